@@ -2,6 +2,7 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "members/record_edits.h"
 #include "platform/client_data_set.h"
 #include "platform/currency.h"
 #include "platform/date_time.h"
@@ -95,16 +96,7 @@ QString TEditor::Text(const char* aField) const {
   return f ? f->AsString() : QString();
 }
 
-void TEditor::Put(const char* aField, const QString& aText) {
-  TClientDataSet& d = *FCard;
-  TField* f = CardField(d, aField);
-  if (f->AsString() == aText && f->IsNull() == aText.isEmpty()) return;
-  if (d.State() == dsBrowse) d.Edit();
-  if (aText.isEmpty())
-    f->Clear();
-  else
-    f->SetAsString(aText);
-}
+void TEditor::Put(const char* aField, const QString& aText) { PutRecordText(*FCard, aField, aText); }
 
 bool TEditor::LookUpMember(const QString& aClientID) {
   TClientDataSet member;

@@ -348,17 +348,7 @@ TEST_F(CrossShopServer, CardModeTemplatePrintsBySalesmanAndTheOpenersTestRight15
 
   TModuleRegistry registry;
   RegisterMembersModule(registry);
-  const auto opened = [&](const char* aCommand) {
-    QString caption;
-    QTimer::singleShot(0, [&] {
-      if (QWidget* m = QApplication::activeModalWidget()) {
-        caption = m->windowTitle();
-        m->close();
-      }
-    });
-    registry.RunCommand(Q(aCommand), nullptr);
-    return caption;
-  };
+  const auto opened = [&](const char* aCommand) { return OpenedCaption(registry, aCommand); };
   EXPECT_EQ(opened("mmiClientAnalysisReport"), Q("各店会员消费分析"));
   EXPECT_EQ(opened("pmmiClientAnalysisReport"), Q("各店会员消费分析"));
   UserPopedom[149] = u'0';

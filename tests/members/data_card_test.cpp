@@ -258,16 +258,10 @@ TEST_F(DataCards, ReminderCountGreetingNumbersAndOpeners) {
 
   // Openers: the rights 75 and 78, the label none; the label ticks the box.
   const auto opened = [&](const char* aCommand) {
-    QString caption;
     bool ticked = false;
-    QTimer::singleShot(0, [&] {
-      if (QWidget* w = QApplication::activeModalWidget()) {
-        caption = w->windowTitle();
-        if (auto* list = qobject_cast<TDyeBurnBrowseForm*>(w)) ticked = list->cbOnlyBirthday->isChecked();
-        w->close();
-      }
+    const QString caption = OpenedCaption(registry, aCommand, [&](QWidget* w) {
+      if (auto* list = qobject_cast<TDyeBurnBrowseForm*>(w)) ticked = list->cbOnlyBirthday->isChecked();
     });
-    registry.RunCommand(Q(aCommand), nullptr);
     return caption + (ticked ? Q("+") : QString());
   };
   EXPECT_EQ(opened("mmiDyeBurnAdd"), Q("资料卡"));

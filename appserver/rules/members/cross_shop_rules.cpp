@@ -24,6 +24,17 @@ QVariant CrossShopTime(TDatabase& db, const QString& aText) {
   return DbTime(db, t);
 }
 
+// The bound period (two moments) and the condition on aColumn for the shops
+// of the list (every shop for an empty text), its values appended.
+QString PeriodAndShops(TDatabase& db, const QString& aStart, const QString& aEnd, const QString& aColumn,
+                       const QString& aShops, QVariantList& oValues) {
+  oValues = {CrossShopTime(db, aStart), CrossShopTime(db, aEnd)};
+  std::vector<Variant> shops;
+  const QString condition = ShopCondition(aColumn, NotNullText(aShops), shops);
+  for (const Variant& v : shops) oValues << v.toQVariant();
+  return condition;
+}
+
 // The receivable of a checkout: total less deposit, discount, odd money and vouchers.
 const char* const Receivable =
     "(COALESCE(co.F_CONSUME, 0) - COALESCE(co.F_EARNEST, 0) - COALESCE(co.F_REBATEMONEY, 0) - "
@@ -55,10 +66,8 @@ Variant srv::TSupplementRule::GetVByDate(const QString& aStartDate, const QStrin
       {"F_PAYMENT", 'T', 50, "s.F_PAYMENT"}, {"F_USERID", 'T', 20, "s.F_USERID"},
   };
   TDatabase& db = Db();
-  QVariantList values{CrossShopTime(db, aStartDate), CrossShopTime(db, aEndDate)};
-  std::vector<Variant> shops;
-  const QString shop = ShopCondition(QStringLiteral("s.F_SHOPID"), NotNullText(aShopID), shops);
-  for (const Variant& v : shops) values << v.toQVariant();
+  QVariantList values;
+  const QString shop = PeriodAndShops(db, aStartDate, aEndDate, QStringLiteral("s.F_SHOPID"), aShopID, values);
   return ReadRows(db, columns,
                   QStringLiteral("FROM T_SUPPLEMENT s WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND ") + shop +
                       QStringLiteral(" ORDER BY s.F_DATETIME, s.F_ID"),
@@ -95,10 +104,8 @@ Variant srv::TCheckOutRule::GetVIPCardByDate(const QString& aStartDate, const QS
       {"F_USERID", 'T', 20, "co.F_USERID"},
   };
   TDatabase& db = Db();
-  QVariantList values{CrossShopTime(db, aStartDate), CrossShopTime(db, aEndDate)};
-  std::vector<Variant> shops;
-  const QString shop = ShopCondition(QStringLiteral("co.F_SHOPID"), NotNullText(aShopID), shops);
-  for (const Variant& v : shops) values << v.toQVariant();
+  QVariantList values;
+  const QString shop = PeriodAndShops(db, aStartDate, aEndDate, QStringLiteral("co.F_SHOPID"), aShopID, values);
   return ReadRows(db, columns,
                   QStringLiteral("FROM T_CHECKOUT co WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND "
                                  "COALESCE(co.F_CLIENTID, '') <> '' AND ") +
