@@ -33,6 +33,23 @@ int SizeOf(TClientDataSet& aSource, const char* aField, int aLeast) {
   return f && f->Size() > aLeast ? f->Size() : aLeast;
 }
 
+// A packet's rows read by position, each column looked up once.
+class TRows {
+ public:
+  explicit TRows(TClientDataSet& aData) : FData(aData) {}
+  int Count() const { return FData.Active() ? FData.RecordCount() : 0; }
+  int Column(const char* aName) const {
+    const TField* f = FData.FindField(QLatin1String(aName));
+    return f ? f->Index() : -1;
+  }
+  Variant Value(int aRow, int aColumn) { return aColumn < 0 ? Variant::Null() : FData.ValueAt(aRow, aColumn); }
+  QString Text(int aRow, int aColumn) { return Value(aRow, aColumn).toString(); }
+  Currency Money(int aRow, int aColumn) { return Value(aRow, aColumn).toCurrency(true); }
+
+ private:
+  TClientDataSet& FData;
+};
+
 struct TMember {
   QString Name, Worker, ShopName;
 };
@@ -91,15 +108,17 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
   // Shop names by id, in the shop list's order.
   QHash<QString, QString> shopNames;
   QStringList shopIds;
-  for (aShops.First(); !aShops.Eof(); aShops.Next()) {
-    shopIds << TextOf(aShops, "F_ID");
-    shopNames.insert(shopIds.back(), TextOf(aShops, "F_NAME"));
+  TRows shops(aShops);
+  for (int r = 0, id = shops.Column("F_ID"), name = shops.Column("F_NAME"); r < shops.Count(); ++r) {
+    shopIds << shops.Text(r, id);
+    shopNames.insert(shopIds.back(), shops.Text(r, name));
   }
-  aShops.First();
   QHash<QString, TMember> byCard;
-  for (members.First(); !members.Eof(); members.Next())
-    byCard.insert(TextOf(members, "F_ID"), {TextOf(members, "F_NAME"), TextOf(members, "F_WORKERNAME"),
-                                            shopNames.value(TextOf(members, "F_SHOPID"))});
+  TRows m(members);
+  for (int r = 0, id = m.Column("F_ID"), name = m.Column("F_NAME"), worker = m.Column("F_WORKERNAME"),
+           shop = m.Column("F_SHOPID");
+       r < m.Count(); ++r)
+    byCard.insert(m.Text(r, id), {m.Text(r, name), m.Text(r, worker), shopNames.value(m.Text(r, shop))});
 
   aDetail.Close();
   aDetail.SetIndexFieldNames(QString());
@@ -129,7 +148,7 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
   const auto book = [&](const QDate& aDay, const QString& aCard, const TMember& aMember,
                         int aColumn, Currency aAmount) -> TLine* {
     if (!aCardMode) {
-      const QString key = aDay.toString(Qt::ISODate) + u'\x1f' + aCard;
+      const QString key = QString::number(aDay.toJulianDay()) + u'\x1f' + aCard;
       if (const auto at = lineOf.constFind(key); at != lineOf.constEnd()) {
         Add(lines[*at].Money[size_t(aColumn)], aAmount);
         return nullptr;
@@ -140,42 +159,56 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
     lines.back().Money[size_t(aColumn)] = aAmount;
     return &lines.back();
   };
-  TClientDataSet& recharges = *aSources.Supplements;
-  for (recharges.First(); !recharges.Eof(); recharges.Next()) {
-    const auto member = byCard.constFind(TextOf(recharges, "F_CLIENTID"));
+  TRows recharges(*aSources.Supplements);
+  const int rClient = recharges.Column("F_CLIENTID"), rShop = recharges.Column("F_SHOPID"),
+            rAt = recharges.Column("F_DATETIME"), rMoney = recharges.Column("F_MONEY"), rDeduct = recharges.Column("F_DEDUCT");
+  for (int r = 0; r < recharges.Count(); ++r) {
+    const auto member = byCard.constFind(recharges.Text(r, rClient));
     if (member == byCard.constEnd()) continue;
     int column = 0;
     if (!aCardMode) {
-      column = int(shopIds.indexOf(TextOf(recharges, "F_SHOPID")));
+      column = int(shopIds.indexOf(recharges.Text(r, rShop)));
       if (column < 0) continue;
     }
-    const TField* at = Find(recharges, "F_DATETIME");
-    TLine* line = book(at->AsDateTime().toQDate(), member.key(), *member, column, MoneyOf(recharges, "F_MONEY"));
-    if (line && aCardMode) line->Money[1] = MoneyOf(recharges, "F_DEDUCT");
+    TLine* line = book(recharges.Value(r, rAt).toDateTime().toQDate(), member.key(), *member, column,
+                       recharges.Money(r, rMoney));
+    if (line && aCardMode) line->Money[1] = recharges.Money(r, rDeduct);
   }
-  TClientDataSet& checkOuts = *aSources.CheckOuts;
-  for (checkOuts.First(); !checkOuts.Eof(); checkOuts.Next()) {
-    const auto member = byCard.constFind(TextOf(checkOuts, "F_CLIENTID"));
+  TRows checkOuts(*aSources.CheckOuts);
+  const int cClient = checkOuts.Column("F_CLIENTID"), cShop = checkOuts.Column("F_SHOPID"),
+            cAt = checkOuts.Column("F_DATETIME"), cRebate = checkOuts.Column("F_CLIENTREBATE"),
+            cOther = checkOuts.Column("F_OTHERINFO");
+  const int cConsume = checkOuts.Column("F_CONSUME");
+  const int cLess[] = {checkOuts.Column("F_EARNEST"), checkOuts.Column("F_REBATEMONEY"), checkOuts.Column("F_ODDMENT"),
+                       checkOuts.Column("F_TICKET")};
+  for (int r = 0; r < checkOuts.Count(); ++r) {
+    const auto member = byCard.constFind(checkOuts.Text(r, cClient));
     if (member == byCard.constEnd()) continue;
     int column = 2;
     if (!aCardMode) {
-      column = int(shopIds.indexOf(TextOf(checkOuts, "F_SHOPID")));
+      column = int(shopIds.indexOf(checkOuts.Text(r, cShop)));
       if (column < 0) continue;
       column += shopCount;
     }
-    const TField* at = Find(checkOuts, "F_DATETIME");
-    TLine* line = book(at->AsDateTime().toQDate(), member.key(), *member, column, Gatheringed(checkOuts));
+    Currency receivable = checkOuts.Money(r, cConsume);
+    for (int less : cLess) receivable -= checkOuts.Money(r, less);
+    TLine* line = book(checkOuts.Value(r, cAt).toDateTime().toQDate(), member.key(), *member, column, receivable);
     if (line && aCardMode) {
-      const TField* rebate = Find(checkOuts, "F_CLIENTREBATE");
-      line->Money[3] = rebate && !rebate->IsNull() ? rebate->AsCurrency() : Currency::fromInt64(100);
-      line->OtherInfo = TextOf(checkOuts, "F_OTHERINFO");
+      const Variant rebate = checkOuts.Value(r, cRebate);
+      line->Money[3] = rebate.isEmptyOrNull() ? Currency::fromInt64(100) : rebate.toCurrency(true);
+      line->OtherInfo = checkOuts.Text(r, cOther);
     }
   }
 
   aDetail.DisableControls();
+  std::vector<Variant> row;
+  row.reserve(size_t(aDetail.FieldCount()));
   for (const TLine& l : lines) {
-    std::vector<Variant> row{Variant(TDateTime::fromQDate(l.Day)), Variant(l.Card), Variant(l.Member->Name),
-                             Variant(l.Member->ShopName)};
+    row.clear();
+    row.emplace_back(TDateTime::fromQDate(l.Day));
+    row.emplace_back(l.Card);
+    row.emplace_back(l.Member->Name);
+    row.emplace_back(l.Member->ShopName);
     if (aCardMode) row.emplace_back(l.Member->Worker);
     for (const std::optional<Currency>& m : l.Money) row.push_back(m ? Variant(*m) : Variant::Null());
     if (aCardMode) row.emplace_back(l.OtherInfo);

@@ -182,7 +182,7 @@ bool TDyeBurnEdiTForm::ReadControls() {
 }
 
 bool TDyeBurnEdiTForm::LookUpMember() {
-  ReadControls();
+  FEditor.Put("F_CLIENTID", edtClientID->text().trimmed());
   if (!FEditor.LookUpMember(edtClientID->text().trimmed())) return false;
   edtName->setText(FEditor.Text("F_NAME"));
   edtTelephone->setText(FEditor.Text("F_TELEPHONE"));
