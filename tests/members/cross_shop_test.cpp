@@ -280,6 +280,8 @@ class CrossShopServer : public MembersTest {
     EXPECT_EQ(Cell(d, "消费|甲店"), M("30.1"));
     EXPECT_TRUE(w.FooterText().contains(Q("充值|甲店:") + M("300").toString())) << w.FooterText().toStdString();
     SaveScreenshot(&w, Q("client_consume_by_shop"));
+    const QString grid = w.GridPrintHtml();  // "打印表格" is titled with the caption
+    EXPECT_TRUE(grid.contains(Q("各店会员消费分析")) && grid.contains(Q("欧阳娜娜娜娜娜娜娜娜娜娜"))) << grid.toStdString();
 
     // The settlement through its template, the range in StartDate/EndDate.
     ASSERT_GE(w.cbReportFile->findText(CrossShop::SettlementTemplate), 0);

@@ -107,7 +107,7 @@ TClientConsumeByShopForm::TClientConsumeByShopForm(QWidget* aOwner)
   connect(bbtnPrint, &QPushButton::clicked, this, &TClientConsumeByShopForm::PrintReport);
   connect(bbtnDesign, &QPushButton::clicked, this, &TClientConsumeByShopForm::DesignReport);
   connect(bbtnPrintGrid, &QPushButton::clicked, this,
-          [this] { report_grid::PrintGrid(this, grdClientConsume, FModel.get()); });
+          [this] { report_grid::PrintGrid(this, grdClientConsume, FModel.get(), windowTitle()); });
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
   setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -140,6 +140,10 @@ void TClientConsumeByShopForm::ShowDetail() {
   grdClientConsume->setModel(FModel.get());
   grdClientConsume->resizeColumnsToContents();
   lblFooter->setText(FooterText());
+}
+
+QString TClientConsumeByShopForm::GridPrintHtml() const {
+  return report_grid::GridHtml(grdClientConsume, FModel.get(), windowTitle());
 }
 
 QString TClientConsumeByShopForm::FooterText() const {

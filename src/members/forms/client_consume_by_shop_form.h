@@ -36,6 +36,8 @@ class TClientConsumeByShopForm : public TBaseForm {
   TClientDataSet& Settlement() { return *cdsSupplementConsume; }
   TReport& Report() { return *FReport; }
   QString FooterText() const;
+  // What "打印表格" prints: the grid's visible columns under the caption.
+  QString GridPrintHtml() const;
 
   bool IsMoneySaveCard = false;
   TCheckComboBox* cxccbShop;
