@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
@@ -347,6 +348,17 @@ TEST_F(CrossShopServer, CardModeTemplatePrintsBySalesmanAndTheOpenersTestRight15
   for (int p = 0; p < printed.PageCount(); ++p) texts << printed.PageTexts(p);
   EXPECT_TRUE(texts.join(u'\n').contains(Q("欧阳娜娜娜娜娜娜娜娜娜娜")));
   EXPECT_EQ(w.Detail().IndexFieldNames(), Q("店名;销售人员"));
+  // "设计报表(&D)" opens the chosen template in the report designer.
+  QString designer;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* d = QApplication::activeModalWidget()) {
+      designer = QString::fromLatin1(d->metaObject()->className());
+      d->close();
+    }
+  });
+  w.DesignReport();
+  EXPECT_EQ(designer, Q("TReportDesignerForm"));
+  EXPECT_EQ(QDir::currentPath(), QDir(WexoAppPath()).absolutePath());
 
   TModuleRegistry registry;
   RegisterMembersModule(registry);
