@@ -14,6 +14,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/members/client_rule_client.h"
+#include "members/cross_shop.h"
 #include "members/member_amply.h"
 #include "platform/background_task.h"
 #include "tests/support/proxy_fixture.h"
@@ -308,6 +309,105 @@ void BM_MemberOverviewBusyYearSqlFloor(benchmark::State& state) {
   state.counters["rows"] = rows;
 }
 BENCHMARK(BM_MemberOverviewBusyYearSqlFloor)->Unit(benchmark::kMillisecond);
+
+
+// A chain of 5 shops: 20,000 members, a month of 30,000 member checkouts and
+// 6,000 recharges across the shops. The cross-shop detail of the month: its
+// three packets read through the proxies and the pivot built (one line per
+// member and day, a column per shop), beside the floor of reading the three
+// packets alone.
+class TCrossShopMonth {
+ public:
+  // A server of its own: the proxies talk to the fixture made last.
+  TCrossShopMonth() : FFixture(nullptr, 4) {
+    TDatabase& db = FFixture.Server().Database();
+    const bool smoke = BenchSmokeRun();
+    const int members = smoke ? 400 : 20000, checkouts = smoke ? 600 : 30000, recharges = smoke ? 120 : 6000;
+    TWriteTransaction tx(db);
+    QSqlQuery shop = db.Prepare(QStringLiteral("INSERT INTO T_SHOP (F_ID, F_NAME) VALUES (?, ?)"));
+    for (int s = 1; s <= 5; ++s) {
+      shop.addBindValue(QStringLiteral("C%1").arg(s));
+      shop.addBindValue(QStringLiteral(u"连锁%1店").arg(s));
+      db.Exec(shop);
+    }
+    QSqlQuery member = db.Prepare(QStringLiteral(
+        "INSERT INTO T_CLIENT (F_ID, F_NAME, F_STATE, F_SHOPID, F_CANCOSTMONEY, F_INTEGRAL) VALUES (?, ?, '正常', ?, 0, 0)"));
+    for (int i = 0; i < members; ++i) {
+      member.addBindValue(QStringLiteral("X%1").arg(i, 6, 10, QChar(u'0')));
+      member.addBindValue(QStringLiteral(u"连锁会员%1").arg(i));
+      member.addBindValue(QStringLiteral("C%1").arg(i % 5 + 1));
+      db.Exec(member);
+    }
+    QSqlQuery bill = db.Prepare(QStringLiteral(
+        "INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_CLIENTID, F_CONSUME, F_REBATEMONEY, F_CLIENTREBATE) "
+        "VALUES (?, ?, ?, ?, ?, 0, 100)"));
+    const TDateTime first = TDateTime::EncodeDateTime(2024, 6, 1, 10, 0, 0, 0);
+    for (int i = 0; i < checkouts; ++i) {
+      bill.addBindValue(QStringLiteral("XC%1").arg(i));
+      bill.addBindValue(QStringLiteral("C%1").arg(i % 7 % 5 + 1));
+      bill.addBindValue(db.ToDb(Variant(first.IncDay(i % 30).IncHour(i % 12)), TColumnKind::DateTime));
+      bill.addBindValue(QStringLiteral("X%1").arg(i * 7 % members, 6, 10, QChar(u'0')));
+      bill.addBindValue(50 + i % 200);
+      db.Exec(bill);
+    }
+    QSqlQuery recharge = db.Prepare(QStringLiteral(
+        "INSERT INTO T_SUPPLEMENT (F_ID, F_SHOPID, F_DATETIME, F_CLIENTID, F_MONEY, F_FACTMONEY, F_DEDUCT) "
+        "VALUES (?, ?, ?, ?, ?, ?, 0)"));
+    for (int i = 0; i < recharges; ++i) {
+      recharge.addBindValue(QStringLiteral("XS%1").arg(i));
+      recharge.addBindValue(QStringLiteral("C%1").arg(i % 3 % 5 + 1));
+      recharge.addBindValue(db.ToDb(Variant(first.IncDay(i % 30).IncHour(2)), TColumnKind::DateTime));
+      recharge.addBindValue(QStringLiteral("X%1").arg(i * 3 % members, 6, 10, QChar(u'0')));
+      recharge.addBindValue(500);
+      recharge.addBindValue(500);
+      db.Exec(recharge);
+    }
+    tx.Commit();
+    db.Exec(QStringLiteral("ANALYZE"), {});
+    shops.FieldDefs().Add(QStringLiteral("F_ID"), ftWideString, 10);
+    shops.FieldDefs().Add(QStringLiteral("F_NAME"), ftWideString, 20);
+    shops.CreateDataSet();
+    for (int s = 1; s <= 5; ++s)
+      shops.AppendRecord({Variant(QStringLiteral("C%1").arg(s)), Variant(QStringLiteral(u"连锁%1店").arg(s))});
+  }
+  const QString Shops = QStringLiteral("'C1','C2','C3','C4','C5'");
+  const QString Start = QStringLiteral("2024-06-01 00:00:00"), End = QStringLiteral("2024-07-01 00:00:00");
+  TClientDataSet shops;
+
+ private:
+  TProxyFixture FFixture;
+};
+
+TCrossShopMonth& CrossShopMonth() {
+  static TCrossShopMonth month;
+  return month;
+}
+
+void BM_CrossShopDetailMonth(benchmark::State& state) {
+  TCrossShopMonth& m = CrossShopMonth();
+  int lines = 0;
+  for (auto _ : state) {
+    CrossShop::TDetailSources sources;
+    TClientDataSet detail;
+    CrossShop::LoadDetail(sources, m.Start, m.End, m.Shops);
+    CrossShop::BuildDetail(detail, m.shops, sources, false);
+    lines = detail.RecordCount();
+    if (lines == 0 || detail.FieldCount() != 14) state.SkipWithError("the detail has no lines or not a column per shop");
+  }
+  state.counters["lines"] = lines;
+}
+BENCHMARK(BM_CrossShopDetailMonth)->Unit(benchmark::kMillisecond);
+
+// The floor: the same three packets read into datasets, nothing built.
+void BM_CrossShopDetailMonthReadFloor(benchmark::State& state) {
+  TCrossShopMonth& m = CrossShopMonth();
+  for (auto _ : state) {
+    CrossShop::TDetailSources sources;
+    CrossShop::LoadDetail(sources, m.Start, m.End, m.Shops);
+    benchmark::DoNotOptimize(sources.CheckOuts->RecordCount());
+  }
+}
+BENCHMARK(BM_CrossShopDetailMonthReadFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1674,6 +1674,65 @@ void AddComplaints(TDemoWriter& w, TDateTime now) {
                      {"F_PHONE", QStringLiteral("13900000002")}, {"F_REMARK", QStringLiteral(u"投诉致歉")}});
 }
 
+// Data cards of this week, three of them with a birthday in the coming
+// days; and a third shop of the chain (outside the demo shop group) whose
+// members, like those of the other two, recharge and spend in each other's
+// shops (the settlement between shops).
+void AddDataCardsAndShopMoney(TDemoWriter& w, TDateTime now) {
+  const QDate today = now.toQDateTime().date();
+  const struct {
+    int id, days, birthday;
+    const char16_t *name, *style;
+    const char* mobile;
+    int money;
+  } cards[] = {{900001, -1, 2, u"林小姐", u"染发 栗棕色", "13600000001", 268},
+               {900002, -3, 5, u"陈女士", u"烫发 水波纹", "13600000002", 398},
+               {900003, -4, 0, u"黄先生", u"剪发 短寸", "13600000003", 68},
+               {900004, -6, 40, u"吴小姐", u"护发 深层修护", "", 158}};
+  for (const auto& c : cards)
+    w.Row("T_DYEBURN", {{"F_AUTOID", c.id}, {"F_DATE", w.Time(TDateTime::fromQDate(today.addDays(c.days)))},
+                        {"F_NAME", QString::fromUtf16(c.name)},
+                        {"F_MOVETEL", *c.mobile ? QVariant(QString::fromLatin1(c.mobile)) : QVariant()},
+                        {"F_BORNDATE", w.Time(TDateTime::fromQDate(today.addDays(c.birthday).addYears(-28)))},
+                        {"F_GOODS", QStringLiteral(u"欧莱雅")}, {"F_DYEBURN", QString::fromUtf16(c.style)},
+                        {"F_MONEY", c.money}, {"F_TYPE", QStringLiteral(u"美发")},
+                        {"F_USERNAME", QStringLiteral(u"管理员")}, {"F_SHOPID", ShopID}});
+  const QString third = QStringLiteral("003");
+  w.Row("T_SHOP", {{"F_ID", third}, {"F_NAME", QStringLiteral("岚舟足道 (三店)")}, {"F_CANVIP", 1}, {"F_CANREBATE", 1},
+                   {"F_GENERALCARDTYPE", 1}, {"F_GENERALGOODS", 1}, {"F_ALLOWRECHARGED", 1},
+                   {"F_ADDRESS", QStringLiteral("演示路 3 号")}, {"F_TITLE", QStringLiteral("岚舟足道")}});
+  const struct {
+    const char *id, *shop;
+    const char16_t* name;
+  } members[] = {{"DX101", "001", u"许一鸣"}, {"DX201", "002", u"韩二丽"}, {"DX301", "003", u"曹三强"}};
+  for (const auto& m : members)
+    w.Row("T_CLIENT", {{"F_ID", QString::fromLatin1(m.id)}, {"F_NAME", QString::fromUtf16(m.name)},
+                       {"F_CARDTYPEID", QStringLiteral("D1")}, {"F_CANCOSTMONEY", 500}, {"F_INTEGRAL", 0},
+                       {"F_SHOPID", QString::fromLatin1(m.shop)}, {"F_STATE", QStringLiteral(u"正常")},
+                       {"F_DATE", w.Time(now.IncDay(-20))}, {"F_STARTDATE", w.Time(now.IncDay(-20))}});
+  // Where each recharged and spent: the second shop takes no other shop's
+  // members (its reads stay its own members').
+  const char* rechargedIn[] = {"003", "001", "001"};
+  const char* spentIn[] = {"003", "003", "001"};
+  const int recharge[] = {600, 300, 200}, spent[] = {198, 128, 88};
+  for (int i = 0; i < 3; ++i) {
+    const QString client = QString::fromLatin1(members[i].id), n = QString::number(i + 1);
+    const TDateTime at = now.IncDay(-2).IncHour(i);
+    w.Row("T_SUPPLEMENT", {{"F_ID", QStringLiteral("DXS") + n}, {"F_SHOPID", QString::fromLatin1(rechargedIn[i])},
+                           {"F_DATETIME", w.Time(at)}, {"F_CLIENTID", client}, {"F_USERID", QStringLiteral(u"管理员")},
+                           {"F_MONEY", recharge[i]}, {"F_FACTMONEY", recharge[i]}, {"F_CANCOSTMONEY", recharge[i]},
+                           {"F_SUPPLEMENTTYPE", QStringLiteral(u"续充")}, {"F_TYPE", QStringLiteral(u"现金")},
+                           {"F_DEDUCT", recharge[i] / 20}});
+    const QString bill = QStringLiteral("DXC") + n;
+    w.Row("T_CHECKOUT", {{"F_ID", bill}, {"F_SHOPID", QString::fromLatin1(spentIn[i])},
+                         {"F_CHECKOUTDATETIME", w.Time(at.IncHour(5))}, {"F_DATETIME", w.Time(at.IncHour(5))},
+                         {"F_CLIENTID", client}, {"F_CONSUME", spent[i]}, {"F_GATHERING", spent[i]}, {"F_CLIENTREBATE", 100},
+                         {"F_TYPE", QStringLiteral(u"储值卡")}, {"F_USERID", QStringLiteral(u"管理员")}});
+    w.Row("T_CHECKOUTPAYMENT", {{"F_ID", QStringLiteral("DXP") + n}, {"F_CHECKOUTID", bill},
+                                {"F_TYPE", QStringLiteral(u"储值卡")}, {"F_GATHERING", spent[i]}});
+  }
+}
+
 // A report template published for this workstation, installed at its next
 // start.
 void AddWaitingTemplate(TDemoWriter& w, TDateTime now) {
@@ -2310,6 +2369,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
     AddChurn(mw, now);
     AddCardStockAndKeys(mw, now);
     AddChainShop(mw);
+    AddDataCardsAndShopMoney(mw, now);
     AddWaitingTemplate(mw, now);
     AddServiceAndLogs(mw, db, now);
     members.Commit();

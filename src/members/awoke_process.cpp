@@ -140,6 +140,7 @@ const QStringList& Awoke::ServedKinds() {
                                  QStringLiteral("AworkPromotion"),         QStringLiteral("AworkClientCommemorateData"),
                                  QStringLiteral("AworkTalkData"),          QStringLiteral("AworkExpensesData"),
                                  QStringLiteral("AworkStorageLess"),       QStringLiteral("AwokeArrearageData"),
-                                 QStringLiteral("AwokeCardChangeData"),    QStringLiteral("AworkWorkerYear")};
+                                 QStringLiteral("AwokeCardChangeData"),    QStringLiteral("AworkWorkerYear"),
+                                 QStringLiteral("AworkDyeBurnData")};
   return kinds;
 }

@@ -8,6 +8,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/system_parameter.h"
 #include "online/wexo_log.h"
+#include "members/record_edits.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
@@ -98,16 +99,7 @@ bool TEditor::IsNew() const { return FIdea->State() == dsInsert; }
 
 QString TEditor::Text(const char* aField) const { return IdeaText(*FIdea, aField); }
 
-void TEditor::Put(const char* aField, const QString& aText) {
-  TClientDataSet& d = *FIdea;
-  TField* f = IdeaField(d, aField);
-  if (f->AsString() == aText && f->IsNull() == aText.isEmpty()) return;
-  if (d.State() == dsBrowse) d.Edit();
-  if (aText.isEmpty())
-    f->Clear();
-  else
-    f->SetAsString(aText);
-}
+void TEditor::Put(const char* aField, const QString& aText) { PutRecordText(*FIdea, aField, aText); }
 
 QString TEditor::ReplyCheck() const {
   if (Text("F_REPLYMSG").trimmed().isEmpty()) return IdeaQ(u"请输入回复内容！");

@@ -152,9 +152,10 @@ void ExportToExcel(QWidget* aParent, QTableView* aGrid, TDataSetModel* aModel, c
   workbook_close(book);
 }
 
-QString GridHtml(QTableView* aGrid, TDataSetModel* aModel) {
-  QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>"
-                                "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
+QString GridHtml(QTableView* aGrid, TDataSetModel* aModel, const QString& aTitle) {
+  QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>");
+  if (!aTitle.isEmpty()) html += QStringLiteral("<h3 align=\"center\">") + aTitle.toHtmlEscaped() + QStringLiteral("</h3>");
+  html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
   std::vector<int> columns;
   for (int c = 0; c < aModel->columnCount(); ++c)
     if (!aGrid->isColumnHidden(c)) {
@@ -171,13 +172,13 @@ QString GridHtml(QTableView* aGrid, TDataSetModel* aModel) {
   return html + QStringLiteral("</table></body></html>\n");
 }
 
-void PrintGrid(QWidget* aParent, QTableView* aGrid, TDataSetModel* aModel) {
+void PrintGrid(QWidget* aParent, QTableView* aGrid, TDataSetModel* aModel, const QString& aTitle) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
   QPrintPreviewDialog preview(&printer, aParent);
-  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, aParent, [aGrid, aModel](QPrinter* p) {
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, aParent, [aGrid, aModel, aTitle](QPrinter* p) {
     QTextDocument doc;
-    doc.setHtml(GridHtml(aGrid, aModel));
+    doc.setHtml(GridHtml(aGrid, aModel, aTitle));
     doc.print(p);
   });
   preview.exec();

@@ -42,10 +42,10 @@ void CopyRows(QTableView* aGrid, TDataSetModel* aModel);
 // chosen, ".xlsx" written), aDefaultName offered.
 void ExportToExcel(QWidget* aParent, QTableView* aGrid, TDataSetModel* aModel, const QString& aDefaultName);
 
-// "打印表格": the visible columns of every row as a table, shown in the
-// print preview; GridHtml is the document printed.
-QString GridHtml(QTableView* aGrid, TDataSetModel* aModel);
-void PrintGrid(QWidget* aParent, QTableView* aGrid, TDataSetModel* aModel);
+// "打印表格": the visible columns of every row as a table, under aTitle when
+// given, shown in the print preview; GridHtml is the document printed.
+QString GridHtml(QTableView* aGrid, TDataSetModel* aModel, const QString& aTitle = QString());
+void PrintGrid(QWidget* aParent, QTableView* aGrid, TDataSetModel* aModel, const QString& aTitle = QString());
 
 // "设置": the column chooser "请选择要查看/打印的列". Without aColumns it
 // lists the model's columns. With the grid's designed columns (field,

@@ -85,7 +85,7 @@ const TKindInfo Kinds[] = {
     {u"员工客点业绩排行", "", u"Report/WorkerSaleOrderService.frf"},
     {u"员工轮牌业绩排行", "", u"Report/WorkerSaleOrderNoService.frf"},
     {u"员工售卡业绩排行", "", u"Report/WorkerSaleOrderSupplement.frf"},
-    {u"分店结算", "", u"Report/分店对帐/分店结算.frf"},
+    {u"分店结算", "", u"Report/ShopCheckOut.frf"},
     {u"收银员汇总报表", "", u"Report/HandOverTotal.frf"},
     {u"营业综合报表", "", u"Report/TakingDaily.frf"},
     {u"员工核对报表", "", u"Report/WorkerCheck.frf"},

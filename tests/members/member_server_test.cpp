@@ -222,7 +222,7 @@ TEST(DemoShopMembers, MembersOverTheCardTypesWithStoppedCancelledAndStockCards) 
     QSqlQuery q = db.Exec(QString::fromUtf8(aSql), {});
     return q.next() ? q.value(0).toString() : QString();
   };
-  EXPECT_EQ(one("SELECT COUNT(*) FROM T_CLIENT"), Q("60"));
+  EXPECT_EQ(one("SELECT COUNT(*) FROM T_CLIENT"), Q("63"));  // three of them of the chain's three shops
   EXPECT_EQ(one("SELECT COUNT(DISTINCT F_CARDTYPEID) FROM T_CLIENT"), Q("3"));
   EXPECT_EQ(one("SELECT COUNT(*) FROM T_CLIENT WHERE F_STATE = '停用'"), Q("5"));
   EXPECT_EQ(one("SELECT COUNT(*) FROM T_CLIENT WHERE F_ID LIKE 'L%'"), Q("2"));
@@ -231,8 +231,9 @@ TEST(DemoShopMembers, MembersOverTheCardTypesWithStoppedCancelledAndStockCards) 
   EXPECT_GT(one("SELECT COUNT(*) FROM T_MEMBERBYTIME").toInt(), 5);
   TClientDataSet totals;
   totals.SetData(TClientRuleClient().GetVTotalDataByShopID(Q("001")));
-  // Three of the history's members and M111 belong to the chain's second shop.
-  EXPECT_EQ(totals.FieldByName(Q("F_AllCount"))->AsInteger(), 56);
+  // Three of the history's members and M111 belong to the chain's second
+  // shop, one of the chain's three to the third.
+  EXPECT_EQ(totals.FieldByName(Q("F_AllCount"))->AsInteger(), 57);
   EXPECT_EQ(totals.FieldByName(Q("F_StopCount"))->AsInteger(), 5);
 }
 

@@ -1,18 +1,39 @@
 // The in-process server with the shop's parameters for the member tests,
 // and small SQL helpers.
 #pragma once
+#include <QApplication>
 #include <QSqlQuery>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
 #include "foundation/app_info.h"
+#include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/support/proxy_fixture.h"
 
 inline QString Q(const char* a) { return QString::fromUtf8(a); }
+
+// Runs a registry command; the caption of the modal window it opened (shown
+// to aLook first, then closed), empty when none opened.
+inline QString OpenedCaption(TModuleRegistry& aRegistry, const char* aCommand,
+                             const std::function<void(QWidget*)>& aLook = {}) {
+  QString caption;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      caption = w->windowTitle();
+      if (aLook) aLook(w);
+      w->close();
+    }
+  });
+  aRegistry.RunCommand(Q(aCommand), nullptr);
+  return caption;
+}
 
 class MembersTest : public ::testing::Test {
  protected:

@@ -3,6 +3,7 @@
 // cashier and reading the computer list, shops and shop data.
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QTemporaryDir>
 
 #include "appserver/app_server.h"
@@ -10,6 +11,7 @@
 #include "platform/client_data_set.h"
 #include "platform/computer_identity.h"
 #include "platform/ini_file.h"
+#include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/promotion_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/members/client_rule_client.h"
@@ -21,6 +23,7 @@
 #include "proxies/members/system_rule_client.h"
 #include "proxies/members/update_report_file_rule_client.h"
 #include "proxies/members/user_rule_client.h"
+#include "proxies/staff/dye_burn_rule_client.h"
 #include "proxies/staff/worker_queue_parameter_rule_client.h"
 #include "tests/support/proxy_fixture.h"
 
@@ -91,8 +94,9 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
 
   TClientDataSet shops;
   shops.SetData(TShopRuleClient().GetAll(true));
-  // The demo shop and the second shop of its group, whose members consume in it.
-  ASSERT_EQ(shops.RecordCount(), 2);
+  // The demo shop, the second shop of its group, whose members consume in
+  // it, and a third shop of the chain.
+  ASSERT_EQ(shops.RecordCount(), 3);
   ASSERT_TRUE(shops.Locate("F_ID", Variant(QStringLiteral("001"))));
   EXPECT_EQ(shops.FieldByName("F_NAME")->AsString(), "岚舟足道 (演示店)");
   ASSERT_TRUE(shops.Locate("F_ID", Variant(QStringLiteral("002"))));
@@ -102,6 +106,27 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
   QString list;
   TShopGroupRuleClient().GetShopList("001", list);
   EXPECT_EQ(list, "'001','002'");
+  // The members of the three shops recharged and spent in each other's.
+  {
+    TClientDataSet pairs, consumed;
+    pairs.SetData(TSupplementRuleClient().GetGroupByShopIDByDate("1900-01-01 00:00:00", "3000-01-01 00:00:00"));
+    for (const char* pair : {"003|001", "001|002", "001|003"})
+      EXPECT_TRUE(pairs.Locate("F_SHOPID;F_ClientSHOPID", {Variant(QString::fromLatin1(pair).left(3)),
+                                                          Variant(QString::fromLatin1(pair).mid(4))}))
+          << pair;
+    consumed.SetData(TCheckOutRuleClient().GetGroupByShopIDByDate("1900-01-01 00:00:00", "3000-01-01 00:00:00"));
+    for (const char* pair : {"003|001", "003|002", "001|003"})
+      EXPECT_TRUE(consumed.Locate("F_SHOPID;F_ClientSHOPID", {Variant(QString::fromLatin1(pair).left(3)),
+                                                          Variant(QString::fromLatin1(pair).mid(4))}))
+          << pair;
+  }
+  // Data cards of this week, three with a birthday within it.
+  {
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(Rows(TDyeBurnRuleClient().GetAworkByBetweenDate(today.addDays(-30).toString("yyyy-MM-dd"),
+                                                             today.addDays(1).toString("yyyy-MM-dd"), "001")),
+              3);
+  }
   EXPECT_GT(Rows(TWorkerQueueParameterRuleClient().GetByShopID("002")), 100);
 
   // The recharge journal: a recharge paid two ways and its reversal, linked.
@@ -144,7 +169,7 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
   const TDemoShopResult again = InitDemoShopFromSettings(Settings(true));
   EXPECT_FALSE(again.created);
   EXPECT_EQ(again.message, "演示店已存在, 数据保持不变。");
-  EXPECT_EQ(Rows(TShopRuleClient().GetAll(true)), 2);
+  EXPECT_EQ(Rows(TShopRuleClient().GetAll(true)), 3);
   EXPECT_TRUE(users.Login("收银员", "env-cashier", message, popedom, shop));
   qunsetenv("WEXO_DEMO_CASHIER_PASSWORD");
 }

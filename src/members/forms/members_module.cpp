@@ -20,6 +20,7 @@
 #include "members/forms/card_password_forms.h"
 #include "members/forms/card_stock_forms.h"
 #include "members/forms/client_browse_form.h"
+#include "members/forms/client_consume_by_shop_form.h"
 #include "members/forms/client_visit_forms.h"
 #include "members/forms/client_edit_form.h"
 #include "members/forms/client_used_stat_form.h"
@@ -29,6 +30,7 @@
 #include "members/forms/client_finger_prints_form.h"
 #include "members/forms/commemorate_form.h"
 #include "members/forms/consume_case_history_form.h"
+#include "members/forms/data_card_forms.h"
 #include "members/forms/destine_warn_form.h"
 #include "members/forms/card_upgrade_form.h"
 #include "members/forms/client_import_form.h"
@@ -84,8 +86,17 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiNotComeDays"), QStringLiteral("lblNotComeDays")},
                            {167, QString(), [](QWidget* aOwner) { ShowBirthdayForm(aOwner, BirthdayList::TFormType::NotComeDays); }});
   TMemberSmsSources& sms = aRegistry.Fill<TMemberSmsSources>();
-  // Members only: the data cards' birthdays are the staff's.
-  sms.BirthdayNumbers = [](const TDateTime& aDate, const TDateTime&) { return BirthdayList::BirthdayNumbers(aDate.toQDate()); };
+  // The members of the day, then the data cards of the list unseen: its
+  // birthday box ticked and its end date aDataCardEnd.
+  sms.BirthdayNumbers = [](const TDateTime& aDate, const TDateTime& aDataCardEnd) {
+    QStringList numbers = BirthdayList::BirthdayNumbers(aDate.toQDate());
+    TDyeBurnBrowseForm cards(QApplication::activeWindow());
+    cards.cbOnlyBirthday->setChecked(true);
+    cards.dtpEndDate->setDate(aDataCardEnd.toQDate());
+    cards.bbtnSearch->click();
+    numbers << DataCard::Mobiles(cards.Cards(), true);
+    return numbers;
+  };
   sms.NotComeNumbers = [](const TDateTime& aSince) { return BirthdayList::NotComeNumbers(aSince.toQDate()); };
   sms.ExpiringMembers = [](const TDateTime& aDate) {
     TClientDataSet list;
@@ -144,6 +155,26 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
                              TMemberIdeaBrowseForm form(aOwner);
                              form.chkNotReplied->setChecked(true);
                              form.ApplyFilter();
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiDyeBurnAdd")}, {75, QString(), [](QWidget* aOwner) {
+                             TDyeBurnEdiTForm form(aOwner);
+                             form.SetAutoID(-1);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiDyeBurnBrowse")}, {78, QString(), [](QWidget* aOwner) {
+                             TDyeBurnBrowseForm form(aOwner);
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("lblDyeBurn")}, {0, QString(), [](QWidget* aOwner) {
+                             TDyeBurnBrowseForm form(aOwner);
+                             form.cbOnlyBirthday->setChecked(true);
+                             form.ApplyBirthdayFilter();
+                             form.exec();
+                           }});
+  aRegistry.AddMenuCommand({QStringLiteral("mmiClientAnalysisReport"), QStringLiteral("pmmiClientAnalysisReport")},
+                           {150, QString(), [](QWidget* aOwner) {
+                             TClientConsumeByShopForm form(aOwner);
                              form.exec();
                            }});
   aRegistry.AddMenuCommand({QStringLiteral("mnis1"), QStringLiteral("lblCommemorate")}, {167, QString(), [](QWidget* aOwner) {

@@ -1,0 +1,320 @@
+#include "members/cross_shop.h"
+
+#include <QHash>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/frontdesk/check_out_rule_client.h"
+#include "proxies/members/client_rule_client.h"
+#include "proxies/members/supplement_rule_client.h"
+
+namespace {
+
+QString ShopQ(const char16_t* a) { return QString::fromUtf16(a); }
+
+const TField* Find(TClientDataSet& d, const char* aName) { return d.FindField(QLatin1String(aName)); }
+
+QString TextOf(TClientDataSet& d, const char* aName) {
+  const TField* f = Find(d, aName);
+  return f ? f->AsString() : QString();
+}
+
+Currency MoneyOf(TClientDataSet& d, const char* aName) {
+  const TField* f = Find(d, aName);
+  return f && !f->IsNull() ? f->AsCurrency() : Currency();
+}
+
+// A text column as long as its source field, at least aLeast characters.
+int SizeOf(TClientDataSet& aSource, const char* aField, int aLeast) {
+  const TField* f = Find(aSource, aField);
+  return f && f->Size() > aLeast ? f->Size() : aLeast;
+}
+
+// A packet's rows read by position, each column looked up once.
+class TRows {
+ public:
+  explicit TRows(TClientDataSet& aData) : FData(aData) {}
+  int Count() const { return FData.Active() ? FData.RecordCount() : 0; }
+  int Column(const char* aName) const {
+    const TField* f = FData.FindField(QLatin1String(aName));
+    return f ? f->Index() : -1;
+  }
+  Variant Value(int aRow, int aColumn) { return aColumn < 0 ? Variant::Null() : FData.ValueAt(aRow, aColumn); }
+  QString Text(int aRow, int aColumn) { return Value(aRow, aColumn).toString(); }
+  Currency Money(int aRow, int aColumn) { return Value(aRow, aColumn).toCurrency(true); }
+
+ private:
+  TClientDataSet& FData;
+};
+
+struct TMember {
+  QString Name, Worker, ShopName;
+};
+
+// One line of the detail: its money by column (empty when never booked).
+struct TLine {
+  QDate Day;
+  QString Card;
+  const TMember* Member = nullptr;
+  std::vector<std::optional<Currency>> Money;
+  QString OtherInfo;
+};
+
+void Add(std::optional<Currency>& aCell, Currency aAmount) { aCell = aCell.value_or(Currency()) + aAmount; }
+
+}  // namespace
+
+namespace CrossShop {
+
+TRange DefaultRange(const QString& aStartTime, const QString& aEndTime, const QDateTime& aNow) {
+  const QTime s = QTime::fromString(aStartTime.trimmed(), QStringLiteral("HH:mm:ss"));
+  const QTime e = QTime::fromString(aEndTime.trimmed(), QStringLiteral("HH:mm:ss"));
+  const QDate today = aNow.date();
+  if (s < e) return {QDateTime(today, s), QDateTime(today, e)};
+  const QDate base = aNow.time() > e ? today : today.addDays(-1);
+  return {QDateTime(base, s), QDateTime(base.addDays(1), e)};
+}
+
+Currency Gatheringed(TClientDataSet& aCheckOut) {
+  return MoneyOf(aCheckOut, "F_CONSUME") - MoneyOf(aCheckOut, "F_EARNEST") - MoneyOf(aCheckOut, "F_REBATEMONEY") -
+         MoneyOf(aCheckOut, "F_ODDMENT") - MoneyOf(aCheckOut, "F_TICKET");
+}
+
+TDetailSources::TDetailSources()
+    : Members(new TClientDataSet(QStringLiteral("cdsVClient"))),
+      Supplements(new TClientDataSet(QStringLiteral("cdsVSupplement"))),
+      CheckOuts(new TClientDataSet(QStringLiteral("cdsCheckOut"))) {}
+
+TDetailSources::~TDetailSources() {
+  delete Members;
+  delete Supplements;
+  delete CheckOuts;
+}
+
+void LoadDetail(TDetailSources& aSources, const QString& aStart, const QString& aEnd, const QString& aShops) {
+  aSources.Members->Close();
+  aSources.Members->SetData(TClientRuleClient().GetVByShopID(aShops));
+  aSources.Supplements->Close();
+  aSources.Supplements->SetData(TSupplementRuleClient().GetVByDate(aStart, aEnd, QString()));
+  aSources.CheckOuts->Close();
+  aSources.CheckOuts->SetData(TCheckOutRuleClient().GetVIPCardByDate(aStart, aEnd, QString()));
+}
+
+void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailSources& aSources, bool aCardMode) {
+  TClientDataSet& members = *aSources.Members;
+  // Shop names by id, in the shop list's order.
+  QHash<QString, QString> shopNames;
+  QStringList shopIds;
+  TRows shops(aShops);
+  for (int r = 0, id = shops.Column("F_ID"), name = shops.Column("F_NAME"); r < shops.Count(); ++r) {
+    shopIds << shops.Text(r, id);
+    shopNames.insert(shopIds.back(), shops.Text(r, name));
+  }
+  QHash<QString, TMember> byCard;
+  TRows m(members);
+  for (int r = 0, id = m.Column("F_ID"), name = m.Column("F_NAME"), worker = m.Column("F_WORKERNAME"),
+           shop = m.Column("F_SHOPID");
+       r < m.Count(); ++r)
+    byCard.insert(m.Text(r, id), {m.Text(r, name), m.Text(r, worker), shopNames.value(m.Text(r, shop))});
+
+  aDetail.Close();
+  aDetail.SetIndexFieldNames(QString());
+  aDetail.FieldDefs().Clear();
+  aDetail.FieldDefs().Add(ShopQ(u"日期"), ftDate);
+  // Sized to their sources: shorter columns cut names and merged the lines
+  // of card numbers that differ only after their tenth character.
+  aDetail.FieldDefs().Add(ShopQ(u"卡号"), ftWideString, SizeOf(members, "F_ID", 20));
+  aDetail.FieldDefs().Add(ShopQ(u"姓名"), ftWideString, SizeOf(members, "F_NAME", 50));
+  aDetail.FieldDefs().Add(ShopQ(u"店名"), ftWideString, SizeOf(aShops, "F_NAME", 20));
+  QStringList moneyColumns;
+  if (aCardMode) {
+    aDetail.FieldDefs().Add(ShopQ(u"销售人员"), ftWideString, 20);
+    moneyColumns = {ShopQ(u"充值"), ShopQ(u"充值提成"), ShopQ(u"消费"), ShopQ(u"实际折扣")};
+  } else {
+    for (const QString& id : shopIds) moneyColumns << ShopQ(u"充值|") + shopNames.value(id);
+    for (const QString& id : shopIds) moneyColumns << ShopQ(u"消费|") + shopNames.value(id);
+  }
+  for (const QString& c : moneyColumns) aDetail.FieldDefs().Add(c, ftCurrency);
+  if (aCardMode) aDetail.FieldDefs().Add(ShopQ(u"其它信息"), ftWideString, 200);
+  aDetail.CreateDataSet();
+
+  std::vector<TLine> lines;
+  QHash<QString, size_t> lineOf;  // day and card, outside the card mode
+  const int shopCount = int(shopIds.size());
+  // aColumn: the money column of the booking; -1 skips it.
+  const auto book = [&](const QDate& aDay, const QString& aCard, const TMember& aMember,
+                        int aColumn, Currency aAmount) -> TLine* {
+    if (!aCardMode) {
+      const QString key = QString::number(aDay.toJulianDay()) + u'\x1f' + aCard;
+      if (const auto at = lineOf.constFind(key); at != lineOf.constEnd()) {
+        Add(lines[*at].Money[size_t(aColumn)], aAmount);
+        return nullptr;
+      }
+      lineOf.insert(key, lines.size());
+    }
+    lines.push_back({aDay, aCard, &aMember, std::vector<std::optional<Currency>>(size_t(moneyColumns.size())), QString()});
+    lines.back().Money[size_t(aColumn)] = aAmount;
+    return &lines.back();
+  };
+  TRows recharges(*aSources.Supplements);
+  const int rClient = recharges.Column("F_CLIENTID"), rShop = recharges.Column("F_SHOPID"),
+            rAt = recharges.Column("F_DATETIME"), rMoney = recharges.Column("F_MONEY"), rDeduct = recharges.Column("F_DEDUCT");
+  for (int r = 0; r < recharges.Count(); ++r) {
+    const auto member = byCard.constFind(recharges.Text(r, rClient));
+    if (member == byCard.constEnd()) continue;
+    int column = 0;
+    if (!aCardMode) {
+      column = int(shopIds.indexOf(recharges.Text(r, rShop)));
+      if (column < 0) continue;
+    }
+    TLine* line = book(recharges.Value(r, rAt).toDateTime().toQDate(), member.key(), *member, column,
+                       recharges.Money(r, rMoney));
+    if (line && aCardMode) line->Money[1] = recharges.Money(r, rDeduct);
+  }
+  TRows checkOuts(*aSources.CheckOuts);
+  const int cClient = checkOuts.Column("F_CLIENTID"), cShop = checkOuts.Column("F_SHOPID"),
+            cAt = checkOuts.Column("F_DATETIME"), cRebate = checkOuts.Column("F_CLIENTREBATE"),
+            cOther = checkOuts.Column("F_OTHERINFO");
+  const int cConsume = checkOuts.Column("F_CONSUME");
+  const int cLess[] = {checkOuts.Column("F_EARNEST"), checkOuts.Column("F_REBATEMONEY"), checkOuts.Column("F_ODDMENT"),
+                       checkOuts.Column("F_TICKET")};
+  for (int r = 0; r < checkOuts.Count(); ++r) {
+    const auto member = byCard.constFind(checkOuts.Text(r, cClient));
+    if (member == byCard.constEnd()) continue;
+    int column = 2;
+    if (!aCardMode) {
+      column = int(shopIds.indexOf(checkOuts.Text(r, cShop)));
+      if (column < 0) continue;
+      column += shopCount;
+    }
+    Currency receivable = checkOuts.Money(r, cConsume);
+    for (int less : cLess) receivable -= checkOuts.Money(r, less);
+    TLine* line = book(checkOuts.Value(r, cAt).toDateTime().toQDate(), member.key(), *member, column, receivable);
+    if (line && aCardMode) {
+      const Variant rebate = checkOuts.Value(r, cRebate);
+      line->Money[3] = rebate.isEmptyOrNull() ? Currency::fromInt64(100) : rebate.toCurrency(true);
+      line->OtherInfo = checkOuts.Text(r, cOther);
+    }
+  }
+
+  aDetail.DisableControls();
+  std::vector<Variant> row;
+  row.reserve(size_t(aDetail.FieldCount()));
+  for (const TLine& l : lines) {
+    row.clear();
+    row.emplace_back(TDateTime::fromQDate(l.Day));
+    row.emplace_back(l.Card);
+    row.emplace_back(l.Member->Name);
+    row.emplace_back(l.Member->ShopName);
+    if (aCardMode) row.emplace_back(l.Member->Worker);
+    for (const std::optional<Currency>& m : l.Money) row.push_back(m ? Variant(*m) : Variant::Null());
+    if (aCardMode) row.emplace_back(l.OtherInfo);
+    aDetail.AppendRecord(row);
+  }
+  aDetail.MergeChangeLog();
+  aDetail.SetIndexFieldNames(DetailOrder);
+  aDetail.First();
+  aDetail.EnableControls();
+}
+
+QStringList SumColumns(TClientDataSet& aDetail, bool aCardMode) {
+  if (aCardMode) return {ShopQ(u"充值"), ShopQ(u"充值提成"), ShopQ(u"消费"), ShopQ(u"实际折扣")};
+  QStringList columns;
+  for (int i = 0; i < aDetail.FieldCount(); ++i) {
+    const QString name = aDetail.Fields(i)->FieldName();
+    if (name.startsWith(ShopQ(u"充值|")) || name.startsWith(ShopQ(u"消费|"))) columns << name;
+  }
+  return columns;
+}
+
+Currency ColumnSum(TClientDataSet& aDetail, const QString& aColumn) {
+  Currency sum;
+  const TField* f = aDetail.FindField(aColumn);
+  if (!f || !aDetail.Active()) return sum;
+  const int column = f->Index();
+  for (int row = 0; row < aDetail.RecordCount(); ++row) {
+    const Variant v = aDetail.ValueAt(row, column);
+    if (!v.isEmptyOrNull()) sum += v.toCurrency(true);
+  }
+  return sum;
+}
+
+QString PrintOrder(const QString& aTemplate) {
+  if (aTemplate.contains(ShopQ(u"销售人员"))) return ShopQ(u"店名;销售人员");
+  if (aTemplate.contains(ShopQ(u"其它信息"))) return ShopQ(u"店名;其它信息");
+  return QString();
+}
+
+void BuildSettlement(TClientDataSet& aSettlement, TClientDataSet& aShops, TClientDataSet& aRecharges,
+                     TClientDataSet& aConsumes) {
+  enum { Home, Incoming, Abroad, RechargeDue, HomeUse, HomeActual, AbroadUse, AbroadActual, IncomingUse,
+         IncomingActual, UseDue, ActualDue, Count };
+  static const char16_t* const names[Count] = {u"本店充值", u"外来充值", u"在外充值", u"应退充值金额",
+                                               u"本店消费", u"本店实际消费", u"在外消费", u"在外实际消费",
+                                               u"外来消费", u"外来实际消费", u"应退消费金额", u"应退实际消费金额"};
+  struct TShopRow {
+    QString Id, Name;
+    std::optional<Currency> Money[Count];
+  };
+  std::vector<TShopRow> rows;
+  std::map<QString, size_t> rowOf;
+  for (aShops.First(); !aShops.Eof(); aShops.Next()) {
+    rowOf.emplace(TextOf(aShops, "F_ID"), rows.size());
+    rows.push_back({TextOf(aShops, "F_ID"), TextOf(aShops, "F_NAME"), {}});
+  }
+  aShops.First();
+  const auto row = [&](const QString& aShop) -> TShopRow* {
+    const auto at = rowOf.find(aShop);
+    return at == rowOf.end() ? nullptr : &rows[at->second];
+  };
+  for (aRecharges.First(); !aRecharges.Eof(); aRecharges.Next()) {
+    const QString here = TextOf(aRecharges, "F_SHOPID"), own = TextOf(aRecharges, "F_ClientSHOPID");
+    const Currency money = MoneyOf(aRecharges, "F_MONEY");
+    if (here != own) {
+      if (TShopRow* r = row(here)) Add(r->Money[Incoming], money);
+      if (TShopRow* r = row(own)) Add(r->Money[Abroad], money);
+    } else if (TShopRow* r = row(here)) {
+      r->Money[Home] = money;
+    }
+  }
+  for (aConsumes.First(); !aConsumes.Eof(); aConsumes.Next()) {
+    const QString here = TextOf(aConsumes, "F_SHOPID"), own = TextOf(aConsumes, "F_ClientSHOPID");
+    const Currency use = MoneyOf(aConsumes, "F_Gatheringed"), actual = MoneyOf(aConsumes, "F_Gatheringed1");
+    if (here != own) {
+      if (TShopRow* r = row(here)) Add(r->Money[IncomingUse], use), Add(r->Money[IncomingActual], actual);
+      if (TShopRow* r = row(own)) Add(r->Money[AbroadUse], use), Add(r->Money[AbroadActual], actual);
+    } else if (TShopRow* r = row(here)) {
+      r->Money[HomeUse] = use;
+      r->Money[HomeActual] = actual;
+    }
+  }
+  aSettlement.Close();
+  aSettlement.FieldDefs().Clear();
+  aSettlement.FieldDefs().Add(ShopQ(u"店号"), ftWideString, 10);
+  aSettlement.FieldDefs().Add(ShopQ(u"店名"), ftWideString, 20);
+  for (const char16_t* name : names) aSettlement.FieldDefs().Add(QString::fromUtf16(name), ftCurrency);
+  aSettlement.CreateDataSet();
+  for (TShopRow& r : rows) {
+    const auto zero = [&r](int i) { return r.Money[i].value_or(Currency()); };
+    r.Money[RechargeDue] = zero(Abroad) - zero(Incoming);
+    r.Money[UseDue] = zero(IncomingUse) - zero(AbroadUse);
+    r.Money[ActualDue] = zero(IncomingActual) - zero(AbroadActual);
+    std::vector<Variant> values{Variant(r.Id), Variant(r.Name)};
+    for (const std::optional<Currency>& m : r.Money) values.push_back(m ? Variant(*m) : Variant::Null());
+    aSettlement.AppendRecord(values);
+  }
+  aSettlement.MergeChangeLog();
+  aSettlement.First();
+}
+
+void LoadTotals(TClientDataSet& aRecharges, TClientDataSet& aConsumes, const QString& aStart, const QString& aEnd) {
+  aRecharges.Close();
+  aRecharges.SetData(TSupplementRuleClient().GetGroupByShopIDByDate(aStart, aEnd));
+  aConsumes.Close();
+  aConsumes.SetData(TCheckOutRuleClient().GetGroupByShopIDByDate(aStart, aEnd));
+}
+
+}  // namespace CrossShop
