@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "members/record_edits.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
@@ -16,16 +17,6 @@ namespace {
 QString ShopQ(const char16_t* a) { return QString::fromUtf16(a); }
 
 const TField* Find(TClientDataSet& d, const char* aName) { return d.FindField(QLatin1String(aName)); }
-
-QString TextOf(TClientDataSet& d, const char* aName) {
-  const TField* f = Find(d, aName);
-  return f ? f->AsString() : QString();
-}
-
-Currency MoneyOf(TClientDataSet& d, const char* aName) {
-  const TField* f = Find(d, aName);
-  return f && !f->IsNull() ? f->AsCurrency() : Currency();
-}
 
 // A text column as long as its source field, at least aLeast characters.
 int SizeOf(TClientDataSet& aSource, const char* aField, int aLeast) {
@@ -79,8 +70,8 @@ TRange DefaultRange(const QString& aStartTime, const QString& aEndTime, const QD
 }
 
 Currency Gatheringed(TClientDataSet& aCheckOut) {
-  return MoneyOf(aCheckOut, "F_CONSUME") - MoneyOf(aCheckOut, "F_EARNEST") - MoneyOf(aCheckOut, "F_REBATEMONEY") -
-         MoneyOf(aCheckOut, "F_ODDMENT") - MoneyOf(aCheckOut, "F_TICKET");
+  return RecordMoney(aCheckOut, "F_CONSUME") - RecordMoney(aCheckOut, "F_EARNEST") - RecordMoney(aCheckOut, "F_REBATEMONEY") -
+         RecordMoney(aCheckOut, "F_ODDMENT") - RecordMoney(aCheckOut, "F_TICKET");
 }
 
 TDetailSources::TDetailSources()
@@ -262,8 +253,8 @@ void BuildSettlement(TClientDataSet& aSettlement, TClientDataSet& aShops, TClien
   std::vector<TShopRow> rows;
   std::map<QString, size_t> rowOf;
   for (aShops.First(); !aShops.Eof(); aShops.Next()) {
-    rowOf.emplace(TextOf(aShops, "F_ID"), rows.size());
-    rows.push_back({TextOf(aShops, "F_ID"), TextOf(aShops, "F_NAME"), {}});
+    rowOf.emplace(RecordText(aShops, "F_ID"), rows.size());
+    rows.push_back({RecordText(aShops, "F_ID"), RecordText(aShops, "F_NAME"), {}});
   }
   aShops.First();
   const auto row = [&](const QString& aShop) -> TShopRow* {
@@ -271,8 +262,8 @@ void BuildSettlement(TClientDataSet& aSettlement, TClientDataSet& aShops, TClien
     return at == rowOf.end() ? nullptr : &rows[at->second];
   };
   for (aRecharges.First(); !aRecharges.Eof(); aRecharges.Next()) {
-    const QString here = TextOf(aRecharges, "F_SHOPID"), own = TextOf(aRecharges, "F_ClientSHOPID");
-    const Currency money = MoneyOf(aRecharges, "F_MONEY");
+    const QString here = RecordText(aRecharges, "F_SHOPID"), own = RecordText(aRecharges, "F_ClientSHOPID");
+    const Currency money = RecordMoney(aRecharges, "F_MONEY");
     if (here != own) {
       if (TShopRow* r = row(here)) Add(r->Money[Incoming], money);
       if (TShopRow* r = row(own)) Add(r->Money[Abroad], money);
@@ -281,8 +272,8 @@ void BuildSettlement(TClientDataSet& aSettlement, TClientDataSet& aShops, TClien
     }
   }
   for (aConsumes.First(); !aConsumes.Eof(); aConsumes.Next()) {
-    const QString here = TextOf(aConsumes, "F_SHOPID"), own = TextOf(aConsumes, "F_ClientSHOPID");
-    const Currency use = MoneyOf(aConsumes, "F_Gatheringed"), actual = MoneyOf(aConsumes, "F_Gatheringed1");
+    const QString here = RecordText(aConsumes, "F_SHOPID"), own = RecordText(aConsumes, "F_ClientSHOPID");
+    const Currency use = RecordMoney(aConsumes, "F_Gatheringed"), actual = RecordMoney(aConsumes, "F_Gatheringed1");
     if (here != own) {
       if (TShopRow* r = row(here)) Add(r->Money[IncomingUse], use), Add(r->Money[IncomingActual], actual);
       if (TShopRow* r = row(own)) Add(r->Money[AbroadUse], use), Add(r->Money[AbroadActual], actual);

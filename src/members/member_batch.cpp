@@ -8,6 +8,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
+#include "members/record_edits.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
@@ -22,16 +23,6 @@ void Put(TClientDataSet& d, const char* aField, const Variant& aValue) {
   if (TField* f = d.FindField(QLatin1String(aField))) f->SetAsVariant(aValue);
 }
 
-Currency CurrencyOf(TClientDataSet& d, const char* aField) {
-  const TField* f = d.FindField(QLatin1String(aField));
-  return f && !f->IsNull() ? f->AsCurrency() : Currency(0);
-}
-
-QString TextOf(TClientDataSet& d, const char* aField) {
-  const TField* f = d.FindField(QLatin1String(aField));
-  return f ? f->AsString() : QString();
-}
-
 // A box's whole number; other text ends the attempt with the conversion error.
 int IntOf(const QString& aText) {
   bool ok = false;
@@ -40,7 +31,7 @@ int IntOf(const QString& aText) {
   return v;
 }
 
-Currency MoneyOf(const QString& aText) {
+Currency RecordMoney(const QString& aText) {
   Currency c;
   if (!Currency::tryParse(aText.trimmed(), &c))
     throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(aText).toStdString());
@@ -148,18 +139,18 @@ bool TBatchMemberSupplement::ChooseCardType(const QString& aID) {
   if (!t.Locate(QStringLiteral("F_ID"), Variant(aID))) return false;
   TBatchMemberInput& in = Input;
   in.CardTypeID = aID;
-  const Currency price = CurrencyOf(t, "F_PRICE"), spendable = CurrencyOf(t, "F_CANCOSTMONEY");
+  const Currency price = RecordMoney(t, "F_PRICE"), spendable = RecordMoney(t, "F_CANCOSTMONEY");
   in.Money = in.CardMoney = price;
   in.CardCanCostMoney = spendable;
   in.CanCostMoney = spendable;
-  in.CreditMoney = CurrencyOf(t, "F_CREDITMONEY");
+  in.CreditMoney = RecordMoney(t, "F_CREDITMONEY");
   if (SystemParameter.EnableClientPresentMoney) {
     in.CanCostMoney = price;
     in.PresentMoney = spendable - price;
   } else {
     in.PresentMoney = Currency(0);
   }
-  in.Integral = CurrencyOf(t, "F_INTEGRAL");
+  in.Integral = RecordMoney(t, "F_INTEGRAL");
   const auto rebate = [&t](const char* f) {
     const TField* field = t.FindField(QLatin1String(f));
     return field && !field->IsNull() ? field->AsCurrency().toString() : QStringLiteral("100");
@@ -176,9 +167,9 @@ bool TBatchMemberSupplement::ChooseCardType(const QString& aID) {
   in.TimedItems.clear();
   TClientDataSet& items = *cdsVCardTypeByTime;
   for (items.First(); !items.Eof(); items.Next())
-    if (TextOf(items, "F_CARDTYPEID") == aID)
-      in.TimedItems.push_back({TextOf(items, "F_GOODSID"), TextOf(items, "F_GOODSNAME"), TextOf(items, "F_REMARK"),
-                               CurrencyOf(items, "F_PRICE"), CurrencyOf(items, "F_AMOUNT")});
+    if (RecordText(items, "F_CARDTYPEID") == aID)
+      in.TimedItems.push_back({RecordText(items, "F_GOODSID"), RecordText(items, "F_GOODSNAME"), RecordText(items, "F_REMARK"),
+                               RecordMoney(items, "F_PRICE"), RecordMoney(items, "F_AMOUNT")});
   return true;
 }
 
@@ -192,7 +183,7 @@ void TBatchMemberSupplement::AddMember(const QString& aNumber, TAutoIDRuleClient
   for (const char* f : {"F_REBATE", "F_GOODSREBATE", "F_GOODSREBATE1", "F_SERVEREBATE", "F_SERVEREBATE1",
                         "F_SERVEREBATE2", "F_SERVEREBATE3"})
     Put(c, f, Variant(Currency(100)));
-  Put(c, "F_CANDEBTMONEY", Variant(MoneyOf(in.CreditLimit)));
+  Put(c, "F_CANDEBTMONEY", Variant(RecordMoney(in.CreditLimit)));
   Put(c, "F_SUPPLEMENTTOTALMONEY", Variant(Currency(0)));
   Put(c, "F_SUPPLEMENTTOTALTIME", Variant(1));
   Put(c, "F_CONSUMETOTALMONEY", Variant(Currency(0)));
@@ -216,12 +207,12 @@ void TBatchMemberSupplement::AddMember(const QString& aNumber, TAutoIDRuleClient
       {"F_GOODSREBATE", &in.GoodsRebate},   {"F_SERVEREBATE", &in.ServeRebate},   {"F_GOODSREBATE1", &in.GoodsRebate1},
       {"F_SERVEREBATE1", &in.ServeRebate1}, {"F_SERVEREBATE2", &in.ServeRebate2}, {"F_SERVEREBATE3", &in.ServeRebate3}};
   for (const auto& [field, text] : rebates)
-    if (!text->trimmed().isEmpty()) Put(c, field, Variant(MoneyOf(*text)));
+    if (!text->trimmed().isEmpty()) Put(c, field, Variant(RecordMoney(*text)));
   const bool typed = !in.CardTypeID.isEmpty();
   if (typed) {
     Put(c, "F_CARDTYPEID", Variant(in.CardTypeID));
     if (cdsCardType->Locate(QStringLiteral("F_ID"), Variant(in.CardTypeID)))
-      Put(c, "F_LIMITMONEY", Variant(CurrencyOf(*cdsCardType, "F_FIRSTLIMITMONEY")));
+      Put(c, "F_LIMITMONEY", Variant(RecordMoney(*cdsCardType, "F_FIRSTLIMITMONEY")));
   }
   Put(c, "F_REMARK", Variant(in.Remark.trimmed()));
   Put(c, "F_SUPPLEMENTTOTALMONEY", Variant(in.CanCostMoney));
@@ -262,7 +253,7 @@ void TBatchMemberSupplement::AddMember(const QString& aNumber, TAutoIDRuleClient
   for (const auto& [name, text] : order) remark += names[name] + QStringLiteral(u"：") + *text + QStringLiteral("% ");
   remark += names[2] + QStringLiteral(u"：") + in.GoodsRebate1 + QStringLiteral("%");
   Put(s, "F_REMARK", Variant(remark));
-  Put(s, "F_CREDITMONEY", Variant(MoneyOf(in.CreditLimit)));
+  Put(s, "F_CREDITMONEY", Variant(RecordMoney(in.CreditLimit)));
   Put(s, "F_INTEGRAL", Variant(in.Integral));
   s.Post();
 
@@ -304,7 +295,7 @@ bool TBatchMemberSupplement::Save() {
     return false;
   }
   const int length = IntOf(in.Length), start = IntOf(in.Start), amount = IntOf(in.Amount);
-  MoneyOf(in.CreditLimit);
+  RecordMoney(in.CreditLimit);
   if (in.PresentMoney < Currency(0)) throw EConvertError(QStringLiteral(u"赠送金额不能为负数").toStdString());
   QStringList numbers;
   QString error;
@@ -329,7 +320,7 @@ bool TBatchMemberSupplement::Save() {
   cdsPayment->EmptyDataSet();
   cdsPayment->MergeChangeLog();
   for (s.First(); !s.Eof(); s.Next()) {
-    const QString id = TextOf(s, "F_ID"), member = TextOf(s, "F_CLIENTID");
+    const QString id = RecordText(s, "F_ID"), member = RecordText(s, "F_CLIENTID");
     log.StartAppend();
     log.SetDateTime();
     log.SetAction(QStringLiteral(u"批量新增充值"));
@@ -339,7 +330,7 @@ bool TBatchMemberSupplement::Save() {
     log.SetShopID(CurrentShopID);
     log.SetOldMoney(Currency(0));
     log.SetAutoID(ids.GetNewStringIDByShop(130, CurrentShopID));
-    log.SetCurMoney(CurrencyOf(s, "F_CANCOSTMONEY"));
+    log.SetCurMoney(RecordMoney(s, "F_CANCOSTMONEY"));
     log.SetRemark();
     log.SetKeyID(id);
     log.StopAppend();
@@ -347,8 +338,8 @@ bool TBatchMemberSupplement::Save() {
     p.Append();
     Put(p, "F_ID", Variant(ids.GetNewStringIDByShop(119, CurrentShopID)));
     Put(p, "F_SUPPLEMENTID", Variant(id));
-    Put(p, "F_TYPE", Variant(TextOf(s, "F_TYPE")));
-    Put(p, "F_MONEY", Variant(CurrencyOf(s, "F_MONEY")));
+    Put(p, "F_TYPE", Variant(RecordText(s, "F_TYPE")));
+    Put(p, "F_MONEY", Variant(RecordMoney(s, "F_MONEY")));
     p.Post();
   }
   const Variant packet = Packet();

@@ -12,3 +12,13 @@ void PutRecordText(TClientDataSet& aRecord, const char* aField, const QString& a
   else
     f->SetAsString(aText);
 }
+
+QString RecordText(TClientDataSet& aRecord, const char* aField) {
+  const TField* f = aRecord.FindField(QLatin1String(aField));
+  return f ? f->AsString() : QString();
+}
+
+Currency RecordMoney(TClientDataSet& aRecord, const char* aField) {
+  const TField* f = aRecord.FindField(QLatin1String(aField));
+  return f && !f->IsNull() ? f->AsCurrency() : Currency();
+}
