@@ -1,0 +1,309 @@
+// Consumption cards spent through hand tags and in one swipe, against the
+// in-process server: the deductions of the binding's and the quick sale's
+// line, a card bound to a tag, billed, checked out and unbound, a sub card
+// within its master's limits, tags exchanged, quick sales saved or refused
+// and two workstations charging one card at once.
+#include <QSqlQuery>
+#include <thread>
+
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/frontdesk/hand_brand_rule_client.h"
+#include "proxies/members/expense_card_rule_client.h"
+#include "serverlink/cds_dssm.h"
+#include "storedvalue/expensecards/band_hand_brand.h"
+#include "tests/storedvalue/storedvalue_fixture.h"
+
+namespace {
+
+Currency M(const char* s) { return Currency::parse(QString::fromLatin1(s)); }
+
+TEST(CardBillDeduction, BindingTakesTheFirstTicketOrTheTypeUpToTheBill) {
+  const TTicketTypeChoice none, type{Q("T1"), Q("十元券"), Currency(10)}, big{Q("T2"), Q("百元券"), Currency(100)};
+  struct {
+    const char* gathering;
+    std::vector<Currency> tickets;
+    const TTicketTypeChoice* type;
+    const char* deduction;
+  } cases[] = {
+      {"50", {}, &none, "0"},
+      {"50", {}, &type, "10"},
+      {"50", {}, &big, "50"},                                 // never below 0
+      {"50", {Currency(30), Currency(30)}, &type, "30"},      // only the first ticket, the type dropped
+      {"50", {Currency(80)}, &none, "50"},                    // a ticket worth more than the bill
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.deduction);
+    EXPECT_EQ(BindTicketDeduction(M(c.gathering), c.tickets, *c.type), M(c.deduction));
+  }
+}
+
+TEST(CardBillDeduction, QuickSaleTakesOneTicketPerUnitAndAReturnNeverPaysBackMore) {
+  const TTicketTypeChoice none, type{Q("T1"), Q("十元券"), Currency(10)};
+  const std::vector<Currency> three{Currency(30), Currency(120), Currency(30)};
+  struct {
+    int amount;
+    const char* price;
+    std::vector<Currency> tickets;
+    const TTicketTypeChoice* type;
+    const char* lineSum;
+  } cases[] = {
+      {2, "100", three, &none, "70"},    // two rows: 30 + 100 (up to the price)
+      {5, "100", three, &none, "340"},   // all three rows
+      {1, "100", {}, &type, "90"},
+      {-1, "100", {}, &type, "0"},       // the deduction equals the negative bill
+      {-2, "100", three, &none, "0"},    // one row, bounded by the line's sum
+      {-2, "100", {}, &none, "-200"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    TCardBillLine line{Q("G"), c.amount, M(c.price)};
+    line.deduction = FastConsumeTicketDeduction(c.amount, line.price, c.tickets, *c.type);
+    EXPECT_EQ(line.Sum(), M(c.lineSum));
+    const Currency low = std::min(line.Gathering(), Currency()), high = std::max(line.Gathering(), Currency());
+    EXPECT_TRUE(line.Sum() >= low && line.Sum() <= high);
+  }
+}
+
+TEST(CardBillDeduction, ReturnsNeedTheirRightsAndStayWithinTheLimit) {
+  const TQuantityRights none, one{true, false}, both{true, true};
+  struct {
+    int amount;
+    const char* price;
+    bool package;
+    const TQuantityRights* rights;
+    const char* refusal;
+  } cases[] = {
+      {3, "100", false, &none, ""},
+      {-1, "100", false, &none, "您没有权限进行退消费操作!"},
+      {-1, "100", false, &one, ""},
+      {-2, "100", false, &one, "您没有权限进行改负数量退消费操作!"},
+      {-2, "100", true, &both, "您不能对套票项目进行改负数量退消费操作!"},
+      {-50, "100", false, &both, ""},
+      {-51, "100", false, &both, "您退消费的累计金额已大于5000,禁止操作,请检查!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    EXPECT_EQ(CheckFastConsumeQuantity(c.amount, M(c.price), c.package, *c.rights), Q(c.refusal));
+  }
+}
+
+// The shop's cards and tags: C1 (300.00) with its hidden tag, a sub card S1
+// of C1 limited to 50.00, a disabled card D1, guest tags H1..H3 and an item.
+class HandTagServer : public StoredValueTest {
+ protected:
+  void SetUp() override {
+    StoredValueTest::SetUp();
+    Sql(Q("DELETE FROM T_ExpenseCard; DELETE FROM T_MASTERSLAVERELATION; DELETE FROM T_HANDBRAND;"
+          "DELETE FROM T_RECEIVE; DELETE FROM T_CONSUME; DELETE FROM T_EXPENSECARDCHECKOUT; DELETE FROM T_TICKET;"
+          "DELETE FROM T_PACKAGETICKETISSUING; DELETE FROM T_TICKETTYPEGOODS; DELETE FROM T_GOODS WHERE F_ID = 'HG1';"
+          "INSERT INTO T_GOODS (F_ID, F_SHOWID, F_NAME, F_PRICE) VALUES ('HG1', '901', '足浴', 50);"
+          "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_TYPE, F_STATE, F_CANCOSTMONEY, F_CURRENTUSEDMONEY,"
+          " F_SUPPLEMENTTOTALMONEY, F_IsAvaliable, F_Version, F_UniqueCode, F_SHOPID) VALUES"
+          " ('E1', 'C1', '散客', '可用', 300, 0, 300, 1, 0, 'U1', '001'),"
+          " ('E2', 'S1', '散客', '可用', 0, 0, 0, 1, 0, 'U1', '001'),"
+          " ('E3', 'D1', '散客', '禁用', 500, 0, 0, 1, 0, '', '001');"
+          "INSERT INTO T_MASTERSLAVERELATION (F_ID, F_MasterCARDID, F_SlaveCARDID, F_LimitMoney) VALUES"
+          " ('M1', 'C1', 'C1', 999999), ('M2', 'C1', 'S1', 50);"
+          "INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_STATE, F_TYPE, F_ISHIDE) VALUES"
+          " ('K1', 'C1', '001', '空闲', '随意', 1), ('K2', 'S1', '001', '空闲', '随意', 1),"
+          " ('K3', 'D1', '001', '空闲', '随意', 1), ('T1', 'H1', '001', '空闲', '随意', 0),"
+          " ('T2', 'H2', '001', '空闲', '随意', 0), ('T3', 'H3', '001', '空闲', '随意', 0);"));
+    ClearBillingDataSets();
+  }
+  // The billing datasets of one line of HG1 at 50.00 on the tag (or card).
+  static void Rows(int amount, const char* sum, const QString& tag, const QString& ticketType = QString()) {
+    ClearBillingDataSets();
+    TCardBillLine line{Q("HG1"), amount, Currency(50)};
+    line.deduction = line.Gathering() - M(sum);
+    AppendBillingRows(line, tag, ticketType);
+  }
+  static Currency Money(const char* sql) { return Currency::parse(One(Q(sql))); }
+  struct TAnswer {
+    int errors = -1;
+    QString message;
+  };
+  static TAnswer Bind(const char* card, const char* tagID, int amount = 2, const char* sum = "100",
+                      const Variant& tickets = Variant()) {
+    Rows(amount, sum, Q(tagID));
+    TAnswer a;
+    TExpenseCardRuleClient().BillingByHandBrandId(Q(card), Q(tagID), CdsDSSM->cdsConsumption->Data(),
+                                                  CdsDSSM->cdsUserInfo->Data(), tickets, a.errors, a.message);
+    return a;
+  }
+  static TAnswer Unbind(const char* tagID) {
+    Rows(1, "50", Q(tagID));
+    TAnswer a;
+    TExpenseCardRuleClient().CheckOutByHandBrandId(Q(tagID), CdsDSSM->cdsUserInfo->Delta(), a.errors, a.message);
+    return a;
+  }
+  static TAnswer Direct(const char* card, const char* tag, int amount, const char* sum, const Variant& tickets = Variant(),
+                        const QString& ticketType = QString()) {
+    Rows(amount, sum, Q(tag), ticketType);
+    TAnswer a;
+    TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(Q(card), CdsDSSM->cdsConsumption->Data(),
+                                                          CdsDSSM->cdsUserInfo->Data(), tickets, a.errors, a.message);
+    return a;
+  }
+  static QString Card(const char* card) {
+    return One(Q("SELECT CAST(F_CANCOSTMONEY AS TEXT) || '|' || CAST(F_CURRENTUSEDMONEY AS TEXT) FROM T_ExpenseCard "
+                 "WHERE F_CARDID = '%1'").arg(Q(card)));
+  }
+};
+
+TEST_F(HandTagServer, ATagIsBoundBilledCheckedOutFromItsCardAndReleased) {
+  TAnswer bound = Bind("C1", "T1");
+  ASSERT_EQ(bound.errors, 0) << bound.message.toStdString();
+  const QString bill = bound.message;
+  EXPECT_EQ(One(Q("SELECT F_HANDBRANDID || '|' || F_ExpenseCardID || '|' || F_ExpenseCardCode FROM T_RECEIVE WHERE F_ID = '%1'")
+                    .arg(bill)),
+            Q("T1|C1|U1"));
+  EXPECT_EQ(One(Q("SELECT F_BindExpenseCardID || '|' || F_STATE FROM T_HANDBRAND WHERE F_ID = 'T1'")), Q("C1|占用"));
+  EXPECT_FALSE(One(Q("SELECT F_BindDateTime FROM T_HANDBRAND WHERE F_ID = 'T1'")).isEmpty());
+  EXPECT_EQ(Money("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_CARDID = 'C1'"), Currency(300));  // billed, not paid
+
+  // The manager's and the window's lists see the binding.
+  TClientDataSet bands;
+  bands.SetData(THandBrandRuleClient().GetAllByBanding(Q("001")));
+  EXPECT_EQ(bands.RecordCount(), 1);
+  EXPECT_EQ(Bind("C1", "T1").message, Q("手牌已经和消费卡[C1]绑定,\r不能重复绑定"));
+  ASSERT_EQ(Bind("C1", "T2", 1, "50").errors, 0);
+  bands.SetData(THandBrandRuleClient().GetBandByHandBrand(Q("H2")));
+  EXPECT_EQ(bands.RecordCount(), 2);
+  EXPECT_EQ(Bind("C1", "K1").message, Q("手牌[C1]不是浴场手牌!"));
+  EXPECT_EQ(Bind("D1", "T3").message, Q("消费卡[D1]已禁用,不能消费!"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_RECEIVE")), Q("2"));
+
+  TAnswer out = Unbind("T1");
+  ASSERT_EQ(out.errors, 0) << out.message.toStdString();
+  EXPECT_EQ(Card("C1"), Q("200|100"));
+  EXPECT_EQ(One(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = '%1'").arg(bill)), out.message);
+  EXPECT_EQ(One(Q("SELECT F_ExpenseCardID || '|' || CAST(F_GATHERINGSUM AS TEXT) FROM T_EXPENSECARDCHECKOUT WHERE F_ID = '%1'")
+                    .arg(out.message)),
+            Q("C1|100"));
+  EXPECT_EQ(One(Q("SELECT COALESCE(F_BindExpenseCardID, '') || '|' || F_STATE FROM T_HANDBRAND WHERE F_ID = 'T1'")), Q("|空闲"));
+  EXPECT_EQ(Unbind("T1").message, Q("手牌未和任何消费卡绑定,不需要解绑"));
+  EXPECT_EQ(Card("C1"), Q("200|100"));
+}
+
+TEST_F(HandTagServer, ASubCardPaysFromItsMasterWithinItsLimit) {
+  ASSERT_EQ(Bind("S1", "T1", 2, "100").errors, 0);
+  const TAnswer refused = Unbind("T1");
+  EXPECT_EQ(refused.message, Q("消费卡[S1]超出限制金额50.00!"));
+  // Nothing moved: the tag stays bound with its open bill.
+  EXPECT_EQ(Card("C1"), Q("300|0"));
+  EXPECT_EQ(One(Q("SELECT F_BindExpenseCardID FROM T_HANDBRAND WHERE F_ID = 'T1'")), Q("S1"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_RECEIVE WHERE F_CHECKOUTID IS NULL")), Q("1"));
+
+  ASSERT_EQ(Bind("S1", "T2", 1, "50").errors, 0);
+  ASSERT_EQ(Unbind("T2").errors, 0);
+  EXPECT_EQ(Card("C1"), Q("250|50"));
+  EXPECT_EQ(Card("S1"), Q("0|0"));
+}
+
+TEST_F(HandTagServer, ABindingMovesOnlyToAFreeGuestTag) {
+  ASSERT_EQ(Bind("C1", "T1").errors, 0);
+  ASSERT_EQ(Bind("C1", "T2", 1, "50").errors, 0);
+  struct {
+    const char *from, *to, *refusal;
+  } cases[] = {
+      {"K1", "T3", "原手牌是非法浴场手牌, 不能换手牌操作"},
+      {"T3", "T1", "原手牌未绑定, 不能换手牌操作"},
+      {"T1", "K2", "新手牌非法浴场手牌, 不能换手牌操作"},
+      {"T1", "T2", "新手牌未解绑, 不能换手牌操作"},
+  };
+  for (const auto& c : cases) {
+    int errors = -1;
+    QString message;
+    TExpenseCardRuleClient().ChangeHandBrand(Q(c.from), Q(c.to), errors, message);
+    EXPECT_GT(errors, 0);
+    EXPECT_EQ(message, Q(c.refusal));
+  }
+  int errors = -1;
+  QString message;
+  TClientDataSet tag;
+  tag.SetData(TExpenseCardRuleClient().ChangeHandBrand(Q("T1"), Q("T3"), errors, message));
+  ASSERT_EQ(errors, 0) << message.toStdString();
+  EXPECT_EQ(tag.FieldByName(Q("F_BindExpenseCardID"))->AsString(), Q("C1"));
+  EXPECT_EQ(One(Q("SELECT COALESCE(F_BindExpenseCardID, '') FROM T_HANDBRAND WHERE F_ID = 'T1'")), Q(""));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_RECEIVE WHERE F_HANDBRANDID = 'T3'")), Q("1"));
+  ASSERT_EQ(Unbind("T3").errors, 0);
+  EXPECT_EQ(Card("C1"), Q("200|100"));
+}
+
+TEST_F(HandTagServer, AQuickSaleIsBilledAndPaidInOneSaveOrRefusedWhole) {
+  // Swiped: the card's own number as the tag.
+  TAnswer sale = Direct("C1", "C1", 2, "100");
+  ASSERT_EQ(sale.errors, 0) << sale.message.toStdString();
+  EXPECT_EQ(Card("C1"), Q("200|100"));
+  EXPECT_EQ(One(Q("SELECT r.F_CHECKOUTID || '|' || COALESCE(r.F_HANDBRANDID, '') || '|' || CAST(c.F_GATHERINGSUM AS TEXT) "
+                  "FROM T_RECEIVE r JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID")),
+            sale.message + Q("||100"));
+  // A return gives the money back; a guest tag bound to the card pays too.
+  ASSERT_EQ(Bind("C1", "T1", 1, "50").errors, 0);
+  ASSERT_EQ(Direct("C1", "T1", -1, "-50").errors, 0);
+  EXPECT_EQ(Card("C1"), Q("250|50"));
+
+  struct {
+    const char *card, *tag;
+    int amount;
+    const char *sum, *refusal;
+  } refused[] = {
+      {"D1", "D1", 1, "50", "消费卡[D1]已禁用,不能消费!"},
+      {"C1", "C1", 6, "300", "消费卡[C1]余额不足! 可用余额250.00, 本次消费300.00"},
+      {"C1", "T2", 1, "50", "手牌未绑定消费卡,不能进行消费操作"},
+      {"C1", "C1", -1, "-60", "消费金额不正确!"},  // more back than the return
+      {"C1", "C1", 1, "40", "消费金额不正确!"},    // a deduction without a voucher
+      {"X9", "X9", 1, "50", "消费卡[X9]不存在"},
+  };
+  const QString before = One(Q("SELECT COUNT(*) FROM T_RECEIVE"));
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.refusal);
+    const TAnswer a = Direct(r.card, r.tag, r.amount, r.sum);
+    EXPECT_NE(a.errors, 0);
+    EXPECT_EQ(a.message, Q(r.refusal));
+  }
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_RECEIVE")), before);
+  EXPECT_EQ(Card("C1"), Q("250|50"));
+}
+
+TEST_F(HandTagServer, PackageTicketsOfTheCardPayTheirLineOnce) {
+  Sql(Q("INSERT INTO T_TICKETTYPEGOODS (F_ID, F_TicketTypeID, F_GOODSID) VALUES ('G1', 'TT', 'HG1');"
+        "INSERT INTO T_PACKAGETICKETISSUING (F_ID, F_ExpenseCardID, F_STATE) VALUES ('P1', 'C1', '正常');"
+        "INSERT INTO T_TICKET (F_ID, F_TYPE, F_MONEY, F_OLDMONEY, F_PackageTicketIssuingID, F_STATE) VALUES"
+        " ('V1', 'TT', 30, 30, 'P1', 0), ('V2', 'TT', 30, 30, 'P1', 0), ('V3', 'OTHER', 30, 30, 'P1', 0);"));
+  TClientDataSet tickets;
+  tickets.SetData(TExpenseCardRuleClient().GetPackageTicketByCardId(Q("001"), Q("K1"), Q("HG1")));
+  ASSERT_EQ(tickets.RecordCount(), 2);  // V3's type covers nothing here
+  // Two units: both tickets, 60 off.
+  const Currency d = FastConsumeTicketDeduction(2, Currency(50), TicketValues(&tickets), {});
+  EXPECT_EQ(d, Currency(60));
+  const TAnswer sale = Direct("C1", "C1", 2, "40", tickets.Data());
+  ASSERT_EQ(sale.errors, 0) << sale.message.toStdString();
+  EXPECT_EQ(Card("C1"), Q("260|40"));
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ID || ':' || F_STATE || ':' || CAST(F_MONEY AS TEXT), ',') FROM "
+                  "(SELECT * FROM T_TICKET ORDER BY F_ID)")),
+            Q("V1:1:30,V2:1:30,V3:0:30"));
+  // The same tickets sent again are refused and nothing is charged.
+  EXPECT_EQ(Direct("C1", "C1", 2, "40", tickets.Data()).message, Q("套票[V1]已被使用!"));
+  EXPECT_EQ(Card("C1"), Q("260|40"));
+}
+
+TEST_F(HandTagServer, TwoWorkstationsChargingOneCardAtOnceNeverOverdrawIt) {
+  // 300.00 on the card, two sales of 200.00 at the same time.
+  Rows(4, "200", Q("C1"));
+  const Variant lines = CdsDSSM->cdsConsumption->Data(), user = CdsDSSM->cdsUserInfo->Data();
+  TAnswer a, b;
+  auto sell = [&](TAnswer* out) {
+    TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(Q("C1"), lines, user, Variant(), out->errors, out->message);
+  };
+  std::thread one(sell, &a), two(sell, &b);
+  one.join();
+  two.join();
+  EXPECT_EQ((a.errors == 0) + (b.errors == 0), 1) << a.message.toStdString() << " / " << b.message.toStdString();
+  EXPECT_EQ((a.errors == 0 ? b : a).message, Q("消费卡[C1]余额不足! 可用余额100.00, 本次消费200.00"));
+  EXPECT_EQ(Card("C1"), Q("100|200"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_EXPENSECARDCHECKOUT")), Q("1"));
+}
+
+}  // namespace
