@@ -3,15 +3,31 @@
 // line, a card bound to a tag, billed, checked out and unbound, a sub card
 // within its master's limits, tags exchanged, quick sales saved or refused
 // and two workstations charging one card at once.
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <thread>
 
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "reportengine/report.h"
+#include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/hand_brand_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
 #include "serverlink/cds_dssm.h"
 #include "storedvalue/expensecards/band_hand_brand.h"
+#include "storedvalue/expensecards/forms/band_hand_brand_form.h"
+#include "storedvalue/expensecards/forms/fast_consume_form.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QLabel>
 #include "tests/storedvalue/storedvalue_fixture.h"
 
 namespace {
@@ -98,11 +114,11 @@ class HandTagServer : public StoredValueTest {
           "DELETE FROM T_RECEIVE; DELETE FROM T_CONSUME; DELETE FROM T_EXPENSECARDCHECKOUT; DELETE FROM T_TICKET;"
           "DELETE FROM T_PACKAGETICKETISSUING; DELETE FROM T_TICKETTYPEGOODS; DELETE FROM T_GOODS WHERE F_ID = 'HG1';"
           "INSERT INTO T_GOODS (F_ID, F_SHOWID, F_NAME, F_PRICE) VALUES ('HG1', '901', '足浴', 50);"
-          "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_TYPE, F_STATE, F_CANCOSTMONEY, F_CURRENTUSEDMONEY,"
+          "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_INTERNALCARDID, F_TYPE, F_STATE, F_CANCOSTMONEY, F_CURRENTUSEDMONEY,"
           " F_SUPPLEMENTTOTALMONEY, F_IsAvaliable, F_Version, F_UniqueCode, F_SHOPID) VALUES"
-          " ('E1', 'C1', '散客', '可用', 300, 0, 300, 1, 0, 'U1', '001'),"
-          " ('E2', 'S1', '散客', '可用', 0, 0, 0, 1, 0, 'U1', '001'),"
-          " ('E3', 'D1', '散客', '禁用', 500, 0, 0, 1, 0, '', '001');"
+          " ('E1', 'C1', 'IC1', '散客', '可用', 300, 0, 300, 1, 0, 'U1', '001'),"
+          " ('E2', 'S1', 'IS1', '散客', '可用', 0, 0, 0, 1, 0, 'U1', '001'),"
+          " ('E3', 'D1', 'ID1', '散客', '禁用', 500, 0, 0, 1, 0, '', '001');"
           "INSERT INTO T_MASTERSLAVERELATION (F_ID, F_MasterCARDID, F_SlaveCARDID, F_LimitMoney) VALUES"
           " ('M1', 'C1', 'C1', 999999), ('M2', 'C1', 'S1', 50);"
           "INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_STATE, F_TYPE, F_ISHIDE) VALUES"
@@ -184,6 +200,13 @@ TEST_F(HandTagServer, ATagIsBoundBilledCheckedOutFromItsCardAndReleased) {
   EXPECT_EQ(One(Q("SELECT COALESCE(F_BindExpenseCardID, '') || '|' || F_STATE FROM T_HANDBRAND WHERE F_ID = 'T1'")), Q("|空闲"));
   EXPECT_EQ(Unbind("T1").message, Q("手牌未和任何消费卡绑定,不需要解绑"));
   EXPECT_EQ(Card("C1"), Q("200|100"));
+  // The manager's list of the card's lines in its current issue.
+  TClientDataSet lines;
+  lines.SetData(TConsumeRuleClient().GetInExpenseCardID(Q("C1")));
+  EXPECT_EQ(lines.RecordCount(), 2);
+  Sql(Q("UPDATE T_ExpenseCard SET F_UniqueCode = 'U2' WHERE F_CARDID = 'C1'"));
+  lines.SetData(TConsumeRuleClient().GetInExpenseCardID(Q("C1")));
+  EXPECT_EQ(lines.RecordCount(), 0);
 }
 
 TEST_F(HandTagServer, ASubCardPaysFromItsMasterWithinItsLimit) {
@@ -304,6 +327,158 @@ TEST_F(HandTagServer, TwoWorkstationsChargingOneCardAtOnceNeverOverdrawIt) {
   EXPECT_EQ((a.errors == 0 ? b : a).message, Q("消费卡[C1]余额不足! 可用余额100.00, 本次消费200.00"));
   EXPECT_EQ(Card("C1"), Q("100|200"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_EXPENSECARDCHECKOUT")), Q("1"));
+}
+
+}  // namespace
+
+// ---- The windows --------------------------------------------------------------
+
+namespace {
+
+class HandTagWindows : public HandTagServer {
+ protected:
+  void SetUp() override {
+    HandTagServer::SetUp();
+    QFile::remove(WexoAppPath() + Q("GridIni/BandHandBrandForm.ini"));
+    QFile::remove(WexoAppPath() + Q("GridIni/FastConsume.ini"));
+    FGoodsOnSale.FieldDefs().Clear();
+    for (const char* f : {"F_ID", "F_ShowID", "F_NAME", "F_NAMEABC"}) FGoodsOnSale.FieldDefs().Add(Q(f), ftString, 100);
+    FGoodsOnSale.FieldDefs().Add(Q("F_PRICE"), ftCurrency);
+    FGoodsOnSale.FieldDefs().Add(Q("F_ISPACKAGE"), ftInteger);
+    FGoodsOnSale.CreateDataSet();
+    FGoodsOnSale.AppendRecord({Variant(Q("HG1")), Variant(Q("901")), Variant(Q("足浴")), Variant(Q("ZY")), Variant(Currency(50)),
+                               Variant(0)});
+    FSavedGoods = FModule.cdsVGoodsIsSale;
+    FModule.cdsVGoodsIsSale = &FGoodsOnSale;
+    FTags.SetData(THandBrandRuleClient().GetByShopIDForSearch(Q("001")));
+    FSavedTags = FModule.cdsHandBrand;
+    FModule.cdsHandBrand = &FTags;
+  }
+  void TearDown() override {
+    FModule.cdsVGoodsIsSale = FSavedGoods;
+    FModule.cdsHandBrand = FSavedTags;
+    SetNoPrinterPdfFolder(FOldPdf);
+    HandTagServer::TearDown();
+  }
+  // Receipts go to PDFs in a folder of the test.
+  void PrintToPdf(const char* aTemplate) {
+    FOldPdf = NoPrinterPdfFolder();
+    SetNoPrinterPdfFolder(FPdf.path());
+    QDir(WexoAppPath()).mkpath(Q("Report"));
+    const QString target = WexoAppPath() + Q("Report/") + Q(aTemplate);
+    if (!QFile::exists(target)) QFile::copy(TestReportDir() + u'/' + Q(aTemplate), target);
+  }
+  int Pdfs() const { return int(QDir(FPdf.path()).entryList({Q("*.pdf")}).size()); }
+  QTemporaryDir FPdf;
+  QString FOldPdf;
+  TClientDataSet FGoodsOnSale, FTags;
+  TClientDataSet *FSavedGoods = nullptr, *FSavedTags = nullptr;
+};
+
+TEST_F(HandTagWindows, BindingTwoTagsLogsBothThenUnbindingChecksTheBillOut) {
+  Sql(Q("DELETE FROM T_EXPENSECARDLOG;"));
+  TDialogAnswerer unexpected;  // any box not scripted fails the test
+  PrintToPdf("BandHandBrand.frf");
+  TBandHandBrandForm form;
+  form.SetGoods(Q("HG1"), 2);
+  form.show();
+  // The card swiped: its inner number becomes its number.
+  form.edtCardID->setText(Q("IC1"));
+  form.CardExit();
+  EXPECT_EQ(form.edtCardID->text(), Q("C1"));
+  ASSERT_EQ(form.ExpenseCard()->RecordCount(), 1);
+  for (const char* tag : {"H1", "H2"}) {
+    form.edtHandBrand->setText(Q(tag));
+    form.HandBrandExit();
+    form.BindHandBrand();
+    form.chkAutoPrint->setChecked(false);  // the first binding's receipt only
+  }
+  EXPECT_EQ(Pdfs(), 1);
+  EXPECT_EQ(form.grdBind->rowCount(), 2);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_HANDBRAND WHERE F_BindExpenseCardID = 'C1'")), Q("2"));
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_Content, '#') FROM (SELECT F_Content FROM T_EXPENSECARDLOG ORDER BY F_ID)")),
+            Q("【手牌绑定】操作员[管理员] 手牌列表:#【手牌绑定】操作员[管理员] 手牌列表:[H1]"));
+  {
+    // A tag already bound is refused at once.
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK);
+    form.edtHandBrand->setText(Q("H1"));
+    form.HandBrandExit();
+    EXPECT_EQ(answers.Texts(), QStringList{Q("手牌已经和消费卡[C1]绑定,\r不能重复绑定")});
+    EXPECT_TRUE(form.edtHandBrand->text().isEmpty());
+  }
+  SaveScreenshot(&form, Q("band_hand_brand"));
+
+  form.pcMain->setCurrentIndex(1);
+  form.edtUnbindHandBrand->setText(Q("H1"));
+  form.UnbindTagExit();
+  EXPECT_EQ(form.grdUnbind->rowCount(), 2);  // the tags sharing the card
+  form.UnbindHandBrand();
+  EXPECT_EQ(Card("C1"), Q("200|100"));
+  EXPECT_EQ(form.grdUnbind->rowCount(), 1);
+  EXPECT_EQ(One(Q("SELECT F_Content FROM T_EXPENSECARDLOG ORDER BY F_ID DESC")), Q("【手牌解绑】操作员[管理员] 手牌[H1]"));
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  form.edtUnbindHandBrand->setText(Q("H1"));
+  form.UnbindTagExit();
+  EXPECT_EQ(answers.Texts(), QStringList{Q("手牌未和任何消费卡绑定,不需要解绑")});
+}
+
+TEST_F(HandTagWindows, AQuickSaleBySwipeOrTagThenReturnsUnderRights) {
+  TDialogAnswerer unexpected;  // any box not scripted fails the test
+  PrintToPdf("FastConsume.frf");
+  TFastConsumeForm form;
+  form.SetGoods(Q("HG1"), 1);
+  form.show();
+  // The card swiped: one unit sold and its receipt printed, the quantity stays 1.
+  form.edtCardId->setText(Q("C1"));
+  form.CardEnter();
+  EXPECT_EQ(Pdfs(), 1);
+  form.chkAutoPrint->setChecked(false);
+  EXPECT_EQ(Card("C1"), Q("250|50"));
+  EXPECT_TRUE(form.edtCardId->text().isEmpty());
+  EXPECT_EQ(form.GoodsAmount(), 1);
+  SaveScreenshot(&form, Q("fast_consume"));
+  {
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK).Answer(ID::OK);
+    form.edtCardId->setText(Q("H1"));  // a tag bound to no card
+    form.CardEnter();
+    form.edtCardId->setText(Q("ZZ"));
+    form.CardEnter();
+    EXPECT_EQ(answers.Texts(), (QStringList{Q("手牌未绑定消费卡,不能进行消费操作"), Q("非法消费卡,不能进行消费操作")}));
+  }
+  // A return without right 166 goes back to 1; with both rights 2 units come back.
+  UserPopedom = QString(400, u'0');
+  {
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK);
+    form.seAmount->setEnabled(true);
+    form.seAmount->setValue(-2);
+    EXPECT_EQ(answers.Texts(), QStringList{Q("您没有权限进行退消费操作!")});
+    EXPECT_EQ(form.GoodsAmount(), 1);
+  }
+  UserPopedom = QString(400, u'6');
+  form.seAmount->setValue(-2);
+  EXPECT_EQ(form.GoodsAmount(), -2);
+  form.edtCardId->setText(Q("C1"));
+  form.CardEnter();
+  EXPECT_EQ(Card("C1"), Q("350|-50"));
+  EXPECT_EQ(form.GoodsAmount(), 1);
+  // A sub card's swipe shows its master's balance less the master's use.
+  form.edtCardId->setText(Q("S1"));
+  form.CardEnter();
+  EXPECT_EQ(form.lblName->text(), Q("C1子卡"));
+  EXPECT_EQ(Card("C1"), Q("300|0"));
+  EXPECT_EQ(form.lblBefore->text(), Q("400.00"));  // 350.00 less a use of −50.00
+  // A refusal of the server is shown and the card read again.
+  Sql(Q("UPDATE T_ExpenseCard SET F_CANCOSTMONEY = 10 WHERE F_CARDID = 'C1'"));
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  form.edtCardId->setText(Q("C1"));
+  form.CardEnter();
+  EXPECT_EQ(answers.Texts(), QStringList{Q("失败:消费卡[C1]余额不足! 可用余额10.00, 本次消费50.00")});
+  EXPECT_EQ(form.lblBefore->text(), Q("10.00"));
 }
 
 }  // namespace

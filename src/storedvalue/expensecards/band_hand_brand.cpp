@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include <QDir>
+
 #include "foundation/app_info.h"
+#include "foundation/app_path.h"
+#include "platform/ini_file.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
-#include "proxies/members/master_slave_relation_rule_client.h"
 #include "serverlink/cds_dssm.h"
 
 namespace {
@@ -105,9 +108,7 @@ void AppendBillingRows(const TCardBillLine& aLine, const QString& aHandBrand, co
 TShownCard ShownCardBalance(const QString& aCardID, TClientDataSet* aCard, Currency aExtraUse) {
   const QString member = QStringLiteral(u"会员");
   TShownCard out{Money(aCard, "F_CANCOSTMONEY"), Money(aCard, "F_CURRENTUSEDMONEY"), Text(aCard, "F_NAME")};
-  TClientDataSet relation;
-  relation.SetData(TMasterSlaveRelationRuleClient().GetBySlaveCardID(aCardID));
-  const QString master = relation.IsEmpty() ? QString() : Text(&relation, "F_MasterCARDID").trimmed();
+  const QString master = TExpenseCardRuleClient().GetMasterCardIdByCardId(aCardID).trimmed();
   if (master.isEmpty() || master == aCardID) {
     if (Text(aCard, "F_TYPE") == member) {
       TClientDataSet client;
@@ -155,4 +156,28 @@ QString GoodsPickerFilter(const QString& aText) {
 QString TicketTypeFilter(const QString& aShopID) {
   return QStringLiteral("F_IsStop = 0 and(F_ShopID='' or F_ShopID is null or F_ShopID = '") + aShopID +
          QStringLiteral("')");
+}
+
+TCardSaleSettings ReadCardSaleSettings(const QString& aFile) {
+  TCardSaleSettings s;
+  const TIniFile ini(WexoAppPath() + QStringLiteral("GridIni/") + aFile);
+  const QString section = QStringLiteral("Form");
+  s.autoPrint = ini.ReadBool(section, QStringLiteral("AutoPrint"), true);
+  s.copies = ini.ReadString(section, QStringLiteral("Copies"), QStringLiteral("1"));
+  s.goodsID = ini.ReadString(section, QStringLiteral("GoodsID"), QString());
+  s.goodsAmount = ini.ReadString(section, QStringLiteral("GoodsAmount"), QString());
+  return s;
+}
+
+void WriteCardSaleSettings(const QString& aFile, const TCardSaleSettings& aSettings) {
+  QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
+  try {
+    TIniFile ini(WexoAppPath() + QStringLiteral("GridIni/") + aFile);
+    const QString section = QStringLiteral("Form");
+    ini.WriteBool(section, QStringLiteral("AutoPrint"), aSettings.autoPrint);
+    ini.WriteString(section, QStringLiteral("Copies"), aSettings.copies);
+    ini.WriteString(section, QStringLiteral("GoodsID"), aSettings.goodsID);
+    ini.WriteString(section, QStringLiteral("GoodsAmount"), aSettings.goodsAmount);
+  } catch (const std::exception&) {
+  }
 }

@@ -77,3 +77,14 @@ inline constexpr const char16_t* ReturnLimitText = u"您退消费的累计金额
 QString GoodsPickerFilter(const QString& aText);
 // The ticket-type table's filter: not stopped, of no shop or of this one.
 QString TicketTypeFilter(const QString& aShopID);
+
+// What the binding and the quick sale keep between openings, in their
+// file of "GridIni".
+struct TCardSaleSettings {
+  bool autoPrint = true;
+  QString copies = QStringLiteral("1");
+  QString goodsID, goodsAmount;
+};
+TCardSaleSettings ReadCardSaleSettings(const QString& aFile);
+// A read-only program folder only loses the settings.
+void WriteCardSaleSettings(const QString& aFile, const TCardSaleSettings& aSettings);
