@@ -1312,13 +1312,12 @@ void AddCardPaymentRows(TDemoWriter& w, TDateTime now) {
 
 // The demo consumption cards' hidden tags, so that they can be swiped for a
 // quick sale, and a guest's tag (025) bound to E001, its bill paid already.
-void AddBoundHandTag(TDemoWriter& w, TDateTime now) {
+void AddBoundHandTag(TDemoWriter& w) {
   for (const char* card : {"E001", "E002", "E003"})
     w.Row("T_HANDBRAND", {{"F_ID", QStringLiteral("001-K") + QString::fromLatin1(card)}, {"F_SHOWID", QString::fromLatin1(card)},
                           {"F_SHOPID", ShopID}, {"F_STATE", QStringLiteral("空闲")}, {"F_TYPE", QStringLiteral("随意")},
                           {"F_ISHIDE", 1}, {"F_ACTIVATED", 1}});
-  w.Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_BindExpenseCardID = 'E001', F_BindDateTime = ? WHERE F_ID = '001-H025'"),
-         {w.Time(now.IncMinute(-20))});
+  w.Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_BindExpenseCardID = 'E001' WHERE F_ID = '001-H025'"), {});
 }
 
 // The lendable positions (an approver's grant rights).
@@ -2089,7 +2088,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddDayAndMonth(w, now);
   AddStock(w, now);
   AddOpenBills(w, now);
-  AddBoundHandTag(w, now);
+  AddBoundHandTag(w);
   AddMobilePayments(w, now);
   AddEvaluationMoney(w);
   AddVouchers(w, now);

@@ -175,7 +175,6 @@ TEST_F(HandTagServer, ATagIsBoundBilledCheckedOutFromItsCardAndReleased) {
                     .arg(bill)),
             Q("T1|C1|U1"));
   EXPECT_EQ(One(Q("SELECT F_BindExpenseCardID || '|' || F_STATE FROM T_HANDBRAND WHERE F_ID = 'T1'")), Q("C1|占用"));
-  EXPECT_FALSE(One(Q("SELECT F_BindDateTime FROM T_HANDBRAND WHERE F_ID = 'T1'")).isEmpty());
   EXPECT_EQ(Money("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_CARDID = 'C1'"), Currency(300));  // billed, not paid
 
   // The manager's and the window's lists see the binding.

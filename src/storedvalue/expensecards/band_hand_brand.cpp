@@ -10,6 +10,7 @@
 #include "platform/client_data_set.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
+#include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 
 namespace {
@@ -180,4 +181,38 @@ void WriteCardSaleSettings(const QString& aFile, const TCardSaleSettings& aSetti
     ini.WriteString(section, QStringLiteral("GoodsAmount"), aSettings.goodsAmount);
   } catch (const std::exception&) {
   }
+}
+
+std::vector<std::pair<QString, QString>> PickGoods(TClientDataSet* aGoods, const QString& aText) {
+  std::vector<std::pair<QString, QString>> out;
+  if (aGoods == nullptr || !aGoods->Active()) return out;
+  const QString filter = GoodsPickerFilter(aText);
+  aGoods->SetFiltered(false);
+  if (!filter.isEmpty()) {
+    aGoods->SetFilter(filter);
+    aGoods->SetFiltered(true);
+  }
+  for (aGoods->First(); !aGoods->Eof(); aGoods->Next())
+    out.emplace_back(Text(aGoods, "F_ID"), Text(aGoods, "F_ShowID") + u' ' + Text(aGoods, "F_NAME"));
+  aGoods->SetFiltered(false);
+  return out;
+}
+
+std::vector<std::pair<QString, QString>> ShopTicketTypes() {
+  std::vector<std::pair<QString, QString>> out;
+  TClientDataSet* types = BaseDSSM ? BaseDSSM->cdsT_TICKETTYPE : nullptr;
+  if (types == nullptr || !types->Active()) return out;
+  types->SetFilter(TicketTypeFilter(CurrentShopID));
+  types->SetFiltered(true);
+  for (types->First(); !types->Eof(); types->Next()) out.emplace_back(Text(types, "F_ID"), Text(types, "F_NAME"));
+  types->First();
+  return out;
+}
+
+TTicketTypeChoice TicketTypeOf(const QString& aID, const QString& aName) {
+  TTicketTypeChoice t{aID, aName, Currency()};
+  TClientDataSet* types = BaseDSSM ? BaseDSSM->cdsT_TICKETTYPE : nullptr;
+  if (!aID.isEmpty() && types && types->Active())
+    t.money = types->Lookup(QStringLiteral("F_ID"), Variant(aID), QStringLiteral("F_MONEY")).toCurrency(true);
+  return t;
 }

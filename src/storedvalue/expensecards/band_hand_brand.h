@@ -4,6 +4,7 @@
 // balance of a card, a sub card or a member's card.
 #pragma once
 #include <QString>
+#include <utility>
 #include <vector>
 
 #include "platform/currency.h"
@@ -88,3 +89,13 @@ struct TCardSaleSettings {
 TCardSaleSettings ReadCardSaleSettings(const QString& aFile);
 // A read-only program folder only loses the settings.
 void WriteCardSaleSettings(const QString& aFile, const TCardSaleSettings& aSettings);
+
+// The goods on sale the item picker lists for the typed text, as id and
+// "number name" in the dataset's order.
+std::vector<std::pair<QString, QString>> PickGoods(TClientDataSet* aGoods, const QString& aText);
+// The shop's voucher types (id, name) for "券类型"; the shared table is left
+// filtered to them.
+std::vector<std::pair<QString, QString>> ShopTicketTypes();
+// The chosen voucher type with its value from the shared table; an empty
+// id: none.
+TTicketTypeChoice TicketTypeOf(const QString& aID, const QString& aName);

@@ -25,7 +25,6 @@
 #include "proxies/frontdesk/hand_brand_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
 #include "reportengine/report.h"
-#include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 
 namespace {
@@ -160,14 +159,7 @@ TBandHandBrandForm::TBandHandBrandForm(QWidget* aOwner)
   // The goods on sale and the voucher types of this shop.
   if (CdsDSSM->cdsVGoodsIsSale && CdsDSSM->cdsVGoodsIsSale->Active()) FGoods->SetData(CdsDSSM->cdsVGoodsIsSale->Data());
   ClearBillingDataSets();
-  TClientDataSet* types = BaseDSSM ? BaseDSSM->cdsT_TICKETTYPE : nullptr;
-  if (types && types->Active()) {
-    types->SetFilter(TicketTypeFilter(CurrentShopID));
-    types->SetFiltered(true);
-    for (types->First(); !types->Eof(); types->Next())
-      cbbTicketType->addItem(Text(types, "F_NAME"), Text(types, "F_ID"));
-    types->First();
-  }
+  for (const auto& [id, name] : ShopTicketTypes()) cbbTicketType->addItem(name, id);
   cbbTicketType->setCurrentIndex(-1);
   const TCardSaleSettings settings = ReadCardSaleSettings(QStringLiteral("BandHandBrandForm.ini"));
   chkAutoPrint->setChecked(settings.autoPrint);
@@ -183,27 +175,20 @@ TBandHandBrandForm::~TBandHandBrandForm() {
   WriteCardSaleSettings(QStringLiteral("BandHandBrandForm.ini"), {chkAutoPrint->isChecked(), edtCopies->text(), FGoodsId, QString::number(FGoodsAmount)});
 }
 
+bool FillGoodsPicker(QListWidget* aList, QLineEdit* aSearch, TClientDataSet* aGoods, const QString& aText) {
+  aList->clear();
+  for (const auto& [id, label] : PickGoods(aGoods, aText)) (new QListWidgetItem(label, aList))->setData(Qt::UserRole, id);
+  if (aList->count() == 0) {
+    aSearch->setFocus();
+    aSearch->selectAll();
+    return false;
+  }
+  aList->setCurrentRow(0);
+  return true;
+}
+
 void TBandHandBrandForm::FilterGoods(const QString& aText) {
-  lstGoods->clear();
-  if (!FGoods->Active()) return;
-  const QString filter = GoodsPickerFilter(aText);
-  FGoods->SetFiltered(false);
-  if (!filter.isEmpty()) {
-    FGoods->SetFilter(filter);
-    FGoods->SetFiltered(true);
-  }
-  for (FGoods->First(); !FGoods->Eof(); FGoods->Next()) {
-    auto* item = new QListWidgetItem(Text(FGoods.get(), "F_ShowID") + u' ' + Text(FGoods.get(), "F_NAME"), lstGoods);
-    item->setData(Qt::UserRole, Text(FGoods.get(), "F_ID"));
-  }
-  FGoods->SetFiltered(false);
-  if (lstGoods->count() == 0) {
-    edtGoodsSearch->setFocus();
-    edtGoodsSearch->selectAll();
-    FGoodsId.clear();
-  } else {
-    lstGoods->setCurrentRow(0);
-  }
+  if (!FillGoodsPicker(lstGoods, edtGoodsSearch, FGoods.get(), aText)) FGoodsId.clear();
 }
 
 void TBandHandBrandForm::SetGoods(const QString& aGoodsID, int aAmount) {
@@ -216,13 +201,8 @@ void TBandHandBrandForm::SetGoods(const QString& aGoodsID, int aAmount) {
 }
 
 TTicketTypeChoice TBandHandBrandForm::ChosenTicketType() const {
-  TTicketTypeChoice t;
-  if (cbbTicketType->currentIndex() < 0) return t;
-  t.id = cbbTicketType->currentData().toString();
-  t.name = cbbTicketType->currentText();
-  TClientDataSet* types = BaseDSSM ? BaseDSSM->cdsT_TICKETTYPE : nullptr;
-  if (types && types->Active()) t.money = types->Lookup(QStringLiteral("F_ID"), Variant(t.id), QStringLiteral("F_MONEY")).toCurrency(true);
-  return t;
+  if (cbbTicketType->currentIndex() < 0) return {};
+  return TicketTypeOf(cbbTicketType->currentData().toString(), cbbTicketType->currentText());
 }
 
 void TBandHandBrandForm::LoadShopHandBrands() { FHandBrand->SetData(THandBrandRuleClient().GetByShopIDForShow(CurrentShopID)); }

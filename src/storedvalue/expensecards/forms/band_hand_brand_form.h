@@ -74,3 +74,8 @@ class TBandHandBrandForm : public QDialog {
 };
 
 void ShowBandHandBrandForm(QWidget* aOwner);
+
+// The item picker of the binding and the quick sale: the list filled for
+// the typed text; false, with the search box focused and selected, when
+// nothing matches.
+bool FillGoodsPicker(QListWidget* aList, QLineEdit* aSearch, TClientDataSet* aGoods, const QString& aText);

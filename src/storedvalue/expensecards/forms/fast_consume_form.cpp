@@ -1,5 +1,7 @@
 #include "storedvalue/expensecards/forms/fast_consume_form.h"
 
+#include "storedvalue/expensecards/forms/band_hand_brand_form.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -25,7 +27,6 @@
 #include "proxies/members/expense_card_rule_client.h"
 #include "reportengine/report.h"
 #include "rights/temp_accredit.h"
-#include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 
 namespace {
@@ -126,13 +127,7 @@ TFastConsumeForm::TFastConsumeForm(QWidget* aOwner)
     if (!FUpdating) AmountChanged(v);
   });
 
-  TClientDataSet* types = BaseDSSM ? BaseDSSM->cdsT_TICKETTYPE : nullptr;
-  if (types && types->Active()) {
-    types->SetFilter(TicketTypeFilter(CurrentShopID));
-    types->SetFiltered(true);
-    for (types->First(); !types->Eof(); types->Next()) cbbTicketType->addItem(Field(types, "F_NAME"), Field(types, "F_ID"));
-    types->First();
-  }
+  for (const auto& [id, name] : ShopTicketTypes()) cbbTicketType->addItem(name, id);
   cbbTicketType->setCurrentIndex(-1);
   if (CdsDSSM->cdsVGoodsIsSale && CdsDSSM->cdsVGoodsIsSale->Active()) FGoods->SetData(CdsDSSM->cdsVGoodsIsSale->Data());
   ClearBillingDataSets();
@@ -160,27 +155,9 @@ void TFastConsumeForm::SetGathering(Currency aValue) {
 }
 
 void TFastConsumeForm::FilterGoods(const QString& aText) {
-  lstGoods->clear();
-  if (!FGoods->Active()) return;
-  const QString filter = GoodsPickerFilter(aText);
-  FGoods->SetFiltered(false);
-  if (!filter.isEmpty()) {
-    FGoods->SetFilter(filter);
-    FGoods->SetFiltered(true);
-  }
-  for (FGoods->First(); !FGoods->Eof(); FGoods->Next()) {
-    auto* item = new QListWidgetItem(Field(FGoods.get(), "F_ShowID") + u' ' + Field(FGoods.get(), "F_NAME"), lstGoods);
-    item->setData(Qt::UserRole, Field(FGoods.get(), "F_ID"));
-  }
-  FGoods->SetFiltered(false);
-  lstGoods->setVisible(lstGoods->count() > 0);
-  if (lstGoods->count() == 0) {
-    edtGoodsSearch->setFocus();
-    edtGoodsSearch->selectAll();
-    FGoodsId.clear();
-  } else {
-    lstGoods->setCurrentRow(0);
-  }
+  const bool found = FillGoodsPicker(lstGoods, edtGoodsSearch, FGoods.get(), aText);
+  lstGoods->setVisible(found);
+  if (!found) FGoodsId.clear();
 }
 
 void TFastConsumeForm::SetGoods(const QString& aGoodsID, int aAmount) {
@@ -231,13 +208,8 @@ void TFastConsumeForm::AmountChanged(int aValue) {
 }
 
 TTicketTypeChoice TFastConsumeForm::ChosenTicketType() const {
-  TTicketTypeChoice t;
-  if (cbbTicketType->currentIndex() < 0) return t;
-  t.id = cbbTicketType->currentData().toString();
-  t.name = cbbTicketType->currentText();
-  TClientDataSet* types = BaseDSSM ? BaseDSSM->cdsT_TICKETTYPE : nullptr;
-  if (types && types->Active()) t.money = types->Lookup(QStringLiteral("F_ID"), Variant(t.id), QStringLiteral("F_MONEY")).toCurrency(true);
-  return t;
+  if (cbbTicketType->currentIndex() < 0) return {};
+  return TicketTypeOf(cbbTicketType->currentData().toString(), cbbTicketType->currentText());
 }
 
 void TFastConsumeForm::ShowMessageAndLog(const QString& aText) {
