@@ -293,22 +293,22 @@ TEST_F(HandTagServer, PackageTicketsOfTheCardPayTheirLineOnce) {
   Sql(Q("INSERT INTO T_TICKETTYPEGOODS (F_ID, F_TicketTypeID, F_GOODSID) VALUES ('G1', 'TT', 'HG1');"
         "INSERT INTO T_PACKAGETICKETISSUING (F_ID, F_ExpenseCardID, F_STATE) VALUES ('P1', 'C1', '正常');"
         "INSERT INTO T_TICKET (F_ID, F_TYPE, F_MONEY, F_OLDMONEY, F_PackageTicketIssuingID, F_STATE) VALUES"
-        " ('V1', 'TT', 30, 30, 'P1', 0), ('V2', 'TT', 30, 30, 'P1', 0), ('V3', 'OTHER', 30, 30, 'P1', 0);"));
+        " ('V1', 'TT', 60, 60, 'P1', 0), ('V2', 'TT', 30, 30, 'P1', 0), ('V3', 'OTHER', 30, 30, 'P1', 0);"));
   TClientDataSet tickets;
   tickets.SetData(TExpenseCardRuleClient().GetPackageTicketByCardId(Q("001"), Q("K1"), Q("HG1")));
   ASSERT_EQ(tickets.RecordCount(), 2);  // V3's type covers nothing here
-  // Two units: both tickets, 60 off.
+  // Two units: a ticket each, each paying up to the price, 80 off.
   const Currency d = FastConsumeTicketDeduction(2, Currency(50), TicketValues(&tickets), {});
-  EXPECT_EQ(d, Currency(60));
-  const TAnswer sale = Direct("C1", "C1", 2, "40", tickets.Data());
+  EXPECT_EQ(d, Currency(80));
+  const TAnswer sale = Direct("C1", "C1", 2, "20", tickets.Data());
   ASSERT_EQ(sale.errors, 0) << sale.message.toStdString();
-  EXPECT_EQ(Card("C1"), Q("260|40"));
+  EXPECT_EQ(Card("C1"), Q("280|20"));
   EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ID || ':' || F_STATE || ':' || CAST(F_MONEY AS TEXT), ',') FROM "
                   "(SELECT * FROM T_TICKET ORDER BY F_ID)")),
-            Q("V1:1:30,V2:1:30,V3:0:30"));
+            Q("V1:1:50,V2:1:30,V3:0:30"));
   // The same tickets sent again are refused and nothing is charged.
-  EXPECT_EQ(Direct("C1", "C1", 2, "40", tickets.Data()).message, Q("套票[V1]已被使用!"));
-  EXPECT_EQ(Card("C1"), Q("260|40"));
+  EXPECT_EQ(Direct("C1", "C1", 2, "20", tickets.Data()).message, Q("套票[V1]已被使用!"));
+  EXPECT_EQ(Card("C1"), Q("280|20"));
 }
 
 TEST_F(HandTagServer, TwoWorkstationsChargingOneCardAtOnceNeverOverdrawIt) {
@@ -442,9 +442,9 @@ TEST_F(HandTagWindows, AQuickSaleBySwipeOrTagThenReturnsUnderRights) {
     TDialogAnswerer answers;
     answers.Answer(ID::OK).Answer(ID::OK);
     form.edtCardId->setText(Q("H1"));  // a tag bound to no card
-    form.CardEnter();
+    form.Sell();
     form.edtCardId->setText(Q("ZZ"));
-    form.CardEnter();
+    form.Sell();
     EXPECT_EQ(answers.Texts(), (QStringList{Q("手牌未绑定消费卡,不能进行消费操作"), Q("非法消费卡,不能进行消费操作")}));
   }
   // A return without right 166 goes back to 1; with both rights 2 units come back.
@@ -461,12 +461,12 @@ TEST_F(HandTagWindows, AQuickSaleBySwipeOrTagThenReturnsUnderRights) {
   form.seAmount->setValue(-2);
   EXPECT_EQ(form.GoodsAmount(), -2);
   form.edtCardId->setText(Q("C1"));
-  form.CardEnter();
+  form.Sell();
   EXPECT_EQ(Card("C1"), Q("350|-50"));
   EXPECT_EQ(form.GoodsAmount(), 1);
   // A sub card's swipe shows its master's balance less the master's use.
   form.edtCardId->setText(Q("S1"));
-  form.CardEnter();
+  form.Sell();
   EXPECT_EQ(form.lblName->text(), Q("C1子卡"));
   EXPECT_EQ(Card("C1"), Q("300|0"));
   EXPECT_EQ(form.lblBefore->text(), Q("400.00"));  // 350.00 less a use of −50.00
@@ -475,7 +475,7 @@ TEST_F(HandTagWindows, AQuickSaleBySwipeOrTagThenReturnsUnderRights) {
   TDialogAnswerer answers;
   answers.Answer(ID::OK);
   form.edtCardId->setText(Q("C1"));
-  form.CardEnter();
+  form.Sell();
   EXPECT_EQ(answers.Texts(), QStringList{Q("失败:消费卡[C1]余额不足! 可用余额10.00, 本次消费50.00")});
   EXPECT_EQ(form.lblBefore->text(), Q("10.00"));
 }

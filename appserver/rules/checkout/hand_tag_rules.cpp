@@ -69,6 +69,9 @@ QStringList TicketIDs(const Variant& aTicket) {
 // package vouchers taking the lines' deductions.
 struct TOrder {
   QString card, tag, shop, user, ticketType;
+  // A quick sale's vouchers pay one unit each, up to the price; a binding's
+  // first voucher pays up to the bill.
+  bool voucherPerUnit = false;
   std::vector<TOrderLine> lines;
   QStringList tickets;
   QString receiveID;
@@ -96,8 +99,8 @@ QString UsableCardCode(TDatabase& db, const QString& card) {
 // Writes the reception and its lines. A line's deduction (its whole sum
 // less what it charges) lies between 0 and the sum, so a return never
 // pays back more than it returns; it is taken from the order's package
-// vouchers in their order, each up to its value, or else from the chosen
-// voucher type up to that type's value.
+// vouchers in their order, each up to its value (and the price for a quick
+// sale), or else from the chosen voucher type up to that type's value.
 void BookOrder(TDatabase& db, const TOrder& o) {
   const QString code = UsableCardCode(db, o.card);
   db.Exec(QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_HANDBRANDID, F_DATETIME, F_USERID, F_ExpenseCardID, "
@@ -128,7 +131,7 @@ void BookOrder(TDatabase& db, const TOrder& o) {
       const Currency value =
           db.FromDb(db.Scalar(QStringLiteral("SELECT F_OLDMONEY FROM T_TICKET WHERE F_ID = ?"), {ticket}), TColumnKind::Money)
               .toCurrency(true);
-      const Currency pays = std::min(value, left);
+      const Currency pays = std::min(o.voucherPerUnit ? std::min(value, line.price) : value, left);
       QSqlQuery u = db.Exec(
           QStringLiteral("UPDATE T_TICKET SET F_STATE = 1, F_MONEY = ?, F_CONSUMEID = ?, F_RECEIVEID = ?, "
                          "F_CHECKOUTSHOPID = ?, F_CHECKOUTTIME = ? WHERE F_ID = ? AND F_STATE = 0 "
@@ -229,6 +232,7 @@ void srv::TExpenseCardRule::BillingByHandBrandId(const QString& aBindExpenseCard
   steps.before = [&] {
     order = OrderOf(aBindExpenseCardID, aConsumption, aUserInfo, aTicket);
     order.tag = aHandBrandId.trimmed();
+    if (order.tickets.size() > 1) order.tickets = order.tickets.mid(0, 1);
     ReserveOrder(Db(), order);
   };
   steps.statements = [&] {
@@ -311,6 +315,7 @@ void srv::TExpenseCardRule::SaveDirectOrderByExpenseCard(const QString& aCardID,
   TSaveSteps steps;
   steps.before = [&] {
     order = OrderOf(aCardID, aConsumption, aUserInfo, aTicket);
+    order.voucherPerUnit = true;
     // F_HANDBRANDID names a guest's tag, or the card itself when swiped.
     if (!aUserInfo.isEmptyOrNull()) {
       const QString tag = FirstText(TDataPacket::Parse(aUserInfo.toBytes()), "F_HANDBRANDID");

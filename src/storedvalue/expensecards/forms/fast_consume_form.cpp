@@ -233,17 +233,23 @@ void TFastConsumeForm::ShowCard() {
 }
 
 void TFastConsumeForm::CardEnter() {
+  if (!Sell()) return;
+  lblHint->setText(U("消费成功"));
+  ShowPanelHint(pnlHint, Qt::red, 3000);
+}
+
+bool TFastConsumeForm::Sell() {
   const QString number = edtCardId->text().trimmed();
-  if (number.isEmpty()) return;
+  if (number.isEmpty()) return false;
   if (FGoodsId.trimmed().isEmpty()) {
     ShowMessageAndLog(U("失败:请重新选择项目"));
     edtCardId->clear();
-    return;
+    return false;
   }
   if (FGatheringSum < ReturnLimit) {
     AppInfo(QString::fromUtf16(ReturnLimitText));
     BackToOne();
-    return;
+    return false;
   }
   const TTicketTypeChoice type = ChosenTicketType();
   FCurrGatheringSum = FGatheringSum - (type.Chosen() ? type.money : Currency());
@@ -253,6 +259,7 @@ void TFastConsumeForm::CardEnter() {
     ShowMessageAndLog(message);
     edtCardId->clear();
     edtCardId->setFocus();
+    return false;
   };
   if (tag.IsEmpty()) return fail(U("非法消费卡,不能进行消费操作"));
   QString card, tagID;
@@ -300,11 +307,10 @@ void TFastConsumeForm::CardEnter() {
     // whether the sale was booked before swiping once more.
     FExpenseCard->SetData(TExpenseCardRuleClient().GetByCardID(card));
     ShowCard();
-    return;
+    return false;
   }
-  lblHint->setText(U("消费成功"));
-  ShowPanelHint(pnlHint, Qt::red, 3000);
   if (chkAutoPrint->isChecked()) PrintConsumeReceipt(name, QString::number(shownAmount), message, chosen, price);
+  return true;
 }
 
 bool TFastConsumeForm::HandleCard(const QString& aGoodsID, const QString& aHandBrandID, int aAmount,

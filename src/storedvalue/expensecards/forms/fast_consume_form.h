@@ -24,8 +24,11 @@ class TFastConsumeForm : public TBaseForm {
 
   void SetGoods(const QString& aGoodsID, int aAmount);
   void AmountChanged(int aValue);
-  // Enter released in the card box.
+  // Enter released in the card box: the sale, then "消费成功" for 3 s.
   void CardEnter();
+  // The sale up to its saved checkout and receipt; false when nothing was
+  // sold.
+  bool Sell();
 
   QLineEdit *edtCardId, *edtGoodsSearch, *edtCopies;
   QSpinBox* seAmount;
