@@ -104,6 +104,25 @@ TEST(CardBillDeduction, ReturnsNeedTheirRightsAndStayWithinTheLimit) {
   }
 }
 
+TEST(CardBillDeduction, ThePickerFindsGoodsByNumberOrSpellCode) {
+  TClientDataSet goods;
+  for (const char* f : {"F_ID", "F_ShowID", "F_NAME", "F_NAMEABC"}) goods.FieldDefs().Add(Q(f), ftString, 100);
+  goods.CreateDataSet();
+  goods.AppendRecord({Variant(Q("G1")), Variant(Q("901")), Variant(Q("足浴")), Variant(Q("ZY"))});
+  goods.AppendRecord({Variant(Q("G2")), Variant(Q("902")), Variant(Q("绿茶")), Variant(Q("LC"))});
+  goods.AppendRecord({Variant(Q("G3")), Variant(Q("9'3")), Variant(Q("可乐")), Variant(Q("KL"))});
+  struct {
+    const char* text;
+    const char* ids;
+  } cases[] = {{"", "G1,G2,G3"}, {"90", "G1,G2"}, {"zy", "G1"}, {"Lc", "G2"}, {"'", "G3"}, {"x", ""}};
+  for (const auto& c : cases) {
+    QStringList ids;
+    for (const auto& [id, label] : PickGoods(&goods, Q(c.text))) ids << id;
+    EXPECT_EQ(ids.join(u','), Q(c.ids)) << c.text;
+  }
+  EXPECT_FALSE(goods.Filtered());
+}
+
 // The shop's cards and tags: C1 (300.00) with its hidden tag, a sub card S1
 // of C1 limited to 50.00, a disabled card D1, guest tags H1..H3 and an item.
 class HandTagServer : public StoredValueTest {

@@ -1,5 +1,7 @@
 #include "storedvalue/expensecards/forms/band_hand_brand_form.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -7,6 +9,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -530,8 +533,30 @@ void TBandHandBrandForm::closeEvent(QCloseEvent* aEvent) {
   QDialog::closeEvent(aEvent);
 }
 
+bool PickerKey(QListWidget* aList, int aKey) {
+  if (!aList->isVisible() || aList->count() == 0) return false;
+  if (aKey == Qt::Key_Up || aKey == Qt::Key_Down) {
+    const int row = std::clamp(aList->currentRow() + (aKey == Qt::Key_Up ? -1 : 1), 0, aList->count() - 1);
+    aList->setCurrentRow(row);
+    return true;
+  }
+  return false;
+}
+
 bool TBandHandBrandForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  if (aEvent->type() == QEvent::FocusOut) {
+  if (aEvent->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(aEvent)->key();
+    if (aWatched == edtGoodsSearch && PickerKey(lstGoods, key)) return true;
+    if (aWatched == edtGoodsSearch && (key == Qt::Key_Return || key == Qt::Key_Enter) && lstGoods->currentItem()) {
+      SetGoods(lstGoods->currentItem()->data(Qt::UserRole).toString(), FGoodsAmount);
+      return true;
+    }
+    // Enter moves on to the next control.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      focusNextChild();
+      return true;
+    }
+  } else if (aEvent->type() == QEvent::FocusOut) {
     if (aWatched == edtCardID) CardExit();
     else if (aWatched == edtHandBrand) HandBrandExit();
     else if (aWatched == edtUnbindHandBrand) UnbindTagExit();

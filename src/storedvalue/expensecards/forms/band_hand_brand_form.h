@@ -79,3 +79,5 @@ void ShowBandHandBrandForm(QWidget* aOwner);
 // the typed text; false, with the search box focused and selected, when
 // nothing matches.
 bool FillGoodsPicker(QListWidget* aList, QLineEdit* aSearch, TClientDataSet* aGoods, const QString& aText);
+// Up and Down in the search box move the picker's row; true when taken.
+bool PickerKey(QListWidget* aList, int aKey);

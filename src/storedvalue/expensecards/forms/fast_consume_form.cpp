@@ -104,6 +104,7 @@ TFastConsumeForm::TFastConsumeForm(QWidget* aOwner)
   g->addWidget(pnlHint, 13, 0, 1, 4);
 
   edtCardId->installEventFilter(this);
+  edtGoodsSearch->installEventFilter(this);
   connect(btnModify, &QPushButton::clicked, this, [this] {
     edtGoodsSearch->setEnabled(true);
     seAmount->setEnabled(true);
@@ -376,6 +377,18 @@ bool TFastConsumeForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aWatched == edtCardId && aEvent->type() == QEvent::KeyRelease) {
     const int key = static_cast<QKeyEvent*>(aEvent)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) CardEnter();
+  } else if (aWatched == edtGoodsSearch && aEvent->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(aEvent)->key();
+    if (PickerKey(lstGoods, key)) return true;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && lstGoods->isVisible() && lstGoods->currentItem()) {
+      SetGoods(lstGoods->currentItem()->data(Qt::UserRole).toString(), seAmount->value());
+      return true;
+    }
+    if (key == Qt::Key_Escape && lstGoods->isVisible()) {
+      if (lstGoods->currentItem()) FGoodsId = lstGoods->currentItem()->data(Qt::UserRole).toString();
+      lstGoods->hide();
+      return true;
+    }
   }
   return TBaseForm::eventFilter(aWatched, aEvent);
 }
