@@ -306,9 +306,18 @@ bool TBandHandBrandForm::BillHandBrand(const QString& aCardID, const QString& aT
   }
   AppendBillingRows(line, aTag, tickets.empty() ? type.id : QString());
   int errors = -1;
-  TExpenseCardRuleClient().BillingByHandBrandId(aCardID, tagID, CdsDSSM->cdsConsumption->Data(),
-                                                CdsDSSM->cdsUserInfo->Data(), FTicket->Active() ? FTicket->Data() : Variant(),
-                                                errors, aMessage);
+  try {
+    TExpenseCardRuleClient().BillingByHandBrandId(aCardID, tagID, CdsDSSM->cdsConsumption->Data(),
+                                                  CdsDSSM->cdsUserInfo->Data(),
+                                                  FTicket->Active() ? FTicket->Data() : Variant(), errors, aMessage);
+  } catch (const std::exception& e) {
+    // The answer was lost: the card and its tags are read again, so the
+    // operator sees whether the tag was bound before trying once more.
+    aMessage = QString::fromUtf8(e.what());
+    FExpenseCard->SetData(TExpenseCardRuleClient().GetByCardID(aCardID));
+    LoadTagsOfCard(aCardID);
+    return false;
+  }
   if (errors != 0) {
     FExpenseCard->Close();
     return false;
