@@ -1366,6 +1366,16 @@ void AddExpenseCards(TDemoWriter& w, TDateTime now) {
                                   {"F_UserID", QStringLiteral(u"管理员")}, {"F_DATETIME", w.Time(now.IncDay(-1))}});
 }
 
+// The demo consumption cards' hidden tags, so that they can be swiped for a
+// quick sale, and a guest's tag (025) bound to E001, its bill paid already.
+void AddBoundHandTag(TDemoWriter& w) {
+  for (const char* card : {"E001", "E002", "E003"})
+    w.Row("T_HANDBRAND", {{"F_ID", QStringLiteral("001-K") + QString::fromLatin1(card)}, {"F_SHOWID", QString::fromLatin1(card)},
+                          {"F_SHOPID", ShopID}, {"F_STATE", QStringLiteral("空闲")}, {"F_TYPE", QStringLiteral("随意")},
+                          {"F_ISHIDE", 1}, {"F_ACTIVATED", 1}});
+  w.Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_BindExpenseCardID = 'E001' WHERE F_ID = '001-H025'"), {});
+}
+
 // The lendable positions (an approver's grant rights).
 constexpr int LendableRights[] = {17,  19,  32,  35,  67,  68,  73,  74,  80,  89,  117, 118, 120, 163,
                                   166, 194, 209, 216, 217, 228, 235, 260, 270, 291, 292, 295, 303};
@@ -2306,6 +2316,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddDayAndMonth(w, now);
   AddStock(w, now);
   AddOpenBills(w, now);
+  AddBoundHandTag(w);
   AddMobilePayments(w, now);
   AddMicroPayJournal(w, now);
   AddEvaluationMoney(w);

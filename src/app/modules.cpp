@@ -26,6 +26,7 @@
 #include "rotation/dispatch/rotation_dispatch_module.h"
 #include "rotation/rotation_module.h"
 #include "staff/forms/staff_module.h"
+#include "storedvalue/expensecards/forms/band_hand_brand_module.h"
 #include "storedvalue/forms/storedvalue_module.h"
 #include "storedvalue/vouchers/forms/vouchers_module.h"
 #include "storedvalue/expensecards/forms/expense_cards_module.h"
@@ -60,6 +61,7 @@ void RegisterWexoModules(TModuleRegistry& aRegistry) {
       {"wexo_storedvalue_forms", RegisterStoredValueModule},
       {"wexo_storedvalue_vouchers_forms", RegisterVouchersModule},
       {"wexo_storedvalue_expensecards_forms", RegisterExpenseCardsModule},
+      {"wexo_storedvalue_expensecards_forms", RegisterHandTagWindows},
   };
   for (const auto& [name, registration] : modules) aRegistry.Register(QString::fromLatin1(name), registration);
 }

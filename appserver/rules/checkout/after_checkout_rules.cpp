@@ -8,6 +8,7 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/checkout/card_checkout.h"
 #include "appserver/rules/checkout/room_cleaning.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/open_bill.h"
@@ -21,12 +22,6 @@
 #include "srv/frontdesk/receive_rule.h"
 #include "srv/frontdesk/room_rule.h"
 #include "srv/members/expense_card_rule.h"
-
-namespace {
-
-constexpr int CheckoutKind = 28;
-
-}  // namespace
 
 // ---- Cleaning ----
 
@@ -149,86 +144,91 @@ const TDeltaTables ExpenseCardRuleApplyCheckoutDeltaTables({u"TExpenseCardRule.A
 // The receptions are checked out against the cards their lines were booked
 // on: the cards' balances move by the lines' sums (through their master
 // cards), one checkout row records it and the receptions take its id, in
-// one transaction. Refusals are those of CheckAllowConsumptionByCash; a
-// reception checked out meanwhile refuses the whole.
+// one transaction that also reads the balances. Refusals are those of
+// CheckAllowConsumptionByCash; a reception checked out meanwhile refuses
+// the whole.
 void srv::TExpenseCardRule::ApplyCheckout(const QString& aReceiveIDs, const Variant& aUserInfo, int& oErrorCount,
                                           QString& oMessage) {
   oErrorCount = 0;
   oMessage.clear();
-  const QStringList ids = UnquotedList(aReceiveIDs);
-  if (ids.isEmpty()) {
+  TCardCheckoutBooking booking;
+  booking.receiveIDs = UnquotedList(aReceiveIDs);
+  if (booking.receiveIDs.isEmpty()) {
     oErrorCount = 1;
     oMessage = QStringLiteral(u"没有需要结账的接待单!");
     return;
   }
-  QString shop, user;
-  if (!aUserInfo.isEmptyOrNull()) {
-    const TDataPacket info = TDataPacket::Parse(aUserInfo.toBytes());
-    const int fShop = info.FieldIndex(QStringLiteral("F_SHOPID")), fUser = info.FieldIndex(QStringLiteral("F_USERID"));
-    if (!info.Rows.empty()) {
-      const auto& v = info.Rows.front().Values;
-      if (fShop >= 0 && !v[size_t(fShop)].isEmptyOrNull()) shop = v[size_t(fShop)].toString();
-      if (fUser >= 0 && !v[size_t(fUser)].isEmptyOrNull()) user = v[size_t(fUser)].toString();
-    }
-  }
-  Variant cards;
-  QString checkoutID, card;
-  QVariant now;
-  Currency consume, gathering;
+  UserInfoShopAndUser(aUserInfo, booking.shop, booking.user);
   TSaveSteps steps;
   steps.before = [&] {
-    // The lines' sums per card: the line's card, else its reception's.
-    std::vector<Variant> params;
-    const QString in = InCondition(QStringLiteral("r.F_ID"), ids, params);
-    TDataPacket sums = TDataPacket::Parse(Packets().QueryPacket(
-        QStringLiteral("SELECT COALESCE(NULLIF(c.F_ExpenseCardID, ''), r.F_ExpenseCardID) AS F_ExpenseCardID, "
-                       "SUM(c.F_GATHERINGSUM) AS F_GATHERINGSUM, SUM(c.F_RECEIVABLESUM) AS F_RECEIVABLESUM "
-                       "FROM T_RECEIVE r JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID WHERE ") +
-            in + QStringLiteral(" GROUP BY COALESCE(NULLIF(c.F_ExpenseCardID, ''), r.F_ExpenseCardID) ORDER BY 1"),
-        params));
-    const int fCard = sums.FieldIndex(QStringLiteral("F_ExpenseCardID")), fSum = sums.FieldIndex(QStringLiteral("F_GATHERINGSUM"));
-    const int fReceivable = sums.FieldIndex(QStringLiteral("F_RECEIVABLESUM"));
-    for (const TPacketRow& row : sums.Rows) {
-      auto money = [&](int i) { return MoneyOf(row.Values[size_t(i)]); };
-      const QString lineCard = TextOf(row.Values[size_t(fCard)]);
-      // Money owed on no card would be checked out unpaid.
-      if (lineCard.trimmed().isEmpty() && !money(fSum).isZero())
-        throw EApplyError(QStringLiteral(u"消费未记在消费卡上,不能按消费卡结账!"));
-      gathering += money(fSum);
-      consume += money(fReceivable);
-      if (card.isEmpty()) card = lineCard;
-    }
-    QStringList quoted;
-    for (const QString& id : ids) quoted << QuotedItem(id);
-    int refused = 0;
-    QString refusals;
-    cards = CheckAllowConsumptionByCash(quoted.join(u','), Variant(sums.ToJson()), refused, refusals);
-    if (refused != 0) throw ESaveRefusal(refused, refusals);
-    const int number = AutoID::ReserveBlock(Db(), CheckoutKind, shop, 1);
-    checkoutID = AutoID::KeyText(number, shop);
-    now = ServerNowValue(Db());
+    booking.checkoutID = AutoID::KeyText(AutoID::ReserveBlock(Db(), CardCheckoutIDKind, booking.shop, 1), booking.shop);
+    booking.now = ServerNowValue(Db());
   };
-  steps.statements = [&] {
-    if (!cards.isEmptyOrNull()) Packets().ApplyDelta(QStringLiteral("T_ExpenseCard"), TDataPacket::Parse(cards.toBytes()));
-    QSqlQuery u = Db().Prepare(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = ? WHERE F_ID = ? AND ") +
-                               QString::fromUtf16(WEXO_OPEN_BILL).replace(QStringLiteral("r."), QString()));
-    for (const QString& id : ids) {
-      u.addBindValue(checkoutID);
-      u.addBindValue(id);
-      TDatabase::Exec(u);
-      if (u.numRowsAffected() < 1) throw EApplyError(QStringLiteral(u"单据[%1]已结帐!").arg(id));
-    }
-    u.finish();
-    const QString remark = QStringLiteral(u"消费卡结账");
-    Db().Exec(QStringLiteral("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_USERID, F_REMARK) "
-                             "VALUES (?, ?, ?, ?, ?)"),
-              {checkoutID, NotNullText(shop), now, NotNullText(user), remark});
-    Db().Exec(QStringLiteral("INSERT INTO T_EXPENSECARDCHECKOUT (F_ID, F_SHOPID, F_DATETIME, F_USERID, F_ExpenseCardID, "
-                             "F_RECEIVEID, F_CONSUME, F_GATHERINGSUM, F_REMARK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {checkoutID, NotNullText(shop), now, NotNullText(user), NotNullText(card), ids.join(u' '),
-               Db().ToDb(Variant(consume), TColumnKind::Money), Db().ToDb(Variant(gathering), TColumnKind::Money), remark});
-  };
+  steps.statements = [&] { BookCardCheckout(*this, Db(), booking); };
   SaveInTransaction(steps, oErrorCount, oMessage);
+}
+
+void UserInfoShopAndUser(const Variant& aUserInfo, QString& shop, QString& user) {
+  if (aUserInfo.isEmptyOrNull()) return;
+  const TDataPacket info = TDataPacket::Parse(aUserInfo.toBytes());
+  const int fShop = info.FieldIndex(QStringLiteral("F_SHOPID")), fUser = info.FieldIndex(QStringLiteral("F_USERID"));
+  if (info.Rows.empty()) return;
+  const auto& v = info.Rows.front().Values;
+  if (fShop >= 0 && !v[size_t(fShop)].isEmptyOrNull()) shop = v[size_t(fShop)].toString();
+  if (fUser >= 0 && !v[size_t(fUser)].isEmptyOrNull()) user = v[size_t(fUser)].toString();
+}
+
+void BookCardCheckout(srv::TExpenseCardRule& rule, TDatabase& db, const TCardCheckoutBooking& booking) {
+  TPacketService packets(db);
+  const QStringList& ids = booking.receiveIDs;
+  QString card;
+  Currency consume, gathering;
+  // The lines' sums per card: the line's card, else its reception's.
+  std::vector<Variant> params;
+  const QString in = InCondition(QStringLiteral("r.F_ID"), ids, params);
+  TDataPacket sums = TDataPacket::Parse(packets.QueryPacket(
+      QStringLiteral("SELECT COALESCE(NULLIF(c.F_ExpenseCardID, ''), r.F_ExpenseCardID) AS F_ExpenseCardID, "
+                     "SUM(c.F_GATHERINGSUM) AS F_GATHERINGSUM, SUM(c.F_RECEIVABLESUM) AS F_RECEIVABLESUM "
+                     "FROM T_RECEIVE r JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID WHERE ") +
+          in + QStringLiteral(" GROUP BY COALESCE(NULLIF(c.F_ExpenseCardID, ''), r.F_ExpenseCardID) ORDER BY 1"),
+      params));
+  const int fCard = sums.FieldIndex(QStringLiteral("F_ExpenseCardID")), fSum = sums.FieldIndex(QStringLiteral("F_GATHERINGSUM"));
+  const int fReceivable = sums.FieldIndex(QStringLiteral("F_RECEIVABLESUM"));
+  for (const TPacketRow& row : sums.Rows) {
+    auto money = [&](int i) { return MoneyOf(row.Values[size_t(i)]); };
+    const QString lineCard = TextOf(row.Values[size_t(fCard)]);
+    // Money owed on no card would be checked out unpaid.
+    if (lineCard.trimmed().isEmpty() && !money(fSum).isZero())
+      throw EApplyError(QStringLiteral(u"消费未记在消费卡上,不能按消费卡结账!"));
+    gathering += money(fSum);
+    consume += money(fReceivable);
+    if (card.isEmpty()) card = lineCard;
+  }
+  QStringList quoted;
+  for (const QString& id : ids) quoted << QuotedItem(id);
+  int refused = 0;
+  QString refusals;
+  const Variant cards = rule.CheckAllowConsumptionByCash(quoted.join(u','), Variant(sums.ToJson()), refused, refusals);
+  if (refused != 0) throw ESaveRefusal(refused, refusals);
+  if (!cards.isEmptyOrNull()) packets.ApplyDelta(QStringLiteral("T_ExpenseCard"), TDataPacket::Parse(cards.toBytes()));
+  QSqlQuery u = db.Prepare(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = ? WHERE F_ID = ? AND ") +
+                           QString::fromUtf16(WEXO_OPEN_BILL).replace(QStringLiteral("r."), QString()));
+  for (const QString& id : ids) {
+    u.addBindValue(booking.checkoutID);
+    u.addBindValue(id);
+    TDatabase::Exec(u);
+    if (u.numRowsAffected() < 1) throw EApplyError(QStringLiteral(u"单据[%1]已结帐!").arg(id));
+  }
+  u.finish();
+  const QString remark = QStringLiteral(u"消费卡结账");
+  db.Exec(QStringLiteral("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_USERID, F_REMARK) "
+                         "VALUES (?, ?, ?, ?, ?)"),
+          {booking.checkoutID, NotNullText(booking.shop), booking.now, NotNullText(booking.user), remark});
+  db.Exec(QStringLiteral("INSERT INTO T_EXPENSECARDCHECKOUT (F_ID, F_SHOPID, F_DATETIME, F_USERID, F_ExpenseCardID, "
+                         "F_RECEIVEID, F_CONSUME, F_GATHERINGSUM, F_REMARK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+          {booking.checkoutID, NotNullText(booking.shop), booking.now, NotNullText(booking.user), NotNullText(card),
+           ids.join(u' '), db.ToDb(Variant(consume), TColumnKind::Money), db.ToDb(Variant(gathering), TColumnKind::Money),
+           remark});
 }
 
 Variant srv::TExpenseCardRule::GetCheckoutByID(const QString& aID) {

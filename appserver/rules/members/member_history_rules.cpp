@@ -117,9 +117,11 @@ std::vector<Variant> ExpenseCardParams(const QString& aCardID, const QString& aS
 
 }  // namespace
 
-Variant srv::TConsumeRule::GetInExpenseCardIDByDate(const QString& aExpenseCardID, const QString& aStartDate,
-                                                    const QString& aEndDate) {
-  return Packets().Query(
+namespace {
+
+// The consumption lines of a card with their goods, tag and room shown.
+Variant ExpenseCardLines(TPacketService packets, const QString& aWhere, const std::vector<Variant>& aParams) {
+  return packets.Query(
       QStringLiteral("SELECT COALESCE(c.F_ExpenseCardID, r.F_ExpenseCardID) AS F_ExpenseCardID, g.F_NAME AS F_GoodsName, "
                      "c.F_AMOUNT, c.F_GATHERINGSUM, c.F_WORKERDEDUCT, r.F_HANDBRANDID AS F_HandBrandID, r.F_ROOMID AS F_RoomID, "
                      "c.F_PRICE, c.F_REBATE, c.F_RECEIVABLESUM, c.F_TICKETMONEY, "
@@ -127,8 +129,31 @@ Variant srv::TConsumeRule::GetInExpenseCardIDByDate(const QString& aExpenseCardI
                      "m.F_SHOWID AS F_ROOMSHOWID, c.F_ID AS F_CONSUMEID ") +
           QStringLiteral("FROM T_CONSUME c LEFT JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
                          "LEFT JOIN T_HANDBRAND h ON h.F_ID = r.F_HANDBRANDID LEFT JOIN T_ROOM m ON m.F_ID = r.F_ROOMID ") +
-          QString::fromUtf16(ExpenseCardLinesWhere) + QStringLiteral("ORDER BY c.F_ENTERDATETIME, c.F_ID"),
-      ExpenseCardParams(aExpenseCardID, aStartDate, aEndDate));
+          aWhere + QStringLiteral("ORDER BY c.F_ENTERDATETIME, c.F_ID"),
+      aParams);
+}
+
+}  // namespace
+
+Variant srv::TConsumeRule::GetInExpenseCardIDByDate(const QString& aExpenseCardID, const QString& aStartDate,
+                                                    const QString& aEndDate) {
+  return ExpenseCardLines(Packets(), QString::fromUtf16(ExpenseCardLinesWhere),
+                          ExpenseCardParams(aExpenseCardID, aStartDate, aEndDate));
+}
+
+// The lines of the card's current issue (its unique code).
+Variant srv::TConsumeRule::GetInExpenseCardID(const QString& aExpenseCardID) {
+  const QString card = NotNullText(aExpenseCardID).trimmed();
+  return ExpenseCardLines(Packets(),
+                          QStringLiteral("WHERE COALESCE(c.F_ExpenseCardID, r.F_ExpenseCardID) = ? AND c.F_ExpenseCardCode = "
+                                         "(SELECT e.F_UniqueCode FROM T_ExpenseCard e WHERE e.F_CARDID = ?) "),
+                          {Variant(card), Variant(card)});
+}
+
+// A refunded card's lines entered in the period.
+Variant srv::TConsumeRule::GetExpenseCardByCardAndDate(const QString& aExpenseCardID, const QString& aStartDate,
+                                                       const QString& aEndDate) {
+  return GetInExpenseCardIDByDate(aExpenseCardID, aStartDate, aEndDate);
 }
 
 Variant srv::TConsumeRule::GetConsumeWorkerByExpenseCardIDAndDate(const QString& aCardID, const QString& aStartDate,

@@ -1,0 +1,33 @@
+// The booking of a consumption-card checkout inside the caller's write
+// transaction, shared by the checkouts of bills, hand tags and direct
+// orders on a card.
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class TDatabase;
+class Variant;
+namespace srv {
+class TExpenseCardRule;
+}
+
+struct TCardCheckoutBooking {
+  QStringList receiveIDs;
+  QString shop, user;
+  QString checkoutID;  // reserved before the transaction (numbering kind 28)
+  QVariant now;        // the server's time, as stored
+};
+
+// The receptions' lines summed per card (the line's card, else its
+// reception's), checked and charged to the paying cards (master cards for
+// sub cards) with the balances read in this transaction; the receptions
+// take the checkout id, and the checkout and card-checkout rows are
+// written. Raises ESaveRefusal with the card check's refusals, or
+// EApplyError for a bill checked out meanwhile.
+void BookCardCheckout(srv::TExpenseCardRule& rule, TDatabase& db, const TCardCheckoutBooking& booking);
+
+// The text fields F_SHOPID and F_USERID of a user-info packet's first row.
+void UserInfoShopAndUser(const Variant& aUserInfo, QString& shop, QString& user);
+
+constexpr int CardCheckoutIDKind = 28;

@@ -1,0 +1,502 @@
+// Consumption cards spent through hand tags and in one swipe, against the
+// in-process server: the deductions of the binding's and the quick sale's
+// line, a card bound to a tag, billed, checked out and unbound, a sub card
+// within its master's limits, tags exchanged, quick sales saved or refused
+// and two workstations charging one card at once.
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <thread>
+
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "reportengine/report.h"
+#include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/frontdesk/hand_brand_rule_client.h"
+#include "proxies/members/expense_card_rule_client.h"
+#include "serverlink/cds_dssm.h"
+#include "storedvalue/expensecards/band_hand_brand.h"
+#include "storedvalue/expensecards/forms/band_hand_brand_form.h"
+#include "storedvalue/expensecards/forms/fast_consume_form.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QLabel>
+#include "tests/storedvalue/storedvalue_fixture.h"
+
+namespace {
+
+Currency M(const char* s) { return Currency::parse(QString::fromLatin1(s)); }
+
+TEST(CardBillDeduction, BindingTakesTheFirstTicketOrTheTypeUpToTheBill) {
+  const TTicketTypeChoice none, type{Q("T1"), Q("十元券"), Currency(10)}, big{Q("T2"), Q("百元券"), Currency(100)};
+  struct {
+    const char* gathering;
+    std::vector<Currency> tickets;
+    const TTicketTypeChoice* type;
+    const char* deduction;
+  } cases[] = {
+      {"50", {}, &none, "0"},
+      {"50", {}, &type, "10"},
+      {"50", {}, &big, "50"},                                 // never below 0
+      {"50", {Currency(30), Currency(30)}, &type, "30"},      // only the first ticket, the type dropped
+      {"50", {Currency(80)}, &none, "50"},                    // a ticket worth more than the bill
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.deduction);
+    EXPECT_EQ(BindTicketDeduction(M(c.gathering), c.tickets, *c.type), M(c.deduction));
+  }
+}
+
+TEST(CardBillDeduction, QuickSaleTakesOneTicketPerUnitAndAReturnNeverPaysBackMore) {
+  const TTicketTypeChoice none, type{Q("T1"), Q("十元券"), Currency(10)};
+  const std::vector<Currency> three{Currency(30), Currency(120), Currency(30)};
+  struct {
+    int amount;
+    const char* price;
+    std::vector<Currency> tickets;
+    const TTicketTypeChoice* type;
+    const char* lineSum;
+  } cases[] = {
+      {2, "100", three, &none, "70"},    // two rows: 30 + 100 (up to the price)
+      {5, "100", three, &none, "340"},   // all three rows
+      {1, "100", {}, &type, "90"},
+      {-1, "100", {}, &type, "0"},       // the deduction equals the negative bill
+      {-2, "100", three, &none, "0"},    // one row, bounded by the line's sum
+      {-2, "100", {}, &none, "-200"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    TCardBillLine line{Q("G"), c.amount, M(c.price)};
+    line.deduction = FastConsumeTicketDeduction(c.amount, line.price, c.tickets, *c.type);
+    EXPECT_EQ(line.Sum(), M(c.lineSum));
+    const Currency low = std::min(line.Gathering(), Currency()), high = std::max(line.Gathering(), Currency());
+    EXPECT_TRUE(line.Sum() >= low && line.Sum() <= high);
+  }
+}
+
+TEST(CardBillDeduction, ReturnsNeedTheirRightsAndStayWithinTheLimit) {
+  const TQuantityRights none, one{true, false}, both{true, true};
+  struct {
+    int amount;
+    const char* price;
+    bool package;
+    const TQuantityRights* rights;
+    const char* refusal;
+  } cases[] = {
+      {3, "100", false, &none, ""},
+      {-1, "100", false, &none, "您没有权限进行退消费操作!"},
+      {-1, "100", false, &one, ""},
+      {-2, "100", false, &one, "您没有权限进行改负数量退消费操作!"},
+      {-2, "100", true, &both, "您不能对套票项目进行改负数量退消费操作!"},
+      {-50, "100", false, &both, ""},
+      {-51, "100", false, &both, "您退消费的累计金额已大于5000,禁止操作,请检查!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    EXPECT_EQ(CheckFastConsumeQuantity(c.amount, M(c.price), c.package, *c.rights), Q(c.refusal));
+  }
+}
+
+TEST(CardBillDeduction, ThePickerFindsGoodsByNumberOrSpellCode) {
+  TClientDataSet goods;
+  for (const char* f : {"F_ID", "F_ShowID", "F_NAME", "F_NAMEABC"}) goods.FieldDefs().Add(Q(f), ftString, 100);
+  goods.CreateDataSet();
+  goods.AppendRecord({Variant(Q("G1")), Variant(Q("901")), Variant(Q("足浴")), Variant(Q("ZY"))});
+  goods.AppendRecord({Variant(Q("G2")), Variant(Q("902")), Variant(Q("绿茶")), Variant(Q("LC"))});
+  goods.AppendRecord({Variant(Q("G3")), Variant(Q("9'3")), Variant(Q("可乐")), Variant(Q("KL"))});
+  struct {
+    const char* text;
+    const char* ids;
+  } cases[] = {{"", "G1,G2,G3"}, {"90", "G1,G2"}, {"zy", "G1"}, {"Lc", "G2"}, {"'", "G3"}, {"x", ""}};
+  for (const auto& c : cases) {
+    QStringList ids;
+    for (const auto& [id, label] : PickGoods(&goods, Q(c.text))) ids << id;
+    EXPECT_EQ(ids.join(u','), Q(c.ids)) << c.text;
+  }
+  EXPECT_FALSE(goods.Filtered());
+}
+
+// The shop's cards and tags: C1 (300.00) with its hidden tag, a sub card S1
+// of C1 limited to 50.00, a disabled card D1, guest tags H1..H3 and an item.
+class HandTagServer : public StoredValueTest {
+ protected:
+  void SetUp() override {
+    StoredValueTest::SetUp();
+    Sql(Q("DELETE FROM T_ExpenseCard; DELETE FROM T_MASTERSLAVERELATION; DELETE FROM T_HANDBRAND;"
+          "DELETE FROM T_RECEIVE; DELETE FROM T_CONSUME; DELETE FROM T_EXPENSECARDCHECKOUT; DELETE FROM T_TICKET;"
+          "DELETE FROM T_PACKAGETICKETISSUING; DELETE FROM T_TICKETTYPEGOODS; DELETE FROM T_GOODS WHERE F_ID = 'HG1';"
+          "INSERT INTO T_GOODS (F_ID, F_SHOWID, F_NAME, F_PRICE) VALUES ('HG1', '901', '足浴', 50);"
+          "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_INTERNALCARDID, F_TYPE, F_STATE, F_CANCOSTMONEY, F_CURRENTUSEDMONEY,"
+          " F_SUPPLEMENTTOTALMONEY, F_IsAvaliable, F_Version, F_UniqueCode, F_SHOPID) VALUES"
+          " ('E1', 'C1', 'IC1', '散客', '可用', 300, 0, 300, 1, 0, 'U1', '001'),"
+          " ('E2', 'S1', 'IS1', '散客', '可用', 0, 0, 0, 1, 0, 'U1', '001'),"
+          " ('E3', 'D1', 'ID1', '散客', '禁用', 500, 0, 0, 1, 0, '', '001');"
+          "INSERT INTO T_MASTERSLAVERELATION (F_ID, F_MasterCARDID, F_SlaveCARDID, F_LimitMoney) VALUES"
+          " ('M1', 'C1', 'C1', 999999), ('M2', 'C1', 'S1', 50);"
+          "INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_STATE, F_TYPE, F_ISHIDE) VALUES"
+          " ('K1', 'C1', '001', '空闲', '随意', 1), ('K2', 'S1', '001', '空闲', '随意', 1),"
+          " ('K3', 'D1', '001', '空闲', '随意', 1), ('T1', 'H1', '001', '空闲', '随意', 0),"
+          " ('T2', 'H2', '001', '空闲', '随意', 0), ('T3', 'H3', '001', '空闲', '随意', 0);"));
+    ClearBillingDataSets();
+  }
+  // The billing datasets of one line of HG1 at 50.00 on the tag (or card).
+  static void Rows(int amount, const char* sum, const QString& tag, const QString& ticketType = QString()) {
+    ClearBillingDataSets();
+    TCardBillLine line{Q("HG1"), amount, Currency(50)};
+    line.deduction = line.Gathering() - M(sum);
+    AppendBillingRows(line, tag, ticketType);
+  }
+  static Currency Money(const char* sql) { return Currency::parse(One(Q(sql))); }
+  struct TAnswer {
+    int errors = -1;
+    QString message;
+  };
+  static TAnswer Bind(const char* card, const char* tagID, int amount = 2, const char* sum = "100",
+                      const Variant& tickets = Variant()) {
+    Rows(amount, sum, Q(tagID));
+    TAnswer a;
+    TExpenseCardRuleClient().BillingByHandBrandId(Q(card), Q(tagID), CdsDSSM->cdsConsumption->Data(),
+                                                  CdsDSSM->cdsUserInfo->Data(), tickets, a.errors, a.message);
+    return a;
+  }
+  static TAnswer Unbind(const char* tagID) {
+    Rows(1, "50", Q(tagID));
+    TAnswer a;
+    TExpenseCardRuleClient().CheckOutByHandBrandId(Q(tagID), CdsDSSM->cdsUserInfo->Delta(), a.errors, a.message);
+    return a;
+  }
+  static TAnswer Direct(const char* card, const char* tag, int amount, const char* sum, const Variant& tickets = Variant(),
+                        const QString& ticketType = QString()) {
+    Rows(amount, sum, Q(tag), ticketType);
+    TAnswer a;
+    TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(Q(card), CdsDSSM->cdsConsumption->Data(),
+                                                          CdsDSSM->cdsUserInfo->Data(), tickets, a.errors, a.message);
+    return a;
+  }
+  static QString Card(const char* card) {
+    return One(Q("SELECT CAST(F_CANCOSTMONEY AS TEXT) || '|' || CAST(F_CURRENTUSEDMONEY AS TEXT) FROM T_ExpenseCard "
+                 "WHERE F_CARDID = '%1'").arg(Q(card)));
+  }
+};
+
+TEST_F(HandTagServer, ATagIsBoundBilledCheckedOutFromItsCardAndReleased) {
+  TAnswer bound = Bind("C1", "T1");
+  ASSERT_EQ(bound.errors, 0) << bound.message.toStdString();
+  const QString bill = bound.message;
+  EXPECT_EQ(One(Q("SELECT F_HANDBRANDID || '|' || F_ExpenseCardID || '|' || F_ExpenseCardCode FROM T_RECEIVE WHERE F_ID = '%1'")
+                    .arg(bill)),
+            Q("T1|C1|U1"));
+  EXPECT_EQ(One(Q("SELECT F_BindExpenseCardID || '|' || F_STATE FROM T_HANDBRAND WHERE F_ID = 'T1'")), Q("C1|占用"));
+  EXPECT_EQ(Money("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_CARDID = 'C1'"), Currency(300));  // billed, not paid
+
+  // The manager's and the window's lists see the binding.
+  TClientDataSet bands;
+  bands.SetData(THandBrandRuleClient().GetAllByBanding(Q("001")));
+  EXPECT_EQ(bands.RecordCount(), 1);
+  EXPECT_EQ(Bind("C1", "T1").message, Q("手牌已经和消费卡[C1]绑定,\r不能重复绑定"));
+  ASSERT_EQ(Bind("C1", "T2", 1, "50").errors, 0);
+  bands.SetData(THandBrandRuleClient().GetBandByHandBrand(Q("H2")));
+  EXPECT_EQ(bands.RecordCount(), 2);
+  EXPECT_EQ(Bind("C1", "K1").message, Q("手牌[C1]不是浴场手牌!"));
+  EXPECT_EQ(Bind("D1", "T3").message, Q("消费卡[D1]已禁用,不能消费!"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_RECEIVE")), Q("2"));
+
+  TAnswer out = Unbind("T1");
+  ASSERT_EQ(out.errors, 0) << out.message.toStdString();
+  EXPECT_EQ(Card("C1"), Q("200|100"));
+  EXPECT_EQ(One(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = '%1'").arg(bill)), out.message);
+  EXPECT_EQ(One(Q("SELECT F_ExpenseCardID || '|' || CAST(F_GATHERINGSUM AS TEXT) FROM T_EXPENSECARDCHECKOUT WHERE F_ID = '%1'")
+                    .arg(out.message)),
+            Q("C1|100"));
+  EXPECT_EQ(One(Q("SELECT COALESCE(F_BindExpenseCardID, '') || '|' || F_STATE FROM T_HANDBRAND WHERE F_ID = 'T1'")), Q("|空闲"));
+  EXPECT_EQ(Unbind("T1").message, Q("手牌未和任何消费卡绑定,不需要解绑"));
+  EXPECT_EQ(Card("C1"), Q("200|100"));
+  // The manager's list of the card's lines in its current issue.
+  TClientDataSet lines;
+  lines.SetData(TConsumeRuleClient().GetInExpenseCardID(Q("C1")));
+  EXPECT_EQ(lines.RecordCount(), 2);
+  Sql(Q("UPDATE T_ExpenseCard SET F_UniqueCode = 'U2' WHERE F_CARDID = 'C1'"));
+  lines.SetData(TConsumeRuleClient().GetInExpenseCardID(Q("C1")));
+  EXPECT_EQ(lines.RecordCount(), 0);
+}
+
+TEST_F(HandTagServer, ASubCardPaysFromItsMasterWithinItsLimit) {
+  ASSERT_EQ(Bind("S1", "T1", 2, "100").errors, 0);
+  const TAnswer refused = Unbind("T1");
+  EXPECT_EQ(refused.message, Q("消费卡[S1]超出限制金额50.00!"));
+  // Nothing moved: the tag stays bound with its open bill.
+  EXPECT_EQ(Card("C1"), Q("300|0"));
+  EXPECT_EQ(One(Q("SELECT F_BindExpenseCardID FROM T_HANDBRAND WHERE F_ID = 'T1'")), Q("S1"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_RECEIVE WHERE F_CHECKOUTID IS NULL")), Q("1"));
+
+  ASSERT_EQ(Bind("S1", "T2", 1, "50").errors, 0);
+  ASSERT_EQ(Unbind("T2").errors, 0);
+  EXPECT_EQ(Card("C1"), Q("250|50"));
+  EXPECT_EQ(Card("S1"), Q("0|0"));
+}
+
+TEST_F(HandTagServer, ABindingMovesOnlyToAFreeGuestTag) {
+  ASSERT_EQ(Bind("C1", "T1").errors, 0);
+  ASSERT_EQ(Bind("C1", "T2", 1, "50").errors, 0);
+  struct {
+    const char *from, *to, *refusal;
+  } cases[] = {
+      {"K1", "T3", "原手牌是非法浴场手牌, 不能换手牌操作"},
+      {"T3", "T1", "原手牌未绑定, 不能换手牌操作"},
+      {"T1", "K2", "新手牌非法浴场手牌, 不能换手牌操作"},
+      {"T1", "T2", "新手牌未解绑, 不能换手牌操作"},
+  };
+  for (const auto& c : cases) {
+    int errors = -1;
+    QString message;
+    TExpenseCardRuleClient().ChangeHandBrand(Q(c.from), Q(c.to), errors, message);
+    EXPECT_GT(errors, 0);
+    EXPECT_EQ(message, Q(c.refusal));
+  }
+  int errors = -1;
+  QString message;
+  TClientDataSet tag;
+  tag.SetData(TExpenseCardRuleClient().ChangeHandBrand(Q("T1"), Q("T3"), errors, message));
+  ASSERT_EQ(errors, 0) << message.toStdString();
+  EXPECT_EQ(tag.FieldByName(Q("F_BindExpenseCardID"))->AsString(), Q("C1"));
+  EXPECT_EQ(One(Q("SELECT COALESCE(F_BindExpenseCardID, '') FROM T_HANDBRAND WHERE F_ID = 'T1'")), Q(""));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_RECEIVE WHERE F_HANDBRANDID = 'T3'")), Q("1"));
+  ASSERT_EQ(Unbind("T3").errors, 0);
+  EXPECT_EQ(Card("C1"), Q("200|100"));
+}
+
+TEST_F(HandTagServer, AQuickSaleIsBilledAndPaidInOneSaveOrRefusedWhole) {
+  // Swiped: the card's own number as the tag.
+  TAnswer sale = Direct("C1", "C1", 2, "100");
+  ASSERT_EQ(sale.errors, 0) << sale.message.toStdString();
+  EXPECT_EQ(Card("C1"), Q("200|100"));
+  EXPECT_EQ(One(Q("SELECT r.F_CHECKOUTID || '|' || COALESCE(r.F_HANDBRANDID, '') || '|' || CAST(c.F_GATHERINGSUM AS TEXT) "
+                  "FROM T_RECEIVE r JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID")),
+            sale.message + Q("||100"));
+  // A return gives the money back; a guest tag bound to the card pays too.
+  ASSERT_EQ(Bind("C1", "T1", 1, "50").errors, 0);
+  ASSERT_EQ(Direct("C1", "T1", -1, "-50").errors, 0);
+  EXPECT_EQ(Card("C1"), Q("250|50"));
+
+  struct {
+    const char *card, *tag;
+    int amount;
+    const char *sum, *refusal;
+  } refused[] = {
+      {"D1", "D1", 1, "50", "消费卡[D1]已禁用,不能消费!"},
+      {"C1", "C1", 6, "300", "消费卡[C1]余额不足! 可用余额250.00, 本次消费300.00"},
+      {"C1", "T2", 1, "50", "手牌未绑定消费卡,不能进行消费操作"},
+      {"C1", "C1", -1, "-60", "消费金额不正确!"},  // more back than the return
+      {"C1", "C1", 1, "40", "消费金额不正确!"},    // a deduction without a voucher
+      {"X9", "X9", 1, "50", "消费卡[X9]不存在"},
+  };
+  const QString before = One(Q("SELECT COUNT(*) FROM T_RECEIVE"));
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.refusal);
+    const TAnswer a = Direct(r.card, r.tag, r.amount, r.sum);
+    EXPECT_NE(a.errors, 0);
+    EXPECT_EQ(a.message, Q(r.refusal));
+  }
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_RECEIVE")), before);
+  EXPECT_EQ(Card("C1"), Q("250|50"));
+}
+
+TEST_F(HandTagServer, PackageTicketsOfTheCardPayTheirLineOnce) {
+  Sql(Q("INSERT INTO T_TICKETTYPEGOODS (F_ID, F_TicketTypeID, F_GOODSID) VALUES ('G1', 'TT', 'HG1');"
+        "INSERT INTO T_PACKAGETICKETISSUING (F_ID, F_ExpenseCardID, F_STATE) VALUES ('P1', 'C1', '正常');"
+        "INSERT INTO T_TICKET (F_ID, F_TYPE, F_MONEY, F_OLDMONEY, F_PackageTicketIssuingID, F_STATE) VALUES"
+        " ('V1', 'TT', 60, 60, 'P1', 0), ('V2', 'TT', 30, 30, 'P1', 0), ('V3', 'OTHER', 30, 30, 'P1', 0);"));
+  TClientDataSet tickets;
+  tickets.SetData(TExpenseCardRuleClient().GetPackageTicketByCardId(Q("001"), Q("K1"), Q("HG1")));
+  ASSERT_EQ(tickets.RecordCount(), 2);  // V3's type covers nothing here
+  // Two units: a ticket each, each paying up to the price, 80 off.
+  const Currency d = FastConsumeTicketDeduction(2, Currency(50), TicketValues(&tickets), {});
+  EXPECT_EQ(d, Currency(80));
+  const TAnswer sale = Direct("C1", "C1", 2, "20", tickets.Data());
+  ASSERT_EQ(sale.errors, 0) << sale.message.toStdString();
+  EXPECT_EQ(Card("C1"), Q("280|20"));
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ID || ':' || F_STATE || ':' || CAST(F_MONEY AS TEXT), ',') FROM "
+                  "(SELECT * FROM T_TICKET ORDER BY F_ID)")),
+            Q("V1:1:50,V2:1:30,V3:0:30"));
+  // The same tickets sent again are refused and nothing is charged.
+  EXPECT_EQ(Direct("C1", "C1", 2, "20", tickets.Data()).message, Q("套票[V1]已被使用!"));
+  EXPECT_EQ(Card("C1"), Q("280|20"));
+}
+
+TEST_F(HandTagServer, TwoWorkstationsChargingOneCardAtOnceNeverOverdrawIt) {
+  // 300.00 on the card, two sales of 200.00 at the same time.
+  Rows(4, "200", Q("C1"));
+  const Variant lines = CdsDSSM->cdsConsumption->Data(), user = CdsDSSM->cdsUserInfo->Data();
+  TAnswer a, b;
+  auto sell = [&](TAnswer* out) {
+    TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(Q("C1"), lines, user, Variant(), out->errors, out->message);
+  };
+  std::thread one(sell, &a), two(sell, &b);
+  one.join();
+  two.join();
+  EXPECT_EQ((a.errors == 0) + (b.errors == 0), 1) << a.message.toStdString() << " / " << b.message.toStdString();
+  EXPECT_EQ((a.errors == 0 ? b : a).message, Q("消费卡[C1]余额不足! 可用余额100.00, 本次消费200.00"));
+  EXPECT_EQ(Card("C1"), Q("100|200"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_EXPENSECARDCHECKOUT")), Q("1"));
+}
+
+}  // namespace
+
+// ---- The windows --------------------------------------------------------------
+
+namespace {
+
+class HandTagWindows : public HandTagServer {
+ protected:
+  void SetUp() override {
+    HandTagServer::SetUp();
+    QFile::remove(WexoAppPath() + Q("GridIni/BandHandBrandForm.ini"));
+    QFile::remove(WexoAppPath() + Q("GridIni/FastConsume.ini"));
+    FGoodsOnSale.FieldDefs().Clear();
+    for (const char* f : {"F_ID", "F_ShowID", "F_NAME", "F_NAMEABC"}) FGoodsOnSale.FieldDefs().Add(Q(f), ftString, 100);
+    FGoodsOnSale.FieldDefs().Add(Q("F_PRICE"), ftCurrency);
+    FGoodsOnSale.FieldDefs().Add(Q("F_ISPACKAGE"), ftInteger);
+    FGoodsOnSale.CreateDataSet();
+    FGoodsOnSale.AppendRecord({Variant(Q("HG1")), Variant(Q("901")), Variant(Q("足浴")), Variant(Q("ZY")), Variant(Currency(50)),
+                               Variant(0)});
+    FSavedGoods = FModule.cdsVGoodsIsSale;
+    FModule.cdsVGoodsIsSale = &FGoodsOnSale;
+    FTags.SetData(THandBrandRuleClient().GetByShopIDForSearch(Q("001")));
+    FSavedTags = FModule.cdsHandBrand;
+    FModule.cdsHandBrand = &FTags;
+  }
+  void TearDown() override {
+    FModule.cdsVGoodsIsSale = FSavedGoods;
+    FModule.cdsHandBrand = FSavedTags;
+    SetNoPrinterPdfFolder(FOldPdf);
+    HandTagServer::TearDown();
+  }
+  // Receipts go to PDFs in a folder of the test.
+  void PrintToPdf(const char* aTemplate) {
+    FOldPdf = NoPrinterPdfFolder();
+    SetNoPrinterPdfFolder(FPdf.path());
+    QDir(WexoAppPath()).mkpath(Q("Report"));
+    const QString target = WexoAppPath() + Q("Report/") + Q(aTemplate);
+    if (!QFile::exists(target)) QFile::copy(TestReportDir() + u'/' + Q(aTemplate), target);
+  }
+  int Pdfs() const { return int(QDir(FPdf.path()).entryList({Q("*.pdf")}).size()); }
+  QTemporaryDir FPdf;
+  QString FOldPdf;
+  TClientDataSet FGoodsOnSale, FTags;
+  TClientDataSet *FSavedGoods = nullptr, *FSavedTags = nullptr;
+};
+
+TEST_F(HandTagWindows, BindingTwoTagsLogsBothThenUnbindingChecksTheBillOut) {
+  Sql(Q("DELETE FROM T_EXPENSECARDLOG;"));
+  TDialogAnswerer unexpected;  // any box not scripted fails the test
+  PrintToPdf("BandHandBrand.frf");
+  TBandHandBrandForm form;
+  form.SetGoods(Q("HG1"), 2);
+  form.show();
+  // The card swiped: its inner number becomes its number.
+  form.edtCardID->setText(Q("IC1"));
+  form.CardExit();
+  EXPECT_EQ(form.edtCardID->text(), Q("C1"));
+  ASSERT_EQ(form.ExpenseCard()->RecordCount(), 1);
+  for (const char* tag : {"H1", "H2"}) {
+    form.edtHandBrand->setText(Q(tag));
+    form.HandBrandExit();
+    form.BindHandBrand();
+    form.chkAutoPrint->setChecked(false);  // the first binding's receipt only
+  }
+  EXPECT_EQ(Pdfs(), 1);
+  EXPECT_EQ(form.grdBind->rowCount(), 2);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_HANDBRAND WHERE F_BindExpenseCardID = 'C1'")), Q("2"));
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_Content, '#') FROM (SELECT F_Content FROM T_EXPENSECARDLOG ORDER BY F_ID)")),
+            Q("【手牌绑定】操作员[管理员] 手牌列表:#【手牌绑定】操作员[管理员] 手牌列表:[H1]"));
+  {
+    // A tag already bound is refused at once.
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK);
+    form.edtHandBrand->setText(Q("H1"));
+    form.HandBrandExit();
+    EXPECT_EQ(answers.Texts(), QStringList{Q("手牌已经和消费卡[C1]绑定,\r不能重复绑定")});
+    EXPECT_TRUE(form.edtHandBrand->text().isEmpty());
+  }
+  SaveScreenshot(&form, Q("band_hand_brand"));
+
+  form.pcMain->setCurrentIndex(1);
+  form.edtUnbindHandBrand->setText(Q("H1"));
+  form.UnbindTagExit();
+  EXPECT_EQ(form.grdUnbind->rowCount(), 2);  // the tags sharing the card
+  form.UnbindHandBrand();
+  EXPECT_EQ(Card("C1"), Q("200|100"));
+  EXPECT_EQ(form.grdUnbind->rowCount(), 1);
+  EXPECT_EQ(One(Q("SELECT F_Content FROM T_EXPENSECARDLOG ORDER BY F_ID DESC")), Q("【手牌解绑】操作员[管理员] 手牌[H1]"));
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  form.edtUnbindHandBrand->setText(Q("H1"));
+  form.UnbindTagExit();
+  EXPECT_EQ(answers.Texts(), QStringList{Q("手牌未和任何消费卡绑定,不需要解绑")});
+}
+
+TEST_F(HandTagWindows, AQuickSaleBySwipeOrTagThenReturnsUnderRights) {
+  TDialogAnswerer unexpected;  // any box not scripted fails the test
+  PrintToPdf("FastConsume.frf");
+  TFastConsumeForm form;
+  form.SetGoods(Q("HG1"), 1);
+  form.show();
+  // The card swiped: one unit sold and its receipt printed, the quantity stays 1.
+  form.edtCardId->setText(Q("C1"));
+  form.CardEnter();
+  EXPECT_EQ(Pdfs(), 1);
+  form.chkAutoPrint->setChecked(false);
+  EXPECT_EQ(Card("C1"), Q("250|50"));
+  EXPECT_TRUE(form.edtCardId->text().isEmpty());
+  EXPECT_EQ(form.GoodsAmount(), 1);
+  SaveScreenshot(&form, Q("fast_consume"));
+  {
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK).Answer(ID::OK);
+    form.edtCardId->setText(Q("H1"));  // a tag bound to no card
+    form.Sell();
+    form.edtCardId->setText(Q("ZZ"));
+    form.Sell();
+    EXPECT_EQ(answers.Texts(), (QStringList{Q("手牌未绑定消费卡,不能进行消费操作"), Q("非法消费卡,不能进行消费操作")}));
+  }
+  // A return without right 166 goes back to 1; with both rights 2 units come back.
+  UserPopedom = QString(400, u'0');
+  {
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK);
+    form.seAmount->setEnabled(true);
+    form.seAmount->setValue(-2);
+    EXPECT_EQ(answers.Texts(), QStringList{Q("您没有权限进行退消费操作!")});
+    EXPECT_EQ(form.GoodsAmount(), 1);
+  }
+  UserPopedom = QString(400, u'6');
+  form.seAmount->setValue(-2);
+  EXPECT_EQ(form.GoodsAmount(), -2);
+  form.edtCardId->setText(Q("C1"));
+  form.Sell();
+  EXPECT_EQ(Card("C1"), Q("350|-50"));
+  EXPECT_EQ(form.GoodsAmount(), 1);
+  // A sub card's swipe shows its master's balance less the master's use.
+  form.edtCardId->setText(Q("S1"));
+  form.Sell();
+  EXPECT_EQ(form.lblName->text(), Q("C1子卡"));
+  EXPECT_EQ(Card("C1"), Q("300|0"));
+  EXPECT_EQ(form.lblBefore->text(), Q("400.00"));  // 350.00 less a use of −50.00
+  // A refusal of the server is shown and the card read again.
+  Sql(Q("UPDATE T_ExpenseCard SET F_CANCOSTMONEY = 10 WHERE F_CARDID = 'C1'"));
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  form.edtCardId->setText(Q("C1"));
+  form.Sell();
+  EXPECT_EQ(answers.Texts(), QStringList{Q("失败:消费卡[C1]余额不足! 可用余额10.00, 本次消费50.00")});
+  EXPECT_EQ(form.lblBefore->text(), Q("10.00"));
+}
+
+}  // namespace
