@@ -4,7 +4,6 @@
 // the same rows (reception, line, checkout) saved as a plain packet.
 #include "bench/bench_run.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -124,7 +123,3 @@ BENCHMARK(BM_FastConsumeRowsSaveFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  return RunBenchmarks(argc, argv);
-}

@@ -3,7 +3,7 @@
 // proxies on loopback, beside the floor of the same packet's plain save.
 #include "bench/bench_run.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QSqlQuery>
 
 #include "appserver/database.h"
@@ -152,6 +152,6 @@ BENCHMARK(BM_RechargePacketSaveFloor)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QApplication app(argc, argv);
   return RunBenchmarks(argc, argv);
 }

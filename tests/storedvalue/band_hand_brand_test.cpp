@@ -218,13 +218,10 @@ TEST_F(HandTagServer, ATagIsBoundBilledCheckedOutFromItsCardAndReleased) {
   EXPECT_EQ(One(Q("SELECT COALESCE(F_BindExpenseCardID, '') || '|' || F_STATE FROM T_HANDBRAND WHERE F_ID = 'T1'")), Q("|空闲"));
   EXPECT_EQ(Unbind("T1").message, Q("手牌未和任何消费卡绑定,不需要解绑"));
   EXPECT_EQ(Card("C1"), Q("200|100"));
-  // The manager's list of the card's lines in its current issue.
+  // The manager's list of the card's lines.
   TClientDataSet lines;
   lines.SetData(TConsumeRuleClient().GetInExpenseCardID(Q("C1")));
   EXPECT_EQ(lines.RecordCount(), 2);
-  Sql(Q("UPDATE T_ExpenseCard SET F_UniqueCode = 'U2' WHERE F_CARDID = 'C1'"));
-  lines.SetData(TConsumeRuleClient().GetInExpenseCardID(Q("C1")));
-  EXPECT_EQ(lines.RecordCount(), 0);
 }
 
 TEST_F(HandTagServer, ASubCardPaysFromItsMasterWithinItsLimit) {

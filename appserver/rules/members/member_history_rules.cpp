@@ -141,21 +141,6 @@ Variant srv::TConsumeRule::GetInExpenseCardIDByDate(const QString& aExpenseCardI
                           ExpenseCardParams(aExpenseCardID, aStartDate, aEndDate));
 }
 
-// The lines of the card's current issue (its unique code).
-Variant srv::TConsumeRule::GetInExpenseCardID(const QString& aExpenseCardID) {
-  const QString card = NotNullText(aExpenseCardID).trimmed();
-  return ExpenseCardLines(Packets(),
-                          QStringLiteral("WHERE COALESCE(c.F_ExpenseCardID, r.F_ExpenseCardID) = ? AND c.F_ExpenseCardCode = "
-                                         "(SELECT e.F_UniqueCode FROM T_ExpenseCard e WHERE e.F_CARDID = ?) "),
-                          {Variant(card), Variant(card)});
-}
-
-// A refunded card's lines entered in the period.
-Variant srv::TConsumeRule::GetExpenseCardByCardAndDate(const QString& aExpenseCardID, const QString& aStartDate,
-                                                       const QString& aEndDate) {
-  return GetInExpenseCardIDByDate(aExpenseCardID, aStartDate, aEndDate);
-}
-
 Variant srv::TConsumeRule::GetConsumeWorkerByExpenseCardIDAndDate(const QString& aCardID, const QString& aStartDate,
                                                                   const QString& aEndDate) {
   return Packets().Query(

@@ -119,16 +119,6 @@ Variant srv::TExpenseCardRule::GetLogByTime(const QString& aStartDateTime, const
   return Packets().Query(sql + QStringLiteral(" ORDER BY l.F_DATETIME, l.F_ID"), params);
 }
 
-// ---- THandBrandRule -------------------------------------------------------
-
-// The shop's ordinary hand tags bound to a card.
-Variant srv::THandBrandRule::GetAllByBanding(const QString& aShopID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_HANDBRAND WHERE F_SHOPID = ? AND F_BindExpenseCardID IS NOT NULL "
-                                        "AND F_BindExpenseCardID <> '' AND (F_ISHIDE IS NULL OR F_ISHIDE <> 1) "
-                                        "ORDER BY F_SHOWID"),
-                         {Variant(NotNullText(aShopID))}, {QStringLiteral("T_HANDBRAND")});
-}
-
 // ---- TConsumeRule: the lines consumed on a card ----------------------------
 
 namespace {
