@@ -19,7 +19,7 @@ using cardfields::Money;
 
 namespace {
 
-Currency M(const char* a) { return Currency::parse(Q(a)); }
+Currency Amount(const char* a) { return Currency::parse(Q(a)); }
 
 TEST(ExpenseCardTexts, RemainingMinutesAndTones) {
   const TDateTime now = TDateTime::EncodeDateTime(2024, 5, 1, 12, 0, 0, 0);
@@ -61,7 +61,7 @@ TEST(ExpenseCardTexts, PayTypeTextRowsAndRefundAmounts) {
                {"0", "12.5", "30", "-1", "[银行卡]:12.5[美团]:30", 2},
                {"1", "0", "0", "2", "[现金]:1[抖音]:2", 2}};
   for (const auto& c : cases) {
-    TPayAmounts a{M(c.cash), M(c.bank), M(c.o1), M(c.o2), Q("美团"), Q("抖音")};
+    TPayAmounts a{Amount(c.cash), Amount(c.bank), Amount(c.o1), Amount(c.o2), Q("美团"), Q("抖音")};
     EXPECT_EQ(BuildPayTypeText(a), Q(c.text));
     EXPECT_EQ(PaymentRows(a).size(), c.rows) << c.text;
   }
@@ -70,13 +70,13 @@ TEST(ExpenseCardTexts, PayTypeTextRowsAndRefundAmounts) {
   } refunds[] = {{"80", "0", "0", "80", "0"}, {"50", "0", "0", "50", "30"}, {"120", "0", "0", "80", "0"},
                  {"-5", "10", "0", "0", "70"}, {"20", "10", "5", "20", "45"}};
   for (const auto& r : refunds) {
-    TPayAmounts a{M(r.cash), M("999"), M(r.o1), M(r.o2), QString(), QString()};
-    const TPayAmounts out = RefundCashChanged(a, M("80"));
-    EXPECT_EQ(out.Cash, M(r.outCash)) << r.cash;
-    EXPECT_EQ(out.Bank, M(r.outBank)) << r.cash;
-    EXPECT_EQ(out.Total(), M("80")) << r.cash;
+    TPayAmounts a{Amount(r.cash), Amount("999"), Amount(r.o1), Amount(r.o2), QString(), QString()};
+    const TPayAmounts out = RefundCashChanged(a, Amount("80"));
+    EXPECT_EQ(out.Cash, Amount(r.outCash)) << r.cash;
+    EXPECT_EQ(out.Bank, Amount(r.outBank)) << r.cash;
+    EXPECT_EQ(out.Total(), Amount("80")) << r.cash;
   }
-  EXPECT_EQ(TransferLogText(Q("A"), M("100"), Q("B"), M("20"), Q("30")),
+  EXPECT_EQ(TransferLogText(Q("A"), Amount("100"), Q("B"), Amount("20"), Q("30")),
             Q("消费卡转卡[A 转出前可用金额:100]->[B 转入前可用金额:20],金额:30"));
 }
 
@@ -165,8 +165,8 @@ TEST_F(ExpenseCardServer, CardLifeRechargeTransferRefund) {
   sup.BeginRecord();
   sup.edtCardID = Q("IK1");
   ASSERT_TRUE(sup.LoadCard());
-  sup.Amounts.Cash = M("100");
-  sup.Amounts.Bank = M("50");
+  sup.Amounts.Cash = Amount("100");
+  sup.Amounts.Bank = Amount("50");
   ASSERT_TRUE(sup.Save());
   const QString unique = One(Q("SELECT F_UniqueCode FROM T_ExpenseCard WHERE F_CARDID = 'K1'"));
   EXPECT_FALSE(unique.isEmpty());
@@ -181,7 +181,7 @@ TEST_F(ExpenseCardServer, CardLifeRechargeTransferRefund) {
   sup.edtCardID = Q("IK1");
   ASSERT_TRUE(sup.LoadCard());
   EXPECT_FALSE(sup.Save());  // all amounts 0
-  sup.Amounts.Cash = M("10");
+  sup.Amounts.Cash = Amount("10");
   ASSERT_TRUE(sup.Save());
   EXPECT_EQ(Card("K1"), Q("可用|") + unique + Q("|160|160"));
 
@@ -216,10 +216,10 @@ TEST_F(ExpenseCardServer, CardLifeRechargeTransferRefund) {
   refund.BeginRecord();
   refund.edtCardID = Q("IK1");
   ASSERT_TRUE(refund.LoadCard());
-  EXPECT_EQ(refund.Amounts.Cash, M("130"));
-  refund.Amounts.Cash = M("100");
+  EXPECT_EQ(refund.Amounts.Cash, Amount("130"));
+  refund.Amounts.Cash = Amount("100");
   refund.RefundCashChanged();
-  EXPECT_EQ(refund.Amounts.Bank, M("30"));
+  EXPECT_EQ(refund.Amounts.Bank, Amount("30"));
   ASSERT_TRUE(refund.Save());
   EXPECT_EQ(Card("K1"), Q("禁用||0|0"));
   EXPECT_EQ(Card("K3"), Q("禁用||0|0"));
@@ -299,13 +299,13 @@ TEST_F(ExpenseCardServer, RefusalsOfTransferAndRefund) {
   refund.BeginRecord();
   refund.edtCardID = Q("ID");
   ASSERT_TRUE(refund.LoadCard());
-  refund.Amounts.Cash = M("5");
+  refund.Amounts.Cash = Amount("5");
   boxes.Answer(ID::OK);
   EXPECT_FALSE(refund.Save());
   EXPECT_EQ(boxes.Last().text, Q("退款合计金额必须等于可用余额!"));
   Sql(Q("INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_STATE, F_ISHIDE, F_BindExpenseCardID)"
         " VALUES ('EH1', '88', '001', '使用', 0, 'D')"));
-  refund.Amounts.Cash = M("10");
+  refund.Amounts.Cash = Amount("10");
   boxes.Answer(ID::OK);
   EXPECT_FALSE(refund.Save());
   EXPECT_EQ(boxes.Last().text, Q("未解绑[88]手牌,不允许退款,请先解绑手牌!"));
@@ -339,7 +339,7 @@ void ExpenseCardServer::SecondWorkstation() {
   EXPECT_EQ(Card("C"), Q("可用|UC|0|0"));
   EXPECT_EQ(Count("T_EXPENSECARDMONEYCHANGE"), Q("1"));
   // The refused window holds the card as it is now.
-  EXPECT_EQ(Money(second.cdsOutCard.get(), "F_CANCOSTMONEY"), M("20"));
+  EXPECT_EQ(Money(second.cdsOutCard.get(), "F_CANCOSTMONEY"), Amount("20"));
 
   // A recharge racing a transfer on one card: the later one is refused.
   TExpenseSupplementEditor sup;
@@ -351,7 +351,7 @@ void ExpenseCardServer::SecondWorkstation() {
   ASSERT_TRUE(second.LoadInCard());
   second.edtMoney = Q("20");
   ASSERT_TRUE(second.Save());
-  sup.Amounts.Cash = M("50");
+  sup.Amounts.Cash = Amount("50");
   boxes.Answer(ID::OK);
   EXPECT_FALSE(sup.Save());
   EXPECT_EQ(Card("A"), Q("可用|UA|0|100"));
@@ -381,7 +381,7 @@ void ExpenseCardServer::SlaveRechargeRefund() {
   boxes.Answer(ID::YES);
   ASSERT_TRUE(sup.LoadCard());
   EXPECT_EQ(sup.edtCardID, Q("M"));
-  sup.Amounts.Cash = M("20");
+  sup.Amounts.Cash = Amount("20");
   ASSERT_TRUE(sup.Save());
   EXPECT_EQ(Card("M"), Q("可用|UM|120|120"));
   EXPECT_EQ(Card("S"), Q("可用|UM|0|0"));

@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include "cards/card_dataset_fields.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "platform/ini_file.h"
@@ -39,8 +40,8 @@ void Prepare(TClientDataSet* ds, const char* const (&names)[N], bool money) {
   ds->CreateDataSet();
 }
 
-Currency Money(TClientDataSet* ds, const char* name) { return ds->FieldByName(QString::fromLatin1(name))->AsCurrency(); }
-QString Text(TClientDataSet* ds, const char* name) { return ds->FieldByName(QString::fromLatin1(name))->AsString(); }
+using cardfields::Money;
+using cardfields::Text;
 
 }  // namespace
 

@@ -32,11 +32,11 @@
 
 namespace {
 
-QString S(const char* a) { return QString::fromUtf8(a); }
-QString Text(TClientDataSet* ds, const char* f) { return ds->FieldByName(QString::fromLatin1(f))->AsString(); }
+QString Utf8(const char* a) { return QString::fromUtf8(a); }
+QString RowText(TClientDataSet* ds, const char* f) { return ds->FieldByName(QString::fromLatin1(f))->AsString(); }
 
 QLineEdit* Edit(QWidget* parent, QGridLayout* grid, int row, const char* label) {
-  grid->addWidget(new QLabel(S(label), parent), row, 0);
+  grid->addWidget(new QLabel(Utf8(label), parent), row, 0);
   auto* e = new QLineEdit(parent);
   grid->addWidget(e, row, 1);
   return e;
@@ -44,7 +44,7 @@ QLineEdit* Edit(QWidget* parent, QGridLayout* grid, int row, const char* label) 
 
 QTableWidget* Grid(QWidget* parent) {
   auto* g = new QTableWidget(0, 3, parent);
-  g->setHorizontalHeaderLabels({S("手牌号"), S("绑定卡号"), S("双击删除")});
+  g->setHorizontalHeaderLabels({Utf8("手牌号"), Utf8("绑定卡号"), Utf8("双击删除")});
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   return g;
@@ -62,7 +62,7 @@ TBandHandBrandForm::TBandHandBrandForm(QWidget* aOwner)
       FOldTag(std::make_unique<TClientDataSet>()),
       FNewTag(std::make_unique<TClientDataSet>()) {
   setObjectName(QStringLiteral("BandHandBrandForm"));
-  setWindowTitle(S("绑定手牌"));
+  setWindowTitle(Utf8("绑定手牌"));
   auto* layout = new QVBoxLayout(this);
   pcMain = new QTabWidget(this);
   layout->addWidget(pcMain);
@@ -71,63 +71,63 @@ TBandHandBrandForm::TBandHandBrandForm(QWidget* aOwner)
   auto* g = new QGridLayout(bind);
   edtCardID = Edit(bind, g, 0, "消费卡");
   edtHandBrand = Edit(bind, g, 1, "手牌号");
-  g->addWidget(new QLabel(S("券类型"), bind), 2, 0);
+  g->addWidget(new QLabel(Utf8("券类型"), bind), 2, 0);
   cbbTicketType = new QComboBox(bind);
   g->addWidget(cbbTicketType, 2, 1);
-  auto* clear = new QPushButton(S("清空"), bind);
+  auto* clear = new QPushButton(Utf8("清空"), bind);
   g->addWidget(clear, 2, 2);
-  lblGoods = new QLabel(S("默认项目"), bind);
+  lblGoods = new QLabel(Utf8("默认项目"), bind);
   g->addWidget(lblGoods, 3, 1);
-  btnSet = new QPushButton(S("设置"), bind);
+  btnSet = new QPushButton(Utf8("设置"), bind);
   g->addWidget(btnSet, 3, 2);
   pnlPicker = new QWidget(bind);
   auto* pg = new QVBoxLayout(pnlPicker);
   edtGoodsSearch = new QLineEdit(pnlPicker);
   lstGoods = new QListWidget(pnlPicker);
-  auto* ok = new QPushButton(S("确认"), pnlPicker);
-  auto* cancel = new QPushButton(S("取消"), pnlPicker);
+  auto* ok = new QPushButton(Utf8("确认"), pnlPicker);
+  auto* cancel = new QPushButton(Utf8("取消"), pnlPicker);
   for (QWidget* w : std::initializer_list<QWidget*>{edtGoodsSearch, lstGoods, ok, cancel}) pg->addWidget(w);
   pnlPicker->hide();
   g->addWidget(pnlPicker, 4, 0, 1, 3);
-  chkAutoPrint = new QCheckBox(S("自动打印"), bind);
+  chkAutoPrint = new QCheckBox(Utf8("自动打印"), bind);
   chkAutoPrint->setChecked(true);
   g->addWidget(chkAutoPrint, 5, 0);
   edtCopies = Edit(bind, g, 6, "打印份数");
   edtCopies->setText(QStringLiteral("1"));
-  btnBind = new QPushButton(S("绑定(&B)"), bind);
+  btnBind = new QPushButton(Utf8("绑定(&B)"), bind);
   g->addWidget(btnBind, 7, 1);
-  auto* back1 = new QPushButton(S("返回(&R)"), bind);
+  auto* back1 = new QPushButton(Utf8("返回(&R)"), bind);
   g->addWidget(back1, 7, 2);
   grdBind = Grid(bind);
   g->addWidget(grdBind, 8, 0, 1, 3);
-  pcMain->addTab(bind, S("绑定手牌"));
+  pcMain->addTab(bind, Utf8("绑定手牌"));
 
   auto* unbind = new QWidget(pcMain);
   auto* u = new QGridLayout(unbind);
   edtUnbindHandBrand = Edit(unbind, u, 0, "手牌号");
   edtUnbindCardID = new QLineEdit(unbind);
   edtUnbindCardID->hide();
-  btnUnbind = new QPushButton(S("解绑(&R)"), unbind);
+  btnUnbind = new QPushButton(Utf8("解绑(&R)"), unbind);
   u->addWidget(btnUnbind, 1, 1);
-  auto* back2 = new QPushButton(S("返回(&R)"), unbind);
+  auto* back2 = new QPushButton(Utf8("返回(&R)"), unbind);
   u->addWidget(back2, 1, 2);
   grdUnbind = Grid(unbind);
   u->addWidget(grdUnbind, 2, 0, 1, 3);
-  pcMain->addTab(unbind, S("解绑手牌"));
+  pcMain->addTab(unbind, Utf8("解绑手牌"));
 
   auto* change = new QWidget(pcMain);
   auto* c = new QGridLayout(change);
   edtOldHandBrand = Edit(change, c, 0, "原牌号");
   edtNewHandBrand = Edit(change, c, 1, "新牌号");
-  btnChange = new QPushButton(S("换手牌(&H)"), change);
+  btnChange = new QPushButton(Utf8("换手牌(&H)"), change);
   c->addWidget(btnChange, 2, 1);
-  auto* back3 = new QPushButton(S("返回(&R)"), change);
+  auto* back3 = new QPushButton(Utf8("返回(&R)"), change);
   c->addWidget(back3, 2, 2);
-  pcMain->addTab(change, S("换手牌"));
+  pcMain->addTab(change, Utf8("换手牌"));
 
   pnlHint = new QFrame(this);
   auto* hl = new QVBoxLayout(pnlHint);
-  lblHint = new QLabel(S("恭喜,保存成功"), pnlHint);
+  lblHint = new QLabel(Utf8("恭喜,保存成功"), pnlHint);
   hl->addWidget(lblHint);
   pnlHint->hide();
   layout->addWidget(pnlHint);
@@ -197,10 +197,10 @@ void TBandHandBrandForm::FilterGoods(const QString& aText) {
 void TBandHandBrandForm::SetGoods(const QString& aGoodsID, int aAmount) {
   if (aGoodsID.isEmpty() || !FGoods->Active() || !FGoods->Locate(QStringLiteral("F_ID"), Variant(aGoodsID))) return;
   FGoodsAmount = std::clamp(aAmount == 0 ? 1 : aAmount, 1, 10);
-  lblGoods->setText(Text(FGoods.get(), "F_NAME"));
+  lblGoods->setText(RowText(FGoods.get(), "F_NAME"));
   FGoodsId = aGoodsID;
   FGoodsPrice = FGoods->FieldByName(QStringLiteral("F_PRICE"))->AsCurrency();
-  edtGoodsSearch->setText(Text(FGoods.get(), "F_ShowID"));
+  edtGoodsSearch->setText(RowText(FGoods.get(), "F_ShowID"));
 }
 
 TTicketTypeChoice TBandHandBrandForm::ChosenTicketType() const {
@@ -215,8 +215,8 @@ QString TBandHandBrandForm::FindHandBrand(const QString& aText) {
   TClientDataSet found;
   found.SetData(THandBrandRuleClient().GetByShowID(aText, CurrentShopID));
   if (found.IsEmpty() || found.FieldByName(QStringLiteral("F_ISHIDE"))->AsInteger() != 0) return QString();
-  const QString bound = Text(&found, "F_BindExpenseCardID");
-  if (FHandBrand->Active() && FHandBrand->Locate(QStringLiteral("F_ID"), Variant(Text(&found, "F_ID")))) {
+  const QString bound = RowText(&found, "F_BindExpenseCardID");
+  if (FHandBrand->Active() && FHandBrand->Locate(QStringLiteral("F_ID"), Variant(RowText(&found, "F_ID")))) {
     FHandBrand->Edit();
     FHandBrand->FieldByName(QStringLiteral("F_BindExpenseCardID"))->SetAsString(bound);
     FHandBrand->Post();
@@ -228,13 +228,13 @@ QString TBandHandBrandForm::FindHandBrand(const QString& aText) {
       FHandBrand->FieldByName(QString::fromLatin1(f))->SetAsVariant(found.FieldByName(QString::fromLatin1(f))->AsVariant());
     FHandBrand->Post();
   }
-  return Text(&found, "F_SHOWID");
+  return RowText(&found, "F_SHOWID");
 }
 
 void TBandHandBrandForm::CardExit() {
   const QString text = edtCardID->text().trimmed();
   // Left again after the swipe: the box already holds the loaded card's number.
-  if (!text.isEmpty() && FExpenseCard->Active() && !FExpenseCard->IsEmpty() && Text(FExpenseCard.get(), "F_CARDID") == text)
+  if (!text.isEmpty() && FExpenseCard->Active() && !FExpenseCard->IsEmpty() && RowText(FExpenseCard.get(), "F_CARDID") == text)
     return;
   const QString card = text.isEmpty() ? QString() : GetExpenseCardIDByInternalID(text);
   if (!card.isEmpty()) {
@@ -260,8 +260,8 @@ void TBandHandBrandForm::ShowBound(QTableWidget* aGrid) {
   for (FBound->First(); !FBound->Eof(); FBound->Next()) {
     const int r = aGrid->rowCount();
     aGrid->insertRow(r);
-    aGrid->setItem(r, 0, new QTableWidgetItem(Text(FBound.get(), "F_SHOWID")));
-    aGrid->setItem(r, 1, new QTableWidgetItem(Text(FBound.get(), "F_BindExpenseCardID")));
+    aGrid->setItem(r, 0, new QTableWidgetItem(RowText(FBound.get(), "F_SHOWID")));
+    aGrid->setItem(r, 1, new QTableWidgetItem(RowText(FBound.get(), "F_BindExpenseCardID")));
   }
 }
 
@@ -276,9 +276,9 @@ void TBandHandBrandForm::HandBrandExit() {
     return;
   }
   edtHandBrand->setText(show);
-  const QString card = Text(FHandBrand.get(), "F_BindExpenseCardID");
+  const QString card = RowText(FHandBrand.get(), "F_BindExpenseCardID");
   if (!card.isEmpty()) {
-    AppInfo(S("手牌已经和消费卡[") + card + S("]绑定,") + u'\r' + S("不能重复绑定"));
+    AppInfo(Utf8("手牌已经和消费卡[") + card + Utf8("]绑定,") + u'\r' + Utf8("不能重复绑定"));
     edtHandBrand->clear();
     edtHandBrand->setFocus();
   } else if (!FHandBrand->Locate(QStringLiteral("F_SHOWID"), Variant(show))) {
@@ -289,7 +289,7 @@ void TBandHandBrandForm::HandBrandExit() {
 
 bool TBandHandBrandForm::BillHandBrand(const QString& aCardID, const QString& aTag, QString& aMessage) {
   if (!BillingDataSetsOpen()) {
-    aMessage = S("数据初始化异常, 请重新打开界面!");
+    aMessage = Utf8("数据初始化异常, 请重新打开界面!");
     return false;
   }
   const QString tagID = GetHandBrandIDByShowID(aTag);
@@ -301,7 +301,7 @@ bool TBandHandBrandForm::BillHandBrand(const QString& aCardID, const QString& aT
   TCardBillLine line{FGoodsId, FGoodsAmount, FGoodsPrice};
   line.deduction = BindTicketDeduction(line.Gathering(), tickets, type);
   if (!tickets.empty()) {
-    const int i = cbbTicketType->findData(Text(FTicket.get(), "F_TYPE"));
+    const int i = cbbTicketType->findData(RowText(FTicket.get(), "F_TYPE"));
     cbbTicketType->setCurrentIndex(i);
   }
   AppendBillingRows(line, aTag, tickets.empty() ? type.id : QString());
@@ -328,30 +328,30 @@ bool TBandHandBrandForm::BillHandBrand(const QString& aCardID, const QString& aT
 void TBandHandBrandForm::BindHandBrand() {
   const QString card = edtCardID->text().trimmed(), tag = edtHandBrand->text().trimmed();
   if (card.isEmpty()) {
-    AppInfo(S("消费卡不能为空!"));
+    AppInfo(Utf8("消费卡不能为空!"));
     edtCardID->setFocus();
     return;
   }
   if (tag.isEmpty()) {
-    AppInfo(S("手牌不能为空!"));
+    AppInfo(Utf8("手牌不能为空!"));
     edtHandBrand->setFocus();
     return;
   }
-  QString list = S("手牌列表:");
+  QString list = Utf8("手牌列表:");
   if (FBound->Active())
-    for (FBound->First(); !FBound->Eof(); FBound->Next()) list += u'[' + Text(FBound.get(), "F_SHOWID") + u']';
+    for (FBound->First(); !FBound->Eof(); FBound->Next()) list += u'[' + RowText(FBound.get(), "F_SHOWID") + u']';
   QString message;
   if (!BillHandBrand(card, tag, message)) {
-    AppInfo(S("手牌绑定消费卡失败!") + message);
+    AppInfo(Utf8("手牌绑定消费卡失败!") + message);
     return;
   }
   ShowPanelHint(pnlHint, Qt::red, 1000);
   if (chkAutoPrint->isChecked()) PrintBindReceipt(message);
   QString code;
   if (FExpenseCard->Active() && FExpenseCard->Locate(QStringLiteral("F_CARDID"), Variant(card)))
-    code = Text(FExpenseCard.get(), "F_UniqueCode");
+    code = RowText(FExpenseCard.get(), "F_UniqueCode");
   QStringList errors;
-  SaveExpenseCardLog(card, code, S("【手牌绑定】操作员[") + LoginUserName + S("] ") + list, errors);
+  SaveExpenseCardLog(card, code, Utf8("【手牌绑定】操作员[") + LoginUserName + Utf8("] ") + list, errors);
   if (!FBound->Active()) {
     FBound->FieldDefs().Clear();
     for (const char* f : {"F_ID", "F_SHOWID", "F_BindExpenseCardID"}) FBound->FieldDefs().Add(QString::fromLatin1(f), ftString, 50);
@@ -376,14 +376,14 @@ void TBandHandBrandForm::PrintBindReceipt(const QString& aBill) {
   const TTicketTypeChoice type = ChosenTicketType();
   TReport report;
   report.LoadFromFile(WexoAppPath() + QStringLiteral("Report/BandHandBrand.frf"));
-  report.SetVariable(S("项目"), Variant(lblGoods->text()));
-  report.SetVariable(S("数量"), Variant(FGoodsAmount));
-  report.SetVariable(S("金额"), Variant(FGoodsPrice));
-  report.SetVariable(S("手牌号"), Variant(edtHandBrand->text()));
-  report.SetVariable(S("操作员"), Variant(LoginUserName));
-  report.SetVariable(S("单号"), Variant(S("接待单[") + aBill + u']'));
-  report.SetVariable(S("消费券金额"), Variant(type.Chosen() ? type.money.toString() : QString()));
-  report.SetVariable(S("消费券名称"), Variant(type.Chosen() ? type.name : QString()));
+  report.SetVariable(Utf8("项目"), Variant(lblGoods->text()));
+  report.SetVariable(Utf8("数量"), Variant(FGoodsAmount));
+  report.SetVariable(Utf8("金额"), Variant(FGoodsPrice));
+  report.SetVariable(Utf8("手牌号"), Variant(edtHandBrand->text()));
+  report.SetVariable(Utf8("操作员"), Variant(LoginUserName));
+  report.SetVariable(Utf8("单号"), Variant(Utf8("接待单[") + aBill + u']'));
+  report.SetVariable(Utf8("消费券金额"), Variant(type.Chosen() ? type.money.toString() : QString()));
+  report.SetVariable(Utf8("消费券名称"), Variant(type.Chosen() ? type.name : QString()));
   report.BindDataSet(QStringLiteral("cdsExpenseCard"), FExpenseCard.get());
   bool ok = false;
   const int copies = edtCopies->text().trimmed().toInt(&ok);
@@ -401,9 +401,9 @@ void TBandHandBrandForm::UnbindTagExit() {
     }
     return;
   }
-  const QString card = Text(FHandBrand.get(), "F_BindExpenseCardID");
+  const QString card = RowText(FHandBrand.get(), "F_BindExpenseCardID");
   if (card.isEmpty()) {
-    AppInfo(S("手牌未和任何消费卡绑定,不需要解绑"));
+    AppInfo(Utf8("手牌未和任何消费卡绑定,不需要解绑"));
     edtUnbindHandBrand->clear();
     edtUnbindHandBrand->setFocus();
     return;
@@ -433,18 +433,18 @@ void TBandHandBrandForm::UnbindHandBrand() {
   QString message;
   TExpenseCardRuleClient().CheckOutByHandBrandId(GetHandBrandIDByShowID(tag), user->Delta(), errors, message);
   if (errors > 0 || errors == -1) {
-    AppError(S("保存信息时有错误产生，请检查！") + message);
+    AppError(Utf8("保存信息时有错误产生，请检查！") + message);
     return;
   }
   ShowPanelHint(pnlHint, Qt::red, 1000);
   const QString card = edtUnbindCardID->text();
   QString code;
   if (FExpenseCard->Active() && FExpenseCard->Locate(QStringLiteral("F_CARDID"), Variant(card)))
-    code = Text(FExpenseCard.get(), "F_UniqueCode");
+    code = RowText(FExpenseCard.get(), "F_UniqueCode");
   else
     code = GetExpenseCardUniqueCode(card);
   QStringList logErrors;
-  SaveExpenseCardLog(card, code, S("【手牌解绑】操作员[") + LoginUserName + S("] 手牌[") + tag + u']', logErrors);
+  SaveExpenseCardLog(card, code, Utf8("【手牌解绑】操作员[") + LoginUserName + Utf8("] 手牌[") + tag + u']', logErrors);
   ResetInputs(false);
   edtUnbindHandBrand->setFocus();
   if (FBound->Active() && FBound->Locate(QStringLiteral("F_SHOWID"), Variant(tag))) FBound->Delete();
@@ -465,28 +465,28 @@ void TBandHandBrandForm::CheckChangeHandBrand(bool aOld) {
   };
   if (ds->IsEmpty()) return refuse(QString());
   const bool hidden = ds->FieldByName(QStringLiteral("F_ISHIDE"))->AsString() == QStringLiteral("1");
-  const QString card = Text(ds, "F_BindExpenseCardID");
-  if (aOld && hidden) return refuse(S("原手牌是非法浴场手牌, 不能换手牌操作"));
-  if (aOld && card.isEmpty()) return refuse(S("原手牌未绑定, 不能换手牌操作"));
-  if (!aOld && hidden) return refuse(S("新手牌非法浴场手牌, 不能换手牌操作"));
-  if (!aOld && !card.isEmpty()) return refuse(S("新手牌未解绑, 不能换手牌操作"));
-  box->setText(Text(ds, "F_SHOWID"));
+  const QString card = RowText(ds, "F_BindExpenseCardID");
+  if (aOld && hidden) return refuse(Utf8("原手牌是非法浴场手牌, 不能换手牌操作"));
+  if (aOld && card.isEmpty()) return refuse(Utf8("原手牌未绑定, 不能换手牌操作"));
+  if (!aOld && hidden) return refuse(Utf8("新手牌非法浴场手牌, 不能换手牌操作"));
+  if (!aOld && !card.isEmpty()) return refuse(Utf8("新手牌未解绑, 不能换手牌操作"));
+  box->setText(RowText(ds, "F_SHOWID"));
 }
 
 void TBandHandBrandForm::ChangeHandBrand() {
   if (edtOldHandBrand->text().trimmed().isEmpty() || !FOldTag->Active()) {
-    AppInfo(S("原手牌不能为空!"));
+    AppInfo(Utf8("原手牌不能为空!"));
     edtOldHandBrand->setFocus();
     return;
   }
   if (edtNewHandBrand->text().trimmed().isEmpty() || !FNewTag->Active()) {
-    AppInfo(S("新手牌不能为空!"));
+    AppInfo(Utf8("新手牌不能为空!"));
     edtNewHandBrand->setFocus();
     return;
   }
   int errors = -1;
   QString message;
-  TExpenseCardRuleClient().ChangeHandBrand(Text(FOldTag.get(), "F_ID"), Text(FNewTag.get(), "F_ID"), errors, message);
+  TExpenseCardRuleClient().ChangeHandBrand(RowText(FOldTag.get(), "F_ID"), RowText(FNewTag.get(), "F_ID"), errors, message);
   if (errors != 0) {
     AppInfo(message);
     return;
@@ -535,7 +535,7 @@ void TBandHandBrandForm::ResetInputs(bool aAll) {
 
 void TBandHandBrandForm::closeEvent(QCloseEvent* aEvent) {
   if (!edtHandBrand->text().trimmed().isEmpty() &&
-      AppMessageBox(S("有数据还未保存,确认退出吗？"), S("岚舟软件提示"), MB::YESNO | MB::ICONQUESTION) != ID::YES) {
+      AppMessageBox(Utf8("有数据还未保存,确认退出吗？"), Utf8("岚舟软件提示"), MB::YESNO | MB::ICONQUESTION) != ID::YES) {
     aEvent->ignore();
     return;
   }

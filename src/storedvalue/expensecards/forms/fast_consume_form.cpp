@@ -45,7 +45,7 @@ TFastConsumeForm::TFastConsumeForm(QWidget* aOwner)
   setWindowTitle(U("快速消费"));
   auto* g = new QGridLayout(this);
   auto label = [&](const char* caption, int row, int col) {
-    g->addWidget(new QLabel(S(caption), this), row, col);
+    g->addWidget(new QLabel(U(caption), this), row, col);
     auto* value = new QLabel(this);
     g->addWidget(value, row, col + 1);
     return value;
