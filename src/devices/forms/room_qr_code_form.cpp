@@ -142,6 +142,17 @@ TQrSheetKind TRoomCheckoutQRCodeForm::Kind() const {
 void TRoomCheckoutQRCodeForm::LoadLists() {
   const QString shops = TAppInfo::GetShopID(ccbShop);
   FillCdsData(cdsHandBrand, THandBrandRuleClient().GetByShopIDForSearch(shops));
+  // A consumption card's hidden tag is no tag a guest wears: no code for it.
+  if (cdsHandBrand->Active())
+    if (const TField* hide = cdsHandBrand->FindField(QStringLiteral("F_ISHIDE"))) {
+      for (cdsHandBrand->First(); !cdsHandBrand->Eof();)
+        if (hide->AsInteger() == 1)
+          cdsHandBrand->Delete();
+        else
+          cdsHandBrand->Next();
+      cdsHandBrand->MergeChangeLog();
+      cdsHandBrand->First();
+    }
   FillCdsData(cdsRoom, TRoomRuleClient().GetByShopID(shops));
   for (TClientDataSet* ds : {cdsRoom, cdsHandBrand}) {
     if (!ds->Active()) continue;
