@@ -3,10 +3,13 @@
 // line, a card bound to a tag, billed, checked out and unbound, a sub card
 // within its master's limits, tags exchanged, quick sales saved or refused
 // and two workstations charging one card at once.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QPushButton>
+#include <QTest>
 #include <thread>
 
 #include "platform/client_data_set.h"
@@ -445,9 +448,16 @@ TEST_F(HandTagWindows, AQuickSaleBySwipeOrTagThenReturnsUnderRights) {
   TFastConsumeForm form;
   form.SetGoods(Q("HG1"), 1);
   form.show();
-  // The card swiped: one unit sold and its receipt printed, the quantity stays 1.
+  // The card swiped (the reader ends it with Enter, which no button takes):
+  // one unit sold and its receipt printed, the quantity stays 1.
+  // The item confirmed by mouse, as a cashier does, then the swipe.
+  QApplication::setActiveWindow(&form);
+  QTest::mouseClick(form.btnModify, Qt::LeftButton);
+  QTest::mouseClick(form.btnConfirm, Qt::LeftButton);
   form.edtCardId->setText(Q("C1"));
-  form.CardEnter();
+  QTest::keyPress(form.edtCardId, Qt::Key_Return);
+  QWidget* focused = QApplication::focusWidget();
+  QTest::keyRelease(focused ? focused : form.edtCardId, Qt::Key_Return);
   EXPECT_EQ(Pdfs(), 1);
   form.chkAutoPrint->setChecked(false);
   EXPECT_EQ(Card("C1"), Q("250|50"));

@@ -158,6 +158,9 @@ TBandHandBrandForm::TBandHandBrandForm(QWidget* aOwner)
   });
   for (QPushButton* b : {back1, back2, back3}) connect(b, &QPushButton::clicked, this, &QDialog::close);
   connect(pcMain, &QTabWidget::currentChanged, this, [this](int p) { PageChanged(p); });
+  // Enter belongs to the boxes (a card reader ends its number with it), never
+  // to a default button.
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
   // The goods on sale and the voucher types of this shop.
   if (CdsDSSM->cdsVGoodsIsSale && CdsDSSM->cdsVGoodsIsSale->Active()) FGoods->SetData(CdsDSSM->cdsVGoodsIsSale->Data());

@@ -105,6 +105,9 @@ TFastConsumeForm::TFastConsumeForm(QWidget* aOwner)
 
   edtCardId->installEventFilter(this);
   edtGoodsSearch->installEventFilter(this);
+  // Enter belongs to the boxes (a card reader ends its number with it), never
+  // to a default button.
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
   connect(btnModify, &QPushButton::clicked, this, [this] {
     edtGoodsSearch->setEnabled(true);
     seAmount->setEnabled(true);
