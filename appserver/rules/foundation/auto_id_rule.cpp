@@ -33,11 +33,11 @@ QString Key(int number, int digits, const QString& shopID) {
 
 // One atomic step of one counter row: created at 0 when missing and moved
 // on by count; the new last number comes back from the same statement.
-int Reserve(TDatabase& db, const QString& counter, const QString& shopID, int count) {
+// The caller holds the write transaction.
+int ReserveIn(TDatabase& db, const QString& counter, const QString& shopID, int count) {
   if (count < 1) throw EAutoIDError(QStringLiteral("编号个数%1无效").arg(count));
   if (shopID.size() > MaxShopIDLength)
     throw EAutoIDError(QStringLiteral("店号过长: %1").arg(shopID.left(MaxShopIDLength)));
-  TWriteTransaction tx(db);
   QSqlQuery q = db.Exec(QStringLiteral(
       "INSERT INTO T_AUTOID (F_COUNTER, F_SHOPID, F_LASTID) VALUES (?, ?, ?) "
       "ON CONFLICT (F_COUNTER, F_SHOPID) DO UPDATE SET F_LASTID = T_AUTOID.F_LASTID + excluded.F_LASTID "
@@ -48,14 +48,24 @@ int Reserve(TDatabase& db, const QString& counter, const QString& shopID, int co
   // The numbers travel as 32-bit integers: a block that would pass the
   // largest one is refused and the counter stays where it was.
   if (last > INT32_MAX) throw EAutoIDError(QStringLiteral("编号类型%1的编号已用完").arg(counter));
-  tx.Commit();
   return int(last);
+}
+
+int Reserve(TDatabase& db, const QString& counter, const QString& shopID, int count) {
+  TWriteTransaction tx(db);
+  const int last = ReserveIn(db, counter, shopID, count);
+  tx.Commit();
+  return last;
 }
 
 }  // namespace
 
 int AutoID::ReserveBlock(TDatabase& db, int kind, const QString& shopID, int count) {
   return Reserve(db, KindCounter(kind), shopID, count);
+}
+
+int AutoID::ReserveBlockInTransaction(TDatabase& db, int kind, const QString& shopID, int count) {
+  return ReserveIn(db, KindCounter(kind), shopID, count);
 }
 
 QString AutoID::KeyText(int number, const QString& shopID) { return Key(number, KindDigits, shopID); }

@@ -31,6 +31,9 @@ namespace AutoID {
 // for other rules that number rows on the server (not inside a
 // transaction of theirs). Raises EAutoIDError or EStorageError.
 int ReserveBlock(TDatabase& db, int kind, const QString& shopID, int count);
+// The same inside the caller's write transaction, so the numbers commit or
+// roll back with its rows (the counter row stays locked until then).
+int ReserveBlockInTransaction(TDatabase& db, int kind, const QString& shopID, int count);
 
 // The text key of a number as the service builds it: six digits with
 // leading zeros and, with a shop, the shop id and "-" in front.

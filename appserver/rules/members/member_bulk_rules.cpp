@@ -125,16 +125,16 @@ int srv::TClientRule::ImportClient(const Variant& aRow, const Variant& aMoneyLog
   int autoID = 0;
   QString logID, card, unique, tag;
   TSaveSteps steps;
-  steps.before = [&] {
-    autoID = AutoID::ReserveBlock(Db(), BulkMemberKind, QString(), 1);
-    logID = AutoID::KeyText(AutoID::ReserveBlock(Db(), BulkMoneyLogKind, shop, 1), shop);
-    if (aWithCard) {
-      card = AutoID::KeyText(AutoID::ReserveBlock(Db(), BulkExpenseCardKind, shop, 1), shop);
-      unique = AutoID::KeyText(AutoID::ReserveBlock(Db(), BulkExpenseCardCodeKind, shop, 1), shop);
-      tag = AutoID::KeyText(AutoID::ReserveBlock(Db(), BulkHandBrandKind, shop, 1), shop);
-    }
-  };
   steps.statements = [&] {
+    // Numbered in the row's own transaction: one commit a row, and a refused
+    // row uses no number.
+    autoID = AutoID::ReserveBlockInTransaction(Db(), BulkMemberKind, QString(), 1);
+    logID = AutoID::KeyText(AutoID::ReserveBlockInTransaction(Db(), BulkMoneyLogKind, shop, 1), shop);
+    if (aWithCard) {
+      card = AutoID::KeyText(AutoID::ReserveBlockInTransaction(Db(), BulkExpenseCardKind, shop, 1), shop);
+      unique = AutoID::KeyText(AutoID::ReserveBlockInTransaction(Db(), BulkExpenseCardCodeKind, shop, 1), shop);
+      tag = AutoID::KeyText(AutoID::ReserveBlockInTransaction(Db(), BulkHandBrandKind, shop, 1), shop);
+    }
     if (aRow.isEmptyOrNull()) BulkRefuse(QStringLiteral(u"没有会员数据!"));
     const TDataPacket packet = TDataPacket::Parse(aRow.toBytes());
     if (packet.Rows.size() != 1) BulkRefuse(QStringLiteral(u"每次只能导入一个会员!"));
