@@ -298,3 +298,88 @@ TEST_F(WeChatPush, TheModuleFillsTheRechargeNoticeAndTheCameraAlert) {
 }
 
 }  // namespace wechat_push_test
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "members/forms/client_edit_form.h"
+#include "platform/message_box_host.h"
+#include "serverlink/cds_dssm.h"
+#include "tests/support/proxy_fixture.h"
+
+namespace wechat_push_test {
+
+// The member editor's Alt+F11 on the in-process server: the samples go to
+// the member's open id through the module's slot once confirmed; Cancel or
+// an empty open id sends nothing.
+class MemberEditorPush : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { FServer = new TProxyFixture(nullptr); }
+  static void TearDownTestSuite() {
+    delete FServer;
+    FServer = nullptr;
+  }
+  void SetUp() override {
+    FSaved = ShopParameter;
+    CdsDSSM = &FModule;
+    CurrentShopID = Q("001");
+    LoginUserName = Q("admin");
+    ShopParameter.WeChatConifgID = 7;
+    ShopParameter.WeChatConifgPassword = Q("cfg-secret");
+    FPeer.Use();
+    TWexoWeChatPush::TestPauseMilliseconds = 0;
+    RegisterOnlineModule(ModuleRegistry());
+    Sql(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_STATE, F_CANCOSTMONEY, F_SHOPID, F_INTEGRAL, F_OPENID) VALUES "
+          "('WP001', '王五', '正常', 0, '001', 0, 'open-9'), ('WP002', '赵六', '正常', 0, '001', 0, ' null ')"));
+  }
+  void TearDown() override {
+    Sql(Q("DELETE FROM T_CLIENT WHERE F_ID LIKE 'WP%'"));
+    TWexoWeChatPush::TestPauseMilliseconds = 500;
+    ModuleRegistry().Clear();
+    CdsDSSM = nullptr;
+    ShopParameter = FSaved;
+  }
+  static void Sql(const QString& aSql) { FServer->Server().Database().ExecuteScript(aSql); }
+  static void AltF11(QWidget& aForm) {
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_F11, Qt::AltModifier);
+    QApplication::sendEvent(&aForm, &e);
+  }
+
+  TShopWorkerQueueParameter FSaved;
+  TCdsDSSM FModule;
+  TPushPeer FPeer{7, Q("cfg-secret")};
+  TDialogAnswerer FBoxes;
+  static TProxyFixture* FServer;
+};
+TProxyFixture* MemberEditorPush::FServer = nullptr;
+
+TEST_F(MemberEditorPush, AltF11SendsTheSamplesToTheMembersOpenIdOnceConfirmed) {
+  TClientEdiTForm form;
+  form.SetID(Q("WP001"));
+  form.show();
+  FBoxes.Answer(ID::CANCEL);
+  AltF11(form);
+  ASSERT_EQ(FBoxes.Calls().size(), 1u);
+  const TDialogAnswerer::Call ask = FBoxes.Last();
+  EXPECT_EQ(ask.text, Q("[测试功能]您需要对该会员进行所有微信推送测试吗?"));
+  EXPECT_EQ(ask.caption, Q("警告"));
+  EXPECT_EQ(ask.flags, MB::OKCANCEL | MB::ICONWARNING | MB::DEFBUTTON2);
+  EXPECT_TRUE(FPeer.Bodies().empty());
+
+  FBoxes.Answer(ID::OK);
+  AltF11(form);
+  const std::vector<QString> bodies = FPeer.Bodies();
+  ASSERT_EQ(bodies.size(), 5u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(Json(bodies[i]).value(Q("toUser")).toString(), Q("open-9")) << i;
+  EXPECT_EQ(Json(bodies[0]).value(Q("type")).toString(), Q("CheckoutMsg"));
+  EXPECT_EQ(FPeer.Refused(), 0);
+  EXPECT_EQ(FBoxes.Calls().size(), 2u);
+
+  form.SetID(Q("WP002"));
+  FBoxes.Answer(ID::OK).Answer(ID::OK);
+  AltF11(form);
+  EXPECT_EQ(FBoxes.Texts().last(), Q("会员OEPNID为空"));
+  EXPECT_EQ(FPeer.Bodies().size(), 5u);
+}
+
+}  // namespace wechat_push_test

@@ -28,6 +28,7 @@
 #include "members/forms/change_primary_key_form.h"
 #include "members/forms/client_browse_form.h"
 #include "members/primary_key.h"
+#include "online/wechat_push.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 
@@ -269,6 +270,10 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
       AppInfo(QStringLiteral(u"已复制信息到剪切板"));
       return true;
     }
+    if (e->key() == Qt::Key_F11 && e->modifiers() == Qt::AltModifier) {
+      PushTest();
+      return true;
+    }
     if (e->key() == Qt::Key_F12 && e->modifiers() == Qt::NoModifier) {
       ReadMemberCard();
       return true;
@@ -381,6 +386,20 @@ QString TClientEdiTForm::CopyText() const {
   const auto text = [&c](const char* f) { return c.FieldByName(QLatin1String(f))->AsString(); };
   return QStringLiteral(u"会员姓名:%1\r\n手机号:%2\r\n卡号:%3\r\nOPENID:%4")
       .arg(text("F_NAME"), masked ? Mask : text("F_MOVETEL"), text("F_ID"), text("F_OPENID"));
+}
+
+void TClientEdiTForm::PushTest() {
+  if (AppMessageBox(QStringLiteral(u"[测试功能]您需要对该会员进行所有微信推送测试吗?"), QStringLiteral(u"警告"),
+                    MB::OKCANCEL | MB::ICONWARNING | MB::DEFBUTTON2) != ID::OK)
+    return;
+  TClientDataSet& c = FEditor->Client();
+  const QString open = c.Active() ? c.FieldByName(QStringLiteral("F_OPENID"))->AsString() : QString();
+  if (!IsValidOpenID(open)) {
+    AppInfo(QStringLiteral(u"会员OEPNID为空"));
+    return;
+  }
+  const TMemberPushTestService* push = ServiceOrNotice<TMemberPushTestService>();
+  if (push && push->TestAllMessage) push->TestAllMessage(open);
 }
 
 bool TClientEdiTForm::SaveClient() {

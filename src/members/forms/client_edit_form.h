@@ -34,6 +34,12 @@ struct TMemberCaseWindows {
 };
 WEXO_SERVICE_SLOT(TMemberCaseWindows);
 
+// One sample WeChat message of every kind to a member's open id.
+struct TMemberPushTestService {
+  std::function<void(const QString& aOpenID)> TestAllMessage;
+};
+WEXO_SERVICE_SLOT(TMemberPushTestService);
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -67,6 +73,9 @@ class TClientEdiTForm : public TBaseForm {
   bool PrintPointPlan();
   // F12: a member card read into the editor.
   void ReadMemberCard();
+  // Alt+F11: after a confirmation, every sample WeChat message to the
+  // member's open id.
+  void PushTest();
   // A duplicate hint checked on leaving the name (2), mobile (3) or
   // telephone (4) box; the label turns red with the other member's data.
   void CheckDuplicate(int aKind);

@@ -23,6 +23,7 @@
 #include "pay/shouqianba_terminal.h"
 #include "pay/wexo_pay_library.h"
 #include "pay/wexo_pay_rule.h"
+#include "members/forms/client_edit_form.h"
 #include "reports/hand_over.h"
 #include "staff/forms/worker_edit_form.h"
 #include "storedvalue/recharge/supplement_completion.h"
@@ -73,6 +74,9 @@ void RegisterOnlineModule(TModuleRegistry& aRegistry) {
   test.TestAllMessage = [](const QString& aOpenID) { TWexoWeChatPush::GetInstance().TestAllMessage(aOpenID); };
   test.TestAllMessageUserId = [](const QString& aUserID) {
     TWexoWeChatPush::GetInstance().TestAllMessageUserId(aUserID);
+  };
+  aRegistry.Fill<TMemberPushTestService>().TestAllMessage = [](const QString& aOpenID) {
+    TWexoWeChatPush::GetInstance().TestAllMessage(aOpenID);
   };
   aRegistry.Fill<TCameraOutagePush>().PushQLSWMsg = [](const TQLSWMsg& m) {
     return online::TWexoQLSWPush().PushQLSWMsg({m.UserOpenId, m.LastTime, m.ExceptTime}, online::CurrentShopName());
