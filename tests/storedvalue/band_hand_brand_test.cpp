@@ -18,6 +18,7 @@
 #include "serverlink/cds_dssm.h"
 #include "storedvalue/expensecards/band_hand_brand.h"
 #include "storedvalue/expensecards/forms/band_hand_brand_form.h"
+#include "storedvalue/expensecards/forms/expense_card_manage_form.h"
 #include "storedvalue/expensecards/forms/fast_consume_form.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
@@ -257,16 +258,41 @@ TEST_F(HandTagServer, ABindingMovesOnlyToAFreeGuestTag) {
     EXPECT_GT(errors, 0);
     EXPECT_EQ(message, Q(c.refusal));
   }
+  // The binding time: stamped by the binding, moved with it, cleared on release.
+  EXPECT_NE(One(Q("SELECT COALESCE(CAST(F_BindDateTime AS TEXT), '') FROM T_HANDBRAND WHERE F_ID = 'T2'")), Q(""));
+  Sql(Q("UPDATE T_HANDBRAND SET F_BindDateTime = '2026-03-04 05:06:07' WHERE F_ID = 'T1'"));
   int errors = -1;
   QString message;
   TClientDataSet tag;
   tag.SetData(TExpenseCardRuleClient().ChangeHandBrand(Q("T1"), Q("T3"), errors, message));
   ASSERT_EQ(errors, 0) << message.toStdString();
   EXPECT_EQ(tag.FieldByName(Q("F_BindExpenseCardID"))->AsString(), Q("C1"));
-  EXPECT_EQ(One(Q("SELECT COALESCE(F_BindExpenseCardID, '') FROM T_HANDBRAND WHERE F_ID = 'T1'")), Q(""));
+  EXPECT_EQ(One(Q("SELECT COALESCE(F_BindExpenseCardID, '') || '|' || COALESCE(CAST(F_BindDateTime AS TEXT), '') "
+                  "FROM T_HANDBRAND WHERE F_ID = 'T1'")),
+            Q("|"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_RECEIVE WHERE F_HANDBRANDID = 'T3'")), Q("1"));
+  {
+    // The manager's "在用手牌" tab shows it.
+    TDialogAnswerer boxes;
+    TExpenseCardManageForm form;
+    form.tabs->setCurrentIndex(2);
+    form.Refresh();
+    QAbstractItemModel* m = form.grdHandBrand->model();
+    int tagColumn = -1, timeColumn = -1;
+    for (int c = 0; c < m->columnCount(); ++c) {
+      const QString h = m->headerData(c, Qt::Horizontal).toString();
+      if (h == Q("手牌")) tagColumn = c;
+      if (h == Q("绑定时间")) timeColumn = c;
+    }
+    ASSERT_GE(timeColumn, 0);
+    QString shown;
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (m->index(r, tagColumn).data().toString() == Q("H3")) shown = m->index(r, timeColumn).data().toString();
+    EXPECT_TRUE(shown.contains(Q("05:06"))) << shown.toStdString();
+  }
   ASSERT_EQ(Unbind("T3").errors, 0);
   EXPECT_EQ(Card("C1"), Q("200|100"));
+  EXPECT_EQ(One(Q("SELECT COALESCE(CAST(F_BindDateTime AS TEXT), '') FROM T_HANDBRAND WHERE F_ID = 'T3'")), Q(""));
 }
 
 TEST_F(HandTagServer, AQuickSaleIsBilledAndPaidInOneSaveOrRefusedWhole) {
