@@ -3,7 +3,11 @@
 // line, a card bound to a tag, billed, checked out and unbound, a sub card
 // within its master's limits, tags exchanged, quick sales saved or refused
 // and two workstations charging one card at once.
+#include <QApplication>
 #include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -415,6 +419,65 @@ class HandTagWindows : public HandTagServer {
   TClientDataSet FGoodsOnSale, FTags;
   TClientDataSet *FSavedGoods = nullptr, *FSavedTags = nullptr;
 };
+
+// The item picker's keys and focus in both windows: Escape hides the list and
+// keeps its row without taking it, leaving the box for another control takes
+// the row, moving into the list does not; Enter moves on to the next control.
+TEST_F(HandTagWindows, PickerEscapeAndLeavingTheBoxAndEnterMovingOn) {
+  FGoodsOnSale.AppendRecord({Variant(Q("HG2")), Variant(Q("902")), Variant(Q("按摩")), Variant(Q("AM")), Variant(Currency(80)),
+                             Variant(0)});
+  {
+    TBandHandBrandForm form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.SetGoods(Q("HG1"), 1);
+    form.btnSet->click();
+    QTest::keyClicks(form.edtGoodsSearch, Q("90"));
+    ASSERT_EQ(form.lstGoods->count(), 2);
+    QTest::keyClick(form.edtGoodsSearch, Qt::Key_Down);
+    QTest::keyClick(form.edtGoodsSearch, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());  // the window stays open
+    EXPECT_FALSE(form.lstGoods->isVisible());
+    EXPECT_EQ(form.lblGoods->text(), Q("足浴"));
+    EXPECT_EQ(form.GatheringSum(), Currency(50));
+    // Escape kept HG2 as the item the window stores.
+  }
+  EXPECT_EQ(ReadCardSaleSettings(Q("BandHandBrandForm.ini")).goodsID, Q("HG2"));
+  {
+    TBandHandBrandForm form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.SetGoods(Q("HG1"), 1);
+    form.btnSet->click();
+    QTest::keyClicks(form.edtGoodsSearch, Q("902"));
+    form.lstGoods->setFocus();
+    EXPECT_EQ(form.lblGoods->text(), Q("足浴"));
+    form.edtGoodsSearch->setFocus();
+    form.edtCopies->setFocus();
+    EXPECT_EQ(form.lblGoods->text(), Q("按摩"));
+    EXPECT_EQ(form.GatheringSum(), Currency(80));
+    QTest::keyClick(form.edtCopies, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), form.edtCopies);
+    EXPECT_TRUE(form.isVisible());
+  }
+  TFastConsumeForm form;
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.SetGoods(Q("HG1"), 1);
+  form.btnModify->click();
+  QTest::keyClicks(form.edtGoodsSearch, Q("902"));
+  form.seAmount->setFocus();
+  EXPECT_EQ(form.lblGoodsName->text(), Q("按摩"));
+  for (QWidget* w : std::initializer_list<QWidget*>{form.seAmount, form.edtCopies}) {
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), w) << w->objectName().toStdString();
+  }
+  EXPECT_TRUE(form.isVisible());
+}
 
 TEST_F(HandTagWindows, BindingTwoTagsLogsBothThenUnbindingChecksTheBillOut) {
   Sql(Q("DELETE FROM T_EXPENSECARDLOG;"));
