@@ -2,13 +2,12 @@
 // lookup by number on loopback, the checks, the line it pays and the bill's
 // recalculation), beside the recalculation alone.
 #include "bench/bench_run.h"
+#include "bench/demo_cashier_session.h"
 
 #include "appserver/program/demo_shop.h"
 #include "checkout/cash_base_behavior.h"
 #include "checkout/cash_calc_behavior.h"
-#include "foundation/shared/get_local_data_form.h"
-#include "foundation/shared/system_parameter_loader.h"
-#include "foundation/system_parameter.h"
+#include "foundation/app_info.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/message_box_host.h"
@@ -43,16 +42,7 @@ class TVoucherShop {
   TVoucherShop() : FServer(nullptr, 4) {
     InitDemoShop(FServer.Server().Database(), {Q("admin-pw"), Q("cashier-pw")});
     Use();
-    CurrentShopID = Q("001");
-    DefaultShopList = Q("'001'");
-    LoginUserName = Q("管理员");
-    UserPopedom = QString(400, u'6');
-    LoadSystemParameter();
-    LoadShopParameter(CurrentShopID);
-    TGetLocalDataForm form;
-    form.GetData();
-    SystemParameter.CanCheckBeforeEndConsume = true;
-    ShopParameter.IsAllowSetHandBrandNull = true;
+    OpenDemoCashierSession();
     OpenBill();
   }
   // The other shops of this executable point the globals at theirs.

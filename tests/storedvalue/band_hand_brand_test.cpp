@@ -426,14 +426,19 @@ class HandTagWindows : public HandTagServer {
 TEST_F(HandTagWindows, PickerEscapeAndLeavingTheBoxAndEnterMovingOn) {
   FGoodsOnSale.AppendRecord({Variant(Q("HG2")), Variant(Q("902")), Variant(Q("按摩")), Variant(Q("AM")), Variant(Currency(80)),
                              Variant(0)});
-  {
-    TBandHandBrandForm form;
+  // The window shown and active with HG1 chosen, its picker opened and the text typed.
+  const auto open = [](auto& form, QPushButton* aPicker, const char* aText) {
     form.show();
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const bool active = QTest::qWaitForWindowActive(&form);
     form.SetGoods(Q("HG1"), 1);
-    form.btnSet->click();
-    QTest::keyClicks(form.edtGoodsSearch, Q("90"));
+    aPicker->click();
+    QTest::keyClicks(form.edtGoodsSearch, Q(aText));
+    return active;
+  };
+  {
+    TBandHandBrandForm form;
+    ASSERT_TRUE(open(form, form.btnSet, "90"));
     ASSERT_EQ(form.lstGoods->count(), 2);
     QTest::keyClick(form.edtGoodsSearch, Qt::Key_Down);
     QTest::keyClick(form.edtGoodsSearch, Qt::Key_Escape);
@@ -446,12 +451,7 @@ TEST_F(HandTagWindows, PickerEscapeAndLeavingTheBoxAndEnterMovingOn) {
   EXPECT_EQ(ReadCardSaleSettings(Q("BandHandBrandForm.ini")).goodsID, Q("HG2"));
   {
     TBandHandBrandForm form;
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    form.SetGoods(Q("HG1"), 1);
-    form.btnSet->click();
-    QTest::keyClicks(form.edtGoodsSearch, Q("902"));
+    ASSERT_TRUE(open(form, form.btnSet, "902"));
     form.lstGoods->setFocus();
     EXPECT_EQ(form.lblGoods->text(), Q("足浴"));
     form.edtGoodsSearch->setFocus();
@@ -463,12 +463,7 @@ TEST_F(HandTagWindows, PickerEscapeAndLeavingTheBoxAndEnterMovingOn) {
     EXPECT_TRUE(form.isVisible());
   }
   TFastConsumeForm form;
-  form.show();
-  form.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  form.SetGoods(Q("HG1"), 1);
-  form.btnModify->click();
-  QTest::keyClicks(form.edtGoodsSearch, Q("902"));
+  ASSERT_TRUE(open(form, form.btnModify, "902"));
   form.seAmount->setFocus();
   EXPECT_EQ(form.lblGoodsName->text(), Q("按摩"));
   for (QWidget* w : std::initializer_list<QWidget*>{form.seAmount, form.edtCopies}) {
