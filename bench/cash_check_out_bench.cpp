@@ -5,6 +5,7 @@
 // the reception and its lines changed) in one SaveByAllDelta. The same bill
 // paid from a member's stored value, timed from the dialog's OK.
 #include "bench/bench_run.h"
+#include "bench/demo_cashier_session.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -14,8 +15,7 @@
 #include "cashier/cash_check_out_pipeline.h"
 #include "cashier/read_card_form.h"
 #include "checkout/cash_base_behavior.h"
-#include "foundation/shared/get_local_data_form.h"
-#include "foundation/shared/system_parameter_loader.h"
+#include "foundation/app_info.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
@@ -46,16 +46,7 @@ struct TShop {
     SetWexoAppPath(server.Folder());
     BaseDSSM = &base;
     CdsDSSM = &cds;
-    CurrentShopID = Q("001");
-    DefaultShopList = Q("'001'");
-    LoginUserName = Q("管理员");
-    UserPopedom = QString(400, u'6');
-    LoadSystemParameter();
-    LoadShopParameter(CurrentShopID);
-    TGetLocalDataForm form;
-    form.GetData();
-    SystemParameter.CanCheckBeforeEndConsume = true;
-    ShopParameter.IsAllowSetHandBrandNull = true;
+    OpenDemoCashierSession();
     server.Server().Database().Exec(
         QStringLiteral("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_STATE, F_PASSWORD, F_CANCOSTMONEY, F_REBATE, "
                        "F_GOODSREBATE, F_SERVEREBATE) VALUES ('B-M1', 'bench', '001', ?, ?, 1000000, 100, 100, 100)"),

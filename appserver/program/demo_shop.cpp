@@ -1373,7 +1373,8 @@ void AddBoundHandTag(TDemoWriter& w) {
     w.Row("T_HANDBRAND", {{"F_ID", QStringLiteral("001-K") + QString::fromLatin1(card)}, {"F_SHOWID", QString::fromLatin1(card)},
                           {"F_SHOPID", ShopID}, {"F_STATE", QStringLiteral("空闲")}, {"F_TYPE", QStringLiteral("随意")},
                           {"F_ISHIDE", 1}, {"F_ACTIVATED", 1}});
-  w.Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_BindExpenseCardID = 'E001' WHERE F_ID = '001-H025'"), {});
+  w.Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_BindExpenseCardID = 'E001', F_BindDateTime = ? WHERE F_ID = '001-H025'"),
+         {w.Time(TDateTime::Now().IncHour(-1))});
 }
 
 // The lendable positions (an approver's grant rights).

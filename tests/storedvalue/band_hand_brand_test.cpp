@@ -5,6 +5,9 @@
 // and two workstations charging one card at once.
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -21,6 +24,7 @@
 #include "serverlink/cds_dssm.h"
 #include "storedvalue/expensecards/band_hand_brand.h"
 #include "storedvalue/expensecards/forms/band_hand_brand_form.h"
+#include "storedvalue/expensecards/forms/expense_card_manage_form.h"
 #include "storedvalue/expensecards/forms/fast_consume_form.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
@@ -260,16 +264,41 @@ TEST_F(HandTagServer, ABindingMovesOnlyToAFreeGuestTag) {
     EXPECT_GT(errors, 0);
     EXPECT_EQ(message, Q(c.refusal));
   }
+  // The binding time: stamped by the binding, moved with it, cleared on release.
+  EXPECT_NE(One(Q("SELECT COALESCE(CAST(F_BindDateTime AS TEXT), '') FROM T_HANDBRAND WHERE F_ID = 'T2'")), Q(""));
+  Sql(Q("UPDATE T_HANDBRAND SET F_BindDateTime = '2026-03-04 05:06:07' WHERE F_ID = 'T1'"));
   int errors = -1;
   QString message;
   TClientDataSet tag;
   tag.SetData(TExpenseCardRuleClient().ChangeHandBrand(Q("T1"), Q("T3"), errors, message));
   ASSERT_EQ(errors, 0) << message.toStdString();
   EXPECT_EQ(tag.FieldByName(Q("F_BindExpenseCardID"))->AsString(), Q("C1"));
-  EXPECT_EQ(One(Q("SELECT COALESCE(F_BindExpenseCardID, '') FROM T_HANDBRAND WHERE F_ID = 'T1'")), Q(""));
+  EXPECT_EQ(One(Q("SELECT COALESCE(F_BindExpenseCardID, '') || '|' || COALESCE(CAST(F_BindDateTime AS TEXT), '') "
+                  "FROM T_HANDBRAND WHERE F_ID = 'T1'")),
+            Q("|"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_RECEIVE WHERE F_HANDBRANDID = 'T3'")), Q("1"));
+  {
+    // The manager's "在用手牌" tab shows it.
+    TDialogAnswerer boxes;
+    TExpenseCardManageForm form;
+    form.tabs->setCurrentIndex(2);
+    form.Refresh();
+    QAbstractItemModel* m = form.grdHandBrand->model();
+    int tagColumn = -1, timeColumn = -1;
+    for (int c = 0; c < m->columnCount(); ++c) {
+      const QString h = m->headerData(c, Qt::Horizontal).toString();
+      if (h == Q("手牌")) tagColumn = c;
+      if (h == Q("绑定时间")) timeColumn = c;
+    }
+    ASSERT_GE(timeColumn, 0);
+    QString shown;
+    for (int r = 0; r < m->rowCount(); ++r)
+      if (m->index(r, tagColumn).data().toString() == Q("H3")) shown = m->index(r, timeColumn).data().toString();
+    EXPECT_TRUE(shown.contains(Q("05:06"))) << shown.toStdString();
+  }
   ASSERT_EQ(Unbind("T3").errors, 0);
   EXPECT_EQ(Card("C1"), Q("200|100"));
+  EXPECT_EQ(One(Q("SELECT COALESCE(CAST(F_BindDateTime AS TEXT), '') FROM T_HANDBRAND WHERE F_ID = 'T3'")), Q(""));
 }
 
 TEST_F(HandTagServer, AQuickSaleIsBilledAndPaidInOneSaveOrRefusedWhole) {
@@ -392,6 +421,60 @@ class HandTagWindows : public HandTagServer {
   TClientDataSet FGoodsOnSale, FTags;
   TClientDataSet *FSavedGoods = nullptr, *FSavedTags = nullptr;
 };
+
+// The item picker's keys and focus in both windows: Escape hides the list and
+// keeps its row without taking it, leaving the box for another control takes
+// the row, moving into the list does not; Enter moves on to the next control.
+TEST_F(HandTagWindows, PickerEscapeAndLeavingTheBoxAndEnterMovingOn) {
+  FGoodsOnSale.AppendRecord({Variant(Q("HG2")), Variant(Q("902")), Variant(Q("按摩")), Variant(Q("AM")), Variant(Currency(80)),
+                             Variant(0)});
+  // The window shown and active with HG1 chosen, its picker opened and the text typed.
+  const auto open = [](auto& form, QPushButton* aPicker, const char* aText) {
+    form.show();
+    form.activateWindow();
+    const bool active = QTest::qWaitForWindowActive(&form);
+    form.SetGoods(Q("HG1"), 1);
+    aPicker->click();
+    QTest::keyClicks(form.edtGoodsSearch, Q(aText));
+    return active;
+  };
+  {
+    TBandHandBrandForm form;
+    ASSERT_TRUE(open(form, form.btnSet, "90"));
+    ASSERT_EQ(form.lstGoods->count(), 2);
+    QTest::keyClick(form.edtGoodsSearch, Qt::Key_Down);
+    QTest::keyClick(form.edtGoodsSearch, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());  // the window stays open
+    EXPECT_FALSE(form.lstGoods->isVisible());
+    EXPECT_EQ(form.lblGoods->text(), Q("足浴"));
+    EXPECT_EQ(form.GatheringSum(), Currency(50));
+    // Escape kept HG2 as the item the window stores.
+  }
+  EXPECT_EQ(ReadCardSaleSettings(Q("BandHandBrandForm.ini")).goodsID, Q("HG2"));
+  {
+    TBandHandBrandForm form;
+    ASSERT_TRUE(open(form, form.btnSet, "902"));
+    form.lstGoods->setFocus();
+    EXPECT_EQ(form.lblGoods->text(), Q("足浴"));
+    form.edtGoodsSearch->setFocus();
+    form.edtCopies->setFocus();
+    EXPECT_EQ(form.lblGoods->text(), Q("按摩"));
+    EXPECT_EQ(form.GatheringSum(), Currency(80));
+    QTest::keyClick(form.edtCopies, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), form.edtCopies);
+    EXPECT_TRUE(form.isVisible());
+  }
+  TFastConsumeForm form;
+  ASSERT_TRUE(open(form, form.btnModify, "902"));
+  form.seAmount->setFocus();
+  EXPECT_EQ(form.lblGoodsName->text(), Q("按摩"));
+  for (QWidget* w : std::initializer_list<QWidget*>{form.seAmount, form.edtCopies}) {
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), w) << w->objectName().toStdString();
+  }
+  EXPECT_TRUE(form.isVisible());
+}
 
 TEST_F(HandTagWindows, BindingTwoTagsLogsBothThenUnbindingChecksTheBillOut) {
   Sql(Q("DELETE FROM T_EXPENSECARDLOG;"));

@@ -7,12 +7,14 @@
 #include "cards/card_dataset_fields.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "reportengine/report.h"
 #include "storedvalue/expensecards/expense_card_manage.h"
 #include "storedvalue/expensecards/expense_card_money_change.h"
 #include "storedvalue/expensecards/expense_card_texts.h"
 #include "storedvalue/expensecards/expense_supplement.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/test_paths.h"
 
 using namespace expensecards;
 using cardfields::Money;
@@ -97,7 +99,8 @@ TEST(ExpenseCardTexts, RefundReceiptWorkersByTitleOrder) {
   };
   auto titles = table({"F_ID", "F_ORDERINDEX"}, {{"T1", "2"}, {"T2", "1"}});
   auto names = table({"F_ID", "F_ARCHIVESID"}, {{"101", "A101"}, {"102", "A102"}});
-  auto lines = table({"F_ID", "F_RECEIVEID"}, {{"C2", "R2"}, {"C1", "R1"}});
+  auto lines = table({"F_ID", "F_RECEIVEID", "F_GOODSID", "F_STARTDATETIME", "F_USERID"},
+                     {{"C2", "R2", "G2", "", "u"}, {"C1", "R1", "G1", "", "u"}});
   auto workers = table({"F_ID", "F_CONSUMEID", "F_HEADSHIPID", "F_WORKERID"},
                        {{"w1", "C1", "T1", "A101"}, {"w2", "C1", "T2", "102"}, {"w3", "C1", "TX", "A9"}, {"w4", "C0", "T1", "101"}});
   PrepareRefundReceipt(lines.get(), workers.get(), titles.get(), names.get());
@@ -106,6 +109,24 @@ TEST(ExpenseCardTexts, RefundReceiptWorkersByTitleOrder) {
     got << workers->FieldByName(Q("F_ID"))->AsString() + u':' + workers->FieldByName(Q("F_HEADSHIPID"))->AsString() + u':' +
                workers->FieldByName(Q("F_WORKERID"))->AsString();
   EXPECT_EQ(got, (QStringList{Q("w4:0000000002:A101"), Q("w2:0000000001:A102"), Q("w1:0000000002:A101"), Q("w3:TX:A9")}));
+  // Shown on the receipt: the internal id of the archive number, empty when none.
+  QStringList shown;
+  for (int r = 0; r < workers->RecordCount(); ++r)
+    shown << workers->DisplayTextAt(r, workers->FieldByName(Q("F_WORKERID"))->Index());
+  EXPECT_EQ(shown, (QStringList{Q("101"), Q("102"), Q("101"), Q("")}));
+  EXPECT_EQ(workers->FieldByName(Q("F_WORKERID"))->AsString(), Q("A9"));
+  // The receipt itself: each line's workers below it in title order, and its variables.
+  TReport report;
+  report.LoadFromFile(TestReportDir() + Q("/ExpenseCardConsume.frf"));
+  report.BindDataSet(Q("cdsConsume"), lines.get());
+  report.BindDataSet(Q("cdsConsumeWorker"), workers.get());
+  report.SetVariable(Q("操作员"), Variant(Q("张三")));
+  report.SetVariable(Q("充值总额"), Variant(Currency(300)));
+  report.SetVariable(Q("退款金额"), Variant(Currency(80)));
+  const QString page = report.Prepare().PageTexts(0).join(u'|');
+  EXPECT_TRUE(page.contains(Q("技师：102|技师：101|技师：|")) && page.indexOf(Q("技师：102")) > page.indexOf(Q("单号：R1")))
+      << page.toStdString();
+  for (const char* text : {"操作员：张三", "充值总额：300.00", "退款金额：80.00"}) EXPECT_TRUE(page.contains(Q(text))) << text;
   lines->First();
   EXPECT_EQ(lines->FieldByName(Q("F_RECEIVEID"))->AsString(), Q("R1"));
 }

@@ -70,8 +70,8 @@ class VoucherTypeServer : public TReceptionTest {
     Sql(U("DELETE FROM T_TICKET WHERE F_ID LIKE 'VTP-%'; DELETE FROM T_TICKETTYPE WHERE F_ID LIKE 'VT%' OR F_SHOPID = '009';"
           "DELETE FROM T_TICKETTYPEGOODS WHERE F_TicketTypeID LIKE 'VT%';"
           "DELETE FROM T_PACKAGETICKETTYPE WHERE F_PackageTicketID LIKE 'PX%'; DELETE FROM T_PACKAGETICKET WHERE F_ID LIKE 'PX%';"
-          "DELETE FROM T_HANDBRAND WHERE F_ID = 'VTH1';"
-          "UPDATE T_PACKAGETICKETISSUING SET F_HANDBRANDID = NULL WHERE F_ID = '001-PK0001';"));
+          "DELETE FROM T_HANDBRAND WHERE F_ID IN ('VTH1', 'VTH2');"
+          "UPDATE T_PACKAGETICKETISSUING SET F_HANDBRANDID = NULL, F_ExpenseCardID = NULL WHERE F_ID = '001-PK0001';"));
     TReceptionTest::TearDown();
   }
   static void AddType(const char* id, const char* shop, int stopped) {
@@ -340,8 +340,10 @@ TEST_F(VoucherTypeServer, APackageSaveRefusedHalfWayStoresNothing) {
 // search by hand tag and by card or member, the used voucher refusing
 // the return.
 TEST_F(VoucherTypeServer, IssuedPackagesWindow) {
+  // VTH2 is the hidden tag of consumption card VC77: it finds the card's packages.
   Sql(U("INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID) VALUES ('VTH1', '881', '001');"
-        "UPDATE T_PACKAGETICKETISSUING SET F_HANDBRANDID = 'VTH1' WHERE F_ID = '001-PK0001';"));
+        "INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_ISHIDE) VALUES ('VTH2', 'VC77', '001', 1);"
+        "UPDATE T_PACKAGETICKETISSUING SET F_HANDBRANDID = 'VTH1', F_ExpenseCardID = 'VC77' WHERE F_ID = '001-PK0001';"));
   TPackageTicketIssuingForm form;
   form.edtStart->setText(U("1900-01-01 00:00:00"));
   form.LoadData();
@@ -359,7 +361,7 @@ TEST_F(VoucherTypeServer, IssuedPackagesWindow) {
     const char* search;
     bool byTag;
     int rows;
-  } searches[] = {{"881", true, 1}, {"999", true, -1}, {"M001", false, 1}, {"M002", false, 0}, {"", true, -1}};
+  } searches[] = {{"881", true, 1}, {"VC77", true, 1}, {"999", true, -1}, {"M001", false, 1}, {"M002", false, 0}, {"", true, -1}};
   const int all = rules.Packages()->RecordCount();
   for (const auto& s : searches) {
     form.edtSearch->setText(U(s.search));

@@ -242,8 +242,8 @@ void srv::TExpenseCardRule::BillingByHandBrandId(const QString& aBindExpenseCard
       throw EApplyError(QStringLiteral(u"手牌已经和消费卡[%1]绑定,\r不能重复绑定").arg(tag.card));
     if (!OpenBillsOfTag(Db(), tag.id).isEmpty()) throw EApplyError(QStringLiteral(u"手牌[%1]已开单!").arg(tag.show));
     BookOrder(Db(), order);
-    Db().Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_BindExpenseCardID = ?, F_STATE = ? WHERE F_ID = ?"),
-              {order.card, QStringLiteral(u"占用"), tag.id});
+    Db().Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_BindExpenseCardID = ?, F_BindDateTime = ?, F_STATE = ? WHERE F_ID = ?"),
+              {order.card, order.now, QStringLiteral(u"占用"), tag.id});
   };
   steps.broadcast = QStringLiteral("1");
   SaveInTransaction(steps, oErrorCount, oMessage);
@@ -267,7 +267,7 @@ void srv::TExpenseCardRule::CheckOutByHandBrandId(const QString& aHandBrandId, c
     if (tag.hidden || tag.card.isEmpty()) throw EApplyError(QStringLiteral(u"手牌未和任何消费卡绑定,不需要解绑"));
     booking.receiveIDs = OpenBillsOfTag(Db(), tag.id);
     if (!booking.receiveIDs.isEmpty()) BookCardCheckout(*this, Db(), booking);
-    Db().Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_BindExpenseCardID = NULL, F_STATE = ? WHERE F_ID = ?"),
+    Db().Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_BindExpenseCardID = NULL, F_BindDateTime = NULL, F_STATE = ? WHERE F_ID = ?"),
               {QStringLiteral(u"空闲"), tag.id});
   };
   steps.broadcast = QStringLiteral("1");
@@ -291,9 +291,11 @@ Variant srv::TExpenseCardRule::ChangeHandBrand(const QString& pvOldHandBrandId, 
     Db().Exec(QStringLiteral("UPDATE T_RECEIVE SET F_HANDBRANDID = ? WHERE F_HANDBRANDID = ? AND ") +
                   QString::fromUtf16(WEXO_OPEN_BILL).replace(QStringLiteral("r."), QString()),
               {to.id, from.id});
-    Db().Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_BindExpenseCardID = ?, F_STATE = ? WHERE F_ID = ?"),
-              {from.card, QStringLiteral(u"占用"), to.id});
-    Db().Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_BindExpenseCardID = NULL, F_STATE = ? WHERE F_ID = ?"),
+    // The moved binding keeps its time.
+    Db().Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_BindExpenseCardID = ?, F_BindDateTime = COALESCE((SELECT b.F_BindDateTime "
+                             "FROM T_HANDBRAND b WHERE b.F_ID = ?), ?), F_STATE = ? WHERE F_ID = ?"),
+              {from.card, from.id, ServerNowValue(Db()), QStringLiteral(u"占用"), to.id});
+    Db().Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_BindExpenseCardID = NULL, F_BindDateTime = NULL, F_STATE = ? WHERE F_ID = ?"),
               {QStringLiteral(u"空闲"), from.id});
   };
   steps.broadcast = QStringLiteral("1");

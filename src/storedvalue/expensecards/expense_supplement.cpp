@@ -310,6 +310,13 @@ void PrepareRefundReceipt(TClientDataSet* aLines, TClientDataSet* aWorkers, TCli
     if (!archive.isEmptyOrNull()) Put(aWorkers, "F_WORKERID", archive);
     aWorkers->Post();
   }
+  // The receipt shows a worker by the internal id of his archive number.
+  if (haveNames)
+    aWorkers->FieldByName(QStringLiteral("F_WORKERID"))->OnGetText = [aWorkerNames](TField* aField, QString& oText, bool aShown) {
+      if (!aShown) return;
+      const Variant id = aWorkerNames->Lookup(QStringLiteral("F_ARCHIVESID"), Variant(aField->AsString()), QStringLiteral("F_ID"));
+      oText = id.isEmptyOrNull() ? QString() : id.toString();
+    };
   aWorkers->AddIndex(QStringLiteral("ixRefundWorkers"), QStringLiteral("F_CONSUMEID;F_HEADSHIPID"));
   aWorkers->SetIndexName(QStringLiteral("ixRefundWorkers"));
 }

@@ -59,7 +59,8 @@ class TExpenseSupplementEditor {
 // The refund receipt's rows: the lines by reception id; each worker row's
 // job title replaced by the title's order index (10 digits, from aTitles)
 // and a worker's internal id by his archive number (from aWorkerNames),
-// the workers ordered by line and title.
+// the workers ordered by line and title; the worker column then shows the
+// internal id of the worker with that archive number (empty when none).
 void PrepareRefundReceipt(TClientDataSet* aLines, TClientDataSet* aWorkers, TClientDataSet* aTitles,
                           TClientDataSet* aWorkerNames);
 

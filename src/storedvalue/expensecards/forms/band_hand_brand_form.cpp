@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -132,7 +134,8 @@ TBandHandBrandForm::TBandHandBrandForm(QWidget* aOwner)
   pnlHint->hide();
   layout->addWidget(pnlHint);
 
-  for (QLineEdit* e : {edtCardID, edtHandBrand, edtUnbindHandBrand, edtOldHandBrand, edtNewHandBrand, edtGoodsSearch})
+  for (QWidget* e : std::initializer_list<QWidget*>{edtCardID, edtHandBrand, edtUnbindHandBrand, edtOldHandBrand, edtNewHandBrand,
+                                                   edtGoodsSearch, edtCopies, cbbTicketType, chkAutoPrint})
     e->installEventFilter(this);
   connect(btnBind, &QPushButton::clicked, this, [this] { BindHandBrand(); });
   connect(btnUnbind, &QPushButton::clicked, this, [this] { UnbindHandBrand(); });
@@ -140,6 +143,7 @@ TBandHandBrandForm::TBandHandBrandForm(QWidget* aOwner)
   connect(clear, &QPushButton::clicked, this, [this] { cbbTicketType->setCurrentIndex(-1); });
   connect(btnSet, &QPushButton::clicked, this, [this] {
     pnlPicker->show();
+    lstGoods->show();
     edtGoodsSearch->setFocus();
   });
   connect(ok, &QPushButton::clicked, this, [this] {
@@ -195,6 +199,7 @@ bool FillGoodsPicker(QListWidget* aList, QLineEdit* aSearch, TClientDataSet* aGo
 
 void TBandHandBrandForm::FilterGoods(const QString& aText) {
   if (!FillGoodsPicker(lstGoods, edtGoodsSearch, FGoods.get(), aText)) FGoodsId.clear();
+  else lstGoods->show();
 }
 
 void TBandHandBrandForm::SetGoods(const QString& aGoodsID, int aAmount) {
@@ -555,12 +560,23 @@ bool PickerKey(QListWidget* aList, int aKey) {
   return false;
 }
 
+bool PickerLeft(QListWidget* aList, const QFocusEvent* aEvent) {
+  if (aEvent->reason() == Qt::ActiveWindowFocusReason || aEvent->reason() == Qt::PopupFocusReason) return false;
+  return aList->isVisible() && aList->currentItem() && QApplication::focusWidget() != aList;
+}
+
 bool TBandHandBrandForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aEvent->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(aEvent)->key();
     if (aWatched == edtGoodsSearch && PickerKey(lstGoods, key)) return true;
     if (aWatched == edtGoodsSearch && (key == Qt::Key_Return || key == Qt::Key_Enter) && lstGoods->currentItem()) {
       SetGoods(lstGoods->currentItem()->data(Qt::UserRole).toString(), FGoodsAmount);
+      return true;
+    }
+    // Escape hides the list and keeps its row without taking its price.
+    if (aWatched == edtGoodsSearch && key == Qt::Key_Escape && lstGoods->isVisible()) {
+      if (lstGoods->currentItem()) FGoodsId = lstGoods->currentItem()->data(Qt::UserRole).toString();
+      lstGoods->hide();
       return true;
     }
     // Enter moves on to the next control.
@@ -574,6 +590,8 @@ bool TBandHandBrandForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     else if (aWatched == edtUnbindHandBrand) UnbindTagExit();
     else if (aWatched == edtOldHandBrand) CheckChangeHandBrand(true);
     else if (aWatched == edtNewHandBrand) CheckChangeHandBrand(false);
+    else if (aWatched == edtGoodsSearch && PickerLeft(lstGoods, static_cast<QFocusEvent*>(aEvent)))
+      SetGoods(lstGoods->currentItem()->data(Qt::UserRole).toString(), FGoodsAmount);
   } else if (aEvent->type() == QEvent::MouseButtonRelease) {
     if (auto* e = qobject_cast<QLineEdit*>(aWatched)) e->selectAll();
   }

@@ -9,6 +9,7 @@
 #include "storedvalue/expensecards/band_hand_brand.h"
 
 class QCheckBox;
+class QFocusEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -81,3 +82,6 @@ void ShowBandHandBrandForm(QWidget* aOwner);
 bool FillGoodsPicker(QListWidget* aList, QLineEdit* aSearch, TClientDataSet* aGoods, const QString& aText);
 // Up and Down in the search box move the picker's row; true when taken.
 bool PickerKey(QListWidget* aList, int aKey);
+// Leaving the search box for another control of the window (not the list)
+// takes the list's row.
+bool PickerLeft(QListWidget* aList, const QFocusEvent* aEvent);

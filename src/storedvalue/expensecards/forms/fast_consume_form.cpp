@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -103,8 +104,8 @@ TFastConsumeForm::TFastConsumeForm(QWidget* aOwner)
   pnlHint->hide();
   g->addWidget(pnlHint, 13, 0, 1, 4);
 
-  edtCardId->installEventFilter(this);
-  edtGoodsSearch->installEventFilter(this);
+  for (QWidget* w : std::initializer_list<QWidget*>{edtCardId, edtGoodsSearch, seAmount, edtCopies, cbbTicketType, chkAutoPrint})
+    w->installEventFilter(this);
   // Enter belongs to the boxes (a card reader ends its number with it), never
   // to a default button.
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
@@ -390,6 +391,17 @@ bool TFastConsumeForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     if (key == Qt::Key_Escape && lstGoods->isVisible()) {
       if (lstGoods->currentItem()) FGoodsId = lstGoods->currentItem()->data(Qt::UserRole).toString();
       lstGoods->hide();
+      return true;
+    }
+  } else if (aWatched == edtGoodsSearch && aEvent->type() == QEvent::FocusOut) {
+    if (PickerLeft(lstGoods, static_cast<QFocusEvent*>(aEvent)))
+      SetGoods(lstGoods->currentItem()->data(Qt::UserRole).toString(), seAmount->value());
+  }
+  // Enter in the other controls moves on to the next one.
+  if (aEvent->type() == QEvent::KeyPress && aWatched != edtCardId) {
+    const int key = static_cast<QKeyEvent*>(aEvent)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      focusNextChild();
       return true;
     }
   }
