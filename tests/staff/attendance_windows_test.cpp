@@ -1,6 +1,7 @@
 // The attendance windows under the offscreen platform on the in-process
 // server: the one clock-in window, a card swiped into it, a number typed by
 // hand without right 68, and the set-up windows' saves and refusals.
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,8 @@
 
 #include "devices/keyboard_wedge_reader.h"
 #include "foundation/module_registry.h"
+#include "foundation/shared/search_frame.h"
+#include "proxies/members/search_condition_rule_client.h"
 #include "staff/attendance/clock_in.h"
 #include "reportengine/report.h"
 #include "staff/forms/attendance_list_forms.h"
@@ -151,6 +154,54 @@ TEST_F(AttendanceWindowTest, AManualRowTakesTheShiftOfItsOwnDate) {
   list.ShowPrint = [&](TReport& r) { printed = r.MemoLines(u"MemoBetweenDate"_s); };
   list.Print();
   EXPECT_EQ(printed, QStringList{u"2024-06-01~"_s});
+}
+
+// The report's search frame narrows the loaded rows; a state other than
+// "正常" is drawn on red in its own cell only.
+TEST_F(AttendanceWindowTest, ReportSearchesItsRowsAndReddensOtherStates) {
+  FModule.cdsSearchCondition->SetData(TSearchConditionRuleClient().GetAll(true));
+  Worker("A2", "02");
+  Sql("INSERT INTO T_ATTENDANCE (F_ID, F_STATE, F_WORKERID, F_DATETIME, F_SHOPID, F_ISONDUTY, F_ISOUT, F_ISHANDCRAFT) VALUES "
+      "('T1', '正常', 'A1', '2024-06-10 08:55:00.000', '001', 1, 0, 0), "
+      "('T2', '迟到', 'A2', '2024-06-10 09:20:00.000', '001', 1, 0, 0), "
+      "('T3', '早退', 'A1', '2024-06-10 16:40:00.000', '001', 0, 0, 0)");
+  TAttendanceBrowseForm list;
+  list.chkStart->setChecked(false);
+  list.chkEnd->setChecked(false);
+  list.LoadData();
+  ASSERT_EQ(list.Rows().RecordCount(), 3);
+  QAbstractItemModel* m = list.grid->model();
+  int stateColumn = -1;
+  for (int c = 0; c < m->columnCount(); ++c)
+    if (m->headerData(c, Qt::Horizontal).toString() == u"状态"_s) stateColumn = c;
+  ASSERT_GE(stateColumn, 0);
+  auto back = [m](int row, int column) { return m->data(m->index(row, column), Qt::BackgroundRole); };
+  EXPECT_FALSE(back(0, stateColumn).isValid());
+  EXPECT_EQ(back(1, stateColumn).value<QColor>(), QColor(Qt::red));
+  EXPECT_EQ(back(2, stateColumn).value<QColor>(), QColor(Qt::red));
+  EXPECT_FALSE(back(1, 0).isValid());
+  list.resize(960, 600);
+  SaveScreenshot(&list, u"考勤报表"_s);
+
+  TSearchFrame& search = *list.SearchFrame1;
+  EXPECT_TRUE(search.isVisibleTo(&list));
+  search.dblcSearchCondition->setCurrentIndex(search.dblcSearchCondition->findText(u"状态"_s));
+  ASSERT_GE(search.dblcSearchCondition->currentIndex(), 0);
+  search.dblcSearchConditionChange();
+  search.edtContent->setText(u"迟到"_s);
+  search.bbtnFilterClick();
+  ASSERT_EQ(list.Rows().RecordCount(), 1);
+  EXPECT_EQ(list.Rows().FieldByName(u"F_ID"_s)->AsString(), u"T2"_s);
+  EXPECT_EQ(back(0, stateColumn).value<QColor>(), QColor(Qt::red));
+  // Within the result: the worker 02 keeps it, 01 empties it.
+  search.dblcSearchCondition->setCurrentIndex(search.dblcSearchCondition->findText(u"工号"_s));
+  search.dblcSearchConditionChange();
+  search.edtContent->setText(u"01"_s);
+  search.bbtnFilter1Click();
+  EXPECT_EQ(list.Rows().RecordCount(), 0);
+
+  TAttendanceHandcraftAddForm manual;
+  EXPECT_FALSE(manual.SearchFrame1->isVisibleTo(&manual));
 }
 
 // A defer's minutes follow its two times in either order; a second defer
