@@ -9,11 +9,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "devices/keyboard_wedge_reader.h"
+#include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/search_frame.h"
 #include "proxies/members/search_condition_rule_client.h"
+#include "proxies/staff/schedule_rule_client.h"
 #include "staff/attendance/clock_in.h"
 #include "reportengine/report.h"
 #include "staff/forms/attendance_list_forms.h"
@@ -87,6 +90,9 @@ TEST_F(AttendanceWindowTest, OneClockInWindowTakesACardAndRefusesATypedNumber) {
 }
 
 TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
+  Sql("INSERT INTO T_SCHEDULETIME (F_AUTOID, F_NAME) VALUES (7, '白班时段')");
+  Sql("UPDATE T_SCHEDULE SET F_SCHEDULETIMEAUTOID = 7 WHERE F_ID = 'S1'");
+  FModule.cdsScheduleTime->SetData(TScheduleRuleClient().GetAllTime(QString()));
   TScheduleForm form;
   form.resize(900, 600);
   form.HintMilliseconds = 0;
@@ -109,6 +115,16 @@ TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
   form.bbtnSave->click();
   EXPECT_EQ(Value("SELECT F_NAME || '|' || F_TYPE || '|' || F_DISTANCEMINUTE FROM T_SCHEDULE WHERE F_ID = 'S9'"),
             u"夜班|上班|60"_s);
+  // The list names each shift's time window.
+  TDataSetModel* m = form.Model();
+  const int window = m->ColumnOf(u"F_ScheduleTimename"_s);
+  ASSERT_GE(window, 0);
+  EXPECT_EQ(m->headerData(window, Qt::Horizontal).toString(), u"考勤时段"_s);
+  TClientDataSet* shifts = form.Editor().DataSet();
+  ASSERT_TRUE(shifts->Locate(u"F_ID"_s, Variant(u"S1"_s)));
+  EXPECT_EQ(m->data(m->index(m->CurrentRow(), window)).toString(), u"白班时段"_s);
+  ASSERT_TRUE(shifts->Locate(u"F_ID"_s, Variant(u"S9"_s)));
+  EXPECT_TRUE(m->data(m->index(m->CurrentRow(), window)).toString().isEmpty());
   SaveScreenshot(&form, u"班次管理"_s);
   // Deleting asks first; No keeps the shift.
   Answers.Answer(ID::NO);
@@ -232,6 +248,19 @@ TEST_F(AttendanceWindowTest, DefersCountTheirMinutesAndFindTheirTwin) {
   EXPECT_EQ(Answers.Last().text, u"【员工:01】2024-06-10延时有重复！ 是否修改"_s);
   EXPECT_EQ(form.edtMinute->text(), u"30"_s);  // the existing defer, for editing
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_ATTENDANCEDEFER"), u"1"_s);
+
+  // The Delete key in the list asks first, as the button does.
+  TAttenDanceDeferBrowseForm list;
+  ASSERT_EQ(list.Rows().RecordCount(), 1);
+  list.grid->setCurrentIndex(list.grid->model()->index(0, 0));
+  Answers.Answer(ID::NO);
+  QTest::keyClick(list.grid, Qt::Key_Delete);
+  EXPECT_EQ(Answers.Last().text, u"您真的要删除吗？"_s);
+  EXPECT_EQ(list.Rows().RecordCount(), 1);
+  Answers.Answer(ID::YES);
+  QTest::keyClick(list.grid, Qt::Key_Delete);
+  EXPECT_EQ(list.Rows().RecordCount(), 0);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_ATTENDANCEDEFER"), u"0"_s);
 }
 
 // A time period takes its id from the server when it is added (a cancelled

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -143,6 +144,7 @@ TAttenDanceDeferBrowseForm::TAttenDanceDeferBrowseForm(QWidget* aOwner)
                       {QStringLiteral("F_USERNAME"), QStringLiteral("操作员")},
                       {QStringLiteral("F_SHOPID"), QStringLiteral("店号")}});
   grid = AttListGrid(this, FModel);
+  grid->installEventFilter(this);  // the Delete key deletes
   root->addWidget(grid, 1);
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { RunShowingFailure([this] { LoadData(); }); });
   connect(edtWorker, &QLineEdit::returnPressed, this, [this] { RunShowingFailure([this] { LoadData(); }); });
@@ -164,6 +166,15 @@ TAttenDanceDeferBrowseForm::TAttenDanceDeferBrowseForm(QWidget* aOwner)
 TAttenDanceDeferBrowseForm::~TAttenDanceDeferBrowseForm() {
   FModel->SetDataSet(nullptr);
   if (AttDeferBrowseInstance == this) AttDeferBrowseInstance = nullptr;
+}
+
+bool TAttenDanceDeferBrowseForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == grid && aEvent->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Delete) {
+    RunShowingFailure([this] { DeleteRow(); });
+    return true;
+  }
+  return TBaseForm::eventFilter(aWatched, aEvent);
 }
 
 TAttenDanceDeferBrowseForm* TAttenDanceDeferBrowseForm::Open() { return AttDeferBrowseInstance; }

@@ -42,6 +42,9 @@ class TAttenDanceDeferBrowseForm : public TBaseForm {
   QPushButton *bbtnRefresh, *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnPrint, *bbtnClose;
   QTableView* grid;
 
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
  private:
   std::unique_ptr<TClientDataSet> FRows;
   TDataSetModel* FModel;
