@@ -2,6 +2,7 @@
 // the filter's text, and the demo month on the in-process server (ladder
 // columns from the demo script, base wage without right 254, one wage check
 // however often it is retried, the day-end field list).
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -101,8 +102,10 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
   LoginUserName = u"admin"_s;
   UserPopedom = QString(300, u'6');
   UserPopedom[253] = u'0';  // no right 254: the base wage shows 0
-  SystemParameter.ClockNamed = u"点钟"_s;
-  SystemParameter.ClockRank = u"排钟"_s;
+  // The clock words as the parameter load copies them.
+  const QString namedWas = ClockNamedText, rankWas = ClockRankText;
+  ClockNamedText = u"点钟"_s;
+  ClockRankText = u"排钟"_s;
   TModuleRegistry host;
   RegisterScriptHostModule(host);
   ModuleRegistry().Refill<TCalMoneyScript>(host.Find<TCalMoneyScript>());
@@ -136,6 +139,13 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
     // The ladder columns the demo's script fills are in the field set.
     for (const char16_t* name : {u"阶梯总提成", u"点钟|阶梯提成", u"足浴|阶梯提成", u"足浴|阶梯点钟"})
       EXPECT_TRUE(d.FindField(QString::fromUtf16(name)));
+    // The demo ladder on 01's foot-bath sales: 8/10/12 % of them, the clock
+    // sales' 2 % on top.
+    const double sales = d.FieldByName(u"足浴|业绩"_s)->AsFloat(), clock = d.FieldByName(u"足浴|点钟|业绩"_s)->AsFloat();
+    ASSERT_GT(sales, 0);
+    const double rate = sales > 20000 ? 0.12 : sales > 10000 ? 0.1 : 0.08;
+    EXPECT_NEAR(d.FieldByName(u"阶梯总提成"_s)->AsFloat(), std::min(sales * rate, 3000.0) + clock * 0.02, 0.01);
+    EXPECT_NEAR(d.FieldByName(u"足浴|阶梯点钟"_s)->AsFloat(), clock * 0.02, 0.01);
     EXPECT_GT(form.frxPreview->PageCount(), 0);
     SaveScreenshot(&form, u"员工业绩分类统计"_s);
     // A job title outside the demo keeps no row; zero rows hidden.
@@ -200,6 +210,8 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
     EXPECT_LE(expend.Rows().RecordCount(), lines);
   }
   ModuleRegistry().Empty<TCalMoneyScript>();
+  ClockNamedText = namedWas;
+  ClockRankText = rankWas;
   CdsDSSM = nullptr;
   CurrentShopID.clear();
   SetRoutineClock(nullptr);
