@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 #include "devices/keyboard_wedge_reader.h"
 #include "foundation/data_set_model.h"
@@ -218,6 +220,25 @@ TEST_F(AttendanceWindowTest, ReportSearchesItsRowsAndReddensOtherStates) {
 
   TAttendanceHandcraftAddForm manual;
   EXPECT_FALSE(manual.SearchFrame1->isVisibleTo(&manual));
+}
+
+TEST_F(AttendanceWindowTest, AttendanceWindowsFitA1024By768Screen) {
+  std::vector<std::pair<const char*, std::unique_ptr<QWidget>>> windows;
+  windows.emplace_back("schedule", std::make_unique<TScheduleForm>());
+  windows.emplace_back("scheduleTime", std::make_unique<TScheduleTimeForm>());
+  windows.emplace_back("headShipSchedule", std::make_unique<THeadShipScheduleForm>());
+  windows.emplace_back("timeQuantum", std::make_unique<TTimeQuantumForm>());
+  windows.emplace_back("deferBrowse", std::make_unique<TAttenDanceDeferBrowseForm>());
+  windows.emplace_back("deferEdit", std::make_unique<TAttenDanceDeferEdiTForm>());
+  windows.emplace_back("attendanceReport", std::make_unique<TAttendanceBrowseForm>());
+  windows.emplace_back("handcraftList", std::make_unique<TAttendanceHandcraftAddForm>());
+  windows.emplace_back("handcraftEdit", std::make_unique<TAttendanceHandcraftAddEdiTForm>());
+  for (auto& [name, w] : windows) ExpectFitsSmallScreen(*w, name);
+  TAttendanceForm* clockIn = TAttendanceForm::ShowSingle();
+  ASSERT_TRUE(clockIn);
+  ExpectFitsSmallScreen(*clockIn, "clockIn");
+  clockIn->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A defer's minutes follow its two times in either order; a second defer

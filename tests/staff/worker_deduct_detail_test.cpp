@@ -33,6 +33,7 @@
 #include "staff/forms/worker_deduct_detail_form.h"
 #include "staff/forms/worker_expend_goods_form.h"
 #include "staff/worker_deduct_detail.h"
+#include "tests/staff/staff_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/screenshot.h"
@@ -132,6 +133,7 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 30000));
     TClientDataSet& d = form.Rows();
     ASSERT_GT(d.RecordCount(), 0);
+    ExpectFitsSmallScreen(form, "workerDeductDetail");
     EXPECT_FALSE(d.Locate(u"工号"_s, Variant(u"男"_s)));
     ASSERT_TRUE(d.Locate(u"工号"_s, Variant(u"01"_s)));
     EXPECT_GT(d.FieldByName(u"服务|业绩"_s)->AsCurrency(), Currency());
@@ -162,6 +164,7 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
     // The wage check: a refused save and its retry write one record.
     TCheckDeductForm check;
     check.SetUp(u"01"_s, u"1280.50"_s, u"001"_s, u"2024-06-01 16:00:00"_s);
+    ExpectFitsSmallScreen(check, "checkDeduct");
     db.Exec(u"ALTER TABLE T_CHECKDEDUCT RENAME TO T_CHECKDEDUCT_X"_s);
     answers.Answer(ID::OK);
     EXPECT_FALSE(check.ShenHe());
@@ -182,6 +185,7 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
     fields.TableName = u"业绩分类"_s;
     fields.cdsSource = &d;
     fields.LoadData();
+    ExpectFitsSmallScreen(fields, "dayReportStructure");
     fields.edtText->setText(u"阶梯"_s);
     fields.AddAll();
     answers.Answer(ID::OK);
@@ -206,6 +210,7 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
     const int lines = expend.Rows().RecordCount();
     expend.SetWorkerExpendGoodsModal(TWorkerExpendGoodsModal::cWorkerExpendGoodsCollect);
     EXPECT_EQ(expend.windowTitle(), u"员工耗材汇总报表"_s);
+    ExpectFitsSmallScreen(expend, "workerExpendGoods");
     EXPECT_TRUE(expend.Rows().FindField(u"技师工号"_s));
     EXPECT_LE(expend.Rows().RecordCount(), lines);
   }
