@@ -1,6 +1,7 @@
 // The attendance windows under the offscreen platform on the in-process
 // server: the one clock-in window, a card swiped into it, a number typed by
 // hand without right 68, and the set-up windows' saves and refusals.
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -8,9 +9,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
+#include <memory>
+#include <vector>
 
 #include "devices/keyboard_wedge_reader.h"
+#include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
+#include "foundation/shared/search_frame.h"
+#include "proxies/members/search_condition_rule_client.h"
+#include "proxies/staff/schedule_rule_client.h"
 #include "staff/attendance/clock_in.h"
 #include "reportengine/report.h"
 #include "staff/forms/attendance_list_forms.h"
@@ -84,6 +92,9 @@ TEST_F(AttendanceWindowTest, OneClockInWindowTakesACardAndRefusesATypedNumber) {
 }
 
 TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
+  Sql("INSERT INTO T_SCHEDULETIME (F_AUTOID, F_NAME) VALUES (7, '白班时段')");
+  Sql("UPDATE T_SCHEDULE SET F_SCHEDULETIMEAUTOID = 7 WHERE F_ID = 'S1'");
+  FModule.cdsScheduleTime->SetData(TScheduleRuleClient().GetAllTime(QString()));
   TScheduleForm form;
   form.resize(900, 600);
   form.HintMilliseconds = 0;
@@ -106,6 +117,16 @@ TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
   form.bbtnSave->click();
   EXPECT_EQ(Value("SELECT F_NAME || '|' || F_TYPE || '|' || F_DISTANCEMINUTE FROM T_SCHEDULE WHERE F_ID = 'S9'"),
             u"夜班|上班|60"_s);
+  // The list names each shift's time window.
+  TDataSetModel* m = form.Model();
+  const int window = m->ColumnOf(u"F_ScheduleTimename"_s);
+  ASSERT_GE(window, 0);
+  EXPECT_EQ(m->headerData(window, Qt::Horizontal).toString(), u"考勤时段"_s);
+  TClientDataSet* shifts = form.Editor().DataSet();
+  ASSERT_TRUE(shifts->Locate(u"F_ID"_s, Variant(u"S1"_s)));
+  EXPECT_EQ(m->data(m->index(m->CurrentRow(), window)).toString(), u"白班时段"_s);
+  ASSERT_TRUE(shifts->Locate(u"F_ID"_s, Variant(u"S9"_s)));
+  EXPECT_TRUE(m->data(m->index(m->CurrentRow(), window)).toString().isEmpty());
   SaveScreenshot(&form, u"班次管理"_s);
   // Deleting asks first; No keeps the shift.
   Answers.Answer(ID::NO);
@@ -153,6 +174,73 @@ TEST_F(AttendanceWindowTest, AManualRowTakesTheShiftOfItsOwnDate) {
   EXPECT_EQ(printed, QStringList{u"2024-06-01~"_s});
 }
 
+// The report's search frame narrows the loaded rows; a state other than
+// "正常" is drawn on red in its own cell only.
+TEST_F(AttendanceWindowTest, ReportSearchesItsRowsAndReddensOtherStates) {
+  FModule.cdsSearchCondition->SetData(TSearchConditionRuleClient().GetAll(true));
+  Worker("A2", "02");
+  Sql("INSERT INTO T_ATTENDANCE (F_ID, F_STATE, F_WORKERID, F_DATETIME, F_SHOPID, F_ISONDUTY, F_ISOUT, F_ISHANDCRAFT) VALUES "
+      "('T1', '正常', 'A1', '2024-06-10 08:55:00.000', '001', 1, 0, 0), "
+      "('T2', '迟到', 'A2', '2024-06-10 09:20:00.000', '001', 1, 0, 0), "
+      "('T3', '早退', 'A1', '2024-06-10 16:40:00.000', '001', 0, 0, 0)");
+  TAttendanceBrowseForm list;
+  list.chkStart->setChecked(false);
+  list.chkEnd->setChecked(false);
+  list.LoadData();
+  ASSERT_EQ(list.Rows().RecordCount(), 3);
+  QAbstractItemModel* m = list.grid->model();
+  int stateColumn = -1;
+  for (int c = 0; c < m->columnCount(); ++c)
+    if (m->headerData(c, Qt::Horizontal).toString() == u"状态"_s) stateColumn = c;
+  ASSERT_GE(stateColumn, 0);
+  auto back = [m](int row, int column) { return m->data(m->index(row, column), Qt::BackgroundRole); };
+  EXPECT_FALSE(back(0, stateColumn).isValid());
+  EXPECT_EQ(back(1, stateColumn).value<QColor>(), QColor(Qt::red));
+  EXPECT_EQ(back(2, stateColumn).value<QColor>(), QColor(Qt::red));
+  EXPECT_FALSE(back(1, 0).isValid());
+  list.resize(960, 600);
+  SaveScreenshot(&list, u"考勤报表"_s);
+
+  TSearchFrame& search = *list.SearchFrame1;
+  EXPECT_TRUE(search.isVisibleTo(&list));
+  search.dblcSearchCondition->setCurrentIndex(search.dblcSearchCondition->findText(u"状态"_s));
+  ASSERT_GE(search.dblcSearchCondition->currentIndex(), 0);
+  search.dblcSearchConditionChange();
+  search.edtContent->setText(u"迟到"_s);
+  search.bbtnFilterClick();
+  ASSERT_EQ(list.Rows().RecordCount(), 1);
+  EXPECT_EQ(list.Rows().FieldByName(u"F_ID"_s)->AsString(), u"T2"_s);
+  EXPECT_EQ(back(0, stateColumn).value<QColor>(), QColor(Qt::red));
+  // Within the result: the worker 02 keeps it, 01 empties it.
+  search.dblcSearchCondition->setCurrentIndex(search.dblcSearchCondition->findText(u"工号"_s));
+  search.dblcSearchConditionChange();
+  search.edtContent->setText(u"01"_s);
+  search.bbtnFilter1Click();
+  EXPECT_EQ(list.Rows().RecordCount(), 0);
+
+  TAttendanceHandcraftAddForm manual;
+  EXPECT_FALSE(manual.SearchFrame1->isVisibleTo(&manual));
+}
+
+TEST_F(AttendanceWindowTest, AttendanceWindowsFitA1024By768Screen) {
+  std::vector<std::pair<const char*, std::unique_ptr<QWidget>>> windows;
+  windows.emplace_back("schedule", std::make_unique<TScheduleForm>());
+  windows.emplace_back("scheduleTime", std::make_unique<TScheduleTimeForm>());
+  windows.emplace_back("headShipSchedule", std::make_unique<THeadShipScheduleForm>());
+  windows.emplace_back("timeQuantum", std::make_unique<TTimeQuantumForm>());
+  windows.emplace_back("deferBrowse", std::make_unique<TAttenDanceDeferBrowseForm>());
+  windows.emplace_back("deferEdit", std::make_unique<TAttenDanceDeferEdiTForm>());
+  windows.emplace_back("attendanceReport", std::make_unique<TAttendanceBrowseForm>());
+  windows.emplace_back("handcraftList", std::make_unique<TAttendanceHandcraftAddForm>());
+  windows.emplace_back("handcraftEdit", std::make_unique<TAttendanceHandcraftAddEdiTForm>());
+  for (auto& [name, w] : windows) ExpectFitsSmallScreen(*w, name);
+  TAttendanceForm* clockIn = TAttendanceForm::ShowSingle();
+  ASSERT_TRUE(clockIn);
+  ExpectFitsSmallScreen(*clockIn, "clockIn");
+  clockIn->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // A defer's minutes follow its two times in either order; a second defer
 // of the worker and day, entered as new, asks and then edits the first.
 TEST_F(AttendanceWindowTest, DefersCountTheirMinutesAndFindTheirTwin) {
@@ -181,6 +269,19 @@ TEST_F(AttendanceWindowTest, DefersCountTheirMinutesAndFindTheirTwin) {
   EXPECT_EQ(Answers.Last().text, u"【员工:01】2024-06-10延时有重复！ 是否修改"_s);
   EXPECT_EQ(form.edtMinute->text(), u"30"_s);  // the existing defer, for editing
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_ATTENDANCEDEFER"), u"1"_s);
+
+  // The Delete key in the list asks first, as the button does.
+  TAttenDanceDeferBrowseForm list;
+  ASSERT_EQ(list.Rows().RecordCount(), 1);
+  list.grid->setCurrentIndex(list.grid->model()->index(0, 0));
+  Answers.Answer(ID::NO);
+  QTest::keyClick(list.grid, Qt::Key_Delete);
+  EXPECT_EQ(Answers.Last().text, u"您真的要删除吗？"_s);
+  EXPECT_EQ(list.Rows().RecordCount(), 1);
+  Answers.Answer(ID::YES);
+  QTest::keyClick(list.grid, Qt::Key_Delete);
+  EXPECT_EQ(list.Rows().RecordCount(), 0);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_ATTENDANCEDEFER"), u"0"_s);
 }
 
 // A time period takes its id from the server when it is added (a cancelled

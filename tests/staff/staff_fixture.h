@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+#include <QWidget>
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
@@ -14,6 +15,15 @@
 #include "serverlink/cds_dssm.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
+
+// A window and the least size its layout needs both fit a 1024x768 screen.
+inline void ExpectFitsSmallScreen(const QWidget& aWindow, const char* aName) {
+  const QSize least = aWindow.minimumSizeHint().expandedTo(aWindow.minimumSize());
+  EXPECT_LE(aWindow.width(), 1024) << aName;
+  EXPECT_LE(aWindow.height(), 768) << aName;
+  EXPECT_LE(least.width(), 1024) << aName;
+  EXPECT_LE(least.height(), 768) << aName;
+}
 
 class StaffServerTest : public ::testing::Test {
  protected:

@@ -2,6 +2,7 @@
 // the filter's text, and the demo month on the in-process server (ladder
 // columns from the demo script, base wage without right 254, one wage check
 // however often it is retried, the day-end field list).
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -32,6 +33,7 @@
 #include "staff/forms/worker_deduct_detail_form.h"
 #include "staff/forms/worker_expend_goods_form.h"
 #include "staff/worker_deduct_detail.h"
+#include "tests/staff/staff_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/screenshot.h"
@@ -101,8 +103,10 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
   LoginUserName = u"admin"_s;
   UserPopedom = QString(300, u'6');
   UserPopedom[253] = u'0';  // no right 254: the base wage shows 0
-  SystemParameter.ClockNamed = u"点钟"_s;
-  SystemParameter.ClockRank = u"排钟"_s;
+  // The clock words as the parameter load copies them.
+  const QString namedWas = ClockNamedText, rankWas = ClockRankText;
+  ClockNamedText = u"点钟"_s;
+  ClockRankText = u"排钟"_s;
   TModuleRegistry host;
   RegisterScriptHostModule(host);
   ModuleRegistry().Refill<TCalMoneyScript>(host.Find<TCalMoneyScript>());
@@ -129,6 +133,7 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 30000));
     TClientDataSet& d = form.Rows();
     ASSERT_GT(d.RecordCount(), 0);
+    ExpectFitsSmallScreen(form, "workerDeductDetail");
     EXPECT_FALSE(d.Locate(u"工号"_s, Variant(u"男"_s)));
     ASSERT_TRUE(d.Locate(u"工号"_s, Variant(u"01"_s)));
     EXPECT_GT(d.FieldByName(u"服务|业绩"_s)->AsCurrency(), Currency());
@@ -136,6 +141,13 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
     // The ladder columns the demo's script fills are in the field set.
     for (const char16_t* name : {u"阶梯总提成", u"点钟|阶梯提成", u"足浴|阶梯提成", u"足浴|阶梯点钟"})
       EXPECT_TRUE(d.FindField(QString::fromUtf16(name)));
+    // The demo ladder on 01's foot-bath sales: 8/10/12 % of them, the clock
+    // sales' 2 % on top.
+    const double sales = d.FieldByName(u"足浴|业绩"_s)->AsFloat(), clock = d.FieldByName(u"足浴|点钟|业绩"_s)->AsFloat();
+    ASSERT_GT(sales, 0);
+    const double rate = sales > 20000 ? 0.12 : sales > 10000 ? 0.1 : 0.08;
+    EXPECT_NEAR(d.FieldByName(u"阶梯总提成"_s)->AsFloat(), std::min(sales * rate, 3000.0) + clock * 0.02, 0.01);
+    EXPECT_NEAR(d.FieldByName(u"足浴|阶梯点钟"_s)->AsFloat(), clock * 0.02, 0.01);
     EXPECT_GT(form.frxPreview->PageCount(), 0);
     SaveScreenshot(&form, u"员工业绩分类统计"_s);
     // A job title outside the demo keeps no row; zero rows hidden.
@@ -152,6 +164,7 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
     // The wage check: a refused save and its retry write one record.
     TCheckDeductForm check;
     check.SetUp(u"01"_s, u"1280.50"_s, u"001"_s, u"2024-06-01 16:00:00"_s);
+    ExpectFitsSmallScreen(check, "checkDeduct");
     db.Exec(u"ALTER TABLE T_CHECKDEDUCT RENAME TO T_CHECKDEDUCT_X"_s);
     answers.Answer(ID::OK);
     EXPECT_FALSE(check.ShenHe());
@@ -172,6 +185,7 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
     fields.TableName = u"业绩分类"_s;
     fields.cdsSource = &d;
     fields.LoadData();
+    ExpectFitsSmallScreen(fields, "dayReportStructure");
     fields.edtText->setText(u"阶梯"_s);
     fields.AddAll();
     answers.Answer(ID::OK);
@@ -196,10 +210,13 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
     const int lines = expend.Rows().RecordCount();
     expend.SetWorkerExpendGoodsModal(TWorkerExpendGoodsModal::cWorkerExpendGoodsCollect);
     EXPECT_EQ(expend.windowTitle(), u"员工耗材汇总报表"_s);
+    ExpectFitsSmallScreen(expend, "workerExpendGoods");
     EXPECT_TRUE(expend.Rows().FindField(u"技师工号"_s));
     EXPECT_LE(expend.Rows().RecordCount(), lines);
   }
   ModuleRegistry().Empty<TCalMoneyScript>();
+  ClockNamedText = namedWas;
+  ClockRankText = rankWas;
   CdsDSSM = nullptr;
   CurrentShopID.clear();
   SetRoutineClock(nullptr);

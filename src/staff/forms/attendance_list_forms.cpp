@@ -1,6 +1,7 @@
 #include "staff/forms/attendance_list_forms.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
@@ -8,6 +9,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,6 +28,7 @@
 #include "foundation/popedom.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/shared/common_routines.h"
+#include "foundation/shared/search_frame.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -78,6 +81,19 @@ bool AttCurrentRow(QTableView* aGrid, TDataSetModel* aModel, TClientDataSet& aRo
 
 bool AttFailed(int aErrors) { return aErrors > 0 || aErrors == -1; }
 
+// The attendance rows: a state other than "正常" on red.
+class TAttendanceRowsModel : public TDataSetModel {
+ public:
+  using TDataSetModel::TDataSetModel;
+  QVariant data(const QModelIndex& aIndex, int aRole) const override {
+    if (aRole != Qt::BackgroundRole || !aIndex.isValid()) return TDataSetModel::data(aIndex, aRole);
+    TField* state = FieldAt(aIndex.column());
+    if (!state || state->FieldName().compare(QStringLiteral("F_STATE"), Qt::CaseInsensitive) != 0) return QVariant();
+    const QString text = DataSet()->ValueAt(aIndex.row(), state->Index()).toString(true).trimmed();
+    return text == QStringLiteral("正常") ? QVariant() : QVariant(QColor(Qt::red));
+  }
+};
+
 }  // namespace
 
 // ---- TAttenDanceDeferBrowseForm ----
@@ -128,6 +144,7 @@ TAttenDanceDeferBrowseForm::TAttenDanceDeferBrowseForm(QWidget* aOwner)
                       {QStringLiteral("F_USERNAME"), QStringLiteral("操作员")},
                       {QStringLiteral("F_SHOPID"), QStringLiteral("店号")}});
   grid = AttListGrid(this, FModel);
+  grid->installEventFilter(this);  // the Delete key deletes
   root->addWidget(grid, 1);
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { RunShowingFailure([this] { LoadData(); }); });
   connect(edtWorker, &QLineEdit::returnPressed, this, [this] { RunShowingFailure([this] { LoadData(); }); });
@@ -149,6 +166,15 @@ TAttenDanceDeferBrowseForm::TAttenDanceDeferBrowseForm(QWidget* aOwner)
 TAttenDanceDeferBrowseForm::~TAttenDanceDeferBrowseForm() {
   FModel->SetDataSet(nullptr);
   if (AttDeferBrowseInstance == this) AttDeferBrowseInstance = nullptr;
+}
+
+bool TAttenDanceDeferBrowseForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == grid && aEvent->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Delete) {
+    RunShowingFailure([this] { DeleteRow(); });
+    return true;
+  }
+  return TBaseForm::eventFilter(aWatched, aEvent);
 }
 
 TAttenDanceDeferBrowseForm* TAttenDanceDeferBrowseForm::Open() { return AttDeferBrowseInstance; }
@@ -366,13 +392,16 @@ TAttendanceBrowseForm::TAttendanceBrowseForm(QWidget* aOwner)
   filter->addWidget(new QLabel(QStringLiteral("店号"), this));
   filter->addWidget(clcbShop);
   filter->addStretch();
-  auto* buttons = new QHBoxLayout;
+  SearchFrame1 = new TSearchFrame(this);
+  SearchFrame1->setObjectName(QStringLiteral("SearchFrame1"));
+  root->addWidget(SearchFrame1);
+  auto* buttons = FButtons = new QHBoxLayout;
   root->addLayout(buttons);
   bbtnRefresh = CommandButton(this, buttons, "bbtnRefresh", QStringLiteral("刷新(&F)"));
   bbtnPrint = CommandButton(this, buttons, "bbtnPrint", QStringLiteral("打印(&P)"));
   bbtnClose = CommandButton(this, buttons, "bbtnClose", QStringLiteral("返回(&R)"));
   buttons->addStretch();
-  FModel = new TDataSetModel(FRows.get(), this);
+  FModel = new TAttendanceRowsModel(FRows.get(), this);
   FModel->SetReadOnly(true);
   grid = AttListGrid(this, FModel);
   root->addWidget(grid, 1);
@@ -381,6 +410,8 @@ TAttendanceBrowseForm::TAttendanceBrowseForm(QWidget* aOwner)
   connect(bbtnPrint, &QPushButton::clicked, this, [this] { RunShowingFailure([this] { Print(); }); });
   connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
   RunShowingFailure([this] { LoadData(); });
+  FSearched = FRows.get();
+  SearchFrame1->SetTable(QStringLiteral("V_ATTENDANCE"), FSearched);
 }
 
 TAttendanceBrowseForm::~TAttendanceBrowseForm() { FModel->SetDataSet(nullptr); }
@@ -460,7 +491,8 @@ TAttendanceHandcraftAddForm::TAttendanceHandcraftAddForm(QWidget* aOwner) : TAtt
   setObjectName(QStringLiteral("AttendanceHandcraftAddForm"));
   setWindowTitle(QStringLiteral("手工考勤"));
   FManual = true;
-  auto* buttons = static_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(1)->layout());
+  SearchFrame1->hide();
+  QHBoxLayout* buttons = FButtons;
   bbtnAdd = new QPushButton(QStringLiteral("新增(&A)"), this);
   bbtnAdd->setObjectName(QStringLiteral("bbtnAdd"));
   bbtnEdit = new QPushButton(QStringLiteral("编辑(&E)"), this);

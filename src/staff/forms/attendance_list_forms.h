@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QDateTimeEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +22,7 @@ class TClientDataSet;
 class TDataSetModel;
 class TModuleRegistry;
 class TReport;
+class TSearchFrame;
 class TcxGridMenuPool;
 
 class TAttenDanceDeferBrowseForm : public TBaseForm {
@@ -39,6 +41,9 @@ class TAttenDanceDeferBrowseForm : public TBaseForm {
   TCheckComboBox* clcbShop;
   QPushButton *bbtnRefresh, *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnPrint, *bbtnClose;
   QTableView* grid;
+
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
   std::unique_ptr<TClientDataSet> FRows;
@@ -91,6 +96,7 @@ class TAttendanceBrowseForm : public TBaseForm {
   QDateEdit* dtStart;
   QDateEdit* dtEnd;
   TCheckComboBox* clcbShop;
+  TSearchFrame* SearchFrame1;  // the report's; hidden in the manual list
   QPushButton *bbtnRefresh, *bbtnPrint, *bbtnClose;
   QTableView* grid;
   // Shows the filled report (a preview unless replaced).
@@ -100,6 +106,8 @@ class TAttendanceBrowseForm : public TBaseForm {
   std::unique_ptr<TClientDataSet> FRows;
   TDataSetModel* FModel;
   TcxGridMenuPool* FPool = nullptr;
+  TClientDataSet* FSearched = nullptr;
+  QHBoxLayout* FButtons = nullptr;
   bool FManual = false;
 };
 

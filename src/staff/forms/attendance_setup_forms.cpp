@@ -175,6 +175,13 @@ TScheduleForm::TScheduleForm(QWidget* aOwner)
   RunShowingFailure([&] { shifts.SetData(TScheduleRuleClient().GetAll(CurrentShopID)); });
   AttItems(cbbQueueSchedule, shifts, "F_ID", "F_NAME");
 
+  // The time window's name beside its id, from the shared time-window list.
+  if (TClientDataSet* timeWindows = CdsDSSM ? CdsDSSM->cdsScheduleTime : nullptr) {
+    TClientDataSet* d = Editor().DataSet();
+    d->AddField(QStringLiteral("F_SCHEDULETIMEAUTOID"), ftInteger);
+    d->AddLookupField(QStringLiteral("F_ScheduleTimename"), ftString, 50, QStringLiteral("F_SCHEDULETIMEAUTOID"), timeWindows,
+                      QStringLiteral("F_AUTOID"), QStringLiteral("F_NAME"));
+  }
   Editor().Read = [this] { return TScheduleRuleClient().GetAll(FilterShop()); };
   Editor().Send = [](const Variant& aDelta, int& oErrors, QString& oMessage) {
     TScheduleRuleClient().Save(aDelta, oErrors, oMessage);
@@ -203,7 +210,7 @@ TScheduleForm::TScheduleForm(QWidget* aOwner)
                          {QStringLiteral("F_OUTTIME"), QStringLiteral("外出开始时间")},
                          {QStringLiteral("F_OUTTIMEOFF"), QStringLiteral("外出结束时间")},
                          {QStringLiteral("F_OUTDISTANCEMINUTE"), QStringLiteral("外出最小间隔(分)")},
-                         {QStringLiteral("F_SCHEDULETIMEAUTOID"), QStringLiteral("考勤时段")},
+                         {QStringLiteral("F_ScheduleTimename"), QStringLiteral("考勤时段")},
                          {QStringLiteral("F_QUEUEINDEX"), QStringLiteral("排钟序列")},
                          {QStringLiteral("F_SHOPID"), QStringLiteral("店号")},
                          {QStringLiteral("F_REMARK"), QStringLiteral("备注")}});

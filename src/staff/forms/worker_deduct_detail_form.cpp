@@ -183,8 +183,8 @@ TWorkerDeductDetailForm::TWorkerDeductDetailForm(QWidget* aOwner)
   dblcTeam->addItems(DeductNames(*FTeam, "F_NAME"));
   QStringList goodsTypes;
   if (CdsDSSM && CdsDSSM->cdsGoodsType1) goodsTypes = DeductNames(*CdsDSSM->cdsGoodsType1, "F_NAME");
-  BuildReportFields(*FMain, goodsTypes, DeductNames(*FHortativeType, "F_NAME"),
-                    {SystemParameter.ClockNamed, SystemParameter.ClockRank});
+  // The clock words of the loaded parameters, the ones the ladder writes through.
+  BuildReportFields(*FMain, goodsTypes, DeductNames(*FHortativeType, "F_NAME"), {ClockNamedText, ClockRankText});
   {
     TIniFile ini(DeductIni());
     const QString s = QStringLiteral("Options");
