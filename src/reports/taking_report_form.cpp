@@ -4,10 +4,13 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -16,6 +19,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
+#include "foundation/log4wexo.h"
 #include "foundation/data_set_model.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
@@ -23,6 +27,8 @@
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
+#include "platform/ini_file.h"
+#include "platform/message_box_host.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "online/wexo_log.h"
@@ -47,6 +53,7 @@ using namespace cardfields;
 namespace {
 
 QString TakingLayoutFile() { return WexoAppPath() + QStringLiteral("GridIni/TakingReporTForm.ini"); }
+QString ExportTextsFile() { return WexoAppPath() + QStringLiteral("gridIni/takingreportExport.ini"); }
 
 const QColor PendingColour(241, 199, 109);
 
@@ -103,6 +110,32 @@ TTakingReporTForm::TTakingReporTForm(QWidget* aOwner)
   lblFooter->setWordWrap(true);
   lblFooter->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   root->addWidget(lblFooter);
+  pnlExport = new QWidget(this);
+  auto* exportRow = new QHBoxLayout(pnlExport);
+  edtShopID = new QLineEdit(pnlExport);
+  edtWorkID = new QLineEdit(pnlExport);
+  edtGoodsId = new QLineEdit(pnlExport);
+  edtShopID->setObjectName(QStringLiteral("edtShopID"));
+  edtWorkID->setObjectName(QStringLiteral("edtWorkID"));
+  edtGoodsId->setObjectName(QStringLiteral("edtGoodsId"));
+  btnExport = new QPushButton(QStringLiteral(u"导  出"), pnlExport);
+  exportRow->addWidget(new QLabel(QStringLiteral(u"店铺号："), pnlExport));
+  exportRow->addWidget(edtShopID);
+  exportRow->addWidget(new QLabel(QStringLiteral(u"收银机号："), pnlExport));
+  exportRow->addWidget(edtWorkID);
+  exportRow->addWidget(new QLabel(QStringLiteral(u"销售货号："), pnlExport));
+  exportRow->addWidget(edtGoodsId);
+  exportRow->addWidget(btnExport);
+  exportRow->addStretch();
+  pnlExport->hide();
+  root->addWidget(pnlExport);
+  {
+    const TIniFile texts(ExportTextsFile());
+    for (QLineEdit* e : {edtShopID, edtWorkID, edtGoodsId}) e->setText(texts.ReadString(objectName(), e->objectName(), QString()));
+  }
+  connect(btnExport, &QPushButton::clicked, this, &TTakingReporTForm::ExportMallSales);
+  connect(new QShortcut(QKeySequence(Qt::Key_F12), this), &QShortcut::activated, this,
+          &TTakingReporTForm::ToggleExportPanel);
   auto* buttons = new QHBoxLayout;
   root->addLayout(buttons);
   bbtnSearch = new QPushButton(QStringLiteral(u"刷新(&S)"), this);
@@ -155,6 +188,14 @@ TTakingReporTForm::TTakingReporTForm(QWidget* aOwner)
 }
 
 TTakingReporTForm::~TTakingReporTForm() {
+  try {
+    QDir().mkpath(WexoAppPath() + QStringLiteral("gridIni"));
+    TIniFile texts(ExportTextsFile());
+    for (QLineEdit* e : {edtShopID, edtWorkID, edtGoodsId}) texts.WriteString(objectName(), e->objectName(), e->text());
+  } catch (const std::exception& e) {
+    // A closing window only logs what it could not keep.
+    LogInfo(QString::fromUtf8(e.what()));
+  }
   if (!IsSaveGridIni) return;
   QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
   report_grid::StoreLayout(TakingLayoutFile(), dxgdbbtvMain, FModel.get(), true);
@@ -288,4 +329,20 @@ void TTakingReporTForm::RestoreGrid() {
   if (!report_grid::AskRestore(TakingLayoutFile())) return;
   IsSaveGridIni = false;
   close();
+}
+
+void TTakingReporTForm::ToggleExportPanel() { pnlExport->setVisible(pnlExport->isHidden()); }
+
+void TTakingReporTForm::ExportMallSales() {
+  const QString folder = TMessageBoxHost::Current().ExistingDirectory(this, QStringLiteral(u"请指定文件夹"), QString());
+  if (folder.isEmpty()) return;
+  const QDateTime now = QDateTime::currentDateTime();
+  const QString file = taking_journal::MallSalesFileName(folder, edtShopID->text(), now.date());
+  const QStringList lines =
+      taking_journal::MallSalesLines(*FJournal, edtShopID->text(), edtWorkID->text(), edtGoodsId->text(), now);
+  if (!taking_journal::WriteMallSalesFile(file, lines)) {
+    AppInfo(QStringLiteral(u"文件[%1]无法写入!").arg(QDir::toNativeSeparators(file)), MB::ICONWARNING);
+    return;
+  }
+  AppInfo(QStringLiteral(u"导出完成!"));
 }

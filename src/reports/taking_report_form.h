@@ -10,6 +10,7 @@
 class QComboBox;
 class QDateTimeEdit;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -49,6 +50,10 @@ class TTakingReporTForm : public TJournalPeriodForm {
   // "查看发票": the bill's invoices.
   void ShowInvoices();
   void RestoreGrid();
+  // F12 shows or hides the mall's export panel; "导  出" writes the mall's
+  // sales file of the listed bills into a chosen folder.
+  void ToggleExportPanel();
+  void ExportMallSales();
 
   TClientDataSet* cdsCheckOut() const { return FJournal.get(); }
   TClientDataSet* cdsPriorReceive() const { return FPrior.get(); }
@@ -64,6 +69,11 @@ class TTakingReporTForm : public TJournalPeriodForm {
   report_grid::TColumnChooser* pnlSetup = nullptr;
   QPushButton* bbtnReturn = nullptr;
   QMenu* pmMain = nullptr;
+  QWidget* pnlExport = nullptr;
+  QLineEdit* edtShopID = nullptr;
+  QLineEdit* edtWorkID = nullptr;
+  QLineEdit* edtGoodsId = nullptr;
+  QPushButton* btnExport = nullptr;
 
  private:
   std::unique_ptr<TClientDataSet> FJournal, FPrior;
