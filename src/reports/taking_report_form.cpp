@@ -1,6 +1,7 @@
 #include "reports/taking_report_form.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/system_parameter.h"
+#include "platform/background_task.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
@@ -180,14 +182,19 @@ TTakingReporTForm::TTakingReporTForm(QWidget* aOwner)
   IsCanSeeAllUserReport = HasPopedom(18);
   FPayTypes = PayTypeTableNames();
   taking_journal::CreateCheckOutFields(*FJournal, FPayTypes);
+  UpdateColumns();
   report_period::SetUpBar(this, dbdtehStart, dbdtehEnd, cbYestDateTime, cxccbShop, [this] { SearchCheckOut(); });
-  SearchCheckOut();
   IsSaveGridIni = true;
   report_grid::RestoreLayout(TakingLayoutFile(), dxgdbbtvMain, FModel.get(), true);
+  SearchCheckOut();
   UpdateCaption();
 }
 
 TTakingReporTForm::~TTakingReporTForm() {
+  if (TBackgroundTask* t = BaseTask()) {
+    t->Terminate();
+    t->WaitFor(-1);
+  }
   try {
     QDir().mkpath(WexoAppPath() + QStringLiteral("gridIni"));
     TIniFile texts(ExportTextsFile());
@@ -217,24 +224,76 @@ void TTakingReporTForm::SearchCheckOut() {
   QString start, end;
   PeriodTexts(start, end);
   const QString skip = HasPopedom(108) ? QString() : QString::number(ShopParameter.SkipNum);
+  if (TBackgroundTask* t = BaseTask()) {
+    t->Terminate();
+    t->WaitFor(-1);
+    SetBaseTask(nullptr);
+  }
   bbtnSearch->setEnabled(false);
+  DataLoadShow();
+  const QString shops = TAppInfo::GetShopID(cxccbShop);
+  const QString user = IsCanSeeAllUserReport ? QString() : LoginUserName;
+  const QString shop = CurrentShopID;
+  const bool bank = ShopParameter.IsFilteredBankBusinessData;
+  RunBaseTask(QStringLiteral("LoadDataSource"), [=](TTaskContext& t) {
+    t.Comm(998, QStringLiteral("START"));
+    try {
+      t.Comm(40, TCheckOutRuleClient().GetCheckOutByDateForShow(start, end, shops, user, skip, bank).toBytes());
+    } catch (const std::exception& e) {
+      t.Comm(999, QStringLiteral("TTakingReporTForm.CheckOutRule.GetCheckOutByDateForShow - ") + QString::fromUtf8(e.what()));
+    }
+    try {
+      t.Comm(41, TReceiveRuleClient().GetPriorNotCheckOutPart(shop).toBytes());
+    } catch (const std::exception& e) {
+      t.Comm(999, QStringLiteral("TTakingReporTForm.ReceiveRule.GetPriorNotCheckOutPart - ") + QString::fromUtf8(e.what()));
+    }
+    t.Comm(997, QStringLiteral("FINISH"));
+  });
+}
+
+void TTakingReporTForm::WaitForLoad() {
+  if (TBackgroundTask* t = BaseTask()) t->WaitFor(-1);
+  QCoreApplication::sendPostedEvents();
+}
+
+void TTakingReporTForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) {
+  TJournalPeriodForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
+  if (aTask != BaseTask()) return;
+  switch (aMsgID) {
+    case 40: LoadCheckOutData(Variant(aData.toByteArray())); break;
+    case 41:
+      FPrior->SetData(Variant(aData.toByteArray()));
+      FModel->Refresh();
+      break;
+    case 997:
+      bbtnSearch->setEnabled(true);
+      DataLoadHide();
+      break;
+    default: break;
+  }
+}
+
+void TTakingReporTForm::LoadCheckOutData(const Variant& aPacket) {
   FJournal->DisableControls();
   TClientDataSet rows;
-  rows.SetData(TCheckOutRuleClient().GetCheckOutByDateForShow(start, end, TAppInfo::GetShopID(cxccbShop),
-                                                              IsCanSeeAllUserReport ? QString() : LoginUserName, skip,
-                                                              ShopParameter.IsFilteredBankBusinessData));
-  FPrior->SetData(TReceiveRuleClient().GetPriorNotCheckOutPart(CurrentShopID));
+  rows.SetData(aPacket);
   FJournal->SetFilter(QString());
   taking_journal::CreateCheckOutFields(*FJournal, FPayTypes);
   if (!HasPopedom(108)) taking_journal::ApplyBusinessPercentage(rows, Currency::fromInt64(ShopParameter.BusinessPercentage));
   taking_journal::FillCheckOutRows(*FJournal, rows);
   FJournal->First();
   FJournal->EnableControls();
+  UpdateColumns();
+  lblFooter->setText(FooterText());
+}
+
+void TTakingReporTForm::UpdateColumns() {
   auto columns = JournalColumns();
   for (const QString& type : pay_type_rows::PayTypeFields(*FJournal)) columns.emplace_back(type, type);
+  // The same columns keep the restored layout.
+  if (columns == FColumns) return;
+  FColumns = columns;
   FModel->SetColumns(columns);
-  lblFooter->setText(FooterText());
-  bbtnSearch->setEnabled(true);
 }
 
 QString TTakingReporTForm::FooterText() const {

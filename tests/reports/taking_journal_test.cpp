@@ -56,10 +56,13 @@ class TakingJournal : public StoredValueTest {
           "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ISPRIORCHECKOUT, F_PRIORCHECKOUTID) VALUES ('TJR', '001', 1, 'TJ2');")
             .arg(at));
   }
+  // The opening read done, the period read.
   static void Period(TTakingReporTForm& aForm) {
+    aForm.WaitForLoad();
     aForm.dbdtehStart->setDateTime(QDateTime::currentDateTime().addDays(-1));
     aForm.dbdtehEnd->setDateTime(QDateTime::currentDateTime().addSecs(60));
     aForm.SearchCheckOut();
+    aForm.WaitForLoad();
   }
 };
 
@@ -67,6 +70,11 @@ TEST_F(TakingJournal, OneRowPerBillWithItsPayTypes) {
   // The search conditions as the start-up download keeps them.
   FModule.cdsSearchCondition->SetData(TSearchConditionRuleClient().GetAll(true));
   TTakingReporTForm form;
+  // The opening read runs in the background; a search meanwhile does nothing.
+  EXPECT_FALSE(form.bbtnSearch->isEnabled());
+  form.SearchCheckOut();
+  form.WaitForLoad();
+  EXPECT_TRUE(form.bbtnSearch->isEnabled());
   form.resize(1024, 700);
   form.show();
   Period(form);
@@ -102,6 +110,7 @@ TEST_F(TakingJournal, ShareOfTheTakingsWithoutRight108) {
   EXPECT_EQ(journal->FieldByName(Q("现金"))->AsCurrency(), Currency::fromInt64(80));
   UserPopedom[107] = u'6';
   form.SearchCheckOut();
+  form.WaitForLoad();
   ASSERT_TRUE(journal->Locate(Q("F_ID"), Variant(Q("TJ1"))));
   EXPECT_EQ(journal->FieldByName(Q("F_GATHERING"))->AsCurrency(), Currency::fromInt64(100));
 }
@@ -123,6 +132,7 @@ TEST_F(TakingJournal, BillPayTypeChangedOnlyWhenPaidOneWay) {
     });
     form.ChangeCheckOutType();
   }
+  form.WaitForLoad();
   EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_CHECKOUT WHERE F_ID = 'TJ1'")), Q("银行卡"));
   EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = 'TJ1'")), Q("银行卡"));
   EXPECT_EQ(One(Q("SELECT F_REMARK FROM T_DATAUPLOADLOG WHERE F_KEYID = 'TJ1'")), Q("/营业流水改结账类型:现金->银行卡"));
