@@ -367,9 +367,13 @@ BENCHMARK(BM_GoodsRankingMonthFloor)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_TakingJournalMonth(benchmark::State& state) {
   Shop();
   TTakingReporTForm w;
+  w.WaitForLoad();
   w.dbdtehStart->setDateTime(QDateTime::fromString(Q(MonthStart), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
   w.dbdtehEnd->setDateTime(QDateTime::fromString(Q(MonthEnd), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-  for (auto _ : state) w.SearchCheckOut();
+  for (auto _ : state) {
+    w.SearchCheckOut();
+    w.WaitForLoad();
+  }
   if (w.cdsCheckOut()->RecordCount() == 0) state.SkipWithError("no bills");
   state.counters["rows"] = w.cdsCheckOut()->RecordCount();
 }

@@ -31,6 +31,7 @@ using TDef = TReportDefinition;
 
 TReportDefinition ClientCourseDefinition() {
   TDef d = ReportDefinition("ClientCourseForm", u"会员消费历程", "cdsVClientCourse");
+  d.searchTable = QStringLiteral("V_ClientCourse");
   d.columns = report_grid::ColumnList(
       {{"F_CHECKOUTDATETIME", u"结帐时间"}, {"F_CLIENTID", u"卡号"}, {"F_CLIENTNAME", u"姓名"}, {"F_CARDTYPENAME", u"卡类型"},
        {"F_CLIENTMOVETEL", u"手机"}, {"F_CLIENTTELEPHONE", u"联系电话"}, {"F_NAME", u"消费项目"}, {"F_SUM", u"金额"},
@@ -105,6 +106,7 @@ namespace {
 
 TReportDefinition MenberByTimeDefinition() {
   TDef d = ReportDefinition("MenberByTimeBrowseForm", u"会员次卡剩余次数浏览", "cdsVMemberByTime", "GridIni/MenberByTimeBrowseForm1.ini");
+  d.searchTable = QStringLiteral("V_MenberByTime");
   d.columns = report_grid::ColumnList(
       {{"F_SHOPID", u"店号"}, {"F_CLIENTID", u"卡号"}, {"F_STATE", u"状态"}, {"F_CLIENTNAME", u"姓名"}, {"F_TELEPHONE", u"电话"},
        {"F_MOVETEL", u"手机"}, {"F_GOODSNAME", u"项目"}, {"F_PRICE", u"价格"}, {"F_AMOUNT", u"数量"},
@@ -151,6 +153,7 @@ TMenberByTimeBrowseForm::~TMenberByTimeBrowseForm() {
 
 TReportDefinition MemberAmountDefinition() {
   TDef d = ReportDefinition("MemberAmounTForm", u"会员次卡查询", "cdsVMemberAmount");
+  d.searchTable = QStringLiteral("V_MemberAmount");
   d.columns = report_grid::ColumnList({{"F_MEMBERID", u"卡号"}, {"F_NAME", u"姓名"}, {"F_GOODSNAME", u"消费项目"},
                                        {"F_AMOUNT", u"数量"}, {"F_WORKERID", u"工号"}, {"F_WORKERNAME", u"职员"},
                                        {"F_REMARK", u"备注"}});

@@ -21,6 +21,7 @@
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/report_periods.h"
+#include "foundation/shared/search_frame.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/background_task.h"
@@ -62,6 +63,15 @@ TReportWindow::TReportWindow(TReportDefinition aDefinition, QWidget* aOwner)
   FBar = new QHBoxLayout;
   FBody->addLayout(FBar);
   BuildBar();
+  if (!FDef.searchTable.isEmpty()) {
+    SearchFrame1 = new TSearchFrame(this);
+    FBody->addWidget(SearchFrame1);
+    FSearched = FData.get();
+    SearchFrame1->SetTable(FDef.searchTable, FSearched);
+    // The footer follows the rows the search leaves.
+    for (QPushButton* b : {SearchFrame1->bbtnFilter, SearchFrame1->bbtnFilter1})
+      connect(b, &QPushButton::clicked, this, &TReportWindow::UpdateFooter);
+  }
   BuildGrid();
   if (FDef.define) FDef.define(FData.get());
   UpdateCaption();

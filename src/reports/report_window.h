@@ -32,6 +32,7 @@ class TCheckComboBox;
 class TClientDataSet;
 class TDataSetModel;
 class TReport;
+class TSearchFrame;
 namespace report_grid {
 class TColumnChooser;
 }
@@ -77,6 +78,9 @@ struct TReportDefinition {
   QString failure;            // the 999 text's prefix
   bool readAtOpen = true;
   bool gridFilterToDataSet = false;
+  // The table whose stored search conditions filter the rows; empty: no
+  // search frame.
+  QString searchTable;
   bool maximized = false;
   std::function<Variant(const TReportArgs&)> read;
   // Before the first load: persistent calculated fields and their values.
@@ -129,6 +133,7 @@ class TReportWindow : public TBaseForm {
   QTableView* cxGrid = nullptr;
   QMenu* pmGrid = nullptr;
   report_grid::TColumnChooser* pnlSetup = nullptr;
+  TSearchFrame* SearchFrame1 = nullptr;
 
  protected:
   void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override;
@@ -153,6 +158,7 @@ class TReportWindow : public TBaseForm {
 
   TReportDefinition FDef;
   std::unique_ptr<TClientDataSet> FData;
+  TClientDataSet* FSearched = nullptr;  // the frame's dataset variable
   std::unique_ptr<TReport> FReport;
   TDataSetModel* FModel = nullptr;
   QLabel* FFooter = nullptr;

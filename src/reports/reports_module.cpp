@@ -140,9 +140,11 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
   };
   journals.Takings = [](QWidget* aOwner, const QDateTime& aFrom, const QDateTime& aTo, const QString& aFilter) {
     TTakingReporTForm form(aOwner);
+    form.WaitForLoad();
     form.dbdtehStart->setDateTime(aFrom);
     form.dbdtehEnd->setDateTime(aTo);
     form.SearchCheckOut();
+    form.WaitForLoad();
     form.cdsCheckOut()->SetFilter(aFilter);
     form.cdsCheckOut()->SetFiltered(true);
     if (form.cdsCheckOut()->IsEmpty()) return false;

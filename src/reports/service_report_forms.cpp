@@ -52,6 +52,7 @@ TDef Efficiency(const char* aName, const char16_t* aCaption, const char* aDataSe
 
 TReportDefinition DepurateReportDefinition() {
   TDef d = ReportDefinition("DepurateReporTForm", u"清扫记录查询", "cdsDepurate", "GridIni/DepurateReporTForm.ini");
+  d.searchTable = QStringLiteral("T_DEPURATE");
   d.columns = report_grid::ColumnList({{"F_ID", u"编号"}, {"F_DATETIME", u"时间"}, {"F_ROOMID", u"房间"}, {"F_WORKERID", u"工号"},
                                        {"F_STARTTIME", u"开始时间"}, {"F_ENDTIME", u"结束时间"}, {"F_MINUTE", u"分钟"},
                                        {"F_SHOPID", u"店名"}, {"F_RECEIVEIDS", u"接待单"}, {"F_RECEIVEAMOUNT", u"接待单人数"},
@@ -100,6 +101,7 @@ TReportDefinition DepurateEfficiencyDefinition() {
 
 TReportDefinition RoomCallReportDefinition() {
   TDef d = ReportDefinition("RoomCallReporTForm", u"房间服务查询", "cdsRoomCall", "GridIni/RoomCallReporTForm.ini");
+  d.searchTable = QStringLiteral("T_DEPURATE");
   d.columns = report_grid::ColumnList({{"F_ID", u"编号"}, {"F_SHOPID", u"店号"}, {"F_ROOMID", u"房间"}, {"F_TYPE", u"呼叫类型"},
                                        {"F_WORKERID", u"职员"}, {"F_DATETIME", u"呼叫时间"}, {"F_OFFDATETIME", u"完成时间"},
                                        {"F_TimeCount", u"响应时间(分钟)"}});
@@ -159,6 +161,7 @@ TReportDefinition RoomCallEfficiencyDefinition() {
 
 TReportDefinition TeabillDetailDefinition() {
   TDef d = ReportDefinition("TeabillDetailReporTForm", u"茶水记录明细", "cdsVGratistConsume", "GridIni/TeabillDetailReporTForm.ini");
+  d.searchTable = QStringLiteral("V_TEABILL");
   d.columns = report_grid::ColumnList({{"F_RECEIVEID", u"接单号"}, {"F_RECEIVEDATETIME", u"接待时间"}, {"F_GOODSID", u"项目"},
                                        {"F_GOODSTYPENAME", u"类别"}, {"F_GOODSTYPE1NAME", u"小类"}, {"F_PRICE", u"单价"},
                                        {"F_AMOUNT", u"数量"}, {"F_REMARK", u"备注"}, {"F_USERID", u"操作员"}, {"F_SHOPID", u"店号"},

@@ -1,13 +1,17 @@
 #include "reports/taking_report_form.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -16,13 +20,17 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
+#include "foundation/log4wexo.h"
 #include "foundation/data_set_model.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/system_parameter.h"
+#include "platform/background_task.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
+#include "platform/ini_file.h"
+#include "platform/message_box_host.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "online/wexo_log.h"
@@ -47,6 +55,7 @@ using namespace cardfields;
 namespace {
 
 QString TakingLayoutFile() { return WexoAppPath() + QStringLiteral("GridIni/TakingReporTForm.ini"); }
+QString ExportTextsFile() { return WexoAppPath() + QStringLiteral("gridIni/takingreportExport.ini"); }
 
 const QColor PendingColour(241, 199, 109);
 
@@ -103,6 +112,32 @@ TTakingReporTForm::TTakingReporTForm(QWidget* aOwner)
   lblFooter->setWordWrap(true);
   lblFooter->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   root->addWidget(lblFooter);
+  pnlExport = new QWidget(this);
+  auto* exportRow = new QHBoxLayout(pnlExport);
+  edtShopID = new QLineEdit(pnlExport);
+  edtWorkID = new QLineEdit(pnlExport);
+  edtGoodsId = new QLineEdit(pnlExport);
+  edtShopID->setObjectName(QStringLiteral("edtShopID"));
+  edtWorkID->setObjectName(QStringLiteral("edtWorkID"));
+  edtGoodsId->setObjectName(QStringLiteral("edtGoodsId"));
+  btnExport = new QPushButton(QStringLiteral(u"导  出"), pnlExport);
+  exportRow->addWidget(new QLabel(QStringLiteral(u"店铺号："), pnlExport));
+  exportRow->addWidget(edtShopID);
+  exportRow->addWidget(new QLabel(QStringLiteral(u"收银机号："), pnlExport));
+  exportRow->addWidget(edtWorkID);
+  exportRow->addWidget(new QLabel(QStringLiteral(u"销售货号："), pnlExport));
+  exportRow->addWidget(edtGoodsId);
+  exportRow->addWidget(btnExport);
+  exportRow->addStretch();
+  pnlExport->hide();
+  root->addWidget(pnlExport);
+  {
+    const TIniFile texts(ExportTextsFile());
+    for (QLineEdit* e : {edtShopID, edtWorkID, edtGoodsId}) e->setText(texts.ReadString(objectName(), e->objectName(), QString()));
+  }
+  connect(btnExport, &QPushButton::clicked, this, &TTakingReporTForm::ExportMallSales);
+  connect(new QShortcut(QKeySequence(Qt::Key_F12), this), &QShortcut::activated, this,
+          &TTakingReporTForm::ToggleExportPanel);
   auto* buttons = new QHBoxLayout;
   root->addLayout(buttons);
   bbtnSearch = new QPushButton(QStringLiteral(u"刷新(&S)"), this);
@@ -147,14 +182,27 @@ TTakingReporTForm::TTakingReporTForm(QWidget* aOwner)
   IsCanSeeAllUserReport = HasPopedom(18);
   FPayTypes = PayTypeTableNames();
   taking_journal::CreateCheckOutFields(*FJournal, FPayTypes);
+  UpdateColumns();
   report_period::SetUpBar(this, dbdtehStart, dbdtehEnd, cbYestDateTime, cxccbShop, [this] { SearchCheckOut(); });
-  SearchCheckOut();
   IsSaveGridIni = true;
   report_grid::RestoreLayout(TakingLayoutFile(), dxgdbbtvMain, FModel.get(), true);
+  SearchCheckOut();
   UpdateCaption();
 }
 
 TTakingReporTForm::~TTakingReporTForm() {
+  if (TBackgroundTask* t = BaseTask()) {
+    t->Terminate();
+    t->WaitFor(-1);
+  }
+  try {
+    QDir().mkpath(WexoAppPath() + QStringLiteral("gridIni"));
+    TIniFile texts(ExportTextsFile());
+    for (QLineEdit* e : {edtShopID, edtWorkID, edtGoodsId}) texts.WriteString(objectName(), e->objectName(), e->text());
+  } catch (const std::exception& e) {
+    // A closing window only logs what it could not keep.
+    LogInfo(QString::fromUtf8(e.what()));
+  }
   if (!IsSaveGridIni) return;
   QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
   report_grid::StoreLayout(TakingLayoutFile(), dxgdbbtvMain, FModel.get(), true);
@@ -176,24 +224,76 @@ void TTakingReporTForm::SearchCheckOut() {
   QString start, end;
   PeriodTexts(start, end);
   const QString skip = HasPopedom(108) ? QString() : QString::number(ShopParameter.SkipNum);
+  if (TBackgroundTask* t = BaseTask()) {
+    t->Terminate();
+    t->WaitFor(-1);
+    SetBaseTask(nullptr);
+  }
   bbtnSearch->setEnabled(false);
+  DataLoadShow();
+  const QString shops = TAppInfo::GetShopID(cxccbShop);
+  const QString user = IsCanSeeAllUserReport ? QString() : LoginUserName;
+  const QString shop = CurrentShopID;
+  const bool bank = ShopParameter.IsFilteredBankBusinessData;
+  RunBaseTask(QStringLiteral("LoadDataSource"), [=](TTaskContext& t) {
+    t.Comm(998, QStringLiteral("START"));
+    try {
+      t.Comm(40, TCheckOutRuleClient().GetCheckOutByDateForShow(start, end, shops, user, skip, bank).toBytes());
+    } catch (const std::exception& e) {
+      t.Comm(999, QStringLiteral("TTakingReporTForm.CheckOutRule.GetCheckOutByDateForShow - ") + QString::fromUtf8(e.what()));
+    }
+    try {
+      t.Comm(41, TReceiveRuleClient().GetPriorNotCheckOutPart(shop).toBytes());
+    } catch (const std::exception& e) {
+      t.Comm(999, QStringLiteral("TTakingReporTForm.ReceiveRule.GetPriorNotCheckOutPart - ") + QString::fromUtf8(e.what()));
+    }
+    t.Comm(997, QStringLiteral("FINISH"));
+  });
+}
+
+void TTakingReporTForm::WaitForLoad() {
+  if (TBackgroundTask* t = BaseTask()) t->WaitFor(-1);
+  QCoreApplication::sendPostedEvents();
+}
+
+void TTakingReporTForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) {
+  TJournalPeriodForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
+  if (aTask != BaseTask()) return;
+  switch (aMsgID) {
+    case 40: LoadCheckOutData(Variant(aData.toByteArray())); break;
+    case 41:
+      FPrior->SetData(Variant(aData.toByteArray()));
+      FModel->Refresh();
+      break;
+    case 997:
+      bbtnSearch->setEnabled(true);
+      DataLoadHide();
+      break;
+    default: break;
+  }
+}
+
+void TTakingReporTForm::LoadCheckOutData(const Variant& aPacket) {
   FJournal->DisableControls();
   TClientDataSet rows;
-  rows.SetData(TCheckOutRuleClient().GetCheckOutByDateForShow(start, end, TAppInfo::GetShopID(cxccbShop),
-                                                              IsCanSeeAllUserReport ? QString() : LoginUserName, skip,
-                                                              ShopParameter.IsFilteredBankBusinessData));
-  FPrior->SetData(TReceiveRuleClient().GetPriorNotCheckOutPart(CurrentShopID));
+  rows.SetData(aPacket);
   FJournal->SetFilter(QString());
   taking_journal::CreateCheckOutFields(*FJournal, FPayTypes);
   if (!HasPopedom(108)) taking_journal::ApplyBusinessPercentage(rows, Currency::fromInt64(ShopParameter.BusinessPercentage));
   taking_journal::FillCheckOutRows(*FJournal, rows);
   FJournal->First();
   FJournal->EnableControls();
+  UpdateColumns();
+  lblFooter->setText(FooterText());
+}
+
+void TTakingReporTForm::UpdateColumns() {
   auto columns = JournalColumns();
   for (const QString& type : pay_type_rows::PayTypeFields(*FJournal)) columns.emplace_back(type, type);
+  // The same columns keep the restored layout.
+  if (columns == FColumns) return;
+  FColumns = columns;
   FModel->SetColumns(columns);
-  lblFooter->setText(FooterText());
-  bbtnSearch->setEnabled(true);
 }
 
 QString TTakingReporTForm::FooterText() const {
@@ -288,4 +388,20 @@ void TTakingReporTForm::RestoreGrid() {
   if (!report_grid::AskRestore(TakingLayoutFile())) return;
   IsSaveGridIni = false;
   close();
+}
+
+void TTakingReporTForm::ToggleExportPanel() { pnlExport->setVisible(pnlExport->isHidden()); }
+
+void TTakingReporTForm::ExportMallSales() {
+  const QString folder = TMessageBoxHost::Current().ExistingDirectory(this, QStringLiteral(u"请指定文件夹"), QString());
+  if (folder.isEmpty()) return;
+  const QDateTime now = QDateTime::currentDateTime();
+  const QString file = taking_journal::MallSalesFileName(folder, edtShopID->text(), now.date());
+  const QStringList lines =
+      taking_journal::MallSalesLines(*FJournal, edtShopID->text(), edtWorkID->text(), edtGoodsId->text(), now);
+  if (!taking_journal::WriteMallSalesFile(file, lines)) {
+    AppInfo(QStringLiteral(u"文件[%1]无法写入!").arg(QDir::toNativeSeparators(file)), MB::ICONWARNING);
+    return;
+  }
+  AppInfo(QStringLiteral(u"导出完成!"));
 }

@@ -4,12 +4,16 @@
 #pragma once
 #include <QString>
 #include <memory>
+#include <utility>
+#include <vector>
 
+#include "platform/variant.h"
 #include "reports/journal_period_bar.h"
 
 class QComboBox;
 class QDateTimeEdit;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -29,8 +33,12 @@ class TTakingReporTForm : public TJournalPeriodForm {
   explicit TTakingReporTForm(QWidget* aOwner = nullptr);
   ~TTakingReporTForm() override;
 
-  // "刷新(&S)": the period's bills read and spread.
+  // "刷新(&S)": the period's bills and the pending prior checkouts read by
+  // the background task "LoadDataSource" (998, 40 the bills, 41 the prior
+  // checkouts, 999 a failure, 997 last); nothing while a read runs.
   void SearchCheckOut();
+  // Until the running read has delivered its rows.
+  void WaitForLoad();
   // The period sent: the closed day's ends, or the editors' texts (open
   // ends for empty ones, the end to ".998"), swapped when reversed.
   void PeriodTexts(QString& oStart, QString& oEnd) const;
@@ -49,6 +57,10 @@ class TTakingReporTForm : public TJournalPeriodForm {
   // "查看发票": the bill's invoices.
   void ShowInvoices();
   void RestoreGrid();
+  // F12 shows or hides the mall's export panel; "导  出" writes the mall's
+  // sales file of the listed bills into a chosen folder.
+  void ToggleExportPanel();
+  void ExportMallSales();
 
   TClientDataSet* cdsCheckOut() const { return FJournal.get(); }
   TClientDataSet* cdsPriorReceive() const { return FPrior.get(); }
@@ -64,9 +76,21 @@ class TTakingReporTForm : public TJournalPeriodForm {
   report_grid::TColumnChooser* pnlSetup = nullptr;
   QPushButton* bbtnReturn = nullptr;
   QMenu* pmMain = nullptr;
+  QWidget* pnlExport = nullptr;
+  QLineEdit* edtShopID = nullptr;
+  QLineEdit* edtWorkID = nullptr;
+  QLineEdit* edtGoodsId = nullptr;
+  QPushButton* btnExport = nullptr;
+
+ protected:
+  void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override;
 
  private:
+  void LoadCheckOutData(const Variant& aPacket);
+  void UpdateColumns();
+
   std::unique_ptr<TClientDataSet> FJournal, FPrior;
+  std::vector<std::pair<QString, QString>> FColumns;
   std::unique_ptr<TDataSetModel> FModel;
   QStringList FPayTypes;
 };

@@ -131,6 +131,28 @@ TEST_F(MemberCourse, TimedCardsWithAndWithoutTheUsedUp) {
   EXPECT_EQ(OpenedCaption(registry, QStringLiteral("N81")), QStringLiteral("会员次卡剩余次数浏览"));
 }
 
+// The search frames of the member lines and both timed-card lists filter
+// the loaded rows.
+TEST_F(MemberCourse, SearchFramesFilterTheListedRows) {
+  const auto conditions = SearchConditions();
+  TClientCourseForm course;
+  course.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+  course.dbdtehEnd->setDateTime(QDateTime(QDate(2024, 5, 2), QTime(23, 59, 59)));
+  course.LoadReport();
+  Settle(course);
+  ExpectSearchKeeps(course, QStringLiteral("结帐单号"), "F_CHECKOUTID", QStringLiteral("CB1"));
+  TMenberByTimeBrowseForm byTime;
+  byTime.chkAll->setChecked(true);
+  byTime.LoadReport();
+  ASSERT_TRUE(Find(*byTime.DataSet(), QStringLiteral("F_GOODSID"), {Variant(QStringLiteral("M1"))}));
+  ExpectSearchKeeps(byTime, QStringLiteral("项目"), "F_GOODSNAME", byTime.DataSet()->FieldByName(QStringLiteral("F_GOODSNAME"))->AsString());
+  byTime.chkAll->setChecked(false);
+  TReportWindow amounts(MemberAmountDefinition(), nullptr);
+  ASSERT_TRUE(Find(*amounts.DataSet(), QStringLiteral("F_GOODSID"), {Variant(QStringLiteral("S1"))}));
+  ExpectSearchKeeps(amounts, QStringLiteral("消费项目"), "F_GOODSNAME",
+                    amounts.DataSet()->FieldByName(QStringLiteral("F_GOODSNAME"))->AsString());
+}
+
 class MemberCourseOnPostgres : public MemberCourse {
  protected:
   static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::PostgreSQL); }

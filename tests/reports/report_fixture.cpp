@@ -3,7 +3,16 @@
 #include <QProcess>
 #include <QSqlQuery>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "foundation/shared/search_frame.h"
 #include "platform/date_time.h"
+#include "platform/field.h"
+#include "proxies/members/search_condition_rule_client.h"
+#include "reports/report_window.h"
+#include "serverlink/cds_dssm.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 
@@ -133,6 +142,37 @@ bool ReportServerTest::Find(TClientDataSet& ds, const QString& fields, const std
   const bool found = ds.Locate(fields, values);
   EXPECT_TRUE(found) << fields.toStdString() << " " << values[0].toString().toStdString();
   return found;
+}
+
+std::shared_ptr<TCdsDSSM> ReportServerTest::SearchConditions() {
+  std::shared_ptr<TCdsDSSM> module(new TCdsDSSM, [](TCdsDSSM* aModule) {
+    CdsDSSM = nullptr;
+    delete aModule;
+  });
+  module->cdsSearchCondition->SetData(TSearchConditionRuleClient().GetAll(true));
+  CdsDSSM = module.get();
+  return module;
+}
+
+void ReportServerTest::ExpectSearchKeeps(TReportWindow& aWindow, const QString& aCaption, const char* aField,
+                                         const QString& aValue) {
+  TClientDataSet& d = *aWindow.DataSet();
+  const int all = d.RecordCount();
+  int expected = 0;
+  for (d.First(); !d.Eof(); d.Next()) expected += d.FieldByName(QString::fromLatin1(aField))->AsString() == aValue;
+  ASSERT_GT(expected, 0) << aField;
+  ASSERT_LT(expected, all) << aField;
+  ASSERT_NE(aWindow.SearchFrame1, nullptr);
+  TSearchFrame& search = *aWindow.SearchFrame1;
+  search.dblcSearchCondition->setCurrentIndex(search.dblcSearchCondition->findText(aCaption));
+  ASSERT_GE(search.dblcSearchCondition->currentIndex(), 0) << aCaption.toStdString();
+  search.dblcSearchConditionChange();
+  search.cbCondition->setCurrentText(QStringLiteral(" = "));
+  search.edtContent->setText(aValue);
+  search.bbtnFilter->click();
+  EXPECT_EQ(d.RecordCount(), expected) << aCaption.toStdString();
+  for (d.First(); !d.Eof(); d.Next()) EXPECT_EQ(d.FieldByName(QString::fromLatin1(aField))->AsString(), aValue);
+  EXPECT_EQ(aWindow.Model()->rowCount(), expected);
 }
 
 void ReportServerTest::AsWorkstation() {

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 
 #include "appserver/database.h"
 #include "foundation/module_registry.h"
@@ -17,6 +18,9 @@
 #include "platform/client_data_set.h"
 #include "platform/currency.h"
 #include "tests/support/proxy_fixture.h"
+
+class TCdsDSSM;
+class TReportWindow;
 
 class ReportServerTest : public ::testing::Test {
  protected:
@@ -57,6 +61,12 @@ class ReportServerTest : public ::testing::Test {
   static Currency Money(TClientDataSet& ds, const char* field);
   // Moves to the visible row whose fields have the values; fails the test otherwise.
   static bool Find(TClientDataSet& ds, const QString& fields, const std::vector<Variant>& values);
+  // The server's stored search conditions in a shared module while the
+  // returned holder lives (a window binds its search frame when made).
+  static std::shared_ptr<TCdsDSSM> SearchConditions();
+  // The window's search frame finds aField = aValue by the condition
+  // captioned aCaption: the rows left are those of the value, fewer than all.
+  static void ExpectSearchKeeps(TReportWindow& aWindow, const QString& aCaption, const char* aField, const QString& aValue);
 
   static inline TProxyFixture* FFixture = nullptr;
 };

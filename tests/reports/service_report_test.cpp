@@ -291,6 +291,22 @@ TEST_F(ServiceReports, CleaningsTheirMinutesAndTheCleanersEfficiency) { Cleaning
 TEST_F(ServiceReports, CallsTheirResponseAndTheStaffsEfficiency) { Calls(); }
 TEST_F(ServiceReports, TeaLinesTheirServiceMinutesAndTheDeliverersEfficiency) { Tea(); }
 
+// The search frames of the cleaning and call lists (both over the
+// cleaning's conditions) and of the tea lines filter the loaded rows.
+TEST_F(ServiceReports, SearchFramesFilterTheListedRows) {
+  const auto conditions = SearchConditions();
+  TReportWindow cleanings(DepurateReportDefinition(), nullptr);
+  Read(cleanings);
+  ExpectSearchKeeps(cleanings, QStringLiteral("工号"), "F_WORKERID", QStringLiteral("A02"));
+  EXPECT_TRUE(cleanings.FooterText().startsWith(QStringLiteral("合计:1 "))) << cleanings.FooterText().toStdString();
+  TReportWindow calls(RoomCallReportDefinition(), nullptr);
+  Read(calls);
+  ExpectSearchKeeps(calls, QStringLiteral("工号"), "F_WORKERID", QStringLiteral("A01"));
+  TReportWindow tea(TeabillDetailDefinition(), nullptr);
+  Read(tea);
+  ExpectSearchKeeps(tea, QStringLiteral("项目"), "F_GOODSID", QStringLiteral("G1"));
+}
+
 TEST_F(ServiceReports, MenuItemsOpenTheirWindowsWithRight234) {
   TModuleRegistry registry;
   RegisterReportWindowCommands(registry);

@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "cards/card_dataset_fields.h"
 #include "devices/device_services.h"
@@ -24,6 +26,7 @@
 #include "reports/member_journal_windows.h"
 #include "reports/reports_module.h"
 #include "foundation/shared/search_frame.h"
+#include "platform/gbk.h"
 #include "proxies/members/search_condition_rule_client.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
@@ -53,10 +56,13 @@ class TakingJournal : public StoredValueTest {
           "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ISPRIORCHECKOUT, F_PRIORCHECKOUTID) VALUES ('TJR', '001', 1, 'TJ2');")
             .arg(at));
   }
+  // The opening read done, the period read.
   static void Period(TTakingReporTForm& aForm) {
+    aForm.WaitForLoad();
     aForm.dbdtehStart->setDateTime(QDateTime::currentDateTime().addDays(-1));
     aForm.dbdtehEnd->setDateTime(QDateTime::currentDateTime().addSecs(60));
     aForm.SearchCheckOut();
+    aForm.WaitForLoad();
   }
 };
 
@@ -64,6 +70,11 @@ TEST_F(TakingJournal, OneRowPerBillWithItsPayTypes) {
   // The search conditions as the start-up download keeps them.
   FModule.cdsSearchCondition->SetData(TSearchConditionRuleClient().GetAll(true));
   TTakingReporTForm form;
+  // The opening read runs in the background; a search meanwhile does nothing.
+  EXPECT_FALSE(form.bbtnSearch->isEnabled());
+  form.SearchCheckOut();
+  form.WaitForLoad();
+  EXPECT_TRUE(form.bbtnSearch->isEnabled());
   form.resize(1024, 700);
   form.show();
   Period(form);
@@ -99,6 +110,7 @@ TEST_F(TakingJournal, ShareOfTheTakingsWithoutRight108) {
   EXPECT_EQ(journal->FieldByName(Q("现金"))->AsCurrency(), Currency::fromInt64(80));
   UserPopedom[107] = u'6';
   form.SearchCheckOut();
+  form.WaitForLoad();
   ASSERT_TRUE(journal->Locate(Q("F_ID"), Variant(Q("TJ1"))));
   EXPECT_EQ(journal->FieldByName(Q("F_GATHERING"))->AsCurrency(), Currency::fromInt64(100));
 }
@@ -120,6 +132,7 @@ TEST_F(TakingJournal, BillPayTypeChangedOnlyWhenPaidOneWay) {
     });
     form.ChangeCheckOutType();
   }
+  form.WaitForLoad();
   EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_CHECKOUT WHERE F_ID = 'TJ1'")), Q("银行卡"));
   EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = 'TJ1'")), Q("银行卡"));
   EXPECT_EQ(One(Q("SELECT F_REMARK FROM T_DATAUPLOADLOG WHERE F_KEYID = 'TJ1'")), Q("/营业流水改结账类型:现金->银行卡"));
@@ -156,6 +169,59 @@ TEST_F(TakingJournal, PrintAndSnapshots) {
   EXPECT_EQ(kinds, std::vector<int>{1});
   EXPECT_NE(Text(form.cdsCheckOut(), "F_TYPE"), Q("挂账"));
   ModuleRegistry().Empty<TCaptureViewer>();
+}
+
+// "导  出" writes the mall's sales file of the listed bills in GBK: stored-
+// value bills left out, the amount in the column of the bill's type, the
+// export's date and time on every line; the panel's texts are kept.
+TEST_F(TakingJournal, MallSalesFileOfTheListedBills) {
+  Sql(Q("DELETE FROM T_CHECKOUT WHERE F_ID IN ('TJ3-A', 'TJ4'); DELETE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID IN "
+        "('TJ3-A', 'TJ4');"));
+  const QString at = QDateTime::currentDateTime().addSecs(-600).toString(Q("yyyy-MM-dd HH:mm:ss.zzz"));
+  Sql(Q("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_USERID, F_CONSUME, F_GATHERING, F_TYPE) VALUES"
+        " ('TJ3-A', '001', '%1', '管理员', 60, 60, '银行卡|现金'), ('TJ4', '001', '%1', '管理员', 50, 50, '储值卡');"
+        "INSERT INTO T_CHECKOUTPAYMENT (F_ID, F_CHECKOUTID, F_TYPE, F_GATHERING) VALUES ('TJ3-1', 'TJ3-A', '银行卡', 40),"
+        " ('TJ3-2', 'TJ3-A', '现金', 20), ('TJ4-1', 'TJ4', '储值卡', 50);")
+          .arg(at));
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  {
+    TTakingReporTForm form;
+    Period(form);
+    form.edtShopID->setText(Q("M01"));
+    form.edtWorkID->setText(Q("P2"));
+    form.edtGoodsId->setText(Q("货01"));
+    TDialogAnswerer answers;
+    answers.AnswerDirectory(QString());
+    form.btnExport->click();  // no folder: nothing
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    answers.AnswerDirectory(folder.path()).Answer(ID::OK);
+    form.btnExport->click();
+    EXPECT_EQ(answers.Texts().value(0), Q("导出完成!"));
+  }
+  QFile file(folder.filePath(Q("M01") + QDate::currentDate().toString(Q("yyyyMMdd")) + Q(".txt")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.endsWith("\r\n"));
+  EXPECT_TRUE(bytes.contains(Gbk::encode(Q("\t货01\t"))));
+  QStringList lines = Gbk::decode(bytes).split(Q("\r\n"), Qt::SkipEmptyParts);
+  QStringList ours;
+  for (const QString& line : lines)
+    if (line.section(u'\t', 4, 4).startsWith(Q("STJ"))) ours << line.section(u'\t', 4);
+  ours.sort();
+  EXPECT_EQ(ours, (QStringList{Q("STJ1\t货01\t\t100.00\t0.00\t0.00\t0.00\t0.00\t100.00"),
+                               Q("STJ2\t货01\t\t0.00\t0.00\t0.00\t80.00\t0.00\t80.00"),
+                               Q("STJ3A\t货01\t\t0.00\t60.00\t0.00\t0.00\t0.00\t60.00")}));
+  ASSERT_FALSE(lines.isEmpty());
+  for (const QString& line : lines) {
+    EXPECT_EQ(line.section(u'\t', 0, 3), lines[0].section(u'\t', 0, 3));
+    EXPECT_TRUE(line.startsWith(Q("M01\tP2\t") + QDate::currentDate().toString(Q("yyyy/MM/dd")) + u'\t')) << line.toStdString();
+  }
+  TTakingReporTForm again;
+  EXPECT_EQ(again.edtGoodsId->text(), Q("货01"));
+  EXPECT_TRUE(again.pnlExport->isHidden());
+  again.ToggleExportPanel();
+  EXPECT_FALSE(again.pnlExport->isHidden());
 }
 
 // A member's balance row opens the takings journal on its bill through the

@@ -1,8 +1,11 @@
 #include "reports/engines/taking_journal.h"
 
 #include "cards/card_dataset_fields.h"
+#include <QFile>
+
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/gbk.h"
 #include "reports/engines/pay_type_rows.h"
 
 using namespace cardfields;
@@ -79,6 +82,44 @@ void FillCheckOutRows(TClientDataSet& aJournal, TClientDataSet& aRows) {
         Put(&aJournal, "F_ISPACKAGE", Variant(flag("F_ISPACKAGE")));
       },
       [&] { PutMoney(&aJournal, "F_PRACTICESUM", Money(&aJournal, "F_PRACTICESUM") + Money(&aRows, "F_PRACTICESUM")); });
+}
+
+QStringList MallSalesLines(TClientDataSet& aJournal, const QString& aShopID, const QString& aWorkID,
+                           const QString& aGoodsID, const QDateTime& aNow) {
+  QStringList lines;
+  if (!aJournal.Active()) return lines;
+  const QString date = aNow.toString(QStringLiteral("yyyy/MM/dd"));
+  const QString time = aNow.toString(QStringLiteral("HHmm"));
+  const QString zero = QStringLiteral("0.00");
+  const TBookmark at = aJournal.GetBookmark();
+  for (aJournal.First(); !aJournal.Eof(); aJournal.Next()) {
+    const QString type = aJournal.FieldByName(QStringLiteral("F_TYPE"))->AsString();
+    if (type == u"储值卡") continue;
+    const QString paid = aJournal.FieldByName(QStringLiteral("F_PRACTICESUM"))->AsCurrency().toFixed(2);
+    QStringList amounts{zero, zero, zero, paid};
+    if (type == u"现金")
+      amounts = {paid, zero, zero, zero};
+    else if (type.contains(QStringLiteral("银行卡")))
+      amounts = {zero, paid, zero, zero};
+    QString id = aJournal.FieldByName(QStringLiteral("F_ID"))->AsString();
+    id.remove(u'-');
+    lines << (QStringList{aShopID, aWorkID, date, time, u'S' + id, aGoodsID, QString()} + amounts + QStringList{zero, paid})
+                 .join(u'\t');
+  }
+  if (at.IsValid()) aJournal.GotoBookmark(at);
+  return lines;
+}
+
+QString MallSalesFileName(const QString& aFolder, const QString& aShopID, const QDate& aDay) {
+  return aFolder + u'/' + aShopID + aDay.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".txt");
+}
+
+bool WriteMallSalesFile(const QString& aFileName, const QStringList& aLines) {
+  QFile file(aFileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  QByteArray bytes;
+  for (const QString& line : aLines) bytes += Gbk::encode(line) + "\r\n";
+  return file.write(bytes) == bytes.size() && file.flush();
 }
 
 }  // namespace taking_journal

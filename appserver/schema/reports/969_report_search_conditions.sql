@@ -1,0 +1,27 @@
+-- The search frame's conditions of the cleaning and room-call lists (both
+-- over the cleaning's table), the tea lines and the member follow-up lists.
+INSERT INTO T_SEARCHCONDITION (F_AUTOID, F_TABLE, F_FIELDNAME, F_SHOWCAPTION, F_TYPE, F_ORDERINDEX) VALUES
+  (96901, 'T_DEPURATE', 'F_ID', '编号', 'STRING', 1),
+  (96902, 'T_DEPURATE', 'F_ROOMID', '房间', 'STRING', 2),
+  (96903, 'T_DEPURATE', 'F_WORKERID', '工号', 'STRING', 3),
+  (96904, 'T_DEPURATE', 'F_SHOPID', '店号', 'STRING', 4),
+  (96911, 'V_TEABILL', 'F_RECEIVEID', '接单号', 'STRING', 1),
+  (96912, 'V_TEABILL', 'F_GOODSID', '项目', 'STRING', 2),
+  (96913, 'V_TEABILL', 'F_ROOMID', '房间', 'STRING', 3),
+  (96914, 'V_TEABILL', 'F_HANDBRANDID', '手牌', 'STRING', 4),
+  (96915, 'V_TEABILL', 'F_WORKERID', '送单员工', 'STRING', 5),
+  (96916, 'V_TEABILL', 'F_USERID', '操作员', 'STRING', 6),
+  (96921, 'V_ClientCourse', 'F_CLIENTID', '卡号', 'STRING', 1),
+  (96922, 'V_ClientCourse', 'F_CLIENTNAME', '姓名', 'STRING', 2),
+  (96923, 'V_ClientCourse', 'F_CARDTYPENAME', '卡类型', 'STRING', 3),
+  (96924, 'V_ClientCourse', 'F_CLIENTMOVETEL', '手机', 'STRING', 4),
+  (96925, 'V_ClientCourse', 'F_NAME', '消费项目', 'STRING', 5),
+  (96926, 'V_ClientCourse', 'F_CHECKOUTID', '结帐单号', 'STRING', 6),
+  (96931, 'V_MenberByTime', 'F_CLIENTID', '卡号', 'STRING', 1),
+  (96932, 'V_MenberByTime', 'F_CLIENTNAME', '姓名', 'STRING', 2),
+  (96933, 'V_MenberByTime', 'F_MOVETEL', '手机', 'STRING', 3),
+  (96934, 'V_MenberByTime', 'F_GOODSNAME', '项目', 'STRING', 4),
+  (96935, 'V_MenberByTime', 'F_CARDTYPENAME', '卡类型', 'STRING', 5),
+  (96941, 'V_MemberAmount', 'F_MEMBERID', '卡号', 'STRING', 1),
+  (96942, 'V_MemberAmount', 'F_NAME', '姓名', 'STRING', 2),
+  (96943, 'V_MemberAmount', 'F_GOODSNAME', '消费项目', 'STRING', 3);
