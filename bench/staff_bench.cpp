@@ -4,20 +4,31 @@
 // rows) into datasets. The PK board's goal: its refresh over the default
 // eight days of a shop of 150 technicians in 10 teams with 20,000 scoring
 // events, beside the floor of its three reads' SQL run on the database.
+// The commission report's goal: a month of 150 technicians and 30,000
+// lines from 查询 to the report, beside the floor of reading those lines.
 #include "bench/bench_run.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QTest>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 
+#include "admin/scripts/cal_cyc_money_rule.h"
 #include "appserver/database.h"
 #include "appserver/demo_history.h"
+#include "appserver/packet_service.h"
 #include "appserver/program/demo_shop.h"
 #include "appserver/rules/server_now.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
+#include "foundation/check_combo_box.h"
+#include "foundation/module_registry.h"
+#include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/shared/system_parameter_loader.h"
 #include "foundation/system_parameter.h"
@@ -32,8 +43,10 @@
 #include "staff/batch_dispose_rule.h"
 #include "staff/forms/dispose_form.h"
 #include "staff/forms/pk_for_monitor_form.h"
+#include "staff/forms/worker_deduct_detail_form.h"
 #include "staff/pk_rules.h"
 #include "tests/support/proxy_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -168,6 +181,20 @@ BENCHMARK(BM_RosterShownAlreadyRostered)->Unit(benchmark::kMillisecond)->Iterati
 // board's period and its 8 days of about 20,000 scoring events.
 const TDateTime PkNow = TDateTime::EncodeDateTime(2025, 3, 10, 12, 0, 0);
 
+// The demo shop's technicians (queue job titles) grown to aTotal, inside the
+// caller's write transaction.
+void AddTechnicians(TDatabase& db, int aTotal) {
+  QSqlQuery count = db.Exec(QStringLiteral("SELECT COUNT(*) FROM T_WORKER w JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID "
+                                           "WHERE h.F_ISQUEUE = 1"),
+                            {});
+  count.next();
+  for (int i = count.value(0).toInt(); i < aTotal; ++i)
+    db.Exec(QStringLiteral("INSERT INTO T_WORKER (F_ARCHIVESID, F_ID, F_NAME, F_HEADSHIPID, F_STATE, F_SHOPID) "
+                           "VALUES (?, ?, ?, 'D1', '正常', '001')"),
+            {QStringLiteral("PKA%1").arg(i), QStringLiteral("P%1").arg(i), QStringLiteral(u"技师%1").arg(i)});
+}
+
+
 class TPkShop {
  public:
   TPkShop() : FFixture(nullptr, 8) {
@@ -208,14 +235,7 @@ class TPkShop {
     const int days = BenchSmokeRun() ? 2 : 68, period = BenchSmokeRun() ? 1 : 8;
     {
       TWriteTransaction tx(db);
-      QSqlQuery count = db.Exec(QStringLiteral("SELECT COUNT(*) FROM T_WORKER w JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID "
-                                               "WHERE h.F_ISQUEUE = 1"),
-                                {});
-      count.next();
-      for (int i = count.value(0).toInt(); i < 150; ++i)
-        db.Exec(QStringLiteral("INSERT INTO T_WORKER (F_ARCHIVESID, F_ID, F_NAME, F_HEADSHIPID, F_STATE, F_SHOPID) "
-                               "VALUES (?, ?, ?, 'D1', '正常', '001')"),
-                {QStringLiteral("PKA%1").arg(i), QStringLiteral("P%1").arg(i), QStringLiteral(u"技师%1").arg(i)});
+      AddTechnicians(db, 150);
       db.Exec(QStringLiteral("DELETE FROM T_TEAM"), {});
       for (int t = 1; t <= 10; ++t)
         db.Exec(QStringLiteral("INSERT INTO T_TEAM (F_ID, F_NAME, F_ORDERINDEX, F_AVAILABLE) VALUES (?, ?, ?, 1)"),
@@ -361,6 +381,113 @@ void BM_PkBoardReadsFloor(benchmark::State& state) {
   db.ReleaseThreadConnection();
 }
 BENCHMARK(BM_PkBoardReadsFloor)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(2.0));
+
+// ---- The commission report of a month ----
+//
+// The demo shop grown to 150 technicians and a month of 200 bills a day of
+// 5 lines (30,000 lines); "员工业绩分类统计" queried over that month, from
+// 查询 to the filled report, beside the floor of reading the month's lines
+// with their technicians on the database.
+const TDateTime DeductNow = TDateTime::EncodeDateTime(2025, 5, 2, 12, 0, 0);
+
+class TDeductShop {
+ public:
+  TDeductShop() : FFixture(nullptr, 8) {
+    TDatabase& db = FFixture.Server().Database();
+    SetServerNow([] { return DeductNow; });
+    SetRoutineClock([] { return DeductNow; });
+    InitDemoShop(db, {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
+    {
+      TWriteTransaction tx(db);
+      AddTechnicians(db, 150);
+      tx.Commit();
+    }
+    TDemoHistoryOptions o;
+    o.firstDay = TDateTime::EncodeDate(2025, 4, 1);
+    o.days = BenchSmokeRun() ? 2 : 30;
+    o.billsPerDay = BenchSmokeRun() ? 20 : 200;
+    o.linesPerBill = 5;
+    o.keyPrefix = QStringLiteral("CMH");
+    Lines = GenerateDemoHistory(db, o).lines;
+    db.Exec(QStringLiteral("ANALYZE"), {});
+    CdsDSSM = &FCds;
+    SetWexoAppPath(FFixture.Folder());
+    CurrentShopID = QStringLiteral("001");
+    LoginUserName = QStringLiteral("admin");
+    UserPopedom = QString(300, u'6');
+    LoadSystemParameter();
+    LoadShopParameter(CurrentShopID);
+    TModuleRegistry host;
+    RegisterScriptHostModule(host);
+    ModuleRegistry().Refill<TCalMoneyScript>(host.Find<TCalMoneyScript>());
+    TPacketService packets(db);
+    FCds.cdsShop->SetData(packets.Query(QStringLiteral("SELECT * FROM T_SHOP")));
+    FCds.cdsGoodsType1->SetData(
+        packets.Query(QStringLiteral("SELECT * FROM T_GOODSTYPE1 WHERE F_ID LIKE 'D%' ORDER BY F_ORDERINDEX")));
+    FCds.cdsWorkerAllNatural->SetData(packets.Query(QStringLiteral("SELECT * FROM T_WORKER")));
+    QDir().mkpath(WexoAppPath() + QStringLiteral("/Report/业绩分类"));
+    QFile::copy(TestReportDir() + QStringLiteral("/业绩分类/业绩分类.frf"),
+                WexoAppPath() + QStringLiteral("/Report/业绩分类/业绩分类.frf"));
+    db.ReleaseThreadConnection();
+  }
+  TDatabase& Db() { return FFixture.Server().Database(); }
+  int Lines = 0;
+
+ private:
+  TProxyFixture FFixture;
+  TCdsDSSM FCds;
+};
+
+TDeductShop& DeductShop() {
+  static TDeductShop shop;
+  return shop;
+}
+
+void BM_CommissionMonth(benchmark::State& state) {
+  TDeductShop& shop = DeductShop();
+  TWorkerDeductDetailForm form;
+  form.show();
+  if (!QTest::qWaitFor([&] { return !form.Loading(); }, 60000)) {
+    state.SkipWithError("the window did not load");
+    return;
+  }
+  for (int i = 0; i < form.cxccbShop->ItemCount(); ++i) form.cxccbShop->SetChecked(i, form.cxccbShop->ShortDescription(i) == u"001");
+  form.dbdtehStart->setDateTime(QDateTime(QDate(2025, 4, 1), QTime(8, 0)));
+  form.dbdtehEnd->setDateTime(QDateTime(QDate(2025, 5, 1), QTime(2, 0)));
+  int rows = 0;
+  for (auto _ : state) {
+    form.StartReportQuery();
+    if (!QTest::qWaitFor([&] { return !form.Loading(); }, 60000)) {
+      state.SkipWithError("the query did not end");
+      break;
+    }
+    rows = form.Rows().RecordCount();
+  }
+  if (rows == 0) state.SkipWithError("the report has no rows");
+  state.counters["lines"] = shop.Lines;
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_CommissionMonth)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
+
+// The floor: the month's lines with their technicians (item, amount, sum,
+// worker, clock kind, money and commission) read on the database.
+void BM_CommissionMonthLinesFloor(benchmark::State& state) {
+  TDeductShop& shop = DeductShop();
+  TDatabase& db = shop.Db();
+  const QVariant from = db.ToDb(Variant(TDateTime::EncodeDateTime(2025, 4, 1, 8, 0, 0)), TColumnKind::DateTime);
+  const QVariant to = db.ToDb(Variant(TDateTime::EncodeDateTime(2025, 5, 1, 2, 0, 0)), TColumnKind::DateTime);
+  int64_t n = 0;
+  for (auto _ : state)
+    n = PkReadAll(db,
+                  QStringLiteral("SELECT c.F_ID, c.F_GOODSID, c.F_AMOUNT, c.F_GATHERINGSUM, cw.F_WORKERID, cw.F_ISNAMED, cw.F_ISADDCLOCK, "
+                                 "cw.F_MONEY, cw.F_DEDUCT FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID "
+                                 "JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID "
+                                 "WHERE co.F_SHOPID = '001' AND co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME < ?"),
+                  {from, to});
+  state.counters["rows"] = double(n);
+  db.ReleaseThreadConnection();
+}
+BENCHMARK(BM_CommissionMonthLinesFloor)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 
 }  // namespace
 
