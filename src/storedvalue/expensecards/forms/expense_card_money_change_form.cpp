@@ -11,8 +11,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QSettings>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -36,6 +34,7 @@
 #include "storedvalue/expensecards/expense_card_rows.h"
 #include "storedvalue/expensecards/expense_card_texts.h"
 #include "storedvalue/expensecards/forms/expense_supplement_form.h"
+#include "storedvalue/expensecards/forms/receipt_print_boxes.h"
 
 using namespace cardfields;
 using namespace expensecards;
@@ -76,15 +75,9 @@ TExpenseCardMoneyChangeForm::TExpenseCardMoneyChangeForm(QWidget* aOwner)
   money->addWidget(edtRemark, 1, 1);
   root->addLayout(money);
   auto* bottom = new QHBoxLayout;
-  chkAutoPrint = new QCheckBox(S(u"自动打印"), this);
-  edtCopies = new QLineEdit(QStringLiteral("1"), this);
-  edtCopies->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), edtCopies));
-  edtCopies->setMaximumWidth(40);
-  {
-    QSettings ini(WexoAppPath() + ChangeSettings, QSettings::IniFormat);
-    chkAutoPrint->setChecked(ini.value(QStringLiteral("Set/AutoPrint"), false).toBool());
-    edtCopies->setText(ini.value(QStringLiteral("Set/Copies"), QStringLiteral("1")).toString());
-  }
+  const TReceiptPrintBoxes print = MakeReceiptPrintBoxes(this, ChangeSettings, false);
+  chkAutoPrint = print.autoPrint;
+  edtCopies = print.copies;
   pnlHint = new QLabel(S(u"恭喜,保存成功"), this);
   pnlHint->setVisible(false);
   btnSave = new QPushButton(S(u"保存(&S)"), this);
@@ -108,10 +101,7 @@ TExpenseCardMoneyChangeForm::TExpenseCardMoneyChangeForm(QWidget* aOwner)
 
 TExpenseCardMoneyChangeForm::~TExpenseCardMoneyChangeForm() {
   QuietChildren(this);
-  QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
-  QSettings ini(WexoAppPath() + ChangeSettings, QSettings::IniFormat);
-  ini.setValue(QStringLiteral("Set/AutoPrint"), chkAutoPrint->isChecked());
-  ini.setValue(QStringLiteral("Set/Copies"), edtCopies->text());
+  SaveReceiptPrintBoxes({chkAutoPrint, edtCopies}, ChangeSettings);
 }
 
 void TExpenseCardMoneyChangeForm::ShowCards() {

@@ -42,6 +42,7 @@
 #include "serverlink/cds_dssm.h"
 #include "storedvalue/expensecards/expense_card_manage.h"
 #include "storedvalue/expensecards/expense_card_rows.h"
+#include "storedvalue/expensecards/forms/receipt_print_boxes.h"
 
 using namespace cardfields;
 using namespace expensecards;
@@ -207,15 +208,9 @@ TExpenseSupplementForm::TExpenseSupplementForm(QWidget* aOwner, const QString& a
   root->addWidget(lblConsumeFooter);
 
   auto* bottom = new QHBoxLayout;
-  chkAutoPrint = new QCheckBox(S(u"自动打印"), this);
-  edtCopies = new QLineEdit(QStringLiteral("1"), this);
-  edtCopies->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), edtCopies));
-  edtCopies->setMaximumWidth(40);
-  {
-    QSettings ini(WexoAppPath() + SettingsFile, QSettings::IniFormat);
-    chkAutoPrint->setChecked(ini.value(QStringLiteral("Set/AutoPrint"), true).toBool());
-    edtCopies->setText(ini.value(QStringLiteral("Set/Copies"), QStringLiteral("1")).toString());
-  }
+  const TReceiptPrintBoxes print = MakeReceiptPrintBoxes(this, SettingsFile, true);
+  chkAutoPrint = print.autoPrint;
+  edtCopies = print.copies;
   pnlHint = new QLabel(S(u"恭喜,保存成功"), this);
   pnlHint->setVisible(false);
   btnSave = new QPushButton(S(u"保存(&S)"), this);
@@ -257,10 +252,7 @@ TExpenseSupplementForm::TExpenseSupplementForm(QWidget* aOwner, const QString& a
 
 TExpenseSupplementForm::~TExpenseSupplementForm() {
   QuietChildren(this);
-  QDir().mkpath(WexoAppPath() + QStringLiteral("gridIni"));
-  QSettings ini(WexoAppPath() + SettingsFile, QSettings::IniFormat);
-  ini.setValue(QStringLiteral("Set/AutoPrint"), chkAutoPrint->isChecked());
-  ini.setValue(QStringLiteral("Set/Copies"), edtCopies->text());
+  SaveReceiptPrintBoxes({chkAutoPrint, edtCopies}, SettingsFile);
 }
 
 int TExpenseSupplementForm::Tab() const { return tabs->currentIndex() == 1 ? 1 : 0; }
