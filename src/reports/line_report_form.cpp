@@ -102,6 +102,8 @@ void TLineReportForm::BuildControls() {
   cxgdbbtvMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
   connect(FilterGridByColumns(cxgdbbtvMain), &TGridColumnFilter::FilterChanged, this, &TLineReportForm::UpdateFooter);
   FFooter = new QLabel(this);
+  // A long footer wraps instead of widening the window past the screen.
+  FFooter->setWordWrap(true);
   root->addWidget(cxgdbbtvMain, 1);
   root->addWidget(FFooter);
   pnlSetup = new report_grid::TColumnChooser(cxgdbbtvMain, this);

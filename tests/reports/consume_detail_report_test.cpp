@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -102,6 +103,8 @@ TEST_F(ConsumeDetailReport, ADrillDownLoadsThePeriodAndShowsOnlyTheBill) {
   EXPECT_EQ(d->Filter(), QStringLiteral("1=1"));
   EXPECT_EQ(d->RecordCount(), 5);
   EXPECT_TRUE(w.FooterText().startsWith(QStringLiteral("合计:5    金额:440.00"))) << w.FooterText().toStdString();
+  // The footer wraps: its one line is not the window's least width.
+  EXPECT_LT(w.minimumSizeHint().width(), QFontMetrics(w.font()).horizontalAdvance(w.FooterText()));
 }
 
 TEST_F(ConsumeDetailReport, AnotherWindowOpensOneBillThroughTheSlotAndTheGridFilters) {
