@@ -206,6 +206,7 @@ void TReportWindow::BuildGrid() {
   report_grid::SortByHeader(cxGrid, FModel);
   FBody->addWidget(cxGrid, 1);
   FFooter = new QLabel(this);
+  FFooter->setWordWrap(true);  // a long footer wraps, the window keeps its width
   FBody->addWidget(FFooter);
   pnlSetup = new report_grid::TColumnChooser(cxGrid, this);
   pnlSetup->hide();
@@ -388,6 +389,7 @@ TReportGridPane::TReportGridPane(const QString& aDataSet, const QString& aTitle,
   FGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   report_grid::SortByHeader(FGrid, FModel);
   FFooter = new QLabel(this);
+  FFooter->setWordWrap(true);
   layout->addWidget(FGrid, 1);
   layout->addWidget(FFooter);
   FFooter->setVisible(!FFooterItems.empty());
