@@ -22,22 +22,6 @@
 #include "serverlink/cds_dssm.h"
 #include "serverlink/wexo_service.h"
 
-namespace {
-
-// The memos of an engine report for the widget-free fill-ins.
-class TReprintMemos : public TReportMemos {
- public:
-  explicit TReprintMemos(TReport& aReport) : R(aReport) {}
-  bool HasMemo(const QString& aName) const override { return R.HasMemo(aName); }
-  QStringList MemoLines(const QString& aName) const override { return R.MemoLines(aName); }
-  void SetMemoLines(const QString& aName, const QStringList& aLines) override { R.SetMemoLines(aName, aLines); }
-
- private:
-  TReport& R;
-};
-
-}  // namespace
-
 QString PrepareCheckOutReprint(TReport& aReport, TCheckOutReprintData& aData, TClientDataSet& aJournal, bool aViewCard) {
   using namespace checkout_reprint;
   CopyCurrentRow(aData.Bill, aJournal);
@@ -79,7 +63,7 @@ QString PrepareCheckOutReprint(TReport& aReport, TCheckOutReprintData& aData, TC
   for (const auto& [name, value] : ReprintVariables(aData.Bill, PayTypeTableNames()))
     aReport.SetVariable(name, Variant(value));
   texts.Gathering = cardfields::Money(&aData.Bill, "F_GATHERING").toFixed(2);
-  TReprintMemos memos(aReport);
+  TEngineReportMemos memos(aReport);
   SetReprintMemos(memos, texts);
   SetReportShopInfo(memos);
   MarkReprint(memos);

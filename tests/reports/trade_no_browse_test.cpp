@@ -39,9 +39,11 @@ class TradeNoBrowse : public ReportWorkstationTest {
     for (d->First(); !d->Eof(); d->Next()) ids << d->FieldByName(QStringLiteral("id"))->AsInteger();
     return ids;
   }
+
+  void ReadsByDaysOrByCard();
 };
 
-TEST_F(TradeNoBrowse, OrdersOfThePickedDaysOrOfOneCardWhateverTheDays) {
+void TradeNoBrowse::ReadsByDaysOrByCard() {
   TTradeNoBrowseForm w;
   EXPECT_EQ(w.windowTitle(), QStringLiteral("微信充值订单"));
   // The last 24 hours, read at opening.
@@ -74,6 +76,15 @@ TEST_F(TradeNoBrowse, OrdersOfThePickedDaysOrOfOneCardWhateverTheDays) {
   w.resize(1100, 500);
   Screenshot(&w, QStringLiteral("微信充值订单"));
 }
+
+TEST_F(TradeNoBrowse, OrdersOfThePickedDaysOrOfOneCardWhateverTheDays) { ReadsByDaysOrByCard(); }
+
+class TradeNoBrowseOnPostgres : public TradeNoBrowse {
+ protected:
+  static void SetUpTestSuite() { SetUpTestSuiteOn(TSqlDialect::Kind::PostgreSQL); }
+};
+
+TEST_F(TradeNoBrowseOnPostgres, OrdersOfThePickedDaysOrOfOneCardWhateverTheDays) { ReadsByDaysOrByCard(); }
 
 TEST_F(TradeNoBrowse, MenuItemOpensTheWindow) {
   TModuleRegistry registry;
