@@ -13,6 +13,7 @@
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/report_print_rule_client.h"
+#include "platform/field.h"
 #include "reportengine/report.h"
 #include "reportengine/report_designer_form.h"
 #include "reportengine/report_preview_form.h"
@@ -39,6 +40,11 @@ QString PrepareCheckOutReprint(TReport& aReport, TCheckOutReprintData& aData, TC
   TReprintTexts texts;
   texts.Rooms = LineTexts(aData.Consume, QStringLiteral("F_ROOMID"));
   texts.HandBrands = LineTexts(aData.Consume, QStringLiteral("F_HANDBRANDID"));
+  // The timed items by the goods' names of the shared list.
+  if (CdsDSSM && CdsDSSM->cdsVGoods && CdsDSSM->cdsVGoods->Active() &&
+      CdsDSSM->cdsVGoods->FindField(QStringLiteral("F_NAME")) && !aData.MemberByTime.FindField(QStringLiteral("F_GoodsName")))
+    aData.MemberByTime.AddLookupField(QStringLiteral("F_GoodsName"), ftString, 100, QStringLiteral("F_GOODSID"),
+                                      CdsDSSM->cdsVGoods, QStringLiteral("F_ID"), QStringLiteral("F_NAME"));
   {
     TClientRuleClient client;
     aData.Client.SetData(client.GetByID(member));

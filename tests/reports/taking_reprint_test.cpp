@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include "cards/card_dataset_fields.h"
 #include "foundation/app_path.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -34,6 +35,8 @@
 #include "tests/support/test_paths.h"
 
 namespace {
+
+using cardfields::Text;
 
 class TakingReprint : public StoredValueTest {
  protected:
@@ -203,6 +206,21 @@ TEST_F(TakingReprint, StoredValueTemplatesFallBackInTurn) {
     if (!file.isEmpty()) EXPECT_TRUE(Pages(report).contains(Q("RP2")));
     return file;
   };
+  {  // the member and the goods of the member's timed items
+    Sql(Q("DELETE FROM T_MEMBERBYTIME WHERE F_ID = 'RPT1';"
+          "INSERT INTO T_MEMBERBYTIME (F_ID, F_MEMBERID, F_GOODSID, F_AMOUNT) VALUES ('RPT1', 'SVRP', 'RPG1', 4)"));
+    TClientDataSet goods;
+    FillTable(&goods, {{"F_ID", ftWideString}, {"F_NAME", ftWideString}}, {{Q("RPG1"), Q("足疗")}});
+    TClientDataSet* shared = FModule.cdsVGoods;
+    FModule.cdsVGoods = &goods;
+    TReport report;
+    TCheckOutReprintData data;
+    PrepareCheckOutReprint(report, data, *form.cdsCheckOut(), false);
+    FModule.cdsVGoods = shared;
+    EXPECT_EQ(Text(&data.Client, "F_ID"), Q("SVRP"));
+    EXPECT_EQ(Text(&data.MemberByTime, "F_GoodsName"), Q("足疗"));
+    EXPECT_EQ(Text(&data.Receive, "F_HANDBRANDID"), Q("009"));
+  }
   EXPECT_EQ(chosen(false), Q("CheckOut1.frf"));
   QFile::remove(Report(Q("CheckOut1.frf")));
   ASSERT_TRUE(QFile::copy(Report(Q("CheckOut.frf")), Report(Q("CheckOut储值卡.frf"))));
