@@ -22,6 +22,7 @@
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 #include "reportengine/report.h"
+#include "reportengine/report_designer_form.h"
 #include "reportengine/report_preview_form.h"
 #include "reports/taking_report_form.h"
 #include "reports/taking_reprint.h"
@@ -228,6 +229,14 @@ TEST_F(TakingReprint, StoredValueTemplatesFallBackInTurn) {
   QFile::remove(Report(Q("CheckOut储值卡.frf")));
   EXPECT_EQ(chosen(false), Q("CheckOut.frf"));
   EXPECT_EQ(chosen(true), Q("ViewCard.frf"));
+  // With Shift held the receipt opens in the designer; the visual-card one is previewed still.
+  for (const bool viewCard : {false, true}) {
+    QString opened;
+    TModalWatch<TReportDesignerForm> designer([&](TReportDesignerForm*) { opened = Q("designer"); });
+    TModalWatch<TReportPreviewForm> preview([&](TReportPreviewForm*) { opened = Q("preview"); });
+    ReprintCheckOut(&form, *form.cdsCheckOut(), viewCard, true);
+    EXPECT_EQ(opened, viewCard ? Q("preview") : Q("designer"));
+  }
   ASSERT_TRUE(form.cdsCheckOut()->Locate(Q("F_ID"), Variant(Q("RP1"))));
   TDialogAnswerer answers;
   answers.Answer(ID::OK);
