@@ -1927,6 +1927,34 @@ void AddMobilePayments(TDemoWriter& w, TDateTime now) {
   }
 }
 
+// Recharges members paid from the official account: a paid one of
+// yesterday, one of today waiting for the payment and a failed one.
+void AddWeChatRechargeOrders(TDemoWriter& w, TDateTime now) {
+  const struct {
+    int id;
+    const char *card, *openId, *state;
+    int money, hoursAgo;
+    bool finished;
+  } orders[] = {{1, "M001", "oDEMO-M001", "支付成功", 500, 26, true},
+                {2, "M002", "oDEMO-M002", "待支付", 300, 2, false},
+                {3, "M001", "oDEMO-M001", "支付失败", 200, 1, false}};
+  for (const auto& o : orders) {
+    const TDateTime at = now.IncSecond(-3600 * int64_t(o.hoursAgo));
+    TValues row = {
+        {"id", o.id},
+        {"openid", QString::fromLatin1(o.openId)},
+        {"outtradeno", QStringLiteral("WXCZ%1%2").arg(at.FormatDateTime(QStringLiteral("yyyymmddhhnnss"))).arg(o.id)},
+        {"cardid", QString::fromLatin1(o.card)},
+        {"maketime", w.Time(at)},
+        {"money", o.money},
+        {"state", QString::fromUtf8(o.state)},
+        {"paytype", QStringLiteral(u"微信支付")},
+        {"remark", QStringLiteral(u"公众号充值")}};
+    if (o.finished) row.push_back({"endtime", w.Time(at.IncSecond(30))});
+    w.Row("T_TRADENO", row);
+  }
+}
+
 // The journal's other states: a payment refunded at the aggregator, one the
 // guest cancelled at the gateway, and yesterday's paid bill.
 void AddMicroPayJournal(TDemoWriter& w, TDateTime now) {
@@ -2320,6 +2348,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddBoundHandTag(w);
   AddMobilePayments(w, now);
   AddMicroPayJournal(w, now);
+  AddWeChatRechargeOrders(w, now);
   AddEvaluationMoney(w);
   AddVouchers(w, now);
   AddPackageTickets(w, now);

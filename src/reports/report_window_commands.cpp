@@ -13,6 +13,7 @@
 #include "reports/service_report_forms.h"
 #include "reports/settlement_report_forms.h"
 #include "reports/ticket_detail_form.h"
+#include "reports/trade_no_browse_form.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ void RegisterReportWindowCommands(TModuleRegistry& aRegistry) {
       {{"mmiMemberAmount"}, 37, Modal(&MemberAmountDefinition)},
       {{"mmiRoomLog"}, 144, Modal<TRoomLogForm>()},
       {{"mmiCheckCheckoutCodeBrowseForm"}, 22, Modal(&PayOrderDefinition)},
+      {{"mmiTradeNoBrowse"}, 261, Modal<TTradeNoBrowseForm>()},
       {{"mmiMinisterReport"}, 31, Modal(&MinisterDetailDefinition)},
       {{"mmiMinisterStatistics"}, 31, Modal(&MinisterStatisticsDefinition)},
       {{"N58"}, 0, Modal<TMinisterAnalysisForm>()},

@@ -162,6 +162,7 @@ TTakingReporTForm::TTakingReporTForm(QWidget* aOwner)
     QDir::setCurrent(WexoAppPath());
   });
   connect(pmMain->addAction(QStringLiteral(u"打印表格")), &QAction::triggered, bbtnPrintGrid, &QPushButton::click);
+  AddReprintCommands();
   QAction* changeType = pmMain->addAction(QStringLiteral(u"修改结账类型"));
   changeType->setEnabled(HasPopedom(207));
   connect(changeType, &QAction::triggered, this, &TTakingReporTForm::ChangeCheckOutType);

@@ -10,6 +10,7 @@
 #include "platform/variant.h"
 #include "reports/journal_period_bar.h"
 
+class QAction;
 class QComboBox;
 class QDateTimeEdit;
 class QLabel;
@@ -62,6 +63,14 @@ class TTakingReporTForm : public TJournalPeriodForm {
   void ToggleExportPanel();
   void ExportMallSales();
 
+  // "结账单补打" (right 92; Shift held: the template designer), "可视卡补打"
+  // (shop parameter IsUseViewCard), "鞋吧结账单补打" on the current bill.
+  void ReprintCheckOut(bool aViewCard);
+  void ReprintShoesCheckOut();
+  QAction* miReprintCheckOut = nullptr;
+  QAction* miViewCardPrint = nullptr;
+  QAction* miShoesReprint = nullptr;
+
   TClientDataSet* cdsCheckOut() const { return FJournal.get(); }
   TClientDataSet* cdsPriorReceive() const { return FPrior.get(); }
   bool IsCanSeeAllUserReport = false;
@@ -88,6 +97,7 @@ class TTakingReporTForm : public TJournalPeriodForm {
  private:
   void LoadCheckOutData(const Variant& aPacket);
   void UpdateColumns();
+  void AddReprintCommands();
 
   std::unique_ptr<TClientDataSet> FJournal, FPrior;
   std::vector<std::pair<QString, QString>> FColumns;

@@ -14,6 +14,7 @@
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/promotion_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
+#include "proxies/frontdesk/trade_no_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/supplement_rule_client.h"
 #include "proxies/members/finger_plate_rule_client.h"
@@ -164,6 +165,12 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
                 .Scalar("SELECT COUNT(DISTINCT F_CarrierOperator) FROM T_MICROPAY WHERE F_STATE = '支付成功'")
                 .toInt(),
             2);
+
+  // The WeChat recharge orders of the last days: M001's paid and failed ones, M002's pending one.
+  EXPECT_EQ(Rows(TTradeNoRuleClient().GetTradeNoDataByCardId("M001")), 2);
+  EXPECT_EQ(Rows(TTradeNoRuleClient().GetTradeNoData(QDate::currentDate().addDays(-2).toString("yyyy-MM-dd"),
+                                                     QDate::currentDate().toString("yyyy-MM-dd"))),
+            3);
 
   // Again: nothing duplicated, nothing changed.
   const TDemoShopResult again = InitDemoShopFromSettings(Settings(true));

@@ -83,6 +83,29 @@ Variant srv::TConsumeRule::GetConsumeWorkerInRecieveID(const QString& aID) {
   return ByBills(Packets(), QStringLiteral("T_CONSUMEWORKER"), aID, WorkerOrder);
 }
 
+// The lines and the line technicians of one checked-out bill (all its
+// receptions); a line carries its goods name and its reception's room and
+// hand tag as the guest knows them (the shown number, else the id).
+Variant srv::TConsumeRule::GetConsumeByCheckOutID(const QString& aID) {
+  TPacketService::TQueryOptions o;
+  o.keyTable = QStringLiteral("T_CONSUME");
+  return Packets().Query(
+      QStringLiteral("SELECT t.*, g.F_NAME AS F_GoodsName, COALESCE(rm.F_SHOWID, r.F_ROOMID) AS F_ROOMID, "
+                     "COALESCE(hb.F_SHOWID, r.F_HANDBRANDID) AS F_HANDBRANDID FROM T_CONSUME t "
+                     "JOIN T_RECEIVE r ON r.F_ID = t.F_RECEIVEID LEFT JOIN T_GOODS g ON g.F_ID = t.F_GOODSID "
+                     "LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID LEFT JOIN T_HANDBRAND hb ON hb.F_ID = r.F_HANDBRANDID "
+                     "WHERE r.F_CHECKOUTID = ? ORDER BY ") + LineOrder,
+      {Variant(S(aID))}, o);
+}
+
+Variant srv::TConsumeRule::GetConsumeWorkerByCheckOutID(const QString& aID) {
+  TPacketService::TQueryOptions o;
+  o.keyTable = QStringLiteral("T_CONSUMEWORKER");
+  return Packets().Query(QStringLiteral("SELECT t.* FROM T_CONSUMEWORKER t WHERE t.F_RECEIVEID IN (SELECT r.F_ID FROM "
+                                        "T_RECEIVE r WHERE r.F_CHECKOUTID = ?) ORDER BY ") + WorkerOrder,
+                         {Variant(S(aID))}, o);
+}
+
 Variant srv::TConsumeRule::GetBathAmount(const QString& aReceiveID) {
   return LineRowsOfBills(Packets(), QStringLiteral("T_BATHAMOUNT"), aReceiveID);
 }

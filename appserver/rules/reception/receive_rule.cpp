@@ -193,6 +193,14 @@ Variant srv::TReceiveRule::GetByIDs(const QString& aIds) {
                params, o);
 }
 
+// The receptions of one checked-out bill, in the order they were opened.
+Variant srv::TReceiveRule::GetByCheckOutID(const QString& aID) {
+  TPacketService::TQueryOptions o;
+  o.keyTable = QStringLiteral("T_RECEIVE");
+  return Bills(Packets(), BillSelect() + QStringLiteral("WHERE r.F_CHECKOUTID = ? ORDER BY r.F_DATETIME, r.F_ID"),
+               {Variant(ReceiveText(aID))}, o);
+}
+
 Variant srv::TReceiveRule::GetNotCheckOut(const QString& aShopID) {
   std::vector<Variant> params;
   const QString sql = BillSelect() + QStringLiteral("WHERE %1 AND %2 ORDER BY r.F_DATETIME, r.F_ID")

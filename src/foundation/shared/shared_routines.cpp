@@ -738,19 +738,9 @@ void SetReportShopInfo(TReportMemos& aReport) {
     firstLine(QStringLiteral("MemoTitle"), title);
 }
 
-namespace {
-// The text objects of an engine report as the shop heading reads them.
-class TEngineReportMemos : public TReportMemos {
- public:
-  explicit TEngineReportMemos(TReport& r) : R(r) {}
-  bool HasMemo(const QString& aName) const override { return R.HasMemo(aName); }
-  QStringList MemoLines(const QString& aName) const override { return R.MemoLines(aName); }
-  void SetMemoLines(const QString& aName, const QStringList& aLines) override { R.SetMemoLines(aName, aLines); }
-
- private:
-  TReport& R;
-};
-}  // namespace
+bool TEngineReportMemos::HasMemo(const QString& aName) const { return R.HasMemo(aName); }
+QStringList TEngineReportMemos::MemoLines(const QString& aName) const { return R.MemoLines(aName); }
+void TEngineReportMemos::SetMemoLines(const QString& aName, const QStringList& aLines) { R.SetMemoLines(aName, aLines); }
 
 void SetReportShopInfo(TReport& aReport) {
   TEngineReportMemos memos(aReport);

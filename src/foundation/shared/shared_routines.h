@@ -166,6 +166,17 @@ void SetReportShopInfo(TReportMemos& aReport);
 // The same on a report of the report engine.
 class TReport;
 void SetReportShopInfo(TReport& aReport);
+// The text objects of a report of the report engine.
+class TEngineReportMemos : public TReportMemos {
+ public:
+  explicit TEngineReportMemos(TReport& aReport) : R(aReport) {}
+  bool HasMemo(const QString& aName) const override;
+  QStringList MemoLines(const QString& aName) const override;
+  void SetMemoLines(const QString& aName, const QStringList& aLines) override;
+
+ private:
+  TReport& R;
+};
 
 // A data-bound grid view the user filters: its filter in the dataset's
 // expression syntax and the dataset behind it.
