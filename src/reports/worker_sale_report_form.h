@@ -73,6 +73,7 @@ class TWorkerSaleReporTForm : public TBaseForm {
   void ApplyTakingsScaling();
 
   TClientDataSet* cdsMain() const { return FMain.get(); }
+  TClientDataSet* cdsTaking() const { return FTaking.get(); }
   TClientDataSet* cdsConsumeWorker() const { return FConsumeWorker.get(); }
   TReport* Report() const { return FReport.get(); }
   // The footer summaries as shown ("合计:12", "1234.00"), by field name.

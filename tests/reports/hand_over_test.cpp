@@ -90,11 +90,7 @@ class HandOverWindow : public ReportServerTest {
  protected:
   void SetUp() override {
     ReportServerTest::SetUp();
-    TSystemParameter s;
-    s.DeductOddmentType = 3;
-    s.BusinessStartTime = QStringLiteral("10:00:00");
-    s.BusinessEndTime = QStringLiteral("02:00:00");
-    ReplaceSystemParameter(std::move(s));
+    NightBusinessDay();
     UserPopedom = QString(300, u'6');
     CurrentShopID = QStringLiteral("001");
     DefaultShopList = QStringLiteral("'001'");

@@ -103,6 +103,14 @@ void ReportServerTest::TearDown() {
 
 TDatabase& ReportServerTest::Db() { return FFixture->Server().Database(); }
 
+void ReportServerTest::NightBusinessDay() {
+  TSystemParameter s;
+  s.DeductOddmentType = 3;
+  s.BusinessStartTime = QStringLiteral("10:00:00");
+  s.BusinessEndTime = QStringLiteral("02:00:00");
+  ReplaceSystemParameter(std::move(s));
+}
+
 void ReportServerTest::Sql(const QString& sql, const QVariantList& values) { Db().Exec(sql, values); }
 
 QVariant ReportServerTest::Time(const char* text) {

@@ -41,6 +41,9 @@ class ReportServerTest : public ::testing::Test {
   static void AsWorkstation();
   static void LeaveWorkstation();
   static TDatabase& Db();
+  // The system parameters of SetUp with a business day from 10:00:00 to
+  // 02:00:00.
+  static void NightBusinessDay();
   // The window's picture into the screenshots, from the SQLite suites only
   // (their PostgreSQL twins show the same), once pending paints are done.
   static void Screenshot(QWidget* aWindow, const QString& aName);

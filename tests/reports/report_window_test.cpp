@@ -74,11 +74,7 @@ class ReportWindow : public ReportServerTest {
  protected:
   void SetUp() override {
     ReportServerTest::SetUp();
-    TSystemParameter s;
-    s.DeductOddmentType = 3;
-    s.BusinessStartTime = QStringLiteral("10:00:00");
-    s.BusinessEndTime = QStringLiteral("02:00:00");
-    ReplaceSystemParameter(std::move(s));
+    NightBusinessDay();
     TShopWorkerQueueParameter p;
     p.BusinessPercentage = 80;
     ReplaceShopParameter(std::move(p));

@@ -17,16 +17,13 @@
 #include "foundation/app_path.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
-#include "proxies/frontdesk/check_out_rule_client.h"
-#include "proxies/frontdesk/consume_rule_client.h"
-#include "proxies/frontdesk/receive_rule_client.h"
-#include "proxies/members/save_all_packet.h"
 #include "reportengine/report.h"
 #include "reportengine/report_designer_form.h"
 #include "reportengine/report_preview_form.h"
 #include "reports/taking_report_form.h"
 #include "reports/taking_reprint.h"
 #include "serverlink/service_device_lists.h"
+#include "tests/reports/live_checkout.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
 #include "tests/support/companion_link.h"
@@ -51,84 +48,24 @@ class TakingReprint : public StoredValueTest {
     AddMember(Q("SVRP"), Q("300"));
     Sql(Q("INSERT INTO T_ROOM (F_ID, F_SHOWID) VALUES ('RPM1', 'R101');"
           "INSERT INTO T_GOODS (F_ID, F_NAME) VALUES ('RPG1', '足疗'), ('RPG2', '茶水');"));
-    // RP1: two receptions paid in cash and by bank card; RP2: a member's, by stored value.
-    LiveCheckOut(Q("RP1"), Q("现金|银行卡"), Q(""), {{Q("RPR1"), Q("RPM1"), Q("008")}, {Q("RPR2"), Q("R102"), Q("010")}},
-                 {{Q("RPL1"), Q("RPR1"), Q("RPG1"), 1, 80}, {Q("RPL2"), Q("RPR2"), Q("RPG2"), 2, 15}},
-                 {{Q("现金"), 70}, {Q("银行卡"), 40}});
-    LiveCheckOut(Q("RP2"), Q("储值卡"), Q("SVRP"), {{Q("RPR3"), Q(""), Q("009")}}, {{Q("RPL3"), Q("RPR3"), Q("RPG1"), 1, 50}},
-                 {{Q("储值卡"), 50}});
+    // RP1: two receptions paid in cash and by bank card (RPL1 with its technician); RP2: a member's, by stored value.
+    const TDateTime at = TDateTime::Now().IncSecond(-600);
+    live_checkout::TBill rp1{Q("RP1"), Q("现金|银行卡"), Q(""), at};
+    rp1.Rooms = Q("R101");
+    rp1.Receptions = {{Q("RPR1"), Q("RPM1"), Q("008")}, {Q("RPR2"), Q("R102"), Q("010")}};
+    rp1.Lines = {{Q("RPL1"), Q("RPR1"), Q("RPG1"), 1, 80}, {Q("RPL2"), Q("RPR2"), Q("RPG2"), 2, 15}};
+    rp1.Workers = {{Q("RPW1"), Q("RPL1"), Q("RPR1"), Q("A101"), Q("H1")}};
+    rp1.Payments = {{Q("现金"), 70}, {Q("银行卡"), 40}};
+    live_checkout::CheckOut(rp1);
+    live_checkout::TBill rp2{Q("RP2"), Q("储值卡"), Q("SVRP"), at};
+    rp2.Receptions = {{Q("RPR3"), Q(""), Q("009")}};
+    rp2.Lines = {{Q("RPL3"), Q("RPR3"), Q("RPG1"), 1, 50}};
+    rp2.Payments = {{Q("储值卡"), 50}};
+    live_checkout::CheckOut(rp2);
     FillTable(FModule.cdsWorkerNameList, {{"F_ID", ftWideString}, {"F_ARCHIVESID", ftWideString}}, {{Q("7"), Q("A101")}});
     QDir(WexoAppPath()).mkpath(Q("Report"));
     for (const char* name : {"CheckOut.frf", "CheckOut1.frf", "ViewCard.frf"}) Template(name);
     QFile::remove(Report(Q("CheckOut储值卡.frf")));
-  }
-  struct TReception {
-    QString Id, Room, Tag;
-  };
-  struct TLine {
-    QString Id, Reception, Goods;
-    int Amount, Price;
-  };
-  // A bill as the cashier stores it, through the server's saves: its
-  // receptions with their lines (and RPL1's technician) by the consumption
-  // save, then the checkout with its payments and the receptions' checkout
-  // id in one save-all packet.
-  static void LiveCheckOut(const QString& aId, const QString& aType, const QString& aMember,
-                           std::initializer_list<TReception> aReceptions, std::initializer_list<TLine> aLines,
-                           std::initializer_list<std::pair<QString, int>> aPayments) {
-    TClientDataSet receive, consume, workers, checkout, payments;
-    receive.SetData(TReceiveRuleClient().GetByID(Q("-1")));
-    consume.SetData(TConsumeRuleClient().GetByReceiveID(Q("-1")));
-    workers.SetData(TConsumeRuleClient().GetConsumeWorkerInRecieveID(Q("'-1'")));
-    const Variant at(TDateTime::Now().IncSecond(-600));
-    auto put = [](TClientDataSet& ds, std::initializer_list<std::pair<const char*, Variant>> values) {
-      ds.Append();
-      for (const auto& [field, value] : values) ds.FieldByName(Q(field))->SetAsVariant(value);
-      ds.Post();
-    };
-    for (const TReception& r : aReceptions)
-      put(receive, {{"F_ID", Variant(r.Id)}, {"F_SHOPID", Variant(Q("001"))}, {"F_DATETIME", at},
-                    {"F_ROOMID", Variant(r.Room)}, {"F_HANDBRANDID", Variant(r.Tag)}, {"F_CLIENTID", Variant(aMember)}});
-    int sum = 0;
-    for (const TLine& l : aLines) {
-      put(consume, {{"F_ID", Variant(l.Id)}, {"F_RECEIVEID", Variant(l.Reception)}, {"F_GOODSID", Variant(l.Goods)},
-                    {"F_AMOUNT", Variant(Currency(l.Amount))}, {"F_PRICE", Variant(Currency(l.Price))},
-                    {"F_RECEIVABLESUM", Variant(Currency(l.Amount * l.Price))}, {"F_ENTERDATETIME", at}});
-      sum += l.Amount * l.Price;
-    }
-    if (aId == u"RP1")
-      put(workers, {{"F_ID", Variant(Q("RPW1"))}, {"F_CONSUMEID", Variant(Q("RPL1"))}, {"F_RECEIVEID", Variant(Q("RPR1"))},
-                    {"F_WORKERID", Variant(Q("A101"))}, {"F_HEADSHIPID", Variant(Q("H1"))}});
-    int errors = 0;
-    QString message;
-    TConsumeRuleClient().Save(BuildSaveAllPacket({{Q("T_CONSUME"), &consume}, {Q("T_CONSUMEWORKER"), &workers},
-                                                  {Q("T_RECEIVE"), &receive}}),
-                              errors, message, true);
-    ASSERT_EQ(errors, 0) << message.toStdString();
-    // The receptions as the cashier loads them for the checkout.
-    QStringList ids;
-    for (const TReception& r : aReceptions) ids << r.Id;
-    receive.SetData(TReceiveRuleClient().GetByIDs(ids.join(u',')));
-    for (receive.First(); !receive.Eof(); receive.Next()) {
-      receive.Edit();
-      receive.FieldByName(Q("F_CHECKOUTID"))->SetAsString(aId);
-      receive.Post();
-    }
-    checkout.SetData(TCheckOutRuleClient().GetByID(Q("-1")));
-    payments.SetData(TCheckOutRuleClient().GetLocalCheckOutPaymentByCheckID(Q("-1")));
-    put(checkout, {{"F_ID", Variant(aId)}, {"F_SHOPID", Variant(Q("001"))}, {"F_CHECKOUTDATETIME", at},
-                   {"F_USERID", Variant(Q("管理员"))}, {"F_CONSUME", Variant(Currency(sum))},
-                   {"F_GATHERING", Variant(Currency(sum))}, {"F_TYPE", Variant(aType)}, {"F_CLIENTID", Variant(aMember)},
-                   {"F_ROOMID", Variant(aReceptions.begin()->Room == u"RPM1" ? Q("R101") : QString())},
-                   {"F_HANDBRANDID", Variant(QString())}});
-    int n = 0;
-    for (const auto& [type, money] : aPayments)
-      put(payments, {{"F_ID", Variant(aId + u'-' + QString::number(++n))}, {"F_CHECKOUTID", Variant(aId)},
-                     {"F_TYPE", Variant(type)}, {"F_GATHERING", Variant(Currency(money))}});
-    TCheckOutRuleClient().SaveByAllDelta(BuildSaveAllPacket({{Q("T_CHECKOUT"), &checkout}, {Q("T_RECEIVE"), &receive},
-                                                             {Q("T_CHECKOUTPAYMENT"), &payments}}),
-                                         errors, message);
-    ASSERT_EQ(errors, 0) << message.toStdString();
   }
   static QString Report(const QString& aName) { return WexoAppPath() + Q("Report/") + aName; }
   static void Template(const char* aName) {

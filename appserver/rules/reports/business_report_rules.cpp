@@ -24,19 +24,20 @@ using namespace report_rows;
 
 namespace {
 
-const QString Cash = QStringLiteral("现金"), Bank = QStringLiteral("银行卡"), Stored = QStringLiteral("储值卡");
+const QString Cash = QStringLiteral("现金"), Bank = QStringLiteral("银行卡"), Stored = QStringLiteral("储值卡"),
+              StoredGift = QStringLiteral("储值卡赠送");
 
 // The takings of one shop (and business day).
 struct TTakings {
   int bills = 0, persons = 0;
-  Currency serve, goods, consume, rebate, ticket, oddment, gathering, normal, card, cardNet, other, timeSum, present,
-      earnest, cardSale, cardSaleCash, cardSaleBank, canCost;
+  Currency serve, goods, consume, rebate, ticket, oddment, gathering, normal, card, cardNet, other, bank, timeSum,
+      present, earnest, cardSale, cardSaleCash, cardSaleBank, canCost;
   void Add(const TTakings& o) {
     bills += o.bills;
     persons += o.persons;
     for (auto [a, b] : {std::pair{&serve, &o.serve}, {&goods, &o.goods}, {&consume, &o.consume}, {&rebate, &o.rebate},
                         {&ticket, &o.ticket}, {&oddment, &o.oddment}, {&gathering, &o.gathering}, {&normal, &o.normal},
-                        {&card, &o.card}, {&cardNet, &o.cardNet}, {&other, &o.other}, {&timeSum, &o.timeSum},
+                        {&card, &o.card}, {&cardNet, &o.cardNet}, {&other, &o.other}, {&bank, &o.bank}, {&timeSum, &o.timeSum},
                         {&present, &o.present}, {&earnest, &o.earnest}, {&cardSale, &o.cardSale},
                         {&cardSaleCash, &o.cardSaleCash}, {&cardSaleBank, &o.cardSaleBank}, {&canCost, &o.canCost}})
       *a += *b;
@@ -148,12 +149,21 @@ Variant srv::TBusinessReportRule::GetBusinessReport(TDateTime aStartDate, TDateT
         TTakings& t = bills[TextAt(q, 0)].t;
         const QString type = TextAt(q, 1);
         const Currency money = MoneyAt(Db(), q, 2);
-        if (type == Cash) t.normal += money;
-        else if (type == Bank) {
+        // F_NORMAL cash; F_CARD the member's card (its gift money too),
+        // F_CARDNET the card's balance alone; F_OtherCheckOut every other
+        // way, bank cards among them, which "银行卡" shows apart.
+        if (type == Cash) {
+          t.normal += money;
+        } else if (type == Stored || type == StoredGift) {
           t.card += money;
-          banked.insert(TextAt(q, 0));
-        } else if (type == Stored) t.cardNet += money;
-        else t.other += money;
+          if (type == Stored) t.cardNet += money;
+        } else {
+          t.other += money;
+          if (type == Bank) {
+            t.bank += money;
+            banked.insert(TextAt(q, 0));
+          }
+        }
       }
     }
     {
@@ -218,7 +228,7 @@ Variant srv::TBusinessReportRule::GetBusinessReport(TDateTime aStartDate, TDateT
            Variant(t.goods), Variant(t.consume), Variant(t.rebate), Variant(t.ticket), Variant(t.oddment),
            Variant(t.gathering), Variant(t.normal), Variant(t.card), Variant(t.cardNet), Variant(t.other),
            Variant(t.timeSum), Variant(t.present), Variant(t.earnest), Variant(Currency()), Variant(t.cardSale),
-           Variant(t.cardSaleCash), Variant(t.canCost), Variant(t.card), Variant(t.cardSaleBank), Variant(Currency())});
+           Variant(t.cardSaleCash), Variant(t.canCost), Variant(t.bank), Variant(t.cardSaleBank), Variant(Currency())});
   };
   const QString periodDate = aStartDate.toDateString();
   TTakings total;
