@@ -9,6 +9,11 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/spdlog.h>
 
 #include "appserver/program/demo_shop.h"
 #include "cashier/cash_check_out_commands.h"
@@ -40,8 +45,33 @@ constexpr int LineCount = 30;
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
 
+// The server's calls, counted from its log of each answered call; with
+// WEXO_BENCH_CALLS set each is printed (method and server time).
+class TCallCounter final : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  std::atomic<int> Calls{0};
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    const std::string_view text(msg.payload.data(), msg.payload.size());
+    if (text.find(" ms ") == std::string_view::npos) return;
+    ++Calls;
+    if (Print) std::fprintf(stderr, "call %.*s\n", int(text.size()), text.data());
+  }
+  void flush_() override {}
+
+ private:
+  const bool Print = qEnvironmentVariableIsSet("WEXO_BENCH_CALLS");
+};
+
+std::shared_ptr<spdlog::logger> CountingLogger(std::shared_ptr<TCallCounter> counter) {
+  auto log = std::make_shared<spdlog::logger>("bench-calls", std::move(counter));
+  log->set_level(spdlog::level::debug);
+  return log;
+}
+
 struct TShop {
-  TShop() : server(nullptr, 8) {
+  TShop() : counter(std::make_shared<TCallCounter>()), server(nullptr, 8, {}, TSqlDialect::Kind::SQLite, CountingLogger(counter)) {
     InitDemoShop(server.Server().Database(), {Q("admin-pw"), Q("cashier-pw")});
     SetWexoAppPath(server.Folder());
     BaseDSSM = &base;
@@ -56,6 +86,7 @@ struct TShop {
     CdsDSSM = nullptr;
     BaseDSSM = nullptr;
   }
+  std::shared_ptr<TCallCounter> counter;
   TProxyFixture server;
   TBaseDSSM base;
   TCdsDSSM cds;
@@ -134,16 +165,19 @@ void BM_CashCheckOut30(benchmark::State& state) {
   TCashFormContext context;
   RegisterHost(host, context);
   TCashCheckOutPipeline pipeline(host);
-  int n = 0;
+  int n = 0, calls = 0;
   for (auto _ : state) {
     state.PauseTiming();
     OpenBill(++n);
+    const int before = Shop().counter->Calls;
     state.ResumeTiming();
     if (!pipeline.SaveCheckOut(Q("现金"))) {
       state.SkipWithError("the checkout was not stored");
       break;
     }
+    calls += Shop().counter->Calls - before;
   }
+  state.counters["calls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
   TCashBaseBehavior::ResetContext();
 }
 BENCHMARK(BM_CashCheckOut30)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(40));
@@ -198,16 +232,19 @@ void BM_CardCheckOut30(benchmark::State& state) {
     return ok;
   };
   TCashCheckOutPipeline pipeline(host);
-  int n = 2000;
+  int n = 2000, calls = 0;
   for (auto _ : state) {
     state.PauseTiming();
     OpenBill(++n);
+    const int before = Shop().counter->Calls;
     state.ResumeTiming();
     if (!pipeline.SaveCheckOut(QStringLiteral(u"储值卡"))) {
       state.SkipWithError("the card checkout was not stored");
       break;
     }
+    calls += Shop().counter->Calls - before;
   }
+  state.counters["calls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
   ModuleRegistry().Empty<TReadCardWindow>();
   TCashBaseBehavior::ResetContext();
   TMessageBoxHost::Install(old);

@@ -113,14 +113,42 @@ namespace {
 
 // Walks the rows of the ticket dataset that pass the test, unfiltered, and
 // leaves it unfiltered; false when there is no open ticket dataset. With a
-// key, only the rows whose text field `key` reads `id` are looked at (the
-// test must hold no others): the dataset finds them by its index.
+// key, the test must hold just the rows whose text field `key` reads `id`
+// (withNull: or is null): the dataset finds them by its index.
 template <class Test, class Visit>
-bool WalkTickets(Test test, Visit visit, const QString& key = QString(), const QString& id = QString()) {
+bool WalkTickets(Test test, Visit visit, const QString& key = QString(), const QString& id = QString(),
+                 bool withNull = false) {
   TClientDataSet* ds = TCashBaseBehavior::TicketEdit();
   if (!ds || !ds->Active()) return false;
   TControlsOff off(ds);
-  if (key.isEmpty())
+  // The key's rows straight from the store's index, in the order and with
+  // the cursor left as the walk over the filter on the key (or, withNull,
+  // over every row) leaves them. A partial or case-blind compare, a sorted
+  // view (an edit may move its rows) or a key that is not a stored text
+  // goes the long way.
+  if (!key.isEmpty() && !id.endsWith(u'*') && !ds->FilterOptions().testFlag(foCaseInsensitive) &&
+      ds->IndexFieldNames().isEmpty() && ds->IndexName().isEmpty()) {
+    ds->CheckBrowseMode();
+    ClearFilter(ds);
+    std::vector<int> rows;
+    if (ds->RowsWithText(key, id, rows, withNull)) {
+      bool stopped = false;
+      // These are the rows the test holds.
+      for (int row : rows) {
+        ds->SetRecNo(row + 1);
+        if (!visit(ds)) {
+          stopped = true;
+          break;
+        }
+      }
+      if (!withNull)
+        ds->First();
+      else if (!stopped)
+        ds->Last();
+      return true;
+    }
+  }
+  if (key.isEmpty() || withNull)
     ClearFilter(ds);
   else
     SetFilterOn(ds, key + F(" = ") + Quoted(id));
@@ -799,7 +827,8 @@ void TCashCalcBehavior::GetConsumeTicketRebate(const QString& aConsumeID, Curren
                       sawBill = true;
                     }
                     return true;
-                  });
+                  },
+                  F("F_CONSUMEID"), aConsumeID, true);
   if (walked) oIsBillTicket = sawBill && !single;
 }
 

@@ -1,6 +1,8 @@
 // The checkout record, worker commissions, job-title surcharge lines,
 // points, goods-class sums, tea bills and new server ids.
+#include <QHash>
 #include <cmath>
+#include <vector>
 
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_behavior.h"
@@ -85,6 +87,35 @@ void RereadClient(const QString& id) {
   }
   TCashAssistBehavior::GetMemberbyTime();
 }
+
+// Locate on a list no step of the pass changes (the commission scheme, the
+// staff): each key is searched once, later asks go to the row found then.
+class TPassFinder {
+ public:
+  explicit TPassFinder(TClientDataSet* ds) : FDataSet(ds) {}
+  bool Locate(const QString& fields, const std::vector<Variant>& values) {
+    QString key = fields;
+    for (const Variant& v : values) key += QChar(0) + QString::number(int(v.type())) + QChar(1) + v.toString();
+    auto it = FFound.constFind(key);
+    if (it == FFound.cend()) {
+      const bool hit = FDataSet->Locate(fields, values);
+      FFound.insert(key, hit ? FDataSet->RecNo() : 0);
+      return hit;
+    }
+    if (it.value() == 0) return false;
+    FDataSet->SetRecNo(it.value());
+    return true;
+  }
+  // As LocateText.
+  bool Text(const QString& field, const QString& value) {
+    if (!FDataSet || !FDataSet->Active() || !FDataSet->FindField(field)) return false;
+    return Locate(field, {Variant(value)});
+  }
+
+ private:
+  TClientDataSet* FDataSet;
+  QHash<QString, int> FFound;  // the 1-based row, 0 for none
+};
 
 bool InQuotedList(const QStringList& quotedItems, const QString& id) {
   return !id.isEmpty() && quotedItems.contains(Quoted(id));
@@ -184,6 +215,12 @@ void TCashCalcBehavior::CalcWorkerDeduct() {
   TClientDataSet* clone = FillClone();
   TControlsOff off1(rows), off2(clone), off3(leave), off4(goods), off5(scheme), off6(workers);
   const TDateTime now = Now();
+  const bool direct = !rows->FilterOptions().testFlag(foCaseInsensitive) && rows->IndexFieldNames().isEmpty() &&
+                      rows->IndexName().isEmpty();
+  std::vector<int> lineRows;
+  TPassFinder schemeRows(scheme), staff(workers);
+  QString lastFilter;
+  bool lastDirect = false;
   for (clone->First(); !clone->Eof(); clone->Next()) {
     const bool found = FindGoods(Str(clone, F("F_GOODSID")));
     const bool hand = found && Int(goods, F("F_ISINPUTDEDUCT")) == 1;
@@ -207,28 +244,29 @@ void TCashCalcBehavior::CalcWorkerDeduct() {
     const QString minister = Str(clone, F("F_MINISTERID"));
     const bool foremanLine = !technicianTitles.isEmpty() && !minister.isEmpty();
     const QString lineID = Str(clone, F("F_ID"));
-    SetFilterOn(rows, F("F_CONSUMEID = ") + Quoted(lineID));
-    for (const TBookmark& b : Rows(rows)) {
-      rows->GotoBookmark(b);
+    // The line's technician rows from the store's index of F_CONSUMEID
+    // (as the filter on the line shows them); a sorted or case-blind view
+    // or a partial key goes through the filter.
+    auto visitRow = [&] {
       rows->Edit();
       SetIfHas(rows, F("F_RECEIVEID"), Str(clone, F("F_RECEIVEID")));
       if (counted == 0) {
         SetMoney(rows, F("F_MONEY"), Currency());
         SetMoney(rows, F("F_DEDUCT"), Currency());
         rows->Post();
-        continue;
+        return;
       }
       const QString worker = Str(rows, F("F_WORKERID"));
       const QString headship = Str(rows, F("F_HEADSHIPID"));
       const bool inT = InQuotedList(T, headship);
       if (inT && worker != minister && scheme->Active() &&
-          scheme->Locate(F("F_GOODSID;F_HEADSHIPID"), std::vector<Variant>{Str(clone, F("F_GOODSID")), headship})) {
+          schemeRows.Locate(F("F_GOODSID;F_HEADSHIPID"), std::vector<Variant>{Str(clone, F("F_GOODSID")), headship})) {
         if (Str(scheme, F("F_AUTOID")) != Str(rows, F("F_GOODSDEDUCTAUTOID")))
           Set(rows, F("F_GOODSDEDUCTAUTOID"), scheme->FieldByName(F("F_AUTOID"))->AsVariant());
       }
-      const bool hasWorker = LocateText(workers, F("F_ARCHIVESID"), worker);
+      const bool hasWorker = staff.Text(F("F_ARCHIVESID"), worker);
       if (!hand && scheme->Active() && !IsNull(rows, F("F_GOODSDEDUCTAUTOID")) &&
-          scheme->Locate(F("F_AUTOID;F_HEADSHIPID"), std::vector<Variant>{rows->FieldByName(F("F_GOODSDEDUCTAUTOID"))->AsVariant(),
+          schemeRows.Locate(F("F_AUTOID;F_HEADSHIPID"), std::vector<Variant>{rows->FieldByName(F("F_GOODSDEDUCTAUTOID"))->AsVariant(),
                                                                           Variant(headship)})) {
         const Currency factor = Money(scheme, F("F_MONEYFACTOR"));
         SetMoney(rows, F("F_MONEYFACTOR"), factor);
@@ -307,7 +345,31 @@ void TCashCalcBehavior::CalcWorkerDeduct() {
       SetMoney(rows, F("F_MONEY"), RoundAmount(SystemParameter.MoneyOddmentType, W));
       SetMoney(rows, F("F_DEDUCT"), RoundAmount(SystemParameter.DeductOddmentType, D + S));
       rows->Post();
+    };
+    lastFilter = F("F_CONSUMEID = ") + Quoted(lineID);
+    lastDirect = direct && !lineID.endsWith(u'*');
+    if (lastDirect) {
+      ClearFilter(rows);
+      lastDirect = rows->RowsWithText(F("F_CONSUMEID"), lineID, lineRows);
     }
+    if (lastDirect) {
+      for (int row : lineRows) {
+        rows->SetRecNo(row + 1);
+        visitRow();
+      }
+      continue;
+    }
+    SetFilterOn(rows, lastFilter);
+    for (const TBookmark& b : Rows(rows)) {
+      rows->GotoBookmark(b);
+      visitRow();
+    }
+  }
+  // The rows left as the filter on the last line leaves them: filtered to
+  // that line, on its last row.
+  if (lastDirect) {
+    SetFilterOn(rows, lastFilter);
+    if (!rows->IsEmpty()) rows->SetRecNo(rows->RecordCount());
   }
 }
 

@@ -861,6 +861,7 @@ inline bool IsAscii(const QString& name) {
 }  // namespace
 
 void TClientDataSet::Impl::buildNameSlots() {
+  nameHits.fill(NameHit());
   nameSlots.clear();
   nameSlotsOn = false;
   size_t cap = 8;
@@ -904,16 +905,23 @@ int TClientDataSet::Impl::findFast(const QString& name, TField** out) const {
 }
 
 TField* TClientDataSet::FindField(const QString& name) const {
-  TField* fast = nullptr;
-  switch (d->findFast(name, &fast)) {
-    case 1: return fast;
-    case 0: return nullptr;
-    default: break;
+  Impl::NameHit& hit = d->nameHits[Impl::nameHitSlot(name)];
+  if (!name.isEmpty() && hit.name == name) return hit.field;
+  TField* found = nullptr;
+  switch (d->findFast(name, &found)) {
+    case 1:
+    case 0:
+      break;
+    default: {
+      auto it = d->byName.constFind(name);
+      if (it == d->byName.constEnd()) it = d->byName.constFind(name.trimmed().toUpper());
+      found = it != d->byName.constEnd() ? it.value() : nullptr;
+    }
   }
-  auto it = d->byName.constFind(name);
-  if (it != d->byName.constEnd()) return it.value();
-  it = d->byName.constFind(name.trimmed().toUpper());
-  return it != d->byName.constEnd() ? it.value() : nullptr;
+  // A shared text the entry holds cannot change; characters it does not own
+  // (a literal, raw data) are copied.
+  hit = {name.capacity() > 0 ? name : QString(name.constData(), name.size()), found};
+  return found;
 }
 
 TField* TClientDataSet::FieldByName(const QString& name) const {
@@ -1778,6 +1786,39 @@ Variant TClientDataSet::ValueAt(int row, int fieldIndex) {
   TField* f = Fields(fieldIndex);
   if (FState == dsEdit && row == d->pos) return f->AsVariant();
   return d->valueAtSlot(f, d->view[size_t(row)]);
+}
+
+bool TClientDataSet::RowsWithText(const QString& field, const QString& text, std::vector<int>& oRows, bool alsoNull) {
+  oRows.clear();
+  const TField* f = Active() ? FindField(field) : nullptr;
+  if (!f || f->FFieldKind != fkData || f->FColumn < 0 ||
+      d->store->cols[size_t(f->FColumn)].storage != packet_codec::Storage::Text)
+    return false;
+  const std::vector<int32_t>& matches = d->store->textMatches(f->FColumn, text);
+  const std::vector<int32_t>& view = d->view;
+  std::vector<int32_t>& at = d->viewPosition;
+  const auto positionOf = [&](int32_t slot) {
+    const int32_t p = size_t(slot) < at.size() ? at[size_t(slot)] : -1;
+    return p >= 0 && size_t(p) < view.size() && view[size_t(p)] == slot ? p : -1;
+  };
+  bool counted = false;
+  for (int32_t slot : matches) {
+    int32_t p = positionOf(slot);
+    if (p < 0 && !counted) {
+      // Positions counted afresh once per call; a row still missing is not
+      // in the view.
+      at.assign(size_t(d->store->slotCount), -1);
+      for (size_t i = 0; i < view.size(); ++i) at[size_t(view[i])] = int32_t(i);
+      counted = true;
+      p = positionOf(slot);
+    }
+    if (p >= 0) oRows.push_back(p);
+  }
+  if (alsoNull)
+    for (size_t i = 0; i < view.size(); ++i)
+      if (d->store->isNull(f->FColumn, d->store->readSlot(view[i]))) oRows.push_back(int(i));
+  std::sort(oRows.begin(), oRows.end());
+  return true;
 }
 
 QString TClientDataSet::DisplayTextAt(int row, int fieldIndex) {

@@ -245,6 +245,11 @@ class TClientDataSet {
   // move; calculated and lookup fields are computed for the row.
   Variant ValueAt(int row, int fieldIndex);
   QString DisplayTextAt(int row, int fieldIndex);
+  // The rows of the view (0-based, ascending) whose stored text field reads
+  // text exactly, found through the store's index of the column, and with
+  // alsoNull those where it is null; false (oRows empty) when the field is
+  // not a stored text.
+  bool RowsWithText(const QString& field, const QString& text, std::vector<int>& oRows, bool alsoNull = false);
   TUpdateStatus UpdateStatusAt(int row) const;
 
   // Change log.

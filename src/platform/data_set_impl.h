@@ -1,6 +1,8 @@
 // The inside of TClientDataSet, shared by its fields.
 #pragma once
 #include <QHash>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -49,6 +51,9 @@ struct TClientDataSet::Impl {
   // otherwise): the view is built from the store's rows with that text.
   int idxField = -1;
   QString idxText;
+  // The view position of each row slot as last counted (-1: not in the
+  // view); an entry is trusted only while view[position] is its slot.
+  std::vector<int32_t> viewPosition;
   // The store rows that may pass the filter, in store order.
   const std::vector<int32_t>& filterCandidates();
   struct KeyPart {
@@ -71,6 +76,17 @@ struct TClientDataSet::Impl {
   void buildNameSlots();
   // 1 found (*out set), 0 absent, -1 the slow look-up must decide.
   int findFast(const QString& name, TField** out) const;
+  // The answers for the names asked last, placed by the address of the
+  // name's characters (a literal's is the same at every call) and kept with
+  // the name, which must match. Emptied with the field list.
+  struct NameHit {
+    QString name;
+    TField* field = nullptr;
+  };
+  mutable std::array<NameHit, 32> nameHits;
+  static size_t nameHitSlot(const QString& name) {
+    return (reinterpret_cast<uintptr_t>(name.constData()) >> 3 ^ size_t(name.size())) & 31;
+  }
 
   std::vector<std::pair<int, TDataSetListener>> listeners;
   int nextListener = 1;

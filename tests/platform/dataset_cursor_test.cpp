@@ -451,6 +451,55 @@ TEST_F(People, OtherCursorsFollowEveryChangeAsIfOpenedAfresh) {
 
 // One text equality, the filter the engines set per row key: the same rows
 // as the general evaluation, letter case and partial compare included.
+// RowsWithText finds the rows the filter on the text would show, as rows of
+// the current view, also after edits and deletes; other kinds answer false.
+TEST_F(People, RowsWithTextAreTheRowsOfTheTextsFilter) {
+  const auto rows = [&](const char* field, const char* text) {
+    std::vector<int> out;
+    const bool stored = ds.RowsWithText(QString::fromUtf8(field), QString::fromUtf8(text), out);
+    QStringList ids;
+    for (int row : out) ids << ds.ValueAt(row, 0).toString();
+    return stored ? ids.join(",") : QStringLiteral("-");
+  };
+  EXPECT_EQ(rows("F_NAME", "ABD"), "4");
+  EXPECT_EQ(rows("F_NAME", "abd"), "");
+  EXPECT_EQ(rows("F_AGE", "25"), "-");
+  EXPECT_EQ(rows("F_NONE", "x"), "-");
+  ds.SetRecNo(1);
+  ds.Edit();
+  ds.FieldByName("F_NAME")->SetAsString("ABD");
+  ds.Post();
+  EXPECT_EQ(rows("F_NAME", "ABD"), "1,4");
+  ds.SetRecNo(4);
+  ds.Delete();
+  ds.Append();
+  ds.FieldByName("F_ID")->SetAsString("5");
+  ds.FieldByName("F_NAME")->SetAsString("ABD");
+  ds.Post();
+  ds.SetFilter(QStringLiteral("F_AGE = 30"));
+  ds.SetFiltered(true);
+  EXPECT_EQ(rows("F_NAME", "ABD"), "1");
+  ds.SetFiltered(false);
+  EXPECT_EQ(rows("F_NAME", "ABD"), "1,5");
+}
+
+// A field found once is not found again after the fields were made anew,
+// whatever text asked for it.
+TEST_F(People, FieldsAreLookedUpAfreshAfterTheFieldsChange) {
+  const QString name = QStringLiteral("F_AGE");
+  const QString built = QStringLiteral("F_") + QStringLiteral("TIME");
+  ASSERT_NE(ds.FindField(name), nullptr);
+  ASSERT_NE(ds.FindField(built), nullptr);
+  EXPECT_EQ(ds.FindField(QStringLiteral("f_age")), ds.FindField(name));
+  ds.Close();
+  ds.FieldDefs().Clear();
+  ds.FieldDefs().Add(QStringLiteral("F_TIME"), ftInteger);
+  ds.CreateDataSet();
+  EXPECT_EQ(ds.FindField(name), nullptr);
+  ASSERT_NE(ds.FindField(built), nullptr);
+  EXPECT_EQ(ds.FindField(built)->DataType(), ftInteger);
+}
+
 TEST_F(People, TextEqualityFiltersMatchAsTheGeneralEvaluation) {
   ds.Append();
   ds.FieldByName("F_ID")->SetAsString("5");  // F_NAME null

@@ -19,11 +19,12 @@ class TProxyFixture {
   // threads: the server's; each open connection (pooled, callback channel)
   // holds one while it lives.
   // adjust: changes to the server's settings before it starts (a given
-  // database file, for one).
+  // database file, for one). logger: the server's (none by default).
   explicit TProxyFixture(std::function<void(TRuleRegistry&)> rules, int threads = 4,
                          std::function<void(TAppServerSettings&)> adjust = {},
-                         TSqlDialect::Kind kind = TSqlDialect::Kind::SQLite)
-      : FServer(options(std::move(rules), threads, std::move(adjust), kind)) {
+                         TSqlDialect::Kind kind = TSqlDialect::Kind::SQLite,
+                         std::shared_ptr<spdlog::logger> logger = nullptr)
+      : FServer(options(std::move(rules), threads, std::move(adjust), kind, std::move(logger))) {
     SetWexoAppPath(FDir.path());
     QFile f(FDir.filePath(QStringLiteral("dsDataBase.Connection")));
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -56,8 +57,10 @@ class TProxyFixture {
 
  private:
   static TAppServerFixture::Options options(std::function<void(TRuleRegistry&)> rules, int threads,
-                                            std::function<void(TAppServerSettings&)> adjust, TSqlDialect::Kind kind) {
+                                            std::function<void(TAppServerSettings&)> adjust, TSqlDialect::Kind kind,
+                                            std::shared_ptr<spdlog::logger> logger) {
     TAppServerFixture::Options o;
+    o.logger = std::move(logger);
     o.kind = kind;
     o.registerRules = std::move(rules);
     o.threads = threads;
