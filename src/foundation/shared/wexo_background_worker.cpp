@@ -516,6 +516,20 @@ void TWexoBackgroundWorker::Schedule(int, const TWexoJobData& pvData) {
   w.Wake.notify_all();
 }
 
+namespace {
+// The last snapshot text read and its rows: the text changes only when a
+// room does, and turning it into rows is the dearest part of the read.
+struct TLastRoomJson {
+  std::mutex Mutex;
+  QString Json;
+  Variant Data;
+};
+TLastRoomJson& LastRoomJson() {
+  static TLastRoomJson last;
+  return last;
+}
+}  // namespace
+
 bool TWexoBackgroundWorker::ReadJsonRoomData(Variant& aData, QString& aFreshTime) {
   aData = Variant::Null();
   try {
@@ -523,9 +537,20 @@ bool TWexoBackgroundWorker::ReadJsonRoomData(Variant& aData, QString& aFreshTime
     const QString json = client.GetRoomJsonByShopID(CurrentShopID);
     aFreshTime = client.GetLastFreshTimeByShopID(CurrentShopID);
     if (json.isEmpty()) throw std::runtime_error(QStringLiteral("房态未生成").toStdString());
+    TLastRoomJson& last = LastRoomJson();
+    {
+      std::lock_guard lock(last.Mutex);
+      if (last.Json == json) {
+        aData = last.Data;
+        return true;
+      }
+    }
     TClientDataSet rooms;
     TJSONDB::JsonToClientDataSet(json, &rooms);
     if (rooms.Active()) aData = rooms.Data();
+    std::lock_guard lock(last.Mutex);
+    last.Json = json;
+    last.Data = aData;
     return true;
   } catch (const std::exception& e) {
     TWexoLogger::Error(QStringLiteral("TWexoBackgroundWorker.GetJsonRoomData: ") + QString::fromUtf8(e.what()));
