@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "foundation/shared/json_db.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "platform/field.h"
 #include "platform/ds_client_callback_channel_manager.h"
@@ -436,6 +437,14 @@ TEST_F(BoardWindowTest, ABillSavedOnAnotherWorkstationChangesOnlyItsTileAndAFull
   ASSERT_TRUE(Settled(board, 20));
   QTest::qWait(50);
   EXPECT_EQ(board->Data().cdsVConsumeState->RecordCount(), lines + 1);
+  // The shared rooms, of which only the changed rows were converted anew,
+  // are those of the stored snapshot converted whole.
+  {
+    TClientDataSet whole, installed;
+    TJSONDB::JsonToClientDataSet(TRoomRuleClient().GetRoomJsonByShopID(QStringLiteral("001")), &whole);
+    installed.SetData(whole.Data());
+    EXPECT_EQ(CdsDSSM->cdsJsonRoom->DataPacket(), installed.DataPacket());
+  }
   std::vector<int> painted = board->lvRoom->TakePaintedTiles();
   std::sort(painted.begin(), painted.end());
   painted.erase(std::unique(painted.begin(), painted.end()), painted.end());
