@@ -453,7 +453,9 @@ TEST_F(BoardWindowTest, ABillSavedOnAnotherWorkstationChangesOnlyItsTileAndAFull
     if (i != i108) EXPECT_EQ(board->lvRoom->Face(i), before[size_t(i)]) << board->lvRoom->Caption(i).toStdString();
 
   // A full refresh: every table counted as written, so no read is served
-  // from what the server kept.
+  // from what the server kept. (The save's own callback may have started
+  // one more refresh: the board is taken between two.)
+  ASSERT_TRUE(Settled(board, 20));
   const std::vector<QByteArray> packets = BoardPackets(board->Data());
   std::vector<TTileFace> after;
   for (int i = 0; i < board->lvRoom->Count(); ++i) after.push_back(board->lvRoom->Face(i));
