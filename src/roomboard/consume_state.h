@@ -51,6 +51,7 @@ struct TConsumeMarkOptions {
   bool IsUseStopClock = false;
   QString MinisterCostHeadShipIds;   // quoted ids
   QString FormatDefaultGoodsForSql;  // quoted ids of the default queue items
+  bool operator==(const TConsumeMarkOptions&) const = default;
 };
 
 // Computes the lines' texts into F_CostTimes / F_WORKERCOSTTIMES (and F_Sum,

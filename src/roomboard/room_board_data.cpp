@@ -63,6 +63,33 @@ int CountWithFilter(TClientDataSet* ds, const QString& filter) {
 
 QString TimeText(const std::optional<TDateTime>& t) { return t ? t->FormatDateTime(QStringLiteral("hh:nn:ss")) : QString(); }
 
+// The rows a pass appends to a list it made empty, by their key: the first
+// row of a key found without a pass over the rows before it. An empty key,
+// and a list with a filter or an order, are left to Locate.
+class TRowsByKey {
+ public:
+  TRowsByKey(TClientDataSet* aList, const QString& aField) : FList(aList), FField(aField) {}
+  bool Locate(const QString& aKey) {
+    if (!Plain(aKey)) return FList->Locate(FField, Variant(aKey));
+    const auto it = FRows.constFind(aKey);
+    if (it == FRows.constEnd()) return false;
+    FList->SetRecNo(*it);
+    return true;
+  }
+  // After the row of aKey was appended and posted.
+  void Appended(const QString& aKey) {
+    if (Plain(aKey) && !FRows.contains(aKey)) FRows.insert(aKey, FList->RecNo());
+  }
+
+ private:
+  bool Plain(const QString& aKey) const {
+    return !aKey.isEmpty() && !FList->Filtered() && FList->IndexFieldNames().isEmpty() && FList->IndexName().isEmpty();
+  }
+  TClientDataSet* FList;
+  QString FField;
+  QHash<QString, int> FRows;
+};
+
 }  // namespace
 
 void ReplaceBoardData(TClientDataSet* ds, const QByteArray& packet) {
@@ -130,10 +157,24 @@ void TRoomBoardData::LoadConsume(TClientDataSet* ds, const QByteArray& packet) {
   if (packet.isEmpty()) return;
   ds->SetIndexFieldNames(QString());
   ds->SetIndexName(QString());
-  ReplaceBoardData(ds, packet);
+  // The lines the clone holds, marked with the same options: its rows are
+  // what the marks would make of them, and marking the queue and the tags
+  // again would change nothing.
+  TClientDataSet* clone = cdsVConsumeStateClone.get();
+  const bool copy = ds != clone && packet == FCloneLines && MarkOptions == FCloneMarks && IsOpen(clone) &&
+                    !clone->Filtered();
+  if (copy)
+    CopyData(clone, ds);
+  else
+    ReplaceBoardData(ds, packet);
   while (!ds->IndexDefs().empty()) ds->DeleteIndex(ds->IndexDefs().front().Name);
+  if (copy) return;
+  if (ds == clone) FCloneLines.clear();
   // The texts and marks are computed once per load.
   ApplyConsumeMarks(ds, cdsVWorkerQueue.get(), cdsHandBrand.get(), MarkOptions);
+  if (ds != clone) return;
+  FCloneLines = packet;
+  FCloneMarks = MarkOptions;
 }
 
 void TRoomBoardData::ApplyOrThrow(int msgId, const QVariant& value, unsigned& effects) {
@@ -142,6 +183,7 @@ void TRoomBoardData::ApplyOrThrow(int msgId, const QVariant& value, unsigned& ef
   switch (msgId) {
     case M::Start:
       Handled = {M::Start};
+      FCloneLines.clear();
       effects |= efStarted;
       break;
     case M::CurDayNoSchedule: ReplaceBoardData(cdsCurDayNOSchedule.get(), packet); break;
@@ -321,6 +363,7 @@ void TRoomBoardData::BuildRoomMenuList() {
   CreateEmpty(menu, {{"F_ROOMID", ftString}, {"F_RECEIVEID", ftString}, {"F_WORKERSTR", ftString}, {"F_COUNT", ftInteger},
                      {"F_HANDBRANDID", ftString}, {"F_PRIORCHECKOUTID", ftString}});
   if (!ShowsOwnShop) return;
+  TRowsByKey menuRows(menu, QStringLiteral("F_RECEIVEID"));
   TClientDataSet* cons = cdsVConsumeState.get();
   if (IsOpen(cons)) {
     const QString oldFilter = cons->Filter();
@@ -337,7 +380,7 @@ void TRoomBoardData::BuildRoomMenuList() {
       else
         t = Text(cons, QStringLiteral("F_NAME"));
       const QString receive = Text(cons, QStringLiteral("F_RECEIVEID"));
-      if (menu->Locate(QStringLiteral("F_RECEIVEID"), Variant(receive))) {
+      if (menuRows.Locate(receive)) {
         menu->Edit();
         if (Int(menu, QStringLiteral("F_COUNT")) < 3) {
           const QString old = Text(menu, QStringLiteral("F_WORKERSTR"));
@@ -355,6 +398,7 @@ void TRoomBoardData::BuildRoomMenuList() {
       Set(menu, QStringLiteral("F_HANDBRANDID"), Text(cons, QStringLiteral("F_HANDBRANDSHOWID")));
       Set(menu, QStringLiteral("F_PRIORCHECKOUTID"), Text(cons, QStringLiteral("F_PRIORCHECKOUTID")));
       menu->Post();
+      menuRows.Appended(receive);
     });
     cons->SetFiltered(false);
     cons->SetFilter(oldFilter);
@@ -368,7 +412,7 @@ void TRoomBoardData::BuildRoomMenuList() {
     const QString room = Text(rec, QStringLiteral("F_ROOMID")), tag = Text(rec, QStringLiteral("F_HANDBRANDID"));
     if (room.isEmpty() && tag.isEmpty()) return;
     const QString id = Text(rec, QStringLiteral("F_ID"));
-    if (menu->Locate(QStringLiteral("F_RECEIVEID"), Variant(id))) return;
+    if (menuRows.Locate(id)) return;
     menu->Append();
     Set(menu, QStringLiteral("F_ROOMID"), room.isEmpty() ? QString() : GetRoomShowID(room));
     Set(menu, QStringLiteral("F_RECEIVEID"), id);
@@ -376,6 +420,7 @@ void TRoomBoardData::BuildRoomMenuList() {
     SetInt(menu, QStringLiteral("F_COUNT"), 1);
     Set(menu, QStringLiteral("F_HANDBRANDID"), tag.isEmpty() ? QString() : GetHandBrandShowID(tag));
     menu->Post();
+    menuRows.Appended(id);
   });
   if (recFiltered) rec->SetFiltered(true);
 }
@@ -394,6 +439,7 @@ void TRoomBoardData::BuildWorkerStateLists() {
   const bool oldFiltered = cons->Filtered();
   cons->SetFiltered(false);
   const QStringList ministers = UnquotedItems(MarkOptions.MinisterCostHeadShipIds);
+  TRowsByKey stateRows(states, QStringLiteral("F_WORKERID")), workerRows(workers, QStringLiteral("F_ID"));
   auto detail = [&](const char* open, const char* close) {
     const bool named = Int(cons, QStringLiteral("F_ISNAMED")) == 1;
     QString d = (named ? QStringLiteral("点钟") : QString()) + QString::fromUtf8(open) + Text(cons, QStringLiteral("F_NAME"));
@@ -438,7 +484,7 @@ void TRoomBoardData::BuildWorkerStateLists() {
         }
         if (ministers.contains(Text(cons, QStringLiteral("F_HEADSHIPID")))) return;
         const QString receive = Text(cons, QStringLiteral("F_RECEIVEID"));
-        if (states->Locate(QStringLiteral("F_WORKERID"), Variant(worker))) {
+        if (stateRows.Locate(worker)) {
           states->Edit();
           const QStringList rooms = Text(states, QStringLiteral("F_ROOMIDINFO")).split(QLatin1Char(','));
           if (rooms.contains(roomShow)) {
@@ -463,6 +509,7 @@ void TRoomBoardData::BuildWorkerStateLists() {
         Set(states, QStringLiteral("F_WORKERINFO"), QStringLiteral("上钟详细=房间:") + roomShow + d);
         Set(states, QStringLiteral("F_RECEIVEIDINFO"), receive);
         states->Post();
+        stateRows.Appended(worker);
       };
       const TBookmark mark = cons->GetBookmark();
       cons->DisableControls();
@@ -480,7 +527,7 @@ void TRoomBoardData::BuildWorkerStateLists() {
     });
   }
   for (const auto& [worker, l] : latest) {
-    if (!states->Locate(QStringLiteral("F_WORKERID"), Variant(worker))) continue;
+    if (!stateRows.Locate(worker)) continue;
     states->Edit();
     Set(states, QStringLiteral("F_WORKERINFO"),
         QStringLiteral("【当前房间:") + l.room + QStringLiteral("】") + Text(states, QStringLiteral("F_WORKERINFO")));
@@ -491,7 +538,7 @@ void TRoomBoardData::BuildWorkerStateLists() {
     const QString w = archives.isEmpty() ? QString() : GetWorkerIDByArchivesID(archives);
     const QString b = detail("[", "]");
     const QString id = Text(cons, QStringLiteral("F_ID"));
-    if (workers->Locate(QStringLiteral("F_ID"), Variant(id))) {
+    if (workerRows.Locate(id)) {
       workers->Edit();
       const QString old = Text(workers, QStringLiteral("F_WORKSTR"));
       Set(workers, QStringLiteral("F_WORKSTR"), old.isEmpty() ? b : old + QLatin1Char('/') + w);
@@ -508,6 +555,7 @@ void TRoomBoardData::BuildWorkerStateLists() {
     Set(workers, QStringLiteral("F_SUM"), Text(cons, QStringLiteral("F_Sum")));
     Set(workers, QStringLiteral("F_RECEIVEREMARK"), Text(cons, QStringLiteral("F_RECEIVEREMARK")));
     workers->Post();
+    workerRows.Appended(id);
   });
   cons->SetFilter(oldFilter);
   cons->SetFiltered(oldFiltered);

@@ -88,6 +88,10 @@ class TRoomBoardData {
   void ApplyOrThrow(int aMsgId, const QVariant& aValue, unsigned& aEffects);
   void LoadConsume(TClientDataSet* aDataSet, const QByteArray& aPacket);
   TRoomBoardKind FKind;
+  // The lines last loaded into cdsVConsumeStateClone and the options of
+  // their marks: the same lines for cdsVConsumeState are copied from it.
+  QByteArray FCloneLines;
+  TConsumeMarkOptions FCloneMarks;
 };
 
 // Replaces the dataset's data by the packet: controls detached, closed,

@@ -259,6 +259,44 @@ TEST_F(BoardRefreshTest, AChangeBetweenTwoRefreshesIsInTheSecond) {
   EXPECT_EQ(Room(data, QStringLiteral("108")).State, QStringLiteral("空闲"));
 }
 
+// Without the stop clock both line messages carry the same lines: the
+// second load is a copy of the first, and the lines, the technicians' queue
+// and the hand tags come out as when the lines are loaded and marked once.
+TEST_F(BoardRefreshTest, TheSameLinesLoadedTwiceEndAsWhenLoadedOnce) {
+  TRoomBoardRefreshInput in = Input(TRoomBoardKind::Plain);
+  in.Shop.IsUseStopClock = false;
+  TRecordingTask task;
+  RunRoomBoardRefresh(task, in);
+  const auto load = [&](TRoomBoardData& data, bool withClone) {
+    data.ListsRooms = false;
+    data.Shop = in.Shop;
+    data.MarkOptions.ListsHandBrands = true;
+    data.MarkOptions.IsShowWaitNamedID = true;
+    data.MarkOptions.Now = in.Now;
+    for (const auto& [id, value] : task.Messages)
+      if (withClone || id != M::ConsumeStateClone) data.Apply(id, value);
+  };
+  TRoomBoardData twice(TRoomBoardKind::Plain), once(TRoomBoardKind::Plain);
+  load(twice, true);
+  load(once, false);
+  ASSERT_GT(once.cdsVConsumeState->RecordCount(), 0);
+  EXPECT_EQ(twice.cdsVConsumeStateClone->DataPacket(), once.cdsVConsumeState->DataPacket());
+  for (const auto member : {&TRoomBoardData::cdsVConsumeState, &TRoomBoardData::cdsVConsumeStateTmp,
+                            &TRoomBoardData::cdsVWorkerQueue, &TRoomBoardData::cdsHandBrand,
+                            &TRoomBoardData::cdsRoomMune, &TRoomBoardData::cdsWorkerState,
+                            &TRoomBoardData::cdsConsumeWorker})
+    EXPECT_EQ((twice.*member)->DataPacket(), (once.*member)->DataPacket()) << (once.*member)->Name.toStdString();
+
+  // Marked with other options, the second load marks anew.
+  TRoomBoardData other(TRoomBoardKind::Plain);
+  load(other, false);
+  for (const auto& [id, value] : task.Messages) {
+    if (id == M::ConsumeState) other.MarkOptions.Now = in.Now.IncMinute(30);
+    other.Apply(id, value);
+  }
+  EXPECT_NE(other.cdsVConsumeState->DataPacket(), once.cdsVConsumeState->DataPacket());
+}
+
 // ---- hand-tag activation --------------------------------------------
 
 class HandBrandActivateTest : public TBoardTest {

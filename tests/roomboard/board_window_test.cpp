@@ -18,10 +18,15 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "foundation/shared/json_db.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "platform/field.h"
 #include "platform/ds_client_callback_channel_manager.h"
+#include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/frontdesk/room_call_rule_client.h"
+#include "proxies/members/save_all_packet.h"
+#include "platform/currency.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "appserver/rules/roomboard/room_board_rules.h"
 #include "appserver/rules/server_now.h"
@@ -343,6 +348,129 @@ TEST_F(BoardWindowTest, AnotherWorkstationsSaveRepaintsOnlyTheTouchedTile) {
   other.AsyncNotifyGenerateRoom(QStringLiteral("001"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return board->lvRoom->Face(i108) == before[size_t(i108)]; }, 20000));
   channel.UnregisterCallback(QStringLiteral("board-b-cb"));
+  TWexoBackgroundWorker::CleanBackgroundWork();
+  TWexoBackgroundWorker::SetPause({});
+  SetRoutineClock({});
+  SetServerNow({});
+}
+
+// Every dataset of the board, as its packet (empty when closed).
+std::vector<QByteArray> BoardPackets(TRoomBoardData& d) {
+  std::vector<QByteArray> out;
+  for (TClientDataSet* ds :
+       {d.cdsCurDayNOSchedule.get(), d.cdsLockingHandBrand.get(), d.cdsNotCheckoutHandbrandDateTime.get(),
+        d.cdsOneDayDestine.get(), d.cdsDepurate.get(), d.cdsVRoomCall.get(), d.cdsRoom.get(), d.cdsRoomClone.get(),
+        d.cdsHandBrand.get(), d.cdsVReceive.get(), d.cdsVWorkerQueue.get(), d.cdsVWorkerQueueTmp.get(),
+        d.cdsVWorkerQueueClone.get(), d.cdsWorkerQueueByDynamic.get(), d.cdsWQSTATISTICSNOTFINISHED.get(),
+        d.cdsAbnormalWorkerQueue.get(), d.cdsTeaBill.get(), d.cdsVConsumeStateClone.get(), d.cdsVConsumeState.get(),
+        d.cdsVConsumeStateTmp.get(), d.cdsVConsumeStateStopClock.get(), d.cdsRoomMune.get(), d.cdsWorkerState.get(),
+        d.cdsConsumeWorker.get()})
+    out.push_back(ds->DataPacket());
+  return out;
+}
+
+// Two workstations on one server: the first opens a bill with a line on
+// room 108 in one save, as the cashier does; the second's board, called
+// back, changes and paints only that tile, and a full refresh afterwards,
+// every read of the server made anew, shows the same datasets and faces.
+TEST_F(BoardWindowTest, ABillSavedOnAnotherWorkstationChangesOnlyItsTileAndAFullRefreshAgrees) {
+  const TDateTime now = TDateTime::Now();
+  SetServerNow([now] { return now; });
+  SetRoutineClock([now] { return now; });
+  TWexoBackgroundWorker::SetPause([](int) {});
+  TWexoBackgroundWorker::InitBackgroundWork();
+  TDSClientCallbackChannelManager channel;
+  channel.ChannelName = QStringLiteral("LZDLAChannel");
+  channel.DSHostname = QStringLiteral("127.0.0.1");
+  channel.DSPort = QString::number(FFixture->Server().Port());
+  channel.UserName = FFixture->Server().User();
+  channel.Password = FFixture->Server().Password();
+  channel.ManagerId = QStringLiteral("board-c");
+  channel.PollWaitMs = 1000;
+  ASSERT_TRUE(channel.RegisterCallback(QStringLiteral("board-c-cb"), new TRoomsChanged));
+
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+  ASSERT_TRUE(Settled(board, 20));
+  board->Timer1->stop();
+  board->tmrRoomCallColor->stop();
+  const int i108 = board->lvRoom->IndexOf(QStringLiteral("108"));
+  ASSERT_GE(i108, 0);
+  ASSERT_EQ(board->lvRoom->Face(i108).State, QStringLiteral("空闲"));
+  std::vector<TTileFace> before;
+  for (int i = 0; i < board->lvRoom->Count(); ++i) before.push_back(board->lvRoom->Face(i));
+  const int lines = board->Data().cdsVConsumeState->RecordCount();
+  QTest::qWait(50);
+  board->lvRoom->TakePaintedTiles();
+
+  const QString bill = QStringLiteral("X-R108B");
+  {
+    TClientDataSet receive;
+    receive.SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
+    receive.Append();
+    receive.FieldByName(QStringLiteral("F_ID"))->SetAsString(bill);
+    receive.FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(QStringLiteral("001"));
+    receive.FieldByName(QStringLiteral("F_ROOMID"))->SetAsString(QStringLiteral("001-R108"));
+    receive.FieldByName(QStringLiteral("F_DATETIME"))->SetAsDateTime(now.IncMinute(-5));
+    receive.FieldByName(QStringLiteral("F_PERSONAMOUNT"))->SetAsInteger(2);
+    receive.Post();
+    TConsumeRuleClient consume;
+    TClientDataSet line;
+    line.SetData(consume.GetByReceiveID(QStringLiteral("-1")));
+    line.Append();
+    line.FieldByName(QStringLiteral("F_ID"))->SetAsString(bill + QStringLiteral("-L1"));
+    line.FieldByName(QStringLiteral("F_RECEIVEID"))->SetAsString(bill);
+    line.FieldByName(QStringLiteral("F_GOODSID"))->SetAsString(QStringLiteral("D001"));
+    line.FieldByName(QStringLiteral("F_PRICE"))->SetAsCurrency(Currency(50));
+    line.FieldByName(QStringLiteral("F_ENTERDATETIME"))->SetAsDateTime(now.IncMinute(-4));
+    line.Post();
+    int errors = -1;
+    QString message;
+    consume.Save(BuildSaveAllPacketOfDeltas({{QStringLiteral("T_RECEIVE"), receive.Delta()},
+                                             {QStringLiteral("T_CONSUME"), line.Delta()}}),
+                 errors, message, true);
+    ASSERT_EQ(errors, 0) << message.toStdString();
+    TRoomRuleClient rooms;
+    rooms.UpdateStateByID(QStringLiteral("'001-R108'"), false);
+    rooms.AsyncNotifyGenerateRoom(QStringLiteral("001"));
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return board->lvRoom->Face(i108).State != u"空闲"; }, 20000));
+  ASSERT_TRUE(Settled(board, 20));
+  QTest::qWait(50);
+  EXPECT_EQ(board->Data().cdsVConsumeState->RecordCount(), lines + 1);
+  // The shared rooms, of which only the changed rows were converted anew,
+  // are those of the stored snapshot converted whole.
+  {
+    TClientDataSet whole, installed;
+    TJSONDB::JsonToClientDataSet(TRoomRuleClient().GetRoomJsonByShopID(QStringLiteral("001")), &whole);
+    installed.SetData(whole.Data());
+    EXPECT_EQ(CdsDSSM->cdsJsonRoom->DataPacket(), installed.DataPacket());
+  }
+  std::vector<int> painted = board->lvRoom->TakePaintedTiles();
+  std::sort(painted.begin(), painted.end());
+  painted.erase(std::unique(painted.begin(), painted.end()), painted.end());
+  EXPECT_EQ(painted, std::vector<int>{i108});
+  for (int i = 0; i < board->lvRoom->Count(); ++i)
+    if (i != i108) EXPECT_EQ(board->lvRoom->Face(i), before[size_t(i)]) << board->lvRoom->Caption(i).toStdString();
+
+  // A full refresh: every table counted as written, so no read is served
+  // from what the server kept. (The save's own callback may have started
+  // one more refresh: the board is taken between two.)
+  ASSERT_TRUE(Settled(board, 20));
+  const std::vector<QByteArray> packets = BoardPackets(board->Data());
+  std::vector<TTileFace> after;
+  for (int i = 0; i < board->lvRoom->Count(); ++i) after.push_back(board->lvRoom->Face(i));
+  TDatabase::RaiseWriteGenerationFromOutside();
+  board->LoadDataSource();
+  ASSERT_TRUE(Settled(board, 20));
+  const std::vector<QByteArray> full = BoardPackets(board->Data());
+  ASSERT_EQ(full.size(), packets.size());
+  for (size_t i = 0; i < full.size(); ++i) EXPECT_EQ(full[i], packets[i]) << "dataset " << i;
+  for (int i = 0; i < board->lvRoom->Count(); ++i)
+    EXPECT_EQ(board->lvRoom->Face(i), after[size_t(i)]) << board->lvRoom->Caption(i).toStdString();
+
+  Sql(QStringLiteral("DELETE FROM T_CONSUME WHERE F_RECEIVEID = 'X-R108B'; DELETE FROM T_RECEIVE WHERE F_ID = 'X-R108B';"
+                     "UPDATE T_ROOM SET F_STATE = '空闲' WHERE F_ID = '001-R108'"));
+  channel.UnregisterCallback(QStringLiteral("board-c-cb"));
   TWexoBackgroundWorker::CleanBackgroundWork();
   TWexoBackgroundWorker::SetPause({});
   SetRoutineClock({});

@@ -21,6 +21,7 @@
 #include <set>
 
 #include "appserver/database.h"
+#include "appserver/rules/generation_cache.h"
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
@@ -97,47 +98,6 @@ std::vector<TOpenReceive> LoadReceives(TDatabase& db, const QString& shop) {
   }
   return out;
 }
-
-// The last read of each shop of each database. A read serves every call
-// until one of the tables it reads is written: the saves that change what
-// the boards show are seen by the next call, and a board's refresh, which
-// only reads, makes each read once at most. The read is handed the last
-// value, to keep what the writes left as it was.
-template <typename T>
-class TGenerationCache {
- public:
-  explicit TGenerationCache(QStringList aTables) : FTables(std::move(aTables)) {}
-  template <typename F>
-  std::shared_ptr<const T> Current(TDatabase& db, const QString& shop, F&& read) {
-    const std::pair<uint64_t, QString> key{db.Instance(), shop};
-    const uint64_t generation = TDatabase::WriteGenerationOf(FTables);
-    std::shared_ptr<const T> last;
-    {
-      std::lock_guard lock(FMutex);
-      auto it = FEntries.find(key);
-      if (it != FEntries.end() && it->second.generation == generation) return it->second.value;
-      if (it != FEntries.end()) last = it->second.value;
-    }
-    auto value = std::make_shared<const T>(read(last.get()));
-    std::lock_guard lock(FMutex);
-    TEntry& entry = FEntries[key];
-    if (!entry.value || entry.generation <= generation) entry = {generation, value};
-    if (FEntries.size() > 64) {  // databases of finished tests
-      for (auto it = FEntries.begin(); it != FEntries.end();)
-        it = it->first.first == key.first ? std::next(it) : FEntries.erase(it);
-    }
-    return value;
-  }
-
- private:
-  struct TEntry {
-    uint64_t generation = 0;
-    std::shared_ptr<const T> value;
-  };
-  const QStringList FTables;
-  std::mutex FMutex;
-  std::map<std::pair<uint64_t, QString>, TEntry> FEntries;
-};
 
 std::vector<TOpenLine> ReadOpenLines(TDatabase& db, const QString& shop) {
   QSqlQuery q = PlainRows(
@@ -301,11 +261,16 @@ struct TSnapshot {
   TDateTime builtAt;
   QByteArray json, digest;
   Variant packet;  // the rows as a packet
+  // The packet's columns (the rows' members) and each row's values.
+  QStringList keys;
+  std::vector<TPacketRow> packetRows;
   int rowsMade = 0;  // rows made anew, not kept from the build before
 };
 
 QByteArray JsonArrayOf(const std::vector<QByteArray>& items);
 Variant RowsPacket(const QJsonArray& rows);
+TPacketRow PacketRowOf(const QJsonObject& o, const QStringList& keys);
+Variant PacketOf(const QStringList& keys, const std::vector<TPacketRow>& rows);
 QByteArray CompactJson(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 
 std::atomic<uint64_t> gRoomRowsMade{0};
@@ -337,6 +302,8 @@ TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now, const
     while (q.next()) depurate[q.value(0).toString()] = QStringLiteral("待清扫");
   }
 
+  // Per row, the row of aLast's packet it keeps (none: made anew).
+  std::vector<std::optional<size_t>> keptPacketRow;
   QSqlQuery q = PlainRows(TPacketService(db),
                           QStringLiteral("SELECT rm.*, rt.F_NAME AS F_ROOMTYPENAME FROM T_ROOM rm LEFT JOIN T_ROOMTYPE rt "
                                          "ON rt.F_ID = rm.F_ROOMTYPEID WHERE {shop:rm.F_SHOPID} ORDER BY rm.F_SHOWID"),
@@ -364,6 +331,7 @@ TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now, const
         s.inputs.push_back(std::move(inputs));
         s.stableJson.push_back(aLast->stableJson[k]);
         s.rowJson.push_back(moved ? CompactJson(o) : aLast->rowJson[k]);
+        keptPacketRow.push_back(moved ? std::nullopt : std::optional<size_t>(k));
         continue;
       }
     }
@@ -421,11 +389,22 @@ TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now, const
     s.rows.append(o);
     s.timed.push_back(std::move(timed));
     s.inputs.push_back(std::move(inputs));
+    keptPacketRow.push_back(std::nullopt);
   }
   gRoomRowsMade += uint64_t(s.rowsMade);
   s.json = JsonArrayOf(s.rowJson);
   s.digest = QCryptographicHash::hash(JsonArrayOf(s.stableJson), QCryptographicHash::Sha1).toHex();
-  s.packet = RowsPacket(s.rows);
+  if (s.rows.isEmpty()) {
+    s.packet = RowsPacket(s.rows);
+    return s;
+  }
+  s.keys = s.rows.first().toObject().keys();
+  const bool sameKeys = aLast && aLast->keys == s.keys;
+  s.packetRows.reserve(keptPacketRow.size());
+  for (size_t i = 0; i < keptPacketRow.size(); ++i)
+    s.packetRows.push_back(sameKeys && keptPacketRow[i] ? aLast->packetRows[*keptPacketRow[i]]
+                                                        : PacketRowOf(s.rows.at(qsizetype(i)).toObject(), s.keys));
+  s.packet = PacketOf(s.keys, s.packetRows);
   return s;
 }
 
@@ -482,14 +461,20 @@ QByteArray JsonArrayOf(const std::vector<QByteArray>& items) {
   return out;
 }
 
-// The rows as a packet of text columns (every row has the same members).
-Variant RowsPacket(const QJsonArray& rows) {
-  TDataPacket p;
-  if (rows.isEmpty()) {
-    for (const char* n : {"F_ID", "F_ROOMSHOWID", "F_State"}) p.Fields.push_back({QString::fromLatin1(n), ftString, 100});
-    return Variant(p.ToJson());
+// One row's values in the order of the packet's columns.
+TPacketRow PacketRowOf(const QJsonObject& o, const QStringList& keys) {
+  TPacketRow row;
+  row.Values.reserve(size_t(keys.size()));
+  for (const QString& k : keys) {
+    const QJsonValue x = o.value(k);
+    row.Values.push_back(x.isNull() || x.isUndefined() ? Variant::Null() : Variant(x.toString()));
   }
-  const QStringList keys = rows.first().toObject().keys();
+  return row;
+}
+
+// A packet of text columns.
+Variant PacketOf(const QStringList& keys, const std::vector<TPacketRow>& rows) {
+  TDataPacket p;
   for (const QString& k : keys) {
     TPacketField f;
     f.Name = k;
@@ -497,16 +482,22 @@ Variant RowsPacket(const QJsonArray& rows) {
     f.Size = 200;
     p.Fields.push_back(f);
   }
-  for (const QJsonValue& v : rows) {
-    const QJsonObject o = v.toObject();
-    TPacketRow row;
-    for (const QString& k : keys) {
-      const QJsonValue x = o.value(k);
-      row.Values.push_back(x.isNull() || x.isUndefined() ? Variant::Null() : Variant(x.toString()));
-    }
-    p.Rows.push_back(std::move(row));
-  }
+  p.Rows = rows;
   return Variant(p.ToJson());
+}
+
+// The rows as a packet of text columns (every row has the same members).
+Variant RowsPacket(const QJsonArray& rows) {
+  if (rows.isEmpty()) {
+    TDataPacket p;
+    for (const char* n : {"F_ID", "F_ROOMSHOWID", "F_State"}) p.Fields.push_back({QString::fromLatin1(n), ftString, 100});
+    return Variant(p.ToJson());
+  }
+  const QStringList keys = rows.first().toObject().keys();
+  std::vector<TPacketRow> values;
+  values.reserve(size_t(rows.size()));
+  for (const QJsonValue& v : rows) values.push_back(PacketRowOf(v.toObject(), keys));
+  return PacketOf(keys, values);
 }
 
 Variant TimeParam(const QString& text) {

@@ -1,13 +1,16 @@
 // The rotation queue as the room boards read it: the queue rows with the
 // technicians' states, the finished and abnormal jobs, and the counts of
 // the board's counters. A technician with an open, started and unfinished
-// line counts as on a job (2) whatever his queue row says; the break flag
+// line counts as on a job (2) whatever his queue row says (the technicians
+// on a job are found once, from the open bills, not per queue row through
+// every line they ever had); the break flag
 // and the counts of leave and of the near end of duty come from the shift
 // times of the queue rows and the leave requests.
 #include <QSqlQuery>
 #include <map>
 #include <set>
 
+#include "appserver/rules/generation_cache.h"
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/reception/reception_rules.h"
@@ -21,8 +24,8 @@ namespace {
 const char16_t* const kQueueRows =
     u"SELECT q.F_ID, q.F_WORKERID, wk.F_ID AS F_SHOWWORKERID, wk.F_NAME, wk.F_SEX, q.F_HEADSHIPID, "
     u"q.F_CURRENTINDEX AS F_INDEX, q.F_CURRENTINDEX, q.F_ISOVERTIME, 0 AS F_ISBREAKTIME, "
-    u"CASE WHEN EXISTS (SELECT 1 FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID "
-    u"JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID WHERE cw.F_WORKERID = q.F_WORKERID AND c.F_STARTDATETIME IS NOT NULL "
+    u"CASE WHEN q.F_WORKERID IN (SELECT cw.F_WORKERID FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = "
+    u"cw.F_CONSUMEID JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID WHERE c.F_STARTDATETIME IS NOT NULL "
     u"AND c.F_ENDDATETIME IS NULL AND " WEXO_OPEN_BILL u") THEN '2' "
     u"ELSE CAST(COALESCE(q.F_WORKERSTATE, 1) AS VARCHAR(2)) END AS F_WORKERSTATE, "
     u"CAST(NULL AS VARCHAR(10)) AS F_ISDRAWQUEUESTATE, CAST(NULL AS VARCHAR(10)) AS F_AWOKE, "
@@ -80,16 +83,31 @@ void srv::TWorkerQueueRule::GetNOQueueWorkerCount(const QString& aShopID, QStrin
   GetWorkerCount(aShopID, oFreeCount, oWorkCount, oRestCount, leave, stop, destine, approaching);
 }
 
-// Started jobs of the day, checked out or not, and the open jobs of every day.
+// Started jobs of the day, checked out or not, and the open jobs of every
+// day; kept per shop and day until a line, its technicians or its bill is
+// written (the day's checked-out jobs are a pass over every bill).
 void srv::TWorkerQueueRule::GetOneDayTotalAmountByShop(const QString& aShopID, int& oOneDayCheckAount,
                                                        int& oOneDayNoCheckAmount, int& oNoCheckAmount) {
-  const Variant today(ServerNow().DatePart());
-  const QString base = QStringLiteral(
-      "SELECT COUNT(*) FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r ON "
-      "r.F_ID = c.F_RECEIVEID WHERE {shop:r.F_SHOPID} AND c.F_STARTDATETIME IS NOT NULL AND ");
-  const QString open = QString::fromUtf16(WEXO_OPEN_BILL);
-  oOneDayCheckAount =
-      PlainCount(Packets(), base + QStringLiteral("NOT ") + open + QStringLiteral(" AND c.F_STARTDATETIME >= ?"), aShopID, {today});
-  oOneDayNoCheckAmount = PlainCount(Packets(), base + open + QStringLiteral(" AND c.F_STARTDATETIME >= ?"), aShopID, {today});
-  oNoCheckAmount = PlainCount(Packets(), base + open, aShopID, {});
+  struct TCounts {
+    int checkedOut = 0, open = 0, all = 0;
+  };
+  static TGenerationCache<TCounts> cache(
+      {QStringLiteral("T_CONSUMEWORKER"), QStringLiteral("T_CONSUME"), QStringLiteral("T_RECEIVE")});
+  const TDateTime day = ServerNow().DatePart();
+  const auto counts = cache.Current(Db(), aShopID + QLatin1Char('\n') + day.toDateString(), [&](const TCounts*) {
+    const Variant today(day);
+    const QString base = QStringLiteral(
+        "SELECT COUNT(*) FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r ON "
+        "r.F_ID = c.F_RECEIVEID WHERE {shop:r.F_SHOPID} AND c.F_STARTDATETIME IS NOT NULL AND ");
+    const QString open = QString::fromUtf16(WEXO_OPEN_BILL);
+    TCounts n;
+    n.checkedOut = PlainCount(Packets(), base + QStringLiteral("NOT ") + open + QStringLiteral(" AND c.F_STARTDATETIME >= ?"),
+                              aShopID, {today});
+    n.open = PlainCount(Packets(), base + open + QStringLiteral(" AND c.F_STARTDATETIME >= ?"), aShopID, {today});
+    n.all = PlainCount(Packets(), base + open, aShopID, {});
+    return n;
+  });
+  oOneDayCheckAount = counts->checkedOut;
+  oOneDayNoCheckAmount = counts->open;
+  oNoCheckAmount = counts->all;
 }

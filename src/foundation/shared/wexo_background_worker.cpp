@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QSaveFile>
 #include <QSemaphore>
@@ -15,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
@@ -25,6 +27,7 @@
 #include "platform/client_data_set.h"
 #include "platform/computer_identity.h"
 #include "platform/data_packet.h"
+#include "platform/field.h"
 #include "platform/http_get.h"
 #include "proxies/frontdesk/micro_pay_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
@@ -516,6 +519,102 @@ void TWexoBackgroundWorker::Schedule(int, const TWexoJobData& pvData) {
   w.Wake.notify_all();
 }
 
+namespace {
+// The items of a JSON array text, each as its own text; none when the text
+// is not an array of complete items.
+std::optional<std::vector<QStringView>> ArrayItems(QStringView t) {
+  qsizetype i = 0;
+  const auto space = [&] {
+    while (i < t.size() && t[i].isSpace()) ++i;
+  };
+  space();
+  if (i >= t.size() || t[i] != u'[') return std::nullopt;
+  ++i;
+  std::vector<QStringView> items;
+  space();
+  if (i < t.size() && t[i] == u']') return items;
+  while (i < t.size()) {
+    space();
+    const qsizetype from = i;
+    int depth = 0;
+    bool text = false;
+    for (; i < t.size(); ++i) {
+      const QChar c = t[i];
+      if (text) {
+        if (c == u'\\') ++i;
+        else if (c == u'"') text = false;
+      } else if (c == u'"') {
+        text = true;
+      } else if (c == u'{' || c == u'[') {
+        ++depth;
+      } else if (c == u'}' || c == u']') {
+        if (depth == 0) break;
+        --depth;
+      } else if (c == u',' && depth == 0) {
+        break;
+      }
+    }
+    if (i >= t.size() || text || i == from) return std::nullopt;
+    items.push_back(t.mid(from, i - from).trimmed());
+    if (t[i] == u']') {
+      ++i;
+      space();
+      if (i != t.size()) return std::nullopt;
+      return items;
+    }
+    ++i;  // the comma
+  }
+  return std::nullopt;
+}
+
+// The rows of the snapshot text last read, by the text of each row: a row
+// whose text is that of the last read is put in with the values it had
+// then; only the others are converted. The first row is always converted,
+// as its members name the columns.
+struct TLastRoomJson {
+  std::mutex Mutex;
+  QStringList Fields;
+  QHash<QString, std::vector<Variant>> Rows;
+};
+TLastRoomJson& LastRoomJson() {
+  static TLastRoomJson last;
+  return last;
+}
+
+void RoomJsonToRows(const QString& json, TClientDataSet* rooms) {
+  const auto items = ArrayItems(json);
+  if (!items || items->empty()) {
+    TJSONDB::JsonToClientDataSet(json, rooms);
+    return;
+  }
+  TLastRoomJson& last = LastRoomJson();
+  std::lock_guard lock(last.Mutex);
+  QHash<QString, std::vector<Variant>> rows;
+  bool first = true;
+  for (const QStringView item : *items) {
+    const QString text = item.toString();
+    const auto kept = first ? last.Rows.constEnd() : last.Rows.constFind(text);
+    if (kept != last.Rows.constEnd()) {
+      rooms->AppendRecord(*kept);
+      rows.insert(text, *kept);
+      continue;
+    }
+    TJSONDB::JsonToClientDataSet(QLatin1Char('[') + text + QLatin1Char(']'), rooms);
+    if (first && rooms->FieldNames() != last.Fields) {
+      last.Rows.clear();
+      last.Fields = rooms->FieldNames();
+    }
+    first = false;
+    rooms->Last();
+    std::vector<Variant> values;
+    values.reserve(rooms->FieldList().size());
+    for (TField* f : rooms->FieldList()) values.push_back(f->FieldKind() == fkData ? f->Value() : Variant());
+    rows.insert(text, std::move(values));
+  }
+  last.Rows = std::move(rows);
+}
+}  // namespace
+
 bool TWexoBackgroundWorker::ReadJsonRoomData(Variant& aData, QString& aFreshTime) {
   aData = Variant::Null();
   try {
@@ -524,7 +623,7 @@ bool TWexoBackgroundWorker::ReadJsonRoomData(Variant& aData, QString& aFreshTime
     aFreshTime = client.GetLastFreshTimeByShopID(CurrentShopID);
     if (json.isEmpty()) throw std::runtime_error(QStringLiteral("房态未生成").toStdString());
     TClientDataSet rooms;
-    TJSONDB::JsonToClientDataSet(json, &rooms);
+    RoomJsonToRows(json, &rooms);
     if (rooms.Active()) aData = rooms.Data();
     return true;
   } catch (const std::exception& e) {
