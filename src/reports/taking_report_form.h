@@ -61,6 +61,17 @@ class TTakingReporTForm : public TJournalPeriodForm {
   // sales file of the listed bills into a chosen folder.
   void ToggleExportPanel();
   void ExportMallSales();
+  // "删除(&D)" (right 17) and "改单(&E)" (right 32), each else by a
+  // temporary grant of its right.
+  void bbtnDeleteClick();
+  void bbtnCancelClick();
+  // The current bill deleted or, aIsChange, edited: checked, asked,
+  // reversed on the server, recorded, and for an edit reopened in the
+  // cashier.
+  void EditOrDeleteCheckOut(bool aIsChange);
+  // The shop middleware's copy of the bill brought in line, asked again
+  // while it fails.
+  void UpdateLocalBusinessData(const QString& aReceiveIDs, const QString& aCheckOutID, bool aIsChange);
 
   TClientDataSet* cdsCheckOut() const { return FJournal.get(); }
   TClientDataSet* cdsPriorReceive() const { return FPrior.get(); }
@@ -75,6 +86,8 @@ class TTakingReporTForm : public TJournalPeriodForm {
   QPushButton* bbtnDetail = nullptr;
   report_grid::TColumnChooser* pnlSetup = nullptr;
   QPushButton* bbtnReturn = nullptr;
+  QPushButton* bbtnDelete = nullptr;
+  QPushButton* bbtnCancel = nullptr;
   QMenu* pmMain = nullptr;
   QWidget* pnlExport = nullptr;
   QLineEdit* edtShopID = nullptr;

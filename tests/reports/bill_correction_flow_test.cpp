@@ -1,0 +1,248 @@
+// Deleting and editing checked-out bills from the takings journal against
+// the in-process server with the demo shop, after live checkouts through
+// the cashier's pipeline: the member's money back with its balance-log row
+// and a check value that checks, the supplementary recharge deducted, the
+// credit bill gone, the voucher free again, the change-log rows and the
+// member's SMS; a second workstation deleting the same bill changes
+// nothing; an edited bill opens again and checks out anew with its remark.
+#include <QDateTime>
+#include <QDateTimeEdit>
+#include <QFile>
+
+#include "cards/verification_word.h"
+#include "cashier/cash_check_out_pipeline.h"
+#include "checkout/cash_base_behavior.h"
+#include "checkout/checkout_module.h"
+#include "foundation/app_info.h"
+#include "foundation/app_path.h"
+#include "foundation/module_registry.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "platform/gbk.h"
+#include "proxies/frontdesk/check_out_rule_client.h"
+#include "reception/receive_merge.h"
+#include "reports/taking_report_form.h"
+#include "serverlink/cds_dssm.h"
+#include "storedvalue/vouchers/input_ticket.h"
+#include "tests/cashier/check_out_pipeline_host.h"
+#include "tests/reception/reception_fixture.h"
+#include "tests/reception/recording_cashier.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/screenshot.h"
+
+namespace {
+
+QString FlowQ(const char* s) { return QString::fromUtf8(s); }
+
+class BillCorrection : public TReceptionTest {
+ protected:
+  void SetUp() override {
+    TReceptionTest::SetUp();
+    TCashBaseBehavior::RegisterCashForm(FContext, 0);
+    TCashBaseBehavior::SetConsumeAutoID(&host.state.consumeAutoID);
+    TCashBaseBehavior::SetIsPriorCheckOut(&host.state.FIsPriorCheckOut);
+    TCashBaseBehavior::SetSplitReceiveID(&host.state.FSplitReceiveID);
+    SystemParameter.CanCheckBeforeEndConsume = true;
+    SystemParameter.IsDataUpLoad = true;
+    for (const char* id : {"IsAllowSetHandBrandNull", "IsCompelVerificationClinetCanMoney"})
+      FShopValues << qMakePair(FlowQ(id), One(FlowQ("SELECT F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_SHOPID = '001' AND F_ID = '%1'").arg(FlowQ(id))));
+    SetShopParameter(FlowQ("IsAllowSetHandBrandNull"), FlowQ("1"));
+    SetShopParameter(FlowQ("IsCompelVerificationClinetCanMoney"), FlowQ("1"));
+    ModuleRegistry().Clear();
+    RegisterCheckoutModule(ModuleRegistry());
+    ModuleRegistry().Refill<TCashierHost>(&cashier);
+  }
+  void TearDown() override {
+    ModuleRegistry().Clear();
+    for (const auto& [id, value] : FShopValues)
+      if (value != u"<none>") SetShopParameter(id, value);
+    Sql(FlowQ("UPDATE T_TICKET SET F_STATE = CASE F_ID WHEN '001-TK0003' THEN 1 ELSE 0 END, F_CHECKOUTID = NULL, F_RECEIVEID = NULL, "
+          "F_CONSUMEID = NULL WHERE F_ID LIKE '001-TK%';"
+          "DELETE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID IN (SELECT F_ID FROM T_CHECKOUT WHERE F_RECEIVEID LIKE 'B-%');"
+          "DELETE FROM T_MONEYLOG WHERE F_MEMBERID LIKE 'B-%'; DELETE FROM T_CREDIT WHERE F_CLIENTID LIKE 'B-%';"
+          "DELETE FROM T_SUPPLEMENT WHERE F_CLIENTID LIKE 'B-%'; DELETE FROM T_CHECKOUT WHERE F_RECEIVEID LIKE 'B-%';"
+          "DELETE FROM T_WORKERQUEUESTATISTICS WHERE F_CONSUMEWORKERID LIKE 'B-%';"
+          "DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID LIKE 'B-%'; DELETE FROM T_CONSUME WHERE F_RECEIVEID LIKE 'B-%';"
+          "DELETE FROM T_DEPURATE WHERE F_ROOMID IN ('001-R108', '001-R109');"
+          "DELETE FROM T_DATAUPLOADLOG; DELETE FROM T_RECEIVE WHERE F_ID LIKE 'B-%'; DELETE FROM T_CLIENT WHERE F_ID LIKE 'B-%';"));
+    TRoomRuleClient().UpdateStateByID(FlowQ("'001-R108','001-R109'"), false);
+    TCashBaseBehavior::ResetContext();
+    TReceptionTest::TearDown();
+  }
+  // A bill with a foot bath by a technician and a tea, of the member when
+  // given (500 of stored value, an SMS number), loaded for the checkout.
+  void OpenBill(const QString& bill, const QString& room, const QString& member = QString()) {
+    ASSERT_EQ(OpenTestBill(bill, room, QString(), {{bill + FlowQ("-L1"), FlowQ("D001"), FlowQ("001-DA06")}, {bill + FlowQ("-L2"), FlowQ("D008"), QString()}})
+                  .first,
+              0);
+    if (!member.isEmpty())
+      Sql(FlowQ("INSERT INTO T_CLIENT (F_ID, F_NAME, F_CANCOSTMONEY, F_PRESENTMONEY, F_REBATE, F_GOODSREBATE, F_SERVEREBATE, "
+            "F_ISSMSAWOKE, F_MOVETEL, F_VerificationWord) VALUES ('%1', '王五', 500, 0, 100, 100, 100, 1, '13800000001', '%3');"
+            "UPDATE T_RECEIVE SET F_CLIENTID = '%1' WHERE F_ID = '%2';")
+              .arg(member, bill, MakeVerificationWord(member, Currency(500).toString(), VerificationKey())));
+    LoadBill(bill);
+  }
+  static void LoadBill(const QString& bill) {
+    for (TClientDataSet* ds : {CdsDSSM->cdsReceive, CdsDSSM->cdsConsume, CdsDSSM->cdsConsumeWorker, CdsDSSM->cdsCheckOut,
+                               CdsDSSM->cdsTicketEdit, CdsDSSM->cdsTicketClone, CdsDSSM->cdsCheckOutPay, CdsDSSM->cdsClient})
+      ds->Close();
+    TReceiveMerge merge;
+    ASSERT_TRUE(merge.AddToCheckOut(bill, TReceivePriorType::Bill));
+  }
+  // The journal on the bill, which it lists.
+  static void OnBill(TTakingReporTForm& form, const QString& checkout) {
+    form.WaitForLoad();
+    const QDateTime now = QDateTime::currentDateTime();
+    form.dbdtehStart->setDateTime(now.addDays(-1));
+    form.dbdtehEnd->setDateTime(now.addDays(1));
+    form.SearchCheckOut();
+    form.WaitForLoad();
+    ASSERT_TRUE(form.cdsCheckOut()->Locate(FlowQ("F_ID"), Variant(checkout))) << checkout.toStdString();
+  }
+  static Currency Balance(const QString& member) {
+    return Currency::fromDouble(One(FlowQ("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = '%1'").arg(member)).toDouble());
+  }
+  static bool WordChecks(const QString& member) {
+    return CheckVerificationWord(member, Balance(member).toString(),
+                                 One(FlowQ("SELECT F_VerificationWord FROM T_CLIENT WHERE F_ID = '%1'").arg(member)), VerificationKey());
+  }
+  static int Count(const QString& sql) { return One(sql).toInt(); }
+
+  QList<QPair<QString, QString>> FShopValues;
+  TCashFormContext FContext;
+  TPipelineHost host;
+  TCashCheckOutPipeline pipeline{host};
+  TDialogAnswerer boxes;
+  TRecordingCashForm cashier{[](const QString& sql) { Sql(sql); }};
+};
+
+// Stored value with a supplementary recharge and a voucher: the delete
+// gives back what the question announced, once.
+TEST_F(BillCorrection, ADeletedStoredValueBillGivesEverythingBackOnce) {
+  OpenBill(FlowQ("B-R1"), FlowQ("001-R108"), FlowQ("B-M1"));
+  {
+    TInputTicket entry;
+    entry.NumberText = FlowQ("QJ0001");
+    entry.Add();
+  }
+  host.clientAnswer = true;
+  boxes.Answer(ID::YES).Answer(ID::OK);
+  ASSERT_TRUE(pipeline.SaveCheckOut(FlowQ("储值卡"))) << boxes.Texts().join(u'\n').toStdString();
+  const QString id = pipeline.LastCheckOutID();
+  const Currency paid = Currency::fromDouble(
+      One(FlowQ("SELECT SUM(F_GATHERING) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1' AND F_TYPE = '储值卡'").arg(id)).toDouble());
+  ASSERT_GT(paid, Currency());
+  ASSERT_EQ(Balance(FlowQ("B-M1")), Currency(500) - paid);
+  ASSERT_EQ(One(FlowQ("SELECT F_STATE FROM T_TICKET WHERE F_ID = '001-TK0001'")), FlowQ("1"));
+  // The top-up the recharge window made with the bill (70 onto the card).
+  Sql(FlowQ("INSERT INTO T_SUPPLEMENT (F_ID, F_SHOPID, F_CLIENTID, F_DATETIME, F_MONEY, F_CANCOSTMONEY, F_SUPPLEMENTTYPE) "
+        "SELECT 'B-S1', '001', 'B-M1', F_CHECKOUTDATETIME, 70, 70, '补充' FROM T_CHECKOUT WHERE F_ID = '%1';"
+        "INSERT INTO T_SUPPLEMENTPAYMENT (F_ID, F_SupplementID, F_TYPE, F_Money) VALUES ('B-SP1', 'B-S1', '现金', 70);"
+        "UPDATE T_CLIENT SET F_CANCOSTMONEY = F_CANCOSTMONEY + 70 WHERE F_ID = 'B-M1';"
+        "UPDATE T_CHECKOUT SET F_SupplementMoney = 70 WHERE F_ID = '%1';")
+          .arg(id));
+  {
+    const TAppInfo info;
+    info.WriteFlag(TAppInfoKey::IsSendDeleteCheckout, true);
+  }
+  QFile::remove(WexoAppFile(FlowQ("sms.txt")));
+
+  TTakingReporTForm form;
+  OnBill(form, id);
+  boxes.Clear();
+  boxes.Answer(ID::YES);
+  form.show();
+  SaveScreenshot(&form, FlowQ("taking_journal_delete"));
+  form.EditOrDeleteCheckOut(false);
+  ASSERT_GE(boxes.Texts().size(), 1);
+  const QString question = boxes.Texts()[0];
+  EXPECT_TRUE(question.startsWith(FlowQ("您真的要删除单号为[") + id + FlowQ("]的结帐单吗？"))) << question.toStdString();
+  for (const char* line : {"该帐单是储值卡结帐,会员余额将自动加回!", "该帐单存在补充金额,补充充值单将被删除,补充金额将自动扣除!",
+                           "消费券号:[001-TK0001]"})
+    EXPECT_TRUE(question.contains(FlowQ(line))) << line;
+  EXPECT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join(u'\n').toStdString();
+
+  // The bill and its receptions gone; the money back, the top-up taken off.
+  EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)), 0);
+  EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'B-R1'")), 0);
+  EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(id)), 0);
+  EXPECT_EQ(Balance(FlowQ("B-M1")), Currency(500));
+  EXPECT_TRUE(WordChecks(FlowQ("B-M1")));
+  EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_SUPPLEMENT WHERE F_ID = 'B-S1'")) +
+                Count(FlowQ("SELECT COUNT(*) FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = 'B-S1'")),
+            0);
+  EXPECT_EQ(One(FlowQ("SELECT F_ACTION || '|' || F_OLDMONEY || '|' || F_CURMONEY FROM T_MONEYLOG WHERE F_KEYID = '%1' "
+                  "AND F_ACTION = '营业流水删单'").arg(id)),
+            FlowQ("营业流水删单|") + (Currency(500) - paid + Currency(70)).toString() + u'|' + (Currency(570)).toString());
+  EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_KEYID = 'B-S1' AND F_ACTION = '删除补充充值'")), 1);
+  EXPECT_EQ(One(FlowQ("SELECT F_STATE || '|' || COALESCE(F_CHECKOUTID, '') FROM T_TICKET WHERE F_ID = '001-TK0001'")), FlowQ("0|"));
+  // The two change-log rows, the row out of the journal, the member told.
+  EXPECT_EQ(One(FlowQ("SELECT GROUP_CONCAT(F_OPERATION, ',') FROM (SELECT F_OPERATION FROM T_DATAUPLOADLOG WHERE F_TABLENAME = "
+                  "'T_CHECKOUT' AND F_KEYID = '%1' ORDER BY F_OPERATION)").arg(id)),
+            FlowQ("删单记录备份,营业流水删单"));
+  EXPECT_EQ(One(FlowQ("SELECT F_RECEIVEID FROM T_DATAUPLOADLOG WHERE F_KEYID = '%1' AND F_OPERATION = '营业流水删单'").arg(id)),
+            FlowQ("'B-R1'"));
+  EXPECT_FALSE(form.cdsCheckOut()->Locate(FlowQ("F_ID"), Variant(id)));
+  QFile sms(WexoAppFile(FlowQ("sms.txt")));
+  ASSERT_TRUE(sms.open(QIODevice::ReadOnly));
+  const QString handOff = Gbk::decode(sms.readAll());
+  EXPECT_TRUE(handOff.startsWith(FlowQ("13800000001"))) << handOff.toStdString();
+  EXPECT_TRUE(handOff.contains(FlowQ("结帐单[") + id + FlowQ("]，已删单，新余额为500"))) << handOff.toStdString();
+
+  // A second workstation deleting the same bill is refused; nothing moves.
+  int errors = 0;
+  QString message;
+  TCheckOutRuleClient().DeleteByID(false, id, FlowQ("管理员"), FlowQ("001"), errors, message);
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(message, FlowQ("结账单[") + id + FlowQ("]不存在!"));
+  EXPECT_EQ(Balance(FlowQ("B-M1")), Currency(500));
+  // The checkout's own row and the reversal's.
+  EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_KEYID = '%1'").arg(id)), 2);
+}
+
+// A credit bill edited: the credit and the member's credit total go, the
+// bill is open again with its lines and goes to the cashier with the backup
+// text, and its next checkout carries that remark.
+TEST_F(BillCorrection, AnEditedCreditBillOpensAgainAndChecksOutWithItsRemark) {
+  OpenBill(FlowQ("B-R2"), FlowQ("001-R109"), FlowQ("B-M2"));
+  host.clientAnswer = true;
+  host.payType = FlowQ("挂账");
+  boxes.Answer(ID::OK).Answer(ID::OK);
+  ASSERT_TRUE(pipeline.SaveCheckOut(FlowQ("挂账"))) << boxes.Texts().join(u'\n').toStdString();
+  const QString id = pipeline.LastCheckOutID();
+  ASSERT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_CREDIT WHERE F_CHECKOUTID = '%1'").arg(id)), 1);
+  ASSERT_GT(One(FlowQ("SELECT F_CREDITMONEY FROM T_CLIENT WHERE F_ID = 'B-M2'")).toDouble(), 0);
+
+  TTakingReporTForm form;
+  OnBill(form, id);
+  boxes.Clear();
+  boxes.Answer(ID::YES);
+  form.EditOrDeleteCheckOut(true);
+  EXPECT_TRUE(boxes.Texts().value(0).startsWith(FlowQ("您真的要对[") + id + FlowQ("]改单吗？"))) << boxes.Texts().join(u'\n').toStdString();
+  EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)), 0);
+  EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_CREDIT WHERE F_CHECKOUTID = '%1'").arg(id)), 0);
+  EXPECT_DOUBLE_EQ(One(FlowQ("SELECT F_CREDITMONEY FROM T_CLIENT WHERE F_ID = 'B-M2'")).toDouble(), 0);
+  EXPECT_EQ(Balance(FlowQ("B-M2")), Currency(500));
+  EXPECT_EQ(One(FlowQ("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'B-R2'")), QString());
+  EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'B-R2'")), 2);
+  ASSERT_EQ(cashier.Calls.size(), 1);
+  const QString reopened = cashier.Calls[0];
+  ASSERT_TRUE(reopened.startsWith(FlowQ("ReopenChangedBill B-R2|/改单记录备份 - "))) << reopened.toStdString();
+  EXPECT_TRUE(reopened.contains(FlowQ("结账单号:") + id + u' '));
+  EXPECT_EQ(One(FlowQ("SELECT F_OPERATION FROM T_DATAUPLOADLOG WHERE F_KEYID = '%1' AND F_OPERATION LIKE '%备份'").arg(id)),
+            FlowQ("改单记录备份"));
+
+  // Checked out again in the cashier, with the remark.
+  host.state.FChangeRemark = reopened.section(u'|', 1);
+  host.payType = FlowQ("现金");
+  LoadBill(FlowQ("B-R2"));
+  boxes.Clear();
+  ASSERT_TRUE(pipeline.SaveCheckOut(FlowQ("现金"))) << boxes.Texts().join(u'\n').toStdString();
+  const QString again = pipeline.LastCheckOutID();
+  EXPECT_NE(again, id);
+  EXPECT_TRUE(One(FlowQ("SELECT F_REMARK FROM T_CHECKOUT WHERE F_ID = '%1'").arg(again)).startsWith(FlowQ("/改单记录备份 - ")));
+  EXPECT_TRUE(One(FlowQ("SELECT F_REMARK FROM T_CHECKOUT WHERE F_ID = '%1'").arg(again)).endsWith(FlowQ(" ...详细信息请到更新日志查看")));
+  EXPECT_EQ(One(FlowQ("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'B-R2'")), again);
+}
+
+}  // namespace
