@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <functional>
 
 #include "cards/verification_word.h"
 #include "cashier/cash_check_out_pipeline.h"
@@ -243,6 +244,79 @@ TEST_F(BillCorrection, AnEditedCreditBillOpensAgainAndChecksOutWithItsRemark) {
   EXPECT_TRUE(One(FlowQ("SELECT F_REMARK FROM T_CHECKOUT WHERE F_ID = '%1'").arg(again)).startsWith(FlowQ("/改单记录备份 - ")));
   EXPECT_TRUE(One(FlowQ("SELECT F_REMARK FROM T_CHECKOUT WHERE F_ID = '%1'").arg(again)).endsWith(FlowQ(" ...详细信息请到更新日志查看")));
   EXPECT_EQ(One(FlowQ("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'B-R2'")), again);
+}
+
+// The refusals after the question leave the bill as it was: a stored-value
+// part with the balance on the IC card, a mobile-payment part not refunded
+// (before the question), a backup the server did not keep.
+TEST_F(BillCorrection, RefusalsLeaveTheBillAsItWas) {
+  OpenBill(FlowQ("B-R3"), FlowQ("001-R108"));
+  boxes.Answer(ID::OK);
+  ASSERT_TRUE(pipeline.SaveCheckOut(FlowQ("现金"))) << boxes.Texts().join(u'\n').toStdString();
+  const QString id = pipeline.LastCheckOutID();
+  struct TCase {
+    const char* types;
+    std::function<void()> arrange;
+    std::vector<int> answers;
+    QStringList texts;  // after the question when it is asked
+  } cases[] = {
+      {"现金|储值卡", [] { SystemParameter.IsMoneySaveCard = 1; }, {ID::YES, ID::OK},
+       {FlowQ("余额存在IC卡上时不能删除,以免造成余额不同步！")}},
+      {"移动支付|现金",
+       [&] { Sql(FlowQ("INSERT INTO T_MICROPAY (F_ID, F_SHOPID, F_CHECKOUTID, F_ISREFUND) VALUES ('B-MP1', '001', '%1', 0)").arg(id)); },
+       {ID::OK}, {FlowQ("此结帐单支付方式为微支付,如需改删单需要先退款。")}},
+      {"现金",
+       [] {
+         ShopParameter.IsUseDelBusinessDataBackup = true;
+         Db().Exec(FlowQ("CREATE TRIGGER B_NO_BACKUP BEFORE INSERT ON T_DELBUSINESSBACKUP BEGIN SELECT RAISE(IGNORE); END"));
+       },
+       {ID::YES, ID::OK}, {FlowQ("操作失败，请检查！")}},
+  };
+  for (const TCase& c : cases) {
+    Sql(FlowQ("UPDATE T_CHECKOUT SET F_TYPE = '%1' WHERE F_ID = '%2'").arg(FlowQ(c.types), id));
+    c.arrange();
+    TTakingReporTForm form;
+    OnBill(form, id);
+    boxes.Clear();
+    for (int a : c.answers) boxes.Answer(a);
+    form.EditOrDeleteCheckOut(false);
+    const QStringList texts = boxes.Texts();
+    EXPECT_EQ(texts.mid(texts.size() - c.texts.size()), c.texts) << c.types;
+    EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)), 1) << c.types;
+    EXPECT_EQ(One(FlowQ("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'B-R3'")), id) << c.types;
+    SystemParameter.IsMoneySaveCard = 0;
+    ShopParameter.IsUseDelBusinessDataBackup = false;
+    Sql(FlowQ("DELETE FROM T_MICROPAY WHERE F_ID = 'B-MP1'"));
+    Db().Exec(FlowQ("DROP TRIGGER IF EXISTS B_NO_BACKUP"));
+  }
+}
+
+// The stock the bill took out comes back with the delete (stock taken at
+// checkout, AutoUpdateStorageType 2), in one save with its lines gone.
+TEST_F(BillCorrection, TheStockTakenOutComesBack) {
+  OpenBill(FlowQ("B-R4"), FlowQ("001-R108"));
+  boxes.Answer(ID::OK);
+  ASSERT_TRUE(pipeline.SaveCheckOut(FlowQ("现金"))) << boxes.Texts().join(u'\n').toStdString();
+  const QString id = pipeline.LastCheckOutID();
+  const QString month = CurrentMonth;
+  CurrentMonth = FlowQ("B-2026-12");
+  SystemParameter.AutoUpdateStorageType = 2;
+  // What the checkout's stock-out booked: two teas out of the depot.
+  Sql(FlowQ("INSERT INTO T_TAKEOUTDETAIL (F_AUTOID, F_ID, F_MONTH, F_GOODSID, F_AMOUNT, F_DEPOTID, F_SHOPID) "
+            "VALUES (990001, '%1', 'B-2026-12', 'D008', 2, 'B-DEP', '001');"
+            "INSERT INTO T_STORAGE (F_AUTOID, F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, F_INITIAL, F_OUT) "
+            "VALUES (990001, 'D008', '001', 'B-2026-12', 'B-DEP', 10, 2);")
+          .arg(id));
+  TTakingReporTForm form;
+  OnBill(form, id);
+  boxes.Clear();
+  boxes.Answer(ID::YES);
+  form.EditOrDeleteCheckOut(false);
+  CurrentMonth = month;
+  EXPECT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join(u'\n').toStdString();
+  EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_TAKEOUTDETAIL WHERE F_ID = '%1'").arg(id)), 0);
+  EXPECT_DOUBLE_EQ(One(FlowQ("SELECT F_OUT FROM T_STORAGE WHERE F_AUTOID = 990001")).toDouble(), 0);
+  Sql(FlowQ("DELETE FROM T_STORAGE WHERE F_AUTOID = 990001"));
 }
 
 }  // namespace
