@@ -7,7 +7,14 @@
 // nothing; an edited bill opens again and checks out anew with its remark.
 #include <QDateTime>
 #include <QDateTimeEdit>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
+#include <QTimer>
 #include <functional>
 
 #include "cards/verification_word.h"
@@ -17,6 +24,8 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
+#include "foundation/qt_message_box_host.h"
+#include "platform/message_box_host.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/gbk.h"
@@ -251,7 +260,6 @@ TEST_F(BillCorrection, AnEditedCreditBillOpensAgainAndChecksOutWithItsRemark) {
 // (before the question), a backup the server did not keep.
 TEST_F(BillCorrection, RefusalsLeaveTheBillAsItWas) {
   OpenBill(FlowQ("B-R3"), FlowQ("001-R108"));
-  boxes.Answer(ID::OK);
   ASSERT_TRUE(pipeline.SaveCheckOut(FlowQ("现金"))) << boxes.Texts().join(u'\n').toStdString();
   const QString id = pipeline.LastCheckOutID();
   struct TCase {
@@ -295,7 +303,6 @@ TEST_F(BillCorrection, RefusalsLeaveTheBillAsItWas) {
 // checkout, AutoUpdateStorageType 2), in one save with its lines gone.
 TEST_F(BillCorrection, TheStockTakenOutComesBack) {
   OpenBill(FlowQ("B-R4"), FlowQ("001-R108"));
-  boxes.Answer(ID::OK);
   ASSERT_TRUE(pipeline.SaveCheckOut(FlowQ("现金"))) << boxes.Texts().join(u'\n').toStdString();
   const QString id = pipeline.LastCheckOutID();
   const QString month = CurrentMonth;
@@ -317,6 +324,57 @@ TEST_F(BillCorrection, TheStockTakenOutComesBack) {
   EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_TAKEOUTDETAIL WHERE F_ID = '%1'").arg(id)), 0);
   EXPECT_DOUBLE_EQ(One(FlowQ("SELECT F_OUT FROM T_STORAGE WHERE F_AUTOID = 990001")).toDouble(), 0);
   Sql(FlowQ("DELETE FROM T_STORAGE WHERE F_AUTOID = 990001"));
+}
+
+// The question shown for real (the program's Qt message box) over the
+// journal, shot with it and answered No: nothing is deleted.
+class TQuestionShot : public TMessageBoxHost {
+ public:
+  explicit TQuestionShot(QWidget* aWindow) : FWindow(aWindow), FOld(TMessageBoxHost::Install(this)) {}
+  ~TQuestionShot() override { TMessageBoxHost::Install(FOld); }
+  QStringList texts;
+  int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags) override {
+    texts << text;
+    QTimer::singleShot(0, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      QPixmap picture = FWindow->grab();
+      const QPixmap shown = box->grab();
+      QPainter(&picture).drawPixmap((picture.width() - shown.width()) / 2, 20, shown);
+      QLabel both;
+      both.setPixmap(picture);
+      both.resize(picture.size());
+      SaveScreenshot(&both, FlowQ("taking_journal_question"));
+      for (QAbstractButton* b : box->buttons())
+        if (b->text() == MessageBoxButtonText(ID::NO)) b->click();
+    });
+    return TQtMessageBoxHost::Instance().MessageBox(parent, text, caption, flags);
+  }
+  bool InputQuery(QWidget*, const QString&, const QString&, QString*, bool) override { return false; }
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return QString(); }
+  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return QString(); }
+  QString ExistingDirectory(QWidget*, const QString&, const QString&) override { return QString(); }
+
+ private:
+  QWidget* FWindow;
+  TMessageBoxHost* FOld;
+};
+
+TEST_F(BillCorrection, NoToTheQuestionKeepsTheBill) {
+  OpenBill(FlowQ("B-R5"), FlowQ("001-R108"));
+  ASSERT_TRUE(pipeline.SaveCheckOut(FlowQ("现金"))) << boxes.Texts().join(u'\n').toStdString();
+  const QString id = pipeline.LastCheckOutID();
+  TTakingReporTForm form;
+  OnBill(form, id);
+  form.resize(1000, 420);
+  form.show();
+  {
+    TQuestionShot shot(&form);
+    form.EditOrDeleteCheckOut(false);
+    EXPECT_EQ(shot.texts, QStringList{FlowQ("您真的要删除单号为[") + id + FlowQ("]的结帐单吗？\r\r如该帐单存在挂账单,挂账单将被删除!")});
+  }
+  EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)), 1);
+  EXPECT_TRUE(form.cdsCheckOut()->Locate(FlowQ("F_ID"), Variant(id)));
 }
 
 }  // namespace
