@@ -47,7 +47,7 @@ void MoveBalance(TDatabase& db, TMemberMoney& m, Currency change, const QString&
   const QString logID = AutoID::KeyText(AutoID::ReserveBlockInTransaction(db, ReversalMoneyLogKind, shop, 1), shop);
   db.Exec(QStringLiteral("INSERT INTO T_MONEYLOG (F_ID, F_DATETIME, F_ACTION, F_USERID, F_OLDMONEY, F_CURMONEY, F_KEYID, "
                          "F_SHOPID, F_MEMBERID, F_MEMBERNAME, F_REMARK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-          {logID, ServerNowValue(db), action, NotNullText(user).left(10), DbMoney(db, old), DbMoney(db, m.balance), keyID,
+          {logID, ServerNowValue(db), action, NotNullText(user).left(10), DbMoney(db, old), DbMoney(db, m.balance), keyID.left(20),
            NotNullText(shop), m.id, NotNullText(m.name),
            QStringLiteral(u"通过[%1]余额从[%2]变化到[%3]").arg(action, old.toString(), m.balance.toString())});
 }
