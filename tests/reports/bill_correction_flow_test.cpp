@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
+#include <QProcess>
+#include <QTest>
 #include <functional>
 
 #include "cards/verification_word.h"
@@ -32,6 +34,7 @@
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "reception/receive_merge.h"
 #include "reports/taking_report_form.h"
+#include "reports/worker_sale_report_form.h"
 #include "serverlink/cds_dssm.h"
 #include "storedvalue/vouchers/input_ticket.h"
 #include "tests/cashier/check_out_pipeline_host.h"
@@ -39,6 +42,7 @@
 #include "tests/reception/recording_cashier.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -375,6 +379,73 @@ TEST_F(BillCorrection, NoToTheQuestionKeepsTheBill) {
   }
   EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)), 1);
   EXPECT_TRUE(form.cdsCheckOut()->Locate(FlowQ("F_ID"), Variant(id)));
+}
+
+// The figures agree after a delete and an edit checked out again: the
+// takings journal, the takings report (kind 3) and the day's checkouts give
+// one consumption total, and the journal's cash column the cash payments.
+TEST_F(BillCorrection, TheFiguresAgreeAfterADeleteAndAnEdit) {
+  const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
+  OpenBill(FlowQ("B-R6"), FlowQ("001-R108"));
+  ASSERT_TRUE(pipeline.SaveCheckOut(FlowQ("现金"))) << boxes.Texts().join(u'\n').toStdString();
+  const QString deleted = pipeline.LastCheckOutID();
+  OpenBill(FlowQ("B-R7"), FlowQ("001-R109"));
+  ASSERT_TRUE(pipeline.SaveCheckOut(FlowQ("现金"))) << boxes.Texts().join(u'\n').toStdString();
+  const QString edited = pipeline.LastCheckOutID();
+  {
+    TTakingReporTForm form;
+    OnBill(form, deleted);
+    boxes.Clear();
+    boxes.Answer(ID::YES);
+    form.EditOrDeleteCheckOut(false);
+    ASSERT_TRUE(form.cdsCheckOut()->Locate(FlowQ("F_ID"), Variant(edited)));
+    boxes.Clear();
+    boxes.Answer(ID::YES);
+    form.EditOrDeleteCheckOut(true);
+  }
+  LoadBill(FlowQ("B-R7"));
+  boxes.Clear();
+  ASSERT_TRUE(pipeline.SaveCheckOut(FlowQ("现金"))) << boxes.Texts().join(u'\n').toStdString();
+  const QDateTime end = QDateTime::currentDateTime().addSecs(60);
+
+  const Currency stored = Currency::fromDouble(
+      One(FlowQ("SELECT SUM(F_CONSUME) FROM T_CHECKOUT WHERE F_RECEIVEID LIKE 'B-%'")).toDouble());
+  const Currency cash = Currency::fromDouble(
+      One(FlowQ("SELECT SUM(p.F_GATHERING) FROM T_CHECKOUTPAYMENT p JOIN T_CHECKOUT c ON c.F_ID = p.F_CHECKOUTID "
+                "WHERE c.F_RECEIVEID LIKE 'B-%' AND p.F_TYPE = '现金'")).toDouble());
+  ASSERT_GT(stored, Currency());
+  EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_RECEIVEID LIKE 'B-%'")), 1);
+
+  Currency journal, journalCash;
+  {
+    TTakingReporTForm form;
+    form.WaitForLoad();
+    form.dbdtehStart->setDateTime(start);
+    form.dbdtehEnd->setDateTime(end);
+    form.SearchCheckOut();
+    form.WaitForLoad();
+    TClientDataSet* rows = form.cdsCheckOut();
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+      journal += rows->FieldByName(FlowQ("F_CONSUME"))->AsCurrency();
+      journalCash += rows->FieldByName(FlowQ("现金"))->AsCurrency();
+    }
+  }
+  Currency report;
+  {
+    QProcess::execute(FlowQ("cp"), {FlowQ("-r"), TestReportDir(), WexoAppPath()});
+    TWorkerSaleReporTForm w;
+    w.SetPrintModal(cTakingReport);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
+    w.dbdtehStart->setDateTime(start);
+    w.dbdtehEnd->setDateTime(end);
+    w.bbtnRefsh->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
+    TClientDataSet* m = w.cdsMain();
+    for (m->First(); !m->Eof(); m->Next()) report += m->FieldByName(FlowQ("F_CONSUME"))->AsCurrency();
+  }
+  EXPECT_EQ(journal, stored);
+  EXPECT_EQ(journalCash, cash);
+  EXPECT_EQ(report, stored);
 }
 
 }  // namespace
