@@ -430,7 +430,7 @@ TEST_F(BillCorrection, TheFiguresAgreeAfterADeleteAndAnEdit) {
       journalCash += rows->FieldByName(FlowQ("现金"))->AsCurrency();
     }
   }
-  Currency report;
+  Currency report, handOver;
   {
     QProcess::execute(FlowQ("cp"), {FlowQ("-r"), TestReportDir(), WexoAppPath()});
     TWorkerSaleReporTForm w;
@@ -442,10 +442,20 @@ TEST_F(BillCorrection, TheFiguresAgreeAfterADeleteAndAnEdit) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
     TClientDataSet* m = w.cdsMain();
     for (m->First(); !m->Eof(); m->Next()) report += m->FieldByName(FlowQ("F_CONSUME"))->AsCurrency();
+    // The operator's hand-over of the same period.
+    w.SetPrintModal(cHandOverReport);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
+    w.dbdtehStart->setDateTime(start);
+    w.dbdtehEnd->setDateTime(end);
+    w.bbtnRefsh->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
+    m->First();
+    handOver = m->FieldByName(FlowQ("F_CONSUME"))->AsCurrency();
   }
   EXPECT_EQ(journal, stored);
   EXPECT_EQ(journalCash, cash);
   EXPECT_EQ(report, stored);
+  EXPECT_EQ(handOver, stored);
 }
 
 }  // namespace
