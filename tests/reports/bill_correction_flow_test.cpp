@@ -35,6 +35,7 @@
 #include "reception/receive_merge.h"
 #include "reports/taking_report_form.h"
 #include "reports/worker_sale_report_form.h"
+#include "rights/temp_accredit.h"
 #include "serverlink/cds_dssm.h"
 #include "storedvalue/vouchers/input_ticket.h"
 #include "tests/cashier/check_out_pipeline_host.h"
@@ -456,6 +457,37 @@ TEST_F(BillCorrection, TheFiguresAgreeAfterADeleteAndAnEdit) {
   EXPECT_EQ(journalCash, cash);
   EXPECT_EQ(report, stored);
   EXPECT_EQ(handOver, stored);
+}
+
+// Without right 17 (or 32) the operator is asked for a temporary grant of
+// it; a refused grant runs nothing, a granted one goes on to the question.
+TEST_F(BillCorrection, WithoutTheRightATemporaryGrantIsAsked) {
+  OpenBill(FlowQ("B-R8"), FlowQ("001-R108"));
+  ASSERT_TRUE(pipeline.SaveCheckOut(FlowQ("现金"))) << boxes.Texts().join(u'\n').toStdString();
+  const QString id = pipeline.LastCheckOutID();
+  ShopParameter.IsTempAccredit = true;
+  UserPopedom[16] = u'0';
+  UserPopedom[31] = u'0';
+  QStringList asked;
+  bool grant = false;
+  ModuleRegistry().Refill<TTempAccreditService>().Grant = [&](int aRight, const QString& aFrom, const QString& aSummary,
+                                                               QString& oUser) {
+    asked << QString::number(aRight) + u'|' + aFrom + u'|' + aSummary;
+    oUser = FlowQ("店长");
+    return grant;
+  };
+  TTakingReporTForm form;
+  OnBill(form, id);
+  boxes.Clear();
+  form.bbtnDeleteClick();
+  form.bbtnCancelClick();
+  EXPECT_EQ(asked, (QStringList{FlowQ("17|营业流水删单|操作员:管理员"), FlowQ("32|营业流水改单|操作员:管理员")}));
+  EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
+  grant = true;
+  boxes.Answer(ID::NO);
+  form.bbtnDeleteClick();
+  EXPECT_TRUE(boxes.Texts().value(0).startsWith(FlowQ("您真的要删除单号为["))) << boxes.Texts().join(u'\n').toStdString();
+  EXPECT_EQ(Count(FlowQ("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)), 1);
 }
 
 }  // namespace
