@@ -60,6 +60,7 @@ TAppServerSettings TAppServerSettings::Load(const QString& iniPath) {
   s.logLevel = ini.ReadString(QStringLiteral("Server"), QStringLiteral("LogLevel"), s.logLevel);
   s.cipherKey = ini.ReadString(QStringLiteral("Security"), QStringLiteral("CipherKey"), s.cipherKey);
   s.resetPassword = ini.ReadString(QStringLiteral("Security"), QStringLiteral("ResetPassword"), s.resetPassword);
+  s.verificationKey = ini.ReadString(QStringLiteral("Security"), QStringLiteral("VerificationKey"), s.verificationKey);
   s.dsUser = ini.ReadString(QStringLiteral("DataSnap"), QStringLiteral("UserName"), QString());
   s.dsPassword = EnvOr("WEXO_DS_PASSWORD", ini.ReadString(QStringLiteral("DataSnap"), QStringLiteral("Password"), QString()));
   if (s.dsPassword.isEmpty())
@@ -124,7 +125,7 @@ struct TAppServer::Impl {
 TAppServer::TAppServer(const TAppServerSettings& settings, std::shared_ptr<spdlog::logger> logger)
     : d(std::make_unique<Impl>(settings, std::move(logger))) {
   RegisterAllRules(d->registry);
-  SetServerSecuritySettings(settings.cipherKey, settings.resetPassword);
+  SetServerSecuritySettings(settings.cipherKey, settings.resetPassword, settings.verificationKey);
 }
 
 TAppServer::~TAppServer() { Stop(); }

@@ -21,7 +21,10 @@
 //              WEXO_DB_PASSWORD), BusyTimeoutMs (5000), Synchronous (FULL)
 //   [Security] CipherKey ("quirm": the workstations' settings key, under
 //              which the operators' rights are stored), ResetPassword
-//              ("305172": what "重设密码" sets)
+//              ("305172": what "重设密码" sets), VerificationKey ("lzWxo":
+//              the workstations' member balance check key, with which the
+//              server renews the check value of a balance it changes;
+//              never logged)
 //   [Demo]     AdminPassword, CashierPassword (or WEXO_DEMO_ADMIN_PASSWORD,
 //              WEXO_DEMO_CASHIER_PASSWORD): the demo operators' passwords
 //              for --init-demo
@@ -71,6 +74,7 @@ struct TAppServerSettings {
   TDatabaseSettings database;
   QString cipherKey = QStringLiteral("quirm");
   QString resetPassword = QStringLiteral("305172");
+  QString verificationKey = QStringLiteral("lzWxo");  // never logged
 
   // Reads the settings file; raises EServerSettingsError on a missing
   // file, an unknown driver or a missing password.

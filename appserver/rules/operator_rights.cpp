@@ -7,6 +7,7 @@
 #include "appserver/login_throttle.h"
 #include "appserver/rules/password_hash.h"
 #include "appserver/server_rule.h"
+#include "platform/verification_word.h"
 #include "platform/zarn_des.h"
 
 namespace {
@@ -15,6 +16,7 @@ struct TSecurity {
   std::mutex lock;
   QString key = QStringLiteral("quirm");
   QString reset = QStringLiteral("305172");
+  QString verification = DefaultVerificationKey();
 };
 
 TSecurity& Security() {
@@ -34,8 +36,14 @@ QString ServerResetPassword() {
   return Security().reset;
 }
 
-void SetServerSecuritySettings(const QString& aCipherKey, const QString& aResetPassword) {
+QString ServerVerificationKey() {
   std::lock_guard<std::mutex> g(Security().lock);
+  return Security().verification;
+}
+
+void SetServerSecuritySettings(const QString& aCipherKey, const QString& aResetPassword, const QString& aVerificationKey) {
+  std::lock_guard<std::mutex> g(Security().lock);
+  Security().verification = aVerificationKey.isEmpty() ? DefaultVerificationKey() : aVerificationKey;
   Security().key = aCipherKey.isEmpty() ? QStringLiteral("quirm") : aCipherKey;
   Security().reset = aResetPassword.isEmpty() ? QStringLiteral("305172") : aResetPassword;
 }

@@ -11,10 +11,13 @@ struct TRuleContext;
 
 // The cipher key of stored rights ([Security] CipherKey, "quirm" as on the
 // workstations) and the password "重设密码" sets ([Security] ResetPassword,
-// "305172"); process-wide, set by the server at start.
+// "305172") and the member balance check key ([Security] VerificationKey,
+// the workstations' default); process-wide, set by the server at start.
 QString ServerCipherKey();
 QString ServerResetPassword();
-void SetServerSecuritySettings(const QString& aCipherKey, const QString& aResetPassword);
+QString ServerVerificationKey();
+void SetServerSecuritySettings(const QString& aCipherKey, const QString& aResetPassword,
+                               const QString& aVerificationKey = QString());
 
 // The stored form of a plain rights string of the record aName.
 QString StoredRights(const QString& aPlain, const QString& aName);

@@ -79,6 +79,16 @@ class TCashFormCashierHost : public TCashierHost {
     form.show();
     form.raise();
   }
+  void ReopenChangedBill(const QStringList& aReceiveIDs, const QString& aChangeRemark) override {
+    if (aReceiveIDs.isEmpty()) return;
+    TCashForm& form = EnsureCashForm();
+    form.SetIsCheckOut(false);
+    form.SetReceiveID(aReceiveIDs.first());
+    for (qsizetype i = 1; i < aReceiveIDs.size(); ++i) TReceiveMerge().AddToCheckOut(aReceiveIDs[i], TReceivePriorType::Bill);
+    form.State().FChangeRemark = aChangeRemark;
+    form.show();
+    form.raise();
+  }
   void ModifyWorkers(const QString& aReceiveID) override {
     TCashForm& form = EnsureCashForm();
     form.SetIsCheckOut(true);

@@ -4,6 +4,7 @@
 #pragma once
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -36,6 +37,10 @@ class TCashierHost {
   // Shows the cashier on the bill (an empty id: a new empty bill);
   // aIsCheckOut: the bill is checked out.
   virtual void ShowReceive(const QString& aReceiveID, bool aIsCheckOut) = 0;
+  // The receptions of an edited checkout, open again: the first loaded,
+  // the others taken to its checkout; their next checkout carries
+  // aChangeRemark as its change remark. Shown, not modally.
+  virtual void ReopenChangedBill(const QStringList& aReceiveIDs, const QString& aChangeRemark) = 0;
   // Shows the cashier on a checked-out bill to correct its technicians.
   virtual void ModifyWorkers(const QString& aReceiveID) { ShowReceive(aReceiveID, true); }
   // Takes a bill to the checkout: 0 hand tag, 1 room, 2 bill id, 3 group

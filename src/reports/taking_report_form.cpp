@@ -49,6 +49,18 @@
 #include "foundation/module_registry.h"
 #include "foundation/shared/bill_consume_detail.h"
 #include "reports/report_period.h"
+#include "online/wechat_push.h"
+#include "proxies/frontdesk/hand_brand_rule_client.h"
+#include "proxies/frontdesk/micro_pay_rule_client.h"
+#include "proxies/frontdesk/room_rule_client.h"
+#include "proxies/members/client_rule_client.h"
+#include "proxies/members/ticket_rule_client.h"
+#include "proxies/staff/worker_queue_rule_client.h"
+#include "reception/cashier_host.h"
+#include "reports/engines/bill_correction.h"
+#include "reports/engines/update_local_check_out_rule.h"
+#include "rights/temp_accredit.h"
+#include "storedvalue/recharge/supplement_logic.h"
 
 using namespace cardfields;
 
@@ -145,9 +157,14 @@ TTakingReporTForm::TTakingReporTForm(QWidget* aOwner)
   bbtnDetail = new QPushButton(QStringLiteral(u"明细(&M)"), this);
   bbtnPrintGrid = new QPushButton(QStringLiteral(u"打印表格(&G)"), this);
   bbtnReturn = new QPushButton(QStringLiteral(u"返回(&R)"), this);
+  bbtnDelete = new QPushButton(QStringLiteral(u"删除(&D)"), this);
+  bbtnCancel = new QPushButton(QStringLiteral(u"改单(&E)"), this);
   buttons->addStretch();
-  for (QPushButton* b : {bbtnSearch, bbtnPrint, bbtnDetail, bbtnPrintGrid, bbtnReturn}) buttons->addWidget(b);
-  bbtnDetail->setVisible(HasPopedom(108));
+  for (QPushButton* b : {bbtnSearch, bbtnPrint, bbtnDetail, bbtnCancel, bbtnDelete, bbtnPrintGrid, bbtnReturn})
+    buttons->addWidget(b);
+  for (QPushButton* b : {bbtnDetail, bbtnCancel, bbtnDelete}) b->setVisible(HasPopedom(108));
+  connect(bbtnDelete, &QPushButton::clicked, this, &TTakingReporTForm::bbtnDeleteClick);
+  connect(bbtnCancel, &QPushButton::clicked, this, &TTakingReporTForm::bbtnCancelClick);
   connect(bbtnPrint, &QPushButton::clicked, this, &TTakingReporTForm::bbtnPrintClick);
   connect(bbtnDetail, &QPushButton::clicked, this, &TTakingReporTForm::bbtnDetailClick);
   pnlSetup = new report_grid::TColumnChooser(dxgdbbtvMain, this);
@@ -405,4 +422,164 @@ void TTakingReporTForm::ExportMallSales() {
     return;
   }
   AppInfo(QStringLiteral(u"导出完成!"));
+}
+
+void TTakingReporTForm::bbtnDeleteClick() {
+  if (HasPopedom(17) ||
+      IsSuccessfulTempLogin(17, QStringLiteral(u"营业流水删单"), QStringLiteral(u"操作员:") + LoginUserName, true))
+    EditOrDeleteCheckOut(false);
+}
+
+void TTakingReporTForm::bbtnCancelClick() {
+  if (HasPopedom(32) ||
+      IsSuccessfulTempLogin(32, QStringLiteral(u"营业流水改单"), QStringLiteral(u"操作员:") + LoginUserName, true))
+    EditOrDeleteCheckOut(true);
+}
+
+void TTakingReporTForm::EditOrDeleteCheckOut(bool aIsChange) {
+  using namespace bill_correction;
+  TClientDataSet* row = FJournal.get();
+  // 1.
+  if (ShopParameter.IsUseDayReport && row->Active() && !row->IsEmpty() &&
+      TDayLockRuleClient().GetCheckoutIdIsLock(Text(row, "F_SHOPID"), Text(row, "F_ID"))) {
+    AppInfo(QStringLiteral(u"结帐单已日结,请反日结后再进行操作!"));
+    return;
+  }
+  // 2, 3.
+  CameraRecord::TakeOne();
+  if (!row->Active() || row->IsEmpty()) return;
+  const QString bill = Text(row, "F_ID");
+  const QString types = Text(row, "F_TYPE");
+  // 4.
+  if (FPrior->Active() && !FPrior->Lookup(QStringLiteral("F_PRIORCHECKOUTID"), Variant(bill), QStringLiteral("F_ID")).isNull()) {
+    AppError(QStringLiteral(u"请先把预结账单转为结账单再进行改单删单操作！"));
+    return;
+  }
+  // 5. Any bill a mobile payment took part in.
+  if (TypesInclude(types, QStringLiteral(u"移动支付")) &&
+      !TMicroPayRuleClient().CheckCheckoutIDIsRefund(bill, Text(row, "F_SHOPID"))) {
+    AppInfo(QStringLiteral(u"此结帐单支付方式为微支付,如需改删单需要先退款。"));
+    return;
+  }
+  // 6.
+  std::vector<TVoucher> vouchers;
+  {
+    TClientDataSet tickets;
+    tickets.SetData(TTicketRuleClient().GetByCheckOutId(bill));
+    for (tickets.First(); !tickets.Eof(); tickets.Next())
+      vouchers.push_back({Text(&tickets, "F_ID"), Text(&tickets, "F_MONEY")});
+  }
+  if (!AppAsk(Question(aIsChange, bill, types, Money(row, "F_SUPPLEMENTMONEY"), vouchers), true)) return;
+  // 7. Any bill stored value took part in.
+  if (TypesInclude(types, QStringLiteral(u"储值卡")) && SystemParameter.IsMoneySaveCard == 1) {
+    AppError(QStringLiteral(u"余额存在IC卡上时不能删除,以免造成余额不同步！"));
+    return;
+  }
+  // 8.
+  const QString member = Text(row, "F_CLIENTID");
+  const Currency amount = Money(row, "F_GATHERINGSUM");
+  // 9.
+  if (!TUpdateLocalCheckOutRule().CreateLocalBillLog(bill, Text(row, "F_RECEIVEID"), aIsChange, CurrentShopID)) {
+    AppError(QStringLiteral(u"改单失败，请重新改单~！"));
+    return;
+  }
+  // 10.
+  const QString backup = BackupText(*row);
+  // 11. A bill the shop keeps backups of is not changed without one.
+  if (ShopParameter.IsUseDelBusinessDataBackup &&
+      !TReceiveRuleClient().DeleteCheckoutBusinessDataToBackup(
+          CurrentShopID, bill, LoginUserName, aIsChange ? QStringLiteral(u"改单") : QStringLiteral(u"删除"), 1)) {
+    AppError(QStringLiteral(u"操作失败，请检查！"));
+    return;
+  }
+  // 12.
+  {
+    int errors = -1;
+    QString message;
+    TCheckOutRuleClient().DeleteByID(aIsChange, bill, LoginUserName, CurrentShopID, errors, message);
+    if (errors > 0 || errors == -1) {
+      AppError(QStringLiteral(u"删除时有错误产生，请检查！") + message);
+      AppError(QStringLiteral(u"操作失败，请检查！"));
+      return;
+    }
+  }
+  // 13.
+  CameraRecord::SetKeyID(bill, QStringLiteral(u"改单删单"));
+  CameraRecord::EndNew(true);
+  // 14.
+  const QString rooms = Rooms(Text(row, "F_ROOMID"));
+  const TReceptions receptions = Receptions(Text(row, "F_RECEIVEID"));
+  row->Delete();
+  lblFooter->setText(FooterText());
+  // 15.
+  if (SystemParameter.AutoUpdateStorageType == 2)
+    RecalcStockOut(QString(), bill);
+  else if (SystemParameter.AutoUpdateStorageType == 1 && !aIsChange)
+    RecalcStockOut(u'(' + receptions.quoted + u')', bill);
+  // 16.
+  if (SystemParameter.IsDataUpLoad) {
+    TWexoLog log;
+    log.Start();
+    log.CreateDataUploadLog(QStringLiteral("T_CHECKOUT"), bill,
+                            aIsChange ? QStringLiteral(u"营业流水改单") : QStringLiteral(u"营业流水删单"),
+                            receptions.quoted + QStringLiteral(u"  金额:") + amount.toString(),
+                            {bill, receptions.quoted, QString(), rooms});
+    log.CreateDataUploadLog(QStringLiteral("T_CHECKOUT"), bill,
+                            aIsChange ? QStringLiteral(u"改单记录备份") : QStringLiteral(u"删单记录备份"), backup);
+    log.Commit();
+  }
+  // 17.
+  UpdateLocalBusinessData(receptions.quoted, bill, aIsChange);
+  // 18.
+  if (aIsChange) {
+    // The journal names the rooms as shown; the states go by the rooms of
+    // the reopened receptions.
+    QStringList roomIDs;
+    if (!receptions.quoted.isEmpty()) {
+      TClientDataSet open;
+      open.SetData(TReceiveRuleClient().GetByIDs(receptions.quoted));
+      for (open.First(); !open.Eof(); open.Next())
+        if (const QString room = Text(&open, "F_ROOMID"); !room.isEmpty())
+          if (const QString q = Rooms(room); !roomIDs.contains(q)) roomIDs << q;
+    }
+    const QString stateRooms = roomIDs.isEmpty() ? rooms : roomIDs.join(u',');
+    if (!stateRooms.isEmpty()) {
+      TRoomRuleClient rule;
+      if (rule.UpdateStateByID(stateRooms, false))
+        rule.AsyncNotifyGenerateRoom(CurrentShopID);
+      else
+        AppInfo(QStringLiteral(u"更新房间时出错，请检查！"));
+    }
+    if (!THandBrandRuleClient().UpdateState(CurrentShopID)) AppInfo(QStringLiteral(u"更新手牌时出错，请检查！"));
+    if (!TWorkerQueueRuleClient().UpdateState(CurrentShopID)) AppInfo(QStringLiteral(u"更新职员状态时出错，请检查！"));
+    // Every reception checked out together, merged in the cashier.
+    QStringList open = receptions.ids;
+    open.removeAll(QString());
+    if (!open.isEmpty())
+      if (TCashierHost* cashier = ServiceOrNotice<TCashierHost>()) cashier->ReopenChangedBill(open, backup);
+  }
+  // 19.
+  const TAppInfo info;
+  const QString text = info.DeleteCheckout();
+  if (!info.IsSendDeleteCheckout() || text.isEmpty()) return;
+  TClientDataSet client;
+  client.SetData(TClientRuleClient().GetByID(member));
+  if (!Row(&client) || Text(&client, "F_ISSMSAWOKE") != u"1" || Text(&client, "F_MOVETEL").trimmed().isEmpty()) return;
+  TSmsValues v;
+  v.cardID = Text(&client, "F_ID");
+  v.name = Text(&client, "F_NAME");
+  v.shopName = online::CurrentShopName();
+  v.checkOutID = bill;
+  v.user = LoginUserName;
+  v.amount = amount;
+  v.balance = Money(&client, "F_CANCOSTMONEY");
+  v.isChange = aIsChange;
+  v.cardDigits = info.FormatClientCardByMsg();
+  v.timeFormat = info.FormatDateTimeByMsg();
+  v.now = TDateTime::Now();
+  SendSMSByFile(Text(&client, "F_MOVETEL"), SmsText(text, v), 1);
+}
+
+void TTakingReporTForm::UpdateLocalBusinessData(const QString& aReceiveIDs, const QString& aCheckOutID, bool aIsChange) {
+  TUpdateLocalCheckOutRule::UpdateLocalBusinessData(aReceiveIDs, aCheckOutID, aIsChange);
 }

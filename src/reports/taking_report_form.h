@@ -62,6 +62,17 @@ class TTakingReporTForm : public TJournalPeriodForm {
   // sales file of the listed bills into a chosen folder.
   void ToggleExportPanel();
   void ExportMallSales();
+  // "删除(&D)" (right 17) and "改单(&E)" (right 32), each else by a
+  // temporary grant of its right.
+  void bbtnDeleteClick();
+  void bbtnCancelClick();
+  // The current bill deleted or, aIsChange, edited: checked, asked,
+  // reversed on the server, recorded, and for an edit reopened in the
+  // cashier.
+  void EditOrDeleteCheckOut(bool aIsChange);
+  // The shop middleware's copy of the bill brought in line, asked again
+  // while it fails.
+  void UpdateLocalBusinessData(const QString& aReceiveIDs, const QString& aCheckOutID, bool aIsChange);
 
   // "结账单补打" (right 92; Shift held: the template designer), "可视卡补打"
   // (shop parameter IsUseViewCard), "鞋吧结账单补打" on the current bill.
@@ -84,6 +95,8 @@ class TTakingReporTForm : public TJournalPeriodForm {
   QPushButton* bbtnDetail = nullptr;
   report_grid::TColumnChooser* pnlSetup = nullptr;
   QPushButton* bbtnReturn = nullptr;
+  QPushButton* bbtnDelete = nullptr;
+  QPushButton* bbtnCancel = nullptr;
   QMenu* pmMain = nullptr;
   QWidget* pnlExport = nullptr;
   QLineEdit* edtShopID = nullptr;

@@ -23,6 +23,9 @@ class TRecordingCashForm : public TCashierHost {
   }
   void ShowReceive(const QString& aReceiveID, bool) override { Shown << aReceiveID; }
   void AddToCheckOut(int aType, const QString& aValue, bool) override { Shown << QString::number(aType) + aValue; }
+  void ReopenChangedBill(const QStringList& aReceiveIDs, const QString& aChangeRemark) override {
+    Calls << QStringLiteral("ReopenChangedBill ") + aReceiveIDs.join(u',') + u'|' + aChangeRemark;
+  }
   void LoadHangReceiveCaption(const QString&) override {}
   void AppendConsumeWorkers(const Variant&) override {}
   void RemoveConsumeWorkersOf(const QString&) override {}

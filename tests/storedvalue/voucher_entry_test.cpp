@@ -389,13 +389,8 @@ TEST_F(VoucherEntry, APackageSoldIsVoidedRestoredAndReturned) {
   EXPECT_EQ(errors, 1);
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_ID = '%1'").arg(checkout)), 1);
 
-  // Unused again, but a member's balance moved by the checkout: refused too.
+  // Unused again.
   Sql(Q("UPDATE T_TICKET SET F_STATE = 0 WHERE F_ID = '%1-1'").arg(issued));
-  Sql(Q("INSERT INTO T_MONEYLOG (F_ID, F_KEYID, F_OLDMONEY, F_CURMONEY) VALUES ('V-ML1', '%1', 100, 80)").arg(checkout));
-  TCheckOutRuleClient().DeleteByID(false, checkout, Q("管理员"), Q("001"), errors, message);
-  Sql(Q("DELETE FROM T_MONEYLOG WHERE F_ID = 'V-ML1'"));
-  EXPECT_EQ(errors, 1);
-  EXPECT_TRUE(message.endsWith(Q("不能删除!"))) << message.toStdString();
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_TICKET WHERE F_PackageTicketIssuingID = '%1'").arg(issued)), 3);
   // No keeps it, Yes deletes the checkout and the package.
   boxes.Clear();

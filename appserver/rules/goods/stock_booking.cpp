@@ -226,6 +226,18 @@ Variant srv::TStockInDetailRule::GetByID(const QString& aTableName, const QStrin
                          {Variant(NotNullText(aID))}, {table});
 }
 
+// The lines of several notes: aID a list of quoted ids, in parentheses
+// or not.
+Variant srv::TStockInDetailRule::GetByIDList(const QString& aTableName, const QString& aID) {
+  const QString table = QString::fromUtf16(StockNoteKind(aTableName).table);
+  QString list = NotNullText(aID).trimmed();
+  if (list.startsWith(u'(') && list.endsWith(u')')) list = list.mid(1, list.size() - 2);
+  const QStringList ids = UnquotedList(list);
+  std::vector<Variant> params;
+  const QString where = ids.isEmpty() ? QStringLiteral("1 = 0") : InCondition(QStringLiteral("F_ID"), ids, params);
+  return Packets().Query(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY F_AUTOID").arg(table, where), params, {table});
+}
+
 // The note's packet: its lines, the stock entry the workstation computed
 // (checked, not stored) and the change-log rows.
 const TDeltaTables StockNoteDeltaTables({u"TStockInDetailRule.SaveByAllDelta"},

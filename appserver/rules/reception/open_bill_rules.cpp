@@ -133,6 +133,31 @@ bool srv::TReceiveRule::DeleteNotCheckoutBusinessDataToBackup(const QString& aSh
   return q.numRowsAffected() > 0;
 }
 
+// A checked-out bill's rows before its edit or delete (the checkout, its
+// payments, receptions, lines and line technicians) kept as one JSON
+// document; false when the checkout is not there or nothing was kept.
+bool srv::TReceiveRule::DeleteCheckoutBusinessDataToBackup(const QString& aShopID, const QString& aDataID,
+                                                           const QString& aUserID, const QString& aDelType, int aDataType) {
+  const QString id = NotNullText(aDataID).trimmed();
+  if (id.isEmpty() || Db().Scalar(QStringLiteral("SELECT 1 FROM T_CHECKOUT WHERE F_ID = ?"), {id}).isNull()) return false;
+  const QString lines = QStringLiteral("SELECT c.F_ID FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID WHERE r.F_CHECKOUTID = ?");
+  QJsonObject doc;
+  for (const auto& [name, sql] : std::vector<std::pair<QString, QString>>{
+           {QStringLiteral("T_CHECKOUT"), QStringLiteral("SELECT * FROM T_CHECKOUT WHERE F_ID = ?")},
+           {QStringLiteral("T_CHECKOUTPAYMENT"), QStringLiteral("SELECT * FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = ?")},
+           {QStringLiteral("T_RECEIVE"), QStringLiteral("SELECT * FROM T_RECEIVE WHERE F_CHECKOUTID = ?")},
+           {QStringLiteral("T_CONSUME"), QStringLiteral("SELECT * FROM T_CONSUME WHERE F_ID IN (") + lines + u')'},
+           {QStringLiteral("T_CONSUMEWORKER"), QStringLiteral("SELECT * FROM T_CONSUMEWORKER WHERE F_CONSUMEID IN (") + lines + u')'}})
+    doc.insert(name, QJsonDocument::fromJson(Packets().QueryPacket(sql, {Variant(id)})).object());
+  QSqlQuery q = Packets().Rows(
+                    QStringLiteral("INSERT INTO T_DELBUSINESSBACKUP (F_SHOPID, F_DATAID, F_USERID, F_DELTYPE, F_DATATYPE, "
+                                   "F_DATETIME, F_DATA) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {Variant(NotNullText(aShopID)), Variant(id), Variant(NotNullText(aUserID)),
+                     Variant(NotNullText(aDelType)), Variant(aDataType), Variant(ServerNowText()),
+                     Variant(QString::fromUtf8(QJsonDocument(doc).toJson(QJsonDocument::Compact)))});
+  return q.numRowsAffected() > 0;
+}
+
 // The open bills of a bill delta deleted within the caller's write
 // transaction: the bill rows of the delta (a row changed since it was read
 // refuses the whole delete), their lines, line technicians and free items,

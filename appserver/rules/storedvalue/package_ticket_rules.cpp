@@ -1,7 +1,7 @@
 // Package tickets: the definitions with their voucher lines, the packages
 // issued when their goods is checked out, voiding and restoring an issued
-// package with its unused vouchers, and a return by deleting the checkout
-// that sold it.
+// package with its unused vouchers (a return deletes the checkout that sold
+// it: checkout_reversal_rules.cpp).
 #include <QSqlQuery>
 
 #include "appserver/database.h"
@@ -254,45 +254,4 @@ QString srv::TConsumeRule::GetCheckOutIdByConsumeID(const QString& aConsumeId) {
                              "WHERE c.F_ID = ? AND COALESCE(r.F_CHECKOUTID, '') <> ''"),
               {NotNullText(aConsumeId).trimmed()})
       .toString();
-}
-
-// Deletes a checkout with its payments, receptions, lines, their workers
-// and counts, the packages its lines issued with their vouchers, and frees
-// the vouchers it used, in one transaction. A checkout that moved a
-// member's balance, left a credit, used a member's timed item or was paid
-// by a mobile payment is refused: deleting would lose that money or count.
-void srv::TCheckOutRule::DeleteByID(bool, const QString& aID, const QString&, const QString&, int& oErrorCount,
-                                    QString& oMessage) {
-  const QString id = NotNullText(aID).trimmed();
-  TSaveSteps steps;
-  steps.statements = [&] {
-    if (Db().Scalar(QStringLiteral("SELECT 1 FROM T_CHECKOUT WHERE F_ID = ?"), {id}).isNull())
-      throw ESaveRefusal(1, QStringLiteral(u"结账单[%1]不存在!").arg(id));
-    const QString lines = QStringLiteral("SELECT c.F_ID FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID WHERE r.F_CHECKOUTID = ?");
-    if (!Db().Scalar(QStringLiteral("SELECT 1 FROM T_MONEYLOG WHERE F_KEYID = ? UNION SELECT 1 FROM T_CREDIT WHERE F_CHECKOUTID = ? "
-                                    "UNION SELECT 1 FROM T_WEIXINPAY WHERE F_CHECKOUTID = ? UNION SELECT 1 FROM T_CONSUME "
-                                    "WHERE COALESCE(F_TIMEMEMBERID, '') <> '' AND F_ID IN (") +
-                         lines + u')',
-                     {id, id, id, id})
-             .isNull())
-      throw ESaveRefusal(1, QStringLiteral(u"结账单[%1]涉及会员余额、挂账、计次或移动支付,不能删除!").arg(id));
-    const QString issued = QStringLiteral("SELECT F_ID FROM T_PACKAGETICKETISSUING WHERE F_CONSUMEID IN (") + lines + u')';
-    if (!Db().Scalar(QStringLiteral("SELECT 1 FROM T_TICKET WHERE F_STATE = 1 AND F_PackageTicketIssuingID IN (") + issued + u')',
-                     {id})
-             .isNull())
-      throw ESaveRefusal(1, QStringLiteral(u"套票中有消费券已被使用\r不允许退套票!"));
-    Db().Exec(QStringLiteral("DELETE FROM T_TICKET WHERE F_PackageTicketIssuingID IN (") + issued + u')', {id});
-    Db().Exec(QStringLiteral("DELETE FROM T_PACKAGETICKETISSUING WHERE F_CONSUMEID IN (") + lines + u')', {id});
-    Db().Exec(QStringLiteral("UPDATE T_TICKET SET F_STATE = 0, F_MONEY = F_OLDMONEY, F_CHECKOUTID = NULL, F_CHECKOUTSHOPID = NULL, "
-                             "F_CHECKOUTTIME = NULL, F_CHECKOUTUSER = NULL, F_RECEIVEID = NULL, F_CONSUMEID = NULL "
-                             "WHERE F_CHECKOUTID = ?"),
-              {id});
-    Db().Exec(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_CONSUMEID IN (") + lines + u')', {id});
-    Db().Exec(QStringLiteral("DELETE FROM T_BATHAMOUNT WHERE F_CONSUMEID IN (") + lines + u')', {id});
-    Db().Exec(QStringLiteral("DELETE FROM T_CONSUME WHERE F_ID IN (") + lines + u')', {id});
-    Db().Exec(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_CHECKOUTID = ?"), {id});
-    Db().Exec(QStringLiteral("DELETE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = ?"), {id});
-    Db().Exec(QStringLiteral("DELETE FROM T_CHECKOUT WHERE F_ID = ?"), {id});
-  };
-  SaveInTransaction(steps, oErrorCount, oMessage);
 }

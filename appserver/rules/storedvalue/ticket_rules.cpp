@@ -61,3 +61,10 @@ bool srv::TTicketRule::DeleteByID(const QString& aID, QString& oMessage) {
   oMessage = QStringLiteral(u"消费券[%1]不存在或已经使用").arg(id);
   return false;
 }
+
+// The vouchers a checkout used.
+Variant srv::TTicketRule::GetByCheckOutId(const QString& aCheckOutId) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_TICKET WHERE F_CHECKOUTID = ? AND ? <> '' ORDER BY F_ID"),
+                         {Variant(NotNullText(aCheckOutId).trimmed()), Variant(NotNullText(aCheckOutId).trimmed())},
+                         {QStringLiteral("T_TICKET")});
+}

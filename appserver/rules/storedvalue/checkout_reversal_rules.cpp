@@ -1,0 +1,189 @@
+// The reversal of a checked-out bill (TCheckOutRule.DeleteByID): from the
+// takings journal an edit or a delete, from the package tickets a return.
+// Everything the checkout moved goes back in one transaction with the rows
+// that record it.
+#include <QSqlQuery>
+
+#include "appserver/database.h"
+#include "appserver/rules/foundation/auto_id_rule.h"
+#include "appserver/rules/operator_rights.h"
+#include "appserver/rules/server_now.h"
+#include "appserver/server_rule.h"
+#include "platform/currency.h"
+#include "platform/verification_word.h"
+#include "srv/frontdesk/check_out_rule.h"
+
+namespace {
+
+constexpr int ReversalMoneyLogKind = 130;
+const QString StoredValueType = QStringLiteral(u"储值卡");
+const QString StoredValueGiftType = QStringLiteral(u"储值卡赠送");
+const QString TopUpType = QStringLiteral(u"补充");
+
+Currency MoneyValue(TDatabase& db, const QVariant& v) {
+  return v.isNull() ? Currency() : db.FromDb(v, TColumnKind::Money).toCurrency(true);
+}
+
+QVariant DbMoney(TDatabase& db, Currency c) { return db.ToDb(Variant(c), TColumnKind::Money); }
+
+Currency SumOf(TDatabase& db, const QString& sql, const QVariantList& values) {
+  return MoneyValue(db, db.Scalar(sql, values));
+}
+
+struct TMemberMoney {
+  QString id, name;
+  Currency balance;
+};
+
+// One balance change of the member with its row in T_MONEYLOG and the
+// check value renewed for the new balance.
+void MoveBalance(TDatabase& db, TMemberMoney& m, Currency change, const QString& action, const QString& keyID,
+                 const QString& shop, const QString& user) {
+  if (change.isZero()) return;
+  const Currency old = m.balance;
+  m.balance = old + change;
+  db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_CANCOSTMONEY = ?, F_VerificationWord = ? WHERE F_ID = ?"),
+          {DbMoney(db, m.balance), MakeVerificationWord(m.id, m.balance.toString(), ServerVerificationKey()), m.id});
+  const QString logID = AutoID::KeyText(AutoID::ReserveBlockInTransaction(db, ReversalMoneyLogKind, shop, 1), shop);
+  db.Exec(QStringLiteral("INSERT INTO T_MONEYLOG (F_ID, F_DATETIME, F_ACTION, F_USERID, F_OLDMONEY, F_CURMONEY, F_KEYID, "
+                         "F_SHOPID, F_MEMBERID, F_MEMBERNAME, F_REMARK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+          {logID, ServerNowValue(db), action, NotNullText(user).left(10), DbMoney(db, old), DbMoney(db, m.balance), keyID.left(20),
+           NotNullText(shop), m.id, NotNullText(m.name),
+           QStringLiteral(u"通过[%1]余额从[%2]变化到[%3]").arg(action, old.toString(), m.balance.toString())});
+}
+
+}  // namespace
+
+// aIsChange: an edit; the receptions stay with their lines, open again,
+// and only the checkout, its payments and what they moved are undone.
+// Otherwise the bill goes whole: receptions, lines, their technicians and
+// the packages its lines issued. Both give back what the checkout took:
+// stored value (a balance-log row each, the check value renewed), the
+// credit bill, the supplementary recharge made with it (deducted), the
+// vouchers it used and the member's timed-item counts. Refused: a bill not
+// there (deleted meanwhile), a mobile payment not refunded, a credit bill
+// already settled, a package with a used voucher.
+void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QString& aUserID, const QString& aShopID,
+                                    int& oErrorCount, QString& oMessage) {
+  const QString id = NotNullText(aID).trimmed();
+  TSaveSteps steps;
+  steps.statements = [&] {
+    TDatabase& db = Db();
+    // The claim: a second workstation deleting the same bill waits here
+    // and then finds it gone.
+    if (db.Exec(QStringLiteral("UPDATE T_CHECKOUT SET F_ID = F_ID WHERE F_ID = ?"), {id}).numRowsAffected() != 1)
+      throw ESaveRefusal(1, QStringLiteral(u"结账单[%1]不存在!").arg(id));
+    QString member, shop = NotNullText(aShopID);
+    {
+      QSqlQuery q = db.Exec(QStringLiteral("SELECT F_CLIENTID, F_SHOPID FROM T_CHECKOUT WHERE F_ID = ?"), {id});
+      if (q.next()) {
+        member = q.value(0).toString().trimmed();
+        if (shop.isEmpty()) shop = q.value(1).toString();
+      }
+    }
+    if (!db.Scalar(QStringLiteral("SELECT 1 FROM T_MICROPAY WHERE F_CHECKOUTID = ? AND COALESCE(F_ISREFUND, 0) = 0"), {id})
+             .isNull())
+      throw ESaveRefusal(1, QStringLiteral(u"此结帐单支付方式为微支付,如需改删单需要先退款。"));
+    if (!db.Scalar(QStringLiteral("SELECT 1 FROM T_CREDIT WHERE F_CHECKOUTID = ? AND F_CLEARCREDITDATE IS NOT NULL"), {id})
+             .isNull())
+      throw ESaveRefusal(1, QStringLiteral(u"结账单[%1]的挂账单已还款,不能删除!").arg(id));
+    const QString lines =
+        QStringLiteral("SELECT c.F_ID FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID WHERE r.F_CHECKOUTID = ?");
+
+    // The member's money.
+    const Currency stored = SumOf(db, QStringLiteral("SELECT SUM(F_GATHERING) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = ? AND F_TYPE = ?"),
+                                  {id, StoredValueType});
+    const Currency gift = SumOf(db, QStringLiteral("SELECT SUM(F_GATHERING) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = ? AND F_TYPE = ?"),
+                                {id, StoredValueGiftType});
+    const Currency credit = SumOf(db, QStringLiteral("SELECT SUM(F_CREDITMONEY) FROM T_CREDIT WHERE F_CHECKOUTID = ?"), {id});
+    QStringList topUps;
+    Currency topUp;
+    if (!member.isEmpty()) {
+      QSqlQuery q = db.Exec(QStringLiteral("SELECT s.F_ID, s.F_CANCOSTMONEY FROM T_SUPPLEMENT s JOIN T_CHECKOUT c "
+                                           "ON s.F_CLIENTID = c.F_CLIENTID AND s.F_DATETIME = c.F_CHECKOUTDATETIME "
+                                           "WHERE c.F_ID = ? AND s.F_SUPPLEMENTTYPE = ? AND COALESCE(s.F_UNSUPPLEMENTID, '') = ''"),
+                            {id, TopUpType});
+      while (q.next()) {
+        topUps << q.value(0).toString();
+        topUp += MoneyValue(db, q.value(1));
+      }
+    }
+    if (!member.isEmpty() && (!stored.isZero() || !gift.isZero() || !credit.isZero() || !topUps.isEmpty())) {
+      TMemberMoney m;
+      m.id = member;
+      {
+        QSqlQuery q = db.Exec(QStringLiteral("SELECT F_CANCOSTMONEY, F_NAME FROM T_CLIENT WHERE F_ID = ?"), {member});
+        if (!q.next()) throw ESaveRefusal(1, QStringLiteral(u"该会员记录不存在，请检查！"));
+        m.balance = MoneyValue(db, q.value(0));
+        m.name = q.value(1).toString();
+      }
+      const QString action = aIsChange ? QStringLiteral(u"营业流水改单") : QStringLiteral(u"营业流水删单");
+      MoveBalance(db, m, stored, action, id, shop, aUserID);
+      MoveBalance(db, m, -topUp, QStringLiteral(u"删除补充充值"), topUps.value(0), shop, aUserID);
+      db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_PRESENTMONEY = COALESCE(F_PRESENTMONEY, 0) + ?, "
+                             "F_CREDITMONEY = COALESCE(F_CREDITMONEY, 0) - ?, "
+                             "F_SUPPLEMENTTOTALMONEY = COALESCE(F_SUPPLEMENTTOTALMONEY, 0) - ? WHERE F_ID = ?"),
+              {DbMoney(db, gift), DbMoney(db, credit), DbMoney(db, topUp), member});
+      for (const QString& s : topUps) {
+        db.Exec(QStringLiteral("DELETE FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = ?"), {s});
+        db.Exec(QStringLiteral("DELETE FROM T_SUPPLEMENTWORKER WHERE F_SUPPLEMENTID = ?"), {s});
+        db.Exec(QStringLiteral("DELETE FROM T_SUPPLEMENT WHERE F_ID = ?"), {s});
+      }
+    }
+    db.Exec(QStringLiteral("DELETE FROM T_CREDIT WHERE F_CHECKOUTID = ?"), {id});
+
+    // The member's timed items, as the checkout took them.
+    {
+      struct TUse {
+        QString line, owner, goods;
+        QVariant amount;
+      };
+      std::vector<TUse> uses;
+      QSqlQuery q = db.Exec(QStringLiteral("SELECT c.F_ID, c.F_TIMEMEMBERID, c.F_GOODSID, c.F_AMOUNT FROM T_CONSUME c JOIN T_RECEIVE r "
+                                           "ON r.F_ID = c.F_RECEIVEID WHERE r.F_CHECKOUTID = ? AND COALESCE(c.F_ISTIME, 0) = 1 "
+                                           "AND COALESCE(c.F_TIMEMEMBERID, '') <> '' ORDER BY c.F_ID"),
+                            {id});
+      while (q.next()) uses.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3)});
+      q.finish();
+      for (const TUse& u : uses) {
+        if (db.Exec(QStringLiteral("UPDATE T_MEMBERBYTIME SET F_AMOUNT = F_AMOUNT + ? WHERE F_MEMBERID = ? AND F_GOODSID = ?"),
+                    {u.amount, u.owner, u.goods})
+                .numRowsAffected() > 0)
+          continue;
+        // Used up at the checkout, the item row went: it comes back.
+        db.Exec(QStringLiteral("INSERT INTO T_MEMBERBYTIME (F_ID, F_MEMBERID, F_GOODSID, F_AMOUNT, F_PRICE) VALUES (?, ?, ?, ?, 0)"),
+                {u.line, u.owner, u.goods, u.amount});
+      }
+    }
+
+    // Vouchers used by the bill are free again.
+    db.Exec(QStringLiteral("UPDATE T_TICKET SET F_STATE = 0, F_MONEY = F_OLDMONEY, F_CHECKOUTID = NULL, F_CHECKOUTSHOPID = NULL, "
+                           "F_CHECKOUTTIME = NULL, F_CHECKOUTUSER = NULL, F_RECEIVEID = NULL, F_CONSUMEID = NULL "
+                           "WHERE F_CHECKOUTID = ?"),
+            {id});
+    if (aIsChange) {
+      db.Exec(QStringLiteral("DELETE FROM T_BATHAMOUNT WHERE F_CONSUMEID IN (") + lines + u')', {id});
+      db.Exec(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = NULL WHERE F_CHECKOUTID = ?"), {id});
+    } else {
+      const QString issued = QStringLiteral("SELECT F_ID FROM T_PACKAGETICKETISSUING WHERE F_CONSUMEID IN (") + lines + u')';
+      if (!db.Scalar(QStringLiteral("SELECT 1 FROM T_TICKET WHERE F_STATE = 1 AND F_PackageTicketIssuingID IN (") + issued + u')',
+                     {id})
+               .isNull())
+        throw ESaveRefusal(1, QStringLiteral(u"套票中有消费券已被使用\r不允许退套票!"));
+      db.Exec(QStringLiteral("DELETE FROM T_TICKET WHERE F_PackageTicketIssuingID IN (") + issued + u')', {id});
+      db.Exec(QStringLiteral("DELETE FROM T_PACKAGETICKETISSUING WHERE F_CONSUMEID IN (") + lines + u')', {id});
+      db.Exec(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_CONSUMEID IN (") + lines + u')', {id});
+      db.Exec(QStringLiteral("DELETE FROM T_BATHAMOUNT WHERE F_CONSUMEID IN (") + lines + u')', {id});
+      db.Exec(QStringLiteral("DELETE FROM T_CONSUME WHERE F_ID IN (") + lines + u')', {id});
+      db.Exec(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_CHECKOUTID = ?"), {id});
+    }
+    db.Exec(QStringLiteral("DELETE FROM T_WEIXINPAY WHERE F_CHECKOUTID = ?"), {id});
+    db.Exec(QStringLiteral("DELETE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = ?"), {id});
+    db.Exec(QStringLiteral("DELETE FROM T_CHECKOUT WHERE F_ID = ?"), {id});
+  };
+  steps.broadcast = QStringLiteral("1");
+  SaveInTransaction(steps, oErrorCount, oMessage);
+}
+
+// This server keeps no shop copy beside the central data.
+bool srv::TCheckOutRule::SeverIsMiddleWare() { return false; }
