@@ -77,6 +77,50 @@ void BM_FilterExpression(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterExpression)->Unit(benchmark::kMillisecond);
 
+// The same rows laid open as the dataset's store keeps them: a null bit
+// per row, the numbers unboxed, the texts in one buffer per column.
+struct TStoreColumns {
+  std::vector<uint64_t> nulls[4];
+  std::vector<int64_t> ints;
+  std::vector<TFilterExpression::TTextRef> refs[3];
+  std::vector<char16_t> pool[3];
+  std::vector<TFilterExpression::TColumn> columns;
+  explicit TStoreColumns(const TColumns& c) {
+    const size_t n = c.ids.size();
+    for (auto& v : nulls) v.assign((n + 63) / 64, 0);
+    const std::vector<QString>* texts[] = {&c.ids, &c.states, &c.floors};
+    for (size_t f = 0; f < 3; ++f)
+      for (const QString& t : *texts[f]) {
+        refs[f].push_back({uint32_t(pool[f].size()), uint32_t(t.size())});
+        pool[f].insert(pool[f].end(), t.utf16(), t.utf16() + t.size());
+      }
+    for (size_t r = 0; r < n; ++r) {
+      ints.push_back(c.amounts[r]);
+      if (c.amountNull[r]) nulls[3][r >> 6] |= uint64_t(1) << (r & 63);
+    }
+    for (size_t f = 0; f < 3; ++f) columns.push_back({nulls[f].data(), nullptr, nullptr, refs[f].data(), pool[f].data()});
+    columns.push_back({nulls[3].data(), ints.data(), nullptr, nullptr, nullptr});
+  }
+};
+
+void BM_FilterExpressionColumns(benchmark::State& state) {
+  const TColumns& c = Rows();
+  const TStoreColumns store(c);
+  const TFilterExpression e = TFilterExpression::Compile(
+      Filter, [](const QString& n) { return int(Names.indexOf(n)); }, {}, KindOf);
+  for (auto _ : state) {
+    int n = 0;
+    TColumnRow row(c, 0);
+    row.columns = store.columns.data();
+    for (size_t r = 0; r < c.ids.size(); ++r) {
+      row.index = int32_t(r);
+      if (e.Matches(row)) ++n;
+    }
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_FilterExpressionColumns)->Unit(benchmark::kMillisecond);
+
 void BM_FilterExpressionVariants(benchmark::State& state) {
   const TColumns& c = Rows();
   const TFilterExpression e =

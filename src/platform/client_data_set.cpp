@@ -455,10 +455,46 @@ std::vector<TPacketField> TClientDataSet::Impl::packetFields() const {
 
 // ---- Impl: view
 
-bool TClientDataSet::Impl::statusVisible(uint8_t st) const {
-  if (q->FStatusFilter == 0) return st != usDeleted;
-  return (q->FStatusFilter >> st) & 1;
-}
+
+// The row as the expression reads it: stored columns in their own
+// types, the other fields as values.
+class TClientDataSet::Impl::TStoreRow final : public TFilterExpression::TRow {
+ public:
+  TStoreRow(Impl& aImpl, int32_t aSlot) : d(aImpl), rs(aSlot) {}
+  bool Text(int fi, QStringView& oText) const override {
+    const int c = column(fi);
+    if (d.store->isNull(c, rs)) return false;
+    oText = d.store->text(c, rs);
+    return true;
+  }
+  bool Int(int fi, int64_t& oValue) const override {
+    const int c = column(fi);
+    if (d.store->isNull(c, rs)) return false;
+    oValue = d.store->cols[size_t(c)].ints[size_t(rs)];
+    return true;
+  }
+  bool Double(int fi, double& oValue) const override {
+    const int c = column(fi);
+    if (d.store->isNull(c, rs)) return false;
+    oValue = d.store->cols[size_t(c)].dbls[size_t(rs)];
+    return true;
+  }
+  Variant Value(int fi) const override {
+    TField* f = d.q->FFieldPtrs[size_t(fi)];
+    if (f->FFieldKind == fkData && f->FColumn >= 0) return d.store->getRaw(f->FColumn, rs);
+    return d.value(f);
+  }
+
+  void SetSlot(int32_t aSlot) {
+    rs = aSlot;
+    index = aSlot;
+  }
+
+ private:
+  int column(int fi) const { return d.q->FFieldPtrs[size_t(fi)]->FColumn; }
+  Impl& d;
+  int32_t rs;
+};
 
 bool TClientDataSet::Impl::passes(int32_t slot) {
   if (!q->FFiltered) return true;
@@ -480,40 +516,6 @@ bool TClientDataSet::Impl::passes(int32_t slot) {
   bool ok = true;
   try {
     if (useExpr) {
-      // The row as the expression reads it: stored columns in their own
-      // types, the other fields as values.
-      class TStoreRow final : public TFilterExpression::TRow {
-       public:
-        TStoreRow(Impl& aImpl, int32_t aSlot) : d(aImpl), rs(aSlot) {}
-        bool Text(int fi, QStringView& oText) const override {
-          const int c = column(fi);
-          if (d.store->isNull(c, rs)) return false;
-          oText = d.store->text(c, rs);
-          return true;
-        }
-        bool Int(int fi, int64_t& oValue) const override {
-          const int c = column(fi);
-          if (d.store->isNull(c, rs)) return false;
-          oValue = d.store->cols[size_t(c)].ints[size_t(rs)];
-          return true;
-        }
-        bool Double(int fi, double& oValue) const override {
-          const int c = column(fi);
-          if (d.store->isNull(c, rs)) return false;
-          oValue = d.store->cols[size_t(c)].dbls[size_t(rs)];
-          return true;
-        }
-        Variant Value(int fi) const override {
-          TField* f = d.q->FFieldPtrs[size_t(fi)];
-          if (f->FFieldKind == fkData && f->FColumn >= 0) return d.store->getRaw(f->FColumn, rs);
-          return d.value(f);
-        }
-
-       private:
-        int column(int fi) const { return d.q->FFieldPtrs[size_t(fi)]->FColumn; }
-        Impl& d;
-        int32_t rs;
-      };
       ok = expr.Matches(TStoreRow(*this, store->readSlot(slot)));
     }
     if (ok && q->OnFilterRecord) q->OnFilterRecord(q, ok);
@@ -554,10 +556,58 @@ void TClientDataSet::Impl::rebuildView() {
   view.clear();
   const std::vector<int32_t>& rows = filterCandidates();
   view.reserve(rows.size());
-  for (int32_t s : rows) {
-    if (!statusVisible(store->status[size_t(s)])) continue;
-    if (!passes(s)) continue;
-    view.push_back(s);
+  if (q->FFiltered && exprValid && !expr.isEmpty() && !q->OnFilterRecord) {
+    // The expression alone decides, reading the stored columns in place:
+    // without a filter event nothing changes the store meanwhile.
+    std::vector<TFilterExpression::TColumn> columns(q->FFieldPtrs.size());
+    for (size_t fi = 0; fi < columns.size(); ++fi) {
+      const TField* f = q->FFieldPtrs[fi];
+      if (f->FFieldKind != fkData || f->FColumn < 0) continue;
+      const TRecordStore::Column& c = store->cols[size_t(f->FColumn)];
+      if (c.storage == packet_codec::Storage::Bytes) continue;
+      columns[fi] = {c.nulls.data(), c.ints.data(), c.dbls.data(), c.refs.data(), c.pool.data()};
+    }
+    struct TRestore {
+      Impl& d;
+      int32_t slot;
+      TDataSetState state;
+      ~TRestore() {
+        d.tempSlot = slot;
+        d.q->FState = state;
+      }
+    } restore{*this, tempSlot, q->FState};
+    q->FState = dsFilter;
+    std::vector<int32_t> read(rows.size());
+    view.resize(rows.size());
+    size_t shown = 0;
+    for (int32_t s : rows) {
+      if (!statusVisible(store->status[size_t(s)])) continue;
+      view[shown] = s;
+      read[shown++] = store->readSlot(s);
+    }
+    view.resize(shown);
+    read.resize(shown);
+    std::vector<uint8_t> keep;
+    if (!expr.Select(columns.data(), read.data(), read.size(), keep)) {
+      TStoreRow row(*this, 0);
+      row.columns = columns.data();
+      keep.assign(read.size(), 0);
+      for (size_t i = 0; i < read.size(); ++i) {
+        tempSlot = view[i];
+        row.SetSlot(read[i]);
+        keep[i] = expr.Matches(row);
+      }
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < view.size(); ++i)
+      if (keep[i]) view[kept++] = view[i];
+    view.resize(kept);
+  } else {
+    for (int32_t s : rows) {
+      if (!statusVisible(store->status[size_t(s)])) continue;
+      if (!passes(s)) continue;
+      view.push_back(s);
+    }
   }
   if (!keys.empty())
     std::stable_sort(view.begin(), view.end(), [this](int32_t a, int32_t b) { return rowLess(a, b); });

@@ -115,8 +115,12 @@ struct TClientDataSet::Impl {
   std::vector<TPacketField> packetFields() const;
 
   // View.
-  bool statusVisible(uint8_t st) const;
+  bool statusVisible(uint8_t st) const {
+    if (q->FStatusFilter == 0) return st != usDeleted;
+    return (q->FStatusFilter >> st) & 1;
+  }
   bool passes(int32_t slot);
+  class TStoreRow;  // a row as the filter expression reads it
   int compareRows(int32_t a, int32_t b);
   bool rowLess(int32_t a, int32_t b) { return compareRows(a, b) < 0; }
   void rebuildView();

@@ -257,22 +257,58 @@ struct Stored {
   double d = 0;      // Double, DateTime
 };
 
+// A field's typed reads, from its column when the row lays it open. False
+// for a null field.
+Q_ALWAYS_INLINE const TFilterExpression::TColumn* columnOf(const TFilterExpression::TRow& r, int field) {
+  if (!r.columns) return nullptr;
+  const TFilterExpression::TColumn* c = r.columns + field;
+  if (!c->nulls) return nullptr;
+  return c;
+}
+
+Q_ALWAYS_INLINE bool nullIn(const TFilterExpression::TColumn& c, int32_t i) { return (c.nulls[size_t(i) >> 6] >> (i & 63)) & 1; }
+
+Q_ALWAYS_INLINE bool readText(const TFilterExpression::TRow& r, int field, QStringView& oText) {
+  const TFilterExpression::TColumn* c = columnOf(r, field);
+  if (!c) return r.Text(field, oText);
+  if (nullIn(*c, r.index)) return false;
+  const TFilterExpression::TTextRef ref = c->refs[size_t(r.index)];
+  oText = QStringView(c->pool + ref.off, qsizetype(ref.len));
+  return true;
+}
+
+Q_ALWAYS_INLINE bool readInt(const TFilterExpression::TRow& r, int field, int64_t& oValue) {
+  const TFilterExpression::TColumn* c = columnOf(r, field);
+  if (!c) return r.Int(field, oValue);
+  if (nullIn(*c, r.index)) return false;
+  oValue = c->ints[size_t(r.index)];
+  return true;
+}
+
+Q_ALWAYS_INLINE bool readDouble(const TFilterExpression::TRow& r, int field, double& oValue) {
+  const TFilterExpression::TColumn* c = columnOf(r, field);
+  if (!c) return r.Double(field, oValue);
+  if (nullIn(*c, r.index)) return false;
+  oValue = c->dbls[size_t(r.index)];
+  return true;
+}
+
 // False for a null field.
 bool readStored(const TFilterExpression::TRow& r, const Operand& f, Stored& v) {
   switch (f.kind) {
     case TKind::Text:
-      return r.Text(f.field, v.text);
+      return readText(r, f.field, v.text);
     case TKind::Integer:
-      if (!r.Int(f.field, v.i)) return false;
+      if (!readInt(r, f.field, v.i)) return false;
       v.i = int32_t(v.i);
       return true;
     case TKind::Largeint:
     case TKind::Boolean:
     case TKind::Money:
-      return r.Int(f.field, v.i);
+      return readInt(r, f.field, v.i);
     case TKind::Double:
     case TKind::DateTime:
-      return r.Double(f.field, v.d);
+      return readDouble(r, f.field, v.d);
     case TKind::Other:
       break;
   }
@@ -329,8 +365,139 @@ int compareTyped(const TFilterExpression::TRow& r, const Operand& f, const Liter
   return compareStored(f, v, l, cs);
 }
 
+template <typename T>
+bool holdsFor(Op op, T a, T b) {
+  switch (op) {
+    case Op::Eq:
+      return a == b;
+    case Op::Ne:
+      return a != b;
+    case Op::Lt:
+      return a < b;
+    case Op::Gt:
+      return a > b;
+    case Op::Le:
+      return a <= b;
+    case Op::Ge:
+      return a >= b;
+  }
+  return false;
+}
+
+// A typed field against a constant that one read and one comparison of
+// native values decide, as compareStored would: numbers against the
+// constant's reading in their kind, case-sensitive whole texts.
+struct Test {
+  enum Mode : uint8_t { Int, Int32, Bool, Double, TextEq, TextOrder, TextIn } mode = Int;
+  Op op = Op::Eq;  // field op constant
+  bool negate = false;  // TextIn: not in
+  int field = -1;
+  int64_t i = 0;
+  double d = 0;
+  QStringView text;                // the literal's
+  std::vector<QStringView> texts;  // TextIn: the list's
+};
+
+Q_ALWAYS_INLINE bool passesTest(const Test& t, const TFilterExpression::TRow& row) {
+  switch (t.mode) {
+    case Test::TextIn: {
+      QStringView v;
+      if (!readText(row, t.field, v)) return t.negate;
+      bool found = false;
+      for (const QStringView& x : t.texts)
+        if (v == x) {
+          found = true;
+          break;
+        }
+      return found != t.negate;
+    }
+    case Test::Int:
+    case Test::Int32:
+    case Test::Bool: {
+      int64_t v;
+      if (!readInt(row, t.field, v)) return false;
+      if (t.mode == Test::Int32) v = int32_t(v);
+      if (t.mode == Test::Bool) v = v != 0;
+      return holdsFor(t.op, v, t.i);
+    }
+    case Test::Double: {
+      double v;
+      if (!readDouble(row, t.field, v) || std::isnan(v)) return false;
+      return holdsFor(t.op, v, t.d);
+    }
+    case Test::TextEq: {
+      QStringView v;
+      if (!readText(row, t.field, v)) return false;
+      return (v == t.text) == (t.op == Op::Eq);
+    }
+    case Test::TextOrder: {
+      QStringView v;
+      if (!readText(row, t.field, v)) return false;
+      return holds(t.op, compareText(v, t.text, Qt::CaseSensitive));
+    }
+  }
+  return false;
+}
+
+// The test of field op literal, when the field's kind and the literal's
+// readings allow one.
+std::optional<Test> testFor(const Operand& f, Op op, const Literal& l, Qt::CaseSensitivity cs) {
+  Test t;
+  t.op = op;
+  t.field = f.field;
+  switch (f.kind) {
+    case TKind::Integer:
+    case TKind::Largeint:
+      if (!l.asInt) return std::nullopt;
+      t.mode = f.kind == TKind::Integer ? Test::Int32 : Test::Int;
+      t.i = *l.asInt;
+      return t;
+    case TKind::Boolean:
+      if (!l.asBool) return std::nullopt;
+      t.mode = Test::Bool;
+      t.i = *l.asBool ? 1 : 0;
+      return t;
+    case TKind::Money:
+      if (!l.asCurrency) return std::nullopt;
+      t.mode = Test::Int;
+      t.i = l.asCurrency->raw();
+      return t;
+    case TKind::Double:
+      if (!l.asDouble) return std::nullopt;
+      t.mode = Test::Double;
+      t.d = *l.asDouble;
+      return t;
+    case TKind::Text:
+      if (cs != Qt::CaseSensitive || l.partial) return std::nullopt;
+      t.mode = op == Op::Eq || op == Op::Ne ? Test::TextEq : Test::TextOrder;
+      t.text = l.text;
+      return t;
+    case TKind::DateTime:
+    case TKind::Other:
+      break;
+  }
+  return std::nullopt;
+}
+
+// a op b as b op' a.
+Op mirrored(Op op) {
+  switch (op) {
+    case Op::Lt:
+      return Op::Gt;
+    case Op::Gt:
+      return Op::Lt;
+    case Op::Le:
+      return Op::Ge;
+    case Op::Ge:
+      return Op::Le;
+    default:
+      return op;
+  }
+}
+
 struct Node {
   enum Kind : uint8_t { And, Or, Not, Compare, Like, In, IsNull } kind = Compare;
+  int test = -1;                     // Compare, In: its typed test, or -1
   Op op = Op::Eq;
   bool negate = false;               // not like, not in, is not null
   int left = -1;                     // child node of Not
@@ -350,6 +517,10 @@ struct TFilterExpression::Program {
   std::vector<Operand> lists;
   std::vector<int> children;
   std::vector<LikePattern> patterns;
+  std::vector<Test> tests;
+  // The tests that decide the whole expression when all must hold (a root
+  // And of tested conditions, or one), else empty.
+  std::vector<const Test*> conjunction;
   int root = -1;
 
   bool eval(int n, const TRow& row, bool typed) const;
@@ -379,13 +550,14 @@ bool TFilterExpression::Program::eval(int n, const TRow& row, bool typed) const 
       return isNull != node.negate;
     }
     case Node::Compare: {
+      if (typed && node.test >= 0) return passesTest(tests[size_t(node.test)], row);
       const Operand x{node.x.field, node.x.literal, kindOf(node.x)};
       const Operand y{node.y.field, node.y.literal, kindOf(node.y)};
       if (x.field >= 0 && y.literal >= 0) {
         const Literal& l = literals[y.literal];
         if ((node.op == Op::Eq || node.op == Op::Ne) && equalityOnly(x, l, cs)) {
           QStringView text;
-          return row.Text(x.field, text) && (text == l.text) == (node.op == Op::Eq);
+          return readText(row, x.field, text) && (text == l.text) == (node.op == Op::Eq);
         }
         return holds(node.op, compareTyped(row, x, l, cs));
       }
@@ -397,6 +569,7 @@ bool TFilterExpression::Program::eval(int n, const TRow& row, bool typed) const 
       return holds(node.op, compareWithLiteral(literals[x.literal].natural, literals[y.literal], cs));
     }
     case Node::In: {
+      if (typed && node.test >= 0) return passesTest(tests[size_t(node.test)], row);
       const Operand x{node.x.field, node.x.literal, kindOf(node.x)};
       // The tested value: a field read once (typed, or as a Variant), or a constant.
       Stored stored;
@@ -431,7 +604,7 @@ bool TFilterExpression::Program::eval(int n, const TRow& row, bool typed) const 
     case Node::Like: {
       if (node.x.field >= 0 && kindOf(node.x) == TKind::Text && node.pattern >= 0) {
         QStringView text;
-        if (!row.Text(node.x.field, text)) return node.negate;
+        if (!readText(row, node.x.field, text)) return node.negate;
         return matchLike(text, patterns[node.pattern], cs) != node.negate;
       }
       const Variant v = node.x.field >= 0 ? row.Value(node.x.field) : literals[node.x.literal].natural;
@@ -820,6 +993,47 @@ TFilterExpression TFilterExpression::Compile(const QString& text, const FieldInd
   prog->cs = options.testFlag(foCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
   Parser parser(text, fieldIndex, fieldKind, *prog);
   prog->root = parser.parseAll();
+  if (fieldKind) {
+    for (Node& n : prog->nodes) {
+      std::optional<Test> t;
+      if (n.kind == Node::In) {
+        // A text field in a list of whole texts, compared case-sensitively.
+        if (n.x.field < 0 || n.x.kind != TKind::Text || prog->cs != Qt::CaseSensitive) continue;
+        Test in;
+        in.mode = Test::TextIn;
+        in.field = n.x.field;
+        in.negate = n.negate;
+        bool plain = true;
+        for (int i = n.listBegin; i < n.listEnd && plain; ++i) {
+          const Operand& item = prog->lists[size_t(i)];
+          plain = item.literal >= 0 && !prog->literals[size_t(item.literal)].partial;
+          if (plain) in.texts.push_back(prog->literals[size_t(item.literal)].text);
+        }
+        if (plain) t = std::move(in);
+      } else if (n.kind != Node::Compare) {
+        continue;
+      } else if (n.x.field >= 0 && n.y.literal >= 0)
+        t = testFor(n.x, n.op, prog->literals[size_t(n.y.literal)], prog->cs);
+      else if (n.x.literal >= 0 && n.y.field >= 0)
+        t = testFor(n.y, mirrored(n.op), prog->literals[size_t(n.x.literal)], prog->cs);
+      if (!t) continue;
+      n.test = int(prog->tests.size());
+      prog->tests.push_back(std::move(*t));
+    }
+    const Node& root = prog->nodes[size_t(prog->root)];
+    std::vector<const Test*> all;
+    if (root.kind == Node::And) {
+      for (int i = root.childBegin; i < root.childEnd; ++i) {
+        const Node& child = prog->nodes[size_t(prog->children[size_t(i)])];
+        if (child.test < 0) break;
+        all.push_back(&prog->tests[size_t(child.test)]);
+      }
+      if (all.size() != size_t(root.childEnd - root.childBegin)) all.clear();
+    } else if (root.test >= 0) {
+      all.push_back(&prog->tests[size_t(root.test)]);
+    }
+    prog->conjunction = std::move(all);
+  }
   return TFilterExpression(std::move(prog));
 }
 
@@ -852,7 +1066,92 @@ bool TFilterExpression::Matches(const FieldValueFn& value) const {
 
 bool TFilterExpression::Matches(const TRow& row) const {
   if (!FProgram) return true;
+  if (!FProgram->conjunction.empty()) {
+    for (const Test* t : FProgram->conjunction)
+      if (!passesTest(*t, row)) return false;
+    return true;
+  }
   return FProgram->eval(FProgram->root, row, true);
+}
+
+namespace {
+// One test over the rows still kept, its kind and operator decided once.
+class TColumnRows final : public TFilterExpression::TRow {
+ public:
+  bool Text(int, QStringView&) const override { return false; }
+  bool Int(int, int64_t&) const override { return false; }
+  bool Double(int, double&) const override { return false; }
+  Variant Value(int) const override { return Variant(); }
+};
+
+template <typename Pass>
+void keepWhere(const int32_t* aRows, size_t aCount, std::vector<uint8_t>& oKeep, Pass pass) {
+  for (size_t i = 0; i < aCount; ++i)
+    if (oKeep[i]) oKeep[i] = pass(aRows[i]);
+}
+
+template <typename Read>
+void keepByOp(const Test& t, const int32_t* aRows, size_t aCount, std::vector<uint8_t>& oKeep, Read read) {
+  const auto by = [&](auto cmp) { keepWhere(aRows, aCount, oKeep, [&](int32_t r) { return read(r, cmp); }); };
+  switch (t.op) {
+    case Op::Eq:
+      return by([](auto a, auto b) { return a == b; });
+    case Op::Ne:
+      return by([](auto a, auto b) { return a != b; });
+    case Op::Lt:
+      return by([](auto a, auto b) { return a < b; });
+    case Op::Gt:
+      return by([](auto a, auto b) { return a > b; });
+    case Op::Le:
+      return by([](auto a, auto b) { return a <= b; });
+    case Op::Ge:
+      return by([](auto a, auto b) { return a >= b; });
+  }
+}
+
+void keepTest(const Test& t, const TFilterExpression::TColumn& c, const int32_t* aRows, size_t aCount,
+              std::vector<uint8_t>& oKeep) {
+  const auto null = [&c](int32_t r) { return nullIn(c, r); };
+  switch (t.mode) {
+    case Test::Int:
+      return keepByOp(t, aRows, aCount, oKeep, [&](int32_t r, auto cmp) { return !null(r) && cmp(c.ints[size_t(r)], t.i); });
+    case Test::Int32:
+      return keepByOp(t, aRows, aCount, oKeep,
+                      [&](int32_t r, auto cmp) { return !null(r) && cmp(int64_t(int32_t(c.ints[size_t(r)])), t.i); });
+    case Test::Bool:
+      return keepByOp(t, aRows, aCount, oKeep,
+                      [&](int32_t r, auto cmp) { return !null(r) && cmp(int64_t(c.ints[size_t(r)] != 0), t.i); });
+    case Test::Double:
+      return keepByOp(t, aRows, aCount, oKeep, [&](int32_t r, auto cmp) {
+        const double v = c.dbls[size_t(r)];
+        return !null(r) && !std::isnan(v) && cmp(v, t.d);
+      });
+    default:
+      break;
+  }
+  // The texts: the generic test, on a row that reads only this column.
+  TColumnRows row;
+  row.columns = &c;
+  Test one = t;
+  one.field = 0;
+  keepWhere(aRows, aCount, oKeep, [&](int32_t r) {
+    row.index = r;
+    return passesTest(one, row);
+  });
+}
+}  // namespace
+
+bool TFilterExpression::Select(const TColumn* columns, const int32_t* aRows, size_t aCount, std::vector<uint8_t>& oKeep) const {
+  if (!FProgram) {
+    oKeep.assign(aCount, 1);
+    return true;
+  }
+  if (FProgram->conjunction.empty()) return false;
+  for (const Test* t : FProgram->conjunction)
+    if (!columns[t->field].nulls) return false;
+  oKeep.assign(aCount, 1);
+  for (const Test* t : FProgram->conjunction) keepTest(*t, columns[t->field], aRows, aCount, oKeep);
+  return true;
 }
 
 bool TFilterExpression::TextEquality(int* fieldIndex, QString* text) const {

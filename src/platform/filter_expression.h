@@ -39,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/variant.h"
 
@@ -84,12 +85,30 @@ class TFilterExpression {
   // (ten-thousandths), Double for Double and DateTime. Value answers any
   // field as the FieldValueFn of Matches would (an Integer as a 32-bit
   // Variant).
+  //
+  // A row may also lay some fields open as arrays (`columns`, by field
+  // index, `index` the row's place in them): a field whose column has
+  // `nulls` is read there without a call, the others through the calls.
+  struct TTextRef {
+    uint32_t off = 0;
+    uint32_t len = 0;
+  };
+  struct TColumn {
+    const uint64_t* nulls = nullptr;  // a bit per row, set: null
+    const int64_t* ints = nullptr;    // Integer, Largeint, Boolean, Money
+    const double* dbls = nullptr;     // Double, DateTime
+    const TTextRef* refs = nullptr;   // Text: each row's run of pool
+    const char16_t* pool = nullptr;
+  };
   class TRow {
    public:
     virtual bool Text(int fieldIndex, QStringView& oText) const = 0;
     virtual bool Int(int fieldIndex, int64_t& oValue) const = 0;
     virtual bool Double(int fieldIndex, double& oValue) const = 0;
     virtual Variant Value(int fieldIndex) const = 0;
+
+    const TColumn* columns = nullptr;
+    int32_t index = 0;
 
    protected:
     ~TRow() = default;
@@ -121,6 +140,11 @@ class TFilterExpression {
   // The same over a record read in its fields' kinds (the kinds given to
   // Compile; without them every field is read through Value).
   bool Matches(const TRow& row) const;
+
+  // The same over many rows whose every tested field lies in `columns`:
+  // oKeep[i] tells whether row aRows[i] passes. False, with oKeep left,
+  // when the expression needs a row's calls (then Matches decides).
+  bool Select(const TColumn* columns, const int32_t* aRows, size_t aCount, std::vector<uint8_t>& oKeep) const;
 
   // "field = 'text'" standing alone or as one of the conditions joined by
   // and at the top: every record that matches has that text in the field

@@ -929,13 +929,60 @@ void Writer::Value(const Cell& cell) {
   ++FColumn;
 }
 
-void Writer::AsciiValue(const char* s, size_t n) {
+void Writer::JsonValue(const std::string& json) {
+  if (FColumn) FOut.push_back(',');
+  ++FColumn;
+  FOut.append(json);
+}
+
+bool PlainUtf8(const char* s, size_t n) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s);
+  for (size_t i = 0; i < n;) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t len;
+    uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + len > n) return false;
+    for (size_t k = 1; k < len; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+      return false;
+    i += len;
+  }
+  return true;
+}
+
+std::string TextJson(QStringView text) {
+  TextOut out;
+  appendEscaped(out, reinterpret_cast<const char16_t*>(text.utf16()), text.size());
+  const QByteArray b = out.Take();
+  return std::string(b.constData(), size_t(b.size()));
+}
+
+void Writer::Utf8Value(const char* s, size_t n) {
   if (FColumn) FOut.push_back(',');
   ++FColumn;
   FOut.push_back('"');
   size_t from = 0;
   for (size_t i = 0; i < n; ++i) {
-    const char c = s[i];
+    const unsigned char c = uchar(s[i]);
     if (c >= 0x20 && c != '"' && c != '\\') continue;
     FOut.append(s + from, i - from);
     const char16_t one = char16_t(uchar(c));

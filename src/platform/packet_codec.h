@@ -78,8 +78,10 @@ class Writer {
   void BeginRow(TPacketRowState state);
   void BeginValues(bool original);  // after BeginRow, for object rows
   void Value(const Cell& cell);
-  // A text cell of ASCII bytes (of a text field).
-  void AsciiValue(const char* s, size_t n);
+  // A text cell of UTF-8 bytes that PlainUtf8 accepts (of a text field).
+  void Utf8Value(const char* s, size_t n);
+  // A cell already written as JSON (by TextJson).
+  void JsonValue(const std::string& json);
   void EndValues();
   void EndRow();
   QByteArray Finish();
@@ -101,6 +103,12 @@ Variant VariantFromCell(TFieldType type, const Cell& cell);
 // A cell of one storage class read as another (packet column of another
 // type than the dataset's field); false when they do not convert.
 bool ConvertCell(TFieldType from, TFieldType to, Cell& cell, QString* scratch);
+// Whether the bytes are UTF-8 of code points a QString holds as they are
+// (no surrogate, overlong or broken sequence): their text cell is then the
+// bytes, escaped.
+bool PlainUtf8(const char* s, size_t n);
+// A text cell as the writer writes it.
+std::string TextJson(QStringView text);
 // Exact money text, trailing fraction zeros dropped.
 void AppendMoney(TextOut& out, int64_t raw);
 bool ParseMoney(const char16_t* s, qsizetype n, int64_t* raw);

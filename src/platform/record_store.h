@@ -11,16 +11,14 @@
 #include <vector>
 
 #include "platform/data_packet.h"
+#include "platform/filter_expression.h"
 #include "platform/packet_codec.h"
 
 class TClientDataSet;
 
 class TRecordStore {
  public:
-  struct TextRef {
-    uint32_t off = 0;
-    uint32_t len = 0;
-  };
+  using TextRef = TFilterExpression::TTextRef;
   struct Column {
     TPacketField meta;
     packet_codec::Storage storage = packet_codec::Storage::Text;

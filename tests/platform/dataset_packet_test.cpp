@@ -3,6 +3,7 @@
 #include "dataset_test_util.h"
 #include "platform/client_data_set.h"
 #include "platform/data_packet.h"
+#include "platform/packet_codec.h"
 
 namespace {
 
@@ -82,6 +83,40 @@ TEST(DataPacket, ReaderTakesBlanksUnknownKeysAndEscapes) {
   ds.SetDataPacket(text);
   EXPECT_EQ(ds.RecordCount(), 2);
   EXPECT_EQ(ds.FieldByName("F_X")->AsString(), QString::fromUtf8("张😀\t/"));
+}
+
+TEST(DataPacket, TextCellsFromUtf8BytesAreWrittenAsFromTheirText) {
+  // A text cell written from its UTF-8 bytes reads as the same cell written
+  // from the text; bytes a QString would not hold as they are go the
+  // text's way.
+  const std::vector<TPacketField> fields{{QStringLiteral("F_X"), ftWideString, 50}};
+  const auto fromText = [&](const QString& t) {
+    packet_codec::Writer w(fields);
+    w.BeginRow(TPacketRowState::Unmodified);
+    w.BeginValues(false);
+    w.JsonValue(packet_codec::TextJson(t));
+    w.EndValues();
+    w.EndRow();
+    return w.Finish();
+  };
+  const auto fromBytes = [&](const QByteArray& b) {
+    packet_codec::Writer w(fields);
+    w.BeginRow(TPacketRowState::Unmodified);
+    w.BeginValues(false);
+    w.Utf8Value(b.constData(), size_t(b.size()));
+    w.EndValues();
+    w.EndRow();
+    return w.Finish();
+  };
+  for (const char* text : {"", "abc", "张三 第1队", "a\"b\\c\td\ne\x01\x1f\x7f", "😀 \xee\x80\x80 \xef\xbf\xbd end"}) {
+    const QByteArray bytes(text);
+    ASSERT_TRUE(packet_codec::PlainUtf8(bytes.constData(), size_t(bytes.size()))) << text;
+    EXPECT_EQ(fromBytes(bytes), fromText(QString::fromUtf8(bytes))) << text;
+    EXPECT_EQ(TDataPacket::Parse(fromBytes(bytes)).Rows.at(0).Values.at(0), Variant(QString::fromUtf8(bytes))) << text;
+  }
+  // Broken, overlong, surrogate and out-of-range sequences.
+  for (const char* bytes : {"\xe5\xbc", "a\x80", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xff"})
+    EXPECT_FALSE(packet_codec::PlainUtf8(bytes, std::strlen(bytes))) << bytes;
 }
 
 TEST(DataPacket, RefusesMalformedPacketsWithAReason) {

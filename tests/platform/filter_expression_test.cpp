@@ -293,6 +293,106 @@ TEST(FilterExpression, TypedReadsCompareAsTheVariantPath) {
   ExpectMatches(cases);
 }
 
+// The table's values as a dataset's store lays them out: a null bit per
+// row, numbers unboxed (money in ten-thousandths), texts in one buffer.
+struct StoreColumns {
+  std::vector<std::vector<uint64_t>> nulls;
+  std::vector<std::vector<int64_t>> ints;
+  std::vector<std::vector<double>> dbls;
+  std::vector<std::vector<TFilterExpression::TTextRef>> refs;
+  std::vector<std::vector<char16_t>> pools;
+  std::vector<TFilterExpression::TColumn> columns;
+
+  explicit StoreColumns(const Table& t) {
+    using K = TFilterExpression::TKind;
+    const size_t n = size_t(t.names.size());
+    nulls.resize(n);
+    ints.resize(n);
+    dbls.resize(n);
+    refs.resize(n);
+    pools.resize(n);
+    for (size_t c = 0; c < n; ++c) {
+      const K kind = t.kindOf(int(c));
+      nulls[c].assign(1, 0);
+      for (size_t r = 0; r < t.rows.size(); ++r) {
+        const Variant& v = t.rows[r][c];
+        if (v.isEmptyOrNull()) nulls[c][0] |= uint64_t(1) << r;
+        const QString text = kind == K::Text && !v.isEmptyOrNull() ? v.toString() : QString();
+        refs[c].push_back({uint32_t(pools[c].size()), uint32_t(text.size())});
+        pools[c].insert(pools[c].end(), text.utf16(), text.utf16() + text.size());
+        ints[c].push_back(v.isEmptyOrNull()                   ? 0
+                          : kind == K::Money                  ? v.toCurrency().raw()
+                          : kind == K::Boolean                ? (v.toBool() ? 1 : 0)
+                          : kind == K::Integer || kind == K::Largeint ? v.toInt64()
+                                                              : 0);
+        dbls[c].push_back(v.isEmptyOrNull()       ? 0
+                          : kind == K::DateTime   ? v.toDateTime().value()
+                          : kind == K::Double     ? v.toDouble()
+                                                  : 0);
+      }
+      columns.push_back({kind == K::Other ? nullptr : nulls[c].data(), ints[c].data(), dbls[c].data(), refs[c].data(),
+                         pools[c].data()});
+    }
+  }
+};
+
+TEST(FilterExpression, ColumnReadsAndSelectMatchAsTheVariantPath) {
+  // Filters of every kind over the columns read in place, one row at a time
+  // and (for a conjunction of field-constant tests) over all rows at once.
+  struct ColumnCase {
+    const char* filter;
+    TFilterOptions options;
+    const char* ids;
+    bool selects;  // decided over all rows at once
+  };
+  const ColumnCase cases[] = {
+      {"F_AMOUNT > 2 and F_PRICE < 100 and F_NAME <> '张三'", {}, "3", true},
+      {"F_WORKERSTATE >= 3 and F_State in ('空闲', '已完成')", {}, "3,5", true},
+      {"not F_FLOORAUTOID in ('01') and F_ISSALE = 0", {}, "5", false},
+      {"F_FLOORAUTOID not in ('01', '02')", {}, "4,5", true},
+      {"F_ISSALE = 'true'", {}, "1,3", true},
+      {"F_ISSALE <> 0 and F_RATE <= 0.5", {}, "1", true},
+      {"F_RATE > -2 and F_RATE < 1.5", {}, "1,2,5", true},
+      {"F_PRICE = '12.50' and 12.5 = F_OLDPRICE", {}, "1", true},
+      {"3 < F_AMOUNT", {}, "1,5", true},
+      {"F_AMOUNT > 2.5", {}, "1,3,5", false},
+      {"F_NAME >= 'ab' and F_NAME < 'zz'", {}, "4", true},
+      {"F_NAME = 'abc'", foCaseInsensitive, "4", false},
+      {"F_NAME = 'AB*'", {}, "5", false},
+      {"F_State = '空闲' and F_ENDDATETIME > '2024-05-01'", {}, "3", false},
+      {"F_Remark = '' or F_TURNREMARK = ''", {}, "4,5", false},
+      {"F_ID in (F_WORKERSTATE, '3')", {}, "1,3", false},
+      {"F_AMOUNT = F_SAFEAMOUNT and F_AMOUNT > 0", {}, "3", false},
+      {"F_PRICE <> 'x' and F_AMOUNT > 0", {}, "", false},
+  };
+  const Table t;
+  const StoreColumns store(t);
+  std::vector<int32_t> all;
+  for (size_t r = 0; r < t.rows.size(); ++r) all.push_back(int32_t(r));
+  for (const ColumnCase& c : cases) {
+    const QString filter = QString::fromUtf8(c.filter);
+    const TFilterExpression e = t.compileTyped(filter, c.options);
+    EXPECT_EQ(t.matching(t.compile(filter, c.options)), QString::fromUtf8(c.ids)) << c.filter;
+    QStringList rowIds, selectIds;
+    for (size_t r = 0; r < t.rows.size(); ++r) {
+      std::vector<QString> texts;
+      for (const Variant& v : t.rows[r]) texts.push_back(v.type() == TVarType::String ? v.toString() : QString());
+      Table::TypedRow row(t.rows[r], texts);
+      row.columns = store.columns.data();
+      row.index = int32_t(r);
+      if (e.Matches(row)) rowIds << t.rows[r][0].toString();
+    }
+    std::vector<uint8_t> keep;
+    EXPECT_EQ(e.Select(store.columns.data(), all.data(), all.size(), keep), c.selects) << c.filter;
+    if (c.selects) {
+      for (size_t r = 0; r < keep.size(); ++r)
+        if (keep[r]) selectIds << t.rows[r][0].toString();
+      EXPECT_EQ(selectIds.join(u','), QString::fromUtf8(c.ids)) << c.filter;
+    }
+    EXPECT_EQ(rowIds.join(u','), QString::fromUtf8(c.ids)) << c.filter;
+  }
+}
+
 TEST(FilterExpression, MalformedTextNamesReasonAndPosition) {
   const struct {
     const char* filter;

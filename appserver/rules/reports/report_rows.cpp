@@ -145,29 +145,36 @@ Variant DateAt(TDatabase& db, const QSqlQuery& q, int i) {
 
 // "yyyy-mm-dd hh:nn:ss[.zzz]" (or the date alone), as SQLite keeps moments,
 // without the general parser; false for any other text.
-bool SqliteMoment(const QString& s, double* out) {
-  const qsizetype n = s.size();
+namespace {
+template <typename Char>
+bool MomentOf(const Char* p, qsizetype n, double* out) {
   if (n != 10 && n != 19 && n != 23) return false;
-  const char16_t* p = reinterpret_cast<const char16_t*>(s.utf16());
   auto digits = [&](int at, int count, int* v) {
     *v = 0;
     for (int i = at; i < at + count; ++i) {
-      if (p[i] < u'0' || p[i] > u'9') return false;
-      *v = *v * 10 + (p[i] - u'0');
+      if (p[i] < '0' || p[i] > '9') return false;
+      *v = *v * 10 + (p[i] - '0');
     }
     return true;
   };
   int y, mo, d, h = 0, mi = 0, sec = 0, ms = 0;
-  if (p[4] != u'-' || p[7] != u'-' || !digits(0, 4, &y) || !digits(5, 2, &mo) || !digits(8, 2, &d)) return false;
-  if (n > 10 && (p[10] != u' ' || p[13] != u':' || p[16] != u':' || !digits(11, 2, &h) || !digits(14, 2, &mi) ||
+  if (p[4] != '-' || p[7] != '-' || !digits(0, 4, &y) || !digits(5, 2, &mo) || !digits(8, 2, &d)) return false;
+  if (n > 10 && (p[10] != ' ' || p[13] != ':' || p[16] != ':' || !digits(11, 2, &h) || !digits(14, 2, &mi) ||
                  !digits(17, 2, &sec)))
     return false;
-  if (n == 23 && (p[19] != u'.' || !digits(20, 3, &ms))) return false;
+  if (n == 23 && (p[19] != '.' || !digits(20, 3, &ms))) return false;
   TDateTime t;
   if (!TDateTime::TryEncodeDateTime(y, mo, d, h, mi, sec, ms, &t)) return false;
   *out = t.value();
   return true;
 }
+}  // namespace
+
+bool SqliteMoment(const QString& s, double* out) {
+  return MomentOf(reinterpret_cast<const char16_t*>(s.utf16()), s.size(), out);
+}
+
+bool SqliteMoment(const char* s, int n, double* out) { return MomentOf(s, n, out); }
 
 QString SelectList(const std::vector<TColumn>& aColumns) {
   QString out;
@@ -221,32 +228,43 @@ QVariant SqliteValue(sqlite3_stmt* st, int i) {
   }
 }
 
-bool Ascii(const char* s, int n) {
-  for (int i = 0; i < n; ++i)
-    if (uchar(s[i]) >= 0x80) return false;
-  return true;
+}  // namespace
+
+TSqliteRows::TSqliteRows(TDatabase& db, const QString& aSql, const QVariantList& aValues) : FQuery(db.Prepare(aSql)) {
+  FSt = *static_cast<sqlite3_stmt* const*>(FQuery.result()->handle().constData());
+  if (!FSt) throw EStorageError(QStringLiteral("no statement for ") + aSql);
+  for (int i = 0; i < aValues.size(); ++i) BindSqlite(FSt, i + 1, aValues[i]);
 }
 
-// SQLite: the statement stepped directly, its ASCII texts and moments read
+TSqliteRows::~TSqliteRows() {
+  sqlite3_reset(FSt);
+  sqlite3_clear_bindings(FSt);
+}
+
+bool TSqliteRows::Next() {
+  const int rc = sqlite3_step(FSt);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) throw EStorageError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(FSt))));
+  return false;
+}
+
+QString TSqliteRows::Text(int i) const {
+  if (sqlite3_column_type(FSt, i) == SQLITE_NULL) return QString();
+  return SqliteValue(FSt, i).toString();
+}
+
+namespace {
+
+// SQLite: the statement stepped directly, its UTF-8 texts and moments read
 // as SQLite keeps them, without a QVariant per cell.
 void ReadSqliteRows(TDatabase& db, const std::vector<TColumn>& aColumns, const QString& aSql, const QVariantList& aValues,
                     packet_codec::Writer& w) {
-  QSqlQuery q = db.Prepare(aSql);
-  sqlite3_stmt* st = *static_cast<sqlite3_stmt* const*>(q.result()->handle().constData());
-  if (!st) throw EStorageError(QStringLiteral("no statement for ") + aSql);
-  for (int i = 0; i < aValues.size(); ++i) BindSqlite(st, i + 1, aValues[i]);
-  struct TReset {
-    sqlite3_stmt* st;
-    ~TReset() {
-      sqlite3_reset(st);
-      sqlite3_clear_bindings(st);
-    }
-  } reset{st};
+  TSqliteRows rows(db, aSql, aValues);
+  sqlite3_stmt* st = rows.Statement();
   const int n = int(aColumns.size());
   packet_codec::Cell cell;
   QString text;
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+  while (rows.Next()) {
     w.BeginRow(TPacketRowState::Unmodified);
     w.BeginValues(false);
     for (int i = 0; i < n; ++i) {
@@ -257,8 +275,8 @@ void ReadSqliteRows(TDatabase& db, const std::vector<TColumn>& aColumns, const Q
           if (type == SQLITE_TEXT) {
             const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
             const int bytes = sqlite3_column_bytes(st, i);
-            if (Ascii(s, bytes)) {
-              w.AsciiValue(s, size_t(bytes));
+            if (packet_codec::PlainUtf8(s, size_t(bytes))) {
+              w.Utf8Value(s, size_t(bytes));
               continue;
             }
           }
@@ -273,12 +291,9 @@ void ReadSqliteRows(TDatabase& db, const std::vector<TColumn>& aColumns, const Q
             const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
             const int bytes = sqlite3_column_bytes(st, i);
             if (bytes == 0) break;
-            if (Ascii(s, bytes)) {
-              text = QString::fromLatin1(s, bytes);
-              if (SqliteMoment(text, &cell.d)) {
-                cell.kind = packet_codec::Cell::Double;
-                break;
-              }
+            if (SqliteMoment(s, bytes, &cell.d)) {
+              cell.kind = packet_codec::Cell::Double;
+              break;
             }
           }
           cell = packet_codec::CellFromVariant(ftDateTime, db.FromDb(SqliteValue(st, i), TColumnKind::DateTime));
@@ -302,7 +317,6 @@ void ReadSqliteRows(TDatabase& db, const std::vector<TColumn>& aColumns, const Q
     w.EndValues();
     w.EndRow();
   }
-  if (rc != SQLITE_DONE) throw EStorageError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(st))));
 }
 
 }  // namespace

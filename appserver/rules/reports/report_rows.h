@@ -15,6 +15,8 @@
 #include "platform/date_time.h"
 #include "platform/variant.h"
 
+struct sqlite3_stmt;
+
 namespace report_rows {
 
 // A period from its texts: a date alone takes the business day's start or
@@ -56,6 +58,8 @@ class TPacketBuilder {
   TPacketBuilder& Double(const QString& aName) { return Field(aName, ftFloat); }
   // Values in field order; missing or unassigned ones are null.
   void Row(const std::vector<Variant>& aValues);
+  // The writer, for rows written cell by cell (all fields named).
+  packet_codec::Writer& Rows() { return Out(); }
   // The packet; the builder takes no rows after it.
   Variant Packet();
 
@@ -83,6 +87,25 @@ QString SelectList(const std::vector<TColumn>& aColumns);
 // A moment as SQLite keeps it ("yyyy-mm-dd hh:nn:ss.zzz", the date alone
 // or without the milliseconds); false for any other text.
 bool SqliteMoment(const QString& aText, double* aValue);
+bool SqliteMoment(const char* aText, int aBytes, double* aValue);
+
+// SQLite: a statement stepped directly, its values bound as Qt's driver
+// binds them; Next raises EStorageError.
+class TSqliteRows {
+ public:
+  TSqliteRows(TDatabase& db, const QString& aSql, const QVariantList& aValues);
+  ~TSqliteRows();
+  TSqliteRows(const TSqliteRows&) = delete;
+  TSqliteRows& operator=(const TSqliteRows&) = delete;
+  bool Next();
+  sqlite3_stmt* Statement() const { return FSt; }
+  // A column as Qt's driver reads it, null for NULL.
+  QString Text(int i) const;
+
+ private:
+  QSqlQuery FQuery;
+  sqlite3_stmt* FSt = nullptr;
+};
 
 // Reads of a query's columns.
 QString TextAt(const QSqlQuery& q, int i);
