@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 
@@ -910,8 +911,13 @@ inline bool IsAscii(const QString& name) {
 
 }  // namespace
 
+uint64_t TClientDataSet::Impl::NewNameSerial() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void TClientDataSet::Impl::buildNameSlots() {
-  nameHits.fill(NameHit());
+  nameSerial = NewNameSerial();
   nameSlots.clear();
   nameSlotsOn = false;
   size_t cap = 8;
@@ -954,9 +960,28 @@ int TClientDataSet::Impl::findFast(const QString& name, TField** out) const {
   }
 }
 
+namespace {
+
+// The answers for the names a thread asked last, placed by the list's
+// serial and the address of the name's characters (a literal's is the same
+// at every call) and kept with the name, which must match.
+struct TNameHit {
+  uint64_t serial = 0;
+  QString name;
+  TField* field = nullptr;
+};
+thread_local std::array<TNameHit, 64> NameHits;
+
+TNameHit& NameHitFor(uint64_t serial, const QString& name) {
+  const size_t h = size_t(reinterpret_cast<uintptr_t>(name.constData()) >> 3) ^ size_t(name.size()) ^ size_t(serial * 0x9E3779B97F4A7C15ull >> 32);
+  return NameHits[h & (NameHits.size() - 1)];
+}
+
+}  // namespace
+
 TField* TClientDataSet::FindField(const QString& name) const {
-  Impl::NameHit& hit = d->nameHits[Impl::nameHitSlot(name)];
-  if (!name.isEmpty() && hit.name == name) return hit.field;
+  TNameHit& hit = NameHitFor(d->nameSerial, name);
+  if (hit.serial == d->nameSerial && !name.isEmpty() && hit.name == name) return hit.field;
   TField* found = nullptr;
   switch (d->findFast(name, &found)) {
     case 1:
@@ -970,7 +995,9 @@ TField* TClientDataSet::FindField(const QString& name) const {
   }
   // A shared text the entry holds cannot change; characters it does not own
   // (a literal, raw data) are copied.
-  hit = {name.capacity() > 0 ? name : QString(name.constData(), name.size()), found};
+  hit.serial = d->nameSerial;
+  hit.name = name.capacity() > 0 ? name : QString(name.constData(), name.size());
+  hit.field = found;
   return found;
 }
 

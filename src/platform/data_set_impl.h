@@ -1,7 +1,6 @@
 // The inside of TClientDataSet, shared by its fields.
 #pragma once
 #include <QHash>
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -76,17 +75,11 @@ struct TClientDataSet::Impl {
   void buildNameSlots();
   // 1 found (*out set), 0 absent, -1 the slow look-up must decide.
   int findFast(const QString& name, TField** out) const;
-  // The answers for the names asked last, placed by the address of the
-  // name's characters (a literal's is the same at every call) and kept with
-  // the name, which must match. Emptied with the field list.
-  struct NameHit {
-    QString name;
-    TField* field = nullptr;
-  };
-  mutable std::array<NameHit, 32> nameHits;
-  static size_t nameHitSlot(const QString& name) {
-    return (reinterpret_cast<uintptr_t>(name.constData()) >> 3 ^ size_t(name.size())) & 31;
-  }
+  // The look-ups of a field list are remembered per thread (FindField is
+  // const and may run on several threads at once) under this serial, which
+  // a new field list renews; no two lists ever share one.
+  uint64_t nameSerial = NewNameSerial();
+  static uint64_t NewNameSerial();
 
   std::vector<std::pair<int, TDataSetListener>> listeners;
   int nextListener = 1;

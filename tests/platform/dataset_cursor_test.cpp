@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "dataset_test_util.h"
@@ -498,6 +501,30 @@ TEST_F(People, FieldsAreLookedUpAfreshAfterTheFieldsChange) {
   EXPECT_EQ(ds.FindField(name), nullptr);
   ASSERT_NE(ds.FindField(built), nullptr);
   EXPECT_EQ(ds.FindField(built)->DataType(), ftInteger);
+}
+
+// Look-ups are const and a shared list is read by several threads at once
+// (the background loads beside the window): their memory must not race.
+TEST_F(People, FieldsAreLookedUpOnSeveralThreadsAtOnce) {
+  TField* age = ds.FindField(QStringLiteral("F_AGE"));
+  ASSERT_NE(age, nullptr);
+  // Names over characters they do not own, more than are remembered, the
+  // same for every thread: each look-up forgets another.
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 100; ++i) texts.push_back(u"F_MISSING" + QString::number(i).toStdU16String());
+  texts.push_back(u"F_AGE");
+  std::vector<QString> names;
+  for (const std::u16string& t : texts) names.push_back(QString::fromRawData(reinterpret_cast<const QChar*>(t.data()), qsizetype(t.size())));
+  std::vector<std::thread> readers;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 8; ++t)
+    readers.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i)
+        for (const QString& n : names)
+          if (ds.FindField(n) != (&n == &names.back() ? age : nullptr)) ++wrong;
+    });
+  for (std::thread& r : readers) r.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(People, TextEqualityFiltersMatchAsTheGeneralEvaluation) {
