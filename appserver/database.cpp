@@ -449,6 +449,7 @@ void TDatabase::RaiseWriteGenerationFromOutside() {
   gUnknownWrite = generation;
 }
 uint64_t TDatabase::ThreadWrites() { return tThreadWrites; }
+void TDatabase::AddThreadWrites(uint64_t writes) { tThreadWrites += writes; }
 
 TWritesOutsideGeneration::TWritesOutsideGeneration() { ++tWritesOutside; }
 TWritesOutsideGeneration::~TWritesOutsideGeneration() { --tWritesOutside; }
@@ -613,17 +614,23 @@ bool TDatabase::InWriteTransaction() const {
 
 void TWriteQueue::Lock(int timeoutMs) {
   std::unique_lock lock(mutex);
-  if (!changed.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)), [this] { return !held; }))
-    throw EStorageError(QString::fromLatin1(DatabaseLockedText));
+  ++lockers;
+  const bool free =
+      freed.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)), [this] { return !held; });
+  --lockers;
+  if (!free) throw EStorageError(QString::fromLatin1(DatabaseLockedText));
   held = true;
 }
 
 void TWriteQueue::Unlock() {
-  {
-    std::lock_guard lock(mutex);
-    held = false;
-  }
-  changed.notify_all();
+  std::lock_guard lock(mutex);
+  FreeLocked();
+}
+
+void TWriteQueue::FreeLocked() {
+  held = false;
+  if (!saves.empty()) saves.front()->wake.notify_one();
+  if (lockers > 0) freed.notify_one();
 }
 
 TWriteTransaction::TWriteTransaction(TDatabase& db) : FDb(db) {

@@ -143,6 +143,9 @@ class TDatabase {
   // The writes made on the calling thread so far (those that raise the
   // generation).
   static uint64_t ThreadWrites();
+  // Counts on the calling thread writes that another thread made for it
+  // (a save committed with others').
+  static void AddThreadWrites(uint64_t writes);
 
  private:
   void Migrate();

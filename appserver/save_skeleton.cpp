@@ -43,8 +43,10 @@ void SaveAlone(TDatabase& db, TQueuedSave& s) {
 // savepoint itself fails (the transaction is then lost).
 bool SaveInSavepoint(TDatabase& db, TQueuedSave& s) {
   db.Exec(QStringLiteral("SAVEPOINT wexo_save"));
+  const uint64_t writes = TDatabase::ThreadWrites();
   try {
     if (s.steps->statements) s.steps->statements();
+    s.writes = TDatabase::ThreadWrites() - writes;
     db.Exec(QStringLiteral("RELEASE wexo_save"));
     return true;
   } catch (...) {
@@ -83,23 +85,27 @@ void CommitTogether(TDatabase& db, const std::vector<TQueuedSave*>& batch) {
   }
 }
 
-// Queues the save and waits until it is answered; the thread that finds
-// the write lock free commits what is queued.
+// Queues the save and waits until it is answered; the first queued save
+// that finds the write lock free commits what is queued.
 void SaveQueued(TDatabase& db, TWriteQueue& q, TQueuedSave& mine) {
   std::unique_lock lock(q.mutex);
   q.saves.push_back(&mine);
-  q.changed.notify_all();  // for a watcher of the queue
+  q.queued.notify_all();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(db.Settings().busyTimeoutMs);
+  auto leads = [&] { return !q.held && q.saves.front() == &mine; };
   for (;;) {
-    if (!q.changed.wait_until(lock, deadline, [&] { return mine.done || !q.held; })) {
+    if (!mine.wake.wait_until(lock, deadline, [&] { return mine.done || leads(); })) {
       const auto it = std::find(q.saves.begin(), q.saves.end(), &mine);
       if (it != q.saves.end()) {
+        const bool first = it == q.saves.begin();
         q.saves.erase(it);
+        // The next in line may lead in its place.
+        if (first && !q.held && !q.saves.empty()) q.saves.front()->wake.notify_one();
         mine.result = {1, QString::fromLatin1(DatabaseLockedText)};
         return;
       }
       // Taken into the commit under way.
-      q.changed.wait(lock, [&] { return mine.done; });
+      mine.wake.wait(lock, [&] { return mine.done; });
     }
     if (mine.done) return;
     q.held = true;
@@ -109,9 +115,11 @@ void SaveQueued(TDatabase& db, TWriteQueue& q, TQueuedSave& mine) {
     lock.unlock();
     CommitTogether(db, batch);
     lock.lock();
-    for (TQueuedSave* s : batch) s->done = true;
-    q.held = false;
-    q.changed.notify_all();
+    for (TQueuedSave* s : batch) {
+      s->done = true;
+      if (s != &mine) s->wake.notify_one();
+    }
+    q.FreeLocked();
   }
 }
 
@@ -128,9 +136,13 @@ TApplyResult RunSave(TDatabase& db, const TSaveSteps& steps) {
     return {1, QString::fromUtf8(e.what())};
   }
   TWriteQueue* q = db.WriteQueue();
-  if (q && !db.InWriteTransaction())
+  if (q && !db.InWriteTransaction()) {
+    const uint64_t writes = TDatabase::ThreadWrites();
     SaveQueued(db, *q, save);
-  else
+    // Run on another caller's thread: counted on this one too, as a save
+    // run here would have been (its transaction's statements count).
+    if (TDatabase::ThreadWrites() == writes) TDatabase::AddThreadWrites(std::max<uint64_t>(save.writes, 1));
+  } else
     SaveAlone(db, save);
   if (save.failure) std::rethrow_exception(save.failure);
   if (!save.saved) return save.result;

@@ -360,7 +360,7 @@ TEST_P(StorageTest, SavesQueuedTogetherCommitTogetherAndFailAlone) {
   {
     TWriteQueue& q = *db.WriteQueue();
     std::unique_lock lock(q.mutex);
-    EXPECT_TRUE(q.changed.wait_for(lock, std::chrono::seconds(60), [&] { return q.saves.size() == threads.size(); }));
+    EXPECT_TRUE(q.queued.wait_for(lock, std::chrono::seconds(60), [&] { return q.saves.size() == threads.size(); }));
   }
   hold->Commit();
   hold.reset();
