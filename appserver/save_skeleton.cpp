@@ -65,6 +65,7 @@ void CommitTogether(TDatabase& db, const std::vector<TQueuedSave*>& batch) {
   while (next < batch.size()) {
     std::vector<TQueuedSave*> ran;
     bool begun = false;
+    TApplyResult lost;
     try {
       TWriteTransaction tx(db, TWriteTransaction::TLockHeld{});
       begun = true;
@@ -72,15 +73,19 @@ void CommitTogether(TDatabase& db, const std::vector<TQueuedSave*>& batch) {
         if (SaveInSavepoint(db, *batch[next])) ran.push_back(batch[next]);
       tx.Commit();
       for (TQueuedSave* s : ran) s->saved = true;
+      continue;
     } catch (const std::exception& e) {
-      const TApplyResult lost{1, QString::fromUtf8(e.what())};
-      for (TQueuedSave* s : ran) s->result = lost;
-      if (!begun) {
-        for (; next < batch.size(); ++next) batch[next]->result = lost;
-      } else if (next < batch.size()) {
-        TQueuedSave& failing = *batch[next++];
-        if (failing.result.errorCount == 0 && !failing.failure) failing.result = lost;
-      }
+      lost = {1, QString::fromUtf8(e.what())};
+    } catch (...) {
+      // Never leaves the lock held: answered as a failed commit.
+      lost = {1, QStringLiteral("The transaction failed")};
+    }
+    for (TQueuedSave* s : ran) s->result = lost;
+    if (!begun) {
+      for (; next < batch.size(); ++next) batch[next]->result = lost;
+    } else if (next < batch.size()) {
+      TQueuedSave& failing = *batch[next++];
+      if (failing.result.errorCount == 0 && !failing.failure) failing.result = lost;
     }
   }
 }
@@ -142,8 +147,9 @@ TApplyResult RunSave(TDatabase& db, const TSaveSteps& steps) {
     // Run on another caller's thread: counted on this one too, as a save
     // run here would have been (its transaction's statements count).
     if (TDatabase::ThreadWrites() == writes) TDatabase::AddThreadWrites(std::max<uint64_t>(save.writes, 1));
-  } else
+  } else {
     SaveAlone(db, save);
+  }
   if (save.failure) std::rethrow_exception(save.failure);
   if (!save.saved) return save.result;
   if (steps.afterCommit) steps.afterCommit();
