@@ -317,6 +317,7 @@ TDatabase::TDatabase(const TDatabaseSettings& settings)
 }
 
 TDatabase::~TDatabase() {
+  if (FWriteQueue) FWriteQueue->Stop();
   ReleaseThreadConnection();
   std::set<QString> names;
   {
@@ -629,8 +630,17 @@ void TWriteQueue::Unlock() {
 
 void TWriteQueue::FreeLocked() {
   held = false;
-  if (!saves.empty()) saves.front()->wake.notify_one();
+  if (!saves.empty()) work.notify_one();
   if (lockers > 0) freed.notify_one();
+}
+
+void TWriteQueue::Stop() {
+  {
+    std::lock_guard lock(mutex);
+    stop = true;
+  }
+  work.notify_all();
+  if (writer.joinable()) writer.join();
 }
 
 TWriteTransaction::TWriteTransaction(TDatabase& db) : FDb(db) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 #include "appserver/database.h"
@@ -90,29 +91,13 @@ void CommitTogether(TDatabase& db, const std::vector<TQueuedSave*>& batch) {
   }
 }
 
-// Queues the save and waits until it is answered; the first queued save
-// that finds the write lock free commits what is queued.
-void SaveQueued(TDatabase& db, TWriteQueue& q, TQueuedSave& mine) {
+// The writer thread: whenever the lock is free, commits what is queued,
+// on its own connection (its page cache and statements stay warm).
+void CommitQueuedSaves(TDatabase& db, TWriteQueue& q) {
   std::unique_lock lock(q.mutex);
-  q.saves.push_back(&mine);
-  q.queued.notify_all();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(db.Settings().busyTimeoutMs);
-  auto leads = [&] { return !q.held && q.saves.front() == &mine; };
   for (;;) {
-    if (!mine.wake.wait_until(lock, deadline, [&] { return mine.done || leads(); })) {
-      const auto it = std::find(q.saves.begin(), q.saves.end(), &mine);
-      if (it != q.saves.end()) {
-        const bool first = it == q.saves.begin();
-        q.saves.erase(it);
-        // The next in line may lead in its place.
-        if (first && !q.held && !q.saves.empty()) q.saves.front()->wake.notify_one();
-        mine.result = {1, QString::fromLatin1(DatabaseLockedText)};
-        return;
-      }
-      // Taken into the commit under way.
-      mine.wake.wait(lock, [&] { return mine.done; });
-    }
-    if (mine.done) return;
+    q.work.wait(lock, [&] { return (!q.held && !q.saves.empty()) || (q.stop && q.saves.empty()); });
+    if (q.saves.empty()) break;
     q.held = true;
     const auto end = q.saves.begin() + qsizetype(std::min(q.saves.size(), MostSavesPerCommit));
     const std::vector<TQueuedSave*> batch(q.saves.begin(), end);
@@ -122,10 +107,31 @@ void SaveQueued(TDatabase& db, TWriteQueue& q, TQueuedSave& mine) {
     lock.lock();
     for (TQueuedSave* s : batch) {
       s->done = true;
-      if (s != &mine) s->wake.notify_one();
+      s->wake.notify_one();
     }
     q.FreeLocked();
   }
+  lock.unlock();
+  db.ReleaseThreadConnection();
+}
+
+// Queues the save for the writer thread and waits until it is answered.
+void SaveQueued(TDatabase& db, TWriteQueue& q, TQueuedSave& mine) {
+  std::unique_lock lock(q.mutex);
+  if (!q.writer.joinable()) q.writer = std::thread([&db, &q] { CommitQueuedSaves(db, q); });
+  q.saves.push_back(&mine);
+  q.queued.notify_all();
+  if (!q.held) q.work.notify_one();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(db.Settings().busyTimeoutMs);
+  if (mine.wake.wait_until(lock, deadline, [&] { return mine.done; })) return;
+  const auto it = std::find(q.saves.begin(), q.saves.end(), &mine);
+  if (it != q.saves.end()) {
+    q.saves.erase(it);
+    mine.result = {1, QString::fromLatin1(DatabaseLockedText)};
+    return;
+  }
+  // Taken into the commit under way.
+  mine.wake.wait(lock, [&] { return mine.done; });
 }
 
 }  // namespace
@@ -142,11 +148,10 @@ TApplyResult RunSave(TDatabase& db, const TSaveSteps& steps) {
   }
   TWriteQueue* q = db.WriteQueue();
   if (q && !db.InWriteTransaction()) {
-    const uint64_t writes = TDatabase::ThreadWrites();
     SaveQueued(db, *q, save);
-    // Run on another caller's thread: counted on this one too, as a save
-    // run here would have been (its transaction's statements count).
-    if (TDatabase::ThreadWrites() == writes) TDatabase::AddThreadWrites(std::max<uint64_t>(save.writes, 1));
+    // Run on the writer thread: counted on this one too, as a save run
+    // here would have been (its transaction's statements count).
+    TDatabase::AddThreadWrites(std::max<uint64_t>(save.writes, 1));
   } else {
     SaveAlone(db, save);
   }
