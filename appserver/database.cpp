@@ -14,10 +14,12 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <unordered_map>
 
+#include "appserver/write_queue.h"
 #include "platform/date_time.h"
 
 static void InitSchemaResource() { Q_INIT_RESOURCE(schema); }
@@ -41,6 +43,8 @@ uint64_t gUnknownWrite = 1;
 // other connections see the writes only after the commit.
 thread_local std::set<QString> tTransactionTables;
 thread_local bool tInTransaction = false;
+// The depth of this thread's write transactions per database instance.
+thread_local std::unordered_map<uint64_t, int> tWriteDepth;
 
 const QChar* SkipSpaceAndComments(const QChar* p, const QChar* end) {
   while (p < end) {
@@ -308,9 +312,12 @@ QStringList SplitSqlScript(const QString& sql) {
 }
 
 TDatabase::TDatabase(const TDatabaseSettings& settings)
-    : FSettings(settings), FDialect(TSqlDialect::Create(settings.kind)), FInstance(++gInstances) {}
+    : FSettings(settings), FDialect(TSqlDialect::Create(settings.kind)), FInstance(++gInstances) {
+  if (settings.kind == TSqlDialect::Kind::SQLite) FWriteQueue = std::make_unique<TWriteQueue>();
+}
 
 TDatabase::~TDatabase() {
+  if (FWriteQueue) FWriteQueue->Stop();
   ReleaseThreadConnection();
   std::set<QString> names;
   {
@@ -443,6 +450,7 @@ void TDatabase::RaiseWriteGenerationFromOutside() {
   gUnknownWrite = generation;
 }
 uint64_t TDatabase::ThreadWrites() { return tThreadWrites; }
+void TDatabase::AddThreadWrites(uint64_t writes) { tThreadWrites += writes; }
 
 TWritesOutsideGeneration::TWritesOutsideGeneration() { ++tWritesOutside; }
 TWritesOutsideGeneration::~TWritesOutsideGeneration() { --tWritesOutside; }
@@ -600,17 +608,89 @@ Variant TDatabase::FromDb(const QVariant& v, TColumnKind kind) const {
   return Variant::fromQVariant(v);
 }
 
-TWriteTransaction::TWriteTransaction(TDatabase& db) : FDb(db) { FDb.Exec(FDb.Dialect().BeginWrite()); }
+bool TDatabase::InWriteTransaction() const {
+  const auto it = tWriteDepth.find(FInstance);
+  return it != tWriteDepth.end() && it->second > 0;
+}
+
+void TWriteQueue::Lock(int timeoutMs) {
+  std::unique_lock lock(mutex);
+  ++lockers;
+  const bool free =
+      freed.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)), [this] { return !held; });
+  --lockers;
+  if (!free) throw EStorageError(QString::fromLatin1(DatabaseLockedText));
+  held = true;
+}
+
+void TWriteQueue::Unlock() {
+  std::lock_guard lock(mutex);
+  FreeLocked();
+}
+
+void TWriteQueue::FreeLocked() {
+  held = false;
+  if (!saves.empty()) work.notify_one();
+  if (lockers > 0) freed.notify_one();
+}
+
+void TWriteQueue::Stop() {
+  {
+    std::lock_guard lock(mutex);
+    stop = true;
+  }
+  work.notify_all();
+  if (writer.joinable()) writer.join();
+}
+
+TWriteTransaction::TWriteTransaction(TDatabase& db) : FDb(db) {
+  const int depth = tWriteDepth[FDb.Instance()];
+  if (depth > 0) {
+    FSavepoint = QStringLiteral("wexo_nested_%1").arg(depth);
+    FDb.Exec(QStringLiteral("SAVEPOINT ") + FSavepoint);
+    ++tWriteDepth[FDb.Instance()];
+    return;
+  }
+  if (TWriteQueue* q = FDb.WriteQueue()) {
+    q->Lock(FDb.Settings().busyTimeoutMs);
+    FUnlock = true;
+  }
+  Begin();
+}
+
+TWriteTransaction::TWriteTransaction(TDatabase& db, TLockHeld) : FDb(db) { Begin(); }
+
+void TWriteTransaction::Begin() {
+  try {
+    FDb.Exec(FDb.Dialect().BeginWrite());
+  } catch (...) {
+    if (FUnlock) FDb.WriteQueue()->Unlock();
+    throw;
+  }
+  ++tWriteDepth[FDb.Instance()];
+}
+
+void TWriteTransaction::Finish() {
+  --tWriteDepth[FDb.Instance()];
+  if (FUnlock) FDb.WriteQueue()->Unlock();
+}
 
 TWriteTransaction::~TWriteTransaction() {
   if (FDone) return;
   try {
-    FDb.Exec(QStringLiteral("ROLLBACK"));
+    if (FSavepoint.isEmpty()) {
+      FDb.Exec(QStringLiteral("ROLLBACK"));
+    } else {
+      FDb.Exec(QStringLiteral("ROLLBACK TO ") + FSavepoint);
+      FDb.Exec(QStringLiteral("RELEASE ") + FSavepoint);
+    }
   } catch (const EStorageError&) {
   }
+  Finish();
 }
 
 void TWriteTransaction::Commit() {
-  FDb.Exec(QStringLiteral("COMMIT"));
+  FDb.Exec(FSavepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + FSavepoint);
   FDone = true;
+  Finish();
 }

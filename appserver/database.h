@@ -28,6 +28,8 @@ class EStorageError : public std::runtime_error {
   QString Message() const { return QString::fromUtf8(what()); }
 };
 
+struct TWriteQueue;  // write_queue.h
+
 struct TDatabaseSettings {
   TSqlDialect::Kind kind = TSqlDialect::Kind::SQLite;
   QString file;  // SQLite
@@ -117,6 +119,14 @@ class TDatabase {
   QVariant ToDb(const Variant& value, TColumnKind kind) const;
   Variant FromDb(const QVariant& value, TColumnKind kind) const;
 
+  // SQLite: this process's writers take the database's write lock in turn
+  // through it (write_queue.h); nullptr on PostgreSQL, whose own concurrency
+  // serves.
+  TWriteQueue* WriteQueue() { return FWriteQueue.get(); }
+  // True while the calling thread is inside a write transaction of this
+  // database (TWriteTransaction).
+  bool InWriteTransaction() const;
+
   // This database object among the process's (a key for caches).
   uint64_t Instance() const { return FInstance; }
   // Raised after every statement that is not a plain read and after every
@@ -133,6 +143,9 @@ class TDatabase {
   // The writes made on the calling thread so far (those that raise the
   // generation).
   static uint64_t ThreadWrites();
+  // Counts on the calling thread writes that another thread made for it
+  // (a save committed with others').
+  static void AddThreadWrites(uint64_t writes);
 
  private:
   void Migrate();
@@ -142,20 +155,34 @@ class TDatabase {
   std::unique_ptr<TSqlDialect> FDialect;
   TSchemaCatalog FCatalog;
   uint64_t FInstance;
+  std::unique_ptr<TWriteQueue> FWriteQueue;
   std::mutex FMutex;
   std::set<QString> FConnectionNames;
 };
 
 // A write transaction on this thread's connection: begun on construction,
-// rolled back on destruction unless committed.
+// rolled back on destruction unless committed. On SQLite it first waits
+// for the write lock in the database's queue (up to the busy time-out). One
+// begun inside another on the same thread is a savepoint of the outer one:
+// its commit releases the savepoint, its rollback undoes only its own writes.
 class TWriteTransaction {
  public:
   explicit TWriteTransaction(TDatabase& db);
+  // For the holder of the queue's write lock, who took it already.
+  struct TLockHeld {};
+  TWriteTransaction(TDatabase& db, TLockHeld);
   ~TWriteTransaction();
+  TWriteTransaction(const TWriteTransaction&) = delete;
+  TWriteTransaction& operator=(const TWriteTransaction&) = delete;
   void Commit();
 
  private:
+  void Begin();
+  void Finish();
+
   TDatabase& FDb;
+  QString FSavepoint;    // nested: the savepoint in the outer transaction
+  bool FUnlock = false;  // took the queue's write lock
   bool FDone = false;
 };
 

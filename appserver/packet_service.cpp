@@ -4,7 +4,9 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <exception>
 #include <unordered_map>
+#include <vector>
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
@@ -330,14 +332,31 @@ std::vector<TSaveAllRow> SaveAllRows(const TDataPacket& all) {
 TApplyResult TPacketService::SaveAll(const Variant& allData, const TDeltaTables& allowed) {
   if (allData.isEmptyOrNull()) return {};
   std::vector<TSaveAllRow> rows;
+  // Parsed before the write lock is taken; a row that does not parse fails
+  // when its turn comes, as if parsed then.
+  std::vector<TDataPacket> deltas;
+  std::vector<std::exception_ptr> broken;
   TSaveSteps steps;
   steps.before = [&] {
     const TDataPacket all = TDataPacket::Parse(allData.toBytes());
     rows = SaveAllRows(all);
     allowed.CheckSaveAll(all);
+    deltas.resize(rows.size());
+    broken.resize(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      try {
+        deltas[i] = rows[i].Parse();
+      } catch (...) {
+        broken[i] = std::current_exception();
+        break;
+      }
+    }
   };
   steps.statements = [&] {
-    for (const TSaveAllRow& row : rows) ApplyDelta(row.table, row.Parse());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (broken[i]) std::rethrow_exception(broken[i]);
+      ApplyDelta(rows[i].table, deltas[i]);
+    }
   };
   return RunSave(FDb, steps);
 }

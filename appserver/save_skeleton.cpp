@@ -1,18 +1,162 @@
 #include "appserver/save_skeleton.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
 #include "appserver/database.h"
+#include "appserver/write_queue.h"
+
+namespace {
+
+// The most saves one commit holds; the rest wait for the next.
+constexpr size_t MostSavesPerCommit = 64;
+
+// The answer of a failed save, or its exception kept for its caller.
+void Failed(TQueuedSave& s) {
+  try {
+    throw;
+  } catch (const ESaveRefusal& e) {
+    s.result = {e.Count(), e.Message()};
+  } catch (const std::exception& e) {
+    s.result = {1, QString::fromUtf8(e.what())};
+  } catch (...) {
+    s.failure = std::current_exception();
+  }
+}
+
+// Alone in a transaction of its own, or in a savepoint of the thread's
+// open write transaction (a save inside another save).
+void SaveAlone(TDatabase& db, TQueuedSave& s) {
+  try {
+    TWriteTransaction tx(db);
+    if (s.steps->statements) s.steps->statements();
+    tx.Commit();
+    s.saved = true;
+  } catch (...) {
+    Failed(s);
+  }
+}
+
+// The statements of one save in a savepoint of the open transaction: true
+// when they ran; when they failed only they are rolled back. Raises when the
+// savepoint itself fails (the transaction is then lost).
+bool SaveInSavepoint(TDatabase& db, TQueuedSave& s) {
+  db.Exec(QStringLiteral("SAVEPOINT wexo_save"));
+  const uint64_t writes = TDatabase::ThreadWrites();
+  try {
+    if (s.steps->statements) s.steps->statements();
+    s.writes = TDatabase::ThreadWrites() - writes;
+    db.Exec(QStringLiteral("RELEASE wexo_save"));
+    return true;
+  } catch (...) {
+    Failed(s);
+  }
+  db.Exec(QStringLiteral("ROLLBACK TO wexo_save"));
+  db.Exec(QStringLiteral("RELEASE wexo_save"));
+  return false;
+}
+
+// The saves in one transaction, by the holder of the write lock. Saves
+// that ran before a lost transaction are answered with its failure; those
+// after it go into a new transaction.
+void CommitTogether(TDatabase& db, const std::vector<TQueuedSave*>& batch) {
+  size_t next = 0;
+  while (next < batch.size()) {
+    std::vector<TQueuedSave*> ran;
+    bool begun = false;
+    TApplyResult lost;
+    try {
+      TWriteTransaction tx(db, TWriteTransaction::TLockHeld{});
+      begun = true;
+      for (; next < batch.size(); ++next)
+        if (SaveInSavepoint(db, *batch[next])) ran.push_back(batch[next]);
+      tx.Commit();
+      for (TQueuedSave* s : ran) s->saved = true;
+      continue;
+    } catch (const std::exception& e) {
+      lost = {1, QString::fromUtf8(e.what())};
+    } catch (...) {
+      // Never leaves the lock held: answered as a failed commit.
+      lost = {1, QStringLiteral("The transaction failed")};
+    }
+    for (TQueuedSave* s : ran) s->result = lost;
+    if (!begun) {
+      for (; next < batch.size(); ++next) batch[next]->result = lost;
+    } else if (next < batch.size()) {
+      TQueuedSave& failing = *batch[next++];
+      if (failing.result.errorCount == 0 && !failing.failure) failing.result = lost;
+    }
+  }
+}
+
+// The writer thread: whenever the lock is free, commits what is queued,
+// on its own connection (its page cache and statements stay warm).
+void CommitQueuedSaves(TDatabase& db, TWriteQueue& q) {
+  std::unique_lock lock(q.mutex);
+  for (;;) {
+    q.work.wait(lock, [&] { return (!q.held && !q.saves.empty()) || (q.stop && q.saves.empty()); });
+    if (q.saves.empty()) break;
+    q.held = true;
+    const auto end = q.saves.begin() + qsizetype(std::min(q.saves.size(), MostSavesPerCommit));
+    const std::vector<TQueuedSave*> batch(q.saves.begin(), end);
+    q.saves.erase(q.saves.begin(), end);
+    lock.unlock();
+    CommitTogether(db, batch);
+    lock.lock();
+    for (TQueuedSave* s : batch) {
+      s->done = true;
+      s->wake.notify_one();
+    }
+    q.FreeLocked();
+  }
+  lock.unlock();
+  db.ReleaseThreadConnection();
+}
+
+// Queues the save for the writer thread and waits until it is answered.
+void SaveQueued(TDatabase& db, TWriteQueue& q, TQueuedSave& mine) {
+  std::unique_lock lock(q.mutex);
+  if (!q.writer.joinable()) q.writer = std::thread([&db, &q] { CommitQueuedSaves(db, q); });
+  q.saves.push_back(&mine);
+  q.queued.notify_all();
+  if (!q.held) q.work.notify_one();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(db.Settings().busyTimeoutMs);
+  if (mine.wake.wait_until(lock, deadline, [&] { return mine.done; })) return;
+  const auto it = std::find(q.saves.begin(), q.saves.end(), &mine);
+  if (it != q.saves.end()) {
+    q.saves.erase(it);
+    mine.result = {1, QString::fromLatin1(DatabaseLockedText)};
+    return;
+  }
+  // Taken into the commit under way.
+  mine.wake.wait(lock, [&] { return mine.done; });
+}
+
+}  // namespace
 
 TApplyResult RunSave(TDatabase& db, const TSaveSteps& steps) {
+  TQueuedSave save;
+  save.steps = &steps;
   try {
     if (steps.before) steps.before();
-    TWriteTransaction tx(db);
-    if (steps.statements) steps.statements();
-    tx.Commit();
   } catch (const ESaveRefusal& e) {
     return {e.Count(), e.Message()};
   } catch (const std::exception& e) {
     return {1, QString::fromUtf8(e.what())};
   }
+  TWriteQueue* q = db.WriteQueue();
+  if (q && !db.InWriteTransaction()) {
+    SaveQueued(db, *q, save);
+    // Run on the writer thread: counted on this one too, as a save run
+    // here would have been (its transaction's statements count).
+    TDatabase::AddThreadWrites(std::max<uint64_t>(save.writes, 1));
+  } else {
+    SaveAlone(db, save);
+  }
+  if (save.failure) std::rethrow_exception(save.failure);
+  if (!save.saved) return save.result;
   if (steps.afterCommit) steps.afterCommit();
   return {};
 }

@@ -229,18 +229,24 @@ void BM_SaveAll12Tables(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAll12Tables)->ArgsProduct({{0, 1}, {40, 400, 4000}})->MinTime(BenchMinTime(2.0))->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// A plain connection to the server's database with the server's settings.
+QSqlDatabase FloorConnection(benchmark::State& state, TBenchServer& s, const char* name) {
+  QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+  db.setDatabaseName(s.settings.database.file);
+  db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
+  if (!db.open()) state.SkipWithError("cannot open the database");
+  QSqlQuery(db).exec("PRAGMA journal_mode=WAL");
+  QSqlQuery(db).exec("PRAGMA synchronous=" + s.settings.database.synchronous);
+  return db;
+}
+
 // Floor: the same rows written by plain prepared INSERTs in one
 // transaction on a connection of the same settings.
 void BM_PlainSqlFloor(benchmark::State& state) {
   TBenchServer& s = Server(int(state.range(0)));
   const int total = int(state.range(1));
   {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-floor");
-    db.setDatabaseName(s.settings.database.file);
-    db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
-    if (!db.open()) state.SkipWithError("cannot open the database");
-    QSqlQuery(db).exec("PRAGMA journal_mode=WAL");
-    QSqlQuery(db).exec("PRAGMA synchronous=" + s.settings.database.synchronous);
+    QSqlDatabase db = FloorConnection(state, s, "bench-floor");
     std::vector<double> us;
     for (auto _ : state) {
       state.PauseTiming();
@@ -299,6 +305,29 @@ void BM_ConcurrentSaves(benchmark::State& state) {
   if (state.thread_index() == 0) state.counters["failures"] = gFailures.load();
 }
 BENCHMARK(BM_ConcurrentSaves)->Threads(1)->Threads(2)->Threads(5)->Threads(10)->Threads(20)->MinTime(BenchMinTime(2.0))->UseRealTime();
+
+// Floor of the concurrent saves: the disk's one-row commit rate, one plain
+// connection of the server's settings (FULL) committing one inserted row per
+// transaction, back to back.
+void BM_OneRowCommitFloor(benchmark::State& state) {
+  {
+    QSqlDatabase db = FloorConnection(state, Server(), "bench-commit-floor");
+    QSqlQuery begin(db), insert(db), commit(db);
+    insert.prepare(QStringLiteral("INSERT INTO T_B12 (F_ID, F_NAME) VALUES (?, ?)"));
+    const int serial = ++gSerial;
+    int n = 0;
+    for (auto _ : state) {
+      begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+      insert.addBindValue(QStringLiteral("c%1-%2").arg(serial).arg(++n));
+      insert.addBindValue(QStringLiteral("足浴 项目"));
+      if (!insert.exec()) state.SkipWithError(insert.lastError().text().toStdString().c_str());
+      commit.exec(QStringLiteral("COMMIT"));
+    }
+    state.SetItemsProcessed(state.iterations());
+  }
+  QSqlDatabase::removeDatabase("bench-commit-floor");
+}
+BENCHMARK(BM_OneRowCommitFloor)->MinTime(BenchMinTime(2.0))->UseRealTime();
 
 // N connections at once calling the trivial method: the transport's own
 // scaling, without the database.

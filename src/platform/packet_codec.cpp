@@ -310,8 +310,15 @@ void Parser::string(std::u16string& out) {
       continue;
     }
     if (c < 0x80) {
-      out.push_back(char16_t(c));
-      ++FP;
+      // A run of plain ASCII at once.
+      const char* run = FP + 1;
+      for (; run < FEnd; ++run) {
+        const unsigned char r = static_cast<unsigned char>(*run);
+        if (r < 0x20 || r >= 0x80 || r == '"' || r == '\\') break;
+      }
+      const size_t at = out.size();
+      out.resize(at + size_t(run - FP));
+      for (char16_t* d = out.data() + at; FP < run; ++FP) *d++ = char16_t(static_cast<unsigned char>(*FP));
       continue;
     }
     // UTF-8 sequence.

@@ -4,9 +4,12 @@
 
 #include <QSqlQuery>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "appserver/packet_service.h"
+#include "appserver/save_skeleton.h"
+#include "appserver/write_queue.h"
 #include "platform/client_data_set.h"
 #include "platform/data_packet.h"
 #include "tests/appserver/test_rules.h"
@@ -279,6 +282,137 @@ TEST_P(StorageTest, ConcurrentSavesAllSucceed) {
   for (auto& t : threads) t.join();
   EXPECT_EQ(failures.load(), 0);
   EXPECT_EQ(Count("T_LINE"), 40);
+}
+
+// Saves that queue while the write lock is held are committed together, in
+// one transaction on one thread, each in a savepoint of its own: the failing
+// ones (a record changed, a required column left empty, a refusal) are
+// rolled back alone and answered with their own error, the others are saved
+// and see their own writes and those committed before them.
+TEST_P(StorageTest, SavesQueuedTogetherCommitTogetherAndFailAlone) {
+  if (GetParam() != TSqlDialect::Kind::SQLite) GTEST_SKIP() << "PostgreSQL's writers need no queue";
+  Seed();
+  TDatabase& db = server.Database();
+  auto stale = Load("T_ITEM");
+  ASSERT_TRUE(stale->Locate("F_ID", Variant(QStringLiteral("001"))));
+  stale->Edit();
+  stale->FieldByName("F_NOTE")->SetAsString(QStringLiteral("旧"));
+  stale->Post();
+  auto rowOf = [](const char* table, const char* id, const Variant& amount) {
+    TClientDataSet ds;
+    ds.AddField("F_ID", ftString, 20);
+    ds.AddField(QString::fromLatin1(table) == "T_LINE" ? "F_ITEMID" : "F_AMOUNT",
+                QString::fromLatin1(table) == "T_LINE" ? ftString : ftCurrency, 20);
+    ds.CreateDataSet();
+    ds.AppendRecord({Variant(id), amount});
+    return ds.Delta();
+  };
+  struct TCall {
+    QString table;
+    Variant delta;
+    int errors;
+    QString text;
+    TApplyResult answer;
+  };
+  std::vector<TCall> calls = {
+      {"T_LINE", rowOf("T_LINE", "Q1", Variant("001")), 0, {}, {}},
+      {"T_ITEM", stale->Delta(), 1, QString::fromUtf16(RecordChangedText), {}},
+      {"T_TESTAMOUNT", rowOf("T_TESTAMOUNT", "Q2", Variant::Null()), 1, "NOT NULL", {}},
+      {"T_LINE", rowOf("T_LINE", "Q3", Variant("002")), 0, {}, {}},
+  };
+  std::vector<std::unique_ptr<TSQLConnection>> conns;
+  for (size_t i = 0; i < calls.size(); ++i) conns.push_back(server.Connect());
+
+  // This thread holds the write lock; its change is committed before the saves.
+  std::optional<TWriteTransaction> hold(std::in_place, db);
+  db.Exec(QStringLiteral("UPDATE T_ITEM SET F_NAME = '足疗' WHERE F_ID = '001'"));
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < calls.size(); ++i)
+    threads.emplace_back([&, i] { calls[i].answer = SaveDelta(calls[i].table, calls[i].delta, conns[i].get()); });
+  auto insertLine = [&](const char* id) {
+    db.Exec(QStringLiteral("INSERT INTO T_LINE (F_ID, F_ITEMID) VALUES (?, '001')"), {QString::fromLatin1(id)});
+  };
+  TApplyResult refused, reader;
+  std::thread::id refusedOn, readerOn;
+  QString seen;
+  TSaveSteps refusal;
+  refusal.statements = [&] {
+    refusedOn = std::this_thread::get_id();
+    insertLine("R1");
+    throw ESaveRefusal(2, QStringLiteral("两行被拒"));
+  };
+  TSaveSteps reading;
+  reading.statements = [&] {
+    readerOn = std::this_thread::get_id();
+    insertLine("R2");
+    seen = db.Scalar(QStringLiteral("SELECT F_NAME FROM T_ITEM WHERE F_ID = '001'")).toString() + u'/' +
+           db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_LINE WHERE F_ID = 'R2'")).toString();
+  };
+  std::thread::id refusalCaller, readerCaller;
+  threads.emplace_back([&] {
+    refusalCaller = std::this_thread::get_id();
+    refused = RunSave(db, refusal);
+  });
+  threads.emplace_back([&] {
+    readerCaller = std::this_thread::get_id();
+    reader = RunSave(db, reading);
+  });
+  {
+    TWriteQueue& q = *db.WriteQueue();
+    std::unique_lock lock(q.mutex);
+    EXPECT_TRUE(q.queued.wait_for(lock, std::chrono::seconds(60), [&] { return q.saves.size() == threads.size(); }));
+  }
+  hold->Commit();
+  hold.reset();
+  for (auto& t : threads) t.join();
+
+  for (const TCall& c : calls) {
+    EXPECT_EQ(c.answer.errorCount, c.errors) << c.table.toStdString() << ": " << c.answer.message.toStdString();
+    EXPECT_TRUE(c.answer.message.contains(c.text)) << c.answer.message.toStdString();
+  }
+  EXPECT_EQ(refused.errorCount, 2);
+  EXPECT_EQ(refused.message, QStringLiteral("两行被拒"));
+  EXPECT_EQ(reader.errorCount, 0) << reader.message.toStdString();
+  EXPECT_EQ(seen, QStringLiteral("足疗/1"));
+  EXPECT_EQ(refusedOn, readerOn);
+  EXPECT_TRUE(refusedOn != refusalCaller || readerOn != readerCaller);
+  EXPECT_EQ(Count("T_LINE WHERE F_ID IN ('Q1', 'Q3', 'R2')"), 3);
+  EXPECT_EQ(Count("T_LINE"), 3);
+  EXPECT_EQ(Count("T_TESTAMOUNT"), 0);
+  EXPECT_EQ(Count("T_ITEM WHERE F_NOTE IS NOT NULL"), 0);
+}
+
+// A save inside another save on the same thread (a rule calling another's)
+// is a savepoint of the outer one: a failing inner save is undone alone and
+// the outer commits the rest; a failing outer save undoes its inner ones too.
+TEST_P(StorageTest, SaveInsideASaveIsASavepointOfIt) {
+  TDatabase& db = server.Database();
+  auto insertLine = [&](const QString& id) {
+    db.Exec(QStringLiteral("INSERT INTO T_LINE (F_ID, F_ITEMID) VALUES (?, '001')"), {id});
+  };
+  auto steps = [&](const QString& id, const char* failure, std::function<void()> inner = {}) {
+    TSaveSteps s;
+    s.statements = [=] {
+      insertLine(id);
+      if (inner) inner();
+      if (failure) throw std::runtime_error(failure);
+    };
+    return s;
+  };
+  TApplyResult good, bad;
+  const TApplyResult outer = RunSave(db, steps("O1", nullptr, [&] {
+                                       good = RunSave(db, steps("N1", nullptr));
+                                       bad = RunSave(db, steps("N2", "inner failed"));
+                                     }));
+  EXPECT_EQ(outer.errorCount, 0) << outer.message.toStdString();
+  EXPECT_EQ(good.errorCount, 0);
+  EXPECT_EQ(bad.errorCount, 1);
+  EXPECT_EQ(bad.message, QStringLiteral("inner failed"));
+  const TApplyResult failed = RunSave(db, steps("O2", "outer failed", [&] { good = RunSave(db, steps("N3", nullptr)); }));
+  EXPECT_EQ(failed.errorCount, 1);
+  EXPECT_EQ(failed.message, QStringLiteral("outer failed"));
+  EXPECT_EQ(Count("T_LINE WHERE F_ID IN ('O1', 'N1')"), 2);
+  EXPECT_EQ(Count("T_LINE"), 2);
 }
 
 // A cache of reads keeps its value while no table it reads was written: each

@@ -1,0 +1,57 @@
+// The write lock of one SQLite database among this process's connections.
+// Writers wait for it here, woken in turn when it is freed, instead of
+// sleeping in SQLite's busy handler. Saves (save_skeleton.h) queue
+// themselves; the queue's writer thread, whenever the lock is free, takes
+// the queued saves and commits them in one transaction on its own
+// connection, each in a savepoint of its own, then answers them all.
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "appserver/packet_service.h"
+
+struct TSaveSteps;
+
+// One save waiting in the queue, on its caller's stack.
+struct TQueuedSave {
+  const TSaveSteps* steps = nullptr;
+  TApplyResult result;
+  bool saved = false;            // committed
+  std::exception_ptr failure;    // an exception that is not std::exception, raised anew by its caller
+  bool done = false;             // answered (under the queue's mutex)
+  uint64_t writes = 0;           // TDatabase::ThreadWrites of its statements on the thread that ran them
+  std::condition_variable wake;  // answered
+};
+
+struct TWriteQueue {
+  std::mutex mutex;
+  bool held = false;
+  std::deque<TQueuedSave*> saves;
+  // Writers that wait for the lock outside a save (TWriteTransaction).
+  std::condition_variable freed;
+  int lockers = 0;
+  // Raised when a save is queued (for a watcher of the queue).
+  std::condition_variable queued;
+  // The thread that commits the queued saves (started by the first one),
+  // woken when saves wait and the lock is free, or to stop.
+  std::thread writer;
+  std::condition_variable work;
+  bool stop = false;
+
+  // Takes the lock, waiting up to timeoutMs; raises EStorageError when the
+  // time runs out.
+  void Lock(int timeoutMs);
+  void Unlock();
+  // With the mutex held: frees the lock and wakes the writer thread when
+  // saves wait, and one waiting writer; one of them takes it.
+  void FreeLocked();
+  // Commits what is queued, then ends the writer thread.
+  void Stop();
+};
+
+// The text of a writer that waited longer than the busy time-out (SQLite's own).
+inline constexpr const char* DatabaseLockedText = "database is locked";
