@@ -1,6 +1,8 @@
 #include "cashier/cashier_module.h"
 #include "cashier/read_card_form.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -20,6 +22,32 @@
 
 namespace {
 
+// Opened from a modal window (a journal's 改单 or 修改员工), the cashier
+// takes the input on top of it until it is closed; otherwise it is an
+// ordinary window. A modality change needs the window shown anew.
+// Once hidden, the cashier is an ordinary window again.
+class TModalityReset : public QObject {
+ public:
+  explicit TModalityReset(QWidget* aForm) : QObject(aForm) { setObjectName(QStringLiteral("TModalityReset")); }
+  bool eventFilter(QObject* aObject, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::Hide) static_cast<QWidget*>(aObject)->setWindowModality(Qt::NonModal);
+    return false;
+  }
+};
+
+void ShowCashForm(TCashForm& form) {
+  QWidget* modal = QApplication::activeModalWidget();
+  const Qt::WindowModality wanted = modal && modal != &form ? Qt::ApplicationModal : Qt::NonModal;
+  if (form.windowModality() != wanted) {
+    if (form.isVisible()) form.hide();
+    form.setWindowModality(wanted);
+  }
+  if (wanted != Qt::NonModal && !form.findChild<QObject*>(QStringLiteral("TModalityReset"), Qt::FindDirectChildrenOnly))
+    form.installEventFilter(new TModalityReset(&form));
+  form.show();
+  form.raise();
+  form.activateWindow();
+}
 
 // The reception windows' way into the cashier window.
 class TCashFormCashierHost : public TCashierHost {
@@ -76,8 +104,7 @@ class TCashFormCashierHost : public TCashierHost {
     TCashForm& form = EnsureCashForm();
     form.SetIsCheckOut(aIsCheckOut);
     form.SetReceiveID(aReceiveID);
-    form.show();
-    form.raise();
+    ShowCashForm(form);
   }
   void ReopenChangedBill(const QStringList& aReceiveIDs, const QString& aChangeRemark) override {
     if (aReceiveIDs.isEmpty()) return;
@@ -86,16 +113,14 @@ class TCashFormCashierHost : public TCashierHost {
     form.SetReceiveID(aReceiveIDs.first());
     for (qsizetype i = 1; i < aReceiveIDs.size(); ++i) TReceiveMerge().AddToCheckOut(aReceiveIDs[i], TReceivePriorType::Bill);
     form.State().FChangeRemark = aChangeRemark;
-    form.show();
-    form.raise();
+    ShowCashForm(form);
   }
   void ModifyWorkers(const QString& aReceiveID) override {
     TCashForm& form = EnsureCashForm();
     form.SetIsCheckOut(true);
     form.SetIsModifyWorker(true);
     form.SetReceiveID(aReceiveID);
-    form.show();
-    form.raise();
+    ShowCashForm(form);
   }
   void AddToCheckOut(int aType, const QString& aValue, bool aIsElectronHandBrand) override {
     TCashForm& form = EnsureCashForm();
@@ -132,8 +157,7 @@ class TCashFormCashierHost : public TCashierHost {
     TCashForm& form = EnsureCashForm();
     form.State().FIsSave = true;
     if (form.bbtnChange->isEnabled()) form.bbtnChange->click();
-    form.show();
-    form.raise();
+    ShowCashForm(form);
   }
   bool HasUnsavedBill() const override { return CashForm && CashForm->HasUnsavedLines(); }
   bool SaveBill() override {
@@ -143,8 +167,7 @@ class TCashFormCashierHost : public TCashierHost {
   void ShowSavedBill() override {
     TCashForm& form = EnsureCashForm();
     form.State().FIsSave = true;
-    form.show();
-    form.raise();
+    ShowCashForm(form);
   }
   void CloseCashier() override {
     if (CashForm) CashForm->close();

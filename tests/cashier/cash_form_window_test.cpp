@@ -6,6 +6,7 @@
 // checkout from the bill finder holding the buttons of its pay type, and a
 // screenshot.
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QCheckBox>
 #include <QFileInfo>
@@ -548,6 +549,33 @@ TEST_F(CashFormWindowTest, MainWindowOpensANewBill) {
   EXPECT_EQ(Field(CdsDSSM->cdsReceive, "F_ID"), QStringLiteral(u"新增"));
   EXPECT_TRUE(Field(CdsDSSM->cdsReceive, "F_ROOMID").isEmpty());
   EXPECT_EQ(FindService<TCashierHost>() != nullptr, true);
+}
+
+// 改单 in a journal reopens the bill while the journal is still shown
+// modally: the cashier takes the input until it is closed, then is an
+// ordinary window again.
+TEST_F(CashFormWindowTest, ABillReopenedOverAModalJournalTakesTheInput) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-C1"), QStringLiteral("001-R109"), QString(),
+                         {{QStringLiteral("S-C1-L1"), QStringLiteral("D001"), QStringLiteral("001-DA06")}})
+                .first,
+            0);
+  QDialog journal;
+  journal.setWindowModality(Qt::ApplicationModal);
+  journal.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &journal);
+  RequireService<TCashierHost>().ReopenChangedBill({QStringLiteral("S-C1")}, QStringLiteral("/改单记录备份 - "));
+  ASSERT_TRUE(CashForm);
+  EXPECT_TRUE(CashForm->isVisible());
+  EXPECT_EQ(CashForm->ReceiveID(), QStringLiteral("S-C1"));
+  EXPECT_EQ(QApplication::activeModalWidget(), CashForm);
+  CashForm->hide();
+  EXPECT_EQ(CashForm->windowModality(), Qt::NonModal);
+  journal.close();
+  // Shown from the main window later, it blocks nothing.
+  RequireService<TCashierHost>().ShowSavedBill();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(CashForm->windowModality(), Qt::NonModal);
 }
 
 // The overnight-fee audit: dropping the fee takes one night off its line;
