@@ -3,6 +3,7 @@
 #include <map>
 
 #include "cards/card_dataset_fields.h"
+#include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/shared/get_save_all_rule.h"
@@ -22,8 +23,6 @@ namespace bill_correction {
 
 namespace {
 
-QString QuotedPiece(const QString& aText) { return u'\'' + QString(aText).replace(u'\'', QStringLiteral("''")) + u'\''; }
-
 bool TransmitGroupSet(const TClientDataSet& aRows) {
   const TField* f = aRows.FindField(QStringLiteral("F_TRANSMITGROUP"));
   return f && !f->IsNull();
@@ -36,7 +35,7 @@ TReceptions Receptions(const QString& aReceiveText) {
   QStringList quoted;
   for (const QString& piece : SplitString(aReceiveText, QStringLiteral(" "))) {
     r.ids << piece;
-    quoted << QuotedPiece(piece);
+    quoted << checkout::Quoted(piece);
   }
   r.quoted = quoted.join(u',');
   return r;
@@ -46,7 +45,7 @@ QString Rooms(const QString& aRoomText) {
   QStringList rooms;
   for (const QString& piece : SplitString(aRoomText, QStringLiteral(" "))) {
     if (piece.isEmpty()) continue;
-    const QString q = QuotedPiece(piece);
+    const QString q = checkout::Quoted(piece);
     if (!rooms.contains(q)) rooms << q;
   }
   return rooms.join(u',');

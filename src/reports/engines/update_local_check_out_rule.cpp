@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "checkout/checkout_rows.h"
 #include "foundation/app_message_box.h"
 #include "foundation/shared/get_save_all_rule.h"
 #include "platform/client_data_set.h"
@@ -10,8 +11,6 @@
 #include "proxies/members/save_all_packet.h"
 
 namespace {
-
-QString QuotedLocalID(const QString& aID) { return u'\'' + QString(aID).replace(u'\'', QStringLiteral("''")) + u'\''; }
 
 // The fields of aFrom that aTo also has copied into aTo's current row; the
 // required fields of aTo that aFrom lacks set to "0" when aFillRequired.
@@ -39,9 +38,9 @@ QString TUpdateLocalCheckOutRule::SelectText(const QString& aTable, const QStrin
   const QString t = aTable.toUpper();
   QString condition;
   if (t == u"T_CHECKOUT")
-    condition = QStringLiteral(" WHERE F_ID = ") + QuotedLocalID(aIDList);
+    condition = QStringLiteral(" WHERE F_ID = ") + checkout::Quoted(aIDList);
   else if (t == u"T_SYN_BILL")
-    condition = QStringLiteral(" WHERE F_CHECKOUTID = ") + QuotedLocalID(aIDList);
+    condition = QStringLiteral(" WHERE F_CHECKOUTID = ") + checkout::Quoted(aIDList);
   else if (t == u"T_RECEIVE")
     condition = QStringLiteral(" WHERE F_ID in (") + aIDList + u')';
   else if (t == u"T_CONSUME")
@@ -56,7 +55,7 @@ QString TUpdateLocalCheckOutRule::SelectText(const QString& aTable, const QStrin
 QString TUpdateLocalCheckOutRule::GetIDList(TClientDataSet& aRows) {
   QStringList ids;
   if (aRows.Active())
-    for (aRows.First(); !aRows.Eof(); aRows.Next()) ids << QuotedLocalID(aRows.FieldByName(QStringLiteral("F_ID"))->AsString());
+    for (aRows.First(); !aRows.Eof(); aRows.Next()) ids << checkout::Quoted(aRows.FieldByName(QStringLiteral("F_ID"))->AsString());
   return ids.isEmpty() ? QStringLiteral("'Default'") : ids.join(u',');
 }
 
