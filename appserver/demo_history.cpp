@@ -112,12 +112,21 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
   if (techs.empty() || services.empty()) return result;
   // Commission per service and job title (元); 10 % of the line otherwise.
   std::map<std::pair<QString, QString>, std::pair<Currency, Currency>> commissions;
+  // A service's commission slot: its job title and id (the cashier wants a
+  // technician of that title on the line, linked to the slot).
+  std::map<QString, std::pair<QString, QVariant>> slotOf;
   {
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT F_GOODSID, F_HEADSHIPID, F_DEDUCT, F_NAMEDEDUCT FROM T_GOODSDEDUCTDETAIL"), {});
-    while (q.next())
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT F_GOODSID, F_HEADSHIPID, F_DEDUCT, F_NAMEDEDUCT, F_AUTOID FROM "
+                                         "T_GOODSDEDUCTDETAIL ORDER BY F_AUTOID"),
+                          {});
+    while (q.next()) {
       commissions[{q.value(0).toString(), q.value(1).toString()}] = {
           db.FromDb(q.value(2), TColumnKind::Money).toCurrency(true), db.FromDb(q.value(3), TColumnKind::Money).toCurrency(true)};
+      slotOf.try_emplace(q.value(0).toString(), q.value(1).toString(), q.value(4));
+    }
   }
+  std::map<QString, std::vector<const TTech*>> techsOf;
+  for (const TTech& t : techs) techsOf[t.headship].push_back(&t);
   // The rooms the bills were served in, taken in turn.
   QStringList rooms;
   {
@@ -186,7 +195,7 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
                          "F_PRICE F_AMOUNT F_OLDSUM F_RECEIVABLESUM F_GATHERINGSUM F_USERID"));
   TInserter worker(db, "T_CONSUMEWORKER",
                    Cols("F_ID F_CONSUMEID F_RECEIVEID F_HEADSHIPID F_WORKERID F_ISNAMED F_DEDUCTTYPE F_DEDUCT F_MONEY "
-                        "F_ENTERDATETIME F_ISADDCLOCK"));
+                        "F_ENTERDATETIME F_ISADDCLOCK F_GOODSDEDUCTAUTOID"));
   TInserter supplement(db, "T_SUPPLEMENT",
                        Cols("F_ID F_SHOPID F_DATETIME F_CLIENTID F_USERID F_MONEY F_FACTMONEY F_SUPPLEMENTTYPE F_PAYMENT"));
   TInserter seller(db, "T_SUPPLEMENTWORKER", Cols("F_ID F_SUPPLEMENTID F_WORKERID F_MONEY F_DEDUCT"));
@@ -224,7 +233,10 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
                      o.userName});
         total += sum;
         if (isService || pick(2) == 0) {
-          const TTech& t = techs[size_t(pick(int(techs.size())))];
+          const auto slot = isService ? slotOf.find(item.id) : slotOf.end();
+          const auto titled = slot != slotOf.end() ? techsOf.find(slot->second.first) : techsOf.end();
+          const TTech& t = titled != techsOf.end() ? *titled->second[size_t(pick(int(titled->second.size())))]
+                                                   : techs[size_t(pick(int(techs.size())))];
           const bool named = isService && pick(10) < 3;
           const auto c = commissions.find({item.id, t.headship});
           Currency deduct;
@@ -235,7 +247,8 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
           else
             deduct = sum * Currency::fromRaw(1500);  // 15 %
           worker.Row({QStringLiteral("DHW") + tag + QString::number(l), lineId, billId, t.headship, t.archive,
-                      named ? 1 : 0, QStringLiteral("元"), money(deduct), money(sum), time(start), pick(20) == 0 ? 1 : 0});
+                      named ? 1 : 0, QStringLiteral("元"), money(deduct), money(sum), time(start), pick(20) == 0 ? 1 : 0,
+                      titled != techsOf.end() ? slot->second.second : QVariant()});
         }
         ++result.lines;
       }
