@@ -10,6 +10,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
+#include "platform/rows_version.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/wexo_service.h"
 
@@ -117,7 +118,8 @@ namespace {
 // (withNull: or is null): the dataset finds them by its index.
 template <class Test, class Visit>
 bool WalkTickets(Test test, Visit visit, const QString& key = QString(), const QString& id = QString(),
-                 bool withNull = false) {
+                 bool withNull = false, bool* oByIndex = nullptr) {
+  if (oByIndex) *oByIndex = false;
   TClientDataSet* ds = TCashBaseBehavior::TicketEdit();
   if (!ds || !ds->Active()) return false;
   TControlsOff off(ds);
@@ -132,6 +134,7 @@ bool WalkTickets(Test test, Visit visit, const QString& key = QString(), const Q
     ClearFilter(ds);
     std::vector<int> rows;
     if (ds->RowsWithText(key, id, rows, withNull)) {
+      if (oByIndex) *oByIndex = true;
       bool stopped = false;
       // These are the rows the test holds.
       for (int row : rows) {
@@ -164,28 +167,117 @@ bool BoundTo(TClientDataSet* ds, const QString& consumeID) {
   return !IsNull(ds, F("F_CONSUMEID")) && Str(ds, F("F_CONSUMEID")) == consumeID;
 }
 
-void TicketMoneyOf(const QString& field, const QString& id, Currency& oMoney, int& oConsumeType, Currency r) {
+// True when the row already holds the value in that numeric field and is
+// in the change log, so writing it again would change nothing. Each line
+// of a reception writes that reception's tickets: skipping the writes that
+// change nothing keeps other cursors over the tickets from moving per line.
+bool HoldsLoggedMoney(const TClientDataSet* ds, const QString& name, Currency value) {
+  const TField* f = ds->FindField(name);
+  if (!f || f->IsNull() || ds->UpdateStatus() == usUnmodified) return false;
+  // A write that runs handlers is made.
+  if (f->OnChange || f->OnValidate || ds->BeforeEdit || ds->AfterEdit || ds->BeforePost || ds->AfterPost) return false;
+  const TFieldType t = f->DataType();
+  if (t == ftString || t == ftWideString || t == ftMemo) return false;
+  return f->AsCurrency() == value;
+}
+
+// The sum of a reception's tickets as a walk over them last found it, and
+// the state of the tickets' rows, the rebate and the rounding it was found
+// with: while all are the same, a walk reads the same rows and writes
+// nothing (its own writes are in the rows' state already).
+struct TTicketSum {
+  const TClientDataSet* tickets = nullptr;
+  std::pair<uint64_t, uint64_t> version;
+  int changeCount = 0, oddment = 0;
+  QString field, id;
+  Currency rebate, money;
+  int consumeType = 0;
+};
+std::vector<TTicketSum>& TicketSums() {
+  thread_local std::vector<TTicketSum> sums;
+  return sums;
+}
+TTicketSum TicketSumKey(const QString& field, const QString& id, Currency r) {
+  TTicketSum k;
+  k.tickets = TCashBaseBehavior::TicketEdit();
+  if (k.tickets && k.tickets->Active()) {
+    k.version = RowsVersion(*k.tickets);
+    k.changeCount = k.tickets->ChangeCount();
+  }
+  k.oddment = SystemParameter.PriceOddmentType;
+  k.field = field;
+  k.id = id;
+  k.rebate = r;
+  return k;
+}
+bool SameSum(const TTicketSum& a, const TTicketSum& b) {
+  return a.tickets == b.tickets && a.version == b.version && a.changeCount == b.changeCount &&
+         a.oddment == b.oddment && a.rebate == b.rebate && a.field == b.field && a.id == b.id;
+}
+
+void TicketMoneyOf(const QString& field, const QString& id, Currency& oMoney, int& oConsumeType, Currency r,
+                   bool aRemember = false) {
   oMoney = Currency();
   oConsumeType = 0;
-  bool first = true;
+  TClientDataSet* tickets = TCashBaseBehavior::TicketEdit();
+  // Only walks through the index, in the rows' own order.
+  const bool browsing = tickets && tickets->Active() && tickets->State() == dsBrowse &&
+                        tickets->IndexFieldNames().isEmpty() && tickets->IndexName().isEmpty() &&
+                        !tickets->FilterOptions().testFlag(foCaseInsensitive) && !id.endsWith(u'*');
+  if (aRemember && browsing) {
+    const TTicketSum key = TicketSumKey(field, id, r);
+    for (const TTicketSum& s : TicketSums()) {
+      if (!SameSum(s, key)) continue;
+      // The same walk over the rows, for the cursor it leaves; nothing read.
+      WalkTickets([&](TClientDataSet* ds) { return !IsNull(ds, field) && Str(ds, field) == id; },
+                  [](TClientDataSet*) { return true; }, field, id);
+      oMoney = s.money;
+      oConsumeType = s.consumeType;
+      return;
+    }
+  }
+  bool first = true, byIndex = false, wrote = false;
+  // The fields, found on the first row: a walk reads the same dataset.
+  const TField *consumeType = nullptr, *factorType = nullptr, *followsRebate = nullptr, *oldMoney = nullptr;
   WalkTickets([&](TClientDataSet* ds) { return !IsNull(ds, field) && Str(ds, field) == id; },
               [&](TClientDataSet* ds) {
-                if (first) oConsumeType = Int(ds, F("F_CONSUMETYPE"));
+                if (first) {
+                  consumeType = ds->FindField(F("F_CONSUMETYPE"));
+                  factorType = ds->FindField(F("F_FACTORTYPE"));
+                  followsRebate = ds->FindField(F("F_ISMONEYCANREBATE"));
+                  oldMoney = ds->FindField(F("F_OLDMONEY"));
+                  oConsumeType = Int(consumeType);
+                }
                 first = false;
-                if (Int(ds, F("F_CONSUMETYPE")) > 0) oConsumeType = 1;
-                if (Int(ds, F("F_FACTORTYPE")) != 0) return true;
-                if (Int(ds, F("F_ISMONEYCANREBATE")) == 1) {
-                  const Currency v = TicketValue(Money(ds, F("F_OLDMONEY")), true, r);
-                  ds->Edit();
-                  SetMoney(ds, F("F_MONEY"), v);
-                  ds->Post();
+                if (Int(consumeType) > 0) oConsumeType = 1;
+                if (Int(factorType) != 0) return true;
+                if (Int(followsRebate) == 1) {
+                  const Currency v = TicketValue(Money(oldMoney), true, r);
+                  if (!HoldsLoggedMoney(ds, F("F_MONEY"), v)) {
+                    ds->Edit();
+                    SetMoney(ds, F("F_MONEY"), v);
+                    ds->Post();
+                    wrote = true;
+                  }
                   oMoney += v;
                 } else {
-                  oMoney += Money(ds, F("F_OLDMONEY"));
+                  oMoney += Money(oldMoney);
                 }
                 return true;
               },
-              field, id);
+              field, id, false, &byIndex);
+  // Remembered only when the walk wrote nothing: another would not either.
+  if (!aRemember || !browsing || !byIndex || wrote || tickets->State() != dsBrowse) return;
+  TTicketSum sum = TicketSumKey(field, id, r);
+  sum.money = oMoney;
+  sum.consumeType = oConsumeType;
+  std::vector<TTicketSum>& sums = TicketSums();
+  // Sums of rows in another state are of no more use.
+  std::erase_if(sums, [&](const TTicketSum& s) {
+    return s.tickets != sum.tickets || s.version != sum.version || s.changeCount != sum.changeCount;
+  });
+  if (sums.size() >= 16) sums.clear();
+  sums.push_back(std::move(sum));
 }
 
 // ---- Room charge ------------------------------------------------------------
@@ -839,7 +931,7 @@ void TCashCalcBehavior::GetConsumeTicketMoney(const QString& aConsumeID, Currenc
 
 void TCashCalcBehavior::GetReceiveTicketMoney(const QString& aReceiveID, Currency& oMoney, int& oConsumeType,
                                               Currency aRebate) {
-  TicketMoneyOf(F("F_RECEIVEID"), aReceiveID, oMoney, oConsumeType, aRebate);
+  TicketMoneyOf(F("F_RECEIVEID"), aReceiveID, oMoney, oConsumeType, aRebate, true);
 }
 
 void TCashCalcBehavior::TrimConsumeTicketMoney(const QString& aConsumeID, Currency aRebate, Currency aTicketMoney,
@@ -848,15 +940,13 @@ void TCashCalcBehavior::TrimConsumeTicketMoney(const QString& aConsumeID, Curren
   WalkTickets([&](TClientDataSet* ds) { return BoundTo(ds, aConsumeID); },
               [&](TClientDataSet* ds) {
                 const Currency m = TicketValue(Money(ds, F("F_OLDMONEY")), Int(ds, F("F_ISMONEYCANREBATE")) != 0, aRebate);
-                ds->Edit();
-                if (m >= excess) {
-                  SetMoney(ds, F("F_MONEY"), m - excess);
-                  excess = Currency();
-                } else {
-                  SetMoney(ds, F("F_MONEY"), Currency());
-                  excess -= m;
+                const Currency money = m >= excess ? m - excess : Currency();
+                excess = m >= excess ? Currency() : excess - m;
+                if (!HoldsLoggedMoney(ds, F("F_MONEY"), money)) {
+                  ds->Edit();
+                  SetMoney(ds, F("F_MONEY"), money);
+                  ds->Post();
                 }
-                ds->Post();
                 return true;
               },
               F("F_CONSUMEID"), aConsumeID);

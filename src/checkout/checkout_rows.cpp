@@ -19,8 +19,9 @@ QString Str(const TClientDataSet* ds, const QString& name) {
   return f && !f->IsNull() ? f->AsString() : QString();
 }
 
-Currency Money(const TClientDataSet* ds, const QString& name) {
-  const TField* f = ds ? ds->FindField(name) : nullptr;
+Currency Money(const TClientDataSet* ds, const QString& name) { return Money(ds ? ds->FindField(name) : nullptr); }
+
+Currency Money(const TField* f) {
   if (!f || f->IsNull()) return Currency();
   if (f->DataType() == ftString || f->DataType() == ftWideString || f->DataType() == ftMemo) {
     Currency c;
@@ -29,8 +30,9 @@ Currency Money(const TClientDataSet* ds, const QString& name) {
   return f->AsCurrency();
 }
 
-int Int(const TClientDataSet* ds, const QString& name) {
-  const TField* f = ds ? ds->FindField(name) : nullptr;
+int Int(const TClientDataSet* ds, const QString& name) { return Int(ds ? ds->FindField(name) : nullptr); }
+
+int Int(const TField* f) {
   if (!f || f->IsNull()) return 0;
   switch (f->DataType()) {
     case ftString:

@@ -22,6 +22,9 @@ QString Str(const TClientDataSet* ds, const QString& name);
 Currency Money(const TClientDataSet* ds, const QString& name);
 int Int(const TClientDataSet* ds, const QString& name);
 bool IsNull(const TClientDataSet* ds, const QString& name);
+// The same reads of a field found once (null: missing).
+Currency Money(const TField* f);
+int Int(const TField* f);
 bool HasRow(const TClientDataSet* ds);  // open with at least one visible row
 // A date-time field; null or missing gives 0 (1899-12-30).
 TDateTime When(const TClientDataSet* ds, const QString& name);

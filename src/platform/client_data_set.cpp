@@ -1,4 +1,5 @@
 #include "platform/client_data_set.h"
+#include "platform/rows_version.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -634,9 +635,16 @@ void TClientDataSet::Impl::updateViewFor(int32_t slot) {
   const int32_t cur = pos >= 0 && pos < int(view.size()) ? view[size_t(pos)] : -1;
   const int oldPos = pos;
   auto was = std::find(view.begin(), view.end(), slot);
-  if (was != view.end()) view.erase(was);
   const std::vector<int32_t>& order = store->order;
   const auto inOrder = std::find(order.begin(), order.end(), slot);
+  // An edit keeps a row's place in the store order: in a view in that
+  // order, a row that was shown and still is stays where it is.
+  if (keys.empty() && was != view.end() && inOrder != order.end() && statusVisible(store->status[size_t(slot)]) &&
+      passes(slot)) {
+    keepPosition(-1, oldPos);
+    return;
+  }
+  if (was != view.end()) view.erase(was);
   if (inOrder != order.end() && statusVisible(store->status[size_t(slot)]) && passes(slot)) {
     size_t at = 0;
     if (keys.empty()) {
@@ -1923,6 +1931,15 @@ TUpdateStatus TClientDataSet::UpdateStatusAt(int row) const {
 // ---- Change log
 
 int TClientDataSet::ChangeCount() const { return Active() ? d->store->changeCount : 0; }
+
+struct TDataSetAccess {
+  static const TRecordStore* Store(const TClientDataSet& ds) { return ds.Active() ? ds.d->store.get() : nullptr; }
+};
+
+std::pair<uint64_t, uint64_t> RowsVersion(const TClientDataSet& aDataSet) {
+  const TRecordStore* st = TDataSetAccess::Store(aDataSet);
+  return st ? std::pair<uint64_t, uint64_t>{st->generation, st->version} : std::pair<uint64_t, uint64_t>{0, 0};
+}
 
 TUpdateStatus TClientDataSet::UpdateStatus() const {
   if (!Active()) return usUnmodified;

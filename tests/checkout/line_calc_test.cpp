@@ -121,6 +121,56 @@ TEST(Tickets, TrimTakesTheExcessOffInRowOrder) {
   EXPECT_EQ(bill.TicketMoney("T1"), Currency(30));
 }
 
+// A reception's sum asked again after its tickets changed (a face value, a
+// ticket added or deleted, the change log merged), with another rebate or
+// another rounding is the new one; the tickets that follow the rebate hold
+// the last rebate's values, each write of them logged as before.
+TEST(Tickets, AReceptionsSumFollowsEveryChangeOfItsTickets) {
+  TBillFixture bill;
+  SystemParameter.PriceOddmentType = 0;
+  bill.Ticket({"T1", 0, nullptr, "R1", "0", "50", 1});
+  bill.Ticket({"T2", 0, nullptr, "R1", "0", "30"});
+  bill.Ticket({"T3", 0, nullptr, "R2", "0", "7"});
+  TClientDataSet* tickets = CdsDSSM->cdsTicketEdit;
+  tickets->MergeChangeLog();
+  auto sum = [](const char* receive, int rebate) {
+    Currency money;
+    int type = 0;
+    TCashCalcBehavior::GetReceiveTicketMoney(Q(receive), money, type, Currency(rebate));
+    return money;
+  };
+  EXPECT_EQ(sum("R1", 100), Currency(80));
+  EXPECT_EQ(sum("R1", 80), Currency(70));
+  EXPECT_EQ(sum("R2", 80), Currency(7));
+  EXPECT_EQ(sum("R1", 80), Currency(70));
+  EXPECT_EQ(sum("R1", 80), Currency(70));
+  EXPECT_EQ(bill.TicketMoney("T1"), Currency(40));
+  EXPECT_EQ(sum("R1", 100), Currency(80));
+  EXPECT_EQ(bill.TicketMoney("T1"), Currency(50));
+  EXPECT_EQ(tickets->ChangeCount(), 1);
+
+  ASSERT_TRUE(tickets->Locate(Q("F_ID"), Variant(Q("T2"))));
+  tickets->Edit();
+  tickets->FieldByName(Q("F_OLDMONEY"))->SetAsCurrency(Currency(20));
+  tickets->Post();
+  EXPECT_EQ(sum("R1", 100), Currency(70));
+  EXPECT_EQ(sum("R1", 100), Currency(70));
+  bill.Ticket({"T4", 0, nullptr, "R1", "0", "5"});
+  EXPECT_EQ(sum("R1", 100), Currency(75));
+  ASSERT_TRUE(tickets->Locate(Q("F_ID"), Variant(Q("T4"))));
+  tickets->Delete();
+  EXPECT_EQ(sum("R1", 100), Currency(70));
+  // After a merge the same value is written and logged again.
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(sum("R1", 100), Currency(70));
+  tickets->MergeChangeLog();
+  EXPECT_EQ(sum("R1", 100), Currency(70));
+  EXPECT_EQ(tickets->ChangeCount(), 1);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(sum("R1", 85), Currency::fromDouble(62.5));
+  SystemParameter.PriceOddmentType = 1;
+  EXPECT_EQ(sum("R1", 85), Currency(62));
+  EXPECT_EQ(bill.TicketMoney("T1"), Currency(42));
+}
+
 TEST(Tickets, AnyPositiveConsumeTypeExcludesMemberPrices) {
   TBillFixture bill;
   bill.Ticket({"T1", 0, "L1", "R1", "0", "10", 0, 0});

@@ -4,10 +4,12 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "dataset_test_util.h"
 #include "platform/client_data_set.h"
+#include "platform/rows_version.h"
 
 namespace {
 
@@ -450,6 +452,61 @@ TEST_F(People, OtherCursorsFollowEveryChangeAsIfOpenedAfresh) {
     }
     check(step);
   }
+}
+
+// Another cursor stays on its row while the rows around it are edited, and
+// loses a row edited out of its filter or deleted; the rows' version moves
+// with each posted or deleted row and each load, never with a read.
+TEST_F(People, AnotherCursorStaysOnItsRowAndTheVersionMovesWithChanges) {
+  TClientDataSet all, adults;
+  all.CloneCursor(&ds, true);
+  adults.CloneCursor(&ds, true);
+  adults.SetFilter(QStringLiteral("F_AGE >= 25"));
+  adults.SetFiltered(true);
+  all.SetRecNo(3);
+  adults.SetRecNo(3);
+  const auto version = RowsVersion(ds);
+  EXPECT_EQ(RowsVersion(all), version);
+  ds.First();
+  EXPECT_EQ(ds.FieldByName("F_NAME")->AsString(), QStringLiteral("张三"));
+  EXPECT_EQ(RowsVersion(ds), version);
+
+  ds.Edit();
+  ds.FieldByName("F_AGE")->SetAsInteger(31);
+  ds.Post();
+  EXPECT_NE(RowsVersion(ds), version);
+  EXPECT_EQ(all.RecNo(), 3);
+  EXPECT_EQ(all.FieldByName("F_ID")->AsString(), QStringLiteral("3"));
+  EXPECT_EQ(adults.RecNo(), 3);
+  EXPECT_EQ(adults.FieldByName("F_ID")->AsString(), QStringLiteral("3"));
+  ds.Edit();
+  ds.FieldByName("F_AGE")->SetAsInteger(20);
+  ds.Post();
+  EXPECT_EQ(Column(adults, "F_ID"), QStringList({"2", "3", "4"}));
+  EXPECT_EQ(adults.RecNo(), 2);
+  EXPECT_EQ(adults.FieldByName("F_ID")->AsString(), QStringLiteral("3"));
+  ds.Edit();
+  ds.FieldByName("F_AGE")->SetAsInteger(50);
+  ds.Post();
+  EXPECT_EQ(Column(adults, "F_ID"), QStringList({"1", "2", "3", "4"}));
+  EXPECT_EQ(adults.FieldByName("F_ID")->AsString(), QStringLiteral("3"));
+
+  ds.Append();
+  ds.FieldByName("F_ID")->SetAsString(QStringLiteral("5"));
+  ds.FieldByName("F_AGE")->SetAsInteger(60);
+  ds.Post();
+  EXPECT_EQ(Column(all, "F_ID"), QStringList({"1", "2", "3", "4", "5"}));
+  const auto before = RowsVersion(ds);
+  ds.Delete();
+  EXPECT_NE(RowsVersion(ds), before);
+  EXPECT_EQ(Column(all, "F_ID"), QStringList({"1", "2", "3", "4"}));
+  EXPECT_EQ(Column(adults, "F_ID"), QStringList({"1", "2", "3", "4"}));
+
+  const auto loaded = RowsVersion(ds);
+  ds.SetData(ds.Data());
+  EXPECT_NE(RowsVersion(ds), loaded);
+  ds.Close();
+  EXPECT_EQ(RowsVersion(ds), (std::pair<uint64_t, uint64_t>{0, 0}));
 }
 
 // One text equality, the filter the engines set per row key: the same rows
