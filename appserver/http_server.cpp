@@ -79,12 +79,21 @@ class TWorkerPool {
 };
 
 constexpr size_t HeaderLimit = 64 * 1024;
-// Calls up to this size are decoded on the connection's strand.
+// Calls up to this size are decoded on the connection's I/O thread.
 constexpr size_t QuickBodyBytes = 8 * 1024;
 // After a refusal that leaves a body unread, what the server still reads
 // and discards so that the client sees the answer before the socket closes.
 constexpr size_t LingerBytes = 4 * 1024 * 1024;
 constexpr auto LingerTime = std::chrono::seconds(2);
+
+// One I/O context per I/O thread: a connection's handlers all run on the
+// thread of its context, so no event is handed from one I/O thread to
+// another.
+std::vector<std::unique_ptr<asio::io_context>> IoContexts(int threads) {
+  std::vector<std::unique_ptr<asio::io_context>> contexts;
+  for (int i = 0; i < std::max(1, threads); ++i) contexts.push_back(std::make_unique<asio::io_context>(1));
+  return contexts;
+}
 
 }  // namespace
 
@@ -105,13 +114,14 @@ struct THttpServer::Impl {
   std::unordered_map<std::string, int> perAddress;
   std::unordered_map<std::string, long long> bodyBytes;  // being read, per address
 
-  asio::io_context io;
-  tcp::acceptor acceptor{io};
-  asio::steady_timer housekeepingTimer{io};
+  std::vector<std::unique_ptr<asio::io_context>> ios;
+  tcp::acceptor acceptor;
+  asio::steady_timer housekeepingTimer;
+  size_t nextIo = 0;  // the context of the next accepted connection
   std::vector<std::thread> ioThreads;
   std::unique_ptr<TWorkerPool> workers;
   std::unique_ptr<TWorkerPool> passwordWorkers;
-  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> work;
   TAuthFailureLimiter limiter;
   TAuthFailureLimiter::Clock::time_point lastSummary = TAuthFailureLimiter::Clock::now();
   int port = 0;
@@ -125,6 +135,9 @@ struct THttpServer::Impl {
         log(std::move(l)),
         onWorkerExit(std::move(exitHook)),
         housekeeping(std::move(tick)),
+        ios(IoContexts(settings.ioThreads)),
+        acceptor(*ios.front()),
+        housekeepingTimer(*ios.front()),
         limiter(settings.freeAuthFailures) {}
 
   void Accept();
@@ -135,7 +148,8 @@ struct THttpServer::Impl {
   void LogAuthSummary();
 };
 
-// One client connection. Every handler runs on the connection's strand.
+// One client connection. Every handler runs on the thread of the
+// connection's I/O context.
 class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
  public:
   THttpConnection(THttpServer::Impl& srv, tcp::socket socket, std::string peer)
@@ -150,6 +164,11 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   }
 
   void Start() { WaitForRequest(FSrv.s.headerTimeout); }
+  void NoDelay() {
+    error_code ec;
+    FSocket.set_option(tcp::no_delay(true), ec);
+  }
+  tcp::socket::executor_type Executor() { return FSocket.get_executor(); }
 
   // The server is stopping: an idle connection ends now, a busy one after
   // its answer.
@@ -242,7 +261,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     }
     FPath = path;
     // The credentials before any byte of the body.
-    if (!FSrv.endpoint.Authenticate(std::string(authorization.data(), authorization.size()), &FUser)) {
+    if (!FSrv.endpoint.Authenticate(std::string(authorization.data(), authorization.size()), &FUser, &FAccepted)) {
       const std::chrono::milliseconds delay = FSrv.limiter.Failed(FPeer);
       if (FSrv.s.onAuthFailure) FSrv.s.onAuthFailure(FPeer);
       FKeepAlive = FKeepAlive && !hasBody;
@@ -309,10 +328,10 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     const TServerEndpoint::TDefer toPasswordPool = [impl = &FSrv](std::function<void()> job) {
       impl->passwordWorkers->Post(std::move(job));
     };
-    // The answer of a call carried out on this strand is written at once;
-    // one from a worker goes back to the strand.
-    auto done = [self, strandThread = std::this_thread::get_id()](TEndpointAnswer a) {
-      if (std::this_thread::get_id() == strandThread) return self->Answer(std::move(a));
+    // The answer of a call carried out on this I/O thread is written at once;
+    // one from a worker goes back to it.
+    auto done = [self, ioThread = std::this_thread::get_id()](TEndpointAnswer a) {
+      if (std::this_thread::get_id() == ioThread) return self->Answer(std::move(a));
       asio::post(self->FSocket.get_executor(), [self, a = std::move(a)]() mutable { self->Answer(std::move(a)); });
     };
     // A small call is decoded here: a quick method is answered without the
@@ -382,6 +401,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   http::response<http::string_body> FResponse;
   std::string FPath;
   QString FUser;
+  TServerEndpoint::TAcceptedCredential FAccepted;  // last accepted on this connection
   uint64_t FPollWaiter = 0;
   bool FKeepAlive = true;
   bool FBusy = false;
@@ -392,7 +412,8 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
 };
 
 void THttpServer::Impl::Accept() {
-  acceptor.async_accept(asio::make_strand(io), [this](error_code ec, tcp::socket socket) {
+  asio::io_context& home = *ios[nextIo++ % ios.size()];
+  acceptor.async_accept(home, [this](error_code ec, tcp::socket socket) {
     if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
     if (!ec) {
       error_code e;
@@ -414,8 +435,8 @@ void THttpServer::Impl::Accept() {
         }
       }
       if (conn) {
-        socket.set_option(tcp::no_delay(true), e);
-        conn->Start();
+        conn->NoDelay();
+        asio::post(conn->Executor(), [conn] { conn->Start(); });
       } else {
         socket.close(e);  // over the bounds: refused without a word
       }
@@ -488,10 +509,10 @@ void THttpServer::Start() {
   d->stopping = false;
   d->workers = std::make_unique<TWorkerPool>(std::max(1, d->s.workers), d->onWorkerExit);
   d->passwordWorkers = std::make_unique<TWorkerPool>(std::max(1, d->s.passwordWorkers), d->onWorkerExit);
-  d->work.emplace(d->io.get_executor());
+  for (auto& io : d->ios) d->work.push_back(asio::make_work_guard(*io));
   d->Accept();
   d->Tick();
-  for (int i = 0; i < std::max(1, d->s.ioThreads); ++i) d->ioThreads.emplace_back([io = &d->io] { io->run(); });
+  for (auto& io : d->ios) d->ioThreads.emplace_back([io = io.get()] { io->run(); });
   d->running = true;
 }
 
@@ -508,7 +529,7 @@ void THttpServer::NoteAuthFailure(const std::string& address) { d->limiter.Faile
 void THttpServer::Stop() {
   if (!d->running) return;
   d->stopping = true;
-  asio::post(d->io, [impl = d.get()] {
+  asio::post(*d->ios.front(), [impl = d.get()] {
     error_code ec;
     impl->acceptor.close(ec);
     impl->housekeepingTimer.cancel();
@@ -526,8 +547,8 @@ void THttpServer::Stop() {
     d->connsGone.wait_for(lock, std::chrono::seconds(60), [&] { return d->conns.empty(); });
   }
   d->LogAuthSummary();
-  d->work.reset();
-  d->io.stop();
+  d->work.clear();
+  for (auto& io : d->ios) io->stop();
   for (auto& t : d->ioThreads) t.join();
   d->ioThreads.clear();
   // The workers first: what they hand on to the password checks still runs.

@@ -1,5 +1,6 @@
 // THttpServer: the application server's HTTP/1.1 side, event-driven
-// (Boost.Beast on Boost.Asio). A few I/O threads serve every connection;
+// (Boost.Beast on Boost.Asio). A few I/O threads serve every connection,
+// each with an I/O context of its own that carries its share of them;
 // no thread waits on an idle socket or a long poll. Each request's header
 // is read within the header time-out and its credentials are checked before
 // any of the body is read; the body is bounded (chunked too) and refused

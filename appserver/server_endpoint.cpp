@@ -64,6 +64,21 @@ bool TServerEndpoint::Authenticate(const std::string& authorization, QString* us
   return colon >= 0 && (userDiffers | passwordDiffers) == 0;
 }
 
+bool TServerEndpoint::Authenticate(const std::string& authorization, QString* user,
+                                   TAcceptedCredential* accepted) const {
+  if (!accepted->authorization.empty() && accepted->authorization.size() == authorization.size() &&
+      CRYPTO_memcmp(accepted->authorization.data(), authorization.data(), authorization.size()) == 0) {
+    if (user) *user = accepted->user;
+    return true;
+  }
+  QString name;
+  const bool ok = Authenticate(authorization, &name);
+  accepted->authorization = ok ? authorization : std::string();
+  accepted->user = ok ? name : QString();
+  if (user) *user = name;
+  return ok;
+}
+
 namespace {
 
 // A client secret is a text; an absent one is empty.
@@ -86,10 +101,25 @@ void TServerEndpoint::Handle(const std::string& path, const QString& user, const
     });
     return;
   }
-  QJsonObject request;
   QString error;
+  if (path == ServerMethodWire::CallPath) {
+    // A call of plain parameters is read without a document.
+    QString cls, method;
+    std::vector<ServerMethodWire::TParamMembers> items;
+    if (ServerMethodWire::ReadPlainCall(body.data(), body.data() + body.size(), &cls, &method, &items)) {
+      const TDecode decode = [&items](const TRuleMethod& m, const QString& text, std::vector<TDBXValue>* values,
+                                      QString* why) { return CallRequest::DecodeParams(items, m.params, text, values, why); };
+      return Call(QJsonValue(cls), QJsonValue(method), decode, user, peer, toPasswordPool, toWorkers, std::move(done));
+    }
+  }
+  QJsonObject request;
   if (!CallRequest::ParseBody(body, &request, &error)) return done(Error(400, error));
-  if (path == ServerMethodWire::CallPath) return Call(request, user, peer, toPasswordPool, toWorkers, std::move(done));
+  if (path == ServerMethodWire::CallPath) {
+    const TDecode decode = [&request](const TRuleMethod& m, const QString& text, std::vector<TDBXValue>* values,
+                                      QString* why) { return CallRequest::DecodeParams(request, m.params, text, values, why); };
+    return Call(request.value(QStringLiteral("class")), request.value(QStringLiteral("method")), decode, user, peer,
+                toPasswordPool, toWorkers, std::move(done));
+  }
   if (path == ServerMethodWire::ConnectPath)
     return done(TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("server"), QStringLiteral("wexo-appserver")},
                                                       {QStringLiteral("version"), QStringLiteral(WEXO_VERSION)}})});
@@ -187,11 +217,12 @@ TEndpointAnswer TServerEndpoint::Logged(const QString& call, std::chrono::steady
   return a;
 }
 
-void TServerEndpoint::Call(const QJsonObject& request, const QString& user, const QString& peer,
-                           const TDefer& toPasswordPool, const TDefer& toWorkers, TDone done) {
+void TServerEndpoint::Call(const QJsonValue& aClass, const QJsonValue& aMethod, const TDecode& decode,
+                           const QString& user, const QString& peer, const TDefer& toPasswordPool,
+                           const TDefer& toWorkers, TDone done) {
   const auto started = std::chrono::steady_clock::now();
   QString cls, method, error;
-  if (!NameMember(request, "class", &cls, &error) || !NameMember(request, "method", &method, &error))
+  if (!NameMember(aClass, "class", &cls, &error) || !NameMember(aMethod, "method", &method, &error))
     return done(Error(400, error));
   const QString text = cls + QLatin1Char('.') + method;
   auto fail = [&](int status, const QString& why) { done(Logged(text, started, Error(status, why), why)); };
@@ -205,7 +236,7 @@ void TServerEndpoint::Call(const QJsonObject& request, const QString& user, cons
     return fail(404, QStringLiteral("Server method %1 not found").arg(text));
   }
   auto values = std::make_shared<std::vector<TDBXValue>>();
-  if (!CallRequest::DecodeParams(request, m->params, text, values.get(), &error)) return fail(400, error);
+  if (!decode(*m, text, values.get(), &error)) return fail(400, error);
   if (m->checksPassword && toPasswordPool) {
     toPasswordPool([this, m, values, user, peer, started, done = std::move(done)] {
       done(Run(*m, *values, user, peer, started));

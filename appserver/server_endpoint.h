@@ -5,6 +5,7 @@
 // log.
 #pragma once
 #include <QByteArray>
+#include <QJsonValue>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -58,14 +59,26 @@ class TServerEndpoint {
 
   // The credentials check: constant time in the length of the secrets.
   bool Authenticate(const std::string& authorization, QString* user) const;
+  // A header this endpoint accepted on one connection, and its user.
+  struct TAcceptedCredential {
+    std::string authorization;
+    QString user;
+  };
+  // Authenticate, except that the header accepted last on the same
+  // connection (*accepted) is accepted again without its digests: the
+  // endpoint's credentials stay the same for its life.
+  bool Authenticate(const std::string& authorization, QString* user, TAcceptedCredential* accepted) const;
 
   static TEndpointAnswer Error(int status, const QString& text);
   // A call that took longer is logged at warn level (others at debug).
   static constexpr double SlowCallMs = 1000;
 
  private:
-  void Call(const QJsonObject& request, const QString& user, const QString& peer, const TDefer& toPasswordPool,
-            const TDefer& toWorkers, TDone done);
+  // Decodes the parameters of a call of m.
+  using TDecode =
+      std::function<bool(const TRuleMethod& m, const QString& text, std::vector<TDBXValue>* values, QString* error)>;
+  void Call(const QJsonValue& aClass, const QJsonValue& aMethod, const TDecode& decode, const QString& user,
+            const QString& peer, const TDefer& toPasswordPool, const TDefer& toWorkers, TDone done);
   // Calls a decoded method: the answer, logged.
   TEndpointAnswer Run(const TRuleMethod& m, std::vector<TDBXValue>& values, const QString& user, const QString& peer,
                       std::chrono::steady_clock::time_point started);

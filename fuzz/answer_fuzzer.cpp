@@ -33,6 +33,18 @@ void RequireSameParameters(const QByteArray& bytes, const QJsonDocument& doc) {
     if (p.HasText) o.insert(QStringLiteral("v"), p.Text);
     Require(o == expected.at(qsizetype(i)).toObject(), "a parameter reads otherwise than in the document");
   }
+  // Read without objects: a plain parameter's members as in the document.
+  std::vector<ServerMethodWire::TAnswerParam> members;
+  Require(ServerMethodWire::ReadCallAnswer(bytes, &members, false) && members.size() == params.size(),
+          "the answer reader without objects reads another answer");
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (!members[i].Plain) continue;
+    const QJsonObject o = expected.at(qsizetype(i)).toObject();
+    const ServerMethodWire::TParamMembers& m = members[i].Members;
+    Require(m.O == o.value(QStringLiteral("o")) && m.T == o.value(QStringLiteral("t")) &&
+                m.V == o.value(QStringLiteral("v")) && m.B64 == o.value(QStringLiteral("b64")),
+            "a plain parameter reads otherwise than in the document");
+  }
 }
 
 }  // namespace

@@ -117,13 +117,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string body(reinterpret_cast<const char*>(data), size);
   QJsonObject request;
   QString error, cls, method;
-  if (!CallRequest::ParseBody(body, &request, &error)) return 0;
+  // A call read as plain parameters decodes as its document does.
+  QString plainClass, plainMethod;
+  std::vector<ServerMethodWire::TParamMembers> items;
+  const bool plain =
+      ServerMethodWire::ReadPlainCall(body.data(), body.data() + body.size(), &plainClass, &plainMethod, &items);
+  const bool parsed = CallRequest::ParseBody(body, &request, &error);
+  Require(parsed || !plain, "a plain call that is no JSON object");
+  if (!parsed) return 0;
+  Require(!plain || (QJsonValue(plainClass) == request.value(QStringLiteral("class")) &&
+                     QJsonValue(plainMethod) == request.value(QStringLiteral("method"))),
+          "a plain call names another method");
   if (!CallRequest::NameMember(request, "class", &cls, &error) || !CallRequest::NameMember(request, "method", &method, &error))
     return 0;
   const TMethodSignature* sig = Signatures::Find(cls, method);
   const std::vector<TRuleParamInfo> params = sig ? FromSignature(*sig) : EveryKind();
   std::vector<TDBXValue> values;
-  if (!CallRequest::DecodeParams(request, params, cls + u'.' + method, &values, &error)) return 0;
+  const bool decoded = CallRequest::DecodeParams(request, params, cls + u'.' + method, &values, &error);
+  if (plain) {
+    std::vector<TDBXValue> plainValues;
+    QString plainError;
+    Require(CallRequest::DecodeParams(items, params, cls + u'.' + method, &plainValues, &plainError) == decoded &&
+                plainError == (decoded ? QString() : error),
+            "a plain call decodes otherwise");
+    for (std::size_t i = 0; decoded && i < values.size(); ++i)
+      Require(plainValues[i].WireText(int(i)) == values[i].WireText(int(i)), "a plain parameter decodes otherwise");
+  }
+  if (!decoded) return 0;
   Require(values.size() == params.size() + 1, "decoded values do not match the parameters");
   for (std::size_t i = 0; i < params.size(); ++i) {
     const TRuleParamInfo& p = params[i];

@@ -41,6 +41,11 @@ void TDBXCommand::Prepare() {
   if (!m.hasMatch()) throw TDBXError(QStringLiteral("Server method name %1 is not of the form TClass.Method").arg(Text));
   FClass = m.captured(1);
   FMethod = m.captured(2);
+  // Written as text, so that a packet goes in as its own text.
+  FCallHead = QJsonDocument(QJsonObject{{QStringLiteral("class"), FClass}, {QStringLiteral("method"), FMethod}})
+                  .toJson(QJsonDocument::Compact);
+  FCallHead.chop(1);
+  FCallHead.append(R"(,"params":[)");
   FPrepared = true;
 }
 
@@ -73,11 +78,9 @@ void TDBXCommand::Describe() {
 void TDBXCommand::ExecuteUpdate() {
   FreeObjects();
   if (!FPrepared) Prepare();
-  // Written as text, so that a packet goes in as its own text.
-  QByteArray req = QJsonDocument(QJsonObject{{QStringLiteral("class"), FClass}, {QStringLiteral("method"), FMethod}})
-                       .toJson(QJsonDocument::Compact);
-  req.chop(1);
-  req.append(R"(,"params":[)");
+  QByteArray req;
+  req.reserve(FCallHead.size() + 2 + qsizetype(FParameters.FParams.size()) * 40);
+  req.append(FCallHead);
   bool first = true;
   for (TDBXParameter& p : FParameters.FParams) {
     if (!p.FValue.IsPending()) continue;
@@ -88,20 +91,23 @@ void TDBXCommand::ExecuteUpdate() {
   req.append("]}");
   const QByteArray answer = FConnection->PostText(ServerMethodWire::CallPath, req);
   std::vector<ServerMethodWire::TAnswerParam> out;
-  if (!ServerMethodWire::ReadCallAnswer(answer, &out))
+  if (!ServerMethodWire::ReadCallAnswer(answer, &out, false))
     throw TDBXError(QStringLiteral("The application server's answer is not a JSON object"));
   // A parameter travels once per setting: set it again to send it again.
   for (TDBXParameter& p : FParameters.FParams) p.FValue.MarkSent();
   for (const ServerMethodWire::TAnswerParam& a : out) {
     const QJsonObject& o = a.Object;
-    const QJsonValue ord = o.value(QStringLiteral("o"));
+    const QJsonValue ord = a.Plain ? a.Members.O : o.value(QStringLiteral("o"));
     if (!ord.isDouble() || ord.toInt(-1) < 0 || ord.toInt(-1) > 4096)
       throw TDBXError(QStringLiteral("The application server answered a parameter without a valid ordinal"));
     TDBXParameter* p = FParameters.GetParameterByOrdinal(ord.toInt());
     QString error;
     TDBXValue value;
-    if (!TDBXValue::ReadWire(o, TDBXKind::Unknown, &value, &error, a.PacketText.isNull() ? nullptr : &a.PacketText,
-                             a.HasText ? &a.Text : nullptr))
+    const bool read = a.Plain ? TDBXValue::ReadWire(a.Members.T, a.Members.B64, a.Members.V, TDBXKind::Unknown, &value, &error)
+                              : TDBXValue::ReadWire(o, TDBXKind::Unknown, &value, &error,
+                                                    a.PacketText.isNull() ? nullptr : &a.PacketText,
+                                                    a.HasText ? &a.Text : nullptr);
+    if (!read)
       throw TDBXError(QStringLiteral("The application server answered parameter %1 of %2 badly: %3")
                           .arg(p->FOrdinal)
                           .arg(Text, error));

@@ -107,5 +107,6 @@ class TDBXCommand {
   bool FDescribed = false;
   QString FClass;
   QString FMethod;
+  QByteArray FCallHead;  // {"class":…,"method":…,"params":[
   std::vector<std::function<void()>> FFreeOnExecute;
 };

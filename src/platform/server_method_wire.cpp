@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -14,6 +15,9 @@ namespace {
 
 constexpr const char16_t* kKindNames[] = {u"",       u"text",   u"int32",  u"bool",    u"money",
                                           u"datetime", u"double", u"packet", u"dataset", u"stringlist"};
+
+constexpr const char* kKindWire[] = {"",       "text",   "int32",  "bool",    "money",
+                                     "datetime", "double", "packet", "dataset", "stringlist"};
 
 bool IsObjectKind(TDBXKind k) { return k == TDBXKind::DataSet || k == TDBXKind::StringList; }
 bool IsNullableKind(TDBXKind k) { return k == TDBXKind::Packet || IsObjectKind(k); }
@@ -274,20 +278,92 @@ class TJsonScan {
 };
 
 QJsonValue JsonValueOf(const char* aFrom, const char* aTo) {
+  // The plain values as the document reader makes them: a literal, an
+  // integer (held as one, as the reader holds it), a text of plain ASCII.
+  const qsizetype n = aTo - aFrom;
+  if (n == 4 && memcmp(aFrom, "true", 4) == 0) return QJsonValue(true);
+  if (n == 5 && memcmp(aFrom, "false", 5) == 0) return QJsonValue(false);
+  if (n == 4 && memcmp(aFrom, "null", 4) == 0) return QJsonValue(QJsonValue::Null);
+  const char* digits = aFrom < aTo && *aFrom == '-' ? aFrom + 1 : aFrom;
+  if (digits < aTo && aTo - digits <= 15 && (*digits != '0' || aTo - digits == 1) &&
+      std::all_of(digits, aTo, [](char c) { return c >= '0' && c <= '9'; }) && !(digits > aFrom && *digits == '0')) {
+    qint64 v = 0;
+    std::from_chars(aFrom, aTo, v);
+    return QJsonValue(v);
+  }
+  if (n >= 2 && *aFrom == '"' && aTo[-1] == '"' &&
+      std::all_of(aFrom + 1, aTo - 1, [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; }))
+    return QJsonValue(QString::fromLatin1(aFrom + 1, n - 2));
   QByteArray wrapped;
   wrapped.reserve(aTo - aFrom + 2);
   wrapped.append('[').append(aFrom, aTo - aFrom).append(']');
   return QJsonDocument::fromJson(wrapped).array().at(0);
 }
 
+// A plain value (a number, a text, true, false or null) at the scanner,
+// as the document would hold it; false for an object, an array or a
+// text that is no valid value.
+bool PlainValue(TJsonScan& s, QJsonValue* aOut) {
+  if (s.At('{') || s.At('[')) return false;
+  if (s.At('"')) {
+    QString text;
+    if (!s.Text(&text)) return false;
+    *aOut = QJsonValue(text);
+    return true;
+  }
+  const char* from = s.Pos();
+  if (!s.Skip()) return false;
+  *aOut = JsonValueOf(from, s.Pos());
+  return true;
+}
+
+// A parameter object whose "o", "t", "v" and "b64" are plain values given
+// once each (other members are skipped).
+bool PlainParam(TJsonScan& s, ServerMethodWire::TParamMembers* aOut) {
+  int seen = 0;
+  return s.Object([&](const QString& key) {
+    QJsonValue* slot = nullptr;
+    int bit = 0;
+    if (key == u"o") slot = &aOut->O, bit = 1;
+    else if (key == u"t") slot = &aOut->T, bit = 2;
+    else if (key == u"v") slot = &aOut->V, bit = 4;
+    else if (key == u"b64") slot = &aOut->B64, bit = 8;
+    if (!slot) return s.Skip();
+    if (seen & bit) return false;
+    seen |= bit;
+    return PlainValue(s, slot);
+  });
+}
+
 }  // namespace
+
+bool ServerMethodWire::ReadPlainCall(const char* aFrom, const char* aTo, QString* aClass, QString* aMethod,
+                                     std::vector<TParamMembers>* aParams) {
+  aParams->clear();
+  aClass->clear();
+  aMethod->clear();
+  TJsonScan s(aFrom, aTo);
+  int seen = 0;
+  const bool object = s.Object([&](const QString& key) {
+    const int bit = key == u"class" ? 1 : key == u"method" ? 2 : key == u"params" ? 4 : 0;
+    if (!bit) return s.Skip();
+    if (seen & bit) return false;
+    seen |= bit;
+    if (bit == 4) {
+      if (!s.At('[')) return false;
+      return s.Array([&] { return s.At('{') && PlainParam(s, &aParams->emplace_back()); });
+    }
+    return s.At('"') && s.Text(bit == 1 ? aClass : aMethod);
+  });
+  return object && s.AtEnd() && (seen & 3) == 3;
+}
 
 bool ServerMethodWire::IsJsonObject(const QByteArray& aText) {
   TJsonScan s(aText.constData(), aText.constData() + aText.size());
   return s.At('{') && s.Skip() && s.AtEnd();
 }
 
-bool ServerMethodWire::ReadCallAnswer(const QByteArray& aAnswer, std::vector<TAnswerParam>* aParams) {
+bool ServerMethodWire::ReadCallAnswer(const QByteArray& aAnswer, std::vector<TAnswerParam>* aParams, bool aObjects) {
   aParams->clear();
   TJsonScan s(aAnswer.constData(), aAnswer.constData() + aAnswer.size());
   // One parameter: its members as the document would hold them (the last
@@ -296,6 +372,15 @@ bool ServerMethodWire::ReadCallAnswer(const QByteArray& aAnswer, std::vector<TAn
     TAnswerParam& p = aParams->emplace_back();
     const char* from = s.Pos();
     if (!s.At('{')) return s.Skip();
+    if (!aObjects) {
+      TJsonScan plain = s;
+      if (PlainParam(plain, &p.Members)) {
+        p.Plain = true;
+        s = plain;
+        return true;
+      }
+      p.Members = TParamMembers();
+    }
     std::vector<std::tuple<QString, const char*, const char*>> members;
     const char* value = nullptr;
     const char* valueEnd = nullptr;
@@ -325,7 +410,13 @@ bool ServerMethodWire::ReadCallAnswer(const QByteArray& aAnswer, std::vector<TAn
     const bool packet = value && *value == '{' && type == u"packet";
     const bool text = value && *value == '"' && type == u"text";
     if (!packet && !text) {
-      p.Object = QJsonDocument::fromJson(QByteArray::fromRawData(from, s.Pos() - from)).object();
+      // Members of plain values are taken one by one; an object or an
+      // array among them, by the document reader.
+      if (std::any_of(members.begin(), members.end(), [](const auto& m) { return *std::get<1>(m) == '{' || *std::get<1>(m) == '['; })) {
+        p.Object = QJsonDocument::fromJson(QByteArray::fromRawData(from, s.Pos() - from)).object();
+        return true;
+      }
+      for (const auto& [key, a, b] : members) p.Object.insert(key, JsonValueOf(a, b));
       return true;
     }
     for (const auto& [key, a, b] : members)
@@ -513,6 +604,28 @@ QByteArray TDBXValue::WireText(int ordinal) const {
     out.append(R"({"o":)").append(QByteArray::number(ordinal)).append(R"(,"t":"packet","v":)").append(FPacket).append('}');
     return out;
   }
+  // The plain kinds are written as the document would write them, without
+  // building one.
+  const auto head = [&](qsizetype extra) {
+    QByteArray out;
+    out.reserve(40 + extra);
+    out.append(R"({"o":)").append(QByteArray::number(ordinal));
+    if (FKind != TDBXKind::Unknown) out.append(R"(,"t":")").append(kKindWire[static_cast<int>(FKind)]).append('"');
+    out.append(R"(,"v":)");
+    return out;
+  };
+  if (FNull) return head(0).append("null}");
+  switch (FKind) {
+    case TDBXKind::Int32: return head(12).append(QByteArray::number(FInt)).append('}');
+    case TDBXKind::Bool: return head(6).append(FBool ? "true}" : "false}");
+    case TDBXKind::Money: {
+      const QString text = FMoney.toString();
+      if (std::all_of(text.begin(), text.end(), [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'; }))
+        return head(text.size() + 3).append('"').append(text.toLatin1()).append("\"}");
+      break;
+    }
+    default: break;
+  }
   QJsonObject o{{QStringLiteral("o"), ordinal}};
   WriteWire(&o);
   return QJsonDocument(o).toJson(QJsonDocument::Compact);
@@ -520,8 +633,13 @@ QByteArray TDBXValue::WireText(int ordinal) const {
 
 bool TDBXValue::ReadWire(const QJsonObject& in, TDBXKind expected, TDBXValue* out, QString* error,
                          const QByteArray* aPacketText, const QString* aText) {
+  return ReadWire(in.value(QStringLiteral("t")), in.value(QStringLiteral("b64")), in.value(QStringLiteral("v")), expected,
+                  out, error, aPacketText, aText);
+}
+
+bool TDBXValue::ReadWire(const QJsonValue& tv, const QJsonValue& b64, const QJsonValue& v, TDBXKind expected,
+                         TDBXValue* out, QString* error, const QByteArray* aPacketText, const QString* aText) {
   out->Clear();
-  const QJsonValue tv = in.value(QStringLiteral("t"));
   TDBXKind kind = TDBXKind::Unknown;
   if (!tv.isUndefined()) {
     kind = tv.isString() ? DBXKindFromName(tv.toString()) : TDBXKind::Unknown;
@@ -537,13 +655,11 @@ bool TDBXValue::ReadWire(const QJsonObject& in, TDBXKind expected, TDBXValue* ou
     }
     kind = expected;
   }
-  const QJsonValue b64 = in.value(QStringLiteral("b64"));
   if (kind == TDBXKind::Packet && b64.isString()) {
     out->Set(kind);
     out->FPacket = QByteArray::fromBase64(b64.toString().toLatin1());
     return true;
   }
-  const QJsonValue v = in.value(QStringLiteral("v"));
   if (v.isUndefined()) {
     *error = QStringLiteral("no value");
     return false;

@@ -83,6 +83,10 @@ class TDBXValue {
   // aText the value of "v" for a text.
   static bool ReadWire(const QJsonObject& in, TDBXKind expected, TDBXValue* out, QString* error,
                        const QByteArray* aPacketText = nullptr, const QString* aText = nullptr);
+  // ReadWire from the members "t", "b64" and "v" (undefined when absent).
+  static bool ReadWire(const QJsonValue& aType, const QJsonValue& aBase64, const QJsonValue& aValue, TDBXKind expected,
+                       TDBXValue* out, QString* error, const QByteArray* aPacketText = nullptr,
+                       const QString* aText = nullptr);
 
  private:
   void Expect(TDBXKind kind) const;
@@ -107,20 +111,34 @@ namespace ServerMethodWire {
 // white space around it.
 bool IsJsonObject(const QByteArray& aText);
 
+// The members of a parameter object that its value is read from, each as
+// the document would hold it; undefined when absent.
+struct TParamMembers {
+  QJsonValue O{QJsonValue::Undefined}, T{QJsonValue::Undefined}, V{QJsonValue::Undefined}, B64{QJsonValue::Undefined};
+};
 // One parameter of a call's answer: its object, and for a packet whose "v"
 // is an object that object's own text (the object then holds an empty
 // object in its place), for a text its value (the object holds an empty
-// text), so that neither is built as a document.
+// text), so that neither is built as a document. Read without objects, a
+// parameter whose members are all plain values (Plain) has only Members.
 struct TAnswerParam {
   QJsonObject Object;
   QByteArray PacketText;
   QString Text;
   bool HasText = false;
+  bool Plain = false;
+  TParamMembers Members;
 };
 // The parameters of an answer {"params":[...]}: none when "params" is not
 // an array, an empty object for an item that is not one. False when the
 // answer is not a JSON object.
-bool ReadCallAnswer(const QByteArray& aAnswer, std::vector<TAnswerParam>* aParams);
+bool ReadCallAnswer(const QByteArray& aAnswer, std::vector<TAnswerParam>* aParams, bool aObjects = true);
+// A call {"class":…,"method":…,"params":[…]} whose class and method are
+// texts and whose parameters are objects of plain values (a number, a
+// text, true, false or null), no name given twice in an object: false
+// when the text is anything else, which is then read as a document.
+bool ReadPlainCall(const char* aFrom, const char* aTo, QString* aClass, QString* aMethod,
+                   std::vector<TParamMembers>* aParams);
 }  // namespace ServerMethodWire
 
 // Text of a request whose JSON could not be read or had the wrong shape.

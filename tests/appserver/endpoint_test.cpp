@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "platform/dbx_error.h"
 #include "tests/appserver/test_rules.h"
@@ -113,6 +117,50 @@ TEST_F(EndpointTest, CredentialsSizeAndPathAreChecked) {
   EXPECT_EQ(get->status, 404);
   EXPECT_NE(get->body.find("No such service"), std::string::npos);
   EXPECT_EQ(Count("T_ITEM"), 1);
+}
+
+// One keep-alive connection of raw HTTP: a credential accepted on it
+// accepts no other on it.
+TEST_F(EndpointTest, CredentialsAreCheckedOnEveryRequestOfAConnection) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(uint16_t(server.Port()));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+  // The status of one request's answer, read whole (-1: the link broke).
+  // A refused request leaves a body unread, and the server closes the
+  // link after it: refused ones go without a body.
+  const auto call = [fd](const std::string& user, const std::string& password, bool withBody) {
+    const std::string body =
+        withBody ? std::string(R"({"class":"TTestRule","method":"Add","params":[{"o":0,"v":2},{"o":1,"v":3}]})") : "";
+    const QByteArray basic = QByteArray::fromStdString(user + ":" + password).toBase64();
+    const std::string request = "POST /datasnap/call HTTP/1.1\r\nHost: x\r\nAuthorization: Basic " + basic.toStdString() +
+                                "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size())) return -1;
+    std::string answer;
+    char buf[4096];
+    for (;;) {
+      const size_t end = answer.find("\r\n\r\n");
+      if (end != std::string::npos) {
+        const size_t at = answer.find("Content-Length: ");
+        const size_t length = at == std::string::npos ? 0 : std::stoul(answer.substr(at + 16));
+        if (answer.size() >= end + 4 + length) return std::stoi(answer.substr(9, 3));
+      }
+      const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+      if (n <= 0) return -1;
+      answer.append(buf, size_t(n));
+    }
+  };
+  const std::string user = server.User().toStdString(), password = server.Password().toStdString();
+  EXPECT_EQ(call(user, password, true), 200);
+  EXPECT_EQ(call(user, password + "x", false), 401);
+  EXPECT_EQ(call(user, password, true), 200);
+  EXPECT_EQ(call(user + "x", password, false), 401);
+  EXPECT_EQ(call(user, "", false), 401);
+  EXPECT_EQ(call(user, password, true), 200);
+  ::close(fd);
 }
 
 TEST_F(EndpointTest, SqlTextInTextParametersChangesNothing) {

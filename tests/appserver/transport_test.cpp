@@ -5,10 +5,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <atomic>
+#include <cstring>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
+#include "appserver/call_request.h"
+#include "appserver/rule_registry.h"
 #include "platform/data_packet.h"
 #include "platform/dbx_error.h"
 #include "platform/server_method_wire.h"
@@ -404,6 +407,108 @@ TEST(WireTextTest, AnswersReadAsTheirDocumentWouldBe) {
   ASSERT_TRUE(ServerMethodWire::ReadCallAnswer(R"({"params":[1,2],"params":[{"o":3}]})", &params));
   ASSERT_EQ(params.size(), 1u);
   EXPECT_EQ(params[0].Object.value(QStringLiteral("o")).toInt(), 3);
+}
+
+TEST(WireTextTest, PlainValuesAreWrittenAsTheirDocument) {
+  std::vector<TDBXValue> values(12);
+  values[0].SetInt32(0);
+  values[1].SetInt32(-2147483647 - 1);
+  values[2].SetInt32(2147483647);
+  values[3].SetBoolean(true);
+  values[4].SetBoolean(false);
+  values[5].SetAsCurrency(Currency::parse("-1234567.0625"));
+  values[6].SetAsCurrency(Currency::parse("0"));
+  values[7].SetNull();
+  values[8].SetAsVariant(Variant::Null());
+  values[9].SetWideString(QStringLiteral("a\"b\n岚"));
+  values[10].SetDouble(-0.5);
+  // values[11]: never assigned
+  for (int i = 0; i < int(values.size()); ++i) {
+    QJsonObject o{{QStringLiteral("o"), i * 1000}};
+    values[size_t(i)].WriteWire(&o);
+    EXPECT_EQ(values[size_t(i)].WireText(i * 1000), QJsonDocument(o).toJson(QJsonDocument::Compact)) << i;
+  }
+}
+
+// A call of plain parameters, read without a document, decodes to what the
+// document gives: the same values or the same error.
+TEST(WireTextTest, PlainCallsDecodeAsTheirDocument) {
+  const std::vector<TRuleParamInfo> params = {{QStringLiteral("aText"), TDBXKind::Text, TRuleParamMode::In},
+                                              {QStringLiteral("aCount"), TDBXKind::Int32, TRuleParamMode::Var},
+                                              {QStringLiteral("aMoney"), TDBXKind::Money, TRuleParamMode::In},
+                                              {QStringLiteral("oOut"), TDBXKind::Bool, TRuleParamMode::Out},
+                                              {QStringLiteral("aWhen"), TDBXKind::DateTime, TRuleParamMode::In}};
+  const char* const head = R"({"class":"TR","method":"M","params":[)";
+  const char* const bodies[] = {
+      R"({"o":0,"t":"text","v":"a\"b\\c\/d\n\u4e2d岚"},{"o":1,"v":-7},{"o":2,"v":"12.50"},{"o":4,"v":45000.25}]})",
+      R"({"o":4,"v":1e3},{"o":2,"t":"money","v":"-0.0001"},{"o":1,"v":2147483647},{"o":0,"v":""},{"o":3,"v":true},{"o":5,"v":1}]})",
+      R"({"o":0,"v":"x"},{"o":1,"v":1.5},{"o":2,"v":"1"},{"o":4,"v":1}]})",
+      R"({"o":0,"v":"x"},{"o":1,"v":3000000000},{"o":2,"v":"1"},{"o":4,"v":1}]})",
+      R"({"o":0,"v":"x"},{"o":1,"v":-0},{"o":2,"v":"1"},{"o":4,"v":1}]})",
+      R"({"o":0,"v":"x"},{"o":1,"v":1},{"o":2,"v":"1"},{"o":4,"v":1},{"o":1,"v":2}]})",
+      R"({"o":0,"v":null},{"o":1,"v":1},{"o":2,"v":"1"},{"o":4,"v":1}]})",
+      R"({"o":0,"t":"int32","v":"x"}]})",
+      R"({"o":0,"t":"nope","v":"x"}]})",
+      R"({"o":"0","v":"x"}]})",
+      R"({"o":0.5,"v":"x"}]})",
+      R"({"v":"x"}]})",
+      R"({"o":0,"v":"x"},{"o":1,"v":1},{"o":2,"v":12.5},{"o":4,"v":1}]})",
+      R"({"o":0,"v":"x"},{"o":1,"v":1},{"o":2,"v":"1"}]})",
+      R"({"o":0,"v":"x","extra":{"a":[1]}},{"o":1,"v":1,"t":"int32"},{"o":2,"v":"1"},{"o":4,"v":1}],"more":[true]})",
+  };
+  for (const char* tail : bodies) {
+    const std::string body = std::string(head) + tail;
+    QString cls, method;
+    std::vector<ServerMethodWire::TParamMembers> items;
+    ASSERT_TRUE(ServerMethodWire::ReadPlainCall(body.data(), body.data() + body.size(), &cls, &method, &items)) << body;
+    EXPECT_EQ(cls, QStringLiteral("TR"));
+    EXPECT_EQ(method, QStringLiteral("M"));
+    const QJsonObject document = QJsonDocument::fromJson(QByteArray::fromStdString(body)).object();
+    std::vector<TDBXValue> plain, read;
+    QString plainError, readError;
+    const bool plainOk = CallRequest::DecodeParams(items, params, QStringLiteral("TR.M"), &plain, &plainError);
+    const bool readOk = CallRequest::DecodeParams(document, params, QStringLiteral("TR.M"), &read, &readError);
+    EXPECT_EQ(plainOk, readOk) << body;
+    EXPECT_EQ(plainError, readError) << body;
+    ASSERT_EQ(plain.size(), read.size());
+    for (size_t i = 0; i < read.size(); ++i)
+      EXPECT_EQ(plain[i].WireText(int(i)), read[i].WireText(int(i))) << body << " #" << i;
+  }
+  // Anything else is left to the document.
+  for (const char* other : {R"({"class":"TR","method":"M","params":[{"o":0,"v":{"a":1}}]})",
+                            R"({"class":"TR","method":"M","params":[{"o":0,"v":[1]}]})",
+                            R"({"class":"TR","method":"M","params":[{"o":0,"v":1,"v":2}]})",
+                            R"({"class":"TR","class":"TR","method":"M"})", R"({"class":"TR","method":"M","params":[7]})",
+                            R"({"class":"TR","method":"M","params":{}})", R"({"class":1,"method":"M"})",
+                            R"({"method":"M"})", R"({"class":"TR","method":"M"} x)", R"({"class":"TR","method":"M",)"}) {
+    QString cls, method;
+    std::vector<ServerMethodWire::TParamMembers> items;
+    EXPECT_FALSE(ServerMethodWire::ReadPlainCall(other, other + strlen(other), &cls, &method, &items)) << other;
+  }
+}
+
+// An answer read without objects: each plain parameter's members as its
+// document holds them, any other parameter as before.
+TEST(WireTextTest, PlainAnswersReadAsTheirDocument) {
+  const QByteArray answer =
+      R"({"params":[{"o":0,"t":"int32","v":-5},{"o":1,"t":"text","v":"a\"\u4e2d岚"},{"t":"bool","o":2,"v":false},)"
+      R"({"o":3,"t":"packet","v":{"rows":[]}},{"o":4,"t":"money","v":"1.5000","x":null},{"o":5,"t":"double","v":2.5e-3}]})";
+  std::vector<ServerMethodWire::TAnswerParam> params;
+  ASSERT_TRUE(ServerMethodWire::ReadCallAnswer(answer, &params, false));
+  ASSERT_EQ(params.size(), 6u);
+  const QJsonArray document = QJsonDocument::fromJson(answer).object().value(QStringLiteral("params")).toArray();
+  for (int i : {0, 1, 2, 4, 5}) {
+    const QJsonObject o = document.at(i).toObject();
+    const ServerMethodWire::TAnswerParam& p = params[size_t(i)];
+    ASSERT_TRUE(p.Plain) << i;
+    EXPECT_EQ(p.Members.O, o.value(QStringLiteral("o"))) << i;
+    EXPECT_EQ(p.Members.T, o.value(QStringLiteral("t"))) << i;
+    EXPECT_EQ(p.Members.V, o.value(QStringLiteral("v"))) << i;
+    EXPECT_TRUE(p.Members.B64.isUndefined()) << i;
+  }
+  EXPECT_FALSE(params[3].Plain);
+  EXPECT_EQ(params[3].PacketText, QByteArray(R"({"rows":[]})"));
+  EXPECT_EQ(params[3].Object.value(QStringLiteral("o")).toInt(), 3);
 }
 
 TEST(ConnectionParamsTest, DriverParametersFromTheList) {
