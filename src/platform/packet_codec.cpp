@@ -582,11 +582,26 @@ void Parser::value(int column) {
       break;
     case Storage::Bytes: {
       if (first != '"') bad("Base64 text expected");
-      string(FScratch);
-      QByteArray latin(qsizetype(FScratch.size()), Qt::Uninitialized);
-      for (size_t i = 0; i < FScratch.size(); ++i) {
-        if (FScratch[i] > 0x7F) bad("invalid Base64");
-        latin[qsizetype(i)] = char(FScratch[i]);
+      // A text of plain ASCII without escapes (as Base64 is written) is
+      // decoded from the document's bytes as they stand.
+      const char* from = FP + 1;
+      const char* run = from;
+      while (run < FEnd) {
+        const unsigned char r = static_cast<unsigned char>(*run);
+        if (r < 0x20 || r >= 0x80 || r == '"' || r == '\\') break;
+        ++run;
+      }
+      QByteArray latin;
+      if (run < FEnd && *run == '"') {
+        latin = QByteArray::fromRawData(from, qsizetype(run - from));
+        FP = run + 1;
+      } else {
+        string(FScratch);
+        latin = QByteArray(qsizetype(FScratch.size()), Qt::Uninitialized);
+        for (size_t i = 0; i < FScratch.size(); ++i) {
+          if (FScratch[i] > 0x7F) bad("invalid Base64");
+          latin[qsizetype(i)] = char(FScratch[i]);
+        }
       }
       auto r = QByteArray::fromBase64Encoding(latin, QByteArray::AbortOnBase64DecodingErrors);
       if (!r) bad("invalid Base64");
