@@ -29,6 +29,10 @@ namespace {
 std::atomic<uint64_t> gInstances{0};
 // This thread's connection name per database instance.
 thread_local std::unordered_map<uint64_t, QString> tConnections;
+// This thread's kept statements per database instance, by text.
+thread_local std::unordered_map<uint64_t, std::unordered_map<QString, std::shared_ptr<QSqlQuery>>> tKeptStatements;
+// Kept statements beyond this many are dropped, all at once.
+constexpr size_t MostKeptStatements = 512;
 
 std::atomic<uint64_t> gWriteGeneration{1};
 thread_local int tWritesOutside = 0;
@@ -117,12 +121,11 @@ TStatementKind ClassifyStatement(const QString& sql, QString* table) {
   return table->isEmpty() ? TStatementKind::Unknown : TStatementKind::Write;
 }
 
-void RaiseWriteGeneration(const QString& sql, bool ok) {
+// For `count` statements of the kind, one after the other.
+void RaiseWriteGeneration(TStatementKind kind, const QString& table, bool ok, uint64_t count = 1) {
   if (tWritesOutside != 0) return;
-  const uint64_t generation = gWriteGeneration.fetch_add(1) + 1;
-  ++tThreadWrites;
-  QString table;
-  const TStatementKind kind = ClassifyStatement(sql, &table);
+  const uint64_t generation = gWriteGeneration.fetch_add(count) + count;
+  tThreadWrites += count;
   std::lock_guard lock(gTablesMutex);
   switch (kind) {
     case TStatementKind::Write:
@@ -144,6 +147,13 @@ void RaiseWriteGeneration(const QString& sql, bool ok) {
       gUnknownWrite = generation;
       break;
   }
+}
+
+void RaiseWriteGeneration(const QString& sql, bool ok) {
+  if (tWritesOutside != 0) return;
+  QString table;
+  const TStatementKind kind = ClassifyStatement(sql, &table);
+  RaiseWriteGeneration(kind, table, ok);
 }
 
 // A statement that only reads: a SELECT.
@@ -177,6 +187,26 @@ QString ErrorText(const QSqlError& e) {
   QString text = e.databaseText().trimmed();
   if (text.isEmpty()) text = e.text().trimmed();
   return text;
+}
+
+// A moment as SQLite keeps it, "yyyy-mm-dd hh:nn:ss.zzz", written
+// directly for the years 0 to 9999.
+QString SqliteMomentText(const TDateTime& dt) {
+  int f[7];
+  dt.DecodeDateTime(&f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6]);
+  static constexpr int widths[7] = {4, 2, 2, 2, 2, 2, 3};
+  static constexpr int limits[7] = {10000, 100, 100, 100, 100, 100, 1000};
+  for (int i = 0; i < 7; ++i)
+    if (f[i] < 0 || f[i] >= limits[i]) return dt.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"));
+  static constexpr char16_t after[7] = {u'-', u'-', u' ', TDateTime::TimeSeparator, TDateTime::TimeSeparator, u'.', 0};
+  QString out(23, Qt::Uninitialized);
+  char16_t* p = reinterpret_cast<char16_t*>(out.data());
+  for (int i = 0; i < 7; ++i) {
+    for (int d = widths[i] - 1, v = f[i]; d >= 0; --d, v /= 10) p[d] = char16_t(u'0' + v % 10);
+    p += widths[i];
+    if (after[i]) *p++ = after[i];
+  }
+  return out;
 }
 
 bool IsIdentifier(const QString& s) {
@@ -361,8 +391,10 @@ QString TDatabase::OpenConnection(const QString& name) {
                                         QStringLiteral("EXTRA")};
     const QString sync = allowed.contains(FSettings.synchronous.toUpper()) ? FSettings.synchronous.toUpper()
                                                                           : QStringLiteral("FULL");
+    // Savepoints' journals in memory: a save's savepoint would otherwise
+    // spill its journal into a temporary file made and deleted per commit.
     for (const QString& pragma : {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=") + sync,
-                                  QStringLiteral("PRAGMA foreign_keys=ON")})
+                                  QStringLiteral("PRAGMA foreign_keys=ON"), QStringLiteral("PRAGMA temp_store=MEMORY")})
       if (!q.exec(pragma)) throw EStorageError(ErrorText(q.lastError()));
   } else {
     if (!q.exec(QStringLiteral("SET client_min_messages TO warning"))) throw EStorageError(ErrorText(q.lastError()));
@@ -386,6 +418,7 @@ QSqlDatabase TDatabase::Connection() {
 }
 
 void TDatabase::ReleaseThreadConnection() {
+  tKeptStatements.erase(FInstance);
   auto it = tConnections.find(FInstance);
   if (it == tConnections.end()) return;
   const QString name = it->second;
@@ -417,6 +450,20 @@ QSqlQuery TDatabase::Prepare(const QString& sql) {
   q.setForwardOnly(true);
   if (!q.prepare(sql)) throw EStorageError(ErrorText(q.lastError()));
   return q;
+}
+
+std::shared_ptr<QSqlQuery> TDatabase::KeptStatement(const QString& sql) {
+  auto& kept = tKeptStatements[FInstance];
+  const auto it = kept.find(sql);
+  if (it != kept.end()) return it->second;
+  auto q = std::make_shared<QSqlQuery>(Prepare(sql));
+  if (kept.size() >= MostKeptStatements) kept.clear();
+  kept.emplace(sql, q);
+  return q;
+}
+
+void TDatabase::CountWrites(const QString& table, uint64_t count) {
+  if (count > 0) RaiseWriteGeneration(TStatementKind::Write, table, true, count);
 }
 
 void TDatabase::Exec(QSqlQuery& query) {
@@ -557,7 +604,7 @@ QVariant TDatabase::ToDb(const Variant& value, TColumnKind kind) const {
     }
     case TColumnKind::DateTime: {
       const TDateTime dt = value.toDateTime();
-      if (sqlite) return dt.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"));
+      if (sqlite) return SqliteMomentText(dt);
       return dt.toQDateTime();
     }
     case TColumnKind::Double: return value.toDouble();

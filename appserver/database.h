@@ -107,6 +107,10 @@ class TDatabase {
 
   // A prepared statement on this thread's connection; raises on error.
   QSqlQuery Prepare(const QString& sql);
+  // The same kept prepared for the life of this thread's connection, one
+  // per text: for a statement run again and again. Its user resets it after
+  // each run.
+  std::shared_ptr<QSqlQuery> KeptStatement(const QString& sql);
   static void Exec(QSqlQuery& query);  // raises with the database's text
   void Exec(const QString& sql);
   // Prepares the statement, binds the values in order and runs it: the
@@ -143,6 +147,9 @@ class TDatabase {
   // The writes made on the calling thread so far (those that raise the
   // generation).
   static uint64_t ThreadWrites();
+  // Counts INSERTs, UPDATEs or DELETEs of this table (upper-case name) run
+  // without Exec, as Exec counts them.
+  static void CountWrites(const QString& table, uint64_t count);
   // Counts on the calling thread writes that another thread made for it
   // (a save committed with others').
   static void AddThreadWrites(uint64_t writes);

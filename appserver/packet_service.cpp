@@ -4,9 +4,15 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <exception>
-#include <unordered_map>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
@@ -117,6 +123,117 @@ struct TMappedColumn {
   const TColumnInfo* column;
 };
 
+// A value bound as Qt's SQLite driver binds it; texts and bytes are not
+// copied, so the value must outlive the statement's run.
+void BindAsQtDoes(sqlite3_stmt* st, int i, const QVariant& v) {
+  if (v.isNull()) {
+    sqlite3_bind_null(st, i);
+    return;
+  }
+  switch (v.typeId()) {
+    case QMetaType::QString: {
+      const QString& s = *static_cast<const QString*>(v.constData());
+      if (s.isNull())
+        sqlite3_bind_null(st, i);
+      else
+        sqlite3_bind_text16(st, i, s.unicode(), int(s.size() * 2), SQLITE_STATIC);
+      return;
+    }
+    case QMetaType::QByteArray: {
+      const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+      if (b.isNull())
+        sqlite3_bind_null(st, i);
+      else
+        sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_STATIC);
+      return;
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Bool: sqlite3_bind_int64(st, i, v.toLongLong()); return;
+    case QMetaType::Double: sqlite3_bind_double(st, i, v.toDouble()); return;
+    default: {
+      const QString s = v.toString();
+      sqlite3_bind_text16(st, i, s.unicode(), int(s.size() * 2), SQLITE_TRANSIENT);
+    }
+  }
+}
+
+// A write statement of one shape (table and column set) of a delta. On
+// SQLite it is kept for the life of the connection and run through SQLite's
+// own API, its values bound as Qt's driver binds them and its failure told
+// in the database's words as Qt's driver tells it; elsewhere it is Qt's.
+class TShapeStatement {
+ public:
+  TShapeStatement(TDatabase& db, const QString& sql, const QString& table) : FTable(table) {
+    if (db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite) {
+      FQuery = db.KeptStatement(sql);
+      FSt = *static_cast<sqlite3_stmt* const*>(FQuery->result()->handle().constData());
+      if (!FSt) throw EStorageError(QStringLiteral("no statement for ") + sql);
+    } else {
+      FQuery = std::make_shared<QSqlQuery>(db.Prepare(sql));
+    }
+  }
+  // The next parameter's value.
+  void Bind(QVariant v) {
+    if (FSt)
+      FValues.push_back(std::move(v));
+    else
+      FQuery->addBindValue(v);
+  }
+  // Raises EStorageError with the database's text.
+  void Run() {
+    if (!FSt) {
+      TDatabase::Exec(*FQuery);
+      return;
+    }
+    for (size_t i = 0; i < FValues.size(); ++i) BindAsQtDoes(FSt, int(i) + 1, FValues[i]);
+    const int rc = sqlite3_step(FSt);
+    ++FRuns;
+    QString error;
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+      if (rc == SQLITE_ERROR) sqlite3_reset(FSt);  // the specific message
+      error = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(sqlite3_db_handle(FSt)))).trimmed();
+      if (error.isEmpty()) error = QStringLiteral("Unable to fetch row");
+    }
+    FChanges = sqlite3_changes(sqlite3_db_handle(FSt));
+    sqlite3_reset(FSt);
+    sqlite3_clear_bindings(FSt);
+    FValues.clear();
+    if (!error.isNull()) throw EStorageError(error);
+  }
+  int RowsAffected() const { return FSt ? FChanges : FQuery->numRowsAffected(); }
+  // The runs counted as writes once for all (nothing reads the counts
+  // before the delta is through).
+  ~TShapeStatement() { TDatabase::CountWrites(FTable, FRuns); }
+  TShapeStatement(const TShapeStatement&) = delete;
+  TShapeStatement& operator=(const TShapeStatement&) = delete;
+
+ private:
+  std::shared_ptr<QSqlQuery> FQuery;
+  sqlite3_stmt* FSt = nullptr;
+  QString FTable;  // upper case
+  std::vector<QVariant> FValues;
+  int FChanges = 0;
+  uint64_t FRuns = 0;
+};
+
+// Ends a read when it goes out of scope, so that a kept statement never
+// stays open.
+struct TFinished {
+  QSqlQuery& q;
+  ~TFinished() { q.finish(); }
+};
+
+void Run(TShapeStatement& q) { q.Run(); }
+void Run(QSqlQuery& q) { TDatabase::Exec(q); }
+
+// The statement on SQLite kept for the connection's life, elsewhere prepared.
+std::shared_ptr<QSqlQuery> Kept(TDatabase& db, const QString& sql) {
+  if (db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite) return db.KeptStatement(sql);
+  return std::make_shared<QSqlQuery>(db.Prepare(sql));
+}
+
 }  // namespace
 
 QSqlQuery TPacketService::Rows(const QString& sql, const std::vector<Variant>& params) {
@@ -203,28 +320,33 @@ void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& del
   for (const TMappedColumn& k : keys) where << k.column->name + QStringLiteral(" = ?");
   const QString whereSql = where.join(QStringLiteral(" AND "));
 
-  auto bind = [&](QSqlQuery& q, const Variant& v, const TColumnInfo& c) {
+  auto value = [&](const Variant& v, const TColumnInfo& c) {
     try {
       if (c.kind == TColumnKind::Text && c.size > 0 && !v.isEmptyOrNull() && v.toString().size() > c.size)
         throw EApplyError(QStringLiteral("%1: the value of %2 is longer than %3 characters").arg(t, c.name.toUpper()).arg(c.size));
-      q.addBindValue(FDb.ToDb(v, c.kind));
+      return FDb.ToDb(v, c.kind);
     } catch (const EVariantError& e) {
       throw EApplyError(QStringLiteral("%1: the value of %2 does not fit the column: %3")
                             .arg(t, c.name.toUpper(), QString::fromUtf8(e.what())));
     }
   };
-  auto exec = [&](QSqlQuery& q) {
+  auto exec = [&](auto& q) {
     try {
-      TDatabase::Exec(q);
+      Run(q);
     } catch (const EStorageError& e) {
       throw EApplyError(QStringLiteral("%1: %2").arg(t, e.Message()));
     }
   };
-  // One statement per shape for the whole delta, its values bound anew per row.
-  std::unordered_map<QString, QSqlQuery> prepared;
-  auto statement = [&](const QString& sql) -> QSqlQuery& {
-    auto it = prepared.find(sql);
-    if (it == prepared.end()) it = prepared.emplace(sql, FDb.Prepare(sql)).first;
+  // One statement per shape (the columns it names), its values bound anew
+  // per row; the row's shape is found without writing its statement's text.
+  const QString upperName = sqlName.toUpper();
+  std::map<std::string, TShapeStatement> inserts, updates;
+  std::optional<TShapeStatement> deleteRow;
+  std::shared_ptr<QSqlQuery> readRow;
+  std::string shape;
+  auto statement = [&](std::map<std::string, TShapeStatement>& shapes, auto sql) -> TShapeStatement& {
+    auto it = shapes.find(shape);
+    if (it == shapes.end()) it = shapes.try_emplace(shape, FDb, sql(), upperName).first;
     return it->second;
   };
   auto keyText = [&](const std::vector<Variant>& values) {
@@ -237,18 +359,26 @@ void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& del
   for (const TPacketRow& row : delta.Rows) {
     if (row.State == TPacketRowState::Unmodified) continue;
     if (row.State == TPacketRowState::Inserted) {
-      QStringList names, marks;
-      std::vector<const TMappedColumn*> used;
-      for (const TMappedColumn& m : cols) {
-        if (row.Values[size_t(m.field)].isEmptyOrNull()) continue;  // the column's default applies
-        names << m.column->name;
-        marks << QStringLiteral("?");
-        used.push_back(&m);
-      }
-      if (names.isEmpty()) throw EApplyError(QStringLiteral("%1: an inserted row has no values").arg(t));
-      QSqlQuery& q = statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(sqlName, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
-      for (const TMappedColumn* m : used) bind(q, row.Values[size_t(m->field)], *m->column);
+      shape.assign(cols.size(), '0');
+      bool any = false;
+      for (size_t i = 0; i < cols.size(); ++i)
+        if (!row.Values[size_t(cols[i].field)].isEmptyOrNull()) {  // else the column's default applies
+          shape[i] = '1';
+          any = true;
+        }
+      if (!any) throw EApplyError(QStringLiteral("%1: an inserted row has no values").arg(t));
+      TShapeStatement& q = statement(inserts, [&] {
+        QStringList names, marks;
+        for (size_t i = 0; i < cols.size(); ++i)
+          if (shape[i] == '1') {
+            names << cols[i].column->name;
+            marks << QStringLiteral("?");
+          }
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(sqlName, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+      });
+      for (size_t i = 0; i < cols.size(); ++i)
+        if (shape[i] == '1') q.Bind(value(row.Values[size_t(cols[i].field)], *cols[i].column));
       exec(q);
       continue;
     }
@@ -256,12 +386,18 @@ void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& del
     for (const TMappedColumn& k : keys)
       if (row.Original[size_t(k.field)].isEmptyOrNull())
         throw EApplyError(QStringLiteral("%1: a changed row has no original value of its key %2").arg(t, k.column->name.toUpper()));
-    QStringList names;
-    for (const TMappedColumn& m : cols) names << m.column->name;
     {
-      QSqlQuery& q = statement(QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
-                                   .arg(names.join(QStringLiteral(", ")), sqlName, whereSql, dialect.LockRowSuffix()));
-      for (const TMappedColumn& k : keys) bind(q, row.Original[size_t(k.field)], *k.column);
+      if (!readRow) {
+        QStringList names;
+        for (const TMappedColumn& m : cols) names << m.column->name;
+        const QString sql =
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3%4").arg(names.join(QStringLiteral(", ")), sqlName, whereSql, dialect.LockRowSuffix());
+        readRow = Kept(FDb, sql);
+      }
+      QSqlQuery& q = *readRow;
+      // By position: a kept statement starts each row at its first parameter.
+      for (size_t i = 0; i < keys.size(); ++i) q.bindValue(int(i), value(row.Original[size_t(keys[i].field)], *keys[i].column));
+      const TFinished finished{q};
       exec(q);
       bool same = q.next();
       for (int i = 0; same && i < int(cols.size()); ++i) {
@@ -270,30 +406,37 @@ void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& del
         if (original.isUnassigned()) continue;
         same = Same(FDb.FromDb(q.value(i), m.column->kind), original, m.column->kind);
       }
-      q.finish();
       if (!same)
         throw EApplyError(
             QStringLiteral("%1: %2 (%3)").arg(t, QString::fromUtf16(RecordChangedText), keyText(row.Original)));
     }
-    QSqlQuery* pq = nullptr;
+    TShapeStatement* pq = nullptr;
     if (row.State == TPacketRowState::Modified) {
-      QStringList sets;
-      std::vector<const TMappedColumn*> changed;
-      for (const TMappedColumn& m : cols) {
+      shape.assign(cols.size(), '0');
+      bool any = false;
+      for (size_t i = 0; i < cols.size(); ++i) {
+        const TMappedColumn& m = cols[i];
         if (Same(row.Values[size_t(m.field)], row.Original[size_t(m.field)], m.column->kind)) continue;
-        sets << m.column->name + QStringLiteral(" = ?");
-        changed.push_back(&m);
+        shape[i] = '1';
+        any = true;
       }
-      if (sets.isEmpty()) continue;
-      pq = &statement(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(sqlName, sets.join(QStringLiteral(", ")), whereSql));
-      for (const TMappedColumn* m : changed) bind(*pq, row.Values[size_t(m->field)], *m->column);
+      if (!any) continue;
+      pq = &statement(updates, [&] {
+        QStringList sets;
+        for (size_t i = 0; i < cols.size(); ++i)
+          if (shape[i] == '1') sets << cols[i].column->name + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(sqlName, sets.join(QStringLiteral(", ")), whereSql);
+      });
+      for (size_t i = 0; i < cols.size(); ++i)
+        if (shape[i] == '1') pq->Bind(value(row.Values[size_t(cols[i].field)], *cols[i].column));
     } else {
-      pq = &statement(QStringLiteral("DELETE FROM %1 WHERE %2").arg(sqlName, whereSql));
+      if (!deleteRow) deleteRow.emplace(FDb, QStringLiteral("DELETE FROM %1 WHERE %2").arg(sqlName, whereSql), upperName);
+      pq = &*deleteRow;
     }
-    QSqlQuery& q = *pq;
-    for (const TMappedColumn& k : keys) bind(q, row.Original[size_t(k.field)], *k.column);
+    TShapeStatement& q = *pq;
+    for (const TMappedColumn& k : keys) q.Bind(value(row.Original[size_t(k.field)], *k.column));
     exec(q);
-    if (q.numRowsAffected() != 1)
+    if (q.RowsAffected() != 1)
       throw EApplyError(QStringLiteral("%1: %2 (%3)").arg(t, QString::fromUtf16(RecordChangedText), keyText(row.Original)));
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -149,6 +150,42 @@ bool parseDateText(const char16_t* s, qsizetype n, int64_t* days) {
   return true;
 }
 
+// Base64 in its canonical form (padded, the last unused bits zero) decoded
+// at once; false for any other text, which Qt's decoder then judges.
+bool decodeCanonicalBase64(const char* s, qsizetype n, QByteArray* out) {
+  static const std::array<int8_t, 256> value = [] {
+    std::array<int8_t, 256> t;
+    t.fill(-1);
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(alphabet[i])] = int8_t(i);
+    return t;
+  }();
+  if (n == 0 || n % 4 != 0) return false;
+  const int pad = s[n - 1] != '=' ? 0 : s[n - 2] != '=' ? 1 : 2;
+  const auto at = [&](qsizetype i) { return int(value[static_cast<unsigned char>(s[i])]); };
+  QByteArray bytes(n / 4 * 3 - pad, Qt::Uninitialized);
+  char* d = bytes.data();
+  const qsizetype whole = pad ? n - 4 : n;
+  for (qsizetype i = 0; i < whole; i += 4) {
+    const int a = at(i), b = at(i + 1), c = at(i + 2), e = at(i + 3);
+    if ((a | b | c | e) < 0) return false;
+    const uint32_t v = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6 | uint32_t(e);
+    *d++ = char(v >> 16);
+    *d++ = char(v >> 8);
+    *d++ = char(v);
+  }
+  if (pad) {
+    const int a = at(n - 4), b = at(n - 3), c = pad == 1 ? at(n - 2) : 0;
+    if ((a | b | c) < 0) return false;
+    if (pad == 2 ? (b & 0x0F) != 0 : (c & 0x03) != 0) return false;
+    const uint32_t v = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6;
+    *d++ = char(v >> 16);
+    if (pad == 1) *d++ = char(v >> 8);
+  }
+  *out = std::move(bytes);
+  return true;
+}
+
 bool parseDateValue(TFieldType type, const char16_t* s, qsizetype n, double* out) {
   int64_t days = 0, ms = 0;
   if (type == ftDate) {
@@ -206,12 +243,12 @@ class Parser {
     FP += n;
   }
   void string(std::u16string& out);
-  QString key() {
+  // The member's name, good until the next name is read.
+  QStringView key() {
     if (peek() != '"') fail(QStringLiteral("member name expected"));
     string(FKey);
-    QString k = QString::fromUtf16(FKey.data(), qsizetype(FKey.size()));
     expect(':');
-    return k;
+    return QStringView(FKey.data(), qsizetype(FKey.size()));
   }
   // A JSON number's text; integral tells whether it has no fraction or exponent.
   std::pair<const char*, const char*> number(bool* integral);
@@ -453,7 +490,7 @@ void Parser::fields() {
     bool haveName = false, haveType = false;
     if (peek() != '}') {
       do {
-        const QString k = key();
+        const QStringView k = key();
         if (k == QLatin1String("name")) {
           if (peek() != '"') fail(QStringLiteral("field name expected"));
           string(FScratch);
@@ -582,11 +619,30 @@ void Parser::value(int column) {
       break;
     case Storage::Bytes: {
       if (first != '"') bad("Base64 text expected");
-      string(FScratch);
-      QByteArray latin(qsizetype(FScratch.size()), Qt::Uninitialized);
-      for (size_t i = 0; i < FScratch.size(); ++i) {
-        if (FScratch[i] > 0x7F) bad("invalid Base64");
-        latin[qsizetype(i)] = char(FScratch[i]);
+      // A text of plain ASCII without escapes (as Base64 is written) is
+      // decoded from the document's bytes as they stand.
+      const char* from = FP + 1;
+      const char* run = from;
+      while (run < FEnd) {
+        const unsigned char r = static_cast<unsigned char>(*run);
+        if (r < 0x20 || r >= 0x80 || r == '"' || r == '\\') break;
+        ++run;
+      }
+      QByteArray latin;
+      if (run < FEnd && *run == '"') {
+        FP = run + 1;
+        if (decodeCanonicalBase64(from, qsizetype(run - from), &c.bytes)) {
+          c.kind = Cell::Bytes;
+          break;
+        }
+        latin = QByteArray::fromRawData(from, qsizetype(run - from));
+      } else {
+        string(FScratch);
+        latin = QByteArray(qsizetype(FScratch.size()), Qt::Uninitialized);
+        for (size_t i = 0; i < FScratch.size(); ++i) {
+          if (FScratch[i] > 0x7F) bad("invalid Base64");
+          latin[qsizetype(i)] = char(FScratch[i]);
+        }
       }
       auto r = QByteArray::fromBase64Encoding(latin, QByteArray::AbortOnBase64DecodingErrors);
       if (!r) bad("invalid Base64");
@@ -639,7 +695,7 @@ void Parser::rows() {
       TPacketRowState state = TPacketRowState::Unmodified;
       if (peek() != '}') {
         do {
-          const QString k = key();
+          const QStringView k = key();
           if (k == QLatin1String("state")) {
             if (peek() != '"') fail(QStringLiteral("row state expected"));
             string(FScratch);
@@ -691,7 +747,7 @@ void Parser::Document() {
   if (peek() != '}') {
     do {
       const char* at = FP;
-      const QString k = key();
+      const QStringView k = key();
       if (k == QLatin1String("format")) {
         if (peek() != '"') fail(QStringLiteral("not a data packet"));
         string(FScratch);

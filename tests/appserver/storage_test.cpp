@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "appserver/database.h"
 #include "appserver/packet_service.h"
 #include "appserver/save_skeleton.h"
 #include "appserver/write_queue.h"
@@ -453,6 +454,62 @@ TEST_P(StorageTest, WritesRaiseTheGenerationOfTheTablesTheyWrite) {
   const uint64_t before = TDatabase::WriteGenerationOf(line);
   TDatabase::RaiseWriteGenerationFromOutside();
   EXPECT_GT(TDatabase::WriteGenerationOf(line), before);
+}
+
+// The writer keeps its statements per shape for the life of its
+// connection: a failed row leaves its statement reusable, a generation is
+// raised per row as before, and a column added to a table is saved.
+TEST_P(StorageTest, KeptStatementsSurviveFailuresAndFollowTheSchema) {
+  Seed();
+  auto ds = Load("T_ITEM");
+  AddItem(*ds, "001", QStringLiteral("重复"), "1");
+  const TApplyResult twice = SaveDelta("T_ITEM", ds->Delta());
+  EXPECT_EQ(twice.errorCount, 1);
+  EXPECT_TRUE(twice.message.startsWith("T_ITEM: ")) << twice.message.toStdString();
+  EXPECT_GT(twice.message.size(), 8);
+
+  const QStringList item{QStringLiteral("T_ITEM")};
+  const uint64_t before = TDatabase::WriteGenerationOf(item);
+  auto fresh = Load("T_ITEM");
+  AddItem(*fresh, "004", QStringLiteral("推拿"), "88");
+  AddItem(*fresh, "005", QStringLiteral("采耳"), "0.5");
+  ASSERT_EQ(SaveDelta("T_ITEM", fresh->Delta()).errorCount, 0);
+  EXPECT_GT(TDatabase::WriteGenerationOf(item), before);
+  EXPECT_EQ(Count("T_ITEM"), 4);
+
+  server.Database().ExecuteScript(QStringLiteral("ALTER TABLE T_ITEM ADD COLUMN F_ROOM VARCHAR(10)"));
+  server.Database().ReloadCatalog();
+  auto wider = Load("T_ITEM");
+  AddItem(*wider, "006", QStringLiteral("足浴"), "68");
+  ASSERT_TRUE(wider->Locate("F_ID", Variant(QStringLiteral("006"))));
+  wider->Edit();
+  wider->FieldByName("F_ROOM")->SetAsString(QStringLiteral("A01"));
+  wider->Post();
+  const TApplyResult r = SaveDelta("T_ITEM", wider->Delta());
+  ASSERT_EQ(r.errorCount, 0) << r.message.toStdString();
+  auto after = Load("T_ITEM");
+  ASSERT_TRUE(after->Locate("F_ID", Variant(QStringLiteral("006"))));
+  EXPECT_EQ(after->FieldByName("F_ROOM")->AsString(), QStringLiteral("A01"));
+  EXPECT_EQ(after->FieldByName("F_PRICE")->AsCurrency(), Currency(68));
+  ASSERT_TRUE(after->Locate("F_ID", Variant(QStringLiteral("005"))));
+  EXPECT_EQ(after->FieldByName("F_PRICE")->AsCurrency(), Currency::parse("0.5"));
+  EXPECT_EQ(after->FieldByName("F_ADDTIME")->AsDateTime(), TDateTime::EncodeDateTime(2024, 5, 1, 8, 30, 0, 250));
+}
+
+// SQLite keeps moments as "yyyy-mm-dd hh:nn:ss.zzz", written without the
+// general formatter for the years it can.
+TEST(StorageMoments, SqliteMomentTextIsTheFormattedOne) {
+  TDatabaseSettings settings;
+  TDatabase db(settings);
+  const TDateTime moments[] = {
+      TDateTime::EncodeDateTime(2024, 5, 1, 8, 30, 0, 250), TDateTime::EncodeDateTime(1999, 12, 31, 23, 59, 59, 999),
+      TDateTime::EncodeDateTime(2000, 1, 1, 0, 0, 0, 0),    TDateTime::EncodeDateTime(987, 2, 3, 4, 5, 6, 7),
+      TDateTime::EncodeDateTime(1, 1, 1, 0, 0, 0, 1),       TDateTime::EncodeDateTime(9999, 12, 31, 23, 59, 59, 999),
+      TDateTime(0.0),                                       TDateTime(-700000.25),
+  };
+  for (const TDateTime& m : moments)
+    EXPECT_EQ(db.ToDb(Variant(m), TColumnKind::DateTime).toString(), m.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz")))
+        << m.value();
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, StorageTest,

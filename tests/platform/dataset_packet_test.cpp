@@ -165,6 +165,32 @@ TEST(DataPacket, RefusesMalformedPacketsWithAReason) {
   }
 }
 
+// A blob's Base64 is read as Qt's decoder reads it, whether canonical (read
+// at once) or not (left to Qt's decoder): the same bytes, or the same refusal.
+TEST(DataPacket, BlobTextsDecodeAsQtDecodesThem) {
+  const QByteArray head = R"({"format":"wexo-packet","version":1,"fields":[{"name":"F_B","type":"blob"}],"rows":[[")";
+  QByteArray all;
+  for (int i = 0; i < 256; ++i) all.append(char(i));
+  QList<QByteArray> texts = {"", "QQ==", "QUI=", "QUJD", "QR==", "QUJ=", "QQ", "QUI", "Q===", "QQ=A", "QUJD\/",
+                             "QU JD", "QUJD====", "=QUJ", "QUJDRA==", "4pyT", "@@", "QUJ\u0044"};
+  for (int n = 0; n <= 7; ++n) texts << all.mid(100, n).toBase64() << all.mid(250 - n).toBase64();
+  texts << all.toBase64() << all.toBase64(QByteArray::OmitTrailingEquals);
+  for (const QByteArray& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    const QByteArray unescaped = QByteArray(text).replace("\\/", "/").replace("\\u0044", "D");
+    const auto qt = QByteArray::fromBase64Encoding(unescaped, QByteArray::AbortOnBase64DecodingErrors);
+    try {
+      const TDataPacket p = TDataPacket::Parse(head + text + R"("]]})");
+      ASSERT_TRUE(bool(qt)) << "accepted what Qt refuses";
+      EXPECT_EQ(p.Rows.at(0).Values.at(0).toBytes(), qt.decoded);
+      EXPECT_EQ(p.Rows.at(0).Values.at(0).toBytes().isNull(), qt.decoded.isNull());
+    } catch (const EDataPacketError& e) {
+      EXPECT_FALSE(bool(qt)) << e.what();
+      EXPECT_NE(std::string(e.what()).find("invalid Base64 in field 'F_B'"), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(DataPacket, BuiltByHandAndConvertedToTheFieldKinds) {
   TDataPacket p;
   p.Fields = {{"F_ID", ftInteger, 0, 0, 0, true, false, true}, {"F_MONEY", ftCurrency}, {"F_AT", ftDateTime}};
