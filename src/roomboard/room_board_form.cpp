@@ -41,6 +41,7 @@
 #include "foundation/wexo_logger.h"
 #include "platform/background_task.h"
 #include "platform/client_data_set.h"
+#include "platform/data_stamp.h"
 #include "platform/ini_file.h"
 #include "platform/message_box_host.h"
 #include "proxies/frontdesk/destine_rule_client.h"
@@ -715,8 +716,19 @@ void TRoomBoardForm::BuildTiles() {
         ds->SetIndexName(QStringLiteral("cdsRoomIndexF_SHOWID"));
       }
       const TTileKind kind = rooms ? TTileKind::Room : TTileKind::HandBrand;
+      TTileSource source{ds,          TDataSetAccess::StampOf(ds), ds->Filter(), ds->IndexName(), ds->IndexFieldNames(),
+                         ds->Filtered(), ds->RecordCount()};
+      // Calculated and looked-up values may come from other datasets.
+      bool ownValues = true;
+      for (const TField* f : ds->FieldList()) ownValues = ownValues && f->FieldKind() == fkData;
       rows.reserve(size_t(ds->RecordCount()));
-      EachRow(ds, [&] { rows.push_back(ReadTileRow(kind, ds)); });
+      if (ownValues && source == FTileSource && lvRoom->Kind() == kind && lvRoom->Count() == source.Count) {
+        for (int i = 0; i < lvRoom->Count(); ++i) rows.push_back(lvRoom->Row(i));
+      } else {
+        FTileSource = {};
+        EachRow(ds, [&] { rows.push_back(ReadTileRow(kind, ds)); });
+        if (ownValues) FTileSource = source;
+      }
     }
   } catch (...) {
     lvRoom->SetNotDrawItem(false);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "foundation/base_form.h"
+#include "platform/data_stamp.h"
 #include "roomboard/board_worker_drag.h"
 #include "roomboard/room_board_data.h"
 #include "roomboard/room_board_refresh.h"
@@ -246,6 +247,17 @@ class TRoomBoardForm : public TBaseForm {
   void ApplyParameters();
 
   std::unique_ptr<TRoomBoardData> FData;
+  // What the tiles were last read from: the same rows under the same filter
+  // and order give the same tiles.
+  struct TTileSource {
+    const TClientDataSet* Set = nullptr;
+    TDataStamp Stamp;
+    QString Filter, IndexName, IndexFieldNames;
+    bool Filtered = false;
+    int Count = -1;
+    bool operator==(const TTileSource&) const = default;
+  };
+  TTileSource FTileSource;
   TRoomBoardRefreshGate FGate;
   TTileSettings FTileSettings;
   QColor RoomCallColor;
