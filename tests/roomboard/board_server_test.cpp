@@ -384,6 +384,8 @@ TEST_F(BoardRefreshTest, TheSameRefreshAgainKeepsWhatAFreshBoardMakes) {
   const TDateTime later = now.IncMinute(30);
   apply(data, task, later);
   expectAsFresh(data, task, later, "another time");
+  apply(data, task, now);  // the marks only raise what they find: an earlier time must start from the packet
+  expectAsFresh(data, task, now, "an earlier time");
   Sql(QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_PERSONAMOUNT) VALUES ('X-R5', '001', '001-R108', 2)"));
   TRoomRuleClient rooms;
   rooms.UpdateStateByID(QStringLiteral("001-R108"), false);
