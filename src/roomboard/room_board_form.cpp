@@ -380,7 +380,13 @@ void TRoomBoardForm::Init() {
     c.CallBlink = callBlink;
     c.CallColor = RoomCallColor;
     c.Now = RoutineNow();
-    c.SnapshotTime = ParseTime(RoomStateFreshTime);
+    // Read once per snapshot time, not once per tile.
+    if (!FSnapshotTimeRead || FSnapshotTimeText != RoomStateFreshTime) {
+      FSnapshotTimeText = RoomStateFreshTime;
+      FSnapshotTime = ParseTime(RoomStateFreshTime);
+      FSnapshotTimeRead = true;
+    }
+    c.SnapshotTime = FSnapshotTime;
     const TShopWorkerQueueParameter& p = FData->Shop;
     c.UseReceiveTime = p.IsUseRoomStateViewReceiveTime;
     c.ActivateOn = p.EnableHandBrandActivate;

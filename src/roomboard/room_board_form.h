@@ -7,9 +7,11 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "foundation/base_form.h"
 #include "platform/data_stamp.h"
+#include "platform/date_time.h"
 #include "roomboard/board_worker_drag.h"
 #include "roomboard/room_board_data.h"
 #include "roomboard/room_board_refresh.h"
@@ -258,6 +260,10 @@ class TRoomBoardForm : public TBaseForm {
     bool operator==(const TTileSource&) const = default;
   };
   TTileSource FTileSource;
+  // RoomStateFreshTime as last read for the tiles.
+  QString FSnapshotTimeText;
+  std::optional<TDateTime> FSnapshotTime;
+  bool FSnapshotTimeRead = false;
   TRoomBoardRefreshGate FGate;
   TTileSettings FTileSettings;
   QColor RoomCallColor;
