@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/data_packet.h"
+#include "platform/data_stamp.h"
 #include "platform/data_set_impl.h"
 #include "platform/packet_codec.h"
 #include "platform/three_way.h"
@@ -1247,6 +1248,11 @@ void TClientDataSet::SetRecNo(int recNo) {
   FEof = FBof = false;
   d->notify(deDataSetScroll);
   if (AfterScroll) AfterScroll(this);
+}
+
+TDataStamp TDataSetAccess::StampOf(const TClientDataSet* ds) {
+  if (!ds || !ds->Active() || !ds->d->store) return {};
+  return {ds->d->store.get(), ds->d->store->generation, ds->d->store->version};
 }
 
 TBookmark TClientDataSet::GetBookmark() const {

@@ -18,6 +18,8 @@ namespace M = RoomBoardMsg;
 
 namespace {
 
+TDataStamp StampOf(const TClientDataSet* ds) { return TDataSetAccess::StampOf(ds); }
+
 std::unique_ptr<TClientDataSet> NewSet(const char* name) {
   auto ds = std::make_unique<TClientDataSet>(QString::fromLatin1(name));
   ds->LogChanges = false;
@@ -104,6 +106,95 @@ void ReplaceBoardData(TClientDataSet* ds, const QByteArray& packet) {
   ds->EnableControls();
 }
 
+std::vector<TRoomBoardData::TSetState> TRoomBoardData::StateOf(std::initializer_list<TClientDataSet*> sets) {
+  std::vector<TSetState> out;
+  out.reserve(sets.size());
+  for (TClientDataSet* ds : sets) {
+    TSetState st;
+    st.Set = ds;
+    if (ds) {
+      st.Stamp = StampOf(ds);
+      st.RecNo = ds->Active() ? ds->RecNo() : -1;
+      st.Filter = ds->Filter();
+      st.Filtered = ds->Filtered();
+      st.IndexName = ds->IndexName();
+      st.IndexFieldNames = ds->IndexFieldNames();
+    }
+    out.push_back(std::move(st));
+  }
+  return out;
+}
+
+bool TRoomBoardData::Unchanged(const std::vector<TSetState>& sets, bool atSameRow) {
+  for (const TSetState& st : sets) {
+    const TClientDataSet* ds = st.Set;
+    if (!ds) continue;
+    if (StampOf(ds) != st.Stamp || ds->Filtered() != st.Filtered || ds->Filter() != st.Filter ||
+        ds->IndexName() != st.IndexName || ds->IndexFieldNames() != st.IndexFieldNames)
+      return false;
+    if (atSameRow && ds->Active() && ds->RecNo() != st.RecNo) return false;
+    if (ds->Active() && ds->State() != dsBrowse) return false;
+  }
+  return true;
+}
+
+void TRoomBoardData::Restore(const std::vector<TSetState>& sets) {
+  for (const TSetState& st : sets)
+    if (st.Set && st.Set->Active() && st.RecNo > 0 && st.Set->RecNo() != st.RecNo) st.Set->SetRecNo(st.RecNo);
+}
+
+std::vector<TRoomBoardData::TSetState> TRoomBoardData::SharedListsState() {
+  if (!CdsDSSM) return {};
+  return StateOf({CdsDSSM->cdsWorkerAllNatural, CdsDSSM->cdsRoom, CdsDSSM->cdsHandBrand, CdsDSSM->cdsVGoods,
+                  CdsDSSM->cdsGoodsTime});
+}
+
+void TRoomBoardData::ReloadChangedSet(TClientDataSet* ds, const QByteArray& packet) {
+  if (packet.isEmpty()) return;
+  TKept& kept = FLoads[ds];
+  if (Keeps(kept, packet)) {
+    Restore(kept.Sets);
+    return;
+  }
+  kept.Valid = false;
+  ReplaceBoardData(ds, packet);
+  kept.Packet = packet;
+  kept.Sets = StateOf({ds});
+  kept.Valid = true;
+}
+
+void TRoomBoardData::ReleaseQueue() {
+  if (!FQueueHeld) return;
+  FQueueHeld = false;
+  ReplaceBoardData(cdsVWorkerQueue.get(), FQueuePacket);
+}
+
+void TRoomBoardData::ReleaseHeld() {
+  ReleaseQueue();
+  if (FSnapshotHeld) {
+    FSnapshotHeld = false;
+    if (CdsDSSM && CdsDSSM->cdsJsonRoom) CdsDSSM->cdsJsonRoom->SetDataPacket(FSnapshot.Packet);
+  }
+}
+
+QStringList TRoomBoardData::RoomsInCopy() const {
+  // The technicians' lists read the rooms' ids and shown numbers, in order.
+  QStringList out;
+  TClientDataSet* rooms = cdsRoomClone.get();
+  if (!IsOpen(rooms)) return out;
+  out.reserve(2 * rooms->RecordCount());
+  EachRow(rooms, [&] {
+    out << Text(rooms, QStringLiteral("F_ROOMID")) << Text(rooms, QStringLiteral("F_ROOMSHOWID"));
+  });
+  return out;
+}
+
+void TRoomBoardData::ForgetKept() {
+  ReleaseHeld();
+  FLoads.clear();
+  for (TKept* k : {&FQueueCopies, &FMarks, &FLines, &FStopClock, &FSnapshot, &FFinish}) k->Valid = false;
+}
+
 TRoomBoardData::TRoomBoardData(TRoomBoardKind kind)
     : cdsCurDayNOSchedule(NewSet("cdsCurDayNOSchedule")),
       cdsRFIDLog(NewSet("cdsRFIDLog")),
@@ -153,14 +244,33 @@ unsigned TRoomBoardData::Apply(int msgId, const QVariant& value) {
   return effects;
 }
 
-void TRoomBoardData::LoadConsume(TClientDataSet* ds, const QByteArray& packet) {
-  if (packet.isEmpty()) return;
+bool TRoomBoardData::LoadConsume(TClientDataSet* ds, const QByteArray& packet) {
+  if (packet.isEmpty()) return false;
+  TClientDataSet* clone = cdsVConsumeStateClone.get();
+  TClientDataSet* queue = cdsVWorkerQueue.get();
+  if (ds == clone) {
+    FMarksKept = false;
+    // The same lines over the queue as the last marks left it, marked under
+    // the same options from the same lists: the clone and the queue are
+    // what marking them again would make (the tags are marked only while
+    // the board lists them).
+    if (FQueueHeld && Keeps(FMarks, packet) && MarkOptions == FMarksOptions && !MarkOptions.ListsHandBrands &&
+        FMarksGoodsTime == SystemParameter.IsUserGoodsTime && clone->IndexDefs().empty()) {
+      FQueueHeld = false;
+      Restore(FMarks.Sets);
+      FCloneLines = packet;
+      FCloneMarks = MarkOptions;
+      FMarksKept = true;
+      return false;
+    }
+    ReleaseHeld();
+    FMarks.Valid = false;
+  }
   ds->SetIndexFieldNames(QString());
   ds->SetIndexName(QString());
   // The lines the clone holds, marked with the same options: its rows are
   // what the marks would make of them, and marking the queue and the tags
   // again would change nothing.
-  TClientDataSet* clone = cdsVConsumeStateClone.get();
   const bool copy = ds != clone && packet == FCloneLines && MarkOptions == FCloneMarks && IsOpen(clone) &&
                     !clone->Filtered();
   if (copy)
@@ -168,13 +278,23 @@ void TRoomBoardData::LoadConsume(TClientDataSet* ds, const QByteArray& packet) {
   else
     ReplaceBoardData(ds, packet);
   while (!ds->IndexDefs().empty()) ds->DeleteIndex(ds->IndexDefs().front().Name);
-  if (copy) return;
+  if (copy) return true;
   if (ds == clone) FCloneLines.clear();
   // The texts and marks are computed once per load.
-  ApplyConsumeMarks(ds, cdsVWorkerQueue.get(), cdsHandBrand.get(), MarkOptions);
-  if (ds != clone) return;
+  ApplyConsumeMarks(ds, queue, cdsHandBrand.get(), MarkOptions);
+  if (ds != clone) {
+    FMarks.Valid = false;  // the queue marked again
+    return false;
+  }
   FCloneLines = packet;
   FCloneMarks = MarkOptions;
+  if (!FQueuePacket.isEmpty()) {
+    FMarks = {true, packet, StateOf({clone, queue}), SharedListsState()};
+    FMarksQueuePacket = FQueuePacket;
+    FMarksOptions = MarkOptions;
+    FMarksGoodsTime = SystemParameter.IsUserGoodsTime;
+  }
+  return false;
 }
 
 void TRoomBoardData::ApplyOrThrow(int msgId, const QVariant& value, unsigned& effects) {
@@ -183,15 +303,19 @@ void TRoomBoardData::ApplyOrThrow(int msgId, const QVariant& value, unsigned& ef
   switch (msgId) {
     case M::Start:
       Handled = {M::Start};
+      ReleaseHeld();
       FCloneLines.clear();
+      FQueuePacket.clear();
+      FSnapshotPacket.clear();
+      FMarksKept = false;
       effects |= efStarted;
       break;
-    case M::CurDayNoSchedule: ReplaceBoardData(cdsCurDayNOSchedule.get(), packet); break;
-    case M::RFIDLog: ReplaceBoardData(cdsRFIDLog.get(), packet); break;
-    case M::LockingHandBrand: ReplaceBoardData(cdsLockingHandBrand.get(), packet); break;
-    case M::NotCheckoutDateTime: ReplaceBoardData(cdsNotCheckoutHandbrandDateTime.get(), packet); break;
-    case M::OneDayDestine: ReplaceBoardData(cdsOneDayDestine.get(), packet); break;
-    case M::Depurate: ReplaceBoardData(cdsDepurate.get(), packet); break;
+    case M::CurDayNoSchedule: ReloadChangedSet(cdsCurDayNOSchedule.get(), packet); break;
+    case M::RFIDLog: ReloadChangedSet(cdsRFIDLog.get(), packet); break;
+    case M::LockingHandBrand: ReloadChangedSet(cdsLockingHandBrand.get(), packet); break;
+    case M::NotCheckoutDateTime: ReloadChangedSet(cdsNotCheckoutHandbrandDateTime.get(), packet); break;
+    case M::OneDayDestine: ReloadChangedSet(cdsOneDayDestine.get(), packet); break;
+    case M::Depurate: ReloadChangedSet(cdsDepurate.get(), packet); break;
     case M::RoomCall:
       if (!ListsRooms || !IsRoomCall)
         Recreate(cdsVRoomCall.get());
@@ -205,8 +329,15 @@ void TRoomBoardData::ApplyOrThrow(int msgId, const QVariant& value, unsigned& ef
     case M::CheckoutCount: FCheckoutCount = value.toMap().value(QStringLiteral("CheckoutCount")).toInt(); break;
     case M::HandBrand: {
       const bool wasOpen = IsOpen(cdsHandBrand.get());
-      ReplaceBoardData(cdsHandBrand.get(), packet);
-      if (IsOpen(cdsHandBrand.get())) AddHandBrandIndexes(cdsHandBrand.get());
+      TKept& kept = FLoads[cdsHandBrand.get()];
+      if (Keeps(kept, packet)) {
+        Restore(kept.Sets);
+      } else {
+        kept.Valid = false;
+        ReplaceBoardData(cdsHandBrand.get(), packet);
+        if (IsOpen(cdsHandBrand.get())) AddHandBrandIndexes(cdsHandBrand.get());
+        if (!packet.isEmpty()) kept = {true, packet, StateOf({cdsHandBrand.get()}), {}};
+      }
       if (filter) {
         TWexoLogger::Info(QStringLiteral("MSG_RoomState_HandBrand_MESSAGE"));
         if (!ListsRooms) effects |= efRedrawTiles;
@@ -216,7 +347,7 @@ void TRoomBoardData::ApplyOrThrow(int msgId, const QVariant& value, unsigned& ef
       break;
     }
     case M::Receive:
-      ReplaceBoardData(cdsVReceive.get(), packet);
+      ReloadChangedSet(cdsVReceive.get(), packet);
       if (filter) StampJoinIds();
       break;
     case M::EntryStatistic: {
@@ -231,7 +362,25 @@ void TRoomBoardData::ApplyOrThrow(int msgId, const QVariant& value, unsigned& ef
     }
     case M::WorkerQueue: {
       const bool wasOpen = IsOpen(cdsVWorkerQueue.get());
-      ReplaceBoardData(cdsVWorkerQueue.get(), packet);
+      FQueuePacket = packet;
+      // The copies made of the same queue under the same parameters are
+      // kept; so is the queue as the last refresh's marks left it, until the
+      // lines' message shows whether they mark it the same again.
+      const bool copiesKept = Keeps(FQueueCopies, packet) && FQueueStopAuto == Shop.IsStopAutoDispathByOverTime &&
+                              FQueuePriorOutside == Shop.IsPriorQueueByOutSideWorker;
+      if (copiesKept && FMarks.Valid && !packet.isEmpty() && FMarksQueuePacket == packet &&
+          Unchanged(FMarks.Sets, false)) {
+        FQueueHeld = true;
+      } else {
+        ReplaceBoardData(cdsVWorkerQueue.get(), packet);
+      }
+      if (copiesKept) {
+        Restore(FQueueCopies.Sets);
+        Recreate(cdsSelectWorker.get());
+        if (!wasOpen) effects |= efDrawGrid;
+        break;
+      }
+      FQueueCopies.Valid = false;
       CopyData(cdsVWorkerQueue.get(), cdsVWorkerQueueTmp.get());
       CopyData(cdsVWorkerQueue.get(), cdsVWorkerQueueClone.get());
       TClientDataSet* clone = cdsVWorkerQueueClone.get();
@@ -251,6 +400,11 @@ void TRoomBoardData::ApplyOrThrow(int msgId, const QVariant& value, unsigned& ef
           clone->Post();
         });
       }
+      if (!packet.isEmpty()) {
+        FQueueCopies = {true, packet, StateOf({cdsVWorkerQueueTmp.get(), clone}), {}};
+        FQueueStopAuto = Shop.IsStopAutoDispathByOverTime;
+        FQueuePriorOutside = Shop.IsPriorQueueByOutSideWorker;
+      }
       Recreate(cdsSelectWorker.get());
       if (!wasOpen) effects |= efDrawGrid;
       break;
@@ -268,9 +422,9 @@ void TRoomBoardData::ApplyOrThrow(int msgId, const QVariant& value, unsigned& ef
       }
       break;
     }
-    case M::WorkerQueueByDynamic: ReplaceBoardData(cdsWorkerQueueByDynamic.get(), packet); break;
-    case M::WQSNotFinished: ReplaceBoardData(cdsWQSTATISTICSNOTFINISHED.get(), packet); break;
-    case M::AbnormalWorkerQueue: ReplaceBoardData(cdsAbnormalWorkerQueue.get(), packet); break;
+    case M::WorkerQueueByDynamic: ReloadChangedSet(cdsWorkerQueueByDynamic.get(), packet); break;
+    case M::WQSNotFinished: ReloadChangedSet(cdsWQSTATISTICSNOTFINISHED.get(), packet); break;
+    case M::AbnormalWorkerQueue: ReloadChangedSet(cdsAbnormalWorkerQueue.get(), packet); break;
     case M::ClockMsg:
       FCLOCKMsg = value.toString();
       if (filter) effects |= efRepaintGrid;
@@ -280,21 +434,49 @@ void TRoomBoardData::ApplyOrThrow(int msgId, const QVariant& value, unsigned& ef
       if (Shop.IsUseTeaBill && !ListsRooms) ApplyTeaBillMinutes(cdsHandBrand.get(), cdsTeaBill.get(), MarkOptions.Now);
       break;
     case M::ConsumeStateClone: LoadConsume(cdsVConsumeStateClone.get(), packet); break;
-    case M::ConsumeState:
-      LoadConsume(cdsVConsumeState.get(), packet);
-      CopyData(cdsVConsumeState.get(), cdsVConsumeStateTmp.get());
+    case M::ConsumeState: {
+      effects |= efSelectionSummary;
+      TClientDataSet* lines = cdsVConsumeState.get();
+      // The same lines copied from the same clone into lists nobody changed
+      // since, from the same bills, rooms and shared lists.
+      if (FMarksKept && Keeps(FLines, packet) && FLinesShowsOwnShop == ShowsOwnShop && FCloneLines == packet &&
+          FCloneMarks == MarkOptions && lines->IndexDefs().empty() && FLinesRooms == RoomsInCopy()) {
+        Restore(FLines.Sets);
+        break;
+      }
+      ReleaseHeld();
+      FLines.Valid = false;
+      const bool copied = LoadConsume(lines, packet);
+      CopyData(lines, cdsVConsumeStateTmp.get());
       BuildRoomMenuList();
       BuildWorkerStateLists();
-      effects |= efSelectionSummary;
-      break;
-    case M::ConsumeStopClock:
-      ReplaceBoardData(cdsVConsumeStateStopClock.get(), packet);
-      CopyData(cdsVConsumeStateStopClock.get(), cdsVConsumeStateStopClockOnly.get());
-      if (IsOpen(cdsVConsumeStateStopClockOnly.get())) {
-        cdsVConsumeStateStopClockOnly->SetFilter(QStringLiteral("F_GoodsID = 'StopClock' and F_ENDDATETIME is NULL"));
-        cdsVConsumeStateStopClockOnly->SetFiltered(true);
+      if (copied) {
+        FLines = {true, packet,
+                  StateOf({lines, cdsVConsumeStateTmp.get(), cdsRoomMune.get(), cdsWorkerState.get(),
+                           cdsConsumeWorker.get()}),
+                  StateOf({cdsVReceive.get(), cdsVConsumeStateClone.get()})};
+        FLinesRooms = RoomsInCopy();
+        for (TSetState& st : SharedListsState()) FLines.Reads.push_back(std::move(st));
+        FLinesShowsOwnShop = ShowsOwnShop;
       }
       break;
+    }
+    case M::ConsumeStopClock: {
+      TClientDataSet* only = cdsVConsumeStateStopClockOnly.get();
+      if (Keeps(FStopClock, packet)) {
+        Restore(FStopClock.Sets);
+        break;
+      }
+      FStopClock.Valid = false;
+      ReplaceBoardData(cdsVConsumeStateStopClock.get(), packet);
+      CopyData(cdsVConsumeStateStopClock.get(), only);
+      if (IsOpen(only)) {
+        only->SetFilter(QStringLiteral("F_GoodsID = 'StopClock' and F_ENDDATETIME is NULL"));
+        only->SetFiltered(true);
+      }
+      if (!packet.isEmpty()) FStopClock = {true, packet, StateOf({cdsVConsumeStateStopClock.get(), only}), {}};
+      break;
+    }
     case M::CreatePriorQueue: effects |= efPriorQueue; break;
     case M::TotalCheckIn:
       Guests = value.toInt();
@@ -302,20 +484,55 @@ void TRoomBoardData::ApplyOrThrow(int msgId, const QVariant& value, unsigned& ef
       break;
     case M::RoomSnapshot: {
       const QVariantMap m = value.toMap();
-      TWexoBackgroundWorker::InstallJsonRoomData(Variant(m.value(QStringLiteral("Data")).toByteArray()),
-                                                 m.value(QStringLiteral("FreshTime")).toString());
+      const QByteArray data = m.value(QStringLiteral("Data")).toByteArray();
+      const QString freshTime = m.value(QStringLiteral("FreshTime")).toString();
+      FSnapshotPacket = data;
+      // The same snapshot over the shared rows as the last refresh's end left
+      // them: loaded only when that end is not the same again.
+      TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsJsonRoom : nullptr;
+      if (!filter && shared && Keeps(FSnapshot, data)) {
+        FSnapshotHeld = true;
+        Restore(FSnapshot.Sets);
+        TWexoBackgroundWorker::InstallJsonRoomData(Variant::Null(), freshTime);
+        break;
+      }
+      FSnapshot.Valid = false;
+      TWexoBackgroundWorker::InstallJsonRoomData(Variant(data), freshTime);
       break;
     }
-    case M::Finish:
+    case M::Finish: {
+      ReleaseQueue();  // no lines came to decide about it
       if (filter) {
         effects |= efSelectionSummary;
         break;
       }
+      effects |= efRedrawTiles | efDrawGrid | efSelectionSummary;
+      TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsJsonRoom : nullptr;
+      // The same snapshot, bills and lists as at the last end: the room
+      // cursor made anew over the rows that end stamped, nothing copied.
+      if (FSnapshotHeld && FFinish.Valid && FFinishListsRooms == ListsRooms && Unchanged(FFinish.Sets, false) &&
+          IsOpen(shared) && StampOf(cdsRoom.get()) == StampOf(shared) && StampOf(shared) == FFinishRoom) {
+        FSnapshotHeld = false;
+        TakeRoomSnapshot();
+        if (FFinishRoomRecNo > 0 && cdsRoom->RecNo() != FFinishRoomRecNo) cdsRoom->SetRecNo(FFinishRoomRecNo);
+        Restore(FFinish.Sets);
+        break;
+      }
+      ReleaseHeld();
+      FFinish.Valid = false;
+      FSnapshot.Valid = false;
       TakeRoomSnapshot();
       StampJoinIds();
       if (IsOpen(cdsRoom.get())) CopyData(cdsRoom.get(), cdsRoomClone.get());
-      effects |= efRedrawTiles | efDrawGrid | efSelectionSummary;
+      if (!FSnapshotPacket.isEmpty() && IsOpen(shared) && StampOf(cdsRoom.get()) == StampOf(shared)) {
+        FSnapshot = {true, FSnapshotPacket, StateOf({shared}), {}};
+        FFinish = {true, QByteArray(), StateOf({cdsRoomClone.get(), cdsVReceive.get(), ListsRooms ? nullptr : cdsHandBrand.get()}), {}};
+        FFinishListsRooms = ListsRooms;
+        FFinishRoom = StampOf(cdsRoom.get());
+        FFinishRoomRecNo = cdsRoom->RecNo();
+      }
       break;
+    }
     default: break;
   }
 }

@@ -5,13 +5,15 @@
 // the board windows show what it holds.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <map>
 #include <memory>
+#include <vector>
 
+#include "platform/data_stamp.h"
 #include "roomboard/consume_state.h"
 #include "roomboard/room_board_refresh.h"
-
-class TClientDataSet;
 
 // The counter captions of the board, in its header row.
 struct TBoardCounters {
@@ -54,6 +56,10 @@ class TRoomBoardData {
   // Answers the effects (TEffect bits).
   unsigned Apply(int aMsgId, const QVariant& aValue);
 
+  // The next refresh handles every message anew, also one whose packet is
+  // that of the last refresh (which otherwise leaves what it made as it is).
+  void ForgetKept();
+
   // The room snapshot: cdsRoom a cursor over the shared cdsJsonRoom (when
   // open), its index "IndexRoom" (current when the board lists rooms), and
   // the copy cdsRoomClone.
@@ -86,12 +92,70 @@ class TRoomBoardData {
 
  private:
   void ApplyOrThrow(int aMsgId, const QVariant& aValue, unsigned& aEffects);
-  void LoadConsume(TClientDataSet* aDataSet, const QByteArray& aPacket);
+  // Answers whether the lines were copied from the clone.
+  bool LoadConsume(TClientDataSet* aDataSet, const QByteArray& aPacket);
   TRoomBoardKind FKind;
   // The lines last loaded into cdsVConsumeStateClone and the options of
   // their marks: the same lines for cdsVConsumeState are copied from it.
   QByteArray FCloneLines;
   TConsumeMarkOptions FCloneMarks;
+
+  // What the last handling of a message left in its datasets: a message
+  // whose packet and inputs are those of then, over datasets nobody changed
+  // since (rows, filter and order), leaves them as they are, its cursor put
+  // back where the handling left it.
+  struct TSetState {
+    TClientDataSet* Set = nullptr;
+    TDataStamp Stamp;
+    int RecNo = -1;
+    QString Filter, IndexName, IndexFieldNames;
+    bool Filtered = false;
+  };
+  // Sets: what the handling writes (its cursor put back); Reads: what it
+  // only reads, kept where it was (so its cursor must be where it was).
+  struct TKept {
+    bool Valid = false;
+    QByteArray Packet;
+    std::vector<TSetState> Sets, Reads;
+  };
+  static std::vector<TSetState> StateOf(std::initializer_list<TClientDataSet*> aSets);
+  static bool Unchanged(const std::vector<TSetState>& aSets, bool aAtSameRow);
+  static void Restore(const std::vector<TSetState>& aSets);
+  static bool Keeps(const TKept& aKept, const QByteArray& aPacket) {
+    return aKept.Valid && !aPacket.isEmpty() && aPacket == aKept.Packet && Unchanged(aKept.Sets, false) &&
+           Unchanged(aKept.Reads, true);
+  }
+  // The lists shared with the rest of the program that the marks and the
+  // line lists look up.
+  static std::vector<TSetState> SharedListsState();
+  // The queue and the room snapshot, left marked or stamped by the last
+  // refresh while this one's packets are the same so far; loaded as their
+  // messages would have loaded them when a later message needs them so.
+  void ReleaseHeld();
+  void ReleaseQueue();
+  void ReloadChangedSet(TClientDataSet* aDataSet, const QByteArray& aPacket);
+  std::map<const TClientDataSet*, TKept> FLoads;
+  TKept FQueueCopies;
+  bool FQueueStopAuto = false, FQueuePriorOutside = false;
+  QByteArray FQueuePacket;  // message 57 of this refresh
+  bool FQueueHeld = false;
+  TKept FMarks;  // the queue and the clone after the marks of 62
+  QByteArray FMarksQueuePacket;
+  TConsumeMarkOptions FMarksOptions;
+  bool FMarksGoodsTime = false;
+  bool FMarksKept = false;  // this refresh's 62 left them
+  TKept FLines;  // 61's lists
+  bool FLinesShowsOwnShop = false;
+  QStringList FLinesRooms;
+  QStringList RoomsInCopy() const;
+  TKept FStopClock;
+  QByteArray FSnapshotPacket;  // message 66 of this refresh
+  bool FSnapshotHeld = false;
+  TKept FSnapshot;  // the shared room snapshot after 997
+  TKept FFinish;    // the room lists after 997
+  bool FFinishListsRooms = true;
+  TDataStamp FFinishRoom;  // the shared rows as stamped
+  int FFinishRoomRecNo = -1;
 };
 
 // Replaces the dataset's data by the packet: controls detached, closed,

@@ -41,6 +41,7 @@
 #include "foundation/wexo_logger.h"
 #include "platform/background_task.h"
 #include "platform/client_data_set.h"
+#include "platform/data_stamp.h"
 #include "platform/ini_file.h"
 #include "platform/message_box_host.h"
 #include "proxies/frontdesk/destine_rule_client.h"
@@ -379,7 +380,13 @@ void TRoomBoardForm::Init() {
     c.CallBlink = callBlink;
     c.CallColor = RoomCallColor;
     c.Now = RoutineNow();
-    c.SnapshotTime = ParseTime(RoomStateFreshTime);
+    // Read once per snapshot time, not once per tile.
+    if (!FSnapshotTimeRead || FSnapshotTimeText != RoomStateFreshTime) {
+      FSnapshotTimeText = RoomStateFreshTime;
+      FSnapshotTime = ParseTime(RoomStateFreshTime);
+      FSnapshotTimeRead = true;
+    }
+    c.SnapshotTime = FSnapshotTime;
     const TShopWorkerQueueParameter& p = FData->Shop;
     c.UseReceiveTime = p.IsUseRoomStateViewReceiveTime;
     c.ActivateOn = p.EnableHandBrandActivate;
@@ -715,8 +722,19 @@ void TRoomBoardForm::BuildTiles() {
         ds->SetIndexName(QStringLiteral("cdsRoomIndexF_SHOWID"));
       }
       const TTileKind kind = rooms ? TTileKind::Room : TTileKind::HandBrand;
+      TTileSource source{ds,          TDataSetAccess::StampOf(ds), ds->Filter(), ds->IndexName(), ds->IndexFieldNames(),
+                         ds->Filtered(), ds->RecordCount()};
+      // Calculated and looked-up values may come from other datasets.
+      bool ownValues = true;
+      for (const TField* f : ds->FieldList()) ownValues = ownValues && f->FieldKind() == fkData;
       rows.reserve(size_t(ds->RecordCount()));
-      EachRow(ds, [&] { rows.push_back(ReadTileRow(kind, ds)); });
+      if (ownValues && source == FTileSource && lvRoom->Kind() == kind && lvRoom->Count() == source.Count) {
+        for (int i = 0; i < lvRoom->Count(); ++i) rows.push_back(lvRoom->Row(i));
+      } else {
+        FTileSource = {};
+        EachRow(ds, [&] { rows.push_back(ReadTileRow(kind, ds)); });
+        if (ownValues) FTileSource = source;
+      }
     }
   } catch (...) {
     lvRoom->SetNotDrawItem(false);

@@ -7,8 +7,11 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "foundation/base_form.h"
+#include "platform/data_stamp.h"
+#include "platform/date_time.h"
 #include "roomboard/board_worker_drag.h"
 #include "roomboard/room_board_data.h"
 #include "roomboard/room_board_refresh.h"
@@ -246,6 +249,21 @@ class TRoomBoardForm : public TBaseForm {
   void ApplyParameters();
 
   std::unique_ptr<TRoomBoardData> FData;
+  // What the tiles were last read from: the same rows under the same filter
+  // and order give the same tiles.
+  struct TTileSource {
+    const TClientDataSet* Set = nullptr;
+    TDataStamp Stamp;
+    QString Filter, IndexName, IndexFieldNames;
+    bool Filtered = false;
+    int Count = -1;
+    bool operator==(const TTileSource&) const = default;
+  };
+  TTileSource FTileSource;
+  // RoomStateFreshTime as last read for the tiles.
+  QString FSnapshotTimeText;
+  std::optional<TDateTime> FSnapshotTime;
+  bool FSnapshotTimeRead = false;
   TRoomBoardRefreshGate FGate;
   TTileSettings FTileSettings;
   QColor RoomCallColor;

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "platform/client_data_set.h"
+#include "platform/data_stamp.h"
 #include "roomboard/board_fields.h"
 #include "online/wexo_log.h"
 #include "roomboard/hand_brand_activate_form.h"
@@ -295,6 +296,105 @@ TEST_F(BoardRefreshTest, TheSameLinesLoadedTwiceEndAsWhenLoadedOnce) {
     other.Apply(id, value);
   }
   EXPECT_NE(other.cdsVConsumeState->DataPacket(), once.cdsVConsumeState->DataPacket());
+}
+
+// A refresh whose packets are those of the last one leaves the board's
+// datasets as they are (no store made anew) and as a board that applies it
+// once makes them, rows and cursors; an edit of a dataset in between, other
+// lines or another time make that part anew.
+TEST_F(BoardRefreshTest, TheSameRefreshAgainKeepsWhatAFreshBoardMakes) {
+  TRoomBoardRefreshInput in = Input(TRoomBoardKind::Plain);
+  in.Shop.IsUseStopClock = false;
+  const auto record = [&] {
+    TRecordingTask task;
+    RunRoomBoardRefresh(task, in);
+    return task;
+  };
+  const auto apply = [&](TRoomBoardData& data, const TRecordingTask& task, TDateTime now) {
+    data.Shop = in.Shop;
+    data.MarkOptions.Now = now;
+    ApplyAll(data, task);
+  };
+  const auto sets = [](TRoomBoardData& d) {
+    return std::vector<TClientDataSet*>{
+        d.cdsCurDayNOSchedule.get(), d.cdsLockingHandBrand.get(), d.cdsNotCheckoutHandbrandDateTime.get(),
+        d.cdsOneDayDestine.get(), d.cdsDepurate.get(), d.cdsRoom.get(), d.cdsRoomClone.get(), d.cdsHandBrand.get(),
+        d.cdsVReceive.get(), d.cdsVWorkerQueue.get(), d.cdsVWorkerQueueTmp.get(), d.cdsVWorkerQueueClone.get(),
+        d.cdsWorkerQueueByDynamic.get(), d.cdsWQSTATISTICSNOTFINISHED.get(), d.cdsAbnormalWorkerQueue.get(),
+        d.cdsVConsumeStateClone.get(), d.cdsVConsumeState.get(), d.cdsVConsumeStateTmp.get(),
+        d.cdsVConsumeStateStopClock.get(), d.cdsVConsumeStateStopClockOnly.get(), d.cdsRoomMune.get(),
+        d.cdsWorkerState.get(), d.cdsConsumeWorker.get(), CdsDSSM->cdsJsonRoom};
+  };
+  // What a board makes of the task handling every message anew (the
+  // second time, when its room copy is there), as packets and cursors.
+  const auto fresh = [&](const TRecordingTask& task, TDateTime now) {
+    TRoomBoardData board(TRoomBoardKind::Plain);
+    apply(board, task, now);
+    board.ForgetKept();
+    apply(board, task, now);
+    std::vector<std::pair<QByteArray, int>> out;
+    for (TClientDataSet* ds : sets(board)) out.emplace_back(ds->DataPacket(), ds->Active() ? ds->RecNo() : -1);
+    return out;
+  };
+  const auto expectAsFresh = [&](TRoomBoardData& data, const TRecordingTask& task, TDateTime now, const char* step) {
+    std::vector<std::pair<QByteArray, int>> kept;
+    for (TClientDataSet* ds : sets(data)) kept.emplace_back(ds->DataPacket(), ds->Active() ? ds->RecNo() : -1);
+    const auto made = fresh(task, now);
+    ASSERT_EQ(kept.size(), made.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(kept[i].first, made[i].first) << step << ": " << sets(data)[i]->Name.toStdString();
+      EXPECT_EQ(kept[i].second, made[i].second) << step << ": " << sets(data)[i]->Name.toStdString();
+    }
+    // The fresh board installed the shared snapshot anew: the kept board's
+    // room cursor takes it again.
+    apply(data, task, now);
+  };
+  const TDateTime now = in.Now;
+  const TRecordingTask task = record();
+  TRoomBoardData data(TRoomBoardKind::Plain);
+  for (int i = 0; i < 3; ++i) apply(data, task, now);
+  ASSERT_GT(data.cdsVConsumeState->RecordCount(), 0);
+  ASSERT_GT(data.cdsVWorkerQueue->RecordCount(), 0);
+  std::vector<TDataStamp> stamps;
+  for (TClientDataSet* ds : sets(data)) stamps.push_back(TDataSetAccess::StampOf(ds));
+  apply(data, task, now);
+  for (size_t i = 0; i < stamps.size(); ++i)
+    EXPECT_EQ(TDataSetAccess::StampOf(sets(data)[i]), stamps[i]) << sets(data)[i]->Name.toStdString();
+  data.cdsVConsumeState->Last();
+  data.cdsVWorkerQueue->Last();
+  apply(data, task, now);
+  expectAsFresh(data, task, now, "the same refresh");
+
+  // Edits between two refreshes are not kept, as a load would not keep them.
+  for (TClientDataSet* ds : {data.cdsVWorkerQueue.get(), data.cdsVConsumeState.get(), data.cdsRoom.get(),
+                             data.cdsVReceive.get(), data.cdsWorkerState.get()}) {
+    TField* text = nullptr;
+    for (TField* f : ds->FieldList())
+      if (!text && (f->DataType() == ftString || f->DataType() == ftWideString)) text = f;
+    ASSERT_TRUE(text) << ds->Name.toStdString();
+    ds->First();
+    ds->Edit();
+    text->SetAsString(QStringLiteral("X"));
+    ds->Post();
+  }
+  apply(data, task, now);
+  expectAsFresh(data, task, now, "after edits");
+
+  // Another time marks the lines anew; other packets load anew.
+  const TDateTime later = now.IncMinute(30);
+  apply(data, task, later);
+  expectAsFresh(data, task, later, "another time");
+  apply(data, task, now);  // the marks only raise what they find: an earlier time must start from the packet
+  expectAsFresh(data, task, now, "an earlier time");
+  Sql(QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_PERSONAMOUNT) VALUES ('X-R5', '001', '001-R108', 2)"));
+  TRoomRuleClient rooms;
+  rooms.UpdateStateByID(QStringLiteral("001-R108"), false);
+  const TRecordingTask written = record();
+  apply(data, written, later);
+  expectAsFresh(data, written, later, "after a write");
+  EXPECT_EQ(Room(data, QStringLiteral("108")).State, QStringLiteral("未点单"));
+  Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID = 'X-R5'"));
+  rooms.UpdateStateByID(QStringLiteral("001-R108"), false);
 }
 
 // ---- hand-tag activation --------------------------------------------
