@@ -152,11 +152,11 @@ std::vector<TOpenLine> LoadOpenLines(TDatabase& db, const QString& shop) {
 
 namespace {
 
-// The numbers shown of every room and hand tag, by id. Reads that join them
+// The numbers shown of every room, and of every hand tag, by id. Reads that join them
 // key their cache on the version, which moves only when a number, a room or
 // a tag changes, so a room's state or remark written keeps those reads.
 struct TShownNumbers {
-  std::vector<QVariant> values;  // id, number, … of the rooms, then of the tags
+  std::vector<QVariant> values;  // id, number, id, number, …
   uint64_t version = 1;
 };
 
@@ -167,22 +167,24 @@ bool SameValues(const std::vector<QVariant>& a, const std::vector<QVariant>& b) 
   return true;
 }
 
-QString ShownNumbersVersion(TDatabase& db) {
-  static TGenerationCache<TShownNumbers> cache({QStringLiteral("T_ROOM"), QStringLiteral("T_HANDBRAND")});
-  const auto shown = cache.Current(db, QString(), [&](const TShownNumbers* last) {
+uint64_t ShownNumbersVersionOf(TDatabase& db, TGenerationCache<TShownNumbers>& cache, const char* sql) {
+  return cache.Current(db, QString(), [&](const TShownNumbers* last) {
     TShownNumbers n;
-    for (const char* sql : {"SELECT F_ID, F_SHOWID FROM T_ROOM ORDER BY F_ID", "SELECT F_ID, F_SHOWID FROM T_HANDBRAND ORDER BY F_ID"}) {
-      QSqlQuery q = db.Exec(QString::fromLatin1(sql), {});
-      while (q.next()) {
-        n.values.push_back(q.value(0));
-        n.values.push_back(q.value(1));
-      }
-      n.values.emplace_back();  // the end of the rooms
+    QSqlQuery q = db.Exec(QString::fromLatin1(sql), {});
+    while (q.next()) {
+      n.values.push_back(q.value(0));
+      n.values.push_back(q.value(1));
     }
     if (last) n.version = SameValues(last->values, n.values) ? last->version : last->version + 1;
     return n;
-  });
-  return QString::number(shown->version);
+  })->version;
+}
+
+QString ShownNumbersVersion(TDatabase& db) {
+  static TGenerationCache<TShownNumbers> rooms({QStringLiteral("T_ROOM")}), tags({QStringLiteral("T_HANDBRAND")});
+  return QString::number(ShownNumbersVersionOf(db, rooms, "SELECT F_ID, F_SHOWID FROM T_ROOM ORDER BY F_ID")) +
+         QLatin1Char('.') +
+         QString::number(ShownNumbersVersionOf(db, tags, "SELECT F_ID, F_SHOWID FROM T_HANDBRAND ORDER BY F_ID"));
 }
 
 // A read kept per key until one of its cache's tables is written.
@@ -290,6 +292,12 @@ struct TRoomInputs {
   bool operator==(const TRoomInputs&) const = default;
 };
 
+// What the open bills add up to, per room and per tag, and their guests.
+struct TBills {
+  std::map<QString, TAggregate> rooms, tags;
+  int persons = 0;
+};
+
 // One build of a shop's snapshot: the room rows with their minute counters
 // as at the build, what those counters come from, and the hand tags' part.
 struct TSnapshot {
@@ -301,7 +309,7 @@ struct TSnapshot {
   std::vector<QByteArray> stableJson, rowJson;
   std::map<QString, size_t> rowOfRoom;
   int totalCheckIn = 0;
-  std::map<QString, TAggregate> tags;
+  std::shared_ptr<const TBills> bills;  // kept until a bill or line is written
   TDateTime builtAt;
   QByteArray json, digest;
   Variant packet;  // the rows as a packet
@@ -322,15 +330,19 @@ std::atomic<uint64_t> gRoomRowsMade{0};
 // The rows of the rooms whose inputs are those of aLast's build are kept
 // from it (their minute counters put anew); the others are made.
 TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now, const TSnapshot* aLast = nullptr) {
-  static TGenerationCache<std::vector<TOpenReceive>> receiveCache({QStringLiteral("T_RECEIVE")});
-  const auto receivesKept = receiveCache.Current(db, shop, [&](const std::vector<TOpenReceive>*) { return LoadReceives(db, shop); });
-  const std::vector<TOpenReceive>& receives = *receivesKept;
-  const std::vector<TOpenLine> lines = LoadOpenLines(db, shop);
-  const std::map<QString, TAggregate> rooms = Aggregate(receives, lines, true);
+  static TGenerationCache<TBills> billCache(OpenLineTables());
+  const auto bills = billCache.Current(db, shop, [&](const TBills*) {
+    const std::vector<TOpenReceive> receives = LoadReceives(db, shop);
+    const std::vector<TOpenLine> lines = LoadOpenLines(db, shop);
+    TBills b{Aggregate(receives, lines, true), Aggregate(receives, lines, false)};
+    for (const TOpenReceive& r : receives) b.persons += r.persons;
+    return b;
+  });
+  const std::map<QString, TAggregate>& rooms = bills->rooms;
   TSnapshot s;
   s.builtAt = now;
-  s.tags = Aggregate(receives, lines, false);
-  for (const TOpenReceive& r : receives) s.totalCheckIn += r.persons;
+  s.bills = bills;
+  s.totalCheckIn = bills->persons;
 
   std::map<QString, QString> destine, depurate;
   {
@@ -675,7 +687,7 @@ Variant srv::THandBrandRule::GetByShopID(const QString& aShopID, const QString&,
 namespace {
 Variant HandBrandsOf(TDatabase& db, TPacketService packets, const QString& aShopID) {
   const auto snapshot = CurrentSnapshot(db, aShopID);
-  const std::map<QString, TAggregate>& tags = snapshot->tags;
+  const std::map<QString, TAggregate>& tags = snapshot->bills->tags;
   const Variant base =
       PlainRead(packets,
                 u"SELECT h.F_ID, h.F_SHOWID, h.F_SHOPID, h.F_CARDID, h.F_TYPE, h.F_HANDBRANDTYPEID, "

@@ -56,12 +56,14 @@ Variant srv::TWorkerQueueRule::GetWorkerQueueByDynamic(const QString& aShopID) {
 }
 
 Variant srv::TWorkerQueueRule::GetWQSNotCheckOutFinished(const QString& aShopID, const QString&) {
-  return PlainRead(Packets(),
+  static TGenerationCache<Variant> cache(
+      {QStringLiteral("T_CONSUMEWORKER"), QStringLiteral("T_CONSUME"), QStringLiteral("T_RECEIVE")});
+  return *cache.Current(Db(), aShopID, [&](const Variant*) { return PlainRead(Packets(),
                    u"SELECT cw.F_ID, cw.F_WORKERID, cw.F_HEADSHIPID, c.F_RECEIVEID, c.F_STARTDATETIME, c.F_ENDDATETIME "
                    u"FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r ON "
                    u"r.F_ID = c.F_RECEIVEID WHERE {shop:r.F_SHOPID} AND " WEXO_OPEN_BILL
                    u" AND c.F_ENDDATETIME IS NOT NULL ORDER BY cw.F_ID",
-                   u"", aShopID);
+                   u"", aShopID); });
 }
 
 void srv::TWorkerQueueRule::GetWorkerCount(const QString& aShopID, QString& oFreeCount, QString& oWorkCount,
