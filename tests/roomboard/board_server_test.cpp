@@ -16,6 +16,7 @@
 #include "roomboard/room_board_refresh.h"
 #include "roomboard/room_tile.h"
 #include "appserver/rules/roomboard/room_board_rules.h"
+#include "appserver/rules/server_now.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/roomboard/board_fixture.h"
@@ -395,6 +396,61 @@ TEST_F(BoardRefreshTest, TheSameRefreshAgainKeepsWhatAFreshBoardMakes) {
   EXPECT_EQ(Room(data, QStringLiteral("108")).State, QStringLiteral("未点单"));
   Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID = 'X-R5'"));
   rooms.UpdateStateByID(QStringLiteral("001-R108"), false);
+}
+
+// The reads the server keeps between refreshes answer after each kind of
+// write as the same reads made anew: a refresh after the write brings the
+// messages of one made after every table was counted as written. The
+// numbers shown of a room and a tag with open lines are joined into the
+// lines; a room's remark is not.
+TEST_F(BoardRefreshTest, KeptReadsAnswerAsReadsMadeAnew) {
+  const TDateTime now = TDateTime::Now();
+  SetServerNow([now] { return now; });
+  TRoomBoardRefreshInput in = Input(TRoomBoardKind::Plain);
+  in.Now = now;
+  const auto refresh = [&] {
+    TRecordingTask task;
+    RunRoomBoardRefresh(task, in);
+    return task.Messages;
+  };
+  const QString open = QStringLiteral(
+      "FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID WHERE (r.F_CHECKOUTID IS NULL OR r.F_CHECKOUTID = '') ");
+  const QString room = One(QStringLiteral("SELECT r.F_ROOMID ") + open + QStringLiteral("AND r.F_ROOMID <> '' ORDER BY c.F_ID"));
+  const QString tag =
+      One(QStringLiteral("SELECT r.F_HANDBRANDID ") + open + QStringLiteral("AND r.F_HANDBRANDID <> '' ORDER BY c.F_ID"));
+  ASSERT_NE(room, QStringLiteral("<none>"));
+  ASSERT_NE(tag, QStringLiteral("<none>"));
+  const QString roomShow = One(QStringLiteral("SELECT F_SHOWID FROM T_ROOM WHERE F_ID = '%1'").arg(room));
+  const QString tagShow = One(QStringLiteral("SELECT F_SHOWID FROM T_HANDBRAND WHERE F_ID = '%1'").arg(tag));
+  const struct {
+    QString change, undo;
+  } changes[] = {
+      {QStringLiteral("UPDATE T_ROOM SET F_REMARK = 'kept' WHERE F_ID = '%1'").arg(room),
+       QStringLiteral("UPDATE T_ROOM SET F_REMARK = NULL WHERE F_ID = '%1'").arg(room)},
+      {QStringLiteral("UPDATE T_ROOM SET F_SHOWID = 'Z99' WHERE F_ID = '%1'").arg(room),
+       QStringLiteral("UPDATE T_ROOM SET F_SHOWID = '%1' WHERE F_ID = '%2'").arg(roomShow, room)},
+      {QStringLiteral("UPDATE T_HANDBRAND SET F_SHOWID = 'Z98' WHERE F_ID = '%1'").arg(tag),
+       QStringLiteral("UPDATE T_HANDBRAND SET F_SHOWID = '%1' WHERE F_ID = '%2'").arg(tagShow, tag)},
+      {QStringLiteral("UPDATE T_RECEIVE SET F_ISLOCKING = 1 WHERE F_HANDBRANDID = '%1'").arg(tag),
+       QStringLiteral("UPDATE T_RECEIVE SET F_ISLOCKING = 0 WHERE F_HANDBRANDID = '%1'").arg(tag)},
+      {QStringLiteral("INSERT INTO T_ROOMCALL (F_SHOPID, F_ROOMID, F_TYPE, F_MSG, F_STATE) VALUES ('001', '%1', 1, 'call', 0)").arg(room),
+       QStringLiteral("DELETE FROM T_ROOMCALL WHERE F_MSG = 'call'")},
+  };
+  refresh();
+  for (const auto& c : changes) {
+    for (const QString& sql : {c.change, c.undo}) {
+      Sql(sql);
+      const auto kept = refresh();
+      TDatabase::RaiseWriteGenerationFromOutside();
+      const auto fresh = refresh();
+      ASSERT_EQ(kept.size(), fresh.size()) << sql.toStdString();
+      for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].first, fresh[i].first) << sql.toStdString();
+        EXPECT_EQ(kept[i].second, fresh[i].second) << sql.toStdString() << ", message " << kept[i].first;
+      }
+    }
+  }
+  SetServerNow({});
 }
 
 // ---- hand-tag activation --------------------------------------------

@@ -152,6 +152,51 @@ std::vector<TOpenLine> LoadOpenLines(TDatabase& db, const QString& shop) {
 
 namespace {
 
+// The numbers shown of every room, and of every hand tag, by id. Reads that join them
+// key their cache on the version, which moves only when a number, a room or
+// a tag changes, so a room's state or remark written keeps those reads.
+struct TShownNumbers {
+  std::vector<QVariant> values;  // id, number, id, number, …
+  uint64_t version = 1;
+};
+
+bool SameValues(const std::vector<QVariant>& a, const std::vector<QVariant>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].metaType() != b[i].metaType() || a[i] != b[i]) return false;
+  return true;
+}
+
+uint64_t ShownNumbersVersionOf(TDatabase& db, TGenerationCache<TShownNumbers>& cache, const char* sql) {
+  return cache.Current(db, QString(), [&](const TShownNumbers* last) {
+    TShownNumbers n;
+    QSqlQuery q = db.Exec(QString::fromLatin1(sql), {});
+    while (q.next()) {
+      n.values.push_back(q.value(0));
+      n.values.push_back(q.value(1));
+    }
+    if (last) n.version = SameValues(last->values, n.values) ? last->version : last->version + 1;
+    return n;
+  })->version;
+}
+
+QString ShownNumbersVersion(TDatabase& db) {
+  static TGenerationCache<TShownNumbers> rooms({QStringLiteral("T_ROOM")}), tags({QStringLiteral("T_HANDBRAND")});
+  return QString::number(ShownNumbersVersionOf(db, rooms, "SELECT F_ID, F_SHOWID FROM T_ROOM ORDER BY F_ID")) +
+         QLatin1Char('.') +
+         QString::number(ShownNumbersVersionOf(db, tags, "SELECT F_ID, F_SHOWID FROM T_HANDBRAND ORDER BY F_ID"));
+}
+
+// A read kept per key until one of its cache's tables is written.
+template <typename T, typename F>
+T KeptRead(TDatabase& db, TGenerationCache<T>& cache, const QString& key, F&& read) {
+  return *cache.Current(db, key, [&](const T*) { return read(); });
+}
+
+}  // namespace
+
+namespace {
+
 // The aggregates of the open bills, by room id or by hand-tag id.
 std::map<QString, TAggregate> Aggregate(const std::vector<TOpenReceive>& receives, const std::vector<TOpenLine>& lines,
                                         bool byRoom) {
@@ -208,25 +253,25 @@ std::optional<int> AwokeMinutes(const TTimedRow& t, TDateTime now) {
   return awoke;
 }
 
-QJsonValue MinutesValue(const std::optional<TDateTime>& since, TDateTime now) {
-  return since ? QJsonValue(QString::number(Minutes(*since, now))) : QJsonValue();
+// A row's minute counters: the minutes left of its first-ending job, the
+// minutes waited, the minutes since the checkout.
+struct TCounters {
+  std::optional<int> awoke, waited, checkedOut;
+  bool operator==(const TCounters&) const = default;
+};
+
+TCounters CountersAt(const TTimedRow& t, TDateTime now) {
+  const auto minutes = [&](const std::optional<TDateTime>& since) {
+    return since ? std::optional<int>(Minutes(*since, now)) : std::nullopt;
+  };
+  return {AwokeMinutes(t, now), minutes(t.waitSince), minutes(t.checkout)};
 }
 
-// Puts the row's minute counters as they are at aNow; true when one changed.
-bool PutTimed(QJsonObject& o, const TTimedRow& t, TDateTime now) {
-  const auto awoke = AwokeMinutes(t, now);
-  const std::pair<const char*, QJsonValue> values[] = {
-      {"F_RoomAwokeTime", awoke ? QJsonValue(QString::number(*awoke)) : QJsonValue()},
-      {"F_NODOTIME", MinutesValue(t.waitSince, now)},
-      {"F_CHECKOUTMINUTES", MinutesValue(t.checkout, now)}};
-  bool changed = false;
-  for (const auto& [name, value] : values) {
-    const QString key = QString::fromLatin1(name);
-    if (o.contains(key) && o.value(key) == value) continue;
-    o.insert(key, value);
-    changed = true;
-  }
-  return changed;
+void PutCounters(QJsonObject& o, const TCounters& c) {
+  const auto value = [](const std::optional<int>& v) { return v ? QJsonValue(QString::number(*v)) : QJsonValue(); };
+  o.insert(QStringLiteral("F_RoomAwokeTime"), value(c.awoke));
+  o.insert(QStringLiteral("F_NODOTIME"), value(c.waited));
+  o.insert(QStringLiteral("F_CHECKOUTMINUTES"), value(c.checkedOut));
 }
 
 // The counts that turn a stored state into a tile state.
@@ -247,17 +292,24 @@ struct TRoomInputs {
   bool operator==(const TRoomInputs&) const = default;
 };
 
+// What the open bills add up to, per room and per tag, and their guests.
+struct TBills {
+  std::map<QString, TAggregate> rooms, tags;
+  int persons = 0;
+};
+
 // One build of a shop's snapshot: the room rows with their minute counters
 // as at the build, what those counters come from, and the hand tags' part.
 struct TSnapshot {
   QJsonArray rows;
   std::vector<TTimedRow> timed;  // one per row
+  std::vector<TCounters> counters;  // one per row, as its row holds them
   std::vector<TRoomInputs> inputs;  // one per row
   // Each row as compact JSON, without and with its minute counters.
   std::vector<QByteArray> stableJson, rowJson;
   std::map<QString, size_t> rowOfRoom;
   int totalCheckIn = 0;
-  std::map<QString, TAggregate> tags;
+  std::shared_ptr<const TBills> bills;  // kept until a bill or line is written
   TDateTime builtAt;
   QByteArray json, digest;
   Variant packet;  // the rows as a packet
@@ -278,13 +330,19 @@ std::atomic<uint64_t> gRoomRowsMade{0};
 // The rows of the rooms whose inputs are those of aLast's build are kept
 // from it (their minute counters put anew); the others are made.
 TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now, const TSnapshot* aLast = nullptr) {
-  const std::vector<TOpenReceive> receives = LoadReceives(db, shop);
-  const std::vector<TOpenLine> lines = LoadOpenLines(db, shop);
-  const std::map<QString, TAggregate> rooms = Aggregate(receives, lines, true);
+  static TGenerationCache<TBills> billCache(OpenLineTables());
+  const auto bills = billCache.Current(db, shop, [&](const TBills*) {
+    const std::vector<TOpenReceive> receives = LoadReceives(db, shop);
+    const std::vector<TOpenLine> lines = LoadOpenLines(db, shop);
+    TBills b{Aggregate(receives, lines, true), Aggregate(receives, lines, false)};
+    for (const TOpenReceive& r : receives) b.persons += r.persons;
+    return b;
+  });
+  const std::map<QString, TAggregate>& rooms = bills->rooms;
   TSnapshot s;
   s.builtAt = now;
-  s.tags = Aggregate(receives, lines, false);
-  for (const TOpenReceive& r : receives) s.totalCheckIn += r.persons;
+  s.bills = bills;
+  s.totalCheckIn = bills->persons;
 
   std::map<QString, QString> destine, depurate;
   {
@@ -305,17 +363,26 @@ TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now, const
   // Per row, the row of aLast's packet it keeps (none: made anew).
   std::vector<std::optional<size_t>> keptPacketRow;
   QSqlQuery q = PlainRows(TPacketService(db),
-                          QStringLiteral("SELECT rm.*, rt.F_NAME AS F_ROOMTYPENAME FROM T_ROOM rm LEFT JOIN T_ROOMTYPE rt "
-                                         "ON rt.F_ID = rm.F_ROOMTYPEID WHERE {shop:rm.F_SHOPID} ORDER BY rm.F_SHOWID"),
+                          // The columns a row is made from: a write to any other keeps the row.
+                          QStringLiteral("SELECT rm.F_ID, rm.F_SHOWID, rm.F_SHOPID, rm.F_STATE, rm.F_ROOMTYPEID, "
+                                         "rm.F_FLOORAUTOID, rm.F_AMOUNT, rm.F_GOODSID, rm.F_REMARK, rm.F_ISAUDIOMUTING, "
+                                         "rm.F_ISREMINDSTOP, rm.F_STATEPLUS, rm.F_CHECKOUTTIME, rt.F_NAME AS "
+                                         "F_ROOMTYPENAME FROM T_ROOM rm LEFT JOIN T_ROOMTYPE rt ON rt.F_ID = "
+                                         "rm.F_ROOMTYPEID WHERE {shop:rm.F_SHOPID} ORDER BY rm.F_SHOWID"),
                           shop);
+  int columns = -1, idColumn = -1;
   while (q.next()) {
-    const QSqlRecord r = q.record();
-    const QString id = FieldText(r, "F_ID");
+    if (columns < 0) {
+      const QSqlRecord names = q.record();
+      columns = names.count();
+      idColumn = names.indexOf(QStringLiteral("F_ID"));
+    }
+    const QString id = TextOf(q.value(idColumn));
     auto it = rooms.find(id);
     const TAggregate* a = it == rooms.end() ? nullptr : &it->second;
     TRoomInputs inputs;
-    inputs.record.reserve(r.count());
-    for (int i = 0; i < r.count(); ++i) inputs.record.push_back(r.value(i));
+    inputs.record.reserve(columns);
+    for (int i = 0; i < columns; ++i) inputs.record.push_back(q.value(i));
     if (a) inputs.bills = *a;
     if (auto d = destine.find(id); d != destine.end()) inputs.destine = d->second;
     if (auto d = depurate.find(id); d != depurate.end()) inputs.depurate = d->second;
@@ -324,18 +391,27 @@ TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now, const
       const auto kept = aLast->rowOfRoom.find(id);
       if (kept != aLast->rowOfRoom.end() && aLast->inputs[kept->second] == inputs) {
         const size_t k = kept->second;
-        QJsonObject o = aLast->rows.at(qsizetype(k)).toObject();
-        const bool moved = PutTimed(o, aLast->timed[k], now);
-        s.rows.append(o);
+        const TCounters counters = CountersAt(aLast->timed[k], now);
+        const bool moved = counters != aLast->counters[k];
+        if (moved) {
+          QJsonObject o = aLast->rows.at(qsizetype(k)).toObject();
+          PutCounters(o, counters);
+          s.rows.append(o);
+          s.rowJson.push_back(CompactJson(o));
+        } else {
+          s.rows.append(aLast->rows.at(qsizetype(k)));
+          s.rowJson.push_back(aLast->rowJson[k]);
+        }
         s.timed.push_back(aLast->timed[k]);
+        s.counters.push_back(counters);
         s.inputs.push_back(std::move(inputs));
         s.stableJson.push_back(aLast->stableJson[k]);
-        s.rowJson.push_back(moved ? CompactJson(o) : aLast->rowJson[k]);
         keptPacketRow.push_back(moved ? std::nullopt : std::optional<size_t>(k));
         continue;
       }
     }
     ++s.rowsMade;
+    const QSqlRecord r = q.record();
     const bool open = a && a->open;
     QString state = FieldText(r, "F_STATE");
     if (open)
@@ -376,7 +452,8 @@ TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now, const
     o.insert(QStringLiteral("F_ENDDATETIME"),
              allEnded && a->lastEnd ? QJsonValue(a->lastEnd->toDateTimeString()) : QJsonValue());
     if (state == u"已结账") timed.checkout = DateOf(db, r.value(QStringLiteral("F_CHECKOUTTIME")));
-    PutTimed(o, timed, now);
+    const TCounters counters = CountersAt(timed, now);
+    PutCounters(o, counters);
     o.insert(QStringLiteral("F_DESTINEINFO"), open ? QJsonValue() : TextOrNull(destine[id]));
     o.insert(QStringLiteral("F_DEPURATESTR"), TextOrNull(depurate[id]));
     o.insert(QStringLiteral("F_TEABILLSTR"), QJsonValue());
@@ -388,6 +465,7 @@ TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now, const
     s.rowJson.push_back(CompactJson(o));
     s.rows.append(o);
     s.timed.push_back(std::move(timed));
+    s.counters.push_back(counters);
     s.inputs.push_back(std::move(inputs));
     keptPacketRow.push_back(std::nullopt);
   }
@@ -424,8 +502,10 @@ QJsonArray RowsAt(const TSnapshot& s, TDateTime now, bool* changed) {
   QJsonArray rows = s.rows;
   *changed = false;
   for (qsizetype i = 0; i < rows.size(); ++i) {
+    const TCounters counters = CountersAt(s.timed[size_t(i)], now);
+    if (counters == s.counters[size_t(i)]) continue;
     QJsonObject o = rows.at(i).toObject();
-    if (!PutTimed(o, s.timed[size_t(i)], now)) continue;
+    PutCounters(o, counters);
     rows.replace(i, o);
     *changed = true;
   }
@@ -594,11 +674,22 @@ bool srv::TRoomRule::UpdateState(const QString& aShopID) {
 
 // The shop's hand tags with their state from the open receptions, the line
 // counts of their tiles, and the columns the board fills itself.
+namespace {
+Variant HandBrandsOf(TDatabase& db, TPacketService packets, const QString& aShopID);
+}  // namespace
+
 Variant srv::THandBrandRule::GetByShopID(const QString& aShopID, const QString&, const QString&) {
-  const auto snapshot = CurrentSnapshot(Db(), aShopID);
-  const std::map<QString, TAggregate>& tags = snapshot->tags;
+  // The tags' part of the snapshot comes from the open bills and lines alone.
+  static TGenerationCache<Variant> cache(OpenLineTables() << QStringLiteral("T_HANDBRAND"));
+  return KeptRead(Db(), cache, aShopID, [&] { return HandBrandsOf(Db(), Packets(), aShopID); });
+}
+
+namespace {
+Variant HandBrandsOf(TDatabase& db, TPacketService packets, const QString& aShopID) {
+  const auto snapshot = CurrentSnapshot(db, aShopID);
+  const std::map<QString, TAggregate>& tags = snapshot->bills->tags;
   const Variant base =
-      PlainRead(Packets(),
+      PlainRead(packets,
                 u"SELECT h.F_ID, h.F_SHOWID, h.F_SHOPID, h.F_CARDID, h.F_TYPE, h.F_HANDBRANDTYPEID, "
                 u"h.F_CABINETLOCKCARDID, h.F_ACTIVATED FROM T_HANDBRAND h WHERE {shop:h.F_SHOPID} "
                 u"AND COALESCE(h.F_ISHIDE, 0) = 0 ORDER BY h.F_SHOWID",
@@ -626,6 +717,7 @@ Variant srv::THandBrandRule::GetByShopID(const QString& aShopID, const QString&,
   }
   return Variant(p.ToJson());
 }
+}  // namespace
 
 // Each tag of the list (plain or quoted ids, each bound).
 bool srv::THandBrandRule::UpdateStateByID(const QString& aID) {
@@ -657,31 +749,37 @@ bool srv::THandBrandRule::UpdateState(const QString& aShopID) {
 // ---- TReceiveRule -------------------------------------------------------
 
 Variant srv::TReceiveRule::GetLockingHandbrandData(const QString& aShopID) {
-  return PlainRead(Packets(),
+  static TGenerationCache<Variant> cache({QStringLiteral("T_RECEIVE")});
+  return KeptRead(Db(), cache, aShopID, [&] { return PlainRead(Packets(),
                    u"SELECT DISTINCT r.F_HANDBRANDID FROM T_RECEIVE r WHERE {shop:r.F_SHOPID} AND " WEXO_OPEN_BILL
                    u" AND r.F_ISLOCKING = 1 AND r.F_HANDBRANDID IS NOT NULL AND r.F_HANDBRANDID <> '' "
                    u"ORDER BY r.F_HANDBRANDID",
-                   u"", aShopID);
+                   u"", aShopID); });
 }
 
 Variant srv::TReceiveRule::GetNotCheckOutDataTime(const QString& aShopID) {
-  return PlainRead(Packets(),
+  static TGenerationCache<Variant> cache({QStringLiteral("T_RECEIVE")});
+  return KeptRead(Db(), cache, aShopID, [&] { return PlainRead(Packets(),
                    u"SELECT r.F_HANDBRANDID, MIN(r.F_DATETIME) AS F_DATETIME FROM T_RECEIVE r WHERE {shop:r.F_SHOPID} "
                    u"AND " WEXO_OPEN_BILL u" AND r.F_HANDBRANDID IS NOT NULL AND r.F_HANDBRANDID <> '' "
                    u"GROUP BY r.F_HANDBRANDID ORDER BY r.F_HANDBRANDID",
-                   u"", aShopID);
+                   u"", aShopID); });
 }
 
 Variant srv::TReceiveRule::GetDepurateByShopID(const QString& aShopID) {
-  return PlainRead(Packets(), u"SELECT * FROM T_DEPURATE WHERE {shop:F_SHOPID} AND F_STATE = 0 ORDER BY F_DATETIME, F_ID",
-                   u"T_DEPURATE", aShopID);
+  static TGenerationCache<Variant> cache({QStringLiteral("T_DEPURATE")});
+  return KeptRead(Db(), cache, aShopID, [&] {
+    return PlainRead(Packets(), u"SELECT * FROM T_DEPURATE WHERE {shop:F_SHOPID} AND F_STATE = 0 ORDER BY F_DATETIME, F_ID",
+                     u"T_DEPURATE", aShopID);
+  });
 }
 
 Variant srv::TReceiveRule::GetNotCheckOutAndJoin(const QString& aShopID) {
-  return PlainRead(Packets(),
+  static TGenerationCache<Variant> cache({QStringLiteral("T_RECEIVE")});
+  return KeptRead(Db(), cache, aShopID, [&] { return PlainRead(Packets(),
                    u"SELECT r.F_ID, r.F_ROOMID, r.F_HANDBRANDID, r.F_JOINID, r.F_DATETIME, r.F_PERSONAMOUNT "
                    u"FROM T_RECEIVE r WHERE {shop:r.F_SHOPID} AND " WEXO_OPEN_BILL u" ORDER BY r.F_DATETIME, r.F_ID",
-                   u"T_RECEIVE", aShopID);
+                   u"T_RECEIVE", aShopID); });
 }
 
 // Guests who came in the period, and guests in the shop now.
@@ -735,11 +833,13 @@ Variant srv::TRFIDRule::GetAllNotCheckoutHandbrandLastPoint(const QString& aShop
 }
 
 Variant srv::TRoomCallRule::GetRoomCallDataByShopID(const QString& aShopID) {
-  return PlainRead(Packets(),
+  static TGenerationCache<Variant> cache({QStringLiteral("T_ROOMCALL")});
+  const QString key = aShopID + QLatin1Char('\n') + ShownNumbersVersion(Db());
+  return KeptRead(Db(), cache, key, [&] { return PlainRead(Packets(),
                    u"SELECT c.F_AUTOID, c.F_ROOMID, rm.F_SHOWID, c.F_TYPE, c.F_MSG, c.F_DATETIME FROM T_ROOMCALL c "
                    u"LEFT JOIN T_ROOM rm ON rm.F_ID = c.F_ROOMID WHERE {shop:c.F_SHOPID} AND c.F_STATE = 0 "
                    u"ORDER BY c.F_DATETIME",
-                   u"", aShopID);
+                   u"", aShopID); });
 }
 
 // The open reservations of the period, one row per reserved technician.
@@ -786,18 +886,21 @@ Variant srv::TDestineRule::GetRoomDestineInfoByDate(const QString& aStartDateTim
 
 int srv::TCheckOutRule::GetCheckoutSHandbrandCount(const QString& aStartDate, const QString& aEndDate,
                                                    const QString& aShopID) {
-  return PlainCount(Packets(),
+  static TGenerationCache<int> cache({QStringLiteral("T_RECEIVE"), QStringLiteral("T_CHECKOUT")});
+  const QString key = aShopID + QLatin1Char('\n') + aStartDate + QLatin1Char('\n') + aEndDate;
+  return KeptRead(Db(), cache, key, [&] { return PlainCount(Packets(),
                     QStringLiteral("SELECT COUNT(DISTINCT r.F_ID) FROM T_RECEIVE r JOIN T_CHECKOUT c ON c.F_ID = "
                                    "r.F_CHECKOUTID WHERE {shop:r.F_SHOPID} AND r.F_HANDBRANDID IS NOT NULL AND "
                                    "r.F_HANDBRANDID <> '' AND c.F_CHECKOUTDATETIME >= ? AND c.F_CHECKOUTDATETIME <= ?"),
-                    aShopID, {TimeParam(aStartDate), TimeParam(aEndDate)});
+                    aShopID, {TimeParam(aStartDate), TimeParam(aEndDate)}); });
 }
 
 Variant srv::TConsumeRule::GetTeaBillByNoCheckout(const QString& aShopID) {
-  return PlainRead(Packets(),
+  static TGenerationCache<Variant> cache({QStringLiteral("T_TEABILL"), QStringLiteral("T_RECEIVE")});
+  return KeptRead(Db(), cache, aShopID, [&] { return PlainRead(Packets(),
                    u"SELECT t.* FROM T_TEABILL t JOIN T_RECEIVE r ON r.F_ID = t.F_RECEIVEID WHERE {shop:t.F_SHOPID} "
                    u"AND " WEXO_OPEN_BILL u" AND t.F_STATE = 0 ORDER BY t.F_STARTDATETIME",
-                   u"T_TEABILL", aShopID);
+                   u"T_TEABILL", aShopID); });
 }
 
 // ---- TConsumeRule -------------------------------------------------------
@@ -805,8 +908,10 @@ Variant srv::TConsumeRule::GetTeaBillByNoCheckout(const QString& aShopID) {
 namespace {
 // The open lines with their bills, items and technicians; aExtra narrows
 // them. The shop comes as an id or as a quoted list.
-Variant OpenLines(TPacketService aPackets, const QString& aShop, const QString& aExtra) {
-  return PlainRead(
+Variant OpenLines(TDatabase& db, TPacketService aPackets, const QString& aShop, const QString& aExtra) {
+  static TGenerationCache<Variant> cache(OpenLineTables());
+  const QString key = aShop + QLatin1Char('\n') + aExtra + QLatin1Char('\n') + ShownNumbersVersion(db);
+  return KeptRead(db, cache, key, [&] { return PlainRead(
       aPackets,
       QStringLiteral(
           "SELECT c.F_ID, c.F_RECEIVEID, c.F_GOODSID, g.F_NAME, COALESCE(g.F_STARTTIMES, 0) AS F_StartTimes, "
@@ -822,20 +927,20 @@ Variant OpenLines(TPacketService aPackets, const QString& aShop, const QString& 
           "cw.F_WORKERID LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID LEFT JOIN T_HANDBRAND hb ON hb.F_ID = "
           "r.F_HANDBRANDID WHERE {shop:r.F_SHOPID} AND ") +
           Open + QStringLiteral(" ") + aExtra + QStringLiteral(" ORDER BY r.F_DATETIME, c.F_RECEIVEID, c.F_ID, cw.F_ID"),
-      QString(), aShop, {});
+      QString(), aShop, {}); });
 }
 }  // namespace
 
 Variant srv::TConsumeRule::GetVConsumeNotCheckOut(const QString& aShopID, const QString&) {
-  return OpenLines(Packets(), aShopID, QString());
+  return OpenLines(Db(), Packets(), aShopID, QString());
 }
 
 Variant srv::TConsumeRule::GetVConsumeNotCheckOutWithOutStopClock(const QString& aShopID, const QString&) {
-  return OpenLines(Packets(), aShopID, QStringLiteral("AND c.F_GOODSID <> 'StopClock'"));
+  return OpenLines(Db(), Packets(), aShopID, QStringLiteral("AND c.F_GOODSID <> 'StopClock'"));
 }
 
 Variant srv::TConsumeRule::GetVConsumeStopClockNotCheckOut(const QString& aShopID, const QString&) {
-  return OpenLines(Packets(), aShopID, QStringLiteral("AND c.F_GOODSID = 'StopClock'"));
+  return OpenLines(Db(), Packets(), aShopID, QStringLiteral("AND c.F_GOODSID = 'StopClock'"));
 }
 
 // ---- the snapshot -------------------------------------------------------

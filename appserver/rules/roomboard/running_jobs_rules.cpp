@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "appserver/database.h"
+#include "appserver/rules/generation_cache.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/roomboard/room_board_rules.h"
 #include "appserver/rules/roomboard/running_jobs.h"
@@ -109,12 +110,15 @@ Variant srv::TDisposeRule::GetCurDayNOScheduleData(const QString& aShopID) {
   const TDateTime month = TDateTime::EncodeDate(day.Year(), day.Month(), 1);
   // The day column is one of F_1 .. F_31, named from the date alone.
   const QString column = QStringLiteral("d.F_%1").arg(day.Day());
-  return PlainRead(
+  static TGenerationCache<Variant> cache(
+      {QStringLiteral("T_WORKER"), QStringLiteral("T_WORKERQUEUE"), QStringLiteral("T_DISPOSE")});
+  const QString key = aShopID + QLatin1Char('\n') + day.toDateString();
+  return *cache.Current(Db(), key, [&](const Variant*) { return PlainRead(
       Packets(),
       QStringLiteral("SELECT w.F_ARCHIVESID, w.F_ARCHIVESID AS F_WORKERID, w.F_ID, w.F_NAME FROM T_WORKER w "
                      "WHERE w.F_ARCHIVESID IN (SELECT q.F_WORKERID FROM T_WORKERQUEUE q WHERE {shop:q.F_SHOPID}) "
                      "AND NOT EXISTS (SELECT 1 FROM T_DISPOSE d WHERE d.F_WORKID = w.F_ARCHIVESID AND d.F_MONTH = ? "
                      "AND ") +
           column + QStringLiteral(" IS NOT NULL AND ") + column + QStringLiteral(" <> '') ORDER BY w.F_ID"),
-      QString(), aShopID, {Variant::fromQVariant(Db().ToDb(Variant(month), TColumnKind::DateTime))});
+      QString(), aShopID, {Variant::fromQVariant(Db().ToDb(Variant(month), TColumnKind::DateTime))}); });
 }

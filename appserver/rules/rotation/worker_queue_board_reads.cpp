@@ -33,14 +33,20 @@ const char16_t* const kQueueRows =
     u"FROM T_WORKERQUEUE q LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = q.F_WORKERID WHERE {shop:q.F_SHOPID} "
     u"ORDER BY q.F_HEADSHIPID, q.F_CURRENTINDEX, q.F_ID";
 
-// Technicians by state, each counted once.
-std::map<QString, int> StateCounts(TPacketService aPackets, const QString& aShop) {
-  QSqlQuery q = PlainRows(aPackets, QString::fromUtf16(kQueueRows), aShop);
-  std::map<QString, int> n;
-  std::set<QString> seen;
-  while (q.next())
-    if (seen.insert(q.value(1).toString()).second) ++n[q.value(QStringLiteral("F_WORKERSTATE")).toString()];
-  return n;
+// Technicians by state, each counted once; kept until a table the queue
+// rows are read from is written.
+std::map<QString, int> StateCounts(TDatabase& aDb, TPacketService aPackets, const QString& aShop) {
+  static TGenerationCache<std::map<QString, int>> cache({QStringLiteral("T_WORKERQUEUE"), QStringLiteral("T_WORKER"),
+                                                         QStringLiteral("T_CONSUMEWORKER"), QStringLiteral("T_CONSUME"),
+                                                         QStringLiteral("T_RECEIVE")});
+  return *cache.Current(aDb, aShop, [&](const std::map<QString, int>*) {
+    QSqlQuery q = PlainRows(aPackets, QString::fromUtf16(kQueueRows), aShop);
+    std::map<QString, int> n;
+    std::set<QString> seen;
+    while (q.next())
+      if (seen.insert(q.value(1).toString()).second) ++n[q.value(QStringLiteral("F_WORKERSTATE")).toString()];
+    return n;
+  });
 }
 
 }  // namespace
@@ -50,18 +56,20 @@ Variant srv::TWorkerQueueRule::GetWorkerQueueByDynamic(const QString& aShopID) {
 }
 
 Variant srv::TWorkerQueueRule::GetWQSNotCheckOutFinished(const QString& aShopID, const QString&) {
-  return PlainRead(Packets(),
+  static TGenerationCache<Variant> cache(
+      {QStringLiteral("T_CONSUMEWORKER"), QStringLiteral("T_CONSUME"), QStringLiteral("T_RECEIVE")});
+  return *cache.Current(Db(), aShopID, [&](const Variant*) { return PlainRead(Packets(),
                    u"SELECT cw.F_ID, cw.F_WORKERID, cw.F_HEADSHIPID, c.F_RECEIVEID, c.F_STARTDATETIME, c.F_ENDDATETIME "
                    u"FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r ON "
                    u"r.F_ID = c.F_RECEIVEID WHERE {shop:r.F_SHOPID} AND " WEXO_OPEN_BILL
                    u" AND c.F_ENDDATETIME IS NOT NULL ORDER BY cw.F_ID",
-                   u"", aShopID);
+                   u"", aShopID); });
 }
 
 void srv::TWorkerQueueRule::GetWorkerCount(const QString& aShopID, QString& oFreeCount, QString& oWorkCount,
                                            QString& oRestCount, QString& oLeaveCount, QString& oStopCount,
                                            QString& oDestineCount, QString& oApproachingTheOffDutyTimeCount) {
-  const std::map<QString, int> n = StateCounts(Packets(), aShopID);
+  const std::map<QString, int> n = StateCounts(Db(), Packets(), aShopID);
   const auto get = [&](const char* aState) {
     const auto it = n.find(QString::fromLatin1(aState));
     return QString::number(it == n.end() ? 0 : it->second);

@@ -10,6 +10,7 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/generation_cache.h"
 #include "appserver/rules/roomboard/running_jobs.h"
 #include "appserver/rules/roomboard/worker_turn_rules.h"
 #include "appserver/rules/rotation/worker_states.h"
@@ -251,15 +252,27 @@ Variant srv::TWorkerQueueRule::GetByShopID(const QString& aShopID) {
                          p, {QStringLiteral("T_WORKERQUEUE")});
 }
 
+namespace {
+// The shop's whole queue view, kept until a queue row, a technician or a
+// job title is written (the boards read it on every refresh).
+Variant WholeQueueView(TDatabase& db, TPacketService packets, const QString& shop) {
+  static TGenerationCache<Variant> cache(
+      {QStringLiteral("T_WORKERQUEUE"), QStringLiteral("T_WORKER"), QStringLiteral("T_HEADSHIP")});
+  return *cache.Current(db, shop, [&](const Variant*) { return QueueView(packets, shop); });
+}
+}  // namespace
+
 // The view with the seconds left of each technician's running jobs.
 Variant srv::TWorkerQueueRule::GetVByShopID(const QString& aShopID, bool) {
   const TDateTime now = ServerNow();
-  return WithBreakTimes(Db(), WithRemainSeconds(Db(), QueueView(Packets(), aShopID), aShopID, now), aShopID, now);
+  return WithBreakTimes(Db(), WithRemainSeconds(Db(), WholeQueueView(Db(), Packets(), aShopID), aShopID, now), aShopID,
+                        now);
 }
 
 Variant srv::TWorkerQueueRule::GetWorkerStateData(const QString& aShopId) {
   const TDateTime now = ServerNow();
-  return WithBreakTimes(Db(), WithRemainSeconds(Db(), QueueView(Packets(), aShopId), aShopId, now), aShopId, now);
+  return WithBreakTimes(Db(), WithRemainSeconds(Db(), WholeQueueView(Db(), Packets(), aShopId), aShopId, now), aShopId,
+                        now);
 }
 
 // The technicians in service: not hung up or stopped, in normal state.
