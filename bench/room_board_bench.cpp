@@ -180,6 +180,25 @@ std::unique_ptr<TRoomStateForm> OpenBoard(benchmark::State& state, int rooms) {
   return board;
 }
 
+// Two refreshes applied to a board in turns, the window painting the tiles
+// whose face changed after each.
+void ApplyInTurns(benchmark::State& state, int rooms, const TKeepTask& a, const TKeepTask& b) {
+  auto board = OpenBoard(state, rooms);
+  if (!board) return;
+  QCoreApplication::processEvents();
+  board->lvRoom->TakePaintedTiles();
+  size_t painted = 0;
+  bool odd = false;
+  for (auto _ : state) {
+    odd = !odd;
+    for (const auto& [id, value] : (odd ? a : b).Messages) board->Data().Apply(id, value);
+    board->RedrawRoomList();
+    QCoreApplication::processEvents();
+    painted += board->lvRoom->TakePaintedTiles().size();
+  }
+  state.counters["tiles painted"] = benchmark::Counter(double(painted), benchmark::Counter::kAvgIterations);
+}
+
 // The window's part after another workstation's write to one room (its
 // extra state, which its tile shows): the messages of the refresh applied
 // and the tiles whose face changed painted on the screen, the refreshes
@@ -192,22 +211,23 @@ void BM_BoardApplyAfterWrite(benchmark::State& state) {
   db.Exec(QStringLiteral("UPDATE T_ROOM SET F_STATEPLUS = '维修' WHERE F_ID = ?"), {room});
   const TKeepTask written = Recorded();
   db.Exec(QStringLiteral("UPDATE T_ROOM SET F_STATEPLUS = NULL WHERE F_ID = ?"), {room});
-  auto board = OpenBoard(state, rooms);
-  if (!board) return;
-  QCoreApplication::processEvents();
-  board->lvRoom->TakePaintedTiles();
-  size_t painted = 0;
-  bool odd = false;
-  for (auto _ : state) {
-    odd = !odd;
-    for (const auto& [id, value] : (odd ? written : plain).Messages) board->Data().Apply(id, value);
-    board->RedrawRoomList();
-    QCoreApplication::processEvents();
-    painted += board->lvRoom->TakePaintedTiles().size();
-  }
-  state.counters["tiles painted"] = benchmark::Counter(double(painted), benchmark::Counter::kAvgIterations);
+  ApplyInTurns(state, rooms, written, plain);
 }
 BENCHMARK(BM_BoardApplyAfterWrite)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The window's part of the next refresh with no write between: two
+// refreshes recorded a minute apart, applied in turns (each carries its own
+// time, so the time-bound messages differ), and the changed tiles painted.
+void BM_BoardApplyNextRefresh(benchmark::State& state) {
+  const int rooms = ShopOf(state).RoomCount();
+  const TKeepTask first = Recorded();
+  TRoomBoardRefreshInput later = Shop().Input();
+  later.Now = later.Now.IncMinute(1);
+  TKeepTask second;
+  RunRoomBoardRefresh(second, later);
+  ApplyInTurns(state, rooms, second, first);
+}
+BENCHMARK(BM_BoardApplyNextRefresh)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The apply's floor: the same packets loaded into datasets, and the frames
 // and texts of as many tiles as the window paints (those in its sight, or

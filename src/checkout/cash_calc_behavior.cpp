@@ -10,7 +10,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
-#include "platform/rows_version.h"
+#include "platform/data_stamp.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/wexo_service.h"
 
@@ -187,7 +187,7 @@ bool HoldsLoggedMoney(const TClientDataSet* ds, const QString& name, Currency va
 // nothing (its own writes are in the rows' state already).
 struct TTicketSum {
   const TClientDataSet* tickets = nullptr;
-  std::pair<uint64_t, uint64_t> version;
+  TDataStamp version;
   int changeCount = 0, oddment = 0;
   QString field, id;
   Currency rebate, money;
@@ -201,7 +201,7 @@ TTicketSum TicketSumKey(const QString& field, const QString& id, Currency r) {
   TTicketSum k;
   k.tickets = TCashBaseBehavior::TicketEdit();
   if (k.tickets && k.tickets->Active()) {
-    k.version = RowsVersion(*k.tickets);
+    k.version = TDataSetAccess::StampOf(k.tickets);
     k.changeCount = k.tickets->ChangeCount();
   }
   k.oddment = SystemParameter.PriceOddmentType;

@@ -1,5 +1,4 @@
 #include "platform/client_data_set.h"
-#include "platform/rows_version.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -1938,14 +1937,6 @@ TUpdateStatus TClientDataSet::UpdateStatusAt(int row) const {
 
 int TClientDataSet::ChangeCount() const { return Active() ? d->store->changeCount : 0; }
 
-struct TDataSetAccess {
-  static const TRecordStore* Store(const TClientDataSet& ds) { return ds.Active() ? ds.d->store.get() : nullptr; }
-};
-
-std::pair<uint64_t, uint64_t> RowsVersion(const TClientDataSet& aDataSet) {
-  const TRecordStore* st = TDataSetAccess::Store(aDataSet);
-  return st ? std::pair<uint64_t, uint64_t>{st->generation, st->version} : std::pair<uint64_t, uint64_t>{0, 0};
-}
 
 TUpdateStatus TClientDataSet::UpdateStatus() const {
   if (!Active()) return usUnmodified;

@@ -9,7 +9,7 @@
 
 #include "dataset_test_util.h"
 #include "platform/client_data_set.h"
-#include "platform/rows_version.h"
+#include "platform/data_stamp.h"
 
 namespace {
 
@@ -465,16 +465,16 @@ TEST_F(People, AnotherCursorStaysOnItsRowAndTheVersionMovesWithChanges) {
   adults.SetFiltered(true);
   all.SetRecNo(3);
   adults.SetRecNo(3);
-  const auto version = RowsVersion(ds);
-  EXPECT_EQ(RowsVersion(all), version);
+  const auto version = TDataSetAccess::StampOf(&ds);
+  EXPECT_EQ(TDataSetAccess::StampOf(&all), version);
   ds.First();
   EXPECT_EQ(ds.FieldByName("F_NAME")->AsString(), QStringLiteral("张三"));
-  EXPECT_EQ(RowsVersion(ds), version);
+  EXPECT_EQ(TDataSetAccess::StampOf(&ds), version);
 
   ds.Edit();
   ds.FieldByName("F_AGE")->SetAsInteger(31);
   ds.Post();
-  EXPECT_NE(RowsVersion(ds), version);
+  EXPECT_NE(TDataSetAccess::StampOf(&ds), version);
   EXPECT_EQ(all.RecNo(), 3);
   EXPECT_EQ(all.FieldByName("F_ID")->AsString(), QStringLiteral("3"));
   EXPECT_EQ(adults.RecNo(), 3);
@@ -496,17 +496,17 @@ TEST_F(People, AnotherCursorStaysOnItsRowAndTheVersionMovesWithChanges) {
   ds.FieldByName("F_AGE")->SetAsInteger(60);
   ds.Post();
   EXPECT_EQ(Column(all, "F_ID"), QStringList({"1", "2", "3", "4", "5"}));
-  const auto before = RowsVersion(ds);
+  const auto before = TDataSetAccess::StampOf(&ds);
   ds.Delete();
-  EXPECT_NE(RowsVersion(ds), before);
+  EXPECT_NE(TDataSetAccess::StampOf(&ds), before);
   EXPECT_EQ(Column(all, "F_ID"), QStringList({"1", "2", "3", "4"}));
   EXPECT_EQ(Column(adults, "F_ID"), QStringList({"1", "2", "3", "4"}));
 
-  const auto loaded = RowsVersion(ds);
+  const auto loaded = TDataSetAccess::StampOf(&ds);
   ds.SetData(ds.Data());
-  EXPECT_NE(RowsVersion(ds), loaded);
+  EXPECT_NE(TDataSetAccess::StampOf(&ds), loaded);
   ds.Close();
-  EXPECT_EQ(RowsVersion(ds), (std::pair<uint64_t, uint64_t>{0, 0}));
+  EXPECT_EQ(TDataSetAccess::StampOf(&ds), TDataStamp{});
 }
 
 // One text equality, the filter the engines set per row key: the same rows
