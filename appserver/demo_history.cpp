@@ -127,12 +127,6 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
   }
   std::map<QString, std::vector<const TTech*>> techsOf;
   for (const TTech& t : techs) techsOf[t.headship].push_back(&t);
-  // The rooms the bills were served in, taken in turn.
-  QStringList rooms;
-  {
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT F_ID FROM T_ROOM WHERE F_SHOPID = ? ORDER BY F_SHOWID, F_ID"), {shop});
-    while (q.next()) rooms << q.value(0).toString();
-  }
   QStringList payTypes;
   {
     QSqlQuery q = db.Exec(QStringLiteral("SELECT F_NAME FROM T_CHECKOUTTYPE ORDER BY F_ORDERINDEX, F_ID"), {});
@@ -254,11 +248,10 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
       }
       const TDateTime paid = last.IncMinute(int64_t(pick(20)));
       const QString pay = member ? memberPay : outsidePays[pick(int(outsidePays.size()))];
-      const QVariant room = rooms.isEmpty() ? QVariant() : QVariant(rooms[b % rooms.size()]);
-      receive.Row({billId, shop, room, checkoutId, QStringLiteral("已结账"), time(opened), 1 + pick(2),
+      receive.Row({billId, shop, QVariant(), checkoutId, QStringLiteral("已结账"), time(opened), 1 + pick(2),
                    o.userName, member ? QVariant(client) : QVariant()});
       checkout.Row({checkoutId, shop, time(paid), time(paid), o.userName, pay, member ? QVariant(client) : QVariant(),
-                    billId, room, money(total), money(Currency(100)), money(Currency()), money(Currency()),
+                    billId, QVariant(), money(total), money(Currency(100)), money(Currency()), money(Currency()),
                     money(Currency()), money(Currency()), money(total), money(total),
                     member ? money(Currency(500)) : QVariant()});
       payment.Row({QStringLiteral("DHP") + tag, checkoutId, pay, money(total)});

@@ -317,6 +317,8 @@ TEST_F(BoardWindowTest, AnotherWorkstationsSaveRepaintsOnlyTheTouchedTile) {
   ASSERT_GE(i108, 0);
   std::vector<TTileFace> before;
   for (int i = 0; i < board->lvRoom->Count(); ++i) before.push_back(board->lvRoom->Face(i));
+  // The window's first paint done, whenever a busy machine gets to it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !board->lvRoom->TakePaintedTiles().empty(); }, 20000));
   QTest::qWait(50);
   board->lvRoom->TakePaintedTiles();
   const uint64_t rowsMade = RoomSnapshotRowsMade();
@@ -399,6 +401,7 @@ TEST_F(BoardWindowTest, ABillSavedOnAnotherWorkstationChangesOnlyItsTileAndAFull
   std::vector<TTileFace> before;
   for (int i = 0; i < board->lvRoom->Count(); ++i) before.push_back(board->lvRoom->Face(i));
   const int lines = board->Data().cdsVConsumeState->RecordCount();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !board->lvRoom->TakePaintedTiles().empty(); }, 20000));
   QTest::qWait(50);
   board->lvRoom->TakePaintedTiles();
 
