@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "appserver/rules/roomboard/room_board_rules.h"
 #include "bench/big_shop.h"
@@ -181,8 +183,10 @@ std::unique_ptr<TRoomStateForm> OpenBoard(benchmark::State& state, int rooms) {
 }
 
 // Two refreshes applied to a board in turns, the window painting the tiles
-// whose face changed after each.
-void ApplyInTurns(benchmark::State& state, int rooms, const TKeepTask& a, const TKeepTask& b) {
+// whose face changed after each; with their times, each marks the lines at
+// its own, as the window's refresh does.
+void ApplyInTurns(benchmark::State& state, int rooms, const TKeepTask& a, const TKeepTask& b,
+                  std::optional<std::pair<TDateTime, TDateTime>> times = std::nullopt) {
   auto board = OpenBoard(state, rooms);
   if (!board) return;
   QCoreApplication::processEvents();
@@ -191,6 +195,7 @@ void ApplyInTurns(benchmark::State& state, int rooms, const TKeepTask& a, const 
   bool odd = false;
   for (auto _ : state) {
     odd = !odd;
+    if (times) board->Data().MarkOptions.Now = odd ? times->first : times->second;
     for (const auto& [id, value] : (odd ? a : b).Messages) board->Data().Apply(id, value);
     board->RedrawRoomList();
     QCoreApplication::processEvents();
@@ -220,12 +225,13 @@ BENCHMARK(BM_BoardApplyAfterWrite)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmar
 // time, so the time-bound messages differ), and the changed tiles painted.
 void BM_BoardApplyNextRefresh(benchmark::State& state) {
   const int rooms = ShopOf(state).RoomCount();
-  const TKeepTask first = Recorded();
-  TRoomBoardRefreshInput later = Shop().Input();
+  const TRoomBoardRefreshInput earlier = Shop().Input();
+  TRoomBoardRefreshInput later = earlier;
   later.Now = later.Now.IncMinute(1);
-  TKeepTask second;
+  TKeepTask first, second;
+  RunRoomBoardRefresh(first, earlier);
   RunRoomBoardRefresh(second, later);
-  ApplyInTurns(state, rooms, second, first);
+  ApplyInTurns(state, rooms, second, first, std::pair{later.Now, earlier.Now});
 }
 BENCHMARK(BM_BoardApplyNextRefresh)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
