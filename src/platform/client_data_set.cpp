@@ -1141,14 +1141,12 @@ void TClientDataSet::SetDataFrom(const TClientDataSet& source) {
   using packet_codec::Cell;
   using packet_codec::Storage;
   const TRecordStore& from = *source.d->store;
-  bool plain = from.changeCount == 0;
+  bool plain = true;
   for (const auto& f : FFields) plain = plain && !f->FPersistent;
   for (const TRecordStore::Column& c : from.cols)
     plain = plain && c.storage != Storage::Bytes && !PacketTypeName(c.meta.DataType).isEmpty() &&
             c.meta.Size >= 0 && c.meta.Precision >= 0 && c.meta.Precision <= 64 && c.meta.Scale >= 0 &&
             c.meta.Scale <= 4;
-  for (size_t i = 0; plain && i < from.order.size(); ++i)
-    plain = from.status[size_t(from.order[i])] == uint8_t(TPacketRowState::Unmodified);
   auto st = std::make_shared<TRecordStore>();
   if (plain) {
     // The values as the packet would carry them: dates in whole
@@ -1157,8 +1155,7 @@ void TClientDataSet::SetDataFrom(const TClientDataSet& source) {
     for (const TPacketField& m : source.d->packetFields()) st->addColumn(m);
     st->reserve(from.order.size());
     const int n = int(from.cols.size());
-    for (size_t i = 0; plain && i < from.order.size(); ++i) {
-      const int32_t s = from.order[i];
+    auto copyRow = [&](int32_t s) {
       const int32_t t = st->newSlot();
       for (int c = 0; c < n && plain; ++c) {
         if (from.isNull(c, s)) continue;
@@ -1174,9 +1171,23 @@ void TClientDataSet::SetDataFrom(const TClientDataSet& source) {
         }
         if (plain) st->setCell(c, t, cell);
       }
-      st->status[size_t(t)] = uint8_t(TPacketRowState::Unmodified);
+      return t;
+    };
+    // Each row as the packet writes it and the reader loads it: its values
+    // unless deleted, the original values of a changed or deleted row.
+    for (size_t i = 0; plain && i < from.order.size(); ++i) {
+      const int32_t s = from.order[i];
+      const auto state = TPacketRowState(from.status[size_t(s)]);
+      const int32_t values = state != TPacketRowState::Deleted ? copyRow(s) : -1;
+      int32_t orig = -1;
+      if (state == TPacketRowState::Modified || state == TPacketRowState::Deleted)
+        orig = copyRow(from.original[size_t(s)] >= 0 ? from.original[size_t(s)] : s);
+      const int32_t t = state == TPacketRowState::Deleted ? orig : values;
+      if (state == TPacketRowState::Modified) st->original[size_t(t)] = orig;
+      st->status[size_t(t)] = uint8_t(state);
       st->order.push_back(t);
       st->rowsChanged();
+      if (state != TPacketRowState::Unmodified) ++st->changeCount;
     }
   }
   if (!plain) {

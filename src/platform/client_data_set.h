@@ -279,8 +279,8 @@ class TClientDataSet {
   void SetData(const Variant& data);
   void SetDataPacket(const QByteArray& packet);
   // Loads another dataset's data as SetData(source.Data()) does, its rows
-  // copied store to store when no packet is needed for that (no change
-  // log, no blobs or nested sets, no persistent field here).
+  // copied store to store when no packet is needed for that (no blobs or
+  // nested sets, no persistent field here).
   void SetDataFrom(const TClientDataSet& source);
   // A local file holding the packet; saving replaces the file only once the
   // new one is complete.

@@ -285,6 +285,19 @@ TEST(DataPacket, SetDataFromLoadsWhatTheWrittenPacketLoads) {
       if (c == Blob) source.FieldByName("F_BL")->SetAsString(QStringLiteral("x"));
       source.Post();
     }
+    if (c == ChangeLog) {
+      // A changed, a deleted and an inserted row beside an unchanged one.
+      source.MergeChangeLog();
+      source.First();
+      source.Edit();
+      source.FieldByName("F_Text")->SetAsString(QStringLiteral("改"));
+      source.Post();
+      source.Next();
+      source.Delete();
+      source.Append();
+      source.FieldByName("F_I")->SetAsInteger(7);
+      source.Post();
+    }
     if (c == Closed) source.Close();
     TClientDataSet direct, viaPacket;
     if (c == PersistentTarget) {
