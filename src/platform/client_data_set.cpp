@@ -1133,6 +1133,71 @@ void TClientDataSet::SetDataPacket(const QByteArray& packet) {
   d->openOn(st);
 }
 
+void TClientDataSet::SetDataFrom(const TClientDataSet& source) {
+  if (!source.Active() || &source == this) {
+    SetData(source.Data());
+    return;
+  }
+  using packet_codec::Cell;
+  using packet_codec::Storage;
+  const TRecordStore& from = *source.d->store;
+  bool plain = true;
+  for (const auto& f : FFields) plain = plain && !f->FPersistent;
+  for (const TRecordStore::Column& c : from.cols)
+    plain = plain && c.storage != Storage::Bytes && !PacketTypeName(c.meta.DataType).isEmpty() &&
+            c.meta.Size >= 0 && c.meta.Precision >= 0 && c.meta.Precision <= 64 && c.meta.Scale >= 0 &&
+            c.meta.Scale <= 4;
+  auto st = std::make_shared<TRecordStore>();
+  if (plain) {
+    // The values as the packet would carry them: dates in whole
+    // milliseconds, Booleans 0 or 1; texts with a surrogate, and dates the
+    // writer refuses, take the packet.
+    for (const TPacketField& m : source.d->packetFields()) st->addColumn(m);
+    st->reserve(from.order.size());
+    const int n = int(from.cols.size());
+    auto copyRow = [&](int32_t s) {
+      const int32_t t = st->newSlot();
+      for (int c = 0; c < n && plain; ++c) {
+        if (from.isNull(c, s)) continue;
+        Cell cell = from.cell(c, s);
+        const TFieldType type = from.cols[size_t(c)].meta.DataType;
+        if (cell.kind == Cell::Text) {
+          for (qsizetype k = 0; k < cell.textLen && plain; ++k)
+            plain = !QChar::isSurrogate(cell.text[k]);
+        } else if (cell.kind == Cell::Double && (type == ftDate || type == ftTime || type == ftDateTime)) {
+          plain = packet_codec::DateAsWritten(type, &cell.d);
+        } else if (cell.kind == Cell::Int && type == ftBoolean) {
+          cell.i = cell.i != 0;
+        }
+        if (plain) st->setCell(c, t, cell);
+      }
+      return t;
+    };
+    // Each row as the packet writes it and the reader loads it: its values
+    // unless deleted, the original values of a changed or deleted row.
+    for (size_t i = 0; plain && i < from.order.size(); ++i) {
+      const int32_t s = from.order[i];
+      const auto state = TPacketRowState(from.status[size_t(s)]);
+      const int32_t values = state != TPacketRowState::Deleted ? copyRow(s) : -1;
+      int32_t orig = -1;
+      if (state == TPacketRowState::Modified || state == TPacketRowState::Deleted)
+        orig = copyRow(from.original[size_t(s)] >= 0 ? from.original[size_t(s)] : s);
+      const int32_t t = state == TPacketRowState::Deleted ? orig : values;
+      if (state == TPacketRowState::Modified) st->original[size_t(t)] = orig;
+      st->status[size_t(t)] = uint8_t(state);
+      st->order.push_back(t);
+      st->rowsChanged();
+      if (state != TPacketRowState::Unmodified) ++st->changeCount;
+    }
+  }
+  if (!plain) {
+    SetDataPacket(source.d->packet(false));
+    return;
+  }
+  Close();
+  d->openOn(st);
+}
+
 Variant TClientDataSet::Data() const {
   if (!Active()) return Variant::Null();
   return Variant(d->packet(false));

@@ -278,6 +278,10 @@ class TClientDataSet {
   // the dataset as it was.
   void SetData(const Variant& data);
   void SetDataPacket(const QByteArray& packet);
+  // Loads another dataset's data as SetData(source.Data()) does, its rows
+  // copied store to store when no packet is needed for that (no blobs or
+  // nested sets, no persistent field here).
+  void SetDataFrom(const TClientDataSet& source);
   // A local file holding the packet; saving replaces the file only once the
   // new one is complete.
   void SaveToFile(const QString& fileName) const;

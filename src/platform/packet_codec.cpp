@@ -1119,6 +1119,20 @@ void TextOut::grow(size_t n) {
   FData = FBytes.data();
 }
 
+bool DateAsWritten(TFieldType type, double* value) {
+  TextOut out;
+  try {
+    appendDate(out, type, *value);
+  } catch (const EDataPacketError&) {
+    return false;
+  }
+  const QByteArray bytes = out.Take();
+  char16_t text[32];
+  const qsizetype n = std::min<qsizetype>(bytes.size(), 32);
+  for (qsizetype i = 0; i < n; ++i) text[i] = char16_t(uchar(bytes[i]));
+  return parseDateValue(type, text, n, value);
+}
+
 QByteArray TextOut::Take() {
   FBytes.resize(qsizetype(FSize));
   QByteArray out = std::move(FBytes);

@@ -112,5 +112,9 @@ std::string TextJson(QStringView text);
 // Exact money text, trailing fraction zeros dropped.
 void AppendMoney(TextOut& out, int64_t raw);
 bool ParseMoney(const char16_t* s, qsizetype n, int64_t* raw);
+// A date value as a packet's text keeps it (whole milliseconds; a date
+// without its time, a time without its day); false when the writer would
+// raise (a year outside 1-9999).
+bool DateAsWritten(TFieldType type, double* value);
 
 }  // namespace packet_codec

@@ -30,7 +30,7 @@ void CopyData(TClientDataSet* from, TClientDataSet* to) {
   if (!IsOpen(from)) return;
   to->DisableControls();
   to->Close();
-  to->SetData(from->Data());
+  to->SetDataFrom(*from);
   to->EnableControls();
 }
 

@@ -223,3 +223,89 @@ TEST(DataPacket, PersistentFieldsOfAnotherNumberKindTakeThePacketsValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// What loading another dataset's data makes, compared with a load of its
+// written packet: the packet, the fields and the row count.
+void ExpectLoadsAsItsPacket(TClientDataSet& source, TClientDataSet& direct, TClientDataSet& viaPacket) {
+  viaPacket.SetData(source.Data());
+  direct.SetDataFrom(source);
+  ASSERT_EQ(direct.Active(), viaPacket.Active());
+  if (!direct.Active()) return;
+  EXPECT_EQ(QString::fromUtf8(direct.DataPacket()), QString::fromUtf8(viaPacket.DataPacket()));
+  ASSERT_EQ(direct.FieldCount(), viaPacket.FieldCount());
+  for (int i = 0; i < direct.FieldCount(); ++i) {
+    EXPECT_EQ(direct.Fields(i)->FieldName(), viaPacket.Fields(i)->FieldName());
+    EXPECT_EQ(direct.Fields(i)->DataType(), viaPacket.Fields(i)->DataType());
+    EXPECT_EQ(direct.Fields(i)->Size(), viaPacket.Fields(i)->Size());
+    EXPECT_EQ(direct.Fields(i)->Required, viaPacket.Fields(i)->Required);
+  }
+  EXPECT_EQ(direct.RecordCount(), viaPacket.RecordCount());
+  EXPECT_EQ(direct.ChangeCount(), viaPacket.ChangeCount());
+}
+
+}  // namespace
+
+TEST(DataPacket, SetDataFromLoadsWhatTheWrittenPacketLoads) {
+  enum TCase { Plain, ChangeLog, Blob, PersistentTarget, LoneSurrogate, Closed };
+  for (TCase c : {Plain, ChangeLog, Blob, PersistentTarget, LoneSurrogate, Closed}) {
+    SCOPED_TRACE(int(c));
+    TClientDataSet source;
+    source.LogChanges = c == ChangeLog;
+    auto& defs = source.FieldDefs();
+    defs.Add("F_Text", ftString, 10).InKey = true;
+    defs.Add("F_WIDE", ftWideString, 20);
+    defs.Add("F_I", ftInteger, 0, true);
+    defs.Add("F_B", ftBoolean);
+    defs.Add("F_F", ftFloat);
+    defs.Add("F_C", ftCurrency);
+    defs.Add("F_N", ftBCD, 2).Precision = 18;
+    defs.Add("F_D", ftDate);
+    defs.Add("F_T", ftTime);
+    defs.Add("F_DT", ftDateTime);
+    if (c == Blob) defs.Add("F_BL", ftBlob);
+    source.CreateDataSet();
+    for (int row = 0; row < 3; ++row) {
+      source.Append();
+      source.FieldByName("F_Text")->SetAsString(row == 1 ? QStringLiteral("张三") : QStringLiteral("a\"b"));
+      if (c == LoneSurrogate && row == 2) source.FieldByName("F_WIDE")->SetAsString(QString(QChar(0xD800)));
+      source.FieldByName("F_I")->SetAsInteger(row);
+      if (row != 1) {
+        source.FieldByName("F_B")->SetAsBoolean(row == 2);
+        source.FieldByName("F_F")->SetAsFloat(row == 2 ? 0.1 : -1e300);
+        source.FieldByName("F_C")->SetAsString(QStringLiteral("-12.5"));
+        source.FieldByName("F_N")->SetAsString(QStringLiteral("3.25"));
+        // Values between milliseconds, a date with a time and a time with a
+        // day, as edits can leave them.
+        source.FieldByName("F_D")->SetAsDateTime(TDateTime(45000.123456789));
+        source.FieldByName("F_T")->SetAsDateTime(TDateTime(2.000000123));
+        source.FieldByName("F_DT")->SetAsDateTime(TDateTime(45000.987654321));
+      }
+      if (c == Blob) source.FieldByName("F_BL")->SetAsString(QStringLiteral("x"));
+      source.Post();
+    }
+    if (c == ChangeLog) {
+      // A changed, a deleted and an inserted row beside an unchanged one.
+      source.MergeChangeLog();
+      source.First();
+      source.Edit();
+      source.FieldByName("F_Text")->SetAsString(QStringLiteral("改"));
+      source.Post();
+      source.Next();
+      source.Delete();
+      source.Append();
+      source.FieldByName("F_I")->SetAsInteger(7);
+      source.Post();
+    }
+    if (c == Closed) source.Close();
+    TClientDataSet direct, viaPacket;
+    if (c == PersistentTarget) {
+      direct.AddField(QStringLiteral("F_I"), ftFloat);
+      viaPacket.AddField(QStringLiteral("F_I"), ftFloat);
+    }
+    ExpectLoadsAsItsPacket(source, direct, viaPacket);
+    // Loaded over an open dataset too.
+    ExpectLoadsAsItsPacket(source, direct, viaPacket);
+  }
+}
