@@ -34,6 +34,7 @@
 #include <stdexcept>
 
 #include "appserver/database.h"
+#include "platform/verification_word.h"
 
 namespace spdlog {
 class logger;
@@ -74,7 +75,7 @@ struct TAppServerSettings {
   TDatabaseSettings database;
   QString cipherKey = QStringLiteral("quirm");
   QString resetPassword = QStringLiteral("305172");
-  QString verificationKey = QStringLiteral("lzWxo");  // never logged
+  QString verificationKey = DefaultVerificationKey();  // never logged
 
   // Reads the settings file; raises EServerSettingsError on a missing
   // file, an unknown driver or a missing password.

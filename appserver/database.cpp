@@ -11,6 +11,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -460,6 +461,12 @@ std::shared_ptr<QSqlQuery> TDatabase::KeptStatement(const QString& sql) {
   if (kept.size() >= MostKeptStatements) kept.clear();
   kept.emplace(sql, q);
   return q;
+}
+
+sqlite3_stmt* TDatabase::SqliteStatement(QSqlQuery& q, const QString& sql) {
+  sqlite3_stmt* st = *static_cast<sqlite3_stmt* const*>(q.result()->handle().constData());
+  if (!st) throw EStorageError(QStringLiteral("no statement for ") + sql);
+  return st;
 }
 
 void TDatabase::CountWrites(const QString& table, uint64_t count) {

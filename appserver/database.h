@@ -29,6 +29,7 @@ class EStorageError : public std::runtime_error {
 };
 
 struct TWriteQueue;  // write_queue.h
+struct sqlite3_stmt;
 
 struct TDatabaseSettings {
   TSqlDialect::Kind kind = TSqlDialect::Kind::SQLite;
@@ -111,6 +112,9 @@ class TDatabase {
   // per text: for a statement run again and again. Its user resets it after
   // each run.
   std::shared_ptr<QSqlQuery> KeptStatement(const QString& sql);
+  // The SQLite statement of a query prepared on a SQLite connection, to be
+  // stepped through SQLite's own API.
+  static sqlite3_stmt* SqliteStatement(QSqlQuery& q, const QString& sql);
   static void Exec(QSqlQuery& query);  // raises with the database's text
   void Exec(const QString& sql);
   // Prepares the statement, binds the values in order and runs it: the

@@ -168,8 +168,7 @@ class TShapeStatement {
   TShapeStatement(TDatabase& db, const QString& sql, const QString& table) : FTable(table) {
     if (db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite) {
       FQuery = db.KeptStatement(sql);
-      FSt = *static_cast<sqlite3_stmt* const*>(FQuery->result()->handle().constData());
-      if (!FSt) throw EStorageError(QStringLiteral("no statement for ") + sql);
+      FSt = TDatabase::SqliteStatement(*FQuery, sql);
     } else {
       FQuery = std::make_shared<QSqlQuery>(db.Prepare(sql));
     }

@@ -41,6 +41,11 @@ class TGenerationCache {
     }
     return value;
   }
+  // The same for a read that makes its value anew, without the last one.
+  template <typename F>
+  T Read(TDatabase& db, const QString& shop, F&& read) {
+    return *Current(db, shop, [&](const T*) { return read(); });
+  }
 
  private:
   struct TEntry {

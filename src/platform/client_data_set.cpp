@@ -637,15 +637,15 @@ void TClientDataSet::Impl::updateViewFor(int32_t slot) {
   auto was = std::find(view.begin(), view.end(), slot);
   const std::vector<int32_t>& order = store->order;
   const auto inOrder = std::find(order.begin(), order.end(), slot);
+  const bool shown = inOrder != order.end() && statusVisible(store->status[size_t(slot)]) && passes(slot);
   // An edit keeps a row's place in the store order: in a view in that
   // order, a row that was shown and still is stays where it is.
-  if (keys.empty() && was != view.end() && inOrder != order.end() && statusVisible(store->status[size_t(slot)]) &&
-      passes(slot)) {
+  if (keys.empty() && was != view.end() && shown) {
     keepPosition(-1, oldPos);
     return;
   }
   if (was != view.end()) view.erase(was);
-  if (inOrder != order.end() && statusVisible(store->status[size_t(slot)]) && passes(slot)) {
+  if (shown) {
     size_t at = 0;
     if (keys.empty()) {
       // The view is a subsequence of the store order: count the rows of the

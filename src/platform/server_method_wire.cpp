@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr const char16_t* kKindNames[] = {u"",       u"text",   u"int32",  u"bool",    u"money",
-                                          u"datetime", u"double", u"packet", u"dataset", u"stringlist"};
-
 constexpr const char* kKindWire[] = {"",       "text",   "int32",  "bool",    "money",
                                      "datetime", "double", "packet", "dataset", "stringlist"};
 
@@ -442,11 +439,11 @@ bool ServerMethodWire::ReadCallAnswer(const QByteArray& aAnswer, std::vector<TAn
   return object && s.AtEnd();
 }
 
-QString DBXKindName(TDBXKind kind) { return QString::fromUtf16(kKindNames[static_cast<int>(kind)]); }
+QString DBXKindName(TDBXKind kind) { return QString::fromLatin1(kKindWire[static_cast<int>(kind)]); }
 
 TDBXKind DBXKindFromName(QStringView name) {
-  for (int i = 1; i < int(std::size(kKindNames)); ++i)
-    if (name == QStringView(kKindNames[i])) return static_cast<TDBXKind>(i);
+  for (int i = 1; i < int(std::size(kKindWire)); ++i)
+    if (name == QLatin1StringView(kKindWire[i])) return static_cast<TDBXKind>(i);
   return TDBXKind::Unknown;
 }
 

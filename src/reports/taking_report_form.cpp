@@ -529,7 +529,8 @@ void TTakingReporTForm::EditOrDeleteCheckOut(bool aIsChange) {
     log.Commit();
   }
   // 17.
-  UpdateLocalBusinessData(receptions.quoted, bill, aIsChange);
+  // The shop middleware's copy brought in line, asked again while it fails.
+  TUpdateLocalCheckOutRule::UpdateLocalBusinessData(receptions.quoted, bill, aIsChange);
   // 18.
   if (aIsChange) {
     // The journal names the rooms as shown; the states go by the rooms of
@@ -580,6 +581,3 @@ void TTakingReporTForm::EditOrDeleteCheckOut(bool aIsChange) {
   SendSMSByFile(Text(&client, "F_MOVETEL"), SmsText(text, v), 1);
 }
 
-void TTakingReporTForm::UpdateLocalBusinessData(const QString& aReceiveIDs, const QString& aCheckOutID, bool aIsChange) {
-  TUpdateLocalCheckOutRule::UpdateLocalBusinessData(aReceiveIDs, aCheckOutID, aIsChange);
-}

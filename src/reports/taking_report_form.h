@@ -70,9 +70,6 @@ class TTakingReporTForm : public TJournalPeriodForm {
   // reversed on the server, recorded, and for an edit reopened in the
   // cashier.
   void EditOrDeleteCheckOut(bool aIsChange);
-  // The shop middleware's copy of the bill brought in line, asked again
-  // while it fails.
-  void UpdateLocalBusinessData(const QString& aReceiveIDs, const QString& aCheckOutID, bool aIsChange);
 
   // "结账单补打" (right 92; Shift held: the template designer), "可视卡补打"
   // (shop parameter IsUseViewCard), "鞋吧结账单补打" on the current bill.

@@ -381,10 +381,9 @@ void TRoomBoardForm::Init() {
     c.CallColor = RoomCallColor;
     c.Now = RoutineNow();
     // Read once per snapshot time, not once per tile.
-    if (!FSnapshotTimeRead || FSnapshotTimeText != RoomStateFreshTime) {
+    if (FSnapshotTimeText != RoomStateFreshTime) {
       FSnapshotTimeText = RoomStateFreshTime;
       FSnapshotTime = ParseTime(RoomStateFreshTime);
-      FSnapshotTimeRead = true;
     }
     c.SnapshotTime = FSnapshotTime;
     const TShopWorkerQueueParameter& p = FData->Shop;

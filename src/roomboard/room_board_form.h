@@ -262,8 +262,7 @@ class TRoomBoardForm : public TBaseForm {
   TTileSource FTileSource;
   // RoomStateFreshTime as last read for the tiles.
   QString FSnapshotTimeText;
-  std::optional<TDateTime> FSnapshotTime;
-  bool FSnapshotTimeRead = false;
+  std::optional<TDateTime> FSnapshotTime;  // as an empty text reads
   TRoomBoardRefreshGate FGate;
   TTileSettings FTileSettings;
   QColor RoomCallColor;

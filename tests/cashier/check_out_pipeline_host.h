@@ -9,6 +9,7 @@
 #include "cashier/cash_form_host.h"
 #include "tests/cashier/quiet_cash_form_host.h"
 #include "cashier/cash_form_state.h"
+#include "checkout/cash_base_behavior.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_message_box.h"
@@ -30,6 +31,15 @@ class TPipelineHost : public TQuietCashFormHost {
   bool clientAnswer = false;
   bool newReception = false;
   bool lockPriorCheckOut = false;
+
+  // The engine's cashier window from now on: the form's context
+  // registered, the checkout's counters and flags those of this state.
+  void Install(TCashFormContext& aContext) {
+    TCashBaseBehavior::RegisterCashForm(aContext, 0);
+    TCashBaseBehavior::SetConsumeAutoID(&state.consumeAutoID);
+    TCashBaseBehavior::SetIsPriorCheckOut(&state.FIsPriorCheckOut);
+    TCashBaseBehavior::SetSplitReceiveID(&state.FSplitReceiveID);
+  }
 
   TCashFormState& State() override { return state; }
   void RefreshCommandState() override {}

@@ -46,10 +46,7 @@ class CheckOutPipeline : public TReceptionTest {
  protected:
   void SetUp() override {
     TReceptionTest::SetUp();
-    TCashBaseBehavior::RegisterCashForm(FContext, 0);
-    TCashBaseBehavior::SetConsumeAutoID(&host.state.consumeAutoID);
-    TCashBaseBehavior::SetIsPriorCheckOut(&host.state.FIsPriorCheckOut);
-    TCashBaseBehavior::SetSplitReceiveID(&host.state.FSplitReceiveID);
+    host.Install(FContext);
     SystemParameter.CanCheckBeforeEndConsume = true;
     for (const char* id : {"IsAllowSetHandBrandNull", "IsDepurate", "IsUseWorkerQueue", "IsCompelVerificationClinetCanMoney"})
       FShopValues << qMakePair(Q(id), One(Q("SELECT F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_SHOPID = '001' AND F_ID = '%1'").arg(Q(id))));

@@ -67,10 +67,7 @@ class ReadCard : public TReceptionTest {
  protected:
   void SetUp() override {
     TReceptionTest::SetUp();
-    TCashBaseBehavior::RegisterCashForm(FContext, 0);
-    TCashBaseBehavior::SetConsumeAutoID(&host.state.consumeAutoID);
-    TCashBaseBehavior::SetIsPriorCheckOut(&host.state.FIsPriorCheckOut);
-    TCashBaseBehavior::SetSplitReceiveID(&host.state.FSplitReceiveID);
+    host.Install(FContext);
     SystemParameter.CanCheckBeforeEndConsume = true;
     SystemParameter.ReadCardWaitMillisecond = 100;
     SetShopParameter(Q("IsAllowSetHandBrandNull"), Q("1"));

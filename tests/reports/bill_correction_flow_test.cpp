@@ -53,10 +53,7 @@ class BillCorrection : public TReceptionTest {
  protected:
   void SetUp() override {
     TReceptionTest::SetUp();
-    TCashBaseBehavior::RegisterCashForm(FContext, 0);
-    TCashBaseBehavior::SetConsumeAutoID(&host.state.consumeAutoID);
-    TCashBaseBehavior::SetIsPriorCheckOut(&host.state.FIsPriorCheckOut);
-    TCashBaseBehavior::SetSplitReceiveID(&host.state.FSplitReceiveID);
+    host.Install(FContext);
     SystemParameter.CanCheckBeforeEndConsume = true;
     SystemParameter.IsDataUpLoad = true;
     for (const char* id : {"IsAllowSetHandBrandNull", "IsCompelVerificationClinetCanMoney"})

@@ -253,18 +253,53 @@ class TRoomsChanged : public TDBXCallback {
   }
 };
 
+// The server's callbacks to this workstation on the rooms' channel, with the
+// background work on to run the refresh they schedule; both end with it.
+class TBoardCallbacks {
+ public:
+  TBoardCallbacks(TAppServerFixture& server, const QString& aId) : FId(aId) {
+    TWexoBackgroundWorker::SetPause([](int) {});
+    TWexoBackgroundWorker::InitBackgroundWork();
+    FChannel.ChannelName = QStringLiteral("LZDLAChannel");
+    FChannel.DSHostname = QStringLiteral("127.0.0.1");
+    FChannel.DSPort = QString::number(server.Port());
+    FChannel.UserName = server.User();
+    FChannel.Password = server.Password();
+    FChannel.ManagerId = aId;
+    FChannel.PollWaitMs = 1000;
+    FRegistered = FChannel.RegisterCallback(aId + QStringLiteral("-cb"), new TRoomsChanged);
+  }
+  ~TBoardCallbacks() {
+    FChannel.UnregisterCallback(FId + QStringLiteral("-cb"));
+    TWexoBackgroundWorker::CleanBackgroundWork();
+    TWexoBackgroundWorker::SetPause({});
+  }
+  bool Registered() const { return FRegistered; }
+
+ private:
+  const QString FId;
+  TDSClientCallbackChannelManager FChannel;
+  bool FRegistered = false;
+};
+
+// Every tile's face, in the list's order.
+std::vector<TTileFace> Faces(TRoomBoardForm* board) {
+  std::vector<TTileFace> faces;
+  for (int i = 0; i < board->lvRoom->Count(); ++i) faces.push_back(board->lvRoom->Face(i));
+  return faces;
+}
+
+// The tiles painted since the last call, each once, in order.
+std::vector<int> TilesPainted(TRoomBoardForm* board) {
+  std::vector<int> painted = board->lvRoom->TakePaintedTiles();
+  std::sort(painted.begin(), painted.end());
+  painted.erase(std::unique(painted.begin(), painted.end()), painted.end());
+  return painted;
+}
+
 TEST_F(BoardWindowTest, CallbackOneFromAnotherSaveRefreshesTheBoard) {
-  TWexoBackgroundWorker::SetPause([](int) {});
-  TWexoBackgroundWorker::InitBackgroundWork();
-  TDSClientCallbackChannelManager channel;
-  channel.ChannelName = QStringLiteral("LZDLAChannel");
-  channel.DSHostname = QStringLiteral("127.0.0.1");
-  channel.DSPort = QString::number(FFixture->Server().Port());
-  channel.UserName = FFixture->Server().User();
-  channel.Password = FFixture->Server().Password();
-  channel.ManagerId = QStringLiteral("board-test");
-  channel.PollWaitMs = 1000;
-  ASSERT_TRUE(channel.RegisterCallback(QStringLiteral("board-test-cb"), new TRoomsChanged));
+  TBoardCallbacks callbacks(FFixture->Server(), QStringLiteral("board-test"));
+  ASSERT_TRUE(callbacks.Registered());
 
   TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
   ASSERT_TRUE(Settled(board, 20));
@@ -276,9 +311,6 @@ TEST_F(BoardWindowTest, CallbackOneFromAnotherSaveRefreshesTheBoard) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return Tile(board, QStringLiteral("108")).State == u"未点单"; }, 20000));
   EXPECT_EQ(Tile(board, QStringLiteral("108")).Guests, QStringLiteral("3"));
   Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID = 'X-R108'"));
-  channel.UnregisterCallback(QStringLiteral("board-test-cb"));
-  TWexoBackgroundWorker::CleanBackgroundWork();
-  TWexoBackgroundWorker::SetPause({});
 }
 
 // The pixels the screen shows of a widget now (the window's backing store,
@@ -297,17 +329,8 @@ TEST_F(BoardWindowTest, AnotherWorkstationsSaveRepaintsOnlyTheTouchedTile) {
   const TDateTime now = TDateTime::Now();
   SetServerNow([now] { return now; });
   SetRoutineClock([now] { return now; });
-  TWexoBackgroundWorker::SetPause([](int) {});
-  TWexoBackgroundWorker::InitBackgroundWork();
-  TDSClientCallbackChannelManager channel;
-  channel.ChannelName = QStringLiteral("LZDLAChannel");
-  channel.DSHostname = QStringLiteral("127.0.0.1");
-  channel.DSPort = QString::number(FFixture->Server().Port());
-  channel.UserName = FFixture->Server().User();
-  channel.Password = FFixture->Server().Password();
-  channel.ManagerId = QStringLiteral("board-b");
-  channel.PollWaitMs = 1000;
-  ASSERT_TRUE(channel.RegisterCallback(QStringLiteral("board-b-cb"), new TRoomsChanged));
+  TBoardCallbacks callbacks(FFixture->Server(), QStringLiteral("board-b"));
+  ASSERT_TRUE(callbacks.Registered());
 
   TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
   ASSERT_TRUE(Settled(board, 20));
@@ -315,8 +338,7 @@ TEST_F(BoardWindowTest, AnotherWorkstationsSaveRepaintsOnlyTheTouchedTile) {
   board->tmrRoomCallColor->stop();
   const int i108 = board->lvRoom->IndexOf(QStringLiteral("108"));
   ASSERT_GE(i108, 0);
-  std::vector<TTileFace> before;
-  for (int i = 0; i < board->lvRoom->Count(); ++i) before.push_back(board->lvRoom->Face(i));
+  const std::vector<TTileFace> before = Faces(board);
   // The window's first paint done, whenever a busy machine gets to it.
   ASSERT_TRUE(QTest::qWaitFor([&] { return !board->lvRoom->TakePaintedTiles().empty(); }, 20000));
   QTest::qWait(50);
@@ -332,10 +354,7 @@ TEST_F(BoardWindowTest, AnotherWorkstationsSaveRepaintsOnlyTheTouchedTile) {
   ASSERT_TRUE(Settled(board, 20));
   QTest::qWait(50);
   EXPECT_EQ(RoomSnapshotRowsMade() - rowsMade, 1u);
-  std::vector<int> painted = board->lvRoom->TakePaintedTiles();
-  std::sort(painted.begin(), painted.end());
-  painted.erase(std::unique(painted.begin(), painted.end()), painted.end());
-  EXPECT_EQ(painted, std::vector<int>{i108});
+  EXPECT_EQ(TilesPainted(board), std::vector<int>{i108});
   for (int i = 0; i < board->lvRoom->Count(); ++i)
     if (i != i108) EXPECT_EQ(board->lvRoom->Face(i), before[size_t(i)]) << board->lvRoom->Caption(i).toStdString();
   EXPECT_NE(board->lvRoom->Face(i108), before[size_t(i108)]);
@@ -349,9 +368,6 @@ TEST_F(BoardWindowTest, AnotherWorkstationsSaveRepaintsOnlyTheTouchedTile) {
   ASSERT_TRUE(other.SetRoomStatePlus(QStringLiteral("001"), QStringLiteral("001-R108"), QString()));
   other.AsyncNotifyGenerateRoom(QStringLiteral("001"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return board->lvRoom->Face(i108) == before[size_t(i108)]; }, 20000));
-  channel.UnregisterCallback(QStringLiteral("board-b-cb"));
-  TWexoBackgroundWorker::CleanBackgroundWork();
-  TWexoBackgroundWorker::SetPause({});
   SetRoutineClock({});
   SetServerNow({});
 }
@@ -379,17 +395,8 @@ TEST_F(BoardWindowTest, ABillSavedOnAnotherWorkstationChangesOnlyItsTileAndAFull
   const TDateTime now = TDateTime::Now();
   SetServerNow([now] { return now; });
   SetRoutineClock([now] { return now; });
-  TWexoBackgroundWorker::SetPause([](int) {});
-  TWexoBackgroundWorker::InitBackgroundWork();
-  TDSClientCallbackChannelManager channel;
-  channel.ChannelName = QStringLiteral("LZDLAChannel");
-  channel.DSHostname = QStringLiteral("127.0.0.1");
-  channel.DSPort = QString::number(FFixture->Server().Port());
-  channel.UserName = FFixture->Server().User();
-  channel.Password = FFixture->Server().Password();
-  channel.ManagerId = QStringLiteral("board-c");
-  channel.PollWaitMs = 1000;
-  ASSERT_TRUE(channel.RegisterCallback(QStringLiteral("board-c-cb"), new TRoomsChanged));
+  TBoardCallbacks callbacks(FFixture->Server(), QStringLiteral("board-c"));
+  ASSERT_TRUE(callbacks.Registered());
 
   TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
   ASSERT_TRUE(Settled(board, 20));
@@ -398,8 +405,7 @@ TEST_F(BoardWindowTest, ABillSavedOnAnotherWorkstationChangesOnlyItsTileAndAFull
   const int i108 = board->lvRoom->IndexOf(QStringLiteral("108"));
   ASSERT_GE(i108, 0);
   ASSERT_EQ(board->lvRoom->Face(i108).State, QStringLiteral("空闲"));
-  std::vector<TTileFace> before;
-  for (int i = 0; i < board->lvRoom->Count(); ++i) before.push_back(board->lvRoom->Face(i));
+  const std::vector<TTileFace> before = Faces(board);
   const int lines = board->Data().cdsVConsumeState->RecordCount();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !board->lvRoom->TakePaintedTiles().empty(); }, 20000));
   QTest::qWait(50);
@@ -448,10 +454,7 @@ TEST_F(BoardWindowTest, ABillSavedOnAnotherWorkstationChangesOnlyItsTileAndAFull
     installed.SetData(whole.Data());
     EXPECT_EQ(CdsDSSM->cdsJsonRoom->DataPacket(), installed.DataPacket());
   }
-  std::vector<int> painted = board->lvRoom->TakePaintedTiles();
-  std::sort(painted.begin(), painted.end());
-  painted.erase(std::unique(painted.begin(), painted.end()), painted.end());
-  EXPECT_EQ(painted, std::vector<int>{i108});
+  EXPECT_EQ(TilesPainted(board), std::vector<int>{i108});
   for (int i = 0; i < board->lvRoom->Count(); ++i)
     if (i != i108) EXPECT_EQ(board->lvRoom->Face(i), before[size_t(i)]) << board->lvRoom->Caption(i).toStdString();
 
@@ -460,8 +463,7 @@ TEST_F(BoardWindowTest, ABillSavedOnAnotherWorkstationChangesOnlyItsTileAndAFull
   // one more refresh: the board is taken between two.)
   ASSERT_TRUE(Settled(board, 20));
   const std::vector<QByteArray> packets = BoardPackets(board->Data());
-  std::vector<TTileFace> after;
-  for (int i = 0; i < board->lvRoom->Count(); ++i) after.push_back(board->lvRoom->Face(i));
+  const std::vector<TTileFace> after = Faces(board);
   TDatabase::RaiseWriteGenerationFromOutside();
   board->LoadDataSource();
   ASSERT_TRUE(Settled(board, 20));
@@ -473,9 +475,6 @@ TEST_F(BoardWindowTest, ABillSavedOnAnotherWorkstationChangesOnlyItsTileAndAFull
 
   Sql(QStringLiteral("DELETE FROM T_CONSUME WHERE F_RECEIVEID = 'X-R108B'; DELETE FROM T_RECEIVE WHERE F_ID = 'X-R108B';"
                      "UPDATE T_ROOM SET F_STATE = '空闲' WHERE F_ID = '001-R108'"));
-  channel.UnregisterCallback(QStringLiteral("board-c-cb"));
-  TWexoBackgroundWorker::CleanBackgroundWork();
-  TWexoBackgroundWorker::SetPause({});
   SetRoutineClock({});
   SetServerNow({});
 }

@@ -81,10 +81,7 @@ class VoucherEntry : public TReceptionTest {
  protected:
   void SetUp() override {
     TReceptionTest::SetUp();
-    TCashBaseBehavior::RegisterCashForm(FContext, 0);
-    TCashBaseBehavior::SetConsumeAutoID(&host.state.consumeAutoID);
-    TCashBaseBehavior::SetIsPriorCheckOut(&host.state.FIsPriorCheckOut);
-    TCashBaseBehavior::SetSplitReceiveID(&host.state.FSplitReceiveID);
+    host.Install(FContext);
     SystemParameter.CanCheckBeforeEndConsume = true;
     FHandBrand = One(Q("SELECT F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_SHOPID = '001' AND F_ID = 'IsAllowSetHandBrandNull'"));
     SetShopParameter(Q("IsAllowSetHandBrandNull"), Q("1"));

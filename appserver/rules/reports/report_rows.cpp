@@ -231,8 +231,7 @@ QVariant SqliteValue(sqlite3_stmt* st, int i) {
 }  // namespace
 
 TSqliteRows::TSqliteRows(TDatabase& db, const QString& aSql, const QVariantList& aValues) : FQuery(db.Prepare(aSql)) {
-  FSt = *static_cast<sqlite3_stmt* const*>(FQuery.result()->handle().constData());
-  if (!FSt) throw EStorageError(QStringLiteral("no statement for ") + aSql);
+  FSt = TDatabase::SqliteStatement(FQuery, aSql);
   for (int i = 0; i < aValues.size(); ++i) BindSqlite(FSt, i + 1, aValues[i]);
 }
 
@@ -246,11 +245,6 @@ bool TSqliteRows::Next() {
   if (rc == SQLITE_ROW) return true;
   if (rc != SQLITE_DONE) throw EStorageError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(FSt))));
   return false;
-}
-
-QString TSqliteRows::Text(int i) const {
-  if (sqlite3_column_type(FSt, i) == SQLITE_NULL) return QString();
-  return SqliteValue(FSt, i).toString();
 }
 
 namespace {

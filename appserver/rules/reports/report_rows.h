@@ -99,8 +99,6 @@ class TSqliteRows {
   TSqliteRows& operator=(const TSqliteRows&) = delete;
   bool Next();
   sqlite3_stmt* Statement() const { return FSt; }
-  // A column as Qt's driver reads it, null for NULL.
-  QString Text(int i) const;
 
  private:
   QSqlQuery FQuery;

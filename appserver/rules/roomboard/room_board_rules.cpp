@@ -147,7 +147,7 @@ QStringList OpenLineTables() {
 // Shared by the snapshot and the rotation panel's reads of one refresh.
 std::vector<TOpenLine> LoadOpenLines(TDatabase& db, const QString& shop) {
   static TGenerationCache<std::vector<TOpenLine>> cache(OpenLineTables());
-  return *cache.Current(db, shop, [&](const std::vector<TOpenLine>*) { return ReadOpenLines(db, shop); });
+  return cache.Read(db, shop, [&] { return ReadOpenLines(db, shop); });
 }
 
 namespace {
@@ -185,12 +185,6 @@ QString ShownNumbersVersion(TDatabase& db) {
   return QString::number(ShownNumbersVersionOf(db, rooms, "SELECT F_ID, F_SHOWID FROM T_ROOM ORDER BY F_ID")) +
          QLatin1Char('.') +
          QString::number(ShownNumbersVersionOf(db, tags, "SELECT F_ID, F_SHOWID FROM T_HANDBRAND ORDER BY F_ID"));
-}
-
-// A read kept per key until one of its cache's tables is written.
-template <typename T, typename F>
-T KeptRead(TDatabase& db, TGenerationCache<T>& cache, const QString& key, F&& read) {
-  return *cache.Current(db, key, [&](const T*) { return read(); });
 }
 
 }  // namespace
@@ -681,7 +675,7 @@ Variant HandBrandsOf(TDatabase& db, TPacketService packets, const QString& aShop
 Variant srv::THandBrandRule::GetByShopID(const QString& aShopID, const QString&, const QString&) {
   // The tags' part of the snapshot comes from the open bills and lines alone.
   static TGenerationCache<Variant> cache(OpenLineTables() << QStringLiteral("T_HANDBRAND"));
-  return KeptRead(Db(), cache, aShopID, [&] { return HandBrandsOf(Db(), Packets(), aShopID); });
+  return cache.Read(Db(), aShopID, [&] { return HandBrandsOf(Db(), Packets(), aShopID); });
 }
 
 namespace {
@@ -750,7 +744,7 @@ bool srv::THandBrandRule::UpdateState(const QString& aShopID) {
 
 Variant srv::TReceiveRule::GetLockingHandbrandData(const QString& aShopID) {
   static TGenerationCache<Variant> cache({QStringLiteral("T_RECEIVE")});
-  return KeptRead(Db(), cache, aShopID, [&] { return PlainRead(Packets(),
+  return cache.Read(Db(), aShopID, [&] { return PlainRead(Packets(),
                    u"SELECT DISTINCT r.F_HANDBRANDID FROM T_RECEIVE r WHERE {shop:r.F_SHOPID} AND " WEXO_OPEN_BILL
                    u" AND r.F_ISLOCKING = 1 AND r.F_HANDBRANDID IS NOT NULL AND r.F_HANDBRANDID <> '' "
                    u"ORDER BY r.F_HANDBRANDID",
@@ -759,7 +753,7 @@ Variant srv::TReceiveRule::GetLockingHandbrandData(const QString& aShopID) {
 
 Variant srv::TReceiveRule::GetNotCheckOutDataTime(const QString& aShopID) {
   static TGenerationCache<Variant> cache({QStringLiteral("T_RECEIVE")});
-  return KeptRead(Db(), cache, aShopID, [&] { return PlainRead(Packets(),
+  return cache.Read(Db(), aShopID, [&] { return PlainRead(Packets(),
                    u"SELECT r.F_HANDBRANDID, MIN(r.F_DATETIME) AS F_DATETIME FROM T_RECEIVE r WHERE {shop:r.F_SHOPID} "
                    u"AND " WEXO_OPEN_BILL u" AND r.F_HANDBRANDID IS NOT NULL AND r.F_HANDBRANDID <> '' "
                    u"GROUP BY r.F_HANDBRANDID ORDER BY r.F_HANDBRANDID",
@@ -768,7 +762,7 @@ Variant srv::TReceiveRule::GetNotCheckOutDataTime(const QString& aShopID) {
 
 Variant srv::TReceiveRule::GetDepurateByShopID(const QString& aShopID) {
   static TGenerationCache<Variant> cache({QStringLiteral("T_DEPURATE")});
-  return KeptRead(Db(), cache, aShopID, [&] {
+  return cache.Read(Db(), aShopID, [&] {
     return PlainRead(Packets(), u"SELECT * FROM T_DEPURATE WHERE {shop:F_SHOPID} AND F_STATE = 0 ORDER BY F_DATETIME, F_ID",
                      u"T_DEPURATE", aShopID);
   });
@@ -776,7 +770,7 @@ Variant srv::TReceiveRule::GetDepurateByShopID(const QString& aShopID) {
 
 Variant srv::TReceiveRule::GetNotCheckOutAndJoin(const QString& aShopID) {
   static TGenerationCache<Variant> cache({QStringLiteral("T_RECEIVE")});
-  return KeptRead(Db(), cache, aShopID, [&] { return PlainRead(Packets(),
+  return cache.Read(Db(), aShopID, [&] { return PlainRead(Packets(),
                    u"SELECT r.F_ID, r.F_ROOMID, r.F_HANDBRANDID, r.F_JOINID, r.F_DATETIME, r.F_PERSONAMOUNT "
                    u"FROM T_RECEIVE r WHERE {shop:r.F_SHOPID} AND " WEXO_OPEN_BILL u" ORDER BY r.F_DATETIME, r.F_ID",
                    u"T_RECEIVE", aShopID); });
@@ -835,7 +829,7 @@ Variant srv::TRFIDRule::GetAllNotCheckoutHandbrandLastPoint(const QString& aShop
 Variant srv::TRoomCallRule::GetRoomCallDataByShopID(const QString& aShopID) {
   static TGenerationCache<Variant> cache({QStringLiteral("T_ROOMCALL")});
   const QString key = aShopID + QLatin1Char('\n') + ShownNumbersVersion(Db());
-  return KeptRead(Db(), cache, key, [&] { return PlainRead(Packets(),
+  return cache.Read(Db(), key, [&] { return PlainRead(Packets(),
                    u"SELECT c.F_AUTOID, c.F_ROOMID, rm.F_SHOWID, c.F_TYPE, c.F_MSG, c.F_DATETIME FROM T_ROOMCALL c "
                    u"LEFT JOIN T_ROOM rm ON rm.F_ID = c.F_ROOMID WHERE {shop:c.F_SHOPID} AND c.F_STATE = 0 "
                    u"ORDER BY c.F_DATETIME",
@@ -888,7 +882,7 @@ int srv::TCheckOutRule::GetCheckoutSHandbrandCount(const QString& aStartDate, co
                                                    const QString& aShopID) {
   static TGenerationCache<int> cache({QStringLiteral("T_RECEIVE"), QStringLiteral("T_CHECKOUT")});
   const QString key = aShopID + QLatin1Char('\n') + aStartDate + QLatin1Char('\n') + aEndDate;
-  return KeptRead(Db(), cache, key, [&] { return PlainCount(Packets(),
+  return cache.Read(Db(), key, [&] { return PlainCount(Packets(),
                     QStringLiteral("SELECT COUNT(DISTINCT r.F_ID) FROM T_RECEIVE r JOIN T_CHECKOUT c ON c.F_ID = "
                                    "r.F_CHECKOUTID WHERE {shop:r.F_SHOPID} AND r.F_HANDBRANDID IS NOT NULL AND "
                                    "r.F_HANDBRANDID <> '' AND c.F_CHECKOUTDATETIME >= ? AND c.F_CHECKOUTDATETIME <= ?"),
@@ -897,7 +891,7 @@ int srv::TCheckOutRule::GetCheckoutSHandbrandCount(const QString& aStartDate, co
 
 Variant srv::TConsumeRule::GetTeaBillByNoCheckout(const QString& aShopID) {
   static TGenerationCache<Variant> cache({QStringLiteral("T_TEABILL"), QStringLiteral("T_RECEIVE")});
-  return KeptRead(Db(), cache, aShopID, [&] { return PlainRead(Packets(),
+  return cache.Read(Db(), aShopID, [&] { return PlainRead(Packets(),
                    u"SELECT t.* FROM T_TEABILL t JOIN T_RECEIVE r ON r.F_ID = t.F_RECEIVEID WHERE {shop:t.F_SHOPID} "
                    u"AND " WEXO_OPEN_BILL u" AND t.F_STATE = 0 ORDER BY t.F_STARTDATETIME",
                    u"T_TEABILL", aShopID); });
@@ -911,7 +905,7 @@ namespace {
 Variant OpenLines(TDatabase& db, TPacketService aPackets, const QString& aShop, const QString& aExtra) {
   static TGenerationCache<Variant> cache(OpenLineTables());
   const QString key = aShop + QLatin1Char('\n') + aExtra + QLatin1Char('\n') + ShownNumbersVersion(db);
-  return KeptRead(db, cache, key, [&] { return PlainRead(
+  return cache.Read(db, key, [&] { return PlainRead(
       aPackets,
       QStringLiteral(
           "SELECT c.F_ID, c.F_RECEIVEID, c.F_GOODSID, g.F_NAME, COALESCE(g.F_STARTTIMES, 0) AS F_StartTimes, "

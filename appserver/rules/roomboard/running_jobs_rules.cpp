@@ -113,7 +113,7 @@ Variant srv::TDisposeRule::GetCurDayNOScheduleData(const QString& aShopID) {
   static TGenerationCache<Variant> cache(
       {QStringLiteral("T_WORKER"), QStringLiteral("T_WORKERQUEUE"), QStringLiteral("T_DISPOSE")});
   const QString key = aShopID + QLatin1Char('\n') + day.toDateString();
-  return *cache.Current(Db(), key, [&](const Variant*) { return PlainRead(
+  return cache.Read(Db(), key, [&] { return PlainRead(
       Packets(),
       QStringLiteral("SELECT w.F_ARCHIVESID, w.F_ARCHIVESID AS F_WORKERID, w.F_ID, w.F_NAME FROM T_WORKER w "
                      "WHERE w.F_ARCHIVESID IN (SELECT q.F_WORKERID FROM T_WORKERQUEUE q WHERE {shop:q.F_SHOPID}) "

@@ -39,7 +39,7 @@ std::map<QString, int> StateCounts(TDatabase& aDb, TPacketService aPackets, cons
   static TGenerationCache<std::map<QString, int>> cache({QStringLiteral("T_WORKERQUEUE"), QStringLiteral("T_WORKER"),
                                                          QStringLiteral("T_CONSUMEWORKER"), QStringLiteral("T_CONSUME"),
                                                          QStringLiteral("T_RECEIVE")});
-  return *cache.Current(aDb, aShop, [&](const std::map<QString, int>*) {
+  return cache.Read(aDb, aShop, [&] {
     QSqlQuery q = PlainRows(aPackets, QString::fromUtf16(kQueueRows), aShop);
     std::map<QString, int> n;
     std::set<QString> seen;
@@ -58,7 +58,7 @@ Variant srv::TWorkerQueueRule::GetWorkerQueueByDynamic(const QString& aShopID) {
 Variant srv::TWorkerQueueRule::GetWQSNotCheckOutFinished(const QString& aShopID, const QString&) {
   static TGenerationCache<Variant> cache(
       {QStringLiteral("T_CONSUMEWORKER"), QStringLiteral("T_CONSUME"), QStringLiteral("T_RECEIVE")});
-  return *cache.Current(Db(), aShopID, [&](const Variant*) { return PlainRead(Packets(),
+  return cache.Read(Db(), aShopID, [&] { return PlainRead(Packets(),
                    u"SELECT cw.F_ID, cw.F_WORKERID, cw.F_HEADSHIPID, c.F_RECEIVEID, c.F_STARTDATETIME, c.F_ENDDATETIME "
                    u"FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r ON "
                    u"r.F_ID = c.F_RECEIVEID WHERE {shop:r.F_SHOPID} AND " WEXO_OPEN_BILL

@@ -258,7 +258,7 @@ namespace {
 Variant WholeQueueView(TDatabase& db, TPacketService packets, const QString& shop) {
   static TGenerationCache<Variant> cache(
       {QStringLiteral("T_WORKERQUEUE"), QStringLiteral("T_WORKER"), QStringLiteral("T_HEADSHIP")});
-  return *cache.Current(db, shop, [&](const Variant*) { return QueueView(packets, shop); });
+  return cache.Read(db, shop, [&] { return QueueView(packets, shop); });
 }
 }  // namespace
 
