@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "appserver/delta_tables.h"
 #include "appserver/rules/goods/stock_booking.h"
@@ -113,24 +115,37 @@ bool srv::TMicroPayRule::CheckCheckoutIDIsRefund(const QString& aCheckOutID, con
   return !(q.next() && q.value(0).toInt() > 0);
 }
 
+namespace {
+
+// A bill's rows, one read per table of its id, kept in T_DELBUSINESSBACKUP
+// as one JSON document; false when nothing was kept.
+bool BackUpBusinessData(TPacketService packets, const QString& aShopID, const QString& aDataID, const QString& aUserID,
+                        const QString& aDelType, int aDataType,
+                        const std::vector<std::pair<QString, QString>>& aReads) {
+  QJsonObject doc;
+  for (const auto& [name, sql] : aReads)
+    doc.insert(name, QJsonDocument::fromJson(packets.QueryPacket(sql, {Variant(aDataID)})).object());
+  QSqlQuery q = packets.Rows(
+                    QStringLiteral("INSERT INTO T_DELBUSINESSBACKUP (F_SHOPID, F_DATAID, F_USERID, F_DELTYPE, F_DATATYPE, "
+                                   "F_DATETIME, F_DATA) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {Variant(NotNullText(aShopID)), Variant(aDataID), Variant(NotNullText(aUserID)),
+                     Variant(NotNullText(aDelType)), Variant(aDataType), Variant(ServerNowText()),
+                     Variant(QString::fromUtf8(QJsonDocument(doc).toJson(QJsonDocument::Compact)))});
+  return q.numRowsAffected() > 0;
+}
+
+}  // namespace
+
 // The deleted bill's rows (the bill, its lines and line technicians) kept
 // as one JSON document.
 bool srv::TReceiveRule::DeleteNotCheckoutBusinessDataToBackup(const QString& aShopID, const QString& aDataID,
                                                               const QString& aUserID, const QString& aDelType,
                                                               int aDataType) {
-  QJsonObject doc;
-  for (const auto& [name, sql] : std::vector<std::pair<QString, QString>>{
-           {QStringLiteral("T_RECEIVE"), QStringLiteral("SELECT * FROM T_RECEIVE WHERE F_ID = ?")},
-           {QStringLiteral("T_CONSUME"), QStringLiteral("SELECT * FROM T_CONSUME WHERE F_RECEIVEID = ?")},
-           {QStringLiteral("T_CONSUMEWORKER"), QStringLiteral("SELECT * FROM T_CONSUMEWORKER WHERE F_RECEIVEID = ?")}})
-    doc.insert(name, QJsonDocument::fromJson(Packets().QueryPacket(sql, {Variant(NotNullText(aDataID))})).object());
-  QSqlQuery q = Packets().Rows(
-                    QStringLiteral("INSERT INTO T_DELBUSINESSBACKUP (F_SHOPID, F_DATAID, F_USERID, F_DELTYPE, F_DATATYPE, "
-                                   "F_DATETIME, F_DATA) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                    {Variant(NotNullText(aShopID)), Variant(NotNullText(aDataID)), Variant(NotNullText(aUserID)),
-                     Variant(NotNullText(aDelType)), Variant(aDataType), Variant(ServerNowText()),
-                     Variant(QString::fromUtf8(QJsonDocument(doc).toJson(QJsonDocument::Compact)))});
-  return q.numRowsAffected() > 0;
+  return BackUpBusinessData(
+      Packets(), aShopID, NotNullText(aDataID), aUserID, aDelType, aDataType,
+      {{QStringLiteral("T_RECEIVE"), QStringLiteral("SELECT * FROM T_RECEIVE WHERE F_ID = ?")},
+       {QStringLiteral("T_CONSUME"), QStringLiteral("SELECT * FROM T_CONSUME WHERE F_RECEIVEID = ?")},
+       {QStringLiteral("T_CONSUMEWORKER"), QStringLiteral("SELECT * FROM T_CONSUMEWORKER WHERE F_RECEIVEID = ?")}});
 }
 
 // A checked-out bill's rows before its edit or delete (the checkout, its
@@ -141,21 +156,13 @@ bool srv::TReceiveRule::DeleteCheckoutBusinessDataToBackup(const QString& aShopI
   const QString id = NotNullText(aDataID).trimmed();
   if (id.isEmpty() || Db().Scalar(QStringLiteral("SELECT 1 FROM T_CHECKOUT WHERE F_ID = ?"), {id}).isNull()) return false;
   const QString lines = QStringLiteral("SELECT c.F_ID FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID WHERE r.F_CHECKOUTID = ?");
-  QJsonObject doc;
-  for (const auto& [name, sql] : std::vector<std::pair<QString, QString>>{
-           {QStringLiteral("T_CHECKOUT"), QStringLiteral("SELECT * FROM T_CHECKOUT WHERE F_ID = ?")},
-           {QStringLiteral("T_CHECKOUTPAYMENT"), QStringLiteral("SELECT * FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = ?")},
-           {QStringLiteral("T_RECEIVE"), QStringLiteral("SELECT * FROM T_RECEIVE WHERE F_CHECKOUTID = ?")},
-           {QStringLiteral("T_CONSUME"), QStringLiteral("SELECT * FROM T_CONSUME WHERE F_ID IN (") + lines + u')'},
-           {QStringLiteral("T_CONSUMEWORKER"), QStringLiteral("SELECT * FROM T_CONSUMEWORKER WHERE F_CONSUMEID IN (") + lines + u')'}})
-    doc.insert(name, QJsonDocument::fromJson(Packets().QueryPacket(sql, {Variant(id)})).object());
-  QSqlQuery q = Packets().Rows(
-                    QStringLiteral("INSERT INTO T_DELBUSINESSBACKUP (F_SHOPID, F_DATAID, F_USERID, F_DELTYPE, F_DATATYPE, "
-                                   "F_DATETIME, F_DATA) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                    {Variant(NotNullText(aShopID)), Variant(id), Variant(NotNullText(aUserID)),
-                     Variant(NotNullText(aDelType)), Variant(aDataType), Variant(ServerNowText()),
-                     Variant(QString::fromUtf8(QJsonDocument(doc).toJson(QJsonDocument::Compact)))});
-  return q.numRowsAffected() > 0;
+  return BackUpBusinessData(
+      Packets(), aShopID, id, aUserID, aDelType, aDataType,
+      {{QStringLiteral("T_CHECKOUT"), QStringLiteral("SELECT * FROM T_CHECKOUT WHERE F_ID = ?")},
+       {QStringLiteral("T_CHECKOUTPAYMENT"), QStringLiteral("SELECT * FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = ?")},
+       {QStringLiteral("T_RECEIVE"), QStringLiteral("SELECT * FROM T_RECEIVE WHERE F_CHECKOUTID = ?")},
+       {QStringLiteral("T_CONSUME"), QStringLiteral("SELECT * FROM T_CONSUME WHERE F_ID IN (") + lines + u')'},
+       {QStringLiteral("T_CONSUMEWORKER"), QStringLiteral("SELECT * FROM T_CONSUMEWORKER WHERE F_CONSUMEID IN (") + lines + u')'}});
 }
 
 // The open bills of a bill delta deleted within the caller's write
