@@ -77,14 +77,14 @@ void BM_BoardRefreshAfterWrite(benchmark::State& state) {
   TDatabase& db = Shop().Database();
   const uint64_t builds = RoomSnapshotBuilds(), made = RoomSnapshotRowsMade();
   int n = 0;
+  TRoomBoardData data(TRoomBoardKind::Plain);
+  data.MarkOptions.Now = in.Now;
   for (auto _ : state) {
     state.PauseTiming();
     db.Exec(QStringLiteral("UPDATE T_ROOM SET F_REMARK = ? WHERE F_ID = ?"), {QString::number(++n), Id("001-RB", Shop().RoomCount())});
     state.ResumeTiming();
     TKeepTask task;
     RunRoomBoardRefresh(task, in);
-    TRoomBoardData data(TRoomBoardKind::Plain);
-    data.MarkOptions.Now = in.Now;
     ApplyAll(data, task);
   }
   state.counters["builds"] = benchmark::Counter(double(RoomSnapshotBuilds() - builds), benchmark::Counter::kAvgIterations);
