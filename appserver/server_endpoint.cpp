@@ -11,6 +11,7 @@
 #include <chrono>
 #include <set>
 
+#include "appserver/after_answer.h"
 #include "appserver/call_request.h"
 #include "appserver/database.h"
 #include "platform/dbx_error.h"
@@ -237,19 +238,21 @@ void TServerEndpoint::Call(const QJsonValue& aClass, const QJsonValue& aMethod, 
   }
   auto values = std::make_shared<std::vector<TDBXValue>>();
   if (!decode(*m, text, values.get(), &error)) return fail(400, error);
+  // The work a call leaves for after its answer runs once the answer is sent.
+  auto runAndAnswer = [this, m, values, user, peer, started](const TDone& answer) {
+    TAnswerScope after(FLog.get());
+    answer(Run(*m, *values, user, peer, started));
+    after.Run();
+  };
   if (m->checksPassword && toPasswordPool) {
-    toPasswordPool([this, m, values, user, peer, started, done = std::move(done)] {
-      done(Run(*m, *values, user, peer, started));
-    });
+    toPasswordPool([runAndAnswer, done = std::move(done)] { runAndAnswer(done); });
     return;
   }
   if (toWorkers && !m->quick) {
-    toWorkers([this, m, values, user, peer, started, done = std::move(done)] {
-      done(Run(*m, *values, user, peer, started));
-    });
+    toWorkers([runAndAnswer, done = std::move(done)] { runAndAnswer(done); });
     return;
   }
-  done(Run(*m, *values, user, peer, started));
+  runAndAnswer(done);
 }
 
 TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue>& values, const QString& user,

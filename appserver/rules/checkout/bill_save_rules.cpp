@@ -86,8 +86,7 @@ bool srv::TReceiveRule::UpdatePriorReceive(const QString& aShopID, const QString
       Packets().ApplyDelta(QStringLiteral("T_DATAUPLOADLOG"), TDataPacket::Parse(aDataUpLoadDelta.toBytes()));
   };
   steps.afterCommit = [&] {
-    for (const QString& shop : shops) RegenerateRoomSnapshot(Db(), shop);
-    if (!shops.isEmpty()) BroadcastToChannel(QStringLiteral("1"));
+    if (!shops.isEmpty()) RoomsChangedAfterAnswer(Context(), shops);
   };
   oErrorCount = SaveInTransaction(steps).errorCount;
   return oErrorCount == 0;

@@ -1,8 +1,7 @@
-// The server methods the workstation's background jobs call: the room-state
-// snapshot, room calls and reminders after a checkout, mobile payments,
-// report files for the workstations and the data-upload change log (the
-// snapshot's regeneration is the board's, the queue's periodic updates the
-// rotation's).
+// The server methods the workstation's background jobs call: room calls and
+// reminders after a checkout, mobile payments, report files for the
+// workstations and the data-upload change log (the room snapshot is the
+// board's, the queue's periodic updates the rotation's).
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,23 +21,7 @@
 #include "srv/members/data_upload_log_rule.h"
 #include "srv/members/update_report_file_rule.h"
 
-namespace {
-
-QString Snapshot(TDatabase& db, const QString& shop, const QString& column) {
-  return ScalarText(db, QStringLiteral("SELECT %1 FROM T_ROOMJSON WHERE F_SHOPID = ?").arg(column), {shop});
-}
-
-}  // namespace
-
 // ---- TRoomRule --------------------------------------------------------
-
-QString srv::TRoomRule::GetRoomJsonByShopID(const QString& pvShopID) {
-  return Snapshot(Db(), pvShopID, QStringLiteral("F_JSON"));
-}
-
-QString srv::TRoomRule::GetLastFreshTimeByShopID(const QString& pvShopID) {
-  return Snapshot(Db(), pvShopID, QStringLiteral("F_FRESHTIME"));
-}
 
 bool srv::TRoomRule::UpdateRoomAudioMuting(const QString& aRoomId, int aIsAudioMuting) {
   return ChangedRows(Db(), QStringLiteral("UPDATE T_ROOM SET F_ISAUDIOMUTING = ? WHERE F_ID = ?"), {aIsAudioMuting, aRoomId}) >

@@ -149,8 +149,7 @@ void srv::TConsumeRule::Save(const Variant& aAllData, int& oErrorCount, QString&
     }
   };
   steps.afterCommit = [&] {
-    for (const QString& shop : shops) RegenerateRoomSnapshot(Db(), shop);
-    if (!shops.isEmpty()) BroadcastToChannel(QStringLiteral("1"));
+    if (!shops.isEmpty()) RoomsChangedAfterAnswer(Context(), shops);
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
 }
@@ -201,6 +200,5 @@ void srv::TConsumeRule::SaveConsumeChangeLog(const Variant& aDelta, int& oErrorC
 }
 
 void srv::TConsumeRule::AsyncNotifyGenerateRoom(const QString& pvShopID) {
-  RegenerateRoomSnapshot(Db(), pvShopID);
-  BroadcastToChannel(QStringLiteral("1"));
+  RoomsChangedAfterAnswer(Context(), {pvShopID});
 }

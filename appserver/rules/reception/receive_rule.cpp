@@ -318,15 +318,13 @@ void srv::TReceiveRule::Save(const Variant& aReceiveDelta, const Variant& aDesti
       Packets().ApplyDelta(QStringLiteral("T_DESTINE"), TDataPacket::Parse(aDestineDelta.toBytes()));
   };
   steps.afterCommit = [&] {
-    for (const QString& shop : shops) RegenerateRoomSnapshot(Db(), shop);
-    if (!shops.isEmpty()) BroadcastToChannel(QStringLiteral("1"));
+    if (!shops.isEmpty()) RoomsChangedAfterAnswer(Context(), shops);
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
 }
 
 void srv::TReceiveRule::AsyncNotifyGenerateRoom(const QString& pvShopID) {
-  RegenerateRoomSnapshot(Db(), pvShopID);
-  BroadcastToChannel(QStringLiteral("1"));
+  RoomsChangedAfterAnswer(Context(), {pvShopID});
 }
 
 // ---- prepayments ---------------------------------------------------------

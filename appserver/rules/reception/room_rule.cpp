@@ -2,7 +2,6 @@
 #include "appserver/rules/roomboard/room_board_rules.h"
 #include "srv/frontdesk/room_rule.h"
 
-void srv::TRoomRule::AsyncNotifyGenerateRoom(const QString& pvShopID) {
-  RegenerateRoomSnapshot(Db(), pvShopID);
-  BroadcastToChannel(QStringLiteral("1"));
-}
+// The snapshot is made and the workstations called back once the caller
+// has its answer.
+void srv::TRoomRule::AsyncNotifyGenerateRoom(const QString& pvShopID) { RoomsChangedAfterAnswer(Context(), {pvShopID}); }

@@ -20,6 +20,8 @@
 #include <optional>
 #include <set>
 
+#include "appserver/after_answer.h"
+#include "appserver/callback_hub.h"
 #include "appserver/database.h"
 #include "appserver/rules/generation_cache.h"
 #include "appserver/rules/open_bill.h"
@@ -279,11 +281,17 @@ QJsonValue TextOrNull(const QString& s) { return s.isEmpty() ? QJsonValue() : QJ
 
 // What a room row is made from: its room record, what its open bills add
 // up to, its reservation and cleaning texts.
+// The bills' part points into the build's TBills, which its snapshot keeps:
+// one TBills serves builds until a bill is written, so the same pointer is
+// the same part.
 struct TRoomInputs {
   QVariantList record;
-  std::optional<TAggregate> bills;
+  const TAggregate* bills = nullptr;
   QString destine, depurate;
-  bool operator==(const TRoomInputs&) const = default;
+  bool operator==(const TRoomInputs& o) const {
+    return record == o.record && destine == o.destine && depurate == o.depurate &&
+           (bills == o.bills || (bills && o.bills && *bills == *o.bills));
+  }
 };
 
 // What the open bills add up to, per room and per tag, and their guests.
@@ -306,6 +314,7 @@ struct TSnapshot {
   std::shared_ptr<const TBills> bills;  // kept until a bill or line is written
   TDateTime builtAt;
   QByteArray json, digest;
+  QString jsonText;  // json as text, as it is stored and answered
   Variant packet;  // the rows as a packet
   // The packet's columns (the rows' members) and each row's values.
   QStringList keys;
@@ -377,7 +386,7 @@ TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now, const
     TRoomInputs inputs;
     inputs.record.reserve(columns);
     for (int i = 0; i < columns; ++i) inputs.record.push_back(q.value(i));
-    if (a) inputs.bills = *a;
+    inputs.bills = a;
     if (auto d = destine.find(id); d != destine.end()) inputs.destine = d->second;
     if (auto d = depurate.find(id); d != depurate.end()) inputs.depurate = d->second;
     s.rowOfRoom[id] = size_t(s.rows.size());
@@ -465,6 +474,7 @@ TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now, const
   }
   gRoomRowsMade += uint64_t(s.rowsMade);
   s.json = JsonArrayOf(s.rowJson);
+  s.jsonText = QString::fromUtf8(s.json);
   s.digest = QCryptographicHash::hash(JsonArrayOf(s.stableJson), QCryptographicHash::Sha1).toHex();
   if (s.rows.isEmpty()) {
     s.packet = RowsPacket(s.rows);
@@ -616,9 +626,30 @@ QString srv::TRoomRule::GetFastRoomJsonByShopID(const QString& pvShopID, const Q
   return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
 }
 
-QString srv::TRoomRule::GetFastLastFreshTimeByShopID(const QString& pvShopID) {
-  return ScalarText(Db(), QStringLiteral("SELECT F_FRESHTIME FROM T_ROOMJSON WHERE F_SHOPID = ?"), {S(pvShopID)});
+// The stored snapshot is answered as the current build, which is what it
+// holds once the writes' regenerations are done; a shop that never had one
+// stored still has none.
+namespace {
+bool SnapshotStored(TDatabase& db, const QString& shop) {
+  QSqlQuery q = db.Prepare(QStringLiteral("SELECT 1 FROM T_ROOMJSON WHERE F_SHOPID = ?"));
+  q.addBindValue(S(shop));
+  TDatabase::Exec(q);
+  return q.next();
 }
+QString FreshTimeOf(const TSnapshot& s) { return s.builtAt.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss")); }
+}  // namespace
+
+QString srv::TRoomRule::GetRoomJsonByShopID(const QString& pvShopID) {
+  if (!SnapshotStored(Db(), pvShopID)) return QString();
+  return CurrentSnapshot(Db(), pvShopID)->jsonText;
+}
+
+QString srv::TRoomRule::GetLastFreshTimeByShopID(const QString& pvShopID) {
+  if (!SnapshotStored(Db(), pvShopID)) return QString();
+  return FreshTimeOf(*CurrentSnapshot(Db(), pvShopID));
+}
+
+QString srv::TRoomRule::GetFastLastFreshTimeByShopID(const QString& pvShopID) { return GetLastFreshTimeByShopID(pvShopID); }
 
 // The stored state of each room of the list (plain or quoted ids, each
 // bound) from its open receptions; without one it becomes 已结账 (checked
@@ -952,7 +983,7 @@ QByteArray BuildRoomSnapshotJson(TDatabase& db, const QString& aShopID, TDateTim
 bool RegenerateRoomSnapshot(TDatabase& db, const QString& aShopID) {
   const auto s = CurrentSnapshot(db, aShopID);
   const QString digest = QString::fromLatin1(s->digest);
-  const QString freshTime = s->builtAt.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"));
+  const QString freshTime = FreshTimeOf(*s);
   const TWritesOutsideGeneration outside;
   {
     QSqlQuery stored = db.Prepare(QStringLiteral("SELECT F_STATEHASH, F_FRESHTIME FROM T_ROOMJSON WHERE F_SHOPID = ?"));
@@ -970,13 +1001,20 @@ bool RegenerateRoomSnapshot(TDatabase& db, const QString& aShopID) {
                                QStringLiteral("F_STATEHASH")};
   QSqlQuery u = db.Prepare(db.Dialect().Upsert(QStringLiteral("T_ROOMJSON"), columns, {columns[0]}));
   u.addBindValue(S(aShopID));
-  u.addBindValue(QString::fromUtf8(s->json));
+  u.addBindValue(s->jsonText);
   u.addBindValue(freshTime);
   u.addBindValue(digest);
   TDatabase::Exec(u);
   u.finish();
   tx.Commit();
   return changed;
+}
+
+void RoomsChangedAfterAnswer(TRuleContext& aContext, const QStringList& aShops) {
+  AfterAnswer([&db = aContext.db, &hub = aContext.hub, channel = aContext.channelName, aShops] {
+    for (const QString& shop : aShops) RegenerateRoomSnapshot(db, shop);
+    hub.Broadcast(channel, QJsonValue(QStringLiteral("1")));
+  });
 }
 
 // Makes the shop's room-state snapshot (rooms with their states from the

@@ -4,6 +4,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/date_time.h"
 
 class TDatabase;
+struct TRuleContext;
 
 // A line and technician of the shop's open receptions (one row per line
 // without technicians).
@@ -31,6 +33,10 @@ QByteArray BuildRoomSnapshotJson(TDatabase& db, const QString& aShopID, TDateTim
 // Rebuilds the shop's stored snapshot; true when its states changed (the
 // workstations are then to be called back with "1").
 bool RegenerateRoomSnapshot(TDatabase& db, const QString& aShopID);
+// After a write that changes what the rooms show: once the call is answered
+// (at once outside a call), the shops' stored snapshots made anew and every
+// workstation called back with "1" (also when aShops is empty).
+void RoomsChangedAfterAnswer(TRuleContext& aContext, const QStringList& aShops);
 // How many times this process built a room snapshot, and how many room rows
 // those builds made anew rather than kept (tests and benchmarks).
 uint64_t RoomSnapshotBuilds();
