@@ -66,6 +66,32 @@ TEST_F(ChannelTest, BroadcastReachesEveryRegisteredWorkstation) {
   EXPECT_EQ(b.args.size(), 2u);
 }
 
+// The caller is answered before the work its call left runs; a piece that
+// fails is logged and the next still runs; outside a call the work runs at
+// once.
+TEST_F(ChannelTest, WorkLeftForAfterTheAnswerRunsOnceTheCallerHasIt) {
+  TInbox a;
+  auto m = Manager("PC1&x", a);
+  ASSERT_TRUE(m->RegisterCallback("PC1&x", new TRecordingCallback(a)));
+  size_t heard = 0;
+  for (const bool failFirst : {false, true}) {
+    AnswerGate().Set(false);
+    {
+      auto conn = server.Connect();
+      auto c = MakeCommand(*conn, "TTestRule.LeaveWork");
+      c->Parameters()->GetParameterByOrdinal(0)->Value()->SetBoolean(failFirst);
+      c->ExecuteUpdate();
+    }
+    AnswerGate().Set(true);
+    ASSERT_TRUE(a.WaitArgs(++heard)) << failFirst;
+    std::lock_guard lock(a.m);
+    EXPECT_EQ(a.args.back(), QJsonValue("after")) << failFirst;
+  }
+  bool ran = false;
+  AfterAnswer([&] { ran = true; });
+  EXPECT_TRUE(ran);
+}
+
 TEST_F(ChannelTest, WorkstationRegistersAgainWhenTheServerIsBack) {
   TInbox a;
   auto m = Manager("PC1&x", a);

@@ -1,15 +1,44 @@
 // Rule classes that only the tests register: one method per shape of the
 // proxy pattern, and a store rule over the test tables.
 #pragma once
+#include <QJsonValue>
 #include <QStringList>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+
+#include "appserver/after_answer.h"
+#include "appserver/callback_hub.h"
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/rule_registry.h"
 #include "platform/dbx_command.h"
 #include "platform/sql_connection.h"
+
+// Opened by a test once its call is answered.
+struct TAnswerGate {
+  std::mutex m;
+  std::condition_variable cv;
+  bool open = false;
+  void Set(bool aOpen) {
+    {
+      std::lock_guard lock(m);
+      open = aOpen;
+    }
+    cv.notify_all();
+  }
+  bool WaitOpen() {
+    std::unique_lock lock(m);
+    return cv.wait_for(lock, std::chrono::seconds(10), [&] { return open; });
+  }
+};
+inline TAnswerGate& AnswerGate() {
+  static TAnswerGate gate;
+  return gate;
+}
 
 class TTestRule : public TServerRule {
  public:
@@ -32,7 +61,8 @@ class TTestRule : public TServerRule {
         .Method(u"Fail", &TTestRule::Fail)
         .Method(u"NotAPacket", &TTestRule::NotAPacket)
         .Method(u"Notify", &TTestRule::Notify)
-        .Method(u"AddLog", &TTestRule::AddLog);
+        .Method(u"AddLog", &TTestRule::AddLog)
+        .Method(u"LeaveWork", &TTestRule::LeaveWork);
   }
 
   QString EchoText(const QString& a) { return a; }
@@ -78,6 +108,15 @@ class TTestRule : public TServerRule {
   double NotAPacket() { return std::numeric_limits<double>::infinity(); }
   int Notify(const QString& aMessage) { return BroadcastToChannel(aMessage); }
   void AddLog(const QString& aText) { Db().Exec(QStringLiteral("INSERT INTO T_LOG (F_TEXT) VALUES (?)"), {aText}); }
+  // Leaves work for after its answer: a first piece that fails when asked
+  // to, then one that tells the workstations whether the caller had its
+  // answer when it ran.
+  void LeaveWork(bool aFailFirst) {
+    if (aFailFirst) AfterAnswer([] { throw std::runtime_error("测试错误"); });
+    AfterAnswer([&hub = Context().hub, channel = Context().channelName] {
+      hub.Broadcast(channel, QJsonValue(AnswerGate().WaitOpen() ? QStringLiteral("after") : QStringLiteral("before")));
+    });
+  }
 };
 
 // Rows of the test tables through the data services.

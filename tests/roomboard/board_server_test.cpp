@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "platform/client_data_set.h"
 #include "platform/data_stamp.h"
@@ -17,6 +18,7 @@
 #include "roomboard/room_tile.h"
 #include "appserver/rules/roomboard/room_board_rules.h"
 #include "appserver/rules/server_now.h"
+#include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/roomboard/board_fixture.h"
@@ -197,6 +199,50 @@ TEST_F(BoardRefreshTest, SnapshotCallsBackOnlyWhenStatesChange) {
   EXPECT_FALSE(RegenerateRoomSnapshot(db, QStringLiteral("001")));
   Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID = 'X-R1'"));
   EXPECT_TRUE(RegenerateRoomSnapshot(db, QStringLiteral("001")));
+}
+
+// The stored snapshot is answered as the tables stand, with the time of
+// that build; a shop that never had one stored has none. A bill saved by
+// its rule is in the stored row soon after the save's answer.
+TEST_F(BoardRefreshTest, TheStoredSnapshotIsAnsweredAsTheTablesStand) {
+  const QString shop = QStringLiteral("001");
+  TRoomRuleClient rooms;
+  Sql(QStringLiteral("DELETE FROM T_ROOMJSON"));
+  EXPECT_TRUE(rooms.GetRoomJsonByShopID(shop).isEmpty());
+  EXPECT_TRUE(rooms.GetLastFreshTimeByShopID(shop).isEmpty());
+  rooms.GenerateRoomFastForShow(shop);
+  const QString stored = One(QStringLiteral("SELECT F_JSON FROM T_ROOMJSON WHERE F_SHOPID = '001'"));
+  EXPECT_EQ(rooms.GetRoomJsonByShopID(shop), stored);
+  EXPECT_EQ(rooms.GetLastFreshTimeByShopID(shop), One(QStringLiteral("SELECT F_FRESHTIME FROM T_ROOMJSON WHERE F_SHOPID = '001'")));
+  EXPECT_EQ(rooms.GetFastLastFreshTimeByShopID(shop), rooms.GetLastFreshTimeByShopID(shop));
+
+  // Written straight into the database: answered, though not yet stored.
+  Sql(QStringLiteral("UPDATE T_ROOM SET F_STATEPLUS = '维修' WHERE F_ID = '001-R108'"));
+  const QString now = rooms.GetRoomJsonByShopID(shop);
+  EXPECT_NE(now, stored);
+  EXPECT_TRUE(now.contains(QStringLiteral("维修")));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_JSON FROM T_ROOMJSON WHERE F_SHOPID = '001'")), stored);
+  Sql(QStringLiteral("UPDATE T_ROOM SET F_STATEPLUS = NULL WHERE F_ID = '001-R108'"));
+
+  // A bill saved by its rule.
+  TReceiveRuleClient bills;
+  TClientDataSet receive;
+  receive.SetData(bills.GetByID(QStringLiteral("-1")));
+  receive.Append();
+  receive.FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("X-R9"));
+  receive.FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(shop);
+  receive.FieldByName(QStringLiteral("F_ROOMID"))->SetAsString(QStringLiteral("001-R110"));
+  receive.FieldByName(QStringLiteral("F_PERSONAMOUNT"))->SetAsInteger(4);
+  receive.Post();
+  int errors = -1;
+  QString message;
+  bills.Save(receive.Delta(), Variant::Null(), errors, message);
+  ASSERT_EQ(errors, 0) << message.toStdString();
+  const QString saved = rooms.GetRoomJsonByShopID(shop);
+  EXPECT_NE(saved, stored);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return One(QStringLiteral("SELECT F_JSON FROM T_ROOMJSON WHERE F_SHOPID = '001'")) == saved; }, 20000));
+  Sql(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_ID = 'X-R9'"));
 }
 
 // What is written between two refreshes, by a rule or straight into the
