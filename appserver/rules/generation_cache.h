@@ -39,6 +39,13 @@ class TGenerationCache {
       for (auto it = FEntries.begin(); it != FEntries.end();)
         it = it->first.first == key.first ? std::next(it) : FEntries.erase(it);
     }
+    // Keys of past days and old shown numbers: all but this one go, to be
+    // read again when asked for.
+    if (FEntries.size() > MostEntries) {
+      TEntry kept = FEntries[key];
+      FEntries.clear();
+      FEntries.emplace(key, std::move(kept));
+    }
     return value;
   }
   // The same for a read that makes its value anew, without the last one.
@@ -52,6 +59,7 @@ class TGenerationCache {
     uint64_t generation = 0;
     std::shared_ptr<const T> value;
   };
+  static constexpr size_t MostEntries = 512;
   const QStringList FTables;
   std::mutex FMutex;
   std::map<std::pair<uint64_t, QString>, TEntry> FEntries;

@@ -9,6 +9,7 @@
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/generation_cache.h"
 #include "appserver/save_skeleton.h"
 #include "appserver/write_queue.h"
 #include "platform/client_data_set.h"
@@ -454,6 +455,26 @@ TEST_P(StorageTest, WritesRaiseTheGenerationOfTheTablesTheyWrite) {
   const uint64_t before = TDatabase::WriteGenerationOf(line);
   TDatabase::RaiseWriteGenerationFromOutside();
   EXPECT_GT(TDatabase::WriteGenerationOf(line), before);
+}
+
+// A kept read serves its key until its table is written; with many keys
+// (a key per business day, say) the old ones go and are read again, the
+// newest stays.
+TEST_P(StorageTest, AKeptReadServesUntilItsTableIsWrittenAndOldKeysGo) {
+  TDatabase& db = server.Database();
+  TGenerationCache<int> cache({QStringLiteral("T_ITEM")});
+  int reads = 0;
+  const auto read = [&](const QString& key) { return cache.Read(db, key, [&] { return ++reads; }); };
+  EXPECT_EQ(read(QStringLiteral("day 0")), 1);
+  EXPECT_EQ(read(QStringLiteral("day 0")), 1);
+  db.Exec(QStringLiteral("INSERT INTO T_LINE (F_ID, F_ITEMID) VALUES ('k1', 'x')"));
+  EXPECT_EQ(read(QStringLiteral("day 0")), 1);  // another table
+  db.Exec(QStringLiteral("INSERT INTO T_ITEM (F_ID, F_NAME) VALUES ('k1', 'a')"));
+  EXPECT_EQ(read(QStringLiteral("day 0")), 2);
+  for (int day = 1; day <= 600; ++day) read(QStringLiteral("day %1").arg(day));
+  const int made = reads;
+  EXPECT_EQ(read(QStringLiteral("day 600")), made);
+  EXPECT_EQ(read(QStringLiteral("day 0")), made + 1);
 }
 
 // The writer keeps its statements per shape for the life of its
