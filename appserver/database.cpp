@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QThread>
+#include <sqlite3.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -467,6 +468,18 @@ sqlite3_stmt* TDatabase::SqliteStatement(QSqlQuery& q, const QString& sql) {
   sqlite3_stmt* st = *static_cast<sqlite3_stmt* const*>(q.result()->handle().constData());
   if (!st) throw EStorageError(QStringLiteral("no statement for ") + sql);
   return st;
+}
+
+QVariant TDatabase::SqliteColumn(sqlite3_stmt* st, int i) {
+  switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_BLOB:
+      return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    case SQLITE_NULL: return QVariant();
+    default:
+      return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+  }
 }
 
 void TDatabase::CountWrites(const QString& table, uint64_t count) {

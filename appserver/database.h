@@ -115,6 +115,8 @@ class TDatabase {
   // The SQLite statement of a query prepared on a SQLite connection, to be
   // stepped through SQLite's own API.
   static sqlite3_stmt* SqliteStatement(QSqlQuery& q, const QString& sql);
+  // A column of the statement's current row as Qt's SQLite driver gives it.
+  static QVariant SqliteColumn(sqlite3_stmt* st, int i);
   static void Exec(QSqlQuery& query);  // raises with the database's text
   void Exec(const QString& sql);
   // Prepares the statement, binds the values in order and runs it: the

@@ -159,12 +159,14 @@ void BindAsQtDoes(sqlite3_stmt* st, int i, const QVariant& v) {
   }
 }
 
-// A write statement of one shape (table and column set) of a delta. On
-// SQLite it is kept for the life of the connection and run through SQLite's
-// own API, its values bound as Qt's driver binds them and its failure told
-// in the database's words as Qt's driver tells it; elsewhere it is Qt's.
+// A write statement of one shape (table and column set) of a delta, or
+// its read of a row. On SQLite it is kept for the life of the connection and
+// run through SQLite's own API, its values bound and read as Qt's driver
+// binds and reads them and its failure told in the database's words as Qt's
+// driver tells it; elsewhere it is Qt's.
 class TShapeStatement {
  public:
+  // aTable: the written table, upper case; empty for a read.
   TShapeStatement(TDatabase& db, const QString& sql, const QString& table) : FTable(table) {
     if (db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite) {
       FQuery = db.KeptStatement(sql);
@@ -186,52 +188,74 @@ class TShapeStatement {
       TDatabase::Exec(*FQuery);
       return;
     }
-    for (size_t i = 0; i < FValues.size(); ++i) BindAsQtDoes(FSt, int(i) + 1, FValues[i]);
-    const int rc = sqlite3_step(FSt);
-    ++FRuns;
-    QString error;
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-      if (rc == SQLITE_ERROR) sqlite3_reset(FSt);  // the specific message
-      error = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(sqlite3_db_handle(FSt)))).trimmed();
-      if (error.isEmpty()) error = QStringLiteral("Unable to fetch row");
-    }
+    const int rc = Step();
     FChanges = sqlite3_changes(sqlite3_db_handle(FSt));
-    sqlite3_reset(FSt);
-    sqlite3_clear_bindings(FSt);
-    FValues.clear();
-    if (!error.isNull()) throw EStorageError(error);
+    Reset();
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw EStorageError(FError);
+  }
+  // A read's first row, whose columns Value() then gives until Done().
+  // Raises EStorageError with the database's text.
+  bool Fetch() {
+    if (!FSt) {
+      TDatabase::Exec(*FQuery);
+      return FQuery->next();
+    }
+    const int rc = Step();
+    if (rc == SQLITE_ROW) return true;
+    Reset();
+    if (rc != SQLITE_DONE) throw EStorageError(FError);
+    return false;
+  }
+  QVariant Value(int i) const { return FSt ? TDatabase::SqliteColumn(FSt, i) : FQuery->value(i); }
+  void Done() {
+    if (FSt)
+      Reset();
+    else
+      FQuery->finish();
   }
   int RowsAffected() const { return FSt ? FChanges : FQuery->numRowsAffected(); }
   // The runs counted as writes once for all (nothing reads the counts
   // before the delta is through).
-  ~TShapeStatement() { TDatabase::CountWrites(FTable, FRuns); }
+  ~TShapeStatement() {
+    if (!FTable.isEmpty()) TDatabase::CountWrites(FTable, FRuns);
+  }
   TShapeStatement(const TShapeStatement&) = delete;
   TShapeStatement& operator=(const TShapeStatement&) = delete;
 
  private:
+  int Step() {
+    for (size_t i = 0; i < FValues.size(); ++i) BindAsQtDoes(FSt, int(i) + 1, FValues[i]);
+    const int rc = sqlite3_step(FSt);
+    ++FRuns;
+    FError.clear();
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+      if (rc == SQLITE_ERROR) sqlite3_reset(FSt);  // the specific message
+      FError = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(sqlite3_db_handle(FSt)))).trimmed();
+      if (FError.isEmpty()) FError = QStringLiteral("Unable to fetch row");
+    }
+    return rc;
+  }
+  void Reset() {
+    sqlite3_reset(FSt);
+    sqlite3_clear_bindings(FSt);
+    FValues.clear();
+  }
+
   std::shared_ptr<QSqlQuery> FQuery;
   sqlite3_stmt* FSt = nullptr;
   QString FTable;  // upper case
   std::vector<QVariant> FValues;
+  QString FError;
   int FChanges = 0;
   uint64_t FRuns = 0;
 };
 
 // Ends a read when it goes out of scope, so that a kept statement never
 // stays open.
-struct TFinished {
-  QSqlQuery& q;
-  ~TFinished() { q.finish(); }
+struct TFetched {
+  TShapeStatement& q;
+  ~TFetched() { q.Done(); }
 };
-
-void Run(TShapeStatement& q) { q.Run(); }
-void Run(QSqlQuery& q) { TDatabase::Exec(q); }
-
-// The statement on SQLite kept for the connection's life, elsewhere prepared.
-std::shared_ptr<QSqlQuery> Kept(TDatabase& db, const QString& sql) {
-  if (db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite) return db.KeptStatement(sql);
-  return std::make_shared<QSqlQuery>(db.Prepare(sql));
-}
 
 }  // namespace
 
@@ -329,9 +353,16 @@ void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& del
                             .arg(t, c.name.toUpper(), QString::fromUtf8(e.what())));
     }
   };
-  auto exec = [&](auto& q) {
+  auto exec = [&](TShapeStatement& q) {
     try {
-      Run(q);
+      q.Run();
+    } catch (const EStorageError& e) {
+      throw EApplyError(QStringLiteral("%1: %2").arg(t, e.Message()));
+    }
+  };
+  auto fetch = [&](TShapeStatement& q) {
+    try {
+      return q.Fetch();
     } catch (const EStorageError& e) {
       throw EApplyError(QStringLiteral("%1: %2").arg(t, e.Message()));
     }
@@ -340,8 +371,7 @@ void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& del
   // per row; the row's shape is found without writing its statement's text.
   const QString upperName = sqlName.toUpper();
   std::map<std::string, TShapeStatement> inserts, updates;
-  std::optional<TShapeStatement> deleteRow;
-  std::shared_ptr<QSqlQuery> readRow;
+  std::optional<TShapeStatement> deleteRow, readRow;
   std::string shape;
   auto statement = [&](std::map<std::string, TShapeStatement>& shapes, auto sql) -> TShapeStatement& {
     auto it = shapes.find(shape);
@@ -389,21 +419,20 @@ void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& del
       if (!readRow) {
         QStringList names;
         for (const TMappedColumn& m : cols) names << m.column->name;
-        const QString sql =
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3%4").arg(names.join(QStringLiteral(", ")), sqlName, whereSql, dialect.LockRowSuffix());
-        readRow = Kept(FDb, sql);
+        readRow.emplace(FDb,
+                        QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
+                            .arg(names.join(QStringLiteral(", ")), sqlName, whereSql, dialect.LockRowSuffix()),
+                        QString());
       }
-      QSqlQuery& q = *readRow;
-      // By position: a kept statement starts each row at its first parameter.
-      for (size_t i = 0; i < keys.size(); ++i) q.bindValue(int(i), value(row.Original[size_t(keys[i].field)], *keys[i].column));
-      const TFinished finished{q};
-      exec(q);
-      bool same = q.next();
+      TShapeStatement& q = *readRow;
+      for (const TMappedColumn& k : keys) q.Bind(value(row.Original[size_t(k.field)], *k.column));
+      const TFetched fetched{q};
+      bool same = fetch(q);
       for (int i = 0; same && i < int(cols.size()); ++i) {
         const TMappedColumn& m = cols[size_t(i)];
         const Variant& original = row.Original[size_t(m.field)];
         if (original.isUnassigned()) continue;
-        same = Same(FDb.FromDb(q.value(i), m.column->kind), original, m.column->kind);
+        same = Same(FDb.FromDb(q.Value(i), m.column->kind), original, m.column->kind);
       }
       if (!same)
         throw EApplyError(

@@ -215,19 +215,6 @@ void BindSqlite(sqlite3_stmt* st, int i, const QVariant& v) {
   }
 }
 
-// A column's value as Qt's SQLite driver gives it.
-QVariant SqliteValue(sqlite3_stmt* st, int i) {
-  switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
-    case SQLITE_BLOB:
-      return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
-    case SQLITE_NULL: return QVariant();
-    default:
-      return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
-  }
-}
-
 }  // namespace
 
 TSqliteRows::TSqliteRows(TDatabase& db, const QString& aSql, const QVariantList& aValues) : FQuery(db.Prepare(aSql)) {
@@ -274,7 +261,7 @@ void ReadSqliteRows(TDatabase& db, const std::vector<TColumn>& aColumns, const Q
               continue;
             }
           }
-          text = type == SQLITE_NULL ? QString() : SqliteValue(st, i).toString();
+          text = type == SQLITE_NULL ? QString() : TDatabase::SqliteColumn(st, i).toString();
           cell.kind = packet_codec::Cell::Text;
           cell.text = reinterpret_cast<const char16_t*>(text.utf16());
           cell.textLen = text.size();
@@ -290,20 +277,20 @@ void ReadSqliteRows(TDatabase& db, const std::vector<TColumn>& aColumns, const Q
               break;
             }
           }
-          cell = packet_codec::CellFromVariant(ftDateTime, db.FromDb(SqliteValue(st, i), TColumnKind::DateTime));
+          cell = packet_codec::CellFromVariant(ftDateTime, db.FromDb(TDatabase::SqliteColumn(st, i), TColumnKind::DateTime));
           break;
         }
         case 'I':
           if (type == SQLITE_NULL) break;
           cell.kind = packet_codec::Cell::Int;
-          cell.i = type == SQLITE_INTEGER ? int(sqlite3_column_int64(st, i)) : SqliteValue(st, i).toInt();
+          cell.i = type == SQLITE_INTEGER ? int(sqlite3_column_int64(st, i)) : TDatabase::SqliteColumn(st, i).toInt();
           break;
         default:
           if (type == SQLITE_NULL) break;
           cell.kind = packet_codec::Cell::Money;
           if (type == SQLITE_FLOAT) cell.i = Currency::fromDouble(sqlite3_column_double(st, i)).raw();
           else if (type == SQLITE_INTEGER) cell.i = Currency::fromInt64(sqlite3_column_int64(st, i)).raw();
-          else cell.i = db.FromDb(SqliteValue(st, i), TColumnKind::Money).toCurrency(true).raw();
+          else cell.i = db.FromDb(TDatabase::SqliteColumn(st, i), TColumnKind::Money).toCurrency(true).raw();
           break;
       }
       w.Value(cell);
