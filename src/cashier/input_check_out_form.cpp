@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <exception>
 
 #include "cashier/input_check_out_rules.h"
@@ -489,8 +491,17 @@ int ShowInputCheckOutForm(TInputCheckOutRules& aRules, QWidget* aCashForm, QWidg
   if (aCashForm) {
     const QRect cash = aCashForm->frameGeometry();
     int top = cash.top() + (cash.height() - form.height()) / 2;
-    if (aDetailGrid) top = aDetailGrid->mapToGlobal(QPoint(0, aDetailGrid->height())).y() - form.height();
-    form.move(cash.left() + (cash.width() - form.width()) / 2, top);
+    // Over the detail grid's foot while the cashier window shows it; a
+    // checkout begun on the room board has it hidden.
+    if (aDetailGrid && aDetailGrid->isVisible())
+      top = aDetailGrid->mapToGlobal(QPoint(0, aDetailGrid->height())).y() - form.height();
+    QPoint at(cash.left() + (cash.width() - form.width()) / 2, top);
+    if (const QScreen* screen = aCashForm->screen()) {
+      const QRect room = screen->availableGeometry();
+      at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - form.width())));
+      at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - form.height())));
+    }
+    form.move(at);
   }
   return form.exec();
 }

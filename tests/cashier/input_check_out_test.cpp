@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -381,6 +382,29 @@ TEST_F(InputCheckOutTest, TheWindowTakesTheAmountAndShowsTheChange) {
   EXPECT_EQ(form.result(), InputCheckOutOK);
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"确定用【 现金100银行卡20 】结帐吗？"));
   EXPECT_EQ(PayRows(), (QStringList{QStringLiteral(u"现金100"), QStringLiteral(u"银行卡20")}));
+}
+
+// A checkout begun on the room board has the cashier window hidden, its
+// detail grid never laid out: the payment entry still opens on the screen.
+TEST_F(InputCheckOutTest, ThePaymentEntryOpensOnTheScreenWhenTheCashierWindowIsHidden) {
+  Amounts("120");
+  TInputCheckOutRules rules;
+  rules.FormCreate(QStringLiteral(u"现金"));
+  QWidget cash;
+  cash.resize(1024, 768);
+  auto* grid = new QWidget(&cash);
+  grid->setGeometry(0, 0, 100, 30);
+  QRect shown;
+  QTimer::singleShot(0, [&] {
+    if (auto* form = qobject_cast<TInputCheckOuTForm*>(QApplication::activeModalWidget())) {
+      shown = form->frameGeometry();
+      form->reject();
+    }
+  });
+  ShowInputCheckOutForm(rules, &cash, grid);
+  ASSERT_TRUE(shown.isValid());
+  const QRect screen = cash.screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(shown)) << shown.x() << "," << shown.y() << " in " << screen.width() << "x" << screen.height();
 }
 
 // The amount fields take amounts: a letter is refused with its reason, and
