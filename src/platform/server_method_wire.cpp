@@ -621,6 +621,23 @@ QByteArray TDBXValue::WireText(int ordinal) const {
         return head(text.size() + 3).append('"').append(text.toLatin1()).append("\"}");
       break;
     }
+    case TDBXKind::Text: {
+      // Without control characters and surrogates the document writes the
+      // text's UTF-8 with only quotes and backslashes escaped.
+      if (std::any_of(FText.begin(), FText.end(), [](QChar c) { return c.unicode() < 0x20 || c.isSurrogate(); })) break;
+      const QByteArray utf8 = FText.toUtf8();
+      QByteArray out = head(utf8.size() + utf8.size() / 8 + 4);
+      out.append('"');
+      const char* p = utf8.constData();
+      const char* end = p + utf8.size();
+      for (const char* from = p; p <= end; ++p) {
+        if (p < end && *p != '"' && *p != '\\') continue;
+        out.append(from, p - from);
+        if (p < end) out.append('\\').append(*p);
+        from = p + 1;
+      }
+      return out.append("\"}");
+    }
     default: break;
   }
   QJsonObject o{{QStringLiteral("o"), ordinal}};

@@ -410,7 +410,11 @@ TEST(WireTextTest, AnswersReadAsTheirDocumentWouldBe) {
 }
 
 TEST(WireTextTest, PlainValuesAreWrittenAsTheirDocument) {
-  std::vector<TDBXValue> values(12);
+  const QString texts[] = {QString(), QStringLiteral(""), QStringLiteral("\"\\/\"\\"), QStringLiteral("[{\"F_ID\":\"001-R101\",\"F_State\":\"使用中\"}]"),
+                           QStringLiteral("tab\there"), QString(QChar(0x7f)) + QStringLiteral("é€"), QStringLiteral("😀 a pair"),
+                           QString(QChar(0xd800)) + QStringLiteral(" alone"), QString(QChar(0x1f)), QStringLiteral("\\u0041")};
+  std::vector<TDBXValue> values(12 + std::size(texts));
+  for (size_t i = 0; i < std::size(texts); ++i) values[12 + i].SetWideString(texts[i]);
   values[0].SetInt32(0);
   values[1].SetInt32(-2147483647 - 1);
   values[2].SetInt32(2147483647);
