@@ -593,8 +593,29 @@ Variant TimeParam(const QString& text) {
 
 // ---- TRoomRule ----------------------------------------------------------
 
+namespace {
+// Whether the shop has a stored snapshot: its readers answer none before.
+bool SnapshotStored(TDatabase& db, const QString& shop) {
+  QSqlQuery q = db.Prepare(QStringLiteral("SELECT 1 FROM T_ROOMJSON WHERE F_SHOPID = ?"));
+  q.addBindValue(S(shop));
+  TDatabase::Exec(q);
+  return q.next();
+}
+QString FreshTimeOf(const TSnapshot& s) { return s.builtAt.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss")); }
+}  // namespace
+
+// Built before the answer, so the refresh's reads that follow take this
+// build; stored (and the call-back sent when the states changed) after it,
+// but for a shop's first snapshot, which its readers wait for.
 void srv::TRoomRule::GenerateRoomFastForShow(const QString& pvShopID) {
-  if (RegenerateRoomSnapshot(Db(), pvShopID)) BroadcastToChannel(QStringLiteral("1"));
+  CurrentSnapshot(Db(), pvShopID);
+  if (!SnapshotStored(Db(), pvShopID)) {
+    if (RegenerateRoomSnapshot(Db(), pvShopID)) BroadcastToChannel(QStringLiteral("1"));
+    return;
+  }
+  AfterAnswer([&db = Context().db, &hub = Context().hub, channel = Context().channelName, shop = pvShopID] {
+    if (RegenerateRoomSnapshot(db, shop)) hub.Broadcast(channel, QJsonValue(QStringLiteral("1")));
+  });
 }
 
 Variant srv::TRoomRule::GetVByShopIDForRoomState(const QString& aShopID, const QString&, const QString&,
@@ -627,18 +648,7 @@ QString srv::TRoomRule::GetFastRoomJsonByShopID(const QString& pvShopID, const Q
 }
 
 // The stored snapshot is answered as the current build, which is what it
-// holds once the writes' regenerations are done; a shop that never had one
-// stored still has none.
-namespace {
-bool SnapshotStored(TDatabase& db, const QString& shop) {
-  QSqlQuery q = db.Prepare(QStringLiteral("SELECT 1 FROM T_ROOMJSON WHERE F_SHOPID = ?"));
-  q.addBindValue(S(shop));
-  TDatabase::Exec(q);
-  return q.next();
-}
-QString FreshTimeOf(const TSnapshot& s) { return s.builtAt.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss")); }
-}  // namespace
-
+// holds once the writes' regenerations are done.
 QString srv::TRoomRule::GetRoomJsonByShopID(const QString& pvShopID) {
   if (!SnapshotStored(Db(), pvShopID)) return QString();
   return CurrentSnapshot(Db(), pvShopID)->jsonText;
