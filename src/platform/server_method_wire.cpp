@@ -626,15 +626,16 @@ QByteArray TDBXValue::WireText(int ordinal) const {
       // text's UTF-8 with only quotes and backslashes escaped.
       if (std::any_of(FText.begin(), FText.end(), [](QChar c) { return c.unicode() < 0x20 || c.isSurrogate(); })) break;
       const QByteArray utf8 = FText.toUtf8();
-      QByteArray out = head(utf8.size() + utf8.size() / 8 + 4);
+      const char* in = utf8.constData();
+      const qsizetype escapes = std::count(in, in + utf8.size(), '"') + std::count(in, in + utf8.size(), '\\');
+      QByteArray out = head(utf8.size() + escapes + 4);
       out.append('"');
-      const char* p = utf8.constData();
-      const char* end = p + utf8.size();
-      for (const char* from = p; p <= end; ++p) {
-        if (p < end && *p != '"' && *p != '\\') continue;
-        out.append(from, p - from);
-        if (p < end) out.append('\\').append(*p);
-        from = p + 1;
+      const qsizetype start = out.size();
+      out.resize(start + utf8.size() + escapes);
+      char* o = out.data() + start;
+      for (const char* p = in; p != in + utf8.size(); ++p) {
+        if (*p == '"' || *p == '\\') *o++ = '\\';
+        *o++ = *p;
       }
       return out.append("\"}");
     }
