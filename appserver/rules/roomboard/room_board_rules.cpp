@@ -325,7 +325,7 @@ struct TSnapshot {
 QByteArray JsonArrayOf(const std::vector<QByteArray>& items);
 Variant RowsPacket(const QJsonArray& rows);
 TPacketRow PacketRowOf(const QJsonObject& o, const QStringList& keys);
-Variant PacketOf(const QStringList& keys, const std::vector<TPacketRow>& rows);
+Variant PacketOf(const QStringList& keys, std::vector<TPacketRow>& rows);
 QByteArray CompactJson(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 
 std::atomic<uint64_t> gRoomRowsMade{0};
@@ -556,8 +556,8 @@ TPacketRow PacketRowOf(const QJsonObject& o, const QStringList& keys) {
   return row;
 }
 
-// A packet of text columns.
-Variant PacketOf(const QStringList& keys, const std::vector<TPacketRow>& rows) {
+// A packet of text columns; the rows are lent to it, not copied.
+Variant PacketOf(const QStringList& keys, std::vector<TPacketRow>& rows) {
   TDataPacket p;
   for (const QString& k : keys) {
     TPacketField f;
@@ -566,7 +566,12 @@ Variant PacketOf(const QStringList& keys, const std::vector<TPacketRow>& rows) {
     f.Size = 200;
     p.Fields.push_back(f);
   }
-  p.Rows = rows;
+  p.Rows.swap(rows);
+  struct TGiveBack {
+    std::vector<TPacketRow>& to;
+    std::vector<TPacketRow>& from;
+    ~TGiveBack() { to.swap(from); }
+  } giveBack{rows, p.Rows};
   return Variant(p.ToJson());
 }
 
