@@ -989,7 +989,7 @@ struct TNameHit {
   QString name;
   TField* field = nullptr;
 };
-thread_local std::array<TNameHit, 64> NameHits;
+thread_local std::array<TNameHit, 512> NameHits;
 
 TNameHit& NameHitFor(uint64_t serial, const QString& name) {
   const size_t h = size_t(reinterpret_cast<uintptr_t>(name.constData()) >> 3) ^ size_t(name.size()) ^ size_t(serial * 0x9E3779B97F4A7C15ull >> 32);
@@ -1476,7 +1476,7 @@ void TClientDataSet::Post() {
   if (FState != dsEdit && FState != dsInsert) return;
   if (BeforePost) BeforePost(this);
   for (TField* f : FFieldPtrs)
-    if (f->FFieldKind == fkData && f->FColumn >= 0 && f->Required && !f->ReadOnly &&
+    if (f->Required && f->FFieldKind == fkData && f->FColumn >= 0 && !f->ReadOnly &&
         d->editValue(size_t(f->FColumn)).isEmptyOrNull())
       throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
   TRecordStore& st = *d->store;
@@ -1486,8 +1486,7 @@ void TClientDataSet::Post() {
     const int32_t slot = changed = d->editSlot;
     if (slot < 0 || st.serial[size_t(slot)] != d->editSlotSerial)
       fail(this, QStringLiteral("Record not found or changed by another user"));
-    bool any = false;
-    for (int c = 0; c < n; ++c) any = any || d->editDirty[size_t(c)];
+    const bool any = std::find(d->editDirty.begin(), d->editDirty.end(), uint8_t(1)) != d->editDirty.end();
     if (any && LogChanges && st.status[size_t(slot)] == usUnmodified) {
       const int32_t o = st.newSlot();
       st.copySlot(o, slot);
