@@ -843,6 +843,7 @@ void TCashCheckOutPipeline::AfterSave(TRun& r) {
   }
 
   auto dataUpload = [&] {
+    if (!SystemParameter.IsDataUpLoad) return;
     TWexoLogAnalysis::ScheduleCheckoutLog(DataOf(m->cdsReceive), DataOf(m->cdsConsume), DataOf(checkout), FLastPacket);
   };
   // The pay order a member confirmed; without the pay library the message

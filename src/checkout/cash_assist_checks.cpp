@@ -1,9 +1,13 @@
 // The yes/no questions about the bill that the saves, the checkout and the
 // payment dialogs ask before money moves.
 #include <QDate>
+#include <QHash>
+#include <QSet>
+#include <utility>
 
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_behavior.h"
+#include "checkout/cash_calc_steps.h"
 #include "checkout/checkout_rows.h"
 #include "checkout/online_member_service.h"
 #include "foundation/app_info.h"
@@ -15,6 +19,7 @@
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_errors.h"
 #include "platform/client_data_set.h"
+#include "platform/field.h"
 #include "proxies/members/client_rule_client.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
@@ -24,6 +29,14 @@ using namespace checkout;
 namespace {
 
 QString FName(const char* name) { return QString::fromLatin1(name); }
+
+bool IsText(const TField* f) {
+  return f && f->FieldKind() == fkData && (f->DataType() == ftString || f->DataType() == ftWideString);
+}
+bool IsWholeNumber(const TField* f) {
+  return f && f->FieldKind() == fkData &&
+         (f->DataType() == ftSmallint || f->DataType() == ftInteger || f->DataType() == ftLargeint || f->DataType() == ftAutoInc);
+}
 
 // The class code text of the member's card type; empty without one.
 QString CardGoodsTypes() {
@@ -108,15 +121,20 @@ bool TCashAssistBehavior::CheckAllCanGoodsType() {
 void TCashAssistBehavior::CheckAllConsumeIsPackAge(bool& oIsCanCheckOut, bool& oIsAllPackAge) {
   oIsCanCheckOut = true;
   oIsAllPackAge = false;
-  TClientDataSet* clone = CdsDSSM->cdsConsumeClone;
   if (!CdsDSSM->cdsConsume->Active()) return;
-  clone->CloneCursor(CdsDSSM->cdsConsume, true);
-  ClearFilter(clone);
+  TClientDataSet* clone = FillClone();
   if (clone->IsEmpty()) return;
   clone->First();
-  const QString first = PackageFlagOf(Str(clone, FName("F_GOODSID")));
+  // Each goods' flag looked up once.
+  QHash<QString, QString> flags;
+  const auto flagOf = [&flags](const QString& goods) {
+    auto it = flags.constFind(goods);
+    if (it == flags.constEnd()) it = flags.insert(goods, PackageFlagOf(goods));
+    return it.value();
+  };
+  const QString first = flagOf(Str(clone, FName("F_GOODSID")));
   for (; !clone->Eof(); clone->Next())
-    if (PackageFlagOf(Str(clone, FName("F_GOODSID"))) != first) {
+    if (flagOf(Str(clone, FName("F_GOODSID"))) != first) {
       oIsCanCheckOut = false;
       return;
     }
@@ -152,27 +170,115 @@ bool TCashAssistBehavior::CheckSaveByWorker() {
   TClientDataSet* deductSlots = CdsDSSM->cdsVGoodsDeductDetailIsSale;
   if (!lines->Active() || !deductSlots->Active()) return true;
   ClearFilter(lines);
-  const QString condition = HeadShipIDs().isEmpty()
-                                ? QString()
-                                : QStringLiteral(" and (not F_HEADSHIPID in (") + HeadShipIDs() + QStringLiteral("))");
-  bool missing = false;
+  const QString heads = HeadShipIDs().isEmpty() ? QString()
+                                                : QStringLiteral("(not F_HEADSHIPID in (") + HeadShipIDs() + QStringLiteral("))");
+  const QString condition = heads.isEmpty() ? QString() : QStringLiteral(" and ") + heads;
+  // The technicians and commissions outside the excluded headships are
+  // filtered once; a line's own rows are then found by their ids. An id the
+  // filter would read as a prefix or without letter case takes the line's
+  // own filter.
+  const bool exact = !workers->FilterOptions().testFlag(foCaseInsensitive) &&
+                     !deductSlots->FilterOptions().testFlag(foCaseInsensitive) &&
+                     IsText(deductSlots->FindField(FName("F_GOODSID")));
+  const auto plainID = [&](const QString& id) { return exact && !id.isEmpty() && !id.endsWith(u'*'); };
+  const QString consumeAndDeduct = FName("F_CONSUMEID;F_GOODSDEDUCTAUTOID");
+  bool missing = false, visited = false, shared = false;
+  QString lastGoods;
+  int missingRecNo = 0;
+  // The (line, commission) pairs of the filtered technicians, when both ids
+  // are texts.
+  QSet<std::pair<QString, QString>> pairs;
+  bool indexed = false, slotIsNumber = false;
+  // The filtered commissions in their order: goods id and commission id.
+  std::vector<std::pair<QString, QString>> commissions;
   {
     TControlsOff off(lines);
     TRecNoKeeper keep(lines);
+    const auto shareFilters = [&] {
+      if (shared) return;
+      if (workers->Active()) {
+        workers->CheckBrowseMode();
+        SetFilterOn(workers, heads);
+      }
+      SetFilterOn(deductSlots, heads);
+      shared = true;
+      commissions.clear();
+      const TField* goodsField = deductSlots->FindField(FName("F_GOODSID"));
+      const TField* autoField = deductSlots->FindField(FName("F_AUTOID"));
+      for (deductSlots->First(); !deductSlots->Eof(); deductSlots->Next())
+        if (goodsField && !goodsField->IsNull())
+          commissions.emplace_back(goodsField->AsString(),
+                                   autoField && !autoField->IsNull() ? autoField->AsString() : QString());
+      pairs.clear();
+      const TField* line = workers->Active() ? workers->FindField(FName("F_CONSUMEID")) : nullptr;
+      const TField* slot = workers->Active() ? workers->FindField(FName("F_GOODSDEDUCTAUTOID")) : nullptr;
+      slotIsNumber = IsWholeNumber(slot);
+      indexed = IsText(line) && (IsText(slot) || slotIsNumber);
+      if (!indexed) return;
+      for (int row = 0, n = workers->RecordCount(); row < n; ++row) {
+        const Variant l = workers->ValueAt(row, line->Index()), c = workers->ValueAt(row, slot->Index());
+        if (l.isEmptyOrNull() || c.isEmptyOrNull()) continue;
+        pairs.insert({l.toString(), slotIsNumber ? QString::number(c.toInt64()) : c.toString()});
+      }
+    };
+    // The commission id as the technicians' column holds it; empty when only
+    // the look-up can tell.
+    const auto slotKey = [&](const QString& commission) {
+      if (!slotIsNumber) return commission;
+      bool ok = false;
+      const qlonglong n = commission.toLongLong(&ok);
+      return ok ? QString::number(n) : QString();
+    };
     for (lines->First(); !lines->Eof() && !missing; lines->Next()) {
-      if (workers->Active()) SetFilterOn(workers, FName("F_CONSUMEID = ") + Quoted(Str(lines, FName("F_ID"))) + condition);
-      SetFilterOn(deductSlots, FName("F_GOODSID = ") + Quoted(Str(lines, FName("F_GoodsID"))) + condition);
-      for (deductSlots->First(); !deductSlots->Eof(); deductSlots->Next()) {
-        const bool found = workers->Active() &&
-                           workers->Locate(FName("F_GOODSDEDUCTAUTOID"), Variant(Str(deductSlots, FName("F_AUTOID"))));
+      const QString id = Str(lines, FName("F_ID"));
+      const QString goods = Str(lines, FName("F_GoodsID"));
+      visited = true;
+      lastGoods = goods;
+      if (!plainID(id) || !plainID(goods)) {
+        shared = false;
+        if (workers->Active()) SetFilterOn(workers, FName("F_CONSUMEID = ") + Quoted(id) + condition);
+        SetFilterOn(deductSlots, FName("F_GOODSID = ") + Quoted(goods) + condition);
+        for (deductSlots->First(); !deductSlots->Eof(); deductSlots->Next()) {
+          const bool found = workers->Active() &&
+                             workers->Locate(FName("F_GOODSDEDUCTAUTOID"), Variant(Str(deductSlots, FName("F_AUTOID"))));
+          if (!found) {
+            missing = true;
+            missingRecNo = deductSlots->RecNo();
+            break;
+          }
+        }
+        continue;
+      }
+      shareFilters();
+      int recNo = 0;
+      for (const auto& [slotGoods, commission] : commissions) {
+        if (slotGoods != goods) continue;
+        ++recNo;
+        const QString key = indexed ? slotKey(commission) : QString();
+        const bool found = workers->Active() && (!key.isEmpty() ? pairs.contains({id, key})
+                                                                : workers->Locate(consumeAndDeduct, {Variant(id), Variant(commission)}));
         if (!found) {
           missing = true;
+          missingRecNo = recNo;
           break;
         }
       }
     }
   }
-  if (workers->Active()) ClearFilter(workers);
+  // The commissions are left as the last line's filter leaves them.
+  if (visited) {
+    SetFilterOn(deductSlots, FName("F_GOODSID = ") + Quoted(lastGoods) + condition);
+    if (missing) {
+      deductSlots->SetRecNo(missingRecNo);
+    } else {
+      deductSlots->Last();
+      deductSlots->Next();
+    }
+  }
+  if (workers->Active()) {
+    ClearFilter(workers);
+    if (visited) workers->First();
+  }
   return !missing;
 }
 

@@ -1,6 +1,7 @@
 // The steps that bring the bill datasets into a savable state before the
 // consumption packet is built.
 #include "checkout/cash_behavior.h"
+#include "checkout/cash_calc_steps.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/system_parameter.h"
@@ -19,12 +20,6 @@ using namespace checkout;
 namespace {
 
 QString PrepareName(const char* name) { return QString::fromLatin1(name); }
-
-void RefillClone() {
-  TClientDataSet* clone = CdsDSSM->cdsConsumeClone;
-  clone->CloneCursor(CdsDSSM->cdsConsume, true);
-  ClearFilter(clone);
-}
 
 bool CloneHasLine(const QString& id) {
   return !id.isEmpty() && CdsDSSM->cdsConsumeClone->Locate(PrepareName("F_ID"), Variant(id));
@@ -149,7 +144,7 @@ void CopyTicketFields(TClientDataSet* from, TClientDataSet* to, bool withIssuing
 void TCashBehavior::RemoveOrphanConsumeWorkers() {
   TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
   if (!CdsDSSM->cdsConsume->Active() || !workers->Active()) return;
-  RefillClone();
+  FillClone();
   ClearFilter(workers);
   workers->First();
   while (!workers->Eof()) {
@@ -178,7 +173,7 @@ void TCashBehavior::AssignConsumeIDs() {
     }
   } restore{lines, workers, lineIndex, workerIndex};
 
-  RefillClone();
+  FillClone();
   ClearFilter(lines);
   const int newLines = CountNew(CdsDSSM->cdsConsumeClone);
   int newWorkers = 0;

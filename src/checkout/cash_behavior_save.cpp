@@ -7,6 +7,7 @@
 
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
+#include "checkout/cash_calc_steps.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/cash_print_behavior.h"
 #include "checkout/checkout_rows.h"
@@ -39,11 +40,6 @@ Variant DeltaOf(TClientDataSet* ds) {
 
 void MergeIfOpen(TClientDataSet* ds) {
   if (ds && ds->Active() && ds->ChangeCount() > 0) ds->MergeChangeLog();
-}
-
-void SaveRefillClone() {
-  CdsDSSM->cdsConsumeClone->CloneCursor(CdsDSSM->cdsConsume, true);
-  ClearFilter(CdsDSSM->cdsConsumeClone);
 }
 
 bool SaveCloneHasLine(const QString& id) {
@@ -85,7 +81,7 @@ void ReconcileWorkerLists(TClientDataSet* shared, TClientDataSet* window, bool a
                           std::vector<TWorkerClockMessage>& notices) {
   ClearFilter(shared);
   ClearFilter(window);
-  SaveRefillClone();
+  FillClone();
   for (shared->First(); !shared->Eof(); shared->Next()) {
     const QString id = Str(shared, SaveName("F_ID"));
     if (!SaveCloneHasLine(Str(shared, SaveName("F_CONSUMEID")))) continue;
@@ -360,7 +356,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
   }
   TClientDataSet* windowList = window ? window : shared;
   if ((aIsBroadcastBySave || SpeakOption.rbXunLing || SpeakOption.IsSendToSmart) && statistics->Active()) {
-    SaveRefillClone();
+    FillClone();
     for (windowList->First(); !windowList->Eof(); windowList->Next()) {
       if (SaveCloneHasLine(Str(windowList, SaveName("F_CONSUMEID")))) continue;
       SetFilterOn(statistics, SaveName("F_CONSUMEWORKERID = ") + Quoted(Str(windowList, SaveName("F_ID"))));

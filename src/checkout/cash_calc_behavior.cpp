@@ -27,6 +27,14 @@ TClientDataSet* Goods() { return CdsDSSM->cdsVGoods; }
 
 TClientDataSet* FillClone() {
   TClientDataSet* clone = ConsumeClone();
+  // A clone still over the lines' rows, in browse state and without an
+  // order, is only unfiltered and put on its first row.
+  if (clone->SharesRowsWith(Consume()) && clone->State() == dsBrowse && clone->IndexFieldNames().isEmpty() &&
+      clone->IndexName().isEmpty() && clone->StatusFilter() == 0) {
+    ClearFilter(clone);
+    clone->First();
+    return clone;
+  }
   clone->CloneCursor(Consume(), true);
   ClearFilter(clone);
   return clone;

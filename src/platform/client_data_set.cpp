@@ -108,10 +108,17 @@ class LoadSink : public packet_codec::Sink {
   LoadSink(const TClientDataSet* q, TRecordStore& st) : q(q), st(st) {}
 
   void Fields(std::vector<TPacketField> fields) override {
+    // The data fields by their case-folded names, the last of a name winning.
+    QHash<QString, TField*> byFolded;
+    for (TField* x : q->FieldList())
+      if (x->FieldKind() == fkData) byFolded.insert(x->FieldName().toCaseFolded(), x);
     for (const TPacketField& f : fields) {
-      TField* pf = nullptr;
-      for (TField* x : q->FieldList())
-        if (x->FieldKind() == fkData && x->FieldName().compare(f.Name, Qt::CaseInsensitive) == 0) pf = x;
+      TField* pf = byFolded.value(f.Name.toCaseFolded(), nullptr);
+      if (pf && pf->FieldName().compare(f.Name, Qt::CaseInsensitive) != 0) {
+        pf = nullptr;
+        for (TField* x : q->FieldList())
+          if (x->FieldKind() == fkData && x->FieldName().compare(f.Name, Qt::CaseInsensitive) == 0) pf = x;
+      }
       TPacketField meta = f;
       if (pf && pf->DataType() != f.DataType) {
         if (groupOf(pf->DataType()) != groupOf(f.DataType))
@@ -212,7 +219,7 @@ Variant TClientDataSet::Impl::value(const TField* f) {
       case 1:
         return store->get(f->FColumn, store->readSlot(slot));
       case 2:
-        return edit[size_t(f->FColumn)];
+        return editValue(size_t(f->FColumn));
       default:
         return Variant::Null();
     }
@@ -228,7 +235,9 @@ bool TClientDataSet::Impl::isNull(const TField* f) {
   int32_t slot = -1;
   switch (sourceKind(&slot)) {
     case 1: return store->isNull(f->FColumn, store->readSlot(slot));
-    case 2: return edit[size_t(f->FColumn)].isEmptyOrNull();
+    case 2:
+      if (editSlot >= 0 && !editDirty[size_t(f->FColumn)]) return store->isNull(f->FColumn, editSlot);
+      return edit[size_t(f->FColumn)].isEmptyOrNull();
     default: return true;
   }
 }
@@ -346,19 +355,21 @@ void TClientDataSet::Impl::setValue(TField* f, const Variant& v) {
   }
   if (f->ReadOnly) fail(q, QStringLiteral("Field '%1' cannot be modified").arg(f->DisplayName()));
   const size_t col = size_t(f->FColumn);
-  Variant old = edit[col];
+  const uint8_t wasDirty = editDirty[col];
+  Variant old = wasDirty ? edit[col] : Variant::Null();
   edit[col] = v.isEmptyOrNull() ? Variant::Null() : v;
+  editDirty[col] = 1;
   ++editSerial;
   if (f->OnValidate) {
     try {
       f->OnValidate(f);
     } catch (...) {
       edit[col] = old;
+      editDirty[col] = wasDirty;
       ++editSerial;
       throw;
     }
   }
-  editDirty[col] = 1;
   q->FModified = true;
   if (f->OnChange) f->OnChange(f);
   notify(deRecordChange, f);
@@ -978,7 +989,7 @@ struct TNameHit {
   QString name;
   TField* field = nullptr;
 };
-thread_local std::array<TNameHit, 64> NameHits;
+thread_local std::array<TNameHit, 512> NameHits;
 
 TNameHit& NameHitFor(uint64_t serial, const QString& name) {
   const size_t h = size_t(reinterpret_cast<uintptr_t>(name.constData()) >> 3) ^ size_t(name.size()) ^ size_t(serial * 0x9E3779B97F4A7C15ull >> 32);
@@ -1447,9 +1458,9 @@ void TClientDataSet::Edit() {
   const int32_t slot = d->view[size_t(d->pos)];
   if (d->store->status[size_t(slot)] == usDeleted) fail(this, QStringLiteral("Record not found"));
   if (BeforeEdit) BeforeEdit(this);
+  // The row's values are read from its slot until a field is set.
   const size_t n = d->store->cols.size();
   d->edit.resize(n);
-  for (size_t c = 0; c < n; ++c) d->edit[c] = d->store->get(int(c), slot);
   d->editDirty.assign(n, 0);
   ++d->editSerial;
   d->editSlot = slot;
@@ -1465,8 +1476,8 @@ void TClientDataSet::Post() {
   if (FState != dsEdit && FState != dsInsert) return;
   if (BeforePost) BeforePost(this);
   for (TField* f : FFieldPtrs)
-    if (f->FFieldKind == fkData && f->FColumn >= 0 && f->Required && !f->ReadOnly &&
-        d->edit[size_t(f->FColumn)].isEmptyOrNull())
+    if (f->Required && f->FFieldKind == fkData && f->FColumn >= 0 && !f->ReadOnly &&
+        d->editValue(size_t(f->FColumn)).isEmptyOrNull())
       throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
   TRecordStore& st = *d->store;
   const int n = int(st.cols.size());
@@ -1475,8 +1486,7 @@ void TClientDataSet::Post() {
     const int32_t slot = changed = d->editSlot;
     if (slot < 0 || st.serial[size_t(slot)] != d->editSlotSerial)
       fail(this, QStringLiteral("Record not found or changed by another user"));
-    bool any = false;
-    for (int c = 0; c < n; ++c) any = any || d->editDirty[size_t(c)];
+    const bool any = std::find(d->editDirty.begin(), d->editDirty.end(), uint8_t(1)) != d->editDirty.end();
     if (any && LogChanges && st.status[size_t(slot)] == usUnmodified) {
       const int32_t o = st.newSlot();
       st.copySlot(o, slot);
@@ -1900,6 +1910,10 @@ void TClientDataSet::CloneCursor(TClientDataSet* source, bool reset, bool keepSe
   }
   d->exprValid = false;
   d->openOn(st);
+}
+
+bool TClientDataSet::SharesRowsWith(const TClientDataSet* other) const {
+  return other && Active() && other->Active() && d->store == other->d->store;
 }
 
 void TClientDataSet::EmptyDataSet() {

@@ -231,6 +231,8 @@ class TClientDataSet {
   // through either are seen by both). reset drops source's index and
   // filter; otherwise they are copied. Fields are copied from source.
   void CloneCursor(TClientDataSet* source, bool reset = false, bool keepSettings = false);
+  // Both open over the same rows (a clone and its source, or two clones).
+  bool SharesRowsWith(const TClientDataSet* other) const;
   // Removes every row, the change log too; stays open.
   void EmptyDataSet();
 

@@ -16,12 +16,16 @@ struct TClientDataSet::Impl {
   std::vector<int32_t> view;  // row slots of the current view
   int pos = -1;               // current position in view
 
-  // Edit buffer (dsEdit, dsInsert): one value per store column.
+  // Edit buffer (dsEdit, dsInsert): one value per store column; in dsEdit a
+  // column not set since Edit reads the row's slot (editSlot).
   std::vector<Variant> edit;
   std::vector<uint8_t> editDirty;
   uint64_t editSerial = 0;
   int32_t editSlot = -1;
   uint32_t editSlotSerial = 0;
+  Variant editValue(size_t c) const {
+    return editSlot >= 0 && !editDirty[c] ? store->get(int(c), editSlot) : edit[c];
+  }
   int insertPos = 0;          // view position of the row being inserted
   int32_t insertBefore = -1;  // row slot the inserted row goes in front of (-1: at the end)
   int savedPos = -1;          // position before Insert/Append

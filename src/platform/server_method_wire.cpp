@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <tuple>
 
@@ -232,6 +233,17 @@ class TJsonScan {
   bool SkipString() {
     ++FP;
     for (;;) {
+      // Eight plain bytes at a time: none below 0x20, none from 0x80, no
+      // quote and no backslash among them.
+      constexpr uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+      while (FEnd - FP >= 8) {
+        uint64_t w;
+        memcpy(&w, FP, 8);
+        const uint64_t quote = w ^ (Ones * '"'), slash = w ^ (Ones * '\\');
+        const uint64_t stop = (w | ((w - Ones * 0x20) & ~w) | ((quote - Ones) & ~quote) | ((slash - Ones) & ~slash)) & Highs;
+        if (stop) break;
+        FP += 8;
+      }
       while (FP < FEnd) {
         const auto c = static_cast<unsigned char>(*FP);
         if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;

@@ -372,6 +372,15 @@ TEST(WireTextTest, OnlyStrictJsonObjectsTravelAsThemselves) {
       {R"({"a":-1.7976931348623159e308})", false},
       {R"({"a":1e-400})", false},
       {R"({"a":3e-324,"b":0e-400,"c":1.7976931348623157e308})", true},
+      // Long strings, read eight bytes at a time up to the first byte that
+      // needs a look of its own.
+      {"{\"a\":\"" + QByteArray(40, 'x') + "\x7f\"}", true},
+      {"{\"a\":\"" + QByteArray(17, 'x') + "\x01" + QByteArray(20, 'x') + "\"}", false},
+      {"{\"a\":\"" + QByteArray(12, 'x') + "\\\"" + QByteArray(20, 'x') + "\"}", true},
+      {"{\"a\":\"" + QByteArray(12, 'x') + "\\q" + QByteArray(20, 'x') + "\"}", false},
+      {"{\"a\":\"" + QByteArray(16, 'x') + "岚舟" + QByteArray(9, 'x') + "\"}", true},
+      {"{\"a\":\"" + QByteArray(9, 'x') + "\xc0\xaf" + QByteArray(9, 'x') + "\"}", false},
+      {"{\"a\":\"" + QByteArray(30, 'x'), false},
   };
   for (const auto& [text, valid] : cases) {
     EXPECT_EQ(ServerMethodWire::IsJsonObject(text), valid) << text.left(60).toStdString();

@@ -1,7 +1,11 @@
 // The checks before save and checkout, on small bills without a server.
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "checkout/cash_assist_behavior.h"
+#include "checkout/cash_base_behavior.h"
 #include "foundation/app_info.h"
 #include "platform/message_box_host.h"
 #include "serverlink/cds_dssm.h"
@@ -121,6 +125,68 @@ TEST(CashChecks, PackageLinesAreAllOfOneKind) {
     TCashAssistBehavior::CheckAllConsumeIsPackAge(can, all);
     EXPECT_EQ(can, c.canCheckOut);
     EXPECT_EQ(all, c.allPackage);
+  }
+}
+
+// Every commission of a line's goods outside the excluded headships needs a
+// technician row of that line on it; the commissions are left filtered on
+// the last line looked at (on the missing one when one is missing), the
+// technicians unfiltered.
+TEST(CashChecks, EveryCommissionOfALineNeedsItsTechnician) {
+  struct TWorker {
+    const char* line;
+    const char* headship;
+    int commission;
+  };
+  struct {
+    const char* name;
+    const char* secondLine;  // the second line's id (a trailing * is read as a prefix by the filter)
+    const char* excluded;    // quoted headship ids the check leaves out
+    std::vector<TWorker> workers;
+    bool ok;
+    const char* lastGoods;
+    int missingAutoID;  // the commissions' row after a refusal
+  } cases[] = {
+      {"all there", "L2", "'H9'", {{"L1", "H1", 1}, {"L1", "H2", 2}, {"L2", "H1", 3}}, true, "G3", 0},
+      {"second commission missing", "L2", "'H9'", {{"L1", "H1", 1}, {"L2", "H1", 3}}, false, "G1", 2},
+      {"technician of an excluded headship", "L2", "'H9'", {{"L1", "H1", 1}, {"L1", "H2", 2}, {"L2", "H9", 3}}, false,
+       "G2", 3},
+      {"technician of another line", "L2", "'H9'", {{"L1", "H1", 1}, {"L1", "H2", 2}, {"L1", "H1", 3}}, false, "G2", 3},
+      {"nothing excluded", "L2", "", {{"L1", "H1", 1}, {"L1", "H2", 2}, {"L2", "H1", 3}}, false, "G3", 4},
+      {"an id read as a prefix", "L2*", "'H9'", {{"L1", "H1", 1}, {"L1", "H2", 2}, {"L2x", "H1", 3}}, true, "G3", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBillFixture bill;
+    TCdsDSSM& m = bill.Module();
+    for (const char* g : {"G1", "G2", "G3"}) bill.Goods({g, "10"});
+    const std::tuple<int, const char*, const char*> commissions[] = {{1, "G1", "H1"}, {2, "G1", "H2"}, {3, "G2", "H1"},
+                                                                      {4, "G3", "H9"}};
+    for (const auto& [id, goods, headship] : commissions)
+      bill.Row(m.cdsVGoodsDeductDetailIsSale, {{"F_AUTOID", id}, {"F_GOODSID", goods}, {"F_HEADSHIPID", headship}});
+    bill.Reception({"R1"});
+    bill.Line({"L1", "G1"});
+    bill.Line({c.secondLine, "G2"});
+    bill.Line({"L3", "G3"});
+    int n = 0;
+    for (const TWorker& w : c.workers) {
+      const QByteArray id = "W" + QByteArray::number(++n);
+      bill.Worker({id.constData(), w.line, "A1", w.headship, 0, 0, w.commission});
+    }
+    TCashBaseBehavior::SetHeadShipIDs(Q(c.excluded));
+    EXPECT_EQ(TCashAssistBehavior::CheckSaveByWorker(), c.ok);
+    TCashBaseBehavior::SetHeadShipIDs(QString());
+    TClientDataSet* deductRows = m.cdsVGoodsDeductDetailIsSale;
+    const QString condition = *c.excluded ? Q(" and (not F_HEADSHIPID in (") + Q(c.excluded) + Q("))") : QString();
+    EXPECT_TRUE(deductRows->Filtered());
+    EXPECT_EQ(deductRows->Filter(), Q("F_GOODSID = '") + Q(c.lastGoods) + Q("'") + condition);
+    if (c.missingAutoID) {
+      EXPECT_EQ(deductRows->FieldByName(Q("F_AUTOID"))->AsInteger(), c.missingAutoID);
+    } else {
+      EXPECT_TRUE(deductRows->Eof());
+    }
+    EXPECT_FALSE(m.cdsConsumeWorker->Filtered());
+    EXPECT_EQ(m.cdsConsumeWorker->RecNo(), c.workers.empty() ? 0 : 1);
   }
 }
 

@@ -202,6 +202,41 @@ TEST_F(FieldConversion, DisplayFormatAndTextHooks) {
   EXPECT_EQ(f("I")->DisplayText(), "√");
 }
 
+// An edit reads the row's stored values until a field is set; a refused
+// first value leaves nothing to post, and the required check sees both.
+TEST(Field, AnEditReadsTheRowUntilAFieldIsSet) {
+  TClientDataSet ds;
+  MakePeople(ds, {{"1", "甲", 20, "0", nullptr}, {"2", "乙", 30, "0", nullptr}});
+  ds.MergeChangeLog();
+  TField* age = ds.FieldByName("F_AGE");
+  TField* name = ds.FieldByName("F_NAME");
+  age->OnValidate = [](TField* s) {
+    if (s->AsInteger() < 0) throw EDatabaseError("年龄不能为负");
+  };
+  ds.First();
+  ds.Edit();
+  EXPECT_EQ(age->AsInteger(), 20);
+  EXPECT_EQ(name->AsString(), QStringLiteral(u"甲"));
+  EXPECT_TRUE(ds.FieldByName("F_TIME")->IsNull());
+  EXPECT_THROW(age->SetAsInteger(-1), EDatabaseError);
+  EXPECT_EQ(age->AsInteger(), 20);
+  ds.Post();
+  EXPECT_EQ(ds.ChangeCount(), 0);
+  ds.Edit();
+  name->SetAsString(QStringLiteral(u"丙"));
+  EXPECT_EQ(name->AsString(), QStringLiteral(u"丙"));
+  EXPECT_EQ(age->AsInteger(), 20);
+  EXPECT_EQ(name->OldValue().toString(), QStringLiteral(u"甲"));
+  ds.Post();
+  EXPECT_EQ(ds.ChangeCount(), 1);
+  EXPECT_EQ(name->AsString(), QStringLiteral(u"丙"));
+  ds.Edit();
+  ds.FieldByName("F_ID")->Clear();
+  EXPECT_THROW(ds.Post(), EDatabaseError);
+  ds.Cancel();
+  EXPECT_EQ(ds.FieldByName("F_ID")->AsString(), "1");
+}
+
 TEST(Field, ValidateSeesTheNewValueAndCanRefuseIt) {
   TClientDataSet ds;
   MakePeople(ds, {{"1", "甲", 20, "0", nullptr}});

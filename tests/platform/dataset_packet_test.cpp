@@ -191,6 +191,28 @@ TEST(DataPacket, BlobTextsDecodeAsQtDecodesThem) {
   }
 }
 
+// A blob is written as Qt's encoder writes it, padding included, however
+// its length falls against the writer's blocks.
+TEST(DataPacket, BlobsAreWrittenAsQtEncodesThem) {
+  QByteArray all;
+  for (int i = 0; i < 10000; ++i) all.append(char(i * 7 + i / 256));
+  for (const int n : {1, 2, 3, 4, 5, 255, 3071, 3072, 3073, 3074, 10000}) {
+    SCOPED_TRACE(n);
+    const QByteArray bytes = all.left(n);
+    TClientDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("F_B"), ftBlob);
+    ds.CreateDataSet();
+    ds.Append();
+    ds.FieldByName(QStringLiteral("F_B"))->SetAsVariant(Variant(bytes));
+    ds.Post();
+    const QByteArray packet = ds.Data().toBytes();
+    EXPECT_TRUE(packet.contains("[\"" + bytes.toBase64() + "\"]")) << packet.right(80).toStdString();
+    TClientDataSet back;
+    back.SetData(ds.Data());
+    EXPECT_EQ(back.FieldByName(QStringLiteral("F_B"))->AsVariant().toBytes(), bytes);
+  }
+}
+
 TEST(DataPacket, BuiltByHandAndConvertedToTheFieldKinds) {
   TDataPacket p;
   p.Fields = {{"F_ID", ftInteger, 0, 0, 0, true, false, true}, {"F_MONEY", ftCurrency}, {"F_AT", ftDateTime}};
