@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <tuple>
 
@@ -232,6 +233,15 @@ class TJsonScan {
   bool SkipString() {
     ++FP;
     for (;;) {
+      // Eight bytes at a time while none is a control, a quote, a
+      // backslash or above ASCII (a borrow only follows such a byte).
+      constexpr uint64_t Ones = 0x0101010101010101ull, High = 0x8080808080808080ull;
+      while (FEnd - FP >= 8) {
+        uint64_t v;
+        memcpy(&v, FP, 8);
+        if (((v - Ones * 0x20) | ((v ^ (Ones * '"')) - Ones) | ((v ^ (Ones * '\\')) - Ones) | v) & High) break;
+        FP += 8;
+      }
       while (FP < FEnd) {
         const auto c = static_cast<unsigned char>(*FP);
         if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
