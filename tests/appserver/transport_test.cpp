@@ -524,6 +524,35 @@ TEST(WireTextTest, PlainAnswersReadAsTheirDocument) {
   EXPECT_EQ(params[3].Object.value(QStringLiteral("o")).toInt(), 3);
 }
 
+// Texts whose escapes, quotes, controls and wide characters fall at every
+// place of an eight-byte block read as the document reads them; broken
+// ones (a raw control, an unknown or short escape, a bare quote) are refused.
+TEST(WireTextTest, TextsReadAsTheirDocumentAtEveryPlace) {
+  const std::pair<QByteArray, bool> specials[] = {
+      {R"(\")", true},   {R"(\\)", true},     {R"(\/)", true}, {R"(\n)", true},           {R"(\t)", true},
+      {R"(\u00e9)", true}, {R"(\ud83d\ude00)", true}, {"岚", true}, {"\x7f", true}, {R"(\b\f\r)", true},
+      {"\x01", false},   {R"(\x)", false},    {R"(\u12)", false}, {"\"", false}};
+  for (const auto& [special, valid] : specials)
+    for (int k = 0; k < 18; ++k) {
+      const QByteArray text = QByteArray(k, 'a') + special + QByteArray(17 - k, 'b') + special;
+      const QByteArray answer = R"({"params":[{"o":0,"t":"text","v":")" + text + R"("}]})";
+      SCOPED_TRACE(answer.toStdString());
+      const QJsonValue v = QJsonDocument::fromJson(answer).object().value(QStringLiteral("params")).toArray().at(0).toObject().value(QStringLiteral("v"));
+      for (const bool documents : {true, false}) {
+        std::vector<ServerMethodWire::TAnswerParam> params;
+        ASSERT_EQ(ServerMethodWire::ReadCallAnswer(answer, &params, documents), valid);
+        if (!valid) continue;
+        ASSERT_EQ(params.size(), 1u);
+        if (params[0].HasText)
+          EXPECT_EQ(params[0].Text, v.toString());
+        else if (params[0].Plain)
+          EXPECT_EQ(params[0].Members.V, v);
+        else
+          EXPECT_EQ(params[0].Object.value(QStringLiteral("v")), v);
+      }
+    }
+}
+
 TEST(ConnectionParamsTest, DriverParametersFromTheList) {
   TSQLConnection c;
   c.Params.Add("DriverName=DataSnap");

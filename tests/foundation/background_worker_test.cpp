@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "foundation/app_info.h"
+#include "foundation/shared/json_db.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -409,5 +410,40 @@ TEST_F(BackgroundWorkerTest, UpdateHandlersRunOnlyWhenRegistered) {
 }
 
 }  // namespace
+
+// The snapshot's rows converted from a text whose rows the last read saw
+// in part: the packet is the one the whole text converted at once makes.
+TEST(RoomJsonToDataTest, KeptRowsMakeThePacketOfTheWholeTextConverted) {
+  const QString a = QStringLiteral(R"({"F_ROOMID":"R1","F_STATE":"空闲","F_REMARK":"a \"quoted\"\n\u4e2d","F_N":3,"F_X":null})");
+  const QString b = QStringLiteral(R"({"F_ROOMID":"R2","F_STATE":"使用中","F_REMARK":"","F_N":2.5,"F_X":true})");
+  const QString c = QStringLiteral(R"({"F_ROOMID":"R3","F_STATE":"已结账","F_REMARK":"x","F_N":-1,"F_X":false})");
+  const QString b2 = QStringLiteral(R"({"F_ROOMID":"R2","F_STATE":"使用中","F_REMARK":"备注 1","F_N":2.5,"F_X":true})");
+  const QString wider = QStringLiteral(R"({"F_ROOMID":"R4","F_STATE":"空闲","F_REMARK":"","F_N":0,"F_X":null,"F_NEW":"n"})");
+  const QString odd = QStringLiteral(R"({"F_ROOMID":"R5","F_OTHER":"o"})");
+  auto arr = [](std::initializer_list<QString> rows) { return QLatin1Char('[') + QStringList(rows).join(u',') + QLatin1Char(']'); };
+  const QString texts[] = {
+      arr({a, b, c}),
+      arr({a, b, c}),                        // every row kept
+      arr({a, b2, c}),                       // one row written
+      arr({c, b2, a, a}),                    // reordered, a row twice
+      arr({b2}),                             // one row
+      arr({wider, a, b2, c}),                // the first row names another column
+      arr({a, odd, b2}),                     // a row with a member the first lacks and without others
+      arr({a, b, c}),                        // back to the start
+      QStringLiteral(" [ ") + a + QStringLiteral(" , ") + b + QStringLiteral(" ] "),
+  };
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    TClientDataSet whole;
+    TJSONDB::JsonToClientDataSet(text, &whole);
+    EXPECT_EQ(RoomJsonToData(text).toBytes(), whole.Data().toBytes());
+  }
+  EXPECT_TRUE(RoomJsonToData(QStringLiteral("[]")).isNull());
+  EXPECT_THROW(RoomJsonToData(arr({a, QStringLiteral("{\"F_ROOMID\":}")})), std::exception);
+  EXPECT_THROW(RoomJsonToData(arr({a, QStringLiteral("7")})), std::exception);
+  TClientDataSet whole;
+  TJSONDB::JsonToClientDataSet(arr({a, b, c}), &whole);
+  EXPECT_EQ(RoomJsonToData(arr({a, b, c})).toBytes(), whole.Data().toBytes());
+}
 
 #include "background_worker_test.moc"

@@ -568,52 +568,84 @@ std::optional<std::vector<QStringView>> ArrayItems(QStringView t) {
 }
 
 // The rows of the snapshot text last read, by the text of each row: a row
-// whose text is that of the last read is put in with the values it had
+// whose text is that of the last read is put in as the packet wrote it
 // then; only the others are converted. The first row is always converted,
 // as its members name the columns.
 struct TLastRoomJson {
   std::mutex Mutex;
-  QStringList Fields;
-  QHash<QString, std::vector<Variant>> Rows;
+  QByteArray Head;  // the packet up to its rows
+  QHash<QString, QByteArray> Rows;
 };
 TLastRoomJson& LastRoomJson() {
   static TLastRoomJson last;
   return last;
 }
 
-void RoomJsonToRows(const QString& json, TClientDataSet* rooms) {
-  const auto items = ArrayItems(json);
-  if (!items || items->empty()) {
-    TJSONDB::JsonToClientDataSet(json, rooms);
-    return;
-  }
-  TLastRoomJson& last = LastRoomJson();
-  std::lock_guard lock(last.Mutex);
-  QHash<QString, std::vector<Variant>> rows;
-  bool first = true;
-  for (const QStringView item : *items) {
-    const QString text = item.toString();
-    const auto kept = first ? last.Rows.constEnd() : last.Rows.constFind(text);
-    if (kept != last.Rows.constEnd()) {
-      rooms->AppendRecord(*kept);
-      rows.insert(text, *kept);
-      continue;
-    }
-    TJSONDB::JsonToClientDataSet(QLatin1Char('[') + text + QLatin1Char(']'), rooms);
-    if (first && rooms->FieldNames() != last.Fields) {
-      last.Rows.clear();
-      last.Fields = rooms->FieldNames();
-    }
-    first = false;
-    rooms->Last();
-    std::vector<Variant> values;
-    values.reserve(rooms->FieldList().size());
-    for (TField* f : rooms->FieldList()) values.push_back(f->FieldKind() == fkData ? f->Value() : Variant());
-    rows.insert(text, std::move(values));
-  }
-  last.Rows = std::move(rows);
+constexpr char RowsEnd[] = "]}";
+
+// The one row of aRows's packet as the packet writes it, after aHead; false
+// when the packet does not start with aHead.
+bool OneRowOf(const TClientDataSet& aRows, const QByteArray& aHead, QByteArray* aRow) {
+  const QByteArray packet = aRows.DataPacket();
+  if (!packet.startsWith(aHead) || !packet.endsWith(RowsEnd)) return false;
+  *aRow = packet.mid(aHead.size(), packet.size() - aHead.size() - qsizetype(sizeof RowsEnd - 1));
+  return true;
+}
+
+// The whole text converted at once.
+Variant WholeRoomJson(const QString& json) {
+  TClientDataSet rooms;
+  TJSONDB::JsonToClientDataSet(json, &rooms);
+  return rooms.Data();
 }
 }  // namespace
+
+Variant RoomJsonToData(const QString& json) {
+  const auto items = ArrayItems(json);
+  if (!items || items->empty()) return WholeRoomJson(json);
+  TLastRoomJson& last = LastRoomJson();
+  std::lock_guard lock(last.Mutex);
+  // Each row converted alone into rows of the first row's columns, as the
+  // whole text converts it; its packet is the head, the row and the end.
+  TClientDataSet scratch;
+  TJSONDB::JsonToClientDataSet(QLatin1Char('[') + items->front().toString() + QLatin1Char(']'), &scratch);
+  if (!scratch.Active() || scratch.RecordCount() != 1) return WholeRoomJson(json);
+  const QByteArray first = scratch.DataPacket();
+  const qsizetype rowsAt = first.indexOf("\"rows\":[");
+  if (rowsAt < 0 || !first.endsWith(RowsEnd)) return WholeRoomJson(json);
+  const QByteArray head = first.left(rowsAt + 8);
+  if (head != last.Head) {
+    last.Rows.clear();
+    last.Head = head;
+  }
+  QHash<QString, QByteArray> rows;
+  rows.reserve(qsizetype(items->size()));
+  QByteArray out = head;
+  out.reserve(json.size() + head.size());
+  QByteArray row;
+  for (size_t i = 0; i < items->size(); ++i) {
+    const QString text = (*items)[i].toString();
+    if (i == 0) {
+      OneRowOf(scratch, head, &row);
+    } else if (const auto kept = last.Rows.constFind(text); kept != last.Rows.constEnd()) {
+      row = *kept;
+    } else {
+      scratch.EmptyDataSet();
+      TJSONDB::JsonToClientDataSet(QLatin1Char('[') + text + QLatin1Char(']'), &scratch);
+      if (scratch.RecordCount() != 1 || !OneRowOf(scratch, head, &row)) {
+        last.Rows.clear();
+        last.Head.clear();
+        return WholeRoomJson(json);
+      }
+    }
+    if (i) out.append(',');
+    out.append(row);
+    rows.insert(text, row);
+  }
+  out.append(RowsEnd);
+  last.Rows = std::move(rows);
+  return Variant(out);
+}
 
 bool TWexoBackgroundWorker::ReadJsonRoomData(Variant& aData, QString& aFreshTime) {
   aData = Variant::Null();
@@ -622,9 +654,7 @@ bool TWexoBackgroundWorker::ReadJsonRoomData(Variant& aData, QString& aFreshTime
     const QString json = client.GetRoomJsonByShopID(CurrentShopID);
     aFreshTime = client.GetLastFreshTimeByShopID(CurrentShopID);
     if (json.isEmpty()) throw std::runtime_error(QStringLiteral("房态未生成").toStdString());
-    TClientDataSet rooms;
-    RoomJsonToRows(json, &rooms);
-    if (rooms.Active()) aData = rooms.Data();
+    aData = RoomJsonToData(json);
     return true;
   } catch (const std::exception& e) {
     TWexoLogger::Error(QStringLiteral("TWexoBackgroundWorker.GetJsonRoomData: ") + QString::fromUtf8(e.what()));

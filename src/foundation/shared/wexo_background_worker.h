@@ -37,6 +37,11 @@ class TWexoWindowMessage : public QEvent {
   QString Text;  // the path of message 10001; valid during the send
 };
 
+// The snapshot's JSON text (an array of room objects) as the packet of the
+// dataset it converts into (text columns named by the first object's
+// members); the rows whose text the last call saw are not converted again.
+Variant RoomJsonToData(const QString& aJson);
+
 class TWexoBackgroundWorker {
  public:
   TWexoBackgroundWorker() = delete;
