@@ -21,6 +21,9 @@ namespace {
 std::atomic<uint64_t> changeStamp{1};
 
 QStringList splitNames(const QString& names) {
+  // One name as it stands: the common case, without splitting.
+  if (!names.isEmpty() && !names.contains(QLatin1Char(';')) && !names.front().isSpace() && !names.back().isSpace())
+    return {names};
   QStringList out;
   for (const QString& p : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     const QString t = p.trimmed();
