@@ -353,20 +353,15 @@ void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& del
                             .arg(t, c.name.toUpper(), QString::fromUtf8(e.what())));
     }
   };
-  auto exec = [&](TShapeStatement& q) {
+  // The database's failure told as the table's.
+  auto told = [&](auto&& run) {
     try {
-      q.Run();
+      return run();
     } catch (const EStorageError& e) {
       throw EApplyError(QStringLiteral("%1: %2").arg(t, e.Message()));
     }
   };
-  auto fetch = [&](TShapeStatement& q) {
-    try {
-      return q.Fetch();
-    } catch (const EStorageError& e) {
-      throw EApplyError(QStringLiteral("%1: %2").arg(t, e.Message()));
-    }
-  };
+  auto exec = [&](TShapeStatement& q) { told([&] { q.Run(); }); };
   // One statement per shape (the columns it names), its values bound anew
   // per row; the row's shape is found without writing its statement's text.
   const QString upperName = sqlName.toUpper();
@@ -427,7 +422,7 @@ void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& del
       TShapeStatement& q = *readRow;
       for (const TMappedColumn& k : keys) q.Bind(value(row.Original[size_t(k.field)], *k.column));
       const TFetched fetched{q};
-      bool same = fetch(q);
+      bool same = told([&] { return q.Fetch(); });
       for (int i = 0; same && i < int(cols.size()); ++i) {
         const TMappedColumn& m = cols[size_t(i)];
         const Variant& original = row.Original[size_t(m.field)];

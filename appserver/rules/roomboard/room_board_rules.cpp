@@ -280,10 +280,9 @@ void PutCounts(QJsonObject& o, const TAggregate* a) {
 QJsonValue TextOrNull(const QString& s) { return s.isEmpty() ? QJsonValue() : QJsonValue(s); }
 
 // What a room row is made from: its room record, what its open bills add
-// up to, its reservation and cleaning texts.
-// The bills' part points into the build's TBills, which its snapshot keeps:
-// one TBills serves builds until a bill is written, so the same pointer is
-// the same part.
+// up to (a place in the build's TBills, which its snapshot keeps: one TBills
+// serves builds until a bill is written, so the same place is the same
+// part), its reservation and cleaning texts.
 struct TRoomInputs {
   QVariantList record;
   const TAggregate* bills = nullptr;
@@ -618,9 +617,7 @@ void srv::TRoomRule::GenerateRoomFastForShow(const QString& pvShopID) {
     if (RegenerateRoomSnapshot(Db(), pvShopID)) BroadcastToChannel(QStringLiteral("1"));
     return;
   }
-  AfterAnswer([&db = Context().db, &hub = Context().hub, channel = Context().channelName, shop = pvShopID] {
-    if (RegenerateRoomSnapshot(db, shop)) hub.Broadcast(channel, QJsonValue(QStringLiteral("1")));
-  });
+  RoomsChangedAfterAnswer(Context(), {pvShopID}, true);
 }
 
 Variant srv::TRoomRule::GetVByShopIDForRoomState(const QString& aShopID, const QString&, const QString&,
@@ -1025,10 +1022,11 @@ bool RegenerateRoomSnapshot(TDatabase& db, const QString& aShopID) {
   return changed;
 }
 
-void RoomsChangedAfterAnswer(TRuleContext& aContext, const QStringList& aShops) {
-  AfterAnswer([&db = aContext.db, &hub = aContext.hub, channel = aContext.channelName, aShops] {
-    for (const QString& shop : aShops) RegenerateRoomSnapshot(db, shop);
-    hub.Broadcast(channel, QJsonValue(QStringLiteral("1")));
+void RoomsChangedAfterAnswer(TRuleContext& aContext, const QStringList& aShops, bool aOnlyWhenChanged) {
+  AfterAnswer([&db = aContext.db, &hub = aContext.hub, channel = aContext.channelName, aShops, aOnlyWhenChanged] {
+    bool changed = false;
+    for (const QString& shop : aShops) changed = RegenerateRoomSnapshot(db, shop) || changed;
+    if (changed || !aOnlyWhenChanged) hub.Broadcast(channel, QJsonValue(QStringLiteral("1")));
   });
 }
 

@@ -35,8 +35,9 @@ QByteArray BuildRoomSnapshotJson(TDatabase& db, const QString& aShopID, TDateTim
 bool RegenerateRoomSnapshot(TDatabase& db, const QString& aShopID);
 // After a write that changes what the rooms show: once the call is answered
 // (at once outside a call), the shops' stored snapshots made anew and every
-// workstation called back with "1" (also when aShops is empty).
-void RoomsChangedAfterAnswer(TRuleContext& aContext, const QStringList& aShops);
+// workstation called back with "1" (also when aShops is empty), or with
+// aOnlyWhenChanged only when a snapshot's states changed.
+void RoomsChangedAfterAnswer(TRuleContext& aContext, const QStringList& aShops, bool aOnlyWhenChanged = false);
 // How many times this process built a room snapshot, and how many room rows
 // those builds made anew rather than kept (tests and benchmarks).
 uint64_t RoomSnapshotBuilds();
