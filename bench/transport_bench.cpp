@@ -17,6 +17,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 #include "appserver/app_server.h"
 #include "appserver/delta_tables.h"
@@ -278,6 +279,18 @@ BENCHMARK(BM_PlainSqlFloor)->ArgsProduct({{0, 1}, {40, 400, 4000}})->MinTime(Ben
 
 std::atomic<int> gFailures{0};
 
+// Before each of the concurrent saves and their floor: the write-ahead log
+// folded back into the database and the disk's dirty pages written, so both
+// start from the same state and not from the save-all runs' backlog.
+void SettleDisk(benchmark::State& state, TBenchServer& s) {
+  {
+    QSqlDatabase db = FloorConnection(state, s, "bench-settle");
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+  }
+  QSqlDatabase::removeDatabase("bench-settle");
+  ::sync();
+}
+
 // N connections at once, each saving a one-table, one-row save-all packet
 // per call (every call writes, so the database's single writer is shared).
 void BM_ConcurrentSaves(benchmark::State& state) {
@@ -288,7 +301,10 @@ void BM_ConcurrentSaves(benchmark::State& state) {
     conn = Server().Connect();
   }
   auto cmd = Command(*conn, "TBenchRule.SaveAll");
-  if (state.thread_index() == 0) gFailures = 0;
+  if (state.thread_index() == 0) {
+    gFailures = 0;
+    SettleDisk(state, Server());
+  }
   for (auto _ : state) {
     std::vector<TDataPacket> one = MakeDeltas();
     one.resize(1);
@@ -310,6 +326,7 @@ BENCHMARK(BM_ConcurrentSaves)->Threads(1)->Threads(2)->Threads(5)->Threads(10)->
 // connection of the server's settings (FULL) committing one inserted row per
 // transaction, back to back.
 void BM_OneRowCommitFloor(benchmark::State& state) {
+  SettleDisk(state, Server());
   {
     QSqlDatabase db = FloorConnection(state, Server(), "bench-commit-floor");
     QSqlQuery begin(db), insert(db), commit(db);
