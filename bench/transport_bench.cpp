@@ -306,9 +306,9 @@ void BM_ConcurrentSaves(benchmark::State& state) {
     SettleDisk(state, Server());
   }
   for (auto _ : state) {
-    std::vector<TDataPacket> one = MakeDeltas();
+    // Only the one row sent is made: a workstation's own work is elsewhere.
+    std::vector<TDataPacket> one = MakeDeltas(1);
     one.resize(1);
-    one[0].Rows.resize(1);
     try {
       cmd->Parameters()->GetParameterByOrdinal(0)->Value()->SetAsVariant(SaveAllPacket(one));
       cmd->ExecuteUpdate();
