@@ -29,7 +29,6 @@
 #include "cashier/cash_bill_model.h"
 #include "cashier/cash_form.h"
 #include "cashier/cash_form_options.h"
-#include "cashier/input_check_out_form.h"
 #include "cashier/cashier_module.h"
 #include "checkout/cash_base_behavior.h"
 #include "checkout/cash_print_behavior.h"
@@ -55,6 +54,7 @@
 #include "serverlink/wexo_service.h"
 #include "serverlink/wexo_tcp_client.h"
 #include "tests/cashier/cashier_release.h"
+#include "tests/cashier/payment_entry_answer.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/companion_peer.h"
 #include "tests/support/screenshot.h"
@@ -493,20 +493,10 @@ TEST_F(CashFormBoardTest, BoardCheckOutOfAPriorCheckOutShowsThePanel) {
   SaveScreenshot(&cash, QStringLiteral("board_prior_checkout_panel"));
 
   // 转成结账, confirmed; the tea's new bill goes on in cash.
-  bool paid = false;
-  QTimer pay;
-  pay.setInterval(20);
-  QObject::connect(&pay, &QTimer::timeout, [&] {
-    auto* form = qobject_cast<TInputCheckOuTForm*>(QApplication::activeModalWidget());
-    if (!form || paid) return;
-    paid = true;
-    form->bbtnOK->click();
-  });
-  pay.start();
+  const TPaymentEntryAnswer pay;
   answers.Answer(ID::YES).Answer(ID::YES);
   cash.bbtnPriorToCheckout->click();
-  pay.stop();
-  EXPECT_TRUE(paid);
+  EXPECT_TRUE(pay.Paid());
   EXPECT_EQ(answers.Texts(), (QStringList{QStringLiteral(u"您确定转为结账吗？\r确定之后未下钟的技师也将自动下钟"),
                                           QStringLiteral(u"确定用【 现金38 】结帐吗？")}));
   EXPECT_EQ(One(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'D-R0005'")), QStringLiteral("D-P0001"));
