@@ -2008,7 +2008,7 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
     w.Row("T_RECEIVE", {{"F_ID", QString::fromLatin1(b.id)}, {"F_SHOPID", ShopID}, {"F_ROOMID", room.isEmpty() ? QVariant() : room},
                         {"F_HANDBRANDID", tag.isEmpty() ? QVariant() : tag}, {"F_STATE", QStringLiteral("未结账")},
                         {"F_DATETIME", w.Time(now.IncMinute(-b.openedAgo))}, {"F_JOINID", *b.join ? QString::fromLatin1(b.join) : QVariant()},
-                        {"F_PERSONAMOUNT", b.persons}, {"F_MALEAMOUNT", b.men}, {"F_ISPRIORCHECKOUT", b.prior},
+                        {"F_AMOUNT", b.persons}, {"F_PERSONAMOUNT", b.persons}, {"F_MALEAMOUNT", b.men}, {"F_ISPRIORCHECKOUT", b.prior},
                         {"F_PRIORCHECKOUTID", b.prior ? QStringLiteral("D-P0001") : QVariant()}, {"F_ISLOCKING", b.locking},
                         {"F_USERID", QStringLiteral("收银员")}});
   }

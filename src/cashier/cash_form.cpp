@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEvent>
 #include <QMouseEvent>
 
 #include "cashier/cash_bill_commands.h"
@@ -187,6 +188,37 @@ void OpenCashForm(const QString& aReceiveID, const QString& aRoomID, const QStri
   } else {
     form.close();
   }
+}
+
+namespace {
+
+// Opened from a modal window (a journal's 改单 or 修改员工), the cashier
+// takes the input on top of it until it is closed; otherwise it is an
+// ordinary window. A modality change needs the window shown anew.
+// Once hidden, the cashier is an ordinary window again.
+class TModalityReset : public QObject {
+ public:
+  explicit TModalityReset(QWidget* aForm) : QObject(aForm) { setObjectName(QStringLiteral("TModalityReset")); }
+  bool eventFilter(QObject* aObject, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::Hide) static_cast<QWidget*>(aObject)->setWindowModality(Qt::NonModal);
+    return false;
+  }
+};
+
+}  // namespace
+
+void ShowCashForm(TCashForm& form) {
+  QWidget* modal = QApplication::activeModalWidget();
+  const Qt::WindowModality wanted = modal && modal != &form ? Qt::ApplicationModal : Qt::NonModal;
+  if (form.windowModality() != wanted) {
+    if (form.isVisible()) form.hide();
+    form.setWindowModality(wanted);
+  }
+  if (wanted != Qt::NonModal && !form.findChild<QObject*>(QStringLiteral("TModalityReset"), Qt::FindDirectChildrenOnly))
+    form.installEventFilter(new TModalityReset(&form));
+  form.show();
+  form.raise();
+  form.activateWindow();
 }
 
 // ---- the window ----

@@ -325,3 +325,6 @@ TCashForm& EnsureCashForm();
 // Opens the cashier on a bill, or without one a new bill on the room or
 // hand tag (shown when the new bill is to be shown, else closed).
 void OpenCashForm(const QString& aReceiveID, const QString& aRoomID, const QString& aHandBrandID);
+// Shows the cashier on top, taking the input above a modal window it was
+// opened from.
+void ShowCashForm(TCashForm& aForm);

@@ -200,6 +200,10 @@ void TCashForm::ShowMergeForm(int aKind, const QString& aValue, bool aUseHandBra
     form.edtValue->setText(aValue);
     form.AddToCheckOut();
   }
+  // The cashier shows the bills gathered, and what stops their checkout
+  // (the prior-checkout panel) stays in sight after the dialog.
+  if (isVisible() && isMinimized()) showNormal();
+  ShowCashForm(*this);
   form.exec();
   FBillModel->Refresh();
   RefreshLabels();

@@ -3,8 +3,8 @@
 // an open bill loaded with its lines and hang caption, goods typed and
 // entered, the keys, the checkout notice refused from a wrong sender and
 // taken from the local companion service, closing with unsaved lines, a
-// checkout from the bill finder holding the buttons of its pay type, and a
-// screenshot.
+// checkout from the bill finder holding the buttons of its pay type, the
+// board's checkout of a prior-checkout bill, and screenshots.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -54,6 +54,7 @@
 #include "serverlink/wexo_service.h"
 #include "serverlink/wexo_tcp_client.h"
 #include "tests/cashier/cashier_release.h"
+#include "tests/cashier/payment_entry_answer.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/companion_peer.h"
 #include "tests/support/screenshot.h"
@@ -448,6 +449,67 @@ TEST_F(CashFormBoardTest, BoardOpensTheCashier) {
   board->bbtnCheckOut->click();
   EXPECT_EQ(shown, QStringLiteral("TInputReceiveForm"));
   EXPECT_TRUE(CashForm);
+}
+
+// 结帐 on the board's room 105, whose bill waits as a prior checkout: 现金 in
+// the merge window stops at the prior-checkout panel, which the cashier
+// sees in the shown cashier window with only the prior line; 转成结账 turns
+// the bill into its checkout, and the line added since goes to a new bill
+// that 继续结账 checks out in cash.
+TEST_F(CashFormBoardTest, BoardCheckOutOfAPriorCheckOutShowsThePanel) {
+  TDialogAnswerer answers;
+  SystemParameter.CanCheckBeforeEndConsume = true;
+  // The foot massage was in the prior checkout; a tea came after it.
+  Sql(QStringLiteral("UPDATE T_CONSUME SET F_ISPRIOR = 1 WHERE F_ID = 'D-C0004';"
+                     "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_STATE, F_ENTERDATETIME, F_OLDPRICE, F_PRICE, "
+                     "F_AMOUNT, F_USERID) VALUES ('S-P5-L1', 'D-R0005', 'D008', '未结账', '2026-01-01 10:00:00.000', 38, 38, "
+                     "1, '收银员')"));
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+  ASSERT_TRUE(board);
+  ASSERT_TRUE(Settled(board));
+  board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(QStringLiteral("105")));
+  bool merged = false;
+  QTimer::singleShot(0, [&] {
+    auto* finder = qobject_cast<TInputReceiveForm*>(QApplication::activeModalWidget());
+    if (!finder) return;
+    merged = CdsDSSM->cdsReceive->RecordCount() == 1 && Field(CdsDSSM->cdsReceive, "F_ID") == u"D-R0005";
+    SaveScreenshot(finder, QStringLiteral("board_prior_checkout_merge"));
+    finder->btnCash->click();
+  });
+  board->bbtnCheckOut->click();
+  ASSERT_TRUE(merged);
+  ASSERT_TRUE(CashForm);
+  TCashForm& cash = *CashForm;
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  EXPECT_TRUE(cash.isVisible());
+  EXPECT_TRUE(cash.pnlPriorNotice->isVisible());
+  EXPECT_EQ(cash.lblNotice->text(), QStringLiteral(u"预结账单需要先处理!"));
+  EXPECT_TRUE(cash.bbtnPriorToCheckout->isVisible() && cash.bbtnPriorToCheckout->isEnabled());
+  EXPECT_TRUE(cash.cbCheckOutGoOn->isVisible() && cash.cbCheckOutGoOn->isChecked());
+  EXPECT_EQ(cash.cbCheckOutGoOn->text(), QStringLiteral(u"现金"));
+  EXPECT_FALSE(cash.bbtnCheckOut->isEnabled());
+  ASSERT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
+  EXPECT_EQ(Field(CdsDSSM->cdsConsume, "F_ID"), QStringLiteral("D-C0004"));
+  SaveScreenshot(&cash, QStringLiteral("board_prior_checkout_panel"));
+
+  // 转成结账, confirmed; the tea's new bill goes on in cash.
+  const TPaymentEntryAnswer pay;
+  answers.Answer(ID::YES).Answer(ID::YES);
+  cash.bbtnPriorToCheckout->click();
+  EXPECT_TRUE(pay.Paid());
+  EXPECT_EQ(answers.Texts(), (QStringList{QStringLiteral(u"您确定转为结账吗？\r确定之后未下钟的技师也将自动下钟"),
+                                          QStringLiteral(u"确定用【 现金38 】结帐吗？")}));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'D-R0005'")), QStringLiteral("D-P0001"));
+  const QString split = One(QStringLiteral("SELECT F_RECEIVEID FROM T_CONSUME WHERE F_ID = 'S-P5-L1'"));
+  EXPECT_NE(split, QStringLiteral("D-R0005"));
+  const QString check = One(QStringLiteral("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = '%1'").arg(split));
+  ASSERT_FALSE(check.isEmpty());
+  EXPECT_EQ(One(QStringLiteral("SELECT F_TYPE || '|' || F_RECEIVEID FROM T_CHECKOUT WHERE F_ID = '%1'").arg(check)),
+            QStringLiteral(u"现金|") + split);
+  if (CashForm) {
+    EXPECT_FALSE(CashForm->pnlPriorNotice->isVisible());
+    EXPECT_FALSE(CashForm->cbCheckOutGoOn->isChecked());
+  }
 }
 
 // With the number commands on, a command runs first and the Enter goes on

@@ -25,7 +25,6 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <atomic>
 
 #include "devices/forms/capture_form.h"
@@ -58,6 +57,7 @@
 #include "roomboard/room_tile_list.h"
 #include "rotation/dispatch/input_worker_form.h"
 #include "serverlink/cds_dssm.h"
+#include "tests/cashier/payment_entry_answer.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/screenshot.h"
@@ -276,22 +276,14 @@ TEST_F(FirstBill, FromTheBoardToThePrintedReceipt) {
     SaveScreenshot(&preview, Q("first_bill_receipt_preview"));
   });
   QString consumeShown, changeShown;
-  bool paid = false;
-  QTimer pay;
-  pay.setInterval(20);
-  QObject::connect(&pay, &QTimer::timeout, [&] {
-    auto* form = qobject_cast<TInputCheckOuTForm*>(QApplication::activeModalWidget());
-    if (!form || paid) return;
-    paid = true;
-    consumeShown = form->dbeConsume->text();
-    form->chkCheckOutPrint->setChecked(true);
-    form->edtGathering->selectAll();
-    QTest::keyClicks(form->edtGathering, Q("200"));
-    changeShown = form->lblChange->text();
-    SaveScreenshot(form, Q("first_bill_payment_entry"));
-    form->bbtnOK->click();
+  TPaymentEntryAnswer pay([&](TInputCheckOuTForm& form) {
+    consumeShown = form.dbeConsume->text();
+    form.chkCheckOutPrint->setChecked(true);
+    form.edtGathering->selectAll();
+    QTest::keyClicks(form.edtGathering, Q("200"));
+    changeShown = form.lblChange->text();
+    SaveScreenshot(&form, Q("first_bill_payment_entry"));
   });
-  pay.start();
   // The camera service online with its library held: the checkout does
   // not wait for it.
   QTemporaryDir pictureStore;
@@ -316,8 +308,7 @@ TEST_F(FirstBill, FromTheBoardToThePrintedReceipt) {
   // The payment confirmed.
   answers.Answer(ID::YES);
   CashForm->bbtnCheckOut->click();
-  pay.stop();
-  ASSERT_TRUE(paid);
+  ASSERT_TRUE(pay.Paid());
   EXPECT_EQ(consumeShown, Q("118"));
   EXPECT_EQ(changeShown, Q("82"));
   EXPECT_EQ(answers.Texts(), (QStringList{Q("确定用【 现金118 】结帐吗？")}));
@@ -476,24 +467,15 @@ TEST_F(FirstBill, ReadmeBillAsTheCashierAndTheAdministrator) {
 
     // 5. F4 from the goods field: 200 handed over, 82 change, 结账 and 是.
     QString changeShown;
-    bool paid = false;
-    QTimer pay;
-    pay.setInterval(20);
-    QObject::connect(&pay, &QTimer::timeout, [&] {
-      auto* form = qobject_cast<TInputCheckOuTForm*>(QApplication::activeModalWidget());
-      if (!form || paid) return;
-      paid = true;
-      form->edtGathering->selectAll();
-      QTest::keyClicks(form->edtGathering, Q("200"));
-      changeShown = form->lblChange->text();
-      form->bbtnOK->click();
+    TPaymentEntryAnswer pay([&](TInputCheckOuTForm& form) {
+      form.edtGathering->selectAll();
+      QTest::keyClicks(form.edtGathering, Q("200"));
+      changeShown = form.lblChange->text();
     });
-    pay.start();
     answers.Answer(ID::YES);
     CashForm->edtGoodsID->setFocus();
     QTest::keyClick(CashForm->edtGoodsID, Qt::Key_F4);
-    pay.stop();
-    ASSERT_TRUE(paid);
+    ASSERT_TRUE(pay.Paid());
     EXPECT_EQ(changeShown, Q("82"));
     const QString check = One(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = '%1'").arg(bill));
     ASSERT_NE(check, Q("<none>"));
