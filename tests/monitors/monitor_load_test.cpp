@@ -1,4 +1,5 @@
 // The wall screens' loads against the in-process server with the demo shop.
+#include <QTime>
 #include <QVariantMap>
 
 #include "foundation/shared/wexo_background_worker.h"
@@ -145,8 +146,11 @@ TEST_F(MonitorLoadTest, TeaScreenListsWaitingAndDeliveredTea) {
   TWexoBackgroundWorker::GetJsonRoomData();
   TTeaMonitorData tea;
   tea.ShopId = QStringLiteral("001");
-  tea.WorkerQueueStartTime = QStringLiteral("00:00:00");
-  tea.WorkerQueueEndTime = QStringLiteral("23:59:59");
+  // A business day begun twelve hours ago, so the tea delivered minutes ago
+  // is in it at any time of the run (also just after midnight).
+  const QTime start = QTime::currentTime().addSecs(-12 * 3600);
+  tea.WorkerQueueStartTime = start.toString(QStringLiteral("HH:mm:ss"));
+  tea.WorkerQueueEndTime = start.addSecs(-1).toString(QStringLiteral("HH:mm:ss"));
   tea.TakeRoomSnapshot();
   EXPECT_EQ(tea.RoomClone.size(), 20u);
   TMonitorTask task;
