@@ -1072,3 +1072,41 @@ TEST_F(CashFormWindowTest, GridEditAndSaveLeaveTheLogClean) {
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
   if (CashForm) CashForm->close();
 }
+
+
+namespace {
+// A suite of its own: a demo shop whose room 105 no other case turned.
+class CashFormDemoPriorTest : public CashFormBoardTest {};
+}  // namespace
+
+// The demo's room 105 as it stands: 转成结账 closes the bill under its prior
+// checkout, which holds the cash paid for its line, and opens no new bill.
+TEST_F(CashFormDemoPriorTest, DemoPriorCheckOutTurnsIntoItsCheckout) {
+  TDialogAnswerer answers;
+  SystemParameter.CanCheckBeforeEndConsume = true;
+  const QString bills = One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE"));
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+  ASSERT_TRUE(board);
+  ASSERT_TRUE(Settled(board));
+  board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(QStringLiteral("105")));
+  QTimer::singleShot(0, [&] {
+    if (auto* finder = qobject_cast<TInputReceiveForm*>(QApplication::activeModalWidget())) finder->btnCash->click();
+  });
+  board->bbtnCheckOut->click();
+  ASSERT_TRUE(CashForm);
+  ASSERT_TRUE(CashForm->pnlPriorNotice->isVisible());
+  ASSERT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
+  EXPECT_EQ(Field(CdsDSSM->cdsConsume, "F_ID"), QStringLiteral("D-C0004"));
+  answers.Answer(ID::YES);
+  CashForm->bbtnPriorToCheckout->click();
+  EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral(u"您确定转为结账吗？\r确定之后未下钟的技师也将自动下钟")});
+  EXPECT_EQ(One(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'D-R0005'")), QStringLiteral("D-P0001"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE")), bills);
+  EXPECT_EQ(One(QStringLiteral("SELECT c.F_TYPE || '|' || c.F_RECEIVEID || '|' || (c.F_GATHERING = l.F_GATHERINGSUM) || '|' || "
+                               "(p.F_GATHERING = c.F_GATHERING) FROM T_CHECKOUT c JOIN T_CHECKOUTPAYMENT p ON p.F_CHECKOUTID = "
+                               "c.F_ID JOIN T_CONSUME l ON l.F_ID = 'D-C0004' WHERE c.F_ID = 'D-P0001'")),
+            QStringLiteral(u"现金|D-R0005|1|1"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_RECEIVEID || '|' || F_ISPRIOR || '|' || (F_ENDDATETIME IS NOT NULL) FROM T_CONSUME "
+                               "WHERE F_ID = 'D-C0004'")),
+            QStringLiteral("D-R0005|1|1"));
+}
