@@ -2087,6 +2087,36 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
          {});
 }
 
+// Room 105's bill as the cashier's prior checkout (预结账) leaves it: its
+// Thai massage paid in cash as checkout D-P0001 while the technician works
+// on, the line marked as settled by it, its sums and commission filled.
+void AddPriorCheckout(TDemoWriter& w, TDateTime now) {
+  const QString checkout = QStringLiteral("D-P0001"), bill = QStringLiteral("D-R0005"), line = QStringLiteral("D-C0004");
+  const int price = DemoGoods[5].price;  // D006, one of it
+  const QVariant at = w.Time(now.IncMinute(-10));
+  w.Row("T_CHECKOUT", {{"F_ID", checkout}, {"F_SHOPID", ShopID}, {"F_CHECKOUTDATETIME", at}, {"F_DATETIME", at},
+                       {"F_USERID", QStringLiteral("收银员")}, {"F_TYPE", QStringLiteral("现金")}, {"F_RECEIVEID", bill},
+                       {"F_ROOMID", QStringLiteral("105")}, {"F_HANDBRANDID", QStringLiteral("005")}, {"F_CONSUME", price},
+                       {"F_REBATE", 100}, {"F_REBATEMONEY", 0}, {"F_TICKET", 0}, {"F_EARNEST", 0}, {"F_ODDMENT", 0},
+                       {"F_GATHERING", price}, {"F_GATHERINGSUM", price}, {"F_SupplementMoney", 0}, {"F_INTEGRAL", 0},
+                       {"F_INTRODUCERINTEGRAL", 0}, {"F_ISDATAUPLOAD", 2}, {"F_ISSTROKECARD", 0}, {"F_ISPACKAGE", 0},
+                       {"F_EFFECT", QStringLiteral("满意")}});
+  w.Row("T_CHECKOUTPAYMENT", {{"F_ID", checkout}, {"F_CHECKOUTID", checkout}, {"F_TYPE", QStringLiteral("现金")},
+                              {"F_GATHERING", price}});
+  w.Exec(QStringLiteral("UPDATE T_RECEIVE SET F_ISPRIORCHECKOUT = 1, F_PRIORCHECKOUTID = ?, F_UPDATETIME = ? WHERE F_ID = ?"),
+         {checkout, at, bill});
+  w.Exec(QStringLiteral("UPDATE T_CONSUME SET F_ISPRIOR = 1, F_REMARK = '', F_CANREBATE = (SELECT g.F_CANREBATE FROM T_GOODS g "
+                        "WHERE g.F_ID = T_CONSUME.F_GOODSID), F_OLDSUM = F_PRICE * F_AMOUNT, F_RECEIVABLESUM = F_PRICE * F_AMOUNT, "
+                        "F_GATHERINGSUM = F_PRICE * F_AMOUNT WHERE F_ID = ?"),
+         {line});
+  // The commission the save computes from the line's commission row.
+  w.Exec(QStringLiteral("UPDATE T_CONSUMEWORKER SET F_MONEYFACTOR = 100, F_DEDUCTTYPE = '元', F_MONEY = ?, F_DEDUCTFACTOR = "
+                        "(SELECT d.F_DEDUCT FROM T_GOODSDEDUCTDETAIL d WHERE d.F_AUTOID = T_CONSUMEWORKER.F_GOODSDEDUCTAUTOID), "
+                        "F_DEDUCT = (SELECT d.F_DEDUCT FROM T_GOODSDEDUCTDETAIL d WHERE d.F_AUTOID = "
+                        "T_CONSUMEWORKER.F_GOODSDEDUCTAUTOID) WHERE F_CONSUMEID = ?"),
+         {price, line});
+}
+
 // The office lists: a reminder scheme of each kind (the cleaning one for
 // two rooms), and a notice that has expired beside the valid ones.
 void AddOfficeSetup(TDemoWriter& w, TDateTime now) {
@@ -2345,6 +2375,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddDayAndMonth(w, now);
   AddStock(w, now);
   AddOpenBills(w, now);
+  AddPriorCheckout(w, now);
   AddBoundHandTag(w);
   AddMobilePayments(w, now);
   AddMicroPayJournal(w, now);

@@ -1072,3 +1072,98 @@ TEST_F(CashFormWindowTest, GridEditAndSaveLeaveTheLogClean) {
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
   if (CashForm) CashForm->close();
 }
+
+
+namespace {
+// A suite of its own: a demo shop whose room 105 no other case turned.
+class CashFormDemoPriorTest : public CashFormBoardTest {
+ protected:
+  // 结帐 on the board's room 105, 现金 in the bill finder.
+  static void CheckOutRoom105(TRoomBoardForm* board) {
+    board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(QStringLiteral("105")));
+    QTimer::singleShot(0, [] {
+      if (auto* finder = qobject_cast<TInputReceiveForm*>(QApplication::activeModalWidget())) finder->btnCash->click();
+    });
+    board->bbtnCheckOut->click();
+  }
+};
+}  // namespace
+
+// The demo's room 105 as it stands: 转成结账 closes the bill under its prior
+// checkout, which holds the cash paid for its line, and opens no new bill.
+TEST_F(CashFormDemoPriorTest, DemoPriorCheckOutTurnsIntoItsCheckout) {
+  TDialogAnswerer answers;
+  SystemParameter.CanCheckBeforeEndConsume = true;
+  const QString bills = One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE"));
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+  ASSERT_TRUE(board);
+  ASSERT_TRUE(Settled(board));
+  CheckOutRoom105(board);
+  ASSERT_TRUE(CashForm);
+  ASSERT_TRUE(CashForm->pnlPriorNotice->isVisible());
+  ASSERT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
+  EXPECT_EQ(Field(CdsDSSM->cdsConsume, "F_ID"), QStringLiteral("D-C0004"));
+  answers.Answer(ID::YES);
+  CashForm->bbtnPriorToCheckout->click();
+  EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral(u"您确定转为结账吗？\r确定之后未下钟的技师也将自动下钟")});
+  EXPECT_EQ(One(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'D-R0005'")), QStringLiteral("D-P0001"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE")), bills);
+  EXPECT_EQ(One(QStringLiteral("SELECT c.F_TYPE || '|' || c.F_RECEIVEID || '|' || (c.F_GATHERING = l.F_GATHERINGSUM) || '|' || "
+                               "(p.F_GATHERING = c.F_GATHERING) FROM T_CHECKOUT c JOIN T_CHECKOUTPAYMENT p ON p.F_CHECKOUTID = "
+                               "c.F_ID JOIN T_CONSUME l ON l.F_ID = 'D-C0004' WHERE c.F_ID = 'D-P0001'")),
+            QStringLiteral(u"现金|D-R0005|1|1"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_RECEIVEID || '|' || F_ISPRIOR || '|' || (F_ENDDATETIME IS NOT NULL) FROM T_CONSUME "
+                               "WHERE F_ID = 'D-C0004'")),
+            QStringLiteral("D-R0005|1|1"));
+}
+
+namespace {
+// A suite of its own: the other suite turns room 105's prior checkout.
+class CashFormCashierPriorTest : public CashFormDemoPriorTest {};
+}  // namespace
+
+// Room 105's bill made a plain open one again, prior-checked-out in cash
+// through the payment entry's 预结帐: the bill is flagged as a prior checkout
+// (the board's 预结账), and 转成结账 then closes it under that checkout.
+
+TEST_F(CashFormCashierPriorTest, APriorCheckoutOfTheCashierTurnsIntoItsCheckout) {
+  TDialogAnswerer answers;
+  SystemParameter.IsPriorCheckout = true;
+  SystemParameter.CanCheckBeforeEndConsume = true;
+  Sql(QStringLiteral("UPDATE T_RECEIVE SET F_ISPRIORCHECKOUT = 0, F_PRIORCHECKOUTID = NULL WHERE F_ID = 'D-R0005';"
+                     "UPDATE T_CONSUME SET F_ISPRIOR = 0 WHERE F_ID = 'D-C0004';"
+                     "DELETE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = 'D-P0001'; DELETE FROM T_CHECKOUT WHERE F_ID = 'D-P0001';"));
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+  ASSERT_TRUE(board);
+  ASSERT_TRUE(Settled(board));
+  bool prior = false;
+  QTimer entry;
+  entry.setInterval(20);
+  QObject::connect(&entry, &QTimer::timeout, [&] {
+    auto* form = qobject_cast<TInputCheckOuTForm*>(QApplication::activeModalWidget());
+    if (!form || prior) return;
+    prior = true;
+    form->bbtnPriorCheckout->click();
+  });
+  entry.start();
+  answers.Answer(ID::YES);
+  CheckOutRoom105(board);
+  entry.stop();
+  ASSERT_TRUE(prior);
+  EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral(u"确定用【 现金198 】预结帐吗？")});
+  const QString priorID = One(QStringLiteral("SELECT F_PRIORCHECKOUTID FROM T_RECEIVE WHERE F_ID = 'D-R0005'"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ISPRIORCHECKOUT || '|' || COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE "
+                               "WHERE F_ID = 'D-R0005'")),
+            QStringLiteral("1|"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_TYPE || '|' || F_GATHERING FROM T_CHECKOUT WHERE F_ID = '%1'").arg(priorID)),
+            QStringLiteral(u"现金|198"));
+  if (CashForm) CashForm->close();
+
+  CheckOutRoom105(board);
+  ASSERT_TRUE(CashForm);
+  ASSERT_TRUE(CashForm->pnlPriorNotice->isVisible());
+  answers.Answer(ID::YES);
+  CashForm->bbtnPriorToCheckout->click();
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"您确定转为结账吗？\r确定之后未下钟的技师也将自动下钟"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'D-R0005'")), priorID);
+}

@@ -12,6 +12,7 @@
 #include "appserver/rules/checkout/room_cleaning.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/open_bill.h"
+#include "appserver/rules/reception/reception_rules.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "appserver/rules/storedvalue/package_ticket_issue.h"
@@ -124,6 +125,7 @@ void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCoun
     for (const TSaveAllRow& row : rows) {
       const TDataPacket delta = row.Parse();
       Packets().ApplyDelta(row.table, delta);
+      if (row.table.compare(QStringLiteral("T_RECEIVE"), Qt::CaseInsensitive) == 0) Reception::MarkPriorCheckouts(Db(), delta);
       if (row.table.compare(QStringLiteral("T_CHECKOUT"), Qt::CaseInsensitive) == 0)
         for (const TPacketRow& r : delta.Rows)
           if (r.State == TPacketRowState::Inserted) checkouts << PacketRowText(delta, r, "F_ID");

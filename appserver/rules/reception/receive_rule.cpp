@@ -92,6 +92,24 @@ bool Reception::ShopParameterOn(TDatabase& db, const QString& shop, const QStrin
   return v == u"1" || v.compare(u"true", Qt::CaseInsensitive) == 0;
 }
 
+void Reception::MarkPriorCheckouts(TDatabase& db, const TDataPacket& delta) {
+  const int key = delta.FieldIndex(QStringLiteral("F_ID")), prior = delta.FieldIndex(QStringLiteral("F_PRIORCHECKOUTID"));
+  if (key < 0 || prior < 0) return;
+  for (const TPacketRow& row : delta.Rows) {
+    if (row.State == TPacketRowState::Deleted || size_t(prior) >= row.Values.size()) continue;
+    const Variant& v = row.Values[size_t(prior)];
+    // A new bill without a prior checkout keeps the column's default.
+    if (v.type() == TVarType::Unassigned || (row.State == TPacketRowState::Inserted && v.toString().isEmpty())) continue;
+    const bool newKey = size_t(key) < row.Values.size() && row.Values[size_t(key)].type() != TVarType::Unassigned;
+    const QString id = newKey ? row.Values[size_t(key)].toString()
+                       : size_t(key) < row.Original.size() ? row.Original[size_t(key)].toString() : QString();
+    if (id.isEmpty()) continue;
+    db.Exec(QStringLiteral("UPDATE T_RECEIVE SET F_ISPRIORCHECKOUT = CASE WHEN COALESCE(F_PRIORCHECKOUTID, '') <> '' "
+                           "THEN 1 ELSE 0 END WHERE F_ID = ?"),
+            {id});
+  }
+}
+
 void Reception::ApplyReceiveDelta(TDatabase& db, TPacketService packets, const TDataPacket& delta) {
   TDataPacket p = delta;
   const int pw = p.FieldIndex(QStringLiteral("F_PASSWORD"));
@@ -110,6 +128,7 @@ void Reception::ApplyReceiveDelta(TDatabase& db, TPacketService packets, const T
     }
   }
   packets.ApplyDelta(QStringLiteral("T_RECEIVE"), p);
+  MarkPriorCheckouts(db, p);
   // A prior-checked-out bill is paid: the tag may already be on the bill
   // that takes its later lines.
   if (tags.isEmpty()) return;

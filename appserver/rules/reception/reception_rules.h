@@ -40,6 +40,9 @@ void CollectShops(TDatabase& db, const TDataPacket& delta, QStringList& shops);
 // member password becomes PasswordGivenMark, and afterwards no hand tag of
 // the delta may be held by two open bills (EApplyError otherwise).
 void ApplyReceiveDelta(TDatabase& db, TPacketService packets, const TDataPacket& delta);
+// After a T_RECEIVE delta is applied: each bill whose prior-checkout id the
+// delta sets or clears gets F_ISPRIORCHECKOUT 1 or 0 to match.
+void MarkPriorCheckouts(TDatabase& db, const TDataPacket& delta);
 
 // The bills a T_RECEIVE delta deletes, removed within the caller's write
 // transaction with their lines, technicians, free items, reservations and
