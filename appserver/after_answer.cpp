@@ -1,18 +1,37 @@
 #include "appserver/after_answer.h"
 
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <spdlog/logger.h>
 
 namespace {
 thread_local std::vector<std::function<void()>>* tWork = nullptr;
+
+// The pieces left in open scopes and not yet run, process-wide.
+std::mutex gPendingMutex;
+std::condition_variable gPendingDone;
+long gPending = 0;
+
+void CountPending(long aDelta) {
+  std::lock_guard lock(gPendingMutex);
+  gPending += aDelta;
+  if (gPending == 0) gPendingDone.notify_all();
+}
 }  // namespace
 
 void AfterAnswer(std::function<void()> aWork) {
   if (tWork) {
+    CountPending(1);
     tWork->push_back(std::move(aWork));
     return;
   }
   aWork();
+}
+
+bool WaitForWorkAfterAnswers(std::chrono::milliseconds aTimeout) {
+  std::unique_lock lock(gPendingMutex);
+  return gPendingDone.wait_for(lock, aTimeout, [] { return gPending == 0; });
 }
 
 TAnswerScope::TAnswerScope(spdlog::logger* aLog) : FLog(aLog), FOuter(tWork) { tWork = &FWork; }
@@ -33,5 +52,6 @@ void TAnswerScope::Run() {
     } catch (...) {
       if (FLog) FLog->warn("work after an answer failed");
     }
+    CountPending(-1);
   }
 }

@@ -2,6 +2,7 @@
 // first, the work then runs on the same thread with the same database
 // connection. Outside a call the work runs at once.
 #pragma once
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -11,6 +12,11 @@ class logger;
 
 // Runs the work once the current call is answered, or at once outside one.
 void AfterAnswer(std::function<void()> aWork);
+
+// Waits until the work the calls left for after their answers has run, at
+// most aTimeout; false when some is still waiting. A caller holding an
+// answer finds its call's work counted.
+bool WaitForWorkAfterAnswers(std::chrono::milliseconds aTimeout);
 
 // Marks the calling thread as carrying out a call; Run() (or the end of the
 // scope) runs the work the call left, in the order it was left, a failure

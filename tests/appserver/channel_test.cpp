@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 
+#include "appserver/after_answer.h"
 #include "appserver/callback_hub.h"
 #include "platform/ds_client_callback_channel_manager.h"
 #include "tests/appserver/callback_inbox.h"
@@ -82,7 +83,10 @@ TEST_F(ChannelTest, WorkLeftForAfterTheAnswerRunsOnceTheCallerHasIt) {
       c->Parameters()->GetParameterByOrdinal(0)->Value()->SetBoolean(failFirst);
       c->ExecuteUpdate();
     }
+    // The answered call's work is counted until it has run.
+    EXPECT_FALSE(WaitForWorkAfterAnswers(std::chrono::milliseconds(0))) << failFirst;
     AnswerGate().Set(true);
+    EXPECT_TRUE(WaitForWorkAfterAnswers(std::chrono::seconds(30))) << failFirst;
     ASSERT_TRUE(a.WaitArgs(++heard)) << failFirst;
     std::lock_guard lock(a.m);
     EXPECT_EQ(a.args.back(), QJsonValue("after")) << failFirst;

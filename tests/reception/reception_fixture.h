@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QJsonObject>
+#include <chrono>
 
+#include "appserver/after_answer.h"
 #include "appserver/app_server.h"
 #include "appserver/callback_hub.h"
 #include "platform/client_data_set.h"
@@ -117,8 +119,10 @@ class TReceptionTest : public TBoardTest {
   static TDatabase& Db() { return FFixture->Server().Database(); }
   static TCallbackHub& Hub() { return FFixture->Server().Server().Hub(); }
   static QString Channel() { return QStringLiteral("LZDLAChannel"); }
-  // The "1" callbacks the server sent since the last call.
+  // The "1" callbacks the server sent since the last call, once the work
+  // the calls left for after their answers (where a save sends it) is done.
   int RoomCallbacks() {
+    WaitForWorkAfterAnswers(std::chrono::seconds(30));
     const TCallbackHub::TPollResult r =
         Hub().Poll(Channel(), QStringLiteral("reception-test"), FSecret, std::chrono::milliseconds(0));
     int n = 0;
