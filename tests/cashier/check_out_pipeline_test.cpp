@@ -463,9 +463,9 @@ TEST_F(CheckOutPipeline, CreditPutsTheBillOnTheMembersAccount) {
   EXPECT_TRUE(boxes.Texts()[0].endsWith(Q("挂账：") + QString::number(total))) << boxes.Texts()[0].toStdString();
 }
 
-// The cloud-mode save stores the packet as the plain save does, and refuses
-// a table that is no part of a checkout; the introducer's points are added
-// on the server.
+// The cloud-mode save stores the packet as the plain save does (the
+// checkout's time too), and refuses a table that is no part of a checkout;
+// the introducer's points are added on the server.
 TEST_F(CheckOutPipeline, ServerSideOfTheCheckout) {
   TCheckOutRuleClient checkouts;
   const Variant packet = BuildSaveAllPacketOfDeltas({{Q("T_CHECKOUT"), Variant::Null()}});
@@ -480,6 +480,19 @@ TEST_F(CheckOutPipeline, ServerSideOfTheCheckout) {
   checkouts.SaveByAllDeltaLocal(BuildSaveAllPacketOfDeltas({{Q("T_USER"), users.Delta()}}), errors, message);
   EXPECT_EQ(errors, 1);
   EXPECT_EQ(message, Q("不允许保存数据表 T_USER!"));
+  // Its checkout row takes the checkout time the journals read, as the
+  // plain save gives it.
+  TClientDataSet checkout;
+  checkout.SetData(checkouts.GetByID(Q("-1")));
+  checkout.Append();
+  checkout.FieldByName(Q("F_ID"))->SetAsString(Q("P-CL1"));
+  checkout.FieldByName(Q("F_SHOPID"))->SetAsString(Q("001"));
+  checkout.FieldByName(Q("F_RECEIVEID"))->SetAsString(Q("P-CL1"));
+  checkout.FieldByName(Q("F_DATETIME"))->SetAsDateTime(TDateTime::EncodeDateTime(2026, 1, 2, 10, 0, 0, 0));
+  checkout.Post();
+  checkouts.SaveByAllDeltaLocal(BuildSaveAllPacketOfDeltas({{Q("T_CHECKOUT"), checkout.Delta()}}), errors, message);
+  EXPECT_EQ(errors, 0) << message.toStdString();
+  EXPECT_EQ(One(Q("SELECT substr(F_CHECKOUTDATETIME, 1, 16) FROM T_CHECKOUT WHERE F_ID = 'P-CL1'")), Q("2026-01-02 10:00"));
 
   Sql(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_INTEGRAL) VALUES ('P-M3', '李四', 10);"));
   TClientRuleClient members;
