@@ -926,39 +926,6 @@ void appendEscaped(TextOut& out, const char16_t* s, qsizetype n) {
   out.push_back('"');
 }
 
-// Standard Base64 with padding, as QByteArray::toBase64 writes it, straight
-// into the packet in blocks.
-void appendBase64(TextOut& out, const QByteArray& bytes) {
-  static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-  size_t n = size_t(bytes.size());
-  char block[4096];
-  size_t used = 0;
-  for (; n >= 3; p += 3, n -= 3) {
-    if (used + 4 > sizeof block) {
-      out.append(block, used);
-      used = 0;
-    }
-    const uint32_t v = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-    block[used++] = digits[v >> 18];
-    block[used++] = digits[(v >> 12) & 63];
-    block[used++] = digits[(v >> 6) & 63];
-    block[used++] = digits[v & 63];
-  }
-  if (n) {
-    if (used + 4 > sizeof block) {
-      out.append(block, used);
-      used = 0;
-    }
-    const uint32_t v = uint32_t(p[0]) << 16 | (n == 2 ? uint32_t(p[1]) << 8 : 0);
-    block[used++] = digits[v >> 18];
-    block[used++] = digits[(v >> 12) & 63];
-    block[used++] = n == 2 ? digits[(v >> 6) & 63] : '=';
-    block[used++] = '=';
-  }
-  out.append(block, used);
-}
-
 void appendAscii(TextOut& out, const QString& s) {
   appendEscaped(out, reinterpret_cast<const char16_t*>(s.utf16()), s.size());
 }
@@ -1132,11 +1099,13 @@ void Writer::cellFor(TFieldType type, const Cell& c) {
     case Storage::Text:
       text(c.text, c.textLen);
       break;
-    case Storage::Bytes:
+    case Storage::Bytes: {
       FOut.push_back('"');
-      appendBase64(FOut, c.bytes);
+      const QByteArray b = c.bytes.toBase64();
+      FOut.append(b.constData(), size_t(b.size()));
       FOut.push_back('"');
       break;
+    }
   }
 }
 

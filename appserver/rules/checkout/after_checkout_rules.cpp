@@ -97,8 +97,9 @@ Variant srv::TReceiveRule::GetClockCountByReceiveId(const QString& pvReceiveIds)
 
 // ---- The checkout's one-call save ----
 
-// The tables of the checkout packet (the workstation's CheckoutPacketTables).
-const TDeltaTables CheckoutPacketDeltaTables({u"TCheckOutRule.SaveByAllDelta"},
+// The tables of the checkout packet (the workstation's CheckoutPacketTables),
+// for the plain save and cloud mode's local save, which is the same.
+const TDeltaTables CheckoutPacketDeltaTables({u"TCheckOutRule.SaveByAllDelta", u"TCheckOutRule.SaveByAllDeltaLocal"},
                                              {u"T_CHECKOUT", u"T_BathAmount", u"T_RECEIVE", u"T_CONSUME",
                                               u"T_CLIENT", u"T_MEMBERBYTIME", u"T_TICKET", u"T_WEIXINPAY",
                                               u"T_CREDIT", u"T_CHECKOUTPAYMENT", u"T_SYN_BUSINESS_M",
