@@ -469,15 +469,19 @@ TEST_F(CashFormBoardTest, BoardCheckOutOfAPriorCheckOutShowsThePanel) {
   ASSERT_TRUE(Settled(board));
   board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(QStringLiteral("105")));
   bool merged = false;
+  QString headed;
   QTimer::singleShot(0, [&] {
     auto* finder = qobject_cast<TInputReceiveForm*>(QApplication::activeModalWidget());
     if (!finder) return;
     merged = CdsDSSM->cdsReceive->RecordCount() == 1 && Field(CdsDSSM->cdsReceive, "F_ID") == u"D-R0005";
+    // The cashier behind the dialog names the bill merged.
+    if (CashForm) headed = CashForm->lblReceiveID->text() + u'|' + CashForm->lblRoom->text();
     SaveScreenshot(finder, QStringLiteral("board_prior_checkout_merge"));
     finder->btnCash->click();
   });
   board->bbtnCheckOut->click();
   ASSERT_TRUE(merged);
+  EXPECT_EQ(headed, QStringLiteral(u"接待单:D-R0005|房间:105"));
   ASSERT_TRUE(CashForm);
   TCashForm& cash = *CashForm;
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
