@@ -136,6 +136,10 @@ TCashForm::TCashForm(QWidget* aOwner) : TBaseForm(aOwner) {
   FRoomType = std::make_unique<TClientDataSet>(QStringLiteral("cdsRoomType"));
   FCheckOutType = std::make_unique<TClientDataSet>(QStringLiteral("cdsCHECKOUTTYPE"));
   BuildWindow();
+  if (CdsDSSM && CdsDSSM->cdsReceive)
+    FReceiveListener = CdsDSSM->cdsReceive->AddListener([this](TDataEvent e, TField*) {
+      if (e != deUpdateState) RefreshHeader();
+    });
   CreateSteps();
   InstallKeyPreview(this, std::function<bool(QKeyEvent*, QWidget*)>(
                               [this](QKeyEvent* e, QWidget* to) { return PreviewKey(e, to); }));
@@ -157,6 +161,7 @@ TCashForm::~TCashForm() {
   // The engine no longer reaches this window's state.
   TCashBaseBehavior::ResetContext();
   if (CdsDSSM) {
+    if (CdsDSSM->cdsReceive && FReceiveListener >= 0) CdsDSSM->cdsReceive->RemoveListener(FReceiveListener);
     if (CdsDSSM->cdsConsume) CdsDSSM->cdsConsume->BeforePost = nullptr;
     if (ShopParameter.IsUseDelBusinessDataBackup) {
       CdsDSSM->DelBusinessDataConsumeIDs.clear();
@@ -981,13 +986,17 @@ void TCashForm::LoadHangReceiveCaption(const QString& aReceiveID) {
   setWindowTitle(HangCaption(FHangText, windowTitle()));
 }
 
-void TCashForm::RefreshLabels() {
+void TCashForm::RefreshHeader() {
   TClientDataSet* r = CdsDSSM->cdsReceive;
   lblReceiveID->setText(QStringLiteral(u"接待单:") + Txt(r, "F_ID"));
   lblHandBrand->setText(QStringLiteral(u"手牌:") + Txt(r, "F_HANDBRANDSHOWID"));
   lblRoom->setText(QStringLiteral(u"房间:") + Txt(r, "F_ROOMSHOWID"));
   lblJoinID->setText(QStringLiteral(u"团体号:") + Txt(r, "F_JOINID"));
   lblRemark->setText(QStringLiteral(u"备忘:") + Txt(r, "F_REMARK"));
+}
+
+void TCashForm::RefreshLabels() {
+  RefreshHeader();
   lblGatheringValue->setText(TReceivePrepay::Sum().toFixed(2));
   RefreshTotal();
   TClientDataSet* c = CdsDSSM->cdsClient;

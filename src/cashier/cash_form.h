@@ -244,6 +244,9 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   void AppendNewReceive();
   void ApplyButtonRights();
   void RefreshLabels();
+  // 接待单, 手牌, 房间, 团体号 and 备忘 of the current bill; they follow the
+  // bill list as it changes, also while a dialog merges bills into it.
+  void RefreshHeader();
   // The bill grid arranged by the kept layout after a reload; the layout
   // kept from the grid as it shows the open bill.
   void ArrangeBillGrid();
@@ -303,6 +306,7 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   QPoint FDragStart;
   bool FDragArmed = false;
   TCashBillModel* FBillModel = nullptr;
+  int FReceiveListener = -1;  // on the shared bill list, for the header
   QList<TCashColumnLayout> FDetailLayout;  // the bill grid as the operator left it
   bool FArrangingDetail = false;
   bool FDetailShowsBill = false;  // the bill grid was arranged over the open lines

@@ -136,8 +136,6 @@ void TCashForm::RunSaveCheckOut(const QString& aPayType) {
   const QString action = aPayType == u"挂账" ? QStringLiteral(u"挂账") : QStringLiteral(u"结账");
   TServicePhoto::SendTakeOne();
   TServicePhoto::SendSetKeyID(QStringLiteral("-1"), action);
-  // The header names the bill paid (the merge dialog may have changed it).
-  RefreshLabels();
   const bool stored = FPipeline->SaveCheckOut(aPayType);
   if (stored && FPipeline->LastResult() == TCashCheckOutPipeline::TResult::Stored) {
     TServicePhoto::SendSetKeyID(FPipeline->LastCheckOutID(), QStringLiteral("-1"));
@@ -204,7 +202,6 @@ void TCashForm::ShowMergeForm(int aKind, const QString& aValue, bool aUseHandBra
   }
   // The cashier shows the bills gathered, and what stops their checkout
   // (the prior-checkout panel) stays in sight after the dialog.
-  RefreshLabels();
   if (isVisible() && isMinimized()) showNormal();
   ShowCashForm(*this);
   form.exec();

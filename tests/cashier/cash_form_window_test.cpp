@@ -412,6 +412,18 @@ class CashFormBoardTest : public CashFormWindowTest {
   static bool Settled(TRoomBoardForm* board) {
     return QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() > 0; }, 20000);
   }
+  // 结帐 on the board's room 105, 现金 in the bill finder once aSeen has
+  // looked at it.
+  static void CheckOutRoom105(TRoomBoardForm* board, std::function<void(TInputReceiveForm&)> aSeen = {}) {
+    board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(QStringLiteral("105")));
+    QTimer::singleShot(0, [aSeen] {
+      auto* finder = qobject_cast<TInputReceiveForm*>(QApplication::activeModalWidget());
+      if (!finder) return;
+      if (aSeen) aSeen(*finder);
+      finder->btnCash->click();
+    });
+    board->bbtnCheckOut->click();
+  }
 };
 }  // namespace
 
@@ -467,19 +479,14 @@ TEST_F(CashFormBoardTest, BoardCheckOutOfAPriorCheckOutShowsThePanel) {
   TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
   ASSERT_TRUE(board);
   ASSERT_TRUE(Settled(board));
-  board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(QStringLiteral("105")));
   bool merged = false;
   QString headed;
-  QTimer::singleShot(0, [&] {
-    auto* finder = qobject_cast<TInputReceiveForm*>(QApplication::activeModalWidget());
-    if (!finder) return;
+  CheckOutRoom105(board, [&](TInputReceiveForm& finder) {
     merged = CdsDSSM->cdsReceive->RecordCount() == 1 && Field(CdsDSSM->cdsReceive, "F_ID") == u"D-R0005";
     // The cashier behind the dialog names the bill merged.
     if (CashForm) headed = CashForm->lblReceiveID->text() + u'|' + CashForm->lblRoom->text();
-    SaveScreenshot(finder, QStringLiteral("board_prior_checkout_merge"));
-    finder->btnCash->click();
+    SaveScreenshot(&finder, QStringLiteral("board_prior_checkout_merge"));
   });
-  board->bbtnCheckOut->click();
   ASSERT_TRUE(merged);
   EXPECT_EQ(headed, QStringLiteral(u"接待单:D-R0005|房间:105"));
   ASSERT_TRUE(CashForm);
@@ -1077,20 +1084,9 @@ TEST_F(CashFormWindowTest, GridEditAndSaveLeaveTheLogClean) {
   if (CashForm) CashForm->close();
 }
 
-
 namespace {
 // A suite of its own: a demo shop whose room 105 no other case turned.
-class CashFormDemoPriorTest : public CashFormBoardTest {
- protected:
-  // 结帐 on the board's room 105, 现金 in the bill finder.
-  static void CheckOutRoom105(TRoomBoardForm* board) {
-    board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(QStringLiteral("105")));
-    QTimer::singleShot(0, [] {
-      if (auto* finder = qobject_cast<TInputReceiveForm*>(QApplication::activeModalWidget())) finder->btnCash->click();
-    });
-    board->bbtnCheckOut->click();
-  }
-};
+class CashFormDemoPriorTest : public CashFormBoardTest {};
 }  // namespace
 
 // The demo's room 105 as it stands: 转成结账 closes the bill under its prior
@@ -1129,7 +1125,6 @@ class CashFormCashierPriorTest : public CashFormDemoPriorTest {};
 // Room 105's bill made a plain open one again, prior-checked-out in cash
 // through the payment entry's 预结帐: the bill is flagged as a prior checkout
 // (the board's 预结账), and 转成结账 then closes it under that checkout.
-
 TEST_F(CashFormCashierPriorTest, APriorCheckoutOfTheCashierTurnsIntoItsCheckout) {
   TDialogAnswerer answers;
   SystemParameter.IsPriorCheckout = true;
@@ -1140,20 +1135,10 @@ TEST_F(CashFormCashierPriorTest, APriorCheckoutOfTheCashierTurnsIntoItsCheckout)
   TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
   ASSERT_TRUE(board);
   ASSERT_TRUE(Settled(board));
-  bool prior = false;
-  QTimer entry;
-  entry.setInterval(20);
-  QObject::connect(&entry, &QTimer::timeout, [&] {
-    auto* form = qobject_cast<TInputCheckOuTForm*>(QApplication::activeModalWidget());
-    if (!form || prior) return;
-    prior = true;
-    form->bbtnPriorCheckout->click();
-  });
-  entry.start();
+  const TPaymentEntryAnswer entry([](TInputCheckOuTForm& form) { form.bbtnPriorCheckout->click(); });
   answers.Answer(ID::YES);
   CheckOutRoom105(board);
-  entry.stop();
-  ASSERT_TRUE(prior);
+  ASSERT_TRUE(entry.Paid());
   EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral(u"确定用【 现金198 】预结帐吗？")});
   const QString priorID = One(QStringLiteral("SELECT F_PRIORCHECKOUTID FROM T_RECEIVE WHERE F_ID = 'D-R0005'"));
   EXPECT_EQ(One(QStringLiteral("SELECT F_ISPRIORCHECKOUT || '|' || COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE "

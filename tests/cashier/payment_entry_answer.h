@@ -1,5 +1,6 @@
 // Answers the cashier's payment entry (TInputCheckOuTForm) once while it
-// lives: the entry is filled by the given step, then 结账 is pressed.
+// lives: the entry is filled by the given step, then 结账 is pressed unless
+// the step closed it (预结帐, say).
 #pragma once
 #include <QApplication>
 #include <QPushButton>
@@ -17,7 +18,7 @@ class TPaymentEntryAnswer {
       if (!form || FPaid) return;
       FPaid = true;
       if (FFill) FFill(*form);
-      form->bbtnOK->click();
+      if (form->isVisible()) form->bbtnOK->click();
     });
     FTimer.start();
   }
