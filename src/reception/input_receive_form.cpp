@@ -314,6 +314,7 @@ void TInputReceiveForm::SetInputType(int aType) {
     FInfoEdit.reset();
   gbCheckOut->setVisible(merge);
   grdMerged->setVisible(merge);
+  if (merge) ShowMergedColumns();
   btnGetReceive->setVisible(aType == 2);
   grdSide->setVisible(merge && cbShowNotCheckOut->isChecked());
   if (merge && cbShowNotCheckOut->isChecked()) {
@@ -353,6 +354,10 @@ void TInputReceiveForm::AddToCheckOut() {
   FMerge.AddToCheckOut(edtValue->text(), Kind());
   FTakingValue = false;
   edtValue->clear();
+  ShowMergedColumns();
+}
+
+void TInputReceiveForm::ShowMergedColumns() {
   QStringList shown{QStringLiteral("F_ID"), QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_HANDBRANDSHOWID"), QStringLiteral("F_DATETIME")};
   if (ShopParameter.IsContinuousAndCancelPaidGoods) shown << QStringLiteral("F_IsContinuous");
   ApplyReceptionCaptions(CdsDSSM->cdsReceive, shown);

@@ -86,6 +86,8 @@ class TInputReceiveForm : public TBaseForm {
   // The hand-tag rule on the value box's text; false: refused and cleared.
   bool JudgeHandBrandText();
   void LoadSideList();
+  // The merged bills' list shows its columns, also before a bill is in it.
+  void ShowMergedColumns();
   void SaveSettings();
   void BuildEditPanel();
   void BeginEditing();

@@ -315,6 +315,27 @@ TEST_F(ReceptionWindowsTest, FinderMenuKeysSecondScreenAndCashier) {
     ds->Close();
 }
 
+// The merged bills' list of a merge begun without a bill (并单结账 on an
+// empty bill) shows its own columns, as it does once a bill is merged.
+TEST_F(ReceptionWindowsTest, TheMergedListShowsItsColumnsBeforeABillIsIn) {
+  CdsDSSM->cdsReceive->Close();
+  CdsDSSM->cdsReceive->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
+  TCashFormContext cash;
+  TCashBaseBehavior::RegisterCashForm(cash, 0);
+  {
+    TInputReceiveForm form;
+    form.SetInputType(1);
+    form.show();
+    QStringList shown;
+    const QAbstractItemModel* m = form.grdMerged->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+      if (!form.grdMerged->isColumnHidden(c)) shown << m->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral(u"单号"), QStringLiteral(u"接待时间"), QStringLiteral(u"房间"),
+                                  QStringLiteral(u"手牌")}));
+  }
+  CdsDSSM->cdsReceive->Close();
+}
+
 // The hand-tag rule in the finder: a tag read by the reader (fast keys and
 // Enter) is merged and opens the checkout buttons; one typed by hand is
 // refused and cleared, by Enter or by leaving the box.
