@@ -36,7 +36,7 @@ TMicroPayBillPanel::TMicroPayBillPanel(TInputCheckOutRules& aRules, QWidget* aPa
     : QWidget(aParent), FRules(aRules) {
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(0, 0, 0, 0);
-  auto named = [this](auto* w, const char* name) {
+  auto named = [](auto* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
   };

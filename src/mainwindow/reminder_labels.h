@@ -34,7 +34,7 @@ struct TReminderClick {
   int OrRight = 0;    // either right suffices; the refusal is Right's
   bool NeedsText = false;
   bool RightAfterText = false;
-  QString Command;    // the registry command that opens the list
+  QString Command{};  // the registry command that opens the list
 };
 
 // The rows in the order their counts are asked for.

@@ -38,4 +38,5 @@ bool TQuornaUpdateLog::AddUpdateLog(const DataUploadLogDTO& updateLog) {
   if (reply.isEmpty()) return false;
   if (ok) return true;
   HandleError(reply);
+  return false;  // not reached: HandleError raises
 }

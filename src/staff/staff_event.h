@@ -34,9 +34,9 @@ struct TStaffEventField {
   QString Field, Caption;
   TEventInput Input = TEventInput::Text;
   int MaxLength = 0;
-  TEventChoices Choices;
+  TEventChoices Choices{};
   // Choices read when the dialog opens (in place of Choices).
-  std::function<TEventChoices()> LoadChoices;
+  std::function<TEventChoices()> LoadChoices{};
   int EnableRight = 0;  // the input is enabled only with this right
 };
 

@@ -54,8 +54,9 @@ void TWorkerReplan::LoadWorkerData(const QString& aArchivesID) {
   FWorker->SetData(TWorkerRuleClient().GetByIDByServer(aArchivesID));
   FDispose->SetData(TDisposeRuleClient().GetServerByIDDate(aArchivesID, TDateTime::StrToDate(Month)));
   if (!CurrentShopID.isEmpty())
-    for (FDispose->First(); !FDispose->Eof();)
+    for (FDispose->First(); !FDispose->Eof();) {
       if (ReplanText(*FDispose, "F_SHOPID") != CurrentShopID) FDispose->Delete(); else FDispose->Next();
+    }
   FDispose->MergeChangeLog();
 }
 

@@ -154,8 +154,9 @@ TEST_F(EditorShapeTest, ServerNumberedRowsGetConsecutiveKeysAndTheCounterNeverRe
       EXPECT_EQ(list[0].size(), 10) << ids.toStdString();  // six digits by default
     }
     EXPECT_FALSE(QString::fromUtf8(LastDelta.toBytes()).contains(QStringLiteral("-1000"))) << c.table;
-    if (c.key == TEditorKey::AutoID)
+    if (c.key == TEditorKey::AutoID) {
       EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_IndependentVoice, ',') FROM T_FLOOR")), QStringLiteral("0,1"));
+    }
   }
 }
 

@@ -95,7 +95,7 @@ TEST_F(HandBrandTest, DuplicatesAreRefusedByTheEditorAndByTheServer) {
     QString message;
     THandBrandRuleClient().Save(tag.Delta(), errors, message);
     EXPECT_EQ(errors, QString::fromLatin1(id) == QStringLiteral("001-X1") ? 0 : 1) << id;
-    if (errors) EXPECT_EQ(message, QStringLiteral(u"手牌号[077]已经存在!"));
+    if (errors) { EXPECT_EQ(message, QStringLiteral(u"手牌号[077]已经存在!")); }
   }
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_HANDBRAND WHERE F_SHOWID = '077'")), QStringLiteral("1"));
 }

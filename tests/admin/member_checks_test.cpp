@@ -142,7 +142,7 @@ TEST_F(MemberChecksTest, TheFindTakesOneMatchAtOnceAndOffersSeveralInTheChoiceLi
     EXPECT_EQ(form->dblcehClientName->count(), c.choices);
     const bool found = c.choices == 0 && !c.notice;
     EXPECT_EQ(CdsDSSM->cdsClient->Active() && !CdsDSSM->cdsClient->IsEmpty(), found);
-    if (found) EXPECT_EQ(form->lblCardID->text(), QString::fromUtf8(c.found));
+    if (found) { EXPECT_EQ(form->lblCardID->text(), QString::fromUtf8(c.found)); }
     EXPECT_EQ(FAnswerer.Texts().contains(QStringLiteral(u"您输入的会员不存在，请检查后再试！")), c.notice);
     FAnswerer.Clear();
     if (c.choices > 0) {

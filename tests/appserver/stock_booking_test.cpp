@@ -443,7 +443,7 @@ TEST_P(StockBookingTest, DepotsInUseAreNotDeleted) {
     ds->Delete();
     const TAnswer a = depotSave(*ds);
     EXPECT_EQ(a.errors, c.errors) << a.message.toStdString();
-    if (c.errors) EXPECT_TRUE(a.message.contains(QStringLiteral(u"不能删除"))) << a.message.toStdString();
+    if (c.errors) { EXPECT_TRUE(a.message.contains(QStringLiteral(u"不能删除"))) << a.message.toStdString(); }
   }
   EXPECT_EQ(Sql(S("SELECT F_SHOPID, F_ID FROM T_DEPOT ORDER BY F_SHOPID, F_ID")), S("001|01"));
 }

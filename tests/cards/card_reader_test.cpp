@@ -104,7 +104,7 @@ TEST_F(CardReader, AddressingFormsCompletionPrefix) {
     auto card = PutMifare();
     TICardReader r;
     ASSERT_TRUE(r.WriteAsciiData(Q(c.written)));
-    if (c.byOffset) EXPECT_EQ(card->Block(c.block).mid(4, 6), QByteArray(c.written));
+    if (c.byOffset) { EXPECT_EQ(card->Block(c.block).mid(4, 6), QByteArray(c.written)); }
     QString number;
     ASSERT_TRUE(r.ReadAsciiData(number));
     EXPECT_EQ(number, Q(c.read));

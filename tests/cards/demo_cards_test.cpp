@@ -64,7 +64,7 @@ TEST_F(DemoCards, MemberCardsAgainstTheServer) {
     QString number;
     ASSERT_TRUE(reader.ReadAsciiData(number)) << reader.Info().join(u'|').toStdString();
     EXPECT_EQ(number, Q(id));
-    if (Q(id) == Q("M003")) EXPECT_TRUE(reader.Info().contains(Q("自动修改旧密钥成功")));
+    if (Q(id) == Q("M003")) { EXPECT_TRUE(reader.Info().contains(Q("自动修改旧密钥成功"))); }
     QStringList lines;
     bool toWrite = false;
     QString message;

@@ -974,7 +974,7 @@ TEST_F(CashFormWindowTest, KeysActFromEveryControl) {
   QTest::keyClick(f.edtGoodsID, Qt::Key_R, Qt::AltModifier);
   // A button's own shortcut clicks it a moment later.
   EXPECT_TRUE(QTest::qWaitFor([&] { return !alive || !alive->isVisible(); }, 2000));
-  if (alive) EXPECT_TRUE(alive->edtGoodsID->text().isEmpty()) << alive->edtGoodsID->text().toStdString();
+  if (alive) { EXPECT_TRUE(alive->edtGoodsID->text().isEmpty()) << alive->edtGoodsID->text().toStdString(); }
 }
 
 // Choosing the counted-use page of a prior-checked-out bill goes back to

@@ -153,7 +153,7 @@ TEST_F(LineCommands, RefusalsLeaveTheLineAlone) {
     const int calls = FHost->Calls.size();
     if (c.text) answers.Answer(ID::OK);
     c.command();
-    if (c.text) EXPECT_EQ(answers.Texts().last(), QString::fromUtf8(c.text));
+    if (c.text) { EXPECT_EQ(answers.Texts().last(), QString::fromUtf8(c.text)); }
     EXPECT_EQ(answers.Pending(), 0u);
     EXPECT_EQ(Lines()->DataPacket(), before);
     EXPECT_EQ(FHost->Calls.size(), calls) << FHost->Calls.join(u' ').toStdString();

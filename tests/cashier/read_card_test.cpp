@@ -294,8 +294,9 @@ TEST_F(ReadCard, OtherShopCards) {
     table(types, {{"F_ID", ftWideString}, {"F_NAME", ftWideString}, {"F_ISGENERAL", ftInteger}},
           {{Variant(Q("T9")), Variant(Q("本店卡")), Variant(c.general ? 1 : 0)}});
     table(groups, {{"F_AUTOID", ftWideString}, {"F_UNIVERSALLYTYPE", ftInteger}}, {{Variant(Q("1")), Variant(c.closedGroup ? 1 : 0)}});
-    std::vector<std::vector<Variant>> members = {{Variant(Q("001")), Variant(Q("1"))}};
-    if (c.sameGroup) members.push_back({Variant(Q("002")), Variant(Q("1"))});
+    std::vector<std::vector<Variant>> members(c.sameGroup ? 2 : 1);
+    members[0] = {Variant(Q("001")), Variant(Q("1"))};
+    if (c.sameGroup) members[1] = {Variant(Q("002")), Variant(Q("1"))};
     table(detail, {{"F_SHOPID", ftWideString}, {"F_SHOPGROUPAUTOID", ftWideString}}, members);
     const int rebate = c.payType == u"现金" ? 0 : 1;
     table(shops, {{"F_ID", ftWideString}, {"F_CANVIP", ftInteger}, {"F_CANREBATE", ftInteger}},
@@ -308,7 +309,7 @@ TEST_F(ReadCard, OtherShopCards) {
     table(co, {{"F_TYPE", ftWideString}}, {{Variant(c.payType)}});
     if (!c.refusal.isEmpty()) boxes.Answer(ID::OK);
     EXPECT_EQ(r.CheckOtherShopCard(Q("002")), c.refusal.isEmpty());
-    if (!c.refusal.isEmpty()) EXPECT_EQ(boxes.Texts().constLast(), c.refusal);
+    if (!c.refusal.isEmpty()) { EXPECT_EQ(boxes.Texts().constLast(), c.refusal); }
     EXPECT_TRUE(r.CheckOtherShopCard(Q("001")));  // this shop's member always passes
     co->Close();
   }

@@ -21,7 +21,6 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <memory>
-#include <optional>
 #include <thread>
 
 #include "checkout/cash_behavior.h"
@@ -159,17 +158,20 @@ class TChildServer {
           // the numbering service, the save's own transaction.
           using Clock = std::chrono::steady_clock;
           const auto end = Clock::now() + std::chrono::seconds(60);
-          std::optional<Clock::time_point> since;
-          while (Clock::now() < end && !(since && Clock::now() - *since >= std::chrono::milliseconds(500))) {
+          Clock::time_point since{};
+          bool held = false;
+          const auto heldLong = [&] { return held && Clock::now() - since >= std::chrono::milliseconds(500); };
+          while (Clock::now() < end && !heldLong()) {
             if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
               q.exec(QStringLiteral("ROLLBACK"));
-              since.reset();
-            } else if (!since) {
+              held = false;
+            } else if (!held) {
+              held = true;
               since = Clock::now();
             }
             std::this_thread::yield();
           }
-          FKilledInside = since && Clock::now() - *since >= std::chrono::milliseconds(500);
+          FKilledInside = heldLong();
         }
         db.close();
       }

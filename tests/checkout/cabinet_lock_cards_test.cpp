@@ -225,7 +225,7 @@ TEST_F(CabinetLockCards, DispenserIssuesAndCollectsTheTagsLockerCard) {
       TCashAssistBehavior::CollectCardsWithBoxId(Q(c.id), Q(c.box), code);
     EXPECT_EQ(Dispenser().Issued.join(u','), Q(c.issued));
     EXPECT_EQ(Dispenser().Collected.join(u','), Q(c.collected));
-    if (c.op == 'b') EXPECT_EQ(code, Q(c.code));
+    if (c.op == 'b') { EXPECT_EQ(code, Q(c.code)); }
     if (*c.message) {
       EXPECT_EQ(answerer.Last().text, Q(c.message));
       EXPECT_EQ(answerer.Last().flags, Information);

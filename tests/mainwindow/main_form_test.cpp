@@ -160,7 +160,7 @@ TEST_F(MainFormShellTest, DefaultDepotCheck) {
     Answers.Clear();
     if (c.text) Answers.Answer(ID::OK);
     EXPECT_EQ(form.CheckDefaultDepot(), c.passes) << (c.depot ? c.depot : "default");
-    if (c.text) EXPECT_EQ(Answers.Last().text, QString::fromUtf16(c.text));
+    if (c.text) { EXPECT_EQ(Answers.Last().text, QString::fromUtf16(c.text)); }
   }
 }
 

@@ -170,7 +170,7 @@ TEST_F(MainFormTimersTest, QuitQuestionAndItsAnswers) {
     EXPECT_EQ(calls[0].text, question);
     EXPECT_EQ(calls[0].caption, QStringLiteral(u"岚舟软件提示"));
     EXPECT_EQ(calls[0].flags, MB::YESNOCANCEL | MB::ICONINFORMATION | MB::DEFBUTTON3);
-    if (calls.size() > 1) EXPECT_EQ(calls[1].text, QStringLiteral(u"您确定要关闭您的电脑吗？"));
+    if (calls.size() > 1) { EXPECT_EQ(calls[1].text, QStringLiteral(u"您确定要关闭您的电脑吗？")); }
     EXPECT_FALSE(form.PostMessageTimer->isActive());
   }
 }

@@ -70,7 +70,7 @@ TEST_F(ReminderCounts, DateWindowsOfTheKinds) {
   EXPECT_EQ(Awoke::GetAwokeCount(Q("awokeArrearageData")), 0);
   // Every key of the main window's labels is one of the table's names.
   for (const TReminderRow& row : ReminderRows())
-    if (!row.Key.isEmpty()) EXPECT_FALSE(Awoke::AwokeCall(row.Key, march).Method.isEmpty()) << row.Key.toStdString();
+    if (!row.Key.isEmpty()) { EXPECT_FALSE(Awoke::AwokeCall(row.Key, march).Method.isEmpty()) << row.Key.toStdString(); }
 }
 
 // The served kinds are answered by the server; the members' counts count.

@@ -103,7 +103,7 @@ TEST_F(MemberIdeas, EditorChecksAndSaves) {
     answers.Answer(ID::OK);
     EXPECT_FALSE(editor.SaveIdea()) << c.refusal;
     EXPECT_EQ(answers.Texts(), QStringList{Q(c.refusal)});
-    if (!c.replied) EXPECT_FALSE(editor.chkReplyDate->isChecked());  // the reply date cleared
+    if (!c.replied) { EXPECT_FALSE(editor.chkReplyDate->isChecked()); }  // the reply date cleared
   }
   EXPECT_EQ(One(Q("SELECT COALESCE(F_REPLYMSG, '-') FROM T_MEMBERIDEA")), Q("-"));
   editor.SetAutoID(key);

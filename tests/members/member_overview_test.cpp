@@ -84,8 +84,8 @@ TEST(MemberOverviewRules, PeriodBalanceMovesAndJumps) {
                                        QString::number(c.after));
     EXPECT_EQ(m.HasIn, c.in) << c.action;
     EXPECT_EQ(m.HasOut, c.out) << c.action;
-    if (c.in) EXPECT_EQ(m.In, Currency(c.value)) << c.action;
-    if (c.out) EXPECT_EQ(m.Out, Currency(c.value)) << c.action;
+    if (c.in) { EXPECT_EQ(m.In, Currency(c.value)) << c.action; }
+    if (c.out) { EXPECT_EQ(m.Out, Currency(c.value)) << c.action; }
   }
   EXPECT_EQ(BalanceMove(Currency(100), Currency(80), Q("刷卡消费"), Q("100"), Q("80")).Remark,
             Q("[100]  ->  [刷卡消费]  ->  [80]"));

@@ -273,7 +273,7 @@ TEST_F(MonitorWindowTest, LegendSamplesAreEditedInPlaceAndKeptWithThePanelSizes)
   workers->FontMenu()->actions().at(0)->trigger();  // 同步设置字体大小
   for (const QString& l : TMonitorLegend::GroupOf(headShip)) {
     EXPECT_EQ(f->Legend().Label(l).pixelSize(), 30) << l.toStdString();
-    if (l != headShip) EXPECT_EQ(f->Legend().LabelColour(l), QColor(Qt::black)) << l.toStdString();
+    if (l != headShip) { EXPECT_EQ(f->Legend().LabelColour(l), QColor(Qt::black)) << l.toStdString(); }
   }
   EXPECT_EQ(static_cast<QLabel*>(workers->Sample(QStringLiteral("lblCuiHeadShip")))->font().pixelSize(), 30);
   workers->FontMenu()->actions().at(1)->trigger();  // 同步设置字体颜色

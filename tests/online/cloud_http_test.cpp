@@ -267,7 +267,7 @@ TEST(CloudHttpAsync, OutcomesArriveOnTheUserInterfaceThread) {
   for (const TOutcome& o : got) EXPECT_TRUE(o.onMainThread);
   for (const auto& r : peer.Requests()) {
     EXPECT_FALSE(r.HasHeader("Authorization"));
-    if (r.method != "GET") EXPECT_EQ(r.Header("Content-Type"), "application/json");
+    if (r.method != "GET") { EXPECT_EQ(r.Header("Content-Type"), "application/json"); }
   }
   THTTP none;
   EXPECT_THROW(none.Get(QStringLiteral("x"), {}, {}), HTTPException);

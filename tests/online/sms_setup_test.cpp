@@ -48,8 +48,9 @@ TEST_F(SMSSetupTest, AMissingFileGivesTheDefaultsAndEveryKeyRoundTrips) {
   EXPECT_EQ(defaults.size(), online::SMSSetupRows().size());
   for (const online::TSMSSetupRow& row : online::SMSSetupRows()) {
     const QString value = defaults.at(Q(row.Control));
-    if (row.Kind == online::TSMSSetupKind::Switch || row.Kind == online::TSMSSetupKind::TimeSwitch)
+    if (row.Kind == online::TSMSSetupKind::Switch || row.Kind == online::TSMSSetupKind::TimeSwitch) {
       EXPECT_EQ(value, Q("0")) << row.Control;
+    }
   }
   EXPECT_EQ(defaults.at(Q("edtFormatClientCardByMsg")), Q("4"));
   EXPECT_EQ(defaults.at(Q("mmoTimeCardAndSupplementMsg")),

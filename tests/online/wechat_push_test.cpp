@@ -114,7 +114,7 @@ TEST_F(WeChatPush, EachKindCarriesItsMembersAndItemsAndThePeerTakesIt) {
     EXPECT_TRUE(m.value(Q("remark")).toString().startsWith(c.remark));
     EXPECT_EQ(m.value(Q("remark")).toString().size(), c.remark.size() + 19);  // the date and time
     EXPECT_EQ(m.contains(Q("templateId")), c.templateId != nullptr);
-    if (c.templateId) EXPECT_EQ(m.value(Q("templateId")).toString(), Q(c.templateId));
+    if (c.templateId) { EXPECT_EQ(m.value(Q("templateId")).toString(), Q(c.templateId)); }
     const QStringList items = Items(m);
     if (c.type == Q("UnusualCashierMsg")) {
       ASSERT_EQ(items.size(), 5);

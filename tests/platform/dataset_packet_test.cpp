@@ -171,7 +171,7 @@ TEST(DataPacket, BlobTextsDecodeAsQtDecodesThem) {
   const QByteArray head = R"({"format":"wexo-packet","version":1,"fields":[{"name":"F_B","type":"blob"}],"rows":[[")";
   QByteArray all;
   for (int i = 0; i < 256; ++i) all.append(char(i));
-  QList<QByteArray> texts = {"", "QQ==", "QUI=", "QUJD", "QR==", "QUJ=", "QQ", "QUI", "Q===", "QQ=A", "QUJD\/",
+  QList<QByteArray> texts = {"", "QQ==", "QUI=", "QUJD", "QR==", "QUJ=", "QQ", "QUI", "Q===", "QQ=A", "QUJD/",
                              "QU JD", "QUJD====", "=QUJ", "QUJDRA==", "4pyT", "@@", "QUJ\u0044"};
   for (int n = 0; n <= 7; ++n) texts << all.mid(100, n).toBase64() << all.mid(250 - n).toBase64();
   texts << all.toBase64() << all.toBase64(QByteArray::OmitTrailingEquals);

@@ -203,7 +203,7 @@ TEST_F(ReceiveInfoEditTest, ClearingTagOrRoomFollowsTheShop) {
     const char* field = c.tag ? "F_HANDBRANDID" : "F_ROOMID";
     EXPECT_EQ(Accepted(form), !*c.refusal) << field;
     EXPECT_EQ(answers.Texts().join(u'|'), QString::fromUtf8(c.refusal)) << field;
-    if (!*c.refusal) EXPECT_TRUE(IsNull(field)) << field;
+    if (!*c.refusal) { EXPECT_TRUE(IsNull(field)) << field; }
   }
 }
 

@@ -178,7 +178,7 @@ TEST_F(ReportWindow, ReportKindsShowTheirPreviewAndEveryKindPrintsItsTemplate) {
       w.show();
       SaveScreenshot(&w, QStringLiteral("report_window_by_worker"));
     }
-    if (k.kind == cWorkerCrossReport) EXPECT_FALSE(w.frxprvw4->isHidden());
+    if (k.kind == cWorkerCrossReport) { EXPECT_FALSE(w.frxprvw4->isHidden()); }
   }
 }
 

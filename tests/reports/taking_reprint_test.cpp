@@ -141,7 +141,7 @@ TEST_F(TakingReprint, StoredValueTemplatesFallBackInTurn) {
     TReport report;
     TCheckOutReprintData data;
     const QString file = QFileInfo(PrepareCheckOutReprint(report, data, *form.cdsCheckOut(), aViewCard)).fileName();
-    if (!file.isEmpty()) EXPECT_TRUE(Pages(report).contains(Q("RP2")));
+    if (!file.isEmpty()) { EXPECT_TRUE(Pages(report).contains(Q("RP2"))); }
     return file;
   };
   {  // the member and the goods of the member's timed items

@@ -34,8 +34,9 @@ class BoardWindowHoldsTest : public TBoardWindowTest {
     ShopParameter.IsUseRURMode = false;
     TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
     EXPECT_NE(board, nullptr);
-    if (board)
+    if (board) {
       EXPECT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() > 0; }, 20000));
+    }
     return board;
   }
   static QString IniPath() { return WexoAppPath() + QStringLiteral("/gridIni/RoomState.ini"); }

@@ -356,7 +356,7 @@ TEST_F(BoardWindowTest, AnotherWorkstationsSaveRepaintsOnlyTheTouchedTile) {
   EXPECT_EQ(RoomSnapshotRowsMade() - rowsMade, 1u);
   EXPECT_EQ(TilesPainted(board), std::vector<int>{i108});
   for (int i = 0; i < board->lvRoom->Count(); ++i)
-    if (i != i108) EXPECT_EQ(board->lvRoom->Face(i), before[size_t(i)]) << board->lvRoom->Caption(i).toStdString();
+    if (i != i108) { EXPECT_EQ(board->lvRoom->Face(i), before[size_t(i)]) << board->lvRoom->Caption(i).toStdString(); }
   EXPECT_NE(board->lvRoom->Face(i108), before[size_t(i108)]);
 
   // What the screen shows is what a paint of every tile shows.
@@ -456,7 +456,7 @@ TEST_F(BoardWindowTest, ABillSavedOnAnotherWorkstationChangesOnlyItsTileAndAFull
   }
   EXPECT_EQ(TilesPainted(board), std::vector<int>{i108});
   for (int i = 0; i < board->lvRoom->Count(); ++i)
-    if (i != i108) EXPECT_EQ(board->lvRoom->Face(i), before[size_t(i)]) << board->lvRoom->Caption(i).toStdString();
+    if (i != i108) { EXPECT_EQ(board->lvRoom->Face(i), before[size_t(i)]) << board->lvRoom->Caption(i).toStdString(); }
 
   // A full refresh: every table counted as written, so no read is served
   // from what the server kept. (The save's own callback may have started

@@ -117,7 +117,7 @@ TEST(RotationPanelLayoutTest, BlocksRowsAndRanges) {
   std::deque<std::string> names;
   for (int i = 1; i <= 23; ++i) {
     TQueueRow r{nullptr, "H1"};
-    names.push_back("W" + std::to_string(100 + i));
+    names.push_back(std::to_string(100 + i).insert(0, 1, 'W'));
     r.worker = names.back().c_str();
     r.current = i;
     rows.push_back(r);

@@ -70,7 +70,7 @@ class TechnicianCommandsTest : public TBoardTest {
     ShopParameter.IsUseRURMode = false;
     TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
     EXPECT_NE(board, nullptr);
-    if (board) EXPECT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() > 0; }, 20000));
+    if (board) { EXPECT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() > 0; }, 20000)); }
     return board;
   }
   // Reloads the board and waits for the end of the refresh.

@@ -437,7 +437,7 @@ TEST_F(InputWorkerTest, ManualCommissionCellsAndRowsAddedByHand) {
     if (*c.message) Answers.Answer(ID::OK);
     const TInputWorkerResult r = entry.EditCommission(QLatin1String(c.field), QString::fromUtf8(c.text));
     EXPECT_EQ(r.Ok, !*c.message);
-    if (*c.message) EXPECT_EQ(Answers.Last().text, QString::fromUtf8(c.message));
+    if (*c.message) { EXPECT_EQ(Answers.Last().text, QString::fromUtf8(c.message)); }
     EXPECT_EQ(Row(1, c.field), QString::fromUtf8(c.stored));
   }
   // A row added by hand and left without its commission goes at the end;

@@ -108,9 +108,9 @@ TEST(ClockInRules, OnOffDecisionTable) {
     C caller;
     bool accepted;
     QString text;  // the refusal, or the summary
-    int onDuty;
-    QDateTime onTime;
-    QString remark;
+    int onDuty = 0;
+    QDateTime onTime{};
+    QString remark{};
   } cases[] = {
       {"first swipe before on", early, ClockAt("08:55"), 0, 0, 0, -1, {}, C::CardField, true, u"早班上班正常"_s, 1, ClockAt("09:00"), u"上班"_s},
       {"first swipe late", early, ClockAt("09:10"), 0, 0, 0, -1, {}, C::CardField, true, u"早班上班迟到"_s, 1, ClockAt("09:00"), u"上班"_s},
@@ -192,8 +192,8 @@ TEST(ClockInRules, GoingOutAndComingBackTable) {
     bool accepted;
     QString text;
     int onDuty = 0, isOut = 0;
-    QDateTime onTime;
-    QString state;
+    QDateTime onTime{};
+    QString state{};
   } cases[] = {
       {"no on row yet: on/off, not out", day, true, 0, 0, false, ClockAt("14:30"), {}, C::CardField, true, u"全天班上班迟到"_s, 1, 0,
        ClockAt("10:00"), u"迟到"_s},

@@ -38,7 +38,7 @@ TEST(ExpenseCardTexts, RemainingMinutesAndTones) {
     EXPECT_EQ(RemainingMinutesText(limit, now), Q(r.text)) << r.seconds;
     const TRowTone tone = RowTone(limit, now, 60);
     EXPECT_EQ(tone.Coloured, r.coloured) << r.seconds;
-    if (r.coloured) EXPECT_EQ(tone.Red, r.red) << r.seconds;
+    if (r.coloured) { EXPECT_EQ(tone.Red, r.red) << r.seconds; }
   }
 }
 

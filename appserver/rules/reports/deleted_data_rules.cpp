@@ -70,7 +70,7 @@ Variant BackupRows(TDatabase& db, const QString& aTable, const QString& aParentL
     const TDataPacket rows = TDataPacket::Parse(QJsonDocument(doc.value(aTable).toObject()).toJson(QJsonDocument::Compact));
     std::vector<int> place;
     for (const TPacketField& f : rows.Fields) {
-      if (aDropped.contains(f.Name, Qt::CaseInsensitive) || out.FieldIndex(f.Name) >= 0 && out.FieldIndex(f.Name) < int(lead)) {
+      if (aDropped.contains(f.Name, Qt::CaseInsensitive) || (out.FieldIndex(f.Name) >= 0 && out.FieldIndex(f.Name) < int(lead))) {
         place.push_back(-1);
         continue;
       }

@@ -316,7 +316,7 @@ void TSoundBrowseForm::UseThisComputer() {
 
 void TSoundBrowseForm::done(int aResult) {
   // The shared lists as the server has them now.
-  Guard([this] {
+  Guard([] {
     TSoundRuleClient client;
     if (CdsDSSM && CdsDSSM->cdsSound) CdsDSSM->cdsSound->SetData(client.GetAll(CurrentShopID));
     if (CdsDSSM && CdsDSSM->cdsSoundSetUp) CdsDSSM->cdsSoundSetUp->SetData(client.GetAllPlaySound(CurrentShopID));

@@ -156,7 +156,7 @@ TWexoSwitchForm::TWexoSwitchForm(QWidget* aOwner)
   FSwitches->Send = [](const ::Variant& aDelta, int& oErrors, QString& oMessage) {
     TSwitchRuleClient().Save(aDelta, oErrors, oMessage);
   };
-  FSwitches->Refused = [this](const QString& aText, bool) { AppMessageBox(aText, AppCaption, MB::OK); };
+  FSwitches->Refused = [](const QString& aText, bool) { AppMessageBox(aText, AppCaption, MB::OK); };
   FSwitches->SavedNotice = [this] { ShowPanelHint(pnlAWoke, Qt::red, HintMilliseconds); };
   FSwitches->Loaded = [](TClientDataSet* d) {
     if (TField* f = d->FindField(QStringLiteral("F_AUTOID"))) {
@@ -350,7 +350,7 @@ void TWexoSwitchForm::SaveSpecialSwitch() {
 void TWexoSwitchForm::done(int aResult) {
   FLayout->Save();
   // The shared lists as the server has them now.
-  Guard([this] {
+  Guard([] {
     TSwitchRuleClient client;
     if (CdsDSSM && CdsDSSM->cdsSwitch) CdsDSSM->cdsSwitch->SetData(client.GetAll(CurrentShopID));
     if (CdsDSSM && CdsDSSM->cdsSwitchSetUp) CdsDSSM->cdsSwitchSetUp->SetData(client.GetAllPlaySwitch(CurrentShopID));

@@ -45,5 +45,4 @@ class TGoodsDetailEdiTForm : public TBaseForm {
   std::unique_ptr<TClientDataSet> FRows, FUnits;
   TDataSetModel* FModel;
   TcxGridMenuPool* FLayout;
-  bool FSaveLayout = true;
 };

@@ -304,7 +304,7 @@ void FillPick(QComboBox* aBox, TClientDataSet* aList, const char* aKey, const ch
 void TClientEdiTForm::BuildListBoxes() {
   auto* base = qobject_cast<QFormLayout*>(pgcMain->widget(0)->layout());
   auto* other = qobject_cast<QFormLayout*>(pgcMain->widget(1)->layout());
-  const auto combo = [this](QWidget* aPage, const char* aName) {
+  const auto combo = [](QWidget* aPage, const char* aName) {
     auto* c = new QComboBox(aPage);
     c->setObjectName(QLatin1String(aName));
     return c;

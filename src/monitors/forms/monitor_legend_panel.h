@@ -29,7 +29,7 @@ class TMonitorLegendPanel : public QWidget {
   struct TRow {
     QString Caption, Shape;
     std::vector<std::pair<QString, QString>> Labels;
-    QString Check;
+    QString Check{};
   };
   TMonitorLegendPanel(TMonitorLegend& aLegend, const std::vector<TRow>& aRows, QWidget* aParent);
 

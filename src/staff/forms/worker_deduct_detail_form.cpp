@@ -57,11 +57,6 @@ TDayReportStructureForm* DayReportStructureForm = nullptr;
 
 QString DeductIni() { return WexoAppPath() + QStringLiteral("GridIni/WorkerDeductDetailForm.ini"); }
 
-QString DeductText(TClientDataSet& d, const char* aField) {
-  TField* f = d.Active() && !d.IsEmpty() ? d.FindField(QString::fromLatin1(aField)) : nullptr;
-  return f && !f->IsNull() ? f->AsString().trimmed() : QString();
-}
-
 QStringList DeductNames(TClientDataSet& d, const char* aField) {
   QStringList names;
   if (!d.Active()) return names;

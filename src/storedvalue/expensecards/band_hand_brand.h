@@ -23,7 +23,7 @@ struct TCardBillLine {
   QString goodsId;
   int amount = 1;
   Currency price;
-  Currency deduction;  // taken off by vouchers
+  Currency deduction{};  // taken off by vouchers
   Currency Gathering() const { return price * amount; }
   Currency Sum() const { return Gathering() - deduction; }
 };
