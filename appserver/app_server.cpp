@@ -14,6 +14,7 @@
 #include "appserver/chain_link.h"
 #include "appserver/http_server.h"
 #include "appserver/login_throttle.h"
+#include "appserver/operator_sessions.h"
 #include "appserver/rule_registry.h"
 #include "appserver/rules/operator_rights.h"
 #include "appserver/server_endpoint.h"
@@ -61,6 +62,9 @@ TAppServerSettings TAppServerSettings::Load(const QString& iniPath) {
   s.cipherKey = ini.ReadString(QStringLiteral("Security"), QStringLiteral("CipherKey"), s.cipherKey);
   s.resetPassword = ini.ReadString(QStringLiteral("Security"), QStringLiteral("ResetPassword"), s.resetPassword);
   s.verificationKey = ini.ReadString(QStringLiteral("Security"), QStringLiteral("VerificationKey"), s.verificationKey);
+  s.sessionIdleMs = qint64(std::clamp(ini.ReadInteger(QStringLiteral("Security"), QStringLiteral("SessionIdleMinutes"), 240),
+                                      1, 7 * 24 * 60)) *
+                    60 * 1000;
   s.dsUser = ini.ReadString(QStringLiteral("DataSnap"), QStringLiteral("UserName"), QString());
   s.dsPassword = EnvOr("WEXO_DS_PASSWORD", ini.ReadString(QStringLiteral("DataSnap"), QStringLiteral("Password"), QString()));
   if (s.dsPassword.isEmpty())
@@ -113,13 +117,16 @@ struct TAppServer::Impl {
   TDatabase db;
   TCallbackHub hub;
   TLoginThrottle throttle;
+  TOperatorSessions sessions;
   TRuleRegistry registry;
   std::unique_ptr<TServerEndpoint> endpoint;
   std::unique_ptr<THttpServer> http;
   std::unique_ptr<TChainLink> chain;  // on PostgreSQL: the other servers of the database
 
   Impl(const TAppServerSettings& s, std::shared_ptr<spdlog::logger> l)
-      : settings(s), log(std::move(l)), db(s.database), hub(std::chrono::milliseconds(s.channelDropMs)) {}
+      : settings(s), log(std::move(l)), db(s.database), hub(std::chrono::milliseconds(s.channelDropMs)), sessions(db) {
+    sessions.IdleLimit = std::chrono::milliseconds(std::max<qint64>(1, s.sessionIdleMs));
+  }
 };
 
 TAppServer::TAppServer(const TAppServerSettings& settings, std::shared_ptr<spdlog::logger> logger)
@@ -134,6 +141,7 @@ TRuleRegistry& TAppServer::Registry() { return d->registry; }
 TDatabase& TAppServer::Database() { return d->db; }
 TCallbackHub& TAppServer::Hub() { return d->hub; }
 TLoginThrottle& TAppServer::LoginThrottle() { return d->throttle; }
+TOperatorSessions& TAppServer::Sessions() { return d->sessions; }
 TChainLink* TAppServer::Chain() { return d->chain.get(); }
 int TAppServer::Port() const { return d->http ? d->http->Port() : 0; }
 bool TAppServer::IsRunning() const { return d->http && d->http->IsRunning(); }
@@ -152,6 +160,7 @@ void TAppServer::Start() {
   d->endpoint = std::make_unique<TServerEndpoint>(d->registry, d->db, d->hub, d->throttle, d->settings.dsUser,
                                                   d->settings.dsPassword, d->log);
   d->endpoint->PollMaxWaitMs = d->settings.pollMaxWaitMs;
+  d->endpoint->Sessions = &d->sessions;
   // On PostgreSQL any number of servers may share the database: their
   // callbacks, caches and login counts go through it.
   if (d->settings.database.kind == TSqlDialect::Kind::PostgreSQL) {

@@ -24,7 +24,8 @@
 //              ("305172": what "重设密码" sets), VerificationKey ("lzWxo":
 //              the workstations' member balance check key, with which the
 //              server renews the check value of a balance it changes;
-//              never logged)
+//              never logged), SessionIdleMinutes (240: an operator's
+//              session unused for this long ends)
 //   [Demo]     AdminPassword, CashierPassword (or WEXO_DEMO_ADMIN_PASSWORD,
 //              WEXO_DEMO_CASHIER_PASSWORD): the demo operators' passwords
 //              for --init-demo
@@ -43,6 +44,7 @@ class TRuleRegistry;
 class TCallbackHub;
 class TLoginThrottle;
 class TChainLink;
+class TOperatorSessions;
 
 class EServerSettingsError : public std::runtime_error {
  public:
@@ -76,6 +78,7 @@ struct TAppServerSettings {
   QString cipherKey = QStringLiteral("quirm");
   QString resetPassword = QStringLiteral("305172");
   QString verificationKey = DefaultVerificationKey();  // never logged
+  qint64 sessionIdleMs = 240LL * 60 * 1000;
 
   // Reads the settings file; raises EServerSettingsError on a missing
   // file, an unknown driver or a missing password.
@@ -100,6 +103,7 @@ class TAppServer {
   TDatabase& Database();
   TCallbackHub& Hub();
   TLoginThrottle& LoginThrottle();
+  TOperatorSessions& Sessions();
   // The link to the other servers of a PostgreSQL database while serving;
   // null on SQLite.
   TChainLink* Chain();

@@ -260,6 +260,8 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
                    .arg(QString::fromLatin1(method.data(), qsizetype(method.size())), QString::fromStdString(path))));
     }
     FPath = path;
+    const auto session = req[ServerMethodWire::SessionHeader];
+    FSession = QString::fromLatin1(session.data(), qsizetype(std::min<size_t>(session.size(), 128)));
     // The credentials before any byte of the body.
     if (!FSrv.endpoint.Authenticate(std::string(authorization.data(), authorization.size()), &FUser, &FAccepted)) {
       const std::chrono::milliseconds delay = FSrv.limiter.Failed(FPeer);
@@ -337,13 +339,13 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     // A small call is decoded here: a quick method is answered without the
     // two hand-overs between threads, any other goes on to the workers.
     if (FPath == ServerMethodWire::CallPath && body.size() <= QuickBodyBytes) {
-      FSrv.endpoint.Handle(FPath, FUser, body, QString::fromStdString(FPeer), toPasswordPool, std::move(done),
+      FSrv.endpoint.Handle(FPath, FUser, body, QString::fromStdString(FPeer), FSession, toPasswordPool, std::move(done),
                            [impl = &FSrv](std::function<void()> job) { impl->workers->Post(std::move(job)); });
       return;
     }
     FSrv.workers->Post([self, body = std::move(body), toPasswordPool, done = std::move(done)]() mutable {
-      self->FSrv.endpoint.Handle(self->FPath, self->FUser, body, QString::fromStdString(self->FPeer), toPasswordPool,
-                                 std::move(done));
+      self->FSrv.endpoint.Handle(self->FPath, self->FUser, body, QString::fromStdString(self->FPeer), self->FSession,
+                                 toPasswordPool, std::move(done));
     });
   }
 
@@ -361,6 +363,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     FResponse.result(unsigned(a.status));
     FResponse.set(http::field::content_type, ServerMethodWire::ContentType);
     FResponse.set(http::field::server, "wexo-appserver");
+    if (!a.session.empty()) FResponse.set(ServerMethodWire::SessionHeader, a.session);
     FResponse.keep_alive(keep);
     FResponse.body() = std::move(a.body);
     FResponse.prepare_payload();
@@ -401,6 +404,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   http::response<http::string_body> FResponse;
   std::string FPath;
   QString FUser;
+  QString FSession;  // the request's operator session token
   TServerEndpoint::TAcceptedCredential FAccepted;  // last accepted on this connection
   uint64_t FPollWaiter = 0;
   bool FKeepAlive = true;

@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "appserver/method_rights.h"
 #include "platform/dbx_error.h"
 #include "signatures/method_signature.h"
 
@@ -77,6 +78,7 @@ void TRuleRegistry::Add(TRuleMethod m) {
     if (sig->result != m.result)
       fail(QStringLiteral("the result is %1, the file says %2").arg(KindText(m.result), KindText(sig->result)));
   }
+  m.right = MethodRight(m.className, m.methodName);
   FClasses[m.className]++;
   FMethods.emplace(text, std::move(m));
 }

@@ -65,6 +65,9 @@ struct TRuleMethod {
   // Neither reads the database nor waits: carried out on the connection's
   // own thread, without the hand-over to a worker and back.
   bool quick = false;
+  // The operator right a call needs (method_rights.h): OpenMethod, or
+  // AnyOperator, or a right's position.
+  int right = -1;
 };
 
 namespace RuleBinding {

@@ -14,6 +14,8 @@
 #include "appserver/after_answer.h"
 #include "appserver/call_request.h"
 #include "appserver/database.h"
+#include "appserver/method_rights.h"
+#include "appserver/operator_sessions.h"
 #include "platform/dbx_error.h"
 #include "platform/server_method_wire.h"
 #include "signatures/method_signature.h"
@@ -88,17 +90,18 @@ QString SecretMember(const QJsonObject& o) { return o.value(QStringLiteral("secr
 }  // namespace
 
 TEndpointAnswer TServerEndpoint::Handle(const std::string& path, const QString& user, const std::string& body,
-                                        const QString& peer) {
+                                        const QString& peer, const QString& session) {
   TEndpointAnswer answer;
-  Handle(path, user, body, peer, nullptr, [&answer](TEndpointAnswer a) { answer = std::move(a); });
+  Handle(path, user, body, peer, session, nullptr, [&answer](TEndpointAnswer a) { answer = std::move(a); });
   return answer;
 }
 
 void TServerEndpoint::Handle(const std::string& path, const QString& user, const std::string& body, const QString& peer,
-                             const TDefer& toPasswordPool, TDone done, const TDefer& toWorkers) {
+                             const QString& session, const TDefer& toPasswordPool, TDone done,
+                             const TDefer& toWorkers) {
   if (toWorkers && path != ServerMethodWire::CallPath) {
-    toWorkers([this, path, user, body, peer, toPasswordPool, done = std::move(done)]() mutable {
-      Handle(path, user, body, peer, toPasswordPool, std::move(done));
+    toWorkers([this, path, user, body, peer, session, toPasswordPool, done = std::move(done)]() mutable {
+      Handle(path, user, body, peer, session, toPasswordPool, std::move(done));
     });
     return;
   }
@@ -110,7 +113,8 @@ void TServerEndpoint::Handle(const std::string& path, const QString& user, const
     if (ServerMethodWire::ReadPlainCall(body.data(), body.data() + body.size(), &cls, &method, &items)) {
       const TDecode decode = [&items](const TRuleMethod& m, const QString& text, std::vector<TDBXValue>* values,
                                       QString* why) { return CallRequest::DecodeParams(items, m.params, text, values, why); };
-      return Call(QJsonValue(cls), QJsonValue(method), decode, user, peer, toPasswordPool, toWorkers, std::move(done));
+      return Call(QJsonValue(cls), QJsonValue(method), decode, user, peer, session, toPasswordPool, toWorkers,
+                  std::move(done));
     }
   }
   QJsonObject request;
@@ -119,7 +123,7 @@ void TServerEndpoint::Handle(const std::string& path, const QString& user, const
     const TDecode decode = [&request](const TRuleMethod& m, const QString& text, std::vector<TDBXValue>* values,
                                       QString* why) { return CallRequest::DecodeParams(request, m.params, text, values, why); };
     return Call(request.value(QStringLiteral("class")), request.value(QStringLiteral("method")), decode, user, peer,
-                toPasswordPool, toWorkers, std::move(done));
+                session, toPasswordPool, toWorkers, std::move(done));
   }
   if (path == ServerMethodWire::ConnectPath)
     return done(TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("server"), QStringLiteral("wexo-appserver")},
@@ -219,8 +223,8 @@ TEndpointAnswer TServerEndpoint::Logged(const QString& call, std::chrono::steady
 }
 
 void TServerEndpoint::Call(const QJsonValue& aClass, const QJsonValue& aMethod, const TDecode& decode,
-                           const QString& user, const QString& peer, const TDefer& toPasswordPool,
-                           const TDefer& toWorkers, TDone done) {
+                           const QString& user, const QString& peer, const QString& session,
+                           const TDefer& toPasswordPool, const TDefer& toWorkers, TDone done) {
   const auto started = std::chrono::steady_clock::now();
   QString cls, method, error;
   if (!NameMember(aClass, "class", &cls, &error) || !NameMember(aMethod, "method", &method, &error))
@@ -239,9 +243,9 @@ void TServerEndpoint::Call(const QJsonValue& aClass, const QJsonValue& aMethod, 
   auto values = std::make_shared<std::vector<TDBXValue>>();
   if (!decode(*m, text, values.get(), &error)) return fail(400, error);
   // The work a call leaves for after its answer runs once the answer is sent.
-  auto runAndAnswer = [this, m, values, user, peer, started](const TDone& answer) {
+  auto runAndAnswer = [this, m, values, user, peer, session, started](const TDone& answer) {
     TAnswerScope after(FLog.get());
-    answer(Run(*m, *values, user, peer, started));
+    answer(Run(*m, *values, user, peer, session, started));
     after.Run();
   };
   if (m->checksPassword && toPasswordPool) {
@@ -255,12 +259,29 @@ void TServerEndpoint::Call(const QJsonValue& aClass, const QJsonValue& aMethod, 
   runAndAnswer(done);
 }
 
+QString TServerEndpoint::Refusal(const TRuleMethod& m, const QString& session) {
+  if (m.right == OpenMethod) return QString();
+  const TOperatorSessions::TSession s = Sessions ? Sessions->Find(session) : TOperatorSessions::TSession();
+  if (!s.found) return NoSessionText;
+  if (m.right == AnyOperator || TOperatorSessions::HasRight(s.rights, m.right)) return QString();
+  // An approval lent the right for this one call.
+  if (Sessions->TakeLoan(s, m.right, QString())) return QString();
+  return MissingRightText(m.right);
+}
+
 TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue>& values, const QString& user,
-                                     const QString& peer, std::chrono::steady_clock::time_point started) {
+                                     const QString& peer, const QString& session,
+                                     std::chrono::steady_clock::time_point started) {
   const QString text = m.className + QLatin1Char('.') + m.methodName;
   auto fail = [&](int status, const QString& why) { return Logged(text, started, Error(status, why), why); };
   const int n = int(m.params.size());
-  TRuleContext ctx{FDb, FHub, ChannelName, user, peer, &FThrottle};
+  try {
+    const QString refusal = Refusal(m, session);
+    if (!refusal.isEmpty()) return fail(403, refusal);
+  } catch (const std::exception& e) {
+    return fail(500, QString::fromUtf8(e.what()));
+  }
+  TRuleContext ctx{FDb, FHub, ChannelName, user, peer, &FThrottle, Sessions, session, QString()};
   const uint64_t writes = TDatabase::ThreadWrites();
   struct TWroteCheck {
     const std::function<void()>& after;
@@ -311,7 +332,8 @@ TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue
     return fail(500, QStringLiteral("%1: the answer cannot be encoded: %2").arg(text, QString::fromUtf8(e.what())));
   }
   out += "]}";
-  return Logged(text, started, TEndpointAnswer{200, std::move(out)}, FLog ? RefusalOf(m, values) : QString());
+  return Logged(text, started, TEndpointAnswer{200, std::move(out), ctx.answeredSession.toStdString()},
+                FLog ? RefusalOf(m, values) : QString());
 }
 
 TEndpointAnswer TServerEndpoint::Channel(const std::string& path, const QJsonObject& request, const QString& peer) {

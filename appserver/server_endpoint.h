@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "appserver/callback_hub.h"
 #include "appserver/rule_registry.h"
@@ -20,10 +21,14 @@ class logger;
 }
 class TDatabase;
 class TLoginThrottle;
+class TOperatorSessions;
 
 struct TEndpointAnswer {
-  int status = 200;
-  std::string body;  // JSON
+  TEndpointAnswer(int aStatus = 200, std::string aBody = {}, std::string aSession = {})
+      : status(aStatus), body(std::move(aBody)), session(std::move(aSession)) {}
+  int status;
+  std::string body;     // JSON
+  std::string session;  // a session a login opened (ServerMethodWire::SessionHeader)
 };
 
 class TServerEndpoint {
@@ -36,10 +41,16 @@ class TServerEndpoint {
   // Runs after a call that wrote to the database (the chain tells the
   // other servers); none by default.
   std::function<void()> AfterWrite;
+  // The operators' sessions: the guarded methods (method_rights.h) are
+  // refused without one holding their right. None: every call is refused
+  // that needs one.
+  TOperatorSessions* Sessions = nullptr;
 
   // A request whose credentials were accepted (user: the DataSnap user;
-  // peer: the source address). Runs on a worker thread.
-  TEndpointAnswer Handle(const std::string& path, const QString& user, const std::string& body, const QString& peer);
+  // peer: the source address; session: the operator session's token the
+  // request carried). Runs on a worker thread.
+  TEndpointAnswer Handle(const std::string& path, const QString& user, const std::string& body, const QString& peer,
+                         const QString& session = QString());
   // Hands a job to the pool of password checks.
   using TDefer = std::function<void(std::function<void()>)>;
   using TDone = std::function<void(TEndpointAnswer)>;
@@ -49,7 +60,7 @@ class TServerEndpoint {
   // carried out by toWorkers; done runs once with the answer, on the thread
   // that carried the call out.
   void Handle(const std::string& path, const QString& user, const std::string& body, const QString& peer,
-              const TDefer& toPasswordPool, TDone done, const TDefer& toWorkers = nullptr);
+              const QString& session, const TDefer& toPasswordPool, TDone done, const TDefer& toWorkers = nullptr);
   // A channel poll: done runs once with the answer, at once or when a
   // message arrives; *wait is how long the poll may wait, after which the
   // server calls EndPoll with the number answered (0: done already ran).
@@ -78,10 +89,13 @@ class TServerEndpoint {
   using TDecode =
       std::function<bool(const TRuleMethod& m, const QString& text, std::vector<TDBXValue>* values, QString* error)>;
   void Call(const QJsonValue& aClass, const QJsonValue& aMethod, const TDecode& decode, const QString& user,
-            const QString& peer, const TDefer& toPasswordPool, const TDefer& toWorkers, TDone done);
+            const QString& peer, const QString& session, const TDefer& toPasswordPool, const TDefer& toWorkers,
+            TDone done);
   // Calls a decoded method: the answer, logged.
   TEndpointAnswer Run(const TRuleMethod& m, std::vector<TDBXValue>& values, const QString& user, const QString& peer,
-                      std::chrono::steady_clock::time_point started);
+                      const QString& session, std::chrono::steady_clock::time_point started);
+  // Empty when the call may run: else why it is refused (method_rights.h).
+  QString Refusal(const TRuleMethod& m, const QString& session);
   TEndpointAnswer Logged(const QString& call, std::chrono::steady_clock::time_point started, TEndpointAnswer a,
                          const QString& failure);
   TEndpointAnswer Describe(const QJsonObject& request);

@@ -4,7 +4,31 @@
 
 #include "appserver/callback_hub.h"
 #include "appserver/database.h"
+#include "appserver/operator_sessions.h"
 #include "appserver/rules/row_reader.h"
+
+void TServerRule::OpenOperatorSession(const QString& aUser, const QString& aRights) {
+  if (!FContext.sessions) return;
+  FContext.answeredSession = FContext.sessions->Open(aUser, aRights, FContext.peer);
+  FContext.sessionToken = FContext.answeredSession;
+}
+
+void TServerRule::CloseOperatorSession() {
+  if (FContext.sessions) FContext.sessions->Close(FContext.sessionToken);
+}
+
+void TServerRule::LendToSession(int aRight, const QString& aSubject) {
+  if (FContext.sessions) FContext.sessions->Lend(FContext.sessions->Find(FContext.sessionToken), aRight, aSubject);
+}
+
+bool TServerRule::TakeSessionLoan(int aRight, const QString& aSubject) {
+  return FContext.sessions &&
+         FContext.sessions->TakeLoan(FContext.sessions->Find(FContext.sessionToken), aRight, aSubject);
+}
+
+QString TServerRule::SessionRights() {
+  return FContext.sessions ? FContext.sessions->Find(FContext.sessionToken).rights : QString();
+}
 
 int TServerRule::BroadcastToChannel(const QString& message) {
   return FContext.hub.Broadcast(FContext.channelName, QJsonValue(message));

@@ -14,6 +14,7 @@ struct TPacketRow;
 class TDatabase;
 class TCallbackHub;
 class TLoginThrottle;
+class TOperatorSessions;
 
 struct TRuleContext {
   TDatabase& db;
@@ -22,6 +23,9 @@ struct TRuleContext {
   QString user;         // the DataSnap user of the call
   QString peer;         // the caller's source address ("" when unknown)
   TLoginThrottle* loginThrottle = nullptr;  // the server's operator-login throttle
+  TOperatorSessions* sessions = nullptr;     // the operators' sessions (none: no login opens one)
+  QString sessionToken;                      // the caller's session token ("" for none)
+  QString answeredSession;                   // a session a login opened, answered to the caller
 };
 
 class TServerRule {
@@ -33,6 +37,19 @@ class TServerRule {
   TDatabase& Db() { return FContext.db; }
   TPacketService Packets() { return TPacketService(FContext.db); }
   TRuleContext& Context() { return FContext; }
+  // Opens a session of the operator for the caller, answered with the
+  // call (a login's success); the caller carries it in place of the one
+  // it had.
+  void OpenOperatorSession(const QString& aUser, const QString& aRights);
+  // Ends the caller's session (a logout).
+  void CloseOperatorSession();
+  // Lends the caller's session a right for one call (aRight > 0), or with
+  // aRight 0 the enrolment of operator aSubject's fingerprint.
+  void LendToSession(int aRight, const QString& aSubject = QString());
+  // Takes such a loan of the caller's session; false when it has none.
+  bool TakeSessionLoan(int aRight, const QString& aSubject = QString());
+  // The plain rights of the caller's session; empty without one.
+  QString SessionRights();
   // The delta saved into the table in a transaction of its own, answered
   // as the Save methods answer (0 and an empty message on success).
   void SaveDelta(const QString& table, const Variant& delta, int& oErrorCount, QString& oMessage);

@@ -14,6 +14,8 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/start_up_values.h"
 #include "mainwindow/welcome_form.h"
+#include "platform/dbx_connection.h"
+#include "proxies/members/user_rule_client.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/data_base_file.h"
@@ -23,7 +25,19 @@
 
 namespace {
 
+// The operator leaves: the server ends the session.
+void EndOperatorSession() {
+  if (OperatorSession().isEmpty() || !GlobalConnectionPool) return;
+  try {
+    TUserRuleClient().Logout();
+  } catch (const std::exception& e) {
+    TWexoLogger::LogException(e);
+  }
+  SetOperatorSession(QString());
+}
+
 void CleanUp() {
+  EndOperatorSession();
   TClientCallBackChannel::Release();
   TWexoBackgroundWorker::CleanBackgroundWork();
   delete GlobalConnectionPool;

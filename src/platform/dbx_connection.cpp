@@ -33,7 +33,28 @@ void SetTimeout(httplib::Client& c, void (httplib::Client::*setter)(time_t, time
   }
 }
 
+std::mutex& SessionMutex() {
+  static std::mutex m;
+  return m;
+}
+std::string& SessionToken() {
+  static std::string token;
+  return token;
+}
+
+std::string SessionText() {
+  std::lock_guard lock(SessionMutex());
+  return SessionToken();
+}
+
 }  // namespace
+
+QString OperatorSession() { return QString::fromStdString(SessionText()); }
+
+void SetOperatorSession(const QString& aToken) {
+  std::lock_guard lock(SessionMutex());
+  SessionToken() = aToken.toStdString();
+}
 
 struct TDBXConnection::Impl {
   std::mutex requestMutex;  // one request at a time
@@ -112,6 +133,8 @@ QByteArray TDBXConnection::PostText(const char* path, const QByteArray& body, in
   req.method = "POST";
   req.path = path;
   req.headers.emplace("Content-Type", ServerMethodWire::ContentType);
+  if (const std::string session = SessionText(); !session.empty())
+    req.headers.emplace(ServerMethodWire::SessionHeader, session);
   req.body.assign(body.constData(), size_t(body.size()));
   req.content_receiver = [&answer](const char* data, size_t n, uint64_t offset, uint64_t length) {
     if (offset == 0) {
@@ -129,6 +152,8 @@ QByteArray TDBXConnection::PostText(const char* path, const QByteArray& body, in
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     RaiseNetworkError(res.error(), timeout > 0 && elapsed >= timeout);
   }
+  if (res->has_header(ServerMethodWire::SessionHeader))
+    SetOperatorSession(QString::fromStdString(res->get_header_value(ServerMethodWire::SessionHeader)));
   if (res->status != 200) {
     QString text = QJsonDocument::fromJson(answer).object().value(QStringLiteral("error")).toString();
     if (text.isEmpty())

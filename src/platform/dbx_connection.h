@@ -10,6 +10,12 @@
 
 class TDBXCommand;
 
+// The operator session of this workstation, process-wide: every request
+// carries it (ServerMethodWire::SessionHeader), and an answer that brings
+// a new one (a login's) replaces it. Never logged.
+QString OperatorSession();
+void SetOperatorSession(const QString& aToken);
+
 // The driver settings a connection is opened with.
 struct TDBXConnectionOptions {
   QString host = QStringLiteral("127.0.0.1");

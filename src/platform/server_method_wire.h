@@ -28,6 +28,9 @@ inline constexpr const char* ChannelRegisterPath = "/datasnap/channel/register";
 inline constexpr const char* ChannelUnregisterPath = "/datasnap/channel/unregister";
 inline constexpr const char* ChannelPollPath = "/datasnap/channel/poll";
 inline constexpr const char* ContentType = "application/json; charset=utf-8";
+// The operator session: the server answers a new one after a login in this
+// header, and the workstation sends it with every later request.
+inline constexpr const char* SessionHeader = "X-Wexo-Session";
 }  // namespace ServerMethodWire
 
 // "text", "int32", "bool", "money", "datetime", "double", "packet",

@@ -36,10 +36,13 @@ class OperatorsTest : public TAdminTest {
     bool ok;
     QString message, popedom;
   };
+  // A check of the password as another workstation logs in: this one
+  // keeps the test operator's session.
   static TLogin Login(const QString& aUser, const QString& aPassword) {
     TLogin r;
     QString shop;
     r.ok = TUserRuleClient().Login(aUser, aPassword, r.message, r.popedom, shop);
+    TAppServerFixture::UseTestSession();
     return r;
   }
   // The window with the companion answered by aFill (false: cancelled).

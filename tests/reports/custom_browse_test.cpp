@@ -106,6 +106,25 @@ class CustomBrowse : public ReportServerTest {
     EXPECT_EQ(Checkouts(), before);
   }
 
+  // Passwords, fingerprint templates, keys and the server's bookkeeping are
+  // out of every query's reach, however it names them; what sits beside
+  // them still reads.
+  void KeepsSecrets() {
+    const QString secret = QStringLiteral("自定义查询不能读取密码、指纹、密钥和服务器自己的记录!");
+    for (const char* sql :
+         {"SELECT F_USERNAME, F_PASSWORD FROM T_USER", "SELECT * FROM T_USER", "SELECT u.f_password FROM t_user u",
+          "SELECT (SELECT MAX(F_PASSWORD) FROM T_USER) AS F_X", "SELECT F_ID FROM T_USER WHERE F_PASSWORD LIKE 'p%'",
+          "WITH f AS (SELECT F_FINGERPRINT FROM T_FINGERPLATE) SELECT * FROM f",
+          "SELECT F_FINGERPRINT FROM T_CLIENTFINGERPLATE", "SELECT F_PASSWORD FROM T_WORKER",
+          "SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = 'ShouQianBaAppKey'",
+          "SELECT terminal_key FROM T_SHOUQIANBA_TERMINAL", "SELECT COUNT(*) AS F_N FROM T_OPERATORSESSION",
+          "SELECT * FROM T_LOGINTHROTTLE"})
+      EXPECT_EQ(Refusal(QString::fromUtf8(sql)), secret) << sql;
+    for (const char* sql : {"SELECT F_USERNAME, F_SHOPID FROM T_USER", "SELECT COUNT(*) AS F_N FROM T_USER",
+                            "SELECT F_ID, F_IDENTITYID FROM T_FINGERPLATE", "SELECT F_ID FROM T_SYSTEMPARAMETER"})
+      EXPECT_EQ(Refusal(QString::fromUtf8(sql)), QString()) << sql;
+  }
+
   // The demo workstation's queries all read, with their sum columns.
   void DemoQueriesRead() {
     const TDataPacket list = custom_report_file::Read(TestBuildPath(QStringLiteral("bin/demo/CustomReport.xml")));
@@ -126,6 +145,7 @@ class CustomBrowse : public ReportServerTest {
 
 TEST_F(CustomBrowse, ReadsWithAndWithoutThePeriodAndRefusesWhatIsNoOneRead) { ReadsAndRefuses(); }
 TEST_F(CustomBrowse, TheDemoQueriesRead) { DemoQueriesRead(); }
+TEST_F(CustomBrowse, SecretsAreOutOfReach) { KeepsSecrets(); }
 
 // A definitions file as a list that kept its change log: an unchanged row,
 // a deleted one, a modified one (its original, then the changed value) and
@@ -218,5 +238,6 @@ class CustomBrowseOnPostgres : public CustomBrowse {
 
 TEST_F(CustomBrowseOnPostgres, ReadsWithAndWithoutThePeriodAndRefusesWhatIsNoOneRead) { ReadsAndRefuses(); }
 TEST_F(CustomBrowseOnPostgres, TheDemoQueriesRead) { DemoQueriesRead(); }
+TEST_F(CustomBrowseOnPostgres, SecretsAreOutOfReach) { KeepsSecrets(); }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "appserver/operator_sessions.h"
 #include "appserver/rule_registry.h"
 #include "tests/support/postgres_cluster.h"
 
@@ -83,6 +85,31 @@ QString SchemaTemplate() {
 
 }  // namespace
 
+const QString TAppServerFixture::TestOperator = QStringLiteral(u"测试操作员");
+
+QString TAppServerFixture::TestSession() {
+  static const QString token = RandomSecret() + RandomSecret();
+  return token;
+}
+
+void TAppServerFixture::UseTestSession() { SetOperatorSession(TestSession()); }
+
+void TAppServerFixture::OpenTestSession() {
+  if (!FOptions.operatorSession || !FServer) return;
+  TDatabase& db = Database();
+  const QString key = TOperatorSessions::Key(TestSession());
+  const double now = double(QDateTime::currentMSecsSinceEpoch());
+  {
+    TWriteTransaction tx(db);
+    db.Exec(QStringLiteral("DELETE FROM T_OPERATORSESSION WHERE F_TOKEN = ?"), {key});
+    db.Exec(QStringLiteral("INSERT INTO T_OPERATORSESSION (F_TOKEN, F_USERNAME, F_POPEDOMVALUE, F_PEER, F_STARTED, "
+                           "F_LASTUSED) VALUES (?, ?, ?, '', ?, ?)"),
+            {key, TestOperator, QString(1000, u'6'), now, now});
+    tx.Commit();
+  }
+  db.ReleaseThreadConnection();
+}
+
 TAppServerFixture::TAppServerFixture() : TAppServerFixture(Options()) {}
 
 TAppServerFixture::TAppServerFixture(Options options) : FOptions(std::move(options)) {
@@ -138,6 +165,8 @@ void TAppServerFixture::Start() {
   FPort = server->Port();
   FServer = std::move(server);
   FServer->Database().ReleaseThreadConnection();
+  OpenTestSession();
+  if (FOptions.operatorSession) UseTestSession();
 }
 
 void TAppServerFixture::Stop() {

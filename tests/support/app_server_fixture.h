@@ -34,7 +34,22 @@ class TAppServerFixture {
     // Serves the database of another fixture (a second server of a chain)
     // instead of a new one.
     const TAppServerFixture* sameDatabaseAs = nullptr;
+    // The server knows the test session (TestSession): calls of this
+    // process reach it as an operator with every right. false: no session
+    // is opened, the guarded methods are refused.
+    bool operatorSession = true;
   };
+
+  // The operator session every fixture's server opens for the process
+  // (operator TestOperator, every right); the process's connections carry
+  // it from each fixture's start and each test's start (test_main.cpp).
+  static QString TestSession();
+  static const QString TestOperator;
+  // Makes the process's connections carry the test session again.
+  static void UseTestSession();
+  // Opens the test session on this server (again, after a test replaced
+  // the database's rows).
+  void OpenTestSession();
 
   TAppServerFixture();
   explicit TAppServerFixture(Options options);

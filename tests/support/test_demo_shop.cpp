@@ -73,8 +73,11 @@ TDemoShopResult InitTestDemoShop(TAppServerFixture& server, const TDemoPasswords
   const auto key = std::make_pair(passwords.admin, passwords.cashier);
   const auto found = copies.find(key);
   if (found != copies.end() && found->second.made.elapsed() < kFreshMs &&
-      db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SHOP")).toInt() == 0 && CopyInto(db, found->second.file))
+      db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SHOP")).toInt() == 0 && CopyInto(db, found->second.file)) {
+    // The copy's rows replaced the test session's.
+    server.OpenTestSession();
     return found->second.result;
+  }
   const TDemoShopResult made = InitDemoShop(db, passwords);
   if (made.created) {
     TDemoCopy copy;

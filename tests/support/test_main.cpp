@@ -5,9 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "foundation/qt_message_box_host.h"
+#include "tests/support/app_server_fixture.h"
 #include "tests/support/asan_default_options.h"
 
 namespace {
+
+// Each case starts as the test operator again, whatever login an earlier
+// case made.
+class TTestSessionListener : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override { TAppServerFixture::UseTestSession(); }
+};
 
 // True when cases ran and every one skipped itself saying WEXO_SKIPPED.
 bool EveryCaseSkippedOnPurpose() {
@@ -38,6 +45,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   TQtMessageBoxHost::MakeDefault();
   ::testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new TTestSessionListener);
   const int failed = RUN_ALL_TESTS();
   if (failed) return failed;
   // CTest's skip code (SKIP_RETURN_CODE of cmake/wexo_gtest_tests.cmake).

@@ -104,6 +104,8 @@ bool srv::TTempAccreditRule::SaveChecked(const QString& aUserName, const QString
   QString message;
   SaveInTransaction(steps, errors, message);
   if (errors != 0) return Answer(oCheck, oMessage, AccreditLogFailed, message);
+  // The right counts for the caller's next call that needs it.
+  LendToSession(aPopedom);
   return Answer(oCheck, oMessage, AccreditApproved, QString());
 }
 

@@ -8,6 +8,7 @@
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
+#include "appserver/operator_sessions.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/foundation/login_log_rows.h"
 #include "appserver/rules/operator_rights.h"
@@ -178,6 +179,14 @@ void srv::TUserRule::Save(const Variant& aDelta, const Variant& aDataUpLoadDelta
       if (row.State == TPacketRowState::Inserted) InsertUser(Db(), delta, row);
     CheckOperators(Db());
     if (hasLog) AppendLoginLogRows(Db(), log);
+    // A deleted or stopped operator's sessions end with the save.
+    for (const TPacketRow& row : delta.Rows) {
+      if (row.State != TPacketRowState::Deleted && row.State != TPacketRowState::Modified) continue;
+      const QString name = At(delta, row.Original, "F_USERNAME").toString();
+      if (name.isEmpty() || !Context().sessions) continue;
+      const QVariant state = Db().Scalar(QStringLiteral("SELECT F_USEFULSTATE FROM T_USER WHERE F_USERNAME = ?"), {name});
+      if (state.isNull() || state.toInt() == UsefulStopped) Context().sessions->CloseAllOf(name);
+    }
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
 }

@@ -6,6 +6,7 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/login_throttle.h"
+#include "appserver/operator_sessions.h"
 #include "appserver/rules/operator_rights.h"
 #include "appserver/rules/password_hash.h"
 #include "appserver/server_rule.h"
@@ -16,6 +17,9 @@ namespace {
 
 // The table is guarded: no save-all names it; this rule writes it itself.
 const TDeltaTables FingerPlateSaveTables({u"TFingerPlateRule.Save"}, {});
+
+// The right of the operators' window ("操作员管理").
+constexpr int ManageOperatorsRight = 12;
 
 const QStringList& FingerKinds() {
   static const QStringList kinds{QStringLiteral("用户授权"), QStringLiteral("管理授权")};
@@ -34,7 +38,9 @@ Variant srv::TFingerPlateRule::GetAll(const QString& aType, const QString& aShop
 }
 
 // Rows of the two kinds with an identity only; anything else refuses the
-// whole save.
+// whole save. An operator's fingerprint ("用户授权", by which the operator
+// logs in) is enrolled by a caller with the right to manage operators, or
+// after that operator's password was checked for this session.
 void srv::TFingerPlateRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   if (aDelta.isEmptyOrNull()) {
     oErrorCount = 0;
@@ -45,12 +51,18 @@ void srv::TFingerPlateRule::Save(const Variant& aDelta, int& oErrorCount, QStrin
   TSaveSteps steps;
   steps.before = [&] {
     delta = TDataPacket::Parse(aDelta.toBytes());
+    QStringList operators;
     for (const TPacketRow& row : delta.Rows) {
       if (row.State == TPacketRowState::Deleted) continue;
-      if (!FingerKinds().contains(PacketRowText(delta, row, "F_TYPE")) ||
-          PacketRowText(delta, row, "F_IDENTITYID").trimmed().isEmpty())
-        throw ESaveRefusal(1, QStringLiteral(u"指纹记录不正确!"));
+      const QString kind = PacketRowText(delta, row, "F_TYPE");
+      const QString identity = PacketRowText(delta, row, "F_IDENTITYID").trimmed();
+      if (!FingerKinds().contains(kind) || identity.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"指纹记录不正确!"));
+      if (kind == FingerKinds().first() && !operators.contains(identity)) operators << identity;
     }
+    if (operators.isEmpty() || TOperatorSessions::HasRight(SessionRights(), ManageOperatorsRight)) return;
+    for (const QString& name : operators)
+      if (!TakeSessionLoan(0, name))
+        throw ESaveRefusal(1, QStringLiteral(u"登记操作员[%1]的指纹需要先验证该操作员的密码!").arg(name));
   };
   steps.statements = [&] { Packets().ApplyDelta(QStringLiteral("T_FINGERPLATE"), delta); };
   SaveInTransaction(steps, oErrorCount, oMessage);
@@ -81,6 +93,8 @@ bool srv::TFingerPlateRule::CheckOperatorPassword(const QString& aUser, const QS
     return false;
   }
   attempt.Succeeded();
+  // The session may now enrol this operator's fingerprint.
+  LendToSession(0, name);
   oMessage = QStringLiteral("");
   return true;
 }

@@ -1,7 +1,10 @@
 // The administrator's own queries: one reading statement of the query text,
 // run on a connection that cannot write (SQLite opened read-only, a
 // read-only transaction on PostgreSQL) under a time limit, the period bound
-// as the named parameters :StartDate and :EndDate.
+// as the named parameters :StartDate and :EndDate. The secrets are out of
+// its reach by the database's own checks: on SQLite an authorizer denies
+// reading them, on PostgreSQL the query runs as a role without privileges
+// on them.
 #include <sqlite3.h>
 
 #include <QAtomicInteger>
@@ -16,6 +19,8 @@
 #include <QThread>
 #include <atomic>
 #include <map>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 
 #include "appserver/database.h"
@@ -32,6 +37,96 @@ namespace {
 std::atomic<int> QueryLimitMs{10000};
 
 [[noreturn]] void RefuseQuery(const char16_t* aText) { throw std::runtime_error(QString::fromUtf16(aText).toStdString()); }
+
+constexpr const char16_t* SecretRefusal = u"自定义查询不能读取密码、指纹、密钥和服务器自己的记录!";
+
+// What no query reads: the server's bookkeeping tables whole, and the
+// passwords, fingerprint templates and keys of the others. The parameters'
+// values hold the shop's payment and messaging keys among them.
+const QStringList& SecretTables() {
+  static const QStringList tables{QStringLiteral("T_LOGINTHROTTLE"), QStringLiteral("T_OPERATORSESSION"),
+                                  QStringLiteral("T_OPERATORGRANT"), QStringLiteral("T_CHAINMESSAGE")};
+  return tables;
+}
+
+struct TSecretColumn {
+  const char* table;
+  const char* column;
+};
+constexpr TSecretColumn SecretColumns[] = {
+    {"T_USER", "F_PASSWORD"},          {"T_WORKER", "F_PASSWORD"},
+    {"T_CLIENT", "F_PASSWORD"},        {"T_CARDPASSWORD", "F_PASSWORD"},
+    {"T_AWOKECHECKOUT", "F_PASSWORD"}, {"T_FINGERPLATE", "F_FINGERPRINT"},
+    {"T_CLIENTFINGERPLATE", "F_FINGERPRINT"}, {"T_SHOUQIANBA_TERMINAL", "TERMINAL_KEY"},
+    {"T_SYSTEMPARAMETER", "F_VALUE"},
+};
+
+bool SecretRead(const QString& aTable, const QString& aColumn) {
+  if (SecretTables().contains(aTable, Qt::CaseInsensitive)) return true;
+  for (const TSecretColumn& c : SecretColumns)
+    if (aTable.compare(QLatin1String(c.table), Qt::CaseInsensitive) == 0 &&
+        aColumn.compare(QLatin1String(c.column), Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
+// SQLite's authorizer: a read of a secret refuses the statement.
+int SecretAuthorizer(void* aDenied, int aAction, const char* aTable, const char* aColumn, const char*, const char*) {
+  if (aAction != SQLITE_READ || !aTable) return SQLITE_OK;
+  if (!SecretRead(QString::fromUtf8(aTable), QString::fromUtf8(aColumn ? aColumn : ""))) return SQLITE_OK;
+  *static_cast<bool*>(aDenied) = true;
+  return SQLITE_DENY;
+}
+
+// PostgreSQL: the role the queries run as, with SELECT on every table of
+// the schema but the secrets (granted column by column where a table holds
+// one), made or renewed once per database of this process.
+const QString BrowseRole = QStringLiteral("wexo_custom_query");
+
+QString BrowseRoleScript() {
+  QString revokes;
+  for (const QString& t : SecretTables())
+    revokes += QStringLiteral("  IF to_regclass('%1') IS NOT NULL THEN EXECUTE 'REVOKE ALL ON %1 FROM %2'; END IF;\n")
+                   .arg(t.toLower(), BrowseRole);
+  QStringList done;
+  for (const TSecretColumn& c : SecretColumns) {
+    const QString table = QString::fromLatin1(c.table).toLower();
+    if (done.contains(table)) continue;
+    done << table;
+    QStringList hidden;
+    for (const TSecretColumn& o : SecretColumns)
+      if (QString::fromLatin1(o.table).toLower() == table) hidden << QStringLiteral("'%1'").arg(QString::fromLatin1(o.column).toLower());
+    revokes += QStringLiteral(
+                   "  IF to_regclass('%1') IS NOT NULL THEN\n"
+                   "    EXECUTE 'REVOKE ALL ON %1 FROM %2';\n"
+                   "    SELECT string_agg(quote_ident(column_name), ', ') INTO cols FROM information_schema.columns\n"
+                   "      WHERE table_schema = current_schema() AND table_name = '%1' AND column_name NOT IN (%3);\n"
+                   "    IF cols IS NOT NULL THEN EXECUTE 'GRANT SELECT (' || cols || ') ON %1 TO %2'; END IF;\n"
+                   "  END IF;\n")
+                   .arg(table, BrowseRole, hidden.join(QStringLiteral(", ")));
+  }
+  return QStringLiteral(
+             "DO $wexo$\nDECLARE cols text;\nBEGIN\n"
+             "  BEGIN CREATE ROLE %1 NOLOGIN; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END;\n"
+             "  IF NOT pg_has_role(current_user, '%1', 'USAGE') THEN\n"
+             "    BEGIN EXECUTE format('GRANT %1 TO %I', current_user); EXCEPTION WHEN OTHERS THEN NULL; END;\n"
+             "  END IF;\n"
+             "  EXECUTE format('GRANT USAGE ON SCHEMA %I TO %1', current_schema());\n"
+             "  EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA %I TO %1', current_schema());\n"
+             "%2"
+             "END $wexo$")
+      .arg(BrowseRole, revokes);
+}
+
+void EnsureBrowseRole(TDatabase& db) {
+  static std::mutex mutex;
+  static std::set<uint64_t> ready;
+  std::lock_guard lock(mutex);
+  if (ready.count(db.Instance())) return;
+  QSqlQuery q(db.Connection());
+  if (!q.exec(BrowseRoleScript())) throw EStorageError(q.lastError().text());
+  ready.insert(db.Instance());
+}
 
 // The text without a last ";" and blanks; refused when a ";" outside
 // quotes and comments leaves more than one statement.
@@ -198,13 +293,18 @@ Variant RunOnSqlite(TDatabase& db, const QString& aSql, const QString& aStart, c
     sqlite3* handle = *static_cast<sqlite3* const*>(c.driver()->handle().constData());
     // No other database files, and a stop at the time limit.
     sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
+    bool denied = false;
+    sqlite3_set_authorizer(handle, SecretAuthorizer, &denied);
     QElapsedTimer started;
     started.start();
     sqlite3_progress_handler(handle, 1000, QueryProgress, &started);
     {
       QSqlQuery q(c);
       q.setForwardOnly(true);
-      if (!q.prepare(aSql)) throw EStorageError(q.lastError().text());
+      if (!q.prepare(aSql)) {
+        if (denied) RefuseQuery(SecretRefusal);
+        throw EStorageError(q.lastError().text());
+      }
       auto* statement = *static_cast<sqlite3_stmt* const*>(q.result()->handle().constData());
       if (!statement || !sqlite3_stmt_readonly(statement) || sqlite3_column_count(statement) == 0)
         RefuseQuery(u"自定义查询只能是一条查询语句");
@@ -221,12 +321,17 @@ Variant RunOnSqlite(TDatabase& db, const QString& aSql, const QString& aStart, c
       }
     }
     sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    sqlite3_set_authorizer(handle, nullptr, nullptr);
     c.close();
   }
   return out;
 }
 
+// PostgreSQL's code of a refused privilege.
+bool PrivilegeRefused(const QSqlError& e) { return e.nativeErrorCode() == QLatin1String("42501"); }
+
 Variant RunOnPostgres(TDatabase& db, const QString& aSql, const QString& aStart, const QString& aEnd, bool aIsFilterDate) {
+  EnsureBrowseRole(db);
   QSqlDatabase c = db.Connection();
   // Destroyed after the rollback, so that its statement is freed outside
   // the failed transaction.
@@ -239,11 +344,17 @@ Variant RunOnPostgres(TDatabase& db, const QString& aSql, const QString& aStart,
   } rollback{control};
   if (!control.exec(QStringLiteral("SET LOCAL statement_timeout = %1").arg(QueryLimitMs.load())))
     throw EStorageError(control.lastError().text());
+  if (!control.exec(QStringLiteral("SET LOCAL ROLE %1").arg(BrowseRole)))
+    RefuseQuery(u"自定义查询的数据库角色 wexo_custom_query 不可用,请联系管理员!");
   q.setForwardOnly(true);
   q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-  if (!q.prepare(aSql)) throw EStorageError(q.lastError().text());
+  if (!q.prepare(aSql)) {
+    if (PrivilegeRefused(q.lastError())) RefuseQuery(SecretRefusal);
+    throw EStorageError(q.lastError().text());
+  }
   BindQueryPeriod(q, db, aSql, aStart, aEnd, aIsFilterDate);
   if (!q.exec()) {
+    if (PrivilegeRefused(q.lastError())) RefuseQuery(SecretRefusal);
     const QString error = q.lastError().text();
     if (error.contains(QStringLiteral("statement timeout"))) RefuseQuery(u"自定义查询超时，已停止");
     throw EStorageError(error);

@@ -4,6 +4,8 @@
 // roles do not log in.
 // Failed checks, fingerprint logins included, go through the server's
 // login throttle (appserver/login_throttle.h), per name and source address.
+// A successful login opens the caller's operator session
+// (appserver/operator_sessions.h).
 #include <QSqlQuery>
 
 #include "appserver/database.h"
@@ -57,7 +59,9 @@ bool srv::TUserRule::Login(const QString& aUser, const QString& aPassword, QStri
     return Refuse(oMessage, WrongLoginText);
   }
   attempt.Succeeded();
-  return Accept(op, oMessage, oPopedomValue, oUserShopID);
+  if (!Accept(op, oMessage, oPopedomValue, oUserShopID)) return false;
+  OpenOperatorSession(name, op.ownRights);
+  return true;
 }
 
 // The fingerprint was matched on the workstation; the operator must have
@@ -74,7 +78,15 @@ bool srv::TUserRule::LoginWithFingerPrint(const QString& aUser, QString& oMessag
     return Refuse(oMessage, NoFingerUserText);
   }
   attempt.Succeeded();
-  return Accept(op, oMessage, oPopedomValue, oUserShopID);
+  if (!Accept(op, oMessage, oPopedomValue, oUserShopID)) return false;
+  OpenOperatorSession(name, op.ownRights);
+  return true;
+}
+
+// Ends the caller's operator session.
+bool srv::TUserRule::Logout() {
+  CloseOperatorSession();
+  return true;
 }
 
 bool srv::TUserRule::UpdatePassword(const QString& aUser, const QString& aNewPassword, const QString& aOldPassowrd) {

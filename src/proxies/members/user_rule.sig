@@ -11,3 +11,4 @@ UpdateUserRole(aUserName: text; aRoleName: text; out oMessage: text): bool
 GetRole(): packet
 GetUserByUserNameAndPass(aUserName: text; aUserPass: text): packet
 ResetPassword(aUser: text; out oNewPassword: text): bool
+Logout(): bool

@@ -1,0 +1,60 @@
+// TOperatorSessions: who is logged in at a workstation, as the server knows
+// it. A successful operator login opens a session and answers its token (32
+// random bytes, hex) once; the workstation sends it with every later call
+// (ServerMethodWire::SessionHeader). The sessions live in the database
+// (T_OPERATORSESSION, keyed by the token's SHA-256, never the token), so
+// every server of a chain knows them. A session ends with the operator's
+// logout or after the idle limit without a call. What an approval lends a session (a right for one action,
+// or an operator's fingerprint enrolment after that operator's password was
+// checked) is kept beside it for a short time and taken by the one call it
+// was lent for.
+#pragma once
+#include <QString>
+#include <chrono>
+#include <mutex>
+#include <unordered_map>
+
+class TDatabase;
+
+class TOperatorSessions {
+ public:
+  explicit TOperatorSessions(TDatabase& db) : FDb(db) {}
+
+  // A session unused for this long ends ([Security] SessionIdleMinutes).
+  std::chrono::milliseconds IdleLimit = std::chrono::hours(4);
+  // How long an approval's loan waits for its call.
+  static constexpr std::chrono::minutes LoanLife{10};
+
+  struct TSession {
+    bool found = false;
+    QString key;  // the token's digest
+    QString user;
+    QString rights;  // the plain rights string of the login
+  };
+
+  // A new session of the operator; its token.
+  QString Open(const QString& user, const QString& rights, const QString& peer);
+  // The live session of the token (found false for none, an ended or an
+  // idle one); its last use is moved on.
+  TSession Find(const QString& token);
+  // Ends the session of the token (nothing for an unknown one).
+  void Close(const QString& token);
+  // Ends every session of the operator.
+  void CloseAllOf(const QString& user);
+  // Lends the session right aRight (aSubject empty) or, with aRight 0, the
+  // fingerprint enrolment of operator aSubject, for one call.
+  void Lend(const TSession& session, int aRight, const QString& aSubject);
+  // Takes such a loan; false when there is none.
+  bool TakeLoan(const TSession& session, int aRight, const QString& aSubject);
+
+  // The right at 1-based position aRight of a plain rights string.
+  static bool HasRight(const QString& aRights, int aRight);
+  // The digest a token is stored under.
+  static QString Key(const QString& token);
+
+ private:
+  qint64 Now() const;
+  TDatabase& FDb;
+  std::mutex FMutex;
+  std::unordered_map<QString, qint64> FTouched;  // key: when this server last wrote its last use
+};

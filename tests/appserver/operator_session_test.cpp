@@ -1,0 +1,260 @@
+// Operator sessions on the server: the guarded methods refused without a
+// session or without their right (and nothing changed), an approval's loan
+// good for one call, logout and the idle limit, a chain's second server
+// taking the first one's session; an operator's fingerprint enrolled only
+// after that operator's password or by an operator manager; the table of
+// guarded methods, printed.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+#include <QThread>
+#include <iostream>
+
+#include "appserver/method_rights.h"
+#include "appserver/rules/operator_rights.h"
+#include "appserver/rules/password_hash.h"
+#include "platform/dbx_connection.h"
+#include "platform/dbx_error.h"
+#include "platform/field.h"
+#include "signatures/method_signature.h"
+#include "tests/appserver/rule_call_fixture.h"
+
+namespace {
+
+QString OperatorRights(std::initializer_list<int> aRights) {
+  QString s(300, u'0');
+  for (int r : aRights) s[r - 1] = u'6';
+  return s;
+}
+
+void AddOperator(TDatabase& db, const QString& name, const QString& password, const QString& rights,
+             const QString& grants = QString()) {
+  db.Exec(QStringLiteral("INSERT INTO T_USER (F_ID, F_USERNAME, F_PASSWORD, F_POPEDOMVALUE, F_AccreditValue, F_SHOPID, "
+                         "F_ISOBSOLETE, F_USEFULSTATE) VALUES (?, ?, ?, ?, ?, '001', 0, 0)"),
+          {name, name, HashPassword(password), StoredRights(rights, name), StoredRights(grants, name)});
+}
+
+class OperatorSessionTest : public TRuleCallTest {
+ protected:
+  OperatorSessionTest() : TRuleCallTest(TDateTime::EncodeDateTime(2026, 3, 10, 9, 0, 0, 0)) {}
+
+  void SetUp() override {
+    TRuleCallTest::SetUp();
+    AddOperator(server.Database(), QStringLiteral("店长"), QStringLiteral("boss-pw"), OperatorRights({12, 277}), OperatorRights({12}));
+    AddOperator(server.Database(), QStringLiteral("收银员"), QStringLiteral("cash-pw"), OperatorRights({3, 277}));
+    server.Database().ReleaseThreadConnection();
+  }
+
+  // A method's Boolean result, after its out parameters.
+  bool Result(const QString& method, std::initializer_list<Variant> in, int ordinal) {
+    auto cmd = Run(method, in);
+    return Value(*cmd, ordinal)->GetBoolean();
+  }
+  bool Login(const QString& user, const QString& password) {
+    return Result(QStringLiteral("TUserRule.Login"), {Variant(user), Variant(password)}, 5);
+  }
+  bool CheckPassword(const QString& user, const QString& password) {
+    return Result(QStringLiteral("TFingerPlateRule.CheckOperatorPassword"), {Variant(user), Variant(password)}, 3);
+  }
+  QString StoredHash(const QString& user) {
+    return server.Database()
+        .Scalar(QStringLiteral("SELECT F_PASSWORD FROM T_USER WHERE F_USERNAME = ?"), {user})
+        .toString();
+  }
+  // The refusal of a call, empty when it ran.
+  template <class F>
+  static QString Refusal(F&& call) {
+    try {
+      call();
+    } catch (const TDBXError& e) {
+      return e.Message();
+    }
+    return QString();
+  }
+  QString ResetRefusal(const QString& user) {
+    return Refusal([&] { Run(QStringLiteral("TUserRule.ResetPassword"), {Variant(user)}); });
+  }
+  bool Approve(const QString& user, const QString& password, int right) {
+    TClientDataSet ds;
+    ds.AddField("F_ID", ftString, 20);
+    ds.AddField("F_DATETIME", ftDateTime);
+    ds.AddField("F_USERID", ftString, 20);
+    ds.AddField("F_USERNAME", ftString, 20);
+    ds.AddField("F_ACCREDITTYPE", ftString, 20);
+    ds.AddField("F_WORKERID", ftString, 50);
+    ds.CreateDataSet();
+    ds.Append();
+    ds.FieldByName("F_ID")->SetAsString(QStringLiteral("A%1").arg(++FApprovals));
+    ds.FieldByName("F_DATETIME")->SetAsDateTime(now);
+    ds.FieldByName("F_USERID")->SetAsString(QStringLiteral("收银员"));
+    ds.Post();
+    auto cmd = MakeCommand(*conn, QStringLiteral("TTempAccreditRule.SaveChecked"));
+    Value(*cmd, 0)->SetWideString(user);
+    Value(*cmd, 1)->SetWideString(password);
+    Value(*cmd, 2)->SetBoolean(false);
+    Value(*cmd, 3)->SetInt32(right);
+    Value(*cmd, 4)->SetAsVariant(ds.Delta());
+    cmd->ExecuteUpdate();
+    return Value(*cmd, 7)->GetBoolean();
+  }
+  // Saves one operator fingerprint row of aUser: the error count and text.
+  std::pair<int, QString> EnrolFinger(const QString& aUser) {
+    TClientDataSet ds;
+    for (const char* f : {"F_ID", "F_TYPE", "F_IDENTITYID", "F_FINGER", "F_SHOPID"}) ds.AddField(f, ftString, 50);
+    ds.AddField("F_FINGERPRINT", ftMemo);
+    ds.CreateDataSet();
+    ds.Append();
+    ds.FieldByName("F_ID")->SetAsString(QStringLiteral("FP%1").arg(++FFingers));
+    ds.FieldByName("F_TYPE")->SetAsString(QStringLiteral("用户授权"));
+    ds.FieldByName("F_IDENTITYID")->SetAsString(aUser);
+    ds.FieldByName("F_FINGER")->SetAsString(QStringLiteral("右手食指"));
+    ds.FieldByName("F_FINGERPRINT")->SetAsString(QStringLiteral("template"));
+    ds.FieldByName("F_SHOPID")->SetAsString(QStringLiteral("001"));
+    ds.Post();
+    auto cmd = MakeCommand(*conn, QStringLiteral("TFingerPlateRule.Save"));
+    Value(*cmd, 0)->SetAsVariant(ds.Delta());
+    cmd->ExecuteUpdate();
+    return {Value(*cmd, 1)->GetInt32(), Value(*cmd, 2)->GetWideString()};
+  }
+  bool FingerLogin(const QString& user) {
+    return Result(QStringLiteral("TUserRule.LoginWithFingerPrint"), {Variant(user)}, 4);
+  }
+  int Fingers() { return server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_FINGERPLATE")).toInt(); }
+
+ private:
+  int FApprovals = 0;
+  int FFingers = 0;
+};
+
+TEST_P(OperatorSessionTest, GuardedMethodsNeedASessionWithTheirRight) {
+  const QString bossHash = StoredHash(QStringLiteral("店长")), cashierHash = StoredHash(QStringLiteral("收银员"));
+  // The workstation's DataSnap credentials alone: an operator method and a
+  // money method refused, nothing changed.
+  SetOperatorSession(QString());
+  EXPECT_EQ(ResetRefusal(QStringLiteral("收银员")), NoSessionText);
+  EXPECT_EQ(Refusal([&] { Run(QStringLiteral("TSupplementRule.UpDateSupplementType"), {Variant("S1"), Variant("1")}); }),
+            NoSessionText);
+  SetOperatorSession(QStringLiteral("0123456789abcdef"));  // a guess
+  EXPECT_EQ(ResetRefusal(QStringLiteral("收银员")), NoSessionText);
+  EXPECT_EQ(StoredHash(QStringLiteral("收银员")), cashierHash);
+
+  // The cashier's session lacks the right to manage operators.
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  const QString cashierSession = OperatorSession();
+  EXPECT_EQ(cashierSession.size(), 64);
+  EXPECT_NE(cashierSession, TAppServerFixture::TestSession());
+  EXPECT_EQ(ResetRefusal(QStringLiteral("店长")), MissingRightText(12));
+  EXPECT_EQ(StoredHash(QStringLiteral("店长")), bossHash);
+  // An approval lends it for one call; a refused approval lends nothing.
+  EXPECT_FALSE(Approve(QStringLiteral("店长"), QStringLiteral("wrong"), 12));
+  EXPECT_EQ(ResetRefusal(QStringLiteral("店长")), MissingRightText(12));
+  ASSERT_TRUE(Approve(QStringLiteral("店长"), QStringLiteral("boss-pw"), 12));
+  EXPECT_EQ(ResetRefusal(QStringLiteral("店长")), QString());
+  EXPECT_NE(StoredHash(QStringLiteral("店长")), bossHash);
+  EXPECT_EQ(ResetRefusal(QStringLiteral("店长")), MissingRightText(12));
+
+  // Logout ends the session; the manager's own login carries the right.
+  EXPECT_TRUE(Bool(QStringLiteral("TUserRule.Logout"), {}));
+  EXPECT_EQ(ResetRefusal(QStringLiteral("收银员")), NoSessionText);
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  ASSERT_TRUE(Login(QStringLiteral("店长"), ServerResetPassword()));
+  EXPECT_EQ(ResetRefusal(QStringLiteral("收银员")), QString());
+  EXPECT_NE(StoredHash(QStringLiteral("收银员")), cashierHash);
+  // Tokens are kept as digests only.
+  EXPECT_EQ(server.Database()
+                .Scalar(QStringLiteral("SELECT COUNT(*) FROM T_OPERATORSESSION WHERE F_TOKEN = ?"), {cashierSession})
+                .toInt(),
+            0);
+}
+
+TEST_P(OperatorSessionTest, AnOperatorsFingerprintNeedsThatOperatorsPasswordOrAnOperatorManager) {
+  // The cashier may enrol fingerprints (277) but not manage operators.
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  const auto refused = EnrolFinger(QStringLiteral("店长"));
+  EXPECT_EQ(refused.first, 1);
+  EXPECT_EQ(refused.second, "登记操作员[店长]的指纹需要先验证该操作员的密码!");
+  EXPECT_EQ(Fingers(), 0);
+  EXPECT_FALSE(CheckPassword(QStringLiteral("店长"), QStringLiteral("wrong")));
+  EXPECT_EQ(EnrolFinger(QStringLiteral("店长")).first, 1);
+  // The password checked for this session admits that operator's enrolment, once.
+  EXPECT_TRUE(CheckPassword(QStringLiteral("店长"), QStringLiteral("boss-pw")));
+  EXPECT_EQ(EnrolFinger(QStringLiteral("收银员")).first, 1);
+  EXPECT_EQ(EnrolFinger(QStringLiteral("店长")).first, 0);
+  EXPECT_EQ(EnrolFinger(QStringLiteral("店长")).first, 1);
+  EXPECT_EQ(Fingers(), 1);
+  EXPECT_TRUE(FingerLogin(QStringLiteral("店长")));
+  // Without a session nothing is enrolled; an operator manager needs no password.
+  SetOperatorSession(QString());
+  EXPECT_EQ(Refusal([&] { EnrolFinger(QStringLiteral("收银员")); }), NoSessionText);
+  EXPECT_FALSE(FingerLogin(QStringLiteral("收银员")));
+  ASSERT_TRUE(Login(QStringLiteral("店长"), QStringLiteral("boss-pw")));
+  EXPECT_EQ(EnrolFinger(QStringLiteral("收银员")).first, 0);
+  EXPECT_EQ(Fingers(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, OperatorSessionTest,
+                         ::testing::Values(TSqlDialect::Kind::SQLite, TSqlDialect::Kind::PostgreSQL),
+                         [](const auto& info) {
+                           return info.param == TSqlDialect::Kind::SQLite ? std::string("SQLite")
+                                                                          : std::string("PostgreSQL");
+                         });
+
+// Two servers of one database: a session opened on one is good on the
+// other, until the idle limit passes without a call.
+TEST(OperatorSessionChain, EveryServerTakesTheSessionUntilItIsIdle) {
+  auto idle = [](TAppServerSettings& s) { s.sessionIdleMs = 1500; };
+  TAppServerFixture::Options o;
+  o.kind = TSqlDialect::Kind::PostgreSQL;
+  o.adjust = idle;
+  TAppServerFixture first(o);
+  TAppServerFixture::Options o2;
+  o2.kind = TSqlDialect::Kind::PostgreSQL;
+  o2.sameDatabaseAs = &first;
+  o2.adjust = idle;
+  TAppServerFixture second(o2);
+  AddOperator(first.Database(), QStringLiteral("店长"), QStringLiteral("boss-pw"), OperatorRights({12}));
+  first.Database().ReleaseThreadConnection();
+  auto a = first.Connect();
+  auto b = second.Connect();
+  auto cmd = MakeCommand(*a, QStringLiteral("TUserRule.Login"));
+  cmd->Parameters()->GetParameterByOrdinal(0)->Value()->SetWideString(QStringLiteral("店长"));
+  cmd->Parameters()->GetParameterByOrdinal(1)->Value()->SetWideString(QStringLiteral("boss-pw"));
+  cmd->ExecuteUpdate();
+  ASSERT_TRUE(cmd->Parameters()->GetParameterByOrdinal(5)->Value()->GetBoolean());
+  auto reset = [&] {
+    try {
+      auto r = MakeCommand(*b, QStringLiteral("TUserRule.ResetPassword"));
+      r->Parameters()->GetParameterByOrdinal(0)->Value()->SetWideString(QStringLiteral("店长"));
+      r->ExecuteUpdate();
+    } catch (const TDBXError& e) {
+      return e.Message();
+    }
+    return QString();
+  };
+  EXPECT_EQ(reset(), QString());
+  QThread::msleep(1000);
+  EXPECT_EQ(reset(), QString());  // a call keeps it alive
+  QThread::msleep(1800);
+  EXPECT_EQ(reset(), NoSessionText);
+}
+
+// The table of guarded methods, printed; each names a declared method, and
+// what the start-up needs before a login stays open.
+TEST(MethodRights, EveryGuardedMethodIsDeclaredAndTheStartUpIsOpen) {
+  for (const TMethodRight& r : MethodRights()) {
+    const QString text = QString::fromUtf16(r.method);
+    const QStringList parts = text.split(u'.');
+    ASSERT_EQ(parts.size(), 2) << text.toStdString();
+    EXPECT_NE(Signatures::Find(parts[0], parts[1]), nullptr) << text.toStdString();
+    std::cout << text.toStdString() << "\t"
+              << (r.right == AnyOperator ? std::string("any operator") : "right " + std::to_string(r.right)) << "\n";
+  }
+  for (const char* open : {"TUserRule.Login", "TUserRule.LoginWithFingerPrint", "TFingerPlateRule.GetLocalAll",
+                           "TFingerPlateRule.CheckOperatorPassword", "TTempAccreditRule.SaveChecked",
+                           "TSystemParametersRule.GetAll", "TConnectAliveRule.CheckSum", "TCustomBrowseRule.GetData"}) {
+    const QStringList parts = QString::fromLatin1(open).split(u'.');
+    EXPECT_EQ(MethodRight(parts[0], parts[1]), OpenMethod) << open;
+  }
+}
+
+}  // namespace
