@@ -160,6 +160,22 @@ TEST_P(OperatorSessionTest, GuardedMethodsNeedASessionWithTheirRight) {
   ASSERT_TRUE(Login(QStringLiteral("店长"), ServerResetPassword()));
   EXPECT_EQ(ResetRefusal(QStringLiteral("收银员")), QString());
   EXPECT_NE(StoredHash(QStringLiteral("收银员")), cashierHash);
+  // Stopping an operator ends the operator's sessions.
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), ServerResetPassword()));
+  const QString stopped = OperatorSession();
+  TAppServerFixture::UseTestSession();
+  auto users = Rows(QStringLiteral("TUserRule.GetAll"), {Variant(true)});
+  ASSERT_TRUE(users->Locate("F_USERNAME", Variant("收银员")));
+  users->Edit();
+  users->FieldByName("F_USEFULSTATE")->SetAsInteger(1);
+  users->Post();
+  auto save = MakeCommand(*conn, QStringLiteral("TUserRule.Save"));
+  Value(*save, 0)->SetAsVariant(users->Delta());
+  Value(*save, 1)->SetAsVariant(Variant::Null());
+  save->ExecuteUpdate();
+  ASSERT_EQ(Value(*save, 2)->GetInt32(), 0) << Value(*save, 3)->GetWideString().toStdString();
+  SetOperatorSession(stopped);
+  EXPECT_EQ(ResetRefusal(QStringLiteral("店长")), NoSessionText);
   // Tokens are kept as digests only.
   EXPECT_EQ(server.Database()
                 .Scalar(QStringLiteral("SELECT COUNT(*) FROM T_OPERATORSESSION WHERE F_TOKEN = ?"), {cashierSession})
