@@ -17,13 +17,15 @@ class TServerCallLog : public spdlog::sinks::base_sink<std::mutex> {
     log->set_level(spdlog::level::debug);
     return log;
   }
-  // The methods of aClass called since the last Take, in order.
+  // The methods of aClass called since they were last taken, in order;
+  // an empty class takes (and forgets) every call.
   QStringList Take(const QString& aClass) {
     std::lock_guard g(mutex_);
-    QStringList out;
+    QStringList out, rest;
     for (const QString& c : FCalls)
-      if (c.section(u'.', 0, 0) == aClass) out << c.section(u'.', 1);
-    FCalls.clear();
+      if (aClass.isEmpty() || c.section(u'.', 0, 0) == aClass) out << c.section(u'.', 1);
+      else rest << c;
+    FCalls = rest;
     return out;
   }
 
