@@ -104,7 +104,6 @@ TEST_F(MainFormShellTest, RoomCallHintSettingsAndTheHeartbeatSwitch) {
 }
 
 TEST_F(MainFormShellTest, ClockCheckCountsMoreThan300SecondsAheadAsWrong) {
-  const TDateTime now = TestNow();
   struct Case {
     int checkoutAhead, supplementAhead;
     bool right229;
