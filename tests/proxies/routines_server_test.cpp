@@ -1,5 +1,5 @@
-// Routines that call the server: clearing history, leave states and the
-// queue save, against test rule classes on the in-process server.
+// Routines that call the server: clearing history and leave states against
+// the in-process server, the queue save against test rule classes.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,25 +12,33 @@
 #include "proxies/staff/worker_queue_save.h"
 #include "tests/proxies/test_rules.h"
 #include "tests/support/proxy_fixture.h"
+#include "tests/support/server_call_log.h"
 
 namespace {
 
+// The routines against the server itself, its calls read from its call log.
 class RoutineTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { FFixture = new TProxyFixture(RegisterRoutineTestRules); }
+  static void SetUpTestSuite() {
+    FFixture = new TProxyFixture(nullptr, 4, {}, TSqlDialect::Kind::SQLite, TServerCallLog::Logger(FCalls));
+  }
   static void TearDownTestSuite() {
     delete FFixture;
     FFixture = nullptr;
   }
-  void SetUp() override { Script().Reset(); }
-  static QStringList Names(const QStringList& calls) {
+  void SetUp() override { FCalls->Take(QString()); }
+  static void Sql(const char* aSql) { FFixture->Server().Database().ExecuteScript(QString::fromUtf8(aSql)); }
+  static QString One(const char* aSql) { return FFixture->Server().Database().Scalar(QString::fromUtf8(aSql)).toString(); }
+  // The methods the server carried out since the last look, without their class.
+  static QStringList Names() {
     QStringList out;
-    for (const QString& c : calls) out << c.section(QLatin1Char('('), 0, 0);
+    for (const QString& c : FCalls->Take(QString())) out << c.section(u'.', 1);
+    out.removeAll(QStringLiteral("CheckSum"));  // the pool's keep-alive
     return out;
   }
-  static TProxyFixture* FFixture;
+  inline static TProxyFixture* FFixture = nullptr;
+  inline static std::shared_ptr<TServerCallLog> FCalls = std::make_shared<TServerCallLog>();
 };
-TProxyFixture* RoutineTest::FFixture = nullptr;
 
 TClearHistoryRequest everything() {
   TClearHistoryRequest r;
@@ -43,58 +51,85 @@ TClearHistoryRequest everything() {
 }
 
 TEST_F(RoutineTest, ClearHistoryCallsEveryKindInItsOrder) {
+  Sql("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_INTEGRAL) VALUES ('RT-M1', 'a', '01', 30);"
+      "INSERT INTO T_ARREARAGE (F_ID, F_TYPE, F_CLIENTID, F_MONEY, F_DATE) VALUES ('RT-A1', '欠款', 'RT-M1', 5, '2024-01-02 10:00:00');");
   const TClearHistoryResult res = RunClearHistory(everything());
-  EXPECT_TRUE(res.Ok);
+  EXPECT_TRUE(res.Ok) << res.Message.toStdString();
   EXPECT_EQ(res.Cleared.size(), size_t(ClearKindCount));
-  const QStringList calls = Script().Calls();
-  EXPECT_EQ(Names(calls),
-            (QStringList{"ClearAttemper", "ClearDestine", "ClearGathering", "UpdateAllIntegral",
-                         "ClearSupplement", "ClearAttendance", "ClearStopCard", "ClearIntegralChange",
-                         "ClearMemberCost", "ClearSupplementAmount", "ClearConsumeByTime", "ClearStockIn",
-                         "ClearTakeOut", "ClearAdjust", "ClearCardChangeData", "ClearArrearage"}));
-  // Neither box ticked: the whole range; takings of bills without a member by default.
-  EXPECT_EQ(calls[0], QStringLiteral("ClearAttemper(1900-01-01,3000-01-01,01)"));
-  EXPECT_EQ(calls[2], QStringLiteral("ClearGathering(1900-01-01,3000-01-01,01,,1,1)"));
-  EXPECT_EQ(calls.last(), QStringLiteral("ClearArrearage(1900-01-01,3000-01-01)"));
+  EXPECT_EQ(Names(), (QStringList{"ClearAttemper", "ClearDestine", "ClearGathering", "UpdateAllIntegral",
+                                  "ClearSupplement", "ClearAttendance", "ClearStopCard", "ClearIntegralChange",
+                                  "ClearMemberCost", "ClearSupplementAmount", "ClearConsumeByTime", "ClearStockIn",
+                                  "ClearTakeOut", "ClearAdjust", "ClearCardChangeData", "ClearArrearage"}));
+  // Neither box ticked: the whole range.
+  EXPECT_EQ(One("SELECT F_INTEGRAL FROM T_CLIENT WHERE F_ID = 'RT-M1'"), QStringLiteral("0"));
+  EXPECT_EQ(One("SELECT COUNT(*) FROM T_ARREARAGE WHERE F_ID = 'RT-A1'"), QStringLiteral("0"));
+  Sql("DELETE FROM T_CLIENT WHERE F_ID LIKE 'RT-%'");
 }
 
 TEST_F(RoutineTest, ClearHistoryForOneMemberSkipsTheShopKinds) {
+  Sql("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_INTEGRAL) VALUES ('V0001', 'a', '01', 30), ('V0002', 'b', '01', 40);");
   TClearHistoryRequest r = everything();
   r.MemberID = QStringLiteral("V0001");
   r.WhetherClearHistory = false;  // no card stops either
   r.StartDateTime = ClearPeriodStart(true, TDateTime::EncodeDateTime(2024, 3, 1, 8, 0, 0));
   ASSERT_TRUE(RunClearHistory(r).Ok);
-  const QStringList calls = Script().Calls();
-  EXPECT_EQ(Names(calls), (QStringList{"ClearDestine", "ClearGathering", "UpdateIntegralByID",
-                                       "ClearSupplement", "ClearIntegralChange", "ClearMemberCost",
-                                       "ClearSupplementAmount", "ClearConsumeByTime"}));
-  EXPECT_EQ(calls[0], QStringLiteral("ClearDestine(2024-03-01 08:00:00,3000-01-01,01,V0001,0)"));
-  EXPECT_EQ(calls[2], QStringLiteral("UpdateIntegralByID(V0001)"));
+  EXPECT_EQ(Names(), (QStringList{"ClearDestine", "ClearGathering", "UpdateIntegralByID", "ClearSupplement",
+                                  "ClearIntegralChange", "ClearMemberCost", "ClearSupplementAmount",
+                                  "ClearConsumeByTime"}));
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(F_ID || '=' || CAST(F_INTEGRAL AS INTEGER), ',') FROM "
+                "(SELECT * FROM T_CLIENT WHERE F_ID LIKE 'V000%' ORDER BY F_ID)"),
+            QStringLiteral("V0001=0,V0002=40"));
+  Sql("DELETE FROM T_CLIENT WHERE F_ID LIKE 'V000%'");
 }
 
+// Each kind refused by the server (its table refusing the change): the
+// clearing stops there with the kind's text and the server's message.
 TEST_F(RoutineTest, ClearHistoryStopsAtTheFirstRefusal) {
   struct Case {
     const char* refuse;
     const char* member;
     const char* text;
     int cleared;
+    const char* setup;  // a row the kind changes and a trigger refusing it; none: an unknown member
+    const char* table;
   } cases[] = {
-      {"ClearAttemper", "", "清空调拨单数据出错！", 0},
-      {"UpdateAllIntegral", "", "清空全部会员积分出错！", 3},
-      {"UpdateIntegralByID", "V1", "清空单个会员积分出错！", 2},
-      {"ClearCardChangeData", "", "清空转卡/换卡历史数据出错！", 14},
-      {"ClearArrearage", "", "清空欠还款数据数据出错！", 15},
+      {"ClearAttemper", "", "清空调拨单数据出错！", 0,
+       "INSERT INTO T_ATTEMPER (F_AUTOID, F_MONTH, F_DATE, F_GOODSID, F_SHOPID, F_DEPOTIDFROM, F_DEPOTIDTO, F_USERNAME) "
+       "VALUES (900, '2024-01', '2024-01-02', 'G', '01', 'D1', 'D2', 'u');",
+       "T_ATTEMPER"},
+      {"UpdateAllIntegral", "", "清空全部会员积分出错！", 3,
+       "INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_INTEGRAL) VALUES ('RT-M1', 'a', '01', 30);", "T_CLIENT"},
+      {"UpdateIntegralByID", "V1", "清空单个会员积分出错！", 2, "", ""},
+      {"ClearCardChangeData", "", "清空转卡/换卡历史数据出错！", 14,
+       "INSERT INTO T_CARDCHANGELOG (F_AUTOID, F_CLIENTID, F_DATETIME, F_CURSHOPID) VALUES (900, 'X', '2024-01-02', '01');",
+       "T_CARDCHANGELOG"},
+      {"ClearArrearage", "", "清空欠还款数据数据出错！", 15,
+       "INSERT INTO T_ARREARAGE (F_ID, F_TYPE, F_CLIENTID, F_MONEY, F_DATE) VALUES ('RT-A1', '欠款', 'X', 5, '2024-01-02');",
+       "T_ARREARAGE"},
   };
   for (const Case& c : cases) {
-    Script().Reset();
-    Script().refuse = QString::fromLatin1(c.refuse);
+    const QString table = QString::fromLatin1(c.table);
+    if (!table.isEmpty()) {
+      Sql(c.setup);
+      for (const char* change : {"DELETE", "UPDATE"})
+        FFixture->Server().Database().Exec(
+            QStringLiteral("CREATE TRIGGER RT_REFUSE_%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, '服务器拒绝'); END")
+                .arg(QLatin1String(change), table),
+            {});
+    }
+    Names();
     TClearHistoryRequest r = everything();
     r.MemberID = QString::fromLatin1(c.member);
     const TClearHistoryResult res = RunClearHistory(r);
+    Sql("DROP TRIGGER IF EXISTS RT_REFUSE_DELETE; DROP TRIGGER IF EXISTS RT_REFUSE_UPDATE;"
+        "DELETE FROM T_ATTEMPER WHERE F_AUTOID = 900; DELETE FROM T_CARDCHANGELOG WHERE F_AUTOID = 900;"
+        "DELETE FROM T_ARREARAGE WHERE F_ID = 'RT-A1'; DELETE FROM T_CLIENT WHERE F_ID = 'RT-M1';");
     EXPECT_FALSE(res.Ok) << c.refuse;
-    EXPECT_EQ(res.Message, QString::fromUtf8(c.text) + QStringLiteral("服务器拒绝")) << c.refuse;
+    EXPECT_TRUE(res.Message.startsWith(QString::fromUtf8(c.text))) << c.refuse << ": " << res.Message.toStdString();
+    EXPECT_GT(res.Message.size(), QString::fromUtf8(c.text).size()) << c.refuse;  // the server's reason follows
+    if (!table.isEmpty()) EXPECT_TRUE(res.Message.contains(QStringLiteral("服务器拒绝"))) << res.Message.toStdString();
     EXPECT_EQ(int(res.Cleared.size()), c.cleared) << c.refuse;
-    EXPECT_EQ(Names(Script().Calls()).last(), QString::fromLatin1(c.refuse));
+    EXPECT_EQ(Names().last(), QString::fromLatin1(c.refuse));
   }
 }
 
@@ -128,14 +163,14 @@ TEST_F(RoutineTest, LeaveStatesAndTheAutomaticJob) {
 }
 
 TEST_F(RoutineTest, LeaveWindowSetsTheStateAndLiftsAStopInADynamicQueue) {
-  Script().workerState = QStringLiteral("4");
+  Sql("INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_WORKERID, F_HEADSHIPID, F_WORKERSTATE) VALUES ('RT-Q9', '01', 'A9', 'H1', 4)");
   EXPECT_TRUE(SetLeaveQueueState(QStringLiteral("01"), QStringLiteral("A9"), WorkerState::Free, 1));
-  EXPECT_EQ(Script().Calls(), (QStringList{"GetWorkerStateById(01,A9)", "UpdateWorkerState(A9,1,0)",
-                                           "CannelStopStateByDynamicQueue(01,A9)", "UpdateState(01)"}));
-  Script().Reset();
-  Script().refuse = QStringLiteral("UpdateWorkerState");
-  EXPECT_FALSE(SetLeaveQueueState(QStringLiteral("01"), QStringLiteral("A9"), WorkerState::Stopped, 0));
-  EXPECT_EQ(Names(Script().Calls()), (QStringList{"GetWorkerStateById", "UpdateWorkerState"}));
+  EXPECT_EQ(Names(), (QStringList{"GetWorkerStateById", "UpdateWorkerState", "CannelStopStateByDynamicQueue", "UpdateState"}));
+  EXPECT_EQ(One("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_ID = 'RT-Q9'"), QStringLiteral("1"));
+  // A technician without queue rows: the server changes nothing and says so.
+  EXPECT_FALSE(SetLeaveQueueState(QStringLiteral("01"), QStringLiteral("A8"), WorkerState::Stopped, 0));
+  EXPECT_EQ(Names(), (QStringList{"GetWorkerStateById", "UpdateWorkerState"}));
+  Sql("DELETE FROM T_WORKERQUEUE WHERE F_ID = 'RT-Q9'");
 }
 
 TEST_F(RoutineTest, ResignedJobNumberTakesThePrefixUntilFree) {
@@ -167,10 +202,15 @@ void addRow(TClientDataSet& q, const char* w, const char* h, int cur, int orig, 
   q.Post();
 }
 
-class QueueSaveTest : public RoutineTest {
+class QueueSaveTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { FFixture = new TProxyFixture(RegisterRoutineTestRules); }
+  static void TearDownTestSuite() {
+    delete FFixture;
+    FFixture = nullptr;
+  }
   void SetUp() override {
-    RoutineTest::SetUp();
+    Script().Reset();
     defineQueue(server);
     addRow(server, "A1", "H1", 1, 1, 3);
     addRow(server, "A2", "H1", 2, 2, 5);
@@ -203,6 +243,7 @@ class QueueSaveTest : public RoutineTest {
   }
   TClientDataSet server, loaded, edited;
   TWorkerQueueSaveRequest req;
+  inline static TProxyFixture* FFixture = nullptr;
 };
 
 TEST_F(QueueSaveTest, DynamicQueueSaveRunsEveryStepInOrder) {

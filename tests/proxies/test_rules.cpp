@@ -9,68 +9,6 @@ TRuleScript& Script() {
 
 namespace {
 
-bool answer(const QString& method, const QString& text, QString& oMessage) {
-  Script().Call(text);
-  const bool refused = Script().refuse == method;
-  oMessage = refused ? Script().refuseMessage : QString();
-  return !refused;
-}
-
-// Later (administration: the history clearing window; the tables it clears
-// belong to members, stored value, goods and staff): the clearing routine's
-// order and refusals run against these.
-class TMonthTestRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  using S = const QString&;
-#define MEMBER_CLEAR(name)                                                                               \
-  bool name(S s, S e, S shop, S member, bool hist, QString& o) {                                         \
-    return answer(#name, QStringLiteral(#name "(%1,%2,%3,%4,%5)").arg(s, e, shop, member).arg(hist), o); \
-  }
-  MEMBER_CLEAR(ClearConsumeByTime)
-  MEMBER_CLEAR(ClearDestine)
-  MEMBER_CLEAR(ClearSupplement)
-  MEMBER_CLEAR(ClearIntegralChange)
-  MEMBER_CLEAR(ClearMemberCost)
-  MEMBER_CLEAR(ClearSupplementAmount)
-  MEMBER_CLEAR(ClearStopCard)
-#undef MEMBER_CLEAR
-  bool ClearGathering(S s, S e, S shop, S member, bool hist, int type, QString& o) {
-    return answer(
-        QStringLiteral("ClearGathering"),
-        QStringLiteral("ClearGathering(%1,%2,%3,%4,%5,%6)").arg(s, e, shop, member).arg(hist).arg(type), o);
-  }
-#define SHOP_CLEAR(name)                                                         \
-  bool name(S s, S e, S shop, QString& o) {                                      \
-    return answer(#name, QStringLiteral(#name "(%1,%2,%3)").arg(s, e, shop), o); \
-  }
-  SHOP_CLEAR(ClearAttendance)
-  SHOP_CLEAR(ClearStockIn)
-  SHOP_CLEAR(ClearTakeOut)
-  SHOP_CLEAR(ClearAdjust)
-  SHOP_CLEAR(ClearAttemper)
-#undef SHOP_CLEAR
-  bool ClearCardChangeData(S s, S e, S shop, bool hist, QString& o) {
-    return answer(QStringLiteral("ClearCardChangeData"),
-                  QStringLiteral("ClearCardChangeData(%1,%2,%3,%4)").arg(s, e, shop).arg(hist), o);
-  }
-  bool ClearArrearage(S s, S e, QString& o) {
-    return answer(QStringLiteral("ClearArrearage"), QStringLiteral("ClearArrearage(%1,%2)").arg(s, e), o);
-  }
-};
-
-// Later (members: the points of the history clearing).
-class TClientTestRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  bool UpdateIntegralByID(const QString& aID, QString& o) {
-    return answer(QStringLiteral("UpdateIntegralByID"), QStringLiteral("UpdateIntegralByID(%1)").arg(aID), o);
-  }
-  bool UpdateAllIntegral(QString& o) {
-    return answer(QStringLiteral("UpdateAllIntegral"), QStringLiteral("UpdateAllIntegral"), o);
-  }
-};
-
 class TWorkerQueueTestRule : public TServerRule {
  public:
   using TServerRule::TServerRule;
@@ -153,25 +91,6 @@ class TAutoIDTestRule : public TServerRule {
 }  // namespace
 
 void RegisterRoutineTestRules(TRuleRegistry& r) {
-  r.Class<TMonthTestRule>(QStringLiteral("TMonthRule"))
-      .Method(u"ClearConsumeByTime", &TMonthTestRule::ClearConsumeByTime)
-      .Method(u"ClearDestine", &TMonthTestRule::ClearDestine)
-      .Method(u"ClearSupplement", &TMonthTestRule::ClearSupplement)
-      .Method(u"ClearIntegralChange", &TMonthTestRule::ClearIntegralChange)
-      .Method(u"ClearMemberCost", &TMonthTestRule::ClearMemberCost)
-      .Method(u"ClearSupplementAmount", &TMonthTestRule::ClearSupplementAmount)
-      .Method(u"ClearStopCard", &TMonthTestRule::ClearStopCard)
-      .Method(u"ClearGathering", &TMonthTestRule::ClearGathering)
-      .Method(u"ClearAttendance", &TMonthTestRule::ClearAttendance)
-      .Method(u"ClearStockIn", &TMonthTestRule::ClearStockIn)
-      .Method(u"ClearTakeOut", &TMonthTestRule::ClearTakeOut)
-      .Method(u"ClearAdjust", &TMonthTestRule::ClearAdjust)
-      .Method(u"ClearAttemper", &TMonthTestRule::ClearAttemper)
-      .Method(u"ClearCardChangeData", &TMonthTestRule::ClearCardChangeData)
-      .Method(u"ClearArrearage", &TMonthTestRule::ClearArrearage);
-  r.Class<TClientTestRule>(QStringLiteral("TClientRule"))
-      .Method(u"UpdateIntegralByID", &TClientTestRule::UpdateIntegralByID)
-      .Method(u"UpdateAllIntegral", &TClientTestRule::UpdateAllIntegral);
   r.Class<TWorkerQueueTestRule>(QStringLiteral("TWorkerQueueRule"))
       .Method(u"GetByShopID", &TWorkerQueueTestRule::GetByShopID)
       .Method(u"GetWorkerStateById", &TWorkerQueueTestRule::GetWorkerStateById)

@@ -18,12 +18,13 @@ class TServerCallLog : public spdlog::sinks::base_sink<std::mutex> {
     return log;
   }
   // The methods of aClass called since they were last taken, in order;
-  // an empty class takes (and forgets) every call.
+  // an empty class takes every call, each as "TClass.Method".
   QStringList Take(const QString& aClass) {
     std::lock_guard g(mutex_);
     QStringList out, rest;
     for (const QString& c : FCalls)
-      if (aClass.isEmpty() || c.section(u'.', 0, 0) == aClass) out << c.section(u'.', 1);
+      if (aClass.isEmpty()) out << c;
+      else if (c.section(u'.', 0, 0) == aClass) out << c.section(u'.', 1);
       else rest << c;
     FCalls = rest;
     return out;
