@@ -1,5 +1,5 @@
-// Routines that call the server: clearing history and leave states against
-// the in-process server, the queue save against test rule classes.
+// Routines that call the server, against the in-process server: clearing
+// history, leave states and the queue save.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,7 +10,7 @@
 #include "proxies/members/clear_history.h"
 #include "proxies/staff/worker_leave_state.h"
 #include "proxies/staff/worker_queue_save.h"
-#include "tests/proxies/test_rules.h"
+#include "proxies/staff/worker_queue_rule_client.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/server_call_log.h"
 
@@ -181,43 +181,19 @@ TEST_F(RoutineTest, ResignedJobNumberTakesThePrefixUntilFree) {
   EXPECT_EQ(ResignedJobNumber(QString(), QStringLiteral("008"), isTaken), QStringLiteral("L008"));
 }
 
-// Queue rows: worker, title, current and original position, shift.
-void defineQueue(TClientDataSet& q) {
-  q.AddField(QStringLiteral("F_WORKERID"), ftWideString, 10);
-  q.AddField(QStringLiteral("F_HEADSHIPID"), ftWideString, 10);
-  q.AddField(QStringLiteral("F_CURRENTINDEX"), ftInteger);
-  q.AddField(QStringLiteral("F_ORIGINALINDEX"), ftInteger);
-  q.AddField(QStringLiteral("F_TRUNTIMES"), ftInteger);
-  q.AddField(QStringLiteral("F_SCHEDULEID"), ftWideString, 10);
-  q.CreateDataSet();
-}
-void addRow(TClientDataSet& q, const char* w, const char* h, int cur, int orig, int turns) {
-  q.Append();
-  q.FieldByName(QStringLiteral("F_WORKERID"))->SetAsString(QString::fromLatin1(w));
-  q.FieldByName(QStringLiteral("F_HEADSHIPID"))->SetAsString(QString::fromLatin1(h));
-  q.FieldByName(QStringLiteral("F_CURRENTINDEX"))->SetAsInteger(cur);
-  q.FieldByName(QStringLiteral("F_ORIGINALINDEX"))->SetAsInteger(orig);
-  q.FieldByName(QStringLiteral("F_TRUNTIMES"))->SetAsInteger(turns);
-  q.FieldByName(QStringLiteral("F_SCHEDULEID"))->SetAsString(QStringLiteral("S1"));
-  q.Post();
-}
-
-class QueueSaveTest : public ::testing::Test {
+// The shop's queue on the server: A1 and A2 of title H1 on positions 1 and
+// 2 with 3 and 5 turns, loaded as the queue window loads it.
+class QueueSaveTest : public RoutineTest {
  protected:
-  static void SetUpTestSuite() { FFixture = new TProxyFixture(RegisterRoutineTestRules); }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
   void SetUp() override {
-    Script().Reset();
-    defineQueue(server);
-    addRow(server, "A1", "H1", 1, 1, 3);
-    addRow(server, "A2", "H1", 2, 2, 5);
-    server.MergeChangeLog();
-    Script().queue = server.DataPacket();
-    loaded.SetData(server.Data());
-    edited.SetData(server.Data());
+    RoutineTest::SetUp();
+    Sql("DELETE FROM T_WORKERQUEUE; DELETE FROM T_WORKERQUEUECHANGEFILE;"
+        "INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_WORKERID, F_HEADSHIPID, F_CURRENTINDEX, F_ORIGINALINDEX, "
+        "F_TRUNTIMES, F_SCHEDULEID) VALUES ('QS-1', '01', 'A1', 'H1', 1, 1, 3, 'S1'), ('QS-2', '01', 'A2', 'H1', 2, 2, 5, 'S1');");
+    const Variant queue = TWorkerQueueRuleClient().GetByShopID(QStringLiteral("01"));
+    loaded.SetData(queue);
+    edited.SetData(queue);
+    Names();
     req.ShopID = QStringLiteral("01");
     req.QueueStartTime = QStringLiteral("10:00:00");
     req.QueueEndTime = QStringLiteral("02:00:00");
@@ -230,6 +206,9 @@ class QueueSaveTest : public ::testing::Test {
     old.open(QIODevice::WriteOnly | QIODevice::Truncate);
     old.write("before");
   }
+  void TearDown() override {
+    Sql("DROP TRIGGER IF EXISTS QS_REFUSE; DELETE FROM T_WORKERQUEUE; DELETE FROM T_WORKERQUEUECHANGEFILE;");
+  }
   // Swaps the two technicians' current positions in the edited rows.
   void swap() {
     edited.First();
@@ -241,9 +220,15 @@ class QueueSaveTest : public ::testing::Test {
     edited.FieldByName(QStringLiteral("F_CURRENTINDEX"))->SetAsInteger(1);
     edited.Post();
   }
-  TClientDataSet server, loaded, edited;
+  // The server's table refuses aChange ("UPDATE ON T_WORKERQUEUE" …).
+  static void Refuse(const char* aChange) {
+    FFixture->Server().Database().Exec(
+        QStringLiteral("CREATE TRIGGER QS_REFUSE BEFORE %1 BEGIN SELECT RAISE(ABORT, '服务器拒绝'); END")
+            .arg(QLatin1String(aChange)),
+        {});
+  }
+  TClientDataSet loaded, edited;
   TWorkerQueueSaveRequest req;
-  inline static TProxyFixture* FFixture = nullptr;
 };
 
 TEST_F(QueueSaveTest, DynamicQueueSaveRunsEveryStepInOrder) {
@@ -251,57 +236,42 @@ TEST_F(QueueSaveTest, DynamicQueueSaveRunsEveryStepInOrder) {
   req.MovesToHistory = true;
   swap();
   // Another workstation changed the turns meanwhile: the save carries only positions and shifts.
-  server.First();
-  server.Edit();
-  server.FieldByName(QStringLiteral("F_TRUNTIMES"))->SetAsInteger(4);
-  server.Post();
-  server.MergeChangeLog();
-  Script().queue = server.DataPacket();
+  Sql("UPDATE T_WORKERQUEUE SET F_TRUNTIMES = 4 WHERE F_ID = 'QS-1'");
 
   const TWorkerQueueSaveResult res = SaveWorkerQueue(req);
   EXPECT_EQ(res.Outcome, TWorkerQueueSaveOutcome::Saved);
   EXPECT_EQ(res.Message, QStringLiteral("恭喜保存排钟信息成功！"));
-  EXPECT_EQ(Script().Calls(), (QStringList{"GetByShopID(01)", "GetByShopID(01)", "Save(P-----,01,0)",
-                                           // the queue day passes midnight: one day back
-                                           "DevolveWorkerQueueStatisticsByDate(2024-05-09 02:00:00,01)",
-                                           "UpdateWorkerByDate(15:30:00,01)", "UpdateState(01)",
-                                           "GetNewStringIDByShop(83,01)", "SaveWorkerQueueChangeFile"}));
-  TClientDataSet delta;
-  delta.SetData(Script().savedQueueDelta);
-  ASSERT_EQ(delta.RecordCount(), 2);
-  delta.First();
-  EXPECT_EQ(delta.FieldByName(QStringLiteral("F_CURRENTINDEX"))->AsInteger(), 2);
-  EXPECT_EQ(delta.FieldByName(QStringLiteral("F_TRUNTIMES"))->AsInteger(), 4);  // the server's, not ours
+  EXPECT_EQ(Names(), (QStringList{"GetByShopID", "GetByShopID", "Save", "DevolveWorkerQueueStatisticsByDate",
+                                  "UpdateWorkerByDate", "UpdateState", "GetNewStringIDByShop",
+                                  "SaveWorkerQueueChangeFile"}));
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(F_WORKERID || ':' || F_CURRENTINDEX || ':' || F_TRUNTIMES, ',') FROM "
+                "(SELECT * FROM T_WORKERQUEUE ORDER BY F_ID)"),
+            QStringLiteral("A1:2:4,A2:1:5"));  // the turns the server's, not ours
   EXPECT_EQ(
       TIniFile(QDir(req.ProgramFolder).filePath(QStringLiteral("system.ini")))
           .ReadString(QStringLiteral("WorkerQueue"), QStringLiteral("AutoWorkerQueueLastTime"), QString()),
       QStringLiteral("2024-05-10"));
-  TClientDataSet file;
-  file.SetData(Script().savedChangeFile);
-  ASSERT_EQ(file.RecordCount(), 1);
-  EXPECT_EQ(file.FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("01-000083"));
-  EXPECT_EQ(file.FieldByName(QStringLiteral("F_STARTFILE"))->AsString(), QStringLiteral("before"));
+  EXPECT_EQ(One("SELECT COUNT(*) FROM T_WORKERQUEUECHANGEFILE"), QStringLiteral("1"));
+  EXPECT_TRUE(One("SELECT F_ID FROM T_WORKERQUEUECHANGEFILE").startsWith(QStringLiteral("01-")));
+  EXPECT_EQ(One("SELECT F_STARTFILE FROM T_WORKERQUEUECHANGEFILE"), QStringLiteral("before"));
+  EXPECT_FALSE(One("SELECT F_ENDFILE FROM T_WORKERQUEUECHANGEFILE").isEmpty());
   TClientDataSet after;
   after.LoadFromFile(WorkerQueueSnapshotPath(req.ProgramFolder, true, req.Now));
   EXPECT_EQ(after.RecordCount(), 2);
-  EXPECT_FALSE(file.FieldByName(QStringLiteral("F_ENDFILE"))->AsString().isEmpty());
   EXPECT_EQ(edited.ChangeCount(), 0);
 }
 
 TEST_F(QueueSaveTest, StopsBeforeSavingWhenTheQueueChangedElsewhere) {
   req.WorkerQueueType = 1;
   swap();
-  server.Last();
-  server.Edit();
-  server.FieldByName(QStringLiteral("F_CURRENTINDEX"))->SetAsInteger(9);
-  server.Post();
-  addRow(server, "A3", "H1", 3, 3, 0);  // a technician added elsewhere does not count
-  server.MergeChangeLog();
-  Script().queue = server.DataPacket();
+  Sql("UPDATE T_WORKERQUEUE SET F_CURRENTINDEX = 9 WHERE F_ID = 'QS-2';"
+      // a technician added elsewhere does not count
+      "INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_WORKERID, F_HEADSHIPID, F_CURRENTINDEX, F_ORIGINALINDEX, F_TRUNTIMES, "
+      "F_SCHEDULEID) VALUES ('QS-3', '01', 'A3', 'H1', 3, 3, 0, 'S1');");
   const TWorkerQueueSaveResult res = SaveWorkerQueue(req);
   EXPECT_EQ(res.Outcome, TWorkerQueueSaveOutcome::ChangedElsewhere);
   EXPECT_EQ(res.Message, QStringLiteral("排钟表已经变动过，请重新操作"));
-  EXPECT_EQ(Script().Calls(), QStringList{"GetByShopID(01)"});
+  EXPECT_EQ(Names(), QStringList{"GetByShopID"});
   EXPECT_GT(edited.ChangeCount(), 0);
 }
 
@@ -314,30 +284,34 @@ TEST_F(QueueSaveTest, RefusalsBeforeAndAtTheSave) {
   edited.FieldByName(QStringLiteral("F_ORIGINALINDEX"))->SetAsInteger(1);
   edited.Post();
   EXPECT_EQ(SaveWorkerQueue(req).Outcome, TWorkerQueueSaveOutcome::DuplicateOriginalIndex);
-  EXPECT_TRUE(Script().Calls().isEmpty());
+  EXPECT_TRUE(Names().isEmpty());
   // The server refuses: nothing after the save runs, the edits stay.
   edited.Edit();
   edited.FieldByName(QStringLiteral("F_ORIGINALINDEX"))->SetAsInteger(3);
   edited.Post();
-  Script().saveErrors = -1;
+  Refuse("UPDATE ON T_WORKERQUEUE");
   req.MovesToHistory = true;
   req.ByLastDayCount = true;
   const TWorkerQueueSaveResult res = SaveWorkerQueue(req);
   EXPECT_EQ(res.Outcome, TWorkerQueueSaveOutcome::SaveFailed);
-  EXPECT_EQ(res.Message, QStringLiteral("保存信息时有错误产生，请检查！服务器拒绝"));
-  EXPECT_EQ(Script().Calls(), QStringList{"Save(P-----,01,0)"});
+  const QString refused = QStringLiteral("保存信息时有错误产生，请检查！");
+  EXPECT_TRUE(res.Message.startsWith(refused) && res.Message.contains(QStringLiteral("服务器拒绝")))
+      << res.Message.toStdString();
+  EXPECT_EQ(Names(), QStringList{"Save"});
   EXPECT_GT(edited.ChangeCount(), 0);
+  EXPECT_EQ(One("SELECT F_ORIGINALINDEX FROM T_WORKERQUEUE WHERE F_ID = 'QS-2'"), QStringLiteral("2"));
 }
 
 TEST_F(QueueSaveTest, FixedQueueMovesHistoryAndReportsAFailedChangeFile) {
   swap();
   req.MovesToHistory = true;
-  Script().changeFileErrors = 1;
+  Refuse("INSERT ON T_WORKERQUEUECHANGEFILE");
   const TWorkerQueueSaveResult res = SaveWorkerQueue(req);
   EXPECT_EQ(res.Outcome, TWorkerQueueSaveOutcome::SavedChangeFileFailed);
   EXPECT_EQ(res.Message, QStringLiteral("排钟数据已经保存成功，操作记录保存出错！"));
   EXPECT_TRUE(res.Saved());
-  EXPECT_TRUE(Script().Calls().contains(QStringLiteral("DevolveWorkerQueueStatisticsData(01)")));
+  EXPECT_TRUE(Names().contains(QStringLiteral("DevolveWorkerQueueStatisticsData")));
+  EXPECT_EQ(One("SELECT F_CURRENTINDEX FROM T_WORKERQUEUE WHERE F_ID = 'QS-1'"), QStringLiteral("2"));
 }
 
 TEST(QueueSaveLimit, DevolveLimits) {
