@@ -27,6 +27,7 @@
 #include "proxies/members/save_all_packet.h"
 #include "proxies/members/shop_group_rule_client.h"
 #include "tests/support/proxy_fixture.h"
+#include "tests/support/server_call_log.h"
 
 namespace {
 
@@ -110,11 +111,6 @@ class TConsumeDeskRule : public TServerRule {
 class TCheckOutDeskRule : public TServerRule {
  public:
   using TServerRule::TServerRule;
-  // Later (reports: the local-middleware bill editor asks it).
-  bool SeverIsMiddleWare() {
-    Desk().Add(QStringLiteral("SeverIsMiddleWare"));
-    return true;
-  }
   void SaveByAllDelta(const Variant& aAllData, int& oErrorCount, QString& oMessage) {
     Desk().Add(QStringLiteral("SaveByAllDelta(%1)").arg(tables(aAllData)));
     oErrorCount = Desk().saveErrors;
@@ -124,15 +120,6 @@ class TCheckOutDeskRule : public TServerRule {
     Desk().Add(QStringLiteral("SaveByAllDeltaLocal(%1)").arg(tables(aAllData)));
     oErrorCount = Desk().saveErrors;
     oMessage = oErrorCount ? QStringLiteral("结帐冲突") : QString();
-  }
-  // Later (administration: the abnormal checkout list reads it).
-  Variant GetVCheckOutByTimeAndAutoID(S aStartDate, S aEndDate, S aShopID, int aSpacingTime,
-                                      int& oExceptCheckOutCount) {
-    Desk().Add(QStringLiteral("GetVCheckOutByTimeAndAutoID(%1,%2,%3,%4)")
-                   .arg(aStartDate, aEndDate, aShopID)
-                   .arg(aSpacingTime));
-    oExceptCheckOutCount = aSpacingTime * 2;
-    return onePacket(QStringLiteral("F_ID"), aShopID);
   }
   static Variant onePacket(const QString& field, const QString& value) {
     TClientDataSet ds;
@@ -172,37 +159,6 @@ class TReceiveDeskRule : public TServerRule {
   }
 };
 
-class TShopGroupDeskRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  void GetShopList(S aShopID, QString& oShopList) {
-    oShopList = oShopList + QStringLiteral(",'") + aShopID + "'";
-  }
-};
-
-class TDepurateDeskRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  int AddRoom(S aRoomID, S aShopID, S aAutoID, S WorkerIDs) {
-    Desk().Add(QStringLiteral("AddRoom(%1,%2,%3,%4)").arg(aRoomID, aShopID, aAutoID, WorkerIDs));
-    return 0;
-  }
-  int AddRoomWithReceive(S aRoomID, S aShopID, S aAutoID, S WorkerIDs, S ReceiveIds, int aReceiveAmount,
-                         int aNamedAmount, int aNormalAmount, int aAddAmount) {
-    Desk().Add(QStringLiteral("AddRoomWithReceive(%1,%2,%3,%4,%5,%6,%7,%8,%9)")
-                   .arg(aRoomID, aShopID, aAutoID, WorkerIDs, ReceiveIds)
-                   .arg(aReceiveAmount)
-                   .arg(aNamedAmount)
-                   .arg(aNormalAmount)
-                   .arg(aAddAmount));
-    return 4;
-  }
-  bool SetDepurateState(S aRoomID, S aShopID, S aWorkerID, S aType) {
-    Desk().Add(QStringLiteral("SetDepurateState(%1,%2,%3,%4)").arg(aRoomID, aShopID, aWorkerID, aType));
-    return true;
-  }
-};
-
 void registerDeskRules(TRuleRegistry& r) {
   r.Class<TConsumeDeskRule>(QStringLiteral("TConsumeRule"))
       .Method(u"Save", &TConsumeDeskRule::Save)
@@ -212,20 +168,12 @@ void registerDeskRules(TRuleRegistry& r) {
       .Method(u"AsyncNotifyGenerateSurcharge", &TConsumeDeskRule::AsyncNotifyGenerateSurcharge)
       .Method(u"GetConsumeInfoByReceiveId", &TConsumeDeskRule::GetConsumeInfoByReceiveId);
   r.Class<TCheckOutDeskRule>(QStringLiteral("TCheckOutRule"))
-      .Method(u"SeverIsMiddleWare", &TCheckOutDeskRule::SeverIsMiddleWare)
       .Method(u"SaveByAllDelta", &TCheckOutDeskRule::SaveByAllDelta)
-      .Method(u"SaveByAllDeltaLocal", &TCheckOutDeskRule::SaveByAllDeltaLocal)
-      .Method(u"GetVCheckOutByTimeAndAutoID", &TCheckOutDeskRule::GetVCheckOutByTimeAndAutoID);
+      .Method(u"SaveByAllDeltaLocal", &TCheckOutDeskRule::SaveByAllDeltaLocal);
   r.Class<TRemindSchemeDeskRule>(QStringLiteral("TRemindSchemeRule"))
       .Method(u"AutoPrccessRemind", &TRemindSchemeDeskRule::AutoPrccessRemind);
   r.Class<TReceiveDeskRule>(QStringLiteral("TReceiveRule"))
       .Method(u"SaveAndChangeConsumeRoom", &TReceiveDeskRule::SaveAndChangeConsumeRoom);
-  r.Class<TShopGroupDeskRule>(QStringLiteral("TShopGroupRule"))
-      .Method(u"GetShopList", &TShopGroupDeskRule::GetShopList);
-  r.Class<TDepurateDeskRule>(QStringLiteral("TDepurateRule"))
-      .Method(u"AddRoom", &TDepurateDeskRule::AddRoom)
-      .Method(u"AddRoomWithReceive", &TDepurateDeskRule::AddRoomWithReceive)
-      .Method(u"SetDepurateState", &TDepurateDeskRule::SetDepurateState);
 }
 
 class FrontDeskTest : public ::testing::Test {
@@ -239,6 +187,24 @@ class FrontDeskTest : public ::testing::Test {
   static TProxyFixture* FFixture;
 };
 TProxyFixture* FrontDeskTest::FFixture = nullptr;
+
+// The same against the server itself, its calls read from its call log.
+class FrontDeskServerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    FFixture = new TProxyFixture(nullptr, 4, {}, TSqlDialect::Kind::SQLite, TServerCallLog::Logger(FCalls));
+  }
+  static void TearDownTestSuite() {
+    delete FFixture;
+    FFixture = nullptr;
+  }
+  void SetUp() override { FCalls->Take(QString()); }
+  static QStringList Heard(const char* aClass) { return FCalls->Take(QString::fromLatin1(aClass)); }
+  static void Sql(const char* aSql) { FFixture->Server().Database().ExecuteScript(QString::fromUtf8(aSql)); }
+  static QString One(const char* aSql) { return FFixture->Server().Database().Scalar(QString::fromUtf8(aSql)).toString(); }
+  inline static TProxyFixture* FFixture = nullptr;
+  inline static std::shared_ptr<TServerCallLog> FCalls = std::make_shared<TServerCallLog>();
+};
 
 // A dataset of one table with one changed row, so that it adds a row to a
 // save-all packet.
@@ -286,19 +252,27 @@ TEST_F(FrontDeskTest, InputsAndOutputsInterleavedTravelByPosition) {
   EXPECT_EQ(message, QString());
 }
 
-TEST_F(FrontDeskTest, ShapesOfResultsAndOutputs) {
+TEST_F(FrontDeskServerTest, ShapesOfResultsAndOutputs) {
   TCheckOutRuleClient checkout;
-  EXPECT_TRUE(checkout.SeverIsMiddleWare());  // no parameters: the result at ordinal 0
+  EXPECT_FALSE(checkout.SeverIsMiddleWare());  // no parameters: the result at ordinal 0
 
+  // A packet result and an out count: the second checkout skips two numbers.
+  Sql("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME) VALUES "
+      "('01-000001', '01', '2024-05-01 10:00:00'), ('01-000004', '01', '2024-05-01 11:00:00');");
   int abnormal = -5;
   const Variant rows = checkout.GetVCheckOutByTimeAndAutoID(QStringLiteral("2024-05-01"),
                                                             QStringLiteral("2024-05-02 23:59:59"),
                                                             QStringLiteral("01"), 21, abnormal);
-  EXPECT_EQ(abnormal, 42);
+  EXPECT_EQ(abnormal, 1);
   TClientDataSet ds;
   ds.SetData(rows);
-  EXPECT_EQ(ds.FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("01"));
+  EXPECT_EQ(ds.FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("01-000004"));
+  EXPECT_EQ(ds.FieldByName(QStringLiteral("F_SKIPID"))->AsInteger(), 2);
+  Sql("DELETE FROM T_CHECKOUT WHERE F_ID IN ('01-000001', '01-000004')");
+}
 
+// Shapes of methods the server does not carry out: the stand-ins below.
+TEST_F(FrontDeskTest, ShapesOfOutputsOnly) {
   // Outputs only, no result: five amounts read at ordinals 1 to 5.
   TConsumeRuleClient consume;
   Currency a, b, c, d, e;
@@ -319,11 +293,12 @@ TEST_F(FrontDeskTest, ShapesOfResultsAndOutputs) {
   EXPECT_EQ(message, QStringLiteral("A08已占用"));
 }
 
-TEST_F(FrontDeskTest, VarTextTravelsBothWays) {
+// A var text comes back as the server made it (both ways: tests/appserver).
+TEST_F(FrontDeskServerTest, VarTextComesBackFromTheServer) {
   TShopGroupRuleClient p;
   QString list = QStringLiteral("'01'");
-  p.GetShopList(QStringLiteral("02"), list);
-  EXPECT_EQ(list, QStringLiteral("'01','02'"));
+  p.GetShopList(QStringLiteral("02"), list);  // a shop of no group: itself
+  EXPECT_EQ(list, QStringLiteral("'02'"));
 }
 
 TEST_F(FrontDeskTest, OutPacketAndTextAreClearedOnEntryAndStayClearedWhenTheCallFails) {
@@ -357,7 +332,7 @@ TEST_F(FrontDeskTest, OutPacketAndTextAreClearedOnEntryAndStayClearedWhenTheCall
   EXPECT_EQ(count, 7);  // an out integer keeps the caller's value
 }
 
-TEST_F(FrontDeskTest, AMethodTheServerLacksIsNamedInTheError) {
+TEST_F(FrontDeskServerTest, AMethodTheServerLacksIsNamedInTheError) {
   TRFIDRuleClient rfid;
   try {
     rfid.GetRFIDDriverByShopID(QStringLiteral("001"));
@@ -568,25 +543,30 @@ TEST(FrontDeskPackets, CheckoutPacketHoldsOnlyTheChangedTablesInTheirOrder) {
 
 // ---- cleaning and in-room checkout requests ------------------------------------------
 
-TEST_F(FrontDeskTest, CleaningTakesTheClockCountsWhenTheRoomHasThem) {
+TEST_F(FrontDeskServerTest, CleaningTakesTheClockCountsWhenTheRoomHasThem) {
+  Sql("DELETE FROM T_DEPURATE");
   TDepurateRuleClient p;
   TCleaningRoom room{
       QStringLiteral("A08"), QStringLiteral("01"), QStringLiteral("0100065"), QStringLiteral("W1,W2"), {}};
   EXPECT_EQ(DispatchRoomCleaning(p, room), 0);
+  room.RoomID = QStringLiteral("A09");
+  room.AutoID = QStringLiteral("0100066");
   room.ClockCounts = {{QStringLiteral("R1"), 2, 1, 1, 0}, {QStringLiteral("R2"), 3, 0, 2, 1}};
-  EXPECT_EQ(DispatchRoomCleaning(p, room), 4);
+  EXPECT_EQ(DispatchRoomCleaning(p, room), 0);
   CleanRoomAtOnce(p, QStringLiteral("B01"), QStringLiteral("02"));
-  EXPECT_EQ(Desk().Calls(),
-            (QStringList{QStringLiteral("AddRoom(A08,01,0100065,W1,W2)"),
-                         QStringLiteral("AddRoomWithReceive(A08,01,0100065,W1,W2,R1,R2,5,1,3,1)"),
-                         QStringLiteral("SetDepurateState(B01,02,随意,S)"),
-                         QStringLiteral("SetDepurateState(B01,02,随意,E)")}));
+  EXPECT_EQ(Heard("TDepurateRule"),
+            (QStringList{"AddRoom", "AddRoomWithReceive", "SetDepurateState", "SetDepurateState"}));
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(F_ROOMID || '|' || F_SHOPID || '|' || F_WORKERIDS || '|' || COALESCE(F_RECEIVEIDS, '') || '|' || "
+                "COALESCE(F_RECEIVEAMOUNT, 0) || COALESCE(F_NAMEDAMOUNT, 0) || COALESCE(F_NORMALAMOUNT, 0) || "
+                "COALESCE(F_ADDAMOUNT, 0) || '|' || F_STATE, ',') FROM (SELECT * FROM T_DEPURATE ORDER BY F_ROOMID)"),
+            QStringLiteral("A08|01|W1,W2||0000|0,A09|01|W1,W2|R1,R2|5131|0,B01|02|随意||0000|1"));
+  Sql("DELETE FROM T_DEPURATE");
 }
 
 // The requests of a bill come from the server's table; each is served and
 // saved on its own, and one the server cannot store (gone meanwhile) is
 // reported and left as it was.
-TEST_F(FrontDeskTest, EveryCheckoutRequestIsFilledAndSavedOnItsOwn) {
+TEST_F(FrontDeskServerTest, EveryCheckoutRequestIsFilledAndSavedOnItsOwn) {
   TDatabase& db = FFixture->Server().Database();
   db.ExecuteScript(QStringLiteral(
       "DELETE FROM T_AWOKECHECKOUT;"
