@@ -486,3 +486,32 @@ TEST(MemberOverviewDemoShop, ArrearsCreditAndTimedItemsShow) {
   EXPECT_EQ(boxes.Texts(), QStringList());
   CdsDSSM = nullptr;
 }
+
+// The member's history reads on PostgreSQL: every read answers, the arrears
+// and the recharge's timed items among them.
+TEST(MemberOverviewPostgres, EveryHistoryReadAnswersOnPostgreSQL) {
+  TProxyFixture fixture(nullptr, 4, {}, TSqlDialect::Kind::PostgreSQL);
+  fixture.Server().Database().ExecuteScript(::Q(
+      "INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID) VALUES ('PG-M1', '郑九', '001');"
+      "INSERT INTO T_ARREARAGE (F_ID, F_TYPE, F_CLIENTID, F_MONEY, F_SHOPID, F_DATE) VALUES "
+      "('PG-A1', '欠款', 'PG-M1', 60, '001', '2026-11-01 10:00:00'), ('PG-A2', '还款', 'PG-M1', 20, '001', '2026-11-02 10:00:00'),"
+      "('PG-A3', '欠款', 'PG-M9', 5, '001', '2026-11-01 10:00:00');"
+      "INSERT INTO T_SUPPLEMENT (F_ID, F_SHOPID, F_CLIENTID, F_DATETIME, F_MONEY) VALUES ('PG-S1', '001', 'PG-M1', "
+      "'2026-11-03 10:00:00', 500);"
+      "INSERT INTO T_SUPPLEMENTBYTIME (F_ID, F_SUPPLEMENTID, F_GOODSID, F_PRICE, F_AMOUNT) VALUES ('PG-T1', 'PG-S1', 'G1', 88, 5);"));
+  RecordingTask task;
+  MemberAmply::LoadMemberHistory(task, ::Q("2000-01-01 00:00:00"), ::Q("2999-12-31 23:59:59"), ::Q("PG-M1"), ::Q("001"));
+  const auto rows = [&](int aMsg) {
+    for (const auto& [msg, value] : task.Messages)
+      if (msg == aMsg) {
+        TClientDataSet d;
+        d.SetDataPacket(value.toByteArray());
+        return d.RecordCount();
+      }
+    return -1;
+  };
+  for (const auto& [msg, value] : task.Messages) EXPECT_NE(msg, MemberAmply::MsgFailed) << value.toString().toStdString();
+  EXPECT_EQ(rows(MemberAmply::MsgArrearage), 2);
+  EXPECT_EQ(rows(MemberAmply::MsgSupplementByTime), 1);
+  EXPECT_EQ(rows(MemberAmply::MsgSupplement), 1);
+}
