@@ -26,8 +26,7 @@
 #include "proxies/frontdesk/rfid_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 #include "proxies/members/shop_group_rule_client.h"
-#include "tests/support/proxy_fixture.h"
-#include "tests/support/server_call_log.h"
+#include "tests/proxies/server_suite.h"
 
 namespace {
 
@@ -97,38 +96,17 @@ void registerDeskRules(TRuleRegistry& r) {
       .Method(u"SaveAndChangeConsumeRoom", &TReceiveDeskRule::SaveAndChangeConsumeRoom);
 }
 
-class FrontDeskTest : public ::testing::Test {
+class FrontDeskTest : public TServerSuite {
  protected:
-  static void SetUpTestSuite() {
-    FFixture = new TProxyFixture(registerDeskRules, 4, {}, TSqlDialect::Kind::SQLite, TServerCallLog::Logger(FCalls));
+  static void SetUpTestSuite() { StartServer(registerDeskRules); }
+  void SetUp() override {
+    TServerSuite::SetUp();
+    Desk().Reset();
   }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
-  void SetUp() override { Desk().Reset(); }
-  static TProxyFixture* FFixture;
-  inline static std::shared_ptr<TServerCallLog> FCalls = std::make_shared<TServerCallLog>();
 };
-TProxyFixture* FrontDeskTest::FFixture = nullptr;
 
-// The same against the server itself, its calls read from its call log.
-class FrontDeskServerTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    FFixture = new TProxyFixture(nullptr, 4, {}, TSqlDialect::Kind::SQLite, TServerCallLog::Logger(FCalls));
-  }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
-  void SetUp() override { FCalls->Take(QString()); }
-  static QStringList Heard(const char* aClass) { return FCalls->Take(QString::fromLatin1(aClass)); }
-  static void Sql(const char* aSql) { FFixture->Server().Database().ExecuteScript(QString::fromUtf8(aSql)); }
-  static QString One(const char* aSql) { return FFixture->Server().Database().Scalar(QString::fromUtf8(aSql)).toString(); }
-  inline static TProxyFixture* FFixture = nullptr;
-  inline static std::shared_ptr<TServerCallLog> FCalls = std::make_shared<TServerCallLog>();
-};
+// The same against the server itself.
+class FrontDeskServerTest : public TServerSuite {};
 
 // A dataset of one table with one new row (a key of its own), so that it
 // adds a row to a save-all packet; with aReception the row is a line of
@@ -323,14 +301,12 @@ TEST_F(FrontDeskServerTest, ConsumeSaveSendsTheNoticesOnlyAfterSuccess) {
 TEST_F(FrontDeskTest, AFailedNoticeLeavesTheSaveSaved) {
   std::vector<std::unique_ptr<TChanged>> keep;
   TConsumeRuleClient p;
-  FCalls->Take(QString());
   const TConsumeSaveResult r = SaveConsume(p, packetOf({QStringLiteral("T_CONSUME")}, keep, QStringLiteral("R1")), false,
                                            {QStringLiteral("01"), {QStringLiteral("R1")}});
   EXPECT_TRUE(r.Ok()) << r.Message.toStdString();
   EXPECT_TRUE(r.NoticeError.contains(QStringLiteral("failed on purpose")));
   // The next notice still goes.
-  EXPECT_EQ(FCalls->Take(QStringLiteral("TConsumeRule")), (QStringList{"Save", "AsyncNotifyGenerateSurcharge",
-                                                                      "AsyncNotifyGenerateRoom"}));
+  EXPECT_EQ(Heard("TConsumeRule"), (QStringList{"Save", "AsyncNotifyGenerateSurcharge", "AsyncNotifyGenerateRoom"}));
 }
 
 // ---- the checkout road ---------------------------------------------------------------

@@ -11,34 +11,12 @@
 #include "proxies/staff/worker_leave_state.h"
 #include "proxies/staff/worker_queue_save.h"
 #include "proxies/staff/worker_queue_rule_client.h"
-#include "tests/support/proxy_fixture.h"
-#include "tests/support/server_call_log.h"
+#include "tests/proxies/server_suite.h"
 
 namespace {
 
-// The routines against the server itself, its calls read from its call log.
-class RoutineTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    FFixture = new TProxyFixture(nullptr, 4, {}, TSqlDialect::Kind::SQLite, TServerCallLog::Logger(FCalls));
-  }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
-  void SetUp() override { FCalls->Take(QString()); }
-  static void Sql(const char* aSql) { FFixture->Server().Database().ExecuteScript(QString::fromUtf8(aSql)); }
-  static QString One(const char* aSql) { return FFixture->Server().Database().Scalar(QString::fromUtf8(aSql)).toString(); }
-  // The methods the server carried out since the last look, without their class.
-  static QStringList Names() {
-    QStringList out;
-    for (const QString& c : FCalls->Take(QString())) out << c.section(u'.', 1);
-    out.removeAll(QStringLiteral("CheckSum"));  // the pool's keep-alive
-    return out;
-  }
-  inline static TProxyFixture* FFixture = nullptr;
-  inline static std::shared_ptr<TServerCallLog> FCalls = std::make_shared<TServerCallLog>();
-};
+// The routines against the server itself.
+class RoutineTest : public TServerSuite {};
 
 TClearHistoryRequest everything() {
   TClearHistoryRequest r;
