@@ -105,13 +105,17 @@ function(wexo_library name)
   endif()
 endfunction()
 
-# wexo_test(<name> [DEPS <targets>...] [CASE_SUITES <suites>...]): one test
-# executable of every .cpp in the calling folder, its GoogleTest suites in a
-# few CTest tests (each case one in the suites of CASE_SUITES).
+# wexo_test(<name> [DEPS <targets>...] [CASE_SUITES <suites>...] [EXCLUDE <sub-folders>...]):
+# one test executable of every .cpp in the calling folder but the excluded
+# sub-folders, its GoogleTest suites in a few CTest tests (each case one in
+# the suites of CASE_SUITES).
 set(WEXO_TEST_SHARD_CASES 40 CACHE STRING "Cases of whole suites that one test process runs at most")
 function(wexo_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;CASE_SUITES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;CASE_SUITES;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub IN LISTS ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
   if(NOT srcs)
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp "")
     list(APPEND srcs ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)

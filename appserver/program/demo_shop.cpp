@@ -1228,6 +1228,9 @@ void AddStoredValue(TDemoWriter& w, TDateTime now) {
                            {"F_DEDUCT", r.money / 20}, {"F_CLIENTCANCOSTMONEY", r.before + r.stored}});
     w.Row("T_SUPPLEMENTPAYMENT", {{"F_ID", QStringLiteral("001-SP%1").arg(++row)}, {"F_SupplementID", id},
                                   {"F_TYPE", QStringLiteral(u"现金")}, {"F_Money", r.money}});
+    if (QLatin1String(r.card) == QLatin1String("D2"))
+      w.Row("T_SUPPLEMENTBYTIME", {{"F_ID", QStringLiteral("001-ST%1").arg(row)}, {"F_SUPPLEMENTID", id},
+                                   {"F_GOODSID", QStringLiteral("D001")}, {"F_PRICE", 88}, {"F_AMOUNT", 2}});
     w.Row("T_SUPPLEMENTWORKER", {{"F_ID", QStringLiteral("001-SW%1").arg(row)}, {"F_SUPPLEMENTID", id},
                                  {"F_SUPPLEMENTIID", id}, {"F_WORKERID", QStringLiteral("001-DA01")},
                                  {"F_MONEYFACTOR", 100}, {"F_DEDUCTFACTOR", 5}, {"F_DEDUCT", r.money / 20}});
@@ -1250,8 +1253,8 @@ void AddStoredValue(TDemoWriter& w, TDateTime now) {
                         {"F_USERNAME", QStringLiteral(u"管理员")}, {"F_SHOPID", ShopID}});
   w.Row("T_ARREARAGE", {{"F_ID", QStringLiteral("001-SA3")}, {"F_TYPE", QStringLiteral(u"还款")},
                         {"F_CLIENTID", QStringLiteral("M105")}, {"F_MONEY", 50}, {"F_ARREARAGEMONEY", 0},
-                        {"F_State", QStringLiteral(u"已还清")}, {"F_BACKDATE", w.Time(now.IncHour(-48))},
-                        {"F_BACKID", QStringLiteral("001-SA2")}, {"F_USERNAME", QStringLiteral(u"管理员")},
+                        {"F_State", QStringLiteral(u"已还清")}, {"F_DATE", w.Time(now.IncHour(-48))},
+                        {"F_BACKDATE", w.Time(now.IncHour(-48))}, {"F_BACKID", QStringLiteral("001-SA2")}, {"F_USERNAME", QStringLiteral(u"管理员")},
                         {"F_SHOPID", ShopID}});
 }
 

@@ -80,21 +80,12 @@ TEST(CheckOutCommandsServer, AHandWrittenNumberInUseAsksBeforeGoingOn) {
 
 namespace {
 
-// A consumption save the server refuses.
-class TRefusingConsumeRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  void SaveByCheckout(const Variant&, int& oErrorCount, QString& oMessage, bool) {
-    oErrorCount = 1;
-    oMessage = QStringLiteral(u"消费冲突");
-  }
-};
-
+// The server refuses the save of a checked-out bill whose new line another
+// workstation saved first.
 TEST(CheckOutCommandsServer, AFailedSaveOfACheckedOutBillKeepsTheWindowAndTheBill) {
-  TProxyFixture server([](TRuleRegistry& r) {
-    r.Class<TRefusingConsumeRule>(QStringLiteral("TConsumeRule"))
-        .Method(u"SaveByCheckout", &TRefusingConsumeRule::SaveByCheckout);
-  });
+  TProxyFixture server(nullptr);
+  server.Server().Database().ExecuteScript(
+      QStringLiteral("INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID) VALUES ('L1', 'R1', 'G1');"));
   TDialogAnswerer answers;
   TBillFixture bill;
   bill.Goods({"G1", "100"});
@@ -106,7 +97,9 @@ TEST(CheckOutCommandsServer, AFailedSaveOfACheckedOutBillKeepsTheWindowAndTheBil
   TCashCheckOutCommands commands(host);
   answers.Answer(ID::OK);
   commands.bbtnSaveClick();
-  EXPECT_EQ(answers.Last().text, QStringLiteral(u"保存消费信息时有错误产生，请检查！消费冲突"));
+  const QString refused = QStringLiteral(u"保存消费信息时有错误产生，请检查！");
+  EXPECT_TRUE(answers.Last().text.startsWith(refused)) << answers.Last().text.toStdString();
+  EXPECT_GT(answers.Last().text.size(), refused.size());
   EXPECT_EQ(host.Calls, QStringList{QStringLiteral("ResetGoodsInput")});
   EXPECT_TRUE(bill.HasLine("L1"));
   EXPECT_GT(bill.Module().cdsConsume->ChangeCount(), 0);

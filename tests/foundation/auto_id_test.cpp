@@ -16,77 +16,32 @@
 #include "platform/client_data_set.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "tests/support/proxy_fixture.h"
+#include "tests/support/server_call_log.h"
 
 namespace {
 
-// The calls that reach the numbering service, and the format it answers
-// with when a test wants another one.
-struct TNumberingLog {
-  std::mutex lock;
-  QStringList calls;
-  bool overrideFormat = false;
-  QString format;
-  void Add(const QString& call) {
-    std::lock_guard g(lock);
-    calls << call;
-  }
-  QStringList Take() {
-    std::lock_guard g(lock);
-    QStringList out;
-    out.swap(calls);
-    return out;
-  }
-};
-TNumberingLog& Log() {
-  static TNumberingLog log;
-  return log;
-}
-
-// The real service, with its calls written down.
-class TLoggedAutoIDRule : public srv::TAutoIDRule {
+// Plays a server that answers another number format, which this server
+// never does (it always answers AutoIDServerFormat).
+class TOtherFormatAutoIDRule : public srv::TAutoIDRule {
  public:
   using srv::TAutoIDRule::TAutoIDRule;
-  int GetNewAutoID(int aTable, int aCount) {
-    Log().Add(QStringLiteral("GetNewAutoID(%1,%2)").arg(aTable).arg(aCount));
-    return srv::TAutoIDRule::GetNewAutoID(aTable, aCount);
-  }
-  QString GetNewStringID(int aTable, int aCount) {
-    Log().Add(QStringLiteral("GetNewStringID(%1,%2)").arg(aTable).arg(aCount));
-    return srv::TAutoIDRule::GetNewStringID(aTable, aCount);
-  }
   int GetNewStringIDSByShop(int aTable, int aCount, int aType, const QString& aShopID, QString& oFormat) {
-    Log().Add(
-        QStringLiteral("GetNewStringIDSByShop(%1,%2,%3,%4)").arg(aTable).arg(aCount).arg(aType).arg(aShopID));
     const int last = srv::TAutoIDRule::GetNewStringIDSByShop(aTable, aCount, aType, aShopID, oFormat);
-    std::lock_guard g(Log().lock);
-    if (Log().overrideFormat) oFormat = Log().format;
+    oFormat = Format;
     return last;
   }
-  static void RegisterLogged(TRuleRegistry& r) {
-    r.Class<TLoggedAutoIDRule>(QStringLiteral("TAutoIDRule"))
-        .Method(u"GetNewAutoID", &TLoggedAutoIDRule::GetNewAutoID)
-        .Method(u"GetNewStringID", &TLoggedAutoIDRule::GetNewStringID)
-        .Method(u"GetNewStringIDSByShop", &TLoggedAutoIDRule::GetNewStringIDSByShop);
-  }
+  static inline QString Format;
 };
 
 class AutoIDTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log().Take();
-    Log().overrideFormat = false;
-  }
-  void TearDown() override { Log().overrideFormat = false; }
-
   // Moves a counter on, as earlier saves would have.
   void Advance(int kind, const QString& shop, int count) {
     AutoID::ReserveBlock(fixture.Server().Database(), kind, shop, count);
   }
-  void ServerFormat(const QString& format) {
-    std::lock_guard g(Log().lock);
-    Log().overrideFormat = true;
-    Log().format = format;
-  }
+  // The next number of the kind's counter: a block took exactly its rows.
+  int Next(int kind, const QString& shop) { return AutoID::ReserveBlock(fixture.Server().Database(), kind, shop, 1); }
+  QStringList Calls() { return FCalls->Take(QStringLiteral("TAutoIDRule")); }
 
   // F_ID, F_AutoID, F_NAME: two saved rows ("keep1", "keep2"), the second
   // then edited, and new rows with the given names appended after them.
@@ -123,7 +78,8 @@ class AutoIDTest : public ::testing::Test {
     return out;
   }
 
-  TProxyFixture fixture{TLoggedAutoIDRule::RegisterLogged};
+  std::shared_ptr<TServerCallLog> FCalls = std::make_shared<TServerCallLog>();
+  TProxyFixture fixture{nullptr, 4, {}, TSqlDialect::Kind::SQLite, TServerCallLog::Logger(FCalls)};
 };
 
 TEST_F(AutoIDTest, IntegerBlockNumbersTheInsertedRowsInOrderOfTheNextDataField) {
@@ -131,7 +87,8 @@ TEST_F(AutoIDTest, IntegerBlockNumbersTheInsertedRowsInOrderOfTheNextDataField) 
   auto ds = Rows({QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
   ds->SetIndexFieldNames(QStringLiteral("F_ID"));
   AssignAutoIDs(ds.get(), 3, 1);
-  EXPECT_EQ(Log().Take(), QStringList{QStringLiteral("GetNewAutoID(3,3)")});
+  EXPECT_EQ(Calls(), QStringList{QStringLiteral("GetNewAutoID")});
+  EXPECT_EQ(Next(3, QString()), 1004);
   // F_AUTOID is skipped as sort field, so the new rows go by F_NAME.
   ds->SetIndexFieldNames(QString());
   EXPECT_EQ(Column(*ds, "F_AUTOID"), (QStringList{"z1=1", "z2改=2", "c=1003", "a=1001", "b=1002"}));
@@ -147,7 +104,7 @@ TEST_F(AutoIDTest, RestoresTheOrderAndTheControls) {
   ds->AddIndex(QStringLiteral("ByName"), QStringLiteral("F_NAME"), ixDescending);
   ds->SetIndexName(QStringLiteral("ByName"));
   AssignAutoIDs(ds.get(), 3, 1);
-  EXPECT_EQ(Log().Take(), QStringList{QStringLiteral("GetNewAutoID(3,2)")});
+  EXPECT_EQ(Calls(), QStringList{QStringLiteral("GetNewAutoID")});
   EXPECT_EQ(ds->IndexName(), QStringLiteral("ByName"));
   EXPECT_FALSE(ds->ControlsDisabled());
   EXPECT_EQ(Column(*ds, "F_AUTOID"), (QStringList{"z2改=2", "z1=1", "b=2", "a=1"}));
@@ -162,7 +119,8 @@ TEST_F(AutoIDTest, RestoresTheOrderAndTheControls) {
     EXPECT_FALSE(ds->ControlsDisabled());
   }
   EXPECT_EQ(Column(*ds, "F_AUTOID"), (QStringList{"z1=1", "z2改=2", "b=2", "a=1"}));
-  EXPECT_TRUE(Log().Take().isEmpty());
+  EXPECT_TRUE(Calls().isEmpty());
+  EXPECT_EQ(Next(3, QString()), 3);
 }
 
 // Both routines by shop, in each mode, with and without a shop: one block
@@ -179,16 +137,16 @@ TEST_F(AutoIDTest, ByShopNumbersFromOneBlockInEachMode) {
     const char* field;
     QStringList expected;
   } cases[] = {
-      {"001", 2, false, "GetNewStringIDSByShop(20,2,2,001)", "F_ID", {"x=001-000056", "y=001-000057"}},
-      {"001", 1, true, "GetNewStringIDSByShop(20,2,2,001)", "F_ID", {"x=001-000058", "y=001-000059"}},
-      {"", 2, false, "GetNewStringIDSByShop(20,2,2,)", "F_ID", {"x=000056", "y=000057"}},
-      {"", 1, false, "GetNewAutoID(20,2)", "F_AUTOID", {"x=58", "y=59"}},
+      {"001", 2, false, "GetNewStringIDSByShop", "F_ID", {"x=001-000056", "y=001-000057"}},
+      {"001", 1, true, "GetNewStringIDSByShop", "F_ID", {"x=001-000058", "y=001-000059"}},
+      {"", 2, false, "GetNewStringIDSByShop", "F_ID", {"x=000056", "y=000057"}},
+      {"", 1, false, "GetNewAutoID", "F_AUTOID", {"x=58", "y=59"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.shop) + " mode " + std::to_string(c.mode));
     auto ds = Rows({QStringLiteral("x"), QStringLiteral("y")}, c.autoIDFirst);
     AssignAutoIDsByShop(ds.get(), 20, c.mode, QString::fromLatin1(c.shop));
-    EXPECT_EQ(Log().Take(), QStringList{QString::fromLatin1(c.call)});
+    EXPECT_EQ(Calls(), QStringList{QString::fromLatin1(c.call)});
     ds->SetIndexFieldNames(QStringLiteral("F_NAME"));
     QStringList expected = {
         QStringLiteral("z1=") + (QLatin1String(c.field) == QLatin1String("F_ID") ? "keep1" : "1"),
@@ -226,29 +184,37 @@ TEST_F(AutoIDTest, ByShopNumbersInOrderOfTheFirstDataFieldAfterTheFirst) {
     ds.Post();
   }
   AssignAutoIDsByShop(&ds, 7, 2, QStringLiteral("01"));
-  EXPECT_EQ(Log().Take(), QStringList{QStringLiteral("GetNewStringIDSByShop(7,3,2,01)")});
+  EXPECT_EQ(Calls(), QStringList{QStringLiteral("GetNewStringIDSByShop")});
+  EXPECT_EQ(Next(7, QStringLiteral("01")), 4);
   EXPECT_EQ(ds.IndexFieldNames(), QString());
   EXPECT_EQ(Column(ds, "F_ID"), (QStringList{"c=01-000003", "a=01-000001", "b=01-000002"}));
 }
 
-TEST_F(AutoIDTest, UsesTheFormatTheServerReturns) {
-  ServerFormat(QStringLiteral("%08d"));
-  auto eight = Rows({QStringLiteral("x")});
-  AssignAutoIDsByShop(eight.get(), 9, 2, QString());
-  eight->Last();
-  EXPECT_EQ(eight->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("00000001"));
-
-  ServerFormat(QString());  // none: six digits
-  auto six = Rows({QStringLiteral("x")});
-  AssignAutoIDsByShop(six.get(), 9, 1, QStringLiteral("01"));
-  six->Last();
-  EXPECT_EQ(six->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("01-000001"));
+TEST(AutoIDFormat, UsesTheFormatTheServerReturns) {
+  TProxyFixture other([](TRuleRegistry& r) {
+    r.Class<TOtherFormatAutoIDRule>(QStringLiteral("TAutoIDRule"))
+        .Method(u"GetNewStringIDSByShop", &TOtherFormatAutoIDRule::GetNewStringIDSByShop);
+  });
+  const auto one = [](const QString& aShop) {
+    TClientDataSet ds;
+    ds.AddField(QStringLiteral("F_ID"), ftString, 20);
+    ds.AddField(QStringLiteral("F_NAME"), ftString, 20);
+    ds.CreateDataSet();
+    ds.AppendRecord({Variant::Null(), Variant(QStringLiteral("x"))});
+    AssignAutoIDsByShop(&ds, 9, 2, aShop);
+    return ds.FieldByName(QStringLiteral("F_ID"))->AsString();
+  };
+  TOtherFormatAutoIDRule::Format = QStringLiteral("%08d");
+  EXPECT_EQ(one(QString()), QStringLiteral("00000001"));
+  TOtherFormatAutoIDRule::Format = QString();  // none: six digits
+  EXPECT_EQ(one(QStringLiteral("01")), QStringLiteral("01-000001"));
 }
 
 TEST_F(AutoIDTest, TextModeTakesOneKeyPerRow) {
   auto ds = Rows({QStringLiteral("b"), QStringLiteral("a")}, true);
   AssignAutoIDs(ds.get(), 57, 2);
-  EXPECT_EQ(Log().Take(), (QStringList{"GetNewStringID(57,1)", "GetNewStringID(57,1)"}));
+  EXPECT_EQ(Calls(), (QStringList{"GetNewStringID", "GetNewStringID"}));
+  EXPECT_EQ(Next(57, QString()), 3);
   QStringList got = Column(*ds, "F_ID");
   got.sort();
   EXPECT_EQ(got, (QStringList{"a=000001", "b=000002", "z1=keep1", "z2改=keep2"}));
@@ -261,7 +227,7 @@ TEST_F(AutoIDTest, WithoutNewRowsNothingIsAskedOrChanged) {
   const QByteArray before = ds->DataPacket();
   AssignAutoIDs(ds.get(), 3, 1);
   AssignAutoIDsByShop(ds.get(), 3, 2, QStringLiteral("001"));
-  EXPECT_TRUE(Log().Take().isEmpty());
+  EXPECT_TRUE(Calls().isEmpty());
   EXPECT_EQ(ds->DataPacket(), before);
   EXPECT_EQ(ds->ChangeCount(), 2);
 }
@@ -290,7 +256,7 @@ TEST_F(AutoIDTest, RefusesBeforeAskingTheServer) {
   EXPECT_THROW(AssignAutoIDs(&noID, 3, 1), std::exception);
   EXPECT_THROW(AssignAutoIDsByShop(&noID, 3, 2, QStringLiteral("001")), std::exception);
   EXPECT_THROW(AssignAutoIDs(Rows({QStringLiteral("x")}).get(), 3, 3), EWexoException);
-  EXPECT_TRUE(Log().Take().isEmpty());
+  EXPECT_TRUE(Calls().isEmpty());
 }
 
 TEST_F(AutoIDTest, AServerRefusalReachesTheCallerAndNumbersNothing) {
@@ -358,7 +324,7 @@ TEST_F(AutoIDTest, ConcurrentRoutinesNeverShareAKey) {
   for (int n = 1; n <= int(plainNumbers.size()); ++n) expectedNumbers.insert(n);
   EXPECT_EQ(plainNumbers.size(), size_t(saves * 3 / 4 * rowsPerSave));
   EXPECT_EQ(std::set<int>(plainNumbers.begin(), plainNumbers.end()), expectedNumbers);
-  EXPECT_EQ(Log().Take().size(), saves);  // one block per save
+  EXPECT_EQ(Calls().size(), saves);  // one block per save
 }
 
 }  // namespace

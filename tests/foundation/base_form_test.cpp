@@ -546,19 +546,11 @@ TEST_F(BaseFormTest, OneLoadingWindowIsShownAndFreed) {
 
 // ---- Caption with the synchronisation time ----
 
-class TSynTimeRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  QString GetLastSynDateTime(const QString& aShopID) {
-    return aShopID == u"001" ? QStringLiteral("2026-12-16 08:30:00") : QStringLiteral("?");
-  }
-};
-
 TEST_F(BaseFormTest, CaptionShowsTheLastSynchronisationWithLocalData) {
-  TProxyFixture fixture([](TRuleRegistry& r) {
-    r.Class<TSynTimeRule>(QStringLiteral("TWorkerQueueParameterRule"))
-        .Method(u"GetLastSynDateTime", &TSynTimeRule::GetLastSynDateTime);
-  });
+  TProxyFixture fixture(nullptr);
+  fixture.Server().Database().ExecuteScript(QStringLiteral(
+      "INSERT INTO T_SHOPPARAMETERSTATE (F_SHOPID, F_LASTSYNDATETIME) VALUES ('001', '2026-12-16 08:30:00'), "
+      "('002', '2026-12-01 07:00:00');"));
   CurrentShopID = QStringLiteral("001");
 
   SystemParameter.IsUseLocalData = false;

@@ -1,4 +1,4 @@
-// The screen lock against the in-process server with a test operator rule:
+// The screen lock against the in-process server and its operators:
 // unlock by account and by fingerprint, the refusals, the clock check, the
 // login log, and the input that gets through while the workstation is locked.
 #include "foundation/shared/lock_form.h"
@@ -18,6 +18,9 @@
 
 #include "appserver/database.h"
 #include "appserver/rule_registry.h"
+#include "appserver/login_throttle.h"
+#include "appserver/rules/operator_rights.h"
+#include "appserver/rules/password_hash.h"
 #include "foundation/alert_window.h"
 #include "foundation/app_info.h"
 #include "foundation/module_registry.h"
@@ -27,68 +30,46 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/server_call_log.h"
 
 namespace {
 
 inline void PrintLockFormText(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-struct TAccount {
-  QString Password;
-  QString Popedom;
-  QString Shop;
-};
-
-struct TAccounts {
-  std::mutex Lock;
-  std::map<QString, TAccount> Items;
-  std::atomic<int> Calls{0};
-  bool Find(const QString& user, TAccount* out) {
-    std::lock_guard g(Lock);
-    auto it = Items.find(user);
-    if (it == Items.end()) return false;
-    *out = it->second;
-    return true;
-  }
-};
-TAccounts& Accounts() {
-  static TAccounts a;
-  return a;
+// The server's call log: which operator checks reached it.
+std::shared_ptr<TServerCallLog>& Calls() {
+  static auto log = std::make_shared<TServerCallLog>();
+  return log;
 }
 
-// The server's operator check, as far as the lock relies on it.
-class TLockUserRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  bool Login(const QString& aUser, const QString& aPassword, QString& oMessage, QString& oPopedomValue,
-             QString& oUserShopID) {
-    ++Accounts().Calls;
-    TAccount a;
-    if (!Accounts().Find(aUser, &a) || a.Password != aPassword) {
-      oMessage = QStringLiteral(u"用户名或密码错误");
-      return false;
-    }
-    oPopedomValue = a.Popedom;
-    oUserShopID = a.Shop;
-    return true;
+// zhang (shop 01), li (no shop), wang (shop 02) and zhao; all but zhao have
+// operator fingerprints. Failed tries are forgotten.
+void Operators(TProxyFixture& aFixture) {
+  aFixture.Server().Server().LoginThrottle().Clear();
+  aFixture.Server().Database().ExecuteScript(QStringLiteral(
+      "DELETE FROM T_USER; DELETE FROM T_FINGERPLATE;"
+      "INSERT INTO T_FINGERPLATE (F_ID, F_TYPE, F_IDENTITYID, F_FINGERPRINT, F_SHOPID) VALUES"
+      " ('1', '用户授权', 'zhang', 'T9', '01'), ('2', '用户授权', 'li', 'T2', '01'), ('3', '用户授权', 'wang', 'T1', '01')"));
+  static std::map<QString, QString> hashes;  // hashing is slow on purpose: each password once
+  const struct {
+    const char *id, *name, *password, *popedom, *shop;
+  } users[] = {{"1", "zhang", "pw1", "6606", "01"},
+               {"2", "li", "pw2", "66", ""},
+               {"3", "wang", "pw3", "6", "02"},
+               {"4", "zhao", "pw4", "6", ""}};
+  for (const auto& u : users) {
+    const QString password = QString::fromUtf8(u.password);
+    auto it = hashes.find(password);
+    if (it == hashes.end()) it = hashes.emplace(password, HashPassword(password)).first;
+    QSqlQuery q = aFixture.Server().Database().Prepare(
+        QStringLiteral("INSERT INTO T_USER (F_ID, F_USERNAME, F_PASSWORD, F_POPEDOMVALUE, F_SHOPID) VALUES (?, ?, ?, ?, ?)"));
+    q.addBindValue(QString::fromUtf8(u.id));
+    q.addBindValue(QString::fromUtf8(u.name));
+    q.addBindValue(it->second);
+    q.addBindValue(StoredRights(QString::fromUtf8(u.popedom), QString::fromUtf8(u.name)));
+    q.addBindValue(QString::fromUtf8(u.shop));
+    TDatabase::Exec(q);
   }
-  bool LoginWithFingerPrint(const QString& aUser, QString& oMessage, QString& oPopedomValue,
-                            QString& oUserShopID) {
-    ++Accounts().Calls;
-    TAccount a;
-    if (!Accounts().Find(aUser, &a) || a.Password == u"no-finger") {
-      oMessage = QStringLiteral(u"指纹登录未开通");
-      return false;
-    }
-    oPopedomValue = a.Popedom;
-    oUserShopID = a.Shop;
-    return true;
-  }
-};
-
-void RegisterRules(TRuleRegistry& r) {
-  r.Class<TLockUserRule>(QStringLiteral("TUserRule"))
-      .Method(u"Login", &TLockUserRule::Login)
-      .Method(u"LoginWithFingerPrint", &TLockUserRule::LoginWithFingerPrint);
 }
 
 // Counts the presses that reach it.
@@ -106,7 +87,7 @@ class TPressCounter : public QWidget {
 
 class LockFormTest : public TRoutineServerTest {
  protected:
-  static void SetUpTestSuite() { StartServer(RegisterRules); }
+  static void SetUpTestSuite() { StartServer(nullptr, TServerCallLog::Logger(Calls())); }
   void SetUp() override {
     TRoutineServerTest::SetUp();
     CurrentShopID = QStringLiteral("01");
@@ -115,14 +96,8 @@ class LockFormTest : public TRoutineServerTest {
     SetRoutineClock([] { return At(2024, 3, 20, 9, 0); });
     Ini().WriteString(QStringLiteral("LOGINTIME"), QStringLiteral("LastLoginDateTime"), QString());
     Ini().WriteString(QStringLiteral("FingerPrints"), QStringLiteral("Device"), QStringLiteral("0"));
-    {
-      std::lock_guard g(Accounts().Lock);
-      Accounts().Items = {{QStringLiteral("zhang"), {QStringLiteral("pw1"), QStringLiteral("6606"), QStringLiteral("01")}},
-                          {QStringLiteral("li"), {QStringLiteral("pw2"), QStringLiteral("66"), QString()}},
-                          {QStringLiteral("wang"), {QStringLiteral("pw3"), QStringLiteral("6"), QStringLiteral("02")}},
-                          {QStringLiteral("zhao"), {QStringLiteral("no-finger"), QStringLiteral("6"), QString()}}};
-    }
-    Accounts().Calls = 0;
+    Operators(*FFixture);
+    Calls()->Take(QStringLiteral("TUserRule"));
     Sql(QStringLiteral("DELETE FROM T_LOGINLOG"));
     FUnlocks.clear();
     FUserUpdates = 0;
@@ -206,13 +181,13 @@ TEST_F(LockFormTest, RefusalsKeepTheLock) {
   } cases[] = {
       {"no user", "  ", "x", QStringLiteral(u"请输入用户名！"), MB::ICONINFORMATION, 0},
       {"no password", "zhang", " ", QStringLiteral(u"请输入密码！"), MB::ICONINFORMATION, 0},
-      {"wrong password", "zhang", "bad", QStringLiteral(u"登录失败!\r用户名或密码错误"), MB::ICONERROR, 1},
+      {"wrong password", "zhang", "bad", QStringLiteral(u"登录失败!\r用户名或密码错误!"), MB::ICONERROR, 1},
       {"other shop", "wang", "pw3", QStringLiteral(u"您的账号属于[02店]\r不能在[01店]登录！"), MB::ICONINFORMATION, 1},
   };
   for (const TCase& c : cases) {
     TDialogAnswerer answerer;
     answerer.Answer(ID::OK);
-    Accounts().Calls = 0;
+    Calls()->Take(QStringLiteral("TUserRule"));
     QPointer<TLockForm> form = Shown(c.user, c.pwd);
     form->btnVerifyClick();
     DeleteLater();
@@ -221,7 +196,7 @@ TEST_F(LockFormTest, RefusalsKeepTheLock) {
     EXPECT_EQ(answerer.Last().text, c.message) << c.name;
     EXPECT_EQ(answerer.Last().caption, QStringLiteral(u"岚舟软件提示"));
     EXPECT_EQ(answerer.Last().flags & MB::ICONMASK, c.icon) << c.name;
-    EXPECT_EQ(Accounts().Calls.load(), c.calls) << c.name;
+    EXPECT_EQ(Calls()->Take(QStringLiteral("TUserRule")).size(), c.calls) << c.name;
     EXPECT_EQ(LoginUserName, QStringLiteral("admin")) << c.name;
     EXPECT_TRUE(FUnlocks.isEmpty()) << c.name;
     if (c.calls > 0) {
@@ -257,7 +232,7 @@ TEST_F(LockFormTest, ClockBehindTheLastLoginAsksBeforeEveryAttempt) {
   EXPECT_EQ(answerer.Last().text, QStringLiteral(u"上次登录时间:2024-03-21 08:00:00\r本次登录时间:2024-03-20 09:00:00\r"
                                                  u"时间出现异常！建议检测系统时间。\r是否继续登陆？"));
   EXPECT_EQ(answerer.Last().flags, unsigned(MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2));
-  EXPECT_EQ(Accounts().Calls.load(), 0);
+  EXPECT_TRUE(Calls()->Take(QStringLiteral("TUserRule")).isEmpty());
   EXPECT_TRUE(form->isVisible());
 
   answerer.Answer(ID::YES);
@@ -289,13 +264,13 @@ TEST_F(LockFormTest, FingerprintUnlock) {
 
   // No match does nothing.
   found(false, -1);
-  EXPECT_EQ(Accounts().Calls.load(), 0);
+  EXPECT_TRUE(Calls()->Take(QStringLiteral("TUserRule")).isEmpty());
 
   TDialogAnswerer answerer;
   answerer.Answer(ID::OK).Answer(ID::OK);
   found(true, 0);  // zhao: the server refuses the fingerprint login
   found(true, 1);  // wang: another shop
-  EXPECT_EQ(answerer.Texts(), (QStringList{QStringLiteral(u"登录失败!\r指纹登录未开通"),
+  EXPECT_EQ(answerer.Texts(), (QStringList{QStringLiteral(u"登录失败!\r指纹对应的用户不存在!"),
                                            QStringLiteral(u"您的账号[wang]属于[02店]\r不能在[01店]登录！")}));
   DeleteLater();
   ASSERT_FALSE(form.isNull());

@@ -62,7 +62,9 @@ class TKeptValues {
 // with fresh shared modules.
 class TRoutineServerTest : public ::testing::Test {
  protected:
-  static void StartServer(std::function<void(TRuleRegistry&)> rules) { FFixture = new TProxyFixture(std::move(rules)); }
+  static void StartServer(std::function<void(TRuleRegistry&)> rules, std::shared_ptr<spdlog::logger> logger = nullptr) {
+    FFixture = new TProxyFixture(std::move(rules), 4, {}, TSqlDialect::Kind::SQLite, std::move(logger));
+  }
   static void TearDownTestSuite() {
     delete FFixture;
     FFixture = nullptr;

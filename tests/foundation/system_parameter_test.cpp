@@ -25,17 +25,12 @@
 
 namespace {
 
-// Replaces the parameter reads by ones whose rows lack F_VALUE, or that
-// fail outright.
+// Plays a server whose parameter rows lack F_VALUE (an older or damaged
+// one), which this server never answers.
 class TBrokenSystemParametersRule : public TServerRule {
  public:
   using TServerRule::TServerRule;
   Variant GetAll(bool) { return Packets().Query(QStringLiteral("SELECT F_ID FROM T_SYSTEMPARAMETER")); }
-};
-class TFailingSystemParametersRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  Variant GetAll(bool) { throw std::runtime_error("database gone"); }
 };
 class TBrokenWorkerQueueParameterRule : public TServerRule {
  public:
@@ -46,26 +41,16 @@ class TBrokenWorkerQueueParameterRule : public TServerRule {
   }
 };
 
-enum class TServerKind { Real, BrokenRows, FailingFetch };
+enum class TServerKind { Real, BrokenRows };
 
 std::function<void(TRuleRegistry&)> Rules(TServerKind kind) {
-  switch (kind) {
-    case TServerKind::Real:
-      return {};
-    case TServerKind::BrokenRows:
-      return [](TRuleRegistry& r) {
-        r.Class<TBrokenSystemParametersRule>(QStringLiteral("TSystemParametersRule"))
-            .Method(u"GetAll", &TBrokenSystemParametersRule::GetAll);
-        r.Class<TBrokenWorkerQueueParameterRule>(QStringLiteral("TWorkerQueueParameterRule"))
-            .Method(u"GetByShopID", &TBrokenWorkerQueueParameterRule::GetByShopID);
-      };
-    case TServerKind::FailingFetch:
-      return [](TRuleRegistry& r) {
-        r.Class<TFailingSystemParametersRule>(QStringLiteral("TSystemParametersRule"))
-            .Method(u"GetAll", &TFailingSystemParametersRule::GetAll);
-      };
-  }
-  return {};
+  if (kind == TServerKind::Real) return {};
+  return [](TRuleRegistry& r) {
+    r.Class<TBrokenSystemParametersRule>(QStringLiteral("TSystemParametersRule"))
+        .Method(u"GetAll", &TBrokenSystemParametersRule::GetAll);
+    r.Class<TBrokenWorkerQueueParameterRule>(QStringLiteral("TWorkerQueueParameterRule"))
+        .Method(u"GetByShopID", &TBrokenWorkerQueueParameterRule::GetByShopID);
+  };
 }
 
 class SystemParameterTest : public ::testing::Test {
@@ -127,9 +112,13 @@ class BrokenRowsTest : public SystemParameterTest {
  protected:
   BrokenRowsTest() : SystemParameterTest(TServerKind::BrokenRows) {}
 };
+// The server's parameter table gone: its read fails.
 class FailingFetchTest : public SystemParameterTest {
  protected:
-  FailingFetchTest() : SystemParameterTest(TServerKind::FailingFetch) {}
+  void SetUp() override {
+    SystemParameterTest::SetUp();
+    Exec(QStringLiteral("ALTER TABLE T_SYSTEMPARAMETER RENAME TO T_SYSTEMPARAMETER_GONE"));
+  }
 };
 
 // The server holds a row for every field of both records, with the

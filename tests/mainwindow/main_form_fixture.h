@@ -1,7 +1,7 @@
-// The main window's tests: the in-process server with test rules for the
-// methods the main window and its small windows call, a temporary program
-// folder, the shared dataset module, the message-box answerer, and every
-// process-wide value the windows touch saved and restored.
+// The main window's tests: the in-process server (its clock the tests' and
+// its call log read), a temporary program folder, the shared dataset
+// module, the message-box answerer, and every process-wide value the
+// windows touch saved and restored.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <memory>
 #include <mutex>
 
-#include "appserver/rule_registry.h"
-#include "appserver/server_rule.h"
+#include "appserver/database.h"
+#include "appserver/rules/server_now.h"
 #include "foundation/app_info.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/shared_routines.h"
@@ -25,132 +25,8 @@
 #include "serverlink/wexo_tcp_client.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
+#include "tests/support/server_call_log.h"
 #include "tests/support/table_fill.h"
-
-// What the test rules answer and what they heard.
-struct TMainScript {
-  std::mutex Lock;
-  QStringList Calls;
-  TDateTime LastCheckOut = TDateTime(0.0);
-  TDateTime LastSupplement = TDateTime(0.0);
-  QString ServerTime;
-  bool LockResult = true;
-  std::vector<std::pair<QString, QString>> OpenDays, ClosedDays;  // start, end ("" none)
-  std::vector<std::pair<QString, int>> UpdateRows;                 // program, F_IsUpdate
-
-  void Reset() {
-    std::lock_guard g(Lock);
-    Calls.clear();
-    LastCheckOut = LastSupplement = TDateTime(0.0);
-    ServerTime.clear();
-    LockResult = true;
-    OpenDays.clear();
-    ClosedDays.clear();
-    UpdateRows.clear();
-  }
-  void Add(const QString& aCall) {
-    std::lock_guard g(Lock);
-    Calls << aCall;
-  }
-  QStringList Heard() {
-    std::lock_guard g(Lock);
-    return Calls;
-  }
-};
-inline TMainScript& Script() {
-  static TMainScript s;
-  return s;
-}
-
-using S = const QString&;
-
-class TMainTestRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  QString SynchDateTime() {
-    Script().Add(QStringLiteral("SynchDateTime"));
-    return Script().ServerTime;
-  }
-  TDateTime GetLastCheckOutDateTime(S aShopID) {
-    Script().Add(QStringLiteral("GetLastCheckOutDateTime(%1)").arg(aShopID));
-    return Script().LastCheckOut;
-  }
-  TDateTime GetLastSupplementDateTime(S aShopID) {
-    Script().Add(QStringLiteral("GetLastSupplementDateTime(%1)").arg(aShopID));
-    return Script().LastSupplement;
-  }
-  QString SetParameterIsUpdate(S aShopID, S aProjectName, bool aIsUpdate) {
-    Script().Add(QStringLiteral("SetParameterIsUpdate(%1,%2,%3)").arg(aShopID, aProjectName).arg(aIsUpdate));
-    return QStringLiteral("OK");
-  }
-  bool SetUpdateParameter(S aShopID) {
-    Script().Add(QStringLiteral("SetUpdateParameter(%1)").arg(aShopID));
-    std::lock_guard g(Script().Lock);
-    Script().UpdateRows.push_back({QStringLiteral("Main_new"), 1});
-    return true;
-  }
-  Variant GetParameterUpdateData(S aShopID) {
-    Script().Add(QStringLiteral("GetParameterUpdateData(%1)").arg(aShopID));
-    TClientDataSet ds;
-    ds.FieldDefs().Add(QStringLiteral("F_AUTOID"), ftInteger);
-    ds.FieldDefs().Add(QStringLiteral("F_LASTTIME"), ftDateTime);
-    ds.FieldDefs().Add(QStringLiteral("F_PROJECTNAME"), ftString, 50);
-    ds.FieldDefs().Add(QStringLiteral("F_SHOPID"), ftString, 50);
-    ds.FieldDefs().Add(QStringLiteral("F_VALUE"), ftString, 50);
-    ds.FieldDefs().Add(QStringLiteral("F_IsUpdate"), ftInteger);
-    ds.CreateDataSet();
-    std::lock_guard g(Script().Lock);
-    int id = 0;
-    for (const auto& [program, updated] : Script().UpdateRows)
-      ds.AppendRecord({Variant(++id), Variant(TDateTime::EncodeDate(2026, 12, 16)), Variant(program), Variant(aShopID),
-                       Variant(QStringLiteral("2")), Variant(updated)});
-    return ds.Data();
-  }
-  static Variant Days(const std::vector<std::pair<QString, QString>>& aDays) {
-    TClientDataSet ds;
-    ds.FieldDefs().Add(QStringLiteral("F_DAYSTARTDATETIME"), ftDateTime);
-    ds.FieldDefs().Add(QStringLiteral("F_DAYENDDATETIME"), ftDateTime);
-    ds.CreateDataSet();
-    for (const auto& [start, end] : aDays)
-      ds.AppendRecord({Variant(TDateTime::StrToDateTime(start)),
-                       end.isEmpty() ? Variant::Null() : Variant(TDateTime::StrToDateTime(end))});
-    return ds.Data();
-  }
-  Variant GetWorkablenessDateTime(S) {
-    std::lock_guard g(Script().Lock);
-    return Days(Script().OpenDays);
-  }
-  Variant GetDayLockDateTime(S) {
-    std::lock_guard g(Script().Lock);
-    return Days(Script().ClosedDays);
-  }
-  bool LockData(S aShopID, S aStart, S aEnd, S aUser) {
-    Script().Add(QStringLiteral("LockData(%1,%2,%3,%4)").arg(aShopID, aStart, aEnd, aUser));
-    return Script().LockResult;
-  }
-  bool UnlockData(S aShopID, S aStart, S aEnd, S aUser) {
-    Script().Add(QStringLiteral("UnlockData(%1,%2,%3,%4)").arg(aShopID, aStart, aEnd, aUser));
-    return Script().LockResult;
-  }
-};
-
-inline void RegisterMainTestRules(TRuleRegistry& r) {
-  r.SetReplacing(true);
-  r.Class<TMainTestRule>(QStringLiteral("TSystemRule")).Method(u"SynchDateTime", &TMainTestRule::SynchDateTime);
-  r.Class<TMainTestRule>(QStringLiteral("TCheckOutRule"))
-      .Method(u"GetLastCheckOutDateTime", &TMainTestRule::GetLastCheckOutDateTime);
-  r.Class<TMainTestRule>(QStringLiteral("TSupplementRule"))
-      .Method(u"GetLastSupplementDateTime", &TMainTestRule::GetLastSupplementDateTime);
-  r.Class<TMainTestRule>(QStringLiteral("TAutoUpdateParametersRule"))
-      .Method(u"SetParameterIsUpdate", &TMainTestRule::SetParameterIsUpdate)
-      .Method(u"SetUpdateParameter", &TMainTestRule::SetUpdateParameter)
-      .Method(u"GetParameterUpdateData", &TMainTestRule::GetParameterUpdateData);
-  r.Class<TMainTestRule>(QStringLiteral("TDayLockRule"))
-      .Method(u"GetWorkablenessDateTime", &TMainTestRule::GetWorkablenessDateTime)
-      .Method(u"GetDayLockDateTime", &TMainTestRule::GetDayLockDateTime)
-      .Method(u"LockData", &TMainTestRule::LockData)
-      .Method(u"UnlockData", &TMainTestRule::UnlockData);
-}
 
 // The local time of the tests: 2026-12-16 10:00:00 unless a test moves it.
 inline TDateTime& TestNow() {
@@ -178,14 +54,21 @@ class MainFormTest : public ::testing::Test {
     TSystemParameter FSystem;
     QString FUser, FPopedom, FShopID, FComputer;
   };
-  static void SetUpTestSuite() { FServer = new TProxyFixture(RegisterMainTestRules); }
+  static void SetUpTestSuite() {
+    FServer = new TProxyFixture(nullptr, 4, {}, TSqlDialect::Kind::SQLite, TServerCallLog::Logger(FCalls));
+  }
   static void TearDownTestSuite() {
     delete FServer;
     FServer = nullptr;
+    SetServerNow(nullptr);
   }
 
   void SetUp() override {
-    Script().Reset();
+    // The server's clock goes with the tests' unless a test sets it.
+    SetServerNow([] { return TestNow(); });
+    Sql("DELETE FROM T_CHECKOUT WHERE F_ID LIKE 'MF-%'; DELETE FROM T_SUPPLEMENT WHERE F_ID LIKE 'MF-%';"
+        "DELETE FROM T_DAYLOCK; DELETE FROM T_AUTOUPDATEPARAMETER;");
+    FCalls->Take(QString());
     SetWexoAppPath(FServer->Folder());
     FModule = std::make_unique<TCdsDSSM>();
     CdsDSSM = FModule.get();
@@ -222,7 +105,47 @@ class MainFormTest : public ::testing::Test {
 
   TIniFile SystemIni() { return TIniFile(FServer->Folder() + QStringLiteral("/System.ini")); }
 
+  static void Sql(const char* aSql) { FServer->Server().Database().ExecuteScript(QString::fromUtf8(aSql)); }
+  static QString One(const QString& aSql) {
+    const QVariant v = FServer->Server().Database().Scalar(aSql);
+    return v.isNull() ? QStringLiteral("<null>") : v.toString();
+  }
+  // The server's clock stands at aTime ("yyyy-MM-dd hh:mm:ss").
+  static void ServerTime(const char* aTime) {
+    const TDateTime t = TDateTime::StrToDateTime(QString::fromLatin1(aTime));
+    SetServerNow([t] { return t; });
+  }
+  // The shop's latest checkout and recharge, seconds after now.
+  static void LatestBusiness(int aCheckOutAhead, int aSupplementAhead) {
+    Sql("DELETE FROM T_CHECKOUT WHERE F_ID LIKE 'MF-%'; DELETE FROM T_SUPPLEMENT WHERE F_ID LIKE 'MF-%';");
+    TDatabase& db = FServer->Server().Database();
+    db.Exec(QStringLiteral("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME) VALUES ('MF-C', '001', ?)"),
+            {db.ToDb(Variant(TestNow().IncSecond(aCheckOutAhead)), TColumnKind::DateTime)});
+    db.Exec(QStringLiteral("INSERT INTO T_SUPPLEMENT (F_ID, F_SHOPID, F_DATETIME) VALUES ('MF-S', '001', ?)"),
+            {db.ToDb(Variant(TestNow().IncSecond(aSupplementAhead)), TColumnKind::DateTime)});
+  }
+  // Business days of shop 001: start and end ("" none), locked or open.
+  static void Day(int aID, const char* aStart, const char* aEnd, bool aLocked) {
+    TDatabase& db = FServer->Server().Database();
+    const auto time = [&](const char* t) {
+      return *t ? db.ToDb(Variant(TDateTime::StrToDateTime(QString::fromLatin1(t))), TColumnKind::DateTime) : QVariant();
+    };
+    db.Exec(QStringLiteral("INSERT INTO T_DAYLOCK (F_AUTOID, F_DAYSTARTDATETIME, F_DAYENDDATETIME, F_ISLOCKED, F_SHOPID) "
+                           "VALUES (?, ?, ?, ?, '001')"),
+            {aID, time(aStart), time(aEnd), aLocked ? 1 : 0});
+  }
+  // A program of shop 001 in the parameter broadcast's list.
+  static void Program(const char* aName, bool aUpdated) {
+    FServer->Server().Database().Exec(
+        QStringLiteral("INSERT INTO T_AUTOUPDATEPARAMETER (F_LASTTIME, F_PROJECTNAME, F_SHOPID, F_VALUE, F_IsUpdate) "
+                       "VALUES ('2026-12-16 00:00:00', ?, '001', '2', ?)"),
+        {QString::fromLatin1(aName), aUpdated ? 1 : 0});
+  }
+  // The methods of aClass the server carried out since the last look.
+  static QStringList Heard(const char* aClass) { return FCalls->Take(QString::fromLatin1(aClass)); }
+
   inline static TProxyFixture* FServer = nullptr;
+  inline static std::shared_ptr<TServerCallLog> FCalls = std::make_shared<TServerCallLog>();
   TKeptValues FKept;
   std::unique_ptr<TCdsDSSM> FModule;
   TDialogAnswerer Answers;

@@ -62,8 +62,8 @@ TEST_F(MainFormShellTest, CreatedWindowShowsItsPanelsButtonsAndMenus) {
   EXPECT_EQ(form.MenuItem(QStringLiteral("mmiQuit"))->text(), QStringLiteral(u"退出"));
   EXPECT_FALSE(form.MenuItem(QStringLiteral("mmiReconnect"))->isVisible());
   // Both clock checks asked the server for this shop.
-  EXPECT_TRUE(Script().Heard().contains(QStringLiteral("GetLastCheckOutDateTime(001)")));
-  EXPECT_TRUE(Script().Heard().contains(QStringLiteral("GetLastSupplementDateTime(001)")));
+  EXPECT_EQ(Heard("TCheckOutRule"), QStringList{QStringLiteral("GetLastCheckOutDateTime")});
+  EXPECT_EQ(Heard("TSupplementRule"), QStringList{QStringLiteral("GetLastSupplementDateTime")});
 
   form.show();
   SaveScreenshot(&form, QStringLiteral("main"));
@@ -104,7 +104,6 @@ TEST_F(MainFormShellTest, RoomCallHintSettingsAndTheHeartbeatSwitch) {
 }
 
 TEST_F(MainFormShellTest, ClockCheckCountsMoreThan300SecondsAheadAsWrong) {
-  const TDateTime now = TestNow();
   struct Case {
     int checkoutAhead, supplementAhead;
     bool right229;
@@ -116,8 +115,7 @@ TEST_F(MainFormShellTest, ClockCheckCountsMoreThan300SecondsAheadAsWrong) {
       {0, 301, true, ID::NO, true},   {0, 300, false, 0, false},      {301, 0, false, ID::OK, true},
   };
   for (const Case& c : cases) {
-    Script().LastCheckOut = now.IncSecond(c.checkoutAhead);
-    Script().LastSupplement = now.IncSecond(c.supplementAhead);
+    LatestBusiness(c.checkoutAhead, c.supplementAhead);
     UserPopedom = QString(300, QLatin1Char('6'));
     if (!c.right229) UserPopedom[228] = QLatin1Char('0');
     Answers.Clear();

@@ -69,7 +69,7 @@ TEST_F(MainFormTimersTest, HeartbeatShowsServerTimeAndRunsEachDueJobOncePerDay) 
   form.HandOverSendTime = QStringLiteral("11:00:00");  // not yet
   form.ClientMatureSendTime = QStringLiteral("09:30:00");
   form.LastClientMatureSendDate = QStringLiteral("2026-12-16");  // already today
-  Script().ServerTime = QStringLiteral("2026-12-16 10:00:30");
+  ServerTime("2026-12-16 10:00:30");
 
   form.TimerRefreshTimer();
   EXPECT_EQ(form.StatusPanelText(1), QStringLiteral(u"时间：2026-12-16 10:00:30"));
@@ -87,12 +87,12 @@ TEST_F(MainFormTimersTest, HeartbeatShowsServerTimeAndRunsEachDueJobOncePerDay) 
   EXPECT_TRUE(ran.isEmpty());
   // The next day the job is due again.
   TestNow() = TDateTime::EncodeDateTime(2026, 12, 17, 8, 0, 0, 0);
-  Script().ServerTime = QStringLiteral("2026-12-17 08:00:00");
+  ServerTime("2026-12-17 08:00:00");
   form.TimerRefreshTimer();
   EXPECT_TRUE(ran.contains(QStringLiteral("ClientBirthday")));
   // Before the send time the birthday flag is cleared.
   TestNow() = TDateTime::EncodeDateTime(2026, 12, 18, 7, 0, 0, 0);
-  Script().ServerTime = QStringLiteral("2026-12-18 07:00:00");
+  ServerTime("2026-12-18 07:00:00");
   form.ISClientBirthdaySendTime = true;
   form.TimerRefreshTimer();
   EXPECT_FALSE(form.ISClientBirthdaySendTime);
@@ -100,7 +100,7 @@ TEST_F(MainFormTimersTest, HeartbeatShowsServerTimeAndRunsEachDueJobOncePerDay) 
 
 TEST_F(MainFormTimersTest, HeartbeatSetsTheClockTwoMinutesApart) {
   TMainForm form;
-  Script().ServerTime = QStringLiteral("2026-12-16 10:02:00");
+  ServerTime("2026-12-16 10:02:00");
   form.TimerRefreshTimer();
   ASSERT_EQ(ClockSet.size(), 1u);
   EXPECT_EQ(ClockSet[0].FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss")), QStringLiteral("2026-12-16 10:02:00"));
@@ -113,7 +113,7 @@ TEST_F(MainFormTimersTest, ComplaintMessagesRunWithTheTimerOff) {
   bool active = true;
   ModuleRegistry().AddJob(TMainFormPoint::ComplaintMessages,
                           [&](TMainFormContext&) { active = form.TimerRefresh->isActive(); });
-  Script().ServerTime = QStringLiteral("2026-12-16 10:00:00");
+  ServerTime("2026-12-16 10:00:00");
   form.TimerRefreshTimer();
   EXPECT_FALSE(active);
   EXPECT_TRUE(form.TimerRefresh->isActive());
@@ -133,10 +133,11 @@ TEST_F(MainFormTimersTest, ParameterUpdateIndicatorRunsIdleUpdatingDoneIdle) {
   // The server's callback "2" reaches the worker's handler, which queues the
   // update on this thread.
   TWexoBackgroundWorker::UpdateBaseDataAndParameter();
-  EXPECT_FALSE(Script().Heard().join(' ').contains(QStringLiteral("SetParameterIsUpdate")));
+  EXPECT_FALSE(Heard("TAutoUpdateParametersRule").contains(QStringLiteral("SetParameterIsUpdate")));
   QApplication::processEvents();
-  EXPECT_TRUE(Script().Heard().contains(
-      QStringLiteral("SetParameterIsUpdate(001,%1,1)").arg(form.ProjectNameByParameter())));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_SHOPID || '|' || F_IsUpdate FROM T_AUTOUPDATEPARAMETER WHERE F_PROJECTNAME = '%1'")
+                    .arg(form.ProjectNameByParameter())),
+            QStringLiteral("001|1"));
   EXPECT_EQ(form.UpdateParameterTag(), 2);
   EXPECT_EQ(form.StatusPanelText(3), QStringLiteral(u"更新参数完成"));
   form.tmrUpdateParameterTimer();
@@ -148,7 +149,7 @@ TEST_F(MainFormTimersTest, WithoutAutomaticUpdateTheCallbackDoesNothing) {
   TMainForm form;
   TWexoBackgroundWorker::UpdateBaseDataAndParameter();
   QApplication::processEvents();
-  EXPECT_FALSE(Script().Heard().join(' ').contains(QStringLiteral("SetParameterIsUpdate")));
+  EXPECT_FALSE(Heard("TAutoUpdateParametersRule").contains(QStringLiteral("SetParameterIsUpdate")));
 }
 
 TEST_F(MainFormTimersTest, QuitQuestionAndItsAnswers) {
@@ -314,9 +315,10 @@ TEST_F(MainFormTimersTest, ReconnectResolvesTheAddressAgainAndKeepsTheLinkWorkin
   ::DataBaseFile.clear();
   form.MenuItem(QStringLiteral("mmiReconnect"))->trigger();
   EXPECT_EQ(::DataBaseFile, QStringLiteral("127.0.0.1"));
-  Script().Reset();
+  Heard("");
   EXPECT_TRUE(form.CheckLocalClock());
-  EXPECT_EQ(Script().Heard().size(), 2);
+  EXPECT_EQ(Heard("TCheckOutRule") + Heard("TSupplementRule"),
+            (QStringList{QStringLiteral("GetLastCheckOutDateTime"), QStringLiteral("GetLastSupplementDateTime")}));
   SystemIni().EraseSection(QStringLiteral("DataBase"));
 }
 

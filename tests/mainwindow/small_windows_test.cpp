@@ -64,8 +64,10 @@ TEST_F(SmallWindowsTest, LockExitClosesWithoutOK) {
 
 TEST_F(SmallWindowsTest, DayLockListsPreselectionAndTheDayInProgress) {
   ShopParameter.IsUseDayReport = true;
-  Script().OpenDays = {{"2026-12-14 08:00:00", "2026-12-15 08:00:00"}, {"2026-12-15 08:00:00", ""}};
-  Script().ClosedDays = {{"2026-12-12 08:00:00", "2026-12-13 08:00:00"}, {"2026-12-13 08:00:00", "2026-12-14 08:00:00"}};
+  Day(1, "2026-12-12 08:00:00", "2026-12-13 08:00:00", true);
+  Day(2, "2026-12-13 08:00:00", "2026-12-14 08:00:00", true);
+  Day(3, "2026-12-14 08:00:00", "2026-12-15 08:00:00", false);
+  Day(4, "2026-12-15 08:00:00", "", false);
   TDayLockForm form;
   EXPECT_EQ(form.windowTitle(), QStringLiteral(u"日结控制"));
   ASSERT_EQ(form.cbbDate->count(), 2);
@@ -79,12 +81,18 @@ TEST_F(SmallWindowsTest, DayLockListsPreselectionAndTheDayInProgress) {
   EXPECT_EQ(calls[0].text, QStringLiteral(u"确认日结时间[2026-12-15 08:00:00 -> 2026-12-16 10:00:00]的数据吗?"));
   EXPECT_EQ(calls[0].flags, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2);
   EXPECT_EQ(calls[1].text, QStringLiteral(u"日结成功!"));
-  EXPECT_TRUE(Script().Heard().contains(QStringLiteral("LockData(001,2026-12-15 08:00:00,2026-12-16 10:00:00,admin)")));
+  // The day closed at now by the operator, the next one open from then.
+  EXPECT_EQ(One(QStringLiteral("SELECT SUBSTR(F_DAYENDDATETIME, 1, 19) || '|' || F_ISLOCKED || '|' || F_USERNAME "
+                               "FROM T_DAYLOCK WHERE F_AUTOID = 4")),
+            QStringLiteral("2026-12-16 10:00:00|1|admin"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_DAYLOCK WHERE F_ISLOCKED = 0 AND F_DAYENDDATETIME IS NULL")),
+            QStringLiteral("1"));
 
   form.rbUnLock->click();
-  ASSERT_EQ(form.cbbDate->count(), 2);
+  ASSERT_EQ(form.cbbDate->count(), 3);
   EXPECT_EQ(form.cbbDate->currentIndex(), 0);  // the first closed day
-  Script().LockResult = false;
+  // Reopened meanwhile at another workstation: the server refuses.
+  Sql("UPDATE T_DAYLOCK SET F_ISLOCKED = 0 WHERE F_AUTOID = 1");
   Answers.Clear();
   Answers.Answer(ID::YES).Answer(ID::OK);
   form.btnEnterClick();
@@ -94,16 +102,16 @@ TEST_F(SmallWindowsTest, DayLockListsPreselectionAndTheDayInProgress) {
   EXPECT_EQ(calls[1].text, QStringLiteral(u"反日结失败!"));
 
   // No at the question sends nothing.
-  const int before = Script().Heard().size();
+  Heard("TDayLockRule");
   Answers.Clear();
   Answers.Answer(ID::NO);
   form.btnEnterClick();
-  EXPECT_EQ(Script().Heard().size(), before);
+  EXPECT_FALSE(Heard("TDayLockRule").contains(QStringLiteral("UnlockData")));
 }
 
 TEST_F(SmallWindowsTest, DayLockRightsDisableTheChoicesAndRefuse) {
   ShopParameter.IsUseDayReport = true;
-  Script().OpenDays = {{"2026-12-15 08:00:00", ""}};
+  Day(1, "2026-12-15 08:00:00", "", false);
   struct Case {
     int right;
     bool lock;
@@ -125,7 +133,8 @@ TEST_F(SmallWindowsTest, DayLockRightsDisableTheChoicesAndRefuse) {
 }
 
 TEST_F(SmallWindowsTest, BroadcastWindowListsAsksAndReloads) {
-  Script().UpdateRows = {{QStringLiteral("Main_admin_1"), 1}, {QStringLiteral("Main_lisi_2"), 0}};
+  Program("Main_admin_1", true);
+  Program("Main_lisi_2", false);
   TUpdateParameterForm form;
   EXPECT_EQ(form.windowTitle(), QStringLiteral(u"分机更新参数列表"));
   EXPECT_EQ(form.tmrMain->interval(), 2000);
@@ -141,17 +150,21 @@ TEST_F(SmallWindowsTest, BroadcastWindowListsAsksAndReloads) {
 
   Answers.Answer(ID::NO);
   form.btnEnter->click();
-  EXPECT_FALSE(Script().Heard().contains(QStringLiteral("SetUpdateParameter(001)")));
+  EXPECT_FALSE(Heard("TAutoUpdateParametersRule").contains(QStringLiteral("SetUpdateParameter")));
   EXPECT_EQ(Answers.Last().text,
             QStringLiteral(u"本更新将导致店内所有运行的程序进行基础数据和参数更新,确定需要这么做吗?"));
   EXPECT_EQ(Answers.Last().flags, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2);
   Answers.Answer(ID::YES);
   form.btnEnter->click();
-  EXPECT_TRUE(Script().Heard().contains(QStringLiteral("SetUpdateParameter(001)")));
-  EXPECT_EQ(form.cdsMain->RecordCount(), 3);
+  EXPECT_EQ(Heard("TAutoUpdateParametersRule"),
+            (QStringList{QStringLiteral("SetUpdateParameter"), QStringLiteral("GetParameterUpdateData")}));
+  // Every program of the shop is to update again: the list, reloaded, says so.
+  ASSERT_EQ(form.cdsMain->RecordCount(), 2);
+  for (form.cdsMain->First(); !form.cdsMain->Eof(); form.cdsMain->Next())
+    EXPECT_EQ(form.cdsMain->FieldByName(QStringLiteral("F_IsUpdate"))->DisplayText(), QString());
 
   // The timer's tick reloads what the server has now.
-  Script().UpdateRows.clear();
+  Sql("DELETE FROM T_AUTOUPDATEPARAMETER");
   form.LoadData();
   EXPECT_EQ(form.cdsMain->RecordCount(), 0);
   EXPECT_EQ(form.lblFooter->text(), QStringLiteral(u"合计:0"));

@@ -1,6 +1,6 @@
 // The start-up sequence of the welcome window against the in-process server
-// with test rules for the computer list, the server's clock and version, the
-// accounting month, the shop list and the fingerprints: every failure path
+// with its computer list, clock, accounting month and shop groups in its
+// database: every failure path
 // with its text, the shop fall-back, the clock, the version report and the
 // updater check, the fingerprint switch, the login and the shop-group check,
 // and a whole start-up down to the base data. The version rules are tested
@@ -16,10 +16,14 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <mutex>
+#include <stdexcept>
 
 #include "appserver/program/demo_shop.h"
 #include "appserver/rule_registry.h"
+#include "appserver/rules/server_now.h"
+#include "appserver/database.h"
 #include "appserver/server_rule.h"
 #include "foundation/app_info.h"
 #include "foundation/module_registry.h"
@@ -45,113 +49,28 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/server_call_log.h"
 
 namespace {
 
-// What the start-up's test rules answer and what they heard.
-struct TStartUpScript {
-  std::mutex Lock;
-  QStringList Calls;
-  QString ComputerShop;  // for every identity
-  QString Rights = QStringLiteral("1111");
-  QString ServerTime = QStringLiteral("2026-03-01 10:00:30");
-  QString ServerVersion = QStringLiteral("0.1.0.0");
-  QString ShopList;
-  QString FailMethod;
-
-  void Add(const QString& aCall) {
-    std::lock_guard g(Lock);
-    Calls << aCall;
-    if (aCall.section(u'(', 0, 0) == FailMethod) throw std::runtime_error("计算机列表不可用");
-  }
-  QStringList Heard() {
-    std::lock_guard g(Lock);
-    return Calls;
-  }
-  QString Get(const QString& aValue) {
-    std::lock_guard g(Lock);
-    return aValue;
-  }
-};
-TStartUpScript& StartUp() {
-  static TStartUpScript s;
-  return s;
-}
-
-class TStartUpSystemRule : public TServerRule {
+// Plays another server's version read: none (empty Answer: it fails) or a
+// version of three parts; this server always answers its own of four.
+class TOtherVersionSystemRule : public TServerRule {
  public:
   using TServerRule::TServerRule;
-  QString GetShopIDFromComputerList(const QString& aSerialNumber) {
-    StartUp().Add(QStringLiteral("GetShopIDFromComputerList(%1)").arg(aSerialNumber));
-    return StartUp().Get(StartUp().ComputerShop);
-  }
-  QString GetOperationsValueFromComputerList(const QString& aSerialNumber) {
-    StartUp().Add(QStringLiteral("GetOperationsValueFromComputerList(%1)").arg(aSerialNumber));
-    return StartUp().Get(StartUp().Rights);
-  }
-  QString SynchDateTime() {
-    StartUp().Add(QStringLiteral("SynchDateTime()"));
-    return StartUp().Get(StartUp().ServerTime);
-  }
-  void UpdateVersion(const QString& aVersion) {
-    StartUp().Add(QStringLiteral("UpdateVersion(%1)").arg(aVersion));
-  }
   QString GetServeVersion() {
-    StartUp().Add(QStringLiteral("GetServeVersion()"));
-    return StartUp().Get(StartUp().ServerVersion);
+    if (Answer.isEmpty()) throw std::runtime_error("Server method TSystemRule.GetServeVersion is not implemented");
+    return Answer;
   }
-  QString GetCurMonthByShopId(const QString& aShopId) {
-    StartUp().Add(QStringLiteral("GetCurMonthByShopId(%1)").arg(aShopId));
-    return QStringLiteral("2026-03");
-  }
+  static inline QString Answer;
 };
-
-class TStartUpShopRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  Variant GetAll(bool) { return Packets().Query(QStringLiteral("SELECT * FROM T_SHOP ORDER BY F_ID")); }
-};
-
-class TStartUpShopGroupRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  void GetShopList(const QString& aShopID, QString& oShopList) {
-    StartUp().Add(QStringLiteral("GetShopList(%1)").arg(aShopID));
-    oShopList = StartUp().Get(StartUp().ShopList);
-  }
-};
-
-class TStartUpFingerPlateRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  Variant GetLocalAll(const QString& aType, const QString& aShopID) {
-    StartUp().Add(QStringLiteral("GetLocalAll(%1,%2)").arg(aType, aShopID));
-    return Packets().Query(QStringLiteral(
-        "SELECT '' AS F_ID, '' AS F_TYPE, '' AS F_IDENTITYID, '' AS F_FINGER, '' AS F_FINGERPRINT, "
-        "'' AS F_ADDTIME, '' AS F_SHOPID WHERE 1 = 0"));
-  }
-};
-
-void RegisterStartUpRules(TRuleRegistry& r) {
-  r.Class<TStartUpSystemRule>(QStringLiteral("TSystemRule"))
-      .Method(u"GetShopIDFromComputerList", &TStartUpSystemRule::GetShopIDFromComputerList)
-      .Method(u"GetOperationsValueFromComputerList", &TStartUpSystemRule::GetOperationsValueFromComputerList)
-      .Method(u"SynchDateTime", &TStartUpSystemRule::SynchDateTime)
-      .Method(u"UpdateVersion", &TStartUpSystemRule::UpdateVersion)
-      .Method(u"GetServeVersion", &TStartUpSystemRule::GetServeVersion)
-      .Method(u"GetCurMonthByShopId", &TStartUpSystemRule::GetCurMonthByShopId);
-  r.Class<TStartUpShopRule>(QStringLiteral("TShopRule")).Method(u"GetAll", &TStartUpShopRule::GetAll);
-  r.Class<TStartUpShopGroupRule>(QStringLiteral("TShopGroupRule"))
-      .Method(u"GetShopList", &TStartUpShopGroupRule::GetShopList);
-  r.Class<TStartUpFingerPlateRule>(QStringLiteral("TFingerPlateRule"))
-      .Method(u"GetLocalAll", &TStartUpFingerPlateRule::GetLocalAll);
-}
 
 // Answers the login window when it shows: confirmed as operator "admin" of
-// shop 001, or cancelled.
+// shop 001 (or Shop), or cancelled.
 class TLoginAnswer : public QObject {
  public:
   bool Confirm = false;
+  QString Shop = QStringLiteral("001");  // the confirmed operator's
   int Shown = 0;
   // When set, typed into the window and sent with its button instead.
   QString Name, Password;
@@ -170,7 +89,7 @@ class TLoginAnswer : public QObject {
       }
       if (Confirm) {
         LoginUserName = QStringLiteral("admin");
-        UserShopID = QStringLiteral("001");
+        UserShopID = Shop;
         UserPopedom = QStringLiteral("666");
       }
       QMetaObject::invokeMethod(
@@ -183,17 +102,9 @@ class TLoginAnswer : public QObject {
 class WelcomeFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    {
-      std::lock_guard g(StartUp().Lock);
-      StartUp().Calls.clear();
-      StartUp().ComputerShop = QStringLiteral("001");
-      StartUp().Rights = QStringLiteral("1111");
-      StartUp().ServerTime = QStringLiteral("2026-03-01 10:00:30");
-      StartUp().ServerVersion = QStringLiteral("0.1.0.0");
-      StartUp().ShopList = QStringLiteral("'001','002'");
-      StartUp().FailMethod.clear();
-    }
-    FFixture = std::make_unique<TProxyFixture>(Rules(), 16);
+    ServerTime("2026-03-01 10:00:30");
+    FFixture = std::make_unique<TProxyFixture>(Rules(), 16, std::function<void(TAppServerSettings&)>(),
+                                               TSqlDialect::Kind::SQLite, TServerCallLog::Logger(FCalls));
     FillDatabase();
     // The start-up opens a pool of its own.
     GlobalConnectionPool = nullptr;
@@ -235,12 +146,40 @@ class WelcomeFormTest : public ::testing::Test {
     BaseDSSM = nullptr;
     ResetStartUpValues();
     FFixture.reset();
+    SetServerNow(nullptr);
   }
 
-  virtual std::function<void(TRuleRegistry&)> Rules() const { return RegisterStartUpRules; }
+  virtual std::function<void(TRuleRegistry&)> Rules() const { return nullptr; }
+  // Two shops of one group in March, and this computer in the computer
+  // list, of shop 001 with the rights "1111".
   virtual void FillDatabase() {
-    FFixture->Server().Database().ExecuteScript(
-        QStringLiteral("INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('001', '总店'), ('002', '二店');"));
+    Sql("INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('001', '总店'), ('002', '二店');"
+        "INSERT INTO T_SHOPGROUP (F_AUTOID, F_NAME) VALUES (1, '连锁');"
+        "INSERT INTO T_SHOPGROUPDETAIL (F_AUTOID, F_SHOPGROUPAUTOID, F_SHOPID) VALUES (1, 1, '001'), (2, 1, '002');"
+        "INSERT INTO T_MONTHFINANCIAL (F_NAME, F_ISCURMONTH, F_LASTMONTH, F_SHOPID) VALUES "
+        "('2026-03', 1, '2026-02', '001'), ('2026-03', 1, '2026-02', '002');");
+    Computer("001", "1111");
+  }
+  void Sql(const char* aSql) const { FFixture->Server().Database().ExecuteScript(QString::fromUtf8(aSql)); }
+  // This computer's row in the computer list; no shop: no row.
+  void Computer(const char* aShop, const char* aRights) const {
+    FFixture->Server().Database().Exec(QStringLiteral("DELETE FROM T_COMPUTERLIST"));
+    if (*aShop)
+      FFixture->Server().Database().Exec(
+          QStringLiteral("INSERT INTO T_COMPUTERLIST (F_SERIALNUMBER, F_SHOPID, F_OPERATIONSVALUE) VALUES (?, ?, ?)"),
+          {ComputerIdentity(), QString::fromLatin1(aShop), QString::fromLatin1(aRights)});
+  }
+  static void ServerTime(const char* aTime) {
+    const TDateTime t = TDateTime::StrToDateTime(QString::fromLatin1(aTime));
+    SetServerNow([t] { return t; });
+  }
+  // The versions the server recorded.
+  QStringList Versions() const {
+    QSqlQuery q = FFixture->Server().Database().Exec(QStringLiteral("SELECT F_VERSION FROM T_PROGRAMVERSION ORDER BY F_AUTOID"), {});
+    QStringList out;
+    while (q.next()) out << q.value(0).toString();
+    FFixture->Server().Database().Exec(QStringLiteral("DELETE FROM T_PROGRAMVERSION"));
+    return out;
   }
 
   TIniFile Ini(const QString& aName) const { return TIniFile(QDir(FFixture->Folder()).filePath(aName)); }
@@ -263,13 +202,12 @@ class WelcomeFormTest : public ::testing::Test {
     FForm->show();
     return FForm->Init();
   }
-  QStringList Heard(const QString& aMethod) const {
-    QStringList calls;
-    for (const QString& c : StartUp().Heard())
-      if (c.startsWith(aMethod + u'(')) calls << c;
-    return calls;
+  // How often the start-up called aClass.aMethod since the last look.
+  int Heard(const char* aClass, const char* aMethod) const {
+    return int(FCalls->Take(QString::fromLatin1(aClass)).count(QString::fromLatin1(aMethod)));
   }
 
+  std::shared_ptr<TServerCallLog> FCalls = std::make_shared<TServerCallLog>();
   std::unique_ptr<TProxyFixture> FFixture;
   std::unique_ptr<TWelcomeForm> FForm;
   TDialogAnswerer FAnswerer;
@@ -304,15 +242,11 @@ TEST_F(WelcomeFormTest, PoolFailuresShowThePoolTextAndStopBeforeTheDatasetModule
               FAnswerer.Texts()[0] == QStringLiteral("连接异常! 无法连接服务器!"))
       << FAnswerer.Texts()[0].toStdString();
   EXPECT_EQ(GlobalConnectionPool, nullptr);
-  EXPECT_TRUE(StartUp().Heard().isEmpty());
+  EXPECT_EQ(Heard("TSystemRule", "GetShopIDFromComputerList"), 0);
 }
 
 TEST_F(WelcomeFormTest, UnknownComputerFallsBackToTheLocalShopAndCancelledLoginStopsSilently) {
-  {
-    std::lock_guard g(StartUp().Lock);
-    StartUp().ComputerShop.clear();
-    StartUp().Rights.clear();
-  }
+  Computer("", "");
   Ini(QStringLiteral("System.ini"))
       .WriteString(QStringLiteral("Shop"), QStringLiteral("ID"),
                    TWexoSystem::ZarnEncry(QStringLiteral("002"), SettingsKey()));
@@ -328,13 +262,12 @@ TEST_F(WelcomeFormTest, UnknownComputerFallsBackToTheLocalShopAndCancelledLoginS
   EXPECT_TRUE(IsChainShop);
   EXPECT_EQ(CallbackChannelName, QStringLiteral("LZDLAChannel"));
   EXPECT_EQ(CurrentMonth, QStringLiteral("2026-03"));
-  EXPECT_EQ(Heard(QStringLiteral("GetShopIDFromComputerList")),
-            QStringList{QStringLiteral("GetShopIDFromComputerList(%1)").arg(ComputerIdentity())});
-  EXPECT_EQ(Heard(QStringLiteral("GetCurMonthByShopId")),
-            QStringList{QStringLiteral("GetCurMonthByShopId(002)")});
+  const QStringList system = FCalls->Take(QStringLiteral("TSystemRule"));
+  EXPECT_EQ(system.count(QStringLiteral("GetShopIDFromComputerList")), 1);
+  EXPECT_EQ(system.count(QStringLiteral("GetCurMonthByShopId")), 1);
   EXPECT_EQ(FPauses, QList<int>{2000});
   EXPECT_TRUE(FClockSet.isEmpty());  // 30 s apart
-  EXPECT_TRUE(Heard(QStringLiteral("GetShopList")).isEmpty());
+  EXPECT_EQ(Heard("TShopGroupRule", "GetShopList"), 0);
   for (const char* folder : {"GridIni", "BackgroundGridini", "LocalData"})
     EXPECT_TRUE(QDir(QDir(FFixture->Folder()).filePath(QString::fromLatin1(folder))).exists()) << folder;
   EXPECT_EQ(FSteps,
@@ -345,10 +278,7 @@ TEST_F(WelcomeFormTest, UnknownComputerFallsBackToTheLocalShopAndCancelledLoginS
 }
 
 TEST_F(WelcomeFormTest, ShopOutsideTheShopListOrAFailingShopStepStops) {
-  {
-    std::lock_guard g(StartUp().Lock);
-    StartUp().ComputerShop = QStringLiteral("009");
-  }
+  Computer("009", "1111");
   FAnswerer.Answer(ID::OK);
   EXPECT_FALSE(RunInit());
   EXPECT_EQ(FAnswerer.Texts(), QStringList{ShopFailed});
@@ -356,37 +286,30 @@ TEST_F(WelcomeFormTest, ShopOutsideTheShopListOrAFailingShopStepStops) {
   EXPECT_EQ(CurrentShopID, QString());
   EXPECT_EQ(FLogin.Shown, 0);
 
+  // The server's computer list unreadable: its error, and no further step.
   FAnswerer.Clear();
-  {
-    std::lock_guard g(StartUp().Lock);
-    StartUp().FailMethod = QStringLiteral("GetOperationsValueFromComputerList");
-  }
+  Sql("ALTER TABLE T_COMPUTERLIST RENAME TO T_COMPUTERLIST_GONE");
+  FCalls->Take(QString());
   FAnswerer.Answer(ID::OK);
   EXPECT_FALSE(RunInit());
   ASSERT_EQ(FAnswerer.Texts().size(), 1);
-  EXPECT_TRUE(FAnswerer.Texts()[0].contains(QStringLiteral("计算机列表不可用")))
-      << FAnswerer.Texts()[0].toStdString();
-  EXPECT_TRUE(Heard(QStringLiteral("SynchDateTime")).isEmpty());
+  EXPECT_TRUE(FAnswerer.Texts()[0].contains(QStringLiteral("T_COMPUTERLIST"))) << FAnswerer.Texts()[0].toStdString();
+  EXPECT_EQ(Heard("TSystemRule", "SynchDateTime"), 0);
 }
 
 TEST_F(WelcomeFormTest, ClockIsSetFromTheServerAndUpdateArgumentReportsTheVersion) {
-  {
-    std::lock_guard g(StartUp().Lock);
-    StartUp().ServerTime = QStringLiteral("2026-03-01 10:02:00");
-  }
+  ServerTime("2026-03-01 10:02:00");
   Ini(QStringLiteral("Version.ini"))
       .WriteInteger(QStringLiteral("Ver"), QStringLiteral("SubsidiaryVersion"), 7);
   EXPECT_FALSE(RunInit({QStringLiteral("wexo"), QStringLiteral("UPDATE"), QStringLiteral("2.1.0.5")}));
   EXPECT_EQ(FClockSet, QStringList{QStringLiteral("2026-03-01 10:02:00")});
-  EXPECT_EQ(Heard(QStringLiteral("UpdateVersion")), QStringList{QStringLiteral("UpdateVersion(2.1.0.5.7)")});
+  EXPECT_EQ(Versions(), QStringList{QStringLiteral("2.1.0.5.7")});
 
-  StartUp().Calls.clear();
   EXPECT_FALSE(RunInit({QStringLiteral("wexo"), QStringLiteral("update")}));
-  EXPECT_EQ(Heard(QStringLiteral("UpdateVersion")), QStringList{QStringLiteral("UpdateVersion(0.1.0.0.7)")});
+  EXPECT_EQ(Versions(), QStringList{QStringLiteral("0.1.0.0.7")});
 
-  StartUp().Calls.clear();
   EXPECT_FALSE(RunInit({QStringLiteral("wexo"), QStringLiteral("upgrade"), QStringLiteral("2.1.0.5")}));
-  EXPECT_TRUE(Heard(QStringLiteral("UpdateVersion")).isEmpty());
+  EXPECT_TRUE(Versions().isEmpty());
 }
 
 TEST_F(WelcomeFormTest, UpdateCommandForms) {
@@ -446,7 +369,7 @@ TEST_F(WelcomeFormTest, VersionNormalisationAndComparison) {
 TEST_F(WelcomeFormTest, WithoutTheUpdaterTheServerVersionIsNotRead) {
   Touch(QStringLiteral("WexoUpdate1.exe"));
   EXPECT_FALSE(RunInit());
-  EXPECT_TRUE(Heard(QStringLiteral("GetServeVersion")).isEmpty());
+  EXPECT_EQ(Heard("TSystemRule", "GetServeVersion"), 0);
   EXPECT_TRUE(Exists(QStringLiteral("WexoUpdate1.exe")));
   EXPECT_TRUE(FStarted.isEmpty());
 }
@@ -454,16 +377,13 @@ TEST_F(WelcomeFormTest, WithoutTheUpdaterTheServerVersionIsNotRead) {
 TEST_F(WelcomeFormTest, UpdaterIsRefreshedAndStartedForADifferentProgramVersion) {
   Touch(QStringLiteral("WexoUpdate.exe"));
   Touch(QStringLiteral("WexoUpdate1.exe"));
-  {
-    std::lock_guard g(StartUp().Lock);
-    StartUp().ServerVersion = QStringLiteral("0.2.0.0.9");
-  }
+  QCoreApplication::setApplicationVersion(QStringLiteral("0.0.9"));  // the server's is 0.1.0.0
   EXPECT_FALSE(RunInit());
   EXPECT_TRUE(Exists(QStringLiteral("WexoUpdate.exe")));
   EXPECT_FALSE(Exists(QStringLiteral("WexoUpdate1.exe")));
   EXPECT_EQ(FPauses, (QList<int>{2000, 500}));
   const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-  EXPECT_EQ(FStarted, QStringList{QStringLiteral("WexoUpdate.exe 0.2.0.0 ") + exe});
+  EXPECT_EQ(FStarted, QStringList{QStringLiteral("WexoUpdate.exe 0.1.0.0 ") + exe});
   EXPECT_EQ(FExits, QList<int>{0});
 
   // An updater that cannot be started does not end the program.
@@ -474,15 +394,6 @@ TEST_F(WelcomeFormTest, UpdaterIsRefreshedAndStartedForADifferentProgramVersion)
   EXPECT_EQ(FStarted.size(), 1);
   EXPECT_TRUE(FExits.isEmpty());
   EXPECT_EQ(FLogin.Shown, 2);
-
-  // A three-part server version never starts it.
-  FStarted.clear();
-  {
-    std::lock_guard g(StartUp().Lock);
-    StartUp().ServerVersion = QStringLiteral("0.2.0");
-  }
-  EXPECT_FALSE(RunInit());
-  EXPECT_TRUE(FStarted.isEmpty());
 }
 
 TEST_F(WelcomeFormTest, DataVersionsAreComparedWithTheLoadedParameters) {
@@ -507,12 +418,21 @@ TEST_F(WelcomeFormTest, DataVersionsAreComparedWithTheLoadedParameters) {
                                    QStringLiteral("WexoUpdate.exe 0.1.0.0 %1 SHOP3 2").arg(exe)}));
 }
 
-TEST_F(WelcomeFormTest, FailingUpdaterCheckWarnsAndGoesOn) {
-  Touch(QStringLiteral("WexoUpdate.exe"));
-  {
-    std::lock_guard g(StartUp().Lock);
-    StartUp().FailMethod = QStringLiteral("GetServeVersion");
+// Another server than this one: its version read fails, or it answers a
+// version of three parts.
+class WelcomeFormOtherServerTest : public WelcomeFormTest {
+ protected:
+  std::function<void(TRuleRegistry&)> Rules() const override {
+    return [](TRuleRegistry& r) {
+      r.Class<TOtherVersionSystemRule>(QStringLiteral("TSystemRule"))
+          .Method(u"GetServeVersion", &TOtherVersionSystemRule::GetServeVersion);
+    };
   }
+};
+
+TEST_F(WelcomeFormOtherServerTest, FailingUpdaterCheckWarnsAndGoesOn) {
+  Touch(QStringLiteral("WexoUpdate.exe"));
+  TOtherVersionSystemRule::Answer.clear();
   FAnswerer.Answer(ID::OK);
   EXPECT_FALSE(RunInit());
   EXPECT_EQ(
@@ -521,17 +441,25 @@ TEST_F(WelcomeFormTest, FailingUpdaterCheckWarnsAndGoesOn) {
   EXPECT_EQ(FLogin.Shown, 1);
 }
 
+TEST_F(WelcomeFormOtherServerTest, AThreePartServerVersionNeverStartsTheUpdater) {
+  Touch(QStringLiteral("WexoUpdate.exe"));
+  QCoreApplication::setApplicationVersion(QStringLiteral("0.0.9"));
+  TOtherVersionSystemRule::Answer = QStringLiteral("0.2.0");
+  EXPECT_FALSE(RunInit());
+  EXPECT_TRUE(FStarted.isEmpty());
+}
+
 TEST_F(WelcomeFormTest, FingerprintsLoadUnlessTheDeviceIsBelowZero) {
   const QString step = QStringLiteral("正在加载指纹数据,请稍候...");
   EXPECT_FALSE(RunInit());
   EXPECT_FALSE(FSteps.contains(step));
-  EXPECT_TRUE(Heard(QStringLiteral("GetLocalAll")).isEmpty());
+  EXPECT_EQ(Heard("TFingerPlateRule", "GetLocalAll"), 0);
 
   FSteps.clear();
   Ini(QStringLiteral("System.ini")).DeleteKey(QStringLiteral("FingerPrints"), QStringLiteral("Device"));
   EXPECT_FALSE(RunInit());
   EXPECT_TRUE(FSteps.contains(step));
-  EXPECT_EQ(Heard(QStringLiteral("GetLocalAll")).size(), 2);
+  EXPECT_EQ(Heard("TFingerPlateRule", "GetLocalAll"), 2);
 }
 
 TEST_F(WelcomeFormTest, WholeStartUpDownToTheBaseData) {
@@ -557,7 +485,7 @@ TEST_F(WelcomeFormTest, WholeStartUpDownToTheBaseData) {
   TClientCallBackChannel::Release();
   ASSERT_TRUE(started);
   EXPECT_TRUE(FAnswerer.Texts().isEmpty()) << FAnswerer.Texts().join(u'|').toStdString();
-  EXPECT_EQ(Heard(QStringLiteral("GetShopList")), QStringList{QStringLiteral("GetShopList(001)")});
+  EXPECT_EQ(Heard("TShopGroupRule", "GetShopList"), 1);
   EXPECT_EQ(DefaultShopList, QStringLiteral("'001','002'"));
   EXPECT_EQ(ComputerPopedom, QStringLiteral("1111"));
   EXPECT_EQ(CurrentProjectCaption, SystemParameter.ProjectCaption);
@@ -572,11 +500,11 @@ TEST_F(WelcomeFormTest, WholeStartUpDownToTheBaseData) {
 }
 
 TEST_F(WelcomeFormTest, OperatorWhoseShopGroupLacksTheShopIsRefused) {
+  // An operator of shop 002, whose group is 002 and 003, at a computer of 001.
   FLogin.Confirm = true;
-  {
-    std::lock_guard g(StartUp().Lock);
-    StartUp().ShopList = QStringLiteral("'002','003'");
-  }
+  FLogin.Shop = QStringLiteral("002");
+  Sql("DELETE FROM T_SHOPGROUPDETAIL; INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('003', '三店');"
+      "INSERT INTO T_SHOPGROUPDETAIL (F_AUTOID, F_SHOPGROUPAUTOID, F_SHOPID) VALUES (1, 1, '002'), (2, 1, '003');");
   FAnswerer.Answer(ID::OK);
   EXPECT_FALSE(RunInit());
   EXPECT_EQ(FAnswerer.Texts(), QStringList{QStringLiteral("您不能在本店登陆！")});
@@ -597,6 +525,7 @@ class WelcomeFormDemoShopTest : public WelcomeFormTest {
 
 TEST_F(WelcomeFormDemoShopTest, StartsOnTheServersRulesWithALoginThroughTheWindow) {
   SetRoutineClock({});
+  SetServerNow(nullptr);
   FLogin.Name = QStringLiteral("管理员");
   FLogin.Password = QStringLiteral("admin-pass");
   ASSERT_TRUE(RunInit());

@@ -128,33 +128,37 @@ TEST(MemberOverviewRules, PhotoStaysInItsFolder) {
 // The reads in the window's order; those the server lacks end in 999 with
 // the window's text while the others fill.
 TEST_F(MemberOverview, TaskReadsEveryHistoryAndReportsFailedReads) {
-  RecordingTask task;
-  MemberAmply::LoadMemberHistory(task, Q("2000-01-01 00:00:00"), Q("2999-12-31 23:59:59"), Q("MT-O1"), Q("001"));
-  ASSERT_GE(task.Messages.size(), 15u);
-  EXPECT_EQ(task.Messages.front().first, MemberAmply::MsgStart);
-  EXPECT_EQ(task.Messages.back().first, MemberAmply::MsgFinish);
+  const auto run = [](const QString& aStart) {
+    RecordingTask task;
+    MemberAmply::LoadMemberHistory(task, aStart, Q("2999-12-31 23:59:59"), Q("MT-O1"), Q("001"));
+    EXPECT_EQ(task.Messages.front().first, MemberAmply::MsgStart);
+    EXPECT_EQ(task.Messages.back().first, MemberAmply::MsgFinish);
+    return task.Messages;
+  };
+  // Every read served, in order.
   std::vector<int> order;
-  QStringList failed;
-  for (const auto& [msg, value] : task.Messages) {
-    if (msg == MemberAmply::MsgFailed) failed << value.toString().section(Q(" - "), 0, 0);
-    else if (msg != MemberAmply::MsgStart && msg != MemberAmply::MsgFinish) order.push_back(msg);
-  }
-  EXPECT_TRUE(failed.contains(Q("TMemberAmplyForm.ArrearageRule.GetArrearageByClientID"))) << failed.join(u',').toStdString();
-  EXPECT_FALSE(failed.contains(Q("TMemberAmplyForm.ConsumeRule.GetVConsumeCaseHistory")));
-  for (const QString& f : failed) EXPECT_TRUE(f.startsWith(Q("TMemberAmplyForm."))) << f.toStdString();
-  EXPECT_EQ(order.size() + size_t(failed.size()), 13u);
-  const std::vector<int> expected{20, 21, 32, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
-  size_t at = 0;
-  for (int msg : order) {
-    while (at < expected.size() && expected[at] != msg) ++at;
-    EXPECT_LT(at, expected.size()) << "out of order: " << msg;
-  }
-  for (const auto& [msg, value] : task.Messages)
+  for (const auto& [msg, value] : run(Q("2000-01-01 00:00:00"))) {
+    EXPECT_NE(msg, MemberAmply::MsgFailed) << value.toString().toStdString();
+    if (msg != MemberAmply::MsgStart && msg != MemberAmply::MsgFinish) order.push_back(msg);
     if (msg == MemberAmply::MsgMoneyLog) {
       TClientDataSet log;
       log.SetDataPacket(value.toByteArray());
       EXPECT_EQ(log.RecordCount(), 4);
     }
+  }
+  EXPECT_EQ(order, (std::vector<int>{20, 21, 32, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31}));
+  // A period the server refuses: each refused read is reported by its name
+  // and the reads without a period still come.
+  QStringList failed;
+  std::vector<int> filled;
+  for (const auto& [msg, value] : run(Q("kein Datum"))) {
+    if (msg == MemberAmply::MsgFailed) failed << value.toString().section(Q(" - "), 0, 0);
+    else filled.push_back(msg);
+  }
+  EXPECT_TRUE(failed.contains(Q("TMemberAmplyForm.ClientRule.GetUnionCourse"))) << failed.join(u',').toStdString();
+  for (const QString& f : failed) EXPECT_TRUE(f.startsWith(Q("TMemberAmplyForm."))) << f.toStdString();
+  EXPECT_NE(std::find(filled.begin(), filled.end(), int(MemberAmply::MsgMemberByTime)), filled.end());
+  EXPECT_NE(std::find(filled.begin(), filled.end(), int(MemberAmply::MsgCaseHistory)), filled.end());
 }
 
 // The window by a member's mobile: the id replaces it, the pages fill, the
@@ -419,3 +423,95 @@ TEST_F(MemberOverview, PointsWindowsOnTheDesignScreen) {
 }
 
 }  // namespace
+
+#include "tests/support/test_demo_shop.h"
+
+namespace {
+
+// The rows a page's grid shows: each row's cells in the grid's columns,
+// joined by "|".
+QStringList GridRows(QWidget* aPage, const char* aGrid) {
+  auto* grid = aPage->findChild<QTableView*>(::Q(aGrid));
+  if (!grid) return {::Q("no grid")};
+  QStringList rows;
+  for (int r = 0; r < grid->model()->rowCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) cells << grid->model()->index(r, c).data().toString();
+    rows << cells.join(u'|');
+  }
+  return rows;
+}
+
+QWidget* Page(TMemberAmplyForm& aForm, const char* aTitle) {
+  for (int i = 0; i < aForm.pgcMain->count(); ++i)
+    if (aForm.pgcMain->tabText(i) == ::Q(aTitle)) return aForm.pgcMain->widget(i);
+  return nullptr;
+}
+
+}  // namespace
+
+// The demo shop's members in the window: M105's debt and its repayment and
+// M101's timed items among the card records, M104's credit on its page.
+TEST(MemberOverviewDemoShop, ArrearsCreditAndTimedItemsShow) {
+  TProxyFixture fixture(nullptr);
+  ASSERT_TRUE(InitTestDemoShop(fixture.Server(), {::Q("admin-pw"), ::Q("cashier-pw")}).created);
+  TCdsDSSM module;
+  CdsDSSM = &module;
+  CurrentShopID = ::Q("001");
+  LoginUserName = ::Q("管理员");
+  TDialogAnswerer boxes;
+  TMemberAmplyForm form;
+  const auto open = [&](const char* aID) {
+    form.edtID->setText(::Q(aID));
+    form.edtIDExit();
+    return QTest::qWaitFor([&] { return !form.Loading(); }, 20000);
+  };
+  ASSERT_TRUE(open("M105"));
+  QWidget* card = Page(form, "卡记录");
+  ASSERT_NE(card, nullptr);
+  QStringList arrears = GridRows(card, "grdArrearage");
+  ASSERT_EQ(arrears.size(), 2) << arrears.join(u'\n').toStdString();
+  EXPECT_TRUE(arrears[0].startsWith(::Q("欠款|"))) << arrears[0].toStdString();
+  EXPECT_TRUE(arrears[0].contains(::Q("|50|001|管理员|"))) << arrears[0].toStdString();
+  EXPECT_TRUE(arrears[1].startsWith(::Q("还款|"))) << arrears[1].toStdString();
+
+  ASSERT_TRUE(open("M101"));
+  EXPECT_EQ(GridRows(card, "grdArrearage"), QStringList());
+  EXPECT_EQ(GridRows(card, "grdSupplementByTime"), QStringList{::Q("001-SV000001|足浴|88|2")});
+
+  ASSERT_TRUE(open("M104"));
+  const QStringList credit = GridRows(Page(form, "挂账和还账"), "grdCredit");
+  ASSERT_EQ(credit.size(), 1) << credit.join(u'\n').toStdString();
+  EXPECT_TRUE(credit[0].startsWith(::Q("|120|"))) << credit[0].toStdString();
+  EXPECT_EQ(boxes.Texts(), QStringList());
+  CdsDSSM = nullptr;
+}
+
+// The member's history reads on PostgreSQL: every read answers, the arrears
+// and the recharge's timed items among them.
+TEST(MemberOverviewPostgres, EveryHistoryReadAnswersOnPostgreSQL) {
+  TProxyFixture fixture(nullptr, 4, {}, TSqlDialect::Kind::PostgreSQL);
+  fixture.Server().Database().ExecuteScript(::Q(
+      "INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID) VALUES ('PG-M1', '郑九', '001');"
+      "INSERT INTO T_ARREARAGE (F_ID, F_TYPE, F_CLIENTID, F_MONEY, F_SHOPID, F_DATE) VALUES "
+      "('PG-A1', '欠款', 'PG-M1', 60, '001', '2026-11-01 10:00:00'), ('PG-A2', '还款', 'PG-M1', 20, '001', '2026-11-02 10:00:00'),"
+      "('PG-A3', '欠款', 'PG-M9', 5, '001', '2026-11-01 10:00:00');"
+      "INSERT INTO T_SUPPLEMENT (F_ID, F_SHOPID, F_CLIENTID, F_DATETIME, F_MONEY) VALUES ('PG-S1', '001', 'PG-M1', "
+      "'2026-11-03 10:00:00', 500);"
+      "INSERT INTO T_SUPPLEMENTBYTIME (F_ID, F_SUPPLEMENTID, F_GOODSID, F_PRICE, F_AMOUNT) VALUES ('PG-T1', 'PG-S1', 'G1', 88, 5);"));
+  RecordingTask task;
+  MemberAmply::LoadMemberHistory(task, ::Q("2000-01-01 00:00:00"), ::Q("2999-12-31 23:59:59"), ::Q("PG-M1"), ::Q("001"));
+  const auto rows = [&](int aMsg) {
+    for (const auto& [msg, value] : task.Messages)
+      if (msg == aMsg) {
+        TClientDataSet d;
+        d.SetDataPacket(value.toByteArray());
+        return d.RecordCount();
+      }
+    return -1;
+  };
+  for (const auto& [msg, value] : task.Messages) EXPECT_NE(msg, MemberAmply::MsgFailed) << value.toString().toStdString();
+  EXPECT_EQ(rows(MemberAmply::MsgArrearage), 2);
+  EXPECT_EQ(rows(MemberAmply::MsgSupplementByTime), 1);
+  EXPECT_EQ(rows(MemberAmply::MsgSupplement), 1);
+}

@@ -1,6 +1,6 @@
 // Front-desk proxies through the real transport, and the caller-side
-// routines built on them, against test rule classes on the in-process
-// server.
+// routines built on them, against the in-process server (and stand-ins for
+// the two methods it does not carry out and a failing notice).
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
@@ -26,28 +26,22 @@
 #include "proxies/frontdesk/rfid_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 #include "proxies/members/shop_group_rule_client.h"
-#include "tests/support/proxy_fixture.h"
+#include "tests/proxies/server_suite.h"
 
 namespace {
 
-// What the test rules heard and how they answer.
+// What the test rules heard.
 struct TDeskScript {
   std::mutex lock;
   QStringList calls;
-  int saveErrors = 0;      // error count of the saves
-  QString failMethod;      // a method that raises
 
   void Reset() {
     std::lock_guard<std::mutex> g(lock);
     calls.clear();
-    saveErrors = 0;
-    failMethod.clear();
   }
   void Add(const QString& call) {
     std::lock_guard<std::mutex> g(lock);
     calls << call;
-    if (call.section(QLatin1Char('('), 0, 0) == failMethod)
-      throw std::runtime_error(QStringLiteral("%1 failed on purpose").arg(failMethod).toStdString());
   }
   QStringList Calls() {
     std::lock_guard<std::mutex> g(lock);
@@ -62,39 +56,13 @@ TDeskScript& Desk() {
 
 using S = const QString&;
 
-// The F_Table values of a save-all packet, or "null".
-QString yesNo(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
-
-QString tables(const Variant& p) {
-  return p.isEmptyOrNull() ? QStringLiteral("null") : SaveAllPacketTables(p).join('+');
-}
-
+// Stands for methods the server does not carry out (no window calls them
+// yet) and for a surcharge notice that fails, which the server's never does.
 class TConsumeDeskRule : public TServerRule {
  public:
   using TServerRule::TServerRule;
-  void Save(const Variant& aAllData, int& oErrorCount, QString& oMessage, bool aIsSaveReceiveData) {
-    Desk().Add(QStringLiteral("Save(%1,%2)").arg(tables(aAllData), yesNo(aIsSaveReceiveData)));
-    oErrorCount = Desk().saveErrors;
-    oMessage = oErrorCount ? QStringLiteral("消费冲突") : QString();
-  }
-  void SaveByCheckout(const Variant& aAllData, int& oErrorCount, QString& oMessage, bool aIsSaveReceiveData) {
-    Desk().Add(QStringLiteral("SaveByCheckout(%1,%2)").arg(tables(aAllData), yesNo(aIsSaveReceiveData)));
-    oErrorCount = Desk().saveErrors;
-    oMessage = oErrorCount ? QStringLiteral("消费冲突") : QString();
-  }
-  void SaveConsume(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-    Desk().Add(QStringLiteral("SaveConsume(%1)").arg(aDelta.isEmptyOrNull() ? "null" : "delta"));
-    oErrorCount = Desk().saveErrors;
-    oMessage = QString();
-  }
-  void AsyncNotifyGenerateRoom(S pvShopID) {
-    Desk().Add(QStringLiteral("AsyncNotifyGenerateRoom(%1)").arg(pvShopID));
-  }
-  void AsyncNotifyGenerateSurcharge(S pvFindType, S pvFindValue) {
-    Desk().Add(QStringLiteral("AsyncNotifyGenerateSurcharge(%1,%2)").arg(pvFindType, pvFindValue));
-  }
-  // Not on the server: no window of the system calls it yet; it stands for
-  // the transport's five money outputs.
+  void AsyncNotifyGenerateSurcharge(S, S) { throw std::runtime_error("AsyncNotifyGenerateSurcharge failed on purpose"); }
+  // The transport's five money outputs.
   void GetConsumeInfoByReceiveId(S aReceiveId, Currency& oTotalBigAmount, Currency& oTotalSmallAmount,
                                  Currency& oTotalBigMoney, Currency& oTotalSmallMoney,
                                  Currency& oTotalMoney) {
@@ -107,59 +75,7 @@ class TConsumeDeskRule : public TServerRule {
   }
 };
 
-class TCheckOutDeskRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  // Later (reports: the local-middleware bill editor asks it).
-  bool SeverIsMiddleWare() {
-    Desk().Add(QStringLiteral("SeverIsMiddleWare"));
-    return true;
-  }
-  void SaveByAllDelta(const Variant& aAllData, int& oErrorCount, QString& oMessage) {
-    Desk().Add(QStringLiteral("SaveByAllDelta(%1)").arg(tables(aAllData)));
-    oErrorCount = Desk().saveErrors;
-    oMessage = oErrorCount ? QStringLiteral("结帐冲突") : QString();
-  }
-  void SaveByAllDeltaLocal(const Variant& aAllData, int& oErrorCount, QString& oMessage) {
-    Desk().Add(QStringLiteral("SaveByAllDeltaLocal(%1)").arg(tables(aAllData)));
-    oErrorCount = Desk().saveErrors;
-    oMessage = oErrorCount ? QStringLiteral("结帐冲突") : QString();
-  }
-  // Later (administration: the abnormal checkout list reads it).
-  Variant GetVCheckOutByTimeAndAutoID(S aStartDate, S aEndDate, S aShopID, int aSpacingTime,
-                                      int& oExceptCheckOutCount) {
-    Desk().Add(QStringLiteral("GetVCheckOutByTimeAndAutoID(%1,%2,%3,%4)")
-                   .arg(aStartDate, aEndDate, aShopID)
-                   .arg(aSpacingTime));
-    oExceptCheckOutCount = aSpacingTime * 2;
-    return onePacket(QStringLiteral("F_ID"), aShopID);
-  }
-  static Variant onePacket(const QString& field, const QString& value) {
-    TClientDataSet ds;
-    ds.AddField(field, ftWideString, 20);
-    ds.CreateDataSet();
-    ds.Append();
-    ds.FieldByName(field)->SetAsString(value);
-    ds.Post();
-    ds.MergeChangeLog();
-    return ds.Data();
-  }
-};
-
-// Later (background service: its reminder job calls AutoPrccessRemind).
-class TRemindSchemeDeskRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  bool AutoPrccessRemind(S aShopID, Variant& oRemindBill) {
-    Desk().Add(QStringLiteral("AutoPrccessRemind(%1)").arg(aShopID));
-    if (aShopID == QStringLiteral("none")) return false;  // leaves the packet alone
-    oRemindBill = TCheckOutDeskRule::onePacket(QStringLiteral("F_MSG"), QStringLiteral("8号房加茶水"));
-    return true;
-  }
-};
-
-// Not on the server: no window of the system calls SaveAndChangeConsumeRoom
-// yet; it stands for a refused save's outputs.
+// A refused save's outputs.
 class TReceiveDeskRule : public TServerRule {
  public:
   using TServerRule::TServerRule;
@@ -172,92 +88,56 @@ class TReceiveDeskRule : public TServerRule {
   }
 };
 
-class TShopGroupDeskRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  void GetShopList(S aShopID, QString& oShopList) {
-    oShopList = oShopList + QStringLiteral(",'") + aShopID + "'";
-  }
-};
-
-class TDepurateDeskRule : public TServerRule {
- public:
-  using TServerRule::TServerRule;
-  int AddRoom(S aRoomID, S aShopID, S aAutoID, S WorkerIDs) {
-    Desk().Add(QStringLiteral("AddRoom(%1,%2,%3,%4)").arg(aRoomID, aShopID, aAutoID, WorkerIDs));
-    return 0;
-  }
-  int AddRoomWithReceive(S aRoomID, S aShopID, S aAutoID, S WorkerIDs, S ReceiveIds, int aReceiveAmount,
-                         int aNamedAmount, int aNormalAmount, int aAddAmount) {
-    Desk().Add(QStringLiteral("AddRoomWithReceive(%1,%2,%3,%4,%5,%6,%7,%8,%9)")
-                   .arg(aRoomID, aShopID, aAutoID, WorkerIDs, ReceiveIds)
-                   .arg(aReceiveAmount)
-                   .arg(aNamedAmount)
-                   .arg(aNormalAmount)
-                   .arg(aAddAmount));
-    return 4;
-  }
-  bool SetDepurateState(S aRoomID, S aShopID, S aWorkerID, S aType) {
-    Desk().Add(QStringLiteral("SetDepurateState(%1,%2,%3,%4)").arg(aRoomID, aShopID, aWorkerID, aType));
-    return true;
-  }
-};
-
 void registerDeskRules(TRuleRegistry& r) {
   r.Class<TConsumeDeskRule>(QStringLiteral("TConsumeRule"))
-      .Method(u"Save", &TConsumeDeskRule::Save)
-      .Method(u"SaveByCheckout", &TConsumeDeskRule::SaveByCheckout)
-      .Method(u"SaveConsume", &TConsumeDeskRule::SaveConsume)
-      .Method(u"AsyncNotifyGenerateRoom", &TConsumeDeskRule::AsyncNotifyGenerateRoom)
       .Method(u"AsyncNotifyGenerateSurcharge", &TConsumeDeskRule::AsyncNotifyGenerateSurcharge)
       .Method(u"GetConsumeInfoByReceiveId", &TConsumeDeskRule::GetConsumeInfoByReceiveId);
-  r.Class<TCheckOutDeskRule>(QStringLiteral("TCheckOutRule"))
-      .Method(u"SeverIsMiddleWare", &TCheckOutDeskRule::SeverIsMiddleWare)
-      .Method(u"SaveByAllDelta", &TCheckOutDeskRule::SaveByAllDelta)
-      .Method(u"SaveByAllDeltaLocal", &TCheckOutDeskRule::SaveByAllDeltaLocal)
-      .Method(u"GetVCheckOutByTimeAndAutoID", &TCheckOutDeskRule::GetVCheckOutByTimeAndAutoID);
-  r.Class<TRemindSchemeDeskRule>(QStringLiteral("TRemindSchemeRule"))
-      .Method(u"AutoPrccessRemind", &TRemindSchemeDeskRule::AutoPrccessRemind);
   r.Class<TReceiveDeskRule>(QStringLiteral("TReceiveRule"))
       .Method(u"SaveAndChangeConsumeRoom", &TReceiveDeskRule::SaveAndChangeConsumeRoom);
-  r.Class<TShopGroupDeskRule>(QStringLiteral("TShopGroupRule"))
-      .Method(u"GetShopList", &TShopGroupDeskRule::GetShopList);
-  r.Class<TDepurateDeskRule>(QStringLiteral("TDepurateRule"))
-      .Method(u"AddRoom", &TDepurateDeskRule::AddRoom)
-      .Method(u"AddRoomWithReceive", &TDepurateDeskRule::AddRoomWithReceive)
-      .Method(u"SetDepurateState", &TDepurateDeskRule::SetDepurateState);
 }
 
-class FrontDeskTest : public ::testing::Test {
+class FrontDeskTest : public TServerSuite {
  protected:
-  static void SetUpTestSuite() { FFixture = new TProxyFixture(registerDeskRules); }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
+  static void SetUpTestSuite() { StartServer(registerDeskRules); }
+  void SetUp() override {
+    TServerSuite::SetUp();
+    Desk().Reset();
   }
-  void SetUp() override { Desk().Reset(); }
-  static TProxyFixture* FFixture;
 };
-TProxyFixture* FrontDeskTest::FFixture = nullptr;
 
-// A dataset of one table with one changed row, so that it adds a row to a
-// save-all packet.
+// The same against the server itself.
+class FrontDeskServerTest : public TServerSuite {};
+
+// A dataset of one table with one new row (a key of its own), so that it
+// adds a row to a save-all packet; with aReception the row is a line of
+// goods G1 of that reception, as a consumption line must be.
 struct TChanged {
   TClientDataSet ds;
-  explicit TChanged(bool changed = true) {
+  explicit TChanged(bool changed = true, const QString& aReception = QString()) {
+    static int next = 0;
     ds.AddField(QStringLiteral("F_ID"), ftWideString, 20);
+    if (!aReception.isEmpty()) {
+      ds.AddField(QStringLiteral("F_RECEIVEID"), ftWideString, 20);
+      ds.AddField(QStringLiteral("F_GOODSID"), ftWideString, 20);
+    }
     ds.CreateDataSet();
     if (!changed) return;
     ds.Append();
-    ds.FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("1"));
+    ds.FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("FD-%1").arg(++next));
+    if (!aReception.isEmpty()) {
+      ds.FieldByName(QStringLiteral("F_RECEIVEID"))->SetAsString(aReception);
+      ds.FieldByName(QStringLiteral("F_GOODSID"))->SetAsString(QStringLiteral("G1"));
+    }
     ds.Post();
   }
 };
 
-Variant packetOf(const QStringList& tableNames, std::vector<std::unique_ptr<TChanged>>& keep) {
+// Consumption lines get aReception; without one the server refuses them.
+Variant packetOf(const QStringList& tableNames, std::vector<std::unique_ptr<TChanged>>& keep,
+                 const QString& aReception = QString()) {
   std::vector<TSaveAllEntry> entries;
   for (const QString& t : tableNames) {
-    keep.push_back(std::make_unique<TChanged>());
+    keep.push_back(std::make_unique<TChanged>(true, t == u"T_CONSUME" ? aReception : QString()));
     entries.push_back({t, &keep.back()->ds});
   }
   return BuildSaveAllPacket(entries);
@@ -265,40 +145,46 @@ Variant packetOf(const QStringList& tableNames, std::vector<std::unique_ptr<TCha
 
 // ---- the shapes of the transport ----------------------------------------------
 
-TEST_F(FrontDeskTest, InputsAndOutputsInterleavedTravelByPosition) {
+TEST_F(FrontDeskServerTest, InputsAndOutputsInterleavedTravelByPosition) {
   std::vector<std::unique_ptr<TChanged>> keep;
+  // The line has no reception: the server refuses the save and says why.
   const Variant packet = packetOf({QStringLiteral("T_RECEIVE"), QStringLiteral("T_CONSUME")}, keep);
   const Variant before = packet;
-  Desk().saveErrors = 2;
   TConsumeRuleClient p;
   int count = 0;
   QString message = QStringLiteral("旧消息");
   p.Save(packet, count, message, true);
-  EXPECT_EQ(Desk().Calls(), QStringList{QStringLiteral("Save(T_RECEIVE+T_CONSUME,true)")});
-  EXPECT_EQ(count, 2);
-  EXPECT_EQ(message, QStringLiteral("消费冲突"));
+  EXPECT_EQ(Heard("TConsumeRule"), QStringList{QStringLiteral("Save")});
+  EXPECT_EQ(count, 1);
+  EXPECT_TRUE(message.contains(QStringLiteral("F_RECEIVEID"))) << message.toStdString();
   EXPECT_TRUE(packet == before);  // the caller's packet is left as it was
   // The same command again sets every input again.
-  Desk().saveErrors = 0;
   p.Save(Variant::Null(), count, message, false);
-  EXPECT_EQ(Desk().Calls().last(), QStringLiteral("Save(null,false)"));
   EXPECT_EQ(count, 0);
   EXPECT_EQ(message, QString());
 }
 
-TEST_F(FrontDeskTest, ShapesOfResultsAndOutputs) {
+TEST_F(FrontDeskServerTest, ShapesOfResultsAndOutputs) {
   TCheckOutRuleClient checkout;
-  EXPECT_TRUE(checkout.SeverIsMiddleWare());  // no parameters: the result at ordinal 0
+  EXPECT_FALSE(checkout.SeverIsMiddleWare());  // no parameters: the result at ordinal 0
 
+  // A packet result and an out count: the second checkout skips two numbers.
+  Sql("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME) VALUES "
+      "('01-000001', '01', '2024-05-01 10:00:00'), ('01-000004', '01', '2024-05-01 11:00:00');");
   int abnormal = -5;
   const Variant rows = checkout.GetVCheckOutByTimeAndAutoID(QStringLiteral("2024-05-01"),
                                                             QStringLiteral("2024-05-02 23:59:59"),
                                                             QStringLiteral("01"), 21, abnormal);
-  EXPECT_EQ(abnormal, 42);
+  EXPECT_EQ(abnormal, 1);
   TClientDataSet ds;
   ds.SetData(rows);
-  EXPECT_EQ(ds.FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("01"));
+  EXPECT_EQ(ds.FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("01-000004"));
+  EXPECT_EQ(ds.FieldByName(QStringLiteral("F_SKIPID"))->AsInteger(), 2);
+  Sql("DELETE FROM T_CHECKOUT WHERE F_ID IN ('01-000001', '01-000004')");
+}
 
+// Shapes of methods the server does not carry out: the stand-ins below.
+TEST_F(FrontDeskTest, ShapesOfOutputsOnly) {
   // Outputs only, no result: five amounts read at ordinals 1 to 5.
   TConsumeRuleClient consume;
   Currency a, b, c, d, e;
@@ -319,45 +205,47 @@ TEST_F(FrontDeskTest, ShapesOfResultsAndOutputs) {
   EXPECT_EQ(message, QStringLiteral("A08已占用"));
 }
 
-TEST_F(FrontDeskTest, VarTextTravelsBothWays) {
+// A var text comes back as the server made it (both ways: tests/appserver).
+TEST_F(FrontDeskServerTest, VarTextComesBackFromTheServer) {
   TShopGroupRuleClient p;
   QString list = QStringLiteral("'01'");
-  p.GetShopList(QStringLiteral("02"), list);
-  EXPECT_EQ(list, QStringLiteral("'01','02'"));
+  p.GetShopList(QStringLiteral("02"), list);  // a shop of no group: itself
+  EXPECT_EQ(list, QStringLiteral("'02'"));
 }
 
-TEST_F(FrontDeskTest, OutPacketAndTextAreClearedOnEntryAndStayClearedWhenTheCallFails) {
+// Out values are cleared on entry: an out packet takes the server's, or
+// Null when the server leaves it alone; when the call fails (the server
+// gone) the outputs stay cleared and an out integer keeps the caller's value.
+TEST(FrontDeskOutputs, OutPacketAndTextAreClearedOnEntryAndStayClearedWhenTheCallFails) {
+  TProxyFixture server(nullptr);
+  server.Server().Database().ExecuteScript(QStringLiteral(
+      "INSERT INTO T_REMINDSCHEME (F_AUTOID, F_TYPE, F_INTERVALMINUTE, F_FIRSTMINUTE, F_MSGMASTERPLATE, F_ROOMID, F_STATE, "
+      "F_SHOPID) VALUES (1, 1, 10, 0, '8号房加茶水', '8号房', 1, '01');"));
   TRemindSchemeRuleClient p;
+  TConsumeRuleClient consume;
   Variant bill = Variant(QStringLiteral("旧的"));
   EXPECT_TRUE(p.AutoPrccessRemind(QStringLiteral("01"), bill));
   TClientDataSet ds;
   ds.SetData(bill);
   EXPECT_EQ(ds.FieldByName(QStringLiteral("F_MSG"))->AsString(), QStringLiteral("8号房加茶水"));
 
-  // Left alone by the server: Null comes back, with the result after it.
-  EXPECT_FALSE(p.AutoPrccessRemind(QStringLiteral("none"), bill));
+  // Within the scheme's interval the server leaves it alone: Null comes back, with the result after it.
+  bill = Variant(QStringLiteral("旧的"));
+  EXPECT_TRUE(p.AutoPrccessRemind(QStringLiteral("01"), bill));
   EXPECT_TRUE(bill.isNull());
 
-  Desk().failMethod = QStringLiteral("AutoPrccessRemind");
+  server.Server().Stop();
   bill = Variant(QStringLiteral("旧的"));
-  EXPECT_THROW(p.AutoPrccessRemind(QStringLiteral("01"), bill), TDBXError);
+  EXPECT_ANY_THROW(p.AutoPrccessRemind(QStringLiteral("01"), bill));
   EXPECT_TRUE(bill.isUnassigned());
-
-  Desk().failMethod = QStringLiteral("Save");
-  TConsumeRuleClient consume;
   int count = 7;
   QString message = QStringLiteral("旧消息");
-  try {
-    consume.Save(Variant::Null(), count, message, false);
-    ADD_FAILURE() << "the failed call returned";
-  } catch (const TDBXError& e) {
-    EXPECT_TRUE(e.Message().contains(QStringLiteral("Save failed on purpose"))) << e.Message().toStdString();
-  }
+  EXPECT_ANY_THROW(consume.Save(Variant::Null(), count, message, false));
   EXPECT_EQ(message, QString());
-  EXPECT_EQ(count, 7);  // an out integer keeps the caller's value
+  EXPECT_EQ(count, 7);
 }
 
-TEST_F(FrontDeskTest, AMethodTheServerLacksIsNamedInTheError) {
+TEST_F(FrontDeskServerTest, AMethodTheServerLacksIsNamedInTheError) {
   TRFIDRuleClient rfid;
   try {
     rfid.GetRFIDDriverByShopID(QStringLiteral("001"));
@@ -378,53 +266,47 @@ TEST_F(FrontDeskTest, AMethodTheServerLacksIsNamedInTheError) {
 
 // ---- consumption saves and their notices ------------------------------------------
 
-TEST_F(FrontDeskTest, ConsumeSaveSendsTheNoticesOnlyAfterSuccess) {
+TEST_F(FrontDeskServerTest, ConsumeSaveSendsTheNoticesOnlyAfterSuccess) {
   std::vector<std::unique_ptr<TChanged>> keep;
-  const Variant packet = packetOf({QStringLiteral("T_CONSUME")}, keep);
   TConsumeRuleClient p;
   const TConsumeNotices notices{
       QStringLiteral("01"), {QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R1"), QString()}};
 
-  TConsumeSaveResult r = SaveConsume(p, packet, true, notices);
+  TConsumeSaveResult r = SaveConsume(p, packetOf({QStringLiteral("T_CONSUME")}, keep, QStringLiteral("R1")), true, notices);
   EXPECT_TRUE(r.Sent);
-  EXPECT_TRUE(r.Ok());
-  EXPECT_EQ(Desk().Calls(), (QStringList{QStringLiteral("Save(T_CONSUME,true)"),
-                                         QStringLiteral("AsyncNotifyGenerateSurcharge(T_RECEIVE,R1)"),
-                                         QStringLiteral("AsyncNotifyGenerateSurcharge(T_RECEIVE,R2)"),
-                                         QStringLiteral("AsyncNotifyGenerateRoom(01)")}));
+  EXPECT_TRUE(r.Ok()) << r.Message.toStdString();
+  // One surcharge notice a reception, the room notice last.
+  EXPECT_EQ(Heard("TConsumeRule"), (QStringList{"Save", "AsyncNotifyGenerateSurcharge", "AsyncNotifyGenerateSurcharge",
+                                                "AsyncNotifyGenerateRoom"}));
 
-  Desk().Reset();
-  Desk().saveErrors = -1;
-  r = SaveConsume(p, packet, false, notices);
+  // Refused (a line without its reception): no notice.
+  r = SaveConsume(p, packetOf({QStringLiteral("T_CONSUME")}, keep), false, notices);
   EXPECT_FALSE(r.Ok());
-  EXPECT_EQ(r.ErrorCount, -1);
-  EXPECT_EQ(r.Message, QStringLiteral("消费冲突"));
-  EXPECT_EQ(Desk().Calls(), QStringList{QStringLiteral("Save(T_CONSUME,false)")});
+  EXPECT_EQ(r.ErrorCount, 1);
+  EXPECT_TRUE(r.Message.contains(QStringLiteral("F_RECEIVEID"))) << r.Message.toStdString();
+  EXPECT_EQ(Heard("TConsumeRule"), QStringList{QStringLiteral("Save")});
 
   // A Null packet is not sent; the caller goes on as after a save.
-  Desk().Reset();
   r = SaveConsume(p, Variant::Null(), false, {QStringLiteral("01"), {}});
   EXPECT_FALSE(r.Sent);
   EXPECT_TRUE(r.Ok());
-  EXPECT_EQ(Desk().Calls(), QStringList{QStringLiteral("AsyncNotifyGenerateRoom(01)")});
+  EXPECT_EQ(Heard("TConsumeRule"), QStringList{QStringLiteral("AsyncNotifyGenerateRoom")});
 
-  Desk().Reset();
-  TChanged line;
+  TChanged line(true, QStringLiteral("R7"));
   r = SaveConsumeDelta(p, line.ds.Delta(), {QString(), {QStringLiteral("R7")}});
-  EXPECT_EQ(Desk().Calls(), (QStringList{QStringLiteral("SaveConsume(delta)"),
-                                         QStringLiteral("AsyncNotifyGenerateSurcharge(T_RECEIVE,R7)")}));
+  EXPECT_TRUE(r.Ok()) << r.Message.toStdString();
+  EXPECT_EQ(Heard("TConsumeRule"), (QStringList{"SaveConsume", "AsyncNotifyGenerateSurcharge"}));
 }
 
 TEST_F(FrontDeskTest, AFailedNoticeLeavesTheSaveSaved) {
   std::vector<std::unique_ptr<TChanged>> keep;
   TConsumeRuleClient p;
-  Desk().failMethod = QStringLiteral("AsyncNotifyGenerateSurcharge");
-  const TConsumeSaveResult r = SaveConsume(p, packetOf({QStringLiteral("T_CONSUME")}, keep), false,
+  const TConsumeSaveResult r = SaveConsume(p, packetOf({QStringLiteral("T_CONSUME")}, keep, QStringLiteral("R1")), false,
                                            {QStringLiteral("01"), {QStringLiteral("R1")}});
-  EXPECT_TRUE(r.Ok());
+  EXPECT_TRUE(r.Ok()) << r.Message.toStdString();
   EXPECT_TRUE(r.NoticeError.contains(QStringLiteral("failed on purpose")));
-  EXPECT_EQ(Desk().Calls().last(),
-            QStringLiteral("AsyncNotifyGenerateRoom(01)"));  // the next notice still goes
+  // The next notice still goes.
+  EXPECT_EQ(Heard("TConsumeRule"), (QStringList{"Save", "AsyncNotifyGenerateSurcharge", "AsyncNotifyGenerateRoom"}));
 }
 
 // ---- the checkout road ---------------------------------------------------------------
@@ -436,19 +318,18 @@ struct TRoadCase {
   bool cloudCopy;
 };
 
-TEST_F(FrontDeskTest, CheckoutRoadChoosesTheSaveByTheShopsMode) {
+TEST_F(FrontDeskServerTest, CheckoutRoadChoosesTheSaveByTheShopsMode) {
   const TRoadCase cases[] = {{"local", false, false, "SaveByAllDelta", false},
                              {"cloud", true, false, "SaveByAllDeltaLocal", true},
                              {"wechat", false, true, "SaveByAllDelta", false},
                              {"wechat in cloud mode", true, true, "SaveByAllDelta", true}};
-  std::vector<std::unique_ptr<TChanged>> keep;
-  const Variant consume = packetOf({QStringLiteral("T_CONSUME")}, keep);
-  const Variant checkout = packetOf({QStringLiteral("T_CHECKOUT")}, keep);
   TConsumeRuleClient c;
   TCheckOutRuleClient o;
   for (const TRoadCase& k : cases) {
     SCOPED_TRACE(k.name);
-    Desk().Reset();
+    std::vector<std::unique_ptr<TChanged>> keep;
+    const Variant consume = packetOf({QStringLiteral("T_CONSUME")}, keep, QStringLiteral("R1"));
+    const Variant checkout = packetOf({QStringLiteral("T_CHECKOUT")}, keep);
     TCheckoutSaveSettings s;
     s.EnableOnlineMemberService = k.online;
     s.WeiXinConfirmed = k.weiXin;
@@ -456,14 +337,14 @@ TEST_F(FrontDeskTest, CheckoutRoadChoosesTheSaveByTheShopsMode) {
     TCheckoutSaveSteps st;
     st.CloudCopy = [&] { steps << "cloud"; };
     const TCheckoutSaveResult r = RunCheckoutSave(c, o, consume, checkout, s, st);
-    EXPECT_TRUE(r.Saved());
-    EXPECT_EQ(Desk().Calls(), (QStringList{QStringLiteral("SaveByCheckout(T_CONSUME,false)"),
-                                           QString::fromLatin1(k.method) + QStringLiteral("(T_CHECKOUT)")}));
+    EXPECT_TRUE(r.Saved()) << r.ErrorText.toStdString();
+    EXPECT_EQ(Heard("TConsumeRule"), QStringList{QStringLiteral("SaveByCheckout")});
+    EXPECT_EQ(Heard("TCheckOutRule"), QStringList{QString::fromLatin1(k.method)});
     EXPECT_EQ(steps, k.cloudCopy ? QStringList{"cloud"} : QStringList{});
   }
 }
 
-TEST_F(FrontDeskTest, CheckoutRoadRunsTheStepsAfterASavedCheckoutInOrder) {
+TEST_F(FrontDeskServerTest, CheckoutRoadRunsTheStepsAfterASavedCheckoutInOrder) {
   TConsumeRuleClient c;
   TCheckOutRuleClient o;
   QStringList steps;
@@ -490,7 +371,8 @@ TEST_F(FrontDeskTest, CheckoutRoadRunsTheStepsAfterASavedCheckoutInOrder) {
   EXPECT_EQ(steps, (QStringList{"check", "cloud", "1001", "1002", "payorder", "awoke", "states", "clean",
                                 "companion", "technicians", "1003"}));
   // A Null consumption packet is not sent.
-  EXPECT_EQ(Desk().Calls(), QStringList{QStringLiteral("SaveByAllDeltaLocal(null)")});
+  EXPECT_TRUE(Heard("TConsumeRule").isEmpty());
+  EXPECT_EQ(Heard("TCheckOutRule"), QStringList{QStringLiteral("SaveByAllDeltaLocal")});
 
   steps.clear();
   TCheckoutSaveSettings some = all;
@@ -502,9 +384,8 @@ TEST_F(FrontDeskTest, CheckoutRoadRunsTheStepsAfterASavedCheckoutInOrder) {
   EXPECT_EQ(steps, (QStringList{"payorder", "states", "companion", "technicians", "1003"}));
 }
 
-TEST_F(FrontDeskTest, CheckoutRoadStopsAtTheFirstFailure) {
+TEST_F(FrontDeskServerTest, CheckoutRoadStopsAtTheFirstFailure) {
   std::vector<std::unique_ptr<TChanged>> keep;
-  const Variant consume = packetOf({QStringLiteral("T_CONSUME")}, keep);
   TConsumeRuleClient c;
   TCheckOutRuleClient o;
   QStringList steps;
@@ -513,24 +394,29 @@ TEST_F(FrontDeskTest, CheckoutRoadStopsAtTheFirstFailure) {
   st.QueueCheckoutJob = [&] { steps << "1003"; };
   TCheckoutSaveSettings s;
 
-  // The consumption refused: no checkout call.
-  Desk().saveErrors = 1;
-  TCheckoutSaveResult r = RunCheckoutSave(c, o, consume, Variant::Null(), s, st);
+  // The consumption refused (a line without its reception): no checkout call.
+  TCheckoutSaveResult r = RunCheckoutSave(c, o, packetOf({QStringLiteral("T_CONSUME")}, keep), Variant::Null(), s, st);
   EXPECT_EQ(r.Stage, TCheckoutSaveStage::ConsumeFailed);
-  EXPECT_EQ(r.ErrorText, QStringLiteral("保存消费信息时有错误产生，请检查！消费冲突"));
-  EXPECT_EQ(Desk().Calls(), QStringList{QStringLiteral("SaveByCheckout(T_CONSUME,false)")});
+  EXPECT_TRUE(r.ErrorText.startsWith(QStringLiteral("保存消费信息时有错误产生，请检查！")) &&
+              r.ErrorText.contains(QStringLiteral("F_RECEIVEID")))
+      << r.ErrorText.toStdString();
+  EXPECT_EQ(Heard("TConsumeRule"), QStringList{QStringLiteral("SaveByCheckout")});
+  EXPECT_TRUE(Heard("TCheckOutRule").isEmpty());
 
-  // The checkout refused: none of the steps after it.
-  Desk().Reset();
-  Desk().saveErrors = -1;
-  r = RunCheckoutSave(c, o, Variant::Null(), Variant::Null(), s, st);
+  // The checkout refused (saved already by another workstation): none of the steps after it.
+  const Variant checkout = packetOf({QStringLiteral("T_CHECKOUT")}, keep);
+  ASSERT_TRUE(RunCheckoutSave(c, o, Variant::Null(), checkout, s, st).Saved());
+  steps.clear();
+  r = RunCheckoutSave(c, o, Variant::Null(), checkout, s, st);
   EXPECT_EQ(r.Stage, TCheckoutSaveStage::CheckoutFailed);
-  EXPECT_EQ(r.ErrorCount, -1);
-  EXPECT_EQ(r.ErrorText, QStringLiteral("保存结帐信息时有错误产生，请检查！结帐冲突"));
+  EXPECT_EQ(r.ErrorCount, 1);
+  EXPECT_TRUE(r.ErrorText.startsWith(QStringLiteral("保存结帐信息时有错误产生，请检查！")) &&
+              r.ErrorText.size() > 17)
+      << r.ErrorText.toStdString();
   EXPECT_TRUE(steps.isEmpty());
 
   // The money check: one recalculation, then the save stops before any checkout call.
-  Desk().Reset();
+  Heard("");
   s.IsVerifyCheckoutMoney = true;
   int checks = 0, recalculations = 0;
   st.CheckMoney = [&] { return ++checks > 5; };
@@ -540,7 +426,7 @@ TEST_F(FrontDeskTest, CheckoutRoadStopsAtTheFirstFailure) {
   EXPECT_EQ(r.ErrorText, QStringLiteral("保存中止：计算金额错误,请重新买单"));
   EXPECT_EQ(checks, 2);
   EXPECT_EQ(recalculations, 1);
-  EXPECT_TRUE(Desk().Calls().isEmpty());
+  EXPECT_TRUE(Heard("TCheckOutRule").isEmpty());
 
   // Right after the recalculation: the save goes on.
   checks = 0;
@@ -568,25 +454,30 @@ TEST(FrontDeskPackets, CheckoutPacketHoldsOnlyTheChangedTablesInTheirOrder) {
 
 // ---- cleaning and in-room checkout requests ------------------------------------------
 
-TEST_F(FrontDeskTest, CleaningTakesTheClockCountsWhenTheRoomHasThem) {
+TEST_F(FrontDeskServerTest, CleaningTakesTheClockCountsWhenTheRoomHasThem) {
+  Sql("DELETE FROM T_DEPURATE");
   TDepurateRuleClient p;
   TCleaningRoom room{
       QStringLiteral("A08"), QStringLiteral("01"), QStringLiteral("0100065"), QStringLiteral("W1,W2"), {}};
   EXPECT_EQ(DispatchRoomCleaning(p, room), 0);
+  room.RoomID = QStringLiteral("A09");
+  room.AutoID = QStringLiteral("0100066");
   room.ClockCounts = {{QStringLiteral("R1"), 2, 1, 1, 0}, {QStringLiteral("R2"), 3, 0, 2, 1}};
-  EXPECT_EQ(DispatchRoomCleaning(p, room), 4);
+  EXPECT_EQ(DispatchRoomCleaning(p, room), 0);
   CleanRoomAtOnce(p, QStringLiteral("B01"), QStringLiteral("02"));
-  EXPECT_EQ(Desk().Calls(),
-            (QStringList{QStringLiteral("AddRoom(A08,01,0100065,W1,W2)"),
-                         QStringLiteral("AddRoomWithReceive(A08,01,0100065,W1,W2,R1,R2,5,1,3,1)"),
-                         QStringLiteral("SetDepurateState(B01,02,随意,S)"),
-                         QStringLiteral("SetDepurateState(B01,02,随意,E)")}));
+  EXPECT_EQ(Heard("TDepurateRule"),
+            (QStringList{"AddRoom", "AddRoomWithReceive", "SetDepurateState", "SetDepurateState"}));
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(F_ROOMID || '|' || F_SHOPID || '|' || F_WORKERIDS || '|' || COALESCE(F_RECEIVEIDS, '') || '|' || "
+                "COALESCE(F_RECEIVEAMOUNT, 0) || COALESCE(F_NAMEDAMOUNT, 0) || COALESCE(F_NORMALAMOUNT, 0) || "
+                "COALESCE(F_ADDAMOUNT, 0) || '|' || F_STATE, ',') FROM (SELECT * FROM T_DEPURATE ORDER BY F_ROOMID)"),
+            QStringLiteral("A08|01|W1,W2||0000|0,A09|01|W1,W2|R1,R2|5131|0,B01|02|随意||0000|1"));
+  Sql("DELETE FROM T_DEPURATE");
 }
 
 // The requests of a bill come from the server's table; each is served and
 // saved on its own, and one the server cannot store (gone meanwhile) is
 // reported and left as it was.
-TEST_F(FrontDeskTest, EveryCheckoutRequestIsFilledAndSavedOnItsOwn) {
+TEST_F(FrontDeskServerTest, EveryCheckoutRequestIsFilledAndSavedOnItsOwn) {
   TDatabase& db = FFixture->Server().Database();
   db.ExecuteScript(QStringLiteral(
       "DELETE FROM T_AWOKECHECKOUT;"

@@ -1,5 +1,5 @@
-// Routines that call the server: clearing history, leave states and the
-// queue save, against test rule classes on the in-process server.
+// Routines that call the server, against the in-process server: clearing
+// history, leave states and the queue save.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,27 +10,13 @@
 #include "proxies/members/clear_history.h"
 #include "proxies/staff/worker_leave_state.h"
 #include "proxies/staff/worker_queue_save.h"
-#include "tests/proxies/test_rules.h"
-#include "tests/support/proxy_fixture.h"
+#include "proxies/staff/worker_queue_rule_client.h"
+#include "tests/proxies/server_suite.h"
 
 namespace {
 
-class RoutineTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { FFixture = new TProxyFixture(RegisterRoutineTestRules); }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
-  void SetUp() override { Script().Reset(); }
-  static QStringList Names(const QStringList& calls) {
-    QStringList out;
-    for (const QString& c : calls) out << c.section(QLatin1Char('('), 0, 0);
-    return out;
-  }
-  static TProxyFixture* FFixture;
-};
-TProxyFixture* RoutineTest::FFixture = nullptr;
+// The routines against the server itself.
+class RoutineTest : public TServerSuite {};
 
 TClearHistoryRequest everything() {
   TClearHistoryRequest r;
@@ -43,58 +29,85 @@ TClearHistoryRequest everything() {
 }
 
 TEST_F(RoutineTest, ClearHistoryCallsEveryKindInItsOrder) {
+  Sql("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_INTEGRAL) VALUES ('RT-M1', 'a', '01', 30);"
+      "INSERT INTO T_ARREARAGE (F_ID, F_TYPE, F_CLIENTID, F_MONEY, F_DATE) VALUES ('RT-A1', '欠款', 'RT-M1', 5, '2024-01-02 10:00:00');");
   const TClearHistoryResult res = RunClearHistory(everything());
-  EXPECT_TRUE(res.Ok);
+  EXPECT_TRUE(res.Ok) << res.Message.toStdString();
   EXPECT_EQ(res.Cleared.size(), size_t(ClearKindCount));
-  const QStringList calls = Script().Calls();
-  EXPECT_EQ(Names(calls),
-            (QStringList{"ClearAttemper", "ClearDestine", "ClearGathering", "UpdateAllIntegral",
-                         "ClearSupplement", "ClearAttendance", "ClearStopCard", "ClearIntegralChange",
-                         "ClearMemberCost", "ClearSupplementAmount", "ClearConsumeByTime", "ClearStockIn",
-                         "ClearTakeOut", "ClearAdjust", "ClearCardChangeData", "ClearArrearage"}));
-  // Neither box ticked: the whole range; takings of bills without a member by default.
-  EXPECT_EQ(calls[0], QStringLiteral("ClearAttemper(1900-01-01,3000-01-01,01)"));
-  EXPECT_EQ(calls[2], QStringLiteral("ClearGathering(1900-01-01,3000-01-01,01,,1,1)"));
-  EXPECT_EQ(calls.last(), QStringLiteral("ClearArrearage(1900-01-01,3000-01-01)"));
+  EXPECT_EQ(Names(), (QStringList{"ClearAttemper", "ClearDestine", "ClearGathering", "UpdateAllIntegral",
+                                  "ClearSupplement", "ClearAttendance", "ClearStopCard", "ClearIntegralChange",
+                                  "ClearMemberCost", "ClearSupplementAmount", "ClearConsumeByTime", "ClearStockIn",
+                                  "ClearTakeOut", "ClearAdjust", "ClearCardChangeData", "ClearArrearage"}));
+  // Neither box ticked: the whole range.
+  EXPECT_EQ(One("SELECT F_INTEGRAL FROM T_CLIENT WHERE F_ID = 'RT-M1'"), QStringLiteral("0"));
+  EXPECT_EQ(One("SELECT COUNT(*) FROM T_ARREARAGE WHERE F_ID = 'RT-A1'"), QStringLiteral("0"));
+  Sql("DELETE FROM T_CLIENT WHERE F_ID LIKE 'RT-%'");
 }
 
 TEST_F(RoutineTest, ClearHistoryForOneMemberSkipsTheShopKinds) {
+  Sql("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_INTEGRAL) VALUES ('V0001', 'a', '01', 30), ('V0002', 'b', '01', 40);");
   TClearHistoryRequest r = everything();
   r.MemberID = QStringLiteral("V0001");
   r.WhetherClearHistory = false;  // no card stops either
   r.StartDateTime = ClearPeriodStart(true, TDateTime::EncodeDateTime(2024, 3, 1, 8, 0, 0));
   ASSERT_TRUE(RunClearHistory(r).Ok);
-  const QStringList calls = Script().Calls();
-  EXPECT_EQ(Names(calls), (QStringList{"ClearDestine", "ClearGathering", "UpdateIntegralByID",
-                                       "ClearSupplement", "ClearIntegralChange", "ClearMemberCost",
-                                       "ClearSupplementAmount", "ClearConsumeByTime"}));
-  EXPECT_EQ(calls[0], QStringLiteral("ClearDestine(2024-03-01 08:00:00,3000-01-01,01,V0001,0)"));
-  EXPECT_EQ(calls[2], QStringLiteral("UpdateIntegralByID(V0001)"));
+  EXPECT_EQ(Names(), (QStringList{"ClearDestine", "ClearGathering", "UpdateIntegralByID", "ClearSupplement",
+                                  "ClearIntegralChange", "ClearMemberCost", "ClearSupplementAmount",
+                                  "ClearConsumeByTime"}));
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(F_ID || '=' || CAST(F_INTEGRAL AS INTEGER), ',') FROM "
+                "(SELECT * FROM T_CLIENT WHERE F_ID LIKE 'V000%' ORDER BY F_ID)"),
+            QStringLiteral("V0001=0,V0002=40"));
+  Sql("DELETE FROM T_CLIENT WHERE F_ID LIKE 'V000%'");
 }
 
+// Each kind refused by the server (its table refusing the change): the
+// clearing stops there with the kind's text and the server's message.
 TEST_F(RoutineTest, ClearHistoryStopsAtTheFirstRefusal) {
   struct Case {
     const char* refuse;
     const char* member;
     const char* text;
     int cleared;
+    const char* setup;  // a row the kind changes and a trigger refusing it; none: an unknown member
+    const char* table;
   } cases[] = {
-      {"ClearAttemper", "", "清空调拨单数据出错！", 0},
-      {"UpdateAllIntegral", "", "清空全部会员积分出错！", 3},
-      {"UpdateIntegralByID", "V1", "清空单个会员积分出错！", 2},
-      {"ClearCardChangeData", "", "清空转卡/换卡历史数据出错！", 14},
-      {"ClearArrearage", "", "清空欠还款数据数据出错！", 15},
+      {"ClearAttemper", "", "清空调拨单数据出错！", 0,
+       "INSERT INTO T_ATTEMPER (F_AUTOID, F_MONTH, F_DATE, F_GOODSID, F_SHOPID, F_DEPOTIDFROM, F_DEPOTIDTO, F_USERNAME) "
+       "VALUES (900, '2024-01', '2024-01-02', 'G', '01', 'D1', 'D2', 'u');",
+       "T_ATTEMPER"},
+      {"UpdateAllIntegral", "", "清空全部会员积分出错！", 3,
+       "INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_INTEGRAL) VALUES ('RT-M1', 'a', '01', 30);", "T_CLIENT"},
+      {"UpdateIntegralByID", "V1", "清空单个会员积分出错！", 2, "", ""},
+      {"ClearCardChangeData", "", "清空转卡/换卡历史数据出错！", 14,
+       "INSERT INTO T_CARDCHANGELOG (F_AUTOID, F_CLIENTID, F_DATETIME, F_CURSHOPID) VALUES (900, 'X', '2024-01-02', '01');",
+       "T_CARDCHANGELOG"},
+      {"ClearArrearage", "", "清空欠还款数据数据出错！", 15,
+       "INSERT INTO T_ARREARAGE (F_ID, F_TYPE, F_CLIENTID, F_MONEY, F_DATE) VALUES ('RT-A1', '欠款', 'X', 5, '2024-01-02');",
+       "T_ARREARAGE"},
   };
   for (const Case& c : cases) {
-    Script().Reset();
-    Script().refuse = QString::fromLatin1(c.refuse);
+    const QString table = QString::fromLatin1(c.table);
+    if (!table.isEmpty()) {
+      Sql(c.setup);
+      for (const char* change : {"DELETE", "UPDATE"})
+        FFixture->Server().Database().Exec(
+            QStringLiteral("CREATE TRIGGER RT_REFUSE_%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, '服务器拒绝'); END")
+                .arg(QLatin1String(change), table),
+            {});
+    }
+    Names();
     TClearHistoryRequest r = everything();
     r.MemberID = QString::fromLatin1(c.member);
     const TClearHistoryResult res = RunClearHistory(r);
+    Sql("DROP TRIGGER IF EXISTS RT_REFUSE_DELETE; DROP TRIGGER IF EXISTS RT_REFUSE_UPDATE;"
+        "DELETE FROM T_ATTEMPER WHERE F_AUTOID = 900; DELETE FROM T_CARDCHANGELOG WHERE F_AUTOID = 900;"
+        "DELETE FROM T_ARREARAGE WHERE F_ID = 'RT-A1'; DELETE FROM T_CLIENT WHERE F_ID = 'RT-M1';");
     EXPECT_FALSE(res.Ok) << c.refuse;
-    EXPECT_EQ(res.Message, QString::fromUtf8(c.text) + QStringLiteral("服务器拒绝")) << c.refuse;
+    EXPECT_TRUE(res.Message.startsWith(QString::fromUtf8(c.text))) << c.refuse << ": " << res.Message.toStdString();
+    EXPECT_GT(res.Message.size(), QString::fromUtf8(c.text).size()) << c.refuse;  // the server's reason follows
+    if (!table.isEmpty()) EXPECT_TRUE(res.Message.contains(QStringLiteral("服务器拒绝"))) << res.Message.toStdString();
     EXPECT_EQ(int(res.Cleared.size()), c.cleared) << c.refuse;
-    EXPECT_EQ(Names(Script().Calls()).last(), QString::fromLatin1(c.refuse));
+    EXPECT_EQ(Names().last(), QString::fromLatin1(c.refuse));
   }
 }
 
@@ -128,14 +141,14 @@ TEST_F(RoutineTest, LeaveStatesAndTheAutomaticJob) {
 }
 
 TEST_F(RoutineTest, LeaveWindowSetsTheStateAndLiftsAStopInADynamicQueue) {
-  Script().workerState = QStringLiteral("4");
+  Sql("INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_WORKERID, F_HEADSHIPID, F_WORKERSTATE) VALUES ('RT-Q9', '01', 'A9', 'H1', 4)");
   EXPECT_TRUE(SetLeaveQueueState(QStringLiteral("01"), QStringLiteral("A9"), WorkerState::Free, 1));
-  EXPECT_EQ(Script().Calls(), (QStringList{"GetWorkerStateById(01,A9)", "UpdateWorkerState(A9,1,0)",
-                                           "CannelStopStateByDynamicQueue(01,A9)", "UpdateState(01)"}));
-  Script().Reset();
-  Script().refuse = QStringLiteral("UpdateWorkerState");
-  EXPECT_FALSE(SetLeaveQueueState(QStringLiteral("01"), QStringLiteral("A9"), WorkerState::Stopped, 0));
-  EXPECT_EQ(Names(Script().Calls()), (QStringList{"GetWorkerStateById", "UpdateWorkerState"}));
+  EXPECT_EQ(Names(), (QStringList{"GetWorkerStateById", "UpdateWorkerState", "CannelStopStateByDynamicQueue", "UpdateState"}));
+  EXPECT_EQ(One("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_ID = 'RT-Q9'"), QStringLiteral("1"));
+  // A technician without queue rows: the server changes nothing and says so.
+  EXPECT_FALSE(SetLeaveQueueState(QStringLiteral("01"), QStringLiteral("A8"), WorkerState::Stopped, 0));
+  EXPECT_EQ(Names(), (QStringList{"GetWorkerStateById", "UpdateWorkerState"}));
+  Sql("DELETE FROM T_WORKERQUEUE WHERE F_ID = 'RT-Q9'");
 }
 
 TEST_F(RoutineTest, ResignedJobNumberTakesThePrefixUntilFree) {
@@ -146,38 +159,19 @@ TEST_F(RoutineTest, ResignedJobNumberTakesThePrefixUntilFree) {
   EXPECT_EQ(ResignedJobNumber(QString(), QStringLiteral("008"), isTaken), QStringLiteral("L008"));
 }
 
-// Queue rows: worker, title, current and original position, shift.
-void defineQueue(TClientDataSet& q) {
-  q.AddField(QStringLiteral("F_WORKERID"), ftWideString, 10);
-  q.AddField(QStringLiteral("F_HEADSHIPID"), ftWideString, 10);
-  q.AddField(QStringLiteral("F_CURRENTINDEX"), ftInteger);
-  q.AddField(QStringLiteral("F_ORIGINALINDEX"), ftInteger);
-  q.AddField(QStringLiteral("F_TRUNTIMES"), ftInteger);
-  q.AddField(QStringLiteral("F_SCHEDULEID"), ftWideString, 10);
-  q.CreateDataSet();
-}
-void addRow(TClientDataSet& q, const char* w, const char* h, int cur, int orig, int turns) {
-  q.Append();
-  q.FieldByName(QStringLiteral("F_WORKERID"))->SetAsString(QString::fromLatin1(w));
-  q.FieldByName(QStringLiteral("F_HEADSHIPID"))->SetAsString(QString::fromLatin1(h));
-  q.FieldByName(QStringLiteral("F_CURRENTINDEX"))->SetAsInteger(cur);
-  q.FieldByName(QStringLiteral("F_ORIGINALINDEX"))->SetAsInteger(orig);
-  q.FieldByName(QStringLiteral("F_TRUNTIMES"))->SetAsInteger(turns);
-  q.FieldByName(QStringLiteral("F_SCHEDULEID"))->SetAsString(QStringLiteral("S1"));
-  q.Post();
-}
-
+// The shop's queue on the server: A1 and A2 of title H1 on positions 1 and
+// 2 with 3 and 5 turns, loaded as the queue window loads it.
 class QueueSaveTest : public RoutineTest {
  protected:
   void SetUp() override {
     RoutineTest::SetUp();
-    defineQueue(server);
-    addRow(server, "A1", "H1", 1, 1, 3);
-    addRow(server, "A2", "H1", 2, 2, 5);
-    server.MergeChangeLog();
-    Script().queue = server.DataPacket();
-    loaded.SetData(server.Data());
-    edited.SetData(server.Data());
+    Sql("DELETE FROM T_WORKERQUEUE; DELETE FROM T_WORKERQUEUECHANGEFILE;"
+        "INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_WORKERID, F_HEADSHIPID, F_CURRENTINDEX, F_ORIGINALINDEX, "
+        "F_TRUNTIMES, F_SCHEDULEID) VALUES ('QS-1', '01', 'A1', 'H1', 1, 1, 3, 'S1'), ('QS-2', '01', 'A2', 'H1', 2, 2, 5, 'S1');");
+    const Variant queue = TWorkerQueueRuleClient().GetByShopID(QStringLiteral("01"));
+    loaded.SetData(queue);
+    edited.SetData(queue);
+    Names();
     req.ShopID = QStringLiteral("01");
     req.QueueStartTime = QStringLiteral("10:00:00");
     req.QueueEndTime = QStringLiteral("02:00:00");
@@ -190,6 +184,9 @@ class QueueSaveTest : public RoutineTest {
     old.open(QIODevice::WriteOnly | QIODevice::Truncate);
     old.write("before");
   }
+  void TearDown() override {
+    Sql("DROP TRIGGER IF EXISTS QS_REFUSE; DELETE FROM T_WORKERQUEUE; DELETE FROM T_WORKERQUEUECHANGEFILE;");
+  }
   // Swaps the two technicians' current positions in the edited rows.
   void swap() {
     edited.First();
@@ -201,7 +198,14 @@ class QueueSaveTest : public RoutineTest {
     edited.FieldByName(QStringLiteral("F_CURRENTINDEX"))->SetAsInteger(1);
     edited.Post();
   }
-  TClientDataSet server, loaded, edited;
+  // The server's table refuses aChange ("UPDATE ON T_WORKERQUEUE" …).
+  static void Refuse(const char* aChange) {
+    FFixture->Server().Database().Exec(
+        QStringLiteral("CREATE TRIGGER QS_REFUSE BEFORE %1 BEGIN SELECT RAISE(ABORT, '服务器拒绝'); END")
+            .arg(QLatin1String(aChange)),
+        {});
+  }
+  TClientDataSet loaded, edited;
   TWorkerQueueSaveRequest req;
 };
 
@@ -210,57 +214,42 @@ TEST_F(QueueSaveTest, DynamicQueueSaveRunsEveryStepInOrder) {
   req.MovesToHistory = true;
   swap();
   // Another workstation changed the turns meanwhile: the save carries only positions and shifts.
-  server.First();
-  server.Edit();
-  server.FieldByName(QStringLiteral("F_TRUNTIMES"))->SetAsInteger(4);
-  server.Post();
-  server.MergeChangeLog();
-  Script().queue = server.DataPacket();
+  Sql("UPDATE T_WORKERQUEUE SET F_TRUNTIMES = 4 WHERE F_ID = 'QS-1'");
 
   const TWorkerQueueSaveResult res = SaveWorkerQueue(req);
   EXPECT_EQ(res.Outcome, TWorkerQueueSaveOutcome::Saved);
   EXPECT_EQ(res.Message, QStringLiteral("恭喜保存排钟信息成功！"));
-  EXPECT_EQ(Script().Calls(), (QStringList{"GetByShopID(01)", "GetByShopID(01)", "Save(P-----,01,0)",
-                                           // the queue day passes midnight: one day back
-                                           "DevolveWorkerQueueStatisticsByDate(2024-05-09 02:00:00,01)",
-                                           "UpdateWorkerByDate(15:30:00,01)", "UpdateState(01)",
-                                           "GetNewStringIDByShop(83,01)", "SaveWorkerQueueChangeFile"}));
-  TClientDataSet delta;
-  delta.SetData(Script().savedQueueDelta);
-  ASSERT_EQ(delta.RecordCount(), 2);
-  delta.First();
-  EXPECT_EQ(delta.FieldByName(QStringLiteral("F_CURRENTINDEX"))->AsInteger(), 2);
-  EXPECT_EQ(delta.FieldByName(QStringLiteral("F_TRUNTIMES"))->AsInteger(), 4);  // the server's, not ours
+  EXPECT_EQ(Names(), (QStringList{"GetByShopID", "GetByShopID", "Save", "DevolveWorkerQueueStatisticsByDate",
+                                  "UpdateWorkerByDate", "UpdateState", "GetNewStringIDByShop",
+                                  "SaveWorkerQueueChangeFile"}));
+  EXPECT_EQ(One("SELECT GROUP_CONCAT(F_WORKERID || ':' || F_CURRENTINDEX || ':' || F_TRUNTIMES, ',') FROM "
+                "(SELECT * FROM T_WORKERQUEUE ORDER BY F_ID)"),
+            QStringLiteral("A1:2:4,A2:1:5"));  // the turns the server's, not ours
   EXPECT_EQ(
       TIniFile(QDir(req.ProgramFolder).filePath(QStringLiteral("system.ini")))
           .ReadString(QStringLiteral("WorkerQueue"), QStringLiteral("AutoWorkerQueueLastTime"), QString()),
       QStringLiteral("2024-05-10"));
-  TClientDataSet file;
-  file.SetData(Script().savedChangeFile);
-  ASSERT_EQ(file.RecordCount(), 1);
-  EXPECT_EQ(file.FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("01-000083"));
-  EXPECT_EQ(file.FieldByName(QStringLiteral("F_STARTFILE"))->AsString(), QStringLiteral("before"));
+  EXPECT_EQ(One("SELECT COUNT(*) FROM T_WORKERQUEUECHANGEFILE"), QStringLiteral("1"));
+  EXPECT_TRUE(One("SELECT F_ID FROM T_WORKERQUEUECHANGEFILE").startsWith(QStringLiteral("01-")));
+  EXPECT_EQ(One("SELECT F_STARTFILE FROM T_WORKERQUEUECHANGEFILE"), QStringLiteral("before"));
+  EXPECT_FALSE(One("SELECT F_ENDFILE FROM T_WORKERQUEUECHANGEFILE").isEmpty());
   TClientDataSet after;
   after.LoadFromFile(WorkerQueueSnapshotPath(req.ProgramFolder, true, req.Now));
   EXPECT_EQ(after.RecordCount(), 2);
-  EXPECT_FALSE(file.FieldByName(QStringLiteral("F_ENDFILE"))->AsString().isEmpty());
   EXPECT_EQ(edited.ChangeCount(), 0);
 }
 
 TEST_F(QueueSaveTest, StopsBeforeSavingWhenTheQueueChangedElsewhere) {
   req.WorkerQueueType = 1;
   swap();
-  server.Last();
-  server.Edit();
-  server.FieldByName(QStringLiteral("F_CURRENTINDEX"))->SetAsInteger(9);
-  server.Post();
-  addRow(server, "A3", "H1", 3, 3, 0);  // a technician added elsewhere does not count
-  server.MergeChangeLog();
-  Script().queue = server.DataPacket();
+  Sql("UPDATE T_WORKERQUEUE SET F_CURRENTINDEX = 9 WHERE F_ID = 'QS-2';"
+      // a technician added elsewhere does not count
+      "INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_WORKERID, F_HEADSHIPID, F_CURRENTINDEX, F_ORIGINALINDEX, F_TRUNTIMES, "
+      "F_SCHEDULEID) VALUES ('QS-3', '01', 'A3', 'H1', 3, 3, 0, 'S1');");
   const TWorkerQueueSaveResult res = SaveWorkerQueue(req);
   EXPECT_EQ(res.Outcome, TWorkerQueueSaveOutcome::ChangedElsewhere);
   EXPECT_EQ(res.Message, QStringLiteral("排钟表已经变动过，请重新操作"));
-  EXPECT_EQ(Script().Calls(), QStringList{"GetByShopID(01)"});
+  EXPECT_EQ(Names(), QStringList{"GetByShopID"});
   EXPECT_GT(edited.ChangeCount(), 0);
 }
 
@@ -273,30 +262,34 @@ TEST_F(QueueSaveTest, RefusalsBeforeAndAtTheSave) {
   edited.FieldByName(QStringLiteral("F_ORIGINALINDEX"))->SetAsInteger(1);
   edited.Post();
   EXPECT_EQ(SaveWorkerQueue(req).Outcome, TWorkerQueueSaveOutcome::DuplicateOriginalIndex);
-  EXPECT_TRUE(Script().Calls().isEmpty());
+  EXPECT_TRUE(Names().isEmpty());
   // The server refuses: nothing after the save runs, the edits stay.
   edited.Edit();
   edited.FieldByName(QStringLiteral("F_ORIGINALINDEX"))->SetAsInteger(3);
   edited.Post();
-  Script().saveErrors = -1;
+  Refuse("UPDATE ON T_WORKERQUEUE");
   req.MovesToHistory = true;
   req.ByLastDayCount = true;
   const TWorkerQueueSaveResult res = SaveWorkerQueue(req);
   EXPECT_EQ(res.Outcome, TWorkerQueueSaveOutcome::SaveFailed);
-  EXPECT_EQ(res.Message, QStringLiteral("保存信息时有错误产生，请检查！服务器拒绝"));
-  EXPECT_EQ(Script().Calls(), QStringList{"Save(P-----,01,0)"});
+  const QString refused = QStringLiteral("保存信息时有错误产生，请检查！");
+  EXPECT_TRUE(res.Message.startsWith(refused) && res.Message.contains(QStringLiteral("服务器拒绝")))
+      << res.Message.toStdString();
+  EXPECT_EQ(Names(), QStringList{"Save"});
   EXPECT_GT(edited.ChangeCount(), 0);
+  EXPECT_EQ(One("SELECT F_ORIGINALINDEX FROM T_WORKERQUEUE WHERE F_ID = 'QS-2'"), QStringLiteral("2"));
 }
 
 TEST_F(QueueSaveTest, FixedQueueMovesHistoryAndReportsAFailedChangeFile) {
   swap();
   req.MovesToHistory = true;
-  Script().changeFileErrors = 1;
+  Refuse("INSERT ON T_WORKERQUEUECHANGEFILE");
   const TWorkerQueueSaveResult res = SaveWorkerQueue(req);
   EXPECT_EQ(res.Outcome, TWorkerQueueSaveOutcome::SavedChangeFileFailed);
   EXPECT_EQ(res.Message, QStringLiteral("排钟数据已经保存成功，操作记录保存出错！"));
   EXPECT_TRUE(res.Saved());
-  EXPECT_TRUE(Script().Calls().contains(QStringLiteral("DevolveWorkerQueueStatisticsData(01)")));
+  EXPECT_TRUE(Names().contains(QStringLiteral("DevolveWorkerQueueStatisticsData")));
+  EXPECT_EQ(One("SELECT F_CURRENTINDEX FROM T_WORKERQUEUE WHERE F_ID = 'QS-1'"), QStringLiteral("2"));
 }
 
 TEST(QueueSaveLimit, DevolveLimits) {

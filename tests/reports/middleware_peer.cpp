@@ -105,6 +105,7 @@ class TMiddlewareRule : public TServerRule {
   }
 };
 
+// Plays the shop middleware, which this server never is.
 void RegisterMiddlewareRules(TRuleRegistry& r) {
   r.SetReplacing(true);
   r.Class<TMiddlewareRule>(QStringLiteral("TCheckOutRule"))

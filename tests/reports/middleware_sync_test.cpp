@@ -2,7 +2,8 @@
 // central data against a loopback middleware: stale rows deleted, changed
 // rows overwritten, missing rows added, the local checkout gone and the
 // bill log marked handled; a refused local save asked again and done on the
-// retry; the middleware refusing any selection but the bill's seven.
+// retry; the middleware refusing any selection but the bill's seven;
+// without a middleware (the application server itself) nothing to do.
 #include <gtest/gtest.h>
 
 #include "foundation/app_info.h"
@@ -10,6 +11,7 @@
 #include "reports/engines/update_local_check_out_rule.h"
 #include "tests/reports/middleware_peer.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/proxy_fixture.h"
 
 namespace {
 
@@ -134,4 +136,18 @@ TEST(MiddlewareSync, OnlyTheBillsSevenSelectionsAreServed) {
   EXPECT_ANY_THROW(TCheckOutRuleClient().DelDataByLocalByTableByID(SyncQ("T_CLIENT"), SyncQ("F_ID"), SyncQ("M1")));
   EXPECT_ANY_THROW(TCheckOutRuleClient().DelDataByLocalByTableByID(SyncQ("T_RECEIVE"), SyncQ("F_ID = F_ID OR F_ID"), SyncQ("M1")));
   EXPECT_EQ(LocalOne(peer, "SELECT COUNT(*) FROM T_CLIENT"), SyncQ("1"));
+}
+
+// The application server itself is no middleware: the bill editor's steps
+// return at once, calling none of the local-copy methods it does not serve.
+TEST(MiddlewareSync, WithoutAMiddlewareEveryStepReturnsAtOnce) {
+  TProxyFixture server(nullptr);
+  TUpdateLocalCheckOutRule rule;
+  EXPECT_FALSE(rule.IsMiddleWare());
+  EXPECT_TRUE(rule.CreateLocalBillLog(SyncQ("M-C1"), SyncQ("M-R1"), true, SyncQ("001")));
+  TDialogAnswerer boxes;
+  TUpdateLocalCheckOutRule::UpdateLocalBusinessData(SyncQ("'M-R1'"), SyncQ("M-C1"), true);
+  EXPECT_EQ(boxes.Texts(), QStringList());
+  // Called anyway, a local-copy method is one the server does not carry out.
+  EXPECT_ANY_THROW(TCheckOutRuleClient().CreateLocalBillLog(SyncQ("M-C1"), SyncQ("M-R1"), SyncQ("001"), SyncQ("改单")));
 }

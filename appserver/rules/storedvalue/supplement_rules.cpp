@@ -8,6 +8,7 @@
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/foundation/micro_pay_orders.h"
+#include "appserver/rules/storedvalue/period_bound.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
 #include "srv/members/arrearage_rule.h"
@@ -111,6 +112,20 @@ Variant srv::TSupplementRule::GetSupplementByTimeByAutoID(const QString& aAutoID
                          {Variant(aAutoID)}, {QStringLiteral("T_SUPPLEMENTBYTIME")});
 }
 
+// The timed items bought by a member's recharges of the period, the
+// recharge's time beside each (the member overview).
+Variant srv::TSupplementRule::GetVSupplementByTimeByID(const QString& aStartDate, const QString& aEndDate,
+                                                       const QString& aID) {
+  return Packets().Query(
+      QStringLiteral("SELECT t.F_SUPPLEMENTID, t.F_GOODSID, g.F_NAME AS F_GOODSNAME, t.F_PRICE, t.F_AMOUNT, t.F_REMARK, "
+                     "t.F_ID, s.F_DATETIME FROM T_SUPPLEMENTBYTIME t JOIN T_SUPPLEMENT s ON s.F_ID = t.F_SUPPLEMENTID "
+                     "LEFT JOIN T_GOODS g ON g.F_ID = t.F_GOODSID "
+                     "WHERE s.F_CLIENTID = ? AND s.F_DATETIME >= ? AND s.F_DATETIME <= ? "
+                     "ORDER BY s.F_DATETIME, t.F_SUPPLEMENTID, t.F_ID"),
+      {Variant(aID.trimmed()), Variant(PeriodBound(aStartDate, "1900-01-01 00:00:00")),
+       Variant(PeriodBound(aEndDate, "3000-01-01 00:00:00"))});
+}
+
 Variant srv::TSupplementRule::GetSupplementWorkerByAutoID(const QString& aAutoID) {
   return Packets().Query(QStringLiteral("SELECT * FROM T_SUPPLEMENTWORKER WHERE F_SUPPLEMENTIID = ? ORDER BY F_ID"),
                          {Variant(aAutoID)}, {QStringLiteral("T_SUPPLEMENTWORKER")});
@@ -125,6 +140,16 @@ Variant srv::TSupplementRule::GetSupplementPaymentDataBySupplenmentAutoID(const 
 
 Variant srv::TArrearageRule::GetByAutoID(const QString& aAutoID) {
   return Packets().Query(QStringLiteral("SELECT * FROM T_ARREARAGE WHERE F_ID = ?"), {Variant(aAutoID)},
+                         {QStringLiteral("T_ARREARAGE")});
+}
+
+// A member's arrears and repayments of the period (the member overview).
+Variant srv::TArrearageRule::GetArrearageByClientID(const QString& aStartDate, const QString& aEndDate,
+                                                    const QString& aClientID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_ARREARAGE WHERE F_CLIENTID = ? AND F_DATE >= ? AND F_DATE <= ? "
+                                        "ORDER BY F_DATE, F_ID"),
+                         {Variant(aClientID.trimmed()), Variant(PeriodBound(aStartDate, "1900-01-01 00:00:00")),
+                          Variant(PeriodBound(aEndDate, "3000-01-01 00:00:00"))},
                          {QStringLiteral("T_ARREARAGE")});
 }
 
