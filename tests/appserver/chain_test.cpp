@@ -679,6 +679,27 @@ TEST_F(ChainShopsApart, EveryReadOfOneShopAnswersThatShopsRowsOnly) {
   EXPECT_EQ(sweep.leaks, QStringList()) << sweep.leaks.join(u'\n').toStdString();
 }
 
+// The open lines the room board reads for a shop with open bills: the
+// computed columns are texts the board fills in, on PostgreSQL as on SQLite.
+TEST_F(ChainShopsApart, TheBoardsOpenLinesAnswerForAShopWithOpenBills) {
+  auto conn = server.Connect();
+  TConsumeRuleClient consume(conn->DBXConnection(), false);
+  const Variant answers[] = {consume.GetVConsumeNotCheckOut(QStringLiteral("001"), QString()),
+                             consume.GetVConsumeNotCheckOutWithOutStopClock(QStringLiteral("001"), QString())};
+  for (const Variant& answer : answers) {
+    TClientDataSet lines;
+    lines.SetData(answer);
+    ASSERT_GT(lines.RecordCount(), 0);
+    for (const char* computed : {"F_CostTimes", "F_WORKERCOSTTIMES", "F_Sum", "F_FEMALEAMOUNT"}) {
+      TField* f = lines.FieldByName(QString::fromLatin1(computed));
+      EXPECT_EQ(f->DataType(), ftWideString) << computed;
+      EXPECT_EQ(f->AsString(), QString()) << computed;
+    }
+    EXPECT_EQ(lines.FieldByName(QStringLiteral("F_PRICE"))->DataType(), ftCurrency);
+    EXPECT_EQ(lines.FieldByName(QStringLiteral("F_STARTDATETIME"))->DataType(), ftDateTime);
+  }
+}
+
 // A fingerprint of the first shop's rows in each table with a shop column.
 std::map<QString, QString> FirstShopRows(TDatabase& db) {
   QStringList tables;

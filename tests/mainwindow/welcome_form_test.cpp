@@ -128,7 +128,7 @@ class TStartUpFingerPlateRule : public TServerRule {
     StartUp().Add(QStringLiteral("GetLocalAll(%1,%2)").arg(aType, aShopID));
     return Packets().Query(QStringLiteral(
         "SELECT '' AS F_ID, '' AS F_TYPE, '' AS F_IDENTITYID, '' AS F_FINGER, '' AS F_FINGERPRINT, "
-        "'' AS F_ADDTIME, '' AS F_SHOPID WHERE 1 = 0"));
+        "CAST(NULL AS TIMESTAMP) AS F_ADDTIME, '' AS F_SHOPID WHERE 1 = 0"));
   }
 };
 
