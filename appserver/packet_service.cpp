@@ -125,12 +125,12 @@ class TSqliteExpressionKinds {
         FItems[item.toUpper()] = item;
     }
     if (!f.hasMatch()) return;
-    static const QRegularExpression table(
-        QStringLiteral("\\b(?:FROM|JOIN)\\s+(\\w+)(?:\\s+(?:AS\\s+)?(\\w+))?"), QRegularExpression::CaseInsensitiveOption);
-    static const QStringList keywords = {QStringLiteral("LEFT"),  QStringLiteral("RIGHT"), QStringLiteral("INNER"), QStringLiteral("OUTER"), QStringLiteral("CROSS"), QStringLiteral("JOIN"),
-                                         QStringLiteral("ON"),    QStringLiteral("WHERE"), QStringLiteral("GROUP"), QStringLiteral("ORDER"), QStringLiteral("UNION"), QStringLiteral("LIMIT"),
-                                         QStringLiteral("HAVING"), QStringLiteral("USING"), QStringLiteral("NATURAL"), QStringLiteral("FULL"), QStringLiteral("EXCEPT"),
-                                         QStringLiteral("INTERSECT")};
+    static const QRegularExpression table(QStringLiteral("\\b(?:FROM|JOIN)\\s+(\\w+)(?:\\s+(?:AS\\s+)?(\\w+))?"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QStringList keywords =
+        QStringLiteral("LEFT RIGHT INNER OUTER CROSS FULL NATURAL JOIN ON USING WHERE GROUP ORDER HAVING LIMIT UNION "
+                       "EXCEPT INTERSECT")
+            .split(u' ');
     // Subqueries read in FROM or JOIN, by their aliases.
     static const QRegularExpression subquery(QStringLiteral("\\b(?:FROM|JOIN)\\s*\\("),
                                              QRegularExpression::CaseInsensitiveOption);
@@ -138,7 +138,8 @@ class TSqliteExpressionKinds {
       const auto q = it.next();
       const qsizetype open = q.capturedEnd() - 1, close = FTop.indexOf(u')', open);
       if (close < 0) break;
-      static const QRegularExpression alias(QStringLiteral("^\\s*(?:AS\\s+)?(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+      static const QRegularExpression alias(QStringLiteral("^\\s*(?:AS\\s+)?(\\w+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
       const auto a = alias.match(FTop.mid(close + 1));
       if (!a.hasMatch()) continue;
       FSubqueries[a.captured(1).toUpper()] =
@@ -246,9 +247,11 @@ class TSqliteExpressionKinds {
     static const QRegularExpression whole(QStringLiteral("^-?\\d+$"));
     static const QRegularExpression decimal(QStringLiteral("^-?\\d*\\.\\d+$|^-?\\d+\\.\\d*$"));
     static const QRegularExpression column(QStringLiteral("^(?:(\\w+)\\.)?(\\w+)$"));
-    static const QRegularExpression call(QStringLiteral("^(\\w+)\\s*\\((.*)\\)$"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression call(QStringLiteral("^(\\w+)\\s*\\((.*)\\)$"),
+                                         QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression caseRe(QStringLiteral("^CASE\\b.*\\bEND$"),
-                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
     if (text.match(e).hasMatch()) return *kind = TColumnKind::Text, true;
     if (whole.match(e).hasMatch()) return *kind = TColumnKind::Integer, true;
     if (decimal.match(e).hasMatch()) return *kind = TColumnKind::Money, true;
@@ -264,7 +267,8 @@ class TSqliteExpressionKinds {
       return Operands(operands, kind, depth);
     }
     if (caseRe.match(top).hasMatch()) {
-      static const QRegularExpression branch(QStringLiteral("\\b(THEN|ELSE|WHEN|END)\\b"), QRegularExpression::CaseInsensitiveOption);
+      static const QRegularExpression branch(QStringLiteral("\\b(THEN|ELSE|WHEN|END)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
       QStringList results;
       qsizetype from = -1;
       for (auto it = branch.globalMatch(top); it.hasNext();) {
@@ -289,11 +293,10 @@ class TSqliteExpressionKinds {
       }
       if (name == u"COUNT" || name == u"LENGTH" || name == u"INSTR") return *kind = TColumnKind::Integer, true;
       if (name == u"TOTAL" || name == u"AVG") return *kind = TColumnKind::Double, true;
-      static const QStringList texts = {QStringLiteral("SUBSTR"), QStringLiteral("SUBSTRING"), QStringLiteral("TRIM"), QStringLiteral("LTRIM"), QStringLiteral("RTRIM"),
-                                        QStringLiteral("UPPER"),  QStringLiteral("LOWER"),     QStringLiteral("REPLACE"), QStringLiteral("PRINTF"), QStringLiteral("GROUP_CONCAT")};
+      static const QStringList texts =
+          QStringLiteral("SUBSTR SUBSTRING TRIM LTRIM RTRIM UPPER LOWER REPLACE PRINTF GROUP_CONCAT").split(u' ');
       if (texts.contains(name)) return *kind = TColumnKind::Text, true;
-      static const QStringList same = {QStringLiteral("COALESCE"), QStringLiteral("IFNULL"), QStringLiteral("MAX"), QStringLiteral("MIN"),
-                                       QStringLiteral("SUM"),      QStringLiteral("ABS"),    QStringLiteral("NULLIF")};
+      static const QStringList same = QStringLiteral("COALESCE IFNULL MAX MIN SUM ABS NULLIF").split(u' ');
       QStringList args;
       for (const auto& [a, b] : SplitText(innerTop, 0, innerTop.size(), u',')) args << inner.mid(a, b - a);
       if (same.contains(name)) {

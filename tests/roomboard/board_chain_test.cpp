@@ -44,7 +44,8 @@ class BoardChainTest : public ::testing::Test {
     return o;
   }
   static bool FillDemo(TAppServerFixture& server) {
-    const bool made = InitDemoShop(server.Database(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")}).created;
+    const bool made =
+        InitDemoShop(server.Database(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")}).created;
     server.Database().ReleaseThreadConnection();
     return made;
   }
@@ -91,7 +92,8 @@ class BoardChainTest : public ::testing::Test {
     line.FieldByName(QStringLiteral("F_GOODSID"))->SetAsString(QStringLiteral("D001"));
     line.FieldByName(QStringLiteral("F_PRICE"))->SetAsCurrency(Currency(50));
     line.FieldByName(QStringLiteral("F_ENTERDATETIME"))->SetAsDateTime(TDateTime::Now());
-    line.FieldByName(QStringLiteral("F_STARTDATETIME"))->SetAsDateTime(TDateTime::Now());  // the service begun
+    line.FieldByName(QStringLiteral("F_STARTDATETIME"))
+        ->SetAsDateTime(TDateTime::Now());  // the service begun
     line.FieldByName(QStringLiteral("F_USERID"))->SetAsString(QStringLiteral("管理员"));
     line.Post();
     int errors = -1;
@@ -143,7 +145,8 @@ class BoardChainTest : public ::testing::Test {
   const bool demo = FillDemo(first);  // before the second server reads anything
   // The second server and the second workstation's program folder and pool.
   TProxyFixture second{nullptr, 8, {}, TSqlDialect::Kind::PostgreSQL, nullptr, &first};
-  TKeptValues FKept{CurrentShopID, DefaultShopList, SystemParameter, ShopParameter, UserPopedom, LoginUserName};
+  TKeptValues FKept{CurrentShopID, DefaultShopList, SystemParameter,
+                    ShopParameter, UserPopedom,     LoginUserName};
   std::optional<TInstalledModules> FModules;
   TDialogAnswerer FAnswerer;  // an unexpected message box fails the test
 };
