@@ -167,6 +167,14 @@ bool IsPlainRead(const QSqlQuery& query) {
   return sql.mid(i, 6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0;
 }
 
+}  // namespace
+
+bool ReadMomentText(const QString& text, TDateTime* out) {
+  for (const char* pattern : {"yyyy-mm-dd hh:nn:ss.zzz", "yyyy-mm-dd hh:nn:ss", "yyyy-mm-dd"})
+    if (TDateTime::TryParse(text, QString::fromLatin1(pattern), out)) return true;
+  return TDateTime::TryStrToDateTime(text, out);
+}
+
 TColumnKind KindOfDeclaredType(const QString& declared, int* size) {
   const QString t = declared.toUpper();
   *size = 0;
@@ -184,6 +192,8 @@ TColumnKind KindOfDeclaredType(const QString& declared, int* size) {
   if (m.hasMatch()) *size = m.captured(1).toInt();
   return TColumnKind::Text;
 }
+
+namespace {
 
 QString ErrorText(const QSqlError& e) {
   QString text = e.databaseText().trimmed();
@@ -229,13 +239,6 @@ const TTableInfo* TSchemaCatalog::Table(const QString& name) const {
   return it == FTables.end() ? nullptr : &it->second;
 }
 
-bool TSchemaCatalog::KindOfColumnName(const QString& column, TColumnKind* kind) const {
-  auto it = FColumnKinds.find(column.toUpper());
-  if (it == FColumnKinds.end() || it->second.size() != 1) return false;
-  *kind = static_cast<TColumnKind>(*it->second.begin());
-  return true;
-}
-
 QStringList TSchemaCatalog::TableNames() const {
   QStringList names;
   for (const auto& [k, t] : FTables) names << t.name;
@@ -244,7 +247,6 @@ QStringList TSchemaCatalog::TableNames() const {
 
 void TSchemaCatalog::Load(QSqlDatabase& db, TSqlDialect::Kind kind) {
   FTables.clear();
-  FColumnKinds.clear();
   QSqlQuery q(db);
   QStringList tables;
   if (kind == TSqlDialect::Kind::SQLite) {
@@ -305,8 +307,6 @@ void TSchemaCatalog::Load(QSqlDatabase& db, TSqlDialect::Kind kind) {
         if (c.name == k.value(1).toString()) c.keyIndex = k.value(2).toInt() - 1;
     }
   }
-  for (const auto& [key, t] : FTables)
-    for (const TColumnInfo& c : t.columns) FColumnKinds[c.name.toUpper()].insert(static_cast<int>(c.kind));
 }
 
 QStringList SplitSqlScript(const QString& sql) {
@@ -664,9 +664,7 @@ Variant TDatabase::FromDb(const QVariant& v, TColumnKind kind) const {
       if (v.typeId() == QMetaType::Double) return Variant(TDateTime(v.toDouble()));
       const QString s = v.toString();
       TDateTime dt;
-      if (TDateTime::TryParse(s, QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"), &dt) ||
-          TDateTime::TryStrToDateTime(s, &dt))
-        return Variant(dt);
+      if (ReadMomentText(s, &dt)) return Variant(dt);
       return Variant(s);
     }
     case TColumnKind::Double: return Variant(v.toDouble());

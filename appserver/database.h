@@ -50,6 +50,13 @@ struct TDatabaseSettings {
 // The column kinds the server knows from the declared types.
 enum class TColumnKind { Text, Integer, Boolean, Money, DateTime, Double, Blob };
 
+// The kind of a declared column type (SQLite's or PostgreSQL's name of it);
+// *size the length a text type declares, else 0.
+TColumnKind KindOfDeclaredType(const QString& declared, int* size);
+// A moment as a database keeps it in text ("yyyy-mm-dd hh:nn:ss.zzz", without
+// its milliseconds or its time) or as the program writes one.
+bool ReadMomentText(const QString& text, TDateTime* out);
+
 struct TColumnInfo {
   QString name;      // as the database reports it
   TColumnKind kind = TColumnKind::Text;
@@ -69,15 +76,12 @@ class TSchemaCatalog {
  public:
   // nullptr when the database has no such table (any letter case).
   const TTableInfo* Table(const QString& name) const;
-  // The kind of a column name when every table that has it agrees on it.
-  bool KindOfColumnName(const QString& column, TColumnKind* kind) const;
   QStringList TableNames() const;
 
   void Load(QSqlDatabase& db, TSqlDialect::Kind kind);
 
  private:
   std::map<QString, TTableInfo> FTables;           // key: upper-case name
-  std::map<QString, std::set<int>> FColumnKinds;   // upper-case column -> kinds
 };
 
 class TDatabase {

@@ -39,24 +39,312 @@ TColumnKind KindOfVariant(const Variant& v) {
   }
 }
 
-TColumnKind KindOfMetaType(int typeId) {
-  switch (typeId) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort: return TColumnKind::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float: return TColumnKind::Double;
-    case QMetaType::Bool: return TColumnKind::Boolean;
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-    case QMetaType::QTime: return TColumnKind::DateTime;
-    case QMetaType::QByteArray: return TColumnKind::Blob;
+// The kind of a PostgreSQL result column by its type's OID.
+TColumnKind KindOfPostgresType(int oid) {
+  switch (oid) {
+    case 20:  // int8
+    case 21:  // int2
+    case 23:  // int4
+    case 26: return TColumnKind::Integer;  // oid
+    case 700:  // float4
+    case 701: return TColumnKind::Double;  // float8
+    case 790:  // money
+    case 1700: return TColumnKind::Money;  // numeric
+    case 1082:  // date
+    case 1083:  // time
+    case 1114:  // timestamp
+    case 1184:  // timestamptz
+    case 1266: return TColumnKind::DateTime;  // timetz
+    case 16: return TColumnKind::Boolean;
+    case 17: return TColumnKind::Blob;  // bytea
     default: return TColumnKind::Text;
   }
 }
+
+// A moment as the server writes it into SQLite, with or without its
+// milliseconds.
+bool IsSqliteMomentText(const QString& s) {
+  static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d(\\.\\d{1,3})?$"));
+  return re.match(s).hasMatch();
+}
+
+// The kind an SQLite expression's values have (it declares none): whole
+// numbers, numbers, moments or texts; a column without a value is text.
+class TSqliteValueKind {
+ public:
+  void Add(int storageClass, const QVariant& value) {
+    switch (storageClass) {
+      case SQLITE_NULL: return;
+      case SQLITE_INTEGER: FIntegers = true; return;
+      case SQLITE_FLOAT: FDoubles = true; return;
+      case SQLITE_BLOB: FBlobs = true; return;
+      default:
+        FTexts = true;
+        if (FMoments) FMoments = IsSqliteMomentText(value.toString());
+    }
+  }
+  TColumnKind Kind() const {
+    if (FBlobs) return FIntegers || FDoubles || FTexts ? TColumnKind::Text : TColumnKind::Blob;
+    if (FTexts) return FMoments && !FIntegers && !FDoubles ? TColumnKind::DateTime : TColumnKind::Text;
+    if (FDoubles) return TColumnKind::Double;
+    if (FIntegers) return TColumnKind::Integer;
+    return TColumnKind::Text;
+  }
+
+ private:
+  bool FIntegers = false, FDoubles = false, FTexts = false, FBlobs = false, FMoments = true;
+};
+
+// The kinds SQLite's expressions of a statement's select list have, worked
+// out as PostgreSQL types them (SQLite declares none): literals, casts, the
+// columns read (through the tables of the statement's own FROM), and the
+// functions, CASEs and sums over them. Without a way to tell, none.
+class TSqliteExpressionKinds {
+ public:
+  TSqliteExpressionKinds(const QString& sql, const TSchemaCatalog& catalog) : FCatalog(catalog) {
+    // The statement with its texts and the insides of its brackets blanked,
+    // so that only its top level shows.
+    FSql = sql;
+    FTop = Blanked(sql);
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+(DISTINCT\\s+)?"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const auto m = select.match(FTop);
+    if (!m.hasMatch()) return;
+    static const QRegularExpression from(QStringLiteral("\\bFROM\\b"), QRegularExpression::CaseInsensitiveOption);
+    const auto f = from.match(FTop, m.capturedEnd());
+    const qsizetype listEnd = f.hasMatch() ? f.capturedStart() : FTop.size();
+    for (const auto& [start, end] : Split(m.capturedEnd(), listEnd, u',')) {
+      const QString item = FSql.mid(start, end - start).trimmed();
+      static const QRegularExpression alias(QStringLiteral("^(.*\\S)\\s+AS\\s+\"?(\\w+)\"?$"),
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::DotMatchesEverythingOption);
+      const auto a = alias.match(item);
+      if (a.hasMatch())
+        FItems[a.captured(2).toUpper()] = a.captured(1);
+      else
+        FItems[item.toUpper()] = item;
+    }
+    if (!f.hasMatch()) return;
+    static const QRegularExpression table(QStringLiteral("\\b(?:FROM|JOIN)\\s+(\\w+)(?:\\s+(?:AS\\s+)?(\\w+))?"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QStringList keywords =
+        QStringLiteral("LEFT RIGHT INNER OUTER CROSS FULL NATURAL JOIN ON USING WHERE GROUP ORDER HAVING LIMIT UNION "
+                       "EXCEPT INTERSECT")
+            .split(u' ');
+    // Subqueries read in FROM or JOIN, by their aliases.
+    static const QRegularExpression subquery(QStringLiteral("\\b(?:FROM|JOIN)\\s*\\("),
+                                             QRegularExpression::CaseInsensitiveOption);
+    for (auto it = subquery.globalMatch(FTop, f.capturedStart()); it.hasNext();) {
+      const auto q = it.next();
+      const qsizetype open = q.capturedEnd() - 1, close = FTop.indexOf(u')', open);
+      if (close < 0) break;
+      static const QRegularExpression alias(QStringLiteral("^\\s*(?:AS\\s+)?(\\w+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+      const auto a = alias.match(FTop.mid(close + 1));
+      if (!a.hasMatch()) continue;
+      FSubqueries[a.captured(1).toUpper()] =
+          std::make_shared<TSqliteExpressionKinds>(FSql.mid(open + 1, close - open - 1), FCatalog);
+    }
+    for (auto it = table.globalMatch(FTop, f.capturedStart()); it.hasNext();) {
+      const auto t = it.next();
+      const TTableInfo* info = FCatalog.Table(t.captured(1));
+      if (!info) continue;
+      FTables.push_back(info);
+      const QString alias = t.captured(2).toUpper();
+      FAliases[alias.isEmpty() || keywords.contains(alias) ? t.captured(1).toUpper() : alias] = info;
+    }
+  }
+
+  bool KindOf(const QString& column, TColumnKind* kind) const {
+    const auto it = FItems.find(column.toUpper());
+    if (it != FItems.end()) return Expression(it->second, kind, 0);
+    // A column of a subquery's that the statement takes whole (x.*, *).
+    for (const auto& [alias, sub] : FSubqueries)
+      if (FItems.count(alias + QStringLiteral(".*")) || FItems.count(QStringLiteral("*")))
+        if (sub->KindOf(column, kind)) return true;
+    return false;
+  }
+
+ private:
+  static QString Blanked(const QString& sql) {
+    QString out = sql;
+    int depth = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+      const QChar c = out[i];
+      if (quoted) {
+        if (c == u'\'') quoted = false;
+        out[i] = u' ';
+      } else if (c == u'\'') {
+        quoted = true;
+        if (depth > 0) out[i] = u' ';
+      } else if (c == u'(') {
+        if (depth++ > 0) out[i] = u' ';
+      } else if (c == u')') {
+        if (--depth > 0) out[i] = u' ';
+      } else if (depth > 0) {
+        out[i] = u' ';
+      }
+    }
+    return out;
+  }
+  // The spans of [start, end) of the text separated by sep at its own level.
+  std::vector<std::pair<qsizetype, qsizetype>> Split(qsizetype start, qsizetype end, QChar sep) const {
+    return SplitText(FTop, start, end, sep);
+  }
+  static std::vector<std::pair<qsizetype, qsizetype>> SplitText(const QString& top, qsizetype start, qsizetype end,
+                                                                QChar sep) {
+    std::vector<std::pair<qsizetype, qsizetype>> parts;
+    qsizetype from = start;
+    for (qsizetype i = start; i < end; ++i)
+      if (top[i] == sep) {
+        parts.emplace_back(from, i);
+        from = i + 1;
+      }
+    parts.emplace_back(from, end);
+    return parts;
+  }
+  // The kind PostgreSQL gives a result of several kinds: a text or moment
+  // only among its own kind, otherwise the widest number.
+  static TColumnKind Joined(const std::vector<TColumnKind>& kinds) {
+    bool money = false, dbl = false, text = false, moment = false, whole = false;
+    for (TColumnKind k : kinds) {
+      money |= k == TColumnKind::Money;
+      dbl |= k == TColumnKind::Double;
+      whole |= k == TColumnKind::Integer;
+      text |= k == TColumnKind::Text || k == TColumnKind::Blob || k == TColumnKind::Boolean;
+      moment |= k == TColumnKind::DateTime;
+    }
+    if (text || (moment && (money || dbl || whole))) return TColumnKind::Text;
+    if (moment) return TColumnKind::DateTime;
+    if (dbl) return TColumnKind::Double;
+    if (money) return TColumnKind::Money;
+    return TColumnKind::Integer;
+  }
+  // The kinds of expressions that are none of the NULLs; false when one
+  // cannot be told.
+  bool Operands(const QStringList& parts, TColumnKind* kind, int depth) const {
+    std::vector<TColumnKind> kinds;
+    for (const QString& p : parts) {
+      if (p.trimmed().compare(u"NULL", Qt::CaseInsensitive) == 0) continue;
+      TColumnKind k;
+      if (!Expression(p, &k, depth + 1)) return false;
+      kinds.push_back(k);
+    }
+    if (kinds.empty()) return false;
+    *kind = Joined(kinds);
+    return true;
+  }
+  bool Expression(QString e, TColumnKind* kind, int depth) const {
+    if (depth > 12) return false;
+    e = e.trimmed();
+    QString top = Blanked(e);
+    while (e.startsWith(u'(') && top.indexOf(u')') == e.size() - 1) {
+      e = e.mid(1, e.size() - 2).trimmed();
+      top = Blanked(e);
+    }
+    static const QRegularExpression text(QStringLiteral("^'([^']|'')*'$"));
+    static const QRegularExpression whole(QStringLiteral("^-?\\d+$"));
+    static const QRegularExpression decimal(QStringLiteral("^-?\\d*\\.\\d+$|^-?\\d+\\.\\d*$"));
+    static const QRegularExpression column(QStringLiteral("^(?:(\\w+)\\.)?(\\w+)$"));
+    static const QRegularExpression call(QStringLiteral("^(\\w+)\\s*\\((.*)\\)$"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression caseRe(QStringLiteral("^CASE\\b.*\\bEND$"),
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
+    if (text.match(e).hasMatch()) return *kind = TColumnKind::Text, true;
+    if (whole.match(e).hasMatch()) return *kind = TColumnKind::Integer, true;
+    if (decimal.match(e).hasMatch()) return *kind = TColumnKind::Money, true;
+    if (top.contains(QLatin1String("||"))) return *kind = TColumnKind::Text, true;
+    // Sums, differences, products and quotients at the top level.
+    for (const QChar op : {u'+', u'-', u'*', u'/'}) {
+      const auto parts = SplitText(top, 0, top.size(), op);
+      if (parts.size() < 2 || parts.front().second == parts.front().first) continue;
+      QStringList operands;
+      for (const auto& [a, b] : parts) operands << e.mid(a, b - a);
+      if (std::any_of(operands.begin(), operands.end(), [](const QString& o) { return o.trimmed().isEmpty(); }))
+        return false;
+      return Operands(operands, kind, depth);
+    }
+    if (caseRe.match(top).hasMatch()) {
+      static const QRegularExpression branch(QStringLiteral("\\b(THEN|ELSE|WHEN|END)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+      QStringList results;
+      qsizetype from = -1;
+      for (auto it = branch.globalMatch(top); it.hasNext();) {
+        const auto b = it.next();
+        if (from >= 0) results << e.mid(from, b.capturedStart() - from);
+        const QString word = b.captured(1).toUpper();
+        from = word == u"THEN" || word == u"ELSE" ? b.capturedEnd() : -1;
+      }
+      return Operands(results, kind, depth);
+    }
+    if (const auto c = call.match(e); c.hasMatch() && Blanked(e).indexOf(u'(') == c.capturedStart(2) - 1) {
+      const QString name = c.captured(1).toUpper();
+      const QString inner = c.captured(2);
+      const QString innerTop = Blanked(inner);
+      if (name == u"CAST") {
+        static const QRegularExpression as(QStringLiteral("\\bAS\\s+(.+)$"), QRegularExpression::CaseInsensitiveOption);
+        const auto t = as.match(innerTop);
+        if (!t.hasMatch()) return false;
+        int size = 0;
+        *kind = KindOfDeclaredType(inner.mid(t.capturedStart(1)), &size);
+        return true;
+      }
+      if (name == u"COUNT" || name == u"LENGTH" || name == u"INSTR") return *kind = TColumnKind::Integer, true;
+      if (name == u"TOTAL" || name == u"AVG") return *kind = TColumnKind::Double, true;
+      static const QStringList texts =
+          QStringLiteral("SUBSTR SUBSTRING TRIM LTRIM RTRIM UPPER LOWER REPLACE PRINTF GROUP_CONCAT").split(u' ');
+      if (texts.contains(name)) return *kind = TColumnKind::Text, true;
+      static const QStringList same = QStringLiteral("COALESCE IFNULL MAX MIN SUM ABS NULLIF").split(u' ');
+      QStringList args;
+      for (const auto& [a, b] : SplitText(innerTop, 0, innerTop.size(), u',')) args << inner.mid(a, b - a);
+      if (same.contains(name)) {
+        if (name == u"NULLIF") args = args.mid(0, 1);
+        if (args.size() == 1) args[0].remove(QRegularExpression(QStringLiteral("^\\s*DISTINCT\\s+"),
+                                                                QRegularExpression::CaseInsensitiveOption));
+        return Operands(args, kind, depth);
+      }
+      if (name == u"ROUND") {
+        TColumnKind k;
+        if (!Expression(args.value(0), &k, depth + 1)) return false;
+        *kind = k == TColumnKind::Money ? TColumnKind::Money : TColumnKind::Double;
+        return true;
+      }
+      return false;
+    }
+    if (const auto c = column.match(e); c.hasMatch()) {
+      const QString name = c.captured(2);
+      if (name.compare(u"NULL", Qt::CaseInsensitive) == 0) return *kind = TColumnKind::Text, true;
+      if (!c.captured(1).isEmpty()) {
+        if (const auto q = FSubqueries.find(c.captured(1).toUpper()); q != FSubqueries.end())
+          return q->second->KindOf(name, kind);
+        const auto t = FAliases.find(c.captured(1).toUpper());
+        const TColumnInfo* col = t == FAliases.end() ? nullptr : t->second->Column(name);
+        if (!col) return false;
+        *kind = col->kind;
+        return true;
+      }
+      const TColumnInfo* found = nullptr;
+      for (const TTableInfo* t : FTables)
+        if (const TColumnInfo* col = t->Column(name)) {
+          if (found && found->kind != col->kind) return false;
+          found = col;
+        }
+      if (!found) return false;
+      *kind = found->kind;
+      return true;
+    }
+    return false;
+  }
+
+  const TSchemaCatalog& FCatalog;
+  QString FSql, FTop;
+  std::map<QString, QString> FItems;  // upper-case column name -> its expression
+  std::map<QString, const TTableInfo*> FAliases;
+  std::vector<const TTableInfo*> FTables;
+  std::map<QString, std::shared_ptr<TSqliteExpressionKinds>> FSubqueries;
+};
 
 TFieldType FieldTypeOf(TColumnKind kind) {
   switch (kind) {
@@ -112,6 +400,10 @@ bool FitsKind(const QVariant& v, TColumnKind kind) {
     case TColumnKind::Boolean: {
       const QString l = s.toLower();
       return l == u"0" || l == u"1" || l == u"true" || l == u"false" || l == u"t" || l == u"f";
+    }
+    case TColumnKind::DateTime: {
+      TDateTime dt;
+      return ReadMomentText(s, &dt);
     }
     default:
       return true;
@@ -269,47 +561,81 @@ QSqlQuery TPacketService::Rows(const QString& sql, const std::vector<Variant>& p
 QByteArray TPacketService::QueryPacket(const QString& sql, const std::vector<Variant>& params,
                                        const TQueryOptions& options) {
   QSqlQuery q = Rows(sql, params);
-  const TSchemaCatalog& catalog = FDb.Catalog();
-  const TTableInfo* keyTable = options.keyTable.isEmpty() ? nullptr : catalog.Table(options.keyTable);
+  const TTableInfo* keyTable = options.keyTable.isEmpty() ? nullptr : FDb.Catalog().Table(options.keyTable);
   const QSqlRecord rec = q.record();
+  const int count = rec.count();
+  // Each column's kind is the statement's own: on PostgreSQL its result
+  // type; on SQLite the declared type of the column it reads, or for an
+  // expression the kind of its values.
+  const bool sqlite = FDb.Dialect().DialectKind() == TSqlDialect::Kind::SQLite;
+  sqlite3_stmt* st = sqlite ? TDatabase::SqliteStatement(q, sql) : nullptr;
   TDataPacket packet;
-  std::vector<TColumnKind> kinds;
-  std::vector<bool> byName;  // kind taken from the column's name elsewhere in the schema
-  for (int i = 0; i < rec.count(); ++i) {
+  std::vector<TColumnKind> kinds(size_t(count), TColumnKind::Text);
+  std::vector<bool> declared(size_t(count), true);
+  for (int i = 0; i < count; ++i) {
     TPacketField f;
     f.Name = rec.fieldName(i).toUpper();
-    TColumnKind kind;
-    const TColumnInfo* col = keyTable ? keyTable->Column(f.Name) : nullptr;
-    const bool named = !col && catalog.KindOfColumnName(f.Name, &kind);
-    if (col)
-      kind = col->kind;
-    else if (!named)
-      kind = KindOfMetaType(rec.field(i).metaType().id());
-    if (col) {
+    if (st) {
+      const char* decl = sqlite3_column_decltype(st, i);
+      int size = 0;
+      if (decl)
+        kinds[size_t(i)] = KindOfDeclaredType(QString::fromUtf8(decl), &size);
+      else
+        declared[size_t(i)] = false;
+    } else {
+      kinds[size_t(i)] = KindOfPostgresType(rec.field(i).typeID());
+    }
+    if (const TColumnInfo* col = keyTable ? keyTable->Column(f.Name) : nullptr) {
       f.InKey = col->keyIndex >= 0;
-      if (kind == TColumnKind::Text) f.Size = col->size;
+      if (col->kind == TColumnKind::Text) f.Size = col->size;
     }
     packet.Fields.push_back(f);
-    kinds.push_back(kind);
-    byName.push_back(named);
   }
+  std::optional<TSqliteExpressionKinds> expressions;
+  if (st && std::find(declared.begin(), declared.end(), false) != declared.end())
+    expressions.emplace(sql, FDb.Catalog());
+  std::vector<TSqliteValueKind> valueKinds(st ? size_t(count) : 0);
   std::vector<std::vector<QVariant>> raw;
   while (q.next()) {
     std::vector<QVariant>& row = raw.emplace_back();
-    row.reserve(kinds.size());
-    for (int i = 0; i < int(kinds.size()); ++i) row.push_back(q.value(i));
+    row.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+      row.push_back(q.value(i));
+      // The statement stands on the row the query gives.
+      if (st && !declared[size_t(i)]) valueKinds[size_t(i)].Add(sqlite3_column_type(st, i), row.back());
+    }
   }
-  // A column named like a number column elsewhere may hold other text here
-  // (an expression, another table's column): it stays text, never 0.
-  for (size_t i = 0; i < kinds.size(); ++i) {
-    if (!byName[i]) continue;
+  for (size_t i = 0; st && i < size_t(count); ++i) {
+    if (!declared[i]) {
+      TColumnKind stated;
+      const TColumnKind held = valueKinds[i].Kind();
+      if (!expressions->KindOf(packet.Fields[i].Name, &stated))
+        kinds[i] = held;
+      else if (stated == TColumnKind::Integer && held == TColumnKind::Double)
+        kinds[i] = TColumnKind::Double;  // never a fraction cut off
+      else
+        kinds[i] = stated;
+    }
+    if (kinds[i] == TColumnKind::Text) continue;
+    // SQLite keeps any value in any column: text that is no value of the
+    // column's kind keeps the column text, never 0; an empty text is none.
+    bool fits = true;
     for (const std::vector<QVariant>& row : raw)
       if (!FitsKind(row[i], kinds[i])) {
-        kinds[i] = TColumnKind::Text;
+        fits = false;
         break;
       }
+    if (!fits) {
+      kinds[i] = TColumnKind::Text;
+      continue;
+    }
+    for (std::vector<QVariant>& row : raw)
+      if (row[i].typeId() == QMetaType::QString && row[i].toString().trimmed().isEmpty()) row[i] = QVariant();
   }
-  for (size_t i = 0; i < kinds.size(); ++i) packet.Fields[i].DataType = FieldTypeOf(kinds[i]);
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    packet.Fields[i].DataType = FieldTypeOf(kinds[i]);
+    if (kinds[i] != TColumnKind::Text) packet.Fields[i].Size = 0;
+  }
   packet.Rows.reserve(raw.size());
   for (const std::vector<QVariant>& values : raw) {
     TPacketRow row;

@@ -3,7 +3,10 @@
 // - Query: the rows of a SELECT with bound parameters as a data packet.
 //   Field names are upper case (PostgreSQL folds unquoted names to lower
 //   case, SQLite keeps them: the packet is the same on both); field types
-//   come from the catalog's column types.
+//   come from the statement itself: PostgreSQL's result types, SQLite's
+//   declared type of the column read or, for an expression, the kind of its
+//   values (a moment text is a moment); never from a column of the same
+//   name elsewhere. An empty text is never a number, money or moment.
 // - ApplyDelta: a delta resolved into a table by the table's primary key:
 //   inserted rows are inserted, modified rows updated in their changed
 //   columns, deleted rows deleted. A modified or deleted row is first read

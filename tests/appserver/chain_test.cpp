@@ -16,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -677,6 +678,179 @@ TEST_F(ChainShopsApart, EveryReadOfOneShopAnswersThatShopsRowsOnly) {
   EXPECT_TRUE(sweep.verified.size() > 0);
   for (const auto& [method, column] : ShopColumnOf) EXPECT_TRUE(sweep.verified.contains(method)) << method.toStdString();
   EXPECT_EQ(sweep.leaks, QStringList()) << sweep.leaks.join(u'\n').toStdString();
+}
+
+// The open lines the room board reads for a shop with open bills: the
+// computed columns are texts the board fills in, on PostgreSQL as on SQLite.
+TEST_F(ChainShopsApart, TheBoardsOpenLinesAnswerForAShopWithOpenBills) {
+  auto conn = server.Connect();
+  TConsumeRuleClient consume(conn->DBXConnection(), false);
+  const Variant answers[] = {consume.GetVConsumeNotCheckOut(QStringLiteral("001"), QString()),
+                             consume.GetVConsumeNotCheckOutWithOutStopClock(QStringLiteral("001"), QString())};
+  for (const Variant& answer : answers) {
+    TClientDataSet lines;
+    lines.SetData(answer);
+    ASSERT_GT(lines.RecordCount(), 0);
+    for (const char* computed : {"F_CostTimes", "F_WORKERCOSTTIMES", "F_Sum", "F_FEMALEAMOUNT"}) {
+      TField* f = lines.FieldByName(QString::fromLatin1(computed));
+      EXPECT_EQ(f->DataType(), ftWideString) << computed;
+      EXPECT_EQ(f->AsString(), QString()) << computed;
+    }
+    EXPECT_EQ(lines.FieldByName(QStringLiteral("F_PRICE"))->DataType(), ftCurrency);
+    EXPECT_EQ(lines.FieldByName(QStringLiteral("F_STARTDATETIME"))->DataType(), ftDateTime);
+  }
+}
+
+// The inputs of the demo chain's first shop, as its windows pass them when
+// they open: its id, a day span with bills, an open bill with its room and
+// hand tag, a member with a card, a technician, an item and the operator.
+struct TDemoInputs {
+  QString bill, room, handTag, member, card, worker, goods, depot;
+  TDateTime from, to;
+
+  explicit TDemoInputs(TDatabase& db) {
+    auto text = [&](const char* sql) { return db.Scalar(QString::fromLatin1(sql)).toString(); };
+    bill = text("SELECT F_ID FROM T_RECEIVE WHERE F_SHOPID = '001' AND F_CHECKOUTID IS NULL AND F_ROOMID IS NOT NULL "
+                "ORDER BY F_ID LIMIT 1");
+    room = db.Scalar(QStringLiteral("SELECT F_ROOMID FROM T_RECEIVE WHERE F_ID = ?"), {bill}).toString();
+    handTag = text("SELECT F_HANDBRANDID FROM T_RECEIVE WHERE F_SHOPID = '001' AND F_CHECKOUTID IS NULL AND "
+                   "F_HANDBRANDID IS NOT NULL ORDER BY F_ID LIMIT 1");
+    member = text("SELECT F_ID FROM T_CLIENT ORDER BY F_ID LIMIT 1");
+    card = db.Scalar(QStringLiteral("SELECT F_CARID FROM T_CLIENT WHERE F_ID = ?"), {member}).toString();
+    worker = text("SELECT F_ID FROM T_WORKER WHERE F_SHOPID = '001' ORDER BY F_ID LIMIT 1");
+    goods = text("SELECT F_ID FROM T_GOODS ORDER BY F_ID LIMIT 1");
+    depot = text("SELECT F_ID FROM T_DEPOT WHERE F_SHOPID = '001' ORDER BY F_ID LIMIT 1");
+    // The last day with checked-out bills, as a window opens on a day.
+    from = db.FromDb(db.Scalar(QStringLiteral("SELECT MAX(F_CHECKOUTDATETIME) FROM T_CHECKOUT WHERE F_SHOPID = '001'")),
+                     TColumnKind::DateTime)
+               .toDateTime()
+               .DatePart();
+    to = from.IncDay(1).IncSecond(-1);
+    searchField = text("SELECT F_BASEFIELD FROM T_SEARCHCONDITION WHERE F_BASEFIELD <> '' ORDER BY F_AUTOID LIMIT 1");
+    searchTable = db.Scalar(QStringLiteral("SELECT F_BASETABLE FROM T_SEARCHCONDITION WHERE F_BASEFIELD = ?"), {searchField})
+                      .toString();
+  }
+  QString searchField, searchTable;
+  // Inputs a window passes that their names do not tell: (method or empty
+  // for any, input) and the value.
+  std::optional<QString> Chosen(QStringView method, QStringView name) const {
+    const struct {
+      const char16_t *method, *name;
+      QString value;
+    } chosen[] = {
+        {u"", u"aPart", QStringLiteral("Day")},
+        {u"TClientRule.GetGroupByPart", u"aPart", QStringLiteral("F_SEX")},
+        {u"TConsumeRule.GetVConsumeCaseHistory", u"aType", QStringLiteral("F_CLIENTID")},
+        {u"TConsumeRule.GetVConsumeCaseHistory", u"aValue", member},
+        {u"TConsumeRule.GetVConsumeCaseHistory", u"aCount", QStringLiteral("20")},
+        {u"TConsumeRule.GetVConsumeCaseHistoryByNotCheckout", u"aType", QStringLiteral("F_RECEIVEID")},
+        {u"TConsumeRule.GetVConsumeCaseHistoryByNotCheckout", u"aValue", bill},
+        {u"TClientRule.GetGroupByAge", u"aNowYear", QString::number(from.Year())},
+        {u"TDisposeRule.GetByLastMonthAndDay", u"aMonth", from.FormatDateTime(QStringLiteral("yyyy-mm-dd"))},
+        {u"TDisposeRule.GetByWorkerIDAndLastMonthAndDay", u"aMonth", from.FormatDateTime(QStringLiteral("yyyy-mm-dd"))},
+        {u"TStockInDetailRule.GetByAutoID", u"aTableName", QStringLiteral("STOCKINDETAIL")},
+        {u"TStockInDetailRule.GetByID", u"aTableName", QStringLiteral("STOCKINDETAIL")},
+        {u"TStockInDetailRule.GetByIDList", u"aTableName", QStringLiteral("STOCKINDETAIL")},
+        {u"TSearchConditionRule.GetBase", u"aField", searchField},
+        {u"TSearchConditionRule.GetBase", u"aTable", searchTable},
+        {u"TCustomBrowseRule.GetData", u"aSelectSql", QStringLiteral("SELECT F_ID, F_NAME FROM T_SHOP")},
+    };
+    for (const bool any : {false, true})
+      for (const auto& c : chosen)
+        if ((any ? *c.method == 0 : method == QStringView(c.method)) && name == QStringView(c.name)) return c.value;
+    return std::nullopt;
+  }
+  // The text an input of this name takes; empty where the name tells nothing.
+  QString Text(QStringView name) const {
+    auto is = [&](std::initializer_list<const char16_t*> names) {
+      for (const char16_t* n : names)
+        if (name.compare(n, Qt::CaseInsensitive) == 0) return true;
+      return false;
+    };
+    const bool end = name.contains(u"End", Qt::CaseInsensitive) || name.contains(u"To", Qt::CaseSensitive);
+    if (name.contains(u"ShopID", Qt::CaseInsensitive)) return QStringLiteral("001");
+    if (is({u"aReceiveID", u"aReceiveIDs"})) return bill;
+    if (is({u"aRoomID", u"pvRoomID"})) return room;
+    if (is({u"aHandBrandID"})) return handTag;
+    if (is({u"aClientID", u"pvClientID"})) return member;
+    if (is({u"aCardID", u"pvCardID"})) return card;
+    if (is({u"aWorkerID", u"pvWorkerID"})) return worker;
+    if (is({u"aGoodsID"})) return goods;
+    if (is({u"aDepotID"})) return depot;
+    if (is({u"aUserID", u"pvUserID"})) return QStringLiteral(u"管理员");
+    if (name.contains(u"Month", Qt::CaseInsensitive)) return (end ? to : from).FormatDateTime(QStringLiteral("yyyy-mm"));
+    if (name.contains(u"MmDd", Qt::CaseInsensitive)) return end ? QStringLiteral("12-31") : QStringLiteral("01-01");
+    if (name.contains(u"Date", Qt::CaseInsensitive) || name.contains(u"Start", Qt::CaseInsensitive) ||
+        name.contains(u"Strat", Qt::CaseInsensitive) || name.contains(u"End", Qt::CaseInsensitive))
+      return (end ? to : from).FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"));
+    if (name.contains(u"Time", Qt::CaseInsensitive)) return end ? QStringLiteral("23:59:59") : QStringLiteral("00:00:00");
+    return QString();
+  }
+};
+
+// Every read of simple inputs the workstation's proxies offer, called once
+// with the demo chain's own inputs on PostgreSQL: none answers an error.
+TEST_F(ChainShopsApart, EveryReadAnswersTheDemoChainsOwnInputs) {
+  const TDemoInputs in(server.Database());
+  server.Database().ReleaseThreadConnection();
+  ASSERT_FALSE(in.bill.isEmpty());
+  ASSERT_FALSE(in.member.isEmpty());
+  auto conn = server.Connect();
+  QStringList failed;
+  int called = 0;
+  for (size_t i = 0; i < Signatures::Count(); ++i) {
+    const TMethodSignature& sig = Signatures::At(i);
+    const QStringView method(sig.method);
+    if (!method.startsWith(u"Get") && !method.startsWith(u"Load")) continue;
+    bool simple = true;
+    for (size_t k = 0; k < sig.paramCount; ++k) {
+      const TParamSignature& p = sig.params[k];
+      if (p.mode != TParamMode::Out &&
+          (p.kind == TDBXKind::Packet || p.kind == TDBXKind::DataSet || p.kind == TDBXKind::StringList))
+        simple = false;
+    }
+    // The values of a search condition are asked only for one defined.
+    if (!simple || (in.searchField.isEmpty() && sig.CommandText() == u"TSearchConditionRule.GetBase")) continue;
+    ++called;
+    try {
+      auto cmd = MakeCommand(*conn, sig.CommandText());
+      for (size_t k = 0; k < sig.paramCount; ++k) {
+        const TParamSignature& p = sig.params[k];
+        if (p.mode == TParamMode::Out) continue;
+        TDBXValue* v = cmd->Parameters()->GetParameterByOrdinal(int(k))->Value();
+        const QStringView name(p.name);
+        const bool end = name.contains(u"End", Qt::CaseInsensitive) || name.contains(u"To", Qt::CaseSensitive);
+        switch (p.kind) {
+          case TDBXKind::Text: {
+            const std::optional<QString> chosen = in.Chosen(sig.CommandText(), name);
+            v->SetWideString(chosen ? *chosen : in.Text(name));
+            break;
+          }
+          case TDBXKind::Int32: v->SetInt32(name.compare(u"aCount", Qt::CaseInsensitive) == 0 ||
+                                                    name.compare(u"aTable", Qt::CaseInsensitive) == 0
+                                                ? 1
+                                                : 0);
+            break;
+          case TDBXKind::Bool: v->SetBoolean(false); break;
+          case TDBXKind::Money: v->SetAsCurrency(Currency(0)); break;
+          case TDBXKind::Double: v->SetDouble(0); break;
+          case TDBXKind::DateTime: v->SetAsDateTime(end ? in.to : in.from); break;
+          default: break;
+        }
+      }
+      cmd->ExecuteUpdate();
+    } catch (const std::exception& e) {
+      const QString text = QString::fromUtf8(e.what());
+      if (text.endsWith(QLatin1String(" is not implemented"))) {  // no window calls it yet
+        --called;
+        continue;
+      }
+      failed << sig.CommandText() + QStringLiteral(": ") + text.left(300);
+    }
+  }
+  std::printf("demo sweep: %d reads answered or failed\n", called);
+  EXPECT_GT(called, 600);
+  EXPECT_TRUE(failed.isEmpty()) << failed.size() << " failed:\n" << failed.join(u'\n').toStdString();
 }
 
 // A fingerprint of the first shop's rows in each table with a shop column.

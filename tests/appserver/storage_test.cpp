@@ -123,19 +123,74 @@ TEST_P(StorageTest, QueryPacketHasTypedFieldsAndBindsItsParameters) {
   EXPECT_EQ(Count("T_ITEM"), 2);
 }
 
-// A column named like a number column of the schema keeps text that is no
-// number as text, never as 0.
-TEST_P(StorageTest, ColumnNamedLikeANumberColumnKeepsItsText) {
+// An answer's column types are the statement's own, whatever other tables or
+// views call a column of the same name, and the same whether it has rows or
+// none; an empty text is never a number.
+TEST_P(StorageTest, AnswerColumnsTakeTheirTypesFromTheStatement) {
   Seed();
+  const bool sqlite = GetParam() == TSqlDialect::Kind::SQLite;
+  const TDateTime added = TDateTime::EncodeDateTime(2024, 5, 1, 8, 30, 0, 250);
+  struct TCase {
+    const char* column;  // of SELECT ... FROM T_ITEM, or a whole statement
+    TFieldType type;
+    Variant first;  // the first row's value
+  };
+  const TCase cases[] = {
+      {"'' AS F_PRICE", ftWideString, Variant(QString())},
+      {"'' AS F_SUM", ftWideString, Variant(QString())},  // a money column of a view only
+      {"NULL AS F_QTY", ftWideString, Variant::Null()},
+      {"F_NAME AS F_QTY", ftWideString, Variant(QStringLiteral("足浴"))},
+      {"F_QTY AS F_PRICE", ftInteger, Variant(3)},
+      {"F_PRICE AS F_NAME", ftCurrency, Variant(Currency::parse("68.5"))},
+      {"F_ADDTIME AS F_NOTE", ftDateTime, Variant(added)},
+      {"0 AS F_PRICE", ftInteger, Variant(0)},
+      {"COALESCE(F_QTY, 0) AS F_PRICE", ftInteger, Variant(3)},
+      {"COALESCE(i.F_PRICE, 0) AS F_QTY", ftCurrency, Variant(Currency::parse("68.5"))},
+      {"CASE WHEN i.F_QTY > 2 THEN 1 ELSE i.F_PRICE END AS F_QTY", ftCurrency, Variant(Currency(1))},
+      {"F_PRICE * F_QTY AS F_NAME", ftCurrency, Variant(Currency::parse("205.5"))},
+      {"F_NAME || '号' AS F_PRICE", ftWideString, Variant(QStringLiteral("足浴号"))},
+      {"CAST(0 AS NUMERIC(19,4)) AS F_NOTE", ftCurrency, Variant(Currency(0))},
+      {"SELECT COUNT(*) AS F_PRICE FROM T_ITEM", ftInteger, Variant(2)},
+      {"SELECT MAX(F_ADDTIME) AS F_NAME FROM T_ITEM", ftDateTime, Variant(added)},
+      {"SELECT SUM(F_PRICE) AS F_NAME FROM T_ITEM", ftCurrency, Variant(Currency::parse("196.5"))},
+      {"SELECT F_SUM FROM V_ITEMSUM", ftCurrency, Variant(Currency::parse("68.5"))},
+  };
   TPacketService packets(server.Database());
-  const TDataPacket named = TDataPacket::Parse(
-      packets.QueryPacket(QStringLiteral("SELECT F_NAME AS F_QTY, F_QTY AS F_PRICE FROM T_ITEM ORDER BY F_ID")));
-  ASSERT_EQ(named.Rows.size(), 2u);
-  EXPECT_EQ(named.Fields[0].DataType, ftWideString);
-  EXPECT_EQ(named.Rows[0].Values[0].toString(), QStringLiteral("足浴"));
-  // Numbers under such a name keep the schema's kind.
-  EXPECT_EQ(named.Fields[1].DataType, ftCurrency);
-  EXPECT_EQ(named.Rows[1].Values[1].toCurrency(), Currency(3));
+  for (const TCase& c : cases) {
+    const QString column = QString::fromUtf8(c.column);
+    const bool whole = column.startsWith(QLatin1String("SELECT"));
+    const QString sql = whole ? column : QStringLiteral("SELECT %1 FROM T_ITEM i").arg(column);
+    const QString order = whole && column.contains(QLatin1String("MAX(")) ? QString() : QStringLiteral(" ORDER BY 1");
+    const TDataPacket p = TDataPacket::Parse(packets.QueryPacket(sql + (whole ? QString() : QStringLiteral(" ORDER BY F_ID"))));
+    ASSERT_FALSE(p.Rows.empty()) << c.column;
+    EXPECT_EQ(p.Fields[0].DataType, c.type) << c.column;
+    const Variant& v = p.Rows[0].Values[0];
+    if (c.first.isNull())
+      EXPECT_TRUE(v.isNull()) << c.column;
+    else if (c.first.type() == TVarType::Currency)
+      EXPECT_EQ(v.toCurrency(), c.first.toCurrency()) << c.column;
+    else if (c.first.type() == TVarType::DateTime)
+      EXPECT_TRUE(v.type() == TVarType::DateTime && v.toDateTime() == added) << c.column;
+    else
+      EXPECT_EQ(v.toString(), c.first.toString()) << c.column;
+    // The same statement without rows answers the same types.
+    if (whole) continue;
+    const TDataPacket none = TDataPacket::Parse(packets.QueryPacket(sql + QStringLiteral(" WHERE F_ID = '-'")));
+    EXPECT_TRUE(none.Rows.empty());
+    EXPECT_EQ(none.Fields[0].DataType, c.type) << c.column << " without rows";
+  }
+  if (!sqlite) return;
+  // SQLite keeps any text in a money column: an empty one is no money, other
+  // text keeps the column text.
+  server.Database().Exec(QStringLiteral("UPDATE T_ITEM SET F_PRICE = '' WHERE F_ID = '001'"));
+  TDataPacket p = TDataPacket::Parse(packets.QueryPacket(QStringLiteral("SELECT F_PRICE FROM T_ITEM ORDER BY F_ID")));
+  EXPECT_EQ(p.Fields[0].DataType, ftCurrency);
+  EXPECT_TRUE(p.Rows[0].Values[0].isNull());
+  EXPECT_EQ(p.Rows[1].Values[0].toCurrency(), Currency(128));
+  server.Database().Exec(QStringLiteral("UPDATE T_ITEM SET F_PRICE = 'abc' WHERE F_ID = '001'"));
+  p = TDataPacket::Parse(packets.QueryPacket(QStringLiteral("SELECT F_PRICE FROM T_ITEM ORDER BY F_ID")));
+  EXPECT_EQ(p.Fields[0].DataType, ftWideString);
+  EXPECT_EQ(p.Rows[0].Values[0].toString(), QStringLiteral("abc"));
 }
 
 TEST_P(StorageTest, DeltaInsertsUpdatesChangedColumnsAndDeletes) {

@@ -20,11 +20,14 @@ class TProxyFixture {
   // holds one while it lives.
   // adjust: changes to the server's settings before it starts (a given
   // database file, for one). logger: the server's (none by default).
+  // sameDatabaseAs: the server serves that fixture's database (a server of a
+  // chain).
   explicit TProxyFixture(std::function<void(TRuleRegistry&)> rules, int threads = 4,
                          std::function<void(TAppServerSettings&)> adjust = {},
                          TSqlDialect::Kind kind = TSqlDialect::Kind::SQLite,
-                         std::shared_ptr<spdlog::logger> logger = nullptr)
-      : FServer(options(std::move(rules), threads, std::move(adjust), kind, std::move(logger))) {
+                         std::shared_ptr<spdlog::logger> logger = nullptr,
+                         const TAppServerFixture* sameDatabaseAs = nullptr)
+      : FServer(options(std::move(rules), threads, std::move(adjust), kind, std::move(logger), sameDatabaseAs)) {
     SetWexoAppPath(FDir.path());
     QFile f(FDir.filePath(QStringLiteral("dsDataBase.Connection")));
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -58,8 +61,10 @@ class TProxyFixture {
  private:
   static TAppServerFixture::Options options(std::function<void(TRuleRegistry&)> rules, int threads,
                                             std::function<void(TAppServerSettings&)> adjust, TSqlDialect::Kind kind,
-                                            std::shared_ptr<spdlog::logger> logger) {
+                                            std::shared_ptr<spdlog::logger> logger,
+                                            const TAppServerFixture* sameDatabaseAs) {
     TAppServerFixture::Options o;
+    o.sameDatabaseAs = sameDatabaseAs;
     o.logger = std::move(logger);
     o.kind = kind;
     o.registerRules = std::move(rules);
