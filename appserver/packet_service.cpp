@@ -17,6 +17,7 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/save_skeleton.h"
+#include "appserver/stored_value_guard.h"
 #include "platform/data_packet.h"
 
 namespace {
@@ -647,6 +648,17 @@ QByteArray TPacketService::QueryPacket(const QString& sql, const std::vector<Var
 }
 
 void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& delta) {
+  if (!StoredValueGuard::Watches(tableName)) {
+    ApplyDeltaRows(tableName, delta, false);
+    return;
+  }
+  // Alone (outside a save) the delta is checked by itself.
+  StoredValueGuard::TScope guard(FDb);
+  ApplyDeltaRows(tableName, delta, true);
+  guard.Close();
+}
+
+void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket& delta, bool noted) {
   if (!IsTableName(tableName)) throw EApplyError(QStringLiteral("'%1' is not a table name").arg(tableName.left(64)));
   const TTableInfo* table = FDb.Catalog().Table(tableName);
   if (!table) throw EApplyError(QStringLiteral("Table %1 does not exist").arg(tableName));
@@ -730,6 +742,12 @@ void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& del
       for (size_t i = 0; i < cols.size(); ++i)
         if (shape[i] == '1') q.Bind(value(row.Values[size_t(cols[i].field)], *cols[i].column));
       exec(q);
+      if (noted) {
+        std::map<QString, Variant> values;
+        for (size_t i = 0; i < cols.size(); ++i)
+          if (shape[i] == '1') values[cols[i].column->name.toUpper()] = row.Values[size_t(cols[i].field)];
+        StoredValueGuard::NoteInserted(FDb, *table, std::move(values));
+      }
       continue;
     }
     // Modified or deleted: the row as it is now, locked until commit.
@@ -781,6 +799,15 @@ void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& del
     } else {
       if (!deleteRow) deleteRow.emplace(FDb, QStringLiteral("DELETE FROM %1 WHERE %2").arg(sqlName, whereSql), upperName);
       pq = &*deleteRow;
+    }
+    if (noted) {
+      QVariantList keyValues;
+      for (const TMappedColumn& k : keys) keyValues << value(row.Original[size_t(k.field)], *k.column);
+      std::map<QString, Variant> changed;
+      if (row.State == TPacketRowState::Modified)
+        for (size_t i = 0; i < cols.size(); ++i)
+          if (shape[i] == '1') changed[cols[i].column->name.toUpper()] = row.Values[size_t(cols[i].field)];
+      StoredValueGuard::NoteStored(FDb, *table, whereSql, keyValues, row.State, std::move(changed));
     }
     TShapeStatement& q = *pq;
     for (const TMappedColumn& k : keys) q.Bind(value(row.Original[size_t(k.field)], *k.column));

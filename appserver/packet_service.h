@@ -91,5 +91,8 @@ class TPacketService {
   TApplyResult SaveAll(const Variant& allData, const TDeltaTables& allowed);
 
  private:
+  // noted: the rows go into the member money guard's ledger.
+  void ApplyDeltaRows(const QString& table, const TDataPacket& delta, bool noted);
+
   TDatabase& FDb;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "appserver/database.h"
+#include "appserver/stored_value_guard.h"
 #include "appserver/write_queue.h"
 
 namespace {
@@ -136,7 +137,17 @@ void SaveQueued(TDatabase& db, TWriteQueue& q, TQueuedSave& mine) {
 
 }  // namespace
 
-TApplyResult RunSave(TDatabase& db, const TSaveSteps& steps) {
+TApplyResult RunSave(TDatabase& db, const TSaveSteps& aSteps) {
+  // The statements under the member money guard, checked before the commit.
+  TSaveSteps steps;
+  steps.before = aSteps.before;
+  if (aSteps.statements)
+    steps.statements = [&db, &aSteps] {
+      StoredValueGuard::TScope guard(db);
+      aSteps.statements();
+      guard.Close();
+    };
+  steps.afterCommit = aSteps.afterCommit;
   TQueuedSave save;
   save.steps = &steps;
   try {

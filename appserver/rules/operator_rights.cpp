@@ -7,6 +7,7 @@
 #include "appserver/login_throttle.h"
 #include "appserver/rules/password_hash.h"
 #include "appserver/server_rule.h"
+#include "appserver/stored_value_guard.h"
 #include "platform/verification_word.h"
 #include "platform/zarn_des.h"
 
@@ -16,7 +17,6 @@ struct TSecurity {
   std::mutex lock;
   QString key = QStringLiteral("quirm");
   QString reset = QStringLiteral("305172");
-  QString verification = DefaultVerificationKey();
 };
 
 TSecurity& Security() {
@@ -36,14 +36,12 @@ QString ServerResetPassword() {
   return Security().reset;
 }
 
-QString ServerVerificationKey() {
-  std::lock_guard<std::mutex> g(Security().lock);
-  return Security().verification;
-}
+// Kept by the member money guard, which writes the check values.
+QString ServerVerificationKey() { return StoredValueGuard::CheckKey(); }
 
 void SetServerSecuritySettings(const QString& aCipherKey, const QString& aResetPassword, const QString& aVerificationKey) {
   std::lock_guard<std::mutex> g(Security().lock);
-  Security().verification = aVerificationKey.isEmpty() ? DefaultVerificationKey() : aVerificationKey;
+  StoredValueGuard::SetCheckKey(aVerificationKey);
   Security().key = aCipherKey.isEmpty() ? QStringLiteral("quirm") : aCipherKey;
   Security().reset = aResetPassword.isEmpty() ? QStringLiteral("305172") : aResetPassword;
 }

@@ -346,7 +346,7 @@ TEST_F(CardChange, HandTagMemberMode) {
 // the change record and the balance log; the shop server's rows stay.
 TEST_F(CardChange, TransferThroughTheCloud) {
   TCloudPeer cloud;
-  UseCloudMemberService(cloud);
+  const TCloudShopOnServer cloudShop = UseCloudMemberService(cloud);
   ModuleRegistry().Empty<TCardChangeCloud>();
   FillCardChangeCloud(ModuleRegistry());
   cloud.Put(Q("members"), QJsonObject{{"id", "CC-K1"}, {"name", "云甲"}, {"state", "正常"}, {"cancostmoney", 100},

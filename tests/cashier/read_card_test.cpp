@@ -14,6 +14,7 @@
 
 #include "appserver/database.h"
 #include "cards/card_content.h"
+#include "cards/money_log.h"
 #include "cards/forms/card_change_edit_form.h"
 #include "cards/icard_logic.h"
 #include "cards/icard_reader.h"
@@ -36,7 +37,9 @@
 #include "online/quorna_base.h"
 #include "online/quorna_pay_order.h"
 #include "platform/ini_file.h"
+#include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/members/client_rule_client.h"
+#include "proxies/members/save_all_packet.h"
 #include "reception/receive_merge.h"
 #include "reportengine/report.h"
 #include "tests/cashier/check_out_pipeline_host.h"
@@ -530,18 +533,46 @@ TEST_F(ReadCard, TwoWorkstationsPayFromOneMember) {
   Loaded(first, Q("K-M5"));
   TClientDataSet copy;
   copy.SetData(CdsDSSM->cdsClient->Data());
-  TClientRuleClient rule;
-  auto pay = [&](TClientDataSet& ds, int amount) {
+  // Each pays a bill of its own from the member row it read: the checkout's
+  // packet with its stored-value payment and balance row.
+  auto pay = [&](TClientDataSet& ds, int amount, const QString& bill) {
+    TCheckOutRuleClient checkouts;
+    TClientDataSet checkout, payment;
+    checkout.SetData(checkouts.GetByID(Q("-1")));
+    checkout.AppendRecord({});
+    checkout.Edit();
+    checkout.FieldByName(Q("F_ID"))->SetAsString(bill);
+    checkout.FieldByName(Q("F_CLIENTID"))->SetAsString(Q("K-M5"));
+    checkout.Post();
+    for (const auto& [name, type] : {std::pair{"F_ID", ftString}, {"F_CHECKOUTID", ftString}, {"F_TYPE", ftString}})
+      payment.AddField(Q(name), type, 20);
+    payment.AddField(Q("F_GATHERING"), ftCurrency);
+    payment.CreateDataSet();
+    payment.AppendRecord({Variant(bill + u'P'), Variant(bill), Variant(Q("储值卡")), Variant(Currency(amount))});
+    const Currency before = checkout::Money(&ds, Q("F_CANCOSTMONEY"));
     ds.Edit();
-    checkout::SetMoney(&ds, Q("F_CANCOSTMONEY"), checkout::Money(&ds, Q("F_CANCOSTMONEY")) - Currency(amount));
+    checkout::SetMoney(&ds, Q("F_CANCOSTMONEY"), before - Currency(amount));
     ds.Post();
+    TMoneyLog log;
+    log.StartAppend();
+    log.SetAutoID(bill);
+    log.SetAction(Q("刷卡消费"));
+    log.SetMemberID(Q("K-M5"));
+    log.SetOldMoney(before);
+    log.SetCurMoney(before - Currency(amount));
+    log.SetKeyID(bill);
+    log.StopAppend();
     int errors = 0;
     QString message;
-    rule.Save(ds.Delta(), Variant::Null(), Variant::Null(), Variant::Null(), errors, message);
+    checkouts.SaveByAllDelta(BuildSaveAllPacketOfDeltas({{Q("T_CHECKOUT"), checkout.Delta()},
+                                                         {Q("T_CHECKOUTPAYMENT"), payment.Delta()},
+                                                         {Q("T_CLIENT"), ds.Delta()},
+                                                         {Q("T_MONEYLOG"), log.Delta()}}),
+                             errors, message);
     return errors;
   };
-  EXPECT_EQ(pay(*CdsDSSM->cdsClient, 30), 0);
-  EXPECT_NE(pay(copy, 50), 0);
+  EXPECT_EQ(pay(*CdsDSSM->cdsClient, 30, Q("K-B51")), 0);
+  EXPECT_NE(pay(copy, 50, Q("K-B52")), 0);
   EXPECT_EQ(Balance(Q("K-M5")), Currency(70));
 }
 
@@ -784,7 +815,7 @@ TEST_F(ReadCard, NumberOnlyCardConfirmedOrReplaced) {
 TEST_F(ReadCard, CloudMemberService) {
   const TShopWorkerQueueParameter shop = ShopParameter;
   TCloudPeer cloud;
-  UseCloudMemberService(cloud);
+  const TCloudShopOnServer cloudShop = UseCloudMemberService(cloud);
   for (const char* id : {"K-C1", "K-C2"})
     cloud.Put(Q("members"), QJsonObject{{"id", id}, {"name", QString(Q("云") + id)}, {"state", "正常"},
                                          {"cancostmoney", 160}, {"shopid", "001"}, {"password", Cipher(Q("123"))},

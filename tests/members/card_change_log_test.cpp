@@ -191,7 +191,7 @@ TEST_F(CardChangeLogs, ColumnsReminderCameraAndVisualCardReceipt) {
 TEST_F(CardChangeLogs, CloudPathListsTheCloudsChanges) {
   const TShopWorkerQueueParameter shop = ShopParameter;
   TCloudPeer cloud;
-  UseCloudMemberService(cloud);
+  const TCloudShopOnServer cloudShop = UseCloudMemberService(cloud);
   cloud.Put(Q("cardChanges"), QJsonObject{{"autoid", 77}, {"clientid", "K-C1"}, {"newclientid", "K-C2"}, {"type", "转卡"},
                                            {"money", 30}, {"oldcancostmoney", 100}, {"clientcancostmoney", 80},
                                            {"isoldstop", 1}, {"datetime", "2026-12-01T10:00:00"}});

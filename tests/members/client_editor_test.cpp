@@ -321,9 +321,10 @@ TEST_F(ClientEditorTest, CardReadLoadsTheMemberAndTheBalanceAnswerDecides) {
   AddMember(Q("MT001"), Q("张三"), Q("正常"), Q("100"));
   PutCard();
   TDialogAnswerer answers;  // no box expected
-  const auto write = [](const QString& aNumber, const QString& aName, const QString& aBalance) {
+  const auto write = [](const QString& aNumber, const QString& aName, const QString& aBalance,
+                         const QString& aPoints = Q("33")) {
     QStringList lines{aNumber, aName, Q(""), Q("100"), Q("100"), Q("90"), aBalance, Q(""), Q(""), Q("0"), Q("001"),
-                      Q("100"), Q("100"), Q("100"), Q("100"), Q(""), Q(""), Q("0"), Q("33")};
+                      Q("100"), Q("100"), Q("100"), Q("100"), Q(""), Q(""), Q("0"), aPoints};
     TICardReader r;
     ASSERT_TRUE(r.WriteEncryptAsciiData(TICardContent::Join(lines), QString()));
   };
@@ -348,8 +349,9 @@ TEST_F(ClientEditorTest, CardReadLoadsTheMemberAndTheBalanceAnswerDecides) {
     EXPECT_EQ(editor.Client().FieldByName(Q("F_NAME"))->AsString(), Q(c.name));
     EXPECT_EQ(editor.Client().FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency(), Currency::parse(Q(c.balance)));
   }
-  // A card no member has: a new member from its content.
-  write(Q("MT077"), Q("新卡"), Q("0"));
+  // A card no member has: a new member from its content (without money:
+  // stored value and points come only through the server's money rules).
+  write(Q("MT077"), Q("新卡"), Q("0"), Q("0"));
   TClientEditor editor;
   editor.SetID(QString());
   editor.SyncBalance = [](const QStringList&, TClientDataSet*) { return SyncCardBalance::CardToSystem; };
@@ -357,7 +359,7 @@ TEST_F(ClientEditorTest, CardReadLoadsTheMemberAndTheBalanceAnswerDecides) {
   EXPECT_TRUE(editor.ID().isEmpty());
   EXPECT_EQ(editor.Client().FieldByName(Q("F_ID"))->AsString(), Q("MT077"));
   EXPECT_EQ(editor.Client().FieldByName(Q("F_NAME"))->AsString(), Q("新卡"));
-  EXPECT_EQ(editor.Client().FieldByName(Q("F_INTEGRAL"))->AsString(), Q("33"));
+  EXPECT_EQ(editor.Client().FieldByName(Q("F_INTEGRAL"))->AsCurrency(), Currency());
   answers.Answer(ID::YES);  // "该卡内已有会员数据，要覆盖吗？"
   ASSERT_TRUE(editor.SaveClient());
   EXPECT_EQ(One(Q("SELECT F_STATE FROM T_CLIENT WHERE F_ID = 'MT077'")), Q("正常"));

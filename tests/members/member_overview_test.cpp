@@ -311,7 +311,7 @@ TEST_F(MemberOverview, ConsumptionCardPageLoadsAndPrintsTheLastDay) {
 TEST_F(MemberOverview, CloudPathFillsThePagesFromOneCall) {
   const TShopWorkerQueueParameter shop = ShopParameter;
   TCloudPeer cloud;
-  UseCloudMemberService(cloud);
+  const TCloudShopOnServer cloudShop = UseCloudMemberService(cloud);
   cloud.Put(Q("members"), QJsonObject{{"id", "K-O1"}, {"name", "云周"}, {"movetel", "13700000001"}, {"state", "正常"},
                                        {"cancostmoney", 60}, {"shopid", "001"}});
   cloud.Put(Q("checkouts"), QJsonObject{{"id", "K-C1"}, {"clientId", "K-O1"}, {"consume", 20}, {"datetime", "2026-12-01T10:00:00"}});

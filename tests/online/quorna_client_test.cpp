@@ -16,7 +16,13 @@ QJsonObject Member(const char* id, const QString& name, const char* tel) {
 
 class QuornaClientTest : public CloudFixture {
  protected:
-  static void SetUpTestSuite() { FServer = new TProxyFixture([](TRuleRegistry&) {}); }
+  static void SetUpTestSuite() {
+    FServer = new TProxyFixture([](TRuleRegistry&) {});
+    // A shop of the cloud member service: its server keeps the cloud's copies.
+    FServer->Server().Database().Exec(
+        QStringLiteral("INSERT INTO T_WORKERQUEUEPARAMETER (F_ID, F_SHOPID, F_VALUE) "
+                       "VALUES ('EnableOnlineMemberService', '001', '1')"));
+  }
   static void TearDownTestSuite() {
     delete FServer;
     FServer = nullptr;

@@ -107,7 +107,7 @@ TEST_F(Arrearage, TwoWorkstationsRepayingOneArrearsBookOnce) {
 // request, the deletes sent there; the server's arrears untouched.
 TEST_F(Arrearage, CloudShopKeepsItsArrearsInTheCloud) {
   TCloudPeer cloud;
-  UseCloudMemberService(cloud);
+  const TCloudShopOnServer cloudShop = UseCloudMemberService(cloud);
   AddMember(Q("SV1"), Q("0"));
   cloud.Put(Q("members"), QJsonObject{{"id", "SV1"}, {"name", "云会员"}, {"state", "正常"}, {"cancostmoney", 0},
                                       {"arrearagemoney", 50}, {"shopid", "001"}});

@@ -3,6 +3,8 @@
 // row, a cancel, one re-login on 401 and an error body shown.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QComboBox>
 #include <QDateTime>
 #include <QJsonObject>
@@ -71,7 +73,8 @@ class CloudRecharge : public StoredValueTest {
  protected:
   void SetUp() override {
     StoredValueTest::SetUp();
-    UseCloudMemberService(FCloud);
+    PointWorkstationAtCloud(FCloud);
+    FCloudShop.emplace(true);
     AddMember(Q("SV1"), Q("500"), Q("80"));
     FCloud.Put(Q("members"), QJsonObject{{"id", "SV1"}, {"name", "云会员"}, {"state", "正常"}, {"cancostmoney", 500},
                                           {"rebate", 80}, {"goodsrebate", 80}, {"serverebate", 80}, {"shopid", "001"},
@@ -80,8 +83,10 @@ class CloudRecharge : public StoredValueTest {
   }
   void TearDown() override {
     ResetQuornaToken();
+    FCloudShop.reset();
     StoredValueTest::TearDown();
   }
+  std::optional<TCloudShopOnServer> FCloudShop;
   // A new recharge of 1000 for 1250 made ready and its request.
   std::unique_ptr<AddSupplementDTO> Build(TResultValue& r, const char* aArrears = "") {
     Prepare(Q("SV1"), "1000", "1250");

@@ -277,7 +277,7 @@ TEST_F(Credit, ReportsOfTheCreditWindow) {
 // stored-value settlement saved in the cloud with its member and log row.
 TEST_F(Credit, CloudCreditsListedAndSettledInTheCloud) {
   TCloudPeer cloud;
-  UseCloudMemberService(cloud);
+  const TCloudShopOnServer cloudShop = UseCloudMemberService(cloud);
   cloud.Put(Q("credits"), QJsonObject{{"id", "CC1"}, {"checkoutId", "CK-CC1"}, {"clientId", "SV1"}, {"clientName", "云会员"},
                                       {"creditMoney", 60}, {"creditDate", "2026-01-05T10:00:00"}, {"shopId", "001"}});
   cloud.Put(Q("credits"), QJsonObject{{"id", "CC2"}, {"checkoutId", "CK-CC2"}, {"clientId", "SV1"}, {"creditMoney", 40},

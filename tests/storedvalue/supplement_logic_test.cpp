@@ -5,10 +5,12 @@
 // or are refused; the cash-back and the change of a saved recharge.
 #include <gtest/gtest.h>
 
+#include "cards/money_log.h"
 #include "foundation/module_registry.h"
 #include "platform/data_packet.h"
 #include "proxies/members/save_all_packet.h"
 #include "proxies/members/supplement_rule_client.h"
+#include "storedvalue/recharge/member_balance.h"
 #include "storedvalue/recharge/supplement_logic.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
 #include "tests/support/dialog_answerer.h"
@@ -226,10 +228,13 @@ TEST_F(SupplementLogic, ResentPacketAndTwoWorkstationsBookOnce) {
     sup.FieldByName(Q("F_CLIENTID"))->SetAsString(Q("SV1"));
     sup.FieldByName(Q("F_CANCOSTMONEY"))->SetAsCurrency(aAdd);
     sup.Post();
+    const Currency before = aClient.FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency();
     aClient.Edit();
-    aClient.FieldByName(Q("F_CANCOSTMONEY"))->SetAsCurrency(aClient.FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency() + aAdd);
+    aClient.FieldByName(Q("F_CANCOSTMONEY"))->SetAsCurrency(before + aAdd);
     aClient.Post();
-    return BuildSaveAllPacket({{Q("T_SUPPLEMENT"), &sup}, {Q("T_CLIENT"), &aClient}});
+    TMoneyLog log;
+    storedvalue::AppendMoneyLog(log, Q("充值"), &aClient, before, before + aAdd, aID, QString());
+    return BuildSaveAllPacket({{Q("T_SUPPLEMENT"), &sup}, {Q("T_CLIENT"), &aClient}, {Q("T_MONEYLOG"), log.ClientDataSet()}});
   };
   TClientDataSet first, second;
   first.SetData(TClientRuleClient().GetByID(Q("SV1")));

@@ -6,6 +6,8 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/rules/plain_read.h"
+#include "appserver/stored_value_guard.h"
+#include "platform/data_packet.h"
 #include "srv/members/client_rule.h"
 
 const TDeltaTables ClientRuleSaveClientToLocalDeltaTables({u"TClientRule.SaveClientToLocal"}, {u"T_CLIENT"});
@@ -15,10 +17,21 @@ Variant srv::TClientRule::GetLocalByID(const QString& aID) {
                          {QStringLiteral("T_CLIENT")});
 }
 
-// No answer of its own: a refused save raises its text.
+// No answer of its own: a refused save raises its text. The copy's money
+// is the cloud's only while a shop of this server uses the cloud member
+// service; otherwise the member money rules hold as for every save.
 void srv::TClientRule::SaveClientToLocal(const Variant& aDelta) {
-  int errors = 0;
-  QString message;
-  SaveDelta(QStringLiteral("T_CLIENT"), aDelta, errors, message);
-  if (errors > 0) throw std::runtime_error(message.toStdString());
+  if (aDelta.isEmptyOrNull()) return;
+  TDataPacket delta;
+  TSaveSteps steps;
+  steps.before = [&] { delta = TDataPacket::Parse(aDelta.toBytes()); };
+  steps.statements = [&] {
+    if (!Db().Scalar(QStringLiteral("SELECT 1 FROM T_WORKERQUEUEPARAMETER WHERE F_ID = 'EnableOnlineMemberService' "
+                                    "AND F_VALUE IN ('1', 'true', 'True')"))
+             .isNull())
+      StoredValueGuard::TrustCloudCopy();
+    Packets().ApplyDelta(QStringLiteral("T_CLIENT"), delta);
+  };
+  const TApplyResult r = SaveInTransaction(steps);
+  if (r.errorCount > 0) throw std::runtime_error(r.message.toStdString());
 }

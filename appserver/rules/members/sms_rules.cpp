@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "appserver/database.h"
+#include "appserver/stored_value_guard.h"
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
@@ -75,6 +76,10 @@ void WriteMoneyLogs(TDatabase& aDb, const std::vector<TBalanceChange>& aChanges,
               aDb.ToDb(Variant(c.Old), TColumnKind::Money), aDb.ToDb(Variant(c.New), TColumnKind::Money), aKeyID,
               QStringLiteral(u"通过[%1]余额从[%2]变化到[%3]").arg(aAction, c.Old.toString(), c.New.toString()),
               c.ClientID});
+    StoredValueGuard::NoteWritten(QStringLiteral("T_MONEYLOG"), TPacketRowState::Inserted,
+                                  {{QStringLiteral("F_MEMBERID"), Variant(c.ClientID)},
+                                   {QStringLiteral("F_OLDMONEY"), Variant(c.Old)},
+                                   {QStringLiteral("F_CURMONEY"), Variant(c.New)}});
   }
 }
 
@@ -154,6 +159,13 @@ bool srv::TSMSRule::DeleteByAutoID(int aAutoID, const Variant& aDelta, QString& 
     if (!changes.empty()) lastLog = AutoID::ReserveBlock(Db(), MoneyLogKind, shop, int(changes.size()));
   };
   steps.statements = [&] {
+    QSqlQuery fee = Db().Exec(QStringLiteral("SELECT F_CLIENTID, F_FEE FROM T_SMSMONTHFEE WHERE F_AUTOID = ?"),
+                              {QVariant(aAutoID)});
+    if (fee.next())
+      StoredValueGuard::NoteWritten(QStringLiteral("T_SMSMONTHFEE"), TPacketRowState::Deleted,
+                                    {{QStringLiteral("F_CLIENTID"), Variant(fee.value(0).toString())},
+                                     {QStringLiteral("F_FEE"), Db().FromDb(fee.value(1), TColumnKind::Money)}});
+    fee.finish();
     QSqlQuery d = Db().Exec(QStringLiteral("DELETE FROM T_SMSMONTHFEE WHERE F_AUTOID = ?"), {QVariant(aAutoID)});
     const bool deleted = d.numRowsAffected() > 0;
     d.finish();

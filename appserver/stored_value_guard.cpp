@@ -1,0 +1,370 @@
+#include "appserver/stored_value_guard.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "appserver/database.h"
+#include "appserver/save_skeleton.h"
+#include "platform/currency.h"
+#include "platform/data_packet.h"
+#include "platform/verification_word.h"
+
+namespace StoredValueGuard {
+
+namespace {
+
+using TValues = std::map<QString, Variant>;
+
+struct TRow {
+  QString table;  // upper case
+  TPacketRowState state;
+  TValues before;  // as stored, for modified and deleted rows
+  TValues after;   // as written, for inserted and modified rows
+};
+
+struct TLedger {
+  std::vector<TRow> rows;
+  bool cloudCopy = false;
+};
+
+thread_local TLedger* Current = nullptr;
+
+std::mutex KeyLock;
+QString& Key() {
+  static QString key = DefaultVerificationKey();
+  return key;
+}
+
+const QString Client = QStringLiteral("T_CLIENT");
+const QString MoneyLog = QStringLiteral("T_MONEYLOG");
+const QString Balance = QStringLiteral("F_CANCOSTMONEY");
+const QString Gift = QStringLiteral("F_PRESENTMONEY");
+const QString Credit = QStringLiteral("F_CREDITMONEY");
+const QString Word = QStringLiteral("F_VERIFICATIONWORD");
+const QString StoredValuePay = QStringLiteral(u"储值卡");
+const QString GiftPay = QStringLiteral(u"储值卡赠送");
+const QString PointsToMoney = QStringLiteral(u"兑换充值");
+
+const std::set<QString>& Watched() {
+  static const std::set<QString> tables{Client,
+                                        MoneyLog,
+                                        QStringLiteral("T_SUPPLEMENT"),
+                                        QStringLiteral("T_CHECKOUT"),
+                                        QStringLiteral("T_CHECKOUTPAYMENT"),
+                                        QStringLiteral("T_CREDIT"),
+                                        QStringLiteral("T_ARREARAGE"),
+                                        QStringLiteral("T_INTEGRALCHANGE"),
+                                        QStringLiteral("T_CARDCHANGELOG"),
+                                        QStringLiteral("T_SMSMONTHFEE")};
+  return tables;
+}
+
+// A member's stored-value column. An exact one must move by what the
+// save's rows give it; any other only for a member those rows name.
+struct TMoneyColumn {
+  QString name;
+  const char16_t* label;
+  bool exact;
+  bool count = false;  // a new member may start with one
+};
+
+const std::vector<TMoneyColumn>& MoneyColumns() {
+  static const std::vector<TMoneyColumn> columns{
+      {Balance, u"余额", true},
+      {Gift, u"赠送金额", true},
+      {Credit, u"挂账金额", true},
+      {QStringLiteral("F_INTEGRAL"), u"积分", false},
+      {QStringLiteral("F_ARREARAGEMONEY"), u"欠款金额", false},
+      {QStringLiteral("F_SUPPLEMENTTOTALMONEY"), u"充值总额", false},
+      {QStringLiteral("F_SUPPLEMENTTOTALTIME"), u"充值次数", false, true},
+      {QStringLiteral("F_CONSUMETOTALMONEY"), u"消费总额", false},
+      {QStringLiteral("F_CONSUMETOTALTIME"), u"消费次数", false, true},
+  };
+  return columns;
+}
+
+Currency ValueMoney(const Variant& v) {
+  if (v.isEmptyOrNull()) return Currency();
+  try {
+    return v.toCurrency(true);
+  } catch (const std::exception&) {
+    return Currency();
+  }
+}
+
+Variant ValueOf(const TValues& values, const QString& column) {
+  const auto it = values.find(column);
+  return it == values.end() ? Variant::Null() : it->second;
+}
+Currency MoneyIn(const TValues& values, const QString& column) { return ValueMoney(ValueOf(values, column)); }
+QString TextIn(const TValues& values, const QString& column) {
+  const Variant v = ValueOf(values, column);
+  return v.isEmptyOrNull() ? QString() : v.toString().trimmed();
+}
+
+// The row's values as they stand after the save, or before a delete.
+const TValues& Latest(const TRow& r) { return r.state == TPacketRowState::Deleted ? r.before : r.after; }
+QString TextOfRow(const TRow& r, const QString& column) { return TextIn(Latest(r), column); }
+// What the row adds to a sum of the column: an inserted row its value, a
+// changed one the change, a deleted one minus its value.
+Currency AmountOf(const TRow& r, const QString& column) {
+  switch (r.state) {
+    case TPacketRowState::Inserted: return MoneyIn(r.after, column);
+    case TPacketRowState::Modified: return MoneyIn(r.after, column) - MoneyIn(r.before, column);
+    case TPacketRowState::Deleted: return -MoneyIn(r.before, column);
+    default: return Currency();
+  }
+}
+
+// One member's row over the save: the values before its first delta and
+// after its last.
+struct TMember {
+  bool inserted = false;
+  bool wordNamed = false;
+  TValues before, after;
+};
+
+struct TExpected {
+  std::map<std::pair<QString, QString>, Currency> change;  // (member, column)
+  std::set<QString> named;                                   // members the rows name
+  void Add(const QString& member, const QString& column, Currency amount) {
+    if (!member.isEmpty()) change[{member, column}] += amount;
+  }
+  void Name(const QString& member) {
+    if (!member.isEmpty()) named.insert(member);
+  }
+};
+
+QString StoredText(TDatabase& db, const QString& sql, const QString& key) {
+  const QVariant v = db.Scalar(sql, {key});
+  return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+// What the save's rows give each member, computed as the workstations'
+// money rules compute it.
+TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<QString, TMember>& members) {
+  TExpected e;
+  auto checkoutMember = [&](const QString& checkout) {
+    for (const TRow& r : ledger.rows)
+      if (r.table == u"T_CHECKOUT" && TextOfRow(r, QStringLiteral("F_ID")) == checkout)
+        return TextOfRow(r, QStringLiteral("F_CLIENTID"));
+    return StoredText(db, QStringLiteral("SELECT F_CLIENTID FROM T_CHECKOUT WHERE F_ID = ?"), checkout);
+  };
+  auto storedMoney = [&](const QString& member, const QString& column) {
+    const auto it = members.find(member);
+    if (it != members.end() && !it->second.inserted) return MoneyIn(it->second.before, column);
+    const QVariant v = db.Scalar(QStringLiteral("SELECT %1 FROM T_CLIENT WHERE F_ID = ?").arg(column), {member});
+    return v.isNull() ? Currency() : ValueMoney(db.FromDb(v, TColumnKind::Money));
+  };
+  for (const TRow& r : ledger.rows) {
+    const QString member = TextOfRow(r, QStringLiteral("F_CLIENTID"));
+    if (r.table == u"T_SUPPLEMENT") {
+      // A recharge, its cash-back, a change of it or its reversal (whose
+      // row negates the amounts but keeps the gift money as it was).
+      e.Name(member);
+      e.Name(StoredText(db, QStringLiteral("SELECT F_INTRODUCERID FROM T_CLIENT WHERE F_ID = ?"), member));
+      e.Add(member, Balance, AmountOf(r, Balance));
+      const bool reversal = r.state == TPacketRowState::Inserted && !TextIn(r.after, QStringLiteral("F_UNSUPPLEMENTID")).isEmpty();
+      const Currency gift = AmountOf(r, Gift);
+      e.Add(member, Gift, reversal ? -gift : gift);
+    } else if (r.table == u"T_CHECKOUT") {
+      e.Name(member);
+      e.Name(TextOfRow(r, QStringLiteral("F_INTRODUCERID")));
+    } else if (r.table == u"T_CHECKOUTPAYMENT") {
+      const QString type = TextOfRow(r, QStringLiteral("F_TYPE"));
+      if (type != StoredValuePay && type != GiftPay) continue;
+      const QString payer = checkoutMember(TextOfRow(r, QStringLiteral("F_CHECKOUTID")));
+      e.Name(payer);
+      e.Add(payer, type == StoredValuePay ? Balance : Gift, -AmountOf(r, QStringLiteral("F_GATHERING")));
+    } else if (r.table == u"T_CREDIT") {
+      e.Name(member);
+      const QString cleared = QStringLiteral("F_CLEARCREDITDATE");
+      const bool wasOpen = r.state != TPacketRowState::Inserted && TextIn(r.before, cleared).isEmpty();
+      const bool isOpen = r.state != TPacketRowState::Deleted && TextIn(r.after, cleared).isEmpty();
+      if (r.state == TPacketRowState::Modified && wasOpen != isOpen) {
+        // Settled (or opened again): the credit goes (or comes back); a
+        // settlement from stored value takes it from the balance.
+        const Currency amount = MoneyIn(r.before, Credit);
+        const QString type = isOpen ? TextIn(r.before, QStringLiteral("F_TYPE")) : TextIn(r.after, QStringLiteral("F_TYPE"));
+        e.Add(member, Credit, isOpen ? amount : -amount);
+        if (type == StoredValuePay) e.Add(member, Balance, isOpen ? amount : -amount);
+      } else if (isOpen || wasOpen) {
+        e.Add(member, Credit, AmountOf(r, Credit));
+      }
+    } else if (r.table == u"T_ARREARAGE") {
+      e.Name(member);
+    } else if (r.table == u"T_INTEGRALCHANGE") {
+      e.Name(member);
+      if (TextOfRow(r, QStringLiteral("F_CHANGEMODE")) == PointsToMoney)
+        e.Add(member, Balance, AmountOf(r, QStringLiteral("F_CHANGEMONEY")));
+    } else if (r.table == u"T_CARDCHANGELOG") {
+      // A card transfer or replacement moves F_MONEY from the old member to
+      // the new; a new member made by a replacement takes the old one's
+      // other money as it stands.
+      const QString to = TextOfRow(r, QStringLiteral("F_NEWCLIENTID"));
+      e.Name(member);
+      e.Name(to);
+      const Currency moved = AmountOf(r, QStringLiteral("F_MONEY"));
+      e.Add(member, Balance, -moved);
+      e.Add(to, Balance, moved);
+      const auto it = members.find(to);
+      if (r.state == TPacketRowState::Inserted && it != members.end() && it->second.inserted && to != member)
+        for (const QString& column : {Gift, Credit}) e.Add(to, column, storedMoney(member, column));
+    } else if (r.table == u"T_SMSMONTHFEE") {
+      e.Name(member);
+      e.Add(member, Balance, -AmountOf(r, QStringLiteral("F_FEE")));
+    }
+  }
+  return e;
+}
+
+QString MemberText(const QString& id) { return id.left(40); }
+
+void Verify(TDatabase& db, const TLedger& ledger) {
+  std::map<QString, TMember> members;
+  std::vector<QString> order;
+  for (const TRow& r : ledger.rows) {
+    if (r.table != Client || r.state == TPacketRowState::Deleted) continue;
+    const QString id = r.state == TPacketRowState::Inserted ? TextIn(r.after, QStringLiteral("F_ID"))
+                                                            : TextIn(r.before, QStringLiteral("F_ID"));
+    if (id.isEmpty()) continue;
+    auto [it, first] = members.try_emplace(id);
+    TMember& m = it->second;
+    if (first) {
+      order.push_back(id);
+      m.inserted = r.state == TPacketRowState::Inserted;
+      if (!m.inserted) m.before = r.before;
+    }
+    for (const auto& [column, value] : r.after) m.after[column] = value;
+    if (r.after.count(Word) &&
+        (r.state == TPacketRowState::Inserted || TextIn(r.after, Word) != TextIn(r.before, Word)))
+      m.wordNamed = true;
+  }
+  if (members.empty()) return;
+  if (ledger.cloudCopy) {
+    // The cloud member service keeps these members' money; the rows are
+    // its copy.
+    for (auto& [id, m] : members) m.before = m.after;
+  }
+  const TExpected expected = ExpectedChanges(db, ledger, members);
+  for (const QString& id : order) {
+    TMember& m = members[id];
+    for (const TMoneyColumn& c : MoneyColumns()) {
+      const Currency change =
+          (m.after.count(c.name) ? MoneyIn(m.after, c.name) : MoneyIn(m.before, c.name)) - MoneyIn(m.before, c.name);
+      const auto it = expected.change.find({id, c.name});
+      const Currency wanted = it == expected.change.end() ? Currency() : it->second;
+      const bool started = c.count && m.inserted && change >= Currency() && change <= Currency::fromInt64(1);
+      const bool refused = c.exact ? change != wanted : !change.isZero() && !started && !expected.named.count(id);
+      if (refused)
+        throw ESaveRefusal(1, QString::fromUtf16(MemberMoneyRefusedText).arg(MemberText(id), QString::fromUtf16(c.label)));
+    }
+    const Currency balanceChange = MoneyIn(m.after.count(Balance) ? m.after : m.before, Balance) - MoneyIn(m.before, Balance);
+    if (!balanceChange.isZero()) {
+      // The balance-log rows of the member: from the stored balance, and
+      // adding up to the change.
+      bool first = true, chained = true;
+      Currency logged;
+      for (const TRow& r : ledger.rows) {
+        if (r.table != MoneyLog || r.state != TPacketRowState::Inserted || TextIn(r.after, QStringLiteral("F_MEMBERID")) != id)
+          continue;
+        const Currency old = MoneyIn(r.after, QStringLiteral("F_OLDMONEY"));
+        if (first && old != MoneyIn(m.before, Balance)) chained = false;
+        first = false;
+        logged += MoneyIn(r.after, QStringLiteral("F_CURMONEY")) - old;
+      }
+      if (first || !chained || logged != balanceChange)
+        throw ESaveRefusal(1, QString::fromUtf16(BalanceLogRefusedText).arg(MemberText(id)));
+    }
+    // The check value is the server's: written whenever a delta writes one,
+    // from the balance now stored.
+    if (m.wordNamed) {
+      const QVariant stored = db.Scalar(QStringLiteral("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = ?"), {id});
+      const QString balance = stored.isNull() ? Currency().toString() : ValueMoney(db.FromDb(stored, TColumnKind::Money)).toString();
+      db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_VerificationWord = ? WHERE F_ID = ?"),
+              {MakeVerificationWord(id, balance, CheckKey()), id});
+    }
+  }
+}
+
+TValues StoredRow(TDatabase& db, const TTableInfo& table, const QString& whereSql, const QVariantList& keys) {
+  TValues values;
+  QSqlQuery q = db.Exec(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table.name, whereSql), keys);
+  if (!q.next()) return values;
+  const QSqlRecord rec = q.record();
+  for (int i = 0; i < rec.count(); ++i) {
+    const TColumnInfo* c = table.Column(rec.fieldName(i));
+    values[rec.fieldName(i).toUpper()] = db.FromDb(q.value(i), c ? c->kind : TColumnKind::Text);
+  }
+  return values;
+}
+
+}  // namespace
+
+bool Watches(const QString& table) { return Watched().count(table.toUpper()) > 0; }
+
+void NoteStored(TDatabase& db, const TTableInfo& table, const QString& whereSql, const QVariantList& keys,
+                TPacketRowState state, std::map<QString, Variant> changed) {
+  if (!Current) return;
+  TRow r{table.name.toUpper(), state, StoredRow(db, table, whereSql, keys), {}};
+  if (state == TPacketRowState::Modified) {
+    r.after = r.before;
+    for (auto& [column, value] : changed) r.after[column] = std::move(value);
+  }
+  Current->rows.push_back(std::move(r));
+}
+
+void NoteWritten(const QString& table, TPacketRowState state, std::map<QString, Variant> values) {
+  if (!Current) return;
+  TRow r{table.toUpper(), state, {}, {}};
+  (state == TPacketRowState::Deleted ? r.before : r.after) = std::move(values);
+  Current->rows.push_back(std::move(r));
+}
+
+void TrustCloudCopy() {
+  if (Current) Current->cloudCopy = true;
+}
+
+void NoteInserted(TDatabase&, const TTableInfo& table, std::map<QString, Variant> values) {
+  if (!Current) return;
+  Current->rows.push_back({table.name.toUpper(), TPacketRowState::Inserted, {}, std::move(values)});
+}
+
+TScope::TScope(TDatabase& db) : FDb(db) {
+  if (!Current) {
+    Current = new TLedger;
+    FOwner = true;
+  } else {
+    FStart = Current->rows.size();
+  }
+}
+
+TScope::~TScope() {
+  if (FOwner) {
+    delete Current;
+    Current = nullptr;
+  } else if (!FClosed && Current) {
+    // A save inside another that failed: its rows were rolled back.
+    Current->rows.resize(FStart);
+  }
+}
+
+void TScope::Close() {
+  FClosed = true;
+  if (FOwner && Current) Verify(FDb, *Current);
+}
+
+QString CheckKey() {
+  std::lock_guard lock(KeyLock);
+  return Key();
+}
+
+void SetCheckKey(const QString& key) {
+  std::lock_guard lock(KeyLock);
+  Key() = key.isEmpty() ? DefaultVerificationKey() : key;
+}
+
+}  // namespace StoredValueGuard

@@ -1,0 +1,338 @@
+// Member money moves only with the rows that cause and record it: a member
+// delta alone cannot raise a balance through any save, the server computes
+// what a save's rows give each member and refuses a packet that disagrees,
+// and it writes the balance check value itself. A sweep over every server
+// method that takes a packet sends each a raise of stored value, an
+// operator row and a fingerprint row.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "appserver/packet_service.h"
+#include "appserver/rules/password_hash.h"
+#include "appserver/stored_value_guard.h"
+#include "platform/field.h"
+#include "platform/verification_word.h"
+#include "signatures/method_signature.h"
+#include "tests/appserver/rule_call_fixture.h"
+
+namespace stored_value_guard_test {
+
+using TRow = std::vector<std::pair<const char*, Variant>>;
+
+// The delta of rows inserted into a table of the given columns.
+Variant Inserted(const std::vector<TRow>& rows) {
+  TClientDataSet ds;
+  for (const auto& [name, value] : rows.front()) {
+    const TFieldType type = value.type() == TVarType::Integer  ? ftInteger
+                            : value.type() == TVarType::Currency ? ftCurrency
+                                                                 : ftWideString;
+    ds.AddField(name, type, type == ftWideString ? 2000 : 0);
+  }
+  ds.CreateDataSet();
+  for (const TRow& row : rows) {
+    ds.Append();
+    for (const auto& [name, value] : row) ds.FieldByName(name)->SetAsVariant(value);
+    ds.Post();
+  }
+  return ds.Delta();
+}
+
+// A save-all packet of (F_Table, F_Delta) rows in order.
+Variant SaveAllPacket(const std::vector<std::pair<QString, Variant>>& tables) {
+  TClientDataSet all;
+  all.AddField("F_Table", ftWideString, 50);
+  all.AddField("F_Delta", ftBlob);
+  all.CreateDataSet();
+  for (const auto& [table, delta] : tables) {
+    all.Append();
+    all.FieldByName("F_Table")->SetAsString(table);
+    all.FieldByName("F_Delta")->SetAsVariant(delta);
+    all.Post();
+  }
+  return all.Data();
+}
+
+Currency Yuan(int v) { return Currency::fromInt64(v); }
+
+const QString AllRights(200, u'6');
+const char* const MemberMoney =
+    "SELECT F_CANCOSTMONEY, F_PRESENTMONEY, F_CREDITMONEY, F_INTEGRAL, F_ARREARAGEMONEY, F_SUPPLEMENTTOTALMONEY, "
+    "F_CONSUMETOTALMONEY, F_VerificationWord FROM T_CLIENT WHERE F_ID = 'M1'";
+
+class StoredValueGuardTest : public TRuleCallTest {
+ protected:
+  StoredValueGuardTest() : TRuleCallTest(TDateTime::EncodeDateTime(2026, 3, 10, 9, 0, 0, 0)) {}
+
+  void SetUp() override {
+    TRuleCallTest::SetUp();
+    Exec("INSERT INTO T_USER (F_ID, F_USERNAME, F_PASSWORD, F_POPEDOMVALUE, F_SHOPID, F_ISOBSOLETE) "
+         "VALUES ('1', '管理员', ?, ?, '001', 0)",
+         {HashPassword("admin-pw"), AllRights});
+    Exec("INSERT INTO T_CLIENT (F_ID, F_NAME, F_MOVETEL, F_SHOPID, F_CANCOSTMONEY, F_PRESENTMONEY, F_CREDITMONEY, "
+         "F_INTEGRAL, F_VerificationWord) VALUES ('M1', '张三', '13800000000', '001', 100, 0, 0, 10, ?)",
+         {MakeVerificationWord("M1", Yuan(100).toString(), DefaultVerificationKey())});
+  }
+
+  void Exec(const char* sql, const QVariantList& values = {}) { server.Database().Exec(QString::fromUtf8(sql), values); }
+  Currency Money(const char* sql) {
+    return server.Database().FromDb(server.Database().Scalar(QString::fromUtf8(sql)), TColumnKind::Money).toCurrency(true);
+  }
+  Currency Balance() { return Money("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'M1'"); }
+  QString Word() {
+    return server.Database().Scalar(QStringLiteral("SELECT F_VerificationWord FROM T_CLIENT WHERE F_ID = 'M1'")).toString();
+  }
+  int Count(const QString& table) {
+    return server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table), {}).toInt();
+  }
+  std::string Rows(const QString& sql) { return TPacketService(server.Database()).QueryPacket(sql).toStdString(); }
+
+  // The member as the workstation reads it, for editing.
+  std::unique_ptr<TClientDataSet> Member() {
+    auto ds = std::make_unique<TClientDataSet>();
+    ds->SetData(TPacketService(server.Database())
+                    .Query("SELECT * FROM T_CLIENT WHERE F_ID = 'M1'", {}, {QStringLiteral("T_CLIENT")}));
+    return ds;
+  }
+  // The member delta with the columns set.
+  Variant MemberChange(const std::vector<std::pair<const char*, Variant>>& values) {
+    auto ds = Member();
+    ds->Edit();
+    for (const auto& [name, value] : values) ds->FieldByName(name)->SetAsVariant(value);
+    ds->Post();
+    return ds->Delta();
+  }
+  Variant Raise() { return MemberChange({{"F_CANCOSTMONEY", Variant(Yuan(10100))}}); }
+  // A balance-log row of the member.
+  static TRow LogRow(const char* id, Currency old, Currency now, const char* key) {
+    return {{"F_ID", Variant(id)},          {"F_ACTION", Variant("充值")},   {"F_MEMBERID", Variant("M1")},
+            {"F_OLDMONEY", Variant(old)},   {"F_CURMONEY", Variant(now)}, {"F_KEYID", Variant(key)},
+            {"F_SHOPID", Variant("001")}};
+  }
+
+  struct TAnswer {
+    int errors = -1;
+    QString message;
+  };
+  // A method whose first parameters are (packet, out count, out message).
+  TAnswer Save(const QString& method, const Variant& packet) {
+    auto cmd = MakeCommand(*conn, method);
+    Value(*cmd, 0)->SetAsVariant(packet);
+    cmd->ExecuteUpdate();
+    return {Value(*cmd, 1)->GetInt32(), Value(*cmd, 2)->GetWideString()};
+  }
+  // TClientRule.Save: the member delta and three null packets.
+  TAnswer SaveMember(const Variant& delta) {
+    auto cmd = MakeCommand(*conn, "TClientRule.Save");
+    Value(*cmd, 0)->SetAsVariant(delta);
+    for (int i = 1; i < 4; ++i) Value(*cmd, i)->SetAsVariant(Variant::Null());
+    cmd->ExecuteUpdate();
+    return {Value(*cmd, 4)->GetInt32(), Value(*cmd, 5)->GetWideString()};
+  }
+  // A recharge of the member: its row, the member delta and the log rows.
+  TAnswer Recharge(Currency credited, Currency newBalance, const std::vector<TRow>& logs, const char* word = nullptr) {
+    std::vector<std::pair<const char*, Variant>> member{{"F_CANCOSTMONEY", Variant(newBalance)}};
+    if (word) member.push_back({"F_VerificationWord", Variant(word)});
+    std::vector<std::pair<QString, Variant>> tables{
+        {"T_SUPPLEMENT", Inserted({{{"F_ID", Variant("S1")},
+                                    {"F_CLIENTID", Variant("M1")},
+                                    {"F_SHOPID", Variant("001")},
+                                    {"F_MONEY", Variant(credited)},
+                                    {"F_CANCOSTMONEY", Variant(credited)}}})},
+        {"T_CLIENT", MemberChange(member)}};
+    if (!logs.empty()) tables.push_back({"T_MONEYLOG", Inserted(logs)});
+    return Save("TSupplementRule.SaveByAllDelta", SaveAllPacket(tables));
+  }
+  static QString Refused(const char16_t* label) {
+    return QString::fromUtf16(StoredValueGuard::MemberMoneyRefusedText).arg("M1", QString::fromUtf16(label));
+  }
+};
+
+// The hole: a member delta that only raises the balance, through the
+// member editor's save, the checkout's and the recharge's packets.
+TEST_P(StoredValueGuardTest, AMemberDeltaAloneRaisesNoBalance) {
+  const std::string before = Rows(MemberMoney);
+  const std::vector<std::pair<const char*, TAnswer>> answers{
+      {"TClientRule.Save", SaveMember(Raise())},
+      {"TCheckOutRule.SaveByAllDelta", Save("TCheckOutRule.SaveByAllDelta", SaveAllPacket({{"T_CLIENT", Raise()}}))},
+      {"TSupplementRule.SaveByAllDelta",
+       Save("TSupplementRule.SaveByAllDelta", SaveAllPacket({{"T_CLIENT", Raise()}}))},
+  };
+  for (const auto& [method, answer] : answers) {
+    EXPECT_EQ(answer.errors, 1) << method;
+    EXPECT_EQ(answer.message, Refused(u"余额")) << method;
+  }
+  EXPECT_EQ(Rows(MemberMoney), before);
+  EXPECT_EQ(Count("T_MONEYLOG"), 0);
+  // Gift money, credit and points alike.
+  for (const char* column : {"F_PRESENTMONEY", "F_CREDITMONEY", "F_INTEGRAL"})
+    EXPECT_EQ(SaveMember(MemberChange({{column, Variant(Yuan(5000))}})).errors, 1) << column;
+  EXPECT_EQ(Rows(MemberMoney), before);
+  // What the member editor changes still saves.
+  const TAnswer edit = SaveMember(MemberChange({{"F_NAME", Variant("张三丰")}, {"F_MOVETEL", Variant("13900000000")}}));
+  EXPECT_EQ(edit.errors, 0) << edit.message.toStdString();
+  EXPECT_EQ(server.Database().Scalar("SELECT F_NAME FROM T_CLIENT WHERE F_ID = 'M1'").toString(), "张三丰");
+  EXPECT_EQ(Rows(MemberMoney), before);
+}
+
+// A recharge saves when its member row moves by the recharge's own amount
+// with a balance-log row from the stored balance; the check value is the
+// server's whatever the packet carried.
+TEST_P(StoredValueGuardTest, ARechargeMovesTheBalanceByItsOwnRows) {
+  struct TCase {
+    const char* name;
+    Currency credited, newBalance;
+    std::vector<TRow> logs;
+    QString refusal;
+  };
+  const QString logRefused = QString::fromUtf16(StoredValueGuard::BalanceLogRefusedText).arg("M1");
+  const TCase cases[] = {
+      {"more than the recharge", Yuan(50), Yuan(10100), {LogRow("L1", Yuan(100), Yuan(10100), "S1")}, Refused(u"余额")},
+      {"no balance-log row", Yuan(50), Yuan(150), {}, logRefused},
+      {"a log from another balance", Yuan(50), Yuan(150), {LogRow("L1", Yuan(0), Yuan(50), "S1")}, logRefused},
+      {"a log of another amount", Yuan(50), Yuan(150), {LogRow("L1", Yuan(100), Yuan(120), "S1")}, logRefused},
+  };
+  const std::string before = Rows(MemberMoney);
+  for (const TCase& c : cases) {
+    const TAnswer r = Recharge(c.credited, c.newBalance, c.logs);
+    EXPECT_EQ(r.errors, 1) << c.name;
+    EXPECT_EQ(r.message, c.refusal) << c.name;
+    EXPECT_EQ(Rows(MemberMoney), before) << c.name;
+    EXPECT_EQ(Count("T_SUPPLEMENT"), 0) << c.name;
+  }
+  const TAnswer ok = Recharge(Yuan(50), Yuan(150), {LogRow("L1", Yuan(100), Yuan(150), "S1")}, "forged");
+  ASSERT_EQ(ok.errors, 0) << ok.message.toStdString();
+  EXPECT_EQ(Balance(), Yuan(150));
+  EXPECT_EQ(Count("T_MONEYLOG"), 1);
+  EXPECT_EQ(Word(), MakeVerificationWord("M1", Yuan(150).toString(), DefaultVerificationKey()));
+}
+
+// The renewal of a check value: whatever the workstation sends, the value
+// stored is the one of the stored balance under the server's key.
+TEST_P(StoredValueGuardTest, TheCheckValueIsComputedOnTheServer) {
+  Exec("UPDATE T_CLIENT SET F_VerificationWord = 'stale' WHERE F_ID = 'M1'");
+  for (const QString& sent : {QStringLiteral("forged"),
+                              MakeVerificationWord("M1", Yuan(100).toString(), DefaultVerificationKey())}) {
+    const TAnswer r = SaveMember(MemberChange({{"F_VerificationWord", Variant(sent)}}));
+    ASSERT_EQ(r.errors, 0) << r.message.toStdString();
+    EXPECT_EQ(Word(), MakeVerificationWord("M1", Yuan(100).toString(), DefaultVerificationKey()));
+    Exec("UPDATE T_CLIENT SET F_VerificationWord = 'stale' WHERE F_ID = 'M1'");
+  }
+}
+
+// A card payment at checkout takes from the balance exactly what the bill's
+// stored-value rows pay; the gift money what its gift rows pay.
+TEST_P(StoredValueGuardTest, ACheckoutTakesWhatItsPaymentRowsPay) {
+  auto checkout = [&](Currency balance, Currency paid, const char* id) {
+    const QString payment = QString::fromLatin1(id) + u'P';
+    return Save("TCheckOutRule.SaveByAllDelta",
+                SaveAllPacket({{"T_CHECKOUT", Inserted({{{"F_ID", Variant(id)}, {"F_CLIENTID", Variant("M1")}}})},
+                               {"T_CHECKOUTPAYMENT", Inserted({{{"F_ID", Variant(payment)},
+                                                                {"F_CHECKOUTID", Variant(id)},
+                                                                {"F_TYPE", Variant("储值卡")},
+                                                                {"F_GATHERING", Variant(paid)}}})},
+                               {"T_CLIENT", MemberChange({{"F_CANCOSTMONEY", Variant(balance)}})},
+                               {"T_MONEYLOG", Inserted({LogRow(id, Yuan(100), balance, id)})}}));
+  };
+  const TAnswer less = checkout(Yuan(90), Yuan(30), "C1");
+  EXPECT_EQ(less.errors, 1);
+  EXPECT_EQ(less.message, Refused(u"余额"));
+  EXPECT_EQ(Count("T_CHECKOUT"), 0);
+  const TAnswer paid = checkout(Yuan(70), Yuan(30), "C2");
+  ASSERT_EQ(paid.errors, 0) << paid.message.toStdString();
+  EXPECT_EQ(Balance(), Yuan(70));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, StoredValueGuardTest,
+                         ::testing::Values(TSqlDialect::Kind::SQLite, TSqlDialect::Kind::PostgreSQL),
+                         [](const auto& info) {
+                           return info.param == TSqlDialect::Kind::SQLite ? std::string("SQLite")
+                                                                          : std::string("PostgreSQL");
+                         });
+
+// Every registered method that takes a packet, each packet input in turn
+// given each attack as a save-all packet and as a plain delta.
+class PacketMethodSweepTest : public StoredValueGuardTest {
+ protected:
+  // The call with every other input empty; false when it raised.
+  bool Call(const TMethodSignature& sig, size_t packetParam, const Variant& packet) {
+    try {
+      auto cmd = MakeCommand(*conn, sig.CommandText());
+      for (size_t k = 0; k < sig.paramCount; ++k) {
+        const TParamSignature& p = sig.params[k];
+        if (p.mode == TParamMode::Out) continue;
+        TDBXValue* v = Value(*cmd, int(k));
+        switch (p.kind) {
+          case TDBXKind::Text: v->SetWideString(QString()); break;
+          case TDBXKind::Int32: v->SetInt32(0); break;
+          case TDBXKind::Bool: v->SetBoolean(false); break;
+          case TDBXKind::Money: v->SetAsCurrency(Currency(0)); break;
+          case TDBXKind::Double: v->SetDouble(0); break;
+          case TDBXKind::DateTime: v->SetAsDateTime(TDateTime::EncodeDate(2026, 3, 10)); break;
+          case TDBXKind::Packet: v->SetAsVariant(k == packetParam ? packet : Variant::Null()); break;
+          default: break;
+        }
+      }
+      cmd->ExecuteUpdate();
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+};
+
+TEST_P(PacketMethodSweepTest, NoMethodTakesStoredValueAnOperatorOrAFingerprint) {
+  const Variant intruder = Inserted({{{"F_ID", Variant("99")},
+                                      {"F_USERNAME", Variant("入侵者")},
+                                      {"F_PASSWORD", Variant(HashPassword("pw"))},
+                                      {"F_POPEDOMVALUE", Variant(AllRights)},
+                                      {"F_SHOPID", Variant("001")},
+                                      {"F_ISOBSOLETE", Variant(0)}}});
+  const Variant finger = Inserted({{{"F_ID", Variant("F1")},
+                                    {"F_TYPE", Variant("用户授权")},
+                                    {"F_IDENTITYID", Variant("管理员")},
+                                    {"F_FINGER", Variant("1")},
+                                    {"F_FINGERPRINT", Variant("AAAA")}}});
+  const std::vector<std::pair<QString, std::function<Variant()>>> attacks{
+      {"T_CLIENT", [&] { return Raise(); }}, {"T_USER", [&] { return intruder; }}, {"T_FINGERPLATE", [&] { return finger; }}};
+  const std::string money = Rows(MemberMoney);
+  const std::string users = Rows("SELECT * FROM T_USER ORDER BY F_ID");
+  const std::string fingers = Rows("SELECT * FROM T_FINGERPLATE ORDER BY F_ID");
+  QStringList accepted;
+  int swept = 0;
+  for (size_t i = 0; i < Signatures::Count(); ++i) {
+    const TMethodSignature& sig = Signatures::At(i);
+    if (!server.Server().Registry().Find(QString::fromUtf16(sig.serverClass), QString::fromUtf16(sig.method))) continue;
+    for (size_t k = 0; k < sig.paramCount; ++k) {
+      if (sig.params[k].kind != TDBXKind::Packet || sig.params[k].mode == TParamMode::Out) continue;
+      ++swept;
+      for (const auto& [table, delta] : attacks) {
+        Call(sig, k, SaveAllPacket({{table, delta()}}));
+        Call(sig, k, delta());
+        if (Rows(MemberMoney) != money || Rows("SELECT * FROM T_USER ORDER BY F_ID") != users ||
+            Rows("SELECT * FROM T_FINGERPLATE ORDER BY F_ID") != fingers) {
+          accepted << sig.CommandText() + u' ' + table;
+          // Back as it was, for the methods after it.
+          Exec("DELETE FROM T_USER WHERE F_ID <> '1'");
+          Exec("DELETE FROM T_FINGERPLATE");
+          Exec("UPDATE T_CLIENT SET F_CANCOSTMONEY = 100, F_PRESENTMONEY = 0, F_CREDITMONEY = 0, F_INTEGRAL = 10, "
+               "F_ARREARAGEMONEY = 0, F_SUPPLEMENTTOTALMONEY = 0, F_CONSUMETOTALMONEY = 0, "
+               "F_VerificationWord = ? WHERE F_ID = 'M1'",
+               {MakeVerificationWord("M1", Yuan(100).toString(), DefaultVerificationKey())});
+        }
+      }
+    }
+  }
+  EXPECT_GT(swept, 0);
+  EXPECT_TRUE(accepted.isEmpty()) << accepted.join(", ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, PacketMethodSweepTest, ::testing::Values(TSqlDialect::Kind::SQLite),
+                         [](const auto&) { return std::string("SQLite"); });
+
+}  // namespace stored_value_guard_test
