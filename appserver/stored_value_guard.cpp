@@ -58,7 +58,8 @@ const std::set<QString>& Watched() {
                                         QStringLiteral("T_ARREARAGE"),
                                         QStringLiteral("T_INTEGRALCHANGE"),
                                         QStringLiteral("T_CARDCHANGELOG"),
-                                        QStringLiteral("T_SMSMONTHFEE")};
+                                        QStringLiteral("T_SMSMONTHFEE"),
+                                        QStringLiteral("T_MEMBERBYTIME")};
   return tables;
 }
 
@@ -73,14 +74,14 @@ struct TMoneyColumn {
 
 const std::vector<TMoneyColumn>& MoneyColumns() {
   static const std::vector<TMoneyColumn> columns{
-      {Balance, u"余额", true},
-      {Gift, u"赠送金额", true},
-      {Credit, u"挂账金额", true},
-      {QStringLiteral("F_INTEGRAL"), u"积分", false},
-      {QStringLiteral("F_ARREARAGEMONEY"), u"欠款金额", false},
-      {QStringLiteral("F_SUPPLEMENTTOTALMONEY"), u"充值总额", false},
+      {Balance, u"余额", true, false},
+      {Gift, u"赠送金额", true, false},
+      {Credit, u"挂账金额", true, false},
+      {QStringLiteral("F_INTEGRAL"), u"积分", false, false},
+      {QStringLiteral("F_ARREARAGEMONEY"), u"欠款金额", false, false},
+      {QStringLiteral("F_SUPPLEMENTTOTALMONEY"), u"充值总额", false, false},
       {QStringLiteral("F_SUPPLEMENTTOTALTIME"), u"充值次数", false, true},
-      {QStringLiteral("F_CONSUMETOTALMONEY"), u"消费总额", false},
+      {QStringLiteral("F_CONSUMETOTALMONEY"), u"消费总额", false, false},
       {QStringLiteral("F_CONSUMETOTALTIME"), u"消费次数", false, true},
   };
   return columns;
@@ -223,7 +224,30 @@ TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<Q
 
 QString MemberText(const QString& id) { return id.left(40); }
 
+// A member's counted uses (T_MEMBERBYTIME) grow only by a recharge of
+// timed items or a card transfer or replacement naming the member.
+void VerifyCountedUses(const TLedger& ledger) {
+  std::map<QString, Currency> grown;
+  std::set<QString> raisers;
+  for (const TRow& r : ledger.rows) {
+    if (r.table == u"T_SUPPLEMENT") {
+      raisers.insert(TextOfRow(r, QStringLiteral("F_CLIENTID")));
+    } else if (r.table == u"T_CARDCHANGELOG") {
+      raisers.insert(TextOfRow(r, QStringLiteral("F_CLIENTID")));
+      raisers.insert(TextOfRow(r, QStringLiteral("F_NEWCLIENTID")));
+    } else if (r.table == u"T_MEMBERBYTIME") {
+      const QString member = QStringLiteral("F_MEMBERID"), amount = QStringLiteral("F_AMOUNT");
+      if (r.state != TPacketRowState::Inserted) grown[TextIn(r.before, member)] -= MoneyIn(r.before, amount);
+      if (r.state != TPacketRowState::Deleted) grown[TextIn(r.after, member)] += MoneyIn(r.after, amount);
+    }
+  }
+  for (const auto& [member, change] : grown)
+    if (change > Currency() && !raisers.count(member))
+      throw ESaveRefusal(1, QString::fromUtf16(MemberMoneyRefusedText).arg(MemberText(member), QStringLiteral(u"计次项目")));
+}
+
 void Verify(TDatabase& db, const TLedger& ledger) {
+  if (!ledger.cloudCopy) VerifyCountedUses(ledger);
   std::map<QString, TMember> members;
   std::vector<QString> order;
   for (const TRow& r : ledger.rows) {

@@ -1,13 +1,13 @@
 // The member money guard: a workstation's delta may change a member's
 // stored value (balance, gift money, credit, points, arrears, the recharge
-// and consumption totals and counts) only together with the rows of the
-// same save that cause and record the change. Every save (RunSave) keeps a
-// ledger of the rows its deltas write to T_CLIENT and to the tables that
-// move money; before the commit the guard computes from the database's
-// values and those rows what each member's columns must become and refuses
-// the save on any difference. The balance needs its balance-log rows
-// (T_MONEYLOG, before and after), and its check value (F_VerificationWord)
-// is always written by the server under its own key.
+// and consumption totals and counts, the counted uses of timed items) only
+// together with the rows of the same save that cause and record the
+// change. Every save (RunSave) keeps a ledger of the rows its deltas write
+// to T_CLIENT and to the tables that move money; before the commit the
+// guard computes from the database's values and those rows what each
+// member's columns must become and refuses the save on any difference. The
+// balance needs its balance-log rows (T_MONEYLOG, before and after); a check
+// value (F_VerificationWord) a delta writes is replaced by the server's.
 #pragma once
 #include <QString>
 #include <QVariantList>

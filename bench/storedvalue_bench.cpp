@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include "appserver/database.h"
+#include "cards/money_log.h"
 #include "foundation/app_info.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -117,7 +118,7 @@ void BM_RechargePacketSaveFloor(benchmark::State& state) {
     state.PauseTiming();
     const QString member = QStringLiteral("B%1").arg(n % 200, 4, 10, QChar(u'0'));
     const QString id = QStringLiteral("001-F%1").arg(n++);
-    TClientDataSet sup, payment, client, log;
+    TClientDataSet sup, payment, client;
     TSupplementRuleClient rule;
     sup.SetData(rule.GetByAutoID(QString()));
     sup.AppendRecord({});
@@ -133,13 +134,22 @@ void BM_RechargePacketSaveFloor(benchmark::State& state) {
     payment.FieldByName(QStringLiteral("F_SupplementID"))->SetAsString(id);
     payment.Post();
     client.SetData(TClientRuleClient().GetByID(member));
+    const Currency before = client.FieldByName(QStringLiteral("F_CANCOSTMONEY"))->AsCurrency();
     client.Edit();
-    client.FieldByName(QStringLiteral("F_CANCOSTMONEY"))
-        ->SetAsCurrency(client.FieldByName(QStringLiteral("F_CANCOSTMONEY"))->AsCurrency() + Currency::fromInt64(100));
+    client.FieldByName(QStringLiteral("F_CANCOSTMONEY"))->SetAsCurrency(before + Currency::fromInt64(100));
     client.Post();
+    TMoneyLog log;
+    log.StartAppend();
+    log.SetAutoID(id + QStringLiteral("L"));
+    log.SetMemberID(member);
+    log.SetOldMoney(before);
+    log.SetCurMoney(before + Currency::fromInt64(100));
+    log.SetKeyID(id);
+    log.StopAppend();
     const Variant packet = BuildSaveAllPacket({{QStringLiteral("T_SUPPLEMENT"), &sup},
                                                {QStringLiteral("T_SUPPLEMENTPAYMENT"), &payment},
-                                               {QStringLiteral("T_CLIENT"), &client}});
+                                               {QStringLiteral("T_CLIENT"), &client},
+                                               {QStringLiteral("T_MONEYLOG"), log.ClientDataSet()}});
     state.ResumeTiming();
     int errors = 0;
     QString message;

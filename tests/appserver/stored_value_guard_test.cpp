@@ -248,6 +248,51 @@ TEST_P(StoredValueGuardTest, ACheckoutTakesWhatItsPaymentRowsPay) {
   EXPECT_EQ(Balance(), Yuan(70));
 }
 
+// A member's counted uses grow with a recharge of timed items, never
+// through a checkout.
+TEST_P(StoredValueGuardTest, CountedUsesGrowOnlyWithARecharge) {
+  const Variant uses =
+      Inserted({{{"F_ID", Variant("T1")}, {"F_MEMBERID", Variant("M1")}, {"F_GOODSID", Variant("G1")}, {"F_AMOUNT", Variant(Yuan(5))}}});
+  const TAnswer checkout = Save("TCheckOutRule.SaveByAllDelta", SaveAllPacket({{"T_MEMBERBYTIME", uses}}));
+  EXPECT_EQ(checkout.errors, 1);
+  EXPECT_EQ(checkout.message, Refused(u"计次项目"));
+  EXPECT_EQ(Count("T_MEMBERBYTIME"), 0);
+  const TAnswer recharge = Save(
+      "TSupplementRule.SaveByAllDelta",
+      SaveAllPacket({{"T_SUPPLEMENT", Inserted({{{"F_ID", Variant("S1")}, {"F_CLIENTID", Variant("M1")}, {"F_SHOPID", Variant("001")}}})},
+                     {"T_MEMBERBYTIME", uses}}));
+  EXPECT_EQ(recharge.errors, 0) << recharge.message.toStdString();
+  EXPECT_EQ(Count("T_MEMBERBYTIME"), 1);
+}
+
+// The cancellation of a settled credit gives back the credit's own amount,
+// to the balance only when it was settled from stored value, whatever the
+// call says of either.
+TEST_P(StoredValueGuardTest, ACancelledSettlementGivesBackWhatTheCreditHeld) {
+  Exec("INSERT INTO T_CREDIT (F_ID, F_CLIENTID, F_CREDITMONEY, F_CLEARCREDITDATE, F_TYPE, F_SHOPID) VALUES "
+       "('K1', 'M1', 20, '2026-03-01 10:00:00', '现金', '001'), ('K2', 'M1', 30, '2026-03-01 10:00:00', '储值卡', '001')");
+  auto cancel = [&](const char* credit) {
+    auto cmd = MakeCommand(*conn, "TCreditRule.UpdateCancelClearCreditData");
+    Value(*cmd, 0)->SetWideString(credit);
+    Value(*cmd, 1)->SetWideString("M1");
+    Value(*cmd, 2)->SetAsCurrency(Yuan(5000));
+    Value(*cmd, 3)->SetBoolean(true);
+    cmd->ExecuteUpdate();
+    return Value(*cmd, 4)->GetBoolean();
+  };
+  ASSERT_TRUE(cancel("K1"));
+  EXPECT_EQ(Balance(), Yuan(100));
+  EXPECT_EQ(Money("SELECT F_CREDITMONEY FROM T_CLIENT WHERE F_ID = 'M1'"), Yuan(20));
+  EXPECT_EQ(Count("T_MONEYLOG"), 0);
+  ASSERT_TRUE(cancel("K2"));
+  EXPECT_EQ(Balance(), Yuan(130));
+  EXPECT_EQ(Money("SELECT F_CREDITMONEY FROM T_CLIENT WHERE F_ID = 'M1'"), Yuan(50));
+  EXPECT_EQ(Money("SELECT F_CURMONEY FROM T_MONEYLOG"), Yuan(130));
+  EXPECT_EQ(Word(), MakeVerificationWord("M1", Yuan(130).toString(), DefaultVerificationKey()));
+  EXPECT_FALSE(cancel("K2"));
+  EXPECT_EQ(Balance(), Yuan(130));
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, StoredValueGuardTest,
                          ::testing::Values(TSqlDialect::Kind::SQLite, TSqlDialect::Kind::PostgreSQL),
                          [](const auto& info) {

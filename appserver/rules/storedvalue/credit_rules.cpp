@@ -9,10 +9,12 @@
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
+#include "appserver/rules/operator_rights.h"
 #include "appserver/rules/server_now.h"
 #include "appserver/rules/storedvalue/period_bound.h"
 #include "appserver/save_skeleton.h"
 #include "appserver/server_rule.h"
+#include "platform/verification_word.h"
 #include "srv/frontdesk/credit_rule.h"
 
 namespace {
@@ -90,12 +92,16 @@ void srv::TCreditRule::Save(const Variant& aCreditDelta, const Variant& aClientD
 }
 
 // Stamps an open credit only: a second settlement of the same credit (two
-// workstations, a resent call) changes nothing and answers false.
+// workstations, a resent call) changes nothing and answers false. The
+// member's credit total goes down by the credit's own amount, whatever
+// amount the call names.
 bool srv::TCreditRule::UpdateClearCreditDate(const QString& aID, const QString& aType, const QString& aclientId,
-                                             Currency Money) {
+                                             Currency) {
   bool stamped = false;
   TSaveSteps steps;
   steps.statements = [&] {
+    const QVariant amount =
+        Db().Scalar(QStringLiteral("SELECT F_CREDITMONEY FROM T_CREDIT WHERE F_ID = ? AND F_CLIENTID = ?"), {aID, aclientId});
     const QVariant now = ServerNowValue(Db());
     QSqlQuery u = Db().Exec(QStringLiteral("UPDATE T_CREDIT SET F_CLEARCREDITDATE = ?, F_TYPE = ? "
                                            "WHERE F_ID = ? AND F_CLIENTID = ? AND F_CLEARCREDITDATE IS NULL"),
@@ -103,46 +109,63 @@ bool srv::TCreditRule::UpdateClearCreditDate(const QString& aID, const QString& 
     stamped = u.numRowsAffected() > 0;
     u.finish();
     if (!stamped) return;
-    Db().Exec(QStringLiteral("UPDATE T_CLIENT SET F_CREDITMONEY = COALESCE(F_CREDITMONEY, 0) - ? WHERE F_ID = ?"),
-              {Db().ToDb(Variant(Money), TColumnKind::Money), aclientId});
+    Db().Exec(QStringLiteral("UPDATE T_CLIENT SET F_CREDITMONEY = COALESCE(F_CREDITMONEY, 0) - COALESCE(?, 0) WHERE F_ID = ?"),
+              {amount, aclientId});
   };
   return RunSave(Db(), steps).errorCount == 0 && stamped;
 }
 
 // The credit open again and the member's credit total back; a settlement
-// from stored value gives its money back to the balance, with its row.
-bool srv::TCreditRule::UpdateCancelClearCreditData(const QString& aCreditID, const QString& aClientID, Currency aMoney,
-                                                   bool aIsVIPCard) {
+// from stored value gives its money back to the balance, with its row. The
+// amount and the kind of the settlement are the credit's as stored, not
+// the call's.
+bool srv::TCreditRule::UpdateCancelClearCreditData(const QString& aCreditID, const QString& aClientID, Currency,
+                                                   bool) {
   bool cancelled = false;
   QString logID, shop;
   TSaveSteps steps;
+  const QString storedValue = QStringLiteral(u"储值卡");
   steps.before = [&] {
-    shop = Db().Scalar(QStringLiteral("SELECT F_SHOPID FROM T_CREDIT WHERE F_ID = ?"), {aCreditID}).toString();
-    if (aIsVIPCard) logID = AutoID::KeyText(AutoID::ReserveBlock(Db(), MoneyLogKind, shop, 1), shop);
+    QSqlQuery c = Db().Exec(QStringLiteral("SELECT F_SHOPID, F_TYPE FROM T_CREDIT WHERE F_ID = ?"), {aCreditID});
+    if (!c.next()) return;
+    shop = c.value(0).toString();
+    if (c.value(1).toString().trimmed() == storedValue)
+      logID = AutoID::KeyText(AutoID::ReserveBlock(Db(), MoneyLogKind, shop, 1), shop);
   };
   steps.statements = [&] {
+    Currency given;
+    bool fromBalance = false;
+    {
+      QSqlQuery c = Db().Exec(QStringLiteral("SELECT F_CREDITMONEY, F_TYPE FROM T_CREDIT WHERE F_ID = ? AND F_CLIENTID = ?"),
+                              {aCreditID, aClientID});
+      if (c.next()) {
+        given = c.value(0).isNull() ? Currency() : Db().FromDb(c.value(0), TColumnKind::Money).toCurrency(true);
+        fromBalance = c.value(1).toString().trimmed() == storedValue && !logID.isEmpty();
+      }
+    }
     QSqlQuery u = Db().Exec(QStringLiteral("UPDATE T_CREDIT SET F_CLEARCREDITDATE = NULL, F_TYPE = NULL "
                                            "WHERE F_ID = ? AND F_CLIENTID = ? AND F_CLEARCREDITDATE IS NOT NULL"),
                             {aCreditID, aClientID});
     cancelled = u.numRowsAffected() > 0;
     u.finish();
     if (!cancelled) return;
-    const QVariant money = Db().ToDb(Variant(aMoney), TColumnKind::Money);
+    const QVariant money = Db().ToDb(Variant(given), TColumnKind::Money);
     Db().Exec(QStringLiteral("UPDATE T_CLIENT SET F_CREDITMONEY = COALESCE(F_CREDITMONEY, 0) + ? WHERE F_ID = ?"),
               {money, aClientID});
-    if (!aIsVIPCard) return;
+    if (!fromBalance) return;
     QSqlQuery m = Db().Exec(QStringLiteral("SELECT F_CANCOSTMONEY, F_NAME FROM T_CLIENT WHERE F_ID = ?"), {aClientID});
     if (!m.next()) throw EApplyError(QStringLiteral(u"该会员记录不存在，请检查!"));
     const Currency old = Db().FromDb(m.value(0), TColumnKind::Money).toCurrency(true);
     const QString name = m.value(1).toString();
     m.finish();
-    Db().Exec(QStringLiteral("UPDATE T_CLIENT SET F_CANCOSTMONEY = ? WHERE F_ID = ?"),
-              {Db().ToDb(Variant(old + aMoney), TColumnKind::Money), aClientID});
+    Db().Exec(QStringLiteral("UPDATE T_CLIENT SET F_CANCOSTMONEY = ?, F_VerificationWord = ? WHERE F_ID = ?"),
+              {Db().ToDb(Variant(old + given), TColumnKind::Money),
+               MakeVerificationWord(aClientID, (old + given).toString(), ServerVerificationKey()), aClientID});
     Db().Exec(QStringLiteral("INSERT INTO T_MONEYLOG (F_ID, F_DATETIME, F_ACTION, F_OLDMONEY, F_CURMONEY, F_KEYID, "
                              "F_SHOPID, F_MEMBERID, F_MEMBERNAME, F_REMARK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {logID, ServerNowValue(Db()), QStringLiteral(u"取消储值卡还账"), Db().ToDb(Variant(old), TColumnKind::Money),
-               Db().ToDb(Variant(old + aMoney), TColumnKind::Money), aCreditID, shop, aClientID, name,
-               QStringLiteral(u"通过[取消储值卡还账]余额从[%1]变化到[%2]").arg(old.toString(), (old + aMoney).toString())});
+               Db().ToDb(Variant(old + given), TColumnKind::Money), aCreditID, shop, aClientID, name,
+               QStringLiteral(u"通过[取消储值卡还账]余额从[%1]变化到[%2]").arg(old.toString(), (old + given).toString())});
   };
   return RunSave(Db(), steps).errorCount == 0 && cancelled;
 }
