@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "appserver/packet_service.h"
+#include "appserver/rules/operator_rights.h"
 #include "appserver/rules/password_hash.h"
 #include "appserver/stored_value_guard.h"
 #include "platform/field.h"
@@ -331,7 +332,15 @@ class PacketMethodSweepTest : public StoredValueGuardTest {
   }
 };
 
+// A cashier logged in at a workstation (a right of the floor, neither the
+// operators' 12 nor the fingerprints' 277) sends them.
 TEST_P(PacketMethodSweepTest, NoMethodTakesStoredValueAnOperatorOrAFingerprint) {
+  QString rights(300, u'0');
+  rights[2] = u'6';
+  Exec("INSERT INTO T_USER (F_ID, F_USERNAME, F_PASSWORD, F_POPEDOMVALUE, F_SHOPID, F_ISOBSOLETE, F_USEFULSTATE) "
+       "VALUES ('2', '收银员', ?, ?, '001', 0, 0)",
+       {HashPassword("cash-pw"), StoredRights(rights, "收银员")});
+  ASSERT_TRUE(Value(*Run("TUserRule.Login", {Variant("收银员"), Variant("cash-pw")}), 5)->GetBoolean());
   const Variant intruder = Inserted({{{"F_ID", Variant("99")},
                                       {"F_USERNAME", Variant("入侵者")},
                                       {"F_PASSWORD", Variant(HashPassword("pw"))},
@@ -363,7 +372,7 @@ TEST_P(PacketMethodSweepTest, NoMethodTakesStoredValueAnOperatorOrAFingerprint) 
             Rows("SELECT * FROM T_FINGERPLATE ORDER BY F_ID") != fingers) {
           accepted << sig.CommandText() + u' ' + table;
           // Back as it was, for the methods after it.
-          Exec("DELETE FROM T_USER WHERE F_ID <> '1'");
+          Exec("DELETE FROM T_USER WHERE F_ID NOT IN ('1', '2')");
           Exec("DELETE FROM T_FINGERPLATE");
           Exec("UPDATE T_CLIENT SET F_CANCOSTMONEY = 100, F_PRESENTMONEY = 0, F_CREDITMONEY = 0, F_INTEGRAL = 10, "
                "F_ARREARAGEMONEY = 0, F_SUPPLEMENTTOTALMONEY = 0, F_CONSUMETOTALMONEY = 0, "
@@ -373,6 +382,7 @@ TEST_P(PacketMethodSweepTest, NoMethodTakesStoredValueAnOperatorOrAFingerprint) 
       }
     }
   }
+  TAppServerFixture::UseTestSession();
   EXPECT_GT(swept, 0);
   EXPECT_TRUE(accepted.isEmpty()) << accepted.join(", ").toStdString();
 }
