@@ -1,5 +1,6 @@
 #include "reception/reception_module.h"
 
+#include "devices/device_services.h"
 #include "foundation/module_registry.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_menu.h"
@@ -33,6 +34,14 @@ void RegisterReceptionModule(TModuleRegistry& aRegistry) {
                               auto* board = qobject_cast<TRoomBoardForm*>(owner);
                               OpenDestineFormForWorker(owner, board ? board->PressedWorker().ShowWorkerID : QString());
                             }});
+  // The call log's "预约": a new reservation for the caller.
+  aRegistry.Fill<TCallerReservation>().NewReservation = [](QWidget* aOwner, const QString& aClientID,
+                                                           const QString& aName, const QString& aPhone) {
+    TDestineForm form(aOwner);
+    form.SetID(QString());
+    form.Preset(aClientID, aName, aPhone);
+    form.exec();
+  };
   aRegistry.AddMenuCommand({QStringLiteral("btnHandleOnlineDestine")}, {0, QString(), OpenOnlineDestineForm});
   // Satisfaction cards: the browser (right 140) and the scanner's settings
   // (right 20); the scanner opens its port at start when cards are on.

@@ -31,9 +31,12 @@ QStringList SlotViolations(const std::vector<TDeclaredSlot>& aDeclared, const st
     const auto it = filled.find(d.Name);
     if (d.Later.isEmpty() && it == filled.end())
       out << QStringLiteral("%1: slot %2 of %3 has no filler").arg(d.Where, d.Name, d.Module);
-    if (!d.Later.isEmpty() && it != filled.end())
-      out << QStringLiteral("%1: slot %2 is marked for later (%3) but %4 fills it")
-                 .arg(d.Where, d.Name, d.Later, it->second->Filler);
+    // Nothing waits for a later subsystem: the module with the work fills
+    // the slot, or the slot goes.
+    if (!d.Later.isEmpty())
+      out << (it != filled.end() ? QStringLiteral("%1: slot %2 is marked for later (%3) but %4 fills it")
+                                       .arg(d.Where, d.Name, d.Later, it->second->Filler)
+                                 : QStringLiteral("%1: slot %2 is marked for later (%3)").arg(d.Where, d.Name, d.Later));
   }
   for (const TFilledSlot& f : aFilled) {
     if (!declared.count(f.Name)) out << QStringLiteral("slot %1 is filled by %2 but no header declares it").arg(f.Name, f.Filler);
