@@ -195,10 +195,11 @@ void FillCallerCardPayment(TModuleRegistry& aRegistry) {
   box.EnterMemberID = [](const QString& aClientID) {
     TReadCardForm* form = TReadCardForm::Current();
     if (!form) return;
+    // Put in at once, as a card reader would, then Enter.
+    form->Rules().MarkAutoSearched();
     form->edtID->setText(aClientID);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(form->edtID, &press);
-    form->Rules().MarkAutoSearched();
   };
   aRegistry.Fill<TStoredValueCardCheckout>().CheckoutByCard = [](QWidget*, const QString& aClientID) {
     EnsureCashForm();

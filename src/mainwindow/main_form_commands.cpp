@@ -104,6 +104,8 @@ void TMainForm::mmiGetLocalDataClick() {
   DownloadBaseData(true);
   TWexoService::ReadSpeakOption(TProjectType::MainEXE);
   CopyServiceSettings();
+  // The download window closes by itself when it is done: say so.
+  AppMessageBox(QStringLiteral(u"下载信息到本地完成!"), AppCaption, MB::ICONINFORMATION);
 }
 
 void TMainForm::OpenCashDrawer() {

@@ -16,12 +16,14 @@
 
 void RegisterReceptionModule(TModuleRegistry& aRegistry) {
   // One entry per menu item: the right it tests, and the window it opens.
-  aRegistry.AddMenuCommand({QStringLiteral("mmiReceiveBrowse")}, {3, QString(), OpenReceiveBrowseForm});
+  // The open-bill list's right holds for each way into it.
+  constexpr int ReceiveBrowseRight = 3;
+  aRegistry.AddMenuCommand({QStringLiteral("mmiReceiveBrowse")}, {ReceiveBrowseRight, QString(), OpenReceiveBrowseForm});
   aRegistry.AddMenuCommand({QStringLiteral("mmiFastInvoice")}, {4, QString(), OpenFastInvoiceForm});
   aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerInputConsume")}, {81, QString(), OpenWorkerInputConsumeForm});
   aRegistry.AddMenuCommand({QStringLiteral("pmmiEntryStatistic")}, {0, QString(), OpenEntryStatisticForm});
   // The main window's reminder label of the goods to be picked up.
-  aRegistry.AddMenuCommand({QStringLiteral("lblReceive")}, {0, QString(), OpenPickUpBrowseForm});
+  aRegistry.AddMenuCommand({QStringLiteral("lblReceive")}, {ReceiveBrowseRight, QString(), OpenPickUpBrowseForm});
   // Reservations: the main menu's (right 1), the board's room and
   // technician items (the board tested right 1 already).
   aRegistry.AddMenuCommand({QStringLiteral("mmiDestineBrowse")}, {1, QString(), OpenDestineForm});

@@ -68,3 +68,18 @@ QStringList ExpectedSlotRows(const std::vector<TDeclaredSlot>& aDeclared, const 
   out.sort();
   return out;
 }
+
+QStringList HandWrittenNotAvailable(const TModuleGraph& aGraph, const QString& aRoot) {
+  const QString text = QStringLiteral(u"该功能暂未开放");
+  const QString allowed = QStringLiteral("src/foundation/module_registry.h");
+  QStringList out;
+  for (const TModuleNode& m : aGraph.Modules())
+    ForEachModuleLine(aGraph, m, aRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                      [&](const QString& rel, int n, const QString& line) {
+                        const int comment = line.indexOf(QStringLiteral("//"));
+                        const QString code = comment < 0 ? line : line.left(comment);
+                        if (code.contains(text) && rel != allowed) out << QStringLiteral("%1:%2").arg(rel).arg(n);
+                      });
+  out.sort();
+  return out;
+}

@@ -84,6 +84,23 @@ TEST(ServiceSlots, AnUnfilledSlotAWrongMarkAndAnUndeclaredFillingFail) {
   EXPECT_EQ(DocumentedSlots(page), (QStringList{u"TBoardCashier board cashier"_s, u"TBoardPhone board later: devices"_s}));
 }
 
+// The empty slot's answer is the registry's alone: a window or engine that
+// writes it by hand fails, a comment that names it does not.
+TEST(ServiceSlots, NotAvailableIsWrittenOnlyByTheRegistry) {
+  const TModuleGraph graph = TModuleGraph::Read(QStringLiteral(WEXO_MODULE_GRAPH));
+  EXPECT_EQ(HandWrittenNotAvailable(graph, QStringLiteral(WEXO_SOURCE_ROOT)), QStringList());
+
+  QTemporaryDir dir;
+  const QString root = dir.path();
+  WriteFixtureFile(root, u"src/foundation/module_registry.h"_s,
+                   "inline const QString NotAvailableText = QStringLiteral(u\"该功能暂未开放!\");\n");
+  WriteFixtureFile(root, u"src/board/board.cpp"_s,
+                   "// an empty slot says \"该功能暂未开放!\"\n"
+                   "void F() { Notice(QStringLiteral(u\"该功能暂未开放!\")); }\n");
+  const TModuleGraph planted = TModuleGraph::Parse(u"foundation\tsrc/foundation\t\nboard\tsrc/board\tfoundation\n"_s);
+  EXPECT_EQ(HandWrittenNotAvailable(planted, root), QStringList{u"src/board/board.cpp:2"_s});
+}
+
 TEST(ServiceSlots, TheRegistryFillsFindsAndEmptiesASlot) {
   TModuleRegistry registry;
   EXPECT_EQ(registry.Find<TProbeSlot>(), nullptr);

@@ -1,6 +1,7 @@
 #include "staff/forms/day_clock_statistics_form.h"
 
 #include <QCheckBox>
+#include <QCollator>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -96,7 +97,10 @@ TDayClockStatisticsForm::TDayClockStatisticsForm(QWidget* aOwner)
   {
     QStringList files = QDir(WexoAppFile(ClockTemplateFolder)).entryList({QStringLiteral("*.fr3")}, QDir::Files);
     files.removeIf([](const QString& f) { return f.startsWith(u'.'); });
-    files.sort();
+    // Sorted as the shop's Chinese desktop sorts names (by pinyin): the
+    // plain "每日钟数统计" comes before "上钟明细", which needs the condensed rows.
+    QCollator chinese{QLocale(QLocale::Chinese, QLocale::China)};
+    std::sort(files.begin(), files.end(), [&](const QString& a, const QString& b) { return chinese.compare(a, b) < 0; });
     cbReportFile->addItems(files);
     cbReportFile->setCurrentIndex(files.isEmpty() ? -1 : 0);
   }
