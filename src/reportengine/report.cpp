@@ -587,6 +587,14 @@ TNodePtr TParser::Reference(const QString& first) {
       n->Field = idx;
       return n;
     }
+  // A band over a closed dataset prints no row, as an empty list has no
+  // fields to name: its expressions stay empty.
+  if (S.BandDataSet >= 0)
+    if (const TClientDataSet* own = E.Slots()[size_t(S.BandDataSet)].DataSet; own && !own->Active()) {
+      n->Op = TOp::Const;
+      n->Value = Variant::Null();
+      return n;
+    }
   Fail(QStringLiteral(u"找不到“%1”").arg(first));
 }
 

@@ -1,7 +1,6 @@
 #include "staff/forms/day_clock_statistics_form.h"
 
 #include <QCheckBox>
-#include <QCollator>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
@@ -97,12 +96,12 @@ TDayClockStatisticsForm::TDayClockStatisticsForm(QWidget* aOwner)
   {
     QStringList files = QDir(WexoAppFile(ClockTemplateFolder)).entryList({QStringLiteral("*.fr3")}, QDir::Files);
     files.removeIf([](const QString& f) { return f.startsWith(u'.'); });
-    // Sorted as the shop's Chinese desktop sorts names (by pinyin): the
-    // plain "每日钟数统计" comes before "上钟明细", which needs the condensed rows.
-    QCollator chinese{QLocale(QLocale::Chinese, QLocale::China)};
-    std::sort(files.begin(), files.end(), [&](const QString& a, const QString& b) { return chinese.compare(a, b) < 0; });
+    files.sort();
     cbReportFile->addItems(files);
-    cbReportFile->setCurrentIndex(files.isEmpty() ? -1 : 0);
+    // The window's own template first, as the shop's Chinese desktop sorts
+    // it (by pinyin, before "上钟明细", which needs the condensed rows).
+    const int own = files.indexOf(QStringLiteral(u"每日钟数统计.fr3"));
+    cbReportFile->setCurrentIndex(files.isEmpty() ? -1 : std::max(own, 0));
   }
   bar->addWidget(new QLabel(QStringLiteral(u"店号"), this));
   bar->addWidget(dblcehShop);
