@@ -182,7 +182,7 @@ void Walk(const QString& aName, const std::function<void()>& aOpen, TMainForm* a
   QStringList titles, looks;
   // A window gets a moment to load and show what it found, then closes.
   QTimer closer;
-  closer.setInterval(120);
+  closer.setInterval(100);
   QObject::connect(&closer, &QTimer::timeout, [&] {
     closer.setInterval(40);
     CloseNewWindows(before, aMain, titles, looks);
