@@ -116,6 +116,31 @@ class TShownWindows : public QObject {
   int& FShown;
 };
 
+// The log's error lines; the log writes from any thread.
+class TErrorLog {
+ public:
+  void Add(const QString& aLine) {
+    std::lock_guard lock(FLock);
+    FLines << aLine;
+  }
+  qsizetype Size() {
+    std::lock_guard lock(FLock);
+    return FLines.size();
+  }
+  QStringList Since(qsizetype aFirst) {
+    std::lock_guard lock(FLock);
+    return FLines.mid(aFirst);
+  }
+  void Clear() {
+    std::lock_guard lock(FLock);
+    FLines.clear();
+  }
+
+ private:
+  std::mutex FLock;
+  QStringList FLines;
+};
+
 struct TRoadResult {
   QStringList Faults, Refused, Opened;
 };
@@ -173,12 +198,12 @@ void CloseNewWindows(const QSet<QWidget*>& aBefore, QWidget* aMain, QStringList&
 
 // Opens one road and closes what it opened; what it said goes to the result.
 void Walk(const QString& aName, const std::function<void()>& aOpen, TMainForm* aMain, TRoadHost& aHost,
-          QStringList& aLog, TRoadResult& oResult) {
+          TErrorLog& aLog, TRoadResult& oResult) {
   QSet<QWidget*> before;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible()) before.insert(w);
   const size_t boxes = aHost.Boxes.size();
-  const qsizetype logLines = aLog.size();
+  const qsizetype logLines = aLog.Size();
   QStringList titles, looks;
   // A window gets a moment to load and show what it found, then closes.
   QTimer closer;
@@ -212,12 +237,12 @@ void Walk(const QString& aName, const std::function<void()>& aOpen, TMainForm* a
   for (const QString& l : looks) oResult.Faults << aName + QStringLiteral(": ") + l;
   // A window that showed and went again by itself, saying nothing.
   if (shown > 0 && titles.isEmpty() && !said) oResult.Faults << aName + QStringLiteral(": its window closed at once");
-  for (qsizetype i = logLines; i < aLog.size(); ++i) oResult.Faults << aName + QStringLiteral(": log ") + aLog[i];
+  for (const QString& line : aLog.Since(logLines)) oResult.Faults << aName + QStringLiteral(": log ") + line;
   if (!titles.isEmpty()) oResult.Opened << aName + QStringLiteral(" -> ") + titles.join(QStringLiteral(" / "));
 }
 
 // Every visible, enabled menu item of the main window and its big buttons.
-TRoadResult WalkTheMainWindow(TMainForm* aMain, TRoadHost& aHost, QStringList& aLog) {
+TRoadResult WalkTheMainWindow(TMainForm* aMain, TRoadHost& aHost, TErrorLog& aLog) {
   TRoadResult result;
   for (const TMainMenuItem& row : MainMenuItems()) {
     const QString name = QString::fromLatin1(row.Name);
@@ -285,12 +310,9 @@ void RunTheShopAs(const QString& aUser, bool aAdministrator) {
 
   TRoadHost host;
   TMessageBoxHost* kept = TMessageBoxHost::Install(&host);
-  std::mutex logLock;
-  QStringList log;
+  TErrorLog log;
   TWexoLogger::SetCustomWriter([&](const QString& line) {
-    if (!line.contains(QStringLiteral("ERROR")) && !line.contains(QStringLiteral("EXC"))) return;
-    std::lock_guard lock(logLock);
-    log << line;
+    if (line.contains(QStringLiteral("ERROR")) || line.contains(QStringLiteral("EXC"))) log.Add(line);
   });
   ModuleRegistry().Clear();
   RegisterWexoModules(ModuleRegistry());
@@ -327,10 +349,7 @@ void RunTheShopAs(const QString& aUser, bool aAdministrator) {
     poll.stop();
     // What the start-up said is not a road's.
     host.Boxes.clear();
-    {
-      std::lock_guard lock(logLock);
-      log.clear();
-    }
+    log.Clear();
     result = WalkTheMainWindow(main, host, log);
     host.Quitting = true;
     QTimer::singleShot(0, main, [main] { main->close(); });
