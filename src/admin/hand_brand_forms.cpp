@@ -234,6 +234,15 @@ THandBrandForm::THandBrandForm(QWidget* aOwner)
     CdsDSSM->cdsHandBrand->SetData(client.GetByShopIDForSearch(shop));
     return ShopParameter.IsUseRURMode ? client.GetByShopIDForShow(shop) : CdsDSSM->cdsHandBrand->Data();
   };
+  Loaded = [this](TClientDataSet*) {
+    Model()->SetColumns({{QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
+                         {QStringLiteral("F_STATE"), QStringLiteral(u"状态")},
+                         {QStringLiteral("F_CARDID"), QStringLiteral(u"卡号")},
+                         {QStringLiteral("F_SHOWID"), QStringLiteral(u"编号")},
+                         {QStringLiteral("F_TYPE"), QStringLiteral(u"性别")},
+                         {QStringLiteral("F_HANDBRANDTYPEID"), QStringLiteral(u"手牌类型")},
+                         {QStringLiteral("F_CABINETLOCKCARDID"), QStringLiteral(u"锁牌卡号")}});
+  };
   Edit = [this](QWidget* aOwner, const QString& aKey) {
     THandBrandEditForm editor(aOwner);
     editor.SetID(aKey);

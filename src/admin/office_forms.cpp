@@ -1,4 +1,5 @@
 #include "admin/office_forms.h"
+#include "foundation/system_parameter.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -647,8 +648,8 @@ bool TImprestEdiTForm::SaveImprest() {
 
 TAbouTForm::TAbouTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   setObjectName(QStringLiteral("AbouTForm"));
-  const TWexoAppInfo info;
-  setWindowTitle(info.AppName().isEmpty() ? QStringLiteral(u"关于") : info.AppName());
+  // The program's title (the shop's project caption), not its file name.
+  setWindowTitle(SystemParameter.ProjectCaption.isEmpty() ? QStringLiteral(u"关于") : SystemParameter.ProjectCaption);
   imgMain = new QLabel(this);
   imgMain->setObjectName(QStringLiteral("imgMain"));
   imgMain->setFixedSize(441, 330);
@@ -679,6 +680,6 @@ TAbouTForm::TAbouTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   top->addLayout(buttons);
   RunShowingFailure([this] { lblServerVersion->setText(TSystemRuleClient().GetServeVersion()); });
   QString version;
-  if (info.GetVersion(version) && !version.isEmpty())
+  if (const TWexoAppInfo info; info.GetVersion(version) && !version.isEmpty())
     lblVersion->setText(version + u'.' + QString::number(TAppInfo().SubsidiaryVersion()));
 }

@@ -209,11 +209,13 @@ bool TCardChangeEditor::ShopStopsRecharge(const TClientDataSet& aMember) {
 bool TCardChangeEditor::CheckCreditAndArrears() {
   const Currency credit = Money(cdsClient.get(), "F_CREDITMONEY");
   const Currency arrears = Money(cdsClient.get(), "F_ARREARAGEMONEY");
-  // The repayment windows come with the stored value.
+  const QString member = Text(cdsClient.get(), "F_ID");
   if (credit > Currency() && AppAsk(Q(u"该会员还有挂账【") + credit.toString() + Q(u"】，是否进行还账处理？"), true))
-    AppInfo(Q(u"该功能暂未开放!"));
+    if (const auto* windows = ServiceOrNotice<TCardChangeRepayment>(); windows && windows->SettleCredit)
+      windows->SettleCredit(member);
   if (arrears > Currency() && AppAsk(Q(u"该会员还有欠款【") + arrears.toString() + Q(u"】，是否进行还款处理？"), true))
-    AppInfo(Q(u"该功能暂未开放!"));
+    if (const auto* windows = ServiceOrNotice<TCardChangeRepayment>(); windows && windows->RepayArrears)
+      windows->RepayArrears(member);
   return credit > Currency() || arrears > Currency();
 }
 

@@ -30,6 +30,15 @@ struct TCardChangeWindow {
 };
 WEXO_SERVICE_SLOT(TCardChangeWindow);
 
+// The repayments a card change offers for the outgoing member, modal: the
+// member's open credit (TCrediTForm, show type "2") and the member's arrears
+// to repay (TArrearageBrowseForm). Filled by the stored-value windows.
+struct TCardChangeRepayment {
+  std::function<void(const QString& aClientID)> SettleCredit;
+  std::function<void(const QString& aClientID)> RepayArrears;
+};
+WEXO_SERVICE_SLOT(TCardChangeRepayment);
+
 // The cloud member service's side of a card change
 // (EnableOnlineMemberService), filled by the card windows' module: reads
 // fill the given dataset's rows (emptied first, its fields kept) from the

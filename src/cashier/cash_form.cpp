@@ -34,7 +34,6 @@
 #include "cashier/cash_check_out_commands.h"
 #include "cashier/cash_check_out_pipeline.h"
 #include "cashier/cash_form_options.h"
-#include "cashier/cash_pole_display.h"
 #include "cashier/cashier_common.h"
 #include "cashier/client_cash_form.h"
 #include "checkout/cash_assist_behavior.h"
@@ -44,6 +43,7 @@
 #include "checkout/checkout_rows.h"
 #include "checkout/online_member_service.h"
 #include "checkout/client_cash_screen.h"
+#include "devices/pole_display.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -677,8 +677,7 @@ void TCashForm::CreateSteps() {
   }
   FilterGoods();
   FilterTimeGoods();
-  if (const TPoleDisplayPort* port = FindService<TPoleDisplayPort>(); FState.IsShowKeXian && port && port->Init)
-    port->Init(FState.KeXianCom, FState.KeXianBaud);
+  if (FState.IsShowKeXian) InitPoleDisplay(FState.KeXianCom, FState.KeXianBaud);
   for (QPushButton* b : {bbtnCheckOut, bbtnCheckOutByVIPCard, bbtnCheckoutByBank, bbtnCredit, bbtnCheckOutOther,
                          bbtnJoinCheckOut, bbtnSave})
     InitControl(QStringLiteral("TCashForm"), b->text(), b);
@@ -1773,8 +1772,7 @@ void TCashForm::ReleaseBill() {
   for (TClientDataSet* ds : {d->cdsClient, d->cdsConsume, d->cdsReceive, d->cdsCheckOut})
     if (ds && ds->Active()) ds->Close();
   if (FState.DefaultPrinterIndex >= 0) TPrinterSelection::SetPrinterIndex(FState.DefaultPrinterIndex);
-  if (const TPoleDisplayPort* port = FindService<TPoleDisplayPort>(); FState.IsShowKeXian && port && port->Reset)
-    port->Reset();
+  if (FState.IsShowKeXian) ResetPoleDisplay();
   CheckClientBirthday(QString());
   if (TClientCashScreen* screen = ClientCashScreen()) {
     screen->SetShowPriceList(false);

@@ -2,6 +2,8 @@
 #include "cashier/read_card_form.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -10,6 +12,7 @@
 #include "cashier/cash_check_out_commands.h"
 #include "cashier/cash_form.h"
 #include "cashier/client_cash_form.h"
+#include "devices/device_services.h"
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
@@ -184,9 +187,37 @@ void InstallCashier(TModuleRegistry& aRegistry) {
   };
 }
 
+// The caller-ID window's ways into the card payment: the number box of the
+// open dialog, and a checkout paid by the caller's stored-value card.
+void FillCallerCardPayment(TModuleRegistry& aRegistry) {
+  TCardPaymentNumberBox& box = aRegistry.Fill<TCardPaymentNumberBox>();
+  box.IsOpen = [] { return TReadCardForm::Current() != nullptr; };
+  box.EnterMemberID = [](const QString& aClientID) {
+    TReadCardForm* form = TReadCardForm::Current();
+    if (!form) return;
+    // Put in at once, as a card reader would, then Enter.
+    form->Rules().MarkAutoSearched();
+    form->edtID->setText(aClientID);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->edtID, &press);
+  };
+  aRegistry.Fill<TStoredValueCardCheckout>().CheckoutByCard = [](QWidget*, const QString& aClientID) {
+    EnsureCashForm();
+    // The card payment unseen, for a stored-value card outside a checkout.
+    TReadCardRules rules;
+    rules.IsVIPCard = true;
+    rules.edtID = aClientID;
+    rules.LoadClient();
+    TClientDataSet* member = CdsDSSM->cdsClient;
+    if (!member->Active() || member->RecordCount() == 0) return;
+    if (TCashierHost* host = FindService<TCashierHost>()) host->SaveCheckOut(QStringLiteral(u"储值卡"));
+  };
+}
+
 void RegisterCashierModule(TModuleRegistry& aRegistry) {
   InstallCashier(aRegistry);
   FillReadCardWindow(aRegistry);
+  FillCallerCardPayment(aRegistry);
   RegisterClientCashScreen(aRegistry);
   // 开    单 (F3): a new bill in the cashier window, no right tested.
   aRegistry.AddMenuCommand({QStringLiteral("mmiReceiveAdd")}, {0, QString(), [](QWidget*) {

@@ -13,3 +13,6 @@ void RegisterCashierModule(TModuleRegistry& aRegistry);
 void InstallCashier(TModuleRegistry& aRegistry);
 // The room boards' receive edit and technician drop (InstallCashier calls it).
 void InstallBoardCashierCommands(TRoomBoardCashier& aBoard);
+// The caller-ID window's slots: the open card dialog's number box and the
+// checkout by the caller's stored-value card (RegisterCashierModule calls it).
+void FillCallerCardPayment(TModuleRegistry& aRegistry);

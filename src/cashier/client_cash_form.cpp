@@ -25,6 +25,7 @@
 #include "cards/forms/select_card_id_form.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/checkout_rows.h"
+#include "devices/wall_screen_opener.h"
 #include "foundation/affiche_form.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -891,4 +892,18 @@ void RegisterClientCashScreen(TModuleRegistry& aRegistry) {
   aRegistry.AddJob(TMainFormPoint::OpenExtensionScreens, [](TMainFormContext& aContext) {
     if (!aContext.Reload) CreateClientCashForm(aContext.Owner);
   });
+  // The extension-screen manager's checkout screen, on its display and size.
+  aRegistry.Fill<TCheckoutScreenOpener>().Open = [](const QString& aClass, const QString& aCaption, QSize aSize,
+                                                    int aDisplay, QWidget* aOwner) -> QWidget* {
+    if (aClass != u"TClientCashForm") return nullptr;
+    if (!ClientCashForm) ClientCashForm = new TClientCashForm(aOwner);
+    if (!aCaption.isEmpty()) ClientCashForm->setWindowTitle(aCaption);
+    ClientCashForm->show();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const QRect area = aDisplay >= 0 && aDisplay < screens.size() ? screens[aDisplay]->geometry()
+                       : screens.isEmpty()                        ? QRect(0, 0, 1024, 768)
+                                                                  : screens.front()->geometry();
+    ClientCashForm->setGeometry(QRect(area.topLeft(), aSize.isEmpty() ? area.size() : aSize));
+    return ClientCashForm;
+  };
 }

@@ -70,6 +70,12 @@ class TReadCardRules {
 
   // ---- state --------------------------------------------------------
   qint64 KeydownDatetime = 0;
+  bool IsLDTAutoSearch = false;  // the number came from the caller-ID window
+  // A number put into the box at once (the caller-ID window's search).
+  void MarkAutoSearched() {
+    KeydownDatetime = Now();
+    IsLDTAutoSearch = true;
+  }
   bool FIsStrokeCard = false;
   bool FIsShouQuanOK = false;
   bool FIsClientReLoad = false;

@@ -22,7 +22,7 @@ struct TCallerReservation {
   std::function<void(QWidget* aOwner, const QString& aClientID, const QString& aName, const QString& aPhone)>
       NewReservation;
 };
-WEXO_LATER_SERVICE_SLOT(TCallerReservation, "reservations");
+WEXO_SERVICE_SLOT(TCallerReservation);
 
 // The card-payment window's member number box: whether the window is open,
 // and the member number typed into it followed by Enter.
@@ -30,13 +30,13 @@ struct TCardPaymentNumberBox {
   std::function<bool()> IsOpen;
   std::function<void(const QString& aClientID)> EnterMemberID;
 };
-WEXO_LATER_SERVICE_SLOT(TCardPaymentNumberBox, "member cards");
+WEXO_SERVICE_SLOT(TCardPaymentNumberBox);
 
 // The cashier's checkout paid by the member's stored-value card.
 struct TStoredValueCardCheckout {
   std::function<void(QWidget* aOwner, const QString& aClientID)> CheckoutByCard;
 };
-WEXO_LATER_SERVICE_SLOT(TStoredValueCardCheckout, "stored value");
+WEXO_SERVICE_SLOT(TStoredValueCardCheckout);
 
 // The webcam snapshot window, for the member and worker editors: a picture
 // saved as a JPEG file at aFileName; false when cancelled.

@@ -1,7 +1,8 @@
-// The wall screens the extension-screen manager opens: a screen by its
-// window class name ("TRoomStateForMonitorForm", "TTeaStateForMonitorForm"),
-// caption, size and display, owned by aOwner. The wall-screen module fills
-// the slot; null when the class is not a wall screen.
+// The screens the extension-screen manager opens: a screen by its window
+// class name, caption, size and display, owned by aOwner; null when the class
+// is not the opener's. The wall screens ("TRoomStateForMonitorForm",
+// "TTeaStateForMonitorForm") are the wall-screen module's, the customer's
+// checkout screen ("TClientCashForm") the cashier's.
 #pragma once
 #include <QSize>
 #include <QString>
@@ -16,3 +17,9 @@ struct TWallScreenOpener {
       Open;
 };
 WEXO_SERVICE_SLOT(TWallScreenOpener);
+
+struct TCheckoutScreenOpener {
+  std::function<QWidget*(const QString& aClassName, const QString& aCaption, QSize aSize, int aDisplay, QWidget* aOwner)>
+      Open;
+};
+WEXO_SERVICE_SLOT(TCheckoutScreenOpener);

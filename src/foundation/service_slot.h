@@ -5,11 +5,9 @@
 //   WEXO_SERVICE_SLOT(TRoomBoardCashier);
 //
 // The module that provides it fills the slot from its registration function
-// (TModuleRegistry::Fill); callers ask the registry (module_registry.h). A
-// slot that a later subsystem fills is declared with
-// WEXO_LATER_SERVICE_SLOT(Type, "subsystem"): until then its callers say
-// "该功能暂未开放!". Slots are declared at namespace scope, outside any
-// namespace.
+// (TModuleRegistry::Fill); callers ask the registry (module_registry.h); a
+// caller of an empty slot says "该功能暂未开放!" (ServiceOrNotice). Slots are
+// declared at namespace scope, outside any namespace.
 #pragma once
 
 template <class TService>
@@ -20,11 +18,4 @@ struct TServiceSlotInfo;
   struct TServiceSlotInfo<Type> {                      \
     static constexpr const char* Name = #Type;         \
     static constexpr const char* Later = nullptr;      \
-  }
-
-#define WEXO_LATER_SERVICE_SLOT(Type, Subsystem)       \
-  template <>                                          \
-  struct TServiceSlotInfo<Type> {                      \
-    static constexpr const char* Name = #Type;         \
-    static constexpr const char* Later = Subsystem;    \
   }

@@ -73,22 +73,14 @@ bool ClientMature(const TDateTime& aToday) {
   return true;
 }
 
-bool HandOver(QWidget* aOwner) {
-  const THandOverReportSource* source = FindService<THandOverReportSource>();
-  if (!source || !source->Send) return false;
-  source->Send(aOwner);
-  return true;
-}
-
 }  // namespace
 
-bool RunDailySmsJob(TMainFormPoint aPoint, const TDateTime& aToday, QWidget* aOwner) {
+bool RunDailySmsJob(TMainFormPoint aPoint, const TDateTime& aToday, QWidget*) {
   switch (aPoint) {
     case TMainFormPoint::ClientBirthdayJob: return ClientBirthday(aToday.DatePart());
     case TMainFormPoint::WorkerBirthdayJob: return WorkerBirthday(aToday.DatePart());
     case TMainFormPoint::NotComeDaysJob: return NotCome(aToday.DatePart());
     case TMainFormPoint::ClientMatureJob: return ClientMature(aToday.DatePart());
-    case TMainFormPoint::HandOverJob: return HandOver(aOwner);
     default: return false;
   }
 }

@@ -1,6 +1,7 @@
 // The main window's daily SMS jobs: birthday greetings, absence and expiry
-// reminders and the hand-over report. Each reads its recipients from the
-// module owning their list; a job whose source is empty sends nothing.
+// reminders. Each reads its recipients from the module owning their list; a
+// job whose source is empty sends nothing. The hand-over report is the
+// reports module's job (TMainFormPoint::HandOverJob).
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -33,13 +34,6 @@ struct TStaffSmsSources {
   std::function<QStringList(const TDateTime& aDate)> BirthdayNumbers;
 };
 WEXO_SERVICE_SLOT(TStaffSmsSources);
-
-struct THandOverReportSource {
-  // Loads the takings report unseen; it sends the hand-over to the owner
-  // and writes its send date.
-  std::function<void(QWidget* aOwner)> Send;
-};
-WEXO_LATER_SERVICE_SLOT(THandOverReportSource, "reports");
 
 // Runs the daily job of aPoint for aToday; false when its recipient source
 // is not there (nothing sent, nothing written).

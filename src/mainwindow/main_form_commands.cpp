@@ -104,6 +104,8 @@ void TMainForm::mmiGetLocalDataClick() {
   DownloadBaseData(true);
   TWexoService::ReadSpeakOption(TProjectType::MainEXE);
   CopyServiceSettings();
+  // The download window closes by itself when it is done: say so.
+  AppMessageBox(QStringLiteral(u"下载信息到本地完成!"), AppCaption, MB::ICONINFORMATION);
 }
 
 void TMainForm::OpenCashDrawer() {
@@ -123,7 +125,10 @@ void TMainForm::StartRemoteService() {
 }
 
 void TMainForm::ShowHelpTopic() {
-  const QString file = ProgramFolderFile(QStringLiteral("help.chm"));
+  // The shop's own help.chm when it has one, else the help shipped with the
+  // program.
+  QString file = ProgramFolderFile(QStringLiteral("help.chm"));
+  if (file.isEmpty()) file = ProgramFolderFile(QStringLiteral("help.html"));
   if (file.isEmpty()) {
     AppMessageBox(QStringLiteral(u"找不到帮助文件，请检查！"), AppCaption, MB::ICONINFORMATION);
     return;

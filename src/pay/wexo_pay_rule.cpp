@@ -115,7 +115,7 @@ TWexoPayRule::TWexoPayRule(const QString& aTerminalNumber, const QString& aActiv
 bool TWexoPayRule::WexoPayCheckIsUse(const QString& value) {
   if (!value.isEmpty()) {
     const QString v = value.trimmed().toLower();
-    Settings().WriteBool(Section, QStringLiteral("IsUsed"), v == u"true" || v == u"1");
+    Settings().WriteBool(Section, QStringLiteral("IsUsed"), v == u"true" || v == u"1" || v == u"-1");
   }
   return Settings().ReadBool(Section, QStringLiteral("IsUsed"), false);
 }

@@ -4,6 +4,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
+#include "pay/wexo_pay_rule.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/destine_rule_client.h"
 #include "reception/cashier_host.h"
@@ -114,13 +115,10 @@ bool TOnlineDestineBook::UpdateOnlineState(const QString& aTradeNo, int aState) 
 }
 
 bool TOnlineDestineBook::VerifyOnlineCoupon(const QString& aCode) {
-  QString error;
-  bool used = false;
-  if (const TECouponService* gateway = FindService<TECouponService>(); gateway && gateway->VerifyECoupon)
-    used = gateway->VerifyECoupon(ShopParameter.WexoPayBaseURI, ShopParameter.OnlineDestineTenantCode, LoginUserName,
-                                  aCode, error);
-  else
-    error = QStringLiteral(u"该功能暂未开放!");
-  if (!used) AppInfo(QStringLiteral(u"线下预约核销成功,核销线上预约失败：\n") + error);
-  return used;
+  // The shop's own e-coupon, used at the shop's pay gateway.
+  const TTicketInfo info = TWexoPayRule(QString(), QString(), ShopParameter.WexoPayBaseURI)
+                               .VerityECoupon(TVerityECouponType::WexoTicket, ShopParameter.OnlineDestineTenantCode,
+                                              aCode, LoginUserName);
+  if (!info.isSuccess) AppInfo(QStringLiteral(u"线下预约核销成功,核销线上预约失败：\n") + info.ErrorDescribe);
+  return info.isSuccess;
 }

@@ -5,17 +5,7 @@
 #include <QString>
 #include <functional>
 
-#include "foundation/service_slot.h"
 #include "platform/client_data_set.h"
-
-// The pay gateway's e-coupon use (coupon kind WexoTicket): true when the
-// code was used, else false with the gateway's error text.
-struct TECouponService {
-  std::function<bool(const QString& aBaseURI, const QString& aTenantCode, const QString& aUser,
-                     const QString& aCode, QString& oError)>
-      VerifyECoupon;
-};
-WEXO_LATER_SERVICE_SLOT(TECouponService, "online services");
 
 class TOnlineDestineBook {
  public:

@@ -587,6 +587,20 @@ TNodePtr TParser::Reference(const QString& first) {
       n->Field = idx;
       return n;
     }
+  // A band over a closed dataset prints no row, and a closed dataset has no
+  // fields to name: expressions of the band (or of a total over it) that
+  // name none found stay empty.
+  const auto closed = [&](int aSlot) {
+    const TClientDataSet* ds = E.Slots()[size_t(aSlot)].DataSet;
+    return ds && !ds->Active();
+  };
+  bool anyClosed = S.BandDataSet >= 0 && closed(S.BandDataSet);
+  for (size_t s = 0; S.BandDataSet < 0 && !anyClosed && s < E.Slots().size(); ++s) anyClosed = closed(int(s));
+  if (anyClosed) {
+    n->Op = TOp::Const;
+    n->Value = Variant::Null();
+    return n;
+  }
   Fail(QStringLiteral(u"找不到“%1”").arg(first));
 }
 

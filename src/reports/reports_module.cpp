@@ -359,8 +359,7 @@ void RegisterReportsModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   aRegistry.AddMenuCommand({QStringLiteral("mmiVCallIn"), QStringLiteral("pmmiVCallIn")}, visitors);
-  // The reminder "会员高频率消费提醒" opens it without a right.
-  visitors.Right = 0;
+  // The reminder "会员高频率消费提醒" is another way into it, with its right.
   aRegistry.AddMenuCommand({QStringLiteral("lblClientVisitiorsAnalysis")}, visitors);
   aRegistry.AddJob(TMainFormPoint::HandOverJob, [](TMainFormContext&) { SendDailyHandOverSms(); });
   RegisterReportWindowCommands(aRegistry);

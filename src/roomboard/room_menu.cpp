@@ -487,7 +487,9 @@ void TRoomMenu::ShowSelectedConsume() {
     seat = Text(rfid, QStringLiteral("F_SEAT"));
   const TSelectionSummary s = SelectionSummary(lines, !id.isEmpty(), seat);
   FBoard.lvRoom->setToolTip(s.Hint);
-  FBoard.setWindowTitle(s.Caption);
+  // The board keeps its name; a selected tile's memo and total follow it.
+  const QString name = QStringLiteral("房态/手牌查询");
+  FBoard.setWindowTitle(id.isEmpty() ? name : name + QStringLiteral("  ") + s.Caption);
 
   TConsumeGridFilterInput in;
   if (auto* only = FBoard.findChild<QCheckBox*>(QStringLiteral("cbOnlySelectRoom")); only && only->isChecked())

@@ -14,6 +14,7 @@
 #include <QTableView>
 
 #include "admin/office_forms.h"
+#include "foundation/system_parameter.h"
 #include "admin/office_setup.h"
 #include "foundation/app_path.h"
 #include "platform/client_data_set.h"
@@ -329,7 +330,11 @@ TEST_F(OfficeTest, PettyCashIsOneRecordPerBusinessDayOverwrittenOnTheSameDay) {
 }
 
 TEST_F(OfficeTest, AboutBoxShowsTheServerVersion) {
+  const QString kept = SystemParameter.ProjectCaption;
+  SystemParameter.ProjectCaption = QStringLiteral(u"岚舟收银会员管理系统");
   TAbouTForm about;
+  SystemParameter.ProjectCaption = kept;
+  EXPECT_EQ(about.windowTitle(), QStringLiteral(u"岚舟收银会员管理系统"));  // the program's title, not its file name
   EXPECT_FALSE(about.lblServerVersion->text().isEmpty());
   EXPECT_TRUE(FitProblems(&about, false).isEmpty()) << FitProblems(&about, false).join(u'\n').toStdString();
 }

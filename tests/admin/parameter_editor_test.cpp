@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "admin/parameters/consumptive_gift_form.h"
@@ -22,12 +23,14 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "mainwindow/start_up_values.h"
+#include "pay/wexo_pay_rule.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
 #include "proxies/members/shop_rule_client.h"
 #include "tests/admin/admin_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/wexo_pay_peer.h"
 #include "tests/support/window_fit.h"
 
 namespace {
@@ -220,6 +223,37 @@ TEST_F(ParameterEditorTest, WorkstationSettingsDefaultsLockSecondsAndRestart) {
   // The restart command records the server's new value.
   EXPECT_EQ(RequestRestart(), QStringLiteral(u"命令发送成功!"));
   EXPECT_FALSE(TIniFile(ini).ReadString(QStringLiteral("AutoUpdate"), QStringLiteral("RebootValue"), QString()).isEmpty());
+}
+
+// The pay gateway group: "重新激活" saves the terminal number and activation
+// key (never shown) and checks the terminal in at the gateway; the
+// payment terminal's reset tells how it went.
+TEST_F(ParameterEditorTest, PayGatewayTerminalCheckedInAgainAndTheTerminalReset) {
+  TWexoPayPeer gateway;
+  gateway.AddTerminal(QStringLiteral("T9"), QStringLiteral("act-9"));
+  ShopParameter.WexoPayBaseURI = TWexoPayRule::Encry(gateway.BaseUrl());
+  TSystemParameterEdiTForm form;
+  EXPECT_EQ(form.edtWexoPayBaseURI->text(), gateway.BaseUrl());
+  EXPECT_FALSE(form.edtWexoPayBaseURI->isEnabled());
+  EXPECT_EQ(form.edtWexoPayTerminalKey->echoMode(), QLineEdit::Password);
+  form.chkWexoPay->setChecked(true);
+  form.edtWexoPayTerminalSN->setText(QStringLiteral("T9"));
+  form.edtWexoPayTerminalKey->setText(QStringLiteral("act-9"));
+  FAnswerer.Answer(ID::OK);
+  form.findChild<QPushButton*>(QStringLiteral("btnResetWexoPay"))->click();
+  EXPECT_EQ(FAnswerer.Texts(), QStringList{QStringLiteral(u"保存成功!")});
+  EXPECT_EQ(gateway.CheckIns(), 1);
+  EXPECT_TRUE(TWexoPayRule::WexoPayCheckIsUse());
+  EXPECT_EQ(TWexoPayRule::WexoPayTerminalSn(), QStringLiteral("T9"));
+  EXPECT_EQ(TWexoPayRule::WexoPayPayKey(), gateway.TerminalKey(QStringLiteral("T9")));
+  TWexoPayRule::WexoPayCheckIsUse(QStringLiteral("false"));
+
+  // Without the aggregator's vendor the new activation fails, and says so.
+  FAnswerer.Clear();
+  FAnswerer.Answer(ID::OK).Answer(ID::OK);
+  form.findChild<QPushButton*>(QStringLiteral("btnResetShouQianBa"))->click();
+  EXPECT_EQ(FAnswerer.Texts(), (QStringList{QStringLiteral(u"调用收钱吧设备激活接口失败!"), QStringLiteral(u"重置失败!")}));
+  ShopParameter.WexoPayBaseURI.clear();
 }
 
 // The printer boxes list the installed printers and take a typed name; the

@@ -31,9 +31,12 @@ QStringList SlotViolations(const std::vector<TDeclaredSlot>& aDeclared, const st
     const auto it = filled.find(d.Name);
     if (d.Later.isEmpty() && it == filled.end())
       out << QStringLiteral("%1: slot %2 of %3 has no filler").arg(d.Where, d.Name, d.Module);
-    if (!d.Later.isEmpty() && it != filled.end())
-      out << QStringLiteral("%1: slot %2 is marked for later (%3) but %4 fills it")
-                 .arg(d.Where, d.Name, d.Later, it->second->Filler);
+    // Nothing waits for a later subsystem: the module with the work fills
+    // the slot, or the slot goes.
+    if (!d.Later.isEmpty())
+      out << (it != filled.end() ? QStringLiteral("%1: slot %2 is marked for later (%3) but %4 fills it")
+                                       .arg(d.Where, d.Name, d.Later, it->second->Filler)
+                                 : QStringLiteral("%1: slot %2 is marked for later (%3)").arg(d.Where, d.Name, d.Later));
   }
   for (const TFilledSlot& f : aFilled) {
     if (!declared.count(f.Name)) out << QStringLiteral("slot %1 is filled by %2 but no header declares it").arg(f.Name, f.Filler);
@@ -62,6 +65,21 @@ QStringList ExpectedSlotRows(const std::vector<TDeclaredSlot>& aDeclared, const 
   QStringList out;
   for (const TDeclaredSlot& d : aDeclared)
     out << d.Name + u' ' + d.Module + u' ' + (d.Later.isEmpty() ? filler[d.Name] : QStringLiteral("later: ") + d.Later);
+  out.sort();
+  return out;
+}
+
+QStringList HandWrittenNotAvailable(const TModuleGraph& aGraph, const QString& aRoot) {
+  const QString text = QStringLiteral(u"该功能暂未开放");
+  const QString allowed = QStringLiteral("src/foundation/module_registry.h");
+  QStringList out;
+  for (const TModuleNode& m : aGraph.Modules())
+    ForEachModuleLine(aGraph, m, aRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                      [&](const QString& rel, int n, const QString& line) {
+                        const int comment = line.indexOf(QStringLiteral("//"));
+                        const QString code = comment < 0 ? line : line.left(comment);
+                        if (code.contains(text) && rel != allowed) out << QStringLiteral("%1:%2").arg(rel).arg(n);
+                      });
   out.sort();
   return out;
 }

@@ -23,9 +23,9 @@ struct TFilledSlot {
 // graph's modules below root.
 std::vector<TDeclaredSlot> DeclaredSlots(const TModuleGraph& aGraph, const QString& aRoot);
 
-// A declared slot that nothing fills and no later subsystem is to fill, a
-// later slot that is filled already, a slot filled outside a registration
-// and a filled slot no header declares, one line each.
+// A declared slot that nothing fills, a slot marked for a later subsystem,
+// a slot filled outside a registration and a filled slot no header
+// declares, one line each.
 QStringList SlotViolations(const std::vector<TDeclaredSlot>& aDeclared, const std::vector<TFilledSlot>& aFilled);
 
 // The slot table of the architecture page: the rows of the table under the
@@ -34,3 +34,9 @@ QStringList SlotViolations(const std::vector<TDeclaredSlot>& aDeclared, const st
 QStringList DocumentedSlots(const QString& aArchitecturePage);
 // The same rows made from the declared and filled slots, sorted.
 QStringList ExpectedSlotRows(const std::vector<TDeclaredSlot>& aDeclared, const std::vector<TFilledSlot>& aFilled);
+
+// The places in the code of the graph's modules below root (comments left
+// out) that write the empty slot's answer "该功能暂未开放!" by hand, as
+// file:line; the registry's own definition (foundation/module_registry.h)
+// is the one place allowed.
+QStringList HandWrittenNotAvailable(const TModuleGraph& aGraph, const QString& aRoot);

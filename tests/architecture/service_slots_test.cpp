@@ -1,12 +1,10 @@
-// Every service slot a module declares is filled by a module of the program,
-// or marked for the later subsystem that fills it; the architecture page
-// lists them all.
+// Every service slot a module declares is filled by a module of the program
+// (none waits for a later subsystem); the architecture page lists them all.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <iostream>
 
 #include "app/modules.h"
 #include "fixture_tree.h"
@@ -43,20 +41,12 @@ class TProbeDeviceOfTest : public TProbeDevice {
 WEXO_SERVICE_SLOT(TProbeSlot);
 WEXO_SERVICE_SLOT(TProbeDevice);
 
-TEST(ServiceSlots, EveryDeclaredSlotOfTheProgramIsFilledOrMarkedForLater) {
+TEST(ServiceSlots, EveryDeclaredSlotOfTheProgramIsFilled) {
   const TModuleGraph graph = TModuleGraph::Read(QStringLiteral(WEXO_MODULE_GRAPH));
   const std::vector<TDeclaredSlot> declared = DeclaredSlots(graph, QStringLiteral(WEXO_SOURCE_ROOT));
   const std::vector<TFilledSlot> filled = ProgramSlots();
   const QStringList bad = SlotViolations(declared, filled);
   EXPECT_TRUE(bad.isEmpty()) << bad.join(u'\n').toStdString();
-
-  // What is not built yet, in one list.
-  QStringList later;
-  for (const TDeclaredSlot& d : declared)
-    if (!d.Later.isEmpty()) later << QStringLiteral("%1 (%2, declared by %3)").arg(d.Name, d.Later, d.Module);
-  later.sort();
-  std::cout << "Service slots a later subsystem fills (" << later.size() << "):\n";
-  for (const QString& l : later) std::cout << "  " << l.toStdString() << '\n';
 
   QFile page(QStringLiteral(WEXO_SOURCE_ROOT "/docs/ARCHITECTURE.md"));
   ASSERT_TRUE(page.open(QIODevice::ReadOnly));
@@ -74,7 +64,9 @@ TEST(ServiceSlots, AnUnfilledSlotAWrongMarkAndAnUndeclaredFillingFail) {
   const std::vector<TDeclaredSlot> declared = DeclaredSlots(graph, root);
   ASSERT_EQ(declared.size(), 3u);
 
-  EXPECT_EQ(SlotViolations(declared, {{u"TBoardCashier"_s, u"cashier"_s}, {u"TSeat"_s, u"cashier"_s}}), QStringList());
+  // A slot marked for later fails, filled or not.
+  EXPECT_EQ(SlotViolations(declared, {{u"TBoardCashier"_s, u"cashier"_s}, {u"TSeat"_s, u"cashier"_s}}),
+            QStringList{u"src/board/board_cashier.h:5: slot TBoardPhone is marked for later (devices)"_s});
   EXPECT_EQ(ExpectedSlotRows(declared, {{u"TBoardCashier"_s, u"cashier"_s}, {u"TSeat"_s, u"cashier"_s}}),
             (QStringList{u"TBoardCashier board cashier"_s, u"TBoardPhone board later: devices"_s, u"TSeat seat cashier"_s}));
 
@@ -90,6 +82,23 @@ TEST(ServiceSlots, AnUnfilledSlotAWrongMarkAndAnUndeclaredFillingFail) {
   const QString page = u"## Slots\n| `TX` | a | b |\n### Service slots\n\n| slot | declared | filled |\n|---|---|---|\n"
                        u"| `TBoardPhone` | `board` | later: devices |\n| `TBoardCashier` | `board` | `cashier` |\n### Next\n| `TY` | c | d |\n"_s;
   EXPECT_EQ(DocumentedSlots(page), (QStringList{u"TBoardCashier board cashier"_s, u"TBoardPhone board later: devices"_s}));
+}
+
+// The empty slot's answer is the registry's alone: a window or engine that
+// writes it by hand fails, a comment that names it does not.
+TEST(ServiceSlots, NotAvailableIsWrittenOnlyByTheRegistry) {
+  const TModuleGraph graph = TModuleGraph::Read(QStringLiteral(WEXO_MODULE_GRAPH));
+  EXPECT_EQ(HandWrittenNotAvailable(graph, QStringLiteral(WEXO_SOURCE_ROOT)), QStringList());
+
+  QTemporaryDir dir;
+  const QString root = dir.path();
+  WriteFixtureFile(root, u"src/foundation/module_registry.h"_s,
+                   "inline const QString NotAvailableText = QStringLiteral(u\"该功能暂未开放!\");\n");
+  WriteFixtureFile(root, u"src/board/board.cpp"_s,
+                   "// an empty slot says \"该功能暂未开放!\"\n"
+                   "void F() { Notice(QStringLiteral(u\"该功能暂未开放!\")); }\n");
+  const TModuleGraph planted = TModuleGraph::Parse(u"foundation\tsrc/foundation\t\nboard\tsrc/board\tfoundation\n"_s);
+  EXPECT_EQ(HandWrittenNotAvailable(planted, root), QStringList{u"src/board/board.cpp:2"_s});
 }
 
 TEST(ServiceSlots, TheRegistryFillsFindsAndEmptiesASlot) {

@@ -141,6 +141,32 @@ TEST_F(CardChange, TransferMovesMoneyPointsAndItemsInOneSave) {
             One(Q("SELECT F_AUTOID FROM T_CARDCHANGELOG WHERE F_CLIENTID = 'CC-A'")));
 }
 
+// An outgoing member with credit and arrears: each question answered Yes
+// opens its repayment window for the member; No opens none.
+TEST_F(CardChange, CreditAndArrearsOfTheOutgoingMemberOfferTheirRepayments) {
+  Member(Q("CC-R"), 100, 100, 0);
+  Sql(Q("UPDATE T_CLIENT SET F_CREDITMONEY = 30, F_ARREARAGEMONEY = 20 WHERE F_ID = 'CC-R'"));
+  QStringList opened;
+  TCardChangeRepayment& windows = ModuleRegistry().Refill<TCardChangeRepayment>();
+  windows.SettleCredit = [&](const QString& aClientID) { opened << Q("credit:") + aClientID; };
+  windows.RepayArrears = [&](const QString& aClientID) { opened << Q("arrears:") + aClientID; };
+  TCardChangeEditor e;
+  e.Caption = Q("转卡");
+  e.FormCreate();
+  e.dbeClientId = Q("CC-R");
+  boxes.Answer(ID::YES).Answer(ID::YES);
+  e.dbeClientIdExit();
+  EXPECT_EQ(opened, (QStringList{Q("credit:CC-R"), Q("arrears:CC-R")}));
+  EXPECT_EQ(boxes.Texts().mid(0, 2), (QStringList{Q("该会员还有挂账【30】，是否进行还账处理？"),
+                                                  Q("该会员还有欠款【20】，是否进行还款处理？")}));
+  opened.clear();
+  boxes.Clear();
+  boxes.Answer(ID::NO).Answer(ID::NO);
+  e.dbeClientIdExit();
+  EXPECT_TRUE(opened.isEmpty());
+  ModuleRegistry().Empty<TCardChangeRepayment>();
+}
+
 // Without "卡内次数转出" the items stay; a transfer with card kind 1 writes
 // no card.
 TEST_F(CardChange, TransferWithoutItemsWritesNoCard) {

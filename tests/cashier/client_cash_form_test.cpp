@@ -17,6 +17,7 @@
 #include "cashier/cash_form.h"
 #include "cashier/cashier_module.h"
 #include "cashier/client_cash_form.h"
+#include "devices/wall_screen_opener.h"
 #include "cashier/client_cash_rules.h"
 #include "cashier/cash_check_out_commands.h"
 #include "cashier/read_card_form.h"
@@ -250,6 +251,7 @@ class ClientCashScreenTest : public TReceptionTest {
   void TearDown() override {
     delete ClientCashForm;
     ModuleRegistry().Empty<TClientCashScreenWindow>();
+    ModuleRegistry().Empty<TCheckoutScreenOpener>();
     ReleaseInstalledCashier();
     SetWexoPayLibrarySource({});
     const TAppInfo info;
@@ -394,6 +396,22 @@ TEST_F(ClientCashScreenTest, NotMadeWhenSwitchedOffOrManaged) {
   CreateClientCashForm(&main);
   EXPECT_FALSE(ClientCashForm);
   EXPECT_EQ(ClientCashScreen(), nullptr);
+}
+
+// The extension-screen manager's checkout screen: the customer screen on
+// the display and size it gives, one of them; other classes are not its.
+TEST_F(ClientCashScreenTest, TheMonitorManagerOpensTheCheckoutScreen) {
+  QWidget main;
+  const TCheckoutScreenOpener* opener = ModuleRegistry().Find<TCheckoutScreenOpener>();
+  ASSERT_TRUE(opener && opener->Open);
+  EXPECT_EQ(opener->Open(CS("TRoomStateForMonitorForm"), QString(), QSize(800, 600), 0, &main), nullptr);
+  QWidget* screen = opener->Open(CS("TClientCashForm"), QString(), QSize(800, 600), 0, &main);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen, ClientCashForm);
+  EXPECT_TRUE(screen->isVisible());
+  EXPECT_EQ(screen->size(), QSize(800, 600));
+  EXPECT_EQ(ClientCashScreen(), ClientCashForm);
+  EXPECT_EQ(opener->Open(CS("TClientCashForm"), QString(), QSize(640, 480), 0, &main), screen);
 }
 
 // The poll of a shown pay code fills the open card dialog with the member.

@@ -22,6 +22,8 @@
 #include "cards/verification_word.h"
 #include "cashier/cash_check_out_commands.h"
 #include "cashier/cash_check_out_pipeline.h"
+#include "cashier/cashier_module.h"
+#include "devices/device_services.h"
 #include "cashier/read_card_form.h"
 #include "cashier/read_card_rules.h"
 #include "checkout/cash_base_behavior.h"
@@ -410,6 +412,32 @@ TEST_F(ReadCard, PastedNumberCountsAsTyped) {
   EXPECT_EQ(boxes.Texts().value(0), Q("对不起！你没有手工输入卡号的权限，请刷卡！"));
   EXPECT_FALSE(CdsDSSM->cdsClient->Active());
   EXPECT_TRUE(r.edtID.isEmpty());
+}
+
+// The caller-ID window's number into the open dialog: it counts as read,
+// not typed (no right to type a number needed), and loads the member.
+TEST_F(ReadCard, CallersNumberEnteredIntoTheOpenDialog) {
+  Member(Q("K-C1"));
+  TModuleRegistry registry;
+  FillCallerCardPayment(registry);
+  const TCardPaymentNumberBox* box = registry.Find<TCardPaymentNumberBox>();
+  ASSERT_TRUE(box && box->IsOpen && box->EnterMemberID);
+  EXPECT_FALSE(box->IsOpen());
+  UserPopedom[67] = u'0';
+  {
+    TReadCardForm form;
+    form.Rules().IsShowing = false;
+    TReadCardRequest request;
+    request.IsCheckOut = request.IsVIPCard = true;
+    request.ShowType = 3;
+    form.Setup(request);
+    ASSERT_TRUE(box->IsOpen());
+    box->EnterMemberID(Q("K-C1"));
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(form.Rules().IsLDTAutoSearch);
+    EXPECT_EQ(checkout::Str(CdsDSSM->cdsClient, Q("F_ID")), Q("K-C1"));
+  }
+  EXPECT_FALSE(box->IsOpen());
 }
 
 // A stored-value checkout through the real pipeline and dialog, the chip

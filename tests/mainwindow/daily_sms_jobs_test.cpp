@@ -96,9 +96,5 @@ TEST(DailySmsJobsTest, EachJobSendsToItsOwnSourceOnceAndWritesItsDate) {
   EXPECT_TRUE(HandOff().isEmpty());
   EXPECT_TRUE(info.NotComeDaysDate().isEmpty());
 
-  int reports = 0;
-  ModuleRegistry().Refill<THandOverReportSource>().Send = [&](QWidget*) { ++reports; };
-  EXPECT_TRUE(RunDailySmsJob(TMainFormPoint::HandOverJob, today, nullptr));
-  EXPECT_EQ(reports, 1);
   ModuleRegistry().Clear();
 }

@@ -180,11 +180,17 @@ TEST_F(MainMenuTest, OwnCommandsStartOnlyPlainFilesOfTheProgramFolder) {
   Answers.Answer(ID::OK);
   form.MenuItem(QStringLiteral("mmiTopic"))->trigger();
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"找不到帮助文件，请检查！"));
+  // The help shipped with the program, and the shop's own before it.
+  QFile shipped(QDir(FServer->Folder()).filePath(QStringLiteral("help.html")));
+  ASSERT_TRUE(shipped.open(QIODevice::WriteOnly));
+  shipped.close();
+  form.MenuItem(QStringLiteral("mmiTopic"))->trigger();
   QFile help(QDir(FServer->Folder()).filePath(QStringLiteral("help.chm")));
   ASSERT_TRUE(help.open(QIODevice::WriteOnly));
   help.close();
   form.MenuItem(QStringLiteral("mmiTopic"))->trigger();
-  EXPECT_EQ(Opened, QStringList{QFileInfo(help).canonicalFilePath()});
+  EXPECT_EQ(Opened, (QStringList{QFileInfo(shipped).canonicalFilePath(), QFileInfo(help).canonicalFilePath()}));
+  shipped.remove();
   // The log viewer falls back to the built-in one, not built yet.
   Answers.Answer(ID::OK);
   form.MenuItem(QStringLiteral("NExceptionLogViewer"))->trigger();

@@ -256,7 +256,7 @@ TEST_F(DataCards, ReminderCountGreetingNumbersAndOpeners) {
   for (const char* n : {"13700000001", "13700000002"}) EXPECT_TRUE(numbers.contains(Q(n))) << n;
   for (const char* n : {"13700000003", "13700000005", ""}) EXPECT_FALSE(numbers.contains(Q(n))) << n;
 
-  // Openers: the rights 75 and 78, the label none; the label ticks the box.
+  // Openers: the rights 75 and 78, the label the list's 78; the label ticks the box.
   const auto opened = [&](const char* aCommand) {
     bool ticked = false;
     const QString caption = OpenedCaption(registry, aCommand, [&](QWidget* w) {
@@ -267,12 +267,13 @@ TEST_F(DataCards, ReminderCountGreetingNumbersAndOpeners) {
   EXPECT_EQ(opened("mmiDyeBurnAdd"), Q("资料卡"));
   EXPECT_EQ(opened("mmiDyeBurnBrowse"), Q("资料卡查询"));
   EXPECT_EQ(opened("lblDyeBurn"), Q("资料卡查询+"));
+  // Without the list's right neither way opens it.
   UserPopedom[77] = u'0';
   TDialogAnswerer answers;
-  answers.Answer(ID::OK);
+  answers.Answer(ID::OK).Answer(ID::OK);
   EXPECT_TRUE(opened("mmiDyeBurnBrowse").isEmpty());
-  EXPECT_EQ(answers.Texts().size(), 1u);
-  EXPECT_EQ(opened("lblDyeBurn"), Q("资料卡查询+"));
+  EXPECT_TRUE(opened("lblDyeBurn").isEmpty());
+  EXPECT_EQ(answers.Texts().size(), 2u);
 }
 
 }  // namespace

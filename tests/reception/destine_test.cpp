@@ -24,6 +24,8 @@
 #include "reception/destine_book.h"
 #include "reception/destine_form.h"
 #include "reception/reception_module.h"
+#include "pay/wexo_pay_rule.h"
+#include "tests/support/wexo_pay_peer.h"
 #include "reception/destine_rules.h"
 #include "foundation/app_path.h"
 #include "platform/gbk.h"
@@ -421,21 +423,32 @@ TEST_F(DestineBookTest, WindowEntersAndListsAReservation) {
 namespace {
 
 // Online reservations: processing makes the bill with its prepayment rows,
-// marks the reservation processed and tells of the coupon it could not
-// use; voiding; the window's two pages.
+// marks the reservation processed and uses its coupon at the pay gateway
+// (a coupon used already is told); voiding; the window's two pages.
 TEST_F(DestineBookTest, OnlineReservationProcessedAndVoided) {
+  TWexoPayPeer gateway;
+  const QString key = QStringLiteral("0123456789abcdef0123456789abcdef");
+  gateway.SetECouponKey(key);
+  TWexoPayRule::WexoPayECouponKey(key);
+  gateway.AddECoupon(QStringLiteral("886201"), QStringLiteral(u"足浴预约"), QStringLiteral("60"));
+  ShopParameter.WexoPayBaseURI = TWexoPayRule::Encry(gateway.BaseUrl());
+  ShopParameter.OnlineDestineTenantCode = QStringLiteral("tenant-1");
   TOnlineDestineBook book;
   book.Code = QStringLiteral("886201");
   book.LoadOnlineDestine();
   ASSERT_EQ(book.cdsPending.RecordCount(), 1);
-  FAnswerer.Answer(ID::YES).Answer(ID::OK);
+  FAnswerer.Answer(ID::YES);
   ASSERT_TRUE(book.ProcessCurrent(false)) << FAnswerer.Texts().join(u'|').toStdString();
   ASSERT_EQ(FCash.Opened.size(), 1);
   EXPECT_EQ(FCash.Calls, (QStringList{"AppendConsume D001|||1", "SaveBill", "ShowSavedBill"}));
-  ASSERT_EQ(FAnswerer.Texts().size(), 2);
+  ASSERT_EQ(FAnswerer.Texts().size(), 1) << FAnswerer.Texts().join(u'|').toStdString();
   EXPECT_TRUE(FAnswerer.Texts()[0].startsWith(QStringLiteral(u"客人【周小姐】\n")));
   EXPECT_TRUE(FAnswerer.Texts()[0].endsWith(QStringLiteral(u"的预约记录确定要处理吗？")));
-  EXPECT_EQ(FAnswerer.Texts()[1], QStringLiteral(u"线下预约核销成功,核销线上预约失败：\n该功能暂未开放!"));
+  EXPECT_TRUE(gateway.ECouponUsed(QStringLiteral("886201")));
+  FAnswerer.Clear();
+  FAnswerer.Answer(ID::OK);
+  EXPECT_FALSE(book.VerifyOnlineCoupon(QStringLiteral("886201")));
+  EXPECT_EQ(FAnswerer.Texts(), QStringList{QStringLiteral(u"线下预约核销成功,核销线上预约失败：\n券码已使用")});
   EXPECT_EQ(One(QStringLiteral("SELECT GROUP_CONCAT(F_PAYMENTTYPE || ':' || CAST(F_GATHERING AS INTEGER) || ':' || F_TYPE || ':' || "
                                "F_KEYID, ',') FROM (SELECT * FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'Q-1' ORDER BY F_GATHERING DESC)")),
             QStringLiteral(u"微信支付:50:2:WX20260001,优惠折扣:10:2:WX20260001"));

@@ -169,6 +169,20 @@ TEST(ReportExpressions, FaultsNameTheObject) {
   }
 }
 
+// A list band over a closed dataset (nothing was asked for) prints no row
+// and names no missing field; an open one without the field still fails.
+TEST(ReportExpressions, AClosedListPrintsNothingAndFailsNothing) {
+  TReport report;
+  report.LoadFromFile(TestReportDir() + QStringLiteral("/HandOverTotal.frf"));
+  TClientDataSet closed;
+  report.BindDataSet(QStringLiteral("frDBDataSet1"), &closed);
+  EXPECT_NO_THROW(report.Prepare());
+  TClientDataSet open;
+  FillTable(&open, {{"F_ShopName", ftString}}, {{QStringLiteral(u"总店")}});
+  report.BindDataSet(QStringLiteral("frDBDataSet1"), &open);
+  EXPECT_THROW(report.Prepare(), EReportError);
+}
+
 TEST(ReportBinding, MemosVariablesAndCursorsStayPut) {
   TBillData data;
   TReport report;

@@ -200,11 +200,11 @@ TEST_F(ClientAnalysis, MenuItemsAndTheReminder) {
     bool opens;
   } items[] = {{"mmiClientFrequencyAnalysis", "会员消费分析报表", false},
                {"pmmiVCallIn", "会员来访分析", false},
-               {"lblClientVisitiorsAnalysis", "会员来访分析", true}};
+               {"lblClientVisitiorsAnalysis", "会员来访分析", false}};
   for (const auto& i : items) {
     TDialogAnswerer answerer;
     if (!i.opens) answerer.Answer(1);
-    // Without right 63 only the reminder opens its window.
+    // Without right 63 neither the menu item nor the reminder opens its window.
     EXPECT_EQ(OpenedCaption(registry, QString::fromLatin1(i.item)).startsWith(QString::fromUtf8(i.caption)), i.opens) << i.item;
   }
 }

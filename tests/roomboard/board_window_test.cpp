@@ -87,6 +87,8 @@ TEST_F(BoardWindowTest, PlainBoardShowsTheDemoShop) {
   ASSERT_NE(board, nullptr);
   EXPECT_EQ(board->windowTitle(), QStringLiteral("房态/手牌查询"));
   ASSERT_TRUE(Settled(board, 20));
+  // The selection summary has run: without a selected tile the board keeps its name.
+  EXPECT_EQ(board->windowTitle(), QStringLiteral("房态/手牌查询"));
   EXPECT_EQ(Tile(board, QStringLiteral("101")).State, QStringLiteral("使用中"));
   EXPECT_EQ(Tile(board, QStringLiteral("102")).State, QStringLiteral("未点单"));
   EXPECT_EQ(Tile(board, QStringLiteral("105")).StateLine, QStringLiteral("预结账"));

@@ -138,6 +138,8 @@ TEST_F(DayClockStatisticsTest, TheWindowShowsDepartedStaffWhenTickedCondensesAnd
   }
   TDayClockStatisticsForm form;
   ASSERT_EQ(form.cbReportFile->count(), 2);
+  // The plain template first, by pinyin: it needs no condensed rows.
+  EXPECT_EQ(form.cbReportFile->currentText(), u"每日钟数统计.fr3"_s);
   form.cbReportFile->setCurrentIndex(form.cbReportFile->findText(u"每日钟数统计.fr3"_s));
   EXPECT_EQ(form.dbdtehStart->text(), u"2024-06-10 10:00:00"_s);
   EXPECT_EQ(form.dbdtehEnd->text(), u"2024-06-11 02:00:00"_s);

@@ -287,7 +287,7 @@ TEST_F(CloudRecharge, CloudWindowRechargesThroughTheCloud) {
   back.CheckMember(true);
   answers.Answer(ID::YES).Answer(ID::OK);
   back.SaveClick();
-  EXPECT_EQ(answers.Texts().last(), Q("该功能暂未开放!"));
+  EXPECT_EQ(answers.Texts().last(), Q("云端会员服务不提供退卡返现,本次退卡返现未保存!"));
   EXPECT_FALSE(back.Saved());
   EXPECT_EQ(Member().value("cancostmoney").toDouble(), 3000);
 }

@@ -586,9 +586,10 @@ TEST_F(SupplementWindow, ScannedCodeAndPhoneConfirmationNameTheMember) {
   ShopParameter.IsUseWeChatGetClientID = true;
   TDialogAnswerer answers;
   {
+    answers.Answer(ID::OK);
     TSupplementEdiTForm form;
     form.show();
-    EXPECT_EQ(form.imgWeChat->text(), Q("该功能暂未开放!"));
+    EXPECT_EQ(answers.Texts().last(), Q("该功能暂未开放!"));  // the registry's answer of the empty slot
     form.WeChatConfirmTick();
     EXPECT_TRUE(form.edtID->text().isEmpty());
     answers.Answer(ID::OK);

@@ -223,12 +223,16 @@ Variant srv::TBusinessReportRule::GetBusinessReport(TDateTime aStartDate, TDateT
                         "F_SUPPLEMENTAMOUNT", "F_CARDSALESUM", "F_CARDSALENORMAL", "F_CARDCANCOSTMONEY"})
     b.Money(QString::fromLatin1(f));
   b.Money(QStringLiteral("银行卡")).Money(QStringLiteral("售卡银行卡")).Money(QStringLiteral("还款银行卡"));
+  // The operator asked for (empty: all), so that the rows of several
+  // operators appended into one list say whose they are.
+  b.Text(QStringLiteral("F_USERID"), 50);
   auto row = [&](const QString& date, const QString& shop, const QString& name, const TTakings& t) {
     b.Row({Variant(date), Variant(shop), Variant(name), Variant(t.bills), Variant(t.persons), Variant(t.serve),
            Variant(t.goods), Variant(t.consume), Variant(t.rebate), Variant(t.ticket), Variant(t.oddment),
            Variant(t.gathering), Variant(t.normal), Variant(t.card), Variant(t.cardNet), Variant(t.other),
            Variant(t.timeSum), Variant(t.present), Variant(t.earnest), Variant(Currency()), Variant(t.cardSale),
-           Variant(t.cardSaleCash), Variant(t.canCost), Variant(t.bank), Variant(t.cardSaleBank), Variant(Currency())});
+           Variant(t.cardSaleCash), Variant(t.canCost), Variant(t.bank), Variant(t.cardSaleBank), Variant(Currency()),
+           Variant(aUserID)});
   };
   const QString periodDate = aStartDate.toDateString();
   TTakings total;

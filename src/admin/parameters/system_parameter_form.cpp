@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,7 +28,10 @@
 #include "foundation/data_set_model.h"
 #include "foundation/popedom.h"
 #include "foundation/system_parameter.h"
+#include "foundation/wexo_system.h"
 #include "mainwindow/background_schedule.h"
+#include "pay/shouqianba_terminal.h"
+#include "pay/wexo_pay_rule.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/message_box_host.h"
@@ -490,11 +494,34 @@ void TSystemParameterEdiTForm::BuildLocalTabs() {
   QPushButton* save = Command(tsLocalSystem, localButtons, "btnLocalSave", QStringLiteral(u"保 存(&S)"));
   QPushButton* resume = Command(tsLocalSystem, localButtons, "btnLocalResume", QStringLiteral(u"还 原(&R)"));
   local->addLayout(localButtons, localRow / 2 + 1, 0, 1, 4);
+  // The pay gateway's terminal, kept in the gateway's own settings.
+  auto* pay = new QGroupBox(QStringLiteral(u"岚舟支付平台设置"), tsOtherOption);
+  auto* payForm = new QFormLayout(pay);
+  chkWexoPay = new QCheckBox(QStringLiteral(u"启用岚舟支付平台"), pay);
+  chkWexoPay->setObjectName(QStringLiteral("chkWexoPay"));
+  edtWexoPayTerminalSN = new QLineEdit(pay);
+  edtWexoPayTerminalSN->setObjectName(QStringLiteral("edtWexoPayTerminalSN"));
+  edtWexoPayTerminalKey = new QLineEdit(pay);
+  edtWexoPayTerminalKey->setObjectName(QStringLiteral("WexoPayTerminalKey"));
+  edtWexoPayTerminalKey->setEchoMode(QLineEdit::Password);  // the activation key is never shown
+  edtWexoPayBaseURI = new QLineEdit(pay);
+  edtWexoPayBaseURI->setObjectName(QStringLiteral("edtWexoPayBaseURI"));
+  edtWexoPayBaseURI->setEnabled(false);
+  lblpayKey = new QLabel(pay);
+  lblKeyTime = new QLabel(pay);
+  payForm->addRow(chkWexoPay);
+  payForm->addRow(QStringLiteral(u"终端编号"), edtWexoPayTerminalSN);
+  payForm->addRow(QStringLiteral(u"激 活 号"), edtWexoPayTerminalKey);
+  payForm->addRow(QStringLiteral(u"支付网址"), edtWexoPayBaseURI);
+  payForm->addRow(lblpayKey);
+  payForm->addRow(lblKeyTime);
+  other->addWidget(pay, otherRow / 2 + 1, 0, 1, 4);
+  ++otherRow;
+  ++otherRow;
   auto* otherButtons = new QHBoxLayout;
   QPushButton* save2 = Command(tsOtherOption, otherButtons, "btnOtherSave", QStringLiteral(u"保 存(&S)"));
   QPushButton* resume2 = Command(tsOtherOption, otherButtons, "btnOtherResume", QStringLiteral(u"还 原(&R)"));
   QPushButton* reboot = Command(tsOtherOption, otherButtons, "btnReboot", QStringLiteral(u"重启店内所有客户端程序(不包括本机)"));
-  // The pay gateway's terminal commands come with the online services.
   QPushButton* checkIn = Command(tsOtherOption, otherButtons, "btnResetWexoPay", QStringLiteral(u"重新激活"));
   QPushButton* reset = Command(tsOtherOption, otherButtons, "btnResetShouQianBa", QStringLiteral(u"重置本机微支付参数"));
   other->addLayout(otherButtons, otherRow / 2 + 1, 0, 1, 4);
@@ -502,8 +529,8 @@ void TSystemParameterEdiTForm::BuildLocalTabs() {
   for (QPushButton* b : {resume, resume2})
     connect(b, &QPushButton::clicked, this, [this] { Guard([this] { LoadLocal(); }); });
   connect(reboot, &QPushButton::clicked, this, [this] { Guard([this] { Restart(); }); });
-  for (QPushButton* b : {checkIn, reset})
-    connect(b, &QPushButton::clicked, this, [] { Notice(QStringLiteral(u"该功能暂未开放!")); });
+  connect(checkIn, &QPushButton::clicked, this, [this] { Guard([this] { CheckInWexoPay(); }); });
+  connect(reset, &QPushButton::clicked, this, [this] { Guard([this] { ResetShouQianBa(); }); });
 }
 
 void TSystemParameterEdiTForm::LoadLocal() {
@@ -526,6 +553,12 @@ void TSystemParameterEdiTForm::LoadLocal() {
     else if (auto* printers = qobject_cast<QComboBox*>(control))
       printers->setCurrentText(value);
   }
+  chkWexoPay->setChecked(TWexoPayRule::WexoPayCheckIsUse());
+  edtWexoPayTerminalSN->setText(TWexoPayRule::WexoPayTerminalSn());
+  edtWexoPayTerminalKey->setText(TWexoPayRule::WexoPayTerminalKey());
+  edtWexoPayBaseURI->setText(TWexoPayRule::Decry(ShopParameter.WexoPayBaseURI));
+  lblpayKey->setText(QStringLiteral(u"当前激活号：") + TWexoPayRule::WexoPayPayKey());
+  lblKeyTime->setText(QStringLiteral(u"当前激活过期时间：") + TWexoPayRule::WexoPayKeyTime());
 }
 
 void TSystemParameterEdiTForm::SaveLocal() {
@@ -541,7 +574,24 @@ void TSystemParameterEdiTForm::SaveLocal() {
       values[key] = printers->currentText();
   }
   bool saved = false;
-  Notice(SaveLocalSettings(values, saved));
+  const QString said = SaveLocalSettings(values, saved);
+  if (saved) {
+    TWexoPayRule::WexoPayCheckIsUse(chkWexoPay->isChecked() ? QStringLiteral("true") : QStringLiteral("false"));
+    TWexoPayRule::WexoPayTerminalSn(edtWexoPayTerminalSN->text());
+    TWexoPayRule::WexoPayTerminalKey(edtWexoPayTerminalKey->text());
+  }
+  Notice(said);
+}
+
+void TSystemParameterEdiTForm::CheckInWexoPay() {
+  SaveLocal();
+  TWexoPayRule(edtWexoPayTerminalSN->text(), edtWexoPayTerminalKey->text(), ShopParameter.WexoPayBaseURI)
+      .TerminalCheckin(QString());
+}
+
+void TSystemParameterEdiTForm::ResetShouQianBa() {
+  Notice(ResetShouQianBaTerminal(CurrentShopID, TWexoSystem::GetSerialNumber()) ? QStringLiteral(u"重置成功")
+                                                                                 : QStringLiteral(u"重置失败!"));
 }
 
 void TSystemParameterEdiTForm::Restart() { Notice(RequestRestart()); }

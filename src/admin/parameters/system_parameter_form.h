@@ -54,6 +54,10 @@ class TSystemParameterEdiTForm : public TBaseForm {
   QComboBox* cbbToShop;
   QPushButton* bbtnInExcel;
   QComboBox* cxlcbDepot;
+  // The pay gateway group "岚舟支付平台设置" of "其它配置".
+  QCheckBox* chkWexoPay;
+  QLineEdit *edtWexoPayTerminalSN, *edtWexoPayTerminalKey, *edtWexoPayBaseURI;
+  class QLabel *lblpayKey, *lblKeyTime;
 
   // The commands, as the buttons run them.
   void SaveSystem();
@@ -68,6 +72,10 @@ class TSystemParameterEdiTForm : public TBaseForm {
   void SaveBackground();
   void LoadBackground();
   void Restart();
+  // "重新激活": saved, then the gateway terminal checked in again.
+  void CheckInWexoPay();
+  // "重置本机微支付参数": this computer's payment terminal reset.
+  void ResetShouQianBa();
   void LoadRoomFilterSettings();
   void SaveRoomFilterSettings();
   // The grid keys: F12 in either grid, F11 in the shop grid.

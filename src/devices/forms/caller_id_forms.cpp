@@ -242,6 +242,12 @@ TCardListForm::TCardListForm(QWidget* aOwner)
   resize(640, 360);
   ClientModel = new TDataSetModel(cdsClient.get(), this);
   ClientModel->SetReadOnly(true);
+  ClientModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"卡号")},
+                           {QStringLiteral("F_NAME"), QStringLiteral(u"姓名")},
+                           {QStringLiteral("F_SEX"), QStringLiteral(u"性别")},
+                           {QStringLiteral("F_MOVETEL"), QStringLiteral(u"手机")},
+                           {QStringLiteral("F_CANCOSTMONEY"), QStringLiteral(u"可用余额")},
+                           {QStringLiteral("F_LASTDATE"), QStringLiteral(u"最后来店")}});
   auto* top = new QVBoxLayout(this);
   lblPhone = new QLabel(this);
   lblPhone->setObjectName(QStringLiteral("lblPhone"));
@@ -357,6 +363,12 @@ TPhoneLogBrowseForm::TPhoneLogBrowseForm(QWidget* aOwner)
   resize(980, 640);
   LogModel = new TDataSetModel(cdsPhoneLog.get(), this);
   LogModel->SetReadOnly(true);
+  LogModel->SetColumns({{QStringLiteral("F_DATE"), QStringLiteral(u"日期")},
+                        {QStringLiteral("F_TIME"), QStringLiteral(u"时间")},
+                        {QStringLiteral("F_CLIENTID"), QStringLiteral(u"卡号")},
+                        {QStringLiteral("F_NAME"), QStringLiteral(u"姓名")},
+                        {QStringLiteral("F_PHONE"), QStringLiteral(u"来电号码")},
+                        {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")}});
   auto* top = new QVBoxLayout(this);
   auto* caller = new QHBoxLayout;
   auto* member = new QVBoxLayout;

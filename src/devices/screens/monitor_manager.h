@@ -45,14 +45,6 @@ inline constexpr int MonitorFormKinds = 7;
 QString MonitorFormKindName(int aKind);
 TFormInfo GetMonitorFormInfo(int aKind);
 
-// The customer-facing checkout screen by its class name; filled by the
-// module that has it. An empty slot leaves the checkout screen out.
-struct TCheckoutScreenOpener {
-  std::function<QWidget*(const QString& aClassName, const QString& aCaption, QSize aSize, int aDisplay, QWidget* aOwner)>
-      Open;
-};
-WEXO_LATER_SERVICE_SLOT(TCheckoutScreenOpener, "online services");
-
 // "MonitorSet.Dat" beside the program.
 QString MonitorSetFile();
 // The monitor columns: Height, Width, DeiveID, Availability, MonitorID,

@@ -162,11 +162,13 @@ void RegisterMembersModule(TModuleRegistry& aRegistry) {
                              form.SetAutoID(-1);
                              form.exec();
                            }});
-  aRegistry.AddMenuCommand({QStringLiteral("mmiDyeBurnBrowse")}, {78, QString(), [](QWidget* aOwner) {
+  // The dye-burn list's right holds for its menu item and its reminder.
+  constexpr int DyeBurnRight = 78;
+  aRegistry.AddMenuCommand({QStringLiteral("mmiDyeBurnBrowse")}, {DyeBurnRight, QString(), [](QWidget* aOwner) {
                              TDyeBurnBrowseForm form(aOwner);
                              form.exec();
                            }});
-  aRegistry.AddMenuCommand({QStringLiteral("lblDyeBurn")}, {0, QString(), [](QWidget* aOwner) {
+  aRegistry.AddMenuCommand({QStringLiteral("lblDyeBurn")}, {DyeBurnRight, QString(), [](QWidget* aOwner) {
                              TDyeBurnBrowseForm form(aOwner);
                              form.cbOnlyBirthday->setChecked(true);
                              form.ApplyBirthdayFilter();

@@ -98,7 +98,10 @@ TDayClockStatisticsForm::TDayClockStatisticsForm(QWidget* aOwner)
     files.removeIf([](const QString& f) { return f.startsWith(u'.'); });
     files.sort();
     cbReportFile->addItems(files);
-    cbReportFile->setCurrentIndex(files.isEmpty() ? -1 : 0);
+    // The window's own template first, as the shop's Chinese desktop sorts
+    // it (by pinyin, before "上钟明细", which needs the condensed rows).
+    const int own = files.indexOf(QStringLiteral(u"每日钟数统计.fr3"));
+    cbReportFile->setCurrentIndex(files.isEmpty() ? -1 : std::max(own, 0));
   }
   bar->addWidget(new QLabel(QStringLiteral(u"店号"), this));
   bar->addWidget(dblcehShop);

@@ -74,6 +74,10 @@ QStringList WorkerBirthdayNumbers(const TDateTime& aDate) {
   return out;
 }
 
+// The staff browser's right, tested by every way into it (the menu and the
+// two reminders).
+constexpr int WorkerBrowseRight = 10;
+
 }  // namespace
 
 void RegisterStaffModule(TModuleRegistry& aRegistry) {
@@ -84,15 +88,15 @@ void RegisterStaffModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerDimission"), QStringLiteral("lblWorkerDimission")},
                            {107, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerDimissionForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiWorker")},
-                           {10, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerBrowseForm, aOwner); }});
+                           {WorkerBrowseRight, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerBrowseForm, aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiWorkerSelectAll")},
                            {10, QString(), [](QWidget* aOwner) { ShowModalForm(WorkerSelectAllForm, aOwner); }});
-  aRegistry.AddMenuCommand({QStringLiteral("lblWorkerBirthday")}, {0, QString(), [](QWidget* aOwner) {
+  aRegistry.AddMenuCommand({QStringLiteral("lblWorkerBirthday")}, {WorkerBrowseRight, QString(), [](QWidget* aOwner) {
                                                                      ShowModalForm(WorkerBrowseForm, aOwner, [](TWorkerBrowseForm& f) {
                                                                        f.chkBirthday->setChecked(true);
                                                                      });
                                                                    }});
-  aRegistry.AddMenuCommand({QStringLiteral("lblWorkerYear")}, {0, QString(), [](QWidget* aOwner) {
+  aRegistry.AddMenuCommand({QStringLiteral("lblWorkerYear")}, {WorkerBrowseRight, QString(), [](QWidget* aOwner) {
                                                                  ShowModalForm(WorkerBrowseForm, aOwner, [](TWorkerBrowseForm& f) {
                                                                    f.chkYear->setChecked(true);
                                                                  });

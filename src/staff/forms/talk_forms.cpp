@@ -281,7 +281,7 @@ TTalkTemplateEdiTForm::TTalkTemplateEdiTForm(QWidget* aOwner)
   right->addWidget(grid, 1);
   FModel = new TDataSetModel(FDetails.get(), this);
   FModel->SetReadOnly(true);
-  FModel->SetColumns({{QStringLiteral("F_AUTOID"), QStringLiteral("F_AUTOID")},
+  FModel->SetColumns({{QStringLiteral("F_AUTOID"), QStringLiteral(u"编号")},
                       {QStringLiteral("F_WORKERID"), QStringLiteral(u"发起谈话")},
                       {QStringLiteral("F_TALKTYPEID"), QStringLiteral(u"谈话类型")},
                       {QStringLiteral("F_NAME"), QStringLiteral(u"说明 ")},

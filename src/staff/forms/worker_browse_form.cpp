@@ -445,11 +445,7 @@ void TWorkerBrowseForm::Recommend(bool aOn) {
 }
 
 void TWorkerBrowseForm::History() {
-  if (!ShowHistory) {
-    AppMessageBox(QStringLiteral(u"该功能暂未开放!"), AppCaption, MB::ICONINFORMATION);
-    return;
-  }
-  ShowHistory(FRows->IsEmpty() ? QString() : Current("F_ARCHIVESID"));
+  if (ShowHistory) ShowHistory(FRows->IsEmpty() ? QString() : Current("F_ARCHIVESID"));
 }
 
 void TWorkerBrowseForm::Commemorate() {

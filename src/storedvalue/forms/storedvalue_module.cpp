@@ -1,5 +1,6 @@
 #include "storedvalue/forms/storedvalue_module.h"
 
+#include "cards/card_change.h"
 #include "cards/card_dataset_fields.h"
 #include "cashier/card_dialog_stored_value.h"
 #include "foundation/app_message_box.h"
@@ -13,7 +14,9 @@
 #include "storedvalue/recharge/supplement_logic.h"
 #include "foundation/system_parameter.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <memory>
@@ -89,6 +92,25 @@ void RegisterStoredValueModule(TModuleRegistry& aRegistry) {
     TCrediTForm form(aOwner);
     form.SetClientID(aClientID);
     form.SetShowType(QStringLiteral("2"));
+    form.exec();
+  };
+  // The card change's repayments: the member's open credit, and all the
+  // member's arrears with their repayments, the member fixed.
+  TCardChangeRepayment& change = aRegistry.Fill<TCardChangeRepayment>();
+  change.SettleCredit = [](const QString& aClientID) {
+    TCrediTForm form;
+    form.SetClientID(aClientID);
+    form.SetShowType(QStringLiteral("2"));
+    form.exec();
+  };
+  change.RepayArrears = [](const QString& aClientID) {
+    TArrearageBrowseForm form;
+    form.editClientId->setText(aClientID);
+    form.editClientId->setEnabled(false);
+    form.cbIsBackArrearage->setChecked(true);
+    form.cxdtedtStart->setDate(QDate(1900, 1, 1));
+    form.cxdtedtEnd->setDate(QDate(3000, 1, 1));
+    form.btnRefresh->click();
     form.exec();
   };
   // The member's due arrears, to pick the one repaid.

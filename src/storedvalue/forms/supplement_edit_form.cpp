@@ -540,11 +540,8 @@ void TSupplementEdiTForm::SlashCodeClick() {
 
 void TSupplementEdiTForm::MakeWeChatCode() {
   FWeiXinSupplementID.clear();
-  const TSupplementWeChatConfirm* confirm = FindService<TSupplementWeChatConfirm>();
-  if (!confirm || !confirm->NewNonce) {
-    imgWeChat->setText(QStringLiteral(u"该功能暂未开放!"));
-    return;
-  }
+  const TSupplementWeChatConfirm* confirm = ServiceOrNotice<TSupplementWeChatConfirm>();
+  if (!confirm || !confirm->NewNonce) return;
   FWeiXinSupplementID = confirm->NewNonce();
   const QImage code = confirm->QrCode ? confirm->QrCode(FWeiXinSupplementID, CurrentShopID) : QImage();
   imgWeChat->setPixmap(QPixmap::fromImage(code).scaled(imgWeChat->size(), Qt::KeepAspectRatio));

@@ -83,7 +83,8 @@ TResultValue TSupplementEdiTOnlineForm::SaveEditRecharge() {
 }
 
 bool TSupplementEdiTOnlineForm::CanSaveCashBack() {
-  // The cloud offers no cash-back.
-  AppInfo(QStringLiteral(u"该功能暂未开放!"));
+  // The cloud member service has no cash-back operation: refused, nothing
+  // is saved.
+  AppInfo(QStringLiteral(u"云端会员服务不提供退卡返现,本次退卡返现未保存!"));
   return false;
 }
