@@ -65,15 +65,16 @@ TOperatorSessions::TSession TOperatorSessions::Find(const QString& token) {
   if (!q.next()) return s;
   const qint64 now = Now();
   const qint64 lastUsed = qint64(q.value(2).toDouble());
+  const QString user = q.value(0).toString(), rights = q.value(1).toString();
+  q.finish();
   if (now - lastUsed > IdleLimit.count()) {
     Close(token);
     return s;
   }
   s.found = true;
   s.key = key;
-  s.user = q.value(0).toString();
-  s.rights = q.value(1).toString();
-  q.finish();
+  s.user = user;
+  s.rights = rights;
   // The last use is written at most every quarter of the limit (a minute
   // at most), not on every call.
   const qint64 step = std::min<qint64>(60000, IdleLimit.count() / 4);
