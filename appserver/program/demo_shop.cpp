@@ -33,8 +33,9 @@ constexpr int MinRightsLength = 400;
 // The cashier's front-desk rights: reservations, bills, quick opening,
 // daily takings, members, the room board (27), the cashier's goods pages and
 // bill grid (33), checkout (34), ending services (217) and the board's
-// counters (231).
-constexpr int CashierRights[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 27, 33, 34, 217, 231};
+// counters (231); the hand-over with the cashier's own reports (141) and the
+// day's journals: takings (60), consumption (61) and unpaid lines (62).
+constexpr int CashierRights[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 27, 33, 34, 60, 61, 62, 141, 217, 231};
 
 using TValues = std::vector<std::pair<const char*, QVariant>>;
 
@@ -2413,6 +2414,10 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
                         "'DestinePresetMinutes') AND F_SHOPID = ?"),
          {ShopID});
   AddClockInSetup(w, now);
+  // The day's close (日结) in the menu, and stock taken out as consumption is entered.
+  w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsUseDayReport' AND F_SHOPID = ?"),
+         {ShopID});
+  w.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '1' WHERE F_ID = 'AutoUpdateStorageType'"), {});
   // The monthly SMS fee on: 5 a month, nothing charged at 20 or below.
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = CASE F_ID WHEN 'IsOpenSMSMonthFee' THEN '1' "
                         "WHEN 'SMSMonthFee' THEN '5' ELSE '20' END WHERE F_ID IN ('IsOpenSMSMonthFee', 'SMSMonthFee', "
