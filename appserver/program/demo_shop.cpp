@@ -982,7 +982,8 @@ void AddCardAndPayTypes(TDemoWriter& w) {
     w.Row("T_CARDTYPE", {{"F_ID", QString::fromLatin1(c.id)}, {"F_NAME", QString::fromUtf16(c.name)},
                          {"F_PRICE", c.price}, {"F_CANCOSTMONEY", c.credit},
                          {"F_REBATE", double(c.price) * 100.0 / c.credit}, {"F_SERVEREBATE", 100},
-                         {"F_GOODSREBATE", 100}, {"F_ISTIME", c.isTime}, {"F_ISGENERAL", 1}, {"F_STATE", 0}});
+                         {"F_SERVEREBATE1", 100}, {"F_SERVEREBATE2", 100}, {"F_SERVEREBATE3", 100},
+                         {"F_GOODSREBATE", 100}, {"F_GOODSREBATE1", 100}, {"F_ISTIME", c.isTime}, {"F_ISGENERAL", 1}, {"F_STATE", 0}});
   w.Row("T_CARDTYPEBYTIME", {{"F_AUTOID", 900001}, {"F_CARDTYPEID", QStringLiteral("D3")},
                              {"F_GOODSID", QStringLiteral("D001")}, {"F_AMOUNT", 10}, {"F_PRICE", 88}});
   const struct {

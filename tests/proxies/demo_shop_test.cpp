@@ -163,6 +163,13 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
                   .toString(),
               "1");
     EXPECT_EQ(db.Scalar("SELECT F_VALUE FROM T_WORKERQUEUEPARAMETERDEFAULT WHERE F_ID = 'IsUseDayReport'").toString(), "0");
+    // The parameter window tells what the two switches do.
+    EXPECT_TRUE(db.Scalar("SELECT F_REMARK FROM T_SYSTEMPARAMETER WHERE F_ID = 'AutoUpdateStorageType'")
+                    .toString()
+                    .contains(QStringLiteral(u"出库")));
+    EXPECT_TRUE(db.Scalar("SELECT F_REMARK FROM T_WORKERQUEUEPARAMETER WHERE F_ID = 'IsUseDayReport' AND F_SHOPID = '001'")
+                    .toString()
+                    .contains(QStringLiteral(u"日结")));
   }
 
   // What the shop sells together and where its tickets print.
