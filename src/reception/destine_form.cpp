@@ -180,6 +180,9 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   lblHint = new QLabel(entry);
   lblHint->setObjectName(QStringLiteral("lblHint"));
   lblHint->setStyleSheet(QStringLiteral("color: red;"));
+  // A long hint wraps; it never widens the window.
+  lblHint->setWordWrap(true);
+  lblHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   form->addRow(lblHint);
   pgcEntry->addTab(entry, QStringLiteral(u"预约录入"));
   grdHistory = new TReceptionGrid(QStringLiteral("grdHistory"), &FBook->cdsHistory, pgcEntry);
