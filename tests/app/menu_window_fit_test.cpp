@@ -104,17 +104,14 @@ class MenuWindowFitTest : public ::testing::Test {
     UserPopedom = QString(400, u'6');
     LoadSystemParameter();
     LoadShopParameter(CurrentShopID);
-    // The settings that add columns, fields and boxes to the windows.
-    ShopParameter.IsUseDayReport = true;
-    for (bool* shown : {&SystemParameter.ShowGTServe, &SystemParameter.ShowGTServe1, &SystemParameter.ShowGTServe2,
-                        &SystemParameter.ShowGTServe3, &SystemParameter.ShowGTGoods1})
-      *shown = true;
+    FWidening.emplace();
     TGetLocalDataForm().GetData();
     ModuleRegistry().Clear();
     RegisterWexoModules(ModuleRegistry());
   }
   void TearDown() override {
     ModuleRegistry().Clear();
+    FWidening.reset();
     FModules.reset();
     TMessageBoxHost::Install(FOldHost);
   }
@@ -159,6 +156,7 @@ class MenuWindowFitTest : public ::testing::Test {
   TCautiousHost FHost;
   TMessageBoxHost* FOldHost = nullptr;
   std::optional<TInstalledModules> FModules;
+  std::optional<TWideningSettings> FWidening;
 };
 
 TProxyFixture* MenuWindowFitTest::FFixture = nullptr;
