@@ -70,8 +70,9 @@ void TJournalPeriodForm::BuildSearchFrame(QBoxLayout* aRoot, const QString& aTab
 }
 
 bool TJournalPeriodForm::DayLockPeriod(QString& oStart, QString& oEnd) const {
-  if (!rbDayLock->isChecked() || cbbDate->isHidden()) return false;
+  // Without a closed day to choose the dates of the bar hold.
   const QString text = cbbDate->currentText();
+  if (!rbDayLock->isChecked() || cbbDate->isHidden() || text.trimmed().isEmpty()) return false;
   oStart = text.section(QStringLiteral("->"), 0, 0).trimmed();
   oEnd = text.section(QStringLiteral("->"), 1).trimmed();
   return true;

@@ -163,7 +163,8 @@ void TLineReportForm::showEvent(QShowEvent* aEvent) {
 void TLineReportForm::bbtnSearchClick() { StartLoad(); }
 
 void TLineReportForm::LoadPeriod(QString& aStart, QString& aEnd) const {
-  if (rbDayReport->isChecked()) {
+  // Without a closed day to choose the dates of the bar hold.
+  if (rbDayReport->isChecked() && !cbbDate->currentText().trimmed().isEmpty()) {
     const QString text = cbbDate->currentText();
     const qsizetype arrow = text.indexOf(QStringLiteral("->"));
     aStart = text.left(arrow).trimmed();

@@ -216,8 +216,8 @@ class SettingsFolderTest : public ProgramFolderTest {
     QFile f(Path(aFile));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(aText);
-    f.close();
-    f.setFileTime(QDateTime::currentDateTime().addSecs(-aAgeSeconds), QFileDevice::FileModificationTime);
+    f.flush();
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-aAgeSeconds), QFileDevice::FileModificationTime));
   }
   QByteArray Read(const QString& aFile) {
     QFile f(Path(aFile));
@@ -234,7 +234,7 @@ TEST_F(SettingsFolderTest, OtherSpellingsAreMovedIntoTheOneFolder) {
   Write("GridIni/RoomState.ini", "board");
   Write("gridIni/Sub/Deep.ini", "deep");
   Write("GridIni/Main.ini", "main", 3600);
-  Write("gridini/Main.ini", "newer main");
+  Write("gridini/Main.ini", "newer main", 60);
   Write("BackgroundGridIni/I2DCodeForm.INI", "scanner");
   Write("LocalData/x.ini", "local");
   MergeSettingsFolderSpellings();

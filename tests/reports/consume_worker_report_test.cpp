@@ -3,11 +3,13 @@
 // marks, footers, print and export.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -87,9 +89,20 @@ TEST_F(ConsumeWorkerJournal, ADrillDownShowsOnlyTheLineAfterThePeriodLoads) {
   EXPECT_EQ(d->RecordCount(), 0);
 }
 
-// With day reports and a closed day the period bar keeps the window within
-// the screen.
+// With day reports and no closed day yet the period is the bar's dates, not
+// every day; with a closed day it is that day, and the bar keeps the window
+// within the screen.
 TEST_F(ConsumeWorkerJournal, FitsTheScreenWithDayReportsAndAClosedDay) {
+  {
+    const std::shared_ptr<TCdsDSSM> module = SearchConditions();
+    const TWideningSettings widening;
+    TConsumeWorkerReporTForm w;
+    ASSERT_TRUE(w.rbDayReport->isChecked());
+    QString start, end;
+    w.LoadPeriod(start, end);
+    EXPECT_EQ(start, w.dbdtehStart->text());
+    EXPECT_EQ(end, w.dbdtehEnd->text());
+  }
   Sql(QStringLiteral("INSERT INTO T_DAYLOCK (F_AUTOID, F_DAYSTARTDATETIME, F_DAYENDDATETIME, F_ISLOCKED, F_SHOPID) "
                      "VALUES (990001, ?, ?, 1, '001')"),
       {Time("2026-12-01 08:00:00"), Time("2026-12-02 08:00:00")});
@@ -99,6 +112,9 @@ TEST_F(ConsumeWorkerJournal, FitsTheScreenWithDayReportsAndAClosedDay) {
     const TWideningSettings widening;
     TConsumeWorkerReporTForm w;
     EXPECT_EQ(w.cbbDate->count(), 1);
+    QString start, end;
+    w.LoadPeriod(start, end);
+    EXPECT_TRUE(start.startsWith(QStringLiteral("2026-12-01"))) << start.toStdString();
     const QStringList unfit = FitProblems(&w, true);
     EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
   }
