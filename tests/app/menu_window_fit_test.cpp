@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QLayout>
-#include <QScreen>
 #include <QDialog>
+#include <QDir>
+#include <QLayout>
 #include <QPointer>
 #include <QProcess>
+#include <QSaveFile>
+#include <QScreen>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -18,12 +18,12 @@
 #include <optional>
 
 #include "app/modules.h"
+#include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/get_local_data_form.h"
 #include "foundation/shared/system_parameter_loader.h"
 #include "foundation/system_parameter.h"
-#include "foundation/app_info.h"
 #include "mainwindow/main_menu_items.h"
 #include "platform/message_box_host.h"
 #include "tests/foundation/routine_test_data.h"
@@ -36,19 +36,19 @@ namespace {
 
 // The offscreen screen of this executable is the design screen, so that
 // windows sized or maximised to the screen take 1024x768 (set before the
-// test main makes the application).
+// test main makes the application; one file serves every run).
 const bool DesignScreenSet = [] {
   const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
   if (!platform.isEmpty() && platform != "offscreen") return false;
-  const QString file = QDir::temp().filePath(QStringLiteral("wexo-design-screen-%1.json").arg(QCoreApplication::applicationPid()));
-  QFile f(file);
+  const QString file = QDir::temp().filePath(QStringLiteral("wexo-design-screen-1024x768.json"));
+  QSaveFile f(file);
   if (!f.open(QIODevice::WriteOnly)) return false;
   f.write(QStringLiteral("{\"screens\": [{\"name\": \"design\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": %2, "
                          "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
               .arg(DesignScreen.width())
               .arg(DesignScreen.height())
               .toUtf8());
-  f.close();
+  if (!f.commit()) return false;
   qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.toLocal8Bit());
   return true;
 }();
@@ -125,15 +125,19 @@ class MenuWindowFitTest : public ::testing::Test {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible()) before.insert(w);
     const auto take = [&] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->isVisible() || before.contains(w)) continue;
+      // Closing one window may delete others (and itself): each is guarded.
+      QList<QPointer<QWidget>> windows;
+      for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
+      for (const QPointer<QWidget>& guarded : windows) {
+        QWidget* w = guarded.data();
+        if (!w || !w->isVisible() || before.contains(w)) continue;
         // A maximised window takes the screen: its layout's minimum counts.
         const QSize least = w->isMaximized() ? w->minimumSizeHint() : w->size().expandedTo(w->minimumSizeHint());
         const QString name = w->windowTitle().isEmpty() ? w->objectName() : w->windowTitle();
         sizes[name] = sizes[name].expandedTo(least);
         if (qEnvironmentVariableIsSet("WEXO_MENU_FIT_LIST") && least.width() > DesignScreen.width()) PrintWidths(w->layout(), 0);
         if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-        w->close();
+        if (guarded) guarded->close();
       }
     };
     QTimer poll;
