@@ -33,8 +33,9 @@ constexpr int MinRightsLength = 400;
 // The cashier's front-desk rights: reservations, bills, quick opening,
 // daily takings, members, the room board (27), the cashier's goods pages and
 // bill grid (33), checkout (34), ending services (217) and the board's
-// counters (231).
-constexpr int CashierRights[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 27, 33, 34, 217, 231};
+// counters (231); the hand-over with the cashier's own reports (141) and the
+// day's journals: takings (60), consumption (61) and unpaid lines (62).
+constexpr int CashierRights[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 27, 33, 34, 60, 61, 62, 141, 217, 231};
 
 using TValues = std::vector<std::pair<const char*, QVariant>>;
 
@@ -981,7 +982,8 @@ void AddCardAndPayTypes(TDemoWriter& w) {
     w.Row("T_CARDTYPE", {{"F_ID", QString::fromLatin1(c.id)}, {"F_NAME", QString::fromUtf16(c.name)},
                          {"F_PRICE", c.price}, {"F_CANCOSTMONEY", c.credit},
                          {"F_REBATE", double(c.price) * 100.0 / c.credit}, {"F_SERVEREBATE", 100},
-                         {"F_GOODSREBATE", 100}, {"F_ISTIME", c.isTime}, {"F_ISGENERAL", 1}, {"F_STATE", 0}});
+                         {"F_SERVEREBATE1", 100}, {"F_SERVEREBATE2", 100}, {"F_SERVEREBATE3", 100},
+                         {"F_GOODSREBATE", 100}, {"F_GOODSREBATE1", 100}, {"F_ISTIME", c.isTime}, {"F_ISGENERAL", 1}, {"F_STATE", 0}});
   w.Row("T_CARDTYPEBYTIME", {{"F_AUTOID", 900001}, {"F_CARDTYPEID", QStringLiteral("D3")},
                              {"F_GOODSID", QStringLiteral("D001")}, {"F_AMOUNT", 10}, {"F_PRICE", 88}});
   const struct {
@@ -2413,6 +2415,10 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
                         "'DestinePresetMinutes') AND F_SHOPID = ?"),
          {ShopID});
   AddClockInSetup(w, now);
+  // The day's close (日结) in the menu, and stock taken out as consumption is entered.
+  w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsUseDayReport' AND F_SHOPID = ?"),
+         {ShopID});
+  w.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '1' WHERE F_ID = 'AutoUpdateStorageType'"), {});
   // The monthly SMS fee on: 5 a month, nothing charged at 20 or below.
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = CASE F_ID WHEN 'IsOpenSMSMonthFee' THEN '1' "
                         "WHEN 'SMSMonthFee' THEN '5' ELSE '20' END WHERE F_ID IN ('IsOpenSMSMonthFee', 'SMSMonthFee', "

@@ -87,7 +87,7 @@ TFileEdiTForm::TFileEdiTForm(QWidget* aOwner)
   bar->addWidget(dtpEnd);
   bar->addWidget(new QLabel(QStringLiteral(u"店号"), this));
   bar->addWidget(clcbShop);
-  bar->addWidget(frmSearch, 1);
+  bar->addStretch();
   auto* buttons = new QHBoxLayout;
   bbtnAdd = CommandButton(this, buttons, "bbtnAdd", QStringLiteral(u"新增文件(&A)"));
   bbtnDelete = CommandButton(this, buttons, "bbtnDelete", QStringLiteral(u"删除文件(&D)"));
@@ -113,6 +113,7 @@ TFileEdiTForm::TFileEdiTForm(QWidget* aOwner)
   edtRemark = gbEdit->BindEdit("edtRemark", QStringLiteral(u"备注"), QStringLiteral("F_REMARK"));
   auto* top = new QVBoxLayout(this);
   top->addLayout(bar);
+  top->addWidget(frmSearch);  // below the period: one row is wider than the screen
   top->addLayout(buttons);
   top->addWidget(grid, 1);
   top->addWidget(gbEdit);

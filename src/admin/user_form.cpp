@@ -179,10 +179,13 @@ TUserForm::TUserForm(QWidget* aOwner)
   chkHideStopped->setChecked(true);
   cbbState = new QComboBox(this);
   cbbState->addItems({QStringLiteral(u"正常"), QStringLiteral(u"停用")});
-  auto* buttons = new QHBoxLayout;
+  // The commands in two rows, so that they fit the screen.
+  auto* buttons = new QVBoxLayout;
+  auto* row = new QHBoxLayout;
+  buttons->addLayout(row);
   const auto button = [&](QPushButton*& b, const char16_t* caption) {
     b = new QPushButton(QString::fromUtf16(caption), this);
-    buttons->addWidget(b);
+    row->addWidget(b);
   };
   button(btnAdd, u"新增(&A)");
   button(btnShop, u"修改店号(&M)");
@@ -190,14 +193,17 @@ TUserForm::TUserForm(QWidget* aOwner)
   button(btnDelete, u"删除(&D)");
   button(btnSave, u"保存(&S)");
   btnSave->setObjectName(QStringLiteral("bbtnSave"));
+  row->addStretch();
+  row = new QHBoxLayout;
+  buttons->addLayout(row);
   button(btnReset, u"重设密码");
   button(btnRename, u"修改用户名(&E)");
   button(btnRole, u"修改用户角色");
   button(btnCopyToGrant, u"复制权限给授权");
   button(btnRefresh, u"刷新(&F)");
   button(btnClose, u"返回(&R)");
-  buttons->addWidget(chkAll);
-  buttons->addStretch();
+  row->addWidget(chkAll);
+  row->addStretch();
   pnlAWoke = new QFrame(this);
   pnlAWoke->setObjectName(QStringLiteral("pnlAWoke"));
   (new QHBoxLayout(pnlAWoke))->addWidget(new QLabel(QStringLiteral(u"恭喜,保存成功"), pnlAWoke));

@@ -14,3 +14,9 @@ void SetWexoAppPath(const QString& folder);
 // A file or folder of the program folder; the original's "\" separators in
 // relative names are accepted.
 QString WexoAppFile(const QString& relativeName);
+
+// The settings folders of the program folder under their one spelling
+// ("GridIni", "BackgroundGridini"). Folders of another letter case that an
+// earlier version wrote are moved into them once: a file both hold keeps
+// the newer copy. Folders that hold something else stay.
+void MergeSettingsFolderSpellings();

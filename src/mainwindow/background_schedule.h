@@ -1,5 +1,5 @@
 // The background service's schedule: which automatic jobs are on (the
-// options of "BackgroundGridIni\BackGroundService.Ini" and the shop's
+// options of "BackgroundGridini\BackGroundService.Ini" and the shop's
 // parameters), their intervals, and one scheduler pass in its fixed order.
 // The job bodies come from the modules (registered background jobs by the
 // names below); the schedule itself holds no window and reads its clocks

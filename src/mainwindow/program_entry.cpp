@@ -8,6 +8,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/shared/base_form_source.h"
 #include "foundation/shared/wexo_background_worker.h"
+#include "foundation/qt_translations.h"
 #include "foundation/wexo_exception.h"
 #include "foundation/wexo_logger.h"
 #include "mainwindow/client_callback_channel.h"
@@ -56,6 +57,7 @@ void CleanUp() {
 
 int RunWexoProgram(QApplication& app) {
   QApplication::setApplicationDisplayName(QStringLiteral("岚舟管理系统"));
+  InstallQtTranslations();
   TWexoException::CreateInstance();
   InstallBaseFormSource();
   InstallDSLinkState();

@@ -319,6 +319,7 @@ bool TWelcomeForm::Init() {
   const int subsidiaryVersion = appInfo.SubsidiaryVersion();
   CurrentWorkstationName = appInfo.WorkstationName();
   if (CurrentWorkstationName.isEmpty()) CurrentWorkstationName = GetComputerNameStr();
+  MergeSettingsFolderSpellings();
   for (const char* folder : {"GridIni", "BackgroundGridini", "LocalData"})
     QDir().mkpath(WexoAppFile(QString::fromLatin1(folder)));
 

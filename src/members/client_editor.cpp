@@ -157,9 +157,13 @@ void TClientEditor::CardTypeChanged() {
   TClientDataSet look;
   look.SetData(types->Data());
   if (!look.Locate(QStringLiteral("F_ID"), Variant(Text("F_CARDTYPEID"))) || Field(look, "F_ISTIME") == u"1") return;
+  // A rebate the card type leaves empty is the full price (100).
   for (const char* f :
        {"F_SERVEREBATE", "F_SERVEREBATE1", "F_SERVEREBATE2", "F_SERVEREBATE3", "F_GOODSREBATE", "F_GOODSREBATE1"})
-    if (look.FindField(QLatin1String(f))) Set(*cdsClient, f, Field(look, f));
+    if (look.FindField(QLatin1String(f))) {
+      const QString rebate = Field(look, f).trimmed();
+      Set(*cdsClient, f, rebate.isEmpty() ? QStringLiteral("100") : rebate);
+    }
 }
 
 void TClientEditor::NameChanged() {

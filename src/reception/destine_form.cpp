@@ -40,7 +40,7 @@ namespace {
 const QString DestineTimeFormat = QStringLiteral("yyyy/MM/dd HH:mm");
 const QString ListTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-QString DestineSettingsFile() { return WexoAppPath() + QStringLiteral("Gridini/DestinepgcClient.ini"); }
+QString DestineSettingsFile() { return WexoAppPath() + QStringLiteral("GridIni/DestinepgcClient.ini"); }
 
 QString FormField(TClientDataSet& ds, const char* name) {
   TField* f = ds.FindField(QString::fromLatin1(name));
@@ -180,6 +180,9 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   lblHint = new QLabel(entry);
   lblHint->setObjectName(QStringLiteral("lblHint"));
   lblHint->setStyleSheet(QStringLiteral("color: red;"));
+  // A long hint wraps; it never widens the window.
+  lblHint->setWordWrap(true);
+  lblHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   form->addRow(lblHint);
   pgcEntry->addTab(entry, QStringLiteral(u"预约录入"));
   grdHistory = new TReceptionGrid(QStringLiteral("grdHistory"), &FBook->cdsHistory, pgcEntry);
@@ -386,8 +389,8 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
         ini.ReadString(QStringLiteral("DestineForm"), QStringLiteral("splBoards"), QString()).toLatin1());
     if (!state.isEmpty()) splBoards->restoreState(state);
   }
-  FListLayout.Read(WexoAppPath() + QStringLiteral("Gridini/DestineFromView.Ini"));
-  FStateLayout.Read(WexoAppPath() + QStringLiteral("Gridini/DestineWorkerQueue.Ini"));
+  FListLayout.Read(WexoAppPath() + QStringLiteral("GridIni/DestineFromView.Ini"));
+  FStateLayout.Read(WexoAppPath() + QStringLiteral("GridIni/DestineWorkerQueue.Ini"));
 
   holder->setParent(this);
   FBook->LoadDestineList();
@@ -477,17 +480,17 @@ TDestineForm::~TDestineForm() {
   // The telephone box loses its focus while the children go: no entry then.
   edtTelephone->disconnect(this);
   try {
-    QDir().mkpath(WexoAppPath() + QStringLiteral("Gridini"));
+    QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
     TIniFile ini(DestineSettingsFile());
     ini.WriteBool(QStringLiteral("DestineForm"), QStringLiteral("chkSms"), chkSms->isChecked());
     ini.WriteInteger(QStringLiteral("DestineForm"), QStringLiteral("pgcBoards"), pgcBoards->currentIndex());
     ini.WriteString(QStringLiteral("DestineForm"), QStringLiteral("splBoards"),
                     QString::fromLatin1(splBoards->saveState().toBase64()));
     FListLayout.Take(grdList, grdList->Model());
-    FListLayout.Write(WexoAppPath() + QStringLiteral("Gridini/DestineFromView.Ini"));
+    FListLayout.Write(WexoAppPath() + QStringLiteral("GridIni/DestineFromView.Ini"));
     if (grdWorkerState->Model()->columnCount() > 0) {
       FStateLayout.Take(grdWorkerState, grdWorkerState->Model());
-      FStateLayout.Write(WexoAppPath() + QStringLiteral("Gridini/DestineWorkerQueue.Ini"));
+      FStateLayout.Write(WexoAppPath() + QStringLiteral("GridIni/DestineWorkerQueue.Ini"));
     }
   } catch (const std::exception&) {
     // The setting is not kept; the window still closes.

@@ -15,7 +15,7 @@ namespace {
 
 TI2DCodeForm* ScannerForm = nullptr;
 
-QString ScannerSettingsFile() { return WexoAppPath() + QStringLiteral("BackgroundGridIni/I2DCodeForm.INI"); }
+QString ScannerSettingsFile() { return WexoAppPath() + QStringLiteral("BackgroundGridini/I2DCodeForm.INI"); }
 
 // A sample card of the hidden test button: line "TEST-CW", technician "09".
 const char* const SampleCode = "<Wexo Command=\"SatisfyCard\">VEVTVC1DVywwOSww</Wexo>";
@@ -121,7 +121,7 @@ void TI2DCodeForm::LoadSettings() {
 }
 
 void TI2DCodeForm::SaveSettings() {
-  QDir().mkpath(WexoAppPath() + QStringLiteral("BackgroundGridIni"));
+  QDir().mkpath(WexoAppPath() + QStringLiteral("BackgroundGridini"));
   TIniFile ini(ScannerSettingsFile());
   const QString section = QStringLiteral("I2DCodeForm");
   for (QComboBox* box : {cbPort, cbBaudRate, cbParity, cbStopBits, cbDataBits})

@@ -1,5 +1,5 @@
 // TI2DCodeForm ("二维码扫描枪设置"): the satisfaction-card scanner's serial
-// settings, kept in "BackgroundGridIni\I2DCodeForm.INI", and its port; each
+// settings, kept in "BackgroundGridini\I2DCodeForm.INI", and its port; each
 // notification of received data is one scanned code.
 #pragma once
 #include "foundation/base_form.h"

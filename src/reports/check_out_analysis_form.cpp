@@ -58,14 +58,19 @@ TCheckOutAnalysisForm::TCheckOutAnalysisForm(QWidget* aOwner)
   bar->addWidget(dtehStartDate);
   bar->addWidget(new QLabel(QStringLiteral("-->"), this));
   bar->addWidget(dtehEndDate);
-  bar->addWidget(new QLabel(QStringLiteral("上期"), this));
-  bar->addWidget(dtehStartDate2);
-  bar->addWidget(new QLabel(QStringLiteral("-->"), this));
-  bar->addWidget(dtehEndDate2);
   bar->addWidget(new QLabel(QStringLiteral("店号"), this));
   bar->addWidget(cxccbShop);
   bar->addStretch();
-  for (QPushButton* b : {bbtnRefresh, bbtnPrint, bbtnReturn}) bar->addWidget(b);
+  // The earlier period and the commands on a second row: one row is wider
+  // than the screen.
+  auto* before = new QHBoxLayout;
+  root->addLayout(before);
+  before->addWidget(new QLabel(QStringLiteral("上期"), this));
+  before->addWidget(dtehStartDate2);
+  before->addWidget(new QLabel(QStringLiteral("-->"), this));
+  before->addWidget(dtehEndDate2);
+  before->addStretch();
+  for (QPushButton* b : {bbtnRefresh, bbtnPrint, bbtnReturn}) before->addWidget(b);
   dbchtPart = new TAnalysisChart(this);
   root->addWidget(dbchtPart, 1);
   connect(bbtnRefresh, &QPushButton::clicked, this, &TCheckOutAnalysisForm::LoadChartData);

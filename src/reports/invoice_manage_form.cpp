@@ -60,13 +60,14 @@ TInvoiceManageForm::TInvoiceManageForm(QWidget* aOwner)
   cbContinus = new QCheckBox(QStringLiteral(u"连续录入"), this);
   for (QWidget* w : std::initializer_list<QWidget*>{btnAdd, btnEdit, btnDel, btnClose, btnRefresh, btnSave, cbObsolete})
     top->addWidget(w);
-  top->addWidget(deStart);
-  top->addWidget(new QLabel(QStringLiteral("==>>"), this));
-  top->addWidget(deEnd);
   top->addWidget(cbContinus);
   top->addStretch();
+  // The period opens the search row, so that the commands' row fits the screen.
   auto* search = new QHBoxLayout;
   root->addLayout(search);
+  search->addWidget(deStart);
+  search->addWidget(new QLabel(QStringLiteral("==>>"), this));
+  search->addWidget(deEnd);
   edtSearch = new QLineEdit(this);
   edtSearch->setPlaceholderText(QStringLiteral(u"刷卡或输入卡号"));
   btnSearch = new QPushButton(QStringLiteral(u"查找"), this);

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include "cards/card_dataset_fields.h"
 #include "foundation/check_combo_box.h"
@@ -29,16 +30,25 @@ void TJournalPeriodForm::BuildPeriodBar(QHBoxLayout* aBar) {
   lockRow->addWidget(rbDayLock);
   cbbDate = new QComboBox(this);
   cbbDate->setMinimumWidth(300);
-  aBar->addWidget(new QLabel(QStringLiteral(u"店号"), this));
-  aBar->addWidget(cxccbShop);
-  aBar->addWidget(new QLabel(QStringLiteral(u"日    期"), this));
-  aBar->addWidget(cbYestDateTime);
-  aBar->addWidget(dbdtehStart);
-  aBar->addWidget(new QLabel(QStringLiteral("-->"), this));
-  aBar->addWidget(dbdtehEnd);
-  aBar->addWidget(grpDayLock);
-  aBar->addWidget(cbbDate);
-  aBar->addStretch();
+  // The day-lock choice on a row of its own below the dates, so that the
+  // bar stays within the screen when day reports are in use.
+  auto* rows = new QVBoxLayout;
+  auto* dates = new QHBoxLayout;
+  auto* lock = new QHBoxLayout;
+  rows->addLayout(dates);
+  rows->addLayout(lock);
+  dates->addWidget(new QLabel(QStringLiteral(u"店号"), this));
+  dates->addWidget(cxccbShop);
+  dates->addWidget(new QLabel(QStringLiteral(u"日    期"), this));
+  dates->addWidget(cbYestDateTime);
+  dates->addWidget(dbdtehStart);
+  dates->addWidget(new QLabel(QStringLiteral("-->"), this));
+  dates->addWidget(dbdtehEnd);
+  dates->addStretch();
+  lock->addWidget(grpDayLock);
+  lock->addWidget(cbbDate);
+  lock->addStretch();
+  aBar->addLayout(rows, 1);
   for (QRadioButton* r : {rbBusinessTime, rbDayLock})
     connect(r, &QRadioButton::toggled, this, [this] { cbbDate->setVisible(rbDayLock->isChecked()); });
   if (ShopParameter.IsUseDayReport) {
@@ -60,8 +70,9 @@ void TJournalPeriodForm::BuildSearchFrame(QBoxLayout* aRoot, const QString& aTab
 }
 
 bool TJournalPeriodForm::DayLockPeriod(QString& oStart, QString& oEnd) const {
-  if (!rbDayLock->isChecked() || cbbDate->isHidden()) return false;
+  // Without a closed day to choose the dates of the bar hold.
   const QString text = cbbDate->currentText();
+  if (!rbDayLock->isChecked() || cbbDate->isHidden() || text.trimmed().isEmpty()) return false;
   oStart = text.section(QStringLiteral("->"), 0, 0).trimmed();
   oEnd = text.section(QStringLiteral("->"), 1).trimmed();
   return true;

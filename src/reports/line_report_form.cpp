@@ -65,11 +65,20 @@ void TLineReportForm::BuildControls() {
   rbBusiness = new QRadioButton(QStringLiteral("营业时间"), this);
   rbDayReport = new QRadioButton(QStringLiteral("日结时间"), this);
   cbbDate = new QComboBox(this);
+  // A closed period reads "start -> end": the box is as wide as one such
+  // text, not as the longest of the list.
+  cbbDate->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cbbDate->setMinimumContentsLength(42);
   cbYestDateTime = new QComboBox(this);
   cxccbShop = new TCheckComboBox(this);
-  top->addWidget(rbBusiness);
-  top->addWidget(rbDayReport);
-  top->addWidget(cbbDate);
+  // The period's kind and the closed periods on a row of their own, so
+  // that the bar stays within the screen when day reports are in use.
+  auto* kind = new QHBoxLayout;
+  root->insertLayout(0, kind);
+  kind->addWidget(rbBusiness);
+  kind->addWidget(rbDayReport);
+  kind->addWidget(cbbDate);
+  kind->addStretch();
   top->addWidget(dbdtehStart);
   top->addWidget(new QLabel(QStringLiteral("-->"), this));
   top->addWidget(dbdtehEnd);
@@ -154,7 +163,8 @@ void TLineReportForm::showEvent(QShowEvent* aEvent) {
 void TLineReportForm::bbtnSearchClick() { StartLoad(); }
 
 void TLineReportForm::LoadPeriod(QString& aStart, QString& aEnd) const {
-  if (rbDayReport->isChecked()) {
+  // Without a closed day to choose the dates of the bar hold.
+  if (rbDayReport->isChecked() && !cbbDate->currentText().trimmed().isEmpty()) {
     const QString text = cbbDate->currentText();
     const qsizetype arrow = text.indexOf(QStringLiteral("->"));
     aStart = text.left(arrow).trimmed();

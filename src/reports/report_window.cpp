@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -232,7 +233,27 @@ QPushButton* TReportWindow::AddButton(const QString& aCaption) {
 
 void TReportWindow::showEvent(QShowEvent* aEvent) {
   TBaseForm::showEvent(aEvent);
+  if (!FShown) KeepBarOnScreen();
   FShown = true;
+}
+
+// A bar wider than the screen (the settings and the window's own boxes add
+// to it) puts its commands, from 刷新 on, on a row of their own below it.
+void TReportWindow::KeepBarOnScreen() {
+  const int screen = this->screen() ? this->screen()->availableGeometry().width() : 1024;
+  const int at = bbtnRefresh ? FBar->indexOf(bbtnRefresh) : -1;
+  if (at >= 0 && FBody->minimumSize().width() > screen) {
+    auto* commands = new QHBoxLayout;
+    commands->addStretch();
+    while (FBar->count() > at) {
+      QLayoutItem* item = FBar->takeAt(at);
+      if (QWidget* w = item->widget()) commands->addWidget(w);
+      delete item;
+    }
+    FBody->insertLayout(FBody->indexOf(FBar) + 1, commands);
+    FBody->activate();  // the window's minimum follows the two rows
+  }
+  if (width() > screen) resize(screen, height());
 }
 
 TReportArgs TReportWindow::Args() const {

@@ -153,6 +153,7 @@ class TReportWindow : public TBaseForm {
 
  private:
   void BuildBar();
+  void KeepBarOnScreen();
   void BuildGrid();
   void SetDefaultPeriod();
 

@@ -67,7 +67,7 @@ using namespace cardfields;
 namespace {
 
 QString TakingLayoutFile() { return WexoAppPath() + QStringLiteral("GridIni/TakingReporTForm.ini"); }
-QString ExportTextsFile() { return WexoAppPath() + QStringLiteral("gridIni/takingreportExport.ini"); }
+QString ExportTextsFile() { return WexoAppPath() + QStringLiteral("GridIni/takingreportExport.ini"); }
 
 const QColor PendingColour(241, 199, 109);
 
@@ -214,7 +214,7 @@ TTakingReporTForm::~TTakingReporTForm() {
     t->WaitFor(-1);
   }
   try {
-    QDir().mkpath(WexoAppPath() + QStringLiteral("gridIni"));
+    QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
     TIniFile texts(ExportTextsFile());
     for (QLineEdit* e : {edtShopID, edtWorkID, edtGoodsId}) texts.WriteString(objectName(), e->objectName(), e->text());
   } catch (const std::exception& e) {

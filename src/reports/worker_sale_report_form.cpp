@@ -255,10 +255,13 @@ void TWorkerSaleReporTForm::BuildControls() {
   lblWorkerDetialText = new QLabel(QStringLiteral("【项目+表示为加班项目】【类型+ 表示是加钟】"), pnlMain);
   top->addWidget(lblWorkerDetialText);
   top->addStretch();
+  // The commands stay in view on a row of their own: the bar above scrolls.
+  auto* commands = new QHBoxLayout;
+  commands->addStretch();
   auto button = [&](const QString& text, const char* name) {
-    auto* b = new QPushButton(text, pnlMain);
+    auto* b = new QPushButton(text, this);
     b->setObjectName(QString::fromLatin1(name));
-    top->addWidget(b);
+    commands->addWidget(b);
     return b;
   };
   bbtnRefsh = button(QStringLiteral("刷新(&F)"), "bbtnRefsh");
@@ -275,6 +278,7 @@ void TWorkerSaleReporTForm::BuildControls() {
   sbxMain->setWidget(pnlMain);
   FitBarHeight();
   root->addWidget(sbxMain);
+  root->addLayout(commands);
 
   cxgrd1 = new QTableView(this);
   cxgrd1->setObjectName(QStringLiteral("cxgrd1"));

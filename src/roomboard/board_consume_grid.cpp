@@ -39,7 +39,7 @@ namespace {
 const QString RoomBellUser = QStringLiteral("沐铃匣1");
 
 // The boards' setting store, where the grid keeps its check boxes.
-QString ConsumeGridIniPath() { return WexoAppPath() + QStringLiteral("/gridIni/RoomState.ini"); }
+QString ConsumeGridIniPath() { return WexoAppPath() + QStringLiteral("/GridIni/RoomState.ini"); }
 
 QString HeadShipName(const QString& aID) {
   TClientDataSet* heads = CdsDSSM ? CdsDSSM->cdsHeadShip : nullptr;

@@ -113,7 +113,7 @@ class TLabelClick : public QObject {
   std::function<void()> FClick;
 };
 
-QString RoomStateIniPath() { return WexoAppPath() + QStringLiteral("/gridIni/RoomState.ini"); }
+QString RoomStateIniPath() { return WexoAppPath() + QStringLiteral("/GridIni/RoomState.ini"); }
 
 std::optional<TDateTime> ParseTime(const QString& text) {
   const QDateTime d = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));

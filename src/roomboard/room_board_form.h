@@ -120,7 +120,7 @@ class TRoomBoardForm : public TBaseForm {
   // start a room drag.
   bool IsForegroundBoard() const;
   // The tiles above, the rotation panel below; the panel's height is kept
-  // in the setting store ("gridIni\RoomState.ini", pnlWorkerQueue Height).
+  // in the setting store ("GridIni\RoomState.ini", pnlWorkerQueue Height).
   QSplitter* splWorkerQueue = nullptr;
 
   // Controls.

@@ -19,7 +19,7 @@ using namespace BoardFields;
 
 namespace {
 
-QString StateIniPath() { return WexoAppPath() + QStringLiteral("/gridIni/RoomState.ini"); }
+QString StateIniPath() { return WexoAppPath() + QStringLiteral("/GridIni/RoomState.ini"); }
 
 // The names of the dataset's rows in order.
 QStringList Names(TClientDataSet* ds) {

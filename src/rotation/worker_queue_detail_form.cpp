@@ -83,14 +83,20 @@ TWorkerQueueDetailForm::TWorkerQueueDetailForm(QWidget* aOwner)
   auto* bar = new QHBoxLayout();
   root->addLayout(bar);
   Period = new TClockPeriodBar(this, bar);
-  bar->addWidget(new QLabel(QStringLiteral("工号"), this));
+  bar->addStretch();
+  // The technician and the commands on a second row: one row is wider than
+  // the screen.
+  auto* commands = new QHBoxLayout();
+  root->addLayout(commands);
+  commands->addWidget(new QLabel(QStringLiteral("工号"), this));
   edtWorkerID = new QLineEdit(this);
-  bar->addWidget(edtWorkerID);
+  edtWorkerID->setMaximumWidth(120);
+  commands->addWidget(edtWorkerID);
   bbtnRefsh = new QPushButton(QStringLiteral("刷新(&F)"), this);
   btnPrint = new QPushButton(QStringLiteral("打印(&P)"), this);
   btnReturn = new QPushButton(QStringLiteral("返回(&R)"), this);
-  for (QPushButton* b : {bbtnRefsh, btnPrint, btnReturn}) bar->addWidget(b);
-  bar->addStretch();
+  for (QPushButton* b : {bbtnRefsh, btnPrint, btnReturn}) commands->addWidget(b);
+  commands->addStretch();
   grid = new QTableView(this);
   root->addWidget(grid, 1);
   FModel = new TDataSetModel(FRows.get(), this);

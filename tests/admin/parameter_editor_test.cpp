@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "admin/parameters/consumptive_gift_form.h"
 #include "admin/parameters/parameter_lists.h"
@@ -103,6 +104,22 @@ TEST_F(ParameterEditorTest, ViewsCategoriesSearchAndTheHiddenRows) {
                      .isEmpty());
   }
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
+}
+
+// The names read whole and the descriptions have room beside them.
+TEST_F(ParameterEditorTest, NamesReadWholeBesideTheirDescriptions) {
+  const QString name = QStringLiteral("IsCancelStopClockToTheTailByAptoticQueue");
+  Sql(QStringLiteral("INSERT INTO T_WORKERQUEUEPARAMETER (F_ID, F_SHOPID, F_VALUE, F_REMARK, F_ISHIDE) VALUES "
+                     "('%1', '001', '0', '取消停牌排到队尾', 0); "
+                     "INSERT INTO T_SYSTEMPARAMETER (F_ID, F_VALUE, F_REMARK) VALUES ('%1', '0', '取消停牌排到队尾')")
+          .arg(name));
+  TSystemParameterEdiTForm form;
+  for (QTableView* grid : {form.findChild<QTableView*>(QStringLiteral("gridSystem")),
+                           form.findChild<QTableView*>(QStringLiteral("gridShop"))}) {
+    ASSERT_NE(grid, nullptr);
+    EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(name)) << grid->objectName().toStdString();
+    EXPECT_GE(grid->columnWidth(1), 320);
+  }
 }
 
 TEST_F(ParameterEditorTest, SavesKeepRefusedEditsAndTellTheOtherWorkstations) {

@@ -206,3 +206,47 @@ TEST(WexoAppInfoOwner, OwnerFreesTheComponent) {
 }
 
 }  // namespace
+
+namespace {
+
+class SettingsFolderTest : public ProgramFolderTest {
+ protected:
+  void Write(const QString& aFile, const QByteArray& aText, int aAgeSeconds = 0) {
+    QDir().mkpath(QFileInfo(Path(aFile)).path());
+    QFile f(Path(aFile));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(aText);
+    f.flush();
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-aAgeSeconds), QFileDevice::FileModificationTime));
+  }
+  QByteArray Read(const QString& aFile) {
+    QFile f(Path(aFile));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+  }
+};
+
+// Layouts saved under an earlier spelling of a settings folder are found
+// under the one spelling: moved once, the newer copy of a file both hold
+// kept, nothing else touched.
+TEST_F(SettingsFolderTest, OtherSpellingsAreMovedIntoTheOneFolder) {
+  Write("Gridini/DestineFromView.Ini", "destine");
+  Write("gridIni/RoomState.ini", "old board", 3600);
+  Write("GridIni/RoomState.ini", "board");
+  Write("gridIni/Sub/Deep.ini", "deep");
+  Write("GridIni/Main.ini", "main", 3600);
+  Write("gridini/Main.ini", "newer main", 60);
+  Write("BackgroundGridIni/I2DCodeForm.INI", "scanner");
+  Write("LocalData/x.ini", "local");
+  MergeSettingsFolderSpellings();
+  EXPECT_EQ(Read("GridIni/DestineFromView.Ini"), "destine");
+  EXPECT_EQ(Read("GridIni/RoomState.ini"), "board");
+  EXPECT_EQ(Read("GridIni/Sub/Deep.ini"), "deep");
+  EXPECT_EQ(Read("GridIni/Main.ini"), "newer main");
+  EXPECT_EQ(Read("BackgroundGridini/I2DCodeForm.INI"), "scanner");
+  EXPECT_EQ(Read("LocalData/x.ini"), "local");
+  EXPECT_EQ(Entries(), (QStringList{"BackgroundGridini", "GridIni", "LocalData"}));
+  MergeSettingsFolderSpellings();  // a second run changes nothing
+  EXPECT_EQ(Read("GridIni/Main.ini"), "newer main");
+}
+
+}  // namespace

@@ -522,6 +522,10 @@ TEST_F(MemberPlanTest, CardTypeListsAndDatesOfTheEditor) {
   }
   EXPECT_EQ(One(Q("SELECT F_CARDTYPEID FROM T_CLIENT WHERE F_ID = 'MT001'")), Q("MTK"));
   EXPECT_EQ(One(Q("SELECT F_SERVEREBATE FROM T_CLIENT WHERE F_ID = 'MT001'")).toDouble(), 85);
+  EXPECT_EQ(One(Q("SELECT F_GOODSREBATE FROM T_CLIENT WHERE F_ID = 'MT001'")).toDouble(), 90);
+  // The rebates the card type leaves empty are the full price, not 0.
+  for (const char* f : {"F_SERVEREBATE1", "F_SERVEREBATE2", "F_SERVEREBATE3", "F_GOODSREBATE1"})
+    EXPECT_EQ(One(Q("SELECT %1 FROM T_CLIENT WHERE F_ID = 'MT001'").arg(QLatin1String(f))).toDouble(), 100) << f;
   EXPECT_TRUE(One(Q("SELECT F_BORNDATE FROM T_CLIENT WHERE F_ID = 'MT001'")).startsWith(Q("1990-05-06")));
   EXPECT_EQ(One(Q("SELECT F_WORKERID FROM T_CLIENT WHERE F_ID = 'MT001'")), Q("NOBODY"));
   Sql(Q("DELETE FROM T_CARDTYPE WHERE F_ID = 'MTK'"));

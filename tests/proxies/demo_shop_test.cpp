@@ -85,9 +85,10 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
   EXPECT_EQ(shop, "001");
   EXPECT_EQ(popedom.left(9), "666666666");
   // Besides the front-desk rights: the room board (27), the cashier's goods pages and bill grid (33),
-  // checkout (34), ending services (217) and the board's counters (231).
-  for (int right : {27, 33, 34, 217, 231}) EXPECT_EQ(popedom[right - 1], u'6') << right;
-  EXPECT_EQ(popedom.mid(9).count(u'6'), 5);
+  // checkout (34), ending services (217), the board's counters (231), the
+  // hand-over with the cashier's reports (141) and the day's journals (60-62).
+  for (int right : {27, 33, 34, 60, 61, 62, 141, 217, 231}) EXPECT_EQ(popedom[right - 1], u'6') << right;
+  EXPECT_EQ(popedom.mid(9).count(u'6'), 9);
   ASSERT_TRUE(users.Login("管理员", "admin-pw", message, popedom, shop));
   EXPECT_EQ(shop, "");
   EXPECT_GE(popedom.size(), 303);
@@ -151,6 +152,24 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
     EXPECT_FALSE(member.FieldByName("F_PASSWORD")->AsString().isEmpty());
     EXPECT_FALSE(member.FieldByName("F_MOVETEL")->AsString().isEmpty());
     EXPECT_EQ(Rows(TFingerPlateRuleClient().GetClientFingerData(id)), 1);
+  }
+
+  // The demo takes stock out as consumption is entered and closes its days;
+  // the defaults a new shop gets keep both off.
+  {
+    TDatabase& db = fixture.Server().Database();
+    EXPECT_EQ(db.Scalar("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = 'AutoUpdateStorageType'").toString(), "1");
+    EXPECT_EQ(db.Scalar("SELECT F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_ID = 'IsUseDayReport' AND F_SHOPID = '001'")
+                  .toString(),
+              "1");
+    EXPECT_EQ(db.Scalar("SELECT F_VALUE FROM T_WORKERQUEUEPARAMETERDEFAULT WHERE F_ID = 'IsUseDayReport'").toString(), "0");
+    // The parameter window tells what the two switches do.
+    EXPECT_TRUE(db.Scalar("SELECT F_REMARK FROM T_SYSTEMPARAMETER WHERE F_ID = 'AutoUpdateStorageType'")
+                    .toString()
+                    .contains(QStringLiteral(u"出库")));
+    EXPECT_TRUE(db.Scalar("SELECT F_REMARK FROM T_WORKERQUEUEPARAMETER WHERE F_ID = 'IsUseDayReport' AND F_SHOPID = '001'")
+                    .toString()
+                    .contains(QStringLiteral(u"日结")));
   }
 
   // What the shop sells together and where its tickets print.

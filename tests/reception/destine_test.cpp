@@ -5,6 +5,8 @@
 // state changes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -44,6 +46,7 @@
 #include "tests/reception/recording_cashier.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/window_fit.h"
 
 namespace {
 
@@ -391,7 +394,13 @@ TEST_F(DestineBookTest, WindowEntersAndListsAReservation) {
   EXPECT_TRUE(form.pnlTime->isHidden());
   EXPECT_EQ(form.edtEnd->text(), start.IncMinute(30).toQDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")));
   form.Book().ListWindow = {start.IncHour(-1), start.IncHour(1)};
+  form.show();
   form.btnSave->click();
+  QApplication::processEvents();
+  // The saved reservation's hint and list leave the window within the screen.
+  EXPECT_LE(form.width(), DesignScreen.width());
+  EXPECT_LE(form.minimumSizeHint().width(), DesignScreen.width());
+  form.hide();
   EXPECT_EQ(One(QStringLiteral("SELECT F_NAME || F_TELEPHONE FROM T_DESTINE WHERE F_ID = '%1'").arg(id)),
             QStringLiteral(u"窗口客人13955556666"));
   EXPECT_TRUE(form.edtWorker->text().isEmpty());  // ready for the next one

@@ -3,11 +3,13 @@
 // marks, footers, print and export.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -15,16 +17,19 @@
 #include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
+#include "proxies/members/day_lock_rule_client.h"
 #include "reportengine/report.h"
 #include "reports/consume_worker_report_form.h"
 #include "reports/engines/report_lines.h"
 #include "reports/report_grid.h"
+#include "serverlink/cds_dssm.h"
 #include "serverlink/wexo_service.h"
 #include "tests/reception/recording_cashier.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_fit.h"
 
 namespace {
 
@@ -82,6 +87,38 @@ TEST_F(ConsumeWorkerJournal, ADrillDownShowsOnlyTheLineAfterThePeriodLoads) {
   EXPECT_EQ(d->RecordCount(), 2);
   w.edtWorkerID->setText(QStringLiteral("0'1"));
   EXPECT_EQ(d->RecordCount(), 0);
+}
+
+// With day reports and no closed day yet the period is the bar's dates, not
+// every day; with a closed day it is that day, and the bar keeps the window
+// within the screen.
+TEST_F(ConsumeWorkerJournal, FitsTheScreenWithDayReportsAndAClosedDay) {
+  {
+    const std::shared_ptr<TCdsDSSM> module = SearchConditions();
+    const TWideningSettings widening;
+    TConsumeWorkerReporTForm w;
+    ASSERT_TRUE(w.rbDayReport->isChecked());
+    QString start, end;
+    w.LoadPeriod(start, end);
+    EXPECT_EQ(start, w.dbdtehStart->text());
+    EXPECT_EQ(end, w.dbdtehEnd->text());
+  }
+  Sql(QStringLiteral("INSERT INTO T_DAYLOCK (F_AUTOID, F_DAYSTARTDATETIME, F_DAYENDDATETIME, F_ISLOCKED, F_SHOPID) "
+                     "VALUES (990001, ?, ?, 1, '001')"),
+      {Time("2026-12-01 08:00:00"), Time("2026-12-02 08:00:00")});
+  const std::shared_ptr<TCdsDSSM> module = SearchConditions();
+  module->cdsDayLockUsedTimes->SetData(TDayLockRuleClient().GetDayLockDateTime(QStringLiteral("001")));
+  {
+    const TWideningSettings widening;
+    TConsumeWorkerReporTForm w;
+    EXPECT_EQ(w.cbbDate->count(), 1);
+    QString start, end;
+    w.LoadPeriod(start, end);
+    EXPECT_TRUE(start.startsWith(QStringLiteral("2026-12-01"))) << start.toStdString();
+    const QStringList unfit = FitProblems(&w, true);
+    EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
+  }
+  Sql(QStringLiteral("DELETE FROM T_DAYLOCK WHERE F_AUTOID = 990001"));
 }
 
 TEST_F(ConsumeWorkerJournal, MarksShowTicksAndTheIdsShowThroughTheirNumbers) {

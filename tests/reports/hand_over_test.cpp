@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -22,6 +23,7 @@
 #include "reports/worker_sale_report_form.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/window_fit.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 
@@ -149,7 +151,15 @@ TEST_F(HandOverWindow, TheHandOverLoadsTheOperatorsDayAndClosingOffersTheSmsAndA
     EXPECT_EQ(w.ReCheckoutCount(), 0);
     EXPECT_EQ(w.UnSupplementCount(), 0);
     answerer.Answer(ID::YES).Answer(ID::NO);
+    w.resize(DesignScreen);
     w.show();
+    // The commands lie within the window, outside the bar that scrolls.
+    for (QPushButton* b : {w.findChild<QPushButton*>(QStringLiteral("bbtnReturn")),
+                           w.findChild<QPushButton*>(QStringLiteral("bbtnDesign"))}) {
+      ASSERT_NE(b, nullptr);
+      EXPECT_FALSE(w.findChild<QScrollArea*>(QStringLiteral("sbxMain"))->isAncestorOf(b)) << b->objectName().toStdString();
+      EXPECT_TRUE(w.rect().contains(QRect(b->mapTo(&w, QPoint(0, 0)), b->size()))) << b->objectName().toStdString();
+    }
     EXPECT_TRUE(w.close());
     EXPECT_EQ(answerer.Calls().at(0).text, QStringLiteral("要将报表内容自动发送短信吗？"));
     EXPECT_EQ(answerer.Calls().at(1).text, QStringLiteral("交班完成，退出系统吗？"));

@@ -19,6 +19,7 @@
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "reportengine/report.h"
+#include "reportengine/report_fonts.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "reports/change_checkout_type_form.h"
@@ -69,6 +70,7 @@ class TakingJournal : public StoredValueTest {
 TEST_F(TakingJournal, OneRowPerBillWithItsPayTypes) {
   // The search conditions as the start-up download keeps them.
   FModule.cdsSearchCondition->SetData(TSearchConditionRuleClient().GetAll(true));
+  const TWideningSettings widening;  // the day-lock choice in the bar
   TTakingReporTForm form;
   // The opening read runs in the background; a search meanwhile does nothing.
   EXPECT_FALSE(form.bbtnSearch->isEnabled());
@@ -156,6 +158,22 @@ TEST_F(TakingJournal, PrintAndSnapshots) {
   form.PrepareListReport(report);
   const QString page = report.Prepare().PageTexts(0).join(u'\n');
   EXPECT_TRUE(page.contains(Q("TJ1")) && page.contains(Q("数量:2"))) << page.toStdString();
+  // Every text of a journal row fits the row's one line (the checkout time
+  // once wrapped to its date alone), as the preview and the PDF draw it.
+  {
+    const TPreparedReport prepared = report.Prepare();
+    int checked = 0;
+    for (const TPreparedObject& o : prepared.Pages.at(0).Objects) {
+      if (o.Text.isEmpty() || !o.Source->Name.startsWith(Q("Memo")) || o.Source->Name == Q("MemoTitle")) continue;
+      QFont font = ReportFont(o.Source->Font);
+      font.setPixelSize(qRound(font.pointSizeF() * 25.4 / 72.0 * 10));  // ten dots a millimetre
+      const QFontMetricsF metrics(font, MeasureDevice());
+      const double inside = (o.Rect.width() - 1.0) * 10;  // half a millimetre each side
+      EXPECT_LE(metrics.horizontalAdvance(o.Text), inside) << o.Source->Name.toStdString() << " " << o.Text.toStdString();
+      ++checked;
+    }
+    EXPECT_GT(checked, 0);
+  }
   std::vector<int> kinds;
   ModuleRegistry().Refill<TCaptureViewer>().SetData = [&](QWidget*, TClientDataSet*, const QString& aKey, int aType) {
     EXPECT_EQ(aKey, Q("F_ID"));

@@ -39,7 +39,7 @@ class BoardWindowHoldsTest : public TBoardWindowTest {
     }
     return board;
   }
-  static QString IniPath() { return WexoAppPath() + QStringLiteral("/gridIni/RoomState.ini"); }
+  static QString IniPath() { return WexoAppPath() + QStringLiteral("/GridIni/RoomState.ini"); }
   TDialogAnswerer FAnswerer;
 };
 

@@ -3,6 +3,7 @@
 // order the "即将下钟" mode, the technicians past their planned length
 // (the abnormal list), those without a shift on the business day, and the
 // checkout of consumption-card bills once their services have ended.
+#include <map>
 #include <memory>
 
 #include "platform/client_data_set.h"
@@ -52,6 +53,45 @@ TEST_F(DemoQueueStatesTest, TechniciansOnRunningLinesAreOnAJobFromTheStart) {
   QString free, work, rest, leave, stop, destine, approaching;
   c.GetWorkerCount(QStringLiteral("001"), free, work, rest, leave, stop, destine, approaching);
   EXPECT_EQ(work, QString::number(working.size()));
+}
+
+// One state for the tile and the legend: a suspended (挂牌) technician put
+// on a running line is on a job once the states are settled, and free when
+// the line ends; a stopped one (on leave) stays stopped in both.
+class SettledStatesTest : public RotationPanelServerTest {
+ protected:
+  // The view's state of each technician, and the legend's job count.
+  static std::map<QString, QString> States(QString& oWork) {
+    TWorkerQueueRuleClient c;
+    EXPECT_TRUE(c.UpdateState(QStringLiteral("001")));
+    const auto view = Open(c.GetVByShopID(QStringLiteral("001"), true));
+    std::map<QString, QString> states;
+    int working = 0;
+    for (view->First(); !view->Eof(); view->Next()) {
+      states[Text(view.get(), QStringLiteral("F_WORKERID"))] = Text(view.get(), QStringLiteral("F_WORKERSTATE"));
+      working += Text(view.get(), QStringLiteral("F_WORKERSTATE")) == u"2";
+    }
+    QString free, rest, leave, stop, destine, approaching;
+    c.GetWorkerCount(QStringLiteral("001"), free, oWork, rest, leave, stop, destine, approaching);
+    EXPECT_EQ(oWork, QString::number(working));
+    return states;
+  }
+};
+
+TEST_F(SettledStatesTest, TileAndLegendAgreeOnASuspendedOrStoppedTechnicianOnAJob) {
+  Sql(QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 3 WHERE F_WORKERID = '001-DA01';"
+                     "UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 4 WHERE F_WORKERID = '001-DA04';"));
+  QString work;
+  auto states = States(work);
+  EXPECT_EQ(states["001-DA01"], u"2");
+  EXPECT_EQ(states["001-DA04"], u"4");
+  EXPECT_EQ(work, QStringLiteral("3"));  // 01, 05 and 07
+  // 01's line ends: free again, and the legend counts one fewer.
+  Sql(QStringLiteral("UPDATE T_CONSUME SET F_ENDDATETIME = F_STARTDATETIME WHERE F_ID IN (SELECT F_CONSUMEID FROM "
+                     "T_CONSUMEWORKER WHERE F_WORKERID = '001-DA01') AND F_ENDDATETIME IS NULL"));
+  states = States(work);
+  EXPECT_EQ(states["001-DA01"], u"1");
+  EXPECT_EQ(work, QStringLiteral("2"));
 }
 
 // The break flag of the queue view and the legend's counts of leave and

@@ -125,3 +125,15 @@ bool GrowsWith(QWidget* aWindow, QSize aLarger) {
   Settle(aWindow);
   return aWindow->size() == aLarger && widest() > before;
 }
+
+TWideningSettings::TWideningSettings() : FSystem(SystemParameter), FShop(ShopParameter) {
+  ShopParameter.IsUseDayReport = true;
+  for (bool* shown : {&SystemParameter.ShowGTServe, &SystemParameter.ShowGTServe1, &SystemParameter.ShowGTServe2,
+                      &SystemParameter.ShowGTServe3, &SystemParameter.ShowGTGoods1})
+    *shown = true;
+}
+
+TWideningSettings::~TWideningSettings() {
+  SystemParameter = FSystem;
+  ShopParameter = FShop;
+}

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QStringList>
 
+#include "foundation/system_parameter.h"
+
 class QWidget;
 
 inline constexpr QSize DesignScreen{1024, 768};
@@ -24,3 +26,19 @@ QStringList UnreadableColumnsAndDates(QWidget* aWindow);
 // Gives aWindow the size aLarger and answers whether it took it and its
 // widest list or grid grew with it.
 bool GrowsWith(QWidget* aWindow, QSize aLarger = QSize(1366, 900));
+
+// While it lives, the settings that add columns, fields and boxes to the
+// windows are on (day reports, every rebate kind shown); the parameters are
+// put back when it goes. Made after the parameters are loaded, before the
+// windows are.
+class TWideningSettings {
+ public:
+  TWideningSettings();
+  ~TWideningSettings();
+  TWideningSettings(const TWideningSettings&) = delete;
+  TWideningSettings& operator=(const TWideningSettings&) = delete;
+
+ private:
+  TSystemParameter FSystem;
+  TShopWorkerQueueParameter FShop;
+};

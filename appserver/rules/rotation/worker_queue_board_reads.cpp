@@ -1,9 +1,8 @@
 // The rotation queue as the room boards read it: the queue rows with the
 // technicians' states, the finished and abnormal jobs, and the counts of
-// the board's counters. A technician with an open, started and unfinished
-// line counts as on a job (2) whatever his queue row says (the technicians
-// on a job are found once, from the open bills, not per queue row through
-// every line they ever had); the break flag
+// the board's counters. The states are the queue rows' own, the ones the
+// tiles show (the saves of lines settle them from the running jobs); the
+// break flag
 // and the counts of leave and of the near end of duty come from the shift
 // times of the queue rows and the leave requests.
 #include <QSqlQuery>
@@ -24,10 +23,7 @@ namespace {
 const char16_t* const kQueueRows =
     u"SELECT q.F_ID, q.F_WORKERID, wk.F_ID AS F_SHOWWORKERID, wk.F_NAME, wk.F_SEX, q.F_HEADSHIPID, "
     u"q.F_CURRENTINDEX AS F_INDEX, q.F_CURRENTINDEX, q.F_ISOVERTIME, 0 AS F_ISBREAKTIME, "
-    u"CASE WHEN q.F_WORKERID IN (SELECT cw.F_WORKERID FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = "
-    u"cw.F_CONSUMEID JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID WHERE c.F_STARTDATETIME IS NOT NULL "
-    u"AND c.F_ENDDATETIME IS NULL AND " WEXO_OPEN_BILL u") THEN '2' "
-    u"ELSE CAST(COALESCE(q.F_WORKERSTATE, 1) AS VARCHAR(2)) END AS F_WORKERSTATE, "
+    u"CAST(COALESCE(q.F_WORKERSTATE, 1) AS VARCHAR(2)) AS F_WORKERSTATE, "
     u"CAST(NULL AS VARCHAR(10)) AS F_ISDRAWQUEUESTATE, CAST(NULL AS VARCHAR(10)) AS F_AWOKE, "
     u"CAST(NULL AS VARCHAR(10)) AS F_ISNOCHECKOUT "
     u"FROM T_WORKERQUEUE q LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = q.F_WORKERID WHERE {shop:q.F_SHOPID} "
@@ -36,9 +32,7 @@ const char16_t* const kQueueRows =
 // Technicians by state, each counted once; kept until a table the queue
 // rows are read from is written.
 std::map<QString, int> StateCounts(TDatabase& aDb, TPacketService aPackets, const QString& aShop) {
-  static TGenerationCache<std::map<QString, int>> cache({QStringLiteral("T_WORKERQUEUE"), QStringLiteral("T_WORKER"),
-                                                         QStringLiteral("T_CONSUMEWORKER"), QStringLiteral("T_CONSUME"),
-                                                         QStringLiteral("T_RECEIVE")});
+  static TGenerationCache<std::map<QString, int>> cache({QStringLiteral("T_WORKERQUEUE"), QStringLiteral("T_WORKER")});
   return cache.Read(aDb, aShop, [&] {
     QSqlQuery q = PlainRows(aPackets, QString::fromUtf16(kQueueRows), aShop);
     std::map<QString, int> n;

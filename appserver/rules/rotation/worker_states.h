@@ -9,8 +9,8 @@
 
 class TDatabase;
 
-// Within the caller's write transaction: a free, overtime or reserved
-// technician on a started, unfinished line of an open bill is on a job (2);
+// Within the caller's write transaction: a free, suspended, overtime or
+// reserved technician on a started, unfinished line of an open bill is on a job (2);
 // one on a job without such a line is free again (1). An empty shop: the
 // rows without a shop. Answers the rows changed.
 int SettleWorkerStates(TDatabase& aDb, const QString& aShopID);

@@ -124,8 +124,12 @@ TExceptListForm::TExceptListForm(TKind aKind, QWidget* aOwner)
   bbtnPrint->setObjectName(QStringLiteral("bbtnPrint"));
   bbtnClose = new QPushButton(QStringLiteral(u"返回(&R)"), this);
   bbtnClose->setObjectName(QStringLiteral("bbtnClose"));
-  for (QPushButton* b : {bbtnSearch, bbtnPrint, bbtnClose}) bar->addWidget(b);
   bar->addStretch();
+  // The commands on a row of their own: with the interval box the bar is
+  // wider than the screen.
+  auto* commands = new QHBoxLayout;
+  commands->addStretch();
+  for (QPushButton* b : {bbtnSearch, bbtnPrint, bbtnClose}) commands->addWidget(b);
   FModel = new TDataSetModel(this);
   FModel->SetReadOnly(true);
   const auto columns = checkOut ? CheckOutColumns() : SupplementColumns();
@@ -145,6 +149,7 @@ TExceptListForm::TExceptListForm(TKind aKind, QWidget* aOwner)
   lblFooter->setObjectName(QStringLiteral("lblFooter"));
   auto* top = new QVBoxLayout(this);
   top->addLayout(bar);
+  top->addLayout(commands);
   top->addWidget(grid, 1);
   top->addWidget(pnlSetup);
   top->addWidget(lblFooter);

@@ -1,5 +1,7 @@
 #include "admin/parameters/system_parameter_form.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -157,6 +159,11 @@ TSystemParameterEdiTForm::TSystemParameterEdiTForm(QWidget* aOwner, bool aDepotO
                             {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
                             {QStringLiteral("F_VERSION"), QStringLiteral(u"版本")},
                             {QStringLiteral("F_ADDDATE"), QStringLiteral(u"添加日期")}});
+    // The parameter names whole, and room for their descriptions.
+    for (QTableView* grid : {gridSystem, gridShop}) {
+      grid->resizeColumnToContents(0);
+      grid->setColumnWidth(1, std::max(grid->columnWidth(1), 320));
+    }
     LoadLocal();
     LoadBackground();
     LoadBathhouseSettings();

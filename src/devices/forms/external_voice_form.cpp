@@ -41,7 +41,7 @@ TExternalVoiceForm::TExternalVoiceForm(QWidget* aOwner)
   setObjectName(QStringLiteral("ExternalVoiceForm"));
   setWindowTitle(QStringLiteral("沐铃匣智能语音设置"));
   SetOriginCaption(windowTitle());
-  resize(1100, 600);
+  resize(1000, 600);
   cbbFlow = new QComboBox(this);
   cbbFlow->setObjectName(QStringLiteral("cbbFlow"));
   cbbFlow->setEditable(true);

@@ -123,8 +123,22 @@ QString ListFooterText(TClientDataSet* aRows, const std::vector<TFooterSum>& aSu
   QStringList parts{QStringLiteral(u"合计:%1").arg(active ? aRows->RecordCount() : 0)};
   for (const TFooterSum& s : aSums) {
     const QString field = QString::fromLatin1(s.Field);
-    const Variant v = active && aRows->FindField(field) ? aRows->Aggregate(QStringLiteral("SUM(%1)").arg(field)) : Variant();
-    const Currency sum = v.isEmptyOrNull() ? Currency() : v.toCurrency();
+    Currency sum;
+    if (TField* f = active ? aRows->FindField(field) : nullptr) {
+      try {
+        const Variant v = aRows->Aggregate(QStringLiteral("SUM(%1)").arg(field));
+        if (!v.isEmptyOrNull()) sum = v.toCurrency();
+      } catch (const std::exception&) {
+        // A column the server sent as text (a sum over empty cells): its
+        // numbers added one by one, the others left out.
+        const int index = f->Index();
+        for (int row = 0; row < aRows->RecordCount(); ++row) {
+          bool ok = false;
+          const double n = aRows->ValueAt(row, index).toString().trimmed().toDouble(&ok);
+          if (ok) sum += Currency::fromDouble(n);
+        }
+      }
+    }
     parts << QString::fromUtf16(s.Caption) + u':' + (s.Money ? sum.toFixed(2) : sum.toString());
   }
   return parts.join(QStringLiteral("    "));

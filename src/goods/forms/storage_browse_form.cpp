@@ -151,25 +151,31 @@ TStorageBrowseForm::TStorageBrowseForm(QWidget* aOwner)
   connect(chkLess, &QCheckBox::toggled, this, [this] { ApplySafetyFilter(); });
   connect(chkMore, &QCheckBox::toggled, this, [this] { ApplySafetyFilter(); });
 
-  TClientDataSet months;
-  months.SetData(TMonthRuleClient().GetAll());
-  FillMonths(cbbStartMonth, months);
-  FillMonths(cbbEndMonth, months);
-  const QString shops = TAppInfo::GetShopID(ccbShop);
-  TClientDataSet units;
-  units.SetData(TGoodsRuleClient().GetVAllGoodUnit(shops, false));
-  for (units.First(); !units.Eof(); units.Next())
-    FUnits[units.FieldByName(S("F_GOODID"))->AsString()].push_back(
-        {units.FieldByName(S("F_RATE"))->AsCurrency(), units.FieldByName(S("F_UNITNAME"))->AsString()});
-  TClientDataSet depots;
-  depots.SetData(TDepotRuleClient().GetAllByShopID(shops));
-  cbbDepot->addItem(QString(), QString());
-  for (depots.First(); !depots.Eof(); depots.Next())
-    cbbDepot->addItem(depots.FieldByName(S("F_ID"))->AsString() + u' ' + depots.FieldByName(S("F_NAME"))->AsString(),
-                      depots.FieldByName(S("F_ID"))->AsString());
-  Refresh();
-  FSearched = FRows.get();
-  frmSearch->SetTable(S("V_Storage"), FSearched);
+  // A failed read leaves no grid behind on the rows it would outlive.
+  try {
+    TClientDataSet months;
+    months.SetData(TMonthRuleClient().GetAll());
+    FillMonths(cbbStartMonth, months);
+    FillMonths(cbbEndMonth, months);
+    const QString shops = TAppInfo::GetShopID(ccbShop);
+    TClientDataSet units;
+    units.SetData(TGoodsRuleClient().GetVAllGoodUnit(shops, false));
+    for (units.First(); !units.Eof(); units.Next())
+      FUnits[units.FieldByName(S("F_GOODID"))->AsString()].push_back(
+          {units.FieldByName(S("F_RATE"))->AsCurrency(), units.FieldByName(S("F_UNITNAME"))->AsString()});
+    TClientDataSet depots;
+    depots.SetData(TDepotRuleClient().GetAllByShopID(shops));
+    cbbDepot->addItem(QString(), QString());
+    for (depots.First(); !depots.Eof(); depots.Next())
+      cbbDepot->addItem(depots.FieldByName(S("F_ID"))->AsString() + u' ' + depots.FieldByName(S("F_NAME"))->AsString(),
+                        depots.FieldByName(S("F_ID"))->AsString());
+    Refresh();
+    FSearched = FRows.get();
+    frmSearch->SetTable(S("V_Storage"), FSearched);
+  } catch (...) {
+    FModel->SetDataSet(nullptr);
+    throw;
+  }
 }
 
 TStorageBrowseForm::~TStorageBrowseForm() {

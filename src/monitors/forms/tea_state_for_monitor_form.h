@@ -3,7 +3,7 @@
 // the tea delivered in the business day ("处理完成"), the two parts and the
 // two lists divided by splitters. Its display settings ("显示设置") and list
 // settings ("列表显示设置") open from the pop-up menu; the first are kept in
-// the screen's layout file, the second in "BackgroundGridIni\TeaListMonitor.ini"
+// the screen's layout file, the second in "BackgroundGridini\TeaListMonitor.ini"
 // for every tea screen.
 #pragma once
 #include <QColor>
@@ -136,4 +136,4 @@ extern TTeaStateForMonitorForm* TeaStateForMonitorForm2;
 extern TTeaStateForMonitorForm* TeaStateForMonitorForm3;
 
 // The tea lists' settings file, shared by every tea screen.
-inline const QString TeaListStoreFile = QStringLiteral("BackgroundGridIni\\TeaListMonitor.ini");
+inline const QString TeaListStoreFile = QStringLiteral("BackgroundGridini\\TeaListMonitor.ini");

@@ -94,12 +94,16 @@ TMicroPayBrowseForm::TMicroPayBrowseForm(QWidget* aOwner)
   top->addWidget(dtpEndDate);
   top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
   top->addWidget(cbbShop);
-  for (QPushButton* b : {btnRefresh, btn1, btnRefund, btnHeduiShuJu, btnReturn}) {
-    b->setAutoDefault(false);
-    top->addWidget(b);
-  }
   top->addStretch();
   root->addLayout(top);
+  // The commands on a row of their own: one row is wider than the screen.
+  auto* commands = new QHBoxLayout;
+  commands->addStretch();
+  for (QPushButton* b : {btnRefresh, btn1, btnRefund, btnHeduiShuJu, btnReturn}) {
+    b->setAutoDefault(false);
+    commands->addWidget(b);
+  }
+  root->addLayout(commands);
   pbReadxls = new QProgressBar(this);
   pbReadxls->hide();
   root->addWidget(pbReadxls);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -37,9 +38,14 @@ TSystemSetupForm::TSystemSetupForm(QWidget* aOwner) : TBaseForm(aOwner) {
   root->addWidget(pgcSetup);
   QMap<QString, QFormLayout*> tabs;
   for (const QString& tab : online::SMSSetupTabs()) {
-    auto* page = new QWidget(pgcSetup);
+    // A long page scrolls within the window, which keeps to the screen.
+    auto* scroll = new QScrollArea(pgcSetup);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget(scroll);
     tabs[tab] = new QFormLayout(page);
-    pgcSetup->addTab(page, tab);
+    scroll->setWidget(page);
+    pgcSetup->addTab(scroll, tab);
   }
   const QRegularExpression digits(QStringLiteral("\\d*"));
   for (const online::TSMSSetupRow& row : online::SMSSetupRows()) {

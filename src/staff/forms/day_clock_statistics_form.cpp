@@ -113,9 +113,10 @@ TDayClockStatisticsForm::TDayClockStatisticsForm(QWidget* aOwner)
   bar->addWidget(edtWorkerID);
   bar->addWidget(new QLabel(QStringLiteral(u"职务"), this));
   bar->addWidget(cbbHeadShip);
-  bar->addWidget(cbIsNotShowDimission);
-  bar->addWidget(chIsShowColckDetail);
   bar->addStretch();
+  // The two switches open the second row: in one row the bar is wider than the screen.
+  buttons->addWidget(cbIsNotShowDimission);
+  buttons->addWidget(chIsShowColckDetail);
   buttons->addWidget(new QLabel(QStringLiteral(u"报表样式"), this));
   buttons->addWidget(cbReportFile);
   buttons->addStretch();

@@ -183,14 +183,19 @@ TDisposeForm::TDisposeForm(QWidget* aOwner) : TBaseForm(aOwner) {
   edtWorkerID = new QLineEdit(this);
   edtWorkerID->setMaximumWidth(80);
   top->addWidget(edtWorkerID);
+  top->addStretch();
+  // The commands on a row of their own: with the month, shop and number in
+  // one row they are wider than the screen.
+  auto* commands = new QHBoxLayout();
+  root->addLayout(commands);
   for (auto [b, text] : {std::pair{&btnRefresh, "刷新"}, std::pair{&btnDelete, "删除(&D)"},
                          std::pair{&btnBatch, "批量排班"}, std::pair{&btnChange, "修改排班"},
                          std::pair{&btnSave, "保存(&S)"}, std::pair{&btnExport, "导出&Excel"},
                          std::pair{&btnReturn, "返回(&R)"}}) {
     *b = new QPushButton(QString::fromUtf8(text), this);
-    top->addWidget(*b);
+    commands->addWidget(*b);
   }
-  top->addStretch();
+  commands->addStretch();
 
   auto* options = new QHBoxLayout();
   root->addLayout(options);

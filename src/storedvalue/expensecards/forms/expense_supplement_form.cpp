@@ -49,7 +49,7 @@ using namespace expensecards;
 
 namespace {
 
-const QString SettingsFile = QStringLiteral("gridIni/ExpenseSuppement.ini");
+const QString SettingsFile = QStringLiteral("GridIni/ExpenseSuppement.ini");
 
 // The shared pay types a combo offers: open, checkout types, without the
 // four fixed ones.

@@ -358,7 +358,7 @@ TPackageTicketIssuingForm::TPackageTicketIssuingForm(QWidget* aOwner)
   bottom->addStretch();
   for (QPushButton* b : {btnReturnTicket, btnVoid, btnRestore, btnReturn}) bottom->addWidget(b);
   v->addLayout(bottom);
-  resize(1100, 600);
+  resize(1000, 600);
 
   SetBusinessDayPeriod(edtStart, edtEnd, 0);
 
