@@ -172,7 +172,7 @@ inline void TCardCheckoutRoad::Walk(bool aCardAtEntry) {
       seen);
   CashForm->bbtnReadCard->click();
   drive->stop();
-  ASSERT_TRUE(seen);
+  ASSERT_TRUE(seen) << answers.Texts().join(u'|').toStdString();
   EXPECT_EQ(shownName, QStringLiteral(u"钱强"));
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
   EXPECT_EQ(Text(CdsDSSM->cdsReceive, "F_CLIENTID"), QStringLiteral("M101"));
@@ -211,7 +211,7 @@ inline void TCardCheckoutRoad::Walk(bool aCardAtEntry) {
   answers.Answer(ID::OK).Answer(ID::YES).Answer(ID::OK);
   CashForm->bbtnCheckOutByVIPCard->click();
   pay->stop();
-  ASSERT_TRUE(seen);
+  ASSERT_TRUE(seen) << answers.Texts().join(u'|').toStdString();
   EXPECT_EQ(dialogMember, QStringLiteral("M101"));
   EXPECT_EQ(vip, QStringLiteral("50"));
   EXPECT_EQ(cash, QStringLiteral("8"));

@@ -1,31 +1,112 @@
 // The roads a cashier walks every day, through the real windows against the
 // in-process server with the demo shop, on SQLite and on PostgreSQL alike.
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+
+#include "reports/worker_sale_report_form.h"
+#include "storedvalue/forms/supplement_edit_form.h"
 #include "tests/cashier/card_checkout_road.h"
 #include "tests/roads/roads_fixture.h"
 
-// The README's first bill as the cashier and as the administrator.
-TEST_P(ShopRoads, ReadmeBillAsTheCashierAndTheAdministrator) {
-  const struct {
-    const char16_t* user;
-    const char* password;
-    const char* room;
-  } accounts[] = {{u"收银员", "cashier-pw", "109"}, {u"管理员", "admin-pw", "110"}};
+namespace {
+
+const struct TAccount {
+  const char16_t* user;
+  const char* password;
+  const char* room;
+} kAccounts[] = {{u"收银员", "cashier-pw", "109"}, {u"管理员", "admin-pw", "110"}};
+
+// A recharge of the member in the recharge window; the money the member's
+// balance grew by (what the window showed as the stored value).
+double Recharge(const QString& aMember, const QString& aMoney) {
+  TDialogAnswerer answers;
+  ComputerShopID = Q("001");
+  TSupplementEdiTForm form;
+  form.show();
+  // The number as the card reader gives it.
+  form.edtID->setText(aMember);
+  EXPECT_TRUE(form.CheckMember(true)) << answers.Texts().join(u'\n').toStdString();
+  // The member's card type, the money handed over and, where the card type
+  // does not work it out, the stored value as much.
+  const QString type = TBoardTest::One(Q("SELECT F_CARDTYPEID FROM T_CLIENT WHERE F_ID = '%1'").arg(aMember));
+  form.dbcbCardType->setCurrentIndex(form.dbcbCardType->findData(type));
+  EXPECT_GE(form.dbcbCardType->currentIndex(), 0) << type.toStdString();
+  form.dbedtMoney->setText(aMoney);
+  form.MoneyEntered();
+  if (form.dbedtCanCostMoney->text().isEmpty()) form.dbedtCanCostMoney->setText(aMoney);
+  form.cbAutoPrint->setChecked(false);
+  const double stored = form.dbedtCanCostMoney->text().toDouble();
+  answers.Answer(ID::YES);
+  form.SaveClick();
+  EXPECT_TRUE(form.Saved()) << answers.Texts().join(u'\n').toStdString();
+  return stored;
+}
+
+}  // namespace
+
+// The cashier's and the administrator's day: each logs in, walks the
+// README's first bill, recharges a member and takes a member's bill from
+// his stored value; the hand-over of the operator's shift holds his bills
+// and his recharge, and nobody else's.
+TEST_P(ShopRoads, TheDayOfTheCashierAndOfTheAdministrator) {
   TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
   ASSERT_TRUE(board);
   ASSERT_TRUE(Settled(board));
-  for (const auto& a : accounts) {
+  QDir(FFixture->Folder()).mkpath(Q("Report"));
+  for (const char* t : {"SupplementEdit.frf", "HandOverReport.frf"})
+    QFile::copy(TestReportDir() + u'/' + Q(t), FFixture->Folder() + Q("/Report/") + Q(t));
+  for (const TAccount& a : kAccounts) {
     const QString user = QString::fromUtf16(a.user);
     SCOPED_TRACE(user.toStdString());
+    // The cashier as the fixture installs it (the card road takes it out).
+    ModuleRegistry().Clear();
+    RegisterCheckoutModule(ModuleRegistry());
+    InstallCashier(ModuleRegistry());
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
     ReadmeBill(board, user, Q(a.password), Q(a.room));
     if (HasFatalFailure()) return;
-  }
-}
 
-// A member's bill paid from his stored value: his number typed at the member
-// entry, the card read at the payment, the rest in cash.
-TEST_P(ShopRoads, StoredValuePaymentWithTheCardReadAtThePayment) {
-  TCardCheckoutRoad road;
-  road.Walk(false);
+    // The recharge: the balance, the recharge row and its balance log.
+    const double before = One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'M102'")).toDouble();
+    const double stored = Recharge(Q("M102"), Q("300"));
+    EXPECT_GE(stored, 300);
+    EXPECT_DOUBLE_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'M102'")).toDouble(),
+                     before + stored);
+    const QString recharge = One(Q("SELECT F_ID FROM T_SUPPLEMENT WHERE F_CLIENTID = 'M102' AND F_USERID = "
+                                   "'%1' ORDER BY F_DATETIME DESC")
+                                     .arg(user));
+    ASSERT_NE(recharge, Q("<none>"));
+    EXPECT_DOUBLE_EQ(One(Q("SELECT F_MONEY FROM T_SUPPLEMENT WHERE F_ID = '%1'").arg(recharge)).toDouble(),
+                     300);
+    EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_KEYID = '%1'").arg(recharge)), Q("1"));
+
+    // A member's bill from his stored value, the rest in cash.
+    TCardCheckoutRoad card;
+    card.Walk(false);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(One(Q("SELECT c.F_USERID FROM T_CHECKOUT c JOIN T_RECEIVE r ON r.F_CHECKOUTID = c.F_ID WHERE "
+                    "r.F_ID = '%1'")
+                      .arg(card.FBill)),
+              user);
+
+    // The hand-over of the shift.
+    TWorkerSaleReporTForm w;
+    w.SetPrintModal(cHandOverReport);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 20000));
+    EXPECT_EQ(w.dblcehUser->currentText(), user);
+    w.dbdtehStart->setDateTime(start);
+    w.dbdtehEnd->setDateTime(QDateTime::currentDateTime().addSecs(3600));
+    w.bbtnRefsh->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 20000));
+    TClientDataSet* m = w.cdsMain();
+    ASSERT_TRUE(m->Active());
+    ASSERT_GT(m->RecordCount(), 0);
+    m->First();
+    EXPECT_EQ(m->FieldByName(Q("F_CONSUME"))->AsCurrency(), Currency(118 + 58));
+    EXPECT_EQ(m->FieldByName(Q("F_CARDSALESUM"))->AsCurrency(), Currency(300));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, ShopRoads, ::testing::Values(TSqlDialect::Kind::SQLite), KindName);
