@@ -4,6 +4,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <atomic>
 
 #include "reports/worker_sale_report_form.h"
 #include "storedvalue/forms/supplement_edit_form.h"
@@ -107,6 +108,30 @@ TEST_P(ShopRoads, TheDayOfTheCashierAndOfTheAdministrator) {
     EXPECT_EQ(m->FieldByName(Q("F_CONSUME"))->AsCurrency(), Currency(118 + 58));
     EXPECT_EQ(m->FieldByName(Q("F_CARDSALESUM"))->AsCurrency(), Currency(300));
   }
+}
+
+// A bill saved on another workstation: the server's callback brings the
+// board of this one up to date, and the bill opens here in the cashier.
+TEST_P(ShopRoads, TheBoardAfterABillSavedOnAnotherWorkstation) {
+  std::atomic<int> calls{0};
+  auto here = Workstation(Q("roads-board"), calls, true);
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+  ASSERT_TRUE(board);
+  ASSERT_TRUE(Settled(board));
+  ASSERT_EQ(Tile(board, Q("108")).State, Q("空闲"));
+  const auto saved =
+      OpenTestBill(Q("ROADS-B1"), Q("001-R108"), QString(), {{Q("ROADS-B1-L1"), Q("D008"), QString()}});
+  ASSERT_EQ(saved.first, 0) << saved.second.toStdString();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return calls > 0 && !board->IsRefreshing() && Tile(board, Q("108")).State != u"空闲"; }, 20000))
+      << Tile(board, Q("108")).State.toStdString();
+  board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(Q("108")));
+  board->bbtnEdit->click();
+  ASSERT_TRUE(CashForm);
+  EXPECT_EQ(CashForm->ReceiveID(), Q("ROADS-B1"));
+  EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
+  CashForm->close();
+  here->UnregisterCallback(Q("roads-board-cb"));
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, ShopRoads, ::testing::Values(TSqlDialect::Kind::SQLite), KindName);
