@@ -1,11 +1,15 @@
 // The roads a cashier walks every day, through the real windows against the
 // in-process server with the demo shop, on SQLite and on PostgreSQL alike.
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <atomic>
 
+#include "reception/destine_form.h"
 #include "reports/worker_sale_report_form.h"
 #include "storedvalue/forms/supplement_edit_form.h"
 #include "tests/cashier/card_checkout_road.h"
@@ -132,6 +136,46 @@ TEST_P(ShopRoads, TheBoardAfterABillSavedOnAnotherWorkstation) {
   EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
   CashForm->close();
   here->UnregisterCallback(Q("roads-board-cb"));
+}
+
+// A reservation of a free room entered in the reservation window turns up
+// on the board: the room's tile shows its time.
+TEST_P(ShopRoads, AReservationTurnsUpOnTheBoard) {
+  TDialogAnswerer answers;
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+  ASSERT_TRUE(board);
+  ASSERT_TRUE(Settled(board));
+  QString room;
+  for (int i = 0; i < board->lvRoom->Count() && room.isEmpty(); ++i) {
+    const QString caption = board->lvRoom->Caption(i);
+    const TTileFace face = board->lvRoom->Face(i);
+    if (face.State == u"空闲" && face.Destine.isEmpty() && !QStringList{Q("108"), Q("109"), Q("110")}.contains(caption))
+      room = caption;
+  }
+  ASSERT_FALSE(room.isEmpty());
+  const QString roomId = One(Q("SELECT F_ID FROM T_ROOM WHERE F_SHOWID = '%1' AND F_SHOPID = '001'").arg(room));
+  {
+    TDestineForm form;
+    form.aRoomId = roomId;
+    form.SetID(QString());
+    form.edtTelephone->setText(Q("13955557777"));
+    form.edtName->setText(Q("预约客人"));
+    form.OpenTimePanel(false);
+    const TDateTime start = TDateTime::Now().IncMinute(40);
+    form.dtpTimeDate->setDate(start.toQDate());
+    form.cbHour->setCurrentText(start.FormatDateTime(Q("hh")));
+    form.cbMinute->setCurrentText(start.FormatDateTime(Q("nn")));
+    form.ConfirmTimePanel();
+    form.btnSave->click();
+    EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+    ASSERT_EQ(One(Q("SELECT F_NAME FROM T_DESTINE WHERE F_ROOMID = '%1' AND F_STATE = '正常'").arg(roomId)), Q("预约客人"));
+    board->bbtnRefresh->click();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !board->IsRefreshing() && Tile(board, room).Destine == start.FormatDateTime(Q("hh:nn")) + Q("约"); }, 20000))
+        << Tile(board, room).Destine.toStdString();
+  }
+  Sql(Q("DELETE FROM T_DESTINEWORKER WHERE F_DESTINEID IN (SELECT F_ID FROM T_DESTINE WHERE F_ROOMID = '%1');"
+        "DELETE FROM T_DESTINE WHERE F_ROOMID = '%1'").arg(roomId));
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, ShopRoads, ::testing::Values(TSqlDialect::Kind::SQLite), KindName);
