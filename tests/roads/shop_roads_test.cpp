@@ -9,6 +9,10 @@
 #include <QFile>
 #include <atomic>
 
+#include "goods/forms/stock_in_detail_edit_form.h"
+#include "goods/stock_note_editor.h"
+#include "proxies/members/system_rule_client.h"
+#include "proxies/staff/storage_rule_client.h"
 #include "reception/destine_form.h"
 #include "reports/worker_sale_report_form.h"
 #include "storedvalue/forms/supplement_edit_form.h"
@@ -176,6 +180,73 @@ TEST_P(ShopRoads, AReservationTurnsUpOnTheBoard) {
   }
   Sql(Q("DELETE FROM T_DESTINEWORKER WHERE F_DESTINEID IN (SELECT F_ID FROM T_DESTINE WHERE F_ROOMID = '%1');"
         "DELETE FROM T_DESTINE WHERE F_ROOMID = '%1'").arg(roomId));
+}
+
+// The stock of a goods in depot 001 this month: the column of its row.
+static Currency StockColumn(const QString& aGoods, const char* aColumn) {
+  TClientDataSet rows;
+  rows.SetData(TStorageRuleClient().GetByGoodsID1(aGoods, Q("001"), Q("001"), CurrentMonth));
+  return rows.IsEmpty() ? Currency() : rows.FieldByName(QString::fromLatin1(aColumn))->AsCurrency();
+}
+
+// A stock-in note of two boxes of water, then a bill that sells a bottle:
+// the note books 48 into the depot's row, the bill's save takes one out
+// (the shop books its take-outs as the bill is entered) and the checkout
+// keeps it out.
+TEST_P(ShopRoads, AStockNoteAndTheSaleThatTakesItOut) {
+  TDialogAnswerer answers;
+  const QString kept = One(Q("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = 'AutoUpdateStorageType'"));
+  Sql(Q("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '1' WHERE F_ID = 'AutoUpdateStorageType'"));
+  SystemParameter.AutoUpdateStorageType = 1;
+  const QString month = CurrentMonth;
+  CurrentMonth = TSystemRuleClient().GetCurMonthByShopId(CurrentShopID);
+  const Currency in = StockColumn(Q("D012"), "F_IN"), out = StockColumn(Q("D012"), "F_OUT");
+  {
+    TStockInDetailEdiTForm note;
+    note.HintMilliseconds = 0;
+    note.chkDirectPrint->setChecked(false);
+    note.SetTableName(Q("STOCKINDETAIL"));
+    note.SetAutoID(-1);
+    note.cbbDepot->setCurrentIndex(note.cbbDepot->findData(Q("001")));
+    note.show();
+    note.ChooseUnit(900102);  // D012 by the box of 24
+    TClientDataSet& line = note.Note().Lines();
+    if (line.State() == dsBrowse) line.Edit();
+    line.FieldByName(Q("F_UNITAMOUNT"))->SetAsString(Q("2"));
+    line.Post();
+    ASSERT_TRUE(note.Save()) << answers.Texts().join(u'|').toStdString();
+  }
+  EXPECT_EQ(StockColumn(Q("D012"), "F_IN"), in + Currency(48));
+
+  // The bottle sold on room 108, saved, and paid in cash.
+  RequireService<TRoomBoardCashier>().OpenCashForm(QString(), Q("001-R108"), QString());
+  ASSERT_TRUE(CashForm);
+  QTest::keyClicks(CashForm->edtGoodsID, Q("012"));
+  QTest::keyClick(CashForm->edtGoodsID, Qt::Key_Return);
+  ASSERT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
+  EXPECT_EQ(CdsDSSM->cdsConsume->FieldByName(Q("F_GOODSID"))->AsString(), Q("D012"));
+  QTest::keyClick(CashForm->edtGoodsID, Qt::Key_F6);
+  const QString bill = One(Q("SELECT F_ID FROM T_RECEIVE WHERE F_ROOMID = '001-R108' AND F_CHECKOUTID IS NULL"));
+  ASSERT_NE(bill, Q("<none>")) << answers.Texts().join(u'|').toStdString();
+  EXPECT_EQ(StockColumn(Q("D012"), "F_OUT"), out + Currency(1));
+  CashForm->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  RequireService<TRoomBoardCashier>().OpenCashForm(bill, Q("001-R108"), QString());
+  ASSERT_TRUE(CashForm);
+  ASSERT_EQ(CashForm->ReceiveID(), bill);
+  QAction* allDone = CashForm->pmConsume->findChild<QAction*>(Q("pmiAllDone"));
+  ASSERT_TRUE(allDone);
+  allDone->trigger();
+  TPaymentEntryAnswer pay;
+  answers.Answer(ID::YES);
+  CashForm->edtGoodsID->setFocus();
+  QTest::keyClick(CashForm->edtGoodsID, Qt::Key_F4);
+  ASSERT_TRUE(pay.Paid());
+  EXPECT_NE(One(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = '%1'").arg(bill)), Q(""));
+  EXPECT_EQ(StockColumn(Q("D012"), "F_OUT"), out + Currency(1));
+  if (CashForm) CashForm->close();
+  Sql(Q("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '%1' WHERE F_ID = 'AutoUpdateStorageType'").arg(kept));
+  CurrentMonth = month;
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, ShopRoads, ::testing::Values(TSqlDialect::Kind::SQLite), KindName);
