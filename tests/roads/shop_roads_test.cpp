@@ -1,19 +1,25 @@
 // The roads a cashier walks every day, through the real windows against the
 // in-process server with the demo shop, on SQLite and on PostgreSQL alike.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <atomic>
 
 #include "goods/forms/stock_in_detail_edit_form.h"
 #include "goods/stock_note_editor.h"
+#include "mainwindow/day_lock_form.h"
+#include "proxies/members/day_lock_rule_client.h"
 #include "proxies/members/system_rule_client.h"
 #include "proxies/staff/storage_rule_client.h"
 #include "reception/destine_form.h"
+#include "reports/consume_detail_report_form.h"
+#include "reports/goods_sale_report_form.h"
 #include "reports/worker_sale_report_form.h"
 #include "storedvalue/forms/supplement_edit_form.h"
 #include "tests/cashier/card_checkout_road.h"
@@ -64,8 +70,9 @@ TEST_P(ShopRoads, TheDayOfTheCashierAndOfTheAdministrator) {
   ASSERT_TRUE(board);
   ASSERT_TRUE(Settled(board));
   QDir(FFixture->Folder()).mkpath(Q("Report"));
-  for (const char* t : {"SupplementEdit.frf", "HandOverReport.frf"})
-    QFile::copy(TestReportDir() + u'/' + Q(t), FFixture->Folder() + Q("/Report/") + Q(t));
+  for (const QString& t : QDir(TestReportDir()).entryList({Q("*.frf")}, QDir::Files))
+    QFile::copy(TestReportDir() + u'/' + t, FFixture->Folder() + Q("/Report/") + t);
+  const QDateTime dayStart = QDateTime::currentDateTime().addSecs(-1);
   for (const TAccount& a : kAccounts) {
     const QString user = QString::fromUtf16(a.user);
     SCOPED_TRACE(user.toStdString());
@@ -116,6 +123,76 @@ TEST_P(ShopRoads, TheDayOfTheCashierAndOfTheAdministrator) {
     EXPECT_EQ(m->FieldByName(Q("F_CONSUME"))->AsCurrency(), Currency(118 + 58));
     EXPECT_EQ(m->FieldByName(Q("F_CARDSALESUM"))->AsCurrency(), Currency(300));
   }
+
+  // Three reports of the day hold its bills: the lines of the
+  // administrator's checkout, the teas sold on both bills, the day's takings.
+  const QString check =
+      One(Q("SELECT r.F_CHECKOUTID FROM T_RECEIVE r JOIN T_CHECKOUT c ON c.F_ID = r.F_CHECKOUTID "
+            "WHERE r.F_ROOMID = '001-R110' AND c.F_USERID = '管理员'"));
+  ASSERT_NE(check, Q("<none>"));
+  const QDateTime from = dayStart, to = QDateTime::currentDateTime().addSecs(3600);
+  {
+    TConsumeDetailReporTForm w;
+    w.dbdtehStart->setDateTime(from);
+    w.dbdtehEnd->setDateTime(to);
+    w.edtCheckOutID->setText(check);
+    w.bbtnSearchClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 20000));
+    TClientDataSet* d = w.cdsConsume();
+    ASSERT_TRUE(d->Active());
+    EXPECT_EQ(d->RecordCount(), 2);
+    EXPECT_TRUE(d->Locate(Q("F_GOODSID"), Variant(Q("D001"))));
+    EXPECT_TRUE(d->Locate(Q("F_GOODSID"), Variant(Q("D008"))));
+    EXPECT_TRUE(w.FooterText().startsWith(Q("合计:2    金额:118.00"))) << w.FooterText().toStdString();
+  }
+  {
+    TGoodsSaleReporTForm w;
+    w.dbdtehStart->setDateTime(from);
+    w.dbdtehEnd->setDateTime(to);
+    w.cbShowAllNoCheckout->setChecked(false);
+    w.SetShowType(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 20000));
+    TClientDataSet* d = w.cdsGoodsSaleDetail();
+    ASSERT_TRUE(d->Active());
+    int teas = 0;
+    for (d->First(); !d->Eof(); d->Next())
+      if (d->FieldByName(Q("F_GOODSID"))->AsString() == u"D008") ++teas;
+    EXPECT_EQ(teas, 2);
+  }
+  {
+    TWorkerSaleReporTForm w;
+    w.SetPrintModal(cTakingReport);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 20000));
+    w.dbdtehStart->setDateTime(from);
+    w.dbdtehEnd->setDateTime(to);
+    w.bbtnRefsh->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 20000));
+    TClientDataSet* m = w.cdsMain();
+    ASSERT_TRUE(m->Active());
+    ASSERT_GT(m->RecordCount(), 0);
+    m->First();
+    EXPECT_EQ(m->FieldByName(Q("F_CONSUME"))->AsCurrency(), Currency(2 * 118));
+    EXPECT_EQ(m->FieldByName(Q("F_CARDSALESUM"))->AsCurrency(), Currency(2 * 300));
+  }
+
+  // The administrator closes the day in progress: its bills are then in a
+  // locked day, and the next day is open from the lock's end.
+  ShopParameter.IsUseDayReport = true;
+  TDialogAnswerer answers;
+  TDayLockForm lock;
+  ASSERT_TRUE(lock.rbLock->isEnabled());
+  lock.rbLock->setChecked(true);
+  lock.FillList();
+  ASSERT_GT(lock.cbbDate->count(), 0);
+  answers.Answer(ID::YES).Answer(ID::OK);
+  lock.btnEnterClick();
+  ASSERT_EQ(answers.Texts().size(), 2) << answers.Texts().join(u'|').toStdString();
+  EXPECT_TRUE(answers.Texts()[0].startsWith(Q("确认日结时间["))) << answers.Texts()[0].toStdString();
+  EXPECT_EQ(answers.Texts()[1], Q("日结成功!"));
+  EXPECT_TRUE(TDayLockRuleClient().GetCheckoutIdIsLock(CurrentShopID, check));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_DAYLOCK WHERE F_SHOPID = '001' AND F_ISLOCKED = 0 AND "
+                  "F_DAYENDDATETIME IS NULL")),
+            Q("1"));
 }
 
 // A bill saved on another workstation: the server's callback brings the
@@ -153,11 +230,13 @@ TEST_P(ShopRoads, AReservationTurnsUpOnTheBoard) {
   for (int i = 0; i < board->lvRoom->Count() && room.isEmpty(); ++i) {
     const QString caption = board->lvRoom->Caption(i);
     const TTileFace face = board->lvRoom->Face(i);
-    if (face.State == u"空闲" && face.Destine.isEmpty() && !QStringList{Q("108"), Q("109"), Q("110")}.contains(caption))
+    if (face.State == u"空闲" && face.Destine.isEmpty() &&
+        !QStringList{Q("108"), Q("109"), Q("110")}.contains(caption))
       room = caption;
   }
   ASSERT_FALSE(room.isEmpty());
-  const QString roomId = One(Q("SELECT F_ID FROM T_ROOM WHERE F_SHOWID = '%1' AND F_SHOPID = '001'").arg(room));
+  const QString roomId =
+      One(Q("SELECT F_ID FROM T_ROOM WHERE F_SHOWID = '%1' AND F_SHOPID = '001'").arg(room));
   {
     TDestineForm form;
     form.aRoomId = roomId;
@@ -172,14 +251,20 @@ TEST_P(ShopRoads, AReservationTurnsUpOnTheBoard) {
     form.ConfirmTimePanel();
     form.btnSave->click();
     EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
-    ASSERT_EQ(One(Q("SELECT F_NAME FROM T_DESTINE WHERE F_ROOMID = '%1' AND F_STATE = '正常'").arg(roomId)), Q("预约客人"));
+    ASSERT_EQ(One(Q("SELECT F_NAME FROM T_DESTINE WHERE F_ROOMID = '%1' AND F_STATE = '正常'").arg(roomId)),
+              Q("预约客人"));
     board->bbtnRefresh->click();
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return !board->IsRefreshing() && Tile(board, room).Destine == start.FormatDateTime(Q("hh:nn")) + Q("约"); }, 20000))
+        [&] {
+          return !board->IsRefreshing() &&
+                 Tile(board, room).Destine == start.FormatDateTime(Q("hh:nn")) + Q("约");
+        },
+        20000))
         << Tile(board, room).Destine.toStdString();
   }
   Sql(Q("DELETE FROM T_DESTINEWORKER WHERE F_DESTINEID IN (SELECT F_ID FROM T_DESTINE WHERE F_ROOMID = '%1');"
-        "DELETE FROM T_DESTINE WHERE F_ROOMID = '%1'").arg(roomId));
+        "DELETE FROM T_DESTINE WHERE F_ROOMID = '%1'")
+          .arg(roomId));
 }
 
 // The stock of a goods in depot 001 this month: the column of its row.
@@ -226,7 +311,8 @@ TEST_P(ShopRoads, AStockNoteAndTheSaleThatTakesItOut) {
   ASSERT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
   EXPECT_EQ(CdsDSSM->cdsConsume->FieldByName(Q("F_GOODSID"))->AsString(), Q("D012"));
   QTest::keyClick(CashForm->edtGoodsID, Qt::Key_F6);
-  const QString bill = One(Q("SELECT F_ID FROM T_RECEIVE WHERE F_ROOMID = '001-R108' AND F_CHECKOUTID IS NULL"));
+  const QString bill =
+      One(Q("SELECT F_ID FROM T_RECEIVE WHERE F_ROOMID = '001-R108' AND F_CHECKOUTID IS NULL"));
   ASSERT_NE(bill, Q("<none>")) << answers.Texts().join(u'|').toStdString();
   EXPECT_EQ(StockColumn(Q("D012"), "F_OUT"), out + Currency(1));
   CashForm->close();
