@@ -6,14 +6,21 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <atomic>
 
+#include "foundation/shared/wexo_background_worker.h"
 #include "goods/forms/stock_in_detail_edit_form.h"
 #include "goods/stock_note_editor.h"
 #include "mainwindow/day_lock_form.h"
+#include "members/forms/member_amply_form.h"
+#include "members/member_amply.h"
+#include "monitors/forms/monitors_module.h"
+#include "monitors/forms/room_state_for_monitor_form.h"
+#include "proxies/frontdesk/room_call_rule_client.h"
 #include "proxies/members/day_lock_rule_client.h"
 #include "proxies/members/system_rule_client.h"
 #include "proxies/staff/storage_rule_client.h"
@@ -21,6 +28,7 @@
 #include "reports/consume_detail_report_form.h"
 #include "reports/goods_sale_report_form.h"
 #include "reports/worker_sale_report_form.h"
+#include "serverlink/notice_bus.h"
 #include "storedvalue/forms/supplement_edit_form.h"
 #include "tests/cashier/card_checkout_road.h"
 #include "tests/roads/roads_fixture.h"
@@ -57,6 +65,19 @@ double Recharge(const QString& aMember, const QString& aMoney) {
   form.SaveClick();
   EXPECT_TRUE(form.Saved()) << answers.Texts().join(u'\n').toStdString();
   return stored;
+}
+
+// A free room of the board without a reservation, other than those the
+// day's bills take; empty when there is none.
+QString FreeRoom(TRoomBoardForm* aBoard) {
+  for (int i = 0; i < aBoard->lvRoom->Count(); ++i) {
+    const QString caption = aBoard->lvRoom->Caption(i);
+    const TTileFace face = aBoard->lvRoom->Face(i);
+    if (face.State == u"空闲" && face.Destine.isEmpty() &&
+        !QStringList{Q("108"), Q("109"), Q("110")}.contains(caption))
+      return caption;
+  }
+  return QString();
 }
 
 }  // namespace
@@ -203,19 +224,29 @@ TEST_P(ShopRoads, TheBoardAfterABillSavedOnAnotherWorkstation) {
   TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
   ASSERT_TRUE(board);
   ASSERT_TRUE(Settled(board));
-  ASSERT_EQ(Tile(board, Q("108")).State, Q("空闲"));
+  const QString room = FreeRoom(board);
+  ASSERT_FALSE(room.isEmpty());
+  const QString roomId =
+      One(Q("SELECT F_ID FROM T_ROOM WHERE F_SHOWID = '%1' AND F_SHOPID = '001'").arg(room));
   const auto saved =
-      OpenTestBill(Q("ROADS-B1"), Q("001-R108"), QString(), {{Q("ROADS-B1-L1"), Q("D008"), QString()}});
+      OpenTestBill(Q("ROADS-B1"), roomId, QString(), {{Q("ROADS-B1-L1"), Q("D008"), QString()}});
   ASSERT_EQ(saved.first, 0) << saved.second.toStdString();
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return calls > 0 && !board->IsRefreshing() && Tile(board, Q("108")).State != u"空闲"; }, 20000))
-      << Tile(board, Q("108")).State.toStdString();
-  board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(Q("108")));
+      [&] { return calls > 0 && !board->IsRefreshing() && Tile(board, room).State != u"空闲"; }, 20000))
+      << Tile(board, room).State.toStdString();
+  board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(room));
   board->bbtnEdit->click();
   ASSERT_TRUE(CashForm);
   EXPECT_EQ(CashForm->ReceiveID(), Q("ROADS-B1"));
   EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
   CashForm->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // The bill goes again, and the room is free.
+  Sql(
+      Q("DELETE FROM T_CONSUME WHERE F_RECEIVEID = 'ROADS-B1'; DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID "
+        "= 'ROADS-B1';"
+        "DELETE FROM T_RECEIVE WHERE F_ID = 'ROADS-B1'"));
+  TRoomRuleClient().UpdateStateByID(u'\'' + roomId + u'\'', false);
   here->UnregisterCallback(Q("roads-board-cb"));
 }
 
@@ -226,14 +257,7 @@ TEST_P(ShopRoads, AReservationTurnsUpOnTheBoard) {
   TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
   ASSERT_TRUE(board);
   ASSERT_TRUE(Settled(board));
-  QString room;
-  for (int i = 0; i < board->lvRoom->Count() && room.isEmpty(); ++i) {
-    const QString caption = board->lvRoom->Caption(i);
-    const TTileFace face = board->lvRoom->Face(i);
-    if (face.State == u"空闲" && face.Destine.isEmpty() &&
-        !QStringList{Q("108"), Q("109"), Q("110")}.contains(caption))
-      room = caption;
-  }
+  const QString room = FreeRoom(board);
   ASSERT_FALSE(room.isEmpty());
   const QString roomId =
       One(Q("SELECT F_ID FROM T_ROOM WHERE F_SHOWID = '%1' AND F_SHOPID = '001'").arg(room));
@@ -333,6 +357,92 @@ TEST_P(ShopRoads, AStockNoteAndTheSaleThatTakesItOut) {
   if (CashForm) CashForm->close();
   Sql(Q("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '%1' WHERE F_ID = 'AutoUpdateStorageType'").arg(kept));
   CurrentMonth = month;
+}
+
+// The member overview (会员中心 → 综合历程): the arrears page of a member in
+// arrears; the timed-item pages of a member of a timed card type, who has
+// just recharged: his remaining items and those his recharge bought.
+TEST_P(ShopRoads, TheMemberOverviewWithItsArrearsAndTimedItems) {
+  const QString timed =
+      One(Q("SELECT t.F_MEMBERID FROM T_MEMBERBYTIME t JOIN T_CLIENT c ON c.F_ID = t.F_MEMBERID "
+            "WHERE t.F_STATE = '正常' AND c.F_STATE = '正常' ORDER BY t.F_MEMBERID"));
+  ASSERT_NE(timed, Q("<none>"));
+  Recharge(timed, Q("300"));
+  const QString recharge =
+      One(Q("SELECT F_ID FROM T_SUPPLEMENT WHERE F_CLIENTID = '%1' ORDER BY F_DATETIME DESC").arg(timed));
+  ASSERT_NE(recharge, Q("<none>"));
+  const QString bought =
+      One(Q("SELECT F_GOODSID FROM T_SUPPLEMENTBYTIME WHERE F_SUPPLEMENTID = '%1'").arg(recharge));
+  ASSERT_NE(bought, Q("<none>")) << "the recharge bought no timed item";
+  const struct {
+    QString member;
+    int page;
+    const char* field;
+    QString value;
+  } pages[] = {{Q("M103"), MemberAmply::MsgArrearage, "F_ID", Q("001-SA1")},
+               {timed, MemberAmply::MsgMemberByTime, "F_GOODSID", Q("D001")},
+               {timed, MemberAmply::MsgSupplementByTime, "F_SUPPLEMENTID", recharge}};
+  TDialogAnswerer answers;
+  for (const auto& p : pages) {
+    SCOPED_TRACE((p.member + u'/' + QString::number(p.page)).toStdString());
+    TMemberAmplyForm form;
+    form.resize(1024, 768);
+    form.show();
+    form.edtID->setText(p.member);
+    form.edtIDExit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 20000));
+    EXPECT_EQ(form.Header.at(Q("F_NAME"))->text(),
+              One(Q("SELECT F_NAME FROM T_CLIENT WHERE F_ID = '%1'").arg(p.member)));
+    TClientDataSet& rows = form.DataSet(p.page);
+    ASSERT_TRUE(rows.Active());
+    EXPECT_TRUE(rows.Locate(QString::fromLatin1(p.field), Variant(p.value))) << rows.RecordCount();
+  }
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+}
+
+// The room wall screen shows the shop's rooms, and a bill saved since
+// turns up on it after the rooms' notice.
+TEST_P(ShopRoads, TheWallScreenFollowsTheBills) {
+  ShopParameter.IsUseWorkerQueue = true;
+  TMonitorForm::SetDisplayList([] {
+    return std::vector<QRect>{QRect(0, 0, 1280, 800), QRect(1280, 0, 1024, 768)};
+  });
+  QDir(FFixture->Folder()).mkpath(Q("BackgroundGridini"));
+  QDir(FFixture->Folder()).mkpath(Q("GridIni"));
+  RegisterMonitorsModule(ModuleRegistry());
+  ASSERT_TRUE(ModuleRegistry().RunCommand(Q("mmiRoomForMonitors"), nullptr));
+  TRoomStateForMonitorForm* f = RoomStateForMonitorForm;
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(
+      QTest::qWaitFor([f] { return f->Data().IsCanLoadDataSource && !f->RoomTiles().empty(); }, 20000));
+  EXPECT_EQ(f->RoomTiles().size(), size_t(Count(Q("SELECT COUNT(*) FROM T_ROOM WHERE F_SHOPID = '001'"))));
+  const auto state = [f](const QString& aRoom) {
+    for (const TRoomTile& t : f->RoomTiles())
+      if (t.Room.RoomId == aRoom) return t.Room.State;
+    return Q("<none>");
+  };
+  QString room;
+  for (const TRoomTile& t : f->RoomTiles())
+    if (t.Room.State == u"空闲" &&
+        !QStringList{Q("001-R108"), Q("001-R109"), Q("001-R110")}.contains(t.Room.RoomId)) {
+      room = t.Room.RoomId;
+      break;
+    }
+  ASSERT_FALSE(room.isEmpty());
+  const auto saved = OpenTestBill(Q("ROADS-W1"), room, QString(), {{Q("ROADS-W1-L1"), Q("D008"), QString()}});
+  ASSERT_EQ(saved.first, 0) << saved.second.toStdString();
+  TWexoBackgroundWorker::GetJsonRoomData();
+  TRoomCallRuleClient().AsyncNotifyGenerateRoom(Q("001"));
+  TWexoBackgroundWorker::GetJsonRoomData();
+  TWexoWindowMessage notice(WM_ROOMSTATE_REFRESH);
+  QCoreApplication::sendEvent(f, &notice);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return state(room) != u"空闲"; }, 20000)) << state(room).toStdString();
+  delete RoomStateForMonitorForm;
+  TMonitorForm::SetDisplayList({});
+  QDir(FFixture->Folder() + Q("/BackgroundGridini")).removeRecursively();
+  Sql(Q(
+      "DELETE FROM T_CONSUME WHERE F_RECEIVEID = 'ROADS-W1'; DELETE FROM T_RECEIVE WHERE F_ID = 'ROADS-W1'"));
+  TRoomRuleClient().UpdateStateByID(u'\'' + room + u'\'', false);
 }
 
 INSTANTIATE_TEST_SUITE_P(SQLite, ShopRoads, ::testing::Values(TSqlDialect::Kind::SQLite), KindName);
