@@ -298,10 +298,10 @@ static Currency StockColumn(const QString& aGoods, const char* aColumn) {
   return rows.IsEmpty() ? Currency() : rows.FieldByName(QString::fromLatin1(aColumn))->AsCurrency();
 }
 
-// A stock-in note of two boxes of water, then a bill that sells a bottle:
-// the note books 48 into the depot's row, the bill's save takes one out
-// (the shop books its take-outs as the bill is entered) and the checkout
-// keeps it out.
+// A stock-in note of two boxes of water, then a bill that sells a bottle,
+// paid by bank card: the note books 48 into the depot's row, the bill's
+// save takes one out (the shop books its take-outs as the bill is entered)
+// and the checkout keeps it out.
 TEST_P(ShopRoads, AStockNoteAndTheSaleThatTakesItOut) {
   TDialogAnswerer answers;
   const QString kept = One(Q("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = 'AutoUpdateStorageType'"));
@@ -347,12 +347,14 @@ TEST_P(ShopRoads, AStockNoteAndTheSaleThatTakesItOut) {
   QAction* allDone = CashForm->pmConsume->findChild<QAction*>(Q("pmiAllDone"));
   ASSERT_TRUE(allDone);
   allDone->trigger();
+  // Paid by bank card (银行卡&B) through the payment entry.
   TPaymentEntryAnswer pay;
   answers.Answer(ID::YES);
-  CashForm->edtGoodsID->setFocus();
-  QTest::keyClick(CashForm->edtGoodsID, Qt::Key_F4);
-  ASSERT_TRUE(pay.Paid());
-  EXPECT_NE(One(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = '%1'").arg(bill)), Q(""));
+  CashForm->bbtnCheckoutByBank->click();
+  ASSERT_TRUE(pay.Paid()) << answers.Texts().join(u'|').toStdString();
+  const QString check = One(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = '%1'").arg(bill));
+  ASSERT_NE(check, Q("<none>"));
+  EXPECT_EQ(Sorted(Q("SELECT F_TYPE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(check)), QStringList{Q("银行卡")});
   EXPECT_EQ(StockColumn(Q("D012"), "F_OUT"), out + Currency(1));
   if (CashForm) CashForm->close();
   Sql(Q("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '%1' WHERE F_ID = 'AutoUpdateStorageType'").arg(kept));
