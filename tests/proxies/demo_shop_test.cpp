@@ -85,9 +85,10 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
   EXPECT_EQ(shop, "001");
   EXPECT_EQ(popedom.left(9), "666666666");
   // Besides the front-desk rights: the room board (27), the cashier's goods pages and bill grid (33),
-  // checkout (34), ending services (217) and the board's counters (231).
-  for (int right : {27, 33, 34, 217, 231}) EXPECT_EQ(popedom[right - 1], u'6') << right;
-  EXPECT_EQ(popedom.mid(9).count(u'6'), 5);
+  // checkout (34), ending services (217), the board's counters (231) and the member's card read at the
+  // bill (255).
+  for (int right : {27, 33, 34, 217, 231, 255}) EXPECT_EQ(popedom[right - 1], u'6') << right;
+  EXPECT_EQ(popedom.mid(9).count(u'6'), 6);
   ASSERT_TRUE(users.Login("管理员", "admin-pw", message, popedom, shop));
   EXPECT_EQ(shop, "");
   EXPECT_GE(popedom.size(), 303);
