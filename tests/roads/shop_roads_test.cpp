@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <atomic>
 
+#include "appserver/method_rights.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "goods/forms/stock_in_detail_edit_form.h"
 #include "goods/stock_note_editor.h"
@@ -196,9 +197,33 @@ TEST_P(ShopRoads, TheDayOfTheCashierAndOfTheAdministrator) {
     EXPECT_EQ(m->FieldByName(Q("F_CARDSALESUM"))->AsCurrency(), Currency(2 * 300));
   }
 
+  // The cashier may not close the day: the server refuses his session,
+  // whatever his workstation lets him try.
+  ShopParameter.IsUseDayReport = true;
+  {
+    QString message, rights, shop;
+    ASSERT_TRUE(TUserRuleClient().Login(Q("收银员"), Q("cashier-pw"), message, rights, shop))
+        << message.toStdString();
+    TDayLockForm days;
+    ASSERT_GT(days.cbbDate->count(), 0);
+    const QStringList period = days.cbbDate->currentText().split(Q(" -> "));
+    ASSERT_EQ(period.size(), 2);
+    QString refusal;
+    bool locked = false;
+    try {
+      locked = TDayLockRuleClient().LockData(CurrentShopID, period[0], period[1], Q("收银员"));
+    } catch (const std::exception& e) {
+      refusal = QString::fromUtf8(e.what());
+    }
+    EXPECT_FALSE(locked);
+    EXPECT_TRUE(refusal.contains(MissingRightText(278))) << refusal.toStdString();
+    EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_DAYLOCK WHERE F_SHOPID = '001' AND F_ISLOCKED = 1")), Q("0"));
+    ASSERT_TRUE(TUserRuleClient().Login(Q("管理员"), Q("admin-pw"), message, UserPopedom, UserShopID))
+        << message.toStdString();
+  }
+
   // The administrator closes the day in progress: its bills are then in a
   // locked day, and the next day is open from the lock's end.
-  ShopParameter.IsUseDayReport = true;
   TDialogAnswerer answers;
   TDayLockForm lock;
   ASSERT_TRUE(lock.rbLock->isEnabled());
@@ -354,7 +379,8 @@ TEST_P(ShopRoads, AStockNoteAndTheSaleThatTakesItOut) {
   ASSERT_TRUE(pay.Paid()) << answers.Texts().join(u'|').toStdString();
   const QString check = One(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = '%1'").arg(bill));
   ASSERT_NE(check, Q("<none>"));
-  EXPECT_EQ(Sorted(Q("SELECT F_TYPE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(check)), QStringList{Q("银行卡")});
+  EXPECT_EQ(Sorted(Q("SELECT F_TYPE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(check)),
+            QStringList{Q("银行卡")});
   EXPECT_EQ(StockColumn(Q("D012"), "F_OUT"), out + Currency(1));
   if (CashForm) CashForm->close();
   Sql(Q("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '%1' WHERE F_ID = 'AutoUpdateStorageType'").arg(kept));
