@@ -7,7 +7,8 @@ namespace {
 // The rights of the windows that make these calls: 12 operators and roles
 // ("操作员管理", "最低折扣"), 14 the clearing of history ("清除历史数据"),
 // 20 the system parameters ("系统参数设置"), 193 the deletion of the
-// approvals' log, 277 fingerprint enrolment ("指纹登记"). Money is moved by
+// approvals' log, 277 fingerprint enrolment ("指纹登记"), 278 and 279 the
+// closing and reopening of a business day ("日结", "反日结"). Money is moved by
 // several windows of several rights; its methods need a logged-in operator.
 const std::vector<TMethodRight> Table = {
     // Operators, roles and their rights.
@@ -60,8 +61,8 @@ const std::vector<TMethodRight> Table = {
     // History.
     {u"TClearHistoryRule.Save", 14},
     {u"TClearHistoryRule.DeleteByAutoID", 14},
-    {u"TDayLockRule.LockData", AnyOperator},
-    {u"TDayLockRule.UnlockData", AnyOperator},
+    {u"TDayLockRule.LockData", 278},
+    {u"TDayLockRule.UnlockData", 279},
     {u"TLoginLogRule.Save", AnyOperator},
 };
 

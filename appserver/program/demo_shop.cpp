@@ -33,9 +33,10 @@ constexpr int MinRightsLength = 400;
 // The cashier's front-desk rights: reservations, bills, quick opening,
 // daily takings, members, the room board (27), the cashier's goods pages and
 // bill grid (33), checkout (34), ending services (217) and the board's
-// counters (231); the hand-over with the cashier's own reports (141) and the
-// day's journals: takings (60), consumption (61) and unpaid lines (62).
-constexpr int CashierRights[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 27, 33, 34, 60, 61, 62, 141, 217, 231};
+// counters (231); the hand-over with the cashier's own reports (141), the
+// day's journals: takings (60), consumption (61) and unpaid lines (62); and
+// the member's card read at the bill (255).
+constexpr int CashierRights[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 27, 33, 34, 60, 61, 62, 141, 217, 231, 255};
 
 using TValues = std::vector<std::pair<const char*, QVariant>>;
 

@@ -40,8 +40,10 @@ class TRecordingTask : public TTaskContext {
 
 class TBoardTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    FFixture = new TProxyFixture(nullptr, 8);
+  static void SetUpTestSuite() { SetUpTestSuiteOn(TSqlDialect::Kind::SQLite); }
+  // The same server and demo shop on a database kind.
+  static void SetUpTestSuiteOn(TSqlDialect::Kind aKind) {
+    FFixture = new TProxyFixture(nullptr, 8, {}, aKind);
     InitTestDemoShop(FFixture->Server(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
   }
   static void TearDownTestSuite() {
@@ -62,14 +64,28 @@ class TBoardTest : public ::testing::Test {
   }
   void TearDown() override { FModules.reset(); }
 
+ public:
+  // The suite's server and database, for the walks the tests share.
   static void Sql(const QString& sql) { FFixture->Server().Database().ExecuteScript(sql); }
   static QString One(const QString& sql) {
     QSqlQuery q = FFixture->Server().Database().Prepare(sql);
     TDatabase::Exec(q);
     return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
   }
+  // The first column of every row, sorted (SQL sorts texts by the
+  // database's collation).
+  static QStringList Sorted(const QString& sql) {
+    QSqlQuery q = FFixture->Server().Database().Prepare(sql);
+    TDatabase::Exec(q);
+    QStringList values;
+    while (q.next()) values << q.value(0).toString();
+    values.sort();
+    return values;
+  }
 
   inline static TProxyFixture* FFixture = nullptr;
+
+ protected:
   TKeptValues FKept{CurrentShopID, DefaultShopList, SystemParameter, ShopParameter, UserPopedom, LoginUserName};
 
  private:

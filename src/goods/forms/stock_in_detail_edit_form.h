@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "foundation/base_form.h"
+#include "platform/variant.h"
 
 class QCheckBox;
 class QComboBox;
