@@ -196,6 +196,31 @@ TEST_F(SupplementJournal, SecondReversalAndServerRefusalChangeNothing) {
   EXPECT_EQ(State(), reversed);
 }
 
+// With money per point, a reversal takes the introducer's bonus points back
+// as a change of that member, and everything else is saved with it.
+TEST_F(SupplementJournal, ReversalTakesTheIntroducersBonusPoints) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  AddMember(Q("SV2"), Q("0"));
+  Sql(Q("UPDATE T_CLIENT SET F_INTEGRAL = 50 WHERE F_ID = 'SV2';"
+        "UPDATE T_CLIENT SET F_INTRODUCERID = 'SV2', F_FIRSTDATE = '2026-01-01' WHERE F_ID = 'SV1'"));
+  const QString id = Recharge(false);
+  TSupplementBrowseForm form;
+  Period(form);
+  ASSERT_TRUE(form.Locate(id));
+  supplement_journal::TPointScheme scheme;
+  scheme.SupplementMoney = Currency::fromInt64(100);
+  scheme.IntegralMod = true;
+  scheme.BonusRate = Currency::fromInt64(10);
+  TDialogAnswerer answers;
+  ASSERT_TRUE(supplement_journal::ReverseOnServer(form.cdsVSupplement(), TDateTime::Now(), scheme, false, false))
+      << answers.Texts().join(u'|').toStdString();
+  // 1000 / 100 × 10 / 100 = 1 point.
+  EXPECT_EQ(One(Q("SELECT F_INTEGRAL FROM T_CLIENT WHERE F_ID = 'SV2'")).toDouble(), 49);
+  EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 500);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENT WHERE F_ID = 'SV2'")).toInt(), 1);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENT WHERE F_SUPPLEMENTTYPE = '反充值'")).toInt(), 1);
+}
+
 // The pay-type dialog refuses stored value and credit, and the same type;
 // nothing chosen is no change.
 TEST_F(SupplementJournal, PayTypeDialogRefusals) {

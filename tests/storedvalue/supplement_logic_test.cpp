@@ -320,6 +320,34 @@ TEST_F(SupplementLogic, ChangeOfASavedRechargeCarriesItsShareLog) {
             Q(" /新增员工:102 其提成为:50 /修改员工:101->101 其提成为:100->50"));
 }
 
+// Points typed on the row win over the money rule; an added cost drops
+// them and earns nothing by the money rule either.
+TEST_F(SupplementLogic, TypedPointsAndAddedCostsStandInForTheMoneyRule) {
+  struct Case {
+    const char* member;
+    bool addedCosts;
+    const char* typed;
+    double earned;
+  } cases[] = {{"SV1", false, "0", 2.5}, {"SV2", false, "7", 7}, {"SV3", true, "7", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    AddMember(Q(c.member), Q("0"));
+    OpenDataSets();
+    Prepare(Q(c.member), "1000", "1250");
+    cdsSupplement->FieldByName(Q("F_INTEGRAL"))->SetAsCurrency(Currency::parse(Q(c.typed)));
+    TUIValue ui = UI();
+    ui.ID = Q(c.member);
+    TSupplementAddValues v;
+    v.IsAddedCosts = c.addedCosts;
+    v.IntegralSupplementMoney = Currency::fromInt64(400);
+    TFullValue full;
+    const TResultValue r = TSupplementLogic::SaveAdd(Sets(), ui, v, full);
+    ASSERT_EQ(r.ErrorType, TErrorType::etSuccessAndClose) << r.ErrorMsg.toStdString();
+    EXPECT_EQ(One(Q("SELECT F_INTEGRAL FROM T_CLIENT WHERE F_ID = '%1'").arg(Q(c.member))).toDouble(), c.earned);
+    EXPECT_EQ(One(Q("SELECT F_INTEGRAL FROM T_SUPPLEMENT WHERE F_CLIENTID = '%1'").arg(Q(c.member))).toDouble(), c.earned);
+  }
+}
+
 TEST(SupplementRules, LeastMoneyAndMemberUse) {
   TClientDataSet types, sup, member, shops;
   types.FieldDefs().Add(Q("F_ID"), ftString, 10);

@@ -137,6 +137,8 @@ bool ReverseOnServer(TClientDataSet* aRow, const TDateTime& aAt, const TPointSch
     if (Row(&found)) {
       AppendCopy(&client, &found);
       client.Post();
+      // Read, not new: its points go to the server as a change of that member.
+      client.MergeChangeLog();
     }
   }
   TClientDataSet memberByTime;

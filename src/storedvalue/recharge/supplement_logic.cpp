@@ -575,8 +575,8 @@ std::optional<TResultValue> TSupplementLogic::UpdateMember(const TSupplementData
       PutMoney(sup, "F_INTEGRAL", Currency());
     else
       PutMoney(client, "F_INTEGRAL", Money(client, "F_INTEGRAL") + Money(sup, "F_INTEGRAL"));
-  }
-  if (Money(sup, "F_INTEGRAL").isZero() && !v.IntegralSupplementMoney.isZero() && !Money(sup, "F_MONEY").isZero()) {
+  } else if (!v.IntegralSupplementMoney.isZero() && !Money(sup, "F_MONEY").isZero()) {
+    // Typed points, even those an added cost drops, stand in for the money rule.
     Currency points = Money(sup, "F_MONEY") / v.IntegralSupplementMoney;
     if (v.IsIntegralMod) points = Currency::fromInt64(points.trunc());
     PutMoney(client, "F_INTEGRAL", Money(client, "F_INTEGRAL") + points);
