@@ -272,8 +272,7 @@ void TClearHistoryDataForm::ClearData() {
   request.GatheringType = choice.GatheringType;
   const TClearHistoryResult result = RunClearHistory(request);
   if (!result.Ok) {
-    // The kinds cleared before the refusal stay cleared: they are logged.
-    if (!result.Cleared.empty()) SaveLog(ClearHistoryNote(ClearedChoice(choice, result.Cleared)));
+    // A refusal clears nothing, so nothing is logged.
     AppMessageBox(result.Message, AppCaption, MB::ICONERROR);
     return;
   }

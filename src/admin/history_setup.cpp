@@ -43,11 +43,3 @@ QString ClearHistoryNote(const TClearChoice& aChoice) {
   if (!aChoice.MemberID.isEmpty()) note = QStringLiteral(u"会员【") + aChoice.MemberID + QStringLiteral(u"】") + note;
   return QStringLiteral(u"清空") + note;
 }
-
-TClearChoice ClearedChoice(const TClearChoice& aChoice, const std::vector<TClearKind>& aCleared) {
-  TClearChoice done = aChoice;
-  done.All = false;
-  for (bool& k : done.Kinds) k = false;
-  for (TClearKind k : aCleared) done[k] = true;
-  return done;
-}

@@ -21,6 +21,3 @@ QString ClearKindNoteWord(TClearKind aKind);
 // "清空" + ("会员【n】") + "所有数据" or the "\"-joined words; empty when
 // nothing is chosen.
 QString ClearHistoryNote(const TClearChoice& aChoice);
-// The choice narrowed to the kinds that were cleared (a clearing stopped
-// midway is logged with these).
-TClearChoice ClearedChoice(const TClearChoice& aChoice, const std::vector<TClearKind>& aCleared);

@@ -2,7 +2,7 @@
 // takings of a period move out with everything hanging on them and come
 // back column for column, open bills and other periods stay, a refused
 // restore loses nothing; the window's questions, note and log row, and a
-// kind refused midway that leaves the earlier kinds cleared and logged.
+// kind refused midway that clears and logs nothing.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -18,6 +18,7 @@
 #include "appserver/database.h"
 #include "platform/date_time.h"
 #include "platform/client_data_set.h"
+#include "proxies/members/clear_history.h"
 #include "proxies/members/month_rule_client.h"
 #include "tests/admin/admin_fixture.h"
 #include "tests/support/screenshot.h"
@@ -233,7 +234,6 @@ TEST_F(HistoryTest, NoteWordsFollowTheWindowsOrder) {
   EXPECT_EQ(ClearHistoryNote(c), QStringLiteral(u"清空\\充值\\所有收银"));
   c.All = true;
   EXPECT_EQ(ClearHistoryNote(c), QStringLiteral(u"清空所有数据"));
-  EXPECT_EQ(ClearHistoryNote(ClearedChoice(c, {TClearKind::Destine})), QStringLiteral(u"清空\\预定"));
 }
 
 TEST_F(HistoryTest, WindowClearsTheTickedKindsAndLogsTheNote) {
@@ -279,28 +279,68 @@ TEST_F(HistoryTest, WindowClearsTheTickedKindsAndLogsTheNote) {
   EXPECT_TRUE(Ids(QStringLiteral("T_CHECKOUT_BAK")).isEmpty());
 }
 
-TEST_F(HistoryTest, AKindRefusedMidwayLeavesTheEarlierKindsClearedAndLogged) {
+TEST_F(HistoryTest, AKindRefusedMidwayClearsAndLogsNothing) {
   UserPopedom = Rights({14, 23, 236});
   Sql(QStringLiteral("INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_STARTDATETIME) VALUES ('D1', '001', '2025-01-03 10:00:00')"));
+  const auto before = Snapshot();
   TClearHistoryDataForm form;
-  // A card number of no member: reservations and takings go first, the
-  // points are refused, the recharges are not reached.
+  // A card number of no member: the points are refused after the
+  // reservations and takings.
   form.edtMemberID->setText(QStringLiteral("NOPE"));
   for (TClearKind k : {TClearKind::Destine, TClearKind::Gathering, TClearKind::Integral, TClearKind::Supplement,
                        TClearKind::Attendance})
     form.KindBox(k)->setChecked(true);
   FAnswerer.Answer(ID::YES).Answer(ID::YES).Answer(ID::OK);
   form.bbtnClear->click();
-  EXPECT_TRUE(Told(QStringLiteral(u"清空单个会员积分出错！")));
+  EXPECT_TRUE(Told(QStringLiteral(u"清空单个会员积分出错！会员[NOPE]不存在!")));
   EXPECT_FALSE(Told(QStringLiteral(u"清除成功!")));
   // The member's kinds only: attendance was unticked, its word kept.
   EXPECT_FALSE(form.KindBox(TClearKind::Attendance)->isChecked());
   EXPECT_TRUE(form.Note().contains(u"考勤"));
-  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_DESTINE")), QStringLiteral("1"));  // no member column
-  EXPECT_EQ(Ids(QStringLiteral("T_SUPPLEMENT")).size(), 2);
-  EXPECT_EQ(One(QStringLiteral("SELECT F_NOTE FROM T_CLEARHISTORY")), QStringLiteral(u"清空会员【NOPE】\\预定\\非会员收银"));
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CLEARHISTORY")), QStringLiteral("0"));
   EXPECT_TRUE(form.bbtnClear->isEnabled());
   EXPECT_TRUE(form.bbtnClose->isEnabled());
+}
+
+// Every kind in one call: the last refused leaves the first ones whole and
+// is named; without the refusal all go.
+TEST_F(HistoryTest, EveryKindClearsInOneTransaction) {
+  TClearHistoryRequest r;
+  for (bool& k : r.Kinds) k = true;
+  r.StartDateTime = ClearPeriodStart(false, TDateTime());
+  r.EndDateTime = ClearPeriodEnd(false, TDateTime());
+  r.GatheringType = 0;
+  EXPECT_EQ(ClearedKinds(r).size(), size_t(ClearKindCount - 1));  // no card stops without "清空历史数据"
+  r.WhetherClearHistory = true;
+  ASSERT_EQ(ClearedKinds(r).size(), size_t(ClearKindCount));
+  Sql(QStringLiteral("INSERT INTO T_ARREARAGE (F_ID, F_DATE, F_MONEY) VALUES ('A1', '2025-01-03 10:00:00', 10)"));
+  FFixture->Server().Database().Exec(
+      QStringLiteral("CREATE TRIGGER history_refuse BEFORE DELETE ON T_ARREARAGE BEGIN SELECT RAISE(ABORT, 'locked'); END"),
+      {});
+  const auto before = Snapshot();
+  TClearHistoryResult res = RunClearHistory(r);
+  EXPECT_FALSE(res.Ok);
+  EXPECT_TRUE(res.Message.startsWith(QStringLiteral(u"清空欠还款数据数据出错！"))) << res.Message.toStdString();
+  EXPECT_TRUE(res.Cleared.empty());
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(One(QStringLiteral("SELECT SUM(F_INTEGRAL) FROM T_CLIENT")), QStringLiteral("50"));
+  Sql(QStringLiteral("DROP TRIGGER history_refuse"));
+  res = RunClearHistory(r);
+  EXPECT_TRUE(res.Ok) << res.Message.toStdString();
+  EXPECT_EQ(res.Cleared.size(), size_t(ClearKindCount));
+  EXPECT_TRUE(Ids(QStringLiteral("T_CHECKOUT")).isEmpty());
+  EXPECT_EQ(Ids(QStringLiteral("T_SUPPLEMENT_BAK")).size(), 2);
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_ARREARAGE")), QStringLiteral("0"));
+  EXPECT_EQ(One(QStringLiteral("SELECT SUM(F_INTEGRAL) FROM T_CLIENT")), QStringLiteral("0"));
+  // A member's clearing leaves out the shop's kinds.
+  r.MemberID = QStringLiteral("M1");
+  std::vector<TClearKind> member;
+  for (TClearKind k : ClearedKinds(r)) member.push_back(k);
+  EXPECT_EQ(member, (std::vector<TClearKind>{TClearKind::Destine, TClearKind::Gathering, TClearKind::Integral,
+                                             TClearKind::Supplement, TClearKind::StopCard, TClearKind::IntegralChange,
+                                             TClearKind::MemberCost, TClearKind::SupplementAmount,
+                                             TClearKind::ConsumeByTime}));
 }
 
 }  // namespace

@@ -33,11 +33,13 @@ TEST_F(RoutineTest, ClearHistoryCallsEveryKindInItsOrder) {
       "INSERT INTO T_ARREARAGE (F_ID, F_TYPE, F_CLIENTID, F_MONEY, F_DATE) VALUES ('RT-A1', '欠款', 'RT-M1', 5, '2024-01-02 10:00:00');");
   const TClearHistoryResult res = RunClearHistory(everything());
   EXPECT_TRUE(res.Ok) << res.Message.toStdString();
-  EXPECT_EQ(res.Cleared.size(), size_t(ClearKindCount));
-  EXPECT_EQ(Names(), (QStringList{"ClearAttemper", "ClearDestine", "ClearGathering", "UpdateAllIntegral",
-                                  "ClearSupplement", "ClearAttendance", "ClearStopCard", "ClearIntegralChange",
-                                  "ClearMemberCost", "ClearSupplementAmount", "ClearConsumeByTime", "ClearStockIn",
-                                  "ClearTakeOut", "ClearAdjust", "ClearCardChangeData", "ClearArrearage"}));
+  // One call clears every kind, in the window's order.
+  EXPECT_EQ(Names(), QStringList{"ClearHistory"});
+  QStringList kinds;
+  for (TClearKind k : res.Cleared) kinds << ClearKindName(k);
+  EXPECT_EQ(kinds, (QStringList{"Attemper", "Destine", "Gathering", "Integral", "Supplement", "Attendance", "StopCard",
+                                "IntegralChange", "MemberCost", "SupplementAmount", "ConsumeByTime", "StockIn",
+                                "TakeOut", "Adjust", "CardChangeData", "Arrearage"}));
   // Neither box ticked: the whole range.
   EXPECT_EQ(One("SELECT F_INTEGRAL FROM T_CLIENT WHERE F_ID = 'RT-M1'"), QStringLiteral("0"));
   EXPECT_EQ(One("SELECT COUNT(*) FROM T_ARREARAGE WHERE F_ID = 'RT-A1'"), QStringLiteral("0"));
@@ -50,10 +52,13 @@ TEST_F(RoutineTest, ClearHistoryForOneMemberSkipsTheShopKinds) {
   r.MemberID = QStringLiteral("V0001");
   r.WhetherClearHistory = false;  // no card stops either
   r.StartDateTime = ClearPeriodStart(true, TDateTime::EncodeDateTime(2024, 3, 1, 8, 0, 0));
-  ASSERT_TRUE(RunClearHistory(r).Ok);
-  EXPECT_EQ(Names(), (QStringList{"ClearDestine", "ClearGathering", "UpdateIntegralByID", "ClearSupplement",
-                                  "ClearIntegralChange", "ClearMemberCost", "ClearSupplementAmount",
-                                  "ClearConsumeByTime"}));
+  const TClearHistoryResult res = RunClearHistory(r);
+  ASSERT_TRUE(res.Ok) << res.Message.toStdString();
+  EXPECT_EQ(Names(), QStringList{"ClearHistory"});
+  EXPECT_EQ(res.Cleared, (std::vector<TClearKind>{TClearKind::Destine, TClearKind::Gathering, TClearKind::Integral,
+                                                  TClearKind::Supplement, TClearKind::IntegralChange,
+                                                  TClearKind::MemberCost, TClearKind::SupplementAmount,
+                                                  TClearKind::ConsumeByTime}));
   EXPECT_EQ(One("SELECT GROUP_CONCAT(F_ID || '=' || CAST(F_INTEGRAL AS INTEGER), ',') FROM "
                 "(SELECT * FROM T_CLIENT WHERE F_ID LIKE 'V000%' ORDER BY F_ID)"),
             QStringLiteral("V0001=0,V0002=40"));
@@ -61,27 +66,27 @@ TEST_F(RoutineTest, ClearHistoryForOneMemberSkipsTheShopKinds) {
 }
 
 // Each kind refused by the server (its table refusing the change): the
-// clearing stops there with the kind's text and the server's message.
+// clearing stops there with the kind's text and the server's message, and
+// the kinds before it are left as they were.
 TEST_F(RoutineTest, ClearHistoryStopsAtTheFirstRefusal) {
   struct Case {
     const char* refuse;
     const char* member;
     const char* text;
-    int cleared;
     const char* setup;  // a row the kind changes and a trigger refusing it; none: an unknown member
     const char* table;
   } cases[] = {
-      {"ClearAttemper", "", "清空调拨单数据出错！", 0,
+      {"ClearAttemper", "", "清空调拨单数据出错！",
        "INSERT INTO T_ATTEMPER (F_AUTOID, F_MONTH, F_DATE, F_GOODSID, F_SHOPID, F_DEPOTIDFROM, F_DEPOTIDTO, F_USERNAME) "
        "VALUES (900, '2024-01', '2024-01-02', 'G', '01', 'D1', 'D2', 'u');",
        "T_ATTEMPER"},
-      {"UpdateAllIntegral", "", "清空全部会员积分出错！", 3,
+      {"UpdateAllIntegral", "", "清空全部会员积分出错！",
        "INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_INTEGRAL) VALUES ('RT-M1', 'a', '01', 30);", "T_CLIENT"},
-      {"UpdateIntegralByID", "V1", "清空单个会员积分出错！", 2, "", ""},
-      {"ClearCardChangeData", "", "清空转卡/换卡历史数据出错！", 14,
+      {"UpdateIntegralByID", "V1", "清空单个会员积分出错！", "", ""},
+      {"ClearCardChangeData", "", "清空转卡/换卡历史数据出错！",
        "INSERT INTO T_CARDCHANGELOG (F_AUTOID, F_CLIENTID, F_DATETIME, F_CURSHOPID) VALUES (900, 'X', '2024-01-02', '01');",
        "T_CARDCHANGELOG"},
-      {"ClearArrearage", "", "清空欠还款数据数据出错！", 15,
+      {"ClearArrearage", "", "清空欠还款数据数据出错！",
        "INSERT INTO T_ARREARAGE (F_ID, F_TYPE, F_CLIENTID, F_MONEY, F_DATE) VALUES ('RT-A1', '欠款', 'X', 5, '2024-01-02');",
        "T_ARREARAGE"},
   };
@@ -95,10 +100,14 @@ TEST_F(RoutineTest, ClearHistoryStopsAtTheFirstRefusal) {
                 .arg(QLatin1String(change), table),
             {});
     }
+    // A reservation the second kind would clear.
+    Sql("INSERT INTO T_DESTINE (F_ID, F_SHOPID, F_STARTDATETIME) VALUES ('RT-D1', '01', '2024-01-02 10:00:00')");
     Names();
     TClearHistoryRequest r = everything();
     r.MemberID = QString::fromLatin1(c.member);
     const TClearHistoryResult res = RunClearHistory(r);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM T_DESTINE WHERE F_ID = 'RT-D1'"), QStringLiteral("1")) << c.refuse;
+    Sql("DELETE FROM T_DESTINE WHERE F_ID = 'RT-D1'");
     Sql("DROP TRIGGER IF EXISTS RT_REFUSE_DELETE; DROP TRIGGER IF EXISTS RT_REFUSE_UPDATE;"
         "DELETE FROM T_ATTEMPER WHERE F_AUTOID = 900; DELETE FROM T_CARDCHANGELOG WHERE F_AUTOID = 900;"
         "DELETE FROM T_ARREARAGE WHERE F_ID = 'RT-A1'; DELETE FROM T_CLIENT WHERE F_ID = 'RT-M1';");
@@ -106,8 +115,8 @@ TEST_F(RoutineTest, ClearHistoryStopsAtTheFirstRefusal) {
     EXPECT_TRUE(res.Message.startsWith(QString::fromUtf8(c.text))) << c.refuse << ": " << res.Message.toStdString();
     EXPECT_GT(res.Message.size(), QString::fromUtf8(c.text).size()) << c.refuse;  // the server's reason follows
     if (!table.isEmpty()) EXPECT_TRUE(res.Message.contains(QStringLiteral("服务器拒绝"))) << res.Message.toStdString();
-    EXPECT_EQ(int(res.Cleared.size()), c.cleared) << c.refuse;
-    EXPECT_EQ(Names().last(), QString::fromLatin1(c.refuse));
+    EXPECT_TRUE(res.Cleared.empty()) << c.refuse;
+    EXPECT_EQ(Names(), QStringList{"ClearHistory"}) << c.refuse;
   }
 }
 

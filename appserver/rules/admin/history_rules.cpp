@@ -1,7 +1,8 @@
-// Clearing old business data kind by kind, each kind one transaction over
-// its period, shop and member with every value bound: the takings and the
-// recharges move into their backup tables (…_BAK) and come back from them,
-// the other kinds are deleted; the clearing log.
+// Clearing old business data kind by kind over its period, shop and member
+// with every value bound, one kind or all the kinds chosen in one
+// transaction: the takings and the recharges move into their backup tables
+// (…_BAK) and come back from them, the other kinds are deleted; the
+// clearing log.
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -285,6 +286,66 @@ bool srv::TMonthRule::ClearCardChangeData(const QString& aStartDateTime, const Q
 
 bool srv::TMonthRule::ClearArrearage(const QString& aStartDateTime, const QString& aEndDateTime, QString& oMessage) {
   WEXO_CLEAR_KIND(DeleteKind(Db(), ArrearageKind, aStartDateTime, aEndDateTime, QString(), QString()));
+}
+
+namespace {
+
+// One kind of the clearing by its name (the window's order names them);
+// a name of no kind is refused.
+void ClearKind(TDatabase& aDb, const QString& aKind, const QString& aStart, const QString& aEnd,
+               const QString& aShop, const QString& aMember, int aGatheringType) {
+  const std::pair<const char16_t*, const TDeletedKind*> shopKinds[] = {
+      {u"Attemper", &AttemperKind}, {u"Attendance", &AttendanceKind}, {u"StockIn", &StockInKind},
+      {u"TakeOut", &TakeOutKind},   {u"Adjust", &AdjustKind},         {u"CardChangeData", &CardChangeKind}};
+  const std::pair<const char16_t*, const TDeletedKind*> memberKinds[] = {
+      {u"Destine", &DestineKind},
+      {u"StopCard", &StopCardKind},
+      {u"IntegralChange", &IntegralChangeKind},
+      {u"MemberCost", &MemberCostKind},
+      {u"SupplementAmount", &SupplementAmountKind}};
+  for (const auto& [name, kind] : shopKinds)
+    if (aKind == QStringView(name)) return DeleteKind(aDb, *kind, aStart, aEnd, aShop, QString());
+  for (const auto& [name, kind] : memberKinds)
+    if (aKind == QStringView(name)) return DeleteKind(aDb, *kind, aStart, aEnd, aShop, aMember);
+  if (aKind == u"Gathering")
+    return MoveTakings(aDb, BillFilter(aDb, aStart, aEnd, aShop, aMember, aGatheringType), true);
+  if (aKind == u"Supplement")
+    return MoveSupplements(aDb, RechargeFilter(aDb, aStart, aEnd, aShop, aMember), true);
+  if (aKind == u"Arrearage") return DeleteKind(aDb, ArrearageKind, aStart, aEnd, QString(), QString());
+  if (aKind == u"ConsumeByTime") return;  // see ClearConsumeByTime
+  if (aKind == u"Integral") {
+    const QString member = NotNullText(aMember).trimmed();
+    if (member.isEmpty()) {
+      aDb.Exec(QStringLiteral("UPDATE T_CLIENT SET F_INTEGRAL = 0"), {});
+    } else if (aDb.Exec(QStringLiteral("UPDATE T_CLIENT SET F_INTEGRAL = 0 WHERE F_ID = ?"), {member})
+                   .numRowsAffected() < 1) {
+      throw ESaveRefusal(1, QStringLiteral(u"会员[%1]不存在!").arg(member));
+    }
+    return;
+  }
+  throw ESaveRefusal(1, QStringLiteral(u"没有[%1]这种数据!").arg(aKind));
+}
+
+}  // namespace
+
+// The kinds of aKinds (names, comma-separated) in their order, all or none:
+// a refusal of one leaves every kind as it was and names it in oFailedKind.
+bool srv::TMonthRule::ClearHistory(const QString& aStartDateTime, const QString& aEndDateTime,
+                                   const QString& aShopID, const QString& aMemberID, bool, int aGatheringType,
+                                   const QString& aKinds, QString& oFailedKind, QString& oMessage) {
+  oFailedKind.clear();
+  const QStringList kinds = NotNullText(aKinds).split(u',', Qt::SkipEmptyParts);
+  TSaveSteps steps;
+  steps.statements = [&] {
+    for (const QString& kind : kinds) {
+      oFailedKind = kind.trimmed();
+      ClearKind(Db(), oFailedKind, aStartDateTime, aEndDateTime, aShopID, aMemberID, aGatheringType);
+    }
+  };
+  const TApplyResult r = SaveInTransaction(steps);
+  oMessage = r.message;
+  if (r.errorCount == 0) oFailedKind.clear();
+  return r.errorCount == 0;
 }
 
 bool srv::TMonthRule::ResumeSupplement(const QString& aStartDateTime, const QString& aEndDateTime,

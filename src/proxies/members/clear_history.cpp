@@ -1,6 +1,5 @@
 #include "proxies/members/clear_history.h"
 
-#include "proxies/members/client_rule_client.h"
 #include "proxies/members/month_rule_client.h"
 #include "serverlink/proxy_base.h"
 
@@ -66,78 +65,42 @@ QString ClearKindFailureText(TClearKind kind, bool forOneMember) {
   return QString();
 }
 
-TClearHistoryResult RunClearHistory(const TClearHistoryRequest& r) {
-  TClearHistoryResult result;
+QString ClearKindName(TClearKind kind) {
+  static const char* const names[ClearKindCount] = {
+      "Attemper", "Destine",        "Gathering",      "Integral",         "Supplement",    "Attendance",
+      "StopCard", "IntegralChange", "MemberCost",     "SupplementAmount", "ConsumeByTime", "StockIn",
+      "TakeOut",  "Adjust",         "CardChangeData", "Arrearage"};
+  return QLatin1String(names[int(kind)]);
+}
+
+std::vector<TClearKind> ClearedKinds(const TClearHistoryRequest& r) {
   const bool oneMember = !r.MemberID.isEmpty();
-  TMonthRuleClient month;
-  TClientRuleClient client;
-  const QString& s = r.StartDateTime;
-  const QString& e = r.EndDateTime;
-  const QString& shop = r.ShopID;
-  const QString& member = r.MemberID;
-  const bool hist = r.WhetherClearHistory;
+  std::vector<TClearKind> kinds;
   for (int i = 0; i < ClearKindCount; ++i) {
     const TClearKind k = TClearKind(i);
     if (!r.Kinds[i] || (oneMember && !ClearKindBelongsToMembers(k))) continue;
-    if (k == TClearKind::StopCard && !hist) continue;
-    QString msg;
-    bool ok = false;
-    switch (k) {
-      case TClearKind::Attemper:
-        ok = month.ClearAttemper(s, e, shop, msg);
-        break;
-      case TClearKind::Destine:
-        ok = month.ClearDestine(s, e, shop, member, hist, msg);
-        break;
-      case TClearKind::Gathering:
-        ok = month.ClearGathering(s, e, shop, member, hist, r.GatheringType, msg);
-        break;
-      case TClearKind::Integral:
-        ok = oneMember ? client.UpdateIntegralByID(member, msg) : client.UpdateAllIntegral(msg);
-        break;
-      case TClearKind::Supplement:
-        ok = month.ClearSupplement(s, e, shop, member, hist, msg);
-        break;
-      case TClearKind::Attendance:
-        ok = month.ClearAttendance(s, e, shop, msg);
-        break;
-      case TClearKind::StopCard:
-        ok = month.ClearStopCard(s, e, shop, member, hist, msg);
-        break;
-      case TClearKind::IntegralChange:
-        ok = month.ClearIntegralChange(s, e, shop, member, hist, msg);
-        break;
-      case TClearKind::MemberCost:
-        ok = month.ClearMemberCost(s, e, shop, member, hist, msg);
-        break;
-      case TClearKind::SupplementAmount:
-        ok = month.ClearSupplementAmount(s, e, shop, member, hist, msg);
-        break;
-      case TClearKind::ConsumeByTime:
-        ok = month.ClearConsumeByTime(s, e, shop, member, hist, msg);
-        break;
-      case TClearKind::StockIn:
-        ok = month.ClearStockIn(s, e, shop, msg);
-        break;
-      case TClearKind::TakeOut:
-        ok = month.ClearTakeOut(s, e, shop, msg);
-        break;
-      case TClearKind::Adjust:
-        ok = month.ClearAdjust(s, e, shop, msg);
-        break;
-      case TClearKind::CardChangeData:
-        ok = month.ClearCardChangeData(s, e, shop, hist, msg);
-        break;
-      case TClearKind::Arrearage:
-        ok = month.ClearArrearage(s, e, msg);
-        break;
-    }
-    if (!ok) {
-      result.Ok = false;
-      result.Message = ClearKindFailureText(k, oneMember) + msg;
-      return result;
-    }
-    result.Cleared.push_back(k);
+    if (k == TClearKind::StopCard && !r.WhetherClearHistory) continue;
+    kinds.push_back(k);
   }
+  return kinds;
+}
+
+TClearHistoryResult RunClearHistory(const TClearHistoryRequest& r) {
+  TClearHistoryResult result;
+  const std::vector<TClearKind> kinds = ClearedKinds(r);
+  if (kinds.empty()) return result;
+  QStringList names;
+  for (TClearKind k : kinds) names << ClearKindName(k);
+  QString failed, message;
+  if (TMonthRuleClient().ClearHistory(r.StartDateTime, r.EndDateTime, r.ShopID, r.MemberID,
+                                      r.WhetherClearHistory, r.GatheringType, names.join(u','), failed,
+                                      message)) {
+    result.Cleared = kinds;
+    return result;
+  }
+  result.Ok = false;
+  const qsizetype at = names.indexOf(failed);
+  result.Message =
+      (at >= 0 ? ClearKindFailureText(kinds[size_t(at)], !r.MemberID.isEmpty()) : QString()) + message;
   return result;
 }

@@ -1,5 +1,5 @@
-// Clearing history data: one server call per ticked kind, in a fixed order,
-// stopping at the first refusal.
+// Clearing history data: the ticked kinds in a fixed order, in one server
+// call that clears all of them or, on a refusal, none.
 #pragma once
 #include <QString>
 #include <vector>
@@ -41,7 +41,7 @@ struct TClearHistoryRequest {
 struct TClearHistoryResult {
   bool Ok = true;
   QString Message;                  // the failed kind's text followed by the server's message
-  std::vector<TClearKind> Cleared;  // the kinds cleared, in order
+  std::vector<TClearKind> Cleared;  // the kinds cleared, in order; none on a refusal
 };
 
 // The period ends: "yyyy-MM-dd HH:mm:ss" of a ticked box, else "1900-01-01"
@@ -54,5 +54,10 @@ bool ClearKindBelongsToMembers(TClearKind kind);
 // The text shown before the server's message when the kind is refused.
 QString ClearKindFailureText(TClearKind kind, bool forOneMember);
 
-// Runs the clearing on proxies of its own. Server failures raise.
+// The kinds a request clears, in order: a member's own only when a member
+// is given, the card stops only with "清空历史数据".
+std::vector<TClearKind> ClearedKinds(const TClearHistoryRequest& request);
+// The name of a kind in the server's call.
+QString ClearKindName(TClearKind kind);
+// Runs the clearing on a proxy of its own. Server failures raise.
 TClearHistoryResult RunClearHistory(const TClearHistoryRequest& request);

@@ -19,6 +19,7 @@ ClearAdjust(aStartDateTime: text; aEndDateTime: text; aShopID: text; out oMessag
 ClearAttemper(aStartDateTime: text; aEndDateTime: text; aShopID: text; out oMessage: text): bool
 ClearCardChangeData(aStartDateTime: text; aEndDateTime: text; aShopID: text; WhetherClearHistory: bool; out oMessage: text): bool
 ClearArrearage(aStartDateTime: text; aEndDateTime: text; out oMessage: text): bool
+ClearHistory(aStartDateTime: text; aEndDateTime: text; aShopID: text; aMemberID: text; WhetherClearHistory: bool; aGatheringType: int32; aKinds: text; out oFailedKind: text; out oMessage: text): bool
 ResumeSupplement(aStartDateTime: text; aEndDateTime: text; aShopID: text; aMemberID: text; out oMessage: text): bool
 ResumeGathering(aStartDateTime: text; aEndDateTime: text; aShopID: text; aMemberID: text; out oMessage: text): bool
 GetMonthFinancialAll(): packet
