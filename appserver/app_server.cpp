@@ -17,6 +17,7 @@
 #include "appserver/operator_sessions.h"
 #include "appserver/rule_registry.h"
 #include "appserver/rules/operator_rights.h"
+#include "appserver/rules/reports/custom_browse.h"
 #include "appserver/server_endpoint.h"
 #include "platform/ini_file.h"
 
@@ -54,6 +55,7 @@ TAppServerSettings TAppServerSettings::Load(const QString& iniPath) {
   s.readTimeoutMs = number("ReadTimeoutSeconds", s.readTimeoutMs / 1000, 1, 3600) * 1000;
   s.keepAliveMs = number("KeepAliveSeconds", s.keepAliveMs / 1000, 1, 3600) * 1000;
   s.channelDropMs = number("ChannelDropSeconds", s.channelDropMs / 1000, 40, 86400) * 1000;
+  s.queryLimitMs = number("QueryLimitSeconds", s.queryLimitMs / 1000, 1, 86400) * 1000;
   s.logFile = ini.ReadString(QStringLiteral("Server"), QStringLiteral("LogFile"), QString());
   if (!s.logFile.isEmpty()) s.logFile = QFileInfo(iniPath).absoluteDir().absoluteFilePath(s.logFile);
   s.logMaxBytes = number("LogMaxBytes", int(s.logMaxBytes), 64 * 1024, 1 << 30);
@@ -133,6 +135,7 @@ TAppServer::TAppServer(const TAppServerSettings& settings, std::shared_ptr<spdlo
     : d(std::make_unique<Impl>(settings, std::move(logger))) {
   RegisterAllRules(d->registry);
   SetServerSecuritySettings(settings.cipherKey, settings.resetPassword, settings.verificationKey);
+  custom_browse::SetTimeLimitMs(settings.queryLimitMs);
 }
 
 TAppServer::~TAppServer() { Stop(); }

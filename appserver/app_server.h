@@ -70,6 +70,7 @@ struct TAppServerSettings {
   QString dsUser;
   QString dsPassword;  // never logged
   int pollMaxWaitMs = 30000;
+  int queryLimitMs = 120000;  // the longest a user query (自定义查询) may run
   QString logFile;
   qint64 logMaxBytes = 10 * 1024 * 1024;
   int logFiles = 5;  // the current file and the rotated ones

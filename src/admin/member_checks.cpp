@@ -22,7 +22,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
-#include "online/json_converter.h"
+#include "foundation/json_converter.h"
 #include "online/quorna_client.h"
 #include "online/quorna_update_log.h"
 #include "platform/client_data_set.h"

@@ -1,28 +1,19 @@
 #include "cards/money_log.h"
 
+#include "foundation/json_converter.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-
 namespace {
 
-// The fields with the JSON keys of the cloud path.
-const std::pair<const char*, const char*> MoneyLogJsonKeys[] = {{"F_ID", "id"},
-                                                                {"F_DATETIME", "dateTime"},
-                                                                {"F_ACTION", "action"},
-                                                                {"F_USERID", "userId"},
-                                                                {"F_OLDMONEY", "oldMoney"},
-                                                                {"F_CURMONEY", "curMoney"},
-                                                                {"F_KEYID", "keyId"},
-                                                                {"F_OLDDATETIME", "oldDateTime"},
-                                                                {"F_SHOPID", "shopId"},
-                                                                {"F_MEMBERID", "memberId"},
-                                                                {"F_MEMBERNAME", "memberName"},
-                                                                {"F_REMARK", "remark"},
-                                                                {"F_UNSUPPLEMENTID", "unsupplementId"}};
+// The JSON keys of the cloud path; the other fields take the converter's
+// default (id, action, remark).
+const std::pair<const char*, const char*> MoneyLogJsonKeys[] = {
+    {"F_DATETIME", "dateTime"},   {"F_USERID", "userId"},         {"F_OLDMONEY", "oldMoney"},
+    {"F_CURMONEY", "curMoney"},   {"F_KEYID", "keyId"},           {"F_OLDDATETIME", "oldDateTime"},
+    {"F_SHOPID", "shopId"},       {"F_MEMBERID", "memberId"},     {"F_MEMBERNAME", "memberName"},
+    {"F_UNSUPPLEMENTID", "unsupplementId"}};
 
 }  // namespace
 
@@ -42,6 +33,8 @@ TMoneyLog::TMoneyLog() : FRows(std::make_unique<TClientDataSet>()) {
   d.Add(QStringLiteral("F_REMARK"), ftString, 100);
   d.Add(QStringLiteral("F_UNSUPPLEMENTID"), ftString, 20);
   FRows->CreateDataSet();
+  for (const auto& [name, key] : MoneyLogJsonKeys)
+    FRows->FieldByName(QString::fromLatin1(name))->ConstraintErrorMessage = QString::fromLatin1(key);
 }
 
 TMoneyLog::~TMoneyLog() = default;
@@ -112,16 +105,5 @@ Variant TMoneyLog::Delta() const { return FRows->ChangeCount() > 0 ? FRows->Delt
 
 Variant TMoneyLog::JsonString() const {
   if (FRows->ChangeCount() == 0 || FRows->IsEmpty()) return Variant::Null();
-  QJsonObject o;
-  for (const auto& [name, key] : MoneyLogJsonKeys) {
-    const TField* f = FRows->FieldByName(QString::fromLatin1(name));
-    const QString k = QString::fromLatin1(key);
-    if (f->IsNull())
-      o.insert(k, QJsonValue::Null);
-    else if (f->DataType() == ftCurrency)
-      o.insert(k, f->AsFloat());
-    else
-      o.insert(k, f->AsString());
-  }
-  return Variant(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+  return Variant(DataSetToJSONObjectText(FRows.get()));
 }

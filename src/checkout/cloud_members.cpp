@@ -3,7 +3,7 @@
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_base_behavior.h"
 #include "foundation/app_info.h"
-#include "online/json_converter.h"
+#include "foundation/json_converter.h"
 #include "online/quorna_client.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/client_rule_client.h"

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "checkout/online_member_service.h"
-#include "online/json_value.h"
+#include "foundation/json_value.h"
 #include "platform/variant.h"
 
 class TClientDataSet;

@@ -13,7 +13,7 @@
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
 #include "members/primary_key.h"
-#include "online/json_converter.h"
+#include "foundation/json_converter.h"
 #include "online/quorna_client.h"
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"

@@ -19,7 +19,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
-#include "online/json_converter.h"
+#include "foundation/json_converter.h"
 #include "online/quorna_client.h"
 #include "proxies/members/case_history_rule_client.h"
 #include "proxies/members/client_rule_client.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "online/json_value.h"
+#include "foundation/json_value.h"
 
 class TWexoList : public QStringList {
  public:

@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "online/json_value.h"
+#include "foundation/json_value.h"
 #include "platform/currency.h"
 #include "platform/date_time.h"
 

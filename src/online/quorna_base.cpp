@@ -4,7 +4,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/system_parameter.h"
 #include "online/cloud_http.h"
-#include "online/json_value.h"
+#include "foundation/json_value.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "online/quorna_client.h"
 
-#include "online/json_converter.h"
+#include "foundation/json_converter.h"
 #include "online/quorna_auth.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/client_rule_client.h"

@@ -15,7 +15,7 @@
 
 #include "online/clients_query.h"
 #include "online/cloud_http.h"
-#include "online/json_value.h"
+#include "foundation/json_value.h"
 #include "online/quorna_base.h"
 #include "platform/currency.h"
 

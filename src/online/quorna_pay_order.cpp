@@ -1,6 +1,6 @@
 #include "online/quorna_pay_order.h"
 
-#include "online/json_value.h"
+#include "foundation/json_value.h"
 #include "online/quorna_auth.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "foundation/app_info.h"
 #include "foundation/shared/shared_routines.h"
-#include "online/json_converter.h"
+#include "foundation/json_converter.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/data_upload_log_rule_client.h"
 #include "serverlink/proxy_base.h"

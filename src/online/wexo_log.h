@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "online/json_value.h"
+#include "foundation/json_value.h"
 #include "platform/variant.h"
 
 class TClientDataSet;

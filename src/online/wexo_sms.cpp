@@ -7,7 +7,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/wexo_system.h"
-#include "online/json_value.h"
+#include "foundation/json_value.h"
 #include "platform/date_time.h"
 #include "platform/ini_file.h"
 

@@ -7,7 +7,7 @@
 
 #include "foundation/app_path.h"
 #include "foundation/wexo_system.h"
-#include "online/json_value.h"
+#include "foundation/json_value.h"
 #include "platform/http_get.h"
 #include "platform/ini_file.h"
 

@@ -13,7 +13,7 @@
 #include "foundation/app_path.h"
 #include "foundation/wexo_system.h"
 #include "online/cloud_http.h"
-#include "online/json_value.h"
+#include "foundation/json_value.h"
 #include "pay/qr_code_image.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"

@@ -14,6 +14,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "appserver/app_server.h"
+#include "appserver/rules/reports/custom_browse.h"
 #include "platform/dbx_error.h"
 #include "tests/appserver/test_rules.h"
 #include "tests/support/app_server_fixture.h"
@@ -214,6 +216,23 @@ TEST(SettingsTest, PasswordComesFromTheFileOrTheEnvironment) {
   EXPECT_EQ(s.dsPassword, QStringLiteral("from-env"));
   EXPECT_EQ(s.database.kind, TSqlDialect::Kind::SQLite);
   EXPECT_EQ(s.database.file, dir.filePath("data/shop.db"));
+  // The user query's time limit: generous unless the file sets it, and
+  // the server applies it.
+  EXPECT_EQ(s.queryLimitMs, 120000);
+  {
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Server]\r\nQueryLimitSeconds=45\r\n");
+  }
+  qputenv("WEXO_DS_PASSWORD", "from-env");
+  TAppServerSettings limited = TAppServerSettings::Load(ini);
+  qunsetenv("WEXO_DS_PASSWORD");
+  EXPECT_EQ(limited.queryLimitMs, 45000);
+  const int before = custom_browse::TimeLimitMs();
+  limited.database.file = dir.filePath("unused.db");
+  { TAppServer server(limited); }
+  EXPECT_EQ(custom_browse::TimeLimitMs(), 45000);
+  custom_browse::SetTimeLimitMs(before);
 }
 
 TEST(SchemaTest, ScriptsSplitAtStatementEnds) {

@@ -331,7 +331,8 @@ class StockTransferTest : public StockBookingTest {
   void SetUp() override {
     StockBookingTest::SetUp();
     Sql(S("INSERT INTO T_MONTHFINANCIAL (F_NAME, F_ISCURMONTH, F_LASTMONTH, F_SHOPID) VALUES "
-          "('202603', 1, '202602', '001'), ('202603', 1, '202602', '002'), ('202602', 1, '202601', '003')"));
+          "('202603', 1, '202602', '001'), ('202603', 1, '202602', '002'), ('202602', 1, '202601', '003'),"
+          " ('202604', 1, '202603', '004')"));
   }
   // The note's lines as stored (all of them with paper number "T1").
   std::unique_ptr<TClientDataSet> Transfers() { return Rows(S("TAttemperRule.GetByID"), {Variant(S("T1"))}); }
@@ -384,15 +385,27 @@ TEST_P(StockTransferTest, LinesMoveStockOutOfTheSourceAndIntoTheTarget) {
   EXPECT_EQ(Sql(S("SELECT COUNT(*) FROM T_ATTEMPER")), S("2"));
 }
 
-// Refused with nothing stored: a target shop whose current month is not the
-// note's (its stock would land in a closed month), and a stock entry that
-// disagrees with the lines.
-TEST_P(StockTransferTest, TransfersThatWouldLoseStockAreRefused) {
+// A target shop that has not yet closed the month before the note's takes
+// the transfer into the note's month.
+TEST_P(StockTransferTest, ATargetShopBehindTheNotesMonthTakesTheTransfer) {
   auto lines = Transfers();
   AddTransfer(*lines, 1, "01", "003", "01", Currency(10));
+  const TAnswer a = Transfer(*lines);
+  ASSERT_EQ(a.errors, 0) << a.message.toStdString();
+  EXPECT_EQ(Sql(S("SELECT F_MONTH || ':' || CAST(F_ATTEMPER AS INTEGER) FROM T_STORAGE WHERE F_SHOPID = '003'")),
+            S("202603:10"));
+}
+
+// Refused with nothing stored: a target shop whose current month is later
+// than the note's (its stock would land in a closed month), and a stock
+// entry that disagrees with the lines.
+TEST_P(StockTransferTest, TransfersThatWouldLoseStockAreRefused) {
+  auto lines = Transfers();
+  AddTransfer(*lines, 1, "01", "004", "01", Currency(10));
   TAnswer a = Transfer(*lines);
   EXPECT_EQ(a.errors, 1);
-  EXPECT_TRUE(a.message.contains(QStringLiteral(u"不能调拨"))) << a.message.toStdString();
+  EXPECT_TRUE(a.message.contains(QStringLiteral(u"目标店004的当前月份202604晚于调拨单的月份202603,不能调拨")))
+      << a.message.toStdString();
   lines = Transfers();
   AddTransfer(*lines, 1, "01", "002", "01", Currency(10));
   TClientDataSet stock;

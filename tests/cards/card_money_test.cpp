@@ -109,9 +109,11 @@ TEST(BalanceLog, RowsRemarkAndJson) {
   EXPECT_EQ(o.value(Q("action")).toString(), Q("反充值"));
   EXPECT_EQ(o.value(Q("unsupplementId")).toString(), Q("S1"));
   EXPECT_EQ(o.value(Q("memberName")).toString(), Q("张三"));
-  EXPECT_DOUBLE_EQ(o.value(Q("curMoney")).toDouble(), 54.5);
-  EXPECT_TRUE(o.value(Q("oldDateTime")).toString().startsWith(Q("2026-01-02")));
-  EXPECT_TRUE(o.value(Q("keyId")).isNull());
+  // The converter's forms: money as its text, date-times to the second.
+  EXPECT_EQ(o.value(Q("curMoney")).toString(), Q("54.50"));
+  EXPECT_EQ(o.value(Q("oldMoney")).toString(), Q("150.00"));
+  EXPECT_EQ(o.value(Q("oldDateTime")).toString(), Q("2026-01-02T03:04:05"));
+  EXPECT_EQ(o.value(Q("keyId")).toString(), Q(""));  // a null text as the converter writes it
   for (const char* key : {"dateTime", "userId", "oldMoney", "shopId", "memberId", "remark"})
     EXPECT_TRUE(o.contains(Q(key))) << key;
 }

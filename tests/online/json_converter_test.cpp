@@ -3,7 +3,7 @@
 
 #include "tests/online/qstring_print.h"
 
-#include "online/json_converter.h"
+#include "foundation/json_converter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 

@@ -3,7 +3,7 @@
 #include <QJsonDocument>
 #include <QSqlQuery>
 
-#include "online/json_converter.h"
+#include "foundation/json_converter.h"
 #include "online/quorna_client.h"
 #include "tests/online/cloud_fixture.h"
 #include "tests/support/proxy_fixture.h"

@@ -2,7 +2,7 @@
 #include <QJsonDocument>
 
 #include "online/cloud_http.h"
-#include "online/json_value.h"
+#include "foundation/json_value.h"
 #include "online/quorna_auth.h"
 #include "tests/online/cloud_fixture.h"
 

@@ -11,7 +11,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/wexo_system.h"
-#include "online/json_value.h"
+#include "foundation/json_value.h"
 #include "online/wexo_sms.h"
 #include "platform/ini_file.h"
 #include "tests/support/dialog_answerer.h"

@@ -610,6 +610,21 @@ TEST_P(StaffSettingRulesTest, RoomsByShopAndCodeOneMixedRuleAnItemAndTheScansRul
   card("S1", "G3", "", 1);
   TSatisfyCardRuleClient().Save(cards.Delta(), errors, message);
   EXPECT_EQ(message, u"编号[S1]已存在!"_s);
+  // An old duplicate of two stored rules blocks only the saves of those two.
+  cards.CancelUpdates();
+  FFixture.Server().Database().ExecuteScript(
+      QString::fromUtf8("INSERT INTO T_SATISFYCARD (F_ID, F_SHOPID, F_EFFECT, F_CONTACTITEM, F_MONEY) VALUES "
+                        "('S8', '001', '满意', 'G7', 1), ('S9', '001', '满意', 'G7', 1)"));
+  card("S4", "G4", "满意", 2);
+  TSatisfyCardRuleClient().Save(cards.Delta(), errors, message);
+  EXPECT_EQ(errors, 0) << message.toStdString();
+  TClientDataSet old;
+  old.SetData(TSatisfyCardRuleClient().GetByID(u"S9"_s));
+  old.Edit();
+  old.FieldByName(u"F_MONEY"_s)->SetAsCurrency(Currency::parse(u"3"_s));
+  old.Post();
+  TSatisfyCardRuleClient().Save(old.Delta(), errors, message);
+  EXPECT_EQ(message, u"项目[G7]已在满意卡规则[S8]中!"_s);
   Currency money;
   EXPECT_TRUE(TSatisfyCardRuleClient().CheckByGoodID(u"G2"_s, money));
   EXPECT_EQ(money, Currency::parse(u"5"_s)) << "the rule without feedback first";

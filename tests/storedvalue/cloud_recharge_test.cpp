@@ -17,7 +17,7 @@
 #include "cards/card_dataset_fields.h"
 #include "online/quorna_base.h"
 #include "foundation/app_path.h"
-#include "online/json_value.h"
+#include "foundation/json_value.h"
 #include "online/member_code.h"
 #include "foundation/module_registry.h"
 #include "pay/recharge_payment.h"

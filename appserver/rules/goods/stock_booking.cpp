@@ -358,8 +358,9 @@ void CollectTransferBookings(const TDataPacket& lines, std::map<TStockRowKey, TS
   }
 }
 
-// A transfer books into the target shop's month: one whose month is not the
-// target shop's current month would land in a closed month.
+// A transfer books into the note's month of the target shop: one whose
+// month is before the target shop's current month would land in a closed
+// month; a target shop still in an earlier month loses nothing.
 void CheckTransferMonths(TDatabase& db, const TDataPacket& lines) {
   const int month = lines.FieldIndex(QStringLiteral("F_MONTH")), shopTo = lines.FieldIndex(QStringLiteral("F_SHOPIDTO"));
   if (month < 0) return;
@@ -371,8 +372,8 @@ void CheckTransferMonths(TDatabase& db, const TDataPacket& lines) {
     auto it = current.find(shop);
     if (it == current.end()) it = current.emplace(shop, Goods::CurrentStockMonth(db, shop)).first;
     const QString lineMonth = TextOf(now[size_t(month)]);
-    if (lineMonth != it->second)
-      throw ESaveRefusal(1, QStringLiteral(u"目标店%1的当前月份是%2,与调拨单的月份%3不同,不能调拨").arg(shop, it->second, lineMonth));
+    if (it->second > lineMonth)
+      throw ESaveRefusal(1, QStringLiteral(u"目标店%1的当前月份%2晚于调拨单的月份%3,不能调拨").arg(shop, it->second, lineMonth));
   }
 }
 

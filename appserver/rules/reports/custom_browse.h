@@ -3,7 +3,8 @@
 
 namespace custom_browse {
 
-// Milliseconds; 10,000 unless set (tests).
+// Milliseconds: the server setting [Server] QueryLimitSeconds (120 s by
+// default), or what a test sets.
 int TimeLimitMs();
 void SetTimeLimitMs(int aMs);
 

@@ -34,7 +34,7 @@ using namespace report_rows;
 namespace {
 
 // The longest a query may run.
-std::atomic<int> QueryLimitMs{10000};
+std::atomic<int> QueryLimitMs{120000};
 
 [[noreturn]] void RefuseQuery(const char16_t* aText) { throw std::runtime_error(QString::fromUtf16(aText).toStdString()); }
 

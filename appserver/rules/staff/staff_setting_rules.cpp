@@ -91,18 +91,35 @@ void srv::TSatisfyCardRule::Save(const Variant& aDelta, int& oErrorCount, QStrin
         if (Db().Exec(QStringLiteral("SELECT 1 FROM T_SATISFYCARD WHERE F_ID = ?"), {id}).next())
           throw ESaveRefusal(1, QStringLiteral(u"编号[%1]已存在!").arg(id));
       }
+    // The rules this save writes: only their items are checked, so an old
+    // duplicate elsewhere blocks no save.
+    std::set<QString> saved;
+    for (const TPacketRow& row : delta.Rows)
+      if (row.State != TPacketRowState::Deleted && idColumn >= 0) {
+        const QString id = PacketRowText(delta, row, "F_ID").trimmed();
+        const QString before =
+            size_t(idColumn) < row.Original.size() ? TextOf(row.Original[size_t(idColumn)]).trimmed() : QString();
+        saved.insert(id.isEmpty() ? before : id);
+      }
     Packets().ApplyDelta(QStringLiteral("T_SATISFYCARD"), delta);
-    std::map<QString, QString> owner;  // shop, feedback and item -> rule
+    std::map<QString, QStringList> owners;  // shop, feedback and item -> rules
     QSqlQuery rules = Db().Exec(
         QStringLiteral("SELECT F_ID, F_SHOPID, F_EFFECT, F_CONTACTITEM FROM T_SATISFYCARD ORDER BY F_ID"), QVariantList());
     while (rules.next()) {
-      const QString id = rules.value(0).toString();
+      const QString id = rules.value(0).toString().trimmed();
       for (const QString& item : rules.value(3).toString().split(u'&', Qt::SkipEmptyParts)) {
         const QString key = rules.value(1).toString().trimmed() + u'\x1f' + rules.value(2).toString().trimmed() + u'\x1f' +
                             item.trimmed();
-        const auto [at, fresh] = owner.emplace(key, id);
-        if (!fresh && at->second != id)
-          throw ESaveRefusal(1, QStringLiteral(u"项目[%1]已在满意卡规则[%2]中!").arg(item.trimmed(), at->second));
+        QStringList& ids = owners[key];
+        if (!ids.contains(id)) ids << id;
+      }
+    }
+    for (const auto& [key, ids] : owners) {
+      if (ids.size() < 2) continue;
+      for (const QString& id : ids) {
+        if (!saved.count(id)) continue;
+        const QString other = ids.first() == id ? ids.at(1) : ids.first();
+        throw ESaveRefusal(1, QStringLiteral(u"项目[%1]已在满意卡规则[%2]中!").arg(key.section(u'\x1f', 2), other));
       }
     }
   };

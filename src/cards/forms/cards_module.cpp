@@ -8,7 +8,7 @@
 #include "cards/icard_reader.h"
 #include "foundation/app_info.h"
 #include "foundation/module_registry.h"
-#include "online/json_converter.h"
+#include "foundation/json_converter.h"
 #include "online/quorna_client.h"
 #include "platform/client_data_set.h"
 

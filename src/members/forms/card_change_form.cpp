@@ -25,7 +25,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "online/clients_query.h"
-#include "online/json_converter.h"
+#include "foundation/json_converter.h"
 #include "online/quorna_base.h"
 #include "online/quorna_client.h"
 #include "platform/ini_file.h"

@@ -21,7 +21,7 @@
 #include "members/client_browse.h"
 #include "members/forms/client_browse_form.h"
 #include "online/clients_query.h"
-#include "online/json_converter.h"
+#include "foundation/json_converter.h"
 #include "online/quorna_client.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/client_rule_client.h"

@@ -35,7 +35,7 @@
 #include "members/member_amply.h"
 #include "members/primary_key.h"
 #include "online/clients_query.h"
-#include "online/json_converter.h"
+#include "foundation/json_converter.h"
 #include "online/quorna_client.h"
 #include "devices/client_finger_verify_zk_form.h"
 #include "platform/client_data_set.h"

@@ -9,7 +9,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/wexo_system.h"
 #include "online/cloud_http.h"
-#include "online/json_value.h"
+#include "foundation/json_value.h"
 #include "online/quorna_auth.h"
 #include "online/quorna_base.h"
 #include "online/wexo_log.h"

@@ -5,7 +5,7 @@
 #include "foundation/app_info.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/system_parameter.h"
-#include "online/json_converter.h"
+#include "foundation/json_converter.h"
 #include "online/quorna_client.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"

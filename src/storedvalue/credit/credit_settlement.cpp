@@ -17,7 +17,7 @@
 #include "cards/icard_reader.h"
 #include "foundation/module_registry.h"
 #include "foundation/sync_card_balance_dialog.h"
-#include "online/json_converter.h"
+#include "foundation/json_converter.h"
 #include "online/quorna_client.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "rights/temp_accredit.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/app_message_box.h"
 #include "foundation/shared/shared_routines.h"
-#include "online/json_converter.h"
+#include "foundation/json_converter.h"
 #include "online/quorna_client.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/client_rule_client.h"

@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "foundation/wexo_errors.h"
-#include "online/json_value.h"
+#include "foundation/json_value.h"
 #include "platform/currency.h"
 #include "platform/date_time.h"
 

@@ -1,4 +1,4 @@
-#include "online/json_converter.h"
+#include "foundation/json_converter.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "online/json_value.h"
+#include "foundation/json_value.h"
 
 #include <charconv>
 #include <cmath>
