@@ -22,7 +22,8 @@
 namespace {
 constexpr qint64 kMaxFileBytes = 2048 * 1024;
 constexpr int kArchiveAfterDays = 7;
-constexpr auto kFlushInterval = std::chrono::seconds(10000);
+// Lines reach the disk within this time of being logged.
+constexpr auto kFlushInterval = std::chrono::seconds(1);
 const char* const kLoggerName = "wexo";
 
 // Appends to numbered files of one folder, continuing in a new file before a
@@ -182,7 +183,8 @@ void TWexoLogger::InitSynLog() {
   auto logger = std::make_shared<spdlog::logger>(kLoggerName, sink);
   logger->set_level(spdlog::level::trace);
   // Errors and exceptions reach the disk at once: they are what a crash
-  // report needs. Other lines wait for the flush timer or a full buffer.
+  // report needs. Other lines wait for the flush timer (kFlushInterval) or a
+  // full buffer.
   logger->flush_on(spdlog::level::err);
   {
     std::lock_guard lock(State().mutex);

@@ -70,6 +70,18 @@ TEST_F(DiagnosticLogTest, WritesTheFiveLevelsIntoTheLogFolder) {
   EXPECT_EQ(Body(lines[4]), QStringLiteral("EXCOS OS error 5 (\"拒绝访问\")"));
 }
 
+// A running program's lines reach the file within moments, not at exit.
+TEST_F(DiagnosticLogTest, AnInfoLineIsOnDiskWhileTheProgramRuns) {
+  TWexoLogger::Info(QStringLiteral("运行中"));
+  QByteArray bytes;
+  for (int i = 0; i < 50 && !bytes.contains("运行中"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    QFile f(GetLogFileName());
+    if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+  }
+  EXPECT_TRUE(QString::fromUtf8(bytes).contains(QStringLiteral("运行中"))) << bytes.toStdString();
+}
+
 TEST_F(DiagnosticLogTest, TheProgramsOwnErrorsAreNeverLogged) {
   TWexoLogger::NeverLogException<EOtherNeverLogged>();
   TWexoLogger::LogException(EWexoException(QStringLiteral("您未进行任何数据修改!")));
