@@ -453,6 +453,20 @@ void BM_ClientMonthSettlementFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ClientMonthSettlementFloor)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
 
+// The members' daily balances of a quarter (会员每日余额), 刷新 to the rows
+// shown: one index seek a card and day for the balances, one sum a day for
+// the timed cards.
+void BM_EverySingleDayQuarter(benchmark::State& state) {
+  Shop();
+  TEverySingleDayForm w;
+  w.dbdtehStart->setDate(QDate(2025, 4, 1));
+  w.dbdtehEnd->setDate(QDate(2025, 6, 30));
+  for (auto _ : state) w.LoadReport();
+  if (!w.DataSet()->Active() || w.DataSet()->RecordCount() == 0) state.SkipWithError("no days");
+  state.counters["rows"] = w.DataSet()->Active() ? w.DataSet()->RecordCount() : 0;
+}
+BENCHMARK(BM_EverySingleDayQuarter)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QtCharts/QAbstractSeries>
 #include <QtCharts/QChart>
+#include <array>
 #include <map>
 #include <vector>
 
@@ -153,6 +154,48 @@ class Settlement : public ReportWorkstationTest {
     Screenshot(&w, QStringLiteral("会员每日余额走势图"));
   }
 
+  // The shop's timed cards day by day: a holding of 6 bought as 10 on the
+  // 7th at noon and 4 used on the 8th in the afternoon, on top of what the
+  // shop held before.
+  void TimedHoldingsFollowPurchasesAndUses() {
+    const auto days = [] {
+      TEverySingleDayForm w;
+      w.dbdtehStart->setDate(QDate(2024, 4, 6));
+      w.dbdtehEnd->setDate(QDate(2024, 4, 9));
+      w.LoadReport();
+      std::vector<std::array<Currency, 4>> rows;
+      TClientDataSet& d = *w.DataSet();
+      for (d.First(); !d.Eof(); d.Next())
+        rows.push_back({Money(d, "F_STARTTIMECOUNT"), Money(d, "F_ENDTIMECOUNT"), Money(d, "F_STARTTIMEMONEY"),
+                        Money(d, "F_ENDTIMEMONEY")});
+      return rows;
+    };
+    const auto before = days();
+    ASSERT_EQ(before.size(), 4u);
+    const QString card = Db().Scalar(QStringLiteral("SELECT MIN(F_ID) FROM T_CLIENT WHERE F_SHOPID = '001'")).toString();
+    Sql(QStringLiteral("INSERT INTO T_MEMBERBYTIME (F_ID, F_MEMBERID, F_GOODSID, F_AMOUNT, F_PRICE) VALUES ('TB1', ?, 'G1', 6, 50)"),
+        {card});
+    Sql(QStringLiteral("INSERT INTO T_SUPPLEMENT (F_ID, F_SHOPID, F_CLIENTID, F_DATETIME, F_MONEY) VALUES ('TS1', '001', ?, ?, 500)"),
+        {card, Time("2024-04-07 12:00:00")});
+    Sql(QStringLiteral("INSERT INTO T_SUPPLEMENTBYTIME (F_ID, F_SUPPLEMENTID, F_GOODSID, F_AMOUNT, F_PRICE) "
+                       "VALUES ('TSB1', 'TS1', 'G1', 10, 50)"));
+    Sql(QStringLiteral("INSERT INTO T_CONSUME (F_ID, F_ISTIME, F_TIMEMEMBERID, F_ENTERDATETIME, F_AMOUNT, F_OLDPRICE, "
+                       "F_GOODSID, F_RECEIVEID) VALUES ('TC1', 1, ?, ?, 4, 50, 'G1', 'TR1')"),
+        {card, Time("2024-04-08 15:00:00")});
+    const auto after = days();
+    Sql(QStringLiteral("DELETE FROM T_MEMBERBYTIME WHERE F_ID = 'TB1'"));
+    Sql(QStringLiteral("DELETE FROM T_SUPPLEMENTBYTIME WHERE F_ID = 'TSB1'"));
+    Sql(QStringLiteral("DELETE FROM T_SUPPLEMENT WHERE F_ID = 'TS1'"));
+    Sql(QStringLiteral("DELETE FROM T_CONSUME WHERE F_ID = 'TC1'"));
+    ASSERT_EQ(after.size(), 4u);
+    // Counts at each day's 10:00 and the next 02:00.
+    const int held[4][2] = {{0, 0}, {0, 10}, {10, 6}, {6, 6}};
+    for (size_t day = 0; day < 4; ++day)
+      for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(after[day][size_t(i)] - before[day][size_t(i)], Currency(held[day][i % 2] * (i < 2 ? 1 : 50)))
+            << day << ' ' << i;
+  }
+
   void ShopSummary() {
     auto* w = new TReportWindow(ClientSettlementReportDefinition(), nullptr);
     w->dbdtehStart->setDateTime(QDateTime(QDate(2024, 4, 30), QTime(0, 0)));
@@ -187,6 +230,7 @@ class Settlement : public ReportWorkstationTest {
 TEST_F(Settlement, CardsOpenAndCloseAsTheMoneyLogAndDifferByTheMovements) { CardsAgreeWithTheMoneyLog(); }
 TEST_F(Settlement, DailyBalancesDayByDayAndTheChartSwitches) { DaysAgreeWithTheMoneyLog(); }
 TEST_F(Settlement, ShopSummarySwapsThePeriodAndSumsTheShopsMembers) { ShopSummary(); }
+TEST_F(Settlement, TimedHoldingsDayByDay) { TimedHoldingsFollowPurchasesAndUses(); }
 
 TEST_F(Settlement, MonthlyReportScreenAndMenuItems) {
   TClientMonthSettlementReportForm w;
@@ -212,5 +256,6 @@ class SettlementOnPostgres : public Settlement {
 TEST_F(SettlementOnPostgres, CardsOpenAndCloseAsTheMoneyLogAndDifferByTheMovements) { CardsAgreeWithTheMoneyLog(); }
 TEST_F(SettlementOnPostgres, DailyBalancesDayByDayAndTheChartSwitches) { DaysAgreeWithTheMoneyLog(); }
 TEST_F(SettlementOnPostgres, ShopSummarySwapsThePeriodAndSumsTheShopsMembers) { ShopSummary(); }
+TEST_F(SettlementOnPostgres, TimedHoldingsDayByDay) { TimedHoldingsFollowPurchasesAndUses(); }
 
 }  // namespace

@@ -114,7 +114,7 @@ Variant srv::TClientRule::GetClientSettlementReprot(const QString& aStartDate, c
 // Per business day of the period (up to today) and the shop: the members'
 // stored value and timed cards at the day's start and end. A card's timed
 // holding at a moment is today's less what was bought since, plus what was
-// used since.
+// used since; the shop's is the sum of its cards'.
 Variant srv::TClientRule::GetEverySingleDay(const QString& aStartDate, const QString& aEndDate, const QString& aShopID) {
   const QString startTime = SystemParameterValue(Db(), QStringLiteral("BusinessStartTime")).trimmed();
   const QString endTime = SystemParameterValue(Db(), QStringLiteral("BusinessEndTime")).trimmed();
@@ -145,28 +145,33 @@ Variant srv::TClientRule::GetEverySingleDay(const QString& aStartDate, const QSt
                                      {"F_STARTTIMEMONEY", 'M', 0, ""}, {"F_ENDTIMEMONEY", 'M', 0, ""},
                                      {"F_STARTTIMECOUNT", 'M', 0, ""}, {"F_ENDTIMECOUNT", 'M', 0, ""}};
   if (days.isEmpty()) return ReadStatement(Db(), columns, QStringLiteral("SELECT NULL, '', 0, 0, 0, 0, 0, 0 WHERE 1 = 0"), {});
-  // The timed holding of card c at moment m, as value (price) or count.
+  // The timed holding of the shop's cards (k) at moment m, as value (price)
+  // or count: one sum per day over the shop, not one per card and day.
   const auto timed = [](const QString& m, bool value) {
     const QString what = value ? QStringLiteral("x.F_AMOUNT * x.F_PRICE") : QStringLiteral("x.F_AMOUNT");
     const QString used = value ? QStringLiteral("u.F_AMOUNT * u.F_OLDPRICE") : QStringLiteral("u.F_AMOUNT");
     return QStringLiteral(
-               "(COALESCE((SELECT SUM(ROUND(%1 * 10000)) FROM T_MEMBERBYTIME x WHERE x.F_MEMBERID = c.F_ID), 0) - "
-               "COALESCE((SELECT SUM(ROUND(%2 * 10000)) FROM T_SUPPLEMENTBYTIME b JOIN T_SUPPLEMENT s ON s.F_ID = "
-               "b.F_SUPPLEMENTID WHERE s.F_CLIENTID = c.F_ID AND s.F_DATETIME > %4), 0) + "
-               "COALESCE((SELECT SUM(ROUND(%3 * 10000)) FROM T_CONSUME u WHERE u.F_ISTIME = 1 AND "
-               "u.F_TIMEMEMBERID = c.F_ID AND u.F_ENTERDATETIME > %4), 0))")
+               "(COALESCE((SELECT SUM(ROUND(%1 * 10000)) FROM k JOIN T_MEMBERBYTIME x ON x.F_MEMBERID = k.F_ID), 0) - "
+               "COALESCE((SELECT SUM(ROUND(%2 * 10000)) FROM k JOIN T_SUPPLEMENT s ON s.F_CLIENTID = k.F_ID JOIN "
+               "T_SUPPLEMENTBYTIME b ON b.F_SUPPLEMENTID = s.F_ID WHERE s.F_DATETIME > %4), 0) + "
+               "COALESCE((SELECT SUM(ROUND(%3 * 10000)) FROM k JOIN T_CONSUME u ON u.F_TIMEMEMBERID = k.F_ID WHERE "
+               "u.F_ISTIME = 1 AND u.F_ENTERDATETIME > %4), 0))")
         .arg(what, QString(what).replace(QStringLiteral("x."), QStringLiteral("b.")), used, m);
   };
   const QString closing = BalanceAt(QStringLiteral("c.F_ID"), QStringLiteral("d.F_E"))
                               .replace(QStringLiteral("l.F_DATETIME < d.F_E"), QStringLiteral("l.F_DATETIME <= d.F_E"))
                               .replace(QStringLiteral("l.F_DATETIME >= d.F_E"), QStringLiteral("l.F_DATETIME > d.F_E"));
-  QString sql = QStringLiteral("SELECT d.F_DATE, c.F_SHOPID, SUM(%1) / 10000.0, SUM(%2) / 10000.0, SUM(%3) / 10000.0, "
-                               "SUM(%4) / 10000.0, SUM(%5) / 10000.0, SUM(%6) / 10000.0 FROM (%7) d CROSS JOIN T_CLIENT c "
-                               "WHERE c.F_SHOPID = ? GROUP BY d.F_DATE, c.F_SHOPID ORDER BY d.F_DATE")
+  const QString shop = NotNullText(aShopID).trimmed();
+  // The balances by card (one index seek each); the timed holdings by day.
+  QString sql = QStringLiteral("WITH k AS (SELECT F_ID FROM T_CLIENT WHERE F_SHOPID = ?), d AS (%7) "
+                               "SELECT d.F_DATE, c.F_SHOPID, SUM(%1) / 10000.0, SUM(%2) / 10000.0, (%3) / 10000.0, "
+                               "(%4) / 10000.0, (%5) / 10000.0, (%6) / 10000.0 FROM d CROSS JOIN T_CLIENT c "
+                               "WHERE c.F_SHOPID = ? GROUP BY d.F_DATE, d.F_S, d.F_E, c.F_SHOPID ORDER BY d.F_DATE")
                     .arg(BalanceAt(QStringLiteral("c.F_ID"), QStringLiteral("d.F_S")), closing,
                          timed(QStringLiteral("d.F_S"), true), timed(QStringLiteral("d.F_E"), true),
                          timed(QStringLiteral("d.F_S"), false), timed(QStringLiteral("d.F_E"), false),
                          days.join(QStringLiteral(" UNION ALL ")));
-  values << NotNullText(aShopID).trimmed();
+  values.prepend(shop);
+  values << shop;
   return ReadStatement(Db(), columns, sql, values);
 }
