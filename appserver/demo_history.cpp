@@ -191,7 +191,8 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
                    Cols("F_ID F_CONSUMEID F_RECEIVEID F_HEADSHIPID F_WORKERID F_ISNAMED F_DEDUCTTYPE F_DEDUCT F_MONEY "
                         "F_ENTERDATETIME F_ISADDCLOCK F_GOODSDEDUCTAUTOID"));
   TInserter supplement(db, "T_SUPPLEMENT",
-                       Cols("F_ID F_SHOPID F_DATETIME F_CLIENTID F_USERID F_MONEY F_FACTMONEY F_SUPPLEMENTTYPE F_PAYMENT"));
+                       Cols("F_ID F_SHOPID F_DATETIME F_CLIENTID F_USERID F_MONEY F_FACTMONEY F_CANCOSTMONEY "
+                            "F_SUPPLEMENTTYPE F_PAYMENT"));
   TInserter seller(db, "T_SUPPLEMENTWORKER", Cols("F_ID F_SUPPLEMENTID F_WORKERID F_MONEY F_DEDUCT"));
   TInserter attendance(db, "T_ATTENDANCE", Cols("F_ID F_STATE F_SCHEDULEID F_WORKERID F_DATETIME F_SHOPID F_ISHANDCRAFT"));
   TInserter reward(db, "T_HORTATIVE", Cols("F_ID F_WORKERID F_HORTATIVETYPEID F_MONEY F_DATETIME F_SHOPID F_USERID F_REMARK"));
@@ -265,7 +266,7 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
       const TDateTime at = open.IncMinute(int64_t(pick(14 * 60)));
       const QString payer = members[pick(int(members.size()))];
       supplement.Row({id, shop, time(at), payer, o.userName, money(amount), money(amount + amount / 10),
-                      QStringLiteral("充值"), outsidePays[pick(int(outsidePays.size()))]});
+                      money(amount + amount / 10), QStringLiteral("充值"), outsidePays[pick(int(outsidePays.size()))]});
       moves.push_back({at, payer, QStringLiteral("会员充值"), id, amount + amount / 10});
       const TTech& t = techs[size_t(pick(int(techs.size())))];
       seller.Row({id + QStringLiteral("W"), id, t.archive, money(amount), money(amount * Currency::fromRaw(250))});
@@ -298,6 +299,16 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
     }
   }
   WriteMoneyLog(db, moves, o.shopId, o.userName, o.keyPrefix);
+  // The members' recharge totals, count and last time, as a recharge keeps them.
+  const QString mine = QStringLiteral("FROM T_SUPPLEMENT s WHERE s.F_CLIENTID = T_CLIENT.F_ID AND s.F_ID LIKE ?");
+  const QString pattern = QStringLiteral("DHS") + o.keyPrefix + u'%';
+  db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_SUPPLEMENTTOTALMONEY = COALESCE(F_SUPPLEMENTTOTALMONEY, 0) + "
+                         "(SELECT SUM(s.F_CANCOSTMONEY) %1), F_SUPPLEMENTTOTALTIME = COALESCE(F_SUPPLEMENTTOTALTIME, 0) + "
+                         "(SELECT COUNT(*) %1), F_LASTSUPPLEMENTDATETIME = CASE WHEN F_LASTSUPPLEMENTDATETIME IS NULL OR "
+                         "F_LASTSUPPLEMENTDATETIME < (SELECT MAX(s.F_DATETIME) %1) THEN (SELECT MAX(s.F_DATETIME) %1) "
+                         "ELSE F_LASTSUPPLEMENTDATETIME END WHERE EXISTS (SELECT 1 %1)")
+              .arg(mine),
+          {pattern, pattern, pattern, pattern, pattern});
   tx.Commit();
   return result;
 }

@@ -111,6 +111,29 @@ TEST_F(GeneratedHistory, TotalsAndDaysAddUpToTheSavedRows) {
   EXPECT_EQ(Column(days, "F_SUPPLEMENT"), sold);
 }
 
+// Each member's recharge total, count and last time agree with the
+// recharges the history wrote for the member, as the member overview shows
+// them beside its list.
+TEST_F(GeneratedHistory, RechargesKeepTheMembersTotals) {
+  TDatabase& db = FFixture->Server().Database();
+  const QString agg = QStringLiteral(
+      "SELECT c.F_ID, ROUND(COALESCE(c.F_SUPPLEMENTTOTALMONEY, 0) * 100), ROUND(SUM(s.F_CANCOSTMONEY) * 100), "
+      "c.F_SUPPLEMENTTOTALTIME, COUNT(*), c.F_LASTSUPPLEMENTDATETIME, MAX(s.F_DATETIME), ROUND(SUM(s.F_MONEY) * 100) "
+      "FROM T_CLIENT c JOIN T_SUPPLEMENT s ON s.F_CLIENTID = c.F_ID GROUP BY c.F_ID, c.F_SUPPLEMENTTOTALMONEY, "
+      "c.F_SUPPLEMENTTOTALTIME, c.F_LASTSUPPLEMENTDATETIME");
+  QSqlQuery q = db.Exec(agg, {});
+  int members = 0;
+  while (q.next()) {
+    ++members;
+    const std::string id = q.value(0).toString().toStdString();
+    EXPECT_EQ(q.value(1).toLongLong(), q.value(2).toLongLong()) << id;
+    EXPECT_GT(q.value(2).toLongLong(), q.value(7).toLongLong()) << id;  // paid plus the bonus
+    EXPECT_EQ(q.value(3).toInt(), q.value(4).toInt()) << id;
+    EXPECT_EQ(q.value(5).toString(), q.value(6).toString()) << id;
+  }
+  EXPECT_GT(members, 5);
+}
+
 // The three performance reads sum in the statement: per technician and
 // business day they equal the commission rows summed one by one.
 TEST_F(GeneratedHistory, PerformanceReadsEqualTheCommissionRowsSummedByBusinessDay) {
