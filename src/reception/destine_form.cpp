@@ -132,7 +132,6 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   cbRoom->setObjectName(QStringLiteral("cbRoom"));
   form->addRow(QStringLiteral(u"房    间"), cbRoom);
   edtStart = FormEdit(entry, "edtStart");
-  edtStart->setReadOnly(true);
   form->addRow(QStringLiteral(u"到店时间"), edtStart);
   edtEnd = FormEdit(entry, "edtEnd");
   edtEnd->setReadOnly(true);
@@ -319,12 +318,18 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
     TakeEntries();
     if (FBook->FindMemberByPhone(edtTelephone->text().trimmed()) && !FBook->cdsMember.IsEmpty())
       edtName->setText(FormField(FBook->cdsMember, "F_NAME"));
-    if (edtSureTel->text().isEmpty()) edtSureTel->setText(edtTelephone->text());
+    // The telephone is the number to confirm; both go into the row before
+    // the boxes are shown from it again.
+    if (FBook->IsEditing()) edtSureTel->setText(edtTelephone->text().trimmed());
+    TakeEntries();
     ShowDestine();
   });
+  // The panel opens beside the box; what is typed into the box stays there
+  // and becomes the arrival when the box is left or Enter is pressed.
   edtStart->installEventFilter(new TClickFilter(edtStart, [this] {
-    if (!pnlTime->isVisible()) OpenTimePanel(false);
+    if (!pnlTime->isVisible()) OpenTimePanel(false, false);
   }));
+  connect(edtStart, &QLineEdit::editingFinished, this, [this] { TakeTypedStart(); });
   connect(grdList, &QTableView::doubleClicked, this, [this] { RowDoubleClicked(); });
   connect(grdList, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     PrepareListMenu();
@@ -590,7 +595,25 @@ void TDestineForm::RefreshList() {
   lblTotal->setText(QStringLiteral(u"合计:%1").arg(FBook->cdsOneDayDestine.Active() ? FBook->cdsOneDayDestine.RecordCount() : 0));
 }
 
-void TDestineForm::OpenTimePanel(bool aForDelay) {
+void TDestineForm::TakeTypedStart() {
+  TClientDataSet& d = FBook->cdsDestine;
+  const QString shown = FormTime(d, "F_STARTDATETIME").toQDateTime().toString(DestineTimeFormat);
+  const QString text = edtStart->text().trimmed();
+  if (text == shown || !FBook->IsEditing()) return;
+  QDateTime at = QDateTime::fromString(text, DestineTimeFormat);
+  if (!at.isValid()) at = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm"));
+  if (!at.isValid()) {
+    Hint(QStringLiteral(u"到店时间格式应为YYYY/MM/DD HH:NN"));
+    edtStart->setText(shown);
+    return;
+  }
+  TakeEntries();
+  FBook->SetStart(TDateTime::fromQDateTime(at));
+  ShowDestine();
+  if (!FDelay) pnlTime->hide();
+}
+
+void TDestineForm::OpenTimePanel(bool aForDelay, bool aFocusPanel) {
   TClientDataSet& source = aForDelay ? FBook->cdsOneDayDestine : FBook->cdsDestine;
   if (aForDelay && FormField(source, "F_STATE") != Destine::StateNormal) return;
   FDelay = aForDelay;
@@ -600,6 +623,7 @@ void TDestineForm::OpenTimePanel(bool aForDelay) {
   cbHour->setCurrentText(start.FormatDateTime(QStringLiteral("hh")));
   cbMinute->setCurrentText(start.FormatDateTime(QStringLiteral("nn")));
   pnlTime->show();
+  if (!aFocusPanel) return;
   cbHour->setFocus();
   if (cbHour->lineEdit()) cbHour->lineEdit()->selectAll();
 }

@@ -46,7 +46,11 @@ class TDestineForm : public TBaseForm {
   void Save();
   void Reset();
   void LoadList();
-  void OpenTimePanel(bool aForDelay);
+  // aFocusPanel: the hour box takes the focus (the delay command); the
+  // arrival box keeps it when entered.
+  void OpenTimePanel(bool aForDelay, bool aFocusPanel = true);
+  // The arrival typed into its box ("YYYY/MM/DD HH:NN"), when it changed.
+  void TakeTypedStart();
   void ConfirmTimePanel();
   void RowDoubleClicked();
   // The list's menu as it would open on the current row.

@@ -5,6 +5,8 @@
 // state changes.
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QApplication>
 
 #include <QComboBox>
@@ -381,9 +383,26 @@ TEST_F(DestineBookTest, WindowEntersAndListsAReservation) {
   TDestineForm form;
   form.SetID(QString());
   const QString id = form.Book().cdsDestine.FieldByName(QStringLiteral("F_ID"))->AsString();
+  // Leaving the telephone box makes it the number to confirm.
   form.edtTelephone->setText(QStringLiteral("13955556666"));
+  emit form.edtTelephone->editingFinished();
+  EXPECT_EQ(form.edtSureTel->text(), QStringLiteral("13955556666"));
   form.edtName->setText(QStringLiteral(u"窗口客人"));
   form.edtWorker->setText(QStringLiteral("09"));
+  // The arrival typed into its box is the arrival, not the remark's text.
+  form.show();
+  form.edtStart->setFocus();
+  QApplication::processEvents();
+  const QString typed = TDateTime::Now().IncMinute(40).toQDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+  form.edtStart->selectAll();
+  QTest::keyClicks(QApplication::focusWidget(), typed);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(form.edtStart->text(), typed);
+  EXPECT_TRUE(form.mmoRemark->toPlainText().isEmpty()) << form.mmoRemark->toPlainText().toStdString();
+  EXPECT_EQ(form.Book().cdsDestine.FieldByName(QStringLiteral("F_STARTDATETIME"))->AsDateTime().toQDateTime().toString(
+                QStringLiteral("yyyy/MM/dd HH:mm")),
+            typed);
+  form.hide();
   form.OpenTimePanel(false);
   ASSERT_FALSE(form.pnlTime->isHidden());
   const TDateTime start = TDateTime::Now().IncMinute(20);
@@ -406,6 +425,19 @@ TEST_F(DestineBookTest, WindowEntersAndListsAReservation) {
   EXPECT_TRUE(form.edtWorker->text().isEmpty());  // ready for the next one
   EXPECT_NE(form.Book().cdsDestine.FieldByName(QStringLiteral("F_ID"))->AsString(), id);
   ASSERT_TRUE(form.Book().cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(id)));
+  // The list's 联系电话 shows the number confirmed.
+  {
+    const QAbstractItemModel* m = form.grdList->model();
+    int column = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+      if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral(u"联系电话") && !form.grdList->isColumnHidden(c))
+        column = c;
+    ASSERT_GE(column, 0);
+    bool listed = false;
+    for (int r = 0; r < m->rowCount(); ++r)
+      listed = listed || m->data(m->index(r, column)).toString() == QStringLiteral("13955556666");
+    EXPECT_TRUE(listed);
+  }
   EXPECT_EQ(form.lblTotal->text(), QStringLiteral(u"合计:%1").arg(form.Book().cdsOneDayDestine.RecordCount()));
   form.PrepareListMenu();
   EXPECT_TRUE(form.mniDelay->isVisible() && form.mniComplete->isVisible());
