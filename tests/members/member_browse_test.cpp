@@ -3,6 +3,8 @@
 // texts, and the window with a member list (screenshot).
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -12,10 +14,12 @@
 #include <QTest>
 
 #include "foundation/data_set_model.h"
+#include "foundation/shared/search_frame.h"
 #include "foundation/system_parameter.h"
 #include "members/client_browse.h"
 #include "members/forms/client_browse_form.h"
 #include "platform/field.h"
+#include "proxies/members/search_condition_rule_client.h"
 #include "reportengine/report.h"
 #include "tests/members/members_fixture.h"
 #include "tests/support/screenshot.h"
@@ -129,6 +133,30 @@ TEST_F(MemberBrowseTest, PagesTotalsAStepDuringALoadAndTheShownTexts) {
   QFile::remove(pdf);
   report.ExportPdf(pdf);
   EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+// 查询 on a page finds the members of the other pages: the list then holds
+// every member under the frame's filter.
+TEST_F(MemberBrowseTest, SearchOnAPageFindsAMemberOfAnotherPage) {
+  for (int i = 1; i <= 7; ++i) AddMember(Q("MS%1").arg(i, 3, 10, QChar(u'0')), Q("查找%1").arg(i), Q("正常"), Q("100"));
+  ShopParameter.PageTypeTopCount = 3;
+  FModule.cdsSearchCondition->SetData(TSearchConditionRuleClient().GetAll(true));
+  TClientBrowseForm form;
+  form.resize(1000, 600);
+  form.show();
+  form.SetFindValue(QString());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
+  ASSERT_EQ(form.View().RecordCount(), 3);
+  ASSERT_FALSE(form.View().Locate(Q("F_ID"), Variant(Q("MS006"))));
+  TSearchFrame& search = *form.SearchFrame1;
+  search.dblcSearchCondition->setCurrentIndex(search.dblcSearchCondition->findData(Q("F_ID")));
+  search.dblcSearchConditionChange();
+  search.edtContent->setText(Q("MS006"));
+  search.bbtnFilter->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
+  EXPECT_TRUE(form.chkShowAllClient->isChecked());
+  ASSERT_EQ(form.View().RecordCount(), 1);
+  EXPECT_EQ(form.View().FieldByName(Q("F_ID"))->AsString(), Q("MS006"));
 }
 
 }  // namespace

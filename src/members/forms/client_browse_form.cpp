@@ -340,6 +340,13 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
   connect(btnNext, &QPushButton::clicked, this, &TClientBrowseForm::NextPage);
   connect(btnPrevious, &QPushButton::clicked, this, &TClientBrowseForm::PreviousPage);
+  // A search over a page would miss the members of the other pages: the
+  // frame's filter stays on the list, which then loads every member.
+  connect(SearchFrame1->bbtnFilter, &QPushButton::clicked, this, [this] {
+    if (FSearchView && FSearchView->Filtered() && !chkShowAllClient->isChecked() &&
+        MemberBrowse::ListMethod(PagedRequest()) == u"GetVPageByShopID")
+      chkShowAllClient->setChecked(true);
+  });
   connect(chkShowAllClient, &QCheckBox::toggled, this, [this] {
     btnNext->setVisible(!chkShowAllClient->isChecked());
     btnPrevious->setVisible(!chkShowAllClient->isChecked());
@@ -403,8 +410,13 @@ void TClientBrowseForm::LoadMembers(const QString& aSearch) {
     return;
   }
   bbtnRefresh->setEnabled(false);
-  MemberBrowse::TRequest r;
+  MemberBrowse::TRequest r = PagedRequest();
   r.SearchValue = aSearch.trimmed();
+  RunBaseTask(QStringLiteral("LoadDataSource"), [r](TTaskContext& task) { MemberBrowse::LoadMembersTask(task, r); });
+}
+
+MemberBrowse::TRequest TClientBrowseForm::PagedRequest() const {
+  MemberBrowse::TRequest r;
   r.IsShowAllClient = chkShowAllClient->isChecked();
   r.TopCount = FTopCount;
   r.NextPageCount = FNextPageCount;
@@ -413,7 +425,7 @@ void TClientBrowseForm::LoadMembers(const QString& aSearch) {
   r.CurrentShop = CurrentShopID;
   r.Rights = UserPopedom;
   r.ExpenseCards = ShopParameter.IsUseRURMode;
-  RunBaseTask(QStringLiteral("LoadDataSource"), [r](TTaskContext& task) { MemberBrowse::LoadMembersTask(task, r); });
+  return r;
 }
 
 void TClientBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) {

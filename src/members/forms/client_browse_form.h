@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "foundation/base_form.h"
+#include "members/client_browse.h"
 
 class QCheckBox;
 class QLabel;
@@ -69,6 +70,8 @@ class TClientBrowseForm : public TBaseForm {
   void showEvent(QShowEvent* aEvent) override;
 
  private:
+  // The server-path read of the window's state, without a search text.
+  MemberBrowse::TRequest PagedRequest() const;
   std::unique_ptr<TClientDataSet> cdsVClient, cdsVMemberByTime, cdsTotalData;
   TClientDataSet* FSearchView = nullptr;  // the search frame's dataset
   std::unique_ptr<TDataSetModel> FModel;
