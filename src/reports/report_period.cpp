@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include "foundation/app_info.h"
 #include "foundation/base_form.h"
@@ -46,6 +48,36 @@ void PeriodTexts(const QDateTimeEdit* aStart, const QDateTimeEdit* aEnd, QString
   oEnd = aEnd->text().trimmed().isEmpty() ? QStringLiteral("3000-01-01 00:00:00") : aEnd->text();
   const QString format = aStart->displayFormat();
   if (QDateTime::fromString(oStart, format) > QDateTime::fromString(oEnd, format)) std::swap(oStart, oEnd);
+}
+
+namespace {
+
+const QDateTime EmptyBound(QDate(1900, 1, 1), QTime(0, 0));
+
+class TEmptyingKeys : public QObject {
+ public:
+  explicit TEmptyingKeys(QDateTimeEdit* aEdit) : QObject(aEdit), FEdit(aEdit) {}
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
+    if (aEvent->type() != QEvent::KeyPress) return QObject::eventFilter(aWatched, aEvent);
+    const int key = static_cast<QKeyEvent*>(aEvent)->key();
+    const QLineEdit* line = FEdit->findChild<QLineEdit*>();
+    const bool whole = line && !line->text().isEmpty() && line->selectedText() == line->text();
+    if (key != Qt::Key_Delete && !(key == Qt::Key_Backspace && whole)) return QObject::eventFilter(aWatched, aEvent);
+    FEdit->setMinimumDateTime(EmptyBound);
+    FEdit->setDateTime(EmptyBound);
+    return true;
+  }
+
+ private:
+  QDateTimeEdit* FEdit;
+};
+
+}  // namespace
+
+void AllowEmpty(QDateTimeEdit* aEdit) {
+  aEdit->setSpecialValueText(QStringLiteral(" "));
+  aEdit->setMinimumDateTime(EmptyBound);
+  aEdit->installEventFilter(new TEmptyingKeys(aEdit));
 }
 
 void SetUpBar(TBaseForm* aForm, QDateTimeEdit* aStart, QDateTimeEdit* aEnd, QComboBox* aQuick, TCheckComboBox* aShops,

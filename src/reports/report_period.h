@@ -35,5 +35,9 @@ void SetUpPeriod(TBaseForm* aForm, QDateTimeEdit* aStart, QDateTimeEdit* aEnd, Q
 void PeriodTexts(const QDateTimeEdit* aStart, const QDateTimeEdit* aEnd, QString& oStart, QString& oEnd);
 void SetUpBar(TBaseForm* aForm, QDateTimeEdit* aStart, QDateTimeEdit* aEnd, QComboBox* aQuick, TCheckComboBox* aShops,
               std::function<void()> aChosen = {});
+// An editor that may stand empty: Delete, or Backspace over its whole
+// text, empties it (its lowest value, shown blank), so that PeriodTexts
+// gives the open bound.
+void AllowEmpty(QDateTimeEdit* aEdit);
 
 }  // namespace report_period

@@ -202,6 +202,9 @@ TTakingReporTForm::TTakingReporTForm(QWidget* aOwner)
   taking_journal::CreateCheckOutFields(*FJournal, FPayTypes);
   UpdateColumns();
   report_period::SetUpBar(this, dbdtehStart, dbdtehEnd, cbYestDateTime, cxccbShop, [this] { SearchCheckOut(); });
+  // Empty boxes ask for the open period.
+  report_period::AllowEmpty(dbdtehStart);
+  report_period::AllowEmpty(dbdtehEnd);
   IsSaveGridIni = true;
   report_grid::RestoreLayout(TakingLayoutFile(), dxgdbbtvMain, FModel.get(), true);
   SearchCheckOut();

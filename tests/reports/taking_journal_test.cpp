@@ -4,6 +4,8 @@
 // waiting as prior checkouts.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -97,6 +99,32 @@ TEST_F(TakingJournal, OneRowPerBillWithItsPayTypes) {
   EXPECT_TRUE(form.FooterText().contains(Q("现金:150.00"))) << form.FooterText().toStdString();
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, Q("taking_report")).isEmpty());
+}
+
+// Emptied date boxes ask for the open period.
+TEST_F(TakingJournal, EmptiedDateBoxesAskForTheOpenPeriod) {
+  TTakingReporTForm form;
+  form.WaitForLoad();
+  form.resize(1024, 700);
+  form.show();
+  form.dbdtehStart->setFocus();
+  QTest::keyClick(form.dbdtehStart, Qt::Key_Delete);
+  form.dbdtehEnd->setFocus();
+  form.dbdtehEnd->selectAll();
+  QTest::keyClick(form.dbdtehEnd, Qt::Key_Backspace);
+  EXPECT_TRUE(form.dbdtehStart->text().trimmed().isEmpty()) << form.dbdtehStart->text().toStdString();
+  EXPECT_TRUE(form.dbdtehEnd->text().trimmed().isEmpty()) << form.dbdtehEnd->text().toStdString();
+  QString start, end;
+  form.PeriodTexts(start, end);
+  EXPECT_EQ(start, Q("1900-01-01 00:00:00"));
+  EXPECT_EQ(end, Q("3000-01-01 00:00:00.998"));
+  form.SearchCheckOut();
+  form.WaitForLoad();
+  EXPECT_EQ(form.cdsCheckOut()->RecordCount(), 2);
+  // A date typed again is a bound again.
+  form.dbdtehStart->setDateTime(QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+  form.PeriodTexts(start, end);
+  EXPECT_TRUE(start.startsWith(Q("2030-01-01"))) << start.toStdString();
 }
 
 // Without right 108 the takings show the shop's share; the deposit stays.
