@@ -116,6 +116,43 @@ TEST_F(ExpenseCardWindow, RechargeWithAnOtherPayTypeIsBookedAndPrinted) {
   EXPECT_TRUE(One(Q("SELECT F_Content FROM T_EXPENSECARDLOG WHERE F_UniqueCode LIKE '编号:%'")).endsWith(Q("修改付款方式 [现金]:100->[银行卡]:100")));
 }
 
+// A refused save keeps what was entered; the list opens maximised with the
+// pay types 70 wide and summed in the footer.
+TEST_F(ExpenseCardWindow, RefusedSaveKeepsTheEntryAndTheListSumsThePayTypes) {
+  AddCard("W2", "可用", "20", "UW2");
+  {
+    TExpenseSupplementForm form(nullptr, Q("Supplement"));
+    form.show();
+    form.edtCardID->setText(Q("IW2"));
+    form.CardExit();
+    form.edtName->setText(Q("王五"));
+    form.edtPay[0][0]->setText(Q("100"));
+    form.chkAutoPrint->setChecked(false);
+    FFixture->Server().Database().Exec(
+        Q("CREATE TRIGGER es_refuse BEFORE INSERT ON T_EXPENSESUPPLEMENT BEGIN SELECT RAISE(ABORT, 'disk full'); END"), {});
+    boxes.Answer(ID::OK);
+    const bool saved = form.SaveClick();
+    FFixture->Server().Database().Exec(Q("DROP TRIGGER es_refuse"), {});
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(boxes.Last().text.startsWith(Q("有错误产生，请检查！"))) << boxes.Last().text.toStdString();
+    EXPECT_EQ(form.edtCardID->text(), Q("W2"));
+    EXPECT_EQ(form.edtName->text(), Q("王五"));
+    EXPECT_EQ(form.edtPay[0][0]->text(), Q("100"));
+    // Saved on the second try, once.
+    ASSERT_TRUE(form.SaveClick());
+    EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_EXPENSESUPPLEMENTPAYMENT")), Q("1"));
+  }
+  TExpenseSupplementBrowseForm list;
+  EXPECT_TRUE(list.windowState() & Qt::WindowMaximized);
+  const QAbstractItemModel* m = list.grdList->model();
+  int cash = -1;
+  for (int c = 0; c < m->columnCount(); ++c)
+    if (m->headerData(c, Qt::Horizontal).toString() == Q("现金")) cash = c;
+  ASSERT_GE(cash, 0);
+  EXPECT_EQ(list.grdList->columnWidth(cash), 70);
+  EXPECT_TRUE(list.lblFooter->text().contains(Q("  现金:100  "))) << list.lblFooter->text().toStdString();
+}
+
 // The refund tab: the cash box preset to the balance, the bank box the rest
 // of a smaller cash amount; the card back to blank and the receipt printed.
 TEST_F(ExpenseCardWindow, RefundTabSplitsTheBalanceAndResetsTheCard) {

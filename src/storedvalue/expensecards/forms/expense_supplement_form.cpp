@@ -479,9 +479,11 @@ TExpenseSupplementBrowseForm::TExpenseSupplementBrowseForm(QWidget* aOwner)
       {QStringLiteral("F_PAYTYPE"), S(u"付款方式")}, {QStringLiteral("F_DATETIME"), S(u"操作时间")},
       {QStringLiteral("F_USERID"), S(u"操作员")},    {QStringLiteral("F_SHOPID"), S(u"店号")},
       {QStringLiteral("F_REMARK"), S(u"备注")}};
+  const int firstPayType = int(columns.size());
   for (const QString& t : FList->PayTypeColumns()) columns.emplace_back(t, t);
   FModel->SetColumns(columns);
   grdList->setModel(FModel.get());
+  for (int c = firstPayType; c < int(columns.size()); ++c) grdList->setColumnWidth(c, 70);
   grdList->setSelectionBehavior(QAbstractItemView::SelectRows);
   new TDataSetSelectionSync(grdList, FModel.get());
   FMenu = new TcxGridMenuPool(grdList, true, true, this);
@@ -507,6 +509,7 @@ TExpenseSupplementBrowseForm::TExpenseSupplementBrowseForm(QWidget* aOwner)
   }
   root->addLayout(bottom);
   resize(1000, 600);
+  setWindowState(windowState() | Qt::WindowMaximized);
 
   PresetChanged(0);
   connect(cbPreset, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -545,11 +548,19 @@ void TExpenseSupplementBrowseForm::LoadData() {
               TAppInfo::GetShopID(clcbShop));
   FModel->Refresh();
   Currency sum;
+  const QStringList types = FList->PayTypeColumns();
+  std::vector<Currency> byType(size_t(types.size()));
   int n = 0;
   TClientDataSet walk;
   walk.CloneCursor(FList->Rows(), true);
-  for (walk.First(); !walk.Eof(); walk.Next(), ++n) sum += Currency::fromDouble(walk.FieldByName(QStringLiteral("F_MONEY"))->AsFloat());
-  lblFooter->setText(S(u"数量：") + QString::number(n) + S(u"  金额:") + MoneyText(sum));
+  for (walk.First(); !walk.Eof(); walk.Next(), ++n) {
+    sum += Currency::fromDouble(walk.FieldByName(QStringLiteral("F_MONEY"))->AsFloat());
+    for (qsizetype i = 0; i < types.size(); ++i)
+      if (const TField* f = walk.FindField(types[i])) byType[size_t(i)] += Currency::fromDouble(f->AsFloat());
+  }
+  QString footer = S(u"数量：") + QString::number(n) + S(u"  金额:") + MoneyText(sum);
+  for (qsizetype i = 0; i < types.size(); ++i) footer += S(u"  ") + types[i] + u':' + MoneyText(byType[size_t(i)]);
+  lblFooter->setText(footer);
 }
 
 void TExpenseSupplementBrowseForm::Reprint() {
