@@ -3,6 +3,10 @@
 // the supplier windows, and the month-end window.
 #include <gtest/gtest.h>
 
+#include <QAction>
+
+#include <QMenu>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -326,9 +330,33 @@ TEST_F(StockNotesTest, TransferToAnotherShopAndBack) {
   TAttemperBrowseForm list;
   EXPECT_EQ(list.windowTitle(), QStringLiteral(u"调拨单查询"));
   TClientDataSet& rows = *list.cdsAttemper();
+  // The footer counts the lines and sums their amounts and money.
+  const Variant amounts = rows.Aggregate(S("SUM(F_UNITAMOUNT)")), money = rows.Aggregate(S("SUM(F_MONEY)"));
+  EXPECT_EQ(list.lblFooter->text(), QStringLiteral(u"合计:%1    数量:%2    金额:%3")
+                                        .arg(rows.RecordCount())
+                                        .arg(amounts.toCurrency().toString(), money.toCurrency().toFixed(2)));
   ASSERT_TRUE(rows.Locate(S("F_GOODSID;F_SHOPIDTO"), std::vector<Variant>{S("D011"), S("002")}));
   Answers.Answer(ID::YES);
   ASSERT_TRUE(list.Delete());
+  // Both grids' pop-ups restore the layout: No keeps the window, Yes closes it.
+  const auto reset = [](QWidget& aWindow) -> QAction* {
+    for (QMenu* m : aWindow.findChildren<QMenu*>())
+      for (QAction* a : m->actions())
+        if (a->text() == QStringLiteral(u"还原表格")) return a;
+    return nullptr;
+  };
+  for (QWidget* w : {static_cast<QWidget*>(&note), static_cast<QWidget*>(&list)}) {
+    w->show();
+    QAction* action = reset(*w);
+    ASSERT_NE(action, nullptr);
+    Answers.Answer(ID::NO);
+    action->trigger();
+    EXPECT_EQ(Answers.Last().text, QStringLiteral(u"你真的要还原表格吗？\r还原后窗体会自动关闭!"));
+    EXPECT_TRUE(w->isVisible());
+    Answers.Answer(ID::YES);
+    action->trigger();
+    EXPECT_FALSE(w->isVisible());
+  }
   EXPECT_EQ(shopColumn("001", "D011", "001"), source);
   EXPECT_EQ(shopColumn("002", "D011", "001"), Currency(0));
   // The demo's transfer to the bar, deleted by the server's single-line call.

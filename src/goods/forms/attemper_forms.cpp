@@ -7,6 +7,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFrame>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,6 +46,11 @@
 #include "serverlink/cds_dssm.h"
 
 namespace {
+
+// "还原表格": the layout goes and the window closes once the operator agrees.
+bool ResetAsked() {
+  return AppAsk(QStringLiteral(u"你真的要还原表格吗？") + u'\r' + QStringLiteral(u"还原后窗体会自动关闭!"), true);
+}
 using S = QString;
 
 // Every shop: a transfer may go to a shop this workstation does not list.
@@ -122,6 +128,13 @@ TAttemperEdiTForm::TAttemperEdiTForm(QWidget* aOwner)
   new TDataSetSelectionSync(grdLines, FLineModel);
   FLayout = new TcxGridMenuPool(grdLines, false, false, this);
   FLayout->SetIniName(S("cxgrdbtvAttemperEdit"));
+  FLayout->GridMenu()->addAction(QStringLiteral(u"还原表格"), this, [this] {
+    // The goods list's layout goes with the lines'.
+    if (!ResetAsked()) return;
+    FLayout->DropIni();
+    QFile::remove(WexoAppPath() + S("GridIni/AttmpercxgrdtvGoods.ini"));
+    close();
+  });
   grdStorage = new QTableView(this);
   FStockModel = new TDataSetModel(&FNote->Storage(), grdStorage);
   FStockModel->SetReadOnly(true);
@@ -369,6 +382,13 @@ TAttemperBrowseForm::TAttemperBrowseForm(QWidget* aOwner)
   FLayout = new TcxGridMenuPool(grdAttemper, false, false, this);
   FLayout->SetIniName(S("cxgrdbtvAttemperBrowse"));
   FLayout->GridMenu()->addAction(QStringLiteral(u"导出Excel"), this, [this] { ExportExcel(); });
+  FLayout->GridMenu()->addAction(QStringLiteral(u"还原表格"), this, [this] {
+    if (!ResetAsked()) return;
+    FLayout->DropIni();
+    close();
+  });
+  lblFooter = new QLabel(this);
+  lblFooter->setObjectName(S("lblFooter"));
   auto* filters = new QGridLayout;
   filters->addWidget(rbMonth, 0, 0);
   filters->addWidget(cbbStartMonth, 0, 1);
@@ -395,7 +415,10 @@ TAttemperBrowseForm::TAttemperBrowseForm(QWidget* aOwner)
   all->addLayout(filters);
   all->addWidget(frmSearch);
   all->addWidget(grdAttemper, 1);
+  all->addWidget(lblFooter);
   all->addLayout(buttons);
+  for (QPushButton* b : {frmSearch->bbtnFilter, frmSearch->bbtnFilter1})
+    connect(b, &QPushButton::clicked, this, [this] { UpdateFooter(); });
   connect(bbtnAdd, &QPushButton::clicked, this, [this] { Add(); });
   connect(bbtnDelete, &QPushButton::clicked, this, [this] { Delete(); });
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
@@ -426,6 +449,14 @@ void TAttemperBrowseForm::Refresh() {
   if (!HasPopedom(175))
     for (const char* name : {"F_GOODUNITPRICE", "F_MONEY"}) HideStockMoney(FRows->FindField(S::fromLatin1(name)));
   FModel->Refresh();
+  UpdateFooter();
+}
+
+// The count, the amounts and, with right 175, the money of the rows shown.
+void TAttemperBrowseForm::UpdateFooter() {
+  std::vector<TFooterSum> sums{{"F_UNITAMOUNT", u"数量"}};
+  if (HasPopedom(175)) sums.push_back({"F_MONEY", u"金额", true});
+  lblFooter->setText(ListFooterText(FRows.get(), sums));
 }
 
 void TAttemperBrowseForm::Add() {

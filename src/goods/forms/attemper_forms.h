@@ -86,9 +86,11 @@ class TAttemperBrowseForm : public TBaseForm {
   TCheckComboBox* ccbShop;
   TSearchFrame* frmSearch;
   QTableView* grdAttemper;
+  QLabel* lblFooter;
   QPushButton *bbtnAdd, *bbtnDelete, *bbtnRefresh, *bbtnPrint, *bbtnSet, *bbtnClose;
 
  private:
+  void UpdateFooter();
   std::unique_ptr<TClientDataSet> FRows;
   TClientDataSet* FSearched = nullptr;
   TDataSetModel* FModel;
