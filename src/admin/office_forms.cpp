@@ -413,8 +413,12 @@ TNoticeBrowseForm::TNoticeBrowseForm(QWidget* aOwner)
   });
   GridMenu = new TcxGridMenuPool(grid, false, false, this);
   GridMenu->SetIniName(QStringLiteral("NoticeBrowseForm"));
+  lblFooter = new QLabel(QStringLiteral(u"合计:0"), this);
+  lblFooter->setObjectName(QStringLiteral("lblFooter"));
+  static_cast<QBoxLayout*>(layout())->addWidget(lblFooter);
   Read = [] { return TNoticeRuleClient().GetAll(); };
-  Loaded = [this](TClientDataSet*) {
+  Loaded = [this](TClientDataSet* aRows) {
+    lblFooter->setText(QStringLiteral(u"合计:%1").arg(aRows->Active() ? aRows->RecordCount() : 0));
     Model()->SetColumns({{QStringLiteral("F_AUTOID"), QStringLiteral(u"序号")},
                          {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
                          {QStringLiteral("F_TYPE"), QStringLiteral(u"公告类别")},

@@ -105,6 +105,7 @@ class TNoticeBrowseForm : public TListEditForm {
   std::function<void(TNoticeEdiTForm& aEditor)> RunEditor;
 
   QPushButton* bbtnDeleteExpired;
+  QLabel* lblFooter;  // "合计:n" under 序号
   QMenu* pmNotice;
   QAction* actEdit;
   QAction* actDelete;

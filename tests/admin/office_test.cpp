@@ -3,6 +3,8 @@
 // publishing, and the editor's saves (a count of -1 is a refusal).
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -174,11 +176,13 @@ TEST_F(OfficeTest, NoticesAreDeletedByExpiryOrByTheirAuthor) {
   EXPECT_EQ(list.windowTitle(), QStringLiteral(u"公告管理"));
   TClientDataSet* notices = list.DataSet();
   ASSERT_EQ(notices->RecordCount(), 4);
+  EXPECT_EQ(list.lblFooter->text(), QStringLiteral(u"合计:4"));
   ASSERT_TRUE(Locate(notices, 1));
   EXPECT_EQ(notices->FieldByName(QStringLiteral("F_STATE"))->AsString(), QStringLiteral(u"已过期"));
   // Another's expired notice goes at once.
   list.bbtnDelete->click();
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_NOTICE WHERE F_AUTOID = 1")), QStringLiteral("0"));
+  EXPECT_EQ(list.lblFooter->text(), QStringLiteral(u"合计:3"));
   // Another's valid one is refused.
   ASSERT_TRUE(Locate(notices, 3));
   EXPECT_EQ(notices->FieldByName(QStringLiteral("F_STATE"))->AsString(), QStringLiteral(u"正常"));
