@@ -144,28 +144,10 @@ TFingerPrinTForm::TFingerPrinTForm(QWidget* aOwner, bool aWithReader)
   connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
   connect(cbType, &QComboBox::activated, this, [this] { TypeChanged(); });
 
-  // Opening: the window data, then the reader.
-  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
-  cbShop->addItem(QString(), QString());
-  if (shops && shops->Active() && shops->Locate(QStringLiteral("F_ID"), Variant(CurrentShopID)))
-    cbShop->addItem(CurrentShopID + QStringLiteral("  ") + PlateText(shops, "F_NAME"), CurrentShopID);
-  else
-    cbShop->addItem(CurrentShopID, CurrentShopID);
-  cbShop->setCurrentIndex(1);
-  try {
-    LoadData();
-  } catch (const std::exception& e) {
-    if (QString::fromUtf8(e.what()).contains(QStringLiteral("Remote error: Access violation at address"), Qt::CaseInsensitive))
-      AppMessageBox(QStringLiteral(u" 远程服务器可能已关闭，\r 或您的网络不通，\r您现在不能获取或者更新远程数据，请联系管理员"),
-                    AppCaption, MB::ICONINFORMATION);
-    else
-      AppMessageBox(QString::fromUtf8(e.what()), AppCaption, MB::ICONINFORMATION);
-    for (QWidget* w : std::initializer_list<QWidget*>{btnSave, btnRefresh, btnEnroll, btnDelete, cbType})
-      w->setEnabled(false);
-    return;
-  }
-  cbUser->setCurrentIndex(std::max(0, cbUser->findData(LoginUserName)));
+  // Opening: the window data, then the reader (a window of its own engine
+  // opens its data once the engine has started).
   if (!aWithReader) return;
+  if (!OpenWindowData()) return;
   try {
     FReader = new TDPFingerPrintReader(this);
     FReader->OnCaptured = [this](const TFingerComparer& finger) { Captured(finger); };
@@ -200,6 +182,30 @@ QString TFingerPrinTForm::WorkerName(const QString& aArchivesID) const {
   if (!cdsWorker->Active()) return QString();
   const Variant v = cdsWorker->Lookup(QStringLiteral("F_ARCHIVESID"), Variant(aArchivesID), QStringLiteral("F_NAME"));
   return v.isEmptyOrNull() ? QString() : v.toString();
+}
+
+bool TFingerPrinTForm::OpenWindowData() {
+  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
+  cbShop->addItem(QString(), QString());
+  if (shops && shops->Active() && shops->Locate(QStringLiteral("F_ID"), Variant(CurrentShopID)))
+    cbShop->addItem(CurrentShopID + QStringLiteral("  ") + PlateText(shops, "F_NAME"), CurrentShopID);
+  else
+    cbShop->addItem(CurrentShopID, CurrentShopID);
+  cbShop->setCurrentIndex(1);
+  try {
+    LoadData();
+  } catch (const std::exception& e) {
+    if (QString::fromUtf8(e.what()).contains(QStringLiteral("Remote error: Access violation at address"), Qt::CaseInsensitive))
+      AppMessageBox(QStringLiteral(u" 远程服务器可能已关闭，\r 或您的网络不通，\r您现在不能获取或者更新远程数据，请联系管理员"),
+                    AppCaption, MB::ICONINFORMATION);
+    else
+      AppMessageBox(QString::fromUtf8(e.what()), AppCaption, MB::ICONINFORMATION);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnSave, btnRefresh, btnEnroll, btnDelete, cbType})
+      w->setEnabled(false);
+    return false;
+  }
+  cbUser->setCurrentIndex(std::max(0, cbUser->findData(LoginUserName)));
+  return true;
 }
 
 void TFingerPrinTForm::LoadData() {

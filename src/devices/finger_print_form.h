@@ -67,6 +67,9 @@ class TFingerPrinTForm : public TBaseForm {
   TFingerPrinTForm(QWidget* aOwner, bool aWithReader);
   // The window data: operators, workers and the rows of the shown type.
   virtual void LoadData();
+  // The shop choice on the current shop and the window data loaded; false
+  // (told, the commands disabled) when the load fails.
+  bool OpenWindowData();
   virtual void Enrol();
   bool WorkerType() const;
   // The typed password of the chosen operator, checked by the server;

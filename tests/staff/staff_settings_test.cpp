@@ -491,6 +491,18 @@ TEST_F(ZkFingerPrintTest, EnrolmentRefusedForAStoredFingerCancelledCompletedAndO
   SaveScreenshot(&f, u"指纹识别ZK"_s);
 }
 
+// An engine that does not start ends the opening before the window's lists
+// are read.
+TEST_F(ZkFingerPrintTest, AnEngineThatDoesNotStartEndsTheOpening) {
+  SimulatedFingerReader()->Detach();
+  TFingerPrintZKForm f;
+  EXPECT_FALSE(f.DeviceAvailable());
+  EXPECT_EQ(f.windowTitle(), u"指纹识别   指纹仪连接失败"_s);
+  EXPECT_EQ(f.lblStatus->text(), u"指纹仪未连接"_s);
+  EXPECT_EQ(f.cbShop->count(), 0);
+  EXPECT_EQ(f.cbUser->count(), 0);
+}
+
 TEST_F(ZkFingerPrintTest, ATestMatchesOperatorsFirstAndClosingGivesTheSensorBack) {
   // The same template for an operator and a technician.
   FFixture->Server().Database().Exec(u"INSERT INTO T_FINGERPLATE (F_ID, F_TYPE, F_IDENTITYID, F_FINGER, F_FINGERPRINT, F_SHOPID) "

@@ -59,8 +59,9 @@ TFingerPrintZKForm::TFingerPrintZKForm(QWidget* aOwner)
   FDeviceAvailable = true;
   FEngine->FPEngineVersion = QStringLiteral("9");
   SetStatus(TFingerStatus::Online);
-  // The window data is loaded; a failed load disabled the commands.
-  if (btnRefresh->isEnabled()) RebuildCaches();
+  // The window data once the engine runs (its load rebuilds the caches); a
+  // failed load disabled the commands.
+  OpenWindowData();
 }
 
 TFingerPrintZKForm::~TFingerPrintZKForm() {
