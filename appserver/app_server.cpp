@@ -17,7 +17,7 @@
 #include "appserver/operator_sessions.h"
 #include "appserver/rule_registry.h"
 #include "appserver/rules/operator_rights.h"
-#include "appserver/rules/reports/custom_browse.h"
+#include "appserver/rules/user_query_limit.h"
 #include "appserver/server_endpoint.h"
 #include "platform/ini_file.h"
 
@@ -135,7 +135,7 @@ TAppServer::TAppServer(const TAppServerSettings& settings, std::shared_ptr<spdlo
     : d(std::make_unique<Impl>(settings, std::move(logger))) {
   RegisterAllRules(d->registry);
   SetServerSecuritySettings(settings.cipherKey, settings.resetPassword, settings.verificationKey);
-  custom_browse::SetTimeLimitMs(settings.queryLimitMs);
+  SetUserQueryLimitMs(settings.queryLimitMs);
 }
 
 TAppServer::~TAppServer() { Stop(); }

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "appserver/app_server.h"
-#include "appserver/rules/reports/custom_browse.h"
+#include "appserver/rules/user_query_limit.h"
 #include "platform/dbx_error.h"
 #include "tests/appserver/test_rules.h"
 #include "tests/support/app_server_fixture.h"
@@ -228,11 +228,11 @@ TEST(SettingsTest, PasswordComesFromTheFileOrTheEnvironment) {
   TAppServerSettings limited = TAppServerSettings::Load(ini);
   qunsetenv("WEXO_DS_PASSWORD");
   EXPECT_EQ(limited.queryLimitMs, 45000);
-  const int before = custom_browse::TimeLimitMs();
+  const int before = UserQueryLimitMs();
   limited.database.file = dir.filePath("unused.db");
   { TAppServer server(limited); }
-  EXPECT_EQ(custom_browse::TimeLimitMs(), 45000);
-  custom_browse::SetTimeLimitMs(before);
+  EXPECT_EQ(UserQueryLimitMs(), 45000);
+  SetUserQueryLimitMs(before);
 }
 
 TEST(SchemaTest, ScriptsSplitAtStatementEnds) {

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "appserver/rules/reports/custom_browse.h"
+#include "appserver/rules/user_query_limit.h"
 #include "platform/background_task.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -95,14 +95,14 @@ class CustomBrowse : public ReportServerTest {
     EXPECT_EQ(Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_REMARK = 'x;y'")).toInt(), 0);
 
     // An endless query is stopped at the limit.
-    const int limit = custom_browse::TimeLimitMs();
-    custom_browse::SetTimeLimitMs(300);
+    const int limit = UserQueryLimitMs();
+    SetUserQueryLimitMs(300);
     const QString endless = Db().Dialect().DialectKind() == TSqlDialect::Kind::SQLite
                                 ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
                                                  "SELECT COUNT(*) FROM n")
                                 : QStringLiteral("SELECT pg_sleep(30)");
     EXPECT_EQ(Refusal(endless), QStringLiteral("自定义查询超时，已停止"));
-    custom_browse::SetTimeLimitMs(limit);
+    SetUserQueryLimitMs(limit);
     EXPECT_EQ(Checkouts(), before);
   }
 

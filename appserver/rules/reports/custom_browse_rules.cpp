@@ -17,14 +17,13 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QThread>
-#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
 
 #include "appserver/database.h"
-#include "appserver/rules/reports/custom_browse.h"
+#include "appserver/rules/user_query_limit.h"
 #include "appserver/rules/reports/report_rows.h"
 #include "appserver/server_rule.h"
 #include "srv/members/custom_browse_rule.h"
@@ -32,9 +31,6 @@
 using namespace report_rows;
 
 namespace {
-
-// The longest a query may run.
-std::atomic<int> QueryLimitMs{120000};
 
 [[noreturn]] void RefuseQuery(const char16_t* aText) { throw std::runtime_error(QString::fromUtf16(aText).toStdString()); }
 
@@ -191,7 +187,7 @@ void BindQueryPeriod(QSqlQuery& q, TDatabase& db, const QString& aSql, const QSt
 }
 
 int QueryProgress(void* aDeadline) {
-  return static_cast<QElapsedTimer*>(aDeadline)->hasExpired(QueryLimitMs) ? 1 : 0;
+  return static_cast<QElapsedTimer*>(aDeadline)->hasExpired(UserQueryLimitMs()) ? 1 : 0;
 }
 
 // The packet of the rows read: each column typed by its values (integers,
@@ -310,13 +306,13 @@ Variant RunOnSqlite(TDatabase& db, const QString& aSql, const QString& aStart, c
         RefuseQuery(u"自定义查询只能是一条查询语句");
       BindQueryPeriod(q, db, aSql, aStart, aEnd, aIsFilterDate);
       if (!q.exec()) {
-        if (started.hasExpired(QueryLimitMs)) RefuseQuery(u"自定义查询超时，已停止");
+        if (started.hasExpired(UserQueryLimitMs())) RefuseQuery(u"自定义查询超时，已停止");
         throw EStorageError(q.lastError().text());
       }
       try {
         out = QueryPacket(db, q);
       } catch (const EStorageError&) {
-        if (started.hasExpired(QueryLimitMs)) RefuseQuery(u"自定义查询超时，已停止");
+        if (started.hasExpired(UserQueryLimitMs())) RefuseQuery(u"自定义查询超时，已停止");
         throw;
       }
     }
@@ -342,7 +338,7 @@ Variant RunOnPostgres(TDatabase& db, const QString& aSql, const QString& aStart,
     QSqlQuery& q;
     ~TRollback() { q.exec(QStringLiteral("ROLLBACK")); }
   } rollback{control};
-  if (!control.exec(QStringLiteral("SET LOCAL statement_timeout = %1").arg(QueryLimitMs.load())))
+  if (!control.exec(QStringLiteral("SET LOCAL statement_timeout = %1").arg(UserQueryLimitMs())))
     throw EStorageError(control.lastError().text());
   if (!control.exec(QStringLiteral("SET LOCAL ROLE %1").arg(BrowseRole)))
     RefuseQuery(u"自定义查询的数据库角色 wexo_custom_query 不可用,请联系管理员!");
@@ -364,9 +360,6 @@ Variant RunOnPostgres(TDatabase& db, const QString& aSql, const QString& aStart,
 }
 
 }  // namespace
-
-int custom_browse::TimeLimitMs() { return QueryLimitMs; }
-void custom_browse::SetTimeLimitMs(int aMs) { QueryLimitMs = aMs; }
 
 Variant srv::TCustomBrowseRule::GetData(const QString& aStartDate, const QString& aEndDate, const QString& aSelectSql,
                                         bool aIsFilterDate) {
