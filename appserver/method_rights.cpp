@@ -59,6 +59,7 @@ const std::vector<TMethodRight> Table = {
     {u"TMemberCostRule.Save", AnyOperator},
     {u"TMemberCostRule.DeleteByAutoID", AnyOperator},
     // History.
+    {u"TMonthRule.ClearHistory", 14},
     {u"TClearHistoryRule.Save", 14},
     {u"TClearHistoryRule.DeleteByAutoID", 14},
     {u"TDayLockRule.LockData", 278},
