@@ -52,6 +52,7 @@ const std::vector<TMethodRight> Table = {
     {u"TExpenseSupplementRule.UpdateSupplementType", AnyOperator},
     {u"TExpenseCardMoneyChangeRule.Save", AnyOperator},
     {u"TIntegralChangeRule.Save", AnyOperator},
+    {u"TClientRule.AddIntegral", AnyOperator},
     {u"TMoneyLogRule.SaveData", AnyOperator},
     {u"TMoneyLogRule.DeleteDataByClientID", AnyOperator},
     {u"TAccountDetailRule.Save", AnyOperator},

@@ -131,8 +131,13 @@ struct TMember {
 struct TExpected {
   std::map<std::pair<QString, QString>, Currency> change;  // (member, column)
   std::set<QString> named;                                   // members the rows name
+  std::set<QString> moved;  // members a payment or recharge row moves the stored value of
+  bool unowned = false;     // a stored-value payment of a bill without a member
   void Add(const QString& member, const QString& column, Currency amount) {
     if (!member.isEmpty()) change[{member, column}] += amount;
+  }
+  void Moved(const QString& member) {
+    if (!member.isEmpty()) moved.insert(member);
   }
   void Name(const QString& member) {
     if (!member.isEmpty()) named.insert(member);
@@ -168,6 +173,7 @@ TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<Q
       e.Name(member);
       e.Name(StoredText(db, QStringLiteral("SELECT F_INTRODUCERID FROM T_CLIENT WHERE F_ID = ?"), member));
       e.Add(member, Balance, AmountOf(r, Balance));
+      if (!AmountOf(r, Balance).isZero() || !AmountOf(r, Gift).isZero()) e.Moved(member);
       const bool reversal = r.state == TPacketRowState::Inserted && !TextIn(r.after, QStringLiteral("F_UNSUPPLEMENTID")).isEmpty();
       const Currency gift = AmountOf(r, Gift);
       e.Add(member, Gift, reversal ? -gift : gift);
@@ -179,7 +185,10 @@ TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<Q
       if (type != StoredValuePay && type != GiftPay) continue;
       const QString payer = checkoutMember(TextOfRow(r, QStringLiteral("F_CHECKOUTID")));
       e.Name(payer);
-      e.Add(payer, type == StoredValuePay ? Balance : Gift, -AmountOf(r, QStringLiteral("F_GATHERING")));
+      const Currency paid = AmountOf(r, QStringLiteral("F_GATHERING"));
+      e.Add(payer, type == StoredValuePay ? Balance : Gift, -paid);
+      if (!paid.isZero() && payer.isEmpty()) e.unowned = true;
+      if (!paid.isZero()) e.Moved(payer);
     } else if (r.table == u"T_CREDIT") {
       e.Name(member);
       const QString cleared = QStringLiteral("F_CLEARCREDITDATE");
@@ -224,6 +233,13 @@ TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<Q
 
 QString MemberText(const QString& id) { return id.left(40); }
 
+// The system parameter IsMoneySaveCard 1: the member's chip card is the
+// master of the balance.
+bool MoneyOnCard(TDatabase& db) {
+  const QVariant v = db.Scalar(QStringLiteral("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = 'IsMoneySaveCard'"), {});
+  return !v.isNull() && v.toString().trimmed() == u"1";
+}
+
 // A member's counted uses (T_MEMBERBYTIME) grow only by a recharge of
 // timed items or a card transfer or replacement naming the member.
 void VerifyCountedUses(const TLedger& ledger) {
@@ -267,13 +283,21 @@ void Verify(TDatabase& db, const TLedger& ledger) {
         (r.state == TPacketRowState::Inserted || TextIn(r.after, Word) != TextIn(r.before, Word)))
       m.wordNamed = true;
   }
-  if (members.empty()) return;
   if (ledger.cloudCopy) {
     // The cloud member service keeps these members' money; the rows are
     // its copy.
     for (auto& [id, m] : members) m.before = m.after;
   }
   const TExpected expected = ExpectedChanges(db, ledger, members);
+  // Where the balance lives in the database (not on the member's card, nor
+  // with the cloud member service), a payment or recharge moving stored
+  // value needs its member's row in the same save.
+  if (!ledger.cloudCopy && !MoneyOnCard(db)) {
+    if (expected.unowned) throw ESaveRefusal(1, QString::fromUtf16(StoredValueWithoutMemberText));
+    for (const QString& id : expected.moved)
+      if (!members.count(id))
+        throw ESaveRefusal(1, QString::fromUtf16(MemberMoneyRefusedText).arg(MemberText(id), QStringLiteral(u"余额")));
+  }
   for (const QString& id : order) {
     TMember& m = members[id];
     for (const TMoneyColumn& c : MoneyColumns()) {

@@ -26,6 +26,9 @@ inline constexpr const char16_t* MemberMoneyRefusedText = u"会员[%1]的%2与�
 // The text of a balance change without its balance-log rows.
 inline constexpr const char16_t* BalanceLogRefusedText = u"会员[%1]的余额变动与余额变动记录不符,不能保存!";
 
+// The text of a stored-value payment of a bill without a member.
+inline constexpr const char16_t* StoredValueWithoutMemberText = u"储值卡付款的结账单没有会员,不能保存!";
+
 // Whether rows of the table (any letter case) go into the ledger.
 bool Watches(const QString& table);
 

@@ -478,16 +478,16 @@ TEST(ServerLog, RefusedCallsAreLoggedAsFailedWithTheirMessage) {
   TAppServerFixture server(o);
   struct Case {
     std::string call;
-    const char* logged;
+    int status;
   } cases[] = {
-      {R"({"class":"TClientRule","method":"AddIntegral","params":[{"o":0,"v":"P-NONE"},{"o":1,"v":"5"}]})",
-       "TClientRule.AddIntegral"},
-      {LoginCall("无此人", "guess"), "TUserRule.Login"},
+      // Without an operator's session.
+      {R"({"class":"TClientRule","method":"AddIntegral","params":[{"o":0,"v":"P-NONE"},{"o":1,"v":"5"}]})", 403},
+      {LoginCall("无此人", "guess"), 200},
   };
   for (const Case& c : cases) {
     TRawHttpClient client(server.Port());
     ASSERT_TRUE(client.Send(TRawHttpClient::Post("/datasnap/call", c.call, Auth(server))));
-    EXPECT_EQ(TRawHttpClient::Status(client.ReadAnswer()), 200);
+    EXPECT_EQ(TRawHttpClient::Status(client.ReadAnswer()), c.status);
   }
   GoodCallMs(server);
   server.Stop();
@@ -498,7 +498,7 @@ TEST(ServerLog, RefusedCallsAreLoggedAsFailedWithTheirMessage) {
     const std::string rest = log.substr(at, log.find('\n', at) - at);
     EXPECT_NE(rest.find("ms failed"), std::string::npos) << rest;
   }
-  EXPECT_NE(log.find("ms failed: 会员[P-NONE]不存在!"), std::string::npos) << log;
+  EXPECT_NE(log.find("ms failed (403): 操作员未登录或登录已过期,请重新登录!"), std::string::npos) << log;
   EXPECT_NE(log.find("ms failed: 用户名或密码错误!"), std::string::npos) << log;
   // A good call is a debug line, below the log's level.
   EXPECT_EQ(log.find("TConnectAliveRule.CheckSum"), std::string::npos) << log;

@@ -10,13 +10,17 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "appserver/method_rights.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/operator_rights.h"
 #include "appserver/rules/password_hash.h"
 #include "appserver/stored_value_guard.h"
+#include "platform/dbx_connection.h"
+#include "platform/dbx_error.h"
 #include "platform/field.h"
 #include "platform/verification_word.h"
 #include "signatures/method_signature.h"
@@ -247,6 +251,91 @@ TEST_P(StoredValueGuardTest, ACheckoutTakesWhatItsPaymentRowsPay) {
   const TAnswer paid = checkout(Yuan(70), Yuan(30), "C2");
   ASSERT_EQ(paid.errors, 0) << paid.message.toStdString();
   EXPECT_EQ(Balance(), Yuan(70));
+}
+
+// A payment or recharge moving stored value saves only with its member's
+// row, unless the balance lives on the member's chip card.
+TEST_P(StoredValueGuardTest, StoredValueMovesOnlyWithItsMembersRow) {
+  auto payment = [](const char* id, const char* type) {
+    return Inserted({{{"F_ID", Variant(QString::fromLatin1(id) + u'P')},
+                      {"F_CHECKOUTID", Variant(id)},
+                      {"F_TYPE", Variant(type)},
+                      {"F_GATHERING", Variant(Yuan(30))}}});
+  };
+  auto checkout = [&](const char* id, const char* member, const char* type) {
+    return Save("TCheckOutRule.SaveByAllDelta",
+                SaveAllPacket({{"T_CHECKOUT", Inserted({{{"F_ID", Variant(id)}, {"F_CLIENTID", Variant(member)}}})},
+                               {"T_CHECKOUTPAYMENT", payment(id, type)}}));
+  };
+  auto recharge = [&] {
+    return Save("TSupplementRule.SaveByAllDelta",
+                SaveAllPacket({{"T_SUPPLEMENT", Inserted({{{"F_ID", Variant("S1")},
+                                                           {"F_CLIENTID", Variant("M1")},
+                                                           {"F_SHOPID", Variant("001")},
+                                                           {"F_MONEY", Variant(Yuan(50))},
+                                                           {"F_CANCOSTMONEY", Variant(Yuan(50))}}})},
+                               {"T_MONEYLOG", Inserted({LogRow("L1", Yuan(100), Yuan(150), "S1")})}}));
+  };
+  const std::string before = Rows(MemberMoney);
+  const std::vector<std::tuple<const char*, TAnswer, QString>> refused{
+      {"stored value", checkout("C1", "M1", "储值卡"), Refused(u"余额")},
+      {"gift money", checkout("C2", "M1", "储值卡赠送"), Refused(u"余额")},
+      {"a bill without a member", checkout("C3", "", "储值卡"),
+       QString::fromUtf16(StoredValueGuard::StoredValueWithoutMemberText)},
+      {"a recharge", recharge(), Refused(u"余额")},
+  };
+  for (const auto& [name, answer, text] : refused) {
+    EXPECT_EQ(answer.errors, 1) << name;
+    EXPECT_EQ(answer.message, text) << name;
+  }
+  EXPECT_EQ(Rows(MemberMoney), before);
+  EXPECT_EQ(Count("T_CHECKOUT") + Count("T_CHECKOUTPAYMENT") + Count("T_SUPPLEMENT"), 0);
+  // A cash bill of the member needs no member row.
+  EXPECT_EQ(checkout("C4", "M1", "现金").errors, 0);
+  // The card is the master of the balance: its rows save as they come.
+  Exec("DELETE FROM T_SYSTEMPARAMETER WHERE F_ID = 'IsMoneySaveCard'");
+  Exec("INSERT INTO T_SYSTEMPARAMETER (F_ID, F_VALUE) VALUES ('IsMoneySaveCard', '1')");
+  const TAnswer card = checkout("C5", "M1", "储值卡");
+  EXPECT_EQ(card.errors, 0) << card.message.toStdString();
+  EXPECT_EQ(Count("T_CHECKOUTPAYMENT"), 2);
+  Exec("DELETE FROM T_SYSTEMPARAMETER WHERE F_ID = 'IsMoneySaveCard'");
+}
+
+// An introducer's points come only as the share a saved checkout records
+// for the introducer, once per checkout, and from a logged-in operator.
+TEST_P(StoredValueGuardTest, IntroducerPointsComeOnlyFromTheirCheckout) {
+  auto add = [&](Currency points) {
+    auto cmd = MakeCommand(*conn, "TClientRule.AddIntegral");
+    Value(*cmd, 0)->SetWideString("M1");
+    Value(*cmd, 1)->SetAsCurrency(points);
+    cmd->ExecuteUpdate();
+    return std::make_pair(Value(*cmd, 3)->GetBoolean(), Value(*cmd, 2)->GetWideString());
+  };
+  auto points = [&] { return Money("SELECT F_INTEGRAL FROM T_CLIENT WHERE F_ID = 'M1'"); };
+  SetOperatorSession(QString());
+  QString refusal;
+  try {
+    add(Yuan(7));
+  } catch (const TDBXError& e) {
+    refusal = e.Message();
+  }
+  TAppServerFixture::UseTestSession();
+  EXPECT_EQ(refusal, NoSessionText);
+  EXPECT_EQ(points(), Yuan(10));
+  // No checkout names the member as introducer yet.
+  const auto none = add(Yuan(7));
+  EXPECT_FALSE(none.first);
+  EXPECT_FALSE(none.second.isEmpty());
+  Exec("INSERT INTO T_CHECKOUT (F_ID, F_CLIENTID, F_INTRODUCERID, F_INTRODUCERINTEGRAL) VALUES ('C1', 'M2', 'M1', 7)");
+  EXPECT_FALSE(add(Yuan(5000)).first);
+  EXPECT_EQ(points(), Yuan(10));
+  const auto credited = add(Yuan(7));
+  EXPECT_TRUE(credited.first) << credited.second.toStdString();
+  EXPECT_EQ(points(), Yuan(17));
+  EXPECT_EQ(Money("SELECT F_INTEGRAL FROM T_INTRODUCERINTEGRAL WHERE F_CHECKOUTID = 'C1' AND F_CLIENTID = 'M1'"), Yuan(7));
+  // The same share again: already credited.
+  EXPECT_FALSE(add(Yuan(7)).first);
+  EXPECT_EQ(points(), Yuan(17));
 }
 
 // A member's counted uses grow with a recharge of timed items, never

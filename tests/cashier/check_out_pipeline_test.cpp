@@ -495,11 +495,15 @@ TEST_F(CheckOutPipeline, ServerSideOfTheCheckout) {
   EXPECT_EQ(One(Q("SELECT substr(F_CHECKOUTDATETIME, 1, 16) FROM T_CHECKOUT WHERE F_ID = 'P-CL1'")), Q("2026-01-02 10:00"));
 
   Sql(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_INTEGRAL) VALUES ('P-M3', '李四', 10);"));
+  // The introducer's share: as the saved checkout records it, once.
+  Sql(Q("UPDATE T_CHECKOUT SET F_INTRODUCERID = 'P-M3', F_INTRODUCERINTEGRAL = 5 WHERE F_ID = 'P-CL1';"));
   TClientRuleClient members;
-  EXPECT_TRUE(members.AddIntegral(Q("P-M3"), Currency(5), message));
+  EXPECT_TRUE(members.AddIntegral(Q("P-M3"), Currency(5), message)) << message.toStdString();
+  EXPECT_EQ(One(Q("SELECT CAST(F_INTEGRAL AS INTEGER) FROM T_CLIENT WHERE F_ID = 'P-M3'")), Q("15"));
+  EXPECT_FALSE(members.AddIntegral(Q("P-M3"), Currency(5), message));
   EXPECT_EQ(One(Q("SELECT CAST(F_INTEGRAL AS INTEGER) FROM T_CLIENT WHERE F_ID = 'P-M3'")), Q("15"));
   EXPECT_FALSE(members.AddIntegral(Q("P-NONE"), Currency(5), message));
-  EXPECT_EQ(message, Q("会员[P-NONE]不存在!"));
+  EXPECT_EQ(message, Q("没有推荐人[P-NONE]应得5积分的结账单!"));
 }
 
 // The balance log's remark and the balance check value.

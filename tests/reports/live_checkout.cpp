@@ -4,11 +4,13 @@
 
 #include <QStringList>
 
+#include "cards/money_log.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
+#include "proxies/members/client_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 
 namespace live_checkout {
@@ -72,9 +74,43 @@ void CheckOut(const TBill& aBill) {
   for (const auto& [type, money] : aBill.Payments)
     Put(payments, {{"F_ID", Variant(aBill.Id + u'-' + QString::number(++n))}, {"F_CHECKOUTID", Variant(aBill.Id)},
                    {"F_TYPE", Variant(type)}, {"F_GATHERING", Variant(money)}});
-  TCheckOutRuleClient().SaveByAllDelta(BuildSaveAllPacket({{QStringLiteral("T_CHECKOUT"), &checkout}, {QStringLiteral("T_RECEIVE"), &receive},
-                                                           {QStringLiteral("T_CHECKOUTPAYMENT"), &payments}}),
-                                       errors, message);
+  // Stored value paid: the member's row and its balance log go with the bill.
+  Currency stored, gift;
+  for (const auto& [type, money] : aBill.Payments) {
+    if (type == u"储值卡") stored += money;
+    if (type == u"储值卡赠送") gift += money;
+  }
+  TClientDataSet member;
+  TMoneyLog log;
+  if (!aBill.Member.isEmpty() && (!stored.isZero() || !gift.isZero())) {
+    member.SetData(TClientRuleClient().GetByID(aBill.Member));
+    const Currency old = member.FieldByName(QStringLiteral("F_CANCOSTMONEY"))->AsCurrency();
+    member.Edit();
+    member.FieldByName(QStringLiteral("F_CANCOSTMONEY"))->SetAsCurrency(old - stored);
+    member.FieldByName(QStringLiteral("F_PRESENTMONEY"))
+        ->SetAsCurrency(member.FieldByName(QStringLiteral("F_PRESENTMONEY"))->AsCurrency() - gift);
+    member.Post();
+    if (!stored.isZero()) {
+      log.StartAppend();
+      log.SetAutoID(aBill.Id + QStringLiteral("-L"));
+      log.SetDateTime();
+      log.SetAction(QStringLiteral(u"刷卡消费"));
+      log.SetMemberID(aBill.Member);
+      log.SetUserID(aBill.User);
+      log.SetShopID(aBill.Shop);
+      log.SetOldMoney(old);
+      log.SetCurMoney(old - stored);
+      log.SetKeyID(aBill.Id);
+      log.StopAppend();
+    }
+  }
+  TCheckOutRuleClient().SaveByAllDelta(
+      BuildSaveAllPacketOfDeltas({{QStringLiteral("T_CHECKOUT"), checkout.Delta()},
+                                  {QStringLiteral("T_RECEIVE"), receive.Delta()},
+                                  {QStringLiteral("T_CHECKOUTPAYMENT"), payments.Delta()},
+                                  {QStringLiteral("T_CLIENT"), member.Active() ? member.Delta() : Variant::Null()},
+                                  {QStringLiteral("T_MONEYLOG"), stored.isZero() ? Variant::Null() : log.Delta()}}),
+      errors, message);
   ASSERT_EQ(errors, 0) << message.toStdString();
 }
 

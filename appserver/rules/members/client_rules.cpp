@@ -4,6 +4,7 @@
 
 #include "appserver/database.h"
 #include "appserver/rules/plain_read.h"
+#include "appserver/rules/server_now.h"
 #include "srv/members/client_rule.h"
 #include "srv/staff/worker_rule.h"
 
@@ -120,15 +121,38 @@ Variant srv::TClientRule::GetAllCabinetByShopId(const QString& aShopId) {
                    u"T_CABINET", aShopId);
 }
 
+// The introducer's share of a checkout's points: only the share a saved
+// checkout records for the introducer, once per checkout (the latest one
+// not yet credited), recorded in T_INTRODUCERINTEGRAL with the points.
 bool srv::TClientRule::AddIntegral(const QString& aClientID, Currency aIntegral, QString& oMessage) {
   oMessage.clear();
-  TWriteTransaction tx(Db());
-  QSqlQuery q = Db().Exec(QStringLiteral("UPDATE T_CLIENT SET F_INTEGRAL = COALESCE(F_INTEGRAL, 0) + ? WHERE F_ID = ?"),
-                          {Db().ToDb(Variant(aIntegral), TColumnKind::Money), aClientID.trimmed()});
-  if (q.numRowsAffected() < 1) {
-    oMessage = QStringLiteral(u"会员[%1]不存在!").arg(aClientID);
+  TDatabase& db = Db();
+  const QString member = NotNullText(aClientID).trimmed();
+  TWriteTransaction tx(db);
+  QString checkout;
+  {
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT c.F_ID, c.F_INTRODUCERINTEGRAL FROM T_CHECKOUT c WHERE c.F_INTRODUCERID = ? "
+                                         "AND NOT EXISTS (SELECT 1 FROM T_INTRODUCERINTEGRAL i WHERE i.F_CHECKOUTID = c.F_ID) "
+                                         "ORDER BY c.F_ID DESC"),
+                          {member});
+    while (checkout.isEmpty() && q.next()) {
+      const QVariant v = q.value(1);
+      const Currency share = v.isNull() ? Currency() : db.FromDb(v, TColumnKind::Money).toCurrency(true);
+      if (!aIntegral.isZero() && share == aIntegral) checkout = q.value(0).toString();
+    }
+  }
+  if (checkout.isEmpty()) {
+    oMessage = QStringLiteral(u"没有推荐人[%1]应得%2积分的结账单!").arg(member, aIntegral.toString());
     return false;
   }
+  QSqlQuery q = db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_INTEGRAL = COALESCE(F_INTEGRAL, 0) + ? WHERE F_ID = ?"),
+                        {db.ToDb(Variant(aIntegral), TColumnKind::Money), member});
+  if (q.numRowsAffected() < 1) {
+    oMessage = QStringLiteral(u"会员[%1]不存在!").arg(member);
+    return false;
+  }
+  db.Exec(QStringLiteral("INSERT INTO T_INTRODUCERINTEGRAL (F_CHECKOUTID, F_CLIENTID, F_INTEGRAL, F_DATETIME) VALUES (?, ?, ?, ?)"),
+          {checkout, member, db.ToDb(Variant(aIntegral), TColumnKind::Money), ServerNowValue(db)});
   tx.Commit();
   return true;
 }
