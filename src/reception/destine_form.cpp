@@ -144,10 +144,16 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   chkSms->setObjectName(QStringLiteral("chkSms"));
   chkSms->setChecked(FBook->SmsToOffDutyWorkers);
   form->addRow(chkSms);
-  // The time panel: date, hour, minute.
+  // The time panel: date, hour and minute, its buttons on a row of their
+  // own so that the panel fits the entry's width.
   pnlTime = new QWidget(entry);
   pnlTime->setObjectName(QStringLiteral("pnlTime"));
-  auto* time = new QHBoxLayout(pnlTime);
+  auto* panel = new QVBoxLayout(pnlTime);
+  panel->setContentsMargins(0, 0, 0, 0);
+  auto* time = new QHBoxLayout;
+  auto* timeButtons = new QHBoxLayout;
+  panel->addLayout(time);
+  panel->addLayout(timeButtons);
   dtpTimeDate = new QDateEdit(pnlTime);
   dtpTimeDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   cbHour = new QComboBox(pnlTime);
@@ -164,8 +170,9 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   time->addWidget(cbHour);
   time->addWidget(new QLabel(QStringLiteral(u"分:"), pnlTime));
   time->addWidget(cbMinute);
-  time->addWidget(btnTimeOk);
-  time->addWidget(btnTimeCancel);
+  timeButtons->addStretch();
+  timeButtons->addWidget(btnTimeOk);
+  timeButtons->addWidget(btnTimeCancel);
   pnlTime->hide();
   form->addRow(pnlTime);
   auto* buttons = new QHBoxLayout;

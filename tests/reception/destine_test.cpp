@@ -402,9 +402,13 @@ TEST_F(DestineBookTest, WindowEntersAndListsAReservation) {
   EXPECT_EQ(form.Book().cdsDestine.FieldByName(QStringLiteral("F_STARTDATETIME"))->AsDateTime().toQDateTime().toString(
                 QStringLiteral("yyyy/MM/dd HH:mm")),
             typed);
-  form.hide();
+  // The time panel opens inside the window's width.
   form.OpenTimePanel(false);
   ASSERT_FALSE(form.pnlTime->isHidden());
+  QApplication::processEvents();
+  EXPECT_LE(form.width(), DesignScreen.width());
+  EXPECT_LE(form.minimumSizeHint().width(), DesignScreen.width());
+  form.hide();
   const TDateTime start = TDateTime::Now().IncMinute(20);
   form.dtpTimeDate->setDate(start.toQDate());
   form.cbHour->setCurrentText(start.FormatDateTime(QStringLiteral("hh")));
