@@ -242,8 +242,12 @@ void Walk(const QString& aName, const std::function<void()>& aOpen, TMainForm* a
 }
 
 // Every visible, enabled menu item of the main window and its big buttons.
-TRoadResult WalkTheMainWindow(TMainForm* aMain, TRoadHost& aHost, TErrorLog& aLog) {
+// Walks every road, or with aParts > 1 every aParts-th of them from aPart on
+// (a part a process, so that a long walk runs on several cores).
+TRoadResult WalkTheMainWindow(TMainForm* aMain, TRoadHost& aHost, TErrorLog& aLog, int aPart, int aParts) {
   TRoadResult result;
+  int road = 0;
+  const auto mine = [&] { return road++ % aParts == aPart; };
   for (const TMainMenuItem& row : MainMenuItems()) {
     const QString name = QString::fromLatin1(row.Name);
     QAction* a = aMain->MenuItem(name);
@@ -260,12 +264,12 @@ TRoadResult WalkTheMainWindow(TMainForm* aMain, TRoadHost& aHost, TErrorLog& aLo
         if (parent == QLatin1String(up.Name)) next = QString::fromLatin1(up.Parent);
       parent = next;
     }
-    if (!shown) continue;
+    if (!shown || !mine()) continue;
     Walk(name, [a] { a->trigger(); }, aMain, aHost, aLog, result);
   }
   for (auto it = aMain->BigButtons.cbegin(); it != aMain->BigButtons.cend(); ++it) {
     QToolButton* b = it.value();
-    if (!b || !b->isVisible() || !b->isEnabled() || b->menu()) continue;
+    if (!b || !b->isVisible() || !b->isEnabled() || b->menu() || !mine()) continue;
     Walk(it.key(), [b] { b->click(); }, aMain, aHost, aLog, result);
   }
   return result;
@@ -273,7 +277,7 @@ TRoadResult WalkTheMainWindow(TMainForm* aMain, TRoadHost& aHost, TErrorLog& aLo
 
 // The demo shop as tools/run makes it, logged in as aUser; the walk runs in
 // the main window.
-void RunTheShopAs(const QString& aUser, bool aAdministrator) {
+void RunTheShopAs(const QString& aUser, bool aAdministrator, int aPart = 0, int aParts = 1) {
   TAppServerFixture server;
   const TDemoPasswords passwords = LoadDemoPasswords(TestBuildPath(QStringLiteral("tests/app/run.ini")));
   ASSERT_TRUE(InitDemoShop(server.Database(), passwords).created);
@@ -350,7 +354,7 @@ void RunTheShopAs(const QString& aUser, bool aAdministrator) {
     // What the start-up said is not a road's.
     host.Boxes.clear();
     log.Clear();
-    result = WalkTheMainWindow(main, host, log);
+    result = WalkTheMainWindow(main, host, log, aPart, aParts);
     host.Quitting = true;
     QTimer::singleShot(0, main, [main] { main->close(); });
   });
@@ -377,6 +381,10 @@ void RunTheShopAs(const QString& aUser, bool aAdministrator) {
 
 }  // namespace
 
-TEST(ShopRoads, EveryRoadOfTheAdministrator) { RunTheShopAs(QStringLiteral(u"管理员"), true); }
+// The administrator's roads, in four processes.
+TEST(ShopRoads, EveryRoadOfTheAdministratorFirstQuarter) { RunTheShopAs(QStringLiteral(u"管理员"), true, 0, 4); }
+TEST(ShopRoads, EveryRoadOfTheAdministratorSecondQuarter) { RunTheShopAs(QStringLiteral(u"管理员"), true, 1, 4); }
+TEST(ShopRoads, EveryRoadOfTheAdministratorThirdQuarter) { RunTheShopAs(QStringLiteral(u"管理员"), true, 2, 4); }
+TEST(ShopRoads, EveryRoadOfTheAdministratorFourthQuarter) { RunTheShopAs(QStringLiteral(u"管理员"), true, 3, 4); }
 
 TEST(ShopRoads, EveryRoadOfTheCashier) { RunTheShopAs(QStringLiteral(u"收银员"), false); }
