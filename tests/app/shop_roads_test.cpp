@@ -356,6 +356,23 @@ void RunTheShopAs(const QString& aUser, bool aAdministrator, int aPart = 0, int 
     log.Clear();
     result = WalkTheMainWindow(main, host, log, aPart, aParts);
     host.Quitting = true;
+    // A window a road left open, or a job of the main window's own, may keep
+    // the program from ending: asked again until it ends.
+    auto* closer = new QTimer(main);
+    QObject::connect(closer, &QTimer::timeout, main, [main] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != main && w->isVisible()) w->close();
+      main->close();
+    });
+    closer->start(500);
+    // Still running a minute later: the windows that keep it are the fault.
+    QTimer::singleShot(60000, main, [&result] {
+      QStringList open;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) open << QString::fromLatin1(w->metaObject()->className()) + u' ' + w->windowTitle();
+      result.Faults << QStringLiteral("the program did not end after the walk; open: ") + open.join(QStringLiteral(", "));
+      qApp->exit(1);
+    });
     QTimer::singleShot(0, main, [main] { main->close(); });
   });
   poll.start();
