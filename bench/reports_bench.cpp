@@ -1,13 +1,11 @@
-// The report windows over a year of a busy shop (300 bills a day of 5
-// lines, appserver/demo_history.h) on the in-process server over loopback:
+// The report windows over a year of a busy shop (bench/reports_year.h) on
+// the in-process server over loopback:
 // a day's hand-over with every read of its task loaded, a month's
 // technician totals (kind 2), staff performance journal, consumption
 // detail, goods sales (detail and ranking) and the takings journal to the
 // first screen; each beside the floor of the same queries' SQL run
-// directly on the database. The year is generated once
-// into a cached database file (WEXO_BENCH_CACHE, else bench-cache beside
-// the program); a smoke run generates two days.
-#include "bench/bench_run.h"
+// directly on the database.
+#include "bench/reports_year.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,75 +46,7 @@ namespace {
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
 
-// The year: 2025-01-01 to 2025-12-31.
-const TDateTime FirstDay = TDateTime::EncodeDate(2025, 1, 1);
-const char* const DayStart = "2025-06-16 10:00:00";
-const char* const DayEnd = "2025-06-17 02:00:00";
-const char* const MonthStart = "2025-06-01 10:00:00";
-const char* const MonthEnd = "2025-07-01 02:00:00";
-
-QString CacheFile() {
-  QString dir = qEnvironmentVariable("WEXO_BENCH_CACHE");
-  if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-cache");
-  QDir().mkpath(dir);
-  return dir + (BenchSmokeRun() ? QStringLiteral("/reports_smoke_v3.db") : QStringLiteral("/reports_year_v3.db"));
-}
-
-// Makes the cached database once: the demo shop and the year's history.
-void MakeCache(const QString& aFile) {
-  if (QFile::exists(aFile)) return;
-  const QString part = aFile + QStringLiteral(".part");
-  QFile::remove(part);
-  {
-    TProxyFixture server(nullptr, 4, [&](TAppServerSettings& s) { s.database.file = part; });
-    TDatabase& db = server.Server().Database();
-    InitDemoShop(db, {Q("admin-pw"), Q("cashier-pw")});
-    TDemoHistoryOptions o;
-    o.firstDay = BenchSmokeRun() ? TDateTime::EncodeDate(2025, 6, 16) : FirstDay;
-    o.days = BenchSmokeRun() ? 2 : 365;
-    o.billsPerDay = 300;
-    o.linesPerBill = 5;
-    o.keyPrefix = Q("Y");
-    GenerateDemoHistory(db, o);
-    // The planner's statistics, as a maintained database has them: without
-    // them SQLite walks every commission row of the year for a month.
-    db.Exec(QStringLiteral("ANALYZE"), {});
-  }
-  QFile::rename(part, aFile);
-}
-
-struct TShop {
-  TShop() : file((MakeCache(CacheFile()), CacheFile())), server(nullptr, 8, [this](TAppServerSettings& s) { s.database.file = file; }) {
-    SetWexoAppPath(server.Folder());
-    // The templates as the build copies them, <build>/bin/Report, from <build>/bench.
-    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QCoreApplication::applicationDirPath() +
-                                             QStringLiteral("/../bin/Report"), server.Folder()});
-    BaseDSSM = &base;
-    CdsDSSM = &cds;
-    CurrentShopID = Q("001");
-    DefaultShopList = Q("'001'");
-    LoginUserName = Q("收银员");
-    UserPopedom = QString(400, u'6');
-    LoadSystemParameter();
-    LoadShopParameter(CurrentShopID);
-    TGetLocalDataForm form;
-    form.GetData();
-  }
-  ~TShop() {
-    CdsDSSM = nullptr;
-    BaseDSSM = nullptr;
-  }
-  TDatabase& Db() { return server.Server().Database(); }
-  QString file;
-  TProxyFixture server;
-  TBaseDSSM base;
-  TCdsDSSM cds;
-};
-
-TShop& Shop() {
-  static TShop shop;
-  return shop;
-}
+using namespace reports_year;
 
 void Period(TWorkerSaleReporTForm& w, const char* aStart, const char* aEnd) {
   w.dbdtehStart->setDateTime(QDateTime::fromString(Q(aStart), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
@@ -125,22 +55,6 @@ void Period(TWorkerSaleReporTForm& w, const char* aStart, const char* aEnd) {
 
 bool Idle(TWorkerSaleReporTForm& w) {
   return QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 60000);
-}
-
-QVariant Time(const char* aText) {
-  return Shop().Db().ToDb(Variant(TDateTime::StrToDateTime(Q(aText))), TColumnKind::DateTime);
-}
-
-// Runs a statement and reads every column of every row.
-int64_t ReadAll(const QString& aSql, const QVariantList& aValues) {
-  QSqlQuery q = Shop().Db().Exec(aSql, aValues);
-  int64_t n = 0;
-  const int columns = q.record().count();
-  while (q.next()) {
-    for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c));
-    ++n;
-  }
-  return n;
 }
 
 // The cashier's hand-over of one business day: from 刷新 to the report

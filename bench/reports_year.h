@@ -1,0 +1,119 @@
+// A year of a busy shop for the report benchmarks: the demo shop and 300
+// bills a day of 5 lines (appserver/demo_history.h) from 2025-01-01 to
+// 2025-12-31, generated once into a cached database file (WEXO_BENCH_CACHE,
+// else bench-cache beside the program; a smoke run generates two days), and
+// the in-process server over it with the workstation's globals set as a
+// cashier's login sets them.
+#pragma once
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+
+#include "appserver/database.h"
+#include "appserver/demo_history.h"
+#include "appserver/program/demo_shop.h"
+#include "bench/bench_run.h"
+#include "foundation/shared/get_local_data_form.h"
+#include "foundation/shared/system_parameter_loader.h"
+#include "foundation/system_parameter.h"
+#include "serverlink/base_dssm.h"
+#include "serverlink/cds_dssm.h"
+#include "tests/support/proxy_fixture.h"
+
+namespace reports_year {
+
+// The year, a business day and a month of it.
+inline const TDateTime FirstDay = TDateTime::EncodeDate(2025, 1, 1);
+inline const char* const DayStart = "2025-06-16 10:00:00";
+inline const char* const DayEnd = "2025-06-17 02:00:00";
+inline const char* const MonthStart = "2025-06-01 10:00:00";
+inline const char* const MonthEnd = "2025-07-01 02:00:00";
+inline const char* const YearStart = "2025-01-01 10:00:00";
+inline const char* const YearEnd = "2026-01-01 02:00:00";
+
+inline QString CacheFile() {
+  QString dir = qEnvironmentVariable("WEXO_BENCH_CACHE");
+  if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-cache");
+  QDir().mkpath(dir);
+  return dir + (BenchSmokeRun() ? QStringLiteral("/reports_smoke_v3.db") : QStringLiteral("/reports_year_v3.db"));
+}
+
+// Makes the cached database once: the demo shop and the year's history.
+inline void MakeCache(const QString& aFile) {
+  if (QFile::exists(aFile)) return;
+  const QString part = aFile + QStringLiteral(".part");
+  QFile::remove(part);
+  {
+    TProxyFixture server(nullptr, 4, [&](TAppServerSettings& s) { s.database.file = part; });
+    TDatabase& db = server.Server().Database();
+    InitDemoShop(db, {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
+    TDemoHistoryOptions o;
+    o.firstDay = BenchSmokeRun() ? TDateTime::EncodeDate(2025, 6, 16) : FirstDay;
+    o.days = BenchSmokeRun() ? 2 : 365;
+    o.billsPerDay = 300;
+    o.linesPerBill = 5;
+    o.keyPrefix = QStringLiteral("Y");
+    GenerateDemoHistory(db, o);
+    // The planner's statistics, as a maintained database has them: without
+    // them SQLite walks every commission row of the year for a month.
+    db.Exec(QStringLiteral("ANALYZE"), {});
+  }
+  QFile::rename(part, aFile);
+}
+
+struct TShop {
+  TShop() : file((MakeCache(CacheFile()), CacheFile())), server(nullptr, 8, [this](TAppServerSettings& s) { s.database.file = file; }) {
+    SetWexoAppPath(server.Folder());
+    // The templates as the build copies them, <build>/bin/Report, from <build>/bench.
+    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QCoreApplication::applicationDirPath() +
+                                             QStringLiteral("/../bin/Report"), server.Folder()});
+    BaseDSSM = &base;
+    CdsDSSM = &cds;
+    CurrentShopID = QStringLiteral("001");
+    DefaultShopList = QStringLiteral("'001'");
+    LoginUserName = QStringLiteral("收银员");
+    UserPopedom = QString(400, u'6');
+    LoadSystemParameter();
+    LoadShopParameter(CurrentShopID);
+    TGetLocalDataForm form;
+    form.GetData();
+  }
+  ~TShop() {
+    CdsDSSM = nullptr;
+    BaseDSSM = nullptr;
+  }
+  TDatabase& Db() { return server.Server().Database(); }
+  QString file;
+  TProxyFixture server;
+  TBaseDSSM base;
+  TCdsDSSM cds;
+};
+
+inline TShop& Shop() {
+  static TShop shop;
+  return shop;
+}
+
+// A time as the database stores it.
+inline QVariant Time(const char* aText) {
+  return Shop().Db().ToDb(Variant(TDateTime::StrToDateTime(QString::fromUtf8(aText))), TColumnKind::DateTime);
+}
+
+// Runs a statement and reads every column of every row.
+inline int64_t ReadAll(const QString& aSql, const QVariantList& aValues) {
+  QSqlQuery q = Shop().Db().Exec(aSql, aValues);
+  int64_t n = 0;
+  const int columns = q.record().count();
+  while (q.next()) {
+    for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c));
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace reports_year
