@@ -14,6 +14,31 @@
 #include "serverlink/ds_connection.h"
 #include "tests/support/app_server_fixture.h"
 
+// Points a program folder at a server of this machine: dsDataBase.Connection
+// names its port, System.ini its DataSnap login.
+inline void PointProgramFolderAt(const QString& folder, int port, const QString& user, const QString& password) {
+  QFile f(folder + QStringLiteral("/dsDataBase.Connection"));
+  f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  f.write(QStringLiteral("DriverUnit=Data.DBXDataSnap\nPort=%1\nConnectTimeout=10000\nCommunicationTimeout=30000\n")
+              .arg(port)
+              .toUtf8());
+  f.close();
+  TIniFile ini(folder + QStringLiteral("/System.ini"));
+  ini.WriteString(QStringLiteral("DataSnap"), QStringLiteral("UserName"), user);
+  ini.WriteString(QStringLiteral("DataSnap"), QStringLiteral("Password"), password);
+}
+
+// The connection pool of the program folder set (WexoAppPath), filled and
+// made GlobalConnectionPool; the owner clears that before freeing it.
+inline std::unique_ptr<TDSConnectionPool> OpenWorkstationPool() {
+  ::DataBaseFile = QStringLiteral("127.0.0.1");
+  WexoPoolSize = 3;
+  auto pool = std::make_unique<TDSConnectionPool>();
+  pool->Init();
+  GlobalConnectionPool = pool.get();
+  return pool;
+}
+
 class TProxyFixture {
  public:
   // threads: the server's; each open connection (pooled, callback channel)
@@ -29,21 +54,8 @@ class TProxyFixture {
                          const TAppServerFixture* sameDatabaseAs = nullptr)
       : FServer(options(std::move(rules), threads, std::move(adjust), kind, std::move(logger), sameDatabaseAs)) {
     SetWexoAppPath(FDir.path());
-    QFile f(FDir.filePath(QStringLiteral("dsDataBase.Connection")));
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(QStringLiteral(
-                "DriverUnit=Data.DBXDataSnap\nPort=%1\nConnectTimeout=10000\nCommunicationTimeout=30000\n")
-                .arg(FServer.Port())
-                .toUtf8());
-    f.close();
-    TIniFile ini(FDir.filePath(QStringLiteral("System.ini")));
-    ini.WriteString(QStringLiteral("DataSnap"), QStringLiteral("UserName"), FServer.User());
-    ini.WriteString(QStringLiteral("DataSnap"), QStringLiteral("Password"), FServer.Password());
-    ::DataBaseFile = QStringLiteral("127.0.0.1");
-    WexoPoolSize = 3;
-    FPool = std::make_unique<TDSConnectionPool>();
-    FPool->Init();
-    GlobalConnectionPool = FPool.get();
+    PointProgramFolderAt(FDir.path(), FServer.Port(), FServer.User(), FServer.Password());
+    FPool = OpenWorkstationPool();
   }
   ~TProxyFixture() {
     GlobalConnectionPool = nullptr;
