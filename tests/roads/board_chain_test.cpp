@@ -122,14 +122,9 @@ class BoardChainTest : public ::testing::Test {
     ASSERT_TRUE(demo);
     SetWexoAppPath(second.Folder());
     FModules.emplace();
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
     LoginUserName = QStringLiteral("管理员");
     UserPopedom = QString(400, u'6');
-    LoadSystemParameter();
-    LoadShopParameter(CurrentShopID);
-    TGetLocalDataForm form;
-    form.GetData();
+    LoadShopData(QStringLiteral("001"));
   }
   void TearDown() override {
     delete RoomStateForm;
@@ -324,11 +319,7 @@ TEST(ChainWorkstation, DISABLED_OpensAndChecksOutABillThroughTheWindows) {
   ASSERT_TRUE(TUserRuleClient().Login(user, kPasswords.cashier, message, UserPopedom, UserShopID))
       << message.toStdString();
   LoginUserName = user;
-  CurrentShopID = shop;
-  DefaultShopList = u'\'' + shop + u'\'';
-  LoadSystemParameter();
-  LoadShopParameter(CurrentShopID);
-  TGetLocalDataForm().GetData();
+  LoadShopData(shop);
   // The receipt's template, no printer (receipts become PDFs), the checkout
   // module's jobs and the cashier as the program installs them.
   QDir(folder).mkpath(QStringLiteral("Report"));

@@ -38,6 +38,17 @@ class TRecordingTask : public TTaskContext {
   }
 };
 
+// The workstation's shop and what the program loads for it: the system and
+// shop parameters, and the base data into the shared dataset modules.
+inline void LoadShopData(const QString& shop) {
+  CurrentShopID = shop;
+  DefaultShopList = u'\'' + shop + u'\'';
+  LoadSystemParameter();
+  LoadShopParameter(CurrentShopID);
+  TGetLocalDataForm form;
+  form.GetData();
+}
+
 class TBoardTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { SetUpTestSuiteOn(TSqlDialect::Kind::SQLite); }
@@ -53,14 +64,9 @@ class TBoardTest : public ::testing::Test {
   void SetUp() override {
     SetWexoAppPath(FFixture->Folder());
     FModules.emplace();
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
     LoginUserName = QStringLiteral("管理员");
     UserPopedom = QString(400, u'6');
-    LoadSystemParameter();
-    LoadShopParameter(CurrentShopID);
-    TGetLocalDataForm form;
-    form.GetData();
+    LoadShopData(QStringLiteral("001"));
   }
   void TearDown() override { FModules.reset(); }
 
