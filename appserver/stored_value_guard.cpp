@@ -2,7 +2,10 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
+#include <cmath>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -47,6 +50,14 @@ const QString Word = QStringLiteral("F_VERIFICATIONWORD");
 const QString StoredValuePay = QStringLiteral(u"储值卡");
 const QString GiftPay = QStringLiteral(u"储值卡赠送");
 const QString PointsToMoney = QStringLiteral(u"兑换充值");
+const QString Points = QStringLiteral("F_INTEGRAL");
+const QString Arrears = QStringLiteral("F_ARREARAGEMONEY");
+const QString RechargeTotal = QStringLiteral("F_SUPPLEMENTTOTALMONEY");
+const QString RechargeCount = QStringLiteral("F_SUPPLEMENTTOTALTIME");
+const QString TopUp = QStringLiteral(u"补充");
+const QString CashBack = QStringLiteral(u"退卡返现");
+const QString Debt = QStringLiteral(u"欠款");
+const QString Repayment = QStringLiteral(u"还款");
 
 const std::set<QString>& Watched() {
   static const std::set<QString> tables{Client,
@@ -59,7 +70,8 @@ const std::set<QString>& Watched() {
                                         QStringLiteral("T_INTEGRALCHANGE"),
                                         QStringLiteral("T_CARDCHANGELOG"),
                                         QStringLiteral("T_SMSMONTHFEE"),
-                                        QStringLiteral("T_MEMBERBYTIME")};
+                                        QStringLiteral("T_MEMBERBYTIME"),
+                                        QStringLiteral("T_SUPPLEMENTBYTIME")};
   return tables;
 }
 
@@ -70,18 +82,19 @@ struct TMoneyColumn {
   const char16_t* label;
   bool exact;
   bool count = false;  // a new member may start with one
+  bool fresh = false;  // a new member may start without what the rows give
 };
 
 const std::vector<TMoneyColumn>& MoneyColumns() {
   static const std::vector<TMoneyColumn> columns{
-      {Balance, u"余额", true, false},
-      {Gift, u"赠送金额", true, false},
-      {Credit, u"挂账金额", true, false},
-      {QStringLiteral("F_INTEGRAL"), u"积分", false, false},
-      {QStringLiteral("F_ARREARAGEMONEY"), u"欠款金额", false, false},
-      {QStringLiteral("F_SUPPLEMENTTOTALMONEY"), u"充值总额", false, false},
-      {QStringLiteral("F_SUPPLEMENTTOTALTIME"), u"充值次数", false, true},
-      {QStringLiteral("F_CONSUMETOTALMONEY"), u"消费总额", false, false},
+      {Balance, u"余额", true},
+      {Gift, u"赠送金额", true},
+      {Credit, u"挂账金额", true},
+      {Points, u"积分", true, false, true},
+      {Arrears, u"欠款金额", true},
+      {RechargeTotal, u"充值总额", true, false, true},
+      {RechargeCount, u"充值次数", true, true, true},
+      {QStringLiteral("F_CONSUMETOTALMONEY"), u"消费总额", false},
       {QStringLiteral("F_CONSUMETOTALTIME"), u"消费次数", false, true},
   };
   return columns;
@@ -128,13 +141,25 @@ struct TMember {
   TValues before, after;
 };
 
+using TKey = std::pair<QString, QString>;  // (member, column)
+
 struct TExpected {
-  std::map<std::pair<QString, QString>, Currency> change;  // (member, column)
+  std::map<TKey, Currency> change;
+  // A change the rows allow beside the one they give (an introducer's
+  // share the workstation books only when the introducer's row is in the
+  // save).
+  std::map<TKey, Currency> optional;
+  std::set<TKey> floored;   // a take that may stop at zero
+  std::set<QString> short_;  // members whose points an exchange or transfer takes
+  std::set<QString> forged;  // members of a points-to-money exchange of another worth
   std::set<QString> named;                                   // members the rows name
   std::set<QString> moved;  // members a payment or recharge row moves the stored value of
   bool unowned = false;     // a stored-value payment of a bill without a member
   void Add(const QString& member, const QString& column, Currency amount) {
     if (!member.isEmpty()) change[{member, column}] += amount;
+  }
+  void Optional(const QString& member, const QString& column, Currency amount) {
+    if (!member.isEmpty() && !amount.isZero()) optional[{member, column}] += amount;
   }
   void Moved(const QString& member) {
     if (!member.isEmpty()) moved.insert(member);
@@ -149,6 +174,16 @@ QString StoredText(TDatabase& db, const QString& sql, const QString& key) {
   return v.isNull() ? QString() : v.toString().trimmed();
 }
 
+Currency WholeIf(Currency points, bool whole) { return whole ? Currency::fromInt64(points.trunc()) : points; }
+
+// The points a points-to-money exchange takes beyond those it turns into
+// money, as the workstation's exchange computes them.
+Currency ExtraPoints(Currency points, const TPointScheme& scheme) {
+  if (scheme.Money.isZero() || scheme.ToMoney.isZero()) return Currency();
+  const Currency x = points / scheme.Money / scheme.ToMoney;
+  return scheme.WholePoints ? Currency::fromDouble(std::trunc(x.toDouble())) : x;
+}
+
 // What the save's rows give each member, computed as the workstations'
 // money rules compute it.
 TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<QString, TMember>& members) {
@@ -159,27 +194,81 @@ TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<Q
         return TextOfRow(r, QStringLiteral("F_CLIENTID"));
     return StoredText(db, QStringLiteral("SELECT F_CLIENTID FROM T_CHECKOUT WHERE F_ID = ?"), checkout);
   };
-  auto storedMoney = [&](const QString& member, const QString& column) {
+  auto stored = [&](const QString& member) -> const TMember* {
     const auto it = members.find(member);
-    if (it != members.end() && !it->second.inserted) return MoneyIn(it->second.before, column);
+    return it != members.end() && !it->second.inserted ? &it->second : nullptr;
+  };
+  auto storedMoney = [&](const QString& member, const QString& column) {
+    if (const TMember* m = stored(member)) return MoneyIn(m->before, column);
     const QVariant v = db.Scalar(QStringLiteral("SELECT %1 FROM T_CLIENT WHERE F_ID = ?").arg(column), {member});
     return v.isNull() ? Currency() : ValueMoney(db.FromDb(v, TColumnKind::Money));
   };
+  auto storedText = [&](const QString& member, const QString& column) {
+    if (const TMember* m = stored(member)) return TextIn(m->before, column);
+    return StoredText(db, QStringLiteral("SELECT %1 FROM T_CLIENT WHERE F_ID = ?").arg(column), member);
+  };
+  std::optional<TPointScheme> schemeRead;
+  auto scheme = [&]() -> const TPointScheme& {
+    if (!schemeRead) schemeRead = ReadPointScheme(db);
+    return *schemeRead;
+  };
+  // What each repaid debt (F_BACKID) still owed before the save's
+  // repayments; a repayment takes no more off the member's arrears.
+  std::map<QString, Currency> owed;
+  for (const TRow& r : ledger.rows) {
+    if (r.table != u"T_ARREARAGE" || r.state != TPacketRowState::Inserted || TextIn(r.after, QStringLiteral("F_TYPE")) != Repayment)
+      continue;
+    const QString debt = TextIn(r.after, QStringLiteral("F_BACKID"));
+    if (debt.isEmpty() || owed.count(debt)) continue;
+    Currency repaidBefore = ValueMoney(db.FromDb(
+        db.Scalar(QStringLiteral(u"SELECT SUM(F_MONEY) FROM T_ARREARAGE WHERE F_TYPE = '还款' AND F_BACKID = ?"), {debt}),
+        TColumnKind::Money));
+    for (const TRow& o : ledger.rows)
+      if (o.table == u"T_ARREARAGE" && o.state == TPacketRowState::Inserted && TextIn(o.after, QStringLiteral("F_BACKID")) == debt &&
+          TextIn(o.after, QStringLiteral("F_TYPE")) == Repayment)
+        repaidBefore -= MoneyIn(o.after, QStringLiteral("F_MONEY"));
+    const Currency debtMoney = ValueMoney(db.FromDb(
+        db.Scalar(QStringLiteral(u"SELECT F_MONEY FROM T_ARREARAGE WHERE F_ID = ? AND F_TYPE = '欠款'"), {debt}), TColumnKind::Money));
+    owed[debt] = std::max(Currency(), debtMoney - repaidBefore);
+  }
   for (const TRow& r : ledger.rows) {
     const QString member = TextOfRow(r, QStringLiteral("F_CLIENTID"));
     if (r.table == u"T_SUPPLEMENT") {
       // A recharge, its cash-back, a change of it or its reversal (whose
       // row negates the amounts but keeps the gift money as it was).
       e.Name(member);
-      e.Name(StoredText(db, QStringLiteral("SELECT F_INTRODUCERID FROM T_CLIENT WHERE F_ID = ?"), member));
+      const QString introducer = storedText(member, QStringLiteral("F_INTRODUCERID"));
+      e.Name(introducer);
       e.Add(member, Balance, AmountOf(r, Balance));
       if (!AmountOf(r, Balance).isZero() || !AmountOf(r, Gift).isZero()) e.Moved(member);
       const bool reversal = r.state == TPacketRowState::Inserted && !TextIn(r.after, QStringLiteral("F_UNSUPPLEMENTID")).isEmpty();
       const Currency gift = AmountOf(r, Gift);
       e.Add(member, Gift, reversal ? -gift : gift);
+      // The points it gives (a reversal's take may stop at zero) and but
+      // for a cash-back the recharge total and, but for a top-up, the count.
+      e.Add(member, Points, AmountOf(r, Points));
+      if (reversal) e.floored.insert({member, Points});
+      const QString type = TextOfRow(r, QStringLiteral("F_SUPPLEMENTTYPE"));
+      if (type != CashBack) {
+        e.Add(member, RechargeTotal, AmountOf(r, Balance));
+        if (r.state == TPacketRowState::Inserted && type != TopUp)
+          e.Add(member, RechargeCount, Currency::fromInt64(reversal ? -1 : 1));
+      }
+      // The introducer's share of the money paid, at the rate of the
+      // member's first visit or of the later ones.
+      const Currency paid = r.state == TPacketRowState::Inserted ? MoneyIn(r.after, QStringLiteral("F_MONEY")) : Currency();
+      const TPointScheme* s = introducer.isEmpty() || paid.isZero() ? nullptr : &scheme();
+      if (s && !s->SupplementMoney.isZero()) {
+        const Currency rate = storedText(member, QStringLiteral("F_FIRSTDATE")).isEmpty() ? s->FirstRate : s->Rate;
+        e.Optional(introducer, Points,
+                   WholeIf(reversal ? paid / s->SupplementMoney * rate / Currency::fromInt64(100)
+                                    : paid / s->SupplementMoney * rate / 100,
+                           s->WholePoints));
+      }
     } else if (r.table == u"T_CHECKOUT") {
       e.Name(member);
       e.Name(TextOfRow(r, QStringLiteral("F_INTRODUCERID")));
+      e.Add(member, Points, AmountOf(r, Points));
     } else if (r.table == u"T_CHECKOUTPAYMENT") {
       const QString type = TextOfRow(r, QStringLiteral("F_TYPE"));
       if (type != StoredValuePay && type != GiftPay) continue;
@@ -205,15 +294,39 @@ TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<Q
         e.Add(member, Credit, AmountOf(r, Credit));
       }
     } else if (r.table == u"T_ARREARAGE") {
+      // A debt adds to the member's arrears, a repayment takes off what its
+      // debt still owed.
       e.Name(member);
+      const QString type = TextOfRow(r, QStringLiteral("F_TYPE"));
+      Currency amount = AmountOf(r, QStringLiteral("F_MONEY"));
+      const QString debt = TextIn(r.after, QStringLiteral("F_BACKID"));
+      if (type == Repayment && r.state == TPacketRowState::Inserted && owed.count(debt)) {
+        amount = std::min(amount, owed[debt]);
+        owed[debt] -= amount;
+      }
+      if (type == Debt) e.Add(member, Arrears, amount);
+      if (type == Repayment) e.Add(member, Arrears, -amount);
     } else if (r.table == u"T_INTEGRALCHANGE") {
+      // An exchange takes its points (one into money some more by the
+      // scheme); its deletion gives them back.
       e.Name(member);
-      if (TextOfRow(r, QStringLiteral("F_CHANGEMODE")) == PointsToMoney)
-        e.Add(member, Balance, AmountOf(r, QStringLiteral("F_CHANGEMONEY")));
+      const Currency points = AmountOf(r, Points);
+      e.Add(member, Points, -points);
+      if (!points.isZero()) e.Moved(member);
+      if (points > Currency()) e.short_.insert(member);
+      if (TextOfRow(r, QStringLiteral("F_CHANGEMODE")) == PointsToMoney) {
+        const Currency money = AmountOf(r, QStringLiteral("F_CHANGEMONEY"));
+        e.Add(member, Balance, money);
+        e.Add(member, Points, -ExtraPoints(points, scheme()));
+        // The money is the scheme's worth of the points.
+        const Currency worth = scheme().ToMoney.isZero() ? Currency() : points / scheme().ToMoney;
+        if (r.state == TPacketRowState::Inserted && money != worth) e.forged.insert(member);
+      }
     } else if (r.table == u"T_CARDCHANGELOG") {
-      // A card transfer or replacement moves F_MONEY from the old member to
+      // A card transfer moves F_MONEY and the points from the old member to
       // the new; a new member made by a replacement takes the old one's
-      // other money as it stands.
+      // other money, points, recharge totals and arrears as they stand, the
+      // old card keeping no arrears.
       const QString to = TextOfRow(r, QStringLiteral("F_NEWCLIENTID"));
       e.Name(member);
       e.Name(to);
@@ -221,8 +334,16 @@ TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<Q
       e.Add(member, Balance, -moved);
       e.Add(to, Balance, moved);
       const auto it = members.find(to);
-      if (r.state == TPacketRowState::Inserted && it != members.end() && it->second.inserted && to != member)
-        for (const QString& column : {Gift, Credit}) e.Add(to, column, storedMoney(member, column));
+      if (r.state == TPacketRowState::Inserted && it != members.end() && it->second.inserted && to != member) {
+        for (const QString& column : {Gift, Credit, Points, RechargeTotal, RechargeCount, Arrears})
+          e.Add(to, column, storedMoney(member, column));
+        e.Add(member, Arrears, -storedMoney(member, Arrears));
+      } else if (to != member) {
+        const Currency points = AmountOf(r, Points);
+        e.Add(member, Points, -points);
+        e.Add(to, Points, points);
+        if (points > Currency()) e.short_.insert(member);
+      }
     } else if (r.table == u"T_SMSMONTHFEE") {
       e.Name(member);
       e.Add(member, Balance, -AmountOf(r, QStringLiteral("F_FEE")));
@@ -240,30 +361,44 @@ bool MoneyOnCard(TDatabase& db) {
   return !v.isNull() && v.toString().trimmed() == u"1";
 }
 
-// A member's counted uses (T_MEMBERBYTIME) grow only by a recharge of
-// timed items or a card transfer or replacement naming the member.
-void VerifyCountedUses(const TLedger& ledger) {
-  std::map<QString, Currency> grown;
-  std::set<QString> raisers;
+// A member's counted uses (T_MEMBERBYTIME) of an item grow only by what a
+// recharge's timed items (T_SUPPLEMENTBYTIME) of the member give, or by
+// what a card transfer takes off the old card; they fall by a use.
+void VerifyCountedUses(TDatabase& db, const TLedger& ledger) {
+  const QString memberColumn = QStringLiteral("F_MEMBERID"), goods = QStringLiteral("F_GOODSID"), amount = QStringLiteral("F_AMOUNT");
+  std::map<QString, QString> rechargeMember;  // recharge id -> member
+  for (const TRow& r : ledger.rows)
+    if (r.table == u"T_SUPPLEMENT") rechargeMember[TextOfRow(r, QStringLiteral("F_ID"))] = TextOfRow(r, QStringLiteral("F_CLIENTID"));
+  std::map<TKey, Currency> change, given;  // (member, item)
+  std::vector<std::pair<QString, QString>> transfers;
   for (const TRow& r : ledger.rows) {
-    if (r.table == u"T_SUPPLEMENT") {
-      raisers.insert(TextOfRow(r, QStringLiteral("F_CLIENTID")));
+    if (r.table == u"T_SUPPLEMENTBYTIME") {
+      const QString recharge = TextOfRow(r, QStringLiteral("F_SUPPLEMENTID"));
+      auto it = rechargeMember.find(recharge);
+      if (it == rechargeMember.end())
+        it = rechargeMember.emplace(recharge, StoredText(db, QStringLiteral("SELECT F_CLIENTID FROM T_SUPPLEMENT WHERE F_ID = ?"), recharge))
+                 .first;
+      given[{it->second, TextOfRow(r, goods)}] += AmountOf(r, amount);
     } else if (r.table == u"T_CARDCHANGELOG") {
-      raisers.insert(TextOfRow(r, QStringLiteral("F_CLIENTID")));
-      raisers.insert(TextOfRow(r, QStringLiteral("F_NEWCLIENTID")));
+      transfers.emplace_back(TextOfRow(r, QStringLiteral("F_CLIENTID")), TextOfRow(r, QStringLiteral("F_NEWCLIENTID")));
     } else if (r.table == u"T_MEMBERBYTIME") {
-      const QString member = QStringLiteral("F_MEMBERID"), amount = QStringLiteral("F_AMOUNT");
-      if (r.state != TPacketRowState::Inserted) grown[TextIn(r.before, member)] -= MoneyIn(r.before, amount);
-      if (r.state != TPacketRowState::Deleted) grown[TextIn(r.after, member)] += MoneyIn(r.after, amount);
+      if (r.state != TPacketRowState::Inserted) change[{TextIn(r.before, memberColumn), TextIn(r.before, goods)}] -= MoneyIn(r.before, amount);
+      if (r.state != TPacketRowState::Deleted) change[{TextIn(r.after, memberColumn), TextIn(r.after, goods)}] += MoneyIn(r.after, amount);
     }
   }
-  for (const auto& [member, change] : grown)
-    if (change > Currency() && !raisers.count(member))
-      throw ESaveRefusal(1, QString::fromUtf16(MemberMoneyRefusedText).arg(MemberText(member), QStringLiteral(u"计次项目")));
+  for (const auto& [from, to] : transfers)
+    for (const auto& [key, moved] : change)
+      if (key.first == from && from != to && moved < Currency()) given[{to, key.second}] -= moved;
+  for (const auto& [key, grown] : change) {
+    if (!(grown > Currency())) continue;
+    const auto it = given.find(key);
+    if (it == given.end() || it->second != grown)
+      throw ESaveRefusal(1, QString::fromUtf16(MemberMoneyRefusedText).arg(MemberText(key.first), QStringLiteral(u"计次项目")));
+  }
 }
 
 void Verify(TDatabase& db, const TLedger& ledger) {
-  if (!ledger.cloudCopy) VerifyCountedUses(ledger);
+  if (!ledger.cloudCopy) VerifyCountedUses(db, ledger);
   std::map<QString, TMember> members;
   std::vector<QString> order;
   for (const TRow& r : ledger.rows) {
@@ -298,17 +433,27 @@ void Verify(TDatabase& db, const TLedger& ledger) {
       if (!members.count(id))
         throw ESaveRefusal(1, QString::fromUtf16(MemberMoneyRefusedText).arg(MemberText(id), QStringLiteral(u"余额")));
   }
+  auto amountOf = [](const std::map<TKey, Currency>& amounts, const TKey& key) {
+    const auto it = amounts.find(key);
+    return it == amounts.end() ? Currency() : it->second;
+  };
   for (const QString& id : order) {
     TMember& m = members[id];
     for (const TMoneyColumn& c : MoneyColumns()) {
-      const Currency change =
-          (m.after.count(c.name) ? MoneyIn(m.after, c.name) : MoneyIn(m.before, c.name)) - MoneyIn(m.before, c.name);
-      const auto it = expected.change.find({id, c.name});
-      const Currency wanted = it == expected.change.end() ? Currency() : it->second;
-      const bool started = c.count && m.inserted && change >= Currency() && change <= Currency::fromInt64(1);
-      const bool refused = c.exact ? change != wanted : !change.isZero() && !started && !expected.named.count(id);
-      if (refused)
+      const Currency before = MoneyIn(m.before, c.name);
+      const Currency after = m.after.count(c.name) ? MoneyIn(m.after, c.name) : before;
+      const Currency change = after - before;
+      const TKey key{id, c.name};
+      const Currency wanted = amountOf(expected.change, key), optional = amountOf(expected.optional, key);
+      const bool started =
+          m.inserted && ((c.fresh && change.isZero()) || (c.count && change >= Currency() && change <= Currency::fromInt64(1)));
+      const bool floored = expected.floored.count(key) && before + wanted < Currency() && after.isZero();
+      const bool agrees = change == wanted || (!optional.isZero() && change == wanted + optional) || floored || started;
+      const bool refused = c.exact ? !agrees : !change.isZero() && !started && !expected.named.count(id);
+      if (refused || (c.name == Balance && expected.forged.count(id)))
         throw ESaveRefusal(1, QString::fromUtf16(MemberMoneyRefusedText).arg(MemberText(id), QString::fromUtf16(c.label)));
+      if (c.name == Points && change < Currency() && after < Currency() && expected.short_.count(id))
+        throw ESaveRefusal(1, QString::fromUtf16(PointsShortText).arg(MemberText(id)));
     }
     const Currency balanceChange = MoneyIn(m.after.count(Balance) ? m.after : m.before, Balance) - MoneyIn(m.before, Balance);
     if (!balanceChange.isZero()) {
@@ -353,6 +498,23 @@ TValues StoredRow(TDatabase& db, const TTableInfo& table, const QString& whereSq
 }  // namespace
 
 bool Watches(const QString& table) { return Watched().count(table.toUpper()) > 0; }
+
+TPointScheme ReadPointScheme(TDatabase& db) {
+  TPointScheme s;
+  QSqlQuery q = db.Exec(QStringLiteral(
+      "SELECT F_INTEGRALTYPE, F_INTEGRALMONEY, F_INTEGRALMOD, F_INTEGRALTOMONEY, F_INTRODUCERFIRSTBONUSRATE, "
+      "F_INTRODUCERBONUSRATE, F_INTEGRALSUPPLEMENTMONEY FROM T_INTEGRALPROJECT ORDER BY F_ID"), {});
+  if (!q.next()) return s;
+  auto money = [&](int i) { return ValueMoney(db.FromDb(q.value(i), TColumnKind::Money)); };
+  s.Type = q.value(0).isNull() ? QStringLiteral("0") : q.value(0).toString();
+  s.Money = money(1);
+  s.WholePoints = q.value(2).toInt() != 0;
+  s.ToMoney = money(3);
+  s.FirstRate = money(4);
+  s.Rate = money(5);
+  s.SupplementMoney = money(6);
+  return s;
+}
 
 void NoteStored(TDatabase& db, const TTableInfo& table, const QString& whereSql, const QVariantList& keys,
                 TPacketRowState state, std::map<QString, Variant> changed) {

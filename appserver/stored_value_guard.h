@@ -13,6 +13,7 @@
 #include <QVariantList>
 #include <map>
 
+#include "platform/currency.h"
 #include "platform/variant.h"
 
 class TDatabase;
@@ -28,6 +29,19 @@ inline constexpr const char16_t* BalanceLogRefusedText = u"会员[%1]的余额�
 
 // The text of a stored-value payment of a bill without a member.
 inline constexpr const char16_t* StoredValueWithoutMemberText = u"储值卡付款的结账单没有会员,不能保存!";
+
+// The text of a points exchange or card transfer taking more points than
+// the member holds.
+inline constexpr const char16_t* PointsShortText = u"会员[%1]的积分不够,不能保存!";
+
+// The point scheme (the first row of T_INTEGRALPROJECT); without one points
+// are off.
+struct TPointScheme {
+  QString Type = QStringLiteral("0");
+  Currency Money, ToMoney, FirstRate, Rate, SupplementMoney;
+  bool WholePoints = false;
+};
+TPointScheme ReadPointScheme(TDatabase& db);
 
 // Whether rows of the table (any letter case) go into the ledger.
 bool Watches(const QString& table);

@@ -7,38 +7,11 @@
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/row_reader.h"
+#include "appserver/stored_value_guard.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/consume_rule.h"
 #include "srv/members/integral_project_rule.h"
 #include "srv/staff/goods_rule.h"
-
-namespace {
-
-// The one row of the point scheme; the defaults switch points off.
-struct TIntegralScheme {
-  QString Type = QStringLiteral("0");
-  Currency Money, ToMoney, FirstRate, Rate, SupplementMoney;
-  bool WholePoints = false;
-};
-
-TIntegralScheme ReadScheme(TDatabase& db) {
-  TIntegralScheme s;
-  QSqlQuery q = db.Exec(QStringLiteral(
-      "SELECT F_INTEGRALTYPE, F_INTEGRALMONEY, F_INTEGRALMOD, F_INTEGRALTOMONEY, F_INTRODUCERFIRSTBONUSRATE, "
-      "F_INTRODUCERBONUSRATE, F_INTEGRALSUPPLEMENTMONEY FROM T_INTEGRALPROJECT ORDER BY F_ID"), {});
-  if (!q.next()) return s;
-  auto money = [&](int i) { return db.FromDb(q.value(i), TColumnKind::Money).toCurrency(true); };
-  s.Type = q.value(0).isNull() ? QStringLiteral("0") : q.value(0).toString();
-  s.Money = money(1);
-  s.WholePoints = q.value(2).toInt() != 0;
-  s.ToMoney = money(3);
-  s.FirstRate = money(4);
-  s.Rate = money(5);
-  s.SupplementMoney = money(6);
-  return s;
-}
-
-}  // namespace
 
 // ---- Points ----
 
@@ -52,13 +25,13 @@ const TDeltaTables IntegralProjectRuleSaveDeltaTables({u"TIntegralProjectRule.Sa
 void srv::TIntegralProjectRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_INTEGRALPROJECT"), aDelta, oErrorCount, oMessage);
 }
-QString srv::TIntegralProjectRule::GetIntegralType() { return ReadScheme(Db()).Type; }
-Currency srv::TIntegralProjectRule::GetIntegralMoney() { return ReadScheme(Db()).Money; }
-bool srv::TIntegralProjectRule::GetIntegralMod() { return ReadScheme(Db()).WholePoints; }
-Currency srv::TIntegralProjectRule::GetIntegralToMoney() { return ReadScheme(Db()).ToMoney; }
-Currency srv::TIntegralProjectRule::GetIntroducerFirstBonusRate() { return ReadScheme(Db()).FirstRate; }
-Currency srv::TIntegralProjectRule::GetIntroducerBonusRate() { return ReadScheme(Db()).Rate; }
-Currency srv::TIntegralProjectRule::GetIntegralSupplementMoney() { return ReadScheme(Db()).SupplementMoney; }
+QString srv::TIntegralProjectRule::GetIntegralType() { return StoredValueGuard::ReadPointScheme(Db()).Type; }
+Currency srv::TIntegralProjectRule::GetIntegralMoney() { return StoredValueGuard::ReadPointScheme(Db()).Money; }
+bool srv::TIntegralProjectRule::GetIntegralMod() { return StoredValueGuard::ReadPointScheme(Db()).WholePoints; }
+Currency srv::TIntegralProjectRule::GetIntegralToMoney() { return StoredValueGuard::ReadPointScheme(Db()).ToMoney; }
+Currency srv::TIntegralProjectRule::GetIntroducerFirstBonusRate() { return StoredValueGuard::ReadPointScheme(Db()).FirstRate; }
+Currency srv::TIntegralProjectRule::GetIntroducerBonusRate() { return StoredValueGuard::ReadPointScheme(Db()).Rate; }
+Currency srv::TIntegralProjectRule::GetIntegralSupplementMoney() { return StoredValueGuard::ReadPointScheme(Db()).SupplementMoney; }
 
 // ---- Tea bills, members, commission slots ----
 

@@ -3,6 +3,8 @@
 // Everything the checkout moved goes back in one transaction with the rows
 // that record it.
 #include <QSqlQuery>
+#include <utility>
+#include <vector>
 
 #include "appserver/database.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
@@ -60,9 +62,10 @@ void MoveBalance(TDatabase& db, TMemberMoney& m, Currency change, const QString&
 // the packages its lines issued. Both give back what the checkout took:
 // stored value (a balance-log row each, the check value renewed), the
 // credit bill, the supplementary recharge made with it (deducted), the
-// vouchers it used and the member's timed-item counts. Refused: a bill not
-// there (deleted meanwhile), a mobile payment not refunded, a credit bill
-// already settled, a package with a used voucher.
+// vouchers it used, the member's timed-item counts, the points the bill
+// gave the member and its introducer and the member's consumption totals.
+// Refused: a bill not there (deleted meanwhile), a mobile payment not
+// refunded, a credit bill already settled, a package with a used voucher.
 void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QString& aUserID, const QString& aShopID,
                                     int& oErrorCount, QString& oMessage) {
   const QString id = NotNullText(aID).trimmed();
@@ -131,6 +134,34 @@ void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QS
       }
     }
     db.Exec(QStringLiteral("DELETE FROM T_CREDIT WHERE F_CHECKOUTID = ?"), {id});
+
+    // The points the bill gave its member and the introducer's share
+    // credited for it, and the bill in the member's consumption totals.
+    if (!member.isEmpty()) {
+      Currency points, gathering;
+      {
+        QSqlQuery q = db.Exec(QStringLiteral("SELECT F_INTEGRAL, F_GATHERINGSUM FROM T_CHECKOUT WHERE F_ID = ?"), {id});
+        if (q.next()) {
+          points = MoneyValue(db, q.value(0));
+          gathering = MoneyValue(db, q.value(1));
+        }
+      }
+      db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_INTEGRAL = COALESCE(F_INTEGRAL, 0) - ?, "
+                             "F_CONSUMETOTALMONEY = COALESCE(F_CONSUMETOTALMONEY, 0) - ?, "
+                             "F_CONSUMETOTALTIME = CASE WHEN COALESCE(F_CONSUMETOTALTIME, 0) > 0 THEN F_CONSUMETOTALTIME - 1 "
+                             "ELSE 0 END WHERE F_ID = ?"),
+              {DbMoney(db, points), DbMoney(db, gathering), member});
+    }
+    {
+      std::vector<std::pair<QString, Currency>> shares;
+      QSqlQuery q = db.Exec(QStringLiteral("SELECT F_CLIENTID, F_INTEGRAL FROM T_INTRODUCERINTEGRAL WHERE F_CHECKOUTID = ?"), {id});
+      while (q.next()) shares.emplace_back(q.value(0).toString(), MoneyValue(db, q.value(1)));
+      q.finish();
+      for (const auto& [introducer, share] : shares)
+        db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_INTEGRAL = COALESCE(F_INTEGRAL, 0) - ? WHERE F_ID = ?"),
+                {DbMoney(db, share), introducer});
+      db.Exec(QStringLiteral("DELETE FROM T_INTRODUCERINTEGRAL WHERE F_CHECKOUTID = ?"), {id});
+    }
 
     // The member's timed items, as the checkout took them.
     {
