@@ -149,12 +149,12 @@ struct TExpected {
   // share the workstation books only when the introducer's row is in the
   // save).
   std::map<TKey, Currency> optional;
-  std::set<TKey> floored;   // a take that may stop at zero
-  std::set<QString> short_;  // members whose points an exchange or transfer takes
-  std::set<QString> forged;  // members of a points-to-money exchange of another worth
-  std::set<QString> named;                                   // members the rows name
-  std::set<QString> moved;  // members a payment or recharge row moves the stored value of
-  bool unowned = false;     // a stored-value payment of a bill without a member
+  std::set<TKey> floored;      // a take that may stop at zero
+  std::set<QString> spenders;  // members whose points an exchange or transfer takes
+  std::set<QString> forged;    // members of a points-to-money exchange of another worth
+  std::set<QString> named;     // members the rows name
+  std::set<QString> moved;     // members a payment or recharge row moves the stored value of
+  bool unowned = false;        // a stored-value payment of a bill without a member
   void Add(const QString& member, const QString& column, Currency amount) {
     if (!member.isEmpty()) change[{member, column}] += amount;
   }
@@ -216,19 +216,25 @@ TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<Q
   // repayments; a repayment takes no more off the member's arrears.
   std::map<QString, Currency> owed;
   for (const TRow& r : ledger.rows) {
-    if (r.table != u"T_ARREARAGE" || r.state != TPacketRowState::Inserted || TextIn(r.after, QStringLiteral("F_TYPE")) != Repayment)
+    if (r.table != u"T_ARREARAGE" || r.state != TPacketRowState::Inserted ||
+        TextIn(r.after, QStringLiteral("F_TYPE")) != Repayment)
       continue;
     const QString debt = TextIn(r.after, QStringLiteral("F_BACKID"));
     if (debt.isEmpty() || owed.count(debt)) continue;
     Currency repaidBefore = ValueMoney(db.FromDb(
-        db.Scalar(QStringLiteral(u"SELECT SUM(F_MONEY) FROM T_ARREARAGE WHERE F_TYPE = '还款' AND F_BACKID = ?"), {debt}),
+        db.Scalar(
+            QStringLiteral(u"SELECT SUM(F_MONEY) FROM T_ARREARAGE WHERE F_TYPE = '还款' AND F_BACKID = ?"),
+            {debt}),
         TColumnKind::Money));
     for (const TRow& o : ledger.rows)
-      if (o.table == u"T_ARREARAGE" && o.state == TPacketRowState::Inserted && TextIn(o.after, QStringLiteral("F_BACKID")) == debt &&
+      if (o.table == u"T_ARREARAGE" && o.state == TPacketRowState::Inserted &&
+          TextIn(o.after, QStringLiteral("F_BACKID")) == debt &&
           TextIn(o.after, QStringLiteral("F_TYPE")) == Repayment)
         repaidBefore -= MoneyIn(o.after, QStringLiteral("F_MONEY"));
     const Currency debtMoney = ValueMoney(db.FromDb(
-        db.Scalar(QStringLiteral(u"SELECT F_MONEY FROM T_ARREARAGE WHERE F_ID = ? AND F_TYPE = '欠款'"), {debt}), TColumnKind::Money));
+        db.Scalar(QStringLiteral(u"SELECT F_MONEY FROM T_ARREARAGE WHERE F_ID = ? AND F_TYPE = '欠款'"),
+                  {debt}),
+        TColumnKind::Money));
     owed[debt] = std::max(Currency(), debtMoney - repaidBefore);
   }
   for (const TRow& r : ledger.rows) {
@@ -256,10 +262,12 @@ TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<Q
       }
       // The introducer's share of the money paid, at the rate of the
       // member's first visit or of the later ones.
-      const Currency paid = r.state == TPacketRowState::Inserted ? MoneyIn(r.after, QStringLiteral("F_MONEY")) : Currency();
+      const Currency paid =
+          r.state == TPacketRowState::Inserted ? MoneyIn(r.after, QStringLiteral("F_MONEY")) : Currency();
       const TPointScheme* s = introducer.isEmpty() || paid.isZero() ? nullptr : &scheme();
       if (s && !s->SupplementMoney.isZero()) {
-        const Currency rate = storedText(member, QStringLiteral("F_FIRSTDATE")).isEmpty() ? s->FirstRate : s->Rate;
+        const Currency rate =
+            storedText(member, QStringLiteral("F_FIRSTDATE")).isEmpty() ? s->FirstRate : s->Rate;
         e.Optional(introducer, Points,
                    WholeIf(reversal ? paid / s->SupplementMoney * rate / Currency::fromInt64(100)
                                     : paid / s->SupplementMoney * rate / 100,
@@ -313,7 +321,7 @@ TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<Q
       const Currency points = AmountOf(r, Points);
       e.Add(member, Points, -points);
       if (!points.isZero()) e.Moved(member);
-      if (points > Currency()) e.short_.insert(member);
+      if (points > Currency()) e.spenders.insert(member);
       if (TextOfRow(r, QStringLiteral("F_CHANGEMODE")) == PointsToMoney) {
         const Currency money = AmountOf(r, QStringLiteral("F_CHANGEMONEY"));
         e.Add(member, Balance, money);
@@ -334,7 +342,8 @@ TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<Q
       e.Add(member, Balance, -moved);
       e.Add(to, Balance, moved);
       const auto it = members.find(to);
-      if (r.state == TPacketRowState::Inserted && it != members.end() && it->second.inserted && to != member) {
+      if (r.state == TPacketRowState::Inserted && it != members.end() && it->second.inserted &&
+          to != member) {
         for (const QString& column : {Gift, Credit, Points, RechargeTotal, RechargeCount, Arrears})
           e.Add(to, column, storedMoney(member, column));
         e.Add(member, Arrears, -storedMoney(member, Arrears));
@@ -342,7 +351,7 @@ TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<Q
         const Currency points = AmountOf(r, Points);
         e.Add(member, Points, -points);
         e.Add(to, Points, points);
-        if (points > Currency()) e.short_.insert(member);
+        if (points > Currency()) e.spenders.insert(member);
       }
     } else if (r.table == u"T_SMSMONTHFEE") {
       e.Name(member);
@@ -365,10 +374,12 @@ bool MoneyOnCard(TDatabase& db) {
 // recharge's timed items (T_SUPPLEMENTBYTIME) of the member give, or by
 // what a card transfer takes off the old card; they fall by a use.
 void VerifyCountedUses(TDatabase& db, const TLedger& ledger) {
-  const QString memberColumn = QStringLiteral("F_MEMBERID"), goods = QStringLiteral("F_GOODSID"), amount = QStringLiteral("F_AMOUNT");
+  const QString memberColumn = QStringLiteral("F_MEMBERID"), goods = QStringLiteral("F_GOODSID"),
+                amount = QStringLiteral("F_AMOUNT");
   std::map<QString, QString> rechargeMember;  // recharge id -> member
   for (const TRow& r : ledger.rows)
-    if (r.table == u"T_SUPPLEMENT") rechargeMember[TextOfRow(r, QStringLiteral("F_ID"))] = TextOfRow(r, QStringLiteral("F_CLIENTID"));
+    if (r.table == u"T_SUPPLEMENT")
+      rechargeMember[TextOfRow(r, QStringLiteral("F_ID"))] = TextOfRow(r, QStringLiteral("F_CLIENTID"));
   std::map<TKey, Currency> change, given;  // (member, item)
   std::vector<std::pair<QString, QString>> transfers;
   for (const TRow& r : ledger.rows) {
@@ -376,14 +387,20 @@ void VerifyCountedUses(TDatabase& db, const TLedger& ledger) {
       const QString recharge = TextOfRow(r, QStringLiteral("F_SUPPLEMENTID"));
       auto it = rechargeMember.find(recharge);
       if (it == rechargeMember.end())
-        it = rechargeMember.emplace(recharge, StoredText(db, QStringLiteral("SELECT F_CLIENTID FROM T_SUPPLEMENT WHERE F_ID = ?"), recharge))
+        it = rechargeMember
+                 .emplace(recharge,
+                          StoredText(db, QStringLiteral("SELECT F_CLIENTID FROM T_SUPPLEMENT WHERE F_ID = ?"),
+                                     recharge))
                  .first;
       given[{it->second, TextOfRow(r, goods)}] += AmountOf(r, amount);
     } else if (r.table == u"T_CARDCHANGELOG") {
-      transfers.emplace_back(TextOfRow(r, QStringLiteral("F_CLIENTID")), TextOfRow(r, QStringLiteral("F_NEWCLIENTID")));
+      transfers.emplace_back(TextOfRow(r, QStringLiteral("F_CLIENTID")),
+                             TextOfRow(r, QStringLiteral("F_NEWCLIENTID")));
     } else if (r.table == u"T_MEMBERBYTIME") {
-      if (r.state != TPacketRowState::Inserted) change[{TextIn(r.before, memberColumn), TextIn(r.before, goods)}] -= MoneyIn(r.before, amount);
-      if (r.state != TPacketRowState::Deleted) change[{TextIn(r.after, memberColumn), TextIn(r.after, goods)}] += MoneyIn(r.after, amount);
+      if (r.state != TPacketRowState::Inserted)
+        change[{TextIn(r.before, memberColumn), TextIn(r.before, goods)}] -= MoneyIn(r.before, amount);
+      if (r.state != TPacketRowState::Deleted)
+        change[{TextIn(r.after, memberColumn), TextIn(r.after, goods)}] += MoneyIn(r.after, amount);
     }
   }
   for (const auto& [from, to] : transfers)
@@ -393,7 +410,9 @@ void VerifyCountedUses(TDatabase& db, const TLedger& ledger) {
     if (!(grown > Currency())) continue;
     const auto it = given.find(key);
     if (it == given.end() || it->second != grown)
-      throw ESaveRefusal(1, QString::fromUtf16(MemberMoneyRefusedText).arg(MemberText(key.first), QStringLiteral(u"计次项目")));
+      throw ESaveRefusal(
+          1,
+          QString::fromUtf16(MemberMoneyRefusedText).arg(MemberText(key.first), QStringLiteral(u"计次项目")));
   }
 }
 
@@ -445,14 +464,15 @@ void Verify(TDatabase& db, const TLedger& ledger) {
       const Currency change = after - before;
       const TKey key{id, c.name};
       const Currency wanted = amountOf(expected.change, key), optional = amountOf(expected.optional, key);
-      const bool started =
-          m.inserted && ((c.fresh && change.isZero()) || (c.count && change >= Currency() && change <= Currency::fromInt64(1)));
+      const bool started = m.inserted && ((c.fresh && change.isZero()) || (c.count && change >= Currency() &&
+                                                                           change <= Currency::fromInt64(1)));
       const bool floored = expected.floored.count(key) && before + wanted < Currency() && after.isZero();
-      const bool agrees = change == wanted || (!optional.isZero() && change == wanted + optional) || floored || started;
+      const bool agrees =
+          change == wanted || (!optional.isZero() && change == wanted + optional) || floored || started;
       const bool refused = c.exact ? !agrees : !change.isZero() && !started && !expected.named.count(id);
       if (refused || (c.name == Balance && expected.forged.count(id)))
         throw ESaveRefusal(1, QString::fromUtf16(MemberMoneyRefusedText).arg(MemberText(id), QString::fromUtf16(c.label)));
-      if (c.name == Points && change < Currency() && after < Currency() && expected.short_.count(id))
+      if (c.name == Points && change < Currency() && after < Currency() && expected.spenders.count(id))
         throw ESaveRefusal(1, QString::fromUtf16(PointsShortText).arg(MemberText(id)));
     }
     const Currency balanceChange = MoneyIn(m.after.count(Balance) ? m.after : m.before, Balance) - MoneyIn(m.before, Balance);
@@ -501,9 +521,11 @@ bool Watches(const QString& table) { return Watched().count(table.toUpper()) > 0
 
 TPointScheme ReadPointScheme(TDatabase& db) {
   TPointScheme s;
-  QSqlQuery q = db.Exec(QStringLiteral(
-      "SELECT F_INTEGRALTYPE, F_INTEGRALMONEY, F_INTEGRALMOD, F_INTEGRALTOMONEY, F_INTRODUCERFIRSTBONUSRATE, "
-      "F_INTRODUCERBONUSRATE, F_INTEGRALSUPPLEMENTMONEY FROM T_INTEGRALPROJECT ORDER BY F_ID"), {});
+  QSqlQuery q = db.Exec(
+      QStringLiteral("SELECT F_INTEGRALTYPE, F_INTEGRALMONEY, F_INTEGRALMOD, F_INTEGRALTOMONEY, "
+                     "F_INTRODUCERFIRSTBONUSRATE, "
+                     "F_INTRODUCERBONUSRATE, F_INTEGRALSUPPLEMENTMONEY FROM T_INTEGRALPROJECT ORDER BY F_ID"),
+      {});
   if (!q.next()) return s;
   auto money = [&](int i) { return ValueMoney(db.FromDb(q.value(i), TColumnKind::Money)); };
   s.Type = q.value(0).isNull() ? QStringLiteral("0") : q.value(0).toString();

@@ -26,19 +26,22 @@ class CheckoutReversalTest : public TRuleCallTest {
     TDatabase& db = server.Database();
     const QVariant at = db.ToDb(Variant(TDateTime::EncodeDateTime(2026, 5, 2, 20, 0, 0, 0)), TColumnKind::DateTime);
     db.ExecuteScript(QStringLiteral(
-        "INSERT INTO T_CLIENT (F_ID, F_NAME, F_CANCOSTMONEY, F_CREDITMONEY, F_SUPPLEMENTTOTALMONEY, F_INTEGRAL, "
+        "INSERT INTO T_CLIENT (F_ID, F_NAME, F_CANCOSTMONEY, F_CREDITMONEY, F_SUPPLEMENTTOTALMONEY, "
+        "F_INTEGRAL, "
         "F_CONSUMETOTALMONEY, F_CONSUMETOTALTIME) VALUES ('M1', 'A', 300, 40, 50, 10, 200, 3);"
         "INSERT INTO T_CLIENT (F_ID, F_NAME, F_INTEGRAL) VALUES ('M2', 'B', 2);"
         "INSERT INTO T_INTRODUCERINTEGRAL (F_CHECKOUTID, F_CLIENTID, F_INTEGRAL) VALUES ('C1', 'M2', 2);"
-        "INSERT INTO T_CHECKOUTPAYMENT (F_ID, F_CHECKOUTID, F_TYPE, F_GATHERING) VALUES ('P1', 'C1', '储值卡', 120), "
+        "INSERT INTO T_CHECKOUTPAYMENT (F_ID, F_CHECKOUTID, F_TYPE, F_GATHERING) VALUES ('P1', 'C1', "
+        "'储值卡', 120), "
         "('P2', 'C1', '挂账', 40);"
         "INSERT INTO T_CREDIT (F_ID, F_CHECKOUTID, F_CLIENTID, F_CREDITMONEY) VALUES ('K1', 'C1', 'M1', 40);"
         "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_CHECKOUTID) VALUES ('R1', '001', 'C1');"
         "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_AMOUNT, F_ISTIME, F_TIMEMEMBERID) VALUES "
         "('L1', 'R1', 'G1', 2, 1, 'M1'), ('L2', 'R1', 'G2', 1, 0, NULL);"));
-    db.Exec(QStringLiteral("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CLIENTID, F_CHECKOUTDATETIME, F_TYPE, F_INTEGRAL, "
-                           "F_GATHERINGSUM, F_INTRODUCERID, F_INTRODUCERINTEGRAL) "
-                           "VALUES ('C1', '001', 'M1', ?, '储值卡|挂账', 6, 160, 'M2', 2)"),
+    db.Exec(QStringLiteral(
+                "INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CLIENTID, F_CHECKOUTDATETIME, F_TYPE, F_INTEGRAL, "
+                "F_GATHERINGSUM, F_INTRODUCERID, F_INTRODUCERINTEGRAL) "
+                "VALUES ('C1', '001', 'M1', ?, '储值卡|挂账', 6, 160, 'M2', 2)"),
             {at});
     db.Exec(QStringLiteral("INSERT INTO T_SUPPLEMENT (F_ID, F_SHOPID, F_CLIENTID, F_DATETIME, F_MONEY, F_CANCOSTMONEY, "
                            "F_SUPPLEMENTTYPE) VALUES ('S1', '001', 'M1', ?, 50, 50, '补充')"),
@@ -80,9 +83,10 @@ class CheckoutReversalTest : public TRuleCallTest {
               QStringLiteral("0000"));
     // The points the bill gave the member and the introducer's share go,
     // and the bill leaves the consumption totals.
-    EXPECT_EQ(Sql(QStringLiteral("SELECT F_ID, CAST(F_INTEGRAL AS INTEGER), CAST(F_CONSUMETOTALMONEY AS INTEGER), "
-                                 "COALESCE(F_CONSUMETOTALTIME, 0) FROM T_CLIENT ORDER BY F_ID")),
-              QStringLiteral("M1|4|40|2\nM2|0|0|0"));
+    EXPECT_EQ(
+        Sql(QStringLiteral("SELECT F_ID, CAST(F_INTEGRAL AS INTEGER), CAST(F_CONSUMETOTALMONEY AS INTEGER), "
+                           "COALESCE(F_CONSUMETOTALTIME, 0) FROM T_CLIENT ORDER BY F_ID")),
+        QStringLiteral("M1|4|40|2\nM2|0|0|0"));
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM T_INTRODUCERINTEGRAL")), QStringLiteral("0"));
     // The timed item the checkout used up is back.
     EXPECT_EQ(Sql(QStringLiteral("SELECT F_MEMBERID, F_GOODSID, CAST(F_AMOUNT AS INTEGER) FROM T_MEMBERBYTIME")),

@@ -156,13 +156,15 @@ class StoredValueGuardTest : public TRuleCallTest {
     return Save("TSupplementRule.SaveByAllDelta", SaveAllPacket(tables));
   }
   static QString Refused(const char16_t* label, const char* member = "M1") {
-    return QString::fromUtf16(StoredValueGuard::MemberMoneyRefusedText).arg(member, QString::fromUtf16(label));
+    return QString::fromUtf16(StoredValueGuard::MemberMoneyRefusedText)
+        .arg(member, QString::fromUtf16(label));
   }
 
   // A member's money columns with the points and counted uses, as text.
   std::string Standing() {
-    return Rows(MemberMoney) + Rows("SELECT F_ID, F_INTEGRAL, F_ARREARAGEMONEY, F_SUPPLEMENTTOTALMONEY, "
-                                    "F_SUPPLEMENTTOTALTIME FROM T_CLIENT ORDER BY F_ID") +
+    return Rows(MemberMoney) +
+           Rows("SELECT F_ID, F_INTEGRAL, F_ARREARAGEMONEY, F_SUPPLEMENTTOTALMONEY, F_SUPPLEMENTTOTALTIME "
+                "FROM T_CLIENT ORDER BY F_ID") +
            Rows("SELECT F_MEMBERID, F_GOODSID, F_AMOUNT FROM T_MEMBERBYTIME ORDER BY F_MEMBERID, F_GOODSID");
   }
   // The delta of the rows the statement reads, changed by edit().
@@ -184,25 +186,33 @@ class StoredValueGuardTest : public TRuleCallTest {
   // and more tables.
   TAnswer RechargeGiving(const TRow& extra, const std::vector<std::pair<const char*, Variant>>& member,
                          std::vector<std::pair<QString, Variant>> more = {}) {
-    TRow row{{"F_ID", Variant("S1")}, {"F_CLIENTID", Variant("M1")}, {"F_SHOPID", Variant("001")},
+    TRow row{{"F_ID", Variant("S1")},
+             {"F_CLIENTID", Variant("M1")},
+             {"F_SHOPID", Variant("001")},
              {"F_SUPPLEMENTTYPE", Variant("续充")}};
     row.insert(row.end(), extra.begin(), extra.end());
-    std::vector<std::pair<QString, Variant>> tables{{"T_SUPPLEMENT", Inserted({row})}, {"T_CLIENT", MemberChange(member)}};
+    std::vector<std::pair<QString, Variant>> tables{{"T_SUPPLEMENT", Inserted({row})},
+                                                    {"T_CLIENT", MemberChange(member)}};
     tables.insert(tables.end(), more.begin(), more.end());
     return Save("TSupplementRule.SaveByAllDelta", SaveAllPacket(tables));
   }
   static Variant TimedItems(const char* recharge, Currency amount) {
-    return Inserted({{{"F_ID", Variant("B1")}, {"F_SUPPLEMENTID", Variant(recharge)}, {"F_GOODSID", Variant("G1")},
+    return Inserted({{{"F_ID", Variant("B1")},
+                      {"F_SUPPLEMENTID", Variant(recharge)},
+                      {"F_GOODSID", Variant("G1")},
                       {"F_AMOUNT", Variant(amount)}}});
   }
   static Variant Uses(const char* id, const char* member, Currency amount) {
-    return Inserted({{{"F_ID", Variant(id)}, {"F_MEMBERID", Variant(member)}, {"F_GOODSID", Variant("G1")},
+    return Inserted({{{"F_ID", Variant(id)},
+                      {"F_MEMBERID", Variant(member)},
+                      {"F_GOODSID", Variant("G1")},
                       {"F_AMOUNT", Variant(amount)}}});
   }
   // TIntegralChangeRule.Save of an exchange of the points with the member
   // delta and balance-log rows.
   TAnswer Exchange(int id, const char* mode, Currency points, Currency money,
-                   const std::vector<std::pair<const char*, Variant>>& member, const std::vector<TRow>& logs = {}) {
+                   const std::vector<std::pair<const char*, Variant>>& member,
+                   const std::vector<TRow>& logs = {}) {
     auto cmd = MakeCommand(*conn, "TIntegralChangeRule.Save");
     Value(*cmd, 0)->SetAsVariant(Inserted({{{"F_AUTOID", Variant(id)},
                                             {"F_CLIENTID", Variant("M1")},
@@ -218,25 +228,27 @@ class StoredValueGuardTest : public TRuleCallTest {
   }
   // TArrearageRule.Save of a debt or repayment row with the member delta.
   TAnswer Arrears(const TRow& row, const std::vector<std::pair<const char*, Variant>>& member) {
-    return Save("TArrearageRule.Save", SaveAllPacket({{"T_CLIENT", MemberChange(member)}, {"T_ARREARAGE", Inserted({row})}}));
+    return Save("TArrearageRule.Save",
+                SaveAllPacket({{"T_CLIENT", MemberChange(member)}, {"T_ARREARAGE", Inserted({row})}}));
   }
   static TRow Debt(const char* id, const char* type, Currency money, const char* back = "") {
-    return {{"F_ID", Variant(id)},     {"F_TYPE", Variant(type)},       {"F_CLIENTID", Variant("M1")},
+    return {{"F_ID", Variant(id)},       {"F_TYPE", Variant(type)},   {"F_CLIENTID", Variant("M1")},
             {"F_MONEY", Variant(money)}, {"F_BACKID", Variant(back)}, {"F_SHOPID", Variant("001")}};
   }
   // TCardChangeRule.Save of a transfer from M1 to M2 of the points, with
   // both members' rows and more tables.
-  TAnswer Transfer(Currency points, Currency outPoints, Currency inPoints, std::vector<std::pair<QString, Variant>> more = {}) {
-    const Variant members = Changed("SELECT * FROM T_CLIENT WHERE F_ID IN ('M1', 'M2') ORDER BY F_ID", "T_CLIENT",
-                                    [&](TClientDataSet& ds) {
-                                      for (ds.First(); !ds.Eof(); ds.Next()) {
-                                        ds.Edit();
-                                        ds.FieldByName("F_INTEGRAL")->SetAsCurrency(ds.FieldByName("F_ID")->AsString() == u"M1"
-                                                                                        ? outPoints
-                                                                                        : inPoints);
-                                        ds.Post();
-                                      }
-                                    });
+  TAnswer Transfer(Currency points, Currency outPoints, Currency inPoints,
+                   std::vector<std::pair<QString, Variant>> more = {}) {
+    const Variant members =
+        Changed("SELECT * FROM T_CLIENT WHERE F_ID IN ('M1', 'M2') ORDER BY F_ID", "T_CLIENT",
+                [&](TClientDataSet& ds) {
+                  for (ds.First(); !ds.Eof(); ds.Next()) {
+                    ds.Edit();
+                    ds.FieldByName("F_INTEGRAL")
+                        ->SetAsCurrency(ds.FieldByName("F_ID")->AsString() == u"M1" ? outPoints : inPoints);
+                    ds.Post();
+                  }
+                });
     std::vector<std::pair<QString, Variant>> tables{
         {"T_CLIENT", members},
         {"T_CARDCHANGELOG", Inserted({{{"F_AUTOID", Variant(1)},
@@ -438,11 +450,12 @@ TEST_P(StoredValueGuardTest, CountedUsesGrowOnlyWithARecharge) {
   EXPECT_EQ(checkout.errors, 1);
   EXPECT_EQ(checkout.message, Refused(u"计次项目"));
   EXPECT_EQ(Count("T_MEMBERBYTIME"), 0);
-  const TAnswer recharge = Save(
-      "TSupplementRule.SaveByAllDelta",
-      SaveAllPacket({{"T_SUPPLEMENT", Inserted({{{"F_ID", Variant("S1")}, {"F_CLIENTID", Variant("M1")}, {"F_SHOPID", Variant("001")}}})},
-                     {"T_SUPPLEMENTBYTIME", TimedItems("S1", Yuan(5))},
-                     {"T_MEMBERBYTIME", uses}}));
+  const TAnswer recharge = Save("TSupplementRule.SaveByAllDelta",
+                                SaveAllPacket({{"T_SUPPLEMENT", Inserted({{{"F_ID", Variant("S1")},
+                                                                           {"F_CLIENTID", Variant("M1")},
+                                                                           {"F_SHOPID", Variant("001")}}})},
+                                               {"T_SUPPLEMENTBYTIME", TimedItems("S1", Yuan(5))},
+                                               {"T_MEMBERBYTIME", uses}}));
   EXPECT_EQ(recharge.errors, 0) << recharge.message.toStdString();
   EXPECT_EQ(Count("T_MEMBERBYTIME"), 1);
 }
@@ -480,18 +493,29 @@ TEST_P(StoredValueGuardTest, ACancelledSettlementGivesBackWhatTheCreditHeld) {
 // it stays.
 TEST_P(StoredValueGuardTest, ForgedMemberColumnsAreRefusedAndChangeNothing) {
   Exec("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_INTEGRAL) VALUES ('M2', '李四', '001', 0)");
-  Exec("INSERT INTO T_INTEGRALPROJECT (F_ID, F_INTEGRALMONEY, F_INTEGRALMOD, F_INTEGRALTOMONEY) VALUES (1, 1, 1, 10)");
+  Exec("INSERT INTO T_INTEGRALPROJECT (F_ID, F_INTEGRALMONEY, F_INTEGRALMOD, F_INTEGRALTOMONEY) "
+       "VALUES (1, 1, 1, 10)");
   Exec("UPDATE T_CLIENT SET F_ARREARAGEMONEY = 30 WHERE F_ID = 'M1'");
-  Exec("INSERT INTO T_ARREARAGE (F_ID, F_TYPE, F_CLIENTID, F_MONEY, F_State) VALUES ('A0', '欠款', 'M1', 30, '未还清')");
+  Exec("INSERT INTO T_ARREARAGE (F_ID, F_TYPE, F_CLIENTID, F_MONEY, F_State) "
+       "VALUES ('A0', '欠款', 'M1', 30, '未还清')");
   const Variant integer1 = Variant(1), integer2 = Variant(2);
   const QString shortText = QString::fromUtf16(StoredValueGuard::PointsShortText).arg("M1");
   const std::string before = Standing();
   const std::vector<std::tuple<const char*, std::function<TAnswer()>, QString>> cases{
-      {"points beyond the checkout's", [&] { return CheckoutGiving(Yuan(5), {{"F_INTEGRAL", Variant(Yuan(60))}}); },
+      {"points beyond the checkout's",
+       [&] {
+         return CheckoutGiving(Yuan(5), {{"F_INTEGRAL", Variant(Yuan(60))}});
+       },
        Refused(u"积分")},
       {"points lowered by a checkout giving none",
-       [&] { return CheckoutGiving(Yuan(0), {{"F_INTEGRAL", Variant(Yuan(5))}}); }, Refused(u"积分")},
-      {"arrears cleared by a checkout", [&] { return CheckoutGiving(Yuan(0), {{"F_ARREARAGEMONEY", Variant(Yuan(0))}}); },
+       [&] {
+         return CheckoutGiving(Yuan(0), {{"F_INTEGRAL", Variant(Yuan(5))}});
+       },
+       Refused(u"积分")},
+      {"arrears cleared by a checkout",
+       [&] {
+         return CheckoutGiving(Yuan(0), {{"F_ARREARAGEMONEY", Variant(Yuan(0))}});
+       },
        Refused(u"欠款金额")},
       {"points beyond the recharge's",
        [&] {
@@ -501,26 +525,38 @@ TEST_P(StoredValueGuardTest, ForgedMemberColumnsAreRefusedAndChangeNothing) {
        Refused(u"积分")},
       {"a recharge total without its money",
        [&] {
-         return RechargeGiving({}, {{"F_SUPPLEMENTTOTALMONEY", Variant(Yuan(1000))}, {"F_SUPPLEMENTTOTALTIME", integer1}});
+         return RechargeGiving(
+             {}, {{"F_SUPPLEMENTTOTALMONEY", Variant(Yuan(1000))}, {"F_SUPPLEMENTTOTALTIME", integer1}});
        },
        Refused(u"充值总额")},
-      {"a recharge counted twice", [&] { return RechargeGiving({}, {{"F_SUPPLEMENTTOTALTIME", integer2}}); },
+      {"a recharge counted twice",
+       [&] {
+         return RechargeGiving({}, {{"F_SUPPLEMENTTOTALTIME", integer2}});
+       },
        Refused(u"充值次数")},
       {"counted uses beyond the timed items",
        [&] {
          return RechargeGiving({}, {{"F_SUPPLEMENTTOTALTIME", integer1}},
-                               {{"T_SUPPLEMENTBYTIME", TimedItems("S1", Yuan(3))}, {"T_MEMBERBYTIME", Uses("T1", "M1", Yuan(5))}});
+                               {{"T_SUPPLEMENTBYTIME", TimedItems("S1", Yuan(3))},
+                                {"T_MEMBERBYTIME", Uses("T1", "M1", Yuan(5))}});
        },
        Refused(u"计次项目")},
       {"counted uses without timed items",
        [&] {
-         return RechargeGiving({}, {{"F_SUPPLEMENTTOTALTIME", integer1}}, {{"T_MEMBERBYTIME", Uses("T1", "M1", Yuan(5))}});
+         return RechargeGiving({}, {{"F_SUPPLEMENTTOTALTIME", integer1}},
+                               {{"T_MEMBERBYTIME", Uses("T1", "M1", Yuan(5))}});
        },
        Refused(u"计次项目")},
       {"an exchange taking fewer points",
-       [&] { return Exchange(1, "礼品", Yuan(5), Yuan(0), {{"F_INTEGRAL", Variant(Yuan(8))}}); }, Refused(u"积分")},
+       [&] {
+         return Exchange(1, "礼品", Yuan(5), Yuan(0), {{"F_INTEGRAL", Variant(Yuan(8))}});
+       },
+       Refused(u"积分")},
       {"an exchange beyond the points held",
-       [&] { return Exchange(1, "礼品", Yuan(50), Yuan(0), {{"F_INTEGRAL", Variant(Yuan(-40))}}); }, shortText},
+       [&] {
+         return Exchange(1, "礼品", Yuan(50), Yuan(0), {{"F_INTEGRAL", Variant(Yuan(-40))}});
+       },
+       shortText},
       {"points into more money than they are worth",
        [&] {
          return Exchange(1, "兑换充值", Yuan(5), Yuan(500),
@@ -529,12 +565,17 @@ TEST_P(StoredValueGuardTest, ForgedMemberColumnsAreRefusedAndChangeNothing) {
        },
        Refused(u"余额")},
       {"arrears beyond the debt",
-       [&] { return Arrears(Debt("A1", "欠款", Yuan(50)), {{"F_ARREARAGEMONEY", Variant(Yuan(110))}}); },
+       [&] {
+         return Arrears(Debt("A1", "欠款", Yuan(50)), {{"F_ARREARAGEMONEY", Variant(Yuan(110))}});
+       },
        Refused(u"欠款金额")},
       {"a repayment clearing more than it pays",
-       [&] { return Arrears(Debt("A1", "还款", Yuan(10), "A0"), {{"F_ARREARAGEMONEY", Variant(Yuan(0))}}); },
+       [&] {
+         return Arrears(Debt("A1", "还款", Yuan(10), "A0"), {{"F_ARREARAGEMONEY", Variant(Yuan(0))}});
+       },
        Refused(u"欠款金额")},
-      {"points a transfer does not move", [&] { return Transfer(Yuan(4), Yuan(6), Yuan(40)); }, Refused(u"积分", "M2")},
+      {"points a transfer does not move", [&] { return Transfer(Yuan(4), Yuan(6), Yuan(40)); },
+       Refused(u"积分", "M2")},
   };
   for (const auto& [name, save, refusal] : cases) {
     const TAnswer r = save();
@@ -542,8 +583,8 @@ TEST_P(StoredValueGuardTest, ForgedMemberColumnsAreRefusedAndChangeNothing) {
     EXPECT_EQ(r.message, refusal) << name << ": " << r.message.toStdString();
     EXPECT_EQ(Standing(), before) << name;
   }
-  EXPECT_EQ(Count("T_CHECKOUT") + Count("T_SUPPLEMENT") + Count("T_SUPPLEMENTBYTIME") + Count("T_INTEGRALCHANGE") +
-                Count("T_CARDCHANGELOG") + Count("T_MONEYLOG"),
+  EXPECT_EQ(Count("T_CHECKOUT") + Count("T_SUPPLEMENT") + Count("T_SUPPLEMENTBYTIME") +
+                Count("T_INTEGRALCHANGE") + Count("T_CARDCHANGELOG") + Count("T_MONEYLOG"),
             0);
   EXPECT_EQ(Count("T_ARREARAGE"), 1);
 }
@@ -554,12 +595,18 @@ TEST_P(StoredValueGuardTest, ForgedMemberColumnsAreRefusedAndChangeNothing) {
 // and its repayment, a card transfer of points and counted uses.
 TEST_P(StoredValueGuardTest, EachColumnMovesByWhatItsRowsGive) {
   Exec("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_INTEGRAL) VALUES ('M2', '李四', '001', 0)");
-  Exec("INSERT INTO T_INTEGRALPROJECT (F_ID, F_INTEGRALMONEY, F_INTEGRALMOD, F_INTEGRALTOMONEY) VALUES (1, 1, 1, 10)");
+  Exec("INSERT INTO T_INTEGRALPROJECT (F_ID, F_INTEGRALMONEY, F_INTEGRALMOD, F_INTEGRALTOMONEY) "
+       "VALUES (1, 1, 1, 10)");
   const std::vector<std::pair<const char*, std::function<TAnswer()>>> roads{
-      {"checkout", [&] { return CheckoutGiving(Yuan(5), {{"F_INTEGRAL", Variant(Yuan(15))}}); }},
+      {"checkout",
+       [&] {
+         return CheckoutGiving(Yuan(5), {{"F_INTEGRAL", Variant(Yuan(15))}});
+       }},
       {"recharge",
        [&] {
-         return RechargeGiving({{"F_MONEY", Variant(Yuan(50))}, {"F_CANCOSTMONEY", Variant(Yuan(50))}, {"F_INTEGRAL", Variant(Yuan(8))}},
+         return RechargeGiving({{"F_MONEY", Variant(Yuan(50))},
+                                {"F_CANCOSTMONEY", Variant(Yuan(50))},
+                                {"F_INTEGRAL", Variant(Yuan(8))}},
                                {{"F_CANCOSTMONEY", Variant(Yuan(150))},
                                 {"F_INTEGRAL", Variant(Yuan(23))},
                                 {"F_SUPPLEMENTTOTALMONEY", Variant(Yuan(50))},
@@ -568,26 +615,36 @@ TEST_P(StoredValueGuardTest, EachColumnMovesByWhatItsRowsGive) {
                                 {"T_MEMBERBYTIME", Uses("T1", "M1", Yuan(3))},
                                 {"T_MONEYLOG", Inserted({LogRow("L1", Yuan(100), Yuan(150), "S1")})}});
        }},
-      {"gift exchange", [&] { return Exchange(1, "礼品", Yuan(3), Yuan(0), {{"F_INTEGRAL", Variant(Yuan(20))}}); }},
+      {"gift exchange",
+       [&] {
+         return Exchange(1, "礼品", Yuan(3), Yuan(0), {{"F_INTEGRAL", Variant(Yuan(20))}});
+       }},
       {"points into money",
        [&] {
          return Exchange(2, "兑换充值", Yuan(10), Yuan(1),
                          {{"F_INTEGRAL", Variant(Yuan(9))}, {"F_CANCOSTMONEY", Variant(Yuan(151))}},
                          {LogRow("L2", Yuan(150), Yuan(151), "2")});
        }},
-      {"debt", [&] { return Arrears(Debt("A1", "欠款", Yuan(40)), {{"F_ARREARAGEMONEY", Variant(Yuan(40))}}); }},
-      {"repayment", [&] { return Arrears(Debt("A2", "还款", Yuan(15), "A1"), {{"F_ARREARAGEMONEY", Variant(Yuan(25))}}); }},
+      {"debt",
+       [&] {
+         return Arrears(Debt("A1", "欠款", Yuan(40)), {{"F_ARREARAGEMONEY", Variant(Yuan(40))}});
+       }},
+      {"repayment",
+       [&] {
+         return Arrears(Debt("A2", "还款", Yuan(15), "A1"), {{"F_ARREARAGEMONEY", Variant(Yuan(25))}});
+       }},
       {"card transfer",
        [&] {
-         const Variant moved = Changed("SELECT * FROM T_MEMBERBYTIME", "T_MEMBERBYTIME", [](TClientDataSet& ds) {
-           ds.Delete();
-           ds.Append();
-           ds.FieldByName("F_ID")->SetAsString("T2");
-           ds.FieldByName("F_MEMBERID")->SetAsString("M2");
-           ds.FieldByName("F_GOODSID")->SetAsString("G1");
-           ds.FieldByName("F_AMOUNT")->SetAsCurrency(Yuan(3));
-           ds.Post();
-         });
+         const Variant moved =
+             Changed("SELECT * FROM T_MEMBERBYTIME", "T_MEMBERBYTIME", [](TClientDataSet& ds) {
+               ds.Delete();
+               ds.Append();
+               ds.FieldByName("F_ID")->SetAsString("T2");
+               ds.FieldByName("F_MEMBERID")->SetAsString("M2");
+               ds.FieldByName("F_GOODSID")->SetAsString("G1");
+               ds.FieldByName("F_AMOUNT")->SetAsCurrency(Yuan(3));
+               ds.Post();
+             });
          return Transfer(Yuan(4), Yuan(5), Yuan(4), {{"T_MEMBERBYTIME", moved}});
        }},
   };
@@ -596,10 +653,14 @@ TEST_P(StoredValueGuardTest, EachColumnMovesByWhatItsRowsGive) {
     ASSERT_EQ(r.errors, 0) << name << ": " << r.message.toStdString();
   }
   const std::tuple<const char*, const char*, int> stand[] = {
-      {"M1", "F_CANCOSTMONEY", 151}, {"M1", "F_INTEGRAL", 5},           {"M1", "F_ARREARAGEMONEY", 25},
-      {"M1", "F_SUPPLEMENTTOTALMONEY", 50}, {"M1", "F_SUPPLEMENTTOTALTIME", 1}, {"M2", "F_INTEGRAL", 4}};
+      {"M1", "F_CANCOSTMONEY", 151},      {"M1", "F_INTEGRAL", 5},
+      {"M1", "F_ARREARAGEMONEY", 25},     {"M1", "F_SUPPLEMENTTOTALMONEY", 50},
+      {"M1", "F_SUPPLEMENTTOTALTIME", 1}, {"M2", "F_INTEGRAL", 4}};
   for (const auto& [member, column, value] : stand)
-    EXPECT_EQ(Money(QStringLiteral("SELECT %1 FROM T_CLIENT WHERE F_ID = '%2'").arg(column, member).toUtf8().constData()),
+    EXPECT_EQ(Money(QStringLiteral("SELECT %1 FROM T_CLIENT WHERE F_ID = '%2'")
+                        .arg(column, member)
+                        .toUtf8()
+                        .constData()),
               Yuan(value))
         << member << ' ' << column;
   EXPECT_EQ(Money("SELECT F_AMOUNT FROM T_MEMBERBYTIME WHERE F_MEMBERID = 'M2'"), Yuan(3));

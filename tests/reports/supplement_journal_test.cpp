@@ -212,8 +212,9 @@ TEST_F(SupplementJournal, ReversalTakesTheIntroducersBonusPoints) {
   scheme.IntegralMod = true;
   scheme.BonusRate = Currency::fromInt64(10);
   // The server's scheme, as the window reads it.
-  Sql(Q("INSERT INTO T_INTEGRALPROJECT (F_ID, F_INTEGRALMOD, F_INTRODUCERBONUSRATE, F_INTEGRALSUPPLEMENTMONEY) "
-        "VALUES (1, 1, 10, 100)"));
+  Sql(Q(
+      "INSERT INTO T_INTEGRALPROJECT (F_ID, F_INTEGRALMOD, F_INTRODUCERBONUSRATE, F_INTEGRALSUPPLEMENTMONEY) "
+      "VALUES (1, 1, 10, 100)"));
   TDialogAnswerer answers;
   ASSERT_TRUE(supplement_journal::ReverseOnServer(form.cdsVSupplement(), TDateTime::Now(), scheme, false, false))
       << answers.Texts().join(u'|').toStdString();

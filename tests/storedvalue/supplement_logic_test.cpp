@@ -231,8 +231,10 @@ TEST_F(SupplementLogic, ResentPacketAndTwoWorkstationsBookOnce) {
     const Currency before = aClient.FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency();
     aClient.Edit();
     aClient.FieldByName(Q("F_CANCOSTMONEY"))->SetAsCurrency(before + aAdd);
-    aClient.FieldByName(Q("F_SUPPLEMENTTOTALMONEY"))->SetAsCurrency(aClient.FieldByName(Q("F_SUPPLEMENTTOTALMONEY"))->AsCurrency() + aAdd);
-    aClient.FieldByName(Q("F_SUPPLEMENTTOTALTIME"))->SetAsInteger(aClient.FieldByName(Q("F_SUPPLEMENTTOTALTIME"))->AsInteger() + 1);
+    aClient.FieldByName(Q("F_SUPPLEMENTTOTALMONEY"))
+        ->SetAsCurrency(aClient.FieldByName(Q("F_SUPPLEMENTTOTALMONEY"))->AsCurrency() + aAdd);
+    aClient.FieldByName(Q("F_SUPPLEMENTTOTALTIME"))
+        ->SetAsInteger(aClient.FieldByName(Q("F_SUPPLEMENTTOTALTIME"))->AsInteger() + 1);
     aClient.Post();
     TMoneyLog log;
     storedvalue::AppendMoneyLog(log, Q("充值"), &aClient, before, before + aAdd, aID, QString());

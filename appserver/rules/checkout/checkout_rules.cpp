@@ -26,12 +26,24 @@ void srv::TIntegralProjectRule::Save(const Variant& aDelta, int& oErrorCount, QS
   SaveDelta(QStringLiteral("T_INTEGRALPROJECT"), aDelta, oErrorCount, oMessage);
 }
 QString srv::TIntegralProjectRule::GetIntegralType() { return StoredValueGuard::ReadPointScheme(Db()).Type; }
-Currency srv::TIntegralProjectRule::GetIntegralMoney() { return StoredValueGuard::ReadPointScheme(Db()).Money; }
-bool srv::TIntegralProjectRule::GetIntegralMod() { return StoredValueGuard::ReadPointScheme(Db()).WholePoints; }
-Currency srv::TIntegralProjectRule::GetIntegralToMoney() { return StoredValueGuard::ReadPointScheme(Db()).ToMoney; }
-Currency srv::TIntegralProjectRule::GetIntroducerFirstBonusRate() { return StoredValueGuard::ReadPointScheme(Db()).FirstRate; }
-Currency srv::TIntegralProjectRule::GetIntroducerBonusRate() { return StoredValueGuard::ReadPointScheme(Db()).Rate; }
-Currency srv::TIntegralProjectRule::GetIntegralSupplementMoney() { return StoredValueGuard::ReadPointScheme(Db()).SupplementMoney; }
+Currency srv::TIntegralProjectRule::GetIntegralMoney() {
+  return StoredValueGuard::ReadPointScheme(Db()).Money;
+}
+bool srv::TIntegralProjectRule::GetIntegralMod() {
+  return StoredValueGuard::ReadPointScheme(Db()).WholePoints;
+}
+Currency srv::TIntegralProjectRule::GetIntegralToMoney() {
+  return StoredValueGuard::ReadPointScheme(Db()).ToMoney;
+}
+Currency srv::TIntegralProjectRule::GetIntroducerFirstBonusRate() {
+  return StoredValueGuard::ReadPointScheme(Db()).FirstRate;
+}
+Currency srv::TIntegralProjectRule::GetIntroducerBonusRate() {
+  return StoredValueGuard::ReadPointScheme(Db()).Rate;
+}
+Currency srv::TIntegralProjectRule::GetIntegralSupplementMoney() {
+  return StoredValueGuard::ReadPointScheme(Db()).SupplementMoney;
+}
 
 // ---- Tea bills, members, commission slots ----
 

@@ -140,7 +140,8 @@ void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QS
     if (!member.isEmpty()) {
       Currency points, gathering;
       {
-        QSqlQuery q = db.Exec(QStringLiteral("SELECT F_INTEGRAL, F_GATHERINGSUM FROM T_CHECKOUT WHERE F_ID = ?"), {id});
+        QSqlQuery q =
+            db.Exec(QStringLiteral("SELECT F_INTEGRAL, F_GATHERINGSUM FROM T_CHECKOUT WHERE F_ID = ?"), {id});
         if (q.next()) {
           points = MoneyValue(db, q.value(0));
           gathering = MoneyValue(db, q.value(1));
@@ -148,13 +149,15 @@ void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QS
       }
       db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_INTEGRAL = COALESCE(F_INTEGRAL, 0) - ?, "
                              "F_CONSUMETOTALMONEY = COALESCE(F_CONSUMETOTALMONEY, 0) - ?, "
-                             "F_CONSUMETOTALTIME = CASE WHEN COALESCE(F_CONSUMETOTALTIME, 0) > 0 THEN F_CONSUMETOTALTIME - 1 "
-                             "ELSE 0 END WHERE F_ID = ?"),
+                             "F_CONSUMETOTALTIME = CASE WHEN COALESCE(F_CONSUMETOTALTIME, 0) > 0 "
+                             "THEN F_CONSUMETOTALTIME - 1 ELSE 0 END WHERE F_ID = ?"),
               {DbMoney(db, points), DbMoney(db, gathering), member});
     }
     {
       std::vector<std::pair<QString, Currency>> shares;
-      QSqlQuery q = db.Exec(QStringLiteral("SELECT F_CLIENTID, F_INTEGRAL FROM T_INTRODUCERINTEGRAL WHERE F_CHECKOUTID = ?"), {id});
+      QSqlQuery q = db.Exec(
+          QStringLiteral("SELECT F_CLIENTID, F_INTEGRAL FROM T_INTRODUCERINTEGRAL WHERE F_CHECKOUTID = ?"),
+          {id});
       while (q.next()) shares.emplace_back(q.value(0).toString(), MoneyValue(db, q.value(1)));
       q.finish();
       for (const auto& [introducer, share] : shares)
