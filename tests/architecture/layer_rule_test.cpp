@@ -20,12 +20,7 @@ QHash<QString, QString> ProjectLayers() {
 // The upward edges still declared; each goes once it is mended, and none
 // is added.
 const QStringList kUpwardEdgesLeft{
-    u"wexo_admin_parameters (window) uses wexo_mainwindow (shell)"_s,
-    u"wexo_members_forms (window) uses wexo_mainwindow (shell)"_s,
-    u"wexo_monitors (engine) uses wexo_roomboard (window)"_s,
-    u"wexo_online_forms (window) uses wexo_mainwindow (shell)"_s,
     u"wexo_reports_engines (engine) uses wexo_checkout (window)"_s,
-    u"wexo_staff_forms (window) uses wexo_mainwindow (shell)"_s,
     u"wexo_storedvalue_vouchers (engine) uses wexo_checkout (window)"_s,
 };
 
