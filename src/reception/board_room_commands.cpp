@@ -8,7 +8,7 @@
 #include <QRadioButton>
 
 #include "checkout/disconnect_receive.h"
-#include "checkout/disconnect_receive_form.h"
+#include "reception/disconnect_receive_form.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "reception/combination_receive_form.h"
