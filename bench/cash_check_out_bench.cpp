@@ -17,7 +17,7 @@
 
 #include "appserver/program/demo_shop.h"
 #include "cashier/cash_check_out_commands.h"
-#include "cashier/cash_check_out_pipeline.h"
+#include "checkout/cash_check_out_pipeline.h"
 #include "cashier/read_card_form.h"
 #include "checkout/cash_base_behavior.h"
 #include "foundation/app_info.h"

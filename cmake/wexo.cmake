@@ -53,6 +53,18 @@ function(wexo_declare_module name folder)
   set_property(GLOBAL APPEND PROPERTY WEXO_MODULE_LINES "${name}\t${folder}\t${deps}")
 endfunction()
 
+# The layer of a module, low to high: core, base (the user-interface
+# foundation), link (server link and proxies), engine, window, shell, app;
+# the application server's modules are the layer server. tests/architecture
+# checks that a module's dependencies name only its own or lower layers.
+function(wexo_module_layer name layer)
+  set(layers core base link engine window shell app server)
+  if(NOT layer IN_LIST layers)
+    message(FATAL_ERROR "${name}: no layer ${layer} (one of ${layers})")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY WEXO_MODULE_LAYERS "${name}\t${layer}")
+endfunction()
+
 function(wexo_write_module_graph file)
   get_property(lines GLOBAL PROPERTY WEXO_MODULE_LINES)
   list(JOIN lines "\n" text)
@@ -63,9 +75,13 @@ function(wexo_write_module_graph file)
   list(JOIN engines "\n" text)
   get_filename_component(dir ${file} DIRECTORY)
   file(CONFIGURE OUTPUT ${dir}/engine_modules.txt CONTENT "${text}\n" @ONLY)
+  # Each module's layer, "name<TAB>layer" a line.
+  get_property(layers GLOBAL PROPERTY WEXO_MODULE_LAYERS)
+  list(JOIN layers "\n" text)
+  file(CONFIGURE OUTPUT ${dir}/module_layers.txt CONTENT "${text}\n" @ONLY)
 endfunction()
 
-# wexo_library(<name> [OPTIMISED] [ENGINE] [DEPS <targets>...] [EXCLUDE <sub-folders>...])
+# wexo_library(<name> [OPTIMISED] [ENGINE] [LAYER <layer>] [DEPS <targets>...] [EXCLUDE <sub-folders>...])
 # One static library per folder: every .cpp and .h of the calling folder
 # (and its sub-folders but the excluded ones, which are libraries of their
 # own) belongs to it, so adding a file needs no edit here. DEPS are the
@@ -75,13 +91,26 @@ endfunction()
 # ENGINE marks a subsystem's widget-free engine (its windows are a
 # sub-folder library): recorded in engine_modules.txt and checked by
 # tests/architecture (no Qt Widgets or Gui header, no direct Widgets link).
+# LAYER places a library below the engines (core, base, link) or above the
+# windows (shell); an engine is of the layer engine, any other library a
+# window module (wexo_module_layer).
 function(wexo_library name)
-  cmake_parse_arguments(ARG "OPTIMISED;ENGINE" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "OPTIMISED;ENGINE" "LAYER" "DEPS;EXCLUDE" ${ARGN})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   wexo_declare_module(${name} ${folder} ${ARG_DEPS})
   if(ARG_ENGINE)
+    if(ARG_LAYER AND NOT ARG_LAYER STREQUAL "engine")
+      message(FATAL_ERROR "${name}: an engine is of the layer engine, not ${ARG_LAYER}")
+    endif()
+    set(ARG_LAYER engine)
     set_property(GLOBAL APPEND PROPERTY WEXO_ENGINE_MODULES ${name})
+  elseif(ARG_LAYER STREQUAL "engine")
+    # The layer engine is checked as one: no windows.
+    message(FATAL_ERROR "${name}: a library of the layer engine is marked ENGINE")
+  elseif(NOT ARG_LAYER)
+    set(ARG_LAYER window)
   endif()
+  wexo_module_layer(${name} ${ARG_LAYER})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "cashier/cash_form_host.h"
-#include "cashier/cash_form_state.h"
-#include "cashier/cashier_common.h"
+#include "checkout/cash_form_host.h"
+#include "checkout/cash_form_state.h"
+#include "checkout/cashier_common.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/cash_calc_behavior.h"

@@ -2,11 +2,11 @@
 
 #include <exception>
 
-#include "cashier/cash_form_host.h"
-#include "cashier/cash_form_state.h"
-#include "cashier/input_check_out_rules.h"
+#include "checkout/cash_form_host.h"
+#include "checkout/cash_form_state.h"
+#include "checkout/input_check_out_rules.h"
 #include "cashier/micro_pay_wexo_form.h"
-#include "cashier/cashier_common.h"
+#include "checkout/cashier_common.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/checkout_rows.h"
 #include "checkout/cash_behavior.h"

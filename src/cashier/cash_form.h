@@ -11,10 +11,10 @@
 #include <QStringList>
 #include <memory>
 
-#include "cashier/cash_form_host.h"
+#include "checkout/cash_form_host.h"
 #include "cashier/cash_form_options.h"
-#include "cashier/cash_form_rules.h"
-#include "cashier/cash_form_state.h"
+#include "checkout/cash_form_rules.h"
+#include "checkout/cash_form_state.h"
 #include "checkout/cash_base_behavior.h"
 #include "foundation/base_form.h"
 #include "platform/currency.h"
@@ -70,6 +70,7 @@ class TCashForm : public TBaseForm, public TCashFormHost {
                              const QString& aStartTime) override;
   void SetGoodsGridEnabled(bool aEnabled) override;
   void DisableCreditButton() override;
+  void AddGroupToCheckOut(const QString& aJoinID) override;
   void ShowWaitEvaluation(const QString& aCheckOutID) override;
   void HideWindow() override;
   void ReloadRoomViews() override;

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "cashier/cash_form_state.h"
+#include "checkout/cash_form_state.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "platform/ini_file.h"

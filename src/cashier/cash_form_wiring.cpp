@@ -17,7 +17,7 @@
 #include "cashier/cash_bill_commands.h"
 #include "cashier/cash_bill_model.h"
 #include "cashier/cash_check_out_commands.h"
-#include "cashier/cash_check_out_pipeline.h"
+#include "checkout/cash_check_out_pipeline.h"
 #include "cashier/cash_form.h"
 #include "cashier/edit_consume_form.h"
 #include "cashier/input_check_out_form.h"
@@ -29,6 +29,7 @@
 #include "reception/pre_pay_form.h"
 #include "reception/receive_records.h"
 #include "reception/receive_browse_form.h"
+#include "reception/receive_merge.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
@@ -77,6 +78,11 @@ void TCashForm::SetGoodsGridEnabled(bool aEnabled) {
 }
 
 void TCashForm::DisableCreditButton() { bbtnCredit->setEnabled(false); }
+
+void TCashForm::AddGroupToCheckOut(const QString& aJoinID) {
+  TReceiveMerge merge;
+  merge.AddToCheckOut(aJoinID, TReceivePriorType::Join);
+}
 
 void TCashForm::ShowWaitEvaluation(const QString& aCheckOutID) {
   if (!WaitEvaluationForm) {

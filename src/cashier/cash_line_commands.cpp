@@ -2,10 +2,10 @@
 // line, the coupon column's checks, the never-started free lines and the
 // item check sheets.
 #include "cashier/cash_bill_commands.h"
-#include "cashier/cash_form_host.h"
-#include "cashier/cash_form_state.h"
+#include "checkout/cash_form_host.h"
+#include "checkout/cash_form_state.h"
 #include "cashier/not_start_is_free_edit_form.h"
-#include "cashier/cashier_common.h"
+#include "checkout/cashier_common.h"
 #include "cashier/fast_input_ticket_form.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"

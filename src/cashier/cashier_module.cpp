@@ -12,6 +12,8 @@
 #include "cashier/cash_check_out_commands.h"
 #include "cashier/cash_form.h"
 #include "cashier/client_cash_form.h"
+#include "cashier/many_receive_add_consume_choose_receive_form.h"
+#include "checkout/cash_behavior.h"
 #include "devices/device_services.h"
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
@@ -219,6 +221,10 @@ void RegisterCashierModule(TModuleRegistry& aRegistry) {
   FillReadCardWindow(aRegistry);
   FillCallerCardPayment(aRegistry);
   RegisterClientCashScreen(aRegistry);
+  aRegistry.Fill<TChooseReceiveWindow>().Show = [] {
+    TManyReceiveAddConsumeChooseReceiveForm form;
+    form.exec();
+  };
   // 开    单 (F3): a new bill in the cashier window, no right tested.
   aRegistry.AddMenuCommand({QStringLiteral("mmiReceiveAdd")}, {0, QString(), [](QWidget*) {
                               OpenCashForm(QString(), QString(), QString());

@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "cashier/cash_check_out_pipeline.h"
+#include "checkout/cash_check_out_pipeline.h"
 #include "cashier/cash_form.h"
 #include "cashier/read_card_form.h"
 #include "cashier/wait_evaluation_form.h"

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "cashier/client_cash_rules.h"
+#include "checkout/client_cash_rules.h"
 #include "checkout/client_cash_screen.h"
 
 class QLabel;

@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-#include "cashier/cashier_common.h"
+#include "checkout/cashier_common.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "cashier/input_check_out_rules.h"
+#include "checkout/input_check_out_rules.h"
 #include "foundation/key_preview.h"
 #include "foundation/money_edit.h"
 #include "platform/client_data_set.h"

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "cashier/cashier_common.h"
+#include "checkout/cashier_common.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"

@@ -13,7 +13,7 @@
 #include <QSignalBlocker>
 #include <exception>
 
-#include "cashier/input_check_out_rules.h"
+#include "checkout/input_check_out_rules.h"
 #include "foundation/money_edit.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QThread>
 
-#include "cashier/cashier_common.h"
+#include "checkout/cashier_common.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "cashier/input_check_out_rules.h"
+#include "checkout/input_check_out_rules.h"
 #include "cashier/micro_pay_aggregator.h"
 #include "cashier/micro_pay_bill_panel.h"
 #include "checkout/client_cash_screen.h"

@@ -12,7 +12,7 @@
 #include "cards/verification_word.h"
 #include "cards/card_change.h"
 #include "cashier/card_dialog_stored_value.h"
-#include "cashier/cashier_common.h"
+#include "checkout/cashier_common.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/checkout_rows.h"

@@ -2,7 +2,6 @@
 // reception's mini-program code (background job 1008) and the HouMi order
 // code.
 #include <QCryptographicHash>
-#include <QImage>
 #include <algorithm>
 
 #include "checkout/cash_assist_behavior.h"
@@ -14,7 +13,7 @@
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
 #include "online/short_url.h"
-#include "pay/qr_code_image.h"
+#include "pay/qr_code_image.h"  // the pictures of the codes (QImage)
 #include "pay/wexo_pay_library.h"
 #include "platform/client_data_set.h"
 #include "serverlink/cds_dssm.h"

@@ -7,11 +7,19 @@
 #include <functional>
 
 #include "checkout/cash_base_behavior.h"
+#include "foundation/service_slot.h"
 #include "platform/variant.h"
 
 class TClientDataSet;
 class TReport;
 struct TWorkerClockMessage;
+
+// The window that chooses the reception new consumption joins when the
+// bill holds several: it leaves cdsReceive on the chosen one.
+struct TChooseReceiveWindow {
+  std::function<void()> Show;
+};
+WEXO_SERVICE_SLOT(TChooseReceiveWindow);
 
 class TCashBehavior : public TCashBaseBehavior {
  public:
@@ -86,8 +94,8 @@ class TCashBehavior : public TCashBaseBehavior {
   static bool BuildSupplementPayment(TClientDataSet* oSupplement, TClientDataSet* oSupplementPay,
                                      TClientDataSet* oSupplementPayMent);
   // The reception chooser of AppendConsume: leaves cdsReceive on the chosen
-  // reception. The program shows TManyReceiveAddConsumeChooseReceiveForm;
-  // tests put their own.
+  // reception. It shows the window of slot TChooseReceiveWindow (the
+  // cashier's "选择要加入的接待单"); tests put their own.
   static std::function<void()> ChooseReceive;
   // The next temporary technician-row id (ConsumeWorkerAutoID of CdsDSSM).
   static QString NextConsumeWorkerAutoID();

@@ -5,10 +5,10 @@
 #include "checkout/cash_behavior.h"
 #include "checkout/cash_calc_steps.h"
 #include "checkout/checkout_rows.h"
-#include "checkout/many_receive_add_consume_choose_receive_form.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/base_form.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
@@ -81,8 +81,7 @@ bool HasItem(const QString& aList, const QString& aItem) {
 }  // namespace
 
 std::function<void()> TCashBehavior::ChooseReceive = [] {
-  TManyReceiveAddConsumeChooseReceiveForm form;
-  form.exec();
+  if (const TChooseReceiveWindow* window = ServiceOrNotice<TChooseReceiveWindow>()) window->Show();
 };
 
 QString TCashBehavior::NextConsumeWorkerAutoID() { return QString::number(CdsDSSM->ConsumeWorkerAutoID++); }

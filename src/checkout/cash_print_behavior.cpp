@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPrinterInfo>
 #include <memory>
 #include <mutex>
 
@@ -54,7 +53,7 @@ QStringList TPrinterSelection::Printers() {
     std::lock_guard lock(Printer().Mutex);
     list = Printer().List;
   }
-  return list ? list() : QPrinterInfo::availablePrinterNames();
+  return list ? list() : PrintSystemPrinterNames();
 }
 
 QString TPrinterSelection::DefaultPrinter() {
@@ -63,7 +62,7 @@ QString TPrinterSelection::DefaultPrinter() {
     std::lock_guard lock(Printer().Mutex);
     def = Printer().Default;
   }
-  return def ? def() : QPrinterInfo::defaultPrinterName();
+  return def ? def() : PrintSystemDefaultPrinter();
 }
 
 int TPrinterSelection::PrinterIndex() {

@@ -13,25 +13,10 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/background_service_options.h"
 #include "foundation/module_registry.h"
 #include "foundation/service_slot.h"
 #include "platform/date_time.h"
-
-// The option controls, in the window's order, and their captions. The
-// background-service tab of the system-parameter window writes the same names.
-const QStringList& BackgroundServiceOptionNames();
-QString BackgroundServiceOptionCaption(const QString& aName);
-
-struct TBackgroundServiceOptions {
-  QMap<QString, bool> Checked;  // by control name
-  bool On(const QString& aName) const { return Checked.value(aName); }
-};
-// "BackgroundGridini/BackGroundService.Ini" in the program folder.
-QString BackgroundServiceOptionsFile();
-// One section per control, key "Checked"; a missing control is off, except
-// the default radio buttons "全部" of each group.
-TBackgroundServiceOptions ReadBackgroundServiceOptions(const QString& aFile);
-void WriteBackgroundServiceOptions(const QString& aFile, const TBackgroundServiceOptions& aOptions);
 
 // The shop's values the configuration reads (copies: a pass reads nothing
 // of the user-interface thread's).
@@ -62,13 +47,6 @@ struct TBackgroundClock {
   std::function<QString()> ServerTime;
   std::function<bool(TDateTime)> SetLocal;
 };
-
-// The monthly SMS fee: reads the members offered for the fee and charges
-// those due; the schedule records the day's check around it.
-struct TSMSMonthFeeService {
-  std::function<void(TBackgroundJobContext& aContext)> Deduct;
-};
-WEXO_SERVICE_SLOT(TSMSMonthFeeService);
 
 class TBackgroundSchedule {
  public:

@@ -30,7 +30,7 @@
 #include "mainwindow/input_idle_clock.h"
 #include "mainwindow/lock_soft_ware_form.h"
 #include "mainwindow/main_form.h"
-#include "mainwindow/start_up_values.h"
+#include "foundation/start_up_values.h"
 
 TBackgroundServiceForm::TBackgroundServiceForm(TBackgroundService* aService, QWidget* aOwner)
     : TBaseForm(aOwner), FService(aService) {

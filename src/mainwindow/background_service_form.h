@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "foundation/background_service_options.h"
 #include "foundation/base_form.h"
 
 class QAbstractButton;
@@ -17,9 +18,6 @@ class QTimer;
 class QWidget;
 class TBackgroundService;
 
-// The registry command that opens the system-parameter window on its
-// background-service tab.
-inline const QString BackgroundServiceSetupCommand = QStringLiteral("BackgroundServiceSetup");
 
 class TBackgroundServiceForm : public TBaseForm {
  public:

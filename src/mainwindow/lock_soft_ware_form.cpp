@@ -8,7 +8,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/picture_resource.h"
-#include "mainwindow/start_up_values.h"
+#include "foundation/start_up_values.h"
 #include "proxies/members/user_rule_client.h"
 #include "serverlink/proxy_base.h"
 

@@ -35,7 +35,7 @@
 #include "mainwindow/main_menu_items.h"
 #include "mainwindow/mi_visiable.h"
 #include "mainwindow/reminder_labels.h"
-#include "mainwindow/start_up_values.h"
+#include "foundation/start_up_values.h"
 #include "mainwindow/update_parameter_form.h"
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"

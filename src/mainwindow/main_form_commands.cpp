@@ -15,7 +15,7 @@
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_logger.h"
 #include "mainwindow/main_form.h"
-#include "mainwindow/start_up_values.h"
+#include "foundation/start_up_values.h"
 #include "serverlink/tcp_client_form.h"
 #include "serverlink/wexo_service.h"
 #include "serverlink/wexo_service_types.h"

@@ -11,7 +11,7 @@
 #include "mainwindow/complaint_notices.h"
 #include "mainwindow/http_destine_notice_form.h"
 #include "mainwindow/main_form.h"
-#include "mainwindow/start_up_values.h"
+#include "foundation/start_up_values.h"
 #include "mainwindow/welcome_form.h"
 
 namespace {

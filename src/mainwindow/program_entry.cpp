@@ -13,7 +13,7 @@
 #include "foundation/wexo_logger.h"
 #include "mainwindow/client_callback_channel.h"
 #include "mainwindow/main_form.h"
-#include "mainwindow/start_up_values.h"
+#include "foundation/start_up_values.h"
 #include "mainwindow/welcome_form.h"
 #include "platform/dbx_connection.h"
 #include "proxies/members/user_rule_client.h"

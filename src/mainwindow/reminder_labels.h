@@ -7,14 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/reminder_count_service.h"
 #include "foundation/service_slot.h"
-
-// The pending count of a reminder kind by its key ("AworkClientBirthday",
-// ...), one server count query per key.
-struct TReminderCountService {
-  std::function<int(const QString& aKey)> Count;
-};
-WEXO_SERVICE_SLOT(TReminderCountService);
 
 // When a row's right is tested: before the count (without it the count is
 // not asked for) or after it (asked, and the label stays empty).

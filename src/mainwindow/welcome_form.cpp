@@ -30,7 +30,7 @@
 #include "foundation/wexo_system.h"
 #include "mainwindow/client_callback_channel.h"
 #include "mainwindow/server_clock.h"
-#include "mainwindow/start_up_values.h"
+#include "foundation/start_up_values.h"
 #include "platform/client_data_set.h"
 #include "platform/computer_identity.h"
 #include "platform/field.h"

@@ -21,7 +21,7 @@
 #include "proxies/frontdesk/destine_rule_client.h"
 #include "proxies/frontdesk/room_call_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "serverlink/cds_dssm.h"
 
 using namespace BoardFields;

@@ -13,7 +13,7 @@
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/room_call_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "serverlink/cds_dssm.h"
 
 using namespace BoardFields;

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 
 #include "checkout/disconnect_receive.h"
-#include "checkout/disconnect_receive_form.h"
+#include "reception/disconnect_receive_form.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "reception/combination_receive_form.h"
@@ -19,7 +19,7 @@
 #include "reception/receive_over_time_form.h"
 #include "reception/receive_timing_locking_form.h"
 #include "reception/receive_transfer.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_menu.h"
 

@@ -1,6 +1,6 @@
 #include "reception/receive_browse_form.h"
 
-#include "checkout/disconnect_receive_form.h"
+#include "reception/disconnect_receive_form.h"
 
 #include <QCheckBox>
 #include <QComboBox>

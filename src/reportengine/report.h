@@ -122,6 +122,10 @@ class TReport {
 // The printer a name selects: itself when installed, else the default
 // printer (empty when there is none).
 QString ResolvePrinterName(const QString& name);
+// The printers the print system lists, and its default printer (empty
+// when there is none).
+QStringList PrintSystemPrinterNames();
+QString PrintSystemDefaultPrinter();
 // Pages in print order: collated 1..n, 1..n; otherwise each page copies times.
 std::vector<int> PrintOrder(int pages, int copies, bool collate);
 // The folder of the PDFs printed on a computer without a printer (empty:

@@ -156,6 +156,10 @@ std::vector<int> PrintOrder(int pages, int copies, bool collate) {
   return order;
 }
 
+QStringList PrintSystemPrinterNames() { return QPrinterInfo::availablePrinterNames(); }
+
+QString PrintSystemDefaultPrinter() { return QPrinterInfo::defaultPrinterName(); }
+
 QString ResolvePrinterName(const QString& name) {
   const QStringList installed = QPrinterInfo::availablePrinterNames();
   for (const QString& p : installed)

@@ -18,7 +18,7 @@
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "rights/temp_accredit.h"
 #include "roomboard/board_technician_services.h"
 #include "roomboard/room_board_form.h"

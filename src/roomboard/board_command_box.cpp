@@ -16,7 +16,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "roomboard/board_clock_commands.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/board_technician_services.h"
 #include "roomboard/board_worker_ops.h"
 #include "roomboard/room_board_form.h"

@@ -17,7 +17,7 @@
 #include "platform/client_data_set.h"
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "roomboard/board_note_panel.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/board_technician_services.h"
 #include "roomboard/room_board_form.h"
 #include "rotation/batch_watch_form.h"

@@ -8,7 +8,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/destine_rule_client.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/state_hint_form.h"
 

@@ -3,7 +3,7 @@
 #include "foundation/app_message_box.h"
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/prior_queue_page.h"
 #include "roomboard/room_board_form.h"
 #include "serverlink/wexo_service.h"

@@ -15,7 +15,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/board_technician_services.h"
 #include "roomboard/room_board_form.h"
 #include "rotation/clock_by_date_form.h"

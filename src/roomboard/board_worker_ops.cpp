@@ -26,7 +26,7 @@
 #include "proxies/staff/attendance_rule_client.h"
 #include "proxies/staff/worker_leave_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/board_technician_services.h"
 #include "roomboard/room_board_form.h"
 #include "rotation/worker_leave_edit_form.h"

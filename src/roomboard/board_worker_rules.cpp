@@ -1,7 +1,7 @@
 #include "roomboard/board_worker_rules.h"
 
 #include "platform/client_data_set.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 
 std::vector<TBoardQueueRow> BoardQueueRows(TClientDataSet* aQueue, const QString& aWorkerID) {
   std::vector<TBoardQueueRow> rows;

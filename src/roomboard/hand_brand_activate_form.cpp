@@ -16,7 +16,7 @@
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
 #include "online/wexo_log.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "serverlink/cds_dssm.h"
 
 using namespace BoardFields;

@@ -5,7 +5,7 @@
 
 #include "platform/client_data_set.h"
 #include "platform/field.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "rotation/worker_queue_codes.h"
 
 using namespace BoardFields;

@@ -21,7 +21,7 @@
 #include "platform/message_box_host.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/board_technician_services.h"
 #include "roomboard/board_worker_ops.h"
 #include "roomboard/room_board_form.h"

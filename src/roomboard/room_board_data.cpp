@@ -8,7 +8,7 @@
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/wexo_logger.h"
 #include "platform/client_data_set.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/room_board_filter.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"

@@ -48,7 +48,7 @@
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "roomboard/board_command_box.h"
 #include "roomboard/board_consume_grid.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/board_note_panel.h"
 #include "roomboard/board_worker_ops.h"
 #include "roomboard/prior_queue_page.h"

@@ -18,7 +18,7 @@
 #include "proxies/frontdesk/hand_brand_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "foundation/module_registry.h"
 #include "roomboard/room_board_cashier.h"
 #include "roomboard/room_board_form.h"

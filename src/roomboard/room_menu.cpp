@@ -15,7 +15,7 @@
 #include "platform/message_box_host.h"
 #include "proxies/frontdesk/hand_brand_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/room_board_cashier.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_menu_texts.h"

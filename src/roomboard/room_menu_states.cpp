@@ -16,7 +16,7 @@
 #include "proxies/frontdesk/remind_scheme_rule_client.h"
 #include "proxies/frontdesk/room_call_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_devices.h"
 #include "roomboard/room_menu.h"

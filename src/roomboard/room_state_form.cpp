@@ -9,7 +9,7 @@
 #include "foundation/app_path.h"
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/room_board_filter.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"

@@ -12,7 +12,7 @@
 
 #include "foundation/shared/wexo_background_worker.h"
 #include "platform/client_data_set.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/hand_brand_activate_form.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"

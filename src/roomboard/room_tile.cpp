@@ -3,7 +3,7 @@
 #include <QDateTime>
 
 #include "foundation/shared/shared_routines.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/consume_state.h"
 
 using namespace BoardFields;

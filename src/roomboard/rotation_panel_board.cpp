@@ -29,7 +29,7 @@
 #include "roomboard/board_clock_commands.h"
 #include "roomboard/board_command_box.h"
 #include "roomboard/board_duty_commands.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/board_worker_calls.h"
 #include "roomboard/board_worker_menu_order.h"
 #include "roomboard/board_worker_ops.h"

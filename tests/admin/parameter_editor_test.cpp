@@ -23,7 +23,7 @@
 #include "appserver/callback_hub.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
-#include "mainwindow/start_up_values.h"
+#include "foundation/start_up_values.h"
 #include "pay/wexo_pay_rule.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"

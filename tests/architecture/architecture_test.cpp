@@ -37,7 +37,8 @@ TEST(IncludeGraph, ProjectIncludesFollowTheDeclaredGraph) {
   ASSERT_NE(g.Find(u"wexo_platform"_s), nullptr);
   ASSERT_NE(g.Find(u"wexo_appserver"_s), nullptr);
   EXPECT_EQ(g.Cycles(), QStringList());
-  const QStringList bad = IncludeViolations(g, QStringLiteral(WEXO_SOURCE_ROOT));
+  const QString root = QStringLiteral(WEXO_SOURCE_ROOT);
+  const QStringList bad = IncludeViolations(g, root, SrvHeaderOwners(g, root, QStringLiteral(WEXO_GENERATED_ROOT)));
   EXPECT_TRUE(bad.isEmpty()) << bad.join(u'\n').toStdString();
 }
 

@@ -127,7 +127,8 @@ void ForEachModuleLine(const TModuleGraph& graph, const TModuleNode& module, con
   }
 }
 
-QStringList IncludeViolations(const TModuleGraph& graph, const QString& root) {
+QStringList IncludeViolations(const TModuleGraph& graph, const QString& root,
+                              const QHash<QString, QStringList>& srvOwners) {
   static const QRegularExpression includeLine(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
   QStringList out;
   for (const TModuleNode& m : graph.Modules()) {
@@ -137,6 +138,19 @@ QStringList IncludeViolations(const TModuleGraph& graph, const QString& root) {
                         const auto match = includeLine.match(line);
                         if (!match.hasMatch()) return;
                         const QString include = match.captured(1);
+                        if (!srvOwners.isEmpty() && include.startsWith(QStringLiteral("srv/"))) {
+                          const QStringList owners = srvOwners.value(include);
+                          for (const QString& o : owners)
+                            if (o == m.name || declared.contains(o)) return;
+                          out << QStringLiteral("%1:%2: includes \"%3\": %4")
+                                     .arg(rel)
+                                     .arg(n)
+                                     .arg(include, owners.isEmpty()
+                                                       ? QStringLiteral("no module defines its rules")
+                                                       : m.name + QStringLiteral(" does not use ") +
+                                                             owners.join(QStringLiteral(" or ")));
+                          return;
+                        }
                         const TModuleNode* target = IncludedModule(graph, root, QFileInfo(rel).path(), include);
                         if (!target || target == &m || declared.contains(target->name)) return;
                         out << QStringLiteral("%1:%2: includes \"%3\": %4 does not use %5")
@@ -144,6 +158,37 @@ QStringList IncludeViolations(const TModuleGraph& graph, const QString& root) {
                                    .arg(n)
                                    .arg(include, m.name, target->name);
                       });
+  }
+  return out;
+}
+
+QHash<QString, QStringList> SrvHeaderOwners(const TModuleGraph& graph, const QString& root,
+                                            const QString& generatedRoot) {
+  static const QRegularExpression classLine(QStringLiteral(R"re(^class (\w+) : public TServerRule\b)re"));
+  static const QRegularExpression definition(QStringLiteral(R"re(\bsrv::(\w+)\s*::\s*\w+\s*\()re"));
+  // The rule classes each module defines methods of.
+  QHash<QString, QSet<QString>> definers;  // class -> modules
+  for (const TModuleNode& m : graph.Modules())
+    ForEachModuleLine(graph, m, root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, [&](const QString&, int, const QString& line) {
+      auto it = definition.globalMatch(line);
+      while (it.hasNext()) definers[it.next().captured(1)].insert(m.name);
+    });
+  QHash<QString, QStringList> out;
+  const QString srvRoot = generatedRoot + QStringLiteral("/srv");
+  QDirIterator it(srvRoot, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    QSet<QString> owners;
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+      const auto match = classLine.match(in.readLine());
+      if (match.hasMatch()) owners.unite(definers.value(match.captured(1)));
+    }
+    QStringList sorted(owners.begin(), owners.end());
+    sorted.sort();
+    out.insert(file.mid(generatedRoot.size() + 1), sorted);
   }
   return out;
 }

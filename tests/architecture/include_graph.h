@@ -1,6 +1,7 @@
 // The module graph the build writes (module_graph.txt) and the check of
 // every quoted #include of the project's sources against it.
 #pragma once
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -38,8 +39,20 @@ class TModuleGraph {
 // Every quoted #include under the modules' folders below root that names a
 // header of another module the including module does not declare among its
 // own dependencies (reaching it through them is not enough), as
-// "file:line: includes "x/y.h": a does not use b".
-QStringList IncludeViolations(const TModuleGraph& graph, const QString& root);
+// "file:line: includes "x/y.h": a does not use b". A generated server
+// header "srv/<domain>/<name>.h" belongs to the modules of srvOwners
+// (SrvHeaderOwners); its includer is one of them or declares one, else
+// "a does not use b or c" (or "no module defines its rules"). Without
+// srvOwners those headers go unchecked.
+QStringList IncludeViolations(const TModuleGraph& graph, const QString& root,
+                              const QHash<QString, QStringList>& srvOwners = {});
+
+// The owners of each generated server header below generatedRoot
+// ("srv/frontdesk/check_out_rule.h"): the modules whose sources below root
+// define a method of a rule class the header declares
+// ("... srv::TCheckOutRule::Save(").
+QHash<QString, QStringList> SrvHeaderOwners(const TModuleGraph& graph, const QString& root,
+                                            const QString& generatedRoot);
 
 // Calls aLine with the path (from root), number and text of every line of the
 // module's own files below root that match aNameFilters (a sub-folder

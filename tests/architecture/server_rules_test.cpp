@@ -106,6 +106,6 @@ TEST(ServerRuleGraph, RealRuleFoldersAreAcyclicModulesWithTheirDirectUses) {
   for (const QString& c : g.Cycles())
     if (c.contains(u"wexo_rules_"_s) || c.contains(u"wexo_appserver"_s)) serverCycles << c;
   EXPECT_EQ(serverCycles, QStringList());
-  const QStringList bad = IncludeViolations(g, root);
+  const QStringList bad = IncludeViolations(g, root, SrvHeaderOwners(g, root, QStringLiteral(WEXO_GENERATED_ROOT)));
   EXPECT_TRUE(bad.isEmpty()) << bad.join(u'\n').toStdString();
 }

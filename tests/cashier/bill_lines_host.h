@@ -7,9 +7,9 @@
 #include <deque>
 #include <functional>
 
-#include "cashier/cash_form_host.h"
+#include "checkout/cash_form_host.h"
 #include "tests/cashier/quiet_cash_form_host.h"
-#include "cashier/cash_form_state.h"
+#include "checkout/cash_form_state.h"
 #include "checkout/cash_base_behavior.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"

@@ -2,7 +2,7 @@
 // edit checks, colours, add-clock times and the commands' enabled state.
 #include <gtest/gtest.h>
 
-#include "cashier/cash_form_rules.h"
+#include "checkout/cash_form_rules.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 

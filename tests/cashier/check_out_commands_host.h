@@ -7,10 +7,10 @@
 #include <QStringList>
 #include <functional>
 
-#include "cashier/cash_form_host.h"
+#include "checkout/cash_form_host.h"
 #include "tests/cashier/quiet_cash_form_host.h"
-#include "cashier/cash_form_state.h"
-#include "cashier/input_check_out_rules.h"
+#include "checkout/cash_form_state.h"
+#include "checkout/input_check_out_rules.h"
 
 class TPayCommandsHost : public TQuietCashFormHost {
  public:

@@ -9,7 +9,7 @@
 #include "appserver/rule_registry.h"
 #include "appserver/server_rule.h"
 #include "cashier/cash_check_out_commands.h"
-#include "cashier/input_check_out_rules.h"
+#include "checkout/input_check_out_rules.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"

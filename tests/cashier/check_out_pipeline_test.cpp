@@ -11,7 +11,7 @@
 #include <QFile>
 
 #include "appserver/database.h"
-#include "cashier/cash_check_out_pipeline.h"
+#include "checkout/cash_check_out_pipeline.h"
 #include "cards/money_log.h"
 #include "cards/verification_word.h"
 #include "checkout/cash_base_behavior.h"

@@ -18,7 +18,7 @@
 #include "cashier/cashier_module.h"
 #include "cashier/client_cash_form.h"
 #include "devices/wall_screen_opener.h"
-#include "cashier/client_cash_rules.h"
+#include "checkout/client_cash_rules.h"
 #include "cashier/cash_check_out_commands.h"
 #include "cashier/read_card_form.h"
 #include "checkout/cash_assist_behavior.h"

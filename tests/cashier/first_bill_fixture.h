@@ -19,7 +19,7 @@
 #include <QTest>
 #include <atomic>
 
-#include "cashier/cash_check_out_pipeline.h"
+#include "checkout/cash_check_out_pipeline.h"
 #include "cashier/cash_form.h"
 #include "cashier/cash_form_options.h"
 #include "cashier/cashier_module.h"

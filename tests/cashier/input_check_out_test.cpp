@@ -17,9 +17,9 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "cashier/cash_form_state.h"
+#include "checkout/cash_form_state.h"
 #include "cashier/input_check_out_form.h"
-#include "cashier/input_check_out_rules.h"
+#include "checkout/input_check_out_rules.h"
 #include "checkout/cash_behavior.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"

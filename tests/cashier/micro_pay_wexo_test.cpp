@@ -9,9 +9,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "cashier/cashier_common.h"
+#include "checkout/cashier_common.h"
 #include "cashier/client_cash_form.h"
-#include "cashier/input_check_out_rules.h"
+#include "checkout/input_check_out_rules.h"
 #include "cashier/micro_pay_bill_panel.h"
 #include "cashier/micro_pay_aggregator.h"
 #include "cashier/micro_pay_wexo.h"

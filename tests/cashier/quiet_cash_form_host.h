@@ -4,8 +4,9 @@
 #pragma once
 #include <QString>
 
-#include "cashier/cash_form_host.h"
-#include "cashier/cash_form_state.h"
+#include "checkout/cash_form_host.h"
+#include "checkout/cash_form_state.h"
+#include "reception/receive_merge.h"
 
 class TQuietCashFormHost : public TCashFormHost {
  public:
@@ -24,6 +25,11 @@ class TQuietCashFormHost : public TCashFormHost {
   bool SaveReceiveAndConsume(bool, bool&, bool, const QString&) override { return false; }
   void SetGoodsGridEnabled(bool) override {}
   void DisableCreditButton() override {}
+  // As the cashier window does.
+  void AddGroupToCheckOut(const QString& aJoinID) override {
+    TReceiveMerge merge;
+    merge.AddToCheckOut(aJoinID, TReceivePriorType::Join);
+  }
   void CheckClientBirthday(const QString&) override {}
   void ShowWaitEvaluation(const QString&) override {}
   void HideWindow() override {}

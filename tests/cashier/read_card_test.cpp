@@ -21,7 +21,7 @@
 #include "cards/simulated_cards.h"
 #include "cards/verification_word.h"
 #include "cashier/cash_check_out_commands.h"
-#include "cashier/cash_check_out_pipeline.h"
+#include "checkout/cash_check_out_pipeline.h"
 #include "cashier/cashier_module.h"
 #include "devices/device_services.h"
 #include "cashier/read_card_form.h"

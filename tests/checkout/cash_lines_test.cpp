@@ -6,7 +6,7 @@
 
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
-#include "checkout/many_receive_add_consume_choose_receive_form.h"
+#include "cashier/many_receive_add_consume_choose_receive_form.h"
 #include "foundation/app_info.h"
 #include "platform/field.h"
 #include "serverlink/base_dssm.h"

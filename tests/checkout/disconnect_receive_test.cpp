@@ -13,7 +13,7 @@
 
 #include "appserver/database.h"
 #include "checkout/disconnect_receive.h"
-#include "checkout/disconnect_receive_form.h"
+#include "reception/disconnect_receive_form.h"
 #include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"

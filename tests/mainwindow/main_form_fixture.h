@@ -18,7 +18,7 @@
 #include "foundation/system_parameter.h"
 #include "mainwindow/main_form.h"
 #include "mainwindow/server_clock.h"
-#include "mainwindow/start_up_values.h"
+#include "foundation/start_up_values.h"
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
 #include "serverlink/cds_dssm.h"

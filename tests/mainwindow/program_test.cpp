@@ -16,7 +16,7 @@
 #include "mainwindow/main_form.h"
 #include "mainwindow/program_entry.h"
 #include "mainwindow/server_clock.h"
-#include "mainwindow/start_up_values.h"
+#include "foundation/start_up_values.h"
 #include "platform/ini_file.h"
 #include "platform/message_box_host.h"
 #include "serverlink/shared/login_form.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include "foundation/app_info.h"
 #include "foundation/system_parameter.h"
-#include "mainwindow/start_up_values.h"
+#include "foundation/start_up_values.h"
 
 inline void ResetStartUpValues() {
   SystemParameter = TSystemParameter();

@@ -36,7 +36,7 @@
 #include "mainwindow/client_callback_channel.h"
 #include "mainwindow/program_entry.h"
 #include "mainwindow/server_clock.h"
-#include "mainwindow/start_up_values.h"
+#include "foundation/start_up_values.h"
 #include "mainwindow/welcome_form.h"
 #include "platform/computer_identity.h"
 #include "platform/ini_file.h"

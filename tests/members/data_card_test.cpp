@@ -17,7 +17,7 @@
 
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
-#include "mainwindow/daily_sms_jobs.h"
+#include "foundation/daily_sms_sources.h"
 #include "members/data_card.h"
 #include "members/forms/data_card_forms.h"
 #include "members/forms/members_module.h"

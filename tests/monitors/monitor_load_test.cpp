@@ -9,7 +9,7 @@
 #include "proxies/members/notice_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "proxies/frontdesk/consume_rule_client.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "tests/monitors/monitor_fixture.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "checkout/disconnect_receive.h"
-#include "checkout/disconnect_receive_form.h"
+#include "reception/disconnect_receive_form.h"
 #include "devices/hand_brand_dispenser.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <memory>
 
-#include "checkout/disconnect_receive_form.h"
+#include "reception/disconnect_receive_form.h"
 #include "reception/combination_receive_form.h"
 #include "reception/entry_statistic_form.h"
 #include "reception/fast_invoice_form.h"

@@ -20,7 +20,7 @@
 #include <functional>
 
 #include "cards/verification_word.h"
-#include "cashier/cash_check_out_pipeline.h"
+#include "checkout/cash_check_out_pipeline.h"
 #include "checkout/cash_base_behavior.h"
 #include "checkout/checkout_module.h"
 #include "foundation/app_info.h"

@@ -7,7 +7,7 @@
 
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/room_board_data.h"
 #include "roomboard/consume_state.h"
 #include "roomboard/room_board_filter.h"

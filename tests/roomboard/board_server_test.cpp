@@ -10,7 +10,7 @@
 
 #include "platform/client_data_set.h"
 #include "platform/data_stamp.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "online/wexo_log.h"
 #include "roomboard/hand_brand_activate_form.h"
 #include "roomboard/room_board_data.h"

@@ -41,7 +41,7 @@
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
 #include "roomboard/state_hint_form.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "serverlink/cds_dssm.h"

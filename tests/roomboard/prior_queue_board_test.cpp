@@ -10,7 +10,7 @@
 
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/prior_queue_page.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"

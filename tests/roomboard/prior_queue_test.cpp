@@ -8,7 +8,7 @@
 
 #include "platform/client_data_set.h"
 #include "platform/field.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/prior_queue.h"
 #include "tests/support/table_fill.h"
 

@@ -23,7 +23,7 @@
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
 #include "proxies/frontdesk/receive_rule_client.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/board_note_panel.h"
 #include "roomboard/hand_brand_activate_form.h"
 #include "roomboard/room_board_cashier.h"

@@ -11,7 +11,7 @@
 #include "proxies/staff/dispose_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "appserver/rules/server_now.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/rotation_panel_layout.h"
 #include "tests/roomboard/board_fixture.h"
 

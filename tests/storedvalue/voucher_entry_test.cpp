@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "cashier/cash_check_out_pipeline.h"
-#include "cashier/input_check_out_rules.h"
+#include "checkout/cash_check_out_pipeline.h"
+#include "checkout/input_check_out_rules.h"
 #include "checkout/cash_base_behavior.h"
 #include "checkout/checkout_module.h"
 #include "checkout/checkout_rows.h"

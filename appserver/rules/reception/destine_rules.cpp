@@ -14,7 +14,6 @@
 #include "srv/frontdesk/destine_rule.h"
 #include "srv/frontdesk/boss_rest_rule.h"
 #include "srv/frontdesk/smart_message_rule.h"
-#include "srv/members/client_rule.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "admin/parameters/consumptive_gift_form.h"
 #include "admin/parameters/system_parameter_form.h"
 #include "foundation/module_registry.h"
-#include "mainwindow/background_service_form.h"
+#include "foundation/background_service_options.h"
 
 void RegisterAdminParametersModule(TModuleRegistry& aRegistry) {
   aRegistry.Fill<TConsumptiveGiftWindow>().Show = [](QWidget* aOwner) {

@@ -31,7 +31,7 @@
 #include "foundation/popedom.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
-#include "mainwindow/background_schedule.h"
+#include "foundation/background_service_options.h"
 #include "pay/shouqianba_terminal.h"
 #include "pay/wexo_pay_rule.h"
 #include "platform/client_data_set.h"

@@ -4,7 +4,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/wexo_fun_obj.h"
-#include "mainwindow/start_up_values.h"
+#include "foundation/start_up_values.h"
 #include "platform/ini_file.h"
 #include "proxies/staff/worker_queue_parameter_rule_client.h"
 

@@ -29,7 +29,7 @@
 #include "monitors/forms/monitor_legend_panel.h"
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/ds_connection.h"
 #include "serverlink/notice_bus.h"

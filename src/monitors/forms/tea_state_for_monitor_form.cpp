@@ -31,7 +31,7 @@
 #include "monitors/forms/monitor_legend_panel.h"
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/ds_connection.h"
 

@@ -2,7 +2,7 @@
 
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
-#include "mainwindow/background_schedule.h"
+#include "foundation/background_service_options.h"
 #include "online/forms/checkout_type_form.h"
 #include "online/forms/get_client_id_browse_form.h"
 #include "online/forms/micro_pay_browse_form.h"

@@ -6,7 +6,7 @@
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "proxies/frontdesk/consume_rule_client.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 #include "roomboard/prior_queue.h"
 #include "rotation/dispatch/smart_dispatch_rules.h"
 #include "serverlink/cds_dssm.h"

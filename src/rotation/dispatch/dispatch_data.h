@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "platform/client_data_set.h"
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 
 namespace DispatchData {
 

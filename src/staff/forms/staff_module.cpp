@@ -4,7 +4,7 @@
 #include <QDateEdit>
 
 #include "foundation/module_registry.h"
-#include "mainwindow/daily_sms_jobs.h"
+#include "foundation/daily_sms_sources.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "staff/batch_dispose_rule.h"

@@ -30,7 +30,7 @@
 #include "cards/icard_reader.h"
 #include "cards/verification_word.h"
 #include "cards/forms/select_card_id_form.h"
-#include "cashier/input_check_out_rules.h"
+#include "checkout/input_check_out_rules.h"
 #include "checkout/client_cash_screen.h"
 #include "devices/client_finger_verify_zk_form.h"
 #include "foundation/sync_card_balance_dialog.h"

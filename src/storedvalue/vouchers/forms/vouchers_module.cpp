@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "cashier/input_check_out_rules.h"
+#include "checkout/input_check_out_rules.h"
 #include "foundation/module_registry.h"
 #include "storedvalue/expense_card_windows.h"
 #include "storedvalue/vouchers/forms/input_ticket_form.h"

@@ -1,4 +1,4 @@
-#include "cashier/cash_form_rules.h"
+#include "checkout/cash_form_rules.h"
 
 #include "checkout/cash_assist_behavior.h"
 #include "foundation/shared/shared_routines.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/start_up_values.h"
+#include "foundation/start_up_values.h"
 
 QString CurrentWorkstationName;
 bool IsChainShop = false;

@@ -1,4 +1,4 @@
-#include "checkout/many_receive_add_consume_choose_receive_form.h"
+#include "cashier/many_receive_add_consume_choose_receive_form.h"
 
 #include <QPushButton>
 

@@ -1,17 +1,16 @@
-#include "cashier/cash_check_out_pipeline.h"
+#include "checkout/cash_check_out_pipeline.h"
 
 #include <QSet>
 #include <QStringList>
 #include <memory>
 
-#include "cashier/cash_form_host.h"
-#include "cashier/cash_form_state.h"
+#include "checkout/cash_form_host.h"
+#include "checkout/cash_form_state.h"
 #include "cards/card_content.h"
 #include "cards/icard_logic.h"
 #include "cards/icard_reader.h"
 #include "cards/money_log.h"
-#include "cards/verification_word.h"
-#include "cashier/cashier_common.h"
+#include "checkout/cashier_common.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/cash_calc_behavior.h"
@@ -37,16 +36,15 @@
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 #include "proxies/staff/worker_queue_rule_client.h"
-#include "reception/receive_merge.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
 #include "serverlink/wexo_service.h"
+#include "storedvalue/balance_debit.h"
 
 using namespace checkout;
 
 using cashier::Cash;
 using cashier::Info;
-using cashier::StoredValue;
 using cashier::Error;
 
 namespace {
@@ -54,7 +52,7 @@ namespace {
 QString Q(const char* s) { return QString::fromUtf8(s); }
 
 const QString StoredValueGift = QStringLiteral(u"储值卡赠送");
-const QString Credit = QStringLiteral(u"挂账");
+const QString CreditPay = QStringLiteral(u"挂账");
 const QString MicroPay = QStringLiteral(u"移动支付");
 
 constexpr int CheckoutIDKind = 28;
@@ -67,7 +65,7 @@ bool Open(const TClientDataSet* ds) { return ds && ds->Active(); }
 Variant DeltaIfChanged(const TClientDataSet* ds) {
   return Open(ds) && ds->ChangeCount() > 0 ? ds->Delta() : Variant::Null();
 }
-void MergeIfOpen(TClientDataSet* ds) {
+void MergeLogIfOpen(TClientDataSet* ds) {
   if (Open(ds)) ds->MergeChangeLog();
 }
 Variant DataOf(const TClientDataSet* ds) { return Open(ds) ? ds->Data() : Variant::Null(); }
@@ -210,7 +208,7 @@ bool TCashCheckOutPipeline::SaveCheckOut(const QString& aType) {
 
 bool TCashCheckOutPipeline::SaveQRCodeCheckOut(const QString& aClientID) {
   TRun r;
-  r.Type = StoredValue;
+  r.Type = cashier::StoredValue;
   r.QRCode = true;
   r.QRClientID = aClientID;
   return Run(r);
@@ -224,7 +222,7 @@ bool TCashCheckOutPipeline::Run(TRun& r) {
   TCashFormState& state = FHost.State();
 
   // 1. Without right 255 the bill is checked out without its member.
-  if (!r.QRCode && !HasPopedomIn(UserPopedom, RightKeepMember) && r.Type != StoredValue && r.Type != Credit &&
+  if (!r.QRCode && !HasPopedomIn(UserPopedom, RightKeepMember) && r.Type != cashier::StoredValue && r.Type != CreditPay &&
       receive->Active()) {
     TControlsOff off(receive);
     TRecNoKeeper keep(receive);
@@ -245,9 +243,8 @@ bool TCashCheckOutPipeline::Run(TRun& r) {
     if (!join.isEmpty() && cashier::Ask(GroupText, true)) {
       if (!FHost.SaveReceiveAndConsume(true, r.IsAddReceive, false, QString())) return false;
       FHost.SetReceiveID(Str(receive, Q("F_ID")));
-      if (!r.QRCode && r.Type == Credit) FHost.DisableCreditButton();
-      TReceiveMerge merge;
-      merge.AddToCheckOut(join, TReceivePriorType::Join);
+      if (!r.QRCode && r.Type == CreditPay) FHost.DisableCreditButton();
+      FHost.AddGroupToCheckOut(join);
     }
   }
   // 5. A consumption-card or prior-checkout bill is handled first.
@@ -392,11 +389,11 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
   }
   // 9. The checkout record.
   if (r.QRCode)
-    TCashBehavior::AppendCheckOut(StoredValue);
+    TCashBehavior::AppendCheckOut(cashier::StoredValue);
   else if (!state.FChangeRemark.isEmpty())
-    TCashBehavior::AppendCheckOutWithChange(r.Type == Credit ? StoredValue : r.Type, state.FChangeRemark);
+    TCashBehavior::AppendCheckOutWithChange(r.Type == CreditPay ? cashier::StoredValue : r.Type, state.FChangeRemark);
   else
-    TCashBehavior::AppendCheckOut(r.Type == Credit ? StoredValue : r.Type);
+    TCashBehavior::AppendCheckOut(r.Type == CreditPay ? cashier::StoredValue : r.Type);
   r.CheckOutTime = When(checkout, Q("F_DATETIME"));
   r.HasCheckOutTime = true;
   // 10. The bill worked out again.
@@ -439,7 +436,7 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
     TClientDataSet* client = m->cdsClient;
     EnsureEdit(checkout);
     QString remark = Str(checkout, Q("F_REMARK"));
-    if (!r.QRCode && r.Type == Credit) remark = Credit + u' ' + remark;
+    if (!r.QRCode && r.Type == CreditPay) remark = CreditPay + u' ' + remark;
     if (HasRow(client)) {
       const std::pair<const char*, QString> rebates[] = {
           {"F_GOODSREBATE", SystemParameter.GTGoods},   {"F_SERVEREBATE", SystemParameter.GTServe},
@@ -469,7 +466,7 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
   // 17, 18. Ids and the record's money.
   const QString shop = Str(checkout, Q("F_SHOPID"));
   r.NewCheckOutID = NewID(CheckoutIDKind, shop);
-  if (!r.QRCode && r.Type == Credit) r.NewCreditID = NewID(CreditIDKind, shop);
+  if (!r.QRCode && r.Type == CreditPay) r.NewCreditID = NewID(CreditIDKind, shop);
   EnsureEdit(checkout);
   Set(checkout, Q("F_ID"), r.NewCheckOutID);
   if (r.MoneyLog) {
@@ -480,7 +477,7 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
     r.MoneyLogDelta = Variant::Null();
   }
   SetMoney(checkout, Q("F_GATHERINGSUM"), Money(checkout, Q("F_GATHERING")));
-  if (!r.QRCode && r.Type == Credit) Set(checkout, Q("F_TYPE"), Credit);
+  if (!r.QRCode && r.Type == CreditPay) Set(checkout, Q("F_TYPE"), CreditPay);
   if (Str(checkout, Q("F_TYPE")) != Cash) SetMoney(checkout, Q("F_GATHERING"), Currency());
   checkout->Post();
   // 19. Receptions and lines.
@@ -506,7 +503,7 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
     client->Post();
   }
   // 21. The credit row.
-  if (!r.QRCode && r.Type == Credit && LocateText(m->cdsCheckOutPay, Q("F_TYPE"), Credit)) {
+  if (!r.QRCode && r.Type == CreditPay && LocateText(m->cdsCheckOutPay, Q("F_TYPE"), CreditPay)) {
     TClientDataSet* credit = m->cdsCredit;
     credit->Append();
     Set(credit, Q("F_ID"), r.NewCreditID);
@@ -514,7 +511,7 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
     Set(credit, Q("F_CLIENTID"), Str(checkout, Q("F_CLIENTID")));
     Set(credit, Q("F_CREDITDATE"), checkout->FieldByName(Q("F_DATETIME"))->AsVariant());
     Set(credit, Q("F_USERID"), LoginUserName);
-    Set(credit, Q("F_TYPE"), StoredValue);
+    Set(credit, Q("F_TYPE"), cashier::StoredValue);
     SetMoney(credit, Q("F_CREDITMONEY"), Money(m->cdsCheckOutPay, Q("F_GATHERING")));
     if (!CurrentShopID.isEmpty()) Set(credit, Q("F_SHOPID"), CurrentShopID);
     credit->Post();
@@ -541,7 +538,7 @@ bool TCashCheckOutPipeline::PaymentStage(TRun& r) {
       for (pay->First(); !pay->Eof(); pay->Next()) {
         const QString type = Str(pay, Q("F_TYPE"));
         const QString amount = Money(pay, Q("F_GATHERING")).toString();
-        text += type == StoredValue
+        text += type == cashier::StoredValue
                     ? QStringLiteral(u"将从") + id + QStringLiteral(u"卡扣去") + amount + QStringLiteral(u"元\r\n")
                     : type + QStringLiteral(u"支付:") + amount + QStringLiteral(u"元\r\n");
       }
@@ -555,13 +552,13 @@ bool TCashCheckOutPipeline::PaymentStage(TRun& r) {
   if (r.QRCode) return FHost.InputClientByQRCode(true, true, r.QRClientID, true) && confirmStoredValue();
   // A member bill paid another way: the member confirms with the password.
   if (!Str(checkout, Q("F_CLIENTID")).isEmpty() && Str(m->cdsReceive, Q("F_PASSWORD")).isEmpty() &&
-      r.Type != StoredValue && r.Type != Credit) {
+      r.Type != cashier::StoredValue && r.Type != CreditPay) {
     if (!FHost.InputClient(true, false, 3, true)) return false;
     return FHost.InputCheckOutPay(r.MemoGathering, r.MemoChange) == 1;
   }
   if (r.Type == MicroPay) return FHost.InputMicroPay() == 1;
-  if (r.Type == StoredValue) return FHost.InputClient(true, true, 3, true) && confirmStoredValue();
-  if (r.Type == Credit) return FHost.InputClient(true, true, 3, false);
+  if (r.Type == cashier::StoredValue) return FHost.InputClient(true, true, 3, true) && confirmStoredValue();
+  if (r.Type == CreditPay) return FHost.InputClient(true, true, 3, false);
   return FHost.InputCheckOutPay(r.MemoGathering, r.MemoChange) == 1;
 }
 
@@ -572,22 +569,14 @@ void TCashCheckOutPipeline::MoveMemberMoney(TRun& r) {
   TClientDataSet* pay = m->cdsCheckOutPay;
   TCashFormState& state = FHost.State();
   if (!HasRow(client)) return;
-  if (r.Type == StoredValue) {
+  if (r.Type == cashier::StoredValue) {
     const Currency old = Money(client, Q("F_CANCOSTMONEY"));
     Currency now = old;
-    if (LocateText(pay, Q("F_TYPE"), StoredValue)) {
-      now = old - Money(pay, Q("F_GATHERING"));
-      client->Edit();
-      SetMoney(client, Q("F_CANCOSTMONEY"), now);
-      if (ShopParameter.IsCompelVerificationClinetCanMoney)
-        Set(client, Q("F_VerificationWord"), MakeVerificationWord(Str(client, Q("F_ID")), now.toString(), VerificationKey()));
-      client->Post();
-    }
-    if (!r.QRCode && LocateText(pay, Q("F_TYPE"), StoredValueGift)) {
-      client->Edit();
-      SetMoney(client, Q("F_PRESENTMONEY"), Money(client, Q("F_PRESENTMONEY")) - Money(pay, Q("F_GATHERING")));
-      client->Post();
-    }
+    if (LocateText(pay, Q("F_TYPE"), cashier::StoredValue))
+      now = storedvalue::DebitBalance(client, Str(client, Q("F_ID")), old, Money(pay, Q("F_GATHERING")),
+                                      ShopParameter.IsCompelVerificationClinetCanMoney);
+    if (!r.QRCode && LocateText(pay, Q("F_TYPE"), StoredValueGift))
+      storedvalue::DebitGiftMoney(client, Money(client, Q("F_PRESENTMONEY")), Money(pay, Q("F_GATHERING")));
     r.MoneyLog = std::make_unique<TMoneyLog>();
     TMoneyLog& log = *r.MoneyLog;
     log.StartAppend();
@@ -606,15 +595,12 @@ void TCashCheckOutPipeline::MoveMemberMoney(TRun& r) {
     checkout->Post();
     state.FAwokeCheckout.CanCostMoney = now;
     state.FAwokeCheckout.Gathering = Money(checkout, Q("F_GATHERING"));
-  } else if (r.Type == Credit) {
+  } else if (r.Type == CreditPay) {
     EnsureEdit(checkout);
     SetMoney(checkout, Q("F_CLIENTCANCOSTMONEY"), Money(client, Q("F_CANCOSTMONEY")));
     checkout->Post();
-    if (LocateText(pay, Q("F_TYPE"), Credit)) {
-      client->Edit();
-      SetMoney(client, Q("F_CREDITMONEY"), Money(client, Q("F_CREDITMONEY")) + Money(pay, Q("F_GATHERING")));
-      client->Post();
-    }
+    if (LocateText(pay, Q("F_TYPE"), CreditPay))
+      storedvalue::AddCreditMoney(client, Money(client, Q("F_CREDITMONEY")), Money(pay, Q("F_GATHERING")));
   }
 }
 
@@ -947,14 +933,14 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
   TClientDataSet* checkout = m->cdsCheckOut;
   TClientDataSet* client = m->cdsClient;
   TCashFormState& state = FHost.State();
-  const QString type = r.QRCode ? StoredValue : r.Type;
+  const QString type = r.QRCode ? cashier::StoredValue : r.Type;
   try {
     // 1, 2. WeChat counted uses; the saved changes are accepted.
     TCashAssistBehavior::PushCheckoutCiKaToWeChat();
     for (TClientDataSet* ds : {checkout, m->cdsReceive, m->cdsConsume, client, m->cdsMemberByTime,
                                m->cdsCheckoutPayment, m->cdsCredit, m->cdsWeiXinPayLocal, m->cdsTicketClone})
-      MergeIfOpen(ds);
-    if (TClientDataSet* t = TCashBaseBehavior::TicketClone()) MergeIfOpen(t);
+      MergeLogIfOpen(ds);
+    if (TClientDataSet* t = TCashBaseBehavior::TicketClone()) MergeLogIfOpen(t);
     if (TClientDataSet* edit = TCashBaseBehavior::TicketEdit(); Open(edit)) {
       edit->EmptyDataSet();
       edit->MergeChangeLog();
@@ -985,7 +971,7 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
     }
     // 6. The balance summary.
     QString summary;
-    if ((type == StoredValue || type == Credit) && HasRow(client)) {
+    if ((type == cashier::StoredValue || type == CreditPay) && HasRow(client)) {
       summary = QStringLiteral(u"卡号：") + Str(client, Q("F_ID")) + u'\r' + QStringLiteral(u"姓名：") +
                 Str(client, Q("F_NAME")) + u'\r' + QStringLiteral(u"余额：") +
                 Money(client, Q("F_CANCOSTMONEY")).toString() + u'\r';
@@ -999,7 +985,7 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
       if (!credit.isEmpty() && Money(client, Q("F_CREDITMONEY")) != Currency())
         summary += QStringLiteral(u"\r挂账：") + Money(client, Q("F_CREDITMONEY")).toString();
     }
-    if (r.QRCode || type == StoredValue || type == Credit) {
+    if (r.QRCode || type == cashier::StoredValue || type == CreditPay) {
       r.MemoGathering.clear();
       r.MemoChange.clear();
     }

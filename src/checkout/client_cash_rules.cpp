@@ -1,4 +1,4 @@
-#include "cashier/client_cash_rules.h"
+#include "checkout/client_cash_rules.h"
 
 #include <algorithm>
 

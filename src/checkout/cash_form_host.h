@@ -54,6 +54,8 @@ class TCashFormHost {
   virtual void SetGoodsGridEnabled(bool aEnabled) = 0;
   // The credit button (挂账) disabled after a group was merged for credit.
   virtual void DisableCreditButton() = 0;
+  // Merges the open bills of group aJoinID into the checkout (并单结帐).
+  virtual void AddGroupToCheckOut(const QString& aJoinID) = 0;
   // The member's birthday notice (an empty id: the bill's member).
   virtual void CheckClientBirthday(const QString& aClientID) = 0;
   // The evaluation-wait window for the checkout, created when none shows.

@@ -1,10 +1,10 @@
-#include "cashier/input_check_out_rules.h"
+#include "checkout/input_check_out_rules.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include "cashier/cash_form_state.h"
-#include "cashier/cashier_common.h"
+#include "checkout/cash_form_state.h"
+#include "checkout/cashier_common.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/cash_calc_behavior.h"
@@ -112,7 +112,7 @@ void TInputCheckOutRules::FormCreate(const QString& aPayType) {
   OddmentMax = SystemParameter.OddmentMax;
   Controls.ConsumeEnabled = !SystemParameter.IsCheckOutMustCheckIn;
   PayTypeDict.push_back({Cash, Currency(), QStringLiteral("0"), true});
-  PayTypeDict.push_back({StoredValue, Currency(), QStringLiteral("0"), false});
+  PayTypeDict.push_back({cashier::StoredValue, Currency(), QStringLiteral("0"), false});
   PayTypeDict.push_back({Bank, Currency(), QStringLiteral("0"), true});
   if (TClientDataSet* types = CdsDSSM->cdsCheckoutTypeCheckout; types && types->Active()) {
     TClientDataSet walk;
@@ -172,7 +172,7 @@ void TInputCheckOutRules::InitCheckoutType() {
     Controls.RebateReadOnly = member;
     Controls.RebateHint = member;
     SetOddmentByPopedom();
-  } else if (PayType == StoredValue) {
+  } else if (PayType == cashier::StoredValue) {
     Controls.CheckoutTypeListEnabled = false;
     Controls.PayTypeEditEnabled = false;
     Controls.GatheringEnabled = false;
@@ -350,7 +350,7 @@ bool TInputCheckOutRules::AmountEditExit(TAmountEdit aEdit) {
   TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
   TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), true);
   TCashCalcBehavior::CalcCheckOut(aEdit != TAmountEdit::Oddment, true);
-  if (aEdit == TAmountEdit::Oddment && Str(co, "F_TYPE") == StoredValue && MoneyOf(co, "F_ODDMENT") < Currency())
+  if (aEdit == TAmountEdit::Oddment && Str(co, "F_TYPE") == cashier::StoredValue && MoneyOf(co, "F_ODDMENT") < Currency())
     GatheringText = Str(co, "F_Gatheringed");
   RecomputeChange();
   IsChanged = false;
@@ -359,7 +359,7 @@ bool TInputCheckOutRules::AmountEditExit(TAmountEdit aEdit) {
 
 bool TInputCheckOutRules::UnlockRebate() {
   TClientDataSet* co = CheckOut();
-  if (!HasRow(co) || !Str(co, "F_CLIENTID").isEmpty() || PayType == StoredValue) return false;
+  if (!HasRow(co) || !Str(co, "F_CLIENTID").isEmpty() || PayType == cashier::StoredValue) return false;
   if (!IsSuccessfulTempLogin(228, FormName, QStringLiteral(u"接待单号:") + ReceiveIDText(), true))
     return false;
   // The floor of the operator who granted it; a grant window that names
@@ -523,7 +523,7 @@ int TInputCheckOutRules::Confirm(bool aPrior, TFocus& oFocus) {
   }
   oFocus = TFocus::None;
   const QString question = aPrior ? QStringLiteral(u"确定用【 %1 】预结帐吗？") : QStringLiteral(u"确定用【 %1 】结帐吗？");
-  if (PayType != StoredValue && !Ask(question.arg(payText))) return InputCheckOutNone;
+  if (PayType != cashier::StoredValue && !Ask(question.arg(payText))) return InputCheckOutNone;
   // The door opens only for a payment the cashier confirmed.
   RunOpenDoor();
   return InputCheckOutOK;
@@ -564,7 +564,7 @@ int TInputCheckOutRules::ConfirmCheckOut(TFocus& oFocus) {
 int TInputCheckOutRules::ConfirmPriorCheckout(TFocus& oFocus) {
   oFocus = TFocus::None;
   if (!HasRow(CheckOut())) return InputCheckOutNone;
-  if (cbDispatchCleanWorker && PayType != StoredValue) TCashAssistBehavior::AutoDispatchCleanWorker();
+  if (cbDispatchCleanWorker && PayType != cashier::StoredValue) TCashAssistBehavior::AutoDispatchCleanWorker();
   cbPriorCheckout = true;
   chkIsRoomCheckout = false;
   if (!CheckInputMoney(oFocus)) return InputCheckOutNone;

@@ -1,4 +1,4 @@
-#include "roomboard/board_fields.h"
+#include "foundation/board_fields.h"
 
 #include <QDate>
 #include <QDateTime>

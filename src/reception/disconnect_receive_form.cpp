@@ -1,4 +1,4 @@
-#include "checkout/disconnect_receive_form.h"
+#include "reception/disconnect_receive_form.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -29,7 +29,7 @@
 
 namespace {
 
-QString IniPath() { return QDir(WexoAppPath()).filePath(QStringLiteral("GridIni/DisconnectReceiveForm.Ini")); }
+QString SplitIniPath() { return QDir(WexoAppPath()).filePath(QStringLiteral("GridIni/DisconnectReceiveForm.Ini")); }
 
 int FieldIndex(TClientDataSet* ds, const char* name) {
   const auto& fields = ds->FieldList();
@@ -193,9 +193,9 @@ TDisconnectReceiveForm::TDisconnectReceiveForm(QWidget* aOwner)
   seCopies->hide();
   cbContinue = new QCheckBox(QStringLiteral(u"连续拆单"), this);
   cbContinue->hide();
-  cbContinue->setChecked(TIniFile(IniPath()).ReadBool(QStringLiteral("DisconnectReceiveForm"), QStringLiteral("cbContinue"), false));
+  cbContinue->setChecked(TIniFile(SplitIniPath()).ReadBool(QStringLiteral("DisconnectReceiveForm"), QStringLiteral("cbContinue"), false));
   connect(cbContinue, &QCheckBox::toggled, this, [](bool on) {
-    TIniFile(IniPath()).WriteBool(QStringLiteral("DisconnectReceiveForm"), QStringLiteral("cbContinue"), on);
+    TIniFile(SplitIniPath()).WriteBool(QStringLiteral("DisconnectReceiveForm"), QStringLiteral("cbContinue"), on);
   });
   bbtnDisconnect = new QPushButton(QStringLiteral(u"拆单(S)"), this);
   bbtnDisconnect->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
