@@ -4,6 +4,7 @@
 // workstation's save, and screenshots of both boards.
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -291,6 +292,22 @@ std::vector<TTileFace> Faces(TRoomBoardForm* board) {
   return faces;
 }
 
+// Waits for the window's first paint and then until no tile has been
+// painted for a quarter of a second: a busy machine may deliver the first
+// paint in several parts.
+bool PaintsDone(TRoomBoardForm* board) {
+  if (!QTest::qWaitFor([&] { return !board->lvRoom->TakePaintedTiles().empty(); }, 20000)) return false;
+  QElapsedTimer quiet, total;
+  quiet.start();
+  total.start();
+  while (quiet.elapsed() < 250) {
+    if (total.elapsed() > 20000) return false;
+    QTest::qWait(25);
+    if (!board->lvRoom->TakePaintedTiles().empty()) quiet.restart();
+  }
+  return true;
+}
+
 // The tiles painted since the last call, each once, in order.
 std::vector<int> TilesPainted(TRoomBoardForm* board) {
   std::vector<int> painted = board->lvRoom->TakePaintedTiles();
@@ -342,9 +359,7 @@ TEST_F(BoardWindowTest, AnotherWorkstationsSaveRepaintsOnlyTheTouchedTile) {
   ASSERT_GE(i108, 0);
   const std::vector<TTileFace> before = Faces(board);
   // The window's first paint done, whenever a busy machine gets to it.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !board->lvRoom->TakePaintedTiles().empty(); }, 20000));
-  QTest::qWait(50);
-  board->lvRoom->TakePaintedTiles();
+  ASSERT_TRUE(PaintsDone(board));
   const uint64_t rowsMade = RoomSnapshotRowsMade();
 
   // The first workstation: the extra state of room 108, then the snapshot
@@ -409,9 +424,7 @@ TEST_F(BoardWindowTest, ABillSavedOnAnotherWorkstationChangesOnlyItsTileAndAFull
   ASSERT_EQ(board->lvRoom->Face(i108).State, QStringLiteral("空闲"));
   const std::vector<TTileFace> before = Faces(board);
   const int lines = board->Data().cdsVConsumeState->RecordCount();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !board->lvRoom->TakePaintedTiles().empty(); }, 20000));
-  QTest::qWait(50);
-  board->lvRoom->TakePaintedTiles();
+  ASSERT_TRUE(PaintsDone(board));
 
   const QString bill = QStringLiteral("X-R108B");
   {
