@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -64,9 +65,13 @@ class TServerEndpoint {
   // A channel poll: done runs once with the answer, at once or when a
   // message arrives; *wait is how long the poll may wait, after which the
   // server calls EndPoll with the number answered (0: done already ran).
+  // session: the operator session's token the poll carried; the channel
+  // client is bound to it (callback_hub.h).
   uint64_t StartPoll(const std::string& body, std::function<void(TEndpointAnswer)> done,
-                     std::chrono::milliseconds* wait);
+                     std::chrono::milliseconds* wait, const QString& session = QString());
   void EndPoll(uint64_t waiter);
+  // Ends the operator sessions of these keys (the hub's ended registrations).
+  void EndSessions(const QStringList& keys);
 
   // The credentials check: constant time in the length of the secrets.
   bool Authenticate(const std::string& authorization, QString* user) const;
@@ -99,7 +104,8 @@ class TServerEndpoint {
   TEndpointAnswer Logged(const QString& call, std::chrono::steady_clock::time_point started, TEndpointAnswer a,
                          const QString& failure);
   TEndpointAnswer Describe(const QJsonObject& request);
-  TEndpointAnswer Channel(const std::string& path, const QJsonObject& request, const QString& peer);
+  TEndpointAnswer Channel(const std::string& path, const QJsonObject& request, const QString& peer,
+                          const QString& session);
 
   TRuleRegistry& FRegistry;
   TDatabase& FDb;

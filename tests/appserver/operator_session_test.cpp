@@ -1,22 +1,30 @@
 // Operator sessions on the server: the guarded methods refused without a
 // session or without their right (and nothing changed), an approval's loan
 // good for one call, logout and the idle limit, a chain's second server
-// taking the first one's session; an operator's fingerprint enrolled only
+// taking the first one's session, rights changed by an administrator
+// holding from the next call on every server, the session's end with the
+// workstation's callback registration; an operator's fingerprint enrolled only
 // after that operator's password or by an operator manager; the table of
 // guarded methods, printed.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlQuery>
 #include <QThread>
 #include <iostream>
 
 #include "appserver/method_rights.h"
+#include "appserver/operator_sessions.h"
 #include "appserver/rules/operator_rights.h"
 #include "appserver/rules/password_hash.h"
 #include "platform/dbx_connection.h"
 #include "platform/dbx_error.h"
 #include "platform/field.h"
+#include "platform/server_method_wire.h"
 #include "signatures/method_signature.h"
+#include "tests/appserver/callback_inbox.h"
 #include "tests/appserver/rule_call_fixture.h"
 
 namespace {
@@ -32,6 +40,33 @@ void AddOperator(TDatabase& db, const QString& name, const QString& password, co
   db.Exec(QStringLiteral("INSERT INTO T_USER (F_ID, F_USERNAME, F_PASSWORD, F_POPEDOMVALUE, F_AccreditValue, F_SHOPID, "
                          "F_ISOBSOLETE, F_USEFULSTATE) VALUES (?, ?, ?, ?, ?, '001', 0, 0)"),
           {name, name, HashPassword(password), StoredRights(rights, name), StoredRights(grants, name)});
+}
+
+// The administrator's save of the operator and role rows edit changed;
+// the caller's session stays the caller's.
+template <class F>
+void SaveOperatorRows(TSQLConnection& conn, F&& edit) {
+  const QString mine = OperatorSession();
+  TAppServerFixture::UseTestSession();
+  auto read = MakeCommand(conn, QStringLiteral("TUserRule.GetAll"));
+  read->Parameters()->GetParameterByOrdinal(0)->Value()->SetBoolean(true);
+  read->ExecuteUpdate();
+  TClientDataSet users;
+  users.SetData(read->Parameters()->GetParameterByOrdinal(1)->Value()->AsVariant());
+  edit(users);
+  auto save = MakeCommand(conn, QStringLiteral("TUserRule.Save"));
+  save->Parameters()->GetParameterByOrdinal(0)->Value()->SetAsVariant(users.Delta());
+  save->Parameters()->GetParameterByOrdinal(1)->Value()->SetAsVariant(Variant::Null());
+  save->ExecuteUpdate();
+  EXPECT_EQ(save->Parameters()->GetParameterByOrdinal(2)->Value()->GetInt32(), 0);
+  SetOperatorSession(mine);
+}
+
+void Set(TClientDataSet& ds, const QString& user, const char* field, const QString& value) {
+  ASSERT_TRUE(ds.Locate("F_USERNAME", Variant(user)));
+  ds.Edit();
+  ds.FieldByName(field)->SetAsString(value);
+  ds.Post();
 }
 
 class OperatorSessionTest : public TRuleCallTest {
@@ -116,6 +151,10 @@ class OperatorSessionTest : public TRuleCallTest {
     cmd->ExecuteUpdate();
     return {Value(*cmd, 1)->GetInt32(), Value(*cmd, 2)->GetWideString()};
   }
+  template <class F>
+  void SaveOperators(F&& edit) {
+    SaveOperatorRows(*conn, edit);
+  }
   bool FingerLogin(const QString& user) {
     return Result(QStringLiteral("TUserRule.LoginWithFingerPrint"), {Variant(user)}, 4);
   }
@@ -183,6 +222,40 @@ TEST_P(OperatorSessionTest, GuardedMethodsNeedASessionWithTheirRight) {
             0);
 }
 
+// An administrator's change of an operator's or a role's rights holds
+// from the operator's next call; a rename keeps the operator logged in.
+TEST_P(OperatorSessionTest, ChangedRightsHoldFromTheNextCall) {
+  const QString cashier = QStringLiteral("收银员"), role = QStringLiteral("前台");
+  server.Database().Exec(QStringLiteral("INSERT INTO T_USER (F_ID, F_USERNAME, F_PASSWORD, F_POPEDOMVALUE, F_SHOPID, "
+                                        "F_ISOBSOLETE, F_USEFULSTATE) VALUES ('R1', ?, 'role', ?, '001', 0, 2)"),
+                         {role, StoredRights(OperatorRights({3}), role)});
+  server.Database().ReleaseThreadConnection();
+  ASSERT_TRUE(Login(cashier, QStringLiteral("cash-pw")));
+  EXPECT_EQ(ResetRefusal(QStringLiteral("店长")), MissingRightText(12));
+  // Granted to the operator.
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, cashier, "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 12}), cashier));
+  });
+  EXPECT_EQ(ResetRefusal(QStringLiteral("店长")), QString());
+  // Withdrawn by a role without it, then granted to the role.
+  SaveOperators([&](TClientDataSet& ds) { Set(ds, cashier, "F_ROLENAME", role); });
+  EXPECT_EQ(ResetRefusal(QStringLiteral("店长")), MissingRightText(12));
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, role, "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 12}), role));
+  });
+  EXPECT_EQ(ResetRefusal(QStringLiteral("店长")), QString());
+  // Renamed: still logged in, with the role's rights.
+  const QString mine = OperatorSession();
+  TAppServerFixture::UseTestSession();
+  EXPECT_TRUE(Result(QStringLiteral("TUserRule.UpdateUserName"), {Variant(cashier), Variant("收银甲")}, 3));
+  SetOperatorSession(mine);
+  EXPECT_EQ(ResetRefusal(QStringLiteral("店长")), QString());
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, role, "F_POPEDOMVALUE", StoredRights(OperatorRights({3}), role));
+  });
+  EXPECT_EQ(ResetRefusal(QStringLiteral("店长")), MissingRightText(12));
+}
+
 TEST_P(OperatorSessionTest, AnOperatorsFingerprintNeedsThatOperatorsPasswordOrAnOperatorManager) {
   // The cashier may enrol fingerprints (277) but not manage operators.
   ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
@@ -248,10 +321,65 @@ TEST(OperatorSessionChain, EveryServerTakesTheSessionUntilItIsIdle) {
     return QString();
   };
   EXPECT_EQ(reset(), QString());
+  // A right withdrawn on one server is withdrawn on the other.
+  const QString plain = OperatorRights({12}), none = OperatorRights({3});
+  SaveOperatorRows(*a, [&](TClientDataSet& ds) { Set(ds, QStringLiteral("店长"), "F_POPEDOMVALUE", StoredRights(none, QStringLiteral("店长"))); });
+  EXPECT_EQ(reset(), MissingRightText(12));
+  SaveOperatorRows(*a, [&](TClientDataSet& ds) { Set(ds, QStringLiteral("店长"), "F_POPEDOMVALUE", StoredRights(plain, QStringLiteral("店长"))); });
+  EXPECT_EQ(reset(), QString());
   QThread::msleep(1000);
   EXPECT_EQ(reset(), QString());  // a call keeps it alive
   QThread::msleep(1800);
   EXPECT_EQ(reset(), NoSessionText);
+}
+
+// The session ends with the workstation's callback registration: when it
+// unregisters at its end or the server drops it as gone, but not when a
+// link recovery registers it again.
+TEST(OperatorSessionChannel, TheSessionEndsWithTheRegistrationNotWithARelink) {
+  TAppServerFixture::Options o;
+  o.adjust = [](TAppServerSettings& s) { s.channelDropMs = 400; };
+  TAppServerFixture server(o);
+  AddOperator(server.Database(), QStringLiteral("收银员"), QStringLiteral("cash-pw"), OperatorRights({3}));
+  server.Database().ReleaseThreadConnection();
+  auto conn = server.Connect();
+  auto login = [&] {
+    auto cmd = MakeCommand(*conn, QStringLiteral("TUserRule.Login"));
+    cmd->Parameters()->GetParameterByOrdinal(0)->Value()->SetWideString(QStringLiteral("收银员"));
+    cmd->Parameters()->GetParameterByOrdinal(1)->Value()->SetWideString(QStringLiteral("cash-pw"));
+    cmd->ExecuteUpdate();
+    EXPECT_TRUE(cmd->Parameters()->GetParameterByOrdinal(5)->Value()->GetBoolean());
+    return OperatorSession();
+  };
+  auto live = [&](const QString& token) { return server.Server().Sessions().Find(token).found; };
+
+  const QString first = login();
+  TInbox inbox;
+  auto m = MakeChannelManager(server.Port(), server.User(), server.Password(), QStringLiteral("PC1"), inbox);
+  ASSERT_TRUE(m->RegisterCallback(QStringLiteral("cb1"), new TRecordingCallback(inbox)));
+  ASSERT_TRUE(m->UnregisterCallback(QStringLiteral("cb1"), true));
+  ASSERT_TRUE(m->RegisterCallback(QStringLiteral("cb2"), new TRecordingCallback(inbox)));
+  EXPECT_TRUE(live(first));
+  m.reset();  // the workstation's end
+  EXPECT_FALSE(live(first));
+
+  // A registration that no longer polls is dropped, and its session with it.
+  const QString second = login();
+  TDBXConnection raw;
+  TDBXConnectionOptions options;
+  options.port = server.Port();
+  options.user = server.User();
+  options.password = server.Password();
+  raw.Open(options);
+  const QJsonObject answer = raw.Post(
+      ServerMethodWire::ChannelRegisterPath,
+      QJsonDocument(QJsonObject{{"channel", "LZDLAChannel"}, {"client", "PC2"}, {"callback", "cb"}}).toJson());
+  ASSERT_TRUE(answer.value("registered").toBool());
+  EXPECT_TRUE(live(second));
+  QDeadlineTimer deadline(10000);
+  while (live(second) && !deadline.hasExpired()) QThread::msleep(50);
+  EXPECT_FALSE(live(second));
+  EXPECT_EQ(server.Server().Hub().ClientCount(QStringLiteral("LZDLAChannel")), 0);
 }
 
 // The table of guarded methods, printed; each names a declared method, and
