@@ -269,14 +269,18 @@ void TServerEndpoint::Call(const QJsonValue& aClass, const QJsonValue& aMethod, 
   runAndAnswer(done);
 }
 
-QString TServerEndpoint::Refusal(const TRuleMethod& m, const QString& session) {
+QString TServerEndpoint::Refusal(const TRuleMethod& m, const std::vector<TDBXValue>& values, const QString& session) {
   if (m.right == OpenMethod) return QString();
   const TOperatorSessions::TSession s = Sessions ? Sessions->Find(session) : TOperatorSessions::TSession();
   if (!s.found) return NoSessionText;
-  if (m.right == AnyOperator || TOperatorSessions::HasRight(s.rights, m.right)) return QString();
+  auto holds = [&](int right) { return right > 0 && TOperatorSessions::HasRight(s.rights, right); };
   // An approval lent the right for this one call.
-  if (Sessions->TakeLoan(s, m.right, QString())) return QString();
-  return MissingRightText(m.right);
+  auto lent = [&](int right) { return right > 0 && Sessions->TakeLoan(s, right, QString()); };
+  if (m.right != AnyOperator && !holds(m.right) && !holds(m.otherRight) && !lent(m.right) && !lent(m.otherRight))
+    return MissingRightText(m.right);
+  for (int right : CallActionRights(m.className, m.methodName, values))
+    if (!holds(right) && !lent(right)) return MissingRightText(right);
+  return QString();
 }
 
 TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue>& values, const QString& user,
@@ -286,7 +290,7 @@ TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue
   auto fail = [&](int status, const QString& why) { return Logged(text, started, Error(status, why), why); };
   const int n = int(m.params.size());
   try {
-    const QString refusal = Refusal(m, session);
+    const QString refusal = Refusal(m, values, session);
     if (!refusal.isEmpty()) return fail(403, refusal);
   } catch (const std::exception& e) {
     return fail(500, QString::fromUtf8(e.what()));

@@ -100,7 +100,7 @@ class TServerEndpoint {
   TEndpointAnswer Run(const TRuleMethod& m, std::vector<TDBXValue>& values, const QString& user, const QString& peer,
                       const QString& session, std::chrono::steady_clock::time_point started);
   // Empty when the call may run: else why it is refused (method_rights.h).
-  QString Refusal(const TRuleMethod& m, const QString& session);
+  QString Refusal(const TRuleMethod& m, const std::vector<TDBXValue>& values, const QString& session);
   TEndpointAnswer Logged(const QString& call, std::chrono::steady_clock::time_point started, TEndpointAnswer a,
                          const QString& failure);
   TEndpointAnswer Describe(const QJsonObject& request);

@@ -26,6 +26,7 @@
 #include "signatures/method_signature.h"
 #include "tests/appserver/callback_inbox.h"
 #include "tests/appserver/rule_call_fixture.h"
+#include "tests/appserver/save_all_packet.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ class OperatorSessionTest : public TRuleCallTest {
 
   void SetUp() override {
     TRuleCallTest::SetUp();
-    AddOperator(server.Database(), QStringLiteral("店长"), QStringLiteral("boss-pw"), OperatorRights({12, 277}), OperatorRights({12}));
+    AddOperator(server.Database(), QStringLiteral("店长"), QStringLiteral("boss-pw"), OperatorRights({12, 277}), OperatorRights({12, 19}));
     AddOperator(server.Database(), QStringLiteral("收银员"), QStringLiteral("cash-pw"), OperatorRights({3, 277}));
     server.Database().ReleaseThreadConnection();
   }
@@ -256,6 +257,54 @@ TEST_P(OperatorSessionTest, ChangedRightsHoldFromTheNextCall) {
   EXPECT_EQ(ResetRefusal(QStringLiteral("店长")), MissingRightText(12));
 }
 
+// Money methods need the rights of the windows that call them; one that
+// serves two windows takes either right, and a recharge packet that
+// carries a reversal or a card return needs that action's right, which an
+// approval may lend once. A refused call saves nothing.
+TEST_P(OperatorSessionTest, MoneyActionsNeedTheirWindowsRights) {
+  using namespace save_all_packet;
+  auto recharge = [](const char* type) {
+    return Inserted({{{"F_ID", Variant("S9")}, {"F_CLIENTID", Variant("M1")}, {"F_SHOPID", Variant("001")},
+                      {"F_SUPPLEMENTTYPE", Variant(type)}}});
+  };
+  auto save = [&](const char* method, const Variant& packet) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QString::fromLatin1(method));
+      Value(*cmd, 0)->SetAsVariant(packet);
+      cmd->ExecuteUpdate();
+    });
+  };
+  const Variant reversal = SaveAllPacket({{"T_SUPPLEMENT", recharge("反充值")}});
+  const Variant reversalEntries = SaveAllPacket({{"T_ARREARAGE1", recharge("充值")}, {"T_SUPPLEMENT", recharge("充值")}});
+  const Variant cardReturn = SaveAllPacket({{"T_SUPPLEMENT", recharge("退卡返现")}});
+  const Variant plain = SaveAllPacket({{"T_SUPPLEMENT", recharge("充值")}});
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  const struct {
+    const char* method;
+    Variant packet;
+    int right;
+  } refused[] = {
+      {"TSupplementRule.SaveByAllDelta", reversal, 19},
+      {"TSupplementRule.SaveByAllDelta", reversalEntries, 19},
+      {"TSupplementRule.SaveByAllDelta", cardReturn, 252},
+      {"TCardChangeRule.Save", Variant::Null(), 117},
+      {"TBatchMemberSupplementRule.SaveByAllDelta", Variant::Null(), 7},
+  };
+  for (const auto& c : refused) EXPECT_EQ(save(c.method, c.packet), MissingRightText(c.right)) << c.method;
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SUPPLEMENT")).toInt(), 0);
+  EXPECT_NE(save("TSupplementRule.SaveByAllDelta", plain), MissingRightText(19));
+  // An approval of the reversal admits one.
+  ASSERT_TRUE(Approve(QStringLiteral("店长"), QStringLiteral("boss-pw"), 19));
+  EXPECT_EQ(save("TSupplementRule.SaveByAllDelta", cardReturn), MissingRightText(252));
+  EXPECT_EQ(save("TSupplementRule.SaveByAllDelta", reversal), QString());
+  EXPECT_EQ(save("TSupplementRule.SaveByAllDelta", reversal), MissingRightText(19));
+  // The batch window opens with right 7 or right 9.
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 9}), QStringLiteral("收银员")));
+  });
+  EXPECT_EQ(save("TBatchMemberSupplementRule.SaveByAllDelta", Variant::Null()), QString());
+}
+
 TEST_P(OperatorSessionTest, AnOperatorsFingerprintNeedsThatOperatorsPasswordOrAnOperatorManager) {
   // The cashier may enrol fingerprints (277) but not manage operators.
   ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
@@ -391,7 +440,14 @@ TEST(MethodRights, EveryGuardedMethodIsDeclaredAndTheStartUpIsOpen) {
     ASSERT_EQ(parts.size(), 2) << text.toStdString();
     EXPECT_NE(Signatures::Find(parts[0], parts[1]), nullptr) << text.toStdString();
     std::cout << text.toStdString() << "\t"
-              << (r.right == AnyOperator ? std::string("any operator") : "right " + std::to_string(r.right)) << "\n";
+              << (r.right == AnyOperator ? std::string("any operator") : "right " + std::to_string(r.right))
+              << (r.otherRight ? " or " + std::to_string(r.otherRight) : std::string()) << "\n";
+  }
+  for (const TActionRight& a : ActionRights()) {
+    EXPECT_NE(MethodRight(QString::fromUtf16(a.method).section(u'.', 0, 0), QString::fromUtf16(a.method).section(u'.', 1)),
+              OpenMethod);
+    std::cout << QString::fromUtf16(a.method).toStdString() << "\t" << QString::fromUtf16(a.action).toStdString()
+              << ": right " << a.right << "\n";
   }
   for (const char* open : {"TUserRule.Login", "TUserRule.LoginWithFingerPrint", "TFingerPlateRule.GetLocalAll",
                            "TFingerPlateRule.CheckOperatorPassword", "TTempAccreditRule.SaveChecked",
