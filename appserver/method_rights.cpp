@@ -107,7 +107,8 @@ QStringList RechargeActions(const TDataPacket& all) {
     if (entry.table.compare(QStringLiteral("T_SUPPLEMENT"), Qt::CaseInsensitive) != 0) continue;
     const TDataPacket rows = entry.Parse();
     const int type = rows.FieldIndex(QStringLiteral("F_SUPPLEMENTTYPE"));
-    const int reversed = rows.FieldIndex(QStringLiteral("F_UNSUPPLEMENTIID"));
+    int reversed = rows.FieldIndex(QStringLiteral("F_UNSUPPLEMENTID"));
+    if (reversed < 0) reversed = rows.FieldIndex(QStringLiteral("F_UNSUPPLEMENTIID"));
     // A new row's value, or a changed row's new one ("" where unchanged).
     auto at = [](const TPacketRow& row, int i) {
       if (i < 0 || size_t(i) >= row.Values.size() || row.Values[size_t(i)].isUnassigned()) return QString();

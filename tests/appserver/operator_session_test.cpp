@@ -276,6 +276,9 @@ TEST_P(OperatorSessionTest, MoneyActionsNeedTheirWindowsRights) {
   };
   const Variant reversal = SaveAllPacket({{"T_SUPPLEMENT", recharge("反充值")}});
   const Variant reversalEntries = SaveAllPacket({{"T_ARREARAGE1", recharge("充值")}, {"T_SUPPLEMENT", recharge("充值")}});
+  const Variant reversing = SaveAllPacket({{"T_SUPPLEMENT", Inserted({{{"F_ID", Variant("S9")},
+                                                                       {"F_SUPPLEMENTTYPE", Variant("充值")},
+                                                                       {"F_UNSUPPLEMENTID", Variant("S1")}}})}});
   const Variant cardReturn = SaveAllPacket({{"T_SUPPLEMENT", recharge("退卡返现")}});
   const Variant plain = SaveAllPacket({{"T_SUPPLEMENT", recharge("充值")}});
   ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
@@ -286,6 +289,7 @@ TEST_P(OperatorSessionTest, MoneyActionsNeedTheirWindowsRights) {
   } refused[] = {
       {"TSupplementRule.SaveByAllDelta", reversal, 19},
       {"TSupplementRule.SaveByAllDelta", reversalEntries, 19},
+      {"TSupplementRule.SaveByAllDelta", reversing, 19},
       {"TSupplementRule.SaveByAllDelta", cardReturn, 252},
       {"TCardChangeRule.Save", Variant::Null(), 117},
       {"TBatchMemberSupplementRule.SaveByAllDelta", Variant::Null(), 7},
@@ -387,7 +391,8 @@ TEST(OperatorSessionChain, EveryServerTakesTheSessionUntilItIsIdle) {
 // link recovery registers it again.
 TEST(OperatorSessionChannel, TheSessionEndsWithTheRegistrationNotWithARelink) {
   TAppServerFixture::Options o;
-  o.adjust = [](TAppServerSettings& s) { s.channelDropMs = 400; };
+  // Long enough that a polling workstation is never dropped under load.
+  o.adjust = [](TAppServerSettings& s) { s.channelDropMs = 1500; };
   TAppServerFixture server(o);
   AddOperator(server.Database(), QStringLiteral("收银员"), QStringLiteral("cash-pw"), OperatorRights({3}));
   server.Database().ReleaseThreadConnection();
