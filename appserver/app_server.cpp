@@ -203,8 +203,21 @@ void TAppServer::Start() {
   }
   TDatabase& db = d->db;
   TCallbackHub& hub = d->hub;
+  TServerEndpoint& endpoint = *d->endpoint;
+  std::shared_ptr<spdlog::logger> log = d->log;
+  // A workstation's channel dropped as gone ends its operator's session.
+  auto housekeeping = [&hub, &endpoint, log] {
+    hub.DropStale();
+    const QStringList ended = hub.TakeEndedSessions();
+    if (ended.isEmpty()) return;
+    try {
+      endpoint.EndSessions(ended);
+    } catch (const std::exception& e) {
+      if (log) log->error("the sessions of dropped channels were not ended: {}", e.what());
+    }
+  };
   auto http = std::make_unique<THttpServer>(
-      h, *d->endpoint, d->log, [&db] { db.ReleaseThreadConnection(); }, [&hub] { hub.DropStale(); });
+      h, *d->endpoint, d->log, [&db] { db.ReleaseThreadConnection(); }, housekeeping);
   try {
     http->Start();
   } catch (const std::runtime_error& e) {

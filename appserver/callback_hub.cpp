@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <condition_variable>
+#include <utility>
 
 namespace {
 
@@ -72,18 +73,30 @@ void TCallbackHub::Touch(TClient& c, const QString& channel, const QString& clie
   c.idle = FIdle.insert(FIdle.end(), {channel, client});
 }
 
-void TCallbackHub::EraseClientLocked(const QString& channel, const QString& client, TDone& done) {
+void TCallbackHub::EraseClientLocked(const QString& channel, const QString& client, TDone& done, bool ends) {
   auto ch = FChannels.find(channel);
   if (ch == FChannels.end()) return;
   auto it = ch->second.clients.find(client);
   if (it == ch->second.clients.end()) return;
   TClient& c = it->second;
+  const QString session = ends ? c.session : QString();
   if (c.waiter) CompleteLocked(c.waiter, false, done);
   if (c.idle != FIdle.end()) FIdle.erase(c.idle);
   ch->second.callbacks -= int(c.callbacks.size());
   if (!c.callbacks.empty()) CountLocked(c.address, -int(c.callbacks.size()));
   ch->second.clients.erase(it);
   if (ch->second.clients.empty()) FChannels.erase(ch);
+  if (session.isEmpty()) return;
+  // A workstation's new client may carry the session already.
+  for (const auto& [name, other] : FChannels)
+    for (const auto& [id, o] : other.clients)
+      if (o.session == session) return;
+  FEndedSessions << session;
+}
+
+QStringList TCallbackHub::TakeEndedSessions() {
+  std::lock_guard lock(FMutex);
+  return std::exchange(FEndedSessions, QStringList());
 }
 
 int TCallbackHub::DropStaleLocked(Clock::time_point now, TDone& done) {
@@ -93,7 +106,7 @@ int TCallbackHub::DropStaleLocked(Clock::time_point now, TDone& done) {
     TClient* c = FindLocked(channel, client);
     if (c && now - c->lastSeen <= FDropAfter) break;
     if (c)
-      EraseClientLocked(channel, client, done);
+      EraseClientLocked(channel, client, done, true);
     else
       FIdle.pop_front();
     ++dropped;
@@ -115,7 +128,7 @@ int TCallbackHub::DropStale() {
 
 TCallbackHub::TRegistration TCallbackHub::Register(const QString& channel, const QString& client,
                                                    const QString& callback, const QString& secret,
-                                                   const QString& address) {
+                                                   const QString& address, const std::optional<QString>& session) {
   TRegistration r;
   TDone done;
   // Refusals too complete the polls that dropping stale clients ended.
@@ -155,6 +168,7 @@ TCallbackHub::TRegistration TCallbackHub::Register(const QString& channel, const
       CountLocked(c.address, 1);
     }
     if (!c.waiter) Touch(c, channel, client, now);
+    if (session) c.session = *session;
     r.registered = true;
   }();
   Run(done);
@@ -162,7 +176,7 @@ TCallbackHub::TRegistration TCallbackHub::Register(const QString& channel, const
 }
 
 bool TCallbackHub::Unregister(const QString& channel, const QString& client, const QString& callback,
-                              const QString& secret) {
+                              const QString& secret, bool relinking) {
   TDone done;
   {
     std::lock_guard lock(FMutex);
@@ -174,7 +188,7 @@ bool TCallbackHub::Unregister(const QString& channel, const QString& client, con
       --FChannels[channel].callbacks;
       CountLocked(c->address, -1);
     }
-    if (c->callbacks.empty()) EraseClientLocked(channel, client, done);
+    if (c->callbacks.empty()) EraseClientLocked(channel, client, done, !relinking);
   }
   Run(done);
   return true;
@@ -215,7 +229,7 @@ void TCallbackHub::CompleteLocked(uint64_t waiter, bool registered, TDone& done)
 }
 
 uint64_t TCallbackHub::StartPoll(const QString& channel, const QString& client, const QString& secret,
-                                 TPollDone done) {
+                                 TPollDone done, const std::optional<QString>& session) {
   TDone ready;
   uint64_t id = 0;
   {
@@ -234,6 +248,7 @@ uint64_t TCallbackHub::StartPoll(const QString& channel, const QString& client, 
       r.lost = true;
       ready.emplace_back(std::move(done), std::move(r));
     } else {
+      if (session) c->session = *session;
       TChannel& ch = FChannels[channel];
       if (c->waiter) CompleteLocked(c->waiter, true, ready);  // one poll per client waits
       if (!ch.log.empty() && ch.log.back().seq > c->readUpTo) {
@@ -266,7 +281,7 @@ void TCallbackHub::EndPoll(uint64_t waiter) {
 }
 
 TCallbackHub::TPollResult TCallbackHub::Poll(const QString& channel, const QString& client, const QString& secret,
-                                             std::chrono::milliseconds wait) {
+                                             std::chrono::milliseconds wait, const std::optional<QString>& session) {
   struct TState {
     std::mutex m;
     std::condition_variable cv;
@@ -281,7 +296,7 @@ TCallbackHub::TPollResult TCallbackHub::Poll(const QString& channel, const QStri
       state->ready = true;
     }
     state->cv.notify_all();
-  });
+  }, session);
   std::unique_lock lock(state->m);
   if (id && !state->cv.wait_for(lock, wait, [&] { return state->ready; })) {
     lock.unlock();

@@ -9,11 +9,17 @@
 // again when it comes back. Callbacks are bounded per source address (the
 // address that registered the client) and in all; one past a bound is
 // refused with a text.
+// A client is bound to the operator session its last registration or poll
+// carried (the session's key, operator_sessions.h). When the client ends
+// (it unregisters its last callback, not to register again, or it is
+// dropped as stale) and no other client is bound to that session, the key
+// is queued for TakeEndedSessions: the session ends with the registration.
 #pragma once
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -22,6 +28,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -56,24 +63,31 @@ class TCallbackHub {
   void SetLimits(int perAddress, int total);
 
   // A new client gets a new secret; a known one must give its secret.
-  // address: where the request came from.
+  // address: where the request came from; session: the key of the operator
+  // session the request carried ("" none; nullopt: the binding stays).
   TRegistration Register(const QString& channel, const QString& client, const QString& callback,
-                         const QString& secret = QString(), const QString& address = QString());
+                         const QString& secret = QString(), const QString& address = QString(),
+                         const std::optional<QString>& session = std::nullopt);
   // False for an unknown client or a wrong secret. A client without
-  // callbacks is forgotten.
-  bool Unregister(const QString& channel, const QString& client, const QString& callback, const QString& secret);
+  // callbacks is forgotten; relinking: it registers again at once (a link
+  // recovery), so its session stays.
+  bool Unregister(const QString& channel, const QString& client, const QString& callback, const QString& secret,
+                  bool relinking = false);
+  // The keys of the sessions whose clients ended since the last call.
+  QStringList TakeEndedSessions();
 
   // Calls done with the messages not yet read, at once when there are some
   // (or the client is unknown or the secret wrong), else when a message is
   // queued, the client is forgotten, the hub shuts down or EndPoll is
   // called. done runs without the hub's lock held, exactly once. Answers the
   // waiter's number, 0 when done has already run.
-  uint64_t StartPoll(const QString& channel, const QString& client, const QString& secret, TPollDone done);
+  uint64_t StartPoll(const QString& channel, const QString& client, const QString& secret, TPollDone done,
+                     const std::optional<QString>& session = std::nullopt);
   // Completes a waiting poll with what is queued (its wait is over).
   void EndPoll(uint64_t waiter);
   // StartPoll that waits on the calling thread up to `wait`.
   TPollResult Poll(const QString& channel, const QString& client, const QString& secret,
-                   std::chrono::milliseconds wait);
+                   std::chrono::milliseconds wait, const std::optional<QString>& session = std::nullopt);
 
   // Appends the message to the channel's log; the number of callbacks on
   // the channel.
@@ -120,6 +134,7 @@ class TCallbackHub {
     TIdleList::iterator idle;  // FIdle's end() while polling
     uint64_t waiter = 0;
     bool lost = false;  // interrupted while not polling
+    QString session;    // the key of the operator session it carried
   };
   struct TMessage {
     uint64_t seq;
@@ -137,7 +152,8 @@ class TCallbackHub {
   TClient* FindLocked(const QString& channel, const QString& client);
   bool SecretMatches(const TClient& c, const QString& secret) const;
   int DropStaleLocked(Clock::time_point now, TDone& done);
-  void EraseClientLocked(const QString& channel, const QString& client, TDone& done);
+  // ends: the registration's end (its session may end with it).
+  void EraseClientLocked(const QString& channel, const QString& client, TDone& done, bool ends = false);
   TPollResult TakeLocked(TChannel& ch, TClient& c);
   void CompleteLocked(uint64_t waiter, bool registered, TDone& done);
   void Touch(TClient& c, const QString& channel, const QString& client, Clock::time_point now);
@@ -157,4 +173,5 @@ class TCallbackHub {
   uint64_t FNextWaiter = 1;
   bool FShutdown = false;
   std::function<void(const QString&, const QJsonValue&)> FRelay;
+  QStringList FEndedSessions;
 };

@@ -318,7 +318,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
               self->Answer(std::move(a));
             });
           },
-          &wait);
+          &wait, FSession);
       if (FPollWaiter) {
         FTimer.expires_after(wait);
         FTimer.async_wait([self](error_code ec) {

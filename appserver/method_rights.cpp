@@ -1,6 +1,12 @@
 #include "appserver/method_rights.h"
 
 #include <QHash>
+#include <QStringList>
+#include <exception>
+
+#include "appserver/packet_service.h"
+#include "platform/data_packet.h"
+#include "platform/server_method_wire.h"
 
 namespace {
 
@@ -8,8 +14,8 @@ namespace {
 // ("操作员管理", "最低折扣"), 14 the clearing of history ("清除历史数据"),
 // 20 the system parameters ("系统参数设置"), 193 the deletion of the
 // approvals' log, 277 fingerprint enrolment ("指纹登记"), 278 and 279 the
-// closing and reopening of a business day ("日结", "反日结"). Money is moved by
-// several windows of several rights; its methods need a logged-in operator.
+// closing and reopening of a business day ("日结", "反日结"). The rights of
+// money are given below.
 const std::vector<TMethodRight> Table = {
     // Operators, roles and their rights.
     {u"TUserRule.Save", 12},
@@ -29,31 +35,39 @@ const std::vector<TMethodRight> Table = {
     {u"TWorkerQueueParameterRule.UpdateValueByID", 20},
     {u"TWorkerQueueParameterRule.CopyParameterBetweenShops", 20},
     {u"TWorkerQueueParameterRule.SaveRebootValue", AnyOperator},
-    // Money.
+    // Money. The rights of the windows: 7 and 9 the batch of new members
+    // with a recharge ("会员批量新增"), 19 the reversal of a recharge
+    // ("反充值"), 30 points exchange ("积分兑换"), 117 card transfer
+    // ("转卡"), 118 card replacement ("换卡"), 127 arrears and repayments
+    // ("欠款", "还款"), 129 their deletion, 158 credit settlement ("还账"),
+    // 207 the change of a paid pay type ("修改付款方式", "修改结账类型"), 225
+    // cancelling a settlement ("取消还帐"), 252 card return with cash back
+    // ("退卡返现"), 271 the member import ("Excel导入会员"). A recharge,
+    // a checkout and the rest need a logged-in operator.
     {u"TSupplementRule.Save", AnyOperator},
     {u"TSupplementRule.SaveByAllDelta", AnyOperator},
-    {u"TSupplementRule.UpDateSupplementType", AnyOperator},
-    {u"TBatchMemberSupplementRule.Save", AnyOperator},
-    {u"TBatchMemberSupplementRule.SaveByAllDelta", AnyOperator},
+    {u"TSupplementRule.UpDateSupplementType", 207},
+    {u"TBatchMemberSupplementRule.Save", 7, 9},
+    {u"TBatchMemberSupplementRule.SaveByAllDelta", 7, 9},
     {u"TCheckOutRule.SaveByAllDelta", AnyOperator},
     {u"TCheckOutRule.SaveByClientDelta", AnyOperator},
     {u"TCheckOutRule.DeleteByID", AnyOperator},
-    {u"TCheckOutRule.UpDateCheckOutType", AnyOperator},
+    {u"TCheckOutRule.UpDateCheckOutType", 207},
     {u"TCheckOutRule.SaveImprestDelta", AnyOperator},
     {u"TCreditRule.Save", AnyOperator},
-    {u"TCreditRule.UpdateClearCreditDate", AnyOperator},
-    {u"TCreditRule.UpdateCancelClearCreditData", AnyOperator},
-    {u"TArrearageRule.Save", AnyOperator},
-    {u"TArrearageRule.DeleteByAutoID", AnyOperator},
-    {u"TArrearageRule.UpdateStateByAutoID", AnyOperator},
-    {u"TCardChangeRule.Save", AnyOperator},
-    {u"TCardChangeRule.SaveAndModifyClient", AnyOperator},
+    {u"TCreditRule.UpdateClearCreditDate", 158},
+    {u"TCreditRule.UpdateCancelClearCreditData", 225},
+    {u"TArrearageRule.Save", 127},
+    {u"TArrearageRule.DeleteByAutoID", 129},
+    {u"TArrearageRule.UpdateStateByAutoID", 129},
+    {u"TCardChangeRule.Save", 117},
+    {u"TCardChangeRule.SaveAndModifyClient", 118},
     {u"TExpenseSupplementRule.Save", AnyOperator},
-    {u"TExpenseSupplementRule.UpdateSupplementType", AnyOperator},
+    {u"TExpenseSupplementRule.UpdateSupplementType", 207},
     {u"TExpenseCardMoneyChangeRule.Save", AnyOperator},
-    {u"TIntegralChangeRule.Save", AnyOperator},
+    {u"TIntegralChangeRule.Save", 30},
     {u"TClientRule.AddIntegral", AnyOperator},
-    {u"TMoneyLogRule.SaveData", AnyOperator},
+    {u"TMoneyLogRule.SaveData", 271},
     {u"TMoneyLogRule.DeleteDataByClientID", AnyOperator},
     {u"TAccountDetailRule.Save", AnyOperator},
     {u"TAccountDetailRule.DeleteByAutoID", AnyOperator},
@@ -68,10 +82,56 @@ const std::vector<TMethodRight> Table = {
     {u"TLoginLogRule.Save", AnyOperator},
 };
 
-const QHash<QString, int>& ByName() {
-  static const QHash<QString, int> byName = [] {
-    QHash<QString, int> h;
-    for (const TMethodRight& r : Table) h.insert(QString::fromUtf16(r.method), r.right);
+// A recharge packet (TSupplementRule.SaveByAllDelta) carries a new
+// recharge, a card return, a correction or a reversal; the last two of
+// these have rights of their own.
+const QString ReversalText = QStringLiteral("反充值");
+const QString CardReturnText = QStringLiteral("退卡返现");
+const std::vector<TActionRight> Actions = {
+    {u"TSupplementRule.SaveByAllDelta", u"反充值", 19},
+    {u"TSupplementRule.SaveByAllDelta", u"退卡返现", 252},
+};
+
+// The actions of a recharge packet: a reversal's own entries (their names
+// end in "1"), or a recharge row of the type, or one that names the
+// recharge it reverses.
+QStringList RechargeActions(const TDataPacket& all) {
+  QStringList found;
+  auto note = [&](const QString& action) {
+    if (!found.contains(action)) found << action;
+  };
+  for (const TSaveAllRow& entry : SaveAllRows(all)) {
+    if (entry.delta.isEmptyOrNull()) continue;
+    for (const char* reversal : {"T_SUPPLEMENTBYTIME1", "T_SUPPLEMENTWORKER1", "T_ARREARAGE1"})
+      if (entry.table.compare(QLatin1String(reversal), Qt::CaseInsensitive) == 0) note(ReversalText);
+    if (entry.table.compare(QStringLiteral("T_SUPPLEMENT"), Qt::CaseInsensitive) != 0) continue;
+    const TDataPacket rows = entry.Parse();
+    const int type = rows.FieldIndex(QStringLiteral("F_SUPPLEMENTTYPE"));
+    int reversed = rows.FieldIndex(QStringLiteral("F_UNSUPPLEMENTID"));
+    if (reversed < 0) reversed = rows.FieldIndex(QStringLiteral("F_UNSUPPLEMENTIID"));
+    // A new row's value, or a changed row's new one ("" where unchanged).
+    auto at = [](const TPacketRow& row, int i) {
+      if (i < 0 || size_t(i) >= row.Values.size() || row.Values[size_t(i)].isUnassigned()) return QString();
+      const QString value = row.Values[size_t(i)].toString().trimmed();
+      if (row.State == TPacketRowState::Modified && size_t(i) < row.Original.size() &&
+          row.Original[size_t(i)].toString().trimmed() == value)
+        return QString();
+      return value;
+    };
+    for (const TPacketRow& row : rows.Rows) {
+      if (row.State != TPacketRowState::Inserted && row.State != TPacketRowState::Modified) continue;
+      const QString kind = at(row, type);
+      if (kind == ReversalText || !at(row, reversed).isEmpty()) note(ReversalText);
+      if (kind == CardReturnText) note(CardReturnText);
+    }
+  }
+  return found;
+}
+
+const QHash<QString, const TMethodRight*>& ByName() {
+  static const QHash<QString, const TMethodRight*> byName = [] {
+    QHash<QString, const TMethodRight*> h;
+    for (const TMethodRight& r : Table) h.insert(QString::fromUtf16(r.method), &r);
     return h;
   }();
   return byName;
@@ -81,8 +141,32 @@ const QHash<QString, int>& ByName() {
 
 const std::vector<TMethodRight>& MethodRights() { return Table; }
 
+const TMethodRight* FindMethodRight(const QString& className, const QString& methodName) {
+  return ByName().value(className + QLatin1Char('.') + methodName, nullptr);
+}
+
 int MethodRight(const QString& className, const QString& methodName) {
-  return ByName().value(className + QLatin1Char('.') + methodName, OpenMethod);
+  const TMethodRight* r = FindMethodRight(className, methodName);
+  return r ? r->right : OpenMethod;
+}
+
+const std::vector<TActionRight>& ActionRights() { return Actions; }
+
+std::vector<int> CallActionRights(const QString& className, const QString& methodName,
+                                  const std::vector<TDBXValue>& values) {
+  std::vector<int> rights;
+  if (className != u"TSupplementRule" || methodName != u"SaveByAllDelta" || values.empty()) return rights;
+  const TDBXValue& packet = values[0];
+  if (packet.IsNull() || !packet.IsAssigned()) return rights;
+  QStringList actions;
+  try {
+    actions = RechargeActions(TDataPacket::Parse(packet.AsVariant().toBytes()));
+  } catch (const std::exception&) {
+    return rights;  // the rule refuses what does not read
+  }
+  for (const TActionRight& a : Actions)
+    if (actions.contains(QString::fromUtf16(a.action))) rights.push_back(a.right);
+  return rights;
 }
 
 QString MissingRightText(int aRight) {

@@ -3,25 +3,45 @@
 // parameters, money and history. The endpoint checks it before the rule
 // runs (TServerEndpoint::Run): a call of such a method needs the session of
 // a logged-in operator (operator_sessions.h) holding the right, or a loan
-// of it by an approval. Every other method, the start-up's reads and the
+// of it by an approval; where the packet tells apart actions of different
+// rights, the call needs the right of the action it carries too. Every other method, the start-up's reads and the
 // login among them, stays open to the workstation's DataSnap credentials.
 #pragma once
 #include <QString>
 #include <vector>
+
+class TDBXValue;
 
 struct TMethodRight {
   const char16_t* method;  // "TClass.Method"
   // The 1-based position in the operator's rights string; AnyOperator:
   // any logged-in operator (the action has no right of its own).
   int right;
+  // A second right that will do as well (the method serves two windows).
+  int otherRight = 0;
 };
 
 constexpr int AnyOperator = 0;
 constexpr int OpenMethod = -1;
 
 const std::vector<TMethodRight>& MethodRights();
+// The entry of the method, nullptr when it needs no right.
+const TMethodRight* FindMethodRight(const QString& className, const QString& methodName);
 // The right of the method, OpenMethod when it needs none.
 int MethodRight(const QString& className, const QString& methodName);
+
+// An action a method's packet names that needs a right of its own, beside
+// the method's (a reversal of a recharge, for one).
+struct TActionRight {
+  const char16_t* method;
+  const char16_t* action;
+  int right;
+};
+const std::vector<TActionRight>& ActionRights();
+// The rights of the actions the call's parameters name; none for a packet
+// that does not read (the rule refuses it).
+std::vector<int> CallActionRights(const QString& className, const QString& methodName,
+                                  const std::vector<TDBXValue>& values);
 
 // The refusals.
 inline const QString NoSessionText = QStringLiteral(u"操作员未登录或登录已过期,请重新登录!");

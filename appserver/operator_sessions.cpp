@@ -8,6 +8,7 @@
 #include <array>
 
 #include "appserver/database.h"
+#include "appserver/rules/operator_rights.h"
 
 namespace {
 
@@ -95,13 +96,18 @@ TOperatorSessions::TSession TOperatorSessions::Find(const QString& token) {
 
 void TOperatorSessions::Close(const QString& token) {
   if (token.isEmpty() || token.size() > 128) return;
-  const QString key = Key(token);
+  End({Key(token)});
+}
+
+void TOperatorSessions::End(const QStringList& keys) {
   Write(FDb, [&] {
-    FDb.Exec(QStringLiteral("DELETE FROM T_OPERATORGRANT WHERE F_TOKEN = ?"), {key});
-    FDb.Exec(QStringLiteral("DELETE FROM T_OPERATORSESSION WHERE F_TOKEN = ?"), {key});
+    for (const QString& key : keys) {
+      FDb.Exec(QStringLiteral("DELETE FROM T_OPERATORGRANT WHERE F_TOKEN = ?"), {key});
+      FDb.Exec(QStringLiteral("DELETE FROM T_OPERATORSESSION WHERE F_TOKEN = ?"), {key});
+    }
   });
   std::lock_guard lock(FMutex);
-  FTouched.erase(key);
+  for (const QString& key : keys) FTouched.erase(key);
 }
 
 void TOperatorSessions::CloseAllOf(const QString& user) {
@@ -110,6 +116,37 @@ void TOperatorSessions::CloseAllOf(const QString& user) {
                             "WHERE F_USERNAME = ?)"),
              {user});
     FDb.Exec(QStringLiteral("DELETE FROM T_OPERATORSESSION WHERE F_USERNAME = ?"), {user});
+  });
+}
+
+void TOperatorSessions::Renew(const QStringList& names) {
+  if (names.isEmpty()) return;
+  QStringList users;
+  {
+    QSqlQuery q = FDb.Exec(QStringLiteral("SELECT DISTINCT s.F_USERNAME, u.F_ROLENAME FROM T_OPERATORSESSION s "
+                                          "LEFT JOIN T_USER u ON u.F_USERNAME = s.F_USERNAME"),
+                           {});
+    while (q.next()) {
+      const QString user = q.value(0).toString(), role = q.value(1).toString().trimmed();
+      if (names.contains(user) || (!role.isEmpty() && names.contains(role))) users << user;
+    }
+  }
+  for (const QString& user : users) {
+    const TOperatorRecord op = FindOperator(FDb, user);
+    if (!op.found || op.state != UsefulNormal) {
+      CloseAllOf(user);
+      continue;
+    }
+    Write(FDb, [&] {
+      FDb.Exec(QStringLiteral("UPDATE T_OPERATORSESSION SET F_POPEDOMVALUE = ? WHERE F_USERNAME = ?"),
+               {NotNull(op.ownRights), user});
+    });
+  }
+}
+
+void TOperatorSessions::Rename(const QString& oldName, const QString& newName) {
+  Write(FDb, [&] {
+    FDb.Exec(QStringLiteral("UPDATE T_OPERATORSESSION SET F_USERNAME = ? WHERE F_USERNAME = ?"), {newName, oldName});
   });
 }
 

@@ -4,12 +4,16 @@
 // (ServerMethodWire::SessionHeader). The sessions live in the database
 // (T_OPERATORSESSION, keyed by the token's SHA-256, never the token), so
 // every server of a chain knows them. A session ends with the operator's
-// logout or after the idle limit without a call. What an approval lends a session (a right for one action,
+// logout, with the workstation's callback registration (callback_hub.h) or
+// after the idle limit without a call. The saves of operators and roles
+// renew the rights of their sessions (Renew), so every server checks the
+// rights in force from the next call on. What an approval lends a session (a right for one action,
 // or an operator's fingerprint enrolment after that operator's password was
 // checked) is kept beside it for a short time and taken by the one call it
 // was lent for.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <mutex>
 #include <unordered_map>
@@ -41,6 +45,15 @@ class TOperatorSessions {
   void Close(const QString& token);
   // Ends every session of the operator.
   void CloseAllOf(const QString& user);
+  // Ends the sessions of these keys (digests).
+  void End(const QStringList& keys);
+  // After a save of operators or roles, in its transaction: the sessions
+  // of the operators named and of the operators of the roles named take
+  // their rights as they are now; those of an operator deleted or stopped
+  // end.
+  void Renew(const QStringList& names);
+  // An operator's sessions follow a new name.
+  void Rename(const QString& oldName, const QString& newName);
   // Lends the session right aRight (aSubject empty) or, with aRight 0, the
   // fingerprint enrolment of operator aSubject, for one call.
   void Lend(const TSession& session, int aRight, const QString& aSubject);

@@ -78,7 +78,9 @@ void TRuleRegistry::Add(TRuleMethod m) {
     if (sig->result != m.result)
       fail(QStringLiteral("the result is %1, the file says %2").arg(KindText(m.result), KindText(sig->result)));
   }
-  m.right = MethodRight(m.className, m.methodName);
+  const TMethodRight* right = FindMethodRight(m.className, m.methodName);
+  m.right = right ? right->right : OpenMethod;
+  m.otherRight = right ? right->otherRight : 0;
   FClasses[m.className]++;
   FMethods.emplace(text, std::move(m));
 }

@@ -66,8 +66,9 @@ struct TRuleMethod {
   // own thread, without the hand-over to a worker and back.
   bool quick = false;
   // The operator right a call needs (method_rights.h): OpenMethod, or
-  // AnyOperator, or a right's position.
+  // AnyOperator, or a right's position; otherRight, when set, does as well.
   int right = -1;
+  int otherRight = 0;
 };
 
 namespace RuleBinding {

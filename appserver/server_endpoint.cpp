@@ -87,6 +87,10 @@ namespace {
 // A client secret is a text; an absent one is empty.
 QString SecretMember(const QJsonObject& o) { return o.value(QStringLiteral("secret")).toString(); }
 
+// The key a channel client is bound to: that of the operator session the
+// request carried, "" for none.
+QString SessionKey(const QString& token) { return token.isEmpty() ? QString() : TOperatorSessions::Key(token); }
+
 }  // namespace
 
 TEndpointAnswer TServerEndpoint::Handle(const std::string& path, const QString& user, const std::string& body,
@@ -129,12 +133,12 @@ void TServerEndpoint::Handle(const std::string& path, const QString& user, const
     return done(TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("server"), QStringLiteral("wexo-appserver")},
                                                       {QStringLiteral("version"), QStringLiteral(WEXO_VERSION)}})});
   if (path == ServerMethodWire::DescribePath) return done(Describe(request));
-  if (path.rfind("/datasnap/channel/", 0) == 0) return done(Channel(path, request, peer));
+  if (path.rfind("/datasnap/channel/", 0) == 0) return done(Channel(path, request, peer, session));
   done(Error(404, QStringLiteral("No such service: %1").arg(QString::fromStdString(path))));
 }
 
 uint64_t TServerEndpoint::StartPoll(const std::string& body, std::function<void(TEndpointAnswer)> done,
-                                    std::chrono::milliseconds* wait) {
+                                    std::chrono::milliseconds* wait, const QString& session) {
   *wait = std::chrono::milliseconds(0);
   QJsonObject request;
   QString channel, client, error;
@@ -151,7 +155,13 @@ uint64_t TServerEndpoint::StartPoll(const std::string& body, std::function<void(
     if (r.lost) return done(Error(503, QStringLiteral("The server's link to the other servers was lost: register again")));
     if (!r.registered) return done(TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("unregistered"), true}})});
     done(TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("messages"), r.messages}})});
-  });
+  }, SessionKey(session));
+}
+
+void TServerEndpoint::EndSessions(const QStringList& keys) {
+  if (keys.isEmpty() || !Sessions) return;
+  Sessions->End(keys);
+  if (FLog) FLog->info("{} operator session(s) ended with their callback registration", keys.size());
 }
 
 void TServerEndpoint::EndPoll(uint64_t waiter) { FHub.EndPoll(waiter); }
@@ -259,14 +269,18 @@ void TServerEndpoint::Call(const QJsonValue& aClass, const QJsonValue& aMethod, 
   runAndAnswer(done);
 }
 
-QString TServerEndpoint::Refusal(const TRuleMethod& m, const QString& session) {
+QString TServerEndpoint::Refusal(const TRuleMethod& m, const std::vector<TDBXValue>& values, const QString& session) {
   if (m.right == OpenMethod) return QString();
   const TOperatorSessions::TSession s = Sessions ? Sessions->Find(session) : TOperatorSessions::TSession();
   if (!s.found) return NoSessionText;
-  if (m.right == AnyOperator || TOperatorSessions::HasRight(s.rights, m.right)) return QString();
+  auto holds = [&](int right) { return right > 0 && TOperatorSessions::HasRight(s.rights, right); };
   // An approval lent the right for this one call.
-  if (Sessions->TakeLoan(s, m.right, QString())) return QString();
-  return MissingRightText(m.right);
+  auto lent = [&](int right) { return right > 0 && Sessions->TakeLoan(s, right, QString()); };
+  if (m.right != AnyOperator && !holds(m.right) && !holds(m.otherRight) && !lent(m.right) && !lent(m.otherRight))
+    return MissingRightText(m.right);
+  for (int right : CallActionRights(m.className, m.methodName, values))
+    if (!holds(right) && !lent(right)) return MissingRightText(right);
+  return QString();
 }
 
 TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue>& values, const QString& user,
@@ -276,7 +290,7 @@ TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue
   auto fail = [&](int status, const QString& why) { return Logged(text, started, Error(status, why), why); };
   const int n = int(m.params.size());
   try {
-    const QString refusal = Refusal(m, session);
+    const QString refusal = Refusal(m, values, session);
     if (!refusal.isEmpty()) return fail(403, refusal);
   } catch (const std::exception& e) {
     return fail(500, QString::fromUtf8(e.what()));
@@ -336,13 +350,15 @@ TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue
                 FLog ? RefusalOf(m, values) : QString());
 }
 
-TEndpointAnswer TServerEndpoint::Channel(const std::string& path, const QJsonObject& request, const QString& peer) {
+TEndpointAnswer TServerEndpoint::Channel(const std::string& path, const QJsonObject& request, const QString& peer,
+                                         const QString& session) {
   QString channel, client, callback, error;
   if (!NameMember(request, "channel", &channel, &error) || !NameMember(request, "client", &client, &error))
     return Error(400, error);
   if (path == ServerMethodWire::ChannelPollPath) {
     // Polls normally come through StartPoll; this one does not wait.
-    const TCallbackHub::TPollResult r = FHub.Poll(channel, client, SecretMember(request), std::chrono::milliseconds(0));
+    const TCallbackHub::TPollResult r =
+        FHub.Poll(channel, client, SecretMember(request), std::chrono::milliseconds(0), SessionKey(session));
     if (!r.registered) return TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("unregistered"), true}})};
     return TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("messages"), r.messages}})};
   }
@@ -351,12 +367,19 @@ TEndpointAnswer TServerEndpoint::Channel(const std::string& path, const QJsonObj
   if (!NameMember(request, "callback", &callback, &error)) return Error(400, error);
   const QString tag = TCallbackHub::LogTag(client);
   if (path == ServerMethodWire::ChannelUnregisterPath) {
-    if (!FHub.Unregister(channel, client, callback, SecretMember(request)))
+    const bool relinking = request.value(QStringLiteral("relink")).toBool();
+    if (!FHub.Unregister(channel, client, callback, SecretMember(request), relinking))
       return Error(403, QStringLiteral("The callback channel does not know this client or its secret"));
     if (FLog) FLog->info("channel {}: a callback of client {} unregistered", channel.toStdString(), tag.toStdString());
+    try {
+      EndSessions(FHub.TakeEndedSessions());
+    } catch (const std::exception& e) {
+      return Error(500, QString::fromUtf8(e.what()));
+    }
     return TEndpointAnswer{200, Json(QJsonObject{})};
   }
-  const TCallbackHub::TRegistration r = FHub.Register(channel, client, callback, SecretMember(request), peer);
+  const TCallbackHub::TRegistration r =
+      FHub.Register(channel, client, callback, SecretMember(request), peer, SessionKey(session));
   if (!r.refusal.isEmpty()) {
     if (FLog)
       FLog->warn("channel {}: registration for client {} from {} refused: {}", channel.toStdString(), tag.toStdString(),

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -64,9 +65,13 @@ class TServerEndpoint {
   // A channel poll: done runs once with the answer, at once or when a
   // message arrives; *wait is how long the poll may wait, after which the
   // server calls EndPoll with the number answered (0: done already ran).
+  // session: the operator session's token the poll carried; the channel
+  // client is bound to it (callback_hub.h).
   uint64_t StartPoll(const std::string& body, std::function<void(TEndpointAnswer)> done,
-                     std::chrono::milliseconds* wait);
+                     std::chrono::milliseconds* wait, const QString& session = QString());
   void EndPoll(uint64_t waiter);
+  // Ends the operator sessions of these keys (the hub's ended registrations).
+  void EndSessions(const QStringList& keys);
 
   // The credentials check: constant time in the length of the secrets.
   bool Authenticate(const std::string& authorization, QString* user) const;
@@ -95,11 +100,12 @@ class TServerEndpoint {
   TEndpointAnswer Run(const TRuleMethod& m, std::vector<TDBXValue>& values, const QString& user, const QString& peer,
                       const QString& session, std::chrono::steady_clock::time_point started);
   // Empty when the call may run: else why it is refused (method_rights.h).
-  QString Refusal(const TRuleMethod& m, const QString& session);
+  QString Refusal(const TRuleMethod& m, const std::vector<TDBXValue>& values, const QString& session);
   TEndpointAnswer Logged(const QString& call, std::chrono::steady_clock::time_point started, TEndpointAnswer a,
                          const QString& failure);
   TEndpointAnswer Describe(const QJsonObject& request);
-  TEndpointAnswer Channel(const std::string& path, const QJsonObject& request, const QString& peer);
+  TEndpointAnswer Channel(const std::string& path, const QJsonObject& request, const QString& peer,
+                          const QString& session);
 
   TRuleRegistry& FRegistry;
   TDatabase& FDb;

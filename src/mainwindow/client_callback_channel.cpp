@@ -181,7 +181,7 @@ bool TClientCallBackChannel::RegeditCallBackChannel() {
   if (FIsRegedit) {
     result = true;
     if (FDSClientCallbackChannelManager->State() != TDSChannelState::Started) {
-      FDSClientCallbackChannelManager->UnregisterCallback(id);
+      FDSClientCallbackChannelManager->UnregisterCallback(id, true);
       result = RegisterNewCallback();
     }
   } else {
@@ -204,8 +204,9 @@ void TClientCallBackChannel::UnRegeditCallBackChannel() {
     FDSClientCallbackId = MakeCallbackClientId();
   }
   // The id given up is the one the manager holds: dropping it keeps the
-  // server from running two callbacks of this workstation.
-  if (!previous.isEmpty()) FDSClientCallbackChannelManager->UnregisterCallback(previous);
+  // server from running two callbacks of this workstation. A new id follows
+  // at once, so the operator stays logged in.
+  if (!previous.isEmpty()) FDSClientCallbackChannelManager->UnregisterCallback(previous, true);
   FIsRegedit = false;
 }
 

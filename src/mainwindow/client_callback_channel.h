@@ -76,7 +76,8 @@ class TClientCallBackChannel {
   void InitChannelInfo(const QString& ChannelName, const QString& DSHostname, const QString& DSPort,
                        const QString& DSUserName, const QString& DSPassword);
   bool RegeditCallBackChannel();
-  // Gives up the registration: the callback id in force is unregistered
+  // Gives up the registration for a new one (a link recovery): the
+  // callback id in force is unregistered, keeping the operator's session,
   // and a fresh one is taken.
   void UnRegeditCallBackChannel();
 

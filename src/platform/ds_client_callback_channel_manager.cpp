@@ -146,7 +146,7 @@ bool TDSClientCallbackChannelManager::RegisterCallback(const QString& callbackId
   return ok;
 }
 
-bool TDSClientCallbackChannelManager::UnregisterCallback(const QString& callbackId) {
+bool TDSClientCallbackChannelManager::UnregisterCallback(const QString& callbackId, bool relinking) {
   QString channel, manager;
   TDBXConnectionOptions options;
   bool last = false;
@@ -167,6 +167,7 @@ bool TDSClientCallbackChannelManager::UnregisterCallback(const QString& callback
       QJsonObject o = Address(channel, manager);
       o.insert(QStringLiteral("callback"), callbackId);
       o.insert(QStringLiteral("secret"), Secret());
+      if (relinking) o.insert(QStringLiteral("relink"), true);
       FControl->Post(ServerMethodWire::ChannelUnregisterPath, Json(o));
       ok = true;
     } catch (const TDBXError&) {

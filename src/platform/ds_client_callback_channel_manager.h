@@ -71,8 +71,10 @@ class TDSClientCallbackChannelManager {
   // or refuses; the callback then stays listed and the thread keeps trying.
   bool RegisterCallback(const QString& callbackId, TDBXCallback* callback);
   // Forgets the callback here and on the server; false when it was unknown
-  // here or the server could not be told.
-  bool UnregisterCallback(const QString& callbackId);
+  // here or the server could not be told. The end of the last callback ends
+  // the registration and the operator session with it, unless relinking:
+  // a callback registered again at once after a lost link.
+  bool UnregisterCallback(const QString& callbackId, bool relinking = false);
   QStringList RegisteredCallbackIds() const;
   bool HasCallback(const QString& callbackId) const;
 

@@ -205,4 +205,51 @@ TEST(CallbackHubTest, AWaitingPollEndsOnABroadcastOnItsTimeOrWhenItsClientGoes) 
   EXPECT_EQ(hub.WaitingPolls(), 0);
 }
 
+// A client carries the operator session its last registration or poll
+// carried; the session ends with the last client that carries it, when it
+// unregisters (not to register again) or is dropped as stale, never when
+// the server's link is interrupted.
+TEST(CallbackHubTest, ASessionEndsWithTheLastRegistrationThatCarriesIt) {
+  TCallbackHub::Clock::time_point now{};
+  TCallbackHub hub(90s, [&] { return now; });
+  // A link recovery: the old id relinks, the new one carries the session.
+  const QString a = hub.Register("C", "old", "cb", {}, {}, QStringLiteral("K1")).secret;
+  EXPECT_TRUE(hub.Unregister("C", "old", "cb", a, true));
+  const QString b = hub.Register("C", "new", "cb", {}, {}, QStringLiteral("K1")).secret;
+  EXPECT_TRUE(hub.TakeEndedSessions().isEmpty());
+  // A poll binds the session logged in since.
+  const QString c = hub.Register("C", "pc2", "cb").secret;
+  now += 60s;
+  hub.Poll("C", "new", b, 0ms);  // no session named: the binding stays
+  hub.Poll("C", "pc2", c, 0ms, QStringLiteral("K2"));
+  hub.Register("C", "twin", "cb", {}, {}, QStringLiteral("K1"));
+  now += 80s;
+  hub.Poll("C", "new", b, 0ms);
+  hub.Poll("C", "pc2", c, 0ms);
+  // A stale twin goes without ending the session "new" carries too.
+  now += 20s;
+  EXPECT_EQ(hub.DropStale(), 1);
+  EXPECT_TRUE(hub.TakeEndedSessions().isEmpty());
+  now += 91s;
+  EXPECT_EQ(hub.DropStale(), 2);
+  QStringList ended = hub.TakeEndedSessions();
+  ended.sort();
+  EXPECT_EQ(ended, (QStringList{"K1", "K2"}));
+  EXPECT_TRUE(hub.TakeEndedSessions().isEmpty());
+
+  // A poll after a logout unbinds: the workstation's end then ends nothing.
+  const QString e = hub.Register("C", "pc4", "cb", {}, {}, QStringLiteral("K4")).secret;
+  hub.Poll("C", "pc4", e, 0ms, QString());
+  EXPECT_TRUE(hub.Unregister("C", "pc4", "cb", e));
+  EXPECT_TRUE(hub.TakeEndedSessions().isEmpty());
+  // An interrupted link ends nothing; the workstation's end does.
+  const QString d = hub.Register("C", "pc3", "cb", {}, {}, QStringLiteral("K3")).secret;
+  hub.Interrupt();
+  EXPECT_FALSE(hub.Poll("C", "pc3", d, 0ms).registered);
+  EXPECT_TRUE(hub.TakeEndedSessions().isEmpty());
+  const QString f = hub.Register("C", "pc3", "cb", {}, {}, QStringLiteral("K3")).secret;
+  EXPECT_TRUE(hub.Unregister("C", "pc3", "cb", f));
+  EXPECT_EQ(hub.TakeEndedSessions(), QStringList{"K3"});
+}
+
 }  // namespace

@@ -15,39 +15,13 @@
 #include "appserver/rules/password_hash.h"
 #include "signatures/method_signature.h"
 #include "tests/appserver/rule_call_fixture.h"
+#include "tests/appserver/save_all_packet.h"
 
 namespace {
 
-using TRow = std::vector<std::pair<const char*, Variant>>;
-
-// The delta of rows inserted into a table of the given columns.
-Variant Inserted(const std::vector<TRow>& rows) {
-  TClientDataSet ds;
-  for (const auto& [name, value] : rows.front())
-    ds.AddField(name, value.type() == TVarType::Integer ? ftInteger : ftWideString, 2000);
-  ds.CreateDataSet();
-  for (const TRow& row : rows) {
-    ds.Append();
-    for (const auto& [name, value] : row) ds.FieldByName(name)->SetAsVariant(value);
-    ds.Post();
-  }
-  return ds.Delta();
-}
-
-// A save-all packet of (F_Table, F_Delta) rows in order.
-Variant SaveAllPacket(const std::vector<std::pair<QString, Variant>>& tables) {
-  TClientDataSet all;
-  all.AddField("F_Table", ftWideString, 50);
-  all.AddField("F_Delta", ftBlob);
-  all.CreateDataSet();
-  for (const auto& [table, delta] : tables) {
-    all.Append();
-    all.FieldByName("F_Table")->SetAsString(table);
-    all.FieldByName("F_Delta")->SetAsVariant(delta);
-    all.Post();
-  }
-  return all.Data();
-}
+using save_all_packet::Inserted;
+using save_all_packet::SaveAllPacket;
+using save_all_packet::TRow;
 
 const QString AllRights(200, u'6');
 

@@ -1,23 +1,32 @@
 // Operator sessions on the server: the guarded methods refused without a
 // session or without their right (and nothing changed), an approval's loan
 // good for one call, logout and the idle limit, a chain's second server
-// taking the first one's session; an operator's fingerprint enrolled only
+// taking the first one's session, rights changed by an administrator
+// holding from the next call on every server, the session's end with the
+// workstation's callback registration; an operator's fingerprint enrolled only
 // after that operator's password or by an operator manager; the table of
 // guarded methods, printed.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlQuery>
 #include <QThread>
 #include <iostream>
 
 #include "appserver/method_rights.h"
+#include "appserver/operator_sessions.h"
 #include "appserver/rules/operator_rights.h"
 #include "appserver/rules/password_hash.h"
 #include "platform/dbx_connection.h"
 #include "platform/dbx_error.h"
 #include "platform/field.h"
+#include "platform/server_method_wire.h"
 #include "signatures/method_signature.h"
+#include "tests/appserver/callback_inbox.h"
 #include "tests/appserver/rule_call_fixture.h"
+#include "tests/appserver/save_all_packet.h"
 
 namespace {
 
@@ -34,13 +43,40 @@ void AddOperator(TDatabase& db, const QString& name, const QString& password, co
           {name, name, HashPassword(password), StoredRights(rights, name), StoredRights(grants, name)});
 }
 
+// The administrator's save of the operator and role rows edit changed;
+// the caller's session stays the caller's.
+template <class F>
+void SaveOperatorRows(TSQLConnection& conn, F&& edit) {
+  const QString mine = OperatorSession();
+  TAppServerFixture::UseTestSession();
+  auto read = MakeCommand(conn, QStringLiteral("TUserRule.GetAll"));
+  read->Parameters()->GetParameterByOrdinal(0)->Value()->SetBoolean(true);
+  read->ExecuteUpdate();
+  TClientDataSet users;
+  users.SetData(read->Parameters()->GetParameterByOrdinal(1)->Value()->AsVariant());
+  edit(users);
+  auto save = MakeCommand(conn, QStringLiteral("TUserRule.Save"));
+  save->Parameters()->GetParameterByOrdinal(0)->Value()->SetAsVariant(users.Delta());
+  save->Parameters()->GetParameterByOrdinal(1)->Value()->SetAsVariant(Variant::Null());
+  save->ExecuteUpdate();
+  EXPECT_EQ(save->Parameters()->GetParameterByOrdinal(2)->Value()->GetInt32(), 0);
+  SetOperatorSession(mine);
+}
+
+void Set(TClientDataSet& ds, const QString& user, const char* field, const QString& value) {
+  ASSERT_TRUE(ds.Locate("F_USERNAME", Variant(user)));
+  ds.Edit();
+  ds.FieldByName(field)->SetAsString(value);
+  ds.Post();
+}
+
 class OperatorSessionTest : public TRuleCallTest {
  protected:
   OperatorSessionTest() : TRuleCallTest(TDateTime::EncodeDateTime(2026, 3, 10, 9, 0, 0, 0)) {}
 
   void SetUp() override {
     TRuleCallTest::SetUp();
-    AddOperator(server.Database(), QStringLiteral("店长"), QStringLiteral("boss-pw"), OperatorRights({12, 277}), OperatorRights({12}));
+    AddOperator(server.Database(), QStringLiteral("店长"), QStringLiteral("boss-pw"), OperatorRights({12, 277}), OperatorRights({12, 19}));
     AddOperator(server.Database(), QStringLiteral("收银员"), QStringLiteral("cash-pw"), OperatorRights({3, 277}));
     server.Database().ReleaseThreadConnection();
   }
@@ -116,6 +152,10 @@ class OperatorSessionTest : public TRuleCallTest {
     cmd->ExecuteUpdate();
     return {Value(*cmd, 1)->GetInt32(), Value(*cmd, 2)->GetWideString()};
   }
+  template <class F>
+  void SaveOperators(F&& edit) {
+    SaveOperatorRows(*conn, edit);
+  }
   bool FingerLogin(const QString& user) {
     return Result(QStringLiteral("TUserRule.LoginWithFingerPrint"), {Variant(user)}, 4);
   }
@@ -183,6 +223,92 @@ TEST_P(OperatorSessionTest, GuardedMethodsNeedASessionWithTheirRight) {
             0);
 }
 
+// An administrator's change of an operator's or a role's rights holds
+// from the operator's next call; a rename keeps the operator logged in.
+TEST_P(OperatorSessionTest, ChangedRightsHoldFromTheNextCall) {
+  const QString cashier = QStringLiteral("收银员"), role = QStringLiteral("前台");
+  server.Database().Exec(QStringLiteral("INSERT INTO T_USER (F_ID, F_USERNAME, F_PASSWORD, F_POPEDOMVALUE, F_SHOPID, "
+                                        "F_ISOBSOLETE, F_USEFULSTATE) VALUES ('R1', ?, 'role', ?, '001', 0, 2)"),
+                         {role, StoredRights(OperatorRights({3}), role)});
+  server.Database().ReleaseThreadConnection();
+  ASSERT_TRUE(Login(cashier, QStringLiteral("cash-pw")));
+  EXPECT_EQ(ResetRefusal(QStringLiteral("店长")), MissingRightText(12));
+  // Granted to the operator.
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, cashier, "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 12}), cashier));
+  });
+  EXPECT_EQ(ResetRefusal(QStringLiteral("店长")), QString());
+  // Withdrawn by a role without it, then granted to the role.
+  SaveOperators([&](TClientDataSet& ds) { Set(ds, cashier, "F_ROLENAME", role); });
+  EXPECT_EQ(ResetRefusal(QStringLiteral("店长")), MissingRightText(12));
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, role, "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 12}), role));
+  });
+  EXPECT_EQ(ResetRefusal(QStringLiteral("店长")), QString());
+  // Renamed: still logged in, with the role's rights.
+  const QString mine = OperatorSession();
+  TAppServerFixture::UseTestSession();
+  EXPECT_TRUE(Result(QStringLiteral("TUserRule.UpdateUserName"), {Variant(cashier), Variant("收银甲")}, 3));
+  SetOperatorSession(mine);
+  EXPECT_EQ(ResetRefusal(QStringLiteral("店长")), QString());
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, role, "F_POPEDOMVALUE", StoredRights(OperatorRights({3}), role));
+  });
+  EXPECT_EQ(ResetRefusal(QStringLiteral("店长")), MissingRightText(12));
+}
+
+// Money methods need the rights of the windows that call them; one that
+// serves two windows takes either right, and a recharge packet that
+// carries a reversal or a card return needs that action's right, which an
+// approval may lend once. A refused call saves nothing.
+TEST_P(OperatorSessionTest, MoneyActionsNeedTheirWindowsRights) {
+  using namespace save_all_packet;
+  auto recharge = [](const char* type) {
+    return Inserted({{{"F_ID", Variant("S9")}, {"F_CLIENTID", Variant("M1")}, {"F_SHOPID", Variant("001")},
+                      {"F_SUPPLEMENTTYPE", Variant(type)}}});
+  };
+  auto save = [&](const char* method, const Variant& packet) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QString::fromLatin1(method));
+      Value(*cmd, 0)->SetAsVariant(packet);
+      cmd->ExecuteUpdate();
+    });
+  };
+  const Variant reversal = SaveAllPacket({{"T_SUPPLEMENT", recharge("反充值")}});
+  const Variant reversalEntries = SaveAllPacket({{"T_ARREARAGE1", recharge("充值")}, {"T_SUPPLEMENT", recharge("充值")}});
+  const Variant reversing = SaveAllPacket({{"T_SUPPLEMENT", Inserted({{{"F_ID", Variant("S9")},
+                                                                       {"F_SUPPLEMENTTYPE", Variant("充值")},
+                                                                       {"F_UNSUPPLEMENTID", Variant("S1")}}})}});
+  const Variant cardReturn = SaveAllPacket({{"T_SUPPLEMENT", recharge("退卡返现")}});
+  const Variant plain = SaveAllPacket({{"T_SUPPLEMENT", recharge("充值")}});
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  const struct {
+    const char* method;
+    Variant packet;
+    int right;
+  } refused[] = {
+      {"TSupplementRule.SaveByAllDelta", reversal, 19},
+      {"TSupplementRule.SaveByAllDelta", reversalEntries, 19},
+      {"TSupplementRule.SaveByAllDelta", reversing, 19},
+      {"TSupplementRule.SaveByAllDelta", cardReturn, 252},
+      {"TCardChangeRule.Save", Variant::Null(), 117},
+      {"TBatchMemberSupplementRule.SaveByAllDelta", Variant::Null(), 7},
+  };
+  for (const auto& c : refused) EXPECT_EQ(save(c.method, c.packet), MissingRightText(c.right)) << c.method;
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SUPPLEMENT")).toInt(), 0);
+  EXPECT_NE(save("TSupplementRule.SaveByAllDelta", plain), MissingRightText(19));
+  // An approval of the reversal admits one.
+  ASSERT_TRUE(Approve(QStringLiteral("店长"), QStringLiteral("boss-pw"), 19));
+  EXPECT_EQ(save("TSupplementRule.SaveByAllDelta", cardReturn), MissingRightText(252));
+  EXPECT_EQ(save("TSupplementRule.SaveByAllDelta", reversal), QString());
+  EXPECT_EQ(save("TSupplementRule.SaveByAllDelta", reversal), MissingRightText(19));
+  // The batch window opens with right 7 or right 9.
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 9}), QStringLiteral("收银员")));
+  });
+  EXPECT_EQ(save("TBatchMemberSupplementRule.SaveByAllDelta", Variant::Null()), QString());
+}
+
 TEST_P(OperatorSessionTest, AnOperatorsFingerprintNeedsThatOperatorsPasswordOrAnOperatorManager) {
   // The cashier may enrol fingerprints (277) but not manage operators.
   ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
@@ -248,10 +374,66 @@ TEST(OperatorSessionChain, EveryServerTakesTheSessionUntilItIsIdle) {
     return QString();
   };
   EXPECT_EQ(reset(), QString());
+  // A right withdrawn on one server is withdrawn on the other.
+  const QString plain = OperatorRights({12}), none = OperatorRights({3});
+  SaveOperatorRows(*a, [&](TClientDataSet& ds) { Set(ds, QStringLiteral("店长"), "F_POPEDOMVALUE", StoredRights(none, QStringLiteral("店长"))); });
+  EXPECT_EQ(reset(), MissingRightText(12));
+  SaveOperatorRows(*a, [&](TClientDataSet& ds) { Set(ds, QStringLiteral("店长"), "F_POPEDOMVALUE", StoredRights(plain, QStringLiteral("店长"))); });
+  EXPECT_EQ(reset(), QString());
   QThread::msleep(1000);
   EXPECT_EQ(reset(), QString());  // a call keeps it alive
   QThread::msleep(1800);
   EXPECT_EQ(reset(), NoSessionText);
+}
+
+// The session ends with the workstation's callback registration: when it
+// unregisters at its end or the server drops it as gone, but not when a
+// link recovery registers it again.
+TEST(OperatorSessionChannel, TheSessionEndsWithTheRegistrationNotWithARelink) {
+  TAppServerFixture::Options o;
+  // Long enough that a polling workstation is never dropped under load.
+  o.adjust = [](TAppServerSettings& s) { s.channelDropMs = 1500; };
+  TAppServerFixture server(o);
+  AddOperator(server.Database(), QStringLiteral("收银员"), QStringLiteral("cash-pw"), OperatorRights({3}));
+  server.Database().ReleaseThreadConnection();
+  auto conn = server.Connect();
+  auto login = [&] {
+    auto cmd = MakeCommand(*conn, QStringLiteral("TUserRule.Login"));
+    cmd->Parameters()->GetParameterByOrdinal(0)->Value()->SetWideString(QStringLiteral("收银员"));
+    cmd->Parameters()->GetParameterByOrdinal(1)->Value()->SetWideString(QStringLiteral("cash-pw"));
+    cmd->ExecuteUpdate();
+    EXPECT_TRUE(cmd->Parameters()->GetParameterByOrdinal(5)->Value()->GetBoolean());
+    return OperatorSession();
+  };
+  auto live = [&](const QString& token) { return server.Server().Sessions().Find(token).found; };
+
+  const QString first = login();
+  TInbox inbox;
+  auto m = MakeChannelManager(server.Port(), server.User(), server.Password(), QStringLiteral("PC1"), inbox);
+  ASSERT_TRUE(m->RegisterCallback(QStringLiteral("cb1"), new TRecordingCallback(inbox)));
+  ASSERT_TRUE(m->UnregisterCallback(QStringLiteral("cb1"), true));
+  ASSERT_TRUE(m->RegisterCallback(QStringLiteral("cb2"), new TRecordingCallback(inbox)));
+  EXPECT_TRUE(live(first));
+  m.reset();  // the workstation's end
+  EXPECT_FALSE(live(first));
+
+  // A registration that no longer polls is dropped, and its session with it.
+  const QString second = login();
+  TDBXConnection raw;
+  TDBXConnectionOptions options;
+  options.port = server.Port();
+  options.user = server.User();
+  options.password = server.Password();
+  raw.Open(options);
+  const QJsonObject answer = raw.Post(
+      ServerMethodWire::ChannelRegisterPath,
+      QJsonDocument(QJsonObject{{"channel", "LZDLAChannel"}, {"client", "PC2"}, {"callback", "cb"}}).toJson());
+  ASSERT_TRUE(answer.value("registered").toBool());
+  EXPECT_TRUE(live(second));
+  QDeadlineTimer deadline(10000);
+  while (live(second) && !deadline.hasExpired()) QThread::msleep(50);
+  EXPECT_FALSE(live(second));
+  EXPECT_EQ(server.Server().Hub().ClientCount(QStringLiteral("LZDLAChannel")), 0);
 }
 
 // The table of guarded methods, printed; each names a declared method, and
@@ -263,7 +445,14 @@ TEST(MethodRights, EveryGuardedMethodIsDeclaredAndTheStartUpIsOpen) {
     ASSERT_EQ(parts.size(), 2) << text.toStdString();
     EXPECT_NE(Signatures::Find(parts[0], parts[1]), nullptr) << text.toStdString();
     std::cout << text.toStdString() << "\t"
-              << (r.right == AnyOperator ? std::string("any operator") : "right " + std::to_string(r.right)) << "\n";
+              << (r.right == AnyOperator ? std::string("any operator") : "right " + std::to_string(r.right))
+              << (r.otherRight ? " or " + std::to_string(r.otherRight) : std::string()) << "\n";
+  }
+  for (const TActionRight& a : ActionRights()) {
+    EXPECT_NE(MethodRight(QString::fromUtf16(a.method).section(u'.', 0, 0), QString::fromUtf16(a.method).section(u'.', 1)),
+              OpenMethod);
+    std::cout << QString::fromUtf16(a.method).toStdString() << "\t" << QString::fromUtf16(a.action).toStdString()
+              << ": right " << a.right << "\n";
   }
   for (const char* open : {"TUserRule.Login", "TUserRule.LoginWithFingerPrint", "TFingerPlateRule.GetLocalAll",
                            "TFingerPlateRule.CheckOperatorPassword", "TTempAccreditRule.SaveChecked",

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "appserver/callback_hub.h"
+#include "appserver/operator_sessions.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/wexo_errors.h"
 #include "mainwindow/client_callback_channel.h"
@@ -205,6 +206,12 @@ TEST_F(CallbackChannelTest, WatcherRegistersAfterTheLinkWasLostAndCameBack) {
   const QString second = c->CallbackId();
   EXPECT_NE(second, first);
   EXPECT_EQ(c->Manager()->RegisteredCallbackIds(), QStringList{second});
+  // The operator stays logged in through the new registration; the
+  // channel's end at the program's end logs the operator out.
+  TOperatorSessions& sessions = FFixture->Server().Server().Sessions();
+  EXPECT_TRUE(sessions.Find(TAppServerFixture::TestSession()).found);
+  TClientCallBackChannel::Release();
+  EXPECT_FALSE(sessions.Find(TAppServerFixture::TestSession()).found);
 }
 
 TEST_F(CallbackChannelTest, FailedChannelMarksTheLinkLostAndAFailedRegistrationIsRetried) {

@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <mutex>
+#include <set>
 #include <cstdio>
 #include <stdexcept>
 
@@ -94,6 +95,23 @@ QString TAppServerFixture::TestSession() {
 
 void TAppServerFixture::UseTestSession() { SetOperatorSession(TestSession()); }
 
+namespace {
+// The fixtures whose servers run, for RenewTestSessions.
+std::mutex& LiveMutex() {
+  static std::mutex m;
+  return m;
+}
+std::set<TAppServerFixture*>& Live() {
+  static std::set<TAppServerFixture*> live;
+  return live;
+}
+}  // namespace
+
+void TAppServerFixture::RenewTestSessions() {
+  std::lock_guard lock(LiveMutex());
+  for (TAppServerFixture* f : Live()) f->OpenTestSession();
+}
+
 void TAppServerFixture::OpenTestSession() {
   if (!FOptions.operatorSession || !FServer) return;
   TDatabase& db = Database();
@@ -167,9 +185,15 @@ void TAppServerFixture::Start() {
   FServer->Database().ReleaseThreadConnection();
   OpenTestSession();
   if (FOptions.operatorSession) UseTestSession();
+  std::lock_guard lock(LiveMutex());
+  Live().insert(this);
 }
 
 void TAppServerFixture::Stop() {
+  {
+    std::lock_guard lock(LiveMutex());
+    Live().erase(this);
+  }
   if (!FServer) return;
   FServer->Stop();
   FServer.reset();

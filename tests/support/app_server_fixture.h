@@ -50,6 +50,10 @@ class TAppServerFixture {
   // Opens the test session on this server (again, after a test replaced
   // the database's rows).
   void OpenTestSession();
+  // Opens it again on every running fixture's server, at each test's start
+  // (test_main.cpp): a suite's server outlives the cases, and a case's
+  // callback channel that ended took the session with it.
+  static void RenewTestSessions();
 
   TAppServerFixture();
   explicit TAppServerFixture(Options options);

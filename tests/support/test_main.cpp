@@ -13,7 +13,10 @@ namespace {
 // Each case starts as the test operator again, whatever login an earlier
 // case made.
 class TTestSessionListener : public testing::EmptyTestEventListener {
-  void OnTestStart(const testing::TestInfo&) override { TAppServerFixture::UseTestSession(); }
+  void OnTestStart(const testing::TestInfo&) override {
+    TAppServerFixture::RenewTestSessions();
+    TAppServerFixture::UseTestSession();
+  }
 };
 
 // True when cases ran and every one skipped itself saying WEXO_SKIPPED.

@@ -120,7 +120,8 @@ bool Fail(QString& oMessage, const QString& text) {
 
 // Renames a record of the given kind (roles: true) and re-enciphers its
 // rights under the new name.
-bool Rename(TDatabase& db, const QString& aOld, const QString& aNew, bool aRole, QString& oMessage) {
+bool Rename(TDatabase& db, TOperatorSessions* sessions, const QString& aOld, const QString& aNew, bool aRole,
+            QString& oMessage) {
   const QString name = aNew.trimmed();
   if (name.isEmpty() || name.size() > NameLength)
     return Fail(oMessage, aRole ? QStringLiteral("请输入角色名!") : QStringLiteral("请输入用户名!"));
@@ -144,9 +145,10 @@ bool Rename(TDatabase& db, const QString& aOld, const QString& aNew, bool aRole,
     if (aRole)
       db.Exec(QStringLiteral("UPDATE T_USER SET F_ROLENAME = ? WHERE F_ROLENAME = ? AND F_USEFULSTATE <> 2"),
               {name, aOld});
-    else  // the operator's approval prints follow the name
+    else  // the operator's approval prints and sessions follow the name
       db.Exec(QStringLiteral("UPDATE T_FINGERPLATE SET F_IDENTITYID = ? WHERE F_IDENTITYID = ? AND F_TYPE = ?"),
               {name, aOld, QStringLiteral("用户授权")});
+    if (!aRole && sessions) sessions->Rename(aOld, name);
   };
   const TApplyResult r = RunSave(db, steps);
   oMessage = r.message;
@@ -179,24 +181,23 @@ void srv::TUserRule::Save(const Variant& aDelta, const Variant& aDataUpLoadDelta
       if (row.State == TPacketRowState::Inserted) InsertUser(Db(), delta, row);
     CheckOperators(Db());
     if (hasLog) AppendLoginLogRows(Db(), log);
-    // A deleted or stopped operator's sessions end with the save.
-    for (const TPacketRow& row : delta.Rows) {
-      if (row.State != TPacketRowState::Deleted && row.State != TPacketRowState::Modified) continue;
-      const QString name = At(delta, row.Original, "F_USERNAME").toString();
-      if (name.isEmpty() || !Context().sessions) continue;
-      const QVariant state = Db().Scalar(QStringLiteral("SELECT F_USEFULSTATE FROM T_USER WHERE F_USERNAME = ?"), {name});
-      if (state.isNull() || state.toInt() == UsefulStopped) Context().sessions->CloseAllOf(name);
-    }
+    // The sessions of the operators and roles changed take the new rights
+    // with the save; a deleted or stopped operator's end.
+    QStringList changed;
+    for (const TPacketRow& row : delta.Rows)
+      if (row.State == TPacketRowState::Deleted || row.State == TPacketRowState::Modified)
+        changed << At(delta, row.Original, "F_USERNAME").toString();
+    if (Context().sessions) Context().sessions->Renew(changed);
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
 }
 
 bool srv::TUserRule::UpdateUserName(const QString& aOldName, const QString& aNewName, QString& oMessage) {
-  return Rename(Db(), aOldName, aNewName, false, oMessage);
+  return Rename(Db(), Context().sessions, aOldName, aNewName, false, oMessage);
 }
 
 bool srv::TUserRule::UpdateRoleName(const QString& aOldName, const QString& aNewName, QString& oMessage) {
-  return Rename(Db(), aOldName, aNewName, true, oMessage);
+  return Rename(Db(), Context().sessions, aOldName, aNewName, true, oMessage);
 }
 
 // False when the operator is unknown, a role, or has the reset password

@@ -76,8 +76,11 @@ int SecretAuthorizer(void* aDenied, int aAction, const char* aTable, const char*
 
 // PostgreSQL: the role the queries run as, with SELECT on every table of
 // the schema but the secrets (granted column by column where a table holds
-// one), made or renewed once per database of this process.
+// one), made or renewed once per database of this process. A server user
+// without CREATEROLE needs it made and granted by the database's
+// administrator (docs/CHAIN.md).
 const QString BrowseRole = QStringLiteral("wexo_custom_query");
+constexpr const char16_t* BrowseRoleMissingText = u"自定义查询的数据库角色 wexo_custom_query 不可用,请联系管理员!";
 
 QString BrowseRoleScript() {
   QString revokes;
@@ -103,7 +106,9 @@ QString BrowseRoleScript() {
   }
   return QStringLiteral(
              "DO $wexo$\nDECLARE cols text;\nBEGIN\n"
-             "  BEGIN CREATE ROLE %1 NOLOGIN; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END;\n"
+             "  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '%1') THEN\n"
+             "    BEGIN CREATE ROLE %1 NOLOGIN; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END;\n"
+             "  END IF;\n"
              "  IF NOT pg_has_role(current_user, '%1', 'USAGE') THEN\n"
              "    BEGIN EXECUTE format('GRANT %1 TO %I', current_user); EXCEPTION WHEN OTHERS THEN NULL; END;\n"
              "  END IF;\n"
@@ -120,7 +125,11 @@ void EnsureBrowseRole(TDatabase& db) {
   std::lock_guard lock(mutex);
   if (ready.count(db.Instance())) return;
   QSqlQuery q(db.Connection());
-  if (!q.exec(BrowseRoleScript())) throw EStorageError(q.lastError().text());
+  if (!q.exec(BrowseRoleScript())) {
+    // The role is missing and this user may not make it.
+    if (q.lastError().nativeErrorCode() == QLatin1String("42501")) RefuseQuery(BrowseRoleMissingText);
+    throw EStorageError(q.lastError().text());
+  }
   ready.insert(db.Instance());
 }
 
@@ -341,7 +350,7 @@ Variant RunOnPostgres(TDatabase& db, const QString& aSql, const QString& aStart,
   if (!control.exec(QStringLiteral("SET LOCAL statement_timeout = %1").arg(UserQueryLimitMs())))
     throw EStorageError(control.lastError().text());
   if (!control.exec(QStringLiteral("SET LOCAL ROLE %1").arg(BrowseRole)))
-    RefuseQuery(u"自定义查询的数据库角色 wexo_custom_query 不可用,请联系管理员!");
+    RefuseQuery(BrowseRoleMissingText);
   q.setForwardOnly(true);
   q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
   if (!q.prepare(aSql)) {
