@@ -205,13 +205,21 @@ void TAppServer::Start() {
   TCallbackHub& hub = d->hub;
   TServerEndpoint& endpoint = *d->endpoint;
   std::shared_ptr<spdlog::logger> log = d->log;
-  // A workstation's channel dropped as gone ends its operator's session.
+  // A workstation's channel dropped as gone ends its operator's session,
+  // unless another server has seen it used since; the sessions of the
+  // workstations polling here are used.
   auto housekeeping = [&hub, &endpoint, log] {
     hub.DropStale();
-    const QStringList ended = hub.TakeEndedSessions();
-    if (ended.isEmpty()) return;
+    try {
+      endpoint.TouchPollingSessions();
+    } catch (const std::exception& e) {
+      if (log) log->error("the sessions of polling workstations were not marked used: {}", e.what());
+    }
+    const QStringList ended = hub.TakeEndedSessions(), dropped = hub.TakeDroppedSessions();
+    if (ended.isEmpty() && dropped.isEmpty()) return;
     try {
       endpoint.EndSessions(ended);
+      endpoint.EndDroppedSessions(dropped);
     } catch (const std::exception& e) {
       if (log) log->error("the sessions of dropped channels were not ended: {}", e.what());
     }

@@ -73,13 +73,13 @@ void TCallbackHub::Touch(TClient& c, const QString& channel, const QString& clie
   c.idle = FIdle.insert(FIdle.end(), {channel, client});
 }
 
-void TCallbackHub::EraseClientLocked(const QString& channel, const QString& client, TDone& done, bool ends) {
+void TCallbackHub::EraseClientLocked(const QString& channel, const QString& client, TDone& done, TEnd end) {
   auto ch = FChannels.find(channel);
   if (ch == FChannels.end()) return;
   auto it = ch->second.clients.find(client);
   if (it == ch->second.clients.end()) return;
   TClient& c = it->second;
-  const QString session = ends ? c.session : QString();
+  const QString session = end != TEnd::Kept ? c.session : QString();
   if (c.waiter) CompleteLocked(c.waiter, false, done);
   if (c.idle != FIdle.end()) FIdle.erase(c.idle);
   ch->second.callbacks -= int(c.callbacks.size());
@@ -91,12 +91,28 @@ void TCallbackHub::EraseClientLocked(const QString& channel, const QString& clie
   for (const auto& [name, other] : FChannels)
     for (const auto& [id, o] : other.clients)
       if (o.session == session) return;
-  FEndedSessions << session;
+  (end == TEnd::Dropped ? FDroppedSessions : FEndedSessions) << session;
 }
 
 QStringList TCallbackHub::TakeEndedSessions() {
   std::lock_guard lock(FMutex);
   return std::exchange(FEndedSessions, QStringList());
+}
+
+QStringList TCallbackHub::BoundSessions() const {
+  std::lock_guard lock(FMutex);
+  const auto now = FNow();
+  QStringList keys;
+  for (const auto& [name, ch] : FChannels)
+    for (const auto& [id, c] : ch.clients)
+      if (!c.session.isEmpty() && (c.idle == FIdle.end() || now - c.lastSeen < FDropAfter / 3)) keys << c.session;
+  keys.removeDuplicates();
+  return keys;
+}
+
+QStringList TCallbackHub::TakeDroppedSessions() {
+  std::lock_guard lock(FMutex);
+  return std::exchange(FDroppedSessions, QStringList());
 }
 
 int TCallbackHub::DropStaleLocked(Clock::time_point now, TDone& done) {
@@ -106,7 +122,7 @@ int TCallbackHub::DropStaleLocked(Clock::time_point now, TDone& done) {
     TClient* c = FindLocked(channel, client);
     if (c && now - c->lastSeen <= FDropAfter) break;
     if (c)
-      EraseClientLocked(channel, client, done, true);
+      EraseClientLocked(channel, client, done, TEnd::Dropped);
     else
       FIdle.pop_front();
     ++dropped;
@@ -188,7 +204,8 @@ bool TCallbackHub::Unregister(const QString& channel, const QString& client, con
       --FChannels[channel].callbacks;
       CountLocked(c->address, -1);
     }
-    if (c->callbacks.empty()) EraseClientLocked(channel, client, done, !relinking);
+    if (c->callbacks.empty())
+      EraseClientLocked(channel, client, done, relinking ? TEnd::Kept : TEnd::Unregistered);
   }
   Run(done);
   return true;

@@ -13,7 +13,9 @@
 // carried (the session's key, operator_sessions.h). When the client ends
 // (it unregisters its last callback, not to register again, or it is
 // dropped as stale) and no other client is bound to that session, the key
-// is queued for TakeEndedSessions: the session ends with the registration.
+// is queued for TakeEndedSessions (unregistered: the session ends with the
+// registration) or TakeDroppedSessions (dropped: the workstation may be
+// polling another server of the chain now).
 #pragma once
 #include <QByteArray>
 #include <QJsonArray>
@@ -73,8 +75,16 @@ class TCallbackHub {
   // recovery), so its session stays.
   bool Unregister(const QString& channel, const QString& client, const QString& callback, const QString& secret,
                   bool relinking = false);
-  // The keys of the sessions whose clients ended since the last call.
+  // The keys of the sessions whose clients unregistered since the last call.
   QStringList TakeEndedSessions();
+  // The keys of the sessions whose clients were dropped as stale since the
+  // last call.
+  QStringList TakeDroppedSessions();
+  // The keys of the sessions of the clients polling now or within the last
+  // third of DropAfter.
+  QStringList BoundSessions() const;
+  // How long a client may go without a poll before it is dropped.
+  std::chrono::milliseconds DropAfter() const { return FDropAfter; }
 
   // Calls done with the messages not yet read, at once when there are some
   // (or the client is unknown or the secret wrong), else when a message is
@@ -152,8 +162,9 @@ class TCallbackHub {
   TClient* FindLocked(const QString& channel, const QString& client);
   bool SecretMatches(const TClient& c, const QString& secret) const;
   int DropStaleLocked(Clock::time_point now, TDone& done);
-  // ends: the registration's end (its session may end with it).
-  void EraseClientLocked(const QString& channel, const QString& client, TDone& done, bool ends = false);
+  // How a client's registration ends: with it its session may end.
+  enum class TEnd { Kept, Unregistered, Dropped };
+  void EraseClientLocked(const QString& channel, const QString& client, TDone& done, TEnd end = TEnd::Kept);
   TPollResult TakeLocked(TChannel& ch, TClient& c);
   void CompleteLocked(uint64_t waiter, bool registered, TDone& done);
   void Touch(TClient& c, const QString& channel, const QString& client, Clock::time_point now);
@@ -173,5 +184,5 @@ class TCallbackHub {
   uint64_t FNextWaiter = 1;
   bool FShutdown = false;
   std::function<void(const QString&, const QJsonValue&)> FRelay;
-  QStringList FEndedSessions;
+  QStringList FEndedSessions, FDroppedSessions;
 };

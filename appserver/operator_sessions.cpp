@@ -78,20 +78,46 @@ TOperatorSessions::TSession TOperatorSessions::Find(const QString& token) {
   s.rights = rights;
   // The last use is written at most every quarter of the limit (a minute
   // at most), not on every call.
-  const qint64 step = std::min<qint64>(60000, IdleLimit.count() / 4);
-  bool touch = now - lastUsed >= step;
+  if (now - lastUsed >= TouchStep()) TouchKeys({key}, std::chrono::milliseconds(TouchStep()));
+  return s;
+}
+
+qint64 TOperatorSessions::TouchStep() const { return std::min<qint64>(60000, IdleLimit.count() / 4); }
+
+void TOperatorSessions::TouchKeys(const QStringList& keys, std::chrono::milliseconds aStep) {
+  const qint64 now = Now(), step = aStep.count();
+  QStringList due;
   {
     std::lock_guard lock(FMutex);
-    qint64& written = FTouched[key];
-    touch = touch && now - written >= step;
-    if (touch) written = now;
+    for (const QString& key : keys) {
+      qint64& written = FTouched[key];
+      if (now - written < step) continue;
+      written = now;
+      due << key;
+    }
     if (FTouched.size() > 100000) FTouched.clear();
   }
-  if (touch)
-    Write(FDb, [&] {
-      FDb.Exec(QStringLiteral("UPDATE T_OPERATORSESSION SET F_LASTUSED = ? WHERE F_TOKEN = ?"), {double(now), key});
-    });
-  return s;
+  if (due.isEmpty()) return;
+  Write(FDb, [&] {
+    for (const QString& key : due)
+      FDb.Exec(QStringLiteral("UPDATE T_OPERATORSESSION SET F_LASTUSED = ? WHERE F_TOKEN = ? AND F_LASTUSED < ?"),
+               {double(now), key, double(now)});
+  });
+}
+
+void TOperatorSessions::EndUnused(const QStringList& keys, std::chrono::milliseconds aUnusedFor) {
+  if (keys.isEmpty()) return;
+  const double since = double(Now() - aUnusedFor.count());
+  Write(FDb, [&] {
+    for (const QString& key : keys) {
+      FDb.Exec(QStringLiteral("DELETE FROM T_OPERATORGRANT WHERE F_TOKEN IN (SELECT F_TOKEN FROM T_OPERATORSESSION "
+                              "WHERE F_TOKEN = ? AND F_LASTUSED <= ?)"),
+               {key, since});
+      FDb.Exec(QStringLiteral("DELETE FROM T_OPERATORSESSION WHERE F_TOKEN = ? AND F_LASTUSED <= ?"), {key, since});
+    }
+  });
+  std::lock_guard lock(FMutex);
+  for (const QString& key : keys) FTouched.erase(key);
 }
 
 void TOperatorSessions::Close(const QString& token) {

@@ -47,6 +47,13 @@ class TOperatorSessions {
   void CloseAllOf(const QString& user);
   // Ends the sessions of these keys (digests).
   void End(const QStringList& keys);
+  // Ends those of these keys that no server has used for aUnusedFor: a
+  // channel dropped as gone here may have moved to another server of the
+  // chain, whose calls and polls keep the session's last use moving.
+  void EndUnused(const QStringList& keys, std::chrono::milliseconds aUnusedFor);
+  // These sessions are in use (the workstations polling this server):
+  // their last use is moved on, at most every aStep each.
+  void TouchKeys(const QStringList& keys, std::chrono::milliseconds aStep);
   // After a save of operators or roles, in its transaction: the sessions
   // of the operators named and of the operators of the roles named take
   // their rights as they are now; those of an operator deleted or stopped
@@ -67,6 +74,7 @@ class TOperatorSessions {
 
  private:
   qint64 Now() const;
+  qint64 TouchStep() const;
   TDatabase& FDb;
   std::mutex FMutex;
   std::unordered_map<QString, qint64> FTouched;  // key: when this server last wrote its last use

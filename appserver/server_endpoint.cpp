@@ -164,6 +164,19 @@ void TServerEndpoint::EndSessions(const QStringList& keys) {
   if (FLog) FLog->info("{} operator session(s) ended with their callback registration", keys.size());
 }
 
+// A workstation polling here has its session's last use moved on every
+// quarter of the drop time; one that stopped polling is dropped a drop time
+// after its last poll, and its session ends if no server moved that on in
+// the last half of it (the last touch here comes within a third).
+void TServerEndpoint::EndDroppedSessions(const QStringList& keys) {
+  if (keys.isEmpty() || !Sessions) return;
+  Sessions->EndUnused(keys, FHub.DropAfter() / 2);
+}
+
+void TServerEndpoint::TouchPollingSessions() {
+  if (Sessions) Sessions->TouchKeys(FHub.BoundSessions(), FHub.DropAfter() / 4);
+}
+
 void TServerEndpoint::EndPoll(uint64_t waiter) { FHub.EndPoll(waiter); }
 
 TEndpointAnswer TServerEndpoint::Describe(const QJsonObject& request) {
@@ -357,7 +370,7 @@ TEndpointAnswer TServerEndpoint::Channel(const std::string& path, const QJsonObj
     return Error(400, error);
   if (path == ServerMethodWire::ChannelPollPath) {
     // Polls normally come through StartPoll; this one does not wait.
-    const TCallbackHub::TPollResult r =
+      const TCallbackHub::TPollResult r =
         FHub.Poll(channel, client, SecretMember(request), std::chrono::milliseconds(0), SessionKey(session));
     if (!r.registered) return TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("unregistered"), true}})};
     return TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("messages"), r.messages}})};

@@ -72,6 +72,11 @@ class TServerEndpoint {
   void EndPoll(uint64_t waiter);
   // Ends the operator sessions of these keys (the hub's ended registrations).
   void EndSessions(const QStringList& keys);
+  // Ends those of the hub's dropped registrations' sessions that no server
+  // has seen used since.
+  void EndDroppedSessions(const QStringList& keys);
+  // The sessions of the workstations polling here count as used.
+  void TouchPollingSessions();
 
   // The credentials check: constant time in the length of the secrets.
   bool Authenticate(const std::string& authorization, QString* user) const;

@@ -207,8 +207,9 @@ TEST(CallbackHubTest, AWaitingPollEndsOnABroadcastOnItsTimeOrWhenItsClientGoes) 
 
 // A client carries the operator session its last registration or poll
 // carried; the session ends with the last client that carries it, when it
-// unregisters (not to register again) or is dropped as stale, never when
-// the server's link is interrupted.
+// unregisters (not to register again) or is dropped as stale (then only if
+// no server has seen it used since), never when the server's link is
+// interrupted.
 TEST(CallbackHubTest, ASessionEndsWithTheLastRegistrationThatCarriesIt) {
   TCallbackHub::Clock::time_point now{};
   TCallbackHub hub(90s, [&] { return now; });
@@ -229,13 +230,14 @@ TEST(CallbackHubTest, ASessionEndsWithTheLastRegistrationThatCarriesIt) {
   // A stale twin goes without ending the session "new" carries too.
   now += 20s;
   EXPECT_EQ(hub.DropStale(), 1);
-  EXPECT_TRUE(hub.TakeEndedSessions().isEmpty());
+  EXPECT_TRUE(hub.TakeDroppedSessions().isEmpty());
   now += 91s;
   EXPECT_EQ(hub.DropStale(), 2);
-  QStringList ended = hub.TakeEndedSessions();
-  ended.sort();
-  EXPECT_EQ(ended, (QStringList{"K1", "K2"}));
   EXPECT_TRUE(hub.TakeEndedSessions().isEmpty());
+  QStringList dropped = hub.TakeDroppedSessions();
+  dropped.sort();
+  EXPECT_EQ(dropped, (QStringList{"K1", "K2"}));
+  EXPECT_TRUE(hub.TakeDroppedSessions().isEmpty());
 
   // A poll after a logout unbinds: the workstation's end then ends nothing.
   const QString e = hub.Register("C", "pc4", "cb", {}, {}, QStringLiteral("K4")).secret;

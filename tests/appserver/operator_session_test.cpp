@@ -388,7 +388,7 @@ TEST(OperatorSessionChain, EveryServerTakesTheSessionUntilItIsIdle) {
 
 // The session ends with the workstation's callback registration: when it
 // unregisters at its end or the server drops it as gone, but not when a
-// link recovery registers it again.
+// link recovery registers it again, nor when another server sees it used.
 TEST(OperatorSessionChannel, TheSessionEndsWithTheRegistrationNotWithARelink) {
   TAppServerFixture::Options o;
   // Long enough that a polling workstation is never dropped under load.
@@ -434,6 +434,24 @@ TEST(OperatorSessionChannel, TheSessionEndsWithTheRegistrationNotWithARelink) {
   while (live(second) && !deadline.hasExpired()) QThread::msleep(50);
   EXPECT_FALSE(live(second));
   EXPECT_EQ(server.Server().Hub().ClientCount(QStringLiteral("LZDLAChannel")), 0);
+
+  // A workstation that moved to another server of the chain, which sees it
+  // polling: dropped here, its session stays.
+  const QString third = login();
+  const QJsonObject again = raw.Post(
+      ServerMethodWire::ChannelRegisterPath,
+      QJsonDocument(QJsonObject{{"channel", "LZDLAChannel"}, {"client", "PC3"}, {"callback", "cb"}}).toJson());
+  ASSERT_TRUE(again.value("registered").toBool());
+  TOperatorSessions otherServer(server.Database());
+  QDeadlineTimer dropped(10000);
+  while (server.Server().Hub().ClientCount(QStringLiteral("LZDLAChannel")) > 0 && !dropped.hasExpired()) {
+    otherServer.TouchKeys({TOperatorSessions::Key(third)}, std::chrono::milliseconds(100));
+    QThread::msleep(50);
+  }
+  EXPECT_EQ(server.Server().Hub().ClientCount(QStringLiteral("LZDLAChannel")), 0);
+  QThread::msleep(500);  // the housekeeping after the drop
+  EXPECT_TRUE(live(third));
+  server.Database().ReleaseThreadConnection();
 }
 
 // The table of guarded methods, printed; each names a declared method, and
