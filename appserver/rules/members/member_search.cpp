@@ -45,8 +45,11 @@ MemberSearch::TNarrowing MemberSearch::Candidates(const TDatabase& db, const QSt
                  .arg(marks.join(QStringLiteral(", ")));
   }
   if (!cardNumber.isEmpty()) {
+    // SQLite's statistics of a column that is mostly empty would have it
+    // scan the members rather than look the id up.
     parts << QStringLiteral("SELECT F_ID FROM T_CLIENT WHERE F_ID = ?")
-          << QStringLiteral("SELECT F_ID FROM T_CLIENT WHERE F_INTERNALCARDID = ?");
+          << QStringLiteral("SELECT F_ID FROM T_CLIENT %1WHERE F_INTERNALCARDID = ?")
+                 .arg(sqlite ? QStringLiteral("INDEXED BY IX_CLIENT_INTERNALCARD ") : QString());
     n.params.emplace_back(cardNumber);
     n.params.emplace_back(cardNumber);
   }
