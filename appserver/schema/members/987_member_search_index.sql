@@ -6,14 +6,15 @@
 -- holds a character other than a digit, through the database's lower(), as
 -- the search folds what it looks for, for the searches too short for a
 -- trigram index.
-CREATE TABLE IF NOT EXISTS T_CLIENTGRAM (
+
+-- @sqlite
+CREATE TABLE T_CLIENTGRAM (
   F_GRAM VARCHAR(8) NOT NULL,
   F_CLIENTKEY VARCHAR(20) NOT NULL,
   PRIMARY KEY (F_GRAM, F_CLIENTKEY)
-);
-CREATE INDEX IF NOT EXISTS IX_CLIENTGRAM_KEY ON T_CLIENTGRAM (F_CLIENTKEY);
+) WITHOUT ROWID;
+CREATE INDEX IX_CLIENTGRAM_KEY ON T_CLIENTGRAM (F_CLIENTKEY);
 
--- @sqlite
 -- SQLite: an FTS5 trigram table for the parts of three characters and more,
 -- keyed by a number of its own per member (a rowid that VACUUM keeps).
 -- Values longer than the position table are marked by the empty gram,
@@ -98,6 +99,12 @@ END;
 -- three characters and more as they stand; the short parts come from
 -- T_CLIENTGRAM, of the columns and of their upper case (the browser's
 -- search compares UPPER of the name).
+CREATE TABLE T_CLIENTGRAM (
+  F_GRAM VARCHAR(8) NOT NULL,
+  F_CLIENTKEY VARCHAR(20) NOT NULL,
+  PRIMARY KEY (F_GRAM, F_CLIENTKEY)
+);
+CREATE INDEX IX_CLIENTGRAM_KEY ON T_CLIENTGRAM (F_CLIENTKEY);
 CREATE EXTENSION IF NOT EXISTS pg_trgm;
 CREATE INDEX IF NOT EXISTS IX_CLIENT_NAME_TRGM ON T_CLIENT USING gin (F_NAME gin_trgm_ops) WITH (fastupdate = off);
 CREATE INDEX IF NOT EXISTS IX_CLIENT_UPPERNAME_TRGM ON T_CLIENT USING gin (UPPER(F_NAME) gin_trgm_ops) WITH (fastupdate = off);
