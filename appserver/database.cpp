@@ -312,7 +312,13 @@ void TSchemaCatalog::Load(QSqlDatabase& db, TSqlDialect::Kind kind) {
 QStringList SplitSqlScript(const QString& sql) {
   QStringList out;
   QString cur;
-  enum { Normal, Single, Double, Line, Block } st = Normal;
+  // A trigger's body (BEGIN ... END) and a $$-quoted function body keep
+  // their semicolons.
+  static const QRegularExpression triggerBody(
+      QStringLiteral("^CREATE\\s+(TEMP\\s+|TEMPORARY\\s+)?TRIGGER\\b.*\\bBEGIN\\b"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression bodyEnd(QStringLiteral("\\bEND\\s*$"), QRegularExpression::CaseInsensitiveOption);
+  enum { Normal, Single, Double, Dollar, Line, Block } st = Normal;
   for (int i = 0; i < sql.size(); ++i) {
     const QChar c = sql[i];
     const QChar n = i + 1 < sql.size() ? sql[i + 1] : QChar();
@@ -320,16 +326,22 @@ QStringList SplitSqlScript(const QString& sql) {
       case Normal:
         if (c == QLatin1Char('\'')) st = Single;
         else if (c == QLatin1Char('"')) st = Double;
+        else if (c == QLatin1Char('$') && n == QLatin1Char('$')) { st = Dollar; cur += QStringLiteral("$$"); ++i; continue; }
         else if (c == QLatin1Char('-') && n == QLatin1Char('-')) { st = Line; ++i; continue; }
         else if (c == QLatin1Char('/') && n == QLatin1Char('*')) { st = Block; ++i; continue; }
         else if (c == QLatin1Char(';')) {
-          if (!cur.trimmed().isEmpty()) out << cur.trimmed();
+          const QString statement = cur.trimmed();
+          if (triggerBody.match(statement).hasMatch() && !bodyEnd.match(statement).hasMatch()) break;
+          if (!statement.isEmpty()) out << statement;
           cur.clear();
           continue;
         }
         break;
       case Single: if (c == QLatin1Char('\'')) st = Normal; break;
       case Double: if (c == QLatin1Char('"')) st = Normal; break;
+      case Dollar:
+        if (c == QLatin1Char('$') && n == QLatin1Char('$')) { st = Normal; cur += QStringLiteral("$$"); ++i; continue; }
+        break;
       case Line:
         if (c == QLatin1Char('\n')) { st = Normal; cur += c; }
         continue;

@@ -42,7 +42,19 @@ std::unique_ptr<TSqlDialect> TSqlDialect::Create(Kind kind) {
 }
 
 QString TSqlDialect::ExpandSchema(const QString& text) const {
-  QString s = text;
+  // Lines after "-- @sqlite" or "-- @postgresql" are for that database
+  // only, up to the next such line or "-- @both".
+  QString s;
+  bool kept = true;
+  static const QRegularExpression section(QStringLiteral("^--\\s*@(sqlite|postgresql|both)\\s*$"));
+  for (const QString& line : text.split(u'\n')) {
+    const auto m = section.match(line.trimmed());
+    if (m.hasMatch()) {
+      kept = m.captured(1) == QLatin1String("both") || m.captured(1) == Name();
+      continue;
+    }
+    if (kept) s += line + u'\n';
+  }
   s.replace(QStringLiteral("@AUTOINC_PK@"), AutoIncrementPrimaryKey());
   s.replace(QStringLiteral("@BLOB@"), BlobType());
   // "@WIDEN table column type@": a wider text column; SQLite keeps no

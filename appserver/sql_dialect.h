@@ -18,7 +18,8 @@ class TSqlDialect {
 
   // Schema text with the dialect's words put in for the placeholders:
   // @AUTOINC_PK@ (an auto-increment integer primary key column type) and
-  // @BLOB@ (a binary column type).
+  // @BLOB@ (a binary column type); sections after a line "-- @sqlite" or
+  // "-- @postgresql" are kept for that database only, up to "-- @both".
   QString ExpandSchema(const QString& text) const;
   virtual QString AutoIncrementPrimaryKey() const = 0;
   virtual QString BlobType() const = 0;

@@ -16,6 +16,7 @@
 
 #include "appserver/app_server.h"
 #include "appserver/rules/user_query_limit.h"
+#include "appserver/sql_dialect.h"
 #include "platform/dbx_error.h"
 #include "tests/appserver/test_rules.h"
 #include "tests/support/app_server_fixture.h"
@@ -242,6 +243,25 @@ TEST(SchemaTest, ScriptsSplitAtStatementEnds) {
   EXPECT_TRUE(s[0].startsWith("CREATE TABLE A"));
   EXPECT_TRUE(s[0].endsWith("'a;b')"));
   EXPECT_EQ(s[1], QStringLiteral("INSERT INTO A VALUES ('c''d;')"));
+}
+
+// A trigger's body and a $$-quoted function are one statement each, and a
+// section of the other database is left out.
+TEST(SchemaTest, TriggerAndFunctionBodiesStayWhole) {
+  const QString text = "CREATE TABLE A (X INT);\n-- @sqlite\n"
+                       "CREATE TRIGGER T AFTER INSERT ON A BEGIN\n  INSERT INTO B VALUES (1);\n  DELETE FROM B;\nEND;\n"
+                       "-- @postgresql\nCREATE FUNCTION F() RETURNS trigger AS $$ BEGIN DELETE FROM B; RETURN NULL; END $$ "
+                       "LANGUAGE plpgsql;\nCREATE TRIGGER T AFTER INSERT ON A FOR EACH ROW EXECUTE FUNCTION F();\n"
+                       "-- @both\nINSERT INTO A VALUES (2);";
+  const QStringList lite = SplitSqlScript(TSqlDialect::Create(TSqlDialect::Kind::SQLite)->ExpandSchema(text));
+  ASSERT_EQ(lite.size(), 3) << lite.join(" | ").toStdString();
+  EXPECT_TRUE(lite[1].startsWith("CREATE TRIGGER T AFTER INSERT ON A BEGIN"));
+  EXPECT_TRUE(lite[1].endsWith("DELETE FROM B;\nEND"));
+  EXPECT_EQ(lite[2], QStringLiteral("INSERT INTO A VALUES (2)"));
+  const QStringList pg = SplitSqlScript(TSqlDialect::Create(TSqlDialect::Kind::PostgreSQL)->ExpandSchema(text));
+  ASSERT_EQ(pg.size(), 4) << pg.join(" | ").toStdString();
+  EXPECT_TRUE(pg[1].endsWith("RETURN NULL; END $$ LANGUAGE plpgsql"));
+  EXPECT_TRUE(pg[2].endsWith("EXECUTE FUNCTION F()"));
 }
 
 TEST(SchemaTest, SchemaFilesAreAppliedOnceAndRecorded) {

@@ -6,6 +6,7 @@
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
+#include "appserver/rules/members/member_search.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
@@ -49,19 +50,25 @@ const QString MemberSearchSelect = QStringLiteral(
 // ---- TClientRule -------------------------------------------------------
 
 // The members whose name, telephone, mobile or spell code holds the text,
-// the given shop's first. The text is bound, never part of the statement.
+// the given shop's first. The text is bound, never part of the statement;
+// the search indexes narrow the members read, the conditions decide.
 Variant srv::TClientRule::GetByNameByPhoneByMoveTelByNameABCOrderByShopId(const QString& aValue,
                                                                          const QString& aShopId) {
   const QString text = NotNullText(aValue).trimmed();
   if (text.isEmpty()) return Packets().Query(MemberSearchSelect + QStringLiteral("WHERE 1 = 0"));
   const Variant like(ContainsPattern(text));
   const Variant upper(ContainsPattern(text.toUpper()));
+  std::vector<Variant> params{like, like, like, upper};
+  const MemberSearch::TNarrowing narrow = MemberSearch::Candidates(Db(), {text, text.toUpper()});
+  params.insert(params.end(), narrow.params.begin(), narrow.params.end());
+  params.emplace_back(NotNullText(aShopId));
   return Packets().Query(
       MemberSearchSelect +
-          QStringLiteral("WHERE c.F_NAME LIKE ? ESCAPE '\\' OR c.F_TELEPHONE LIKE ? ESCAPE '\\' "
-                         "OR c.F_MOVETEL LIKE ? ESCAPE '\\' OR UPPER(c.F_NAMEABC) LIKE ? ESCAPE '\\' "
-                         "ORDER BY CASE WHEN c.F_SHOPID = ? THEN 0 ELSE 1 END, c.F_SHOPID, c.F_ID"),
-      {like, like, like, upper, Variant(NotNullText(aShopId))});
+          QStringLiteral("WHERE (c.F_NAME LIKE ? ESCAPE '\\' OR c.F_TELEPHONE LIKE ? ESCAPE '\\' "
+                         "OR c.F_MOVETEL LIKE ? ESCAPE '\\' OR UPPER(c.F_NAMEABC) LIKE ? ESCAPE '\\') ") +
+          (narrow.condition.isEmpty() ? QString() : QStringLiteral("AND ") + narrow.condition + u' ') +
+          QStringLiteral("ORDER BY CASE WHEN c.F_SHOPID = ? THEN 0 ELSE 1 END, c.F_SHOPID, c.F_ID"),
+      params);
 }
 
 // The member's counted-use items, as the card windows change them.

@@ -26,9 +26,18 @@ void MemberKeys::Renumber(TDatabase& db, const QString& aOldID, const QString& a
     throw ESaveRefusal(1, QStringLiteral(u"编号[%1]不存在!").arg(oldId));
   db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_INTRODUCERID = ? WHERE F_INTRODUCERID = ?"), {newId, oldId});
   const TSchemaCatalog& catalog = db.Catalog();
+  // PostgreSQL's catalog lists the views too, which take no UPDATE.
+  QStringList views;
+  if (db.Dialect().DialectKind() == TSqlDialect::Kind::PostgreSQL) {
+    QSqlQuery v = db.Exec(
+        QStringLiteral("SELECT table_name FROM information_schema.views WHERE table_schema = current_schema()"), {});
+    while (v.next()) views << v.value(0).toString();
+  }
   for (const QString& name : catalog.TableNames()) {
     const TTableInfo* table = catalog.Table(name);
-    if (!table || table->name.compare(QStringLiteral("T_CLIENT"), Qt::CaseInsensitive) == 0) continue;
+    if (!table || table->name.compare(QStringLiteral("T_CLIENT"), Qt::CaseInsensitive) == 0 ||
+        views.contains(table->name, Qt::CaseInsensitive))
+      continue;
     for (const QString& column : MemberColumns)
       if (const TColumnInfo* c = table->Column(column))
         db.Exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table->name, c->name), {newId, oldId});

@@ -8,6 +8,7 @@
 #include "appserver/delta_tables.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/members/member_keys.h"
+#include "appserver/rules/members/member_search.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
 #include "srv/members/client_rule.h"
@@ -329,34 +330,38 @@ QString Containing(const QString& aText) {
 }
 
 // The typed search: the card number or inner card id itself, or a part of
-// the name, spell code, mobile or telephone; every value bound.
-Variant Search(TPacketService packets, const QString& aSelect, const QString& aValue, const QString& aShopCondition,
+// the name, spell code, mobile or telephone; every value bound. The search
+// indexes narrow the members read; the conditions decide.
+Variant Search(TDatabase& db, const QString& aSelect, const QString& aValue, const QString& aShopCondition,
                std::vector<Variant> aShopParams) {
   const QString value = NotNullText(aValue).trimmed();
   const Variant like(Containing(value.toUpper()));
   std::vector<Variant> params{Variant(value), Variant(value), Variant(value), like, like, like, like};
   params.insert(params.end(), aShopParams.begin(), aShopParams.end());
-  return packets.Query(
+  const MemberSearch::TNarrowing narrow = MemberSearch::Candidates(db, {value.toUpper()}, value);
+  params.insert(params.end(), narrow.params.begin(), narrow.params.end());
+  return TPacketService(db).Query(
       aSelect +
           QStringLiteral("WHERE ? <> '' AND (c.F_ID = ? OR c.F_INTERNALCARDID = ? OR UPPER(c.F_NAME) LIKE ? ESCAPE '\\' "
                          "OR UPPER(c.F_NAMEABC) LIKE ? ESCAPE '\\' OR c.F_MOVETEL LIKE ? ESCAPE '\\' "
                          "OR c.F_TELEPHONE LIKE ? ESCAPE '\\') AND ") +
-          aShopCondition + QStringLiteral(" ORDER BY c.F_ID"),
+          aShopCondition + (narrow.condition.isEmpty() ? QString() : QStringLiteral(" AND ") + narrow.condition) +
+          QStringLiteral(" ORDER BY c.F_ID"),
       params, {QStringLiteral("T_CLIENT")});
 }
 
-Variant SearchOwnShop(TPacketService packets, const QString& aSelect, const QString& aValue, const QString& aShopID) {
+Variant SearchOwnShop(TDatabase& db, const QString& aSelect, const QString& aValue, const QString& aShopID) {
   std::vector<Variant> shop;
   const QString cond = ShopCondition(SearchShopColumn, NotNullText(aShopID), shop);
-  return Search(packets, aSelect, aValue, cond, shop);
+  return Search(db, aSelect, aValue, cond, shop);
 }
 
-Variant SearchOtherShop(TPacketService packets, const QString& aSelect, const QString& aValue, const QString& aShopID,
+Variant SearchOtherShop(TDatabase& db, const QString& aSelect, const QString& aValue, const QString& aShopID,
                         bool IfShowOtherShop) {
   std::vector<Variant> shop;
   const QString cond = IfShowOtherShop ? QStringLiteral("1 = 1")
                                        : ShopCondition(SearchShopColumn, NotNullText(aShopID), shop);
-  return Search(packets, aSelect, aValue, cond, shop);
+  return Search(db, aSelect, aValue, cond, shop);
 }
 
 Variant TimedItems(TPacketService packets) {
@@ -378,12 +383,12 @@ Variant srv::TClientRule::GetVTotalDataByShopID(const QString& aShopID) { return
 
 // The typed search in the shop's own members (every shop for an empty id).
 Variant srv::TClientRule::GetVByIDNamePhoneMoveTel(const QString& aValue, const QString& aShopID) {
-  return SearchOwnShop(Packets(), MemberViewSelect, aValue, aShopID);
+  return SearchOwnShop(Db(), MemberViewSelect, aValue, aShopID);
 }
 
 Variant srv::TClientRule::GetVByIDNamePhoneMoveTelOtherShop(const QString& aValue, const QString& aShopID,
                                                             bool IfShowOtherShop) {
-  return SearchOtherShop(Packets(), MemberViewSelect, aValue, aShopID, IfShowOtherShop);
+  return SearchOtherShop(Db(), MemberViewSelect, aValue, aShopID, IfShowOtherShop);
 }
 
 // The same reads in the hand-tag member mode (IsUseRURMode).
@@ -399,12 +404,12 @@ Variant srv::TExpenseCardRule::GetVPageByShopID(int topCount, int nextPageCount,
 Variant srv::TExpenseCardRule::GetVTotalDataByShopID(const QString& aShopID) { return ViewTotals(Packets(), aShopID); }
 
 Variant srv::TExpenseCardRule::GetVByIDNamePhoneMoveTel(const QString& aValue, const QString& aShopID) {
-  return SearchOwnShop(Packets(), ExpenseCardViewSelect, aValue, aShopID);
+  return SearchOwnShop(Db(), ExpenseCardViewSelect, aValue, aShopID);
 }
 
 Variant srv::TExpenseCardRule::GetVByIDNamePhoneMoveTelOtherShop(const QString& aValue, const QString& aShopID,
                                                                  bool IfShowOtherShop) {
-  return SearchOtherShop(Packets(), ExpenseCardViewSelect, aValue, aShopID, IfShowOtherShop);
+  return SearchOtherShop(Db(), ExpenseCardViewSelect, aValue, aShopID, IfShowOtherShop);
 }
 
 Variant srv::TExpenseCardRule::GetVMemberByTimeAll() { return TimedItems(Packets()); }
