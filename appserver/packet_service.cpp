@@ -418,20 +418,16 @@ struct TMappedColumn {
 };
 
 // A write statement of one shape (table and column set) of a delta, or
-// its read of a row. On SQLite it is kept for the life of the connection and
-// run through SQLite's own API, its values bound and read as Qt's driver
-// binds and reads them and its failure told in the database's words as Qt's
-// driver tells it; elsewhere it is Qt's.
+// its read of a row, kept prepared for the life of the connection. On SQLite
+// it is run through SQLite's own API, its values bound and read as Qt's
+// driver binds and reads them and its failure told in the database's words
+// as Qt's driver tells it; elsewhere it is Qt's.
 class TShapeStatement {
  public:
   // aTable: the written table, upper case; empty for a read.
   TShapeStatement(TDatabase& db, const QString& sql, const QString& table) : FTable(table) {
-    if (db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite) {
-      FQuery = db.KeptStatement(sql);
-      FSt = TDatabase::SqliteStatement(*FQuery, sql);
-    } else {
-      FQuery = std::make_shared<QSqlQuery>(db.Prepare(sql));
-    }
+    FQuery = db.KeptStatement(sql);
+    if (db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite) FSt = TDatabase::SqliteStatement(*FQuery, sql);
   }
   // The next parameter's value, for a column of this kind: on SQLite bound
   // at once, elsewhere as Qt's value of it. Raises EVariantError.

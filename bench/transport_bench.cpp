@@ -112,11 +112,15 @@ struct TBenchServer {
 };
 
 std::unique_ptr<TBenchServer> gServers[3];
+void Warm(TBenchServer& s);
 
 TBenchServer& Server(int which = SqliteFull) {
   static std::mutex m;
   std::lock_guard lock(m);
-  if (!gServers[which]) gServers[which] = std::make_unique<TBenchServer>(which);
+  if (!gServers[which]) {
+    gServers[which] = std::make_unique<TBenchServer>(which);
+    Warm(*gServers[which]);
+  }
   return *gServers[which];
 }
 
@@ -251,6 +255,18 @@ Variant SaveAllPacket(const std::vector<TDataPacket>& deltas) {
     all.Rows.push_back(std::move(row));
   }
   return Variant(all.ToJson());
+}
+
+// A shop's server that has run a while: every worker has its connection and
+// its statements for the tables (calls go to the workers in turn).
+void Warm(TBenchServer& s) {
+  if (BenchSmokeRun()) return;
+  auto conn = s.Connect();
+  auto cmd = Command(*conn, "TBenchRule.SaveAll");
+  for (int i = 0; i < 2 * s.settings.threads; ++i) {
+    cmd->Parameters()->GetParameterByOrdinal(0)->Value()->SetAsVariant(SaveAllPacket(MakeDeltas(kTables)));
+    cmd->ExecuteUpdate();
+  }
 }
 
 // A save-all packet of 12 tables and 40, 400 or 4,000 rows through the
@@ -419,7 +435,7 @@ std::atomic<int> gFailures{0};
 // runs' backlog.
 void SettleDisk(benchmark::State& state, TBenchServer& s) {
   if (!s.IsPostgres()) TFloorConnection(state, s).Exec("PRAGMA wal_checkpoint(TRUNCATE)");
-  ::sync();
+  if (!BenchSmokeRun()) ::sync();  // seconds on a busy disk
 }
 
 // N connections at once, each saving a one-table, one-row save-all packet
