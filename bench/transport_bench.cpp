@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -380,12 +379,9 @@ std::vector<std::vector<TPlainRow>> PlainRows(const std::vector<TDataPacket>& de
   return tables;
 }
 
-const char* kFloorInsert = "INSERT INTO T_B%02d (F_ID, F_NAME, F_MONEY, F_QTY, F_TIME) VALUES (%s)";
-
 std::string FloorInsertSql(int table, bool postgres) {
-  char sql[160];
-  std::snprintf(sql, sizeof sql, kFloorInsert, table, postgres ? "$1, $2, $3, $4, $5" : "?, ?, ?, ?, ?");
-  return sql;
+  return std::string("INSERT INTO T_B") + (table < 10 ? "0" : "") + std::to_string(table) +
+         " (F_ID, F_NAME, F_MONEY, F_QTY, F_TIME) VALUES " + (postgres ? "($1, $2, $3, $4, $5)" : "(?, ?, ?, ?, ?)");
 }
 
 // Floor: the same rows written in one transaction through the database's
