@@ -80,7 +80,8 @@ struct TBenchServer {
   TAppServerSettings settings;
   explicit TBenchServer(int which) {
     if (which == Postgres) {
-      TPostgresCluster& cluster = TPostgresCluster::Durable();
+      // The single run's figures mean nothing: it spares itself the fsyncs.
+      TPostgresCluster& cluster = BenchSmokeRun() ? TPostgresCluster::Instance() : TPostgresCluster::Durable();
       settings.database = cluster.NextDatabase();
       cluster.CreateDatabase(settings.database.name, true);
     } else {
