@@ -511,6 +511,57 @@ void TDatabase::Exec(const QString& sql) {
   if (!ok) throw EStorageError(ErrorText(q.lastError()));
 }
 
+void TDatabase::ExecControl(const QString& sql) {
+  if (FSettings.kind != TSqlDialect::Kind::SQLite) return Exec(sql);
+  const std::shared_ptr<QSqlQuery> q = KeptStatement(sql);
+  sqlite3_stmt* st = SqliteStatement(*q, sql);
+  int rc = sqlite3_step(st);
+  const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+  QString error;
+  if (!ok) {
+    if (rc == SQLITE_ERROR) rc = sqlite3_reset(st);  // the specific message
+    error = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(sqlite3_db_handle(st)))).trimmed();
+  }
+  sqlite3_reset(st);
+  RaiseWriteGeneration(sql, ok);
+  if (!ok) throw EStorageError(error.isEmpty() ? QStringLiteral("Unable to fetch row") : error);
+}
+
+void TDatabase::BindSqlite(sqlite3_stmt* st, int i, const Variant& value, TColumnKind kind, TBoundText* keep) {
+  if (value.isEmptyOrNull()) {
+    sqlite3_bind_null(st, i);
+    return;
+  }
+  switch (kind) {
+    case TColumnKind::Text:
+      keep->text = value.toString();
+      break;
+    case TColumnKind::Integer: sqlite3_bind_int64(st, i, value.toInt64()); return;
+    case TColumnKind::Boolean: sqlite3_bind_int64(st, i, value.toBool() ? 1 : 0); return;
+    case TColumnKind::Money: {
+      const Currency c = value.toCurrency();
+      if (c.raw() % Currency::Scale == 0)
+        sqlite3_bind_int64(st, i, c.trunc());
+      else
+        sqlite3_bind_double(st, i, c.toDouble());
+      return;
+    }
+    case TColumnKind::DateTime: keep->text = SqliteMomentText(value.toDateTime()); break;
+    case TColumnKind::Double: sqlite3_bind_double(st, i, value.toDouble()); return;
+    case TColumnKind::Blob:
+      keep->bytes = value.toBytes();
+      if (keep->bytes.isNull())
+        sqlite3_bind_null(st, i);
+      else
+        sqlite3_bind_blob(st, i, keep->bytes.constData(), int(keep->bytes.size()), SQLITE_STATIC);
+      return;
+  }
+  if (keep->text.isNull())
+    sqlite3_bind_null(st, i);
+  else
+    sqlite3_bind_text16(st, i, keep->text.unicode(), int(keep->text.size() * 2), SQLITE_STATIC);
+}
+
 uint64_t TDatabase::WriteGeneration() { return gWriteGeneration.load(); }
 
 uint64_t TDatabase::WriteGenerationOf(const QStringList& tables) {
@@ -724,7 +775,7 @@ TWriteTransaction::TWriteTransaction(TDatabase& db) : FDb(db) {
   const int depth = tWriteDepth[FDb.Instance()];
   if (depth > 0) {
     FSavepoint = QStringLiteral("wexo_nested_%1").arg(depth);
-    FDb.Exec(QStringLiteral("SAVEPOINT ") + FSavepoint);
+    FDb.ExecControl(QStringLiteral("SAVEPOINT ") + FSavepoint);
     ++tWriteDepth[FDb.Instance()];
     return;
   }
@@ -739,7 +790,7 @@ TWriteTransaction::TWriteTransaction(TDatabase& db, TLockHeld) : FDb(db) { Begin
 
 void TWriteTransaction::Begin() {
   try {
-    FDb.Exec(FDb.Dialect().BeginWrite());
+    FDb.ExecControl(FDb.Dialect().BeginWrite());
   } catch (...) {
     if (FUnlock) FDb.WriteQueue()->Unlock();
     throw;
@@ -756,10 +807,10 @@ TWriteTransaction::~TWriteTransaction() {
   if (FDone) return;
   try {
     if (FSavepoint.isEmpty()) {
-      FDb.Exec(QStringLiteral("ROLLBACK"));
+      FDb.ExecControl(QStringLiteral("ROLLBACK"));
     } else {
-      FDb.Exec(QStringLiteral("ROLLBACK TO ") + FSavepoint);
-      FDb.Exec(QStringLiteral("RELEASE ") + FSavepoint);
+      FDb.ExecControl(QStringLiteral("ROLLBACK TO ") + FSavepoint);
+      FDb.ExecControl(QStringLiteral("RELEASE ") + FSavepoint);
     }
   } catch (const EStorageError&) {
   }
@@ -767,7 +818,7 @@ TWriteTransaction::~TWriteTransaction() {
 }
 
 void TWriteTransaction::Commit() {
-  FDb.Exec(FSavepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + FSavepoint);
+  FDb.ExecControl(FSavepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + FSavepoint);
   FDone = true;
   Finish();
 }

@@ -123,6 +123,10 @@ class TDatabase {
   static QVariant SqliteColumn(sqlite3_stmt* st, int i);
   static void Exec(QSqlQuery& query);  // raises with the database's text
   void Exec(const QString& sql);
+  // A transaction's own statement (BEGIN, COMMIT, SAVEPOINT, RELEASE,
+  // ROLLBACK) as Exec runs it; on SQLite kept prepared for the connection's
+  // life and stepped directly.
+  void ExecControl(const QString& sql);
   // Prepares the statement, binds the values in order and runs it: the
   // executed query, to read its rows or numRowsAffected(). Raises.
   QSqlQuery Exec(const QString& sql, const QVariantList& values);
@@ -131,6 +135,14 @@ class TDatabase {
 
   // Conversions between the server's values and the database's.
   QVariant ToDb(const Variant& value, TColumnKind kind) const;
+  // A SQLite parameter bound as ToDb's value is bound by Qt's driver,
+  // without the QVariant; a text or bytes bound are kept in *keep, which
+  // must outlive the statement's run. Raises EVariantError as ToDb does.
+  struct TBoundText {
+    QString text;
+    QByteArray bytes;
+  };
+  static void BindSqlite(sqlite3_stmt* st, int i, const Variant& value, TColumnKind kind, TBoundText* keep);
   Variant FromDb(const QVariant& value, TColumnKind kind) const;
 
   // SQLite: this process's writers take the database's write lock in turn

@@ -101,7 +101,7 @@ class THttpConnection;
 
 struct THttpServer::Impl {
   THttpServerSettings s;
-  TServerEndpoint& endpoint;
+  THttpService& endpoint;
   std::shared_ptr<spdlog::logger> log;
   std::function<void()> onWorkerExit;
   std::function<void()> housekeeping;
@@ -128,7 +128,7 @@ struct THttpServer::Impl {
   std::atomic<bool> running{false};
   std::atomic<bool> stopping{false};
 
-  Impl(const THttpServerSettings& settings, TServerEndpoint& e, std::shared_ptr<spdlog::logger> l,
+  Impl(const THttpServerSettings& settings, THttpService& e, std::shared_ptr<spdlog::logger> l,
        std::function<void()> exitHook, std::function<void()> tick)
       : s(settings),
         endpoint(e),
@@ -327,7 +327,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
       }
       return;
     }
-    const TServerEndpoint::TDefer toPasswordPool = [impl = &FSrv](std::function<void()> job) {
+    const THttpService::TDefer toPasswordPool = [impl = &FSrv](std::function<void()> job) {
       impl->passwordWorkers->Post(std::move(job));
     };
     // The answer of a call carried out on this I/O thread is written at once;
@@ -405,7 +405,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   std::string FPath;
   QString FUser;
   QString FSession;  // the request's operator session token
-  TServerEndpoint::TAcceptedCredential FAccepted;  // last accepted on this connection
+  THttpService::TAcceptedCredential FAccepted;  // last accepted on this connection
   uint64_t FPollWaiter = 0;
   bool FKeepAlive = true;
   bool FBusy = false;
@@ -486,7 +486,7 @@ void THttpServer::Impl::Tick() {
   });
 }
 
-THttpServer::THttpServer(const THttpServerSettings& settings, TServerEndpoint& endpoint,
+THttpServer::THttpServer(const THttpServerSettings& settings, THttpService& endpoint,
                          std::shared_ptr<spdlog::logger> log, std::function<void()> onWorkerExit,
                          std::function<void()> housekeeping)
     : d(std::make_shared<Impl>(settings, endpoint, std::move(log), std::move(onWorkerExit), std::move(housekeeping))) {}

@@ -22,7 +22,7 @@
 namespace spdlog {
 class logger;
 }
-class TServerEndpoint;
+class THttpService;
 
 struct THttpServerSettings {
   std::string address = "0.0.0.0";
@@ -49,7 +49,7 @@ class THttpServer {
  public:
   // onWorkerExit runs on each worker thread as it ends; housekeeping on an
   // I/O thread every housekeepingInterval.
-  THttpServer(const THttpServerSettings& settings, TServerEndpoint& endpoint, std::shared_ptr<spdlog::logger> log,
+  THttpServer(const THttpServerSettings& settings, THttpService& endpoint, std::shared_ptr<spdlog::logger> log,
               std::function<void()> onWorkerExit, std::function<void()> housekeeping);
   ~THttpServer();
   THttpServer(const THttpServer&) = delete;

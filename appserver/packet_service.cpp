@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <deque>
 #include <exception>
 #include <map>
 #include <memory>
@@ -416,64 +417,28 @@ struct TMappedColumn {
   const TColumnInfo* column;
 };
 
-// A value bound as Qt's SQLite driver binds it; texts and bytes are not
-// copied, so the value must outlive the statement's run.
-void BindAsQtDoes(sqlite3_stmt* st, int i, const QVariant& v) {
-  if (v.isNull()) {
-    sqlite3_bind_null(st, i);
-    return;
-  }
-  switch (v.typeId()) {
-    case QMetaType::QString: {
-      const QString& s = *static_cast<const QString*>(v.constData());
-      if (s.isNull())
-        sqlite3_bind_null(st, i);
-      else
-        sqlite3_bind_text16(st, i, s.unicode(), int(s.size() * 2), SQLITE_STATIC);
-      return;
-    }
-    case QMetaType::QByteArray: {
-      const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
-      if (b.isNull())
-        sqlite3_bind_null(st, i);
-      else
-        sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_STATIC);
-      return;
-    }
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Bool: sqlite3_bind_int64(st, i, v.toLongLong()); return;
-    case QMetaType::Double: sqlite3_bind_double(st, i, v.toDouble()); return;
-    default: {
-      const QString s = v.toString();
-      sqlite3_bind_text16(st, i, s.unicode(), int(s.size() * 2), SQLITE_TRANSIENT);
-    }
-  }
-}
-
 // A write statement of one shape (table and column set) of a delta, or
-// its read of a row. On SQLite it is kept for the life of the connection and
-// run through SQLite's own API, its values bound and read as Qt's driver
-// binds and reads them and its failure told in the database's words as Qt's
-// driver tells it; elsewhere it is Qt's.
+// its read of a row, kept prepared for the life of the connection. On SQLite
+// it is run through SQLite's own API, its values bound and read as Qt's
+// driver binds and reads them and its failure told in the database's words
+// as Qt's driver tells it; elsewhere it is Qt's.
 class TShapeStatement {
  public:
   // aTable: the written table, upper case; empty for a read.
   TShapeStatement(TDatabase& db, const QString& sql, const QString& table) : FTable(table) {
-    if (db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite) {
-      FQuery = db.KeptStatement(sql);
-      FSt = TDatabase::SqliteStatement(*FQuery, sql);
-    } else {
-      FQuery = std::make_shared<QSqlQuery>(db.Prepare(sql));
-    }
+    FQuery = db.KeptStatement(sql);
+    if (db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite) FSt = TDatabase::SqliteStatement(*FQuery, sql);
   }
-  // The next parameter's value.
-  void Bind(QVariant v) {
-    if (FSt)
-      FValues.push_back(std::move(v));
-    else
-      FQuery->addBindValue(v);
+  // The next parameter's value, for a column of this kind: on SQLite bound
+  // at once, elsewhere as Qt's value of it. Raises EVariantError.
+  void Bind(TDatabase& db, const Variant& v, TColumnKind kind) {
+    if (!FSt) {
+      FQuery->addBindValue(db.ToDb(v, kind));
+      return;
+    }
+    if (FBound == FKept.size()) FKept.emplace_back();
+    ++FBound;
+    TDatabase::BindSqlite(FSt, int(FBound), v, kind, &FKept[FBound - 1]);
   }
   // Raises EStorageError with the database's text.
   void Run() {
@@ -517,7 +482,6 @@ class TShapeStatement {
 
  private:
   int Step() {
-    for (size_t i = 0; i < FValues.size(); ++i) BindAsQtDoes(FSt, int(i) + 1, FValues[i]);
     const int rc = sqlite3_step(FSt);
     ++FRuns;
     FError.clear();
@@ -531,13 +495,16 @@ class TShapeStatement {
   void Reset() {
     sqlite3_reset(FSt);
     sqlite3_clear_bindings(FSt);
-    FValues.clear();
+    FBound = 0;
   }
 
   std::shared_ptr<QSqlQuery> FQuery;
   sqlite3_stmt* FSt = nullptr;
   QString FTable;  // upper case
-  std::vector<QVariant> FValues;
+  // The texts and bytes bound to the statement's parameters (a deque: they
+  // stay in place as it grows).
+  std::deque<TDatabase::TBoundText> FKept;
+  size_t FBound = 0;
   QString FError;
   int FChanges = 0;
   uint64_t FRuns = 0;
@@ -681,15 +648,21 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket&
   for (const TMappedColumn& k : keys) where << k.column->name + QStringLiteral(" = ?");
   const QString whereSql = where.join(QStringLiteral(" AND "));
 
-  auto value = [&](const Variant& v, const TColumnInfo& c) {
+  // A value for the column: checked, then converted (value) or bound to the
+  // statement's next parameter (bind).
+  auto fitting = [&](const Variant& v, const TColumnInfo& c, auto&& convert) {
     try {
       if (c.kind == TColumnKind::Text && c.size > 0 && !v.isEmptyOrNull() && v.toString().size() > c.size)
         throw EApplyError(QStringLiteral("%1: the value of %2 is longer than %3 characters").arg(t, c.name.toUpper()).arg(c.size));
-      return FDb.ToDb(v, c.kind);
+      return convert();
     } catch (const EVariantError& e) {
       throw EApplyError(QStringLiteral("%1: the value of %2 does not fit the column: %3")
                             .arg(t, c.name.toUpper(), QString::fromUtf8(e.what())));
     }
+  };
+  auto value = [&](const Variant& v, const TColumnInfo& c) { return fitting(v, c, [&] { return FDb.ToDb(v, c.kind); }); };
+  auto bind = [&](TShapeStatement& q, const Variant& v, const TColumnInfo& c) {
+    fitting(v, c, [&] { q.Bind(FDb, v, c.kind); });
   };
   // The database's failure told as the table's.
   auto told = [&](auto&& run) {
@@ -740,7 +713,7 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket&
             .arg(sqlName, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
       });
       for (size_t i = 0; i < cols.size(); ++i)
-        if (shape[i] == '1') q.Bind(value(row.Values[size_t(cols[i].field)], *cols[i].column));
+        if (shape[i] == '1') bind(q, row.Values[size_t(cols[i].field)], *cols[i].column);
       exec(q);
       if (noted) {
         std::map<QString, Variant> values;
@@ -764,7 +737,7 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket&
                         QString());
       }
       TShapeStatement& q = *readRow;
-      for (const TMappedColumn& k : keys) q.Bind(value(row.Original[size_t(k.field)], *k.column));
+      for (const TMappedColumn& k : keys) bind(q, row.Original[size_t(k.field)], *k.column);
       const TFetched fetched{q};
       bool same = told([&] { return q.Fetch(); });
       for (int i = 0; same && i < int(cols.size()); ++i) {
@@ -795,7 +768,7 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket&
         return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(sqlName, sets.join(QStringLiteral(", ")), whereSql);
       });
       for (size_t i = 0; i < cols.size(); ++i)
-        if (shape[i] == '1') pq->Bind(value(row.Values[size_t(cols[i].field)], *cols[i].column));
+        if (shape[i] == '1') bind(*pq, row.Values[size_t(cols[i].field)], *cols[i].column);
     } else {
       if (!deleteRow) deleteRow.emplace(FDb, QStringLiteral("DELETE FROM %1 WHERE %2").arg(sqlName, whereSql), upperName);
       pq = &*deleteRow;
@@ -810,7 +783,7 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket&
       StoredValueGuard::NoteStored(FDb, *table, whereSql, keyValues, row.State, std::move(changed));
     }
     TShapeStatement& q = *pq;
-    for (const TMappedColumn& k : keys) q.Bind(value(row.Original[size_t(k.field)], *k.column));
+    for (const TMappedColumn& k : keys) bind(q, row.Original[size_t(k.field)], *k.column);
     exec(q);
     if (q.RowsAffected() != 1)
       throw EApplyError(QStringLiteral("%1: %2 (%3)").arg(t, QString::fromUtf16(RecordChangedText), keyText(row.Original)));

@@ -44,18 +44,18 @@ void SaveAlone(TDatabase& db, TQueuedSave& s) {
 // when they ran; when they failed only they are rolled back. Raises when the
 // savepoint itself fails (the transaction is then lost).
 bool SaveInSavepoint(TDatabase& db, TQueuedSave& s) {
-  db.Exec(QStringLiteral("SAVEPOINT wexo_save"));
+  db.ExecControl(QStringLiteral("SAVEPOINT wexo_save"));
   const uint64_t writes = TDatabase::ThreadWrites();
   try {
     if (s.steps->statements) s.steps->statements();
     s.writes = TDatabase::ThreadWrites() - writes;
-    db.Exec(QStringLiteral("RELEASE wexo_save"));
+    db.ExecControl(QStringLiteral("RELEASE wexo_save"));
     return true;
   } catch (...) {
     Failed(s);
   }
-  db.Exec(QStringLiteral("ROLLBACK TO wexo_save"));
-  db.Exec(QStringLiteral("RELEASE wexo_save"));
+  db.ExecControl(QStringLiteral("ROLLBACK TO wexo_save"));
+  db.ExecControl(QStringLiteral("RELEASE wexo_save"));
   return false;
 }
 

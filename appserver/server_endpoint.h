@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "appserver/callback_hub.h"
+#include "appserver/http_service.h"
 #include "appserver/rule_registry.h"
 
 namespace spdlog {
@@ -24,15 +25,7 @@ class TDatabase;
 class TLoginThrottle;
 class TOperatorSessions;
 
-struct TEndpointAnswer {
-  TEndpointAnswer(int aStatus = 200, std::string aBody = {}, std::string aSession = {})
-      : status(aStatus), body(std::move(aBody)), session(std::move(aSession)) {}
-  int status;
-  std::string body;     // JSON
-  std::string session;  // a session a login opened (ServerMethodWire::SessionHeader)
-};
-
-class TServerEndpoint {
+class TServerEndpoint : public THttpService {
  public:
   TServerEndpoint(TRuleRegistry& registry, TDatabase& db, TCallbackHub& hub, TLoginThrottle& throttle, const QString& user,
                   const QString& password, std::shared_ptr<spdlog::logger> logger);
@@ -52,24 +45,22 @@ class TServerEndpoint {
   // request carried). Runs on a worker thread.
   TEndpointAnswer Handle(const std::string& path, const QString& user, const std::string& body, const QString& peer,
                          const QString& session = QString());
-  // Hands a job to the pool of password checks.
-  using TDefer = std::function<void(std::function<void()>)>;
-  using TDone = std::function<void(TEndpointAnswer)>;
   // Handle, except that a call of a method that checks a password is
   // decoded here and carried out by toPasswordPool (null: here too), and,
   // with toWorkers, any other request but a call of a quick method is
   // carried out by toWorkers; done runs once with the answer, on the thread
   // that carried the call out.
   void Handle(const std::string& path, const QString& user, const std::string& body, const QString& peer,
-              const QString& session, const TDefer& toPasswordPool, TDone done, const TDefer& toWorkers = nullptr);
+              const QString& session, const TDefer& toPasswordPool, TDone done,
+              const TDefer& toWorkers = nullptr) override;
   // A channel poll: done runs once with the answer, at once or when a
   // message arrives; *wait is how long the poll may wait, after which the
   // server calls EndPoll with the number answered (0: done already ran).
   // session: the operator session's token the poll carried; the channel
   // client is bound to it (callback_hub.h).
   uint64_t StartPoll(const std::string& body, std::function<void(TEndpointAnswer)> done,
-                     std::chrono::milliseconds* wait, const QString& session = QString());
-  void EndPoll(uint64_t waiter);
+                     std::chrono::milliseconds* wait, const QString& session = QString()) override;
+  void EndPoll(uint64_t waiter) override;
   // Ends the operator sessions of these keys (the hub's ended registrations).
   void EndSessions(const QStringList& keys);
   // Ends those of the hub's dropped registrations' sessions that no server
@@ -80,15 +71,10 @@ class TServerEndpoint {
 
   // The credentials check: constant time in the length of the secrets.
   bool Authenticate(const std::string& authorization, QString* user) const;
-  // A header this endpoint accepted on one connection, and its user.
-  struct TAcceptedCredential {
-    std::string authorization;
-    QString user;
-  };
   // Authenticate, except that the header accepted last on the same
   // connection (*accepted) is accepted again without its digests: the
   // endpoint's credentials stay the same for its life.
-  bool Authenticate(const std::string& authorization, QString* user, TAcceptedCredential* accepted) const;
+  bool Authenticate(const std::string& authorization, QString* user, TAcceptedCredential* accepted) const override;
 
   static TEndpointAnswer Error(int status, const QString& text);
   // A call that took longer is logged at warn level (others at debug).

@@ -586,7 +586,8 @@ TScope::~TScope() {
 
 void TScope::Close() {
   FClosed = true;
-  if (FOwner && Current) Verify(FDb, *Current);
+  // A save that noted no row of a watched table moved no member's money.
+  if (FOwner && Current && !Current->rows.empty()) Verify(FDb, *Current);
 }
 
 QString CheckKey() {

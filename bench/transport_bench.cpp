@@ -1,10 +1,14 @@
 // The server-method transport: round trips, save-all packets and many
-// connections at once, each beside its floor (a bare HTTP echo with the
-// same library; the same rows written by plain SQL in one transaction).
+// connections at once, on SQLite and PostgreSQL, each beside its floor: an
+// echo on the same HTTP client and server, the same rows written through the
+// database's own C interface in one transaction, one-row commits back to
+// back, the packet parse that the answer's check guards.
 #include "bench/bench_run.h"
-#include <httplib.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,17 +19,24 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
 
 #include "appserver/app_server.h"
 #include "appserver/delta_tables.h"
+#include "appserver/http_server.h"
+#include "appserver/http_service.h"
 #include "appserver/packet_service.h"
 #include "appserver/rule_registry.h"
+#include "platform/client_data_set.h"
 #include "platform/data_packet.h"
 #include "platform/dbx_command.h"
+#include "platform/dbx_connection.h"
+#include "platform/server_method_wire.h"
 #include "platform/sql_connection.h"
+#include "tests/support/postgres_cluster.h"
 
 namespace {
 
@@ -57,26 +68,38 @@ QString TablesSql() {
   return sql;
 }
 
-// A server for the whole run, on a temporary SQLite database with the
-// server's own settings (synchronous FULL), or with synchronous NORMAL.
+// The databases of the run: 0 SQLite with the server's own settings
+// (synchronous FULL), 1 SQLite with synchronous NORMAL, 2 PostgreSQL (a
+// cluster of the run's own that keeps every commit through a power loss).
+enum TWhich { SqliteFull = 0, SqliteNormal = 1, Postgres = 2 };
+
+// A server for the whole run on a database of its own.
 struct TBenchServer {
   QTemporaryDir dir;
   std::unique_ptr<TAppServer> server;
   TAppServerSettings settings;
-  explicit TBenchServer(const QString& synchronous) {
-    settings.database.synchronous = synchronous;
+  explicit TBenchServer(int which) {
+    if (which == Postgres) {
+      // The single run's figures mean nothing: it spares itself the fsyncs.
+      TPostgresCluster& cluster = BenchSmokeRun() ? TPostgresCluster::Instance() : TPostgresCluster::Durable();
+      settings.database = cluster.NextDatabase();
+      cluster.CreateDatabase(settings.database.name, true);
+    } else {
+      settings.database.synchronous = which == SqliteNormal ? QStringLiteral("NORMAL") : QStringLiteral("FULL");
+      settings.database.file = dir.filePath(QStringLiteral("bench.db"));
+    }
     settings.address = QStringLiteral("127.0.0.1");
     settings.port = 0;
     settings.threads = 64;
     settings.dsUser = QStringLiteral("bench");
     settings.dsPassword = QStringLiteral("bench-secret");
-    settings.database.file = dir.filePath(QStringLiteral("bench.db"));
     server = std::make_unique<TAppServer>(settings);
     TBenchRule::Register(server->Registry());
     server->Start();
     server->Database().ExecuteScript(TablesSql());
     server->Database().ReloadCatalog();
   }
+  bool IsPostgres() const { return settings.database.kind == TSqlDialect::Kind::PostgreSQL; }
   std::unique_ptr<TSQLConnection> Connect() {
     auto c = std::make_unique<TSQLConnection>();
     c->Params.SetValue("HostName", "127.0.0.1");
@@ -88,13 +111,16 @@ struct TBenchServer {
   }
 };
 
-std::unique_ptr<TBenchServer> gServers[2];
+std::unique_ptr<TBenchServer> gServers[3];
+void Warm(TBenchServer& s);
 
-// 0: synchronous FULL (the server's default), 1: NORMAL.
-TBenchServer& Server(int which = 0) {
+TBenchServer& Server(int which = SqliteFull) {
   static std::mutex m;
   std::lock_guard lock(m);
-  if (!gServers[which]) gServers[which] = std::make_unique<TBenchServer>(which ? "NORMAL" : "FULL");
+  if (!gServers[which]) {
+    gServers[which] = std::make_unique<TBenchServer>(which);
+    Warm(*gServers[which]);
+  }
   return *gServers[which];
 }
 
@@ -132,38 +158,61 @@ void BM_CallRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_CallRoundTrip)->MinTime(BenchMinTime(2.0))->UseRealTime();
 
-// Floor: the same request body posted to a bare echo server of the same
-// library, with the same keep-alive and socket settings.
+// The echo floor's service: the credentials accepted as the endpoint
+// accepts a connection's second header (one comparison), the body answered
+// as it came, on the I/O thread as a quick call is.
+class TEchoService : public THttpService {
+ public:
+  bool Authenticate(const std::string& authorization, QString* user, TAcceptedCredential* accepted) const override {
+    if (!accepted->authorization.empty() && accepted->authorization == authorization) {
+      *user = accepted->user;
+      return true;
+    }
+    accepted->authorization = authorization;
+    accepted->user = *user = QStringLiteral("bench");
+    return true;
+  }
+  void Handle(const std::string&, const QString&, const std::string& body, const QString&, const QString&,
+              const TDefer&, TDone done, const TDefer&) override {
+    done(TEndpointAnswer(200, body));
+  }
+  uint64_t StartPoll(const std::string&, std::function<void(TEndpointAnswer)> done, std::chrono::milliseconds*,
+                     const QString&) override {
+    done(TEndpointAnswer(200, "{}"));
+    return 0;
+  }
+  void EndPoll(uint64_t) override {}
+};
+
+// Floor: the trivial call's request body posted by the workstation's own
+// HTTP client to the server's own HTTP side, whose service echoes it.
 void BM_HttpEchoFloor(benchmark::State& state) {
-  httplib::Server echo;
-  echo.set_tcp_nodelay(true);
-  echo.set_keep_alive_max_count(std::numeric_limits<size_t>::max());
-  echo.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-    res.set_content(req.body, "application/json; charset=utf-8");
-  });
-  const int port = echo.bind_to_any_port("127.0.0.1");
-  std::thread t([&] { echo.listen_after_bind(); });
-  while (!echo.is_running()) std::this_thread::yield();
+  TEchoService echo;
+  THttpServerSettings hs;
+  hs.address = "127.0.0.1";
+  hs.port = 0;
+  THttpServer server(hs, echo, nullptr, nullptr, nullptr);
+  server.Start();
   {
-    httplib::Client c("127.0.0.1", port);
-    c.set_keep_alive(true);
-    c.set_tcp_nodelay(true);
-    c.set_basic_auth("bench", "bench-secret");
-    const std::string body =
+    TDBXConnection c;
+    TDBXConnectionOptions o;
+    o.port = server.Port();
+    o.user = QStringLiteral("bench");
+    o.password = QStringLiteral("bench-secret");
+    c.Open(o);
+    const QByteArray body =
         R"({"class":"TConnectAliveRule","method":"CheckSum","params":[{"o":0,"t":"int32","v":1},{"o":1,"t":"int32","v":2}]})";
     std::vector<double> us;
     us.reserve(1 << 16);
     for (auto _ : state) {
       const auto t0 = Clock::now();
-      auto res = c.Post("/echo", body, "application/json; charset=utf-8");
-      if (!res || res->status != 200) state.SkipWithError("echo failed");
+      if (c.PostText(ServerMethodWire::CallPath, body).size() != body.size()) state.SkipWithError("echo failed");
       us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
     state.SetItemsProcessed(state.iterations());
     ReportLatencies(state, us);
   }
-  echo.stop();
-  t.join();
+  server.Stop();
 }
 BENCHMARK(BM_HttpEchoFloor)->MinTime(BenchMinTime(2.0))->UseRealTime();
 
@@ -208,8 +257,20 @@ Variant SaveAllPacket(const std::vector<TDataPacket>& deltas) {
   return Variant(all.ToJson());
 }
 
+// A shop's server that has run a while: every worker has its connection and
+// its statements for the tables (calls go to the workers in turn).
+void Warm(TBenchServer& s) {
+  if (BenchSmokeRun()) return;
+  auto conn = s.Connect();
+  auto cmd = Command(*conn, "TBenchRule.SaveAll");
+  for (int i = 0; i < 2 * s.settings.threads; ++i) {
+    cmd->Parameters()->GetParameterByOrdinal(0)->Value()->SetAsVariant(SaveAllPacket(MakeDeltas(kTables)));
+    cmd->ExecuteUpdate();
+  }
+}
+
 // A save-all packet of 12 tables and 40, 400 or 4,000 rows through the
-// transport (arguments: durability, rows).
+// transport (arguments: the database, rows).
 void BM_SaveAll12Tables(benchmark::State& state) {
   auto conn = Server(int(state.range(0))).Connect();
   const int total = int(state.range(1));
@@ -228,82 +289,167 @@ void BM_SaveAll12Tables(benchmark::State& state) {
   }
   ReportLatencies(state, us);
 }
-BENCHMARK(BM_SaveAll12Tables)->ArgsProduct({{0, 1}, {40, 400, 4000}})->MinTime(BenchMinTime(2.0))->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAll12Tables)->ArgsProduct({{0, 1, 2}, {40, 400, 4000}})->MinTime(BenchMinTime(2.0))->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// A plain connection to the server's database with the server's settings.
-QSqlDatabase FloorConnection(benchmark::State& state, TBenchServer& s, const char* name) {
-  QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-  db.setDatabaseName(s.settings.database.file);
-  db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
-  if (!db.open()) state.SkipWithError("cannot open the database");
-  QSqlQuery(db).exec("PRAGMA journal_mode=WAL");
-  QSqlQuery(db).exec("PRAGMA synchronous=" + s.settings.database.synchronous);
-  return db;
+// A connection to the server's database through the database's own C
+// interface, with the server's settings.
+class TFloorConnection {
+ public:
+  TFloorConnection(benchmark::State& state, TBenchServer& s) : FState(state) {
+    const TDatabaseSettings& d = s.settings.database;
+    if (s.IsPostgres()) {
+      const QByteArray info = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+                                  .arg(d.host).arg(d.port).arg(d.name, d.user).toUtf8();
+      FPg = PQconnectdb(info.constData());
+      if (PQstatus(FPg) != CONNECTION_OK) Fail(PQerrorMessage(FPg));
+      return;
+    }
+    if (sqlite3_open(QFile::encodeName(d.file).constData(), &FLite) != SQLITE_OK) Fail(sqlite3_errmsg(FLite));
+    sqlite3_busy_timeout(FLite, 5000);
+    Exec("PRAGMA journal_mode=WAL");
+    Exec(("PRAGMA synchronous=" + d.synchronous.toStdString()).c_str());
+    Exec("PRAGMA temp_store=MEMORY");
+  }
+  ~TFloorConnection() {
+    for (auto& [sql, st] : FStatements) sqlite3_finalize(st);
+    if (FLite) sqlite3_close(FLite);
+    if (FPg) PQfinish(FPg);
+  }
+  TFloorConnection(const TFloorConnection&) = delete;
+  TFloorConnection& operator=(const TFloorConnection&) = delete;
+
+  bool IsPostgres() const { return FPg != nullptr; }
+  void Exec(const char* sql) {
+    if (FPg) {
+      PGresult* r = PQexec(FPg, sql);
+      if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) Fail(PQerrorMessage(FPg));
+      PQclear(r);
+    } else if (sqlite3_exec(FLite, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      Fail(sqlite3_errmsg(FLite));
+    }
+  }
+  // SQLite: the statement of this text, prepared once.
+  sqlite3_stmt* Statement(const std::string& sql) {
+    sqlite3_stmt*& st = FStatements[sql];
+    if (!st && sqlite3_prepare_v2(FLite, sql.c_str(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+      Fail(sqlite3_errmsg(FLite));
+    return st;
+  }
+  void Step(sqlite3_stmt* st) {
+    if (sqlite3_step(st) != SQLITE_DONE) Fail(sqlite3_errmsg(FLite));
+    sqlite3_reset(st);
+  }
+  // PostgreSQL: the statement prepared once under this name.
+  void Prepare(const std::string& name, const std::string& sql, int params) {
+    if (FStatements.count(name)) return;
+    PGresult* r = PQprepare(FPg, name.c_str(), sql.c_str(), params, nullptr);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) Fail(PQerrorMessage(FPg));
+    PQclear(r);
+    FStatements[name] = nullptr;
+  }
+  void Run(const std::string& name, const std::vector<const char*>& values) {
+    PGresult* r = PQexecPrepared(FPg, name.c_str(), int(values.size()), values.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) Fail(PQerrorMessage(FPg));
+    PQclear(r);
+  }
+
+ private:
+  void Fail(const char* text) { FState.SkipWithError(text); }
+  benchmark::State& FState;
+  sqlite3* FLite = nullptr;
+  PGconn* FPg = nullptr;
+  std::map<std::string, sqlite3_stmt*> FStatements;
+};
+
+// The rows of the deltas as plain values, made before the floor's clock runs.
+struct TPlainRow {
+  std::string id, name, money, qty, time;
+  double moneyValue;
+  int qtyValue;
+};
+std::vector<std::vector<TPlainRow>> PlainRows(const std::vector<TDataPacket>& deltas) {
+  std::vector<std::vector<TPlainRow>> tables;
+  for (const TDataPacket& d : deltas) {
+    auto& rows = tables.emplace_back();
+    for (const TPacketRow& r : d.Rows)
+      rows.push_back({r.Values[0].toString().toStdString(), r.Values[1].toString().toStdString(),
+                      r.Values[2].toCurrency().toString().toStdString(), std::to_string(r.Values[3].toInt()),
+                      r.Values[4].toDateTime().FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz").toStdString(),
+                      r.Values[2].toCurrency().toDouble(), r.Values[3].toInt()});
+  }
+  return tables;
 }
 
-// Floor: the same rows written by plain prepared INSERTs in one
-// transaction on a connection of the same settings.
+std::string FloorInsertSql(int table, bool postgres) {
+  return std::string("INSERT INTO T_B") + (table < 10 ? "0" : "") + std::to_string(table) +
+         " (F_ID, F_NAME, F_MONEY, F_QTY, F_TIME) VALUES " + (postgres ? "($1, $2, $3, $4, $5)" : "(?, ?, ?, ?, ?)");
+}
+
+// Floor: the same rows written in one transaction through the database's
+// own C interface, a statement per table prepared once, one bind per value.
 void BM_PlainSqlFloor(benchmark::State& state) {
   TBenchServer& s = Server(int(state.range(0)));
   const int total = int(state.range(1));
-  {
-    QSqlDatabase db = FloorConnection(state, s, "bench-floor");
-    std::vector<double> us;
-    for (auto _ : state) {
-      state.PauseTiming();
-      const std::vector<TDataPacket> deltas = MakeDeltas(total);
-      state.ResumeTiming();
-      const auto t0 = Clock::now();
-      QSqlQuery(db).exec("BEGIN IMMEDIATE");
-      for (int t = 0; t < int(deltas.size()); ++t) {
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO T_B%1 (F_ID, F_NAME, F_MONEY, F_QTY, F_TIME) VALUES (?, ?, ?, ?, ?)")
-                      .arg(t + 1, 2, 10, QLatin1Char('0')));
-        for (const TPacketRow& r : deltas[size_t(t)].Rows) {
-          q.addBindValue(r.Values[0].toString());
-          q.addBindValue(r.Values[1].toString());
-          q.addBindValue(r.Values[2].toCurrency().toDouble());
-          q.addBindValue(r.Values[3].toInt());
-          q.addBindValue(r.Values[4].toDateTime().FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz"));
-          if (!q.exec()) state.SkipWithError(q.lastError().text().toStdString().c_str());
-        }
+  TFloorConnection db(state, s);
+  std::vector<double> us;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::vector<std::vector<TPlainRow>> tables = PlainRows(MakeDeltas(total));
+    state.ResumeTiming();
+    const auto t0 = Clock::now();
+    db.Exec(db.IsPostgres() ? "BEGIN" : "BEGIN IMMEDIATE");
+    for (int t = 0; t < int(tables.size()); ++t) {
+      const std::string sql = FloorInsertSql(t + 1, db.IsPostgres());
+      if (db.IsPostgres()) {
+        const std::string name = "floor" + std::to_string(t + 1);
+        db.Prepare(name, sql, 5);
+        for (const TPlainRow& r : tables[size_t(t)])
+          db.Run(name, {r.id.c_str(), r.name.c_str(), r.money.c_str(), r.qty.c_str(), r.time.c_str()});
+        continue;
       }
-      QSqlQuery(db).exec("COMMIT");
-      us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+      sqlite3_stmt* st = db.Statement(sql);
+      for (const TPlainRow& r : tables[size_t(t)]) {
+        sqlite3_bind_text(st, 1, r.id.data(), int(r.id.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, r.name.data(), int(r.name.size()), SQLITE_STATIC);
+        sqlite3_bind_double(st, 3, r.moneyValue);
+        sqlite3_bind_int(st, 4, r.qtyValue);
+        sqlite3_bind_text(st, 5, r.time.data(), int(r.time.size()), SQLITE_STATIC);
+        db.Step(st);
+      }
     }
-    ReportLatencies(state, us);
+    db.Exec("COMMIT");
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
   }
-  QSqlDatabase::removeDatabase("bench-floor");
+  ReportLatencies(state, us);
 }
-BENCHMARK(BM_PlainSqlFloor)->ArgsProduct({{0, 1}, {40, 400, 4000}})->MinTime(BenchMinTime(2.0))->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSqlFloor)->ArgsProduct({{0, 1, 2}, {40, 400, 4000}})->MinTime(BenchMinTime(2.0))->UseRealTime()->Unit(benchmark::kMillisecond);
 
 std::atomic<int> gFailures{0};
 
-// Before each of the concurrent saves and their floor: the write-ahead log
-// folded back into the database and the disk's dirty pages written, so both
-// start from the same state and not from the save-all runs' backlog.
+// Before each of the concurrent saves and their floor on SQLite: the
+// write-ahead log folded back into the database and the disk's dirty pages
+// written, so both start from the same state and not from the save-all
+// runs' backlog.
 void SettleDisk(benchmark::State& state, TBenchServer& s) {
-  {
-    QSqlDatabase db = FloorConnection(state, s, "bench-settle");
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-  }
-  QSqlDatabase::removeDatabase("bench-settle");
-  ::sync();
+  if (!s.IsPostgres()) TFloorConnection(state, s).Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  if (!BenchSmokeRun()) ::sync();  // seconds on a busy disk
 }
 
 // N connections at once, each saving a one-table, one-row save-all packet
-// per call (every call writes, so the database's single writer is shared).
+// per call (every call writes, so the database's single writer is shared;
+// argument: the database, FULL or PostgreSQL).
 void BM_ConcurrentSaves(benchmark::State& state) {
   static std::mutex setup;
+  TBenchServer& s = Server(int(state.range(0)));
   std::unique_ptr<TSQLConnection> conn;
   {
     std::lock_guard lock(setup);
-    conn = Server().Connect();
+    conn = s.Connect();
   }
   auto cmd = Command(*conn, "TBenchRule.SaveAll");
   if (state.thread_index() == 0) {
     gFailures = 0;
-    SettleDisk(state, Server());
+    SettleDisk(state, s);
   }
   for (auto _ : state) {
     // Only the one row sent is made: a workstation's own work is elsewhere.
@@ -320,31 +466,37 @@ void BM_ConcurrentSaves(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   if (state.thread_index() == 0) state.counters["failures"] = gFailures.load();
 }
-BENCHMARK(BM_ConcurrentSaves)->Threads(1)->Threads(2)->Threads(5)->Threads(10)->Threads(20)->MinTime(BenchMinTime(2.0))->UseRealTime();
+BENCHMARK(BM_ConcurrentSaves)->Arg(SqliteFull)->Arg(Postgres)->Threads(1)->Threads(2)->Threads(5)->Threads(10)->Threads(20)->MinTime(BenchMinTime(2.0))->UseRealTime();
 
-// Floor of the concurrent saves: the disk's one-row commit rate, one plain
-// connection of the server's settings (FULL) committing one inserted row per
-// transaction, back to back.
+// Floor of the concurrent saves: the disk's one-row commit rate, one
+// connection of the server's settings through the database's C interface
+// committing one inserted row per transaction, back to back.
 void BM_OneRowCommitFloor(benchmark::State& state) {
-  SettleDisk(state, Server());
-  {
-    QSqlDatabase db = FloorConnection(state, Server(), "bench-commit-floor");
-    QSqlQuery begin(db), insert(db), commit(db);
-    insert.prepare(QStringLiteral("INSERT INTO T_B12 (F_ID, F_NAME) VALUES (?, ?)"));
-    const int serial = ++gSerial;
-    int n = 0;
-    for (auto _ : state) {
-      begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
-      insert.addBindValue(QStringLiteral("c%1-%2").arg(serial).arg(++n));
-      insert.addBindValue(QStringLiteral("足浴 项目"));
-      if (!insert.exec()) state.SkipWithError(insert.lastError().text().toStdString().c_str());
-      commit.exec(QStringLiteral("COMMIT"));
+  TBenchServer& s = Server(int(state.range(0)));
+  SettleDisk(state, s);
+  TFloorConnection db(state, s);
+  const std::string serial = "c" + std::to_string(++gSerial) + "-";
+  const std::string name = "足浴 项目";
+  int n = 0;
+  const char* sql = db.IsPostgres() ? "INSERT INTO T_B12 (F_ID, F_NAME) VALUES ($1, $2)"
+                                    : "INSERT INTO T_B12 (F_ID, F_NAME) VALUES (?, ?)";
+  if (db.IsPostgres()) db.Prepare("commit", sql, 2);
+  sqlite3_stmt* st = db.IsPostgres() ? nullptr : db.Statement(sql);
+  for (auto _ : state) {
+    const std::string id = serial + std::to_string(++n);
+    if (db.IsPostgres()) {
+      db.Run("commit", {id.c_str(), name.c_str()});  // its own transaction
+      continue;
     }
-    state.SetItemsProcessed(state.iterations());
+    db.Exec("BEGIN IMMEDIATE");
+    sqlite3_bind_text(st, 1, id.data(), int(id.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, name.data(), int(name.size()), SQLITE_STATIC);
+    db.Step(st);
+    db.Exec("COMMIT");
   }
-  QSqlDatabase::removeDatabase("bench-commit-floor");
+  state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_OneRowCommitFloor)->MinTime(BenchMinTime(2.0))->UseRealTime();
+BENCHMARK(BM_OneRowCommitFloor)->Arg(SqliteFull)->Arg(Postgres)->MinTime(BenchMinTime(2.0))->UseRealTime();
 
 // N connections at once calling the trivial method: the transport's own
 // scaling, without the database.
@@ -370,6 +522,47 @@ void BM_ConcurrentCalls(benchmark::State& state) {
   if (state.thread_index() == 0) state.counters["failures"] = gFailures.load();
 }
 BENCHMARK(BM_ConcurrentCalls)->Threads(1)->Threads(2)->Threads(5)->Threads(10)->Threads(20)->MinTime(BenchMinTime(2.0))->UseRealTime();
+
+
+// An answer such as a query's: one packet parameter of `rows` rows of six
+// columns (texts in Chinese, money, counts, moments, an empty note).
+QByteArray PacketOfRows(int rows) {
+  std::vector<TDataPacket> tables = MakeDeltas(rows);
+  TDataPacket p = tables[0];
+  for (int t = 1; t < kTables; ++t)
+    for (TPacketRow& r : tables[size_t(t)].Rows) p.Rows.push_back(std::move(r));
+  for (TPacketRow& r : p.Rows) r.State = TPacketRowState::Unmodified;
+  return p.ToJson();
+}
+QByteArray AnswerOf(const QByteArray& packet) {
+  return QByteArray(R"({"params":[{"o":0,"t":"packet","v":)") + packet + R"(},{"o":1,"t":"int32","v":0}]})";
+}
+
+// The workstation's strict check of an answer that carries a packet
+// (argument: the packet's rows).
+void BM_AnswerCheck(benchmark::State& state) {
+  const QByteArray answer = AnswerOf(PacketOfRows(int(state.range(0))));
+  std::vector<ServerMethodWire::TAnswerParam> params;
+  for (auto _ : state) {
+    if (!ServerMethodWire::ReadCallAnswer(answer, &params, false)) state.SkipWithError("the answer was refused");
+    benchmark::DoNotOptimize(params.data());
+  }
+  state.SetBytesProcessed(state.iterations() * answer.size());
+}
+BENCHMARK(BM_AnswerCheck)->Arg(40)->Arg(400)->Arg(4000)->MinTime(BenchMinTime(1.0))->Unit(benchmark::kMicrosecond);
+
+// Floor of the answer's check: the parse of the packet it guards, into the
+// workstation's data set.
+void BM_AnswerPacketParse(benchmark::State& state) {
+  const QByteArray packet = PacketOfRows(int(state.range(0)));
+  for (auto _ : state) {
+    TClientDataSet ds;
+    ds.SetDataPacket(packet);
+    benchmark::DoNotOptimize(ds.RecordCount());
+  }
+  state.SetBytesProcessed(state.iterations() * packet.size());
+}
+BENCHMARK(BM_AnswerPacketParse)->Arg(40)->Arg(400)->Arg(4000)->MinTime(BenchMinTime(1.0))->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 // and on PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSqlQuery>
+#include <sqlite3.h>
 #include <atomic>
 #include <optional>
 #include <thread>
@@ -439,6 +441,58 @@ TEST_P(StorageTest, SavesQueuedTogetherCommitTogetherAndFailAlone) {
   EXPECT_EQ(Count("T_ITEM WHERE F_NOTE IS NOT NULL"), 0);
 }
 
+// A queued save is answered only after the commit that holds it: at its
+// answer another connection sees its row, and a failing neighbour in the
+// same commit takes none of it along.
+TEST_P(StorageTest, QueuedSavesAreAnsweredOnlyWhenTheirRowsAreCommitted) {
+  if (GetParam() != TSqlDialect::Kind::SQLite) GTEST_SKIP() << "PostgreSQL's writers need no queue";
+  TDatabase& db = server.Database();
+  // Whether another connection sees the line now.
+  auto committed = [&](const QString& id) {
+    sqlite3* other = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(db.Settings().file).constData(), &other, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(other, "SELECT COUNT(*) FROM T_LINE WHERE F_ID = ?", -1, &st, nullptr);
+    const QByteArray key = id.toUtf8();
+    sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+    const bool seen = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 1;
+    sqlite3_finalize(st);
+    sqlite3_close(other);
+    return seen;
+  };
+  constexpr int saves = 6;
+  std::vector<TApplyResult> answers(saves);
+  std::vector<int> seenAtAnswer(saves, -1);
+  std::optional<TWriteTransaction> hold(std::in_place, db);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < saves; ++i)
+    threads.emplace_back([&, i] {
+      const QString id = QStringLiteral("C%1").arg(i);
+      TSaveSteps steps;
+      steps.statements = [&, id, i] {
+        db.Exec(QStringLiteral("INSERT INTO T_LINE (F_ID, F_ITEMID) VALUES (?, '001')"), {id});
+        if (i == 2) throw std::runtime_error("第三笔失败");
+      };
+      answers[size_t(i)] = RunSave(db, steps);
+      seenAtAnswer[size_t(i)] = committed(id) ? 1 : 0;
+    });
+  {
+    TWriteQueue& q = *db.WriteQueue();
+    std::unique_lock lock(q.mutex);
+    EXPECT_TRUE(q.queued.wait_for(lock, std::chrono::seconds(60), [&] { return q.saves.size() == size_t(saves); }));
+  }
+  hold->Commit();
+  hold.reset();
+  for (auto& t : threads) t.join();
+  for (int i = 0; i < saves; ++i) {
+    EXPECT_EQ(answers[size_t(i)].errorCount, i == 2 ? 1 : 0) << i << ": " << answers[size_t(i)].message.toStdString();
+    EXPECT_EQ(seenAtAnswer[size_t(i)], i == 2 ? 0 : 1) << i;
+  }
+  EXPECT_EQ(answers[2].message, QStringLiteral("第三笔失败"));
+  EXPECT_EQ(Count("T_LINE"), saves - 1);
+}
+
 // A save inside another save on the same thread (a rule calling another's)
 // is a savepoint of the outer one: a failing inner save is undone alone and
 // the outer commits the rest; a failing outer save undoes its inner ones too.
@@ -586,6 +640,67 @@ TEST(StorageMoments, SqliteMomentTextIsTheFormattedOne) {
   for (const TDateTime& m : moments)
     EXPECT_EQ(db.ToDb(Variant(m), TColumnKind::DateTime).toString(), m.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz")))
         << m.value();
+}
+
+// A delta's value bound straight to a SQLite statement is the value Qt's
+// driver binds for the same column: the same storage class, the same value.
+TEST(StorageBinding, SqliteValuesAreBoundAsQtsDriverBindsThem) {
+  TDatabaseSettings settings;
+  TDatabase db(settings);
+  QSqlDatabase qt = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("binding-test"));
+  qt.setDatabaseName(QStringLiteral(":memory:"));
+  ASSERT_TRUE(qt.open());
+  {
+    QSqlQuery viaQt(qt);
+    ASSERT_TRUE(viaQt.prepare(QStringLiteral("SELECT typeof(?), quote(?)")));
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
+    sqlite3_stmt* direct = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT typeof(?1), quote(?1)", -1, &direct, nullptr), SQLITE_OK);
+    const struct {
+      Variant value;
+      TColumnKind kind;
+    } cases[] = {
+        {Variant(QStringLiteral("足浴 项目")), TColumnKind::Text},
+        {Variant(QString()), TColumnKind::Text},
+        {Variant(QStringLiteral("")), TColumnKind::Text},
+        {Variant(int32_t(7)), TColumnKind::Text},
+        {Variant::Null(), TColumnKind::Text},
+        {Variant(int64_t(1) << 40), TColumnKind::Integer},
+        {Variant::Null(), TColumnKind::Integer},
+        {Variant(true), TColumnKind::Boolean},
+        {Variant(false), TColumnKind::Boolean},
+        {Variant(Currency(128)), TColumnKind::Money},
+        {Variant(Currency::parse("128.5")), TColumnKind::Money},
+        {Variant(Currency::parse("-0.0001")), TColumnKind::Money},
+        {Variant(QStringLiteral("12.30")), TColumnKind::Money},
+        {Variant::Null(), TColumnKind::Money},
+        {Variant(TDateTime::EncodeDateTime(2024, 5, 1, 8, 30, 0, 250)), TColumnKind::DateTime},
+        {Variant(1.25), TColumnKind::Double},
+        {Variant(QByteArray("a\0b", 3)), TColumnKind::Blob},
+        {Variant::Null(), TColumnKind::Blob},
+    };
+    for (const auto& c : cases) {
+      const QVariant v = db.ToDb(c.value, c.kind);
+      viaQt.addBindValue(v);
+      viaQt.addBindValue(v);
+      ASSERT_TRUE(viaQt.exec() && viaQt.next());
+      TDatabase::TBoundText keep;
+      TDatabase::BindSqlite(direct, 1, c.value, c.kind, &keep);
+      ASSERT_EQ(sqlite3_step(direct), SQLITE_ROW);
+      const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(direct, 0)));
+      const QString quoted = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(direct, 1)));
+      EXPECT_EQ(type, viaQt.value(0).toString()) << c.value.toString().toStdString();
+      EXPECT_EQ(quoted, viaQt.value(1).toString()) << c.value.toString().toStdString();
+      sqlite3_reset(direct);
+      sqlite3_clear_bindings(direct);
+      viaQt.finish();
+    }
+    sqlite3_finalize(direct);
+    sqlite3_close(raw);
+  }
+  qt = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("binding-test"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, StorageTest,

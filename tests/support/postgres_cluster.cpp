@@ -77,11 +77,16 @@ QString ReadLog(const QString& path) {
 }  // namespace
 
 TPostgresCluster& TPostgresCluster::Instance() {
-  static TPostgresCluster cluster;
+  static TPostgresCluster cluster(false);
   return cluster;
 }
 
-TPostgresCluster::TPostgresCluster() {
+TPostgresCluster& TPostgresCluster::Durable() {
+  static TPostgresCluster cluster(true);
+  return cluster;
+}
+
+TPostgresCluster::TPostgresCluster(bool durable) {
   const std::string bin(kBin);
   if (::access((bin + "/initdb").c_str(), X_OK) != 0 || ::access((bin + "/pg_ctl").c_str(), X_OK) != 0)
     throw std::runtime_error(
@@ -137,8 +142,8 @@ TPostgresCluster::TPostgresCluster() {
   for (int attempt = 0; attempt < 5 && !FRunning; ++attempt) {
     FPort = FreePort();
     const std::string opts = "-p " + std::to_string(FPort) + " -k " + dir +
-                             " -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off "
-                             "-c full_page_writes=off -c max_connections=200";
+                             " -c listen_addresses=127.0.0.1 -c max_connections=200" +
+                             (durable ? "" : " -c fsync=off -c synchronous_commit=off -c full_page_writes=off");
     FRunning = Run({bin + "/pg_ctl", "start", "-w", "-t", "60", "-D", data, "-l", log, "-o", opts}, FUid, FGid,
                    setupLog) == 0;
   }

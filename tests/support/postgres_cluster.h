@@ -14,6 +14,9 @@ class TPostgresCluster {
   // The cluster, started on first use; raises std::runtime_error with the
   // reason when it cannot be started.
   static TPostgresCluster& Instance();
+  // A second cluster that keeps every commit through a power loss (fsync
+  // and synchronous commits on), for the benchmarks whose floor is the disk.
+  static TPostgresCluster& Durable();
 
   // Settings of a new database of the cluster, not made yet.
   TDatabaseSettings NextDatabase();
@@ -26,7 +29,7 @@ class TPostgresCluster {
   ~TPostgresCluster();
 
  private:
-  TPostgresCluster();
+  explicit TPostgresCluster(bool durable);
   QString FDir;
   int FPort = 0;
   unsigned FUid = 0;
