@@ -381,6 +381,148 @@ void BM_EverySingleDayQuarter(benchmark::State& state) {
 }
 BENCHMARK(BM_EverySingleDayQuarter)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
 
+// The same reports over one, three and twelve months (June, the second
+// quarter, the year), for their growth with the period: each beside the
+// floor of its statements.
+struct TSpan {
+  const char *start, *end;
+};
+TSpan Span(int64_t aMonths) {
+  if (aMonths >= 12) return {"2025-01-01 10:00:00", "2026-01-01 02:00:00"};
+  if (aMonths >= 3) return {"2025-04-01 10:00:00", "2025-07-01 02:00:00"};
+  return {MonthStart, MonthEnd};
+}
+QDateTime At(const char* aText) { return QDateTime::fromString(Q(aText), QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+void Periods(benchmark::internal::Benchmark* b) {
+  b->Arg(1)->Arg(3)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+}
+
+// Technician totals (kind 2), 刷新 to the grid with its footers.
+void BM_WorkerTotals(benchmark::State& state) {
+  Shop();
+  const TSpan span = Span(state.range(0));
+  TWorkerSaleReporTForm w;
+  w.SetPrintModal(cTotalReport);
+  Period(w, span.start, span.end);
+  for (auto _ : state) w.bbtnRefsh->click();
+  if (w.cdsMain()->RecordCount() == 0) state.SkipWithError("no technicians");
+  state.counters["rows"] = w.cdsMain()->RecordCount();
+}
+BENCHMARK(BM_WorkerTotals)->Apply(Periods);
+
+void BM_WorkerTotalsFloor(benchmark::State& state) {
+  Shop();
+  const TSpan span = Span(state.range(0));
+  const QVariantList period{Q("02:00:00.000"), Time(span.start), Time(span.end), Q("001")};
+  const QString sums = QStringLiteral(
+      "SELECT wk.F_ID, cw.F_WORKERID, SUBSTR(co.F_CHECKOUTDATETIME, 1, 10), CASE WHEN SUBSTR(co.F_CHECKOUTDATETIME, 12) "
+      "<= ? THEN 1 ELSE 0 END, SUM(ROUND(c.F_AMOUNT * 10000)), SUM(ROUND(cw.F_MONEY * 10000)), "
+      "SUM(ROUND(cw.F_DEDUCT * 10000)) FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID "
+      "JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID "
+      "JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
+      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND wk.F_SHOPID IN (?) "
+      "GROUP BY wk.F_ID, cw.F_WORKERID, 3, 4");
+  const QVariantList plain{Time(span.start), Time(span.end), Q("001")};
+  const QString sellers = QStringLiteral(
+      "SELECT wk.F_ID, sw.F_WORKERID, s.F_DATETIME, sw.F_MONEY, sw.F_DEDUCT FROM T_SUPPLEMENTWORKER sw "
+      "JOIN T_SUPPLEMENT s ON s.F_ID = sw.F_SUPPLEMENTID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
+      "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND wk.F_SHOPID IN (?)");
+  int64_t rows = 0;
+  for (auto _ : state) rows = ReadAll(sums, period) + ReadAll(sellers, plain);
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_WorkerTotalsFloor)->Apply(Periods);
+
+// The staff performance journal, 刷新 to the grid with its footers.
+void BM_StaffPerformance(benchmark::State& state) {
+  Shop();
+  const TSpan span = Span(state.range(0));
+  TConsumeWorkerReporTForm w;
+  w.dbdtehStart->setDateTime(At(span.start));
+  w.dbdtehEnd->setDateTime(At(span.end));
+  for (auto _ : state) {
+    w.bbtnSearchClick();
+    if (!QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 300000)) {
+      state.SkipWithError("the load did not end");
+      break;
+    }
+  }
+  if (w.DataSet()->RecordCount() == 0) state.SkipWithError("no technician rows");
+  state.counters["rows"] = w.DataSet()->RecordCount();
+}
+BENCHMARK(BM_StaffPerformance)->Apply(Periods);
+
+void BM_StaffPerformanceFloor(benchmark::State& state) {
+  Shop();
+  const TSpan span = Span(state.range(0));
+  const QString sql = QStringLiteral(
+      "SELECT co.F_CHECKOUTDATETIME, cw.F_WORKERID, c.F_ID, wk.F_NAME, cw.F_MONEY, cw.F_DEDUCT, c.F_AMOUNT, "
+      "c.F_GATHERINGSUM, co.F_ID, r.F_ID, cw.F_ID FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID "
+      "JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID "
+      "LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID WHERE co.F_CHECKOUTDATETIME >= ? "
+      "AND co.F_CHECKOUTDATETIME <= ? AND co.F_SHOPID = ?");
+  int64_t rows = 0;
+  for (auto _ : state) rows = ReadAll(sql, {Time(span.start), Time(span.end), Q("001")});
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_StaffPerformanceFloor)->Apply(Periods);
+
+// The takings journal, 刷新 to the grid with its footer.
+void BM_TakingJournal(benchmark::State& state) {
+  Shop();
+  const TSpan span = Span(state.range(0));
+  TTakingReporTForm w;
+  w.WaitForLoad();
+  w.dbdtehStart->setDateTime(At(span.start));
+  w.dbdtehEnd->setDateTime(At(span.end));
+  for (auto _ : state) {
+    w.SearchCheckOut();
+    w.WaitForLoad();
+  }
+  if (w.cdsCheckOut()->RecordCount() == 0) state.SkipWithError("no bills");
+  state.counters["rows"] = w.cdsCheckOut()->RecordCount();
+}
+BENCHMARK(BM_TakingJournal)->Apply(Periods);
+
+void BM_TakingJournalFloor(benchmark::State& state) {
+  Shop();
+  const TSpan span = Span(state.range(0));
+  const QString sql = QStringLiteral(
+      "SELECT c.F_ID, c.F_CHECKOUTDATETIME, c.F_CONSUME, c.F_GATHERINGSUM, c.F_REBATEMONEY, c.F_ODDMENT, c.F_TICKET, "
+      "c.F_CLIENTID, c.F_TYPE, c.F_USERID, p.F_TYPE, p.F_GATHERING FROM T_CHECKOUT c "
+      "LEFT JOIN T_CHECKOUTPAYMENT p ON p.F_CHECKOUTID = c.F_ID "
+      "WHERE c.F_CHECKOUTDATETIME >= ? AND c.F_CHECKOUTDATETIME <= ? AND c.F_SHOPID = ?");
+  int64_t rows = 0;
+  for (auto _ : state) rows = ReadAll(sql, {Time(span.start), Time(span.end), Q("001")});
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_TakingJournalFloor)->Apply(Periods);
+
+// The cards' settlement (会员每月结算报表), 刷新 to the rows shown.
+void BM_ClientSettlement(benchmark::State& state) {
+  Shop();
+  const TSpan span = Span(state.range(0));
+  TClientMonthSettlementReportForm w;
+  w.dbdtehStart->setDateTime(At(span.start));
+  w.dbdtehEnd->setDateTime(At(span.end));
+  for (auto _ : state) w.LoadReport();
+  if (!w.DataSet()->Active() || w.DataSet()->RecordCount() == 0) state.SkipWithError("no cards");
+  state.counters["rows"] = w.DataSet()->Active() ? w.DataSet()->RecordCount() : 0;
+}
+BENCHMARK(BM_ClientSettlement)->Apply(Periods);
+
+void BM_ClientSettlementFloor(benchmark::State& state) {
+  Shop();
+  const TSpan span = Span(state.range(0));
+  int64_t rows = 0;
+  for (auto _ : state) {
+    QVariantList values;
+    rows = ReadAll(MonthSettlementSql(Shop().Db(), Q("'001'"), Q(span.start), Q(span.end), values), values);
+  }
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_ClientSettlementFloor)->Apply(Periods);
+
 }  // namespace
 
 int main(int argc, char** argv) {
