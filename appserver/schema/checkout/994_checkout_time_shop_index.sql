@@ -1,0 +1,4 @@
+-- Checkouts by their time with their key and shop, for the reports that
+-- start from a period's checkouts; replaces the index on the time alone.
+CREATE INDEX IF NOT EXISTS IX_CHECKOUT_TIME_SHOP ON T_CHECKOUT (F_CHECKOUTDATETIME, F_ID, F_SHOPID);
+DROP INDEX IF EXISTS IX_CHECKOUT_TIME;
