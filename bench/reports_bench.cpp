@@ -19,6 +19,7 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "appserver/database.h"
@@ -40,6 +41,10 @@
 #include "reports/worker_sale_report_form.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
+#include "proxies/members/business_report_rule_client.h"
+#include "proxies/members/supplement_rule_client.h"
+#include "proxies/staff/minister_rule_client.h"
+#include "proxies/staff/worker_rule_client.h"
 #include "tests/support/proxy_fixture.h"
 
 namespace {
@@ -522,6 +527,55 @@ void BM_ClientSettlementFloor(benchmark::State& state) {
   state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_ClientSettlementFloor)->Apply(Periods);
+
+// The staff reports' server reads without a window, over one, three and
+// twelve months: the call to its packet on the workstation.
+void ServerRead(benchmark::State& state, const std::function<Variant(const QString&, const QString&)>& aRead) {
+  Shop();
+  const TSpan span = Span(state.range(0));
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    const Variant v = aRead(Q(span.start), Q(span.end));
+    bytes = v.isEmptyOrNull() ? 0 : v.toBytes().size();
+  }
+  if (bytes == 0) state.SkipWithError("no answer");
+  state.counters["bytes"] = double(bytes);
+}
+void BM_WorkerDeductRead(benchmark::State& state) {
+  ServerRead(state, [](const QString& s, const QString& e) {
+    return TBusinessReportRuleClient().GetWorkerDeductReport(s.left(10), e.left(10), Q("10:00:00"), Q("02:00:00"), Q("'001'"),
+                                                            QString(), true, false, false, QString(), 0, false, true, false);
+  });
+}
+void BM_WorkerConsumesStatRead(benchmark::State& state) {
+  ServerRead(state, [](const QString& s, const QString& e) {
+    return TBusinessReportRuleClient().GetWorkerConsumesStata(s, e, Q("'001'"));
+  });
+}
+void BM_WorkerExpendCollectRead(benchmark::State& state) {
+  ServerRead(state, [](const QString& s, const QString& e) {
+    return TWorkerRuleClient().GetWorkerExpendGoodsCollect(s, e, Q("10:00:00"), Q("02:00:00"), Q("'001'"), QString(), QString());
+  });
+}
+void BM_WorkerDetailRead(benchmark::State& state) {
+  ServerRead(state, [](const QString& s, const QString& e) {
+    return TWorkerRuleClient().GetWorkerDetial(s, e, Q("10:00:00"), Q("02:00:00"), Q("'001'"), QString(), 0, false);
+  });
+}
+void BM_MinisterStatisticsRead(benchmark::State& state) {
+  ServerRead(state, [](const QString& s, const QString& e) {
+    return TMinisterRuleClient().GetMinisterStatistics(s, e, Q("'001'"), QString());
+  });
+}
+void BM_SupplementJournalRead(benchmark::State& state) {
+  ServerRead(state, [](const QString& s, const QString& e) { return TSupplementRuleClient().GetVPaymentByDate(s, e, Q("001")); });
+}
+BENCHMARK(BM_WorkerDeductRead)->Apply(Periods);
+BENCHMARK(BM_WorkerConsumesStatRead)->Apply(Periods);
+BENCHMARK(BM_WorkerExpendCollectRead)->Apply(Periods);
+BENCHMARK(BM_WorkerDetailRead)->Apply(Periods);
+BENCHMARK(BM_MinisterStatisticsRead)->Apply(Periods);
+BENCHMARK(BM_SupplementJournalRead)->Apply(Periods);
 
 }  // namespace
 
