@@ -121,17 +121,22 @@ Variant srv::TWorkerRule::GetWorkerGoods(const QString& aStartDate, const QStrin
                      NotNullText(aWorkerId), aIsWorkerShopId, false);
 }
 
-// Card sales: the technicians credited with the recharges of the period.
+// Card sales: the technicians credited with the recharges of the period,
+// summed in the statement by technician and business day.
 Variant srv::TWorkerRule::GetWorkerSuppleMent(const QString& aStartDate, const QString& aEndDate,
                                               const QString& aStartTime, const QString& aEndTime,
                                               const QString& aShopID, const QString& aWorkerID,
                                               const QString& aUserID, bool aIsWorkerShopId) {
   const TPeriod p = PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime);
-  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
-  QString sql = QStringLiteral(
-      "SELECT wk.F_ID, sw.F_WORKERID, s.F_DATETIME, sw.F_MONEY, sw.F_DEDUCT FROM T_SUPPLEMENTWORKER sw "
-      "JOIN T_SUPPLEMENT s ON s.F_ID = sw.F_SUPPLEMENTID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
-      "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND ");
+  const TBusinessDay day(aStartTime, aEndTime);
+  QVariantList values;
+  const QString dayColumns = day.GroupColumns(Db(), QStringLiteral("s.F_DATETIME"), values);
+  values << DbTime(Db(), p.start) << DbTime(Db(), p.end);
+  QString sql = QStringLiteral("SELECT wk.F_ID, sw.F_WORKERID, ") + dayColumns + QStringLiteral(", ") +
+                MoneySum(QStringLiteral("sw.F_MONEY")) + QStringLiteral(", ") + MoneySum(QStringLiteral("sw.F_DEDUCT")) +
+                QStringLiteral(
+                    " FROM T_SUPPLEMENTWORKER sw JOIN T_SUPPLEMENT s ON s.F_ID = sw.F_SUPPLEMENTID "
+                    "JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND ");
   sql += InIds(aIsWorkerShopId ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("s.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
   if (!NotNullText(aWorkerID).isEmpty()) {
     sql += QStringLiteral(" AND wk.F_ID = ?");
@@ -141,14 +146,14 @@ Variant srv::TWorkerRule::GetWorkerSuppleMent(const QString& aStartDate, const Q
     sql += QStringLiteral(" AND s.F_USERID = ?");
     values << aUserID;
   }
-  const TBusinessDay day(aStartTime, aEndTime);
+  sql += QStringLiteral(" GROUP BY wk.F_ID, sw.F_WORKERID, 3, 4");
   std::map<TDayKey, TDaySum> sums;
   QSqlQuery q = Db().Exec(sql, values);
   while (q.next()) {
-    TDaySum& s = sums[{TextAt(q, 0), day.Of(DateAt(Db(), q, 2).toDateTime())}];
+    TDaySum& s = sums[{TextAt(q, 0), day.Of(TextAt(q, 2), q.value(3).toInt() != 0)}];
     s.archiveId = TextAt(q, 1);
-    s.money += MoneyAt(Db(), q, 3);
-    s.deduct += MoneyAt(Db(), q, 4);
+    s.money += MoneySumAt(q, 4);
+    s.deduct += MoneySumAt(q, 5);
   }
   TPacketBuilder b;
   b.Text(QStringLiteral("F_SHOWWORKERID"), 10).Text(QStringLiteral("F_WORKERID"), 10).Text(QStringLiteral("F_DATE"), 20);
@@ -159,30 +164,36 @@ Variant srv::TWorkerRule::GetWorkerSuppleMent(const QString& aStartDate, const Q
 }
 
 // Satisfaction marks: lines that reward a technician's service (the line
-// names the technician's commission row), their count and amount.
+// names the technician's commission row), their count and amount, summed in
+// the statement by technician and business day.
 Variant srv::TWorkerRule::GetWorkerSatisfied(const QString& aStartDate, const QString& aEndDate,
                                              const QString& aStartTime, const QString& aEndTime,
                                              const QString& aShopID, const QString& aWorkerID, int,
                                              bool aIsWorkerShopId) {
   const TPeriod p = PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime);
-  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
-  QString sql = QStringLiteral(
-      "SELECT wk.F_ID, co.F_CHECKOUTDATETIME, c.F_GATHERINGSUM FROM T_CHECKOUT co "
-      "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
-      "JOIN T_CONSUMEWORKER sw ON sw.F_ID = c.F_SATISFYCOMSUMEWORKERID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
-      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ");
+  const TBusinessDay day(aStartTime, aEndTime);
+  QVariantList values;
+  const QString dayColumns = day.GroupColumns(Db(), QStringLiteral("co.F_CHECKOUTDATETIME"), values);
+  values << DbTime(Db(), p.start) << DbTime(Db(), p.end);
+  QString sql = QStringLiteral("SELECT wk.F_ID, ") + dayColumns + QStringLiteral(", ") +
+                MoneySum(QStringLiteral("COALESCE(c.F_GATHERINGSUM, 0)")) +
+                QStringLiteral(
+                    ", COUNT(*) FROM T_CHECKOUT co "
+                    "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+                    "JOIN T_CONSUMEWORKER sw ON sw.F_ID = c.F_SATISFYCOMSUMEWORKERID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
+                    "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ");
   sql += InIds(aIsWorkerShopId ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
   if (!NotNullText(aWorkerID).isEmpty()) {
     sql += QStringLiteral(" AND wk.F_ID = ?");
     values << aWorkerID;
   }
-  const TBusinessDay day(aStartTime, aEndTime);
+  sql += QStringLiteral(" GROUP BY wk.F_ID, 2, 3");
   std::map<TDayKey, std::pair<Currency, int>> sums;
   QSqlQuery q = Db().Exec(sql, values);
   while (q.next()) {
-    auto& s = sums[{TextAt(q, 0), day.Of(DateAt(Db(), q, 1).toDateTime())}];
-    s.first += MoneyAt(Db(), q, 2);
-    ++s.second;
+    auto& s = sums[{TextAt(q, 0), day.Of(TextAt(q, 1), q.value(2).toInt() != 0)}];
+    s.first += MoneySumAt(q, 3);
+    s.second += q.value(4).toInt();
   }
   TPacketBuilder b;
   b.Text(QStringLiteral("F_SHOWWORKERID"), 10).Text(QStringLiteral("F_DATE"), 20);
