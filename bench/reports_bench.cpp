@@ -31,6 +31,7 @@
 #include "foundation/shared/system_parameter_loader.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
+#include "appserver/rules/reports/report_rows.h"
 #include "appserver/rules/reports/settlement_sql.h"
 #include "reports/consume_detail_report_form.h"
 #include "reports/consume_worker_report_form.h"
@@ -398,13 +399,75 @@ TSpan Span(int64_t aMonths) {
   return {MonthStart, MonthEnd};
 }
 QDateTime At(const char* aText) { return QDateTime::fromString(Q(aText), QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+// Each on SQLite (pg:0) and on PostgreSQL (pg:1).
 void Periods(benchmark::internal::Benchmark* b) {
-  b->Arg(1)->Arg(3)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+  b->ArgNames({"months", "pg"});
+  // The smoke run's two days are the same in every period: the year alone.
+  const std::vector<int64_t> periods = BenchSmokeRun() ? std::vector<int64_t>{12} : std::vector<int64_t>{1, 3, 12};
+  for (int64_t pg : {0, 1})
+    for (int64_t months : periods) b->Args({months, pg});
+  b->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+}
+
+// The same shop and year on a PostgreSQL database of the tests' cluster,
+// generated at its first use (a year takes minutes).
+struct TPgShop {
+  TPgShop() : server(nullptr, 8, {}, TSqlDialect::Kind::PostgreSQL) {
+    TDatabase& db = server.Server().Database();
+    InitDemoShop(db, {Q("admin-pw"), Q("cashier-pw")});
+    TDemoHistoryOptions o;
+    o.firstDay = BenchSmokeRun() ? TDateTime::EncodeDate(2025, 6, 16) : FirstDay;
+    o.days = BenchSmokeRun() ? 2 : 365;
+    o.billsPerDay = 300;
+    o.linesPerBill = 5;
+    o.keyPrefix = Q("Y");
+    GenerateDemoHistory(db, o);
+    db.ExecuteScript(QStringLiteral("ANALYZE;"));
+    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QCoreApplication::applicationDirPath() +
+                                             QStringLiteral("/../bin/Report"), server.Folder()});
+  }
+  TProxyFixture server;
+  TBaseDSSM base;
+  TCdsDSSM cds;
+};
+
+// The shop of the engine, the workstation's globals pointed at its server.
+TDatabase& Engine(int64_t aPg) {
+  static int64_t current = -1;
+  static std::unique_ptr<TPgShop> pg;
+  TShop& lite = Shop();
+  if (aPg && !pg) pg = std::make_unique<TPgShop>();
+  TProxyFixture& server = aPg ? pg->server : lite.server;
+  if (current != aPg) {
+    current = aPg;
+    SetWexoAppPath(server.Folder());
+    GlobalConnectionPool = &server.Pool();
+    BaseDSSM = aPg ? &pg->base : &lite.base;
+    CdsDSSM = aPg ? &pg->cds : &lite.cds;
+    LoadSystemParameter();
+    LoadShopParameter(CurrentShopID);
+    TGetLocalDataForm form;
+    form.GetData();
+  }
+  return server.Server().Database();
+}
+QVariant TimeOn(TDatabase& db, const char* aText) {
+  return db.ToDb(Variant(TDateTime::StrToDateTime(Q(aText))), TColumnKind::DateTime);
+}
+int64_t ReadOn(TDatabase& db, const QString& aSql, const QVariantList& aValues) {
+  QSqlQuery q = db.Exec(aSql, aValues);
+  int64_t n = 0;
+  const int columns = q.record().count();
+  while (q.next()) {
+    for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c));
+    ++n;
+  }
+  return n;
 }
 
 // Technician totals (kind 2), 刷新 to the grid with its footers.
 void BM_WorkerTotals(benchmark::State& state) {
-  Shop();
+  Engine(state.range(1));
   const TSpan span = Span(state.range(0));
   TWorkerSaleReporTForm w;
   w.SetPrintModal(cTotalReport);
@@ -416,31 +479,32 @@ void BM_WorkerTotals(benchmark::State& state) {
 BENCHMARK(BM_WorkerTotals)->Apply(Periods);
 
 void BM_WorkerTotalsFloor(benchmark::State& state) {
-  Shop();
+  TDatabase& db = Engine(state.range(1));
   const TSpan span = Span(state.range(0));
-  const QVariantList period{Q("02:00:00.000"), Time(span.start), Time(span.end), Q("001")};
-  const QString sums = QStringLiteral(
-      "SELECT wk.F_ID, cw.F_WORKERID, SUBSTR(co.F_CHECKOUTDATETIME, 1, 10), CASE WHEN SUBSTR(co.F_CHECKOUTDATETIME, 12) "
-      "<= ? THEN 1 ELSE 0 END, SUM(ROUND(c.F_AMOUNT * 10000)), SUM(ROUND(cw.F_MONEY * 10000)), "
+  QVariantList period;
+  const QString day = report_rows::TBusinessDay(Q("10:00:00"), Q("02:00:00")).GroupColumns(db, Q("co.F_CHECKOUTDATETIME"), period);
+  period << TimeOn(db, span.start) << TimeOn(db, span.end) << Q("001");
+  const QString sums = QStringLiteral("SELECT wk.F_ID, cw.F_WORKERID, ") + day + QStringLiteral(
+      ", SUM(ROUND(c.F_AMOUNT * 10000)), SUM(ROUND(cw.F_MONEY * 10000)), "
       "SUM(ROUND(cw.F_DEDUCT * 10000)) FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID "
       "JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID "
       "JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
       "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND wk.F_SHOPID IN (?) "
       "GROUP BY wk.F_ID, cw.F_WORKERID, 3, 4");
-  const QVariantList plain{Time(span.start), Time(span.end), Q("001")};
+  const QVariantList plain{TimeOn(db, span.start), TimeOn(db, span.end), Q("001")};
   const QString sellers = QStringLiteral(
       "SELECT wk.F_ID, sw.F_WORKERID, s.F_DATETIME, sw.F_MONEY, sw.F_DEDUCT FROM T_SUPPLEMENTWORKER sw "
       "JOIN T_SUPPLEMENT s ON s.F_ID = sw.F_SUPPLEMENTID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
       "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND wk.F_SHOPID IN (?)");
   int64_t rows = 0;
-  for (auto _ : state) rows = ReadAll(sums, period) + ReadAll(sellers, plain);
+  for (auto _ : state) rows = ReadOn(db, sums, period) + ReadOn(db, sellers, plain);
   state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_WorkerTotalsFloor)->Apply(Periods);
 
 // The staff performance journal, 刷新 to the grid with its footers.
 void BM_StaffPerformance(benchmark::State& state) {
-  Shop();
+  Engine(state.range(1));
   const TSpan span = Span(state.range(0));
   TConsumeWorkerReporTForm w;
   w.dbdtehStart->setDateTime(At(span.start));
@@ -458,7 +522,7 @@ void BM_StaffPerformance(benchmark::State& state) {
 BENCHMARK(BM_StaffPerformance)->Apply(Periods);
 
 void BM_StaffPerformanceFloor(benchmark::State& state) {
-  Shop();
+  TDatabase& db = Engine(state.range(1));
   const TSpan span = Span(state.range(0));
   const QString sql = QStringLiteral(
       "SELECT co.F_CHECKOUTDATETIME, cw.F_WORKERID, c.F_ID, wk.F_NAME, cw.F_MONEY, cw.F_DEDUCT, c.F_AMOUNT, "
@@ -467,14 +531,14 @@ void BM_StaffPerformanceFloor(benchmark::State& state) {
       "LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID WHERE co.F_CHECKOUTDATETIME >= ? "
       "AND co.F_CHECKOUTDATETIME <= ? AND co.F_SHOPID = ?");
   int64_t rows = 0;
-  for (auto _ : state) rows = ReadAll(sql, {Time(span.start), Time(span.end), Q("001")});
+  for (auto _ : state) rows = ReadOn(db, sql, {TimeOn(db, span.start), TimeOn(db, span.end), Q("001")});
   state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_StaffPerformanceFloor)->Apply(Periods);
 
 // The takings journal, 刷新 to the grid with its footer.
 void BM_TakingJournal(benchmark::State& state) {
-  Shop();
+  Engine(state.range(1));
   const TSpan span = Span(state.range(0));
   TTakingReporTForm w;
   w.WaitForLoad();
@@ -490,7 +554,7 @@ void BM_TakingJournal(benchmark::State& state) {
 BENCHMARK(BM_TakingJournal)->Apply(Periods);
 
 void BM_TakingJournalFloor(benchmark::State& state) {
-  Shop();
+  TDatabase& db = Engine(state.range(1));
   const TSpan span = Span(state.range(0));
   const QString sql = QStringLiteral(
       "SELECT c.F_ID, c.F_CHECKOUTDATETIME, c.F_CONSUME, c.F_GATHERINGSUM, c.F_REBATEMONEY, c.F_ODDMENT, c.F_TICKET, "
@@ -498,14 +562,14 @@ void BM_TakingJournalFloor(benchmark::State& state) {
       "LEFT JOIN T_CHECKOUTPAYMENT p ON p.F_CHECKOUTID = c.F_ID "
       "WHERE c.F_CHECKOUTDATETIME >= ? AND c.F_CHECKOUTDATETIME <= ? AND c.F_SHOPID = ?");
   int64_t rows = 0;
-  for (auto _ : state) rows = ReadAll(sql, {Time(span.start), Time(span.end), Q("001")});
+  for (auto _ : state) rows = ReadOn(db, sql, {TimeOn(db, span.start), TimeOn(db, span.end), Q("001")});
   state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_TakingJournalFloor)->Apply(Periods);
 
 // The cards' settlement (会员每月结算报表), 刷新 to the rows shown.
 void BM_ClientSettlement(benchmark::State& state) {
-  Shop();
+  Engine(state.range(1));
   const TSpan span = Span(state.range(0));
   TClientMonthSettlementReportForm w;
   w.dbdtehStart->setDateTime(At(span.start));
@@ -517,12 +581,12 @@ void BM_ClientSettlement(benchmark::State& state) {
 BENCHMARK(BM_ClientSettlement)->Apply(Periods);
 
 void BM_ClientSettlementFloor(benchmark::State& state) {
-  Shop();
+  TDatabase& db = Engine(state.range(1));
   const TSpan span = Span(state.range(0));
   int64_t rows = 0;
   for (auto _ : state) {
     QVariantList values;
-    rows = ReadAll(MonthSettlementSql(Shop().Db(), Q("'001'"), Q(span.start), Q(span.end), values), values);
+    rows = ReadOn(db, MonthSettlementSql(db, Q("'001'"), Q(span.start), Q(span.end), values), values);
   }
   state.counters["rows"] = double(rows);
 }
@@ -531,7 +595,7 @@ BENCHMARK(BM_ClientSettlementFloor)->Apply(Periods);
 // The staff reports' server reads without a window, over one, three and
 // twelve months: the call to its packet on the workstation.
 void ServerRead(benchmark::State& state, const std::function<Variant(const QString&, const QString&)>& aRead) {
-  Shop();
+  Engine(state.range(1));
   const TSpan span = Span(state.range(0));
   int64_t bytes = 0;
   for (auto _ : state) {
