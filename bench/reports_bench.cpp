@@ -431,12 +431,22 @@ struct TPgShop {
   TCdsDSSM cds;
 };
 
+// Made at its first use; main ends it while the application and the
+// cluster still run (its server's stop needs the event loop's thread).
+std::unique_ptr<TPgShop>& PgShopHolder() {
+  static std::unique_ptr<TPgShop> shop;
+  return shop;
+}
+TPgShop& PgShop() {
+  if (!PgShopHolder()) PgShopHolder() = std::make_unique<TPgShop>();
+  return *PgShopHolder();
+}
+
 // The shop of the engine, the workstation's globals pointed at its server.
 TDatabase& Engine(int64_t aPg) {
   static int64_t current = -1;
-  static std::unique_ptr<TPgShop> pg;
   TShop& lite = Shop();
-  if (aPg && !pg) pg = std::make_unique<TPgShop>();
+  TPgShop* pg = aPg ? &PgShop() : nullptr;
   TProxyFixture& server = aPg ? pg->server : lite.server;
   if (current != aPg) {
     current = aPg;
@@ -646,5 +656,7 @@ BENCHMARK(BM_SupplementJournalRead)->Apply(Periods);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  return RunBenchmarks(argc, argv);
+  const int result = RunBenchmarks(argc, argv);
+  PgShopHolder().reset();
+  return result;
 }
