@@ -19,6 +19,7 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "appserver/database.h"
@@ -30,6 +31,7 @@
 #include "foundation/shared/system_parameter_loader.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
+#include "appserver/rules/reports/report_rows.h"
 #include "appserver/rules/reports/settlement_sql.h"
 #include "reports/consume_detail_report_form.h"
 #include "reports/consume_worker_report_form.h"
@@ -40,6 +42,10 @@
 #include "reports/worker_sale_report_form.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
+#include "proxies/members/business_report_rule_client.h"
+#include "proxies/members/supplement_rule_client.h"
+#include "proxies/staff/minister_rule_client.h"
+#include "proxies/staff/worker_rule_client.h"
 #include "tests/support/proxy_fixture.h"
 
 namespace {
@@ -381,10 +387,276 @@ void BM_EverySingleDayQuarter(benchmark::State& state) {
 }
 BENCHMARK(BM_EverySingleDayQuarter)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
 
+// The same reports over one, three and twelve months (June, the second
+// quarter, the year), for their growth with the period: each beside the
+// floor of its statements.
+struct TSpan {
+  const char *start, *end;
+};
+TSpan Span(int64_t aMonths) {
+  if (aMonths >= 12) return {"2025-01-01 10:00:00", "2026-01-01 02:00:00"};
+  if (aMonths >= 3) return {"2025-04-01 10:00:00", "2025-07-01 02:00:00"};
+  return {MonthStart, MonthEnd};
+}
+QDateTime At(const char* aText) { return QDateTime::fromString(Q(aText), QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+// Each on SQLite (pg:0) and on PostgreSQL (pg:1).
+void Periods(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"months", "pg"});
+  // The smoke run's two days are the same in every period: the year alone.
+  const std::vector<int64_t> periods = BenchSmokeRun() ? std::vector<int64_t>{12} : std::vector<int64_t>{1, 3, 12};
+  for (int64_t pg : {0, 1})
+    for (int64_t months : periods) b->Args({months, pg});
+  b->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
+}
+
+// The same shop and year on a PostgreSQL database of the tests' cluster,
+// generated at its first use (a year takes minutes).
+struct TPgShop {
+  TPgShop() : server(nullptr, 8, {}, TSqlDialect::Kind::PostgreSQL) {
+    TDatabase& db = server.Server().Database();
+    InitDemoShop(db, {Q("admin-pw"), Q("cashier-pw")});
+    TDemoHistoryOptions o;
+    o.firstDay = BenchSmokeRun() ? TDateTime::EncodeDate(2025, 6, 16) : FirstDay;
+    o.days = BenchSmokeRun() ? 2 : 365;
+    o.billsPerDay = 300;
+    o.linesPerBill = 5;
+    o.keyPrefix = Q("Y");
+    GenerateDemoHistory(db, o);
+    db.ExecuteScript(QStringLiteral("ANALYZE;"));
+    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QCoreApplication::applicationDirPath() +
+                                             QStringLiteral("/../bin/Report"), server.Folder()});
+  }
+  TProxyFixture server;
+  TBaseDSSM base;
+  TCdsDSSM cds;
+};
+
+// Made at its first use; main ends it while the application and the
+// cluster still run (its server's stop needs the event loop's thread).
+std::unique_ptr<TPgShop>& PgShopHolder() {
+  static std::unique_ptr<TPgShop> shop;
+  return shop;
+}
+TPgShop& PgShop() {
+  if (!PgShopHolder()) PgShopHolder() = std::make_unique<TPgShop>();
+  return *PgShopHolder();
+}
+
+// The shop of the engine, the workstation's globals pointed at its server.
+TDatabase& Engine(int64_t aPg) {
+  static int64_t current = -1;
+  TShop& lite = Shop();
+  TPgShop* pg = aPg ? &PgShop() : nullptr;
+  TProxyFixture& server = aPg ? pg->server : lite.server;
+  if (current != aPg) {
+    current = aPg;
+    SetWexoAppPath(server.Folder());
+    GlobalConnectionPool = &server.Pool();
+    BaseDSSM = aPg ? &pg->base : &lite.base;
+    CdsDSSM = aPg ? &pg->cds : &lite.cds;
+    LoadSystemParameter();
+    LoadShopParameter(CurrentShopID);
+    TGetLocalDataForm form;
+    form.GetData();
+  }
+  return server.Server().Database();
+}
+QVariant TimeOn(TDatabase& db, const char* aText) {
+  return db.ToDb(Variant(TDateTime::StrToDateTime(Q(aText))), TColumnKind::DateTime);
+}
+int64_t ReadOn(TDatabase& db, const QString& aSql, const QVariantList& aValues) {
+  QSqlQuery q = db.Exec(aSql, aValues);
+  int64_t n = 0;
+  const int columns = q.record().count();
+  while (q.next()) {
+    for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c));
+    ++n;
+  }
+  return n;
+}
+
+// Technician totals (kind 2), 刷新 to the grid with its footers.
+void BM_WorkerTotals(benchmark::State& state) {
+  Engine(state.range(1));
+  const TSpan span = Span(state.range(0));
+  TWorkerSaleReporTForm w;
+  w.SetPrintModal(cTotalReport);
+  Period(w, span.start, span.end);
+  for (auto _ : state) w.bbtnRefsh->click();
+  if (w.cdsMain()->RecordCount() == 0) state.SkipWithError("no technicians");
+  state.counters["rows"] = w.cdsMain()->RecordCount();
+}
+BENCHMARK(BM_WorkerTotals)->Apply(Periods);
+
+void BM_WorkerTotalsFloor(benchmark::State& state) {
+  TDatabase& db = Engine(state.range(1));
+  const TSpan span = Span(state.range(0));
+  QVariantList period;
+  const QString day = report_rows::TBusinessDay(Q("10:00:00"), Q("02:00:00")).GroupColumns(db, Q("co.F_CHECKOUTDATETIME"), period);
+  period << TimeOn(db, span.start) << TimeOn(db, span.end) << Q("001");
+  const QString sums = QStringLiteral("SELECT wk.F_ID, cw.F_WORKERID, ") + day + QStringLiteral(
+      ", SUM(ROUND(c.F_AMOUNT * 10000)), SUM(ROUND(cw.F_MONEY * 10000)), "
+      "SUM(ROUND(cw.F_DEDUCT * 10000)) FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID "
+      "JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID "
+      "JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
+      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND wk.F_SHOPID IN (?) "
+      "GROUP BY wk.F_ID, cw.F_WORKERID, 3, 4");
+  const QVariantList plain{TimeOn(db, span.start), TimeOn(db, span.end), Q("001")};
+  const QString sellers = QStringLiteral(
+      "SELECT wk.F_ID, sw.F_WORKERID, s.F_DATETIME, sw.F_MONEY, sw.F_DEDUCT FROM T_SUPPLEMENTWORKER sw "
+      "JOIN T_SUPPLEMENT s ON s.F_ID = sw.F_SUPPLEMENTID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
+      "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND wk.F_SHOPID IN (?)");
+  int64_t rows = 0;
+  for (auto _ : state) rows = ReadOn(db, sums, period) + ReadOn(db, sellers, plain);
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_WorkerTotalsFloor)->Apply(Periods);
+
+// The staff performance journal, 刷新 to the grid with its footers.
+void BM_StaffPerformance(benchmark::State& state) {
+  Engine(state.range(1));
+  const TSpan span = Span(state.range(0));
+  TConsumeWorkerReporTForm w;
+  w.dbdtehStart->setDateTime(At(span.start));
+  w.dbdtehEnd->setDateTime(At(span.end));
+  for (auto _ : state) {
+    w.bbtnSearchClick();
+    if (!QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 300000)) {
+      state.SkipWithError("the load did not end");
+      break;
+    }
+  }
+  if (w.DataSet()->RecordCount() == 0) state.SkipWithError("no technician rows");
+  state.counters["rows"] = w.DataSet()->RecordCount();
+}
+BENCHMARK(BM_StaffPerformance)->Apply(Periods);
+
+void BM_StaffPerformanceFloor(benchmark::State& state) {
+  TDatabase& db = Engine(state.range(1));
+  const TSpan span = Span(state.range(0));
+  const QString sql = QStringLiteral(
+      "SELECT co.F_CHECKOUTDATETIME, cw.F_WORKERID, c.F_ID, wk.F_NAME, cw.F_MONEY, cw.F_DEDUCT, c.F_AMOUNT, "
+      "c.F_GATHERINGSUM, co.F_ID, r.F_ID, cw.F_ID FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID "
+      "JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID "
+      "LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID WHERE co.F_CHECKOUTDATETIME >= ? "
+      "AND co.F_CHECKOUTDATETIME <= ? AND co.F_SHOPID = ?");
+  int64_t rows = 0;
+  for (auto _ : state) rows = ReadOn(db, sql, {TimeOn(db, span.start), TimeOn(db, span.end), Q("001")});
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_StaffPerformanceFloor)->Apply(Periods);
+
+// The takings journal, 刷新 to the grid with its footer.
+void BM_TakingJournal(benchmark::State& state) {
+  Engine(state.range(1));
+  const TSpan span = Span(state.range(0));
+  TTakingReporTForm w;
+  w.WaitForLoad();
+  w.dbdtehStart->setDateTime(At(span.start));
+  w.dbdtehEnd->setDateTime(At(span.end));
+  for (auto _ : state) {
+    w.SearchCheckOut();
+    w.WaitForLoad();
+  }
+  if (w.cdsCheckOut()->RecordCount() == 0) state.SkipWithError("no bills");
+  state.counters["rows"] = w.cdsCheckOut()->RecordCount();
+}
+BENCHMARK(BM_TakingJournal)->Apply(Periods);
+
+void BM_TakingJournalFloor(benchmark::State& state) {
+  TDatabase& db = Engine(state.range(1));
+  const TSpan span = Span(state.range(0));
+  const QString sql = QStringLiteral(
+      "SELECT c.F_ID, c.F_CHECKOUTDATETIME, c.F_CONSUME, c.F_GATHERINGSUM, c.F_REBATEMONEY, c.F_ODDMENT, c.F_TICKET, "
+      "c.F_CLIENTID, c.F_TYPE, c.F_USERID, p.F_TYPE, p.F_GATHERING FROM T_CHECKOUT c "
+      "LEFT JOIN T_CHECKOUTPAYMENT p ON p.F_CHECKOUTID = c.F_ID "
+      "WHERE c.F_CHECKOUTDATETIME >= ? AND c.F_CHECKOUTDATETIME <= ? AND c.F_SHOPID = ?");
+  int64_t rows = 0;
+  for (auto _ : state) rows = ReadOn(db, sql, {TimeOn(db, span.start), TimeOn(db, span.end), Q("001")});
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_TakingJournalFloor)->Apply(Periods);
+
+// The cards' settlement (会员每月结算报表), 刷新 to the rows shown.
+void BM_ClientSettlement(benchmark::State& state) {
+  Engine(state.range(1));
+  const TSpan span = Span(state.range(0));
+  TClientMonthSettlementReportForm w;
+  w.dbdtehStart->setDateTime(At(span.start));
+  w.dbdtehEnd->setDateTime(At(span.end));
+  for (auto _ : state) w.LoadReport();
+  if (!w.DataSet()->Active() || w.DataSet()->RecordCount() == 0) state.SkipWithError("no cards");
+  state.counters["rows"] = w.DataSet()->Active() ? w.DataSet()->RecordCount() : 0;
+}
+BENCHMARK(BM_ClientSettlement)->Apply(Periods);
+
+void BM_ClientSettlementFloor(benchmark::State& state) {
+  TDatabase& db = Engine(state.range(1));
+  const TSpan span = Span(state.range(0));
+  int64_t rows = 0;
+  for (auto _ : state) {
+    QVariantList values;
+    rows = ReadOn(db, MonthSettlementSql(db, Q("'001'"), Q(span.start), Q(span.end), values), values);
+  }
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_ClientSettlementFloor)->Apply(Periods);
+
+// The staff reports' server reads without a window, over one, three and
+// twelve months: the call to its packet on the workstation.
+void ServerRead(benchmark::State& state, const std::function<Variant(const QString&, const QString&)>& aRead) {
+  Engine(state.range(1));
+  const TSpan span = Span(state.range(0));
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    const Variant v = aRead(Q(span.start), Q(span.end));
+    bytes = v.isEmptyOrNull() ? 0 : v.toBytes().size();
+  }
+  if (bytes == 0) state.SkipWithError("no answer");
+  state.counters["bytes"] = double(bytes);
+}
+void BM_WorkerDeductRead(benchmark::State& state) {
+  ServerRead(state, [](const QString& s, const QString& e) {
+    return TBusinessReportRuleClient().GetWorkerDeductReport(s.left(10), e.left(10), Q("10:00:00"), Q("02:00:00"), Q("'001'"),
+                                                            QString(), true, false, false, QString(), 0, false, true, false);
+  });
+}
+void BM_WorkerConsumesStatRead(benchmark::State& state) {
+  ServerRead(state, [](const QString& s, const QString& e) {
+    return TBusinessReportRuleClient().GetWorkerConsumesStata(s, e, Q("'001'"));
+  });
+}
+void BM_WorkerExpendCollectRead(benchmark::State& state) {
+  ServerRead(state, [](const QString& s, const QString& e) {
+    return TWorkerRuleClient().GetWorkerExpendGoodsCollect(s, e, Q("10:00:00"), Q("02:00:00"), Q("'001'"), QString(), QString());
+  });
+}
+void BM_WorkerDetailRead(benchmark::State& state) {
+  ServerRead(state, [](const QString& s, const QString& e) {
+    return TWorkerRuleClient().GetWorkerDetial(s, e, Q("10:00:00"), Q("02:00:00"), Q("'001'"), QString(), 0, false);
+  });
+}
+void BM_MinisterStatisticsRead(benchmark::State& state) {
+  ServerRead(state, [](const QString& s, const QString& e) {
+    return TMinisterRuleClient().GetMinisterStatistics(s, e, Q("'001'"), QString());
+  });
+}
+void BM_SupplementJournalRead(benchmark::State& state) {
+  ServerRead(state, [](const QString& s, const QString& e) { return TSupplementRuleClient().GetVPaymentByDate(s, e, Q("001")); });
+}
+BENCHMARK(BM_WorkerDeductRead)->Apply(Periods);
+BENCHMARK(BM_WorkerConsumesStatRead)->Apply(Periods);
+BENCHMARK(BM_WorkerExpendCollectRead)->Apply(Periods);
+BENCHMARK(BM_WorkerDetailRead)->Apply(Periods);
+BENCHMARK(BM_MinisterStatisticsRead)->Apply(Periods);
+BENCHMARK(BM_SupplementJournalRead)->Apply(Periods);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  return RunBenchmarks(argc, argv);
+  const int result = RunBenchmarks(argc, argv);
+  PgShopHolder().reset();
+  return result;
 }

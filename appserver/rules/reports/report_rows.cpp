@@ -180,7 +180,7 @@ QString SelectList(const std::vector<TColumn>& aColumns) {
   QString out;
   for (const TColumn& c : aColumns) {
     if (!out.isEmpty()) out += QStringLiteral(", ");
-    out += QLatin1String(c.expression);
+    out += QString::fromUtf8(c.expression);
   }
   return out;
 }

@@ -71,7 +71,8 @@ class TPacketBuilder {
 };
 
 // A packet of one row per row of a statement: each column its field name,
-// kind (T text of the size, D moment, I integer, M money) and expression.
+// kind (T text of the size, D moment, I integer, M money) and expression
+// (UTF-8).
 struct TColumn {
   const char* name;
   char kind;

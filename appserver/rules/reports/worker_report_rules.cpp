@@ -18,75 +18,6 @@ using namespace report_rows;
 
 namespace {
 
-// One technician's share of a checked-out line.
-struct TLine {
-  QString consumeWorkerId, archiveId, workerId, workerShop, workerName, workerState, headship;
-  bool named = false, addClock = false, service = false;
-  Currency money, deduct, amount, gathering;
-  TDateTime checkoutTime;
-  QString checkoutShop, checkoutId, goodsId, goodsName, goodsType1Name, clientId, clientName, handWorkId, payType,
-      receiveId, consumeId;
-  Variant startTime, enterTime;
-};
-
-// The checked-out lines of the period with their technicians: of the
-// technicians of the shops (aByWorkerShop) or made in the shops.
-std::vector<TLine> ReadLines(TDatabase& db, const TPeriod& p, const QString& aShopId, const QString& aWorkerId,
-                             bool aByWorkerShop, bool aSmallIsNamed) {
-  QVariantList values{DbTime(db, p.start), DbTime(db, p.end)};
-  QString sql = QStringLiteral(
-      "SELECT cw.F_ID, cw.F_WORKERID, wk.F_ID, wk.F_SHOPID, wk.F_NAME, wk.F_STATE, h.F_NAME, cw.F_ISNAMED, "
-      "cw.F_ISADDCLOCK, cw.F_MONEY, cw.F_DEDUCT, c.F_AMOUNT, c.F_GATHERINGSUM, COALESCE(g.F_TIMEKEEPING, 0), "
-      "COALESCE(g.F_ISSMALL, 0), co.F_CHECKOUTDATETIME, co.F_SHOPID, co.F_ID, c.F_GOODSID, g.F_NAME, t1.F_NAME, "
-      "co.F_CLIENTID, m.F_NAME, co.F_HANDWORKID, co.F_TYPE, r.F_ID, c.F_ID, c.F_STARTDATETIME, c.F_ENTERDATETIME "
-      "FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
-      "JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID "
-      "LEFT JOIN T_HEADSHIP h ON h.F_ID = wk.F_HEADSHIPID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
-      "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID LEFT JOIN T_CLIENT m ON m.F_ID = co.F_CLIENTID "
-      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ");
-  sql += InIds(aByWorkerShop ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("co.F_SHOPID"), UnquotedList(aShopId), values);
-  if (!aWorkerId.isEmpty()) {
-    sql += QStringLiteral(" AND wk.F_ID = ?");
-    values << aWorkerId;
-  }
-  sql += QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, co.F_ID, c.F_ID, cw.F_ID");
-  QSqlQuery q = db.Exec(sql, values);
-  std::vector<TLine> lines;
-  while (q.next()) {
-    TLine l;
-    l.consumeWorkerId = TextAt(q, 0);
-    l.archiveId = TextAt(q, 1);
-    l.workerId = TextAt(q, 2);
-    l.workerShop = TextAt(q, 3);
-    l.workerName = TextAt(q, 4);
-    l.workerState = TextAt(q, 5);
-    l.headship = TextAt(q, 6);
-    l.addClock = q.value(8).toInt() != 0;
-    l.money = MoneyAt(db, q, 9);
-    l.deduct = MoneyAt(db, q, 10);
-    l.amount = MoneyAt(db, q, 11);
-    l.gathering = MoneyAt(db, q, 12);
-    l.service = q.value(13).toInt() > 0;
-    l.named = q.value(7).toInt() != 0 || (aSmallIsNamed && q.value(14).toInt() != 0);
-    l.checkoutTime = DateAt(db, q, 15).toDateTime();
-    l.checkoutShop = TextAt(q, 16);
-    l.checkoutId = TextAt(q, 17);
-    l.goodsId = TextAt(q, 18);
-    l.goodsName = TextAt(q, 19);
-    l.goodsType1Name = TextAt(q, 20);
-    l.clientId = TextAt(q, 21);
-    l.clientName = TextAt(q, 22);
-    l.handWorkId = TextAt(q, 23);
-    l.payType = TextAt(q, 24);
-    l.receiveId = TextAt(q, 25);
-    l.consumeId = TextAt(q, 26);
-    l.startTime = DateAt(db, q, 27);
-    l.enterTime = DateAt(db, q, 28);
-    lines.push_back(std::move(l));
-  }
-  return lines;
-}
-
 // Sums by technician and business day, in the order of technician id and day.
 struct TDaySum {
   QString archiveId;
@@ -190,17 +121,22 @@ Variant srv::TWorkerRule::GetWorkerGoods(const QString& aStartDate, const QStrin
                      NotNullText(aWorkerId), aIsWorkerShopId, false);
 }
 
-// Card sales: the technicians credited with the recharges of the period.
+// Card sales: the technicians credited with the recharges of the period,
+// summed in the statement by technician and business day.
 Variant srv::TWorkerRule::GetWorkerSuppleMent(const QString& aStartDate, const QString& aEndDate,
                                               const QString& aStartTime, const QString& aEndTime,
                                               const QString& aShopID, const QString& aWorkerID,
                                               const QString& aUserID, bool aIsWorkerShopId) {
   const TPeriod p = PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime);
-  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
-  QString sql = QStringLiteral(
-      "SELECT wk.F_ID, sw.F_WORKERID, s.F_DATETIME, sw.F_MONEY, sw.F_DEDUCT FROM T_SUPPLEMENTWORKER sw "
-      "JOIN T_SUPPLEMENT s ON s.F_ID = sw.F_SUPPLEMENTID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
-      "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND ");
+  const TBusinessDay day(aStartTime, aEndTime);
+  QVariantList values;
+  const QString dayColumns = day.GroupColumns(Db(), QStringLiteral("s.F_DATETIME"), values);
+  values << DbTime(Db(), p.start) << DbTime(Db(), p.end);
+  QString sql = QStringLiteral("SELECT wk.F_ID, sw.F_WORKERID, ") + dayColumns + QStringLiteral(", ") +
+                MoneySum(QStringLiteral("sw.F_MONEY")) + QStringLiteral(", ") + MoneySum(QStringLiteral("sw.F_DEDUCT")) +
+                QStringLiteral(
+                    " FROM T_SUPPLEMENTWORKER sw JOIN T_SUPPLEMENT s ON s.F_ID = sw.F_SUPPLEMENTID "
+                    "JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND ");
   sql += InIds(aIsWorkerShopId ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("s.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
   if (!NotNullText(aWorkerID).isEmpty()) {
     sql += QStringLiteral(" AND wk.F_ID = ?");
@@ -210,14 +146,14 @@ Variant srv::TWorkerRule::GetWorkerSuppleMent(const QString& aStartDate, const Q
     sql += QStringLiteral(" AND s.F_USERID = ?");
     values << aUserID;
   }
-  const TBusinessDay day(aStartTime, aEndTime);
+  sql += QStringLiteral(" GROUP BY wk.F_ID, sw.F_WORKERID, 3, 4");
   std::map<TDayKey, TDaySum> sums;
   QSqlQuery q = Db().Exec(sql, values);
   while (q.next()) {
-    TDaySum& s = sums[{TextAt(q, 0), day.Of(DateAt(Db(), q, 2).toDateTime())}];
+    TDaySum& s = sums[{TextAt(q, 0), day.Of(TextAt(q, 2), q.value(3).toInt() != 0)}];
     s.archiveId = TextAt(q, 1);
-    s.money += MoneyAt(Db(), q, 3);
-    s.deduct += MoneyAt(Db(), q, 4);
+    s.money += MoneySumAt(q, 4);
+    s.deduct += MoneySumAt(q, 5);
   }
   TPacketBuilder b;
   b.Text(QStringLiteral("F_SHOWWORKERID"), 10).Text(QStringLiteral("F_WORKERID"), 10).Text(QStringLiteral("F_DATE"), 20);
@@ -228,30 +164,36 @@ Variant srv::TWorkerRule::GetWorkerSuppleMent(const QString& aStartDate, const Q
 }
 
 // Satisfaction marks: lines that reward a technician's service (the line
-// names the technician's commission row), their count and amount.
+// names the technician's commission row), their count and amount, summed in
+// the statement by technician and business day.
 Variant srv::TWorkerRule::GetWorkerSatisfied(const QString& aStartDate, const QString& aEndDate,
                                              const QString& aStartTime, const QString& aEndTime,
                                              const QString& aShopID, const QString& aWorkerID, int,
                                              bool aIsWorkerShopId) {
   const TPeriod p = PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime);
-  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
-  QString sql = QStringLiteral(
-      "SELECT wk.F_ID, co.F_CHECKOUTDATETIME, c.F_GATHERINGSUM FROM T_CHECKOUT co "
-      "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
-      "JOIN T_CONSUMEWORKER sw ON sw.F_ID = c.F_SATISFYCOMSUMEWORKERID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
-      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ");
+  const TBusinessDay day(aStartTime, aEndTime);
+  QVariantList values;
+  const QString dayColumns = day.GroupColumns(Db(), QStringLiteral("co.F_CHECKOUTDATETIME"), values);
+  values << DbTime(Db(), p.start) << DbTime(Db(), p.end);
+  QString sql = QStringLiteral("SELECT wk.F_ID, ") + dayColumns + QStringLiteral(", ") +
+                MoneySum(QStringLiteral("COALESCE(c.F_GATHERINGSUM, 0)")) +
+                QStringLiteral(
+                    ", COUNT(*) FROM T_CHECKOUT co "
+                    "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+                    "JOIN T_CONSUMEWORKER sw ON sw.F_ID = c.F_SATISFYCOMSUMEWORKERID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
+                    "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ");
   sql += InIds(aIsWorkerShopId ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
   if (!NotNullText(aWorkerID).isEmpty()) {
     sql += QStringLiteral(" AND wk.F_ID = ?");
     values << aWorkerID;
   }
-  const TBusinessDay day(aStartTime, aEndTime);
+  sql += QStringLiteral(" GROUP BY wk.F_ID, 2, 3");
   std::map<TDayKey, std::pair<Currency, int>> sums;
   QSqlQuery q = Db().Exec(sql, values);
   while (q.next()) {
-    auto& s = sums[{TextAt(q, 0), day.Of(DateAt(Db(), q, 1).toDateTime())}];
-    s.first += MoneyAt(Db(), q, 2);
-    ++s.second;
+    auto& s = sums[{TextAt(q, 0), day.Of(TextAt(q, 1), q.value(2).toInt() != 0)}];
+    s.first += MoneySumAt(q, 3);
+    s.second += q.value(4).toInt();
   }
   TPacketBuilder b;
   b.Text(QStringLiteral("F_SHOWWORKERID"), 10).Text(QStringLiteral("F_DATE"), 20);
@@ -260,72 +202,95 @@ Variant srv::TWorkerRule::GetWorkerSatisfied(const QString& aStartDate, const QS
   return b.Packet();
 }
 
-// The detail lines: one per technician and checked-out line.
+namespace {
+
+// FROM and WHERE of the technicians' shares of the lines checked out in the
+// period: of the technicians of the shops (aByWorkerShop) or made in the
+// shops, of one technician (job number) when given; the values bound.
+QString LinesFrom(TDatabase& db, const TPeriod& p, const QString& aShopId, const QString& aWorkerId, bool aByWorkerShop,
+                  QVariantList& aValues) {
+  aValues << DbTime(db, p.start) << DbTime(db, p.end);
+  QString sql = QStringLiteral(
+      "FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+      "JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID "
+      "LEFT JOIN T_HEADSHIP h ON h.F_ID = wk.F_HEADSHIPID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
+      "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID LEFT JOIN T_CLIENT m ON m.F_ID = co.F_CLIENTID ");
+  QString where = QStringLiteral("WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
+                  InIds(aByWorkerShop ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("co.F_SHOPID"), UnquotedList(aShopId),
+                        aValues);
+  if (!aWorkerId.isEmpty()) {
+    where += QStringLiteral(" AND wk.F_ID = ?");
+    aValues << aWorkerId;
+  }
+  return sql + where;
+}
+
+// The lines' order: checkout time, checkout, line, technician row.
+const QString LineOrder = QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, co.F_ID, c.F_ID, cw.F_ID");
+
+}  // namespace
+
+// The detail lines: one per technician and checked-out line, straight from
+// the statement into the packet.
 Variant srv::TWorkerRule::GetWorkerDetial(const QString& aStartDate, const QString& aEndDate, const QString& aStartTime,
                                           const QString& aEndTime, const QString& aShopId, const QString& aWorkerId,
                                           int, bool aSelectModel) {
-  TPacketBuilder b;
-  b.Text(QStringLiteral("F_id"), 30).DateTime(QStringLiteral("F_DateTime")).Text(QStringLiteral("F_type"), 100);
-  b.Money(QStringLiteral("F_AMOUNT")).Money(QStringLiteral("F_MONEY")).Money(QStringLiteral("F_DEDUCT"));
-  b.Text(QStringLiteral("f_isnamed"), 10).Text(QStringLiteral("F_WORKERSHOPID"), 10).Text(QStringLiteral("F_WORKERID"), 10);
-  b.Text(QStringLiteral("F_NAME"), 20).Text(QStringLiteral("F_HEADSHIPNAME"), 20).Text(QStringLiteral("F_WORKERSTATE"), 10);
-  b.Text(QStringLiteral("f_shopId"), 10).Text(QStringLiteral("f_clientid"), 20).Text(QStringLiteral("f_type1"), 100);
-  b.Text(QStringLiteral("f_handworkid"), 30).Text(QStringLiteral("f_GoodType1Name"), 50);
-  for (const TLine& l : ReadLines(Db(), PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime), NotNullText(aShopId),
-                                  NotNullText(aWorkerId), aSelectModel, false)) {
-    QString type = l.service ? (l.named ? QStringLiteral("点钟") : QStringLiteral("轮钟")) : QStringLiteral("产品");
-    if (l.addClock) type += u'+';
-    b.Row({Variant(l.checkoutId), Variant(l.checkoutTime), Variant(l.goodsName), Variant(l.amount), Variant(l.money),
-           Variant(l.deduct), Variant(type), Variant(l.workerShop), Variant(l.workerId), Variant(l.workerName),
-           Variant(l.headship), Variant(l.workerState), Variant(l.checkoutShop), Variant(l.clientId),
-           Variant(l.payType), Variant(l.handWorkId), Variant(l.goodsType1Name)});
-  }
-  return b.Packet();
+  static const std::vector<TColumn> columns = {
+      {"F_id", 'T', 30, "COALESCE(co.F_ID, '')"}, {"F_DateTime", 'D', 0, "co.F_CHECKOUTDATETIME"},
+      {"F_type", 'T', 100, "COALESCE(g.F_NAME, '')"}, {"F_AMOUNT", 'M', 0, "COALESCE(c.F_AMOUNT, 0)"},
+      {"F_MONEY", 'M', 0, "COALESCE(cw.F_MONEY, 0)"}, {"F_DEDUCT", 'M', 0, "COALESCE(cw.F_DEDUCT, 0)"},
+      {"f_isnamed", 'T', 10,
+       "CASE WHEN COALESCE(g.F_TIMEKEEPING, 0) > 0 THEN CASE WHEN COALESCE(cw.F_ISNAMED, 0) <> 0 THEN '点钟' ELSE '轮钟' END "
+       "ELSE '产品' END || CASE WHEN COALESCE(cw.F_ISADDCLOCK, 0) <> 0 THEN '+' ELSE '' END"},
+      {"F_WORKERSHOPID", 'T', 10, "COALESCE(wk.F_SHOPID, '')"}, {"F_WORKERID", 'T', 10, "COALESCE(wk.F_ID, '')"},
+      {"F_NAME", 'T', 20, "COALESCE(wk.F_NAME, '')"}, {"F_HEADSHIPNAME", 'T', 20, "COALESCE(h.F_NAME, '')"},
+      {"F_WORKERSTATE", 'T', 10, "COALESCE(wk.F_STATE, '')"}, {"f_shopId", 'T', 10, "COALESCE(co.F_SHOPID, '')"},
+      {"f_clientid", 'T', 20, "COALESCE(co.F_CLIENTID, '')"}, {"f_type1", 'T', 100, "COALESCE(co.F_TYPE, '')"},
+      {"f_handworkid", 'T', 30, "COALESCE(co.F_HANDWORKID, '')"}, {"f_GoodType1Name", 'T', 50, "COALESCE(t1.F_NAME, '')"}};
+  QVariantList values;
+  const QString from = LinesFrom(Db(), PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime), NotNullText(aShopId),
+                                 NotNullText(aWorkerId), aSelectModel, values);
+  return ReadRows(Db(), columns, from + LineOrder, values);
 }
 
 namespace {
 
-// The materials of the services (their composition), by service item.
-std::multimap<QString, std::pair<QString, Currency>> Compositions(TDatabase& db) {
-  std::multimap<QString, std::pair<QString, Currency>> parts;
-  QSqlQuery q = db.Exec(QStringLiteral("SELECT F_GOODSID, F_GOODSDetailID, F_AMOUNT FROM T_GOODSDETAIL ORDER BY F_AUTOID"), {});
-  while (q.next()) parts.emplace(TextAt(q, 0), std::make_pair(TextAt(q, 1), MoneyAt(db, q, 2)));
-  return parts;
-}
-
+// The materials of the services (their composition): one row per
+// technician's line and material, in the lines' order and the
+// composition's; or summed per technician, service and material.
 Variant ExpendUses(TDatabase& db, bool aCollect, const QString& aStartDate, const QString& aEndDate,
                    const QString& aStartTime, const QString& aEndTime, const QString& aShopId, const QString& aWorkerId) {
-  const auto parts = Compositions(db);
-  const std::vector<TLine> lines =
-      ReadLines(db, PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime), aShopId, aWorkerId, false, false);
-  TPacketBuilder b;
+  QVariantList values;
+  const QString from = LinesFrom(db, PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime), aShopId, aWorkerId, false, values)
+                           .replace(QStringLiteral("WHERE "),
+                                    QStringLiteral("JOIN T_GOODSDETAIL d ON d.F_GOODSID = c.F_GOODSID WHERE "));
   if (!aCollect) {
-    b.Text(QStringLiteral("f_showworkerid"), 10).Text(QStringLiteral("f_workerid"), 10).Text(QStringLiteral("F_GOODSID"), 30);
-    b.Text(QStringLiteral("F_GOODSNAME"), 100).Text(QStringLiteral("F_CLIENTID"), 20).Text(QStringLiteral("F_CLIENTNAME"), 50);
-    b.Text(QStringLiteral("F_CHECKOUTID"), 30).DateTime(QStringLiteral("F_CHECKOUTDATETIME")).Text(QStringLiteral("F_RECEIVEID"), 30);
-    b.Text(QStringLiteral("F_CONSUMEWORKERID"), 50).DateTime(QStringLiteral("f_startdatetime")).DateTime(QStringLiteral("f_enterdatetime"));
-    b.Money(QStringLiteral("F_GATHERINGSUM")).Text(QStringLiteral("f_goodsdetailid"), 30).Money(QStringLiteral("F_AMOUNT"));
-    for (const TLine& l : lines) {
-      auto [from, to] = parts.equal_range(l.goodsId);
-      for (auto it = from; it != to; ++it)
-        b.Row({Variant(l.workerId), Variant(l.archiveId), Variant(l.goodsId), Variant(l.goodsName), Variant(l.clientId),
-               Variant(l.clientName), Variant(l.checkoutId), Variant(l.checkoutTime), Variant(l.receiveId),
-               Variant(l.consumeWorkerId), l.startTime, l.enterTime, Variant(l.gathering), Variant(it->second.first),
-               Variant(it->second.second * l.amount)});
-    }
-    return b.Packet();
+    static const std::vector<TColumn> columns = {
+        {"f_showworkerid", 'T', 10, "COALESCE(wk.F_ID, '')"}, {"f_workerid", 'T', 10, "COALESCE(cw.F_WORKERID, '')"},
+        {"F_GOODSID", 'T', 30, "COALESCE(c.F_GOODSID, '')"}, {"F_GOODSNAME", 'T', 100, "COALESCE(g.F_NAME, '')"},
+        {"F_CLIENTID", 'T', 20, "COALESCE(co.F_CLIENTID, '')"}, {"F_CLIENTNAME", 'T', 50, "COALESCE(m.F_NAME, '')"},
+        {"F_CHECKOUTID", 'T', 30, "COALESCE(co.F_ID, '')"}, {"F_CHECKOUTDATETIME", 'D', 0, "co.F_CHECKOUTDATETIME"},
+        {"F_RECEIVEID", 'T', 30, "COALESCE(r.F_ID, '')"}, {"F_CONSUMEWORKERID", 'T', 50, "COALESCE(cw.F_ID, '')"},
+        {"f_startdatetime", 'D', 0, "c.F_STARTDATETIME"}, {"f_enterdatetime", 'D', 0, "c.F_ENTERDATETIME"},
+        {"F_GATHERINGSUM", 'M', 0, "COALESCE(c.F_GATHERINGSUM, 0)"}, {"f_goodsdetailid", 'T', 30, "COALESCE(d.F_GOODSDetailID, '')"},
+        {"F_AMOUNT", 'M', 0, "COALESCE(d.F_AMOUNT, 0) * COALESCE(c.F_AMOUNT, 0)"}};
+    return ReadRows(db, columns, from + LineOrder + QStringLiteral(", d.F_AUTOID"), values);
   }
-  // One row per technician, service and material, summed.
+  // One row per technician, service and material, summed in the statement;
+  // the names those of the technician's latest line.
+  QSqlQuery q = db.Exec(QStringLiteral("SELECT wk.F_ID, c.F_GOODSID, d.F_GOODSDetailID, wk.F_NAME, g.F_NAME, ") +
+                            MoneySum(QStringLiteral("COALESCE(d.F_AMOUNT, 0) * COALESCE(c.F_AMOUNT, 0)")) +
+                            QStringLiteral(", MAX(co.F_CHECKOUTDATETIME) ") + from +
+                            QStringLiteral(" GROUP BY wk.F_ID, c.F_GOODSID, d.F_GOODSDetailID, wk.F_NAME, g.F_NAME ORDER BY 6"),
+                        values);
   std::map<std::tuple<QString, QString, QString>, std::tuple<QString, QString, Currency>> sums;
-  for (const TLine& l : lines) {
-    auto [from, to] = parts.equal_range(l.goodsId);
-    for (auto it = from; it != to; ++it) {
-      auto& s = sums[{l.workerId, l.goodsId, it->second.first}];
-      std::get<0>(s) = l.workerName;
-      std::get<1>(s) = l.goodsName;
-      std::get<2>(s) += it->second.second * l.amount;
-    }
+  while (q.next()) {
+    auto& s = sums[{TextAt(q, 0), TextAt(q, 1), TextAt(q, 2)}];
+    std::get<0>(s) = TextAt(q, 3);
+    std::get<1>(s) = TextAt(q, 4);
+    std::get<2>(s) += MoneySumAt(q, 5);
   }
+  TPacketBuilder b;
   b.Text(QStringLiteral("f_showworkerid"), 10).Text(QStringLiteral("f_workerid"), 10).Text(QStringLiteral("F_WORKERNAME"), 20);
   b.Text(QStringLiteral("F_GOODSID"), 30).Text(QStringLiteral("F_GOODSNAME"), 100).Text(QStringLiteral("f_goodsdetailid"), 30);
   b.Money(QStringLiteral("F_AMOUNT"));

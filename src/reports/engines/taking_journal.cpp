@@ -2,6 +2,8 @@
 
 #include "cards/card_dataset_fields.h"
 #include <QFile>
+#include <utility>
+#include <vector>
 
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -65,21 +67,25 @@ void ApplyBusinessPercentage(TClientDataSet& aRows, Currency aPercentage) {
 void FillCheckOutRows(TClientDataSet& aJournal, TClientDataSet& aRows) {
   const QStringList missing = pay_type_rows::MissingPayTypes(aJournal, aRows, "F_PAYTYPE");
   if (!missing.isEmpty()) CreateCheckOutFields(aJournal, pay_type_rows::PayTypeFields(aJournal) + missing);
-  const auto flag = [&](const char* f) {
-    const TField* field = aRows.FindField(QString::fromLatin1(f));
+  // The fields copied from each bill's first row, found once.
+  std::vector<std::pair<const TField*, TField*>> copies;
+  for (const TJournalField& f : kFields) {
+    const QString name = QString::fromLatin1(f.name);
+    const TField* from = aRows.FindField(name);
+    if (!from || name == u"F_ISSTROKECARD" || name == u"F_ISPACKAGE") continue;
+    copies.emplace_back(from, aJournal.FieldByName(name));
+  }
+  const TField* strokeCard = aRows.FindField(QStringLiteral("F_ISSTROKECARD"));
+  const TField* package = aRows.FindField(QStringLiteral("F_ISPACKAGE"));
+  const auto flag = [](const TField* field) {
     return field && field->Value().toString(true) == u"1" ? QStringLiteral(u"√") : QString();
   };
   pay_type_rows::Spread(
       aJournal, aRows, "F_ID", "F_PAYTYPE", "F_PAYMONEY",
       [&] {
-        for (const TJournalField& f : kFields) {
-          const QString name = QString::fromLatin1(f.name);
-          const TField* from = aRows.FindField(name);
-          if (!from || name == u"F_ISSTROKECARD" || name == u"F_ISPACKAGE") continue;
-          aJournal.FieldByName(name)->SetValue(from->Value());
-        }
-        Put(&aJournal, "F_ISSTROKECARD", Variant(flag("F_ISSTROKECARD")));
-        Put(&aJournal, "F_ISPACKAGE", Variant(flag("F_ISPACKAGE")));
+        for (const auto& [from, to] : copies) to->SetValue(from->Value());
+        Put(&aJournal, "F_ISSTROKECARD", Variant(flag(strokeCard)));
+        Put(&aJournal, "F_ISPACKAGE", Variant(flag(package)));
       },
       [&] { PutMoney(&aJournal, "F_PRACTICESUM", Money(&aJournal, "F_PRACTICESUM") + Money(&aRows, "F_PRACTICESUM")); });
 }
