@@ -112,6 +112,17 @@ std::optional<TDateTime> Date(TClientDataSet* ds, const char* f) {
 }
 bool One(TClientDataSet* ds, const char* f) { return Txt(ds, f) == u"1"; }
 
+// The number shown for a room or hand tag id, read from a copy of the shop's
+// list so that the list's filter and cursor stay as they are.
+QString ShownNumber(TClientDataSet* list, const QString& id) {
+  if (id.isEmpty() || !list || !list->Active()) return QString();
+  TClientDataSet copy;
+  copy.SetData(list->Data());
+  if (!copy.FindField(QStringLiteral("F_ID")) || !copy.FindField(QStringLiteral("F_SHOWID"))) return QString();
+  const Variant v = copy.Lookup(QStringLiteral("F_ID"), Variant(id), QStringLiteral("F_SHOWID"));
+  return v.isEmptyOrNull() ? QString() : v.toString();
+}
+
 }  // namespace
 
 #include "proxies/frontdesk/awoke_checkout_rule_client.h"
@@ -988,8 +999,13 @@ void TCashForm::LoadHangReceiveCaption(const QString& aReceiveID) {
 void TCashForm::RefreshHeader() {
   TClientDataSet* r = CdsDSSM->cdsReceive;
   lblReceiveID->setText(QStringLiteral(u"接待单:") + Txt(r, "F_ID"));
-  lblHandBrand->setText(QStringLiteral(u"手牌:") + Txt(r, "F_HANDBRANDSHOWID"));
-  lblRoom->setText(QStringLiteral(u"房间:") + Txt(r, "F_ROOMSHOWID"));
+  // A new bill has its room and hand tag ids only; their numbers come with
+  // the first save.
+  QString tag = Txt(r, "F_HANDBRANDSHOWID"), room = Txt(r, "F_ROOMSHOWID");
+  if (tag.isEmpty()) tag = ShownNumber(CdsDSSM->cdsHandBrand, Txt(r, "F_HANDBRANDID"));
+  if (room.isEmpty()) room = ShownNumber(CdsDSSM->cdsRoom, Txt(r, "F_ROOMID"));
+  lblHandBrand->setText(QStringLiteral(u"手牌:") + tag);
+  lblRoom->setText(QStringLiteral(u"房间:") + room);
   lblJoinID->setText(QStringLiteral(u"团体号:") + Txt(r, "F_JOINID"));
   lblRemark->setText(QStringLiteral(u"备忘:") + Txt(r, "F_REMARK"));
 }

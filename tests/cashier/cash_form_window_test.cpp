@@ -444,6 +444,8 @@ TEST_F(CashFormBoardTest, BoardOpensTheCashier) {
   EXPECT_TRUE(CashForm->isVisible());
   EXPECT_EQ(Field(CdsDSSM->cdsReceive, "F_ID"), QStringLiteral(u"新增"));
   EXPECT_EQ(Field(CdsDSSM->cdsReceive, "F_ROOMID"), QStringLiteral("001-R108"));
+  // The new bill's header names its room before the first save.
+  EXPECT_EQ(CashForm->lblRoom->text(), QStringLiteral(u"房间:108"));
   board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(QStringLiteral("109")));
   board->bbtnEdit->click();
   EXPECT_EQ(CashForm->ReceiveID(), QStringLiteral("S-B1"));
