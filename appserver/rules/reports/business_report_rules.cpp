@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "appserver/database.h"
 #include "appserver/rules/reports/report_rows.h"
@@ -247,27 +248,58 @@ Variant srv::TBusinessReportRule::GetBusinessReport(TDateTime aStartDate, TDateT
   return b.Packet();
 }
 
-// Takings by subcategory of the items of the period's checkouts.
-Variant srv::TBusinessReportRule::GetConsumeAnalyse(TDateTime aStartDate, TDateTime aEndDate, const QString&,
-                                                    const QString&, const QString& aShopID, const QString& aUserID,
-                                                    bool, bool) {
-  QVariantList values{DbTime(Db(), aStartDate), DbTime(Db(), aEndDate)};
+// Amount and takings by subcategory of the items of the period's checkouts
+// (of one operator when aUserID is given), summed in the statement: with
+// aIsTotal one row per subcategory over the period and the shops; else one
+// per business day (of aStratTime to aEndTime) and subcategory, and in a
+// chain (aIsChain) per shop too. F_DATE, F_ShopID and F_ShopName say whose
+// the row is: a total row carries the period's first day, and the shop when
+// only one is listed ("合计-全部店" for several).
+Variant srv::TBusinessReportRule::GetConsumeAnalyse(TDateTime aStartDate, TDateTime aEndDate, const QString& aStratTime,
+                                                    const QString& aEndTime, const QString& aShopID, const QString& aUserID,
+                                                    bool aIsChain, bool aIsTotal) {
+  const QStringList shops = UnquotedList(NotNullText(aShopID));
+  const TBusinessDay day(aStratTime, aEndTime);
+  const bool byDay = !aIsTotal, byShop = !aIsTotal && aIsChain;
+  QVariantList values;
+  QString select = byShop ? QStringLiteral("co.F_SHOPID") : QStringLiteral("''");
+  select += QStringLiteral(", ") + (byDay ? day.GroupColumns(Db(), QStringLiteral("co.F_CHECKOUTDATETIME"), values)
+                                          : QStringLiteral("'', 0"));
+  values << DbTime(Db(), aStartDate) << DbTime(Db(), aEndDate);
   QSqlQuery q = Db().Exec(
-      QStringLiteral("SELECT COALESCE(t1.F_NAME, ''), c.F_AMOUNT, c.F_GATHERINGSUM FROM T_CHECKOUT co "
-                     "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
-                     "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
-                     "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
-          ShopAndUser(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserID), values),
+      QStringLiteral("SELECT ") + select + QStringLiteral(", COALESCE(t1.F_NAME, ''), ") + MoneySum(QStringLiteral("c.F_AMOUNT")) +
+          QStringLiteral(", ") + MoneySum(QStringLiteral("c.F_GATHERINGSUM")) +
+          QStringLiteral(" FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+                         "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
+                         "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
+          ShopAndUser(QStringLiteral("co.F_SHOPID"), shops, QStringLiteral("co.F_USERID"), NotNullText(aUserID), values) +
+          QStringLiteral(" GROUP BY 1, 2, 3, 4"),
       values);
-  std::map<QString, std::pair<Currency, Currency>> sums;
+  // Two groups of a moment's calendar date make one business day.
+  using TKey = std::tuple<QString, QString, QString>;  // shop, business day, subcategory
+  std::map<TKey, std::pair<Currency, Currency>> sums;
   while (q.next()) {
-    auto& s = sums[TextAt(q, 0)];
-    s.first += MoneyAt(Db(), q, 1);
-    s.second += MoneyAt(Db(), q, 2);
+    auto& s = sums[{TextAt(q, 0), byDay ? day.Of(TextAt(q, 1), q.value(2).toInt() != 0) : QString(), TextAt(q, 3)}];
+    s.first += MoneySumAt(q, 4);
+    s.second += MoneySumAt(q, 5);
   }
+  const auto names = ShopNames(Db());
+  const auto nameOf = [&](const QString& aShop) {
+    const auto name = names.find(aShop);
+    return name == names.end() ? aShop : name->second;
+  };
+  // The rows not split by shop: the one listed, or all of them.
+  const QString allShops = shops.size() == 1 ? shops.front() : QString();
+  const QString allNames = shops.size() == 1 ? nameOf(allShops) : QStringLiteral("合计-全部店");
   TPacketBuilder b;
   b.Text(QStringLiteral("F_GOODSTYPE1NAME"), 50).Money(QStringLiteral("F_AMOUNT")).Money(QStringLiteral("F_MONEY"));
-  for (const auto& [name, s] : sums) b.Row({Variant(name), Variant(s.first), Variant(s.second)});
+  b.Text(QStringLiteral("F_DATE"), 20).Text(QStringLiteral("F_ShopID"), 10).Text(QStringLiteral("F_ShopName"), 50);
+  for (const auto& [key, s] : sums) {
+    const auto& [shop, businessDay, name] = key;
+    b.Row({Variant(name), Variant(s.first), Variant(s.second),
+           Variant(byDay ? businessDay : aStartDate.toDateString()), Variant(byShop ? shop : allShops),
+           Variant(byShop ? nameOf(shop) : allNames)});
+  }
   return b.Packet();
 }
 
