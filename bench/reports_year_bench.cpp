@@ -12,7 +12,9 @@
 #include "proxies/members/business_report_rule_client.h"
 #include "reports/consume_detail_report_form.h"
 #include "reports/goods_sale_report_form.h"
+#include "appserver/rules/reports/settlement_sql.h"
 #include "reports/member_course_forms.h"
+#include "reports/settlement_report_forms.h"
 
 namespace {
 
@@ -179,6 +181,43 @@ void BM_ClientCourseFloor(benchmark::State& state) {
   state.counters["rows"] = double(rows);
 }
 
+// The cards' settlement (会员每月结算报表) and the members' daily balances
+// (会员每日余额), 刷新 to the rows shown; the settlement beside the floor
+// of its statement.
+void BM_ClientMonthSettlement(benchmark::State& state) {
+  Shop();
+  const TSpan span = Span(state);
+  TClientMonthSettlementReportForm w;
+  w.dbdtehStart->setDateTime(At(span.start));
+  w.dbdtehEnd->setDateTime(At(span.end));
+  for (auto _ : state) w.LoadReport();
+  if (!w.DataSet()->Active() || w.DataSet()->RecordCount() == 0) state.SkipWithError("no cards");
+  state.counters["rows"] = w.DataSet()->Active() ? w.DataSet()->RecordCount() : 0;
+}
+
+void BM_ClientMonthSettlementFloor(benchmark::State& state) {
+  Shop();
+  const TSpan span = Span(state);
+  int64_t rows = 0;
+  for (auto _ : state) {
+    QVariantList values;
+    const QString sql = MonthSettlementSql(Shop().Db(), Q("'001'"), Q(span.start), Q(span.end), values);
+    rows = ReadAll(sql, values);
+  }
+  state.counters["rows"] = double(rows);
+}
+
+void BM_EverySingleDay(benchmark::State& state) {
+  Shop();
+  const TSpan span = Span(state);
+  TEverySingleDayForm w;
+  w.dbdtehStart->setDate(At(span.start).date());
+  w.dbdtehEnd->setDate(At(span.end).date().addDays(-1));
+  for (auto _ : state) w.LoadReport();
+  if (!w.DataSet()->Active() || w.DataSet()->RecordCount() == 0) state.SkipWithError("no days");
+  state.counters["rows"] = w.DataSet()->Active() ? w.DataSet()->RecordCount() : 0;
+}
+
 // A smoke run reads the month alone.
 void Spans(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(2))->UseRealTime()->Arg(0);
@@ -194,6 +233,9 @@ BENCHMARK(BM_ConsumeAnalyse)->Apply(Spans);
 BENCHMARK(BM_ConsumeAnalyseFloor)->Apply(Spans);
 BENCHMARK(BM_ClientCourse)->Apply(Spans);
 BENCHMARK(BM_ClientCourseFloor)->Apply(Spans);
+BENCHMARK(BM_ClientMonthSettlement)->Apply(Spans);
+BENCHMARK(BM_ClientMonthSettlementFloor)->Apply(Spans);
+BENCHMARK(BM_EverySingleDay)->Apply(Spans);
 
 }  // namespace
 

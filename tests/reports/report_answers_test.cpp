@@ -144,7 +144,9 @@ class ReportAnswers : public ::testing::Test {
       add("CheckoutTicketDetailReport", [=] { return TTicketRuleClient().GetCheckoutTicketDetailReport(from, to, shops, QString()); });
       add("ClientConsumeIsShopID", [=] { return TClientRuleClient().GetVClientConsumeIsShopID(from, to, shops); });
       add("ClientConsumeNotShopID", [=] { return TClientRuleClient().GetVClientConsumeNotShopID(from, to, shops); });
-      add("EverySingleDay", [=] { return TClientRuleClient().GetEverySingleDay(Q("2024-04-28"), Q("2024-05-03"), shops); });
+      // One shop as a plain id.
+      const QString plain = shops == one ? Q("001") : Q("002");
+      add("EverySingleDay", [=] { return TClientRuleClient().GetEverySingleDay(Q("2024-04-28"), Q("2024-05-03"), plain); });
     }
     return cases;
   }
