@@ -46,7 +46,8 @@ inline QString CacheFile() {
 // Makes the cached database once: the demo shop and the year's history.
 inline void MakeCache(const QString& aFile) {
   if (QFile::exists(aFile)) return;
-  const QString part = aFile + QStringLiteral(".part");
+  // A file of this process's own: two benchmarks may make it at once.
+  const QString part = aFile + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
   QFile::remove(part);
   {
     TProxyFixture server(nullptr, 4, [&](TAppServerSettings& s) { s.database.file = part; });
