@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "appserver/rules/reports/report_rows.h"
 #include "bench/reports_year.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/business_report_rule_client.h"
@@ -22,7 +23,12 @@ using namespace reports_year;
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
 
-// The periods by the benchmark's argument: 0 a month, 1 a quarter, 2 the year.
+// The database by the benchmark's second argument: 0 SQLite, 1 PostgreSQL.
+TSqlDialect::Kind Kind(const benchmark::State& state) {
+  return state.range(1) == 0 ? TSqlDialect::Kind::SQLite : TSqlDialect::Kind::PostgreSQL;
+}
+
+// The periods by the benchmark's first argument: 0 a month, 1 a quarter, 2 the year.
 struct TSpan {
   const char *start, *end;
 };
@@ -42,7 +48,8 @@ bool Idle(TForm& w) {
 
 // The consumption detail, 刷新 to the grid with its footers.
 void BM_ConsumeDetail(benchmark::State& state) {
-  Shop();
+  const TSqlDialect::Kind kind = Kind(state);
+  Shop(kind);
   const TSpan span = Span(state);
   TConsumeDetailReporTForm w;
   w.dbdtehStart->setDateTime(At(span.start));
@@ -64,7 +71,8 @@ const QString Lines = QStringLiteral(
     "AND co.F_SHOPID = ?");
 
 void BM_ConsumeDetailFloor(benchmark::State& state) {
-  Shop();
+  const TSqlDialect::Kind kind = Kind(state);
+  Shop(kind);
   const TSpan span = Span(state);
   const QString sql = QStringLiteral(
       "SELECT co.F_ID, co.F_CHECKOUTDATETIME, r.F_ID, c.F_ID, c.F_GOODSID, g.F_NAME, c.F_OLDPRICE, c.F_PRICE, c.F_AMOUNT, "
@@ -72,13 +80,14 @@ void BM_ConsumeDetailFloor(benchmark::State& state) {
       "g.F_STARTTIMES, c.F_TICKETMONEY, (SELECT MAX(cw.F_ISNAMED) FROM T_CONSUMEWORKER cw WHERE cw.F_CONSUMEID = c.F_ID) ") +
       Lines + QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, co.F_ID, c.F_ID");
   int64_t rows = 0;
-  for (auto _ : state) rows = ReadAll(sql, {Time(span.start), Time(span.end), Q("001")});
+  for (auto _ : state) rows = ReadAll(sql, {Time(span.start, kind), Time(span.end, kind), Q("001")}, kind);
   state.counters["rows"] = double(rows);
 }
 
 // Goods sales, 1 the detail and 2 the ranking.
 void GoodsSale(benchmark::State& state, int aShowType) {
-  Shop();
+  const TSqlDialect::Kind kind = Kind(state);
+  Shop(kind);
   const TSpan span = Span(state);
   TGoodsSaleReporTForm w;
   w.SetShowType(aShowType);
@@ -100,32 +109,35 @@ void BM_GoodsSaleDetail(benchmark::State& state) { GoodsSale(state, 1); }
 void BM_GoodsRanking(benchmark::State& state) { GoodsSale(state, 2); }
 
 void BM_GoodsSaleDetailFloor(benchmark::State& state) {
-  Shop();
+  const TSqlDialect::Kind kind = Kind(state);
+  Shop(kind);
   const TSpan span = Span(state);
   const QString sql = QStringLiteral(
       "SELECT g.F_GOODSTYPEID, g.F_GOODSTYPE1ID, c.F_ENTERDATETIME, co.F_CHECKOUTDATETIME, c.F_GOODSID, g.F_NAME, "
       "c.F_PRICE, c.F_AMOUNT, c.F_GATHERINGSUM, c.F_COST, r.F_ROOMID, c.F_PRICE * c.F_AMOUNT, r.F_HANDBRANDID, co.F_USERID ") +
       Lines + QStringLiteral(" ORDER BY c.F_ENTERDATETIME, c.F_ID");
   int64_t rows = 0;
-  for (auto _ : state) rows = ReadAll(sql, {Time(span.start), Time(span.end), Q("001")});
+  for (auto _ : state) rows = ReadAll(sql, {Time(span.start, kind), Time(span.end, kind), Q("001")}, kind);
   state.counters["rows"] = double(rows);
 }
 
 void BM_GoodsRankingFloor(benchmark::State& state) {
-  Shop();
+  const TSqlDialect::Kind kind = Kind(state);
+  Shop(kind);
   const TSpan span = Span(state);
   const QString sql = QStringLiteral("SELECT c.F_GOODSID, MAX(g.F_NAME), SUM(c.F_AMOUNT), SUM(c.F_GATHERINGSUM), "
                                      "SUM(c.F_COST * c.F_AMOUNT) ") +
                       Lines + QStringLiteral(" GROUP BY c.F_GOODSID ORDER BY 4 DESC");
   int64_t rows = 0;
-  for (auto _ : state) rows = ReadAll(sql, {Time(span.start), Time(span.end), Q("001")});
+  for (auto _ : state) rows = ReadAll(sql, {Time(span.start, kind), Time(span.end, kind), Q("001")}, kind);
   state.counters["rows"] = double(rows);
 }
 
 // The consumption analysis beside the takings (hand-over and 营业分类),
 // per business day, and its floor: the same sums grouped in SQL.
 void BM_ConsumeAnalyse(benchmark::State& state) {
-  Shop();
+  const TSqlDialect::Kind kind = Kind(state);
+  Shop(kind);
   const TSpan span = Span(state);
   const TDateTime start = TDateTime::StrToDateTime(Q(span.start)), end = TDateTime::StrToDateTime(Q(span.end));
   int rows = 0;
@@ -140,19 +152,24 @@ void BM_ConsumeAnalyse(benchmark::State& state) {
 }
 
 void BM_ConsumeAnalyseFloor(benchmark::State& state) {
-  Shop();
+  const TSqlDialect::Kind kind = Kind(state);
+  Shop(kind);
   const TSpan span = Span(state);
-  const QString sql = QStringLiteral(
-      "SELECT SUBSTR(co.F_CHECKOUTDATETIME, 1, 10), g.F_GOODSTYPE1ID, SUM(c.F_AMOUNT), SUM(c.F_GATHERINGSUM) ") +
-      Lines + QStringLiteral(" GROUP BY 1, 2");
+  QVariantList values;
+  const QString day = report_rows::TBusinessDay(Q("10:00:00"), Q("02:00:00"))
+                          .GroupColumns(Shop(kind).Db(), QStringLiteral("co.F_CHECKOUTDATETIME"), values);
+  values << Time(span.start, kind) << Time(span.end, kind) << Q("001");
+  const QString sql = QStringLiteral("SELECT ") + day + QStringLiteral(", g.F_GOODSTYPE1ID, SUM(c.F_AMOUNT), SUM(c.F_GATHERINGSUM) ") +
+                      Lines + QStringLiteral(" GROUP BY 1, 2, 3");
   int64_t rows = 0;
-  for (auto _ : state) rows = ReadAll(sql, {Time(span.start), Time(span.end), Q("001")});
+  for (auto _ : state) rows = ReadAll(sql, values, kind);
   state.counters["rows"] = double(rows);
 }
 
 // The members' lines (会员消费历程), 刷新 to the rows shown, and the floor.
 void BM_ClientCourse(benchmark::State& state) {
-  Shop();
+  const TSqlDialect::Kind kind = Kind(state);
+  Shop(kind);
   const TSpan span = Span(state);
   TClientCourseForm w;
   w.dbdtehStart->setDateTime(At(span.start));
@@ -171,13 +188,14 @@ void BM_ClientCourse(benchmark::State& state) {
 }
 
 void BM_ClientCourseFloor(benchmark::State& state) {
-  Shop();
+  const TSqlDialect::Kind kind = Kind(state);
+  Shop(kind);
   const TSpan span = Span(state);
   int64_t rows = 0;
   for (auto _ : state)
     rows = ReadAll(QStringLiteral("SELECT * FROM V_ClientCourse WHERE F_CHECKOUTDATETIME >= ? AND F_CHECKOUTDATETIME <= ? "
                                   "ORDER BY F_CHECKOUTDATETIME, F_CHECKOUTID, F_ID"),
-                   {Time(span.start), Time(span.end)});
+                   {Time(span.start, kind), Time(span.end, kind)}, kind);
   state.counters["rows"] = double(rows);
 }
 
@@ -185,7 +203,8 @@ void BM_ClientCourseFloor(benchmark::State& state) {
 // (会员每日余额), 刷新 to the rows shown; the settlement beside the floor
 // of its statement.
 void BM_ClientMonthSettlement(benchmark::State& state) {
-  Shop();
+  const TSqlDialect::Kind kind = Kind(state);
+  Shop(kind);
   const TSpan span = Span(state);
   TClientMonthSettlementReportForm w;
   w.dbdtehStart->setDateTime(At(span.start));
@@ -196,19 +215,21 @@ void BM_ClientMonthSettlement(benchmark::State& state) {
 }
 
 void BM_ClientMonthSettlementFloor(benchmark::State& state) {
-  Shop();
+  const TSqlDialect::Kind kind = Kind(state);
+  Shop(kind);
   const TSpan span = Span(state);
   int64_t rows = 0;
   for (auto _ : state) {
     QVariantList values;
-    const QString sql = MonthSettlementSql(Shop().Db(), Q("'001'"), Q(span.start), Q(span.end), values);
-    rows = ReadAll(sql, values);
+    const QString sql = MonthSettlementSql(Shop(kind).Db(), Q("'001'"), Q(span.start), Q(span.end), values);
+    rows = ReadAll(sql, values, kind);
   }
   state.counters["rows"] = double(rows);
 }
 
 void BM_EverySingleDay(benchmark::State& state) {
-  Shop();
+  const TSqlDialect::Kind kind = Kind(state);
+  Shop(kind);
   const TSpan span = Span(state);
   TEverySingleDayForm w;
   w.dbdtehStart->setDate(At(span.start).date());
@@ -218,10 +239,11 @@ void BM_EverySingleDay(benchmark::State& state) {
   state.counters["rows"] = w.DataSet()->Active() ? w.DataSet()->RecordCount() : 0;
 }
 
-// A smoke run reads the month alone.
+// Each period on each database; a smoke run reads the month alone.
 void Spans(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(2))->UseRealTime()->Arg(0);
-  if (!BenchSmokeRun()) b->Arg(1)->Arg(2);
+  b->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(2))->UseRealTime()->ArgNames({"span", "pg"});
+  for (int kind : {0, 1})
+    for (int span = 0; span <= (BenchSmokeRun() ? 0 : 2); ++span) b->Args({span, kind});
 }
 BENCHMARK(BM_ConsumeDetail)->Apply(Spans);
 BENCHMARK(BM_ConsumeDetailFloor)->Apply(Spans);
