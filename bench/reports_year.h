@@ -112,9 +112,12 @@ struct TShop {
 
 // The shop of a database kind, made on first use; the workstation's
 // connections and globals then reach it.
-inline TShop& Shop(TSqlDialect::Kind aKind = TSqlDialect::Kind::SQLite) {
+inline std::map<TSqlDialect::Kind, std::unique_ptr<TShop>>& Shops() {
   static std::map<TSqlDialect::Kind, std::unique_ptr<TShop>> shops;
-  std::unique_ptr<TShop>& shop = shops[aKind];
+  return shops;
+}
+inline TShop& Shop(TSqlDialect::Kind aKind = TSqlDialect::Kind::SQLite) {
+  std::unique_ptr<TShop>& shop = Shops()[aKind];
   if (!shop) shop = std::make_unique<TShop>(aKind);
   GlobalConnectionPool = &shop->server.Pool();
   SetWexoAppPath(shop->server.Folder());
@@ -122,6 +125,10 @@ inline TShop& Shop(TSqlDialect::Kind aKind = TSqlDialect::Kind::SQLite) {
   CdsDSSM = &shop->cds;
   return *shop;
 }
+
+// Ends the shops' servers while the application still runs (main's last
+// step: after it their windows' threads and timers are gone).
+inline void CloseShops() { Shops().clear(); }
 
 // A time as the database stores it.
 inline QVariant Time(const char* aText, TSqlDialect::Kind aKind = TSqlDialect::Kind::SQLite) {

@@ -264,5 +264,7 @@ BENCHMARK(BM_EverySingleDay)->Apply(Spans);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  return RunBenchmarks(argc, argv);
+  const int result = RunBenchmarks(argc, argv);
+  CloseShops();
+  return result;
 }
