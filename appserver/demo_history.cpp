@@ -152,7 +152,7 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
     static const char16_t* given[] = {u"先生", u"女士", u"小姐", u"总"};
     TInserter in(db, "T_CLIENT", Cols("F_ID F_NAME F_MOVETEL F_CANCOSTMONEY F_SHOPID F_CARDTYPEID F_STATE F_FIRSTDATE"));
     for (int i = members.size(); i < 30; ++i) {
-      const QString id = QStringLiteral("DM%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+      const QString id = o.keyPrefix + QStringLiteral("DM%1").arg(i + 1, 4, 10, QLatin1Char('0'));
       in.Row({id, QString::fromUtf16(surnames[i % 10]) + QString::fromUtf16(given[i % 4]),
               QStringLiteral("139%1").arg(10000000 + i * 7919, 8, 10, QLatin1Char('0')), money(Currency(1000)), shop,
               i % 3 == 0 ? QStringLiteral("D2") : QStringLiteral("D1"), QStringLiteral("正常"), time(o.firstDay)});

@@ -658,5 +658,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int result = RunBenchmarks(argc, argv);
   PgShopHolder().reset();
+  CloseShops();
   return result;
 }

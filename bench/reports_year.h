@@ -9,10 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
 
 #include "appserver/database.h"
 #include "appserver/demo_history.h"
@@ -43,31 +47,43 @@ inline QString CacheFile() {
   return dir + (BenchSmokeRun() ? QStringLiteral("/reports_smoke_v3.db") : QStringLiteral("/reports_year_v3.db"));
 }
 
-// Makes the cached database once: the demo shop and the year's history.
+// The demo shop and the year's history, with the planner's statistics as
+// a maintained database has them (without them SQLite walks every
+// commission row of the year for a month).
+inline void MakeYear(TDatabase& db) {
+  InitDemoShop(db, {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
+  TDemoHistoryOptions o;
+  o.firstDay = BenchSmokeRun() ? TDateTime::EncodeDate(2025, 6, 16) : FirstDay;
+  o.days = BenchSmokeRun() ? 2 : 365;
+  o.billsPerDay = 300;
+  o.linesPerBill = 5;
+  o.keyPrefix = QStringLiteral("Y");
+  GenerateDemoHistory(db, o);
+  // Outside a prepared statement: PostgreSQL prepares no ANALYZE.
+  QSqlQuery analyze(db.Connection());
+  if (!analyze.exec(QStringLiteral("ANALYZE"))) throw std::runtime_error(analyze.lastError().text().toStdString());
+}
+
+// Makes the cached database once.
 inline void MakeCache(const QString& aFile) {
   if (QFile::exists(aFile)) return;
-  const QString part = aFile + QStringLiteral(".part");
+  // A file of this process's own: two benchmarks may make it at once.
+  const QString part = aFile + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
   QFile::remove(part);
   {
     TProxyFixture server(nullptr, 4, [&](TAppServerSettings& s) { s.database.file = part; });
-    TDatabase& db = server.Server().Database();
-    InitDemoShop(db, {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
-    TDemoHistoryOptions o;
-    o.firstDay = BenchSmokeRun() ? TDateTime::EncodeDate(2025, 6, 16) : FirstDay;
-    o.days = BenchSmokeRun() ? 2 : 365;
-    o.billsPerDay = 300;
-    o.linesPerBill = 5;
-    o.keyPrefix = QStringLiteral("Y");
-    GenerateDemoHistory(db, o);
-    // The planner's statistics, as a maintained database has them: without
-    // them SQLite walks every commission row of the year for a month.
-    db.Exec(QStringLiteral("ANALYZE"), {});
+    MakeYear(server.Server().Database());
   }
   QFile::rename(part, aFile);
 }
 
 struct TShop {
-  TShop() : file((MakeCache(CacheFile()), CacheFile())), server(nullptr, 8, [this](TAppServerSettings& s) { s.database.file = file; }) {
+  // SQLite: the cached file. PostgreSQL: a database of the benchmark's own
+  // cluster, the year generated into it at each run.
+  explicit TShop(TSqlDialect::Kind aKind = TSqlDialect::Kind::SQLite)
+      : file(aKind == TSqlDialect::Kind::SQLite ? (MakeCache(CacheFile()), CacheFile()) : QString()),
+        server(nullptr, 8, [this](TAppServerSettings& s) { if (!file.isEmpty()) s.database.file = file; }, aKind) {
+    if (aKind != TSqlDialect::Kind::SQLite) MakeYear(Db());
     SetWexoAppPath(server.Folder());
     // The templates as the build copies them, <build>/bin/Report, from <build>/bench.
     QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QCoreApplication::applicationDirPath() +
@@ -94,19 +110,35 @@ struct TShop {
   TCdsDSSM cds;
 };
 
-inline TShop& Shop() {
-  static TShop shop;
-  return shop;
+// The shop of a database kind, made on first use; the workstation's
+// connections and globals then reach it.
+inline std::map<TSqlDialect::Kind, std::unique_ptr<TShop>>& Shops() {
+  static std::map<TSqlDialect::Kind, std::unique_ptr<TShop>> shops;
+  return shops;
+}
+inline TShop& Shop(TSqlDialect::Kind aKind = TSqlDialect::Kind::SQLite) {
+  std::unique_ptr<TShop>& shop = Shops()[aKind];
+  if (!shop) shop = std::make_unique<TShop>(aKind);
+  GlobalConnectionPool = &shop->server.Pool();
+  SetWexoAppPath(shop->server.Folder());
+  BaseDSSM = &shop->base;
+  CdsDSSM = &shop->cds;
+  return *shop;
 }
 
+// Ends the shops' servers while the application still runs (main's last
+// step: after it their windows' threads and timers are gone).
+inline void CloseShops() { Shops().clear(); }
+
 // A time as the database stores it.
-inline QVariant Time(const char* aText) {
-  return Shop().Db().ToDb(Variant(TDateTime::StrToDateTime(QString::fromUtf8(aText))), TColumnKind::DateTime);
+inline QVariant Time(const char* aText, TSqlDialect::Kind aKind = TSqlDialect::Kind::SQLite) {
+  return Shop(aKind).Db().ToDb(Variant(TDateTime::StrToDateTime(QString::fromUtf8(aText))), TColumnKind::DateTime);
 }
 
 // Runs a statement and reads every column of every row.
-inline int64_t ReadAll(const QString& aSql, const QVariantList& aValues) {
-  QSqlQuery q = Shop().Db().Exec(aSql, aValues);
+inline int64_t ReadAll(const QString& aSql, const QVariantList& aValues,
+                       TSqlDialect::Kind aKind = TSqlDialect::Kind::SQLite) {
+  QSqlQuery q = Shop(aKind).Db().Exec(aSql, aValues);
   int64_t n = 0;
   const int columns = q.record().count();
   while (q.next()) {

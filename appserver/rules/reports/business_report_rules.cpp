@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "appserver/database.h"
 #include "appserver/rules/reports/report_rows.h"
@@ -76,15 +77,15 @@ std::map<QString, QString> ShopNames(TDatabase& db) {
   return names;
 }
 
-// Amount and takings of the statement's rows (key, name, amount, takings)
-// summed by key, as a packet of the key, its name, F_AMOUNT and F_MONEY.
-Variant SumsByKey(TDatabase& db, QSqlQuery& q, const QString& aKeyField, const QString& aNameField) {
+// The statement's groups (key, name, amount sum, takings sum as MoneySum)
+// in key order, as a packet of the key, its name, F_AMOUNT and F_MONEY.
+Variant SumsByKey(QSqlQuery& q, const QString& aKeyField, const QString& aNameField) {
   std::map<QString, std::tuple<QString, Currency, Currency>> sums;
   while (q.next()) {
     auto& s = sums[TextAt(q, 0)];
     std::get<0>(s) = TextAt(q, 1);
-    std::get<1>(s) += MoneyAt(db, q, 2);
-    std::get<2>(s) += MoneyAt(db, q, 3);
+    std::get<1>(s) += MoneySumAt(q, 2);
+    std::get<2>(s) += MoneySumAt(q, 3);
   }
   TPacketBuilder b;
   b.Text(aKeyField, 30).Text(aNameField, 100).Money(QStringLiteral("F_AMOUNT")).Money(QStringLiteral("F_MONEY"));
@@ -247,43 +248,83 @@ Variant srv::TBusinessReportRule::GetBusinessReport(TDateTime aStartDate, TDateT
   return b.Packet();
 }
 
-// Takings by subcategory of the items of the period's checkouts.
-Variant srv::TBusinessReportRule::GetConsumeAnalyse(TDateTime aStartDate, TDateTime aEndDate, const QString&,
-                                                    const QString&, const QString& aShopID, const QString& aUserID,
-                                                    bool, bool) {
-  QVariantList values{DbTime(Db(), aStartDate), DbTime(Db(), aEndDate)};
+// Amount and takings by subcategory of the items of the period's checkouts
+// (of one operator when aUserID is given), summed in the statement: with
+// aIsTotal one row per subcategory over the period and the shops; else one
+// per business day (of aStratTime to aEndTime) and subcategory, and in a
+// chain (aIsChain) per shop too. F_DATE, F_ShopID and F_ShopName say whose
+// the row is: a total row carries the period's first day, and the shop when
+// only one is listed ("合计-全部店" for several).
+Variant srv::TBusinessReportRule::GetConsumeAnalyse(TDateTime aStartDate, TDateTime aEndDate, const QString& aStratTime,
+                                                    const QString& aEndTime, const QString& aShopID, const QString& aUserID,
+                                                    bool aIsChain, bool aIsTotal) {
+  const QStringList shops = UnquotedList(NotNullText(aShopID));
+  const TBusinessDay day(aStratTime, aEndTime);
+  const bool byDay = !aIsTotal, byShop = !aIsTotal && aIsChain;
+  QVariantList values;
+  QString select = byShop ? QStringLiteral("co.F_SHOPID") : QStringLiteral("''");
+  select += QStringLiteral(", ") + (byDay ? day.GroupColumns(Db(), QStringLiteral("co.F_CHECKOUTDATETIME"), values)
+                                          : QStringLiteral("'', 0"));
+  values << DbTime(Db(), aStartDate) << DbTime(Db(), aEndDate);
   QSqlQuery q = Db().Exec(
-      QStringLiteral("SELECT COALESCE(t1.F_NAME, ''), c.F_AMOUNT, c.F_GATHERINGSUM FROM T_CHECKOUT co "
-                     "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
-                     "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
-                     "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
-          ShopAndUser(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserID), values),
+      QStringLiteral("SELECT ") + select + QStringLiteral(", COALESCE(t1.F_NAME, ''), ") + MoneySum(QStringLiteral("c.F_AMOUNT")) +
+          QStringLiteral(", ") + MoneySum(QStringLiteral("c.F_GATHERINGSUM")) +
+          QStringLiteral(" FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+                         "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
+                         "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
+          ShopAndUser(QStringLiteral("co.F_SHOPID"), shops, QStringLiteral("co.F_USERID"), NotNullText(aUserID), values) +
+          QStringLiteral(" GROUP BY 1, 2, 3, 4"),
       values);
-  std::map<QString, std::pair<Currency, Currency>> sums;
+  // Two groups of a moment's calendar date make one business day.
+  using TKey = std::tuple<QString, QString, QString>;  // shop, business day, subcategory
+  std::map<TKey, std::pair<Currency, Currency>> sums;
   while (q.next()) {
-    auto& s = sums[TextAt(q, 0)];
-    s.first += MoneyAt(Db(), q, 1);
-    s.second += MoneyAt(Db(), q, 2);
+    auto& s = sums[{TextAt(q, 0), byDay ? day.Of(TextAt(q, 1), q.value(2).toInt() != 0) : QString(), TextAt(q, 3)}];
+    s.first += MoneySumAt(q, 4);
+    s.second += MoneySumAt(q, 5);
   }
+  const auto names = ShopNames(Db());
+  const auto nameOf = [&](const QString& aShop) {
+    const auto name = names.find(aShop);
+    return name == names.end() ? aShop : name->second;
+  };
+  // The rows not split by shop: the one listed, or all of them.
+  const QString allShops = shops.size() == 1 ? shops.front() : QString();
+  const QString allNames = shops.size() == 1 ? nameOf(allShops) : QStringLiteral("合计-全部店");
   TPacketBuilder b;
   b.Text(QStringLiteral("F_GOODSTYPE1NAME"), 50).Money(QStringLiteral("F_AMOUNT")).Money(QStringLiteral("F_MONEY"));
-  for (const auto& [name, s] : sums) b.Row({Variant(name), Variant(s.first), Variant(s.second)});
+  b.Text(QStringLiteral("F_DATE"), 20).Text(QStringLiteral("F_ShopID"), 10).Text(QStringLiteral("F_ShopName"), 50);
+  for (const auto& [key, s] : sums) {
+    const auto& [shop, businessDay, name] = key;
+    b.Row({Variant(name), Variant(s.first), Variant(s.second),
+           Variant(byDay ? businessDay : aStartDate.toDateString()), Variant(byShop ? shop : allShops),
+           Variant(byShop ? nameOf(shop) : allNames)});
+  }
   return b.Packet();
 }
 
 namespace {
 
-// Recharges of the period, of one operator when given.
+// FROM and WHERE of the recharges of the period, of one operator when given.
+QString RechargesFrom(TDatabase& db, const QString& aStart, const QString& aEnd, const QString& aShopID,
+                      const QString& aUserID, const QString& aExtra, QVariantList& values) {
+  const TPeriod p = PeriodOf(aStart, aEnd, QString(), QString());
+  values << DbTime(db, p.start) << DbTime(db, p.end);
+  QString sql = QStringLiteral("FROM T_SUPPLEMENT WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ") +
+                ShopAndUser(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("F_USERID"),
+                            NotNullText(aUserID), values);
+  if (!aExtra.isEmpty()) sql += QStringLiteral(" AND ") + aExtra;
+  return sql;
+}
+
 QSqlQuery Recharges(TDatabase& db, const QString& aStart, const QString& aEnd, const QString& aShopID,
                     const QString& aUserID, const QString& aExtra = QString()) {
-  const TPeriod p = PeriodOf(aStart, aEnd, QString(), QString());
-  QVariantList values{DbTime(db, p.start), DbTime(db, p.end)};
-  QString sql = QStringLiteral(
-      "SELECT F_ID, F_DATETIME, F_CLIENTID, F_USERID, F_MONEY, F_FACTMONEY, F_SUPPLEMENTTYPE, F_PAYMENT, F_SHOPID "
-      "FROM T_SUPPLEMENT WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ") +
-      ShopAndUser(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("F_USERID"), NotNullText(aUserID), values);
-  if (!aExtra.isEmpty()) sql += QStringLiteral(" AND ") + aExtra;
-  return db.Exec(sql + QStringLiteral(" ORDER BY F_DATETIME, F_ID"), values);
+  QVariantList values;
+  const QString from = RechargesFrom(db, aStart, aEnd, aShopID, aUserID, aExtra, values);
+  return db.Exec(QStringLiteral("SELECT F_ID, F_DATETIME, F_CLIENTID, F_USERID, F_MONEY, F_FACTMONEY, F_SUPPLEMENTTYPE, "
+                                "F_PAYMENT, F_SHOPID ") +
+                     from + QStringLiteral(" ORDER BY F_DATETIME, F_ID"),
+                 values);
 }
 
 Variant RechargeRows(TDatabase& db, QSqlQuery q) {
@@ -304,13 +345,19 @@ const QString Reversal = QStringLiteral("F_SUPPLEMENTTYPE = '反充值'");
 // Recharges by pay type: count, paid and credited.
 Variant srv::TSupplementRule::GetSupplementAnalyse(const QString& aStartDate, const QString& aEndDate,
                                                    const QString& aShopID, const QString& aUserID) {
-  QSqlQuery q = Recharges(Db(), aStartDate, aEndDate, aShopID, aUserID);
+  QVariantList values;
+  const QString from = RechargesFrom(Db(), aStartDate, aEndDate, aShopID, aUserID, QString(), values);
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_PAYMENT, COUNT(*), ") + MoneySum(QStringLiteral("F_MONEY")) +
+                              QStringLiteral(", ") + MoneySum(QStringLiteral("F_FACTMONEY")) + u' ' + from +
+                              QStringLiteral(" GROUP BY F_PAYMENT"),
+                          values);
+  // A null and an empty pay type are one, in name order.
   std::map<QString, std::tuple<int, Currency, Currency>> sums;
   while (q.next()) {
-    auto& s = sums[TextAt(q, 7)];
-    ++std::get<0>(s);
-    std::get<1>(s) += MoneyAt(Db(), q, 4);
-    std::get<2>(s) += MoneyAt(Db(), q, 5);
+    auto& s = sums[TextAt(q, 0)];
+    std::get<0>(s) += q.value(1).toInt();
+    std::get<1>(s) += MoneySumAt(q, 2);
+    std::get<2>(s) += MoneySumAt(q, 3);
   }
   TPacketBuilder b;
   b.Text(QStringLiteral("F_PAYMENT"), 50).Integer(QStringLiteral("F_COUNT")).Money(QStringLiteral("F_MONEY"));
@@ -358,13 +405,16 @@ Variant srv::TConsumeRule::GetGoodsSaleStatByUserId(const QString& aStartDate, c
   const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
   QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
   QSqlQuery q = Db().Exec(
-      QStringLiteral("SELECT c.F_GOODSID, g.F_NAME, c.F_AMOUNT, c.F_GATHERINGSUM FROM T_CHECKOUT co "
-                     "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
-                     "JOIN T_GOODS g ON g.F_ID = c.F_GOODSID WHERE COALESCE(g.F_TIMEKEEPING, 0) = 0 AND "
-                     "co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
-          ShopAndUser(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserId), values),
+      QStringLiteral("SELECT c.F_GOODSID, MAX(g.F_NAME), ") + MoneySum(QStringLiteral("c.F_AMOUNT")) + QStringLiteral(", ") +
+          MoneySum(QStringLiteral("c.F_GATHERINGSUM")) +
+          QStringLiteral(" FROM T_CHECKOUT co "
+                         "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+                         "JOIN T_GOODS g ON g.F_ID = c.F_GOODSID WHERE COALESCE(g.F_TIMEKEEPING, 0) = 0 AND "
+                         "co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
+          ShopAndUser(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserId), values) +
+          QStringLiteral(" GROUP BY c.F_GOODSID"),
       values);
-  return SumsByKey(Db(), q, QStringLiteral("F_GOODSID"), QStringLiteral("F_GOODSNAME"));
+  return SumsByKey(q, QStringLiteral("F_GOODSID"), QStringLiteral("F_GOODSNAME"));
 }
 
 // The vouchers that paid one operator's checkouts.
@@ -433,18 +483,22 @@ Variant srv::TBusinessReportRule::GetReportForGoodsType(const QString& aStartDat
   const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
   QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
   QSqlQuery q = Db().Exec(
-      QStringLiteral("SELECT COALESCE(t.F_NAME, ''), COALESCE(t1.F_NAME, ''), c.F_AMOUNT, c.F_GATHERINGSUM FROM T_CHECKOUT co "
-                     "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
-                     "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
-                     "LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID "
-                     "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
-          ShopAndUser(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopId)), QStringLiteral("co.F_USERID"), aIsCanSeeAllUserReport ? QString() : NotNullText(aUserId), values),
+      QStringLiteral("SELECT COALESCE(t.F_NAME, ''), COALESCE(t1.F_NAME, ''), ") + MoneySum(QStringLiteral("c.F_AMOUNT")) +
+          QStringLiteral(", ") + MoneySum(QStringLiteral("c.F_GATHERINGSUM")) +
+          QStringLiteral(" FROM T_CHECKOUT co "
+                         "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+                         "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
+                         "LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID "
+                         "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
+          ShopAndUser(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopId)), QStringLiteral("co.F_USERID"), aIsCanSeeAllUserReport ? QString() : NotNullText(aUserId), values) +
+          QStringLiteral(" GROUP BY 1, 2"),
       values);
+  // In name order, as the window lists them.
   std::map<std::pair<QString, QString>, std::pair<Currency, Currency>> sums;
   while (q.next()) {
     auto& s = sums[{TextAt(q, 0), TextAt(q, 1)}];
-    s.first += MoneyAt(Db(), q, 2);
-    s.second += MoneyAt(Db(), q, 3);
+    s.first += MoneySumAt(q, 2);
+    s.second += MoneySumAt(q, 3);
   }
   TPacketBuilder b;
   b.Text(QStringLiteral("F_GOODSTYPENAME"), 50).Text(QStringLiteral("F_GOODSTYPE1NAME"), 50);
@@ -615,19 +669,21 @@ Variant srv::TSupplementRule::GetSupplementCardType(const QString& aStartDate, c
   const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
   QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
   QSqlQuery q = Db().Exec(
-      QStringLiteral("SELECT COALESCE(s.F_CARDTYPEID, m.F_CARDTYPEID, ''), COALESCE(k.F_NAME, ''), s.F_MONEY, s.F_FACTMONEY "
-                     "FROM T_SUPPLEMENT s LEFT JOIN T_CLIENT m ON m.F_ID = s.F_CLIENTID "
-                     "LEFT JOIN T_CARDTYPE k ON k.F_ID = COALESCE(s.F_CARDTYPEID, m.F_CARDTYPEID) "
-                     "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND ") +
-          ShopAndUser(QStringLiteral("s.F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("s.F_USERID"), NotNullText(aUserID), values),
+      QStringLiteral("SELECT COALESCE(s.F_CARDTYPEID, m.F_CARDTYPEID, ''), COALESCE(k.F_NAME, ''), COUNT(*), ") +
+          MoneySum(QStringLiteral("s.F_MONEY")) + QStringLiteral(", ") + MoneySum(QStringLiteral("s.F_FACTMONEY")) +
+          QStringLiteral(" FROM T_SUPPLEMENT s LEFT JOIN T_CLIENT m ON m.F_ID = s.F_CLIENTID "
+                         "LEFT JOIN T_CARDTYPE k ON k.F_ID = COALESCE(s.F_CARDTYPEID, m.F_CARDTYPEID) "
+                         "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND ") +
+          ShopAndUser(QStringLiteral("s.F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("s.F_USERID"), NotNullText(aUserID), values) +
+          QStringLiteral(" GROUP BY 1, 2"),
       values);
   std::map<QString, std::tuple<QString, int, Currency, Currency>> sums;
   while (q.next()) {
     auto& s = sums[TextAt(q, 0)];
     std::get<0>(s) = TextAt(q, 1);
-    ++std::get<1>(s);
-    std::get<2>(s) += MoneyAt(Db(), q, 2);
-    std::get<3>(s) += MoneyAt(Db(), q, 3);
+    std::get<1>(s) += q.value(2).toInt();
+    std::get<2>(s) += MoneySumAt(q, 3);
+    std::get<3>(s) += MoneySumAt(q, 4);
   }
   TPacketBuilder b;
   b.Text(QStringLiteral("F_CARDTYPEID"), 10).Text(QStringLiteral("F_CARDTYPENAME"), 50).Integer(QStringLiteral("F_COUNT"));
