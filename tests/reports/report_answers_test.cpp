@@ -22,7 +22,7 @@
 #include "proxies/members/ticket_rule_client.h"
 #include "tests/support/proxy_fixture.h"
 
-namespace {
+namespace report_answers {
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
 
@@ -178,4 +178,4 @@ class ReportAnswersOnPostgres : public ReportAnswers {
 
 TEST_F(ReportAnswersOnPostgres, AsBeforeOverTheGeneratedHistory) { AnswersAsBefore(); }
 
-}  // namespace
+}  // namespace report_answers

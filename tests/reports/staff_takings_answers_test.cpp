@@ -28,7 +28,7 @@
 #include "proxies/staff/worker_rule_client.h"
 #include "tests/reports/report_fixture.h"
 
-namespace {
+namespace staff_takings_answers {
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
 
@@ -272,4 +272,4 @@ class StaffTakingsAnswersOnPostgres : public StaffTakingsAnswers {
 
 TEST_F(StaffTakingsAnswersOnPostgres, AnswersAsBefore) { SameAnswers(true); }
 
-}  // namespace
+}  // namespace staff_takings_answers
