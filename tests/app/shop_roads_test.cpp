@@ -396,6 +396,17 @@ void RunTheShopAs(const QString& aUser, bool aAdministrator, int aPart = 0, int 
   EXPECT_TRUE(result.Faults.isEmpty()) << result.Faults.join(u'\n').toStdString();
 }
 
+// The room board's buttons and menu items run the windows of other modules
+// by name: each of those names is served once every module is registered.
+TEST(BoardCommands, EveryWindowTheBoardRunsIsServed) {
+  TModuleRegistry registry;
+  RegisterWexoModules(registry);
+  for (const char* name :
+       {"pmiClientBrowse", "pmiSupplement", "pmiMemberAmply", "bbtnClientFind", "pmiDispatch", "pmiFastInvoice",
+        "pmmiGratistConsumeEdit", "pmmiTurnReceive", "pmmiDisconnectReceive", "pmmiCaseHistory", "mniDestineRoom"})
+    EXPECT_TRUE(registry.HasCommand(QLatin1String(name))) << name;
+}
+
 }  // namespace
 
 // The administrator's roads, in four processes.

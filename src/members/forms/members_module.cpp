@@ -62,9 +62,9 @@ void OpenClientFind(QWidget* aOwner) {
 void RegisterMembersModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiClientBrowse"), QStringLiteral("pmmiClientBrowse")},
                            {167, QString(), [](QWidget* aOwner) { ShowClientBrowseForm(aOwner, QString()); }});
-  aRegistry.AddMenuCommand({QStringLiteral("mmiClientFind"), QStringLiteral("pmmiClientFind")},
+  aRegistry.AddMenuCommand({QStringLiteral("mmiClientFind"), QStringLiteral("pmmiClientFind"), QStringLiteral("bbtnClientFind")},
                            {6, QString(), [](QWidget* aOwner) { OpenClientFind(aOwner); }});
-  aRegistry.AddMenuCommand({QStringLiteral("mmiClientAdd"), QStringLiteral("pmmiClientAdd")},
+  aRegistry.AddMenuCommand({QStringLiteral("mmiClientAdd"), QStringLiteral("pmmiClientAdd"), QStringLiteral("pmiClientBrowse")},
                            {7, QString(), [](QWidget* aOwner) { OpenClientAdd(aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmAddClientVisit")}, {123, QString(), [](QWidget* aOwner) {
                              TClientVisitEdiTForm form(aOwner);

@@ -22,7 +22,7 @@
 #include <memory>
 
 void RegisterStoredValueModule(TModuleRegistry& aRegistry) {
-  aRegistry.AddMenuCommand({QStringLiteral("mmiSupplementAdd"), QStringLiteral("pmmiSupplementAdd")},
+  aRegistry.AddMenuCommand({QStringLiteral("mmiSupplementAdd"), QStringLiteral("pmmiSupplementAdd"), QStringLiteral("pmiSupplement")},
                            {9, QString(), [](QWidget* aOwner) {
                               ShowSupplementEditForm(aOwner, QString(), TSupplementType::TSTDefault);
                             }});
