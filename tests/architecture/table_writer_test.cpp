@@ -94,8 +94,6 @@ const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_CARDTYPEBYTIME"_s, u"admin"_s, kBaseSchema},
     {u"T_DAYLOCK"_s, u"mainwindow"_s, kBaseSchema},
     {u"T_DEPOT"_s, u"goods"_s, kBaseSchema},
-    {u"T_FLOOR"_s, u"admin"_s, kBaseSchema},
-    {u"T_HANDBRANDTYPE"_s, u"admin"_s, kBaseSchema},
     {u"T_HEADSHIP"_s, u"staff"_s, kBaseSchema},
     {u"T_LOGINLOG"_s, u"admin"_s, kBaseSchema},
     {u"T_NOTICE"_s, u"admin"_s, kBaseSchema},
@@ -110,7 +108,6 @@ const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_ROOMCOSTTYPE"_s, u"admin"_s, kBaseSchema},
     {u"T_ROOMTYPE"_s, u"admin"_s, kBaseSchema},
     {u"T_SATISFYCARD"_s, u"staff"_s, kBaseSchema},
-    {u"T_SHOP"_s, u"admin"_s, kBaseSchema},
     {u"T_SHOPGROUP"_s, u"admin"_s, kBaseSchema},
     {u"T_SHOPGROUPDETAIL"_s, u"admin"_s, kBaseSchema},
     {u"T_SMARTLIST"_s, u"devices"_s, kBaseSchema},
@@ -177,5 +174,5 @@ TEST(ServerTableWriters, RealRuleFoldersWriteOnlyTheirOwnTablesButTheListedOnes)
   QStringList stale;
   for (const QString& a : ListedForeignWriters())
     if (!written.contains(a)) stale << a;
-  EXPECT_EQ(stale, QStringList());
+  EXPECT_TRUE(stale.isEmpty()) << "no longer written, off the list: " << stale.join(u", ").toStdString();
 }
