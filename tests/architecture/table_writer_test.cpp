@@ -97,8 +97,6 @@ const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_HEADSHIP"_s, u"staff"_s, kBaseSchema},
     {u"T_LOGINLOG"_s, u"admin"_s, kBaseSchema},
     {u"T_NOTICE"_s, u"admin"_s, kBaseSchema},
-    {u"T_PLAYSOUND"_s, u"devices"_s, kBaseSchema},
-    {u"T_PLAYSWITCH"_s, u"devices"_s, kBaseSchema},
     {u"T_PRINTER"_s, u"admin"_s, kBaseSchema},
     {u"T_PRINTERSETUP"_s, u"admin"_s, kBaseSchema},
     {u"T_PROMOTION"_s, u"admin"_s, kBaseSchema},
@@ -111,8 +109,6 @@ const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_SHOPGROUP"_s, u"admin"_s, kBaseSchema},
     {u"T_SHOPGROUPDETAIL"_s, u"admin"_s, kBaseSchema},
     {u"T_SMARTLIST"_s, u"devices"_s, kBaseSchema},
-    {u"T_SOUND"_s, u"devices"_s, kBaseSchema},
-    {u"T_SWITCH"_s, u"devices"_s, kBaseSchema},
     {u"T_USER"_s, u"admin serverlink"_s, kBaseSchema},
     {u"T_WORKERADDCLOCKAWAKE"_s, u"devices"_s, kBaseSchema},
 };

@@ -41,7 +41,6 @@
 #include "srv/staff/depot_rule.h"
 #include "srv/staff/head_ship_rule.h"
 #include "srv/staff/schedule_rule.h"
-#include "srv/staff/worker_room_rule.h"
 #include "srv/staff/worker_rule.h"
 
 namespace {
@@ -160,11 +159,6 @@ Variant srv::THandBrandRule::GetByShopIDForShow(const QString& aShopID) {
                    u"LEFT JOIN T_HANDBRANDTYPE t ON t.F_ID = h.F_HANDBRANDTYPEID "
                    u"WHERE {shop:h.F_SHOPID} AND COALESCE(h.F_ISHIDE, 0) = 0 ORDER BY h.F_SHOPID, h.F_SHOWID",
                    u"T_HANDBRAND", aShopID);
-}
-
-Variant srv::TWorkerRoomRule::GetWorkerRoomData(const QString& aShopID) {
-  return PlainRead(Packets(), u"SELECT * FROM T_WORKERROOM WHERE {shop:F_SHOPID} ORDER BY F_SHOPID, F_ID",
-                   u"T_WORKERROOM", aShopID);
 }
 
 Variant srv::TPromotionRule::GetByShopID(const QString& aShopID) {
