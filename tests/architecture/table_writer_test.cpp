@@ -35,7 +35,6 @@ constexpr const char* kBaseSchema =
     "master data created by the shared base schema of foundation; the rules that keep it live in this folder";
 
 const std::vector<TForeignWriters> kForeignWritersLeft{
-    {u"T_ATTENDANCE"_s, u"staff"_s, kOpenBill},
     {u"T_BATHAMOUNT"_s, u"reception storedvalue"_s, kOpenBill},
     {u"T_CONSUME"_s, u"cashier checkout reception roomboard rotation storedvalue"_s, kOpenBill},
     {u"T_CONSUMEWORKER"_s, u"reception roomboard rotation storedvalue"_s, kOpenBill},
