@@ -1,5 +1,7 @@
 #include "schema_owner.h"
 
+#include "table_writer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -64,4 +66,11 @@ QStringList SchemaOwnerViolations(const QString& schemaRoot) {
       out << QStringLiteral("%1: ALTER TABLE %2 outside its owner %3").arg(s.where, s.table, it->second);
   }
   return out;
+}
+
+std::map<QString, QString> SchemaTableOwners(const QString& schemaRoot) {
+  std::map<QString, QString> owner;
+  for (const TTableStatement& s : TableStatements(schemaRoot))
+    if (s.creates) owner.emplace(s.table, s.folder);
+  return owner;
 }

@@ -1,5 +1,5 @@
-// The shop's places as the set-up windows keep them: shops and shop groups,
-// floors, room areas, room types with their charging segments, rooms and
+// The shop's places as the set-up windows keep them: shop groups, room
+// areas, room types with their charging segments, rooms and
 // seats. Every save is one transaction; the checks that must hold whatever
 // sends the delta (segment rules, unique seats, one group per shop) run on
 // the saved rows inside it, so a refusal leaves nothing behind.
@@ -13,23 +13,17 @@
 #include "appserver/rules/row_reader.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
-#include "srv/frontdesk/floor_rule.h"
 #include "srv/frontdesk/hand_brand_rule.h"
-#include "srv/frontdesk/hand_brand_type_rule.h"
 #include "srv/members/client_rule.h"
 #include "srv/frontdesk/room_rule.h"
 #include "srv/members/shop_group_rule.h"
-#include "srv/members/shop_rule.h"
 #include "srv/staff/depot_rule.h"
 
 namespace {
 
-const TDeltaTables FloorTables({u"TFloorRule.Save"}, {u"T_FLOOR"});
-const TDeltaTables ShopTables({u"TShopRule.Save"}, {u"T_SHOP"});
 const TDeltaTables ShopGroupTables({u"TShopGroupRule.Save"}, {u"T_SHOPGROUP", u"T_SHOPGROUPDETAIL"});
 const TDeltaTables AreaTables({u"TRoomRule.SaveRoomArea"}, {u"T_ROOMAREA"});
 const TDeltaTables RoomTypeTables({u"TRoomRule.SaveRoomType"}, {u"T_ROOMTYPE", u"T_ROOMCOSTTYPE"});
-const TDeltaTables HandBrandTypeTables({u"THandBrandTypeRule.Save"}, {u"T_HANDBRANDTYPE"});
 const TDeltaTables CabinetTables({u"TClientRule.SaveCabinet"}, {u"T_CABINET"});
 const TDeltaTables SeatTables({u"TRoomRule.SaveRoomSeat"}, {u"T_ROOMSEAT"});
 
@@ -89,15 +83,7 @@ void CheckSegments(TDatabase& db, const QString& aType, const QString& aShop) {
 
 }  // namespace
 
-// ---- floors and shops ---------------------------------------------------
-
-void srv::TFloorRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_FLOOR"), aDelta, oErrorCount, oMessage);
-}
-
-void srv::TShopRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_SHOP"), aDelta, oErrorCount, oMessage);
-}
+// ---- shop groups --------------------------------------------------------
 
 // A shop belongs to one group at most; the rows of a deleted group go
 // with it.
@@ -249,10 +235,6 @@ void srv::THandBrandRule::Save(const Variant& aDelta, int& oErrorCount, QString&
       }
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
-}
-
-void srv::THandBrandTypeRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_HANDBRANDTYPE"), aDelta, oErrorCount, oMessage);
 }
 
 void srv::TClientRule::SaveCabinet(const Variant& aDelta, int& oErrorCount, QString& oMessage) {

@@ -1,12 +1,10 @@
 // The room devices' lists: call types, call bells, the smart-device list,
-// the CAN adapters, the switches and their patterns, the smart voice flows.
+// the CAN adapters and the smart voice flows.
 #include "appserver/delta_tables.h"
 #include "appserver/rules/plain_read.h"
 #include "srv/frontdesk/room_rule.h"
 #include "srv/frontdesk/smart_external_voice_rule.h"
 #include "srv/frontdesk/smart_list_rule.h"
-#include "srv/members/sound_rule.h"
-#include "srv/frontdesk/switch_rule.h"
 
 namespace {
 
@@ -14,8 +12,6 @@ const TDeltaTables CallTables({u"TRoomRule.SaveCall"}, {u"T_CALL"});
 const TDeltaTables XunlingTables({u"TRoomRule.SaveXunling"}, {u"T_XUNLING"});
 const TDeltaTables SmartListTables({u"TSmartListRule.Save"}, {u"T_SMARTLIST"});
 const TDeltaTables CanListTables({u"TSmartListRule.SaveCAN"}, {u"T_CANLIST"});
-const TDeltaTables SwitchTables({u"TSwitchRule.Save"}, {u"T_SWITCH"});
-const TDeltaTables PlaySwitchTables({u"TSwitchRule.SavePlaySwitch"}, {u"T_PLAYSWITCH"});
 
 }  // namespace
 
@@ -45,14 +41,6 @@ void srv::TSmartListRule::SaveCAN(const Variant& aDelta, int& oErrorCount, QStri
   SaveDelta(QStringLiteral("T_CANLIST"), aDelta, oErrorCount, oMessage);
 }
 
-void srv::TSwitchRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_SWITCH"), aDelta, oErrorCount, oMessage);
-}
-
-void srv::TSwitchRule::SavePlaySwitch(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_PLAYSWITCH"), aDelta, oErrorCount, oMessage);
-}
-
 namespace {
 const TDeltaTables SmartVoiceTables({u"TSmartExternalVoiceRule.Save"}, {u"T_SMARTEXTERNALVOICE"});
 }  // namespace
@@ -64,17 +52,4 @@ Variant srv::TSmartExternalVoiceRule::GetAll(const QString& aShopId) {
 
 void srv::TSmartExternalVoiceRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_SMARTEXTERNALVOICE"), aDelta, oErrorCount, oMessage);
-}
-
-namespace {
-const TDeltaTables SoundTables({u"TSoundRule.Save"}, {u"T_SOUND"});
-const TDeltaTables PlaySoundTables({u"TSoundRule.SavePlaySound"}, {u"T_PLAYSOUND"});
-}  // namespace
-
-void srv::TSoundRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_SOUND"), aDelta, oErrorCount, oMessage);
-}
-
-void srv::TSoundRule::SavePlaySound(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_PLAYSOUND"), aDelta, oErrorCount, oMessage);
 }

@@ -39,9 +39,6 @@
 #include "srv/members/system_rule.h"
 #include "srv/members/user_rule.h"
 #include "srv/staff/depot_rule.h"
-#include "srv/staff/head_ship_rule.h"
-#include "srv/staff/schedule_rule.h"
-#include "srv/staff/worker_room_rule.h"
 #include "srv/staff/worker_rule.h"
 
 namespace {
@@ -162,11 +159,6 @@ Variant srv::THandBrandRule::GetByShopIDForShow(const QString& aShopID) {
                    u"T_HANDBRAND", aShopID);
 }
 
-Variant srv::TWorkerRoomRule::GetWorkerRoomData(const QString& aShopID) {
-  return PlainRead(Packets(), u"SELECT * FROM T_WORKERROOM WHERE {shop:F_SHOPID} ORDER BY F_SHOPID, F_ID",
-                   u"T_WORKERROOM", aShopID);
-}
-
 Variant srv::TPromotionRule::GetByShopID(const QString& aShopID) {
   return PlainRead(Packets(), u"SELECT * FROM T_PROMOTION WHERE {shop:F_SHOPID} ORDER BY F_ID",
                    u"T_PROMOTION", aShopID);
@@ -223,57 +215,9 @@ Variant srv::TWorkerRule::GetWorkerList(bool) {
       u"T_WORKER");
 }
 
-Variant srv::TScheduleRule::GetAllTime(const QString& aShopId) {
-  return PlainRead(Packets(), u"SELECT * FROM T_SCHEDULETIME WHERE {shop:F_SHOPID} ORDER BY F_AUTOID",
-                   u"T_SCHEDULETIME", aShopId);
-}
-
-Variant srv::TScheduleRule::GetAll(const QString& aShopId) {
-  return PlainRead(Packets(), u"SELECT * FROM T_SCHEDULE WHERE {shop:F_SHOPID} ORDER BY F_QUEUEINDEX, F_ID",
-                   u"T_SCHEDULE", aShopId);
-}
-
 Variant srv::TRemindSchemeRule::GetByShopID(const QString& aShopID) {
   return PlainRead(Packets(), u"SELECT * FROM T_REMINDSCHEME WHERE {shop:F_SHOPID} ORDER BY F_AUTOID",
                    u"T_REMINDSCHEME", aShopID);
-}
-
-Variant srv::THeadShipRule::GetTraitAll(bool) {
-  return PlainRead(Packets(), u"SELECT * FROM T_HEADSHIPTRAIT ORDER BY F_ID", u"T_HEADSHIPTRAIT");
-}
-
-Variant srv::THeadShipRule::GetHeadShipMixedAll(const QString& aShopId) {
-  return PlainRead(Packets(),
-                   u"SELECT m.*, g.F_NAME AS F_GOODSNAME FROM T_HEADSHIPMIXED m LEFT JOIN T_GOODS g ON "
-                   u"g.F_ID = m.F_GOODSID "
-                   u"WHERE {shop:m.F_SHOPID} ORDER BY m.F_AUTOID",
-                   u"T_HEADSHIPMIXED", aShopId);
-}
-
-Variant srv::THeadShipRule::GetAllMinisterHeadShip(const QString& aShopId) {
-  return PlainRead(Packets(),
-                   u"SELECT m.*, h.F_NAME AS F_HEADSHIPNAME, mh.F_NAME AS F_MINISTERHEADSHIPNAME FROM "
-                   u"T_MINISTERHEADSHIP m "
-                   u"LEFT JOIN T_HEADSHIP h ON h.F_ID = m.F_HEADSHIPID LEFT JOIN T_HEADSHIP mh ON mh.F_ID = "
-                   u"m.F_MINISTERHEADSHIPID "
-                   u"WHERE {shop:m.F_SHOPID} ORDER BY m.F_AUTOID",
-                   u"T_MINISTERHEADSHIP", aShopId);
-}
-
-Variant srv::THeadShipRule::GetPlusAll(const QString& aShopId) {
-  return PlainRead(
-      Packets(),
-      u"SELECT p.*, h.F_NAME AS F_HEADSHIPNAME, g.F_NAME AS F_GOODSNAME FROM T_HEADSHIPPLUS p "
-      u"LEFT JOIN T_HEADSHIP h ON h.F_ID = p.F_HEADSHIPID LEFT JOIN T_GOODS g ON g.F_ID = p.F_GOODSID "
-      u"WHERE {shop:p.F_SHOPID} ORDER BY p.F_AUTOID",
-      u"T_HEADSHIPPLUS", aShopId);
-}
-
-Variant srv::THeadShipRule::GetByQueue(bool, bool aIfAll) {
-  return PlainRead(Packets(),
-                   u"SELECT * FROM T_HEADSHIP WHERE F_ISQUEUE = 1 AND {avail:F_AVAILABLE = 1} "
-                   u"ORDER BY F_ORDERINDEX, F_ID",
-                   u"T_HEADSHIP", QString(), aIfAll);
 }
 
 Variant srv::TSoundRule::GetAll(const QString& aShopId) {

@@ -1,7 +1,7 @@
 // The open-bill browser's server side: the bills and lines it lists, the
 // delete of an open bill with everything that goes with it in one
-// transaction, the backup kept of a deleted bill, the reservations a bill
-// took up, and the refund test of a mobile payment.
+// transaction, the backup kept of a deleted bill and the reservations a
+// bill took up.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,7 +21,6 @@
 #include "platform/data_packet.h"
 #include "srv/frontdesk/consume_rule.h"
 #include "srv/frontdesk/destine_rule.h"
-#include "srv/frontdesk/micro_pay_rule.h"
 #include "srv/frontdesk/receive_rule.h"
 
 using namespace ReceptionSql;
@@ -104,15 +103,6 @@ Variant srv::TConsumeRule::GetCheckOutedBetweenDate(const QString& aShopID, cons
 Variant srv::TDestineRule::GetByReceiveID(const QString& aID) {
   return Packets().Query(QStringLiteral("SELECT * FROM T_DESTINE WHERE F_RECEIVEID = ? ORDER BY F_ID"),
                          {Variant(NotNullText(aID))}, {QStringLiteral("T_DESTINE")});
-}
-
-// False while the checkout holds a mobile payment not refunded.
-bool srv::TMicroPayRule::CheckCheckoutIDIsRefund(const QString& aCheckOutID, const QString& aShopID) {
-  QSqlQuery q = Packets().Rows(
-                    QStringLiteral("SELECT COUNT(*) FROM T_MICROPAY WHERE F_CHECKOUTID = ? AND (? = '' OR F_SHOPID = ?) "
-                                   "AND COALESCE(F_ISREFUND, 0) = 0"),
-                    {Variant(NotNullText(aCheckOutID)), Variant(NotNullText(aShopID)), Variant(NotNullText(aShopID))});
-  return !(q.next() && q.value(0).toInt() > 0);
 }
 
 namespace {

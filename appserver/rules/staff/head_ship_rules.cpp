@@ -5,6 +5,7 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
@@ -90,4 +91,42 @@ bool srv::THeadShipRule::DeleteMinisterHeadShipIDByID(const QString& aID, QStrin
   const TApplyResult r = SaveInTransaction(steps);
   oMessage = r.message;
   return r.errorCount == 0;
+}
+
+Variant srv::THeadShipRule::GetTraitAll(bool) {
+  return PlainRead(Packets(), u"SELECT * FROM T_HEADSHIPTRAIT ORDER BY F_ID", u"T_HEADSHIPTRAIT");
+}
+
+Variant srv::THeadShipRule::GetHeadShipMixedAll(const QString& aShopId) {
+  return PlainRead(Packets(),
+                   u"SELECT m.*, g.F_NAME AS F_GOODSNAME FROM T_HEADSHIPMIXED m LEFT JOIN T_GOODS g ON "
+                   u"g.F_ID = m.F_GOODSID "
+                   u"WHERE {shop:m.F_SHOPID} ORDER BY m.F_AUTOID",
+                   u"T_HEADSHIPMIXED", aShopId);
+}
+
+Variant srv::THeadShipRule::GetAllMinisterHeadShip(const QString& aShopId) {
+  return PlainRead(Packets(),
+                   u"SELECT m.*, h.F_NAME AS F_HEADSHIPNAME, mh.F_NAME AS F_MINISTERHEADSHIPNAME FROM "
+                   u"T_MINISTERHEADSHIP m "
+                   u"LEFT JOIN T_HEADSHIP h ON h.F_ID = m.F_HEADSHIPID LEFT JOIN T_HEADSHIP mh ON mh.F_ID = "
+                   u"m.F_MINISTERHEADSHIPID "
+                   u"WHERE {shop:m.F_SHOPID} ORDER BY m.F_AUTOID",
+                   u"T_MINISTERHEADSHIP", aShopId);
+}
+
+Variant srv::THeadShipRule::GetPlusAll(const QString& aShopId) {
+  return PlainRead(
+      Packets(),
+      u"SELECT p.*, h.F_NAME AS F_HEADSHIPNAME, g.F_NAME AS F_GOODSNAME FROM T_HEADSHIPPLUS p "
+      u"LEFT JOIN T_HEADSHIP h ON h.F_ID = p.F_HEADSHIPID LEFT JOIN T_GOODS g ON g.F_ID = p.F_GOODSID "
+      u"WHERE {shop:p.F_SHOPID} ORDER BY p.F_AUTOID",
+      u"T_HEADSHIPPLUS", aShopId);
+}
+
+Variant srv::THeadShipRule::GetByQueue(bool, bool aIfAll) {
+  return PlainRead(Packets(),
+                   u"SELECT * FROM T_HEADSHIP WHERE F_ISQUEUE = 1 AND {avail:F_AVAILABLE = 1} "
+                   u"ORDER BY F_ORDERINDEX, F_ID",
+                   u"T_HEADSHIP", QString(), aIfAll);
 }

@@ -206,3 +206,13 @@ Variant srv::TWorkerRule::GetNotDisposeWorker(const QString& aShopID, const QStr
 QString srv::TWorkerRule::GetDisposeByWorker(const QString& aWorkerID) {
   return ScalarText(Db(), QStringLiteral("SELECT F_DISPOSEOPTIONID FROM T_WORKER WHERE F_ARCHIVESID = ?"), {aWorkerID});
 }
+
+Variant srv::TScheduleRule::GetAllTime(const QString& aShopId) {
+  return PlainRead(Packets(), u"SELECT * FROM T_SCHEDULETIME WHERE {shop:F_SHOPID} ORDER BY F_AUTOID",
+                   u"T_SCHEDULETIME", aShopId);
+}
+
+Variant srv::TScheduleRule::GetAll(const QString& aShopId) {
+  return PlainRead(Packets(), u"SELECT * FROM T_SCHEDULE WHERE {shop:F_SHOPID} ORDER BY F_QUEUEINDEX, F_ID",
+                   u"T_SCHEDULE", aShopId);
+}

@@ -138,3 +138,8 @@ const TDeltaTables WorkerRoomSaveDeltaTables({u"TWorkerRoomRule.Save"}, {u"T_WOR
 void srv::TWorkerRoomRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_WORKERROOM"), aDelta, oErrorCount, oMessage);
 }
+
+Variant srv::TWorkerRoomRule::GetWorkerRoomData(const QString& aShopID) {
+  return PlainRead(Packets(), u"SELECT * FROM T_WORKERROOM WHERE {shop:F_SHOPID} ORDER BY F_SHOPID, F_ID",
+                   u"T_WORKERROOM", aShopID);
+}

@@ -1,0 +1,29 @@
+// The room switches and sounds as the set-up windows save them.
+#include "appserver/delta_tables.h"
+#include "srv/frontdesk/switch_rule.h"
+#include "srv/members/sound_rule.h"
+
+namespace {
+
+const TDeltaTables SwitchTables({u"TSwitchRule.Save"}, {u"T_SWITCH"});
+const TDeltaTables PlaySwitchTables({u"TSwitchRule.SavePlaySwitch"}, {u"T_PLAYSWITCH"});
+const TDeltaTables SoundTables({u"TSoundRule.Save"}, {u"T_SOUND"});
+const TDeltaTables PlaySoundTables({u"TSoundRule.SavePlaySound"}, {u"T_PLAYSOUND"});
+
+}  // namespace
+
+void srv::TSwitchRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_SWITCH"), aDelta, oErrorCount, oMessage);
+}
+
+void srv::TSwitchRule::SavePlaySwitch(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_PLAYSWITCH"), aDelta, oErrorCount, oMessage);
+}
+
+void srv::TSoundRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_SOUND"), aDelta, oErrorCount, oMessage);
+}
+
+void srv::TSoundRule::SavePlaySound(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_PLAYSOUND"), aDelta, oErrorCount, oMessage);
+}
