@@ -213,7 +213,7 @@ void TPrintParameterEdiTForm::Buttons() {
 void TPrintParameterEdiTForm::ShowPreview() {
   FReport->UnbindDataSets();
   for (const TReportDataSetDef& d : FReport->Template().DataSets)
-    if (TClientDataSet* ds = CdsDSSM ? CdsDSSM->FindDataSet(d.Name) : nullptr) FReport->BindDataSet(d.Name, ds);
+    if (TClientDataSet* ds = FSamples.Find(d.Name)) FReport->BindDataSet(d.Name, ds);
   frPreview1->PrepareAndShow();
 }
 

@@ -36,6 +36,7 @@
 #include "cashier/cash_form_options.h"
 #include "checkout/cashier_common.h"
 #include "cashier/client_cash_form.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/cash_calc_behavior.h"
@@ -136,8 +137,8 @@ TCashForm::TCashForm(QWidget* aOwner) : TBaseForm(aOwner) {
   FRoomType = std::make_unique<TClientDataSet>(QStringLiteral("cdsRoomType"));
   FCheckOutType = std::make_unique<TClientDataSet>(QStringLiteral("cdsCHECKOUTTYPE"));
   BuildWindow();
-  if (CdsDSSM && CdsDSSM->cdsReceive)
-    FReceiveListener = CdsDSSM->cdsReceive->AddListener([this](TDataEvent e, TField*) {
+  if (CdsDSSM && CurrentBillSession()->cdsReceive)
+    FReceiveListener = CurrentBillSession()->cdsReceive->AddListener([this](TDataEvent e, TField*) {
       if (e != deUpdateState) RefreshHeader();
     });
   CreateSteps();
@@ -161,13 +162,13 @@ TCashForm::~TCashForm() {
   // The engine no longer reaches this window's state.
   TCashBaseBehavior::ResetContext();
   if (CdsDSSM) {
-    if (CdsDSSM->cdsReceive && FReceiveListener >= 0) CdsDSSM->cdsReceive->RemoveListener(FReceiveListener);
-    if (CdsDSSM->cdsConsume) CdsDSSM->cdsConsume->BeforePost = nullptr;
+    if (CurrentBillSession()->cdsReceive && FReceiveListener >= 0) CurrentBillSession()->cdsReceive->RemoveListener(FReceiveListener);
+    if (CurrentBillSession()->cdsConsume) CurrentBillSession()->cdsConsume->BeforePost = nullptr;
     if (ShopParameter.IsUseDelBusinessDataBackup) {
-      CdsDSSM->DelBusinessDataConsumeIDs.clear();
-      CdsDSSM->DelBusinessDataConsumeWorkerIDs.clear();
-      if (CdsDSSM->cdsConsume) CdsDSSM->cdsConsume->BeforeDelete = nullptr;
-      if (CdsDSSM->cdsConsumeWorker) CdsDSSM->cdsConsumeWorker->BeforeDelete = nullptr;
+      CurrentBillSession()->DelBusinessDataConsumeIDs.clear();
+      CurrentBillSession()->DelBusinessDataConsumeWorkerIDs.clear();
+      if (CurrentBillSession()->cdsConsume) CurrentBillSession()->cdsConsume->BeforeDelete = nullptr;
+      if (CurrentBillSession()->cdsConsumeWorker) CurrentBillSession()->cdsConsumeWorker->BeforeDelete = nullptr;
     }
   }
   // The grids go before the datasets they show.
@@ -308,7 +309,7 @@ void TCashForm::BuildWindow() {
   auto* bill = new QVBoxLayout(pnlBill);
   grdDetail = new QTableView(pnlBill);
   grdDetail->setObjectName(QStringLiteral("cxgrdbndtblvwDetail"));
-  FBillModel = new TCashBillModel(this, CdsDSSM ? CdsDSSM->cdsConsume : nullptr, grdDetail);
+  FBillModel = new TCashBillModel(this, CdsDSSM ? CurrentBillSession()->cdsConsume : nullptr, grdDetail);
   grdDetail->setModel(FBillModel);
   // The total follows the lines.
   connect(FBillModel, &QAbstractItemModel::modelReset, this, [this] { RefreshTotal(); });
@@ -545,11 +546,11 @@ void TCashForm::BuildWindow() {
   connect(cxccbGoodsType1, &QListWidget::itemChanged, this, [this] { FilterGoods(); });
   connect(pgItem, &QTabWidget::currentChanged, this, [this] { pgItemChange(); });
   connect(grdGoods, &QTableView::doubleClicked, this, [this] {
-    if (Txt(CdsDSSM->cdsReceive, "F_ID").isEmpty()) SetReceiveID(QString());
+    if (Txt(CurrentBillSession()->cdsReceive, "F_ID").isEmpty()) SetReceiveID(QString());
     AppendConsume(QString(), true);
   });
   connect(grdTimeGoods, &QTableView::doubleClicked, this, [this] {
-    if (Txt(CdsDSSM->cdsReceive, "F_ID").isEmpty()) SetReceiveID(QString());
+    if (Txt(CurrentBillSession()->cdsReceive, "F_ID").isEmpty()) SetReceiveID(QString());
     AppendConsume(QString(), true);
   });
   connect(grdDetail, &QTableView::doubleClicked, this, [this] { DetailDoubleClick(); });
@@ -591,7 +592,7 @@ void TCashForm::CreateSteps() {
   edtGoodsID->setFocus();
   FState.FTicketAutoId = -10000;
   FState.consumeAutoID = -10000;
-  if (CdsDSSM) CdsDSSM->ConsumeWorkerAutoID = -10000;
+  if (CdsDSSM) CurrentBillSession()->ConsumeWorkerAutoID = -10000;
   // The engine's context.
   FCash.vPromotion = FVPromotion.get();
   FCash.vGoodUnit = FVGoodUnit.get();
@@ -630,7 +631,7 @@ void TCashForm::CreateSteps() {
   }
   // The head counts of the reception follow the shop's way of counting
   // guests.
-  if (TClientDataSet* r = CdsDSSM->cdsReceive) {
+  if (TClientDataSet* r = CurrentBillSession()->cdsReceive) {
     TCdsDSSM* m = CdsDSSM;
     const bool byPerson = ShopParameter.IsUseInputPersonAmountFlow;
     if (TField* male = r->FindField(QStringLiteral("F_MALEAMOUNT")))
@@ -767,7 +768,7 @@ void TCashForm::ResetGoodsInput() {
 void TCashForm::RefreshCommandState() { ApplyButtonRights(); }
 
 void TCashForm::ApplyButtonRights() {
-  TClientDataSet* r = CdsDSSM ? CdsDSSM->cdsReceive : nullptr;
+  TClientDataSet* r = CdsDSSM ? CurrentBillSession()->cdsReceive : nullptr;
   TBillRightsFacts f;
   f.HasRow = HasRow(r);
   f.IsInserted = f.HasRow && (r->UpdateStatus() == usInserted || Txt(r, "F_ID") == u"新增");
@@ -835,8 +836,8 @@ void TCashForm::SetReceiveID(const QString& aReceiveID) {
   FState.FAwokeCheckout.CanCostMoney = Currency();
   FState.FAwokeCheckout.Gathering = Currency();
   if (ShopParameter.IsUseDelBusinessDataBackup) {
-    CdsDSSM->DelBusinessDataConsumeIDs.clear();
-    CdsDSSM->DelBusinessDataConsumeWorkerIDs.clear();
+    CurrentBillSession()->DelBusinessDataConsumeIDs.clear();
+    CurrentBillSession()->DelBusinessDataConsumeWorkerIDs.clear();
     auto collect = [](QString& list) {
       return [&list](TClientDataSet* ds) {
         const QString id = FieldText(ds, QStringLiteral("F_ID"));
@@ -845,8 +846,8 @@ void TCashForm::SetReceiveID(const QString& aReceiveID) {
         list += id;
       };
     };
-    CdsDSSM->cdsConsume->BeforeDelete = collect(CdsDSSM->DelBusinessDataConsumeIDs);
-    CdsDSSM->cdsConsumeWorker->BeforeDelete = collect(CdsDSSM->DelBusinessDataConsumeWorkerIDs);
+    CurrentBillSession()->cdsConsume->BeforeDelete = collect(CurrentBillSession()->DelBusinessDataConsumeIDs);
+    CurrentBillSession()->cdsConsumeWorker->BeforeDelete = collect(CurrentBillSession()->DelBusinessDataConsumeWorkerIDs);
   }
   if (aReceiveID.isEmpty()) {
     FConsumeWorkerOwn->Close();
@@ -856,11 +857,11 @@ void TCashForm::SetReceiveID(const QString& aReceiveID) {
     if (!start.isEmpty() && HasRow(CdsDSSM->cdsVGoodsIsSale) &&
         CdsDSSM->cdsVGoodsIsSale->Locate(QStringLiteral("F_ID"), Variant(start)))
       AppendConsume(QString(), true);
-    if (HasRow(CdsDSSM->cdsReceive))
-      if (const auto t = Date(CdsDSSM->cdsReceive, "F_DATETIME")) TCashCalcBehavior::GetPromotion(*t);
+    if (HasRow(CurrentBillSession()->cdsReceive))
+      if (const auto t = Date(CurrentBillSession()->cdsReceive, "F_DATETIME")) TCashCalcBehavior::GetPromotion(*t);
   } else {
     LoadReceive(aReceiveID);
-    if (HasRow(CdsDSSM->cdsReceive) && Txt(CdsDSSM->cdsReceive, "F_SHOPID") != CurrentShopID) AddOtherShopGoods();
+    if (HasRow(CurrentBillSession()->cdsReceive) && Txt(CurrentBillSession()->cdsReceive, "F_SHOPID") != CurrentShopID) AddOtherShopGoods();
   }
   TCashCalcBehavior::CalcRoomCharge(QString());
   if (!aReceiveID.isEmpty() && chkOpenReceiveReCal->isChecked() && !FState.FIsModifyWorker) {
@@ -877,7 +878,7 @@ void TCashForm::SetReceiveID(const QString& aReceiveID) {
 }
 
 void TCashForm::AppendNewReceive() {
-  TClientDataSet* r = CdsDSSM->cdsReceive;
+  TClientDataSet* r = CurrentBillSession()->cdsReceive;
   if (!r->Active()) r->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
   r->Append();
   SetIfHas(r, "F_DATETIME", Variant(RoutineNow()));
@@ -904,8 +905,8 @@ void TCashForm::AppendNewReceive() {
 
 void TCashForm::LoadReceive(const QString& aReceiveID) {
   TCdsDSSM* d = CdsDSSM;
-  for (TClientDataSet* ds : {d->cdsReceive, d->cdsConsume, d->cdsConsumeWorker, d->cdsTicketEdit, d->cdsTicketClone,
-                             d->cdsBathAmount, d->cdsOverNightAmount, d->cdsReceivePrepay})
+  for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker, CurrentBillSession()->cdsTicketEdit, CurrentBillSession()->cdsTicketClone,
+                             d->cdsBathAmount, d->cdsOverNightAmount, CurrentBillSession()->cdsReceivePrepay})
     Empty(ds);
   FState.FCurReceiveID.clear();
   if (!aReceiveID.isEmpty()) {
@@ -916,43 +917,43 @@ void TCashForm::LoadReceive(const QString& aReceiveID) {
     }
     {
       TReceiveRuleClient receive;
-      Load(d->cdsReceive, checkout ? receive.GetByIDByCheckout(aReceiveID) : receive.GetByID(aReceiveID));
-      if (!checkout) Load(d->cdsReceivePrepay, receive.GetReceivePerpayByID(aReceiveID));
+      Load(CurrentBillSession()->cdsReceive, checkout ? receive.GetByIDByCheckout(aReceiveID) : receive.GetByID(aReceiveID));
+      if (!checkout) Load(CurrentBillSession()->cdsReceivePrepay, receive.GetReceivePerpayByID(aReceiveID));
     }
     LoadHangReceiveCaption(aReceiveID);
     {
       TConsumeRuleClient consume;
-      Load(d->cdsConsume, checkout ? consume.GetByReceiveIDByCheckOut(aReceiveID) : consume.GetByReceiveID(aReceiveID));
+      Load(CurrentBillSession()->cdsConsume, checkout ? consume.GetByReceiveIDByCheckOut(aReceiveID) : consume.GetByReceiveID(aReceiveID));
       Load(FConsumeStop.get(), consume.GetStopConsumeByAutoID(aReceiveID));
-      Load(d->cdsConsumeWorker, checkout ? consume.GetConsumeWorkerByRecieveIDByCheckout(aReceiveID)
+      Load(CurrentBillSession()->cdsConsumeWorker, checkout ? consume.GetConsumeWorkerByRecieveIDByCheckout(aReceiveID)
                                          : consume.GetConsumeWorkerByRecieveID(aReceiveID));
       FConsumeWorkerOwn->Close();
-      if (d->cdsConsumeWorker->Active()) FConsumeWorkerOwn->SetData(d->cdsConsumeWorker->Data());
+      if (CurrentBillSession()->cdsConsumeWorker->Active()) FConsumeWorkerOwn->SetData(CurrentBillSession()->cdsConsumeWorker->Data());
       Load(d->cdsBathAmount, consume.GetBathAmount(aReceiveID));
       Load(d->cdsOverNightAmount, consume.GetOverNightAmount(aReceiveID));
     }
     {
       TTicketRuleClient tickets;
-      Load(d->cdsTicketEdit, tickets.GetByReceiveID(aReceiveID));
-      d->cdsTicketClone->Close();
-      if (d->cdsTicketEdit->Active()) d->cdsTicketClone->SetData(d->cdsTicketEdit->Data());
+      Load(CurrentBillSession()->cdsTicketEdit, tickets.GetByReceiveID(aReceiveID));
+      CurrentBillSession()->cdsTicketClone->Close();
+      if (CurrentBillSession()->cdsTicketEdit->Active()) CurrentBillSession()->cdsTicketClone->SetData(CurrentBillSession()->cdsTicketEdit->Data());
     }
   }
   if (aReceiveID.isEmpty()) {
     // A new bill: the empty tables with their columns.
-    if (!d->cdsReceive->Active()) Load(d->cdsReceive, TReceiveRuleClient().GetByID(QStringLiteral("-1")));
+    if (!CurrentBillSession()->cdsReceive->Active()) Load(CurrentBillSession()->cdsReceive, TReceiveRuleClient().GetByID(QStringLiteral("-1")));
     TConsumeRuleClient consume;
-    if (!d->cdsConsume->Active()) Load(d->cdsConsume, consume.GetByReceiveID(QStringLiteral("-1")));
-    if (!d->cdsConsumeWorker->Active())
-      Load(d->cdsConsumeWorker, consume.GetConsumeWorkerByRecieveID(QStringLiteral("-1")));
+    if (!CurrentBillSession()->cdsConsume->Active()) Load(CurrentBillSession()->cdsConsume, consume.GetByReceiveID(QStringLiteral("-1")));
+    if (!CurrentBillSession()->cdsConsumeWorker->Active())
+      Load(CurrentBillSession()->cdsConsumeWorker, consume.GetConsumeWorkerByRecieveID(QStringLiteral("-1")));
     if (!FConsumeStop->Active()) Load(FConsumeStop.get(), consume.GetStopConsumeByAutoID(QStringLiteral("-1")));
     Empty(FConsumeStop.get());
   }
-  if (!HasRow(d->cdsReceive)) {
+  if (!HasRow(CurrentBillSession()->cdsReceive)) {
     d->cdsClient->Close();
   } else {
-    if (const auto t = Date(d->cdsReceive, "F_DATETIME")) TCashCalcBehavior::GetPromotion(*t);
-    const QString client = Txt(d->cdsReceive, "F_CLIENTID");
+    if (const auto t = Date(CurrentBillSession()->cdsReceive, "F_DATETIME")) TCashCalcBehavior::GetPromotion(*t);
+    const QString client = Txt(CurrentBillSession()->cdsReceive, "F_CLIENTID");
     d->cdsClient->Close();
     if (!client.isEmpty()) {
       if (ShopParameter.EnableOnlineMemberService) {
@@ -964,13 +965,13 @@ void TCashForm::LoadReceive(const QString& aReceiveID) {
       }
     }
   }
-  for (TClientDataSet* ds : {d->cdsSmartMessage, d->cdsWorkerQueueLogClone, d->cdsDeleteConsume}) Empty(ds);
+  for (TClientDataSet* ds : {d->cdsSmartMessage, d->cdsWorkerQueueLogClone, CurrentBillSession()->cdsDeleteConsume}) Empty(ds);
   lblGathering->setVisible(!FState.FIsCheckOut);
   lblGatheringValue->setVisible(!FState.FIsCheckOut);
   // Start and end as the shop's mode shows them.
-  if (d->cdsConsume->Active())
+  if (CurrentBillSession()->cdsConsume->Active())
     for (const char* f : {"F_STARTDATETIME", "F_ENDDATETIME"})
-      if (TField* fd = d->cdsConsume->FindField(QLatin1String(f)))
+      if (TField* fd = CurrentBillSession()->cdsConsume->FindField(QLatin1String(f)))
         fd->DisplayFormat = ShopParameter.IsUseBathhouseMode ? QStringLiteral("yy-mm-dd hh:nn") : QStringLiteral("hh:nn:ss");
   FBillModel->Refresh();
   FOverNightModel->Refresh();
@@ -986,7 +987,7 @@ void TCashForm::LoadHangReceiveCaption(const QString& aReceiveID) {
 }
 
 void TCashForm::RefreshHeader() {
-  TClientDataSet* r = CdsDSSM->cdsReceive;
+  TClientDataSet* r = CurrentBillSession()->cdsReceive;
   lblReceiveID->setText(QStringLiteral(u"接待单:") + Txt(r, "F_ID"));
   lblHandBrand->setText(QStringLiteral(u"手牌:") + Txt(r, "F_HANDBRANDSHOWID"));
   lblRoom->setText(QStringLiteral(u"房间:") + Txt(r, "F_ROOMSHOWID"));
@@ -1009,7 +1010,7 @@ void TCashForm::RefreshLabels() {
 
 
 void TCashForm::RefreshTotal() {
-  TClientDataSet* lines = CdsDSSM ? CdsDSSM->cdsConsume : nullptr;
+  TClientDataSet* lines = CdsDSSM ? CurrentBillSession()->cdsConsume : nullptr;
   const checkout::TLineTotals t = lines && lines->Active() ? checkout::LineTotals(lines) : checkout::TLineTotals();
   lblTotal->setText(QStringLiteral(u"应收: ") + t.Receivable.toFixed(2) + QStringLiteral(u"  总消费: ") + t.Gathering.toFixed(2));
 }
@@ -1020,7 +1021,7 @@ void TCashForm::ArrangeBillGrid() {
   // The coupon column with right 294 only.
   const int coupon = FBillModel->ColumnOf(QStringLiteral("F_TICKETMONEY"));
   if (coupon >= 0) grdDetail->setColumnHidden(coupon, !HasPopedomIn(UserPopedom, 294));
-  TClientDataSet* lines = CdsDSSM ? CdsDSSM->cdsConsume : nullptr;
+  TClientDataSet* lines = CdsDSSM ? CurrentBillSession()->cdsConsume : nullptr;
   FDetailShowsBill = lines && lines->Active();
   FArrangingDetail = false;
 }
@@ -1077,7 +1078,7 @@ void TCashForm::ShowCheckOutGoOn() {
 
 void TCashForm::AddOtherShopGoods() {
   TCdsDSSM* d = CdsDSSM;
-  TClientDataSet *goods = d->cdsVGoods, *deducts = d->cdsVGoodsDeductAll, *lines = d->cdsConsume,
+  TClientDataSet *goods = d->cdsVGoods, *deducts = d->cdsVGoodsDeductAll, *lines = CurrentBillSession()->cdsConsume,
                  *onSale = d->cdsVGoodsIsSale, *saleDeducts = d->cdsVGoodsDeductDetailIsSale;
   if (!HasRow(goods) || !HasRow(deducts) || !HasRow(lines) || !onSale || !onSale->Active()) return;
   for (TClientDataSet* ds : {goods, deducts, lines, onSale, saleDeducts})
@@ -1216,7 +1217,7 @@ QString TCashForm::AppendConsume(const QString& aGoodsID, bool aIsAdd, const QSt
 void TCashForm::GoodsIDEntered(QLineEdit* aEdit) {
   const QString text = aEdit->text();
   const TGoodsCommand command = ParseGoodsCommand(text, ShopParameter.IsUseNumberFastKeyAtCash);
-  const bool hasLines = HasRow(CdsDSSM->cdsConsume);
+  const bool hasLines = HasRow(CurrentBillSession()->cdsConsume);
   auto click = [](QPushButton* b) {
     if (b->isEnabled()) b->click();
   };
@@ -1284,7 +1285,7 @@ void TCashForm::GoodsIDEntered(QLineEdit* aEdit) {
 // ---- bill grid ----
 
 TLineEditFacts TCashForm::LineFacts() const {
-  TClientDataSet* c = CdsDSSM->cdsConsume;
+  TClientDataSet* c = CurrentBillSession()->cdsConsume;
   TLineEditFacts f;
   f.GoodsName = Txt(c, "F_GoodsName");
   f.IsPrior = One(c, "F_ISPRIOR");
@@ -1299,12 +1300,12 @@ TLineEditFacts TCashForm::LineFacts() const {
   f.IsMinimumLine = !goods.isEmpty() && (goods == ShopParameter.HandBrandLeastGoodsID ||
                                          goods == ShopParameter.ChildrenHandBrandLestGoodsID);
   f.HandBrandIsLeast = ShopParameter.HandBrandIsLeast;
-  f.HasCheckOutID = !Txt(CdsDSSM->cdsReceive, "F_CHECKOUTID").isEmpty();
+  f.HasCheckOutID = !Txt(CurrentBillSession()->cdsReceive, "F_CHECKOUTID").isEmpty();
   return f;
 }
 
 QString TCashForm::Summary() const {
-  return QStringLiteral(u"接待单:") + Txt(CdsDSSM->cdsReceive, "F_ID") + QStringLiteral(u"卡号:") +
+  return QStringLiteral(u"接待单:") + Txt(CurrentBillSession()->cdsReceive, "F_ID") + QStringLiteral(u"卡号:") +
          Txt(CdsDSSM->cdsClient, "F_ID");
 }
 
@@ -1320,7 +1321,7 @@ TEditRights CashRights() {
 }  // namespace
 
 bool TCashForm::EditLineField(const QString& aField, const QString& aText) {
-  TClientDataSet* c = CdsDSSM->cdsConsume;
+  TClientDataSet* c = CurrentBillSession()->cdsConsume;
   if (!HasRow(c)) return false;
   const TLineEditFacts facts = LineFacts();
   QString refusal;
@@ -1370,7 +1371,7 @@ bool TCashForm::EditLineField(const QString& aField, const QString& aText) {
 }
 
 std::pair<int, int> TCashForm::LineColours(int aRow, const QString& aField) const {
-  TClientDataSet* c = CdsDSSM->cdsConsume;
+  TClientDataSet* c = CurrentBillSession()->cdsConsume;
   auto at = [&](const char* f) -> Variant {
     TField* fd = c->FindField(QLatin1String(f));
     return fd ? c->ValueAt(aRow, fd->Index()) : Variant();
@@ -1382,9 +1383,9 @@ std::pair<int, int> TCashForm::LineColours(int aRow, const QString& aField) cons
   l.NotStartIsFreedGoodType = ShopParameter.NotStartIsFreedGoodType;
   l.HasStart = !at("F_STARTDATETIME").isEmptyOrNull();
   l.HasEnd = !at("F_ENDDATETIME").isEmptyOrNull();
-  l.MergeShowing = InputReceiveForm && InputReceiveForm->isVisible() && CdsDSSM->cdsReceive->Active() &&
-                   CdsDSSM->cdsReceive->RecordCount() > 1;
-  l.OfCurrentReceive = text("F_RECEIVEID") == Txt(CdsDSSM->cdsReceive, "F_ID");
+  l.MergeShowing = InputReceiveForm && InputReceiveForm->isVisible() && CurrentBillSession()->cdsReceive->Active() &&
+                   CurrentBillSession()->cdsReceive->RecordCount() > 1;
+  l.OfCurrentReceive = text("F_RECEIVEID") == Txt(CurrentBillSession()->cdsReceive, "F_ID");
   l.IsPrior = text("F_ISPRIOR") == u"1";
   l.IsTime = text("F_ISTIME") == u"1";
   l.CardTypeCanGoodsType = Txt(CdsDSSM->cdsClient, "F_CardTypeCANGOODSTYPE");
@@ -1402,8 +1403,8 @@ bool TCashForm::CheckIsStopByConusmeId(const QString& aConsumeId) const {
 }
 
 QString TCashForm::TicketHint() const {
-  TClientDataSet* tickets = CdsDSSM->cdsTicketEdit;
-  TClientDataSet* c = CdsDSSM->cdsConsume;
+  TClientDataSet* tickets = CurrentBillSession()->cdsTicketEdit;
+  TClientDataSet* c = CurrentBillSession()->cdsConsume;
   if (!HasRow(tickets) || !HasRow(c)) return {};
   const QString line = Txt(c, "F_ID");
   TClientDataSet rows;
@@ -1430,7 +1431,7 @@ QString TCashForm::TicketHint() const {
 void TCashForm::DropGoods(int aLineRow, bool aIsSeries) {
   FState.FAddClockWorker.clear();
   FState.FAddClockConsumeAutoID.clear();
-  TClientDataSet* c = CdsDSSM->cdsConsume;
+  TClientDataSet* c = CurrentBillSession()->cdsConsume;
   if (!HasRow(c) || aLineRow < 0) {
     AppendConsume(QString(), true);
     return;
@@ -1456,7 +1457,7 @@ void TCashForm::DropGoods(int aLineRow, bool aIsSeries) {
 }
 
 void TCashForm::AppendAddClockConsume() {
-  TClientDataSet* c = CdsDSSM->cdsConsume;
+  TClientDataSet* c = CurrentBillSession()->cdsConsume;
   if (!HasRow(c)) return;
   const QString baseID = Txt(c, "F_ID");
   const auto baseStart = Date(c, "F_STARTDATETIME");
@@ -1465,7 +1466,7 @@ void TCashForm::AppendAddClockConsume() {
   bool named = false;
   {
     TClientDataSet rows;
-    rows.CloneCursor(CdsDSSM->cdsConsumeWorker, true);
+    rows.CloneCursor(CurrentBillSession()->cdsConsumeWorker, true);
     for (rows.First(); !rows.Eof(); rows.Next())
       if (FieldText(&rows, QStringLiteral("F_CONSUMEID")) == baseID) {
         worker = FieldText(&rows, QStringLiteral("F_WORKERID"));
@@ -1506,7 +1507,7 @@ void TCashForm::AppendAddClockConsume() {
     FState.FAddClockConsumeAutoID.clear();
   }
   // The new line's technicians are add-clock ones.
-  TClientDataSet* w = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* w = CurrentBillSession()->cdsConsumeWorker;
   for (w->First(); !w->Eof(); w->Next()) {
     if (FieldText(w, QStringLiteral("F_CONSUMEID")) != id) continue;
     w->Edit();
@@ -1526,7 +1527,7 @@ std::function<bool(TInputWorkerForm&)>& TCashForm::WorkerDialog() {
 
 void TCashForm::InputConsumeWorker(bool aIsCloseAfterPost) {
   (void)aIsCloseAfterPost;  // the dialog closes after its save either way
-  TClientDataSet* c = CdsDSSM->cdsConsume;
+  TClientDataSet* c = CurrentBillSession()->cdsConsume;
   if (!HasRow(c)) return;
   const QString goods = Txt(c, "F_GOODSID");
   TClientDataSet* all = CdsDSSM->cdsVGoodsDeductDetailIsSale;
@@ -1554,7 +1555,7 @@ void TCashForm::InputConsumeWorker(bool aIsCloseAfterPost) {
   }
   const QString pending = FState.FAddClockConsumeAutoID, worker = FState.FAddClockWorker;
   if (!worker.isEmpty() &&
-      CdsDSSM->cdsConsumeWorker->Locate(QStringLiteral("F_WORKERID;F_CONSUMEID"),
+      CurrentBillSession()->cdsConsumeWorker->Locate(QStringLiteral("F_WORKERID;F_CONSUMEID"),
                                         std::vector<Variant>{Variant(worker), Variant(pending)}) &&
       c->Locate(QStringLiteral("F_ID"), Variant(pending))) {
     const TDateTime now = RoutineNow();
@@ -1578,7 +1579,7 @@ void TCashForm::DetailDoubleClick() {
     Info(QStringLiteral(u"对不起!您[不允许录单改员工]，请检查!"));
     return;
   }
-  if (CheckIsStopByConusmeId(Txt(CdsDSSM->cdsConsume, "F_ID"))) {
+  if (CheckIsStopByConusmeId(Txt(CurrentBillSession()->cdsConsume, "F_ID"))) {
     Info(QStringLiteral(u"该技师当前正处于停钟状态,不允许换技师,请先结束停钟！"));
     return;
   }
@@ -1587,7 +1588,7 @@ void TCashForm::DetailDoubleClick() {
 }
 
 void TCashForm::EditConsumeAmountOrPrice(bool aIsPrice) {
-  if (!HasRow(CdsDSSM->cdsConsume)) return;
+  if (!HasRow(CurrentBillSession()->cdsConsume)) return;
   FBill->EditConsumeValue(aIsPrice);
   FBillModel->Refresh();
   RefreshLabels();
@@ -1602,7 +1603,7 @@ void TCashForm::RefreshPayQRCode() {
 void TCashForm::OpenOverNightAudit() {
   TClientDataSet* o = CdsDSSM->cdsOverNightAmount;
   if (!HasRow(o)) return;
-  TClientDataSet* r = CdsDSSM->cdsReceive;
+  TClientDataSet* r = CurrentBillSession()->cdsReceive;
   if (!Txt(r, "F_PRIORCHECKOUTID").isEmpty() || !Txt(r, "F_CHECKOUTID").isEmpty()) {
     Info(QStringLiteral(u"预结账或已结帐单不允许修改!"));
     return;
@@ -1628,7 +1629,7 @@ void TCashForm::ConfirmOverNightAudit(bool aOk) {
       SetIfHas(o, "F_AUDITINGTIME", Variant(RoutineNow()));
       SetIfHas(o, "F_REMARK", Variant(edtOverNightRemark->text()));
       o->Post();
-      TClientDataSet* c = CdsDSSM->cdsConsume;
+      TClientDataSet* c = CurrentBillSession()->cdsConsume;
       if (cancel != FOverNightOldCancel && HasRow(c) &&
           c->Locate(QStringLiteral("F_ID"), Variant(Txt(o, "F_CONSUMEID")))) {
         EnsureEdit(c);
@@ -1672,17 +1673,17 @@ void TCashForm::HandleCheckOutNotice(const QString& aReceiveID) {
   FState.FIsCheckOut = true;
   FState.FIsModifyWorker = true;
   SetReceiveID(aReceiveID);
-  const QString checkout = Txt(CdsDSSM->cdsReceive, "F_CHECKOUTID");
+  const QString checkout = Txt(CurrentBillSession()->cdsReceive, "F_CHECKOUTID");
   if (checkout.isEmpty()) return;
   {
     TCheckOutRuleClient rule;
-    Load(CdsDSSM->cdsCheckOut, rule.GetLocalByID(checkout));
-    Load(CdsDSSM->cdsCheckoutPayment, rule.GetLocalCheckOutPaymentByCheckID(checkout));
+    Load(CurrentBillSession()->cdsCheckOut, rule.GetLocalByID(checkout));
+    Load(CurrentBillSession()->cdsCheckoutPayment, rule.GetLocalCheckOutPaymentByCheckID(checkout));
   }
-  const QString client = Txt(CdsDSSM->cdsCheckOut, "F_CLIENTID");
+  const QString client = Txt(CurrentBillSession()->cdsCheckOut, "F_CLIENTID");
   if (!client.isEmpty()) LoadMember(CdsDSSM->cdsClient, TClientRuleClient().GetByID(client));
   PrintCheckOutNow();
-  for (TClientDataSet* ds : {CdsDSSM->cdsCheckOut, CdsDSSM->cdsCheckoutPayment, CdsDSSM->cdsClient}) ds->Close();
+  for (TClientDataSet* ds : {CurrentBillSession()->cdsCheckOut, CurrentBillSession()->cdsCheckoutPayment, CdsDSSM->cdsClient}) ds->Close();
   if (cbCloseAfterSave->isChecked()) {
     close();
     return;
@@ -1746,7 +1747,7 @@ void TCashForm::FormCloseQuery(bool& aCanClose) {
 }
 
 bool TCashForm::HasUnsavedLines() const {
-  TClientDataSet* c = CdsDSSM ? CdsDSSM->cdsConsume : nullptr;
+  TClientDataSet* c = CdsDSSM ? CurrentBillSession()->cdsConsume : nullptr;
   return c && c->Active() && c->ChangeCount() > 0;
 }
 
@@ -1769,7 +1770,7 @@ void TCashForm::closeEvent(QCloseEvent* aEvent) {
 void TCashForm::ReleaseBill() {
   KeepDetailLayout();
   TCdsDSSM* d = CdsDSSM;
-  for (TClientDataSet* ds : {d->cdsClient, d->cdsConsume, d->cdsReceive, d->cdsCheckOut})
+  for (TClientDataSet* ds : {d->cdsClient, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsCheckOut})
     if (ds && ds->Active()) ds->Close();
   if (FState.DefaultPrinterIndex >= 0) TPrinterSelection::SetPrinterIndex(FState.DefaultPrinterIndex);
   if (FState.IsShowKeXian) ResetPoleDisplay();
@@ -1792,7 +1793,7 @@ void TCashForm::showEvent(QShowEvent* aEvent) {
   FState.FIsShowForm = true;
   if (TClientCashScreen* screen = ClientCashScreen()) screen->SetShowPriceList(true);
   CheckClientBirthday(Txt(CdsDSSM->cdsClient, "F_ID"));
-  const QString bill = Txt(CdsDSSM->cdsReceive, "F_ID");
+  const QString bill = Txt(CurrentBillSession()->cdsReceive, "F_ID");
   if (!bill.isEmpty() && bill != u"新增") TCashAssistBehavior::CreateMiniAppQRCode(bill);
   try {
     FVPromotion->Close();
@@ -1868,7 +1869,7 @@ bool TCashForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aWatched == grdGoods->viewport()) {
     if (aEvent->type() == QEvent::MouseButtonPress) {
       auto* e = static_cast<QMouseEvent*>(aEvent);
-      FDragArmed = HasRow(CdsDSSM->cdsConsume);
+      FDragArmed = HasRow(CurrentBillSession()->cdsConsume);
       FState.FIsSeries = e->button() != Qt::LeftButton;
       FDragStart = e->position().toPoint();
     } else if (aEvent->type() == QEvent::MouseButtonDblClick) {
@@ -1901,7 +1902,7 @@ bool TCashForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
       auto* e = static_cast<QDropEvent*>(aEvent);
       if (!e->mimeData()->hasFormat(GoodsDragMime)) return true;
       e->acceptProposedAction();
-      const int row = HasRow(CdsDSSM->cdsConsume) ? grdDetail->rowAt(e->position().toPoint().y()) : -1;
+      const int row = HasRow(CurrentBillSession()->cdsConsume) ? grdDetail->rowAt(e->position().toPoint().y()) : -1;
       DropGoods(row, FState.FIsSeries);
       FState.FIsSeries = false;
       return true;
@@ -1910,7 +1911,7 @@ bool TCashForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aEvent->type() == QEvent::KeyPress && (aWatched == edtGoodsID || aWatched == edtTimeGoodsID)) {
     auto* e = static_cast<QKeyEvent*>(aEvent);
     auto* edit = static_cast<QLineEdit*>(aWatched);
-    TClientDataSet* c = CdsDSSM->cdsConsume;
+    TClientDataSet* c = CurrentBillSession()->cdsConsume;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
       if (edit == edtGoodsID) FState.FIsFilterGoodsFlag = true;
       GoodsIDEntered(edit);

@@ -1,5 +1,6 @@
 #include "checkout/checkout_module.h"
 
+#include "checkout/bill_session.h"
 #include "checkout/checkout_messages.h"
 #include "checkout/cloud_members.h"
 #include "checkout/prior_checkout_job.h"
@@ -9,6 +10,8 @@
 #include "foundation/shared/wexo_background_worker.h"
 
 void RegisterCheckoutModule(TModuleRegistry& aRegistry) {
+  // The program's open bill, from the first registration to the end.
+  static TBillSession programBill;
   TWexoBackgroundWorker::SetJobHandler(1001, &TWexoLogAnalysis::RunCheckoutLogJob);
   aRegistry.Fill<TCheckoutMessageOutlets>(DefaultCheckoutMessageOutlets());
   aRegistry.Fill<TOnlineMemberService>(CloudMemberService());

@@ -1,5 +1,6 @@
 #include "reception/receive_prepay.h"
 
+#include "checkout/bill_session.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/shared/common_routines.h"
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int PrepayIDKind = 182;
 
-TClientDataSet* Rows() { return CdsDSSM->cdsReceivePrepay; }
+TClientDataSet* Rows() { return CurrentBillSession()->cdsReceivePrepay; }
 
 // The delta saved; false with the server's message.
 bool SaveDelta(QString& oMessage) {
