@@ -124,7 +124,7 @@ bool One(TClientDataSet* ds, const char* f) { return Txt(ds, f) == u"1"; }
 #include "proxies/members/ticket_rule_client.h"
 #include "proxies/staff/goods_rule_client.h"
 
-TCashForm::TCashForm(QWidget* aOwner) : TBaseForm(aOwner) {
+TCashForm::TCashForm(TBillSession& aBill, QWidget* aOwner) : TBaseForm(aOwner), FSession(&aBill) {
   setObjectName(QStringLiteral("CashForm"));
   setWindowTitle(CashFormCaption);
   CashForm = this;
@@ -137,10 +137,14 @@ TCashForm::TCashForm(QWidget* aOwner) : TBaseForm(aOwner) {
   FRoomType = std::make_unique<TClientDataSet>(QStringLiteral("cdsRoomType"));
   FCheckOutType = std::make_unique<TClientDataSet>(QStringLiteral("cdsCHECKOUTTYPE"));
   BuildWindow();
-  if (CdsDSSM && CurrentBillSession()->cdsReceive)
-    FReceiveListener = CurrentBillSession()->cdsReceive->AddListener([this](TDataEvent e, TField*) {
-      if (e != deUpdateState) RefreshHeader();
-    });
+  // The header follows the current reception, the total the lines.
+  connect(FSession, &TBillSession::Changed, this, [this](TClientDataSet* ds) {
+    if (ds == FSession->cdsReceive) RefreshHeader();
+    else if (ds == FSession->cdsConsume) RefreshTotal();
+  });
+  connect(FSession, &TBillSession::Scrolled, this, [this](TClientDataSet* ds) {
+    if (ds == FSession->cdsReceive) RefreshHeader();
+  });
   CreateSteps();
   InstallKeyPreview(this, std::function<bool(QKeyEvent*, QWidget*)>(
                               [this](QKeyEvent* e, QWidget* to) { return PreviewKey(e, to); }));
@@ -161,14 +165,13 @@ TCashForm::~TCashForm() {
   TNoticeBus::Instance().Unregister(this);
   // The engine no longer reaches this window's state.
   TCashBaseBehavior::ResetContext();
-  if (CdsDSSM) {
-    if (CurrentBillSession()->cdsReceive && FReceiveListener >= 0) CurrentBillSession()->cdsReceive->RemoveListener(FReceiveListener);
-    if (CurrentBillSession()->cdsConsume) CurrentBillSession()->cdsConsume->BeforePost = nullptr;
+  if (CdsDSSM && FSession) {
+    if (FSession->cdsConsume) FSession->cdsConsume->BeforePost = nullptr;
     if (ShopParameter.IsUseDelBusinessDataBackup) {
-      CurrentBillSession()->DelBusinessDataConsumeIDs.clear();
-      CurrentBillSession()->DelBusinessDataConsumeWorkerIDs.clear();
-      if (CurrentBillSession()->cdsConsume) CurrentBillSession()->cdsConsume->BeforeDelete = nullptr;
-      if (CurrentBillSession()->cdsConsumeWorker) CurrentBillSession()->cdsConsumeWorker->BeforeDelete = nullptr;
+      FSession->DelBusinessDataConsumeIDs.clear();
+      FSession->DelBusinessDataConsumeWorkerIDs.clear();
+      if (FSession->cdsConsume) FSession->cdsConsume->BeforeDelete = nullptr;
+      if (FSession->cdsConsumeWorker) FSession->cdsConsumeWorker->BeforeDelete = nullptr;
     }
   }
   // The grids go before the datasets they show.
@@ -178,7 +181,8 @@ TCashForm::~TCashForm() {
 }
 
 TCashForm& EnsureCashForm() {
-  if (!CashForm) new TCashForm(nullptr);
+  // The program's open bill, until the callers hand theirs.
+  if (!CashForm) new TCashForm(*CurrentBillSession(), nullptr);
   CashForm->setAttribute(Qt::WA_DeleteOnClose);
   return *CashForm;
 }
@@ -309,11 +313,8 @@ void TCashForm::BuildWindow() {
   auto* bill = new QVBoxLayout(pnlBill);
   grdDetail = new QTableView(pnlBill);
   grdDetail->setObjectName(QStringLiteral("cxgrdbndtblvwDetail"));
-  FBillModel = new TCashBillModel(this, CdsDSSM ? CurrentBillSession()->cdsConsume : nullptr, grdDetail);
+  FBillModel = new TCashBillModel(this, CdsDSSM ? FSession->cdsConsume : nullptr, grdDetail);
   grdDetail->setModel(FBillModel);
-  // The total follows the lines.
-  connect(FBillModel, &QAbstractItemModel::modelReset, this, [this] { RefreshTotal(); });
-  connect(FBillModel, &QAbstractItemModel::dataChanged, this, [this] { RefreshTotal(); });
   new TDataSetSelectionSync(grdDetail, FBillModel);
   grdDetail->setAcceptDrops(true);
   grdDetail->viewport()->installEventFilter(this);
@@ -546,11 +547,11 @@ void TCashForm::BuildWindow() {
   connect(cxccbGoodsType1, &QListWidget::itemChanged, this, [this] { FilterGoods(); });
   connect(pgItem, &QTabWidget::currentChanged, this, [this] { pgItemChange(); });
   connect(grdGoods, &QTableView::doubleClicked, this, [this] {
-    if (Txt(CurrentBillSession()->cdsReceive, "F_ID").isEmpty()) SetReceiveID(QString());
+    if (Txt(FSession->cdsReceive, "F_ID").isEmpty()) SetReceiveID(QString());
     AppendConsume(QString(), true);
   });
   connect(grdTimeGoods, &QTableView::doubleClicked, this, [this] {
-    if (Txt(CurrentBillSession()->cdsReceive, "F_ID").isEmpty()) SetReceiveID(QString());
+    if (Txt(FSession->cdsReceive, "F_ID").isEmpty()) SetReceiveID(QString());
     AppendConsume(QString(), true);
   });
   connect(grdDetail, &QTableView::doubleClicked, this, [this] { DetailDoubleClick(); });
@@ -592,7 +593,7 @@ void TCashForm::CreateSteps() {
   edtGoodsID->setFocus();
   FState.FTicketAutoId = -10000;
   FState.consumeAutoID = -10000;
-  if (CdsDSSM) CurrentBillSession()->ConsumeWorkerAutoID = -10000;
+  if (CdsDSSM) FSession->ConsumeWorkerAutoID = -10000;
   // The engine's context.
   FCash.vPromotion = FVPromotion.get();
   FCash.vGoodUnit = FVGoodUnit.get();
@@ -631,7 +632,7 @@ void TCashForm::CreateSteps() {
   }
   // The head counts of the reception follow the shop's way of counting
   // guests.
-  if (TClientDataSet* r = CurrentBillSession()->cdsReceive) {
+  if (TClientDataSet* r = FSession->cdsReceive) {
     TCdsDSSM* m = CdsDSSM;
     const bool byPerson = ShopParameter.IsUseInputPersonAmountFlow;
     if (TField* male = r->FindField(QStringLiteral("F_MALEAMOUNT")))
@@ -768,7 +769,7 @@ void TCashForm::ResetGoodsInput() {
 void TCashForm::RefreshCommandState() { ApplyButtonRights(); }
 
 void TCashForm::ApplyButtonRights() {
-  TClientDataSet* r = CdsDSSM ? CurrentBillSession()->cdsReceive : nullptr;
+  TClientDataSet* r = CdsDSSM ? FSession->cdsReceive : nullptr;
   TBillRightsFacts f;
   f.HasRow = HasRow(r);
   f.IsInserted = f.HasRow && (r->UpdateStatus() == usInserted || Txt(r, "F_ID") == u"新增");
@@ -836,8 +837,8 @@ void TCashForm::SetReceiveID(const QString& aReceiveID) {
   FState.FAwokeCheckout.CanCostMoney = Currency();
   FState.FAwokeCheckout.Gathering = Currency();
   if (ShopParameter.IsUseDelBusinessDataBackup) {
-    CurrentBillSession()->DelBusinessDataConsumeIDs.clear();
-    CurrentBillSession()->DelBusinessDataConsumeWorkerIDs.clear();
+    FSession->DelBusinessDataConsumeIDs.clear();
+    FSession->DelBusinessDataConsumeWorkerIDs.clear();
     auto collect = [](QString& list) {
       return [&list](TClientDataSet* ds) {
         const QString id = FieldText(ds, QStringLiteral("F_ID"));
@@ -846,8 +847,8 @@ void TCashForm::SetReceiveID(const QString& aReceiveID) {
         list += id;
       };
     };
-    CurrentBillSession()->cdsConsume->BeforeDelete = collect(CurrentBillSession()->DelBusinessDataConsumeIDs);
-    CurrentBillSession()->cdsConsumeWorker->BeforeDelete = collect(CurrentBillSession()->DelBusinessDataConsumeWorkerIDs);
+    FSession->cdsConsume->BeforeDelete = collect(FSession->DelBusinessDataConsumeIDs);
+    FSession->cdsConsumeWorker->BeforeDelete = collect(FSession->DelBusinessDataConsumeWorkerIDs);
   }
   if (aReceiveID.isEmpty()) {
     FConsumeWorkerOwn->Close();
@@ -857,11 +858,11 @@ void TCashForm::SetReceiveID(const QString& aReceiveID) {
     if (!start.isEmpty() && HasRow(CdsDSSM->cdsVGoodsIsSale) &&
         CdsDSSM->cdsVGoodsIsSale->Locate(QStringLiteral("F_ID"), Variant(start)))
       AppendConsume(QString(), true);
-    if (HasRow(CurrentBillSession()->cdsReceive))
-      if (const auto t = Date(CurrentBillSession()->cdsReceive, "F_DATETIME")) TCashCalcBehavior::GetPromotion(*t);
+    if (HasRow(FSession->cdsReceive))
+      if (const auto t = Date(FSession->cdsReceive, "F_DATETIME")) TCashCalcBehavior::GetPromotion(*t);
   } else {
     LoadReceive(aReceiveID);
-    if (HasRow(CurrentBillSession()->cdsReceive) && Txt(CurrentBillSession()->cdsReceive, "F_SHOPID") != CurrentShopID) AddOtherShopGoods();
+    if (HasRow(FSession->cdsReceive) && Txt(FSession->cdsReceive, "F_SHOPID") != CurrentShopID) AddOtherShopGoods();
   }
   TCashCalcBehavior::CalcRoomCharge(QString());
   if (!aReceiveID.isEmpty() && chkOpenReceiveReCal->isChecked() && !FState.FIsModifyWorker) {
@@ -878,7 +879,7 @@ void TCashForm::SetReceiveID(const QString& aReceiveID) {
 }
 
 void TCashForm::AppendNewReceive() {
-  TClientDataSet* r = CurrentBillSession()->cdsReceive;
+  TClientDataSet* r = FSession->cdsReceive;
   if (!r->Active()) r->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
   r->Append();
   SetIfHas(r, "F_DATETIME", Variant(RoutineNow()));
@@ -905,8 +906,8 @@ void TCashForm::AppendNewReceive() {
 
 void TCashForm::LoadReceive(const QString& aReceiveID) {
   TCdsDSSM* d = CdsDSSM;
-  for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker, CurrentBillSession()->cdsTicketEdit, CurrentBillSession()->cdsTicketClone,
-                             d->cdsBathAmount, d->cdsOverNightAmount, CurrentBillSession()->cdsReceivePrepay})
+  for (TClientDataSet* ds : {FSession->cdsReceive, FSession->cdsConsume, FSession->cdsConsumeWorker, FSession->cdsTicketEdit, FSession->cdsTicketClone,
+                             d->cdsBathAmount, d->cdsOverNightAmount, FSession->cdsReceivePrepay})
     Empty(ds);
   FState.FCurReceiveID.clear();
   if (!aReceiveID.isEmpty()) {
@@ -917,43 +918,43 @@ void TCashForm::LoadReceive(const QString& aReceiveID) {
     }
     {
       TReceiveRuleClient receive;
-      Load(CurrentBillSession()->cdsReceive, checkout ? receive.GetByIDByCheckout(aReceiveID) : receive.GetByID(aReceiveID));
-      if (!checkout) Load(CurrentBillSession()->cdsReceivePrepay, receive.GetReceivePerpayByID(aReceiveID));
+      Load(FSession->cdsReceive, checkout ? receive.GetByIDByCheckout(aReceiveID) : receive.GetByID(aReceiveID));
+      if (!checkout) Load(FSession->cdsReceivePrepay, receive.GetReceivePerpayByID(aReceiveID));
     }
     LoadHangReceiveCaption(aReceiveID);
     {
       TConsumeRuleClient consume;
-      Load(CurrentBillSession()->cdsConsume, checkout ? consume.GetByReceiveIDByCheckOut(aReceiveID) : consume.GetByReceiveID(aReceiveID));
+      Load(FSession->cdsConsume, checkout ? consume.GetByReceiveIDByCheckOut(aReceiveID) : consume.GetByReceiveID(aReceiveID));
       Load(FConsumeStop.get(), consume.GetStopConsumeByAutoID(aReceiveID));
-      Load(CurrentBillSession()->cdsConsumeWorker, checkout ? consume.GetConsumeWorkerByRecieveIDByCheckout(aReceiveID)
+      Load(FSession->cdsConsumeWorker, checkout ? consume.GetConsumeWorkerByRecieveIDByCheckout(aReceiveID)
                                          : consume.GetConsumeWorkerByRecieveID(aReceiveID));
       FConsumeWorkerOwn->Close();
-      if (CurrentBillSession()->cdsConsumeWorker->Active()) FConsumeWorkerOwn->SetData(CurrentBillSession()->cdsConsumeWorker->Data());
+      if (FSession->cdsConsumeWorker->Active()) FConsumeWorkerOwn->SetData(FSession->cdsConsumeWorker->Data());
       Load(d->cdsBathAmount, consume.GetBathAmount(aReceiveID));
       Load(d->cdsOverNightAmount, consume.GetOverNightAmount(aReceiveID));
     }
     {
       TTicketRuleClient tickets;
-      Load(CurrentBillSession()->cdsTicketEdit, tickets.GetByReceiveID(aReceiveID));
-      CurrentBillSession()->cdsTicketClone->Close();
-      if (CurrentBillSession()->cdsTicketEdit->Active()) CurrentBillSession()->cdsTicketClone->SetData(CurrentBillSession()->cdsTicketEdit->Data());
+      Load(FSession->cdsTicketEdit, tickets.GetByReceiveID(aReceiveID));
+      FSession->cdsTicketClone->Close();
+      if (FSession->cdsTicketEdit->Active()) FSession->cdsTicketClone->SetData(FSession->cdsTicketEdit->Data());
     }
   }
   if (aReceiveID.isEmpty()) {
     // A new bill: the empty tables with their columns.
-    if (!CurrentBillSession()->cdsReceive->Active()) Load(CurrentBillSession()->cdsReceive, TReceiveRuleClient().GetByID(QStringLiteral("-1")));
+    if (!FSession->cdsReceive->Active()) Load(FSession->cdsReceive, TReceiveRuleClient().GetByID(QStringLiteral("-1")));
     TConsumeRuleClient consume;
-    if (!CurrentBillSession()->cdsConsume->Active()) Load(CurrentBillSession()->cdsConsume, consume.GetByReceiveID(QStringLiteral("-1")));
-    if (!CurrentBillSession()->cdsConsumeWorker->Active())
-      Load(CurrentBillSession()->cdsConsumeWorker, consume.GetConsumeWorkerByRecieveID(QStringLiteral("-1")));
+    if (!FSession->cdsConsume->Active()) Load(FSession->cdsConsume, consume.GetByReceiveID(QStringLiteral("-1")));
+    if (!FSession->cdsConsumeWorker->Active())
+      Load(FSession->cdsConsumeWorker, consume.GetConsumeWorkerByRecieveID(QStringLiteral("-1")));
     if (!FConsumeStop->Active()) Load(FConsumeStop.get(), consume.GetStopConsumeByAutoID(QStringLiteral("-1")));
     Empty(FConsumeStop.get());
   }
-  if (!HasRow(CurrentBillSession()->cdsReceive)) {
+  if (!HasRow(FSession->cdsReceive)) {
     d->cdsClient->Close();
   } else {
-    if (const auto t = Date(CurrentBillSession()->cdsReceive, "F_DATETIME")) TCashCalcBehavior::GetPromotion(*t);
-    const QString client = Txt(CurrentBillSession()->cdsReceive, "F_CLIENTID");
+    if (const auto t = Date(FSession->cdsReceive, "F_DATETIME")) TCashCalcBehavior::GetPromotion(*t);
+    const QString client = Txt(FSession->cdsReceive, "F_CLIENTID");
     d->cdsClient->Close();
     if (!client.isEmpty()) {
       if (ShopParameter.EnableOnlineMemberService) {
@@ -965,13 +966,13 @@ void TCashForm::LoadReceive(const QString& aReceiveID) {
       }
     }
   }
-  for (TClientDataSet* ds : {d->cdsSmartMessage, d->cdsWorkerQueueLogClone, CurrentBillSession()->cdsDeleteConsume}) Empty(ds);
+  for (TClientDataSet* ds : {d->cdsSmartMessage, d->cdsWorkerQueueLogClone, FSession->cdsDeleteConsume}) Empty(ds);
   lblGathering->setVisible(!FState.FIsCheckOut);
   lblGatheringValue->setVisible(!FState.FIsCheckOut);
   // Start and end as the shop's mode shows them.
-  if (CurrentBillSession()->cdsConsume->Active())
+  if (FSession->cdsConsume->Active())
     for (const char* f : {"F_STARTDATETIME", "F_ENDDATETIME"})
-      if (TField* fd = CurrentBillSession()->cdsConsume->FindField(QLatin1String(f)))
+      if (TField* fd = FSession->cdsConsume->FindField(QLatin1String(f)))
         fd->DisplayFormat = ShopParameter.IsUseBathhouseMode ? QStringLiteral("yy-mm-dd hh:nn") : QStringLiteral("hh:nn:ss");
   FBillModel->Refresh();
   FOverNightModel->Refresh();
@@ -987,7 +988,7 @@ void TCashForm::LoadHangReceiveCaption(const QString& aReceiveID) {
 }
 
 void TCashForm::RefreshHeader() {
-  TClientDataSet* r = CurrentBillSession()->cdsReceive;
+  TClientDataSet* r = FSession->cdsReceive;
   lblReceiveID->setText(QStringLiteral(u"接待单:") + Txt(r, "F_ID"));
   lblHandBrand->setText(QStringLiteral(u"手牌:") + Txt(r, "F_HANDBRANDSHOWID"));
   lblRoom->setText(QStringLiteral(u"房间:") + Txt(r, "F_ROOMSHOWID"));
@@ -1010,7 +1011,7 @@ void TCashForm::RefreshLabels() {
 
 
 void TCashForm::RefreshTotal() {
-  TClientDataSet* lines = CdsDSSM ? CurrentBillSession()->cdsConsume : nullptr;
+  TClientDataSet* lines = CdsDSSM ? FSession->cdsConsume : nullptr;
   const checkout::TLineTotals t = lines && lines->Active() ? checkout::LineTotals(lines) : checkout::TLineTotals();
   lblTotal->setText(QStringLiteral(u"应收: ") + t.Receivable.toFixed(2) + QStringLiteral(u"  总消费: ") + t.Gathering.toFixed(2));
 }
@@ -1021,7 +1022,7 @@ void TCashForm::ArrangeBillGrid() {
   // The coupon column with right 294 only.
   const int coupon = FBillModel->ColumnOf(QStringLiteral("F_TICKETMONEY"));
   if (coupon >= 0) grdDetail->setColumnHidden(coupon, !HasPopedomIn(UserPopedom, 294));
-  TClientDataSet* lines = CdsDSSM ? CurrentBillSession()->cdsConsume : nullptr;
+  TClientDataSet* lines = CdsDSSM ? FSession->cdsConsume : nullptr;
   FDetailShowsBill = lines && lines->Active();
   FArrangingDetail = false;
 }
@@ -1078,7 +1079,7 @@ void TCashForm::ShowCheckOutGoOn() {
 
 void TCashForm::AddOtherShopGoods() {
   TCdsDSSM* d = CdsDSSM;
-  TClientDataSet *goods = d->cdsVGoods, *deducts = d->cdsVGoodsDeductAll, *lines = CurrentBillSession()->cdsConsume,
+  TClientDataSet *goods = d->cdsVGoods, *deducts = d->cdsVGoodsDeductAll, *lines = FSession->cdsConsume,
                  *onSale = d->cdsVGoodsIsSale, *saleDeducts = d->cdsVGoodsDeductDetailIsSale;
   if (!HasRow(goods) || !HasRow(deducts) || !HasRow(lines) || !onSale || !onSale->Active()) return;
   for (TClientDataSet* ds : {goods, deducts, lines, onSale, saleDeducts})
@@ -1217,7 +1218,7 @@ QString TCashForm::AppendConsume(const QString& aGoodsID, bool aIsAdd, const QSt
 void TCashForm::GoodsIDEntered(QLineEdit* aEdit) {
   const QString text = aEdit->text();
   const TGoodsCommand command = ParseGoodsCommand(text, ShopParameter.IsUseNumberFastKeyAtCash);
-  const bool hasLines = HasRow(CurrentBillSession()->cdsConsume);
+  const bool hasLines = HasRow(FSession->cdsConsume);
   auto click = [](QPushButton* b) {
     if (b->isEnabled()) b->click();
   };
@@ -1285,7 +1286,7 @@ void TCashForm::GoodsIDEntered(QLineEdit* aEdit) {
 // ---- bill grid ----
 
 TLineEditFacts TCashForm::LineFacts() const {
-  TClientDataSet* c = CurrentBillSession()->cdsConsume;
+  TClientDataSet* c = FSession->cdsConsume;
   TLineEditFacts f;
   f.GoodsName = Txt(c, "F_GoodsName");
   f.IsPrior = One(c, "F_ISPRIOR");
@@ -1300,12 +1301,12 @@ TLineEditFacts TCashForm::LineFacts() const {
   f.IsMinimumLine = !goods.isEmpty() && (goods == ShopParameter.HandBrandLeastGoodsID ||
                                          goods == ShopParameter.ChildrenHandBrandLestGoodsID);
   f.HandBrandIsLeast = ShopParameter.HandBrandIsLeast;
-  f.HasCheckOutID = !Txt(CurrentBillSession()->cdsReceive, "F_CHECKOUTID").isEmpty();
+  f.HasCheckOutID = !Txt(FSession->cdsReceive, "F_CHECKOUTID").isEmpty();
   return f;
 }
 
 QString TCashForm::Summary() const {
-  return QStringLiteral(u"接待单:") + Txt(CurrentBillSession()->cdsReceive, "F_ID") + QStringLiteral(u"卡号:") +
+  return QStringLiteral(u"接待单:") + Txt(FSession->cdsReceive, "F_ID") + QStringLiteral(u"卡号:") +
          Txt(CdsDSSM->cdsClient, "F_ID");
 }
 
@@ -1321,7 +1322,7 @@ TEditRights CashRights() {
 }  // namespace
 
 bool TCashForm::EditLineField(const QString& aField, const QString& aText) {
-  TClientDataSet* c = CurrentBillSession()->cdsConsume;
+  TClientDataSet* c = FSession->cdsConsume;
   if (!HasRow(c)) return false;
   const TLineEditFacts facts = LineFacts();
   QString refusal;
@@ -1371,7 +1372,7 @@ bool TCashForm::EditLineField(const QString& aField, const QString& aText) {
 }
 
 std::pair<int, int> TCashForm::LineColours(int aRow, const QString& aField) const {
-  TClientDataSet* c = CurrentBillSession()->cdsConsume;
+  TClientDataSet* c = FSession->cdsConsume;
   auto at = [&](const char* f) -> Variant {
     TField* fd = c->FindField(QLatin1String(f));
     return fd ? c->ValueAt(aRow, fd->Index()) : Variant();
@@ -1383,9 +1384,9 @@ std::pair<int, int> TCashForm::LineColours(int aRow, const QString& aField) cons
   l.NotStartIsFreedGoodType = ShopParameter.NotStartIsFreedGoodType;
   l.HasStart = !at("F_STARTDATETIME").isEmptyOrNull();
   l.HasEnd = !at("F_ENDDATETIME").isEmptyOrNull();
-  l.MergeShowing = InputReceiveForm && InputReceiveForm->isVisible() && CurrentBillSession()->cdsReceive->Active() &&
-                   CurrentBillSession()->cdsReceive->RecordCount() > 1;
-  l.OfCurrentReceive = text("F_RECEIVEID") == Txt(CurrentBillSession()->cdsReceive, "F_ID");
+  l.MergeShowing = InputReceiveForm && InputReceiveForm->isVisible() && FSession->cdsReceive->Active() &&
+                   FSession->cdsReceive->RecordCount() > 1;
+  l.OfCurrentReceive = text("F_RECEIVEID") == Txt(FSession->cdsReceive, "F_ID");
   l.IsPrior = text("F_ISPRIOR") == u"1";
   l.IsTime = text("F_ISTIME") == u"1";
   l.CardTypeCanGoodsType = Txt(CdsDSSM->cdsClient, "F_CardTypeCANGOODSTYPE");
@@ -1403,8 +1404,8 @@ bool TCashForm::CheckIsStopByConusmeId(const QString& aConsumeId) const {
 }
 
 QString TCashForm::TicketHint() const {
-  TClientDataSet* tickets = CurrentBillSession()->cdsTicketEdit;
-  TClientDataSet* c = CurrentBillSession()->cdsConsume;
+  TClientDataSet* tickets = FSession->cdsTicketEdit;
+  TClientDataSet* c = FSession->cdsConsume;
   if (!HasRow(tickets) || !HasRow(c)) return {};
   const QString line = Txt(c, "F_ID");
   TClientDataSet rows;
@@ -1431,7 +1432,7 @@ QString TCashForm::TicketHint() const {
 void TCashForm::DropGoods(int aLineRow, bool aIsSeries) {
   FState.FAddClockWorker.clear();
   FState.FAddClockConsumeAutoID.clear();
-  TClientDataSet* c = CurrentBillSession()->cdsConsume;
+  TClientDataSet* c = FSession->cdsConsume;
   if (!HasRow(c) || aLineRow < 0) {
     AppendConsume(QString(), true);
     return;
@@ -1457,7 +1458,7 @@ void TCashForm::DropGoods(int aLineRow, bool aIsSeries) {
 }
 
 void TCashForm::AppendAddClockConsume() {
-  TClientDataSet* c = CurrentBillSession()->cdsConsume;
+  TClientDataSet* c = FSession->cdsConsume;
   if (!HasRow(c)) return;
   const QString baseID = Txt(c, "F_ID");
   const auto baseStart = Date(c, "F_STARTDATETIME");
@@ -1466,7 +1467,7 @@ void TCashForm::AppendAddClockConsume() {
   bool named = false;
   {
     TClientDataSet rows;
-    rows.CloneCursor(CurrentBillSession()->cdsConsumeWorker, true);
+    rows.CloneCursor(FSession->cdsConsumeWorker, true);
     for (rows.First(); !rows.Eof(); rows.Next())
       if (FieldText(&rows, QStringLiteral("F_CONSUMEID")) == baseID) {
         worker = FieldText(&rows, QStringLiteral("F_WORKERID"));
@@ -1507,7 +1508,7 @@ void TCashForm::AppendAddClockConsume() {
     FState.FAddClockConsumeAutoID.clear();
   }
   // The new line's technicians are add-clock ones.
-  TClientDataSet* w = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* w = FSession->cdsConsumeWorker;
   for (w->First(); !w->Eof(); w->Next()) {
     if (FieldText(w, QStringLiteral("F_CONSUMEID")) != id) continue;
     w->Edit();
@@ -1527,7 +1528,7 @@ std::function<bool(TInputWorkerForm&)>& TCashForm::WorkerDialog() {
 
 void TCashForm::InputConsumeWorker(bool aIsCloseAfterPost) {
   (void)aIsCloseAfterPost;  // the dialog closes after its save either way
-  TClientDataSet* c = CurrentBillSession()->cdsConsume;
+  TClientDataSet* c = FSession->cdsConsume;
   if (!HasRow(c)) return;
   const QString goods = Txt(c, "F_GOODSID");
   TClientDataSet* all = CdsDSSM->cdsVGoodsDeductDetailIsSale;
@@ -1555,7 +1556,7 @@ void TCashForm::InputConsumeWorker(bool aIsCloseAfterPost) {
   }
   const QString pending = FState.FAddClockConsumeAutoID, worker = FState.FAddClockWorker;
   if (!worker.isEmpty() &&
-      CurrentBillSession()->cdsConsumeWorker->Locate(QStringLiteral("F_WORKERID;F_CONSUMEID"),
+      FSession->cdsConsumeWorker->Locate(QStringLiteral("F_WORKERID;F_CONSUMEID"),
                                         std::vector<Variant>{Variant(worker), Variant(pending)}) &&
       c->Locate(QStringLiteral("F_ID"), Variant(pending))) {
     const TDateTime now = RoutineNow();
@@ -1579,7 +1580,7 @@ void TCashForm::DetailDoubleClick() {
     Info(QStringLiteral(u"对不起!您[不允许录单改员工]，请检查!"));
     return;
   }
-  if (CheckIsStopByConusmeId(Txt(CurrentBillSession()->cdsConsume, "F_ID"))) {
+  if (CheckIsStopByConusmeId(Txt(FSession->cdsConsume, "F_ID"))) {
     Info(QStringLiteral(u"该技师当前正处于停钟状态,不允许换技师,请先结束停钟！"));
     return;
   }
@@ -1588,7 +1589,7 @@ void TCashForm::DetailDoubleClick() {
 }
 
 void TCashForm::EditConsumeAmountOrPrice(bool aIsPrice) {
-  if (!HasRow(CurrentBillSession()->cdsConsume)) return;
+  if (!HasRow(FSession->cdsConsume)) return;
   FBill->EditConsumeValue(aIsPrice);
   FBillModel->Refresh();
   RefreshLabels();
@@ -1603,7 +1604,7 @@ void TCashForm::RefreshPayQRCode() {
 void TCashForm::OpenOverNightAudit() {
   TClientDataSet* o = CdsDSSM->cdsOverNightAmount;
   if (!HasRow(o)) return;
-  TClientDataSet* r = CurrentBillSession()->cdsReceive;
+  TClientDataSet* r = FSession->cdsReceive;
   if (!Txt(r, "F_PRIORCHECKOUTID").isEmpty() || !Txt(r, "F_CHECKOUTID").isEmpty()) {
     Info(QStringLiteral(u"预结账或已结帐单不允许修改!"));
     return;
@@ -1629,7 +1630,7 @@ void TCashForm::ConfirmOverNightAudit(bool aOk) {
       SetIfHas(o, "F_AUDITINGTIME", Variant(RoutineNow()));
       SetIfHas(o, "F_REMARK", Variant(edtOverNightRemark->text()));
       o->Post();
-      TClientDataSet* c = CurrentBillSession()->cdsConsume;
+      TClientDataSet* c = FSession->cdsConsume;
       if (cancel != FOverNightOldCancel && HasRow(c) &&
           c->Locate(QStringLiteral("F_ID"), Variant(Txt(o, "F_CONSUMEID")))) {
         EnsureEdit(c);
@@ -1673,17 +1674,17 @@ void TCashForm::HandleCheckOutNotice(const QString& aReceiveID) {
   FState.FIsCheckOut = true;
   FState.FIsModifyWorker = true;
   SetReceiveID(aReceiveID);
-  const QString checkout = Txt(CurrentBillSession()->cdsReceive, "F_CHECKOUTID");
+  const QString checkout = Txt(FSession->cdsReceive, "F_CHECKOUTID");
   if (checkout.isEmpty()) return;
   {
     TCheckOutRuleClient rule;
-    Load(CurrentBillSession()->cdsCheckOut, rule.GetLocalByID(checkout));
-    Load(CurrentBillSession()->cdsCheckoutPayment, rule.GetLocalCheckOutPaymentByCheckID(checkout));
+    Load(FSession->cdsCheckOut, rule.GetLocalByID(checkout));
+    Load(FSession->cdsCheckoutPayment, rule.GetLocalCheckOutPaymentByCheckID(checkout));
   }
-  const QString client = Txt(CurrentBillSession()->cdsCheckOut, "F_CLIENTID");
+  const QString client = Txt(FSession->cdsCheckOut, "F_CLIENTID");
   if (!client.isEmpty()) LoadMember(CdsDSSM->cdsClient, TClientRuleClient().GetByID(client));
   PrintCheckOutNow();
-  for (TClientDataSet* ds : {CurrentBillSession()->cdsCheckOut, CurrentBillSession()->cdsCheckoutPayment, CdsDSSM->cdsClient}) ds->Close();
+  for (TClientDataSet* ds : {FSession->cdsCheckOut, FSession->cdsCheckoutPayment, CdsDSSM->cdsClient}) ds->Close();
   if (cbCloseAfterSave->isChecked()) {
     close();
     return;
@@ -1747,7 +1748,7 @@ void TCashForm::FormCloseQuery(bool& aCanClose) {
 }
 
 bool TCashForm::HasUnsavedLines() const {
-  TClientDataSet* c = CdsDSSM ? CurrentBillSession()->cdsConsume : nullptr;
+  TClientDataSet* c = CdsDSSM ? FSession->cdsConsume : nullptr;
   return c && c->Active() && c->ChangeCount() > 0;
 }
 
@@ -1770,7 +1771,7 @@ void TCashForm::closeEvent(QCloseEvent* aEvent) {
 void TCashForm::ReleaseBill() {
   KeepDetailLayout();
   TCdsDSSM* d = CdsDSSM;
-  for (TClientDataSet* ds : {d->cdsClient, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsCheckOut})
+  for (TClientDataSet* ds : {d->cdsClient, FSession->cdsConsume, FSession->cdsReceive, FSession->cdsCheckOut})
     if (ds && ds->Active()) ds->Close();
   if (FState.DefaultPrinterIndex >= 0) TPrinterSelection::SetPrinterIndex(FState.DefaultPrinterIndex);
   if (FState.IsShowKeXian) ResetPoleDisplay();
@@ -1793,7 +1794,7 @@ void TCashForm::showEvent(QShowEvent* aEvent) {
   FState.FIsShowForm = true;
   if (TClientCashScreen* screen = ClientCashScreen()) screen->SetShowPriceList(true);
   CheckClientBirthday(Txt(CdsDSSM->cdsClient, "F_ID"));
-  const QString bill = Txt(CurrentBillSession()->cdsReceive, "F_ID");
+  const QString bill = Txt(FSession->cdsReceive, "F_ID");
   if (!bill.isEmpty() && bill != u"新增") TCashAssistBehavior::CreateMiniAppQRCode(bill);
   try {
     FVPromotion->Close();
@@ -1869,7 +1870,7 @@ bool TCashForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aWatched == grdGoods->viewport()) {
     if (aEvent->type() == QEvent::MouseButtonPress) {
       auto* e = static_cast<QMouseEvent*>(aEvent);
-      FDragArmed = HasRow(CurrentBillSession()->cdsConsume);
+      FDragArmed = HasRow(FSession->cdsConsume);
       FState.FIsSeries = e->button() != Qt::LeftButton;
       FDragStart = e->position().toPoint();
     } else if (aEvent->type() == QEvent::MouseButtonDblClick) {
@@ -1902,7 +1903,7 @@ bool TCashForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
       auto* e = static_cast<QDropEvent*>(aEvent);
       if (!e->mimeData()->hasFormat(GoodsDragMime)) return true;
       e->acceptProposedAction();
-      const int row = HasRow(CurrentBillSession()->cdsConsume) ? grdDetail->rowAt(e->position().toPoint().y()) : -1;
+      const int row = HasRow(FSession->cdsConsume) ? grdDetail->rowAt(e->position().toPoint().y()) : -1;
       DropGoods(row, FState.FIsSeries);
       FState.FIsSeries = false;
       return true;
@@ -1911,7 +1912,7 @@ bool TCashForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aEvent->type() == QEvent::KeyPress && (aWatched == edtGoodsID || aWatched == edtTimeGoodsID)) {
     auto* e = static_cast<QKeyEvent*>(aEvent);
     auto* edit = static_cast<QLineEdit*>(aWatched);
-    TClientDataSet* c = CurrentBillSession()->cdsConsume;
+    TClientDataSet* c = FSession->cdsConsume;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
       if (edit == edtGoodsID) FState.FIsFilterGoodsFlag = true;
       GoodsIDEntered(edit);

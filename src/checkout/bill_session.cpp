@@ -65,6 +65,7 @@ TBillSession::TBillSession(TRole aRole) {
   for (TClientDataSet* ds : FDataSets.Items())
     FListeners.push_back(ds->AddListener([this, ds](TDataEvent event, TField*) {
       if (event == deActiveChanged || event == deDataSetChange || event == deRecordChange) emit Changed(ds);
+      else if (event == deDataSetScroll) emit Scrolled(ds);
     }));
   if (aRole == Current) Sessions().push_back(this);
 }

@@ -55,6 +55,8 @@ class TBillSession : public QObject {
   // A dataset of the bill was opened or closed, or its rows or the current
   // row's values changed.
   void Changed(TClientDataSet* aDataSet);
+  // The cursor of a dataset of the bill moved to another row.
+  void Scrolled(TClientDataSet* aDataSet);
 
  private:
   void SetUpFields();

@@ -8,10 +8,13 @@
 #include "checkout/worker_goods_print_job.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/wexo_background_worker.h"
+#include "serverlink/cds_dssm.h"
 
 void RegisterCheckoutModule(TModuleRegistry& aRegistry) {
-  // The program's open bill, from the first registration to the end.
-  static TBillSession programBill;
+  aRegistry.Fill<TOpenBillLines>({[] {
+    TBillSession* bill = CurrentBillSession();
+    return bill ? bill->cdsConsume : nullptr;
+  }});
   TWexoBackgroundWorker::SetJobHandler(1001, &TWexoLogAnalysis::RunCheckoutLogJob);
   aRegistry.Fill<TCheckoutMessageOutlets>(DefaultCheckoutMessageOutlets());
   aRegistry.Fill<TOnlineMemberService>(CloudMemberService());

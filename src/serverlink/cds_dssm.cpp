@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/app_info.h"
+#include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
 #include "platform/client_data_set.h"
@@ -400,7 +401,13 @@ void TCdsDSSM::cdsConsumeF_ISTIMEGetText(TField* sender, QString& text, bool) {
 void TCdsDSSM::cdsConsumeF_GOODSIDGetText(TField* sender, QString& text, bool) {
   const QString id = sender->AsString();
   const Variant show = LookupValue(cdsVGoodsList, QStringLiteral("F_ID"), id, QStringLiteral("F_ShowID"));
-  text = (show.isEmptyOrNull() ? id : show.toString()) + u'-' + FieldText(sender->DataSet(), QStringLiteral("F_GoodsName"));
+  const QString nameField = QStringLiteral("F_GoodsName");
+  const TClientDataSet* lines = sender->DataSet();
+  if (!lines->FindField(nameField)) {
+    const TOpenBillLines* bill = FindService<TOpenBillLines>();
+    lines = bill && bill->Lines ? bill->Lines() : nullptr;
+  }
+  text = (show.isEmptyOrNull() ? id : show.toString()) + u'-' + FieldText(lines, nameField);
 }
 
 void TCdsDSSM::cdsConsumeF_HandBrandIDGetText(TField* sender, QString& text, bool) {

@@ -14,11 +14,21 @@
 #include <QString>
 #include <vector>
 
+#include <functional>
+
+#include "foundation/service_slot.h"
 #include "platform/currency.h"
 #include "serverlink/data_set_list.h"
 
 class TClientDataSet;
 class TField;
+
+// The lines of the open bill (the checkout engine's bill session), which
+// the goods display of a list without goods names reads its name from.
+struct TOpenBillLines {
+  std::function<TClientDataSet*()> Lines;
+};
+WEXO_SERVICE_SLOT(TOpenBillLines);
 
 // A commission value with its type ("%" or "元").
 struct TDeductPair {
@@ -261,7 +271,8 @@ class TCdsDSSM {
   // "√" when the value is 1 (flags of cdsConsume and cdsVRoom).
   void CheckMarkGetText(TField* sender, QString& text, bool displayText);
   void cdsConsumeF_ISTIMEGetText(TField* sender, QString& text, bool displayText);
-  // Show id of the goods, "-" and the row's goods name.
+  // Show id of the goods, "-" and the row's goods name; rows without one
+  // take the open bill's current line's.
   void cdsConsumeF_GOODSIDGetText(TField* sender, QString& text, bool displayText);
   void cdsConsumeF_HandBrandIDGetText(TField* sender, QString& text, bool displayText);
   // Show id of the goods from cdsVGoodsList, else the value.

@@ -80,16 +80,12 @@ TEST_F(PrintTemplateTest, KindsWidthsAndMarginSteps) {
 
 TEST_F(PrintTemplateTest, ParametersSavedMarginsRefusedAndMissingFileLeavesSavesOff) {
   // A checkout already being worked on keeps its rows and stays open.
-  {
-    TBillSampleData elsewhere;
-    elsewhere.Prepare();
-  }
-  for (const char* other : {"cdsCheckoutPayment", "cdsConsume", "cdsConsumeWorker", "cdsReceive"})
-    CurrentBillSession()->FindDataSet(QString::fromLatin1(other))->Close();
-  CdsDSSM->cdsSupplement->Close();
-  CurrentBillSession()->cdsCheckOut->Edit();
-  CurrentBillSession()->cdsCheckOut->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("001-REAL"));
-  CurrentBillSession()->cdsCheckOut->Post();
+  TClientDataSet* checkout = CurrentBillSession()->cdsCheckOut;
+  checkout->FieldDefs().Add(QStringLiteral("F_ID"), ftString, 50);
+  checkout->CreateDataSet();
+  checkout->Append();
+  checkout->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("001-REAL"));
+  checkout->Post();
   {
     TPrintParameterEdiTForm form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral(u"打印参数设置"));

@@ -380,7 +380,7 @@ TEST_F(CashFormWindowTest, BillGridLayoutIsKept) {
 TEST_F(CashFormWindowTest, OptionsAreStoredAndADamagedFileIsReplaced) {
   TDialogAnswerer answers;
   {
-    TCashForm form;
+    TCashForm form(*CurrentBillSession());
     form.show();
     form.cbCloseAfterSave->click();
     form.cxccbGoodsType1->setVisible(true);
@@ -388,14 +388,14 @@ TEST_F(CashFormWindowTest, OptionsAreStoredAndADamagedFileIsReplaced) {
   TIniFile ini(TCashFormOptions::FileName());
   EXPECT_TRUE(ini.ReadBool(QStringLiteral("CashForm"), QStringLiteral("cbCloseAfterSave"), false));
   {
-    TCashForm form;
+    TCashForm form(*CurrentBillSession());
     EXPECT_TRUE(form.cbCloseAfterSave->isChecked());
     EXPECT_TRUE(form.State().cbCloseAfterSave);
   }
   ini.WriteString(QStringLiteral("CashForm"), QStringLiteral("cbInputWorker"), QStringLiteral("garbage"));
   answers.Answer(ID::OK);
   {
-    TCashForm form;
+    TCashForm form(*CurrentBillSession());
     EXPECT_FALSE(form.cbCloseAfterSave->isChecked());
   }
   ASSERT_FALSE(answers.Texts().isEmpty());

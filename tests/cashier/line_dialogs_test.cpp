@@ -30,6 +30,7 @@ using checkout::Str;
 
 class LineDialogs : public ::testing::Test {
  protected:
+  TBillSession FBill;
   void SetUp() override {
     FFolder.emplace();
     SetWexoAppPath(FFolder->path());

@@ -33,10 +33,11 @@ TEST(BillSession, TheNewestSessionIsCurrentAndAPrintCopyNeverIs) {
   EXPECT_EQ(CurrentBillSession(), before);
 }
 
-TEST(BillSession, ChangesOfTheBillsRowsAreAnnouncedButNotCursorMoves) {
+TEST(BillSession, ChangesOfTheBillsRowsAndCursorMovesAreAnnouncedApart) {
   TBillSession bill;
-  std::vector<TClientDataSet*> changed;
+  std::vector<TClientDataSet*> changed, scrolled;
   QObject::connect(&bill, &TBillSession::Changed, [&](TClientDataSet* ds) { changed.push_back(ds); });
+  QObject::connect(&bill, &TBillSession::Scrolled, [&](TClientDataSet* ds) { scrolled.push_back(ds); });
 
   bill.cdsCheckOut->SetData(Packet({{"F_ID", ftWideString}, {"F_CONSUME", ftCurrency}}, {{"C1", Currency(100)}}));
   ASSERT_FALSE(changed.empty());
@@ -50,6 +51,8 @@ TEST(BillSession, ChangesOfTheBillsRowsAreAnnouncedButNotCursorMoves) {
   bill.cdsConsume->First();
   bill.cdsConsume->Next();
   EXPECT_TRUE(changed.empty()) << "a scroll is no change of the bill";
+  ASSERT_FALSE(scrolled.empty());
+  EXPECT_EQ(scrolled.back(), bill.cdsConsume);
 
   bill.cdsConsume->Edit();
   bill.cdsConsume->FieldByName(QStringLiteral("F_GoodsName"))->SetAsString(QStringLiteral(u"采耳"));

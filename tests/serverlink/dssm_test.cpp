@@ -7,6 +7,7 @@
 #include "foundation/app_info.h"
 #include "checkout/bill_session.h"
 #include "foundation/app_path.h"
+#include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
 #include "platform/client_data_set.h"
@@ -37,8 +38,10 @@ class DssmTest : public ::testing::Test {
     FOldModule = CdsDSSM;
     CdsDSSM = M.get();
     B = std::make_unique<TBillSession>();
+    ModuleRegistry().Refill<TOpenBillLines>().Lines = [this] { return B->cdsConsume; };
   }
   void TearDown() override {
+    ModuleRegistry().Empty<TOpenBillLines>();
     B.reset();
     CdsDSSM = FOldModule;
     M.reset();
