@@ -91,6 +91,7 @@ struct TShop {
   TProxyFixture server;
   TBaseDSSM base;
   TCdsDSSM cds;
+  TBillSession bill;  // the open bill
 };
 
 TShop& Shop() {
