@@ -24,7 +24,6 @@
 #include "reportengine/report.h"
 #include "reportengine/report_designer_form.h"
 #include "reportengine/report_preview_form.h"
-#include "serverlink/cds_dssm.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "platform/field.h"
 #include "proxies/members/ticket_rule_client.h"
 #include "serverlink/base_dssm.h"
-#include "serverlink/cds_dssm.h"
 #include "storedvalue/vouchers/voucher_check.h"
 
 using namespace checkout;

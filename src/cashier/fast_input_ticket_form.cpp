@@ -19,7 +19,6 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
-#include "serverlink/cds_dssm.h"
 
 using namespace checkout;
 

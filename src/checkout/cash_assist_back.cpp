@@ -10,7 +10,6 @@
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "platform/field.h"
-#include "serverlink/cds_dssm.h"
 
 using namespace checkout;
 

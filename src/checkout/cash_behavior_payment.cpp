@@ -9,7 +9,6 @@
 #include "foundation/app_message_box.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/shared/shared_routines.h"
-#include "serverlink/cds_dssm.h"
 
 using namespace checkout;
 

@@ -19,7 +19,6 @@
 #include "platform/field.h"
 #include "reception/receive_prepay.h"
 #include "reception/receive_records.h"
-#include "serverlink/cds_dssm.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "proxies/frontdesk/check_out_type_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "reception/reception_messages.h"
-#include "serverlink/cds_dssm.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "roomboard/room_board_cashier.h"
-#include "serverlink/cds_dssm.h"
 #include "tests/cashier/cashier_release.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/screenshot.h"

@@ -17,7 +17,6 @@
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
-#include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
 #include "tests/cashier/check_out_commands_host.h"
 #include "tests/checkout/bill_fixture.h"

@@ -30,7 +30,6 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "rights/temp_accredit.h"
-#include "serverlink/cds_dssm.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"

@@ -6,7 +6,6 @@
 #include "checkout/cash_behavior.h"
 #include "checkout/bill_session.h"
 #include "platform/field.h"
-#include "serverlink/cds_dssm.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/checkout/checkout_server_suite.h"
 #include "tests/support/dialog_answerer.h"

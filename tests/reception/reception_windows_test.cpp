@@ -34,7 +34,6 @@
 #include "reception/receive_timing_locking_form.h"
 #include "reception/reception_grid.h"
 #include "reportengine/report.h"
-#include "serverlink/cds_dssm.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/reception/recording_cashier.h"
 #include "tests/support/screenshot.h"

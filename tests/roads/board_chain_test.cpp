@@ -18,6 +18,7 @@
 
 #include "appserver/program/demo_shop.h"
 #include "checkout/bill_session.h"
+#include "checkout/bill_session.h"
 #include "platform/dbx_connection.h"
 #include "tests/cashier/first_bill_fixture.h"
 
@@ -297,6 +298,7 @@ TEST(ChainWorkstation, DISABLED_OpensAndChecksOutABillThroughTheWindows) {
   TStdinLines input;
   TDialogAnswerer answers;
   TChildWindows windows;
+  TBillSession openBill;  // as the program's main holds it
   SetOperatorSession(QString());
   SetWexoAppPath(folder);
   std::unique_ptr<TDSConnectionPool> pool = OpenWorkstationPool();

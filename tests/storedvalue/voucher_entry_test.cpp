@@ -19,7 +19,6 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "reception/receive_merge.h"
-#include "serverlink/cds_dssm.h"
 #include "storedvalue/vouchers/forms/input_ticket_form.h"
 #include "storedvalue/vouchers/forms/vouchers_module.h"
 #include "storedvalue/vouchers/input_ticket.h"
