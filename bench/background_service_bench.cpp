@@ -13,6 +13,7 @@
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
 #include "appserver/program/demo_shop.h"
+#include "checkout/bill_session.h"
 #include "checkout/prior_checkout_job.h"
 #include "checkout/worker_goods_print_job.h"
 #include "foundation/app_path.h"
@@ -107,6 +108,7 @@ void BM_BackgroundServicePasses(benchmark::State& state) {
   CurrentShopID = QStringLiteral("001");
   LoginUserName = QStringLiteral("admin");
   TCdsDSSM module;
+  TBillSession bill;  // the open bill
   CdsDSSM = &module;
   FillLists(db, module);
   ShopParameter.WaitingTimeForAutoChangedWorker = 10;

@@ -19,6 +19,7 @@
 #include "cashier/cash_check_out_commands.h"
 #include "checkout/cash_check_out_pipeline.h"
 #include "cashier/read_card_form.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_base_behavior.h"
 #include "foundation/app_info.h"
 #include "foundation/module_registry.h"
@@ -90,6 +91,7 @@ struct TShop {
   TProxyFixture server;
   TBaseDSSM base;
   TCdsDSSM cds;
+  TBillSession bill;  // the open bill
 };
 
 TShop& Shop() {
@@ -146,7 +148,7 @@ void OpenBill(int n) {
   TConsumeRuleClient()
       .Save(BuildSaveAllPacketOfDeltas(
                 {{Q("T_RECEIVE"), r.Delta()}, {Q("T_CONSUME"), c.Delta()}, {Q("T_CONSUMEWORKER"), w.Delta()}}), errors, message, true);
-  for (TClientDataSet* ds : {CdsDSSM->cdsReceive, CdsDSSM->cdsConsume, CdsDSSM->cdsConsumeWorker}) ds->Close();
+  for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker}) ds->Close();
   TReceiveMerge merge;
   merge.AddToCheckOut(bill, TReceivePriorType::Bill);
 }
@@ -275,11 +277,11 @@ void BM_CheckOutPacketFloor(benchmark::State& state) {
     payment.FieldDefs().Add(Q("F_GATHERING"), ftCurrency, 0);
     payment.CreateDataSet();
     payment.AppendRecord({Variant(id + Q("-P")), Variant(id), Variant(Q("现金")), Variant(Currency(100))});
-    TClientDataSet* receive = CdsDSSM->cdsReceive;
+    TClientDataSet* receive = CurrentBillSession()->cdsReceive;
     receive->Edit();
     receive->FieldByName(Q("F_CHECKOUTID"))->SetAsString(id);
     receive->Post();
-    TClientDataSet* lines = CdsDSSM->cdsConsume;
+    TClientDataSet* lines = CurrentBillSession()->cdsConsume;
     for (lines->First(); !lines->Eof(); lines->Next()) {
       lines->Edit();
       lines->FieldByName(Q("F_ENDDATETIME"))->SetAsDateTime(TDateTime::Now());

@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "checkout/cash_calc_behavior.h"
+#include "checkout/bill_session.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/checkout/bill_fixture.h"
 
@@ -70,8 +71,8 @@ BENCHMARK(BM_RecalcBill)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::
 void BM_OnePassFloor(benchmark::State& state) {
   TBillFixture bill;
   BuildBill(bill, int(state.range(0)));
-  TClientDataSet* lines = CdsDSSM->cdsConsume;
-  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
   for (auto _ : state) {
     for (lines->First(); !lines->Eof(); lines->Next()) {
       lines->Edit();

@@ -10,6 +10,7 @@
 
 #include "appserver/program/demo_shop.h"
 #include "cashier/micro_pay_wexo.h"
+#include "checkout/bill_session.h"
 #include "foundation/app_path.h"
 #include "foundation/shared/get_local_data_form.h"
 #include "foundation/shared/system_parameter_loader.h"
@@ -62,6 +63,7 @@ struct TPayShop {
   TProxyFixture server;
   TBaseDSSM base;
   TCdsDSSM cds;
+  TBillSession bill;  // the open bill
   TWexoPayPeer peer;
   bool ok = false;
 };

@@ -5,6 +5,7 @@
 #include "bench/demo_cashier_session.h"
 
 #include "appserver/program/demo_shop.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_base_behavior.h"
 #include "checkout/cash_calc_behavior.h"
 #include "foundation/app_info.h"
@@ -93,6 +94,7 @@ class TVoucherShop {
   TProxyFixture FServer;
   TBaseDSSM FBase;
   TCdsDSSM FCds;
+  TBillSession FBill;  // the open bill
   TCashFormContext FContext;
   TPipelineHost FHost;
 };

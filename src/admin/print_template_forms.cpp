@@ -24,7 +24,6 @@
 #include "reportengine/report.h"
 #include "reportengine/report_designer_form.h"
 #include "reportengine/report_preview_form.h"
-#include "serverlink/cds_dssm.h"
 
 namespace {
 
@@ -213,7 +212,7 @@ void TPrintParameterEdiTForm::Buttons() {
 void TPrintParameterEdiTForm::ShowPreview() {
   FReport->UnbindDataSets();
   for (const TReportDataSetDef& d : FReport->Template().DataSets)
-    if (TClientDataSet* ds = CdsDSSM ? CdsDSSM->FindDataSet(d.Name) : nullptr) FReport->BindDataSet(d.Name, ds);
+    if (TClientDataSet* ds = FSamples.Find(d.Name)) FReport->BindDataSet(d.Name, ds);
   frPreview1->PrepareAndShow();
 }
 

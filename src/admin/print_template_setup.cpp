@@ -139,9 +139,8 @@ bool TBillTemplateEditor::SaveWidthAsDefault(const TBillParameters& aParameters,
 namespace {
 
 // A closed shared dataset made empty: its own fields, or the columns given.
-TClientDataSet* MadeEmpty(const char* aName, std::initializer_list<std::pair<const char*, TFieldType>> aColumns,
+TClientDataSet* MadeEmpty(TClientDataSet* ds, std::initializer_list<std::pair<const char*, TFieldType>> aColumns,
                           bool aClearDefs = false) {
-  TClientDataSet* ds = CdsDSSM ? CdsDSSM->FindDataSet(QString::fromLatin1(aName)) : nullptr;
   if (!ds || ds->Active()) return nullptr;
   if (aClearDefs) ds->FieldDefs().Clear();
   for (const auto& [field, type] : aColumns)
@@ -160,6 +159,16 @@ void Put(TClientDataSet* aData, const char* aField, const Variant& aValue) {
 
 }  // namespace
 
+TBillSampleData::TBillSampleData() {
+  for (const char* name : {"cdsCheckOut", "cdsCheckoutPayment", "cdsReceive", "cdsConsume", "cdsConsumeWorker"})
+    FBill.Add(QString::fromLatin1(name));
+}
+
+TClientDataSet* TBillSampleData::Find(const QString& aName) const {
+  if (TClientDataSet* ds = CdsDSSM ? CdsDSSM->FindDataSet(aName) : nullptr) return ds;
+  return FBill.Find(aName);
+}
+
 void TBillSampleData::Prepare() {
   FOpened.clear();
   const Variant now(TDateTime::Now());
@@ -168,8 +177,8 @@ void TBillSampleData::Prepare() {
     if (aData) FOpened << QString::fromLatin1(aName);
     return aData;
   };
-  opened(MadeEmpty("cdsClient", {{"F_ID", ftString}, {"F_CANCOSTMONEY", ftCurrency}}, true), "cdsClient");
-  if (TClientDataSet* d = opened(MadeEmpty("cdsCheckOut", {{"F_ID", ftString}, {"F_DATETIME", ftDateTime}, {"F_TYPE", ftString},
+  opened(MadeEmpty(Find(QStringLiteral("cdsClient")), {{"F_ID", ftString}, {"F_CANCOSTMONEY", ftCurrency}}, true), "cdsClient");
+  if (TClientDataSet* d = opened(MadeEmpty(Find(QStringLiteral("cdsCheckOut")), {{"F_ID", ftString}, {"F_DATETIME", ftDateTime}, {"F_TYPE", ftString},
                                                            {"F_USERID", ftString}, {"F_SHOPID", ftString},
                                                            {"F_CONSUME", ftCurrency}, {"F_GATHERING", ftCurrency},
                                                            {"F_ODDMENT", ftCurrency}, {"F_REBATEMONEY", ftCurrency}}),
@@ -182,7 +191,7 @@ void TBillSampleData::Prepare() {
     if (!CurrentShopID.isEmpty()) Put(d, "F_SHOPID", Variant(CurrentShopID));
     d->Post();
   }
-  if (TClientDataSet* d = opened(MadeEmpty("cdsCheckoutPayment", {{"F_ID", ftString}, {"F_CHECKOUTID", ftString},
+  if (TClientDataSet* d = opened(MadeEmpty(Find(QStringLiteral("cdsCheckoutPayment")), {{"F_ID", ftString}, {"F_CHECKOUTID", ftString},
                                                                   {"F_TYPE", ftString}, {"F_GATHERING", ftCurrency}}),
                                  "cdsCheckoutPayment")) {
     const struct {
@@ -200,14 +209,14 @@ void TBillSampleData::Prepare() {
       d->Post();
     }
   }
-  if (TClientDataSet* d = opened(MadeEmpty("cdsReceive", {{"F_ID", ftString}}), "cdsReceive")) d->Append();
-  if (TClientDataSet* d = opened(MadeEmpty("cdsConsume", {{"F_ID", ftString}, {"F_GOODSID", ftString}, {"F_RECEIVEID", ftString},
+  if (TClientDataSet* d = opened(MadeEmpty(Find(QStringLiteral("cdsReceive")), {{"F_ID", ftString}}), "cdsReceive")) d->Append();
+  if (TClientDataSet* d = opened(MadeEmpty(Find(QStringLiteral("cdsConsume")), {{"F_ID", ftString}, {"F_GOODSID", ftString}, {"F_RECEIVEID", ftString},
                                                           {"F_STARTDATETIME", ftDateTime}, {"F_USERID", ftString},
                                                           {"F_TICKETMONEY", ftCurrency}, {"F_GOODSNAME", ftString},
                                                           {"F_AMOUNT", ftCurrency}, {"F_PRICE", ftCurrency},
                                                           {"F_RECEIVABLESUM", ftCurrency}}),
                                  "cdsConsume")) {
-    opened(MadeEmpty("cdsConsumeWorker", {{"F_ID", ftString}, {"F_CONSUMEID", ftString}, {"F_WORKERID", ftString}}),
+    opened(MadeEmpty(Find(QStringLiteral("cdsConsumeWorker")), {{"F_ID", ftString}, {"F_CONSUMEID", ftString}, {"F_WORKERID", ftString}}),
            "cdsConsumeWorker");
     d->Append();
     Put(d, "F_ID", Variant(QStringLiteral("0")));
@@ -218,7 +227,7 @@ void TBillSampleData::Prepare() {
     Put(d, "F_TICKETMONEY", Variant(0));
     d->Post();
   }
-  if (TClientDataSet* d = opened(MadeEmpty("cdsSupplement", {{"F_MONEY", ftCurrency}, {"F_CANCOSTMONEY", ftCurrency},
+  if (TClientDataSet* d = opened(MadeEmpty(Find(QStringLiteral("cdsSupplement")), {{"F_MONEY", ftCurrency}, {"F_CANCOSTMONEY", ftCurrency},
                                                              {"F_DATETIME", ftDateTime}, {"F_DEDUCT", ftCurrency},
                                                              {"F_USERID", ftString}, {"F_TYPE", ftString}, {"F_SHOPID", ftString},
                                                              {"F_ID", ftString}, {"F_CLIENTID", ftString},
@@ -234,11 +243,11 @@ void TBillSampleData::Prepare() {
     Put(d, "F_TYPE", Variant(QStringLiteral(u"现金")));
     if (!CurrentShopID.isEmpty()) Put(d, "F_SHOPID", Variant(CurrentShopID));
   }
-  opened(MadeEmpty("cdsMemberByTime", {}), "cdsMemberByTime");
+  opened(MadeEmpty(Find(QStringLiteral("cdsMemberByTime")), {}), "cdsMemberByTime");
 }
 
 void TBillSampleData::Close() {
   for (const QString& name : FOpened)
-    if (TClientDataSet* ds = CdsDSSM ? CdsDSSM->FindDataSet(name) : nullptr) ds->Close();
+    if (TClientDataSet* ds = Find(name)) ds->Close();
   FOpened.clear();
 }

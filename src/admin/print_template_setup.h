@@ -4,6 +4,7 @@
 // 0.2778 mm, and the sample rows the preview prints from. Widget free:
 // print_template_forms.h is thin above.
 #pragma once
+#include "serverlink/data_set_list.h"
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -75,10 +76,15 @@ class TBillTemplateEditor {
 // Close closes it again; an open one (a bill being worked on) is left.
 class TBillSampleData {
  public:
+  TBillSampleData();
   void Prepare();
   void Close();
   QStringList Opened() const { return FOpened; }
+  // The dataset a template names: the shared module's, else the sample's
+  // own stand-in for a dataset of the open bill (never the bill itself).
+  TClientDataSet* Find(const QString& aName) const;
 
  private:
   QStringList FOpened;
+  TDataSetList FBill;
 };

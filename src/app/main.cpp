@@ -3,6 +3,7 @@
 
 #include "app/modules.h"
 #include "cards/demo_cards.h"
+#include "checkout/bill_session.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
 #include "foundation/wexo_exception.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
 
   // Without a printer, receipts and reports become PDFs beside the program.
   SetNoPrinterPdfFolder(WexoAppPath() + QStringLiteral(u"打印"));
+  // The open bill the windows and engines work on, for the program's life.
+  TBillSession openBill;
   RegisterWexoModules(ModuleRegistry());
   return RunWexoProgram(app);
 }

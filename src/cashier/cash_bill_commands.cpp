@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "checkout/bill_session.h"
 #include "checkout/cash_form_host.h"
 #include "checkout/cash_form_state.h"
 #include "checkout/cashier_common.h"
@@ -75,7 +76,7 @@ class TAppendControlsOff {
  public:
   TAppendControlsOff() {
     TCdsDSSM* m = CdsDSSM;
-    for (TClientDataSet* ds : {m->cdsReceive, m->cdsConsume, m->cdsVGoodsIsSale, m->cdsVMemberByTime, m->cdsClient,
+    for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, m->cdsVGoodsIsSale, m->cdsVMemberByTime, m->cdsClient,
                                m->cdsVGoods})
       if (ds) FOff.push_back(std::make_unique<TControlsOff>(ds));
   }
@@ -100,9 +101,9 @@ bool TCashBillCommands::SaveReceiveAndConsume(bool aIsCheckOut, bool& oIsAddRece
   CASHIER_TRACE("TCashForm.SaveReceiveAndConsume");
   oIsAddReceive = false;
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* receive = m->cdsReceive;
-  TClientDataSet* consume = m->cdsConsume;
-  TClientDataSet* workers = m->cdsConsumeWorker;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
+  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
   TCashFormState& s = State();
 
   // Computed lines.
@@ -249,8 +250,8 @@ QString TCashBillCommands::AppendConsume(const QString& aGoodsID, bool aIsAdd, c
                                          const QString& aSatisfyConsumeWorkerId) {
   CASHIER_TRACE("TCashForm.AppendConsume");
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* receive = m->cdsReceive;
-  TClientDataSet* consume = m->cdsConsume;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
   TCashFormState& s = State();
   const bool goodsPage = FHost.IsGoodsPageShown();
   bool showWorker = false;
@@ -307,7 +308,7 @@ QString TCashBillCommands::AppendConsume(const QString& aGoodsID, bool aIsAdd, c
     TInputWorkerEntry entry(CashierInputWorkerSources());
     entry.PrepareConsumeWorker();
     entry.FillFirstWorker(aFirstWorkerID, aFirstWorkerHeadShipID, aIsFirstWorkerNamed);
-    if (m->cdsConsumeWorker) m->cdsConsumeWorker->SetFiltered(false);
+    if (CurrentBillSession()->cdsConsumeWorker) CurrentBillSession()->cdsConsumeWorker->SetFiltered(false);
   }
   if (((aIsAdd && s.cbInputWorker && aIsSelfCall) || showWorker) && !s.FIsSeries) {
     const QString me = GetLoginWorkerArchivesID();
@@ -315,7 +316,7 @@ QString TCashBillCommands::AppendConsume(const QString& aGoodsID, bool aIsAdd, c
       TInputWorkerEntry entry(CashierInputWorkerSources());
       entry.PrepareConsumeWorker();
       entry.FillFirstWorker(me, QString(), false);
-      if (m->cdsConsumeWorker) m->cdsConsumeWorker->SetFiltered(false);
+      if (CurrentBillSession()->cdsConsumeWorker) CurrentBillSession()->cdsConsumeWorker->SetFiltered(false);
     }
     FHost.InputConsumeWorker(true);
   }
@@ -333,15 +334,14 @@ bool TCashBillCommands::AppendAndSaveReceive(const QString& aRoomID, const QStri
   oReceiveID.clear();
   FHost.SetReceiveID(QString());
   if (!State().FIsShowForm) return false;
-  TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* receive = m->cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   if (!HasRow(receive)) return false;
   EnsureEdit(receive);
   if (!aRoomID.isEmpty()) Set(receive, F("F_ROOMID"), aRoomID);
   if (!aHandBrandID.isEmpty()) Set(receive, F("F_HANDBRANDID"), aHandBrandID);
   if (!aJoinID.isEmpty()) Set(receive, F("F_JOINID"), aJoinID);
   receive->Post();
-  TClientDataSet* consume = m->cdsConsume;
+  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
   if (!SystemParameter.CheckInStartGoods.isEmpty() && !aStartTime.isEmpty() && HasRow(consume) &&
       LocateText(consume, F("F_GOODSID"), SystemParameter.CheckInStartGoods)) {
     TDateTime start;
@@ -360,7 +360,7 @@ void TCashBillCommands::ModifyReceiveInfo() {
   CASHIER_TRACE("TCashBehavior.ModifyReceiveInfo");
   FHost.ShowInputReceiveForm(4);
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* receive = m->cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   TCashFormState& s = State();
   QStringList rooms, tags;
   QString oldRoom, oldRoomShow, newRoomShow;
@@ -412,7 +412,7 @@ void TCashBillCommands::ModifyReceiveInfo() {
 
 TAddClockStart TCashBillCommands::GetAddClockStartTime(bool aHasEnded) {
   TAddClockStart r;
-  TClientDataSet* consume = CdsDSSM->cdsConsume;
+  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
   if (!HasRow(consume) || IsNull(consume, F("F_STARTDATETIME"))) return r;
   const TDateTime now = checkout::Now();
   r.Start = now;
@@ -443,14 +443,14 @@ TAddClockStart TCashBillCommands::GetAddClockStartTime(bool aHasEnded) {
 TInputWorkerSources CashierInputWorkerSources() {
   TInputWorkerSources s;
   TCdsDSSM* m = CdsDSSM;
-  s.Lines = m->cdsConsume;
-  s.Workers = m->cdsConsumeWorker;
+  s.Lines = CurrentBillSession()->cdsConsume;
+  s.Workers = CurrentBillSession()->cdsConsumeWorker;
   s.DeductDetails = m->cdsVGoodsDeductDetailIsSale;
   s.Goods = m->cdsVGoods;
   s.Technicians = m->cdsWorkerNameList;
   s.HeadShips = BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr;
   s.NewID = [] { return TCashBehavior::NextConsumeWorkerAutoID(); };
-  s.Receive = m->cdsReceive;
+  s.Receive = CurrentBillSession()->cdsReceive;
   s.RecalcDeduct = [m](TField* flag) { m->cdsConsumeWorkerF_ISNAMEDChange(flag); };
   return s;
 }

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "checkout/bill_session.h"
 #include "checkout/cash_form_host.h"
 #include "checkout/cash_form_state.h"
 #include "checkout/input_check_out_rules.h"
@@ -55,7 +56,7 @@ void SetInt(TClientDataSet* ds, const char* name, int value) {
 }
 // One receive row open: the bill of a single receive.
 bool OneReceive() {
-  TClientDataSet* r = CdsDSSM->cdsReceive;
+  TClientDataSet* r = CurrentBillSession()->cdsReceive;
   return r->Active() && r->RecordCount() == 1;
 }
 
@@ -111,8 +112,8 @@ void TCashCheckOutCommands::bbtnCreditClick() {
 void TCashCheckOutCommands::bbtnCheckOutOtherClick() {
   State().aCashType = 2;
   if (!HasPopedom(80)) {
-    const QString summary = QStringLiteral(u"接待单:") + Str(CdsDSSM->cdsReceive, "F_ID") + QStringLiteral(u"卡号:") +
-                            Str(CdsDSSM->cdsReceive, "F_CLIENTID");
+    const QString summary = QStringLiteral(u"接待单:") + Str(CurrentBillSession()->cdsReceive, "F_ID") + QStringLiteral(u"卡号:") +
+                            Str(CurrentBillSession()->cdsReceive, "F_CLIENTID");
     if (!IsSuccessfulTempLogin(80, QStringLiteral(u"开单收银"), summary, true)) return;
   }
   RunCheckOutButton(QStringLiteral("bbtnCheckOutOther"), 2, QStringLiteral("other"));
@@ -140,7 +141,7 @@ int TCashCheckOutCommands::ShowInputCheckOut(QString& oGathering, QString& oChan
   oGathering.clear();
   oChange.clear();
   TInputCheckOutRules rules(&State());
-  rules.FormCreate(Str(CdsDSSM->cdsCheckOut, "F_TYPE"));
+  rules.FormCreate(Str(CurrentBillSession()->cdsCheckOut, "F_TYPE"));
   rules.chkIsRoomCheckoutVisible = TCashAssistBehavior::CheckIsRoomCheckout();
   rules.SetIsOnlyPriorCheckout(ShopParameter.IsUseWorkerOnWithPriorCheckOut && State().FIsWorkerOn);
   int result = InputCheckOutNone;
@@ -177,8 +178,8 @@ int TCashCheckOutCommands::ShowMobilePay() {
 }
 
 bool TCashCheckOutCommands::ApplyMember(const TReadCardAnswer& aAnswer, const QString& aOldID) {
-  TClientDataSet* receive = CdsDSSM->cdsReceive;
-  TClientDataSet* consume = CdsDSSM->cdsConsume;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
   const QString newID = aAnswer.OK ? aAnswer.ClientID : QString();
   FHost.CheckClientBirthday(newID);
   if (newID != aOldID && !aOldID.isEmpty() && consume->Active() &&
@@ -213,7 +214,7 @@ bool TCashCheckOutCommands::ApplyMember(const TReadCardAnswer& aAnswer, const QS
 
 TReadCardRequest TCashCheckOutCommands::MemberRequest(bool aIsCheckOut, bool aIsVIPCard, int aShowType,
                                                      bool aIsCheckOutRequestPassWord, const QString& aClientID) {
-  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   TReadCardRequest request;
   request.IsCheckOut = aIsCheckOut;
   request.IsVIPCard = aIsVIPCard;
@@ -249,7 +250,7 @@ bool TCashCheckOutCommands::InputClient(bool aIsCheckOut, bool aIsVIPCard, int a
                                         bool aIsCheckOutRequestPassWord) {
   const TReadCardWindow* window = ServiceOrNotice<TReadCardWindow>();
   if (!window) return false;
-  const QString oldID = Str(CdsDSSM->cdsReceive, "F_CLIENTID");
+  const QString oldID = Str(CurrentBillSession()->cdsReceive, "F_CLIENTID");
   TReadCardRequest request = MemberRequest(aIsCheckOut, aIsVIPCard, aShowType, aIsCheckOutRequestPassWord, oldID);
   State().FPayOrderID.clear();
   request.PayOrderID = &State().FPayOrderID;
@@ -258,7 +259,7 @@ bool TCashCheckOutCommands::InputClient(bool aIsCheckOut, bool aIsVIPCard, int a
 
 bool TCashCheckOutCommands::InputClientByQRCode(bool aIsCheckOut, bool aIsVIPCard, const QString& aClientID,
                                                 bool aIsCheckOutRequestPassWord) {
-  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   if (receive->Active()) {
     for (receive->First(); !receive->Eof(); receive->Next()) {
       receive->Edit();
@@ -295,14 +296,14 @@ void TCashCheckOutCommands::UnlockWindow() {
 }
 
 void TCashCheckOutCommands::ClearPriorFilters() {
-  ClearFilter(CdsDSSM->cdsReceive);
-  ClearFilter(CdsDSSM->cdsConsume);
+  ClearFilter(CurrentBillSession()->cdsReceive);
+  ClearFilter(CurrentBillSession()->cdsConsume);
 }
 
 bool TCashCheckOutCommands::CheckExpenseCardBill() {
   State().FIsDisposeExpenseCard = false;
   if (!ShopParameter.IsUseRURMode) return true;
-  const QString card = Str(CdsDSSM->cdsReceive, "F_ExpenseCardID");
+  const QString card = Str(CurrentBillSession()->cdsReceive, "F_ExpenseCardID");
   if (card.isEmpty()) return true;
   TExpenseCardRuleClient client;
   if (!client.CheckIsExpenseCardByCardId(card)) return true;
@@ -313,14 +314,14 @@ bool TCashCheckOutCommands::CheckExpenseCardBill() {
 }
 
 bool TCashCheckOutCommands::CheckPriorCheckOutBill() {
-  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   if (!receive->Active()) return true;
   SetFilterOn(receive, QStringLiteral("F_PRIORCHECKOUTID is not null"));
   if (receive->IsEmpty()) {
     ClearFilter(receive);
     return true;
   }
-  if (CdsDSSM->cdsConsume->Active()) SetFilterOn(CdsDSSM->cdsConsume, QStringLiteral("F_ISPRIOR = 1"));
+  if (CurrentBillSession()->cdsConsume->Active()) SetFilterOn(CurrentBillSession()->cdsConsume, QStringLiteral("F_ISPRIOR = 1"));
   FHost.ShowPriorPanel(true, PriorText);
   LockWindow();
   FHost.SetTicketColumnReadOnly(true);
@@ -407,9 +408,9 @@ void TCashCheckOutCommands::AddToCheckOut(int aType, const QString& aValue, bool
     s.FaHandBrandId = aValue;
     s.FAwokeCheckout.IsAwokeCheckout = false;
   }
-  TClientDataSet* receive = CdsDSSM->cdsReceive;
-  TClientDataSet* consume = CdsDSSM->cdsConsume;
-  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
+  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
   if (!receive->Active()) FHost.SetReceiveID(QString());
   if (HasRow(receive) && receive->UpdateStatus() == usInserted) {
     // The new bill never reached the server: it goes without a trace.
@@ -465,8 +466,8 @@ void TCashCheckOutCommands::AddToCheckOut(int aType, const QString& aValue, bool
 }
 
 void TCashCheckOutCommands::bbtnJoinCheckOutClick() {
-  TClientDataSet* receive = CdsDSSM->cdsReceive;
-  TClientDataSet* consume = CdsDSSM->cdsConsume;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
   if (!HasRow(consume)) {
     if (HasRow(receive)) {
       receive->Delete();
@@ -484,7 +485,7 @@ void TCashCheckOutCommands::bbtnJoinCheckOutClick() {
 
 void TCashCheckOutCommands::bbtnSaveClick() {
   TCashFormState& s = State();
-  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   TCalcBracket bracket;
   if (!Str(receive, "F_CHECKOUTID").isEmpty() || s.FIsCheckOut) {
     if (!TCashBehavior::SaveConsume(!s.FReceiveID.isEmpty(), s.FIsCheckOut, s.FIsSave)) {
@@ -568,23 +569,23 @@ void TCashCheckOutCommands::bbtnPrintClick() {
   } flag(s.FIsPrintToSave);
   if (!HasPopedom(89)) return;
   TCdsDSSM* m = CdsDSSM;
-  TCashCalcBehavior::CalHandBrandLeast_Plus(m->cdsReceive, m->cdsVGoods, m->cdsConsume, m->cdsHandBrand,
+  TCashCalcBehavior::CalHandBrandLeast_Plus(CurrentBillSession()->cdsReceive, m->cdsVGoods, CurrentBillSession()->cdsConsume, m->cdsHandBrand,
                                             m->cdsHandBrandType, m->cdsBathAmount, QString());
-  TCashCalcBehavior::CalOverNight_Plus(m->cdsConsume, m->cdsReceive, m->cdsVGoods, m->cdsOverNightAmount);
-  if (m->cdsConsume->Active() && m->cdsConsume->ChangeCount() > 0) {
+  TCashCalcBehavior::CalOverNight_Plus(CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsReceive, m->cdsVGoods, m->cdsOverNightAmount);
+  if (CurrentBillSession()->cdsConsume->Active() && CurrentBillSession()->cdsConsume->ChangeCount() > 0) {
     if (!Ask(QStringLiteral(u"有数据未保存,不允许打印,现在保存吗？"))) return;
     const bool closeAfterSave = s.cbCloseAfterSave, inputWorker = s.cbInputWorker;
     s.cbCloseAfterSave = false;
     s.cbInputWorker = false;
     bbtnSaveClick();
-    if (m->cdsConsume->Active() && m->cdsConsume->ChangeCount() > 0) return;
+    if (CurrentBillSession()->cdsConsume->Active() && CurrentBillSession()->cdsConsume->ChangeCount() > 0) return;
     s.cbCloseAfterSave = closeAfterSave;
     s.cbInputWorker = inputWorker;
   }
   TCashPrintBehavior::PrintCheckOut(true, QString(), QString(), QStringLiteral(u"其他"),
                                     s.edtPrintPages > 0 ? s.edtPrintPages : 1, s.FSplitReceiveID);
   FHost.ResetGoodsInput();
-  const QString id = Str(m->cdsReceive, "F_ID");
+  const QString id = Str(CurrentBillSession()->cdsReceive, "F_ID");
   if (!id.isEmpty()) FHost.SetReceiveID(id);
 }
 
@@ -611,7 +612,7 @@ void TCashCheckOutCommands::bbtnChangeClick() {
 
 void TCashCheckOutCommands::btnReceivePrepayClick() {
   if (!OneReceive()) return;
-  const QString id = Str(CdsDSSM->cdsReceive, "F_ID");
+  const QString id = Str(CurrentBillSession()->cdsReceive, "F_ID");
   if (id.contains(u"新增")) return;
   State().FCurReceiveID = id;
   FHost.ShowPrePayForm(id);

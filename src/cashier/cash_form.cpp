@@ -36,6 +36,7 @@
 #include "cashier/cash_form_options.h"
 #include "checkout/cashier_common.h"
 #include "cashier/client_cash_form.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/cash_calc_behavior.h"
@@ -134,7 +135,7 @@ QString ShownNumber(TClientDataSet* list, const QString& id) {
 #include "proxies/members/ticket_rule_client.h"
 #include "proxies/staff/goods_rule_client.h"
 
-TCashForm::TCashForm(QWidget* aOwner) : TBaseForm(aOwner) {
+TCashForm::TCashForm(TBillSession& aBill, QWidget* aOwner) : TBaseForm(aOwner), FSession(&aBill) {
   setObjectName(QStringLiteral("CashForm"));
   setWindowTitle(CashFormCaption);
   CashForm = this;
@@ -147,10 +148,14 @@ TCashForm::TCashForm(QWidget* aOwner) : TBaseForm(aOwner) {
   FRoomType = std::make_unique<TClientDataSet>(QStringLiteral("cdsRoomType"));
   FCheckOutType = std::make_unique<TClientDataSet>(QStringLiteral("cdsCHECKOUTTYPE"));
   BuildWindow();
-  if (CdsDSSM && CdsDSSM->cdsReceive)
-    FReceiveListener = CdsDSSM->cdsReceive->AddListener([this](TDataEvent e, TField*) {
-      if (e != deUpdateState) RefreshHeader();
-    });
+  // The header follows the current reception, the total the lines.
+  connect(FSession, &TBillSession::Changed, this, [this](TClientDataSet* ds) {
+    if (ds == FSession->cdsReceive) RefreshHeader();
+    else if (ds == FSession->cdsConsume) RefreshTotal();
+  });
+  connect(FSession, &TBillSession::Scrolled, this, [this](TClientDataSet* ds) {
+    if (ds == FSession->cdsReceive) RefreshHeader();
+  });
   CreateSteps();
   InstallKeyPreview(this, std::function<bool(QKeyEvent*, QWidget*)>(
                               [this](QKeyEvent* e, QWidget* to) { return PreviewKey(e, to); }));
@@ -171,14 +176,13 @@ TCashForm::~TCashForm() {
   TNoticeBus::Instance().Unregister(this);
   // The engine no longer reaches this window's state.
   TCashBaseBehavior::ResetContext();
-  if (CdsDSSM) {
-    if (CdsDSSM->cdsReceive && FReceiveListener >= 0) CdsDSSM->cdsReceive->RemoveListener(FReceiveListener);
-    if (CdsDSSM->cdsConsume) CdsDSSM->cdsConsume->BeforePost = nullptr;
+  if (CdsDSSM && FSession) {
+    if (FSession->cdsConsume) FSession->cdsConsume->BeforePost = nullptr;
     if (ShopParameter.IsUseDelBusinessDataBackup) {
-      CdsDSSM->DelBusinessDataConsumeIDs.clear();
-      CdsDSSM->DelBusinessDataConsumeWorkerIDs.clear();
-      if (CdsDSSM->cdsConsume) CdsDSSM->cdsConsume->BeforeDelete = nullptr;
-      if (CdsDSSM->cdsConsumeWorker) CdsDSSM->cdsConsumeWorker->BeforeDelete = nullptr;
+      FSession->DelBusinessDataConsumeIDs.clear();
+      FSession->DelBusinessDataConsumeWorkerIDs.clear();
+      if (FSession->cdsConsume) FSession->cdsConsume->BeforeDelete = nullptr;
+      if (FSession->cdsConsumeWorker) FSession->cdsConsumeWorker->BeforeDelete = nullptr;
     }
   }
   // The grids go before the datasets they show.
@@ -188,7 +192,8 @@ TCashForm::~TCashForm() {
 }
 
 TCashForm& EnsureCashForm() {
-  if (!CashForm) new TCashForm(nullptr);
+  // The program's open bill, until the callers hand theirs.
+  if (!CashForm) new TCashForm(*CurrentBillSession(), nullptr);
   CashForm->setAttribute(Qt::WA_DeleteOnClose);
   return *CashForm;
 }
@@ -319,11 +324,8 @@ void TCashForm::BuildWindow() {
   auto* bill = new QVBoxLayout(pnlBill);
   grdDetail = new QTableView(pnlBill);
   grdDetail->setObjectName(QStringLiteral("cxgrdbndtblvwDetail"));
-  FBillModel = new TCashBillModel(this, CdsDSSM ? CdsDSSM->cdsConsume : nullptr, grdDetail);
+  FBillModel = new TCashBillModel(this, CdsDSSM ? FSession->cdsConsume : nullptr, grdDetail);
   grdDetail->setModel(FBillModel);
-  // The total follows the lines.
-  connect(FBillModel, &QAbstractItemModel::modelReset, this, [this] { RefreshTotal(); });
-  connect(FBillModel, &QAbstractItemModel::dataChanged, this, [this] { RefreshTotal(); });
   new TDataSetSelectionSync(grdDetail, FBillModel);
   grdDetail->setAcceptDrops(true);
   grdDetail->viewport()->installEventFilter(this);
@@ -556,11 +558,11 @@ void TCashForm::BuildWindow() {
   connect(cxccbGoodsType1, &QListWidget::itemChanged, this, [this] { FilterGoods(); });
   connect(pgItem, &QTabWidget::currentChanged, this, [this] { pgItemChange(); });
   connect(grdGoods, &QTableView::doubleClicked, this, [this] {
-    if (Txt(CdsDSSM->cdsReceive, "F_ID").isEmpty()) SetReceiveID(QString());
+    if (Txt(FSession->cdsReceive, "F_ID").isEmpty()) SetReceiveID(QString());
     AppendConsume(QString(), true);
   });
   connect(grdTimeGoods, &QTableView::doubleClicked, this, [this] {
-    if (Txt(CdsDSSM->cdsReceive, "F_ID").isEmpty()) SetReceiveID(QString());
+    if (Txt(FSession->cdsReceive, "F_ID").isEmpty()) SetReceiveID(QString());
     AppendConsume(QString(), true);
   });
   connect(grdDetail, &QTableView::doubleClicked, this, [this] { DetailDoubleClick(); });
@@ -602,7 +604,7 @@ void TCashForm::CreateSteps() {
   edtGoodsID->setFocus();
   FState.FTicketAutoId = -10000;
   FState.consumeAutoID = -10000;
-  if (CdsDSSM) CdsDSSM->ConsumeWorkerAutoID = -10000;
+  if (CdsDSSM) FSession->ConsumeWorkerAutoID = -10000;
   // The engine's context.
   FCash.vPromotion = FVPromotion.get();
   FCash.vGoodUnit = FVGoodUnit.get();
@@ -641,7 +643,7 @@ void TCashForm::CreateSteps() {
   }
   // The head counts of the reception follow the shop's way of counting
   // guests.
-  if (TClientDataSet* r = CdsDSSM->cdsReceive) {
+  if (TClientDataSet* r = FSession->cdsReceive) {
     TCdsDSSM* m = CdsDSSM;
     const bool byPerson = ShopParameter.IsUseInputPersonAmountFlow;
     if (TField* male = r->FindField(QStringLiteral("F_MALEAMOUNT")))
@@ -778,7 +780,7 @@ void TCashForm::ResetGoodsInput() {
 void TCashForm::RefreshCommandState() { ApplyButtonRights(); }
 
 void TCashForm::ApplyButtonRights() {
-  TClientDataSet* r = CdsDSSM ? CdsDSSM->cdsReceive : nullptr;
+  TClientDataSet* r = CdsDSSM ? FSession->cdsReceive : nullptr;
   TBillRightsFacts f;
   f.HasRow = HasRow(r);
   f.IsInserted = f.HasRow && (r->UpdateStatus() == usInserted || Txt(r, "F_ID") == u"新增");
@@ -846,8 +848,8 @@ void TCashForm::SetReceiveID(const QString& aReceiveID) {
   FState.FAwokeCheckout.CanCostMoney = Currency();
   FState.FAwokeCheckout.Gathering = Currency();
   if (ShopParameter.IsUseDelBusinessDataBackup) {
-    CdsDSSM->DelBusinessDataConsumeIDs.clear();
-    CdsDSSM->DelBusinessDataConsumeWorkerIDs.clear();
+    FSession->DelBusinessDataConsumeIDs.clear();
+    FSession->DelBusinessDataConsumeWorkerIDs.clear();
     auto collect = [](QString& list) {
       return [&list](TClientDataSet* ds) {
         const QString id = FieldText(ds, QStringLiteral("F_ID"));
@@ -856,8 +858,8 @@ void TCashForm::SetReceiveID(const QString& aReceiveID) {
         list += id;
       };
     };
-    CdsDSSM->cdsConsume->BeforeDelete = collect(CdsDSSM->DelBusinessDataConsumeIDs);
-    CdsDSSM->cdsConsumeWorker->BeforeDelete = collect(CdsDSSM->DelBusinessDataConsumeWorkerIDs);
+    FSession->cdsConsume->BeforeDelete = collect(FSession->DelBusinessDataConsumeIDs);
+    FSession->cdsConsumeWorker->BeforeDelete = collect(FSession->DelBusinessDataConsumeWorkerIDs);
   }
   if (aReceiveID.isEmpty()) {
     FConsumeWorkerOwn->Close();
@@ -867,11 +869,11 @@ void TCashForm::SetReceiveID(const QString& aReceiveID) {
     if (!start.isEmpty() && HasRow(CdsDSSM->cdsVGoodsIsSale) &&
         CdsDSSM->cdsVGoodsIsSale->Locate(QStringLiteral("F_ID"), Variant(start)))
       AppendConsume(QString(), true);
-    if (HasRow(CdsDSSM->cdsReceive))
-      if (const auto t = Date(CdsDSSM->cdsReceive, "F_DATETIME")) TCashCalcBehavior::GetPromotion(*t);
+    if (HasRow(FSession->cdsReceive))
+      if (const auto t = Date(FSession->cdsReceive, "F_DATETIME")) TCashCalcBehavior::GetPromotion(*t);
   } else {
     LoadReceive(aReceiveID);
-    if (HasRow(CdsDSSM->cdsReceive) && Txt(CdsDSSM->cdsReceive, "F_SHOPID") != CurrentShopID) AddOtherShopGoods();
+    if (HasRow(FSession->cdsReceive) && Txt(FSession->cdsReceive, "F_SHOPID") != CurrentShopID) AddOtherShopGoods();
   }
   TCashCalcBehavior::CalcRoomCharge(QString());
   if (!aReceiveID.isEmpty() && chkOpenReceiveReCal->isChecked() && !FState.FIsModifyWorker) {
@@ -888,7 +890,7 @@ void TCashForm::SetReceiveID(const QString& aReceiveID) {
 }
 
 void TCashForm::AppendNewReceive() {
-  TClientDataSet* r = CdsDSSM->cdsReceive;
+  TClientDataSet* r = FSession->cdsReceive;
   if (!r->Active()) r->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
   r->Append();
   SetIfHas(r, "F_DATETIME", Variant(RoutineNow()));
@@ -915,8 +917,8 @@ void TCashForm::AppendNewReceive() {
 
 void TCashForm::LoadReceive(const QString& aReceiveID) {
   TCdsDSSM* d = CdsDSSM;
-  for (TClientDataSet* ds : {d->cdsReceive, d->cdsConsume, d->cdsConsumeWorker, d->cdsTicketEdit, d->cdsTicketClone,
-                             d->cdsBathAmount, d->cdsOverNightAmount, d->cdsReceivePrepay})
+  for (TClientDataSet* ds : {FSession->cdsReceive, FSession->cdsConsume, FSession->cdsConsumeWorker, FSession->cdsTicketEdit, FSession->cdsTicketClone,
+                             d->cdsBathAmount, d->cdsOverNightAmount, FSession->cdsReceivePrepay})
     Empty(ds);
   FState.FCurReceiveID.clear();
   if (!aReceiveID.isEmpty()) {
@@ -927,43 +929,43 @@ void TCashForm::LoadReceive(const QString& aReceiveID) {
     }
     {
       TReceiveRuleClient receive;
-      Load(d->cdsReceive, checkout ? receive.GetByIDByCheckout(aReceiveID) : receive.GetByID(aReceiveID));
-      if (!checkout) Load(d->cdsReceivePrepay, receive.GetReceivePerpayByID(aReceiveID));
+      Load(FSession->cdsReceive, checkout ? receive.GetByIDByCheckout(aReceiveID) : receive.GetByID(aReceiveID));
+      if (!checkout) Load(FSession->cdsReceivePrepay, receive.GetReceivePerpayByID(aReceiveID));
     }
     LoadHangReceiveCaption(aReceiveID);
     {
       TConsumeRuleClient consume;
-      Load(d->cdsConsume, checkout ? consume.GetByReceiveIDByCheckOut(aReceiveID) : consume.GetByReceiveID(aReceiveID));
+      Load(FSession->cdsConsume, checkout ? consume.GetByReceiveIDByCheckOut(aReceiveID) : consume.GetByReceiveID(aReceiveID));
       Load(FConsumeStop.get(), consume.GetStopConsumeByAutoID(aReceiveID));
-      Load(d->cdsConsumeWorker, checkout ? consume.GetConsumeWorkerByRecieveIDByCheckout(aReceiveID)
+      Load(FSession->cdsConsumeWorker, checkout ? consume.GetConsumeWorkerByRecieveIDByCheckout(aReceiveID)
                                          : consume.GetConsumeWorkerByRecieveID(aReceiveID));
       FConsumeWorkerOwn->Close();
-      if (d->cdsConsumeWorker->Active()) FConsumeWorkerOwn->SetData(d->cdsConsumeWorker->Data());
+      if (FSession->cdsConsumeWorker->Active()) FConsumeWorkerOwn->SetData(FSession->cdsConsumeWorker->Data());
       Load(d->cdsBathAmount, consume.GetBathAmount(aReceiveID));
       Load(d->cdsOverNightAmount, consume.GetOverNightAmount(aReceiveID));
     }
     {
       TTicketRuleClient tickets;
-      Load(d->cdsTicketEdit, tickets.GetByReceiveID(aReceiveID));
-      d->cdsTicketClone->Close();
-      if (d->cdsTicketEdit->Active()) d->cdsTicketClone->SetData(d->cdsTicketEdit->Data());
+      Load(FSession->cdsTicketEdit, tickets.GetByReceiveID(aReceiveID));
+      FSession->cdsTicketClone->Close();
+      if (FSession->cdsTicketEdit->Active()) FSession->cdsTicketClone->SetData(FSession->cdsTicketEdit->Data());
     }
   }
   if (aReceiveID.isEmpty()) {
     // A new bill: the empty tables with their columns.
-    if (!d->cdsReceive->Active()) Load(d->cdsReceive, TReceiveRuleClient().GetByID(QStringLiteral("-1")));
+    if (!FSession->cdsReceive->Active()) Load(FSession->cdsReceive, TReceiveRuleClient().GetByID(QStringLiteral("-1")));
     TConsumeRuleClient consume;
-    if (!d->cdsConsume->Active()) Load(d->cdsConsume, consume.GetByReceiveID(QStringLiteral("-1")));
-    if (!d->cdsConsumeWorker->Active())
-      Load(d->cdsConsumeWorker, consume.GetConsumeWorkerByRecieveID(QStringLiteral("-1")));
+    if (!FSession->cdsConsume->Active()) Load(FSession->cdsConsume, consume.GetByReceiveID(QStringLiteral("-1")));
+    if (!FSession->cdsConsumeWorker->Active())
+      Load(FSession->cdsConsumeWorker, consume.GetConsumeWorkerByRecieveID(QStringLiteral("-1")));
     if (!FConsumeStop->Active()) Load(FConsumeStop.get(), consume.GetStopConsumeByAutoID(QStringLiteral("-1")));
     Empty(FConsumeStop.get());
   }
-  if (!HasRow(d->cdsReceive)) {
+  if (!HasRow(FSession->cdsReceive)) {
     d->cdsClient->Close();
   } else {
-    if (const auto t = Date(d->cdsReceive, "F_DATETIME")) TCashCalcBehavior::GetPromotion(*t);
-    const QString client = Txt(d->cdsReceive, "F_CLIENTID");
+    if (const auto t = Date(FSession->cdsReceive, "F_DATETIME")) TCashCalcBehavior::GetPromotion(*t);
+    const QString client = Txt(FSession->cdsReceive, "F_CLIENTID");
     d->cdsClient->Close();
     if (!client.isEmpty()) {
       if (ShopParameter.EnableOnlineMemberService) {
@@ -975,13 +977,13 @@ void TCashForm::LoadReceive(const QString& aReceiveID) {
       }
     }
   }
-  for (TClientDataSet* ds : {d->cdsSmartMessage, d->cdsWorkerQueueLogClone, d->cdsDeleteConsume}) Empty(ds);
+  for (TClientDataSet* ds : {d->cdsSmartMessage, d->cdsWorkerQueueLogClone, FSession->cdsDeleteConsume}) Empty(ds);
   lblGathering->setVisible(!FState.FIsCheckOut);
   lblGatheringValue->setVisible(!FState.FIsCheckOut);
   // Start and end as the shop's mode shows them.
-  if (d->cdsConsume->Active())
+  if (FSession->cdsConsume->Active())
     for (const char* f : {"F_STARTDATETIME", "F_ENDDATETIME"})
-      if (TField* fd = d->cdsConsume->FindField(QLatin1String(f)))
+      if (TField* fd = FSession->cdsConsume->FindField(QLatin1String(f)))
         fd->DisplayFormat = ShopParameter.IsUseBathhouseMode ? QStringLiteral("yy-mm-dd hh:nn") : QStringLiteral("hh:nn:ss");
   FBillModel->Refresh();
   FOverNightModel->Refresh();
@@ -997,7 +999,7 @@ void TCashForm::LoadHangReceiveCaption(const QString& aReceiveID) {
 }
 
 void TCashForm::RefreshHeader() {
-  TClientDataSet* r = CdsDSSM->cdsReceive;
+  TClientDataSet* r = FSession->cdsReceive;
   lblReceiveID->setText(QStringLiteral(u"接待单:") + Txt(r, "F_ID"));
   // A new bill has its room and hand tag ids only; their numbers come with
   // the first save.
@@ -1025,7 +1027,7 @@ void TCashForm::RefreshLabels() {
 
 
 void TCashForm::RefreshTotal() {
-  TClientDataSet* lines = CdsDSSM ? CdsDSSM->cdsConsume : nullptr;
+  TClientDataSet* lines = CdsDSSM ? FSession->cdsConsume : nullptr;
   const checkout::TLineTotals t = lines && lines->Active() ? checkout::LineTotals(lines) : checkout::TLineTotals();
   lblTotal->setText(QStringLiteral(u"应收: ") + t.Receivable.toFixed(2) + QStringLiteral(u"  总消费: ") + t.Gathering.toFixed(2));
 }
@@ -1036,7 +1038,7 @@ void TCashForm::ArrangeBillGrid() {
   // The coupon column with right 294 only.
   const int coupon = FBillModel->ColumnOf(QStringLiteral("F_TICKETMONEY"));
   if (coupon >= 0) grdDetail->setColumnHidden(coupon, !HasPopedomIn(UserPopedom, 294));
-  TClientDataSet* lines = CdsDSSM ? CdsDSSM->cdsConsume : nullptr;
+  TClientDataSet* lines = CdsDSSM ? FSession->cdsConsume : nullptr;
   FDetailShowsBill = lines && lines->Active();
   FArrangingDetail = false;
 }
@@ -1093,7 +1095,7 @@ void TCashForm::ShowCheckOutGoOn() {
 
 void TCashForm::AddOtherShopGoods() {
   TCdsDSSM* d = CdsDSSM;
-  TClientDataSet *goods = d->cdsVGoods, *deducts = d->cdsVGoodsDeductAll, *lines = d->cdsConsume,
+  TClientDataSet *goods = d->cdsVGoods, *deducts = d->cdsVGoodsDeductAll, *lines = FSession->cdsConsume,
                  *onSale = d->cdsVGoodsIsSale, *saleDeducts = d->cdsVGoodsDeductDetailIsSale;
   if (!HasRow(goods) || !HasRow(deducts) || !HasRow(lines) || !onSale || !onSale->Active()) return;
   for (TClientDataSet* ds : {goods, deducts, lines, onSale, saleDeducts})
@@ -1232,7 +1234,7 @@ QString TCashForm::AppendConsume(const QString& aGoodsID, bool aIsAdd, const QSt
 void TCashForm::GoodsIDEntered(QLineEdit* aEdit) {
   const QString text = aEdit->text();
   const TGoodsCommand command = ParseGoodsCommand(text, ShopParameter.IsUseNumberFastKeyAtCash);
-  const bool hasLines = HasRow(CdsDSSM->cdsConsume);
+  const bool hasLines = HasRow(FSession->cdsConsume);
   auto click = [](QPushButton* b) {
     if (b->isEnabled()) b->click();
   };
@@ -1300,7 +1302,7 @@ void TCashForm::GoodsIDEntered(QLineEdit* aEdit) {
 // ---- bill grid ----
 
 TLineEditFacts TCashForm::LineFacts() const {
-  TClientDataSet* c = CdsDSSM->cdsConsume;
+  TClientDataSet* c = FSession->cdsConsume;
   TLineEditFacts f;
   f.GoodsName = Txt(c, "F_GoodsName");
   f.IsPrior = One(c, "F_ISPRIOR");
@@ -1315,12 +1317,12 @@ TLineEditFacts TCashForm::LineFacts() const {
   f.IsMinimumLine = !goods.isEmpty() && (goods == ShopParameter.HandBrandLeastGoodsID ||
                                          goods == ShopParameter.ChildrenHandBrandLestGoodsID);
   f.HandBrandIsLeast = ShopParameter.HandBrandIsLeast;
-  f.HasCheckOutID = !Txt(CdsDSSM->cdsReceive, "F_CHECKOUTID").isEmpty();
+  f.HasCheckOutID = !Txt(FSession->cdsReceive, "F_CHECKOUTID").isEmpty();
   return f;
 }
 
 QString TCashForm::Summary() const {
-  return QStringLiteral(u"接待单:") + Txt(CdsDSSM->cdsReceive, "F_ID") + QStringLiteral(u"卡号:") +
+  return QStringLiteral(u"接待单:") + Txt(FSession->cdsReceive, "F_ID") + QStringLiteral(u"卡号:") +
          Txt(CdsDSSM->cdsClient, "F_ID");
 }
 
@@ -1336,7 +1338,7 @@ TEditRights CashRights() {
 }  // namespace
 
 bool TCashForm::EditLineField(const QString& aField, const QString& aText) {
-  TClientDataSet* c = CdsDSSM->cdsConsume;
+  TClientDataSet* c = FSession->cdsConsume;
   if (!HasRow(c)) return false;
   const TLineEditFacts facts = LineFacts();
   QString refusal;
@@ -1386,7 +1388,7 @@ bool TCashForm::EditLineField(const QString& aField, const QString& aText) {
 }
 
 std::pair<int, int> TCashForm::LineColours(int aRow, const QString& aField) const {
-  TClientDataSet* c = CdsDSSM->cdsConsume;
+  TClientDataSet* c = FSession->cdsConsume;
   auto at = [&](const char* f) -> Variant {
     TField* fd = c->FindField(QLatin1String(f));
     return fd ? c->ValueAt(aRow, fd->Index()) : Variant();
@@ -1398,9 +1400,9 @@ std::pair<int, int> TCashForm::LineColours(int aRow, const QString& aField) cons
   l.NotStartIsFreedGoodType = ShopParameter.NotStartIsFreedGoodType;
   l.HasStart = !at("F_STARTDATETIME").isEmptyOrNull();
   l.HasEnd = !at("F_ENDDATETIME").isEmptyOrNull();
-  l.MergeShowing = InputReceiveForm && InputReceiveForm->isVisible() && CdsDSSM->cdsReceive->Active() &&
-                   CdsDSSM->cdsReceive->RecordCount() > 1;
-  l.OfCurrentReceive = text("F_RECEIVEID") == Txt(CdsDSSM->cdsReceive, "F_ID");
+  l.MergeShowing = InputReceiveForm && InputReceiveForm->isVisible() && FSession->cdsReceive->Active() &&
+                   FSession->cdsReceive->RecordCount() > 1;
+  l.OfCurrentReceive = text("F_RECEIVEID") == Txt(FSession->cdsReceive, "F_ID");
   l.IsPrior = text("F_ISPRIOR") == u"1";
   l.IsTime = text("F_ISTIME") == u"1";
   l.CardTypeCanGoodsType = Txt(CdsDSSM->cdsClient, "F_CardTypeCANGOODSTYPE");
@@ -1418,8 +1420,8 @@ bool TCashForm::CheckIsStopByConusmeId(const QString& aConsumeId) const {
 }
 
 QString TCashForm::TicketHint() const {
-  TClientDataSet* tickets = CdsDSSM->cdsTicketEdit;
-  TClientDataSet* c = CdsDSSM->cdsConsume;
+  TClientDataSet* tickets = FSession->cdsTicketEdit;
+  TClientDataSet* c = FSession->cdsConsume;
   if (!HasRow(tickets) || !HasRow(c)) return {};
   const QString line = Txt(c, "F_ID");
   TClientDataSet rows;
@@ -1446,7 +1448,7 @@ QString TCashForm::TicketHint() const {
 void TCashForm::DropGoods(int aLineRow, bool aIsSeries) {
   FState.FAddClockWorker.clear();
   FState.FAddClockConsumeAutoID.clear();
-  TClientDataSet* c = CdsDSSM->cdsConsume;
+  TClientDataSet* c = FSession->cdsConsume;
   if (!HasRow(c) || aLineRow < 0) {
     AppendConsume(QString(), true);
     return;
@@ -1472,7 +1474,7 @@ void TCashForm::DropGoods(int aLineRow, bool aIsSeries) {
 }
 
 void TCashForm::AppendAddClockConsume() {
-  TClientDataSet* c = CdsDSSM->cdsConsume;
+  TClientDataSet* c = FSession->cdsConsume;
   if (!HasRow(c)) return;
   const QString baseID = Txt(c, "F_ID");
   const auto baseStart = Date(c, "F_STARTDATETIME");
@@ -1481,7 +1483,7 @@ void TCashForm::AppendAddClockConsume() {
   bool named = false;
   {
     TClientDataSet rows;
-    rows.CloneCursor(CdsDSSM->cdsConsumeWorker, true);
+    rows.CloneCursor(FSession->cdsConsumeWorker, true);
     for (rows.First(); !rows.Eof(); rows.Next())
       if (FieldText(&rows, QStringLiteral("F_CONSUMEID")) == baseID) {
         worker = FieldText(&rows, QStringLiteral("F_WORKERID"));
@@ -1522,7 +1524,7 @@ void TCashForm::AppendAddClockConsume() {
     FState.FAddClockConsumeAutoID.clear();
   }
   // The new line's technicians are add-clock ones.
-  TClientDataSet* w = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* w = FSession->cdsConsumeWorker;
   for (w->First(); !w->Eof(); w->Next()) {
     if (FieldText(w, QStringLiteral("F_CONSUMEID")) != id) continue;
     w->Edit();
@@ -1542,7 +1544,7 @@ std::function<bool(TInputWorkerForm&)>& TCashForm::WorkerDialog() {
 
 void TCashForm::InputConsumeWorker(bool aIsCloseAfterPost) {
   (void)aIsCloseAfterPost;  // the dialog closes after its save either way
-  TClientDataSet* c = CdsDSSM->cdsConsume;
+  TClientDataSet* c = FSession->cdsConsume;
   if (!HasRow(c)) return;
   const QString goods = Txt(c, "F_GOODSID");
   TClientDataSet* all = CdsDSSM->cdsVGoodsDeductDetailIsSale;
@@ -1570,7 +1572,7 @@ void TCashForm::InputConsumeWorker(bool aIsCloseAfterPost) {
   }
   const QString pending = FState.FAddClockConsumeAutoID, worker = FState.FAddClockWorker;
   if (!worker.isEmpty() &&
-      CdsDSSM->cdsConsumeWorker->Locate(QStringLiteral("F_WORKERID;F_CONSUMEID"),
+      FSession->cdsConsumeWorker->Locate(QStringLiteral("F_WORKERID;F_CONSUMEID"),
                                         std::vector<Variant>{Variant(worker), Variant(pending)}) &&
       c->Locate(QStringLiteral("F_ID"), Variant(pending))) {
     const TDateTime now = RoutineNow();
@@ -1594,7 +1596,7 @@ void TCashForm::DetailDoubleClick() {
     Info(QStringLiteral(u"对不起!您[不允许录单改员工]，请检查!"));
     return;
   }
-  if (CheckIsStopByConusmeId(Txt(CdsDSSM->cdsConsume, "F_ID"))) {
+  if (CheckIsStopByConusmeId(Txt(FSession->cdsConsume, "F_ID"))) {
     Info(QStringLiteral(u"该技师当前正处于停钟状态,不允许换技师,请先结束停钟！"));
     return;
   }
@@ -1603,7 +1605,7 @@ void TCashForm::DetailDoubleClick() {
 }
 
 void TCashForm::EditConsumeAmountOrPrice(bool aIsPrice) {
-  if (!HasRow(CdsDSSM->cdsConsume)) return;
+  if (!HasRow(FSession->cdsConsume)) return;
   FBill->EditConsumeValue(aIsPrice);
   FBillModel->Refresh();
   RefreshLabels();
@@ -1618,7 +1620,7 @@ void TCashForm::RefreshPayQRCode() {
 void TCashForm::OpenOverNightAudit() {
   TClientDataSet* o = CdsDSSM->cdsOverNightAmount;
   if (!HasRow(o)) return;
-  TClientDataSet* r = CdsDSSM->cdsReceive;
+  TClientDataSet* r = FSession->cdsReceive;
   if (!Txt(r, "F_PRIORCHECKOUTID").isEmpty() || !Txt(r, "F_CHECKOUTID").isEmpty()) {
     Info(QStringLiteral(u"预结账或已结帐单不允许修改!"));
     return;
@@ -1644,7 +1646,7 @@ void TCashForm::ConfirmOverNightAudit(bool aOk) {
       SetIfHas(o, "F_AUDITINGTIME", Variant(RoutineNow()));
       SetIfHas(o, "F_REMARK", Variant(edtOverNightRemark->text()));
       o->Post();
-      TClientDataSet* c = CdsDSSM->cdsConsume;
+      TClientDataSet* c = FSession->cdsConsume;
       if (cancel != FOverNightOldCancel && HasRow(c) &&
           c->Locate(QStringLiteral("F_ID"), Variant(Txt(o, "F_CONSUMEID")))) {
         EnsureEdit(c);
@@ -1688,17 +1690,17 @@ void TCashForm::HandleCheckOutNotice(const QString& aReceiveID) {
   FState.FIsCheckOut = true;
   FState.FIsModifyWorker = true;
   SetReceiveID(aReceiveID);
-  const QString checkout = Txt(CdsDSSM->cdsReceive, "F_CHECKOUTID");
+  const QString checkout = Txt(FSession->cdsReceive, "F_CHECKOUTID");
   if (checkout.isEmpty()) return;
   {
     TCheckOutRuleClient rule;
-    Load(CdsDSSM->cdsCheckOut, rule.GetLocalByID(checkout));
-    Load(CdsDSSM->cdsCheckoutPayment, rule.GetLocalCheckOutPaymentByCheckID(checkout));
+    Load(FSession->cdsCheckOut, rule.GetLocalByID(checkout));
+    Load(FSession->cdsCheckoutPayment, rule.GetLocalCheckOutPaymentByCheckID(checkout));
   }
-  const QString client = Txt(CdsDSSM->cdsCheckOut, "F_CLIENTID");
+  const QString client = Txt(FSession->cdsCheckOut, "F_CLIENTID");
   if (!client.isEmpty()) LoadMember(CdsDSSM->cdsClient, TClientRuleClient().GetByID(client));
   PrintCheckOutNow();
-  for (TClientDataSet* ds : {CdsDSSM->cdsCheckOut, CdsDSSM->cdsCheckoutPayment, CdsDSSM->cdsClient}) ds->Close();
+  for (TClientDataSet* ds : {FSession->cdsCheckOut, FSession->cdsCheckoutPayment, CdsDSSM->cdsClient}) ds->Close();
   if (cbCloseAfterSave->isChecked()) {
     close();
     return;
@@ -1762,7 +1764,7 @@ void TCashForm::FormCloseQuery(bool& aCanClose) {
 }
 
 bool TCashForm::HasUnsavedLines() const {
-  TClientDataSet* c = CdsDSSM ? CdsDSSM->cdsConsume : nullptr;
+  TClientDataSet* c = CdsDSSM ? FSession->cdsConsume : nullptr;
   return c && c->Active() && c->ChangeCount() > 0;
 }
 
@@ -1785,7 +1787,7 @@ void TCashForm::closeEvent(QCloseEvent* aEvent) {
 void TCashForm::ReleaseBill() {
   KeepDetailLayout();
   TCdsDSSM* d = CdsDSSM;
-  for (TClientDataSet* ds : {d->cdsClient, d->cdsConsume, d->cdsReceive, d->cdsCheckOut})
+  for (TClientDataSet* ds : {d->cdsClient, FSession->cdsConsume, FSession->cdsReceive, FSession->cdsCheckOut})
     if (ds && ds->Active()) ds->Close();
   if (FState.DefaultPrinterIndex >= 0) TPrinterSelection::SetPrinterIndex(FState.DefaultPrinterIndex);
   if (FState.IsShowKeXian) ResetPoleDisplay();
@@ -1808,7 +1810,7 @@ void TCashForm::showEvent(QShowEvent* aEvent) {
   FState.FIsShowForm = true;
   if (TClientCashScreen* screen = ClientCashScreen()) screen->SetShowPriceList(true);
   CheckClientBirthday(Txt(CdsDSSM->cdsClient, "F_ID"));
-  const QString bill = Txt(CdsDSSM->cdsReceive, "F_ID");
+  const QString bill = Txt(FSession->cdsReceive, "F_ID");
   if (!bill.isEmpty() && bill != u"新增") TCashAssistBehavior::CreateMiniAppQRCode(bill);
   try {
     FVPromotion->Close();
@@ -1884,7 +1886,7 @@ bool TCashForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aWatched == grdGoods->viewport()) {
     if (aEvent->type() == QEvent::MouseButtonPress) {
       auto* e = static_cast<QMouseEvent*>(aEvent);
-      FDragArmed = HasRow(CdsDSSM->cdsConsume);
+      FDragArmed = HasRow(FSession->cdsConsume);
       FState.FIsSeries = e->button() != Qt::LeftButton;
       FDragStart = e->position().toPoint();
     } else if (aEvent->type() == QEvent::MouseButtonDblClick) {
@@ -1917,7 +1919,7 @@ bool TCashForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
       auto* e = static_cast<QDropEvent*>(aEvent);
       if (!e->mimeData()->hasFormat(GoodsDragMime)) return true;
       e->acceptProposedAction();
-      const int row = HasRow(CdsDSSM->cdsConsume) ? grdDetail->rowAt(e->position().toPoint().y()) : -1;
+      const int row = HasRow(FSession->cdsConsume) ? grdDetail->rowAt(e->position().toPoint().y()) : -1;
       DropGoods(row, FState.FIsSeries);
       FState.FIsSeries = false;
       return true;
@@ -1926,7 +1928,7 @@ bool TCashForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aEvent->type() == QEvent::KeyPress && (aWatched == edtGoodsID || aWatched == edtTimeGoodsID)) {
     auto* e = static_cast<QKeyEvent*>(aEvent);
     auto* edit = static_cast<QLineEdit*>(aWatched);
-    TClientDataSet* c = CdsDSSM->cdsConsume;
+    TClientDataSet* c = FSession->cdsConsume;
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
       if (edit == edtGoodsID) FState.FIsFilterGoodsFlag = true;
       GoodsIDEntered(edit);

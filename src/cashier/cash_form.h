@@ -5,6 +5,7 @@
 // bill grid and hands saving and checking out to the cashier's business
 // classes. The rules sit in cash_form_rules.h; this class only applies them.
 #pragma once
+#include <QPointer>
 #include <QPoint>
 #include <QString>
 #include <functional>
@@ -39,6 +40,7 @@ class TCashCheckOutPipeline;
 class TInputCheckOutRules;
 class TCashListModel;
 
+class TBillSession;
 class TClientDataSet;
 class TDataSetModel;
 struct TMainPromData;
@@ -47,8 +49,10 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   Q_OBJECT
 
  public:
-  explicit TCashForm(QWidget* aOwner = nullptr);
+  // The window shows and works on aBill, following its change notices.
+  explicit TCashForm(TBillSession& aBill, QWidget* aOwner = nullptr);
   ~TCashForm() override;
+  TBillSession& Session() const { return *FSession; }
 
   // ---- TCashFormHost (the window) ----
   TCashFormState& State() override { return FState; }
@@ -307,7 +311,7 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   QPoint FDragStart;
   bool FDragArmed = false;
   TCashBillModel* FBillModel = nullptr;
-  int FReceiveListener = -1;  // on the shared bill list, for the header
+  QPointer<TBillSession> FSession;  // the open bill shown
   QList<TCashColumnLayout> FDetailLayout;  // the bill grid as the operator left it
   bool FArrangingDetail = false;
   bool FDetailShowsBill = false;  // the bill grid was arranged over the open lines

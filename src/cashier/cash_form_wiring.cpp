@@ -34,7 +34,6 @@
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
 #include "roomboard/room_tile_list.h"
-#include "serverlink/cds_dssm.h"
 
 void TCashForm::CreateBusinessClasses() {
   FBill = std::make_unique<TCashBillCommands>(*this);

@@ -7,6 +7,7 @@
 #include "cashier/not_start_is_free_edit_form.h"
 #include "checkout/cashier_common.h"
 #include "cashier/fast_input_ticket_form.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/cash_calc_behavior.h"
@@ -38,7 +39,7 @@ namespace {
 #define F(name) QStringLiteral(name)
 
 
-TClientDataSet* Lines() { return CdsDSSM->cdsConsume; }
+TClientDataSet* Lines() { return CurrentBillSession()->cdsConsume; }
 
 bool IsInsertedLine(const TClientDataSet* ds) {
   return ds->State() == dsInsert || ds->UpdateStatus() == usInserted;
@@ -76,7 +77,7 @@ class TSeriesScope {
 bool TCashBillCommands::LinesPresent() const { return HasRow(Lines()); }
 
 QString TCashBillCommands::GrantSummary() const {
-  return QStringLiteral(u"接待单:") + Str(CdsDSSM->cdsReceive, F("F_ID")) + QStringLiteral(u"卡号:") +
+  return QStringLiteral(u"接待单:") + Str(CurrentBillSession()->cdsReceive, F("F_ID")) + QStringLiteral(u"卡号:") +
          Str(CdsDSSM->cdsClient, F("F_ID"));
 }
 
@@ -215,7 +216,7 @@ void TCashBillCommands::pmiCannelEndConsumeClick() {
     Set(line, F("F_ENDDATETIME"), Variant::Null());
     line->Post();
   }
-  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
   if (!workers || !workers->Active()) return;
   // The technician list gets its filter back, so later steps see every row.
   TFilterScope keep(workers, F("F_CONSUMEID = ") + Quoted(Str(line, F("F_ID"))));
@@ -280,7 +281,7 @@ void TCashBillCommands::pmiDeleteClick() {
   if (!LinesPresent()) return;
   TClientDataSet* line = Lines();
   const QString id = Str(line, F("F_ID"));
-  if (TClientDataSet* tickets = CdsDSSM->cdsTicketEdit; tickets && tickets->Active()) {
+  if (TClientDataSet* tickets = CurrentBillSession()->cdsTicketEdit; tickets && tickets->Active()) {
     TClientDataSet all;
     all.CloneCursor(tickets, true);
     for (all.First(); !all.Eof(); all.Next())
@@ -329,7 +330,7 @@ void TCashBillCommands::RefreshPayQRCode() {
 void TCashBillCommands::EditConsumeValue(bool aIsPrice) {
   if (!LinesPresent()) return;
   TClientDataSet* line = Lines();
-  if (!Str(CdsDSSM->cdsReceive, F("F_CHECKOUTID")).isEmpty()) {
+  if (!Str(CurrentBillSession()->cdsReceive, F("F_CHECKOUTID")).isEmpty()) {
     Info(QStringLiteral(u"您不能修改已结账单的消费项目单价！"));
     return;
   }
@@ -367,7 +368,7 @@ void TCashBillCommands::InputConsumeTicket() {
     line->Cancel();
     return Info(QStringLiteral(u"在线预约项目不允许输入消费券"));
   }
-  if (TClientDataSet* tickets = CdsDSSM->cdsTicketEdit; tickets && tickets->Active()) {
+  if (TClientDataSet* tickets = CurrentBillSession()->cdsTicketEdit; tickets && tickets->Active()) {
     TClientDataSet all;
     all.CloneCursor(tickets, true);
     QString first;
@@ -384,7 +385,7 @@ void TCashBillCommands::InputConsumeTicket() {
       }
     }
   }
-  State().FCurReceiveID = Str(CdsDSSM->cdsReceive, F("F_ID"));
+  State().FCurReceiveID = Str(CurrentBillSession()->cdsReceive, F("F_ID"));
   ExecFastInputTicketForm(nullptr, State().FTicketAutoId, State().FCurReceiveID);
 }
 
@@ -439,8 +440,8 @@ std::function<void(const QString&, const QString&, const QString&)>& TCashBillCo
 
 void TCashBillCommands::PrintWorkerConsumeSheets() {
   TClientDataSet* line = Lines();
-  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
-  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   if (!HasRow(line) || !workers || !workers->Active()) return;
   const QString lineID = Str(line, F("F_ID"));
   TFilterScope keep(workers, F("F_CONSUMEID = ") + Quoted(lineID));

@@ -13,6 +13,7 @@
 #include "cashier/cash_form.h"
 #include "cashier/client_cash_form.h"
 #include "cashier/many_receive_add_consume_choose_receive_form.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_behavior.h"
 #include "devices/device_services.h"
 #include "foundation/app_message_box.h"
@@ -117,7 +118,7 @@ class TCashFormCashierHost : public TCashierHost {
   void StartReservationBill(const QString& aClientID, const QString& aRoomID) override {
     TCashForm& form = EnsureCashForm();
     form.SetReceiveID(QString());
-    TClientDataSet* r = CdsDSSM->cdsReceive;
+    TClientDataSet* r = CurrentBillSession()->cdsReceive;
     if (!r->Active() || r->IsEmpty() || (aClientID.isEmpty() && aRoomID.isEmpty())) return;
     r->Edit();
     if (!aClientID.isEmpty()) r->FieldByName(QStringLiteral("F_CLIENTID"))->SetAsString(aClientID);
@@ -233,7 +234,7 @@ void RegisterCashierModule(TModuleRegistry& aRegistry) {
   // cashier window.
   aRegistry.AddMenuCommand({QStringLiteral("actOpenCheckout")}, {34, QString(), [](QWidget*) {
                               if (!ReleaseCashForm()) return;
-                              if (CdsDSSM) CdsDSSM->cdsReceive->Close();
+                              if (CdsDSSM) CurrentBillSession()->cdsReceive->Close();
                               CheckOutInNewCashForm(0, QString(), true);
                             }});
 }

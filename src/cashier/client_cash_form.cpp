@@ -23,6 +23,7 @@
 #include "cashier/read_card_form.h"
 #include "cashier/wait_evaluation_form.h"
 #include "cards/forms/select_card_id_form.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/checkout_rows.h"
 #include "devices/wall_screen_opener.h"
@@ -132,7 +133,7 @@ TClientCashForm::TClientCashForm(QWidget* aOwner)
 TClientCashForm::~TClientCashForm() {
   if (ClientCashForm == this) ClientCashForm = nullptr;
   for (auto& [ds, id] : FListeners)
-    if (CdsDSSM && (ds == CdsDSSM->cdsConsume || ds == CdsDSSM->cdsReceive || ds == CdsDSSM->cdsClient))
+    if (CdsDSSM && (ds == CurrentBillSession()->cdsConsume || ds == CurrentBillSession()->cdsReceive || ds == CdsDSSM->cdsClient))
       ds->RemoveListener(id);
 }
 
@@ -339,7 +340,7 @@ void TClientCashForm::tmr1Timer() {
 
 void TClientCashForm::WatchDataSets() {
   if (!CdsDSSM) return;
-  for (TClientDataSet* ds : {CdsDSSM->cdsConsume, CdsDSSM->cdsReceive, CdsDSSM->cdsClient})
+  for (TClientDataSet* ds : {CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsReceive, CdsDSSM->cdsClient})
     if (ds) FListeners.emplace_back(ds, ds->AddListener([this](TDataEvent, TField*) { ScheduleRefresh(); }));
   RefreshValues();
 }
@@ -353,24 +354,24 @@ void TClientCashForm::ScheduleRefresh() {
 void TClientCashForm::RefreshValues() {
   FRefreshPending = false;
   if (!CdsDSSM) return;
-  const checkout::TLineTotals totals = checkout::LineTotals(CdsDSSM->cdsConsume);
+  const checkout::TLineTotals totals = checkout::LineTotals(CurrentBillSession()->cdsConsume);
   const auto text = [](TClientDataSet* ds, const char* name) {
     return checkout::HasRow(ds) ? checkout::Str(ds, QString::fromLatin1(name)) : QString();
   };
   Values[0]->setText(totals.HasRows ? ScreenMoneyText(totals.Receivable) : QString());
   Values[1]->setText(totals.HasRows ? ScreenMoneyText(totals.Gathering) : QString());
-  Values[2]->setText(text(CdsDSSM->cdsReceive, "F_ROOMSHOWID"));
-  Values[3]->setText(text(CdsDSSM->cdsReceive, "F_HANDBRANDSHOWID"));
+  Values[2]->setText(text(CurrentBillSession()->cdsReceive, "F_ROOMSHOWID"));
+  Values[3]->setText(text(CurrentBillSession()->cdsReceive, "F_HANDBRANDSHOWID"));
   Values[4]->setText(text(CdsDSSM->cdsClient, "F_CLIENTSHORTID"));
   Values[5]->setText(text(CdsDSSM->cdsClient, "F_CLIENTSHORTNAME"));
   Values[6]->setText(text(CdsDSSM->cdsClient, "F_CANCOSTMONEY"));
-  if (FShowPriceList && FDetailModel->DataSet() != CdsDSSM->cdsConsume) SetShowPriceList(true);
+  if (FShowPriceList && FDetailModel->DataSet() != CurrentBillSession()->cdsConsume) SetShowPriceList(true);
 }
 
 void TClientCashForm::SetShowPriceList(bool aShow) {
   FShowPriceList = aShow;
   if (aShow && CdsDSSM) {
-    TClientDataSet* lines = CdsDSSM->cdsConsume;
+    TClientDataSet* lines = CurrentBillSession()->cdsConsume;
     std::vector<std::pair<QString, QString>> columns;
     for (const char* name : {"F_GOODSID", "F_PRICE", "F_AMOUNT", "F_REBATE", "F_GATHERINGSUM", "F_TURNREMARK"}) {
       const TField* f = lines->Active() ? lines->FindField(QString::fromLatin1(name)) : nullptr;
@@ -514,7 +515,7 @@ void TClientCashForm::tmrPayOrderTimer() {
   };
   poll.Notice = [](const QString& aText) { AppInfo(aText); };
   try {
-    poll.Tick(PollOrderID(CdsDSSM->cdsReceive, TCashAssistBehavior::UnsavedOrderID()));
+    poll.Tick(PollOrderID(CurrentBillSession()->cdsReceive, TCashAssistBehavior::UnsavedOrderID()));
   } catch (const std::exception& e) {
     // A failed checkout is reported in both modes.
     RaiseApplicationException(e);
@@ -673,8 +674,8 @@ void TClientCashForm::WholeBillEffect(int aTag) {
                name);
   if (WaitEvaluationForm) WaitEvaluationForm->close();
   TCheckOutRuleClient().UpEffectByCheckOutID(FCheckOutID, name);
-  if (CdsDSSM && CdsDSSM->cdsCheckOut->Active() && !CdsDSSM->cdsCheckOut->IsEmpty()) {
-    TClientDataSet* co = CdsDSSM->cdsCheckOut;
+  if (CdsDSSM && CurrentBillSession()->cdsCheckOut->Active() && !CurrentBillSession()->cdsCheckOut->IsEmpty()) {
+    TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
     if (co->FindField(QStringLiteral("F_EFFECT"))) {
       checkout::EnsureEdit(co);
       checkout::Set(co, QStringLiteral("F_EFFECT"), Variant(name));

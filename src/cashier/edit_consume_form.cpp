@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "checkout/bill_session.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -31,7 +32,7 @@ QString FieldName(TEditConsumeField aField) {
   return QStringLiteral("F_REMARK");
 }
 
-TClientDataSet* Line() { return CdsDSSM ? CdsDSSM->cdsConsume : nullptr; }
+TClientDataSet* Line() { return CdsDSSM ? CurrentBillSession()->cdsConsume : nullptr; }
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "checkout/bill_session.h"
 #include "checkout/cashier_common.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/checkout_rows.h"
@@ -13,7 +14,6 @@
 #include "platform/field.h"
 #include "proxies/members/ticket_rule_client.h"
 #include "serverlink/base_dssm.h"
-#include "serverlink/cds_dssm.h"
 #include "storedvalue/vouchers/voucher_check.h"
 
 using namespace checkout;
@@ -99,7 +99,7 @@ TFastInputTicket::TFastInputTicket(int& aTicketAutoId, const QString& aReceiveID
       FWexoPay(std::make_unique<TWexoPayRule>(QString(), QString(), ShopParameter.WexoPayBaseURI)) {
   FTickets->Name = QStringLiteral("cdsTicketEdit");
   FTypes->Name = QStringLiteral("cdsTicketType");
-  if (TClientDataSet* line = CdsDSSM->cdsConsume; HasRow(line)) FLineID = Str(line, N("F_ID"));
+  if (TClientDataSet* line = CurrentBillSession()->cdsConsume; HasRow(line)) FLineID = Str(line, N("F_ID"));
   LoadTicketTypes();
   LoadConsumeTickets();
 }
@@ -158,7 +158,7 @@ void TFastInputTicket::LoadTicketTypes() {
 }
 
 void TFastInputTicket::LoadConsumeTickets() {
-  TClientDataSet* bill = CdsDSSM->cdsTicketEdit;
+  TClientDataSet* bill = CurrentBillSession()->cdsTicketEdit;
   EnsureTicketList(bill);
   FTickets->SetData(bill->Data());
   FTickets->EmptyDataSet();
@@ -296,7 +296,7 @@ TFastInputTicket::TResult TFastInputTicket::SaveSystemTickets(const QString& aTy
 }
 
 void TFastInputTicket::RemoveLineTicket() {
-  TClientDataSet* bill = CdsDSSM->cdsTicketEdit;
+  TClientDataSet* bill = CurrentBillSession()->cdsTicketEdit;
   {
     TFilterScope scope(bill, QStringLiteral("F_ConsumeID = ") + Quoted(FLineID));
     if (HasRow(bill)) bill->Delete();
@@ -317,7 +317,7 @@ TFastInputTicket::TResult TFastInputTicket::SaveLocalTicket(const QString& aNumb
   }
   TClientDataSet checked;
   if (!CheckLocalTicket(aNumber.trimmed(), checked)) return TResult::StayClearNumber;
-  TClientDataSet* clone = CdsDSSM->cdsTicketClone;
+  TClientDataSet* clone = CurrentBillSession()->cdsTicketClone;
   EnsureTicketList(clone);
   AppendAll(&checked, clone);
   if (holds && held != aNumber) RemoveLineTicket();
@@ -350,7 +350,7 @@ bool TFastInputTicket::CheckLocalTicket(const QString& aNumber, TClientDataSet& 
   if (const QString why = TicketTypeRefusal(Str(&oRows, N("F_TYPE")), oRows); !why.isEmpty())
     return refuse(QStringLiteral(u"折扣类消费券不需要加入项目！") + why);
   TClientDataSet bill;
-  bill.CloneCursor(CdsDSSM->cdsTicketEdit, true);
+  bill.CloneCursor(CurrentBillSession()->cdsTicketEdit, true);
   if (bill.Locate(N("F_ID"), Variant(Str(&oRows, N("F_ID")))))
     return refuse(head + aNumber + QStringLiteral(u"】已加入，请不要重复使用消费券！"));
   return true;
@@ -363,7 +363,7 @@ QString TFastInputTicket::TicketTypeRefusal(const QString& aType, const TClientD
     return sendShop + QStringLiteral(u"店【消费券:") + Str(&aTicket, N("F_ID")) + QStringLiteral(u"】不能在本店使用！");
   if (Int(FTypes.get(), N("F_FACTORTYPE")) != 2) return QString();
   TClientDataSet bill;
-  bill.CloneCursor(CdsDSSM->cdsTicketEdit, true);
+  bill.CloneCursor(CurrentBillSession()->cdsTicketEdit, true);
   TClientDataSet types;
   types.CloneCursor(FTypes.get(), true);
   for (bill.First(); !bill.Eof(); bill.Next()) {
@@ -403,7 +403,7 @@ TFastInputTicket::TResult TFastInputTicket::VerifyECoupon(TTicketTab aTab, const
 }
 
 void TFastInputTicket::SaveTicketsToBill() {
-  TClientDataSet* bill = CdsDSSM->cdsTicketEdit;
+  TClientDataSet* bill = CurrentBillSession()->cdsTicketEdit;
   EnsureTicketList(bill);
   TClientDataSet* t = FTickets.get();
   if (t->State() == dsInsert) t->Cancel();

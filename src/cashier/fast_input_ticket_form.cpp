@@ -12,13 +12,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "checkout/bill_session.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
-#include "serverlink/cds_dssm.h"
 
 using namespace checkout;
 
@@ -45,7 +45,7 @@ TFastInputTicketForm::TFastInputTicketForm(int& aTicketAutoId, const QString& aR
   lblAmount = new QLabel(this);
   for (QLabel* l : {lblGoodsID, lblPrice, lblAmount}) head->addWidget(l);
   v->addLayout(head);
-  if (TClientDataSet* line = CdsDSSM->cdsConsume; HasRow(line)) {
+  if (TClientDataSet* line = CurrentBillSession()->cdsConsume; HasRow(line)) {
     lblGoodsID->setText(Str(line, QStringLiteral("F_GOODSID")));
     lblPrice->setText(QStringLiteral(u"单价:") + Str(line, QStringLiteral("F_PRICE")));
     lblAmount->setText(QStringLiteral(u"数量:") + Str(line, QStringLiteral("F_AMOUNT")));

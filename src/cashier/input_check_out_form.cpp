@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "checkout/bill_session.h"
 #include "checkout/input_check_out_rules.h"
 #include "foundation/key_preview.h"
 #include "foundation/money_edit.h"
@@ -384,7 +385,7 @@ void TInputCheckOuTForm::SetInputTabStops() {
 void TInputCheckOuTForm::WriteField(const char* aField, const QString& aText) {
   TField* f = TInputCheckOutRules::CheckOutField(aField);
   if (!f || f->AsString() == aText) return;
-  TClientDataSet* co = CdsDSSM->cdsCheckOut;
+  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
   try {
     if (co->State() != dsEdit && co->State() != dsInsert) co->Edit();
     if (aText.trimmed().isEmpty() && f->DataType() != ftWideString && f->DataType() != ftString)

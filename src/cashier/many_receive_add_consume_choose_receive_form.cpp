@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "checkout/bill_session.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_message_box.h"
 #include "serverlink/cds_dssm.h"
@@ -14,7 +15,7 @@ TManyReceiveAddConsumeChooseReceiveForm::TManyReceiveAddConsumeChooseReceiveForm
   btn1->setObjectName(QStringLiteral("btn1"));
   btn1->hide();
   int height = 12 + 94;
-  TClientDataSet* receive = CdsDSSM ? CdsDSSM->cdsReceive : nullptr;
+  TClientDataSet* receive = CdsDSSM ? CurrentBillSession()->cdsReceive : nullptr;
   if (checkout::HasRow(receive)) {
     TClientDataSet rows;
     rows.CloneCursor(receive, false);
@@ -44,7 +45,7 @@ QString TManyReceiveAddConsumeChooseReceiveForm::ReceiveIDOfCaption(const QStrin
 
 void TManyReceiveAddConsumeChooseReceiveForm::ButtonClick(QPushButton* aButton) {
   FIsClose = true;
-  checkout::LocateText(CdsDSSM->cdsReceive, QStringLiteral("F_ID"), ReceiveIDOfCaption(aButton->text()));
+  checkout::LocateText(CurrentBillSession()->cdsReceive, QStringLiteral("F_ID"), ReceiveIDOfCaption(aButton->text()));
   accept();
 }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "checkout/bill_session.h"
 #include "checkout/cashier_common.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
@@ -27,7 +28,7 @@ QString Text(const char* aName) { return HasRow(Order()) ? Str(Order(), A(aName)
 
 TMicroPayAggregator::TMicroPayAggregator(QString* aMicroPayID) {
   FMicroPayID = aMicroPayID;
-  if (HasRow(CdsDSSM->cdsReceive)) FReceiveID = Str(CdsDSSM->cdsReceive, A("F_ID"));
+  if (HasRow(CurrentBillSession()->cdsReceive)) FReceiveID = Str(CurrentBillSession()->cdsReceive, A("F_ID"));
   FState = QStringLiteral(u"按F8生成支付码");
 }
 

@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <exception>
 
+#include "checkout/bill_session.h"
 #include "checkout/input_check_out_rules.h"
 #include "foundation/money_edit.h"
 #include "platform/client_data_set.h"
@@ -237,7 +238,7 @@ void TMicroPayBillPanel::bbtnTicketClick() {
 void TMicroPayBillPanel::WriteField(const char* aField, const QString& aText) {
   TField* f = TInputCheckOutRules::CheckOutField(aField);
   if (!f || f->AsString() == aText) return;
-  TClientDataSet* co = CdsDSSM->cdsCheckOut;
+  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
   try {
     if (co->State() != dsEdit && co->State() != dsInsert) co->Edit();
     if (aText.trimmed().isEmpty() && f->DataType() != ftWideString && f->DataType() != ftString)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QThread>
 
+#include "checkout/bill_session.h"
 #include "checkout/cashier_common.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
@@ -51,7 +52,7 @@ TMicroPayWexo::TMicroPayWexo(QString* aMicroPayID)
   FWexoPay->TerminalSn = TWexoPayRule::WexoPayTerminalSn();
   FWexoPay->PayKey = TWexoPayRule::WexoPayPayKey();
   FMicroPayID = aMicroPayID;
-  if (HasRow(CdsDSSM->cdsReceive)) FReceiveID = Str(CdsDSSM->cdsReceive, M("F_ID"));
+  if (HasRow(CurrentBillSession()->cdsReceive)) FReceiveID = Str(CurrentBillSession()->cdsReceive, M("F_ID"));
   FState = QStringLiteral(u"按F8生成支付码");
 }
 
@@ -117,7 +118,7 @@ void TMicroPayCarrier::NewOrderRow(const QString& aPayType, const QString& aCarr
   } while (order == FLastOrder);
   FLastOrder = order;
   Set(p, M("F_RECEIVEID"), order);
-  SetMoney(p, M("F_MONEY"), Money(CdsDSSM->cdsCheckOut, M("F_Gatheringed")));
+  SetMoney(p, M("F_MONEY"), Money(CurrentBillSession()->cdsCheckOut, M("F_Gatheringed")));
   Set(p, M("F_STATE"), QStringLiteral(u"生成"));
   Set(p, M("F_CarrierOperator"), aCarrier);
   Set(p, M("F_UpdateState"), 0);
@@ -276,14 +277,14 @@ void TMicroPayCarrier::PaymentReceived() {
   FPaid = true;
   FPolling = false;
   const QString type = Str(p, M("F_PAYCOMPANY")) == u"WECHAT" ? QStringLiteral(u"微信支付") : QStringLiteral(u"支付宝支付");
-  TClientDataSet* co = CdsDSSM->cdsCheckOut;
+  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
   if (HasRow(co)) {
     EnsureEdit(co);
     Set(co, M("F_REMARK"), Str(co, M("F_REMARK")) + QStringLiteral(u" 移动支付单号:") + Str(p, M("F_ID")));
     Set(co, M("F_TYPE"), type);
     co->Post();
   }
-  if (TClientDataSet* pay = CdsDSSM->cdsCheckOutPay) {
+  if (TClientDataSet* pay = CurrentBillSession()->cdsCheckOutPay) {
     if (pay->Active()) {
       pay->EmptyDataSet();
     } else {

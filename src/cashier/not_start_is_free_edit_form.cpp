@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "checkout/bill_session.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/data_set_model.h"
 #include "platform/client_data_set.h"
@@ -92,7 +93,7 @@ TNotStartIsFreeEdiTForm::~TNotStartIsFreeEdiTForm() {
 }
 
 void TNotStartIsFreeEdiTForm::btnOkClick() {
-  ApplyNotStartIsFree(FList, CdsDSSM ? CdsDSSM->cdsConsume : nullptr);
+  ApplyNotStartIsFree(FList, CdsDSSM ? CurrentBillSession()->cdsConsume : nullptr);
   accept();
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "cashier/read_card_rules.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
@@ -22,12 +23,12 @@
 namespace {
 
 QString ReceiveID() {
-  TClientDataSet* r = CdsDSSM ? CdsDSSM->cdsReceive : nullptr;
+  TClientDataSet* r = CdsDSSM ? CurrentBillSession()->cdsReceive : nullptr;
   return r && r->Active() && r->RecordCount() > 0 ? checkout::Str(r, QStringLiteral("F_ID")) : QString();
 }
 
 QString BillTotal() {
-  TClientDataSet* lines = CdsDSSM ? CdsDSSM->cdsConsume : nullptr;
+  TClientDataSet* lines = CdsDSSM ? CurrentBillSession()->cdsConsume : nullptr;
   if (!lines || !lines->Active() || lines->RecordCount() == 0) return QStringLiteral("0");
   Currency sum;
   checkout::TRecNoKeeper keep(lines);
@@ -44,7 +45,7 @@ void TReadCardRules::InitCodeChoice() {
     rbCheckCheckoutCode = true;
     rbHouMiQRCode = false;
   }
-  TClientDataSet* lines = CdsDSSM ? CdsDSSM->cdsConsume : nullptr;
+  TClientDataSet* lines = CdsDSSM ? CurrentBillSession()->cdsConsume : nullptr;
   tmrPayOrderEnabled = !ShopParameter.IsClientCashWeChatCode && lines && lines->Active();
 }
 

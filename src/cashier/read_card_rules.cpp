@@ -12,6 +12,7 @@
 #include "cards/verification_word.h"
 #include "cards/card_change.h"
 #include "cashier/card_dialog_stored_value.h"
+#include "checkout/bill_session.h"
 #include "checkout/cashier_common.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_behavior.h"
@@ -64,12 +65,12 @@ QString UpperAscii(const QString& s) {
 }
 
 TClientDataSet* Client() { return CdsDSSM->cdsClient; }
-TClientDataSet* CheckOut() { return CdsDSSM->cdsCheckOut; }
+TClientDataSet* CheckOut() { return CurrentBillSession()->cdsCheckOut; }
 
 QString Decipher(const QString& aStored) { return TWexoSystem::ZarnDecry(aStored, SettingsKey()); }
 QString Encipher(const QString& aPlain) { return TWexoSystem::ZarnEncry(aPlain, SettingsKey()); }
 
-bool BillHasLines() { return CdsDSSM->cdsConsume->Active() && CdsDSSM->cdsConsume->RecordCount() > 0; }
+bool BillHasLines() { return CurrentBillSession()->cdsConsume->Active() && CurrentBillSession()->cdsConsume->RecordCount() > 0; }
 
 // The checkout's amount to collect, 0 without a bill.
 Currency BillGathering() {
@@ -385,7 +386,7 @@ void TReadCardRules::edtIDExit(bool aHasSender, TExitTarget aTarget) {
     else
       FIsStrokeCard = SystemParameter.ReadCardWaitMillisecond >= b - KeydownDatetime;
     const QString card = Str(client, QStringLiteral("F_ID"));
-    const QString receiveID = Str(CdsDSSM->cdsReceive, QStringLiteral("F_ID"));
+    const QString receiveID = Str(CurrentBillSession()->cdsReceive, QStringLiteral("F_ID"));
     auto absence = [&]() {
       const int limit = ShopParameter.ClientNotComeDayForAuthorized;
       const QString last = Str(client, QStringLiteral("F_LASTDATE"));
@@ -464,7 +465,7 @@ void TReadCardRules::VerifyFinger() {
 void TReadCardRules::SetClientID(const QString& aClientID) {
   FClientID = aClientID;
   TClientDataSet* client = Client();
-  const int cashType = Int(CdsDSSM->cdsReceive, QStringLiteral("F_CashType"));
+  const int cashType = Int(CurrentBillSession()->cdsReceive, QStringLiteral("F_CashType"));
   if (!HasPopedom(120) && HasRow(client) && Str(client, QStringLiteral("F_SHOPID")) != CurrentShopID && cashType == 0) {
     client->Close();
     return;
@@ -566,7 +567,7 @@ bool TReadCardRules::CheckClientUseCount(const QString& aCardID) {
                                                             : TClientRuleClient().GetClientUseCountByCurDay(aCardID, from, to);
   if (count < limit || HasPopedom(260)) return true;
   if (ShopParameter.IsUseAuthorizedCheckoutByTime) {
-    if (Authorised(7, Q(u"接待单[") + Str(CdsDSSM->cdsReceive, QStringLiteral("F_ID")) + Q(u"]会员卡号:") + edtID))
+    if (Authorised(7, Q(u"接待单[") + Str(CurrentBillSession()->cdsReceive, QStringLiteral("F_ID")) + Q(u"]会员卡号:") + edtID))
       return true;
     return Refuse(Q(u"对不起！会员卡当天刷卡次数已超过设定，请授权或换卡！"), true);
   }
@@ -646,7 +647,7 @@ bool TReadCardRules::CheckClient(const QString& aEncipheredPassword, QString& oM
       return field->AsDateTime().toQDateTime().time();
     };
     const QTime s = timeOf("F_STARTPERIODTIME"), e = timeOf("F_ENDPERIODTIME");
-    TClientDataSet* receive = CdsDSSM->cdsReceive;
+    TClientDataSet* receive = CurrentBillSession()->cdsReceive;
     if (!(s == QTime(0, 0) && e == QTime(0, 0)) && IsCheckOut && HasRow(receive)) {
       checkout::TRecNoKeeper keep(receive);
       for (receive->First(); !receive->Eof(); receive->Next()) {
@@ -731,7 +732,7 @@ bool TReadCardRules::bbtnOKClick() {
   }
   if (!cbOther1.isEmpty() && IsCheckoutTypeNeedAuthorize(cbOther1) && !HasPopedom(303) &&
       !IsSuccessfulTempLogin(303, Q(u"多种支付方式"),
-                             Q(u"接待单[") + Str(CdsDSSM->cdsReceive, QStringLiteral("F_ID")) + Q(u"]结账方式[") + cbOther1 +
+                             Q(u"接待单[") + Str(CurrentBillSession()->cdsReceive, QStringLiteral("F_ID")) + Q(u"]结账方式[") + cbOther1 +
                                  Q(u"]操作员[") + LoginUserName + u']',
                              true))
     return false;
@@ -928,7 +929,7 @@ QString TReadCardRules::CalcConsumeCardMoney(bool aRecalculate) {
     if (ShopParameter.IsAutomaticSplitSingle) TCashAssistBehavior::CheckAllCanGoodsType();
     Recalculate();
   }
-  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
   Currency sum;
   QString list;
   if (lines->Active()) {
@@ -1070,7 +1071,7 @@ bool TReadCardRules::CheckPaidMoney(QString& oMessage) {
 }
 
 void TReadCardRules::ResetPayRows() {
-  TClientDataSet* pay = CdsDSSM->cdsCheckOutPay;
+  TClientDataSet* pay = CurrentBillSession()->cdsCheckOutPay;
   pay->Close();
   pay->FieldDefs().Clear();
   pay->FieldDefs().Add(QStringLiteral("F_TYPE"), ftWideString, 50);
@@ -1079,7 +1080,7 @@ void TReadCardRules::ResetPayRows() {
 }
 
 void TReadCardRules::AddPayRow(const QString& aType, Currency aAmount) {
-  TClientDataSet* pay = CdsDSSM->cdsCheckOutPay;
+  TClientDataSet* pay = CurrentBillSession()->cdsCheckOutPay;
   if (checkout::LocateText(pay, QStringLiteral("F_TYPE"), aType)) {
     pay->Edit();
     checkout::SetMoney(pay, QStringLiteral("F_GATHERING"), Money(pay, QStringLiteral("F_GATHERING")) + aAmount);
@@ -1120,7 +1121,7 @@ void TReadCardRules::BuildCreditPayRows(Currency aAmount) {
 // ---- chip card ----------------------------------------------------------------
 
 void TReadCardRules::MarkCardConfirmed() {
-  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   if (!receive->Active()) return;
   checkout::TRecNoKeeper keep(receive);
   for (receive->First(); !receive->Eof(); receive->Next()) {

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "checkout/cash_assist_behavior.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/cash_calc_steps.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "platform/field.h"
-#include "serverlink/cds_dssm.h"
 
 using namespace checkout;
 
@@ -41,7 +41,7 @@ bool IsPlaceholderWorker(const QString& aWorker) {
 void TCashAssistBehavior::BackConsume() {
   CHECKOUT_TRACE("TCashAssistBehavior.BackConsume");
   TClientDataSet* consume = Consume();
-  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
   if (!HasRow(consume) || consume->UpdateStatus() == usInserted || consume->State() == dsInsert) return;
   TControlsOff consumeOff(consume);
   TControlsOff workersOff(workers);
@@ -71,7 +71,7 @@ void TCashAssistBehavior::BackConsume() {
   if (!remark.isEmpty()) remark += u'/';
   Set(consume, F("F_REMARK"), remark + QStringLiteral(u"退消费:") + lineID);
   consume->Post();
-  if (TClientDataSet* tickets = CdsDSSM->cdsTicketEdit; tickets && tickets->Active()) {
+  if (TClientDataSet* tickets = CurrentBillSession()->cdsTicketEdit; tickets && tickets->Active()) {
     ClearFilter(tickets);
     while (LocateText(tickets, F("F_CONSUMEID"), lineID)) tickets->Delete();
   }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "checkout/cash_assist_behavior.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/cash_calc_steps.h"
 #include "checkout/checkout_rows.h"
@@ -69,8 +70,8 @@ QString JoinBirthdayNames(TClientDataSet* list) {
 }  // namespace
 
 bool TCashAssistBehavior::VerifyCheckoutMoney() {
-  TClientDataSet* lines = CdsDSSM->cdsConsume;
-  TClientDataSet* checkout = CdsDSSM->cdsCheckOut;
+  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+  TClientDataSet* checkout = CurrentBillSession()->cdsCheckOut;
   Currency sum;
   if (lines->Active()) {
     TRecNoKeeper keep(lines);
@@ -84,7 +85,7 @@ bool TCashAssistBehavior::CheckAllCanGoodsType() {
   TClientDataSet* client = CdsDSSM->cdsClient;
   if (!HasRow(client) || Str(client, FName("F_CARDTYPEID")).isEmpty()) return true;
   const QString codes = CardGoodsTypes();
-  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
   if (!lines->Active()) return true;
   lines->OnCalcFields = nullptr;
   QStringList refused;
@@ -121,7 +122,7 @@ bool TCashAssistBehavior::CheckAllCanGoodsType() {
 void TCashAssistBehavior::CheckAllConsumeIsPackAge(bool& oIsCanCheckOut, bool& oIsAllPackAge) {
   oIsCanCheckOut = true;
   oIsAllPackAge = false;
-  if (!CdsDSSM->cdsConsume->Active()) return;
+  if (!CurrentBillSession()->cdsConsume->Active()) return;
   TClientDataSet* clone = FillClone();
   if (clone->IsEmpty()) return;
   clone->First();
@@ -165,8 +166,8 @@ bool TCashAssistBehavior::CheckConsumeWorkerCount(TClientDataSet* acdsConsume, T
 }
 
 bool TCashAssistBehavior::CheckSaveByWorker() {
-  TClientDataSet* lines = CdsDSSM->cdsConsume;
-  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
   TClientDataSet* deductSlots = CdsDSSM->cdsVGoodsDeductDetailIsSale;
   if (!lines->Active() || !deductSlots->Active()) return true;
   ClearFilter(lines);
@@ -283,7 +284,7 @@ bool TCashAssistBehavior::CheckSaveByWorker() {
 }
 
 bool TCashAssistBehavior::CheckIsCanModifyConsume(const QString& aGoodsID) {
-  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
   const bool inserted = HasRow(lines) && lines->UpdateStatus() == usInserted;
   if (!inserted && !HasPopedomIn(UserPopedom, 185) && !SharedRoutines::IsInCommaList(ShopParameter.DefaultQueueGoodsId, aGoodsID)) {
     AppInfo(QStringLiteral(u"对不起，您没有该权限！"));
@@ -301,7 +302,7 @@ bool TCashAssistBehavior::CheckIsCanModifyConsume(const QString& aGoodsID) {
 }
 
 bool TCashAssistBehavior::CheckIsRoomCheckout() {
-  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   if (!receive->Active()) return false;
   const QString filter = receive->Filtered() ? receive->Filter() : QString();
   if (receive->Filtered()) receive->SetFilter(QString());
@@ -319,7 +320,7 @@ bool TCashAssistBehavior::CheckIsRoomCheckout() {
 }
 
 void TCashAssistBehavior::CheckMemoRandum() {
-  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   if (!receive->Active()) return;
   QStringList memos;
   {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "checkout/cash_assist_behavior.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_calc_steps.h"
 #include "foundation/app_info.h"
 #include "foundation/shared/common_routines.h"
@@ -107,7 +108,7 @@ namespace {
 // The cleaning line of a reception with its open technician slot.
 void AppendCleanGoodsConsume(const QString& goodsID, const QString& receiveID) {
   TClientDataSet* consume = Consume();
-  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
   TClientDataSet* deductSlots = CdsDSSM->cdsVGoodsDeductDetailIsSale;
   SetFilterOn(consume, F("F_RECEIVEID = ") + Quoted(receiveID));
   SetFilterOn(deductSlots, F("F_GOODSID = ") + Quoted(goodsID));
@@ -122,7 +123,7 @@ void AppendCleanGoodsConsume(const QString& goodsID, const QString& receiveID) {
   const TDateTime now = Now();
   workers->Append();
   Set(workers, F("F_ENTERDATETIME"), Variant(now));
-  Set(workers, F("F_ID"), QString::number(CdsDSSM->ConsumeWorkerAutoID++));
+  Set(workers, F("F_ID"), QString::number(CurrentBillSession()->ConsumeWorkerAutoID++));
   Set(workers, F("F_CONSUMEID"), lineID);
   Set(workers, F("F_GOODSDEDUCTAUTOID"), deductSlots->FieldByName(F("F_AUTOID"))->AsVariant());
   Set(workers, F("F_DEDUCT"), 0);

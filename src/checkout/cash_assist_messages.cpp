@@ -2,6 +2,7 @@
 // the WeChat messages about stored-value and counted-use payments, and the
 // shoe-bar receipt and spoken checkout through the companion service.
 #include "checkout/cash_assist_behavior.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_calc_steps.h"
 #include "checkout/cash_print_behavior.h"
 #include "checkout/checkout_messages.h"
@@ -80,7 +81,7 @@ QString CountedUseDetails(const QString& member) {
 
 // The stored-value part of the payment, then the other kinds.
 QString CardPaymentText() {
-  TClientDataSet* pay = CdsDSSM->cdsCheckoutPayment;
+  TClientDataSet* pay = CurrentBillSession()->cdsCheckoutPayment;
   QString text;
   if (!pay->Active()) return QStringLiteral(u"元");
   TClientDataSet view;
@@ -172,7 +173,7 @@ namespace {
 
 // The stored-value part of the payment, "0" when there is none.
 QString StoredValuePaid() {
-  TClientDataSet* pay = CdsDSSM->cdsCheckoutPayment;
+  TClientDataSet* pay = CurrentBillSession()->cdsCheckoutPayment;
   if (!pay->Active()) return QStringLiteral("0");
   TClientDataSet view;
   view.CloneCursor(pay, true);

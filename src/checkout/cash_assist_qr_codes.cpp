@@ -16,7 +16,6 @@
 #include "pay/qr_code_image.h"  // the pictures of the codes (QImage)
 #include "pay/wexo_pay_library.h"
 #include "platform/client_data_set.h"
-#include "serverlink/cds_dssm.h"
 
 using namespace checkout;
 

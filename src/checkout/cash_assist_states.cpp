@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "checkout/cash_assist_behavior.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_calc_steps.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -84,7 +85,7 @@ void TCashAssistBehavior::UpdateWorkerState(bool aIsAddReceive) {
   if (aIsAddReceive && !IsPriorCheckOut()) {
     if (!HasRow(Consume())) return;
     if (CheckOut()->Active() && !CheckOut()->IsEmpty() && CheckOut()->UpdateStatus() == usInserted) return;
-    TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+    TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
     ClearFilter(workers);
     if (!workers->Active() || workers->IsEmpty()) return;
   }

@@ -1,5 +1,6 @@
 #include "checkout/cash_base_behavior.h"
 
+#include "checkout/bill_session.h"
 #include "foundation/app_info.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
@@ -41,8 +42,8 @@ void TCashBaseBehavior::RegisterCashForm(TCashFormContext& aForm, uintptr_t aHan
   SetConsumeAutoID(&aForm.consumeAutoID);
   SetIsPriorCheckOut(&aForm.isPriorCheckOut);
   SetSplitReceiveID(&aForm.splitReceiveID);
-  SetTicketEdit(&CdsDSSM->cdsTicketEdit);
-  SetTicketClone(&CdsDSSM->cdsTicketClone);
+  SetTicketEdit(&CurrentBillSession()->cdsTicketEdit);
+  SetTicketClone(&CurrentBillSession()->cdsTicketClone);
   SetWeiXinPayLocal(&CdsDSSM->cdsWeiXinPayLocal);
   SetVPromotion(&aForm.vPromotion);
   SetVGoodUnit(&aForm.vGoodUnit);

@@ -1,6 +1,7 @@
 // TCashBehavior: the checkout row and its payment rows, and the payment
 // rows of a recharge record.
 #include "checkout/cash_behavior.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/cash_calc_steps.h"
 #include "checkout/checkout_rows.h"
@@ -8,7 +9,6 @@
 #include "foundation/app_message_box.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/shared/shared_routines.h"
-#include "serverlink/cds_dssm.h"
 
 using namespace checkout;
 
@@ -57,7 +57,7 @@ void TCashBehavior::AppendCheckOutWithChange(const QString& aType, const QString
 void TCashBehavior::BuildCheckoutPayment(TClientDataSet* oCheckout, TClientDataSet* oCheckoutPay,
                                          TClientDataSet* oCheckoutPayMent) {
   CHECKOUT_TRACE("TCashBehavior.BuildCheckoutPayment");
-  TClientDataSet* prepay = CdsDSSM->cdsReceivePrepay;
+  TClientDataSet* prepay = CurrentBillSession()->cdsReceivePrepay;
   const bool hasPrepay = HasRow(prepay);
   if (!oCheckout || !oCheckout->Active() || !oCheckoutPay || !oCheckoutPay->Active() ||
       (oCheckoutPay->IsEmpty() && !hasPrepay))

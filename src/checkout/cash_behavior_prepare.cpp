@@ -1,6 +1,7 @@
 // The steps that bring the bill datasets into a savable state before the
 // consumption packet is built.
 #include "checkout/cash_behavior.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_calc_steps.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
@@ -22,7 +23,7 @@ namespace {
 QString PrepareName(const char* name) { return QString::fromLatin1(name); }
 
 bool CloneHasLine(const QString& id) {
-  return !id.isEmpty() && CdsDSSM->cdsConsumeClone->Locate(PrepareName("F_ID"), Variant(id));
+  return !id.isEmpty() && CurrentBillSession()->cdsConsumeClone->Locate(PrepareName("F_ID"), Variant(id));
 }
 
 bool IsNewRow(TClientDataSet* ds) { return ds->UpdateStatus() == usInserted; }
@@ -79,7 +80,7 @@ QString OrderAwayFromID(TClientDataSet* ds) {
 // Every inserted technician row of the line (filtered by its old id) gets
 // the line's id and a new id of its own.
 void RekeyWorkersOf(const QString& oldLineID, const QString& newLineID, TIdBlock& workerIds, bool onlyTemporary) {
-  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
   SetFilterOn(workers, PrepareName("F_CONSUMEID = ") + Quoted(oldLineID));
   std::vector<TBookmark> marks;
   for (workers->First(); !workers->Eof(); workers->Next())
@@ -142,8 +143,8 @@ void CopyTicketFields(TClientDataSet* from, TClientDataSet* to, bool withIssuing
 }  // namespace
 
 void TCashBehavior::RemoveOrphanConsumeWorkers() {
-  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
-  if (!CdsDSSM->cdsConsume->Active() || !workers->Active()) return;
+  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+  if (!CurrentBillSession()->cdsConsume->Active() || !workers->Active()) return;
   FillClone();
   ClearFilter(workers);
   workers->First();
@@ -156,8 +157,8 @@ void TCashBehavior::RemoveOrphanConsumeWorkers() {
 }
 
 void TCashBehavior::AssignConsumeIDs() {
-  TClientDataSet* lines = CdsDSSM->cdsConsume;
-  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
   if (!lines->Active()) return;
   TClientDataSet* tickets = TicketEdit();
   TControlsOff off1(lines), off2(workers), off3(tickets);
@@ -175,7 +176,7 @@ void TCashBehavior::AssignConsumeIDs() {
 
   FillClone();
   ClearFilter(lines);
-  const int newLines = CountNew(CdsDSSM->cdsConsumeClone);
+  const int newLines = CountNew(CurrentBillSession()->cdsConsumeClone);
   int newWorkers = 0;
   if (workers->Active()) {
     ClearFilter(workers);
@@ -209,7 +210,7 @@ void TCashBehavior::AssignConsumeIDs() {
   }
   if (tickets && tickets->Active()) {
     ClearFilter(tickets);
-    TClientDataSet* receive = CdsDSSM->cdsReceive;
+    TClientDataSet* receive = CurrentBillSession()->cdsReceive;
     const QString current = HasRow(receive) ? Str(receive, PrepareName("F_ID")) : QString();
     for (tickets->First(); !tickets->Eof(); tickets->Next()) {
       const QString line = Str(tickets, PrepareName("F_ConsumeID"));
@@ -274,9 +275,9 @@ void TCashBehavior::SyncTicketEditToClone() {
 
 void TCashBehavior::CalcPackageTicketByCash(Variant& aTicketDelta) {
   aTicketDelta = Variant::Null();
-  TClientDataSet* checkout = CdsDSSM->cdsCheckOut;
-  TClientDataSet* receive = CdsDSSM->cdsReceive;
-  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  TClientDataSet* checkout = CurrentBillSession()->cdsCheckOut;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
   if (!ShopParameter.IsUseRURMode || HasRow(checkout) || receive->RecordCount() > 1 || !lines->Active()) return;
   const int recNo = lines->RecNo();
   struct TRestore {
@@ -301,8 +302,8 @@ void TCashBehavior::CalcPackageTicketByCash(Variant& aTicketDelta) {
 bool TCashBehavior::CheckExpenseCardConsumption(Variant& aExpenseCardDelta, QString& aMessage) {
   aExpenseCardDelta = Variant::Null();
   aMessage.clear();
-  TClientDataSet* receive = CdsDSSM->cdsReceive;
-  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
   if (!ShopParameter.IsUseRURMode || !HasRow(receive) || !lines->Active()) return true;
   ClearFilter(lines);
   QStringList bills;
@@ -345,8 +346,8 @@ bool TCashBehavior::CheckExpenseCardConsumption(Variant& aExpenseCardDelta, QStr
 
 void TCashBehavior::BackupDeletedBusinessData() {
   if (!ShopParameter.IsUseDelBusinessDataBackup) return;
-  const QStringList lineIDs = CommaItems(CdsDSSM->DelBusinessDataConsumeIDs);
-  const QStringList workerIDs = CommaItems(CdsDSSM->DelBusinessDataConsumeWorkerIDs);
+  const QStringList lineIDs = CommaItems(CurrentBillSession()->DelBusinessDataConsumeIDs);
+  const QStringList workerIDs = CommaItems(CurrentBillSession()->DelBusinessDataConsumeWorkerIDs);
   if (!lineIDs.isEmpty() || !workerIDs.isEmpty()) {
     TReceiveRuleClient bills;
     for (const QString& id : lineIDs)
@@ -354,6 +355,6 @@ void TCashBehavior::BackupDeletedBusinessData() {
     for (const QString& id : workerIDs)
       if (!id.isEmpty()) bills.DeleteNotCheckoutBusinessDataToBackup(CurrentShopID, id, LoginUserName, QStringLiteral(u"删除"), 4);
   }
-  CdsDSSM->DelBusinessDataConsumeIDs.clear();
-  CdsDSSM->DelBusinessDataConsumeWorkerIDs.clear();
+  CurrentBillSession()->DelBusinessDataConsumeIDs.clear();
+  CurrentBillSession()->DelBusinessDataConsumeWorkerIDs.clear();
 }

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "checkout/cash_assist_behavior.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/cash_calc_steps.h"
 #include "foundation/app_info.h"
@@ -50,8 +51,8 @@ void Collect(TClientDataSet* receive, TBillLists& lists) {
 // After a conversion: the change logs merged, the bill's tickets and
 // member closed.
 void MergeAndClose() {
-  for (TClientDataSet* ds : {CdsDSSM->cdsCheckOut, CdsDSSM->cdsReceive, CdsDSSM->cdsConsume, CdsDSSM->cdsClient,
-                             CdsDSSM->cdsMemberByTime, CdsDSSM->cdsCheckoutPayment})
+  for (TClientDataSet* ds : {CurrentBillSession()->cdsCheckOut, CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CdsDSSM->cdsClient,
+                             CdsDSSM->cdsMemberByTime, CurrentBillSession()->cdsCheckoutPayment})
     if (ds->Active()) ds->MergeChangeLog();
   if (TClientDataSet* tickets = TCashBaseBehavior::TicketEdit(); tickets && tickets->Active()) tickets->EmptyDataSet();
   CdsDSSM->cdsClient->Close();

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "checkout/cash_assist_behavior.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
@@ -57,7 +58,7 @@ int ClampMale(int male, int total) { return male > total ? total : (male < 0 ? 0
 // the refusal of a tag without a usable card.
 bool BindExpenseCards() {
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* receive = m->cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   THandBrandRuleClient tags;
   TExpenseCardRuleClient cards;
   for (receive->First(); !receive->Eof(); receive->Next()) {
@@ -81,7 +82,7 @@ bool BindExpenseCards() {
     Set(receive, ReceiveName("F_JOINID"), code.right(6));
     if (!tagFree) Set(receive, ReceiveName("F_HANDBRANDID"), Variant::Null());
     receive->Post();
-    TClientDataSet* lines = m->cdsConsume;
+    TClientDataSet* lines = CurrentBillSession()->cdsConsume;
     if (!lines->Active()) continue;
     const QString bill = Str(receive, ReceiveName("F_ID"));
     const Variant area = m->cdsRoom->Active() ? m->cdsRoom->Lookup(ReceiveName("F_ID"), Variant(Str(receive, ReceiveName("F_ROOMID"))),
@@ -103,7 +104,7 @@ bool BindExpenseCards() {
 // The head count of the current reception from its lines.
 void UpdateHeadCount() {
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* receive = m->cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   const QString bill = Str(receive, ReceiveName("F_ID"));
   int total = 0;
   int male = Int(receive, ReceiveName("F_MALEAMOUNT"));
@@ -112,12 +113,12 @@ void UpdateHeadCount() {
     if (m->cdsHandBrand->Active() && !tag.isEmpty() && m->cdsHandBrand->Locate(ReceiveName("F_ID"), Variant(tag)))
       male = Str(m->cdsHandBrand, ReceiveName("F_TYPE")) == QStringLiteral(u"男") ? 1 : 0;
     total = 1;
-  } else if (m->cdsConsume->Active()) {
+  } else if (CurrentBillSession()->cdsConsume->Active()) {
     TClientDataSet lines, workers;
-    lines.CloneCursor(m->cdsConsume, true);
+    lines.CloneCursor(CurrentBillSession()->cdsConsume, true);
     ClearFilter(&lines);
-    if (m->cdsConsumeWorker->Active()) {
-      workers.CloneCursor(m->cdsConsumeWorker, true);
+    if (CurrentBillSession()->cdsConsumeWorker->Active()) {
+      workers.CloneCursor(CurrentBillSession()->cdsConsumeWorker, true);
       ClearFilter(&workers);
     }
     TClientDataSet* goods = m->cdsVGoods;
@@ -134,7 +135,7 @@ void UpdateHeadCount() {
     }
     bool hasLine = false;
     for (lines.First(); !lines.Eof() && !hasLine; lines.Next()) hasLine = Str(&lines, ReceiveName("F_RECEIVEID")) == bill;
-    if (total == 0 && (!HasRow(m->cdsCheckOut) || (ShopParameter.IsUseRURMode && hasLine))) total = 1;
+    if (total == 0 && (!HasRow(CurrentBillSession()->cdsCheckOut) || (ShopParameter.IsUseRURMode && hasLine))) total = 1;
   }
   THandlerOff off(receive, "F_AMOUNT");
   receive->Edit();
@@ -144,14 +145,14 @@ void UpdateHeadCount() {
 }
 
 void UpdateEnteredHeadCount() {
-  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   const int persons = Int(receive, ReceiveName("F_PersonAmount"));
   receive->Edit();
   {
     THandlerOff off(receive, "F_PersonAmount");
     Set(receive, ReceiveName("F_MALEAMOUNT"), ClampMale(Int(receive, ReceiveName("F_MALEAMOUNT")), persons));
   }
-  if (persons > 0 || HasRow(CdsDSSM->cdsCheckOut)) Set(receive, ReceiveName("F_AMOUNT"), persons);
+  if (persons > 0 || HasRow(CurrentBillSession()->cdsCheckOut)) Set(receive, ReceiveName("F_AMOUNT"), persons);
   receive->Post();
 }
 
@@ -159,7 +160,7 @@ void UpdateEnteredHeadCount() {
 
 bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* receive = m->cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   PostIfEditing(receive);
 
   // 1. Refusals.
@@ -193,7 +194,7 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
       Set(receive, ReceiveName("F_DATETIME"), Variant(checkout::Now()));
       receive->Post();
       renamed.insert(oldID, newID);
-      if (TClientDataSet* lines = m->cdsConsume; lines->Active()) {
+      if (TClientDataSet* lines = CurrentBillSession()->cdsConsume; lines->Active()) {
         TFilterScope all(lines, QString());
         for (lines->First(); !lines->Eof(); lines->Next()) {
           if (Str(lines, ReceiveName("F_RECEIVEID")) != oldID) continue;

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "checkout/cash_assist_behavior.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/cash_calc_steps.h"
 #include "checkout/cash_calc_behavior.h"
@@ -43,16 +44,16 @@ void MergeIfOpen(TClientDataSet* ds) {
 }
 
 bool SaveCloneHasLine(const QString& id) {
-  return !id.isEmpty() && CdsDSSM->cdsConsumeClone->Locate(SaveName("F_ID"), Variant(id));
+  return !id.isEmpty() && CurrentBillSession()->cdsConsumeClone->Locate(SaveName("F_ID"), Variant(id));
 }
 
 QString CurrentReceiveValue(const char* field) {
-  TClientDataSet* r = CdsDSSM->cdsReceive;
+  TClientDataSet* r = CurrentBillSession()->cdsReceive;
   return HasRow(r) ? Str(r, SaveName(field)) : QString();
 }
 
 QString CurrentLineValue(const char* field) {
-  TClientDataSet* c = CdsDSSM->cdsConsume;
+  TClientDataSet* c = CurrentBillSession()->cdsConsume;
   return HasRow(c) ? Str(c, SaveName(field)) : QString();
 }
 
@@ -100,7 +101,7 @@ void ReconcileWorkerLists(TClientDataSet* shared, TClientDataSet* window, bool a
       continue;
     }
     if (!aIsCheckout) {
-      TClientDataSet* clone = CdsDSSM->cdsConsumeClone;
+      TClientDataSet* clone = CurrentBillSession()->cdsConsumeClone;
       notices.push_back(ClockNotice(Str(window, SaveName("F_WorkerID")), CurrentReceiveValue("F_ROOMID"),
                                     GoodsName(Str(clone, SaveName("F_GOODSID"))), Str(clone, SaveName("F_AMOUNT")),
                                     QStringLiteral(u"退钟")));
@@ -137,7 +138,7 @@ void SendSmartMessages(TConsumeRuleClient& proxy, TClientDataSet* window) {
   TClientDataSet* rooms = CdsDSSM->cdsRoom;
   const Variant show = rooms && rooms->Active() ? rooms->Lookup(SaveName("F_ID"), Variant(roomID), SaveName("F_SHOWID")) : Variant();
   const QString roomShow = show.isEmptyOrNull() ? QString() : show.toString();
-  TClientDataSet* shared = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* shared = CurrentBillSession()->cdsConsumeWorker;
   const QString correlation = HasRow(shared) ? Str(shared, SaveName("F_ID")) : QString();
   int tempID = -10000;
   for (window->First(); !window->Eof(); window->Next()) {
@@ -196,12 +197,12 @@ void TCashBehavior::ResetSaveSteps() { Steps() = DefaultSteps(); }
 
 bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aIsBroadcastBySave) {
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* lines = m->cdsConsume;
-  TClientDataSet* shared = m->cdsConsumeWorker;
+  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+  TClientDataSet* shared = CurrentBillSession()->cdsConsumeWorker;
   // The window's own worker list; the same dataset as the shared one
   // counts as none.
   TClientDataSet* window = ConsumeWorker() == shared ? nullptr : ConsumeWorker();
-  TClientDataSet* ticketClone = TicketClone() ? TicketClone() : m->cdsTicketClone;
+  TClientDataSet* ticketClone = TicketClone() ? TicketClone() : CurrentBillSession()->cdsTicketClone;
 
   // 1. Prior flags, the pending edit, the commissions.
   RunStep(Steps().UpdateConsumePrior);
@@ -226,7 +227,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
 
   // 4. Technicians and statistics.
   std::vector<TWorkerClockMessage> backNotices;
-  const bool single = !aIsModifyReceive && m->cdsReceive->RecordCount() <= 1;
+  const bool single = !aIsModifyReceive && CurrentBillSession()->cdsReceive->RecordCount() <= 1;
   TClientDataSet* workers = single || !window ? shared : window;
   if (!single && window) ReconcileWorkerLists(shared, window, aIsCheckout, backNotices);
   if (Steps().UpdateWorkerQueueStatistics && workers->Active())
@@ -324,7 +325,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
   if (SystemParameter.IsDataUpLoad && !packet.isEmptyOrNull()) {
     try {
       TWexoLogAnalysis log;
-      log.SetcdsReceive(m->cdsReceive->Data(), QString());
+      log.SetcdsReceive(CurrentBillSession()->cdsReceive->Data(), QString());
       log.SetcdsConsume(lines->Data(), QString());
       if (shared->Active()) log.SetcdsConsumeWorker(shared->Data(), QString());
       log.AnalyseLog(packet, {QStringLiteral("T_CONSUME"), QStringLiteral("T_CONSUMEWORKER")});
@@ -339,7 +340,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
 
   bool result = true;
   if (int* counter = ConsumeAutoIDCounter()) *counter = -10000;
-  m->ConsumeWorkerAutoID = -10000;
+  CurrentBillSession()->ConsumeWorkerAutoID = -10000;
   TWorkerQueueStatisticsRule::SendPendingClockMessages();
   if (Steps().PushWorkerClockMsg) {
     for (const TWorkerClockMessage& n : backNotices) Steps().PushWorkerClockMsg(n);
@@ -347,8 +348,8 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
 
   TClientDataSet* statistics = m->cdsWorkerQueueStatistics;
   if (statistics->Active()) TWexoService::PlayVoiceByCds(statistics, CurrentLineValue("F_RoomID"), false);
-  if (Steps().PushWorkerClockMsg && m->cdsDeleteConsume->Active()) {
-    TClientDataSet* deleted = m->cdsDeleteConsume;
+  if (Steps().PushWorkerClockMsg && CurrentBillSession()->cdsDeleteConsume->Active()) {
+    TClientDataSet* deleted = CurrentBillSession()->cdsDeleteConsume;
     for (deleted->First(); !deleted->Eof(); deleted->Next())
       Steps().PushWorkerClockMsg(ClockNotice(Str(deleted, SaveName("F_WorkerID")), Str(deleted, SaveName("F_ROOMID")),
                                              Str(deleted, SaveName("F_GoodsName")), Str(deleted, SaveName("F_AMOUNT")),

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_steps.h"
 #include "foundation/app_info.h"
@@ -18,10 +19,10 @@ using namespace checkout;
 
 namespace checkout {
 
-TClientDataSet* Consume() { return CdsDSSM->cdsConsume; }
-TClientDataSet* ConsumeClone() { return CdsDSSM->cdsConsumeClone; }
-TClientDataSet* Receive() { return CdsDSSM->cdsReceive; }
-TClientDataSet* CheckOut() { return CdsDSSM->cdsCheckOut; }
+TClientDataSet* Consume() { return CurrentBillSession()->cdsConsume; }
+TClientDataSet* ConsumeClone() { return CurrentBillSession()->cdsConsumeClone; }
+TClientDataSet* Receive() { return CurrentBillSession()->cdsReceive; }
+TClientDataSet* CheckOut() { return CurrentBillSession()->cdsCheckOut; }
 TClientDataSet* Client() { return CdsDSSM->cdsClient; }
 TClientDataSet* Goods() { return CdsDSSM->cdsVGoods; }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "checkout/cash_assist_behavior.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/cash_calc_steps.h"
 #include "checkout/online_member_service.h"
@@ -174,7 +175,7 @@ void TCashCalcBehavior::CalcCheckOut(bool aIsRecalcOddment, bool aIsRegetClient)
       if (!hand.isEmpty()) handBrands += F(" ") + GetHandBrandShowID(hand);
     }
   Currency earnest;
-  TClientDataSet* prepay = CdsDSSM->cdsReceivePrepay;
+  TClientDataSet* prepay = CurrentBillSession()->cdsReceivePrepay;
   if (prepay->Active())
     for (prepay->First(); !prepay->Eof(); prepay->Next()) earnest += Money(prepay, F("F_GATHERING"));
   Set(co, F("F_RECEIVEID"), Stripped(receives));
@@ -200,7 +201,7 @@ void TCashCalcBehavior::CalcCheckOut(bool aIsRecalcOddment, bool aIsRegetClient)
 
 void TCashCalcBehavior::CalcWorkerDeduct() {
   CHECKOUT_TRACE("TCashCalcBehavior.CalcWorkerDeduct");
-  TClientDataSet* rows = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* rows = CurrentBillSession()->cdsConsumeWorker;
   TClientDataSet* scheme = CdsDSSM->cdsVGoodsDeductDetailIsSale;
   TClientDataSet* workers = CdsDSSM->cdsWorker;
   TClientDataSet* leave = CdsDSSM->cdsVLeave;

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "checkout/bill_session.h"
 #include "checkout/cash_form_host.h"
 #include "checkout/cash_form_state.h"
 #include "cards/card_content.h"
@@ -218,7 +219,7 @@ bool TCashCheckOutPipeline::Run(TRun& r) {
   FLastResult = TResult::Ended;
   FLastPacket = Variant::Null();
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* receive = m->cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   TCashFormState& state = FHost.State();
 
   // 1. Without right 255 the bill is checked out without its member.
@@ -264,7 +265,7 @@ bool TCashCheckOutPipeline::Run(TRun& r) {
   TCashCalcBehavior::CalHandBrandOverTime();
   TCashCalcBehavior::CalHandBrandLeast(QString());
   TCashCalcBehavior::CalOnlySmallGoodsPaid();
-  TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(m->cdsConsume, m->cdsConsumeWorker, m->cdsGoodsPlus,
+  TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker, m->cdsGoodsPlus,
                                                            m->cdsVGoods, m->cdsVGoodsDeductDetailIsSale,
                                                            m->cdsWorkerNameList);
   TCashCalcBehavior::CalOverNight();
@@ -276,9 +277,9 @@ bool TCashCheckOutPipeline::Run(TRun& r) {
 
 bool TCashCheckOutPipeline::Execute(TRun& r) {
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* receive = m->cdsReceive;
-  TClientDataSet* consume = m->cdsConsume;
-  TClientDataSet* checkout = m->cdsCheckOut;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
+  TClientDataSet* checkout = CurrentBillSession()->cdsCheckOut;
   TCashFormState& state = FHost.State();
 
   // 1, 2. Lines and bill.
@@ -319,12 +320,12 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
   }
   // 4. A fresh checkout record and credit rows.
   Recreate(checkout, [&] { CheckOutStructure(checkout); });
-  Recreate(m->cdsCredit, [&] { CreditStructure(m->cdsCredit); });
+  Recreate(CurrentBillSession()->cdsCredit, [&] { CreditStructure(CurrentBillSession()->cdsCredit); });
   // 5. A bill of several receptions counts as no new reception.
   if (receive->RecordCount() > 1) r.IsAddReceive = false;
 
   // 6. Unfinished lines.
-  TClientDataSet* scan = r.QRCode ? consume : m->cdsConsumeClone;
+  TClientDataSet* scan = r.QRCode ? consume : CurrentBillSession()->cdsConsumeClone;
   auto fillScan = [&] {
     if (r.QRCode) {
       consume->DisableControls();
@@ -503,8 +504,8 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
     client->Post();
   }
   // 21. The credit row.
-  if (!r.QRCode && r.Type == CreditPay && LocateText(m->cdsCheckOutPay, Q("F_TYPE"), CreditPay)) {
-    TClientDataSet* credit = m->cdsCredit;
+  if (!r.QRCode && r.Type == CreditPay && LocateText(CurrentBillSession()->cdsCheckOutPay, Q("F_TYPE"), CreditPay)) {
+    TClientDataSet* credit = CurrentBillSession()->cdsCredit;
     credit->Append();
     Set(credit, Q("F_ID"), r.NewCreditID);
     Set(credit, Q("F_CHECKOUTID"), r.NewCheckOutID);
@@ -512,7 +513,7 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
     Set(credit, Q("F_CREDITDATE"), checkout->FieldByName(Q("F_DATETIME"))->AsVariant());
     Set(credit, Q("F_USERID"), LoginUserName);
     Set(credit, Q("F_TYPE"), cashier::StoredValue);
-    SetMoney(credit, Q("F_CREDITMONEY"), Money(m->cdsCheckOutPay, Q("F_GATHERING")));
+    SetMoney(credit, Q("F_CREDITMONEY"), Money(CurrentBillSession()->cdsCheckOutPay, Q("F_GATHERING")));
     if (!CurrentShopID.isEmpty()) Set(credit, Q("F_SHOPID"), CurrentShopID);
     credit->Post();
   }
@@ -526,14 +527,14 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
 
 bool TCashCheckOutPipeline::PaymentStage(TRun& r) {
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* checkout = m->cdsCheckOut;
+  TClientDataSet* checkout = CurrentBillSession()->cdsCheckOut;
   TClientDataSet* client = m->cdsClient;
   auto confirmStoredValue = [&]() {
     r.SupplementConfirm = !(Money(checkout, Q("F_SupplementMoney")) > Currency());
     if (!r.SupplementConfirm) return true;
     const QString id = HasRow(client) ? Str(client, Q("F_ID")) : Str(checkout, Q("F_CLIENTID"));
     QString text;
-    if (TClientDataSet* pay = m->cdsCheckOutPay; Open(pay)) {
+    if (TClientDataSet* pay = CurrentBillSession()->cdsCheckOutPay; Open(pay)) {
       TRecNoKeeper keep(pay);
       for (pay->First(); !pay->Eof(); pay->Next()) {
         const QString type = Str(pay, Q("F_TYPE"));
@@ -551,7 +552,7 @@ bool TCashCheckOutPipeline::PaymentStage(TRun& r) {
   };
   if (r.QRCode) return FHost.InputClientByQRCode(true, true, r.QRClientID, true) && confirmStoredValue();
   // A member bill paid another way: the member confirms with the password.
-  if (!Str(checkout, Q("F_CLIENTID")).isEmpty() && Str(m->cdsReceive, Q("F_PASSWORD")).isEmpty() &&
+  if (!Str(checkout, Q("F_CLIENTID")).isEmpty() && Str(CurrentBillSession()->cdsReceive, Q("F_PASSWORD")).isEmpty() &&
       r.Type != cashier::StoredValue && r.Type != CreditPay) {
     if (!FHost.InputClient(true, false, 3, true)) return false;
     return FHost.InputCheckOutPay(r.MemoGathering, r.MemoChange) == 1;
@@ -564,9 +565,9 @@ bool TCashCheckOutPipeline::PaymentStage(TRun& r) {
 
 void TCashCheckOutPipeline::MoveMemberMoney(TRun& r) {
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* checkout = m->cdsCheckOut;
+  TClientDataSet* checkout = CurrentBillSession()->cdsCheckOut;
   TClientDataSet* client = m->cdsClient;
-  TClientDataSet* pay = m->cdsCheckOutPay;
+  TClientDataSet* pay = CurrentBillSession()->cdsCheckOutPay;
   TCashFormState& state = FHost.State();
   if (!HasRow(client)) return;
   if (r.Type == cashier::StoredValue) {
@@ -609,7 +610,7 @@ void TCashCheckOutPipeline::MoveMemberMoney(TRun& r) {
 void TCashCheckOutPipeline::Abort(TRun& r, bool aCloseCheckOut) {
   TCashFormState& state = FHost.State();
   state.FIsPriorCheckOut = false;
-  if (aCloseCheckOut && CdsDSSM->cdsCheckOut->Active()) CdsDSSM->cdsCheckOut->Close();
+  if (aCloseCheckOut && CurrentBillSession()->cdsCheckOut->Active()) CurrentBillSession()->cdsCheckOut->Close();
   PutBillBack(r);
   TCashAssistBehavior::UpdateRoomState(r.RoomIDs, false);
   TCashAssistBehavior::UpdateHandBrandState(r.HandBrandIDs);
@@ -638,12 +639,12 @@ void TCashCheckOutPipeline::PutBillBack(TRun& r) {
   r.MoneyLog.reset();
   r.MoneyLogDelta = Variant::Null();
   if (r.BillSaved) {
-    PutBack(m->cdsReceive, r.SavedReceive);
-    PutBack(m->cdsConsume, r.SavedConsume);
+    PutBack(CurrentBillSession()->cdsReceive, r.SavedReceive);
+    PutBack(CurrentBillSession()->cdsConsume, r.SavedConsume);
     if (TClientDataSet* t = TCashBaseBehavior::TicketClone()) PutBack(t, r.SavedTicketClone);
     if (TClientDataSet* t = TCashBaseBehavior::TicketEdit()) PutBack(t, r.SavedTicketEdit);
   }
-  TClientDataSet* consume = m->cdsConsume;
+  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
   if (r.HasCheckOutTime && Open(consume)) {
     TControlsOff off(consume);
     TFilterScope all(consume, QString());
@@ -663,7 +664,7 @@ void TCashCheckOutPipeline::PutBillBack(TRun& r) {
 void TCashCheckOutPipeline::AppendContinuousReceives(TRun& r) {
   (void)r;
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* receive = m->cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   struct TContinuous {
     QString Room, RoomShow, Hand, HandShow, CheckOut;
   };
@@ -711,14 +712,14 @@ void TCashCheckOutPipeline::AppendContinuousReceives(TRun& r) {
 
 bool TCashCheckOutPipeline::SaveData(TRun& r) {
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* checkout = m->cdsCheckOut;
-  TClientDataSet* receive = m->cdsReceive;
+  TClientDataSet* checkout = CurrentBillSession()->cdsCheckOut;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   TCashFormState& state = FHost.State();
 
   // 1. Payment rows; F_GATHERING keeps only cash received, as set before
   // the bill's save.
   const bool cashGathering = Str(checkout, Q("F_TYPE")) == Cash;
-  TCashBehavior::BuildCheckoutPayment(checkout, m->cdsCheckOutPay, m->cdsCheckoutPayment);
+  TCashBehavior::BuildCheckoutPayment(checkout, CurrentBillSession()->cdsCheckOutPay, CurrentBillSession()->cdsCheckoutPayment);
   // 2. Upload marks.
   EnsureEdit(checkout);
   if (!cashGathering) SetMoney(checkout, Q("F_GATHERING"), Currency());
@@ -767,14 +768,14 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
   parts.push_back({Q("T_CHECKOUT"), DeltaIfChanged(checkout)});
   if (!r.QRCode) parts.push_back({Q("T_BathAmount"), DeltaIfChanged(m->cdsBathAmount)});
   parts.push_back({Q("T_RECEIVE"), DeltaIfChanged(receive)});
-  parts.push_back({Q("T_CONSUME"), DeltaIfChanged(m->cdsConsume)});
+  parts.push_back({Q("T_CONSUME"), DeltaIfChanged(CurrentBillSession()->cdsConsume)});
   parts.push_back({Q("T_CLIENT"), DeltaIfChanged(m->cdsClient)});
   parts.push_back({Q("T_MEMBERBYTIME"), DeltaIfChanged(m->cdsMemberByTime)});
-  TClientDataSet* ticketClone = TCashBaseBehavior::TicketClone() ? TCashBaseBehavior::TicketClone() : m->cdsTicketClone;
+  TClientDataSet* ticketClone = TCashBaseBehavior::TicketClone() ? TCashBaseBehavior::TicketClone() : CurrentBillSession()->cdsTicketClone;
   parts.push_back({Q("T_TICKET"), DeltaIfChanged(ticketClone)});
   parts.push_back({Q("T_WEIXINPAY"), DeltaIfChanged(m->cdsWeiXinPayLocal)});
-  parts.push_back({Q("T_CREDIT"), DeltaIfChanged(m->cdsCredit)});
-  parts.push_back({Q("T_CHECKOUTPAYMENT"), DeltaIfChanged(m->cdsCheckoutPayment)});
+  parts.push_back({Q("T_CREDIT"), DeltaIfChanged(CurrentBillSession()->cdsCredit)});
+  parts.push_back({Q("T_CHECKOUTPAYMENT"), DeltaIfChanged(CurrentBillSession()->cdsCheckoutPayment)});
   parts.push_back({Q("T_SYN_BUSINESS_M"), syn});
   parts.push_back({Q("T_MONEYLOG"), r.MoneyLogDelta});
   const Variant packet = BuildSaveAllPacketOfDeltas(parts);
@@ -817,7 +818,7 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
 
 void TCashCheckOutPipeline::AfterSave(TRun& r) {
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* checkout = m->cdsCheckOut;
+  TClientDataSet* checkout = CurrentBillSession()->cdsCheckOut;
   TCashFormState& state = FHost.State();
   const QString checkoutID = Str(checkout, Q("F_ID"));
 
@@ -830,7 +831,7 @@ void TCashCheckOutPipeline::AfterSave(TRun& r) {
 
   auto dataUpload = [&] {
     if (!SystemParameter.IsDataUpLoad) return;
-    TWexoLogAnalysis::ScheduleCheckoutLog(DataOf(m->cdsReceive), DataOf(m->cdsConsume), DataOf(checkout), FLastPacket);
+    TWexoLogAnalysis::ScheduleCheckoutLog(DataOf(CurrentBillSession()->cdsReceive), DataOf(CurrentBillSession()->cdsConsume), DataOf(checkout), FLastPacket);
   };
   // The pay order a member confirmed; without the pay library the message
   // is shown and the steps that need no library still run.
@@ -930,15 +931,15 @@ void TCashCheckOutPipeline::AfterSave(TRun& r) {
 
 void TCashCheckOutPipeline::Finish(TRun& r) {
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* checkout = m->cdsCheckOut;
+  TClientDataSet* checkout = CurrentBillSession()->cdsCheckOut;
   TClientDataSet* client = m->cdsClient;
   TCashFormState& state = FHost.State();
   const QString type = r.QRCode ? cashier::StoredValue : r.Type;
   try {
     // 1, 2. WeChat counted uses; the saved changes are accepted.
     TCashAssistBehavior::PushCheckoutCiKaToWeChat();
-    for (TClientDataSet* ds : {checkout, m->cdsReceive, m->cdsConsume, client, m->cdsMemberByTime,
-                               m->cdsCheckoutPayment, m->cdsCredit, m->cdsWeiXinPayLocal, m->cdsTicketClone})
+    for (TClientDataSet* ds : {checkout, CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, client, m->cdsMemberByTime,
+                               CurrentBillSession()->cdsCheckoutPayment, CurrentBillSession()->cdsCredit, m->cdsWeiXinPayLocal, CurrentBillSession()->cdsTicketClone})
       MergeLogIfOpen(ds);
     if (TClientDataSet* t = TCashBaseBehavior::TicketClone()) MergeLogIfOpen(t);
     if (TClientDataSet* edit = TCashBaseBehavior::TicketEdit(); Open(edit)) {
@@ -1003,14 +1004,14 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
     // 11. Stock.
     if (SystemParameter.AutoUpdateStorageType == 2 && SystemParameter.IsCheckOutMustCheckIn) {
       TCashStorageBehavior::CalcStorage(r.IsAddReceive);
-      TCashStorageBehavior::CalcStorageByGratistTea(m->cdsReceive, checkout, m->cdsVGoods,
+      TCashStorageBehavior::CalcStorageByGratistTea(CurrentBillSession()->cdsReceive, checkout, m->cdsVGoods,
                                                     TCashBaseBehavior::VGoodUnit());
     }
     // 12. The member's datasets.
     client->Close();
     m->cdsMemberByTime->Close();
     m->cdsVMemberByTime->Close();
-    if (!r.QRCode) m->cdsCheckoutPayment->Close();
+    if (!r.QRCode) CurrentBillSession()->cdsCheckoutPayment->Close();
     // 13. The boards.
     if (!r.IsAddReceive || state.FIsPriorCheckOut) {
       if (state.cbCloseAfterSave && state.FSplitReceiveID.isEmpty()) FHost.HideWindow();
@@ -1021,8 +1022,8 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
     Error(QString::fromUtf8(e.what()));
   }
   // Closing steps.
-  m->cdsReceive->SetFiltered(false);
-  m->cdsReceive->SetFilter(QString());
+  CurrentBillSession()->cdsReceive->SetFiltered(false);
+  CurrentBillSession()->cdsReceive->SetFilter(QString());
   if (state.FIsNeedEffectPrint) return;
   if (!state.FSplitReceiveID.isEmpty()) {
     const QString split = state.FSplitReceiveID;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "checkout/bill_session.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/cash_calc_steps.h"
 #include "foundation/app_info.h"
@@ -190,17 +191,18 @@ void Copy(TClientDataSet* own, TClientDataSet* shared) {
 }
 
 // The private module of one print: copies of the bill's datasets.
-void FillPrivate(TCdsDSSM& own) {
+void FillPrivate(TCdsDSSM& own, TBillSession& ownBill) {
   TCdsDSSM& s = *CdsDSSM;
+  TBillSession& bill = *CurrentBillSession();
   Copy(own.cdsVCardType, s.cdsVCardType);
   // The checkout row, or the preview row of a bill not checked out yet.
-  if (HasRow(s.cdsCheckOut)) {
-    Copy(own.cdsCheckOut, s.cdsCheckOut);
+  if (HasRow(bill.cdsCheckOut)) {
+    Copy(ownBill.cdsCheckOut, bill.cdsCheckOut);
   } else {
-    if (s.cdsCheckOut->Active()) Copy(own.cdsCheckOut, s.cdsCheckOut);
-    else CreateEmpty(own.cdsCheckOut, CheckOutColumns);
-    TClientDataSet* c = own.cdsCheckOut;
-    const TLineTotals totals = LineTotals(s.cdsConsume);
+    if (bill.cdsCheckOut->Active()) Copy(ownBill.cdsCheckOut, bill.cdsCheckOut);
+    else CreateEmpty(ownBill.cdsCheckOut, CheckOutColumns);
+    TClientDataSet* c = ownBill.cdsCheckOut;
+    const TLineTotals totals = LineTotals(bill.cdsConsume);
     c->Append();
     SetIfHas(c, F("F_ID"), Variant(QStringLiteral(u"新增")));
     SetIfHas(c, F("F_DATETIME"), Variant(RoutineNow()));
@@ -217,31 +219,31 @@ void FillPrivate(TCdsDSSM& own) {
     c->Post();
   }
   for (auto member : {&TCdsDSSM::cdsRoom, &TCdsDSSM::cdsHandBrand, &TCdsDSSM::cdsVGoods, &TCdsDSSM::cdsWorkerNameList,
-                      &TCdsDSSM::cdsWorker, &TCdsDSSM::cdsReceive, &TCdsDSSM::cdsClient, &TCdsDSSM::cdsMemberByTime,
-                      &TCdsDSSM::cdsCheckoutPayment, &TCdsDSSM::cdsGoodsType1Sum})
+                      &TCdsDSSM::cdsWorker, &TCdsDSSM::cdsClient, &TCdsDSSM::cdsMemberByTime, &TCdsDSSM::cdsGoodsType1Sum})
     Copy(own.*member, s.*member);
+  for (auto member : {&TBillSession::cdsReceive, &TBillSession::cdsCheckoutPayment}) Copy(ownBill.*member, bill.*member);
   // What the template may read even without a member, payments or counted uses.
   if (!own.cdsClient->Active())
     CreateEmpty(own.cdsClient, {{"F_ID", ftWideString}, {"F_NAME", ftWideString}, {"F_CARDTYPEID", ftWideString},
                                 {"F_CANCOSTMONEY", ftCurrency}, {"F_PRESENTMONEY", ftCurrency},
                                 {"F_INTEGRAL", ftCurrency}});
-  if (!own.cdsCheckoutPayment->Active())
-    CreateEmpty(own.cdsCheckoutPayment, {{"F_ID", ftWideString}, {"F_CHECKOUTID", ftWideString},
+  if (!ownBill.cdsCheckoutPayment->Active())
+    CreateEmpty(ownBill.cdsCheckoutPayment, {{"F_ID", ftWideString}, {"F_CHECKOUTID", ftWideString},
                                          {"F_TYPE", ftWideString}, {"F_GATHERING", ftCurrency}});
   if (!own.cdsMemberByTime->Active())
     CreateEmpty(own.cdsMemberByTime, {{"F_MEMBERID", ftWideString}, {"F_GOODSID", ftWideString},
                                       {"F_AMOUNT", ftCurrency}, {"F_GoodsName", ftWideString}});
   // The lines as the consumption list shows them (its filter included).
-  Copy(own.cdsConsume, s.cdsConsume);
-  if (own.cdsConsume->Active()) {
-    own.cdsConsume->SetFilter(s.cdsConsume->Filter());
-    own.cdsConsume->SetFiltered(s.cdsConsume->Filtered());
-    own.cdsConsume->AddIndex(F("cdsConsumeIndexF_RECEIVEID"), F("F_RECEIVEID"));
-    own.cdsConsume->SetIndexName(F("cdsConsumeIndexF_RECEIVEID"));
+  Copy(ownBill.cdsConsume, bill.cdsConsume);
+  if (ownBill.cdsConsume->Active()) {
+    ownBill.cdsConsume->SetFilter(bill.cdsConsume->Filter());
+    ownBill.cdsConsume->SetFiltered(bill.cdsConsume->Filtered());
+    ownBill.cdsConsume->AddIndex(F("cdsConsumeIndexF_RECEIVEID"), F("F_RECEIVEID"));
+    ownBill.cdsConsume->SetIndexName(F("cdsConsumeIndexF_RECEIVEID"));
   }
   // The technicians sort by their job title's order.
-  Copy(own.cdsConsumeWorker, s.cdsConsumeWorker);
-  TClientDataSet* workers = own.cdsConsumeWorker;
+  Copy(ownBill.cdsConsumeWorker, bill.cdsConsumeWorker);
+  TClientDataSet* workers = ownBill.cdsConsumeWorker;
   TClientDataSet* titles = BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr;
   if (workers->Active() && workers->FindField(F("F_HEADSHIPID")) && titles && titles->Active() &&
       titles->FindField(F("F_ORDERINDEX"))) {
@@ -302,24 +304,24 @@ QString ShownJoined(TClientDataSet* receive, const QString& idField, const QStri
 
 // Prints (or previews) the bill from the private module; a checking print
 // without its print-count object is refused with a message.
-void RunBillPrint(TCdsDSSM& own, const QString& file, bool aIsPreview, const QString& aMemoGathering,
+void RunBillPrint(TCdsDSSM& own, TBillSession& ownBill, const QString& file, bool aIsPreview, const QString& aMemoGathering,
                   const QString& aMemoChange, const QString& aType, int aPrintPages) {
   TReport report;
   report.LoadFromFile(file);
   const std::pair<const char*, TClientDataSet*> bound[] = {
-      {"cdsVCardType", own.cdsVCardType},   {"cdsCheckOut", own.cdsCheckOut},
+      {"cdsVCardType", own.cdsVCardType},   {"cdsCheckOut", ownBill.cdsCheckOut},
       {"cdsRoom", own.cdsRoom},             {"cdsHandBrand", own.cdsHandBrand},
       {"cdsVGoods", own.cdsVGoods},         {"cdsWorkerNameList", own.cdsWorkerNameList},
-      {"cdsWorker", own.cdsWorker},         {"cdsReceive", own.cdsReceive},
-      {"cdsConsume", own.cdsConsume},       {"cdsClient", own.cdsClient},
-      {"cdsConsumeWorker", own.cdsConsumeWorker}, {"cdsMemberByTime", own.cdsMemberByTime},
-      {"cdsCheckoutPayment", own.cdsCheckoutPayment}, {"cdsGoodsType1Sum", own.cdsGoodsType1Sum}};
+      {"cdsWorker", own.cdsWorker},         {"cdsReceive", ownBill.cdsReceive},
+      {"cdsConsume", ownBill.cdsConsume},       {"cdsClient", own.cdsClient},
+      {"cdsConsumeWorker", ownBill.cdsConsumeWorker}, {"cdsMemberByTime", own.cdsMemberByTime},
+      {"cdsCheckoutPayment", ownBill.cdsCheckoutPayment}, {"cdsGoodsType1Sum", own.cdsGoodsType1Sum}};
   for (const auto& [name, ds] : bound)
     if (ds->Active()) report.BindDataSet(QString::fromLatin1(name), ds);
-  if (own.cdsConsume->Active() && own.cdsConsumeWorker->Active())
+  if (ownBill.cdsConsume->Active() && ownBill.cdsConsumeWorker->Active())
     report.SetMasterDetail(F("cdsConsumeWorker"), F("cdsConsume"), F("F_ID"), F("F_CONSUMEID"));
 
-  const QString checkoutID = Str(own.cdsCheckOut, F("F_ID"));
+  const QString checkoutID = Str(ownBill.cdsCheckOut, F("F_ID"));
   if (ShopParameter.IsUseReportPrintCount) {
     if (aIsPreview) {
       if (!report.HasMemo(F("PrintCount"))) {
@@ -336,13 +338,13 @@ void RunBillPrint(TCdsDSSM& own, const QString& file, bool aIsPreview, const QSt
     }
   }
   report.SetMemoFirstLine(F("MemoGathering"), aMemoGathering);
-  SetPayVariables(report, own.cdsCheckoutPayment);
+  SetPayVariables(report, ownBill.cdsCheckoutPayment);
   report.SetMemoFirstLine(F("MemoChange"), aMemoChange);
   SetReportShopInfo(report);
-  report.SetMemoText(F("MemoRoomID"), ShownJoined(own.cdsReceive, F("F_ROOMID"), F("F_ROOMSHOWID"), own.cdsRoom));
+  report.SetMemoText(F("MemoRoomID"), ShownJoined(ownBill.cdsReceive, F("F_ROOMID"), F("F_ROOMSHOWID"), own.cdsRoom));
   report.SetMemoText(F("MemoHandBrandID"),
-                     ShownJoined(own.cdsReceive, F("F_HANDBRANDID"), F("F_HANDBRANDSHOWID"), own.cdsHandBrand));
-  const QString kind = aType == u"挂账" ? aType : Str(own.cdsCheckOut, F("F_TYPE"));
+                     ShownJoined(ownBill.cdsReceive, F("F_HANDBRANDID"), F("F_HANDBRANDSHOWID"), own.cdsHandBrand));
+  const QString kind = aType == u"挂账" ? aType : Str(ownBill.cdsCheckOut, F("F_TYPE"));
   if (!kind.isEmpty()) report.SetMemoText(F("MemoCheckOutType"), kind);
   if (aIsPreview) {
     Preview(report);
@@ -382,19 +384,20 @@ void TCashPrintBehavior::PrintCheckOut(bool aIsPreview, const QString& aMemoGath
     TAppInfo info;
     TPrinterSelection::SelectByName(IsViewCardPrint ? info.ViewCardPrinter() : info.CheckOutPrinter());
   }
-  TCdsDSSM& s = *CdsDSSM;
+  TBillSession& bill = *CurrentBillSession();
   TCashCalcBehavior::CalcGoodsType1Sum();
-  if (s.cdsConsumeWorker->Active()) ClearFilter(s.cdsConsumeWorker);
+  if (bill.cdsConsumeWorker->Active()) ClearFilter(bill.cdsConsumeWorker);
   // The split reception's lines stay off the list after the print too.
-  if (!SplitReceiveID.isEmpty() && s.cdsConsume->Active())
-    SetFilterOn(s.cdsConsume, F("F_ReceiveID <> ") + Quoted(SplitReceiveID));
+  if (!SplitReceiveID.isEmpty() && bill.cdsConsume->Active())
+    SetFilterOn(bill.cdsConsume, F("F_ReceiveID <> ") + Quoted(SplitReceiveID));
   const QString file =
-      CheckOutTemplate(HasRow(s.cdsCheckOut) ? Str(s.cdsCheckOut, F("F_TYPE")) : QString(), IsViewCardPrint);
+      CheckOutTemplate(HasRow(bill.cdsCheckOut) ? Str(bill.cdsCheckOut, F("F_TYPE")) : QString(), IsViewCardPrint);
   if (IsViewCardPrint && GCloseViewCardCom) GCloseViewCardCom();
   TCdsDSSM own;
-  FillPrivate(own);
+  TBillSession ownBill(TBillSession::Copy);
+  FillPrivate(own, ownBill);
   try {
-    RunBillPrint(own, file, aIsPreview, aMemoGathering, aMemoChange, aType, aPrintPages);
+    RunBillPrint(own, ownBill, file, aIsPreview, aMemoGathering, aMemoChange, aType, aPrintPages);
   } catch (const std::exception& e) {
     const QString message = QString::fromUtf8(e.what());
     if (message.toLower() != u"printer is not currently printing")
@@ -426,7 +429,7 @@ int NewQuantity(TClientDataSet* line) {
 // A field of the line's reception (the current reception when the line's
 // is not found).
 QString ReceptionOf(TClientDataSet* line, const QString& field) {
-  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   if (!receive->Active() || !receive->FindField(field)) return QString();
   TClientDataSet all;
   all.CloneCursor(receive, true);
@@ -474,7 +477,7 @@ void TCashPrintBehavior::PrintChargeTea() {
                    ReceptionOf(line, F("F_ROOMID")));
   });
   if (!found) return;
-  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   SendXunLing(receive->Active() ? Str(receive, F("F_ROOMID")) : QString(), QStringLiteral(u"送茶水"), F("F"), 0);
 }
 
@@ -483,7 +486,7 @@ void TCashPrintBehavior::PrintChargeConsumeSpice() {
   ForNewLines(ShopParameter.ChargeConsumeSpicePrintGoodsTypeIDs, [&](TClientDataSet* line, int quantity) {
     const QString goodsID = Str(line, F("F_GOODSID"));
     const QString worker =
-        FindText(CdsDSSM->cdsConsumeWorker, F("F_CONSUMEID"), Str(line, F("F_ID")), F("F_SHOWWORKERID"));
+        FindText(CurrentBillSession()->cdsConsumeWorker, F("F_CONSUMEID"), Str(line, F("F_ID")), F("F_SHOWWORKERID"));
     const QString tag = GetHandBrandShowID(ReceptionOf(line, F("F_HANDBRANDID")));
     const QString name = FindText(Goods(), F("F_ID"), goodsID, F("F_Name"));
     SendMsgToPrint(QStringLiteral(u"药水"),
@@ -495,7 +498,7 @@ void TCashPrintBehavior::PrintChargeConsumeSpice() {
 
 void TCashPrintBehavior::PrintSatisfyCard() {
   CHECKOUT_TRACE("TCashPrintBehavior.PrintSatisfyCard");
-  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
   if (ShopParameter.IsUseSatisfyCard != 1 || !workers->Active() || workers->ChangeCount() == 0) return;
   TControlsOff consumeOff(Consume()), workersOff(workers);
   TClientDataSet rows;
@@ -515,9 +518,9 @@ void TCashPrintBehavior::PrintSatisfyCard() {
         FindText(CdsDSSM->cdsWorkerNameList, F("F_ARCHIVESID"), worker->AsString(), F("F_ID"));
     const QString kind = named != u"0" ? QStringLiteral(u"点钟") : QStringLiteral(u"排钟");
     const QString receiveID = FindText(Consume(), F("F_ID"), Str(&rows, F("F_CONSUMEID")), F("F_RECEIVEID"));
-    const QString roomID = FindText(CdsDSSM->cdsReceive, F("F_ID"), receiveID, F("F_ROOMID"));
+    const QString roomID = FindText(CurrentBillSession()->cdsReceive, F("F_ID"), receiveID, F("F_ROOMID"));
     QString room = FindText(CdsDSSM->cdsRoom, F("F_ID"), roomID, F("F_SHOWID"));
-    if (room.isEmpty()) room = FindText(CdsDSSM->cdsReceive, F("F_ID"), receiveID, F("F_ROOMSHOWID"));
+    if (room.isEmpty()) room = FindText(CurrentBillSession()->cdsReceive, F("F_ID"), receiveID, F("F_ROOMSHOWID"));
     SendSatisfy(room, consumeWorkerID, number, goods, tag, kind);
   }
 }

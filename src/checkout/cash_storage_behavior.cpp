@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "checkout/bill_session.h"
 #include "checkout/cash_calc_steps.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -176,7 +177,7 @@ void TCashStorageBehavior::CalcStorage(bool aIsAddReceive) {
   }
   int counter = -10000;
   TControlsOff off(consume);
-  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
   TClientDataSet* units = VGoodUnit();
   for (const TBookmark& b : Rows(consume)) {
     consume->GotoBookmark(b);

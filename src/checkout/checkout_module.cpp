@@ -1,5 +1,6 @@
 #include "checkout/checkout_module.h"
 
+#include "checkout/bill_session.h"
 #include "checkout/checkout_messages.h"
 #include "checkout/cloud_members.h"
 #include "checkout/prior_checkout_job.h"
@@ -7,8 +8,13 @@
 #include "checkout/worker_goods_print_job.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/wexo_background_worker.h"
+#include "serverlink/cds_dssm.h"
 
 void RegisterCheckoutModule(TModuleRegistry& aRegistry) {
+  aRegistry.Fill<TOpenBillLines>({[] {
+    TBillSession* bill = CurrentBillSession();
+    return bill ? bill->cdsConsume : nullptr;
+  }});
   TWexoBackgroundWorker::SetJobHandler(1001, &TWexoLogAnalysis::RunCheckoutLogJob);
   aRegistry.Fill<TCheckoutMessageOutlets>(DefaultCheckoutMessageOutlets());
   aRegistry.Fill<TOnlineMemberService>(CloudMemberService());

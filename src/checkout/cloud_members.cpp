@@ -1,5 +1,6 @@
 #include "checkout/cloud_members.h"
 
+#include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_base_behavior.h"
 #include "foundation/app_info.h"
@@ -41,13 +42,13 @@ bool CopyCheckoutToCloud(TClientDataSet* aMoneyLog, QString* error) {
   TCdsDSSM* m = CdsDSSM;
   auto object = [](TClientDataSet* ds) { return ds && ds->Active() ? DataSetToJSONObjectText(ds) : QString(); };
   auto array = [](TClientDataSet* ds) { return ds && ds->Active() ? DataSetToJSONArrayText(ds) : QString(); };
-  TClientDataSet* tickets = TCashBaseBehavior::TicketClone() ? TCashBaseBehavior::TicketClone() : m->cdsTicketClone;
+  TClientDataSet* tickets = TCashBaseBehavior::TicketClone() ? TCashBaseBehavior::TicketClone() : CurrentBillSession()->cdsTicketClone;
   if (error) error->clear();
   try {
     const QString moneyLog = aMoneyLog && aMoneyLog->Active() && aMoneyLog->ChangeCount() > 0 ? object(aMoneyLog) : QString();
-    const QStringList texts = {object(m->cdsCheckOut),        array(m->cdsReceive),   array(m->cdsConsume),
+    const QStringList texts = {object(CurrentBillSession()->cdsCheckOut),        array(CurrentBillSession()->cdsReceive),   array(CurrentBillSession()->cdsConsume),
                                object(m->cdsClient),          array(m->cdsMemberByTime), array(tickets),
-                               object(m->cdsWeiXinPayLocal),  object(m->cdsCredit),   array(m->cdsCheckoutPayment),
+                               object(m->cdsWeiXinPayLocal),  object(CurrentBillSession()->cdsCredit),   array(CurrentBillSession()->cdsCheckoutPayment),
                                object(m->cdsSynBusiness),     moneyLog};
     const QString result = TQuornaClient().SaveAllCheckOut(TQuornaClient::SaveCheckout(texts));
     if (result == u"true") return true;

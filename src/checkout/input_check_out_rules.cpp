@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "checkout/bill_session.h"
 #include "checkout/cash_form_state.h"
 #include "checkout/cashier_common.h"
 #include "checkout/cash_assist_behavior.h"
@@ -58,7 +59,7 @@ bool ParseMoney(const QString& aText, Currency& oValue) {
   const QString t = aText.trimmed();
   return !t.isEmpty() && Currency::tryParse(t, &oValue);
 }
-QString ReceiveIDText() { return HasRow(CdsDSSM->cdsReceive) ? Str(CdsDSSM->cdsReceive, "F_ID") : QString(); }
+QString ReceiveIDText() { return HasRow(CurrentBillSession()->cdsReceive) ? Str(CurrentBillSession()->cdsReceive, "F_ID") : QString(); }
 QString IniFile() { return WexoAppFile(QStringLiteral("GridIni/InputCheckOutForm.ini")); }
 
 }  // namespace
@@ -67,10 +68,10 @@ TInputCheckOutRules::TInputCheckOutRules(TCashFormState* aCashForm) : FCashForm(
 
 TInputCheckOutRules::~TInputCheckOutRules() { UnhookFields(); }
 
-TClientDataSet* TInputCheckOutRules::CheckOut() const { return CdsDSSM->cdsCheckOut; }
+TClientDataSet* TInputCheckOutRules::CheckOut() const { return CurrentBillSession()->cdsCheckOut; }
 
 TField* TInputCheckOutRules::CheckOutField(const char* aName) {
-  TClientDataSet* co = CdsDSSM->cdsCheckOut;
+  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
   return co && co->Active() && !co->IsEmpty() ? co->FindField(QString::fromLatin1(aName)) : nullptr;
 }
 
@@ -153,7 +154,7 @@ void TInputCheckOutRules::InitCheckoutType() {
   if (!SystemParameter.IsWithTicketBrowse) {
     Controls.TicketWritable = true;
     Controls.TicketButtonVisible = false;
-    Controls.TicketEnabled = !HasRow(CdsDSSM->cdsTicketEdit);
+    Controls.TicketEnabled = !HasRow(CurrentBillSession()->cdsTicketEdit);
   }
   CheckoutTypeNames.clear();
   if (BaseDSSM && BaseDSSM->cdsT_CHECKOUTTYPE && BaseDSSM->cdsT_CHECKOUTTYPE->Active()) {
@@ -388,7 +389,7 @@ void TInputCheckOutRules::TicketClick() {
 
 void TInputCheckOutRules::ApplyTickets() {
   TClientDataSet* co = CheckOut();
-  TClientDataSet* tickets = CdsDSSM->cdsTicketEdit;
+  TClientDataSet* tickets = CurrentBillSession()->cdsTicketEdit;
   if (!HasRow(co)) return;
   if (tickets && (tickets->State() == dsEdit || tickets->State() == dsInsert)) tickets->Post();
   EnsureEdit(co);
@@ -478,7 +479,7 @@ bool TInputCheckOutRules::CheckInputMoney(TFocus& oFocus) {
 }
 
 void TInputCheckOutRules::BuildCheckoutPay() {
-  TClientDataSet* pay = CdsDSSM->cdsCheckOutPay;
+  TClientDataSet* pay = CurrentBillSession()->cdsCheckOutPay;
   pay->Close();
   pay->FieldDefs().Clear();
   pay->FieldDefs().Add(QStringLiteral("F_TYPE"), ftWideString, 50);
@@ -496,7 +497,7 @@ void TInputCheckOutRules::BuildCheckoutPay() {
 QString TInputCheckOutRules::PayText(bool* oNeedAuthorize) const {
   QString text;
   bool need = false;
-  TClientDataSet* pay = CdsDSSM->cdsCheckOutPay;
+  TClientDataSet* pay = CurrentBillSession()->cdsCheckOutPay;
   if (pay->Active()) {
     TClientDataSet walk;
     walk.CloneCursor(pay);

@@ -2,7 +2,7 @@
 // the amount due, the received amount and the change, the split over pay
 // types, the discount floor and the oddment limit, the day-end, shop and
 // time guards and the confirm actions that fill cdsCheckOutPay. It works on
-// the current record of CdsDSSM->cdsCheckOut; TInputCheckOuTForm shows it.
+// the current record of CurrentBillSession()->cdsCheckOut; TInputCheckOuTForm shows it.
 // The control states it decides are plain values the window applies.
 #pragma once
 #include <QString>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/service_slot.h"
+#include "checkout/bill_session.h"
 #include "platform/currency.h"
 
 class TClientDataSet;

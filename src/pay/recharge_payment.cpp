@@ -74,12 +74,6 @@ QString ShopName() {
   return CurrentShopID;
 }
 
-QString ReflectID() {
-  TClientDataSet* r = CdsDSSM->cdsReceive;
-  return r && r->Active() && !r->IsEmpty() && r->FindField(QStringLiteral("F_ID")) ? r->FieldByName(QStringLiteral("F_ID"))->AsString()
-                                                                                   : QString();
-}
-
 }  // namespace
 
 TRechargePayment::TRechargePayment(const TRechargePaymentRequest& aRequest) : FRequest(aRequest) {
@@ -180,7 +174,7 @@ bool TRechargePayment::Confirm(TRechargePaymentAnswer& oAnswer) {
   }
   if (FRequest.SupplementMoney == u"0") return false;
   if (!OtherType.isEmpty() && IsCheckoutTypeNeedAuthorize(OtherType) && !HasPopedom(303)) {
-    const QString summary = QStringLiteral(u"接待单[") + ReflectID() + QStringLiteral(u"]结账方式[") + OtherType +
+    const QString summary = QStringLiteral(u"接待单[") + FRequest.ReflectID + QStringLiteral(u"]结账方式[") + OtherType +
                             QStringLiteral(u"]操作员[") + LoginUserName + u']';
     if (!IsSuccessfulTempLogin(303, QStringLiteral(u"多种支付方式"), summary, true)) return false;
   }
@@ -295,7 +289,7 @@ void TRechargePayment::CreateQRCode(int aMode) {
     if (!TShouQianBaApi::precreate(ShouQianBaTerminalSn, ShouQianBaTerminalKey, Field("F_RECEIVEID"), fen,
                                    aMode == 2 ? QStringLiteral("3") : QStringLiteral("1"), QStringLiteral("2"), QString(),
                                    AggregatorSubject, LoginUserName, QString(), QString(), QString(), QString(),
-                                   ReflectID(), error, info)) {
+                                   FRequest.ReflectID, error, info)) {
       Tell(QStringLiteral(u"申请预支付失败:") + error);
       SetState(QStringLiteral(u"申请预支付失败"));
       return;
@@ -357,7 +351,7 @@ void TRechargePayment::ScanPayCode(int aMode, const QString& aCode) {
   TPaySuccessInfo info;
   if (!TShouQianBaApi::Pay(ShouQianBaTerminalSn, ShouQianBaTerminalKey, Field("F_RECEIVEID"), fen, QString(),
                            aCode.trimmed(), AggregatorSubject, LoginUserName, QString(), QString(), QString(),
-                           ShouQianBaDeviceID, QString(), ReflectID(), error, info)) {
+                           ShouQianBaDeviceID, QString(), FRequest.ReflectID, error, info)) {
     Journal()->Cancel();
     Tell(error);
     return;

@@ -21,6 +21,7 @@ class TWexoPayRule;
 // What the recharge window hands the dialog and gets back.
 struct TRechargePaymentRequest {
   QString ClientCardID, SupplementMoney, OtherType, OtherPayMoney, CashPayMoney, BankPayMoney;
+  QString ReflectID;  // the open bill's reception, named in the pay order
   QString* MicroPayID = nullptr;  // receives the journal row's id
   TClientDataSet* SupplementPay = nullptr;  // refilled: F_TYPE, F_Money per pay type
 };

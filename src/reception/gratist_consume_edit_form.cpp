@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "checkout/bill_session.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
@@ -181,7 +182,7 @@ void TGratistConsumeEdiTForm::LoadDataSource(const QString& aReceiveId, bool aIs
   FEdit->Load(aReceiveId, items, teaBills);
   FItemsModel->SetDataSet(FEdit->Items());
   TClientDataSet bill;
-  TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsReceive : nullptr;
+  TClientDataSet* shared = CdsDSSM ? CurrentBillSession()->cdsReceive : nullptr;
   if (aIsLoadReceive) {
     TReceiveRuleClient receive;
     (shared ? *shared : bill).SetData(receive.GetByID(aReceiveId));

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/client_cash_screen.h"
 #include "devices/cabinet_lock.h"
@@ -94,7 +95,7 @@ TInputReceiveForm::TInputReceiveForm(QWidget* aOwner) : TBaseForm(aOwner), FSide
   root->addWidget(pnlInput);
   BuildEditPanel();
   root->addWidget(pnlEdit);
-  grdMerged = new TReceptionGrid(QStringLiteral("grdMerged"), CdsDSSM->cdsReceive, this);
+  grdMerged = new TReceptionGrid(QStringLiteral("grdMerged"), CurrentBillSession()->cdsReceive, this);
   root->addWidget(grdMerged);
   gbCheckOut = new QGroupBox(QStringLiteral("结帐操作"), this);
   auto* buttons = new QGridLayout(gbCheckOut);
@@ -239,7 +240,7 @@ void TInputReceiveForm::ReadLockerCard(const QString& aCardID) {
     ReceptionInfo(text);
     edtValue->setFocus();
   };
-  HandleBillFinderLockerCard(card, ShopParameter.CabinetLockType, CdsDSSM->cdsHandBrand, CdsDSSM->cdsReceive, a);
+  HandleBillFinderLockerCard(card, ShopParameter.CabinetLockType, CdsDSSM->cdsHandBrand, CurrentBillSession()->cdsReceive, a);
 }
 
 TInputReceiveForm::~TInputReceiveForm() {
@@ -360,7 +361,7 @@ void TInputReceiveForm::AddToCheckOut() {
 void TInputReceiveForm::ShowMergedColumns() {
   QStringList shown{QStringLiteral("F_ID"), QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_HANDBRANDSHOWID"), QStringLiteral("F_DATETIME")};
   if (ShopParameter.IsContinuousAndCancelPaidGoods) shown << QStringLiteral("F_IsContinuous");
-  ApplyReceptionCaptions(CdsDSSM->cdsReceive, shown);
+  ApplyReceptionCaptions(CurrentBillSession()->cdsReceive, shown);
   grdMerged->Reload();
 }
 
@@ -393,7 +394,7 @@ void TInputReceiveForm::CheckOutClick(const QString& aPayType) {
 }
 
 void TInputReceiveForm::DeleteCurrent() {
-  TClientDataSet* bills = CdsDSSM->cdsReceive;
+  TClientDataSet* bills = CurrentBillSession()->cdsReceive;
   if (!bills->Active() || bills->RecordCount() == 0) return;
   const QString id = bills->FieldByName(QStringLiteral("F_ID"))->AsString();
   if (FSide->Active() && grdSide->isVisible() && !FSide->Locate(QStringLiteral("F_ID"), Variant(id))) {
@@ -411,7 +412,7 @@ void TInputReceiveForm::DeleteCurrent() {
 }
 
 void TInputReceiveForm::DeleteOthers() {
-  TClientDataSet* bills = CdsDSSM->cdsReceive;
+  TClientDataSet* bills = CurrentBillSession()->cdsReceive;
   if (!bills->Active() || bills->RecordCount() < 2) return;
   const QString keep = bills->FieldByName(QStringLiteral("F_ID"))->AsString();
   QStringList others;

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <functional>
 
+#include "checkout/bill_session.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
@@ -18,7 +19,6 @@
 #include "platform/field.h"
 #include "reception/receive_prepay.h"
 #include "reception/receive_records.h"
-#include "serverlink/cds_dssm.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ TPrePayForm::TPrePayForm(QWidget* aOwner) : QDialog(aOwner), FPayTypes(std::make
   root->addWidget(btnAdd, 1, 4);
   grdPrepay = new QTableView(this);
   grdPrepay->setObjectName(QStringLiteral("grdPrepay"));
-  FModel = new TPrepayModel(CdsDSSM->cdsReceivePrepay, grdPrepay);
+  FModel = new TPrepayModel(CurrentBillSession()->cdsReceivePrepay, grdPrepay);
   FModel->SetReadOnly(true);
   grdPrepay->setModel(FModel);
   grdPrepay->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -113,10 +113,10 @@ TPrePayForm::~TPrePayForm() {
 }
 
 void TPrePayForm::Reload() {
-  ApplyReceptionCaptions(CdsDSSM->cdsReceivePrepay, {QStringLiteral("F_ID"), QStringLiteral("F_PAYMENTTYPE"),
+  ApplyReceptionCaptions(CurrentBillSession()->cdsReceivePrepay, {QStringLiteral("F_ID"), QStringLiteral("F_PAYMENTTYPE"),
                                                      QStringLiteral("F_GATHERING"), QStringLiteral("F_REMARK"),
                                                      QStringLiteral("F_TYPE")});
-  if (TField* f = CdsDSSM->cdsReceivePrepay->FindField(QStringLiteral("F_ID"))) f->SetDisplayLabel(QStringLiteral("编号"));
+  if (TField* f = CurrentBillSession()->cdsReceivePrepay->FindField(QStringLiteral("F_ID"))) f->SetDisplayLabel(QStringLiteral("编号"));
   FModel->Refresh();
   // One "移除" per row in the last column.
   const int buttons = FModel->columnCount() - 1;
@@ -128,7 +128,7 @@ void TPrePayForm::Reload() {
   }
   lblSum->setText(QStringLiteral("预付: ") + TReceivePrepay::Sum().toFixed(2));
   // The bill's totals from the cashier's lines.
-  const checkout::TLineTotals t = CdsDSSM->cdsConsume->Active() ? checkout::LineTotals(CdsDSSM->cdsConsume) : checkout::TLineTotals();
+  const checkout::TLineTotals t = CurrentBillSession()->cdsConsume->Active() ? checkout::LineTotals(CurrentBillSession()->cdsConsume) : checkout::TLineTotals();
   lblTotals->setText(QStringLiteral("应收: ") + t.Receivable.toFixed(2) + QStringLiteral("  总消费: ") + t.Gathering.toFixed(2) +
                      QStringLiteral("  折扣额: ") + t.Rebate.toFixed(2) + QStringLiteral("  券金额: ") + t.Ticket.toFixed(2));
 }
@@ -172,7 +172,7 @@ bool TPrePayForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
 }
 
 bool ShowPrePayForCashier(QWidget* aOwner) {
-  TClientDataSet* bills = CdsDSSM->cdsReceive;
+  TClientDataSet* bills = CurrentBillSession()->cdsReceive;
   if (!bills->Active() || bills->RecordCount() != 1) return false;
   bills->First();
   const QString id = bills->FieldByName(QStringLiteral("F_ID"))->AsString();

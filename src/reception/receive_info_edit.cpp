@@ -1,5 +1,6 @@
 #include "reception/receive_info_edit.h"
 
+#include "checkout/bill_session.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/system_parameter.h"
@@ -61,7 +62,7 @@ TReceiveInfoEdit::TReceiveInfoEdit() {
     if (TField* f = Bill()->FindField(QString::fromLatin1(name))) FOpenValues.emplace_back(f->FieldName(), f->AsVariant());
 }
 
-TClientDataSet* TReceiveInfoEdit::Bill() const { return CdsDSSM->cdsReceive; }
+TClientDataSet* TReceiveInfoEdit::Bill() const { return CurrentBillSession()->cdsReceive; }
 
 bool TReceiveInfoEdit::HasBill() const {
   TClientDataSet* ds = Bill();

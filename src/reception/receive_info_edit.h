@@ -1,6 +1,6 @@
 // TReceiveInfoEdit: the editing modes of the bill finder (修改接待信息,
 // 换房/团体/人数) without their window. It edits the cashier's current bill
-// in the shared working list (CdsDSSM->cdsReceive) in place: the window's
+// in the shared working list (CurrentBillSession()->cdsReceive) in place: the window's
 // boxes write through it, "确定&S" checks and posts, cancelling puts the
 // row back as the editing found it. The cashier saves the bill afterwards.
 #pragma once
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/variant.h"
+#include "checkout/bill_session.h"
 
 class TClientDataSet;
 

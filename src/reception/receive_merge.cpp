@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/client_cash_screen.h"
@@ -89,7 +90,7 @@ void DeleteRowsUnlogged(TClientDataSet* ds, const QString& field, const QString&
 }
 
 TReceiveMerge::TReceiveMerge() {
-  TClientDataSet* bills = CdsDSSM->cdsReceive;
+  TClientDataSet* bills = CurrentBillSession()->cdsReceive;
   if (bills->Active() && bills->RecordCount() > 0) {
     OldClientID = T(bills, "F_CLIENTID");
     OldClientPassword = T(bills, "F_PASSWORD");
@@ -136,7 +137,7 @@ bool TReceiveMerge::Lookup(const QString& aText, TReceivePriorType aKind, QStrin
 }
 
 void TReceiveMerge::Recalculate() {
-  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
   if (!lines->Active()) return;
   TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
   TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
@@ -168,7 +169,7 @@ bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind,
     packet.Close();
     packet.SetData(TReceiveRuleClient().GetNotCheckOutJoinID(CurrentShopID, join, ShopParameter.IsAutoLoadByJoinId));
   }
-  TClientDataSet* bills = CdsDSSM->cdsReceive;
+  TClientDataSet* bills = CurrentBillSession()->cdsReceive;
   QString clientID = OldClientID, password = OldClientPassword, master = FOldMasterCardId;
   bool masterFixed = FIsGetMasterCardId;
   QStringList fresh;
@@ -212,10 +213,10 @@ bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind,
   TConsumeRuleClient consume;
   TTicketRuleClient tickets;
   for (const QString& id : fresh) {
-    AppendRowsUnlogged(CdsDSSM->cdsReceivePrepay, receive.GetReceivePerpayByID(id));
+    AppendRowsUnlogged(CurrentBillSession()->cdsReceivePrepay, receive.GetReceivePerpayByID(id));
     const Variant vouchers = tickets.GetByReceiveID(id);
-    AppendRowsUnlogged(CdsDSSM->cdsTicketEdit, vouchers);
-    AppendRowsUnlogged(CdsDSSM->cdsTicketClone, vouchers);
+    AppendRowsUnlogged(CurrentBillSession()->cdsTicketEdit, vouchers);
+    AppendRowsUnlogged(CurrentBillSession()->cdsTicketClone, vouchers);
   }
   AppendRowsUnlogged(CdsDSSM->cdsBathAmount, consume.GetBathAmount(ids));
   AppendRowsUnlogged(CdsDSSM->cdsOverNightAmount, consume.GetOverNightAmount(fresh.join(u',')));
@@ -233,11 +234,11 @@ bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind,
     }
     AppendRowsUnlogged(bills, only.Data());
   }
-  CdsDSSM->cdsConsume->SetFiltered(false);
-  CdsDSSM->cdsConsumeWorker->SetFiltered(false);
-  AppendRowsUnlogged(CdsDSSM->cdsConsume, consume.GetByReceiveIDS(ids));
+  CurrentBillSession()->cdsConsume->SetFiltered(false);
+  CurrentBillSession()->cdsConsumeWorker->SetFiltered(false);
+  AppendRowsUnlogged(CurrentBillSession()->cdsConsume, consume.GetByReceiveIDS(ids));
   const Variant workers = consume.GetConsumeWorkerByRecieveIDS(ids);
-  AppendRowsUnlogged(CdsDSSM->cdsConsumeWorker, workers);
+  AppendRowsUnlogged(CurrentBillSession()->cdsConsumeWorker, workers);
   if (TCashierHost* host = FindService<TCashierHost>()) host->AppendConsumeWorkers(workers);
 
   if (aKind == TReceivePriorType::HandBrand && aDepth == 0 && !lastRoom.isEmpty()) {
@@ -256,7 +257,7 @@ bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind,
 }
 
 void TReceiveMerge::LoadCardHolder(TClientDataSet* aClient) {
-  TClientDataSet* bills = CdsDSSM->cdsReceive;
+  TClientDataSet* bills = CurrentBillSession()->cdsReceive;
   if (!bills->Active() || bills->RecordCount() == 0 || bills->FindField(QStringLiteral("F_ExpenseCardID")) == nullptr) return;
   const QString card = T(bills, "F_ExpenseCardID").trimmed();
   if (!ReadCardHolder(card, aClient)) {
@@ -268,7 +269,7 @@ void TReceiveMerge::LoadCardHolder(TClientDataSet* aClient) {
 }
 
 bool TReceiveMerge::AddToCheckOut(const QString& aText, TReceivePriorType aKind) {
-  TClientDataSet* bills = CdsDSSM->cdsReceive;
+  TClientDataSet* bills = CurrentBillSession()->cdsReceive;
   const QString current = bills->Active() && bills->RecordCount() > 0 ? T(bills, "F_ID") : QString();
   QString id;
   if (!Lookup(aText, aKind, id)) return false;
@@ -299,10 +300,10 @@ bool TReceiveMerge::AddToCheckOut(const QString& aText, TReceivePriorType aKind)
 
 void TReceiveMerge::RemoveBill(const QString& aReceiveID) {
   const QString key = QStringLiteral("F_RECEIVEID");
-  DeleteRowsUnlogged(CdsDSSM->cdsReceive, QStringLiteral("F_ID"), aReceiveID);
-  DeleteRowsUnlogged(CdsDSSM->cdsConsume, key, aReceiveID);
-  DeleteRowsUnlogged(CdsDSSM->cdsReceivePrepay, key, aReceiveID);
-  DeleteRowsUnlogged(CdsDSSM->cdsConsumeWorker, key, aReceiveID);
+  DeleteRowsUnlogged(CurrentBillSession()->cdsReceive, QStringLiteral("F_ID"), aReceiveID);
+  DeleteRowsUnlogged(CurrentBillSession()->cdsConsume, key, aReceiveID);
+  DeleteRowsUnlogged(CurrentBillSession()->cdsReceivePrepay, key, aReceiveID);
+  DeleteRowsUnlogged(CurrentBillSession()->cdsConsumeWorker, key, aReceiveID);
   if (TCashierHost* host = FindService<TCashierHost>()) host->RemoveConsumeWorkersOf(aReceiveID);
   Recalculate();
 }

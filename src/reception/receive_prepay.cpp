@@ -1,5 +1,6 @@
 #include "reception/receive_prepay.h"
 
+#include "checkout/bill_session.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/shared/common_routines.h"
@@ -9,13 +10,12 @@
 #include "proxies/frontdesk/check_out_type_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "reception/reception_messages.h"
-#include "serverlink/cds_dssm.h"
 
 namespace {
 
 constexpr int PrepayIDKind = 182;
 
-TClientDataSet* Rows() { return CdsDSSM->cdsReceivePrepay; }
+TClientDataSet* Rows() { return CurrentBillSession()->cdsReceivePrepay; }
 
 // The delta saved; false with the server's message.
 bool SaveDelta(QString& oMessage) {

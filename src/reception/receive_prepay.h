@@ -1,11 +1,12 @@
 // TReceivePrepay: the prepayments of one open bill in the shared
-// prepayment dataset (CdsDSSM->cdsReceivePrepay): loading, adding and
+// prepayment dataset (CurrentBillSession()->cdsReceivePrepay): loading, adding and
 // removing at the front desk, and the operations the online reservations
 // call.
 #pragma once
 #include <QString>
 
 #include "platform/currency.h"
+#include "checkout/bill_session.h"
 
 class TClientDataSet;
 

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <cmath>
 
+#include "checkout/bill_session.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
@@ -108,7 +109,7 @@ TReceiveTransfer::TReceiveTransfer()
 
 TReceiveTransfer::~TReceiveTransfer() {
   // The shared working bill list is left empty, so the cashier reloads.
-  if (CdsDSSM && CdsDSSM->cdsReceive) CdsDSSM->cdsReceive->Close();
+  if (CdsDSSM && CurrentBillSession()->cdsReceive) CurrentBillSession()->cdsReceive->Close();
 }
 
 void TReceiveTransfer::SetModal(TReceiveChangeModal aModal) {
@@ -176,8 +177,8 @@ void TReceiveTransfer::LoadSourceBills(const QString& aIDs) {
     TransferF(FSource.get(), "F_FLAG")->SetAsInteger(1);
     FSource->Post();
   }
-  CdsDSSM->cdsReceive->Close();
-  CdsDSSM->cdsReceive->SetData(FSource->Data());
+  CurrentBillSession()->cdsReceive->Close();
+  CurrentBillSession()->cdsReceive->SetData(FSource->Data());
   LoadLines();
 }
 
@@ -214,10 +215,10 @@ void TReceiveTransfer::LoadLines() {
   }
   TConsumeRuleClient client;
   TCdsDSSM* m = CdsDSSM;
-  LoadPacket(m->cdsConsume, client.GetInReceiveID(ids));
+  LoadPacket(CurrentBillSession()->cdsConsume, client.GetInReceiveID(ids));
   LoadPacket(m->cdsBathAmount, client.GetBathAmount(ids));
   LoadPacket(m->cdsOverNightAmount, client.GetOverNightAmount(QString(ids).remove(u'\'')));
-  if (m->cdsConsume->Active()) {
+  if (CurrentBillSession()->cdsConsume->Active()) {
     // The hand-tag minimum and overnight lines the bills owe so far move
     // with them: the checkout engine adds them to the ticked bills' lines.
     TClientDataSet ticked;
@@ -230,12 +231,12 @@ void TReceiveTransfer::LoadLines() {
       else
         ticked.Delete();
     }
-    TCashCalcBehavior::CalHandBrandLeast_Plus(&ticked, m->cdsVGoods, m->cdsConsume, m->cdsHandBrand, m->cdsHandBrandType,
+    TCashCalcBehavior::CalHandBrandLeast_Plus(&ticked, m->cdsVGoods, CurrentBillSession()->cdsConsume, m->cdsHandBrand, m->cdsHandBrandType,
                                               m->cdsBathAmount, QString());
-    TCashCalcBehavior::CalOverNight_Plus(m->cdsConsume, &ticked, m->cdsVGoods, m->cdsOverNightAmount);
-    m->cdsConsume->SetFiltered(false);
+    TCashCalcBehavior::CalOverNight_Plus(CurrentBillSession()->cdsConsume, &ticked, m->cdsVGoods, m->cdsOverNightAmount);
+    CurrentBillSession()->cdsConsume->SetFiltered(false);
   }
-  LoadPacket(FLines.get(), m->cdsConsume->Active() ? m->cdsConsume->Data() : Variant());
+  LoadPacket(FLines.get(), CurrentBillSession()->cdsConsume->Active() ? CurrentBillSession()->cdsConsume->Data() : Variant());
   LoadPacket(FWorkers.get(), client.GetConsumeWorkerInRecieveID(ids));
   for (FLines->First(); !FLines->Eof(); FLines->Next()) {
     FChoice->Append();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/app_info.h"
+#include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
 #include "platform/client_data_set.h"
@@ -35,7 +36,6 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsVCardType, u"cdsVCardType"},
       {&cdsDyeBurn, u"cdsDyeBurn"},
       {&cdsVDyeBurn, u"cdsVDyeBurn"},
-      {&cdsReceive, u"cdsReceive"},
       {&cdsVRoom, u"cdsVRoom"},
       {&cdsRoom, u"cdsRoom"},
       {&cdsHandBrand, u"cdsHandBrand"},
@@ -47,7 +47,6 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsAccountType, u"cdsAccountType"},
       {&cdsVAccountDetail, u"cdsVAccountDetail"},
       {&cdsAccountDetail, u"cdsAccountDetail"},
-      {&cdsCheckOut, u"cdsCheckOut"},
       {&cdsClient, u"cdsClient"},
       {&cdsVClient, u"cdsVClient"},
       {&cdsVAccountDetailSum, u"cdsVAccountDetailSum"},
@@ -76,7 +75,6 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsVWorkerNatural, u"cdsVWorkerNatural"},
       {&cdsVWorkerAllNatural, u"cdsVWorkerAllNatural"},
       {&cdsIntegralProject, u"cdsIntegralProject"},
-      {&cdsConsumeWorker, u"cdsConsumeWorker"},
       {&cdsVGoodsDeductDetailIsSale, u"cdsVGoodsDeductDetailIsSale"},
       {&cdsVGoodsDeductDetailIsSaleTmp, u"cdsVGoodsDeductDetailIsSaleTmp"},
       {&cdsWorkerQueued, u"cdsWorkerQueued"},
@@ -95,7 +93,6 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsFloor, u"cdsFloor"},
       {&cdsGoodsTime, u"cdsGoodsTime"},
       {&cdsWorkerPopedom, u"cdsWorkerPopedom"},
-      {&cdsCredit, u"cdsCredit"},
       {&cdsCancelWorker, u"cdsCancelWorker"},
       {&cdsRoomCostType, u"cdsRoomCostType"},
       {&cdsWorkerScore, u"cdsWorkerScore"},
@@ -105,8 +102,6 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsSmartList, u"cdsSmartList"},
       {&cdsVGoodsDeductAll, u"cdsVGoodsDeductAll"},
       {&cdsCabinet, u"cdsCabinet"},
-      {&cdsConsumePayment, u"cdsConsumePayment"},
-      {&cdsCheckoutPayment, u"cdsCheckoutPayment"},
       {&cdsWorkerQueueStatistics, u"cdsWorkerQueueStatistics"},
       {&cdsVGoodsIsSaleByArtificer, u"cdsVGoodsIsSaleByArtificer"},
       {&cdsWorkerQueueStatisticsTotal, u"cdsWorkerQueueStatisticsTotal"},
@@ -123,7 +118,6 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsVWorkerImageByRecommend, u"cdsVWorkerImageByRecommend"},
       {&cdsVGoodsIsSaleByRecommend, u"cdsVGoodsIsSaleByRecommend"},
       {&cdsWorkerRoom, u"cdsWorkerRoom"},
-      {&cdsCheckOutPay, u"cdsCheckOutPay"},
       {&cdsVGoodsSpiceIsSale, u"cdsVGoodsSpiceIsSale"},
       {&cdsClientBirthday, u"cdsClientBirthday"},
       {&cdsPriorQueueWorker, u"cdsPriorQueueWorker"},
@@ -154,9 +148,6 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsSynBusiness, u"cdsSynBusiness"},
       {&cdsRoomByShop, u"cdsRoomByShop"},
       {&cdsHandBrandByShop, u"cdsHandBrandByShop"},
-      {&cdsConsumeClone, u"cdsConsumeClone"},
-      {&cdsTicketClone, u"cdsTicketClone"},
-      {&cdsTicketEdit, u"cdsTicketEdit"},
       {&cdsRoomForRest, u"cdsRoomForRest"},
       {&cdsRoomList, u"cdsRoomList"},
       {&cdsMSG, u"cdsMSG"},
@@ -191,7 +182,6 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsPayOrder, u"cdsPayOrder"},
       {&cdsHeadShipSchedule, u"cdsHeadShipSchedule"},
       {&cdsVGoodsPacket, u"cdsVGoodsPacket"},
-      {&cdsDeleteConsume, u"cdsDeleteConsume"},
       {&cdsWorkerQueueTurnTotal, u"cdsWorkerQueueTurnTotal"},
       {&cdsCheckoutTypeSuplent, u"cdsCheckoutTypeSuplent"},
       {&cdsCheckoutTypeCheckout, u"cdsCheckoutTypeCheckout"},
@@ -201,7 +191,6 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsUser, u"cdsUser"},
       {&cdsTeaBill, u"cdsTeaBill"},
       {&cdsWaitingTimeForChangeWorker, u"cdsWaitingTimeForChangeWorker"},
-      {&cdsConsume, u"cdsConsume"},
       {&cdsJsonRoom, u"cdsJsonRoom"},
       {&cdsSwitch, u"cdsSwitch"},
       {&cdsSwitchSetUp, u"cdsSwitchSetUp"},
@@ -228,7 +217,6 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsCheckoutExpenseCard, u"cdsCheckoutExpenseCard"},
       {&cdsReceiveExpenseCard, u"cdsReceiveExpenseCard"},
       {&cdsVGoodsByPedicure, u"cdsVGoodsByPedicure"},
-      {&cdsReceivePrepay, u"cdsReceivePrepay"},
       {&cdsVGoodsList, u"cdsVGoodsList"},
       {&cdsVGoodsFilter, u"cdsVGoodsFilter"},
   };
@@ -335,8 +323,6 @@ void maleCountChanged(TField* sender, const QString& headCountField) {
 void TCdsDSSM::SetUpFields() {
   DefineSaveAllFields(*cdsSave);
 
-  calcField(cdsCheckOut, QStringLiteral("F_Gatheringed"), ftCurrency, QStringLiteral(u"实收"));
-  calcField(cdsCheckOut, QStringLiteral("F_ConsumeCHN"), ftWideString, QStringLiteral(u"大写"));
   calcField(cdsClient, QStringLiteral("F_CLIENTSHORTNAME"), ftWideString, QStringLiteral("F_CLIENTSHORTNAME"));
   calcField(cdsClient, QStringLiteral("F_CLIENTSHORTID"), ftWideString, QStringLiteral("F_CLIENTSHORTID"));
 
@@ -345,33 +331,13 @@ void TCdsDSSM::SetUpFields() {
   label(cdsNotice, "F_TYPE", u"公告类别");
   calcField(cdsNotice, QStringLiteral("F_STATE"), ftWideString, QStringLiteral("F_STATE"));
 
-  AddDataFields(cdsConsume, "F_GOODSID:s;F_CANREBATE:i;F_ISPRESENT:i;F_ISSTORAGE:i;F_ISTIME:i;F_MINISTERID:s");
-  label(cdsConsume, "F_CANREBATE", u"打折");
-  label(cdsConsume, "F_ISPRESENT", u"赠");
-  label(cdsConsume, "F_ISSTORAGE", u"算库存");
-  label(cdsConsume, "F_ISTIME", u"按次");
-  label(cdsConsume, "F_MINISTERID", u"领班");
-
   AddDataFields(cdsVRoom, "F_ISAUDIOMUTING:i;F_ISAUTOTEAREMIND:i;F_ISCHARGE:i;F_ISLEAST:i");
   for (TClientDataSet* ds : {cdsHeadShipMixed, cdsTea, cdsList, cdsShopCarCopy, cdsVMemberByTime})
     AddDataFields(ds, "F_GOODSID:s");
   for (TClientDataSet* ds : {cdsVGoods, cdsVGoodsIsSale}) AddDataFields(ds, "F_ID:s");
 
-  AddDataFields(cdsTicketEdit, "F_ConsumeID:s;F_FACTORTYPE:i");
-  label(cdsTicketEdit, "F_FACTORTYPE", u"使用方式");
-  AddDataFields(cdsTicketClone, "F_ConsumeID:s");
-
-  AddDataFields(cdsConsumeWorker, "F_WORKERID:s;F_ISNAMED:i");
-  label(cdsConsumeWorker, "F_WORKERID", u"员工编号");
-  label(cdsConsumeWorker, "F_ISNAMED", u"指定");
-
   AddDataFields(cdsShopGroup, "F_UNIVERSALLYTYPE:i");
   label(cdsShopGroup, "F_UNIVERSALLYTYPE", u"卡通用类型");
-
-  AddDataFields(cdsReceive, "F_AMOUNT:i;F_MALEAMOUNT:i;F_FEMALEAMOUNT:i");
-  label(cdsReceive, "F_AMOUNT", u"人数");
-  label(cdsReceive, "F_MALEAMOUNT", u"男宾数");
-  label(cdsReceive, "F_FEMALEAMOUNT", u"女宾数");
 
   AddDataFields(cdsGoods, "F_NAME:s");
 }
@@ -387,57 +353,23 @@ void TCdsDSSM::SetUpHandlers() {
     ds->FieldByName(QString::fromLatin1(field))->OnChange = [this, m](TField* f) { (this->*m)(f); };
   };
 
-  cdsCheckOut->OnCalcFields = [this](TClientDataSet* ds) { cdsCheckOutCalcFields(ds); };
   cdsClient->OnCalcFields = [this](TClientDataSet* ds) { cdsClientCalcFields(ds); };
   cdsNotice->OnCalcFields = [this](TClientDataSet* ds) { cdsNoticeCalcFields(ds); };
 
-  for (const char* f : {"F_CANREBATE", "F_ISPRESENT", "F_ISSTORAGE"}) text(cdsConsume, f, &TCdsDSSM::CheckMarkGetText);
   for (const char* f : {"F_ISAUDIOMUTING", "F_ISAUTOTEAREMIND", "F_ISCHARGE", "F_ISLEAST"})
     text(cdsVRoom, f, &TCdsDSSM::CheckMarkGetText);
-  text(cdsConsume, "F_ISTIME", &TCdsDSSM::cdsConsumeF_ISTIMEGetText);
-  text(cdsConsume, "F_GOODSID", &TCdsDSSM::cdsConsumeF_GOODSIDGetText);
   text(cdsHeadShipMixed, "F_GOODSID", &TCdsDSSM::cdsConsumeF_GOODSIDGetText);
-  text(cdsConsume, "F_MINISTERID", &TCdsDSSM::cdsConsumeF_MINISTERIDGetText);
-  cdsConsume->AfterOpen = [this](TClientDataSet*) { BindConsumeHandBrand(); };
   for (TClientDataSet* ds : {cdsTea, cdsList, cdsShopCarCopy, cdsVMemberByTime})
     text(ds, "F_GOODSID", &TCdsDSSM::GoodsShowIDGetText);
   for (TClientDataSet* ds : {cdsVGoods, cdsVGoodsIsSale}) text(ds, "F_ID", &TCdsDSSM::GoodsShowIDGetText);
-  for (TClientDataSet* ds : {cdsTicketEdit, cdsTicketClone}) text(ds, "F_ConsumeID", &TCdsDSSM::TicketConsumeIDGetText);
-  text(cdsTicketEdit, "F_FACTORTYPE", &TCdsDSSM::cdsTicketEditF_FACTORTYPEGetText);
-  text(cdsConsumeWorker, "F_WORKERID", &TCdsDSSM::cdsConsumeWorkerF_WORKERIDGetText);
   text(cdsNotice, "F_ISSHOW", &TCdsDSSM::cdsNoticeF_ISSHOWGetText);
   text(cdsNotice, "F_TYPE", &TCdsDSSM::cdsNoticeF_TYPEGetText);
   text(cdsShopGroup, "F_UNIVERSALLYTYPE", &TCdsDSSM::cdsShopGroupF_UNIVERSALLYTYPEGetText);
-  text(cdsReceive, "F_FEMALEAMOUNT", &TCdsDSSM::cdsReceiveF_FEMALEAMOUNTGetText);
 
   change(cdsGoods, "F_NAME", &TCdsDSSM::cdsGoodsF_NAMEChange);
-  change(cdsReceive, "F_AMOUNT", &TCdsDSSM::cdsReceiveF_AMOUNTChange);
-  change(cdsReceive, "F_MALEAMOUNT", &TCdsDSSM::cdsReceiveF_MALEAMOUNTChange);
-  change(cdsConsumeWorker, "F_ISNAMED", &TCdsDSSM::cdsConsumeWorkerF_ISNAMEDChange);
-  cdsConsumeWorker->AfterInsert = [this](TClientDataSet* ds) { cdsConsumeWorkerAfterInsert(ds); };
-  cdsConsumeWorker->AfterScroll = [this](TClientDataSet* ds) { cdsConsumeWorkerAfterScroll(ds); };
-}
-
-void TCdsDSSM::BindConsumeHandBrand() {
-  if (TField* name = cdsConsume->FindField(QStringLiteral("F_GoodsName")))
-    name->SetDisplayLabel(QStringLiteral(u"消费项目"));
-  TField* f = cdsConsume->FindField(QStringLiteral("F_HandBrandID"));
-  if (!f) return;
-  f->SetDisplayLabel(QStringLiteral(u"手牌"));
-  if (f->OnGetText) return;
-  f->OnGetText = [this](TField* s, QString& t, bool d) { cdsConsumeF_HandBrandIDGetText(s, t, d); };
 }
 
 // -- calculated fields
-
-void TCdsDSSM::cdsCheckOutCalcFields(TClientDataSet* ds) {
-  const Currency consume = moneyOf(ds, "F_CONSUME");
-  if (TField* f = ds->FindField(QStringLiteral("F_Gatheringed")))
-    f->SetAsCurrency(consume - moneyOf(ds, "F_EARNEST") - moneyOf(ds, "F_REBATEMONEY") - moneyOf(ds, "F_ODDMENT") -
-                     moneyOf(ds, "F_TICKET"));
-  if (TField* f = ds->FindField(QStringLiteral("F_ConsumeCHN")))
-    f->SetAsString(TWexoSystem::GetCapitalWord(consume, true));
-}
 
 void TCdsDSSM::cdsClientCalcFields(TClientDataSet* ds) {
   if (TField* f = ds->FindField(QStringLiteral("F_CLIENTSHORTNAME")))
@@ -469,9 +401,12 @@ void TCdsDSSM::cdsConsumeF_ISTIMEGetText(TField* sender, QString& text, bool) {
 void TCdsDSSM::cdsConsumeF_GOODSIDGetText(TField* sender, QString& text, bool) {
   const QString id = sender->AsString();
   const Variant show = LookupValue(cdsVGoodsList, QStringLiteral("F_ID"), id, QStringLiteral("F_ShowID"));
-  // The line's own goods name; rows of other datasets take cdsConsume's.
   const QString nameField = QStringLiteral("F_GoodsName");
-  const TClientDataSet* lines = sender->DataSet()->FindField(nameField) ? sender->DataSet() : cdsConsume;
+  const TClientDataSet* lines = sender->DataSet();
+  if (!lines->FindField(nameField)) {
+    const TOpenBillLines* bill = FindService<TOpenBillLines>();
+    lines = bill && bill->Lines ? bill->Lines() : nullptr;
+  }
   text = (show.isEmptyOrNull() ? id : show.toString()) + u'-' + FieldText(lines, nameField);
 }
 
@@ -485,18 +420,6 @@ void TCdsDSSM::GoodsShowIDGetText(TField* sender, QString& text, bool) {
   const Variant show =
       LookupValue(cdsVGoodsList, QStringLiteral("F_ID"), sender->AsString(), QStringLiteral("F_ShowID"));
   text = show.isEmptyOrNull() ? sender->AsString() : show.toString();
-}
-
-void TCdsDSSM::TicketConsumeIDGetText(TField* sender, QString& text, bool) {
-  text.clear();
-  const QString id = sender->AsString();
-  const QString key = QStringLiteral("F_ID");
-  // Found by its own key: a line without goods still shows "-" and its name.
-  if (LookupValue(cdsConsume, key, id, key).isEmptyOrNull()) return;
-  const Variant goods = LookupValue(cdsConsume, key, id, QStringLiteral("F_GOODSID"));
-  const Variant show = LookupValue(cdsVGoodsList, key, goods, QStringLiteral("F_ShowID"));
-  const Variant name = LookupValue(cdsConsume, key, id, QStringLiteral("F_GoodsName"));
-  text = (show.isEmptyOrNull() ? goods.toString() : show.toString()) + u'-' + name.toString();
 }
 
 void TCdsDSSM::cdsTicketEditF_FACTORTYPEGetText(TField* sender, QString& text, bool) {
@@ -586,14 +509,6 @@ void TCdsDSSM::cdsReceiveF_PersonAmountChange(TField* sender) { headCountChanged
 
 void TCdsDSSM::cdsReceiveF_MALEAMOUNTChangeByPersonAmount(TField* sender) {
   maleCountChanged(sender, kPersonAmount);
-}
-
-void TCdsDSSM::cdsConsumeWorkerAfterInsert(TClientDataSet* ds) {
-  setIfPresent(ds, "F_ID", ConsumeWorkerAutoID++);
-  if (cdsConsume->Active() && (cdsConsume->State() == dsInsert || !cdsConsume->IsEmpty()))
-    if (const TField* line = cdsConsume->FindField(QStringLiteral("F_ID"))) setIfPresent(ds, "F_CONSUMEID", line->AsVariant());
-  for (const char* f : {"F_DEDUCT", "F_MONEY", "F_MONEYFACTOR", "F_DEDUCTFACTOR", "F_ISNAMED"}) setIfPresent(ds, f, 0);
-  setIfPresent(ds, "F_DEDUCTTYPE", QStringLiteral("%"));
 }
 
 void TCdsDSSM::cdsConsumeWorkerAfterScroll(TClientDataSet* ds) {

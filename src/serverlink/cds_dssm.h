@@ -1,9 +1,10 @@
-// TCdsDSSM: the shared business datasets (rights, parameters, goods, rooms,
-// workers, bills ...) with their display and calculation handlers. Like
-// TBaseDSSM it holds data only; the download and the windows fill it.
+// TCdsDSSM: the shop's shared datasets (rights, parameters, goods, rooms,
+// workers ...) with their display and calculation handlers; the open bill's
+// own datasets are the checkout engine's bill session. Like TBaseDSSM it
+// holds data only; the download and the windows fill it.
 //
 // Persistent fields: cdsSave holds the save-all structure (F_Table,
-// F_Delta); the calculated fields of cdsCheckOut, cdsClient and cdsNotice;
+// F_Delta); the calculated fields of cdsClient and cdsNotice;
 // and the data fields that carry a display or change handler, so that the
 // handlers stay on them whatever packet is set (a packet set into such a
 // dataset must carry those columns). Dataset events (calculations, after
@@ -13,11 +14,21 @@
 #include <QString>
 #include <vector>
 
+#include <functional>
+
+#include "foundation/service_slot.h"
 #include "platform/currency.h"
 #include "serverlink/data_set_list.h"
 
 class TClientDataSet;
 class TField;
+
+// The lines of the open bill (the checkout engine's bill session), which
+// the goods display of a list without goods names reads its name from.
+struct TOpenBillLines {
+  std::function<TClientDataSet*()> Lines;
+};
+WEXO_SERVICE_SLOT(TOpenBillLines);
 
 // A commission value with its type ("%" or "元").
 struct TDeductPair {
@@ -68,7 +79,6 @@ class TCdsDSSM {
   TClientDataSet* cdsVCardType = nullptr;
   TClientDataSet* cdsDyeBurn = nullptr;
   TClientDataSet* cdsVDyeBurn = nullptr;
-  TClientDataSet* cdsReceive = nullptr;
   TClientDataSet* cdsVRoom = nullptr;
   TClientDataSet* cdsRoom = nullptr;
   TClientDataSet* cdsHandBrand = nullptr;
@@ -80,7 +90,6 @@ class TCdsDSSM {
   TClientDataSet* cdsAccountType = nullptr;
   TClientDataSet* cdsVAccountDetail = nullptr;
   TClientDataSet* cdsAccountDetail = nullptr;
-  TClientDataSet* cdsCheckOut = nullptr;
   TClientDataSet* cdsClient = nullptr;
   TClientDataSet* cdsVClient = nullptr;
   TClientDataSet* cdsVAccountDetailSum = nullptr;
@@ -109,7 +118,6 @@ class TCdsDSSM {
   TClientDataSet* cdsVWorkerNatural = nullptr;
   TClientDataSet* cdsVWorkerAllNatural = nullptr;
   TClientDataSet* cdsIntegralProject = nullptr;
-  TClientDataSet* cdsConsumeWorker = nullptr;
   TClientDataSet* cdsVGoodsDeductDetailIsSale = nullptr;
   TClientDataSet* cdsVGoodsDeductDetailIsSaleTmp = nullptr;
   TClientDataSet* cdsWorkerQueued = nullptr;
@@ -128,7 +136,6 @@ class TCdsDSSM {
   TClientDataSet* cdsFloor = nullptr;
   TClientDataSet* cdsGoodsTime = nullptr;
   TClientDataSet* cdsWorkerPopedom = nullptr;
-  TClientDataSet* cdsCredit = nullptr;
   TClientDataSet* cdsCancelWorker = nullptr;
   TClientDataSet* cdsRoomCostType = nullptr;
   TClientDataSet* cdsWorkerScore = nullptr;
@@ -138,8 +145,6 @@ class TCdsDSSM {
   TClientDataSet* cdsSmartList = nullptr;
   TClientDataSet* cdsVGoodsDeductAll = nullptr;
   TClientDataSet* cdsCabinet = nullptr;
-  TClientDataSet* cdsConsumePayment = nullptr;
-  TClientDataSet* cdsCheckoutPayment = nullptr;
   TClientDataSet* cdsWorkerQueueStatistics = nullptr;
   TClientDataSet* cdsVGoodsIsSaleByArtificer = nullptr;
   TClientDataSet* cdsWorkerQueueStatisticsTotal = nullptr;
@@ -156,7 +161,6 @@ class TCdsDSSM {
   TClientDataSet* cdsVWorkerImageByRecommend = nullptr;
   TClientDataSet* cdsVGoodsIsSaleByRecommend = nullptr;
   TClientDataSet* cdsWorkerRoom = nullptr;
-  TClientDataSet* cdsCheckOutPay = nullptr;
   TClientDataSet* cdsVGoodsSpiceIsSale = nullptr;
   TClientDataSet* cdsClientBirthday = nullptr;
   TClientDataSet* cdsPriorQueueWorker = nullptr;
@@ -187,9 +191,6 @@ class TCdsDSSM {
   TClientDataSet* cdsSynBusiness = nullptr;
   TClientDataSet* cdsRoomByShop = nullptr;
   TClientDataSet* cdsHandBrandByShop = nullptr;
-  TClientDataSet* cdsConsumeClone = nullptr;
-  TClientDataSet* cdsTicketClone = nullptr;
-  TClientDataSet* cdsTicketEdit = nullptr;
   TClientDataSet* cdsRoomForRest = nullptr;
   TClientDataSet* cdsRoomList = nullptr;
   TClientDataSet* cdsMSG = nullptr;
@@ -224,7 +225,6 @@ class TCdsDSSM {
   TClientDataSet* cdsPayOrder = nullptr;
   TClientDataSet* cdsHeadShipSchedule = nullptr;
   TClientDataSet* cdsVGoodsPacket = nullptr;
-  TClientDataSet* cdsDeleteConsume = nullptr;
   TClientDataSet* cdsWorkerQueueTurnTotal = nullptr;
   TClientDataSet* cdsCheckoutTypeSuplent = nullptr;
   TClientDataSet* cdsCheckoutTypeCheckout = nullptr;
@@ -234,7 +234,6 @@ class TCdsDSSM {
   TClientDataSet* cdsUser = nullptr;
   TClientDataSet* cdsTeaBill = nullptr;
   TClientDataSet* cdsWaitingTimeForChangeWorker = nullptr;
-  TClientDataSet* cdsConsume = nullptr;
   TClientDataSet* cdsJsonRoom = nullptr;
   TClientDataSet* cdsSwitch = nullptr;
   TClientDataSet* cdsSwitchSetUp = nullptr;
@@ -261,26 +260,23 @@ class TCdsDSSM {
   TClientDataSet* cdsCheckoutExpenseCard = nullptr;
   TClientDataSet* cdsReceiveExpenseCard = nullptr;
   TClientDataSet* cdsVGoodsByPedicure = nullptr;
-  TClientDataSet* cdsReceivePrepay = nullptr;
   TClientDataSet* cdsVGoodsList = nullptr;
   TClientDataSet* cdsVGoodsFilter = nullptr;
 
   // Handlers, public so that windows can attach them (or their twins) to
   // fields and datasets of their own. Field handlers work on the sender's
   // dataset.
-  void cdsCheckOutCalcFields(TClientDataSet* dataSet);
   void cdsClientCalcFields(TClientDataSet* dataSet);
   void cdsNoticeCalcFields(TClientDataSet* dataSet);
   // "√" when the value is 1 (flags of cdsConsume and cdsVRoom).
   void CheckMarkGetText(TField* sender, QString& text, bool displayText);
   void cdsConsumeF_ISTIMEGetText(TField* sender, QString& text, bool displayText);
-  // Show id of the goods, "-" and cdsConsume's goods name.
+  // Show id of the goods, "-" and the row's goods name; rows without one
+  // take the open bill's current line's.
   void cdsConsumeF_GOODSIDGetText(TField* sender, QString& text, bool displayText);
   void cdsConsumeF_HandBrandIDGetText(TField* sender, QString& text, bool displayText);
   // Show id of the goods from cdsVGoodsList, else the value.
   void GoodsShowIDGetText(TField* sender, QString& text, bool displayText);
-  // The voucher's consumption line: show id, "-" and goods name.
-  void TicketConsumeIDGetText(TField* sender, QString& text, bool displayText);
   void cdsTicketEditF_FACTORTYPEGetText(TField* sender, QString& text, bool displayText);
   void cdsConsumeF_MINISTERIDGetText(TField* sender, QString& text, bool displayText);
   void cdsConsumeWorkerF_WORKERIDGetText(TField* sender, QString& text, bool displayText);
@@ -296,19 +292,12 @@ class TCdsDSSM {
   // windows that use them); the head-count twin keeps counts below 1.
   void cdsReceiveF_PersonAmountChange(TField* sender);
   void cdsReceiveF_MALEAMOUNTChangeByPersonAmount(TField* sender);
-  void cdsConsumeWorkerAfterInsert(TClientDataSet* dataSet);
   void cdsConsumeWorkerAfterScroll(TClientDataSet* dataSet);
   // Chooses the line's commission factor (F_ISNAMED; windows attach it to
   // F_ISADDCLOCK too).
   void cdsConsumeWorkerF_ISNAMEDChange(TField* sender);
-  // Puts the hand-tag display on cdsConsume's F_HandBrandID, which packets
-  // and windows add as they need (cdsConsume's AfterOpen calls it).
-  void BindConsumeHandBrand();
 
   int FDefaultClientFormatID = 0;    // trailing characters of a card number left visible
-  int ConsumeWorkerAutoID = -10000;  // next provisional id of a new technician line
-  QString DelBusinessDataConsumeIDs;
-  QString DelBusinessDataConsumeWorkerIDs;
 
  private:
   void SetUpFields();

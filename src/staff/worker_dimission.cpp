@@ -8,7 +8,6 @@
 #include "proxies/staff/worker_dimission_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
-#include "serverlink/cds_dssm.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "appserver/login_throttle.h"
 #include "appserver/rules/operator_rights.h"
 #include "appserver/rules/password_hash.h"
+#include "checkout/bill_session.h"
 #include "foundation/app_info.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
@@ -22,6 +23,8 @@ inline QString Rights(std::initializer_list<int> aHeld, int aLength = 320) {
 }
 
 class TAdminTest : public TRoutineServerTest {
+  TBillSession FBill;  // the open bill the engines and windows work on
+
  protected:
   static void SetUpTestSuite() { StartServer({}); }
   void SetUp() override {

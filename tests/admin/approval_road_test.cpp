@@ -7,6 +7,7 @@
 
 #include "admin/admin_module.h"
 #include "admin/temp_login_form.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_behavior.h"
 #include "rights/temp_accredit.h"
 #include "tests/admin/admin_fixture.h"
@@ -28,8 +29,8 @@ TEST_F(ApprovalRoadTest, ASavedLineIsDeletedOnAnotherOperatorsApprovalLoggedByTh
   bill.Reception({"R1", "", "H1"});
   bill.Goods({"G1", "50", "服务项目", "1"});
   bill.Line({"S1", "G1"});
-  bill.Module().cdsConsume->MergeChangeLog();
-  ASSERT_TRUE(bill.Module().cdsConsume->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("S1"))));
+  CurrentBillSession()->cdsConsume->MergeChangeLog();
+  ASSERT_TRUE(CurrentBillSession()->cdsConsume->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("S1"))));
   TDialogAnswerer answers;
   // A wrong password first: refused by the server, the dialog stays.
   EXPECT_TRUE(RunWhileShown<TTempLoginForm>([] { TCashBehavior::DeleteConsume(); },

@@ -22,7 +22,6 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/remind_scheme_rule_client.h"
-#include "serverlink/cds_dssm.h"
 #include "tests/admin/admin_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/window_fit.h"

@@ -16,6 +16,7 @@
 #include "admin/installed_printers.h"
 #include "admin/print_template_forms.h"
 #include "admin/print_template_setup.h"
+#include "checkout/bill_session.h"
 #include "foundation/app_info.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -79,26 +80,25 @@ TEST_F(PrintTemplateTest, KindsWidthsAndMarginSteps) {
 
 TEST_F(PrintTemplateTest, ParametersSavedMarginsRefusedAndMissingFileLeavesSavesOff) {
   // A checkout already being worked on keeps its rows and stays open.
-  {
-    TBillSampleData elsewhere;
-    elsewhere.Prepare();
-  }
-  for (const char* other : {"cdsCheckoutPayment", "cdsConsume", "cdsConsumeWorker", "cdsSupplement", "cdsReceive"})
-    CdsDSSM->FindDataSet(QString::fromLatin1(other))->Close();
-  CdsDSSM->cdsCheckOut->Edit();
-  CdsDSSM->cdsCheckOut->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("001-REAL"));
-  CdsDSSM->cdsCheckOut->Post();
+  TClientDataSet* checkout = CurrentBillSession()->cdsCheckOut;
+  checkout->FieldDefs().Add(QStringLiteral("F_ID"), ftString, 50);
+  checkout->CreateDataSet();
+  checkout->Append();
+  checkout->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("001-REAL"));
+  checkout->Post();
   {
     TPrintParameterEdiTForm form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral(u"打印参数设置"));
     // The checkout's default has every object: nothing told.
     EXPECT_TRUE(FAnswerer.Calls().empty()) << FAnswerer.Texts().join(u'\n').toStdString();
     FAnswerer.Clear();
-    EXPECT_FALSE(form.SampleData().Opened().contains(QStringLiteral("cdsCheckOut")));
+    // The samples stand beside the open bill's datasets, never in them.
+    EXPECT_TRUE(form.SampleData().Opened().contains(QStringLiteral("cdsCheckOut")));
     EXPECT_TRUE(form.SampleData().Opened().contains(QStringLiteral("cdsCheckoutPayment")));
-    EXPECT_EQ(CdsDSSM->cdsCheckoutPayment->RecordCount(), 2);
-    EXPECT_EQ(CdsDSSM->cdsCheckOut->RecordCount(), 1);
-    EXPECT_EQ(CdsDSSM->cdsCheckOut->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("001-REAL"));
+    EXPECT_EQ(form.SampleData().Find(QStringLiteral("cdsCheckoutPayment"))->RecordCount(), 2);
+    EXPECT_FALSE(CurrentBillSession()->cdsCheckoutPayment->Active());
+    EXPECT_EQ(CurrentBillSession()->cdsCheckOut->RecordCount(), 1);
+    EXPECT_EQ(CurrentBillSession()->cdsCheckOut->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("001-REAL"));
     EXPECT_TRUE(form.btnSave->isEnabled());
     EXPECT_FALSE(form.btnDefault->isEnabled());
     EXPECT_EQ(form.edtLeft->text(), QStringLiteral("1.9446"));
@@ -172,8 +172,8 @@ TEST_F(PrintTemplateTest, ParametersSavedMarginsRefusedAndMissingFileLeavesSaves
     FAnswerer.Clear();
   }
   // Closing closes what the window opened, and only that.
-  EXPECT_TRUE(CdsDSSM->cdsCheckOut->Active());
-  EXPECT_FALSE(CdsDSSM->cdsCheckoutPayment->Active());
+  EXPECT_TRUE(CurrentBillSession()->cdsCheckOut->Active());
+  EXPECT_FALSE(CurrentBillSession()->cdsCheckoutPayment->Active());
 }
 
 TEST_F(PrintTemplateTest, PrinterWindowStoresTheKindsAndSetsTheDefault) {

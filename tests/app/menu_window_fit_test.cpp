@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "app/modules.h"
+#include "checkout/bill_session.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
@@ -85,6 +86,7 @@ class TCautiousHost : public TMessageBoxHost {
 
 class MenuWindowFitTest : public ::testing::Test {
  protected:
+  TBillSession FBill;  // the open bill the windows work on
   static void SetUpTestSuite() {
     FFixture = new TProxyFixture(nullptr, 8);
     InitTestDemoShop(FFixture->Server(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});

@@ -27,6 +27,7 @@
 
 #include "app/modules.h"
 #include "appserver/program/demo_shop.h"
+#include "checkout/bill_session.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
 #include "foundation/wexo_logger.h"
@@ -278,6 +279,7 @@ TRoadResult WalkTheMainWindow(TMainForm* aMain, TRoadHost& aHost, TErrorLog& aLo
 // The demo shop as tools/run makes it, logged in as aUser; the walk runs in
 // the main window.
 void RunTheShopAs(const QString& aUser, bool aAdministrator, int aPart = 0, int aParts = 1) {
+  TBillSession openBill;  // as the program's main holds it
   TAppServerFixture server;
   const TDemoPasswords passwords = LoadDemoPasswords(TestBuildPath(QStringLiteral("tests/app/run.ini")));
   ASSERT_TRUE(InitDemoShop(server.Database(), passwords).created);

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "checkout/cash_form_host.h"
+#include "checkout/bill_session.h"
 #include "tests/cashier/quiet_cash_form_host.h"
 #include "checkout/cash_form_state.h"
 #include "checkout/cash_base_behavior.h"
@@ -56,18 +57,17 @@ class TBillLinesHost : public TQuietCashFormHost {
     FState.FReceiveID = aReceiveID;
     FState.FSplitReceiveID.clear();
     FState.FPayOrderID.clear();
-    TCdsDSSM* m = CdsDSSM;
     const QString id = aReceiveID.isEmpty() ? QStringLiteral("-1") : aReceiveID;
-    for (TClientDataSet* ds : {m->cdsReceive, m->cdsConsume, m->cdsConsumeWorker}) {
+    for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker}) {
       ds->Close();
       ds->SetFilter(QString());
       ds->SetFiltered(false);
     }
-    m->cdsReceive->SetData(TReceiveRuleClient().GetByID(id));
-    m->cdsConsume->SetData(TConsumeRuleClient().GetByReceiveID(id));
-    m->cdsConsumeWorker->SetData(TConsumeRuleClient().GetConsumeWorkerByRecieveIDS(QuotedFilterText(id)));
+    CurrentBillSession()->cdsReceive->SetData(TReceiveRuleClient().GetByID(id));
+    CurrentBillSession()->cdsConsume->SetData(TConsumeRuleClient().GetByReceiveID(id));
+    CurrentBillSession()->cdsConsumeWorker->SetData(TConsumeRuleClient().GetConsumeWorkerByRecieveIDS(QuotedFilterText(id)));
     if (!aReceiveID.isEmpty()) return;
-    TClientDataSet* r = m->cdsReceive;
+    TClientDataSet* r = CurrentBillSession()->cdsReceive;
     r->Append();
     r->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral(u"新增"));
     r->FieldByName(QStringLiteral("F_DATETIME"))->SetAsDateTime(TDateTime::Now());

@@ -29,7 +29,6 @@
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
 #include "platform/ds_client_callback_channel_manager.h"
-#include "serverlink/cds_dssm.h"
 #include "reception/cashier_host.h"
 #include "roomboard/room_board_cashier.h"
 #include "roomboard/room_menu.h"

@@ -24,6 +24,7 @@
 #include "cashier/cashier_module.h"
 #include "cashier/client_cash_form.h"
 #include "cashier/read_card_form.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_base_behavior.h"
 #include "checkout/cash_print_behavior.h"
@@ -151,7 +152,7 @@ inline void TCardCheckoutRoad::Walk(bool aCardAtEntry) {
     CashForm->edtGoodsID->setText(QLatin1String(tea));
     QTest::keyClick(CashForm->edtGoodsID, Qt::Key_Return);
   }
-  ASSERT_EQ(CdsDSSM->cdsConsume->RecordCount(), 2);
+  ASSERT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 2);
 
   // 刷卡F8: the member's card read, or his number typed and Return; 确定.
   bool seen = false;
@@ -175,7 +176,7 @@ inline void TCardCheckoutRoad::Walk(bool aCardAtEntry) {
   ASSERT_TRUE(seen) << answers.Texts().join(u'|').toStdString();
   EXPECT_EQ(shownName, QStringLiteral(u"钱强"));
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
-  EXPECT_EQ(Text(CdsDSSM->cdsReceive, "F_CLIENTID"), QStringLiteral("M101"));
+  EXPECT_EQ(Text(CurrentBillSession()->cdsReceive, "F_CLIENTID"), QStringLiteral("M101"));
   EXPECT_EQ(CashForm->dbtClientID->text(), QStringLiteral("M101"));
   EXPECT_EQ(CashForm->dbtClientName->text(), QStringLiteral(u"钱强"));
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "tests/cashier/card_checkout_road.h"
+#include "checkout/bill_session.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST_F(CardCheckoutWindow, TheSecondScreensPollChecksTheConfirmedMemberOut) {
   ASSERT_TRUE(CashForm);
   CashForm->edtGoodsID->setText(QStringLiteral("008"));  // 绿茶 20
   QTest::keyClick(CashForm->edtGoodsID, Qt::Key_Return);
-  ASSERT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
+  ASSERT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 1);
   QAction* allDone = CashForm->pmConsume->findChild<QAction*>(QStringLiteral("pmiAllDone"));
   ASSERT_TRUE(allDone);
   allDone->trigger();

@@ -8,13 +8,13 @@
 #include <QTemporaryDir>
 
 #include "cashier/cash_check_out_commands.h"
+#include "checkout/bill_session.h"
 #include "pay/wexo_pay_rule.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
-#include "serverlink/cds_dssm.h"
 #include "tests/cashier/check_out_commands_host.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/support/dialog_answerer.h"
@@ -92,7 +92,7 @@ TEST_F(CashCheckOutCommandsTest, OtherCheckoutWithoutRight80AndNoGrantDoesNothin
 
 TEST_F(CashCheckOutCommandsTest, PaymentEntryOfStoredValueConfirmsUnshown) {
   Bill.CheckOut("储值卡");
-  TClientDataSet* co = Bill.Module().cdsCheckOut;
+  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
   co->Edit();
   co->FieldByName(QStringLiteral("F_CONSUME"))->SetAsCurrency(Currency(100));
   co->Post();
@@ -100,12 +100,12 @@ TEST_F(CashCheckOutCommandsTest, PaymentEntryOfStoredValueConfirmsUnshown) {
   EXPECT_EQ(Commands.ShowInputCheckOut(gathering, change), 1);
   EXPECT_FALSE(Host.Calls.join(u' ').contains(QStringLiteral("ShowInputCheckOutForm")));
   EXPECT_TRUE(Answers.Calls().empty());
-  EXPECT_EQ(Bill.Module().cdsCheckOutPay->RecordCount(), 1);
+  EXPECT_EQ(CurrentBillSession()->cdsCheckOutPay->RecordCount(), 1);
   EXPECT_FALSE(Host.Form.FIsPriorCheckOut);
 }
 
 TEST_F(CashCheckOutCommandsTest, PaymentEntryResultsReachTheWindowState) {
-  TClientDataSet* co = Bill.Module().cdsCheckOut;
+  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
   co->Edit();
   co->FieldByName(QStringLiteral("F_CONSUME"))->SetAsCurrency(Currency(100));
   co->Post();
@@ -131,7 +131,7 @@ TEST_F(CashCheckOutCommandsTest, PaymentEntryResultsReachTheWindowState) {
 }
 
 TEST_F(CashCheckOutCommandsTest, PriorCheckoutBillLocksTheWindowUntilCancelled) {
-  TClientDataSet* receive = Bill.Module().cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   EXPECT_TRUE(Commands.CheckPriorCheckOutBill());
   EXPECT_FALSE(receive->Filtered());
   Bill.Line({"L2", "G1", nullptr, "1", nullptr, nullptr, nullptr, 0, 0, nullptr, 1});
@@ -142,7 +142,7 @@ TEST_F(CashCheckOutCommandsTest, PriorCheckoutBillLocksTheWindowUntilCancelled) 
   EXPECT_TRUE(Host.PanelShown);
   EXPECT_EQ(Host.PanelText, QStringLiteral(u"预结账单需要先处理!"));
   EXPECT_TRUE(Host.TicketColumnReadOnly);
-  EXPECT_EQ(Bill.Module().cdsConsume->RecordCount(), 1);  // only the prior line
+  EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 1);  // only the prior line
   for (const char* c : {"bbtnCheckOut", "bbtnCheckOutByVIPCard", "bbtnCheckoutByBank", "bbtnCredit",
                         "bbtnCheckOutOther", "bbtnJoinCheckOut", "pgItem", "cxgrdDetail", "pnlClientMsg", "lblDestine"})
     EXPECT_FALSE(Host.IsEnabled(QString::fromLatin1(c))) << c;
@@ -158,8 +158,8 @@ TEST_F(CashCheckOutCommandsTest, PriorCheckoutBillLocksTheWindowUntilCancelled) 
   EXPECT_FALSE(Host.TicketColumnReadOnly);
   EXPECT_TRUE(Host.IsEnabled(QStringLiteral("bbtnCheckOut")));
   EXPECT_FALSE(Host.IsEnabled(QStringLiteral("bbtnCredit")));  // by right 156
-  EXPECT_FALSE(Bill.Module().cdsConsume->Filtered());
-  EXPECT_EQ(Bill.Module().cdsConsume->RecordCount(), 2);
+  EXPECT_FALSE(CurrentBillSession()->cdsConsume->Filtered());
+  EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 2);
   EXPECT_FALSE(Host.Form.cbCheckOutGoOn);
   EXPECT_TRUE(Host.Form.cbCheckOutGoOnCaption.isEmpty());
 }
@@ -170,7 +170,7 @@ TEST_F(CashCheckOutCommandsTest, MemberEntry) {
   EXPECT_FALSE(Commands.InputClient(true, true, 3, true));
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"该功能暂未开放!"));
 
-  TClientDataSet* receive = Bill.Module().cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   TReadCardRequest seen;
   TReadCardAnswer reply;
   ModuleRegistry().Refill<TReadCardWindow>().Show = [&](const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer) {
@@ -190,9 +190,9 @@ TEST_F(CashCheckOutCommandsTest, MemberEntry) {
 
   // The old member's counted-use line keeps the member, also when the
   // dialog was cancelled.
-  Bill.Module().cdsConsume->Edit();
-  Bill.Module().cdsConsume->FieldByName(QStringLiteral("F_TIMEMEMBERID"))->SetAsString(QStringLiteral("M1"));
-  Bill.Module().cdsConsume->Post();
+  CurrentBillSession()->cdsConsume->Edit();
+  CurrentBillSession()->cdsConsume->FieldByName(QStringLiteral("F_TIMEMEMBERID"))->SetAsString(QStringLiteral("M1"));
+  CurrentBillSession()->cdsConsume->Post();
   reply.OK = false;
   Answers.Answer(ID::OK);
   EXPECT_FALSE(Commands.InputClient(true, true, 3, true));
@@ -203,8 +203,8 @@ TEST_F(CashCheckOutCommandsTest, MemberEntry) {
 }
 
 TEST_F(CashCheckOutCommandsTest, JoinCheckoutOfAnEmptyNewBillDiscardsItWithoutSaving) {
-  TClientDataSet* receive = Bill.Module().cdsReceive;
-  TClientDataSet* consume = Bill.Module().cdsConsume;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
   consume->EmptyDataSet();
   consume->MergeChangeLog();
   EXPECT_EQ(receive->UpdateStatus(), usInserted);
@@ -227,7 +227,7 @@ TEST_F(CashCheckOutCommandsTest, MergeForCheckout) {
   EXPECT_EQ(Host.Form.FaRoomId, QStringLiteral("RM9"));
   EXPECT_TRUE(Host.Calls.contains(QStringLiteral("ShowMergeForm:1:RM9:0")));
   EXPECT_FALSE(Bill.HasLine("L9"));
-  EXPECT_EQ(Bill.Module().cdsConsume->ChangeCount(), 0);
+  EXPECT_EQ(CurrentBillSession()->cdsConsume->ChangeCount(), 0);
 }
 
 TEST_F(CashCheckOutCommandsTest, PrintWithUnsavedLinesWhoseSaveFailsPrintsNothing) {
@@ -327,7 +327,7 @@ TEST_F(CashCheckOutCommandsTest, MemberConfirmedByQRCode) {
   EXPECT_EQ(seen.CardContent, QStringLiteral("M7"));
   EXPECT_EQ(seen.ClientID, QStringLiteral("M7"));
   EXPECT_EQ(seen.PayOrderID, nullptr);  // the QR code's order is not the cashier's
-  EXPECT_EQ(Bill.Module().cdsReceive->FieldByName(QStringLiteral("F_CLIENTID"))->AsString(), QStringLiteral("M7"));
+  EXPECT_EQ(CurrentBillSession()->cdsReceive->FieldByName(QStringLiteral("F_CLIENTID"))->AsString(), QStringLiteral("M7"));
 }
 
 }  // namespace

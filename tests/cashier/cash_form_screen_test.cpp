@@ -10,10 +10,10 @@
 #include "cashier/cashier_module.h"
 #include "cashier/edit_consume_form.h"
 #include "cashier/wait_evaluation_form.h"
+#include "checkout/bill_session.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "roomboard/room_board_cashier.h"
-#include "serverlink/cds_dssm.h"
 #include "tests/cashier/cashier_release.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/screenshot.h"
@@ -46,7 +46,7 @@ TEST_F(CashFormScreenTest, ABillFitsTheDesignScreen) {
             0);
   RequireService<TRoomBoardCashier>().OpenCashForm(QStringLiteral("S-W1"), QStringLiteral("001-R109"), QString());
   ASSERT_TRUE(CashForm);
-  ASSERT_EQ(CdsDSSM->cdsConsume->RecordCount(), 2);
+  ASSERT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 2);
   const QStringList unfit = FitProblems(CashForm, true), unreadable = UnreadableColumnsAndDates(CashForm);
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
   EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();

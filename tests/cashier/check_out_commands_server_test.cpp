@@ -9,6 +9,7 @@
 #include "appserver/rule_registry.h"
 #include "appserver/server_rule.h"
 #include "cashier/cash_check_out_commands.h"
+#include "checkout/bill_session.h"
 #include "checkout/input_check_out_rules.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -16,7 +17,6 @@
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
-#include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
 #include "tests/cashier/check_out_commands_host.h"
 #include "tests/checkout/bill_fixture.h"
@@ -42,7 +42,7 @@ TEST(CheckOutCommandsServer, ConsumptionCardBillMustBeSettledFirst) {
   EXPECT_FALSE(client.CheckIsExpenseCardByCardId(QString()));
 
   TBillFixture bill;
-  TClientDataSet* receive = bill.Module().cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   receive->Close();
   receive->FieldDefs().Add(QStringLiteral("F_ExpenseCardID"), ftWideString, 50);
   receive->CreateDataSet();
@@ -102,7 +102,7 @@ TEST(CheckOutCommandsServer, AFailedSaveOfACheckedOutBillKeepsTheWindowAndTheBil
   EXPECT_GT(answers.Last().text.size(), refused.size());
   EXPECT_EQ(host.Calls, QStringList{QStringLiteral("ResetGoodsInput")});
   EXPECT_TRUE(bill.HasLine("L1"));
-  EXPECT_GT(bill.Module().cdsConsume->ChangeCount(), 0);
+  EXPECT_GT(CurrentBillSession()->cdsConsume->ChangeCount(), 0);
 }
 
 }  // namespace
@@ -125,11 +125,11 @@ TEST(CheckOutCommandsServer, APartialPriorCheckoutContinuesWithThePayType) {
   ShopParameter.IsNullConsumeWorker = true;
   {
     TReceiveRuleClient r;
-    CdsDSSM->cdsReceive->Close();
-    CdsDSSM->cdsReceive->SetData(r.GetByIDs(QStringLiteral("'PR1'")));
+    CurrentBillSession()->cdsReceive->Close();
+    CurrentBillSession()->cdsReceive->SetData(r.GetByIDs(QStringLiteral("'PR1'")));
     TConsumeRuleClient c;
-    CdsDSSM->cdsConsume->Close();
-    CdsDSSM->cdsConsume->SetData(c.GetInReceiveID(QStringLiteral("'PR1'")));
+    CurrentBillSession()->cdsConsume->Close();
+    CurrentBillSession()->cdsConsume->SetData(c.GetInReceiveID(QStringLiteral("'PR1'")));
   }
   TPayCommandsHost host;
   TCashBaseBehavior::SetSplitReceiveID(&host.Form.FSplitReceiveID);
@@ -149,7 +149,7 @@ TEST(CheckOutCommandsServer, APartialPriorCheckoutContinuesWithThePayType) {
   EXPECT_FALSE(host.Form.cbCheckOutGoOn);
   EXPECT_FALSE(host.PanelShown);
   EXPECT_TRUE(host.IsEnabled(QStringLiteral("bbtnCheckoutByBank")));
-  EXPECT_FALSE(CdsDSSM->cdsReceive->Filtered());
+  EXPECT_FALSE(CurrentBillSession()->cdsReceive->Filtered());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "checkout/cash_form_host.h"
+#include "checkout/bill_session.h"
 #include "tests/cashier/quiet_cash_form_host.h"
 #include "checkout/cash_form_state.h"
 #include "checkout/cash_base_behavior.h"
@@ -50,7 +51,7 @@ class TPipelineHost : public TQuietCashFormHost {
   int InputCheckOutPay(QString& oMemoGathering, QString& oMemoChange) override {
     calls << QStringLiteral("InputCheckOutPay");
     if (payAnswer != 1) return payAnswer;
-    FillPayment(payType.isEmpty() ? checkout::Str(CdsDSSM->cdsCheckOut, QStringLiteral("F_TYPE")) : payType);
+    FillPayment(payType.isEmpty() ? checkout::Str(CurrentBillSession()->cdsCheckOut, QStringLiteral("F_TYPE")) : payType);
     oMemoGathering = paid;
     oMemoChange = change;
     return 1;
@@ -85,7 +86,7 @@ class TPipelineHost : public TQuietCashFormHost {
 
   // One payment row of the amount due.
   static void FillPayment(const QString& aType) {
-    TClientDataSet* pay = CdsDSSM->cdsCheckOutPay;
+    TClientDataSet* pay = CurrentBillSession()->cdsCheckOutPay;
     pay->Close();
     if (pay->FieldDefs().Count() == 0) {
       pay->FieldDefs().Add(QStringLiteral("F_TYPE"), ftWideString, 50);
@@ -94,7 +95,7 @@ class TPipelineHost : public TQuietCashFormHost {
     pay->CreateDataSet();
     pay->Append();
     pay->FieldByName(QStringLiteral("F_TYPE"))->SetAsString(aType);
-    pay->FieldByName(QStringLiteral("F_GATHERING"))->SetAsCurrency(checkout::Money(CdsDSSM->cdsCheckOut, QStringLiteral("F_GATHERING")));
+    pay->FieldByName(QStringLiteral("F_GATHERING"))->SetAsCurrency(checkout::Money(CurrentBillSession()->cdsCheckOut, QStringLiteral("F_GATHERING")));
     pay->Post();
   }
 

@@ -17,6 +17,7 @@
 #include "cashier/cash_form.h"
 #include "cashier/cashier_module.h"
 #include "cashier/client_cash_form.h"
+#include "checkout/bill_session.h"
 #include "devices/wall_screen_opener.h"
 #include "checkout/client_cash_rules.h"
 #include "cashier/cash_check_out_commands.h"
@@ -362,7 +363,7 @@ TEST_F(ClientCashScreenTest, MadeAtStartOnItsMonitorWithoutTakingTheFocus) {
   RequireService<TRoomBoardCashier>().OpenCashForm(CS("EV-R"), CS("001-R109"), QString());
   ASSERT_TRUE(CashForm);
   ClientCashForm->RefreshValues();
-  EXPECT_EQ(ClientCashForm->Values[2]->text(), checkout::Str(CdsDSSM->cdsReceive, CS("F_ROOMSHOWID")));
+  EXPECT_EQ(ClientCashForm->Values[2]->text(), checkout::Str(CurrentBillSession()->cdsReceive, CS("F_ROOMSHOWID")));
   EXPECT_FALSE(ClientCashForm->Values[1]->text().isEmpty());
   EXPECT_TRUE(ClientCashForm->dbgehDetail->isVisible());  // the cashier shows its lines
   EXPECT_EQ(ClientCashForm->dbgehDetail->model()->rowCount(), 2);
@@ -421,7 +422,7 @@ TEST_F(ClientCashScreenTest, ThePollFillsTheCardDialogOrChecksOut) {
   QWidget main;
   CreateClientCashForm(&main);
   ASSERT_TRUE(ClientCashForm);
-  TClientDataSet* receive = CdsDSSM->cdsReceive;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   receive->SetData(TReceiveRuleClient().GetByID(CS("-1")));
   receive->Append();
   receive->FieldByName(CS("F_ID"))->SetAsString(CS("新增"));
@@ -505,7 +506,7 @@ TEST_F(ClientCashScreenTest, WholeBillAndPerTechnicianEvaluationsWriteTheMoney) 
   QWidget main;
   CreateClientCashForm(&main);
   ASSERT_TRUE(ClientCashForm);
-  CdsDSSM->cdsCheckOut->Close();
+  CurrentBillSession()->cdsCheckOut->Close();
   ClientCashForm->SetCheckOutID(CS("EV-CO"));
   ASSERT_EQ(ClientCashForm->EffectButtons().size(), 3);
   Button(CS("满意"))->click();

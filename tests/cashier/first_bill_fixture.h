@@ -24,6 +24,7 @@
 #include "cashier/cash_form_options.h"
 #include "cashier/cashier_module.h"
 #include "cashier/input_check_out_form.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_base_behavior.h"
 #include "checkout/cash_print_behavior.h"
 #include "checkout/checkout_module.h"
@@ -210,7 +211,7 @@ class TFirstBillTest : public TReceptionTest {
     const QPoint at = CashForm->grdGoods->visualRect(foot).center();
     QTest::mouseClick(CashForm->grdGoods->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(CashForm->grdGoods->viewport(), Qt::LeftButton, {}, at);
-    TClientDataSet* lines = CdsDSSM->cdsConsume;
+    TClientDataSet* lines = CurrentBillSession()->cdsConsume;
     ASSERT_EQ(lines->RecordCount(), 1);
 
     // 3. 008 and Enter in the goods field, then F6 from the same field.

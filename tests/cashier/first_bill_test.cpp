@@ -12,6 +12,7 @@
 // picture the picture server and "当日单子". Screenshots of the window, the
 // payment entry and the receipt.
 #include "tests/cashier/first_bill_fixture.h"
+#include "checkout/bill_session.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST_F(FirstBill, FromTheBoardToThePrintedReceipt) {
   board->bbtnEdit->click();
   ASSERT_TRUE(CashForm);
   ASSERT_TRUE(CashForm->isVisible());
-  EXPECT_EQ(Text(CdsDSSM->cdsReceive, "F_ROOMID"), Q("001-R108"));
+  EXPECT_EQ(Text(CurrentBillSession()->cdsReceive, "F_ROOMID"), Q("001-R108"));
 
   // 2. A foot bath from the goods page: the technician entry opens on the
   // new line and takes the rotation queue's next technician.
@@ -56,11 +57,11 @@ TEST_F(FirstBill, FromTheBoardToThePrintedReceipt) {
   const QPoint at = CashForm->grdGoods->visualRect(foot).center();
   QTest::mouseClick(CashForm->grdGoods->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(CashForm->grdGoods->viewport(), Qt::LeftButton, {}, at);
-  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
   ASSERT_EQ(lines->RecordCount(), 1);
   EXPECT_EQ(Text(lines, "F_GOODSID"), Q("D001"));
   EXPECT_EQ(technicianDialogs, 1);
-  ASSERT_TRUE(CdsDSSM->cdsConsumeWorker->Locate(Q("F_WORKERID"), Variant(archive))) << archive.toStdString();
+  ASSERT_TRUE(CurrentBillSession()->cdsConsumeWorker->Locate(Q("F_WORKERID"), Variant(archive))) << archive.toStdString();
 
   // 3. A tea by its typed number.
   CashForm->edtGoodsID->setText(Q("008"));
@@ -87,7 +88,7 @@ TEST_F(FirstBill, FromTheBoardToThePrintedReceipt) {
   ASSERT_TRUE(CashForm);
   ASSERT_EQ(CashForm->ReceiveID(), bill);
   ASSERT_EQ(lines->RecordCount(), 2);
-  EXPECT_EQ(CdsDSSM->cdsConsumeWorker->RecordCount(), 1);
+  EXPECT_EQ(CurrentBillSession()->cdsConsumeWorker->RecordCount(), 1);
   // The services are done: 完成所有项目 of the line menu ends every line.
   QAction* allDone = CashForm->pmConsume->findChild<QAction*>(Q("pmiAllDone"));
   ASSERT_TRUE(allDone);

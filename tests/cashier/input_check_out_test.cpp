@@ -19,6 +19,7 @@
 
 #include "checkout/cash_form_state.h"
 #include "cashier/input_check_out_form.h"
+#include "checkout/bill_session.h"
 #include "checkout/input_check_out_rules.h"
 #include "checkout/cash_behavior.h"
 #include "foundation/app_info.h"
@@ -29,7 +30,6 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "rights/temp_accredit.h"
-#include "serverlink/cds_dssm.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
@@ -69,7 +69,7 @@ class InputCheckOutTest : public ::testing::Test {
   }
   // Puts amounts on the checkout record, as the engine's totals would.
   void Amounts(const char* consume, const char* oddment = "0", const char* ticket = "0", const char* earnest = "0") {
-    TClientDataSet* co = Bill.Module().cdsCheckOut;
+    TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
     co->Edit();
     co->FieldByName(QStringLiteral("F_CONSUME"))->SetAsCurrency(Money(consume));
     co->FieldByName(QStringLiteral("F_ODDMENT"))->SetAsCurrency(Money(oddment));
@@ -80,7 +80,7 @@ class InputCheckOutTest : public ::testing::Test {
   }
   QStringList PayRows() {
     QStringList rows;
-    TClientDataSet* pay = Bill.Module().cdsCheckOutPay;
+    TClientDataSet* pay = CurrentBillSession()->cdsCheckOutPay;
     for (pay->First(); !pay->Eof(); pay->Next())
       rows << pay->FieldByName(QStringLiteral("F_TYPE"))->AsString() +
                   pay->FieldByName(QStringLiteral("F_GATHERING"))->AsCurrency().toString();
@@ -216,7 +216,7 @@ TEST_F(InputCheckOutTest, TimeShopAndDayEndGuards) {
   TInputCheckOutRules rules;
   rules.FormCreate(QStringLiteral(u"现金"));
   rules.SetGatheringText(QStringLiteral("100"));
-  TClientDataSet* co = Bill.Module().cdsCheckOut;
+  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
   TFocus focus;
   // One second in the future.
   co->Edit();
@@ -244,7 +244,7 @@ TEST_F(InputCheckOutTest, TimeShopAndDayEndGuards) {
 
 TEST_F(InputCheckOutTest, DiscountFloorRefusesAndResets) {
   Amounts("100");
-  TClientDataSet* co = Bill.Module().cdsCheckOut;
+  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
   // No operator row: the floor is 100.
   {
     TInputCheckOutRules rules;
@@ -333,7 +333,7 @@ TEST_F(InputCheckOutTest, ChangedTotalsMoveThePayTypeAmount) {
   TInputCheckOutRules rules;
   rules.FormCreate(QStringLiteral(u"现金"));
   EXPECT_EQ(rules.FindPayType(QStringLiteral(u"现金"))->PayMoney, Currency(100));
-  TClientDataSet* co = Bill.Module().cdsCheckOut;
+  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
   co->Edit();
   co->FieldByName(QStringLiteral("F_ODDMENT"))->SetAsCurrency(Currency(3));
   co->Post();

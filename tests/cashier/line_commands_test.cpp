@@ -3,6 +3,7 @@
 // check sheets, the never-started free lines and the add-clock start.
 #include "cashier/cash_bill_commands.h"
 #include "cashier/not_start_is_free_edit_form.h"
+#include "checkout/bill_session.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/message_box_host.h"
@@ -43,7 +44,7 @@ class LineCommands : public TReceptionTest {
     FHost.reset();
     TReceptionTest::TearDown();
   }
-  TClientDataSet* Lines() { return CdsDSSM->cdsConsume; }
+  TClientDataSet* Lines() { return CurrentBillSession()->cdsConsume; }
   void On(const QString& line) { ASSERT_TRUE(LocateText(Lines(), QStringLiteral("F_ID"), line)); }
   void SetLine(const QString& line, const QString& field, const Variant& value) {
     On(line);
@@ -122,7 +123,7 @@ TEST_F(LineCommands, RefusalsLeaveTheLineAlone) {
        "项目核对单支持打印次数,打印请保存以后再操作."},
       {"delete of a group-buy line",
        [&] {
-         TClientDataSet* t = CdsDSSM->cdsTicketEdit;
+         TClientDataSet* t = CurrentBillSession()->cdsTicketEdit;
          t->Close();
          t->FieldDefs().Clear();
          t->FieldDefs().Add(QStringLiteral("F_ConsumeID"), ftWideString, 50);
@@ -206,7 +207,7 @@ TEST_F(LineCommands, StartFinishAndPresent) {
   // technician list keeps its filter.
   FBill->pmiCannelEndConsumeClick();
   EXPECT_TRUE(IsNull(Lines(), FEnd));
-  EXPECT_FALSE(CdsDSSM->cdsConsumeWorker->Filtered());
+  EXPECT_FALSE(CurrentBillSession()->cdsConsumeWorker->Filtered());
   // 完成所有项目 ends every line.
   FBill->pmiAllDoneClick();
   for (Lines()->First(); !Lines()->Eof(); Lines()->Next()) EXPECT_FALSE(IsNull(Lines(), FEnd));
@@ -272,7 +273,7 @@ TEST_F(LineCommands, ItemCheckSheets) {
     printed.emplace_back(type, content + u'|' + goods);
   };
   MarkSaved();
-  CdsDSSM->cdsConsumeWorker->MergeChangeLog();
+  CurrentBillSession()->cdsConsumeWorker->MergeChangeLog();
   ShopParameter.WorkerConsumePrintHeadShipIDs = QStringLiteral("D2");
   On(FFoot);
   FBill->pmiWorkerConsumePrintClick();
@@ -283,7 +284,7 @@ TEST_F(LineCommands, ItemCheckSheets) {
   EXPECT_EQ(printed[0].first, QStringLiteral(u"项目核对单"));
   EXPECT_TRUE(printed[0].second.contains(QStringLiteral(u"<GPCt>排钟</GPCt>"))) << printed[0].second.toStdString();
   EXPECT_TRUE(printed[0].second.endsWith(QStringLiteral("|D001")));
-  EXPECT_FALSE(CdsDSSM->cdsConsumeWorker->Filtered());
+  EXPECT_FALSE(CurrentBillSession()->cdsConsumeWorker->Filtered());
   TCashBillCommands::SheetPrinter() = [](const QString& aType, const QString& aContent, const QString& aGoodsID) {
     TWexoService::SendMsgToPrint(aType, QString(), aContent, aGoodsID, QString());
   };
@@ -387,9 +388,9 @@ TEST_F(LineCommands, AmountAndPriceThroughTheDialog) {
   EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"您不能修改计时消费项目单价！"));
   EXPECT_TRUE(FHost->Calls.isEmpty());
   // A checked-out bill keeps both.
-  CdsDSSM->cdsReceive->Edit();
-  CdsDSSM->cdsReceive->FieldByName(QStringLiteral("F_CHECKOUTID"))->SetAsString(QStringLiteral("C1"));
-  CdsDSSM->cdsReceive->Post();
+  CurrentBillSession()->cdsReceive->Edit();
+  CurrentBillSession()->cdsReceive->FieldByName(QStringLiteral("F_CHECKOUTID"))->SetAsString(QStringLiteral("C1"));
+  CurrentBillSession()->cdsReceive->Post();
   answers.Answer(ID::OK);
   FBill->pmiAmountClick();
   EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"您不能修改已结账单的消费项目单价！"));

@@ -12,6 +12,7 @@
 #include "cashier/edit_consume_form.h"
 #include "cashier/not_start_is_free_edit_form.h"
 #include "cashier/wait_evaluation_form.h"
+#include "checkout/bill_session.h"
 #include "checkout/checkout_rows.h"
 #include "checkout/client_cash_screen.h"
 #include "foundation/app_info.h"
@@ -29,11 +30,12 @@ using checkout::Str;
 
 class LineDialogs : public ::testing::Test {
  protected:
+  TBillSession FBill;
   void SetUp() override {
     FFolder.emplace();
     SetWexoAppPath(FFolder->path());
     UserPopedom = QString(400, u'6');
-    TClientDataSet* line = Cds().cdsConsume;
+    TClientDataSet* line = CurrentBillSession()->cdsConsume;
     line->Close();
     line->FieldDefs().Clear();
     line->FieldDefs().Add(QStringLiteral("F_ID"), ftWideString, 50);
@@ -101,7 +103,7 @@ TEST_F(LineDialogs, ValueRules) {
 
 TEST_F(LineDialogs, TheValueDialogPostsOrRefuses) {
   TDialogAnswerer answers;
-  TClientDataSet* line = Cds().cdsConsume;
+  TClientDataSet* line = CurrentBillSession()->cdsConsume;
   UserPopedom[66] = u'0';  // no right 67: 现价 is disabled
   {
     TEditConsumeForm form;
@@ -150,7 +152,7 @@ TEST_F(LineDialogs, TheValueDialogPostsOrRefuses) {
 }
 
 TEST_F(LineDialogs, TheNeverStartedDialogAppliesTheChoiceOnOk) {
-  TClientDataSet* line = Cds().cdsConsume;
+  TClientDataSet* line = CurrentBillSession()->cdsConsume;
   line->Edit();
   line->FieldByName(QStringLiteral("F_AMOUNT"))->SetAsCurrency(Currency(2));
   line->Post();

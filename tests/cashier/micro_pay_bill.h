@@ -5,19 +5,20 @@
 #include <QString>
 
 #include "platform/client_data_set.h"
+#include "checkout/bill_session.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "serverlink/cds_dssm.h"
 
 inline void MicroPayTestBill(const QString& id) {
-  TClientDataSet* r = CdsDSSM->cdsReceive;
+  TClientDataSet* r = CurrentBillSession()->cdsReceive;
   r->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
   r->Append();
   r->FieldByName(QStringLiteral("F_ID"))->SetAsString(id);
   r->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(QStringLiteral("001"));
   r->FieldByName(QStringLiteral("F_AMOUNT"))->SetAsInteger(1);
   r->Post();
-  TClientDataSet* c = CdsDSSM->cdsCheckOut;
+  TClientDataSet* c = CurrentBillSession()->cdsCheckOut;
   c->Close();
   c->FieldDefs().Clear();
   for (const char* f : {"F_CONSUME", "F_EARNEST", "F_REBATEMONEY", "F_ODDMENT", "F_TICKET"})
@@ -37,5 +38,5 @@ inline void MicroPayTestBill(const QString& id) {
   c->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(QStringLiteral("001"));
   c->FieldByName(QStringLiteral("F_DATETIME"))->SetAsDateTime(TDateTime::Now().IncSecond(-60));
   c->Post();
-  CdsDSSM->cdsCheckOutPay->Close();
+  CurrentBillSession()->cdsCheckOutPay->Close();
 }

@@ -15,6 +15,7 @@
 #include "cashier/micro_pay_bill_panel.h"
 #include "cashier/micro_pay_aggregator.h"
 #include "cashier/micro_pay_wexo.h"
+#include "checkout/bill_session.h"
 #include "checkout/client_cash_screen.h"
 #include "foundation/module_registry.h"
 #include "pay/shouqianba_api.h"
@@ -61,10 +62,10 @@ class MicroPayWexo : public TReceptionTest {
   }
   void ExpectPaid(const QString& payId, const QString& type) { ExpectPaidBy(payId, type, QStringLiteral("WEXO")); }
   void ExpectPaidBy(const QString& payId, const QString& type, const QString& carrier) {
-    TClientDataSet* c = CdsDSSM->cdsCheckOut;
+    TClientDataSet* c = CurrentBillSession()->cdsCheckOut;
     EXPECT_EQ(PayField(c, "F_TYPE"), type);
     EXPECT_EQ(PayField(c, "F_REMARK"), QStringLiteral(u"备注 移动支付单号:") + payId);
-    TClientDataSet* pay = CdsDSSM->cdsCheckOutPay;
+    TClientDataSet* pay = CurrentBillSession()->cdsCheckOutPay;
     ASSERT_EQ(pay->RecordCount(), 1);
     EXPECT_EQ(PayField(pay, "F_TYPE"), type);
     EXPECT_EQ(checkout::Money(pay, QStringLiteral("F_GATHERING")), Currency::parse(QStringLiteral("123.45")));
@@ -258,7 +259,7 @@ TEST_F(MicroPayWexo, AChangedDueAmountMakesANewCodeAndTheBillGuardsHold) {
   form.show();
   form.ChoosePayMode(1);
   const QString first = Order();
-  TClientDataSet* c = CdsDSSM->cdsCheckOut;
+  TClientDataSet* c = CurrentBillSession()->cdsCheckOut;
   auto oddment = [&](int yuan) {
     c->Edit();
     c->FieldByName(QStringLiteral("F_ODDMENT"))->SetAsCurrency(Currency(yuan));

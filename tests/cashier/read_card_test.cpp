@@ -23,6 +23,7 @@
 #include "cashier/cash_check_out_commands.h"
 #include "checkout/cash_check_out_pipeline.h"
 #include "cashier/cashier_module.h"
+#include "checkout/bill_session.h"
 #include "devices/device_services.h"
 #include "cashier/read_card_form.h"
 #include "cashier/read_card_rules.h"
@@ -310,7 +311,7 @@ TEST_F(ReadCard, OtherShopCards) {
     SystemParameter.IsChain = c.chain;
     TReadCardRules r;
     Loaded(r, Q("K-O1"));
-    TClientDataSet* co = CdsDSSM->cdsCheckOut;
+    TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
     table(co, {{"F_TYPE", ftWideString}}, {{Variant(c.payType)}});
     if (!c.refusal.isEmpty()) boxes.Answer(ID::OK);
     EXPECT_EQ(r.CheckOtherShopCard(Q("002")), c.refusal.isEmpty());
@@ -700,7 +701,7 @@ TEST_F(ReadCard, PayOrderConfirmedOnThePhone) {
     EXPECT_EQ(r.edtID, Q("K-P2"));
     EXPECT_EQ(r.edtPassword, Q("123"));
     EXPECT_EQ(r.Focus, TReadCardRules::TFocus::OK);
-    EXPECT_EQ(checkout::Int(CdsDSSM->cdsReceive, Q("F_CashType")), 1);
+    EXPECT_EQ(checkout::Int(CurrentBillSession()->cdsReceive, Q("F_CashType")), 1);
     EXPECT_EQ(pay.checks.value(0), Q("K-R5"));
     r.IsShowing = false;
     f.Sync();
@@ -899,7 +900,7 @@ TEST_F(ReadCard, CloudMemberService) {
   r.tmrPayOrderTimer();
   EXPECT_EQ(r.edtID, Q("K-C2"));
   EXPECT_EQ(r.edtPassword, Q("123"));
-  EXPECT_EQ(checkout::Int(CdsDSSM->cdsReceive, Q("F_CashType")), 1);
+  EXPECT_EQ(checkout::Int(CurrentBillSession()->cdsReceive, Q("F_CashType")), 1);
   // A tick the cloud cannot answer is only logged; the timer goes on.
   ResetQuornaToken();
   EXPECT_NO_THROW(r.tmrPayOrderTimer());

@@ -23,7 +23,6 @@
 #include "reception/cashier_host.h"
 #include "reception/input_receive_form.h"
 #include "roomboard/room_board_cashier.h"
-#include "serverlink/cds_dssm.h"
 #include "tests/cashier/cashier_release.h"
 #include "tests/reception/reception_fixture.h"
 

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 
 #include "appserver/database.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/checkout_messages.h"
@@ -172,9 +173,9 @@ TEST_F(AfterCheckout, EndTimesComeFromTheCheckoutAndSpareFreeItemsThatNeverStart
   EXPECT_EQ(bill.LineText("L4", "F_ENDDATETIME"), At("2024-05-01 12:00:00").toString());
   // With a checkout row its time, not now; ended lines keep theirs.
   bill.CheckOut();
-  CdsDSSM->cdsCheckOut->Edit();
-  CdsDSSM->cdsCheckOut->FieldByName(Q("F_DATETIME"))->SetAsDateTime(At("2024-05-01 11:30:00"));
-  CdsDSSM->cdsCheckOut->Post();
+  CurrentBillSession()->cdsCheckOut->Edit();
+  CurrentBillSession()->cdsCheckOut->FieldByName(Q("F_DATETIME"))->SetAsDateTime(At("2024-05-01 11:30:00"));
+  CurrentBillSession()->cdsCheckOut->Post();
   TCashAssistBehavior::UpdateConsumeEndTime(false);
   EXPECT_EQ(bill.LineText("L1", "F_ENDDATETIME"), At("2024-05-01 11:30:00").toString());
   EXPECT_EQ(bill.LineText("L2", "F_ENDDATETIME"), QString());
@@ -183,18 +184,18 @@ TEST_F(AfterCheckout, EndTimesComeFromTheCheckoutAndSpareFreeItemsThatNeverStart
 }
 
 TEST_F(AfterCheckout, ReceptionsTakeTheCheckoutIdAndTheCheckoutCollectsThem) {
-  Layout(CdsDSSM->cdsReceive, {{"F_ID"}, {"F_CHECKOUTID"}, {"F_PRIORCHECKOUTID"}, {"F_SINGELHANDID"}, {"F_REMARK"}});
-  Layout(CdsDSSM->cdsCheckOut,
+  Layout(CurrentBillSession()->cdsReceive, {{"F_ID"}, {"F_CHECKOUTID"}, {"F_PRIORCHECKOUTID"}, {"F_SINGELHANDID"}, {"F_REMARK"}});
+  Layout(CurrentBillSession()->cdsCheckOut,
          {{"F_ID"}, {"F_DATETIME", ftDateTime}, {"F_RECEIVEID"}, {"F_HANDWORKID"}, {"F_REMARK"}});
-  bill.Row(CdsDSSM->cdsReceive, {{"F_ID", "A"}, {"F_REMARK", "x"}, {"F_SINGELHANDID", "h1"}});
-  bill.Row(CdsDSSM->cdsReceive, {{"F_ID", "B"}, {"F_SINGELHANDID", "h2"}});
-  bill.Row(CdsDSSM->cdsCheckOut, {{"F_ID", "C7"}, {"F_REMARK", "y"}, {"F_HANDWORKID", "w"}});
+  bill.Row(CurrentBillSession()->cdsReceive, {{"F_ID", "A"}, {"F_REMARK", "x"}, {"F_SINGELHANDID", "h1"}});
+  bill.Row(CurrentBillSession()->cdsReceive, {{"F_ID", "B"}, {"F_SINGELHANDID", "h2"}});
+  bill.Row(CurrentBillSession()->cdsCheckOut, {{"F_ID", "C7"}, {"F_REMARK", "y"}, {"F_HANDWORKID", "w"}});
   TCashAssistBehavior::UpdateReceiveCheckOutID();
-  TClientDataSet* co = CdsDSSM->cdsCheckOut;
+  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
   EXPECT_EQ(co->FieldByName(Q("F_RECEIVEID"))->AsString(), Q("A B"));
   EXPECT_EQ(co->FieldByName(Q("F_REMARK"))->AsString(), Q("[A]:x y"));
   EXPECT_EQ(co->FieldByName(Q("F_HANDWORKID"))->AsString(), Q("w h1 h2"));
-  TClientDataSet* r = CdsDSSM->cdsReceive;
+  TClientDataSet* r = CurrentBillSession()->cdsReceive;
   for (r->First(); !r->Eof(); r->Next()) EXPECT_EQ(r->FieldByName(Q("F_CHECKOUTID"))->AsString(), Q("C7"));
   // A prior checkout writes the prior id instead.
   bill.Form().isPriorCheckOut = true;
@@ -209,9 +210,9 @@ TEST_F(AfterCheckout, ReceptionsTakeTheCheckoutIdAndTheCheckoutCollectsThem) {
 
 TEST_F(AfterCheckout, SyncRowOnlyForASaveOrAChangedTechnicianList) {
   ShopParameter.IsSaveSynBusiness = true;
-  Layout(CdsDSSM->cdsReceive, {{"F_ID"}, {"F_CHECKOUTID"}});
-  bill.Row(CdsDSSM->cdsReceive, {{"F_ID", "R1"}, {"F_CHECKOUTID", "C1"}});
-  CdsDSSM->cdsConsumeWorker->MergeChangeLog();
+  Layout(CurrentBillSession()->cdsReceive, {{"F_ID"}, {"F_CHECKOUTID"}});
+  bill.Row(CurrentBillSession()->cdsReceive, {{"F_ID", "R1"}, {"F_CHECKOUTID", "C1"}});
+  CurrentBillSession()->cdsConsumeWorker->MergeChangeLog();
   EXPECT_TRUE(TCashAssistBehavior::CreateToMasterDBAssistantInfo(true).isEmptyOrNull());
   EXPECT_EQ(CdsDSSM->cdsSynBusiness->RecordCount(), 0);
   const Variant delta = TCashAssistBehavior::CreateToMasterDBAssistantInfo(false);
@@ -268,7 +269,7 @@ TEST_F(AfterCheckout, CleaningJobsPerRoomWithThatRoomsReceptionsAndClocks) {
         "INSERT INTO T_CONSUMEWORKER (F_ID, F_CONSUMEID, F_HEADSHIPID, F_WORKERID, F_ISNAMED, F_ISADDCLOCK) VALUES "
         "('DW1', 'DL2', 'H1', 'A1', 1, 0), ('DW2', 'DL2', 'H1', 'A2', 0, 1), ('DW3', 'DL3', 'H1', 'A3', 0, 0), "
         "('DW4', 'DL3', 'H1', '随意', 0, 0);"));
-  bill.Row(CdsDSSM->cdsConsumeWorker, {{"F_ID", "W1"}, {"F_CONSUMEID", "L1"}, {"F_WORKERID", "A1"}});
+  bill.Row(CurrentBillSession()->cdsConsumeWorker, {{"F_ID", "W1"}, {"F_CONSUMEID", "L1"}, {"F_WORKERID", "A1"}});
   TCashAssistBehavior::SetRoomDepurateWithReceiveId({Q("D2"), Q("D1"), Q("D2")}, Q("'DR1','DR2','DR3'"));
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_DEPURATE WHERE F_ROOMID IN ('D1', 'D2')")), 2);
   EXPECT_EQ(Db1(Q("SELECT F_RECEIVEIDS FROM T_DEPURATE WHERE F_ROOMID = 'D1'")), Q(""));
@@ -309,13 +310,13 @@ TEST_F(AfterCheckout, OneCleaningItemPerRoomOnItsFirstReception) {
   EXPECT_EQ(bill.LineText("-10000", "F_RECEIVEID"), Q("R1"));
   EXPECT_EQ(bill.LineText("-10000", "F_WORKERDEDUCT"), Q("随意保洁100%"));
   EXPECT_EQ(bill.LineMoney("-10000", "F_GATHERINGSUM"), Currency());
-  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
   ASSERT_EQ(workers->RecordCount(), 1);
   workers->First();
   EXPECT_EQ(workers->FieldByName(Q("F_CONSUMEID"))->AsString(), Q("-10000"));
   EXPECT_EQ(workers->FieldByName(Q("F_WORKERID"))->AsString(), Q("随意"));
   EXPECT_EQ(workers->FieldByName(Q("F_GOODSDEDUCTAUTOID"))->AsInteger(), 5);
-  EXPECT_FALSE(CdsDSSM->cdsConsume->Filtered());
+  EXPECT_FALSE(CurrentBillSession()->cdsConsume->Filtered());
 }
 
 // ---- Counted uses and tickets ---------------------------------------------
@@ -326,7 +327,7 @@ TEST_F(AfterCheckout, CountedUsesAreDeductedOnceThroughTheCheckoutSave) {
   bill.Reception({"R1"});
   bill.Line({"L1", "G1", "0", "1", nullptr, nullptr, nullptr, 0, 1});
   bill.Line({"L2", "G1", "0", "1", nullptr, nullptr, nullptr, 0, 1});
-  for (TClientDataSet* c = CdsDSSM->cdsConsume; const char* id : {"L1", "L2"}) {
+  for (TClientDataSet* c = CurrentBillSession()->cdsConsume; const char* id : {"L1", "L2"}) {
     ASSERT_TRUE(c->Locate(Q("F_ID"), Variant(Q(id))));
     c->Edit();
     c->FieldByName(Q("F_TIMEMEMBERID"))->SetAsString(Q("M1"));
@@ -348,7 +349,7 @@ TEST_F(AfterCheckout, CountedUsesAreDeductedOnceThroughTheCheckoutSave) {
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_MEMBERBYTIME WHERE F_ID = 'MT2'")), 1);
 
   // Short: two uses of an item with one left.
-  for (TClientDataSet* c = CdsDSSM->cdsConsume; const char* id : {"L1", "L2"}) {
+  for (TClientDataSet* c = CurrentBillSession()->cdsConsume; const char* id : {"L1", "L2"}) {
     ASSERT_TRUE(c->Locate(Q("F_ID"), Variant(Q(id))));
     c->Edit();
     c->FieldByName(Q("F_TIMEMEMBERID"))->SetAsString(Q("M2"));
@@ -373,9 +374,9 @@ TEST_F(AfterCheckout, TicketsAreMarkedUsedByTheCheckout) {
                                     {"F_FACTORTYPE", ftInteger}, {"F_OLDMONEY", ftCurrency},
                                     {"F_ISMONEYCANREBATE", ftInteger}, {"F_CONSUMETYPE", ftInteger},
                                     {"F_MONEYREBATETYPE", ftInteger}};
-  Layout(CdsDSSM->cdsTicketClone, ticket);
-  Layout(CdsDSSM->cdsTicketEdit, ticket);
-  TClientDataSet* clone = CdsDSSM->cdsTicketClone;
+  Layout(CurrentBillSession()->cdsTicketClone, ticket);
+  Layout(CurrentBillSession()->cdsTicketEdit, ticket);
+  TClientDataSet* clone = CurrentBillSession()->cdsTicketClone;
   bill.Row(clone, {{"F_ID", "001-000050"}, {"F_TYPE", "V"}, {"F_MONEY", Currency(50)}, {"F_REMARK", "r"}});
   bill.Row(clone, {{"F_ID", "001-000051"}, {"F_TYPE", "V"}, {"F_MONEY", Currency(30)}});
   clone->MergeChangeLog();
@@ -384,12 +385,12 @@ TEST_F(AfterCheckout, TicketsAreMarkedUsedByTheCheckout) {
   clone->Edit();
   clone->FieldByName(Q("F_MONEY"))->SetAsCurrency(Currency(40));
   clone->Post();
-  for (const char* id : {"001-000050", "-10001"}) bill.Row(CdsDSSM->cdsTicketEdit, {{"F_ID", id}});
+  for (const char* id : {"001-000050", "-10001"}) bill.Row(CurrentBillSession()->cdsTicketEdit, {{"F_ID", id}});
   bill.CheckOut();
-  CdsDSSM->cdsCheckOut->Edit();
-  CdsDSSM->cdsCheckOut->FieldByName(Q("F_ID"))->SetAsString(Q("C5"));
-  CdsDSSM->cdsCheckOut->FieldByName(Q("F_DATETIME"))->SetAsDateTime(At("2024-05-01 12:00:00"));
-  CdsDSSM->cdsCheckOut->Post();
+  CurrentBillSession()->cdsCheckOut->Edit();
+  CurrentBillSession()->cdsCheckOut->FieldByName(Q("F_ID"))->SetAsString(Q("C5"));
+  CurrentBillSession()->cdsCheckOut->FieldByName(Q("F_DATETIME"))->SetAsDateTime(At("2024-05-01 12:00:00"));
+  CurrentBillSession()->cdsCheckOut->Post();
   TCashAssistBehavior::UpdateTicketForCheckout();
   ASSERT_TRUE(clone->Locate(Q("F_ID"), Variant(Q("001-000050"))));
   EXPECT_EQ(clone->FieldByName(Q("F_STATE"))->AsInteger(), 1);
@@ -415,11 +416,11 @@ class CheckoutMessages : public AfterCheckout {
     Layout(CdsDSSM->cdsClient, {{"F_ID"}, {"F_NAME"}, {"F_SEX"}, {"F_MOVETEL"}, {"F_ISSMSAWOKE", ftInteger}, {"F_OPENID"},
                                 {"F_CANCOSTMONEY", ftCurrency}, {"F_INTEGRAL", ftCurrency},
                                 {"F_CREDITMONEY", ftCurrency}, {"F_ENDDATE", ftDate}});
-    Layout(CdsDSSM->cdsCheckOut, {{"F_ID"}, {"F_DATETIME", ftDateTime}, {"F_CONSUME", ftCurrency},
+    Layout(CurrentBillSession()->cdsCheckOut, {{"F_ID"}, {"F_DATETIME", ftDateTime}, {"F_CONSUME", ftCurrency},
                                   {"F_GATHERINGSUM", ftCurrency}, {"F_INTEGRAL", ftCurrency}});
-    Layout(CdsDSSM->cdsCheckoutPayment, {{"F_TYPE"}, {"F_GATHERING", ftCurrency}});
+    Layout(CurrentBillSession()->cdsCheckoutPayment, {{"F_TYPE"}, {"F_GATHERING", ftCurrency}});
     Layout(CdsDSSM->cdsMemberByTime, {{"F_MEMBERID"}, {"F_GOODSID"}, {"F_AMOUNT", ftCurrency}, {"F_GoodsName"}});
-    Layout(CdsDSSM->cdsReceive, {{"F_ID"}, {"F_ROOMSHOWID"}, {"F_HANDBRANDSHOWID"}});
+    Layout(CurrentBillSession()->cdsReceive, {{"F_ID"}, {"F_ROOMSHOWID"}, {"F_HANDBRANDSHOWID"}});
     Layout(CdsDSSM->cdsShop, {{"F_ID"}, {"F_NAME"}, {"F_PHONE"}});
     bill.Row(CdsDSSM->cdsShop, {{"F_ID", "001"}, {"F_NAME", "一号店"}, {"F_PHONE", "8888"}});
     ModuleRegistry().Refill<TCheckoutMessageOutlets>() = DefaultCheckoutMessageOutlets();
@@ -442,13 +443,13 @@ class CheckoutMessages : public AfterCheckout {
     bill.Row(CdsDSSM->cdsClient, v);
   }
   void Checkout(const char* gathering) {
-    CdsDSSM->cdsCheckOut->EmptyDataSet();
-    bill.Row(CdsDSSM->cdsCheckOut, {{"F_ID", "C1"}, {"F_DATETIME", At("2024-05-01 12:00:00")},
+    CurrentBillSession()->cdsCheckOut->EmptyDataSet();
+    bill.Row(CurrentBillSession()->cdsCheckOut, {{"F_ID", "C1"}, {"F_DATETIME", At("2024-05-01 12:00:00")},
                                     {"F_CONSUME", Money("70")}, {"F_GATHERINGSUM", Money(gathering)},
                                     {"F_INTEGRAL", Money("7")}});
   }
   void Pay(const char* type, const char* money) {
-    bill.Row(CdsDSSM->cdsCheckoutPayment, {{"F_TYPE", type}, {"F_GATHERING", Money(money)}});
+    bill.Row(CurrentBillSession()->cdsCheckoutPayment, {{"F_TYPE", type}, {"F_GATHERING", Money(money)}});
   }
 };
 
@@ -477,10 +478,10 @@ TEST_F(CheckoutMessages, SmsTextByPaymentKindAndSettings) {
   info.SetTimeCardIsCanCostMoneySend(true);
   bill.Reception({"R1"});
   bill.Line({"L1", "G1", "0", "2"});
-  ASSERT_TRUE(CdsDSSM->cdsConsume->Locate(Q("F_ID"), Variant(Q("L1"))));
-  CdsDSSM->cdsConsume->Edit();
-  CdsDSSM->cdsConsume->FieldByName(Q("F_TIMEMEMBERID"))->SetAsString(Q("5678"));
-  CdsDSSM->cdsConsume->Post();
+  ASSERT_TRUE(CurrentBillSession()->cdsConsume->Locate(Q("F_ID"), Variant(Q("L1"))));
+  CurrentBillSession()->cdsConsume->Edit();
+  CurrentBillSession()->cdsConsume->FieldByName(Q("F_TIMEMEMBERID"))->SetAsString(Q("5678"));
+  CurrentBillSession()->cdsConsume->Post();
   bill.Row(CdsDSSM->cdsMemberByTime, {{"F_MEMBERID", "5678"}, {"F_GOODSID", "G1"}, {"F_AMOUNT", Currency(3)}});
   EXPECT_EQ(TCashAssistBehavior::CheckOutMessageText(Q("储值卡")),
             Q("尊敬的会员,您5678的卡于05月01日12:00在本店消费[G1]2次剩余3次,本店竭诚为您服务"));
@@ -576,8 +577,8 @@ TEST_F(CheckoutMessages, ShoeBarReceiptNamesMissingRoomsAndTags) {
     printed << id + u'|' + rooms + u'|' + tags;
   };
   Checkout("70");
-  bill.Row(CdsDSSM->cdsReceive, {{"F_ID", "R1"}});
-  bill.Row(CdsDSSM->cdsReceive, {{"F_ID", "R2"}, {"F_ROOMSHOWID", "101"}, {"F_HANDBRANDSHOWID", "A8"}});
+  bill.Row(CurrentBillSession()->cdsReceive, {{"F_ID", "R1"}});
+  bill.Row(CurrentBillSession()->cdsReceive, {{"F_ID", "R2"}, {"F_ROOMSHOWID", "101"}, {"F_HANDBRANDSHOWID", "A8"}});
   TCashAssistBehavior::SendCheckOutDataToWexoSevice();
   EXPECT_EQ(printed, QStringList{Q("C1|无房间号,101|无手牌号,A8")});
 }
@@ -607,9 +608,9 @@ class Conversion : public AfterCheckout {
   // The bill of the receptions as the cashier window loads it.
   void LoadBill(const char* receptions) {
     TReceiveRuleClient r;
-    Load(CdsDSSM->cdsReceive, r.GetByIDs(Q(receptions)));
+    Load(CurrentBillSession()->cdsReceive, r.GetByIDs(Q(receptions)));
     TConsumeRuleClient c;
-    Load(CdsDSSM->cdsConsume, c.GetInReceiveID(Q(receptions)));
+    Load(CurrentBillSession()->cdsConsume, c.GetInReceiveID(Q(receptions)));
   }
 };
 
@@ -649,7 +650,7 @@ TEST_F(Conversion, PriorCheckoutBecomesACheckoutAndLaterLinesMoveToANewOpenRecep
   EXPECT_EQ(Db1(Q("SELECT F_STATE FROM T_HANDBRAND WHERE F_ID = 'PT'")), Q("占用"));
   EXPECT_EQ(Db1(Q("SELECT F_RECEIVEID FROM T_CONSUME WHERE F_ID = 'PL1'")), Q("PR1"));
   // Hidden from the cashier's list; the room still has an open bill.
-  EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
+  EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 1);
   EXPECT_EQ(Db1(Q("SELECT F_STATE FROM T_ROOM WHERE F_ID = 'PRM'")), Q("使用中"));
 
   // Without later lines no reception is added.

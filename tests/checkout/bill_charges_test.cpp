@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "checkout/cash_calc_behavior.h"
+#include "checkout/bill_session.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/checkout/checkout_server_suite.h"
@@ -46,10 +47,10 @@ TEST_F(RoomMinimum, TheMinimumOfTheOldRoomGoesAfterARoomChange) {
   bill.Line({"L1", "S1"});
   bill.Recalc();
   ASSERT_EQ(bill.LinesOf("MIN"), 1);
-  CdsDSSM->cdsReceive->First();
-  CdsDSSM->cdsReceive->Edit();
-  CdsDSSM->cdsReceive->FieldByName(Q("F_ROOMID"))->SetAsString(Q("RM2"));
-  CdsDSSM->cdsReceive->Post();
+  CurrentBillSession()->cdsReceive->First();
+  CurrentBillSession()->cdsReceive->Edit();
+  CurrentBillSession()->cdsReceive->FieldByName(Q("F_ROOMID"))->SetAsString(Q("RM2"));
+  CurrentBillSession()->cdsReceive->Post();
   bill.Recalc();
   EXPECT_EQ(bill.LinesOf("MIN"), 0);
 }
@@ -120,7 +121,7 @@ TEST(ChargeItems, AMissingItemIsReported) {
     answers.Answer(ID::OK);
     c.step();
     EXPECT_EQ(answers.Texts(), QStringList{QString::fromUtf16(c.text)});
-    EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
+    EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 1);
   }
 }
 
@@ -147,8 +148,8 @@ TEST_F(ServerCharges, MakeUpMinimumIgnoresTicketsAndFollowsTheConsumption) {
   bill.Ticket({"T1", 0, "L1", "R1", "10", "10"});
   bill.Recalc();
   ASSERT_EQ(bill.LinesOf("LEAST"), 1);
-  CdsDSSM->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("LEAST")));
-  const QString least = CdsDSSM->cdsConsume->FieldByName(Q("F_ID"))->AsString();
+  CurrentBillSession()->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("LEAST")));
+  const QString least = CurrentBillSession()->cdsConsume->FieldByName(Q("F_ID"))->AsString();
   EXPECT_TRUE(least.startsWith(Q("001-"))) << least.toStdString();
   EXPECT_EQ(bill.LineMoney(least.toUtf8().constData(), "F_GATHERINGSUM"), Currency(40));
   bill.Line({"L2", "S2"});
@@ -176,8 +177,8 @@ TEST_F(ServerCharges, TimedMinimumCountsUnitsAndFreeUnits) {
     local.Reception({"R1", "", "H1", c.start});
     local.Recalc();
     ASSERT_EQ(local.LinesOf("LEAST"), 1) << c.start;
-    CdsDSSM->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("LEAST")));
-    EXPECT_EQ(CdsDSSM->cdsConsume->FieldByName(Q("F_AMOUNT"))->AsCurrency(), Money(c.units)) << c.start;
+    CurrentBillSession()->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("LEAST")));
+    EXPECT_EQ(CurrentBillSession()->cdsConsume->FieldByName(Q("F_AMOUNT"))->AsCurrency(), Money(c.units)) << c.start;
   }
 }
 
@@ -195,24 +196,24 @@ TEST_F(ServerCharges, TimedMinimumAboveTheMinimumGivesCardGiftsAndOneUnit) {
   bill.Line({"L1", "S1"});
   bill.Line({"L2", "GIFT", "0", "2"});
   bill.Recalc();
-  CdsDSSM->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("LEAST")));
-  EXPECT_EQ(CdsDSSM->cdsConsume->FieldByName(Q("F_AMOUNT"))->AsCurrency(), Currency(2));
-  EXPECT_TRUE(CdsDSSM->cdsConsume->FieldByName(Q("F_REMARK"))->AsString().endsWith(QStringLiteral(u",其中有1个为满减 赠送次为2")));
+  CurrentBillSession()->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("LEAST")));
+  EXPECT_EQ(CurrentBillSession()->cdsConsume->FieldByName(Q("F_AMOUNT"))->AsCurrency(), Currency(2));
+  EXPECT_TRUE(CurrentBillSession()->cdsConsume->FieldByName(Q("F_REMARK"))->AsString().endsWith(QStringLiteral(u",其中有1个为满减 赠送次为2")));
   TClientDataSet* bath = CdsDSSM->cdsBathAmount;
   ASSERT_EQ(bath->RecordCount(), 1);
   EXPECT_EQ(bath->FieldByName(Q("F_Amount"))->AsCurrency(), Currency(5));
   EXPECT_EQ(bath->FieldByName(Q("F_ManJianAmount"))->AsInteger(), 1);
   EXPECT_EQ(bath->FieldByName(Q("F_GiveAmount"))->AsCurrency(), Currency(2));
   // More gifts than units: the line costs nothing, never less.
-  ASSERT_TRUE(CdsDSSM->cdsConsume->Locate(Q("F_ID"), Variant(Q("L2"))));
-  CdsDSSM->cdsConsume->Edit();
-  CdsDSSM->cdsConsume->FieldByName(Q("F_AMOUNT"))->SetAsCurrency(Currency(9));
-  CdsDSSM->cdsConsume->Post();
+  ASSERT_TRUE(CurrentBillSession()->cdsConsume->Locate(Q("F_ID"), Variant(Q("L2"))));
+  CurrentBillSession()->cdsConsume->Edit();
+  CurrentBillSession()->cdsConsume->FieldByName(Q("F_AMOUNT"))->SetAsCurrency(Currency(9));
+  CurrentBillSession()->cdsConsume->Post();
   bill.Recalc();
-  CdsDSSM->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("LEAST")));
-  EXPECT_EQ(CdsDSSM->cdsConsume->FieldByName(Q("F_AMOUNT"))->AsCurrency(), Currency());
-  EXPECT_EQ(CdsDSSM->cdsConsume->FieldByName(Q("F_GATHERINGSUM"))->AsCurrency(), Currency());
-  EXPECT_EQ(CdsDSSM->cdsConsume->FieldByName(Q("F_REMARK"))->AsString(),
+  CurrentBillSession()->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("LEAST")));
+  EXPECT_EQ(CurrentBillSession()->cdsConsume->FieldByName(Q("F_AMOUNT"))->AsCurrency(), Currency());
+  EXPECT_EQ(CurrentBillSession()->cdsConsume->FieldByName(Q("F_GATHERINGSUM"))->AsCurrency(), Currency());
+  EXPECT_EQ(CurrentBillSession()->cdsConsume->FieldByName(Q("F_REMARK"))->AsString(),
             QStringLiteral(u"手牌最低消费参数3,卡赠送次数:5-5=0,其中有1个为满减 赠送次为4"));
   EXPECT_EQ(bath->FieldByName(Q("F_GiveAmount"))->AsCurrency(), Currency(9));
 }
@@ -270,8 +271,8 @@ TEST_F(ServerCharges, OvernightLineCountsNightsLessWaived) {
   bill.Reception({"R2", "", "H2", "2024-05-01 09:00:00"});
   bill.Recalc();
   ASSERT_EQ(bill.LinesOf("NIGHT"), 1);
-  CdsDSSM->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("NIGHT")));
-  EXPECT_EQ(CdsDSSM->cdsConsume->FieldByName(Q("F_GATHERINGSUM"))->AsCurrency(), Currency(60));
+  CurrentBillSession()->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("NIGHT")));
+  EXPECT_EQ(CurrentBillSession()->cdsConsume->FieldByName(Q("F_GATHERINGSUM"))->AsCurrency(), Currency(60));
   TClientDataSet* nights = CdsDSSM->cdsOverNightAmount;
   ASSERT_EQ(nights->RecordCount(), 3);
   nights->First();
@@ -280,9 +281,9 @@ TEST_F(ServerCharges, OvernightLineCountsNightsLessWaived) {
   nights->Post();
   bill.Recalc();
   EXPECT_EQ(nights->RecordCount(), 3);
-  CdsDSSM->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("NIGHT")));
-  EXPECT_EQ(CdsDSSM->cdsConsume->FieldByName(Q("F_AMOUNT"))->AsCurrency(), Currency(2));
-  EXPECT_EQ(CdsDSSM->cdsConsume->FieldByName(Q("F_GATHERINGSUM"))->AsCurrency(), Currency(40));
+  CurrentBillSession()->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("NIGHT")));
+  EXPECT_EQ(CurrentBillSession()->cdsConsume->FieldByName(Q("F_AMOUNT"))->AsCurrency(), Currency(2));
+  EXPECT_EQ(CurrentBillSession()->cdsConsume->FieldByName(Q("F_GATHERINGSUM"))->AsCurrency(), Currency(40));
 }
 
 }  // namespace

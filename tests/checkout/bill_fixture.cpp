@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "checkout/bill_session.h"
 #include "checkout/cash_calc_behavior.h"
 #include "foundation/app_info.h"
 #include "foundation/shared/shared_routines.h"
@@ -90,7 +91,7 @@ const std::vector<TFixtureCol> WorkerRowColumns = {
 };
 
 struct TLayout {
-  TClientDataSet* TCdsDSSM::*Set;
+  const char* Set;  // a dataset of the shared module or of the bill
   std::vector<TFixtureCol> Columns;
 };
 
@@ -103,47 +104,47 @@ void Define(TClientDataSet* ds, const std::vector<TFixtureCol>& columns) {
 
 const std::vector<TLayout>& Layouts() {
   static const std::vector<TLayout> layouts = {
-      {&TCdsDSSM::cdsConsume, ConsumeColumns},
-      {&TCdsDSSM::cdsReceive, ReceiveColumns},
-      {&TCdsDSSM::cdsCheckOut, CheckOutColumns},
-      {&TCdsDSSM::cdsClient, ClientColumns},
-      {&TCdsDSSM::cdsTicketEdit, TicketColumns},
-      {&TCdsDSSM::cdsVGoods, GoodsColumns},
-      {&TCdsDSSM::cdsVGoodsFilter, GoodsColumns},
-      {&TCdsDSSM::cdsVPromotion, PromotionColumns},
-      {&TCdsDSSM::cdsConsumeWorker, WorkerRowColumns},
-      {&TCdsDSSM::cdsRoom, {{"F_ID", S}, {"F_SHOPID", S}, {"F_ISCHARGE", I}, {"F_ROOMTYPEID", S}, {"F_ISLEAST", I},
+      {"cdsConsume", ConsumeColumns},
+      {"cdsReceive", ReceiveColumns},
+      {"cdsCheckOut", CheckOutColumns},
+      {"cdsClient", ClientColumns},
+      {"cdsTicketEdit", TicketColumns},
+      {"cdsVGoods", GoodsColumns},
+      {"cdsVGoodsFilter", GoodsColumns},
+      {"cdsVPromotion", PromotionColumns},
+      {"cdsConsumeWorker", WorkerRowColumns},
+      {"cdsRoom", {{"F_ID", S}, {"F_SHOPID", S}, {"F_ISCHARGE", I}, {"F_ROOMTYPEID", S}, {"F_ISLEAST", I},
                             {"F_LEAST", M}, {"F_SHOWID", S}}},
-      {&TCdsDSSM::cdsRoomCostType, {{"F_ROOMTYPEID", S}, {"F_STARTMINUTE", I}, {"F_ENDMINUTE", I}, {"F_GOODSID", S}}},
-      {&TCdsDSSM::cdsVCardType, {{"F_ID", S}, {"F_ISROOMCOSTFREE", I}, {"F_NAME", S}}},
-      {&TCdsDSSM::cdsGoodsTime, {{"F_GOODSID", S}, {"F_STARPERIODTTIME", S}, {"F_ENDPERIODTIME", S}, {"F_STARTTIMES", I},
+      {"cdsRoomCostType", {{"F_ROOMTYPEID", S}, {"F_STARTMINUTE", I}, {"F_ENDMINUTE", I}, {"F_GOODSID", S}}},
+      {"cdsVCardType", {{"F_ID", S}, {"F_ISROOMCOSTFREE", I}, {"F_NAME", S}}},
+      {"cdsGoodsTime", {{"F_GOODSID", S}, {"F_STARPERIODTTIME", S}, {"F_ENDPERIODTIME", S}, {"F_STARTTIMES", I},
                                  {"F_STARTTIMESPRICE", M}, {"F_CLIENTSTARTTIMESPRICE", M}, {"F_TIMESPRICE", M}}},
-      {&TCdsDSSM::cdsVClientPrice, {{"F_GOODSID", S}, {"F_CARDTYPEID", S}, {"F_STARTTIME", S}, {"F_ENDTIME", S},
+      {"cdsVClientPrice", {{"F_GOODSID", S}, {"F_CARDTYPEID", S}, {"F_STARTTIME", S}, {"F_ENDTIME", S},
                                     {"F_VIPPRICE", M}}},
-      {&TCdsDSSM::cdsVGoodsPacket, {{"F_ID", S}, {"F_PACKETID", S}, {"F_GOODSID", S}, {"F_PREFERENTIAL", M},
+      {"cdsVGoodsPacket", {{"F_ID", S}, {"F_PACKETID", S}, {"F_GOODSID", S}, {"F_PREFERENTIAL", M},
                                     {"F_TOTALPREFERENTIAL", M}}},
-      {&TCdsDSSM::cdsHandBrand, {{"F_ID", S}, {"F_HANDBRANDTYPEID", S}, {"F_SHOWID", S}, {"F_CARDID", S}}},
-      {&TCdsDSSM::cdsHandBrandType, {{"F_ID", S}, {"F_MONEY", M}}},
-      {&TCdsDSSM::cdsBathAmount, {{"F_ID", S}, {"F_CONSUMEID", S}, {"F_Amount", M}, {"F_ManJianAmount", I},
+      {"cdsHandBrand", {{"F_ID", S}, {"F_HANDBRANDTYPEID", S}, {"F_SHOWID", S}, {"F_CARDID", S}}},
+      {"cdsHandBrandType", {{"F_ID", S}, {"F_MONEY", M}}},
+      {"cdsBathAmount", {{"F_ID", S}, {"F_CONSUMEID", S}, {"F_Amount", M}, {"F_ManJianAmount", I},
                                   {"F_GiveAmount", M}}},
-      {&TCdsDSSM::cdsOverNightAmount, {{"F_ID", S}, {"F_CONSUMEID", S}, {"F_TIMEPOINT", S}, {"F_TIMEQUANTUM", S},
+      {"cdsOverNightAmount", {{"F_ID", S}, {"F_CONSUMEID", S}, {"F_TIMEPOINT", S}, {"F_TIMEQUANTUM", S},
                                        {"F_CANCEL", I}, {"F_AMOUNT", I}}},
-      {&TCdsDSSM::cdsVGoodsDeductDetailIsSale,
+      {"cdsVGoodsDeductDetailIsSale",
        {{"F_AUTOID", I}, {"F_GOODSID", S}, {"F_HEADSHIPID", S}, {"F_MONEYFACTOR", M}, {"F_DEDUCT", M},
         {"F_DEDUCTTYPE", S}, {"F_NAMEDEDUCT", M}, {"F_NAMEDEDUCTTYPE", S}, {"F_ADDDEDUCT", M}, {"F_ADDDEDUCTTYPE", S},
         {"F_SelDeduct", M}, {"F_SelDeductType", S}}},
-      {&TCdsDSSM::cdsWorker, {{"F_ARCHIVESID", S}, {"F_STARTWORKINGDATE", D}, {"F_ISDEDUCTENABLE", I},
+      {"cdsWorker", {{"F_ARCHIVESID", S}, {"F_STARTWORKINGDATE", D}, {"F_ISDEDUCTENABLE", I},
                               {"F_DEDUCTQUOTIETY", M}, {"F_DEDUCTQUOTIETYTYPE", S}, {"F_NAMEDEDUCTQUOTIETY", M},
                               {"F_NAMEDEDUCTQUOTIETYTYPE", S}}},
-      {&TCdsDSSM::cdsVLeave, {{"F_WORKERID", S}, {"F_DAYCONT", M}}},
-      {&TCdsDSSM::cdsGoodsPlus, {{"F_GOODSID", S}, {"F_HEADSHIPID", S}, {"F_LEVELID", I}, {"F_GOODSPLUSID", S}}},
-      {&TCdsDSSM::cdsWorkerNameList, {{"F_ARCHIVESID", S}, {"F_ID", S}, {"F_HEADSHIPTRAIT", I}, {"F_HEADSHIPID", S},
+      {"cdsVLeave", {{"F_WORKERID", S}, {"F_DAYCONT", M}}},
+      {"cdsGoodsPlus", {{"F_GOODSID", S}, {"F_HEADSHIPID", S}, {"F_LEVELID", I}, {"F_GOODSPLUSID", S}}},
+      {"cdsWorkerNameList", {{"F_ARCHIVESID", S}, {"F_ID", S}, {"F_HEADSHIPTRAIT", I}, {"F_HEADSHIPID", S},
                                       {"F_SHOPID", S}}},
-      {&TCdsDSSM::cdsHeadShip, {{"F_ID", S}, {"F_NAME", S}}},
-      {&TCdsDSSM::cdsReceivePrepay, {{"F_GATHERING", M}, {"F_PAYMENTTYPE", S}}},
-      {&TCdsDSSM::cdsGoodsType1, {{"F_ID", S}, {"F_Name", S}, {"F_ISPACKAGE", I}}},
-      {&TCdsDSSM::cdsTeaBill, {{"F_ID", S}, {"F_RECEIVEID", S}, {"F_STARTDATETIME", D}, {"F_ENDDATETIME", D}}},
-      {&TCdsDSSM::cdsVGoodsDetail, {{"F_GOODSID", S}, {"F_GOODSDETAILID", S}, {"F_ISSTORAGE", I}, {"F_PRICE", M},
+      {"cdsHeadShip", {{"F_ID", S}, {"F_NAME", S}}},
+      {"cdsReceivePrepay", {{"F_GATHERING", M}, {"F_PAYMENTTYPE", S}}},
+      {"cdsGoodsType1", {{"F_ID", S}, {"F_Name", S}, {"F_ISPACKAGE", I}}},
+      {"cdsTeaBill", {{"F_ID", S}, {"F_RECEIVEID", S}, {"F_STARTDATETIME", D}, {"F_ENDDATETIME", D}}},
+      {"cdsVGoodsDetail", {{"F_GOODSID", S}, {"F_GOODSDETAILID", S}, {"F_ISSTORAGE", I}, {"F_PRICE", M},
                                     {"F_GOODUNITAUTOID", I}, {"F_GOODUNITAMOUNT", M}, {"F_GOODUNITRATE", M}}},
   };
   return layouts;
@@ -153,6 +154,7 @@ const std::vector<TLayout>& Layouts() {
 
 TBillFixture::TBillFixture()
     : FModule(std::make_unique<TCdsDSSM>()),
+      FBill(std::make_unique<TBillSession>()),
       FBase(std::make_unique<TBaseDSSM>()),
       FOldModule(CdsDSSM),
       FOldBase(BaseDSSM),
@@ -168,13 +170,17 @@ TBillFixture::TBillFixture()
   CurrentShopID = QStringLiteral("001");
   LoginUserName = QStringLiteral("cashier");
   CurrentMonth = QStringLiteral("202405");
-  for (const TLayout& l : Layouts()) Define(FModule.get()->*l.Set, l.Columns);
+  for (const TLayout& l : Layouts()) {
+    const QString name = QString::fromLatin1(l.Set);
+    TClientDataSet* ds = FBill->FindDataSet(name);
+    Define(ds ? ds : FModule->FindDataSet(name), l.Columns);
+  }
   Define(FBase->cdsT_HEADSHIP, {});  // its own persistent fields
   Define(&FPromotionList, PromotionColumns);
   Define(&FGoodUnit, {{"F_AUTOID", I}, {"F_GOODID", S}, {"F_UNITID", S}, {"F_RATE", M}});
   FForm.vPromotion = &FPromotionList;
   FForm.vGoodUnit = &FGoodUnit;
-  FForm.consumeWorker = FModule->cdsConsumeWorker;
+  FForm.consumeWorker = FBill->cdsConsumeWorker;
   TCashBaseBehavior::RegisterCashForm(FForm, 0);
   SetNow("2024-05-01 12:00:00");  // a Wednesday
 }
@@ -234,7 +240,7 @@ void TBillFixture::Reception(const TReceptionSpec& r) {
                                                     {"F_HANDBRANDID", r.HandBrandId},
                                                     {"F_HANDBRANDSHOWID", r.HandBrandId},
                                                     {"F_CLIENTID", r.ClientId}};
-  Row(FModule->cdsReceive, v);
+  Row(CurrentBillSession()->cdsReceive, v);
 }
 
 void TBillFixture::Line(const TLineSpec& l) {
@@ -272,7 +278,7 @@ void TBillFixture::Line(const TLineSpec& l) {
   if (l.End) v.push_back({"F_ENDDATETIME", At(l.End)});
   if (l.BackConsumeId) v.push_back({"F_BACKCONSUMEID", l.BackConsumeId});
   if (l.MinisterId) v.push_back({"F_MINISTERID", l.MinisterId});
-  Row(FModule->cdsConsume, v);
+  Row(CurrentBillSession()->cdsConsume, v);
 }
 
 void TBillFixture::Member(const TMemberSpec& m) {
@@ -313,7 +319,7 @@ void TBillFixture::Ticket(const TTicketSpec& t) {
                                                     {"F_ISMONEYCANREBATE", t.IsMoneyCanRebate},
                                                     {"F_CONSUMETYPE", t.ConsumeType}};
   if (t.ConsumeId) v.push_back({"F_CONSUMEID", t.ConsumeId});
-  Row(FModule->cdsTicketEdit, v);
+  Row(CurrentBillSession()->cdsTicketEdit, v);
 }
 
 void TBillFixture::Worker(const TWorkerSpec& w) {
@@ -322,11 +328,11 @@ void TBillFixture::Worker(const TWorkerSpec& w) {
                                                     {"F_ISNAMED", w.IsNamed},  {"F_ISADDCLOCK", w.IsAddClock},
                                                     {"F_SelClock", 0}};
   if (w.GoodsDeductAutoId) v.push_back({"F_GOODSDEDUCTAUTOID", w.GoodsDeductAutoId});
-  Row(FModule->cdsConsumeWorker, v);
+  Row(CurrentBillSession()->cdsConsumeWorker, v);
 }
 
 void TBillFixture::CheckOut(const char* type, const char* rebate) {
-  TClientDataSet* ds = FModule->cdsCheckOut;
+  TClientDataSet* ds = CurrentBillSession()->cdsCheckOut;
   ds->EmptyDataSet();
   Row(ds, {{"F_ID", "C1"},
            {"F_DATETIME", RoutineNow()},
@@ -336,7 +342,7 @@ void TBillFixture::CheckOut(const char* type, const char* rebate) {
            {"F_ODDMENT", Currency()}});
 }
 
-void TBillFixture::Prepay(const char* amount) { Row(FModule->cdsReceivePrepay, {{"F_GATHERING", Money(amount)}}); }
+void TBillFixture::Prepay(const char* amount) { Row(CurrentBillSession()->cdsReceivePrepay, {{"F_GATHERING", Money(amount)}}); }
 
 void TBillFixture::Recalc() {
   TCashCalcBehavior::CalcRoomCharge(QString());
@@ -345,7 +351,7 @@ void TBillFixture::Recalc() {
 }
 
 void TBillFixture::LocateLine(const char* lineId) {
-  TClientDataSet* ds = FModule->cdsConsume;
+  TClientDataSet* ds = CurrentBillSession()->cdsConsume;
   ds->SetFiltered(false);
   if (!ds->Locate(QStringLiteral("F_ID"), Variant(QString::fromUtf8(lineId))))
     throw std::runtime_error(std::string("no line ") + lineId);
@@ -353,22 +359,22 @@ void TBillFixture::LocateLine(const char* lineId) {
 
 Currency TBillFixture::LineMoney(const char* lineId, const char* field) {
   LocateLine(lineId);
-  return FModule->cdsConsume->FieldByName(QString::fromLatin1(field))->AsCurrency();
+  return CurrentBillSession()->cdsConsume->FieldByName(QString::fromLatin1(field))->AsCurrency();
 }
 
 QString TBillFixture::LineText(const char* lineId, const char* field) {
   LocateLine(lineId);
-  return FModule->cdsConsume->FieldByName(QString::fromLatin1(field))->AsString();
+  return CurrentBillSession()->cdsConsume->FieldByName(QString::fromLatin1(field))->AsString();
 }
 
 bool TBillFixture::HasLine(const char* lineId) {
-  TClientDataSet* ds = FModule->cdsConsume;
+  TClientDataSet* ds = CurrentBillSession()->cdsConsume;
   ds->SetFiltered(false);
   return ds->Locate(QStringLiteral("F_ID"), Variant(QString::fromUtf8(lineId)));
 }
 
 int TBillFixture::LinesOf(const char* goodsId) {
-  TClientDataSet* ds = FModule->cdsConsume;
+  TClientDataSet* ds = CurrentBillSession()->cdsConsume;
   ds->SetFiltered(false);
   int n = 0;
   for (ds->First(); !ds->Eof(); ds->Next())
@@ -377,11 +383,11 @@ int TBillFixture::LinesOf(const char* goodsId) {
 }
 
 Currency TBillFixture::CheckOutMoney(const char* field) {
-  return FModule->cdsCheckOut->FieldByName(QString::fromLatin1(field))->AsCurrency();
+  return CurrentBillSession()->cdsCheckOut->FieldByName(QString::fromLatin1(field))->AsCurrency();
 }
 
 Currency TBillFixture::TicketMoney(const char* ticketId) {
-  TClientDataSet* ds = FModule->cdsTicketEdit;
+  TClientDataSet* ds = CurrentBillSession()->cdsTicketEdit;
   if (!ds->Locate(QStringLiteral("F_ID"), Variant(QString::fromUtf8(ticketId))))
     throw std::runtime_error(std::string("no ticket ") + ticketId);
   return ds->FieldByName(QStringLiteral("F_MONEY"))->AsCurrency();

@@ -22,6 +22,7 @@
 #include "platform/date_time.h"
 
 class TCdsDSSM;
+class TBillSession;
 class TBaseDSSM;
 
 // A text of the tests' own source (UTF-8).
@@ -120,6 +121,7 @@ class TBillFixture {
   TBillFixture& operator=(const TBillFixture&) = delete;
 
   TCdsDSSM& Module() { return *FModule; }
+  TBillSession& Bill() { return *FBill; }
   TCashFormContext& Form() { return FForm; }
   void SetNow(const char* text);
 
@@ -152,6 +154,7 @@ class TBillFixture {
   void LocateLine(const char* lineId);
 
   std::unique_ptr<TCdsDSSM> FModule;
+  std::unique_ptr<TBillSession> FBill;
   std::unique_ptr<TBaseDSSM> FBase;
   TCdsDSSM* FOldModule = nullptr;
   TBaseDSSM* FOldBase = nullptr;

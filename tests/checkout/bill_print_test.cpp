@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "appserver/database.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_print_behavior.h"
 #include "foundation/system_parameter.h"
 #include "platform/ini_file.h"
@@ -66,7 +67,7 @@ class BillPrint : public TCheckoutServerSuite {
     LoginUserName = Q("小王");
     TCdsDSSM& m = bill.Module();
     {  // the checkout row as the cashier window's has it, with its operator
-      TClientDataSet* c = m.cdsCheckOut;
+      TClientDataSet* c = CurrentBillSession()->cdsCheckOut;
       c->Close();
       c->FieldDefs().Clear();
       for (const char* f : {"F_ID", "F_TYPE", "F_USERID", "F_SHOPID", "F_RECEIVEID"}) c->FieldDefs().Add(Q(f), ftWideString, 50);
@@ -84,10 +85,10 @@ class BillPrint : public TCheckoutServerSuite {
     bill.Line({"L2", "G2", nullptr, "2"});
     bill.Line({"L3", "G1", nullptr, "1", "R2"});
     for (const auto& [line, name] : {std::pair{"L1", "足疗"}, {"L2", "茶水"}, {"L3", "修脚"}}) {
-      ASSERT_TRUE(m.cdsConsume->Locate(Q("F_ID"), Variant(Q(line))));
-      m.cdsConsume->Edit();
-      m.cdsConsume->FieldByName(Q("F_GoodsName"))->SetAsString(Q(name));
-      m.cdsConsume->Post();
+      ASSERT_TRUE(CurrentBillSession()->cdsConsume->Locate(Q("F_ID"), Variant(Q(line))));
+      CurrentBillSession()->cdsConsume->Edit();
+      CurrentBillSession()->cdsConsume->FieldByName(Q("F_GoodsName"))->SetAsString(Q(name));
+      CurrentBillSession()->cdsConsume->Post();
     }
     bill.Row(m.cdsWorkerNameList, {{"F_ARCHIVESID", "A8"}, {"F_ID", "8"}, {"F_SHOPID", "001"}});
     bill.Worker({"W1", "L1", "A8"});
@@ -121,7 +122,7 @@ class BillPrint : public TCheckoutServerSuite {
     ini.WriteString(Q("Printer"), Q("ViewCard"), Q(viewCard));
   }
   void Payments(std::initializer_list<std::vector<Variant>> rows) {
-    FillTable(bill.Module().cdsCheckoutPayment,
+    FillTable(CurrentBillSession()->cdsCheckoutPayment,
               {{"F_ID", ftWideString}, {"F_CHECKOUTID", ftWideString}, {"F_TYPE", ftWideString}, {"F_GATHERING", ftCurrency}},
               rows);
   }
@@ -148,7 +149,7 @@ TEST_F(BillPrint, PreviewOfABillNotCheckedOutShowsThePreviewRow) {
                         "技师：8", "现金：0.00", "储值卡：0.00", "R101 R102"})
     EXPECT_TRUE(texts.contains(Q(s))) << s;
   // The preview row is the private copy's: the bill has none afterwards.
-  EXPECT_TRUE(bill.Module().cdsCheckOut->IsEmpty());
+  EXPECT_TRUE(CurrentBillSession()->cdsCheckOut->IsEmpty());
   EXPECT_EQ(Prints("新增"), 0);
 }
 
@@ -242,7 +243,7 @@ TEST_F(BillPrint, ASplitReceptionsLinesAreLeftOff) {
   EXPECT_TRUE(pdf.contains(Q("足疗")));
   EXPECT_FALSE(pdf.contains(Q("修脚")));
   // The bill's list stays without them.
-  TClientDataSet* lines = bill.Module().cdsConsume;
+  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
   EXPECT_TRUE(lines->Filtered());
   EXPECT_EQ(lines->RecordCount(), 2);
 }

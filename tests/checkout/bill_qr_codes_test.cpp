@@ -20,7 +20,6 @@
 #include "pay/qr_code_image.h"
 #include "pay/wexo_pay_library.h"
 #include "platform/ini_file.h"
-#include "serverlink/cds_dssm.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/support/dialog_answerer.h"
 

@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "checkout/cash_behavior.h"
+#include "checkout/bill_session.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/wexo_app_info.h"
@@ -273,7 +274,7 @@ TEST_F(ServerKilled, InTheMiddleOfAConsumptionSave) {
   ASSERT_EQ(answers.Calls().size(), 1u);
   EXPECT_TRUE(answers.Last().text.startsWith(Q("保存消费信息时有错误产生，请检查！"))) << answers.Last().text.toStdString();
   EXPECT_EQ(answers.Last().flags & MB::ICONMASK, MB::ICONERROR);
-  EXPECT_GT(CdsDSSM->cdsConsume->ChangeCount(), 0);
+  EXPECT_GT(CurrentBillSession()->cdsConsume->ChangeCount(), 0);
   EXPECT_EQ(bill.Form().consumeAutoID, -9997);
 
   ASSERT_TRUE(server.Start());
@@ -304,9 +305,9 @@ TEST_F(ServerKilled, InTheMiddleOfAReceptionSave) {
   ASSERT_TRUE(server.Killed()) << "the save's transaction was never seen";
   ASSERT_EQ(answers.Calls().size(), 1u);
   EXPECT_TRUE(answers.Last().text.startsWith(Q("保存接待信息时有错误产生，请检查！"))) << answers.Last().text.toStdString();
-  EXPECT_GT(CdsDSSM->cdsReceive->ChangeCount(), 0);
-  CdsDSSM->cdsReceive->First();
-  const QString id = CdsDSSM->cdsReceive->FieldByName(Q("F_ID"))->AsString();
+  EXPECT_GT(CurrentBillSession()->cdsReceive->ChangeCount(), 0);
+  CurrentBillSession()->cdsReceive->First();
+  const QString id = CurrentBillSession()->cdsReceive->FieldByName(Q("F_ID"))->AsString();
 
   ASSERT_TRUE(server.Start());
   EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = '%1'").arg(id)), 0);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "appserver/database.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
 #include "foundation/app_info.h"
@@ -86,17 +87,17 @@ TEST_F(BillSave, NewLinesAndTechniciansAreStoredUnderRealIds) {
   bill.Line({"-9999", "G2"});
   bill.Worker({"-10000", "-9999", "WK1"});
   bill.Form().consumeAutoID = -9998;
-  CdsDSSM->ConsumeWorkerAutoID = -9999;
+  CurrentBillSession()->ConsumeWorkerAutoID = -9999;
 
   ASSERT_TRUE(TCashBehavior::SaveConsume(false, false, false));
 
-  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
   const QStringList ids = Ids(lines);
   ASSERT_EQ(ids.size(), 2);
   for (const QString& id : ids) EXPECT_TRUE(id.startsWith(QStringLiteral("001-"))) << id.toStdString();
   // handed out in walking order from one block
   EXPECT_EQ(ids[1].mid(4).toInt(), ids[0].mid(4).toInt() + 1);
-  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
   workers->First();
   EXPECT_EQ(Field(workers, "F_CONSUMEID"), ids[1]);
   EXPECT_TRUE(Field(workers, "F_ID").startsWith(QStringLiteral("001-")));
@@ -107,7 +108,7 @@ TEST_F(BillSave, NewLinesAndTechniciansAreStoredUnderRealIds) {
   EXPECT_EQ(lines->ChangeCount(), 0);
   EXPECT_EQ(workers->ChangeCount(), 0);
   EXPECT_EQ(bill.Form().consumeAutoID, -10000);
-  EXPECT_EQ(CdsDSSM->ConsumeWorkerAutoID, -10000);
+  EXPECT_EQ(CurrentBillSession()->ConsumeWorkerAutoID, -10000);
   ASSERT_EQ(statistics.size(), 1u);
   EXPECT_EQ(statistics[0].first, workers);
   EXPECT_FALSE(statistics[0].second);
@@ -120,7 +121,7 @@ TEST_F(BillSave, AFailedSaveStoresNothingAndTheBillCanBeSavedAgain) {
   bill.Line({"LF1", "G1"});
   bill.Worker({"WF1", "LF1", "WK1"});
   // the second table of the packet breaks: no job title
-  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
   workers->First();
   SetField(workers, "F_HEADSHIPID", Variant::Null());
   bill.Form().consumeAutoID = -9990;
@@ -132,7 +133,7 @@ TEST_F(BillSave, AFailedSaveStoresNothingAndTheBillCanBeSavedAgain) {
   EXPECT_TRUE(answers.Last().text.startsWith(Q("保存消费信息时有错误产生，请检查！"))) << answers.Last().text.toStdString();
   EXPECT_EQ(answers.Last().flags & MB::ICONMASK, MB::ICONERROR);
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LF1'")), 0);
-  EXPECT_GT(CdsDSSM->cdsConsume->ChangeCount(), 0);
+  EXPECT_GT(CurrentBillSession()->cdsConsume->ChangeCount(), 0);
   EXPECT_GT(workers->ChangeCount(), 0);
   EXPECT_EQ(bill.Form().consumeAutoID, -9990);
 
@@ -140,7 +141,7 @@ TEST_F(BillSave, AFailedSaveStoresNothingAndTheBillCanBeSavedAgain) {
   EXPECT_TRUE(TCashBehavior::SaveConsume(false, false, false));
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LF1'")), 1);
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_ID = 'WF1'")), 1);
-  EXPECT_EQ(CdsDSSM->cdsConsume->ChangeCount(), 0);
+  EXPECT_EQ(CurrentBillSession()->cdsConsume->ChangeCount(), 0);
 }
 
 TEST_F(BillSave, TechniciansThatDoNotMatchTheLinesAreRefused) {
@@ -148,7 +149,7 @@ TEST_F(BillSave, TechniciansThatDoNotMatchTheLinesAreRefused) {
   bill.Goods({"G1", "30"});
   bill.Reception({"RW1"});
   bill.Line({"LW1", "G1"});
-  SetField(CdsDSSM->cdsConsume, "F_WORKERDEDUCT", Q("张三|李四"));
+  SetField(CurrentBillSession()->cdsConsume, "F_WORKERDEDUCT", Q("张三|李四"));
   bill.Worker({"WW1", "LW1", "WK1"});
   answers.Answer(ID::OK);
 
@@ -174,7 +175,7 @@ TEST_F(BillSave, TheWindowsTechnicianListIsReconciledWithTheSharedOne) {
     local.Line({l2.constData(), "G1", nullptr, "2", r2.constData()});
     local.Worker({w1.constData(), l1.constData(), "WK1"});
     TClientDataSet window;
-    window.SetData(CdsDSSM->cdsConsumeWorker->Data());
+    window.SetData(CurrentBillSession()->cdsConsumeWorker->Data());
     window.Append();
     window.FieldByName(Q("F_ID"))->SetAsString(QString::fromUtf8(w2));
     window.FieldByName(Q("F_CONSUMEID"))->SetAsString(QString::fromUtf8(l2));
@@ -228,9 +229,9 @@ TEST_F(BillSave, ADeletedSavedLineTellsItsTechnicianAfterTheSave) {
                      "INSERT INTO T_CONSUMEWORKER (F_ID, F_RECEIVEID, F_CONSUMEID, F_WORKERID, F_HEADSHIPID) VALUES "
                      "('WDX1', 'RDX1', 'LDX1', 'WK5', 'H1');"));
   // The bill as the cashier opens it.
-  for (const auto& [ds, data] : {std::pair{CdsDSSM->cdsReceive, TReceiveRuleClient().GetByIDs(Q("'RDX1'"))},
-                                 std::pair{CdsDSSM->cdsConsume, TConsumeRuleClient().GetInReceiveID(Q("'RDX1'"))},
-                                 std::pair{CdsDSSM->cdsConsumeWorker,
+  for (const auto& [ds, data] : {std::pair{CurrentBillSession()->cdsReceive, TReceiveRuleClient().GetByIDs(Q("'RDX1'"))},
+                                 std::pair{CurrentBillSession()->cdsConsume, TConsumeRuleClient().GetInReceiveID(Q("'RDX1'"))},
+                                 std::pair{CurrentBillSession()->cdsConsumeWorker,
                                            TConsumeRuleClient().GetConsumeWorkerByRecieveIDS(Q("'RDX1'"))}}) {
     ds->Close();
     ds->SetData(data);
@@ -238,7 +239,7 @@ TEST_F(BillSave, ADeletedSavedLineTellsItsTechnicianAfterTheSave) {
   const QString rights = UserPopedom;
   UserPopedom = QString(400, u'0');
   UserPopedom[34] = u'6';  // right 35: delete saved lines
-  ASSERT_TRUE(CdsDSSM->cdsConsume->Locate(Q("F_ID"), Variant(Q("LDX1"))));
+  ASSERT_TRUE(CurrentBillSession()->cdsConsume->Locate(Q("F_ID"), Variant(Q("LDX1"))));
   TCashBehavior::DeleteConsume();
   UserPopedom = rights;
   EXPECT_TRUE(notices.empty());
@@ -264,7 +265,7 @@ TEST_F(BillSave, TheUploadLogOfASaveNamesARemovedTechnician) {
   bill.Worker({"WU1", "LU1", "WK7"});
   ASSERT_TRUE(TCashBehavior::SaveConsume(false, false, false));
   // The bill as the cashier reopens it.
-  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
   workers->Close();
   workers->SetData(TConsumeRuleClient().GetConsumeWorkerByRecieveIDS(Q("'RU1'")));
   SystemParameter.IsDataUpLoad = true;
@@ -292,7 +293,7 @@ TEST_F(BillSave, AFailedTeaBillSaveIsReported) {
   EXPECT_FALSE(TCashBehavior::SaveConsume(false, false, false));
   EXPECT_TRUE(answers.Last().text.startsWith(Q("保存茶水单时有错误产生，请检查！"))) << answers.Last().text.toStdString();
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LT1'")), 1);
-  EXPECT_EQ(CdsDSSM->cdsConsume->ChangeCount(), 0);
+  EXPECT_EQ(CurrentBillSession()->cdsConsume->ChangeCount(), 0);
   ASSERT_TRUE(tea->Active());
   EXPECT_GT(tea->ChangeCount(), 0);
 
@@ -323,13 +324,13 @@ TEST_F(BillSave, ANewReceptionTakesARealIdWithItsLines) {
 
     ASSERT_TRUE(TCashBehavior::SaveReceive(false));
 
-    TClientDataSet* receive = CdsDSSM->cdsReceive;
+    TClientDataSet* receive = CurrentBillSession()->cdsReceive;
     ASSERT_EQ(receive->RecordCount(), 1);
     const QString id = Field(receive, "F_ID");
     EXPECT_TRUE(id.startsWith(QStringLiteral("001-"))) << id.toStdString();
     EXPECT_EQ(receive->ChangeCount(), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = '%1'").arg(id)), 1);
-    TClientDataSet* lines = CdsDSSM->cdsConsume;
+    TClientDataSet* lines = CurrentBillSession()->cdsConsume;
     lines->First();
     EXPECT_EQ(Field(lines, "F_RECEIVEID"), id);
     EXPECT_EQ(!lines->FieldByName(Q("F_STARTDATETIME"))->IsNull(), c.startSet);
@@ -343,8 +344,8 @@ TEST_F(BillSave, TheUploadLogOfAReceptionSaveNamesTheBill) {
   bill.Reception({"新增"});
   SystemParameter.IsDataUpLoad = true;
   const bool opened = TCashBehavior::SaveReceive(false);
-  const QString id = Field(CdsDSSM->cdsReceive, "F_ID");
-  SetField(CdsDSSM->cdsReceive, "F_JOINID", Q("J2"));
+  const QString id = Field(CurrentBillSession()->cdsReceive, "F_ID");
+  SetField(CurrentBillSession()->cdsReceive, "F_JOINID", Q("J2"));
   const bool grouped = TCashBehavior::SaveReceive(false);
   SystemParameter.IsDataUpLoad = false;
   ASSERT_TRUE(opened && grouped);
@@ -365,8 +366,8 @@ TEST_F(BillSave, ANewHandTagBillTakesItsConsumptionCard) {
       "('HBE2', 'E2', '001', NULL);"
       "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_UniqueCode, F_SHOPID) VALUES ('XC1', 'EC-1', 'U0001234567', '001')"));
   ShopParameter.IsUseRURMode = true;
-  TClientDataSet* receive = CdsDSSM->cdsReceive;
-  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
   // The bill's layout with the card columns the server's rows carry.
   const auto widen = [](TClientDataSet* ds, std::initializer_list<const char*> fields) {
     ds->Close();
@@ -418,7 +419,7 @@ TEST_F(BillSave, HeadCountsComeFromTheLines) {
     local.Goods({"NP", "5"});
     const QByteArray r = QStringLiteral("RH%1").arg(n).toUtf8();
     local.Reception({r.constData()});
-    SetField(CdsDSSM->cdsReceive, "F_MALEAMOUNT", c.male);
+    SetField(CurrentBillSession()->cdsReceive, "F_MALEAMOUNT", c.male);
     QList<QByteArray> keep;
     for (int i = 0; i < 3; ++i) {
       keep << QStringLiteral("LH%1-%2").arg(n).arg(i).toUtf8();
@@ -433,7 +434,7 @@ TEST_F(BillSave, HeadCountsComeFromTheLines) {
     ++n;
 
     ASSERT_TRUE(TCashBehavior::SaveReceive(false));
-    TClientDataSet* receive = CdsDSSM->cdsReceive;
+    TClientDataSet* receive = CurrentBillSession()->cdsReceive;
     EXPECT_EQ(receive->FieldByName(Q("F_AMOUNT"))->AsInteger(), c.total);
     EXPECT_EQ(receive->FieldByName(Q("F_MALEAMOUNT"))->AsInteger(), c.maleAfter);
   }
@@ -466,7 +467,7 @@ TEST_F(BillSave, AReceptionTheServerRefusesKeepsItsChanges) {
   EXPECT_TRUE(answers.Last().text.startsWith(Q("保存接待信息时有错误产生，请检查！"))) << answers.Last().text.toStdString();
   EXPECT_EQ(answers.Last().flags & MB::ICONMASK, MB::ICONERROR);
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'RB1'")), 0);
-  EXPECT_GT(CdsDSSM->cdsReceive->ChangeCount(), 0);
+  EXPECT_GT(CurrentBillSession()->cdsReceive->ChangeCount(), 0);
 }
 
 // Each reservation stays on its own reception; reservation changes are
@@ -479,22 +480,22 @@ TEST_F(BillSave, ReservationsStayOnTheirReceptions) {
   for (const char* f : {"F_ID", "F_SHOPID", "F_RECEIVEID", "F_NAME"}) destine->FieldDefs().Add(Q(f), ftWideString, 50);
   destine->CreateDataSet();
   bill.Reception({"RD1"});
-  CdsDSSM->cdsReceive->MergeChangeLog();
+  CurrentBillSession()->cdsReceive->MergeChangeLog();
   bill.Reception({"新增"});
   bill.Row(destine, {{"F_ID", "DS1"}, {"F_SHOPID", "001"}, {"F_RECEIVEID", "RD1"}});
   bill.Row(destine, {{"F_ID", "DS2"}, {"F_SHOPID", "001"}, {"F_RECEIVEID", "新增"}});
 
   ASSERT_TRUE(TCashBehavior::SaveReceive(false));
   QString fresh;
-  for (CdsDSSM->cdsReceive->First(); !CdsDSSM->cdsReceive->Eof(); CdsDSSM->cdsReceive->Next())
-    if (Field(CdsDSSM->cdsReceive, "F_ID") != Q("RD1")) fresh = Field(CdsDSSM->cdsReceive, "F_ID");
+  for (CurrentBillSession()->cdsReceive->First(); !CurrentBillSession()->cdsReceive->Eof(); CurrentBillSession()->cdsReceive->Next())
+    if (Field(CurrentBillSession()->cdsReceive, "F_ID") != Q("RD1")) fresh = Field(CurrentBillSession()->cdsReceive, "F_ID");
   ASSERT_TRUE(fresh.startsWith(QStringLiteral("001-"))) << fresh.toStdString();
   EXPECT_EQ(Text(QStringLiteral("SELECT F_RECEIVEID FROM T_DESTINE WHERE F_ID = 'DS1'")), Q("RD1"));
   EXPECT_EQ(Text(QStringLiteral("SELECT F_RECEIVEID FROM T_DESTINE WHERE F_ID = 'DS2'")), fresh);
   EXPECT_EQ(destine->ChangeCount(), 0);
 
   // no reception to save, a reservation changed
-  CdsDSSM->cdsReceive->Close();
+  CurrentBillSession()->cdsReceive->Close();
   destine->First();
   SetField(destine, "F_NAME", Q("王先生"));
   ASSERT_TRUE(TCashBehavior::SaveReceive(false));
@@ -613,7 +614,7 @@ QStringList IdsOf(TClientDataSet* ds) {
 // removed package ticket is released, a removed plain one goes.
 TEST(TicketSync, EditedTicketsBecomeTheSavedOnes) {
   TBillFixture bill;
-  TClientDataSet* clone = CdsDSSM->cdsTicketClone;
+  TClientDataSet* clone = CurrentBillSession()->cdsTicketClone;
   clone->Close();
   clone->FieldDefs().Clear();
   for (const char* f : {"F_ID", "F_ConsumeID", "F_RECEIVEID", "F_TYPE", "F_SNID", "F_PackageTicketIssuingID"})

@@ -9,7 +9,6 @@
 #include "devices/hand_brand_dispenser.h"
 #include "foundation/app_message_box.h"
 #include "foundation/wexo_errors.h"
-#include "serverlink/cds_dssm.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/support/dialog_answerer.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "checkout/cash_assist_behavior.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_base_behavior.h"
 #include "foundation/app_info.h"
 #include "platform/message_box_host.h"
@@ -34,7 +35,7 @@ TEST(CashChecks, CheckoutMoneyMustEqualTheLines) {
     bill.Line({"L1", "G1"});
     bill.Line({"L2", "G2"});
     bill.CheckOut();
-    SetField(CdsDSSM->cdsCheckOut, "F_CONSUME", Money(c.total));
+    SetField(CurrentBillSession()->cdsCheckOut, "F_CONSUME", Money(c.total));
     EXPECT_EQ(TCashAssistBehavior::VerifyCheckoutMoney(), c.equal) << c.total;
   }
 }
@@ -52,14 +53,14 @@ TEST(CashChecks, TechnicianRowsMustMatchTheNames) {
     bill.Goods({"G1", "10"});
     bill.Reception({"R1"});
     bill.Line({"L1", "G1"});
-    SetField(CdsDSSM->cdsConsume, "F_WORKERDEDUCT", Q(c.names));
+    SetField(CurrentBillSession()->cdsConsume, "F_WORKERDEDUCT", Q(c.names));
     for (int i = 0; i < c.rows; ++i) {
       const QByteArray id = QByteArray("W") + QByteArray::number(i);
       bill.Worker({id.constData(), "L1", "WK"});
     }
-    EXPECT_EQ(TCashAssistBehavior::CheckConsumeWorkerCount(CdsDSSM->cdsConsume, CdsDSSM->cdsConsumeWorker), c.ok);
+    EXPECT_EQ(TCashAssistBehavior::CheckConsumeWorkerCount(CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker), c.ok);
     ShopParameter.IsCheckConsumewokerCount = false;
-    EXPECT_TRUE(TCashAssistBehavior::CheckConsumeWorkerCount(CdsDSSM->cdsConsume, CdsDSSM->cdsConsumeWorker));
+    EXPECT_TRUE(TCashAssistBehavior::CheckConsumeWorkerCount(CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker));
   }
 }
 
@@ -80,7 +81,7 @@ TEST(CashChecks, LinesTheCardMayNotPayMoveToASplitReception) {
     bill.Line({"L1", "S1"});
     bill.Line({"L2", "P1"});
     bill.Line({"L3", "X1"});
-    TClientDataSet* lines = CdsDSSM->cdsConsume;
+    TClientDataSet* lines = CurrentBillSession()->cdsConsume;
     for (lines->First(); !lines->Eof(); lines->Next()) {
       const QString goods = lines->FieldByName(Q("F_GOODSID"))->AsString();
       SetField(lines, "F_GoodsTypeName",
@@ -185,8 +186,8 @@ TEST(CashChecks, EveryCommissionOfALineNeedsItsTechnician) {
     } else {
       EXPECT_TRUE(deductRows->Eof());
     }
-    EXPECT_FALSE(m.cdsConsumeWorker->Filtered());
-    EXPECT_EQ(m.cdsConsumeWorker->RecNo(), c.workers.empty() ? 0 : 1);
+    EXPECT_FALSE(CurrentBillSession()->cdsConsumeWorker->Filtered());
+    EXPECT_EQ(CurrentBillSession()->cdsConsumeWorker->RecNo(), c.workers.empty() ? 0 : 1);
   }
 }
 
@@ -203,7 +204,7 @@ TEST(CashChecks, SavedPackageLinesCannotBeEdited) {
   bill.Line({"L1", "PK"});
   // a new line may be edited by anyone
   EXPECT_TRUE(TCashAssistBehavior::CheckIsCanModifyConsume(Q("PK")));
-  CdsDSSM->cdsConsume->MergeChangeLog();
+  CurrentBillSession()->cdsConsume->MergeChangeLog();
   UserPopedom = QString(200, u'0');
   answers.Answer(ID::OK);
   EXPECT_FALSE(TCashAssistBehavior::CheckIsCanModifyConsume(Q("PK")));

@@ -8,6 +8,7 @@
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/cash_storage_behavior.h"
@@ -105,15 +106,15 @@ class Surcharge : public ServerSteps {
     bill.Reception({"R1"});
   }
   void Run() {
-    TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(CdsDSSM->cdsConsume, CdsDSSM->cdsConsumeWorker,
+    TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker,
                                                             CdsDSSM->cdsGoodsPlus, CdsDSSM->cdsVGoods,
                                                             CdsDSSM->cdsVGoodsDeductDetailIsSale,
                                                             CdsDSSM->cdsWorkerNameList);
   }
   QString IdOf(const char* goods) {
-    CdsDSSM->cdsConsume->SetFiltered(false);
-    if (!CdsDSSM->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q(goods)))) return QString();
-    return CdsDSSM->cdsConsume->FieldByName(Q("F_ID"))->AsString();
+    CurrentBillSession()->cdsConsume->SetFiltered(false);
+    if (!CurrentBillSession()->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q(goods)))) return QString();
+    return CurrentBillSession()->cdsConsume->FieldByName(Q("F_ID"))->AsString();
   }
 };
 
@@ -126,7 +127,7 @@ TEST_F(Surcharge, OneLineForTheWorkersOfTheLevelAndNeverTwice) {
   bill.Ticket({"001-900077", 1, nullptr, "R1", "90"});
   bill.Ticket({"-10002", 1, nullptr, "R1", "90"});
   Run();
-  TClientDataSet* tickets = CdsDSSM->cdsTicketEdit;
+  TClientDataSet* tickets = CurrentBillSession()->cdsTicketEdit;
   EXPECT_TRUE(tickets->Locate(Q("F_ID"), Variant(Q("001-900077"))));
   EXPECT_FALSE(tickets->Locate(Q("F_ID"), Variant(Q("-10002"))));
   int serverIds = 0;
@@ -135,7 +136,7 @@ TEST_F(Surcharge, OneLineForTheWorkersOfTheLevelAndNeverTwice) {
   EXPECT_EQ(serverIds, 3);
   const QString parent = IdOf("S1");
   EXPECT_TRUE(parent.startsWith(Q("001-"))) << parent.toStdString();
-  TClientDataSet* workers = CdsDSSM->cdsConsumeWorker;
+  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
   workers->SetFiltered(false);
   int ofParent = 0;
   for (workers->First(); !workers->Eof(); workers->Next())
@@ -171,19 +172,19 @@ TEST_F(ServerSteps, NewTeaLinesOpenOneTeaBill) {
   bill.Goods({"S1", "30"});
   bill.Reception({"R9"});
   bill.Line({"OLD", "T1"});
-  CdsDSSM->cdsConsume->MergeChangeLog();
-  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, CdsDSSM->cdsTeaBill, CdsDSSM->cdsConsume);
+  CurrentBillSession()->cdsConsume->MergeChangeLog();
+  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, CdsDSSM->cdsTeaBill, CurrentBillSession()->cdsConsume);
   EXPECT_EQ(CdsDSSM->cdsTeaBill->RecordCount(), 0);
   bill.Line({"L1", "S1"});
   bill.Line({"L2", "T1"});
   bill.Line({"L3", "T1"});
-  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, CdsDSSM->cdsTeaBill, CdsDSSM->cdsConsume);
+  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, CdsDSSM->cdsTeaBill, CurrentBillSession()->cdsConsume);
   ASSERT_EQ(CdsDSSM->cdsTeaBill->RecordCount(), 1);
   EXPECT_TRUE(CdsDSSM->cdsTeaBill->FieldByName(Q("F_ID"))->AsString().startsWith(Q("001-")));
   EXPECT_EQ(CdsDSSM->cdsTeaBill->FieldByName(Q("F_RECEIVEID"))->AsString(), Q("R9"));
   // An open tea bill on the server is kept.
   Sql(QStringLiteral("INSERT INTO T_TEABILL (F_ID, F_RECEIVEID, F_STARTDATETIME) VALUES ('001-T', 'R9', '2024-05-01 10:00:00')"));
-  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, CdsDSSM->cdsTeaBill, CdsDSSM->cdsConsume);
+  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, CdsDSSM->cdsTeaBill, CurrentBillSession()->cdsConsume);
   ASSERT_EQ(CdsDSSM->cdsTeaBill->RecordCount(), 1);
   EXPECT_EQ(CdsDSSM->cdsTeaBill->FieldByName(Q("F_ID"))->AsString(), Q("001-T"));
 }
@@ -308,7 +309,7 @@ TEST_F(StockTakeOut, ComponentsAndStockGoodsLeaveTheDepot) {
   TCashStorageBehavior::CalcStorage(false);
   EXPECT_EQ(Out("B1"), Currency(2));
   // The stock lines are gone: the earlier take-out is given back.
-  CdsDSSM->cdsConsume->EmptyDataSet();
+  CurrentBillSession()->cdsConsume->EmptyDataSet();
   TCashStorageBehavior::CalcStorage(false);
   EXPECT_EQ(DbCount(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL")), 0);
   EXPECT_EQ(Out("B1"), Currency());
@@ -387,19 +388,19 @@ TEST_F(StockTakeOut, ShortStockIsAskedForSavedAndNewLines) {
   Sql(Q("INSERT INTO T_STORAGE (F_AUTOID, F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, F_INITIAL) "
         "VALUES (900002, 'B1', '001', '202405', '001', 2)"));
   bill.Line({"L1", "B1", nullptr, "2"});
-  CdsDSSM->cdsConsume->MergeChangeLog();
+  CurrentBillSession()->cdsConsume->MergeChangeLog();
   EXPECT_TRUE(TCashStorageBehavior::CheckStorage());
-  CdsDSSM->cdsConsume->First();
-  CdsDSSM->cdsConsume->Edit();
-  CdsDSSM->cdsConsume->FieldByName(Q("F_AMOUNT"))->SetAsCurrency(Currency(5));
-  CdsDSSM->cdsConsume->Post();
+  CurrentBillSession()->cdsConsume->First();
+  CurrentBillSession()->cdsConsume->Edit();
+  CurrentBillSession()->cdsConsume->FieldByName(Q("F_AMOUNT"))->SetAsCurrency(Currency(5));
+  CurrentBillSession()->cdsConsume->Post();
   {
     TDialogAnswerer answers;
     answers.Answer(ID::NO);
     EXPECT_FALSE(TCashStorageBehavior::CheckStorage());
     EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral(u"消费项目[B1] 的库存量已不足，要继续保存吗？")});
   }
-  CdsDSSM->cdsConsume->MergeChangeLog();
+  CurrentBillSession()->cdsConsume->MergeChangeLog();
   bill.Line({"L2", "B1", nullptr, "3"});  // never saved: its whole amount counts
   TDialogAnswerer answers;
   answers.Answer(ID::YES);
@@ -430,12 +431,12 @@ class CardCheckout : public ServerSteps {
           Q(v));
   }
   void AddLine(const char* id, const char* goods, int amount, const char* sum) {
-    bill.Row(CdsDSSM->cdsConsume, {{"F_ID", Q(id)}, {"F_GOODSID", Q(goods)}, {"F_AMOUNT", Currency(amount)},
+    bill.Row(CurrentBillSession()->cdsConsume, {{"F_ID", Q(id)}, {"F_GOODSID", Q(goods)}, {"F_AMOUNT", Currency(amount)},
                                    {"F_GATHERINGSUM", Money(sum)}, {"F_TICKETMONEY", Currency()}, {"F_RECEIVEID", Q("R1")}});
   }
   Variant Calculate(Variant& tickets) {
     TExpenseCardRuleClient cards;
-    return cards.CalculationPackageTicketByCash(Q("H1"), Q("C1"), CdsDSSM->cdsConsume->Data(), Q("001"), tickets);
+    return cards.CalculationPackageTicketByCash(Q("H1"), Q("C1"), CurrentBillSession()->cdsConsume->Data(), Q("001"), tickets);
   }
   static const TPacketRow* RowOf(const TDataPacket& p, const QString& id) {
     const int f = p.FieldIndex(Q("F_ID"));
@@ -447,24 +448,24 @@ class CardCheckout : public ServerSteps {
 
 TEST_F(CardCheckout, PackageVouchersPayTheLinesTheyCoverOnce) {
   AddLine("L3", "S1", 1, "20");  // a saved line
-  CdsDSSM->cdsConsume->MergeChangeLog();
+  CurrentBillSession()->cdsConsume->MergeChangeLog();
   AddLine("L1", "S1", 2, "100");
   AddLine("L2", "S2", 1, "50");  // no voucher type covers S2
   Variant tickets;
   const Variant lines = Calculate(tickets);
   ASSERT_FALSE(tickets.isEmptyOrNull());
-  CdsDSSM->cdsConsume->SetData(lines);
+  CurrentBillSession()->cdsConsume->SetData(lines);
   // L3 comes first: the earliest-ending voucher pays its 20; L1 takes one
   // voucher per unit, the next two.
   EXPECT_EQ(bill.LineMoney("L3", "F_TICKETMONEY"), Currency(20));
   EXPECT_EQ(bill.LineMoney("L1", "F_TICKETMONEY"), Currency(60));
   EXPECT_EQ(bill.LineMoney("L2", "F_TICKETMONEY"), Currency());
   // The lines keep their change log: L1 and L2 still new, L3 now changed.
-  CdsDSSM->cdsConsume->SetFiltered(false);
-  ASSERT_TRUE(CdsDSSM->cdsConsume->Locate(Q("F_ID"), Variant(Q("L3"))));
-  EXPECT_EQ(CdsDSSM->cdsConsume->UpdateStatus(), usModified);
-  ASSERT_TRUE(CdsDSSM->cdsConsume->Locate(Q("F_ID"), Variant(Q("L1"))));
-  EXPECT_EQ(CdsDSSM->cdsConsume->UpdateStatus(), usInserted);
+  CurrentBillSession()->cdsConsume->SetFiltered(false);
+  ASSERT_TRUE(CurrentBillSession()->cdsConsume->Locate(Q("F_ID"), Variant(Q("L3"))));
+  EXPECT_EQ(CurrentBillSession()->cdsConsume->UpdateStatus(), usModified);
+  ASSERT_TRUE(CurrentBillSession()->cdsConsume->Locate(Q("F_ID"), Variant(Q("L1"))));
+  EXPECT_EQ(CurrentBillSession()->cdsConsume->UpdateStatus(), usInserted);
 
   const TDataPacket delta = TDataPacket::Parse(tickets.toBytes());
   ASSERT_EQ(delta.Rows.size(), 3u);

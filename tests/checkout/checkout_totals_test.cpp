@@ -5,6 +5,7 @@
 #include <random>
 
 #include "checkout/cash_calc_behavior.h"
+#include "checkout/bill_session.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/checkout/bill_fixture.h"
@@ -75,9 +76,9 @@ TEST(CheckoutTotals, AnEnteredOddmentIsKeptAndDeducted) {
   bill.Reception({"R1"});
   bill.Line({"L1", "S1"});
   bill.CheckOut("储值卡");
-  CdsDSSM->cdsCheckOut->Edit();
-  CdsDSSM->cdsCheckOut->FieldByName(Q("F_ODDMENT"))->SetAsCurrency(Money("0.6"));
-  CdsDSSM->cdsCheckOut->Post();
+  CurrentBillSession()->cdsCheckOut->Edit();
+  CurrentBillSession()->cdsCheckOut->FieldByName(Q("F_ODDMENT"))->SetAsCurrency(Money("0.6"));
+  CurrentBillSession()->cdsCheckOut->Post();
   TCashCalcBehavior::CalcCheckOut(true, false);  // type 0, card oddment on: kept
   EXPECT_EQ(bill.CheckOutMoney("F_GATHERING"), Currency(57));
   SystemParameter.OddmentType = 1;
@@ -95,7 +96,7 @@ TEST(CheckoutTotals, ListsOfReceptionsRoomsAndHandTags) {
   bill.CheckOut();
   bill.Member({});
   TCashCalcBehavior::CalcCheckOut(true, false);
-  TClientDataSet* co = CdsDSSM->cdsCheckOut;
+  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
   EXPECT_EQ(co->FieldByName(Q("F_RECEIVEID"))->AsString(), Q("R1 R2"));
   EXPECT_EQ(co->FieldByName(Q("F_ROOMID"))->AsString(), Q("101"));
   EXPECT_EQ(co->FieldByName(Q("F_HANDBRANDID"))->AsString(), Q("A07"));
@@ -113,7 +114,7 @@ TEST(CheckoutTotals, TheSplitReceptionStaysOutOfTheTotals) {
   bill.Form().splitReceiveID = Q("-2");
   TCashCalcBehavior::CalcCheckOut(true, false);
   EXPECT_EQ(bill.CheckOutMoney("F_CONSUME"), Currency(50));
-  EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
+  EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 1);
 }
 
 // ---- Commission ----------------------------------------------------------------
@@ -137,7 +138,7 @@ class Commission : public ::testing::Test {
               {"F_ADDDEDUCTTYPE", QString::fromUtf8(addedType)}});
   }
   Currency Row(const char* id, const char* field) {
-    TClientDataSet* ds = CdsDSSM->cdsConsumeWorker;
+    TClientDataSet* ds = CurrentBillSession()->cdsConsumeWorker;
     ds->SetFiltered(false);
     if (!ds->Locate(Q("F_ID"), Variant(Q(id)))) ADD_FAILURE() << id;
     return ds->FieldByName(Q(field))->AsCurrency();
@@ -178,7 +179,7 @@ TEST_F(Commission, FixedAmountsByKindOfClock) {
   EXPECT_EQ(Row("B", "F_DEDUCT"), Currency(40));
   EXPECT_EQ(Row("C", "F_DEDUCT"), Currency(10));
   // A line read back without a rebate is a full-price line, not a free one.
-  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
   ASSERT_TRUE(lines->Locate(Q("F_ID"), Variant(Q("L2"))));
   lines->Edit();
   lines->FieldByName(Q("F_REBATE"))->Clear();
@@ -216,11 +217,11 @@ TEST_F(Commission, NeverStartedFreeServiceAndHandEnteredRates) {
   Scheme(2, "S2", "100", "10", "元");
   bill.Worker({"A", "L1", "W1", "H1", 0, 0, 1});
   bill.Worker({"B", "L2", "W1", "H1", 0, 0, 2});
-  CdsDSSM->cdsConsumeWorker->Edit();
-  CdsDSSM->cdsConsumeWorker->FieldByName(Q("F_MONEYFACTOR"))->SetAsCurrency(Currency(50));
-  CdsDSSM->cdsConsumeWorker->FieldByName(Q("F_DEDUCTFACTOR"))->SetAsCurrency(Currency(3));
-  CdsDSSM->cdsConsumeWorker->FieldByName(Q("F_DEDUCTTYPE"))->SetAsString(QStringLiteral(u"元"));
-  CdsDSSM->cdsConsumeWorker->Post();
+  CurrentBillSession()->cdsConsumeWorker->Edit();
+  CurrentBillSession()->cdsConsumeWorker->FieldByName(Q("F_MONEYFACTOR"))->SetAsCurrency(Currency(50));
+  CurrentBillSession()->cdsConsumeWorker->FieldByName(Q("F_DEDUCTFACTOR"))->SetAsCurrency(Currency(3));
+  CurrentBillSession()->cdsConsumeWorker->FieldByName(Q("F_DEDUCTTYPE"))->SetAsString(QStringLiteral(u"元"));
+  CurrentBillSession()->cdsConsumeWorker->Post();
   bill.Recalc();
   TCashCalcBehavior::CalcWorkerDeduct();
   EXPECT_EQ(Row("A", "F_MONEY"), Currency());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "checkout/cash_calc_behavior.h"
+#include "checkout/bill_session.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/checkout/bill_fixture.h"
 
@@ -51,7 +52,7 @@ TEST(CheckoutContext, TheBracketReenablesControlsAfterAFailure) {
     throw std::runtime_error("fails inside");
   } catch (const std::runtime_error&) {
   }
-  for (TClientDataSet* ds : {CdsDSSM->cdsConsume, CdsDSSM->cdsCheckOut, CdsDSSM->cdsReceive, CdsDSSM->cdsClient})
+  for (TClientDataSet* ds : {CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsCheckOut, CurrentBillSession()->cdsReceive, CdsDSSM->cdsClient})
     EXPECT_FALSE(ds->ControlsDisabled());
 }
 
@@ -59,7 +60,7 @@ TEST(CheckoutContext, TheBracketReenablesControlsAfterAFailure) {
 
 TEST(Tickets, DefaultsWithoutAnOpenTicketList) {
   TBillFixture bill;
-  CdsDSSM->cdsTicketEdit->Close();
+  CurrentBillSession()->cdsTicketEdit->Close();
   Currency rebate, rate, money = 7;
   bool flag = false;
   int type = 5;
@@ -131,7 +132,7 @@ TEST(Tickets, AReceptionsSumFollowsEveryChangeOfItsTickets) {
   bill.Ticket({"T1", 0, nullptr, "R1", "0", "50", 1});
   bill.Ticket({"T2", 0, nullptr, "R1", "0", "30"});
   bill.Ticket({"T3", 0, nullptr, "R2", "0", "7"});
-  TClientDataSet* tickets = CdsDSSM->cdsTicketEdit;
+  TClientDataSet* tickets = CurrentBillSession()->cdsTicketEdit;
   tickets->MergeChangeLog();
   auto sum = [](const char* receive, int rebate) {
     Currency money;
@@ -295,9 +296,9 @@ TEST_F(Rebates, PromotionPeriodOverMidnight) {
 TEST_F(Rebates, OnlineBookedLineKeepsFullPrice) {
   bill.CheckOut("现金", "80");
   bill.Line({"L1", "S1"});
-  CdsDSSM->cdsConsume->Edit();
-  CdsDSSM->cdsConsume->FieldByName(Q("F_ISONLINEDESTINE"))->SetAsInteger(1);
-  CdsDSSM->cdsConsume->Post();
+  CurrentBillSession()->cdsConsume->Edit();
+  CurrentBillSession()->cdsConsume->FieldByName(Q("F_ISONLINEDESTINE"))->SetAsInteger(1);
+  CurrentBillSession()->cdsConsume->Post();
   TCashCalcBehavior::CalcConsumeRebate(Q("-1"));
   EXPECT_EQ(bill.LineMoney("L1", "F_REBATE"), Currency(100));
   EXPECT_EQ(bill.LineText("L1", "F_REMARK"), QString());
@@ -352,17 +353,17 @@ TEST(Prices, MemberPriceFollowsThePayType) {
   TCashCalcBehavior::CalcConsumeSumPrice(Q("-1"), false);
   EXPECT_EQ(bill.LineMoney("L1", "F_PRICE"), Currency(80));
   EXPECT_EQ(bill.LineText("L1", "F_ISTOGO"), Q("1"));
-  CdsDSSM->cdsCheckOut->Edit();
-  CdsDSSM->cdsCheckOut->FieldByName(Q("F_TYPE"))->SetAsString(QStringLiteral(u"现金"));
-  CdsDSSM->cdsCheckOut->Post();
+  CurrentBillSession()->cdsCheckOut->Edit();
+  CurrentBillSession()->cdsCheckOut->FieldByName(Q("F_TYPE"))->SetAsString(QStringLiteral(u"现金"));
+  CurrentBillSession()->cdsCheckOut->Post();
   TCashCalcBehavior::CalcConsumeSumPrice(Q("-1"), false);
   EXPECT_EQ(bill.LineMoney("L1", "F_PRICE"), Currency(100));
   EXPECT_EQ(bill.LineText("L1", "F_ISTOGO"), Q("0"));
   // A ticket that excludes member prices keeps the normal price.
   bill.Ticket({"T1", 0, "L1", "R1", "0", "5", 0, 1});
-  CdsDSSM->cdsCheckOut->Edit();
-  CdsDSSM->cdsCheckOut->FieldByName(Q("F_TYPE"))->SetAsString(QStringLiteral(u"储值卡"));
-  CdsDSSM->cdsCheckOut->Post();
+  CurrentBillSession()->cdsCheckOut->Edit();
+  CurrentBillSession()->cdsCheckOut->FieldByName(Q("F_TYPE"))->SetAsString(QStringLiteral(u"储值卡"));
+  CurrentBillSession()->cdsCheckOut->Post();
   TCashCalcBehavior::CalcConsumeSumPrice(Q("-1"), false);
   EXPECT_EQ(bill.LineMoney("L1", "F_PRICE"), Currency(100));
 }
@@ -425,9 +426,9 @@ TEST(LineSums, Table) {
     l.OldPrice = "12";
     bill.Line(l);
     if (c.packet) {
-      CdsDSSM->cdsConsume->Edit();
-      CdsDSSM->cdsConsume->FieldByName(Q("F_PACKETPREFERENTIAL"))->SetAsCurrency(Money(c.packet));
-      CdsDSSM->cdsConsume->Post();
+      CurrentBillSession()->cdsConsume->Edit();
+      CurrentBillSession()->cdsConsume->FieldByName(Q("F_PACKETPREFERENTIAL"))->SetAsCurrency(Money(c.packet));
+      CurrentBillSession()->cdsConsume->Post();
     }
     TCashCalcBehavior::CalcConsumeRebate(Q("-1"));
     TCashCalcBehavior::CalcConsumeSumPrice(Q("-1"), false);
@@ -442,9 +443,9 @@ TEST(LineSums, PacketDiscountBeyondThePriceIsCappedAndNamed) {
   bill.Goods({"S1", "30"});
   bill.Reception({"R1"});
   bill.Line({"L1", "S1"});
-  CdsDSSM->cdsConsume->Edit();
-  CdsDSSM->cdsConsume->FieldByName(Q("F_PACKETPREFERENTIAL"))->SetAsCurrency(Currency(50));
-  CdsDSSM->cdsConsume->Post();
+  CurrentBillSession()->cdsConsume->Edit();
+  CurrentBillSession()->cdsConsume->FieldByName(Q("F_PACKETPREFERENTIAL"))->SetAsCurrency(Currency(50));
+  CurrentBillSession()->cdsConsume->Post();
   TCashCalcBehavior::CalcConsumeSumPrice(Q("-1"), false);
   EXPECT_EQ(bill.LineMoney("L1", "F_PACKETPREFERENTIAL"), Currency(-30));
   EXPECT_EQ(bill.LineMoney("L1", "F_PRICE"), Currency());
@@ -488,10 +489,10 @@ TEST(Recalculation, OneLineAlsoRepricesTimedLinesOnly) {
   bill.Line({"L3", "S2", "100"});
   // Stale sums show which lines were priced.
   for (const char* id : {"L2", "L3"}) {
-    CdsDSSM->cdsConsume->Locate(Q("F_ID"), Variant(Q(id)));
-    CdsDSSM->cdsConsume->Edit();
-    CdsDSSM->cdsConsume->FieldByName(Q("F_GATHERINGSUM"))->SetAsCurrency(Currency(1));
-    CdsDSSM->cdsConsume->Post();
+    CurrentBillSession()->cdsConsume->Locate(Q("F_ID"), Variant(Q(id)));
+    CurrentBillSession()->cdsConsume->Edit();
+    CurrentBillSession()->cdsConsume->FieldByName(Q("F_GATHERINGSUM"))->SetAsCurrency(Currency(1));
+    CurrentBillSession()->cdsConsume->Post();
   }
   TCashCalcBehavior::CalcConsumeSumPrice(Q("L2"), false);
   EXPECT_EQ(bill.LineMoney("L1", "F_GATHERINGSUM"), Currency(40));
@@ -522,10 +523,10 @@ class RoomCharge : public ::testing::Test {
   }
   void ChargeLine(const char* id, const char* goods, const char* start, const char* end = nullptr) {
     bill.Line({id, goods, "0", "1", "R1", start, end});
-    CdsDSSM->cdsConsume->Edit();
-    CdsDSSM->cdsConsume->FieldByName(Q("F_ISROOMCOST"))->SetAsInteger(1);
-    CdsDSSM->cdsConsume->FieldByName(Q("F_TRANSMITGROUP"))->SetAsString(Q("RM1"));
-    CdsDSSM->cdsConsume->Post();
+    CurrentBillSession()->cdsConsume->Edit();
+    CurrentBillSession()->cdsConsume->FieldByName(Q("F_ISROOMCOST"))->SetAsInteger(1);
+    CurrentBillSession()->cdsConsume->FieldByName(Q("F_TRANSMITGROUP"))->SetAsString(Q("RM1"));
+    CurrentBillSession()->cdsConsume->Post();
   }
   TBillFixture bill;
 };
@@ -619,7 +620,7 @@ TEST_F(RoomCharge, OffOrAnotherShopChangesNothing) {
   Band(0, 60, "B1");
   bill.Reception({"R1", "RM1", "", "2024-05-01 10:00:00", "", "002"});
   TCashCalcBehavior::CalcRoomCharge(QString());
-  EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 0);
+  EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 0);
   SystemParameter.IsRoomCost = false;
   ChargeLine("L1", "B1", "2024-05-01 11:00:00");
   TCashCalcBehavior::CalcRoomCharge(QString());
@@ -686,11 +687,11 @@ TEST_F(Packets, AFormerMarkIsClearedWhenThePacketNoLongerForms) {
   bill.Line({"L2", "B"});
   TCashCalcBehavior::CalcGoodsPakcet();
   ASSERT_EQ(PacketOf("L1"), Q("P"));
-  CdsDSSM->cdsConsume->Locate(Q("F_ID"), Variant(Q("L2")));
-  CdsDSSM->cdsConsume->Delete();
+  CurrentBillSession()->cdsConsume->Locate(Q("F_ID"), Variant(Q("L2")));
+  CurrentBillSession()->cdsConsume->Delete();
   TCashCalcBehavior::CalcGoodsPakcet();
   EXPECT_EQ(PacketOf("L1"), QString());
-  EXPECT_TRUE(CdsDSSM->cdsConsume->FieldByName(Q("F_PACKETPREFERENTIAL"))->IsNull());
+  EXPECT_TRUE(CurrentBillSession()->cdsConsume->FieldByName(Q("F_PACKETPREFERENTIAL"))->IsNull());
 }
 
 TEST_F(Packets, TheSmallerTotalDiscountTakesSharedGoodsFirst) {
@@ -707,9 +708,9 @@ TEST_F(Packets, TheSmallerTotalDiscountTakesSharedGoodsFirst) {
 
 TEST_F(Packets, AnEmptyPacketListLeavesMarks) {
   bill.Line({"L1", "A"});
-  CdsDSSM->cdsConsume->Edit();
-  CdsDSSM->cdsConsume->FieldByName(Q("F_PACKETID"))->SetAsString(Q("OLD"));
-  CdsDSSM->cdsConsume->Post();
+  CurrentBillSession()->cdsConsume->Edit();
+  CurrentBillSession()->cdsConsume->FieldByName(Q("F_PACKETID"))->SetAsString(Q("OLD"));
+  CurrentBillSession()->cdsConsume->Post();
   TCashCalcBehavior::CalcGoodsPakcet();
   EXPECT_EQ(PacketOf("L1"), Q("OLD"));
 }

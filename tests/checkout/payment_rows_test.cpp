@@ -4,8 +4,8 @@
 #include <QSet>
 
 #include "checkout/cash_behavior.h"
+#include "checkout/bill_session.h"
 #include "platform/field.h"
-#include "serverlink/cds_dssm.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/checkout/checkout_server_suite.h"
 #include "tests/support/dialog_answerer.h"
@@ -67,17 +67,16 @@ TEST_F(PaymentRows, CheckoutPaymentsByPayTypesAndPrepayments) {
       {"credit with cash", {{"挂账", "60"}, {"现金", "40"}}, {}, "100", "0", "0", "0", "0", {Q("现金 40")}, "挂账|现金",
        "100", "100"},
   };
-  TCdsDSSM& m = bill.Module();
   for (const auto& c : cases) {
-    m.cdsCheckoutPayment->Close();
-    m.cdsCheckoutPayment->FieldDefs().Clear();
-    PaymentDefine(m.cdsCheckOutPay, {{"F_TYPE", ftWideString}, {"F_GATHERING", ftCurrency}});
-    m.cdsReceivePrepay->EmptyDataSet();
-    for (const TPay& p : c.pays) bill.Row(m.cdsCheckOutPay, {{"F_TYPE", Q(p.type)}, {"F_GATHERING", Money(p.money)}});
+    CurrentBillSession()->cdsCheckoutPayment->Close();
+    CurrentBillSession()->cdsCheckoutPayment->FieldDefs().Clear();
+    PaymentDefine(CurrentBillSession()->cdsCheckOutPay, {{"F_TYPE", ftWideString}, {"F_GATHERING", ftCurrency}});
+    CurrentBillSession()->cdsReceivePrepay->EmptyDataSet();
+    for (const TPay& p : c.pays) bill.Row(CurrentBillSession()->cdsCheckOutPay, {{"F_TYPE", Q(p.type)}, {"F_GATHERING", Money(p.money)}});
     for (const TPay& p : c.prepays)
-      bill.Row(m.cdsReceivePrepay, {{"F_PAYMENTTYPE", Q(p.type)}, {"F_GATHERING", Money(p.money)}});
+      bill.Row(CurrentBillSession()->cdsReceivePrepay, {{"F_PAYMENTTYPE", Q(p.type)}, {"F_GATHERING", Money(p.money)}});
     bill.CheckOut();
-    TClientDataSet* co = m.cdsCheckOut;
+    TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
     co->Edit();
     co->FieldByName("F_CONSUME")->SetAsCurrency(Money(c.consume));
     co->FieldByName("F_REBATEMONEY")->SetAsCurrency(Money(c.rebate));
@@ -85,16 +84,16 @@ TEST_F(PaymentRows, CheckoutPaymentsByPayTypesAndPrepayments) {
     co->FieldByName("F_EARNEST")->SetAsCurrency(Money(c.earnest));
     co->FieldByName("F_ODDMENT")->SetAsCurrency(Money(c.oddment));
     co->Post();
-    TCashBehavior::BuildCheckoutPayment(co, m.cdsCheckOutPay, m.cdsCheckoutPayment);
-    EXPECT_EQ(PaymentTexts(m.cdsCheckoutPayment), c.rows) << c.name;
+    TCashBehavior::BuildCheckoutPayment(co, CurrentBillSession()->cdsCheckOutPay, CurrentBillSession()->cdsCheckoutPayment);
+    EXPECT_EQ(PaymentTexts(CurrentBillSession()->cdsCheckoutPayment), c.rows) << c.name;
     EXPECT_EQ(co->FieldByName("F_TYPE")->AsString(), Q(c.type)) << c.name;
     EXPECT_EQ(co->FieldByName("F_GATHERINGSUM")->AsCurrency(), Money(c.gatheringSum)) << c.name;
     EXPECT_EQ(co->FieldByName("F_GATHERING")->AsCurrency(), Money(c.gathering)) << c.name;
     EXPECT_EQ(co->FieldByName("F_EARNEST")->AsCurrency(), Currency()) << c.name;
     QStringList ids;
-    for (m.cdsCheckoutPayment->First(); !m.cdsCheckoutPayment->Eof(); m.cdsCheckoutPayment->Next()) {
-      ids << m.cdsCheckoutPayment->FieldByName("F_ID")->AsString();
-      EXPECT_EQ(m.cdsCheckoutPayment->FieldByName("F_CHECKOUTID")->AsString(), Q("C1"));
+    for (CurrentBillSession()->cdsCheckoutPayment->First(); !CurrentBillSession()->cdsCheckoutPayment->Eof(); CurrentBillSession()->cdsCheckoutPayment->Next()) {
+      ids << CurrentBillSession()->cdsCheckoutPayment->FieldByName("F_ID")->AsString();
+      EXPECT_EQ(CurrentBillSession()->cdsCheckoutPayment->FieldByName("F_CHECKOUTID")->AsString(), Q("C1"));
     }
     for (const QString& id : ids) EXPECT_TRUE(id.startsWith(QStringLiteral("001-"))) << c.name << " " << id.toStdString();
     EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << c.name;
@@ -102,12 +101,11 @@ TEST_F(PaymentRows, CheckoutPaymentsByPayTypesAndPrepayments) {
 }
 
 TEST_F(PaymentRows, NothingWithoutPayTypesOrPrepayments) {
-  TCdsDSSM& m = bill.Module();
-  PaymentDefine(m.cdsCheckOutPay, {{"F_TYPE", ftWideString}, {"F_GATHERING", ftCurrency}});
+  PaymentDefine(CurrentBillSession()->cdsCheckOutPay, {{"F_TYPE", ftWideString}, {"F_GATHERING", ftCurrency}});
   bill.CheckOut("现金");
-  TCashBehavior::BuildCheckoutPayment(m.cdsCheckOut, m.cdsCheckOutPay, m.cdsCheckoutPayment);
-  EXPECT_FALSE(m.cdsCheckoutPayment->Active());
-  EXPECT_EQ(m.cdsCheckOut->FieldByName("F_TYPE")->AsString(), Q("现金"));
+  TCashBehavior::BuildCheckoutPayment(CurrentBillSession()->cdsCheckOut, CurrentBillSession()->cdsCheckOutPay, CurrentBillSession()->cdsCheckoutPayment);
+  EXPECT_FALSE(CurrentBillSession()->cdsCheckoutPayment->Active());
+  EXPECT_EQ(CurrentBillSession()->cdsCheckOut->FieldByName("F_TYPE")->AsString(), Q("现金"));
 }
 
 TEST_F(PaymentRows, RechargePaymentsMustAddUpToTheRecharge) {
@@ -146,10 +144,10 @@ TEST_F(PaymentRows, RechargePaymentsMustAddUpToTheRecharge) {
 }
 
 TEST_F(PaymentRows, TheChangeRemarkIsCutWithoutSplittingACharacter) {
-  bill.Module().cdsCheckOut->EmptyDataSet();
+  CurrentBillSession()->cdsCheckOut->EmptyDataSet();
   const QString remark = QString(50, u'改');
   TCashBehavior::AppendCheckOutWithChange(Q("现金"), remark);
-  TClientDataSet* co = bill.Module().cdsCheckOut;
+  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
   EXPECT_EQ(co->FieldByName("F_ID")->AsString(), Q("新增"));
   EXPECT_EQ(co->FieldByName("F_REMARK")->AsString(), QString(40, u'改') + Q(" ...详细信息请到更新日志查看"));
   EXPECT_EQ(co->FieldByName("F_SHOPID")->AsString(), Q("001"));

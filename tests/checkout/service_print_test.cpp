@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "checkout/cash_assist_behavior.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_print_behavior.h"
 #include "checkout/checkout_messages.h"
 #include "foundation/module_registry.h"
@@ -58,19 +59,19 @@ class ServicePrint : public TCheckoutServerSuite {
     bill.Goods({"S1", "20", "产品", "SP"});
     bill.Row(m.cdsHandBrand, {{"F_ID", "H1"}, {"F_SHOWID", "A08"}});
     bill.Reception({"R1", "R101", "H1"});
-    ASSERT_TRUE(m.cdsReceive->Locate(Q("F_ID"), Variant(Q("R1"))));
-    m.cdsReceive->Edit();
-    m.cdsReceive->FieldByName(Q("F_ROOMSHOWID"))->SetAsString(Q("305"));
-    m.cdsReceive->Post();
+    ASSERT_TRUE(CurrentBillSession()->cdsReceive->Locate(Q("F_ID"), Variant(Q("R1"))));
+    CurrentBillSession()->cdsReceive->Edit();
+    CurrentBillSession()->cdsReceive->FieldByName(Q("F_ROOMSHOWID"))->SetAsString(Q("305"));
+    CurrentBillSession()->cdsReceive->Post();
     bill.Line({"L1", "T1", nullptr, "2"});
     bill.Line({"L2", "T1", nullptr, "3"});
     bill.Line({"L3", "F1"});
     bill.Line({"L4", "S1", nullptr, "1"});
     bill.Worker({"W1", "L4", "A8"});
-    m.cdsConsumeWorker->Edit();
-    m.cdsConsumeWorker->FieldByName(Q("F_SHOWWORKERID"))->SetAsString(Q("8"));
-    m.cdsConsumeWorker->Post();
-    for (TClientDataSet* ds : {m.cdsReceive, m.cdsConsume, m.cdsConsumeWorker}) ds->MergeChangeLog();  // saved
+    CurrentBillSession()->cdsConsumeWorker->Edit();
+    CurrentBillSession()->cdsConsumeWorker->FieldByName(Q("F_SHOWWORKERID"))->SetAsString(Q("8"));
+    CurrentBillSession()->cdsConsumeWorker->Post();
+    for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker}) ds->MergeChangeLog();  // saved
   }
   void TearDown() override {
     TCashPrintBehavior::SetServicePrintSink({});
@@ -79,7 +80,7 @@ class ServicePrint : public TCheckoutServerSuite {
 
  public:  // the cases' steps reach them through the fixture
   void SetLine(const char* id, const char* field, const Variant& value) {
-    TClientDataSet* lines = bill.Module().cdsConsume;
+    TClientDataSet* lines = CurrentBillSession()->cdsConsume;
     ASSERT_TRUE(lines->Locate(Q("F_ID"), Variant(Q(id))));
     lines->Edit();
     lines->FieldByName(Q(field))->SetAsVariant(value);
@@ -114,7 +115,7 @@ TEST_F(ServicePrint, TeaSlipsForTheQuantityASaveAdds) {
     Sent.clear();
     TCashPrintBehavior::PrintChargeTea();
     EXPECT_EQ(Sent, c.Expected);
-    bill.Module().cdsConsume->CancelUpdates();
+    CurrentBillSession()->cdsConsume->CancelUpdates();
   }
 }
 
@@ -141,13 +142,13 @@ TEST_F(ServicePrint, SatisfactionCardsOnlyForChangedTechnicians) {
   bill.Line({"SL1", "F1"});
   bill.Worker({"SW1", "SL1", "A8"});
   bill.Worker({"SW2", "SL1", "A8"});
-  m.cdsConsume->MergeChangeLog();
-  m.cdsConsumeWorker->MergeChangeLog();
+  CurrentBillSession()->cdsConsume->MergeChangeLog();
+  CurrentBillSession()->cdsConsumeWorker->MergeChangeLog();
   auto set = [&](const char* row, const char* field, const Variant& v) {
-    ASSERT_TRUE(m.cdsConsumeWorker->Locate(Q("F_ID"), Variant(Q(row))));
-    m.cdsConsumeWorker->Edit();
-    m.cdsConsumeWorker->FieldByName(Q(field))->SetAsVariant(v);
-    m.cdsConsumeWorker->Post();
+    ASSERT_TRUE(CurrentBillSession()->cdsConsumeWorker->Locate(Q("F_ID"), Variant(Q(row))));
+    CurrentBillSession()->cdsConsumeWorker->Edit();
+    CurrentBillSession()->cdsConsumeWorker->FieldByName(Q(field))->SetAsVariant(v);
+    CurrentBillSession()->cdsConsumeWorker->Post();
   };
   set("SW1", "F_WORKERID", Q("A12"));
   set("SW2", "F_ISNAMED", 1);  // the same technician: no card
@@ -184,9 +185,9 @@ TEST_F(ServicePrint, ShoeBarReceiptOnlyWhenSwitchedOn) {
   // The checkout's companion-service step prints it the same way.
   ModuleRegistry().Refill<TCheckoutMessageOutlets>() = DefaultCheckoutMessageOutlets();
   bill.CheckOut();
-  CdsDSSM->cdsCheckOut->Edit();
-  CdsDSSM->cdsCheckOut->FieldByName(Q("F_ID"))->SetAsString(Q("C2"));
-  CdsDSSM->cdsCheckOut->Post();
+  CurrentBillSession()->cdsCheckOut->Edit();
+  CurrentBillSession()->cdsCheckOut->FieldByName(Q("F_ID"))->SetAsString(Q("C2"));
+  CurrentBillSession()->cdsCheckOut->Post();
   TCashAssistBehavior::SendCheckOutDataToWexoSevice();
   TCashPrintBehavior::SetPrintOutput({});
   ASSERT_EQ(printed.size(), 2);

@@ -18,7 +18,6 @@
 #include "members/forms/consume_case_history_form.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
-#include "serverlink/cds_dssm.h"
 #include "tests/members/members_fixture.h"
 #include "tests/support/window_fit.h"
 

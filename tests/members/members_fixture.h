@@ -11,6 +11,7 @@
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
+#include "checkout/bill_session.h"
 #include "foundation/app_info.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
@@ -67,4 +68,5 @@ class MembersTest : public ::testing::Test {
   }
   static inline TProxyFixture* FFixture = nullptr;
   TCdsDSSM FModule;
+  TBillSession FBill;  // the open bill the windows work on
 };

@@ -2,10 +2,13 @@
 // in-process server, the shared lists downloaded, operator, rights and
 // parameters kept), with a message-box answerer.
 #pragma once
+#include "checkout/bill_session.h"
 #include "foundation/shared/shared_routines.h"
 #include "tests/roomboard/board_fixture.h"
 
 class TDoorTest : public TBoardTest {
+  TBillSession FBill;  // the open bill the engines and windows work on
+
  protected:
   void TearDown() override {
     SetRoutineClock({});

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "foundation/app_path.h"
+#include "checkout/bill_session.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
@@ -31,10 +32,10 @@ class ReceiveInfoEditTest : public TReceptionTest {
     QFile::remove(WexoAppPath() + QStringLiteral("/GridIni/InputReceiveForm.ini"));
   }
   void TearDown() override {
-    CdsDSSM->cdsReceive->Close();
+    CurrentBillSession()->cdsReceive->Close();
     TReceptionTest::TearDown();
   }
-  static TClientDataSet* Bill() { return CdsDSSM->cdsReceive; }
+  static TClientDataSet* Bill() { return CurrentBillSession()->cdsReceive; }
   static QString F(const char* name) { return Bill()->FieldByName(QString::fromLatin1(name))->AsString(); }
   static bool IsNull(const char* name) { return Bill()->FieldByName(QString::fromLatin1(name))->IsNull(); }
   // An open bill of the demo shop as the cashier's working bill.

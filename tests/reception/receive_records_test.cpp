@@ -13,7 +13,6 @@
 #include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 #include "reception/receive_records.h"
-#include "serverlink/cds_dssm.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/table_fill.h"
 

@@ -11,6 +11,7 @@
 #include "appserver/after_answer.h"
 #include "appserver/app_server.h"
 #include "appserver/callback_hub.h"
+#include "checkout/bill_session.h"
 #include "platform/client_data_set.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
@@ -106,6 +107,8 @@ inline std::pair<int, QString> OpenTestBill(const QString& bill, const QString& 
 // The board's fixture (demo shop, shared lists, kept values) with the
 // callbacks the server sends counted.
 class TReceptionTest : public TBoardTest {
+  TBillSession FBill;  // the open bill the engines and windows work on
+
  protected:
   void SetUp() override {
     TBoardTest::SetUp();

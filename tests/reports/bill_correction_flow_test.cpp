@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "cards/verification_word.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_check_out_pipeline.h"
 #include "checkout/cash_base_behavior.h"
 #include "checkout/checkout_module.h"
@@ -95,8 +96,8 @@ class BillCorrection : public TReceptionTest {
     LoadBill(bill);
   }
   static void LoadBill(const QString& bill) {
-    for (TClientDataSet* ds : {CdsDSSM->cdsReceive, CdsDSSM->cdsConsume, CdsDSSM->cdsConsumeWorker, CdsDSSM->cdsCheckOut,
-                               CdsDSSM->cdsTicketEdit, CdsDSSM->cdsTicketClone, CdsDSSM->cdsCheckOutPay, CdsDSSM->cdsClient})
+    for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker, CurrentBillSession()->cdsCheckOut,
+                               CurrentBillSession()->cdsTicketEdit, CurrentBillSession()->cdsTicketClone, CurrentBillSession()->cdsCheckOutPay, CdsDSSM->cdsClient})
       ds->Close();
     TReceiveMerge merge;
     ASSERT_TRUE(merge.AddToCheckOut(bill, TReceivePriorType::Bill));

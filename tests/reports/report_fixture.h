@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "appserver/database.h"
+#include "checkout/bill_session.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -23,6 +24,8 @@ class TCdsDSSM;
 class TReportWindow;
 
 class ReportServerTest : public ::testing::Test {
+  TBillSession FBill;  // the open bill the engines and windows work on
+
  protected:
   static void SetUpTestSuite();
   // The same on a database kind; later suites are on SQLite again.

@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 #include "appserver/program/demo_shop.h"
+#include "checkout/bill_session.h"
+#include "checkout/bill_session.h"
 #include "platform/dbx_connection.h"
 #include "tests/cashier/first_bill_fixture.h"
 
@@ -296,6 +298,7 @@ TEST(ChainWorkstation, DISABLED_OpensAndChecksOutABillThroughTheWindows) {
   TStdinLines input;
   TDialogAnswerer answers;
   TChildWindows windows;
+  TBillSession openBill;  // as the program's main holds it
   SetOperatorSession(QString());
   SetWexoAppPath(folder);
   std::unique_ptr<TDSConnectionPool> pool = OpenWorkstationPool();
@@ -349,7 +352,7 @@ TEST(ChainWorkstation, DISABLED_OpensAndChecksOutABillThroughTheWindows) {
   windows.Dispatch(queue.FieldByName(QStringLiteral("F_SHOWWORKERID"))->AsString());
   QTest::keyClicks(CashForm->edtGoodsID, QStringLiteral("001"));
   QTest::keyClick(CashForm->edtGoodsID, Qt::Key_Return);
-  ASSERT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
+  ASSERT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 1);
   QTest::keyClick(CashForm->edtGoodsID, Qt::Key_F6);
   ASSERT_TRUE(CashForm);
   ASSERT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();

@@ -13,6 +13,7 @@
 #include <atomic>
 
 #include "appserver/method_rights.h"
+#include "checkout/bill_session.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "goods/forms/stock_in_detail_edit_form.h"
 #include "goods/stock_note_editor.h"
@@ -263,7 +264,7 @@ TEST_P(ShopRoads, TheBoardAfterABillSavedOnAnotherWorkstation) {
   board->bbtnEdit->click();
   ASSERT_TRUE(CashForm);
   EXPECT_EQ(CashForm->ReceiveID(), Q("ROADS-B1"));
-  EXPECT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
+  EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 1);
   CashForm->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   // The bill goes again, and the room is free.
@@ -357,8 +358,8 @@ TEST_P(ShopRoads, AStockNoteAndTheSaleThatTakesItOut) {
   ASSERT_TRUE(CashForm);
   QTest::keyClicks(CashForm->edtGoodsID, Q("012"));
   QTest::keyClick(CashForm->edtGoodsID, Qt::Key_Return);
-  ASSERT_EQ(CdsDSSM->cdsConsume->RecordCount(), 1);
-  EXPECT_EQ(CdsDSSM->cdsConsume->FieldByName(Q("F_GOODSID"))->AsString(), Q("D012"));
+  ASSERT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 1);
+  EXPECT_EQ(CurrentBillSession()->cdsConsume->FieldByName(Q("F_GOODSID"))->AsString(), Q("D012"));
   QTest::keyClick(CashForm->edtGoodsID, Qt::Key_F6);
   const QString bill =
       One(Q("SELECT F_ID FROM T_RECEIVE WHERE F_ROOMID = '001-R108' AND F_CHECKOUTID IS NULL"));

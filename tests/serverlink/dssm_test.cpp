@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 
 #include "foundation/app_info.h"
+#include "checkout/bill_session.h"
 #include "foundation/app_path.h"
+#include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
 #include "platform/client_data_set.h"
@@ -33,8 +35,15 @@ class DssmTest : public ::testing::Test {
     SetWexoAppPath(FDir.path());
     FRurMode = ShopParameter.IsUseRURMode;
     M = std::make_unique<TCdsDSSM>();
+    FOldModule = CdsDSSM;
+    CdsDSSM = M.get();
+    B = std::make_unique<TBillSession>();
+    ModuleRegistry().Refill<TOpenBillLines>().Lines = [this] { return B->cdsConsume; };
   }
   void TearDown() override {
+    ModuleRegistry().Empty<TOpenBillLines>();
+    B.reset();
+    CdsDSSM = FOldModule;
     M.reset();
     ShopParameter.IsUseRURMode = FRurMode;
     SetWexoAppPath(QString());
@@ -49,6 +58,8 @@ class DssmTest : public ::testing::Test {
   QTemporaryDir FDir;
   bool FRurMode = false;
   std::unique_ptr<TCdsDSSM> M;
+  TCdsDSSM* FOldModule = nullptr;
+  std::unique_ptr<TBillSession> B;  // the open bill, whose handlers read M's lists
 };
 
 TEST_F(DssmTest, MasksMemberNamesAndCardNumbersAfterEveryLoad) {
@@ -85,17 +96,17 @@ TEST_F(DssmTest, MasksMemberNamesAndCardNumbersAfterEveryLoad) {
 }
 
 TEST_F(DssmTest, CheckoutTotalsAndNoticeStates) {
-  M->cdsCheckOut->SetData(Packet({{"F_CONSUME", ftCurrency},
+  B->cdsCheckOut->SetData(Packet({{"F_CONSUME", ftCurrency},
                                   {"F_EARNEST", ftCurrency},
                                   {"F_REBATEMONEY", ftCurrency},
                                   {"F_ODDMENT", ftCurrency},
                                   {"F_TICKET", ftCurrency}},
                                  {{Currency::parse("100.5"), Currency(10), Currency::parse("0.25"),
                                    Currency::parse("0.0001"), Currency(20)}}));
-  EXPECT_EQ(F(M->cdsCheckOut, "F_Gatheringed")->AsCurrency(), Currency::parse("70.2499"));
-  EXPECT_EQ(F(M->cdsCheckOut, "F_ConsumeCHN")->AsString(),
+  EXPECT_EQ(F(B->cdsCheckOut, "F_Gatheringed")->AsCurrency(), Currency::parse("70.2499"));
+  EXPECT_EQ(F(B->cdsCheckOut, "F_ConsumeCHN")->AsString(),
             TWexoSystem::GetCapitalWord(Currency::parse("100.5"), true));
-  EXPECT_EQ(F(M->cdsCheckOut, "F_Gatheringed")->DisplayLabel(), QString::fromUtf16(u"实收"));
+  EXPECT_EQ(F(B->cdsCheckOut, "F_Gatheringed")->DisplayLabel(), QString::fromUtf16(u"实收"));
 
   const TDateTime now = TDateTime::Now();
   M->cdsNotice->SetData(Packet({{"F_ENDTIME", ftDateTime}, {"F_ISSHOW", ftInteger}, {"F_TYPE", ftInteger}},
@@ -138,9 +149,9 @@ TEST_F(DssmTest, ConsumptionLineDisplayTexts) {
                              {"L2", "G9", "茶", 0, 1, Variant::Null(), 0, "M9", "H2", "nobody"},
                              {"L3", Variant::Null(), "开台费", 0, 0, 0, 0, "", "", ""}});
   for (int load = 0; load < 2; ++load) {
-    M->cdsConsume->SetData(lines);
+    B->cdsConsume->SetData(lines);
     ShopParameter.IsUseRURMode = false;
-    TClientDataSet* c = M->cdsConsume;
+    TClientDataSet* c = B->cdsConsume;
     c->First();
     EXPECT_EQ(Text(c, "F_CANREBATE"), QString::fromUtf16(u"√"));
     EXPECT_EQ(Text(c, "F_ISPRESENT"), QString());
@@ -164,9 +175,9 @@ TEST_F(DssmTest, ConsumptionLineDisplayTexts) {
   }
 
   // Vouchers name their line by show id and goods name.
-  M->cdsTicketEdit->SetData(Packet({{"F_ConsumeID", ftWideString}, {"F_FACTORTYPE", ftInteger}},
+  B->cdsTicketEdit->SetData(Packet({{"F_ConsumeID", ftWideString}, {"F_FACTORTYPE", ftInteger}},
                                    {{"L1", 0}, {"L2", 2}, {"L7", Variant::Null()}, {"L3", 0}}));
-  TClientDataSet* t = M->cdsTicketEdit;
+  TClientDataSet* t = B->cdsTicketEdit;
   EXPECT_EQ(t->DisplayTextAt(0, F(t, "F_ConsumeID")->Index()), QString::fromUtf16(u"S01-足浴"));
   EXPECT_EQ(t->DisplayTextAt(1, F(t, "F_ConsumeID")->Index()), QString::fromUtf16(u"G9-茶"));
   EXPECT_EQ(t->DisplayTextAt(2, F(t, "F_ConsumeID")->Index()), QString());
@@ -211,7 +222,7 @@ TEST_F(DssmTest, GoodsRoomAndShopGroupTexts) {
 }
 
 TEST_F(DssmTest, GuestCountsStayConsistent) {
-  TClientDataSet* r = M->cdsReceive;
+  TClientDataSet* r = B->cdsReceive;
   r->SetData(Packet({{"F_ID", ftWideString}, {"F_AMOUNT", ftInteger}, {"F_MALEAMOUNT", ftInteger},
                      {"F_FEMALEAMOUNT", ftInteger}, {"F_PersonAmount", ftInteger}},
                     {{"R1", 3, 1, 2, 5}}));
@@ -250,14 +261,14 @@ TEST_F(DssmTest, GuestCountsStayConsistent) {
 }
 
 TEST_F(DssmTest, NewTechnicianLinesAndTheirJobTitleFilter) {
-  M->cdsConsume->SetData(Packet({{"F_ID", ftWideString}, {"F_GOODSID", ftWideString}, {"F_CANREBATE", ftInteger},
+  B->cdsConsume->SetData(Packet({{"F_ID", ftWideString}, {"F_GOODSID", ftWideString}, {"F_CANREBATE", ftInteger},
                                  {"F_ISPRESENT", ftInteger}, {"F_ISSTORAGE", ftInteger}, {"F_ISTIME", ftInteger},
                                  {"F_MINISTERID", ftWideString}},
                                 {{"L1", "G1", 0, 0, 0, 0, ""}, {"L2", "G2", 0, 0, 0, 0, ""}}));
-  M->cdsConsume->Last();
+  B->cdsConsume->Last();
   M->cdsWorkerQueued->SetData(Packet({{"F_WORKERID", ftWideString}, {"F_HEADSHIPID", ftWideString}},
                                      {{"W1", "01"}, {"W2", "02"}, {"W3", "01"}}));
-  M->cdsConsumeWorker->SetData(Packet({{"F_ID", ftInteger},
+  B->cdsConsumeWorker->SetData(Packet({{"F_ID", ftInteger},
                                        {"F_CONSUMEID", ftWideString},
                                        {"F_WORKERID", ftWideString},
                                        {"F_HEADSHIPID", ftWideString},
@@ -268,7 +279,7 @@ TEST_F(DssmTest, NewTechnicianLinesAndTheirJobTitleFilter) {
                                        {"F_DEDUCTFACTOR", ftCurrency},
                                        {"F_DEDUCTTYPE", ftWideString}},
                                       {}));
-  TClientDataSet* w = M->cdsConsumeWorker;
+  TClientDataSet* w = B->cdsConsumeWorker;
   for (int id : {0, 1}) {
     w->Append();
     EXPECT_EQ(F(w, "F_ID")->AsInteger(), id - 10000);  // temporary ids count up from -10000
@@ -280,7 +291,7 @@ TEST_F(DssmTest, NewTechnicianLinesAndTheirJobTitleFilter) {
     F(w, "F_HEADSHIPID")->SetAsString(id == 0 ? QStringLiteral("01") : QString());
     w->Post();
   }
-  EXPECT_EQ(M->ConsumeWorkerAutoID, -9998);
+  EXPECT_EQ(B->ConsumeWorkerAutoID, -9998);
   w->First();
   EXPECT_TRUE(M->cdsWorkerQueued->Filtered());
   EXPECT_EQ(M->cdsWorkerQueued->RecordCount(), 2);
@@ -333,7 +344,7 @@ TEST_F(DssmTest, NamingATechnicianPicksTheCommissionOfTheGoods) {
                                                       Currency(12), "元"},
                                                      {6, Currency(1), Currency(1), "%", Currency(2), "%",
                                                       Currency(3), "%"}}));
-  TClientDataSet* w = M->cdsConsumeWorker;
+  TClientDataSet* w = B->cdsConsumeWorker;
   const auto lines = Packet({{"F_WORKERID", ftWideString},
                              {"F_ISNAMED", ftInteger},
                              {"F_ISADDCLOCK", ftInteger},
@@ -365,7 +376,7 @@ TEST_F(DssmTest, NamingATechnicianPicksTheCommissionOfTheGoods) {
 TEST_F(DssmTest, TechnicianNumberShownAndWorkerIdCorrectedOnTheCurrentLineOnly) {
   M->cdsWorkerNameList->SetData(Packet({{"F_ID", ftWideString}, {"F_ARCHIVESID", ftWideString}},
                                        {{"007", "AR7"}, {"008", "AR8"}}));
-  TClientDataSet* w = M->cdsConsumeWorker;
+  TClientDataSet* w = B->cdsConsumeWorker;
   w->SetData(Packet({{"F_WORKERID", ftWideString}, {"F_ISNAMED", ftInteger}},
                     {{"AR7", 0}, {"008", 0}, {"007", 0}, {"x", 0}}));
   const int col = F(w, "F_WORKERID")->Index();
@@ -389,7 +400,10 @@ TEST_F(DssmTest, TechnicianNumberShownAndWorkerIdCorrectedOnTheCurrentLineOnly) 
 TEST_F(DssmTest, ModulesHoldEveryDatasetNamedAndCloseThemAtTheEnd) {
   TBaseDSSM base;
   EXPECT_EQ(base.DataSets().size(), 37u);
-  EXPECT_EQ(M->DataSets().size(), 214u);
+  EXPECT_EQ(M->DataSets().size(), 201u);
+  EXPECT_EQ(B->DataSets().size(), 13u);
+  EXPECT_EQ(B->FindDataSet(QStringLiteral("cdsconsume")), B->cdsConsume);
+  EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsConsume")), nullptr);
   EXPECT_EQ(base.FindDataSet(QStringLiteral("cdst_headship")), base.cdsT_HEADSHIP);
   EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsVGoodsFilter")), M->cdsVGoodsFilter);
   EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsNothing")), nullptr);
@@ -424,6 +438,7 @@ TEST_F(DssmTest, ModulesHoldEveryDatasetNamedAndCloseThemAtTheEnd) {
   TClientDataSet clone;
   M->cdsSave->CreateDataSet();
   clone.CloneCursor(M->cdsSave);
+  CdsDSSM = FOldModule;
   M.reset();
   EXPECT_TRUE(clone.Active());
 }

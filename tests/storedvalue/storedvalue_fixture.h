@@ -9,6 +9,7 @@
 
 #include "appserver/database.h"
 #include "cards/verification_word.h"
+#include "checkout/bill_session.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
@@ -174,6 +175,7 @@ class StoredValueTest : public ::testing::Test {
 
   static inline TProxyFixture* FFixture = nullptr;
   TCdsDSSM FModule;
+  TBillSession FBill;  // the open bill the windows work on
   TClientDataSet FWorkers;
   TClientDataSet* FSavedWorkers = nullptr;
   TSystemParameter FSystem;

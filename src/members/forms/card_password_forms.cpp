@@ -22,7 +22,6 @@
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
 #include "proxies/members/card_manger_rule_client.h"
-#include "serverlink/cds_dssm.h"
 
 // ---- TAddCardPassWordByReadxlsForm ----
 

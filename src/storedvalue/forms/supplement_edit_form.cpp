@@ -29,6 +29,7 @@
 #include "cards/icard_logic.h"
 #include "cards/icard_reader.h"
 #include "cards/verification_word.h"
+#include "checkout/bill_session.h"
 #include "cards/forms/select_card_id_form.h"
 #include "checkout/input_check_out_rules.h"
 #include "checkout/client_cash_screen.h"
@@ -505,6 +506,11 @@ void TSupplementEdiTForm::PaymentClick() {
   request.OtherPayMoney = FOtherMoney;
   request.CashPayMoney = FCashMoney;
   request.BankPayMoney = FBankMoney;
+  if (const TBillSession* bill = CurrentBillSession()) {
+    TClientDataSet* r = bill->cdsReceive;
+    if (r->Active() && !r->IsEmpty())
+      if (const TField* id = r->FindField(QStringLiteral("F_ID"))) request.ReflectID = id->AsString();
+  }
   const TRechargePaymentAnswer answer = dialog->Show(this, request);
   if (answer.OK) {
     const auto zeroWhenEmpty = [](const QString& t) { return t.isEmpty() ? QStringLiteral("0") : t; };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "checkout/bill_session.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
@@ -71,7 +72,7 @@ TInputTicket::TInputTicket()
     types->First();
     if (!types->Eof()) TypeName = Str(types, N("F_NAME"));
   }
-  TClientDataSet* tickets = OpenTickets(CdsDSSM->cdsTicketEdit);
+  TClientDataSet* tickets = OpenTickets(CurrentBillSession()->cdsTicketEdit);
   FGrid->SetData(tickets->Data());
   FAllTypes->SetData(TBaseInfoRuleClient().GetAll(14, false, false));
   RebuildLines();
@@ -92,7 +93,7 @@ TClientDataSet* TInputTicket::Types() const {
 // ---- lines ------------------------------------------------------------------
 
 void TInputTicket::RebuildLines() {
-  TClientDataSet* lines = CdsDSSM->cdsConsume;
+  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
   FLines->Close();
   if (!lines || !lines->Active()) return;
   FLines->SetData(lines->Data());
@@ -174,7 +175,7 @@ int TInputTicket::KindOf(const TClientDataSet* aTicket) const {
 
 bool TInputTicket::InBill(const QString& aTicketID) const {
   TClientDataSet bill;
-  bill.CloneCursor(CdsDSSM->cdsTicketEdit, true);
+  bill.CloneCursor(CurrentBillSession()->cdsTicketEdit, true);
   return LocateText(&bill, N("F_ID"), aTicketID);
 }
 
@@ -187,7 +188,7 @@ QString TInputTicket::TypeRefusal(const TClientDataSet* aTicket, bool aShopTest)
   const int kind = Int(FAllTypes.get(), N("F_FACTORTYPE"));
   if (kind != 1 && kind != 2) return QString();
   TClientDataSet bill;
-  bill.CloneCursor(CdsDSSM->cdsTicketEdit, true);
+  bill.CloneCursor(CurrentBillSession()->cdsTicketEdit, true);
   for (bill.First(); !bill.Eof(); bill.Next())
     if (KindOf(&bill) == kind) return QStringLiteral(u"打折券不能使用多张！");
   return QString();
@@ -196,7 +197,7 @@ QString TInputTicket::TypeRefusal(const TClientDataSet* aTicket, bool aShopTest)
 bool TInputTicket::AskLineHoldsTickets() const {
   if (LineID.isEmpty()) return true;
   TClientDataSet bill;
-  bill.CloneCursor(CdsDSSM->cdsTicketEdit, true);
+  bill.CloneCursor(CurrentBillSession()->cdsTicketEdit, true);
   int n = 0;
   for (bill.First(); !bill.Eof(); bill.Next())
     if (Str(&bill, N("F_ConsumeID")) == LineID) ++n;
@@ -359,8 +360,8 @@ void TInputTicket::AppendFound(TClientDataSet* aRows) {
     LineText.clear();
   }
   const Variant line = kind == 0 && !LineID.isEmpty() ? Variant(LineID) : Variant::Null();
-  AppendAsStored(aRows, OpenTickets(CdsDSSM->cdsTicketEdit), line);
-  TClientDataSet* clone = OpenTickets(CdsDSSM->cdsTicketClone);
+  AppendAsStored(aRows, OpenTickets(CurrentBillSession()->cdsTicketEdit), line);
+  TClientDataSet* clone = OpenTickets(CurrentBillSession()->cdsTicketClone);
   AppendAsStored(aRows, clone, Variant::Null());
 }
 
@@ -407,7 +408,7 @@ TInputTicket::TFocus TInputTicket::Create() {
     Notice(why);
     return PlaceFocus();
   }
-  TClientDataSet* edit = OpenTickets(CdsDSSM->cdsTicketEdit);
+  TClientDataSet* edit = OpenTickets(CurrentBillSession()->cdsTicketEdit);
   int id = FCounter;
   while (InBill(QString::number(id))) --id;
   FCounter = id - 1;
@@ -432,7 +433,7 @@ TInputTicket::TFocus TInputTicket::Create() {
   if (!CurrentShopID.isEmpty()) Set(edit, N("F_SENDSHOPID"), CurrentShopID);
   Set(edit, N("F_GivingCount"), FindType(typeID) ? Int(FAllTypes.get(), N("F_GivingCount")) : 0);
   Set(edit, N("F_FACTORTYPE"), kind);
-  if (TClientDataSet* receive = CdsDSSM->cdsReceive; HasRow(receive)) Set(edit, N("F_RECEIVEID"), Str(receive, N("F_ID")));
+  if (TClientDataSet* receive = CurrentBillSession()->cdsReceive; HasRow(receive)) Set(edit, N("F_RECEIVEID"), Str(receive, N("F_ID")));
   Set(edit, N("F_ConsumeID"), bound ? Variant(LineID) : Variant::Null());
   Set(edit, N("F_REMARK"), kind == 0   ? QStringLiteral(u"结账界面录入抵金劵")
                            : kind == 2 ? QStringLiteral(u"结账界面录入折扣券")
@@ -458,7 +459,7 @@ void TInputTicket::Recalculate() {
   if (!keep.isEmpty() && LineID.isEmpty()) LineText.clear();
   else LineText = text;
   FGrid->Close();
-  if (TClientDataSet* edit = CdsDSSM->cdsTicketEdit; edit && edit->Active()) FGrid->SetData(edit->Data());
+  if (TClientDataSet* edit = CurrentBillSession()->cdsTicketEdit; edit && edit->Active()) FGrid->SetData(edit->Data());
 }
 
 QString TInputTicket::TotalText() const {
@@ -484,7 +485,7 @@ QString TInputTicket::RebateText() const {
 }
 
 bool TInputTicket::Delete(const QString& aTicketID, bool aAsk) {
-  TClientDataSet* edit = CdsDSSM->cdsTicketEdit;
+  TClientDataSet* edit = CurrentBillSession()->cdsTicketEdit;
   if (!HasRow(edit) || aTicketID.isEmpty()) return false;
   if (!LocateText(edit, N("F_ID"), aTicketID)) return false;
   if (Int(edit, N("F_IsECoupon")) == 1) {
@@ -500,4 +501,4 @@ bool TInputTicket::Delete(const QString& aTicketID, bool aAsk) {
   return true;
 }
 
-void TInputTicket::Confirm() { PostIfEditing(CdsDSSM->cdsTicketEdit); }
+void TInputTicket::Confirm() { PostIfEditing(CurrentBillSession()->cdsTicketEdit); }

@@ -1,0 +1,72 @@
+// TBillSession: the open bill as one object. It owns the bill's datasets
+// (receptions, lines, technicians, checkout, pay rows, credit, vouchers of
+// the bill, the lines put aside for deletion) with their display and change
+// handlers, and announces every change of them through Changed, so that
+// the windows showing the bill follow it instead of refreshing by hand.
+// The shop's reference lists (goods, rooms, workers ...) stay in TCdsDSSM.
+#pragma once
+#include <QObject>
+#include <QString>
+#include <vector>
+
+#include "serverlink/data_set_list.h"
+
+class TClientDataSet;
+class TField;
+
+class TBillSession : public QObject {
+  Q_OBJECT
+ public:
+  // A copy (a print's own rows) never becomes the current session.
+  enum TRole { Current, Copy };
+  explicit TBillSession(TRole aRole = Current);
+  ~TBillSession() override;
+  TBillSession(const TBillSession&) = delete;
+  TBillSession& operator=(const TBillSession&) = delete;
+
+  // Every dataset of the bill, in declared order.
+  const std::vector<TClientDataSet*>& DataSets() const { return FDataSets.Items(); }
+  // The bill's dataset named name ("cdsConsume"), or null.
+  TClientDataSet* FindDataSet(const QString& name) const { return FDataSets.Find(name); }
+
+  TClientDataSet* cdsReceive = nullptr;
+  TClientDataSet* cdsCheckOut = nullptr;
+  TClientDataSet* cdsConsumeWorker = nullptr;
+  TClientDataSet* cdsCredit = nullptr;
+  TClientDataSet* cdsConsumePayment = nullptr;
+  TClientDataSet* cdsCheckoutPayment = nullptr;
+  TClientDataSet* cdsCheckOutPay = nullptr;
+  TClientDataSet* cdsConsumeClone = nullptr;
+  TClientDataSet* cdsTicketClone = nullptr;
+  TClientDataSet* cdsTicketEdit = nullptr;
+  TClientDataSet* cdsDeleteConsume = nullptr;
+  TClientDataSet* cdsConsume = nullptr;
+  TClientDataSet* cdsReceivePrepay = nullptr;
+
+  // Puts the hand-tag display on cdsConsume's F_HandBrandID, which packets
+  // and windows add as they need (cdsConsume's AfterOpen calls it).
+  void BindConsumeHandBrand();
+
+  int ConsumeWorkerAutoID = -10000;  // next provisional id of a new technician line
+  QString DelBusinessDataConsumeIDs;
+  QString DelBusinessDataConsumeWorkerIDs;
+
+ signals:
+  // A dataset of the bill was opened or closed, or its rows or the current
+  // row's values changed.
+  void Changed(TClientDataSet* aDataSet);
+  // The cursor of a dataset of the bill moved to another row.
+  void Scrolled(TClientDataSet* aDataSet);
+
+ private:
+  void SetUpFields();
+  void SetUpHandlers();
+  void ConsumeWorkerAfterInsert(TClientDataSet* ds);
+
+  TDataSetList FDataSets;
+  std::vector<int> FListeners;
+};
+
+// The open bill of the program, for callers not yet handed the session they
+// work on: the newest session alive (the checkout module's, or a test's).
+TBillSession* CurrentBillSession();
