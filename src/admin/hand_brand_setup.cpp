@@ -4,6 +4,7 @@
 #include "foundation/wexo_errors.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/frontdesk/hand_brand_rule_client.h"
 #include "proxies/members/auto_id_rule_client.h"
 
@@ -11,10 +12,6 @@ namespace {
 
 constexpr int HandBrandKind = 117;
 
-QString Text(TClientDataSet* aData, const char* aField) {
-  const TField* f = aData->FindField(QString::fromLatin1(aField));
-  return f ? f->AsString() : QString();
-}
 
 // The first row of another tag with the value, on a cursor of its own.
 bool Other(TClientDataSet* aTags, const char* aField, const QString& aValue, const QString& aOwnID,
@@ -23,7 +20,7 @@ bool Other(TClientDataSet* aTags, const char* aField, const QString& aValue, con
   TClientDataSet copy;
   copy.CloneCursor(aTags, true);
   for (copy.First(); !copy.Eof(); copy.Next())
-    if (Text(&copy, aField) == aValue && (aOwnID.isEmpty() || Text(&copy, "F_ID") != aOwnID)) {
+    if (FieldText(&copy, aField) == aValue && (aOwnID.isEmpty() || FieldText(&copy, "F_ID") != aOwnID)) {
       aFound(&copy);
       return true;
     }
@@ -45,7 +42,7 @@ QString NextHandBrandNumber(const QString& aSaved, bool aSkipFour, bool* oNumeri
 QString HandBrandNumberRefusal(TClientDataSet* aTags, const QString& aNumber, const QString& aOwnID) {
   QString text;
   Other(aTags, "F_SHOWID", aNumber, aOwnID, [&](TClientDataSet* t) {
-    const QString card = Text(t, "F_CARDID");
+    const QString card = FieldText(t, "F_CARDID");
     text = QStringLiteral(u"手牌号:") + aNumber + QStringLiteral(u"已经存在！") + QStringLiteral(u"对应的卡号为:") +
            (card.isEmpty() ? QStringLiteral(u"卡号为空") : card);
   });
@@ -56,13 +53,13 @@ QString HandBrandCardRefusal(TClientDataSet* aTags, TClientDataSet* aWorkers, co
                              const QString& aOwnID) {
   QString text;
   if (Other(aTags, "F_CARDID", aCardID, aOwnID, [&](TClientDataSet* t) {
-        const QString number = Text(t, "F_SHOWID");
+        const QString number = FieldText(t, "F_SHOWID");
         text = QStringLiteral(u"卡号:") + aCardID + QStringLiteral(u"已经存在！") + QStringLiteral(u"对应的手牌号为:") +
                (number.isEmpty() ? QStringLiteral(u"编号为空") : number);
       }))
     return text;
   Other(aWorkers, "F_CARDID", aCardID, QString(), [&](TClientDataSet* w) {
-    text = QStringLiteral(u"卡号:") + aCardID + QStringLiteral(u"已经被员工占用！工号为:") + Text(w, "F_ID");
+    text = QStringLiteral(u"卡号:") + aCardID + QStringLiteral(u"已经被员工占用！工号为:") + FieldText(w, "F_ID");
   });
   return text;
 }
@@ -70,7 +67,7 @@ QString HandBrandCardRefusal(TClientDataSet* aTags, TClientDataSet* aWorkers, co
 QString LockerCardRefusal(TClientDataSet* aTags, const QString& aLockerCard, const QString& aOwnID) {
   QString text;
   Other(aTags, "F_CABINETLOCKCARDID", aLockerCard, aOwnID, [&](TClientDataSet* t) {
-    text = QStringLiteral(u"锁柜号码已经被手牌【") + Text(t, "F_SHOWID") + QStringLiteral(u"】使用");
+    text = QStringLiteral(u"锁柜号码已经被手牌【") + FieldText(t, "F_SHOWID") + QStringLiteral(u"】使用");
   });
   return text;
 }
@@ -95,7 +92,7 @@ void THandBrandRecord::SetID(const QString& aID, const QString& aShop, const QSt
 
 THandBrandRecord::TResult THandBrandRecord::Save(QString& oText) {
   oText.clear();
-  const QString card = Text(FTag, "F_CARDID");
+  const QString card = FieldText(FTag, "F_CARDID");
   if (!card.isEmpty() && card.size() != 10) {
     oText = HandBrandCardLengthText;
     return TResult::Refused;
@@ -121,8 +118,8 @@ THandBrandRecord::TResult THandBrandRecord::Save(QString& oText) {
 
 QString THandBrandRecord::StartNext(bool aContinuous, bool aSkipFour, QString& oText) {
   oText.clear();
-  const QString shop = Text(FTag, "F_SHOPID"), type = Text(FTag, "F_HANDBRANDTYPEID"), state = Text(FTag, "F_STATE"),
-                gender = Text(FTag, "F_TYPE"), saved = Text(FTag, "F_SHOWID");
+  const QString shop = FieldText(FTag, "F_SHOPID"), type = FieldText(FTag, "F_HANDBRANDTYPEID"), state = FieldText(FTag, "F_STATE"),
+                gender = FieldText(FTag, "F_TYPE"), saved = FieldText(FTag, "F_SHOWID");
   QString next;
   if (aContinuous) {
     bool numeric = false;

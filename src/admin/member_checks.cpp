@@ -27,6 +27,7 @@
 #include "online/quorna_update_log.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/data_upload_log_rule_client.h"
 #include "proxies/members/finger_plate_rule_client.h"
@@ -42,8 +43,7 @@ QString MemberCipher(const QString& aPlain) { return TWexoSystem::ZarnEncry(aPla
 
 QString MemberText(const TClientDataSet* aData, const char* aField) {
   if (!aData || !aData->Active() || aData->IsEmpty()) return QString();
-  const TField* f = aData->FindField(QString::fromLatin1(aField));
-  return f ? f->AsString() : QString();
+  return FieldText(aData, aField);
 }
 
 void MemberInform(const QString& aText) { AppMessageBox(aText, AppCaption, MB::ICONINFORMATION); }

@@ -23,6 +23,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/members/popedom_client.h"
 #include "proxies/members/user_rule_client.h"
 #include "serverlink/cds_dssm.h"
@@ -32,8 +33,7 @@ namespace {
 void Say(const QString& aText, unsigned aIcon = MB::ICONINFORMATION) { AppMessageBox(aText, AppCaption, aIcon); }
 
 QString Field(TClientDataSet* ds, const char* name) {
-  TField* f = ds && ds->Active() && !ds->IsEmpty() ? ds->FindField(QString::fromLatin1(name)) : nullptr;
-  return f ? f->AsString() : QString();
+  return ds && ds->Active() && !ds->IsEmpty() ? FieldText(ds, name) : QString();
 }
 
 QWidget* Panel(QWidget* owner, const QString& name, std::initializer_list<QWidget*> widgets) {

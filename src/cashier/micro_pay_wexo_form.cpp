@@ -22,6 +22,7 @@
 #include "foundation/app_path.h"
 #include "foundation/popedom.h"
 #include "foundation/system_parameter.h"
+#include "pay/pay_mode_buttons.h"
 #include "platform/ini_file.h"
 
 namespace {
@@ -67,20 +68,8 @@ TMicroPayWindow::TMicroPayWindow(TInputCheckOutRules& aBill, std::unique_ptr<TMi
   auto* left = new QVBoxLayout();
   pnlBill = new TMicroPayBillPanel(FBill, this);
   left->addWidget(pnlBill);
-  auto* modes = new QGridLayout();
-  imgAli = new QPushButton(QStringLiteral(u"支付宝二维码"), this);
-  imgWeixin = new QPushButton(QStringLiteral(u"微信二维码"), this);
-  imgShao = new QPushButton(QStringLiteral(u"扫客人支付宝"), this);
-  imgShaoWei = new QPushButton(QStringLiteral(u"扫客人微信"), this);
-  int i = 0;
-  for (QPushButton* b : {imgAli, imgWeixin, imgShao, imgShaoWei}) {
-    b->setCheckable(true);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    modes->addWidget(b, i / 2, i % 2);
-    ++i;
-  }
-  left->addLayout(modes);
+  left->addLayout(
+      LayPayModes(this, imgAli, imgWeixin, imgShao, imgShaoWei, [this](int aMode) { ChoosePayMode(aMode); }));
   top->addLayout(left, 1);
   imgMember = new QLabel(this);
   imgMember->setObjectName(QStringLiteral("imgMember"));
@@ -94,12 +83,7 @@ TMicroPayWindow::TMicroPayWindow(TInputCheckOutRules& aBill, std::unique_ptr<TMi
   lblState = new QLabel(this);
   state->addWidget(lblState, 1);
   v->addLayout(state);
-  pnlInputPayCode = new QWidget(this);
-  auto* input = new QVBoxLayout(pnlInputPayCode);
-  input->addWidget(new QLabel(QStringLiteral(u"请输入客人手机上支付数字或扫描客人手机上的识别码"), pnlInputPayCode));
-  edtInputPayCode = new QLineEdit(pnlInputPayCode);
-  input->addWidget(edtInputPayCode);
-  pnlInputPayCode->hide();
+  pnlInputPayCode = PayCodePanel(this, edtInputPayCode);
   v->addWidget(pnlInputPayCode);
   auto* buttons = new QHBoxLayout();
   buttons->addWidget(pnlBill->pnlOptions);
@@ -119,10 +103,6 @@ TMicroPayWindow::TMicroPayWindow(TInputCheckOutRules& aBill, std::unique_ptr<TMi
   tmrGetPayState = new QTimer(this);
   tmrGetPayState->setInterval(2000);
 
-  connect(imgAli, &QPushButton::clicked, this, [this] { ChoosePayMode(1); });
-  connect(imgWeixin, &QPushButton::clicked, this, [this] { ChoosePayMode(2); });
-  connect(imgShao, &QPushButton::clicked, this, [this] { ChoosePayMode(3); });
-  connect(imgShaoWei, &QPushButton::clicked, this, [this] { ChoosePayMode(4); });
   connect(edtInputPayCode, &QLineEdit::returnPressed, this, [this] { EnterPayCode(edtInputPayCode->text()); });
   connect(tmrGetPayState, &QTimer::timeout, this, [this] {
     if (isActiveWindow()) tmrGetPayStateTimer();

@@ -16,6 +16,7 @@
 #include "pay/qr_code_image.h"  // the pictures of the codes (QImage)
 #include "pay/wexo_pay_library.h"
 #include "platform/client_data_set.h"
+#include "platform/field_text.h"
 
 using namespace checkout;
 
@@ -27,8 +28,7 @@ QString UnsavedOrder;
 // The field of the current row as text; empty without a current row.
 QString CurrentText(TClientDataSet* ds, const QString& aField) {
   if (!ds || !ds->Active() || ds->IsEmpty()) return QString();
-  const TField* f = ds->FindField(aField);
-  return f ? f->AsString() : QString();
+  return FieldText(ds, aField);
 }
 
 const QString HouMiOrderPath = QStringLiteral("/hoomi/wap/order/scan");

@@ -6,6 +6,7 @@
 #include "foundation/system_parameter.h"
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
+#include "platform/field_text.h"
 #include "proxies/frontdesk/cleaning_dispatch.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/depurate_rule_client.h"
@@ -32,10 +33,6 @@ QString QuotedOnce(const QStringList& aIDs) {
   return quoted.join(QLatin1Char(','));
 }
 
-QString Text(TClientDataSet& aData, const char* aField) {
-  TField* f = aData.FindField(QString::fromLatin1(aField));
-  return f ? f->AsString() : QString();
-}
 
 }  // namespace
 
@@ -55,15 +52,15 @@ QString UpdateHandBrandStates(const QStringList& aHandBrandIDs) {
 
 void DispatchCleaning(TClientDataSet& aBills, const TBackgroundJobContext& aContext) {
   for (aBills.First(); !aBills.Eof(); aBills.Next()) {
-    const QString room = Text(aBills, "F_ROOMID");
+    const QString room = FieldText(aBills, "F_ROOMID");
     if (room.isEmpty()) continue;
     TClientDataSet open;
     open.SetData(TReceiveRuleClient().GetNotCheckOutRoom(CurrentShopID, room));
     if (!open.IsEmpty()) continue;
     TClientDataSet workers;
-    workers.SetData(TConsumeRuleClient().GetConsumeWorkerByRecieveID(Text(aBills, "F_ID")));
+    workers.SetData(TConsumeRuleClient().GetConsumeWorkerByRecieveID(FieldText(aBills, "F_ID")));
     QStringList workerIDs;
-    for (workers.First(); !workers.Eof(); workers.Next()) workerIDs << Text(workers, "F_WORKERID");
+    for (workers.First(); !workers.Eof(); workers.Next()) workerIDs << FieldText(workers, "F_WORKERID");
     TCleaningRoom cleaning;
     cleaning.RoomID = room;
     cleaning.ShopID = CurrentShopID;
@@ -89,9 +86,9 @@ void RunPriorCheckoutJob(TBackgroundJobContext& aContext) {
   }
   QStringList ids, rooms, tags;
   for (bills.First(); !bills.Eof(); bills.Next()) {
-    ids << QLatin1Char('\'') + Text(bills, "F_ID") + QLatin1Char('\'');
-    if (!Text(bills, "F_ROOMID").isEmpty()) rooms << Text(bills, "F_ROOMID");
-    if (!Text(bills, "F_HANDBRANDID").isEmpty()) tags << Text(bills, "F_HANDBRANDID");
+    ids << QLatin1Char('\'') + FieldText(bills, "F_ID") + QLatin1Char('\'');
+    if (!FieldText(bills, "F_ROOMID").isEmpty()) rooms << FieldText(bills, "F_ROOMID");
+    if (!FieldText(bills, "F_HANDBRANDID").isEmpty()) tags << FieldText(bills, "F_HANDBRANDID");
   }
   const QString idList = ids.join(QLatin1Char(','));
   TWexoLog upload;

@@ -5,6 +5,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/members/report_print_rule_client.h"
 #include "rotation/technician_jobs.h"
@@ -14,10 +15,6 @@ namespace checkout {
 
 namespace {
 
-QString SheetText(TClientDataSet& aData, const char* aField) {
-  TField* f = aData.FindField(QString::fromLatin1(aField));
-  return f ? f->AsString() : QString();
-}
 
 }  // namespace
 
@@ -29,7 +26,7 @@ void RunWorkerGoodsPrintJob(TBackgroundJobContext& aContext) {
   const QString skipped = ShopParameter.WorkerGoodsNotPrintFilerGoodsTypes;
   if (!skipped.isEmpty())
     for (rows.First(); !rows.Eof();) {
-      if (IsInCommaList(skipped, SheetText(rows, "F_GOODTYPE1ID")))
+      if (IsInCommaList(skipped, FieldText(rows, "F_GOODTYPE1ID")))
         rows.Delete();
       else
         rows.Next();
@@ -43,12 +40,12 @@ void RunWorkerGoodsPrintJob(TBackgroundJobContext& aContext) {
   history.FieldDefs().Add(QStringLiteral("F_Worker"), ftString, 50);
   history.CreateDataSet();
   for (rows.First(); !rows.Eof(); rows.Next()) {
-    const QString line = SheetText(rows, "F_CONSUMEID"), worker = SheetText(rows, "F_SHOWWORKERID");
+    const QString line = FieldText(rows, "F_CONSUMEID"), worker = FieldText(rows, "F_SHOWWORKERID");
     // The rows of this line and technician.
     TClientDataSet sheet;
     sheet.SetData(all);
     for (sheet.First(); !sheet.Eof();) {
-      if (SheetText(sheet, "F_CONSUMEID") != line || SheetText(sheet, "F_SHOWWORKERID") != worker)
+      if (FieldText(sheet, "F_CONSUMEID") != line || FieldText(sheet, "F_SHOWWORKERID") != worker)
         sheet.Delete();
       else
         sheet.Next();
@@ -58,10 +55,10 @@ void RunWorkerGoodsPrintJob(TBackgroundJobContext& aContext) {
     int count = 0;
     if (ShopParameter.IsUseReportPrintCount)
       count = TReportPrintRuleClient().AddPrintLog(CurrentShopID, QStringLiteral("ConsumeWorkerID"), line,
-                                                   SheetText(sheet, "F_CONSUMEWORKERID"), LoginUserName);
+                                                   FieldText(sheet, "F_CONSUMEWORKERID"), LoginUserName);
     rotation::ServiceJobAnnouncer().Print(QStringLiteral(u"项目核对单"),
                                           TWexoService::EncWorkerReportPrint(sheet, QString::number(count)),
-                                          SheetText(rows, "F_GOODSID"), QString());
+                                          FieldText(rows, "F_GOODSID"), QString());
     history.Append();
     history.FieldByName(QStringLiteral("F_DATE"))->SetAsDateTime(aContext.Now);
     history.FieldByName(QStringLiteral("F_CONSUMEID"))->SetAsString(line);

@@ -8,6 +8,7 @@
 #include "foundation/app_path.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 
 namespace {
 
@@ -107,10 +108,6 @@ const std::pair<const char16_t*, const char*> ChoiceFiles[] = {
 
 QString ChoicePath(const QString& aFile) { return WexoAppFile(QStringLiteral("GridIni/") + aFile); }
 
-QString CaptureRowText(TClientDataSet& aRows, const QString& aField) {
-  TField* f = aRows.FindField(aField);
-  return f ? f->AsString() : QString();
-}
 
 TDateTime CaptureRowTime(TClientDataSet& aRows, const QString& aField) {
   TField* f = aRows.FindField(aField);
@@ -208,10 +205,10 @@ std::vector<TCaptureRecord> BuildCaptureRecords(TClientDataSet& aRows, const QSt
   const bool hasDate = aRows.FindField(QStringLiteral("F_Date")) != nullptr;
   for (aRows.First(); !aRows.Eof(); aRows.Next()) {
     TCaptureRecord r;
-    r.KeyID = CaptureRowText(aRows, aKeyField);
+    r.KeyID = FieldText(aRows, aKeyField);
     switch (aKind) {
       case 1:
-        if (hasType && CaptureRowText(aRows, QStringLiteral("F_Type")) == u"挂账") continue;
+        if (hasType && FieldText(aRows, QStringLiteral("F_Type")) == u"挂账") continue;
         r = {CaptureRowTime(aRows, QStringLiteral("F_DateTime")), QStringLiteral(u"结账"), r.KeyID};
         break;
       case 2: r = {CaptureRowTime(aRows, QStringLiteral("F_DateTime")), QStringLiteral(u"转换卡"), r.KeyID}; break;
@@ -222,13 +219,13 @@ std::vector<TCaptureRecord> BuildCaptureRecords(TClientDataSet& aRows, const QSt
              r.KeyID};
         break;
       case 6: {
-        const QString op = CaptureRowText(aRows, QStringLiteral("F_OPERATION"));
+        const QString op = FieldText(aRows, QStringLiteral("F_OPERATION"));
         if (hasOperation && op != u"改单" && op != u"删单") continue;
         r = {CaptureRowTime(aRows, QStringLiteral("F_DATETIME")), QStringLiteral(u"改单删单"), r.KeyID};
         break;
       }
       case 7:
-        if (CaptureRowText(aRows, QStringLiteral("F_OPERATION")) != u"修改会员资料") continue;
+        if (FieldText(aRows, QStringLiteral("F_OPERATION")) != u"修改会员资料") continue;
         r = {CaptureRowTime(aRows, QStringLiteral("F_DATETIME")), QStringLiteral(u"修改会员"), r.KeyID};
         break;
       default: continue;

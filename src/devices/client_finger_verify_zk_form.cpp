@@ -18,6 +18,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/finger_plate_rule_client.h"
 
@@ -89,10 +90,6 @@ QPixmap StatusPicture(TFingerStatus aStatus) {
   return picture;
 }
 
-QString CacheText(TClientDataSet* aDataSet, const char* aField) {
-  TField* f = aDataSet->FindField(QLatin1String(aField));
-  return f ? f->AsString() : QString();
-}
 
 }  // namespace
 
@@ -152,7 +149,7 @@ void TClientFingerVerifyZKForm::SetStatus(TFingerStatus aStatus) {
 
 void TClientFingerVerifyZKForm::ShowMember() {
   const bool any = cdsClient->Active() && !cdsClient->IsEmpty();
-  auto value = [&](const char* field) { return any ? CacheText(cdsClient.get(), field) : QString(); };
+  auto value = [&](const char* field) { return any ? FieldText(cdsClient.get(), field) : QString(); };
   lblMember->setText(QStringLiteral(u"卡号: %1\n姓名: %2\n性别: %3\n店号: %4\n卡类型: %5\n可消费金额: %6")
                          .arg(value("F_ID"), value("F_NAME"), value("F_SEX"), value("F_SHOPID"),
                               value("F_CardTypeName"), value("F_CANCOSTMONEY")));
@@ -201,7 +198,7 @@ void TClientFingerVerifyZKForm::UpdateMem() {
       const int handle = TZKFingerEngine::CreateFPCacheDB();
       int recNo = 0;
       for (rows.First(); !rows.Eof(); rows.Next())
-        TZKFingerEngine::AddRegTemplateStrToFPCacheDB(handle, ++recNo, CacheText(&rows, "F_FINGERPRINT"));
+        TZKFingerEngine::AddRegTemplateStrToFPCacheDB(handle, ++recNo, FieldText(&rows, "F_FINGERPRINT"));
       {
         std::lock_guard g(result->Lock);
         result->Handle = handle;
@@ -250,7 +247,7 @@ bool TClientFingerVerifyZKForm::CheckClientHasFP() const {
   const int keep = cdsFingerPrints->RecNo();
   bool found = false;
   for (cdsFingerPrints->First(); !cdsFingerPrints->Eof() && !found; cdsFingerPrints->Next())
-    found = CacheText(cdsFingerPrints.get(), "F_CLIENTID") == FClientID;
+    found = FieldText(cdsFingerPrints.get(), "F_CLIENTID") == FClientID;
   cdsFingerPrints->SetRecNo(keep);
   return found;
 }
@@ -443,7 +440,7 @@ void TClientFingerVerifyZKForm::IdentifyMember(const QString& aFeatures) {
   QString member;
   if (id > 0 && id <= cdsFingerPrints->RecordCount()) {
     cdsFingerPrints->SetRecNo(id);
-    member = CacheText(cdsFingerPrints.get(), "F_CLIENTID");
+    member = FieldText(cdsFingerPrints.get(), "F_CLIENTID");
   }
   const qint64 elapsed = clock.elapsed();
   if (member.isEmpty() || (!FClientID.isEmpty() && FClientID != member)) {
@@ -457,7 +454,7 @@ void TClientFingerVerifyZKForm::IdentifyMember(const QString& aFeatures) {
   }
   if (FIsCheckClientTwice) {
     FillCdsData(cdsClient.get(), TClientRuleClient().GetByID(member));
-    if (cdsClient->Active() && cdsClient->RecordCount() == 1) FReturn.rtnPwd = CacheText(cdsClient.get(), "F_PASSWORD");
+    if (cdsClient->Active() && cdsClient->RecordCount() == 1) FReturn.rtnPwd = FieldText(cdsClient.get(), "F_PASSWORD");
     ShowMember();
   }
   if (modal) SetStatus(TFingerStatus::Verified);

@@ -22,6 +22,7 @@
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "platform/message_box_host.h"
 #include "proxies/members/finger_plate_rule_client.h"
 #include "proxies/members/user_rule_client.h"
@@ -40,10 +41,6 @@ QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
   return b;
 }
 
-QString PlateText(TClientDataSet* aDataSet, const char* aField) {
-  TField* f = aDataSet->FindField(QLatin1String(aField));
-  return f ? f->AsString() : QString();
-}
 
 void FillChoice(QComboBox* aBox, TClientDataSet* aRows, const char* aKey, const QStringList& aShown) {
   const QString keep = aBox->currentData().toString();
@@ -51,8 +48,8 @@ void FillChoice(QComboBox* aBox, TClientDataSet* aRows, const char* aKey, const 
   if (!aRows->Active()) return;
   for (aRows->First(); !aRows->Eof(); aRows->Next()) {
     QStringList parts;
-    for (const QString& f : aShown) parts << PlateText(aRows, f.toLatin1().constData());
-    aBox->addItem(parts.join(QStringLiteral("  ")), PlateText(aRows, aKey));
+    for (const QString& f : aShown) parts << FieldText(aRows, f.toLatin1().constData());
+    aBox->addItem(parts.join(QStringLiteral("  ")), FieldText(aRows, aKey));
   }
   aBox->setCurrentIndex(std::max(0, aBox->findData(keep)));
 }
@@ -188,7 +185,7 @@ bool TFingerPrinTForm::OpenWindowData() {
   TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
   cbShop->addItem(QString(), QString());
   if (shops && shops->Active() && shops->Locate(QStringLiteral("F_ID"), Variant(CurrentShopID)))
-    cbShop->addItem(CurrentShopID + QStringLiteral("  ") + PlateText(shops, "F_NAME"), CurrentShopID);
+    cbShop->addItem(CurrentShopID + QStringLiteral("  ") + FieldText(shops, "F_NAME"), CurrentShopID);
   else
     cbShop->addItem(CurrentShopID, CurrentShopID);
   cbShop->setCurrentIndex(1);
@@ -272,8 +269,8 @@ void TFingerPrinTForm::Enrol() {
 bool TFingerPrinTForm::HasPrint(const QString& aIdentity, const QString& aType, const QString& aLabel) {
   if (!cdsFingerPrint->Active()) return false;
   for (cdsFingerPrint->First(); !cdsFingerPrint->Eof(); cdsFingerPrint->Next())
-    if (PlateText(cdsFingerPrint.get(), "F_IDENTITYID") == aIdentity && PlateText(cdsFingerPrint.get(), "F_TYPE") == aType &&
-        PlateText(cdsFingerPrint.get(), "F_FINGER") == aLabel)
+    if (FieldText(cdsFingerPrint.get(), "F_IDENTITYID") == aIdentity && FieldText(cdsFingerPrint.get(), "F_TYPE") == aType &&
+        FieldText(cdsFingerPrint.get(), "F_FINGER") == aLabel)
       return true;
   return false;
 }
@@ -332,11 +329,11 @@ void TFingerPrinTForm::Captured(const TFingerComparer& aFinger) {
   bool matched = false;
   int step = 0;
   for (cdsFingerPrint->First(); !cdsFingerPrint->Eof() && !matched; cdsFingerPrint->Next()) {
-    if (PlateText(cdsFingerPrint.get(), "F_TYPE") != type) continue;
+    if (FieldText(cdsFingerPrint.get(), "F_TYPE") != type) continue;
     pbCompare->setValue(++step);
-    if (aFinger.CompareTo(PlateText(cdsFingerPrint.get(), "F_FINGERPRINT"))) {
+    if (aFinger.CompareTo(FieldText(cdsFingerPrint.get(), "F_FINGERPRINT"))) {
       matched = true;
-      const QString id = PlateText(cdsFingerPrint.get(), "F_IDENTITYID");
+      const QString id = FieldText(cdsFingerPrint.get(), "F_IDENTITYID");
       who = type == FingerKindWorker ? WorkerName(id) : id;
     }
   }

@@ -7,13 +7,10 @@
 #include "devices/tick_grid.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 
 namespace {
 
-QString Text(TClientDataSet* d, const char* aField) {
-  TField* f = d->FindField(QLatin1String(aField));
-  return f ? f->AsString() : QString();
-}
 
 // Visits every row, keeping the list's current row.
 template <class F>
@@ -37,14 +34,14 @@ std::vector<int> SoundIds(TClientDataSet* aSounds) {
 QStringList BroadcastTypes(TClientDataSet* aCalls, TClientDataSet* aWorkerRooms, TClientDataSet* aFloors) {
   QStringList types, callNames;
   EachRow(aCalls, [&](TClientDataSet* d) {
-    const QString name = Text(d, "F_SHOWNAME");
+    const QString name = FieldText(d, "F_SHOWNAME");
     if (name == QStringLiteral("取消") || name == QStringLiteral("静音")) return;
     callNames << name;
   });
   for (const QString& n : callNames) types << QStringLiteral("呼叫-") + n;
   types << QStringLiteral("茶水") << QStringLiteral("报钟") << QStringLiteral("退技师") << QStringLiteral("前台提醒");
   EachRow(aWorkerRooms, [&](TClientDataSet* d) {
-    types << QStringLiteral("报钟-") + Text(d, "F_NAME") << QStringLiteral("退技师-") + Text(d, "F_NAME");
+    types << QStringLiteral("报钟-") + FieldText(d, "F_NAME") << QStringLiteral("退技师-") + FieldText(d, "F_NAME");
   });
   types << QStringLiteral("提醒") << QStringLiteral("提醒-加茶水") << QStringLiteral("提醒-催单")
         << QStringLiteral("提醒-检查") << QStringLiteral("技师下钟") << QStringLiteral("转房")
@@ -53,7 +50,7 @@ QStringList BroadcastTypes(TClientDataSet* aCalls, TClientDataSet* aWorkerRooms,
   EachRow(aFloors, [&](TClientDataSet* d) {
     TField* own = d->FindField(QStringLiteral("F_IndependentVoice"));
     if (!own || own->AsInteger() != 1) return;
-    const QString floor = Text(d, "F_NAME");
+    const QString floor = FieldText(d, "F_NAME");
     types << QStringLiteral("茶水-") + floor;
     for (const QString& n : callNames) types << QStringLiteral("呼叫-") + floor + n;
     types << QStringLiteral("需要打扫-") + floor << QStringLiteral("打扫完毕-") + floor;
@@ -84,7 +81,7 @@ void BuildSoundGrid(TClientDataSet* aGrid, TClientDataSet* aSounds) {
   defs.Add(QStringLiteral("F_PLAYMODE"), ftString, 50);
   defs.Add(QStringLiteral("F_REMARK"), ftString, 20);
   QStringList names;
-  EachRow(aSounds, [&](TClientDataSet* d) { names << Text(d, "F_NAME"); });
+  EachRow(aSounds, [&](TClientDataSet* d) { names << FieldText(d, "F_NAME"); });
   for (int i = 0; i < names.size(); ++i) defs.Add(SoundColumn(i), ftInteger);
   aGrid->CreateDataSet();
   const char16_t* captions[] = {u"编号", u"播报类型", u"店号", u"播报次数", u"播报方式", u"备注"};
@@ -98,15 +95,15 @@ void FillSoundGrid(TClientDataSet* aGrid, TClientDataSet* aSounds, TClientDataSe
   aGrid->EmptyDataSet();
   if (aSettings->Active())
     for (aSettings->First(); !aSettings->Eof(); aSettings->Next()) {
-      const QString sounds = Text(aSettings, "F_SOUNDS");
+      const QString sounds = FieldText(aSettings, "F_SOUNDS");
       aGrid->Append();
       aGrid->FieldByName(QStringLiteral("F_NO"))->SetAsInteger(aSettings->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger());
-      aGrid->FieldByName(QStringLiteral("F_TYPE"))->SetAsString(Text(aSettings, "F_TYPE"));
-      aGrid->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(Text(aSettings, "F_SHOPID"));
+      aGrid->FieldByName(QStringLiteral("F_TYPE"))->SetAsString(FieldText(aSettings, "F_TYPE"));
+      aGrid->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(FieldText(aSettings, "F_SHOPID"));
       aGrid->FieldByName(QStringLiteral("F_TIME"))->SetAsInteger(aSettings->FieldByName(QStringLiteral("F_TIME"))->AsInteger());
       aGrid->FieldByName(QStringLiteral("F_PLAYMODE"))
           ->SetAsString(PlayTypeText(aSettings->FieldByName(QStringLiteral("F_PALYTYPE"))->AsInteger()));
-      aGrid->FieldByName(QStringLiteral("F_REMARK"))->SetAsString(Text(aSettings, "F_REMARK"));
+      aGrid->FieldByName(QStringLiteral("F_REMARK"))->SetAsString(FieldText(aSettings, "F_REMARK"));
       for (std::size_t i = 0; i < ids.size(); ++i)
         aGrid->FieldByName(SoundColumn(int(i)))->SetAsInteger(IsInCommaList(sounds, QString::number(ids[i])) ? 1 : 0);
       aGrid->Post();

@@ -8,16 +8,13 @@
 #include "foundation/app_info.h"
 #include "platform/client_data_set.h"
 #include "platform/currency.h"
+#include "platform/field_text.h"
 #include "platform/message_box_host.h"
 
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-QString FieldText(TClientDataSet* ds, const QString& name) {
-  TField* f = ds ? ds->FindField(name) : nullptr;
-  return f ? f->AsString() : QString();
-}
 
 bool IsThisShop(const QString& shop) { return shop == ComputerShopID; }
 

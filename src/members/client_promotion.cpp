@@ -4,6 +4,7 @@
 #include "foundation/shared/common_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/members/base_info_rule_client.h"
 #include "proxies/members/card_type_rule_client.h"
 #include "proxies/members/client_promotion_rule_client.h"
@@ -15,10 +16,6 @@ namespace {
 constexpr int TicketTypeKind = 14;
 constexpr int TicketIDKind = 44;
 
-QString PromoText(TClientDataSet& d, const char* aField) {
-  const TField* f = d.FindField(QLatin1String(aField));
-  return f ? f->AsString() : QString();
-}
 
 QDate PromoDate(TClientDataSet& d, const char* aField) {
   const TField* f = d.FindField(QLatin1String(aField));
@@ -31,7 +28,7 @@ void LoadLookups(TClientDataSet& aTicketTypes, TClientDataSet& aCardTypes) {
   all.SetData(TBaseInfoRuleClient().GetAll(TicketTypeKind, true, false));
   aTicketTypes.SetData(all.Data());
   for (aTicketTypes.First(); !aTicketTypes.Eof();) {
-    if (PromoText(aTicketTypes, "F_SHOPID") != CurrentShopID) aTicketTypes.Delete();
+    if (FieldText(aTicketTypes, "F_SHOPID") != CurrentShopID) aTicketTypes.Delete();
     else aTicketTypes.Next();
   }
   aTicketTypes.MergeChangeLog();
@@ -141,16 +138,16 @@ QString TClientPromotionProcess::Generate(const QDate& aToday) {
   const QString day = aToday.toString(QStringLiteral("yyyy-MM-dd"));
   const TDateTime now = TDateTime::Now();
   for (FRules->First(); !FRules->Eof(); FRules->Next()) {
-    const QString rule = PromoText(*FRules, "F_ID");
+    const QString rule = FieldText(*FRules, "F_ID");
     if (TTicketRuleClient().CheckSameDayIsHaveClientPromotion(CurrentShopID, rule, day, day + QStringLiteral(" 23:59:59")))
       continue;
     TClientDataSet recharges;
     recharges.SetData(TSupplementRuleClient().GetUsePromotionDataByDate(
         CurrentShopID, PromoDate(*FRules, "F_STARTDATE").toString(QStringLiteral("yyyy-MM-dd")),
-        PromoDate(*FRules, "F_ENDDATE").addDays(1).toString(QStringLiteral("yyyy-MM-dd")), PromoText(*FRules, "F_CARDTYPEID")));
-    const QString timing = PromoText(*FRules, "F_RemittalTiming");
+        PromoDate(*FRules, "F_ENDDATE").addDays(1).toString(QStringLiteral("yyyy-MM-dd")), FieldText(*FRules, "F_CARDTYPEID")));
+    const QString timing = FieldText(*FRules, "F_RemittalTiming");
     const int count = FRules->FieldByName(QStringLiteral("F_RemittalCount"))->AsInteger();
-    const QString typeID = PromoText(*FRules, "F_TicketTypeID");
+    const QString typeID = FieldText(*FRules, "F_TicketTypeID");
     for (recharges.First(); !recharges.Eof(); recharges.Next()) {
       if (!ClientPromotion::VoucherDue(timing, count, PromoDate(recharges, "F_DATETIME"), aToday)) continue;
       if (!FTicketTypes->Locate(QStringLiteral("F_ID"), Variant(typeID)))
@@ -161,12 +158,12 @@ QString TClientPromotionProcess::Generate(const QDate& aToday) {
       set("F_ID", Variant(id));
       set("F_SNID", Variant(QStringLiteral("P") + QString(id).remove(u'-')));
       set("F_STARTDATE", Variant(TDateTime::fromQDate(aToday)));
-      set("F_ENDDATE", Variant(TDateTime::fromQDate(ClientPromotion::VoucherEndDate(PromoText(*FRules, "F_TicketUseTiming"), aToday))));
+      set("F_ENDDATE", Variant(TDateTime::fromQDate(ClientPromotion::VoucherEndDate(FieldText(*FRules, "F_TicketUseTiming"), aToday))));
       set("F_TYPE", Variant(typeID));
       const Currency money = FTicketTypes->FieldByName(QStringLiteral("F_MONEY"))->AsCurrency();
       set("F_MONEY", Variant(money));
       set("F_OLDMONEY", Variant(money));
-      set("F_CLIENTID", Variant(PromoText(recharges, "F_CLIENTID")));
+      set("F_CLIENTID", Variant(FieldText(recharges, "F_CLIENTID")));
       set("F_SENDUSER", Variant(LoginUserName));
       set("F_SENDDATE", Variant(now));
       set("F_SENDSHOPID", Variant(CurrentShopID));

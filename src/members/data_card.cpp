@@ -7,6 +7,7 @@
 #include "platform/currency.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/staff/dye_burn_rule_client.h"
@@ -92,8 +93,7 @@ void TEditor::Load(int aAutoID) {
 bool TEditor::IsNew() const { return FCard->State() == dsInsert; }
 
 QString TEditor::Text(const char* aField) const {
-  const TField* f = FCard->FindField(QLatin1String(aField));
-  return f ? f->AsString() : QString();
+  return FieldText(FCard.get(), aField);
 }
 
 void TEditor::Put(const char* aField, const QString& aText) { PutRecordText(*FCard, aField, aText); }

@@ -9,6 +9,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "platform/ini_file.h"
 #include "proxies/frontdesk/destine_rule_client.h"
 
@@ -17,10 +18,6 @@ namespace {
 const QString DefaultDestineMsg =
     QStringLiteral(u"尊敬的[姓名]您好，您[预约时间]的预约将为您保留到[保留时间]，本店欢迎您的光临!");
 
-QString WarnText(TClientDataSet& d, const char* aField) {
-  const TField* f = d.FindField(QLatin1String(aField));
-  return f ? f->AsString() : QString();
-}
 
 QDateTime WarnTime(TClientDataSet& d, const char* aField) {
   const TField* f = d.FindField(QLatin1String(aField));
@@ -89,11 +86,11 @@ QString TDestineWarn::MessageText(QString aTemplate, TClientDataSet& aDestine) {
   const auto put = [&](const char16_t* aKey, const QString& aValue) {
     aTemplate.replace(QString::fromUtf16(aKey), aValue, Qt::CaseInsensitive);
   };
-  put(u"[卡号]", WarnText(aDestine, "F_CLIENTID"));
-  put(u"[姓名]", WarnText(aDestine, "F_NAME"));
-  put(u"[预约时间]", WarnText(aDestine, "F_STARTDATETIME"));
-  put(u"[保留时间]", WarnText(aDestine, "F_ENDDATETIME"));
-  put(u"[房间]", WarnText(aDestine, "F_ROOMID"));
+  put(u"[卡号]", FieldText(aDestine, "F_CLIENTID"));
+  put(u"[姓名]", FieldText(aDestine, "F_NAME"));
+  put(u"[预约时间]", FieldText(aDestine, "F_STARTDATETIME"));
+  put(u"[保留时间]", FieldText(aDestine, "F_ENDDATETIME"));
+  put(u"[房间]", FieldText(aDestine, "F_ROOMID"));
   return aTemplate;
 }
 
@@ -110,13 +107,13 @@ void TDestineWarn::Recount(const QDateTime& aNow) {
   FTotal = d.Active() ? d.RecordCount() : 0;
   const QDateTime now = aNow.addMSecs(-aNow.time().msec());
   for (d.First(); d.Active() && !d.Eof(); d.Next()) {
-    if (WarnText(d, "F_STATE") != u"正常") continue;
+    if (FieldText(d, "F_STATE") != u"正常") continue;
     const QDateTime start = WarnTime(d, "F_STARTDATETIME"), end = WarnTime(d, "F_ENDDATETIME");
     if (end.isValid() && now > end) ++FTimedOut;
     else if (start.isValid() && now < start && now.secsTo(start) / 60 <= ShopParameter.DestinePresetMinutes) ++FBeCome;
-    const QString id = WarnText(d, "F_ID"), number = WarnText(d, "F_SURETEL").trimmed();
+    const QString id = FieldText(d, "F_ID"), number = FieldText(d, "F_SURETEL").trimmed();
     if (number.isEmpty() || cdsLastSendDateTime->Locate(QStringLiteral("F_ID"), Variant(id))) continue;
-    const bool member = !WarnText(d, "F_CLIENTID").trimmed().isEmpty();
+    const bool member = !FieldText(d, "F_CLIENTID").trimmed().isEmpty();
     if (member ? !FSettings.IsClientNotComeDestine : !FSettings.IsUnClientNotComeDestine) continue;
     const int minutes = member ? FSettings.ClientMinute : FSettings.UnClientMinute;
     if (!start.isValid() || start > now.addSecs(qint64(minutes) * 60) || (end.isValid() && now > end)) continue;

@@ -12,6 +12,7 @@
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/member_idea_rule_client.h"
 #include "proxies/members/ticket_rule_client.h"
@@ -22,10 +23,6 @@ QString IdeaQ(const char16_t* a) { return QString::fromUtf16(a); }
 
 TField* IdeaField(TClientDataSet& d, const char* aField) { return d.FieldByName(QLatin1String(aField)); }
 
-QString IdeaText(TClientDataSet& d, const char* aField) {
-  const TField* f = d.FindField(QLatin1String(aField));
-  return f ? f->AsString() : QString();
-}
 
 bool IdeaFailed(int aErrors) { return aErrors > 0 || aErrors == -1; }
 
@@ -52,9 +49,9 @@ void ApplyReplyFilter(TClientDataSet& aList, bool aReplied, bool aNotReplied) {
 }
 
 QString ReplyAgainQuestion(TClientDataSet& aList) {
-  return IdeaQ(u"姓名:") + IdeaText(aList, "F_NAME") + u'\r' + IdeaQ(u"投诉内容:") + IdeaText(aList, "F_IDEA") + u'\r' + IdeaQ(u"联系电话:") +
-         IdeaText(aList, "F_TELEPHONE") + u' ' + IdeaText(aList, "F_MOVETEL") + QStringLiteral("\r\r") + IdeaQ(u"投诉信息已经回复！") +
-         u'\r' + IdeaQ(u"回复内容:") + IdeaText(aList, "F_REPLYMSG") + QStringLiteral("\r\r") + IdeaQ(u"还需要再次回复吗？");
+  return IdeaQ(u"姓名:") + FieldText(aList, "F_NAME") + u'\r' + IdeaQ(u"投诉内容:") + FieldText(aList, "F_IDEA") + u'\r' + IdeaQ(u"联系电话:") +
+         FieldText(aList, "F_TELEPHONE") + u' ' + FieldText(aList, "F_MOVETEL") + QStringLiteral("\r\r") + IdeaQ(u"投诉信息已经回复！") +
+         u'\r' + IdeaQ(u"回复内容:") + FieldText(aList, "F_REPLYMSG") + QStringLiteral("\r\r") + IdeaQ(u"还需要再次回复吗？");
 }
 
 bool Delete(TClientDataSet& aList) {
@@ -97,7 +94,7 @@ void TEditor::Load(int aAutoID) {
 
 bool TEditor::IsNew() const { return FIdea->State() == dsInsert; }
 
-QString TEditor::Text(const char* aField) const { return IdeaText(*FIdea, aField); }
+QString TEditor::Text(const char* aField) const { return FieldText(*FIdea, aField); }
 
 void TEditor::Put(const char* aField, const QString& aText) { PutRecordText(*FIdea, aField, aText); }
 

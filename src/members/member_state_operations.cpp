@@ -10,16 +10,13 @@
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "serverlink/cds_dssm.h"
 
 namespace {
 
-QString Text(TClientDataSet& ds, const char* aField) {
-  TField* f = ds.FindField(QLatin1String(aField));
-  return f ? f->AsString() : QString();
-}
 
 bool HasRow(TClientDataSet& ds) { return ds.Active() && !ds.IsEmpty(); }
 
@@ -50,7 +47,7 @@ void SetState(TClientDataSet& aView, const QString& aState) {
   aView.MergeChangeLog();
 }
 
-QString Who(TClientDataSet& aView) { return Text(aView, "F_ID") + Text(aView, "F_NAME"); }
+QString Who(TClientDataSet& aView) { return FieldText(aView, "F_ID") + FieldText(aView, "F_NAME"); }
 
 bool AskStop(TClientDataSet& aView) {
   return AppAsk(QStringLiteral(u"您确定要停用会员[%1]吗？").arg(Who(aView)) +
@@ -73,7 +70,7 @@ QString AskPrefix(TClientDataSet& aView) {
   if (!TMessageBoxHost::Current().InputQuery(nullptr, QStringLiteral(u"请输入前缀(可不输前缀)"),
                                              QStringLiteral(u"注销卡前缀"), &prefix))
     return QString();
-  return prefix + Text(aView, "F_ID");
+  return prefix + FieldText(aView, "F_ID");
 }
 
 bool ServerState(TClientDataSet& aView, const QString& aState, const QString& aLogClientID, const QString& aContent,
@@ -82,7 +79,7 @@ bool ServerState(TClientDataSet& aView, const QString& aState, const QString& aL
   FillLog(log, TAutoIDRuleClient().GetNewAutoID(66, 1), aLogClientID, aContent);
   QString message;
   TClientRuleClient rule;
-  const QString id = Text(aView, "F_ID");
+  const QString id = FieldText(aView, "F_ID");
   const bool done = ShopParameter.IsUseRURMode
                         ? rule.UpdateClientStateWithExpenseCard(id, aState, log.Delta(), message, aPrefix)
                         : rule.UpdateClientState(id, aState, log.Delta(), message, aPrefix);
@@ -100,8 +97,8 @@ QString MemberState::CancelText(const QString& aInternalCardId) {
 }
 
 bool MemberState::StopCard(TClientDataSet& aView) {
-  if (!HasRow(aView) || Text(aView, "F_STATE") != QString::fromUtf16(Normal) || !AskStop(aView)) return false;
-  if (!ServerState(aView, QString::fromUtf16(Stopped), Text(aView, "F_ID"), StopText(Text(aView, "F_INTERNALCARDID")),
+  if (!HasRow(aView) || FieldText(aView, "F_STATE") != QString::fromUtf16(Normal) || !AskStop(aView)) return false;
+  if (!ServerState(aView, QString::fromUtf16(Stopped), FieldText(aView, "F_ID"), StopText(FieldText(aView, "F_INTERNALCARDID")),
                    QString()))
     return false;
   SetState(aView, QString::fromUtf16(Stopped));
@@ -110,8 +107,8 @@ bool MemberState::StopCard(TClientDataSet& aView) {
 }
 
 bool MemberState::RestoreCardState(TClientDataSet& aView) {
-  if (!HasRow(aView) || Text(aView, "F_STATE") != QString::fromUtf16(Stopped) || !AskRestore(aView)) return false;
-  if (!ServerState(aView, QString::fromUtf16(Normal), Text(aView, "F_ID"), QStringLiteral(u"取消停卡"), QString()))
+  if (!HasRow(aView) || FieldText(aView, "F_STATE") != QString::fromUtf16(Stopped) || !AskRestore(aView)) return false;
+  if (!ServerState(aView, QString::fromUtf16(Normal), FieldText(aView, "F_ID"), QStringLiteral(u"取消停卡"), QString()))
     return false;
   SetState(aView, QString::fromUtf16(Normal));
   AppInfo(QStringLiteral(u"取消停卡操作成功！"));
@@ -119,11 +116,11 @@ bool MemberState::RestoreCardState(TClientDataSet& aView) {
 }
 
 bool MemberState::CancelCard(TClientDataSet& aView) {
-  if (!HasRow(aView) || Text(aView, "F_STATE") != QString::fromUtf16(Normal) || !AskCancel(aView)) return false;
+  if (!HasRow(aView) || FieldText(aView, "F_STATE") != QString::fromUtf16(Normal) || !AskCancel(aView)) return false;
   const QString prefix = AskPrefix(aView);
-  const QString id = Text(aView, "F_ID");
+  const QString id = FieldText(aView, "F_ID");
   if (!ServerState(aView, QStringLiteral(u"注销"), prefix.isEmpty() ? id : prefix,
-                   CancelText(Text(aView, "F_INTERNALCARDID")), prefix))
+                   CancelText(FieldText(aView, "F_INTERNALCARDID")), prefix))
     return false;
   // The server moved the member to the prefixed number.
   aView.Edit();
@@ -138,24 +135,24 @@ bool MemberState::CancelCard(TClientDataSet& aView) {
 
 bool MemberState::ChangeCardStateOnline(TClientDataSet& aView, int aOperation) {
   if (!HasRow(aView)) return false;
-  const QString state = Text(aView, "F_STATE");
+  const QString state = FieldText(aView, "F_STATE");
   const bool restore = aOperation == 1;
   if (state != QString::fromUtf16(restore ? Stopped : Normal)) return false;
   if (!(aOperation == 0 ? AskStop(aView) : restore ? AskRestore(aView) : AskCancel(aView))) return false;
   const QString prefix = aOperation == 2 ? AskPrefix(aView) : QString();
   TQuornaClient cloud;
   TClientDataSet log;
-  const QString inner = Text(aView, "F_INTERNALCARDID");
-  FillLog(log, cloud.GetNewAutoId(QStringLiteral("T_CLIENTSTATECHANGELOG"), CurrentShopID), Text(aView, "F_ID"),
+  const QString inner = FieldText(aView, "F_INTERNALCARDID");
+  FillLog(log, cloud.GetNewAutoId(QStringLiteral("T_CLIENTSTATECHANGELOG"), CurrentShopID), FieldText(aView, "F_ID"),
           aOperation == 0 ? StopText(inner) : restore ? QStringLiteral(u"取消停卡") : CancelText(inner));
   // The row sent carries the new state; the view takes it only on the answer.
   TClientDataSet sent;
   sent.SetData(aView.Data());
-  sent.Locate(QStringLiteral("F_ID"), Variant(Text(aView, "F_ID")));
+  sent.Locate(QStringLiteral("F_ID"), Variant(FieldText(aView, "F_ID")));
   sent.Edit();
   const QString newState = QString::fromUtf16(restore ? Normal : Stopped);
   sent.FieldByName(QStringLiteral("F_STATE"))->SetAsString(newState);
-  const QString remark = Text(aView, "F_REMARK") + (aOperation == 2 ? QStringLiteral(u" 卡已注销") : QString());
+  const QString remark = FieldText(aView, "F_REMARK") + (aOperation == 2 ? QStringLiteral(u" 卡已注销") : QString());
   if (aOperation == 2) sent.FieldByName(QStringLiteral("F_REMARK"))->SetAsString(remark);
   sent.Post();
   const auto client = DataSetToJSONObject(&sent);
@@ -174,8 +171,8 @@ bool MemberState::ChangeCardStateOnline(TClientDataSet& aView, int aOperation) {
 
 bool MemberState::RewriteInternalCardId(TClientDataSet& aView) {
   if (!HasRow(aView) || !SystemParameter.IsUseInternalCard) return false;
-  const QString id = Text(aView, "F_ID");
-  const QString old = Text(aView, "F_INTERNALCARDID");
+  const QString id = FieldText(aView, "F_ID");
+  const QString old = FieldText(aView, "F_INTERNALCARDID");
   const QString prompt = QStringLiteral(u"原卡内码【") + old + QStringLiteral(u"】，卡内码");
   QString inner;
   if (!TMessageBoxHost::Current().InputQuery(nullptr, QStringLiteral(u"请刷卡"), prompt, &inner)) return false;
@@ -210,10 +207,10 @@ int MemberState::SwitchOnSMSMonthFee(TClientDataSet& aView) {
   const Currency limit(ShopParameter.SMSMonthFeeLimitMoney);
   QStringList ids;
   for (aView.First(); !aView.Eof(); aView.Next()) {
-    if (Text(aView, "F_MOVETEL").trimmed().isEmpty()) continue;
+    if (FieldText(aView, "F_MOVETEL").trimmed().isEmpty()) continue;
     TField* money = aView.FindField(QStringLiteral("F_CANCOSTMONEY"));
     if (!money || money->IsNull() || money->AsCurrency() < limit) continue;
-    ids << Text(aView, "F_ID");
+    ids << FieldText(aView, "F_ID");
   }
   int done = 0;
   for (const QString& id : ids) {
@@ -225,8 +222,8 @@ int MemberState::SwitchOnSMSMonthFee(TClientDataSet& aView) {
 
 bool MemberState::DeleteMember(TClientDataSet& aView) {
   if (!HasRow(aView)) return false;
-  const QString id = Text(aView, "F_ID");
-  if (!AppAsk(QStringLiteral(u"您真的要删除会员[%1]吗？").arg(id + Text(aView, "F_NAME")) + QStringLiteral("\r\r") +
+  const QString id = FieldText(aView, "F_ID");
+  if (!AppAsk(QStringLiteral(u"您真的要删除会员[%1]吗？").arg(id + FieldText(aView, "F_NAME")) + QStringLiteral("\r\r") +
                   QStringLiteral(u"删除会员要先删除[营业流水报表]和[充值管理]中跟该会员有关的记录") +
                   QStringLiteral("\r\r") + QStringLiteral(u"或到[清空历史数据]中,清空该会员的记录"),
               true))

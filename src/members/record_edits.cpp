@@ -2,6 +2,7 @@
 
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 
 void PutRecordText(TClientDataSet& aRecord, const char* aField, const QString& aText) {
   TField* f = aRecord.FieldByName(QLatin1String(aField));
@@ -14,8 +15,7 @@ void PutRecordText(TClientDataSet& aRecord, const char* aField, const QString& a
 }
 
 QString RecordText(TClientDataSet& aRecord, const char* aField) {
-  const TField* f = aRecord.FindField(QLatin1String(aField));
-  return f ? f->AsString() : QString();
+  return FieldText(aRecord, aField);
 }
 
 Currency RecordMoney(TClientDataSet& aRecord, const char* aField) {

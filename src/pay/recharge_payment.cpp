@@ -17,6 +17,7 @@
 #include "platform/client_data_set.h"
 #include "platform/currency.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/frontdesk/micro_pay_rule_client.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "rights/temp_accredit.h"
@@ -41,8 +42,7 @@ Currency Amount(const QString& aText) {
 TClientDataSet* Journal() { return CdsDSSM->cdsMicroPay; }
 
 QString Field(const char* aName) {
-  TField* f = Journal()->FindField(QString::fromLatin1(aName));
-  return f ? f->AsString() : QString();
+  return FieldText(Journal(), aName);
 }
 void SetField(const char* aName, const QString& aValue) {
   Journal()->FieldByName(QString::fromLatin1(aName))->SetAsString(aValue);

@@ -9,6 +9,7 @@
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/frontdesk/micro_pay_rule_client.h"
 #include "proxies/members/auto_id_rule_client.h"
 
@@ -20,13 +21,9 @@ const QString ComputerTable = QStringLiteral("T_SHOUQIANBACOMPUTERLIST");
 
 void Say(const QString& aText) { AppMessageBox(aText, QString(), MB::OK); }
 
-QString Text(TClientDataSet& ds, const char* aField) {
-  TField* f = ds.FindField(QString::fromLatin1(aField));
-  return f ? f->AsString() : QString();
-}
 bool Locate(TClientDataSet& ds, const QString& aCpuID) {
   for (ds.First(); !ds.Eof(); ds.Next())
-    if (Text(ds, "F_CPUID") == aCpuID) return true;
+    if (FieldText(ds, "F_CPUID") == aCpuID) return true;
   return false;
 }
 
@@ -108,7 +105,7 @@ bool CheckInShouQianBaTerminal(const QString& aShopID, const QString& aCpuID) {
     Say(QStringLiteral(u"ShouQianBaTerminal信息读取为空,序列号为:") + aCpuID);
     return false;
   }
-  const QString sn = Text(terminal, "terminal_sn"), key = Text(terminal, "terminal_key");
+  const QString sn = FieldText(terminal, "terminal_sn"), key = FieldText(terminal, "terminal_key");
   if (sn.isEmpty() || key.isEmpty()) {
     Say(QStringLiteral(u"ShouQianBaTerminal信息terminal_sn,terminal_key读取为空,序列号为:") + aCpuID);
     return false;
@@ -145,8 +142,8 @@ bool LoadShouQianBaTerminal(const QString& aShopID, const QString& aCpuID) {
   TClientDataSet terminal;
   terminal.SetData(TMicroPayRuleClient().GetTerminalData(aShopID, aCpuID));
   const bool found = Locate(terminal, aCpuID);
-  ShouQianBaTerminalSn = found ? Text(terminal, "terminal_sn") : QString();
-  ShouQianBaTerminalKey = found ? Text(terminal, "terminal_key") : QString();
+  ShouQianBaTerminalSn = found ? FieldText(terminal, "terminal_sn") : QString();
+  ShouQianBaTerminalKey = found ? FieldText(terminal, "terminal_key") : QString();
   ShouQianBaDeviceID = aCpuID;
   return true;
 }

@@ -394,8 +394,7 @@ bool TReceiveBrowseForm::CurrentBill() const { return FReceive->Active() && !FRe
 
 QString TReceiveBrowseForm::Current(const char* aField) const {
   if (!CurrentBill()) return QString();
-  TField* f = FReceive->FindField(QString::fromLatin1(aField));
-  return f ? f->AsString() : QString();
+  return FieldText(FReceive.get(), aField);
 }
 
 void TReceiveBrowseForm::ShowLinesOfCurrent() {

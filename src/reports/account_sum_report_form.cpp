@@ -18,6 +18,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/members/account_detail_rule_client.h"
+#include "reports/report_bars.h"
 #include "reports/report_grid.h"
 #include "reports/report_period.h"
 
@@ -33,15 +34,7 @@ TAccountSumReporTForm::TAccountSumReporTForm(QWidget* aOwner)
   auto* bar = new QHBoxLayout;
   root->addLayout(bar);
   cxccbShop = new TCheckComboBox(this);
-  dbdtehStart = new QDateTimeEdit(this);
-  dbdtehEnd = new QDateTimeEdit(this);
-  for (QDateTimeEdit* e : {dbdtehStart, dbdtehEnd}) e->setDisplayFormat(AccountSumFormat);
-  bar->addWidget(new QLabel(QStringLiteral("店号"), this));
-  bar->addWidget(cxccbShop);
-  bar->addWidget(new QLabel(QStringLiteral("时间"), this));
-  bar->addWidget(dbdtehStart);
-  bar->addWidget(new QLabel(QStringLiteral("-->"), this));
-  bar->addWidget(dbdtehEnd);
+  report_bars::LayPeriod(this, bar, cxccbShop, AccountSumFormat, dbdtehStart, dbdtehEnd);
   bar->addStretch();
   bbtnRefresh = new QPushButton(QStringLiteral("刷新(&F)"), this);
   bbtnPrint = new QPushButton(QStringLiteral("打印(&P)"), this);

@@ -24,6 +24,7 @@
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
 #include "reports/engines/footer_summary.h"
+#include "reports/report_bars.h"
 #include "reports/report_grid.h"
 #include "reports/report_period.h"
 
@@ -40,15 +41,7 @@ TClockAnalysisForm::TClockAnalysisForm(QWidget* aOwner)
   auto* root = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
   root->addLayout(bar);
-  dbdtehStart = new QDateTimeEdit(this);
-  dbdtehEnd = new QDateTimeEdit(this);
-  for (QDateTimeEdit* e : {dbdtehStart, dbdtehEnd}) e->setDisplayFormat(ClockAnalysisFormat);
-  cbYestDateTime = new QComboBox(this);
-  bar->addWidget(new QLabel(QStringLiteral("时间"), this));
-  bar->addWidget(dbdtehStart);
-  bar->addWidget(new QLabel(QStringLiteral("-->"), this));
-  bar->addWidget(dbdtehEnd);
-  bar->addWidget(cbYestDateTime);
+  report_bars::LayPeriod(this, bar, nullptr, ClockAnalysisFormat, dbdtehStart, dbdtehEnd, &cbYestDateTime);
   bar->addStretch();
   bbtnSearch = new QPushButton(QStringLiteral("查询(&F)"), this);
   bbtnPrint = new QPushButton(QStringLiteral("打印报表"), this);

@@ -15,6 +15,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/members/day_lock_rule_client.h"
 #include "proxies/members/report_print_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
@@ -81,10 +82,6 @@ TLineReportForm::TSetup WorkerSetup() {
   return s;
 }
 
-QString JournalText(TClientDataSet* d, const char* aField) {
-  TField* f = d->FindField(QString::fromLatin1(aField));
-  return f ? f->AsString() : QString();
-}
 
 }  // namespace
 
@@ -132,7 +129,7 @@ void TConsumeWorkerReporTForm::ModifyWorker() {
   if (!d->Active() || d->RecordCount() == 0) return;
   if (ShopParameter.IsUseDayReport) {
     TDayLockRuleClient locks;
-    if (locks.GetCheckoutIdIsLock(JournalText(d, "F_SHOPID"), JournalText(d, "F_CHECKOUTID"))) {
+    if (locks.GetCheckoutIdIsLock(FieldText(d, "F_SHOPID"), FieldText(d, "F_CHECKOUTID"))) {
       AppMessageBox(QStringLiteral("结帐单已日结,请反日结后再进行操作!"), JournalCaption, MB::OK | MB::ICONINFORMATION);
       return;
     }
@@ -150,20 +147,20 @@ void TConsumeWorkerReporTForm::ModifyWorker() {
       return;
     }
   }
-  if (TCashierHost* cashier = ServiceOrNotice<TCashierHost>()) cashier->ModifyWorkers(JournalText(d, "F_RECEIVEID"));
+  if (TCashierHost* cashier = ServiceOrNotice<TCashierHost>()) cashier->ModifyWorkers(FieldText(d, "F_RECEIVEID"));
 }
 
 void TConsumeWorkerReporTForm::PrintSatisfyCard() {
   TClientDataSet* d = DataSet();
   if (!d->Active() || d->RecordCount() == 0) return;
-  if (JournalText(d, "F_SHOPID") != CurrentShopID) {
+  if (FieldText(d, "F_SHOPID") != CurrentShopID) {
     AppMessageBox(QStringLiteral("非本店数据不能打印!"), JournalCaption, MB::OK | MB::ICONINFORMATION);
     return;
   }
   if (ShopParameter.IsUseSatisfyCard != 1) return;
-  const QString state = JournalText(d, "F_ISNAMED") == u"0" ? QStringLiteral("排钟") : QStringLiteral("点钟");
-  TWexoService::SendSatisfyToService(GetRoomShowID(JournalText(d, "F_ROOMID")), JournalText(d, "F_CONSUMEWORKERID"),
-                                     JournalText(d, "F_SHOWWORKERID"), JournalText(d, "F_GOODNAME"), JournalText(d, "F_HANDBRANDID"), state);
+  const QString state = FieldText(d, "F_ISNAMED") == u"0" ? QStringLiteral("排钟") : QStringLiteral("点钟");
+  TWexoService::SendSatisfyToService(GetRoomShowID(FieldText(d, "F_ROOMID")), FieldText(d, "F_CONSUMEWORKERID"),
+                                     FieldText(d, "F_SHOWWORKERID"), FieldText(d, "F_GOODNAME"), FieldText(d, "F_HANDBRANDID"), state);
 }
 
 void TConsumeWorkerReporTForm::PrintWorkerConsume() {
@@ -186,15 +183,15 @@ void TConsumeWorkerReporTForm::PrintWorkerConsume() {
                            "F_RECEIVEID", "F_MINISTERID", "F_ISOVERTIME", "f_startdatetime", "f_enddatetime"})
     if (TField* from = d->FindField(QString::fromLatin1(name)); from && !from->IsNull())
       sheet.FieldByName(QString::fromLatin1(name))->SetValue(from->Value());
-  sheet.FieldByName(QStringLiteral("F_ROOMSHOWID"))->SetAsString(GetRoomShowID(JournalText(d, "F_ROOMID")));
-  sheet.FieldByName(QStringLiteral("F_HANDBRANDSHOWID"))->SetAsString(GetHandBrandShowID(JournalText(d, "F_HANDBRANDID")));
+  sheet.FieldByName(QStringLiteral("F_ROOMSHOWID"))->SetAsString(GetRoomShowID(FieldText(d, "F_ROOMID")));
+  sheet.FieldByName(QStringLiteral("F_HANDBRANDSHOWID"))->SetAsString(GetHandBrandShowID(FieldText(d, "F_HANDBRANDID")));
   sheet.FieldByName(QStringLiteral("F_CLOCKTYPE"))
-      ->SetAsString(report_lines::ClockType(JournalText(d, "F_ISNAMED") == u"1", JournalText(d, "F_ISADDCLOCK") == u"1"));
+      ->SetAsString(report_lines::ClockType(FieldText(d, "F_ISNAMED") == u"1", FieldText(d, "F_ISADDCLOCK") == u"1"));
   if (ShopParameter.IsUseReportPrintCount) {
     TReportPrintRuleClient prints;
     sheet.FieldByName(QStringLiteral("F_PRINTCOUNT"))
-        ->SetAsInteger(prints.AddPrintLog(CurrentShopID, QStringLiteral("ConsumeWorkerID"), JournalText(d, "F_CONSUMEID"),
-                                          JournalText(d, "F_CONSUMEWORKERID"), LoginUserName));
+        ->SetAsInteger(prints.AddPrintLog(CurrentShopID, QStringLiteral("ConsumeWorkerID"), FieldText(d, "F_CONSUMEID"),
+                                          FieldText(d, "F_CONSUMEWORKERID"), LoginUserName));
   }
   sheet.Post();
   SheetPrinter()(QStringLiteral("项目核对单"), TWexoService::EncWorkerReportPrint(sheet, QString()));

@@ -30,6 +30,7 @@
 #include "reportengine/report_designer_form.h"
 #include "reportengine/report_preview_form.h"
 #include "reports/engines/worker_report_rule.h"
+#include "reports/report_bars.h"
 #include "reports/report_period.h"
 #include "serverlink/cds_dssm.h"
 
@@ -54,35 +55,14 @@ TLadderWorkerDeducTForm::TLadderWorkerDeducTForm(QWidget* aOwner)
   root->addLayout(buttons);
   cbbShopId = new QComboBox(this);
   cbbShopId->setEditable(true);
-  dbdtehStart = new QDateTimeEdit(this);
-  dbdtehEnd = new QDateTimeEdit(this);
-  for (QDateTimeEdit* e : {dbdtehStart, dbdtehEnd}) e->setDisplayFormat(LadderFormat);
-  cbYestDateTime = new QComboBox(this);
-  bar->addWidget(new QLabel(QStringLiteral("店号"), this));
-  bar->addWidget(cbbShopId);
-  bar->addWidget(new QLabel(QStringLiteral("时间"), this));
-  bar->addWidget(dbdtehStart);
-  bar->addWidget(new QLabel(QStringLiteral("-->"), this));
-  bar->addWidget(dbdtehEnd);
-  bar->addWidget(cbYestDateTime);
+  report_bars::LayPeriod(this, bar, cbbShopId, LadderFormat, dbdtehStart, dbdtehEnd, &cbYestDateTime);
   bar->addStretch();
-  rbAllWorkers = new QRadioButton(QStringLiteral("所有店员工在当前店业绩"), this);
-  rbShopWorkers = new QRadioButton(QStringLiteral("当前店员工在所有店业绩"), this);
-  rbAllWorkers->setChecked(true);
-  edtWorkerID = new QLineEdit(this);
-  edtWorkerID->setMaximumWidth(80);
-  cbIsNotShowDimission = new QCheckBox(QStringLiteral("显示离职员工"), this);
-  cbIsNotShowDimission->setChecked(true);
+  report_bars::LayWorkerFilters(this, filters, rbAllWorkers, rbShopWorkers, edtWorkerID, cbIsNotShowDimission);
   chkNoYeji = new QCheckBox(QStringLiteral("显示业绩为零的员工"), this);
   chkNoYeji->setChecked(TIniFile(LadderIni()).ReadBool(QStringLiteral("TLadderWorkerDeducTForm"),
                                                        QStringLiteral("chkNoYeji.Checked"), true));
   chkHeadShip = new TCheckComboBox(this);
   chkHeadShip->setMinimumWidth(120);
-  filters->addWidget(rbAllWorkers);
-  filters->addWidget(rbShopWorkers);
-  filters->addWidget(new QLabel(QStringLiteral("工号"), this));
-  filters->addWidget(edtWorkerID);
-  filters->addWidget(cbIsNotShowDimission);
   filters->addWidget(chkNoYeji);
   filters->addWidget(new QLabel(QStringLiteral("职务"), this));
   filters->addWidget(chkHeadShip);

@@ -16,6 +16,7 @@
 #include "platform/field.h"
 #include "proxies/members/business_report_rule_client.h"
 #include "reportengine/report_preview_form.h"
+#include "reports/report_bars.h"
 #include "reports/report_period.h"
 
 namespace {
@@ -35,19 +36,9 @@ TTakingDetailReporTForm::TTakingDetailReporTForm(QWidget* aOwner)
   root->addLayout(bar);
   root->addLayout(buttons);
   cxccbShop = new TCheckComboBox(this);
-  dbdtehStart = new QDateTimeEdit(this);
-  dbdtehEnd = new QDateTimeEdit(this);
-  for (QDateTimeEdit* e : {dbdtehStart, dbdtehEnd}) e->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  cbYestDateTime = new QComboBox(this);
+  report_bars::LayPeriod(this, bar, cxccbShop, QStringLiteral("yyyy-MM-dd HH:mm:ss"), dbdtehStart, dbdtehEnd, &cbYestDateTime);
   cbReportFile = new QComboBox(this);
   cbReportFile->setMinimumWidth(160);
-  bar->addWidget(new QLabel(QStringLiteral("店号"), this));
-  bar->addWidget(cxccbShop);
-  bar->addWidget(new QLabel(QStringLiteral("时间"), this));
-  bar->addWidget(dbdtehStart);
-  bar->addWidget(new QLabel(QStringLiteral("-->"), this));
-  bar->addWidget(dbdtehEnd);
-  bar->addWidget(cbYestDateTime);
   bar->addStretch();
   buttons->addWidget(new QLabel(QStringLiteral("报表模板"), this));
   buttons->addWidget(cbReportFile);

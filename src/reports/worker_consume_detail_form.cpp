@@ -19,6 +19,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/members/business_report_rule_client.h"
+#include "reports/report_bars.h"
 #include "reports/report_grid.h"
 #include "reports/report_period.h"
 
@@ -39,15 +40,7 @@ TWorkerConsumeDetailForm::TWorkerConsumeDetailForm(QWidget* aOwner) : TBaseForm(
   auto* bar = new QHBoxLayout;
   root->addLayout(bar);
   cxccbShop = new TCheckComboBox(this);
-  dbdtehStart = new QDateTimeEdit(this);
-  dbdtehEnd = new QDateTimeEdit(this);
-  for (QDateTimeEdit* e : {dbdtehStart, dbdtehEnd}) e->setDisplayFormat(ConsumeCheckFormat);
-  bar->addWidget(new QLabel(QStringLiteral("店号"), this));
-  bar->addWidget(cxccbShop);
-  bar->addWidget(new QLabel(QStringLiteral("时间"), this));
-  bar->addWidget(dbdtehStart);
-  bar->addWidget(new QLabel(QStringLiteral("-->"), this));
-  bar->addWidget(dbdtehEnd);
+  report_bars::LayPeriod(this, bar, cxccbShop, ConsumeCheckFormat, dbdtehStart, dbdtehEnd);
   bar->addStretch();
   bbtnSearch = new QPushButton(QStringLiteral("刷新(&F)"), this);
   btnExport = new QPushButton(QStringLiteral("导出(&E)"), this);

@@ -27,6 +27,7 @@
 #include "proxies/staff/goods_rule_client.h"
 #include "reportengine/report_preview_form.h"
 #include "reports/engines/worker_report_rule.h"
+#include "reports/report_bars.h"
 #include "reports/report_period.h"
 
 namespace {
@@ -48,32 +49,11 @@ TWorkerPriceReportilForm::TWorkerPriceReportilForm(QWidget* aOwner)
   root->addLayout(filters);
   root->addLayout(buttons);
   cxccbShop = new TCheckComboBox(this);
-  dbdtehStart = new QDateTimeEdit(this);
-  dbdtehEnd = new QDateTimeEdit(this);
-  for (QDateTimeEdit* e : {dbdtehStart, dbdtehEnd}) e->setDisplayFormat(PriceFormat);
-  cbYestDateTime = new QComboBox(this);
-  bar->addWidget(new QLabel(QStringLiteral("店号"), this));
-  bar->addWidget(cxccbShop);
-  bar->addWidget(new QLabel(QStringLiteral("时间"), this));
-  bar->addWidget(dbdtehStart);
-  bar->addWidget(new QLabel(QStringLiteral("-->"), this));
-  bar->addWidget(dbdtehEnd);
-  bar->addWidget(cbYestDateTime);
+  report_bars::LayPeriod(this, bar, cxccbShop, PriceFormat, dbdtehStart, dbdtehEnd, &cbYestDateTime);
   bar->addStretch();
-  rbAllWorkers = new QRadioButton(QStringLiteral("所有店员工在当前店业绩"), this);
-  rbShopWorkers = new QRadioButton(QStringLiteral("当前店员工在所有店业绩"), this);
-  rbAllWorkers->setChecked(true);
-  edtWorkerID = new QLineEdit(this);
-  edtWorkerID->setMaximumWidth(80);
-  cbIsNotShowDimission = new QCheckBox(QStringLiteral("显示离职员工"), this);
-  cbIsNotShowDimission->setChecked(true);
+  report_bars::LayWorkerFilters(this, filters, rbAllWorkers, rbShopWorkers, edtWorkerID, cbIsNotShowDimission);
   cbbHeadShip = new TCheckComboBox(this);
   cbbHeadShip->setMinimumWidth(120);
-  filters->addWidget(rbAllWorkers);
-  filters->addWidget(rbShopWorkers);
-  filters->addWidget(new QLabel(QStringLiteral("工号"), this));
-  filters->addWidget(edtWorkerID);
-  filters->addWidget(cbIsNotShowDimission);
   filters->addWidget(new QLabel(QStringLiteral("职务"), this));
   filters->addWidget(cbbHeadShip);
   filters->addStretch();

@@ -5,6 +5,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/frontdesk/remind_scheme_rule_client.h"
 #include "rotation/technician_jobs.h"
 #include "serverlink/speak_option.h"
@@ -14,10 +15,6 @@ namespace roomboard {
 
 namespace {
 
-QString RemindText(TClientDataSet& aData, const char* aField) {
-  TField* f = aData.FindField(QString::fromLatin1(aField));
-  return f ? f->AsString() : QString();
-}
 
 bool RemindOption(TBackgroundJobContext& aContext, const char* aOption) {
   return aContext.Option && aContext.Option(QString::fromLatin1(aOption));
@@ -35,7 +32,7 @@ void RunSendXunling(TBackgroundJobContext& aContext) {
     for (rows.First(); !rows.Eof(); rows.Next()) {
       const int type = rows.FieldByName(QStringLiteral("F_TYPE"))->AsInteger();
       if (type != 0 && type != 1) continue;
-      rotation::ServiceJobAnnouncer().Pager(RemindText(rows, "F_ROOMID"),
+      rotation::ServiceJobAnnouncer().Pager(FieldText(rows, "F_ROOMID"),
                                             type == 0 ? QStringLiteral(u"没送茶水") : QStringLiteral(u"呼叫超时"));
     }
   if (aContext.Log) aContext.Log(QStringLiteral(u"自动超时发送（茶水/呼叫）"), QStringLiteral(u"处理完毕"));
@@ -52,9 +49,9 @@ void RunAutoRemind(TBackgroundJobContext& aContext) {
   const bool teaPrint = RemindOption(aContext, "chkTeaPrint");
   for (rows.First(); !rows.Eof(); rows.Next()) {
     const int type = rows.FieldByName(QStringLiteral("F_TYPE"))->AsInteger();
-    const QString room = RemindText(rows, "F_ROOMID");
+    const QString room = FieldText(rows, "F_ROOMID");
     if (type != 0) {
-      rotation::ServiceJobAnnouncer().Voice(QStringLiteral(u"自动提醒方案"), RemindText(rows, "F_MSG"), room, QString(),
+      rotation::ServiceJobAnnouncer().Voice(QStringLiteral(u"自动提醒方案"), FieldText(rows, "F_MSG"), room, QString(),
                                             QString());
     } else if (teaPrint) {
       rotation::ServiceJobAnnouncer().Print(

@@ -14,10 +14,6 @@
 
 namespace {
 
-QString FieldText(TClientDataSet& d, const char* name) {
-  TField* f = d.FindField(QString::fromLatin1(name));
-  return f ? f->AsString() : QString();
-}
 
 }  // namespace
 

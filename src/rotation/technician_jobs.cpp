@@ -14,6 +14,7 @@
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/staff/worker_leave_rule_client.h"
 #include "proxies/staff/worker_leave_state.h"
 #include "proxies/staff/worker_queue_rule_client.h"
@@ -26,10 +27,6 @@ namespace rotation {
 
 namespace {
 
-QString JobText(TClientDataSet& aData, const char* aField) {
-  TField* f = aData.FindField(QString::fromLatin1(aField));
-  return f ? f->AsString() : QString();
-}
 
 void JobLog(TBackgroundJobContext& aContext, const QString& aJob, const QString& aMessage) {
   if (aContext.Log) aContext.Log(aJob, aMessage);
@@ -159,18 +156,18 @@ void RunAutoChangedWorker(TBackgroundJobContext& aContext) {
   if (upload) log.Start();
   QStringList ids, goods, rooms, workers;
   for (rows.First(); !rows.Eof(); rows.Next()) {
-    const QString id = JobText(rows, "F_ID");
-    const QString worker = JobWorkerID(aContext, JobText(rows, "F_WorkerID"));
-    const QString room = JobRoomShowID(aContext, JobText(rows, "F_RoomID"));
-    const QString tag = JobHandBrandShowID(aContext, JobText(rows, "f_handbrandid"));
+    const QString id = FieldText(rows, "F_ID");
+    const QString worker = JobWorkerID(aContext, FieldText(rows, "F_WorkerID"));
+    const QString room = JobRoomShowID(aContext, FieldText(rows, "F_RoomID"));
+    const QString tag = JobHandBrandShowID(aContext, FieldText(rows, "f_handbrandid"));
     ids << QLatin1Char('\'') + id + QLatin1Char('\'');
-    goods << JobText(rows, "F_GoodsID");
+    goods << FieldText(rows, "F_GoodsID");
     rooms << room;
     workers << worker;
     if (upload)
       log.CreateDataUploadLog(QStringLiteral("T_CONSUMEWORKER"), id, QStringLiteral(u"超时自动换技师"),
                               QStringLiteral(u"退钟员工：") + worker, QString(), QString(),
-                              {QString(), JobText(rows, "F_RECEIVEID"), JobText(rows, "F_CONSUMEID"), room, tag, id});
+                              {QString(), FieldText(rows, "F_RECEIVEID"), FieldText(rows, "F_CONSUMEID"), room, tag, id});
   }
   QString replacements, message;
   const bool ok = queue.AutoChangedWorker(CurrentShopID, ids.join(QLatin1Char(',')), QStringLiteral(u"超时等待换技师"),
@@ -218,14 +215,14 @@ void RunAutoSpeak(TBackgroundJobContext& aContext) {
   }
   QStringList busy;
   if (started.Active())
-    for (started.First(); !started.Eof(); started.Next()) busy << JobText(started, "F_WORKERID");
+    for (started.First(); !started.Eof(); started.Next()) busy << FieldText(started, "F_WORKERID");
   const bool changing = JobOption(aContext, "cbChangedWorker");
   const int waitSeconds = ShopParameter.WaitingTimeForAutoChangedWorker * 60 - 30;
   const bool all = JobOption(aContext, "rbSendAll");
   const bool voice = all || JobOption(aContext, "rbAutoSpeak");
   const bool pager = all || JobOption(aContext, "rbAutoSendToXunLing");
   for (waiting.First(); !waiting.Eof(); waiting.Next()) {
-    const QString archive = JobText(waiting, "F_WORKERID");
+    const QString archive = FieldText(waiting, "F_WORKERID");
     if (busy.contains(archive)) continue;
     if (changing) {
       const TDateTime entered = waiting.FieldByName(QStringLiteral("F_WORKERENTERDATETIME"))->AsDateTime();
@@ -233,12 +230,12 @@ void RunAutoSpeak(TBackgroundJobContext& aContext) {
       if ((aContext.Now.value() - entered.value()) * 86400.0 >= waitSeconds - 1e-6) continue;
     }
     const QString worker = JobWorkerID(aContext, archive);
-    const QString room = JobRoomShowID(aContext, JobText(waiting, "F_ROOMID"));
+    const QString room = JobRoomShowID(aContext, FieldText(waiting, "F_ROOMID"));
     if (voice) {
       JobLog(aContext, job, worker + QStringLiteral(u"未上钟提醒"));
       ServiceJobAnnouncer().Voice(SpeakOption.NormalGoods, worker, room,
-                                  NotStartedClockText(JobText(waiting, "F_TYPE"), JobText(waiting, "F_QUEUESTATE")),
-                                  JobText(waiting, "F_GOODSID"));
+                                  NotStartedClockText(FieldText(waiting, "F_TYPE"), FieldText(waiting, "F_QUEUESTATE")),
+                                  FieldText(waiting, "F_GOODSID"));
     }
     if (pager) ServiceJobAnnouncer().Pager(room, QStringLiteral(u"技师没到"));
   }
@@ -265,13 +262,13 @@ void RunAutomaticLeave(TBackgroundJobContext& aContext) {
     for (rows.First(); !rows.Eof(); rows.Next()) {
       TLeaveRecord r;
       r.AutoID = rows.FieldByName(QStringLiteral("F_AUTOID"))->AsInteger();
-      r.WorkerID = JobText(rows, "F_WORKERID");
-      r.Kind = JobText(rows, "F_STATE");
+      r.WorkerID = FieldText(rows, "F_WORKERID");
+      r.Kind = FieldText(rows, "F_STATE");
       r.BeginTime = rows.FieldByName(QStringLiteral("F_BEGINTIME"))->AsDateTime();
       r.EndTime = rows.FieldByName(QStringLiteral("F_ENDTIME"))->AsDateTime();
       r.IsStop = rows.FieldByName(QStringLiteral("F_ISSTOP"))->AsInteger() == 1;
       r.HasEndLeaveTime = !rows.FieldByName(QStringLiteral("F_ENDLEAVETIME"))->IsNull();
-      const QString shown = JobText(rows, "F_SHOWWORKERID").isEmpty() ? r.WorkerID : JobText(rows, "F_SHOWWORKERID");
+      const QString shown = FieldText(rows, "F_SHOWWORKERID").isEmpty() ? r.WorkerID : FieldText(rows, "F_SHOWWORKERID");
       if (r.IsStop && endLeave) JobLog(aContext, endJob, QStringLiteral(u"自动销假执行中"));
       switch (AutoLeaveStep(r, aContext.Now, endLeave)) {
         case TAutoLeaveStep::Apply: {

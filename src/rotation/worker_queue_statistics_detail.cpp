@@ -21,10 +21,6 @@
 
 namespace {
 
-QString DetailS(TClientDataSet& d, const char* name) {
-  TField* f = d.FindField(QString::fromLatin1(name));
-  return f ? f->AsString() : QString();
-}
 bool Set(TClientDataSet& d, const char* name) {
   TField* f = d.FindField(QString::fromLatin1(name));
   return f && !f->IsNull();
@@ -52,26 +48,26 @@ TClockCounts CountClocks(TClientDataSet& rows, bool onlyLastOne, QStringList* la
   QHash<QString, std::pair<QString, double>> latest;  // technician -> row id, start
   QStringList order;
   for (rows.First(); !rows.Eof(); rows.Next()) {
-    const QString state = DetailS(rows, "F_QUEUESTATE");
+    const QString state = FieldText(rows, "F_QUEUESTATE");
     if (state == QStringLiteral("点钟")) ++n.Named;
     if (state == QStringLiteral("排钟")) ++n.Rank;
     if (state == QStringLiteral("加钟")) ++n.Added;
-    if (DetailS(rows, "F_CHECKOUTID").isEmpty()) {
-      if (!DetailS(rows, "F_RECEIVEID").isEmpty()) ++n.Running;
+    if (FieldText(rows, "F_CHECKOUTID").isEmpty()) {
+      if (!FieldText(rows, "F_RECEIVEID").isEmpty()) ++n.Running;
     } else {
       ++n.Completed;
     }
     if (!onlyLastOne) continue;
-    const QString number = DetailS(rows, "F_SHOWWORKERID");
-    if (number.isEmpty() || RotationCodes::IsUnfilledSlot(DetailS(rows, "F_WORKERID"))) continue;
+    const QString number = FieldText(rows, "F_SHOWWORKERID");
+    if (number.isEmpty() || RotationCodes::IsUnfilledSlot(FieldText(rows, "F_WORKERID"))) continue;
     const double start = Set(rows, "F_STARTDATETIME") ? rows.FieldByName(QStringLiteral("F_STARTDATETIME"))->AsDateTime().value()
                                                       : -1e9;
     auto it = latest.find(number);
     if (it == latest.end()) {
-      latest.insert(number, {DetailS(rows, "F_ID"), start});
+      latest.insert(number, {FieldText(rows, "F_ID"), start});
       order << number;
     } else if (start > it->second) {
-      *it = {DetailS(rows, "F_ID"), start};
+      *it = {FieldText(rows, "F_ID"), start};
     }
   }
   if (lastIDs) {
@@ -138,10 +134,10 @@ bool TStatisticsDetailCommands::Allowed() {
 bool TStatisticsDetailCommands::EndClockNow() {
   if (!Allowed() || !FRows.Active() || FRows.IsEmpty()) return false;
   // The technician's job number, as the operator knows him.
-  if (AppMessageBox(QStringLiteral("您真的要把工号[") + DetailS(FRows, "F_SHOWWORKERID") + QStringLiteral("]的上钟时间修改为当前时间吗?"),
+  if (AppMessageBox(QStringLiteral("您真的要把工号[") + FieldText(FRows, "F_SHOWWORKERID") + QStringLiteral("]的上钟时间修改为当前时间吗?"),
                     AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
     return false;
-  if (TWorkerQueueRuleClient().ModifyWorkerQueueEndDateTimeByID(DetailS(FRows, "F_ID"), RoutineNow().toDateTimeString())) {
+  if (TWorkerQueueRuleClient().ModifyWorkerQueueEndDateTimeByID(FieldText(FRows, "F_ID"), RoutineNow().toDateTimeString())) {
     AppMessageBox(QStringLiteral("修改成功!"), AppCaption, MB::ICONINFORMATION);
     return true;
   }
@@ -154,21 +150,21 @@ int TStatisticsDetailCommands::TurnsForType(const QString& newType) {
   TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsList : nullptr;
   if (goods && goods->Active()) {
     goods->SetFiltered(false);
-    const Variant v = goods->Lookup(QStringLiteral("F_ID"), Variant(DetailS(FRows, "F_GOODSID")), QStringLiteral("F_FALLTIME"));
+    const Variant v = goods->Lookup(QStringLiteral("F_ID"), Variant(FieldText(FRows, "F_GOODSID")), QStringLiteral("F_FALLTIME"));
     if (!v.isEmptyOrNull()) fallTime = v.toInt();
   }
   const double amount = Set(FRows, "F_AMOUNT") ? FRows.FieldByName(QStringLiteral("F_AMOUNT"))->AsFloat() : 0;
   int turns = int(std::trunc(amount)) * fallTime;
   TWorkerQueueStatisticsRule::UpdateWorkerQueueParameter(CurrentShopID);
-  TWorkerQueueStatisticsRule::GetTurnTimeByWQStatistics(CurrentShopID, newType, KindOfLabel(DetailS(FRows, "F_QUEUESTATE")),
-                                                        DetailS(FRows, "F_HEADSHIPID"), false,
+  TWorkerQueueStatisticsRule::GetTurnTimeByWQStatistics(CurrentShopID, newType, KindOfLabel(FieldText(FRows, "F_QUEUESTATE")),
+                                                        FieldText(FRows, "F_HEADSHIPID"), false,
                                                         CdsDSSM ? CdsDSSM->cdsHeadShip : nullptr, turns);
   return turns;
 }
 
 bool TStatisticsDetailCommands::ChangeType(const QString& newType) {
   if (!Allowed() || !FRows.Active() || FRows.IsEmpty()) return false;
-  const QString type = DetailS(FRows, "F_TYPE");
+  const QString type = FieldText(FRows, "F_TYPE");
   if (type == QStringLiteral("奖钟") || type == QStringLiteral("罚钟") || type == QStringLiteral("跳钟")) {
     AppMessageBox(QStringLiteral("奖钟,罚钟,跳钟类型不允许更改!"), AppCaption, MB::ICONINFORMATION);
     return false;
@@ -177,22 +173,22 @@ bool TStatisticsDetailCommands::ChangeType(const QString& newType) {
     AppMessageBox(QStringLiteral("更改的类型和原来一样!"), AppCaption, MB::ICONINFORMATION);
     return false;
   }
-  if (AppMessageBox(QStringLiteral("您真的要把工号[") + DetailS(FRows, "F_SHOWWORKERID") + QStringLiteral("]的上钟类型更改为[") +
+  if (AppMessageBox(QStringLiteral("您真的要把工号[") + FieldText(FRows, "F_SHOWWORKERID") + QStringLiteral("]的上钟类型更改为[") +
                         newType + QStringLiteral("]吗?"),
                     AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
     return false;
   const int turns = TurnsForType(newType);
   TWorkerQueueRuleClient q;
-  const QString id = DetailS(FRows, "F_ID");
-  const bool done = DetailS(FRows, "F_CHECKOUTID").isEmpty() ? q.ModifyWorkerQueueTypeByIDAndType(id, newType, turns)
+  const QString id = FieldText(FRows, "F_ID");
+  const bool done = FieldText(FRows, "F_CHECKOUTID").isEmpty() ? q.ModifyWorkerQueueTypeByIDAndType(id, newType, turns)
                                                        : q.ModifyWorkerQueueTypeByIDAndTypeByServe(id, newType, turns);
   AppMessageBox(done ? QStringLiteral("修改成功!") : QStringLiteral("修改失败,请刷新后重试!"), AppCaption, MB::ICONINFORMATION);
   return done;
 }
 
 void TStatisticsDetailCommands::CheckChangeWorker() {
-  if (!FRows.Active() || FRows.IsEmpty() || DetailS(FRows, "F_RECEIVEID").isEmpty()) return;
-  if (HasPopedom(224) || DetailS(FRows, "F_CHECKOUTID").isEmpty()) return;
+  if (!FRows.Active() || FRows.IsEmpty() || FieldText(FRows, "F_RECEIVEID").isEmpty()) return;
+  if (HasPopedom(224) || FieldText(FRows, "F_CHECKOUTID").isEmpty()) return;
   if (!HasPopedom(119)) {
     AppMessageBox(Refusal, AppCaption, MB::ICONINFORMATION);
     return;

@@ -40,11 +40,6 @@ bool FieldIsOne(const TField* field) {
   }
 }
 
-QString FieldText(const TClientDataSet* dataSet, const QString& name) {
-  const TField* f = dataSet ? dataSet->FindField(name) : nullptr;
-  return f ? f->AsString() : QString();
-}
-
 Variant LookupValue(TClientDataSet* dataSet, const QString& keyField, const Variant& key,
                     const QString& resultField) {
   if (!dataSet || !dataSet->Active() || key.isEmptyOrNull()) return Variant::Null();

@@ -3,6 +3,7 @@
 #pragma once
 #include <QString>
 
+#include "platform/field_text.h"
 #include "platform/variant.h"
 
 class TClientDataSet;
@@ -17,8 +18,6 @@ void AddDataFields(TClientDataSet* dataSet, const char* list);
 // Whether the field holds the value 1 (a 0/1 flag; a Boolean counts when
 // true); false for an absent field or null.
 bool FieldIsOne(const TField* field);
-// The field's text, empty when the field is absent.
-QString FieldText(const TClientDataSet* dataSet, const QString& name);
 // The value of resultField in the first row of dataSet whose keyField holds
 // key; null when the dataset is closed, lacks a field or has no such row.
 // The cursor does not move.

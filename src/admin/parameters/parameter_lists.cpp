@@ -12,6 +12,7 @@
 #include "platform/client_data_set.h"
 #include "platform/data_packet.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/members/system_parameters_rule_client.h"
 #include "proxies/staff/worker_queue_parameter_rule_client.h"
 #include "serverlink/xml_payload.h"
@@ -28,14 +29,10 @@ const QStringList BathParameterIDs = {
 
 namespace {
 
-QString Text(TClientDataSet* aData, const char* aField) {
-  const TField* f = aData->FindField(QString::fromLatin1(aField));
-  return f ? f->AsString() : QString();
-}
 
 bool Contains(TClientDataSet* aData, const QString& aKey) {
-  return Text(aData, "F_ID").contains(aKey, Qt::CaseInsensitive) ||
-         Text(aData, "F_REMARK").contains(aKey, Qt::CaseInsensitive);
+  return FieldText(aData, "F_ID").contains(aKey, Qt::CaseInsensitive) ||
+         FieldText(aData, "F_REMARK").contains(aKey, Qt::CaseInsensitive);
 }
 
 bool Failed(int aErrors) { return aErrors > 0 || aErrors == -1; }
@@ -100,30 +97,30 @@ QStringList TParameterLists::ShopCategories() const {
 }
 
 void TParameterLists::ShowSystemOrdinary() {
-  FilterSystem([](TClientDataSet* d) { return Text(d, "F_TYPE") != SystemCategory; });
+  FilterSystem([](TClientDataSet* d) { return FieldText(d, "F_TYPE") != SystemCategory; });
 }
 
 void TParameterLists::ShowSystemCategory(const QString& aCategory) {
   FilterSystem([aCategory](TClientDataSet* d) {
-    return aCategory == OtherCategory ? Text(d, "F_TYPE").isEmpty() : Text(d, "F_TYPE") == aCategory;
+    return aCategory == OtherCategory ? FieldText(d, "F_TYPE").isEmpty() : FieldText(d, "F_TYPE") == aCategory;
   });
 }
 
 void TParameterLists::ShowSystemInternal() {
-  FilterSystem([](TClientDataSet* d) { return Text(d, "F_TYPE") == SystemCategory; });
+  FilterSystem([](TClientDataSet* d) { return FieldText(d, "F_TYPE") == SystemCategory; });
 }
 
 void TParameterLists::SearchSystem(const QString& aKey) {
   if (aKey.isEmpty()) return ShowSystemOrdinary();
-  FilterSystem([aKey](TClientDataSet* d) { return Text(d, "F_TYPE") != SystemCategory && Contains(d, aKey); });
+  FilterSystem([aKey](TClientDataSet* d) { return FieldText(d, "F_TYPE") != SystemCategory && Contains(d, aKey); });
 }
 
 void TParameterLists::ShowShopOrdinary() {
   const QString type = FLastType;
   FilterShop([type](TClientDataSet* d) {
-    if (Text(d, "F_ISHIDE").toInt() != 0) return false;
+    if (FieldText(d, "F_ISHIDE").toInt() != 0) return false;
     if (type.isEmpty()) return true;
-    const QString t = Text(d, "F_TYPE");
+    const QString t = FieldText(d, "F_TYPE");
     return type == OtherCategory ? t.isEmpty() || t == OtherCategory : t == type;
   });
   FFlag = true;
@@ -136,18 +133,18 @@ void TParameterLists::ShowShopCategory(const QString& aCategory) {
 
 void TParameterLists::ToggleHiddenShopRows() {
   if (!FFlag) return ShowShopOrdinary();
-  FilterShop([](TClientDataSet* d) { return Text(d, "F_ISHIDE").toInt() == 1; });
+  FilterShop([](TClientDataSet* d) { return FieldText(d, "F_ISHIDE").toInt() == 1; });
   FFlag = false;
 }
 
 void TParameterLists::SearchShop(const QString& aKey) {
   if (aKey.isEmpty()) return ShowShopOrdinary();
-  FilterShop([aKey](TClientDataSet* d) { return Text(d, "F_ISHIDE").toInt() == 0 && Contains(d, aKey); });
+  FilterShop([aKey](TClientDataSet* d) { return FieldText(d, "F_ISHIDE").toInt() == 0 && Contains(d, aKey); });
 }
 
 QString TParameterLists::SaveSystem(bool& oSaved) {
   oSaved = false;
-  if (FSystem->Active() && !FSystem->IsEmpty() && Text(FSystem.get(), "F_ID").isEmpty())
+  if (FSystem->Active() && !FSystem->IsEmpty() && FieldText(FSystem.get(), "F_ID").isEmpty())
     return QStringLiteral(u"编号不能为空！");
   FSystem->CheckBrowseMode();
   if (FSystem->ChangeCount() == 0) return QString();
@@ -213,20 +210,20 @@ QString TParameterLists::Import(const QString& aFile, bool aSave) {
   working.SetData(TWorkerQueueParameterRuleClient().GetByShopID(ShopID));
   FShop->CheckBrowseMode();
   for (copy.First(); !copy.Eof(); copy.Next()) {
-    const QString id = Text(&copy, "F_ID");
+    const QString id = FieldText(&copy, "F_ID");
     if (working.Locate(QStringLiteral("F_ID"), Variant(id))) {
-      if (Text(&working, "F_VALUE") == Text(&copy, "F_VALUE")) continue;
+      if (FieldText(&working, "F_VALUE") == FieldText(&copy, "F_VALUE")) continue;
       working.Edit();
-      working.FieldByName(QStringLiteral("F_VALUE"))->SetAsString(Text(&copy, "F_VALUE"));
+      working.FieldByName(QStringLiteral("F_VALUE"))->SetAsString(FieldText(&copy, "F_VALUE"));
       working.Post();
       continue;
     }
     FShop->Append();
     FShop->FieldByName(QStringLiteral("F_ID"))->SetAsString(id);
-    FShop->FieldByName(QStringLiteral("F_VALUE"))->SetAsString(Text(&copy, "F_VALUE"));
-    FShop->FieldByName(QStringLiteral("F_REMARK"))->SetAsString(Text(&copy, "F_REMARK"));
-    FShop->FieldByName(QStringLiteral("F_ISHIDE"))->SetAsInteger(Text(&copy, "F_ISHIDE").toInt());
-    FShop->FieldByName(QStringLiteral("F_TYPE"))->SetAsString(Text(&copy, "F_TYPE"));
+    FShop->FieldByName(QStringLiteral("F_VALUE"))->SetAsString(FieldText(&copy, "F_VALUE"));
+    FShop->FieldByName(QStringLiteral("F_REMARK"))->SetAsString(FieldText(&copy, "F_REMARK"));
+    FShop->FieldByName(QStringLiteral("F_ISHIDE"))->SetAsInteger(FieldText(&copy, "F_ISHIDE").toInt());
+    FShop->FieldByName(QStringLiteral("F_TYPE"))->SetAsString(FieldText(&copy, "F_TYPE"));
     if (!ShopID.isEmpty()) FShop->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(ShopID);
     FShop->Post();
   }
@@ -249,9 +246,9 @@ QString TParameterLists::Import(const QString& aFile, bool aSave) {
       shown.CloneCursor(FShop.get(), true);
       shown.LogChanges = false;
       for (working.First(); !working.Eof(); working.Next())
-        if (shown.Locate(QStringLiteral("F_ID"), Variant(Text(&working, "F_ID"))) && shown.UpdateStatus() == usUnmodified) {
+        if (shown.Locate(QStringLiteral("F_ID"), Variant(FieldText(&working, "F_ID"))) && shown.UpdateStatus() == usUnmodified) {
           shown.Edit();
-          shown.FieldByName(QStringLiteral("F_VALUE"))->SetAsString(Text(&working, "F_VALUE"));
+          shown.FieldByName(QStringLiteral("F_VALUE"))->SetAsString(FieldText(&working, "F_VALUE"));
           shown.Post();
         }
     }
@@ -266,8 +263,8 @@ std::map<QString, QString> TParameterLists::ShopValues(const QStringList& aIDs) 
   TClientDataSet all;
   all.CloneCursor(FShop.get(), true);
   for (all.First(); !all.Eof(); all.Next()) {
-    const QString id = Text(&all, "F_ID");
-    if (aIDs.contains(id)) out[id] = Text(&all, "F_VALUE");
+    const QString id = FieldText(&all, "F_ID");
+    if (aIDs.contains(id)) out[id] = FieldText(&all, "F_VALUE");
   }
   return out;
 }
@@ -278,7 +275,7 @@ QString TParameterLists::SaveShopValues(const std::map<QString, QString>& aValue
   TClientDataSet all;
   all.CloneCursor(FShop.get(), true);
   for (const auto& [id, value] : aValues)
-    if (all.Locate(QStringLiteral("F_ID"), Variant(id)) && Text(&all, "F_VALUE") != value) {
+    if (all.Locate(QStringLiteral("F_ID"), Variant(id)) && FieldText(&all, "F_VALUE") != value) {
       all.Edit();
       all.FieldByName(QStringLiteral("F_VALUE"))->SetAsString(value);
       all.Post();

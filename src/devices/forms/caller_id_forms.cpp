@@ -35,6 +35,7 @@
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "platform/ini_file.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/client_used_stat_rule_client.h"
@@ -54,10 +55,9 @@ QPushButton* CallerButton(const char* name, const QString& caption, QWidget* par
   return b;
 }
 
-QString FieldText(TClientDataSet* aDataSet, const char* aField) {
+QString CurrentText(TClientDataSet* aDataSet, const char* aField) {
   if (!aDataSet->Active() || aDataSet->IsEmpty()) return QString();
-  TField* f = aDataSet->FindField(QLatin1String(aField));
-  return f ? f->AsString() : QString();
+  return FieldText(aDataSet, aField);
 }
 
 bool OnlyDigits(const QString& aText) {
@@ -282,7 +282,7 @@ TCardListForm::~TCardListForm() {
   ClientModel->SetDataSet(nullptr);
 }
 
-QString TCardListForm::ChosenClientID() const { return FieldText(cdsClient.get(), "F_ID"); }
+QString TCardListForm::ChosenClientID() const { return CurrentText(cdsClient.get(), "F_ID"); }
 
 void TCardListForm::SetKeyID(const QString& aNumber) {
   FNumber = aNumber;
@@ -489,7 +489,7 @@ void TPhoneLogBrowseForm::keyPressEvent(QKeyEvent* event) {
   TBaseForm::keyPressEvent(event);
 }
 
-QString TPhoneLogBrowseForm::RowText(const char* aField) const { return FieldText(cdsPhoneLog.get(), aField); }
+QString TPhoneLogBrowseForm::RowText(const char* aField) const { return CurrentText(cdsPhoneLog.get(), aField); }
 
 void TPhoneLogBrowseForm::LoadLog() {
   if (!btnQuery->isEnabled()) return;
@@ -502,7 +502,7 @@ void TPhoneLogBrowseForm::LoadLog() {
 }
 
 void TPhoneLogBrowseForm::ShowClient() {
-  auto v = [this](const char* f) { return FieldText(cdsClient.get(), f); };
+  auto v = [this](const char* f) { return CurrentText(cdsClient.get(), f); };
   lblName->setText(v("F_NAME"));
   lblMember->setText(QStringLiteral(u"会员卡号: %1\n卡类型: %2\n可消费金额: %3\n最后消费: %4\n店号: %5\n地址: %6\n"
                                     u"备注: %7\n销售员: %8 %9\n性别: %10")
@@ -525,7 +525,7 @@ void TPhoneLogBrowseForm::LoadHabits(const QString& aClientID) {
     if (!FillCdsData(&rows, packet)) continue;
     const char* name = list == lstRoom ? "F_SHOWID" : "F_NAME";
     for (rows.First(); !rows.Eof(); rows.Next())
-      list->addItem(FieldText(&rows, name) + QStringLiteral("  ") + FieldText(&rows, "F_AMOUNT"));
+      list->addItem(CurrentText(&rows, name) + QStringLiteral("  ") + CurrentText(&rows, "F_AMOUNT"));
   }
 }
 
@@ -537,7 +537,7 @@ void TPhoneLogBrowseForm::InsertLog(const QString& aPhone) {
   FillCdsData(cdsClient.get(), TClientRuleClient().GetVByPhone(aPhone));
   cdsClient->First();
   imgPhoto->clear();
-  const QString photo = FieldText(cdsClient.get(), "F_PHOTOPATH");
+  const QString photo = CurrentText(cdsClient.get(), "F_PHOTOPATH");
   if (!photo.isEmpty()) {
     QPixmap picture;
     if (picture.load(QDir(SystemParameter.LocalPhotoPath).filePath(photo))) imgPhoto->setPixmap(picture);
@@ -549,8 +549,8 @@ void TPhoneLogBrowseForm::InsertLog(const QString& aPhone) {
   row.FieldByName(QStringLiteral("F_DATE"))->SetAsDateTime(TDateTime::Date());
   row.FieldByName(QStringLiteral("F_TIME"))->SetAsDateTime(now);
   row.FieldByName(QStringLiteral("F_PHONE"))->SetAsString(aPhone);
-  row.FieldByName(QStringLiteral("F_CLIENTID"))->SetAsString(FieldText(cdsClient.get(), "F_ID"));
-  row.FieldByName(QStringLiteral("F_NAME"))->SetAsString(FieldText(cdsClient.get(), "F_NAME"));
+  row.FieldByName(QStringLiteral("F_CLIENTID"))->SetAsString(CurrentText(cdsClient.get(), "F_ID"));
+  row.FieldByName(QStringLiteral("F_NAME"))->SetAsString(CurrentText(cdsClient.get(), "F_NAME"));
   if (!CurrentShopID.isEmpty()) row.FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(CurrentShopID);
   row.Post();
   int errors = 0;

@@ -21,6 +21,7 @@
 #include "platform/background_task.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "platform/message_box_host.h"
 #include "proxies/frontdesk/room_call_rule_client.h"
 
@@ -32,10 +33,6 @@ constexpr int MsgData = 996, MsgFinish = 997, MsgStart = 998, MsgError = 999;
 // A packet that failed to decode in the task (logged as MsgData).
 constexpr int MsgBadData = 1000;
 
-QString CallText(TClientDataSet* ds, const char* field) {
-  TField* f = ds->FindField(QLatin1String(field));
-  return f ? f->AsString() : QString();
-}
 
 }  // namespace
 
@@ -231,7 +228,7 @@ void TPopRoomCallForm::TaskMessage(int id, const QVariant& value) {
 
 void TPopRoomCallForm::PrepareMenu() {
   const bool any = cdsRoomCall->Active() && !cdsRoomCall->IsEmpty();
-  actDelay->setVisible(any && CallText(cdsRoomCall, "F_TYPE").trimmed().toInt() == RoomCallKind::Reminder);
+  actDelay->setVisible(any && FieldText(cdsRoomCall, "F_TYPE").trimmed().toInt() == RoomCallKind::Reminder);
 }
 
 void TPopRoomCallForm::RemoveCurrent() {
@@ -244,9 +241,9 @@ void TPopRoomCallForm::FinishCurrent() {
   if (!cdsRoomCall->Active() || cdsRoomCall->IsEmpty()) return;
   const bool running = tmrRefresh->isActive();
   tmrRefresh->stop();
-  const int kind = CallText(cdsRoomCall, "F_TYPE").trimmed().toInt();
+  const int kind = FieldText(cdsRoomCall, "F_TYPE").trimmed().toInt();
   QString notice;
-  CloseRoomCall(kind, CallText(cdsRoomCall, "F_ROOMID"), CallText(cdsRoomCall, "F_MSG"), notice);
+  CloseRoomCall(kind, FieldText(cdsRoomCall, "F_ROOMID"), FieldText(cdsRoomCall, "F_MSG"), notice);
   if (!notice.isEmpty()) AppMessageBox(notice, AppCaption, MB::ICONINFORMATION);
   RemoveCurrent();
   if (running) tmrRefresh->start();
@@ -263,7 +260,7 @@ void TPopRoomCallForm::DelayCurrent() {
     AppMessageBox(QStringLiteral("分钟数不合法!"), AppCaption, MB::ICONINFORMATION);
     return;
   }
-  DelayRoomCall(CallText(cdsRoomCall, "F_ROOMID"), CallText(cdsRoomCall, "F_MSG"), n);
+  DelayRoomCall(FieldText(cdsRoomCall, "F_ROOMID"), FieldText(cdsRoomCall, "F_MSG"), n);
   RemoveCurrent();
 }
 

@@ -25,6 +25,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
+#include "platform/field_text.h"
 #include "platform/message_box_host.h"
 #include "proxies/frontdesk/glance_desk_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
@@ -51,10 +52,6 @@ void SetInt(TClientDataSet* ds, const char* field, int value) {
   if (TField* f = ds->FindField(QLatin1String(field))) f->SetAsInteger(value);
 }
 
-QString TextOf(TClientDataSet* ds, const char* field) {
-  TField* f = ds->FindField(QLatin1String(field));
-  return f ? f->AsString() : QString();
-}
 
 const QString DefaultSceneName = QStringLiteral(u"默认");
 const QString WarningCaption = QStringLiteral(u"警告");
@@ -312,7 +309,7 @@ void TGDConsoleCenterForm::ShowCurrentScene() {
   FillFromBytes(IntOf(cdsGDCMode, "F_ENABLEONE"), IntOf(cdsGDCMode, "F_ENABLETWO"), IntOf(cdsGDCMode, "F_ENABLETHREE"),
                 IntOf(cdsGDCMode, "F_STATUSONE"), IntOf(cdsGDCMode, "F_STATUSTWO"), IntOf(cdsGDCMode, "F_STATUSTHREE"),
                 IntOf(cdsGDCMode, "F_BRIGHT"), IntOf(cdsGDCMode, "F_TEMPERATURE"));
-  if (!SceneEditing()) Panels[0]->setText(QStringLiteral("已加载情景:") + TextOf(cdsGDCMode, "F_NAME"));
+  if (!SceneEditing()) Panels[0]->setText(QStringLiteral("已加载情景:") + FieldText(cdsGDCMode, "F_NAME"));
   FChangingScene = false;
 }
 
@@ -321,7 +318,7 @@ void TGDConsoleCenterForm::FillScenePicker() {
   if (!cdsGDCMode->Active()) return;
   const TBookmark mark = cdsGDCMode->GetBookmark();
   for (cdsGDCMode->First(); !cdsGDCMode->Eof(); cdsGDCMode->Next())
-    cbScene->addItem(TextOf(cdsGDCMode, "F_NAME"), IntOf(cdsGDCMode, "F_INDEX"));
+    cbScene->addItem(FieldText(cdsGDCMode, "F_NAME"), IntOf(cdsGDCMode, "F_INDEX"));
   if (cdsGDCMode->BookmarkValid(mark)) cdsGDCMode->GotoBookmark(mark);
 }
 
@@ -355,13 +352,13 @@ void TGDConsoleCenterForm::LoadData(const QString& room, const QString& address,
   if (!address.isEmpty()) {
     Address = address;
     if (cdsSmartList->Active() && cdsSmartList->Locate(QStringLiteral("F_ADDRESS"), Variant(address)))
-      RoomID = TextOf(cdsSmartList, "F_ROOMID");
+      RoomID = FieldText(cdsSmartList, "F_ROOMID");
     else
       FNotValid = true;
   } else if (!room.isEmpty()) {
     RoomID = room;
     if (cdsSmartList->Active() && cdsSmartList->Locate(QStringLiteral("F_ROOMID"), Variant(room)))
-      Address = TextOf(cdsSmartList, "F_ADDRESS");
+      Address = FieldText(cdsSmartList, "F_ADDRESS");
     else
       FNotValid = true;
   } else {
@@ -390,8 +387,8 @@ void TGDConsoleCenterForm::LoadData(const QString& room, const QString& address,
       if (table[i].SceneIndex >= 0 && table[i].SceneIndex == mode) Controls[i]->setChecked(true);
     const int picked = cbScene->findData(mode);
     if (picked >= 0) cbScene->setCurrentIndex(picked);
-    Panels[0]->setText(QStringLiteral("发送时间: ") + TextOf(cdsGDCState, "F_WRITEDATETIME"));
-    Panels[1]->setText(QStringLiteral("读取时间: ") + TextOf(cdsGDCState, "F_READDATETIME"));
+    Panels[0]->setText(QStringLiteral("发送时间: ") + FieldText(cdsGDCState, "F_WRITEDATETIME"));
+    Panels[1]->setText(QStringLiteral("读取时间: ") + FieldText(cdsGDCState, "F_READDATETIME"));
     Panels[2]->setText(QStringLiteral("读取完毕"));
   } else {
     Panels[0]->clear();
@@ -478,7 +475,7 @@ void TGDConsoleCenterForm::AddScene(bool copy) {
   int values[8] = {255, 255, 255, 255, 255, 255, 100, 26};
   if (copy && cdsGDCMode->BookmarkValid(mark)) {
     cdsGDCMode->GotoBookmark(mark);
-    name = TextOf(cdsGDCMode, "F_NAME") + QStringLiteral(" - 副本");
+    name = FieldText(cdsGDCMode, "F_NAME") + QStringLiteral(" - 副本");
     for (int i = 0; i < 8; ++i) values[i] = IntOf(cdsGDCMode, copied[i]);
   }
   cdsGDCMode->Append();
@@ -494,9 +491,9 @@ void TGDConsoleCenterForm::AddScene(bool copy) {
 
 void TGDConsoleCenterForm::SaveScene() {
   if (!cdsGDCMode->Active() || cdsGDCMode->IsEmpty()) return;
-  QString name = TextOf(cdsGDCMode, "F_NAME");
+  QString name = FieldText(cdsGDCMode, "F_NAME");
   if (!TMessageBoxHost::Current().InputQuery(this, QStringLiteral("情景模式"), QStringLiteral("请输入情景名称"), &name))
-    name = TextOf(cdsGDCMode, "F_NAME");
+    name = FieldText(cdsGDCMode, "F_NAME");
   if (name.trimmed().isEmpty()) return;
   const int index = IntOf(cdsGDCMode, "F_INDEX");
   const TConsoleBytes status = StatusBytesOf(StatusFlags());
@@ -537,7 +534,7 @@ void TGDConsoleCenterForm::DeleteScene() {
     AppMessageBox(QStringLiteral("内建情景, 禁止删除!"), AppCaption, MB::ICONINFORMATION);
     return;
   }
-  const QString question = QStringLiteral("是否确定删除 ?\n索引[%1] 名称[%2] ").arg(index).arg(TextOf(cdsGDCMode, "F_NAME"));
+  const QString question = QStringLiteral("是否确定删除 ?\n索引[%1] 名称[%2] ").arg(index).arg(FieldText(cdsGDCMode, "F_NAME"));
   if (AppMessageBox(question, WarningCaption, MB::ICONWARNING | MB::YESNO | MB::DEFBUTTON2) != ID::YES) return;
   cdsGDCMode->Delete();
   QString message;

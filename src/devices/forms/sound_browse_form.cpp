@@ -4,9 +4,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMediaDevices>
 #include <QPushButton>
 #include <QTabWidget>
@@ -40,24 +38,6 @@ std::function<QStringList()> TSoundBrowseForm::SoundDevices = [] {
 
 namespace {
 
-QPushButton* SoundButton(QWidget* aOwner, QHBoxLayout* aRow, const char* aName, const char16_t* aCaption) {
-  auto* b = new QPushButton(QString::fromUtf16(aCaption), aOwner);
-  b->setObjectName(QLatin1String(aName));
-  b->setAutoDefault(false);
-  aRow->addWidget(b);
-  return b;
-}
-
-QTableView* SoundGrid(QWidget* aOwner, const char* aName, TDataSetModel* aModel) {
-  auto* g = new QTableView(aOwner);
-  g->setObjectName(QLatin1String(aName));
-  g->setModel(aModel);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setSelectionMode(QAbstractItemView::SingleSelection);
-  new TDataSetSelectionSync(g, aModel);
-  return g;
-}
-
 // Writes a text into the current row of an open, non-empty list.
 void PutText(TClientDataSet* d, const char* aField, const QString& aText) {
   if (!d->Active() || d->IsEmpty()) return;
@@ -65,30 +45,21 @@ void PutText(TClientDataSet* d, const char* aField, const QString& aText) {
   d->FieldByName(QLatin1String(aField))->SetAsString(aText);
 }
 
-const int ConfigTab = 1;
 const int SoundNumbering = 105;
 const int SettingNumbering = 106;
 
 }  // namespace
 
 TSoundBrowseForm::TSoundBrowseForm(QWidget* aOwner)
-    : QDialog(aOwner),
+    : TDeviceSetupForm(aOwner, QStringLiteral("声卡管理")),
       cdsSound(new TClientDataSet(QStringLiteral("cdsSound"))),
       cdsPlaySound(new TClientDataSet(QStringLiteral("cdsPlaySound"))),
       cdsConfig(new TClientDataSet(QStringLiteral("cdsConfig"))) {
   setObjectName(QStringLiteral("SoundBrowseForm"));
   setWindowTitle(QStringLiteral("声音播报配置"));
   resize(860, 560);
-  lblTitle = new QLabel(QStringLiteral("声卡管理"), this);
-  lblTitle->setObjectName(QStringLiteral("lblTitle"));
-  QFont big = lblTitle->font();
-  big.setPointSize(big.pointSize() + 6);
-  big.setBold(true);
-  lblTitle->setFont(big);
   SoundModel = new TDataSetModel(cdsSound, this);
   ConfigModel = new TDataSetModel(cdsConfig, this);
-  pcMain = new QTabWidget(this);
-  pcMain->setObjectName(QStringLiteral("pcMain"));
 
   auto* soundTab = new QWidget(pcMain);
   auto* soundLayout = new QVBoxLayout(soundTab);
@@ -104,7 +75,7 @@ TSoundBrowseForm::TSoundBrowseForm(QWidget* aOwner)
   btnComputer->setAutoDefault(false);
   gbSoundEdit->AddControl(QString(), btnComputer);
   soundLayout->addWidget(gbSoundEdit);
-  gridSound = SoundGrid(soundTab, "gridSound", SoundModel);
+  gridSound = DeviceSetupGrid(soundTab, "gridSound", SoundModel);
   soundLayout->addWidget(gridSound);
   pcMain->addTab(soundTab, QStringLiteral("声卡管理"));
 
@@ -119,28 +90,11 @@ TSoundBrowseForm::TSoundBrowseForm(QWidget* aOwner)
   cbbPlayMode->addItems({QStringLiteral("提示"), QStringLiteral("语音"), QStringLiteral("提示+语音")});
   cbbPlayMode->setMinimumWidth(160);
   configLayout->addWidget(gbConfigEdit);
-  gridConfig = SoundGrid(configTab, "gridConfig", ConfigModel);
+  gridConfig = DeviceSetupGrid(configTab, "gridConfig", ConfigModel);
   configLayout->addWidget(gridConfig);
   pcMain->addTab(configTab, QStringLiteral("语音配置"));
 
-  auto* buttons = new QHBoxLayout;
-  bbtnAdd = SoundButton(this, buttons, "bbtnAdd", u"新增(&A)");
-  bbtnDelete = SoundButton(this, buttons, "bbtnDelete", u"删除(&D)");
-  bbtnSave = SoundButton(this, buttons, "bbtnSave", u"保存(&S)");
-  bbtnCancel = SoundButton(this, buttons, "bbtnCancel", u"取消(&C)");
-  bbtnRefresh = SoundButton(this, buttons, "bbtnRefresh", u"刷新(&F)");
-  bbtnClose = SoundButton(this, buttons, "bbtnClose", u"返回(&R)");
-  buttons->addStretch();
-  pnlAWoke = new QFrame(this);
-  pnlAWoke->setObjectName(QStringLiteral("pnlAWoke"));
-  pnlAWoke->setFrameShape(QFrame::Box);
-  (new QHBoxLayout(pnlAWoke))->addWidget(new QLabel(SavedHintText, pnlAWoke));
-  pnlAWoke->hide();
-  auto* top = new QVBoxLayout(this);
-  top->addWidget(lblTitle);
-  top->addLayout(buttons);
-  top->addWidget(pnlAWoke);
-  top->addWidget(pcMain, 1);
+  LayOut(true);
 
   TEditorVariant v;
   v.Key = TEditorKey::AutoID;
@@ -150,14 +104,13 @@ TSoundBrowseForm::TSoundBrowseForm(QWidget* aOwner)
   v.Failure = TSaveFailure::NotZero;
   v.Saved = TSavedNotice::HintPanel;
   v.FailurePrefix = QStringLiteral("有错误产生，请检查！");
-  FSounds = std::make_unique<TMasterDataEditor>(cdsSound, v);
-  FSounds->Read = [] { return TSoundRuleClient().GetAll(CurrentShopID); };
-  FSounds->Send = [](const ::Variant& aDelta, int& oErrors, QString& oMessage) {
+  auto sounds = std::make_unique<TMasterDataEditor>(cdsSound, v);
+  sounds->Read = [] { return TSoundRuleClient().GetAll(CurrentShopID); };
+  sounds->Send = [](const ::Variant& aDelta, int& oErrors, QString& oMessage) {
     TSoundRuleClient().Save(aDelta, oErrors, oMessage);
   };
-  FSounds->Refused = [](const QString& aText, bool) { AppMessageBox(aText, AppCaption, MB::OK); };
-  FSounds->SavedNotice = [this] { ShowPanelHint(pnlAWoke, Qt::red, HintMilliseconds); };
-  FSounds->Loaded = [](TClientDataSet* d) {
+  sounds->Refused = [](const QString& aText, bool) { AppMessageBox(aText, AppCaption, MB::OK); };
+  sounds->Loaded = [](TClientDataSet* d) {
     const char* hidden[] = {"F_AUTOID"};
     for (const char* f : hidden)
       if (TField* field = d->FindField(QLatin1String(f))) field->Visible = false;
@@ -166,19 +119,13 @@ TSoundBrowseForm::TSoundBrowseForm(QWidget* aOwner)
     for (const auto& [f, caption] : labels)
       if (TField* field = d->FindField(QLatin1String(f))) field->SetDisplayLabel(QString::fromUtf16(caption));
   };
-  FSounds->Defaults = [](TClientDataSet* d) {
+  sounds->Defaults = [](TClientDataSet* d) {
     d->FieldByName(QStringLiteral("F_COMPUTERNAME"))->SetAsString(TWexoService::ComputerName());
   };
+  SetLists(std::move(sounds), gridSound, cdsConfig);
 
   connect(pcMain, &QTabWidget::currentChanged, this, [this](int aTab) { lblTitle->setText(pcMain->tabText(aTab)); });
-  connect(bbtnAdd, &QPushButton::clicked, this, [this] { Guard([this] { AddRow(); }); });
-  connect(bbtnDelete, &QPushButton::clicked, this, [this] { Guard([this] { DeleteRow(); }); });
-  connect(bbtnCancel, &QPushButton::clicked, this, [this] { Guard([this] { CancelChanges(); }); });
-  connect(bbtnSave, &QPushButton::clicked, this, [this] { Guard([this] { Save(); }); });
-  connect(bbtnRefresh, &QPushButton::clicked, this, [this] { Guard([this] { RefreshAll(); }); });
-  connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnComputer, &QPushButton::clicked, this, [this] { Guard([this] { UseThisComputer(); }); });
-  gridSound->installEventFilter(this);
 
   // Opening: devices, the card grid's layout, then both lists.
   cbbSoundName->addItems(SoundDevices ? SoundDevices() : QStringList());
@@ -187,7 +134,7 @@ TSoundBrowseForm::TSoundBrowseForm(QWidget* aOwner)
   FLayout->Load();
   LoadBroadcastTypes();
   LoadPlaySound();
-  pcMain->setCurrentIndex(ConfigTab);
+  pcMain->setCurrentIndex(SettingTab);
 }
 
 TSoundBrowseForm::~TSoundBrowseForm() {
@@ -200,16 +147,8 @@ TSoundBrowseForm::~TSoundBrowseForm() {
   delete cdsConfig;
 }
 
-void TSoundBrowseForm::Guard(const std::function<void()>& aCommand) {
-  try {
-    aCommand();
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-  }
-}
-
 void TSoundBrowseForm::LoadSounds() {
-  FSounds->LoadData();
+  FDevices->LoadData();
   if (CdsDSSM && CdsDSSM->cdsSound && cdsSound->Active()) CdsDSSM->cdsSound->SetData(cdsSound->Data());
 }
 
@@ -245,68 +184,23 @@ void TSoundBrowseForm::RefreshAll() {
   LoadPlaySound();
 }
 
-void TSoundBrowseForm::AddRow() {
-  if (pcMain->currentIndex() == ConfigTab) {
-    cdsConfig->CheckBrowseMode();
-    cdsConfig->Append();
-    cdsConfig->FieldByName(QStringLiteral("F_NO"))->SetAsInteger(FAutoID++);
-    cdsConfig->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(CurrentShopID);
-    cdsConfig->FieldByName(QStringLiteral("F_TIME"))->SetAsInteger(1);
-    cdsConfig->FieldByName(QStringLiteral("F_PLAYMODE"))->SetAsString(QStringLiteral("提示+语音"));
-    for (int i = 6; i < cdsConfig->FieldCount(); ++i) cdsConfig->Fields(i)->SetAsInteger(0);
-    cbbType->setFocus();
-    return;
-  }
-  FSounds->Add();
-  gridSound->setFocus();
-}
-
-void TSoundBrowseForm::DeleteRow() {
-  if (pcMain->currentIndex() == ConfigTab) {
-    if (cdsConfig->Active() && !cdsConfig->IsEmpty()) cdsConfig->Delete();
-    return;
-  }
-  FSounds->Delete();
-}
-
-void TSoundBrowseForm::CancelChanges() {
-  if (pcMain->currentIndex() == ConfigTab) {
-    cdsConfig->Cancel();
-    cdsConfig->CancelUpdates();
-    return;
-  }
-  FSounds->Cancel();
-}
-
-void TSoundBrowseForm::Save() {
-  if (pcMain->currentIndex() == ConfigTab)
-    SavePlaySoundRows();
-  else
-    SaveSounds();
-}
-
-void TSoundBrowseForm::SaveSounds() {
-  if (!FSounds->SaveData()) return;
-  FAutoID = -10000;
-  RefreshAll();
+void TSoundBrowseForm::AppendSetting() {
+  cdsConfig->FieldByName(QStringLiteral("F_NO"))->SetAsInteger(FAutoID++);
+  cdsConfig->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(CurrentShopID);
+  cdsConfig->FieldByName(QStringLiteral("F_TIME"))->SetAsInteger(1);
+  cdsConfig->FieldByName(QStringLiteral("F_PLAYMODE"))->SetAsString(QStringLiteral("提示+语音"));
+  for (int i = 6; i < cdsConfig->FieldCount(); ++i) cdsConfig->Fields(i)->SetAsInteger(0);
+  cbbType->setFocus();
 }
 
 void TSoundBrowseForm::SavePlaySoundRows() {
   ApplySoundGrid(cdsConfig, cdsSound, cdsPlaySound, CurrentShopID);
-  AssignAutoIDs(cdsPlaySound, SettingNumbering, 1);
-  if (cdsPlaySound->ChangeCount() == 0) throw EWexoException(NothingToSaveText);
-  int errors = 0;
-  QString message;
-  TSoundRuleClient().SavePlaySound(cdsPlaySound->Delta(), errors, message);
-  if (errors != 0) {
-    // The grid keeps its rows; the next save rebuilds the changes from it.
-    cdsPlaySound->CancelUpdates();
-    AppMessageBox(QStringLiteral("有错误产生，请检查！") + message, AppCaption, MB::OK);
-    return;
-  }
-  ShowPanelHint(pnlAWoke, Qt::red, HintMilliseconds);
-  LoadPlaySound();
-  FAutoID = -10000;
+  SendSettings(
+      cdsPlaySound, SettingNumbering,
+      [](const ::Variant& aDelta, int& oErrors, QString& oMessage) {
+        TSoundRuleClient().SavePlaySound(aDelta, oErrors, oMessage);
+      },
+      DefaultFailurePrefix, [this] { LoadPlaySound(); });
 }
 
 void TSoundBrowseForm::UseThisComputer() {
@@ -314,22 +208,8 @@ void TSoundBrowseForm::UseThisComputer() {
   PutText(cdsSound, "F_COMPUTERNAME", TWexoService::ComputerName());
 }
 
-void TSoundBrowseForm::done(int aResult) {
-  // The shared lists as the server has them now.
-  Guard([] {
-    TSoundRuleClient client;
-    if (CdsDSSM && CdsDSSM->cdsSound) CdsDSSM->cdsSound->SetData(client.GetAll(CurrentShopID));
-    if (CdsDSSM && CdsDSSM->cdsSoundSetUp) CdsDSSM->cdsSoundSetUp->SetData(client.GetAllPlaySound(CurrentShopID));
-  });
-  FLayout->Save();
-  QDialog::done(aResult);
-}
-
-bool TSoundBrowseForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  if (aWatched == gridSound && aEvent->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Delete && !gridSound->findChild<QLineEdit*>()) {
-    Guard([this] { FSounds->Delete(); });
-    return true;
-  }
-  return QDialog::eventFilter(aWatched, aEvent);
+void TSoundBrowseForm::ReloadShared() {
+  TSoundRuleClient client;
+  if (CdsDSSM && CdsDSSM->cdsSound) CdsDSSM->cdsSound->SetData(client.GetAll(CurrentShopID));
+  if (CdsDSSM && CdsDSSM->cdsSoundSetUp) CdsDSSM->cdsSoundSetUp->SetData(client.GetAllPlaySound(CurrentShopID));
 }

@@ -2,24 +2,16 @@
 // broadcast settings (which cards speak each type, how often, how) on the
 // second.
 #pragma once
-#include <QDialog>
 #include <QStringList>
 #include <functional>
-#include <memory>
+
+#include "devices/forms/device_setup_form.h"
 
 class QComboBox;
-class QFrame;
-class QLabel;
-class QPushButton;
-class QTabWidget;
-class QTableView;
-class TClientDataSet;
 class TDataSetModel;
 class TEditGroup;
-class TGridLayoutFile;
-class TMasterDataEditor;
 
-class TSoundBrowseForm : public QDialog {
+class TSoundBrowseForm : public TDeviceSetupForm {
   Q_OBJECT
 
  public:
@@ -30,38 +22,27 @@ class TSoundBrowseForm : public QDialog {
   explicit TSoundBrowseForm(QWidget* aOwner = nullptr);
   ~TSoundBrowseForm() override;
 
-  void RefreshAll();
-  void AddRow();
-  void DeleteRow();
-  void CancelChanges();
-  void Save();
-  void SaveSounds();
+  void RefreshAll() override;
+  void SaveSounds() { SaveDevices(); }
   void SavePlaySoundRows();
   // "..." of "电脑名": this computer's name into the current card.
   void UseThisComputer();
 
-  QLabel* lblTitle;
-  QTabWidget* pcMain;
   QTableView *gridSound, *gridConfig;
   TClientDataSet *cdsSound, *cdsPlaySound, *cdsConfig;
   TDataSetModel *SoundModel, *ConfigModel;
   // The edit groups "信息编辑" of the current card and of the current setting.
   TEditGroup *gbSoundEdit, *gbConfigEdit;
   QComboBox *cbbSoundName, *cbbType, *cbbPlayMode;
-  QPushButton *btnComputer, *bbtnAdd, *bbtnDelete, *bbtnSave, *bbtnCancel, *bbtnRefresh, *bbtnClose;
-  QFrame* pnlAWoke;
-  int HintMilliseconds = 1000;
+  QPushButton* btnComputer;
 
  protected:
-  void done(int aResult) override;
-  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  void AppendSetting() override;
+  void SaveSettings() override { SavePlaySoundRows(); }
+  void ReloadShared() override;
 
  private:
   void LoadSounds();
   void LoadBroadcastTypes();
   void LoadPlaySound();
-  void Guard(const std::function<void()>& aCommand);
-  std::unique_ptr<TMasterDataEditor> FSounds;
-  TGridLayoutFile* FLayout = nullptr;
-  int FAutoID = -10000;
 };

@@ -5,9 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -36,53 +34,25 @@
 
 namespace {
 
-QPushButton* SwitchButton(QWidget* aOwner, QHBoxLayout* aRow, const char* aName, const char16_t* aCaption) {
-  auto* b = new QPushButton(QString::fromUtf16(aCaption), aOwner);
-  b->setObjectName(QLatin1String(aName));
-  b->setAutoDefault(false);
-  aRow->addWidget(b);
-  return b;
-}
-
-QTableView* SwitchGrid(QWidget* aOwner, const char* aName, TDataSetModel* aModel) {
-  auto* g = new QTableView(aOwner);
-  g->setObjectName(QLatin1String(aName));
-  g->setModel(aModel);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setSelectionMode(QAbstractItemView::SingleSelection);
-  new TDataSetSelectionSync(g, aModel);
-  return g;
-}
-
 void CopyShared(TClientDataSet* aShared, TClientDataSet* aFrom) {
   if (aShared && aFrom->Active()) aShared->SetData(aFrom->Data());
 }
 
-const int PatternTab = 1;
-
 }  // namespace
 
 TWexoSwitchForm::TWexoSwitchForm(QWidget* aOwner)
-    : QDialog(aOwner),
+    : TDeviceSetupForm(aOwner, QStringLiteral("智能开关管理")),
       cdsSwitch(new TClientDataSet(QStringLiteral("cdsSwitch"))),
       cdsPlaySwitch(new TClientDataSet(QStringLiteral("cdsPlaySwitch"))),
       cdsPlaySwitchConfig(new TClientDataSet(QStringLiteral("cdsPlaySwitchConfig"))) {
   setObjectName(QStringLiteral("WexoSwitchForm"));
   setWindowTitle(QStringLiteral("智能开关管理"));
   resize(820, 560);
-  lblTitle = new QLabel(QStringLiteral("智能开关管理"), this);
-  lblTitle->setObjectName(QStringLiteral("lblTitle"));
-  QFont big = lblTitle->font();
-  big.setPointSize(big.pointSize() + 6);
-  big.setBold(true);
-  lblTitle->setFont(big);
   SwitchModel = new TDataSetModel(cdsSwitch, this);
   PatternModel = new TDataSetModel(cdsPlaySwitchConfig, this);
-  pcMain = new QTabWidget(this);
-  pcMain->setObjectName(QStringLiteral("pcMain"));
   auto* switchTab = new QWidget(pcMain);
   auto* switchLayout = new QVBoxLayout(switchTab);
-  gridSwitch = SwitchGrid(switchTab, "gridSwitch", SwitchModel);
+  gridSwitch = DeviceSetupGrid(switchTab, "gridSwitch", SwitchModel);
   gridSwitch->setContextMenuPolicy(Qt::ActionsContextMenu);
   auto* special = new QAction(QStringLiteral("设置特殊开关"), gridSwitch);
   special->setObjectName(QStringLiteral("actSpecialSwitch"));
@@ -104,8 +74,8 @@ TWexoSwitchForm::TWexoSwitchForm(QWidget* aOwner)
   lstGoods = new QListWidget(gbSpecial);
   lstGoods->setObjectName(QStringLiteral("lstGoods"));
   auto* specialButtons = new QHBoxLayout;
-  btnSpecialSave = SwitchButton(gbSpecial, specialButtons, "btnSpecialSave", u"保 存(&S)");
-  btnSpecialCancel = SwitchButton(gbSpecial, specialButtons, "btnSpecialCancel", u"取消");
+  btnSpecialSave = DeviceSetupButton(gbSpecial, specialButtons, "btnSpecialSave", u"保 存(&S)");
+  btnSpecialCancel = DeviceSetupButton(gbSpecial, specialButtons, "btnSpecialCancel", u"取消");
   specialLayout->addWidget(new QLabel(QStringLiteral("特殊开关:"), gbSpecial));
   specialLayout->addWidget(cbbSpecial);
   specialLayout->addWidget(new QLabel(QStringLiteral("项目编号:"), gbSpecial));
@@ -115,7 +85,7 @@ TWexoSwitchForm::TWexoSwitchForm(QWidget* aOwner)
   switchLayout->addWidget(gbSpecial);
   pcMain->addTab(switchTab, QStringLiteral("开关管理"));
   auto* patternTab = new QWidget(pcMain);
-  gridPattern = SwitchGrid(patternTab, "gridPattern", PatternModel);
+  gridPattern = DeviceSetupGrid(patternTab, "gridPattern", PatternModel);
   gbPatternEdit = new TEditGroup(cdsPlaySwitchConfig, guard, nullptr, patternTab);
   QComboBox* operation = gbPatternEdit->BindCombo("cbbPatternType", QStringLiteral("控制类型"), QStringLiteral("F_TYPE"));
   for (const QString& o : {QStringLiteral("开单"), QStringLiteral("清扫")}) operation->addItem(o, o);
@@ -125,24 +95,7 @@ TWexoSwitchForm::TWexoSwitchForm(QWidget* aOwner)
   patternLayout->addWidget(gridPattern);
   pcMain->addTab(patternTab, QStringLiteral("开关配置"));
 
-  auto* buttons = new QHBoxLayout;
-  bbtnAdd = SwitchButton(this, buttons, "bbtnAdd", u"新增(&A)");
-  bbtnDelete = SwitchButton(this, buttons, "bbtnDelete", u"删除(&D)");
-  bbtnCancel = SwitchButton(this, buttons, "bbtnCancel", u"取消(&C)");
-  bbtnSave = SwitchButton(this, buttons, "bbtnSave", u"保存(&S)");
-  bbtnRefresh = SwitchButton(this, buttons, "bbtnRefresh", u"刷新(&F)");
-  bbtnClose = SwitchButton(this, buttons, "bbtnClose", u"返回(&R)");
-  buttons->addStretch();
-  pnlAWoke = new QFrame(this);
-  pnlAWoke->setObjectName(QStringLiteral("pnlAWoke"));
-  pnlAWoke->setFrameShape(QFrame::Box);
-  (new QHBoxLayout(pnlAWoke))->addWidget(new QLabel(SavedHintText, pnlAWoke));
-  pnlAWoke->hide();
-  auto* top = new QVBoxLayout(this);
-  top->addWidget(lblTitle);
-  top->addLayout(buttons);
-  top->addWidget(pnlAWoke);
-  top->addWidget(pcMain, 1);
+  LayOut(false);
 
   TEditorVariant v;
   v.Key = TEditorKey::AutoID;
@@ -151,14 +104,13 @@ TWexoSwitchForm::TWexoSwitchForm(QWidget* aOwner)
   v.ShopScoped = true;
   v.Failure = TSaveFailure::NotZero;
   v.Saved = TSavedNotice::HintPanel;
-  FSwitches = std::make_unique<TMasterDataEditor>(cdsSwitch, v);
-  FSwitches->Read = [] { return TSwitchRuleClient().GetAll(CurrentShopID); };
-  FSwitches->Send = [](const ::Variant& aDelta, int& oErrors, QString& oMessage) {
+  auto switches = std::make_unique<TMasterDataEditor>(cdsSwitch, v);
+  switches->Read = [] { return TSwitchRuleClient().GetAll(CurrentShopID); };
+  switches->Send = [](const ::Variant& aDelta, int& oErrors, QString& oMessage) {
     TSwitchRuleClient().Save(aDelta, oErrors, oMessage);
   };
-  FSwitches->Refused = [](const QString& aText, bool) { AppMessageBox(aText, AppCaption, MB::OK); };
-  FSwitches->SavedNotice = [this] { ShowPanelHint(pnlAWoke, Qt::red, HintMilliseconds); };
-  FSwitches->Loaded = [](TClientDataSet* d) {
+  switches->Refused = [](const QString& aText, bool) { AppMessageBox(aText, AppCaption, MB::OK); };
+  switches->Loaded = [](TClientDataSet* d) {
     if (TField* f = d->FindField(QStringLiteral("F_AUTOID"))) {
       f->SetDisplayLabel(QStringLiteral("编号"));
       f->Visible = false;
@@ -169,23 +121,17 @@ TWexoSwitchForm::TWexoSwitchForm(QWidget* aOwner)
     if (TField* f = d->FindField(QStringLiteral("F_SHOPID"))) f->SetDisplayLabel(QStringLiteral("店号"));
     if (TField* f = d->FindField(QStringLiteral("F_REMARK"))) f->SetDisplayLabel(QStringLiteral("备注"));
   };
-  FSwitches->Defaults = [](TClientDataSet* d) {
+  switches->Defaults = [](TClientDataSet* d) {
     d->FieldByName(QStringLiteral("F_DelayType"))->SetAsString(QStringLiteral("00"));
   };
+  SetLists(std::move(switches), gridSwitch, cdsPlaySwitchConfig);
 
   connect(pcMain, &QTabWidget::currentChanged, this, [this](int aTab) {
-    lblTitle->setText(aTab == PatternTab ? QStringLiteral("智能开关配置") : QStringLiteral("智能开关管理"));
+    lblTitle->setText(aTab == SettingTab ? QStringLiteral("智能开关配置") : QStringLiteral("智能开关管理"));
   });
-  connect(bbtnAdd, &QPushButton::clicked, this, [this] { Guard([this] { AddRow(); }); });
-  connect(bbtnDelete, &QPushButton::clicked, this, [this] { Guard([this] { DeleteRow(); }); });
-  connect(bbtnCancel, &QPushButton::clicked, this, [this] { Guard([this] { CancelChanges(); }); });
-  connect(bbtnSave, &QPushButton::clicked, this, [this] { Guard([this] { Save(); }); });
-  connect(bbtnRefresh, &QPushButton::clicked, this, [this] { Guard([this] { RefreshAll(); }); });
-  connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
   connect(special, &QAction::triggered, this, [this] { gbSpecial->show(); });
   connect(btnSpecialCancel, &QPushButton::clicked, this, [this] { gbSpecial->hide(); });
   connect(btnSpecialSave, &QPushButton::clicked, this, [this] { Guard([this] { SaveSpecialSwitch(); }); });
-  gridSwitch->installEventFilter(this);
 
   LoadSwitches();
   FLayout = new TGridLayoutFile(gridSwitch, QStringLiteral("GridIni/WexoSwitchForm.ini"));
@@ -204,16 +150,8 @@ TWexoSwitchForm::~TWexoSwitchForm() {
   delete cdsPlaySwitchConfig;
 }
 
-void TWexoSwitchForm::Guard(const std::function<void()>& aCommand) {
-  try {
-    aCommand();
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-  }
-}
-
 void TWexoSwitchForm::LoadSwitches() {
-  FSwitches->LoadData();
+  FDevices->LoadData();
   CopyShared(CdsDSSM ? CdsDSSM->cdsSwitch : nullptr, cdsSwitch);
 }
 
@@ -267,65 +205,21 @@ void TWexoSwitchForm::RefreshAll() {
   LoadPatterns();
 }
 
-void TWexoSwitchForm::AddRow() {
-  if (pcMain->currentIndex() == PatternTab) {
-    cdsPlaySwitchConfig->CheckBrowseMode();
-    cdsPlaySwitchConfig->Append();
-    cdsPlaySwitchConfig->FieldByName(QStringLiteral("F_NO"))->SetAsInteger(FAutoID++);
-    cdsPlaySwitchConfig->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(CurrentShopID);
-    for (int i = 4; i < cdsPlaySwitchConfig->FieldCount(); ++i) cdsPlaySwitchConfig->Fields(i)->SetAsInteger(0);
-    gridPattern->setFocus();
-    return;
-  }
-  FSwitches->Add();
-  gridSwitch->setFocus();
-}
-
-void TWexoSwitchForm::DeleteRow() {
-  if (pcMain->currentIndex() == PatternTab) {
-    if (cdsPlaySwitchConfig->Active() && !cdsPlaySwitchConfig->IsEmpty()) cdsPlaySwitchConfig->Delete();
-    return;
-  }
-  FSwitches->Delete();
-}
-
-void TWexoSwitchForm::CancelChanges() {
-  if (pcMain->currentIndex() == PatternTab) {
-    cdsPlaySwitchConfig->Cancel();
-    cdsPlaySwitchConfig->CancelUpdates();
-    return;
-  }
-  FSwitches->Cancel();
-}
-
-void TWexoSwitchForm::Save() {
-  if (pcMain->currentIndex() == PatternTab)
-    SavePatterns();
-  else
-    SaveSwitches();
-}
-
-void TWexoSwitchForm::SaveSwitches() {
-  if (!FSwitches->SaveData()) return;
-  FAutoID = -10000;
-  RefreshAll();
+void TWexoSwitchForm::AppendSetting() {
+  cdsPlaySwitchConfig->FieldByName(QStringLiteral("F_NO"))->SetAsInteger(FAutoID++);
+  cdsPlaySwitchConfig->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(CurrentShopID);
+  for (int i = 4; i < cdsPlaySwitchConfig->FieldCount(); ++i) cdsPlaySwitchConfig->Fields(i)->SetAsInteger(0);
+  gridPattern->setFocus();
 }
 
 void TWexoSwitchForm::SavePatterns() {
   ApplyPatternGrid(cdsPlaySwitchConfig, cdsSwitch, cdsPlaySwitch, CurrentShopID);
-  AssignAutoIDs(cdsPlaySwitch, 135, 1);
-  if (cdsPlaySwitch->ChangeCount() == 0) throw EWexoException(NothingToSaveText);
-  int errors = 0;
-  QString message;
-  TSwitchRuleClient().SavePlaySwitch(cdsPlaySwitch->Delta(), errors, message);
-  if (errors != 0) {
-    cdsPlaySwitch->CancelUpdates();
-    AppMessageBox(DefaultFailurePrefix + message, AppCaption, MB::OK);
-    return;
-  }
-  ShowPanelHint(pnlAWoke, Qt::red, HintMilliseconds);
-  LoadPatterns();
-  FAutoID = -10000;
+  SendSettings(
+      cdsPlaySwitch, 135,
+      [](const ::Variant& aDelta, int& oErrors, QString& oMessage) {
+        TSwitchRuleClient().SavePlaySwitch(aDelta, oErrors, oMessage);
+      },
+      DefaultFailurePrefix, [this] { LoadPatterns(); });
 }
 
 void TWexoSwitchForm::SaveSpecialSwitch() {
@@ -347,23 +241,8 @@ void TWexoSwitchForm::SaveSpecialSwitch() {
     AppMessageBox(QStringLiteral("保存失败！"), AppCaption, MB::ICONERROR);
 }
 
-void TWexoSwitchForm::done(int aResult) {
-  FLayout->Save();
-  // The shared lists as the server has them now.
-  Guard([] {
-    TSwitchRuleClient client;
-    if (CdsDSSM && CdsDSSM->cdsSwitch) CdsDSSM->cdsSwitch->SetData(client.GetAll(CurrentShopID));
-    if (CdsDSSM && CdsDSSM->cdsSwitchSetUp) CdsDSSM->cdsSwitchSetUp->SetData(client.GetAllPlaySwitch(CurrentShopID));
-  });
-  QDialog::done(aResult);
-}
-
-bool TWexoSwitchForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  if (aWatched == gridSwitch && aEvent->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Delete &&
-      !gridSwitch->indexWidget(gridSwitch->currentIndex()) && !gridSwitch->findChild<QLineEdit*>()) {
-    Guard([this] { FSwitches->Delete(); });
-    return true;
-  }
-  return QDialog::eventFilter(aWatched, aEvent);
+void TWexoSwitchForm::ReloadShared() {
+  TSwitchRuleClient client;
+  if (CdsDSSM && CdsDSSM->cdsSwitch) CdsDSSM->cdsSwitch->SetData(client.GetAll(CurrentShopID));
+  if (CdsDSSM && CdsDSSM->cdsSwitchSetUp) CdsDSSM->cdsSwitchSetUp->SetData(client.GetAllPlaySwitch(CurrentShopID));
 }

@@ -101,8 +101,7 @@ void TSearchFrame::SetTable(const QString& aTable, TClientDataSet*& aDataSet) {
 }
 
 QString TSearchFrame::ConditionField(const QString& aName) const {
-  TField* f = cdsSearchCondition->Active() ? cdsSearchCondition->FindField(aName) : nullptr;
-  return f ? f->AsString() : QString();
+  return cdsSearchCondition->Active() ? FieldText(cdsSearchCondition.get(), aName) : QString();
 }
 
 // Puts the condition table on the chosen row; false when none is chosen.

@@ -114,18 +114,7 @@ TAttemperEdiTForm::TAttemperEdiTForm(QWidget* aOwner)
   put(1, 1, u"调拨仓库", cbbDepotFrom);
   put(1, 2, u"目标店号", cbbShopTo);
   put(1, 3, u"目标仓库", cbbDepotTo);
-  grdLines = new QTableView(this);
-  grdLines->setObjectName(S("cxgrdbtvAttemperEdit"));
-  FLineModel = new TDataSetModel(&FNote->Lines(), grdLines);
-  FLineModel->SetColumns({{S("F_GOODSID"), QStringLiteral(u"产品编号")},
-                          {S("F_GOODSNAME"), QStringLiteral(u"消费项目")},
-                          {S("F_GOODSUNITNAME"), QStringLiteral(u"单位")},
-                          {S("F_UNITAMOUNT"), QStringLiteral(u"数量")},
-                          {S("F_GOODUNITPRICE"), QStringLiteral(u"单价")},
-                          {S("F_MONEY"), QStringLiteral(u"金额")},
-                          {S("F_REMARK"), QStringLiteral(u"备注")}});
-  grdLines->setModel(FLineModel);
-  new TDataSetSelectionSync(grdLines, FLineModel);
+  grdLines = NoteLinesGrid(this, &FNote->Lines(), S("cxgrdbtvAttemperEdit"), FLineModel);
   FLayout = new TcxGridMenuPool(grdLines, false, false, this);
   FLayout->SetIniName(S("cxgrdbtvAttemperEdit"));
   FLayout->GridMenu()->addAction(QStringLiteral(u"还原表格"), this, [this] {
@@ -135,14 +124,7 @@ TAttemperEdiTForm::TAttemperEdiTForm(QWidget* aOwner)
     QFile::remove(WexoAppPath() + S("GridIni/AttmpercxgrdtvGoods.ini"));
     close();
   });
-  grdStorage = new QTableView(this);
-  FStockModel = new TDataSetModel(&FNote->Storage(), grdStorage);
-  FStockModel->SetReadOnly(true);
-  FStockModel->SetColumns({{S("F_GOODSID"), QStringLiteral(u"产品编号")}, {S("F_INITIAL"), QStringLiteral(u"上期结余")},
-                           {S("F_IN"), QStringLiteral(u"入库数量")},     {S("F_OUT"), QStringLiteral(u"出库数量")},
-                           {S("F_ADJUST"), QStringLiteral(u"调整数量")}, {S("F_ATTEMPER"), QStringLiteral(u"调拨数量")}});
-  grdStorage->setModel(FStockModel);
-  grdStorage->setMaximumHeight(160);
+  grdStorage = NoteStorageGrid(this, &FNote->Storage(), FStockModel);
   lblSum = new QLabel(this);
   lblSum->setMinimumWidth(160);
   auto* goods = new QHBoxLayout;

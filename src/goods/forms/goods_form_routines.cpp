@@ -16,6 +16,7 @@
 
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
@@ -27,6 +28,37 @@ QPushButton* AddGoodsButton(QBoxLayout* aRow, const QString& aText, QWidget* aOw
   b->setAutoDefault(false);
   aRow->addWidget(b);
   return b;
+}
+
+QTableView* NoteLinesGrid(QWidget* aOwner, TClientDataSet* aLines, const QString& aName, TDataSetModel*& oModel) {
+  auto* grid = new QTableView(aOwner);
+  grid->setObjectName(aName);
+  oModel = new TDataSetModel(aLines, grid);
+  oModel->SetColumns({{QStringLiteral("F_GOODSID"), QStringLiteral(u"产品编号")},
+                      {QStringLiteral("F_GOODSNAME"), QStringLiteral(u"消费项目")},
+                      {QStringLiteral("F_GOODSUNITNAME"), QStringLiteral(u"单位")},
+                      {QStringLiteral("F_UNITAMOUNT"), QStringLiteral(u"数量")},
+                      {QStringLiteral("F_GOODUNITPRICE"), QStringLiteral(u"单价")},
+                      {QStringLiteral("F_MONEY"), QStringLiteral(u"金额")},
+                      {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
+  grid->setModel(oModel);
+  new TDataSetSelectionSync(grid, oModel);
+  return grid;
+}
+
+QTableView* NoteStorageGrid(QWidget* aOwner, TClientDataSet* aStorage, TDataSetModel*& oModel) {
+  auto* grid = new QTableView(aOwner);
+  oModel = new TDataSetModel(aStorage, grid);
+  oModel->SetReadOnly(true);
+  oModel->SetColumns({{QStringLiteral("F_GOODSID"), QStringLiteral(u"产品编号")},
+                      {QStringLiteral("F_INITIAL"), QStringLiteral(u"上期结余")},
+                      {QStringLiteral("F_IN"), QStringLiteral(u"入库数量")},
+                      {QStringLiteral("F_OUT"), QStringLiteral(u"出库数量")},
+                      {QStringLiteral("F_ADJUST"), QStringLiteral(u"调整数量")},
+                      {QStringLiteral("F_ATTEMPER"), QStringLiteral(u"调拨数量")}});
+  grid->setModel(oModel);
+  grid->setMaximumHeight(160);
+  return grid;
 }
 
 QFrame* NewSavedHint(QWidget* aOwner) {

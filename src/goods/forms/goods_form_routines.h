@@ -15,6 +15,7 @@ class QTableView;
 class TcxGridMenuPool;
 class QWidget;
 class TClientDataSet;
+class TDataSetModel;
 class TReport;
 
 // Writes a value into a field the grid shows read-only.
@@ -29,6 +30,11 @@ inline void WriteLockedField(TField* aField, const Variant& aValue) {
 QPushButton* AddGoodsButton(QBoxLayout* aRow, const QString& aText, QWidget* aOwner);
 // The hidden red "恭喜,保存成功" panel that ShowPanelHint shows after a save.
 QFrame* NewSavedHint(QWidget* aOwner);
+// A stock note's lines (产品编号, 消费项目, 单位, 数量, 单价, 金额, 备注),
+// the selection following the current line.
+QTableView* NoteLinesGrid(QWidget* aOwner, TClientDataSet* aLines, const QString& aName, TDataSetModel*& oModel);
+// The stock of a note's goods (上期结余, 入库, 出库, 调整, 调拨), read-only.
+QTableView* NoteStorageGrid(QWidget* aOwner, TClientDataSet* aStorage, TDataSetModel*& oModel);
 // One item per row: F_NAME shown, aIdField as the data; none chosen.
 void FillNameBox(QComboBox* aBox, TClientDataSet* aRows, const char* aIdField = "F_ID");
 // "设置(&S)": the panel "请选择要查看/打印的列" ticks the grid's visible columns.

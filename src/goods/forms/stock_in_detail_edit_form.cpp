@@ -120,29 +120,11 @@ TStockInDetailEdiTForm::TStockInDetailEdiTForm(QWidget* aOwner)
   supplier->addWidget(btnAddSupplier);
   header->addLayout(supplier, 1, 7);
 
-  grdLines = new QTableView(this);
-  grdLines->setObjectName(S("cxgrdbtvStockInDetailEdit"));
-  FLineModel = new TDataSetModel(&FNote->Lines(), grdLines);
-  FLineModel->SetColumns({{S("F_GOODSID"), QStringLiteral(u"产品编号")},
-                          {S("F_GOODSNAME"), QStringLiteral(u"消费项目")},
-                          {S("F_GOODSUNITNAME"), QStringLiteral(u"单位")},
-                          {S("F_UNITAMOUNT"), QStringLiteral(u"数量")},
-                          {S("F_GOODUNITPRICE"), QStringLiteral(u"单价")},
-                          {S("F_MONEY"), QStringLiteral(u"金额")},
-                          {S("F_REMARK"), QStringLiteral(u"备注")}});
-  grdLines->setModel(FLineModel);
-  new TDataSetSelectionSync(grdLines, FLineModel);
+  grdLines = NoteLinesGrid(this, &FNote->Lines(), S("cxgrdbtvStockInDetailEdit"), FLineModel);
   FLayout = new TcxGridMenuPool(grdLines, false, false, this);
   FLayout->SetIniName(S("cxgrdbtvStockInDetailEdit"));
-  grdStorage = new QTableView(this);
+  grdStorage = NoteStorageGrid(this, &FNote->Storage(), FStockModel);
   grdStorage->setObjectName(S("btvStorage"));
-  FStockModel = new TDataSetModel(&FNote->Storage(), grdStorage);
-  FStockModel->SetReadOnly(true);
-  FStockModel->SetColumns({{S("F_GOODSID"), QStringLiteral(u"产品编号")}, {S("F_INITIAL"), QStringLiteral(u"上期结余")},
-                           {S("F_IN"), QStringLiteral(u"入库数量")},     {S("F_OUT"), QStringLiteral(u"出库数量")},
-                           {S("F_ADJUST"), QStringLiteral(u"调整数量")}, {S("F_ATTEMPER"), QStringLiteral(u"调拨数量")}});
-  grdStorage->setModel(FStockModel);
-  grdStorage->setMaximumHeight(160);
   lblSum = new QLabel(this);
   lblSum->setMinimumWidth(160);
 

@@ -18,6 +18,7 @@
 #include "goods/stock_views.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/members/month_rule_client.h"
 #include "proxies/staff/depot_rule_client.h"
 #include "proxies/staff/goods_rule_client.h"
@@ -33,10 +34,6 @@ std::vector<TLedgerName> Names(TClientDataSet& aRows) {
   return out;
 }
 
-QString Text(TClientDataSet& aRows, const char* aName) {
-  TField* f = aRows.FindField(S::fromLatin1(aName));
-  return f ? f->AsString() : QString();
-}
 
 Currency Amount(TClientDataSet& aRows, const char* aName) {
   TField* f = aRows.FindField(S::fromLatin1(aName));
@@ -151,15 +148,15 @@ void TStorageDetailForm::Build() {
   std::vector<TLedgerMove> lines;
   for (moves.First(); !moves.Eof(); moves.Next()) {
     TLedgerMove m;
-    m.Month = Text(moves, "F_MONTH");
-    m.DepotID = Text(moves, "F_DEPOTID");
-    m.GoodsID = Text(moves, "F_GOODSID");
-    m.RuleType = Text(moves, "F_RULETYPE");
-    m.Date = Text(moves, "F_DATE");
-    m.ID = Text(moves, "F_ID");
-    m.UnitName = Text(moves, "F_UNITNAME");
-    m.ShopID = Text(moves, "F_SHOPID");
-    m.DepotName = Text(moves, "F_DEPOTNAME");
+    m.Month = FieldText(moves, "F_MONTH");
+    m.DepotID = FieldText(moves, "F_DEPOTID");
+    m.GoodsID = FieldText(moves, "F_GOODSID");
+    m.RuleType = FieldText(moves, "F_RULETYPE");
+    m.Date = FieldText(moves, "F_DATE");
+    m.ID = FieldText(moves, "F_ID");
+    m.UnitName = FieldText(moves, "F_UNITNAME");
+    m.ShopID = FieldText(moves, "F_SHOPID");
+    m.DepotName = FieldText(moves, "F_DEPOTNAME");
     m.AutoID = moves.FieldByName(S("F_AUTOID"))->AsInteger();
     m.In = Amount(moves, "F_STOCKINAMOUNT");
     m.Out = Amount(moves, "F_TAKEOUTAMOUNT");
@@ -167,10 +164,10 @@ void TStorageDetailForm::Build() {
   }
   std::vector<TLedgerStock> stock;
   for (rows.First(); !rows.Eof(); rows.Next())
-    stock.push_back({Text(rows, "F_MONTH"), Text(rows, "F_DEPOTID"), Text(rows, "F_GOODSID"), Amount(rows, "F_INITIAL"),
+    stock.push_back({FieldText(rows, "F_MONTH"), FieldText(rows, "F_DEPOTID"), FieldText(rows, "F_GOODSID"), Amount(rows, "F_INITIAL"),
                      Amount(rows, "F_AMOUNT")});
   QStringList monthNames;
-  for (months.First(); !months.Eof(); months.Next()) monthNames << Text(months, "F_NAME");
+  for (months.First(); !months.Eof(); months.Next()) monthNames << FieldText(months, "F_NAME");
   std::vector<TLedgerName> depotList = Names(depots), goodsList = Names(goods);
   if (!DepotID.isEmpty())
     std::erase_if(depotList, [this](const TLedgerName& d) { return d.ID != DepotID; });

@@ -23,6 +23,7 @@
 #include "foundation/shared/common_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/finger_plate_rule_client.h"
 
@@ -32,8 +33,7 @@ constexpr int ClientFingerIDKind = 159;
 const QString ClientFingerCaption = QStringLiteral(u"会员指纹浏览");
 
 QString FingerText(TClientDataSet& d, const char* aField) {
-  const TField* f = d.Active() ? d.FindField(QLatin1String(aField)) : nullptr;
-  return f ? f->AsString() : QString();
+  return d.Active() ? FieldText(d, aField) : QString();
 }
 
 }  // namespace

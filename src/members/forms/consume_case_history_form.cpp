@@ -28,6 +28,7 @@
 #include "members/client_editor.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "reportengine/report.h"
 
 namespace {
@@ -35,8 +36,7 @@ namespace {
 QString CaseIni() { return WexoAppFile(QStringLiteral("GridIni/ConsumeCaseHistory.ini")); }
 
 QString CaseText(TClientDataSet& d, const char* aField) {
-  const TField* f = d.Active() && !(d.IsEmpty() && d.State() == dsBrowse) ? d.FindField(QLatin1String(aField)) : nullptr;
-  return f ? f->AsString() : QString();
+  return d.Active() && !(d.IsEmpty() && d.State() == dsBrowse) ? FieldText(d, aField) : QString();
 }
 
 struct TItemBox {

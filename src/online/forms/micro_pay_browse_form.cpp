@@ -28,6 +28,7 @@
 #include "platform/client_data_set.h"
 #include "platform/currency.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "platform/message_box_host.h"
 #include "proxies/frontdesk/micro_pay_rule_client.h"
 
@@ -62,10 +63,6 @@ class TJournalModel : public TDataSetModel {
   }
 };
 
-QString JournalText(TClientDataSet& d, const char* aField) {
-  TField* f = d.FindField(QString::fromLatin1(aField));
-  return f ? f->AsString() : QString();
-}
 
 }  // namespace
 
@@ -174,7 +171,7 @@ void TMicroPayBrowseForm::btnRefundClick() {
   if (!cdsMicroPay->Active() || cdsMicroPay->RecordCount() == 0) return;
   const QModelIndex current = cxgrdMicroPay->currentIndex();
   if (current.isValid()) cdsMicroPay->SetRecNo(current.row() + 1);
-  if (JournalText(*cdsMicroPay, "F_STATE") != QStringLiteral(u"支付成功")) return;
+  if (FieldText(*cdsMicroPay, "F_STATE") != QStringLiteral(u"支付成功")) return;
   QString refusal;
   if (!CheckPopedom(UserPopedom, 266, refusal)) {
     AppMessageBox(refusal, QString::fromUtf16(JournalCaption), MB::OK | MB::ICONINFORMATION);
@@ -222,8 +219,8 @@ bool TMicroPayBrowseForm::Reconcile(const QString& aFileName, TMicroPayVerifyFor
   TClientDataSet walk;
   walk.CloneCursor(cdsMicroPay.get());
   for (walk.First(); !walk.Eof(); walk.Next())
-    journal.push_back({JournalText(walk, "F_SHOUQIANBAID"), JournalText(walk, "F_PAYCOMPANY"), JournalText(walk, "F_STATE"),
-                       walk.FieldByName(QStringLiteral("F_MONEY"))->AsCurrency(), JournalText(walk, "F_PAYTIME")});
+    journal.push_back({FieldText(walk, "F_SHOUQIANBAID"), FieldText(walk, "F_PAYCOMPANY"), FieldText(walk, "F_STATE"),
+                       walk.FieldByName(QStringLiteral("F_MONEY"))->AsCurrency(), FieldText(walk, "F_PAYTIME")});
   const QString report = online::ReconcileMicroPay(lines, journal, QDateTime::currentDateTime());
   FReportFileName = WexoAppFile(online::MicroPayReportFileName(QDate::currentDate(), WexoFormatSettings().ShortDateFormat));
   QFile out(FReportFileName);
@@ -238,7 +235,7 @@ bool TMicroPayBrowseForm::Reconcile(const QString& aFileName, TMicroPayVerifyFor
       TField* from = walk.Fields(i);
       if (TField* to = v->FindField(from->FieldName())) to->SetValue(from->Value());
     }
-    const QString company = JournalText(walk, "F_PAYCOMPANY");
+    const QString company = FieldText(walk, "F_PAYCOMPANY");
     if (company == QStringLiteral("WECHAT")) v->FieldByName(QStringLiteral("F_PAYCOMPANY"))->SetAsString(QStringLiteral(u"微信"));
     if (company == QStringLiteral("ALIPAY")) v->FieldByName(QStringLiteral("F_PAYCOMPANY"))->SetAsString(QStringLiteral(u"支付宝"));
     v->Post();
@@ -246,7 +243,7 @@ bool TMicroPayBrowseForm::Reconcile(const QString& aFileName, TMicroPayVerifyFor
   QHash<QString, const online::TMicroPayStatementLine*> byId;
   for (const online::TMicroPayStatementLine& l : lines) byId.insert(l.Id, &l);
   for (v->First(); !v->Eof(); v->Next()) {
-    const online::TMicroPayStatementLine* l = byId.value(JournalText(*v, "F_SHOUQIANBAID"));
+    const online::TMicroPayStatementLine* l = byId.value(FieldText(*v, "F_SHOUQIANBAID"));
     if (!l) continue;
     v->Edit();
     const QString state = l->State == QStringLiteral(u"已退款")   ? QStringLiteral(u"退款成功")

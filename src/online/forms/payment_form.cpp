@@ -17,6 +17,7 @@
 #include "checkout/client_cash_screen.h"
 #include "foundation/app_message_box.h"
 #include "foundation/money_edit.h"
+#include "pay/pay_mode_buttons.h"
 
 TPaymentForm::TPaymentForm(const TRechargePaymentRequest& aRequest, QWidget* aOwner)
     : TBaseForm(aOwner), FRules(std::make_unique<TRechargePayment>(aRequest)) {
@@ -55,20 +56,8 @@ TPaymentForm::TPaymentForm(const TRechargePaymentRequest& aRequest, QWidget* aOw
   other->addWidget(edtOther);
   split->addRow(QString(), other);
   left->addWidget(gbPayType);
-  auto* modes = new QGridLayout();
-  imgAli = new QPushButton(QStringLiteral(u"支付宝二维码"), this);
-  imgWeixin = new QPushButton(QStringLiteral(u"微信二维码"), this);
-  imgShao = new QPushButton(QStringLiteral(u"扫客人支付宝"), this);
-  imgShaoWei = new QPushButton(QStringLiteral(u"扫客人微信"), this);
-  int i = 0;
-  for (QPushButton* b : {imgAli, imgWeixin, imgShao, imgShaoWei}) {
-    b->setCheckable(true);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    modes->addWidget(b, i / 2, i % 2);
-    ++i;
-  }
-  left->addLayout(modes);
+  left->addLayout(
+      LayPayModes(this, imgAli, imgWeixin, imgShao, imgShaoWei, [this](int aMode) { ChoosePayMode(aMode); }));
   top->addLayout(left, 1);
   imgMember = new QLabel(this);
   imgMember->setFixedSize(220, 220);
@@ -81,12 +70,7 @@ TPaymentForm::TPaymentForm(const TRechargePaymentRequest& aRequest, QWidget* aOw
   lblState = new QLabel(this);
   state->addWidget(lblState, 1);
   v->addLayout(state);
-  pnlInput = new QWidget(this);
-  auto* input = new QVBoxLayout(pnlInput);
-  input->addWidget(new QLabel(QStringLiteral(u"请输入客人手机上支付数字或扫描客人手机上的识别码"), pnlInput));
-  edtInputPayCode = new QLineEdit(pnlInput);
-  input->addWidget(edtInputPayCode);
-  pnlInput->hide();
+  pnlInput = PayCodePanel(this, edtInputPayCode);
   v->addWidget(pnlInput);
   auto* buttons = new QHBoxLayout();
   buttons->addStretch(1);
@@ -111,10 +95,6 @@ TPaymentForm::TPaymentForm(const TRechargePaymentRequest& aRequest, QWidget* aOw
     edtOther->setEnabled(!t.isEmpty());
     Refresh();
   });
-  connect(imgAli, &QPushButton::clicked, this, [this] { ChoosePayMode(1); });
-  connect(imgWeixin, &QPushButton::clicked, this, [this] { ChoosePayMode(2); });
-  connect(imgShao, &QPushButton::clicked, this, [this] { ChoosePayMode(3); });
-  connect(imgShaoWei, &QPushButton::clicked, this, [this] { ChoosePayMode(4); });
   connect(edtInputPayCode, &QLineEdit::returnPressed, this, [this] { EnterPayCode(edtInputPayCode->text()); });
   connect(tmrGetPayState, &QTimer::timeout, this, [this] { tmrGetPayStateTimer(); });
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });

@@ -15,14 +15,14 @@
 #include "foundation/data_set_model.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "serverlink/base_dssm.h"
 #include "staff/staff_settings.h"
 
 namespace {
 
 QString ZkText(TClientDataSet* aRows, const char* aField) {
-  TField* f = aRows && aRows->Active() && !aRows->IsEmpty() ? aRows->FindField(QLatin1String(aField)) : nullptr;
-  return f ? f->AsString() : QString();
+  return aRows && aRows->Active() && !aRows->IsEmpty() ? FieldText(aRows, aField) : QString();
 }
 
 int RowCount(TClientDataSet* aRows) { return aRows && aRows->Active() ? aRows->RecordCount() : 0; }

@@ -39,6 +39,7 @@
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "platform/ini_file.h"
 #include "proxies/staff/batch_dispose_option_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
@@ -348,8 +349,7 @@ void TWorkerBrowseForm::GoTo(const QString& aArchivesID) {
 
 QString TWorkerBrowseForm::Current(const char* aField) const {
   if (!FRows->Active() || FRows->IsEmpty()) return QString();
-  TField* f = FRows->FindField(QString::fromLatin1(aField));
-  return f ? f->AsString() : QString();
+  return FieldText(FRows.get(), aField);
 }
 
 void TWorkerBrowseForm::NewRecord() {
