@@ -137,6 +137,11 @@ void BM_RechargePacketSaveFloor(benchmark::State& state) {
     const Currency before = client.FieldByName(QStringLiteral("F_CANCOSTMONEY"))->AsCurrency();
     client.Edit();
     client.FieldByName(QStringLiteral("F_CANCOSTMONEY"))->SetAsCurrency(before + Currency::fromInt64(100));
+    // The recharge total and count move with the recharge, as the window moves them.
+    TField* total = client.FieldByName(QStringLiteral("F_SUPPLEMENTTOTALMONEY"));
+    total->SetAsCurrency(total->AsCurrency() + Currency::fromInt64(100));
+    TField* count = client.FieldByName(QStringLiteral("F_SUPPLEMENTTOTALTIME"));
+    count->SetAsInteger(count->AsInteger() + 1);
     client.Post();
     TMoneyLog log;
     log.StartAppend();
