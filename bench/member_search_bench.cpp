@@ -54,9 +54,14 @@ class TSearchBase {
   TProxyFixture FFixture;
 };
 
+std::unique_ptr<TSearchBase>& BaseHolder() {
+  static std::unique_ptr<TSearchBase> base;
+  return base;
+}
+
 // One base at a time: the benchmarks of a size and database run together.
 TSearchBase& Base(Kind kind, int members) {
-  static std::unique_ptr<TSearchBase> base;
+  std::unique_ptr<TSearchBase>& base = BaseHolder();
   static std::pair<Kind, int> made{Kind::SQLite, 0};
   if (!base || made != std::pair{kind, members}) {
     base.reset();
@@ -185,3 +190,6 @@ const bool Registered = [] {
 }();
 
 }  // namespace
+
+// The base's server and cluster go before the application does.
+void CloseMemberSearchBases() { BaseHolder().reset(); }

@@ -411,7 +411,11 @@ BENCHMARK(BM_CrossShopDetailMonthReadFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+void CloseMemberSearchBases();
+
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  return RunBenchmarks(argc, argv);
+  const int result = RunBenchmarks(argc, argv);
+  CloseMemberSearchBases();
+  return result;
 }
