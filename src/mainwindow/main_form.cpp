@@ -625,7 +625,10 @@ bool TMainForm::CheckDefaultDepot() {
   if (CdsDSSM && CdsDSSM->cdsDepot && CdsDSSM->cdsDepot->Active()) {
     TClientDataSet rows;
     rows.CloneCursor(CdsDSSM->cdsDepot, true);
-    if (rows.Locate(QStringLiteral("F_ID"), Variant(depot))) {
+    // Shops of a chain may number their depots alike: any row of the id
+    // whose shop is none or this one.
+    for (rows.First(); !rows.Eof() && !found; rows.Next()) {
+      if (rows.FieldByName(QStringLiteral("F_ID"))->AsString() != depot) continue;
       const QString shop = rows.FieldByName(QStringLiteral("F_SHOPID"))->AsString();
       found = shop.isEmpty() || shop == CurrentShopID;
     }

@@ -142,7 +142,10 @@ TEST_F(MainFormShellTest, DefaultDepotCheck) {
   FillTable(CdsDSSM->cdsDepot, {{"F_ID", ftString, 10}, {"F_SHOPID", ftString, 10}},
             {{Variant(QStringLiteral("001")), Variant(QString())},
              {Variant(QStringLiteral("002")), Variant(QStringLiteral("001"))},
-             {Variant(QStringLiteral("003")), Variant(QStringLiteral("009"))}});
+             {Variant(QStringLiteral("003")), Variant(QStringLiteral("009"))},
+             // Another shop's depot of this shop's depot's number.
+             {Variant(QStringLiteral("004")), Variant(QStringLiteral("009"))},
+             {Variant(QStringLiteral("004")), Variant(QStringLiteral("001"))}});
   struct Case {
     const char* depot;  // nullptr: the default "001"
     bool passes;
@@ -150,6 +153,7 @@ TEST_F(MainFormShellTest, DefaultDepotCheck) {
   };
   const Case cases[] = {{nullptr, true, nullptr},
                         {"002", true, nullptr},
+                        {"004", true, nullptr},
                         {"003", false, u"错误默认仓库, 请设置正确的默认仓库"},
                         {"404", false, u"错误默认仓库, 请设置正确的默认仓库"},
                         {"", false, u"默认仓库不允许为空,请设置正确默认仓库"}};
