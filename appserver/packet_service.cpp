@@ -799,28 +799,6 @@ TApplyResult TPacketService::SaveDelta(const QString& table, const Variant& delt
   return RunSave(FDb, steps);
 }
 
-TDataPacket TSaveAllRow::Parse() const {
-  if (delta.isEmptyOrNull()) throw EApplyError(QStringLiteral("%1: the row has no delta").arg(table));
-  try {
-    return TDataPacket::Parse(delta.toBytes());
-  } catch (const EDataPacketError& e) {
-    throw EApplyError(QStringLiteral("%1: %2").arg(table, QString::fromUtf8(e.what())));
-  }
-}
-
-std::vector<TSaveAllRow> SaveAllRows(const TDataPacket& all) {
-  const int ft = all.FieldIndex(QStringLiteral("F_Table"));
-  const int fd = all.FieldIndex(QStringLiteral("F_Delta"));
-  if (ft < 0 || fd < 0) throw EApplyError(QStringLiteral("The save-all packet has no F_Table and F_Delta fields"));
-  std::vector<TSaveAllRow> rows;
-  rows.reserve(all.Rows.size());
-  for (const TPacketRow& row : all.Rows) {
-    const std::vector<Variant>& v = row.Values.empty() ? row.Original : row.Values;
-    rows.push_back({v[size_t(ft)].toString(), v[size_t(fd)]});
-  }
-  return rows;
-}
-
 TApplyResult TPacketService::SaveAll(const Variant& allData, const TDeltaTables& allowed) {
   if (allData.isEmptyOrNull()) return {};
   std::vector<TSaveAllRow> rows;
