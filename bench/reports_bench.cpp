@@ -414,15 +414,7 @@ void Periods(benchmark::internal::Benchmark* b) {
 struct TPgShop {
   TPgShop() : server(nullptr, 8, {}, TSqlDialect::Kind::PostgreSQL) {
     TDatabase& db = server.Server().Database();
-    InitDemoShop(db, {Q("admin-pw"), Q("cashier-pw")});
-    TDemoHistoryOptions o;
-    o.firstDay = BenchSmokeRun() ? TDateTime::EncodeDate(2025, 6, 16) : FirstDay;
-    o.days = BenchSmokeRun() ? 2 : 365;
-    o.billsPerDay = 300;
-    o.linesPerBill = 5;
-    o.keyPrefix = Q("Y");
-    GenerateDemoHistory(db, o);
-    db.ExecuteScript(QStringLiteral("ANALYZE;"));
+    MakeYear(db);
     QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), QCoreApplication::applicationDirPath() +
                                              QStringLiteral("/../bin/Report"), server.Folder()});
   }

@@ -113,12 +113,12 @@ std::optional<TDateTime> Date(TClientDataSet* ds, const char* f) {
 }
 bool One(TClientDataSet* ds, const char* f) { return Txt(ds, f) == u"1"; }
 
-// The number shown for a room or hand tag id, read from a copy of the shop's
-// list so that the list's filter and cursor stay as they are.
+// The number shown for a room or hand tag id, read through a cursor of its
+// own over the shop's list, so that the list's filter and place stay.
 QString ShownNumber(TClientDataSet* list, const QString& id) {
   if (id.isEmpty() || !list || !list->Active()) return QString();
   TClientDataSet copy;
-  copy.SetData(list->Data());
+  copy.CloneCursor(list, true);
   if (!copy.FindField(QStringLiteral("F_ID")) || !copy.FindField(QStringLiteral("F_SHOWID"))) return QString();
   const Variant v = copy.Lookup(QStringLiteral("F_ID"), Variant(id), QStringLiteral("F_SHOWID"));
   return v.isEmptyOrNull() ? QString() : v.toString();
