@@ -55,8 +55,8 @@ void SetInt(TClientDataSet* ds, const char* name, int value) {
   if (TField* f = ds->FindField(QString::fromLatin1(name))) f->SetAsInteger(value);
 }
 // One receive row open: the bill of a single receive.
-bool OneReceive() {
-  TClientDataSet* r = CurrentBillSession()->cdsReceive;
+bool OneReceive(const TBillSession& aBill) {
+  TClientDataSet* r = aBill.cdsReceive;
   return r->Active() && r->RecordCount() == 1;
 }
 
@@ -83,7 +83,8 @@ struct TCalcBracket {
 
 }  // namespace
 
-TCashCheckOutCommands::TCashCheckOutCommands(TCashFormHost& aHost) : FHost(aHost) {}
+TCashCheckOutCommands::TCashCheckOutCommands(TCashFormHost& aHost, TBillSession& aBill)
+    : FHost(aHost), FBill(aBill), FPipeline(aBill, aHost, *this) {}
 
 TCashFormState& TCashCheckOutCommands::State() { return FHost.State(); }
 
@@ -93,8 +94,18 @@ void TCashCheckOutCommands::RunCheckOutButton(const QString& aButton, int aCashT
   FHost.SetControlEnabled(aButton, false);
   TButtonGuard guard{FHost, *this, aButton};
   if (aCashType >= 0) State().aCashType = aCashType;
-  FHost.RunSaveCheckOut(aPayType);
+  RunSaveCheckOut(aPayType);
   FHost.ResetGoodsInput();
+}
+
+void TCashCheckOutCommands::RunSaveCheckOut(const QString& aPayType) {
+  FHost.CheckOutBegins(aPayType);
+  const bool stored = SaveCheckOut(aPayType);
+  FHost.CheckOutEnded(stored, stored ? FPipeline.LastCheckOutID() : QString());
+}
+
+bool TCashCheckOutCommands::SaveCheckOut(const QString& aPayType) {
+  return FPipeline.SaveCheckOut(aPayType) && FPipeline.LastResult() == TCashCheckOutPipeline::TResult::Stored;
 }
 
 void TCashCheckOutCommands::bbtnCheckOutClick() {
@@ -112,8 +123,8 @@ void TCashCheckOutCommands::bbtnCreditClick() {
 void TCashCheckOutCommands::bbtnCheckOutOtherClick() {
   State().aCashType = 2;
   if (!HasPopedom(80)) {
-    const QString summary = QStringLiteral(u"接待单:") + Str(CurrentBillSession()->cdsReceive, "F_ID") + QStringLiteral(u"卡号:") +
-                            Str(CurrentBillSession()->cdsReceive, "F_CLIENTID");
+    const QString summary = QStringLiteral(u"接待单:") + Str(FBill.cdsReceive, "F_ID") + QStringLiteral(u"卡号:") +
+                            Str(FBill.cdsReceive, "F_CLIENTID");
     if (!IsSuccessfulTempLogin(80, QStringLiteral(u"开单收银"), summary, true)) return;
   }
   RunCheckOutButton(QStringLiteral("bbtnCheckOutOther"), 2, QStringLiteral("other"));
@@ -141,7 +152,7 @@ int TCashCheckOutCommands::ShowInputCheckOut(QString& oGathering, QString& oChan
   oGathering.clear();
   oChange.clear();
   TInputCheckOutRules rules(&State());
-  rules.FormCreate(Str(CurrentBillSession()->cdsCheckOut, "F_TYPE"));
+  rules.FormCreate(Str(FBill.cdsCheckOut, "F_TYPE"));
   rules.chkIsRoomCheckoutVisible = TCashAssistBehavior::CheckIsRoomCheckout();
   rules.SetIsOnlyPriorCheckout(ShopParameter.IsUseWorkerOnWithPriorCheckOut && State().FIsWorkerOn);
   int result = InputCheckOutNone;
@@ -178,8 +189,8 @@ int TCashCheckOutCommands::ShowMobilePay() {
 }
 
 bool TCashCheckOutCommands::ApplyMember(const TReadCardAnswer& aAnswer, const QString& aOldID) {
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
-  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
+  TClientDataSet* receive = FBill.cdsReceive;
+  TClientDataSet* consume = FBill.cdsConsume;
   const QString newID = aAnswer.OK ? aAnswer.ClientID : QString();
   FHost.CheckClientBirthday(newID);
   if (newID != aOldID && !aOldID.isEmpty() && consume->Active() &&
@@ -214,7 +225,7 @@ bool TCashCheckOutCommands::ApplyMember(const TReadCardAnswer& aAnswer, const QS
 
 TReadCardRequest TCashCheckOutCommands::MemberRequest(bool aIsCheckOut, bool aIsVIPCard, int aShowType,
                                                      bool aIsCheckOutRequestPassWord, const QString& aClientID) {
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = FBill.cdsReceive;
   TReadCardRequest request;
   request.IsCheckOut = aIsCheckOut;
   request.IsVIPCard = aIsVIPCard;
@@ -243,14 +254,16 @@ bool TCashCheckOutCommands::RunReadCard(const TReadCardWindow& aWindow, const TR
     // A card read earlier in the bill stays read: the checkout rewrites it.
     if (answer.IsReadICCard) State().IsReadICCard = true;
   }
-  return ApplyMember(answer, aOldID);
+  const bool entered = ApplyMember(answer, aOldID);
+  FHost.MemberEntered();
+  return entered;
 }
 
 bool TCashCheckOutCommands::InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType,
                                         bool aIsCheckOutRequestPassWord) {
   const TReadCardWindow* window = ServiceOrNotice<TReadCardWindow>();
   if (!window) return false;
-  const QString oldID = Str(CurrentBillSession()->cdsReceive, "F_CLIENTID");
+  const QString oldID = Str(FBill.cdsReceive, "F_CLIENTID");
   TReadCardRequest request = MemberRequest(aIsCheckOut, aIsVIPCard, aShowType, aIsCheckOutRequestPassWord, oldID);
   State().FPayOrderID.clear();
   request.PayOrderID = &State().FPayOrderID;
@@ -259,7 +272,7 @@ bool TCashCheckOutCommands::InputClient(bool aIsCheckOut, bool aIsVIPCard, int a
 
 bool TCashCheckOutCommands::InputClientByQRCode(bool aIsCheckOut, bool aIsVIPCard, const QString& aClientID,
                                                 bool aIsCheckOutRequestPassWord) {
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = FBill.cdsReceive;
   if (receive->Active()) {
     for (receive->First(); !receive->Eof(); receive->Next()) {
       receive->Edit();
@@ -296,14 +309,14 @@ void TCashCheckOutCommands::UnlockWindow() {
 }
 
 void TCashCheckOutCommands::ClearPriorFilters() {
-  ClearFilter(CurrentBillSession()->cdsReceive);
-  ClearFilter(CurrentBillSession()->cdsConsume);
+  ClearFilter(FBill.cdsReceive);
+  ClearFilter(FBill.cdsConsume);
 }
 
 bool TCashCheckOutCommands::CheckExpenseCardBill() {
   State().FIsDisposeExpenseCard = false;
   if (!ShopParameter.IsUseRURMode) return true;
-  const QString card = Str(CurrentBillSession()->cdsReceive, "F_ExpenseCardID");
+  const QString card = Str(FBill.cdsReceive, "F_ExpenseCardID");
   if (card.isEmpty()) return true;
   TExpenseCardRuleClient client;
   if (!client.CheckIsExpenseCardByCardId(card)) return true;
@@ -314,14 +327,14 @@ bool TCashCheckOutCommands::CheckExpenseCardBill() {
 }
 
 bool TCashCheckOutCommands::CheckPriorCheckOutBill() {
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = FBill.cdsReceive;
   if (!receive->Active()) return true;
   SetFilterOn(receive, QStringLiteral("F_PRIORCHECKOUTID is not null"));
   if (receive->IsEmpty()) {
     ClearFilter(receive);
     return true;
   }
-  if (CurrentBillSession()->cdsConsume->Active()) SetFilterOn(CurrentBillSession()->cdsConsume, QStringLiteral("F_ISPRIOR = 1"));
+  if (FBill.cdsConsume->Active()) SetFilterOn(FBill.cdsConsume, QStringLiteral("F_ISPRIOR = 1"));
   FHost.ShowPriorPanel(true, PriorText);
   LockWindow();
   FHost.SetTicketColumnReadOnly(true);
@@ -408,9 +421,9 @@ void TCashCheckOutCommands::AddToCheckOut(int aType, const QString& aValue, bool
     s.FaHandBrandId = aValue;
     s.FAwokeCheckout.IsAwokeCheckout = false;
   }
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
-  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* receive = FBill.cdsReceive;
+  TClientDataSet* consume = FBill.cdsConsume;
+  TClientDataSet* workers = FBill.cdsConsumeWorker;
   if (!receive->Active()) FHost.SetReceiveID(QString());
   if (HasRow(receive) && receive->UpdateStatus() == usInserted) {
     // The new bill never reached the server: it goes without a trace.
@@ -457,7 +470,7 @@ void TCashCheckOutCommands::AddToCheckOut(int aType, const QString& aValue, bool
   }
   FHost.ShowMergeForm(kind, value, useHandBrand);
   FHost.RefreshCommandState();
-  if (OneReceive()) {
+  if (OneReceive(FBill)) {
     FHost.ResetGoodsInput();
     return;
   }
@@ -466,8 +479,8 @@ void TCashCheckOutCommands::AddToCheckOut(int aType, const QString& aValue, bool
 }
 
 void TCashCheckOutCommands::bbtnJoinCheckOutClick() {
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
-  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
+  TClientDataSet* receive = FBill.cdsReceive;
+  TClientDataSet* consume = FBill.cdsConsume;
   if (!HasRow(consume)) {
     if (HasRow(receive)) {
       receive->Delete();
@@ -478,14 +491,14 @@ void TCashCheckOutCommands::bbtnJoinCheckOutClick() {
     FHost.SetReceiveID(Str(receive, "F_ID"));
   }
   FHost.ShowMergeForm(-1, QString(), false);
-  if (!OneReceive() && !State().cbCloseAfterSave) FHost.SetReceiveID(QString());
+  if (!OneReceive(FBill) && !State().cbCloseAfterSave) FHost.SetReceiveID(QString());
   if (!HasRow(receive)) FHost.SetReceiveID(QString());
   FHost.ResetGoodsInput();
 }
 
 void TCashCheckOutCommands::bbtnSaveClick() {
   TCashFormState& s = State();
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = FBill.cdsReceive;
   TCalcBracket bracket;
   if (!Str(receive, "F_CHECKOUTID").isEmpty() || s.FIsCheckOut) {
     if (!TCashBehavior::SaveConsume(!s.FReceiveID.isEmpty(), s.FIsCheckOut, s.FIsSave)) {
@@ -569,23 +582,23 @@ void TCashCheckOutCommands::bbtnPrintClick() {
   } flag(s.FIsPrintToSave);
   if (!HasPopedom(89)) return;
   TCdsDSSM* m = CdsDSSM;
-  TCashCalcBehavior::CalHandBrandLeast_Plus(CurrentBillSession()->cdsReceive, m->cdsVGoods, CurrentBillSession()->cdsConsume, m->cdsHandBrand,
+  TCashCalcBehavior::CalHandBrandLeast_Plus(FBill.cdsReceive, m->cdsVGoods, FBill.cdsConsume, m->cdsHandBrand,
                                             m->cdsHandBrandType, m->cdsBathAmount, QString());
-  TCashCalcBehavior::CalOverNight_Plus(CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsReceive, m->cdsVGoods, m->cdsOverNightAmount);
-  if (CurrentBillSession()->cdsConsume->Active() && CurrentBillSession()->cdsConsume->ChangeCount() > 0) {
+  TCashCalcBehavior::CalOverNight_Plus(FBill.cdsConsume, FBill.cdsReceive, m->cdsVGoods, m->cdsOverNightAmount);
+  if (FBill.cdsConsume->Active() && FBill.cdsConsume->ChangeCount() > 0) {
     if (!Ask(QStringLiteral(u"有数据未保存,不允许打印,现在保存吗？"))) return;
     const bool closeAfterSave = s.cbCloseAfterSave, inputWorker = s.cbInputWorker;
     s.cbCloseAfterSave = false;
     s.cbInputWorker = false;
     bbtnSaveClick();
-    if (CurrentBillSession()->cdsConsume->Active() && CurrentBillSession()->cdsConsume->ChangeCount() > 0) return;
+    if (FBill.cdsConsume->Active() && FBill.cdsConsume->ChangeCount() > 0) return;
     s.cbCloseAfterSave = closeAfterSave;
     s.cbInputWorker = inputWorker;
   }
   TCashPrintBehavior::PrintCheckOut(true, QString(), QString(), QStringLiteral(u"其他"),
                                     s.edtPrintPages > 0 ? s.edtPrintPages : 1, s.FSplitReceiveID);
   FHost.ResetGoodsInput();
-  const QString id = Str(CurrentBillSession()->cdsReceive, "F_ID");
+  const QString id = Str(FBill.cdsReceive, "F_ID");
   if (!id.isEmpty()) FHost.SetReceiveID(id);
 }
 
@@ -611,8 +624,8 @@ void TCashCheckOutCommands::bbtnChangeClick() {
 }
 
 void TCashCheckOutCommands::btnReceivePrepayClick() {
-  if (!OneReceive()) return;
-  const QString id = Str(CurrentBillSession()->cdsReceive, "F_ID");
+  if (!OneReceive(FBill)) return;
+  const QString id = Str(FBill.cdsReceive, "F_ID");
   if (id.contains(u"新增")) return;
   State().FCurReceiveID = id;
   FHost.ShowPrePayForm(id);

@@ -2,14 +2,19 @@
 // window without the window: the checkout buttons by pay type, the payment
 // entry, member entry, the prior-checkout and consumption-card pre-checks
 // with their panel, merging bills for a checkout, save, print, prepayment
-// and the shortcuts to other windows. What only a window can do goes
-// through TCashFormHost.
+// and the shortcuts to other windows. A checkout button runs the checkout
+// engine's pipeline on the bill session the commands were handed, and the
+// commands answer its payment host with their dialogs. What only a window
+// can do goes through TCashFormHost.
 #pragma once
 #include <QString>
 #include <functional>
 
+#include "checkout/cash_check_out_pipeline.h"
+#include "checkout/check_out_payment_host.h"
 #include "foundation/service_slot.h"
 
+class TBillSession;
 class TCashFormHost;
 struct TCashFormState;
 
@@ -53,9 +58,9 @@ struct TCashierMemberWindows {
 };
 WEXO_SERVICE_SLOT(TCashierMemberWindows);
 
-class TCashCheckOutCommands {
+class TCashCheckOutCommands : public TCheckOutPaymentHost {
  public:
-  explicit TCashCheckOutCommands(TCashFormHost& aHost);
+  TCashCheckOutCommands(TCashFormHost& aHost, TBillSession& aBill);
 
   // ---- checkout buttons ----
   void bbtnCheckOutClick();            // 现金F4
@@ -67,15 +72,25 @@ class TCashCheckOutCommands {
   // Clicks the checkout button of a pay type ("现金", "储值卡", "银行卡",
   // "挂账", "other").
   void ClickCheckOutOfType(const QString& aPayType);
+  // The checkout of the bill with a pay type, between the window's
+  // CheckOutBegins and CheckOutEnded.
+  void RunSaveCheckOut(const QString& aPayType);
+  TCashCheckOutPipeline& Pipeline() { return FPipeline; }
 
   // ---- dialogs the checkout pipeline opens ----
   int ShowInputCheckOut(QString& oGathering, QString& oChange);
   int ShowMobilePay();
-  bool InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType, bool aIsCheckOutRequestPassWord);
+  bool InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType, bool aIsCheckOutRequestPassWord) override;
   bool InputClientByQRCode(bool aIsCheckOut, bool aIsVIPCard, const QString& aClientID,
-                           bool aIsCheckOutRequestPassWord);
+                           bool aIsCheckOutRequestPassWord) override;
+  int InputCheckOutPay(QString& oMemoGathering, QString& oMemoChange) override {
+    return ShowInputCheckOut(oMemoGathering, oMemoChange);
+  }
+  int InputMicroPay() override { return ShowMobilePay(); }
   bool CheckExpenseCardBill();
   bool CheckPriorCheckOutBill();
+  bool CheckExpenseCardLock() override { return CheckExpenseCardBill(); }
+  bool CheckPriorCheckOutLock() override { return CheckPriorCheckOutBill(); }
 
   // ---- the prior-checkout panel ----
   void bbtnPriorToCheckoutClick();  // 转成结账
@@ -102,6 +117,10 @@ class TCashCheckOutCommands {
   void bbtnReceiveBrowseClick();  // 未结账单
   void bbtnReturnClick();         // 返回&R
 
+ protected:
+  // The engine's checkout of the bill; true when it was stored.
+  virtual bool SaveCheckOut(const QString& aPayType);
+
  private:
   TCashFormState& State();
   void RunCheckOutButton(const QString& aButton, int aCashType, const QString& aPayType);
@@ -118,5 +137,7 @@ class TCashCheckOutCommands {
   void CloseOrClear();
 
   TCashFormHost& FHost;
+  TBillSession& FBill;
+  TCashCheckOutPipeline FPipeline;
   bool FLocked = false;
 };

@@ -1210,7 +1210,7 @@ void TCashForm::pgItemChange() {
     return;
   }
   // A prior-checked-out bill: the window is locked and stays on the goods.
-  if (!CheckPriorCheckOutLock()) {
+  if (!FCommands->CheckPriorCheckOutBill()) {
     const QSignalBlocker block(pgItem);
     pgItem->setCurrentWidget(tsGoods);
     return;

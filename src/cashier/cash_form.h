@@ -62,13 +62,9 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   void CloseWindow() override;
 
   // ---- TCashFormHost (pipeline, lines and payment blocks; cash_form_wiring.cpp) ----
-  int InputCheckOutPay(QString& oMemoGathering, QString& oMemoChange) override;
-  bool InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType, bool aIsCheckOutRequestPassWord) override;
-  bool InputClientByQRCode(bool aIsCheckOut, bool aIsVIPCard, const QString& aClientID,
-                           bool aIsCheckOutRequestPassWord) override;
-  int InputMicroPay() override;
-  bool CheckExpenseCardLock() override;
-  bool CheckPriorCheckOutLock() override;
+  void CheckOutBegins(const QString& aPayType) override;
+  void CheckOutEnded(bool aStored, const QString& aCheckOutID) override;
+  void MemberEntered() override;
   bool CheckNotStartIsFree() override;
   bool SaveReceiveAndConsume(bool aIsCheckOut, bool& ioIsAddReceive, bool aIsNotCalLeast,
                              const QString& aStartTime) override;
@@ -85,7 +81,6 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   void ShowStartTimePanel(const QString& aDateLabel, const QString& aTime) override;
   bool EditConsume(bool aIsPrice) override;
   bool NotStartIsFree(TClientDataSet& aList) override;
-  void RunSaveCheckOut(const QString& aPayType) override;
   bool RunSaveReceiveAndConsume() override;
   void SetControlEnabled(const QString& aName, bool aEnabled) override;
   void ShowPriorPanel(bool aShow, const QString& aText) override;
@@ -103,7 +98,7 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   void ReloadRoomBoard() override;
   // The business classes the window's commands run.
   TCashBillCommands& Bill() { return *FBill; }
-  TCashCheckOutPipeline& Pipeline() { return *FPipeline; }
+  TCashCheckOutPipeline& Pipeline();
   TCashCheckOutCommands& Commands() { return *FCommands; }
   bool IsTicketColumnReadOnly() const { return FTicketColumnReadOnly; }
   TCashBillModel* BillModel() const { return FBillModel; }
@@ -322,7 +317,6 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   // The business classes (cash_form_wiring.cpp), made first of all.
   void CreateBusinessClasses();
   std::unique_ptr<TCashBillCommands> FBill;
-  std::unique_ptr<TCashCheckOutPipeline> FPipeline;
   std::unique_ptr<TCashCheckOutCommands> FCommands;
   bool FTicketColumnReadOnly = false;
 };

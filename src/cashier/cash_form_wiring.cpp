@@ -37,32 +37,36 @@
 
 void TCashForm::CreateBusinessClasses() {
   FBill = std::make_unique<TCashBillCommands>(*this);
-  FPipeline = std::make_unique<TCashCheckOutPipeline>(*this);
-  FCommands = std::make_unique<TCashCheckOutCommands>(*this);
+  FCommands = std::make_unique<TCashCheckOutCommands>(*this, *FSession);
 }
 
-// ---- the checkout pipeline's openers ----
+// ---- the checkout pipeline ----
 
-int TCashForm::InputCheckOutPay(QString& oMemoGathering, QString& oMemoChange) {
-  return FCommands->ShowInputCheckOut(oMemoGathering, oMemoChange);
+TCashCheckOutPipeline& TCashForm::Pipeline() { return FCommands->Pipeline(); }
+
+// The camera's trail: a snapshot at the press, the checkout's id once
+// stored, and the record closed saved or not.
+void TCashForm::CheckOutBegins(const QString& aPayType) {
+  const QString action = aPayType == u"挂账" ? QStringLiteral(u"挂账") : QStringLiteral(u"结账");
+  TServicePhoto::SendTakeOne();
+  TServicePhoto::SendSetKeyID(QStringLiteral("-1"), action);
 }
 
-bool TCashForm::InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType, bool aIsCheckOutRequestPassWord) {
-  const bool entered = FCommands->InputClient(aIsCheckOut, aIsVIPCard, aShowType, aIsCheckOutRequestPassWord);
+void TCashForm::CheckOutEnded(bool aStored, const QString& aCheckOutID) {
+  if (aStored) {
+    TServicePhoto::SendSetKeyID(aCheckOutID, QStringLiteral("-1"));
+    TServicePhoto::SendEndNew(1);
+  } else {
+    TServicePhoto::SendEndNew(0);
+  }
+  if (CashForm != this) return;
+  FBillModel->Refresh();
   RefreshLabels();
-  return entered;
+  ShowCheckOutGoOn();
 }
 
-bool TCashForm::InputClientByQRCode(bool aIsCheckOut, bool aIsVIPCard, const QString& aClientID,
-                                    bool aIsCheckOutRequestPassWord) {
-  const bool entered = FCommands->InputClientByQRCode(aIsCheckOut, aIsVIPCard, aClientID, aIsCheckOutRequestPassWord);
-  RefreshLabels();
-  return entered;
-}
+void TCashForm::MemberEntered() { RefreshLabels(); }
 
-int TCashForm::InputMicroPay() { return FCommands->ShowMobilePay(); }
-bool TCashForm::CheckExpenseCardLock() { return FCommands->CheckExpenseCardBill(); }
-bool TCashForm::CheckPriorCheckOutLock() { return FCommands->CheckPriorCheckOutBill(); }
 bool TCashForm::CheckNotStartIsFree() { return FBill->CheckNotStartIsFree(); }
 
 bool TCashForm::SaveReceiveAndConsume(bool aIsCheckOut, bool& ioIsAddReceive, bool aIsNotCalLeast,
@@ -134,25 +138,6 @@ bool TCashForm::EditConsume(bool aIsPrice) {
 bool TCashForm::NotStartIsFree(TClientDataSet& aList) { return ExecNotStartIsFreeEditForm(this, aList); }
 
 // ---- the payment commands ----
-
-void TCashForm::RunSaveCheckOut(const QString& aPayType) {
-  // The camera's trail: a snapshot at the press, the checkout's id once
-  // stored, and the record closed saved or not.
-  const QString action = aPayType == u"挂账" ? QStringLiteral(u"挂账") : QStringLiteral(u"结账");
-  TServicePhoto::SendTakeOne();
-  TServicePhoto::SendSetKeyID(QStringLiteral("-1"), action);
-  const bool stored = FPipeline->SaveCheckOut(aPayType);
-  if (stored && FPipeline->LastResult() == TCashCheckOutPipeline::TResult::Stored) {
-    TServicePhoto::SendSetKeyID(FPipeline->LastCheckOutID(), QStringLiteral("-1"));
-    TServicePhoto::SendEndNew(1);
-  } else {
-    TServicePhoto::SendEndNew(0);
-  }
-  if (CashForm != this) return;
-  FBillModel->Refresh();
-  RefreshLabels();
-  ShowCheckOutGoOn();
-}
 
 bool TCashForm::RunSaveReceiveAndConsume() {
   const bool saved = FBill->SaveReceiveAndConsume(false);

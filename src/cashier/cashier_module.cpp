@@ -69,7 +69,7 @@ class TCashFormCashierHost : public TCashierHost {
                                               : form.bbtnCheckoutByBank;
     const QPointer<TCashForm> guarded(&form);
     const THeldButton hold(button, [guarded] { return guarded && guarded->Commands().IsLocked(); });
-    form.RunSaveCheckOut(aPayType);
+    form.Commands().RunSaveCheckOut(aPayType);
   }
   bool AppendAndSaveReceive(const QString& aRoomID, const QString& aHandBrandID, const QString& aStartTime,
                             QString& oReceiveID, const QString& aJoinID) override {
@@ -107,7 +107,7 @@ class TCashFormCashierHost : public TCashierHost {
   void InputClient() override {
     TCashForm& form = EnsureCashForm();
     form.State().aCashType = 1;
-    form.InputClient(false, false, 3, true);
+    form.Commands().InputClient(false, false, 3, true);
   }
   void PrintBill() override {
     if (CashForm && CashForm->bbtnPrint->isEnabled()) CashForm->bbtnPrint->click();

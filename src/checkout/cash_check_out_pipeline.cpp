@@ -6,6 +6,7 @@
 
 #include "checkout/bill_session.h"
 #include "checkout/cash_form_host.h"
+#include "checkout/check_out_payment_host.h"
 #include "checkout/cash_form_state.h"
 #include "cards/card_content.h"
 #include "cards/icard_logic.h"
@@ -196,7 +197,8 @@ struct TCashCheckOutPipeline::TRun {
   Variant SavedReceive, SavedConsume, SavedTicketClone, SavedTicketEdit;
 };
 
-TCashCheckOutPipeline::TCashCheckOutPipeline(TCashFormHost& aHost) : FHost(aHost) {}
+TCashCheckOutPipeline::TCashCheckOutPipeline(TBillSession& aBill, TCashFormHost& aHost, TCheckOutPaymentHost& aPayment)
+    : FBill(aBill), FHost(aHost), FPayment(aPayment) {}
 TCashCheckOutPipeline::~TCashCheckOutPipeline() = default;
 
 // ---- Entry -------------------------------------------------------------------
@@ -219,7 +221,7 @@ bool TCashCheckOutPipeline::Run(TRun& r) {
   FLastResult = TResult::Ended;
   FLastPacket = Variant::Null();
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = FBill.cdsReceive;
   TCashFormState& state = FHost.State();
 
   // 1. Without right 255 the bill is checked out without its member.
@@ -249,7 +251,7 @@ bool TCashCheckOutPipeline::Run(TRun& r) {
     }
   }
   // 5. A consumption-card or prior-checkout bill is handled first.
-  if ((!r.QRCode && !FHost.CheckExpenseCardLock()) || !FHost.CheckPriorCheckOutLock()) {
+  if ((!r.QRCode && !FPayment.CheckExpenseCardLock()) || !FPayment.CheckPriorCheckOutLock()) {
     state.cbCheckOutGoOn = true;
     state.cbCheckOutGoOnCaption = r.Type;
     FLastResult = TResult::Locked;
@@ -265,7 +267,7 @@ bool TCashCheckOutPipeline::Run(TRun& r) {
   TCashCalcBehavior::CalHandBrandOverTime();
   TCashCalcBehavior::CalHandBrandLeast(QString());
   TCashCalcBehavior::CalOnlySmallGoodsPaid();
-  TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker, m->cdsGoodsPlus,
+  TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(FBill.cdsConsume, FBill.cdsConsumeWorker, m->cdsGoodsPlus,
                                                            m->cdsVGoods, m->cdsVGoodsDeductDetailIsSale,
                                                            m->cdsWorkerNameList);
   TCashCalcBehavior::CalOverNight();
@@ -277,9 +279,9 @@ bool TCashCheckOutPipeline::Run(TRun& r) {
 
 bool TCashCheckOutPipeline::Execute(TRun& r) {
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
-  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
-  TClientDataSet* checkout = CurrentBillSession()->cdsCheckOut;
+  TClientDataSet* receive = FBill.cdsReceive;
+  TClientDataSet* consume = FBill.cdsConsume;
+  TClientDataSet* checkout = FBill.cdsCheckOut;
   TCashFormState& state = FHost.State();
 
   // 1, 2. Lines and bill.
@@ -320,12 +322,12 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
   }
   // 4. A fresh checkout record and credit rows.
   Recreate(checkout, [&] { CheckOutStructure(checkout); });
-  Recreate(CurrentBillSession()->cdsCredit, [&] { CreditStructure(CurrentBillSession()->cdsCredit); });
+  Recreate(FBill.cdsCredit, [&] { CreditStructure(FBill.cdsCredit); });
   // 5. A bill of several receptions counts as no new reception.
   if (receive->RecordCount() > 1) r.IsAddReceive = false;
 
   // 6. Unfinished lines.
-  TClientDataSet* scan = r.QRCode ? consume : CurrentBillSession()->cdsConsumeClone;
+  TClientDataSet* scan = r.QRCode ? consume : FBill.cdsConsumeClone;
   auto fillScan = [&] {
     if (r.QRCode) {
       consume->DisableControls();
@@ -504,8 +506,8 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
     client->Post();
   }
   // 21. The credit row.
-  if (!r.QRCode && r.Type == CreditPay && LocateText(CurrentBillSession()->cdsCheckOutPay, Q("F_TYPE"), CreditPay)) {
-    TClientDataSet* credit = CurrentBillSession()->cdsCredit;
+  if (!r.QRCode && r.Type == CreditPay && LocateText(FBill.cdsCheckOutPay, Q("F_TYPE"), CreditPay)) {
+    TClientDataSet* credit = FBill.cdsCredit;
     credit->Append();
     Set(credit, Q("F_ID"), r.NewCreditID);
     Set(credit, Q("F_CHECKOUTID"), r.NewCheckOutID);
@@ -513,7 +515,7 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
     Set(credit, Q("F_CREDITDATE"), checkout->FieldByName(Q("F_DATETIME"))->AsVariant());
     Set(credit, Q("F_USERID"), LoginUserName);
     Set(credit, Q("F_TYPE"), cashier::StoredValue);
-    SetMoney(credit, Q("F_CREDITMONEY"), Money(CurrentBillSession()->cdsCheckOutPay, Q("F_GATHERING")));
+    SetMoney(credit, Q("F_CREDITMONEY"), Money(FBill.cdsCheckOutPay, Q("F_GATHERING")));
     if (!CurrentShopID.isEmpty()) Set(credit, Q("F_SHOPID"), CurrentShopID);
     credit->Post();
   }
@@ -527,14 +529,14 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
 
 bool TCashCheckOutPipeline::PaymentStage(TRun& r) {
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* checkout = CurrentBillSession()->cdsCheckOut;
+  TClientDataSet* checkout = FBill.cdsCheckOut;
   TClientDataSet* client = m->cdsClient;
   auto confirmStoredValue = [&]() {
     r.SupplementConfirm = !(Money(checkout, Q("F_SupplementMoney")) > Currency());
     if (!r.SupplementConfirm) return true;
     const QString id = HasRow(client) ? Str(client, Q("F_ID")) : Str(checkout, Q("F_CLIENTID"));
     QString text;
-    if (TClientDataSet* pay = CurrentBillSession()->cdsCheckOutPay; Open(pay)) {
+    if (TClientDataSet* pay = FBill.cdsCheckOutPay; Open(pay)) {
       TRecNoKeeper keep(pay);
       for (pay->First(); !pay->Eof(); pay->Next()) {
         const QString type = Str(pay, Q("F_TYPE"));
@@ -550,24 +552,24 @@ bool TCashCheckOutPipeline::PaymentStage(TRun& r) {
                                        : QStringLiteral(u"确认") + text + QStringLiteral(u"使用以上方式结帐吗？"),
                         true);
   };
-  if (r.QRCode) return FHost.InputClientByQRCode(true, true, r.QRClientID, true) && confirmStoredValue();
+  if (r.QRCode) return FPayment.InputClientByQRCode(true, true, r.QRClientID, true) && confirmStoredValue();
   // A member bill paid another way: the member confirms with the password.
-  if (!Str(checkout, Q("F_CLIENTID")).isEmpty() && Str(CurrentBillSession()->cdsReceive, Q("F_PASSWORD")).isEmpty() &&
+  if (!Str(checkout, Q("F_CLIENTID")).isEmpty() && Str(FBill.cdsReceive, Q("F_PASSWORD")).isEmpty() &&
       r.Type != cashier::StoredValue && r.Type != CreditPay) {
-    if (!FHost.InputClient(true, false, 3, true)) return false;
-    return FHost.InputCheckOutPay(r.MemoGathering, r.MemoChange) == 1;
+    if (!FPayment.InputClient(true, false, 3, true)) return false;
+    return FPayment.InputCheckOutPay(r.MemoGathering, r.MemoChange) == 1;
   }
-  if (r.Type == MicroPay) return FHost.InputMicroPay() == 1;
-  if (r.Type == cashier::StoredValue) return FHost.InputClient(true, true, 3, true) && confirmStoredValue();
-  if (r.Type == CreditPay) return FHost.InputClient(true, true, 3, false);
-  return FHost.InputCheckOutPay(r.MemoGathering, r.MemoChange) == 1;
+  if (r.Type == MicroPay) return FPayment.InputMicroPay() == 1;
+  if (r.Type == cashier::StoredValue) return FPayment.InputClient(true, true, 3, true) && confirmStoredValue();
+  if (r.Type == CreditPay) return FPayment.InputClient(true, true, 3, false);
+  return FPayment.InputCheckOutPay(r.MemoGathering, r.MemoChange) == 1;
 }
 
 void TCashCheckOutPipeline::MoveMemberMoney(TRun& r) {
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* checkout = CurrentBillSession()->cdsCheckOut;
+  TClientDataSet* checkout = FBill.cdsCheckOut;
   TClientDataSet* client = m->cdsClient;
-  TClientDataSet* pay = CurrentBillSession()->cdsCheckOutPay;
+  TClientDataSet* pay = FBill.cdsCheckOutPay;
   TCashFormState& state = FHost.State();
   if (!HasRow(client)) return;
   if (r.Type == cashier::StoredValue) {
@@ -610,7 +612,7 @@ void TCashCheckOutPipeline::MoveMemberMoney(TRun& r) {
 void TCashCheckOutPipeline::Abort(TRun& r, bool aCloseCheckOut) {
   TCashFormState& state = FHost.State();
   state.FIsPriorCheckOut = false;
-  if (aCloseCheckOut && CurrentBillSession()->cdsCheckOut->Active()) CurrentBillSession()->cdsCheckOut->Close();
+  if (aCloseCheckOut && FBill.cdsCheckOut->Active()) FBill.cdsCheckOut->Close();
   PutBillBack(r);
   TCashAssistBehavior::UpdateRoomState(r.RoomIDs, false);
   TCashAssistBehavior::UpdateHandBrandState(r.HandBrandIDs);
@@ -639,12 +641,12 @@ void TCashCheckOutPipeline::PutBillBack(TRun& r) {
   r.MoneyLog.reset();
   r.MoneyLogDelta = Variant::Null();
   if (r.BillSaved) {
-    PutBack(CurrentBillSession()->cdsReceive, r.SavedReceive);
-    PutBack(CurrentBillSession()->cdsConsume, r.SavedConsume);
+    PutBack(FBill.cdsReceive, r.SavedReceive);
+    PutBack(FBill.cdsConsume, r.SavedConsume);
     if (TClientDataSet* t = TCashBaseBehavior::TicketClone()) PutBack(t, r.SavedTicketClone);
     if (TClientDataSet* t = TCashBaseBehavior::TicketEdit()) PutBack(t, r.SavedTicketEdit);
   }
-  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
+  TClientDataSet* consume = FBill.cdsConsume;
   if (r.HasCheckOutTime && Open(consume)) {
     TControlsOff off(consume);
     TFilterScope all(consume, QString());
@@ -664,7 +666,7 @@ void TCashCheckOutPipeline::PutBillBack(TRun& r) {
 void TCashCheckOutPipeline::AppendContinuousReceives(TRun& r) {
   (void)r;
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = FBill.cdsReceive;
   struct TContinuous {
     QString Room, RoomShow, Hand, HandShow, CheckOut;
   };
@@ -712,14 +714,14 @@ void TCashCheckOutPipeline::AppendContinuousReceives(TRun& r) {
 
 bool TCashCheckOutPipeline::SaveData(TRun& r) {
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* checkout = CurrentBillSession()->cdsCheckOut;
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* checkout = FBill.cdsCheckOut;
+  TClientDataSet* receive = FBill.cdsReceive;
   TCashFormState& state = FHost.State();
 
   // 1. Payment rows; F_GATHERING keeps only cash received, as set before
   // the bill's save.
   const bool cashGathering = Str(checkout, Q("F_TYPE")) == Cash;
-  TCashBehavior::BuildCheckoutPayment(checkout, CurrentBillSession()->cdsCheckOutPay, CurrentBillSession()->cdsCheckoutPayment);
+  TCashBehavior::BuildCheckoutPayment(checkout, FBill.cdsCheckOutPay, FBill.cdsCheckoutPayment);
   // 2. Upload marks.
   EnsureEdit(checkout);
   if (!cashGathering) SetMoney(checkout, Q("F_GATHERING"), Currency());
@@ -768,14 +770,14 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
   parts.push_back({Q("T_CHECKOUT"), DeltaIfChanged(checkout)});
   if (!r.QRCode) parts.push_back({Q("T_BathAmount"), DeltaIfChanged(m->cdsBathAmount)});
   parts.push_back({Q("T_RECEIVE"), DeltaIfChanged(receive)});
-  parts.push_back({Q("T_CONSUME"), DeltaIfChanged(CurrentBillSession()->cdsConsume)});
+  parts.push_back({Q("T_CONSUME"), DeltaIfChanged(FBill.cdsConsume)});
   parts.push_back({Q("T_CLIENT"), DeltaIfChanged(m->cdsClient)});
   parts.push_back({Q("T_MEMBERBYTIME"), DeltaIfChanged(m->cdsMemberByTime)});
-  TClientDataSet* ticketClone = TCashBaseBehavior::TicketClone() ? TCashBaseBehavior::TicketClone() : CurrentBillSession()->cdsTicketClone;
+  TClientDataSet* ticketClone = TCashBaseBehavior::TicketClone() ? TCashBaseBehavior::TicketClone() : FBill.cdsTicketClone;
   parts.push_back({Q("T_TICKET"), DeltaIfChanged(ticketClone)});
   parts.push_back({Q("T_WEIXINPAY"), DeltaIfChanged(m->cdsWeiXinPayLocal)});
-  parts.push_back({Q("T_CREDIT"), DeltaIfChanged(CurrentBillSession()->cdsCredit)});
-  parts.push_back({Q("T_CHECKOUTPAYMENT"), DeltaIfChanged(CurrentBillSession()->cdsCheckoutPayment)});
+  parts.push_back({Q("T_CREDIT"), DeltaIfChanged(FBill.cdsCredit)});
+  parts.push_back({Q("T_CHECKOUTPAYMENT"), DeltaIfChanged(FBill.cdsCheckoutPayment)});
   parts.push_back({Q("T_SYN_BUSINESS_M"), syn});
   parts.push_back({Q("T_MONEYLOG"), r.MoneyLogDelta});
   const Variant packet = BuildSaveAllPacketOfDeltas(parts);
@@ -818,7 +820,7 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
 
 void TCashCheckOutPipeline::AfterSave(TRun& r) {
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* checkout = CurrentBillSession()->cdsCheckOut;
+  TClientDataSet* checkout = FBill.cdsCheckOut;
   TCashFormState& state = FHost.State();
   const QString checkoutID = Str(checkout, Q("F_ID"));
 
@@ -831,7 +833,7 @@ void TCashCheckOutPipeline::AfterSave(TRun& r) {
 
   auto dataUpload = [&] {
     if (!SystemParameter.IsDataUpLoad) return;
-    TWexoLogAnalysis::ScheduleCheckoutLog(DataOf(CurrentBillSession()->cdsReceive), DataOf(CurrentBillSession()->cdsConsume), DataOf(checkout), FLastPacket);
+    TWexoLogAnalysis::ScheduleCheckoutLog(DataOf(FBill.cdsReceive), DataOf(FBill.cdsConsume), DataOf(checkout), FLastPacket);
   };
   // The pay order a member confirmed; without the pay library the message
   // is shown and the steps that need no library still run.
@@ -931,15 +933,15 @@ void TCashCheckOutPipeline::AfterSave(TRun& r) {
 
 void TCashCheckOutPipeline::Finish(TRun& r) {
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* checkout = CurrentBillSession()->cdsCheckOut;
+  TClientDataSet* checkout = FBill.cdsCheckOut;
   TClientDataSet* client = m->cdsClient;
   TCashFormState& state = FHost.State();
   const QString type = r.QRCode ? cashier::StoredValue : r.Type;
   try {
     // 1, 2. WeChat counted uses; the saved changes are accepted.
     TCashAssistBehavior::PushCheckoutCiKaToWeChat();
-    for (TClientDataSet* ds : {checkout, CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, client, m->cdsMemberByTime,
-                               CurrentBillSession()->cdsCheckoutPayment, CurrentBillSession()->cdsCredit, m->cdsWeiXinPayLocal, CurrentBillSession()->cdsTicketClone})
+    for (TClientDataSet* ds : {checkout, FBill.cdsReceive, FBill.cdsConsume, client, m->cdsMemberByTime,
+                               FBill.cdsCheckoutPayment, FBill.cdsCredit, m->cdsWeiXinPayLocal, FBill.cdsTicketClone})
       MergeLogIfOpen(ds);
     if (TClientDataSet* t = TCashBaseBehavior::TicketClone()) MergeLogIfOpen(t);
     if (TClientDataSet* edit = TCashBaseBehavior::TicketEdit(); Open(edit)) {
@@ -1004,14 +1006,14 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
     // 11. Stock.
     if (SystemParameter.AutoUpdateStorageType == 2 && SystemParameter.IsCheckOutMustCheckIn) {
       TCashStorageBehavior::CalcStorage(r.IsAddReceive);
-      TCashStorageBehavior::CalcStorageByGratistTea(CurrentBillSession()->cdsReceive, checkout, m->cdsVGoods,
+      TCashStorageBehavior::CalcStorageByGratistTea(FBill.cdsReceive, checkout, m->cdsVGoods,
                                                     TCashBaseBehavior::VGoodUnit());
     }
     // 12. The member's datasets.
     client->Close();
     m->cdsMemberByTime->Close();
     m->cdsVMemberByTime->Close();
-    if (!r.QRCode) CurrentBillSession()->cdsCheckoutPayment->Close();
+    if (!r.QRCode) FBill.cdsCheckoutPayment->Close();
     // 13. The boards.
     if (!r.IsAddReceive || state.FIsPriorCheckOut) {
       if (state.cbCloseAfterSave && state.FSplitReceiveID.isEmpty()) FHost.HideWindow();
@@ -1022,8 +1024,8 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
     Error(QString::fromUtf8(e.what()));
   }
   // Closing steps.
-  CurrentBillSession()->cdsReceive->SetFiltered(false);
-  CurrentBillSession()->cdsReceive->SetFilter(QString());
+  FBill.cdsReceive->SetFiltered(false);
+  FBill.cdsReceive->SetFilter(QString());
   if (state.FIsNeedEffectPrint) return;
   if (!state.FSplitReceiveID.isEmpty()) {
     const QString split = state.FSplitReceiveID;

@@ -1,6 +1,6 @@
-// TCashCheckOutPipeline: the cashier's checkout of the bill held in the
-// shared datasets: the checks, the last calculations, the payment through
-// the window's openers, the member's money, the checkout record, the save
+// TCashCheckOutPipeline: the cashier's checkout of the bill session it was
+// handed: the checks, the last calculations, the payment through the
+// cashier's payment host, the member's money, the checkout record, the save
 // of receptions and consumption, the checkout packet in one server call
 // and what follows a stored checkout. SaveQRCodeCheckOut is its twin for a
 // member who confirmed the bill by QR code.
@@ -13,11 +13,13 @@
 
 #include "platform/variant.h"
 
+class TBillSession;
 class TCashFormHost;
+class TCheckOutPaymentHost;
 
 class TCashCheckOutPipeline {
  public:
-  explicit TCashCheckOutPipeline(TCashFormHost& aHost);
+  TCashCheckOutPipeline(TBillSession& aBill, TCashFormHost& aHost, TCheckOutPaymentHost& aPayment);
   ~TCashCheckOutPipeline();
   TCashCheckOutPipeline(const TCashCheckOutPipeline&) = delete;
   TCashCheckOutPipeline& operator=(const TCashCheckOutPipeline&) = delete;
@@ -58,7 +60,9 @@ class TCashCheckOutPipeline {
   void PutBillBack(TRun& r);
   void AppendContinuousReceives(TRun& r);
 
+  TBillSession& FBill;
   TCashFormHost& FHost;
+  TCheckOutPaymentHost& FPayment;
   TResult FLastResult = TResult::None;
   QString FLastCheckOutID;
   Variant FLastPacket;

@@ -1,7 +1,8 @@
 // TCashFormHost: what the cashier's business classes (the checkout
 // pipeline, the save and line commands, the payment commands) need of the
 // cashier window: its openers of dialogs and the few things only a window
-// can do. TCashForm implements it; tests use a scripted host.
+// can do. TCashForm implements it; tests use a scripted host. The payment
+// itself is asked through TCheckOutPaymentHost.
 #pragma once
 #include <QString>
 
@@ -26,24 +27,13 @@ class TCashFormHost {
   virtual void CloseWindow() = 0;
 
   // --- the checkout pipeline ---
-  // The payment entry window with the checkout's pay type; 1 when
-  // confirmed, with the paid and change texts (sets FIsRoomCheckOutState
-  // and FIsPriorCheckOut in State()).
-  virtual int InputCheckOutPay(QString& oMemoGathering, QString& oMemoChange) = 0;
-  // The card payment dialog; true when confirmed (it writes the member,
-  // password, stroke flag and cash type into the receptions).
-  virtual bool InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType, bool aIsCheckOutRequestPassWord) = 0;
-  // The same for the member who confirmed the bill by QR code.
-  virtual bool InputClientByQRCode(bool aIsCheckOut, bool aIsVIPCard, const QString& aClientID,
-                                   bool aIsCheckOutRequestPassWord) = 0;
-  // The mobile payment window; 1 when paid (sets FIsRoomCheckOutState and
-  // FIsPriorCheckOut).
-  virtual int InputMicroPay() = 0;
-  // False, with the checkout controls locked and the notice shown, while
-  // the bill's consumption card must be handled first.
-  virtual bool CheckExpenseCardLock() = 0;
-  // False, likewise, while a reception of the bill has a prior checkout.
-  virtual bool CheckPriorCheckOutLock() = 0;
+  // A checkout of pay type aPayType begins (the camera's trail).
+  virtual void CheckOutBegins(const QString& aPayType) = 0;
+  // The checkout ended: stored as aCheckOutID, or not (aStored false); the
+  // window shows the bill and the continue box as they now are.
+  virtual void CheckOutEnded(bool aStored, const QString& aCheckOutID) = 0;
+  // The member of the bill was entered or changed (the member's labels).
+  virtual void MemberEntered() = 0;
   // The not-started items question before a checkout; false stops it.
   virtual bool CheckNotStartIsFree() = 0;
   // Saves receptions and consumption as the save button does; sets
@@ -86,8 +76,6 @@ class TCashFormHost {
   virtual bool NotStartIsFree(TClientDataSet& aList) = 0;
 
   // --- payment commands and dialogs ---
-  // Runs the checkout pipeline (SaveCheckOut) with the pay type.
-  virtual void RunSaveCheckOut(const QString& aPayType) = 0;
   // SaveReceiveAndConsume outside a checkout; true when saved.
   virtual bool RunSaveReceiveAndConsume() = 0;
   // Enables or disables a control of the window by its object name.

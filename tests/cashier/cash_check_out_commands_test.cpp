@@ -46,7 +46,7 @@ class CashCheckOutCommandsTest : public ::testing::Test {
   TBillFixture Bill;
   TDialogAnswerer Answers;
   TPayCommandsHost Host;
-  TCashCheckOutCommands Commands{Host};
+  TRecordedCheckOutCommands Commands{Host, Bill.Bill()};
   QString FOldPopedom;
 };
 

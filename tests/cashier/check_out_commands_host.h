@@ -11,6 +11,7 @@
 #include "tests/cashier/quiet_cash_form_host.h"
 #include "checkout/cash_form_state.h"
 #include "checkout/input_check_out_rules.h"
+#include "cashier/cash_check_out_commands.h"
 
 class TPayCommandsHost : public TQuietCashFormHost {
  public:
@@ -31,10 +32,6 @@ class TPayCommandsHost : public TQuietCashFormHost {
   void SetReceiveID(const QString& aReceiveID) override { Calls << QStringLiteral("SetReceiveID:") + aReceiveID; }
   void CloseWindow() override { Calls << QStringLiteral("CloseWindow"); }
 
-  void RunSaveCheckOut(const QString& aPayType) override {
-    Calls << QStringLiteral("SaveCheckOut:") + aPayType;
-    EnabledDuringCheckOut = Enabled;
-  }
   bool RunSaveReceiveAndConsume() override {
     Calls << QStringLiteral("SaveReceiveAndConsume");
     return SaveAnswer;
@@ -68,4 +65,21 @@ class TPayCommandsHost : public TQuietCashFormHost {
   void CheckClientBirthday(const QString& aClientID) override { Calls << QStringLiteral("CheckClientBirthday:") + aClientID; }
 
   bool IsEnabled(const QString& aName) const { return Enabled.value(aName, true); }
+};
+
+// The checkout commands with the checkout recorded in the host, not run.
+class TRecordedCheckOutCommands : public TCashCheckOutCommands {
+ public:
+  TRecordedCheckOutCommands(TPayCommandsHost& aHost, TBillSession& aBill)
+      : TCashCheckOutCommands(aHost, aBill), FRecorder(aHost) {}
+
+ protected:
+  bool SaveCheckOut(const QString& aPayType) override {
+    FRecorder.Calls << QStringLiteral("SaveCheckOut:") + aPayType;
+    FRecorder.EnabledDuringCheckOut = FRecorder.Enabled;
+    return false;
+  }
+
+ private:
+  TPayCommandsHost& FRecorder;
 };

@@ -48,7 +48,7 @@ TEST(CheckOutCommandsServer, ConsumptionCardBillMustBeSettledFirst) {
   receive->CreateDataSet();
   bill.Row(receive, {{"F_ID", QStringLiteral("R1")}, {"F_ExpenseCardID", QStringLiteral("E1")}});
   TPayCommandsHost host;
-  TCashCheckOutCommands commands(host);
+  TRecordedCheckOutCommands commands(host, bill.Bill());
   EXPECT_TRUE(commands.CheckExpenseCardBill());  // the card mode is off
   ShopParameter.IsUseRURMode = true;
   EXPECT_FALSE(commands.CheckExpenseCardBill());
@@ -94,7 +94,7 @@ TEST(CheckOutCommandsServer, AFailedSaveOfACheckedOutBillKeepsTheWindowAndTheBil
   TPayCommandsHost host;
   host.Form.FIsCheckOut = true;
   host.Form.cbCloseAfterSave = true;
-  TCashCheckOutCommands commands(host);
+  TRecordedCheckOutCommands commands(host, bill.Bill());
   answers.Answer(ID::OK);
   commands.bbtnSaveClick();
   const QString refused = QStringLiteral(u"保存消费信息时有错误产生，请检查！");
@@ -134,7 +134,7 @@ TEST(CheckOutCommandsServer, APartialPriorCheckoutContinuesWithThePayType) {
   TPayCommandsHost host;
   TCashBaseBehavior::SetSplitReceiveID(&host.Form.FSplitReceiveID);
   host.Form.FReceiveID = QStringLiteral("PR1");
-  TCashCheckOutCommands commands(host);
+  TRecordedCheckOutCommands commands(host, bill.Bill());
   EXPECT_FALSE(commands.CheckPriorCheckOutBill());
   EXPECT_TRUE(host.PanelShown);
   host.Form.cbCheckOutGoOn = true;

@@ -94,7 +94,7 @@ class CheckOutPipeline : public TReceptionTest {
   QList<QPair<QString, QString>> FShopValues;
   TCashFormContext FContext;
   TPipelineHost host;
-  TCashCheckOutPipeline pipeline{host};
+  TCashCheckOutPipeline pipeline{Session(), host, host};
   TDialogAnswerer boxes;
   QList<int> printed;
 };

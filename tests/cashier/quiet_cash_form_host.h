@@ -1,20 +1,25 @@
 // TQuietCashFormHost: a cashier window for tests that answers every call
-// of TCashFormHost neutrally (no dialog confirmed, nothing shown). Each
+// of TCashFormHost and of the checkout's payment host neutrally (no dialog
+// confirmed, nothing shown). Each
 // suite's scripted host derives from it and scripts the calls it looks at.
 #pragma once
 #include <QString>
 
 #include "checkout/cash_form_host.h"
 #include "checkout/cash_form_state.h"
+#include "checkout/check_out_payment_host.h"
 #include "reception/receive_merge.h"
 
-class TQuietCashFormHost : public TCashFormHost {
+class TQuietCashFormHost : public TCashFormHost, public TCheckOutPaymentHost {
  public:
   TCashFormState& State() override { return FQuietState; }
   void RefreshCommandState() override {}
   void ResetGoodsInput() override {}
   void SetReceiveID(const QString&) override {}
   void CloseWindow() override {}
+  void CheckOutBegins(const QString&) override {}
+  void CheckOutEnded(bool, const QString&) override {}
+  void MemberEntered() override {}
   int InputCheckOutPay(QString&, QString&) override { return 0; }
   bool InputClient(bool, bool, int, bool) override { return false; }
   bool InputClientByQRCode(bool, bool, const QString&, bool) override { return false; }
@@ -43,7 +48,6 @@ class TQuietCashFormHost : public TCashFormHost {
   void ShowStartTimePanel(const QString&, const QString&) override {}
   bool EditConsume(bool) override { return false; }
   bool NotStartIsFree(TClientDataSet&) override { return false; }
-  void RunSaveCheckOut(const QString&) override {}
   bool RunSaveReceiveAndConsume() override { return false; }
   void SetControlEnabled(const QString&, bool) override {}
   void ShowPriorPanel(bool, const QString&) override {}

@@ -62,11 +62,17 @@ QString Cipher(const QString& plain) { return TWexoSystem::ZarnEncry(plain, Sett
 // dialog answers through the TReadCardWindow slot.
 class TCardHost : public TPipelineHost {
  public:
+  TBillSession* FSession = nullptr;
   bool InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType, bool aIsCheckOutRequestPassWord) override {
     calls << QStringLiteral("InputClient");
-    TCashCheckOutCommands commands(*this);
+    TCashCheckOutCommands commands(*this, *FSession);
     return commands.InputClient(aIsCheckOut, aIsVIPCard, aShowType, aIsCheckOutRequestPassWord);
   }
+  void CheckOutBegins(const QString& aPayType) override { calls << QStringLiteral("CheckOutBegins(%1)").arg(aPayType); }
+  void CheckOutEnded(bool aStored, const QString& aCheckOutID) override {
+    calls << QStringLiteral("CheckOutEnded(%1,%2)").arg(aStored).arg(aCheckOutID);
+  }
+  void MemberEntered() override { calls << QStringLiteral("MemberEntered"); }
 };
 
 class ReadCard : public TReceptionTest {
@@ -74,6 +80,7 @@ class ReadCard : public TReceptionTest {
   void SetUp() override {
     TReceptionTest::SetUp();
     host.Install(FContext);
+    host.FSession = &Session();
     SystemParameter.CanCheckBeforeEndConsume = true;
     SystemParameter.ReadCardWaitMillisecond = 100;
     SetShopParameter(Q("IsAllowSetHandBrandNull"), Q("1"));
@@ -149,7 +156,7 @@ class ReadCard : public TReceptionTest {
 
   TCashFormContext FContext;
   TCardHost host;
-  TCashCheckOutPipeline pipeline{host};
+  TCashCheckOutPipeline pipeline{Session(), host, host};
   TDialogAnswerer boxes;
 };
 
@@ -507,6 +514,53 @@ TEST_F(ReadCard, RefusedOrCancelledPaymentChangesNothing) {
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'K-M2'")), 0);
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_RECEIVEID = 'K-R2'")), 0);
   EXPECT_EQ(CardLines(), before);
+}
+
+// 储值卡F5 runs the checkout on the commands' own session and asks the
+// commands for the card: the window only hears the checkout begin and end.
+// A cancelled password leaves the balance, the card and the server as they
+// were and no checkout record; the same bill is then paid once.
+TEST_F(ReadCard, CardButtonPaysThroughTheCommands) {
+  SystemParameter.IsMoneySaveCard = 3;
+  Member(Q("K-M4"));
+  OpenBill(Q("K-R4"), Q("001-R108"), Q("K-M4"));
+  PutCard(Q("K-M4"), Q("100"));
+  TCashCheckOutCommands commands(host, Session());
+  bool pay = false;
+  DialogDoes([&](TReadCardForm& f) {
+    f.bbtnReadICardClick();
+    f.edtPassword->setText(Q("123"));
+    if (!pay) return false;  // 取消
+    f.bbtnOKClick();
+    return f.result() == QDialog::Accepted;
+  });
+  const auto dialogCalls = [&] {
+    QStringList seen;
+    for (const QString& c : host.calls)
+      if (c.startsWith(u"CheckOut") || c == u"MemberEntered" || c == u"InputClient") seen << c;
+    return seen;
+  };
+
+  commands.bbtnCheckOutByVIPCardClick();
+  EXPECT_EQ(commands.Pipeline().LastResult(), TCashCheckOutPipeline::TResult::Cancelled);
+  EXPECT_EQ(dialogCalls(), (QStringList{Q("CheckOutBegins(储值卡)"), Q("MemberEntered"), Q("CheckOutEnded(0,)")}));
+  EXPECT_FALSE(Session().cdsCheckOut->Active());
+  EXPECT_EQ(Balance(Q("K-M4")), Currency(100));
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'K-M4'")), 0);
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_RECEIVEID = 'K-R4'")), 0);
+  EXPECT_EQ(CardLines().value(6), Q("100"));
+
+  host.calls.clear();
+  pay = true;
+  boxes.Answer(ID::YES).Answer(ID::OK);
+  commands.bbtnCheckOutByVIPCardClick();
+  ASSERT_EQ(commands.Pipeline().LastResult(), TCashCheckOutPipeline::TResult::Stored) << boxes.Texts().join(u'|').toStdString();
+  const QString id = commands.Pipeline().LastCheckOutID();
+  EXPECT_EQ(dialogCalls(), (QStringList{Q("CheckOutBegins(储值卡)"), Q("MemberEntered"), Q("CheckOutEnded(1,%1)").arg(id)}));
+  const Currency total = Currency::fromDouble(One(Q("SELECT SUM(F_GATHERINGSUM) FROM T_CONSUME WHERE F_RECEIVEID = 'K-R4'")).toDouble());
+  EXPECT_EQ(Balance(Q("K-M4")), Currency(100) - total);
+  EXPECT_EQ(One(Q("SELECT F_TYPE || '|' || F_CLIENTID FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)), Q("储值卡|K-M4"));
+  EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'K-M4'")), 1);
 }
 
 // The server refuses the packet once: the retry changes the balance once,

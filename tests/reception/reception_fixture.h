@@ -110,6 +110,7 @@ class TReceptionTest : public TBoardTest {
   TBillSession FBill;  // the open bill the engines and windows work on
 
  protected:
+  TBillSession& Session() { return FBill; }
   void SetUp() override {
     TBoardTest::SetUp();
     FSecret = Hub().Register(Channel(), QStringLiteral("reception-test"), QStringLiteral("cb")).secret;

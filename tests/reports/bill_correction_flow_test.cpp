@@ -124,7 +124,7 @@ class BillCorrection : public TReceptionTest {
   QList<QPair<QString, QString>> FShopValues;
   TCashFormContext FContext;
   TPipelineHost host;
-  TCashCheckOutPipeline pipeline{host};
+  TCashCheckOutPipeline pipeline{Session(), host, host};
   TDialogAnswerer boxes;
   TRecordingCashForm cashier{[](const QString& sql) { Sql(sql); }};
 };

@@ -147,7 +147,7 @@ class VoucherEntry : public TReceptionTest {
   QString FHandBrand, FTicketText;
   TCashFormContext FContext;
   TVoucherHost host;
-  TCashCheckOutPipeline pipeline{host};
+  TCashCheckOutPipeline pipeline{Session(), host, host};
   TDialogAnswerer boxes;
 };
 
