@@ -3,7 +3,7 @@
 // checks (TCashForm::EditLineField); cells are coloured by the window's
 // rules.
 #pragma once
-#include "cashier/cash_form_options.h"
+#include "checkout/cash_form_options.h"
 #include "foundation/data_set_model.h"
 
 #include <QHash>

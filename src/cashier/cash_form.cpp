@@ -33,7 +33,7 @@
 #include "cashier/cash_bill_model.h"
 #include "cashier/cash_check_out_commands.h"
 #include "checkout/cash_check_out_pipeline.h"
-#include "cashier/cash_form_options.h"
+#include "checkout/cash_form_options.h"
 #include "checkout/cashier_common.h"
 #include "cashier/client_cash_form.h"
 #include "checkout/bill_session.h"

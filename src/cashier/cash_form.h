@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "checkout/cash_form_host.h"
-#include "cashier/cash_form_options.h"
+#include "checkout/cash_form_options.h"
 #include "checkout/cash_form_rules.h"
 #include "checkout/cash_form_state.h"
 #include "checkout/cash_base_behavior.h"

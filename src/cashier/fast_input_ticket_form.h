@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "cashier/fast_input_ticket.h"
+#include "checkout/fast_input_ticket.h"
 
 class QComboBox;
 class QLabel;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "cashier/cash_form.h"
-#include "cashier/cash_form_options.h"
+#include "checkout/cash_form_options.h"
 #include "cashier/cashier_module.h"
 #include "cashier/edit_consume_form.h"
 #include "cashier/wait_evaluation_form.h"

@@ -28,7 +28,7 @@
 
 #include "cashier/cash_bill_model.h"
 #include "cashier/cash_form.h"
-#include "cashier/cash_form_options.h"
+#include "checkout/cash_form_options.h"
 #include "cashier/cashier_module.h"
 #include "checkout/bill_session.h"
 #include "checkout/cash_base_behavior.h"

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 
 #include "cashier/cash_bill_commands.h"
-#include "cashier/fast_input_ticket.h"
+#include "checkout/fast_input_ticket.h"
 #include "cashier/fast_input_ticket_form.h"
 #include "checkout/bill_session.h"
 #include "checkout/checkout_rows.h"

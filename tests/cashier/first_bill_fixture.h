@@ -21,7 +21,7 @@
 
 #include "checkout/cash_check_out_pipeline.h"
 #include "cashier/cash_form.h"
-#include "cashier/cash_form_options.h"
+#include "checkout/cash_form_options.h"
 #include "cashier/cashier_module.h"
 #include "cashier/input_check_out_form.h"
 #include "checkout/bill_session.h"

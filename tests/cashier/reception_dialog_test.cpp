@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "cashier/cash_form.h"
-#include "cashier/cash_form_options.h"
+#include "checkout/cash_form_options.h"
 #include "cashier/cashier_module.h"
 #include "foundation/module_registry.h"
 #include "checkout/cash_base_behavior.h"

@@ -24,7 +24,7 @@
 #include "storedvalue/vouchers/input_ticket.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "storedvalue/vouchers/package_tickets.h"
-#include "storedvalue/vouchers/voucher_check.h"
+#include "checkout/voucher_check.h"
 #include "tests/cashier/check_out_pipeline_host.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/dialog_answerer.h"

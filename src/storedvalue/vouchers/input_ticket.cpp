@@ -16,7 +16,7 @@
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/wexo_service.h"
-#include "storedvalue/vouchers/voucher_check.h"
+#include "checkout/voucher_check.h"
 
 using namespace checkout;
 

@@ -1,4 +1,4 @@
-#include "cashier/cash_form_options.h"
+#include "checkout/cash_form_options.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "cashier/fast_input_ticket.h"
+#include "checkout/fast_input_ticket.h"
 
 #include <QSet>
 
@@ -14,7 +14,7 @@
 #include "platform/field.h"
 #include "proxies/members/ticket_rule_client.h"
 #include "serverlink/base_dssm.h"
-#include "storedvalue/vouchers/voucher_check.h"
+#include "checkout/voucher_check.h"
 
 using namespace checkout;
 using cashier::Info;

@@ -1,4 +1,4 @@
-#include "storedvalue/vouchers/voucher_check.h"
+#include "checkout/voucher_check.h"
 
 #include "checkout/checkout_rows.h"
 #include "platform/client_data_set.h"
