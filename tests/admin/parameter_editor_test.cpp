@@ -8,7 +8,10 @@
 #include <QTimeEdit>
 #include <QComboBox>
 #include <QFile>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -308,6 +311,50 @@ TEST_F(ParameterEditorTest, PrintersAndDepotAreTAppInfoKeys) {
   EXPECT_EQ(qobject_cast<QComboBox*>(again.LocalControls[QStringLiteral("CheckOut")])->currentText(), QStringLiteral("Front"));
   EXPECT_EQ(again.cxlcbDepot->currentText(), QStringLiteral(u"吧台"));
   SetInstalledPrinterSource(nullptr);
+}
+
+// The workstation's settings show their captions in their groups, never
+// the keys they are stored under.
+TEST_F(ParameterEditorTest, LocalSettingsShowTheirCaptionsInTheirGroups) {
+  TSystemParameterEdiTForm form;
+  const auto find = [&form](const QString& aKey) -> QWidget* {
+    const auto it = form.LocalControls.find(aKey);
+    return it == form.LocalControls.end() ? nullptr : it->second;
+  };
+  const auto caption = [&find](const QString& aKey) {
+    QWidget* control = find(aKey);
+    if (auto* tick = qobject_cast<QCheckBox*>(control)) return tick->text();
+    auto* rows = control ? qobject_cast<QFormLayout*>(control->parentWidget()->layout()) : nullptr;
+    auto* label = rows ? qobject_cast<QLabel*>(rows->labelForField(control)) : nullptr;
+    return label ? label->text() : QString();
+  };
+  const auto group = [&find](const QString& aKey) {
+    auto* box = find(aKey) ? qobject_cast<QGroupBox*>(find(aKey)->parentWidget()) : nullptr;
+    return box ? box->title() : QStringLiteral("-");
+  };
+  const struct {
+    const char* Key;
+    const char16_t* Caption;
+    const char16_t* Group;
+  } cases[] = {
+      {"IsLock", u"是否启用软件锁定", u"程序锁定"},
+      {"LockSec", u"电脑未使用多少秒锁定", u"程序锁定"},
+      {"WexoCallSmartFileName", u"呼叫铃文件名", u"自动运行"},
+      {"File", u"地    址", u""},
+      {"AutoBak", u"是否自动备份", u"升级,备份和提醒"},
+      {"Port", u"端口号", u"小岚辅助服务器"},
+      {"ViewCard", u"可视卡", u"打印机"},
+      {"DepotID", u"", u"默认仓库"},
+      {"RoomCallHintSec", u"提醒检查周期(秒)", u"房间呼叫和技师加钟提醒"},
+      {"Monitor2", u"扩展屏2", u"扩展屏显示语音报钟内容"},
+      {"IsCheckoutComputer", u"本机是收银电脑", u"收钱吧WebApi设置"},
+  };
+  for (const auto& c : cases) {
+    const QString key = QString::fromLatin1(c.Key);
+    EXPECT_EQ(caption(key), QString::fromUtf16(c.Caption)) << c.Key;
+    EXPECT_EQ(group(key), QString::fromUtf16(c.Group)) << c.Key;
+  }
+  for (const auto& [key, widget] : form.LocalControls) EXPECT_NE(caption(key), key) << qPrintable(key);
 }
 
 // The gift offer's four shop parameters: those the shop has are saved,

@@ -461,46 +461,121 @@ void TSystemParameterEdiTForm::SaveBathhouseSettings() {
 
 // ---- the workstation tabs ----
 
+namespace {
+
+// The caption of a local setting's control and the group it opens.
+struct TLocalCaption {
+  const char* Key;
+  const char16_t* Caption;
+  const char16_t* Group;
+};
+constexpr TLocalCaption kLocalCaptions[] = {
+    {"IsLock", u"是否启用软件锁定", u"程序锁定"},
+    {"LockSec", u"电脑未使用多少秒锁定", nullptr},
+    {"WexoTTSAutoRun", u"自动运行小岚辅助", u"自动运行"},
+    {"WexoTTSFileName", u"小岚辅助文件名", nullptr},
+    {"WexoLZDLAttAutoRun", u"自动运行考勤机", nullptr},
+    {"WexoLZDLAttFileName", u"考勤机文件名", nullptr},
+    {"WexoLZDLSmartAutoRun", u"自动运行沐铃匣/小岚2号", nullptr},
+    {"WexoLZDLSmartFileName", u"沐铃匣文件名", nullptr},
+    {"WexoRestServiceAutoRun", u"自动运行移动平台", nullptr},
+    {"WexoRestServiceFileName", u"移动平台文件名", nullptr},
+    {"WexoCallSmartAutoRun", u"自动呼叫铃", nullptr},
+    {"WexoCallSmartFileName", u"呼叫铃文件名", nullptr},
+    {"ConnectionType", u"连接方式", u""},  // a group without a title
+    {"File", u"地    址", nullptr},
+    {"AutoUpdate", u"是否自动升级", u"升级,备份和提醒"},
+    {"AutoAwoke", u"是否自动提醒", nullptr},
+    {"AutoBak", u"是否自动备份", nullptr},
+    {"Addr", u"IP地址", u"小岚辅助服务器"},
+    {"Port", u"端口号", nullptr},
+    {"CheckOut", u"结帐单", u"打印机"},
+    {"Supplement", u"充值单", nullptr},
+    {"ViewCard", u"可视卡", nullptr},
+    {"DepotID", u"", u"默认仓库"},
+    {"WorkstationName", u"", u"工作站点"},
+    {"IsRoomCallHint", u"是否启用房间呼叫和技师加钟提醒弹窗", u"房间呼叫和技师加钟提醒"},
+    {"RoomCallHintSec", u"提醒检查周期(秒)", nullptr},
+    {"MonitorDefault", u"默认屏", u"扩展屏显示语音报钟内容"},
+    {"Monitor1", u"扩展屏1", nullptr},
+    {"Monitor2", u"扩展屏2", nullptr},
+    {"IsCheckoutComputer", u"本机是收银电脑", u"收钱吧WebApi设置"},
+};
+
+const TLocalCaption* LocalCaption(const QString& aKey) {
+  for (const TLocalCaption& c : kLocalCaptions)
+    if (aKey == QLatin1String(c.Key)) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
 void TSystemParameterEdiTForm::BuildLocalTabs() {
   auto* local = new QGridLayout(tsLocalSystem);
   auto* other = new QGridLayout(tsOtherOption);
   const QStringList otherKeys = {QStringLiteral("IsRoomCallHint"), QStringLiteral("RoomCallHintSec"),
                                  QStringLiteral("MonitorDefault"),  QStringLiteral("Monitor1"),
                                  QStringLiteral("Monitor2"),        QStringLiteral("IsCheckoutComputer")};
-  int localRow = 0, otherRow = 0;
+  // Each page lays its groups in two columns, a new group under the shorter
+  // one; a group's controls are a form.
+  struct TColumns {
+    QVBoxLayout* Column[2];
+    int Rows[2] = {0, 0};
+    int Current = 0;
+    QFormLayout* Group = nullptr;
+  };
+  const auto columns = [](QGridLayout* aGrid) {
+    TColumns c{{new QVBoxLayout, new QVBoxLayout}};
+    aGrid->addLayout(c.Column[0], 0, 0);
+    aGrid->addLayout(c.Column[1], 0, 1);
+    return c;
+  };
+  TColumns localColumns = columns(local), otherColumns = columns(other);
   for (const TLocalSetting& row : LocalSettingTable()) {
     const QString key = QString::fromLatin1(row.Key);
     const bool onOther = otherKeys.contains(key);
     QWidget* page = onOther ? tsOtherOption : tsLocalSystem;
-    QGridLayout* grid = onOther ? other : local;
-    int& n = onOther ? otherRow : localRow;
+    TColumns& c = onOther ? otherColumns : localColumns;
+    const TLocalCaption* caption = LocalCaption(key);
+    if (!c.Group || (caption && caption->Group)) {
+      auto* box = new QGroupBox(caption && caption->Group ? QString::fromUtf16(caption->Group) : QString(), page);
+      c.Group = new QFormLayout(box);
+      c.Current = c.Rows[1] < c.Rows[0] ? 1 : 0;
+      c.Column[c.Current]->addWidget(box);
+      ++c.Rows[c.Current];
+    }
+    ++c.Rows[c.Current];
+    QWidget* box = c.Group->parentWidget();
+    const QString text = caption ? QString::fromUtf16(caption->Caption) : key;
     QWidget* control;
     if (key == QStringLiteral("DepotID")) {
-      cxlcbDepot = new QComboBox(page);
+      cxlcbDepot = new QComboBox(box);
       control = cxlcbDepot;
     } else if (row.Section == QLatin1String("Printer")) {
       // The installed printers, or a typed name.
-      auto* printers = new QComboBox(page);
+      auto* printers = new QComboBox(box);
       printers->setEditable(true);
       printers->addItems(InstalledPrinterNames());
       control = printers;
     } else if (row.Kind == TLocalKind::Flag) {
-      control = new QCheckBox(key, page);
+      control = new QCheckBox(text, box);
     } else {
-      control = new QLineEdit(page);
+      control = new QLineEdit(box);
     }
     control->setObjectName(key);
     control->setEnabled(row.Written);
     LocalControls[key] = control;
-    const int column = (n % 2) * 2;
-    if (row.Kind != TLocalKind::Flag) grid->addWidget(new QLabel(key, page), n / 2, column);
-    grid->addWidget(control, n / 2, column + 1);
-    ++n;
+    if (row.Kind == TLocalKind::Flag || text.isEmpty())
+      c.Group->addRow(control);
+    else
+      c.Group->addRow(text, control);
   }
+  for (TColumns* c : {&localColumns, &otherColumns})
+    for (QVBoxLayout* column : c->Column) column->addStretch();
   auto* localButtons = new QHBoxLayout;
   QPushButton* save = Command(tsLocalSystem, localButtons, "btnLocalSave", QStringLiteral(u"保 存(&S)"));
   QPushButton* resume = Command(tsLocalSystem, localButtons, "btnLocalResume", QStringLiteral(u"还 原(&R)"));
-  local->addLayout(localButtons, localRow / 2 + 1, 0, 1, 4);
+  local->addLayout(localButtons, 1, 0, 1, 2);
   // The pay gateway's terminal, kept in the gateway's own settings.
   auto* pay = new QGroupBox(QStringLiteral(u"岚舟支付平台设置"), tsOtherOption);
   auto* payForm = new QFormLayout(pay);
@@ -522,16 +597,14 @@ void TSystemParameterEdiTForm::BuildLocalTabs() {
   payForm->addRow(QStringLiteral(u"支付网址"), edtWexoPayBaseURI);
   payForm->addRow(lblpayKey);
   payForm->addRow(lblKeyTime);
-  other->addWidget(pay, otherRow / 2 + 1, 0, 1, 4);
-  ++otherRow;
-  ++otherRow;
+  other->addWidget(pay, 1, 0, 1, 2);
   auto* otherButtons = new QHBoxLayout;
   QPushButton* save2 = Command(tsOtherOption, otherButtons, "btnOtherSave", QStringLiteral(u"保 存(&S)"));
   QPushButton* resume2 = Command(tsOtherOption, otherButtons, "btnOtherResume", QStringLiteral(u"还 原(&R)"));
   QPushButton* reboot = Command(tsOtherOption, otherButtons, "btnReboot", QStringLiteral(u"重启店内所有客户端程序(不包括本机)"));
   QPushButton* checkIn = Command(tsOtherOption, otherButtons, "btnResetWexoPay", QStringLiteral(u"重新激活"));
   QPushButton* reset = Command(tsOtherOption, otherButtons, "btnResetShouQianBa", QStringLiteral(u"重置本机微支付参数"));
-  other->addLayout(otherButtons, otherRow / 2 + 1, 0, 1, 4);
+  other->addLayout(otherButtons, 2, 0, 1, 2);
   for (QPushButton* b : {save, save2}) connect(b, &QPushButton::clicked, this, [this] { Guard([this] { SaveLocal(); }); });
   for (QPushButton* b : {resume, resume2})
     connect(b, &QPushButton::clicked, this, [this] { Guard([this] { LoadLocal(); }); });
