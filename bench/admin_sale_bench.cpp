@@ -21,7 +21,9 @@
 
 namespace {
 
-constexpr int Members = 100000;
+// A smoke run pushes to a shop of 2,000 members: the same road, without the
+// minute of filling 100,000 under the sanitizers.
+int Members() { return BenchSmokeRun() ? 2000 : 100000; }
 
 class TSaleShop {
  public:
@@ -40,12 +42,12 @@ class TSaleShop {
           "INSERT INTO T_CLIENT (F_ID, F_NAME, F_CARDTYPEID, F_SHOPID, F_SERVEREBATE) VALUES (?, ?, ?, ?, 100)"));
       // Nine members in ten of the pushed type, in the two shops pushed
       // and a third one not.
-      const int all = Members * 10 / 9 + 1;
+      const int all = Members() * 10 / 9 + 1;
       int pushed = 0;
       for (int i = 0; i < all; ++i) {
         const bool type = i % 10 != 9;
         const char* shop = i % 3 == 2 && !type ? "003" : (i % 2 ? "002" : "001");
-        if (type && pushed >= Members) continue;
+        if (type && pushed >= Members()) continue;
         if (type) ++pushed;
         add.addBindValue(QStringLiteral("B%1").arg(i));
         add.addBindValue(QStringLiteral("会员%1").arg(i));
@@ -89,7 +91,7 @@ void BM_RebatePushFloor(benchmark::State& state) {
                                 {QVariant(80 + (++n % 10)), QStringLiteral("K1"), QStringLiteral("001"), QStringLiteral("002")})
                             .numRowsAffected();
     tx.Commit();
-    if (changed != Members) state.SkipWithError("not every member changed");
+    if (changed != Members()) state.SkipWithError("not every member changed");
   }
   db.ReleaseThreadConnection();
 }
@@ -103,12 +105,12 @@ void BM_RebatePushToMembers(benchmark::State& state) {
     const bool done = TClientRuleClient().ModifyClientRebateByCardTypeAndRebateFieldName(
         QStringLiteral("K1"), QStringLiteral("F_SERVEREBATE"), Currency::fromInt64(70 + (++n % 10)),
         QStringLiteral("001;002"), message);
-    if (!done || !message.contains(QString::number(Members))) {
+    if (!done || !message.contains(QString::number(Members()))) {
       state.SkipWithError(message.toStdString().c_str());
       break;
     }
   }
-  state.counters["members"] = Members;
+  state.counters["members"] = Members();
 }
 BENCHMARK(BM_RebatePushToMembers)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime(1.0));
 

@@ -166,7 +166,7 @@ void BM_CashCheckOut30(benchmark::State& state) {
   TPipelineHost host;
   TCashFormContext context;
   RegisterHost(host, context);
-  TCashCheckOutPipeline pipeline(host);
+  TCashCheckOutPipeline pipeline(*CurrentBillSession(), host, host);
   int n = 0, calls = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -200,7 +200,7 @@ class TGoOnHost : public TMessageBoxHost {
 class TCardHost : public TPipelineHost {
  public:
   bool InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType, bool aIsCheckOutRequestPassWord) override {
-    TCashCheckOutCommands commands(*this);
+    TCashCheckOutCommands commands(*this, *CurrentBillSession());
     return commands.InputClient(aIsCheckOut, aIsVIPCard, aShowType, aIsCheckOutRequestPassWord);
   }
 };
@@ -233,7 +233,7 @@ void BM_CardCheckOut30(benchmark::State& state) {
     if (ok) form.Answer(oAnswer);
     return ok;
   };
-  TCashCheckOutPipeline pipeline(host);
+  TCashCheckOutPipeline pipeline(*CurrentBillSession(), host, host);
   int n = 2000, calls = 0;
   for (auto _ : state) {
     state.PauseTiming();
