@@ -1,44 +1,18 @@
-// The SMS verification code of a member operation: TCVCode (issue, expiry,
-// check; the plain code is never kept) and the dialog TVerifyCodeForm
+// The dialog of a member operation's SMS verification code (TCVCode,
+// members/verify_code.h): TVerifyCodeForm
 // ("验证码") with its send button and resend countdown, opened through
 // ShowVerifyCode. The code goes to the member's mobile through the SMS file
 // hand-off ("sms.txt", read by "SMS.exe").
 #pragma once
 #include <QDialog>
 #include <QString>
-#include <functional>
 
-#include "platform/date_time.h"
+#include "members/verify_code.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
-
-struct TCVCode {
-  QString Telephone;
-  QString ID;
-  QString VCode;       // the code enciphered
-  QString EncryedStr;  // id + telephone + extra, enciphered
-  TDateTime DateTime;
-
-  void Clear();
-  void Init(const QString& aTelephone, const QString& aID, const QString& aExtra);
-  void NewCode(QString& oCode);
-  bool IsValid() const;
-  // An entry (enciphered) for member aID; on success oMessage is the extra
-  // text of Init, else the refusal.
-  bool Verify(const QString& aID, const QString& aEncipheredEntry, QString& oMessage);
-
-  // The GUID text the code is drawn from and the clock; tests replace them.
-  static void SetGuidSource(std::function<QString()> aSource);
-  static void SetClock(std::function<TDateTime()> aClock);
-  static TDateTime Now();
-};
-
-// The code of a GUID text: its first five digits (all when fewer); empty
-// when it has none.
-QString DigitsOfGuid(const QString& aGuid);
 
 class TVerifyCodeForm : public QDialog {
   Q_OBJECT

@@ -26,6 +26,7 @@ struct TCardChangeWindow {
     bool IsCanInputMoney = false;
     bool SaveDataInCardEnabled = true;
   };
+  // Over aOwner, or over the active window when null.
   std::function<void(const TOpen& aOpen, QWidget* aOwner)> Show;
 };
 WEXO_SERVICE_SLOT(TCardChangeWindow);

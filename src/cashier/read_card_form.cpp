@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -31,12 +32,13 @@
 #include "cards/forms/select_card_id_form.h"
 #include "checkout/client_cash_screen.h"
 #include "devices/client_finger_verify_zk_form.h"
+#include "checkout/card_dialog_stored_value.h"
+#include "checkout/cash_assist_behavior.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/system_parameter.h"
-#include "cashier/card_dialog_stored_value.h"
 #include "foundation/module_registry.h"
 #include "foundation/popedom.h"
 #include "platform/client_data_set.h"
@@ -68,7 +70,6 @@ void TReadCardForm::TakeConfirmedMember(const QString& aClientID) {
 TReadCardForm::TReadCardForm(QWidget* aOwner) : TBaseForm(aOwner) {
   OpenReadCardForm = this;
   setObjectName(QStringLiteral("ReadCardForm"));
-  FRules.Owner = this;
   FRules.FormCreate();
   BuildControls();
   Sync();
@@ -306,7 +307,7 @@ void TReadCardForm::Setup(const TReadCardRequest& aRequest) {
 void TReadCardForm::CreateQRCode() {
   TakeEdits();
   QImage bitmap;
-  if (FRules.CreateQRCode(bitmap)) ShowCode(bitmap);
+  if (CreateMemberQRCode(FRules, bitmap)) ShowCode(bitmap);
 }
 
 void TReadCardForm::ShowCode(const QImage& aBitmap) {
@@ -329,7 +330,7 @@ void TReadCardForm::CreateQRCodeInBackground() {
   TBackgroundTask* task = TBackgroundTask::Run(this, QStringLiteral("ReadCardQRCode"), [job](TTaskContext& aContext) {
     QImage bitmap;
     bool missing = false;
-    const bool drawn = TReadCardRules::DrawMemberCode(job, bitmap, missing);
+    const bool drawn = DrawMemberCode(job, bitmap, missing);
     if (missing) aContext.Comm(Missing);
     else if (drawn) aContext.Comm(Drawn, QVariant::fromValue(bitmap));
   });
@@ -561,9 +562,43 @@ void TReadCardForm::bbtnSupplementClick() {
                                                             : QString();
   auto* windows = ServiceOrNotice<TCardDialogStoredValue>();
   if (!windows || !windows->Recharge) return;
-  windows->Recharge(this, id);
+  windows->Recharge(id);
   if (!id.isEmpty()) FRules.SetClientID(id);
   Sync();
+}
+
+bool DrawMemberCode(const TReadCardRules::TCodeJob& aJob, QImage& oBitmap, bool& oLibraryMissing) {
+  oLibraryMissing = false;
+  oBitmap = QImage(240, 240, QImage::Format_RGB32);
+  oBitmap.fill(Qt::white);
+  TWexoPaySession pay;
+  if (!pay.Loaded()) {
+    oLibraryMissing = true;
+    return false;
+  }
+  QString url = aJob.Template;
+  if (pay.Exports().WexoPayCreateUrl)
+    pay.Exports().WexoPayCreateUrl(url, aJob.Template,
+                                   {QStringLiteral("[BASEURI]"), QStringLiteral("[ShopID]"), QStringLiteral("[OrderID]"),
+                                    QStringLiteral("[money]"), QStringLiteral("[CrmID]")},
+                                   aJob.Values);
+  if (pay.Exports().WexoPayCreateBitmap) pay.Exports().WexoPayCreateBitmap(nullptr, url, nullptr, oBitmap);
+  return true;
+}
+
+bool CreateMemberQRCode(TReadCardRules& aRules, QImage& oBitmap) {
+  const TReadCardRules::TCodeJob job = aRules.PrepareQRCode();
+  if (job.Kind == TReadCardRules::TCodeJob::HouMi) {
+    oBitmap = QImage(240, 240, QImage::Format_RGB32);
+    oBitmap.fill(Qt::white);
+    TCashAssistBehavior::GetHouMiQRCodeImage(oBitmap);
+    return true;
+  }
+  if (job.Kind != TReadCardRules::TCodeJob::Member) return false;
+  bool missing = false;
+  const bool drawn = DrawMemberCode(job, oBitmap, missing);
+  if (missing) AppInfo(WexoPayMissingText);
+  return drawn;
 }
 
 void FillReadCardWindow(TModuleRegistry& aRegistry) {
@@ -574,5 +609,16 @@ void FillReadCardWindow(TModuleRegistry& aRegistry) {
     if (ok) form.Answer(oAnswer);
     if (!ok) CdsDSSM->cdsClient->Close();
     return ok;
+  };
+  aRegistry.Fill<TMemberFingerCheck>().Verify = [](const QString& aClientID, QString& oPassword) {
+    TClientFingerVerifyForm form(QApplication::activeWindow());
+    form.SetClientID(aClientID);
+    if (form.FingerCount() == 0) return TMemberFingerCheck::NoFinger;
+    TReturnPassword answer;
+    form.SetReturnPassword(&answer);
+    form.setWindowTitle(Q16(u"会员指纹认证 - 请使用已录入指纹的手指进行验证"));
+    const int result = form.exec();
+    oPassword = answer.rtnPwd;
+    return result;
   };
 }

@@ -8,11 +8,12 @@
 #include <QString>
 #include <memory>
 
-#include "cashier/read_card_rules.h"
+#include "checkout/read_card_rules.h"
 #include "foundation/base_form.h"
 
 class QCheckBox;
 class QComboBox;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -96,4 +97,11 @@ class TReadCardForm : public TBaseForm {
 };
 
 // Fills TReadCardWindow with the dialog.
+// The dialog's slot and the member's finger check its rules ask.
 void FillReadCardWindow(class TModuleRegistry& aRegistry);
+// The rules' chosen code drawn into oBitmap; false when nothing is to be
+// shown.
+bool CreateMemberQRCode(TReadCardRules& aRules, QImage& oBitmap);
+// A member code job drawn by the pay library (any thread: no datasets, no
+// boxes); oLibraryMissing when there is no library.
+bool DrawMemberCode(const TReadCardRules::TCodeJob& aJob, QImage& oBitmap, bool& oLibraryMissing);

@@ -26,7 +26,7 @@
 #include "checkout/bill_session.h"
 #include "devices/device_services.h"
 #include "cashier/read_card_form.h"
-#include "cashier/read_card_rules.h"
+#include "checkout/read_card_rules.h"
 #include "checkout/cash_base_behavior.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/cash_print_behavior.h"
@@ -97,6 +97,7 @@ class ReadCard : public TReceptionTest {
     SimulatedCardReader().Reset();
     TCashPrintBehavior::SetPrintOutput({});
     ModuleRegistry().Empty<TReadCardWindow>();
+    ModuleRegistry().Empty<TMemberFingerCheck>();
     Sql(Q("DELETE FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID IN (SELECT F_ID FROM T_CHECKOUT WHERE F_RECEIVEID LIKE 'K-%');"
           "DELETE FROM T_MONEYLOG WHERE F_MEMBERID LIKE 'K-%'; DELETE FROM T_CHECKOUT WHERE F_RECEIVEID LIKE 'K-%' OR F_CLIENTID LIKE 'K-%';"
           "DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID LIKE 'K-%'; DELETE FROM T_CONSUME WHERE F_RECEIVEID LIKE 'K-%';"
@@ -819,13 +820,13 @@ TEST_F(ReadCard, PollingOffTemplateOrLibraryMissing) {
   ShopParameter.WeChatClientPayScanQRCodeURI.clear();
   QImage bitmap;
   boxes.Answer(ID::OK);
-  EXPECT_FALSE(r.CreateQRCode(bitmap));
+  EXPECT_FALSE(CreateMemberQRCode(r, bitmap));
   EXPECT_EQ(boxes.Texts().value(0), Q("参数 WeChatClientPayScanQRCodeURI未设置,请检查"));
   // No library: told so at the build and at each tick.
   SetWexoPayLibrarySource([] { return std::unique_ptr<TWexoPayLibrary>(); });
   ShopParameter.WeChatClientPayScanQRCodeURI = Q("x");
   boxes.Answer(ID::OK).Answer(ID::OK);
-  EXPECT_FALSE(r.CreateQRCode(bitmap));
+  EXPECT_FALSE(CreateMemberQRCode(r, bitmap));
   r.tmrPayOrderTimer();
   EXPECT_EQ(boxes.Texts().value(2), WexoPayMissingText);
   EXPECT_TRUE(r.tmrPayOrderEnabled);
@@ -974,6 +975,7 @@ TEST_F(ReadCard, FingerInPlaceOfThePassword) {
   Sql(Q("INSERT INTO T_CLIENTFINGERPLATE (F_ID, F_CLIENTID, F_FINGER, F_FINGERPRINT) VALUES ('K-1', 'K-F1', '右手食指', '%1')")
           .arg(FingerHasher().Encrypt(Q("FP-K1"))));
   SimulatedFingerReader()->Attach();
+  FillReadCardWindow(ModuleRegistry());
   auto enter = [](TReadCardRules& r, const QString& id) {
     r.FormCreate();
     r.IsShowing = false;

@@ -20,7 +20,7 @@
 #include <QTimer>
 #include <QApplication>
 
-#include "cashier/read_card_rules.h"
+#include "checkout/read_card_rules.h"
 #include "devices/device_services.h"
 #include "foundation/app_path.h"
 #include "online/quorna_base.h"

@@ -1,5 +1,6 @@
 #include "cards/forms/card_change_edit_form.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFormLayout>
@@ -279,7 +280,7 @@ void TCardChangeEdiTForm::btnPrintClick() {
 
 void FillCardChangeWindow(TModuleRegistry& aRegistry) {
   aRegistry.Fill<TCardChangeWindow>().Show = [](const TCardChangeWindow::TOpen& aOpen, QWidget* aOwner) {
-    TCardChangeEdiTForm form(aOpen.Caption, aOwner);
+    TCardChangeEdiTForm form(aOpen.Caption, aOwner ? aOwner : QApplication::activeWindow());
     form.Editor().IsCanInputMoney = aOpen.IsCanInputMoney;
     if (!aOpen.SaveDataInCardEnabled) form.IsSaveDataInCard->setEnabled(false);
     if (!aOpen.OldCardID.isEmpty()) form.SetOldCardID(aOpen.OldCardID);

@@ -2,7 +2,7 @@
 
 #include "cards/card_change.h"
 #include "cards/card_dataset_fields.h"
-#include "cashier/card_dialog_stored_value.h"
+#include "checkout/card_dialog_stored_value.h"
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
 #include "members/forms/client_edit_form.h"
@@ -14,6 +14,7 @@
 #include "storedvalue/recharge/supplement_logic.h"
 #include "foundation/system_parameter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -84,12 +85,12 @@ void RegisterStoredValueModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   TCardDialogStoredValue& card = aRegistry.Fill<TCardDialogStoredValue>();
-  card.Recharge = [](QWidget* aOwner, const QString& aClientID) {
-    ShowSupplementEditForm(aOwner, aClientID, TSupplementType::TSTDefault);
+  card.Recharge = [](const QString& aClientID) {
+    ShowSupplementEditForm(QApplication::activeWindow(), aClientID, TSupplementType::TSTDefault);
   };
   // The member's open credit only, the dates and member fixed.
-  card.SettleCredit = [](QWidget* aOwner, const QString& aClientID) {
-    TCrediTForm form(aOwner);
+  card.SettleCredit = [](const QString& aClientID) {
+    TCrediTForm form;
     form.SetClientID(aClientID);
     form.SetShowType(QStringLiteral("2"));
     form.exec();
@@ -114,8 +115,8 @@ void RegisterStoredValueModule(TModuleRegistry& aRegistry) {
     form.exec();
   };
   // The member's due arrears, to pick the one repaid.
-  card.RepayArrears = [](QWidget* aOwner, const QString& aClientID) {
-    TArrearageBrowseForm form(aOwner);
+  card.RepayArrears = [](const QString& aClientID) {
+    TArrearageBrowseForm form;
     form.editClientId->setText(aClientID);
     form.cbIsBackArrearage->setChecked(false);
     form.LoadData();

@@ -6,8 +6,9 @@
 // split over stored value, gift money, cash, bank card and one other type,
 // the payment rows, and the chip card read. It works on the shared datasets
 // (cdsClient, cdsCheckOut, cdsConsume, cdsReceive, cdsCheckOutPay);
-// TReadCardForm shows it. Control states are plain values the window
-// applies.
+// TReadCardForm (the cashier) shows it. Control states are plain values the
+// window applies; the member codes are drawn by the window from the job the
+// rules prepare.
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -15,11 +16,22 @@
 #include <memory>
 #include <optional>
 
+#include "foundation/service_slot.h"
 #include "platform/currency.h"
 
-class QWidget;
 class TClientDataSet;
 struct TCVCode;
+
+// The member's finger in place of his password ("会员指纹认证"), asked by
+// the card payment's rules; filled by the cashier. Answers NoFinger when
+// the member has no enrolled finger, else the check's answer: 1 matched
+// (oPassword his enciphered password), 3 given up for a typed password,
+// any other closed.
+struct TMemberFingerCheck {
+  static constexpr int NoFinger = -1;
+  std::function<int(const QString& aClientID, QString& oPassword)> Verify;
+};
+WEXO_SERVICE_SLOT(TMemberFingerCheck);
 
 class TReadCardRules {
  public:
@@ -156,18 +168,15 @@ class TReadCardRules {
   std::function<QString(const QStringList& aIDs)> ChooseCardID;
   // The code choice and the polling timer as the shop parameters set them.
   void InitCodeChoice();
-  // Builds the chosen code into oBitmap; false when nothing is to be shown.
-  bool CreateQRCode(class QImage& oBitmap);
-  // The same in two halves, so that the pay library draws the member code
-  // off the user-interface thread: what to draw (read from the bill, with
-  // its notices), then the drawing itself (no datasets, no boxes).
+  // What the chosen code is, read from the bill with its notices; the
+  // window draws it (the member code by the pay library, off the
+  // user-interface thread: no datasets, no boxes).
   struct TCodeJob {
     enum { None, HouMi, Member } Kind = None;
     QString Template;
     QStringList Values;  // of [BASEURI], [ShopID], [OrderID], [money], [CrmID]
   };
   TCodeJob PrepareQRCode();
-  static bool DrawMemberCode(const TCodeJob& aJob, class QImage& oBitmap, bool& oLibraryMissing);
   // The order id the code and the polling use.
   QString CodeOrderID(bool aNewForUnsaved);
   // One tick of the polling timer.
@@ -189,8 +198,6 @@ class TReadCardRules {
   // The replacement window ("换卡") for the member of a card that held only
   // its number: its money entry open, its card-write box disabled.
   void OpenReplacement(const QString& aClientID);
-  // The owner of the windows the rules open.
-  QWidget* Owner = nullptr;
   // The window's caption after a card read ("上次:消费日期" ...).
   QString CardCaption;
 

@@ -1,6 +1,7 @@
 // What the card payment dialog opens for the member on it: the recharge
 // (充值(&S)) and, after its questions, the credit settlement and the member's
-// arrears. Filled by the stored-value windows.
+// arrears. Filled by the stored-value windows, which open over the active
+// window.
 #pragma once
 
 #include <functional>
@@ -8,11 +9,10 @@
 #include "foundation/service_slot.h"
 
 class QString;
-class QWidget;
 
 struct TCardDialogStoredValue {
-  std::function<void(QWidget* aOwner, const QString& aClientID)> Recharge;
-  std::function<void(QWidget* aOwner, const QString& aClientID)> SettleCredit;
-  std::function<void(QWidget* aOwner, const QString& aClientID)> RepayArrears;
+  std::function<void(const QString& aClientID)> Recharge;
+  std::function<void(const QString& aClientID)> SettleCredit;
+  std::function<void(const QString& aClientID)> RepayArrears;
 };
 WEXO_SERVICE_SLOT(TCardDialogStoredValue);

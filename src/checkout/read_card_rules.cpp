@@ -1,18 +1,16 @@
-#include "cashier/read_card_rules.h"
+#include "checkout/read_card_rules.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <cmath>
 
-#include "admin/member_checks.h"
-#include "admin/verify_code.h"
 #include "cards/card_content.h"
 #include "cards/icard_logic.h"
 #include "cards/icard_reader.h"
 #include "cards/verification_word.h"
 #include "cards/card_change.h"
-#include "cashier/card_dialog_stored_value.h"
 #include "checkout/bill_session.h"
+#include "checkout/card_dialog_stored_value.h"
 #include "checkout/cashier_common.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_behavior.h"
@@ -28,6 +26,7 @@
 #include "foundation/sync_card_balance_dialog.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
+#include "members/verify_code.h"
 #include "online/quorna_client.h"
 #include "platform/client_data_set.h"
 #include "platform/data_packet.h"
@@ -74,10 +73,10 @@ bool BillHasLines() { return CurrentBillSession()->cdsConsume->Active() && Curre
 
 // The checkout's amount to collect, 0 without a bill.
 Currency BillGathering() {
-  return HasRow(CheckOut()) && BillHasLines() ? Money(CheckOut(), QStringLiteral("F_GATHERING")) : Currency();
+  return HasRow(readcard::CheckOut()) && BillHasLines() ? Money(readcard::CheckOut(), QStringLiteral("F_GATHERING")) : Currency();
 }
 Currency BillWithoutRebate() {
-  TClientDataSet* c = CheckOut();
+  TClientDataSet* c = readcard::CheckOut();
   return Money(c, QStringLiteral("F_CONSUME")) - Money(c, QStringLiteral("F_EARNEST")) - Money(c, QStringLiteral("F_TICKET"));
 }
 
@@ -104,15 +103,14 @@ void SetMemberPacket(const Variant& aData) {
   };
   for (const char* f : WorkFields) add(f, ftCurrency);
   for (const char* f : WorkFlags) add(f, ftInteger);
-  Client()->Close();
-  Client()->SetDataPacket(p.ToJson());
+  readcard::Client()->Close();
+  readcard::Client()->SetDataPacket(p.ToJson());
 }
 
 QString Money2(Currency c) { return c.toString(); }
 
 }  // namespace readcard
 
-using namespace readcard;
 
 TReadCardRules::TReadCardRules() : FCVCode(std::make_unique<TCVCode>()) {}
 TReadCardRules::~TReadCardRules() = default;
@@ -157,15 +155,15 @@ void TReadCardRules::FormCreate() {
   }
   bbtnChangCardVisible = SystemParameter.IsMoneySaveCard != 1;
   Caption = SystemParameter.DefaultPassWord.isEmpty()
-                ? Q(u"请刷卡  会员默认密码为空")
-                : Q(u"请刷卡  会员默认密码为") + SystemParameter.DefaultPassWord;
+                ? readcard::Q(u"请刷卡  会员默认密码为空")
+                : readcard::Q(u"请刷卡  会员默认密码为") + SystemParameter.DefaultPassWord;
   bbtnPriorCheckoutVisible = SystemParameter.IsPriorCheckout;
   LoadOtherPayTypes();
   FIsClientReLoad = false;
   grpPresentMoneyVisible = SystemParameter.EnableClientPresentMoney;
   // SMS code settings.
   UseVCode = ShopParameter.UseClientVCode && ShopParameter.AutoClientVCode;
-  btnPWDCaption = UseVCode ? Q(u"验 证 码") : Q(u"密    码");
+  btnPWDCaption = UseVCode ? readcard::Q(u"验 证 码") : readcard::Q(u"密    码");
   btnSendVCodeVisible = UseVCode;
 }
 
@@ -215,7 +213,7 @@ void TReadCardRules::edtIDPaste() { KeydownDatetime = Now() - SystemParameter.Re
 // ---- lookup ------------------------------------------------------------------
 
 bool TReadCardRules::Refuse(const QString& aText, bool aClearID) {
-  Client()->Close();
+  readcard::Client()->Close();
   if (!aText.isEmpty()) cashier::Info(aText);
   if (aClearID) edtID.clear();
   Focus = TFocus::ID;
@@ -223,11 +221,11 @@ bool TReadCardRules::Refuse(const QString& aText, bool aClearID) {
 }
 
 void TReadCardRules::EnsureWorkFields() {
-  if (!Client()->Active()) return;
+  if (!readcard::Client()->Active()) return;
   bool all = true;
-  for (const char* f : WorkFields) all = all && Client()->FindField(QString::fromLatin1(f));
-  for (const char* f : WorkFlags) all = all && Client()->FindField(QString::fromLatin1(f));
-  if (!all) SetMemberPacket(Client()->Data());
+  for (const char* f : readcard::WorkFields) all = all && readcard::Client()->FindField(QString::fromLatin1(f));
+  for (const char* f : readcard::WorkFlags) all = all && readcard::Client()->FindField(QString::fromLatin1(f));
+  if (!all) readcard::SetMemberPacket(readcard::Client()->Data());
 }
 
 bool TReadCardRules::LoadClient() { return LoadClientFrom(false); }
@@ -236,7 +234,7 @@ bool TReadCardRules::LoadClientOnline() { return LoadClientFrom(true); }
 
 bool TReadCardRules::LoadClientFrom(bool aCloud) {
   lblBuXianVisible = lblInfoVisible = false;
-  TClientDataSet* client = Client();
+  TClientDataSet* client = readcard::Client();
   client->SetFiltered(false);
   client->SetFilter(QString());
   TClientRuleClient rule;
@@ -248,13 +246,13 @@ bool TReadCardRules::LoadClientFrom(bool aCloud) {
     if (aCloud)
       cloudRows(client, TQuornaClient().GetClientByID(id));
     else
-      SetMemberPacket(rule.GetByID(id));
+      readcard::SetMemberPacket(rule.GetByID(id));
   };
   byID(edtID);
   bool foundByID = true;
   if (client->RecordCount() > 0) {
     if (!HasPopedom(111) && Str(client, QStringLiteral("F_SHOPID")) != CurrentShopID) {
-      Refuse(Q(u"您无权限输入其他店会员，请检查后再试！"), false);
+      Refuse(readcard::Q(u"您无权限输入其他店会员，请检查后再试！"), false);
       return false;
     }
   } else {
@@ -264,7 +262,7 @@ bool TReadCardRules::LoadClientFrom(bool aCloud) {
     if (aCloud)
       cloudRows(&found, TQuornaClient().GetClientFuzzy(edtID));
     else
-      found.SetData(rule.GetByNameByPhoneByMoveTelByNameABCOrderByShopId(UpperAscii(edtID), CurrentShopID));
+      found.SetData(rule.GetByNameByPhoneByMoveTelByNameABCOrderByShopId(readcard::UpperAscii(edtID), CurrentShopID));
     if (!HasPopedom(111)) {
       found.SetFilter(QStringLiteral("F_SHOPID = ") + checkout::Quoted(CurrentShopID));
       found.SetFiltered(true);
@@ -297,8 +295,8 @@ bool TReadCardRules::LoadClientFrom(bool aCloud) {
                              word, VerificationKey())) {
     // The cloud tells an empty check value from a wrong one.
     const QString text = !aCloud || !foundByID ? VerificationFailedText()
-                         : word.isEmpty()      ? Q(u"会员余额校验出错,余额校验码为空!")
-                                               : Q(u"会员余额校验未通过,请通知管理员!");
+                         : word.isEmpty()      ? readcard::Q(u"会员余额校验出错,余额校验码为空!")
+                                               : readcard::Q(u"会员余额校验未通过,请通知管理员!");
     Refuse(text, false);
     if (PickListVisible) Focus = TFocus::PickList;
     if (aCloud && !IsShowing) Focus = TFocus::None;
@@ -323,16 +321,16 @@ Currency TReadCardRules::NotCostMoney(const QString& aClientID) {
 }
 
 bool TReadCardRules::Authorised(int aWorkerRight, const QString& aSummary) {
-  return IsSuccessfulDelegating(aWorkerRight, Q(u"刷卡"), aSummary, false);
+  return IsSuccessfulDelegating(aWorkerRight, readcard::Q(u"刷卡"), aSummary, false);
 }
 
 bool TReadCardRules::HandEntryAllowed(qint64 aTick) {
-  TClientDataSet* client = Client();
-  const QString entry = UpperAscii(edtID);
-  if (UpperAscii(Str(client, QStringLiteral("F_ID"))) != entry &&
-      UpperAscii(Str(client, QStringLiteral("F_INTERNALCARDID"))) != entry)
+  TClientDataSet* client = readcard::Client();
+  const QString entry = readcard::UpperAscii(edtID);
+  if (readcard::UpperAscii(Str(client, QStringLiteral("F_ID"))) != entry &&
+      readcard::UpperAscii(Str(client, QStringLiteral("F_INTERNALCARDID"))) != entry)
     KeydownDatetime = aTick - SystemParameter.ReadCardWaitMillisecond - 10;
-  if (ICardContentItems && !ICardContentItems->isEmpty() && UpperAscii(ICardContentItems->value(0)) == entry) {
+  if (ICardContentItems && !ICardContentItems->isEmpty() && readcard::UpperAscii(ICardContentItems->value(0)) == entry) {
     FIsStrokeCard = true;
     return true;
   }
@@ -342,9 +340,9 @@ bool TReadCardRules::HandEntryAllowed(qint64 aTick) {
     FIsStrokeCard = false;
     const bool otherShop = Str(client, QStringLiteral("F_SHOPID")) != ComputerShopID;
     const int right = otherShop ? 120 : 68;
-    if (!HasPopedom(right) && !IsSuccessfulTempLogin(right, Q(u"刷卡"), Q(u"会员卡号:") + edtID, false))
-      return Refuse(otherShop ? Q(u"对不起！你没有手工输入其它店卡号的权限，请刷卡！")
-                              : Q(u"对不起！你没有手工输入卡号的权限，请刷卡！"),
+    if (!HasPopedom(right) && !IsSuccessfulTempLogin(right, readcard::Q(u"刷卡"), readcard::Q(u"会员卡号:") + edtID, false))
+      return Refuse(otherShop ? readcard::Q(u"对不起！你没有手工输入其它店卡号的权限，请刷卡！")
+                              : readcard::Q(u"对不起！你没有手工输入卡号的权限，请刷卡！"),
                     true);
   }
   FIsShouQuanOK = true;
@@ -352,7 +350,7 @@ bool TReadCardRules::HandEntryAllowed(qint64 aTick) {
 }
 
 void TReadCardRules::edtIDExit(bool aHasSender, TExitTarget aTarget) {
-  TClientDataSet* client = Client();
+  TClientDataSet* client = readcard::Client();
   if (aHasSender && ShopParameter.IsUseClientFingerPrints &&
       (!client->Active() || Str(client, QStringLiteral("F_ID")) != edtID))
     edtPassword.clear();
@@ -381,7 +379,7 @@ void TReadCardRules::edtIDExit(bool aHasSender, TExitTarget aTarget) {
       return;
     }
     // Admission.
-    if (ICardContentItems && UpperAscii(edtID) == UpperAscii(ICardContentItems->value(0)))
+    if (ICardContentItems && readcard::UpperAscii(edtID) == readcard::UpperAscii(ICardContentItems->value(0)))
       FIsStrokeCard = true;
     else
       FIsStrokeCard = SystemParameter.ReadCardWaitMillisecond >= b - KeydownDatetime;
@@ -394,15 +392,15 @@ void TReadCardRules::edtIDExit(bool aHasSender, TExitTarget aTarget) {
       if (!last.isEmpty())
         days = int(std::floor(TDateTime::Now().value() - checkout::When(client, QStringLiteral("F_LASTDATE")).value()));
       if (limit >= 1 && days >= limit &&
-          !Authorised(8, Q(u"接待单[") + receiveID + Q(u"]会员卡号:") + card + Q(u" 超过") + QString::number(days) +
-                             Q(u"天未来消费")))
-        return Refuse(Q(u"对不起！你没有直接结账的权限，请刷卡！"), true);
+          !Authorised(8, readcard::Q(u"接待单[") + receiveID + readcard::Q(u"]会员卡号:") + card + readcard::Q(u" 超过") + QString::number(days) +
+                             readcard::Q(u"天未来消费")))
+        return Refuse(readcard::Q(u"对不起！你没有直接结账的权限，请刷卡！"), true);
       return true;
     };
     if (ShopParameter.IsUseAuthorizedCheckoutByTime) {
       if (!CheckClientUseCount(card)) return;
-      if (!Authorised(6, Q(u"接待单[") + receiveID + Q(u"]会员卡号:") + card)) {
-        Refuse(Q(u"对不起！你没有直接结账的权限，请刷卡！"), true);
+      if (!Authorised(6, readcard::Q(u"接待单[") + receiveID + readcard::Q(u"]会员卡号:") + card)) {
+        Refuse(readcard::Q(u"对不起！你没有直接结账的权限，请刷卡！"), true);
         return;
       }
       if (ShopParameter.ClientNotComeDayForAuthorized >= 1 && !absence()) return;
@@ -433,38 +431,36 @@ void TReadCardRules::edtIDExit(bool aHasSender, TExitTarget aTarget) {
       VerifyFinger();
     }
     if (!HasRow(client)) return;
-    if (HasRow(CheckOut())) TCashCalcBehavior::CalcRoomCharge(Str(client, QStringLiteral("F_ID")));
+    if (HasRow(readcard::CheckOut())) TCashCalcBehavior::CalcRoomCharge(Str(client, QStringLiteral("F_ID")));
     if (!FIsCredit) InitPayDetail();
   }
 }
 
 void TReadCardRules::VerifyFinger() {
-  TClientDataSet* client = Client();
+  TClientDataSet* client = readcard::Client();
   if (!HasRow(client)) return;
   const QString id = Str(client, QStringLiteral("F_ID")).trimmed();
-  TReturnPassword answer;
-  TClientFingerVerifyForm form(Owner);
-  form.SetClientID(id);
-  if (form.FingerCount() == 0) return;  // no finger enrolled: the password is typed
+  const TMemberFingerCheck* check = ServiceOrNotice<TMemberFingerCheck>();
+  if (!check || !check->Verify) return;
+  QString password;
+  const int result = check->Verify(id, password);
+  if (result == TMemberFingerCheck::NoFinger) return;  // the password is typed
   edtPasswordEnabled = false;
-  form.SetReturnPassword(&answer);
-  form.setWindowTitle(Q(u"会员指纹认证 - 请使用已录入指纹的手指进行验证"));
-  const int result = form.exec();
-  if (result == QDialog::Accepted) {
-    edtPassword = Decipher(answer.rtnPwd);
+  if (result == 1) {
+    edtPassword = readcard::Decipher(password);
   } else if (result == 3) {
-    if (HasPopedom(291) || IsSuccessfulTempLogin(291, Q(u"刷卡"), Q(u"会员卡号:") + id, false)) {
+    if (HasPopedom(291) || IsSuccessfulTempLogin(291, readcard::Q(u"刷卡"), readcard::Q(u"会员卡号:") + id, false)) {
       edtPasswordEnabled = true;
       Focus = TFocus::Password;
     } else {
-      cashier::Info(Q(u"您没有在启用会员指纹验证时手工输入密码的权限."));
+      cashier::Info(readcard::Q(u"您没有在启用会员指纹验证时手工输入密码的权限."));
     }
   }
 }
 
 void TReadCardRules::SetClientID(const QString& aClientID) {
   FClientID = aClientID;
-  TClientDataSet* client = Client();
+  TClientDataSet* client = readcard::Client();
   const int cashType = Int(CurrentBillSession()->cdsReceive, QStringLiteral("F_CashType"));
   if (!HasPopedom(120) && HasRow(client) && Str(client, QStringLiteral("F_SHOPID")) != CurrentShopID && cashType == 0) {
     client->Close();
@@ -501,8 +497,8 @@ bool TReadCardRules::CheckOtherShopCard(const QString& aShopID) {
   const QString w = ComputerShopID;
   const QString s = aShopID;
   if (s == w) return true;
-  if (!HasRow(CheckOut())) return true;
-  TClientDataSet* client = Client();
+  if (!HasRow(readcard::CheckOut())) return true;
+  TClientDataSet* client = readcard::Client();
   if (!client->Active()) return false;
   auto refuse = [&](const QString& text) {
     AppError(text);
@@ -513,7 +509,7 @@ bool TReadCardRules::CheckOtherShopCard(const QString& aShopID) {
   const QString typeID = Str(client, QStringLiteral("F_CARDTYPEID"));
   if (types->Active() && checkout::LocateText(types, QStringLiteral("F_ID"), typeID) &&
       Int(types, QStringLiteral("F_ISGENERAL")) != 1)
-    return refuse(s + Q(u"店的[") + typeID + u'-' + Str(types, QStringLiteral("F_NAME")) + Q(u"]卡不能在本店使用！"));
+    return refuse(s + readcard::Q(u"店的[") + typeID + u'-' + Str(types, QStringLiteral("F_NAME")) + readcard::Q(u"]卡不能在本店使用！"));
   // Closed shop groups keep their cards.
   auto groupOf = [](const QString& shop) {
     TClientDataSet* detail = CdsDSSM->cdsShopGroupDetail;
@@ -527,15 +523,15 @@ bool TReadCardRules::CheckOtherShopCard(const QString& aShopID) {
   };
   const QString gw = groupOf(w), gs = groupOf(s);
   const bool sameGroup = !gw.isEmpty() ? (!closed(gw) || gs == gw) : !closed(gs);
-  if (!sameGroup) return refuse(s + Q(u"店的卡不能在本店使用！"));
-  const bool vip = Str(CheckOut(), QStringLiteral("F_TYPE")) == cashier::StoredValue;
+  if (!sameGroup) return refuse(s + readcard::Q(u"店的卡不能在本店使用！"));
+  const bool vip = Str(readcard::CheckOut(), QStringLiteral("F_TYPE")) == cashier::StoredValue;
   const QString flag = vip ? QStringLiteral("F_CANVIP") : QStringLiteral("F_CANREBATE");
   auto shopFlag = [&](const QString& shop) {
     TClientDataSet* shops = CdsDSSM->cdsShop;
     return shops->Active() && checkout::LocateText(shops, QStringLiteral("F_ID"), shop) && Int(shops, flag) == 1;
   };
   const bool allowed = SystemParameter.IsChain ? shopFlag(w) && shopFlag(s) : shopFlag(s);
-  if (!allowed) return refuse(s + Q(u"店的") + (vip ? Q(u"储值卡") : Q(u"折扣卡")) + Q(u"不能在本店使用！"));
+  if (!allowed) return refuse(s + readcard::Q(u"店的") + (vip ? readcard::Q(u"储值卡") : readcard::Q(u"折扣卡")) + readcard::Q(u"不能在本店使用！"));
   return true;
 }
 
@@ -567,12 +563,12 @@ bool TReadCardRules::CheckClientUseCount(const QString& aCardID) {
                                                             : TClientRuleClient().GetClientUseCountByCurDay(aCardID, from, to);
   if (count < limit || HasPopedom(260)) return true;
   if (ShopParameter.IsUseAuthorizedCheckoutByTime) {
-    if (Authorised(7, Q(u"接待单[") + Str(CurrentBillSession()->cdsReceive, QStringLiteral("F_ID")) + Q(u"]会员卡号:") + edtID))
+    if (Authorised(7, readcard::Q(u"接待单[") + Str(CurrentBillSession()->cdsReceive, QStringLiteral("F_ID")) + readcard::Q(u"]会员卡号:") + edtID))
       return true;
-    return Refuse(Q(u"对不起！会员卡当天刷卡次数已超过设定，请授权或换卡！"), true);
+    return Refuse(readcard::Q(u"对不起！会员卡当天刷卡次数已超过设定，请授权或换卡！"), true);
   }
-  if (IsSuccessfulTempLogin(260, Q(u"刷卡"), Q(u"会员卡号:") + aCardID, false)) return true;
-  return Refuse(Q(u"会员卡当天刷卡次数已超过设定,请授权或换卡."), true);
+  if (IsSuccessfulTempLogin(260, readcard::Q(u"刷卡"), readcard::Q(u"会员卡号:") + aCardID, false)) return true;
+  return Refuse(readcard::Q(u"会员卡当天刷卡次数已超过设定,请授权或换卡."), true);
 }
 
 void TReadCardRules::AskCreditAndArrearage() {
@@ -580,33 +576,33 @@ void TReadCardRules::AskCreditAndArrearage() {
     IsShowCrediTForm = true;
     return;
   }
-  TClientDataSet* client = Client();
+  TClientDataSet* client = readcard::Client();
   const Currency credit = Money(client, QStringLiteral("F_CREDITMONEY"));
   const Currency arrears = Money(client, QStringLiteral("F_ARREARAGEMONEY"));
   const QString id = Str(client, QStringLiteral("F_ID"));
   bool opened = false;
-  if (credit > Currency() && cashier::Ask(Q(u"该会员还有挂账【") + credit.toString() + Q(u"】，是否进行还账处理？"), true)) {
+  if (credit > Currency() && cashier::Ask(readcard::Q(u"该会员还有挂账【") + credit.toString() + readcard::Q(u"】，是否进行还账处理？"), true)) {
     if (auto* windows = ServiceOrNotice<TCardDialogStoredValue>(); windows && windows->SettleCredit) {
-      windows->SettleCredit(nullptr, id);
+      windows->SettleCredit(id);
       opened = true;
     }
   }
   if (arrears > Currency() &&
-      cashier::Ask(Q(u"该会员还有欠款【") + arrears.toString() + Q(u"】，是否进行还款处理？"), true)) {
+      cashier::Ask(readcard::Q(u"该会员还有欠款【") + arrears.toString() + readcard::Q(u"】，是否进行还款处理？"), true)) {
     if (auto* windows = ServiceOrNotice<TCardDialogStoredValue>(); windows && windows->RepayArrears) {
-      windows->RepayArrears(nullptr, id);
+      windows->RepayArrears(id);
       opened = true;
     }
   }
   // The settlement moved the member's credit or arrears: show the member as saved.
-  if (opened) SetMemberPacket(TClientRuleClient().GetByID(id));
+  if (opened) readcard::SetMemberPacket(TClientRuleClient().GetByID(id));
 }
 
 // ---- confirmation -----------------------------------------------------------
 
 bool TReadCardRules::CheckClient(const QString& aEncipheredPassword, QString& oMessage) {
   oMessage.clear();
-  TClientDataSet* client = Client();
+  TClientDataSet* client = readcard::Client();
   auto fail = [&](const QString& text, TFocus focus) {
     oMessage = text;
     Focus = focus;
@@ -614,7 +610,7 @@ bool TReadCardRules::CheckClient(const QString& aEncipheredPassword, QString& oM
   };
   const TFocus idFocus = edtIDEnabled ? TFocus::ID : TFocus::OK;
   if (edtID.isEmpty()) return fail(NoCardText, idFocus);
-  if (!client->Active()) return fail(Q(u"该会员不存在！"), idFocus);
+  if (!client->Active()) return fail(readcard::Q(u"该会员不存在！"), idFocus);
   QString password = aEncipheredPassword;
   if ((!edtPassword.isEmpty() || IsCheckOut) && (!IsCheckOut || IsCheckOutRequestPassWord)) {
     if (UseVCode && btnSendVCodeVisible) {
@@ -625,20 +621,20 @@ bool TReadCardRules::CheckClient(const QString& aEncipheredPassword, QString& oM
       FCVCode->Clear();
     }
     const QString stored = Str(client, QStringLiteral("F_PASSWORD"));
-    if (password != stored) return fail(Q(u"密码错误！"), edtPasswordEnabled ? TFocus::Password : idFocus);
-    if (Decipher(stored).isEmpty() && !FIsStrokeCard && !ShopParameter.IsEmptyPasswordByHandWork) {
+    if (password != stored) return fail(readcard::Q(u"密码错误！"), edtPasswordEnabled ? TFocus::Password : idFocus);
+    if (readcard::Decipher(stored).isEmpty() && !FIsStrokeCard && !ShopParameter.IsEmptyPasswordByHandWork) {
       edtID.clear();
-      return fail(Q(u"手工输入卡号且卡内密码为空，不能进行买单操作！"), TFocus::ID);
+      return fail(readcard::Q(u"手工输入卡号且卡内密码为空，不能进行买单操作！"), TFocus::ID);
     }
   }
-  if (Str(client, QStringLiteral("F_STATE")) == u"停用") return fail(Q(u"该会员已停用,请检查！"), idFocus);
+  if (Str(client, QStringLiteral("F_STATE")) == u"停用") return fail(readcard::Q(u"该会员已停用,请检查！"), idFocus);
   const QDate today = QDate::currentDate();
   if (!checkout::IsNull(client, QStringLiteral("F_STARTDATE")) &&
       today < checkout::When(client, QStringLiteral("F_STARTDATE")).toQDateTime().date())
-    return fail(Q(u"该会员在开始使用日期还未到,请检查！"), idFocus);
+    return fail(readcard::Q(u"该会员在开始使用日期还未到,请检查！"), idFocus);
   if (!checkout::IsNull(client, QStringLiteral("F_ENDDATE")) &&
       today > checkout::When(client, QStringLiteral("F_ENDDATE")).toQDateTime().date())
-    return fail(Q(u"该会员在结束使用日期已到期,请检查！"), idFocus);
+    return fail(readcard::Q(u"该会员在结束使用日期已到期,请检查！"), idFocus);
   // The member's time window, tested on every reception's arrival.
   {
     auto timeOf = [&](const char* f) {
@@ -656,19 +652,19 @@ bool TReadCardRules::CheckClient(const QString& aEncipheredPassword, QString& oM
             QStringLiteral("HH:mm:ss"));
         const bool in = s < e ? (t >= s && t <= e) : s > e ? (t >= s || t <= e) : false;
         if (!in) {
-          oMessage = Q(u"该会员只能在(") + s.toString(QStringLiteral("HH:mm:ss")) + u'~' +
-                     e.toString(QStringLiteral("HH:mm:ss")) + Q(u")时段内使用！");
+          oMessage = readcard::Q(u"该会员只能在(") + s.toString(QStringLiteral("HH:mm:ss")) + u'~' +
+                     e.toString(QStringLiteral("HH:mm:ss")) + readcard::Q(u")时段内使用！");
           return false;
         }
       }
     }
   }
-  TClientDataSet* co = CheckOut();
+  TClientDataSet* co = readcard::CheckOut();
   if (HasRow(co) && Money(co, QStringLiteral("F_CONSUME")) > Currency() &&
       Money(co, QStringLiteral("F_TICKET")) + Money(co, QStringLiteral("F_ODDMENT")) +
               Money(co, QStringLiteral("F_REBATEMONEY")) >
           Money(co, QStringLiteral("F_CONSUME"))) {
-    AppError(Q(u"消费券和零头总额不能大于收款总额！"));
+    AppError(readcard::Q(u"消费券和零头总额不能大于收款总额！"));
     Focus = TFocus::Ticket;
     return false;
   }
@@ -684,18 +680,18 @@ bool TReadCardRules::CheckClient(const QString& aEncipheredPassword, QString& oM
       const Currency arrears = Money(client, QStringLiteral("F_ARREARAGEMONEY"));
       const Currency notCost = NotCostMoney(Str(client, QStringLiteral("F_ID")));
       if (arrears != Currency() && over(b - notCost))
-        return fail((SystemParameter.IsUseCredit ? Q(u"该会员没有足够信誉度！请还清欠款") : Q(u"该会员的可消费金额将不足，请还清欠款")) +
-                        arrears.toString() + Q(u"元再消费！"),
+        return fail((SystemParameter.IsUseCredit ? readcard::Q(u"该会员没有足够信誉度！请还清欠款") : readcard::Q(u"该会员的可消费金额将不足，请还清欠款")) +
+                        arrears.toString() + readcard::Q(u"元再消费！"),
                     idFocus);
       if (over(b - SystemParameter.ClientAwokeMoney)) {
         QString question;
         if (over(b))
-          question = SystemParameter.IsUseCredit ? Q(u"该会员的信用额度已达底线，确定继续挂账吗？")
-                                                 : Q(u"该会员的可消费余额不足，确定继续挂账吗？");
+          question = SystemParameter.IsUseCredit ? readcard::Q(u"该会员的信用额度已达底线，确定继续挂账吗？")
+                                                 : readcard::Q(u"该会员的可消费余额不足，确定继续挂账吗？");
         else
-          question = (SystemParameter.IsUseCredit ? Q(u"该会员的信用额度即将到底线，请及时充值!")
-                                                  : Q(u"该会员的可消费金额即将不足，请及时充值!")) +
-                     Q(u"\r是否继续结账？");
+          question = (SystemParameter.IsUseCredit ? readcard::Q(u"该会员的信用额度即将到底线，请及时充值!")
+                                                  : readcard::Q(u"该会员的可消费金额即将不足，请及时充值!")) +
+                     readcard::Q(u"\r是否继续结账？");
         if (!cashier::Ask(question, true)) return false;
       }
       BuildCreditPayRows(a);
@@ -709,31 +705,31 @@ bool TReadCardRules::CheckClient(const QString& aEncipheredPassword, QString& oM
 }
 
 bool TReadCardRules::bbtnOKClick() {
-  TClientDataSet* co = CheckOut();
+  TClientDataSet* co = readcard::CheckOut();
   if (ShopParameter.IsUseDayReport && HasRow(co) && !IsInDayLockFreeTime(checkout::When(co, QStringLiteral("F_DATETIME")))) {
-    cashier::Info(Q(u"结账时间不能在已日结时间范围,请确认结账时间是否正确!"));
+    cashier::Info(readcard::Q(u"结账时间不能在已日结时间范围,请确认结账时间是否正确!"));
     return false;
   }
   if (!ShopParameter.CanMinusCardConsumeCheckOut && Amount(edtVIP) < Currency()) {
-    cashier::Info(Q(u"不能消费负金额,请检查"));
+    cashier::Info(readcard::Q(u"不能消费负金额,请检查"));
     return false;
   }
-  if (SystemParameter.IsVIPCardMoneyFirst && HasRow(Client()) &&
-      Money(Client(), QStringLiteral("F_REALCANCOSTMONEY")) == Currency() &&
+  if (SystemParameter.IsVIPCardMoneyFirst && HasRow(readcard::Client()) &&
+      Money(readcard::Client(), QStringLiteral("F_REALCANCOSTMONEY")) == Currency() &&
       (Amount(edtCash) > Currency() || Amount(edtBank) > Currency() || Amount(edtOther1) > Currency() ||
        Money(co, QStringLiteral("F_TICKET")) > Currency())) {
-    cashier::Info(Q(u"该会员余额可用金额为0,不允许补现买单！"));
+    cashier::Info(readcard::Q(u"该会员余额可用金额为0,不允许补现买单！"));
     return false;
   }
   QString message;
-  if (!CheckClient(Encipher(edtPassword), message)) {
+  if (!CheckClient(readcard::Encipher(edtPassword), message)) {
     if (!message.isEmpty()) cashier::Info(message);
     return false;
   }
   if (!cbOther1.isEmpty() && IsCheckoutTypeNeedAuthorize(cbOther1) && !HasPopedom(303) &&
-      !IsSuccessfulTempLogin(303, Q(u"多种支付方式"),
-                             Q(u"接待单[") + Str(CurrentBillSession()->cdsReceive, QStringLiteral("F_ID")) + Q(u"]结账方式[") + cbOther1 +
-                                 Q(u"]操作员[") + LoginUserName + u']',
+      !IsSuccessfulTempLogin(303, readcard::Q(u"多种支付方式"),
+                             readcard::Q(u"接待单[") + Str(CurrentBillSession()->cdsReceive, QStringLiteral("F_ID")) + readcard::Q(u"]结账方式[") + cbOther1 +
+                                 readcard::Q(u"]操作员[") + LoginUserName + u']',
                              true))
     return false;
   ModalResult = 1;
@@ -774,7 +770,7 @@ void TReadCardRules::edtPasswordEnter() {
 
 void TReadCardRules::nVCodeClick(bool aVCode) {
   UseVCode = aVCode;
-  btnPWDCaption = aVCode ? Q(u"验 证 码") : Q(u"密    码");
+  btnPWDCaption = aVCode ? readcard::Q(u"验 证 码") : readcard::Q(u"密    码");
   btnSendVCodeVisible = aVCode;
   if (ShopParameter.AutoClientVCode && btnSendVCodeVisible) btnSendVCodeClick();
 }
@@ -782,7 +778,7 @@ void TReadCardRules::nVCodeClick(bool aVCode) {
 void TReadCardRules::btnSendVCodeClick() {
   if (!edtPasswordEnabled || !btnSendVCodeEnabled) return;
   if (btnSendVCodeCaption != u"发送验证码" && btnSendVCodeCaption != u"重新发送") return;
-  TClientDataSet* client = Client();
+  TClientDataSet* client = readcard::Client();
   if (!HasRow(client)) return;
   const QString mobile = Str(client, QStringLiteral("F_MOVETEL"));
   const QString id = Str(client, QStringLiteral("F_ID"));
@@ -790,12 +786,12 @@ void TReadCardRules::btnSendVCodeClick() {
   QString code;
   FCVCode->NewCode(code);
   QString text = TAppInfo().ReadText(TAppInfoKey::VCode);
-  text.replace(Q(u"[卡号]"), id);
-  text.replace(Q(u"[操作方式]"), Q(u"结账"));
-  text.replace(Q(u"[验证码]"), code);
+  text.replace(readcard::Q(u"[卡号]"), id);
+  text.replace(readcard::Q(u"[操作方式]"), readcard::Q(u"结账"));
+  text.replace(readcard::Q(u"[验证码]"), code);
   SendSMSByFile(mobile, text, 1);
   btnSendVCodeEnabled = false;
-  btnSendVCodeCaption = Q(u"重新发送");
+  btnSendVCodeCaption = readcard::Q(u"重新发送");
   FCountdown = true;
 }
 
@@ -803,14 +799,14 @@ void TReadCardRules::Timer2Timer() {
   if (FCVCode->IsValid()) {
     const double seconds = (TCVCode::Now().value() - FCVCode->DateTime.value()) * 86400.0;
     if (seconds >= 60) {
-      btnSendVCodeCaption = Q(u"重新发送");
+      btnSendVCodeCaption = readcard::Q(u"重新发送");
       btnSendVCodeEnabled = true;
       FCountdown = false;
     } else {
-      btnSendVCodeCaption = Q(u"重新发送(") + QString::number(int(60 - seconds)) + u')';
+      btnSendVCodeCaption = readcard::Q(u"重新发送(") + QString::number(int(60 - seconds)) + u')';
     }
   } else {
-    btnSendVCodeCaption = Q(u"发送验证码");
+    btnSendVCodeCaption = readcard::Q(u"发送验证码");
     btnSendVCodeEnabled = true;
     FCountdown = false;
   }
@@ -819,28 +815,28 @@ void TReadCardRules::Timer2Timer() {
 // ---- money -------------------------------------------------------------------
 
 void TReadCardRules::Recalculate(bool aRegetClient) {
-  if (!HasRow(CheckOut())) return;
+  if (!HasRow(readcard::CheckOut())) return;
   TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
   TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
   TCashCalcBehavior::CalcCheckOut(true, aRegetClient);
 }
 
 void TReadCardRules::SetClientMoney(const char* aField, Currency aValue) {
-  TClientDataSet* client = Client();
+  TClientDataSet* client = readcard::Client();
   checkout::EnsureEdit(client);
   checkout::SetMoney(client, QString::fromLatin1(aField), aValue);
   client->Post();
 }
 
 void TReadCardRules::SetClientInt(const char* aField, int aValue) {
-  TClientDataSet* client = Client();
+  TClientDataSet* client = readcard::Client();
   checkout::EnsureEdit(client);
   checkout::Set(client, QString::fromLatin1(aField), Variant(aValue));
   client->Post();
 }
 
 Currency TReadCardRules::GetRealLimitMoney() {
-  TClientDataSet* client = Client();
+  TClientDataSet* client = readcard::Client();
   const Currency limit = Money(client, QStringLiteral("F_LIMITMONEY"));
   if (!(limit > Currency())) return Currency();
   const double now = TDateTime::Now().value();
@@ -859,7 +855,7 @@ Currency TReadCardRules::GetRealLimitMoney() {
 }
 
 Currency TReadCardRules::CalcRealCanCostMoney(Currency* oStored) {
-  TClientDataSet* client = Client();
+  TClientDataSet* client = readcard::Client();
   if (FShowType == 1 || !HasRow(client)) {
     if (oStored) *oStored = Currency();
     return Currency();
@@ -872,7 +868,7 @@ Currency TReadCardRules::CalcRealCanCostMoney(Currency* oStored) {
     const Currency c = Money(client, QStringLiteral("F_CANDEBTMONEY"));
     const Currency a = NotCostMoney(Str(client, QStringLiteral("F_ID")));
     const Currency g = GiftMoneyInUse() ? Money(client, QStringLiteral("F_PRESENTMONEY")) : Currency();
-    r = SystemParameter.IsUseCredit ? b + g + c - Abs(a) - Abs(l) : b + g - Abs(c) - Abs(a);
+    r = SystemParameter.IsUseCredit ? b + g + c - readcard::Abs(a) - readcard::Abs(l) : b + g - readcard::Abs(c) - readcard::Abs(a);
     checkout::EnsureEdit(client);
     checkout::SetMoney(client, QStringLiteral("F_SUPPLEMENTARREARAGEMONEY"), a);
     checkout::SetMoney(client, QStringLiteral("F_REALLIMITMONEY"), l);
@@ -881,11 +877,11 @@ Currency TReadCardRules::CalcRealCanCostMoney(Currency* oStored) {
     const QString notPayable = CalcConsumeCardMoney(true);
     FIsClientReLoad = false;
     if (IsShowing) {
-      Currency d = BillGathering();
+      Currency d = readcard::BillGathering();
       if (d > r) {
         SetClientInt("F_IsGrantCheckOutNoRebate", 1);
         FIsGrantCheckOutNoRebate = true;
-        d = BillWithoutRebate();
+        d = readcard::BillWithoutRebate();
       }
       QString text;
       if (IsVIPCard && r < d) {
@@ -893,16 +889,16 @@ Currency TReadCardRules::CalcRealCanCostMoney(Currency* oStored) {
           if (Int(client, QStringLiteral("F_IsGrantCheckOutClientPrice")) == 0) {
             SetClientInt("F_IsGrantCheckOutClientPrice", 1);
             Recalculate();
-            d = BillWithoutRebate();
+            d = readcard::BillWithoutRebate();
           }
-          lblBuXian = Q(u"补现:") + (d - r).toString();
+          lblBuXian = readcard::Q(u"补现:") + (d - r).toString();
           lblBuXianVisible = true;
         }
-        text = Q(u"此卡余额不足, 余额(") + r.toString() + u')' + Q(u" 应付(") + d.toString() + Q(u")\r");
+        text = readcard::Q(u"此卡余额不足, 余额(") + r.toString() + u')' + readcard::Q(u" 应付(") + d.toString() + readcard::Q(u")\r");
       }
-      if (IsVIPCard && !notPayable.isEmpty()) text += Q(u"此卡不能消费以下项目:\r") + notPayable;
+      if (IsVIPCard && !notPayable.isEmpty()) text += readcard::Q(u"此卡不能消费以下项目:\r") + notPayable;
       if (!text.isEmpty()) {
-        cashier::Info(text + Q(u"请用其它方式结账"));
+        cashier::Info(text + readcard::Q(u"请用其它方式结账"));
         if (edtCashEnabled) Focus = TFocus::Cash;
       }
     }
@@ -925,7 +921,7 @@ Currency TReadCardRules::GetClientRealCanCostMoney() {
 }
 
 QString TReadCardRules::CalcConsumeCardMoney(bool aRecalculate) {
-  if (aRecalculate && HasRow(CheckOut())) {
+  if (aRecalculate && HasRow(readcard::CheckOut())) {
     if (ShopParameter.IsAutomaticSplitSingle) TCashAssistBehavior::CheckAllCanGoodsType();
     Recalculate();
   }
@@ -945,16 +941,16 @@ QString TReadCardRules::CalcConsumeCardMoney(bool aRecalculate) {
                 Money(lines, QStringLiteral("F_OLDPRICE")).toString() + u'\r';
     }
   }
-  SetClientMoney("F_CONSUMECARDMONEY", sum - Money(CheckOut(), QStringLiteral("F_ODDMENT")));
+  SetClientMoney("F_CONSUMECARDMONEY", sum - Money(readcard::CheckOut(), QStringLiteral("F_ODDMENT")));
   return list;
 }
 
 Currency TReadCardRules::LimitByConsumeCardMoney(Currency aAmount) {
-  return Min(aAmount, Money(Client(), QStringLiteral("F_CONSUMECARDMONEY")));
+  return readcard::Min(aAmount, Money(readcard::Client(), QStringLiteral("F_CONSUMECARDMONEY")));
 }
 
 Currency TReadCardRules::GetCardDueMoney() {
-  TClientDataSet* client = Client();
+  TClientDataSet* client = readcard::Client();
   const bool p = Amount(edtCash) != Currency() || Amount(edtBank) != Currency() ||
                  (!cbOther1.isEmpty() && Amount(edtOther1) != Currency());
   if (FIsGrantCheckOutNoRebate && !p && HasRow(client)) {
@@ -963,15 +959,15 @@ Currency TReadCardRules::GetCardDueMoney() {
   }
   Currency stored;
   CalcRealCanCostMoney(&stored);
-  const Currency m = FIsCredit ? CreditSpendable : stored;
-  Currency d = BillGathering();
+  const Currency m = FIsCredit ? readcard::CreditSpendable : stored;
+  Currency d = readcard::BillGathering();
   const bool q = p && Money(client, QStringLiteral("F_CONSUMECARDMONEY")) != LimitByConsumeCardMoney(Amount(edtVIP));
   if (!client->Active() || client->RecordCount() != 1) return Currency();
   const bool over = d > m || q;
   if (SystemParameter.IsGrantCheckOut == 2 && over) {
     SetClientInt("F_IsGrantCheckOutNoRebate", 1);
     FIsGrantCheckOutNoRebate = true;
-    d = BillWithoutRebate();
+    d = readcard::BillWithoutRebate();
   } else if (Int(client, QStringLiteral("F_IsGrantCheckOutNoRebate")) == 1 || FIsGrantCheckOutNoRebate) {
     SetClientInt("F_IsGrantCheckOutNoRebate", 0);
     FIsGrantCheckOutNoRebate = false;
@@ -987,11 +983,11 @@ Currency TReadCardRules::GetCardDueMoney() {
 }
 
 void TReadCardRules::InitPayDetail() {
-  if (FShowType == 1 || !IsVIPCard || !IsCheckOut || !HasRow(Client())) return;
+  if (FShowType == 1 || !IsVIPCard || !IsCheckOut || !HasRow(readcard::Client())) return;
   edtCash = edtBank = edtOther1 = QStringLiteral("0");
   Currency r;
   Currency s = CalcRealCanCostMoney(&r);
-  if (FIsCredit) s = r = CreditSpendable;
+  if (FIsCredit) s = r = readcard::CreditSpendable;
   const Currency d = GetCardDueMoney();
   const Currency v = LimitByConsumeCardMoney(r);
   if (d <= v) {
@@ -1015,16 +1011,16 @@ void TReadCardRules::InitPayDetail() {
     SetAmount(edtCash, o);
   } else {
     lblBuXianVisible = o > Currency();
-    if (lblBuXianVisible) lblBuXian = Q(u"补现:") + o.toString();
+    if (lblBuXianVisible) lblBuXian = readcard::Q(u"补现:") + o.toString();
   }
 }
 
 void TReadCardRules::SplitPayment(TAmount aChanged) {
-  if (!Client()->Active() || !IsVIPCard || !IsCheckOut) return;
+  if (!readcard::Client()->Active() || !IsVIPCard || !IsCheckOut) return;
   Currency r;
   Currency s = CalcRealCanCostMoney(&r);
   if (FIsCredit) {
-    s = CreditSpendable;
+    s = readcard::CreditSpendable;
     r = Currency();
   }
   const Currency c = Amount(edtCash), b = Amount(edtBank);
@@ -1037,7 +1033,7 @@ void TReadCardRules::SplitPayment(TAmount aChanged) {
   const Currency o = cbOther1.isEmpty() ? Currency() : Amount(edtOther1);
   const Currency d = GetCardDueMoney();
   const Currency paid = c + b + o;
-  if (paid > Abs(d)) {
+  if (paid > readcard::Abs(d)) {
     switch (aChanged) {
       case TAmount::Cash: Focus = TFocus::Cash; break;
       case TAmount::Bank: Focus = TFocus::Bank; break;
@@ -1048,7 +1044,7 @@ void TReadCardRules::SplitPayment(TAmount aChanged) {
     lblBuXianVisible = false;
     return;
   }
-  const Currency v = LimitByConsumeCardMoney(Min(d - paid, s));
+  const Currency v = LimitByConsumeCardMoney(readcard::Min(d - paid, s));
   if (!SystemParameter.IsVIPCardMoneyFirst) SetAmount(edtVIP, v - g);
   if (GiftMoneyInUse() && v != Amount(edtVIP) + g) {
     SetAmount(edtVIP, v - g);
@@ -1056,7 +1052,7 @@ void TReadCardRules::SplitPayment(TAmount aChanged) {
   }
   const Currency rest = d - paid - v;
   lblBuXianVisible = rest != Currency();
-  if (lblBuXianVisible) lblBuXian = Q(u"补现:") + rest.toString();
+  if (lblBuXianVisible) lblBuXian = readcard::Q(u"补现:") + rest.toString();
 }
 
 bool TReadCardRules::CheckPaidMoney(QString& oMessage) {
@@ -1066,7 +1062,7 @@ bool TReadCardRules::CheckPaidMoney(QString& oMessage) {
   if (!cbOther1.isEmpty()) paid = paid + Amount(edtOther1);
   if (GiftMoneyInUse()) paid = paid + Amount(edtPresentMoney);
   if (d == paid) return true;
-  oMessage = PaidWrongText + QStringLiteral("\r\n") + Q(u"应付") + d.toString() + Q(u"  实付") + paid.toString();
+  oMessage = PaidWrongText + QStringLiteral("\r\n") + readcard::Q(u"应付") + d.toString() + readcard::Q(u"  实付") + paid.toString();
   return false;
 }
 
@@ -1100,21 +1096,21 @@ void TReadCardRules::BuildPayRows() {
   };
   add(cashier::StoredValue, edtVIP);
   add(cashier::Cash, edtCash);
-  add(Q(u"银行卡"), edtBank);
+  add(readcard::Q(u"银行卡"), edtBank);
   if (!cbOther1.isEmpty()) add(cbOther1, edtOther1);
-  add(Q(u"储值卡赠送"), edtPresentMoney);
+  add(readcard::Q(u"储值卡赠送"), edtPresentMoney);
 }
 
 void TReadCardRules::BuildCreditPayRows(Currency aAmount) {
   ResetPayRows();
   const Currency other = cbOther1.isEmpty() ? Currency() : Amount(edtOther1);
   const Currency credit = aAmount - Amount(edtCash) - Amount(edtBank) - other;
-  if (credit != Currency()) AddPayRow(Q(u"挂账"), credit);
+  if (credit != Currency()) AddPayRow(readcard::Q(u"挂账"), credit);
   auto add = [&](const QString& type, Currency a) {
     if (a != Currency()) AddPayRow(type, a);
   };
   add(cashier::Cash, Amount(edtCash));
-  add(Q(u"银行卡"), Amount(edtBank));
+  add(readcard::Q(u"银行卡"), Amount(edtBank));
   if (!cbOther1.isEmpty()) add(cbOther1, other);
 }
 
@@ -1132,21 +1128,21 @@ void TReadCardRules::MarkCardConfirmed() {
 }
 
 void TReadCardRules::OpenReplacement(const QString& aClientID) {
-  if (!HasPopedom(118) && !IsSuccessfulTempLogin(118, Q(u"换卡"), Q(u"操作员:") + LoginUserName, true)) return;
+  if (!HasPopedom(118) && !IsSuccessfulTempLogin(118, readcard::Q(u"换卡"), readcard::Q(u"操作员:") + LoginUserName, true)) return;
   const TCardChangeWindow* w = ServiceOrNotice<TCardChangeWindow>();
   if (!w) return;
   TCardChangeWindow::TOpen open;
-  open.Caption = Q(u"换卡");
+  open.Caption = readcard::Q(u"换卡");
   open.ClientID = aClientID;
   open.IsCanInputMoney = true;
   open.SaveDataInCardEnabled = false;
-  w->Show(open, Owner);
+  w->Show(open, nullptr);  // over the active window
 }
 
 void TReadCardRules::ReadICCard() {
   const int kind = SystemParameter.IsMoneySaveCard;
   auto after = [&](bool aStoredValueCard) {
-    if (aStoredValueCard && HasRow(Client())) AskCreditAndArrearage();
+    if (aStoredValueCard && HasRow(readcard::Client())) AskCreditAndArrearage();
     if (!FIsCredit) InitPayDetail();
     if (IsShowing) Focus = edtPasswordEnabled ? TFocus::Password : TFocus::OK;
   };
@@ -1167,8 +1163,8 @@ void TReadCardRules::ReadICCard() {
   bool toWrite = false, fromNumber = false;
   QString message;
   if (!ReadMemberCardContent(reader, lines, toWrite, message, &fromNumber)) {
-    const bool unreadable = message == Q(u"读储值卡错误,请检查!");
-    cashier::Info(unreadable ? Q(u"读卡错误,请检查!") : message);
+    const bool unreadable = message == readcard::Q(u"读储值卡错误,请检查!");
+    cashier::Info(unreadable ? readcard::Q(u"读卡错误,请检查!") : message);
     if (const TICardWindow* w = FindService<TICardWindow>(); w && w->ShowModal) w->ShowModal(reader);
     if (unreadable) after(true);
     return;
@@ -1181,16 +1177,16 @@ void TReadCardRules::ReadICCard() {
     return;
   }
   if (lines.size() != TICardContent::LineCount) {
-    cashier::Info(Q(u"卡内数据格式错误,请检查!"));
+    cashier::Info(readcard::Q(u"卡内数据格式错误,请检查!"));
     return;
   }
   ICardContentItems = lines;
   edtID = lines[0];
   FIsStrokeCard = true;
   if (!LoadMember()) {
-    Client()->Close();
+    readcard::Client()->Close();
   }
-  TClientDataSet* client = Client();
+  TClientDataSet* client = readcard::Client();
   if (client->Active() && client->RecordCount() == 1) edtID = Str(client, QStringLiteral("F_ID"));
   if (kind == 1) {
     const int answer = HasRow(client) ? SyncCardBalanceDialog(lines, client, nullptr) : SyncCardBalance::CardToSystem;
@@ -1204,10 +1200,10 @@ void TReadCardRules::ReadICCard() {
     } else {
       const bool appended = !HasRow(client);
       if (appended) {
-        if (!client->Active()) SetMemberPacket(TClientRuleClient().GetByID(QStringLiteral("\x01")));
+        if (!client->Active()) readcard::SetMemberPacket(TClientRuleClient().GetByID(QStringLiteral("\x01")));
         client->Append();
         checkout::Set(client, QStringLiteral("F_ID"), Variant(lines[0]));
-        checkout::Set(client, QStringLiteral("F_STATE"), Variant(Q(u"正常")));
+        checkout::Set(client, QStringLiteral("F_STATE"), Variant(readcard::Q(u"正常")));
         checkout::Set(client, QStringLiteral("F_ISSMSAWOKE"), Variant(1));
         checkout::Set(client, QStringLiteral("F_ISSMSMONTHFEE"), Variant(0));
         for (const char* f : {"F_SUPPLEMENTTOTALMONEY", "F_SUPPLEMENTTOTALTIME", "F_CONSUMETOTALMONEY", "F_CONSUMETOTALTIME"})
@@ -1216,7 +1212,7 @@ void TReadCardRules::ReadICCard() {
         client->Edit();
       }
       checkout::Set(client, QStringLiteral("F_NAME"), Variant(lines[1]));
-      checkout::Set(client, QStringLiteral("F_PASSWORD"), Variant(Encipher(lines[2])));
+      checkout::Set(client, QStringLiteral("F_PASSWORD"), Variant(readcard::Encipher(lines[2])));
       const std::pair<int, const char*> rebates[] = {{3, "F_GOODSREBATE"},   {4, "F_SERVEREBATE"},  {5, "F_REBATE"},
                                                      {11, "F_GOODSREBATE1"}, {12, "F_SERVEREBATE1"}, {13, "F_SERVEREBATE2"},
                                                      {14, "F_SERVEREBATE3"}};
@@ -1252,7 +1248,7 @@ void TReadCardRules::ReadICCard() {
         QString why;
         TClientRuleClient().Save(client->Delta(), Variant::Null(), Variant::Null(), Variant::Null(), errors, why);
         if (errors > 0 || errors == -1)
-          AppError(Q(u"保存信息时有错误产生，请检查！") + why);
+          AppError(readcard::Q(u"保存信息时有错误产生，请检查！") + why);
         else
           client->MergeChangeLog();
       }
@@ -1267,10 +1263,10 @@ void TReadCardRules::ReadICCard() {
     IsReadICCard = true;
   }
   if (toWrite && !reader.WriteEncryptAsciiData(TICardContent::Join(lines), CardContentKey(SystemParameter.CardPassword))) {
-    cashier::Info(Q(u"写储值卡错误,请检查!"));
+    cashier::Info(readcard::Q(u"写储值卡错误,请检查!"));
     if (const TICardWindow* w = FindService<TICardWindow>(); w && w->ShowModal) w->ShowModal(reader);
   }
   ICardContentItems = lines;
-  CardCaption = Q(u"上次:消费日期") + lines[7] + Q(u"店号  ") + lines[8] + Q(u"  金额  ") + lines[9];
+  CardCaption = readcard::Q(u"上次:消费日期") + lines[7] + readcard::Q(u"店号  ") + lines[8] + readcard::Q(u"  金额  ") + lines[9];
   after(true);
 }

@@ -3,9 +3,8 @@
 // checkout code from the pay library) and the 4-second poll for a pay order
 // confirmed on the phone, whose member is entered as if swiped.
 #include <QDateTime>
-#include <QImage>
 
-#include "cashier/read_card_rules.h"
+#include "checkout/read_card_rules.h"
 #include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/checkout_rows.h"
@@ -76,40 +75,6 @@ TReadCardRules::TCodeJob TReadCardRules::PrepareQRCode() {
   job.Template = uri;
   job.Values = {ShopParameter.WeChatBaseURI, CurrentShopID, CodeOrderID(true), BillTotal(), ShopParameter.WeChatCRMID};
   return job;
-}
-
-bool TReadCardRules::DrawMemberCode(const TCodeJob& aJob, QImage& oBitmap, bool& oLibraryMissing) {
-  oLibraryMissing = false;
-  oBitmap = QImage(240, 240, QImage::Format_RGB32);
-  oBitmap.fill(Qt::white);
-  TWexoPaySession pay;
-  if (!pay.Loaded()) {
-    oLibraryMissing = true;
-    return false;
-  }
-  QString url = aJob.Template;
-  if (pay.Exports().WexoPayCreateUrl)
-    pay.Exports().WexoPayCreateUrl(url, aJob.Template,
-                                   {QStringLiteral("[BASEURI]"), QStringLiteral("[ShopID]"), QStringLiteral("[OrderID]"),
-                                    QStringLiteral("[money]"), QStringLiteral("[CrmID]")},
-                                   aJob.Values);
-  if (pay.Exports().WexoPayCreateBitmap) pay.Exports().WexoPayCreateBitmap(nullptr, url, nullptr, oBitmap);
-  return true;
-}
-
-bool TReadCardRules::CreateQRCode(QImage& oBitmap) {
-  const TCodeJob job = PrepareQRCode();
-  if (job.Kind == TCodeJob::HouMi) {
-    oBitmap = QImage(240, 240, QImage::Format_RGB32);
-    oBitmap.fill(Qt::white);
-    TCashAssistBehavior::GetHouMiQRCodeImage(oBitmap);
-    return true;
-  }
-  if (job.Kind != TCodeJob::Member) return false;
-  bool missing = false;
-  const bool drawn = DrawMemberCode(job, oBitmap, missing);
-  if (missing) AppInfo(WexoPayMissingText);
-  return drawn;
 }
 
 void TReadCardRules::tmrPayOrderTimer() {
