@@ -9,7 +9,7 @@
 #include <QDir>
 
 #include "appserver/program/demo_shop.h"
-#include "cashier/micro_pay_wexo.h"
+#include "checkout/micro_pay_wexo.h"
 #include "checkout/bill_session.h"
 #include "foundation/app_path.h"
 #include "foundation/shared/get_local_data_form.h"

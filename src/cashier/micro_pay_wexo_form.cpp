@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "checkout/input_check_out_rules.h"
-#include "cashier/micro_pay_aggregator.h"
+#include "checkout/micro_pay_aggregator.h"
 #include "cashier/micro_pay_bill_panel.h"
 #include "checkout/client_cash_screen.h"
 #include "checkout/cash_assist_behavior.h"
@@ -23,6 +23,7 @@
 #include "foundation/popedom.h"
 #include "foundation/system_parameter.h"
 #include "pay/pay_mode_buttons.h"
+#include "pay/qr_code_image.h"
 #include "platform/ini_file.h"
 
 namespace {
@@ -140,7 +141,7 @@ void TMicroPayWindow::Refresh() {
   lblState->setText(FRules->StateText());
   QPushButton* modes[] = {imgAli, imgWeixin, imgShao, imgShaoWei};
   for (int i = 0; i < 4; ++i) modes[i]->setChecked(FPayMode == i + 1);
-  const QImage code = FRules->QRCode();
+  const QImage& code = CodeImage();
   imgMember->setPixmap(code.isNull() ? QPixmap()
                                      : QPixmap::fromImage(code.scaled(imgMember->size(), Qt::KeepAspectRatio,
                                                                       Qt::FastTransformation)));
@@ -272,7 +273,18 @@ void TMicroPayWindow::done(int r) {
 }
 
 void TMicroPayWindow::ShowOnSecondScreen() {
-  if (TClientCashScreen* screen = ClientCashScreen()) screen->ShowQRCode(FRules->QRCode(), FRules->QRCodeFile());
+  if (TClientCashScreen* screen = ClientCashScreen()) screen->ShowQRCode(CodeImage(), FRules->QRCodeFile());
+}
+
+// The picture the carrier was given, or the gateway's code drawn of its
+// text; a text that cannot be drawn is told once.
+const QImage& TMicroPayWindow::CodeImage() {
+  const TPayCode code = FRules->QRCode();
+  if (code == FDrawnCode) return FCodeImage;
+  FDrawnCode = code;
+  FCodeImage = !code.Picture.isEmpty() ? QImage::fromData(code.Picture) : QRCodeImage(code.Text, 1);
+  if (FCodeImage.isNull() && !code.Text.isEmpty()) AppInfo(QStringLiteral(u"二维码生成失败"), 0);
+  return FCodeImage;
 }
 
 TMicroPayWexoForm::TMicroPayWexoForm(TInputCheckOutRules& aBill, QString* aMicroPayID, QWidget* aOwner)

@@ -7,9 +7,10 @@
 // once paid; the payment rules are the carrier's, the bill's
 // TInputCheckOutRules'. A paid window cannot be cancelled.
 #pragma once
+#include <QImage>
 #include <memory>
 
-#include "cashier/micro_pay_wexo.h"
+#include "checkout/micro_pay_wexo.h"
 #include "foundation/base_form.h"
 #include "platform/currency.h"
 
@@ -55,11 +56,15 @@ class TMicroPayWindow : public TBaseForm {
   void Refresh();
   void DueChanged();
   void UpdateOkButton();
+  // The carrier's code as a picture, drawn once per code.
+  const QImage& CodeImage();
 
   TInputCheckOutRules& FBill;
   void ShowOnSecondScreen();
 
   std::unique_ptr<TMicroPayCarrier> FRules;
+  TPayCode FDrawnCode;
+  QImage FCodeImage;
   Currency FCurrGathering;
   int FPayMode = 1;
   bool FIsPushOK = false, FRegenerating = false;

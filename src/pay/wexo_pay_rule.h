@@ -5,11 +5,11 @@
 // payments. The settings live in System.ini [WexoPay]; the daily log in
 // LocalData\WexoPay_<date>.Log never holds a key. Calls block the caller.
 #pragma once
-#include <QImage>
 #include <QString>
 #include <utility>
 #include <vector>
 
+class QImage;
 class TClientDataSet;
 class TJsonValue;
 

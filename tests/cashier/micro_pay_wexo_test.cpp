@@ -13,8 +13,8 @@
 #include "cashier/client_cash_form.h"
 #include "checkout/input_check_out_rules.h"
 #include "cashier/micro_pay_bill_panel.h"
-#include "cashier/micro_pay_aggregator.h"
-#include "cashier/micro_pay_wexo.h"
+#include "checkout/micro_pay_aggregator.h"
+#include "checkout/micro_pay_wexo.h"
 #include "checkout/bill_session.h"
 #include "checkout/client_cash_screen.h"
 #include "foundation/module_registry.h"
@@ -223,6 +223,8 @@ TEST_F(MicroPayWexo, TheWindowKeepsAPaidBillUntilItIsCheckedOut) {
   EXPECT_EQ(form.pnlBill->dbeOddment->text(), QStringLiteral("10"));
   form.ChoosePayMode(2);
   EXPECT_EQ(form.lblState->text(), QStringLiteral(u"请用手机刷码"));
+  // The gateway gives the code's text; the window draws it.
+  EXPECT_FALSE(form.imgMember->pixmap().isNull());
   EXPECT_EQ(FitProblems(&form, false), QStringList());
   SaveScreenshot(&form, QStringLiteral("micro_pay_wexo"));
   form.tmrGetPayStateTimer();

@@ -6,7 +6,7 @@
 // aggregator about the waiting order: paid, it completes the bill,
 // otherwise it is cancelled.
 #pragma once
-#include "cashier/micro_pay_wexo.h"
+#include "checkout/micro_pay_wexo.h"
 
 class TMicroPayAggregator : public TMicroPayCarrier {
  public:

@@ -7,13 +7,23 @@
 // a new attempt first asks the gateway about the waiting order: paid, it
 // completes the bill, otherwise it is cancelled at the gateway.
 #pragma once
-#include <QImage>
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <memory>
 
 class TClientDataSet;
 class TWexoPayRule;
+
+// The code the guest scans, as a carrier has it: the text its picture is
+// drawn of, or the picture the carrier was given (the bytes of its file).
+// The window makes the picture.
+struct TPayCode {
+  QString Text;
+  QByteArray Picture;
+  bool isNull() const { return Text.isEmpty() && Picture.isEmpty(); }
+  bool operator==(const TPayCode&) const = default;
+};
 
 // One carrier of the cashier's mobile payment windows, as the window drives
 // it. Modes: 1 Alipay QR, 2 WeChat QR, 3 scanned Alipay code, 4 WeChat.
@@ -27,7 +37,7 @@ class TMicroPayCarrier {
   bool Paid() const { return FPaid; }
   bool Polling() const { return FPolling; }
   QString StateText() const { return FState; }
-  QImage QRCode() const { return FQRCode; }
+  TPayCode QRCode() const { return FQRCode; }
   // The code's picture file, when the carrier gave one.
   virtual QString QRCodeFile() const { return QString(); }
   std::function<void()> OnChanged;  // state, QR code or payment changed
@@ -43,7 +53,7 @@ class TMicroPayCarrier {
 
   QString* FMicroPayID = nullptr;
   QString FReceiveID, FState, FLastOrder;
-  QImage FQRCode;
+  TPayCode FQRCode;
   bool FPaid = false, FPolling = false;
 };
 

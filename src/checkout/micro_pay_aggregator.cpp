@@ -1,4 +1,4 @@
-#include "cashier/micro_pay_aggregator.h"
+#include "checkout/micro_pay_aggregator.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -104,7 +104,7 @@ void TMicroPayAggregator::CreatePrecreateOrder(int aMode) {
   Set(p, A("F_PAYCOMPANY"), ali ? QStringLiteral("ALIPAY") : QStringLiteral("WECHAT"));
   Set(p, A("F_SHOUQIANBAID"), info.sn);
   p->Post();
-  FQRCode = QImage(FQRCodeFile);
+  FQRCode = TPayCode{QString(), image};
   FPolling = true;
   SetState(QStringLiteral(u"请用手机刷码"));
 }

@@ -1,4 +1,4 @@
-#include "cashier/micro_pay_wexo.h"
+#include "checkout/micro_pay_wexo.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -177,7 +177,7 @@ void TMicroPayWexo::CreatePrecreateOrder(int aMode) {
     SetState(QStringLiteral(u"申请预支付失败:") + info.ErrorDescribe);
     return;
   }
-  TWexoPayRule::CreateQRCodeBitmap(info.orderQRCodeUrl, FQRCode);
+  FQRCode = TPayCode{info.orderQRCodeUrl, {}};
   p->Edit();
   Set(p, M("F_PAYCOMPANY"), ali ? QStringLiteral("ALIPAY") : QStringLiteral("WECHAT"));
   Set(p, M("F_SHOUQIANBAID"), info.wexoOrderSn);
