@@ -24,6 +24,7 @@
 #include "reportengine/report_fonts.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
+#include "proxies/members/business_report_rule_client.h"
 #include "reports/change_checkout_type_form.h"
 #include "reports/taking_report_form.h"
 #include "reports/member_journal_windows.h"
@@ -99,6 +100,65 @@ TEST_F(TakingJournal, OneRowPerBillWithItsPayTypes) {
   EXPECT_TRUE(form.FooterText().contains(Q("现金:150.00"))) << form.FooterText().toStdString();
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, Q("taking_report")).isEmpty());
+}
+
+// The skip number and the bank filter leave out of the journal the bills
+// the takings report leaves out: every N-th bill of a shop in checkout
+// order (of the operator asked for), and the bills paid by bank card.
+TEST_F(TakingJournal, SkipNumberAndBankFilterAsTheTakingsReport) {
+  // Shop 001: TJK1..TJK5 (TJK3 partly by bank card, TJK4 another
+  // operator's); shop 002: TJK6..TJK8 (TJK7 by bank card); the shops'
+  // bills interleaved in time.
+  Sql(Q("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_USERID, F_CONSUME, F_GATHERING, F_GATHERINGSUM)"
+        " VALUES ('TJK1', '001', '2024-03-05 11:00:00.000', '管理员', 10, 10, 10),"
+        " ('TJK6', '002', '2024-03-05 11:30:00.000', '管理员', 60, 60, 60),"
+        " ('TJK2', '001', '2024-03-05 12:00:00.000', '管理员', 20, 20, 20),"
+        " ('TJK3', '001', '2024-03-05 13:00:00.000', '管理员', 30, 30, 30),"
+        " ('TJK7', '002', '2024-03-05 13:30:00.000', '管理员', 70, 70, 70),"
+        " ('TJK4', '001', '2024-03-05 14:00:00.000', '收银员', 40, 40, 40),"
+        " ('TJK8', '002', '2024-03-05 14:30:00.000', '管理员', 80, 80, 80),"
+        " ('TJK5', '001', '2024-03-05 15:00:00.000', '管理员', 50, 50, 50);"
+        "INSERT INTO T_CHECKOUTPAYMENT (F_ID, F_CHECKOUTID, F_TYPE, F_GATHERING) VALUES"
+        " ('TJK1-1', 'TJK1', '现金', 10), ('TJK2-1', 'TJK2', '现金', 20), ('TJK3-1', 'TJK3', '现金', 10),"
+        " ('TJK3-2', 'TJK3', '银行卡', 20), ('TJK4-1', 'TJK4', '现金', 40), ('TJK5-1', 'TJK5', '储值卡', 50),"
+        " ('TJK6-1', 'TJK6', '现金', 60), ('TJK7-1', 'TJK7', '银行卡', 70), ('TJK8-1', 'TJK8', '现金', 80);"));
+  const QString start = Q("2024-03-05 10:00:00"), end = Q("2024-03-06 02:00:00"), shops = Q("'001','002'");
+  struct TCase {
+    const char *skip, *user;
+    bool bank;
+    const char* bills;
+  } cases[] = {
+      {"", "", false, "TJK1 TJK6 TJK2 TJK3 TJK7 TJK4 TJK8 TJK5"},
+      {"0", "", false, "TJK1 TJK6 TJK2 TJK3 TJK7 TJK4 TJK8 TJK5"},
+      {"2", "", false, "TJK1 TJK6 TJK3 TJK8 TJK5"},
+      {"3", "", false, "TJK1 TJK6 TJK2 TJK7 TJK4 TJK5"},
+      {"", "", true, "TJK1 TJK6 TJK2 TJK4 TJK8 TJK5"},
+      {"2", "", true, "TJK1 TJK6 TJK8 TJK5"},
+      {"2", "管理员", false, "TJK1 TJK6 TJK3 TJK8"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string("skip ") + c.skip + " user " + c.user + (c.bank ? " bank" : ""));
+    TClientDataSet journal;
+    journal.SetData(TCheckOutRuleClient().GetCheckOutByDateForShow(start, end, shops, Q(c.user), Q(c.skip), c.bank));
+    QStringList bills;
+    Currency paid;
+    for (journal.First(); !journal.Eof(); journal.Next()) {
+      const QString id = journal.FieldByName(Q("F_ID"))->AsString();
+      if (bills.isEmpty() || bills.last() != id) bills << id;
+      paid += journal.FieldByName(Q("F_PAYMONEY"))->AsCurrency();
+    }
+    EXPECT_EQ(bills.join(u' '), Q(c.bills));
+    // The takings report of the same bills: their count and payments.
+    TClientDataSet report;
+    report.SetData(TBusinessReportRuleClient().GetBusinessReport(TDateTime::StrToDateTime(start), TDateTime::StrToDateTime(end),
+                                                                 Q("10:00:00"), Q("02:00:00"), shops, Q(c.user), Q(c.skip),
+                                                                 true, true, c.bank));
+    ASSERT_TRUE(report.Locate(Q("F_ShopName"), Variant(Q("合计-全部店"))));
+    EXPECT_EQ(report.FieldByName(Q("F_TAKINGAMOUNT"))->AsInteger(), bills.size());
+    EXPECT_EQ(report.FieldByName(Q("F_NORMAL"))->AsCurrency() + report.FieldByName(Q("F_CARD"))->AsCurrency() +
+                  report.FieldByName(Q("F_OtherCheckOut"))->AsCurrency(),
+              paid);
+  }
 }
 
 // Emptied date boxes ask for the open period.

@@ -10,10 +10,13 @@
 using namespace report_rows;
 
 // One row per bill and payment (a bill without payment rows once), the rows
-// of a bill adjacent; aUserID limits the bills to one operator's.
+// of a bill adjacent; aUserID limits the bills to one operator's. As the
+// takings report counts them: aSkipNum N > 0 leaves every N-th bill of a
+// shop out (by checkout time and id), aIsFilteredBankBusinessData the bills
+// paid by bank card.
 Variant srv::TCheckOutRule::GetCheckOutByDateForShow(const QString& aStartDate, const QString& aEndDate,
                                                      const QString& aShopID, const QString& aUserID,
-                                                     const QString& /*aSkipNum*/, bool /*aIsFilteredBankBusinessData*/) {
+                                                     const QString& aSkipNum, bool aIsFilteredBankBusinessData) {
   static const std::vector<TColumn> columns = {
       {"F_ID", 'T', 30, "c.F_ID"},
       {"F_ROOMID", 'T', 50, "c.F_ROOMID"},
@@ -56,12 +59,28 @@ Variant srv::TCheckOutRule::GetCheckOutByDateForShow(const QString& aStartDate, 
   };
   TDatabase& db = Db();
   const TPeriod period = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
-  QVariantList values{DbTime(db, period.start), DbTime(db, period.end)};
-  QString where = QStringLiteral("c.F_CHECKOUTDATETIME >= ? AND c.F_CHECKOUTDATETIME <= ? AND ") +
-                  InIds(QStringLiteral("c.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
-  if (!NotNullText(aUserID).isEmpty()) {
-    where += QStringLiteral(" AND c.F_USERID = ?");
-    values << aUserID;
+  // The bills of the period, shops and operator on table alias a.
+  const auto bills = [&](const QString& a, QVariantList& values) {
+    values << DbTime(db, period.start) << DbTime(db, period.end);
+    QString where = a + QStringLiteral(".F_CHECKOUTDATETIME >= ? AND ") + a + QStringLiteral(".F_CHECKOUTDATETIME <= ? AND ") +
+                    InIds(a + QStringLiteral(".F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
+    if (!NotNullText(aUserID).isEmpty()) {
+      where += QStringLiteral(" AND ") + a + QStringLiteral(".F_USERID = ?");
+      values << aUserID;
+    }
+    return where;
+  };
+  QVariantList values;
+  QString where = bills(QStringLiteral("c"), values);
+  if (const int skip = NotNullText(aSkipNum).trimmed().toInt(); skip > 0) {
+    where += QStringLiteral(" AND c.F_ID NOT IN (SELECT k.F_ID FROM (SELECT s.F_ID, ROW_NUMBER() OVER (PARTITION BY "
+                            "s.F_SHOPID ORDER BY s.F_CHECKOUTDATETIME, s.F_ID) AS F_N FROM T_CHECKOUT s WHERE ") +
+             bills(QStringLiteral("s"), values) + QStringLiteral(") k WHERE k.F_N % ? = 0)");
+    values << skip;
+  }
+  if (aIsFilteredBankBusinessData) {
+    where += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM T_CHECKOUTPAYMENT b WHERE b.F_CHECKOUTID = c.F_ID AND b.F_TYPE = ?)");
+    values << QStringLiteral("银行卡");
   }
   return ReadRows(db, columns,
                   QStringLiteral("FROM T_CHECKOUT c LEFT JOIN T_CHECKOUTPAYMENT p ON p.F_CHECKOUTID = c.F_ID "
