@@ -523,6 +523,44 @@ void BM_StaffPerformance(benchmark::State& state) {
 }
 BENCHMARK(BM_StaffPerformance)->Apply(Periods);
 
+// A line journal's first screen: 刷新 to the grid showing the rows of the
+// period's first day (the whole period when it is no longer), the rest read
+// afterwards outside the time.
+void FirstScreen(benchmark::State& state, const std::function<void()>& aSearch, const std::function<bool()>& aShown,
+                 const std::function<void()>& aWhole) {
+  aWhole();
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    aSearch();
+    if (!QTest::qWaitFor(aShown, 300000)) {
+      state.SkipWithError("the first screen did not come");
+      break;
+    }
+    state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    aWhole();
+  }
+}
+void FirstScreens(benchmark::internal::Benchmark* b) {
+  Periods(b);
+  b->UseManualTime();
+}
+
+void BM_StaffPerformanceFirstScreen(benchmark::State& state) {
+  Engine(state.range(1));
+  const TSpan span = Span(state.range(0));
+  TConsumeWorkerReporTForm w;
+  w.dbdtehStart->setDateTime(At(span.start));
+  w.dbdtehEnd->setDateTime(At(span.end));
+  FirstScreen(
+      state, [&] { w.bbtnSearchClick(); },
+      [&] { return w.Loaded() != TLineReportForm::TLoaded::None && w.DataSet()->Active(); },
+      [&] { QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 300000); });
+  if (w.DataSet()->RecordCount() == 0) state.SkipWithError("no technician rows");
+  state.counters["rows"] = w.DataSet()->RecordCount();
+}
+BENCHMARK(BM_StaffPerformanceFirstScreen)->Apply(FirstScreens);
+
 void BM_StaffPerformanceFloor(benchmark::State& state) {
   TDatabase& db = Engine(state.range(1));
   const TSpan span = Span(state.range(0));
@@ -554,6 +592,20 @@ void BM_TakingJournal(benchmark::State& state) {
   state.counters["rows"] = w.cdsCheckOut()->RecordCount();
 }
 BENCHMARK(BM_TakingJournal)->Apply(Periods);
+
+void BM_TakingJournalFirstScreen(benchmark::State& state) {
+  Engine(state.range(1));
+  const TSpan span = Span(state.range(0));
+  TTakingReporTForm w;
+  w.dbdtehStart->setDateTime(At(span.start));
+  w.dbdtehEnd->setDateTime(At(span.end));
+  FirstScreen(
+      state, [&] { w.SearchCheckOut(); }, [&] { return w.Loaded() != TTakingReporTForm::TLoaded::None; },
+      [&] { w.WaitForLoad(); });
+  if (w.cdsCheckOut()->RecordCount() == 0) state.SkipWithError("no bills");
+  state.counters["rows"] = w.cdsCheckOut()->RecordCount();
+}
+BENCHMARK(BM_TakingJournalFirstScreen)->Apply(FirstScreens);
 
 void BM_TakingJournalFloor(benchmark::State& state) {
   TDatabase& db = Engine(state.range(1));

@@ -4,6 +4,7 @@
 // floor of the same rows read by the plain SQL on the database.
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 
@@ -60,6 +61,32 @@ void BM_ConsumeDetail(benchmark::State& state) {
       state.SkipWithError("the load did not end");
       break;
     }
+  }
+  if (w.DataSet()->RecordCount() == 0) state.SkipWithError("no lines");
+  state.counters["rows"] = w.DataSet()->RecordCount();
+}
+
+// Its first screen: 刷新 to the grid showing the lines of the period's
+// first day (the whole period when it is no longer); the rest read
+// afterwards outside the time.
+void BM_ConsumeDetailFirstScreen(benchmark::State& state) {
+  const TSqlDialect::Kind kind = Kind(state);
+  Shop(kind);
+  const TSpan span = Span(state);
+  TConsumeDetailReporTForm w;
+  w.dbdtehStart->setDateTime(At(span.start));
+  w.dbdtehEnd->setDateTime(At(span.end));
+  Idle(w);
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    w.bbtnSearchClick();
+    if (!QTest::qWaitFor([&] { return w.Loaded() != TLineReportForm::TLoaded::None && w.DataSet()->Active(); }, 300000)) {
+      state.SkipWithError("the first screen did not come");
+      break;
+    }
+    state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    Idle(w);
   }
   if (w.DataSet()->RecordCount() == 0) state.SkipWithError("no lines");
   state.counters["rows"] = w.DataSet()->RecordCount();
@@ -246,6 +273,7 @@ void Spans(benchmark::internal::Benchmark* b) {
     for (int span = 0; span <= (BenchSmokeRun() ? 0 : 2); ++span) b->Args({span, kind});
 }
 BENCHMARK(BM_ConsumeDetail)->Apply(Spans);
+BENCHMARK(BM_ConsumeDetailFirstScreen)->Apply(Spans)->UseManualTime();
 BENCHMARK(BM_ConsumeDetailFloor)->Apply(Spans);
 BENCHMARK(BM_GoodsSaleDetail)->Apply(Spans);
 BENCHMARK(BM_GoodsSaleDetailFloor)->Apply(Spans);

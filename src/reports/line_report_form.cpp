@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -120,7 +122,7 @@ void TLineReportForm::BuildControls() {
   report_grid::SortByHeader(cxgdbbtvMain, FModel);
 
   pmMain = new QMenu(cxgdbbtvMain);
-  pmMain->addAction(QStringLiteral("导出Excel"), this, &TLineReportForm::ExportToExcel);
+  FExport = pmMain->addAction(QStringLiteral("导出Excel"), this, &TLineReportForm::ExportToExcel);
   pmMain->addAction(QStringLiteral("全选"), cxgdbbtvMain, &QTableView::selectAll);
   pmMain->addAction(QStringLiteral("复制"), this, &TLineReportForm::CopyRows);
   pmMain->addAction(QStringLiteral("设置"), this, &TLineReportForm::ShowColumnSetup);
@@ -199,10 +201,15 @@ void TLineReportForm::StartLoad() {
   const QString user = IsCanSeeAllUserReport ? QString() : LoginUserName;
   const TReader read = FSetup.read;
   const QString failure = FSetup.failure;
+  const QString head = report_period::HeadEnd(start, end);
+  FLoaded = TLoaded::None;
   RunBaseTask(QStringLiteral("LoadDataSource"), [=](TTaskContext& t) {
     t.Comm(998, QStringLiteral("START"));
     try {
-      t.Comm(996, read(start, end, shops, user).toBytes());
+      // The rows are ordered by checkout time first: the first day's rows
+      // are the head of the whole.
+      if (!head.isEmpty()) t.Comm(995, read(start, head, shops, user).toBytes());
+      if (!t.Terminated()) t.Comm(996, read(start, end, shops, user).toBytes());
     } catch (const std::exception& e) {
       t.Comm(999, failure + QString::fromUtf8(e.what()));
     }
@@ -213,27 +220,52 @@ void TLineReportForm::StartLoad() {
 void TLineReportForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) {
   TBaseForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
   switch (aMsgID) {
-    case 996: {
-      const bool first = !FData->Active();
-      FData->DisableControls();
-      FData->Close();
-      FData->SetIndexFieldNames(QString());
-      FData->SetFiltered(false);
-      FData->SetData(Variant(aData.toByteArray()));
-      PrepareFields();
-      FData->EnableControls();
-      FModel->SetDataSet(FData.get());
-      if (first) report_grid::RestoreLayout(LayoutFile(), cxgdbbtvMain, FModel, false);
-      ApplyClientFilter();
-      return;
-    }
+    case 995: ShowRows(aData.toByteArray(), TLoaded::Head); return;
+    case 996: ShowRows(aData.toByteArray(), TLoaded::Whole); return;
     case 997:
+      // A head whose whole did not come is no answer: the grid empties.
+      if (FLoaded == TLoaded::Head) {
+        FData->EmptyDataSet();
+        FLoaded = TLoaded::Whole;
+        EnableWholeCommands(true);
+        UpdateFooter();
+      }
       bbtnSearch->setEnabled(true);
       DataLoadHide();
       return;
     default:
       return;
   }
+}
+
+void TLineReportForm::ShowRows(const QByteArray& aPacket, TLoaded aPart) {
+  const bool first = !FData->Active();
+  // The whole after its head keeps the row and the scroll position.
+  const bool keep = aPart == TLoaded::Whole && FLoaded == TLoaded::Head;
+  const int row = keep ? FData->RecNo() : 0;
+  const int scroll = keep ? cxgdbbtvMain->verticalScrollBar()->value() : 0;
+  FData->DisableControls();
+  FData->Close();
+  FData->SetIndexFieldNames(QString());
+  FData->SetFiltered(false);
+  FData->SetData(Variant(aPacket));
+  PrepareFields();
+  FData->EnableControls();
+  FModel->SetDataSet(FData.get());
+  if (first) report_grid::RestoreLayout(LayoutFile(), cxgdbbtvMain, FModel, false);
+  FLoaded = aPart;
+  EnableWholeCommands(aPart == TLoaded::Whole);
+  ApplyClientFilter();
+  if (keep && row > 1 && row <= FData->RecordCount()) {
+    FData->SetRecNo(row);
+    cxgdbbtvMain->verticalScrollBar()->setValue(scroll);
+  }
+}
+
+void TLineReportForm::EnableWholeCommands(bool aOn) {
+  for (QPushButton* b : {bbtnPrint, bbtnPrintGrid, bbtnDesign}) b->setEnabled(aOn);
+  FExport->setEnabled(aOn);
+  cxgdbbtvMain->horizontalHeader()->setSectionsClickable(aOn);
 }
 
 void TLineReportForm::ApplyClientFilter() {
@@ -254,7 +286,8 @@ Currency TLineReportForm::Sum(const char* aField) const {
 QString TLineReportForm::FooterText() const { return FFooter->text(); }
 
 void TLineReportForm::UpdateFooter() {
-  if (FData->Active()) FFooter->setText(FooterParts().join(QStringLiteral("    ")));
+  if (FLoaded == TLoaded::Head) FFooter->setText(QStringLiteral("数据加载中,合计稍后显示..."));
+  else if (FData->Active()) FFooter->setText(FooterParts().join(QStringLiteral("    ")));
 }
 
 void TLineReportForm::PrintReport() {

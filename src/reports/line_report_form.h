@@ -1,9 +1,12 @@
 // TLineReportForm: the shape of the line journals (the staff performance
 // journal, the consumption detail): a period of business time or of a
 // closed business day, the quick periods and shops, rows read by a
-// background task (998, 996 the rows, 999 on a failure, 997 last), narrowed
-// on the workstation by boxes, shown in a grid with footers and the grid's
-// commands, printed through a template and exported.
+// background task (998, 995 the rows of the period's first day when it is
+// longer, 996 the rows, 999 on a failure, 997 last), narrowed on the
+// workstation by boxes, shown in a grid with footers and the grid's
+// commands, printed through a template and exported. While only the first
+// day's rows are shown the footers wait for the whole and printing,
+// export and sorting are off.
 #pragma once
 #include <QString>
 #include <functional>
@@ -15,6 +18,7 @@
 #include "platform/currency.h"
 #include "platform/variant.h"
 
+class QAction;
 class QComboBox;
 class QDateTimeEdit;
 class QHBoxLayout;
@@ -72,6 +76,11 @@ class TLineReportForm : public TBaseForm {
   // time (not its first closed day).
   void UsePeriodOf(const TLineReportForm& aCaller);
 
+  // What the grid holds: nothing yet (a load started), the first day's
+  // rows of a longer period, or the whole period.
+  enum class TLoaded { None, Head, Whole };
+  TLoaded Loaded() const { return FLoaded; }
+
   TClientDataSet* DataSet() const { return FData.get(); }
   TReport* Report() const { return FReport.get(); }
   bool IsSaveGridIni = true;
@@ -117,6 +126,10 @@ class TLineReportForm : public TBaseForm {
   void FormCreate();
   void UpdateFooter();
   QString LayoutFile() const;
+  // Message 995 or 996: the rows into the grid.
+  void ShowRows(const QByteArray& aPacket, TLoaded aPart);
+  // Printing, export and sorting: off while only the head is shown.
+  void EnableWholeCommands(bool aOn);
 
   TSetup FSetup;
   std::unique_ptr<TClientDataSet> FData;
@@ -124,5 +137,7 @@ class TLineReportForm : public TBaseForm {
   TDataSetModel* FModel = nullptr;
   QLabel* FFooter = nullptr;
   QHBoxLayout* FFilterBar = nullptr;
+  QAction* FExport = nullptr;
   bool FShown = false;
+  TLoaded FLoaded = TLoaded::None;
 };

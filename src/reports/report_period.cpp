@@ -50,6 +50,15 @@ void PeriodTexts(const QDateTimeEdit* aStart, const QDateTimeEdit* aEnd, QString
   if (QDateTime::fromString(oStart, format) > QDateTime::fromString(oEnd, format)) std::swap(oStart, oEnd);
 }
 
+QString HeadEnd(const QString& aStart, const QString& aEnd) {
+  const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+  const QDateTime start = QDateTime::fromString(aStart.trimmed().left(19), format);
+  const QDateTime end = QDateTime::fromString(aEnd.trimmed().left(19), format);
+  if (!start.isValid() || !end.isValid()) return QString();
+  const QDateTime head = start.addDays(1);
+  return head < end ? head.toString(format) : QString();
+}
+
 namespace {
 
 const QDateTime EmptyBound(QDate(1900, 1, 1), QTime(0, 0));

@@ -35,6 +35,11 @@ void SetUpPeriod(TBaseForm* aForm, QDateTimeEdit* aStart, QDateTimeEdit* aEnd, Q
 void PeriodTexts(const QDateTimeEdit* aStart, const QDateTimeEdit* aEnd, QString& oStart, QString& oEnd);
 void SetUpBar(TBaseForm* aForm, QDateTimeEdit* aStart, QDateTimeEdit* aEnd, QComboBox* aQuick, TCheckComboBox* aShops,
               std::function<void()> aChosen = {});
+// The end of a long period's head: its first 24 hours, which a journal
+// reads first to show its first screen while the whole period follows;
+// empty when the period ("yyyy-MM-dd HH:mm:ss" texts, the end perhaps with
+// milliseconds) is no longer than that.
+QString HeadEnd(const QString& aStart, const QString& aEnd);
 // An editor that may stand empty: Delete, or Backspace over its whole
 // text, empties it (its lowest value, shown blank), so that PeriodTexts
 // gives the open bound.

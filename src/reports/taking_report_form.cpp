@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -174,7 +176,8 @@ TTakingReporTForm::TTakingReporTForm(QWidget* aOwner)
           [this] { report_grid::PrintGrid(this, dxgdbbtvMain, FModel.get()); });
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
   pmMain = new QMenu(this);
-  connect(pmMain->addAction(QStringLiteral(u"导出Excel")), &QAction::triggered, this, [this] {
+  FExcel = pmMain->addAction(QStringLiteral(u"导出Excel"));
+  connect(FExcel, &QAction::triggered, this, [this] {
     report_grid::ExportToExcel(this, dxgdbbtvMain, FModel.get(), QStringLiteral(u"营业流水报表.xls"));
     QDir::setCurrent(WexoAppPath());
   });
@@ -256,10 +259,17 @@ void TTakingReporTForm::SearchCheckOut() {
   const QString user = IsCanSeeAllUserReport ? QString() : LoginUserName;
   const QString shop = CurrentShopID;
   const bool bank = ShopParameter.IsFilteredBankBusinessData;
+  const QString head = report_period::HeadEnd(start, end);
+  FLoaded = TLoaded::None;
   RunBaseTask(QStringLiteral("LoadDataSource"), [=](TTaskContext& t) {
     t.Comm(998, QStringLiteral("START"));
     try {
-      t.Comm(40, TCheckOutRuleClient().GetCheckOutByDateForShow(start, end, shops, user, skip, bank).toBytes());
+      // Bills come in checkout order and the skip number counts from the
+      // period's start: the first day's bills are the head of the whole.
+      if (!head.isEmpty())
+        t.Comm(39, TCheckOutRuleClient().GetCheckOutByDateForShow(start, head, shops, user, skip, bank).toBytes());
+      if (!t.Terminated())
+        t.Comm(40, TCheckOutRuleClient().GetCheckOutByDateForShow(start, end, shops, user, skip, bank).toBytes());
     } catch (const std::exception& e) {
       t.Comm(999, QStringLiteral("TTakingReporTForm.CheckOutRule.GetCheckOutByDateForShow - ") + QString::fromUtf8(e.what()));
     }
@@ -281,17 +291,45 @@ void TTakingReporTForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int 
   TJournalPeriodForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
   if (aTask != BaseTask()) return;
   switch (aMsgID) {
-    case 40: LoadCheckOutData(Variant(aData.toByteArray())); break;
+    case 39: ShowBills(aData.toByteArray(), TLoaded::Head); break;
+    case 40: ShowBills(aData.toByteArray(), TLoaded::Whole); break;
     case 41:
       FPrior->SetData(Variant(aData.toByteArray()));
       FModel->Refresh();
       break;
     case 997:
+      // A head whose whole did not come is no answer: the journal empties.
+      if (FLoaded == TLoaded::Head) {
+        FJournal->EmptyDataSet();
+        FLoaded = TLoaded::Whole;
+        EnableWholeCommands(true);
+        lblFooter->setText(FooterText());
+      }
       bbtnSearch->setEnabled(true);
       DataLoadHide();
       break;
     default: break;
   }
+}
+
+void TTakingReporTForm::ShowBills(const QByteArray& aPacket, TLoaded aPart) {
+  // The whole after its head keeps the row and the scroll position.
+  const bool keep = aPart == TLoaded::Whole && FLoaded == TLoaded::Head;
+  const int row = keep ? FJournal->RecNo() : 0;
+  const int scroll = keep ? dxgdbbtvMain->verticalScrollBar()->value() : 0;
+  FLoaded = aPart;
+  LoadCheckOutData(Variant(aPacket));
+  EnableWholeCommands(aPart == TLoaded::Whole);
+  if (keep && row > 1 && row <= FJournal->RecordCount()) {
+    FJournal->SetRecNo(row);
+    dxgdbbtvMain->verticalScrollBar()->setValue(scroll);
+  }
+}
+
+void TTakingReporTForm::EnableWholeCommands(bool aOn) {
+  for (QPushButton* b : {bbtnPrint, bbtnPrintGrid, btnExport}) b->setEnabled(aOn);
+  FExcel->setEnabled(aOn);
+  dxgdbbtvMain->horizontalHeader()->setSectionsClickable(aOn);
 }
 
 void TTakingReporTForm::LoadCheckOutData(const Variant& aPacket) {
@@ -318,6 +356,7 @@ void TTakingReporTForm::UpdateColumns() {
 }
 
 QString TTakingReporTForm::FooterText() const {
+  if (FLoaded == TLoaded::Head) return QStringLiteral(u"数据加载中,合计稍后显示...");
   using footer_summary::TKind;
   std::vector<footer_summary::TItem> items{{TKind::Count, QStringLiteral("F_ID"), QStringLiteral(u"数量:")}};
   for (const auto& [field, caption] : JournalColumns())

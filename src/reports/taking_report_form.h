@@ -35,9 +35,16 @@ class TTakingReporTForm : public TJournalPeriodForm {
   ~TTakingReporTForm() override;
 
   // "刷新(&S)": the period's bills and the pending prior checkouts read by
-  // the background task "LoadDataSource" (998, 40 the bills, 41 the prior
-  // checkouts, 999 a failure, 997 last); nothing while a read runs.
+  // the background task "LoadDataSource" (998, 39 the bills of the period's
+  // first day when it is longer, 40 the bills, 41 the prior checkouts, 999
+  // a failure, 997 last); nothing while a read runs. While only the first
+  // day's bills are shown the footer waits for the whole and printing,
+  // export and sorting are off.
   void SearchCheckOut();
+  // What the journal holds: nothing yet (a read started), the first day's
+  // bills of a longer period, or the whole period.
+  enum class TLoaded { None, Head, Whole };
+  TLoaded Loaded() const { return FLoaded; }
   // Until the running read has delivered its rows.
   void WaitForLoad();
   // The period sent: the closed day's ends, or the editors' texts (open
@@ -106,6 +113,9 @@ class TTakingReporTForm : public TJournalPeriodForm {
 
  private:
   void LoadCheckOutData(const Variant& aPacket);
+  // Message 39 or 40: the bills into the journal.
+  void ShowBills(const QByteArray& aPacket, TLoaded aPart);
+  void EnableWholeCommands(bool aOn);
   void UpdateColumns();
   void AddReprintCommands();
 
@@ -113,4 +123,6 @@ class TTakingReporTForm : public TJournalPeriodForm {
   std::vector<std::pair<QString, QString>> FColumns;
   std::unique_ptr<TDataSetModel> FModel;
   QStringList FPayTypes;
+  QAction* FExcel = nullptr;
+  TLoaded FLoaded = TLoaded::None;
 };

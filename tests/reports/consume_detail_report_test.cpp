@@ -107,6 +107,52 @@ TEST_F(ConsumeDetailReport, ADrillDownLoadsThePeriodAndShowsOnlyTheBill) {
   EXPECT_LT(w.minimumSizeHint().width(), QFontMetrics(w.font()).horizontalAdvance(w.FooterText()));
 }
 
+// A period longer than a day shows its first day's lines first: the head
+// of the whole, its footer waiting and printing and export off; the whole
+// then replaces it.
+class HeadWatchingDetail : public TConsumeDetailReporTForm {
+ public:
+  int headRows = -1;
+  QString headFooter;
+  bool headPrint = true;
+  QStringList headIds, wholeIds;
+
+ protected:
+  void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override {
+    TConsumeDetailReporTForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
+    if (aMsgID != 995 && aMsgID != 996) return;
+    QStringList& ids = aMsgID == 995 ? headIds : wholeIds;
+    for (int row = 0; row < DataSet()->RecordCount(); ++row)
+      ids << DataSet()->ValueAt(row, DataSet()->FieldByName(QStringLiteral("F_ID"))->Index()).toString(true);
+    if (aMsgID != 995) return;
+    EXPECT_EQ(Loaded(), TLoaded::Head);
+    headRows = DataSet()->RecordCount();
+    headFooter = FooterText();
+    headPrint = bbtnPrint->isEnabled() || bbtnPrintGrid->isEnabled();
+  }
+};
+
+TEST_F(ConsumeDetailReport, ALongPeriodShowsItsFirstDayFirst) {
+  HeadWatchingDetail w;
+  Load(w);
+  // B1's two lines and B2's (01:30 of the next day) make the first day.
+  EXPECT_EQ(w.headRows, 3);
+  EXPECT_EQ(w.headFooter, QStringLiteral("数据加载中,合计稍后显示..."));
+  EXPECT_FALSE(w.headPrint);
+  EXPECT_EQ(w.wholeIds.mid(0, w.headIds.size()), w.headIds);
+  EXPECT_EQ(w.Loaded(), TLineReportForm::TLoaded::Whole);
+  EXPECT_EQ(w.cdsConsume()->RecordCount(), 5);
+  EXPECT_TRUE(w.FooterText().startsWith(QStringLiteral("合计:5    金额:440.00"))) << w.FooterText().toStdString();
+  EXPECT_TRUE(w.bbtnPrint->isEnabled());
+  // A business day is read once.
+  w.headRows = -1;
+  w.dbdtehEnd->setDateTime(w.dbdtehStart->dateTime().addSecs(16 * 3600));
+  w.bbtnSearchClick();
+  Wait(w);
+  EXPECT_EQ(w.headRows, -1);
+  EXPECT_EQ(w.cdsConsume()->RecordCount(), 3);
+}
+
 TEST_F(ConsumeDetailReport, AnotherWindowOpensOneBillThroughTheSlotAndTheGridFilters) {
   TModuleRegistry registry;
   RegisterReportsModule(registry);

@@ -26,6 +26,8 @@
 #include "proxies/members/supplement_rule_client.h"
 #include "proxies/staff/minister_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
+#include "platform/client_data_set.h"
+#include "reports/report_period.h"
 #include "tests/reports/report_fixture.h"
 
 namespace staff_takings_answers {
@@ -261,9 +263,54 @@ class StaffTakingsAnswers : public ReportServerTest {
                       lite.count(name) ? lite[name].constData() : "", digest.constData());
     }
   }
+  // The line journals show the rows of a long period's first day before
+  // the whole (report_period::HeadEnd): each such read of the journals'
+  // methods is the head of the whole period's answer.
+  void HeadsOfTheWhole() {
+    NightBusinessDay();
+    const QString start = Q("2024-05-04 10:00:00"), end = Q("2024-05-07 02:00:00.998");
+    const QString head = report_period::HeadEnd(start, end);
+    // The first day ends where E3 was checked out, on the head's end.
+    ASSERT_EQ(head, Q("2024-05-05 10:00:00"));
+    using TRead = std::function<Variant(const QString&)>;
+    std::vector<std::pair<QString, TRead>> reads;
+    for (const char* shopText : {"'001'", "'001','002'"}) {
+      const QString shops = Q(shopText);
+      for (const char* userText : {"", "收银员"}) {
+        const QString user = Q(userText);
+        const QString tag = shops + u' ' + user;
+        reads.emplace_back(QStringLiteral("consumption detail ") + tag, [=](const QString& e) {
+          return user.isEmpty() ? TConsumeRuleClient().GetVByDate(start, e, shops)
+                                : TConsumeRuleClient().GetVByDateUserID(start, e, shops, user);
+        });
+        reads.emplace_back(QStringLiteral("staff journal ") + tag,
+                           [=](const QString& e) { return TWorkerRuleClient().GetConsumeWorker(start, e, shops, user); });
+        for (const char* skip : {"", "3"})
+          for (bool bank : {false, true})
+            reads.emplace_back(QStringLiteral("takings journal ") + tag + u' ' + Q(skip) + (bank ? QStringLiteral(" bank") : QString()),
+                               [=](const QString& e) {
+                                 return TCheckOutRuleClient().GetCheckOutByDateForShow(start, e, shops, user, Q(skip), bank);
+                               });
+      }
+    }
+    for (const auto& [name, read] : reads) {
+      SCOPED_TRACE(name.toStdString());
+      TClientDataSet first, whole;
+      first.SetData(read(head));
+      whole.SetData(read(end));
+      ASSERT_GT(first.RecordCount(), 0);
+      ASSERT_LT(first.RecordCount(), whole.RecordCount());
+      ASSERT_EQ(first.FieldCount(), whole.FieldCount());
+      for (int row = 0; row < first.RecordCount(); ++row)
+        for (int f = 0; f < first.FieldCount(); ++f)
+          ASSERT_EQ(first.ValueAt(row, f).toString(true), whole.ValueAt(row, f).toString(true))
+              << "row " << row << " " << first.Fields(f)->FieldName().toStdString();
+    }
+  }
 };
 
 TEST_F(StaffTakingsAnswers, AnswersAsBefore) { SameAnswers(false); }
+TEST_F(StaffTakingsAnswers, FirstDaysAreTheHeadsOfTheWhole) { HeadsOfTheWhole(); }
 
 class StaffTakingsAnswersOnPostgres : public StaffTakingsAnswers {
  protected:
@@ -271,5 +318,6 @@ class StaffTakingsAnswersOnPostgres : public StaffTakingsAnswers {
 };
 
 TEST_F(StaffTakingsAnswersOnPostgres, AnswersAsBefore) { SameAnswers(true); }
+TEST_F(StaffTakingsAnswersOnPostgres, FirstDaysAreTheHeadsOfTheWhole) { HeadsOfTheWhole(); }
 
 }  // namespace staff_takings_answers

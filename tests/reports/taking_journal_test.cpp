@@ -161,6 +161,47 @@ TEST_F(TakingJournal, SkipNumberAndBankFilterAsTheTakingsReport) {
   }
 }
 
+// A period longer than a day shows its first day's bills first, the
+// footer waiting and printing off; the whole then replaces them.
+class HeadWatchingJournal : public TTakingReporTForm {
+ public:
+  int headRows = -1;
+  QString headFooter;
+  bool headPrint = true;
+
+ protected:
+  void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override {
+    TTakingReporTForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
+    if (aMsgID != 39) return;
+    EXPECT_EQ(Loaded(), TLoaded::Head);
+    headRows = cdsCheckOut()->RecordCount();
+    headFooter = lblFooter->text();
+    headPrint = bbtnPrint->isEnabled() || bbtnPrintGrid->isEnabled();
+  }
+};
+
+TEST_F(TakingJournal, ALongPeriodShowsItsFirstDayFirst) {
+  const QDateTime start = QDateTime::currentDateTime().addDays(-3);
+  Sql(Q("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_USERID, F_CONSUME, F_GATHERING) VALUES "
+        "('TJ3', '001', '%1', '管理员', 5, 5)")
+          .arg(start.addSecs(3600).toString(Q("yyyy-MM-dd HH:mm:ss.zzz"))));
+  HeadWatchingJournal form;
+  form.WaitForLoad();
+  form.dbdtehStart->setDateTime(start);
+  form.dbdtehEnd->setDateTime(QDateTime::currentDateTime().addSecs(60));
+  form.SearchCheckOut();
+  form.WaitForLoad();
+  EXPECT_EQ(form.headRows, 1);
+  EXPECT_EQ(form.headFooter, Q("数据加载中,合计稍后显示..."));
+  EXPECT_FALSE(form.headPrint);
+  EXPECT_EQ(form.Loaded(), TTakingReporTForm::TLoaded::Whole);
+  ASSERT_EQ(form.cdsCheckOut()->RecordCount(), 3);
+  form.cdsCheckOut()->First();
+  EXPECT_EQ(Text(form.cdsCheckOut(), "F_ID"), Q("TJ3"));
+  EXPECT_TRUE(form.lblFooter->text().startsWith(Q("数量:3"))) << form.lblFooter->text().toStdString();
+  EXPECT_TRUE(form.bbtnPrint->isEnabled());
+}
+
 // Emptied date boxes ask for the open period.
 TEST_F(TakingJournal, EmptiedDateBoxesAskForTheOpenPeriod) {
   TTakingReporTForm form;
