@@ -542,8 +542,11 @@ void FirstScreen(benchmark::State& state, const std::function<void()>& aSearch, 
   }
 }
 void FirstScreens(benchmark::internal::Benchmark* b) {
-  Periods(b);
-  b->UseManualTime();
+  b->ArgNames({"months", "pg"});
+  const std::vector<int64_t> periods = BenchSmokeRun() ? std::vector<int64_t>{12} : std::vector<int64_t>{1, 3, 12};
+  for (int64_t pg : {0, 1})
+    for (int64_t months : periods) b->Args({months, pg});
+  b->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseManualTime();
 }
 
 void BM_StaffPerformanceFirstScreen(benchmark::State& state) {
@@ -555,7 +558,7 @@ void BM_StaffPerformanceFirstScreen(benchmark::State& state) {
   FirstScreen(
       state, [&] { w.bbtnSearchClick(); },
       [&] { return w.Loaded() != TLineReportForm::TLoaded::None && w.DataSet()->Active(); },
-      [&] { QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 300000); });
+      [&] { (void)QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 300000); });
   if (w.DataSet()->RecordCount() == 0) state.SkipWithError("no technician rows");
   state.counters["rows"] = w.DataSet()->RecordCount();
 }

@@ -272,8 +272,14 @@ void Spans(benchmark::internal::Benchmark* b) {
   for (int kind : {0, 1})
     for (int span = 0; span <= (BenchSmokeRun() ? 0 : 2); ++span) b->Args({span, kind});
 }
+// The same timed by hand (the first screen's moment).
+void ScreenSpans(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(2))->UseManualTime()->ArgNames({"span", "pg"});
+  for (int kind : {0, 1})
+    for (int span = 0; span <= (BenchSmokeRun() ? 0 : 2); ++span) b->Args({span, kind});
+}
 BENCHMARK(BM_ConsumeDetail)->Apply(Spans);
-BENCHMARK(BM_ConsumeDetailFirstScreen)->Apply(Spans)->UseManualTime();
+BENCHMARK(BM_ConsumeDetailFirstScreen)->Apply(ScreenSpans);
 BENCHMARK(BM_ConsumeDetailFloor)->Apply(Spans);
 BENCHMARK(BM_GoodsSaleDetail)->Apply(Spans);
 BENCHMARK(BM_GoodsSaleDetailFloor)->Apply(Spans);

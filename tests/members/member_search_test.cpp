@@ -1,9 +1,9 @@
 // The member searches over their indexes, on SQLite and PostgreSQL: over a
 // generated shop (Chinese, Latin and accented names, telephone and mobile
 // numbers, spell codes in either case, LIKE's wildcards, a value longer
-// than the short-part table) the card dialog's search and the browser's
-// typed search give exactly the rows, in the order, of the plain LIKE
-// statements they ran before the indexes; the members were written before
+// than the short-part table) the card dialog's search, the browser's typed
+// search, the member find and the SMS fee's search give exactly the rows,
+// in the order, of the plain LIKE statements they ran before the indexes; the members were written before
 // the index came (the migration fills it) and after it (inserts, changes,
 // renumbering, deletes); a save through the member editor is found at once.
 #include <gtest/gtest.h>
@@ -103,6 +103,7 @@ struct TShop {
         "UPDATE T_CLIENT SET F_MOVETEL = '13800138000' WHERE F_ID IN ('S00012', 'S01200');"
         "UPDATE T_CLIENT SET F_ID = 'R' || F_ID WHERE F_ID IN ('S00020', 'S01020');"
         "UPDATE T_CLIENT SET F_CANCOSTMONEY = 5 WHERE F_ID LIKE 'S000%';"
+        "UPDATE T_CLIENT SET F_ISSMSMONTHFEE = 1 WHERE F_ID LIKE '%0' OR F_ID LIKE '%3' OR F_ID LIKE '%7';"
         "DELETE FROM T_CLIENT WHERE F_ID IN ('S00030', 'S01030', 'S00040');"));
     // PostgreSQL keeps the declared length of 50.
     if (kind == Kind::SQLite) Db().Exec(QStringLiteral("UPDATE T_CLIENT SET F_NAME = ? WHERE F_ID = 'S00050'"), {LongName});
@@ -170,6 +171,25 @@ class MemberSearchTest : public ::testing::TestWithParam<Kind> {
             QStringLiteral(" ORDER BY c.F_ID"),
         values));
   }
+  // The member find's statement before the indexes.
+  QStringList PlainFind(const QString& text) {
+    const QString like = Containing(text.toUpper());
+    return Ids(Db().Exec(
+        QStringLiteral("SELECT c.F_ID FROM T_CLIENT c LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID "
+                       "WHERE ? <> '' AND (c.F_ID = ? OR UPPER(c.F_NAME) LIKE ? ESCAPE '\\' OR c.F_TELEPHONE LIKE ? "
+                       "ESCAPE '\\' OR c.F_MOVETEL LIKE ? ESCAPE '\\' OR UPPER(c.F_NAMEABC) LIKE ? ESCAPE '\\') "
+                       "ORDER BY c.F_ID"),
+        {text, text, like, like, like, like}));
+  }
+  // The SMS fee's search before the indexes: LIKE's wildcards as typed.
+  QStringList PlainSms(const QString& text, const QString& shop) {
+    const QString like = u'%' + text + u'%';
+    return Ids(Db().Exec(
+        QStringLiteral("SELECT c.F_ID FROM T_CLIENT c LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID "
+                       "WHERE c.F_SHOPID = ? AND COALESCE(c.F_ISSMSMONTHFEE, 0) = 1 AND (c.F_NAME LIKE ? OR "
+                       "c.F_TELEPHONE LIKE ? OR c.F_MOVETEL LIKE ? OR UPPER(c.F_NAMEABC) LIKE ?) ORDER BY c.F_ID"),
+        {shop, like, like, like, like}));
+  }
   QStringList CardDialog(const QString& text, const QString& shop) {
     return Ids(TClientRuleClient().GetByNameByPhoneByMoveTelByNameABCOrderByShopId(text, shop));
   }
@@ -185,15 +205,20 @@ const char* const Searches[] = {
     "S00012", "IC0042", "RS00020", "S00030", "zhx", "OYX", "ab%", "%%%"};
 
 TEST_P(MemberSearchTest, SearchesGiveThePlainLikeRowsInTheirOrder) {
-  int found = 0;
+  int found = 0, smsFound = 0;
   for (const char* typed : Searches) {
     const QString text = Q(typed);
     SCOPED_TRACE(typed);
     const QStringList dialog = PlainCardDialog(text, Q("002"));
     EXPECT_EQ(CardDialog(text, Q("002")), dialog);
     EXPECT_EQ(Ids(TClientRuleClient().GetVByIDNamePhoneMoveTelOtherShop(text, Q("001"), true)), PlainTyped(text, {}));
+    EXPECT_EQ(Ids(TClientRuleClient().GetByNamePhoneMoveTelNameABC(text)), PlainFind(text));
+    const QStringList sms = PlainSms(text, Q("001"));
+    EXPECT_EQ(Ids(TClientRuleClient().GetSMSByNamePhoneMoveTelNameABC(text, Q("001"))), sms);
     found += !dialog.isEmpty();
+    smsFound += !sms.isEmpty();
   }
+  EXPECT_GT(smsFound, int(std::size(Searches)) / 3);
   // Most searches find members: the comparison is not between empty lists.
   EXPECT_GT(found, int(std::size(Searches)) * 2 / 3);
 }

@@ -4,6 +4,7 @@
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
+#include "appserver/rules/members/member_search.h"
 #include "appserver/save_skeleton.h"
 #include "appserver/server_rule.h"
 #include "platform/data_packet.h"
@@ -25,14 +26,20 @@ const TDeltaTables ClientFingerSaveTables({u"TFingerPlateRule.SaveClient"}, {});
 
 // The members whose card number is the text, or whose name, telephone,
 // mobile or spell code contains it (case ignored); none for an empty text.
+// The search indexes narrow the members read; the conditions decide.
 Variant srv::TClientRule::GetByNamePhoneMoveTelNameABC(const QString& aValue) {
   const QString value = NotNullText(aValue).trimmed();
   const Variant like(LikeContaining(value.toUpper()));
+  std::vector<Variant> params{Variant(value), Variant(value), like, like, like, like};
+  const MemberSearch::TNarrowing narrow = MemberSearch::Candidates(Db(), {value.toUpper()}, value);
+  params.insert(params.end(), narrow.params.begin(), narrow.params.end());
   return Packets().Query(
       QStringLiteral("SELECT c.*, t.F_NAME AS F_CardTypeName FROM T_CLIENT c LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID "
                      "WHERE ? <> '' AND (c.F_ID = ? OR UPPER(c.F_NAME) LIKE ? ESCAPE '\\' OR c.F_TELEPHONE LIKE ? ESCAPE '\\' "
-                     "OR c.F_MOVETEL LIKE ? ESCAPE '\\' OR UPPER(c.F_NAMEABC) LIKE ? ESCAPE '\\') ORDER BY c.F_ID"),
-      {Variant(value), Variant(value), like, like, like, like}, {QStringLiteral("T_CLIENT")});
+                     "OR c.F_MOVETEL LIKE ? ESCAPE '\\' OR UPPER(c.F_NAMEABC) LIKE ? ESCAPE '\\') ") +
+          (narrow.condition.isEmpty() ? QString() : QStringLiteral("AND ") + narrow.condition + u' ') +
+          QStringLiteral("ORDER BY c.F_ID"),
+      params, {QStringLiteral("T_CLIENT")});
 }
 
 // The stored (enciphered) card password of a member; false with the reason

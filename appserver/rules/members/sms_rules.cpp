@@ -7,6 +7,7 @@
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
+#include "appserver/rules/members/member_search.h"
 #include "appserver/rules/server_now.h"
 #include "appserver/save_skeleton.h"
 #include "platform/currency.h"
@@ -24,16 +25,26 @@ Variant srv::TClientRule::GetMonthFeeDataByShopID(const QString& aShopID) {
 }
 
 // The liable members found by name, telephone, mobile number or spell code.
+// The search indexes narrow the members read when the text holds none of
+// LIKE's wildcards and escape (which the conditions take as such); the
+// conditions decide.
 Variant srv::TClientRule::GetSMSByNamePhoneMoveTelNameABC(const QString& aValue, const QString& aShopID) {
-  const Variant like(QStringLiteral("%") + NotNullText(aValue).trimmed() + QStringLiteral("%"));
+  const QString value = NotNullText(aValue).trimmed();
+  const Variant like(QStringLiteral("%") + value + QStringLiteral("%"));
+  std::vector<Variant> params{Variant(NotNullText(aShopID).trimmed()), like, like, like, like};
+  MemberSearch::TNarrowing narrow;
+  if (!value.contains(u'%') && !value.contains(u'_') && !value.contains(u'\\'))
+    narrow = MemberSearch::Candidates(Db(), {value});
+  params.insert(params.end(), narrow.params.begin(), narrow.params.end());
   return Packets().Query(
       QStringLiteral("SELECT c.F_ID, c.F_NAME, c.F_SEX, c.F_MOVETEL, c.F_TELEPHONE, c.F_ADDRESS, c.F_STATE, c.F_SHOPID, "
                      "c.F_NAMEABC, c.F_CARDTYPEID, t.F_NAME AS F_CARDTYPENAME, c.F_CANCOSTMONEY FROM T_CLIENT c "
                      "LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID "
                      "WHERE c.F_SHOPID = ? AND COALESCE(c.F_ISSMSMONTHFEE, 0) = 1 "
-                     "AND (c.F_NAME LIKE ? OR c.F_TELEPHONE LIKE ? OR c.F_MOVETEL LIKE ? OR UPPER(c.F_NAMEABC) LIKE ?) "
-                     "ORDER BY c.F_ID"),
-      {Variant(NotNullText(aShopID).trimmed()), like, like, like, like}, {QStringLiteral("T_CLIENT")});
+                     "AND (c.F_NAME LIKE ? OR c.F_TELEPHONE LIKE ? OR c.F_MOVETEL LIKE ? OR UPPER(c.F_NAMEABC) LIKE ?) ") +
+          (narrow.condition.isEmpty() ? QString() : QStringLiteral("AND ") + narrow.condition + u' ') +
+          QStringLiteral("ORDER BY c.F_ID"),
+      params, {QStringLiteral("T_CLIENT")});
 }
 
 namespace {
