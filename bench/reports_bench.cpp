@@ -523,9 +523,10 @@ void BM_StaffPerformance(benchmark::State& state) {
 }
 BENCHMARK(BM_StaffPerformance)->Apply(Periods);
 
-// A line journal's first screen: 刷新 to the grid showing the rows of the
-// period's first day (the whole period when it is no longer), the rest read
-// afterwards outside the time.
+// A journal's first screen: 刷新 to the grid showing the rows of the
+// period's first day (the whole period when it is no longer) with the
+// footers of the whole (the takings journal's wait for the whole), the rest
+// read afterwards outside the time.
 void FirstScreen(benchmark::State& state, const std::function<void()>& aSearch, const std::function<bool()>& aShown,
                  const std::function<void()>& aWhole) {
   aWhole();
@@ -557,7 +558,7 @@ void BM_StaffPerformanceFirstScreen(benchmark::State& state) {
   w.dbdtehEnd->setDateTime(At(span.end));
   FirstScreen(
       state, [&] { w.bbtnSearchClick(); },
-      [&] { return w.Loaded() != TLineReportForm::TLoaded::None && w.DataSet()->Active(); },
+      [&] { return w.FirstScreenShown(); },
       [&] { (void)QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 300000); });
   if (w.DataSet()->RecordCount() == 0) state.SkipWithError("no technician rows");
   state.counters["rows"] = w.DataSet()->RecordCount();

@@ -67,8 +67,8 @@ void BM_ConsumeDetail(benchmark::State& state) {
 }
 
 // Its first screen: 刷新 to the grid showing the lines of the period's
-// first day (the whole period when it is no longer); the rest read
-// afterwards outside the time.
+// first day (the whole period when it is no longer) with the footers of
+// the whole; the rest read afterwards outside the time.
 void BM_ConsumeDetailFirstScreen(benchmark::State& state) {
   const TSqlDialect::Kind kind = Kind(state);
   Shop(kind);
@@ -81,7 +81,7 @@ void BM_ConsumeDetailFirstScreen(benchmark::State& state) {
     QElapsedTimer clock;
     clock.start();
     w.bbtnSearchClick();
-    if (!QTest::qWaitFor([&] { return w.Loaded() != TLineReportForm::TLoaded::None && w.DataSet()->Active(); }, 300000)) {
+    if (!QTest::qWaitFor([&] { return w.FirstScreenShown(); }, 300000)) {
       state.SkipWithError("the first screen did not come");
       break;
     }

@@ -56,6 +56,13 @@ TLineReportForm::TSetup DetailSetup() {
           (QStringLiteral("TConsumeDetailReporTForm.ConsumeRule.") + method + QStringLiteral(" - ")).toStdString() + e.what());
     }
   };
+  s.sums = [](const QString& aStart, const QString& aEnd, const QString& aShops, const QString& aUser) {
+    try {
+      return TConsumeRuleClient().GetVByDateSums(aStart, aEnd, aShops, aUser);
+    } catch (const std::exception& e) {
+      throw std::runtime_error(std::string("TConsumeDetailReporTForm.ConsumeRule.GetVByDateSums - ") + e.what());
+    }
+  };
   return s;
 }
 
@@ -96,7 +103,7 @@ QString TConsumeDetailReporTForm::ClientFilterText() const {
 }
 
 QStringList TConsumeDetailReporTForm::FooterParts() const {
-  QStringList parts{QStringLiteral("合计:") + QString::number(DataSet()->RecordCount())};
+  QStringList parts{QStringLiteral("合计:") + QString::number(Count())};
   const std::pair<const char*, const char16_t*> sums[] = {
       {"F_SUM", u"金额"},        {"F_GoodsCost", u"成本"}, {"F_GATHERINGSUM", u"实收"}, {"F_PRACTICESUM", u"实刷"},
       {"F_AMOUNT", u"数量"},     {"F_TICKETMONEY", u"券金额"}, {"F_OLDPRICE", u"原价"}, {"F_PRICE", u"单价"}};

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
+#include <stdexcept>
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -79,6 +80,13 @@ TLineReportForm::TSetup WorkerSetup() {
     TWorkerRuleClient workers;
     return workers.GetConsumeWorker(aStart, aEnd, aShops, aUser);
   };
+  s.sums = [](const QString& aStart, const QString& aEnd, const QString& aShops, const QString& aUser) {
+    try {
+      return TWorkerRuleClient().GetConsumeWorkerSums(aStart, aEnd, aShops, aUser);
+    } catch (const std::exception& e) {
+      throw std::runtime_error(std::string("TConsumeWorkerReporTForm.WorkerRule.GetConsumeWorkerSums - ") + e.what());
+    }
+  };
   return s;
 }
 
@@ -116,7 +124,7 @@ QString TConsumeWorkerReporTForm::ClientFilterText() const {
 
 QStringList TConsumeWorkerReporTForm::FooterParts() const {
   return {QStringLiteral("提成:") + Sum("F_DEDUCT").toFixed(2), QStringLiteral("业绩:") + Sum("F_MONEY").toFixed(2),
-          QStringLiteral("数量:") + QString::number(DataSet()->RecordCount()),
+          QStringLiteral("数量:") + QString::number(Count()),
           QStringLiteral("实收:") + Sum("F_GATHERINGSUM").toFixed(2),
           QStringLiteral("满意金额 ") + Sum("F_SATISFIEDMONEY").toFixed(2),
           QStringLiteral("数量 ") + Sum("F_AMOUNT").toFixed(2)};

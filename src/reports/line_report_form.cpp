@@ -23,6 +23,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/background_task.h"
 #include "platform/client_data_set.h"
+#include "platform/field.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
 #include "reports/report_grid.h"
@@ -201,14 +202,25 @@ void TLineReportForm::StartLoad() {
   const QString user = IsCanSeeAllUserReport ? QString() : LoginUserName;
   const TReader read = FSetup.read;
   const QString failure = FSetup.failure;
+  const TReader sums = FSetup.sums;
   const QString head = report_period::HeadEnd(start, end);
   FLoaded = TLoaded::None;
+  FWholeSums.clear();
+  FWholeCount = -1;
   RunBaseTask(QStringLiteral("LoadDataSource"), [=](TTaskContext& t) {
     t.Comm(998, QStringLiteral("START"));
     try {
       // The rows are ordered by checkout time first: the first day's rows
       // are the head of the whole.
-      if (!head.isEmpty()) t.Comm(995, read(start, head, shops, user).toBytes());
+      if (!head.isEmpty()) {
+        t.Comm(995, read(start, head, shops, user).toBytes());
+        // Without its sums the footers wait for the whole.
+        if (sums && !t.Terminated()) try {
+            t.Comm(994, sums(start, end, shops, user).toBytes());
+          } catch (const std::exception& e) {
+            t.Comm(999, QString::fromUtf8(e.what()));
+          }
+      }
       if (!t.Terminated()) t.Comm(996, read(start, end, shops, user).toBytes());
     } catch (const std::exception& e) {
       t.Comm(999, failure + QString::fromUtf8(e.what()));
@@ -221,6 +233,16 @@ void TLineReportForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aM
   TBaseForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
   switch (aMsgID) {
     case 995: ShowRows(aData.toByteArray(), TLoaded::Head); return;
+    case 994: {
+      TClientDataSet sums;
+      sums.SetData(Variant(aData.toByteArray()));
+      if (sums.RecordCount() != 1) return;
+      for (const TField* f : sums.FieldList())
+        if (f->FieldName() == u"F_COUNT") FWholeCount = f->AsInteger();
+        else FWholeSums.insert(f->FieldName(), f->AsCurrency());
+      UpdateFooter();
+      return;
+    }
     case 996: ShowRows(aData.toByteArray(), TLoaded::Whole); return;
     case 997:
       // A head whose whole did not come is no answer: the grid empties.
@@ -278,16 +300,38 @@ void TLineReportForm::ApplyClientFilter() {
 }
 
 Currency TLineReportForm::Sum(const char* aField) const {
+  if (FLoaded == TLoaded::Head) {
+    const auto it = FWholeSums.constFind(QString::fromLatin1(aField));
+    if (it != FWholeSums.constEnd()) return *it;
+  }
   if (!FData->Active() || !FData->FindField(QString::fromLatin1(aField))) return Currency();
   const Variant v = FData->Aggregate(QStringLiteral("SUM(%1)").arg(QString::fromLatin1(aField)));
   return v.isEmptyOrNull() ? Currency() : v.toCurrency();
 }
 
+int TLineReportForm::Count() const {
+  if (FLoaded == TLoaded::Head && FWholeCount >= 0) return FWholeCount;
+  return FData->Active() ? FData->RecordCount() : 0;
+}
+
+bool TLineReportForm::FirstScreenShown() const {
+  return FLoaded == TLoaded::Whole || (FLoaded == TLoaded::Head && FWholeCount >= 0 && !Narrowed());
+}
+
+bool TLineReportForm::Narrowed() const {
+  const QString filter = ClientFilterText();
+  if (!filter.isEmpty() && filter != u"1=1") return true;
+  const TGridColumnFilter* grid = TGridColumnFilter::Of(cxgdbbtvMain);
+  return grid && !grid->IsEmpty();
+}
+
 QString TLineReportForm::FooterText() const { return FFooter->text(); }
 
 void TLineReportForm::UpdateFooter() {
-  if (FLoaded == TLoaded::Head) FFooter->setText(QStringLiteral("数据加载中,合计稍后显示..."));
-  else if (FData->Active()) FFooter->setText(FooterParts().join(QStringLiteral("    ")));
+  if (FLoaded == TLoaded::Head && (FWholeCount < 0 || Narrowed()))
+    FFooter->setText(QStringLiteral("数据加载中,合计稍后显示..."));
+  else if (FData->Active())
+    FFooter->setText(FooterParts().join(QStringLiteral("    ")));
 }
 
 void TLineReportForm::PrintReport() {

@@ -2,12 +2,14 @@
 // journal, the consumption detail): a period of business time or of a
 // closed business day, the quick periods and shops, rows read by a
 // background task (998, 995 the rows of the period's first day when it is
-// longer, 996 the rows, 999 on a failure, 997 last), narrowed on the
-// workstation by boxes, shown in a grid with footers and the grid's
-// commands, printed through a template and exported. While only the first
-// day's rows are shown the footers wait for the whole and printing,
-// export and sorting are off.
+// longer, 994 the footers' sums of the whole period, 996 the rows, 999 on
+// a failure, 997 last), narrowed on the workstation by boxes, shown in a
+// grid with footers and the grid's commands, printed through a template
+// and exported. While only the first day's rows are shown the footers are
+// the server's sums of the whole (they wait for the whole when the rows
+// are narrowed) and printing, export and sorting are off.
 #pragma once
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -52,6 +54,10 @@ class TLineReportForm : public TBaseForm {
     QString failure;    // the prefix of the message 999
     std::vector<std::pair<QString, QString>> columns;  // field, caption
     TReader read;
+    // The footers' sums of the rows of read: F_COUNT and a column per
+    // summed field (a failure's text says whose); none: the footers wait
+    // for the whole.
+    TReader sums;
   };
   TLineReportForm(const TSetup& aSetup, QWidget* aOwner);
   ~TLineReportForm() override;
@@ -80,6 +86,8 @@ class TLineReportForm : public TBaseForm {
   // rows of a longer period, or the whole period.
   enum class TLoaded { None, Head, Whole };
   TLoaded Loaded() const { return FLoaded; }
+  // The first screen is complete: rows and footers shown.
+  bool FirstScreenShown() const;
 
   TClientDataSet* DataSet() const { return FData.get(); }
   TReport* Report() const { return FReport.get(); }
@@ -117,7 +125,10 @@ class TLineReportForm : public TBaseForm {
   virtual void PrepareFields() {}
   // The boxes between the period and the buttons; their changes filter.
   QHBoxLayout* FilterBar() const { return FFilterBar; }
+  // A footer's sum and count: of the rows shown, or while the first day is
+  // shown the server's of the whole period.
   Currency Sum(const char* aField) const;
+  int Count() const;
   QMenu* RowMenu() const { return pmMain; }
   TDataSetModel* Model() const { return FModel; }
 
@@ -130,6 +141,8 @@ class TLineReportForm : public TBaseForm {
   void ShowRows(const QByteArray& aPacket, TLoaded aPart);
   // Printing, export and sorting: off while only the head is shown.
   void EnableWholeCommands(bool aOn);
+  // The rows shown are narrowed by the boxes or the grid's filter.
+  bool Narrowed() const;
 
   TSetup FSetup;
   std::unique_ptr<TClientDataSet> FData;
@@ -140,4 +153,7 @@ class TLineReportForm : public TBaseForm {
   QAction* FExport = nullptr;
   bool FShown = false;
   TLoaded FLoaded = TLoaded::None;
+  // The whole period's footers (message 994), F_COUNT among them.
+  QHash<QString, Currency> FWholeSums;
+  int FWholeCount = -1;
 };

@@ -24,6 +24,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
+#include "proxies/frontdesk/consume_rule_client.h"
 #include "reportengine/report.h"
 #include "reports/consume_detail_report_form.h"
 #include "reports/consume_worker_report_form.h"
@@ -108,18 +109,19 @@ TEST_F(ConsumeDetailReport, ADrillDownLoadsThePeriodAndShowsOnlyTheBill) {
 }
 
 // A period longer than a day shows its first day's lines first: the head
-// of the whole, its footer waiting and printing and export off; the whole
-// then replaces it.
+// of the whole, its footer the server's sums of the whole, printing and
+// export off; the whole then replaces it.
 class HeadWatchingDetail : public TConsumeDetailReporTForm {
  public:
   int headRows = -1;
-  QString headFooter;
+  QString headFooter, sumsFooter;
   bool headPrint = true;
   QStringList headIds, wholeIds;
 
  protected:
   void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override {
     TConsumeDetailReporTForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
+    if (aMsgID == 994) sumsFooter = FooterText();
     if (aMsgID != 995 && aMsgID != 996) return;
     QStringList& ids = aMsgID == 995 ? headIds : wholeIds;
     for (int row = 0; row < DataSet()->RecordCount(); ++row)
@@ -143,7 +145,15 @@ TEST_F(ConsumeDetailReport, ALongPeriodShowsItsFirstDayFirst) {
   EXPECT_EQ(w.Loaded(), TLineReportForm::TLoaded::Whole);
   EXPECT_EQ(w.cdsConsume()->RecordCount(), 5);
   EXPECT_TRUE(w.FooterText().startsWith(QStringLiteral("合计:5    金额:440.00"))) << w.FooterText().toStdString();
+  EXPECT_EQ(w.sumsFooter, w.FooterText());
   EXPECT_TRUE(w.bbtnPrint->isEnabled());
+  // Narrowed to one bill, the first day's footer waits for the whole.
+  w.edtCheckOutID->setText(QStringLiteral("CB1"));
+  w.bbtnSearchClick();
+  Wait(w);
+  EXPECT_EQ(w.sumsFooter, QStringLiteral("数据加载中,合计稍后显示..."));
+  EXPECT_TRUE(w.FooterText().startsWith(QStringLiteral("合计:2"))) << w.FooterText().toStdString();
+  w.edtCheckOutID->clear();
   // A business day is read once.
   w.headRows = -1;
   w.dbdtehEnd->setDateTime(w.dbdtehStart->dateTime().addSecs(16 * 3600));
@@ -151,6 +161,26 @@ TEST_F(ConsumeDetailReport, ALongPeriodShowsItsFirstDayFirst) {
   Wait(w);
   EXPECT_EQ(w.headRows, -1);
   EXPECT_EQ(w.cdsConsume()->RecordCount(), 3);
+}
+
+// The footers' cost is each line's cost times its amount rounded half to
+// even, as the window's calculated field has it: 0.0125 × 0.5 is 0.0062.
+TEST_F(ConsumeDetailReport, TheFootersSumsRoundTheCostAsTheWindow) {
+  Sql("UPDATE T_CONSUME SET F_COST = 0.0125, F_AMOUNT = 0.5 WHERE F_ID = 'B1-L1'");
+  Sql("UPDATE T_CONSUME SET F_COST = 0.0375 WHERE F_ID = 'B1-L2'");
+  const QString start = QStringLiteral("2024-05-01 10:00:00"), end = QStringLiteral("2024-05-04 02:00:00");
+  TClientDataSet lines, sums;
+  lines.SetData(TConsumeRuleClient().GetVByDate(start, end, QStringLiteral("'001'")));
+  sums.SetData(TConsumeRuleClient().GetVByDateSums(start, end, QStringLiteral("'001'"), QString()));
+  Sql("UPDATE T_CONSUME SET F_AMOUNT = 1 WHERE F_ID = 'B1-L1'");
+  Currency cost;
+  for (lines.First(); !lines.Eof(); lines.Next())
+    cost += report_lines::GoodsCost(lines.FieldByName(QStringLiteral("F_COST"))->AsVariant(),
+                                    lines.FieldByName(QStringLiteral("F_AMOUNT"))->AsVariant());
+  EXPECT_EQ(cost, Currency::fromRaw(812));
+  ASSERT_EQ(sums.RecordCount(), 1);
+  EXPECT_EQ(sums.FieldByName(QStringLiteral("F_GoodsCost"))->AsCurrency(), cost);
+  EXPECT_EQ(sums.FieldByName(QStringLiteral("F_COUNT"))->AsInteger(), lines.RecordCount());
 }
 
 TEST_F(ConsumeDetailReport, AnotherWindowOpensOneBillThroughTheSlotAndTheGridFilters) {

@@ -27,6 +27,8 @@
 #include "proxies/staff/minister_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "reports/engines/report_lines.h"
 #include "reports/report_period.h"
 #include "tests/reports/report_fixture.h"
 
@@ -265,7 +267,8 @@ class StaffTakingsAnswers : public ReportServerTest {
   }
   // The line journals show the rows of a long period's first day before
   // the whole (report_period::HeadEnd): each such read of the journals'
-  // methods is the head of the whole period's answer.
+  // methods is the head of the whole period's answer, and the footers'
+  // sums are the sums of the whole's rows.
   void HeadsOfTheWhole() {
     NightBusinessDay();
     const QString start = Q("2024-05-04 10:00:00"), end = Q("2024-05-07 02:00:00.998");
@@ -293,6 +296,37 @@ class StaffTakingsAnswers : public ReportServerTest {
                                });
       }
     }
+    // The footers' sums of the whole, as the windows add up its rows.
+    for (const char* shopText : {"'001'", "'001','002'"})
+      for (const char* userText : {"", "收银员"}) {
+        const QString shops = Q(shopText), user = Q(userText);
+        SCOPED_TRACE((shops + u' ' + user).toStdString());
+        TClientDataSet lines, linesSums, staff, staffSums;
+        lines.SetData(user.isEmpty() ? TConsumeRuleClient().GetVByDate(start, end, shops)
+                                     : TConsumeRuleClient().GetVByDateUserID(start, end, shops, user));
+        linesSums.SetData(TConsumeRuleClient().GetVByDateSums(start, end, shops, user));
+        staff.SetData(TWorkerRuleClient().GetConsumeWorker(start, end, shops, user));
+        staffSums.SetData(TWorkerRuleClient().GetConsumeWorkerSums(start, end, shops, user));
+        const auto same = [](TClientDataSet& rows, TClientDataSet& sums) {
+          ASSERT_GT(rows.RecordCount(), 0);
+          ASSERT_EQ(sums.RecordCount(), 1);
+          EXPECT_EQ(sums.FieldByName(Q("F_COUNT"))->AsInteger(), rows.RecordCount());
+          for (const TField* f : sums.FieldList()) {
+            if (f->FieldName() == u"F_COUNT") continue;
+            Currency sum;
+            for (rows.First(); !rows.Eof(); rows.Next()) {
+              const Variant v = f->FieldName() == u"F_GoodsCost"
+                                    ? Variant(report_lines::GoodsCost(rows.FieldByName(Q("F_COST"))->AsVariant(),
+                                                                      rows.FieldByName(Q("F_AMOUNT"))->AsVariant()))
+                                    : rows.FieldByName(f->FieldName())->AsVariant();
+              if (!v.isEmptyOrNull()) sum += v.toCurrency(true);
+            }
+            EXPECT_EQ(f->AsCurrency(), sum) << f->FieldName().toStdString();
+          }
+        };
+        same(lines, linesSums);
+        same(staff, staffSums);
+      }
     for (const auto& [name, read] : reads) {
       SCOPED_TRACE(name.toStdString());
       TClientDataSet first, whole;
@@ -310,7 +344,7 @@ class StaffTakingsAnswers : public ReportServerTest {
 };
 
 TEST_F(StaffTakingsAnswers, AnswersAsBefore) { SameAnswers(false); }
-TEST_F(StaffTakingsAnswers, FirstDaysAreTheHeadsOfTheWhole) { HeadsOfTheWhole(); }
+TEST_F(StaffTakingsAnswers, FirstDaysAndFootersOfTheWhole) { HeadsOfTheWhole(); }
 
 class StaffTakingsAnswersOnPostgres : public StaffTakingsAnswers {
  protected:
@@ -318,6 +352,6 @@ class StaffTakingsAnswersOnPostgres : public StaffTakingsAnswers {
 };
 
 TEST_F(StaffTakingsAnswersOnPostgres, AnswersAsBefore) { SameAnswers(true); }
-TEST_F(StaffTakingsAnswersOnPostgres, FirstDaysAreTheHeadsOfTheWhole) { HeadsOfTheWhole(); }
+TEST_F(StaffTakingsAnswersOnPostgres, FirstDaysAndFootersOfTheWhole) { HeadsOfTheWhole(); }
 
 }  // namespace staff_takings_answers

@@ -765,6 +765,23 @@ namespace {
 
 // The consumption detail: the checked-out lines of the period (by checkout
 // time) in the shops, of one operator's checkouts when aUserID is given.
+// The lines' FROM and WHERE, their values bound.
+QString ConsumeLinesFrom(TDatabase& db, const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
+                         const QString& aUserID, QVariantList& values) {
+  const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
+  values << DbTime(db, p.start) << DbTime(db, p.end);
+  return QStringLiteral(
+             "FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+             "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_UNIT u ON u.F_ID = g.F_UNITID "
+             "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID "
+             "LEFT JOIN T_CLIENT m ON m.F_ID = co.F_CLIENTID LEFT JOIN T_CARDTYPE k ON k.F_ID = m.F_CARDTYPEID "
+             "LEFT JOIN T_HANDBRAND hb ON hb.F_ID = r.F_HANDBRANDID LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID "
+             "LEFT JOIN T_WORKER mw ON mw.F_ARCHIVESID = c.F_MINISTERID "
+             "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
+         ShopAndUser(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("co.F_USERID"),
+                     NotNullText(aUserID), values);
+}
+
 Variant ConsumeLines(TDatabase& db, const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
                      const QString& aUserID) {
   static const std::vector<TColumn> columns = {
@@ -792,20 +809,9 @@ Variant ConsumeLines(TDatabase& db, const QString& aStartDate, const QString& aE
       {"F_TICKETMONEY", 'M', 0, "c.F_TICKETMONEY"}, {"F_HANDBRANDSHOWID", 'T', 10, "hb.F_SHOWID"},
       {"F_ROOMSHOWID", 'T', 10, "rm.F_SHOWID"}, {"F_GOODSSHOWID", 'T', 30, "g.F_ShowID"},
       {"F_MINISTERSHOWID", 'T', 10, "mw.F_ID"}};
-  const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
-  QVariantList values{DbTime(db, p.start), DbTime(db, p.end)};
-  const QString sql =
-      QStringLiteral(
-          "FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
-          "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_UNIT u ON u.F_ID = g.F_UNITID "
-          "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID "
-          "LEFT JOIN T_CLIENT m ON m.F_ID = co.F_CLIENTID LEFT JOIN T_CARDTYPE k ON k.F_ID = m.F_CARDTYPEID "
-          "LEFT JOIN T_HANDBRAND hb ON hb.F_ID = r.F_HANDBRANDID LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID "
-          "LEFT JOIN T_WORKER mw ON mw.F_ARCHIVESID = c.F_MINISTERID "
-          "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
-      ShopAndUser(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("co.F_USERID"),
-                  NotNullText(aUserID), values) +
-      QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, co.F_ID, c.F_ID");
+  QVariantList values;
+  const QString sql = ConsumeLinesFrom(db, aStartDate, aEndDate, aShopID, aUserID, values) +
+                      QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, co.F_ID, c.F_ID");
   return ReadRows(db, columns, sql, values);
 }
 
@@ -818,6 +824,39 @@ Variant srv::TConsumeRule::GetVByDate(const QString& aStartDate, const QString& 
 Variant srv::TConsumeRule::GetVByDateUserID(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
                                             const QString& aUserID) {
   return ConsumeLines(Db(), aStartDate, aEndDate, aShopID, aUserID);
+}
+
+// The consumption detail's footer over the lines of GetVByDate (aUserID
+// empty) or GetVByDateUserID: their count and the sums of the money columns
+// as the window adds them up, F_GoodsCost each line's cost times amount in
+// ten-thousandths rounded half to even as the workstation computes it.
+Variant srv::TConsumeRule::GetVByDateSums(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
+                                          const QString& aUserID) {
+  QVariantList values;
+  const QString from = ConsumeLinesFrom(Db(), aStartDate, aEndDate, aShopID, aUserID, values);
+  // p: the cost times the amount in hundred-millionths.
+  const QString sql = QStringLiteral(
+      "SELECT COUNT(*), SUM(x.F_SUM), SUM(x.p / 10000 + CASE WHEN ABS(x.p - x.p / 10000 * 10000) > 5000 OR "
+      "(ABS(x.p - x.p / 10000 * 10000) = 5000 AND x.p / 10000 % 2 <> 0) THEN CASE WHEN x.p < 0 THEN -1 ELSE 1 END "
+      "ELSE 0 END), SUM(x.F_GATHERINGSUM), SUM(x.F_PRACTICESUM), SUM(x.F_AMOUNT), SUM(x.F_TICKETMONEY), "
+      "SUM(x.F_OLDPRICE), SUM(x.F_PRICE) FROM (SELECT ROUND(c.F_PRICE * c.F_AMOUNT * 10000) AS F_SUM, "
+      "CAST(ROUND(COALESCE(c.F_COST, 0) * 10000) AS BIGINT) * CAST(ROUND(COALESCE(c.F_AMOUNT, 0) * 10000) AS BIGINT) AS p, "
+      "ROUND(c.F_GATHERINGSUM * 10000) AS F_GATHERINGSUM, ROUND((c.F_GATHERINGSUM - c.F_TICKETMONEY) * 10000) AS "
+      "F_PRACTICESUM, ROUND(c.F_AMOUNT * 10000) AS F_AMOUNT, ROUND(c.F_TICKETMONEY * 10000) AS F_TICKETMONEY, "
+      "ROUND(c.F_OLDPRICE * 10000) AS F_OLDPRICE, ROUND(c.F_PRICE * 10000) AS F_PRICE ") +
+      from + QStringLiteral(") x");
+  QSqlQuery q = Db().Exec(sql, values);
+  TPacketBuilder b;
+  b.Integer(QStringLiteral("F_COUNT"));
+  const char* const sums[] = {"F_SUM", "F_GoodsCost", "F_GATHERINGSUM", "F_PRACTICESUM", "F_AMOUNT",
+                              "F_TICKETMONEY", "F_OLDPRICE", "F_PRICE"};
+  for (const char* f : sums) b.Money(QString::fromLatin1(f));
+  if (q.next()) {
+    std::vector<Variant> row{Variant(q.value(0).toInt())};
+    for (int i = 1; i <= int(std::size(sums)); ++i) row.emplace_back(MoneySumAt(q, i));
+    b.Row(row);
+  }
+  return b.Packet();
 }
 
 // Per room of the shops, in shop and room order: the receptions of the

@@ -326,13 +326,9 @@ Variant srv::TGoodsRule::GetExpendGoodsDetail(const QString& aShopID) {
                    QStringLiteral("T_GOODSDETAIL"), NotNullText(aShopID), {});
 }
 
-// The technician lines of checked-out and open bills of the period (by
-// checkout time, else the line's time) in the shops, of one operator when
-// aUserID is given: the staff performance journal and the satisfaction-card
-// browser. F_ISSATISFIED is 1 when a satisfaction commission or item names the
-// technician's row; F_SATISFIEDMONEY is that commission, else the items' takings.
-Variant srv::TWorkerRule::GetConsumeWorker(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
-                                           const QString& aUserID) {
+namespace {
+
+const std::vector<TColumn>& ConsumeWorkerColumns() {
   static const std::vector<TColumn> columns = {
       {"F_DATETIME", 'D', 0, "COALESCE(co.F_CHECKOUTDATETIME, c.F_STARTDATETIME, c.F_ENTERDATETIME, r.F_DATETIME)"}, {"F_WORKERID", 'T', 10, "cw.F_WORKERID"},
       {"F_CONSUMEID", 'T', 50, "c.F_ID"}, {"F_NAME", 'T', 20, "wk.F_NAME"}, {"F_HEADSHIPNAME", 'T', 20, "h.F_NAME"},
@@ -356,6 +352,12 @@ Variant srv::TWorkerRule::GetConsumeWorker(const QString& aStartDate, const QStr
       {"f_enddatetime", 'D', 0, "c.F_ENDDATETIME"}, {"F_ISOVERTIME", 'I', 0, "g.F_ISOVERTIME"},
       {"F_GOODSSHOWID", 'T', 30, "g.F_ShowID"}, {"F_HANDBRANDSHOWID", 'T', 10, "hb.F_SHOWID"},
       {"F_ROOMSHOWID", 'T', 10, "rm.F_SHOWID"}};
+  return columns;
+}
+
+// The staff journal's statement of aSelectList over its rows, its values bound.
+QString ConsumeWorkerStatement(TDatabase& db, const QString& aSelectList, const QString& aStartDate, const QString& aEndDate,
+                               const QString& aShopID, const QString& aUserID, QVariantList& values) {
   const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
   const QStringList shops = UnquotedList(NotNullText(aShopID));
   const QString user = NotNullText(aUserID);
@@ -370,7 +372,6 @@ Variant srv::TWorkerRule::GetConsumeWorker(const QString& aStartDate, const QStr
       "LEFT JOIN (SELECT F_SATISFYCOMSUMEWORKERID AS F_ID, SUM(F_GATHERINGSUM) AS F_MONEY FROM T_CONSUME WHERE "
       "F_SATISFYCOMSUMEWORKERID IS NOT NULL AND F_SATISFYCOMSUMEWORKERID <> '' GROUP BY F_SATISFYCOMSUMEWORKERID) sl "
       "ON sl.F_ID = cw.F_ID ");
-  QVariantList values;
   // The shops and the operator of one branch, their values bound.
   const auto shopAndUser = [&] {
     QString sql = QStringLiteral(" AND ") + InIds(QStringLiteral("COALESCE(co.F_SHOPID, r.F_SHOPID)"), shops, values);
@@ -382,17 +383,60 @@ Variant srv::TWorkerRule::GetConsumeWorker(const QString& aStartDate, const QStr
   };
   // Checked-out bills by their checkout time (the time index), then the
   // others by the time of the line.
-  const QString select = QStringLiteral("SELECT ") + SelectList(columns);
-  values << DbTime(Db(), p.start) << DbTime(Db(), p.end);
+  const QString select = QStringLiteral("SELECT ") + aSelectList;
+  values << DbTime(db, p.start) << DbTime(db, p.end);
   QString sql = select + QStringLiteral(" FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID ") + joins +
                 QStringLiteral("WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ?") + shopAndUser();
-  values << DbTime(Db(), p.start) << DbTime(Db(), p.end);
+  values << DbTime(db, p.start) << DbTime(db, p.end);
   sql += QStringLiteral(" UNION ALL ") + select +
          QStringLiteral(" FROM T_RECEIVE r LEFT JOIN T_CHECKOUT co ON co.F_ID = r.F_CHECKOUTID ") + joins +
          QStringLiteral("WHERE co.F_CHECKOUTDATETIME IS NULL AND COALESCE(c.F_STARTDATETIME, c.F_ENTERDATETIME, "
                         "r.F_DATETIME) >= ? AND COALESCE(c.F_STARTDATETIME, c.F_ENTERDATETIME, r.F_DATETIME) <= ?") +
          shopAndUser();
+  return sql;
+}
+
+}  // namespace
+
+// The technician lines of checked-out and open bills of the period (by
+// checkout time, else the line's time) in the shops, of one operator when
+// aUserID is given: the staff performance journal and the satisfaction-card
+// browser. F_ISSATISFIED is 1 when a satisfaction commission or item names the
+// technician's row; F_SATISFIEDMONEY is that commission, else the items' takings.
+Variant srv::TWorkerRule::GetConsumeWorker(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
+                                           const QString& aUserID) {
+  QVariantList values;
   // The period's moment, the checkout, the line and the technician's row.
-  sql += QStringLiteral(" ORDER BY 1, 18, 3, 32");
-  return ReadStatement(Db(), columns, sql, values);
+  const QString sql = ConsumeWorkerStatement(Db(), SelectList(ConsumeWorkerColumns()), aStartDate, aEndDate, aShopID,
+                                             aUserID, values) +
+                      QStringLiteral(" ORDER BY 1, 18, 3, 32");
+  return ReadStatement(Db(), ConsumeWorkerColumns(), sql, values);
+}
+
+// The staff journal's footer over the rows of GetConsumeWorker: their count
+// and the sums of the commission, takings, items' takings, satisfaction
+// money and amount columns.
+Variant srv::TWorkerRule::GetConsumeWorkerSums(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
+                                               const QString& aUserID) {
+  QVariantList values;
+  const QString rows = ConsumeWorkerStatement(
+      Db(),
+      QStringLiteral("ROUND(cw.F_DEDUCT * 10000) AS F_DEDUCT, ROUND(cw.F_MONEY * 10000) AS F_MONEY, "
+                     "ROUND(c.F_GATHERINGSUM * 10000) AS F_GATHERINGSUM, ROUND((CASE WHEN ws.F_CONSUMEWORKERID IS NOT NULL "
+                     "THEN ws.F_MONEY ELSE sl.F_MONEY END) * 10000) AS F_SATISFIEDMONEY, ROUND(c.F_AMOUNT * 10000) AS F_AMOUNT"),
+      aStartDate, aEndDate, aShopID, aUserID, values);
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT COUNT(*), SUM(x.F_DEDUCT), SUM(x.F_MONEY), SUM(x.F_GATHERINGSUM), "
+                                         "SUM(x.F_SATISFIEDMONEY), SUM(x.F_AMOUNT) FROM (") +
+                              rows + QStringLiteral(") x"),
+                          values);
+  TPacketBuilder b;
+  b.Integer(QStringLiteral("F_COUNT"));
+  const char* const sums[] = {"F_DEDUCT", "F_MONEY", "F_GATHERINGSUM", "F_SATISFIEDMONEY", "F_AMOUNT"};
+  for (const char* f : sums) b.Money(QString::fromLatin1(f));
+  if (q.next()) {
+    std::vector<Variant> row{Variant(q.value(0).toInt())};
+    for (int i = 1; i <= int(std::size(sums)); ++i) row.emplace_back(MoneySumAt(q, i));
+    b.Row(row);
+  }
+  return b.Packet();
 }

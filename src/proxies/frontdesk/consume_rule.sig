@@ -127,6 +127,7 @@ GetLastGoodsIDByWorkerID(aShopID: text; aRoomId: text; aWorkerID: text; aMiniste
 GetVGratisGoodsByReceiveID(aRoomID: text): packet
 GetVByDate(aStartDate: text; aEndDate: text; aShopID: text): packet
 GetVByDateUserID(aStartDate: text; aEndDate: text; aShopID: text; aUserID: text): packet
+GetVByDateSums(aStartDate: text; aEndDate: text; aShopID: text; aUserID: text): packet
 GetGoodsSaleFilterDetailA(aStartDate: text; aEndDate: text; aShopID: text; aUserID: text): packet
 GetGoodsSaleFilterDetailAWithRoomArea(aStartDate: text; aEndDate: text; aShopID: text; aUserID: text): packet
 GetGoodsSaleDetail(aStartDate: text; aEndDate: text; aShopID: text; aUserID: text): packet

@@ -22,6 +22,7 @@ GetVAllNatural(aIsReGet: bool): packet
 GetVNaturalByShopID(aShopID: text): packet
 GetNormalByShopID(aShopID: text): packet
 GetConsumeWorker(aStartDate: text; aEndDate: text; aShopID: text; aUserID: text): packet
+GetConsumeWorkerSums(aStartDate: text; aEndDate: text; aShopID: text; aUserID: text): packet
 GetWorkerDetial(aStartDate: text; aEndDate: text; aStartTime: text; aEndTime: text; aShopId: text; aWorkerId: text; aJiShiChaZhongShiJian: int32; aSelectModel: bool): packet
 GetWorkerService(aStartDate: text; aEndDate: text; aStartTime: text; aEndTime: text; aShopID: text; aWorkerID: text; aJiShiChaZhongShiJian: int32; aIsWorkerShopId: bool; IsSmallGoodsIsNamed: bool): packet
 GetWorkerServiceNamed(aStartDate: text; aEndDate: text; aStartTime: text; aEndTime: text; aShopID: text; aWorkerID: text; aJiShiChaZhongShiJian: int32; aIsWorkerShopId: bool; IsSmallGoodsIsNamed: bool): packet
