@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -264,8 +263,7 @@ void TLineReportForm::ShowRows(const QByteArray& aPacket, TLoaded aPart) {
   const bool first = !FData->Active();
   // The whole after its head keeps the row and the scroll position.
   const bool keep = aPart == TLoaded::Whole && FLoaded == TLoaded::Head;
-  const int row = keep ? FData->RecNo() : 0;
-  const int scroll = keep ? cxgdbbtvMain->verticalScrollBar()->value() : 0;
+  const report_grid::TPlace place = keep ? report_grid::PlaceOf(cxgdbbtvMain, FData.get()) : report_grid::TPlace();
   FData->DisableControls();
   FData->Close();
   FData->SetIndexFieldNames(QString());
@@ -278,10 +276,7 @@ void TLineReportForm::ShowRows(const QByteArray& aPacket, TLoaded aPart) {
   FLoaded = aPart;
   EnableWholeCommands(aPart == TLoaded::Whole);
   ApplyClientFilter();
-  if (keep && row > 1 && row <= FData->RecordCount()) {
-    FData->SetRecNo(row);
-    cxgdbbtvMain->verticalScrollBar()->setValue(scroll);
-  }
+  report_grid::PutBack(cxgdbbtvMain, FData.get(), place);
 }
 
 void TLineReportForm::EnableWholeCommands(bool aOn) {

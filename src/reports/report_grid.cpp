@@ -11,11 +11,13 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTableView>
 #include <QTime>
 #include <QVBoxLayout>
 #include <xlsxwriter.h>
+#include <algorithm>
 
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -56,6 +58,16 @@ void SortByHeader(QTableView* aGrid, TDataSetModel* aModel) {
                       ds->IndexDefs().back().Fields == f->FieldName() && ds->IndexDefs().back().DescFields.isEmpty();
     AddSortIndex(ds, f->FieldName(), desc ? f->FieldName() : QString());
   });
+}
+
+TPlace PlaceOf(QTableView* aGrid, TClientDataSet* aData) {
+  return {aData->Active() ? std::max(aData->RecNo(), 0) : 0, aGrid->verticalScrollBar()->value()};
+}
+
+void PutBack(QTableView* aGrid, TClientDataSet* aData, const TPlace& aPlace) {
+  if (aPlace.row <= 1 || !aData->Active() || aPlace.row > aData->RecordCount()) return;
+  aData->SetRecNo(aPlace.row);
+  aGrid->verticalScrollBar()->setValue(aPlace.scroll);
 }
 
 void StoreLayout(const QString& aFile, QTableView* aGrid, TDataSetModel* aModel, bool aFilter) {

@@ -36,6 +36,15 @@ void RestoreLayout(const QString& aFile, QTableView* aGrid, TDataSetModel* aMode
 // window then stores no layout and closes).
 bool AskRestore(const QString& aFile);
 
+// A grid's current row of its dataset and its scroll position, put back
+// after a reload that keeps those rows (the whole after its first day).
+struct TPlace {
+  int row = 0;  // 1-based, 0: none
+  int scroll = 0;
+};
+TPlace PlaceOf(QTableView* aGrid, TClientDataSet* aData);
+void PutBack(QTableView* aGrid, TClientDataSet* aData, const TPlace& aPlace);
+
 // "复制": the visible columns of the selected rows to the clipboard.
 void CopyRows(QTableView* aGrid, TDataSetModel* aModel);
 // "导出Excel": every row of the visible columns into a workbook (".xls"

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QHeaderView>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -315,15 +314,11 @@ void TTakingReporTForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int 
 void TTakingReporTForm::ShowBills(const QByteArray& aPacket, TLoaded aPart) {
   // The whole after its head keeps the row and the scroll position.
   const bool keep = aPart == TLoaded::Whole && FLoaded == TLoaded::Head;
-  const int row = keep ? FJournal->RecNo() : 0;
-  const int scroll = keep ? dxgdbbtvMain->verticalScrollBar()->value() : 0;
+  const report_grid::TPlace place = keep ? report_grid::PlaceOf(dxgdbbtvMain, FJournal.get()) : report_grid::TPlace();
   FLoaded = aPart;
   LoadCheckOutData(Variant(aPacket));
   EnableWholeCommands(aPart == TLoaded::Whole);
-  if (keep && row > 1 && row <= FJournal->RecordCount()) {
-    FJournal->SetRecNo(row);
-    dxgdbbtvMain->verticalScrollBar()->setValue(scroll);
-  }
+  report_grid::PutBack(dxgdbbtvMain, FJournal.get(), place);
 }
 
 void TTakingReporTForm::EnableWholeCommands(bool aOn) {

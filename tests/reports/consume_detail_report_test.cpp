@@ -131,6 +131,8 @@ class HeadWatchingDetail : public TConsumeDetailReporTForm {
     headRows = DataSet()->RecordCount();
     headFooter = FooterText();
     headPrint = bbtnPrint->isEnabled() || bbtnPrintGrid->isEnabled();
+    // The operator moves to the first day's last line.
+    DataSet()->SetRecNo(headRows);
   }
 };
 
@@ -146,6 +148,7 @@ TEST_F(ConsumeDetailReport, ALongPeriodShowsItsFirstDayFirst) {
   EXPECT_EQ(w.cdsConsume()->RecordCount(), 5);
   EXPECT_TRUE(w.FooterText().startsWith(QStringLiteral("合计:5    金额:440.00"))) << w.FooterText().toStdString();
   EXPECT_EQ(w.sumsFooter, w.FooterText());
+  EXPECT_EQ(w.cdsConsume()->RecNo(), 3);
   EXPECT_TRUE(w.bbtnPrint->isEnabled());
   // Narrowed to one bill, the first day's footer waits for the whole.
   w.edtCheckOutID->setText(QStringLiteral("CB1"));

@@ -846,17 +846,8 @@ Variant srv::TConsumeRule::GetVByDateSums(const QString& aStartDate, const QStri
       "ROUND(c.F_OLDPRICE * 10000) AS F_OLDPRICE, ROUND(c.F_PRICE * 10000) AS F_PRICE ") +
       from + QStringLiteral(") x");
   QSqlQuery q = Db().Exec(sql, values);
-  TPacketBuilder b;
-  b.Integer(QStringLiteral("F_COUNT"));
-  const char* const sums[] = {"F_SUM", "F_GoodsCost", "F_GATHERINGSUM", "F_PRACTICESUM", "F_AMOUNT",
-                              "F_TICKETMONEY", "F_OLDPRICE", "F_PRICE"};
-  for (const char* f : sums) b.Money(QString::fromLatin1(f));
-  if (q.next()) {
-    std::vector<Variant> row{Variant(q.value(0).toInt())};
-    for (int i = 1; i <= int(std::size(sums)); ++i) row.emplace_back(MoneySumAt(q, i));
-    b.Row(row);
-  }
-  return b.Packet();
+  return FooterSums(q, {"F_SUM", "F_GoodsCost", "F_GATHERINGSUM", "F_PRACTICESUM", "F_AMOUNT", "F_TICKETMONEY",
+                        "F_OLDPRICE", "F_PRICE"});
 }
 
 // Per room of the shops, in shop and room order: the receptions of the

@@ -79,6 +79,18 @@ Currency MoneySumAt(const QSqlQuery& q, int i) {
   return Currency::fromRaw(std::llround(v.toDouble()));
 }
 
+Variant FooterSums(QSqlQuery& q, std::initializer_list<const char*> aSums) {
+  TPacketBuilder b;
+  b.Integer(QStringLiteral("F_COUNT"));
+  for (const char* f : aSums) b.Money(QString::fromLatin1(f));
+  if (q.next()) {
+    std::vector<Variant> row{Variant(q.value(0).toInt())};
+    for (int i = 1; i <= int(aSums.size()); ++i) row.emplace_back(MoneySumAt(q, i));
+    b.Row(row);
+  }
+  return b.Packet();
+}
+
 TPacketBuilder::TPacketBuilder() = default;
 TPacketBuilder::~TPacketBuilder() = default;
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -125,6 +126,10 @@ inline QVariant DbTime(TDatabase& db, TDateTime t) { return db.ToDb(Variant(t), 
 // databases, and its read.
 QString MoneySum(const QString& aExpression);
 Currency MoneySumAt(const QSqlQuery& q, int i);
+
+// A footer's sums as one row: F_COUNT the statement's first column, then a
+// money field per name of aSums from the next columns (MoneySum's).
+Variant FooterSums(QSqlQuery& q, std::initializer_list<const char*> aSums);
 
 // "COL IN (?, ...)" with the ids bound, "1 = 1" for no id.
 QString InIds(const QString& aColumn, const QStringList& aIds, QVariantList& aValues);

@@ -429,14 +429,5 @@ Variant srv::TWorkerRule::GetConsumeWorkerSums(const QString& aStartDate, const 
                                          "SUM(x.F_SATISFIEDMONEY), SUM(x.F_AMOUNT) FROM (") +
                               rows + QStringLiteral(") x"),
                           values);
-  TPacketBuilder b;
-  b.Integer(QStringLiteral("F_COUNT"));
-  const char* const sums[] = {"F_DEDUCT", "F_MONEY", "F_GATHERINGSUM", "F_SATISFIEDMONEY", "F_AMOUNT"};
-  for (const char* f : sums) b.Money(QString::fromLatin1(f));
-  if (q.next()) {
-    std::vector<Variant> row{Variant(q.value(0).toInt())};
-    for (int i = 1; i <= int(std::size(sums)); ++i) row.emplace_back(MoneySumAt(q, i));
-    b.Row(row);
-  }
-  return b.Packet();
+  return FooterSums(q, {"F_DEDUCT", "F_MONEY", "F_GATHERINGSUM", "F_SATISFIEDMONEY", "F_AMOUNT"});
 }
