@@ -765,19 +765,22 @@ namespace {
 
 // The consumption detail: the checked-out lines of the period (by checkout
 // time) in the shops, of one operator's checkouts when aUserID is given.
-// The lines' FROM and WHERE, their values bound.
+// The lines' FROM and WHERE, their values bound; with aLookups the tables
+// of the lines' names and numbers, each joined on its primary key (so the
+// lines are the same rows without them).
 QString ConsumeLinesFrom(TDatabase& db, const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
-                         const QString& aUserID, QVariantList& values) {
+                         const QString& aUserID, bool aLookups, QVariantList& values) {
   const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
   values << DbTime(db, p.start) << DbTime(db, p.end);
-  return QStringLiteral(
-             "FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
-             "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_UNIT u ON u.F_ID = g.F_UNITID "
-             "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID "
-             "LEFT JOIN T_CLIENT m ON m.F_ID = co.F_CLIENTID LEFT JOIN T_CARDTYPE k ON k.F_ID = m.F_CARDTYPEID "
-             "LEFT JOIN T_HANDBRAND hb ON hb.F_ID = r.F_HANDBRANDID LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID "
-             "LEFT JOIN T_WORKER mw ON mw.F_ARCHIVESID = c.F_MINISTERID "
-             "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
+  return QStringLiteral("FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID ") +
+         (aLookups ? QStringLiteral(
+                         "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_UNIT u ON u.F_ID = g.F_UNITID "
+                         "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID "
+                         "LEFT JOIN T_CLIENT m ON m.F_ID = co.F_CLIENTID LEFT JOIN T_CARDTYPE k ON k.F_ID = m.F_CARDTYPEID "
+                         "LEFT JOIN T_HANDBRAND hb ON hb.F_ID = r.F_HANDBRANDID LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID "
+                         "LEFT JOIN T_WORKER mw ON mw.F_ARCHIVESID = c.F_MINISTERID ")
+                   : QString()) +
+         QStringLiteral("WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
          ShopAndUser(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("co.F_USERID"),
                      NotNullText(aUserID), values);
 }
@@ -810,7 +813,7 @@ Variant ConsumeLines(TDatabase& db, const QString& aStartDate, const QString& aE
       {"F_ROOMSHOWID", 'T', 10, "rm.F_SHOWID"}, {"F_GOODSSHOWID", 'T', 30, "g.F_ShowID"},
       {"F_MINISTERSHOWID", 'T', 10, "mw.F_ID"}};
   QVariantList values;
-  const QString sql = ConsumeLinesFrom(db, aStartDate, aEndDate, aShopID, aUserID, values) +
+  const QString sql = ConsumeLinesFrom(db, aStartDate, aEndDate, aShopID, aUserID, true, values) +
                       QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, co.F_ID, c.F_ID");
   return ReadRows(db, columns, sql, values);
 }
@@ -833,7 +836,7 @@ Variant srv::TConsumeRule::GetVByDateUserID(const QString& aStartDate, const QSt
 Variant srv::TConsumeRule::GetVByDateSums(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
                                           const QString& aUserID) {
   QVariantList values;
-  const QString from = ConsumeLinesFrom(Db(), aStartDate, aEndDate, aShopID, aUserID, values);
+  const QString from = ConsumeLinesFrom(Db(), aStartDate, aEndDate, aShopID, aUserID, false, values);
   // p: the cost times the amount in hundred-millionths.
   const QString sql = QStringLiteral(
       "SELECT COUNT(*), SUM(x.F_SUM), SUM(x.p / 10000 + CASE WHEN ABS(x.p - x.p / 10000 * 10000) > 5000 OR "

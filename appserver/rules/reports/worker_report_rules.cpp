@@ -355,23 +355,28 @@ const std::vector<TColumn>& ConsumeWorkerColumns() {
   return columns;
 }
 
-// The staff journal's statement of aSelectList over its rows, its values bound.
+// The staff journal's statement of aSelectList over its rows, its values
+// bound; with aLookups the tables of the rows' names and numbers, each
+// joined on its primary key (so the rows are the same without them).
 QString ConsumeWorkerStatement(TDatabase& db, const QString& aSelectList, const QString& aStartDate, const QString& aEndDate,
-                               const QString& aShopID, const QString& aUserID, QVariantList& values) {
+                               const QString& aShopID, const QString& aUserID, bool aLookups, QVariantList& values) {
   const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
   const QStringList shops = UnquotedList(NotNullText(aShopID));
   const QString user = NotNullText(aUserID);
-  const QString joins = QStringLiteral(
-      "JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
-      "JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID "
-      "LEFT JOIN T_HEADSHIP h ON h.F_ID = wk.F_HEADSHIPID LEFT JOIN T_HEADSHIP ch ON ch.F_ID = cw.F_HEADSHIPID "
-      "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_HANDBRAND hb ON hb.F_ID = r.F_HANDBRANDID "
-      "LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID LEFT JOIN T_WORKERSATISFIED ws ON ws.F_CONSUMEWORKERID = cw.F_ID "
-      // The satisfaction items summed per technician row they name (the few
-      // lines that name one, through their index).
-      "LEFT JOIN (SELECT F_SATISFYCOMSUMEWORKERID AS F_ID, SUM(F_GATHERINGSUM) AS F_MONEY FROM T_CONSUME WHERE "
-      "F_SATISFYCOMSUMEWORKERID IS NOT NULL AND F_SATISFYCOMSUMEWORKERID <> '' GROUP BY F_SATISFYCOMSUMEWORKERID) sl "
-      "ON sl.F_ID = cw.F_ID ");
+  const QString joins =
+      QStringLiteral("JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID ") +
+      (aLookups ? QStringLiteral(
+                      "LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID "
+                      "LEFT JOIN T_HEADSHIP h ON h.F_ID = wk.F_HEADSHIPID LEFT JOIN T_HEADSHIP ch ON ch.F_ID = cw.F_HEADSHIPID "
+                      "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_HANDBRAND hb ON hb.F_ID = r.F_HANDBRANDID "
+                      "LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID ")
+                : QString()) +
+      QStringLiteral("LEFT JOIN T_WORKERSATISFIED ws ON ws.F_CONSUMEWORKERID = cw.F_ID "
+                     // The satisfaction items summed per technician row they
+                     // name (the few lines that name one, through their index).
+                     "LEFT JOIN (SELECT F_SATISFYCOMSUMEWORKERID AS F_ID, SUM(F_GATHERINGSUM) AS F_MONEY FROM T_CONSUME "
+                     "WHERE F_SATISFYCOMSUMEWORKERID IS NOT NULL AND F_SATISFYCOMSUMEWORKERID <> '' "
+                     "GROUP BY F_SATISFYCOMSUMEWORKERID) sl ON sl.F_ID = cw.F_ID ");
   // The shops and the operator of one branch, their values bound.
   const auto shopAndUser = [&] {
     QString sql = QStringLiteral(" AND ") + InIds(QStringLiteral("COALESCE(co.F_SHOPID, r.F_SHOPID)"), shops, values);
@@ -408,7 +413,7 @@ Variant srv::TWorkerRule::GetConsumeWorker(const QString& aStartDate, const QStr
   QVariantList values;
   // The period's moment, the checkout, the line and the technician's row.
   const QString sql = ConsumeWorkerStatement(Db(), SelectList(ConsumeWorkerColumns()), aStartDate, aEndDate, aShopID,
-                                             aUserID, values) +
+                                             aUserID, true, values) +
                       QStringLiteral(" ORDER BY 1, 18, 3, 32");
   return ReadStatement(Db(), ConsumeWorkerColumns(), sql, values);
 }
@@ -424,7 +429,7 @@ Variant srv::TWorkerRule::GetConsumeWorkerSums(const QString& aStartDate, const 
       QStringLiteral("ROUND(cw.F_DEDUCT * 10000) AS F_DEDUCT, ROUND(cw.F_MONEY * 10000) AS F_MONEY, "
                      "ROUND(c.F_GATHERINGSUM * 10000) AS F_GATHERINGSUM, ROUND((CASE WHEN ws.F_CONSUMEWORKERID IS NOT NULL "
                      "THEN ws.F_MONEY ELSE sl.F_MONEY END) * 10000) AS F_SATISFIEDMONEY, ROUND(c.F_AMOUNT * 10000) AS F_AMOUNT"),
-      aStartDate, aEndDate, aShopID, aUserID, values);
+      aStartDate, aEndDate, aShopID, aUserID, false, values);
   QSqlQuery q = Db().Exec(QStringLiteral("SELECT COUNT(*), SUM(x.F_DEDUCT), SUM(x.F_MONEY), SUM(x.F_GATHERINGSUM), "
                                          "SUM(x.F_SATISFIEDMONEY), SUM(x.F_AMOUNT) FROM (") +
                               rows + QStringLiteral(") x"),
