@@ -1,5 +1,6 @@
 #include "appserver/rules/plain_read.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -89,4 +90,9 @@ Variant PeriodBound(const QString& aText, bool aEnd) {
   if (text.isEmpty() || (!TDateTime::TryStrToDateTime(text, &t) && !TDateTime::TryStrToDate(text, &t)))
     t = aEnd ? TDateTime::EncodeDate(3000, 1, 1) : TDateTime::EncodeDate(1900, 1, 1);
   return Variant(t);
+}
+
+Variant TimeParam(const QString& text) {
+  const QDateTime d = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  return d.isValid() ? Variant(TDateTime::fromQDateTime(d)) : Variant(text);
 }

@@ -41,3 +41,6 @@ QSqlQuery PlainRows(TPacketService aPackets, const QString& aSql, const QString&
 // A period bound as the windows type it: a date, with or without a time
 // ("/" read as "-"); empty or unreadable text is the open end.
 Variant PeriodBound(const QString& aText, bool aEnd);
+
+// "yyyy-MM-dd HH:mm:ss" as a date-time value; other text stays text.
+Variant TimeParam(const QString& text);

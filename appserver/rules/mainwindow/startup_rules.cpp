@@ -11,7 +11,6 @@
 #include "appserver/rules/goods/stock_booking.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
-#include "srv/frontdesk/check_out_rule.h"
 #include "srv/members/auto_update_parameters_rule.h"
 #include "srv/members/day_lock_rule.h"
 #include "srv/members/finger_plate_rule.h"
@@ -22,7 +21,6 @@
 
 namespace {
 
-
 // Times as the callers send them, to the second.
 bool ParseTime(const QString& text, TDateTime* out) { return TDateTime::TryStrToDateTime(text.trimmed(), out); }
 bool SameSecond(TDateTime a, TDateTime b) { return TDateTime::SecondsBetween(a, b) == 0; }
@@ -32,13 +30,6 @@ QString ComputerValue(TDatabase& db, const char16_t* column, const QString& seri
   return NotNullText(ScalarText(
       db, QStringLiteral("SELECT %1 FROM T_COMPUTERLIST WHERE F_SERIALNUMBER = ?").arg(QString::fromUtf16(column)),
       {NotNullText(serial)}));
-}
-
-// The latest time of a shop in a table; day 0 (1899-12-30) when there is
-// none, which never lies ahead of a local clock.
-TDateTime LatestTime(TDatabase& db, const QString& sql, const QString& shopID) {
-  const Variant v = db.FromDb(db.Scalar(sql, {NotNullText(shopID)}), TColumnKind::DateTime);
-  return v.isEmptyOrNull() ? TDateTime(0) : v.toDateTime();
 }
 
 }  // namespace
@@ -130,11 +121,7 @@ Variant srv::TFingerPlateRule::GetLocalAll(const QString& aType, const QString& 
   return Packets().Query(sql, params, {QStringLiteral("T_FINGERPLATE")});
 }
 
-// ---- TCheckOutRule, TSupplementRule -----------------------------------
-
-TDateTime srv::TCheckOutRule::GetLastCheckOutDateTime(const QString& aShopID) {
-  return LatestTime(Db(), QStringLiteral("SELECT MAX(F_CHECKOUTDATETIME) FROM T_CHECKOUT WHERE F_SHOPID = ?"), aShopID);
-}
+// ---- TSupplementRule ------------------------------------------------
 
 TDateTime srv::TSupplementRule::GetLastSupplementDateTime(const QString& aShopID) {
   return LatestTime(Db(), QStringLiteral("SELECT MAX(F_DATETIME) FROM T_SUPPLEMENT WHERE F_SHOPID = ?"), aShopID);

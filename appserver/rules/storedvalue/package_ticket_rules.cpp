@@ -12,7 +12,6 @@
 #include "appserver/rules/storedvalue/period_bound.h"
 #include "appserver/server_rule.h"
 #include "platform/date_time.h"
-#include "srv/frontdesk/check_out_rule.h"
 #include "srv/frontdesk/consume_rule.h"
 #include "srv/members/package_ticket_rule.h"
 #include "srv/members/ticket_rule.h"
