@@ -23,7 +23,7 @@ struct TForeignWriters {
 // its writes move to the owner's rules; none is added.
 constexpr const char* kOpenBill =
     "the open bill's rows (bill, lines, technicians, room, queue and their statistics): each step of a bill "
-    "writes them in its own transaction, and the tables are created by the shared base schema";
+    "writes them in its own transaction, in the rules of the step's window";
 constexpr const char* kMoney =
     "a balance, points, card or ticket change is written in one transaction with the bill or recharge that "
     "moves it and the row that records it";
@@ -36,20 +36,20 @@ constexpr const char* kBaseSchema =
 
 const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_BATHAMOUNT"_s, u"reception"_s, kOpenBill},
-    {u"T_CONSUME"_s, u"cashier checkout reception roomboard rotation"_s, kOpenBill},
-    {u"T_CONSUMEWORKER"_s, u"checkout reception roomboard rotation"_s, kOpenBill},
+    {u"T_CONSUME"_s, u"cashier checkout roomboard rotation"_s, kOpenBill},
+    {u"T_CONSUMEWORKER"_s, u"checkout roomboard rotation"_s, kOpenBill},
     {u"T_DEPURATE"_s, u"checkout"_s, kOpenBill},
     {u"T_DESTINE"_s, u"checkout reception"_s, kOpenBill},
     {u"T_DISPOSE"_s, u"rotation"_s, kOpenBill},
     {u"T_HANDBRAND"_s, u"cards checkout members roomboard storedvalue"_s, kOpenBill},
     {u"T_OVERNIGHTAMOUNT"_s, u"reception"_s, kOpenBill},
-    {u"T_RECEIVE"_s, u"checkout members reception roomboard"_s, kOpenBill},
+    {u"T_RECEIVE"_s, u"checkout members roomboard"_s, kOpenBill},
     {u"T_ROOM"_s, u"admin checkout devices reception roomboard"_s, kOpenBill},
     {u"T_SMARTMESSAGE"_s, u"reception"_s, kOpenBill},
     {u"T_SYN_BUSINESS_M"_s, u"reception"_s, kOpenBill},
     {u"T_TEABILL"_s, u"reception"_s, kOpenBill},
     {u"T_VIRTUALSTATISTICS"_s, u"reception"_s, kOpenBill},
-    {u"T_WORKERQUEUE"_s, u"roomboard rotation"_s, kOpenBill},
+    {u"T_WORKERQUEUE"_s, u"roomboard"_s, kOpenBill},
     {u"T_WORKERQUEUESHOPSTATE"_s, u"roomboard"_s, kOpenBill},
     {u"T_WORKERQUEUESTATISTICS"_s, u"reception roomboard"_s, kOpenBill},
     {u"T_WORKERQUEUESTATISTICS_H"_s, u"reception"_s, kOpenBill},
