@@ -14,7 +14,6 @@
 #include "srv/frontdesk/consume_rule.h"
 #include "srv/frontdesk/depurate_rule.h"
 #include "srv/members/notice_rule.h"
-#include "srv/staff/worker_queue_rule.h"
 
 namespace {
 
@@ -128,62 +127,6 @@ Variant srv::TDepurateRule::GetDepurateDataToMonitor(const QString& aShopID) {
                    u"SELECT F_ID, F_DATETIME, F_ROOMID, F_WORKERID, F_DATETIME AS F_STARTTIME, F_ENDDATETIME AS F_ENDTIME, "
                    u"F_SHOPID, F_WORKERIDS FROM T_DEPURATE WHERE {shop:F_SHOPID} AND F_STATE = 0 ORDER BY F_DATETIME, F_ID",
                    u"", aShopID);
-}
-
-// ---- TWorkerQueueRule -----------------------------------------------------
-
-namespace {
-
-// The technicians of the queue (or every working technician without one)
-// with the fields the technician board reads; F_REMAINSECOND from the
-// running jobs. A technician on a line of an open bill not ended (started
-// or called) is on a job (2).
-Variant MonitorWorkers(TDatabase& aDb, TPacketService aPackets, const QString& aShop, bool aQueue) {
-  const QString named =
-      QStringLiteral("(SELECT COUNT(*) FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r "
-                     "ON r.F_ID = c.F_RECEIVEID WHERE cw.F_WORKERID = w.F_ARCHIVESID AND cw.F_ISNAMED = 1 AND ") +
-      QString::fromUtf16(WEXO_OPEN_BILL) + QStringLiteral(")");
-  const QString sql =
-      aQueue ? QStringLiteral("SELECT q.F_WORKERID, w.F_NAME AS F_WORKERNAME, w.F_HEADSHIPID AS f_headshipid, "
-                              "h.F_NAME AS F_HEADSHIPNAME, w.F_SEX, CASE WHEN EXISTS (SELECT 1 FROM T_CONSUMEWORKER cw "
-                              "JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
-                              "WHERE cw.F_WORKERID = q.F_WORKERID AND c.F_ENDDATETIME IS NULL AND ") +
-                   QString::fromUtf16(WEXO_OPEN_BILL) +
-                   QStringLiteral(") THEN 2 ELSE COALESCE(q.F_WORKERSTATE, 1) END AS F_WORKERSTATE, "
-                              "q.F_CURRENTINDEX, q.F_ORIGINALINDEX, 0 AS F_REMAINSECOND, q.F_ISTHEWATCH, q.F_SCHEDULEID, "
-                              "w.F_WORKERROOMID AS f_workerroomid, ") +
-                   named +
-                   QStringLiteral(" AS F_NAMEDAMOUNT, COALESCE(q.F_TRUNTIMES, 0) AS F_NONAMEDAMOUNT, 0 AS F_ADDCLOCKAMOUNT, "
-                                  "0 AS F_ADDWORKERAMOUNT, 0 AS F_ADDCLOCK_AND_NAMED_AMOUNT, 0 AS F_AMERCEAMOUNT, "
-                                  "w.F_ID AS F_ShowWORKERID, q.F_HEADSHIPID AS F_QUEUEHEADSHIPID, w.F_HEADSHIPFLAG "
-                                  "FROM T_WORKERQUEUE q JOIN T_WORKER w ON w.F_ARCHIVESID = q.F_WORKERID "
-                                  "LEFT JOIN T_HEADSHIP h ON h.F_ID = q.F_HEADSHIPID WHERE {shop:q.F_SHOPID} "
-                                  "ORDER BY h.F_ORDERINDEX, q.F_HEADSHIPID, q.F_CURRENTINDEX")
-             : QStringLiteral("SELECT w.F_ARCHIVESID AS F_WORKERID, w.F_NAME AS F_WORKERNAME, w.F_HEADSHIPID AS f_headshipid, "
-                              "h.F_NAME AS F_HEADSHIPNAME, w.F_SEX, CASE WHEN EXISTS (SELECT 1 FROM T_CONSUMEWORKER cw "
-                              "JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
-                              "WHERE cw.F_WORKERID = w.F_ARCHIVESID AND c.F_ENDDATETIME IS NULL AND ") +
-                   QString::fromUtf16(WEXO_OPEN_BILL) +
-                   QStringLiteral(") THEN 2 ELSE 1 END AS F_WORKERSTATE, w.F_INDEX AS F_CURRENTINDEX, w.F_INDEX AS "
-                                  "F_ORIGINALINDEX, 0 AS F_REMAINSECOND, 0 AS F_ISTHEWATCH, '' AS F_SCHEDULEID, "
-                                  "w.F_WORKERROOMID AS f_workerroomid, ") +
-                   named +
-                   QStringLiteral(" AS F_NAMEDAMOUNT, 0 AS F_NONAMEDAMOUNT, 0 AS F_ADDCLOCKAMOUNT, 0 AS F_ADDWORKERAMOUNT, "
-                                  "0 AS F_ADDCLOCK_AND_NAMED_AMOUNT, 0 AS F_AMERCEAMOUNT, w.F_ID AS F_ShowWORKERID, "
-                                  "w.F_HEADSHIPID AS F_QUEUEHEADSHIPID, w.F_HEADSHIPFLAG FROM T_WORKER w "
-                                  "JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID WHERE {shop:w.F_SHOPID} AND h.F_ISQUEUE = 1 "
-                                  "AND (w.F_STATE IS NULL OR w.F_STATE = '正常') ORDER BY h.F_ORDERINDEX, w.F_INDEX, w.F_ID");
-  return WithRemainSeconds(aDb, PlainRead(aPackets, sql, QString(), aShop, {}), aShop, ServerNow());
-}
-
-}  // namespace
-
-Variant srv::TWorkerQueueRule::GetWorkerQueueDataForRoomStateMonitor(const QString& aShopID, bool, bool) {
-  return MonitorWorkers(Db(), Packets(), aShopID, true);
-}
-
-Variant srv::TWorkerQueueRule::GetNoWorkerQueueStateData(const QString& aShopId) {
-  return MonitorWorkers(Db(), Packets(), aShopId, false);
 }
 
 // ---- TNoticeRule ----------------------------------------------------------

@@ -12,7 +12,7 @@
 #include "appserver/packet_service.h"
 #include "appserver/rules/generation_cache.h"
 #include "appserver/rules/roomboard/running_jobs.h"
-#include "appserver/rules/roomboard/worker_turn_rules.h"
+#include "appserver/rules/rotation/worker_turn_rules.h"
 #include "appserver/rules/rotation/worker_states.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
