@@ -1,6 +1,6 @@
 // TCheckOutRule for the other windows: the office's abnormal checkouts,
 // the start-up's last checkout, the reception and room board's hand tag
-// counts and the cashier's effect mark.
+// counts, the cashier's effect mark and the server's kind.
 #include "appserver/database.h"
 #include "appserver/rules/abnormal_rows.h"
 #include "appserver/rules/generation_cache.h"
@@ -63,3 +63,6 @@ int srv::TCheckOutRule::GetCheckoutSHandbrandCount(const QString& aStartDate, co
                                    "r.F_HANDBRANDID <> '' AND c.F_CHECKOUTDATETIME >= ? AND c.F_CHECKOUTDATETIME <= ?"),
                     aShopID, {TimeParam(aStartDate), TimeParam(aEndDate)}); });
 }
+
+// This server keeps no shop copy beside the central data.
+bool srv::TCheckOutRule::SeverIsMiddleWare() { return false; }

@@ -9,7 +9,6 @@
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/server_now.h"
 #include "srv/frontdesk/check_out_rule.h"
-#include "srv/frontdesk/consume_rule.h"
 #include "srv/members/report_print_rule.h"
 
 namespace {
@@ -48,17 +47,4 @@ Variant srv::TCheckOutRule::GetByID(const QString& aID) {
   TPacketService::TQueryOptions o;
   o.keyTable = QStringLiteral("T_CHECKOUT");
   return Packets().Query(QStringLiteral("SELECT * FROM T_CHECKOUT WHERE F_ID = ?"), {Variant(NotNullText(aID))}, o);
-}
-
-Variant srv::TConsumeRule::GetConsumeByAutoID(const QString& aAutoID) {
-  TPacketService::TQueryOptions o;
-  o.keyTable = QStringLiteral("T_CONSUME");
-  return Packets().Query(QStringLiteral("SELECT * FROM T_CONSUME WHERE F_ID = ?"), {Variant(NotNullText(aAutoID))}, o);
-}
-
-Variant srv::TConsumeRule::GetConsumeWorkerByAutoID(const QString& aAutoID) {
-  TPacketService::TQueryOptions o;
-  o.keyTable = QStringLiteral("T_CONSUMEWORKER");
-  return Packets().Query(QStringLiteral("SELECT * FROM T_CONSUMEWORKER WHERE F_ID = ?"),
-                         {Variant(NotNullText(aAutoID))}, o);
 }
