@@ -1,5 +1,6 @@
 #include "appserver/rules/plain_read.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -89,4 +90,50 @@ Variant PeriodBound(const QString& aText, bool aEnd) {
   if (text.isEmpty() || (!TDateTime::TryStrToDateTime(text, &t) && !TDateTime::TryStrToDate(text, &t)))
     t = aEnd ? TDateTime::EncodeDate(3000, 1, 1) : TDateTime::EncodeDate(1900, 1, 1);
   return Variant(t);
+}
+
+Variant TimeParam(const QString& text) {
+  const QDateTime d = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  return d.isValid() ? Variant(TDateTime::fromQDateTime(d)) : Variant(text);
+}
+
+Variant OfBill(TPacketService packets, const QString& table, const QString& aReceiveID, const QString& condition,
+               const QString& order) {
+  TPacketService::TQueryOptions o;
+  o.keyTable = table;
+  return packets.Query(QStringLiteral("SELECT t.* FROM %1 t WHERE t.F_RECEIVEID = ?%2 ORDER BY %3").arg(table, condition, order),
+                       {Variant(aReceiveID)}, o);
+}
+
+std::vector<Variant> Params(std::initializer_list<QString> values) {
+  std::vector<Variant> out;
+  for (const QString& v : values) out.push_back(Variant(NotNullText(v)));
+  return out;
+}
+
+QString ShopOrUnassigned(const QString& column, const QString& shop, std::vector<Variant>& params) {
+  if (shop.isEmpty()) return QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column);
+  params.push_back(Variant(shop));
+  return column + QStringLiteral(" = ?");
+}
+
+Variant HistoryTime(const QString& aText, bool aEnd) {
+  QString text = NotNullText(aText).trimmed().replace(u'/', u'-');
+  if (text.isEmpty()) text = aEnd ? QStringLiteral("3000-01-01") : QStringLiteral("1900-01-01");
+  TDateTime t;
+  if (text.size() > 10 && TDateTime::TryStrToDateTime(text, &t)) return Variant(t);
+  if (!TDateTime::TryStrToDate(text.left(10), &t)) throw std::runtime_error(("日期格式错误: " + text).toStdString());
+  return Variant(TDateTime(t.value() + (aEnd ? 86399.0 / 86400.0 : 0.0)));
+}
+
+Variant HistoryDay(TDatabase& db, const QString& text, bool end) {
+  TDateTime d;
+  if (!TDateTime::TryStrToDate(text.trimmed(), &d) && !TDateTime::TryStrToDateTime(text.trimmed(), &d))
+    throw std::runtime_error(("日期格式错误: " + text).toStdString());
+  return Variant::fromQVariant(db.ToDb(Variant(end ? d.DatePart().EndOfTheDay() : d.DatePart()), TColumnKind::DateTime));
+}
+
+Variant HistoryRead(TPacketService packets, TDatabase& db, const QString& sql, const QString& worker,
+                    const QString& start, const QString& end, const QString& keyTable) {
+  return packets.Query(sql, {Variant(worker), HistoryDay(db, start, false), HistoryDay(db, end, true)}, {keyTable});
 }

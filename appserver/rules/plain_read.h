@@ -10,6 +10,7 @@
 #pragma once
 #include <QSqlQuery>
 #include <QString>
+#include <initializer_list>
 #include <vector>
 
 #include "appserver/packet_service.h"
@@ -18,6 +19,12 @@
 // What {shop:COL} becomes: COL in the shops of aShop (a plain id or a quoted
 // comma list), each bound and appended to aParams; "1 = 1" for every shop.
 QString ShopCondition(const QString& aColumn, const QString& aShop, std::vector<Variant>& aParams);
+
+// "column = ?" for a shop, or the rows without a shop for an empty one.
+QString ShopOrUnassigned(const QString& column, const QString& shop, std::vector<Variant>& params);
+
+// The texts as bound values, a null text as an empty one.
+std::vector<Variant> Params(std::initializer_list<QString> values);
 
 struct TPlainStatement {
   QString Sql;
@@ -34,6 +41,9 @@ Variant PlainRead(TPacketService aPackets, const QString& aSql, const QString& a
 // The first column of the first row as a number, 0 when there is none.
 int PlainCount(TPacketService aPackets, const QString& aSql, const QString& aShop,
                const std::vector<Variant>& aValues = {});
+// The rows of table for one bill, in order, typed by the table.
+Variant OfBill(TPacketService packets, const QString& table, const QString& aReceiveID, const QString& condition,
+               const QString& order);
 // The executed statement, for rules that read its rows one by one.
 QSqlQuery PlainRows(TPacketService aPackets, const QString& aSql, const QString& aShop,
                     const std::vector<Variant>& aValues = {});
@@ -41,3 +51,19 @@ QSqlQuery PlainRows(TPacketService aPackets, const QString& aSql, const QString&
 // A period bound as the windows type it: a date, with or without a time
 // ("/" read as "-"); empty or unreadable text is the open end.
 Variant PeriodBound(const QString& aText, bool aEnd);
+
+// "yyyy-MM-dd HH:mm:ss" as a date-time value; other text stays text.
+Variant TimeParam(const QString& text);
+
+// A period bound as "yyyy-MM-dd HH:mm:ss", or a date (the whole day at the
+// end); an empty bound is open.
+Variant HistoryTime(const QString& aText, bool aEnd);
+
+// A range bound typed as a date (or a date and time); the end takes its
+// whole day.
+Variant HistoryDay(TDatabase& db, const QString& text, bool end);
+
+// The rows of a worker in a range of days (the statement binds the
+// worker, the start and the end).
+Variant HistoryRead(TPacketService packets, TDatabase& db, const QString& sql, const QString& worker,
+                    const QString& start, const QString& end, const QString& keyTable);

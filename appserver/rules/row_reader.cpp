@@ -22,3 +22,8 @@ int ChangedRows(TDatabase& db, const QString& sql, const QVariantList& values) {
   tx.Commit();
   return n;
 }
+
+TDateTime LatestTime(TDatabase& db, const QString& sql, const QString& shopID) {
+  const Variant v = db.FromDb(db.Scalar(sql, {NotNullText(shopID)}), TColumnKind::DateTime);
+  return v.isEmptyOrNull() ? TDateTime(0) : v.toDateTime();
+}

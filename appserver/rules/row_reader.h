@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <vector>
 
+#include "platform/date_time.h"
 #include "platform/variant.h"
 
 class QSqlRecord;
@@ -28,3 +29,7 @@ inline QString TextOf(const Variant& v) { return v.isEmptyOrNull() ? QString() :
 int ChangedRows(TDatabase& db, const QString& sql, const QVariantList& values);
 // A packet value as money, 0 when it is null or unassigned.
 Currency MoneyOf(const Variant& v);
+
+// The latest time of a shop in a table; day 0 (1899-12-30) when there is
+// none, which never lies ahead of a local clock.
+TDateTime LatestTime(TDatabase& db, const QString& sql, const QString& shopID);

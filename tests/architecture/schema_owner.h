@@ -8,5 +8,6 @@
 // Every CREATE TABLE or ALTER TABLE under schemaRoot (the folder holding
 // the <module>/ folders) that breaks the rule, as
 // "<module>/<file>:<line>: ALTER TABLE T_X outside its owner <owner>", a
-// second creating folder or a table that no folder creates.
+// second creating folder, a table that no folder creates or a part "split
+// from" a number that no other schema file has.
 QStringList SchemaOwnerViolations(const QString& schemaRoot);

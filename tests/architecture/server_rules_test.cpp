@@ -52,6 +52,22 @@ TEST(ServerSchemaOwner, TableWidenedOrCreatedOutsideItsOwnerFails) {
                          u"cashier/120_checkout_packet.sql:3: ALTER TABLE T_SUPPLEMENT, which no schema folder creates"_s}));
 }
 
+TEST(ServerSchemaOwner, PartSplitFromANumberNoOtherFileHasFails) {
+  QTemporaryDir dir;
+  const QString root = dir.path();
+  WriteFixtureFile(root, u"foundation/040_jobs.sql"_s, "CREATE TABLE T_ROOMJSON (F_SHOPID VARCHAR(10));\n");
+  WriteFixtureFile(root, u"reception/036_receptions.sql"_s,
+                   "-- split from 040: applied with 040_jobs.sql on a database that had it.\n"
+                   "CREATE TABLE T_RECEIVE (F_ID VARCHAR(30));\n");
+  EXPECT_EQ(SchemaOwnerViolations(root), QStringList());
+  WriteFixtureFile(root, u"reception/041_columns.sql"_s,
+                   "-- split from 080: the room board's columns.\nALTER TABLE T_RECEIVE ADD COLUMN F_JOINID VARCHAR(30);\n");
+  WriteFixtureFile(root, u"reception/043_more.sql"_s, "-- split from 043\nALTER TABLE T_RECEIVE ADD COLUMN F_AMOUNT INTEGER;\n");
+  EXPECT_EQ(SchemaOwnerViolations(root),
+            (QStringList{u"reception/041_columns.sql:1: split from 080, which is no other schema file"_s,
+                         u"reception/043_more.sql:1: split from 043, which is no other schema file"_s}));
+}
+
 TEST(ServerSchemaOwner, ServerSchemaFilesKeepEachTableInItsOwnersFolder) {
   const QStringList bad = SchemaOwnerViolations(QStringLiteral(WEXO_SOURCE_ROOT "/appserver/schema"));
   EXPECT_TRUE(bad.isEmpty()) << bad.join(u'\n').toStdString();

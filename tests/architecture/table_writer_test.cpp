@@ -23,7 +23,7 @@ struct TForeignWriters {
 // its writes move to the owner's rules; none is added.
 constexpr const char* kOpenBill =
     "the open bill's rows (bill, lines, technicians, room, queue and their statistics): each step of a bill "
-    "writes them in its own transaction, and the tables are created by the shared base schema";
+    "writes them in its own transaction, in the rules of the step's window";
 constexpr const char* kMoney =
     "a balance, points, card or ticket change is written in one transaction with the bill or recharge that "
     "moves it and the row that records it";
@@ -36,25 +36,23 @@ constexpr const char* kBaseSchema =
 
 const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_BATHAMOUNT"_s, u"reception storedvalue"_s, kOpenBill},
-    {u"T_CONSUME"_s, u"cashier checkout reception roomboard rotation storedvalue"_s, kOpenBill},
-    {u"T_CONSUMEWORKER"_s, u"reception roomboard rotation storedvalue"_s, kOpenBill},
+    {u"T_CONSUME"_s, u"checkout rotation storedvalue"_s, kOpenBill},
+    {u"T_CONSUMEWORKER"_s, u"rotation storedvalue"_s, kOpenBill},
     {u"T_DEPURATE"_s, u"checkout"_s, kOpenBill},
-    {u"T_DESTINE"_s, u"checkout reception"_s, kOpenBill},
+    {u"T_DESTINE"_s, u"reception"_s, kOpenBill},
     {u"T_DISPOSE"_s, u"rotation"_s, kOpenBill},
     {u"T_HANDBRAND"_s, u"cards checkout members roomboard storedvalue"_s, kOpenBill},
     {u"T_OVERNIGHTAMOUNT"_s, u"reception"_s, kOpenBill},
-    {u"T_RECEIVE"_s, u"checkout members reception roomboard storedvalue"_s, kOpenBill},
+    {u"T_RECEIVE"_s, u"checkout members storedvalue"_s, kOpenBill},
     {u"T_ROOM"_s, u"admin checkout devices reception roomboard"_s, kOpenBill},
     {u"T_SMARTMESSAGE"_s, u"reception"_s, kOpenBill},
     {u"T_SYN_BUSINESS_M"_s, u"reception"_s, kOpenBill},
     {u"T_TEABILL"_s, u"reception"_s, kOpenBill},
     {u"T_VIRTUALSTATISTICS"_s, u"reception"_s, kOpenBill},
-    {u"T_WORKERQUEUE"_s, u"roomboard rotation"_s, kOpenBill},
-    {u"T_WORKERQUEUESHOPSTATE"_s, u"roomboard"_s, kOpenBill},
-    {u"T_WORKERQUEUESTATISTICS"_s, u"reception roomboard"_s, kOpenBill},
+    {u"T_WORKERQUEUESTATISTICS"_s, u"reception"_s, kOpenBill},
     {u"T_WORKERQUEUESTATISTICS_H"_s, u"reception"_s, kOpenBill},
     {u"T_CARDMANGER"_s, u"cards"_s, kMoney},
-    {u"T_CHECKOUT"_s, u"cashier storedvalue"_s, kMoney},
+    {u"T_CHECKOUT"_s, u"storedvalue"_s, kMoney},
     {u"T_CHECKOUTPAYMENT"_s, u"checkout storedvalue"_s, kMoney},
     {u"T_CLIENT"_s, u"admin cards checkout storedvalue"_s, kMoney},
     {u"T_CLIENTSTATECHANGELOG"_s, u"cards"_s, kMoney},
@@ -74,7 +72,7 @@ const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_TICKET"_s, u"members reception storedvalue"_s, kMoney},
     {u"T_TICKETTYPEGOODS"_s, u"storedvalue"_s, kMoney},
     {u"T_WEIXINPAY"_s, u"checkout storedvalue"_s, kMoney},
-    {u"T_DATAUPLOADLOG"_s, u"checkout goods members reception staff storedvalue"_s, kUploadLog},
+    {u"T_DATAUPLOADLOG"_s, u"goods members reception staff storedvalue"_s, kUploadLog},
     {u"T_SHOUQIANBACOMPUTERCHECKIN"_s, u"foundation"_s, kPayTerminal},
     {u"T_SHOUQIANBACOMPUTERLIST"_s, u"foundation"_s, kPayTerminal},
     {u"T_SHOUQIANBA_TERMINAL"_s, u"foundation"_s, kPayTerminal},
@@ -89,15 +87,8 @@ const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_GOODSPACKETDETAIL"_s, u"admin"_s, kSetup},
     {u"T_CABINET"_s, u"admin"_s, kBaseSchema},
     {u"T_CALL"_s, u"devices"_s, kBaseSchema},
-    {u"T_CARDTYPE"_s, u"admin"_s, kBaseSchema},
-    {u"T_CARDTYPEBYTIME"_s, u"admin"_s, kBaseSchema},
-    {u"T_DAYLOCK"_s, u"mainwindow"_s, kBaseSchema},
-    {u"T_DEPOT"_s, u"goods"_s, kBaseSchema},
     {u"T_HEADSHIP"_s, u"staff"_s, kBaseSchema},
     {u"T_LOGINLOG"_s, u"admin"_s, kBaseSchema},
-    {u"T_NOTICE"_s, u"admin"_s, kBaseSchema},
-    {u"T_PRINTER"_s, u"admin"_s, kBaseSchema},
-    {u"T_PRINTERSETUP"_s, u"admin"_s, kBaseSchema},
     {u"T_PROMOTION"_s, u"admin"_s, kBaseSchema},
     {u"T_REMINDSCHEME"_s, u"admin"_s, kBaseSchema},
     {u"T_ROOMAREA"_s, u"admin"_s, kBaseSchema},
@@ -105,10 +96,7 @@ const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_ROOMCOSTTYPE"_s, u"admin"_s, kBaseSchema},
     {u"T_ROOMTYPE"_s, u"admin"_s, kBaseSchema},
     {u"T_SATISFYCARD"_s, u"staff"_s, kBaseSchema},
-    {u"T_SHOPGROUP"_s, u"admin"_s, kBaseSchema},
-    {u"T_SHOPGROUPDETAIL"_s, u"admin"_s, kBaseSchema},
-    {u"T_SMARTLIST"_s, u"devices"_s, kBaseSchema},
-    {u"T_USER"_s, u"admin serverlink"_s, kBaseSchema},
+    {u"T_USER"_s, u"admin"_s, kBaseSchema},
     {u"T_WORKERADDCLOCKAWAKE"_s, u"devices"_s, kBaseSchema},
 };
 

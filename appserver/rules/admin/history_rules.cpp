@@ -13,7 +13,6 @@
 #include "appserver/server_rule.h"
 #include "platform/date_time.h"
 #include "srv/members/clear_history_rule.h"
-#include "srv/members/client_rule.h"
 #include "srv/members/month_rule.h"
 
 namespace {
@@ -356,16 +355,6 @@ bool srv::TMonthRule::ResumeSupplement(const QString& aStartDateTime, const QStr
 bool srv::TMonthRule::ResumeGathering(const QString& aStartDateTime, const QString& aEndDateTime,
                                       const QString& aShopID, const QString& aMemberID, QString& oMessage) {
   WEXO_CLEAR_KIND(MoveTakings(Db(), BillFilter(Db(), aStartDateTime, aEndDateTime, aShopID, aMemberID, 0), false));
-}
-
-// Points: one member's (by card number) or everyone's, one statement.
-bool srv::TClientRule::UpdateIntegralByID(const QString& aID, QString& oMessage) {
-  WEXO_CLEAR_KIND(if (Db().Exec(QStringLiteral("UPDATE T_CLIENT SET F_INTEGRAL = 0 WHERE F_ID = ?"), {NotNullText(aID)})
-                          .numRowsAffected() < 1) throw ESaveRefusal(1, QStringLiteral(u"会员[%1]不存在!").arg(aID)));
-}
-
-bool srv::TClientRule::UpdateAllIntegral(QString& oMessage) {
-  WEXO_CLEAR_KIND(Db().Exec(QStringLiteral("UPDATE T_CLIENT SET F_INTEGRAL = 0"), {}));
 }
 
 #undef WEXO_CLEAR_KIND

@@ -1,6 +1,6 @@
-// The office lists: the shop's notices, its reminder schemes and its
-// showcase lists of goods and staff and the income and expense types, each
-// one saved delta; the notices' numbers and deletes.
+// The office lists: the shop's reminder schemes, its showcase lists of
+// goods and staff and the income and expense types, each one saved delta.
+// The notices are the foundation's (foundation/notice_rules.cpp).
 #include <QSqlQuery>
 
 #include "appserver/database.h"
@@ -12,13 +12,11 @@
 #include "srv/frontdesk/check_out_rule.h"
 #include "srv/frontdesk/remind_scheme_rule.h"
 #include "srv/members/account_type_rule.h"
-#include "srv/members/notice_rule.h"
 #include "srv/staff/goods_rule.h"
 #include "srv/staff/worker_rule.h"
 
 namespace {
 
-const TDeltaTables NoticeTables({u"TNoticeRule.Save"}, {u"T_NOTICE"});
 const TDeltaTables RemindSchemeTables({u"TRemindSchemeRule.Save"}, {u"T_REMINDSCHEME"});
 const TDeltaTables ShowGoodsTables({u"TGoodsRule.SaveShowGoods"}, {u"T_SHOWGOODS"});
 const TDeltaTables ShowWorkerTables({u"TWorkerRule.SaveShowWorker"}, {u"T_SHOWWORKER"});
@@ -26,55 +24,6 @@ const TDeltaTables ImprestTables({u"TCheckOutRule.SaveImprestDelta"}, {u"T_IMPRE
 const TDeltaTables AccountTypeTables({u"TAccountTypeRule.Save"}, {u"T_ACCOUNTTYPE"});
 
 }  // namespace
-
-// ---- notices ----
-
-Variant srv::TNoticeRule::GetAll() {
-  return PlainRead(Packets(), u"SELECT * FROM T_NOTICE ORDER BY F_AUTOID", u"T_NOTICE");
-}
-
-Variant srv::TNoticeRule::GetByAutoId(int aAutoId) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_NOTICE WHERE F_AUTOID = ?"), {aAutoId},
-                         {QStringLiteral("T_NOTICE")});
-}
-
-// The next number after the highest stored; two editors drawing at once
-// meet the key's refusal at the second save.
-int srv::TNoticeRule::GetNewAutoID() {
-  QSqlQuery q = Db().Exec(QStringLiteral("SELECT COALESCE(MAX(F_AUTOID), 0) + 1 FROM T_NOTICE"), {});
-  return q.next() ? q.value(0).toInt() : 1;
-}
-
-void srv::TNoticeRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_NOTICE"), aDelta, oErrorCount, oMessage);
-}
-
-bool srv::TNoticeRule::DeleteByAutoId(int aAutoId, QString& oMessage) {
-  TSaveSteps steps;
-  steps.statements = [&] {
-    if (Db().Exec(QStringLiteral("DELETE FROM T_NOTICE WHERE F_AUTOID = ?"), {aAutoId}).numRowsAffected() < 1)
-      throw ESaveRefusal(1, QStringLiteral(u"公告[%1]不存在!").arg(aAutoId));
-  };
-  const TApplyResult r = SaveInTransaction(steps);
-  oMessage = r.message;
-  return r.errorCount == 0;
-}
-
-// Every notice whose end has come by aNowTime, whoever wrote it.
-bool srv::TNoticeRule::DeleteByNowTime(const QString& aNowTime, const QString&, QString& oMessage) {
-  TDateTime now;
-  if (!TDateTime::TryStrToDateTime(aNowTime.trimmed(), &now)) {
-    oMessage = QStringLiteral(u"时间[%1]无效!").arg(aNowTime);
-    return false;
-  }
-  TSaveSteps steps;
-  steps.statements = [&] {
-    Db().Exec(QStringLiteral("DELETE FROM T_NOTICE WHERE F_ENDTIME <= ?"), {Db().ToDb(Variant(now), TColumnKind::DateTime)});
-  };
-  const TApplyResult r = SaveInTransaction(steps);
-  oMessage = r.message;
-  return r.errorCount == 0;
-}
 
 // ---- reminder schemes ----
 

@@ -1,6 +1,5 @@
-// The shop's places as the set-up windows keep them: shop groups, room
-// areas, room types with their charging segments, rooms and
-// seats. Every save is one transaction; the checks that must hold whatever
+// The shop's places as the set-up windows keep them: room areas, room
+// types with their charging segments, rooms and seats. Every save is one transaction; the checks that must hold whatever
 // sends the delta (segment rules, unique seats, one group per shop) run on
 // the saved rows inside it, so a refusal leaves nothing behind.
 #include <QSet>
@@ -16,12 +15,9 @@
 #include "srv/frontdesk/hand_brand_rule.h"
 #include "srv/members/client_rule.h"
 #include "srv/frontdesk/room_rule.h"
-#include "srv/members/shop_group_rule.h"
-#include "srv/staff/depot_rule.h"
 
 namespace {
 
-const TDeltaTables ShopGroupTables({u"TShopGroupRule.Save"}, {u"T_SHOPGROUP", u"T_SHOPGROUPDETAIL"});
 const TDeltaTables AreaTables({u"TRoomRule.SaveRoomArea"}, {u"T_ROOMAREA"});
 const TDeltaTables RoomTypeTables({u"TRoomRule.SaveRoomType"}, {u"T_ROOMTYPE", u"T_ROOMCOSTTYPE"});
 const TDeltaTables CabinetTables({u"TClientRule.SaveCabinet"}, {u"T_CABINET"});
@@ -82,37 +78,6 @@ void CheckSegments(TDatabase& db, const QString& aType, const QString& aShop) {
 }
 
 }  // namespace
-
-// ---- shop groups --------------------------------------------------------
-
-// A shop belongs to one group at most; the rows of a deleted group go
-// with it.
-void srv::TShopGroupRule::Save(const Variant& aDelta, const Variant& aDetailDelta, int& oErrorCount,
-                               QString& oMessage) {
-  TDataPacket groups, members;
-  TSaveSteps steps;
-  steps.before = [&] {
-    groups = DeltaOrEmpty(aDelta);
-    members = DeltaOrEmpty(aDetailDelta);
-  };
-  steps.statements = [&] {
-    Apply(Db(), QStringLiteral("T_SHOPGROUP"), groups);
-    Apply(Db(), QStringLiteral("T_SHOPGROUPDETAIL"), members);
-    Db().Exec(QStringLiteral("DELETE FROM T_SHOPGROUPDETAIL WHERE F_SHOPGROUPAUTOID NOT IN "
-                             "(SELECT F_AUTOID FROM T_SHOPGROUP)"),
-              {});
-    const QString twice = ScalarText(
-        Db(), QStringLiteral("SELECT F_SHOPID FROM T_SHOPGROUPDETAIL GROUP BY F_SHOPID HAVING COUNT(*) > 1"));
-    if (!twice.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"分店[%1]只能属于一个店组!").arg(twice));
-  };
-  SaveInTransaction(steps, oErrorCount, oMessage);
-}
-
-// The depots of the quoted shop list.
-Variant srv::TDepotRule::GetAllByShopID(const QString& aShopID) {
-  return PlainRead(Packets(), u"SELECT * FROM T_DEPOT WHERE {shop:F_SHOPID} ORDER BY F_ORDERINDEX, F_ID", u"T_DEPOT",
-                   aShopID);
-}
 
 // ---- rooms --------------------------------------------------------------
 

@@ -1,6 +1,5 @@
-// The member card rules: the card payment dialog's member search, daily
-// use count and recharge arrears; card transfers and replacements; master
-// and slave consumption cards.
+// The member card rules: recharge arrears, card transfers and
+// replacements, master and slave consumption cards.
 #include <QDateTime>
 #include <QSqlQuery>
 
@@ -13,23 +12,10 @@
 #include "srv/members/arrearage_rule.h"
 #include "srv/members/card_change_rule.h"
 #include "srv/frontdesk/hand_brand_rule.h"
-#include "srv/members/client_rule.h"
 #include "srv/members/expense_card_rule.h"
 #include "srv/members/master_slave_relation_rule.h"
 
 namespace {
-
-Variant CardTimeParam(const QString& text) {
-  const QDateTime d = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  return d.isValid() ? Variant(TDateTime::fromQDateTime(d)) : Variant(text);
-}
-
-// "%text%" for LIKE with the wildcards of the text taken literally.
-QString ContainsPattern(const QString& aText) {
-  QString t = aText;
-  t.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-  return u'%' + t + u'%';
-}
 
 // Applies every (F_Table, F_Delta) row of a save-all packet in its order.
 void ApplySaveAll(TPacketService& aPackets, const TDataPacket& aAll) {
@@ -40,53 +26,7 @@ void ApplySaveAll(TPacketService& aPackets, const TDataPacket& aAll) {
   }
 }
 
-const QString MemberSearchSelect = QStringLiteral(
-    "SELECT c.F_ID, c.F_NAME, c.F_SEX, c.F_MOVETEL, c.F_TELEPHONE, c.F_ADDRESS, c.F_STATE, c.F_SHOPID, c.F_NAMEABC, "
-    "c.F_CARDTYPEID, t.F_NAME AS F_CardTypeName, c.F_CANCOSTMONEY, c.F_PRESENTMONEY FROM T_CLIENT c "
-    "LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID ");
-
 }  // namespace
-
-// ---- TClientRule -------------------------------------------------------
-
-// The members whose name, telephone, mobile or spell code holds the text,
-// the given shop's first. The text is bound, never part of the statement;
-// the search indexes narrow the members read, the conditions decide.
-Variant srv::TClientRule::GetByNameByPhoneByMoveTelByNameABCOrderByShopId(const QString& aValue,
-                                                                         const QString& aShopId) {
-  const QString text = NotNullText(aValue).trimmed();
-  if (text.isEmpty()) return Packets().Query(MemberSearchSelect + QStringLiteral("WHERE 1 = 0"));
-  const Variant like(ContainsPattern(text));
-  const Variant upper(ContainsPattern(text.toUpper()));
-  std::vector<Variant> params{like, like, like, upper};
-  const MemberSearch::TNarrowing narrow = MemberSearch::Candidates(Db(), {text, text.toUpper()});
-  params.insert(params.end(), narrow.params.begin(), narrow.params.end());
-  params.emplace_back(NotNullText(aShopId));
-  return Packets().Query(
-      MemberSearchSelect +
-          QStringLiteral("WHERE (c.F_NAME LIKE ? ESCAPE '\\' OR c.F_TELEPHONE LIKE ? ESCAPE '\\' "
-                         "OR c.F_MOVETEL LIKE ? ESCAPE '\\' OR UPPER(c.F_NAMEABC) LIKE ? ESCAPE '\\') ") +
-          (narrow.condition.isEmpty() ? QString() : QStringLiteral("AND ") + narrow.condition + u' ') +
-          QStringLiteral("ORDER BY CASE WHEN c.F_SHOPID = ? THEN 0 ELSE 1 END, c.F_SHOPID, c.F_ID"),
-      params);
-}
-
-// The member's counted-use items, as the card windows change them.
-Variant srv::TClientRule::GetMemberByTimeByID(const QString& aID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_MEMBERBYTIME WHERE F_MEMBERID = ? ORDER BY F_GOODSID, F_ID"),
-                         {Variant(NotNullText(aID))}, {QStringLiteral("T_MEMBERBYTIME")});
-}
-
-// Uses of the card in the period: its checkouts.
-int srv::TClientRule::GetClientUseCountByCurDay(const QString& aClientID, const QString& aStartDate,
-                                               const QString& aEndDate) {
-  const QVariantList bound = {NotNullText(aClientID), Db().ToDb(CardTimeParam(aStartDate), TColumnKind::DateTime),
-                               Db().ToDb(CardTimeParam(aEndDate), TColumnKind::DateTime)};
-  return Db()
-      .Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_CLIENTID = ? AND F_DATETIME >= ? AND F_DATETIME <= ?"),
-              bound)
-      .toInt();
-}
 
 // ---- TArrearageRule ----------------------------------------------------
 

@@ -3,41 +3,9 @@
 // (also of a checked-out bill) and the checkout requests of a reception.
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
+#include "appserver/rules/plain_read.h"
 #include "srv/frontdesk/awoke_checkout_rule.h"
-#include "srv/frontdesk/consume_rule.h"
-#include "srv/frontdesk/receive_rule.h"
 #include "srv/members/ticket_rule.h"
-
-namespace {
-
-// The rows of table for one bill, in order, typed by the table.
-Variant OfBill(TPacketService packets, const QString& table, const QString& aReceiveID, const QString& condition,
-               const QString& order) {
-  TPacketService::TQueryOptions o;
-  o.keyTable = table;
-  return packets.Query(QStringLiteral("SELECT t.* FROM %1 t WHERE t.F_RECEIVEID = ?%2 ORDER BY %3").arg(table, condition, order),
-                       {Variant(aReceiveID)}, o);
-}
-
-}  // namespace
-
-// A bill whether checked out or not (GetByID reads every state).
-Variant srv::TReceiveRule::GetByIDByCheckout(const QString& aID) { return GetByID(aID); }
-
-Variant srv::TConsumeRule::GetByReceiveIDByCheckOut(const QString& aReceiveID) { return GetByReceiveID(aReceiveID); }
-
-Variant srv::TConsumeRule::GetConsumeWorkerByRecieveID(const QString& aID) {
-  return OfBill(Packets(), QStringLiteral("T_CONSUMEWORKER"), aID, QString(), QStringLiteral("t.F_CONSUMEID, t.F_HEADSHIPID, t.F_ID"));
-}
-
-Variant srv::TConsumeRule::GetConsumeWorkerByRecieveIDByCheckout(const QString& aID) { return GetConsumeWorkerByRecieveID(aID); }
-
-// The stopped-clock rows of a bill: lines of the goods "StopClock" whose
-// F_DELAYID names the stopped line.
-Variant srv::TConsumeRule::GetStopConsumeByAutoID(const QString& aAutoID) {
-  return OfBill(Packets(), QStringLiteral("T_CONSUME"), aAutoID, QStringLiteral(" AND t.F_GOODSID = 'StopClock'"),
-                QStringLiteral("t.F_STARTDATETIME, t.F_ID"));
-}
 
 Variant srv::TTicketRule::GetByReceiveID(const QString& aReceiveID) {
   return OfBill(Packets(), QStringLiteral("T_TICKET"), aReceiveID, QString(), QStringLiteral("t.F_ID"));

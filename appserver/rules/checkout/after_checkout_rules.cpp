@@ -20,7 +20,6 @@
 #include "srv/frontdesk/check_out_rule.h"
 #include "srv/frontdesk/depurate_rule.h"
 #include "srv/frontdesk/destine_rule.h"
-#include "srv/frontdesk/receive_rule.h"
 #include "srv/frontdesk/room_rule.h"
 #include "srv/members/expense_card_rule.h"
 
@@ -65,35 +64,6 @@ int srv::TDepurateRule::AddRoomWithReceive(const QString& aRoomID, const QString
   if (r == 0) BroadcastToChannel(QStringLiteral("1"));
   return r;
 }
-
-// Per room and reception, the technician rows of its lines: all of them,
-// the named ones, the added clocks and the others. Slot words (男, 女,
-// 随意) and empty technicians do not count; a reception without a room or
-// without technicians has no row.
-Variant srv::TReceiveRule::GetClockCountByReceiveId(const QString& pvReceiveIds) {
-  const QStringList ids = UnquotedList(pvReceiveIds);
-  std::vector<Variant> params;
-  const QString in = ids.isEmpty() ? QStringLiteral("1 = 0") : InCondition(QStringLiteral("r.F_ID"), ids, params);
-  return Packets().Query(
-      QStringLiteral("SELECT r.F_ROOMID, r.F_ID AS F_RECEIVEID, COUNT(*) AS F_RECEIVEAMOUNT, "
-                     "SUM(CASE WHEN COALESCE(w.F_ISNAMED, 0) = 1 THEN 1 ELSE 0 END) AS F_NAMEDAMOUNT, "
-                     "SUM(CASE WHEN COALESCE(w.F_ISNAMED, 0) <> 1 AND COALESCE(w.F_ISADDCLOCK, 0) <> 1 THEN 1 ELSE 0 END) "
-                     "AS F_NORMALAMOUNT, "
-                     "SUM(CASE WHEN COALESCE(w.F_ISNAMED, 0) <> 1 AND COALESCE(w.F_ISADDCLOCK, 0) = 1 THEN 1 ELSE 0 END) "
-                     "AS F_ADDAMOUNT "
-                     "FROM T_RECEIVE r JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
-                     "JOIN T_CONSUMEWORKER w ON w.F_CONSUMEID = c.F_ID "
-                     "WHERE ") +
-          in +
-          QStringLiteral(" AND r.F_ROOMID IS NOT NULL AND r.F_ROOMID <> '' AND w.F_WORKERID IS NOT NULL "
-                         "AND w.F_WORKERID NOT IN ('', '男', '女', '随意') "
-                         "GROUP BY r.F_ROOMID, r.F_ID ORDER BY r.F_ROOMID, r.F_ID"),
-      params);
-}
-
-// ---- Prior checkouts ----
-
-// ---- Counted-use items ----
 
 // ---- The checkout's one-call save ----
 

@@ -9,7 +9,6 @@
 #include "appserver/rules/row_reader.h"
 #include "appserver/stored_value_guard.h"
 #include "platform/data_packet.h"
-#include "srv/frontdesk/consume_rule.h"
 #include "srv/members/integral_project_rule.h"
 #include "srv/staff/goods_rule.h"
 
@@ -46,11 +45,6 @@ Currency srv::TIntegralProjectRule::GetIntegralSupplementMoney() {
 }
 
 // ---- Tea bills, members, commission slots ----
-
-Variant srv::TConsumeRule::GetTeaBillByReceiveID(const QString& aReceiveID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_TEABILL WHERE F_RECEIVEID = ? ORDER BY F_STARTDATETIME, F_ID"),
-                         {Variant(NotNullText(aReceiveID))}, {QStringLiteral("T_TEABILL")});
-}
 
 Variant srv::TGoodsRule::GetVGoodsDeductDetailByGoodsID(const QString& aGoodsID) {
   return Packets().Query(QStringLiteral("SELECT * FROM T_GOODSDEDUCTDETAIL WHERE F_GOODSID = ? ORDER BY F_AUTOID"),

@@ -9,9 +9,7 @@
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/server_now.h"
 #include "srv/frontdesk/check_out_rule.h"
-#include "srv/frontdesk/consume_rule.h"
 #include "srv/members/report_print_rule.h"
-#include "srv/staff/worker_queue_rule.h"
 
 namespace {
 QString NewID() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
@@ -45,57 +43,8 @@ int srv::TReportPrintRule::AddPrintLog(const QString& aShopID, const QString& aP
   return count;
 }
 
-// The satisfaction card of a technician row: its goods name, named flag
-// ("0" when not named), the bill's hand tag (its shown number when the tag
-// is known) and the row's id. The row is the one given, else the
-// technician's latest row on an open bill; false when there is none on a
-// bill of the shop.
-bool srv::TWorkerQueueRule::GetSatisfyCardDataByConsumeWorkerID(const QString& aShopID, const QString& aWorkerID,
-                                                                 const QString& aConsumeWorkerID, bool,
-                                                                 QString& oGoodsName, QString& oIsNamed,
-                                                                 QString& oHandbrandID, QString& oConsumeWorkerID) {
-  if (aConsumeWorkerID.isEmpty() && aWorkerID.isEmpty()) return false;
-  QString sql = QStringLiteral(
-      "SELECT g.F_NAME, cw.F_ISNAMED, r.F_HANDBRANDID, h.F_SHOWID, cw.F_ID FROM T_CONSUMEWORKER cw "
-      "JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
-      "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_HANDBRAND h ON h.F_ID = r.F_HANDBRANDID WHERE ");
-  QVariantList values;
-  if (!aConsumeWorkerID.isEmpty()) {
-    sql += QStringLiteral("cw.F_ID = ?");
-    values << aConsumeWorkerID;
-  } else {
-    sql += QStringLiteral("cw.F_WORKERID = ? AND ") + QString::fromUtf16(WEXO_OPEN_BILL);
-    values << aWorkerID;
-  }
-  if (!aShopID.isEmpty()) {
-    sql += QStringLiteral(" AND r.F_SHOPID = ?");
-    values << aShopID;
-  }
-  sql += QStringLiteral(" ORDER BY cw.F_ENTERDATETIME DESC, cw.F_ID DESC");
-  QSqlQuery q = Db().Exec(sql, values);
-  if (!q.next()) return false;
-  oGoodsName = q.value(0).toString();
-  oIsNamed = q.value(1).isNull() ? QStringLiteral("0") : q.value(1).toString();
-  oHandbrandID = q.value(3).toString().isEmpty() ? q.value(2).toString() : q.value(3).toString();
-  oConsumeWorkerID = q.value(4).toString();
-  return true;
-}
-
 Variant srv::TCheckOutRule::GetByID(const QString& aID) {
   TPacketService::TQueryOptions o;
   o.keyTable = QStringLiteral("T_CHECKOUT");
   return Packets().Query(QStringLiteral("SELECT * FROM T_CHECKOUT WHERE F_ID = ?"), {Variant(NotNullText(aID))}, o);
-}
-
-Variant srv::TConsumeRule::GetConsumeByAutoID(const QString& aAutoID) {
-  TPacketService::TQueryOptions o;
-  o.keyTable = QStringLiteral("T_CONSUME");
-  return Packets().Query(QStringLiteral("SELECT * FROM T_CONSUME WHERE F_ID = ?"), {Variant(NotNullText(aAutoID))}, o);
-}
-
-Variant srv::TConsumeRule::GetConsumeWorkerByAutoID(const QString& aAutoID) {
-  TPacketService::TQueryOptions o;
-  o.keyTable = QStringLiteral("T_CONSUMEWORKER");
-  return Packets().Query(QStringLiteral("SELECT * FROM T_CONSUMEWORKER WHERE F_ID = ?"),
-                         {Variant(NotNullText(aAutoID))}, o);
 }

@@ -10,7 +10,6 @@ namespace {
 
 const TDeltaTables CallTables({u"TRoomRule.SaveCall"}, {u"T_CALL"});
 const TDeltaTables XunlingTables({u"TRoomRule.SaveXunling"}, {u"T_XUNLING"});
-const TDeltaTables SmartListTables({u"TSmartListRule.Save"}, {u"T_SMARTLIST"});
 const TDeltaTables CanListTables({u"TSmartListRule.SaveCAN"}, {u"T_CANLIST"});
 
 }  // namespace
@@ -26,10 +25,6 @@ Variant srv::TRoomRule::GetAllXunling(const QString& aShopId) {
 
 void srv::TRoomRule::SaveXunling(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_XUNLING"), aDelta, oErrorCount, oMessage);
-}
-
-void srv::TSmartListRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_SMARTLIST"), aDelta, oErrorCount, oMessage);
 }
 
 Variant srv::TSmartListRule::GetAllCANList(const QString& aShopID) {

@@ -15,7 +15,6 @@
 #include "appserver/rules/server_now.h"
 #include "appserver/rules/foundation/micro_pay_orders.h"
 #include "srv/frontdesk/micro_pay_rule.h"
-#include "srv/frontdesk/receive_rule.h"
 #include "srv/frontdesk/room_call_rule.h"
 #include "srv/frontdesk/room_rule.h"
 #include "srv/members/data_upload_log_rule.h"
@@ -57,22 +56,6 @@ bool srv::TRoomCallRule::CancelWorkerAddClockAwakeByRoomID(const QString& aUserN
 bool srv::TRoomCallRule::CancelTeaAwakeByRoomID(const QString& aRoomID) {
   return ChangedRows(Db(), QStringLiteral("UPDATE T_TEAAWAKE SET F_STATE = 2 WHERE F_ROOMID = ? AND F_STATE = 0"),
                 {aRoomID}) > 0;
-}
-
-// ---- TReceiveRule -----------------------------------------------------
-
-Variant srv::TReceiveRule::GetRoomIDByCheckoutID(const QString& ACheckOutID) {
-  return Packets().Query(
-      QStringLiteral("SELECT DISTINCT F_ROOMID FROM T_RECEIVE WHERE F_CHECKOUTID = ? AND F_ROOMID IS NOT NULL "
-                     "AND F_ROOMID <> '' ORDER BY F_ROOMID"),
-      {Variant(ACheckOutID)});
-}
-
-// The receptions of the room that are not checked out yet.
-Variant srv::TReceiveRule::GetNotCheckOutRoom(const QString& aShopID, const QString& aRoomID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_RECEIVE WHERE F_SHOPID = ? AND F_ROOMID = ? "
-                                        "AND (F_CHECKOUTID IS NULL OR F_CHECKOUTID = '') ORDER BY F_ID"),
-                         {Variant(aShopID), Variant(aRoomID)});
 }
 
 // ---- TMicroPayRule ----------------------------------------------------

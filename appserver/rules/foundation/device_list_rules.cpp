@@ -1,5 +1,6 @@
 // The room switches and sounds as the set-up windows save them.
 #include "appserver/delta_tables.h"
+#include "srv/frontdesk/smart_list_rule.h"
 #include "srv/frontdesk/switch_rule.h"
 #include "srv/members/sound_rule.h"
 
@@ -26,4 +27,10 @@ void srv::TSoundRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMe
 
 void srv::TSoundRule::SavePlaySound(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_PLAYSOUND"), aDelta, oErrorCount, oMessage);
+}
+
+const TDeltaTables SmartListTables({u"TSmartListRule.Save"}, {u"T_SMARTLIST"});
+
+void srv::TSmartListRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_SMARTLIST"), aDelta, oErrorCount, oMessage);
 }

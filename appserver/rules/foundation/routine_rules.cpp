@@ -13,7 +13,6 @@
 #include "appserver/rules/row_reader.h"
 #include "appserver/server_rule.h"
 #include "platform/data_packet.h"
-#include "srv/frontdesk/consume_rule.h"
 #include "srv/frontdesk/hand_brand_rule.h"
 #include "srv/members/expense_card_rule.h"
 #include "srv/members/login_log_rule.h"
@@ -21,13 +20,6 @@
 #include "srv/members/wei_xin_push_rule.h"
 #include "srv/staff/cal_money_rule.h"
 #include "srv/staff/worker_rule.h"
-
-namespace {
-
-// A bill that is not checked out.
-constexpr const char16_t* OpenBill = u"(r.F_CHECKOUTID IS NULL OR r.F_CHECKOUTID = '')";
-
-}  // namespace
 
 // ---- THandBrandRule ---------------------------------------------------
 
@@ -43,7 +35,6 @@ Variant srv::THandBrandRule::GetByShowID(const QString& aShowID, const QString& 
 }
 
 const TDeltaTables HandBrandRuleSaveDeltaTables({u"THandBrandRule.Save"}, {u"T_HANDBRAND"});
-
 
 // ---- TExpenseCardRule -------------------------------------------------
 
@@ -144,39 +135,6 @@ Variant srv::TWorkerRule::GetStartWorkingDataByShop(const QString& aShopID) {
     return Packets().Query(QStringLiteral("SELECT F_ID, F_STARTWORKINGDATE FROM T_WORKER ORDER BY F_ID"));
   return Packets().Query(QStringLiteral("SELECT F_ID, F_STARTWORKINGDATE FROM T_WORKER WHERE F_SHOPID = ? ORDER BY F_ID"),
                          {Variant(aShopID)});
-}
-
-// ---- TConsumeRule -----------------------------------------------------
-
-// True when no open bill of the room holds a line of the given goods.
-bool srv::TConsumeRule::CheckNotCheckOutForSpecialSwitch(const QString& aRoomId, const QString& aSpecialGoodsIds) {
-  // The ids are bound, never put into the query text.
-  const QStringList ids = UnquotedList(aSpecialGoodsIds);
-  if (ids.empty()) return true;
-  std::vector<Variant> params{Variant(NotNullText(aRoomId))};
-  const QString sql = QStringLiteral(
-                          "SELECT COUNT(*) FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
-                          "WHERE r.F_ROOMID = ? AND %1 AND %2")
-                          .arg(QString::fromUtf16(OpenBill), InCondition(QStringLiteral("c.F_GOODSID"), ids, params));
-  QVariantList values;
-  for (const Variant& p : params) values << p.toString();
-  const QVariant n = Db().Scalar(sql, values);
-  return n.isNull() || n.toLongLong() == 0;
-}
-
-// The unfinished lines of open bills that the technician (archive id)
-// serves in the shop: started ones, or with aIsAll also those waiting.
-Variant srv::TConsumeRule::CheckWorkerIsClock(const QString& aWorkerID, const QString& aShopID, bool aIsAll) {
-  QString sql = QStringLiteral(
-                    "SELECT cw.F_ID AS F_CONSUMEWORKERID, c.F_ID AS F_CONSUMEID, r.F_ID AS F_RECEIVEID, "
-                    "r.F_ROOMID, r.F_HANDBRANDID, c.F_STARTDATETIME "
-                    "FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID "
-                    "JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
-                    "WHERE cw.F_WORKERID = ? AND r.F_SHOPID = ? AND %1 AND c.F_ENDDATETIME IS NULL")
-                    .arg(QString::fromUtf16(OpenBill));
-  if (!aIsAll) sql += QStringLiteral(" AND c.F_STARTDATETIME IS NOT NULL");
-  sql += QStringLiteral(" ORDER BY c.F_STARTDATETIME, c.F_ID");
-  return Packets().Query(sql, {Variant(NotNullText(aWorkerID)), Variant(NotNullText(aShopID))});
 }
 
 // ---- TCalMoneyRule ----------------------------------------------------

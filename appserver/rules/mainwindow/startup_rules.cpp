@@ -1,8 +1,8 @@
 // What a workstation asks at start-up and from its main window: its entry
-// in the computer list, the server's time and version, the shop's month
-// and group, the operator fingerprints, the last checkout and recharge
-// times, closing and reopening business days, and the parameter broadcast
-// with the update state of the shop's running programs.
+// in the computer list, the server's time and version, the shop's month,
+// the operator fingerprints, the last recharge time, and the parameter
+// broadcast with the update state of the shop's running programs. The
+// business days and shop groups are the foundation's.
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -11,34 +11,19 @@
 #include "appserver/rules/goods/stock_booking.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
-#include "srv/frontdesk/check_out_rule.h"
 #include "srv/members/auto_update_parameters_rule.h"
-#include "srv/members/day_lock_rule.h"
 #include "srv/members/finger_plate_rule.h"
 #include "srv/members/month_rule.h"
-#include "srv/members/shop_group_rule.h"
 #include "srv/members/supplement_rule.h"
 #include "srv/members/system_rule.h"
 
 namespace {
-
-
-// Times as the callers send them, to the second.
-bool ParseTime(const QString& text, TDateTime* out) { return TDateTime::TryStrToDateTime(text.trimmed(), out); }
-bool SameSecond(TDateTime a, TDateTime b) { return TDateTime::SecondsBetween(a, b) == 0; }
 
 // column is one of the fixed columns of the computer list.
 QString ComputerValue(TDatabase& db, const char16_t* column, const QString& serial) {
   return NotNullText(ScalarText(
       db, QStringLiteral("SELECT %1 FROM T_COMPUTERLIST WHERE F_SERIALNUMBER = ?").arg(QString::fromUtf16(column)),
       {NotNullText(serial)}));
-}
-
-// The latest time of a shop in a table; day 0 (1899-12-30) when there is
-// none, which never lies ahead of a local clock.
-TDateTime LatestTime(TDatabase& db, const QString& sql, const QString& shopID) {
-  const Variant v = db.FromDb(db.Scalar(sql, {NotNullText(shopID)}), TColumnKind::DateTime);
-  return v.isEmptyOrNull() ? TDateTime(0) : v.toDateTime();
 }
 
 }  // namespace
@@ -89,25 +74,6 @@ QString srv::TSystemRule::GetCurMonth() { return Goods::CurrentStockMonth(Db(), 
 
 QString srv::TMonthRule::GetCurMonth(const QString& aShopID) { return Goods::CurrentStockMonth(Db(), aShopID); }
 
-// ---- TShopGroupRule ---------------------------------------------------
-
-// The quoted list of the shops of every group the shop belongs to; the
-// shop alone when it is in no group; every shop for an empty id.
-void srv::TShopGroupRule::GetShopList(const QString& aShopID, QString& oShopList) {
-  const QString shop = aShopID.trimmed();
-  QSqlQuery q = Db().Exec(
-      shop.isEmpty()
-          ? QStringLiteral("SELECT F_ID FROM T_SHOP WHERE ? = '' ORDER BY F_ID")
-          : QStringLiteral("SELECT DISTINCT d.F_SHOPID FROM T_SHOPGROUPDETAIL d WHERE d.F_SHOPGROUPAUTOID IN "
-                           "(SELECT g.F_SHOPGROUPAUTOID FROM T_SHOPGROUPDETAIL g WHERE g.F_SHOPID = ?) "
-                           "ORDER BY d.F_SHOPID"),
-      {shop});
-  QStringList list;
-  while (q.next()) list << QuotedItem(q.value(0).toString());
-  if (list.isEmpty() && !shop.isEmpty()) list << QuotedItem(shop);
-  oShopList = list.join(u',');
-}
-
 // ---- TFingerPlateRule -------------------------------------------------
 
 // The operator fingerprints of the kinds asked (one, or a quoted comma
@@ -130,108 +96,10 @@ Variant srv::TFingerPlateRule::GetLocalAll(const QString& aType, const QString& 
   return Packets().Query(sql, params, {QStringLiteral("T_FINGERPLATE")});
 }
 
-// ---- TCheckOutRule, TSupplementRule -----------------------------------
-
-TDateTime srv::TCheckOutRule::GetLastCheckOutDateTime(const QString& aShopID) {
-  return LatestTime(Db(), QStringLiteral("SELECT MAX(F_CHECKOUTDATETIME) FROM T_CHECKOUT WHERE F_SHOPID = ?"), aShopID);
-}
+// ---- TSupplementRule ------------------------------------------------
 
 TDateTime srv::TSupplementRule::GetLastSupplementDateTime(const QString& aShopID) {
   return LatestTime(Db(), QStringLiteral("SELECT MAX(F_DATETIME) FROM T_SUPPLEMENT WHERE F_SHOPID = ?"), aShopID);
-}
-
-// ---- TDayLockRule -----------------------------------------------------
-// Business days of a shop (T_DAYLOCK): closing one sets its end, marks it
-// locked and, for the day in progress, opens the next day at that end.
-
-namespace {
-
-struct TDay {
-  bool found = false;
-  qlonglong autoID = 0;
-  TDateTime start, end;
-  bool hasEnd = false;
-};
-
-QVariant Time(TDatabase& db, TDateTime t) { return db.ToDb(Variant(t), TColumnKind::DateTime); }
-
-std::vector<TDay> Days(TDatabase& db, const QString& shopID, bool locked) {
-  QSqlQuery q = db.Exec(QStringLiteral("SELECT F_AUTOID, F_DAYSTARTDATETIME, F_DAYENDDATETIME FROM T_DAYLOCK "
-                                       "WHERE F_SHOPID = ? AND COALESCE(F_ISLOCKED, 0) = ? ORDER BY F_DAYSTARTDATETIME"),
-                        {shopID, locked ? 1 : 0});
-  std::vector<TDay> days;
-  while (q.next()) {
-    const Variant s = db.FromDb(q.value(1), TColumnKind::DateTime);
-    const Variant e = db.FromDb(q.value(2), TColumnKind::DateTime);
-    if (s.isEmptyOrNull()) continue;
-    TDay d;
-    d.found = true;
-    d.autoID = q.value(0).toLongLong();
-    d.start = s.toDateTime();
-    d.hasEnd = !e.isEmptyOrNull();
-    if (d.hasEnd) d.end = e.toDateTime();
-    days.push_back(d);
-  }
-  return days;
-}
-
-TDay FindDay(TDatabase& db, const QString& shopID, bool locked, TDateTime start) {
-  for (const TDay& d : Days(db, shopID, locked))
-    if (SameSecond(d.start, start)) return d;
-  return TDay();
-}
-
-bool InLockedDay(TDatabase& db, const QString& shopID, const QString& timeSql, const QString& id) {
-  const Variant t = db.FromDb(db.Scalar(timeSql, {NotNullText(id)}), TColumnKind::DateTime);
-  if (t.isEmptyOrNull()) return false;
-  const TDateTime when = t.toDateTime();
-  for (const TDay& d : Days(db, NotNullText(shopID), true))
-    if (d.hasEnd && !(when < d.start) && when < d.end) return true;
-  return false;
-}
-
-}  // namespace
-
-bool srv::TDayLockRule::LockData(const QString& aShopID, const QString& aStartTime, const QString& aEndTime,
-                                 const QString& aUserID) {
-  TDateTime start, end;
-  if (aShopID.isEmpty() || !ParseTime(aStartTime, &start) || !ParseTime(aEndTime, &end) || !(start < end))
-    return false;
-  TWriteTransaction tx(Db());
-  const TDay day = FindDay(Db(), aShopID, false, start);
-  if (!day.found || (day.hasEnd && !SameSecond(day.end, end))) return false;
-  Db().Exec(QStringLiteral("UPDATE T_DAYLOCK SET F_DAYENDDATETIME = ?, F_ISLOCKED = 1, F_USERNAME = ? WHERE F_AUTOID = ?"),
-            {day.hasEnd ? Time(Db(), day.end) : Time(Db(), end), NotNullText(aUserID), day.autoID});
-  if (!day.hasEnd) {
-    const QVariant next = Db().Scalar(QStringLiteral("SELECT COALESCE(MAX(F_AUTOID), 0) + 1 FROM T_DAYLOCK"));
-    Db().Exec(QStringLiteral(
-                  "INSERT INTO T_DAYLOCK (F_AUTOID, F_DAYSTARTDATETIME, F_ISLOCKED, F_SHOPID) VALUES (?, ?, 0, ?)"),
-              {next.toLongLong(), Time(Db(), end), aShopID});
-  }
-  tx.Commit();
-  return true;
-}
-
-bool srv::TDayLockRule::UnlockData(const QString& aShopID, const QString& aStartTime, const QString& aEndTime,
-                                   const QString& aUserID) {
-  TDateTime start, end;
-  if (aShopID.isEmpty() || !ParseTime(aStartTime, &start) || !ParseTime(aEndTime, &end)) return false;
-  TWriteTransaction tx(Db());
-  const TDay day = FindDay(Db(), aShopID, true, start);
-  if (!day.found || !day.hasEnd || !SameSecond(day.end, end)) return false;
-  Db().Exec(QStringLiteral("UPDATE T_DAYLOCK SET F_ISLOCKED = 0, F_USERNAME = ? WHERE F_AUTOID = ?"),
-            {NotNullText(aUserID), day.autoID});
-  tx.Commit();
-  return true;
-}
-
-bool srv::TDayLockRule::GetCheckoutIdIsLock(const QString& aShopID, const QString& aCheckoutId) {
-  return InLockedDay(Db(), aShopID, QStringLiteral("SELECT F_CHECKOUTDATETIME FROM T_CHECKOUT WHERE F_ID = ?"),
-                     aCheckoutId);
-}
-
-bool srv::TDayLockRule::GetSupplentIdIsLock(const QString& aShopID, const QString& aSupplentId) {
-  return InLockedDay(Db(), aShopID, QStringLiteral("SELECT F_DATETIME FROM T_SUPPLEMENT WHERE F_ID = ?"), aSupplentId);
 }
 
 // ---- TAutoUpdateParametersRule ----------------------------------------

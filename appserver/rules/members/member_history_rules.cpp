@@ -8,7 +8,6 @@
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "srv/frontdesk/check_out_rule.h"
-#include "srv/frontdesk/consume_rule.h"
 #include "srv/members/card_change_rule.h"
 #include "srv/members/client_rule.h"
 #include "srv/members/money_log_rule.h"
@@ -16,17 +15,6 @@
 #include "srv/members/supplement_rule.h"
 
 namespace {
-
-// A period bound as "yyyy-MM-dd HH:mm:ss", or a date (the whole day at the
-// end); an empty bound is open.
-Variant HistoryTime(const QString& aText, bool aEnd) {
-  QString text = NotNullText(aText).trimmed().replace(u'/', u'-');
-  if (text.isEmpty()) text = aEnd ? QStringLiteral("3000-01-01") : QStringLiteral("1900-01-01");
-  TDateTime t;
-  if (text.size() > 10 && TDateTime::TryStrToDateTime(text, &t)) return Variant(t);
-  if (!TDateTime::TryStrToDate(text.left(10), &t)) throw std::runtime_error(("日期格式错误: " + text).toStdString());
-  return Variant(TDateTime(t.value() + (aEnd ? 86399.0 / 86400.0 : 0.0)));
-}
 
 std::vector<Variant> HistoryParams(const QString& aStart, const QString& aEnd, const QString& aID) {
   return {HistoryTime(aStart, false), HistoryTime(aEnd, true), Variant(NotNullText(aID).trimmed())};
@@ -100,55 +88,4 @@ Variant srv::TMoneyLogRule::GetLogByDateTimeWithMemberID(TDateTime aStartTime, T
                                         "ORDER BY F_DATETIME, F_ID"),
                          {Variant(aStartTime), Variant(aEndTime), Variant(NotNullText(aID).trimmed())},
                          {QStringLiteral("T_MONEYLOG")});
-}
-
-// ---- A member's consumption card in a period (the overview's "消费明细") ----
-
-namespace {
-
-// The lines on the card (their own card id, else their bill's) entered in
-// the period; c the line, r its bill.
-const char16_t* const ExpenseCardLinesWhere =
-    u"WHERE COALESCE(c.F_ExpenseCardID, r.F_ExpenseCardID) = ? AND c.F_ENTERDATETIME >= ? AND c.F_ENTERDATETIME <= ? ";
-
-std::vector<Variant> ExpenseCardParams(const QString& aCardID, const QString& aStart, const QString& aEnd) {
-  return {Variant(NotNullText(aCardID).trimmed()), HistoryTime(aStart, false), HistoryTime(aEnd, true)};
-}
-
-}  // namespace
-
-namespace {
-
-// The consumption lines of a card with their goods, tag and room shown.
-Variant ExpenseCardLines(TPacketService packets, const QString& aWhere, const std::vector<Variant>& aParams) {
-  return packets.Query(
-      QStringLiteral("SELECT COALESCE(c.F_ExpenseCardID, r.F_ExpenseCardID) AS F_ExpenseCardID, g.F_NAME AS F_GoodsName, "
-                     "c.F_AMOUNT, c.F_GATHERINGSUM, c.F_WORKERDEDUCT, r.F_HANDBRANDID AS F_HandBrandID, r.F_ROOMID AS F_RoomID, "
-                     "c.F_PRICE, c.F_REBATE, c.F_RECEIVABLESUM, c.F_TICKETMONEY, "
-                     "c.F_ExpenseCardCode, c.F_RECEIVEID, r.F_CHECKOUTID, c.F_ENTERDATETIME, h.F_SHOWID AS F_HANDBRANDSHOWID, "
-                     "m.F_SHOWID AS F_ROOMSHOWID, c.F_ID AS F_CONSUMEID ") +
-          QStringLiteral("FROM T_CONSUME c LEFT JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
-                         "LEFT JOIN T_HANDBRAND h ON h.F_ID = r.F_HANDBRANDID LEFT JOIN T_ROOM m ON m.F_ID = r.F_ROOMID ") +
-          aWhere + QStringLiteral("ORDER BY c.F_ENTERDATETIME, c.F_ID"),
-      aParams);
-}
-
-}  // namespace
-
-Variant srv::TConsumeRule::GetInExpenseCardIDByDate(const QString& aExpenseCardID, const QString& aStartDate,
-                                                    const QString& aEndDate) {
-  return ExpenseCardLines(Packets(), QString::fromUtf16(ExpenseCardLinesWhere),
-                          ExpenseCardParams(aExpenseCardID, aStartDate, aEndDate));
-}
-
-Variant srv::TConsumeRule::GetConsumeWorkerByExpenseCardIDAndDate(const QString& aCardID, const QString& aStartDate,
-                                                                  const QString& aEndDate) {
-  return Packets().Query(
-      QStringLiteral("SELECT w.F_ID, w.F_CONSUMEID, w.F_RECEIVEID, w.F_HEADSHIPID, w.F_WORKERID, w.F_ISNAMED, w.F_MONEYFACTOR, "
-                     "w.F_DEDUCTFACTOR, w.F_DEDUCTTYPE, w.F_GOODSDEDUCTAUTOID, w.F_DEDUCT, w.F_MONEY, w.F_ISADDCLOCK, "
-                     "w.F_OUTDATETIME, w.F_BACKDATETIME, w.F_ENTERDATETIME, w.F_WALKTHROUGHINDEX, w.F_ISSTOPWALKTHROUGH, "
-                     "w.F_SelClock, w.F_DONTWORKER FROM T_CONSUMEWORKER w WHERE w.F_CONSUMEID IN (SELECT c.F_ID FROM T_CONSUME c "
-                     "LEFT JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID ") +
-          QString::fromUtf16(ExpenseCardLinesWhere) + QStringLiteral(") ORDER BY w.F_CONSUMEID, w.F_HEADSHIPID"),
-      ExpenseCardParams(aCardID, aStartDate, aEndDate));
 }

@@ -4,7 +4,6 @@
 
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/reception/reception_sql.h"
-#include "srv/frontdesk/check_out_rule.h"
 #include "srv/frontdesk/receive_rule.h"
 
 using namespace ReceptionSql;
@@ -29,14 +28,4 @@ Variant srv::TReceiveRule::GetEntryStatisticData(const QString& aShopID, const Q
                      "ORDER BY h.F_SHOWID, r.F_DATETIME")
           .arg(shops),
       params);
-}
-
-// Hand tags of the shop's checkouts at or after the time, oldest first.
-Variant srv::TCheckOutRule::GetCheckoutHandBrands(const QString& aStartTime, const QString& aShopID) {
-  return Packets().Query(
-      QStringLiteral("SELECT h.F_SHOWID AS F_SHOWID, c.F_ID AS F_ID, c.F_CHECKOUTDATETIME AS F_DATETIME "
-                     "FROM T_CHECKOUT c JOIN T_RECEIVE r ON r.F_CHECKOUTID = c.F_ID "
-                     "JOIN T_HANDBRAND h ON h.F_ID = r.F_HANDBRANDID "
-                     "WHERE c.F_SHOPID = ? AND c.F_CHECKOUTDATETIME >= ? ORDER BY c.F_CHECKOUTDATETIME, c.F_ID"),
-      {Variant(NotNullText(aShopID)), TimeBound(aStartTime)});
 }

@@ -29,7 +29,6 @@
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
-#include "srv/frontdesk/check_out_rule.h"
 #include "srv/frontdesk/consume_rule.h"
 #include "srv/frontdesk/destine_rule.h"
 #include "srv/frontdesk/hand_brand_rule.h"
@@ -588,11 +587,6 @@ Variant RowsPacket(const QJsonArray& rows) {
   return PacketOf(keys, values);
 }
 
-Variant TimeParam(const QString& text) {
-  const QDateTime d = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  return d.isValid() ? Variant(TDateTime::fromQDateTime(d)) : Variant(text);
-}
-
 }  // namespace
 
 // ---- TRoomRule ----------------------------------------------------------
@@ -919,17 +913,6 @@ Variant srv::TDestineRule::GetWorkerDestineInfoByDate(const QString& aStartDateT
 Variant srv::TDestineRule::GetRoomDestineInfoByDate(const QString& aStartDateTime, const QString& aEndDateTime,
                                                     const QString& aRoomID, const QString& aShopID) {
   return Destines(Packets(), aStartDateTime, aEndDateTime, QStringLiteral("rm.F_SHOWID = ?"), aRoomID, aShopID);
-}
-
-int srv::TCheckOutRule::GetCheckoutSHandbrandCount(const QString& aStartDate, const QString& aEndDate,
-                                                   const QString& aShopID) {
-  static TGenerationCache<int> cache({QStringLiteral("T_RECEIVE"), QStringLiteral("T_CHECKOUT")});
-  const QString key = aShopID + QLatin1Char('\n') + aStartDate + QLatin1Char('\n') + aEndDate;
-  return cache.Read(Db(), key, [&] { return PlainCount(Packets(),
-                    QStringLiteral("SELECT COUNT(DISTINCT r.F_ID) FROM T_RECEIVE r JOIN T_CHECKOUT c ON c.F_ID = "
-                                   "r.F_CHECKOUTID WHERE {shop:r.F_SHOPID} AND r.F_HANDBRANDID IS NOT NULL AND "
-                                   "r.F_HANDBRANDID <> '' AND c.F_CHECKOUTDATETIME >= ? AND c.F_CHECKOUTDATETIME <= ?"),
-                    aShopID, {TimeParam(aStartDate), TimeParam(aEndDate)}); });
 }
 
 Variant srv::TConsumeRule::GetTeaBillByNoCheckout(const QString& aShopID) {

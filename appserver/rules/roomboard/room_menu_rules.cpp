@@ -8,9 +8,7 @@
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/server_now.h"
-#include "srv/frontdesk/consume_rule.h"
 #include "srv/frontdesk/depurate_rule.h"
-#include "srv/frontdesk/receive_rule.h"
 #include "srv/frontdesk/remind_scheme_rule.h"
 #include "srv/frontdesk/room_call_rule.h"
 #include "srv/frontdesk/room_rule.h"
@@ -63,21 +61,6 @@ bool srv::TDepurateRule::SetDepurateState(const QString& aRoomID, const QString&
   return false;
 }
 
-// Ends the open tea bills of the room's open receptions. The tea types are
-// those of the lines the board marks; the tea bills carry no type, so every
-// open tea bill of the room ends. oMessage tells how many.
-bool srv::TConsumeRule::CancelTeaBillByRoomID(const QString& aRoomID, const QString& aShopID, const QString&,
-                                              QString& oMessage) {
-  const int n = ChangedRows(Db(),
-                           QStringLiteral("UPDATE T_TEABILL SET F_STATE = 1, F_ENDDATETIME = ? WHERE COALESCE(F_STATE, 0) = 0 "
-                                          "AND F_RECEIVEID IN (SELECT r.F_ID FROM T_RECEIVE r WHERE r.F_ROOMID = ? AND "
-                                          "r.F_SHOPID = ? AND ") +
-                               QString::fromUtf16(WEXO_OPEN_BILL) + QStringLiteral(")"),
-                           {ServerNowValue(Db()), aRoomID, aShopID});
-  oMessage = QString::number(n);
-  return n > 0;
-}
-
 // Dismisses the room's reminders of one kind (0, 1, 2: the kinds of the
 // reminder schemes) now; aMinute is kept with it.
 bool srv::TRemindSchemeRule::CancelrccessRemindState(const QString& aRoomID, int aType, int aMinute) {
@@ -94,41 +77,4 @@ bool srv::TRemindSchemeRule::CancelrccessRemindState(const QString& aRoomID, int
 bool srv::TRoomCallRule::SetRoomAutoTeaStopByRoomID(const QString& ARoomID, const QString& AShopID, bool AIsStop) {
   return ChangedRows(Db(), QStringLiteral("UPDATE T_ROOM SET F_ISREMINDSTOP = ? WHERE F_ID = ? AND F_SHOPID = ?"),
                     {AIsStop ? 1 : 0, ARoomID, AShopID}) > 0;
-}
-
-// Moves the open receptions of a room (kind 1) or hand tag (kind 2) to
-// another of the shop, with the technicians' room of their lines. Refused
-// when the source has no open reception or the target is not of the shop.
-bool srv::TReceiveRule::UpdateNotCheckOutIdByType(const QString& aShopID, const QString& aFromId, const QString& aToId,
-                                                  const QString& aRemark, int cRPriorType) {
-  if (aFromId.isEmpty() || aToId.isEmpty() || aFromId == aToId) return false;
-  QString column, table;
-  if (cRPriorType == 1) {
-    column = QStringLiteral("F_ROOMID");
-    table = QStringLiteral("T_ROOM");
-  } else if (cRPriorType == 2) {
-    column = QStringLiteral("F_HANDBRANDID");
-    table = QStringLiteral("T_HANDBRAND");
-  } else {
-    return false;
-  }
-  TWriteTransaction tx(Db());
-  if (Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE F_ID = ? AND F_SHOPID = ?").arg(table), {aToId, aShopID})
-          .toInt() == 0)
-    return false;
-  const QString open = QString::fromUtf16(WEXO_OPEN_BILL);
-  if (cRPriorType == 1)
-    Db().Exec(QStringLiteral("UPDATE T_CONSUMEWORKER SET F_ROOMID = ? WHERE F_ROOMID = ? AND F_RECEIVEID IN (SELECT r.F_ID "
-                             "FROM T_RECEIVE r WHERE r.F_ROOMID = ? AND r.F_SHOPID = ? AND ") +
-                  open + QStringLiteral(")"),
-              {aToId, aFromId, aFromId, aShopID});
-  const int n = Db().Exec(QStringLiteral("UPDATE T_RECEIVE SET %1 = ? WHERE %1 = ? AND F_SHOPID = ? AND "
-                                         "(F_CHECKOUTID IS NULL OR F_CHECKOUTID = '')")
-                              .arg(column),
-                          {aToId, aFromId, aShopID})
-                    .numRowsAffected();
-  if (n == 0) return false;
-  Q_UNUSED(aRemark);
-  tx.Commit();
-  return true;
 }

@@ -19,7 +19,6 @@
 #include "appserver/server_rule.h"
 #include "platform/data_packet.h"
 #include "srv/staff/dispose_rule.h"
-#include "srv/staff/worker_queue_rule.h"
 
 namespace RunningJobRows {
 
@@ -70,35 +69,6 @@ Variant WithRemainSeconds(TDatabase& aDb, const Variant& aQueue, const QString& 
     if (row.Values.empty()) continue;
     const auto it = left.find(row.Values[size_t(fWorker)].toString());
     row.Values[size_t(fRemain)] = Variant(int(it == left.end() ? 0 : std::min<qint64>(it->second, INT32_MAX)));
-  }
-  return Variant(p.ToJson());
-}
-
-// Technicians serving past the planned length of a running job: per
-// technician the job furthest over, its planned minutes (F_PLANCOUNT) and
-// the whole minutes it has run (F_TOTALCOUNT).
-Variant srv::TWorkerQueueRule::GetAbnormalWorkerQueue(const QString& aShopId) {
-  const TDateTime now = ServerNow();
-  struct TOver {
-    QString headShip;
-    int plan = 0, total = 0;
-  };
-  std::map<QString, TOver> over;
-  for (const TRunningJob& j : RunningJobs(Db(), aShopId)) {
-    const int plan = int(std::lround(j.PlanMinutes));
-    const int total = int((now.toMilliseconds() - j.Start.toMilliseconds()) / 60000);
-    if (plan <= 0 || total <= plan) continue;
-    auto it = over.find(j.WorkerID);
-    if (it == over.end() || total - plan > it->second.total - it->second.plan) over[j.WorkerID] = {j.HeadShipID, plan, total};
-  }
-  TDataPacket p;
-  p.Fields = {{QStringLiteral("F_WORKERID"), ftString, 10}, {QStringLiteral("F_HEADSHIPID"), ftString, 10},
-              {QStringLiteral("F_PLANCOUNT"), ftInteger}, {QStringLiteral("F_TOTALCOUNT"), ftInteger}};
-  for (const auto& [worker, o] : over) {
-    TPacketRow row;
-    row.State = TPacketRowState::Unmodified;
-    row.Values = {Variant(worker), Variant(o.headShip), Variant(o.plan), Variant(o.total)};
-    p.Rows.push_back(std::move(row));
   }
   return Variant(p.ToJson());
 }

@@ -11,24 +11,11 @@
 #include "appserver/rules/roomboard/room_board_rules.h"
 #include "appserver/rules/rotation/worker_states.h"
 #include "platform/variant.h"
-#include "srv/frontdesk/consume_rule.h"
-#include "srv/frontdesk/receive_rule.h"
 #include "srv/staff/worker_queue_rule.h"
 
 namespace {
 
 QString S(const QString& v) { return NotNullText(v); }
-
-// The rows of the table whose F_ID is one of the listed ids; the columns
-// alone for an empty list.
-Variant ByIDs(TPacketService packets, const QString& table, const QString& ids, const QString& order) {
-  std::vector<Variant> p;
-  const QStringList list = UnquotedList(ids);
-  const QString c = list.isEmpty() ? QStringLiteral("1 = 0") : InCondition(QStringLiteral("F_ID"), list, p);
-  TPacketService::TQueryOptions o;
-  o.keyTable = table;
-  return packets.Query(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3").arg(table, c, order), p, o);
-}
 
 bool IsSexWord(const QString& t) { return t == u"男" || t == u"女" || t == u"随意"; }
 
@@ -42,25 +29,6 @@ class EChangeRefused : public std::runtime_error {
 };
 
 }  // namespace
-
-Variant srv::TConsumeRule::GetConsumeByAutoIDS(const QString& aAutoIDs) {
-  return ByIDs(Packets(), QStringLiteral("T_CONSUME"), aAutoIDs, QStringLiteral("F_RECEIVEID, F_ENTERDATETIME, F_ID"));
-}
-
-Variant srv::TConsumeRule::GetConsumeWorkerByAutoIDS(const QString& aAutoIDS) {
-  return ByIDs(Packets(), QStringLiteral("T_CONSUMEWORKER"), aAutoIDS, QStringLiteral("F_CONSUMEID, F_HEADSHIPID, F_ID"));
-}
-
-// Surcharges are computed by the checkout engine on the workstation; the
-// server keeps none, so the notice has nothing to do.
-void srv::TConsumeRule::AsyncNotifyGenerateSurcharge(const QString&, const QString&) {}
-
-// True when the bill is checked out, or unknown (it can take no lines).
-bool srv::TReceiveRule::CheckIsCheckOutByReceiveId(const QString& aReceiveId) {
-  QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = ?"), {S(aReceiveId)});
-  if (!q.next()) return true;
-  return !q.value(0).toString().isEmpty();
-}
 
 bool srv::TWorkerQueueRule::ChangeWorker(const QString& aShopID, const QString& aReturnWorkerID,
                                          const QString& aReplaceWorkerID, const QString& aReturnSHowWorkerID,

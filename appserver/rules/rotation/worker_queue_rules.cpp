@@ -12,14 +12,14 @@
 #include "appserver/packet_service.h"
 #include "appserver/rules/generation_cache.h"
 #include "appserver/rules/roomboard/running_jobs.h"
-#include "appserver/rules/roomboard/worker_turn_rules.h"
+#include "appserver/rules/rotation/worker_turn_rules.h"
 #include "appserver/rules/rotation/worker_states.h"
+#include "appserver/rules/open_bill.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
 #include "platform/date_time.h"
-#include "srv/frontdesk/consume_rule.h"
 #include "srv/frontdesk/receive_rule.h"
 #include "srv/frontdesk/smart_message_rule.h"
 #include "srv/staff/attendance_rule.h"
@@ -29,19 +29,6 @@
 #include "srv/staff/worker_rule.h"
 
 namespace {
-
-std::vector<Variant> Params(std::initializer_list<QString> values) {
-  std::vector<Variant> out;
-  for (const QString& v : values) out.push_back(Variant(NotNullText(v)));
-  return out;
-}
-
-// "F_SHOPID = ?" for a shop, or the rows without a shop for an empty one.
-QString ShopOrUnassigned(const QString& column, const QString& shop, std::vector<Variant>& params) {
-  if (shop.isEmpty()) return QStringLiteral("(%1 IS NULL OR %1 = '')").arg(column);
-  params.push_back(Variant(shop));
-  return column + QStringLiteral(" = ?");
-}
 
 // "column IN (...)" of a quoted comma list; a condition no row meets for an
 // empty list.
@@ -115,11 +102,6 @@ TDataPacket QueueDelta(const Variant& delta) {
       r.Values[size_t(id)] = Variant(QUuid::createUuid().toString(QUuid::Id128).left(20).toUpper());
   return p;
 }
-
-// An open bill's line: started, not ended, of a bill not checked out.
-constexpr const char16_t* OpenLineJoin =
-    u"FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID "
-    u"JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID WHERE (r.F_CHECKOUTID IS NULL OR r.F_CHECKOUTID = '') ";
 
 const QString ViewSelect = QStringLiteral(
     "SELECT q.F_WORKERID, w.F_NAME AS F_WORKERNAME, w.F_SEX, q.F_WORKERSTATE, q.F_QUEUESTATE, q.F_SHOPID, "
@@ -674,39 +656,6 @@ Variant srv::TWorkerRule::GetVNaturalHaveFlagByShopID(const QString& aShopID) {
       p);
 }
 
-int srv::TConsumeRule::GetLastWalkthroughIndex(const QString& aShopId) {
-  std::vector<Variant> p;
-  const QString c = ShopOrUnassigned(QStringLiteral("r.F_SHOPID"), aShopId, p);
-  return ScalarText(Db(), QStringLiteral("SELECT COALESCE(MAX(cw.F_WALKTHROUGHINDEX), 0) ") + QString::fromUtf16(OpenLineJoin) +
-                        QStringLiteral("AND ") + c, BoundValues(p)).toInt();
-}
-
-Variant srv::TConsumeRule::GetRoomHaveHeadShipWorker(const QString& aRoomID) {
-  return Packets().Query(QStringLiteral("SELECT DISTINCT cw.F_HEADSHIPID, cw.F_WORKERID ") + QString::fromUtf16(OpenLineJoin) +
-                             QStringLiteral("AND r.F_ROOMID = ? AND c.F_ENDDATETIME IS NULL AND cw.F_WORKERID NOT IN "
-                                            "('男', '女', '随意')"),
-                         Params({aRoomID}));
-}
-
-bool srv::TReceiveRule::AddDontWorkerByConsumeWorkerID(const QString& aConsumeWorkerID, const QString& aWorkerID) {
-  TWriteTransaction tx(Db());
-  QSqlQuery q = Db().Exec(QStringLiteral("SELECT cw.F_RECEIVEID, r.F_ROOMID FROM T_CONSUMEWORKER cw LEFT JOIN T_RECEIVE r "
-                                         "ON r.F_ID = cw.F_RECEIVEID WHERE cw.F_ID = ?"), BoundValues(Params({aConsumeWorkerID})));
-  if (!q.next()) return false;
-  const QString bill = q.value(0).toString(), room = q.value(1).toString();
-  q.finish();
-  Affected(Db(), QStringLiteral("INSERT INTO T_DONTWORKER (F_CONSUMEWORKERID, F_RECEIVEID, F_ROOMID, F_WORKERID, F_DATETIME) "
-                                "VALUES (?, ?, ?, ?, ?)"),
-           {Variant(aConsumeWorkerID), Variant(bill), Variant(room), Variant(aWorkerID),
-            Variant::fromQVariant(ServerNowValue(Db()))});
-  tx.Commit();
-  return true;
-}
-
-bool srv::TReceiveRule::CheckDontWorkerByReceiveID(const QString& aID, const QString& aWorkerID, const QString& aIdType) {
-  return IsDontWorker(Db(), aID, aWorkerID, aIdType);
-}
-
 // ---- Attendance and room-device logs of the change log window ----
 
 namespace {
@@ -790,4 +739,23 @@ Variant srv::TSmartMessageRule::GetSmartLogByWorkerAndDate(const QString& aStart
   sql += ShopCondition(QStringLiteral("l.F_SHOPID"), aShopID, p);
   if (!UnquotedList(aWorkerId).isEmpty()) sql += QStringLiteral(" AND ") + ListCondition(QStringLiteral("wk.F_ID"), aWorkerId, p);
   return Packets().Query(sql + QStringLiteral(" ORDER BY l.F_DATETIME, l.F_ID"), p, {QStringLiteral("T_SMARTCONTROLLOG")});
+}
+
+bool srv::TReceiveRule::AddDontWorkerByConsumeWorkerID(const QString& aConsumeWorkerID, const QString& aWorkerID) {
+  TWriteTransaction tx(Db());
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT cw.F_RECEIVEID, r.F_ROOMID FROM T_CONSUMEWORKER cw LEFT JOIN T_RECEIVE r "
+                                         "ON r.F_ID = cw.F_RECEIVEID WHERE cw.F_ID = ?"), BoundValues(Params({aConsumeWorkerID})));
+  if (!q.next()) return false;
+  const QString bill = q.value(0).toString(), room = q.value(1).toString();
+  q.finish();
+  Affected(Db(), QStringLiteral("INSERT INTO T_DONTWORKER (F_CONSUMEWORKERID, F_RECEIVEID, F_ROOMID, F_WORKERID, F_DATETIME) "
+                                "VALUES (?, ?, ?, ?, ?)"),
+           {Variant(aConsumeWorkerID), Variant(bill), Variant(room), Variant(aWorkerID),
+            Variant::fromQVariant(ServerNowValue(Db()))});
+  tx.Commit();
+  return true;
+}
+
+bool srv::TReceiveRule::CheckDontWorkerByReceiveID(const QString& aID, const QString& aWorkerID, const QString& aIdType) {
+  return IsDontWorker(Db(), aID, aWorkerID, aIdType);
 }

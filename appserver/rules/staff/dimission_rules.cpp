@@ -11,7 +11,6 @@
 #include "platform/data_packet.h"
 #include "platform/date_time.h"
 #include "srv/staff/worker_dimission_rule.h"
-#include "srv/staff/worker_queue_rule.h"
 
 namespace {
 
@@ -92,14 +91,4 @@ void srv::TWorkerDimissionRule::Save(const Variant& aDelta, const Variant& aWoke
       }
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
-}
-
-Variant srv::TWorkerQueueRule::GetWorkerQueueById(const QString& aShopId, const QString& aID) {
-  std::vector<Variant> p{Variant(aID)};
-  QString sql = QStringLiteral("SELECT * FROM T_WORKERQUEUE WHERE F_WORKERID = ?");
-  if (!aShopId.isEmpty()) {
-    sql += QStringLiteral(" AND F_SHOPID = ?");
-    p.push_back(Variant(aShopId));
-  }
-  return Packets().Query(sql, p, {QStringLiteral("T_WORKERQUEUE")});
 }

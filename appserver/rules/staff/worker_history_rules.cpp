@@ -3,31 +3,13 @@
 // income or expense items within two dates.
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/plain_read.h"
 #include "platform/date_time.h"
-#include "srv/frontdesk/consume_rule.h"
 #include "srv/staff/expenses_rule.h"
 #include "srv/staff/hortative_rule.h"
 #include "srv/staff/talk_rule.h"
 #include "srv/staff/worker_redeploy_rule.h"
 #include "srv/staff/worker_study_rule.h"
-
-namespace {
-
-// A range bound typed as a date (or a date and time); the end takes its
-// whole day.
-Variant HistoryDay(TDatabase& db, const QString& text, bool end) {
-  TDateTime d;
-  if (!TDateTime::TryStrToDate(text.trimmed(), &d) && !TDateTime::TryStrToDateTime(text.trimmed(), &d))
-    throw std::runtime_error(("日期格式错误: " + text).toStdString());
-  return Variant::fromQVariant(db.ToDb(Variant(end ? d.DatePart().EndOfTheDay() : d.DatePart()), TColumnKind::DateTime));
-}
-
-Variant HistoryRead(TPacketService packets, TDatabase& db, const QString& sql, const QString& worker,
-                    const QString& start, const QString& end, const QString& keyTable) {
-  return packets.Query(sql, {Variant(worker), HistoryDay(db, start, false), HistoryDay(db, end, true)}, {keyTable});
-}
-
-}  // namespace
 
 Variant srv::TWorkerRedeployRule::GetByArchivesIdAndDate(const QString& aArchivesId, const QString& BeginDate,
                                                          const QString& EndDate) {
@@ -55,21 +37,6 @@ Variant srv::THortativeRule::GetVByWorkerIDAndDate(const QString& aWorkerID, con
                                     "WHERE h.F_WORKERID = ? AND h.F_DATETIME >= ? AND h.F_DATETIME <= ? "
                                     "ORDER BY h.F_DATETIME, h.F_ID"),
                      aWorkerID, BeginDate, EndDate, QStringLiteral("T_HORTATIVE"));
-}
-
-// The lines the worker served, ordered by the line's key.
-Variant srv::TConsumeRule::GetVByWorkerIDAndDate(const QString& aWorkerID, const QString& BeginDate,
-                                                 const QString& EndDate) {
-  return HistoryRead(
-      Packets(), Db(),
-      QStringLiteral("SELECT g.F_NAME AS F_GOODSNAME, c.F_PRICE, c.F_GATHERINGSUM AS F_SUM, hs.F_NAME AS f_headshipName, "
-                     "cw.F_DEDUCT AS f_deduct, cw.F_MONEY AS f_money, c.F_USERID, cw.F_ROOMID, "
-                     "c.F_ENTERDATETIME AS F_DATETIME, c.F_RECEIVEID, c.F_OLDPRICE, c.F_AMOUNT, c.F_ISPRESENT, "
-                     "c.F_TIMEMEMBERID, c.F_ID, c.F_ISTIME, c.F_COST, cw.F_WORKERID FROM T_CONSUMEWORKER cw "
-                     "JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
-                     "LEFT JOIN T_HEADSHIP hs ON hs.F_ID = cw.F_HEADSHIPID "
-                     "WHERE cw.F_WORKERID = ? AND c.F_ENTERDATETIME >= ? AND c.F_ENTERDATETIME <= ? ORDER BY c.F_ID"),
-      aWorkerID, BeginDate, EndDate, QStringLiteral("T_CONSUME"));
 }
 
 // Talks held with the worker.

@@ -218,6 +218,3 @@ void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QS
   steps.broadcast = QStringLiteral("1");
   SaveInTransaction(steps, oErrorCount, oMessage);
 }
-
-// This server keeps no shop copy beside the central data.
-bool srv::TCheckOutRule::SeverIsMiddleWare() { return false; }

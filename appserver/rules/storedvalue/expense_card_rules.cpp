@@ -12,7 +12,6 @@
 #include "appserver/rules/storedvalue/period_bound.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
-#include "srv/frontdesk/consume_rule.h"
 #include "srv/frontdesk/hand_brand_rule.h"
 #include "srv/members/expense_card_money_change_rule.h"
 #include "srv/members/expense_card_rule.h"
@@ -117,34 +116,6 @@ Variant srv::TExpenseCardRule::GetLogByTime(const QString& aStartDateTime, const
   const QStringList shops = UnquotedList(aShopID);
   if (!shops.isEmpty()) sql += QStringLiteral(" AND ") + InCondition(QStringLiteral("l.F_SHOPID"), shops, params);
   return Packets().Query(sql + QStringLiteral(" ORDER BY l.F_DATETIME, l.F_ID"), params);
-}
-
-// ---- TConsumeRule: the lines consumed on a card ----------------------------
-
-namespace {
-const QString CardLinesSelect = QStringLiteral(
-    "SELECT c.*, r.F_CHECKOUTID AS F_RECEIVECHECKOUTID FROM T_CONSUME c LEFT JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
-    "WHERE c.F_ExpenseCardID = ?");
-}
-
-Variant srv::TConsumeRule::GetInExpenseCardID(const QString& aExpenseCardID) {
-  return Packets().Query(CardLinesSelect + QStringLiteral(" ORDER BY c.F_RECEIVEID, c.F_ENTERDATETIME, c.F_ID"),
-                         {Variant(NotNullText(aExpenseCardID).trimmed())});
-}
-
-Variant srv::TConsumeRule::GetExpenseCardByCardAndDate(const QString& aExpenseCardID, const QString& aStartDate,
-                                                       const QString& aEndDate) {
-  return Packets().Query(
-      CardLinesSelect + QStringLiteral(" AND c.F_ENTERDATETIME >= ? AND c.F_ENTERDATETIME <= ? "
-                                       "ORDER BY c.F_RECEIVEID, c.F_ENTERDATETIME, c.F_ID"),
-      {Variant(NotNullText(aExpenseCardID).trimmed()), Variant(PeriodBound(aStartDate, "1900-01-01")),
-       Variant(PeriodBound(aEndDate, "3000-01-01"))});
-}
-
-Variant srv::TConsumeRule::GetConsumeWorkerByExpenseCardID(const QString& aCardID) {
-  return Packets().Query(QStringLiteral("SELECT w.* FROM T_CONSUMEWORKER w JOIN T_CONSUME c ON c.F_ID = w.F_CONSUMEID "
-                                        "WHERE c.F_ExpenseCardID = ? ORDER BY w.F_CONSUMEID, w.F_ID"),
-                         {Variant(NotNullText(aCardID).trimmed())});
 }
 
 // ---- TExpenseSupplementRule -----------------------------------------------

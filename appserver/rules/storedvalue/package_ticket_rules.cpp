@@ -11,9 +11,8 @@
 #include "appserver/rules/storedvalue/package_ticket_issue.h"
 #include "appserver/rules/storedvalue/period_bound.h"
 #include "appserver/server_rule.h"
+#include "platform/data_packet.h"
 #include "platform/date_time.h"
-#include "srv/frontdesk/check_out_rule.h"
-#include "srv/frontdesk/consume_rule.h"
 #include "srv/members/package_ticket_rule.h"
 #include "srv/members/ticket_rule.h"
 
@@ -247,11 +246,3 @@ void srv::TTicketRule::SaveTicketTypeGoods(const Variant& aDelta, int& oErrorCou
 }
 
 // ---- The return: the checkout of the package's line ----
-
-QString srv::TConsumeRule::GetCheckOutIdByConsumeID(const QString& aConsumeId) {
-  return Db()
-      .Scalar(QStringLiteral("SELECT r.F_CHECKOUTID FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
-                             "WHERE c.F_ID = ? AND COALESCE(r.F_CHECKOUTID, '') <> ''"),
-              {NotNullText(aConsumeId).trimmed()})
-      .toString();
-}

@@ -13,7 +13,6 @@
 #include "platform/data_packet.h"
 #include "srv/members/arrearage_rule.h"
 #include "srv/members/card_type_rule.h"
-#include "srv/members/client_rule.h"
 #include "srv/members/supplement_rule.h"
 
 namespace {
@@ -151,16 +150,4 @@ Variant srv::TArrearageRule::GetArrearageByClientID(const QString& aStartDate, c
                          {Variant(aClientID.trimmed()), Variant(PeriodBound(aStartDate, "1900-01-01 00:00:00")),
                           Variant(PeriodBound(aEndDate, "3000-01-01 00:00:00"))},
                          {QStringLiteral("T_ARREARAGE")});
-}
-
-// ---- TClientRule (the card type's reads are the administration's) -----------------------------------------
-
-// The member's recharges: how many and their sums.
-Variant srv::TClientRule::GetVSupplementCount(const QString& aClientID) {
-  return Packets().Query(QStringLiteral("SELECT c.F_ID AS F_CLIENTID, c.F_NAME, COUNT(s.F_ID) AS F_COUNT, "
-                                        "COALESCE(SUM(s.F_MONEY), 0) AS F_MONEY, "
-                                        "COALESCE(SUM(s.F_CANCOSTMONEY), 0) AS F_CANCOSTMONEY FROM T_CLIENT c "
-                                        "LEFT JOIN T_SUPPLEMENT s ON s.F_CLIENTID = c.F_ID WHERE c.F_ID = ? "
-                                        "GROUP BY c.F_ID, c.F_NAME"),
-                         {Variant(aClientID)});
 }

@@ -10,16 +10,10 @@
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
 #include "srv/members/card_type_rule.h"
-#include "srv/members/client_rule.h"
 
 namespace {
 
 const TDeltaTables CardTypeTables({u"TCardTypeRule.Save"}, {u"T_CARDTYPE", u"T_CARDTYPEBYTIME"});
-
-// The member fields a card type's discount may be pushed into.
-const QStringList PushableRebates = {QStringLiteral("F_SERVEREBATE"),  QStringLiteral("F_SERVEREBATE1"),
-                                     QStringLiteral("F_SERVEREBATE2"), QStringLiteral("F_SERVEREBATE3"),
-                                     QStringLiteral("F_GOODSREBATE"),  QStringLiteral("F_GOODSREBATE1")};
 
 }  // namespace
 
@@ -71,40 +65,5 @@ bool srv::TCardTypeRule::DeleteByID(const QString& aID, QString& oMessage) {
   };
   const TApplyResult r = RunSave(Db(), steps);
   oMessage = r.message;
-  return r.errorCount == 0;
-}
-
-// One discount of a type into its members of the ";"-separated shops, the
-// shops bound as values; the count of members changed in oMessage.
-bool srv::TClientRule::ModifyClientRebateByCardTypeAndRebateFieldName(const QString& CardType,
-                                                                       const QString& RebateFieldName,
-                                                                       Currency NewRebate, const QString& ShopID,
-                                                                       QString& oMessage) {
-  const QString field = NotNullText(RebateFieldName).trimmed().toUpper();
-  if (!PushableRebates.contains(field)) {
-    oMessage = QStringLiteral(u"不能同步的折扣字段[%1]!").arg(RebateFieldName);
-    return false;
-  }
-  QVariantList values{Db().ToDb(Variant(NewRebate), TColumnKind::Money), NotNullText(CardType).trimmed()};
-  QStringList marks;
-  for (const QString& shop : NotNullText(ShopID).split(u';', Qt::SkipEmptyParts)) {
-    if (shop.trimmed().isEmpty()) continue;
-    values << shop.trimmed();
-    marks << QStringLiteral("?");
-  }
-  if (marks.isEmpty()) {
-    oMessage = QStringLiteral(u"请选择要同步的店!");
-    return false;
-  }
-  int changed = 0;
-  TSaveSteps steps;
-  steps.statements = [&] {
-    changed = Db().Exec(QStringLiteral("UPDATE T_CLIENT SET %1 = ? WHERE F_CARDTYPEID = ? AND F_SHOPID IN (%2)")
-                            .arg(field, marks.join(u',')),
-                        values)
-                  .numRowsAffected();
-  };
-  const TApplyResult r = RunSave(Db(), steps);
-  oMessage = r.errorCount == 0 ? QStringLiteral(u"同步成功,共更新%1个会员的折扣!").arg(changed) : r.message;
   return r.errorCount == 0;
 }

@@ -1,4 +1,4 @@
-// What the queue's save needs of the board's turn rules.
+// The zeroed turns of the queue's save (worker_queue_state_rules.cpp).
 #pragma once
 
 class TDatabase;

@@ -8,7 +8,6 @@
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "srv/frontdesk/consume_rule.h"
-#include "srv/staff/worker_queue_rule.h"
 
 // Start: the listed lines of the technician that have not started get the
 // start time. End: the listed running lines get the end time. Lines of
@@ -43,30 +42,6 @@ bool srv::TConsumeRule::UpdateTimeByAutoIdList(const QString& aConSumeAutoIDList
   return true;
 }
 
-// Per job title, the technicians on duty first (in their present order),
-// then the others; the current places are numbered again from 1.
-bool srv::TWorkerQueueRule::ForwardTheWatch(const QString& aShopID) {
-  TWriteTransaction tx(Db());
-  QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_ID, F_HEADSHIPID FROM T_WORKERQUEUE WHERE F_SHOPID = ? "
-                                         "ORDER BY F_HEADSHIPID, CASE WHEN F_ISTHEWATCH = 1 THEN 0 ELSE 1 END, "
-                                         "F_CURRENTINDEX, F_ID"),
-                          {NotNullText(aShopID)});
-  std::vector<std::pair<QString, int>> places;
-  QString headShip;
-  int next = 0;
-  bool first = true;
-  while (q.next()) {
-    if (first || q.value(1).toString() != headShip) next = 0;
-    first = false;
-    headShip = q.value(1).toString();
-    places.emplace_back(q.value(0).toString(), ++next);
-  }
-  q.finish();
-  for (const auto& [id, place] : places) Db().Exec(QStringLiteral("UPDATE T_WORKERQUEUE SET F_CURRENTINDEX = ? WHERE F_ID = ?"), {place, id});
-  tx.Commit();
-  return true;
-}
-
 // The line becomes the operator's when the card belongs to a technician of
 // the shop whose rights grant right 5 (the front desk's confirmation of a
 // technician asked for from the room bell).
@@ -96,4 +71,3 @@ bool srv::TConsumeRule::ConfirmConsumeOperatorByCard(const QString& aConsumeID, 
   oMessage.clear();
   return true;
 }
-

@@ -1,30 +1,20 @@
-// The server side of the board's technician commands: 挂牌, 停牌 and 加班
-// of one technician, of a shift or of a list, their cancellation, the
-// shop's pause of automatic arrangement, the pause of one guest line, the
-// turn changes (优钟, 排钟, 奖钟, 罚钟). The out and back attendance rows are
-// the staff rules' (appserver/rules/staff/attendance_rules.cpp).
-// Every value reaches the SQL as a bound parameter.
+// The rotation queue's rows as the board's technician commands change them:
+// 挂牌, 停牌 and 加班 of one technician, of a shift or of a list, their
+// cancellation, the shop's pause of automatic arrangement, the queue state,
+// the watch passed on, and the jobs run over their time.
 #include <QSqlQuery>
-#include <QUuid>
+#include <map>
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
-#include "appserver/rules/roomboard/worker_turn_rules.h"
+#include "appserver/rules/roomboard/running_jobs.h"
+#include "appserver/rules/roomboard/state_statements.h"
+#include "appserver/rules/rotation/worker_turn_rules.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
-#include "srv/frontdesk/consume_rule.h"
 #include "srv/staff/worker_queue_rule.h"
 
 namespace {
-
-QVariantList StateValues(std::initializer_list<QVariant> values) { return QVariantList(values); }
-
-int StateAffected(TDatabase& db, const QString& sql, const QVariantList& values) {
-  QSqlQuery q = db.Exec(sql, values);
-  const int n = q.numRowsAffected();
-  q.finish();
-  return n;
-}
 
 // "F_SHOPID = ?" for a shop, the rows without a shop for an empty one.
 QString StateShop(const QString& shop, QVariantList& values) {
@@ -106,8 +96,6 @@ void ApplyZeroingTurns(TDatabase& aDb, const Variant& aStatisticsDelta) {
   }
 }
 
-// ---- States ----
-
 bool srv::TWorkerQueueRule::UpdateWorkerStateById(const QString& aShopId, const QString& aWorkerID, const QString& aState) {
   const int s = SettableState(aState);
   TWriteTransaction tx(Db());
@@ -186,8 +174,6 @@ bool srv::TWorkerQueueRule::UpdateAutoDispatch(const QString& aShopID, bool aIsS
   return true;
 }
 
-// ---- Turns ----
-
 // 1 优钟 gives priority, 2 排钟 ends it, 4 奖钟 takes turns off, 5 罚钟 adds
 // them; each change is a statistics row of the day.
 bool srv::TWorkerQueueRule::UpdateQueueState(const QString& aShopID, const QString& aUserID, const QString& aWorkerID,
@@ -219,18 +205,55 @@ bool srv::TWorkerQueueRule::UpdateQueueState(const QString& aShopID, const QStri
   return true;
 }
 
-// ---- The pause of one guest line ----
-
-bool srv::TConsumeRule::UpdateIsStopWalkthrough(const QString& aUpdateAutoId, int aIsStopWalkthrough, QString& oMessage) {
-  oMessage.clear();
-  if (aIsStopWalkthrough != 0 && aIsStopWalkthrough != 1) {
-    oMessage = QStringLiteral("暂停标志错误!");
-    return false;
-  }
+// Per job title, the technicians on duty first (in their present order),
+// then the others; the current places are numbered again from 1.
+bool srv::TWorkerQueueRule::ForwardTheWatch(const QString& aShopID) {
   TWriteTransaction tx(Db());
-  const int n = StateAffected(Db(), QStringLiteral("UPDATE T_CONSUMEWORKER SET F_ISSTOPWALKTHROUGH = ? WHERE F_ID = ?"),
-                              StateValues({aIsStopWalkthrough, NotNullText(aUpdateAutoId)}));
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_ID, F_HEADSHIPID FROM T_WORKERQUEUE WHERE F_SHOPID = ? "
+                                         "ORDER BY F_HEADSHIPID, CASE WHEN F_ISTHEWATCH = 1 THEN 0 ELSE 1 END, "
+                                         "F_CURRENTINDEX, F_ID"),
+                          {NotNullText(aShopID)});
+  std::vector<std::pair<QString, int>> places;
+  QString headShip;
+  int next = 0;
+  bool first = true;
+  while (q.next()) {
+    if (first || q.value(1).toString() != headShip) next = 0;
+    first = false;
+    headShip = q.value(1).toString();
+    places.emplace_back(q.value(0).toString(), ++next);
+  }
+  q.finish();
+  for (const auto& [id, place] : places) Db().Exec(QStringLiteral("UPDATE T_WORKERQUEUE SET F_CURRENTINDEX = ? WHERE F_ID = ?"), {place, id});
   tx.Commit();
-  if (n == 0) oMessage = QStringLiteral("该客人的排钟记录不存在!");
-  return n > 0;
+  return true;
+}
+
+// Technicians serving past the planned length of a running job: per
+// technician the job furthest over, its planned minutes (F_PLANCOUNT) and
+// the whole minutes it has run (F_TOTALCOUNT).
+Variant srv::TWorkerQueueRule::GetAbnormalWorkerQueue(const QString& aShopId) {
+  const TDateTime now = ServerNow();
+  struct TOver {
+    QString headShip;
+    int plan = 0, total = 0;
+  };
+  std::map<QString, TOver> over;
+  for (const TRunningJob& j : RunningJobs(Db(), aShopId)) {
+    const int plan = int(std::lround(j.PlanMinutes));
+    const int total = int((now.toMilliseconds() - j.Start.toMilliseconds()) / 60000);
+    if (plan <= 0 || total <= plan) continue;
+    auto it = over.find(j.WorkerID);
+    if (it == over.end() || total - plan > it->second.total - it->second.plan) over[j.WorkerID] = {j.HeadShipID, plan, total};
+  }
+  TDataPacket p;
+  p.Fields = {{QStringLiteral("F_WORKERID"), ftString, 10}, {QStringLiteral("F_HEADSHIPID"), ftString, 10},
+              {QStringLiteral("F_PLANCOUNT"), ftInteger}, {QStringLiteral("F_TOTALCOUNT"), ftInteger}};
+  for (const auto& [worker, o] : over) {
+    TPacketRow row;
+    row.State = TPacketRowState::Unmodified;
+    row.Values = {Variant(worker), Variant(o.headShip), Variant(o.plan), Variant(o.total)};
+    p.Rows.push_back(std::move(row));
+  }
+  return Variant(p.ToJson());
 }

@@ -5,7 +5,6 @@
 
 #include "appserver/database.h"
 #include "appserver/rules/plain_read.h"
-#include "srv/frontdesk/check_out_rule.h"
 #include "srv/frontdesk/consume_rule.h"
 
 namespace {
@@ -34,18 +33,4 @@ Variant srv::TConsumeRule::GetVConsumeWorkerByCheckOutID(const QString& aID) {
 
 Variant srv::TConsumeRule::GetVConsumeWorkerByProirCheckOutID(const QString& aID) {
   return RatedWorkersOf(Packets(), QStringLiteral("F_PRIORCHECKOUTID"), aID);
-}
-
-// The guest's evaluation on the checkout; an unknown checkout changes nothing.
-void srv::TCheckOutRule::UpEffectByCheckOutID(const QString& aCheckOutID, const QString& aEffect) {
-  TDatabase& db = Db();
-  const QString id = NotNullText(aCheckOutID), effect = NotNullText(aEffect);
-  TSaveSteps steps;
-  steps.statements = [&db, id, effect] {
-    db.Exec(QStringLiteral("UPDATE T_CHECKOUT SET F_EFFECT = ? WHERE F_ID = ?"), {QVariant(effect), QVariant(id)});
-  };
-  int errors = 0;
-  QString message;
-  SaveInTransaction(steps, errors, message);
-  if (errors != 0) throw std::runtime_error(message.toStdString());
 }

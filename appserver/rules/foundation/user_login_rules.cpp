@@ -23,13 +23,13 @@ const QString TooManyTriesText = QStringLiteral("密码错误次数过多,请稍
 const QString StoppedUserText = QStringLiteral("该用户已停用!");
 const QString NoFingerUserText = QStringLiteral("指纹对应的用户不存在!");
 
-bool Refuse(QString& oMessage, const QString& text) {
+bool RefuseLogin(QString& oMessage, const QString& text) {
   oMessage = text;
   return false;
 }
 
 bool Accept(const TOperatorRecord& op, QString& oMessage, QString& oPopedomValue, QString& oUserShopID) {
-  if (op.state == UsefulStopped) return Refuse(oMessage, StoppedUserText);
+  if (op.state == UsefulStopped) return RefuseLogin(oMessage, StoppedUserText);
   oMessage = QStringLiteral("");
   oPopedomValue = op.ownRights;
   oUserShopID = op.shopID;
@@ -48,15 +48,15 @@ TOperatorRecord FindLogin(TDatabase& db, const QString& name) {
 bool srv::TUserRule::Login(const QString& aUser, const QString& aPassword, QString& oMessage, QString& oPopedomValue,
                            QString& oUserShopID) {
   const QString name = aUser.trimmed();
-  if (name.isEmpty()) return Refuse(oMessage, WrongLoginText);
+  if (name.isEmpty()) return RefuseLogin(oMessage, WrongLoginText);
   TLoginThrottle::TAttempt attempt = OperatorThrottle(Context()).Begin(name, Context().peer);
-  if (!attempt.Admitted()) return Refuse(oMessage, TooManyTriesText);
+  if (!attempt.Admitted()) return RefuseLogin(oMessage, TooManyTriesText);
   const TOperatorRecord op = FindLogin(Db(), name);
   // An unknown name costs the same as a wrong password.
   const bool matches = VerifyPassword(aPassword, op.found ? op.password : UnknownOperatorHash());
   if (!op.found || !matches) {
     attempt.Failed();
-    return Refuse(oMessage, WrongLoginText);
+    return RefuseLogin(oMessage, WrongLoginText);
   }
   attempt.Succeeded();
   if (!Accept(op, oMessage, oPopedomValue, oUserShopID)) return false;
@@ -69,13 +69,13 @@ bool srv::TUserRule::Login(const QString& aUser, const QString& aPassword, QStri
 bool srv::TUserRule::LoginWithFingerPrint(const QString& aUser, QString& oMessage, QString& oPopedomValue,
                                           QString& oUserShopID) {
   const QString name = aUser.trimmed();
-  if (name.isEmpty()) return Refuse(oMessage, NoFingerUserText);
+  if (name.isEmpty()) return RefuseLogin(oMessage, NoFingerUserText);
   TLoginThrottle::TAttempt attempt = OperatorThrottle(Context()).Begin(name, Context().peer);
-  if (!attempt.Admitted()) return Refuse(oMessage, TooManyTriesText);
+  if (!attempt.Admitted()) return RefuseLogin(oMessage, TooManyTriesText);
   const TOperatorRecord op = FindLogin(Db(), name);
   if (!op.found || !HasOperatorFingerprint(Db(), name)) {
     attempt.Failed();
-    return Refuse(oMessage, NoFingerUserText);
+    return RefuseLogin(oMessage, NoFingerUserText);
   }
   attempt.Succeeded();
   if (!Accept(op, oMessage, oPopedomValue, oUserShopID)) return false;
