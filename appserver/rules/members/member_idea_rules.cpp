@@ -10,6 +10,7 @@
 #include "appserver/delta_tables.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/save_skeleton.h"
+#include "platform/data_packet.h"
 #include "platform/date_time.h"
 #include "srv/members/member_idea_rule.h"
 #include "srv/members/ticket_rule.h"

@@ -8,6 +8,7 @@
 #include "appserver/delta_tables.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/save_skeleton.h"
+#include "platform/data_packet.h"
 #include "platform/date_time.h"
 #include "srv/members/promote_plan_rule.h"
 

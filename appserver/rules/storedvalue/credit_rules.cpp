@@ -14,6 +14,7 @@
 #include "appserver/rules/storedvalue/period_bound.h"
 #include "appserver/save_skeleton.h"
 #include "appserver/server_rule.h"
+#include "platform/data_packet.h"
 #include "platform/verification_word.h"
 #include "srv/frontdesk/credit_rule.h"
 
