@@ -155,7 +155,7 @@ void OpenBill(int n) {
 
 // The checkout engine's context of the scripted cashier window.
 void RegisterHost(TPipelineHost& aHost, TCashFormContext& aContext) {
-  TCashBaseBehavior::RegisterCashForm(aContext, 0);
+  TCashBaseBehavior::RegisterCashForm(*CurrentBillSession(), aContext, 0);
   TCashBaseBehavior::SetConsumeAutoID(&aHost.state.consumeAutoID);
   TCashBaseBehavior::SetIsPriorCheckOut(&aHost.state.FIsPriorCheckOut);
   TCashBaseBehavior::SetSplitReceiveID(&aHost.state.FSplitReceiveID);

@@ -52,7 +52,7 @@ class TVoucherShop {
     GlobalConnectionPool = &FServer.Pool();
     BaseDSSM = &FBase;
     CdsDSSM = &FCds;
-    TCashBaseBehavior::RegisterCashForm(FContext, 0);
+    TCashBaseBehavior::RegisterCashForm(*CurrentBillSession(), FContext, 0);
     TCashBaseBehavior::SetConsumeAutoID(&FHost.state.consumeAutoID);
     TCashBaseBehavior::SetIsPriorCheckOut(&FHost.state.FIsPriorCheckOut);
     TCashBaseBehavior::SetSplitReceiveID(&FHost.state.FSplitReceiveID);
@@ -131,9 +131,9 @@ BENCHMARK(BM_VoucherAdd30)->Unit(benchmark::kMillisecond)->Iterations(BenchItera
 void BM_VoucherBillRecalcFloor(benchmark::State& state) {
   VoucherShop();
   for (auto _ : state) {
-    TCashCalcBehavior::CalcConsumeRebate(Q("-1"));
-    TCashCalcBehavior::CalcConsumeSumPrice(Q("-1"), true);
-    TCashCalcBehavior::CalcCheckOut(true, true);
+    CurrentBillSession()->Calc().CalcConsumeRebate(Q("-1"));
+    CurrentBillSession()->Calc().CalcConsumeSumPrice(Q("-1"), true);
+    CurrentBillSession()->Calc().CalcCheckOut(true, true);
   }
 }
 BENCHMARK(BM_VoucherBillRecalcFloor)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(50));

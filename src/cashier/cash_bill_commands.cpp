@@ -107,16 +107,16 @@ bool TCashBillCommands::SaveReceiveAndConsume(bool aIsCheckOut, bool& oIsAddRece
   TCashFormState& s = State();
 
   // Computed lines.
-  TCashCalcBehavior::CalRoomLeast();
-  TCashCalcBehavior::CalHandBrandOverTime();
-  if (!isNotCalLeast) TCashCalcBehavior::CalHandBrandLeast(aStartGoodsStartDataTime);
-  TCashCalcBehavior::CalOnlySmallGoodsPaid();
-  TCashCalcBehavior::CalOverNight();
+  CurrentBillSession()->Calc().CalRoomLeast();
+  CurrentBillSession()->Calc().CalHandBrandOverTime();
+  if (!isNotCalLeast) CurrentBillSession()->Calc().CalHandBrandLeast(aStartGoodsStartDataTime);
+  CurrentBillSession()->Calc().CalOnlySmallGoodsPaid();
+  CurrentBillSession()->Calc().CalOverNight();
   TCashCalcBehavior::AddChargeTeabill(m->cdsVGoods, m->cdsTeaBill, consume);
   TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(consume, workers, m->cdsGoodsPlus, m->cdsVGoods,
                                                            m->cdsVGoodsDeductDetailIsSale, m->cdsWorkerNameList);
 
-  if (SystemParameter.IsConsumeCheckStorage && !TCashStorageBehavior::CheckStorage()) return false;
+  if (SystemParameter.IsConsumeCheckStorage && !CurrentBillSession()->Storage().CheckStorage()) return false;
   if (!receive || !receive->Active()) return false;
 
   // A reception without number asks for one.
@@ -225,8 +225,8 @@ bool TCashBillCommands::SaveReceiveAndConsume(bool aIsCheckOut, bool& oIsAddRece
     }
   }
 
-  if (!TCashBehavior::SaveReceive(s.FIsCheckOut)) return false;
-  bool result = TCashBehavior::SaveConsume(!s.FReceiveID.isEmpty(), s.FIsCheckOut, s.FIsSave);
+  if (!CurrentBillSession()->Cash().SaveReceive(s.FIsCheckOut)) return false;
+  bool result = CurrentBillSession()->Cash().SaveConsume(!s.FReceiveID.isEmpty(), s.FIsCheckOut, s.FIsSave);
   if (result) CheckSpecialSwitchOff(room);
 
   if (!aIsCheckOut) {
@@ -238,9 +238,9 @@ bool TCashBillCommands::SaveReceiveAndConsume(bool aIsCheckOut, bool& oIsAddRece
       TCashAssistBehavior::IssuingCards(card.isEmptyOrNull() ? QString() : card.toString());
     }
     if (ReceiveBrowseForm) ReceiveBrowseForm->LoadDataSource();
-    TCashAssistBehavior::UpdateWorkerState(oIsAddReceive);
+    CurrentBillSession()->Assist().UpdateWorkerState(oIsAddReceive);
   }
-  if (SystemParameter.AutoUpdateStorageType == 1) TCashStorageBehavior::CalcStorage(oIsAddReceive);
+  if (SystemParameter.AutoUpdateStorageType == 1) CurrentBillSession()->Storage().CalcStorage(oIsAddReceive);
   return result;
 }
 
@@ -295,7 +295,7 @@ QString TCashBillCommands::AppendConsume(const QString& aGoodsID, bool aIsAdd, c
         return QString();
       }
     }
-    if (!TCashBehavior::AppendConsume(goodsPage, aGoodsID, aIsAdd, showWorker, s.FIsSeries, aIsSelfCall,
+    if (!CurrentBillSession()->Cash().AppendConsume(goodsPage, aGoodsID, aIsAdd, showWorker, s.FIsSeries, aIsSelfCall,
                                       aSatisfyConsumeWorkerId))
       return QString();
   }
@@ -322,8 +322,8 @@ QString TCashBillCommands::AppendConsume(const QString& aGoodsID, bool aIsAdd, c
   }
   // The technician entry may have moved the cursor.
   if (!LocateText(consume, F("F_ID"), lineID)) return QString();
-  TCashCalcBehavior::CalcConsumeRebate(lineID);
-  TCashCalcBehavior::CalcConsumeSumPrice(lineID, false);
+  CurrentBillSession()->Calc().CalcConsumeRebate(lineID);
+  CurrentBillSession()->Calc().CalcConsumeSumPrice(lineID, false);
   if (s.FIsShowForm) FHost.FocusGoodsEdit();
   return lineID;
 }
@@ -449,7 +449,7 @@ TInputWorkerSources CashierInputWorkerSources() {
   s.Goods = m->cdsVGoods;
   s.Technicians = m->cdsWorkerNameList;
   s.HeadShips = BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr;
-  s.NewID = [] { return TCashBehavior::NextConsumeWorkerAutoID(); };
+  s.NewID = [] { return CurrentBillSession()->Cash().NextConsumeWorkerAutoID(); };
   s.Receive = CurrentBillSession()->cdsReceive;
   s.RecalcDeduct = [m](TField* flag) { m->cdsConsumeWorkerF_ISNAMEDChange(flag); };
   return s;

@@ -184,7 +184,7 @@ void TCashBillCommands::pmiEndConsumeClick() {
                                     MB::YESNO | MB::DEFBUTTON2 | MB::ICONQUESTION) != ID::YES)
     return;
   const QString id = Str(line, F("F_ID"));
-  TCashCalcBehavior::CalcRoomCharge(QString());
+  CurrentBillSession()->Calc().CalcRoomCharge(QString());
   if (!LocateText(line, F("F_ID"), id)) return;
   const TDateTime now = checkout::Now();
   EnsureEdit(line);
@@ -204,8 +204,8 @@ void TCashBillCommands::pmiEndConsumeClick() {
 
 void TCashBillCommands::pmiAllDoneClick() {
   if (!HasRightOrGrant(217)) return;
-  TCashCalcBehavior::CalcRoomCharge(QString());
-  TCashAssistBehavior::UpdateConsumeEndTime(false);
+  CurrentBillSession()->Calc().CalcRoomCharge(QString());
+  CurrentBillSession()->Assist().UpdateConsumeEndTime(false);
 }
 
 void TCashBillCommands::pmiCannelEndConsumeClick() {
@@ -248,8 +248,8 @@ void TCashBillCommands::pmiIsPresentClick() {
   EnsureEdit(line);
   Set(line, F("F_ISPRESENT"), 1 - Int(line, F("F_ISPRESENT")));
   line->Post();
-  TCashCalcBehavior::CalcConsumeRebate(id);
-  TCashCalcBehavior::CalcConsumeSumPrice(id, false);
+  CurrentBillSession()->Calc().CalcConsumeRebate(id);
+  CurrentBillSession()->Calc().CalcConsumeSumPrice(id, false);
   RefreshPayQRCode();
 }
 
@@ -290,13 +290,13 @@ void TCashBillCommands::pmiDeleteClick() {
         return;
       }
   }
-  TCashBehavior::DeleteConsume();
+  CurrentBillSession()->Cash().DeleteConsume();
   // A refused delete keeps the line and its stop records.
   if (AnyLine(F("F_ID"), id)) return;
   DeleteStopByConusmeId(id);
   if (AnyLine(F("F_BACKCONSUMEID"), id) && LocateText(line, F("F_BACKCONSUMEID"), id)) {
     const QString back = Str(line, F("F_ID"));
-    TCashBehavior::DeleteConsume();
+    CurrentBillSession()->Cash().DeleteConsume();
     if (!AnyLine(F("F_ID"), back)) DeleteStopByConusmeId(back);
   }
   FHost.FocusGoodsEdit();
@@ -311,7 +311,7 @@ void TCashBillCommands::pmiReturnConsumeClick() {
   if (!Str(line, F("F_BACKCONSUMEID")).isEmpty()) return Info(QStringLiteral(u"退消费项目不允许退消费"));
   if (!Str(line, F("F_SATISFYCOMSUMEWORKERID")).isEmpty()) return Info(QStringLiteral(u"满意卡项目不允许退消费"));
   if (IsPackageGoods(Str(line, F("F_GOODSID")))) return Info(QStringLiteral(u"套票项目不允许退消费"));
-  TCashAssistBehavior::BackConsume();
+  CurrentBillSession()->Assist().BackConsume();
   // An unsaved line is not returned; its stop records stay.
   if (!AnyLine(F("F_BACKCONSUMEID"), id)) return;
   DeleteStopByConusmeId(id);
@@ -320,7 +320,7 @@ void TCashBillCommands::pmiReturnConsumeClick() {
 
 void TCashBillCommands::RefreshPayQRCode() {
   if (!ShopParameter.IsClientCashWeChatCode || !LinesPresent() || !ClientCashScreen()) return;
-  TCashAssistBehavior::CreateQRCode();
+  CurrentBillSession()->Assist().CreateQRCode();
   State().FPayOrderID.clear();
   if (TClientCashScreen* screen = ClientCashScreen()) screen->HandPayOrderID(&State().FPayOrderID);
 }
@@ -352,9 +352,9 @@ void TCashBillCommands::EditConsumeValue(bool aIsPrice) {
   FHost.EditConsume(aIsPrice);
   FHost.ResetGoodsInput();
   if (aIsPrice && isLeast)
-    TCashCalcBehavior::CalHandBrandLeast(QString());
+    CurrentBillSession()->Calc().CalHandBrandLeast(QString());
   else
-    TCashCalcBehavior::CalcConsumeSumPrice(F("-1"), false);
+    CurrentBillSession()->Calc().CalcConsumeSumPrice(F("-1"), false);
   RefreshPayQRCode();
 }
 

@@ -234,7 +234,7 @@ void TMicroPayWindow::bbtnOKClick() {
 
 void TMicroPayWindow::bbtnPriorCheckoutClick() {
   if (!FRules->Paid()) return;
-  if (FBill.cbDispatchCleanWorker) TCashAssistBehavior::AutoDispatchCleanWorker();
+  if (FBill.cbDispatchCleanWorker) CurrentBillSession()->Assist().AutoDispatchCleanWorker();
   FBill.cbPriorCheckout = true;
   FBill.chkIsRoomCheckout = false;
   FIsPushOK = true;

@@ -33,8 +33,8 @@ TOnlineMemberService CloudMemberService() {
     LoadCloudRows(&list, rows, [] { return TClientRuleClient().GetVBirthDayAwoke(QString(), QString(), QString(), QString(), QString()); });
     return list.Data();
   };
-  s.GetMemberByTime = [] { TCashAssistBehavior::GetMemberByTimeOnline(); };
-  s.UpdateMemberByTime = [] { return TCashAssistBehavior::UpdateMemberByTimeOnline(); };
+  s.GetMemberByTime = [] { CurrentBillSession()->Assist().GetMemberByTimeOnline(); };
+  s.UpdateMemberByTime = [] { return CurrentBillSession()->Assist().UpdateMemberByTimeOnline(); };
   return s;
 }
 

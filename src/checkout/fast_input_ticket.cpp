@@ -62,8 +62,8 @@ Currency AmountOf(const QString& aText) {
 }
 
 void Recalculate() {
-  TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-  TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
+  CurrentBillSession()->Calc().CalcConsumeRebate(QStringLiteral("-1"));
+  CurrentBillSession()->Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
 }
 
 struct TPlatform {

@@ -348,9 +348,9 @@ bool TInputCheckOutRules::AmountEditExit(TAmountEdit aEdit) {
     return false;
   }
   if (co->State() == dsEdit || co->State() == dsInsert) co->Post();
-  TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-  TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), true);
-  TCashCalcBehavior::CalcCheckOut(aEdit != TAmountEdit::Oddment, true);
+  CurrentBillSession()->Calc().CalcConsumeRebate(QStringLiteral("-1"));
+  CurrentBillSession()->Calc().CalcConsumeSumPrice(QStringLiteral("-1"), true);
+  CurrentBillSession()->Calc().CalcCheckOut(aEdit != TAmountEdit::Oddment, true);
   if (aEdit == TAmountEdit::Oddment && Str(co, "F_TYPE") == cashier::StoredValue && MoneyOf(co, "F_ODDMENT") < Currency())
     GatheringText = Str(co, "F_Gatheringed");
   RecomputeChange();
@@ -396,13 +396,13 @@ void TInputCheckOutRules::ApplyTickets() {
   if (!HasRow(tickets)) {
     EditField(co, "F_TICKET", Variant(Currency()));
     co->Post();
-    TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-    TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
-    TCashCalcBehavior::CalcCheckOut(true, true);
+    CurrentBillSession()->Calc().CalcConsumeRebate(QStringLiteral("-1"));
+    CurrentBillSession()->Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
+    CurrentBillSession()->Calc().CalcCheckOut(true, true);
     TicketRebateText = QStringLiteral("100");
   } else {
-    TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-    TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), true);
+    CurrentBillSession()->Calc().CalcConsumeRebate(QStringLiteral("-1"));
+    CurrentBillSession()->Calc().CalcConsumeSumPrice(QStringLiteral("-1"), true);
     Currency sum, rebate = Currency(100);
     int discounts = 0;
     TClientDataSet walk;
@@ -423,7 +423,7 @@ void TInputCheckOutRules::ApplyTickets() {
     EditField(co, "F_TICKET", Variant(sum));
     co->Post();
     TicketRebateText = rebate.toString();
-    TCashCalcBehavior::CalcCheckOut(true, true);
+    CurrentBillSession()->Calc().CalcCheckOut(true, true);
   }
   RecomputeChange();
   GatheringText = Str(co, "F_Gatheringed");
@@ -565,7 +565,7 @@ int TInputCheckOutRules::ConfirmCheckOut(TFocus& oFocus) {
 int TInputCheckOutRules::ConfirmPriorCheckout(TFocus& oFocus) {
   oFocus = TFocus::None;
   if (!HasRow(CheckOut())) return InputCheckOutNone;
-  if (cbDispatchCleanWorker && PayType != cashier::StoredValue) TCashAssistBehavior::AutoDispatchCleanWorker();
+  if (cbDispatchCleanWorker && PayType != cashier::StoredValue) CurrentBillSession()->Assist().AutoDispatchCleanWorker();
   cbPriorCheckout = true;
   chkIsRoomCheckout = false;
   if (!CheckInputMoney(oFocus)) return InputCheckOutNone;

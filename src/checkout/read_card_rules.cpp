@@ -431,7 +431,7 @@ void TReadCardRules::edtIDExit(bool aHasSender, TExitTarget aTarget) {
       VerifyFinger();
     }
     if (!HasRow(client)) return;
-    if (HasRow(readcard::CheckOut())) TCashCalcBehavior::CalcRoomCharge(Str(client, QStringLiteral("F_ID")));
+    if (HasRow(readcard::CheckOut())) CurrentBillSession()->Calc().CalcRoomCharge(Str(client, QStringLiteral("F_ID")));
     if (!FIsCredit) InitPayDetail();
   }
 }
@@ -670,7 +670,7 @@ bool TReadCardRules::CheckClient(const QString& aEncipheredPassword, QString& oM
   }
   if (IsVIPCard && IsCheckOut) {
     if (FIsCredit) {
-      if (!TCashAssistBehavior::CheckAllCanGoodsType()) return false;
+      if (!CurrentBillSession()->Assist().CheckAllCanGoodsType()) return false;
       Recalculate();
       const Currency a = GetCardDueMoney();
       const Currency b = Currency::fromDouble(
@@ -816,9 +816,9 @@ void TReadCardRules::Timer2Timer() {
 
 void TReadCardRules::Recalculate(bool aRegetClient) {
   if (!HasRow(readcard::CheckOut())) return;
-  TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-  TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
-  TCashCalcBehavior::CalcCheckOut(true, aRegetClient);
+  CurrentBillSession()->Calc().CalcConsumeRebate(QStringLiteral("-1"));
+  CurrentBillSession()->Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
+  CurrentBillSession()->Calc().CalcCheckOut(true, aRegetClient);
 }
 
 void TReadCardRules::SetClientMoney(const char* aField, Currency aValue) {
@@ -922,7 +922,7 @@ Currency TReadCardRules::GetClientRealCanCostMoney() {
 
 QString TReadCardRules::CalcConsumeCardMoney(bool aRecalculate) {
   if (aRecalculate && HasRow(readcard::CheckOut())) {
-    if (ShopParameter.IsAutomaticSplitSingle) TCashAssistBehavior::CheckAllCanGoodsType();
+    if (ShopParameter.IsAutomaticSplitSingle) CurrentBillSession()->Assist().CheckAllCanGoodsType();
     Recalculate();
   }
   TClientDataSet* lines = CurrentBillSession()->cdsConsume;
@@ -933,7 +933,7 @@ QString TReadCardRules::CalcConsumeCardMoney(bool aRecalculate) {
     checkout::TRecNoKeeper keep(lines);
     for (lines->First(); !lines->Eof(); lines->Next()) {
       if (Int(lines, QStringLiteral("F_ISTIME")) == 1 || Int(lines, QStringLiteral("F_ISPRIOR")) == 1) continue;
-      if (TCashAssistBehavior::CheckCanGoodsType(Str(lines, QStringLiteral("F_GoodsTypeName"))))
+      if (CurrentBillSession()->Assist().CheckCanGoodsType(Str(lines, QStringLiteral("F_GoodsTypeName"))))
         sum = sum + Money(lines, QStringLiteral("F_GATHERINGSUM"));
       else
         list += Str(lines, QStringLiteral("F_GoodsName")) + QStringLiteral("   ") +

@@ -139,11 +139,11 @@ bool TReceiveMerge::Lookup(const QString& aText, TReceivePriorType aKind, QStrin
 void TReceiveMerge::Recalculate() {
   TClientDataSet* lines = CurrentBillSession()->cdsConsume;
   if (!lines->Active()) return;
-  TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-  TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
+  CurrentBillSession()->Calc().CalcConsumeRebate(QStringLiteral("-1"));
+  CurrentBillSession()->Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
   // The member-pay code follows the bills on the customer screen, when one shows.
   if (ShopParameter.IsClientCashWeChatCode && lines->RecordCount() > 0 && ClientCashScreen() != nullptr)
-    TCashAssistBehavior::CreateQRCode();
+    CurrentBillSession()->Assist().CreateQRCode();
 }
 
 bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind, const QString& aHandBrandID, int aDepth) {

@@ -231,7 +231,7 @@ void TReceiveTransfer::LoadLines() {
       else
         ticked.Delete();
     }
-    TCashCalcBehavior::CalHandBrandLeast_Plus(&ticked, m->cdsVGoods, CurrentBillSession()->cdsConsume, m->cdsHandBrand, m->cdsHandBrandType,
+    CurrentBillSession()->Calc().CalHandBrandLeast_Plus(&ticked, m->cdsVGoods, CurrentBillSession()->cdsConsume, m->cdsHandBrand, m->cdsHandBrandType,
                                               m->cdsBathAmount, QString());
     TCashCalcBehavior::CalOverNight_Plus(CurrentBillSession()->cdsConsume, &ticked, m->cdsVGoods, m->cdsOverNightAmount);
     CurrentBillSession()->cdsConsume->SetFiltered(false);

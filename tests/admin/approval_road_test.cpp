@@ -33,7 +33,7 @@ TEST_F(ApprovalRoadTest, ASavedLineIsDeletedOnAnotherOperatorsApprovalLoggedByTh
   ASSERT_TRUE(CurrentBillSession()->cdsConsume->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("S1"))));
   TDialogAnswerer answers;
   // A wrong password first: refused by the server, the dialog stays.
-  EXPECT_TRUE(RunWhileShown<TTempLoginForm>([] { TCashBehavior::DeleteConsume(); },
+  EXPECT_TRUE(RunWhileShown<TTempLoginForm>([] { CurrentBillSession()->Cash().DeleteConsume(); },
                                             [&answers](TTempLoginForm* f) {
                                               f->edtUserName->setText(QStringLiteral("boss"));
                                               f->edtPassword->setText(QStringLiteral("nope-pw"));

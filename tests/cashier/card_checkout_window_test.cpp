@@ -48,7 +48,7 @@ TEST_F(CardCheckoutWindow, TheSecondScreensPollChecksTheConfirmedMemberOut) {
   ASSERT_TRUE(allDone);
   allDone->trigger();
   // The bill's code on the screen, the cashier's pay-order id handed over.
-  TCashAssistBehavior::CreateQRCode();
+  CurrentBillSession()->Assist().CreateQRCode();
   ClientCashForm->HandPayOrderID(&CashForm->State().FPayOrderID);
   ASSERT_TRUE(ClientCashForm->pnlWeiXin->isVisible());
   const QString order = TCashAssistBehavior::UnsavedOrderID();

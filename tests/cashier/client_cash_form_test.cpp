@@ -436,7 +436,7 @@ TEST_F(ClientCashScreenTest, ThePollFillsTheCardDialogOrChecksOut) {
   EXPECT_EQ(pay.checks, 0);  // no code shown yet
   ClientCashForm->ShowQRCode(QImage(), QString());
   ShopParameter.WeChatClientPayScanQRCodeURI = CS("https://pay.example/[OrderID]");
-  TCashAssistBehavior::CreateQRCode();
+  CurrentBillSession()->Assist().CreateQRCode();
   const QString temporary = TCashAssistBehavior::UnsavedOrderID();
   ASSERT_TRUE(temporary.startsWith(CS("new")));
   pay.orders[temporary] = CS("PO-9");

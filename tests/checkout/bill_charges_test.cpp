@@ -103,13 +103,13 @@ TEST(ChargeItems, AMissingItemIsReported) {
     void (*step)();
     const char16_t* text;
   } cases[] = {
-      {[] { ShopParameter.RoomIsLeast = true; }, [] { TCashCalcBehavior::CalRoomLeast(); },
+      {[] { ShopParameter.RoomIsLeast = true; }, [] { CurrentBillSession()->Calc().CalRoomLeast(); },
        u"最低房费对应的项目编号不存在,请通知管理员!"},
-      {[] { ShopParameter.IsHandBrandOverTime = true; }, [] { TCashCalcBehavior::CalHandBrandOverTime(); },
+      {[] { ShopParameter.IsHandBrandOverTime = true; }, [] { CurrentBillSession()->Calc().CalHandBrandOverTime(); },
        u"最低手牌超时费对应的项目编号不存在,请通知管理员!"},
-      {[] { ShopParameter.HandBrandIsLeast = 1; }, [] { TCashCalcBehavior::CalHandBrandLeast(QString()); },
+      {[] { ShopParameter.HandBrandIsLeast = 1; }, [] { CurrentBillSession()->Calc().CalHandBrandLeast(QString()); },
        u"最低手牌消费对应的项目编号不存在,请通知管理员!"},
-      {[] { ShopParameter.OnlySmallGoodsIsPaid = 2; }, [] { TCashCalcBehavior::CalOnlySmallGoodsPaid(); },
+      {[] { ShopParameter.OnlySmallGoodsIsPaid = 2; }, [] { CurrentBillSession()->Calc().CalOnlySmallGoodsPaid(); },
        u"浴资对应的项目编号不存在,请通知管理员!"}};
   for (const auto& c : cases) {
     TBillFixture bill;

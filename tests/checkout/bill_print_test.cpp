@@ -140,7 +140,7 @@ class BillPrint : public TCheckoutServerSuite {
 };
 
 TEST_F(BillPrint, PreviewOfABillNotCheckedOutShowsThePreviewRow) {
-  TCashPrintBehavior::PrintCheckOut(true, Q("收款：100.00"), Q("找零：20.00"), QString(), 1);
+  CurrentBillSession()->Print().PrintCheckOut(true, Q("收款：100.00"), Q("找零：20.00"), QString(), 1);
   ASSERT_EQ(Out.size(), 1u);
   const QStringList texts = Out[0].Texts();
   EXPECT_TRUE(Out[0].Preview);
@@ -187,7 +187,7 @@ TEST_F(BillPrint, TheTemplateFollowsThePayKind) {
   own.write(QString::fromUtf8(base.readAll()).replace(Q("谢谢惠顾"), Q("刷卡单")).toUtf8());
   own.close();
   bill.CheckOut("银行卡");
-  TCashPrintBehavior::PrintCheckOut(false, Q("收款：110.00"), Q("找零：0.00"), Q("银行卡"), 1);
+  CurrentBillSession()->Print().PrintCheckOut(false, Q("收款：110.00"), Q("找零：0.00"), Q("银行卡"), 1);
   ASSERT_EQ(Out.size(), 1u);
   EXPECT_EQ(Out[0].File, Q("CheckOut银行卡.frf"));
   EXPECT_TRUE(Out[0].Texts().contains(Q("银行卡")));
@@ -202,9 +202,9 @@ TEST_F(BillPrint, RealPrintsAreCountedOnTheServer) {
     const auto objects = Out[i].Prepared->Find(Q("PrintCount"));
     return objects.empty() ? Q("<none>") : objects[0]->Text;
   };
-  TCashPrintBehavior::PrintCheckOut(false, Q("收款：110.00"), Q("找零：0.00"), QString(), 2);
-  TCashPrintBehavior::PrintCheckOut(false, Q("收款：110.00"), Q("找零：0.00"), QString(), 1);
-  TCashPrintBehavior::PrintCheckOut(true, Q("收款：110.00"), Q("找零：0.00"), QString(), 1);
+  CurrentBillSession()->Print().PrintCheckOut(false, Q("收款：110.00"), Q("找零：0.00"), QString(), 2);
+  CurrentBillSession()->Print().PrintCheckOut(false, Q("收款：110.00"), Q("找零：0.00"), QString(), 1);
+  CurrentBillSession()->Print().PrintCheckOut(true, Q("收款：110.00"), Q("找零：0.00"), QString(), 1);
   ASSERT_EQ(Out.size(), 3u);
   EXPECT_EQ(printCount(0), QString());  // the first print leaves the template's text
   EXPECT_EQ(Out[0].Copies, 2);
@@ -226,14 +226,14 @@ TEST_F(BillPrint, RealPrintsAreCountedOnTheServer) {
   file.write(QString::fromUtf8(text).replace(Q("name=\"PrintCount\""), Q("name=\"PrintTimes\"")).toUtf8());
   file.close();
   answerer.Answer(ID::OK);
-  TCashPrintBehavior::PrintCheckOut(true, QString(), QString(), QString(), 1);
+  CurrentBillSession()->Print().PrintCheckOut(true, QString(), QString(), QString(), 1);
   EXPECT_EQ(Out.size(), 3u);
   EXPECT_EQ(answerer.Last().text, Q("如果开启报表打印次数,在核对打印时报表里必须存在[PrintCount]字段!"));
 }
 
 TEST_F(BillPrint, ASplitReceptionsLinesAreLeftOff) {
   bill.CheckOut("现金");
-  TCashPrintBehavior::PrintCheckOut(false, QString(), QString(), Q("挂账"), 1, Q("R2"));
+  CurrentBillSession()->Print().PrintCheckOut(false, QString(), QString(), Q("挂账"), 1, Q("R2"));
   ASSERT_EQ(Out.size(), 1u);
   const QStringList texts = Out[0].Texts();
   EXPECT_TRUE(texts.contains(Q("足疗")));
@@ -261,7 +261,7 @@ TEST_F(BillPrint, ThePrinterIsSetBackOnEveryPath) {
     Printers(c.CheckOutPrinter, "卡机");
     TPrinterSelection::SetPrinterIndex(2);
     Out.clear();
-    TCashPrintBehavior::PrintCheckOut(false, QString(), QString(), QString(), 1, QString(), c.ViewCard);
+    CurrentBillSession()->Print().PrintCheckOut(false, QString(), QString(), QString(), 1, QString(), c.ViewCard);
     ASSERT_EQ(Out.size(), 1u);
     EXPECT_EQ(Out[0].Printer, Q(c.Expected));
     EXPECT_EQ(Out[0].File, c.ViewCard ? Q("ViewCard.frf") : Q("CheckOut.frf"));
@@ -275,7 +275,7 @@ TEST_F(BillPrint, ThePrinterIsSetBackOnEveryPath) {
   TPrinterSelection::SetPrinterIndex(0);
   answerer.Answer(ID::OK);
   Out.clear();
-  TCashPrintBehavior::PrintCheckOut(false, QString(), QString(), QString(), 1);
+  CurrentBillSession()->Print().PrintCheckOut(false, QString(), QString(), QString(), 1);
   EXPECT_TRUE(Out.empty());
   EXPECT_TRUE(answerer.Last().text.startsWith(Q("打印帐单出错，请检查打印机是否正确:"))) << answerer.Last().text.toStdString();
   EXPECT_EQ(TPrinterSelection::PrinterIndex(), 0);

@@ -38,7 +38,7 @@ class BillSave : public TCheckoutServerSuite {
  protected:
   void SetUp() override {
     TCashBehavior::ResetSaveSteps();
-    TCashBehavior::SaveSteps().UpdateWorkerQueueStatistics = [this](TClientDataSet* workers, bool checkout) {
+    TCashBehavior::SaveSteps().UpdateWorkerQueueStatistics = [this](TBillSession&, TClientDataSet* workers, bool checkout) {
       statistics.push_back({workers, checkout});
     };
     TCashBehavior::SaveSteps().PushWorkerClockMsg = [this](const TWorkerClockMessage& m) { notices.push_back(m); };
@@ -89,7 +89,7 @@ TEST_F(BillSave, NewLinesAndTechniciansAreStoredUnderRealIds) {
   bill.Form().consumeAutoID = -9998;
   CurrentBillSession()->ConsumeWorkerAutoID = -9999;
 
-  ASSERT_TRUE(TCashBehavior::SaveConsume(false, false, false));
+  ASSERT_TRUE(CurrentBillSession()->Cash().SaveConsume(false, false, false));
 
   TClientDataSet* lines = CurrentBillSession()->cdsConsume;
   const QStringList ids = Ids(lines);
@@ -127,7 +127,7 @@ TEST_F(BillSave, AFailedSaveStoresNothingAndTheBillCanBeSavedAgain) {
   bill.Form().consumeAutoID = -9990;
   answers.Answer(ID::OK);
 
-  EXPECT_FALSE(TCashBehavior::SaveConsume(false, false, false));
+  EXPECT_FALSE(CurrentBillSession()->Cash().SaveConsume(false, false, false));
 
   ASSERT_EQ(answers.Calls().size(), 1u);
   EXPECT_TRUE(answers.Last().text.startsWith(Q("保存消费信息时有错误产生，请检查！"))) << answers.Last().text.toStdString();
@@ -138,7 +138,7 @@ TEST_F(BillSave, AFailedSaveStoresNothingAndTheBillCanBeSavedAgain) {
   EXPECT_EQ(bill.Form().consumeAutoID, -9990);
 
   SetField(workers, "F_HEADSHIPID", Q("H1"));
-  EXPECT_TRUE(TCashBehavior::SaveConsume(false, false, false));
+  EXPECT_TRUE(CurrentBillSession()->Cash().SaveConsume(false, false, false));
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LF1'")), 1);
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_ID = 'WF1'")), 1);
   EXPECT_EQ(CurrentBillSession()->cdsConsume->ChangeCount(), 0);
@@ -153,7 +153,7 @@ TEST_F(BillSave, TechniciansThatDoNotMatchTheLinesAreRefused) {
   bill.Worker({"WW1", "LW1", "WK1"});
   answers.Answer(ID::OK);
 
-  EXPECT_FALSE(TCashBehavior::SaveConsume(false, false, false));
+  EXPECT_FALSE(CurrentBillSession()->Cash().SaveConsume(false, false, false));
   EXPECT_EQ(answers.Last().text, Q("提成明细数据不正确,请退出本界面,重新打开处理!"));
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LW1'")), 0);
 }
@@ -186,7 +186,7 @@ TEST_F(BillSave, TheWindowsTechnicianListIsReconciledWithTheSharedOne) {
     notices.clear();
     statistics.clear();
 
-    ASSERT_TRUE(TCashBehavior::SaveConsume(false, checkout, false));
+    ASSERT_TRUE(CurrentBillSession()->Cash().SaveConsume(false, checkout, false));
 
     EXPECT_EQ(Ids(&window), QStringList{QString::fromUtf8(w1)});
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_ID IN ('%1', '%2')")
@@ -240,10 +240,10 @@ TEST_F(BillSave, ADeletedSavedLineTellsItsTechnicianAfterTheSave) {
   UserPopedom = QString(400, u'0');
   UserPopedom[34] = u'6';  // right 35: delete saved lines
   ASSERT_TRUE(CurrentBillSession()->cdsConsume->Locate(Q("F_ID"), Variant(Q("LDX1"))));
-  TCashBehavior::DeleteConsume();
+  CurrentBillSession()->Cash().DeleteConsume();
   UserPopedom = rights;
   EXPECT_TRUE(notices.empty());
-  ASSERT_TRUE(TCashBehavior::SaveConsume(false, false, false));
+  ASSERT_TRUE(CurrentBillSession()->Cash().SaveConsume(false, false, false));
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LDX1'")), 0);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].ClockLabel, Q("删除项目"));
@@ -263,7 +263,7 @@ TEST_F(BillSave, TheUploadLogOfASaveNamesARemovedTechnician) {
   bill.Reception({"RU1"});
   bill.Line({"LU1", "G1"});
   bill.Worker({"WU1", "LU1", "WK7"});
-  ASSERT_TRUE(TCashBehavior::SaveConsume(false, false, false));
+  ASSERT_TRUE(CurrentBillSession()->Cash().SaveConsume(false, false, false));
   // The bill as the cashier reopens it.
   TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
   workers->Close();
@@ -271,7 +271,7 @@ TEST_F(BillSave, TheUploadLogOfASaveNamesARemovedTechnician) {
   SystemParameter.IsDataUpLoad = true;
   ASSERT_TRUE(workers->Locate(Q("F_ID"), Variant(Q("WU1"))));
   workers->Delete();
-  const bool saved = TCashBehavior::SaveConsume(false, false, false);
+  const bool saved = CurrentBillSession()->Cash().SaveConsume(false, false, false);
   SystemParameter.IsDataUpLoad = false;
   ASSERT_TRUE(saved);
   EXPECT_EQ(Text(QStringLiteral("SELECT F_OPERATION || '|' || F_REMARK FROM T_DATAUPLOADLOG WHERE F_OPERATION LIKE '删技师%'")),
@@ -290,7 +290,7 @@ TEST_F(BillSave, AFailedTeaBillSaveIsReported) {
   bill.Row(tea, {{"F_ID", "TB-TAKEN"}, {"F_RECEIVEID", "RT1"}});
   answers.Answer(ID::OK);
 
-  EXPECT_FALSE(TCashBehavior::SaveConsume(false, false, false));
+  EXPECT_FALSE(CurrentBillSession()->Cash().SaveConsume(false, false, false));
   EXPECT_TRUE(answers.Last().text.startsWith(Q("保存茶水单时有错误产生，请检查！"))) << answers.Last().text.toStdString();
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LT1'")), 1);
   EXPECT_EQ(CurrentBillSession()->cdsConsume->ChangeCount(), 0);
@@ -299,7 +299,7 @@ TEST_F(BillSave, AFailedTeaBillSaveIsReported) {
 
   tea->First();
   SetField(tea, "F_ID", Q("TB-RT1"));
-  EXPECT_TRUE(TCashBehavior::SaveConsume(false, false, false));
+  EXPECT_TRUE(CurrentBillSession()->Cash().SaveConsume(false, false, false));
   EXPECT_FALSE(tea->Active());
   EXPECT_EQ(Text(QStringLiteral("SELECT F_RECEIVEID FROM T_TEABILL WHERE F_ID = 'TB-RT1'")), Q("RT1"));
 }
@@ -322,7 +322,7 @@ TEST_F(BillSave, ANewReceptionTakesARealIdWithItsLines) {
     const QByteArray line = QStringLiteral("LN%1").arg(n++).toUtf8();
     local.Line({line.constData(), "G1"});
 
-    ASSERT_TRUE(TCashBehavior::SaveReceive(false));
+    ASSERT_TRUE(CurrentBillSession()->Cash().SaveReceive(false));
 
     TClientDataSet* receive = CurrentBillSession()->cdsReceive;
     ASSERT_EQ(receive->RecordCount(), 1);
@@ -343,10 +343,10 @@ TEST_F(BillSave, TheUploadLogOfAReceptionSaveNamesTheBill) {
   Sql(QStringLiteral("DELETE FROM T_DATAUPLOADLOG"));
   bill.Reception({"新增"});
   SystemParameter.IsDataUpLoad = true;
-  const bool opened = TCashBehavior::SaveReceive(false);
+  const bool opened = CurrentBillSession()->Cash().SaveReceive(false);
   const QString id = Field(CurrentBillSession()->cdsReceive, "F_ID");
   SetField(CurrentBillSession()->cdsReceive, "F_JOINID", Q("J2"));
-  const bool grouped = TCashBehavior::SaveReceive(false);
+  const bool grouped = CurrentBillSession()->Cash().SaveReceive(false);
   SystemParameter.IsDataUpLoad = false;
   ASSERT_TRUE(opened && grouped);
   QSqlQuery q = Server().Server().Database().Prepare(
@@ -381,7 +381,7 @@ TEST_F(BillSave, ANewHandTagBillTakesItsConsumptionCard) {
   bill.Row(receive, {{"F_ID", "新增"}, {"F_SHOPID", "001"}, {"F_HANDBRANDID", "HBE1"}});
   bill.Row(lines, {{"F_ID", "LE1"}, {"F_RECEIVEID", "新增"}, {"F_GOODSID", "G1"}});
 
-  ASSERT_TRUE(TCashBehavior::SaveReceive(false));
+  ASSERT_TRUE(CurrentBillSession()->Cash().SaveReceive(false));
   const QString id = Field(receive, "F_ID");
   EXPECT_EQ(Text(QStringLiteral("SELECT F_HANDBRANDID || '/' || F_ExpenseCardID || '/' || F_ExpenseCardCode || '/' || "
                                 "F_JOINID FROM T_RECEIVE WHERE F_ID = '%1'")
@@ -393,7 +393,7 @@ TEST_F(BillSave, ANewHandTagBillTakesItsConsumptionCard) {
   widen(receive, {});
   bill.Row(receive, {{"F_ID", "新增"}, {"F_SHOPID", "001"}, {"F_HANDBRANDID", "HBE2"}});
   answers.Answer(ID::OK);
-  EXPECT_FALSE(TCashBehavior::SaveReceive(false));
+  EXPECT_FALSE(CurrentBillSession()->Cash().SaveReceive(false));
   EXPECT_EQ(answers.Last().text, Q("不能绑定无效的卡!"));
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_HANDBRANDID = 'HBE2'")), 0);
 }
@@ -433,7 +433,7 @@ TEST_F(BillSave, HeadCountsComeFromTheLines) {
     local.Worker(added);
     ++n;
 
-    ASSERT_TRUE(TCashBehavior::SaveReceive(false));
+    ASSERT_TRUE(CurrentBillSession()->Cash().SaveReceive(false));
     TClientDataSet* receive = CurrentBillSession()->cdsReceive;
     EXPECT_EQ(receive->FieldByName(Q("F_AMOUNT"))->AsInteger(), c.total);
     EXPECT_EQ(receive->FieldByName(Q("F_MALEAMOUNT"))->AsInteger(), c.maleAfter);
@@ -453,7 +453,7 @@ TEST_F(BillSave, ReceptionRefusalsSaveNothing) {
     ShopParameter.IsAllowSetRoomNull = c.roomNull;
     local.Reception({"RX1"});
     answers.Answer(ID::OK);
-    EXPECT_FALSE(TCashBehavior::SaveReceive(false));
+    EXPECT_FALSE(CurrentBillSession()->Cash().SaveReceive(false));
     EXPECT_EQ(answers.Last().text, Q(c.text));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'RX1'")), 0);
   }
@@ -463,7 +463,7 @@ TEST_F(BillSave, AReceptionTheServerRefusesKeepsItsChanges) {
   Sql(QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_HANDBRANDID) VALUES ('RB0', '001', 'HB9')"));
   bill.Reception({"RB1", "", "HB9"});
   answers.Answer(ID::OK);
-  EXPECT_FALSE(TCashBehavior::SaveReceive(true));
+  EXPECT_FALSE(CurrentBillSession()->Cash().SaveReceive(true));
   EXPECT_TRUE(answers.Last().text.startsWith(Q("保存接待信息时有错误产生，请检查！"))) << answers.Last().text.toStdString();
   EXPECT_EQ(answers.Last().flags & MB::ICONMASK, MB::ICONERROR);
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'RB1'")), 0);
@@ -485,7 +485,7 @@ TEST_F(BillSave, ReservationsStayOnTheirReceptions) {
   bill.Row(destine, {{"F_ID", "DS1"}, {"F_SHOPID", "001"}, {"F_RECEIVEID", "RD1"}});
   bill.Row(destine, {{"F_ID", "DS2"}, {"F_SHOPID", "001"}, {"F_RECEIVEID", "新增"}});
 
-  ASSERT_TRUE(TCashBehavior::SaveReceive(false));
+  ASSERT_TRUE(CurrentBillSession()->Cash().SaveReceive(false));
   QString fresh;
   for (CurrentBillSession()->cdsReceive->First(); !CurrentBillSession()->cdsReceive->Eof(); CurrentBillSession()->cdsReceive->Next())
     if (Field(CurrentBillSession()->cdsReceive, "F_ID") != Q("RD1")) fresh = Field(CurrentBillSession()->cdsReceive, "F_ID");
@@ -498,7 +498,7 @@ TEST_F(BillSave, ReservationsStayOnTheirReceptions) {
   CurrentBillSession()->cdsReceive->Close();
   destine->First();
   SetField(destine, "F_NAME", Q("王先生"));
-  ASSERT_TRUE(TCashBehavior::SaveReceive(false));
+  ASSERT_TRUE(CurrentBillSession()->Cash().SaveReceive(false));
   EXPECT_EQ(Text(QStringLiteral("SELECT F_NAME FROM T_DESTINE WHERE F_ID = 'DS1'")), Q("王先生"));
 }
 
@@ -630,7 +630,7 @@ TEST(TicketSync, EditedTicketsBecomeTheSavedOnes) {
   bill.Ticket({"KEEP", 0, "L1", "R1", "0", "8"});
   bill.Ticket({"NEW1", 0, "L2"});
 
-  TCashBehavior::SyncTicketEditToClone();
+  CurrentBillSession()->Cash().SyncTicketEditToClone();
 
   EXPECT_EQ(IdsOf(clone), (QStringList{Q("PK1"), Q("KEEP"), Q("NEW1")}));
   ASSERT_TRUE(clone->Locate(Q("F_ID"), Variant(Q("PK1"))));

@@ -78,7 +78,7 @@ class Lines : public ::testing::Test {
   void Grant(int right) { UserPopedom[right - 1] = u'6'; }
   bool Append(const char* goods, bool sale = true, bool add = true) {
     bool show = false;
-    return TCashBehavior::AppendConsume(sale, Q(goods), add, show, false, false, QString());
+    return CurrentBillSession()->Cash().AppendConsume(sale, Q(goods), add, show, false, false, QString());
   }
   // The technician rows of a line as "worker:deduct autoid" texts.
   QStringList WorkersOf(const char* line) {
@@ -95,7 +95,7 @@ class Lines : public ::testing::Test {
     TClientDataSet* c = CurrentBillSession()->cdsConsume;
     c->Locate("F_ID", Variant(Q(line)));
     bool show = false;
-    TCashBehavior::AppendConsume(true, Q(goods), false, show, false, false, QString());
+    CurrentBillSession()->Cash().AppendConsume(true, Q(goods), false, show, false, false, QString());
     return show;
   }
   void Saved() {
@@ -180,7 +180,7 @@ TEST_F(Lines, StartTimeByTheQueueSwitchesAndTeaTypes) {
     ShopParameter.IsForegroundUsingStartTime = c.foreground;
     const QString id = QString::number(*TCashBehavior::ConsumeAutoIDCounter());
     bool show = false;
-    TCashBehavior::AppendConsume(true, Q(c.type) == QLatin1String("TEA") ? QStringLiteral("G2") : QStringLiteral("G1"), true, show, false,
+    CurrentBillSession()->Cash().AppendConsume(true, Q(c.type) == QLatin1String("TEA") ? QStringLiteral("G2") : QStringLiteral("G1"), true, show, false,
                                  c.selfCall, QString());
     EXPECT_EQ(!bill.LineText(id.toUtf8().constData(), "F_STARTDATETIME").isEmpty(), c.started)
         << c.queue << c.foreground << c.selfCall << c.type;
@@ -235,7 +235,7 @@ TEST_F(Lines, TheCommissionRuleTakesTheRateOfTheRowsKind) {
     bill.Goods({"GX", "100"});
     Deduct(autoId, goods.toUtf8().constData(), "H1", "100", "10", "元", c.named_, c.namedType, c.added_, c.addedType);
     TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
-    TCashBehavior::AppendConsumeWorker("R1", goods, "A1", "H1", QString(), QString(), QString(), CurrentBillSession()->cdsConsume,
+    CurrentBillSession()->Cash().AppendConsumeWorker("R1", goods, "A1", "H1", QString(), QString(), QString(), CurrentBillSession()->cdsConsume,
                                        workers, c.named, c.added);
     EXPECT_EQ(workers->FieldByName("F_DEDUCTFACTOR")->AsCurrency(), Money(c.rate)) << autoId;
     EXPECT_EQ(workers->FieldByName("F_DEDUCTTYPE")->AsString(), Q(c.type)) << autoId;
@@ -248,7 +248,7 @@ TEST_F(Lines, AppendConsumeWorkerAddsItsLineWhenMissing) {
   bill.Goods({"G1", "80"});
   Deduct(1, "G1", "H1");
   TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
-  TCashBehavior::AppendConsumeWorker("R1", "G1", "A1", QString(), QString(), QString(), "D7", CurrentBillSession()->cdsConsume,
+  CurrentBillSession()->Cash().AppendConsumeWorker("R1", "G1", "A1", QString(), QString(), QString(), "D7", CurrentBillSession()->cdsConsume,
                                      workers, true, false);
   const QString first = workers->FieldByName("F_ID")->AsString();
   EXPECT_TRUE(IsTemporaryID(first));
@@ -257,7 +257,7 @@ TEST_F(Lines, AppendConsumeWorkerAddsItsLineWhenMissing) {
   EXPECT_EQ(bill.LineMoney("-10000", "F_GATHERINGSUM"), Currency(80));
   EXPECT_EQ(bill.LineText("-10000", "F_RECEIVEID"), Q("R1"));
   // A second technician on that line: the summary is his part.
-  TCashBehavior::AppendConsumeWorker("R1", "G1", "A2", "H1", "-10000", QString(), QString(), CurrentBillSession()->cdsConsume,
+  CurrentBillSession()->Cash().AppendConsumeWorker("R1", "G1", "A2", "H1", "-10000", QString(), QString(), CurrentBillSession()->cdsConsume,
                                      workers, false, false);
   EXPECT_TRUE(IsTemporaryID(workers->FieldByName("F_ID")->AsString()));
   EXPECT_NE(workers->FieldByName("F_ID")->AsString(), first);
@@ -297,7 +297,7 @@ TEST(LinesRefit, AGoodsChangeRefitsTheTechniciansToTheNewCommissionRows) {
     local.Worker({"W2", "L1", "A2", c.goods == Q("G5") ? "H1" : "H2", 0, 0, 2});
     CurrentBillSession()->cdsConsume->Locate("F_ID", Variant(Q("L1")));
     bool show = false;
-    TCashBehavior::AppendConsume(true, Q(c.goods), false, show, false, false, QString());
+    CurrentBillSession()->Cash().AppendConsume(true, Q(c.goods), false, show, false, false, QString());
     TClientDataSet rows;
     rows.CloneCursor(CurrentBillSession()->cdsConsumeWorker, true);
     QStringList got;
@@ -364,7 +364,7 @@ TEST_F(Lines, AnUnsavedLineGoesWithoutRightsTogetherWithItsRowsAndTickets) {
   bill.Line({"L2", "G1"});
   CurrentBillSession()->cdsConsume->Locate("F_ID", Variant(Q("L1")));
   answers.Answer(ID::OK);  // the right is asked for, then the unsaved line goes anyway
-  TCashBehavior::DeleteConsume();
+  CurrentBillSession()->Cash().DeleteConsume();
   EXPECT_FALSE(bill.HasLine("L1"));
   EXPECT_TRUE(bill.HasLine("L2"));
   EXPECT_TRUE(WorkersOf("L1").isEmpty());
@@ -400,7 +400,7 @@ TEST_F(Lines, SavedLinesNeedTheirRightsAndAreNotedForTheTechnicians) {
     answers.Clear();
     // Each missing right is refused with the house's words (no grants here).
     if (!c.right35 || (c.started && !c.right209 && !c.deleted)) answers.Answer(ID::OK);
-    TCashBehavior::DeleteConsume();
+    CurrentBillSession()->Cash().DeleteConsume();
     EXPECT_EQ(!bill.HasLine(line.constData()), c.deleted) << c.type1 << c.started << c.right35 << c.right209;
     EXPECT_EQ(CurrentBillSession()->cdsDeleteConsume->RecordCount() - noted, c.deleted ? 1 : 0);
     if (!c.deleted) {
@@ -429,12 +429,12 @@ TEST_F(Lines, TheAddOnParentGoesWithTheLine) {
   consume->FieldByName("F_GOODSPLUSPARENTID")->SetAsString("P1");
   consume->Post();
   Saved();
-  TCashBehavior::DeleteConsume();
+  CurrentBillSession()->Cash().DeleteConsume();
   EXPECT_FALSE(bill.HasLine("A1"));
   EXPECT_FALSE(bill.HasLine("P1"));
   EXPECT_TRUE(bill.HasLine("X1"));
   consume->Locate("F_ID", Variant(Q("X1")));
-  TCashBehavior::DeleteConsume();
+  CurrentBillSession()->Cash().DeleteConsume();
   EXPECT_EQ(consume->RecordCount(), 0);
 }
 
@@ -452,7 +452,7 @@ TEST_F(Lines, AReturnedLineGetsANegativeCopyWithItsTechnicians) {
   consume->Post();
   Saved();
   consume->Locate("F_ID", Variant(Q("L1")));
-  TCashAssistBehavior::BackConsume();
+  CurrentBillSession()->Assist().BackConsume();
   EXPECT_EQ(bill.LineText("L1", "F_REMARK"), Q("x/退消费:L1"));
   EXPECT_FALSE(bill.LineText("L1", "F_ENDDATETIME").isEmpty());
   EXPECT_FALSE(bill.LineText("L1", "F_STARTDATETIME").isEmpty());
@@ -483,11 +483,11 @@ TEST_F(Lines, ReturningDropsTechniciansNotChosenYetAndLeavesNewLinesAlone) {
   consume->Post();
   Saved();
   bill.Line({"N1", "G1"});
-  TCashAssistBehavior::BackConsume();
+  CurrentBillSession()->Assist().BackConsume();
   EXPECT_EQ(consume->RecordCount(), 2);
   EXPECT_TRUE(bill.LineText("N1", "F_REMARK").isEmpty());
   consume->Locate("F_ID", Variant(Q("L1")));
-  TCashAssistBehavior::BackConsume();
+  CurrentBillSession()->Assist().BackConsume();
   EXPECT_TRUE(bill.LineText("L1", "F_WORKERDEDUCT").isEmpty());
   EXPECT_TRUE(WorkersOf("L1").isEmpty());
   EXPECT_TRUE(WorkersOf("-10000").isEmpty());

@@ -80,8 +80,8 @@ TEST_F(ServerSteps, PointsByTheShopsScheme) {
     local.Line({"L1", "S1"});
     local.CheckOut(c.payType);
     local.Recalc();
-    TCashCalcBehavior::CalcCheckOut(true, false);
-    TCashCalcBehavior::CalcIntegral();
+    CurrentBillSession()->Calc().CalcCheckOut(true, false);
+    CurrentBillSession()->Calc().CalcIntegral();
     EXPECT_EQ(local.CheckOutMoney("F_INTEGRAL"), Money(c.points)) << c.price << c.payType;
     EXPECT_EQ(local.CheckOutMoney("F_INTRODUCERINTEGRAL"), Money(c.introducerPoints)) << c.price;
     EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(Q("F_INTEGRAL"))->AsCurrency(), Currency(100) + Money(c.points));
@@ -207,7 +207,7 @@ TEST_F(ServerSteps, TheCheckoutReadsTheBillsMemberFromTheServer) {
   bill.Line({"L1", "S1"});
   bill.Line({"L2", "P1"});
   bill.CheckOut();
-  TCashCalcBehavior::CalcCheckOut(true, true);
+  CurrentBillSession()->Calc().CalcCheckOut(true, true);
   EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(Q("F_ID"))->AsString(), Q("M7"));
   EXPECT_EQ(bill.CheckOutMoney("F_CLIENTREBATE"), Currency(85));
   bill.Recalc();
@@ -233,7 +233,7 @@ TEST_F(ServerSteps, CloudMemberStepsReadTheCloud) {
   bill.Reception({"R1", "", "", "2024-05-01 10:00:00", "M8"});
   bill.CheckOut();
 
-  TCashCalcBehavior::CalcCheckOut(true, true);
+  CurrentBillSession()->Calc().CalcCheckOut(true, true);
   EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(Q("F_NAME"))->AsString(), QStringLiteral(u"云端会员"));
   EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(Q("F_REBATE"))->AsString(), Q("85"));  // the local columns stay
   ASSERT_TRUE(CdsDSSM->cdsVMemberByTime->Active());
@@ -296,7 +296,7 @@ TEST_F(StockTakeOut, ComponentsAndStockGoodsLeaveTheDepot) {
   bill.Line({"L1", "SET", nullptr, "3"});
   bill.Line({"L2", "B1", nullptr, "2"});
   bill.Line({"L3", "CUP", nullptr, "4"});
-  TCashStorageBehavior::CalcStorage(false);
+  CurrentBillSession()->Storage().CalcStorage(false);
   EXPECT_EQ(DbCount(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL WHERE F_ID = 'R1'")), 4);
   EXPECT_EQ(Out("CUP"), Currency(4));
   EXPECT_EQ(Out("LID"), Currency(-999999));
@@ -306,11 +306,11 @@ TEST_F(StockTakeOut, ComponentsAndStockGoodsLeaveTheDepot) {
   EXPECT_EQ(Out("C2"), Currency(3));
   EXPECT_EQ(Out("B1"), Currency(2));
   // A second save replaces the reception's take-out: no quantity twice.
-  TCashStorageBehavior::CalcStorage(false);
+  CurrentBillSession()->Storage().CalcStorage(false);
   EXPECT_EQ(Out("B1"), Currency(2));
   // The stock lines are gone: the earlier take-out is given back.
   CurrentBillSession()->cdsConsume->EmptyDataSet();
-  TCashStorageBehavior::CalcStorage(false);
+  CurrentBillSession()->Storage().CalcStorage(false);
   EXPECT_EQ(DbCount(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL")), 0);
   EXPECT_EQ(Out("B1"), Currency());
   EXPECT_EQ(Out("C1"), Currency());
@@ -328,12 +328,12 @@ TEST_F(StockTakeOut, TwoWorkstationsNeverLoseEachOthersTakeOut) {
     other.Goods(stock);
     other.Reception({"R2"});
     other.Line({"X1", "B1", nullptr, "4"});
-    TCashStorageBehavior::CalcStorage(false);
+    CurrentBillSession()->Storage().CalcStorage(false);
   }
   CdsDSSM = &bill.Module();
-  TCashBaseBehavior::RegisterCashForm(bill.Form(), 0);
+  TCashBaseBehavior::RegisterCashForm(bill.Bill(), bill.Form(), 0);
   TCashBaseBehavior::SetDefaultDepotID(Q("001"));
-  TCashStorageBehavior::CalcStorage(false);
+  CurrentBillSession()->Storage().CalcStorage(false);
   EXPECT_EQ(Out("B1"), Currency(7));
 }
 
@@ -361,14 +361,14 @@ TEST_F(StockTakeOut, GivenBackRowsAlreadySentUpstreamAreLoggedWithTheSave) {
   {
     TDialogAnswerer answers;
     answers.Answer(ID::OK);
-    TCashStorageBehavior::CalcStorage(false);
+    CurrentBillSession()->Storage().CalcStorage(false);
     ASSERT_EQ(answers.Texts().size(), 1);
     EXPECT_TRUE(answers.Last().text.startsWith(QStringLiteral(u"计算库存信息时有错误产生，请检查！"))) << answers.Last().text.toStdString();
   }
   EXPECT_EQ(DbCount(Q("SELECT COUNT(*) FROM T_DATAUPLOADLOG")), 0);
   EXPECT_EQ(Out("B1"), Currency(3));
   Sql(Q("DROP TRIGGER refuse_take_out"));
-  TCashStorageBehavior::CalcStorage(false);
+  CurrentBillSession()->Storage().CalcStorage(false);
   EXPECT_EQ(DbText(logged), QStringLiteral(u"T_STORAGE:900011:开单,T_TAKEOUTDETAIL:800011:开单"));
   EXPECT_EQ(Out("B1"), Currency(1));
   EXPECT_EQ(Out("C1"), Currency());
@@ -379,7 +379,7 @@ TEST_F(StockTakeOut, WithoutDefaultDepotNothingIsWritten) {
   answers.Answer(ID::OK);
   TCashBaseBehavior::SetDefaultDepotID(QString());
   bill.Line({"L2", "B1", nullptr, "2"});
-  TCashStorageBehavior::CalcStorage(false);
+  CurrentBillSession()->Storage().CalcStorage(false);
   EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral(u"默认出库仓库未设置！")});
   EXPECT_EQ(DbCount(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL")), 0);
 }
@@ -389,7 +389,7 @@ TEST_F(StockTakeOut, ShortStockIsAskedForSavedAndNewLines) {
         "VALUES (900002, 'B1', '001', '202405', '001', 2)"));
   bill.Line({"L1", "B1", nullptr, "2"});
   CurrentBillSession()->cdsConsume->MergeChangeLog();
-  EXPECT_TRUE(TCashStorageBehavior::CheckStorage());
+  EXPECT_TRUE(CurrentBillSession()->Storage().CheckStorage());
   CurrentBillSession()->cdsConsume->First();
   CurrentBillSession()->cdsConsume->Edit();
   CurrentBillSession()->cdsConsume->FieldByName(Q("F_AMOUNT"))->SetAsCurrency(Currency(5));
@@ -397,14 +397,14 @@ TEST_F(StockTakeOut, ShortStockIsAskedForSavedAndNewLines) {
   {
     TDialogAnswerer answers;
     answers.Answer(ID::NO);
-    EXPECT_FALSE(TCashStorageBehavior::CheckStorage());
+    EXPECT_FALSE(CurrentBillSession()->Storage().CheckStorage());
     EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral(u"消费项目[B1] 的库存量已不足，要继续保存吗？")});
   }
   CurrentBillSession()->cdsConsume->MergeChangeLog();
   bill.Line({"L2", "B1", nullptr, "3"});  // never saved: its whole amount counts
   TDialogAnswerer answers;
   answers.Answer(ID::YES);
-  EXPECT_TRUE(TCashStorageBehavior::CheckStorage());
+  EXPECT_TRUE(CurrentBillSession()->Storage().CheckStorage());
   EXPECT_EQ(answers.Texts().size(), 1);
 }
 

@@ -84,7 +84,7 @@ TEST_F(PaymentRows, CheckoutPaymentsByPayTypesAndPrepayments) {
     co->FieldByName("F_EARNEST")->SetAsCurrency(Money(c.earnest));
     co->FieldByName("F_ODDMENT")->SetAsCurrency(Money(c.oddment));
     co->Post();
-    TCashBehavior::BuildCheckoutPayment(co, CurrentBillSession()->cdsCheckOutPay, CurrentBillSession()->cdsCheckoutPayment);
+    CurrentBillSession()->Cash().BuildCheckoutPayment(co, CurrentBillSession()->cdsCheckOutPay, CurrentBillSession()->cdsCheckoutPayment);
     EXPECT_EQ(PaymentTexts(CurrentBillSession()->cdsCheckoutPayment), c.rows) << c.name;
     EXPECT_EQ(co->FieldByName("F_TYPE")->AsString(), Q(c.type)) << c.name;
     EXPECT_EQ(co->FieldByName("F_GATHERINGSUM")->AsCurrency(), Money(c.gatheringSum)) << c.name;
@@ -103,7 +103,7 @@ TEST_F(PaymentRows, CheckoutPaymentsByPayTypesAndPrepayments) {
 TEST_F(PaymentRows, NothingWithoutPayTypesOrPrepayments) {
   PaymentDefine(CurrentBillSession()->cdsCheckOutPay, {{"F_TYPE", ftWideString}, {"F_GATHERING", ftCurrency}});
   bill.CheckOut("现金");
-  TCashBehavior::BuildCheckoutPayment(CurrentBillSession()->cdsCheckOut, CurrentBillSession()->cdsCheckOutPay, CurrentBillSession()->cdsCheckoutPayment);
+  CurrentBillSession()->Cash().BuildCheckoutPayment(CurrentBillSession()->cdsCheckOut, CurrentBillSession()->cdsCheckOutPay, CurrentBillSession()->cdsCheckoutPayment);
   EXPECT_FALSE(CurrentBillSession()->cdsCheckoutPayment->Active());
   EXPECT_EQ(CurrentBillSession()->cdsCheckOut->FieldByName("F_TYPE")->AsString(), Q("现金"));
 }
@@ -125,7 +125,7 @@ TEST_F(PaymentRows, RechargePaymentsMustAddUpToTheRecharge) {
     bill.Row(&record, {{"F_AutoID", 77}, {"F_MONEY", Money(c.recharge)}});
     for (const TPay& p : c.pays) bill.Row(&pays, {{"F_TYPE", Q(p.type)}, {"F_MONEY", Money(p.money)}});
     if (!c.ok) answers.Answer(ID::OK);
-    EXPECT_EQ(TCashBehavior::BuildSupplementPayment(&record, &pays, &rows), c.ok) << c.type;
+    EXPECT_EQ(CurrentBillSession()->Cash().BuildSupplementPayment(&record, &pays, &rows), c.ok) << c.type;
     EXPECT_EQ(record.FieldByName("F_TYPE")->AsString(), Q(c.type));
     ASSERT_EQ(rows.RecordCount(), c.rows);
     rows.First();
@@ -146,7 +146,7 @@ TEST_F(PaymentRows, RechargePaymentsMustAddUpToTheRecharge) {
 TEST_F(PaymentRows, TheChangeRemarkIsCutWithoutSplittingACharacter) {
   CurrentBillSession()->cdsCheckOut->EmptyDataSet();
   const QString remark = QString(50, u'改');
-  TCashBehavior::AppendCheckOutWithChange(Q("现金"), remark);
+  CurrentBillSession()->Cash().AppendCheckOutWithChange(Q("现金"), remark);
   TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
   EXPECT_EQ(co->FieldByName("F_ID")->AsString(), Q("新增"));
   EXPECT_EQ(co->FieldByName("F_REMARK")->AsString(), QString(40, u'改') + Q(" ...详细信息请到更新日志查看"));

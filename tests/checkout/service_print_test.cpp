@@ -113,7 +113,7 @@ TEST_F(ServicePrint, TeaSlipsForTheQuantityASaveAdds) {
     SCOPED_TRACE(c.Name);
     c.Change(*this);
     Sent.clear();
-    TCashPrintBehavior::PrintChargeTea();
+    CurrentBillSession()->Print().PrintChargeTea();
     EXPECT_EQ(Sent, c.Expected);
     CurrentBillSession()->cdsConsume->CancelUpdates();
   }
@@ -122,7 +122,7 @@ TEST_F(ServicePrint, TeaSlipsForTheQuantityASaveAdds) {
 TEST_F(ServicePrint, SpiceSlipsNameTheTechnicianAndNoBellRings) {
   SetLine("L4", "F_AMOUNT", Money("3"));
   bill.Line({"L5", "T1"});
-  TCashPrintBehavior::PrintChargeConsumeSpice();
+  CurrentBillSession()->Print().PrintChargeConsumeSpice();
   EXPECT_EQ(Sent, QStringList{Q("药水|305|A08|S1|2|8")});
 }
 
@@ -153,10 +153,10 @@ TEST_F(ServicePrint, SatisfactionCardsOnlyForChangedTechnicians) {
   set("SW1", "F_WORKERID", Q("A12"));
   set("SW2", "F_ISNAMED", 1);  // the same technician: no card
 
-  TCashPrintBehavior::PrintSatisfyCard();  // cards are off
+  CurrentBillSession()->Print().PrintSatisfyCard();  // cards are off
   EXPECT_TRUE(Sent.isEmpty());
   ShopParameter.IsUseSatisfyCard = 1;
-  TCashPrintBehavior::PrintSatisfyCard();
+  CurrentBillSession()->Print().PrintSatisfyCard();
   EXPECT_EQ(Sent, QStringList{Q("card|305|SW1|0012|足浴|A08|点钟")});
 }
 
@@ -188,7 +188,7 @@ TEST_F(ServicePrint, ShoeBarReceiptOnlyWhenSwitchedOn) {
   CurrentBillSession()->cdsCheckOut->Edit();
   CurrentBillSession()->cdsCheckOut->FieldByName(Q("F_ID"))->SetAsString(Q("C2"));
   CurrentBillSession()->cdsCheckOut->Post();
-  TCashAssistBehavior::SendCheckOutDataToWexoSevice();
+  CurrentBillSession()->Assist().SendCheckOutDataToWexoSevice();
   TCashPrintBehavior::SetPrintOutput({});
   ASSERT_EQ(printed.size(), 2);
   EXPECT_TRUE(printed[0].contains(Q("结账单号：C1/房间：305/手牌：A08"))) << printed[0].toStdString();

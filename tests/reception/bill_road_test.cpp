@@ -27,7 +27,7 @@ class BillRoadTest : public TReceptionTest {
  protected:
   void SetUp() override {
     TReceptionTest::SetUp();
-    TCashBaseBehavior::RegisterCashForm(FCash, 0);
+    TCashBaseBehavior::RegisterCashForm(FBill, FCash, 0);
   }
   void TearDown() override {
     Sql(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID LIKE 'S-%'; DELETE FROM T_CONSUME WHERE F_RECEIVEID "

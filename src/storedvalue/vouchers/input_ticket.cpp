@@ -329,8 +329,8 @@ TInputTicket::TFocus TInputTicket::LookupByNumber() {
   }
   if (!AskLineHoldsTickets()) return PlaceFocus();
   AppendFound(&rows);
-  TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-  TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
+  CurrentBillSession()->Calc().CalcConsumeRebate(QStringLiteral("-1"));
+  CurrentBillSession()->Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
   NumberText.clear();
   return PlaceFocus();
 }
@@ -440,8 +440,8 @@ TInputTicket::TFocus TInputTicket::Create() {
                                        : QStringLiteral(u"结账界面录入整单折扣券"));
   edit->Post();
   if (bound) {
-    TCashCalcBehavior::CalcConsumeRebate(LineID);
-    TCashCalcBehavior::CalcConsumeSumPrice(LineID, true);
+    CurrentBillSession()->Calc().CalcConsumeRebate(LineID);
+    CurrentBillSession()->Calc().CalcConsumeSumPrice(LineID, true);
   }
   NumberText.clear();
   AmountText.clear();
@@ -451,9 +451,9 @@ TInputTicket::TFocus TInputTicket::Create() {
 // ---- recalculation, totals, deleting ---------------------------------------
 
 void TInputTicket::Recalculate() {
-  TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-  TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), true);
-  TCashCalcBehavior::CalcCheckOut(true, true);
+  CurrentBillSession()->Calc().CalcConsumeRebate(QStringLiteral("-1"));
+  CurrentBillSession()->Calc().CalcConsumeSumPrice(QStringLiteral("-1"), true);
+  CurrentBillSession()->Calc().CalcCheckOut(true, true);
   const QString keep = LineID, text = LineText;
   RebuildLines();
   if (!keep.isEmpty() && LineID.isEmpty()) LineText.clear();
