@@ -154,7 +154,7 @@ void TCashCheckOutCommands::ClickCheckOutOfType(const QString& aPayType) {
 int TCashCheckOutCommands::ShowInputCheckOut(QString& oGathering, QString& oChange) {
   oGathering.clear();
   oChange.clear();
-  TInputCheckOutRules rules(&State());
+  TInputCheckOutRules rules(FBill, &State());
   rules.FormCreate(Str(FBill.cdsCheckOut, "F_TYPE"));
   rules.chkIsRoomCheckoutVisible = FBill.Assist().CheckIsRoomCheckout();
   rules.SetIsOnlyPriorCheckout(ShopParameter.IsUseWorkerOnWithPriorCheckOut && State().FIsWorkerOn);
@@ -179,7 +179,7 @@ int TCashCheckOutCommands::ShowMobilePay() {
     Info(QStringLiteral(u"请先保存接待单,再进行微支付."));
     return 0;
   }
-  TInputCheckOutRules rules(&State());
+  TInputCheckOutRules rules(FBill, &State());
   rules.FormCreate(cashier::Cash);
   rules.chkIsRoomCheckoutVisible = FBill.Assist().CheckIsRoomCheckout();
   rules.SetIsOnlyPriorCheckout(ShopParameter.IsUseWorkerOnWithPriorCheckOut && State().FIsWorkerOn);

@@ -65,7 +65,7 @@ TEST(CheckOutCommandsServer, AHandWrittenNumberInUseAsksBeforeGoingOn) {
       QStringLiteral("INSERT INTO T_CHECKOUT (F_ID, F_HANDWORKID) VALUES ('K1', 'H-7');"));
   TDialogAnswerer answers;
   TBillFixture bill;
-  TInputCheckOutRules rules;
+  TInputCheckOutRules rules(bill.Bill());
   EXPECT_TRUE(rules.HandWorkIdExit(QStringLiteral("H-8")));
   EXPECT_TRUE(rules.HandWorkIdExit(QStringLiteral("  ")));
   EXPECT_TRUE(answers.Calls().empty());

@@ -121,7 +121,7 @@ class VoucherEntry : public TReceptionTest {
   // cashier does: the number typed, 添加, 确定.
   void EnterFromPayment(const QString& aNumber, bool aShot = false) {
     host.AtPayment = [this, aNumber, aShot] {
-      TInputCheckOutRules rules(&host.state);
+      TInputCheckOutRules rules(FBill, &host.state);
       rules.FormCreate(Q("现金"));
       QTimer::singleShot(0, [aNumber, aShot] {
         auto* form = qobject_cast<TInputTicketFrom*>(QApplication::activeModalWidget());
