@@ -149,7 +149,7 @@ void OpenBill(int n) {
       .Save(BuildSaveAllPacketOfDeltas(
                 {{Q("T_RECEIVE"), r.Delta()}, {Q("T_CONSUME"), c.Delta()}, {Q("T_CONSUMEWORKER"), w.Delta()}}), errors, message, true);
   for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker}) ds->Close();
-  TReceiveMerge merge;
+  TReceiveMerge merge(*CurrentBillSession());
   merge.AddToCheckOut(bill, TReceivePriorType::Bill);
 }
 

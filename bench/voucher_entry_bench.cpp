@@ -87,7 +87,7 @@ class TVoucherShop {
     QString message;
     TConsumeRuleClient().Save(
         BuildSaveAllPacketOfDeltas({{Q("T_RECEIVE"), r.Delta()}, {Q("T_CONSUME"), c.Delta()}}), errors, message, true);
-    TReceiveMerge merge;
+    TReceiveMerge merge(FBill);
     merge.AddToCheckOut(bill, TReceivePriorType::Bill);
   }
 

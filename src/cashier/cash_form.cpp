@@ -736,7 +736,7 @@ void TCashForm::pmiConsumeCommandClick() {
 }
 void TCashForm::ShowEditConsumeValue(bool aIsPrice) { EditConsume(aIsPrice); }
 bool TCashForm::ShowInputReceive(int aInputType) {
-  TInputReceiveForm form(this);
+  TInputReceiveForm form(Session(), this);
   form.SetInputType(aInputType);
   const bool ok = form.exec() == QDialog::Accepted;
   FBillModel->Refresh();
@@ -1014,7 +1014,7 @@ void TCashForm::RefreshHeader() {
 
 void TCashForm::RefreshLabels() {
   RefreshHeader();
-  lblGatheringValue->setText(TReceivePrepay::Sum().toFixed(2));
+  lblGatheringValue->setText(TReceivePrepay(Session()).Sum().toFixed(2));
   RefreshTotal();
   TClientDataSet* c = CdsDSSM->cdsClient;
   const std::pair<QLabel*, const char*> member[] = {

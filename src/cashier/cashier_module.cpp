@@ -30,6 +30,7 @@ namespace {
 // The reception windows' way into the cashier window.
 class TCashFormCashierHost : public TCashierHost {
  public:
+  TBillSession& Session() override { return EnsureCashForm().Session(); }
   void LoadHangReceiveCaption(const QString& aReceiveID) override {
     if (CashForm) CashForm->LoadHangReceiveCaption(aReceiveID);
   }
@@ -89,7 +90,7 @@ class TCashFormCashierHost : public TCashierHost {
     TCashForm& form = EnsureCashForm();
     form.SetIsCheckOut(false);
     form.SetReceiveID(aReceiveIDs.first());
-    for (qsizetype i = 1; i < aReceiveIDs.size(); ++i) TReceiveMerge().AddToCheckOut(aReceiveIDs[i], TReceivePriorType::Bill);
+    for (qsizetype i = 1; i < aReceiveIDs.size(); ++i) TReceiveMerge(form.Session()).AddToCheckOut(aReceiveIDs[i], TReceivePriorType::Bill);
     form.State().FChangeRemark = aChangeRemark;
     ShowCashForm(form);
   }
@@ -118,7 +119,7 @@ class TCashFormCashierHost : public TCashierHost {
   void StartReservationBill(const QString& aClientID, const QString& aRoomID) override {
     TCashForm& form = EnsureCashForm();
     form.SetReceiveID(QString());
-    TClientDataSet* r = CurrentBillSession()->cdsReceive;
+    TClientDataSet* r = form.Session().cdsReceive;
     if (!r->Active() || r->IsEmpty() || (aClientID.isEmpty() && aRoomID.isEmpty())) return;
     r->Edit();
     if (!aClientID.isEmpty()) r->FieldByName(QStringLiteral("F_CLIENTID"))->SetAsString(aClientID);

@@ -849,7 +849,7 @@ TEST_F(CashFormWindowTest, FinderCheckOutHoldsThePayTypesButtons) {
     UserPopedom[33] = c.cashRight ? u'6' : u'0';
     if (c.told) answers.Answer(ID::OK);
     cash.SetReceiveID(QStringLiteral("S-F1"));
-    TInputReceiveForm finder(&cash);
+    TInputReceiveForm finder(cash.Session(), &cash);
     finder.SetInputType(1);
     finder.show();
     finder.SetKind(TReceivePriorType::Room);

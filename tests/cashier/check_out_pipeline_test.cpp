@@ -85,7 +85,7 @@ class CheckOutPipeline : public TReceptionTest {
       Sql(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_CANCOSTMONEY, F_PRESENTMONEY, F_REBATE, F_GOODSREBATE, F_SERVEREBATE) "
             "VALUES ('%1', '王五', 500, 30, 100, 100, 100); UPDATE T_RECEIVE SET F_CLIENTID = '%1' WHERE F_ID = '%2';")
               .arg(member, bill));
-    TReceiveMerge merge;
+    TReceiveMerge merge(FBill);
     ASSERT_TRUE(merge.AddToCheckOut(bill, TReceivePriorType::Bill));
   }
   static int Count(const QString& sql) { return One(sql).toInt(); }

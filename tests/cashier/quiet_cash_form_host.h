@@ -36,7 +36,7 @@ class TQuietCashFormHost : public TCashFormHost, public TCheckOutPaymentHost {
   void DisableCreditButton() override {}
   // As the cashier window does.
   void AddGroupToCheckOut(const QString& aJoinID) override {
-    TReceiveMerge merge;
+    TReceiveMerge merge(Session());
     merge.AddToCheckOut(aJoinID, TReceivePriorType::Join);
   }
   void CheckClientBirthday(const QString&) override {}

@@ -120,7 +120,7 @@ class ReadCard : public TReceptionTest {
                   .first,
               0);
     Sql(Q("UPDATE T_RECEIVE SET F_CLIENTID = '%1' WHERE F_ID = '%2';").arg(member, bill));
-    TReceiveMerge merge;
+    TReceiveMerge merge(FBill);
     ASSERT_TRUE(merge.AddToCheckOut(bill, TReceivePriorType::Bill));
   }
   // A card of the member on the simulated reader, with its balance.

@@ -101,7 +101,7 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
   // Merging room 108 brings its whole group; the tag's bill joins; merging
   // it again adds nothing; taking it out leaves the server's rows alone.
   {
-    TReceiveMerge merge;
+    TReceiveMerge merge(FBill);
     EXPECT_TRUE(merge.AddToCheckOut(QStringLiteral("108"), TReceivePriorType::Room));
     EXPECT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 2);
     EXPECT_TRUE(merge.AddToCheckOut(QStringLiteral("０２１"), TReceivePriorType::HandBrand));
@@ -129,7 +129,7 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
   // change-log row, 108 is checked out and 109 stays in use.
   answers.Answer(ID::YES).Answer(ID::OK);
   {
-    TReceiveTransfer transfer;
+    TReceiveTransfer transfer(FBill);
     transfer.SetModal(TReceiveChangeModal::cRMRoom);
     ASSERT_TRUE(transfer.SetSource(QStringLiteral("108")));
     ASSERT_EQ(transfer.Choice()->RecordCount(), 1);
@@ -226,21 +226,21 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
 
   // Prepayments on the tag's bill: a negative one too; an online one cannot
   // be removed by hand, one entered here can.
-  EXPECT_EQ(TReceivePrepay::GetReceivePrepayOuterCall(QStringLiteral("S-H1")), 0);
-  EXPECT_TRUE(TReceivePrepay::Add(QStringLiteral("S-H1"), Currency(100), QStringLiteral("现金")));
-  EXPECT_TRUE(TReceivePrepay::Add(QStringLiteral("S-H1"), Currency(-20), QStringLiteral("微信")));
-  EXPECT_FALSE(TReceivePrepay::Add(QStringLiteral("S-H1"), Currency(0), QStringLiteral("现金")));
-  EXPECT_TRUE(TReceivePrepay::AddPayOuterCall(QStringLiteral("S-H1"), QStringLiteral("微信"), QStringLiteral("Y001"), Currency(30)));
-  EXPECT_EQ(TReceivePrepay::GetReceivePrepayOuterCall(QStringLiteral("S-H1")), 3);
-  EXPECT_EQ(TReceivePrepay::Sum(), Currency(110));
+  EXPECT_EQ(TReceivePrepay(FBill).GetReceivePrepayOuterCall(QStringLiteral("S-H1")), 0);
+  EXPECT_TRUE(TReceivePrepay(FBill).Add(QStringLiteral("S-H1"), Currency(100), QStringLiteral("现金")));
+  EXPECT_TRUE(TReceivePrepay(FBill).Add(QStringLiteral("S-H1"), Currency(-20), QStringLiteral("微信")));
+  EXPECT_FALSE(TReceivePrepay(FBill).Add(QStringLiteral("S-H1"), Currency(0), QStringLiteral("现金")));
+  EXPECT_TRUE(TReceivePrepay(FBill).AddPayOuterCall(QStringLiteral("S-H1"), QStringLiteral("微信"), QStringLiteral("Y001"), Currency(30)));
+  EXPECT_EQ(TReceivePrepay(FBill).GetReceivePrepayOuterCall(QStringLiteral("S-H1")), 3);
+  EXPECT_EQ(TReceivePrepay(FBill).Sum(), Currency(110));
   TClientDataSet* prepay = CurrentBillSession()->cdsReceivePrepay;
   ASSERT_TRUE(prepay->Locate(QStringLiteral("F_TYPE"), Variant(QStringLiteral("1"))));
   answers.Answer(ID::OK);
-  EXPECT_FALSE(TReceivePrepay::RemoveCurrent());
+  EXPECT_FALSE(TReceivePrepay(FBill).RemoveCurrent());
   EXPECT_EQ(answers.Texts().last(), QStringLiteral("此记录无法删除!"));
   ASSERT_TRUE(prepay->Locate(QStringLiteral("F_GATHERING"), Variant(Currency(-20))));
   answers.Answer(ID::YES);
-  EXPECT_TRUE(TReceivePrepay::RemoveCurrent());
+  EXPECT_TRUE(TReceivePrepay(FBill).RemoveCurrent());
   EXPECT_EQ(One(QStringLiteral("SELECT SUM(F_GATHERING) FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'S-H1'")).toDouble(), 130.0);
 }
 
@@ -284,7 +284,7 @@ TEST_F(BillRoadTest, TransferRePricesRoomChargeAndKeepsAddOnsTogether) {
 
   answers.Answer(ID::YES).Answer(ID::OK);
   {
-    TReceiveTransfer transfer;
+    TReceiveTransfer transfer(FBill);
     transfer.SetModal(TReceiveChangeModal::cRMRoom);
     ASSERT_TRUE(transfer.SetSource(QStringLiteral("208")));
     for (const char* line : {"S-T1-P", "S-T1-A2", "S-T1-X"}) {
@@ -303,7 +303,7 @@ TEST_F(BillRoadTest, TransferRePricesRoomChargeAndKeepsAddOnsTogether) {
 
   answers.Answer(ID::YES).Answer(ID::OK);
   {
-    TReceiveTransfer transfer;
+    TReceiveTransfer transfer(FBill);
     transfer.SetModal(TReceiveChangeModal::cRMRoom);
     ASSERT_TRUE(transfer.SetSource(QStringLiteral("108")));
     ASSERT_TRUE(transfer.SetTarget(QStringLiteral("209")));
@@ -330,7 +330,7 @@ TEST_F(BillRoadTest, TransferWritesItsUploadLogAndCleaning) {
   answers.Answer(ID::YES).Answer(ID::OK);
   TReceiveTransfer::TResult result;
   {
-    TReceiveTransfer transfer;
+    TReceiveTransfer transfer(FBill);
     transfer.SetModal(TReceiveChangeModal::cRMRoom);
     ASSERT_TRUE(transfer.SetSource(QStringLiteral("108")));
     ASSERT_TRUE(transfer.SetTarget(QStringLiteral("109")));
@@ -357,7 +357,7 @@ TEST_F(BillRoadTest, FailedTransferChangesNothing) {
                          {{QStringLiteral("S-F1-L1"), QStringLiteral("D004"), QString()}}).first, 0);
   ASSERT_EQ(OpenTestBill(QStringLiteral("S-F2"), QStringLiteral("001-R109"), QString(),
                          {{QStringLiteral("S-F2-L1"), QStringLiteral("D004"), QString()}}).first, 0);
-  TReceiveTransfer transfer;
+  TReceiveTransfer transfer(FBill);
   transfer.SetModal(TReceiveChangeModal::cRMRoom);
   ASSERT_TRUE(transfer.SetSource(QStringLiteral("108")));
   ASSERT_TRUE(transfer.SetTarget(QStringLiteral("109")));
@@ -397,7 +397,7 @@ TEST_F(BillRoadTest, MergeRefusesAnotherMembersBillAndKeepsGroupsOnRequest) {
     CurrentBillSession()->cdsReceive->Close();
     CurrentBillSession()->cdsConsume->Close();
     ShopParameter.IsCheckoutingCancelGroup = true;
-    TReceiveMerge merge;
+    TReceiveMerge merge(FBill);
     EXPECT_TRUE(merge.AddToCheckOut(order[0], TReceivePriorType::Bill));
     answers.Answer(ID::OK);
     EXPECT_FALSE(merge.AddToCheckOut(order[1], TReceivePriorType::Bill));
@@ -410,7 +410,7 @@ TEST_F(BillRoadTest, MergeRefusesAnotherMembersBillAndKeepsGroupsOnRequest) {
   CurrentBillSession()->cdsReceive->Close();
   CurrentBillSession()->cdsConsume->Close();
   {
-    TReceiveMerge merge;
+    TReceiveMerge merge(FBill);
     EXPECT_TRUE(merge.AddToCheckOut(QStringLiteral("S-M3"), TReceivePriorType::Bill));
     EXPECT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 1);
     ShopParameter.IsCheckoutingCancelGroup = false;

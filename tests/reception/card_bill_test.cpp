@@ -174,7 +174,7 @@ TEST_F(CardBillTest, MergeTakesVouchersCardHolderAndMasterCard) {
   Voucher(QStringLiteral("K-MV"), QStringLiteral("K-M1"));
   ShopParameter.IsUseRURMode = true;
   {
-    TReceiveMerge merge;
+    TReceiveMerge merge(FBill);
     ASSERT_TRUE(merge.AddToCheckOut(QStringLiteral("K-M1"), TReceivePriorType::Bill));
     EXPECT_EQ(PacketIds(CurrentBillSession()->cdsTicketEdit->Data()), QStringList{QStringLiteral("K-MV")});
     EXPECT_EQ(PacketIds(CurrentBillSession()->cdsTicketClone->Data()), QStringList{QStringLiteral("K-MV")});
@@ -184,7 +184,7 @@ TEST_F(CardBillTest, MergeTakesVouchersCardHolderAndMasterCard) {
   }
   for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CdsDSSM->cdsClient}) ds->Close();
   {
-    TReceiveMerge merge;
+    TReceiveMerge merge(FBill);
     ASSERT_TRUE(merge.AddToCheckOut(QStringLiteral("K-M2"), TReceivePriorType::Bill));
     EXPECT_FALSE(CdsDSSM->cdsClient->Active());
   }
@@ -193,10 +193,10 @@ TEST_F(CardBillTest, MergeTakesVouchersCardHolderAndMasterCard) {
   for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CdsDSSM->cdsClient, CurrentBillSession()->cdsTicketEdit}) ds->Close();
   Sql(QStringLiteral("UPDATE T_HANDBRAND SET F_BindExpenseCardID = 'EC-P' WHERE F_ID = '001-H025'"));
   {
-    TReceiveMerge first;
+    TReceiveMerge first(FBill);
     ASSERT_TRUE(first.AddToCheckOut(QStringLiteral("K-M1"), TReceivePriorType::Bill));
   }
-  TReceiveMerge merge;
+  TReceiveMerge merge(FBill);
   EXPECT_TRUE(merge.FIsGetMasterCardId);
   EXPECT_EQ(merge.FOldMasterCardId, QStringLiteral("EC-P"));
   answers.Answer(ID::OK);
@@ -214,7 +214,7 @@ TEST_F(CardBillTest, TransferRefusesBillsOnPlainCards) {
   CardBill(QStringLiteral("K-T1"), QStringLiteral("001-R108"), QString(), QStringLiteral("EC-P"));
   CardBill(QStringLiteral("K-T2"), QStringLiteral("001-R109"), QString(), QStringLiteral("EC-Z"));
   {
-    TReceiveTransfer transfer;
+    TReceiveTransfer transfer(FBill);
     transfer.SetModal(TReceiveChangeModal::cRMRoom);
     answers.Answer(ID::OK);
     EXPECT_TRUE(transfer.SetSource(QStringLiteral("108")));
@@ -222,7 +222,7 @@ TEST_F(CardBillTest, TransferRefusesBillsOnPlainCards) {
     EXPECT_EQ(transfer.Source()->RecordCount(), 0);
   }
   {
-    TReceiveTransfer transfer;
+    TReceiveTransfer transfer(FBill);
     transfer.SetModal(TReceiveChangeModal::cRMRoom);
     ASSERT_TRUE(transfer.SetSource(QStringLiteral("109")));
     EXPECT_EQ(transfer.Source()->RecordCount(), 1);
@@ -256,7 +256,7 @@ TEST_F(CardBillTest, TransferTakesTheTagMinimumAndOvernightFee) {
   TReceiveTransfer::TResult result;
   QStringList goods;
   {
-    TReceiveTransfer transfer;
+    TReceiveTransfer transfer(FBill);
     ASSERT_TRUE(transfer.SetSource(QStringLiteral("025")));
     for (transfer.Lines()->First(); !transfer.Lines()->Eof(); transfer.Lines()->Next())
       goods << transfer.Lines()->FieldByName(QStringLiteral("F_GOODSID"))->AsString();
@@ -298,7 +298,7 @@ TEST_F(CardBillTest, LockerCardOnTheIssuerMergesItsTagsBill) {
   issuer->Reset();
   CurrentBillSession()->cdsReceive->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
   {
-    TInputReceiveForm form;
+    TInputReceiveForm form(FBill);
     EXPECT_TRUE(form.tmrCabinetLock->isActive());
     form.show();
     QApplication::setActiveWindow(&form);
@@ -414,7 +414,7 @@ TEST_F(CardBillTest, PrepayTotalsAndPickUpLabel) {
   CurrentBillSession()->cdsConsume->FieldByName(QStringLiteral("F_TICKETMONEY"))->SetAsCurrency(Currency(10));
   CurrentBillSession()->cdsConsume->Post();
   {
-    TPrePayForm form;
+    TPrePayForm form(FBill);
     form.ReceiveID = QStringLiteral("K-P1");
     form.show();
     EXPECT_EQ(form.lblTotals->text(), QStringLiteral(u"应收: 80.00  总消费: 50.00  折扣额: 20.00  券金额: 10.00"));

@@ -65,7 +65,7 @@ TEST_F(ReceptionWindowsTest, GroupWindow) {
 // target's bill; its print button previews the ticket of the ticked lines.
 TEST_F(ReceptionWindowsTest, TransferWindow) {
   TDialogAnswerer answers;
-  TReceiveChangeForm form;
+  TReceiveChangeForm form(FBill);
   form.SetReceiveChangeModal(TReceiveChangeModal::cRMRoom);
   EXPECT_EQ(form.windowTitle(), QStringLiteral("房间转单"));
   form.SetHandBrandAndRoomId(QStringLiteral("101"));
@@ -124,7 +124,7 @@ TEST_F(ReceptionWindowsTest, TransferWindowKeepsItsGridLayouts) {
     form.edtInIdExit();
   };
   {
-    TReceiveChangeForm form;
+    TReceiveChangeForm form(FBill);
     open(form);
     form.show();
     ASSERT_GE(form.grdSource->model()->columnCount(), 2);
@@ -144,8 +144,8 @@ TEST_F(ReceptionWindowsTest, TransferWindowKeepsItsGridLayouts) {
   ASSERT_TRUE(QFile::exists(file));
   EXPECT_EQ(TIniFile(file).ReadSections(), (QStringList{QStringLiteral("grdSource"), QStringLiteral("grdTarget"),
                                                         QStringLiteral("grdLines")}));
-  { TReceiveChangeForm nothingLoaded; }
-  TReceiveChangeForm form;
+  { TReceiveChangeForm nothingLoaded(FBill); }
+  TReceiveChangeForm form(FBill);
   open(form);
   EXPECT_EQ(form.grdSource->columnWidth(1), 123);
   EXPECT_TRUE(form.grdLines->isColumnHidden(2));
@@ -158,7 +158,7 @@ TEST_F(ReceptionWindowsTest, TransferWindowKeepsItsGridLayouts) {
 TEST_F(ReceptionWindowsTest, PrepayLockListsAndFinder) {
   TDialogAnswerer answers;
   {
-    TPrePayForm form;
+    TPrePayForm form(FBill);
     form.ReceiveID = QStringLiteral("D-R0002");
     form.show();
     EXPECT_EQ(form.lblReceiveID->text(), QStringLiteral("接待单号: D-R0002"));
@@ -171,7 +171,7 @@ TEST_F(ReceptionWindowsTest, PrepayLockListsAndFinder) {
   CurrentBillSession()->cdsReceive->Append();
   CurrentBillSession()->cdsReceive->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("新增1"));
   CurrentBillSession()->cdsReceive->Post();
-  EXPECT_FALSE(ShowPrePayForCashier(nullptr));
+  EXPECT_FALSE(ShowPrePayForCashier(FBill, nullptr));
   CurrentBillSession()->cdsReceive->Close();
   SetShopParameter(QStringLiteral("HandBrandOverTimeOut"), QStringLiteral("30"));
   {
@@ -192,7 +192,7 @@ TEST_F(ReceptionWindowsTest, PrepayLockListsAndFinder) {
   {
     TCashFormContext cash;
     TCashBaseBehavior::RegisterCashForm(FBill, cash, 0);
-    TInputReceiveForm form;
+    TInputReceiveForm form(FBill);
     form.show();
     form.SetKind(TReceivePriorType::HandBrand);
     form.edtValue->setText(QStringLiteral("001"));
@@ -270,7 +270,7 @@ class TRecordingScreen : public TClientCashScreen {
 // the line list to the cashier.
 TEST_F(ReceptionWindowsTest, FinderMenuKeysSecondScreenAndCashier) {
   TDialogAnswerer answers;
-  TRecordingCashForm cashier([](const QString&) {});
+  TRecordingCashForm cashier(FBill, [](const QString&) {});
   ModuleRegistry().Refill<TCashierHost>(&cashier);
   TRecordingScreen screen;
   ModuleRegistry().Refill<TClientCashScreenWindow>().Current = [&] { return &screen; };
@@ -279,7 +279,7 @@ TEST_F(ReceptionWindowsTest, FinderMenuKeysSecondScreenAndCashier) {
   TCashFormContext cash;
   TCashBaseBehavior::RegisterCashForm(FBill, cash, 0);
   {
-    TInputReceiveForm form;
+    TInputReceiveForm form(FBill);
     EXPECT_EQ(cashier.Calls, QStringList{QStringLiteral("ClearPayOrder")});
     EXPECT_EQ(screen.PayOrders, QStringList{QString()});
     form.show();
@@ -323,7 +323,7 @@ TEST_F(ReceptionWindowsTest, TheMergedListShowsItsColumnsBeforeABillIsIn) {
   TCashFormContext cash;
   TCashBaseBehavior::RegisterCashForm(FBill, cash, 0);
   {
-    TInputReceiveForm form;
+    TInputReceiveForm form(FBill);
     form.SetInputType(1);
     form.show();
     QStringList shown;
@@ -341,7 +341,7 @@ TEST_F(ReceptionWindowsTest, TheMergedListShowsItsColumnsBeforeABillIsIn) {
 // refused and cleared, by Enter or by leaving the box.
 TEST_F(ReceptionWindowsTest, FinderTakesOnlyReadHandTags) {
   TDialogAnswerer answers;
-  TRecordingCashForm cashier([](const QString&) {});
+  TRecordingCashForm cashier(FBill, [](const QString&) {});
   ModuleRegistry().Refill<TCashierHost>(&cashier);
   ShopParameter.IsUseHandbrand = 1;
   SystemParameter.ReadCardWaitMillisecond = 100;
@@ -351,7 +351,7 @@ TEST_F(ReceptionWindowsTest, FinderTakesOnlyReadHandTags) {
   TCashFormContext cash;
   TCashBaseBehavior::RegisterCashForm(FBill, cash, 0);
   {
-    TInputReceiveForm form;
+    TInputReceiveForm form(FBill);
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -389,8 +389,8 @@ namespace {
 // "移除" in the column "操作", and the amount takes amounts only.
 TEST_F(ReceptionWindowsTest, PrepayChooserKeysAndRowButtons) {
   TDialogAnswerer answers;
-  ASSERT_TRUE(TReceivePrepay::Add(QStringLiteral("D-R0003"), Currency(50), QStringLiteral("现金")));
-  TPrePayForm form;
+  ASSERT_TRUE(TReceivePrepay(FBill).Add(QStringLiteral("D-R0003"), Currency(50), QStringLiteral("现金")));
+  TPrePayForm form(FBill);
   form.ReceiveID = QStringLiteral("D-R0003");
   form.show();
   QAbstractItemModel* rows = form.grdPrepay->model();
@@ -422,6 +422,20 @@ TEST_F(ReceptionWindowsTest, PrepayChooserKeysAndRowButtons) {
   EXPECT_EQ(answers.Texts().last(), QStringLiteral("是否移除该记录?"));
   EXPECT_EQ(rows->rowCount(), 0);
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'D-R0003'")), QStringLiteral("0"));
+}
+
+// The prepayment window follows the bill's prepayments: one added beside
+// it shows in its list and its sum at once.
+TEST_F(ReceptionWindowsTest, ThePrepayWindowFollowsTheBillsPrepayments) {
+  TDialogAnswerer answers;
+  TPrePayForm form(FBill);
+  form.ReceiveID = QStringLiteral("D-R0003");
+  form.show();
+  const int before = form.grdPrepay->model()->rowCount();
+  ASSERT_TRUE(TReceivePrepay(FBill).Add(QStringLiteral("D-R0003"), Currency(30), QStringLiteral("现金")));
+  EXPECT_EQ(form.grdPrepay->model()->rowCount(), before + 1);
+  EXPECT_EQ(form.lblSum->text(), QStringLiteral("预付: ") + TReceivePrepay(FBill).Sum().toFixed(2));
+  Sql(QStringLiteral("DELETE FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'D-R0003'"));
 }
 
 }  // namespace

@@ -113,8 +113,8 @@ class VoucherEntry : public TReceptionTest {
               0);
     LoadBill(bill);
   }
-  static void LoadBill(const QString& bill) {
-    TReceiveMerge merge;
+  void LoadBill(const QString& bill) {
+    TReceiveMerge merge(FBill);
     ASSERT_TRUE(merge.AddToCheckOut(bill, TReceivePriorType::Bill));
   }
   // The voucher entry from the payment entry's 券, its window driven as the
