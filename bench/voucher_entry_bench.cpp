@@ -111,7 +111,7 @@ void BM_VoucherAdd30(benchmark::State& state) {
   VoucherShop();
   TNoBoxHost boxes;
   TMessageBoxHost* old = TMessageBoxHost::Install(&boxes);
-  TInputTicket entry;
+  TInputTicket entry(FBill);
   for (auto _ : state) {
     entry.NumberText = Q("QJ0001");
     entry.Add();

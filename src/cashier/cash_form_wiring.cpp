@@ -130,12 +130,12 @@ void TCashForm::ShowStartTimePanel(const QString& aDateLabel, const QString& aTi
 }
 
 bool TCashForm::EditConsume(bool aIsPrice) {
-  const bool posted = ExecEditConsumeForm(this, aIsPrice);
+  const bool posted = ExecEditConsumeForm(Session(), this, aIsPrice);
   FBillModel->Refresh();
   return posted;
 }
 
-bool TCashForm::NotStartIsFree(TClientDataSet& aList) { return ExecNotStartIsFreeEditForm(this, aList); }
+bool TCashForm::NotStartIsFree(TClientDataSet& aList) { return ExecNotStartIsFreeEditForm(Session(), this, aList); }
 
 // ---- the payment commands ----
 

@@ -386,7 +386,7 @@ void TCashBillCommands::InputConsumeTicket() {
     }
   }
   State().FCurReceiveID = Str(FHost.Session().cdsReceive, F("F_ID"));
-  ExecFastInputTicketForm(nullptr, State().FTicketAutoId, State().FCurReceiveID);
+  ExecFastInputTicketForm(FHost.Session(), nullptr, State().FTicketAutoId, State().FCurReceiveID);
 }
 
 // ---- Never-started free lines ----

@@ -223,8 +223,8 @@ void RegisterCashierModule(TModuleRegistry& aRegistry) {
   FillReadCardWindow(aRegistry);
   FillCallerCardPayment(aRegistry);
   RegisterClientCashScreen(aRegistry);
-  aRegistry.Fill<TChooseReceiveWindow>().Show = [] {
-    TManyReceiveAddConsumeChooseReceiveForm form;
+  aRegistry.Fill<TChooseReceiveWindow>().Show = [](TBillSession& aBill) {
+    TManyReceiveAddConsumeChooseReceiveForm form(aBill);
     form.exec();
   };
   // 开    单 (F3): a new bill in the cashier window, no right tested.

@@ -10,14 +10,15 @@
 #include "foundation/service_slot.h"
 #include "platform/variant.h"
 
+class TBillSession;
 class TClientDataSet;
 class TReport;
 struct TWorkerClockMessage;
 
 // The window that chooses the reception new consumption joins when the
-// bill holds several: it leaves cdsReceive on the chosen one.
+// bill holds several: it leaves the bill's cdsReceive on the chosen one.
 struct TChooseReceiveWindow {
-  std::function<void()> Show;
+  std::function<void(TBillSession& aBill)> Show;
 };
 WEXO_SERVICE_SLOT(TChooseReceiveWindow);
 
@@ -97,7 +98,7 @@ class TCashBehavior : public TCashBaseBehavior {
   // The reception chooser of AppendConsume: leaves cdsReceive on the chosen
   // reception. It shows the window of slot TChooseReceiveWindow (the
   // cashier's "选择要加入的接待单"); tests put their own.
-  static std::function<void()> ChooseReceive;
+  static std::function<void(TBillSession& aBill)> ChooseReceive;
   // The next temporary technician-row id (ConsumeWorkerAutoID of CdsDSSM).
   QString NextConsumeWorkerAutoID();
 

@@ -81,8 +81,8 @@ bool HasItem(const QString& aList, const QString& aItem) {
 
 }  // namespace
 
-std::function<void()> TCashBehavior::ChooseReceive = [] {
-  if (const TChooseReceiveWindow* window = ServiceOrNotice<TChooseReceiveWindow>()) window->Show();
+std::function<void(TBillSession&)> TCashBehavior::ChooseReceive = [](TBillSession& aBill) {
+  if (const TChooseReceiveWindow* window = ServiceOrNotice<TChooseReceiveWindow>()) window->Show(aBill);
 };
 
 QString TCashBehavior::NextConsumeWorkerAutoID() { return QString::number(Bill().ConsumeWorkerAutoID++); }
@@ -123,7 +123,7 @@ bool TCashBehavior::AppendConsume(bool aGoodsIsSale, const QString& aGoodsID, bo
       }
     }
     if (ShopParameter.IsManyReceiveAddConsumeChooseReceive && receive->RecordCount() > 1 && ChooseReceive)
-      ChooseReceive();
+      ChooseReceive(Bill());
     consume->Append();
     Set(consume, F("F_ISPRIOR"), 0);
     Set(consume, F("F_RECEIVEID"), Str(receive, F("F_ID")));

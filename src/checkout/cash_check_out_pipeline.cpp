@@ -827,7 +827,7 @@ void TCashCheckOutPipeline::AfterSave(TRun& r) {
   // The copy at the cloud member service; the local save stands either way.
   if (ShopParameter.EnableOnlineMemberService) {
     QString why;
-    if (!CopyCheckoutToCloud(r.MoneyLog ? r.MoneyLog->ClientDataSet() : nullptr, &why))
+    if (!CopyCheckoutToCloud(FHost.Session(), r.MoneyLog ? r.MoneyLog->ClientDataSet() : nullptr, &why))
       Error(why.isEmpty() ? CheckoutCloudSaveErrorText : CheckoutCloudSaveErrorText + QStringLiteral("\r\n") + why);
   }
 

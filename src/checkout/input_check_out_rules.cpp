@@ -386,7 +386,7 @@ bool TInputCheckOutRules::UnlockOddment() {
 void TInputCheckOutRules::TicketClick() {
   const TTicketWindow* window = ServiceOrNotice<TTicketWindow>();
   if (!window) return;
-  window->Show();
+  window->Show(FBill);
   ApplyTickets();
 }
 

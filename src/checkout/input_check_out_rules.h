@@ -32,7 +32,7 @@ enum : int { InputCheckOutNone = 0, InputCheckOutOK = 1, InputCheckOutClose = 11
 // The voucher window of the stored value over the checkout's tickets
 // (cdsTicketEdit); the checkout takes them up when it closes.
 struct TTicketWindow {
-  std::function<void()> Show;
+  std::function<void(TBillSession& aBill)> Show;
 };
 WEXO_SERVICE_SLOT(TTicketWindow);
 

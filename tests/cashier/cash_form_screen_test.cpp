@@ -59,7 +59,7 @@ TEST_F(CashFormScreenTest, ABillFitsTheDesignScreen) {
 TEST_F(CashFormScreenTest, LineDialogsFitTheDesignScreen) {
   TDialogAnswerer answers;
   const std::vector<std::pair<const char*, std::function<QWidget*()>>> windows{
-      {"TEditConsumeForm", [] { return new TEditConsumeForm; }},
+      {"TEditConsumeForm", [this] { return new TEditConsumeForm(FBill); }},
       {"TWaitEvaluationForm", [] { return new TWaitEvaluationForm([] {}); }},
   };
   for (const auto& [name, make] : windows) {

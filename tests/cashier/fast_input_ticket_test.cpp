@@ -122,7 +122,7 @@ TEST_F(FastInputTicket, CountsOfOwnVouchersFollowTheCounter) {
   TDialogAnswerer answers;
   On(FTea);
   {
-    TFastInputTicket t(FCounter, QStringLiteral("R1"));
+    TFastInputTicket t(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     // Stopped, whole-bill and other shops' types are not offered.
     QStringList offered;
     for (t.Types()->First(); !t.Types()->Eof(); t.Types()->Next()) offered << Str(t.Types(), FID);
@@ -144,7 +144,7 @@ TEST_F(FastInputTicket, CountsOfOwnVouchersFollowTheCounter) {
   for (const TStep& s : steps) {
     SCOPED_TRACE(s.count);
     On(FTea);
-    TFastInputTicket t(FCounter, QStringLiteral("R1"));
+    TFastInputTicket t(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     QString count = QString::fromLatin1(s.count);
     EXPECT_EQ(t.SaveSystemTickets(QStringLiteral("TM"), count), R::Close);
     EXPECT_EQ(BillTickets(FTea), s.rows);
@@ -153,7 +153,7 @@ TEST_F(FastInputTicket, CountsOfOwnVouchersFollowTheCounter) {
   // line keeps its own.
   On(FFoot);
   {
-    TFastInputTicket t(FCounter, QStringLiteral("R1"));
+    TFastInputTicket t(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     QString count = QStringLiteral("3");
     EXPECT_EQ(t.SaveSystemTickets(QStringLiteral("TD"), count), R::Close);
     EXPECT_EQ(count, QStringLiteral("1"));
@@ -161,7 +161,7 @@ TEST_F(FastInputTicket, CountsOfOwnVouchersFollowTheCounter) {
   EXPECT_EQ(BillTickets(FFoot), (QStringList{"-9995:TD:80"}));
   On(FFoot);
   {
-    TFastInputTicket t(FCounter, QStringLiteral("R1"));
+    TFastInputTicket t(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     QString count = QStringLiteral("1");
     answers.Answer(ID::OK);
     EXPECT_EQ(t.SaveSystemTickets(QString(), count), R::Stay);
@@ -193,14 +193,14 @@ TEST_F(FastInputTicket, NumberedVouchersAreCheckedOnTheServer) {
   On(FTea);
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.number);
-    TFastInputTicket t(FCounter, QStringLiteral("R1"));
+    TFastInputTicket t(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     answers.Answer(ID::OK);
     EXPECT_EQ(t.SaveLocalTicket(QString::fromLatin1(c.number)), R::StayClearNumber);
     EXPECT_EQ(answers.Texts().last(), QString::fromUtf8(c.text));
   }
   EXPECT_TRUE(BillTickets(FTea).isEmpty());
   {
-    TFastInputTicket t(FCounter, QStringLiteral("R1"));
+    TFastInputTicket t(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     EXPECT_EQ(t.SaveLocalTicket(QStringLiteral(" S-1 ")), R::Close);
   }
   EXPECT_EQ(BillTickets(FTea), (QStringList{"FT-1:TM:20"}));
@@ -209,14 +209,14 @@ TEST_F(FastInputTicket, NumberedVouchersAreCheckedOnTheServer) {
   // number; the same number closes; an empty one removes it.
   On(FFoot);
   {
-    TFastInputTicket t(FCounter, QStringLiteral("R1"));
+    TFastInputTicket t(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     answers.Answer(ID::OK);
     EXPECT_EQ(t.SaveLocalTicket(QStringLiteral("S-1")), R::StayClearNumber);
     EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"【消费券:S-1】已加入，请不要重复使用消费券！"));
   }
   On(FTea);
   {
-    TFastInputTicket t(FCounter, QStringLiteral("R1"));
+    TFastInputTicket t(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     const TFastInputTicket::TShowState s = t.ShowState();
     EXPECT_EQ(s.Tab, TTicketTab::WexoSnId);
     EXPECT_EQ(s.Number, QStringLiteral("S-1"));
@@ -235,7 +235,7 @@ TEST_F(FastInputTicket, ECouponsAreWrittenOffOnceAndRecordedCodesBeforeTheGatewa
   TDialogAnswerer answers;
   On(FTea);
   {
-    TFastInputTicket t(FCounter, QStringLiteral("R1"));
+    TFastInputTicket t(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     EXPECT_EQ(t.VerifyECoupon(TTicketTab::MeiTuan, QString()), R::Stay);
     // A code already recorded: refused, and the guest's coupon stays unused.
     answers.Answer(ID::OK);
@@ -265,7 +265,7 @@ TEST_F(FastInputTicket, TheWindowLocksAWrittenOffCouponAndFitsTheScreen) {
   FPeer.AddECoupon(QStringLiteral("KB-1"), QStringLiteral(u"口碑套餐"), QStringLiteral("66"));
   On(FTea);
   {
-    TFastInputTicketForm form(FCounter, QStringLiteral("R1"));
+    TFastInputTicketForm form(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral(u"录入消费券"));
     EXPECT_EQ(FitProblems(&form, false), QStringList());
@@ -280,7 +280,7 @@ TEST_F(FastInputTicket, TheWindowLocksAWrittenOffCouponAndFitsTheScreen) {
   }
   EXPECT_EQ(BillTickets(FTea), (QStringList{"-10000:KB:66"}));
   {
-    TFastInputTicketForm form(FCounter, QStringLiteral("R1"));
+    TFastInputTicketForm form(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     form.show();
     EXPECT_EQ(form.Tab(), TTicketTab::KouBei);
     EXPECT_EQ(form.edtKouBei->text(), QStringLiteral("KB-1"));
@@ -293,7 +293,7 @@ TEST_F(FastInputTicket, TheWindowLocksAWrittenOffCouponAndFitsTheScreen) {
   ShopParameter.KouBeiTicketTypeId = QStringLiteral("XX");
   On(FFoot);
   {
-    TFastInputTicketForm form(FCounter, QStringLiteral("R1"));
+    TFastInputTicketForm form(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     form.show();
     answers.Answer(ID::OK);
     form.SetTab(TTicketTab::MeiTuan);

@@ -360,7 +360,7 @@ TEST_F(MicroPayAggregator, ScannedCodeQrCodeAndARetryWhileAnOrderWaits) {
 TEST_F(MicroPayAggregator, TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut) {
   TDialogAnswerer answers;
   // The real second screen: the code shows there while the window polls.
-  TClientCashForm screen;
+  TClientCashForm screen(FBill);
   screen.show();
   ModuleRegistry().Refill<TClientCashScreenWindow>().Current = [&] { return &screen; };
   TInputCheckOutRules bill(FBill);

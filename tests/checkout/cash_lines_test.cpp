@@ -107,7 +107,7 @@ class Lines : public ::testing::Test {
   TBillFixture bill;
   TDialogAnswerer answers;
   QString OldPopedom;
-  std::function<void()> OldChooser = TCashBehavior::ChooseReceive;
+  std::function<void(TBillSession&)> OldChooser = TCashBehavior::ChooseReceive;
 };
 
 // ---- Appending lines ----------------------------------------------------------------
@@ -191,7 +191,7 @@ TEST_F(Lines, SeveralReceptionsLetTheCashierChoose) {
   bill.Reception({"R2"});
   Sale("G1", "10");
   ShopParameter.IsManyReceiveAddConsumeChooseReceive = true;
-  TCashBehavior::ChooseReceive = [] { CurrentBillSession()->cdsReceive->Locate("F_ID", Variant(Q("R1"))); };
+  TCashBehavior::ChooseReceive = [](TBillSession& aBill) { aBill.cdsReceive->Locate("F_ID", Variant(Q("R1"))); };
   ASSERT_TRUE(Append("G1"));
   EXPECT_EQ(bill.LineText("-10000", "F_RECEIVEID"), Q("R1"));
 }
@@ -201,7 +201,7 @@ TEST(ChooseReceiveForm, ButtonsPerReceptionAndNoCloseBeforeAChoice) {
   bill.Reception({"R1", "", "H7"});
   bill.Reception({"R2", "", "H8"});
   TDialogAnswerer answers;
-  TManyReceiveAddConsumeChooseReceiveForm form;
+  TManyReceiveAddConsumeChooseReceiveForm form(bill.Bill());
   EXPECT_EQ(form.windowTitle(), Q("选择要加入的接待单"));
   ASSERT_EQ(form.Buttons.size(), 2);
   EXPECT_EQ(form.Buttons[1]->text(), Q("手牌【H8】   接待单【R2】"));

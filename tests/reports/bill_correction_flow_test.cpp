@@ -134,7 +134,7 @@ class BillCorrection : public TReceptionTest {
 TEST_F(BillCorrection, ADeletedStoredValueBillGivesEverythingBackOnce) {
   OpenBill(FlowQ("B-R1"), FlowQ("001-R108"), FlowQ("B-M1"));
   {
-    TInputTicket entry;
+    TInputTicket entry(FBill);
     entry.NumberText = FlowQ("QJ0001");
     entry.Add();
   }

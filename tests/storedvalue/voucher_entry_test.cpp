@@ -167,7 +167,7 @@ TEST_F(VoucherEntry, LookupsAndRefusals) {
       {"NOPE", {"【消费券:NOPE】不存在，请检查！"}},
   };
   for (const TCase& c : cases) {
-    TInputTicket entry;
+    TInputTicket entry(FBill);
     boxes.Clear();
     for (size_t i = 0; i < c.texts.size(); ++i) boxes.Answer(ID::OK);
     entry.NumberText = Q(c.number);
@@ -178,7 +178,7 @@ TEST_F(VoucherEntry, LookupsAndRefusals) {
     EXPECT_EQ(CurrentBillSession()->cdsTicketEdit->RecordCount(), 0) << c.number;
   }
   // The holder's telephone finds the one voucher; the same again is refused.
-  TInputTicket entry;
+  TInputTicket entry(FBill);
   boxes.Clear();
   entry.NumberText = Q("13900001111");
   entry.Add();
@@ -212,7 +212,7 @@ TEST_F(VoucherEntry, LookupsAndRefusals) {
 // temporary id and are deleted by the Delete key without a question.
 TEST_F(VoucherEntry, CreatedVouchersAndTheirAmounts) {
   OpenBill(Q("V-R2"), Q("001-R108"));
-  TInputTicket entry;
+  TInputTicket entry(FBill);
   entry.SetMode(TInputTicket::TMode::New);
   const struct {
     const char* entered;
@@ -259,13 +259,13 @@ TEST_F(VoucherEntry, TheLineClosestToTheFaceValue) {
   line("V-R3-L1", 120, 0);
   line("V-R3-L2", 98, 0);
   {
-    TInputTicket entry;
+    TInputTicket entry(FBill);
     EXPECT_EQ(entry.ChooseLine(Q("VT1")), Q("V-R3-L1"));  // its subcategory first, though the tea is closer
     EXPECT_EQ(entry.ChooseLine(Q("VT2")), Q("V-R3-L2"));  // none of its subcategory: the closest of all
     EXPECT_EQ(entry.ChooseLine(Q("NONE")), QString());
   }
   line("V-R3-L1", 120, 5);
-  TInputTicket entry;
+  TInputTicket entry(FBill);
   EXPECT_EQ(entry.ChooseLine(Q("VT1")), Q("V-R3-L2"));  // the foot bath already carries voucher money
 }
 
@@ -294,7 +294,7 @@ TEST_F(VoucherEntry, OneVoucherOnTwoBillsIsUsedOnce) {
   // Workstation B enters the voucher on its bill and keeps it in memory.
   OpenBill(Q("V-R6"), Q("001-R109"));
   {
-    TInputTicket entry;
+    TInputTicket entry(FBill);
     entry.NumberText = Q("QJ0001");
     entry.Add();
   }
