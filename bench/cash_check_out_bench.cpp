@@ -215,9 +215,10 @@ void BM_CardCheckOut30(benchmark::State& state) {
   TCardHost host;
   TCashFormContext context;
   RegisterHost(host, context);
-  ModuleRegistry().Refill<TReadCardWindow>().Show = [&state](const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer) {
+  ModuleRegistry().Refill<TReadCardWindow>().Show = [&state](TBillSession& aBill, const TReadCardRequest& aRequest,
+                                                             TReadCardAnswer& oAnswer) {
     state.PauseTiming();
-    TReadCardForm form;
+    TReadCardForm form(aBill);
     form.Rules().IsShowing = false;
     form.Setup(aRequest);
     TReadCardRules& r = form.Rules();

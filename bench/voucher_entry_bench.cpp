@@ -52,11 +52,12 @@ class TVoucherShop {
     GlobalConnectionPool = &FServer.Pool();
     BaseDSSM = &FBase;
     CdsDSSM = &FCds;
-    TCashBaseBehavior::RegisterCashForm(*CurrentBillSession(), FContext, 0);
+    TCashBaseBehavior::RegisterCashForm(FBill, FContext, 0);
     TCashBaseBehavior::SetConsumeAutoID(&FHost.state.consumeAutoID);
     TCashBaseBehavior::SetIsPriorCheckOut(&FHost.state.FIsPriorCheckOut);
     TCashBaseBehavior::SetSplitReceiveID(&FHost.state.FSplitReceiveID);
   }
+  TBillSession& Bill() { return FBill; }
 
  private:
   void OpenBill() {
@@ -111,7 +112,7 @@ void BM_VoucherAdd30(benchmark::State& state) {
   VoucherShop();
   TNoBoxHost boxes;
   TMessageBoxHost* old = TMessageBoxHost::Install(&boxes);
-  TInputTicket entry(FBill);
+  TInputTicket entry(VoucherShop().Bill());
   for (auto _ : state) {
     entry.NumberText = Q("QJ0001");
     entry.Add();

@@ -250,7 +250,7 @@ TReadCardRequest TCashCheckOutCommands::MemberRequest(bool aIsCheckOut, bool aIs
 bool TCashCheckOutCommands::RunReadCard(const TReadCardWindow& aWindow, const TReadCardRequest& aRequest,
                                         const QString& aOldID) {
   TReadCardAnswer answer;
-  answer.OK = aWindow.Show(aRequest, answer);
+  answer.OK = aWindow.Show(FBill, aRequest, answer);
   if (answer.OK) {
     State().FIsRoomCheckOutState = aRequest.RoomBoxVisible && !answer.RoomChecked;
     State().FIsPriorCheckOut = answer.PriorCheckout;

@@ -206,9 +206,9 @@ void FillCallerCardPayment(TModuleRegistry& aRegistry) {
     QCoreApplication::sendEvent(form->edtID, &press);
   };
   aRegistry.Fill<TStoredValueCardCheckout>().CheckoutByCard = [](QWidget*, const QString& aClientID) {
-    EnsureCashForm();
+    TCashForm& form = EnsureCashForm();
     // The card payment unseen, for a stored-value card outside a checkout.
-    TReadCardRules rules;
+    TReadCardRules rules(form.Session());
     rules.IsVIPCard = true;
     rules.edtID = aClientID;
     rules.LoadClient();

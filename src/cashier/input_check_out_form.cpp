@@ -53,6 +53,11 @@ TInputCheckOuTForm::TInputCheckOuTForm(TInputCheckOutRules& aRules, QWidget* aOw
   setWindowTitle(FRules.PayType.isEmpty() ? QStringLiteral(u"请输入结账信息") : FRules.PayType);
   Build();
   Refresh();
+  // The checkout record shows as the bill changes it; the window's own
+  // edits show once posted.
+  connect(&FRules.Bill(), &TBillSession::Changed, this, [this](TClientDataSet* aDataSet) {
+    if (!FRefreshing && aDataSet == FRules.Bill().cdsCheckOut && aDataSet->State() == dsBrowse) Refresh();
+  });
   // F4 and F5 from every field, a list box's own F4 included.
   InstallKeyPreview(this, [this](QKeyEvent* e) {
     if (e->type() != QEvent::KeyPress || e->modifiers() != Qt::NoModifier) return false;

@@ -178,6 +178,11 @@ TMicroPayBillPanel::TMicroPayBillPanel(TInputCheckOutRules& aRules, QWidget* aPa
     connect(b, &QCheckBox::toggled, this, [this] { SetInputTabStops(); });
   SetInputTabStops();
   Refresh();
+  // The checkout record shows as the bill changes it (the payment posts its
+  // pay type and order there).
+  connect(&FRules.Bill(), &TBillSession::Changed, this, [this](TClientDataSet* aDataSet) {
+    if (!FRefreshing && aDataSet == FRules.Bill().cdsCheckOut && aDataSet->State() == dsBrowse) Refresh();
+  });
 }
 
 void TMicroPayBillPanel::Refresh() {

@@ -67,7 +67,7 @@ void TReadCardForm::TakeConfirmedMember(const QString& aClientID) {
   Sync();
 }
 
-TReadCardForm::TReadCardForm(QWidget* aOwner) : TBaseForm(aOwner) {
+TReadCardForm::TReadCardForm(TBillSession& aBill, QWidget* aOwner) : TBaseForm(aOwner), FRules(aBill) {
   OpenReadCardForm = this;
   setObjectName(QStringLiteral("ReadCardForm"));
   FRules.FormCreate();
@@ -602,8 +602,9 @@ bool CreateMemberQRCode(TReadCardRules& aRules, QImage& oBitmap) {
 }
 
 void FillReadCardWindow(TModuleRegistry& aRegistry) {
-  aRegistry.Fill<TReadCardWindow>().Show = [](const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer) {
-    TReadCardForm form;
+  aRegistry.Fill<TReadCardWindow>().Show = [](TBillSession& aBill, const TReadCardRequest& aRequest,
+                                              TReadCardAnswer& oAnswer) {
+    TReadCardForm form(aBill);
     form.Setup(aRequest);
     const bool ok = form.exec() == QDialog::Accepted;
     if (ok) form.Answer(oAnswer);

@@ -43,8 +43,8 @@ class FastInputTicket : public TReceptionTest {
     FTea = FBill->AppendConsume(QStringLiteral("D008"), true, QString(), QString(), false, true, false, QString());
     ASSERT_FALSE(FFoot.isEmpty());
     ASSERT_FALSE(FTea.isEmpty());
-    CurrentBillSession()->cdsTicketEdit->Close();
-    CurrentBillSession()->cdsTicketClone->Close();
+    TReceptionTest::FBill.cdsTicketEdit->Close();
+    TReceptionTest::FBill.cdsTicketClone->Close();
     TClientDataSet* types = BaseDSSM->cdsT_TICKETTYPE;
     // Only this fixture's types, whatever the shop holds.
     if (!types->Active()) types->CreateDataSet();
@@ -85,12 +85,12 @@ class FastInputTicket : public TReceptionTest {
     FHost.reset();
     TReceptionTest::TearDown();
   }
-  void On(const QString& line) { ASSERT_TRUE(LocateText(CurrentBillSession()->cdsConsume, FID, line)); }
+  void On(const QString& line) { ASSERT_TRUE(LocateText(TReceptionTest::FBill.cdsConsume, FID, line)); }
   // The bill's vouchers of a line: "id:type:value" in id order (the value
   // before the line's recalculation spreads it).
   QStringList BillTickets(const QString& line) {
     QStringList out;
-    TClientDataSet* bill = CurrentBillSession()->cdsTicketEdit;
+    TClientDataSet* bill = TReceptionTest::FBill.cdsTicketEdit;
     if (!bill->Active()) return out;
     TClientDataSet all;
     all.CloneCursor(bill, true);
@@ -132,9 +132,9 @@ TEST_F(FastInputTicket, CountsOfOwnVouchersFollowTheCounter) {
   }
   EXPECT_EQ(BillTickets(FTea), (QStringList{"-10000:TM:20", "-9999:TM:20"}));
   EXPECT_EQ(FCounter, -9998);
-  ASSERT_TRUE(LocateText(CurrentBillSession()->cdsTicketEdit, FID, QStringLiteral("-10000")));
-  EXPECT_EQ(Str(CurrentBillSession()->cdsTicketEdit, QStringLiteral("F_REMARK")), QStringLiteral(u"开单录入抵金劵"));
-  EXPECT_EQ(Str(CurrentBillSession()->cdsTicketEdit, QStringLiteral("F_SENDUSER")), LoginUserName);
+  ASSERT_TRUE(LocateText(TReceptionTest::FBill.cdsTicketEdit, FID, QStringLiteral("-10000")));
+  EXPECT_EQ(Str(TReceptionTest::FBill.cdsTicketEdit, QStringLiteral("F_REMARK")), QStringLiteral(u"开单录入抵金劵"));
+  EXPECT_EQ(Str(TReceptionTest::FBill.cdsTicketEdit, QStringLiteral("F_SENDUSER")), LoginUserName);
   struct TStep {
     const char* count;
     QStringList rows;
@@ -204,7 +204,7 @@ TEST_F(FastInputTicket, NumberedVouchersAreCheckedOnTheServer) {
     EXPECT_EQ(t.SaveLocalTicket(QStringLiteral(" S-1 ")), R::Close);
   }
   EXPECT_EQ(BillTickets(FTea), (QStringList{"FT-1:TM:20"}));
-  EXPECT_TRUE(LocateText(CurrentBillSession()->cdsTicketClone, FID, QStringLiteral("FT-1")));
+  EXPECT_TRUE(LocateText(TReceptionTest::FBill.cdsTicketClone, FID, QStringLiteral("FT-1")));
   // The same voucher on another line is refused; reopening shows only the
   // number; the same number closes; an empty one removes it.
   On(FFoot);
@@ -250,7 +250,7 @@ TEST_F(FastInputTicket, ECouponsAreWrittenOffOnceAndRecordedCodesBeforeTheGatewa
   }
   EXPECT_TRUE(FPeer.ECouponUsed(QStringLiteral("MT-1")));
   EXPECT_EQ(BillTickets(FTea), (QStringList{"-10000:MT:88"}));
-  TClientDataSet* bill = CurrentBillSession()->cdsTicketEdit;
+  TClientDataSet* bill = TReceptionTest::FBill.cdsTicketEdit;
   ASSERT_TRUE(LocateText(bill, FID, QStringLiteral("-10000")));
   EXPECT_EQ(Str(bill, QStringLiteral("F_SNID")), QStringLiteral("MT-1"));
   EXPECT_EQ(Int(bill, QStringLiteral("F_IsECoupon")), 1);

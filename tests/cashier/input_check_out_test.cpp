@@ -341,6 +341,23 @@ TEST_F(InputCheckOutTest, ChangedTotalsMoveThePayTypeAmount) {
   EXPECT_EQ(rules.FindPayType(QStringLiteral(u"现金"))->EditText, QStringLiteral("97"));
 }
 
+// The window follows the checkout record: a change posted beside it (the
+// customer's code, the mobile payment) shows at once.
+TEST_F(InputCheckOutTest, TheWindowFollowsTheCheckoutRecord) {
+  Amounts("120");
+  TInputCheckOutRules rules(Bill.Bill());
+  rules.FormCreate(QStringLiteral(u"现金"));
+  TInputCheckOuTForm form(rules);
+  TClientDataSet* co = Bill.Bill().cdsCheckOut;
+  co->Edit();
+  co->FieldByName(QStringLiteral("F_REMARK"))->SetAsString(QStringLiteral(u"移动支付单号:P1"));
+  co->FieldByName(QStringLiteral("F_ODDMENT"))->SetAsCurrency(Currency(5));
+  EXPECT_TRUE(form.dbeRemark->text().isEmpty()) << "an edit shows once posted";
+  co->Post();
+  EXPECT_EQ(form.dbeRemark->text(), QStringLiteral(u"移动支付单号:P1"));
+  EXPECT_EQ(form.dbeOddment->text(), QStringLiteral("5"));
+}
+
 TEST_F(InputCheckOutTest, TheWindowTakesTheAmountAndShowsTheChange) {
   Amounts("120");
   TCashFormState cash;

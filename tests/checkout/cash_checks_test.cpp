@@ -203,15 +203,15 @@ TEST(CashChecks, SavedPackageLinesCannotBeEdited) {
   bill.Reception({"R1"});
   bill.Line({"L1", "PK"});
   // a new line may be edited by anyone
-  EXPECT_TRUE(CurrentBillSession()->Assist().CheckIsCanModifyConsume(Q("PK")));
-  CurrentBillSession()->cdsConsume->MergeChangeLog();
+  EXPECT_TRUE(bill.Bill().Assist().CheckIsCanModifyConsume(Q("PK")));
+  bill.Bill().cdsConsume->MergeChangeLog();
   UserPopedom = QString(200, u'0');
   answers.Answer(ID::OK);
-  EXPECT_FALSE(CurrentBillSession()->Assist().CheckIsCanModifyConsume(Q("PK")));
+  EXPECT_FALSE(bill.Bill().Assist().CheckIsCanModifyConsume(Q("PK")));
   EXPECT_EQ(answers.Last().text, Q("对不起，您没有该权限！"));
   UserPopedom[184] = u'6';  // right 185
   answers.Answer(ID::OK);
-  EXPECT_FALSE(CurrentBillSession()->Assist().CheckIsCanModifyConsume(Q("PK")));
+  EXPECT_FALSE(bill.Bill().Assist().CheckIsCanModifyConsume(Q("PK")));
   EXPECT_EQ(answers.Last().text, Q("套票项目不能修改"));
   UserPopedom.clear();
 }

@@ -103,20 +103,20 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
   {
     TReceiveMerge merge(FBill);
     EXPECT_TRUE(merge.AddToCheckOut(QStringLiteral("108"), TReceivePriorType::Room));
-    EXPECT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 2);
+    EXPECT_EQ(FBill.cdsReceive->RecordCount(), 2);
     EXPECT_TRUE(merge.AddToCheckOut(QStringLiteral("０２１"), TReceivePriorType::HandBrand));
     EXPECT_FALSE(merge.AddToCheckOut(QStringLiteral("021"), TReceivePriorType::HandBrand));
-    EXPECT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 3);
-    EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 3);
-    EXPECT_EQ(CurrentBillSession()->cdsConsumeWorker->RecordCount(), 2);
+    EXPECT_EQ(FBill.cdsReceive->RecordCount(), 3);
+    EXPECT_EQ(FBill.cdsConsume->RecordCount(), 3);
+    EXPECT_EQ(FBill.cdsConsumeWorker->RecordCount(), 2);
     merge.RemoveBill(QStringLiteral("S-H1"));
-    EXPECT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 2);
-    EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 2);
+    EXPECT_EQ(FBill.cdsReceive->RecordCount(), 2);
+    EXPECT_EQ(FBill.cdsConsume->RecordCount(), 2);
     // The recalculation may change the remaining lines' sums; nothing of
     // the bill taken out is left to be sent.
-    EXPECT_EQ(CurrentBillSession()->cdsReceive->ChangeCount(), 0);
-    EXPECT_FALSE(QString::fromUtf8(CurrentBillSession()->cdsConsume->DeltaPacket()).contains(QStringLiteral("S-H1")));
-    EXPECT_FALSE(QString::fromUtf8(CurrentBillSession()->cdsConsumeWorker->DeltaPacket()).contains(QStringLiteral("S-")));
+    EXPECT_EQ(FBill.cdsReceive->ChangeCount(), 0);
+    EXPECT_FALSE(QString::fromUtf8(FBill.cdsConsume->DeltaPacket()).contains(QStringLiteral("S-H1")));
+    EXPECT_FALSE(QString::fromUtf8(FBill.cdsConsumeWorker->DeltaPacket()).contains(QStringLiteral("S-")));
     EXPECT_TRUE(HasOpenBill(CurrentShopID, QStringLiteral("S-H1"), TReceivePriorType::Bill));
     // An unknown tag is told, nothing looked up.
     answers.Answer(ID::OK);
@@ -233,7 +233,7 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
   EXPECT_TRUE(TReceivePrepay(FBill).AddPayOuterCall(QStringLiteral("S-H1"), QStringLiteral("微信"), QStringLiteral("Y001"), Currency(30)));
   EXPECT_EQ(TReceivePrepay(FBill).GetReceivePrepayOuterCall(QStringLiteral("S-H1")), 3);
   EXPECT_EQ(TReceivePrepay(FBill).Sum(), Currency(110));
-  TClientDataSet* prepay = CurrentBillSession()->cdsReceivePrepay;
+  TClientDataSet* prepay = FBill.cdsReceivePrepay;
   ASSERT_TRUE(prepay->Locate(QStringLiteral("F_TYPE"), Variant(QStringLiteral("1"))));
   answers.Answer(ID::OK);
   EXPECT_FALSE(TReceivePrepay(FBill).RemoveCurrent());
@@ -394,30 +394,30 @@ TEST_F(BillRoadTest, MergeRefusesAnotherMembersBillAndKeepsGroupsOnRequest) {
   Sql(QStringLiteral("UPDATE T_RECEIVE SET F_CLIENTID = 'A' WHERE F_ID = 'S-M1'; UPDATE T_RECEIVE SET F_CLIENTID = 'B' "
                      "WHERE F_ID = 'S-M2'; UPDATE T_RECEIVE SET F_JOINID = 'S-G' WHERE F_ID IN ('S-M1', 'S-M3')"));
   for (const auto& order : {QStringList{"S-M1", "S-M2"}, QStringList{"S-M2", "S-M1"}}) {
-    CurrentBillSession()->cdsReceive->Close();
-    CurrentBillSession()->cdsConsume->Close();
+    FBill.cdsReceive->Close();
+    FBill.cdsConsume->Close();
     ShopParameter.IsCheckoutingCancelGroup = true;
     TReceiveMerge merge(FBill);
     EXPECT_TRUE(merge.AddToCheckOut(order[0], TReceivePriorType::Bill));
     answers.Answer(ID::OK);
     EXPECT_FALSE(merge.AddToCheckOut(order[1], TReceivePriorType::Bill));
     EXPECT_EQ(answers.Texts().last(), QStringLiteral("对不起,不是同一会员的两张单不能同时结帐!"));
-    EXPECT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 1);
-    EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 1);
+    EXPECT_EQ(FBill.cdsReceive->RecordCount(), 1);
+    EXPECT_EQ(FBill.cdsConsume->RecordCount(), 1);
   }
   // The member-less bill S-M3 joins member A's bill; without the parameter
   // finding S-M3 brings its whole group.
-  CurrentBillSession()->cdsReceive->Close();
-  CurrentBillSession()->cdsConsume->Close();
+  FBill.cdsReceive->Close();
+  FBill.cdsConsume->Close();
   {
     TReceiveMerge merge(FBill);
     EXPECT_TRUE(merge.AddToCheckOut(QStringLiteral("S-M3"), TReceivePriorType::Bill));
-    EXPECT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 1);
+    EXPECT_EQ(FBill.cdsReceive->RecordCount(), 1);
     ShopParameter.IsCheckoutingCancelGroup = false;
-    CurrentBillSession()->cdsReceive->Close();
-    CurrentBillSession()->cdsConsume->Close();
+    FBill.cdsReceive->Close();
+    FBill.cdsConsume->Close();
     EXPECT_TRUE(merge.AddToCheckOut(QStringLiteral("S-M3"), TReceivePriorType::Bill));
-    EXPECT_EQ(PacketIds(CurrentBillSession()->cdsReceive->Data()), (QStringList{"S-M1", "S-M3"}));
+    EXPECT_EQ(PacketIds(FBill.cdsReceive->Data()), (QStringList{"S-M1", "S-M3"}));
     EXPECT_EQ(merge.OldClientID, QStringLiteral("A"));
   }
 }

@@ -32,14 +32,14 @@ class ReceiveInfoEditTest : public TReceptionTest {
     QFile::remove(WexoAppPath() + QStringLiteral("/GridIni/InputReceiveForm.ini"));
   }
   void TearDown() override {
-    CurrentBillSession()->cdsReceive->Close();
+    FBill.cdsReceive->Close();
     TReceptionTest::TearDown();
   }
-  static TClientDataSet* Bill() { return CurrentBillSession()->cdsReceive; }
-  static QString F(const char* name) { return Bill()->FieldByName(QString::fromLatin1(name))->AsString(); }
-  static bool IsNull(const char* name) { return Bill()->FieldByName(QString::fromLatin1(name))->IsNull(); }
+  TClientDataSet* Bill() { return FBill.cdsReceive; }
+  QString F(const char* name) { return Bill()->FieldByName(QString::fromLatin1(name))->AsString(); }
+  bool IsNull(const char* name) { return Bill()->FieldByName(QString::fromLatin1(name))->IsNull(); }
   // An open bill of the demo shop as the cashier's working bill.
-  static void LoadBill(const QString& id) {
+  void LoadBill(const QString& id) {
     Bill()->Close();
     Bill()->SetData(TReceiveRuleClient().GetByID(id));
     ASSERT_EQ(Bill()->RecordCount(), 1);
@@ -50,7 +50,7 @@ class ReceiveInfoEditTest : public TReceptionTest {
     Bill()->MergeChangeLog();
   }
   // A new bill as the cashier appends it ("新增", one guest).
-  static void NewBill(const QString& room, const QString& id = QStringLiteral("新增")) {
+  void NewBill(const QString& room, const QString& id = QStringLiteral("新增")) {
     Bill()->Close();
     Bill()->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
     Bill()->Append();

@@ -166,13 +166,13 @@ TEST_F(ReceptionWindowsTest, PrepayLockListsAndFinder) {
     EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral("reception_prepay")).isEmpty());
   }
   // The cashier's button does nothing for a new bill.
-  CurrentBillSession()->cdsReceive->Close();
-  CurrentBillSession()->cdsReceive->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
-  CurrentBillSession()->cdsReceive->Append();
-  CurrentBillSession()->cdsReceive->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("新增1"));
-  CurrentBillSession()->cdsReceive->Post();
+  FBill.cdsReceive->Close();
+  FBill.cdsReceive->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
+  FBill.cdsReceive->Append();
+  FBill.cdsReceive->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("新增1"));
+  FBill.cdsReceive->Post();
   EXPECT_FALSE(ShowPrePayForCashier(FBill, nullptr));
-  CurrentBillSession()->cdsReceive->Close();
+  FBill.cdsReceive->Close();
   SetShopParameter(QStringLiteral("HandBrandOverTimeOut"), QStringLiteral("30"));
   {
     TReceiveOverTimeForm form;
@@ -197,7 +197,7 @@ TEST_F(ReceptionWindowsTest, PrepayLockListsAndFinder) {
     form.SetKind(TReceivePriorType::HandBrand);
     form.edtValue->setText(QStringLiteral("001"));
     form.AddToCheckOut();
-    EXPECT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 1);
+    EXPECT_EQ(FBill.cdsReceive->RecordCount(), 1);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("并单结帐"));
     EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral("reception_finder")).isEmpty());
     // The checkout belongs to the cashier, which is not installed here.
@@ -288,17 +288,17 @@ TEST_F(ReceptionWindowsTest, FinderMenuKeysSecondScreenAndCashier) {
       form.edtValue->setText(QString::fromLatin1(room));
       form.AddToCheckOut();
     }
-    ASSERT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 2);
+    ASSERT_EQ(FBill.cdsReceive->RecordCount(), 2);
     EXPECT_EQ(screen.Codes, 2);
     // "删除其它" keeps the current bill only.
-    const QString kept = CurrentBillSession()->cdsReceive->FieldByName(QStringLiteral("F_ID"))->AsString();
+    const QString kept = FBill.cdsReceive->FieldByName(QStringLiteral("F_ID"))->AsString();
     form.pmiDeleteOthers->trigger();
-    ASSERT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 1);
-    EXPECT_EQ(CurrentBillSession()->cdsReceive->FieldByName(QStringLiteral("F_ID"))->AsString(), kept);
+    ASSERT_EQ(FBill.cdsReceive->RecordCount(), 1);
+    EXPECT_EQ(FBill.cdsReceive->FieldByName(QStringLiteral("F_ID"))->AsString(), kept);
     EXPECT_EQ(screen.Codes, 3);
     // The Delete key takes the last one out; without lines there is no code.
     QTest::keyClick(form.grdMerged, Qt::Key_Delete);
-    EXPECT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 0);
+    EXPECT_EQ(FBill.cdsReceive->RecordCount(), 0);
     EXPECT_EQ(screen.Codes, 3);
     EXPECT_EQ(form.btnCash->shortcut(), QKeySequence(Qt::Key_F4));
     EXPECT_EQ(form.btnCard->shortcut(), QKeySequence(Qt::Key_F5));
@@ -311,15 +311,15 @@ TEST_F(ReceptionWindowsTest, FinderMenuKeysSecondScreenAndCashier) {
   }
   ModuleRegistry().Empty<TClientCashScreenWindow>();
   ModuleRegistry().Empty<TCashierHost>();
-  for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker, CurrentBillSession()->cdsReceivePrepay})
+  for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, FBill.cdsConsumeWorker, FBill.cdsReceivePrepay})
     ds->Close();
 }
 
 // The merged bills' list of a merge begun without a bill (并单结账 on an
 // empty bill) shows its own columns, as it does once a bill is merged.
 TEST_F(ReceptionWindowsTest, TheMergedListShowsItsColumnsBeforeABillIsIn) {
-  CurrentBillSession()->cdsReceive->Close();
-  CurrentBillSession()->cdsReceive->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
+  FBill.cdsReceive->Close();
+  FBill.cdsReceive->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
   TCashFormContext cash;
   TCashBaseBehavior::RegisterCashForm(FBill, cash, 0);
   {
@@ -333,7 +333,7 @@ TEST_F(ReceptionWindowsTest, TheMergedListShowsItsColumnsBeforeABillIsIn) {
     EXPECT_EQ(shown, (QStringList{QStringLiteral(u"单号"), QStringLiteral(u"接待时间"), QStringLiteral(u"房间"),
                                   QStringLiteral(u"手牌")}));
   }
-  CurrentBillSession()->cdsReceive->Close();
+  FBill.cdsReceive->Close();
 }
 
 // The hand-tag rule in the finder: a tag read by the reader (fast keys and
@@ -363,9 +363,9 @@ TEST_F(ReceptionWindowsTest, FinderTakesOnlyReadHandTags) {
     TSimulatedWedgeReader::Swipe(form.edtValue, QStringLiteral("002"), true, advance, 80);
     EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("对不起！你没有手工输入电子手牌的权限，请刷电子手牌！")});
     EXPECT_TRUE(form.edtValue->text().isEmpty());
-    EXPECT_FALSE(CurrentBillSession()->cdsReceive->Active() && CurrentBillSession()->cdsReceive->RecordCount() > 0);
+    EXPECT_FALSE(FBill.cdsReceive->Active() && FBill.cdsReceive->RecordCount() > 0);
     TSimulatedWedgeReader::Swipe(form.edtValue, QStringLiteral("001"), true, advance, 5);
-    ASSERT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 1);
+    ASSERT_EQ(FBill.cdsReceive->RecordCount(), 1);
     EXPECT_TRUE(form.btnCash->isEnabled());
     EXPECT_TRUE(cashier.Calls.contains(QStringLiteral("SetIsUseHandBrand 1")));
     // Typed by hand and the box left with it.
@@ -378,7 +378,7 @@ TEST_F(ReceptionWindowsTest, FinderTakesOnlyReadHandTags) {
   }
   TKeyboardWedgeWatch::SetTickClock({});
   ModuleRegistry().Empty<TCashierHost>();
-  for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker, CurrentBillSession()->cdsReceivePrepay})
+  for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, FBill.cdsConsumeWorker, FBill.cdsReceivePrepay})
     ds->Close();
 }
 

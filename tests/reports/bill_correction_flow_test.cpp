@@ -96,8 +96,8 @@ class BillCorrection : public TReceptionTest {
     LoadBill(bill);
   }
   void LoadBill(const QString& bill) {
-    for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker, CurrentBillSession()->cdsCheckOut,
-                               CurrentBillSession()->cdsTicketEdit, CurrentBillSession()->cdsTicketClone, CurrentBillSession()->cdsCheckOutPay, CdsDSSM->cdsClient})
+    for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, FBill.cdsConsumeWorker, FBill.cdsCheckOut,
+                               FBill.cdsTicketEdit, FBill.cdsTicketClone, FBill.cdsCheckOutPay, CdsDSSM->cdsClient})
       ds->Close();
     TReceiveMerge merge(FBill);
     ASSERT_TRUE(merge.AddToCheckOut(bill, TReceivePriorType::Bill));
