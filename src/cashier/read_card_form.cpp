@@ -33,6 +33,7 @@
 #include "checkout/client_cash_screen.h"
 #include "devices/client_finger_verify_zk_form.h"
 #include "checkout/card_dialog_stored_value.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
@@ -591,7 +592,7 @@ bool CreateMemberQRCode(TReadCardRules& aRules, QImage& oBitmap) {
   if (job.Kind == TReadCardRules::TCodeJob::HouMi) {
     oBitmap = QImage(240, 240, QImage::Format_RGB32);
     oBitmap.fill(Qt::white);
-    TCashAssistBehavior::GetHouMiQRCodeImage(oBitmap);
+    aRules.Bill().Assist().GetHouMiQRCodeImage(oBitmap);
     return true;
   }
   if (job.Kind != TReadCardRules::TCodeJob::Member) return false;

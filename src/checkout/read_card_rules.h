@@ -38,6 +38,7 @@ class TReadCardRules {
  public:
   // The member payment of aBill.
   explicit TReadCardRules(TBillSession& aBill);
+  TBillSession& Bill() const { return FBill; }
   ~TReadCardRules();
   TReadCardRules(const TReadCardRules&) = delete;
   TReadCardRules& operator=(const TReadCardRules&) = delete;
