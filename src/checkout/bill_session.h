@@ -86,6 +86,8 @@ class TBillSession : public QObject {
   std::unique_ptr<TCashStorageBehavior> FStorage;
 };
 
-// The open bill of the program, for callers not yet handed the session they
-// work on: the newest session alive (the checkout module's, or a test's).
+// The open bill of the program, for the entry points that start from no bill
+// (the cashier window's creation, board and menu commands, the customer
+// screen's start); everything they open is handed the session. The newest
+// session alive (the program's, or a test's).
 TBillSession* CurrentBillSession();
