@@ -149,13 +149,13 @@ void OpenBill(int n) {
       .Save(BuildSaveAllPacketOfDeltas(
                 {{Q("T_RECEIVE"), r.Delta()}, {Q("T_CONSUME"), c.Delta()}, {Q("T_CONSUMEWORKER"), w.Delta()}}), errors, message, true);
   for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker}) ds->Close();
-  TReceiveMerge merge;
+  TReceiveMerge merge(*CurrentBillSession());
   merge.AddToCheckOut(bill, TReceivePriorType::Bill);
 }
 
 // The checkout engine's context of the scripted cashier window.
 void RegisterHost(TPipelineHost& aHost, TCashFormContext& aContext) {
-  TCashBaseBehavior::RegisterCashForm(aContext, 0);
+  TCashBaseBehavior::RegisterCashForm(*CurrentBillSession(), aContext, 0);
   TCashBaseBehavior::SetConsumeAutoID(&aHost.state.consumeAutoID);
   TCashBaseBehavior::SetIsPriorCheckOut(&aHost.state.FIsPriorCheckOut);
   TCashBaseBehavior::SetSplitReceiveID(&aHost.state.FSplitReceiveID);
@@ -215,9 +215,10 @@ void BM_CardCheckOut30(benchmark::State& state) {
   TCardHost host;
   TCashFormContext context;
   RegisterHost(host, context);
-  ModuleRegistry().Refill<TReadCardWindow>().Show = [&state](const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer) {
+  ModuleRegistry().Refill<TReadCardWindow>().Show = [&state](TBillSession& aBill, const TReadCardRequest& aRequest,
+                                                             TReadCardAnswer& oAnswer) {
     state.PauseTiming();
-    TReadCardForm form;
+    TReadCardForm form(aBill);
     form.Rules().IsShowing = false;
     form.Setup(aRequest);
     TReadCardRules& r = form.Rules();

@@ -60,8 +60,8 @@ void BM_RecalcBill(benchmark::State& state) {
   BuildBill(bill, int(state.range(0)));
   for (auto _ : state) {
     bill.Recalc();
-    TCashCalcBehavior::CalcCheckOut(true, false);
-    TCashCalcBehavior::CalcWorkerDeduct();
+    CurrentBillSession()->Calc().CalcCheckOut(true, false);
+    CurrentBillSession()->Calc().CalcWorkerDeduct();
   }
   state.counters["gathering"] = bill.CheckOutMoney("F_GATHERING").toDouble();
 }

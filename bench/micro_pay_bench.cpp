@@ -85,7 +85,7 @@ void BM_ScannedPayment(benchmark::State& state) {
     state.PauseTiming();
     shop.Bill();
     QString payID;
-    TMicroPayWexo pay(&payID);
+    TMicroPayWexo pay(shop.bill, &payID);
     const QString code = QStringLiteral("288%1").arg(++Codes, 8, 10, QLatin1Char('0'));
     state.ResumeTiming();
     pay.ScanPayCode(3, code);

@@ -52,11 +52,12 @@ class TVoucherShop {
     GlobalConnectionPool = &FServer.Pool();
     BaseDSSM = &FBase;
     CdsDSSM = &FCds;
-    TCashBaseBehavior::RegisterCashForm(FContext, 0);
+    TCashBaseBehavior::RegisterCashForm(FBill, FContext, 0);
     TCashBaseBehavior::SetConsumeAutoID(&FHost.state.consumeAutoID);
     TCashBaseBehavior::SetIsPriorCheckOut(&FHost.state.FIsPriorCheckOut);
     TCashBaseBehavior::SetSplitReceiveID(&FHost.state.FSplitReceiveID);
   }
+  TBillSession& Bill() { return FBill; }
 
  private:
   void OpenBill() {
@@ -87,7 +88,7 @@ class TVoucherShop {
     QString message;
     TConsumeRuleClient().Save(
         BuildSaveAllPacketOfDeltas({{Q("T_RECEIVE"), r.Delta()}, {Q("T_CONSUME"), c.Delta()}}), errors, message, true);
-    TReceiveMerge merge;
+    TReceiveMerge merge(FBill);
     merge.AddToCheckOut(bill, TReceivePriorType::Bill);
   }
 
@@ -111,7 +112,7 @@ void BM_VoucherAdd30(benchmark::State& state) {
   VoucherShop();
   TNoBoxHost boxes;
   TMessageBoxHost* old = TMessageBoxHost::Install(&boxes);
-  TInputTicket entry;
+  TInputTicket entry(VoucherShop().Bill());
   for (auto _ : state) {
     entry.NumberText = Q("QJ0001");
     entry.Add();
@@ -131,9 +132,9 @@ BENCHMARK(BM_VoucherAdd30)->Unit(benchmark::kMillisecond)->Iterations(BenchItera
 void BM_VoucherBillRecalcFloor(benchmark::State& state) {
   VoucherShop();
   for (auto _ : state) {
-    TCashCalcBehavior::CalcConsumeRebate(Q("-1"));
-    TCashCalcBehavior::CalcConsumeSumPrice(Q("-1"), true);
-    TCashCalcBehavior::CalcCheckOut(true, true);
+    CurrentBillSession()->Calc().CalcConsumeRebate(Q("-1"));
+    CurrentBillSession()->Calc().CalcConsumeSumPrice(Q("-1"), true);
+    CurrentBillSession()->Calc().CalcCheckOut(true, true);
   }
 }
 BENCHMARK(BM_VoucherBillRecalcFloor)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(50));

@@ -74,9 +74,9 @@ void AddOnce(QStringList& aList, const QString& aID) {
 // append of a line.
 class TAppendControlsOff {
  public:
-  TAppendControlsOff() {
+  explicit TAppendControlsOff(const TBillSession& aBill) {
     TCdsDSSM* m = CdsDSSM;
-    for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, m->cdsVGoodsIsSale, m->cdsVMemberByTime, m->cdsClient,
+    for (TClientDataSet* ds : {aBill.cdsReceive, aBill.cdsConsume, m->cdsVGoodsIsSale, m->cdsVMemberByTime, m->cdsClient,
                                m->cdsVGoods})
       if (ds) FOff.push_back(std::make_unique<TControlsOff>(ds));
   }
@@ -101,22 +101,22 @@ bool TCashBillCommands::SaveReceiveAndConsume(bool aIsCheckOut, bool& oIsAddRece
   CASHIER_TRACE("TCashForm.SaveReceiveAndConsume");
   oIsAddReceive = false;
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
-  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* receive = FHost.Session().cdsReceive;
+  TClientDataSet* consume = FHost.Session().cdsConsume;
+  TClientDataSet* workers = FHost.Session().cdsConsumeWorker;
   TCashFormState& s = State();
 
   // Computed lines.
-  TCashCalcBehavior::CalRoomLeast();
-  TCashCalcBehavior::CalHandBrandOverTime();
-  if (!isNotCalLeast) TCashCalcBehavior::CalHandBrandLeast(aStartGoodsStartDataTime);
-  TCashCalcBehavior::CalOnlySmallGoodsPaid();
-  TCashCalcBehavior::CalOverNight();
+  FHost.Session().Calc().CalRoomLeast();
+  FHost.Session().Calc().CalHandBrandOverTime();
+  if (!isNotCalLeast) FHost.Session().Calc().CalHandBrandLeast(aStartGoodsStartDataTime);
+  FHost.Session().Calc().CalOnlySmallGoodsPaid();
+  FHost.Session().Calc().CalOverNight();
   TCashCalcBehavior::AddChargeTeabill(m->cdsVGoods, m->cdsTeaBill, consume);
   TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(consume, workers, m->cdsGoodsPlus, m->cdsVGoods,
                                                            m->cdsVGoodsDeductDetailIsSale, m->cdsWorkerNameList);
 
-  if (SystemParameter.IsConsumeCheckStorage && !TCashStorageBehavior::CheckStorage()) return false;
+  if (SystemParameter.IsConsumeCheckStorage && !FHost.Session().Storage().CheckStorage()) return false;
   if (!receive || !receive->Active()) return false;
 
   // A reception without number asks for one.
@@ -225,8 +225,8 @@ bool TCashBillCommands::SaveReceiveAndConsume(bool aIsCheckOut, bool& oIsAddRece
     }
   }
 
-  if (!TCashBehavior::SaveReceive(s.FIsCheckOut)) return false;
-  bool result = TCashBehavior::SaveConsume(!s.FReceiveID.isEmpty(), s.FIsCheckOut, s.FIsSave);
+  if (!FHost.Session().Cash().SaveReceive(s.FIsCheckOut)) return false;
+  bool result = FHost.Session().Cash().SaveConsume(!s.FReceiveID.isEmpty(), s.FIsCheckOut, s.FIsSave);
   if (result) CheckSpecialSwitchOff(room);
 
   if (!aIsCheckOut) {
@@ -238,9 +238,9 @@ bool TCashBillCommands::SaveReceiveAndConsume(bool aIsCheckOut, bool& oIsAddRece
       TCashAssistBehavior::IssuingCards(card.isEmptyOrNull() ? QString() : card.toString());
     }
     if (ReceiveBrowseForm) ReceiveBrowseForm->LoadDataSource();
-    TCashAssistBehavior::UpdateWorkerState(oIsAddReceive);
+    FHost.Session().Assist().UpdateWorkerState(oIsAddReceive);
   }
-  if (SystemParameter.AutoUpdateStorageType == 1) TCashStorageBehavior::CalcStorage(oIsAddReceive);
+  if (SystemParameter.AutoUpdateStorageType == 1) FHost.Session().Storage().CalcStorage(oIsAddReceive);
   return result;
 }
 
@@ -250,13 +250,13 @@ QString TCashBillCommands::AppendConsume(const QString& aGoodsID, bool aIsAdd, c
                                          const QString& aSatisfyConsumeWorkerId) {
   CASHIER_TRACE("TCashForm.AppendConsume");
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
-  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
+  TClientDataSet* receive = FHost.Session().cdsReceive;
+  TClientDataSet* consume = FHost.Session().cdsConsume;
   TCashFormState& s = State();
   const bool goodsPage = FHost.IsGoodsPageShown();
   bool showWorker = false;
   {
-    TAppendControlsOff off;
+    TAppendControlsOff off(FHost.Session());
     const QString receiveID = Str(receive, F("F_ID"));
     const QString summary = QStringLiteral(u"接待单号:") + receiveID;
     // Package tickets are sold elsewhere.
@@ -295,7 +295,7 @@ QString TCashBillCommands::AppendConsume(const QString& aGoodsID, bool aIsAdd, c
         return QString();
       }
     }
-    if (!TCashBehavior::AppendConsume(goodsPage, aGoodsID, aIsAdd, showWorker, s.FIsSeries, aIsSelfCall,
+    if (!FHost.Session().Cash().AppendConsume(goodsPage, aGoodsID, aIsAdd, showWorker, s.FIsSeries, aIsSelfCall,
                                       aSatisfyConsumeWorkerId))
       return QString();
   }
@@ -305,25 +305,25 @@ QString TCashBillCommands::AppendConsume(const QString& aGoodsID, bool aIsAdd, c
   if (ShopParameter.IsClientCashWeChatCode) RefreshPayQRCode();
 
   if (!aFirstWorkerID.isEmpty() && !aFirstWorkerHeadShipID.isEmpty()) {
-    TInputWorkerEntry entry(CashierInputWorkerSources());
+    TInputWorkerEntry entry(CashierInputWorkerSources(FHost.Session()));
     entry.PrepareConsumeWorker();
     entry.FillFirstWorker(aFirstWorkerID, aFirstWorkerHeadShipID, aIsFirstWorkerNamed);
-    if (CurrentBillSession()->cdsConsumeWorker) CurrentBillSession()->cdsConsumeWorker->SetFiltered(false);
+    if (FHost.Session().cdsConsumeWorker) FHost.Session().cdsConsumeWorker->SetFiltered(false);
   }
   if (((aIsAdd && s.cbInputWorker && aIsSelfCall) || showWorker) && !s.FIsSeries) {
     const QString me = GetLoginWorkerArchivesID();
     if (ShopParameter.IsUseEmployeeWithUser && !me.isEmpty()) {
-      TInputWorkerEntry entry(CashierInputWorkerSources());
+      TInputWorkerEntry entry(CashierInputWorkerSources(FHost.Session()));
       entry.PrepareConsumeWorker();
       entry.FillFirstWorker(me, QString(), false);
-      if (CurrentBillSession()->cdsConsumeWorker) CurrentBillSession()->cdsConsumeWorker->SetFiltered(false);
+      if (FHost.Session().cdsConsumeWorker) FHost.Session().cdsConsumeWorker->SetFiltered(false);
     }
     FHost.InputConsumeWorker(true);
   }
   // The technician entry may have moved the cursor.
   if (!LocateText(consume, F("F_ID"), lineID)) return QString();
-  TCashCalcBehavior::CalcConsumeRebate(lineID);
-  TCashCalcBehavior::CalcConsumeSumPrice(lineID, false);
+  FHost.Session().Calc().CalcConsumeRebate(lineID);
+  FHost.Session().Calc().CalcConsumeSumPrice(lineID, false);
   if (s.FIsShowForm) FHost.FocusGoodsEdit();
   return lineID;
 }
@@ -334,14 +334,14 @@ bool TCashBillCommands::AppendAndSaveReceive(const QString& aRoomID, const QStri
   oReceiveID.clear();
   FHost.SetReceiveID(QString());
   if (!State().FIsShowForm) return false;
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = FHost.Session().cdsReceive;
   if (!HasRow(receive)) return false;
   EnsureEdit(receive);
   if (!aRoomID.isEmpty()) Set(receive, F("F_ROOMID"), aRoomID);
   if (!aHandBrandID.isEmpty()) Set(receive, F("F_HANDBRANDID"), aHandBrandID);
   if (!aJoinID.isEmpty()) Set(receive, F("F_JOINID"), aJoinID);
   receive->Post();
-  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
+  TClientDataSet* consume = FHost.Session().cdsConsume;
   if (!SystemParameter.CheckInStartGoods.isEmpty() && !aStartTime.isEmpty() && HasRow(consume) &&
       LocateText(consume, F("F_GOODSID"), SystemParameter.CheckInStartGoods)) {
     TDateTime start;
@@ -360,7 +360,7 @@ void TCashBillCommands::ModifyReceiveInfo() {
   CASHIER_TRACE("TCashBehavior.ModifyReceiveInfo");
   FHost.ShowInputReceiveForm(4);
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = FHost.Session().cdsReceive;
   TCashFormState& s = State();
   QStringList rooms, tags;
   QString oldRoom, oldRoomShow, newRoomShow;
@@ -412,7 +412,7 @@ void TCashBillCommands::ModifyReceiveInfo() {
 
 TAddClockStart TCashBillCommands::GetAddClockStartTime(bool aHasEnded) {
   TAddClockStart r;
-  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
+  TClientDataSet* consume = FHost.Session().cdsConsume;
   if (!HasRow(consume) || IsNull(consume, F("F_STARTDATETIME"))) return r;
   const TDateTime now = checkout::Now();
   r.Start = now;
@@ -440,17 +440,17 @@ TAddClockStart TCashBillCommands::GetAddClockStartTime(bool aHasEnded) {
   return r;
 }
 
-TInputWorkerSources CashierInputWorkerSources() {
+TInputWorkerSources CashierInputWorkerSources(TBillSession& aBill) {
   TInputWorkerSources s;
   TCdsDSSM* m = CdsDSSM;
-  s.Lines = CurrentBillSession()->cdsConsume;
-  s.Workers = CurrentBillSession()->cdsConsumeWorker;
+  s.Lines = aBill.cdsConsume;
+  s.Workers = aBill.cdsConsumeWorker;
   s.DeductDetails = m->cdsVGoodsDeductDetailIsSale;
   s.Goods = m->cdsVGoods;
   s.Technicians = m->cdsWorkerNameList;
   s.HeadShips = BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr;
-  s.NewID = [] { return TCashBehavior::NextConsumeWorkerAutoID(); };
-  s.Receive = CurrentBillSession()->cdsReceive;
+  s.NewID = [&aBill] { return aBill.Cash().NextConsumeWorkerAutoID(); };
+  s.Receive = aBill.cdsReceive;
   s.RecalcDeduct = [m](TField* flag) { m->cdsConsumeWorkerF_ISNAMEDChange(flag); };
   return s;
 }

@@ -12,6 +12,7 @@
 #include "foundation/service_slot.h"
 #include "platform/date_time.h"
 
+class TBillSession;
 class TCashFormHost;
 class TClientDataSet;
 struct TCashFormState;
@@ -113,11 +114,13 @@ class TCashBillCommands {
   bool HasRightOrGrant(int aPopedom);
   QString GrantSummary() const;
   bool LinesPresent() const;
+  // The bill's lines.
+  TClientDataSet* Lines() const;
 
   TCashFormHost& FHost;
 };
 
-// The technician entry's sources over the shared bill datasets (the current
-// line of cdsConsume); new rows take temporary ids.
+// The technician entry's sources over the bill's datasets (the current line
+// of cdsConsume); new rows take temporary ids.
 struct TInputWorkerSources;
-TInputWorkerSources CashierInputWorkerSources();
+TInputWorkerSources CashierInputWorkerSources(TBillSession& aBill);

@@ -77,8 +77,11 @@ struct TButtonGuard {
 };
 
 struct TCalcBracket {
-  TCalcBracket() { TCashCalcBehavior::BeginCalc(); }
-  ~TCalcBracket() { TCashCalcBehavior::EndCalc(); }
+  explicit TCalcBracket(TBillSession& aBill) : Bill(aBill) { Bill.Calc().BeginCalc(); }
+  ~TCalcBracket() { Bill.Calc().EndCalc(); }
+  TCalcBracket(const TCalcBracket&) = delete;
+  TCalcBracket& operator=(const TCalcBracket&) = delete;
+  TBillSession& Bill;
 };
 
 }  // namespace
@@ -151,9 +154,9 @@ void TCashCheckOutCommands::ClickCheckOutOfType(const QString& aPayType) {
 int TCashCheckOutCommands::ShowInputCheckOut(QString& oGathering, QString& oChange) {
   oGathering.clear();
   oChange.clear();
-  TInputCheckOutRules rules(&State());
+  TInputCheckOutRules rules(FBill, &State());
   rules.FormCreate(Str(FBill.cdsCheckOut, "F_TYPE"));
-  rules.chkIsRoomCheckoutVisible = TCashAssistBehavior::CheckIsRoomCheckout();
+  rules.chkIsRoomCheckoutVisible = FBill.Assist().CheckIsRoomCheckout();
   rules.SetIsOnlyPriorCheckout(ShopParameter.IsUseWorkerOnWithPriorCheckOut && State().FIsWorkerOn);
   int result = InputCheckOutNone;
   if (rules.PayType == u"储值卡") {
@@ -176,9 +179,9 @@ int TCashCheckOutCommands::ShowMobilePay() {
     Info(QStringLiteral(u"请先保存接待单,再进行微支付."));
     return 0;
   }
-  TInputCheckOutRules rules(&State());
+  TInputCheckOutRules rules(FBill, &State());
   rules.FormCreate(cashier::Cash);
-  rules.chkIsRoomCheckoutVisible = TCashAssistBehavior::CheckIsRoomCheckout();
+  rules.chkIsRoomCheckoutVisible = FBill.Assist().CheckIsRoomCheckout();
   rules.SetIsOnlyPriorCheckout(ShopParameter.IsUseWorkerOnWithPriorCheckOut && State().FIsWorkerOn);
   const int result = gateway ? ExecMicroPayWexoForm(nullptr, rules, &State().FMicroPayID)
                              : ExecMicroPayForm(nullptr, rules, &State().FMicroPayID);
@@ -216,9 +219,9 @@ bool TCashCheckOutCommands::ApplyMember(const TReadCardAnswer& aAnswer, const QS
     if (receive->BookmarkValid(here)) receive->GotoBookmark(here);
   }
   if (ShopParameter.EnableOnlineMemberService)
-    TCashAssistBehavior::GetMemberByTimeOnline();
+    FBill.Assist().GetMemberByTimeOnline();
   else
-    TCashAssistBehavior::GetMemberbyTime();
+    FBill.Assist().GetMemberbyTime();
   if (newID.isEmpty()) CdsDSSM->cdsClient->Close();
   return aAnswer.OK;
 }
@@ -231,7 +234,7 @@ TReadCardRequest TCashCheckOutCommands::MemberRequest(bool aIsCheckOut, bool aIs
   request.IsVIPCard = aIsVIPCard;
   request.IsCheckOutRequestPassWord = aIsCheckOutRequestPassWord;
   request.ShowType = aShowType;
-  request.RoomBoxVisible = TCashAssistBehavior::CheckIsRoomCheckout();
+  request.RoomBoxVisible = FBill.Assist().CheckIsRoomCheckout();
   if (aIsCheckOut && !aClientID.isEmpty()) request.ClientID = aClientID;
   // A checkout asked for from the room brings its member and password.
   TClientDataSet* awoke = CdsDSSM->cdsAwokeCheckout;
@@ -247,7 +250,7 @@ TReadCardRequest TCashCheckOutCommands::MemberRequest(bool aIsCheckOut, bool aIs
 bool TCashCheckOutCommands::RunReadCard(const TReadCardWindow& aWindow, const TReadCardRequest& aRequest,
                                         const QString& aOldID) {
   TReadCardAnswer answer;
-  answer.OK = aWindow.Show(aRequest, answer);
+  answer.OK = aWindow.Show(FBill, aRequest, answer);
   if (answer.OK) {
     State().FIsRoomCheckOutState = aRequest.RoomBoxVisible && !answer.RoomChecked;
     State().FIsPriorCheckOut = answer.PriorCheckout;
@@ -366,7 +369,7 @@ void TCashCheckOutCommands::bbtnPriorToCheckoutClick() {
 void TCashCheckOutCommands::ExpenseCardToCheckOut() {
   TCashFormState& s = State();
   const int copies = s.edtPrintPages > 0 ? s.edtPrintPages : 2;
-  if (!TCashBehavior::HandleExpenseCardToCheckout(!s.FReceiveID.isEmpty(), s.FIsCheckOut, s.FIsSave,
+  if (!FBill.Cash().HandleExpenseCardToCheckout(!s.FReceiveID.isEmpty(), s.FIsCheckOut, s.FIsSave,
                                                   !s.chkIsRoomCheckout, FHost.IsPrintExpenseCardChecked(), copies))
     return;
   FHost.ShowPriorPanel(false, PriorText);
@@ -378,7 +381,7 @@ void TCashCheckOutCommands::ExpenseCardToCheckOut() {
 
 void TCashCheckOutCommands::PriorToCheckOut() {
   TCashFormState& s = State();
-  if (!TCashBehavior::HandlePriorToCheckout(!s.FReceiveID.isEmpty(), s.FIsCheckOut, s.FIsSave, !s.chkIsRoomCheckout))
+  if (!FBill.Cash().HandlePriorToCheckout(!s.FReceiveID.isEmpty(), s.FIsCheckOut, s.FIsSave, !s.chkIsRoomCheckout))
     return;
   TWexoBackgroundWorker::Schedule(1005);
   FHost.RefreshReceiveBrowse();
@@ -464,7 +467,7 @@ void TCashCheckOutCommands::AddToCheckOut(int aType, const QString& aValue, bool
     }
   }
   if (ShopParameter.IsClientCashWeChatCode && HasRow(consume) && ClientCashScreen()) {
-    TCashAssistBehavior::CreateQRCode();
+    FBill.Assist().CreateQRCode();
     State().FPayOrderID.clear();
     if (TClientCashScreen* screen = ClientCashScreen()) screen->HandPayOrderID(&State().FPayOrderID);
   }
@@ -499,9 +502,9 @@ void TCashCheckOutCommands::bbtnJoinCheckOutClick() {
 void TCashCheckOutCommands::bbtnSaveClick() {
   TCashFormState& s = State();
   TClientDataSet* receive = FBill.cdsReceive;
-  TCalcBracket bracket;
+  TCalcBracket bracket(FBill);
   if (!Str(receive, "F_CHECKOUTID").isEmpty() || s.FIsCheckOut) {
-    if (!TCashBehavior::SaveConsume(!s.FReceiveID.isEmpty(), s.FIsCheckOut, s.FIsSave)) {
+    if (!FBill.Cash().SaveConsume(!s.FReceiveID.isEmpty(), s.FIsCheckOut, s.FIsSave)) {
       // The bill stays as edited, so that it can be saved again.
       FHost.ResetGoodsInput();
       return;
@@ -514,9 +517,9 @@ void TCashCheckOutCommands::bbtnSaveClick() {
       FHost.ResetGoodsInput();
     return;
   }
-  TCashCalcBehavior::CalcRoomCharge(QString());
-  TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-  TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
+  FBill.Calc().CalcRoomCharge(QString());
+  FBill.Calc().CalcConsumeRebate(QStringLiteral("-1"));
+  FBill.Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
   s.FIsSave = true;
   if (!FHost.RunSaveReceiveAndConsume()) {
     FHost.ResetGoodsInput();
@@ -582,7 +585,7 @@ void TCashCheckOutCommands::bbtnPrintClick() {
   } flag(s.FIsPrintToSave);
   if (!HasPopedom(89)) return;
   TCdsDSSM* m = CdsDSSM;
-  TCashCalcBehavior::CalHandBrandLeast_Plus(FBill.cdsReceive, m->cdsVGoods, FBill.cdsConsume, m->cdsHandBrand,
+  FBill.Calc().CalHandBrandLeast_Plus(FBill.cdsReceive, m->cdsVGoods, FBill.cdsConsume, m->cdsHandBrand,
                                             m->cdsHandBrandType, m->cdsBathAmount, QString());
   TCashCalcBehavior::CalOverNight_Plus(FBill.cdsConsume, FBill.cdsReceive, m->cdsVGoods, m->cdsOverNightAmount);
   if (FBill.cdsConsume->Active() && FBill.cdsConsume->ChangeCount() > 0) {
@@ -595,7 +598,7 @@ void TCashCheckOutCommands::bbtnPrintClick() {
     s.cbCloseAfterSave = closeAfterSave;
     s.cbInputWorker = inputWorker;
   }
-  TCashPrintBehavior::PrintCheckOut(true, QString(), QString(), QStringLiteral(u"其他"),
+  FBill.Print().PrintCheckOut(true, QString(), QString(), QStringLiteral(u"其他"),
                                     s.edtPrintPages > 0 ? s.edtPrintPages : 1, s.FSplitReceiveID);
   FHost.ResetGoodsInput();
   const QString id = Str(FBill.cdsReceive, "F_ID");
@@ -607,8 +610,8 @@ void TCashCheckOutCommands::bbtnReadCardClick() {
   State().aCashType = 1;
   InputClient(false, false, 1, true);
   FHost.ResetGoodsInput();
-  TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-  TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
+  FBill.Calc().CalcConsumeRebate(QStringLiteral("-1"));
+  FBill.Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
 }
 
 // ---- other commands ----

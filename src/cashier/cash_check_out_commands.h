@@ -45,7 +45,7 @@ struct TReadCardAnswer {
 // The member payment dialog of the member cards; true when a member was
 // read (the answer filled).
 struct TReadCardWindow {
-  std::function<bool(const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer)> Show;
+  std::function<bool(TBillSession& aBill, const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer)> Show;
 };
 WEXO_SERVICE_SLOT(TReadCardWindow);
 

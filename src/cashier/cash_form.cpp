@@ -609,7 +609,7 @@ void TCashForm::CreateSteps() {
   FCash.vPromotion = FVPromotion.get();
   FCash.vGoodUnit = FVGoodUnit.get();
   FCash.consumeWorker = FConsumeWorkerOwn.get();
-  TCashBaseBehavior::RegisterCashForm(FCash, reinterpret_cast<uintptr_t>(this));
+  TCashBaseBehavior::RegisterCashForm(Session(), FCash, reinterpret_cast<uintptr_t>(this));
   // The counter, prior flag and split reception are the window's state.
   TCashBaseBehavior::SetConsumeAutoID(&FState.consumeAutoID);
   TCashBaseBehavior::SetIsPriorCheckOut(&FState.FIsPriorCheckOut);
@@ -736,7 +736,7 @@ void TCashForm::pmiConsumeCommandClick() {
 }
 void TCashForm::ShowEditConsumeValue(bool aIsPrice) { EditConsume(aIsPrice); }
 bool TCashForm::ShowInputReceive(int aInputType) {
-  TInputReceiveForm form(this);
+  TInputReceiveForm form(Session(), this);
   form.SetInputType(aInputType);
   const bool ok = form.exec() == QDialog::Accepted;
   FBillModel->Refresh();
@@ -870,21 +870,21 @@ void TCashForm::SetReceiveID(const QString& aReceiveID) {
         CdsDSSM->cdsVGoodsIsSale->Locate(QStringLiteral("F_ID"), Variant(start)))
       AppendConsume(QString(), true);
     if (HasRow(FSession->cdsReceive))
-      if (const auto t = Date(FSession->cdsReceive, "F_DATETIME")) TCashCalcBehavior::GetPromotion(*t);
+      if (const auto t = Date(FSession->cdsReceive, "F_DATETIME")) Session().Calc().GetPromotion(*t);
   } else {
     LoadReceive(aReceiveID);
     if (HasRow(FSession->cdsReceive) && Txt(FSession->cdsReceive, "F_SHOPID") != CurrentShopID) AddOtherShopGoods();
   }
-  TCashCalcBehavior::CalcRoomCharge(QString());
+  Session().Calc().CalcRoomCharge(QString());
   if (!aReceiveID.isEmpty() && chkOpenReceiveReCal->isChecked() && !FState.FIsModifyWorker) {
-    TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-    TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
+    Session().Calc().CalcConsumeRebate(QStringLiteral("-1"));
+    Session().Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
     SaveReceiveAndConsume();
   }
   if (ShopParameter.EnableOnlineMemberService)
-    TCashAssistBehavior::GetMemberByTimeOnline();
+    Session().Assist().GetMemberByTimeOnline();
   else
-    TCashAssistBehavior::GetMemberbyTime();
+    Session().Assist().GetMemberbyTime();
   RefreshLabels();
   ApplyButtonRights();
 }
@@ -964,7 +964,7 @@ void TCashForm::LoadReceive(const QString& aReceiveID) {
   if (!HasRow(FSession->cdsReceive)) {
     d->cdsClient->Close();
   } else {
-    if (const auto t = Date(FSession->cdsReceive, "F_DATETIME")) TCashCalcBehavior::GetPromotion(*t);
+    if (const auto t = Date(FSession->cdsReceive, "F_DATETIME")) Session().Calc().GetPromotion(*t);
     const QString client = Txt(FSession->cdsReceive, "F_CLIENTID");
     d->cdsClient->Close();
     if (!client.isEmpty()) {
@@ -1014,7 +1014,7 @@ void TCashForm::RefreshHeader() {
 
 void TCashForm::RefreshLabels() {
   RefreshHeader();
-  lblGatheringValue->setText(TReceivePrepay::Sum().toFixed(2));
+  lblGatheringValue->setText(TReceivePrepay(Session()).Sum().toFixed(2));
   RefreshTotal();
   TClientDataSet* c = CdsDSSM->cdsClient;
   const std::pair<QLabel*, const char*> member[] = {
@@ -1354,7 +1354,7 @@ bool TCashForm::EditLineField(const QString& aField, const QString& aText) {
     refusal = CheckGoodsEdit(facts);
     if (refusal.isEmpty()) {
       const QString old = c->FindField(QStringLiteral("F_GOODSID")) ? Txt(c, "F_GOODSID") : QString();
-      if (!TCashAssistBehavior::CheckIsCanModifyConsume(old)) return false;
+      if (!Session().Assist().CheckIsCanModifyConsume(old)) return false;
     }
   } else {
     return false;
@@ -1380,9 +1380,9 @@ bool TCashForm::EditLineField(const QString& aField, const QString& aText) {
   c->FieldByName(field)->SetAsCurrency(value);
   c->Post();
   if (field == u"F_PRICE" && facts.IsMinimumLine)
-    TCashCalcBehavior::CalHandBrandLeast(QString());
+    Session().Calc().CalHandBrandLeast(QString());
   else
-    TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
+    Session().Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
   FBillModel->Refresh();
   return true;
 }
@@ -1470,7 +1470,7 @@ void TCashForm::DropGoods(int aLineRow, bool aIsSeries) {
     Info(PriorLineText(Txt(c, "F_GoodsName")));
     return;
   }
-  if (TCashAssistBehavior::CheckIsCanModifyConsume(Txt(c, "F_GOODSID"))) AppendConsume(QString(), false);
+  if (Session().Assist().CheckIsCanModifyConsume(Txt(c, "F_GOODSID"))) AppendConsume(QString(), false);
 }
 
 void TCashForm::AppendAddClockConsume() {
@@ -1557,7 +1557,7 @@ void TCashForm::InputConsumeWorker(bool aIsCloseAfterPost) {
   TClientDataSet headShips;
   if (BaseDSSM && BaseDSSM->cdsT_HEADSHIP && BaseDSSM->cdsT_HEADSHIP->Active())
     headShips.CloneCursor(BaseDSSM->cdsT_HEADSHIP, true);
-  TInputWorkerSources sources = CashierInputWorkerSources();
+  TInputWorkerSources sources = CashierInputWorkerSources(Session());
   sources.DeductDetails = &details;
   sources.HeadShips = &headShips;
   sources.Now = [] { return RoutineNow(); };
@@ -1714,7 +1714,7 @@ void TCashForm::HandleCheckOutNotice(const QString& aReceiveID) {
 void TCashForm::PrintCheckOutNow() {
   bool ok = false;
   const int pages = edtPrintPages->text().toInt(&ok);
-  TCashPrintBehavior::PrintCheckOut(false, QString(), QString(), QStringLiteral(u"其他"), ok && pages > 0 ? pages : 1,
+  Session().Print().PrintCheckOut(false, QString(), QString(), QStringLiteral(u"其他"), ok && pages > 0 ? pages : 1,
                                     FState.FSplitReceiveID, false);
 }
 
@@ -1726,7 +1726,7 @@ void TCashForm::EffectPrint() {
     const QString split = FState.FSplitReceiveID;
     SetReceiveID(split);
     FState.FSplitReceiveID.clear();
-    TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
+    Session().Calc().CalcConsumeRebate(QStringLiteral("-1"));
     return;
   }
   if (cbCloseAfterSave->isChecked()) {
@@ -1819,7 +1819,7 @@ void TCashForm::showEvent(QShowEvent* aEvent) {
       CdsDSSM->cdsVPromotion->Close();
       CdsDSSM->cdsVPromotion->SetData(p);
     }
-    TCashCalcBehavior::GetPromotion(RoutineNow());
+    Session().Calc().GetPromotion(RoutineNow());
   } catch (const std::exception&) {
   }
 }

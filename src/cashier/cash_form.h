@@ -52,7 +52,7 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   // The window shows and works on aBill, following its change notices.
   explicit TCashForm(TBillSession& aBill, QWidget* aOwner = nullptr);
   ~TCashForm() override;
-  TBillSession& Session() const { return *FSession; }
+  TBillSession& Session() const override { return *FSession; }
 
   // ---- TCashFormHost (the window) ----
   TCashFormState& State() override { return FState; }

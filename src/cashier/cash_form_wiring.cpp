@@ -83,7 +83,7 @@ void TCashForm::SetGoodsGridEnabled(bool aEnabled) {
 void TCashForm::DisableCreditButton() { bbtnCredit->setEnabled(false); }
 
 void TCashForm::AddGroupToCheckOut(const QString& aJoinID) {
-  TReceiveMerge merge;
+  TReceiveMerge merge(Session());
   merge.AddToCheckOut(aJoinID, TReceivePriorType::Join);
 }
 
@@ -109,7 +109,7 @@ void TCashForm::ReloadRoomViews() {
 TClientDataSet* TCashForm::ConsumeStop() { return FConsumeStop.get(); }
 
 void TCashForm::InputReceiveNumber(const QString& aCaption) {
-  TInputReceiveForm form(this);
+  TInputReceiveForm form(Session(), this);
   form.SetInputType(3);
   form.setWindowTitle(aCaption);
   form.exec();
@@ -130,12 +130,12 @@ void TCashForm::ShowStartTimePanel(const QString& aDateLabel, const QString& aTi
 }
 
 bool TCashForm::EditConsume(bool aIsPrice) {
-  const bool posted = ExecEditConsumeForm(this, aIsPrice);
+  const bool posted = ExecEditConsumeForm(Session(), this, aIsPrice);
   FBillModel->Refresh();
   return posted;
 }
 
-bool TCashForm::NotStartIsFree(TClientDataSet& aList) { return ExecNotStartIsFreeEditForm(this, aList); }
+bool TCashForm::NotStartIsFree(TClientDataSet& aList) { return ExecNotStartIsFreeEditForm(Session(), this, aList); }
 
 // ---- the payment commands ----
 
@@ -178,7 +178,7 @@ void TCashForm::SetInputReceiveOnNewBill(bool aValue) {
 
 void TCashForm::ShowMergeForm(int aKind, const QString& aValue, bool aUseHandBrand) {
   if (aUseHandBrand) SetIsUseHandBrand(true);
-  TInputReceiveForm form(this);
+  TInputReceiveForm form(Session(), this);
   form.SetInputType(1);
   form.SetIsUseHandBrand(aUseHandBrand);
   // The checkout's kinds (0 hand tag, 1 room, 2 bill, 3 group) as the
@@ -200,7 +200,7 @@ void TCashForm::ShowMergeForm(int aKind, const QString& aValue, bool aUseHandBra
 }
 
 void TCashForm::ShowPrePayForm(const QString& aReceiveID) {
-  TPrePayForm form(this);
+  TPrePayForm form(Session(), this);
   form.ReceiveID = aReceiveID;
   form.exec();
   RefreshLabels();

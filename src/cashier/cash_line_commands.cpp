@@ -39,17 +39,16 @@ namespace {
 #define F(name) QStringLiteral(name)
 
 
-TClientDataSet* Lines() { return CurrentBillSession()->cdsConsume; }
 
 bool IsInsertedLine(const TClientDataSet* ds) {
   return ds->State() == dsInsert || ds->UpdateStatus() == usInserted;
 }
 
 // Whether a line of the bill has aValue in aField (the cursor stays).
-bool AnyLine(const QString& aField, const QString& aValue) {
+bool AnyLine(TClientDataSet* aLines, const QString& aField, const QString& aValue) {
   if (aValue.isEmpty()) return false;
   TClientDataSet all;
-  all.CloneCursor(Lines(), true);
+  all.CloneCursor(aLines, true);
   for (all.First(); !all.Eof(); all.Next())
     if (Str(&all, aField) == aValue) return true;
   return false;
@@ -74,10 +73,11 @@ class TSeriesScope {
 
 }  // namespace
 
+TClientDataSet* TCashBillCommands::Lines() const { return FHost.Session().cdsConsume; }
 bool TCashBillCommands::LinesPresent() const { return HasRow(Lines()); }
 
 QString TCashBillCommands::GrantSummary() const {
-  return QStringLiteral(u"接待单:") + Str(CurrentBillSession()->cdsReceive, F("F_ID")) + QStringLiteral(u"卡号:") +
+  return QStringLiteral(u"接待单:") + Str(FHost.Session().cdsReceive, F("F_ID")) + QStringLiteral(u"卡号:") +
          Str(CdsDSSM->cdsClient, F("F_ID"));
 }
 
@@ -184,7 +184,7 @@ void TCashBillCommands::pmiEndConsumeClick() {
                                     MB::YESNO | MB::DEFBUTTON2 | MB::ICONQUESTION) != ID::YES)
     return;
   const QString id = Str(line, F("F_ID"));
-  TCashCalcBehavior::CalcRoomCharge(QString());
+  FHost.Session().Calc().CalcRoomCharge(QString());
   if (!LocateText(line, F("F_ID"), id)) return;
   const TDateTime now = checkout::Now();
   EnsureEdit(line);
@@ -204,8 +204,8 @@ void TCashBillCommands::pmiEndConsumeClick() {
 
 void TCashBillCommands::pmiAllDoneClick() {
   if (!HasRightOrGrant(217)) return;
-  TCashCalcBehavior::CalcRoomCharge(QString());
-  TCashAssistBehavior::UpdateConsumeEndTime(false);
+  FHost.Session().Calc().CalcRoomCharge(QString());
+  FHost.Session().Assist().UpdateConsumeEndTime(false);
 }
 
 void TCashBillCommands::pmiCannelEndConsumeClick() {
@@ -216,7 +216,7 @@ void TCashBillCommands::pmiCannelEndConsumeClick() {
     Set(line, F("F_ENDDATETIME"), Variant::Null());
     line->Post();
   }
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* workers = FHost.Session().cdsConsumeWorker;
   if (!workers || !workers->Active()) return;
   // The technician list gets its filter back, so later steps see every row.
   TFilterScope keep(workers, F("F_CONSUMEID = ") + Quoted(Str(line, F("F_ID"))));
@@ -248,8 +248,8 @@ void TCashBillCommands::pmiIsPresentClick() {
   EnsureEdit(line);
   Set(line, F("F_ISPRESENT"), 1 - Int(line, F("F_ISPRESENT")));
   line->Post();
-  TCashCalcBehavior::CalcConsumeRebate(id);
-  TCashCalcBehavior::CalcConsumeSumPrice(id, false);
+  FHost.Session().Calc().CalcConsumeRebate(id);
+  FHost.Session().Calc().CalcConsumeSumPrice(id, false);
   RefreshPayQRCode();
 }
 
@@ -281,7 +281,7 @@ void TCashBillCommands::pmiDeleteClick() {
   if (!LinesPresent()) return;
   TClientDataSet* line = Lines();
   const QString id = Str(line, F("F_ID"));
-  if (TClientDataSet* tickets = CurrentBillSession()->cdsTicketEdit; tickets && tickets->Active()) {
+  if (TClientDataSet* tickets = FHost.Session().cdsTicketEdit; tickets && tickets->Active()) {
     TClientDataSet all;
     all.CloneCursor(tickets, true);
     for (all.First(); !all.Eof(); all.Next())
@@ -290,14 +290,14 @@ void TCashBillCommands::pmiDeleteClick() {
         return;
       }
   }
-  TCashBehavior::DeleteConsume();
+  FHost.Session().Cash().DeleteConsume();
   // A refused delete keeps the line and its stop records.
-  if (AnyLine(F("F_ID"), id)) return;
+  if (AnyLine(Lines(), F("F_ID"), id)) return;
   DeleteStopByConusmeId(id);
-  if (AnyLine(F("F_BACKCONSUMEID"), id) && LocateText(line, F("F_BACKCONSUMEID"), id)) {
+  if (AnyLine(Lines(), F("F_BACKCONSUMEID"), id) && LocateText(line, F("F_BACKCONSUMEID"), id)) {
     const QString back = Str(line, F("F_ID"));
-    TCashBehavior::DeleteConsume();
-    if (!AnyLine(F("F_ID"), back)) DeleteStopByConusmeId(back);
+    FHost.Session().Cash().DeleteConsume();
+    if (!AnyLine(Lines(), F("F_ID"), back)) DeleteStopByConusmeId(back);
   }
   FHost.FocusGoodsEdit();
   if (LinesPresent()) RefreshPayQRCode();
@@ -307,20 +307,20 @@ void TCashBillCommands::pmiReturnConsumeClick() {
   if (!HasRightOrGrant(166) || !LinesPresent()) return;
   TClientDataSet* line = Lines();
   const QString id = Str(line, F("F_ID"));
-  if (AnyLine(F("F_BACKCONSUMEID"), id)) return Info(QStringLiteral(u"不允许多次退消费"));
+  if (AnyLine(Lines(), F("F_BACKCONSUMEID"), id)) return Info(QStringLiteral(u"不允许多次退消费"));
   if (!Str(line, F("F_BACKCONSUMEID")).isEmpty()) return Info(QStringLiteral(u"退消费项目不允许退消费"));
   if (!Str(line, F("F_SATISFYCOMSUMEWORKERID")).isEmpty()) return Info(QStringLiteral(u"满意卡项目不允许退消费"));
   if (IsPackageGoods(Str(line, F("F_GOODSID")))) return Info(QStringLiteral(u"套票项目不允许退消费"));
-  TCashAssistBehavior::BackConsume();
+  FHost.Session().Assist().BackConsume();
   // An unsaved line is not returned; its stop records stay.
-  if (!AnyLine(F("F_BACKCONSUMEID"), id)) return;
+  if (!AnyLine(Lines(), F("F_BACKCONSUMEID"), id)) return;
   DeleteStopByConusmeId(id);
   RefreshPayQRCode();
 }
 
 void TCashBillCommands::RefreshPayQRCode() {
   if (!ShopParameter.IsClientCashWeChatCode || !LinesPresent() || !ClientCashScreen()) return;
-  TCashAssistBehavior::CreateQRCode();
+  FHost.Session().Assist().CreateQRCode();
   State().FPayOrderID.clear();
   if (TClientCashScreen* screen = ClientCashScreen()) screen->HandPayOrderID(&State().FPayOrderID);
 }
@@ -330,7 +330,7 @@ void TCashBillCommands::RefreshPayQRCode() {
 void TCashBillCommands::EditConsumeValue(bool aIsPrice) {
   if (!LinesPresent()) return;
   TClientDataSet* line = Lines();
-  if (!Str(CurrentBillSession()->cdsReceive, F("F_CHECKOUTID")).isEmpty()) {
+  if (!Str(FHost.Session().cdsReceive, F("F_CHECKOUTID")).isEmpty()) {
     Info(QStringLiteral(u"您不能修改已结账单的消费项目单价！"));
     return;
   }
@@ -352,9 +352,9 @@ void TCashBillCommands::EditConsumeValue(bool aIsPrice) {
   FHost.EditConsume(aIsPrice);
   FHost.ResetGoodsInput();
   if (aIsPrice && isLeast)
-    TCashCalcBehavior::CalHandBrandLeast(QString());
+    FHost.Session().Calc().CalHandBrandLeast(QString());
   else
-    TCashCalcBehavior::CalcConsumeSumPrice(F("-1"), false);
+    FHost.Session().Calc().CalcConsumeSumPrice(F("-1"), false);
   RefreshPayQRCode();
 }
 
@@ -362,13 +362,13 @@ void TCashBillCommands::InputConsumeTicket() {
   if (!LinesPresent()) return;
   TClientDataSet* line = Lines();
   const QString id = Str(line, F("F_ID"));
-  if (AnyLine(F("F_BACKCONSUMEID"), id) || !Str(line, F("F_BACKCONSUMEID")).isEmpty())
+  if (AnyLine(Lines(), F("F_BACKCONSUMEID"), id) || !Str(line, F("F_BACKCONSUMEID")).isEmpty())
     return Info(QStringLiteral(u"退消费项目不允许输入消费券"));
   if (Int(line, F("F_ISONLINEDESTINE")) == 1) {
     line->Cancel();
     return Info(QStringLiteral(u"在线预约项目不允许输入消费券"));
   }
-  if (TClientDataSet* tickets = CurrentBillSession()->cdsTicketEdit; tickets && tickets->Active()) {
+  if (TClientDataSet* tickets = FHost.Session().cdsTicketEdit; tickets && tickets->Active()) {
     TClientDataSet all;
     all.CloneCursor(tickets, true);
     QString first;
@@ -385,8 +385,8 @@ void TCashBillCommands::InputConsumeTicket() {
       }
     }
   }
-  State().FCurReceiveID = Str(CurrentBillSession()->cdsReceive, F("F_ID"));
-  ExecFastInputTicketForm(nullptr, State().FTicketAutoId, State().FCurReceiveID);
+  State().FCurReceiveID = Str(FHost.Session().cdsReceive, F("F_ID"));
+  ExecFastInputTicketForm(FHost.Session(), nullptr, State().FTicketAutoId, State().FCurReceiveID);
 }
 
 // ---- Never-started free lines ----
@@ -440,8 +440,8 @@ std::function<void(const QString&, const QString&, const QString&)>& TCashBillCo
 
 void TCashBillCommands::PrintWorkerConsumeSheets() {
   TClientDataSet* line = Lines();
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* workers = FHost.Session().cdsConsumeWorker;
+  TClientDataSet* receive = FHost.Session().cdsReceive;
   if (!HasRow(line) || !workers || !workers->Active()) return;
   const QString lineID = Str(line, F("F_ID"));
   TFilterScope keep(workers, F("F_CONSUMEID = ") + Quoted(lineID));

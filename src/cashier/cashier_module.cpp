@@ -30,6 +30,7 @@ namespace {
 // The reception windows' way into the cashier window.
 class TCashFormCashierHost : public TCashierHost {
  public:
+  TBillSession& Session() override { return EnsureCashForm().Session(); }
   void LoadHangReceiveCaption(const QString& aReceiveID) override {
     if (CashForm) CashForm->LoadHangReceiveCaption(aReceiveID);
   }
@@ -89,7 +90,7 @@ class TCashFormCashierHost : public TCashierHost {
     TCashForm& form = EnsureCashForm();
     form.SetIsCheckOut(false);
     form.SetReceiveID(aReceiveIDs.first());
-    for (qsizetype i = 1; i < aReceiveIDs.size(); ++i) TReceiveMerge().AddToCheckOut(aReceiveIDs[i], TReceivePriorType::Bill);
+    for (qsizetype i = 1; i < aReceiveIDs.size(); ++i) TReceiveMerge(form.Session()).AddToCheckOut(aReceiveIDs[i], TReceivePriorType::Bill);
     form.State().FChangeRemark = aChangeRemark;
     ShowCashForm(form);
   }
@@ -118,7 +119,7 @@ class TCashFormCashierHost : public TCashierHost {
   void StartReservationBill(const QString& aClientID, const QString& aRoomID) override {
     TCashForm& form = EnsureCashForm();
     form.SetReceiveID(QString());
-    TClientDataSet* r = CurrentBillSession()->cdsReceive;
+    TClientDataSet* r = form.Session().cdsReceive;
     if (!r->Active() || r->IsEmpty() || (aClientID.isEmpty() && aRoomID.isEmpty())) return;
     r->Edit();
     if (!aClientID.isEmpty()) r->FieldByName(QStringLiteral("F_CLIENTID"))->SetAsString(aClientID);
@@ -205,9 +206,9 @@ void FillCallerCardPayment(TModuleRegistry& aRegistry) {
     QCoreApplication::sendEvent(form->edtID, &press);
   };
   aRegistry.Fill<TStoredValueCardCheckout>().CheckoutByCard = [](QWidget*, const QString& aClientID) {
-    EnsureCashForm();
+    TCashForm& form = EnsureCashForm();
     // The card payment unseen, for a stored-value card outside a checkout.
-    TReadCardRules rules;
+    TReadCardRules rules(form.Session());
     rules.IsVIPCard = true;
     rules.edtID = aClientID;
     rules.LoadClient();
@@ -222,8 +223,8 @@ void RegisterCashierModule(TModuleRegistry& aRegistry) {
   FillReadCardWindow(aRegistry);
   FillCallerCardPayment(aRegistry);
   RegisterClientCashScreen(aRegistry);
-  aRegistry.Fill<TChooseReceiveWindow>().Show = [] {
-    TManyReceiveAddConsumeChooseReceiveForm form;
+  aRegistry.Fill<TChooseReceiveWindow>().Show = [](TBillSession& aBill) {
+    TManyReceiveAddConsumeChooseReceiveForm form(aBill);
     form.exec();
   };
   // 开    单 (F3): a new bill in the cashier window, no right tested.

@@ -102,8 +102,8 @@ QString ScreenMoneyText(Currency aValue) { return aValue.toString(); }
 
 }  // namespace
 
-TClientCashForm::TClientCashForm(QWidget* aOwner)
-    : QWidget(aOwner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+TClientCashForm::TClientCashForm(TBillSession& aBill, QWidget* aOwner)
+    : QWidget(aOwner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), FBill(&aBill) {
   setObjectName(QStringLiteral("ClientCashForm"));
   // The ticker's layout file and the background worker's look-up go by it.
   setWindowTitle(QStringLiteral("ClientCashForm"));
@@ -133,8 +133,7 @@ TClientCashForm::TClientCashForm(QWidget* aOwner)
 TClientCashForm::~TClientCashForm() {
   if (ClientCashForm == this) ClientCashForm = nullptr;
   for (auto& [ds, id] : FListeners)
-    if (CdsDSSM && (ds == CurrentBillSession()->cdsConsume || ds == CurrentBillSession()->cdsReceive || ds == CdsDSSM->cdsClient))
-      ds->RemoveListener(id);
+    if (CdsDSSM && ds == CdsDSSM->cdsClient) ds->RemoveListener(id);
 }
 
 void TClientCashForm::BuildControls() {
@@ -339,9 +338,16 @@ void TClientCashForm::tmr1Timer() {
 // ---- Bill values ----------------------------------------------------------
 
 void TClientCashForm::WatchDataSets() {
-  if (!CdsDSSM) return;
-  for (TClientDataSet* ds : {CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsReceive, CdsDSSM->cdsClient})
-    if (ds) FListeners.emplace_back(ds, ds->AddListener([this](TDataEvent, TField*) { ScheduleRefresh(); }));
+  if (!CdsDSSM || !FBill) return;
+  // The bill's lines and receptions through the session's notices, the
+  // member row directly.
+  const auto follow = [this](TClientDataSet* aDataSet) {
+    if (FBill && (aDataSet == FBill->cdsConsume || aDataSet == FBill->cdsReceive)) ScheduleRefresh();
+  };
+  connect(FBill, &TBillSession::Changed, this, follow);
+  connect(FBill, &TBillSession::Scrolled, this, follow);
+  if (TClientDataSet* client = CdsDSSM->cdsClient)
+    FListeners.emplace_back(client, client->AddListener([this](TDataEvent, TField*) { ScheduleRefresh(); }));
   RefreshValues();
 }
 
@@ -353,25 +359,25 @@ void TClientCashForm::ScheduleRefresh() {
 
 void TClientCashForm::RefreshValues() {
   FRefreshPending = false;
-  if (!CdsDSSM) return;
-  const checkout::TLineTotals totals = checkout::LineTotals(CurrentBillSession()->cdsConsume);
+  if (!CdsDSSM || !FBill) return;
+  const checkout::TLineTotals totals = checkout::LineTotals(FBill->cdsConsume);
   const auto text = [](TClientDataSet* ds, const char* name) {
     return checkout::HasRow(ds) ? checkout::Str(ds, QString::fromLatin1(name)) : QString();
   };
   Values[0]->setText(totals.HasRows ? ScreenMoneyText(totals.Receivable) : QString());
   Values[1]->setText(totals.HasRows ? ScreenMoneyText(totals.Gathering) : QString());
-  Values[2]->setText(text(CurrentBillSession()->cdsReceive, "F_ROOMSHOWID"));
-  Values[3]->setText(text(CurrentBillSession()->cdsReceive, "F_HANDBRANDSHOWID"));
+  Values[2]->setText(text(FBill->cdsReceive, "F_ROOMSHOWID"));
+  Values[3]->setText(text(FBill->cdsReceive, "F_HANDBRANDSHOWID"));
   Values[4]->setText(text(CdsDSSM->cdsClient, "F_CLIENTSHORTID"));
   Values[5]->setText(text(CdsDSSM->cdsClient, "F_CLIENTSHORTNAME"));
   Values[6]->setText(text(CdsDSSM->cdsClient, "F_CANCOSTMONEY"));
-  if (FShowPriceList && FDetailModel->DataSet() != CurrentBillSession()->cdsConsume) SetShowPriceList(true);
+  if (FShowPriceList && FDetailModel->DataSet() != FBill->cdsConsume) SetShowPriceList(true);
 }
 
 void TClientCashForm::SetShowPriceList(bool aShow) {
   FShowPriceList = aShow;
-  if (aShow && CdsDSSM) {
-    TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+  if (aShow && CdsDSSM && FBill) {
+    TClientDataSet* lines = FBill->cdsConsume;
     std::vector<std::pair<QString, QString>> columns;
     for (const char* name : {"F_GOODSID", "F_PRICE", "F_AMOUNT", "F_REBATE", "F_GATHERINGSUM", "F_TURNREMARK"}) {
       const TField* f = lines->Active() ? lines->FindField(QString::fromLatin1(name)) : nullptr;
@@ -515,7 +521,7 @@ void TClientCashForm::tmrPayOrderTimer() {
   };
   poll.Notice = [](const QString& aText) { AppInfo(aText); };
   try {
-    poll.Tick(PollOrderID(CurrentBillSession()->cdsReceive, TCashAssistBehavior::UnsavedOrderID()));
+    poll.Tick(PollOrderID(FBill ? FBill->cdsReceive : nullptr, TCashAssistBehavior::UnsavedOrderID()));
   } catch (const std::exception& e) {
     // A failed checkout is reported in both modes.
     RaiseApplicationException(e);
@@ -674,8 +680,8 @@ void TClientCashForm::WholeBillEffect(int aTag) {
                name);
   if (WaitEvaluationForm) WaitEvaluationForm->close();
   TCheckOutRuleClient().UpEffectByCheckOutID(FCheckOutID, name);
-  if (CdsDSSM && CurrentBillSession()->cdsCheckOut->Active() && !CurrentBillSession()->cdsCheckOut->IsEmpty()) {
-    TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
+  if (CdsDSSM && FBill && FBill->cdsCheckOut->Active() && !FBill->cdsCheckOut->IsEmpty()) {
+    TClientDataSet* co = FBill->cdsCheckOut;
     if (co->FindField(QStringLiteral("F_EFFECT"))) {
       checkout::EnsureEdit(co);
       checkout::Set(co, QStringLiteral("F_EFFECT"), Variant(name));
@@ -882,7 +888,9 @@ void TClientCashForm::RestoreLayout() {
 
 void CreateClientCashForm(QWidget* aMainWindow) {
   if (ClientCashForm || ShopParameter.IsUseMonitorManager || !TAppInfo().IsShowCheckOut()) return;
-  ClientCashForm = new TClientCashForm(aMainWindow);
+  TBillSession* bill = CurrentBillSession();
+  if (!bill) return;
+  ClientCashForm = new TClientCashForm(*bill, aMainWindow);
   ClientCashForm->show();
 }
 
@@ -897,7 +905,11 @@ void RegisterClientCashScreen(TModuleRegistry& aRegistry) {
   aRegistry.Fill<TCheckoutScreenOpener>().Open = [](const QString& aClass, const QString& aCaption, QSize aSize,
                                                     int aDisplay, QWidget* aOwner) -> QWidget* {
     if (aClass != u"TClientCashForm") return nullptr;
-    if (!ClientCashForm) ClientCashForm = new TClientCashForm(aOwner);
+    if (!ClientCashForm) {
+      TBillSession* bill = CurrentBillSession();
+      if (!bill) return nullptr;
+      ClientCashForm = new TClientCashForm(*bill, aOwner);
+    }
     if (!aCaption.isEmpty()) ClientCashForm->setWindowTitle(aCaption);
     ClientCashForm->show();
     const QList<QScreen*> screens = QGuiApplication::screens();

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "checkout/bill_session.h"
 #include "checkout/client_cash_rules.h"
 #include "checkout/client_cash_screen.h"
 
@@ -35,7 +36,8 @@ class TClientCashForm : public QWidget, public TClientCashScreen {
   Q_OBJECT
 
  public:
-  explicit TClientCashForm(QWidget* aOwner = nullptr);
+  // The screen of aBill: it follows the bill's change notices.
+  explicit TClientCashForm(TBillSession& aBill, QWidget* aOwner = nullptr);
   ~TClientCashForm() override;
 
   // The screen's calls.
@@ -140,13 +142,15 @@ class TClientCashForm : public QWidget, public TClientCashScreen {
   std::vector<TWorkerEffect> FWorkerEffect;
   std::unique_ptr<TDataSetModel> FDetailModel;
   std::vector<std::pair<class TClientDataSet*, int>> FListeners;
+  QPointer<TBillSession> FBill;  // the bill shown
 };
 
 // The screen while it exists (made at start, owned by the main window).
 extern TClientCashForm* ClientCashForm;
 
 // Makes and shows the screen when MonitorSetup.ini asks for it and no
-// screen manager runs; aMainWindow owns it.
+// screen manager runs; aMainWindow owns it. It shows the program's open
+// bill.
 void CreateClientCashForm(QWidget* aMainWindow);
 // Fills TClientCashScreenWindow and the start-up job.
 void RegisterClientCashScreen(TModuleRegistry& aRegistry);

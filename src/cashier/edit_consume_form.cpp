@@ -32,7 +32,6 @@ QString FieldName(TEditConsumeField aField) {
   return QStringLiteral("F_REMARK");
 }
 
-TClientDataSet* Line() { return CdsDSSM ? CurrentBillSession()->cdsConsume : nullptr; }
 
 }  // namespace
 
@@ -54,7 +53,9 @@ QString EditConsumeRefusal(TEditConsumeField aField, const QString& aText, const
   return QString();
 }
 
-TEditConsumeForm::TEditConsumeForm(QWidget* aOwner) : TBaseForm(aOwner) {
+TClientDataSet* TEditConsumeForm::Line() const { return CdsDSSM ? FBill.cdsConsume : nullptr; }
+
+TEditConsumeForm::TEditConsumeForm(TBillSession& aBill, QWidget* aOwner) : TBaseForm(aOwner), FBill(aBill) {
   setObjectName(QStringLiteral("EditConsumeForm"));
   setWindowTitle(QStringLiteral(u"请输入内容!按回车确定,ESC取消"));
   auto* v = new QVBoxLayout(this);
@@ -132,8 +133,8 @@ void TEditConsumeForm::done(int r) {
   TBaseForm::done(r);
 }
 
-bool ExecEditConsumeForm(QWidget* aOwner, bool aIsPrice) {
-  TEditConsumeForm form(aOwner);
+bool ExecEditConsumeForm(TBillSession& aBill, QWidget* aOwner, bool aIsPrice) {
+  TEditConsumeForm form(aBill, aOwner);
   form.SetField(aIsPrice ? TEditConsumeField::Price : TEditConsumeField::Amount);
   return form.exec() == QDialog::Accepted;
 }

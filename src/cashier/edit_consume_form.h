@@ -6,6 +6,7 @@
 
 #include "foundation/base_form.h"
 
+class TBillSession;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,7 +22,8 @@ class TEditConsumeForm : public TBaseForm {
   Q_OBJECT
 
  public:
-  explicit TEditConsumeForm(QWidget* aOwner = nullptr);
+  // The dialog on the current line of aBill.
+  explicit TEditConsumeForm(TBillSession& aBill, QWidget* aOwner = nullptr);
   ~TEditConsumeForm() override;
 
   // Ticks the field's radio and binds the value edit to it.
@@ -40,10 +42,12 @@ class TEditConsumeForm : public TBaseForm {
   void done(int r) override;
 
  private:
+  TClientDataSet* Line() const;
+  TBillSession& FBill;
   TEditConsumeField FField = TEditConsumeField::Amount;
   bool FPosted = false;
 };
 
 // Opens the dialog on the current line with the amount or the price
 // ticked; true when the line was posted.
-bool ExecEditConsumeForm(QWidget* aOwner, bool aIsPrice);
+bool ExecEditConsumeForm(TBillSession& aBill, QWidget* aOwner, bool aIsPrice);

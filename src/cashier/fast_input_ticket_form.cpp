@@ -34,8 +34,9 @@ QWidget* NumberPage(QWidget* aParent, const QString& aCaption, QLineEdit*& oEdit
 
 }  // namespace
 
-TFastInputTicketForm::TFastInputTicketForm(int& aTicketAutoId, const QString& aReceiveID, QWidget* aOwner)
-    : QDialog(aOwner), FRules(std::make_unique<TFastInputTicket>(aTicketAutoId, aReceiveID)) {
+TFastInputTicketForm::TFastInputTicketForm(TBillSession& aBill, int& aTicketAutoId, const QString& aReceiveID,
+                                           QWidget* aOwner)
+    : QDialog(aOwner), FRules(std::make_unique<TFastInputTicket>(aBill, aTicketAutoId, aReceiveID)) {
   setObjectName(QStringLiteral("FastInputTicketForm"));
   setWindowTitle(QStringLiteral(u"录入消费券"));
   auto* v = new QVBoxLayout(this);
@@ -45,7 +46,7 @@ TFastInputTicketForm::TFastInputTicketForm(int& aTicketAutoId, const QString& aR
   lblAmount = new QLabel(this);
   for (QLabel* l : {lblGoodsID, lblPrice, lblAmount}) head->addWidget(l);
   v->addLayout(head);
-  if (TClientDataSet* line = CurrentBillSession()->cdsConsume; HasRow(line)) {
+  if (TClientDataSet* line = aBill.cdsConsume; HasRow(line)) {
     lblGoodsID->setText(Str(line, QStringLiteral("F_GOODSID")));
     lblPrice->setText(QStringLiteral(u"单价:") + Str(line, QStringLiteral("F_PRICE")));
     lblAmount->setText(QStringLiteral(u"数量:") + Str(line, QStringLiteral("F_AMOUNT")));
@@ -213,7 +214,7 @@ void TFastInputTicketForm::btnSaveClick() {
     FSaving = false;
 }
 
-void ExecFastInputTicketForm(QWidget* aOwner, int& aTicketAutoId, const QString& aReceiveID) {
-  TFastInputTicketForm form(aTicketAutoId, aReceiveID, aOwner);
+void ExecFastInputTicketForm(TBillSession& aBill, QWidget* aOwner, int& aTicketAutoId, const QString& aReceiveID) {
+  TFastInputTicketForm form(aBill, aTicketAutoId, aReceiveID, aOwner);
   form.exec();
 }

@@ -8,6 +8,7 @@
 
 #include "checkout/fast_input_ticket.h"
 
+class TBillSession;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -18,7 +19,7 @@ class TFastInputTicketForm : public QDialog {
   Q_OBJECT
 
  public:
-  TFastInputTicketForm(int& aTicketAutoId, const QString& aReceiveID, QWidget* aOwner = nullptr);
+  TFastInputTicketForm(TBillSession& aBill, int& aTicketAutoId, const QString& aReceiveID, QWidget* aOwner = nullptr);
   ~TFastInputTicketForm() override;
 
   TFastInputTicket& Rules() { return *FRules; }
@@ -49,4 +50,4 @@ class TFastInputTicketForm : public QDialog {
 };
 
 // Opens the window modally on the current line of cdsConsume.
-void ExecFastInputTicketForm(QWidget* aOwner, int& aTicketAutoId, const QString& aReceiveID);
+void ExecFastInputTicketForm(TBillSession& aBill, QWidget* aOwner, int& aTicketAutoId, const QString& aReceiveID);

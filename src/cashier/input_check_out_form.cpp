@@ -53,6 +53,11 @@ TInputCheckOuTForm::TInputCheckOuTForm(TInputCheckOutRules& aRules, QWidget* aOw
   setWindowTitle(FRules.PayType.isEmpty() ? QStringLiteral(u"请输入结账信息") : FRules.PayType);
   Build();
   Refresh();
+  // The checkout record shows as the bill changes it; the window's own
+  // edits show once posted.
+  connect(&FRules.Bill(), &TBillSession::Changed, this, [this](TClientDataSet* aDataSet) {
+    if (!FRefreshing && aDataSet == FRules.Bill().cdsCheckOut && aDataSet->State() == dsBrowse) Refresh();
+  });
   // F4 and F5 from every field, a list box's own F4 included.
   InstallKeyPreview(this, [this](QKeyEvent* e) {
     if (e->type() != QEvent::KeyPress || e->modifiers() != Qt::NoModifier) return false;
@@ -303,23 +308,23 @@ void TInputCheckOuTForm::Fill(QComboBox* aBox, const QStringList& aItems) {
 void TInputCheckOuTForm::Refresh() {
   FRefreshing = true;
   const TInputCheckOutRules::TControls& c = FRules.Controls;
-  SetTextQuiet(dbeConsume, TInputCheckOutRules::CheckOutText("F_CONSUME"));
-  DBText1->setText(TInputCheckOutRules::CheckOutText("F_Gatheringed"));
-  SetTextQuiet(dbeRebate, TInputCheckOutRules::CheckOutText("F_REBATE"));
-  SetTextQuiet(dbeOddment, TInputCheckOutRules::CheckOutText("F_ODDMENT"));
-  SetTextQuiet(dbeTicket, TInputCheckOutRules::CheckOutText("F_TICKET"));
+  SetTextQuiet(dbeConsume, FRules.CheckOutText("F_CONSUME"));
+  DBText1->setText(FRules.CheckOutText("F_Gatheringed"));
+  SetTextQuiet(dbeRebate, FRules.CheckOutText("F_REBATE"));
+  SetTextQuiet(dbeOddment, FRules.CheckOutText("F_ODDMENT"));
+  SetTextQuiet(dbeTicket, FRules.CheckOutText("F_TICKET"));
   SetTextQuiet(edtRebate, FRules.TicketRebateText);
-  SetTextQuiet(dbeRemark, TInputCheckOutRules::CheckOutText("F_REMARK"));
-  SetTextQuiet(dbeHandWorkId, TInputCheckOutRules::CheckOutText("F_HANDWORKID"));
+  SetTextQuiet(dbeRemark, FRules.CheckOutText("F_REMARK"));
+  SetTextQuiet(dbeHandWorkId, FRules.CheckOutText("F_HANDWORKID"));
   SetTextQuiet(edtCheckoutType, FRules.PayType);
   SetTextQuiet(edtGathering, FRules.GatheringText);
   SetTextQuiet(edtPrintPages, FRules.edtPrintPages);
   lblChange->setText(FRules.ChangeText);
-  dblcehEffect->setCurrentText(TInputCheckOutRules::CheckOutText("F_EFFECT"));
-  dblcehOtherInfo->setCurrentText(TInputCheckOutRules::CheckOutText("F_OTHERINFO"));
-  dblcehCheckOutType->setCurrentText(TInputCheckOutRules::CheckOutText("F_TYPE"));
+  dblcehEffect->setCurrentText(FRules.CheckOutText("F_EFFECT"));
+  dblcehOtherInfo->setCurrentText(FRules.CheckOutText("F_OTHERINFO"));
+  dblcehCheckOutType->setCurrentText(FRules.CheckOutText("F_TYPE"));
   if (const int i = dblcehShop->findData(FRules.ShopText); i >= 0) dblcehShop->setCurrentIndex(i);
-  if (TField* f = TInputCheckOutRules::CheckOutField("F_DATETIME"); f && !f->IsNull())
+  if (TField* f = FRules.CheckOutField("F_DATETIME"); f && !f->IsNull())
     cxdbDataDateEHCheckoutDate->setDateTime(f->AsDateTime().toQDateTime());
   for (auto& [type, edit] : PayTypeEdits)
     if (TPayTypeRec* r = FRules.FindPayType(type)) {
@@ -383,9 +388,9 @@ void TInputCheckOuTForm::SetInputTabStops() {
 }
 
 void TInputCheckOuTForm::WriteField(const char* aField, const QString& aText) {
-  TField* f = TInputCheckOutRules::CheckOutField(aField);
+  TField* f = FRules.CheckOutField(aField);
   if (!f || f->AsString() == aText) return;
-  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
+  TClientDataSet* co = FRules.Bill().cdsCheckOut;
   try {
     if (co->State() != dsEdit && co->State() != dsInsert) co->Edit();
     if (aText.trimmed().isEmpty() && f->DataType() != ftWideString && f->DataType() != ftString)
@@ -403,7 +408,7 @@ void TInputCheckOuTForm::AmountEdited(QLineEdit* aEdit) {
   WriteField(field, aEdit->text());
   FRules.AmountEditChanged(aEdit == dbeConsume ? TAmountEdit::Consume : aEdit == dbeRebate ? TAmountEdit::Rebate
                            : aEdit == dbeOddment ? TAmountEdit::Oddment : TAmountEdit::Ticket);
-  DBText1->setText(TInputCheckOutRules::CheckOutText("F_Gatheringed"));
+  DBText1->setText(FRules.CheckOutText("F_Gatheringed"));
 }
 
 void TInputCheckOuTForm::AmountLeft(QLineEdit* aEdit) {

@@ -7,15 +7,15 @@
 #include "foundation/app_message_box.h"
 #include "serverlink/cds_dssm.h"
 
-TManyReceiveAddConsumeChooseReceiveForm::TManyReceiveAddConsumeChooseReceiveForm(QWidget* aOwner)
-    : TBaseForm(aOwner) {
+TManyReceiveAddConsumeChooseReceiveForm::TManyReceiveAddConsumeChooseReceiveForm(TBillSession& aBill, QWidget* aOwner)
+    : TBaseForm(aOwner), FBill(aBill) {
   setObjectName(QStringLiteral("ManyReceiveAddConsumeChooseReceiveForm"));
   setWindowTitle(QStringLiteral(u"选择要加入的接待单"));
   btn1 = new QPushButton(this);
   btn1->setObjectName(QStringLiteral("btn1"));
   btn1->hide();
   int height = 12 + 94;
-  TClientDataSet* receive = CdsDSSM ? CurrentBillSession()->cdsReceive : nullptr;
+  TClientDataSet* receive = CdsDSSM ? FBill.cdsReceive : nullptr;
   if (checkout::HasRow(receive)) {
     TClientDataSet rows;
     rows.CloneCursor(receive, false);
@@ -45,7 +45,7 @@ QString TManyReceiveAddConsumeChooseReceiveForm::ReceiveIDOfCaption(const QStrin
 
 void TManyReceiveAddConsumeChooseReceiveForm::ButtonClick(QPushButton* aButton) {
   FIsClose = true;
-  checkout::LocateText(CurrentBillSession()->cdsReceive, QStringLiteral("F_ID"), ReceiveIDOfCaption(aButton->text()));
+  checkout::LocateText(FBill.cdsReceive, QStringLiteral("F_ID"), ReceiveIDOfCaption(aButton->text()));
   accept();
 }
 

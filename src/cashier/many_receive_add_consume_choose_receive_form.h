@@ -7,12 +7,14 @@
 #include "foundation/base_form.h"
 
 class QPushButton;
+class TBillSession;
 
 class TManyReceiveAddConsumeChooseReceiveForm : public TBaseForm {
   Q_OBJECT
 
  public:
-  explicit TManyReceiveAddConsumeChooseReceiveForm(QWidget* aOwner = nullptr);
+  // The receptions of aBill.
+  explicit TManyReceiveAddConsumeChooseReceiveForm(TBillSession& aBill, QWidget* aOwner = nullptr);
   ~TManyReceiveAddConsumeChooseReceiveForm() override;
 
   QPushButton* btn1;               // the designed button, kept hidden
@@ -26,5 +28,6 @@ class TManyReceiveAddConsumeChooseReceiveForm : public TBaseForm {
 
  private:
   void ButtonClick(QPushButton* aButton);
+  TBillSession& FBill;
   bool FIsClose = false;
 };

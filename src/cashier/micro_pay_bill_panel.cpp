@@ -178,23 +178,28 @@ TMicroPayBillPanel::TMicroPayBillPanel(TInputCheckOutRules& aRules, QWidget* aPa
     connect(b, &QCheckBox::toggled, this, [this] { SetInputTabStops(); });
   SetInputTabStops();
   Refresh();
+  // The checkout record shows as the bill changes it (the payment posts its
+  // pay type and order there).
+  connect(&FRules.Bill(), &TBillSession::Changed, this, [this](TClientDataSet* aDataSet) {
+    if (!FRefreshing && aDataSet == FRules.Bill().cdsCheckOut && aDataSet->State() == dsBrowse) Refresh();
+  });
 }
 
 void TMicroPayBillPanel::Refresh() {
   FRefreshing = true;
   const TInputCheckOutRules::TControls& c = FRules.Controls;
-  lblConsume->setText(TInputCheckOutRules::CheckOutText("F_CONSUME"));
-  lblGathering->setText(TInputCheckOutRules::CheckOutText("F_Gatheringed"));
-  SetQuiet(dbeTicket, TInputCheckOutRules::CheckOutText("F_TICKET"));
+  lblConsume->setText(FRules.CheckOutText("F_CONSUME"));
+  lblGathering->setText(FRules.CheckOutText("F_Gatheringed"));
+  SetQuiet(dbeTicket, FRules.CheckOutText("F_TICKET"));
   SetQuiet(edtRebate, FRules.TicketRebateText);
-  SetQuiet(dbeRebate, TInputCheckOutRules::CheckOutText("F_REBATE"));
-  SetQuiet(dbeOddment, TInputCheckOutRules::CheckOutText("F_ODDMENT"));
-  SetQuiet(dbeHandWorkId, TInputCheckOutRules::CheckOutText("F_HANDWORKID"));
-  SetQuiet(dbeRemark, TInputCheckOutRules::CheckOutText("F_REMARK"));
+  SetQuiet(dbeRebate, FRules.CheckOutText("F_REBATE"));
+  SetQuiet(dbeOddment, FRules.CheckOutText("F_ODDMENT"));
+  SetQuiet(dbeHandWorkId, FRules.CheckOutText("F_HANDWORKID"));
+  SetQuiet(dbeRemark, FRules.CheckOutText("F_REMARK"));
   SetQuiet(edtPrintPages, FRules.edtPrintPages);
-  dblcehEffect->setCurrentText(TInputCheckOutRules::CheckOutText("F_EFFECT"));
+  dblcehEffect->setCurrentText(FRules.CheckOutText("F_EFFECT"));
   if (const int i = dblcehShop->findData(FRules.ShopText); i >= 0) dblcehShop->setCurrentIndex(i);
-  if (TField* f = TInputCheckOutRules::CheckOutField("F_DATETIME"); f && !f->IsNull())
+  if (TField* f = FRules.CheckOutField("F_DATETIME"); f && !f->IsNull())
     cxdbDataDateEHCheckoutDate->setDateTime(f->AsDateTime().toQDateTime());
   cxdbDataDateEHCheckoutDate->setEnabled(c.CheckoutTimeEnabled && !FLocked);
   edtPrintPages->setEnabled(c.PrintPagesEnabled);
@@ -236,9 +241,9 @@ void TMicroPayBillPanel::bbtnTicketClick() {
 }
 
 void TMicroPayBillPanel::WriteField(const char* aField, const QString& aText) {
-  TField* f = TInputCheckOutRules::CheckOutField(aField);
+  TField* f = FRules.CheckOutField(aField);
   if (!f || f->AsString() == aText) return;
-  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
+  TClientDataSet* co = FRules.Bill().cdsCheckOut;
   try {
     if (co->State() != dsEdit && co->State() != dsInsert) co->Edit();
     if (aText.trimmed().isEmpty() && f->DataType() != ftWideString && f->DataType() != ftString)

@@ -234,7 +234,7 @@ void TMicroPayWindow::bbtnOKClick() {
 
 void TMicroPayWindow::bbtnPriorCheckoutClick() {
   if (!FRules->Paid()) return;
-  if (FBill.cbDispatchCleanWorker) TCashAssistBehavior::AutoDispatchCleanWorker();
+  if (FBill.cbDispatchCleanWorker) FBill.Bill().Assist().AutoDispatchCleanWorker();
   FBill.cbPriorCheckout = true;
   FBill.chkIsRoomCheckout = false;
   FIsPushOK = true;
@@ -288,12 +288,12 @@ const QImage& TMicroPayWindow::CodeImage() {
 }
 
 TMicroPayWexoForm::TMicroPayWexoForm(TInputCheckOutRules& aBill, QString* aMicroPayID, QWidget* aOwner)
-    : TMicroPayWindow(aBill, std::make_unique<TMicroPayWexo>(aMicroPayID),
+    : TMicroPayWindow(aBill, std::make_unique<TMicroPayWexo>(aBill.Bill(), aMicroPayID),
                       QStringLiteral(u"岚舟 移动支付 请使用手机刷旁边的二维码支付"), QStringLiteral("MicroPayWexoForm"),
                       aOwner) {}
 
 TMicroPayForm::TMicroPayForm(TInputCheckOutRules& aBill, QString* aMicroPayID, QWidget* aOwner)
-    : TMicroPayWindow(aBill, std::make_unique<TMicroPayAggregator>(aMicroPayID),
+    : TMicroPayWindow(aBill, std::make_unique<TMicroPayAggregator>(aBill.Bill(), aMicroPayID),
                       QStringLiteral(u"移动支付 请使用手机刷旁边的二维码支付"), QStringLiteral("MicroPayForm"), aOwner) {}
 
 int ExecMicroPayWexoForm(QWidget* aOwner, TInputCheckOutRules& aBill, QString* aMicroPayID) {

@@ -58,8 +58,8 @@ void ApplyNotStartIsFree(TClientDataSet& aList, TClientDataSet* aConsume) {
   }
 }
 
-TNotStartIsFreeEdiTForm::TNotStartIsFreeEdiTForm(TClientDataSet& aList, QWidget* aOwner)
-    : TBaseForm(aOwner), FList(aList), FModel(new TDataSetModel(this)) {
+TNotStartIsFreeEdiTForm::TNotStartIsFreeEdiTForm(TBillSession& aBill, TClientDataSet& aList, QWidget* aOwner)
+    : TBaseForm(aOwner), FBill(aBill), FList(aList), FModel(new TDataSetModel(this)) {
   setObjectName(QStringLiteral("NotStartIsFreeEdiTForm"));
   setWindowTitle(QStringLiteral(u"未做项目处理"));
   auto* v = new QVBoxLayout(this);
@@ -93,11 +93,11 @@ TNotStartIsFreeEdiTForm::~TNotStartIsFreeEdiTForm() {
 }
 
 void TNotStartIsFreeEdiTForm::btnOkClick() {
-  ApplyNotStartIsFree(FList, CdsDSSM ? CurrentBillSession()->cdsConsume : nullptr);
+  ApplyNotStartIsFree(FList, CdsDSSM ? FBill.cdsConsume : nullptr);
   accept();
 }
 
-bool ExecNotStartIsFreeEditForm(QWidget* aOwner, TClientDataSet& aList) {
-  TNotStartIsFreeEdiTForm form(aList, aOwner);
+bool ExecNotStartIsFreeEditForm(TBillSession& aBill, QWidget* aOwner, TClientDataSet& aList) {
+  TNotStartIsFreeEdiTForm form(aBill, aList, aOwner);
   return form.exec() == QDialog::Accepted;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include "foundation/base_form.h"
 
+class TBillSession;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -22,7 +23,8 @@ class TNotStartIsFreeEdiTForm : public TBaseForm {
   Q_OBJECT
 
  public:
-  TNotStartIsFreeEdiTForm(TClientDataSet& aList, QWidget* aOwner = nullptr);
+  // aList: the not-started items of aBill.
+  TNotStartIsFreeEdiTForm(TBillSession& aBill, TClientDataSet& aList, QWidget* aOwner = nullptr);
   ~TNotStartIsFreeEdiTForm() override;
 
   // 确定: applies the list to the bill's lines and closes with OK.
@@ -33,9 +35,10 @@ class TNotStartIsFreeEdiTForm : public TBaseForm {
   QPushButton *btnOk, *btnCancel;
 
  private:
+  TBillSession& FBill;
   TClientDataSet& FList;
   TDataSetModel* FModel;
 };
 
 // Shows the dialog over aList modally; true when it closed with OK.
-bool ExecNotStartIsFreeEditForm(QWidget* aOwner, TClientDataSet& aList);
+bool ExecNotStartIsFreeEditForm(TBillSession& aBill, QWidget* aOwner, TClientDataSet& aList);

@@ -33,6 +33,7 @@
 #include "checkout/client_cash_screen.h"
 #include "devices/client_finger_verify_zk_form.h"
 #include "checkout/card_dialog_stored_value.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
@@ -67,7 +68,7 @@ void TReadCardForm::TakeConfirmedMember(const QString& aClientID) {
   Sync();
 }
 
-TReadCardForm::TReadCardForm(QWidget* aOwner) : TBaseForm(aOwner) {
+TReadCardForm::TReadCardForm(TBillSession& aBill, QWidget* aOwner) : TBaseForm(aOwner), FRules(aBill) {
   OpenReadCardForm = this;
   setObjectName(QStringLiteral("ReadCardForm"));
   FRules.FormCreate();
@@ -591,7 +592,7 @@ bool CreateMemberQRCode(TReadCardRules& aRules, QImage& oBitmap) {
   if (job.Kind == TReadCardRules::TCodeJob::HouMi) {
     oBitmap = QImage(240, 240, QImage::Format_RGB32);
     oBitmap.fill(Qt::white);
-    TCashAssistBehavior::GetHouMiQRCodeImage(oBitmap);
+    aRules.Bill().Assist().GetHouMiQRCodeImage(oBitmap);
     return true;
   }
   if (job.Kind != TReadCardRules::TCodeJob::Member) return false;
@@ -602,8 +603,9 @@ bool CreateMemberQRCode(TReadCardRules& aRules, QImage& oBitmap) {
 }
 
 void FillReadCardWindow(TModuleRegistry& aRegistry) {
-  aRegistry.Fill<TReadCardWindow>().Show = [](const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer) {
-    TReadCardForm form;
+  aRegistry.Fill<TReadCardWindow>().Show = [](TBillSession& aBill, const TReadCardRequest& aRequest,
+                                              TReadCardAnswer& oAnswer) {
+    TReadCardForm form(aBill);
     form.Setup(aRequest);
     const bool ok = form.exec() == QDialog::Accepted;
     if (ok) form.Answer(oAnswer);

@@ -11,6 +11,7 @@
 #include "checkout/read_card_rules.h"
 #include "foundation/base_form.h"
 
+class TBillSession;
 class QCheckBox;
 class QComboBox;
 class QImage;
@@ -27,7 +28,8 @@ class TReadCardForm : public TBaseForm {
   Q_OBJECT
 
  public:
-  explicit TReadCardForm(QWidget* aOwner = nullptr);
+  // The member payment of aBill.
+  explicit TReadCardForm(TBillSession& aBill, QWidget* aOwner = nullptr);
   ~TReadCardForm() override;
 
   TReadCardRules& Rules() { return FRules; }

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "checkout/cash_assist_behavior.h"
+#include "checkout/cash_behavior.h"
+#include "checkout/cash_calc_behavior.h"
+#include "checkout/cash_print_behavior.h"
+#include "checkout/cash_storage_behavior.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
 #include "platform/client_data_set.h"
@@ -40,7 +45,12 @@ TClientDataSet* list(M member) {
 
 TBillSession* CurrentBillSession() { return Sessions().empty() ? nullptr : Sessions().back(); }
 
-TBillSession::TBillSession(TRole aRole) {
+TBillSession::TBillSession(TRole aRole)
+    : FCalc(std::make_unique<TCashCalcBehavior>(*this)),
+      FCash(std::make_unique<TCashBehavior>(*this)),
+      FAssist(std::make_unique<TCashAssistBehavior>(*this)),
+      FPrint(std::make_unique<TCashPrintBehavior>(*this)),
+      FStorage(std::make_unique<TCashStorageBehavior>(*this)) {
   const struct {
     TClientDataSet** slot;
     const char16_t* name;

@@ -7,10 +7,16 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "serverlink/data_set_list.h"
 
+class TCashAssistBehavior;
+class TCashBehavior;
+class TCashCalcBehavior;
+class TCashPrintBehavior;
+class TCashStorageBehavior;
 class TClientDataSet;
 class TField;
 
@@ -47,6 +53,14 @@ class TBillSession : public QObject {
   // and windows add as they need (cdsConsume's AfterOpen calls it).
   void BindConsumeHandBrand();
 
+  // The checkout engine's behaviours on this bill: recalculation and
+  // totals, saving and line edits, checks and states, prints, stock.
+  TCashCalcBehavior& Calc() const { return *FCalc; }
+  TCashBehavior& Cash() const { return *FCash; }
+  TCashAssistBehavior& Assist() const { return *FAssist; }
+  TCashPrintBehavior& Print() const { return *FPrint; }
+  TCashStorageBehavior& Storage() const { return *FStorage; }
+
   int ConsumeWorkerAutoID = -10000;  // next provisional id of a new technician line
   QString DelBusinessDataConsumeIDs;
   QString DelBusinessDataConsumeWorkerIDs;
@@ -65,8 +79,15 @@ class TBillSession : public QObject {
 
   TDataSetList FDataSets;
   std::vector<int> FListeners;
+  std::unique_ptr<TCashCalcBehavior> FCalc;
+  std::unique_ptr<TCashBehavior> FCash;
+  std::unique_ptr<TCashAssistBehavior> FAssist;
+  std::unique_ptr<TCashPrintBehavior> FPrint;
+  std::unique_ptr<TCashStorageBehavior> FStorage;
 };
 
-// The open bill of the program, for callers not yet handed the session they
-// work on: the newest session alive (the checkout module's, or a test's).
+// The open bill of the program, for the entry points that start from no bill
+// (the cashier window's creation, board and menu commands, the customer
+// screen's start); everything they open is handed the session. The newest
+// session alive (the program's, or a test's).
 TBillSession* CurrentBillSession();

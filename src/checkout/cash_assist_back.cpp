@@ -41,7 +41,7 @@ bool IsPlaceholderWorker(const QString& aWorker) {
 void TCashAssistBehavior::BackConsume() {
   CHECKOUT_TRACE("TCashAssistBehavior.BackConsume");
   TClientDataSet* consume = Consume();
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* workers = Bill().cdsConsumeWorker;
   if (!HasRow(consume) || consume->UpdateStatus() == usInserted || consume->State() == dsInsert) return;
   TControlsOff consumeOff(consume);
   TControlsOff workersOff(workers);
@@ -71,7 +71,7 @@ void TCashAssistBehavior::BackConsume() {
   if (!remark.isEmpty()) remark += u'/';
   Set(consume, F("F_REMARK"), remark + QStringLiteral(u"退消费:") + lineID);
   consume->Post();
-  if (TClientDataSet* tickets = CurrentBillSession()->cdsTicketEdit; tickets && tickets->Active()) {
+  if (TClientDataSet* tickets = Bill().cdsTicketEdit; tickets && tickets->Active()) {
     ClearFilter(tickets);
     while (LocateText(tickets, F("F_CONSUMEID"), lineID)) tickets->Delete();
   }
@@ -97,7 +97,7 @@ void TCashAssistBehavior::BackConsume() {
       for (auto& [name, value] : row) {
         const QString n = name.toUpper();
         if (n == QLatin1String("F_ID"))
-          value = Variant(TCashBehavior::NextConsumeWorkerAutoID());
+          value = Variant(Bill().Cash().NextConsumeWorkerAutoID());
         else if (n == QLatin1String("F_CONSUMEID"))
           value = Variant(newID);
       }

@@ -14,18 +14,19 @@ class QImage;
 
 class TCashAssistBehavior : public TCashBaseBehavior {
  public:
+  explicit TCashAssistBehavior(TBillSession& aBill) : TCashBaseBehavior(aBill) {}
   // The code of a goods class name ("服务项目" 1, "产品" 2, "服务项目1" 3,
   // "服务项目2" 4, "服务项目3" 5, "产品1" 6); empty for any other name.
   static QString GoodsTypeCode(const QString& aGoodsTypeName);
   // True when the name is empty, there is no member or the member has no
   // card type; otherwise whether the card type's class list holds the
   // class's code.
-  static bool CheckCanGoodsType(const QString& aGoodsTypeName);
+  bool CheckCanGoodsType(const QString& aGoodsTypeName);
   // Loads the bill member's counted-use items into cdsVMemberByTime (once
   // per member) and the commission slots of their goods.
-  static void GetMemberbyTime();
+  void GetMemberbyTime();
   // The same from the cloud member service.
-  static void GetMemberByTimeOnline();
+  void GetMemberByTimeOnline();
 
   // ---- States, cleaning, counted uses and messages after a checkout ----
   // The room and hand-tag ids as the state methods take them: each id once,
@@ -38,18 +39,18 @@ class TCashAssistBehavior : public TCashBaseBehavior {
   // Releases rooms taken for a reservation sharing the rotation queue.
   static void UpdateRoomStateToFree(const QStringList& aIDs);
   // Queues the technician state refresh (background job 1000).
-  static void UpdateWorkerState(bool aIsAddReceive);
-  static void UpdateWorkerQueueStatistics(TClientDataSet*& aConsumeWorker, bool aIsCheckOut);
+  void UpdateWorkerState(bool aIsAddReceive);
+  void UpdateWorkerQueueStatistics(TClientDataSet*& aConsumeWorker, bool aIsCheckOut);
   // Fills missing end times of the lines (nothing during a prior checkout).
-  static void UpdateConsumeEndTime(bool aPriorToCheckout);
+  void UpdateConsumeEndTime(bool aPriorToCheckout);
   // Marks the lines outside the split reception as prior; the filter stays.
-  static void UpdateConsumePrior();
-  static void UpdateReceiveCheckOutID();
-  static void UpdateDestine();
-  static void UpdateClientLastDate();
-  static void UpdateWeiXinPay();
+  void UpdateConsumePrior();
+  void UpdateReceiveCheckOutID();
+  void UpdateDestine();
+  void UpdateClientLastDate();
+  void UpdateWeiXinPay();
   // The sync row for the master database as a delta; Null when none.
-  static Variant CreateToMasterDBAssistantInfo(bool IsCheckOut);
+  Variant CreateToMasterDBAssistantInfo(bool IsCheckOut);
 
   // A cleaning job for each listed room without an open reception left.
   static void SetRoomDepurate(const QStringList& aRoomIDs);
@@ -58,39 +59,39 @@ class TCashAssistBehavior : public TCashBaseBehavior {
   static void SetRoomDepurateWithReceiveId(const QStringList& aRoomIDs, const QString& pvReceiveIds);
   // The cleaning item of each room of the bill, on the room's first
   // reception, with an open technician slot.
-  static void AutoDispatchCleanWorker();
+  void AutoDispatchCleanWorker();
 
   // Deducts the used counts of the bill's counted-use lines from the
   // owners' items; false (with the message) when an item is short.
-  static bool UpdateMemberByTime();
-  static bool UpdateMemberByTimeOnline();
+  bool UpdateMemberByTime();
+  bool UpdateMemberByTimeOnline();
   // Marks the bill's tickets as used by this checkout.
-  static void UpdateTicketForCheckout();
+  void UpdateTicketForCheckout();
 
   // The member's SMS about the checkout (aType: the payment kind).
-  static void SendMsgByCheckOutType(const QString& aType);
+  void SendMsgByCheckOutType(const QString& aType);
   // The text SendMsgByCheckOutType sends; empty when none is due.
-  static QString CheckOutMessageText(const QString& aType);
-  static void PushCheckoutMsgToWeChat();
-  static void PushCheckoutCiKaToWeChat();
-  static void SendCheckoutMsgToWeiXin();
+  QString CheckOutMessageText(const QString& aType);
+  void PushCheckoutMsgToWeChat();
+  void PushCheckoutCiKaToWeChat();
+  void SendCheckoutMsgToWeiXin();
   // The shoe-bar receipt and the spoken checkout through the companion.
-  static void SendCheckOutDataToWexoSevice();
+  void SendCheckOutDataToWexoSevice();
 
   // Checks before save and checkout.
   // The checkout total equals the sum of the visible lines' receivable sums.
-  static bool VerifyCheckoutMoney();
+  bool VerifyCheckoutMoney();
   // False when the operator declines to move the lines the member's card
   // may not pay to a split reception ("-2").
-  static bool CheckAllCanGoodsType();
-  static void CheckAllConsumeIsPackAge(bool& oIsCanCheckOut, bool& oIsAllPackAge);
+  bool CheckAllCanGoodsType();
+  void CheckAllConsumeIsPackAge(bool& oIsCanCheckOut, bool& oIsAllPackAge);
   // Every line has as many technician rows as technician names.
   static bool CheckConsumeWorkerCount(TClientDataSet* acdsConsume, TClientDataSet* acdsConsumeWorker);
   // Every commission slot of every line has a technician row.
-  static bool CheckSaveByWorker();
-  static bool CheckIsCanModifyConsume(const QString& aGoodsID);
-  static bool CheckIsRoomCheckout();
-  static void CheckMemoRandum();
+  bool CheckSaveByWorker();
+  bool CheckIsCanModifyConsume(const QString& aGoodsID);
+  bool CheckIsRoomCheckout();
+  void CheckMemoRandum();
   static bool CheckClientISBirthday(const QString& aClientID, QString& oBirthdayMsg);
   static bool CheckClientOpenIDNew(const QString& aClientId, TClientDataSet* cdsClient);
   // The customer advertisement put before the birthday greeting.
@@ -109,11 +110,11 @@ class TCashAssistBehavior : public TCashBaseBehavior {
   static void CollectCardsWithBoxId(const QString& aID, const QString& aBoxId, QString& oQrcode);
   // The member pay code of the bill, drawn by the pay library and shown on
   // the second screen.
-  static void CreateQRCode();
+  void CreateQRCode();
   // Queues background job 1008 for the reception's mini-program code.
   static void CreateMiniAppQRCode(const QString& pvReceiveId);
   // The HouMi order code of the bill drawn into ABitmap.
-  static void GetHouMiQRCodeImage(QImage& ABitmap);
+  void GetHouMiQRCodeImage(QImage& ABitmap);
   static void ShowQRCode() {}
   static void GetWeiXinCheckoutImage(QImage&) {}
   // The order id last made for an unsaved bill ("new" + yyyymmddhhmmss),
@@ -124,5 +125,5 @@ class TCashAssistBehavior : public TCashBaseBehavior {
   // Closes the current saved line, marks it returned ("退消费:" + its id in
   // the remark) and appends its negative copy with copies of its technician
   // rows; an unsaved line is left alone.
-  static void BackConsume();
+  void BackConsume();
 };

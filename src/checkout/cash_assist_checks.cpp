@@ -70,8 +70,8 @@ QString JoinBirthdayNames(TClientDataSet* list) {
 }  // namespace
 
 bool TCashAssistBehavior::VerifyCheckoutMoney() {
-  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
-  TClientDataSet* checkout = CurrentBillSession()->cdsCheckOut;
+  TClientDataSet* lines = Bill().cdsConsume;
+  TClientDataSet* checkout = Bill().cdsCheckOut;
   Currency sum;
   if (lines->Active()) {
     TRecNoKeeper keep(lines);
@@ -85,7 +85,7 @@ bool TCashAssistBehavior::CheckAllCanGoodsType() {
   TClientDataSet* client = CdsDSSM->cdsClient;
   if (!HasRow(client) || Str(client, FName("F_CARDTYPEID")).isEmpty()) return true;
   const QString codes = CardGoodsTypes();
-  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+  TClientDataSet* lines = Bill().cdsConsume;
   if (!lines->Active()) return true;
   lines->OnCalcFields = nullptr;
   QStringList refused;
@@ -115,14 +115,14 @@ bool TCashAssistBehavior::CheckAllCanGoodsType() {
         SetSplitReceiveIDValue(QStringLiteral("-2"));
       }
   }
-  if (SplitReceiveID() == QStringLiteral("-2")) TCashCalcBehavior::CalcCheckOut(false, false);
+  if (SplitReceiveID() == QStringLiteral("-2")) Bill().Calc().CalcCheckOut(false, false);
   return true;
 }
 
 void TCashAssistBehavior::CheckAllConsumeIsPackAge(bool& oIsCanCheckOut, bool& oIsAllPackAge) {
   oIsCanCheckOut = true;
   oIsAllPackAge = false;
-  if (!CurrentBillSession()->cdsConsume->Active()) return;
+  if (!Bill().cdsConsume->Active()) return;
   TClientDataSet* clone = FillClone();
   if (clone->IsEmpty()) return;
   clone->First();
@@ -166,8 +166,8 @@ bool TCashAssistBehavior::CheckConsumeWorkerCount(TClientDataSet* acdsConsume, T
 }
 
 bool TCashAssistBehavior::CheckSaveByWorker() {
-  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* lines = Bill().cdsConsume;
+  TClientDataSet* workers = Bill().cdsConsumeWorker;
   TClientDataSet* deductSlots = CdsDSSM->cdsVGoodsDeductDetailIsSale;
   if (!lines->Active() || !deductSlots->Active()) return true;
   ClearFilter(lines);
@@ -284,7 +284,7 @@ bool TCashAssistBehavior::CheckSaveByWorker() {
 }
 
 bool TCashAssistBehavior::CheckIsCanModifyConsume(const QString& aGoodsID) {
-  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+  TClientDataSet* lines = Bill().cdsConsume;
   const bool inserted = HasRow(lines) && lines->UpdateStatus() == usInserted;
   if (!inserted && !HasPopedomIn(UserPopedom, 185) && !SharedRoutines::IsInCommaList(ShopParameter.DefaultQueueGoodsId, aGoodsID)) {
     AppInfo(QStringLiteral(u"对不起，您没有该权限！"));
@@ -302,7 +302,7 @@ bool TCashAssistBehavior::CheckIsCanModifyConsume(const QString& aGoodsID) {
 }
 
 bool TCashAssistBehavior::CheckIsRoomCheckout() {
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = Bill().cdsReceive;
   if (!receive->Active()) return false;
   const QString filter = receive->Filtered() ? receive->Filter() : QString();
   if (receive->Filtered()) receive->SetFilter(QString());
@@ -320,7 +320,7 @@ bool TCashAssistBehavior::CheckIsRoomCheckout() {
 }
 
 void TCashAssistBehavior::CheckMemoRandum() {
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = Bill().cdsReceive;
   if (!receive->Active()) return;
   QStringList memos;
   {

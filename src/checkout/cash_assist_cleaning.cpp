@@ -106,9 +106,9 @@ void TCashAssistBehavior::SetRoomDepurateWithReceiveId(const QStringList& aRoomI
 namespace {
 
 // The cleaning line of a reception with its open technician slot.
-void AppendCleanGoodsConsume(const QString& goodsID, const QString& receiveID) {
-  TClientDataSet* consume = Consume();
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+void AppendCleanGoodsConsume(TCashAssistBehavior& self, const QString& goodsID, const QString& receiveID) {
+  TClientDataSet* consume = self.Consume();
+  TClientDataSet* workers = self.Bill().cdsConsumeWorker;
   TClientDataSet* deductSlots = CdsDSSM->cdsVGoodsDeductDetailIsSale;
   SetFilterOn(consume, F("F_RECEIVEID = ") + Quoted(receiveID));
   SetFilterOn(deductSlots, F("F_GOODSID = ") + Quoted(goodsID));
@@ -123,7 +123,7 @@ void AppendCleanGoodsConsume(const QString& goodsID, const QString& receiveID) {
   const TDateTime now = Now();
   workers->Append();
   Set(workers, F("F_ENTERDATETIME"), Variant(now));
-  Set(workers, F("F_ID"), QString::number(CurrentBillSession()->ConsumeWorkerAutoID++));
+  Set(workers, F("F_ID"), QString::number(self.Bill().ConsumeWorkerAutoID++));
   Set(workers, F("F_CONSUMEID"), lineID);
   Set(workers, F("F_GOODSDEDUCTAUTOID"), deductSlots->FieldByName(F("F_AUTOID"))->AsVariant());
   Set(workers, F("F_DEDUCT"), 0);
@@ -191,6 +191,6 @@ void TCashAssistBehavior::AutoDispatchCleanWorker() {
     view.CloneCursor(rooms, true);
     if (!LocateText(&view, F("F_ID"), room)) continue;
     const QString goods = Str(&view, F("F_CLEANGOODSID"));
-    if (!goods.isEmpty()) AppendCleanGoodsConsume(goods, firstReception.value(room));
+    if (!goods.isEmpty()) AppendCleanGoodsConsume(*this, goods, firstReception.value(room));
   }
 }

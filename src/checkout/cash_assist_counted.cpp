@@ -39,8 +39,8 @@ namespace {
 
 // Takes the bill's counted uses off the owners' items, which load() puts
 // into cdsMemberByTime for the owners; false (with the message) when short.
-bool DeductCountedUses(const std::function<void(TClientDataSet* items, const QStringList& owners)>& load) {
-  TClientDataSet* lines = FillClone();
+bool DeductCountedUses(TCashAssistBehavior& self, const std::function<void(TClientDataSet* items, const QStringList& owners)>& load) {
+  TClientDataSet* lines = self.FillClone();
   QStringList owners;
   for (const TBookmark& row : Rows(lines)) {
     lines->GotoBookmark(row);
@@ -77,7 +77,7 @@ bool DeductCountedUses(const std::function<void(TClientDataSet* items, const QSt
 
 bool TCashAssistBehavior::UpdateMemberByTime() {
   CHECKOUT_TRACE("TCashAssistBehavior.UpdateMemberByTime");
-  return DeductCountedUses([](TClientDataSet* items, const QStringList& owners) {
+  return DeductCountedUses(*this, [](TClientDataSet* items, const QStringList& owners) {
     TClientRuleClient members;
     const Variant data = members.GetMemberByTimeByIDs(QuotedIDList(owners));
     TControlsOff off(items);
@@ -89,7 +89,7 @@ bool TCashAssistBehavior::UpdateMemberByTime() {
 // The same with the items of the cloud member service.
 bool TCashAssistBehavior::UpdateMemberByTimeOnline() {
   CHECKOUT_TRACE("TCashAssistBehavior.UpdateMemberByTimeOnline");
-  return DeductCountedUses([](TClientDataSet* items, const QStringList& owners) {
+  return DeductCountedUses(*this, [](TClientDataSet* items, const QStringList& owners) {
     const TJsonResult rows = TQuornaClient().GetClientByTimeByIDs(owners.join(u','));
     TControlsOff off(items);
     LoadCloudRows(items, rows, [&] { return TClientRuleClient().GetMemberByTimeByIDs(QuotedIDList(owners)); });

@@ -57,8 +57,8 @@ QString DateText(TClientDataSet* ds, const QString& field) {
 
 // The counted uses of this bill's lines of the member, each with what is
 // left of its item.
-QString CountedUseDetails(const QString& member) {
-  TClientDataSet* consume = Consume();
+QString CountedUseDetails(TCashAssistBehavior& self, const QString& member) {
+  TClientDataSet* consume = self.Consume();
   TClientDataSet* items = CdsDSSM->cdsMemberByTime;
   QString details;
   if (!consume->Active()) return details;
@@ -80,8 +80,8 @@ QString CountedUseDetails(const QString& member) {
 }
 
 // The stored-value part of the payment, then the other kinds.
-QString CardPaymentText() {
-  TClientDataSet* pay = CurrentBillSession()->cdsCheckoutPayment;
+QString CardPaymentText(TCashAssistBehavior& self) {
+  TClientDataSet* pay = self.Bill().cdsCheckoutPayment;
   QString text;
   if (!pay->Active()) return QStringLiteral(u"元");
   TClientDataSet view;
@@ -131,7 +131,7 @@ QString TCashAssistBehavior::CheckOutMessageText(const QString& aType) {
     ReplaceAll(text, QStringLiteral(u"[金额]"), gathering);
     ReplaceAll(text, QStringLiteral(u"[总金额]"), Amount(client, F("F_CREDITMONEY")));
   } else {
-    if (info.TimeCardIsCanCostMoneySend()) details = CountedUseDetails(Str(client, F("F_ID")));
+    if (info.TimeCardIsCanCostMoneySend()) details = CountedUseDetails(*this, Str(client, F("F_ID")));
     const bool paidByCard = aType == StoredValue && info.IsCanCostMoneySend() &&
                             Money(checkout, F("F_GATHERINGSUM")) > Currency();
     if (paidByCard && !details.isEmpty())
@@ -155,7 +155,7 @@ QString TCashAssistBehavior::CheckOutMessageText(const QString& aType) {
   ReplaceAll(text, QStringLiteral(u"[总积分]"), Amount(client, F("F_INTEGRAL")));
   ReplaceAll(text, QStringLiteral(u"[消费明细]"), details);
   ReplaceAll(text, QStringLiteral(u"[称呼]"), salutation);
-  ReplaceAll(text, QStringLiteral(u"[卡消费]"), CardPaymentText());
+  ReplaceAll(text, QStringLiteral(u"[卡消费]"), CardPaymentText(*this));
   ReplaceAll(text, QStringLiteral(u"[结束日期]"), endDate.isEmpty() ? QStringLiteral("3000-12-30") : endDate);
   return text;
 }
@@ -172,22 +172,22 @@ void TCashAssistBehavior::SendMsgByCheckOutType(const QString& aType) {
 namespace {
 
 // The stored-value part of the payment, "0" when there is none.
-QString StoredValuePaid() {
-  TClientDataSet* pay = CurrentBillSession()->cdsCheckoutPayment;
+QString StoredValuePaid(TCashAssistBehavior& self) {
+  TClientDataSet* pay = self.Bill().cdsCheckoutPayment;
   if (!pay->Active()) return QStringLiteral("0");
   TClientDataSet view;
   view.CloneCursor(pay, true);
   return LocateText(&view, F("F_TYPE"), StoredValue) ? Amount(&view, F("F_GATHERING")) : QStringLiteral("0");
 }
 
-TCheckOutMsgNew StoredValueMessage(bool withEvaluation) {
+TCheckOutMsgNew StoredValueMessage(TCashAssistBehavior& self, bool withEvaluation) {
   TClientDataSet* client = Client();
-  TClientDataSet* checkout = CheckOut();
+  TClientDataSet* checkout = self.CheckOut();
   TCheckOutMsgNew m;
   m.UserOpenId = Str(client, F("F_OPENID"));
   m.CheckoutDate = DateText(checkout, F("F_DATETIME"));
   m.CosnumeSum = Amount(checkout, F("F_CONSUME"));
-  m.CostMoney = StoredValuePaid();
+  m.CostMoney = StoredValuePaid(self);
   m.CanCostMoney = Amount(client, F("F_CANCOSTMONEY"));
   m.CheckoutId = Str(checkout, F("F_ID"));
   m.CardId = Str(client, F("F_ID"));
@@ -224,7 +224,7 @@ void TCashAssistBehavior::PushCheckoutMsgToWeChat() {
                       QStringLiteral(u" OPENID为空"));
     return;
   }
-  Deliver(CheckoutMsgText(StoredValueMessage(true)));
+  Deliver(CheckoutMsgText(StoredValueMessage(*this, true)));
 }
 
 void TCashAssistBehavior::PushCheckoutCiKaToWeChat() {
@@ -258,7 +258,7 @@ void TCashAssistBehavior::SendCheckoutMsgToWeiXin() {
   CHECKOUT_TRACE("TCashAssistBehavior.SendCheckoutMsgToWeiXin");
   TClientDataSet* client = Client();
   if (!HasRow(client) || Str(client, F("F_OPENID")).isEmpty()) return;
-  const TCheckoutMsg m = StoredValueMessage(false);
+  const TCheckoutMsg m = StoredValueMessage(*this, false);
   if (const TCheckoutMessageOutlets* outlets = Outlets(); outlets && outlets->SendWeiXin)
     outlets->SendWeiXin(QString(), m.UserOpenId, CheckoutMsgText(m));
 }

@@ -85,7 +85,7 @@ void TCashAssistBehavior::UpdateWorkerState(bool aIsAddReceive) {
   if (aIsAddReceive && !IsPriorCheckOut()) {
     if (!HasRow(Consume())) return;
     if (CheckOut()->Active() && !CheckOut()->IsEmpty() && CheckOut()->UpdateStatus() == usInserted) return;
-    TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+    TClientDataSet* workers = Bill().cdsConsumeWorker;
     ClearFilter(workers);
     if (!workers->Active() || workers->IsEmpty()) return;
   }

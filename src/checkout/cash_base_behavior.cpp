@@ -37,13 +37,13 @@ std::optional<int> TCashBaseBehavior::MapSycCalMode(int aShopValue) {
   }
 }
 
-void TCashBaseBehavior::RegisterCashForm(TCashFormContext& aForm, uintptr_t aHandle) {
+void TCashBaseBehavior::RegisterCashForm(TBillSession& aBill, TCashFormContext& aForm, uintptr_t aHandle) {
   aForm.consumeAutoID = -10000;
   SetConsumeAutoID(&aForm.consumeAutoID);
   SetIsPriorCheckOut(&aForm.isPriorCheckOut);
   SetSplitReceiveID(&aForm.splitReceiveID);
-  SetTicketEdit(&CurrentBillSession()->cdsTicketEdit);
-  SetTicketClone(&CurrentBillSession()->cdsTicketClone);
+  SetTicketEdit(&aBill.cdsTicketEdit);
+  SetTicketClone(&aBill.cdsTicketClone);
   SetWeiXinPayLocal(&CdsDSSM->cdsWeiXinPayLocal);
   SetVPromotion(&aForm.vPromotion);
   SetVGoodUnit(&aForm.vGoodUnit);

@@ -1,7 +1,7 @@
-// TCashBaseBehavior: the working context of the checkout engine. The engine
-// has no objects: its classes hold class operations only, which work on the
-// shared bill datasets of CdsDSSM and on the entries registered here once by
-// the cashier window.
+// TCashBaseBehavior: the base of the checkout engine's behaviours and its
+// working context. Each behaviour object is bound to one bill session, which
+// owns it, and works on that bill's datasets; the context holds the entries
+// registered here once by the cashier window.
 //
 // Reference entries keep the address of the owner's variable and are read
 // through it at every use, so the engine always sees the current value (a
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 
+class TBillSession;
 class TClientDataSet;
 
 // The variables of the cashier window that the engine reads through the
@@ -27,7 +28,11 @@ struct TCashFormContext {
 
 class TCashBaseBehavior {
  public:
-  TCashBaseBehavior() = delete;
+  TCashBaseBehavior(const TCashBaseBehavior&) = delete;
+  TCashBaseBehavior& operator=(const TCashBaseBehavior&) = delete;
+
+  // The bill this behaviour works on.
+  TBillSession& Bill() const { return FBill; }
 
   static void SetConsumeAutoID(int* aValue) { FConsumeAutoID = aValue; }
   static void SetIsPriorCheckOut(bool* aValue) { FIsPriorCheckOut = aValue; }
@@ -60,11 +65,12 @@ class TCashBaseBehavior {
   // 3→3); no value for anything else.
   static std::optional<int> MapSycCalMode(int aShopValue);
 
-  // The cashier window's registration, in the window's order: the counter
-  // set to -10000, then every setter; the job titles, depot and class-sum
-  // flag from the shared datasets and local settings, SycCalMode mapped
-  // from the shop parameter (left as it was when it does not map).
-  static void RegisterCashForm(TCashFormContext& aForm, uintptr_t aHandle);
+  // The cashier window's registration for the bill it shows, in the
+  // window's order: the counter set to -10000, then every setter; the job
+  // titles, depot and class-sum flag from the shared datasets and local
+  // settings, SycCalMode mapped from the shop parameter (left as it was
+  // when it does not map).
+  static void RegisterCashForm(TBillSession& aBill, TCashFormContext& aForm, uintptr_t aHandle);
 
   // Current values (null or empty while unregistered).
   static TClientDataSet* TicketEdit() { return FTicketEdit ? *FTicketEdit : nullptr; }
@@ -93,7 +99,22 @@ class TCashBaseBehavior {
   // Forgets every entry (tests; the program never clears the context).
   static void ResetContext();
 
+  // The bill's datasets.
+  TClientDataSet* Consume() const;
+  TClientDataSet* ConsumeClone() const;
+  TClientDataSet* Receive() const;
+  TClientDataSet* CheckOut() const;
+  // Makes the working copy a fresh cursor over every line of cdsConsume
+  // (no filter, no index); edits through it are the lines' edits.
+  TClientDataSet* FillClone() const;
+
+ protected:
+  explicit TCashBaseBehavior(TBillSession& aBill) : FBill(aBill) {}
+  ~TCashBaseBehavior() = default;
+
  private:
+  TBillSession& FBill;
+
   static int* FConsumeAutoID;
   static bool* FIsPriorCheckOut;
   static QString* FSplitReceiveID;

@@ -81,11 +81,11 @@ bool HasItem(const QString& aList, const QString& aItem) {
 
 }  // namespace
 
-std::function<void()> TCashBehavior::ChooseReceive = [] {
-  if (const TChooseReceiveWindow* window = ServiceOrNotice<TChooseReceiveWindow>()) window->Show();
+std::function<void(TBillSession&)> TCashBehavior::ChooseReceive = [](TBillSession& aBill) {
+  if (const TChooseReceiveWindow* window = ServiceOrNotice<TChooseReceiveWindow>()) window->Show(aBill);
 };
 
-QString TCashBehavior::NextConsumeWorkerAutoID() { return QString::number(CurrentBillSession()->ConsumeWorkerAutoID++); }
+QString TCashBehavior::NextConsumeWorkerAutoID() { return QString::number(Bill().ConsumeWorkerAutoID++); }
 
 bool TCashBehavior::AppendConsume(bool aGoodsIsSale, const QString& aGoodsID, bool aIsAdd, bool& oIsEditShowWorker,
                                   bool aIsAddClock, bool aIsSelfCall, const QString& aSatisfyConsumeWorkerId) {
@@ -123,7 +123,7 @@ bool TCashBehavior::AppendConsume(bool aGoodsIsSale, const QString& aGoodsID, bo
       }
     }
     if (ShopParameter.IsManyReceiveAddConsumeChooseReceive && receive->RecordCount() > 1 && ChooseReceive)
-      ChooseReceive();
+      ChooseReceive(Bill());
     consume->Append();
     Set(consume, F("F_ISPRIOR"), 0);
     Set(consume, F("F_RECEIVEID"), Str(receive, F("F_ID")));
@@ -189,7 +189,7 @@ bool TCashBehavior::AppendConsume(bool aGoodsIsSale, const QString& aGoodsID, bo
 void TCashBehavior::RefitConsumeWorkers(bool& oIsEditShowWorker) {
   CHECKOUT_TRACE("TCashBehavior.RefitConsumeWorkers");
   TClientDataSet* consume = Consume();
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* workers = Bill().cdsConsumeWorker;
   TClientDataSet* deducts = Deducts();
   if (!workers || !workers->Active() || !deducts || !deducts->Active()) return;
   const QString lineID = Str(consume, F("F_ID"));
@@ -278,7 +278,7 @@ void TCashBehavior::RefitConsumeWorkers(bool& oIsEditShowWorker) {
 
 void TCashBehavior::RefitMinisterWorker(const QString& aMinisterHeadship, QStringList& aSummary) {
   TClientDataSet* consume = Consume();
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* workers = Bill().cdsConsumeWorker;
   TClientDataSet* deducts = Deducts();
   const QString lineID = Str(consume, F("F_ID"));
   const QString goods = Str(consume, F("F_GOODSID"));
@@ -333,7 +333,7 @@ void TCashBehavior::RefitMinisterWorker(const QString& aMinisterHeadship, QStrin
 
 void TCashBehavior::WriteMinisterWorker(bool aExists, QStringList& aSummary) {
   TClientDataSet* consume = Consume();
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* workers = Bill().cdsConsumeWorker;
   TClientDataSet* deducts = Deducts();
   if (aExists) {
     EnsureEdit(workers);
@@ -452,7 +452,7 @@ bool TCashBehavior::AppendConsumeWorker(const QString& aReceivedID, const QStrin
 void TCashBehavior::DeleteConsume() {
   CHECKOUT_TRACE("TCashBehavior.DeleteConsume");
   TClientDataSet* consume = Consume();
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* workers = Bill().cdsConsumeWorker;
   auto cancelAll = [&] {
     if (consume->Active()) consume->Cancel();
     if (workers && workers->Active()) workers->Cancel();
@@ -476,8 +476,8 @@ void TCashBehavior::DeleteConsume() {
     if (!HasPopedomIn(UserPopedom, 209) && !IsSuccessfulTempLogin(209, from, summary, true)) return;
   }
   const QString lineID = Str(consume, F("F_ID"));
-  if (!inserted && Str(consume, F("F_BACKCONSUMEID")).isEmpty() && CurrentBillSession()->cdsDeleteConsume) {
-    TClientDataSet* deleted = CurrentBillSession()->cdsDeleteConsume;
+  if (!inserted && Str(consume, F("F_BACKCONSUMEID")).isEmpty() && Bill().cdsDeleteConsume) {
+    TClientDataSet* deleted = Bill().cdsDeleteConsume;
     QString worker;
     if (workers && workers->Active()) {
       TClientDataSet all;
@@ -505,7 +505,7 @@ void TCashBehavior::DeleteConsume() {
     if (inserted)
       while (LocateText(workers, F("F_CONSUMEID"), lineID)) workers->Delete();
   }
-  if (TClientDataSet* tickets = CurrentBillSession()->cdsTicketEdit; tickets && tickets->Active()) {
+  if (TClientDataSet* tickets = Bill().cdsTicketEdit; tickets && tickets->Active()) {
     ClearFilter(tickets);
     while (LocateText(tickets, F("F_CONSUMEID"), lineID)) tickets->Delete();
   }

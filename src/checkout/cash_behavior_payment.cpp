@@ -19,8 +19,8 @@ const QString CardGift = QStringLiteral(u"储值卡赠送");
 constexpr int CheckoutPaymentIDKind = 73;
 constexpr int SupplementPaymentIDKind = 119;
 
-void AppendCheckOutRow(const QString& aType, const QString* aRemark) {
-  TClientDataSet* checkout = CheckOut();
+void AppendCheckOutRow(TCashBehavior& self, const QString& aType, const QString* aRemark) {
+  TClientDataSet* checkout = self.CheckOut();
   checkout->Append();
   Set(checkout, F("F_ID"), QStringLiteral(u"新增"));
   Set(checkout, F("F_DATETIME"), Now());
@@ -31,7 +31,7 @@ void AppendCheckOutRow(const QString& aType, const QString* aRemark) {
   if (aRemark)
     SetIfHas(checkout, F("F_REMARK"), LeftStrDBCS(*aRemark, 80) + QStringLiteral(u" ...详细信息请到更新日志查看"));
   checkout->Post();
-  TCashCalcBehavior::CalcCheckOut(true, true);
+  self.Bill().Calc().CalcCheckOut(true, true);
 }
 
 // Empties a payment-row dataset, giving it its fields when it has none.
@@ -46,18 +46,18 @@ void EmptyPayments(TClientDataSet* ds, std::initializer_list<std::pair<const cha
 
 void TCashBehavior::AppendCheckOut(const QString& aType) {
   CHECKOUT_TRACE("TCashBehavior.AppendCheckOut");
-  AppendCheckOutRow(aType, nullptr);
+  AppendCheckOutRow(*this, aType, nullptr);
 }
 
 void TCashBehavior::AppendCheckOutWithChange(const QString& aType, const QString& ChangeRemark) {
   CHECKOUT_TRACE("TCashBehavior.AppendCheckOutWithChange");
-  AppendCheckOutRow(aType, &ChangeRemark);
+  AppendCheckOutRow(*this, aType, &ChangeRemark);
 }
 
 void TCashBehavior::BuildCheckoutPayment(TClientDataSet* oCheckout, TClientDataSet* oCheckoutPay,
                                          TClientDataSet* oCheckoutPayMent) {
   CHECKOUT_TRACE("TCashBehavior.BuildCheckoutPayment");
-  TClientDataSet* prepay = CurrentBillSession()->cdsReceivePrepay;
+  TClientDataSet* prepay = Bill().cdsReceivePrepay;
   const bool hasPrepay = HasRow(prepay);
   if (!oCheckout || !oCheckout->Active() || !oCheckoutPay || !oCheckoutPay->Active() ||
       (oCheckoutPay->IsEmpty() && !hasPrepay))

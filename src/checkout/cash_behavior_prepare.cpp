@@ -22,8 +22,8 @@ namespace {
 
 QString PrepareName(const char* name) { return QString::fromLatin1(name); }
 
-bool CloneHasLine(const QString& id) {
-  return !id.isEmpty() && CurrentBillSession()->cdsConsumeClone->Locate(PrepareName("F_ID"), Variant(id));
+bool CloneHasLine(TCashBehavior& self, const QString& id) {
+  return !id.isEmpty() && self.Bill().cdsConsumeClone->Locate(PrepareName("F_ID"), Variant(id));
 }
 
 bool IsNewRow(TClientDataSet* ds) { return ds->UpdateStatus() == usInserted; }
@@ -79,8 +79,8 @@ QString OrderAwayFromID(TClientDataSet* ds) {
 
 // Every inserted technician row of the line (filtered by its old id) gets
 // the line's id and a new id of its own.
-void RekeyWorkersOf(const QString& oldLineID, const QString& newLineID, TIdBlock& workerIds, bool onlyTemporary) {
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+void RekeyWorkersOf(TCashBehavior& self, const QString& oldLineID, const QString& newLineID, TIdBlock& workerIds, bool onlyTemporary) {
+  TClientDataSet* workers = self.Bill().cdsConsumeWorker;
   SetFilterOn(workers, PrepareName("F_CONSUMEID = ") + Quoted(oldLineID));
   std::vector<TBookmark> marks;
   for (workers->First(); !workers->Eof(); workers->Next())
@@ -143,13 +143,13 @@ void CopyTicketFields(TClientDataSet* from, TClientDataSet* to, bool withIssuing
 }  // namespace
 
 void TCashBehavior::RemoveOrphanConsumeWorkers() {
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
-  if (!CurrentBillSession()->cdsConsume->Active() || !workers->Active()) return;
+  TClientDataSet* workers = Bill().cdsConsumeWorker;
+  if (!Bill().cdsConsume->Active() || !workers->Active()) return;
   FillClone();
   ClearFilter(workers);
   workers->First();
   while (!workers->Eof()) {
-    if (!CloneHasLine(Str(workers, PrepareName("F_CONSUMEID"))) && IsNewRow(workers))
+    if (!CloneHasLine(*this, Str(workers, PrepareName("F_CONSUMEID"))) && IsNewRow(workers))
       workers->Delete();  // the cursor is on the next row
     else
       workers->Next();
@@ -157,8 +157,8 @@ void TCashBehavior::RemoveOrphanConsumeWorkers() {
 }
 
 void TCashBehavior::AssignConsumeIDs() {
-  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* lines = Bill().cdsConsume;
+  TClientDataSet* workers = Bill().cdsConsumeWorker;
   if (!lines->Active()) return;
   TClientDataSet* tickets = TicketEdit();
   TControlsOff off1(lines), off2(workers), off3(tickets);
@@ -176,7 +176,7 @@ void TCashBehavior::AssignConsumeIDs() {
 
   FillClone();
   ClearFilter(lines);
-  const int newLines = CountNew(CurrentBillSession()->cdsConsumeClone);
+  const int newLines = CountNew(Bill().cdsConsumeClone);
   int newWorkers = 0;
   if (workers->Active()) {
     ClearFilter(workers);
@@ -201,16 +201,16 @@ void TCashBehavior::AssignConsumeIDs() {
             lines->Post();
           }
         lines->GotoBookmark(mark);
-        if (workers->Active()) RekeyWorkersOf(id, newID, workerIds, true);
+        if (workers->Active()) RekeyWorkersOf(*this, id, newID, workerIds, true);
         RelinkTickets(id, newID);
       } else if (workers->Active()) {
-        RekeyWorkersOf(id, id, workerIds, false);
+        RekeyWorkersOf(*this, id, id, workerIds, false);
       }
     }
   }
   if (tickets && tickets->Active()) {
     ClearFilter(tickets);
-    TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+    TClientDataSet* receive = Bill().cdsReceive;
     const QString current = HasRow(receive) ? Str(receive, PrepareName("F_ID")) : QString();
     for (tickets->First(); !tickets->Eof(); tickets->Next()) {
       const QString line = Str(tickets, PrepareName("F_ConsumeID"));
@@ -275,9 +275,9 @@ void TCashBehavior::SyncTicketEditToClone() {
 
 void TCashBehavior::CalcPackageTicketByCash(Variant& aTicketDelta) {
   aTicketDelta = Variant::Null();
-  TClientDataSet* checkout = CurrentBillSession()->cdsCheckOut;
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
-  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+  TClientDataSet* checkout = Bill().cdsCheckOut;
+  TClientDataSet* receive = Bill().cdsReceive;
+  TClientDataSet* lines = Bill().cdsConsume;
   if (!ShopParameter.IsUseRURMode || HasRow(checkout) || receive->RecordCount() > 1 || !lines->Active()) return;
   const int recNo = lines->RecNo();
   struct TRestore {
@@ -302,8 +302,8 @@ void TCashBehavior::CalcPackageTicketByCash(Variant& aTicketDelta) {
 bool TCashBehavior::CheckExpenseCardConsumption(Variant& aExpenseCardDelta, QString& aMessage) {
   aExpenseCardDelta = Variant::Null();
   aMessage.clear();
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
-  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+  TClientDataSet* receive = Bill().cdsReceive;
+  TClientDataSet* lines = Bill().cdsConsume;
   if (!ShopParameter.IsUseRURMode || !HasRow(receive) || !lines->Active()) return true;
   ClearFilter(lines);
   QStringList bills;
@@ -346,8 +346,8 @@ bool TCashBehavior::CheckExpenseCardConsumption(Variant& aExpenseCardDelta, QStr
 
 void TCashBehavior::BackupDeletedBusinessData() {
   if (!ShopParameter.IsUseDelBusinessDataBackup) return;
-  const QStringList lineIDs = CommaItems(CurrentBillSession()->DelBusinessDataConsumeIDs);
-  const QStringList workerIDs = CommaItems(CurrentBillSession()->DelBusinessDataConsumeWorkerIDs);
+  const QStringList lineIDs = CommaItems(Bill().DelBusinessDataConsumeIDs);
+  const QStringList workerIDs = CommaItems(Bill().DelBusinessDataConsumeWorkerIDs);
   if (!lineIDs.isEmpty() || !workerIDs.isEmpty()) {
     TReceiveRuleClient bills;
     for (const QString& id : lineIDs)
@@ -355,6 +355,6 @@ void TCashBehavior::BackupDeletedBusinessData() {
     for (const QString& id : workerIDs)
       if (!id.isEmpty()) bills.DeleteNotCheckoutBusinessDataToBackup(CurrentShopID, id, LoginUserName, QStringLiteral(u"删除"), 4);
   }
-  CurrentBillSession()->DelBusinessDataConsumeIDs.clear();
-  CurrentBillSession()->DelBusinessDataConsumeWorkerIDs.clear();
+  Bill().DelBusinessDataConsumeIDs.clear();
+  Bill().DelBusinessDataConsumeWorkerIDs.clear();
 }

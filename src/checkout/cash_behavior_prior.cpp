@@ -50,9 +50,9 @@ void Collect(TClientDataSet* receive, TBillLists& lists) {
 
 // After a conversion: the change logs merged, the bill's tickets and
 // member closed.
-void MergeAndClose() {
-  for (TClientDataSet* ds : {CurrentBillSession()->cdsCheckOut, CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CdsDSSM->cdsClient,
-                             CdsDSSM->cdsMemberByTime, CurrentBillSession()->cdsCheckoutPayment})
+void MergeAndClose(TCashBehavior& self) {
+  for (TClientDataSet* ds : {self.Bill().cdsCheckOut, self.Bill().cdsReceive, self.Bill().cdsConsume, CdsDSSM->cdsClient,
+                             CdsDSSM->cdsMemberByTime, self.Bill().cdsCheckoutPayment})
     if (ds->Active()) ds->MergeChangeLog();
   if (TClientDataSet* tickets = TCashBaseBehavior::TicketEdit(); tickets && tickets->Active()) tickets->EmptyDataSet();
   CdsDSSM->cdsClient->Close();
@@ -160,7 +160,7 @@ bool TCashBehavior::HandlePriorToCheckout(bool aIsModifyReceive, bool aIsCheckou
 
   // The receptions, then the lines, each saved whole in one call.
   if (!SaveReceive(aIsCheckout)) return false;
-  TCashAssistBehavior::UpdateConsumeEndTime(true);
+  Bill().Assist().UpdateConsumeEndTime(true);
   if (!SaveConsume(aIsModifyReceive, aIsCheckout, aIsBroadcastBySave)) return false;
 
   bool converted = false;
@@ -173,10 +173,10 @@ bool TCashBehavior::HandlePriorToCheckout(bool aIsModifyReceive, bool aIsCheckou
     AppInfo(QStringLiteral(u"转成结账信息失败！"));
     return false;
   }
-  MergeAndClose();
+  MergeAndClose(*this);
   TCashAssistBehavior::UpdateRoomState(lists.Rooms, aIsRoomCheckOutState);
   TCashAssistBehavior::UpdateHandBrandState(lists.HandBrands);
-  TCashAssistBehavior::UpdateWorkerState(false);
+  Bill().Assist().UpdateWorkerState(false);
   if (ShopParameter.IsDepurate) TCashAssistBehavior::SetRoomDepurateWithReceiveId(lists.Rooms, receptionList);
   return true;
 }
@@ -285,10 +285,10 @@ bool TCashBehavior::HandleExpenseCardToCheckout(bool aIsModifyReceive, bool aIsC
     return false;
   }
   if (aIsPrint) PrintExpenseCardCheckout(receptionList, aPrintCount);
-  MergeAndClose();
+  MergeAndClose(*this);
   TCashAssistBehavior::UpdateRoomState(lists.Rooms, aIsRoomCheckOutState);
   if (ShopParameter.IsDepurate) TCashAssistBehavior::SetRoomDepurateWithReceiveId(lists.Rooms, receptionList);
   TCashAssistBehavior::UpdateHandBrandState(lists.HandBrands);
-  TCashAssistBehavior::UpdateWorkerState(false);
+  Bill().Assist().UpdateWorkerState(false);
   return true;
 }

@@ -56,9 +56,9 @@ int ClampMale(int male, int total) { return male > total ? total : (male < 0 ? 0
 
 // Binds the consumption card of each new hand-tag reception; false after
 // the refusal of a tag without a usable card.
-bool BindExpenseCards() {
+bool BindExpenseCards(TCashBehavior& self) {
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = self.Bill().cdsReceive;
   THandBrandRuleClient tags;
   TExpenseCardRuleClient cards;
   for (receive->First(); !receive->Eof(); receive->Next()) {
@@ -82,7 +82,7 @@ bool BindExpenseCards() {
     Set(receive, ReceiveName("F_JOINID"), code.right(6));
     if (!tagFree) Set(receive, ReceiveName("F_HANDBRANDID"), Variant::Null());
     receive->Post();
-    TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+    TClientDataSet* lines = self.Bill().cdsConsume;
     if (!lines->Active()) continue;
     const QString bill = Str(receive, ReceiveName("F_ID"));
     const Variant area = m->cdsRoom->Active() ? m->cdsRoom->Lookup(ReceiveName("F_ID"), Variant(Str(receive, ReceiveName("F_ROOMID"))),
@@ -102,9 +102,9 @@ bool BindExpenseCards() {
 }
 
 // The head count of the current reception from its lines.
-void UpdateHeadCount() {
+void UpdateHeadCount(TCashBehavior& self) {
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = self.Bill().cdsReceive;
   const QString bill = Str(receive, ReceiveName("F_ID"));
   int total = 0;
   int male = Int(receive, ReceiveName("F_MALEAMOUNT"));
@@ -113,12 +113,12 @@ void UpdateHeadCount() {
     if (m->cdsHandBrand->Active() && !tag.isEmpty() && m->cdsHandBrand->Locate(ReceiveName("F_ID"), Variant(tag)))
       male = Str(m->cdsHandBrand, ReceiveName("F_TYPE")) == QStringLiteral(u"男") ? 1 : 0;
     total = 1;
-  } else if (CurrentBillSession()->cdsConsume->Active()) {
+  } else if (self.Bill().cdsConsume->Active()) {
     TClientDataSet lines, workers;
-    lines.CloneCursor(CurrentBillSession()->cdsConsume, true);
+    lines.CloneCursor(self.Bill().cdsConsume, true);
     ClearFilter(&lines);
-    if (CurrentBillSession()->cdsConsumeWorker->Active()) {
-      workers.CloneCursor(CurrentBillSession()->cdsConsumeWorker, true);
+    if (self.Bill().cdsConsumeWorker->Active()) {
+      workers.CloneCursor(self.Bill().cdsConsumeWorker, true);
       ClearFilter(&workers);
     }
     TClientDataSet* goods = m->cdsVGoods;
@@ -135,7 +135,7 @@ void UpdateHeadCount() {
     }
     bool hasLine = false;
     for (lines.First(); !lines.Eof() && !hasLine; lines.Next()) hasLine = Str(&lines, ReceiveName("F_RECEIVEID")) == bill;
-    if (total == 0 && (!HasRow(CurrentBillSession()->cdsCheckOut) || (ShopParameter.IsUseRURMode && hasLine))) total = 1;
+    if (total == 0 && (!HasRow(self.Bill().cdsCheckOut) || (ShopParameter.IsUseRURMode && hasLine))) total = 1;
   }
   THandlerOff off(receive, "F_AMOUNT");
   receive->Edit();
@@ -144,15 +144,15 @@ void UpdateHeadCount() {
   receive->Post();
 }
 
-void UpdateEnteredHeadCount() {
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+void UpdateEnteredHeadCount(TCashBehavior& self) {
+  TClientDataSet* receive = self.Bill().cdsReceive;
   const int persons = Int(receive, ReceiveName("F_PersonAmount"));
   receive->Edit();
   {
     THandlerOff off(receive, "F_PersonAmount");
     Set(receive, ReceiveName("F_MALEAMOUNT"), ClampMale(Int(receive, ReceiveName("F_MALEAMOUNT")), persons));
   }
-  if (persons > 0 || HasRow(CurrentBillSession()->cdsCheckOut)) Set(receive, ReceiveName("F_AMOUNT"), persons);
+  if (persons > 0 || HasRow(self.Bill().cdsCheckOut)) Set(receive, ReceiveName("F_AMOUNT"), persons);
   receive->Post();
 }
 
@@ -160,7 +160,7 @@ void UpdateEnteredHeadCount() {
 
 bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = Bill().cdsReceive;
   PostIfEditing(receive);
 
   // 1. Refusals.
@@ -174,11 +174,11 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
     if (!ShopParameter.IsAllowSetRoomNull && Str(receive, ReceiveName("F_ROOMID")).isEmpty())
       return Refuse(QStringLiteral(u"房号不允许设置为空,请检查!"));
   }
-  if (!ShopParameter.IsNullConsumeWorker && !TCashAssistBehavior::CheckSaveByWorker())
+  if (!ShopParameter.IsNullConsumeWorker && !Bill().Assist().CheckSaveByWorker())
     return Refuse(QStringLiteral(u"项目提成技师不能为空,请检查!"));
 
   // 2. Consumption cards of new hand-tag bills.
-  if (ShopParameter.IsUseRURMode && receive->Active() && !BindExpenseCards()) return false;
+  if (ShopParameter.IsUseRURMode && receive->Active() && !BindExpenseCards(*this)) return false;
 
   // 3. New ids, head counts, update times.
   QHash<QString, QString> renamed;
@@ -194,7 +194,7 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
       Set(receive, ReceiveName("F_DATETIME"), Variant(checkout::Now()));
       receive->Post();
       renamed.insert(oldID, newID);
-      if (TClientDataSet* lines = CurrentBillSession()->cdsConsume; lines->Active()) {
+      if (TClientDataSet* lines = Bill().cdsConsume; lines->Active()) {
         TFilterScope all(lines, QString());
         for (lines->First(); !lines->Eof(); lines->Next()) {
           if (Str(lines, ReceiveName("F_RECEIVEID")) != oldID) continue;
@@ -206,9 +206,9 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
       }
     }
     if (ShopParameter.AutoUpdateTotalAmount)
-      UpdateHeadCount();
+      UpdateHeadCount(*this);
     else if (ShopParameter.IsUseInputPersonAmountFlow)
-      UpdateEnteredHeadCount();
+      UpdateEnteredHeadCount(*this);
     receive->Edit();
     SetIfHas(receive, ReceiveName("F_UPDATETIME"), Variant(checkout::Now()));
     receive->Post();

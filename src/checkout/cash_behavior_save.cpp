@@ -43,17 +43,17 @@ void MergeIfOpen(TClientDataSet* ds) {
   if (ds && ds->Active() && ds->ChangeCount() > 0) ds->MergeChangeLog();
 }
 
-bool SaveCloneHasLine(const QString& id) {
-  return !id.isEmpty() && CurrentBillSession()->cdsConsumeClone->Locate(SaveName("F_ID"), Variant(id));
+bool SaveCloneHasLine(TCashBehavior& self, const QString& id) {
+  return !id.isEmpty() && self.Bill().cdsConsumeClone->Locate(SaveName("F_ID"), Variant(id));
 }
 
-QString CurrentReceiveValue(const char* field) {
-  TClientDataSet* r = CurrentBillSession()->cdsReceive;
+QString CurrentReceiveValue(TCashBehavior& self, const char* field) {
+  TClientDataSet* r = self.Bill().cdsReceive;
   return HasRow(r) ? Str(r, SaveName(field)) : QString();
 }
 
-QString CurrentLineValue(const char* field) {
-  TClientDataSet* c = CurrentBillSession()->cdsConsume;
+QString CurrentLineValue(TCashBehavior& self, const char* field) {
+  TClientDataSet* c = self.Bill().cdsConsume;
   return HasRow(c) ? Str(c, SaveName(field)) : QString();
 }
 
@@ -78,14 +78,14 @@ QString GoodsName(const QString& goodsID) {
 // The reconciling path: the window's worker list takes the shared list's
 // rows of lines that still exist; its own rows without a twin go, with a
 // "退钟" notice outside a checkout.
-void ReconcileWorkerLists(TClientDataSet* shared, TClientDataSet* window, bool aIsCheckout,
+void ReconcileWorkerLists(TCashBehavior& self, TClientDataSet* shared, TClientDataSet* window, bool aIsCheckout,
                           std::vector<TWorkerClockMessage>& notices) {
   ClearFilter(shared);
   ClearFilter(window);
-  FillClone();
+  self.FillClone();
   for (shared->First(); !shared->Eof(); shared->Next()) {
     const QString id = Str(shared, SaveName("F_ID"));
-    if (!SaveCloneHasLine(Str(shared, SaveName("F_CONSUMEID")))) continue;
+    if (!SaveCloneHasLine(self, Str(shared, SaveName("F_CONSUMEID")))) continue;
     if (window->Locate(SaveName("F_ID"), Variant(id)))
       window->Edit();
     else
@@ -96,13 +96,13 @@ void ReconcileWorkerLists(TClientDataSet* shared, TClientDataSet* window, bool a
   window->First();
   while (!window->Eof()) {
     const QString line = Str(window, SaveName("F_CONSUMEID"));
-    if (shared->Locate(SaveName("F_ID"), Variant(Str(window, SaveName("F_ID")))) || !SaveCloneHasLine(line)) {
+    if (shared->Locate(SaveName("F_ID"), Variant(Str(window, SaveName("F_ID")))) || !SaveCloneHasLine(self, line)) {
       window->Next();
       continue;
     }
     if (!aIsCheckout) {
-      TClientDataSet* clone = CurrentBillSession()->cdsConsumeClone;
-      notices.push_back(ClockNotice(Str(window, SaveName("F_WorkerID")), CurrentReceiveValue("F_ROOMID"),
+      TClientDataSet* clone = self.Bill().cdsConsumeClone;
+      notices.push_back(ClockNotice(Str(window, SaveName("F_WorkerID")), CurrentReceiveValue(self, "F_ROOMID"),
                                     GoodsName(Str(clone, SaveName("F_GOODSID"))), Str(clone, SaveName("F_AMOUNT")),
                                     QStringLiteral(u"退钟")));
     }
@@ -111,7 +111,7 @@ void ReconcileWorkerLists(TClientDataSet* shared, TClientDataSet* window, bool a
 }
 
 // Room-device messages for the new requested technicians of the save.
-void SendSmartMessages(TConsumeRuleClient& proxy, TClientDataSet* window) {
+void SendSmartMessages(TCashBehavior& self, TConsumeRuleClient& proxy, TClientDataSet* window) {
   TClientDataSet* messages = CdsDSSM->cdsSmartMessage;
   QStringList headships;
   if (BaseDSSM && BaseDSSM->cdsT_HEADSHIP->Active()) {
@@ -134,11 +134,11 @@ void SendSmartMessages(TConsumeRuleClient& proxy, TClientDataSet* window) {
   }
   messages->CreateDataSet();
   messages->Open();
-  const QString roomID = CurrentReceiveValue("F_ROOMID");
+  const QString roomID = CurrentReceiveValue(self, "F_ROOMID");
   TClientDataSet* rooms = CdsDSSM->cdsRoom;
   const Variant show = rooms && rooms->Active() ? rooms->Lookup(SaveName("F_ID"), Variant(roomID), SaveName("F_SHOWID")) : Variant();
   const QString roomShow = show.isEmptyOrNull() ? QString() : show.toString();
-  TClientDataSet* shared = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* shared = self.Bill().cdsConsumeWorker;
   const QString correlation = HasRow(shared) ? Str(shared, SaveName("F_ID")) : QString();
   int tempID = -10000;
   for (window->First(); !window->Eof(); window->Next()) {
@@ -167,15 +167,17 @@ void SendSmartMessages(TConsumeRuleClient& proxy, TClientDataSet* window) {
 
 TCashBehavior::TSaveSteps DefaultSteps() {
   TCashBehavior::TSaveSteps s;
-  s.UpdateConsumePrior = [] { TCashAssistBehavior::UpdateConsumePrior(); };
-  s.CreateToMasterDBAssistantInfo = [](bool isCheckOut) { return TCashAssistBehavior::CreateToMasterDBAssistantInfo(isCheckOut); };
-  s.PrintChargeTea = [] { TCashPrintBehavior::PrintChargeTea(); };
-  s.PrintChargeConsumeSpice = [] { TCashPrintBehavior::PrintChargeConsumeSpice(); };
-  s.PrintSatisfyCard = [] { TCashPrintBehavior::PrintSatisfyCard(); };
+  s.UpdateConsumePrior = [](TBillSession& bill) { bill.Assist().UpdateConsumePrior(); };
+  s.CreateToMasterDBAssistantInfo = [](TBillSession& bill, bool isCheckOut) {
+    return bill.Assist().CreateToMasterDBAssistantInfo(isCheckOut);
+  };
+  s.PrintChargeTea = [](TBillSession& bill) { bill.Print().PrintChargeTea(); };
+  s.PrintChargeConsumeSpice = [](TBillSession& bill) { bill.Print().PrintChargeConsumeSpice(); };
+  s.PrintSatisfyCard = [](TBillSession& bill) { bill.Print().PrintSatisfyCard(); };
   // The notices go the way of the rotation's clock messages.
   s.PushWorkerClockMsg = [](const TWorkerClockMessage& m) { TWorkerQueueStatisticsRule::SendClockMessage(m); };
-  s.UpdateWorkerQueueStatistics = [](TClientDataSet* workers, bool isCheckOut) {
-    TCashAssistBehavior::UpdateWorkerQueueStatistics(workers, isCheckOut);
+  s.UpdateWorkerQueueStatistics = [](TBillSession& bill, TClientDataSet* workers, bool isCheckOut) {
+    bill.Assist().UpdateWorkerQueueStatistics(workers, isCheckOut);
   };
   return s;
 }
@@ -186,8 +188,8 @@ TCashBehavior::TSaveSteps& Steps() {
 }
 
 template <typename Fn>
-void RunStep(const Fn& fn) {
-  if (fn) fn();
+void RunStep(const Fn& fn, TBillSession& bill) {
+  if (fn) fn(bill);
 }
 
 }  // namespace
@@ -197,17 +199,17 @@ void TCashBehavior::ResetSaveSteps() { Steps() = DefaultSteps(); }
 
 bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aIsBroadcastBySave) {
   TCdsDSSM* m = CdsDSSM;
-  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
-  TClientDataSet* shared = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* lines = Bill().cdsConsume;
+  TClientDataSet* shared = Bill().cdsConsumeWorker;
   // The window's own worker list; the same dataset as the shared one
   // counts as none.
   TClientDataSet* window = ConsumeWorker() == shared ? nullptr : ConsumeWorker();
-  TClientDataSet* ticketClone = TicketClone() ? TicketClone() : CurrentBillSession()->cdsTicketClone;
+  TClientDataSet* ticketClone = TicketClone() ? TicketClone() : Bill().cdsTicketClone;
 
   // 1. Prior flags, the pending edit, the commissions.
-  RunStep(Steps().UpdateConsumePrior);
+  RunStep(Steps().UpdateConsumePrior, Bill());
   PostIfEditing(lines);
-  TCashCalcBehavior::CalcWorkerDeduct();
+  Bill().Calc().CalcWorkerDeduct();
 
   // 2. Preparation.
   RemoveOrphanConsumeWorkers();
@@ -227,11 +229,11 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
 
   // 4. Technicians and statistics.
   std::vector<TWorkerClockMessage> backNotices;
-  const bool single = !aIsModifyReceive && CurrentBillSession()->cdsReceive->RecordCount() <= 1;
+  const bool single = !aIsModifyReceive && Bill().cdsReceive->RecordCount() <= 1;
   TClientDataSet* workers = single || !window ? shared : window;
-  if (!single && window) ReconcileWorkerLists(shared, window, aIsCheckout, backNotices);
+  if (!single && window) ReconcileWorkerLists(*this, shared, window, aIsCheckout, backNotices);
   if (Steps().UpdateWorkerQueueStatistics && workers->Active())
-    Steps().UpdateWorkerQueueStatistics(workers, aIsCheckout);
+    Steps().UpdateWorkerQueueStatistics(Bill(), workers, aIsCheckout);
   if (!TCashAssistBehavior::CheckConsumeWorkerCount(lines, workers)) {
     TWorkerQueueStatisticsRule::DropPendingClockMessages();
     AppInfo(QStringLiteral(u"提成明细数据不正确,请退出本界面,重新打开处理!"));
@@ -243,7 +245,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
   const Variant statisticsDelta = DeltaOf(m->cdsWorkerQueueStatistics);
   const Variant historyDelta = DeltaOf(m->cdsWorkerQueueStatisticsHistory);
   const Variant virtualDelta =
-      single || CurrentReceiveValue("F_CHECKOUTID").isEmpty() ? DeltaOf(m->cdsVirtualStatistics) : Variant::Null();
+      single || CurrentReceiveValue(*this, "F_CHECKOUTID").isEmpty() ? DeltaOf(m->cdsVirtualStatistics) : Variant::Null();
   if (single && window) {
     window->Close();
     window->SetData(shared->Data());
@@ -254,7 +256,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
   const Variant bathDelta = DeltaOf(m->cdsBathAmount);
   const Variant overNightDelta = DeltaOf(m->cdsOverNightAmount);
   const Variant synDelta =
-      Steps().CreateToMasterDBAssistantInfo ? Steps().CreateToMasterDBAssistantInfo(aIsCheckout) : Variant::Null();
+      Steps().CreateToMasterDBAssistantInfo ? Steps().CreateToMasterDBAssistantInfo(Bill(), aIsCheckout) : Variant::Null();
 
   // 6. Hand-entered tickets or package tickets, never both.
   if (ticketDelta.isEmptyOrNull()) {
@@ -302,7 +304,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
   if (ShopParameter.IsUseTeaBill && m->cdsTeaBill->Active() && m->cdsTeaBill->ChangeCount() > 0) {
     TClientDataSet* tea = m->cdsTeaBill;
     if (HasRow(tea) && Str(tea, SaveName("F_RECEIVEID")) == QStringLiteral(u"新增")) {
-      const QString bill = CurrentLineValue("F_RECEIVEID");
+      const QString bill = CurrentLineValue(*this, "F_RECEIVEID");
       TRecNoKeeper keep(tea);
       for (tea->First(); !tea->Eof(); tea->Next()) {
         tea->Edit();
@@ -325,7 +327,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
   if (SystemParameter.IsDataUpLoad && !packet.isEmptyOrNull()) {
     try {
       TWexoLogAnalysis log;
-      log.SetcdsReceive(CurrentBillSession()->cdsReceive->Data(), QString());
+      log.SetcdsReceive(Bill().cdsReceive->Data(), QString());
       log.SetcdsConsume(lines->Data(), QString());
       if (shared->Active()) log.SetcdsConsumeWorker(shared->Data(), QString());
       log.AnalyseLog(packet, {QStringLiteral("T_CONSUME"), QStringLiteral("T_CONSUMEWORKER")});
@@ -333,23 +335,23 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
       // The bill is saved; the change log's rows are not part of it.
     }
   }
-  RunStep(Steps().PrintChargeTea);
-  RunStep(Steps().PrintChargeConsumeSpice);
+  RunStep(Steps().PrintChargeTea, Bill());
+  RunStep(Steps().PrintChargeConsumeSpice, Bill());
   if (shared->Active()) TWorkerQueueStatisticsRule::CheckIsHaveDontWorkerByConsumeWorker(shared);
-  RunStep(Steps().PrintSatisfyCard);
+  RunStep(Steps().PrintSatisfyCard, Bill());
 
   bool result = true;
   if (int* counter = ConsumeAutoIDCounter()) *counter = -10000;
-  CurrentBillSession()->ConsumeWorkerAutoID = -10000;
+  Bill().ConsumeWorkerAutoID = -10000;
   TWorkerQueueStatisticsRule::SendPendingClockMessages();
   if (Steps().PushWorkerClockMsg) {
     for (const TWorkerClockMessage& n : backNotices) Steps().PushWorkerClockMsg(n);
   }
 
   TClientDataSet* statistics = m->cdsWorkerQueueStatistics;
-  if (statistics->Active()) TWexoService::PlayVoiceByCds(statistics, CurrentLineValue("F_RoomID"), false);
-  if (Steps().PushWorkerClockMsg && CurrentBillSession()->cdsDeleteConsume->Active()) {
-    TClientDataSet* deleted = CurrentBillSession()->cdsDeleteConsume;
+  if (statistics->Active()) TWexoService::PlayVoiceByCds(statistics, CurrentLineValue(*this, "F_RoomID"), false);
+  if (Steps().PushWorkerClockMsg && Bill().cdsDeleteConsume->Active()) {
+    TClientDataSet* deleted = Bill().cdsDeleteConsume;
     for (deleted->First(); !deleted->Eof(); deleted->Next())
       Steps().PushWorkerClockMsg(ClockNotice(Str(deleted, SaveName("F_WorkerID")), Str(deleted, SaveName("F_ROOMID")),
                                              Str(deleted, SaveName("F_GoodsName")), Str(deleted, SaveName("F_AMOUNT")),
@@ -359,7 +361,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
   if ((aIsBroadcastBySave || SpeakOption.rbXunLing || SpeakOption.IsSendToSmart) && statistics->Active()) {
     FillClone();
     for (windowList->First(); !windowList->Eof(); windowList->Next()) {
-      if (SaveCloneHasLine(Str(windowList, SaveName("F_CONSUMEID")))) continue;
+      if (SaveCloneHasLine(*this, Str(windowList, SaveName("F_CONSUMEID")))) continue;
       SetFilterOn(statistics, SaveName("F_CONSUMEWORKERID = ") + Quoted(Str(windowList, SaveName("F_ID"))));
       while (!statistics->IsEmpty()) {
         statistics->First();
@@ -369,10 +371,10 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
     }
     if (SpeakOption.rbXunLing)
       TWexoService::SendWorkerQueueMsg(statistics, BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr,
-                                       CurrentLineValue("F_RoomID"), ShopParameter.XunLingWorkerQueueHeadShipIDs);
-    if (SpeakOption.IsSendToSmart) SendSmartMessages(proxy, windowList);
+                                       CurrentLineValue(*this, "F_RoomID"), ShopParameter.XunLingWorkerQueueHeadShipIDs);
+    if (SpeakOption.IsSendToSmart) SendSmartMessages(*this, proxy, windowList);
   }
-  if (statistics->Active()) TWexoService::SendCleanWater(statistics, CurrentReceiveValue("F_ROOMID"), LoginUserName);
+  if (statistics->Active()) TWexoService::SendCleanWater(statistics, CurrentReceiveValue(*this, "F_ROOMID"), LoginUserName);
   TClientDataSet* messages = m->cdsSmartMessage;
   if (messages->Active() && messages->ChangeCount() > 0) {
     AssignAutoIDsByShop(messages, 109, 2, CurrentShopID);

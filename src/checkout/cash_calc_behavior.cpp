@@ -19,14 +19,17 @@ using namespace checkout;
 
 namespace checkout {
 
-TClientDataSet* Consume() { return CurrentBillSession()->cdsConsume; }
-TClientDataSet* ConsumeClone() { return CurrentBillSession()->cdsConsumeClone; }
-TClientDataSet* Receive() { return CurrentBillSession()->cdsReceive; }
-TClientDataSet* CheckOut() { return CurrentBillSession()->cdsCheckOut; }
 TClientDataSet* Client() { return CdsDSSM->cdsClient; }
 TClientDataSet* Goods() { return CdsDSSM->cdsVGoods; }
 
-TClientDataSet* FillClone() {
+}  // namespace checkout
+
+TClientDataSet* TCashBaseBehavior::Consume() const { return FBill.cdsConsume; }
+TClientDataSet* TCashBaseBehavior::ConsumeClone() const { return FBill.cdsConsumeClone; }
+TClientDataSet* TCashBaseBehavior::Receive() const { return FBill.cdsReceive; }
+TClientDataSet* TCashBaseBehavior::CheckOut() const { return FBill.cdsCheckOut; }
+
+TClientDataSet* TCashBaseBehavior::FillClone() const {
   TClientDataSet* clone = ConsumeClone();
   // A clone still over the lines' rows, in browse state and without an
   // order, is only unfiltered and put on its first row.
@@ -41,6 +44,8 @@ TClientDataSet* FillClone() {
   return clone;
 }
 
+namespace checkout {
+
 bool FindGoods(const QString& aGoodsID, TClientDataSet* aGoods) {
   TClientDataSet* goods = aGoods ? aGoods : Goods();
   if (aGoodsID.isEmpty()) return false;
@@ -51,26 +56,27 @@ Currency Rebate(const TClientDataSet* ds, const QString& name) {
   return IsNull(ds, name) ? Currency(100) : Money(ds, name);
 }
 
-TLineTickets LineTickets(const QString& aConsumeID, const QString& aReceiveID, Currency aRebate) {
+TLineTickets LineTickets(TCashCalcBehavior& aCalc, const QString& aConsumeID, const QString& aReceiveID,
+                         Currency aRebate) {
   TLineTickets t;
-  TCashCalcBehavior::GetConsumeTicketMoney(aConsumeID, t.Money, t.ConsumeType, aRebate);
-  TCashCalcBehavior::GetConsumeTicketRebate(aConsumeID, t.Rate, t.BillTicket);
+  aCalc.GetConsumeTicketMoney(aConsumeID, t.Money, t.ConsumeType, aRebate);
+  aCalc.GetConsumeTicketRebate(aConsumeID, t.Rate, t.BillTicket);
   if (t.Rate != Currency(100) || t.BillTicket) t.Money = Currency();
-  if (t.BillTicket) TCashCalcBehavior::GetReceiveTicketMoney(aReceiveID, t.Money, t.ConsumeType, aRebate);
+  if (t.BillTicket) aCalc.GetReceiveTicketMoney(aReceiveID, t.Money, t.ConsumeType, aRebate);
   return t;
 }
 
-TDateTime CheckOutTimeOrNow() {
-  return HasRow(CheckOut()) && !IsNull(CheckOut(), F("F_DATETIME")) ? When(CheckOut(), F("F_DATETIME")) : Now();
+TDateTime CheckOutTimeOrNow(TClientDataSet* aCheckOut) {
+  return HasRow(aCheckOut) && !IsNull(aCheckOut, F("F_DATETIME")) ? When(aCheckOut, F("F_DATETIME")) : Now();
 }
 
 void EmptyAll(TClientDataSet* ds) { ClearCDS(ds); }
 
-bool IsMemberPriceAllowed(int K) {
+bool IsMemberPriceAllowed(TCashCalcBehavior& self, int K) {
   if (K == 1) return false;
   TClientDataSet* client = Client();
   if (!HasRow(client)) return false;
-  TClientDataSet* co = CheckOut();
+  TClientDataSet* co = self.CheckOut();
   if (co->Active()) {
     const bool card = Str(co, F("F_TYPE")) == StoredValueCard;
     if (card ? Int(client, F("F_IsVIPPrice")) != 1 : Int(client, F("F_ISVIPPRICEBYNOCASH")) != 1) return false;
@@ -83,12 +89,12 @@ bool IsMemberPriceAllowed(int K) {
   return true;
 }
 
-void ApplyMemberPrice(TClientDataSet* ds, int K) {
+void ApplyMemberPrice(TCashCalcBehavior& self, TClientDataSet* ds, int K) {
   EnsureEdit(ds);
   TClientDataSet* goods = Goods();
   const bool found = FindGoods(Str(ds, F("F_GOODSID")));
   if (found) SetIfHas(ds, F("F_CANREBATE"), Int(goods, F("F_CANREBATE")));
-  if (IsMemberPriceAllowed(K)) {
+  if (IsMemberPriceAllowed(self, K)) {
     const QString cardType = Str(Client(), F("F_CARDTYPEID"));
     const QString goodsID = Str(ds, F("F_GOODSID"));
     Currency price;
@@ -102,7 +108,7 @@ void ApplyMemberPrice(TClientDataSet* ds, int K) {
           Str(vp, F("F_CARDTYPEID")).contains(cardType) &&
           Int(ds, F("F_CANREBATE")) != 0 && found)
         base = Money(goods, F("F_PRICE"));
-      price = TCashCalcBehavior::GetClientPriceByTime(goodsID, cardType, base, TimeText(Receive(), F("F_DATETIME")));
+      price = TCashCalcBehavior::GetClientPriceByTime(goodsID, cardType, base, TimeText(self.Receive(), F("F_DATETIME")));
     }
     if (!price.isZero()) {
       SetMoney(ds, F("F_PRICE"), price);
@@ -365,8 +371,8 @@ void AppendRoomChargeLine(TClientDataSet* clone, const QString& receiveID, const
 
 // The room charge of the current reception on the working copy; false when
 // the reception has no room charge at all.
-bool CalcRoomChargeByTime(TClientDataSet* clone, QString& changedID) {
-  TClientDataSet* receive = Receive();
+bool CalcRoomChargeByTime(TCashCalcBehavior& self, TClientDataSet* clone, QString& changedID) {
+  TClientDataSet* receive = self.Receive();
   const QString receiveID = Str(receive, F("F_ID"));
   const QString roomID = Str(receive, F("F_ROOMID"));
   if (!CdsDSSM->cdsRoomCostType->Active()) return false;
@@ -375,7 +381,7 @@ bool CalcRoomChargeByTime(TClientDataSet* clone, QString& changedID) {
   const std::vector<TBand> bands = BandsOf(roomType);
   SetFilterOn(clone, RoomChargeFilter(receiveID));
 
-  const TDateTime end = CheckOutTimeOrNow();
+  const TDateTime end = CheckOutTimeOrNow(self.CheckOut());
   const int lineCount = clone->RecordCount();
   clone->First();
   const TDateTime start = lineCount == 1 && !IsNull(clone, F("F_STARTDATETIME")) ? When(clone, F("F_STARTDATETIME")) : end;
@@ -460,10 +466,10 @@ bool PeriodAdmits(const QString& start, const QString& end, const QString& t) {
   return start <= t && t <= end;
 }
 
-TDateTime PromotionTime(TClientDataSet* ds) {
+TDateTime PromotionTime(TCashCalcBehavior& self, TClientDataSet* ds) {
   if (ShopParameter.IsUseRURMode) return When(ds, F("F_ENTERDATETIME"));
   if (ShopParameter.PromotionByWhatTime == 1) {
-    TClientDataSet* receive = Receive();
+    TClientDataSet* receive = self.Receive();
     if (LocateText(receive, F("F_ID"), Str(ds, F("F_RECEIVEID"))) && !IsNull(receive, F("F_DATETIME")))
       return When(receive, F("F_DATETIME"));
     return Now();
@@ -471,21 +477,21 @@ TDateTime PromotionTime(TClientDataSet* ds) {
   return IsNull(ds, F("F_STARTDATETIME")) ? Now() : When(ds, F("F_STARTDATETIME"));
 }
 
-void CalcLineRebate(TClientDataSet* ds, Currency ck, Currency billTicketRebate) {
+void CalcLineRebate(TCashCalcBehavior& self, TClientDataSet* ds, Currency ck, Currency billTicketRebate) {
   TControlsOff goodsOff(Goods());
   const QString id = Str(ds, F("F_ID"));
   Currency M;
   int K = 0;
-  TCashCalcBehavior::GetConsumeTicketMoney(id, M, K, Currency(100));
+  self.GetConsumeTicketMoney(id, M, K, Currency(100));
   Currency s = 100;
   bool flag = false;
-  TCashCalcBehavior::GetConsumeTicketRebate(id, s, flag);
+  self.GetConsumeTicketRebate(id, s, flag);
   Currency tk = billTicketRebate;
   if (s != Currency(100) || flag) {
     M = Currency();
     if (s != Currency(100) && flag) tk = s;
   }
-  if (flag) TCashCalcBehavior::GetReceiveTicketMoney(Str(ds, F("F_RECEIVEID")), M, K, Currency(100));
+  if (flag) self.GetReceiveTicketMoney(Str(ds, F("F_RECEIVEID")), M, K, Currency(100));
 
   TClientDataSet* client = Client();
   const QString className = FindGoods(Str(ds, F("F_GOODSID"))) ? Str(Goods(), F("F_GOODSTYPENAME")) : QString();
@@ -496,7 +502,7 @@ void CalcLineRebate(TClientDataSet* ds, Currency ck, Currency billTicketRebate) 
   if (K == 1) {
     tk = s;
   } else if (tk == Currency(100) && s == Currency(100) && !flag) {
-    TCashCalcBehavior::GetPromotion(PromotionTime(ds));
+    self.GetPromotion(PromotionTime(self, ds));
     TClientDataSet* vp = TCashCalcBehavior::VPromotion();
     const bool listed = vp && vp->Active() && !vp->IsEmpty();
     std::optional<TBookmark> openRow;
@@ -508,7 +514,7 @@ void CalcLineRebate(TClientDataSet* ds, Currency ck, Currency billTicketRebate) 
         }
     std::optional<TBookmark> chosen = openRow;
     QString mode = F("0");
-    const bool memberApplies = HasRow(client) && TCashAssistBehavior::CheckCanGoodsType(className);
+    const bool memberApplies = HasRow(client) && self.Bill().Assist().CheckCanGoodsType(className);
     if (memberApplies) {
       chosen.reset();
       if (listed) {
@@ -526,7 +532,7 @@ void CalcLineRebate(TClientDataSet* ds, Currency ck, Currency billTicketRebate) 
         }
       }
       if (chosen) vp->GotoBookmark(*chosen);
-      TClientDataSet* co = CheckOut();
+      TClientDataSet* co = self.CheckOut();
       if (HasRow(co) && Str(co, F("F_TYPE")) == StoredValueCard && Int(client, F("F_IsGrantCheckOutNoRebate")) == 0) {
         cr = Rebate(client, F("F_REBATE"));
         mode = chosen ? Str(vp, F("F_VIPMODE")) : F("0");
@@ -641,28 +647,28 @@ TPeriodRow PeriodRow(const QString& goodsID, const QString& t) {
   return p;
 }
 
-Currency GetPeriodStartPrice(TClientDataSet* ds, Currency p, int K) {
+Currency GetPeriodStartPrice(TCashCalcBehavior& self, TClientDataSet* ds, Currency p, int K) {
   if (!(SystemParameter.IsUserGoodsTime && SystemParameter.IsUseMultipleStartTimePrice)) return p;
   const int type = SystemParameter.MultipleStartTimePriceType;
   QString T, T2;
   if (type == 1 || type == 3) {
     T = TimeText(ds, F("F_STARTDATETIME"));
-    T2 = type == 3 && HasRow(CheckOut()) ? TimeText(CheckOut(), F("F_DATETIME")) : T;
+    T2 = type == 3 && HasRow(self.CheckOut()) ? TimeText(self.CheckOut(), F("F_DATETIME")) : T;
   } else if (type == 4) {
-    TClientDataSet* receive = Receive();
+    TClientDataSet* receive = self.Receive();
     LocateText(receive, F("F_ID"), Str(ds, F("F_RECEIVEID")));
     T = TimeText(receive, F("F_DATETIME"));
   } else {
-    T = TimeText(CheckOutTimeOrNow());
+    T = TimeText(CheckOutTimeOrNow(self.CheckOut()));
   }
   Currency b = p;
   TClientDataSet* goods = Goods();
   const QString goodsID = Str(ds, F("F_GOODSID"));
   if (FindGoods(goodsID) && Int(ds, F("F_ISTOGO")) == 1) {
-    if (IsMemberPriceAllowed(K)) {
+    if (IsMemberPriceAllowed(self, K)) {
       const Currency vip = Money(goods, F("F_VIPPRICE"));
       b = !vip.isZero() ? TCashCalcBehavior::GetClientPriceByTime(goodsID, Str(Client(), F("F_CARDTYPEID")), vip,
-                                                                   TimeText(Receive(), F("F_DATETIME")))
+                                                                   TimeText(self.Receive(), F("F_DATETIME")))
                         : Money(goods, F("F_PRICE"));
     } else {
       b = Money(goods, F("F_PRICE"));
@@ -672,7 +678,7 @@ Currency GetPeriodStartPrice(TClientDataSet* ds, Currency p, int K) {
   if (!row.Found) return b;
   if (type == 3 && T2 != T && (row.Start >= T2 || T2 >= row.End)) return b;
   if (HasRow(Client()) && Int(Client(), F("F_IsVIPPrice")) == 1) {
-    if (IsMemberPriceAllowed(K)) {
+    if (IsMemberPriceAllowed(self, K)) {
       if (!row.ClientStartPrice.isZero()) return row.ClientStartPrice;
       return b > Currency() ? b : row.StartPrice;
     }
@@ -681,20 +687,20 @@ Currency GetPeriodStartPrice(TClientDataSet* ds, Currency p, int K) {
   return row.StartPrice;
 }
 
-void CalcTimedPrice(TClientDataSet* ds, int K) {
+void CalcTimedPrice(TCashCalcBehavior& self, TClientDataSet* ds, int K) {
   if (IsNull(ds, F("F_STARTDATETIME")) || Int(ds, F("F_ISPRESENT")) != 0 || Int(ds, F("F_ISTIME")) != 0) return;
   TClientDataSet* goods = Goods();
   if (!FindGoods(Str(ds, F("F_GOODSID")))) return;
   const int timing = Int(goods, F("F_TIMINGTYPE"));
   if (timing == 0) {
     EnsureEdit(ds);
-    SetMoney(ds, F("F_PRICE"), GetPeriodStartPrice(ds, Money(ds, F("F_PRICE")), K));
+    SetMoney(ds, F("F_PRICE"), GetPeriodStartPrice(self, ds, Money(ds, F("F_PRICE")), K));
     ds->Post();
     return;
   }
   if (timing != 1 && timing != 2) return;
   const TDateTime start = When(ds, F("F_STARTDATETIME"));
-  const TDateTime end = HasEnd(ds) ? When(ds, F("F_ENDDATETIME")) : CheckOutTimeOrNow();
+  const TDateTime end = HasEnd(ds) ? When(ds, F("F_ENDDATETIME")) : CheckOutTimeOrNow(self.CheckOut());
   const int m = DiffMinutes(start, end, 1);
   // The goods row must be read again: the period price may move cdsVGoods.
   const QString goodsID = Str(goods, F("F_ID"));
@@ -703,12 +709,12 @@ void CalcTimedPrice(TClientDataSet* ds, int K) {
   const int goodsStartTimes = Int(goods, F("F_STARTTIMES"));
   const int keeping = Int(goods, F("F_TIMEKEEPING"));
   const Currency times = Money(goods, F("F_TIMES"));
-  const Currency SP = timing == 2 ? goodsStartPrice : GetPeriodStartPrice(ds, goodsStartPrice, K);
+  const Currency SP = timing == 2 ? goodsStartPrice : GetPeriodStartPrice(self, ds, goodsStartPrice, K);
   Currency STP = goodsTimesPrice;
   int SM = goodsStartTimes;
   if (SystemParameter.IsUserGoodsTime) {
     const QString t = TimeText(start);
-    const QString T2 = TimeText(CheckOutTimeOrNow());
+    const QString T2 = TimeText(CheckOutTimeOrNow(self.CheckOut()));
     const TPeriodRow row = PeriodRow(goodsID, t);
     if (row.Found && start.DatePart() == Now().DatePart()) {
       SM = row.StartTimes;
@@ -737,7 +743,7 @@ void CalcTimedPrice(TClientDataSet* ds, int K) {
   ds->Post();
 }
 
-void CalcLineSums(TClientDataSet* ds, Currency M) {
+void CalcLineSums(TCashCalcBehavior& self, TClientDataSet* ds, Currency M) {
   EnsureEdit(ds);
   TClientDataSet* goods = Goods();
   const bool found = FindGoods(Str(ds, F("F_GOODSID")));
@@ -780,22 +786,22 @@ void CalcLineSums(TClientDataSet* ds, Currency M) {
   const QString id = Str(ds, F("F_ID"));
   const Currency r = Rebate(ds, F("F_REBATE"));
   if (M > G) {
-    TCashCalcBehavior::TrimConsumeTicketMoney(id, r, M, G);
+    self.TrimConsumeTicketMoney(id, r, M, G);
     SetMoney(ds, F("F_TICKETMONEY"), G < Currency() ? Currency() : G);
   } else {
-    TCashCalcBehavior::TrimConsumeTicketMoney(id, r, Currency(), Currency());
+    self.TrimConsumeTicketMoney(id, r, Currency(), Currency());
     SetMoney(ds, F("F_TICKETMONEY"), M);
   }
   SetMoney(ds, F("F_GATHERINGSUM"), G * f);
   ds->Post();
 }
 
-void CalcLinePrice(TClientDataSet* ds) {
-  const TLineTickets t = LineTickets(Str(ds, F("F_ID")), Str(ds, F("F_RECEIVEID")), Rebate(ds, F("F_REBATE")));
-  ApplyMemberPrice(ds, t.ConsumeType);
+void CalcLinePrice(TCashCalcBehavior& self, TClientDataSet* ds) {
+  const TLineTickets t = LineTickets(self, Str(ds, F("F_ID")), Str(ds, F("F_RECEIVEID")), Rebate(ds, F("F_REBATE")));
+  ApplyMemberPrice(self, ds, t.ConsumeType);
   if (!ShopParameter.IsUseRURMode || (FindGoods(Str(ds, F("F_GOODSID"))) && Int(Goods(), F("F_TIMINGTYPE")) != 0))
-    CalcTimedPrice(ds, t.ConsumeType);
-  CalcLineSums(ds, t.Money);
+    CalcTimedPrice(self, ds, t.ConsumeType);
+  CalcLineSums(self, ds, t.Money);
   PostIfEditing(ds);
 }
 
@@ -882,7 +888,7 @@ void TCashCalcBehavior::CalcRoomCharge(const QString& aRoomCostFreeClientID) {
           clone->Post();
         }
       }
-      if (!CalcRoomChargeByTime(clone, changedID)) {
+      if (!CalcRoomChargeByTime(*this, clone, changedID)) {
         SetFilterOn(clone, F("F_ISROOMCOST = 1 and F_ENDDATETIME is null and F_TURNREMARK is null and F_RECEIVEID = ") +
                                Quoted(receiveID));
         clone->First();
@@ -1010,7 +1016,7 @@ void TCashCalcBehavior::CalcConsumeRebate(const QString& CurID) {
       if (Int(clone, F("F_ISONLINEDESTINE")) == 1)
         ResetBooking(clone);
       else
-        CalcLineRebate(clone, ck, billTicket);
+        CalcLineRebate(*this, clone, ck, billTicket);
     }
     return;
   }
@@ -1029,7 +1035,7 @@ void TCashCalcBehavior::CalcConsumeRebate(const QString& CurID) {
     if (Int(consume, F("F_ISONLINEDESTINE")) == 1)
       ResetBooking(consume);
     else if (Str(consume, F("F_ID")) == CurID)
-      CalcLineRebate(consume, ck, billTicket);
+      CalcLineRebate(*this, consume, ck, billTicket);
   }
 }
 
@@ -1081,14 +1087,14 @@ void TCashCalcBehavior::CalcConsumeSumPrice(const QString& CurID, bool isNotCalL
       TClientDataSet* clone = FillClone();
       for (clone->First(); !clone->Eof(); clone->Next()) {
         if (Int(clone, F("F_ISPRIOR")) == 1 || IsLeastLineSkipped(Str(clone, F("F_GOODSID")))) continue;
-        CalcLinePrice(clone);
+        CalcLinePrice(*this, clone);
       }
     } else {
       TControlsOff goodsOff(Goods());
       for (consume->First(); !consume->Eof(); consume->Next()) {
         if (Int(consume, F("F_ISPRIOR")) == 1) continue;
         const bool timed = FindGoods(Str(consume, F("F_GOODSID"))) && Int(Goods(), F("F_TIMINGTYPE")) != 0;
-        if (Str(consume, F("F_ID")) == CurID || timed) CalcLinePrice(consume);
+        if (Str(consume, F("F_ID")) == CurID || timed) CalcLinePrice(*this, consume);
       }
     }
   }

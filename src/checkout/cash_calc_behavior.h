@@ -1,5 +1,5 @@
-// TCashCalcBehavior: the arithmetic of an open bill on the shared datasets
-// of CdsDSSM: room charge by time, line rebates and promotions, tickets,
+// TCashCalcBehavior: the arithmetic of the open bill of its session (the
+// session's datasets and the shop's lists of CdsDSSM): room charge by time, line rebates and promotions, tickets,
 // prices and sums, goods packets, the bill-level charge lines (room and
 // hand-tag minimums, overtime, bath and overnight fees), the checkout
 // totals, worker commissions, job-title surcharges, points, class sums,
@@ -23,51 +23,52 @@ class TClientDataSet;
 
 class TCashCalcBehavior : public TCashBaseBehavior {
  public:
+  explicit TCashCalcBehavior(TBillSession& aBill) : TCashBaseBehavior(aBill) {}
   // Controls of cdsConsume, cdsCheckOut, cdsReceive and cdsClient off / on,
   // in this order.
-  static void BeginCalc();
-  static void EndCalc();
+  void BeginCalc();
+  void EndCalc();
 
   // ---- Recalculation ------------------------------------------------------
   // Brings the room-charge lines of every reception of this shop up to date
   // with the time spent; aRoomCostFreeClientID, when set, makes the bill's
   // member decide whether rooms are free.
-  static void CalcRoomCharge(const QString& aRoomCostFreeClientID);
-  static void CalcConsumeRebate(const QString& CurID);
-  static void CalcConsumeSumPrice(const QString& CurID, bool isNotCalLeast);
+  void CalcRoomCharge(const QString& aRoomCostFreeClientID);
+  void CalcConsumeRebate(const QString& CurID);
+  void CalcConsumeSumPrice(const QString& CurID, bool isNotCalLeast);
 
   // ---- Room charge ----------------------------------------------------------
   // False when the bill's member uses rooms free of charge.
   static bool IsClientNeedRoomCost(const QString& aRoomCostFreeClientID, const QString& aClientID);
   // Deletes the visible working-copy lines whose goods is a band goods of
   // the current reception's room type.
-  static void ClearRoomCostGoods();
+  void ClearRoomCostGoods();
 
   // ---- Tickets (cdsTicketEdit through the context) --------------------------
-  static void GetTicketInfo(Currency& oTicketRebate);
-  static void GetConsumeTicketRebate(const QString& aConsumeID, Currency& oRate, bool& oIsBillTicket);
-  static void GetConsumeTicketMoney(const QString& aConsumeID, Currency& oMoney, int& oConsumeType, Currency aRebate);
-  static void GetReceiveTicketMoney(const QString& aReceiveID, Currency& oMoney, int& oConsumeType, Currency aRebate);
-  static void TrimConsumeTicketMoney(const QString& aConsumeID, Currency aRebate, Currency aTicketMoney,
+  void GetTicketInfo(Currency& oTicketRebate);
+  void GetConsumeTicketRebate(const QString& aConsumeID, Currency& oRate, bool& oIsBillTicket);
+  void GetConsumeTicketMoney(const QString& aConsumeID, Currency& oMoney, int& oConsumeType, Currency aRebate);
+  void GetReceiveTicketMoney(const QString& aReceiveID, Currency& oMoney, int& oConsumeType, Currency aRebate);
+  void TrimConsumeTicketMoney(const QString& aConsumeID, Currency aRebate, Currency aTicketMoney,
                                      Currency aGatheringSum);
 
   // ---- Promotions -----------------------------------------------------------
   // Refills the window's promotion list with the shop's promotions valid
   // at aStartDatetime.
-  static void GetPromotion(TDateTime aStartDatetime);
+  void GetPromotion(TDateTime aStartDatetime);
 
   // ---- Goods packets --------------------------------------------------------
-  static void CalcGoodsPakcet();
+  void CalcGoodsPakcet();
 
   // ---- Bill-level charge lines ------------------------------------------------
-  static void CalRoomLeast();
-  static void CalHandBrandOverTime();
-  static void CalHandBrandLeast(const QString& aStartGoodsStartDataTime);
-  static void CalHandBrandLeast_Plus(TClientDataSet* cdsReceive, TClientDataSet* cdsVGoods, TClientDataSet* cdsConsume,
+  void CalRoomLeast();
+  void CalHandBrandOverTime();
+  void CalHandBrandLeast(const QString& aStartGoodsStartDataTime);
+  void CalHandBrandLeast_Plus(TClientDataSet* cdsReceive, TClientDataSet* cdsVGoods, TClientDataSet* cdsConsume,
                                      TClientDataSet* cdsHandBrand, TClientDataSet* cdsHandBrandType,
                                      TClientDataSet* cdsBathAmount, const QString& aStartGoodsStartDataTime);
-  static void CalOnlySmallGoodsPaid();
-  static void CalOverNight();
+  void CalOnlySmallGoodsPaid();
+  void CalOverNight();
   static void CalOverNight_Plus(TClientDataSet* cdsConsume, TClientDataSet* cdsReceive, TClientDataSet* cdsVGoods,
                                 TClientDataSet* cdsOverNightAmount);
   // The nights between aStart and aNow: one per daily cut-off passed, each
@@ -75,16 +76,16 @@ class TCashCalcBehavior : public TCashBaseBehavior {
   static int GetOverNightCount(TDateTime aNow, TDateTime aStart, QStringList& aNights);
 
   // ---- Checkout totals ------------------------------------------------------
-  static void CalcCheckOut(bool aIsRecalcOddment, bool aIsRegetClient);
+  void CalcCheckOut(bool aIsRecalcOddment, bool aIsRegetClient);
 
   // ---- Commissions, surcharges, points, class sums ----------------------------
-  static void CalcWorkerDeduct();
+  void CalcWorkerDeduct();
   static void CalWokerHeadShipGoodsPlusMoney_singer(TClientDataSet* cdsConsume, TClientDataSet* cdsConsumeWorker,
                                                     TClientDataSet* cdsGoodsPlus, TClientDataSet* cdsVGoods,
                                                     TClientDataSet* cdsVGoodsDeductDetailIsSale,
                                                     TClientDataSet* cdsWorkerNameList);
-  static void CalcIntegral();
-  static void CalcGoodsType1Sum();
+  void CalcIntegral();
+  void CalcGoodsType1Sum();
 
   // ---- Tea bill and new ids -------------------------------------------------
   static void AddChargeTeabill(TClientDataSet* cdsVGoods, TClientDataSet* cdsTeaBill, TClientDataSet* cdsConsume);

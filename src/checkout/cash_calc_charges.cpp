@@ -70,6 +70,7 @@ class TLineStepScope {
 // ---- Hand-tag minimum -------------------------------------------------------
 
 struct TLeastContext {
+  TCashCalcBehavior& calc;
   TClientDataSet* receive;
   TClientDataSet* goods;
   TClientDataSet* consume;
@@ -95,7 +96,7 @@ QString LeastGoodsOf(const TLeastContext& c, const QString& handBrandID, Currenc
 
 // The member price of a minimum line (the bill's member, reception start
 // and goods row of the shared module).
-void ApplyLeastMemberPrice(TClientDataSet* ds) {
+void ApplyLeastMemberPrice(TCashCalcBehavior& self, TClientDataSet* ds) {
   TClientDataSet* client = Client();
   TClientDataSet* goods = Goods();
   const bool found = FindGoods(Str(ds, F("F_GOODSID")));
@@ -103,7 +104,7 @@ void ApplyLeastMemberPrice(TClientDataSet* ds) {
     SetMoney(ds, F("F_PRICE"),
              TCashCalcBehavior::GetClientPriceByTime(Str(ds, F("F_GOODSID")), Str(client, F("F_CARDTYPEID")),
                                                      found ? Money(goods, F("F_VIPPRICE")) : Currency(),
-                                                     TimeText(Receive(), F("F_DATETIME"))));
+                                                     TimeText(self.Receive(), F("F_DATETIME"))));
     SetIfHas(ds, F("F_ISTOGO"), 1);
   } else if (Int(ds, F("F_ISTOGO")) == 1 && found) {
     SetMoney(ds, F("F_PRICE"), Money(goods, F("F_PRICE")));
@@ -160,7 +161,7 @@ void EnsureLeastLine(const TLeastContext& c, const QString& receiveID, const QSt
     SetIfHas(ds, F("F_OLDSUM"), price);
     SetIfHas(ds, F("F_RECEIVABLESUM"), price);
   }
-  ApplyLeastMemberPrice(ds);
+  ApplyLeastMemberPrice(c.calc, ds);
   SetLeastSums(ds, Money(ds, F("F_AMOUNT")));
   ds->Post();
 }
@@ -193,7 +194,7 @@ Currency TimedLeastUnits(TClientDataSet* goods, int64_t s) {
   return Currency::fromInt64(n);
 }
 
-void PriceTimedLeastLine(const TLeastContext& c, const QString& goodsID) {
+void PriceTimedLeastLine(TCashCalcBehavior& self, const TLeastContext& c, const QString& goodsID) {
   TClientDataSet* ds = c.consume;
   if (!FindGoods(goodsID, c.goods)) {
     AppInfo(QStringLiteral(u"项目未找到[") + goodsID + F("]"));
@@ -211,18 +212,18 @@ void PriceTimedLeastLine(const TLeastContext& c, const QString& goodsID) {
   }
   const TDateTime end = IsNull(ds, F("F_ENDDATETIME")) ? now : When(ds, F("F_ENDDATETIME"));
   const Currency units = TimedLeastUnits(c.goods, TDateTime::SecondsBetween(end, start) * (end < start ? -1 : 1));
-  const TLineTickets t = LineTickets(Str(ds, F("F_ID")), Str(ds, F("F_RECEIVEID")), Rebate(ds, F("F_REBATE")));
-  ApplyLeastMemberPrice(ds);
+  const TLineTickets t = LineTickets(self, Str(ds, F("F_ID")), Str(ds, F("F_RECEIVEID")), Rebate(ds, F("F_REBATE")));
+  ApplyLeastMemberPrice(self, ds);
   ds->FieldByName(F("F_AMOUNT"))->SetAsCurrency(units);
   SetLeastSums(ds, units);
   const Currency g = Money(ds, F("F_GATHERINGSUM"));
   const QString id = Str(ds, F("F_ID"));
   const Currency r = Rebate(ds, F("F_REBATE"));
   if (t.Money > g) {
-    TCashCalcBehavior::TrimConsumeTicketMoney(id, r, t.Money, g);
+    self.TrimConsumeTicketMoney(id, r, t.Money, g);
     SetIfHas(ds, F("F_TICKETMONEY"), g < Currency() ? Currency() : g);
   } else {
-    TCashCalcBehavior::TrimConsumeTicketMoney(id, r, Currency(), Currency());
+    self.TrimConsumeTicketMoney(id, r, Currency(), Currency());
     SetIfHas(ds, F("F_TICKETMONEY"), t.Money);
   }
   ds->Post();
@@ -297,7 +298,7 @@ void RepriceCarriedOver(const TLeastContext& c, const QString& receiveID, const 
   for (const TBookmark& b : Rows(ds)) {
     ds->GotoBookmark(b);
     ds->Edit();
-    ApplyLeastMemberPrice(ds);
+    ApplyLeastMemberPrice(c.calc, ds);
     SetLeastSums(ds, Money(ds, F("F_AMOUNT")));
     ds->Post();
   }
@@ -549,7 +550,7 @@ void TCashCalcBehavior::CalHandBrandLeast_Plus(TClientDataSet* cdsReceive, TClie
     return;
   }
   if (!cdsConsume->Active() || !cdsReceive->Active()) return;
-  const TLeastContext c{cdsReceive, cdsVGoods, cdsConsume, cdsHandBrand, cdsHandBrandType, cdsBathAmount,
+  const TLeastContext c{*this, cdsReceive, cdsVGoods, cdsConsume, cdsHandBrand, cdsHandBrandType, cdsBathAmount,
                         aStartGoodsStartDataTime};
   TLineStepScope scope(cdsConsume);
   for (const QString& R : ReceptionIDs(cdsReceive)) {
@@ -571,7 +572,7 @@ void TCashCalcBehavior::CalHandBrandLeast_Plus(TClientDataSet* cdsReceive, TClie
         DeleteLeastLines(c, R, item);
       } else if (M > Currency()) {
         EnsureLeastLine(c, R, item);
-        PriceTimedLeastLine(c, item);
+        PriceTimedLeastLine(*this, c, item);
         if (LocateText(cdsConsume, F("F_GOODSID"), item)) TakeOffFreeUnits(c, R, C > M);
         RepriceCarriedOver(c, R, handBrand);
       }

@@ -40,7 +40,7 @@ Currency CalcTicketMoneyRebate(int k, Currency money) {
   return money * Rebate(client, QString::fromLatin1(TicketRebateFields[k - 1])) / 100;
 }
 
-Currency CalcCheckOutTicket(Currency current) {
+Currency CalcCheckOutTicket(TCashCalcBehavior& self, Currency current) {
   TClientDataSet* tickets = TCashBaseBehavior::TicketEdit();
   if (!tickets) return current;
   Currency S = current;
@@ -59,7 +59,7 @@ Currency CalcCheckOutTicket(Currency current) {
         S += money;
     }
   }
-  const TLineTotals totals = LineTotals(Consume());
+  const TLineTotals totals = LineTotals(self.Consume());
   if (totals.HasRows && S > totals.Receivable - totals.Rebate) S = totals.Receivable - totals.Rebate;
   return S < Currency() ? Currency() : S;
 }
@@ -71,13 +71,13 @@ QString Stripped(const QString& s) {
   return s.mid(a, b - a);
 }
 
-void RereadClient(const QString& id) {
+void RereadClient(TCashCalcBehavior& self, const QString& id) {
   TClientDataSet* client = Client();
   if (ShopParameter.EnableOnlineMemberService) {
     const Variant data = RequireService<TOnlineMemberService>().GetClient(id);
     client->Close();
     client->SetData(data);
-    TCashAssistBehavior::GetMemberByTimeOnline();
+    self.Bill().Assist().GetMemberByTimeOnline();
     return;
   }
   {
@@ -86,7 +86,7 @@ void RereadClient(const QString& id) {
     client->Close();
     client->SetData(data);
   }
-  TCashAssistBehavior::GetMemberbyTime();
+  self.Bill().Assist().GetMemberbyTime();
 }
 
 // Locate on a list no step of the pass changes (the commission scheme, the
@@ -131,7 +131,7 @@ void TCashCalcBehavior::CalcCheckOut(bool aIsRecalcOddment, bool aIsRegetClient)
   TClientDataSet* co = CheckOut();
   if (!co->Active() || co->IsEmpty()) return;
   EnsureEdit(co);
-  SetMoney(co, F("F_TICKET"), CalcCheckOutTicket(Money(co, F("F_TICKET"))));
+  SetMoney(co, F("F_TICKET"), CalcCheckOutTicket(*this, Money(co, F("F_TICKET"))));
 
   TClientDataSet* receive = Receive();
   TClientDataSet* client = Client();
@@ -143,7 +143,7 @@ void TCashCalcBehavior::CalcCheckOut(bool aIsRecalcOddment, bool aIsRegetClient)
           clientID = id;
           break;
         }
-    if (!clientID.isEmpty() && (!client->Active() || Str(client, F("F_ID")) != clientID)) RereadClient(clientID);
+    if (!clientID.isEmpty() && (!client->Active() || Str(client, F("F_ID")) != clientID)) RereadClient(*this, clientID);
   } else if (HasRow(client)) {
     clientID = Str(client, F("F_ID"));
   }
@@ -175,7 +175,7 @@ void TCashCalcBehavior::CalcCheckOut(bool aIsRecalcOddment, bool aIsRegetClient)
       if (!hand.isEmpty()) handBrands += F(" ") + GetHandBrandShowID(hand);
     }
   Currency earnest;
-  TClientDataSet* prepay = CurrentBillSession()->cdsReceivePrepay;
+  TClientDataSet* prepay = Bill().cdsReceivePrepay;
   if (prepay->Active())
     for (prepay->First(); !prepay->Eof(); prepay->Next()) earnest += Money(prepay, F("F_GATHERING"));
   Set(co, F("F_RECEIVEID"), Stripped(receives));
@@ -201,7 +201,7 @@ void TCashCalcBehavior::CalcCheckOut(bool aIsRecalcOddment, bool aIsRegetClient)
 
 void TCashCalcBehavior::CalcWorkerDeduct() {
   CHECKOUT_TRACE("TCashCalcBehavior.CalcWorkerDeduct");
-  TClientDataSet* rows = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* rows = Bill().cdsConsumeWorker;
   TClientDataSet* scheme = CdsDSSM->cdsVGoodsDeductDetailIsSale;
   TClientDataSet* workers = CdsDSSM->cdsWorker;
   TClientDataSet* leave = CdsDSSM->cdsVLeave;

@@ -8,6 +8,7 @@
 #include "foundation/wexo_logger.h"
 #include "platform/currency.h"
 
+class TCashCalcBehavior;
 class TClientDataSet;
 
 namespace checkout {
@@ -20,17 +21,9 @@ inline const QString StoredValueCard = QStringLiteral(u"储值卡");
 inline const QString NormalState = QStringLiteral(u"正常");
 inline const QString CarriedOverPrefix = QStringLiteral(u"原接待单");
 
-// The shared bill datasets (CdsDSSM must exist).
-TClientDataSet* Consume();
-TClientDataSet* ConsumeClone();
-TClientDataSet* Receive();
-TClientDataSet* CheckOut();
+// The shop's lists of the bill (CdsDSSM must exist).
 TClientDataSet* Client();
 TClientDataSet* Goods();
-
-// Makes the working copy a fresh cursor over every line of cdsConsume
-// (no filter, no index); edits through it are the lines' edits.
-TClientDataSet* FillClone();
 
 // Positions cdsVGoods (or the given goods list) on the goods; false when
 // it is not there.
@@ -47,14 +40,14 @@ struct TLineTickets {
   Currency Rate = 100;
   bool BillTicket = false;
 };
-TLineTickets LineTickets(const QString& aConsumeID, const QString& aReceiveID, Currency aRebate);
+TLineTickets LineTickets(TCashCalcBehavior& aCalc, const QString& aConsumeID, const QString& aReceiveID, Currency aRebate);
 
 // Member price rules of the line pricing.
-bool IsMemberPriceAllowed(int K);
-void ApplyMemberPrice(TClientDataSet* ds, int K);
+bool IsMemberPriceAllowed(TCashCalcBehavior& self, int K);
+void ApplyMemberPrice(TCashCalcBehavior& self, TClientDataSet* ds, int K);
 
-// The cdsCheckOut time when it holds a row, else now.
-TDateTime CheckOutTimeOrNow();
+// The checkout record's time when it holds a row, else now.
+TDateTime CheckOutTimeOrNow(TClientDataSet* aCheckOut);
 
 // A dataset rebuilt empty with its fields (ClearCDS).
 void EmptyAll(TClientDataSet* ds);

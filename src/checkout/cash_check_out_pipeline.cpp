@@ -237,7 +237,7 @@ bool TCashCheckOutPipeline::Run(TRun& r) {
     m->cdsClient->Close();
   }
   // 2. The bill's memos.
-  TCashAssistBehavior::CheckMemoRandum();
+  FBill.Assist().CheckMemoRandum();
   // 3. A checked-out bill: nothing to do.
   if (HasRow(receive) && !Str(receive, Q("F_CHECKOUTID")).isEmpty()) return false;
   // 4. The group of a single bill joins the checkout.
@@ -263,14 +263,14 @@ bool TCashCheckOutPipeline::Run(TRun& r) {
     TCashFormHost& h;
     ~TGridBack() { h.SetGoodsGridEnabled(true); }
   } gridBack{FHost};
-  TCashCalcBehavior::CalRoomLeast();
-  TCashCalcBehavior::CalHandBrandOverTime();
-  TCashCalcBehavior::CalHandBrandLeast(QString());
-  TCashCalcBehavior::CalOnlySmallGoodsPaid();
+  FBill.Calc().CalRoomLeast();
+  FBill.Calc().CalHandBrandOverTime();
+  FBill.Calc().CalHandBrandLeast(QString());
+  FBill.Calc().CalOnlySmallGoodsPaid();
   TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(FBill.cdsConsume, FBill.cdsConsumeWorker, m->cdsGoodsPlus,
                                                            m->cdsVGoods, m->cdsVGoodsDeductDetailIsSale,
                                                            m->cdsWorkerNameList);
-  TCashCalcBehavior::CalOverNight();
+  FBill.Calc().CalOverNight();
   // 7. The checkout.
   return Execute(r);
 }
@@ -377,7 +377,7 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
     }
   }
   // 7. Packages alone.
-  TCashAssistBehavior::CheckAllConsumeIsPackAge(r.IsCanCheckOut, r.IsAllPackAge);
+  FBill.Assist().CheckAllConsumeIsPackAge(r.IsCanCheckOut, r.IsAllPackAge);
   if (!r.IsCanCheckOut) {
     Info(PackageText);
     Abort(r, false);
@@ -392,18 +392,18 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
   }
   // 9. The checkout record.
   if (r.QRCode)
-    TCashBehavior::AppendCheckOut(cashier::StoredValue);
+    FBill.Cash().AppendCheckOut(cashier::StoredValue);
   else if (!state.FChangeRemark.isEmpty())
-    TCashBehavior::AppendCheckOutWithChange(r.Type == CreditPay ? cashier::StoredValue : r.Type, state.FChangeRemark);
+    FBill.Cash().AppendCheckOutWithChange(r.Type == CreditPay ? cashier::StoredValue : r.Type, state.FChangeRemark);
   else
-    TCashBehavior::AppendCheckOut(r.Type == CreditPay ? cashier::StoredValue : r.Type);
+    FBill.Cash().AppendCheckOut(r.Type == CreditPay ? cashier::StoredValue : r.Type);
   r.CheckOutTime = When(checkout, Q("F_DATETIME"));
   r.HasCheckOutTime = true;
   // 10. The bill worked out again.
-  TCashCalcBehavior::CalcRoomCharge(QString());
-  TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-  TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
-  TCashCalcBehavior::CalcCheckOut(true, true);
+  FBill.Calc().CalcRoomCharge(QString());
+  FBill.Calc().CalcConsumeRebate(QStringLiteral("-1"));
+  FBill.Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
+  FBill.Calc().CalcCheckOut(true, true);
   // 11. The member's reception.
   {
     bool found = false;
@@ -414,7 +414,7 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
       }
     if (!found) receive->Last();
   }
-  if (r.QRCode) TCashAssistBehavior::UpdateConsumeEndTime(false);
+  if (r.QRCode) FBill.Assist().UpdateConsumeEndTime(false);
   // 12. The payment.
   if (!PaymentStage(r)) {
     Abort(r, true);
@@ -422,20 +422,20 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
     return false;
   }
   if (r.QRCode) {
-    TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-    TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
-    TCashCalcBehavior::CalcCheckOut(false, true);
+    FBill.Calc().CalcConsumeRebate(QStringLiteral("-1"));
+    FBill.Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
+    FBill.Calc().CalcCheckOut(false, true);
   } else {
     // 13. End times.
-    TCashAssistBehavior::UpdateConsumeEndTime(false);
+    FBill.Assist().UpdateConsumeEndTime(false);
   }
   // 14. Points, last visit and the rebates in the remark; the member as
   // loaded for this checkout is kept to be put back.
   r.Client = DataOf(m->cdsClient);
   r.MemberTouched = true;
   if (!Str(checkout, Q("F_CLIENTID")).isEmpty()) {
-    TCashCalcBehavior::CalcIntegral();
-    TCashAssistBehavior::UpdateClientLastDate();
+    FBill.Calc().CalcIntegral();
+    FBill.Assist().UpdateClientLastDate();
     TClientDataSet* client = m->cdsClient;
     EnsureEdit(checkout);
     QString remark = Str(checkout, Q("F_REMARK"));
@@ -458,8 +458,8 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
   // 15. The member's money.
   MoveMemberMoney(r);
   // 16. Counted uses.
-  const bool counted = ShopParameter.EnableOnlineMemberService ? TCashAssistBehavior::UpdateMemberByTimeOnline()
-                                                               : TCashAssistBehavior::UpdateMemberByTime();
+  const bool counted = ShopParameter.EnableOnlineMemberService ? FBill.Assist().UpdateMemberByTimeOnline()
+                                                               : FBill.Assist().UpdateMemberByTime();
   if (!counted) {
     Info(CountedUseText);
     Abort(r, true);
@@ -520,9 +520,9 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
     credit->Post();
   }
   // 22. Receptions, tickets and WeChat pay take the checkout.
-  TCashAssistBehavior::UpdateReceiveCheckOutID();
-  TCashAssistBehavior::UpdateTicketForCheckout();
-  if (ShopParameter.IsUseWeiXinPay) TCashAssistBehavior::UpdateWeiXinPay();
+  FBill.Assist().UpdateReceiveCheckOutID();
+  FBill.Assist().UpdateTicketForCheckout();
+  if (ShopParameter.IsUseWeiXinPay) FBill.Assist().UpdateWeiXinPay();
   // 23. The checkout packet.
   return SaveData(r);
 }
@@ -616,7 +616,7 @@ void TCashCheckOutPipeline::Abort(TRun& r, bool aCloseCheckOut) {
   PutBillBack(r);
   TCashAssistBehavior::UpdateRoomState(r.RoomIDs, false);
   TCashAssistBehavior::UpdateHandBrandState(r.HandBrandIDs);
-  TCashAssistBehavior::UpdateWorkerState(r.IsAddReceive);
+  FBill.Assist().UpdateWorkerState(r.IsAddReceive);
   r.RoomIDs.clear();
   r.HandBrandIDs.clear();
 }
@@ -721,7 +721,7 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
   // 1. Payment rows; F_GATHERING keeps only cash received, as set before
   // the bill's save.
   const bool cashGathering = Str(checkout, Q("F_TYPE")) == Cash;
-  TCashBehavior::BuildCheckoutPayment(checkout, FBill.cdsCheckOutPay, FBill.cdsCheckoutPayment);
+  FBill.Cash().BuildCheckoutPayment(checkout, FBill.cdsCheckOutPay, FBill.cdsCheckoutPayment);
   // 2. Upload marks.
   EnsureEdit(checkout);
   if (!cashGathering) SetMoney(checkout, Q("F_GATHERING"), Currency());
@@ -740,10 +740,10 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
   // 3. Follow-on receptions.
   if (!r.QRCode && ShopParameter.IsContinuousAndCancelPaidGoods) AppendContinuousReceives(r);
   // 4. The money check.
-  if (!r.QRCode && ShopParameter.IsVerifyCheckoutMoney && !TCashAssistBehavior::VerifyCheckoutMoney()) {
-    TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-    TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
-    if (!TCashAssistBehavior::VerifyCheckoutMoney()) {
+  if (!r.QRCode && ShopParameter.IsVerifyCheckoutMoney && !FBill.Assist().VerifyCheckoutMoney()) {
+    FBill.Calc().CalcConsumeRebate(QStringLiteral("-1"));
+    FBill.Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
+    if (!FBill.Assist().VerifyCheckoutMoney()) {
       Info(MoneyAbortText);
       state.FIsPriorCheckOut = false;
       if (checkout->Active()) checkout->Close();
@@ -765,7 +765,7 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
     checkout->Post();
   }
   // 7, 8. The packet.
-  const Variant syn = TCashAssistBehavior::CreateToMasterDBAssistantInfo(state.FIsCheckOut);
+  const Variant syn = FBill.Assist().CreateToMasterDBAssistantInfo(state.FIsCheckOut);
   std::vector<TSaveAllDelta> parts;
   parts.push_back({Q("T_CHECKOUT"), DeltaIfChanged(checkout)});
   if (!r.QRCode) parts.push_back({Q("T_BathAmount"), DeltaIfChanged(m->cdsBathAmount)});
@@ -799,7 +799,7 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
   if (r.ErrorCount != 0) {
     TCashAssistBehavior::UpdateRoomState(r.RoomIDs, state.FIsRoomCheckOutState);
     TCashAssistBehavior::UpdateHandBrandState(r.HandBrandIDs);
-    TCashAssistBehavior::UpdateWorkerState(false);
+    FBill.Assist().UpdateWorkerState(false);
     r.RoomIDs.clear();
     r.HandBrandIDs.clear();
     state.FIsPriorCheckOut = false;
@@ -827,7 +827,7 @@ void TCashCheckOutPipeline::AfterSave(TRun& r) {
   // The copy at the cloud member service; the local save stands either way.
   if (ShopParameter.EnableOnlineMemberService) {
     QString why;
-    if (!CopyCheckoutToCloud(r.MoneyLog ? r.MoneyLog->ClientDataSet() : nullptr, &why))
+    if (!CopyCheckoutToCloud(FHost.Session(), r.MoneyLog ? r.MoneyLog->ClientDataSet() : nullptr, &why))
       Error(why.isEmpty() ? CheckoutCloudSaveErrorText : CheckoutCloudSaveErrorText + QStringLiteral("\r\n") + why);
   }
 
@@ -892,8 +892,8 @@ void TCashCheckOutPipeline::AfterSave(TRun& r) {
     }
     if (ShopParameter.IsDepurate && !state.FIsPriorCheckOut)
       TCashAssistBehavior::SetRoomDepurateWithReceiveId(r.RoomIDs, r.ReceiveIDList);
-    TCashAssistBehavior::SendCheckOutDataToWexoSevice();
-    TCashAssistBehavior::UpdateWorkerState(r.IsAddReceive);
+    FBill.Assist().SendCheckOutDataToWexoSevice();
+    FBill.Assist().UpdateWorkerState(r.IsAddReceive);
   };
 
   if (r.QRCode) {
@@ -939,7 +939,7 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
   const QString type = r.QRCode ? cashier::StoredValue : r.Type;
   try {
     // 1, 2. WeChat counted uses; the saved changes are accepted.
-    TCashAssistBehavior::PushCheckoutCiKaToWeChat();
+    FBill.Assist().PushCheckoutCiKaToWeChat();
     for (TClientDataSet* ds : {checkout, FBill.cdsReceive, FBill.cdsConsume, client, m->cdsMemberByTime,
                                FBill.cdsCheckoutPayment, FBill.cdsCredit, m->cdsWeiXinPayLocal, FBill.cdsTicketClone})
       MergeLogIfOpen(ds);
@@ -969,8 +969,8 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
     state.IsReadICCard = false;
     // 5. The member's messages.
     if (const QString member = Str(checkout, Q("F_CLIENTID")); !member.isEmpty()) {
-      if (!TCashAssistBehavior::CheckClientOpenIDNew(member, client)) TCashAssistBehavior::SendMsgByCheckOutType(type);
-      TCashAssistBehavior::PushCheckoutMsgToWeChat();
+      if (!TCashAssistBehavior::CheckClientOpenIDNew(member, client)) FBill.Assist().SendMsgByCheckOutType(type);
+      FBill.Assist().PushCheckoutMsgToWeChat();
     }
     // 6. The balance summary.
     QString summary;
@@ -996,16 +996,16 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
     // print comes with the second screen).
     const int pages = state.edtPrintPages > 0 ? state.edtPrintPages : 1;
     if (state.cbCheckOutPrint)
-      TCashPrintBehavior::PrintCheckOut(false, r.MemoGathering, r.MemoChange, type, pages, state.FSplitReceiveID, false);
+      FBill.Print().PrintCheckOut(false, r.MemoGathering, r.MemoChange, type, pages, state.FSplitReceiveID, false);
     if (state.cbViewCard && checkout->Active() && !Str(checkout, Q("F_CLIENTID")).isEmpty())
-      TCashPrintBehavior::PrintCheckOut(false, r.MemoGathering, r.MemoChange, type, pages, state.FSplitReceiveID, true);
+      FBill.Print().PrintCheckOut(false, r.MemoGathering, r.MemoChange, type, pages, state.FSplitReceiveID, true);
     // 9. The summary.
     if (!summary.isEmpty()) Info(summary);
     // 10. The evaluation.
     if (ShopParameter.IsUseWaitEvaluationForm) FHost.ShowWaitEvaluation(r.NewCheckOutID);
     // 11. Stock.
     if (SystemParameter.AutoUpdateStorageType == 2 && SystemParameter.IsCheckOutMustCheckIn) {
-      TCashStorageBehavior::CalcStorage(r.IsAddReceive);
+      FBill.Storage().CalcStorage(r.IsAddReceive);
       TCashStorageBehavior::CalcStorageByGratistTea(FBill.cdsReceive, checkout, m->cdsVGoods,
                                                     TCashBaseBehavior::VGoodUnit());
     }
@@ -1031,7 +1031,7 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
     const QString split = state.FSplitReceiveID;
     FHost.SetReceiveID(split);
     state.FSplitReceiveID.clear();
-    TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
+    FBill.Calc().CalcConsumeRebate(QStringLiteral("-1"));
   } else if (state.cbCloseAfterSave) {
     FHost.CloseWindow();
   } else {

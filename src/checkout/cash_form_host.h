@@ -6,6 +6,7 @@
 #pragma once
 #include <QString>
 
+class TBillSession;
 struct TCashFormState;
 class TInputCheckOutRules;
 
@@ -16,6 +17,8 @@ class TCashFormHost {
   virtual ~TCashFormHost() = default;
 
   // --- the window (TCashForm) ---
+  // The open bill the window shows.
+  virtual TBillSession& Session() const = 0;
   virtual TCashFormState& State() = 0;
   // The enabled state of the commands after a change of the bill.
   virtual void RefreshCommandState() = 0;

@@ -191,9 +191,9 @@ void Copy(TClientDataSet* own, TClientDataSet* shared) {
 }
 
 // The private module of one print: copies of the bill's datasets.
-void FillPrivate(TCdsDSSM& own, TBillSession& ownBill) {
+void FillPrivate(TCashPrintBehavior& self, TCdsDSSM& own, TBillSession& ownBill) {
   TCdsDSSM& s = *CdsDSSM;
-  TBillSession& bill = *CurrentBillSession();
+  TBillSession& bill = self.Bill();
   Copy(own.cdsVCardType, s.cdsVCardType);
   // The checkout row, or the preview row of a bill not checked out yet.
   if (HasRow(bill.cdsCheckOut)) {
@@ -384,8 +384,8 @@ void TCashPrintBehavior::PrintCheckOut(bool aIsPreview, const QString& aMemoGath
     TAppInfo info;
     TPrinterSelection::SelectByName(IsViewCardPrint ? info.ViewCardPrinter() : info.CheckOutPrinter());
   }
-  TBillSession& bill = *CurrentBillSession();
-  TCashCalcBehavior::CalcGoodsType1Sum();
+  TBillSession& bill = Bill();
+  Bill().Calc().CalcGoodsType1Sum();
   if (bill.cdsConsumeWorker->Active()) ClearFilter(bill.cdsConsumeWorker);
   // The split reception's lines stay off the list after the print too.
   if (!SplitReceiveID.isEmpty() && bill.cdsConsume->Active())
@@ -395,7 +395,7 @@ void TCashPrintBehavior::PrintCheckOut(bool aIsPreview, const QString& aMemoGath
   if (IsViewCardPrint && GCloseViewCardCom) GCloseViewCardCom();
   TCdsDSSM own;
   TBillSession ownBill(TBillSession::Copy);
-  FillPrivate(own, ownBill);
+  FillPrivate(*this, own, ownBill);
   try {
     RunBillPrint(own, ownBill, file, aIsPreview, aMemoGathering, aMemoChange, aType, aPrintPages);
   } catch (const std::exception& e) {
@@ -428,8 +428,8 @@ int NewQuantity(TClientDataSet* line) {
 
 // A field of the line's reception (the current reception when the line's
 // is not found).
-QString ReceptionOf(TClientDataSet* line, const QString& field) {
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+QString ReceptionOf(TCashPrintBehavior& self, TClientDataSet* line, const QString& field) {
+  TClientDataSet* receive = self.Bill().cdsReceive;
   if (!receive->Active() || !receive->FindField(field)) return QString();
   TClientDataSet all;
   all.CloneCursor(receive, true);
@@ -447,8 +447,8 @@ QString FindText(TClientDataSet* ds, const QString& key, const QString& value, c
 
 // Calls slip(line, quantity) for each line of a listed goods class with a
 // new quantity; answers whether any line had one.
-bool ForNewLines(const QString& aClassIDs, const std::function<void(TClientDataSet*, int)>& slip) {
-  TClientDataSet* line = FillClone();
+bool ForNewLines(TCashPrintBehavior& self, const QString& aClassIDs, const std::function<void(TClientDataSet*, int)>& slip) {
+  TClientDataSet* line = self.FillClone();
   ClearFilter(Goods());
   const QStringList classes = aClassIDs.split(u',');
   bool found = false;
@@ -467,38 +467,38 @@ bool ForNewLines(const QString& aClassIDs, const std::function<void(TClientDataS
 void TCashPrintBehavior::PrintChargeTea() {
   CHECKOUT_TRACE("TCashPrintBehavior.PrintChargeTea");
   QString bellRoom;
-  const bool found = ForNewLines(ShopParameter.ChargeTeaPrintGoodsTypeIDs, [&](TClientDataSet* line, int quantity) {
+  const bool found = ForNewLines(*this, ShopParameter.ChargeTeaPrintGoodsTypeIDs, [&](TClientDataSet* line, int quantity) {
     const QString goodsID = Str(line, F("F_GOODSID"));
-    const QString room = ReceptionOf(line, F("F_ROOMSHOWID")), tag = ReceptionOf(line, F("F_HANDBRANDSHOWID"));
+    const QString room = ReceptionOf(*this, line, F("F_ROOMSHOWID")), tag = ReceptionOf(*this, line, F("F_HANDBRANDSHOWID"));
     const QString name = FindText(Goods(), F("F_ID"), goodsID, F("F_Name"));
     PlayVoice(SpeakOption.TeaAworkToSpeak, room, goodsID);
     SendMsgToPrint(QStringLiteral(u"茶水"),
                    TWexoService::EncTeaPrintXMLStr(room, tag, name, QString(), quantity, LoginUserName), goodsID,
-                   ReceptionOf(line, F("F_ROOMID")));
+                   ReceptionOf(*this, line, F("F_ROOMID")));
   });
   if (!found) return;
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = Bill().cdsReceive;
   SendXunLing(receive->Active() ? Str(receive, F("F_ROOMID")) : QString(), QStringLiteral(u"送茶水"), F("F"), 0);
 }
 
 void TCashPrintBehavior::PrintChargeConsumeSpice() {
   CHECKOUT_TRACE("TCashPrintBehavior.PrintChargeConsumeSpice");
-  ForNewLines(ShopParameter.ChargeConsumeSpicePrintGoodsTypeIDs, [&](TClientDataSet* line, int quantity) {
+  ForNewLines(*this, ShopParameter.ChargeConsumeSpicePrintGoodsTypeIDs, [&](TClientDataSet* line, int quantity) {
     const QString goodsID = Str(line, F("F_GOODSID"));
     const QString worker =
-        FindText(CurrentBillSession()->cdsConsumeWorker, F("F_CONSUMEID"), Str(line, F("F_ID")), F("F_SHOWWORKERID"));
-    const QString tag = GetHandBrandShowID(ReceptionOf(line, F("F_HANDBRANDID")));
+        FindText(Bill().cdsConsumeWorker, F("F_CONSUMEID"), Str(line, F("F_ID")), F("F_SHOWWORKERID"));
+    const QString tag = GetHandBrandShowID(ReceptionOf(*this, line, F("F_HANDBRANDID")));
     const QString name = FindText(Goods(), F("F_ID"), goodsID, F("F_Name"));
     SendMsgToPrint(QStringLiteral(u"药水"),
-                   TWexoService::EncConsumeSpicePrintXMLStr(ReceptionOf(line, F("F_ROOMSHOWID")), name, QString(),
+                   TWexoService::EncConsumeSpicePrintXMLStr(ReceptionOf(*this, line, F("F_ROOMSHOWID")), name, QString(),
                                                             quantity, worker, tag, QString()),
-                   goodsID, ReceptionOf(line, F("F_ROOMID")));
+                   goodsID, ReceptionOf(*this, line, F("F_ROOMID")));
   });
 }
 
 void TCashPrintBehavior::PrintSatisfyCard() {
   CHECKOUT_TRACE("TCashPrintBehavior.PrintSatisfyCard");
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* workers = Bill().cdsConsumeWorker;
   if (ShopParameter.IsUseSatisfyCard != 1 || !workers->Active() || workers->ChangeCount() == 0) return;
   TControlsOff consumeOff(Consume()), workersOff(workers);
   TClientDataSet rows;
@@ -518,9 +518,9 @@ void TCashPrintBehavior::PrintSatisfyCard() {
         FindText(CdsDSSM->cdsWorkerNameList, F("F_ARCHIVESID"), worker->AsString(), F("F_ID"));
     const QString kind = named != u"0" ? QStringLiteral(u"点钟") : QStringLiteral(u"排钟");
     const QString receiveID = FindText(Consume(), F("F_ID"), Str(&rows, F("F_CONSUMEID")), F("F_RECEIVEID"));
-    const QString roomID = FindText(CurrentBillSession()->cdsReceive, F("F_ID"), receiveID, F("F_ROOMID"));
+    const QString roomID = FindText(Bill().cdsReceive, F("F_ID"), receiveID, F("F_ROOMID"));
     QString room = FindText(CdsDSSM->cdsRoom, F("F_ID"), roomID, F("F_SHOWID"));
-    if (room.isEmpty()) room = FindText(CurrentBillSession()->cdsReceive, F("F_ID"), receiveID, F("F_ROOMSHOWID"));
+    if (room.isEmpty()) room = FindText(Bill().cdsReceive, F("F_ID"), receiveID, F("F_ROOMSHOWID"));
     SendSatisfy(room, consumeWorkerID, number, goods, tag, kind);
   }
 }

@@ -49,7 +49,7 @@ struct TServicePrintSink {
 
 class TCashPrintBehavior : public TCashBaseBehavior {
  public:
-  TCashPrintBehavior() = delete;
+  explicit TCashPrintBehavior(TBillSession& aBill) : TCashBaseBehavior(aBill) {}
 
   // The checkout bill: a checking print on screen (aIsPreview) or
   // aPrintPages collated copies. aType "挂账" is printed as it stands, any
@@ -57,7 +57,7 @@ class TCashPrintBehavior : public TCashBaseBehavior {
   // off (the consumption list stays filtered so). Errors of the template or
   // the printer are told in the message box; the printer and the shared
   // datasets are set back on every path.
-  static void PrintCheckOut(bool aIsPreview, const QString& aMemoGathering, const QString& aMemoChange,
+  void PrintCheckOut(bool aIsPreview, const QString& aMemoGathering, const QString& aMemoChange,
                             const QString& aType, int aPrintPages, const QString& SplitReceiveID = QString(),
                             bool IsViewCardPrint = false);
   // The template of a checkout kind (program-folder path): the visual-card
@@ -69,9 +69,9 @@ class TCashPrintBehavior : public TCashBaseBehavior {
   // Service prints after a consumption save: tea and spice slips for the
   // new quantities of lines of the listed goods classes, satisfaction cards
   // for changed technicians; the shoe-bar receipt at checkout.
-  static void PrintChargeTea();
-  static void PrintChargeConsumeSpice();
-  static void PrintSatisfyCard();
+  void PrintChargeTea();
+  void PrintChargeConsumeSpice();
+  void PrintSatisfyCard();
   static void PrintShoesCheckout(const QString& CheckOutID, const QString& RoomShowID, const QString& HandbrandShowID);
 
   // Outputs. Preview: the preview window by default. Print: the report's

@@ -177,7 +177,7 @@ void TCashStorageBehavior::CalcStorage(bool aIsAddReceive) {
   }
   int counter = -10000;
   TControlsOff off(consume);
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* workers = Bill().cdsConsumeWorker;
   TClientDataSet* units = VGoodUnit();
   for (const TBookmark& b : Rows(consume)) {
     consume->GotoBookmark(b);

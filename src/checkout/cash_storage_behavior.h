@@ -10,14 +10,15 @@ class TClientDataSet;
 
 class TCashStorageBehavior : public TCashBaseBehavior {
  public:
+  explicit TCashStorageBehavior(TBillSession& aBill) : TCashBaseBehavior(aBill) {}
   // Take-out for the lines of the open bill (AutoUpdateStorageType 1: the
   // reception's rows are replaced at each save; 2: the checkout's rows).
   // aIsAddReceive: the save has just added the reception.
-  static void CalcStorage(bool aIsAddReceive);
+  void CalcStorage(bool aIsAddReceive);
   // Take-out for the free items of the given receptions after a checkout.
   static bool CalcStorageByGratistTea(TClientDataSet* cdsReceive, TClientDataSet* cdsCheckOut,
                                       TClientDataSet* cdsVGoods, TClientDataSet* cdsVGoodUnit);
   // Before a save: false when stock is short and the operator declines to
   // save. New lines count with their whole amount.
-  static bool CheckStorage();
+  bool CheckStorage();
 };

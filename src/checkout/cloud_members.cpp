@@ -33,22 +33,22 @@ TOnlineMemberService CloudMemberService() {
     LoadCloudRows(&list, rows, [] { return TClientRuleClient().GetVBirthDayAwoke(QString(), QString(), QString(), QString(), QString()); });
     return list.Data();
   };
-  s.GetMemberByTime = [] { TCashAssistBehavior::GetMemberByTimeOnline(); };
-  s.UpdateMemberByTime = [] { return TCashAssistBehavior::UpdateMemberByTimeOnline(); };
+  s.GetMemberByTime = [](TBillSession& aBill) { aBill.Assist().GetMemberByTimeOnline(); };
+  s.UpdateMemberByTime = [](TBillSession& aBill) { return aBill.Assist().UpdateMemberByTimeOnline(); };
   return s;
 }
 
-bool CopyCheckoutToCloud(TClientDataSet* aMoneyLog, QString* error) {
+bool CopyCheckoutToCloud(const TBillSession& aBill, TClientDataSet* aMoneyLog, QString* error) {
   TCdsDSSM* m = CdsDSSM;
   auto object = [](TClientDataSet* ds) { return ds && ds->Active() ? DataSetToJSONObjectText(ds) : QString(); };
   auto array = [](TClientDataSet* ds) { return ds && ds->Active() ? DataSetToJSONArrayText(ds) : QString(); };
-  TClientDataSet* tickets = TCashBaseBehavior::TicketClone() ? TCashBaseBehavior::TicketClone() : CurrentBillSession()->cdsTicketClone;
+  TClientDataSet* tickets = TCashBaseBehavior::TicketClone() ? TCashBaseBehavior::TicketClone() : aBill.cdsTicketClone;
   if (error) error->clear();
   try {
     const QString moneyLog = aMoneyLog && aMoneyLog->Active() && aMoneyLog->ChangeCount() > 0 ? object(aMoneyLog) : QString();
-    const QStringList texts = {object(CurrentBillSession()->cdsCheckOut),        array(CurrentBillSession()->cdsReceive),   array(CurrentBillSession()->cdsConsume),
+    const QStringList texts = {object(aBill.cdsCheckOut),        array(aBill.cdsReceive),   array(aBill.cdsConsume),
                                object(m->cdsClient),          array(m->cdsMemberByTime), array(tickets),
-                               object(m->cdsWeiXinPayLocal),  object(CurrentBillSession()->cdsCredit),   array(CurrentBillSession()->cdsCheckoutPayment),
+                               object(m->cdsWeiXinPayLocal),  object(aBill.cdsCredit),   array(aBill.cdsCheckoutPayment),
                                object(m->cdsSynBusiness),     moneyLog};
     const QString result = TQuornaClient().SaveAllCheckOut(TQuornaClient::SaveCheckout(texts));
     if (result == u"true") return true;

@@ -10,6 +10,7 @@
 #include "foundation/json_value.h"
 #include "platform/variant.h"
 
+class TBillSession;
 class TClientDataSet;
 
 // Fills ds with the cloud's rows (none: empty), keeping its fields; a
@@ -23,8 +24,8 @@ void LoadCloudRows(TClientDataSet* ds, const std::optional<TJsonValue>& rows, co
 // uses of TCashAssistBehavior's cloud steps.
 TOnlineMemberService CloudMemberService();
 
-// Posts the saved checkout's document (the eleven texts of the bill's
+// Posts the saved checkout's document of aBill (the eleven texts of the bill's
 // datasets and the changed rows of the money log, which may be null); true
 // only when the cloud answers "true". A failure to build or send it
 // answers false with its text in *error.
-bool CopyCheckoutToCloud(TClientDataSet* aMoneyLog, QString* error);
+bool CopyCheckoutToCloud(const TBillSession& aBill, TClientDataSet* aMoneyLog, QString* error);

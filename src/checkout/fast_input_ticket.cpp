@@ -61,9 +61,9 @@ Currency AmountOf(const QString& aText) {
   }
 }
 
-void Recalculate() {
-  TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-  TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
+void Recalculate(TBillSession& aBill) {
+  aBill.Calc().CalcConsumeRebate(QStringLiteral("-1"));
+  aBill.Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
 }
 
 struct TPlatform {
@@ -91,15 +91,16 @@ TPlatform PlatformOf(TTicketTab aTab) {
 
 }  // namespace
 
-TFastInputTicket::TFastInputTicket(int& aTicketAutoId, const QString& aReceiveID)
-    : FTicketAutoId(aTicketAutoId),
+TFastInputTicket::TFastInputTicket(TBillSession& aBill, int& aTicketAutoId, const QString& aReceiveID)
+    : FBill(aBill),
+      FTicketAutoId(aTicketAutoId),
       FReceiveID(aReceiveID),
       FTickets(std::make_unique<TClientDataSet>()),
       FTypes(std::make_unique<TClientDataSet>()),
       FWexoPay(std::make_unique<TWexoPayRule>(QString(), QString(), ShopParameter.WexoPayBaseURI)) {
   FTickets->Name = QStringLiteral("cdsTicketEdit");
   FTypes->Name = QStringLiteral("cdsTicketType");
-  if (TClientDataSet* line = CurrentBillSession()->cdsConsume; HasRow(line)) FLineID = Str(line, N("F_ID"));
+  if (TClientDataSet* line = FBill.cdsConsume; HasRow(line)) FLineID = Str(line, N("F_ID"));
   LoadTicketTypes();
   LoadConsumeTickets();
 }
@@ -158,7 +159,7 @@ void TFastInputTicket::LoadTicketTypes() {
 }
 
 void TFastInputTicket::LoadConsumeTickets() {
-  TClientDataSet* bill = CurrentBillSession()->cdsTicketEdit;
+  TClientDataSet* bill = FBill.cdsTicketEdit;
   EnsureTicketList(bill);
   FTickets->SetData(bill->Data());
   FTickets->EmptyDataSet();
@@ -296,12 +297,12 @@ TFastInputTicket::TResult TFastInputTicket::SaveSystemTickets(const QString& aTy
 }
 
 void TFastInputTicket::RemoveLineTicket() {
-  TClientDataSet* bill = CurrentBillSession()->cdsTicketEdit;
+  TClientDataSet* bill = FBill.cdsTicketEdit;
   {
     TFilterScope scope(bill, QStringLiteral("F_ConsumeID = ") + Quoted(FLineID));
     if (HasRow(bill)) bill->Delete();
   }
-  Recalculate();
+  Recalculate(FBill);
 }
 
 TFastInputTicket::TResult TFastInputTicket::SaveLocalTicket(const QString& aNumber) {
@@ -317,7 +318,7 @@ TFastInputTicket::TResult TFastInputTicket::SaveLocalTicket(const QString& aNumb
   }
   TClientDataSet checked;
   if (!CheckLocalTicket(aNumber.trimmed(), checked)) return TResult::StayClearNumber;
-  TClientDataSet* clone = CurrentBillSession()->cdsTicketClone;
+  TClientDataSet* clone = FBill.cdsTicketClone;
   EnsureTicketList(clone);
   AppendAll(&checked, clone);
   if (holds && held != aNumber) RemoveLineTicket();
@@ -350,7 +351,7 @@ bool TFastInputTicket::CheckLocalTicket(const QString& aNumber, TClientDataSet& 
   if (const QString why = TicketTypeRefusal(Str(&oRows, N("F_TYPE")), oRows); !why.isEmpty())
     return refuse(QStringLiteral(u"折扣类消费券不需要加入项目！") + why);
   TClientDataSet bill;
-  bill.CloneCursor(CurrentBillSession()->cdsTicketEdit, true);
+  bill.CloneCursor(FBill.cdsTicketEdit, true);
   if (bill.Locate(N("F_ID"), Variant(Str(&oRows, N("F_ID")))))
     return refuse(head + aNumber + QStringLiteral(u"】已加入，请不要重复使用消费券！"));
   return true;
@@ -363,7 +364,7 @@ QString TFastInputTicket::TicketTypeRefusal(const QString& aType, const TClientD
     return sendShop + QStringLiteral(u"店【消费券:") + Str(&aTicket, N("F_ID")) + QStringLiteral(u"】不能在本店使用！");
   if (Int(FTypes.get(), N("F_FACTORTYPE")) != 2) return QString();
   TClientDataSet bill;
-  bill.CloneCursor(CurrentBillSession()->cdsTicketEdit, true);
+  bill.CloneCursor(FBill.cdsTicketEdit, true);
   TClientDataSet types;
   types.CloneCursor(FTypes.get(), true);
   for (bill.First(); !bill.Eof(); bill.Next()) {
@@ -403,7 +404,7 @@ TFastInputTicket::TResult TFastInputTicket::VerifyECoupon(TTicketTab aTab, const
 }
 
 void TFastInputTicket::SaveTicketsToBill() {
-  TClientDataSet* bill = CurrentBillSession()->cdsTicketEdit;
+  TClientDataSet* bill = FBill.cdsTicketEdit;
   EnsureTicketList(bill);
   TClientDataSet* t = FTickets.get();
   if (t->State() == dsInsert) t->Cancel();
@@ -427,5 +428,5 @@ void TFastInputTicket::SaveTicketsToBill() {
     CopyDataFields(t, bill);
     bill->Post();
   }
-  Recalculate();
+  Recalculate(FBill);
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 
+class TBillSession;
 class TClientDataSet;
 class TWexoPayRule;
 
@@ -16,8 +17,9 @@ enum class TTicketTab { Base, WexoSnId, KouBei, MeiTuan, WexoTicket };
 
 class TFastInputTicket {
  public:
-  // aTicketAutoId: the cashier window's running voucher counter.
-  TFastInputTicket(int& aTicketAutoId, const QString& aReceiveID);
+  // The coupons of aBill's current line; aTicketAutoId: the cashier
+  // window's running voucher counter.
+  TFastInputTicket(TBillSession& aBill, int& aTicketAutoId, const QString& aReceiveID);
   ~TFastInputTicket();
 
   enum class TResult { Stay, StayClearNumber, Close };
@@ -58,6 +60,7 @@ class TFastInputTicket {
   QString TicketTypeRefusal(const QString& aType, const TClientDataSet& aTicket);
   void SaveTicketsToBill();
 
+  TBillSession& FBill;
   int& FTicketAutoId;
   QString FReceiveID, FLineID, FOldTicketType;
   int FOldAmount = 0;

@@ -59,23 +59,26 @@ bool ParseMoney(const QString& aText, Currency& oValue) {
   const QString t = aText.trimmed();
   return !t.isEmpty() && Currency::tryParse(t, &oValue);
 }
-QString ReceiveIDText() { return HasRow(CurrentBillSession()->cdsReceive) ? Str(CurrentBillSession()->cdsReceive, "F_ID") : QString(); }
+QString ReceiveIDText(const TBillSession& aBill) {
+  return HasRow(aBill.cdsReceive) ? Str(aBill.cdsReceive, "F_ID") : QString();
+}
 QString IniFile() { return WexoAppFile(QStringLiteral("GridIni/InputCheckOutForm.ini")); }
 
 }  // namespace
 
-TInputCheckOutRules::TInputCheckOutRules(TCashFormState* aCashForm) : FCashForm(aCashForm) {}
+TInputCheckOutRules::TInputCheckOutRules(TBillSession& aBill, TCashFormState* aCashForm)
+    : FBill(aBill), FCashForm(aCashForm) {}
 
 TInputCheckOutRules::~TInputCheckOutRules() { UnhookFields(); }
 
-TClientDataSet* TInputCheckOutRules::CheckOut() const { return CurrentBillSession()->cdsCheckOut; }
+TClientDataSet* TInputCheckOutRules::CheckOut() const { return FBill.cdsCheckOut; }
 
-TField* TInputCheckOutRules::CheckOutField(const char* aName) {
-  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
+TField* TInputCheckOutRules::CheckOutField(const char* aName) const {
+  TClientDataSet* co = FBill.cdsCheckOut;
   return co && co->Active() && !co->IsEmpty() ? co->FindField(QString::fromLatin1(aName)) : nullptr;
 }
 
-QString TInputCheckOutRules::CheckOutText(const char* aName) {
+QString TInputCheckOutRules::CheckOutText(const char* aName) const {
   TField* f = CheckOutField(aName);
   return f ? f->AsString() : QString();
 }
@@ -154,7 +157,7 @@ void TInputCheckOutRules::InitCheckoutType() {
   if (!SystemParameter.IsWithTicketBrowse) {
     Controls.TicketWritable = true;
     Controls.TicketButtonVisible = false;
-    Controls.TicketEnabled = !HasRow(CurrentBillSession()->cdsTicketEdit);
+    Controls.TicketEnabled = !HasRow(FBill.cdsTicketEdit);
   }
   CheckoutTypeNames.clear();
   if (BaseDSSM && BaseDSSM->cdsT_CHECKOUTTYPE && BaseDSSM->cdsT_CHECKOUTTYPE->Active()) {
@@ -348,9 +351,9 @@ bool TInputCheckOutRules::AmountEditExit(TAmountEdit aEdit) {
     return false;
   }
   if (co->State() == dsEdit || co->State() == dsInsert) co->Post();
-  TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-  TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), true);
-  TCashCalcBehavior::CalcCheckOut(aEdit != TAmountEdit::Oddment, true);
+  FBill.Calc().CalcConsumeRebate(QStringLiteral("-1"));
+  FBill.Calc().CalcConsumeSumPrice(QStringLiteral("-1"), true);
+  FBill.Calc().CalcCheckOut(aEdit != TAmountEdit::Oddment, true);
   if (aEdit == TAmountEdit::Oddment && Str(co, "F_TYPE") == cashier::StoredValue && MoneyOf(co, "F_ODDMENT") < Currency())
     GatheringText = Str(co, "F_Gatheringed");
   RecomputeChange();
@@ -361,7 +364,7 @@ bool TInputCheckOutRules::AmountEditExit(TAmountEdit aEdit) {
 bool TInputCheckOutRules::UnlockRebate() {
   TClientDataSet* co = CheckOut();
   if (!HasRow(co) || !Str(co, "F_CLIENTID").isEmpty() || PayType == cashier::StoredValue) return false;
-  if (!IsSuccessfulTempLogin(228, FormName, QStringLiteral(u"接待单号:") + ReceiveIDText(), true))
+  if (!IsSuccessfulTempLogin(228, FormName, QStringLiteral(u"接待单号:") + ReceiveIDText(FBill), true))
     return false;
   // The floor of the operator who granted it; a grant window that names
   // nobody leaves the operator's own.
@@ -374,7 +377,7 @@ bool TInputCheckOutRules::UnlockRebate() {
 
 bool TInputCheckOutRules::UnlockOddment() {
   if (!Controls.OddmentHint) return false;
-  if (!IsSuccessfulTempLogin(194, FormName, QStringLiteral(u"接待单号:") + ReceiveIDText(), true))
+  if (!IsSuccessfulTempLogin(194, FormName, QStringLiteral(u"接待单号:") + ReceiveIDText(FBill), true))
     return false;
   Controls.OddmentReadOnly = false;
   return true;
@@ -383,26 +386,26 @@ bool TInputCheckOutRules::UnlockOddment() {
 void TInputCheckOutRules::TicketClick() {
   const TTicketWindow* window = ServiceOrNotice<TTicketWindow>();
   if (!window) return;
-  window->Show();
+  window->Show(FBill);
   ApplyTickets();
 }
 
 void TInputCheckOutRules::ApplyTickets() {
   TClientDataSet* co = CheckOut();
-  TClientDataSet* tickets = CurrentBillSession()->cdsTicketEdit;
+  TClientDataSet* tickets = FBill.cdsTicketEdit;
   if (!HasRow(co)) return;
   if (tickets && (tickets->State() == dsEdit || tickets->State() == dsInsert)) tickets->Post();
   EnsureEdit(co);
   if (!HasRow(tickets)) {
     EditField(co, "F_TICKET", Variant(Currency()));
     co->Post();
-    TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-    TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
-    TCashCalcBehavior::CalcCheckOut(true, true);
+    FBill.Calc().CalcConsumeRebate(QStringLiteral("-1"));
+    FBill.Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
+    FBill.Calc().CalcCheckOut(true, true);
     TicketRebateText = QStringLiteral("100");
   } else {
-    TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-    TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), true);
+    FBill.Calc().CalcConsumeRebate(QStringLiteral("-1"));
+    FBill.Calc().CalcConsumeSumPrice(QStringLiteral("-1"), true);
     Currency sum, rebate = Currency(100);
     int discounts = 0;
     TClientDataSet walk;
@@ -423,7 +426,7 @@ void TInputCheckOutRules::ApplyTickets() {
     EditField(co, "F_TICKET", Variant(sum));
     co->Post();
     TicketRebateText = rebate.toString();
-    TCashCalcBehavior::CalcCheckOut(true, true);
+    FBill.Calc().CalcCheckOut(true, true);
   }
   RecomputeChange();
   GatheringText = Str(co, "F_Gatheringed");
@@ -479,7 +482,7 @@ bool TInputCheckOutRules::CheckInputMoney(TFocus& oFocus) {
 }
 
 void TInputCheckOutRules::BuildCheckoutPay() {
-  TClientDataSet* pay = CurrentBillSession()->cdsCheckOutPay;
+  TClientDataSet* pay = FBill.cdsCheckOutPay;
   pay->Close();
   pay->FieldDefs().Clear();
   pay->FieldDefs().Add(QStringLiteral("F_TYPE"), ftWideString, 50);
@@ -497,7 +500,7 @@ void TInputCheckOutRules::BuildCheckoutPay() {
 QString TInputCheckOutRules::PayText(bool* oNeedAuthorize) const {
   QString text;
   bool need = false;
-  TClientDataSet* pay = CurrentBillSession()->cdsCheckOutPay;
+  TClientDataSet* pay = FBill.cdsCheckOutPay;
   if (pay->Active()) {
     TClientDataSet walk;
     walk.CloneCursor(pay);
@@ -516,7 +519,7 @@ int TInputCheckOutRules::Confirm(bool aPrior, TFocus& oFocus) {
   bool needAuthorize = false;
   const QString payText = PayText(&needAuthorize);
   if (needAuthorize && !HasPopedom(303)) {
-    const QString summary = QStringLiteral(u"接待单[") + ReceiveIDText() + QStringLiteral(u"]结账方式[") + PayType +
+    const QString summary = QStringLiteral(u"接待单[") + ReceiveIDText(FBill) + QStringLiteral(u"]结账方式[") + PayType +
                             QStringLiteral(u"]操作员[") + LoginUserName + QStringLiteral(u"]");
     if (!IsSuccessfulTempLogin(303, aPrior ? QStringLiteral(u"多种支付方式") : QStringLiteral(u"结账"),
                                summary, true))
@@ -565,7 +568,7 @@ int TInputCheckOutRules::ConfirmCheckOut(TFocus& oFocus) {
 int TInputCheckOutRules::ConfirmPriorCheckout(TFocus& oFocus) {
   oFocus = TFocus::None;
   if (!HasRow(CheckOut())) return InputCheckOutNone;
-  if (cbDispatchCleanWorker && PayType != cashier::StoredValue) TCashAssistBehavior::AutoDispatchCleanWorker();
+  if (cbDispatchCleanWorker && PayType != cashier::StoredValue) FBill.Assist().AutoDispatchCleanWorker();
   cbPriorCheckout = true;
   chkIsRoomCheckout = false;
   if (!CheckInputMoney(oFocus)) return InputCheckOutNone;

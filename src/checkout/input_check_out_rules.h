@@ -2,7 +2,7 @@
 // the amount due, the received amount and the change, the split over pay
 // types, the discount floor and the oddment limit, the day-end, shop and
 // time guards and the confirm actions that fill cdsCheckOutPay. It works on
-// the current record of CurrentBillSession()->cdsCheckOut; TInputCheckOuTForm shows it.
+// the current record of its bill's cdsCheckOut; TInputCheckOuTForm shows it.
 // The control states it decides are plain values the window applies.
 #pragma once
 #include <QString>
@@ -32,7 +32,7 @@ enum : int { InputCheckOutNone = 0, InputCheckOutOK = 1, InputCheckOutClose = 11
 // The voucher window of the stored value over the checkout's tickets
 // (cdsTicketEdit); the checkout takes them up when it closes.
 struct TTicketWindow {
-  std::function<void()> Show;
+  std::function<void(TBillSession& aBill)> Show;
 };
 WEXO_SERVICE_SLOT(TTicketWindow);
 
@@ -43,8 +43,10 @@ class TInputCheckOutRules {
   // The amount edits that recalculate the bill when left.
   enum class TAmountEdit { Consume, Rebate, Oddment, Ticket };
 
-  // aCashForm: the cashier window's state (print box and copies), or null.
-  explicit TInputCheckOutRules(TCashFormState* aCashForm = nullptr);
+  // aBill: the bill checked out; aCashForm: the cashier window's state
+  // (print box and copies), or null.
+  explicit TInputCheckOutRules(TBillSession& aBill, TCashFormState* aCashForm = nullptr);
+  TBillSession& Bill() const { return FBill; }
   ~TInputCheckOutRules();
   TInputCheckOutRules(const TInputCheckOutRules&) = delete;
   TInputCheckOutRules& operator=(const TInputCheckOutRules&) = delete;
@@ -165,8 +167,8 @@ class TInputCheckOutRules {
   // name in cdsUser, 100 when not found, null or below 0.
   static Currency GetCheckoutRebateMax(const QString& aUserName);
   // A field of the bill's checkout row (cdsCheckOut); null without a row.
-  static TField* CheckOutField(const char* aName);
-  static QString CheckOutText(const char* aName);
+  TField* CheckOutField(const char* aName) const;
+  QString CheckOutText(const char* aName) const;
   // The texts of one column over all rows, walked on a clone so the
   // table's cursor stays; empty without the table or the column.
   static QStringList ColumnTexts(TClientDataSet* aTable, const char* aField);
@@ -181,6 +183,7 @@ class TInputCheckOutRules {
   void RecomputeChange();
   int Confirm(bool aPrior, TFocus& oFocus);
 
+  TBillSession& FBill;
   TCashFormState* FCashForm;
   bool FIsOnlyPriorCheckout = false;
   bool FHooked = false;

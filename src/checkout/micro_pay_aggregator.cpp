@@ -26,9 +26,9 @@ QString Text(const char* aName) { return HasRow(Order()) ? Str(Order(), A(aName)
 
 }  // namespace
 
-TMicroPayAggregator::TMicroPayAggregator(QString* aMicroPayID) {
+TMicroPayAggregator::TMicroPayAggregator(TBillSession& aBill, QString* aMicroPayID) : TMicroPayCarrier(aBill) {
   FMicroPayID = aMicroPayID;
-  if (HasRow(CurrentBillSession()->cdsReceive)) FReceiveID = Str(CurrentBillSession()->cdsReceive, A("F_ID"));
+  if (HasRow(FBill.cdsReceive)) FReceiveID = Str(FBill.cdsReceive, A("F_ID"));
   FState = QStringLiteral(u"按F8生成支付码");
 }
 

@@ -10,7 +10,7 @@
 
 class TMicroPayAggregator : public TMicroPayCarrier {
  public:
-  explicit TMicroPayAggregator(QString* aMicroPayID);
+  TMicroPayAggregator(TBillSession& aBill, QString* aMicroPayID);
 
   void CreatePrecreateOrder(int aMode) override;
   void ScanPayCode(int aMode, const QString& aCode) override;

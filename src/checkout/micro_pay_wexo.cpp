@@ -46,13 +46,14 @@ void CreateMicroPay(TClientDataSet* ds) {
 
 }  // namespace
 
-TMicroPayWexo::TMicroPayWexo(QString* aMicroPayID)
-    : FWexoPay(std::make_unique<TWexoPayRule>(TWexoPayRule::WexoPayTerminalSn(), TWexoPayRule::WexoPayTerminalKey(),
+TMicroPayWexo::TMicroPayWexo(TBillSession& aBill, QString* aMicroPayID)
+    : TMicroPayCarrier(aBill),
+      FWexoPay(std::make_unique<TWexoPayRule>(TWexoPayRule::WexoPayTerminalSn(), TWexoPayRule::WexoPayTerminalKey(),
                                               ShopParameter.WexoPayBaseURI)) {
   FWexoPay->TerminalSn = TWexoPayRule::WexoPayTerminalSn();
   FWexoPay->PayKey = TWexoPayRule::WexoPayPayKey();
   FMicroPayID = aMicroPayID;
-  if (HasRow(CurrentBillSession()->cdsReceive)) FReceiveID = Str(CurrentBillSession()->cdsReceive, M("F_ID"));
+  if (HasRow(FBill.cdsReceive)) FReceiveID = Str(FBill.cdsReceive, M("F_ID"));
   FState = QStringLiteral(u"按F8生成支付码");
 }
 
@@ -118,7 +119,7 @@ void TMicroPayCarrier::NewOrderRow(const QString& aPayType, const QString& aCarr
   } while (order == FLastOrder);
   FLastOrder = order;
   Set(p, M("F_RECEIVEID"), order);
-  SetMoney(p, M("F_MONEY"), Money(CurrentBillSession()->cdsCheckOut, M("F_Gatheringed")));
+  SetMoney(p, M("F_MONEY"), Money(FBill.cdsCheckOut, M("F_Gatheringed")));
   Set(p, M("F_STATE"), QStringLiteral(u"生成"));
   Set(p, M("F_CarrierOperator"), aCarrier);
   Set(p, M("F_UpdateState"), 0);
@@ -277,14 +278,14 @@ void TMicroPayCarrier::PaymentReceived() {
   FPaid = true;
   FPolling = false;
   const QString type = Str(p, M("F_PAYCOMPANY")) == u"WECHAT" ? QStringLiteral(u"微信支付") : QStringLiteral(u"支付宝支付");
-  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
+  TClientDataSet* co = FBill.cdsCheckOut;
   if (HasRow(co)) {
     EnsureEdit(co);
     Set(co, M("F_REMARK"), Str(co, M("F_REMARK")) + QStringLiteral(u" 移动支付单号:") + Str(p, M("F_ID")));
     Set(co, M("F_TYPE"), type);
     co->Post();
   }
-  if (TClientDataSet* pay = CurrentBillSession()->cdsCheckOutPay) {
+  if (TClientDataSet* pay = FBill.cdsCheckOutPay) {
     if (pay->Active()) {
       pay->EmptyDataSet();
     } else {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class TBillSession;
 class TClientDataSet;
 class TWexoPayRule;
 
@@ -29,7 +30,10 @@ struct TPayCode {
 // it. Modes: 1 Alipay QR, 2 WeChat QR, 3 scanned Alipay code, 4 WeChat.
 class TMicroPayCarrier {
  public:
+  explicit TMicroPayCarrier(TBillSession& aBill) : FBill(aBill) {}
   virtual ~TMicroPayCarrier() = default;
+  TMicroPayCarrier(const TMicroPayCarrier&) = delete;
+  TMicroPayCarrier& operator=(const TMicroPayCarrier&) = delete;
   virtual bool RestorePendingMicroPay() { return false; }
   virtual void CreatePrecreateOrder(int aMode) = 0;
   virtual void ScanPayCode(int aMode, const QString& aCode) = 0;
@@ -51,6 +55,7 @@ class TMicroPayCarrier {
   void PaymentReceived();
   QString Subject() const;
 
+  TBillSession& FBill;  // the bill paid
   QString* FMicroPayID = nullptr;
   QString FReceiveID, FState, FLastOrder;
   TPayCode FQRCode;
@@ -65,7 +70,7 @@ class TMicroPayWexo : public TMicroPayCarrier {
  public:
   // Modes: 1 Alipay QR, 2 WeChat QR, 3 scanned Alipay code, 4 scanned
   // WeChat code. aMicroPayID receives the saved pay record's id.
-  explicit TMicroPayWexo(QString* aMicroPayID);
+  TMicroPayWexo(TBillSession& aBill, QString* aMicroPayID);
   ~TMicroPayWexo();
 
   // The pending order of this reception made today, polled again; false

@@ -10,6 +10,8 @@
 #include "foundation/service_slot.h"
 #include "platform/variant.h"
 
+class TBillSession;
+
 struct TOnlineMemberService {
   // The member's row, as cdsClient holds it.
   std::function<Variant(const QString& aClientID)> GetClient;
@@ -17,8 +19,8 @@ struct TOnlineMemberService {
   // cdsClientBirthday holds them.
   std::function<Variant(const QString& aSolarDay, const QString& aLunarDay)> GetBirthdayAwoke;
   // The bill member's counted-use items into cdsVMemberByTime.
-  std::function<void()> GetMemberByTime;
+  std::function<void(TBillSession& aBill)> GetMemberByTime;
   // Deducts the bill's counted uses; false (with the message) when short.
-  std::function<bool()> UpdateMemberByTime;
+  std::function<bool(TBillSession& aBill)> UpdateMemberByTime;
 };
 WEXO_SERVICE_SLOT(TOnlineMemberService);

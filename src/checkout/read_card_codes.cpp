@@ -21,13 +21,13 @@
 
 namespace {
 
-QString ReceiveID() {
-  TClientDataSet* r = CdsDSSM ? CurrentBillSession()->cdsReceive : nullptr;
+QString ReceiveID(const TBillSession& aBill) {
+  TClientDataSet* r = CdsDSSM ? aBill.cdsReceive : nullptr;
   return r && r->Active() && r->RecordCount() > 0 ? checkout::Str(r, QStringLiteral("F_ID")) : QString();
 }
 
-QString BillTotal() {
-  TClientDataSet* lines = CdsDSSM ? CurrentBillSession()->cdsConsume : nullptr;
+QString BillTotal(const TBillSession& aBill) {
+  TClientDataSet* lines = CdsDSSM ? aBill.cdsConsume : nullptr;
   if (!lines || !lines->Active() || lines->RecordCount() == 0) return QStringLiteral("0");
   Currency sum;
   checkout::TRecNoKeeper keep(lines);
@@ -44,12 +44,12 @@ void TReadCardRules::InitCodeChoice() {
     rbCheckCheckoutCode = true;
     rbHouMiQRCode = false;
   }
-  TClientDataSet* lines = CdsDSSM ? CurrentBillSession()->cdsConsume : nullptr;
+  TClientDataSet* lines = CdsDSSM ? FBill.cdsConsume : nullptr;
   tmrPayOrderEnabled = !ShopParameter.IsClientCashWeChatCode && lines && lines->Active();
 }
 
 QString TReadCardRules::CodeOrderID(bool aNewForUnsaved) {
-  const QString id = ReceiveID();
+  const QString id = ReceiveID(FBill);
   if (id != u"新增") return id;
   if (aNewForUnsaved || NewReceiveID.isEmpty())
     NewReceiveID = QStringLiteral("new") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -73,7 +73,7 @@ TReadCardRules::TCodeJob TReadCardRules::PrepareQRCode() {
   }
   job.Kind = TCodeJob::Member;
   job.Template = uri;
-  job.Values = {ShopParameter.WeChatBaseURI, CurrentShopID, CodeOrderID(true), BillTotal(), ShopParameter.WeChatCRMID};
+  job.Values = {ShopParameter.WeChatBaseURI, CurrentShopID, CodeOrderID(true), BillTotal(FBill), ShopParameter.WeChatCRMID};
   return job;
 }
 

@@ -64,19 +64,19 @@ QString UpperAscii(const QString& s) {
 }
 
 TClientDataSet* Client() { return CdsDSSM->cdsClient; }
-TClientDataSet* CheckOut() { return CurrentBillSession()->cdsCheckOut; }
+TClientDataSet* CheckOut(const TBillSession& aBill) { return aBill.cdsCheckOut; }
 
 QString Decipher(const QString& aStored) { return TWexoSystem::ZarnDecry(aStored, SettingsKey()); }
 QString Encipher(const QString& aPlain) { return TWexoSystem::ZarnEncry(aPlain, SettingsKey()); }
 
-bool BillHasLines() { return CurrentBillSession()->cdsConsume->Active() && CurrentBillSession()->cdsConsume->RecordCount() > 0; }
+bool BillHasLines(const TBillSession& aBill) { return aBill.cdsConsume->Active() && aBill.cdsConsume->RecordCount() > 0; }
 
 // The checkout's amount to collect, 0 without a bill.
-Currency BillGathering() {
-  return HasRow(readcard::CheckOut()) && BillHasLines() ? Money(readcard::CheckOut(), QStringLiteral("F_GATHERING")) : Currency();
+Currency BillGathering(const TBillSession& aBill) {
+  return HasRow(CheckOut(aBill)) && BillHasLines(aBill) ? Money(CheckOut(aBill), QStringLiteral("F_GATHERING")) : Currency();
 }
-Currency BillWithoutRebate() {
-  TClientDataSet* c = readcard::CheckOut();
+Currency BillWithoutRebate(const TBillSession& aBill) {
+  TClientDataSet* c = CheckOut(aBill);
   return Money(c, QStringLiteral("F_CONSUME")) - Money(c, QStringLiteral("F_EARNEST")) - Money(c, QStringLiteral("F_TICKET"));
 }
 
@@ -112,7 +112,7 @@ QString Money2(Currency c) { return c.toString(); }
 }  // namespace readcard
 
 
-TReadCardRules::TReadCardRules() : FCVCode(std::make_unique<TCVCode>()) {}
+TReadCardRules::TReadCardRules(TBillSession& aBill) : FBill(aBill), FCVCode(std::make_unique<TCVCode>()) {}
 TReadCardRules::~TReadCardRules() = default;
 
 qint64 TReadCardRules::Now() const {
@@ -384,7 +384,7 @@ void TReadCardRules::edtIDExit(bool aHasSender, TExitTarget aTarget) {
     else
       FIsStrokeCard = SystemParameter.ReadCardWaitMillisecond >= b - KeydownDatetime;
     const QString card = Str(client, QStringLiteral("F_ID"));
-    const QString receiveID = Str(CurrentBillSession()->cdsReceive, QStringLiteral("F_ID"));
+    const QString receiveID = Str(FBill.cdsReceive, QStringLiteral("F_ID"));
     auto absence = [&]() {
       const int limit = ShopParameter.ClientNotComeDayForAuthorized;
       const QString last = Str(client, QStringLiteral("F_LASTDATE"));
@@ -431,7 +431,7 @@ void TReadCardRules::edtIDExit(bool aHasSender, TExitTarget aTarget) {
       VerifyFinger();
     }
     if (!HasRow(client)) return;
-    if (HasRow(readcard::CheckOut())) TCashCalcBehavior::CalcRoomCharge(Str(client, QStringLiteral("F_ID")));
+    if (HasRow(readcard::CheckOut(FBill))) FBill.Calc().CalcRoomCharge(Str(client, QStringLiteral("F_ID")));
     if (!FIsCredit) InitPayDetail();
   }
 }
@@ -461,7 +461,7 @@ void TReadCardRules::VerifyFinger() {
 void TReadCardRules::SetClientID(const QString& aClientID) {
   FClientID = aClientID;
   TClientDataSet* client = readcard::Client();
-  const int cashType = Int(CurrentBillSession()->cdsReceive, QStringLiteral("F_CashType"));
+  const int cashType = Int(FBill.cdsReceive, QStringLiteral("F_CashType"));
   if (!HasPopedom(120) && HasRow(client) && Str(client, QStringLiteral("F_SHOPID")) != CurrentShopID && cashType == 0) {
     client->Close();
     return;
@@ -497,7 +497,7 @@ bool TReadCardRules::CheckOtherShopCard(const QString& aShopID) {
   const QString w = ComputerShopID;
   const QString s = aShopID;
   if (s == w) return true;
-  if (!HasRow(readcard::CheckOut())) return true;
+  if (!HasRow(readcard::CheckOut(FBill))) return true;
   TClientDataSet* client = readcard::Client();
   if (!client->Active()) return false;
   auto refuse = [&](const QString& text) {
@@ -524,7 +524,7 @@ bool TReadCardRules::CheckOtherShopCard(const QString& aShopID) {
   const QString gw = groupOf(w), gs = groupOf(s);
   const bool sameGroup = !gw.isEmpty() ? (!closed(gw) || gs == gw) : !closed(gs);
   if (!sameGroup) return refuse(s + readcard::Q(u"店的卡不能在本店使用！"));
-  const bool vip = Str(readcard::CheckOut(), QStringLiteral("F_TYPE")) == cashier::StoredValue;
+  const bool vip = Str(readcard::CheckOut(FBill), QStringLiteral("F_TYPE")) == cashier::StoredValue;
   const QString flag = vip ? QStringLiteral("F_CANVIP") : QStringLiteral("F_CANREBATE");
   auto shopFlag = [&](const QString& shop) {
     TClientDataSet* shops = CdsDSSM->cdsShop;
@@ -563,7 +563,7 @@ bool TReadCardRules::CheckClientUseCount(const QString& aCardID) {
                                                             : TClientRuleClient().GetClientUseCountByCurDay(aCardID, from, to);
   if (count < limit || HasPopedom(260)) return true;
   if (ShopParameter.IsUseAuthorizedCheckoutByTime) {
-    if (Authorised(7, readcard::Q(u"接待单[") + Str(CurrentBillSession()->cdsReceive, QStringLiteral("F_ID")) + readcard::Q(u"]会员卡号:") + edtID))
+    if (Authorised(7, readcard::Q(u"接待单[") + Str(FBill.cdsReceive, QStringLiteral("F_ID")) + readcard::Q(u"]会员卡号:") + edtID))
       return true;
     return Refuse(readcard::Q(u"对不起！会员卡当天刷卡次数已超过设定，请授权或换卡！"), true);
   }
@@ -643,7 +643,7 @@ bool TReadCardRules::CheckClient(const QString& aEncipheredPassword, QString& oM
       return field->AsDateTime().toQDateTime().time();
     };
     const QTime s = timeOf("F_STARTPERIODTIME"), e = timeOf("F_ENDPERIODTIME");
-    TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+    TClientDataSet* receive = FBill.cdsReceive;
     if (!(s == QTime(0, 0) && e == QTime(0, 0)) && IsCheckOut && HasRow(receive)) {
       checkout::TRecNoKeeper keep(receive);
       for (receive->First(); !receive->Eof(); receive->Next()) {
@@ -659,7 +659,7 @@ bool TReadCardRules::CheckClient(const QString& aEncipheredPassword, QString& oM
       }
     }
   }
-  TClientDataSet* co = readcard::CheckOut();
+  TClientDataSet* co = readcard::CheckOut(FBill);
   if (HasRow(co) && Money(co, QStringLiteral("F_CONSUME")) > Currency() &&
       Money(co, QStringLiteral("F_TICKET")) + Money(co, QStringLiteral("F_ODDMENT")) +
               Money(co, QStringLiteral("F_REBATEMONEY")) >
@@ -670,7 +670,7 @@ bool TReadCardRules::CheckClient(const QString& aEncipheredPassword, QString& oM
   }
   if (IsVIPCard && IsCheckOut) {
     if (FIsCredit) {
-      if (!TCashAssistBehavior::CheckAllCanGoodsType()) return false;
+      if (!FBill.Assist().CheckAllCanGoodsType()) return false;
       Recalculate();
       const Currency a = GetCardDueMoney();
       const Currency b = Currency::fromDouble(
@@ -705,7 +705,7 @@ bool TReadCardRules::CheckClient(const QString& aEncipheredPassword, QString& oM
 }
 
 bool TReadCardRules::bbtnOKClick() {
-  TClientDataSet* co = readcard::CheckOut();
+  TClientDataSet* co = readcard::CheckOut(FBill);
   if (ShopParameter.IsUseDayReport && HasRow(co) && !IsInDayLockFreeTime(checkout::When(co, QStringLiteral("F_DATETIME")))) {
     cashier::Info(readcard::Q(u"结账时间不能在已日结时间范围,请确认结账时间是否正确!"));
     return false;
@@ -728,7 +728,7 @@ bool TReadCardRules::bbtnOKClick() {
   }
   if (!cbOther1.isEmpty() && IsCheckoutTypeNeedAuthorize(cbOther1) && !HasPopedom(303) &&
       !IsSuccessfulTempLogin(303, readcard::Q(u"多种支付方式"),
-                             readcard::Q(u"接待单[") + Str(CurrentBillSession()->cdsReceive, QStringLiteral("F_ID")) + readcard::Q(u"]结账方式[") + cbOther1 +
+                             readcard::Q(u"接待单[") + Str(FBill.cdsReceive, QStringLiteral("F_ID")) + readcard::Q(u"]结账方式[") + cbOther1 +
                                  readcard::Q(u"]操作员[") + LoginUserName + u']',
                              true))
     return false;
@@ -815,10 +815,10 @@ void TReadCardRules::Timer2Timer() {
 // ---- money -------------------------------------------------------------------
 
 void TReadCardRules::Recalculate(bool aRegetClient) {
-  if (!HasRow(readcard::CheckOut())) return;
-  TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-  TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
-  TCashCalcBehavior::CalcCheckOut(true, aRegetClient);
+  if (!HasRow(readcard::CheckOut(FBill))) return;
+  FBill.Calc().CalcConsumeRebate(QStringLiteral("-1"));
+  FBill.Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
+  FBill.Calc().CalcCheckOut(true, aRegetClient);
 }
 
 void TReadCardRules::SetClientMoney(const char* aField, Currency aValue) {
@@ -877,11 +877,11 @@ Currency TReadCardRules::CalcRealCanCostMoney(Currency* oStored) {
     const QString notPayable = CalcConsumeCardMoney(true);
     FIsClientReLoad = false;
     if (IsShowing) {
-      Currency d = readcard::BillGathering();
+      Currency d = readcard::BillGathering(FBill);
       if (d > r) {
         SetClientInt("F_IsGrantCheckOutNoRebate", 1);
         FIsGrantCheckOutNoRebate = true;
-        d = readcard::BillWithoutRebate();
+        d = readcard::BillWithoutRebate(FBill);
       }
       QString text;
       if (IsVIPCard && r < d) {
@@ -889,7 +889,7 @@ Currency TReadCardRules::CalcRealCanCostMoney(Currency* oStored) {
           if (Int(client, QStringLiteral("F_IsGrantCheckOutClientPrice")) == 0) {
             SetClientInt("F_IsGrantCheckOutClientPrice", 1);
             Recalculate();
-            d = readcard::BillWithoutRebate();
+            d = readcard::BillWithoutRebate(FBill);
           }
           lblBuXian = readcard::Q(u"补现:") + (d - r).toString();
           lblBuXianVisible = true;
@@ -921,11 +921,11 @@ Currency TReadCardRules::GetClientRealCanCostMoney() {
 }
 
 QString TReadCardRules::CalcConsumeCardMoney(bool aRecalculate) {
-  if (aRecalculate && HasRow(readcard::CheckOut())) {
-    if (ShopParameter.IsAutomaticSplitSingle) TCashAssistBehavior::CheckAllCanGoodsType();
+  if (aRecalculate && HasRow(readcard::CheckOut(FBill))) {
+    if (ShopParameter.IsAutomaticSplitSingle) FBill.Assist().CheckAllCanGoodsType();
     Recalculate();
   }
-  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+  TClientDataSet* lines = FBill.cdsConsume;
   Currency sum;
   QString list;
   if (lines->Active()) {
@@ -933,7 +933,7 @@ QString TReadCardRules::CalcConsumeCardMoney(bool aRecalculate) {
     checkout::TRecNoKeeper keep(lines);
     for (lines->First(); !lines->Eof(); lines->Next()) {
       if (Int(lines, QStringLiteral("F_ISTIME")) == 1 || Int(lines, QStringLiteral("F_ISPRIOR")) == 1) continue;
-      if (TCashAssistBehavior::CheckCanGoodsType(Str(lines, QStringLiteral("F_GoodsTypeName"))))
+      if (FBill.Assist().CheckCanGoodsType(Str(lines, QStringLiteral("F_GoodsTypeName"))))
         sum = sum + Money(lines, QStringLiteral("F_GATHERINGSUM"));
       else
         list += Str(lines, QStringLiteral("F_GoodsName")) + QStringLiteral("   ") +
@@ -941,7 +941,7 @@ QString TReadCardRules::CalcConsumeCardMoney(bool aRecalculate) {
                 Money(lines, QStringLiteral("F_OLDPRICE")).toString() + u'\r';
     }
   }
-  SetClientMoney("F_CONSUMECARDMONEY", sum - Money(readcard::CheckOut(), QStringLiteral("F_ODDMENT")));
+  SetClientMoney("F_CONSUMECARDMONEY", sum - Money(readcard::CheckOut(FBill), QStringLiteral("F_ODDMENT")));
   return list;
 }
 
@@ -960,14 +960,14 @@ Currency TReadCardRules::GetCardDueMoney() {
   Currency stored;
   CalcRealCanCostMoney(&stored);
   const Currency m = FIsCredit ? readcard::CreditSpendable : stored;
-  Currency d = readcard::BillGathering();
+  Currency d = readcard::BillGathering(FBill);
   const bool q = p && Money(client, QStringLiteral("F_CONSUMECARDMONEY")) != LimitByConsumeCardMoney(Amount(edtVIP));
   if (!client->Active() || client->RecordCount() != 1) return Currency();
   const bool over = d > m || q;
   if (SystemParameter.IsGrantCheckOut == 2 && over) {
     SetClientInt("F_IsGrantCheckOutNoRebate", 1);
     FIsGrantCheckOutNoRebate = true;
-    d = readcard::BillWithoutRebate();
+    d = readcard::BillWithoutRebate(FBill);
   } else if (Int(client, QStringLiteral("F_IsGrantCheckOutNoRebate")) == 1 || FIsGrantCheckOutNoRebate) {
     SetClientInt("F_IsGrantCheckOutNoRebate", 0);
     FIsGrantCheckOutNoRebate = false;
@@ -1067,7 +1067,7 @@ bool TReadCardRules::CheckPaidMoney(QString& oMessage) {
 }
 
 void TReadCardRules::ResetPayRows() {
-  TClientDataSet* pay = CurrentBillSession()->cdsCheckOutPay;
+  TClientDataSet* pay = FBill.cdsCheckOutPay;
   pay->Close();
   pay->FieldDefs().Clear();
   pay->FieldDefs().Add(QStringLiteral("F_TYPE"), ftWideString, 50);
@@ -1076,7 +1076,7 @@ void TReadCardRules::ResetPayRows() {
 }
 
 void TReadCardRules::AddPayRow(const QString& aType, Currency aAmount) {
-  TClientDataSet* pay = CurrentBillSession()->cdsCheckOutPay;
+  TClientDataSet* pay = FBill.cdsCheckOutPay;
   if (checkout::LocateText(pay, QStringLiteral("F_TYPE"), aType)) {
     pay->Edit();
     checkout::SetMoney(pay, QStringLiteral("F_GATHERING"), Money(pay, QStringLiteral("F_GATHERING")) + aAmount);
@@ -1117,7 +1117,7 @@ void TReadCardRules::BuildCreditPayRows(Currency aAmount) {
 // ---- chip card ----------------------------------------------------------------
 
 void TReadCardRules::MarkCardConfirmed() {
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = FBill.cdsReceive;
   if (!receive->Active()) return;
   checkout::TRecNoKeeper keep(receive);
   for (receive->First(); !receive->Eof(); receive->Next()) {

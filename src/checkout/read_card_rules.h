@@ -19,6 +19,7 @@
 #include "foundation/service_slot.h"
 #include "platform/currency.h"
 
+class TBillSession;
 class TClientDataSet;
 struct TCVCode;
 
@@ -35,7 +36,9 @@ WEXO_SERVICE_SLOT(TMemberFingerCheck);
 
 class TReadCardRules {
  public:
-  TReadCardRules();
+  // The member payment of aBill.
+  explicit TReadCardRules(TBillSession& aBill);
+  TBillSession& Bill() const { return FBill; }
   ~TReadCardRules();
   TReadCardRules(const TReadCardRules&) = delete;
   TReadCardRules& operator=(const TReadCardRules&) = delete;
@@ -231,5 +234,6 @@ class TReadCardRules {
 
   int FShowType = 0;
   bool FCountdown = false;
+  TBillSession& FBill;
   std::unique_ptr<TCVCode> FCVCode;
 };

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "checkout/bill_session.h"
 #include "checkout/disconnect_receive.h"
 #include "reception/disconnect_receive_form.h"
 #include "foundation/module_registry.h"
@@ -39,12 +40,12 @@ void BoardFastInvoice(QWidget* owner) {
 void BoardGratis(QWidget* owner) {
   TRoomBoardForm* board = CommandBoard(owner);
   if (!board || board->RoomMenu->Args.ReceiveID.isEmpty()) return;
-  OpenGratistConsumeForm(board, board->RoomMenu->Args.ReceiveID);
+  OpenGratistConsumeForm(*CurrentBillSession(), board, board->RoomMenu->Args.ReceiveID);
 }
 
 void ShowTransfer(TRoomBoardForm* board, const QString& source, const QString& target) {
   const TRoomMenuArgs& a = board->RoomMenu->Args;
-  TReceiveChangeForm form(board);
+  TReceiveChangeForm form(*CurrentBillSession(), board);
   form.SetReceiveChangeModal(a.HandBrandView ? TReceiveChangeModal::cRMHandbrand : TReceiveChangeModal::cRMRoom);
   form.SetHandBrandAndRoomId(source);
   if (!target.isEmpty()) {

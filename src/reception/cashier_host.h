@@ -11,9 +11,13 @@
 #include "foundation/service_slot.h"
 #include "platform/variant.h"
 
+class TBillSession;
+
 class TCashierHost {
  public:
   virtual ~TCashierHost() = default;
+  // The cashier's open bill.
+  virtual TBillSession& Session() = 0;
   // Shows in the cashier's caption whether the bill is hung.
   virtual void LoadHangReceiveCaption(const QString& aReceiveID) = 0;
   // The line technicians appended to the cashier's own copy, and removed

@@ -53,8 +53,8 @@ QLabel* Value(QWidget* aParent, const char* aName) {
 
 }  // namespace
 
-TGratistConsumeEdiTForm::TGratistConsumeEdiTForm(QWidget* aOwner)
-    : TBaseForm(aOwner), FEdit(std::make_unique<TGratisConsumeEdit>()),
+TGratistConsumeEdiTForm::TGratistConsumeEdiTForm(TBillSession& aBill, QWidget* aOwner)
+    : TBaseForm(aOwner), FBill(aBill), FEdit(std::make_unique<TGratisConsumeEdit>()),
       FGoods(std::make_unique<TClientDataSet>(QStringLiteral("cdsVGoodsTeaFree"))) {
   setObjectName(QStringLiteral("GratistConsumeEdiTForm"));
   setWindowTitle(QStringLiteral(u"免费项目"));
@@ -182,7 +182,7 @@ void TGratistConsumeEdiTForm::LoadDataSource(const QString& aReceiveId, bool aIs
   FEdit->Load(aReceiveId, items, teaBills);
   FItemsModel->SetDataSet(FEdit->Items());
   TClientDataSet bill;
-  TClientDataSet* shared = CdsDSSM ? CurrentBillSession()->cdsReceive : nullptr;
+  TClientDataSet* shared = CdsDSSM ? FBill.cdsReceive : nullptr;
   if (aIsLoadReceive) {
     TReceiveRuleClient receive;
     (shared ? *shared : bill).SetData(receive.GetByID(aReceiveId));
@@ -341,7 +341,8 @@ bool TGratistConsumeEdiTForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   return TBaseForm::eventFilter(aWatched, aEvent);
 }
 
-void OpenGratistConsumeForm(QWidget* aOwner, const QString& aReceiveID) {
-  static TGratistConsumeEdiTForm* instance = nullptr;
-  ShowModalForm(instance, aOwner, [&](TGratistConsumeEdiTForm& f) { f.LoadDataSource(aReceiveID, true); });
+void OpenGratistConsumeForm(TBillSession& aBill, QWidget* aOwner, const QString& aReceiveID) {
+  TGratistConsumeEdiTForm form(aBill, aOwner);
+  form.LoadDataSource(aReceiveID, true);
+  form.exec();
 }

@@ -8,6 +8,7 @@
 
 #include "foundation/base_form.h"
 
+class TBillSession;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -23,7 +24,7 @@ class TGratistConsumeEdiTForm : public TBaseForm {
   Q_OBJECT
 
  public:
-  explicit TGratistConsumeEdiTForm(QWidget* aOwner = nullptr);
+  explicit TGratistConsumeEdiTForm(TBillSession& aBill, QWidget* aOwner = nullptr);
   ~TGratistConsumeEdiTForm() override;
 
   // Loads the bill's free items (and tea bills); with aIsLoadReceive also
@@ -58,6 +59,7 @@ class TGratistConsumeEdiTForm : public TBaseForm {
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
+  TBillSession& FBill;
   void Announce();
   QString FReceiveID, FRoomID, FRoomShowID, FHandBrandShowID;
   std::unique_ptr<TGratisConsumeEdit> FEdit;
@@ -67,4 +69,4 @@ class TGratistConsumeEdiTForm : public TBaseForm {
 };
 
 // The board's command: the window on the bill, modal, freed afterwards.
-void OpenGratistConsumeForm(QWidget* aOwner, const QString& aReceiveID);
+void OpenGratistConsumeForm(TBillSession& aBill, QWidget* aOwner, const QString& aReceiveID);

@@ -55,7 +55,8 @@ QPushButton* Button(const QString& caption, const char* name, QWidget* parent) {
 
 }  // namespace
 
-TInputReceiveForm::TInputReceiveForm(QWidget* aOwner) : TBaseForm(aOwner), FSide(std::make_unique<TClientDataSet>()) {
+TInputReceiveForm::TInputReceiveForm(TBillSession& aBill, QWidget* aOwner)
+    : TBaseForm(aOwner), FBill(aBill), FMerge(aBill), FSide(std::make_unique<TClientDataSet>()) {
   InputReceiveForm = this;
   setObjectName(QStringLiteral("InputReceiveForm"));
   setWindowTitle(QStringLiteral("请输入信息:"));
@@ -95,7 +96,7 @@ TInputReceiveForm::TInputReceiveForm(QWidget* aOwner) : TBaseForm(aOwner), FSide
   root->addWidget(pnlInput);
   BuildEditPanel();
   root->addWidget(pnlEdit);
-  grdMerged = new TReceptionGrid(QStringLiteral("grdMerged"), CurrentBillSession()->cdsReceive, this);
+  grdMerged = new TReceptionGrid(QStringLiteral("grdMerged"), FBill.cdsReceive, this);
   root->addWidget(grdMerged);
   gbCheckOut = new QGroupBox(QStringLiteral("结帐操作"), this);
   auto* buttons = new QGridLayout(gbCheckOut);
@@ -240,7 +241,7 @@ void TInputReceiveForm::ReadLockerCard(const QString& aCardID) {
     ReceptionInfo(text);
     edtValue->setFocus();
   };
-  HandleBillFinderLockerCard(card, ShopParameter.CabinetLockType, CdsDSSM->cdsHandBrand, CurrentBillSession()->cdsReceive, a);
+  HandleBillFinderLockerCard(card, ShopParameter.CabinetLockType, CdsDSSM->cdsHandBrand, FBill.cdsReceive, a);
 }
 
 TInputReceiveForm::~TInputReceiveForm() {
@@ -361,7 +362,7 @@ void TInputReceiveForm::AddToCheckOut() {
 void TInputReceiveForm::ShowMergedColumns() {
   QStringList shown{QStringLiteral("F_ID"), QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_HANDBRANDSHOWID"), QStringLiteral("F_DATETIME")};
   if (ShopParameter.IsContinuousAndCancelPaidGoods) shown << QStringLiteral("F_IsContinuous");
-  ApplyReceptionCaptions(CurrentBillSession()->cdsReceive, shown);
+  ApplyReceptionCaptions(FBill.cdsReceive, shown);
   grdMerged->Reload();
 }
 
@@ -394,7 +395,7 @@ void TInputReceiveForm::CheckOutClick(const QString& aPayType) {
 }
 
 void TInputReceiveForm::DeleteCurrent() {
-  TClientDataSet* bills = CurrentBillSession()->cdsReceive;
+  TClientDataSet* bills = FBill.cdsReceive;
   if (!bills->Active() || bills->RecordCount() == 0) return;
   const QString id = bills->FieldByName(QStringLiteral("F_ID"))->AsString();
   if (FSide->Active() && grdSide->isVisible() && !FSide->Locate(QStringLiteral("F_ID"), Variant(id))) {
@@ -412,7 +413,7 @@ void TInputReceiveForm::DeleteCurrent() {
 }
 
 void TInputReceiveForm::DeleteOthers() {
-  TClientDataSet* bills = CurrentBillSession()->cdsReceive;
+  TClientDataSet* bills = FBill.cdsReceive;
   if (!bills->Active() || bills->RecordCount() < 2) return;
   const QString keep = bills->FieldByName(QStringLiteral("F_ID"))->AsString();
   QStringList others;
@@ -620,7 +621,7 @@ void TInputReceiveForm::BuildEditPanel() {
 }
 
 void TInputReceiveForm::BeginEditing() {
-  FInfoEdit = std::make_unique<TReceiveInfoEdit>();
+  FInfoEdit = std::make_unique<TReceiveInfoEdit>(FBill);
   const bool card = TReceiveInfoEdit::IsCardMode();
   const bool isNew = FInfoEdit->IsNewBill();
   edtReceiveID->setEnabled(false);

@@ -10,6 +10,7 @@
 #include "reception/receive_info_edit.h"
 #include "reception/receive_merge.h"
 
+class TBillSession;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -28,7 +29,8 @@ class TInputReceiveForm : public TBaseForm {
   Q_OBJECT
 
  public:
-  explicit TInputReceiveForm(QWidget* aOwner = nullptr);
+  // The finder of aBill, the open bill its bills are merged into.
+  explicit TInputReceiveForm(TBillSession& aBill, QWidget* aOwner = nullptr);
   ~TInputReceiveForm() override;
 
   int InputType() const { return FInputType; }
@@ -83,6 +85,7 @@ class TInputReceiveForm : public TBaseForm {
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
+  TBillSession& FBill;
   // The hand-tag rule on the value box's text; false: refused and cleared.
   bool JudgeHandBrandText();
   void LoadSideList();

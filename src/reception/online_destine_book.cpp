@@ -91,7 +91,7 @@ bool TOnlineDestineBook::CreateReceiveFromOnline() {
   const QString trade = OnlineText(cdsPending, "tradeNo");
   QString message;
   // A prepayment that did not save is told, so the cashier can enter it.
-  if (!TReceivePrepay::SaveOnlinePrepay(bill, trade, OnlineText(cdsPending, "paymentType"),
+  if (!TReceivePrepay(cashier.Session()).SaveOnlinePrepay(bill, trade, OnlineText(cdsPending, "paymentType"),
                                         cdsPending.FieldByName(QStringLiteral("payMoney"))->AsCurrency(),
                                         cdsPending.FieldByName(QStringLiteral("reduceMoney"))->AsCurrency(), message))
     AppInfo(QStringLiteral(u"在线预付保存失败:") + message);

@@ -56,7 +56,8 @@ class TPayTypeBox : public QComboBox {
 
 }  // namespace
 
-TPrePayForm::TPrePayForm(QWidget* aOwner) : QDialog(aOwner), FPayTypes(std::make_unique<TClientDataSet>()) {
+TPrePayForm::TPrePayForm(TBillSession& aBill, QWidget* aOwner)
+    : QDialog(aOwner), FBill(aBill), FPayTypes(std::make_unique<TClientDataSet>()) {
   setObjectName(QStringLiteral("PrePayForm"));
   setWindowTitle(QStringLiteral("消费预付"));
   auto* root = new QGridLayout(this);
@@ -79,7 +80,7 @@ TPrePayForm::TPrePayForm(QWidget* aOwner) : QDialog(aOwner), FPayTypes(std::make
   root->addWidget(btnAdd, 1, 4);
   grdPrepay = new QTableView(this);
   grdPrepay->setObjectName(QStringLiteral("grdPrepay"));
-  FModel = new TPrepayModel(CurrentBillSession()->cdsReceivePrepay, grdPrepay);
+  FModel = new TPrepayModel(FBill.cdsReceivePrepay, grdPrepay);
   FModel->SetReadOnly(true);
   grdPrepay->setModel(FModel);
   grdPrepay->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -105,6 +106,11 @@ TPrePayForm::TPrePayForm(QWidget* aOwner) : QDialog(aOwner), FPayTypes(std::make
   for (FPayTypes->First(); !FPayTypes->Eof(); FPayTypes->Next())
     cbPayType->addItem(FPayTypes->FieldByName(QStringLiteral("F_NAME"))->AsString());
   cbPayType->setCurrentIndex(-1);
+  // The list and the totals follow the bill's prepayments and lines.
+  connect(&FBill, &TBillSession::Changed, this, [this](TClientDataSet* aDataSet) {
+    if ((aDataSet == FBill.cdsReceivePrepay || aDataSet == FBill.cdsConsume) && aDataSet->State() == dsBrowse)
+      Reload();
+  });
 }
 
 TPrePayForm::~TPrePayForm() {
@@ -113,10 +119,12 @@ TPrePayForm::~TPrePayForm() {
 }
 
 void TPrePayForm::Reload() {
-  ApplyReceptionCaptions(CurrentBillSession()->cdsReceivePrepay, {QStringLiteral("F_ID"), QStringLiteral("F_PAYMENTTYPE"),
+  if (FReloading) return;
+  FReloading = true;
+  ApplyReceptionCaptions(FBill.cdsReceivePrepay, {QStringLiteral("F_ID"), QStringLiteral("F_PAYMENTTYPE"),
                                                      QStringLiteral("F_GATHERING"), QStringLiteral("F_REMARK"),
                                                      QStringLiteral("F_TYPE")});
-  if (TField* f = CurrentBillSession()->cdsReceivePrepay->FindField(QStringLiteral("F_ID"))) f->SetDisplayLabel(QStringLiteral("编号"));
+  if (TField* f = FBill.cdsReceivePrepay->FindField(QStringLiteral("F_ID"))) f->SetDisplayLabel(QStringLiteral("编号"));
   FModel->Refresh();
   // One "移除" per row in the last column.
   const int buttons = FModel->columnCount() - 1;
@@ -126,17 +134,21 @@ void TPrePayForm::Reload() {
     connect(remove, &QPushButton::clicked, this, [this, row] { btnRemoveClick(row); });
     grdPrepay->setIndexWidget(FModel->index(row, buttons), remove);
   }
-  lblSum->setText(QStringLiteral("预付: ") + TReceivePrepay::Sum().toFixed(2));
+  lblSum->setText(QStringLiteral("预付: ") + TReceivePrepay(FBill).Sum().toFixed(2));
   // The bill's totals from the cashier's lines.
-  const checkout::TLineTotals t = CurrentBillSession()->cdsConsume->Active() ? checkout::LineTotals(CurrentBillSession()->cdsConsume) : checkout::TLineTotals();
+  const checkout::TLineTotals t = FBill.cdsConsume->Active() ? checkout::LineTotals(FBill.cdsConsume) : checkout::TLineTotals();
   lblTotals->setText(QStringLiteral("应收: ") + t.Receivable.toFixed(2) + QStringLiteral("  总消费: ") + t.Gathering.toFixed(2) +
                      QStringLiteral("  折扣额: ") + t.Rebate.toFixed(2) + QStringLiteral("  券金额: ") + t.Ticket.toFixed(2));
+  FReloading = false;
 }
 
 void TPrePayForm::showEvent(QShowEvent* aEvent) {
   QDialog::showEvent(aEvent);
   lblReceiveID->setText(QStringLiteral("接待单号: ") + ReceiveID);
-  TReceivePrepay::GetReceivePrepayOuterCall(ReceiveID);
+  // Loaded quietly, then shown once.
+  FReloading = true;
+  TReceivePrepay(FBill).GetReceivePrepayOuterCall(ReceiveID);
+  FReloading = false;
   Reload();
   cbPayType->setFocus();
 }
@@ -149,14 +161,12 @@ void TPrePayForm::btnAddClick() {
     edtMoney->setFocus();
     return;
   }
-  TReceivePrepay::Add(ReceiveID, amount, cbPayType->currentText());
-  Reload();
+  TReceivePrepay(FBill).Add(ReceiveID, amount, cbPayType->currentText());
 }
 
 void TPrePayForm::btnRemoveClick(int aRow) {
   if (!FModel->SetCurrentRow(aRow)) return;
-  TReceivePrepay::RemoveCurrent();
-  Reload();
+  TReceivePrepay(FBill).RemoveCurrent();
 }
 
 bool TPrePayForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
@@ -171,13 +181,13 @@ bool TPrePayForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   return QDialog::eventFilter(aWatched, aEvent);
 }
 
-bool ShowPrePayForCashier(QWidget* aOwner) {
-  TClientDataSet* bills = CurrentBillSession()->cdsReceive;
+bool ShowPrePayForCashier(TBillSession& aBill, QWidget* aOwner) {
+  TClientDataSet* bills = aBill.cdsReceive;
   if (!bills->Active() || bills->RecordCount() != 1) return false;
   bills->First();
   const QString id = bills->FieldByName(QStringLiteral("F_ID"))->AsString();
   if (id.isEmpty() || id.contains(QStringLiteral("新增"))) return false;
-  TPrePayForm form(aOwner);
+  TPrePayForm form(aBill, aOwner);
   form.ReceiveID = id;
   form.exec();
   return true;

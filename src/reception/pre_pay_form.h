@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class TBillSession;
 class TClientDataSet;
 class TDataSetModel;
 
@@ -16,7 +17,8 @@ class TPrePayForm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TPrePayForm(QWidget* aOwner = nullptr);
+  // The prepayments of aBill; the list and the totals follow its changes.
+  explicit TPrePayForm(TBillSession& aBill, QWidget* aOwner = nullptr);
   ~TPrePayForm() override;
 
   QString ReceiveID;
@@ -38,10 +40,12 @@ class TPrePayForm : public QDialog {
  private:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   void Reload();
+  TBillSession& FBill;
+  bool FReloading = false;
   std::unique_ptr<TClientDataSet> FPayTypes;
   TDataSetModel* FModel;
 };
 
 // The cashier's "消费预付": the window for the one saved bill of the working
 // list, shown modally and freed; nothing for a new bill or several bills.
-bool ShowPrePayForCashier(QWidget* aOwner);
+bool ShowPrePayForCashier(TBillSession& aBill, QWidget* aOwner);

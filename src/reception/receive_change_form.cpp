@@ -16,8 +16,8 @@
 #include "reportengine/report_preview_form.h"
 #include "rotation/grid_layout_file.h"
 
-TReceiveChangeForm::TReceiveChangeForm(QWidget* aOwner)
-    : TBaseForm(aOwner), FTransfer(std::make_unique<TReceiveTransfer>()) {
+TReceiveChangeForm::TReceiveChangeForm(TBillSession& aBill, QWidget* aOwner)
+    : TBaseForm(aOwner), FTransfer(std::make_unique<TReceiveTransfer>(aBill)) {
   setObjectName(QStringLiteral("ReceiveChangeForm"));
   setWindowTitle(QStringLiteral("转单(手牌/房间)"));
   auto* root = new QGridLayout(this);

@@ -8,6 +8,7 @@
 #include "foundation/base_form.h"
 #include "reception/receive_transfer.h"
 
+class TBillSession;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -20,7 +21,7 @@ class TReceiveChangeForm : public TBaseForm {
   Q_OBJECT
 
  public:
-  explicit TReceiveChangeForm(QWidget* aOwner = nullptr);
+  explicit TReceiveChangeForm(TBillSession& aBill, QWidget* aOwner = nullptr);
   ~TReceiveChangeForm() override;
 
   void SetReceiveChangeModal(TReceiveChangeModal aModal);

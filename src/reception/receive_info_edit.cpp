@@ -53,7 +53,7 @@ void JoinTagList(const Variant& aPacket, const QString& aTagID) {
 
 }  // namespace
 
-TReceiveInfoEdit::TReceiveInfoEdit() {
+TReceiveInfoEdit::TReceiveInfoEdit(TBillSession& aBill) : FBill(aBill) {
   if (!HasBill()) return;
   FOpenReceiveID = Text(kID);
   FOpenRoomID = Text(kRoom);
@@ -62,7 +62,7 @@ TReceiveInfoEdit::TReceiveInfoEdit() {
     if (TField* f = Bill()->FindField(QString::fromLatin1(name))) FOpenValues.emplace_back(f->FieldName(), f->AsVariant());
 }
 
-TClientDataSet* TReceiveInfoEdit::Bill() const { return CurrentBillSession()->cdsReceive; }
+TClientDataSet* TReceiveInfoEdit::Bill() const { return FBill.cdsReceive; }
 
 bool TReceiveInfoEdit::HasBill() const {
   TClientDataSet* ds = Bill();

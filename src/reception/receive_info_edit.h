@@ -1,6 +1,6 @@
 // TReceiveInfoEdit: the editing modes of the bill finder (修改接待信息,
 // 换房/团体/人数) without their window. It edits the cashier's current bill
-// in the shared working list (CurrentBillSession()->cdsReceive) in place: the window's
+// in the bill's working list (its session's cdsReceive) in place: the window's
 // boxes write through it, "确定&S" checks and posts, cancelling puts the
 // row back as the editing found it. The cashier saves the bill afterwards.
 #pragma once
@@ -20,7 +20,7 @@ class TReceiveInfoEdit {
  public:
   // Remembers the bill as it stands now: room and bill id changes and a
   // cancel are counted from here.
-  TReceiveInfoEdit();
+  explicit TReceiveInfoEdit(TBillSession& aBill);
 
   TClientDataSet* Bill() const;
   bool HasBill() const;
@@ -63,6 +63,7 @@ class TReceiveInfoEdit {
   static QString RoomChangeNote(const QString& aOldShowID, const QString& aNewShowID);
 
  private:
+  TBillSession& FBill;
   Variant Original(const QString& aField) const;
   QString RoomShowID(const QString& aRoomID) const;
   void SetNullWhenEmpty(const QString& aField, const QString& aShowField);

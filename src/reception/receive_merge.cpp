@@ -89,8 +89,8 @@ void DeleteRowsUnlogged(TClientDataSet* ds, const QString& field, const QString&
   ds->SetFiltered(filtered);
 }
 
-TReceiveMerge::TReceiveMerge() {
-  TClientDataSet* bills = CurrentBillSession()->cdsReceive;
+TReceiveMerge::TReceiveMerge(TBillSession& aBill) : FBill(aBill) {
+  TClientDataSet* bills = FBill.cdsReceive;
   if (bills->Active() && bills->RecordCount() > 0) {
     OldClientID = T(bills, "F_CLIENTID");
     OldClientPassword = T(bills, "F_PASSWORD");
@@ -137,13 +137,13 @@ bool TReceiveMerge::Lookup(const QString& aText, TReceivePriorType aKind, QStrin
 }
 
 void TReceiveMerge::Recalculate() {
-  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+  TClientDataSet* lines = FBill.cdsConsume;
   if (!lines->Active()) return;
-  TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-  TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
+  FBill.Calc().CalcConsumeRebate(QStringLiteral("-1"));
+  FBill.Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
   // The member-pay code follows the bills on the customer screen, when one shows.
   if (ShopParameter.IsClientCashWeChatCode && lines->RecordCount() > 0 && ClientCashScreen() != nullptr)
-    TCashAssistBehavior::CreateQRCode();
+    FBill.Assist().CreateQRCode();
 }
 
 bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind, const QString& aHandBrandID, int aDepth) {
@@ -169,7 +169,7 @@ bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind,
     packet.Close();
     packet.SetData(TReceiveRuleClient().GetNotCheckOutJoinID(CurrentShopID, join, ShopParameter.IsAutoLoadByJoinId));
   }
-  TClientDataSet* bills = CurrentBillSession()->cdsReceive;
+  TClientDataSet* bills = FBill.cdsReceive;
   QString clientID = OldClientID, password = OldClientPassword, master = FOldMasterCardId;
   bool masterFixed = FIsGetMasterCardId;
   QStringList fresh;
@@ -213,10 +213,10 @@ bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind,
   TConsumeRuleClient consume;
   TTicketRuleClient tickets;
   for (const QString& id : fresh) {
-    AppendRowsUnlogged(CurrentBillSession()->cdsReceivePrepay, receive.GetReceivePerpayByID(id));
+    AppendRowsUnlogged(FBill.cdsReceivePrepay, receive.GetReceivePerpayByID(id));
     const Variant vouchers = tickets.GetByReceiveID(id);
-    AppendRowsUnlogged(CurrentBillSession()->cdsTicketEdit, vouchers);
-    AppendRowsUnlogged(CurrentBillSession()->cdsTicketClone, vouchers);
+    AppendRowsUnlogged(FBill.cdsTicketEdit, vouchers);
+    AppendRowsUnlogged(FBill.cdsTicketClone, vouchers);
   }
   AppendRowsUnlogged(CdsDSSM->cdsBathAmount, consume.GetBathAmount(ids));
   AppendRowsUnlogged(CdsDSSM->cdsOverNightAmount, consume.GetOverNightAmount(fresh.join(u',')));
@@ -234,11 +234,11 @@ bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind,
     }
     AppendRowsUnlogged(bills, only.Data());
   }
-  CurrentBillSession()->cdsConsume->SetFiltered(false);
-  CurrentBillSession()->cdsConsumeWorker->SetFiltered(false);
-  AppendRowsUnlogged(CurrentBillSession()->cdsConsume, consume.GetByReceiveIDS(ids));
+  FBill.cdsConsume->SetFiltered(false);
+  FBill.cdsConsumeWorker->SetFiltered(false);
+  AppendRowsUnlogged(FBill.cdsConsume, consume.GetByReceiveIDS(ids));
   const Variant workers = consume.GetConsumeWorkerByRecieveIDS(ids);
-  AppendRowsUnlogged(CurrentBillSession()->cdsConsumeWorker, workers);
+  AppendRowsUnlogged(FBill.cdsConsumeWorker, workers);
   if (TCashierHost* host = FindService<TCashierHost>()) host->AppendConsumeWorkers(workers);
 
   if (aKind == TReceivePriorType::HandBrand && aDepth == 0 && !lastRoom.isEmpty()) {
@@ -257,7 +257,7 @@ bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind,
 }
 
 void TReceiveMerge::LoadCardHolder(TClientDataSet* aClient) {
-  TClientDataSet* bills = CurrentBillSession()->cdsReceive;
+  TClientDataSet* bills = FBill.cdsReceive;
   if (!bills->Active() || bills->RecordCount() == 0 || bills->FindField(QStringLiteral("F_ExpenseCardID")) == nullptr) return;
   const QString card = T(bills, "F_ExpenseCardID").trimmed();
   if (!ReadCardHolder(card, aClient)) {
@@ -269,7 +269,7 @@ void TReceiveMerge::LoadCardHolder(TClientDataSet* aClient) {
 }
 
 bool TReceiveMerge::AddToCheckOut(const QString& aText, TReceivePriorType aKind) {
-  TClientDataSet* bills = CurrentBillSession()->cdsReceive;
+  TClientDataSet* bills = FBill.cdsReceive;
   const QString current = bills->Active() && bills->RecordCount() > 0 ? T(bills, "F_ID") : QString();
   QString id;
   if (!Lookup(aText, aKind, id)) return false;
@@ -300,10 +300,10 @@ bool TReceiveMerge::AddToCheckOut(const QString& aText, TReceivePriorType aKind)
 
 void TReceiveMerge::RemoveBill(const QString& aReceiveID) {
   const QString key = QStringLiteral("F_RECEIVEID");
-  DeleteRowsUnlogged(CurrentBillSession()->cdsReceive, QStringLiteral("F_ID"), aReceiveID);
-  DeleteRowsUnlogged(CurrentBillSession()->cdsConsume, key, aReceiveID);
-  DeleteRowsUnlogged(CurrentBillSession()->cdsReceivePrepay, key, aReceiveID);
-  DeleteRowsUnlogged(CurrentBillSession()->cdsConsumeWorker, key, aReceiveID);
+  DeleteRowsUnlogged(FBill.cdsReceive, QStringLiteral("F_ID"), aReceiveID);
+  DeleteRowsUnlogged(FBill.cdsConsume, key, aReceiveID);
+  DeleteRowsUnlogged(FBill.cdsReceivePrepay, key, aReceiveID);
+  DeleteRowsUnlogged(FBill.cdsConsumeWorker, key, aReceiveID);
   if (TCashierHost* host = FindService<TCashierHost>()) host->RemoveConsumeWorkersOf(aReceiveID);
   Recalculate();
 }

@@ -10,6 +10,7 @@
 
 #include "reception/receive_records.h"
 
+class TBillSession;
 class TClientDataSet;
 
 // Full-width forms typed by Chinese input methods become ASCII: U+3000 a
@@ -25,7 +26,8 @@ void DeleteRowsUnlogged(TClientDataSet* ds, const QString& field, const QString&
 
 class TReceiveMerge {
  public:
-  TReceiveMerge();
+  // The merge works on aBill, the open bill of its caller.
+  explicit TReceiveMerge(TBillSession& aBill);
 
   // The member card and password the merged bills are paid by (the
   // password as the bill row carries it: a mark, never the password).
@@ -56,11 +58,12 @@ class TReceiveMerge {
 
   // Recalculation of the working copies after a change; the checkout
   // engine's by default.
-  static void Recalculate();
+  void Recalculate();
 
  private:
   // Consumption-card mode: the holder of the current bill's card, not of a
   // special card.
   void LoadCardHolder(TClientDataSet* aClient);
   bool MergePacket(const Variant& aPacket, TReceivePriorType aKind, const QString& aHandBrandID, int aDepth);
+  TBillSession& FBill;
 };

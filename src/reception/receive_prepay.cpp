@@ -15,11 +15,8 @@ namespace {
 
 constexpr int PrepayIDKind = 182;
 
-TClientDataSet* Rows() { return CurrentBillSession()->cdsReceivePrepay; }
-
 // The delta saved; false with the server's message.
-bool SaveDelta(QString& oMessage) {
-  TClientDataSet* ds = Rows();
+bool SaveDelta(TClientDataSet* ds, QString& oMessage) {
   if (ds->ChangeCount() == 0) return true;
   int errors = 0;
   TReceiveRuleClient().SaveReceivePrepay(ds->Delta(), errors, oMessage);
@@ -28,10 +25,10 @@ bool SaveDelta(QString& oMessage) {
   return true;
 }
 
-void AppendRow(const QString& bill, const QString& type, const QString& payType, const QString& keyID,
-               const QString& remark, const Currency& money) {
-  if (!Rows()->Active()) TReceivePrepay::GetReceivePrepayOuterCall(bill);
-  TClientDataSet* ds = Rows();
+void AppendRow(TBillSession& aBill, const QString& bill, const QString& type, const QString& payType,
+               const QString& keyID, const QString& remark, const Currency& money) {
+  if (!aBill.cdsReceivePrepay->Active()) TReceivePrepay(aBill).GetReceivePrepayOuterCall(bill);
+  TClientDataSet* ds = aBill.cdsReceivePrepay;
   ds->Append();
   ds->FieldByName(QStringLiteral("F_ID"))->SetAsString(GetNewStringIDByShop(PrepayIDKind));
   ds->FieldByName(QStringLiteral("F_RECEIVEID"))->SetAsString(bill);
@@ -43,16 +40,16 @@ void AppendRow(const QString& bill, const QString& type, const QString& payType,
   ds->Post();
 }
 
-bool Append(const QString& bill, const QString& type, const QString& payType, const QString& keyID,
-            const QString& remark, const Currency& money, QString& oMessage) {
-  AppendRow(bill, type, payType, keyID, remark, money);
-  return SaveDelta(oMessage);
+bool Append(TBillSession& aBill, const QString& bill, const QString& type, const QString& payType,
+            const QString& keyID, const QString& remark, const Currency& money, QString& oMessage) {
+  AppendRow(aBill, bill, type, payType, keyID, remark, money);
+  return SaveDelta(aBill.cdsReceivePrepay, oMessage);
 }
 
 }  // namespace
 
 int TReceivePrepay::GetReceivePrepayOuterCall(const QString& aReceiveID) {
-  TClientDataSet* ds = Rows();
+  TClientDataSet* ds = FBill.cdsReceivePrepay;
   ds->Close();
   ds->SetData(TReceiveRuleClient().GetReceivePerpayByID(aReceiveID));
   return ds->RecordCount();
@@ -61,7 +58,7 @@ int TReceivePrepay::GetReceivePrepayOuterCall(const QString& aReceiveID) {
 bool TReceivePrepay::Add(const QString& aReceiveID, const Currency& aAmount, const QString& aPayType) {
   if (aAmount == Currency(0) || aPayType.trimmed().isEmpty()) return false;
   QString message;
-  const bool ok = Append(aReceiveID, QStringLiteral("0"), aPayType.trimmed(), QString(), QStringLiteral("软件客户端操作"),
+  const bool ok = Append(FBill, aReceiveID, QStringLiteral("0"), aPayType.trimmed(), QString(), QStringLiteral("软件客户端操作"),
                          aAmount, message);
   if (!ok) ReceptionInfo(QStringLiteral("操作失败! 信息:") + message);
   GetReceivePrepayOuterCall(aReceiveID);
@@ -69,7 +66,7 @@ bool TReceivePrepay::Add(const QString& aReceiveID, const Currency& aAmount, con
 }
 
 bool TReceivePrepay::RemoveCurrent() {
-  TClientDataSet* ds = Rows();
+  TClientDataSet* ds = FBill.cdsReceivePrepay;
   if (!ds->Active() || ds->RecordCount() == 0) return false;
   if (ds->FieldByName(QStringLiteral("F_TYPE"))->AsString() != u"0") {
     ReceptionInfo(QStringLiteral("此记录无法删除!"));
@@ -80,7 +77,7 @@ bool TReceivePrepay::RemoveCurrent() {
     return false;
   ds->Delete();
   QString message;
-  if (!SaveDelta(message)) {
+  if (!SaveDelta(FBill.cdsReceivePrepay, message)) {
     ReceptionInfo(QStringLiteral("操作失败! 信息:") + message);
     return false;
   }
@@ -90,24 +87,24 @@ bool TReceivePrepay::RemoveCurrent() {
 bool TReceivePrepay::AddPayOuterCall(const QString& aReceiveID, const QString& aPayType, const QString& aDestineCode,
                                      const Currency& aMoney) {
   QString message;
-  return Append(aReceiveID, QStringLiteral("1"), aPayType, aDestineCode, QStringLiteral("在线预约处理"), aMoney, message);
+  return Append(FBill, aReceiveID, QStringLiteral("1"), aPayType, aDestineCode, QStringLiteral("在线预约处理"), aMoney, message);
 }
 
 bool TReceivePrepay::SaveOnlinePrepay(const QString& aReceiveID, const QString& aTradeNo, const QString& aPaymentType,
                                       const Currency& aPayMoney, const Currency& aReduceMoney, QString& oMessage) {
   oMessage.clear();
   const QString remark = QStringLiteral("在线预约处理");
-  if (aPayMoney != Currency(0)) AppendRow(aReceiveID, QStringLiteral("2"), aPaymentType, aTradeNo, remark, aPayMoney);
+  if (aPayMoney != Currency(0)) AppendRow(FBill, aReceiveID, QStringLiteral("2"), aPaymentType, aTradeNo, remark, aPayMoney);
   if (aReduceMoney != Currency(0))
-    AppendRow(aReceiveID, QStringLiteral("2"), QStringLiteral("优惠折扣"), aTradeNo, remark, aReduceMoney);
-  if (!Rows()->Active()) return true;
-  if (SaveDelta(oMessage)) return true;
-  Rows()->CancelUpdates();
+    AppendRow(FBill, aReceiveID, QStringLiteral("2"), QStringLiteral("优惠折扣"), aTradeNo, remark, aReduceMoney);
+  if (!FBill.cdsReceivePrepay->Active()) return true;
+  if (SaveDelta(FBill.cdsReceivePrepay, oMessage)) return true;
+  FBill.cdsReceivePrepay->CancelUpdates();
   return false;
 }
 
 bool TReceivePrepay::RemoveReceivePrepayOuterCall(const QString& aReceiveID) {
-  TClientDataSet* ds = Rows();
+  TClientDataSet* ds = FBill.cdsReceivePrepay;
   if (!ds->Active()) return false;
   bool deleted = false;
   ds->First();
@@ -121,7 +118,7 @@ bool TReceivePrepay::RemoveReceivePrepayOuterCall(const QString& aReceiveID) {
   }
   if (!deleted) return false;
   QString message;
-  return SaveDelta(message);
+  return SaveDelta(FBill.cdsReceivePrepay, message);
 }
 
 void TReceivePrepay::LoadPayTypes(TClientDataSet* aTarget) {
@@ -137,11 +134,11 @@ void TReceivePrepay::LoadPayTypes(TClientDataSet* aTarget) {
   aTarget->First();
 }
 
-Currency TReceivePrepay::Sum() {
+Currency TReceivePrepay::Sum() const {
   Currency sum(0);
   TClientDataSet view;
-  if (!Rows()->Active()) return sum;
-  view.CloneCursor(Rows(), true);
+  if (!FBill.cdsReceivePrepay->Active()) return sum;
+  view.CloneCursor(FBill.cdsReceivePrepay, true);
   for (view.First(); !view.Eof(); view.Next()) sum += view.FieldByName(QStringLiteral("F_GATHERING"))->AsCurrency();
   return sum;
 }

@@ -1,5 +1,5 @@
-// TReceivePrepay: the prepayments of one open bill in the shared
-// prepayment dataset (CurrentBillSession()->cdsReceivePrepay): loading, adding and
+// TReceivePrepay: the prepayments of one open bill in its session's
+// prepayment dataset (cdsReceivePrepay): loading, adding and
 // removing at the front desk, and the operations the online reservations
 // call.
 #pragma once
@@ -12,29 +12,32 @@ class TClientDataSet;
 
 class TReceivePrepay {
  public:
-  TReceivePrepay() = delete;
+  explicit TReceivePrepay(TBillSession& aBill) : FBill(aBill) {}
 
   // The bill's prepayments into the shared dataset; their number.
-  static int GetReceivePrepayOuterCall(const QString& aReceiveID);
+  int GetReceivePrepayOuterCall(const QString& aReceiveID);
   // "增加": nothing for an amount of 0 or an empty pay type; otherwise the
   // row is saved ("操作失败! 信息:" + message on failure) and the list
   // reloaded. True when saved.
-  static bool Add(const QString& aReceiveID, const Currency& aAmount, const QString& aPayType);
+  bool Add(const QString& aReceiveID, const Currency& aAmount, const QString& aPayType);
   // "移除" of the current row: only rows of type "0", after the question.
-  static bool RemoveCurrent();
+  bool RemoveCurrent();
   // An online prepayment (type "1"), without messages.
-  static bool AddPayOuterCall(const QString& aReceiveID, const QString& aPayType, const QString& aDestineCode,
+  bool AddPayOuterCall(const QString& aReceiveID, const QString& aPayType, const QString& aDestineCode,
                               const Currency& aMoney);
   // An online reservation's prepayment and its discount ("优惠折扣") as rows
   // of type "2", each when not 0, saved together; false with the server's
   // message (no rows: true).
-  static bool SaveOnlinePrepay(const QString& aReceiveID, const QString& aTradeNo, const QString& aPaymentType,
+  bool SaveOnlinePrepay(const QString& aReceiveID, const QString& aTradeNo, const QString& aPaymentType,
                                const Currency& aPayMoney, const Currency& aReduceMoney, QString& oMessage);
   // Deletes every loaded prepayment of the bill, whatever its type.
-  static bool RemoveReceivePrepayOuterCall(const QString& aReceiveID);
+  bool RemoveReceivePrepayOuterCall(const QString& aReceiveID);
   // The pay types of the chooser: the checkout pay types and "现金" (-999),
   // ordered by F_ID (F_ID, F_NAME, F_IsStop).
   static void LoadPayTypes(TClientDataSet* aTarget);
   // Σ F_GATHERING of the loaded rows.
-  static Currency Sum();
+  Currency Sum() const;
+
+ private:
+  TBillSession& FBill;
 };

@@ -70,8 +70,9 @@ bool FirstBillOnMemberCard(TClientDataSet* bills) {
 
 }  // namespace
 
-TReceiveTransfer::TReceiveTransfer()
+TReceiveTransfer::TReceiveTransfer(TBillSession& aBill)
     : Now([] { return RoutineNow(); }),
+      FBill(aBill),
       FSource(std::make_unique<TClientDataSet>()),
       FTarget(std::make_unique<TClientDataSet>()),
       FLines(std::make_unique<TClientDataSet>()),
@@ -109,7 +110,7 @@ TReceiveTransfer::TReceiveTransfer()
 
 TReceiveTransfer::~TReceiveTransfer() {
   // The shared working bill list is left empty, so the cashier reloads.
-  if (CdsDSSM && CurrentBillSession()->cdsReceive) CurrentBillSession()->cdsReceive->Close();
+  if (CdsDSSM && FBill.cdsReceive) FBill.cdsReceive->Close();
 }
 
 void TReceiveTransfer::SetModal(TReceiveChangeModal aModal) {
@@ -177,8 +178,8 @@ void TReceiveTransfer::LoadSourceBills(const QString& aIDs) {
     TransferF(FSource.get(), "F_FLAG")->SetAsInteger(1);
     FSource->Post();
   }
-  CurrentBillSession()->cdsReceive->Close();
-  CurrentBillSession()->cdsReceive->SetData(FSource->Data());
+  FBill.cdsReceive->Close();
+  FBill.cdsReceive->SetData(FSource->Data());
   LoadLines();
 }
 
@@ -215,10 +216,10 @@ void TReceiveTransfer::LoadLines() {
   }
   TConsumeRuleClient client;
   TCdsDSSM* m = CdsDSSM;
-  LoadPacket(CurrentBillSession()->cdsConsume, client.GetInReceiveID(ids));
+  LoadPacket(FBill.cdsConsume, client.GetInReceiveID(ids));
   LoadPacket(m->cdsBathAmount, client.GetBathAmount(ids));
   LoadPacket(m->cdsOverNightAmount, client.GetOverNightAmount(QString(ids).remove(u'\'')));
-  if (CurrentBillSession()->cdsConsume->Active()) {
+  if (FBill.cdsConsume->Active()) {
     // The hand-tag minimum and overnight lines the bills owe so far move
     // with them: the checkout engine adds them to the ticked bills' lines.
     TClientDataSet ticked;
@@ -231,12 +232,12 @@ void TReceiveTransfer::LoadLines() {
       else
         ticked.Delete();
     }
-    TCashCalcBehavior::CalHandBrandLeast_Plus(&ticked, m->cdsVGoods, CurrentBillSession()->cdsConsume, m->cdsHandBrand, m->cdsHandBrandType,
+    FBill.Calc().CalHandBrandLeast_Plus(&ticked, m->cdsVGoods, FBill.cdsConsume, m->cdsHandBrand, m->cdsHandBrandType,
                                               m->cdsBathAmount, QString());
-    TCashCalcBehavior::CalOverNight_Plus(CurrentBillSession()->cdsConsume, &ticked, m->cdsVGoods, m->cdsOverNightAmount);
-    CurrentBillSession()->cdsConsume->SetFiltered(false);
+    TCashCalcBehavior::CalOverNight_Plus(FBill.cdsConsume, &ticked, m->cdsVGoods, m->cdsOverNightAmount);
+    FBill.cdsConsume->SetFiltered(false);
   }
-  LoadPacket(FLines.get(), CurrentBillSession()->cdsConsume->Active() ? CurrentBillSession()->cdsConsume->Data() : Variant());
+  LoadPacket(FLines.get(), FBill.cdsConsume->Active() ? FBill.cdsConsume->Data() : Variant());
   LoadPacket(FWorkers.get(), client.GetConsumeWorkerInRecieveID(ids));
   for (FLines->First(); !FLines->Eof(); FLines->Next()) {
     FChoice->Append();

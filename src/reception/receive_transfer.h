@@ -13,6 +13,7 @@
 
 #include "platform/date_time.h"
 
+class TBillSession;
 class TClientDataSet;
 class TReport;
 
@@ -20,7 +21,8 @@ enum class TReceiveChangeModal { cRMHandbrand, cRMRoom };
 
 class TReceiveTransfer {
  public:
-  TReceiveTransfer();
+  // The transfer works on aBill, the open bill of its caller.
+  explicit TReceiveTransfer(TBillSession& aBill);
   ~TReceiveTransfer();
 
   void SetModal(TReceiveChangeModal aModal);
@@ -75,6 +77,7 @@ class TReceiveTransfer {
   std::function<TDateTime()> Now;
 
  private:
+  TBillSession& FBill;
   QString ResolvePart(const QString& aPart) const;
   void LoadSourceBills(const QString& aIDs);
   void LoadLines();

@@ -23,9 +23,9 @@ inline QString Rights(std::initializer_list<int> aHeld, int aLength = 320) {
 }
 
 class TAdminTest : public TRoutineServerTest {
+ protected:
   TBillSession FBill;  // the open bill the engines and windows work on
 
- protected:
   static void SetUpTestSuite() { StartServer({}); }
   void SetUp() override {
     TRoutineServerTest::SetUp();

@@ -29,11 +29,11 @@ TEST_F(ApprovalRoadTest, ASavedLineIsDeletedOnAnotherOperatorsApprovalLoggedByTh
   bill.Reception({"R1", "", "H1"});
   bill.Goods({"G1", "50", "服务项目", "1"});
   bill.Line({"S1", "G1"});
-  CurrentBillSession()->cdsConsume->MergeChangeLog();
-  ASSERT_TRUE(CurrentBillSession()->cdsConsume->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("S1"))));
+  bill.Bill().cdsConsume->MergeChangeLog();
+  ASSERT_TRUE(bill.Bill().cdsConsume->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("S1"))));
   TDialogAnswerer answers;
   // A wrong password first: refused by the server, the dialog stays.
-  EXPECT_TRUE(RunWhileShown<TTempLoginForm>([] { TCashBehavior::DeleteConsume(); },
+  EXPECT_TRUE(RunWhileShown<TTempLoginForm>([&bill] { bill.Bill().Cash().DeleteConsume(); },
                                             [&answers](TTempLoginForm* f) {
                                               f->edtUserName->setText(QStringLiteral("boss"));
                                               f->edtPassword->setText(QStringLiteral("nope-pw"));

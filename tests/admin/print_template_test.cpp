@@ -80,7 +80,7 @@ TEST_F(PrintTemplateTest, KindsWidthsAndMarginSteps) {
 
 TEST_F(PrintTemplateTest, ParametersSavedMarginsRefusedAndMissingFileLeavesSavesOff) {
   // A checkout already being worked on keeps its rows and stays open.
-  TClientDataSet* checkout = CurrentBillSession()->cdsCheckOut;
+  TClientDataSet* checkout = FBill.cdsCheckOut;
   checkout->FieldDefs().Add(QStringLiteral("F_ID"), ftString, 50);
   checkout->CreateDataSet();
   checkout->Append();
@@ -96,9 +96,9 @@ TEST_F(PrintTemplateTest, ParametersSavedMarginsRefusedAndMissingFileLeavesSaves
     EXPECT_TRUE(form.SampleData().Opened().contains(QStringLiteral("cdsCheckOut")));
     EXPECT_TRUE(form.SampleData().Opened().contains(QStringLiteral("cdsCheckoutPayment")));
     EXPECT_EQ(form.SampleData().Find(QStringLiteral("cdsCheckoutPayment"))->RecordCount(), 2);
-    EXPECT_FALSE(CurrentBillSession()->cdsCheckoutPayment->Active());
-    EXPECT_EQ(CurrentBillSession()->cdsCheckOut->RecordCount(), 1);
-    EXPECT_EQ(CurrentBillSession()->cdsCheckOut->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("001-REAL"));
+    EXPECT_FALSE(FBill.cdsCheckoutPayment->Active());
+    EXPECT_EQ(FBill.cdsCheckOut->RecordCount(), 1);
+    EXPECT_EQ(FBill.cdsCheckOut->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("001-REAL"));
     EXPECT_TRUE(form.btnSave->isEnabled());
     EXPECT_FALSE(form.btnDefault->isEnabled());
     EXPECT_EQ(form.edtLeft->text(), QStringLiteral("1.9446"));
@@ -172,8 +172,8 @@ TEST_F(PrintTemplateTest, ParametersSavedMarginsRefusedAndMissingFileLeavesSaves
     FAnswerer.Clear();
   }
   // Closing closes what the window opened, and only that.
-  EXPECT_TRUE(CurrentBillSession()->cdsCheckOut->Active());
-  EXPECT_FALSE(CurrentBillSession()->cdsCheckoutPayment->Active());
+  EXPECT_TRUE(FBill.cdsCheckOut->Active());
+  EXPECT_FALSE(FBill.cdsCheckoutPayment->Active());
 }
 
 TEST_F(PrintTemplateTest, PrinterWindowStoresTheKindsAndSetsTheDefault) {

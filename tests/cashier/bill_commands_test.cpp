@@ -73,8 +73,8 @@ TEST_F(BillCommandsServer, ARoomChangeIsSavedAndWrittenToTheRemark) {
   const QString id = SavedBill(host, bill, QStringLiteral("001-R110"));
   host.SetReceiveID(id);
   const QString before = One(QStringLiteral("SELECT COALESCE(F_REMARK, '') FROM T_RECEIVE WHERE F_ID = '%1'").arg(id));
-  host.InputReceive = [] {
-    TClientDataSet* r = CurrentBillSession()->cdsReceive;
+  host.InputReceive = [this] {
+    TClientDataSet* r = FBill.cdsReceive;
     r->Edit();
     r->FieldByName(QStringLiteral("F_ROOMID"))->SetAsString(QStringLiteral("001-R201"));
     r->Post();
@@ -112,10 +112,10 @@ TEST_F(BillCommandsServer, ANewBillIsSavedWithItsLinesAndTechnician) {
   const QString line = bill.AppendConsume(QStringLiteral("D001"), true, QStringLiteral("001-DA01"), QStringLiteral("D1"),
                                           false, true, false, QString());
   ASSERT_TRUE(IsTemporaryID(line)) << line.toStdString();
-  EXPECT_EQ(CurrentBillSession()->cdsConsumeWorker->RecordCount(), 1);
-  EXPECT_EQ(Str(CurrentBillSession()->cdsConsumeWorker, QStringLiteral("F_WORKERID")), QStringLiteral("001-DA01"));
+  EXPECT_EQ(FBill.cdsConsumeWorker->RecordCount(), 1);
+  EXPECT_EQ(Str(FBill.cdsConsumeWorker, QStringLiteral("F_WORKERID")), QStringLiteral("001-DA01"));
   EXPECT_FALSE(bill.AppendConsume(QStringLiteral("D008"), true, QString(), QString(), false, true, false, QString()).isEmpty());
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 2);
+  EXPECT_EQ(FBill.cdsConsume->RecordCount(), 2);
   bool added = true;
   ASSERT_TRUE(bill.SaveReceiveAndConsume(false, added, false, QString()));
   EXPECT_FALSE(added);
@@ -141,7 +141,7 @@ TEST_F(BillCommandsServer, AnEditedBillThatChangesRoomRefreshesBothRooms) {
   const QString id = SavedBill(host, bill, QStringLiteral("001-R110"));
   ASSERT_EQ(StoredState(QStringLiteral("001-R110")), QStringLiteral(u"使用中"));
   host.SetReceiveID(id);
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = FBill.cdsReceive;
   receive->Edit();
   receive->FieldByName(QStringLiteral("F_ROOMID"))->SetAsString(QStringLiteral("001-R201"));
   receive->Post();
@@ -180,7 +180,7 @@ TEST_F(BillCommandsServer, MarkedLinesMoveWithTheirTechniciansOntoANewReception)
   TCashBillCommands bill(host);
   const QString id = SavedBill(host, bill, QStringLiteral("001-R110"));
   host.SetReceiveID(id);
-  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
+  TClientDataSet* consume = FBill.cdsConsume;
   ASSERT_TRUE(checkout::LocateText(consume, QStringLiteral("F_GOODSID"), QStringLiteral("D001")));
   const QString moved = Str(consume, QStringLiteral("F_ID"));
   consume->Edit();
@@ -206,7 +206,7 @@ TEST_F(BillCommandsServer, ASaveWithoutReceptionNumberOrOnARegisteredTagIsRefuse
   TCashBillCommands bill(host);
   // A bill without number: the chooser leaves it so.
   host.SetReceiveID(QString());
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = FBill.cdsReceive;
   receive->Edit();
   receive->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("-1"));
   receive->Post();
@@ -216,7 +216,7 @@ TEST_F(BillCommandsServer, ASaveWithoutReceptionNumberOrOnARegisteredTagIsRefuse
   EXPECT_TRUE(host.Calls.contains(QStringLiteral(u"InputReceiveNumber:请输入接待单号！")));
   // Numbered in the chooser, its lines follow the number.
   bill.AppendConsume(QStringLiteral("D008"), true, QString(), QString(), false, true, false, QString());
-  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
+  TClientDataSet* consume = FBill.cdsConsume;
   consume->Edit();
   consume->FieldByName(QStringLiteral("F_RECEIVEID"))->SetAsString(QStringLiteral("-1"));
   consume->Post();
@@ -250,7 +250,7 @@ TEST_F(BillCommandsServer, LinesAreNotAddedPastTheGuards) {
   TCashBillCommands bill(host);
   const QString id = SavedBill(host, bill, QStringLiteral("001-R110"));
   host.SetReceiveID(id);
-  const int lines = CurrentBillSession()->cdsConsume->RecordCount();
+  const int lines = FBill.cdsConsume->RecordCount();
   // A package ticket is not sold on the cashier window.
   ShopParameter.IsUseRURMode = true;
   CdsDSSM->cdsVGoods->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("D009")));
@@ -264,16 +264,16 @@ TEST_F(BillCommandsServer, LinesAreNotAddedPastTheGuards) {
   // A bill locked by its takings asks; No adds nothing, Yes without right
   // 270 needs the grant, which this shop does not give.
   ShopParameter.IsRecieveTimingMoneyOutnumberLocking = true;
-  CurrentBillSession()->cdsReceive->Edit();
-  CurrentBillSession()->cdsReceive->FieldByName(QStringLiteral("F_RecieveLockingState"))->SetAsInteger(1);
-  CurrentBillSession()->cdsReceive->Post();
+  FBill.cdsReceive->Edit();
+  FBill.cdsReceive->FieldByName(QStringLiteral("F_RecieveLockingState"))->SetAsInteger(1);
+  FBill.cdsReceive->Post();
   answers.Answer(ID::NO);
   EXPECT_TRUE(bill.AppendConsume(QStringLiteral("D009"), true, QString(), QString(), false, true, false, QString()).isEmpty());
   EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"本接待单已锁定,确定需要添加项目吗?"));
   answers.Answer(ID::YES).Answer(ID::OK);
   EXPECT_TRUE(bill.AppendConsume(QStringLiteral("D009"), true, QString(), QString(), false, true, false, QString()).isEmpty());
   EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"对不起,您没有权限执行操作!"));
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), lines);
+  EXPECT_EQ(FBill.cdsConsume->RecordCount(), lines);
 }
 
 }  // namespace

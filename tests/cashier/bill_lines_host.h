@@ -25,7 +25,7 @@
 class TBillLinesHost : public TQuietCashFormHost {
  public:
   TBillLinesHost() {
-    TCashBaseBehavior::RegisterCashForm(FContext, 0);
+    TCashBaseBehavior::RegisterCashForm(*CurrentBillSession(), FContext, 0);
     TCashBaseBehavior::SetConsumeAutoID(&FState.consumeAutoID);
     TCashBaseBehavior::SetIsPriorCheckOut(&FState.FIsPriorCheckOut);
     TCashBaseBehavior::SetSplitReceiveID(&FState.FSplitReceiveID);

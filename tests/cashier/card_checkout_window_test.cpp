@@ -43,12 +43,12 @@ TEST_F(CardCheckoutWindow, TheSecondScreensPollChecksTheConfirmedMemberOut) {
   ASSERT_TRUE(CashForm);
   CashForm->edtGoodsID->setText(QStringLiteral("008"));  // 绿茶 20
   QTest::keyClick(CashForm->edtGoodsID, Qt::Key_Return);
-  ASSERT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 1);
+  ASSERT_EQ(FBill.cdsConsume->RecordCount(), 1);
   QAction* allDone = CashForm->pmConsume->findChild<QAction*>(QStringLiteral("pmiAllDone"));
   ASSERT_TRUE(allDone);
   allDone->trigger();
   // The bill's code on the screen, the cashier's pay-order id handed over.
-  TCashAssistBehavior::CreateQRCode();
+  FBill.Assist().CreateQRCode();
   ClientCashForm->HandPayOrderID(&CashForm->State().FPayOrderID);
   ASSERT_TRUE(ClientCashForm->pnlWeiXin->isVisible());
   const QString order = TCashAssistBehavior::UnsavedOrderID();

@@ -92,7 +92,7 @@ TEST_F(CashCheckOutCommandsTest, OtherCheckoutWithoutRight80AndNoGrantDoesNothin
 
 TEST_F(CashCheckOutCommandsTest, PaymentEntryOfStoredValueConfirmsUnshown) {
   Bill.CheckOut("储值卡");
-  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
+  TClientDataSet* co = Bill.Bill().cdsCheckOut;
   co->Edit();
   co->FieldByName(QStringLiteral("F_CONSUME"))->SetAsCurrency(Currency(100));
   co->Post();
@@ -100,12 +100,12 @@ TEST_F(CashCheckOutCommandsTest, PaymentEntryOfStoredValueConfirmsUnshown) {
   EXPECT_EQ(Commands.ShowInputCheckOut(gathering, change), 1);
   EXPECT_FALSE(Host.Calls.join(u' ').contains(QStringLiteral("ShowInputCheckOutForm")));
   EXPECT_TRUE(Answers.Calls().empty());
-  EXPECT_EQ(CurrentBillSession()->cdsCheckOutPay->RecordCount(), 1);
+  EXPECT_EQ(Bill.Bill().cdsCheckOutPay->RecordCount(), 1);
   EXPECT_FALSE(Host.Form.FIsPriorCheckOut);
 }
 
 TEST_F(CashCheckOutCommandsTest, PaymentEntryResultsReachTheWindowState) {
-  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
+  TClientDataSet* co = Bill.Bill().cdsCheckOut;
   co->Edit();
   co->FieldByName(QStringLiteral("F_CONSUME"))->SetAsCurrency(Currency(100));
   co->Post();
@@ -131,7 +131,7 @@ TEST_F(CashCheckOutCommandsTest, PaymentEntryResultsReachTheWindowState) {
 }
 
 TEST_F(CashCheckOutCommandsTest, PriorCheckoutBillLocksTheWindowUntilCancelled) {
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = Bill.Bill().cdsReceive;
   EXPECT_TRUE(Commands.CheckPriorCheckOutBill());
   EXPECT_FALSE(receive->Filtered());
   Bill.Line({"L2", "G1", nullptr, "1", nullptr, nullptr, nullptr, 0, 0, nullptr, 1});
@@ -142,7 +142,7 @@ TEST_F(CashCheckOutCommandsTest, PriorCheckoutBillLocksTheWindowUntilCancelled) 
   EXPECT_TRUE(Host.PanelShown);
   EXPECT_EQ(Host.PanelText, QStringLiteral(u"预结账单需要先处理!"));
   EXPECT_TRUE(Host.TicketColumnReadOnly);
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 1);  // only the prior line
+  EXPECT_EQ(Bill.Bill().cdsConsume->RecordCount(), 1);  // only the prior line
   for (const char* c : {"bbtnCheckOut", "bbtnCheckOutByVIPCard", "bbtnCheckoutByBank", "bbtnCredit",
                         "bbtnCheckOutOther", "bbtnJoinCheckOut", "pgItem", "cxgrdDetail", "pnlClientMsg", "lblDestine"})
     EXPECT_FALSE(Host.IsEnabled(QString::fromLatin1(c))) << c;
@@ -158,8 +158,8 @@ TEST_F(CashCheckOutCommandsTest, PriorCheckoutBillLocksTheWindowUntilCancelled) 
   EXPECT_FALSE(Host.TicketColumnReadOnly);
   EXPECT_TRUE(Host.IsEnabled(QStringLiteral("bbtnCheckOut")));
   EXPECT_FALSE(Host.IsEnabled(QStringLiteral("bbtnCredit")));  // by right 156
-  EXPECT_FALSE(CurrentBillSession()->cdsConsume->Filtered());
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 2);
+  EXPECT_FALSE(Bill.Bill().cdsConsume->Filtered());
+  EXPECT_EQ(Bill.Bill().cdsConsume->RecordCount(), 2);
   EXPECT_FALSE(Host.Form.cbCheckOutGoOn);
   EXPECT_TRUE(Host.Form.cbCheckOutGoOnCaption.isEmpty());
 }
@@ -170,10 +170,10 @@ TEST_F(CashCheckOutCommandsTest, MemberEntry) {
   EXPECT_FALSE(Commands.InputClient(true, true, 3, true));
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"该功能暂未开放!"));
 
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = Bill.Bill().cdsReceive;
   TReadCardRequest seen;
   TReadCardAnswer reply;
-  ModuleRegistry().Refill<TReadCardWindow>().Show = [&](const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer) {
+  ModuleRegistry().Refill<TReadCardWindow>().Show = [&](TBillSession&, const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer) {
     seen = aRequest;
     oAnswer = reply;
     return reply.OK;
@@ -190,9 +190,9 @@ TEST_F(CashCheckOutCommandsTest, MemberEntry) {
 
   // The old member's counted-use line keeps the member, also when the
   // dialog was cancelled.
-  CurrentBillSession()->cdsConsume->Edit();
-  CurrentBillSession()->cdsConsume->FieldByName(QStringLiteral("F_TIMEMEMBERID"))->SetAsString(QStringLiteral("M1"));
-  CurrentBillSession()->cdsConsume->Post();
+  Bill.Bill().cdsConsume->Edit();
+  Bill.Bill().cdsConsume->FieldByName(QStringLiteral("F_TIMEMEMBERID"))->SetAsString(QStringLiteral("M1"));
+  Bill.Bill().cdsConsume->Post();
   reply.OK = false;
   Answers.Answer(ID::OK);
   EXPECT_FALSE(Commands.InputClient(true, true, 3, true));
@@ -203,8 +203,8 @@ TEST_F(CashCheckOutCommandsTest, MemberEntry) {
 }
 
 TEST_F(CashCheckOutCommandsTest, JoinCheckoutOfAnEmptyNewBillDiscardsItWithoutSaving) {
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
-  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
+  TClientDataSet* receive = Bill.Bill().cdsReceive;
+  TClientDataSet* consume = Bill.Bill().cdsConsume;
   consume->EmptyDataSet();
   consume->MergeChangeLog();
   EXPECT_EQ(receive->UpdateStatus(), usInserted);
@@ -227,7 +227,7 @@ TEST_F(CashCheckOutCommandsTest, MergeForCheckout) {
   EXPECT_EQ(Host.Form.FaRoomId, QStringLiteral("RM9"));
   EXPECT_TRUE(Host.Calls.contains(QStringLiteral("ShowMergeForm:1:RM9:0")));
   EXPECT_FALSE(Bill.HasLine("L9"));
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->ChangeCount(), 0);
+  EXPECT_EQ(Bill.Bill().cdsConsume->ChangeCount(), 0);
 }
 
 TEST_F(CashCheckOutCommandsTest, PrintWithUnsavedLinesWhoseSaveFailsPrintsNothing) {
@@ -316,7 +316,7 @@ namespace {
 
 TEST_F(CashCheckOutCommandsTest, MemberConfirmedByQRCode) {
   TReadCardRequest seen;
-  ModuleRegistry().Refill<TReadCardWindow>().Show = [&](const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer) {
+  ModuleRegistry().Refill<TReadCardWindow>().Show = [&](TBillSession&, const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer) {
     seen = aRequest;
     oAnswer.OK = true;
     oAnswer.ClientID = aRequest.ClientID;
@@ -327,7 +327,7 @@ TEST_F(CashCheckOutCommandsTest, MemberConfirmedByQRCode) {
   EXPECT_EQ(seen.CardContent, QStringLiteral("M7"));
   EXPECT_EQ(seen.ClientID, QStringLiteral("M7"));
   EXPECT_EQ(seen.PayOrderID, nullptr);  // the QR code's order is not the cashier's
-  EXPECT_EQ(CurrentBillSession()->cdsReceive->FieldByName(QStringLiteral("F_CLIENTID"))->AsString(), QStringLiteral("M7"));
+  EXPECT_EQ(Bill.Bill().cdsReceive->FieldByName(QStringLiteral("F_CLIENTID"))->AsString(), QStringLiteral("M7"));
 }
 
 }  // namespace

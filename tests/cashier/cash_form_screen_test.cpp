@@ -46,7 +46,7 @@ TEST_F(CashFormScreenTest, ABillFitsTheDesignScreen) {
             0);
   RequireService<TRoomBoardCashier>().OpenCashForm(QStringLiteral("S-W1"), QStringLiteral("001-R109"), QString());
   ASSERT_TRUE(CashForm);
-  ASSERT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 2);
+  ASSERT_EQ(FBill.cdsConsume->RecordCount(), 2);
   const QStringList unfit = FitProblems(CashForm, true), unreadable = UnreadableColumnsAndDates(CashForm);
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
   EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
@@ -59,7 +59,7 @@ TEST_F(CashFormScreenTest, ABillFitsTheDesignScreen) {
 TEST_F(CashFormScreenTest, LineDialogsFitTheDesignScreen) {
   TDialogAnswerer answers;
   const std::vector<std::pair<const char*, std::function<QWidget*()>>> windows{
-      {"TEditConsumeForm", [] { return new TEditConsumeForm; }},
+      {"TEditConsumeForm", [this] { return new TEditConsumeForm(FBill); }},
       {"TWaitEvaluationForm", [] { return new TWaitEvaluationForm([] {}); }},
   };
   for (const auto& [name, make] : windows) {

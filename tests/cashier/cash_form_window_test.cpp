@@ -94,7 +94,7 @@ TEST_F(CashFormWindowTest, NewBillOnARoomFromTheBoard) {
   RequireService<TRoomBoardCashier>().OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
   ASSERT_TRUE(CashForm);
   EXPECT_TRUE(CashForm->isVisible());
-  TClientDataSet* r = CurrentBillSession()->cdsReceive;
+  TClientDataSet* r = FBill.cdsReceive;
   ASSERT_EQ(r->RecordCount(), 1);
   EXPECT_EQ(Field(r, "F_ID"), QStringLiteral(u"新增"));
   EXPECT_EQ(Field(r, "F_ROOMID"), QStringLiteral("001-R108"));
@@ -103,16 +103,16 @@ TEST_F(CashFormWindowTest, NewBillOnARoomFromTheBoard) {
   EXPECT_EQ(Field(r, "F_MALEAMOUNT"), QStringLiteral("0"));
   EXPECT_EQ(Field(r, "F_SHOPID"), QStringLiteral("001"));
   EXPECT_TRUE(CashForm->State().FaRoomId.isEmpty());
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 0);
+  EXPECT_EQ(FBill.cdsConsume->RecordCount(), 0);
 
   // A goods typed and entered becomes the first line, with a temporary id.
   CashForm->edtGoodsID->setText(QStringLiteral(u"可乐"));
   EXPECT_EQ(CdsDSSM->cdsVGoodsIsSale->RecordCount(), 1);
   QTest::keyClick(CashForm->edtGoodsID, Qt::Key_Return);
-  ASSERT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 1);
-  EXPECT_EQ(Field(CurrentBillSession()->cdsConsume, "F_GOODSID"), QStringLiteral("D012"));
-  EXPECT_EQ(Field(CurrentBillSession()->cdsConsume, "F_ID"), QStringLiteral("-10000"));
-  EXPECT_EQ(Field(CurrentBillSession()->cdsConsume, "F_RECEIVEID"), QStringLiteral(u"新增"));
+  ASSERT_EQ(FBill.cdsConsume->RecordCount(), 1);
+  EXPECT_EQ(Field(FBill.cdsConsume, "F_GOODSID"), QStringLiteral("D012"));
+  EXPECT_EQ(Field(FBill.cdsConsume, "F_ID"), QStringLiteral("-10000"));
+  EXPECT_EQ(Field(FBill.cdsConsume, "F_RECEIVEID"), QStringLiteral(u"新增"));
   // A new line is coloured as new.
   EXPECT_EQ(CashForm->LineColours(0, QStringLiteral("F_GOODSID")).first, 0xC0DCC0);
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
@@ -123,7 +123,7 @@ TEST_F(CashFormWindowTest, NewBillOnARoomFromTheBoard) {
   CashForm->close();
   ASSERT_FALSE(answers.Texts().isEmpty());
   EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"有数据未保存,现在保存吗？"));
-  EXPECT_FALSE(CurrentBillSession()->cdsConsume->Active());
+  EXPECT_FALSE(FBill.cdsConsume->Active());
 }
 
 TEST_F(CashFormWindowTest, OpenBillWithLinesHangCaptionAndKeys) {
@@ -139,9 +139,9 @@ TEST_F(CashFormWindowTest, OpenBillWithLinesHangCaptionAndKeys) {
   RequireService<TRoomBoardCashier>().OpenCashForm(QStringLiteral("S-C1"), QStringLiteral("001-R109"), QString());
   ASSERT_TRUE(CashForm);
   EXPECT_EQ(CashForm->ReceiveID(), QStringLiteral("S-C1"));
-  EXPECT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 1);
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 2);
-  EXPECT_EQ(CurrentBillSession()->cdsConsumeWorker->RecordCount(), 1);
+  EXPECT_EQ(FBill.cdsReceive->RecordCount(), 1);
+  EXPECT_EQ(FBill.cdsConsume->RecordCount(), 2);
+  EXPECT_EQ(FBill.cdsConsumeWorker->RecordCount(), 1);
   EXPECT_EQ(CashForm->cdsConsumeWorker()->RecordCount(), 1);
   EXPECT_EQ(CashForm->windowTitle(), QStringLiteral(u"开单收银 双击项目或在项目上按回车键可增加消费项目  |挂-李四-未付"));
   EXPECT_TRUE(CashForm->bbtnSave->isEnabled());
@@ -178,7 +178,7 @@ TEST_F(CashFormWindowTest, BillGridEditsAreChecked) {
             0);
   OpenCashForm(QStringLiteral("S-C2"), QString(), QString());
   ASSERT_TRUE(CashForm);
-  TClientDataSet* c = CurrentBillSession()->cdsConsume;
+  TClientDataSet* c = FBill.cdsConsume;
   c->First();
   const QString amount = Field(c, "F_AMOUNT");
   // Without right 163 a saved line's amount stays.
@@ -270,7 +270,7 @@ TEST_F(CashFormWindowTest, CheckoutNoticeOnlyFromTheLocalCompanionService) {
   EXPECT_EQ(copies, 2);
   EXPECT_FALSE(CashForm->IsCheckOut());
   EXPECT_FALSE(CashForm->IsModifyWorker());
-  for (TClientDataSet* ds : {CurrentBillSession()->cdsCheckOut, CurrentBillSession()->cdsCheckoutPayment, CdsDSSM->cdsClient})
+  for (TClientDataSet* ds : {FBill.cdsCheckOut, FBill.cdsCheckoutPayment, CdsDSSM->cdsClient})
     EXPECT_FALSE(ds->Active()) << ds->Name.toStdString();
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
 }
@@ -312,7 +312,7 @@ TEST_F(CashFormWindowTest, PriorCheckedOutBillLocksTheWindowUntilCancelled) {
   EXPECT_FALSE(f.bbtnCheckoutByBank->isEnabled());
   EXPECT_TRUE(f.cbCheckOutGoOn->isChecked());
   EXPECT_EQ(f.cbCheckOutGoOn->text(), QStringLiteral(u"银行卡"));
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->Filter(), QStringLiteral("F_ISPRIOR = 1"));
+  EXPECT_EQ(FBill.cdsConsume->Filter(), QStringLiteral("F_ISPRIOR = 1"));
 
   f.bbtnCancel->click();
   EXPECT_FALSE(f.pnlPriorNotice->isVisible());
@@ -321,7 +321,7 @@ TEST_F(CashFormWindowTest, PriorCheckedOutBillLocksTheWindowUntilCancelled) {
   EXPECT_TRUE(f.pgItem->isEnabled());
   EXPECT_FALSE(f.cbCheckOutGoOn->isChecked());
   EXPECT_EQ(f.cbCheckOutGoOn->text(), QStringLiteral(u"继续结账"));
-  EXPECT_FALSE(CurrentBillSession()->cdsConsume->Filtered());
+  EXPECT_FALSE(FBill.cdsConsume->Filtered());
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
   f.close();
 }
@@ -380,7 +380,7 @@ TEST_F(CashFormWindowTest, BillGridLayoutIsKept) {
 TEST_F(CashFormWindowTest, OptionsAreStoredAndADamagedFileIsReplaced) {
   TDialogAnswerer answers;
   {
-    TCashForm form(*CurrentBillSession());
+    TCashForm form(FBill);
     form.show();
     form.cbCloseAfterSave->click();
     form.cxccbGoodsType1->setVisible(true);
@@ -388,14 +388,14 @@ TEST_F(CashFormWindowTest, OptionsAreStoredAndADamagedFileIsReplaced) {
   TIniFile ini(TCashFormOptions::FileName());
   EXPECT_TRUE(ini.ReadBool(QStringLiteral("CashForm"), QStringLiteral("cbCloseAfterSave"), false));
   {
-    TCashForm form(*CurrentBillSession());
+    TCashForm form(FBill);
     EXPECT_TRUE(form.cbCloseAfterSave->isChecked());
     EXPECT_TRUE(form.State().cbCloseAfterSave);
   }
   ini.WriteString(QStringLiteral("CashForm"), QStringLiteral("cbInputWorker"), QStringLiteral("garbage"));
   answers.Answer(ID::OK);
   {
-    TCashForm form(*CurrentBillSession());
+    TCashForm form(FBill);
     EXPECT_FALSE(form.cbCloseAfterSave->isChecked());
   }
   ASSERT_FALSE(answers.Texts().isEmpty());
@@ -443,17 +443,17 @@ TEST_F(CashFormBoardTest, BoardOpensTheCashier) {
   board->bbtnEdit->click();
   ASSERT_TRUE(CashForm);
   EXPECT_TRUE(CashForm->isVisible());
-  EXPECT_EQ(Field(CurrentBillSession()->cdsReceive, "F_ID"), QStringLiteral(u"新增"));
-  EXPECT_EQ(Field(CurrentBillSession()->cdsReceive, "F_ROOMID"), QStringLiteral("001-R108"));
+  EXPECT_EQ(Field(FBill.cdsReceive, "F_ID"), QStringLiteral(u"新增"));
+  EXPECT_EQ(Field(FBill.cdsReceive, "F_ROOMID"), QStringLiteral("001-R108"));
   // The new bill's header names its room before the first save.
   EXPECT_EQ(CashForm->lblRoom->text(), QStringLiteral(u"房间:108"));
   board->lvRoom->SetSelectedIndex(board->lvRoom->IndexOf(QStringLiteral("109")));
   board->bbtnEdit->click();
   EXPECT_EQ(CashForm->ReceiveID(), QStringLiteral("S-B1"));
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 1);
+  EXPECT_EQ(FBill.cdsConsume->RecordCount(), 1);
   // 结帐 closes the cashier and takes the room's bill to the checkout: the
   // merge window opens on it (closed here at once).
-  if (CurrentBillSession()->cdsConsume->ChangeCount() > 0) answers.Answer(ID::NO);
+  if (FBill.cdsConsume->ChangeCount() > 0) answers.Answer(ID::NO);
   QString shown;
   QTimer::singleShot(0, [&] {
     if (QWidget* w = QApplication::activeModalWidget()) {
@@ -485,7 +485,7 @@ TEST_F(CashFormBoardTest, BoardCheckOutOfAPriorCheckOutShowsThePanel) {
   bool merged = false;
   QString headed;
   CheckOutRoom105(board, [&](TInputReceiveForm& finder) {
-    merged = CurrentBillSession()->cdsReceive->RecordCount() == 1 && Field(CurrentBillSession()->cdsReceive, "F_ID") == u"D-R0005";
+    merged = FBill.cdsReceive->RecordCount() == 1 && Field(FBill.cdsReceive, "F_ID") == u"D-R0005";
     // The cashier behind the dialog names the bill merged.
     if (CashForm) headed = CashForm->lblReceiveID->text() + u'|' + CashForm->lblRoom->text();
     SaveScreenshot(&finder, QStringLiteral("board_prior_checkout_merge"));
@@ -502,8 +502,8 @@ TEST_F(CashFormBoardTest, BoardCheckOutOfAPriorCheckOutShowsThePanel) {
   EXPECT_TRUE(cash.cbCheckOutGoOn->isVisible() && cash.cbCheckOutGoOn->isChecked());
   EXPECT_EQ(cash.cbCheckOutGoOn->text(), QStringLiteral(u"现金"));
   EXPECT_FALSE(cash.bbtnCheckOut->isEnabled());
-  ASSERT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 1);
-  EXPECT_EQ(Field(CurrentBillSession()->cdsConsume, "F_ID"), QStringLiteral("D-C0004"));
+  ASSERT_EQ(FBill.cdsConsume->RecordCount(), 1);
+  EXPECT_EQ(Field(FBill.cdsConsume, "F_ID"), QStringLiteral("D-C0004"));
   SaveScreenshot(&cash, QStringLiteral("board_prior_checkout_panel"));
 
   // 转成结账, confirmed; the tea's new bill goes on in cash.
@@ -541,7 +541,7 @@ TEST_F(CashFormWindowTest, TypedCommandsThenGoodsEntry) {
   answers.Answer(ID::OK);
   edit->setText(QStringLiteral("+"));
   QTest::keyClick(edit, Qt::Key_Return);
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 0);
+  EXPECT_EQ(FBill.cdsConsume->RecordCount(), 0);
   EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"您添加的的项目不存在,请检查!"));
   // "6" saves (refused: the bill has no hand tag), then adds the one goods
   // whose number holds 6 (its technician entry left at once).
@@ -551,12 +551,12 @@ TEST_F(CashFormWindowTest, TypedCommandsThenGoodsEntry) {
   QTest::keyClick(edit, Qt::Key_Return);
   TCashForm::WorkerDialog() = [](TInputWorkerForm& f) { return f.exec() == QDialog::Accepted; };
   EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"手牌不允许设置为空,请检查!"));
-  ASSERT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 1);
-  EXPECT_EQ(Field(CurrentBillSession()->cdsConsume, "F_GOODSID"), QStringLiteral("D006"));
+  ASSERT_EQ(FBill.cdsConsume->RecordCount(), 1);
+  EXPECT_EQ(Field(FBill.cdsConsume, "F_GOODSID"), QStringLiteral("D006"));
   // "-" deletes the new line and clears the edit.
   edit->setText(QStringLiteral("-"));
   QTest::keyClick(edit, Qt::Key_Return);
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 0);
+  EXPECT_EQ(FBill.cdsConsume->RecordCount(), 0);
   EXPECT_TRUE(edit->text().isEmpty());
   SetShopParameter(QStringLiteral("IsUseNumberFastKeyAtCash"), QStringLiteral("0"));
 }
@@ -583,7 +583,7 @@ TEST_F(CashFormWindowTest, AddClockAndStartTimePanel) {
     EXPECT_TRUE(CashForm->cbInputWorker->isChecked());
     return true;
   };
-  TClientDataSet* c = CurrentBillSession()->cdsConsume;
+  TClientDataSet* c = FBill.cdsConsume;
   ASSERT_TRUE(c->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("S-C4-L1"))));
   c->Edit();
   c->FieldByName(QStringLiteral("F_STARTDATETIME"))->SetAsDateTime(TDateTime::Now().IncMinute(-10));
@@ -596,7 +596,7 @@ TEST_F(CashFormWindowTest, AddClockAndStartTimePanel) {
   const QString added = QStringLiteral("-10000");
   ASSERT_TRUE(c->Locate(QStringLiteral("F_ID"), Variant(added)));
   EXPECT_EQ(Field(c, "F_GOODSID"), QStringLiteral("D001"));
-  TClientDataSet* w = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* w = FBill.cdsConsumeWorker;
   ASSERT_TRUE(w->Locate(QStringLiteral("F_CONSUMEID"), Variant(added)));
   EXPECT_EQ(Field(w, "F_WORKERID"), QStringLiteral("001-DA06"));
   EXPECT_EQ(Field(w, "F_ISADDCLOCK"), QStringLiteral("1"));
@@ -622,8 +622,8 @@ TEST_F(CashFormWindowTest, MainWindowOpensANewBill) {
   ASSERT_TRUE(registry.RunCommand(QStringLiteral("mmiReceiveAdd"), nullptr));
   ASSERT_TRUE(CashForm);
   EXPECT_TRUE(CashForm->isVisible());
-  EXPECT_EQ(Field(CurrentBillSession()->cdsReceive, "F_ID"), QStringLiteral(u"新增"));
-  EXPECT_TRUE(Field(CurrentBillSession()->cdsReceive, "F_ROOMID").isEmpty());
+  EXPECT_EQ(Field(FBill.cdsReceive, "F_ID"), QStringLiteral(u"新增"));
+  EXPECT_TRUE(Field(FBill.cdsReceive, "F_ROOMID").isEmpty());
   EXPECT_EQ(FindService<TCashierHost>() != nullptr, true);
 }
 
@@ -664,7 +664,7 @@ TEST_F(CashFormWindowTest, OverNightAudit) {
             0);
   OpenCashForm(QStringLiteral("S-C5"), QString(), QString());
   ASSERT_TRUE(CashForm);
-  TClientDataSet* c = CurrentBillSession()->cdsConsume;
+  TClientDataSet* c = FBill.cdsConsume;
   ASSERT_TRUE(c->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("S-C5-L1"))));
   c->Edit();
   c->FieldByName(QStringLiteral("F_AMOUNT"))->SetAsCurrency(Currency(2));
@@ -735,14 +735,14 @@ TEST_F(CashFormWindowTest, CheckOutInANewWindowAsksForUnsavedLines) {
     EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"有数据未保存,现在保存吗？")) << c.what;
     EXPECT_EQ(CashForm, first.data()) << c.what;
     EXPECT_TRUE(CashForm->isVisible()) << c.what;
-    EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 1) << c.what;
-    EXPECT_EQ(Field(CurrentBillSession()->cdsConsume, "F_GOODSID"), QStringLiteral("D012")) << c.what;
+    EXPECT_EQ(FBill.cdsConsume->RecordCount(), 1) << c.what;
+    EXPECT_EQ(Field(FBill.cdsConsume, "F_GOODSID"), QStringLiteral("D012")) << c.what;
     EXPECT_TRUE(CashForm->HasUnsavedLines()) << c.what;
   }
 
   // Without unsaved lines: freed at once, and the new window asks for the
   // electronic hand tag's bill in the merge window (closed here).
-  CurrentBillSession()->cdsConsume->CancelUpdates();
+  FBill.cdsConsume->CancelUpdates();
   ASSERT_FALSE(CashForm->HasUnsavedLines());
   const int before = int(answers.Texts().size());
   QString shown;
@@ -780,7 +780,7 @@ TEST_F(CashFormWindowTest, HeadCountsFollowTheShopsCounting) {
     // The items' compositions came with the window (the stock taken out at
     // checkout reads them).
     EXPECT_TRUE(CdsDSSM->cdsVGoodsDetail->Active());
-    TClientDataSet* r = CurrentBillSession()->cdsReceive;
+    TClientDataSet* r = FBill.cdsReceive;
     r->Edit();
     r->FieldByName(QStringLiteral("F_PersonAmount"))->SetAsInteger(4);
     r->FieldByName(QStringLiteral("F_MALEAMOUNT"))->SetAsInteger(2);
@@ -849,13 +849,13 @@ TEST_F(CashFormWindowTest, FinderCheckOutHoldsThePayTypesButtons) {
     UserPopedom[33] = c.cashRight ? u'6' : u'0';
     if (c.told) answers.Answer(ID::OK);
     cash.SetReceiveID(QStringLiteral("S-F1"));
-    TInputReceiveForm finder(&cash);
+    TInputReceiveForm finder(cash.Session(), &cash);
     finder.SetInputType(1);
     finder.show();
     finder.SetKind(TReceivePriorType::Room);
     finder.edtValue->setText(QStringLiteral("109"));
     finder.AddToCheckOut();
-    ASSERT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 1);
+    ASSERT_EQ(FBill.cdsReceive->RecordCount(), 1);
     QPushButton* finderHeld = finder.*c.finderHeld;
     QPushButton* cashierHeld = cash.*c.cashierHeld;
     ASSERT_EQ(finderHeld->isEnabled(), c.cashRight);
@@ -943,7 +943,7 @@ TEST_F(CashFormWindowTest, KeysActFromEveryControl) {
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(f.grdDetail->viewport()->findChild<QLineEdit*>(), nullptr);
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->FieldByName(QStringLiteral("F_AMOUNT"))->AsCurrency(), Currency(1));
+  EXPECT_EQ(FBill.cdsConsume->FieldByName(QStringLiteral("F_AMOUNT"))->AsCurrency(), Currency(1));
   EXPECT_TRUE(f.isVisible());
   // Escape in the bill grid: back to the goods field, the window stays.
   f.grdDetail->setFocus();
@@ -964,7 +964,7 @@ TEST_F(CashFormWindowTest, KeysActFromEveryControl) {
   f.edtGoodsID->clear();
   QTest::keyClicks(f.edtGoodsID, QStringLiteral("009"));
   QTest::keyClick(f.edtGoodsID, Qt::Key_Return);
-  ASSERT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 2);
+  ASSERT_EQ(FBill.cdsConsume->RecordCount(), 2);
   const int calls = int(answers.Calls().size());
   QTest::keyClick(f.edtGoodsID, Qt::Key_F6);
   EXPECT_EQ(int(answers.Calls().size()), calls) << answers.Texts().join(u'|').toStdString();
@@ -1001,7 +1001,7 @@ TEST_F(CashFormWindowTest, CountedUsePageOfAPriorCheckedOutBillLocksTheWindow) {
   EXPECT_FALSE(f.pgItem->isEnabled());
   EXPECT_FALSE(f.findChild<QWidget*>(QStringLiteral("cxgrdDetail"))->isEnabled());
   EXPECT_FALSE(f.bbtnCheckoutByBank->isEnabled());
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->Filter(), QStringLiteral("F_ISPRIOR = 1"));
+  EXPECT_EQ(FBill.cdsConsume->Filter(), QStringLiteral("F_ISPRIOR = 1"));
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
   f.bbtnCancel->click();
   EXPECT_TRUE(f.pgItem->isEnabled());
@@ -1077,7 +1077,7 @@ TEST_F(CashFormWindowTest, GridEditAndSaveLeaveTheLogClean) {
   QCoreApplication::processEvents();
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->FieldByName(QStringLiteral("F_AMOUNT"))->AsCurrency(), Currency(3));
+  EXPECT_EQ(FBill.cdsConsume->FieldByName(QStringLiteral("F_AMOUNT"))->AsCurrency(), Currency(3));
   EXPECT_TRUE(f.lblTotal->text().startsWith(QStringLiteral(u"应收: ") + (Currency(3) * Currency(50)).toFixed(2)))
       << f.lblTotal->text().toStdString();
   f.bbtnSave->click();
@@ -1104,8 +1104,8 @@ TEST_F(CashFormDemoPriorTest, DemoPriorCheckOutTurnsIntoItsCheckout) {
   CheckOutRoom105(board);
   ASSERT_TRUE(CashForm);
   ASSERT_TRUE(CashForm->pnlPriorNotice->isVisible());
-  ASSERT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 1);
-  EXPECT_EQ(Field(CurrentBillSession()->cdsConsume, "F_ID"), QStringLiteral("D-C0004"));
+  ASSERT_EQ(FBill.cdsConsume->RecordCount(), 1);
+  EXPECT_EQ(Field(FBill.cdsConsume, "F_ID"), QStringLiteral("D-C0004"));
   answers.Answer(ID::YES);
   CashForm->bbtnPriorToCheckout->click();
   EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral(u"您确定转为结账吗？\r确定之后未下钟的技师也将自动下钟")});

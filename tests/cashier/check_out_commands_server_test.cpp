@@ -42,7 +42,7 @@ TEST(CheckOutCommandsServer, ConsumptionCardBillMustBeSettledFirst) {
   EXPECT_FALSE(client.CheckIsExpenseCardByCardId(QString()));
 
   TBillFixture bill;
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = bill.Bill().cdsReceive;
   receive->Close();
   receive->FieldDefs().Add(QStringLiteral("F_ExpenseCardID"), ftWideString, 50);
   receive->CreateDataSet();
@@ -65,7 +65,7 @@ TEST(CheckOutCommandsServer, AHandWrittenNumberInUseAsksBeforeGoingOn) {
       QStringLiteral("INSERT INTO T_CHECKOUT (F_ID, F_HANDWORKID) VALUES ('K1', 'H-7');"));
   TDialogAnswerer answers;
   TBillFixture bill;
-  TInputCheckOutRules rules;
+  TInputCheckOutRules rules(bill.Bill());
   EXPECT_TRUE(rules.HandWorkIdExit(QStringLiteral("H-8")));
   EXPECT_TRUE(rules.HandWorkIdExit(QStringLiteral("  ")));
   EXPECT_TRUE(answers.Calls().empty());
@@ -102,7 +102,7 @@ TEST(CheckOutCommandsServer, AFailedSaveOfACheckedOutBillKeepsTheWindowAndTheBil
   EXPECT_GT(answers.Last().text.size(), refused.size());
   EXPECT_EQ(host.Calls, QStringList{QStringLiteral("ResetGoodsInput")});
   EXPECT_TRUE(bill.HasLine("L1"));
-  EXPECT_GT(CurrentBillSession()->cdsConsume->ChangeCount(), 0);
+  EXPECT_GT(bill.Bill().cdsConsume->ChangeCount(), 0);
 }
 
 }  // namespace
@@ -125,11 +125,11 @@ TEST(CheckOutCommandsServer, APartialPriorCheckoutContinuesWithThePayType) {
   ShopParameter.IsNullConsumeWorker = true;
   {
     TReceiveRuleClient r;
-    CurrentBillSession()->cdsReceive->Close();
-    CurrentBillSession()->cdsReceive->SetData(r.GetByIDs(QStringLiteral("'PR1'")));
+    bill.Bill().cdsReceive->Close();
+    bill.Bill().cdsReceive->SetData(r.GetByIDs(QStringLiteral("'PR1'")));
     TConsumeRuleClient c;
-    CurrentBillSession()->cdsConsume->Close();
-    CurrentBillSession()->cdsConsume->SetData(c.GetInReceiveID(QStringLiteral("'PR1'")));
+    bill.Bill().cdsConsume->Close();
+    bill.Bill().cdsConsume->SetData(c.GetInReceiveID(QStringLiteral("'PR1'")));
   }
   TPayCommandsHost host;
   TCashBaseBehavior::SetSplitReceiveID(&host.Form.FSplitReceiveID);
@@ -149,7 +149,7 @@ TEST(CheckOutCommandsServer, APartialPriorCheckoutContinuesWithThePayType) {
   EXPECT_FALSE(host.Form.cbCheckOutGoOn);
   EXPECT_FALSE(host.PanelShown);
   EXPECT_TRUE(host.IsEnabled(QStringLiteral("bbtnCheckoutByBank")));
-  EXPECT_FALSE(CurrentBillSession()->cdsReceive->Filtered());
+  EXPECT_FALSE(bill.Bill().cdsReceive->Filtered());
 }
 
 }  // namespace

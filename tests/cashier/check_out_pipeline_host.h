@@ -36,7 +36,7 @@ class TPipelineHost : public TQuietCashFormHost {
   // The engine's cashier window from now on: the form's context
   // registered, the checkout's counters and flags those of this state.
   void Install(TCashFormContext& aContext) {
-    TCashBaseBehavior::RegisterCashForm(aContext, 0);
+    TCashBaseBehavior::RegisterCashForm(*CurrentBillSession(), aContext, 0);
     TCashBaseBehavior::SetConsumeAutoID(&state.consumeAutoID);
     TCashBaseBehavior::SetIsPriorCheckOut(&state.FIsPriorCheckOut);
     TCashBaseBehavior::SetSplitReceiveID(&state.FSplitReceiveID);
@@ -75,7 +75,7 @@ class TPipelineHost : public TQuietCashFormHost {
   bool SaveReceiveAndConsume(bool aIsCheckOut, bool& ioIsAddReceive, bool, const QString&) override {
     calls << QStringLiteral("SaveReceiveAndConsume");
     ioIsAddReceive = newReception;
-    return TCashBehavior::SaveReceive(aIsCheckOut) && TCashBehavior::SaveConsume(true, aIsCheckOut, false);
+    return CurrentBillSession()->Cash().SaveReceive(aIsCheckOut) && CurrentBillSession()->Cash().SaveConsume(true, aIsCheckOut, false);
   }
   void SetGoodsGridEnabled(bool aEnabled) override { calls << QStringLiteral("Grid(%1)").arg(aEnabled); }
   void DisableCreditButton() override { calls << QStringLiteral("DisableCreditButton"); }

@@ -85,7 +85,7 @@ class CheckOutPipeline : public TReceptionTest {
       Sql(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_CANCOSTMONEY, F_PRESENTMONEY, F_REBATE, F_GOODSREBATE, F_SERVEREBATE) "
             "VALUES ('%1', '王五', 500, 30, 100, 100, 100); UPDATE T_RECEIVE SET F_CLIENTID = '%1' WHERE F_ID = '%2';")
               .arg(member, bill));
-    TReceiveMerge merge;
+    TReceiveMerge merge(FBill);
     ASSERT_TRUE(merge.AddToCheckOut(bill, TReceivePriorType::Bill));
   }
   static int Count(const QString& sql) { return One(sql).toInt(); }
@@ -156,9 +156,9 @@ TEST_F(CheckOutPipeline, CashCheckOutStoresTheBillAndItsAftermath) {
   EXPECT_EQ(host.calls.mid(host.calls.indexOf(Q("CheckClientBirthday")) - 2),
             (QStringList{Q("SetReceiveID()"), Q("ResetGoodsInput"), Q("CheckClientBirthday"), Q("Grid(1)")}));
   EXPECT_TRUE(host.calls.contains(Q("ReloadRoomViews")));
-  EXPECT_EQ(CurrentBillSession()->cdsReceive->ChangeCount(), 0);
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->ChangeCount(), 0);
-  EXPECT_FALSE(CurrentBillSession()->cdsCheckoutPayment->Active());
+  EXPECT_EQ(FBill.cdsReceive->ChangeCount(), 0);
+  EXPECT_EQ(FBill.cdsConsume->ChangeCount(), 0);
+  EXPECT_FALSE(FBill.cdsCheckoutPayment->Active());
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
 }
 
@@ -244,11 +244,11 @@ TEST_F(CheckOutPipeline, RefusedHalfWayThenStoredOnceOnTheSecondTry) {
   EXPECT_EQ(One(Q("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'P-R2'")), QString());
   EXPECT_DOUBLE_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'P-M1'")).toDouble(), 500);
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'P-M1'")), 0);
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
-  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+  TClientDataSet* receive = FBill.cdsReceive;
+  TClientDataSet* lines = FBill.cdsConsume;
   EXPECT_EQ(InMemory(receive, "F_CHECKOUTID"), QString());
   EXPECT_EQ(checkout::Money(CdsDSSM->cdsClient, Q("F_CANCOSTMONEY")), Currency(500));
-  EXPECT_FALSE(CurrentBillSession()->cdsCheckOut->Active());
+  EXPECT_FALSE(FBill.cdsCheckOut->Active());
   EXPECT_FALSE(host.state.FIsPriorCheckOut);
   for (lines->First(); !lines->Eof(); lines->Next()) EXPECT_TRUE(checkout::IsNull(lines, Q("F_ENDDATETIME")));
   const int turns = Count(Q("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS WHERE F_CONSUMEWORKERID = 'P-R2-L1-W'"));
@@ -292,9 +292,9 @@ TEST_F(CheckOutPipeline, NoPaymentLeavesTheBillAsItWas) {
     EXPECT_EQ(pipeline.LastResult(), TCashCheckOutPipeline::TResult::Cancelled);
     EXPECT_EQ(boxes.Texts(), c.notYet ? QStringList{Q("该功能暂未开放!")} : QStringList{});
     boxes.Clear();
-    EXPECT_FALSE(CurrentBillSession()->cdsCheckOut->Active());
-    EXPECT_EQ(InMemory(CurrentBillSession()->cdsReceive, "F_CHECKOUTID"), QString());
-    TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+    EXPECT_FALSE(FBill.cdsCheckOut->Active());
+    EXPECT_EQ(InMemory(FBill.cdsReceive, "F_CHECKOUTID"), QString());
+    TClientDataSet* lines = FBill.cdsConsume;
     for (lines->First(); !lines->Eof(); lines->Next()) EXPECT_TRUE(checkout::IsNull(lines, Q("F_ENDDATETIME")));
     EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_RECEIVEID = 'P-R3'")), 0);
   }
@@ -324,7 +324,7 @@ TEST_F(CheckOutPipeline, GuardsBeforeTheCheckout) {
   EXPECT_FALSE(host.calls.contains(Q("InputCheckOutPay")));
   boxes.Clear();
 
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = FBill.cdsReceive;
   receive->Edit();
   receive->FieldByName(Q("F_CHECKOUTID"))->SetAsString(Q("001-999999"));
   receive->Post();
@@ -333,7 +333,7 @@ TEST_F(CheckOutPipeline, GuardsBeforeTheCheckout) {
   EXPECT_TRUE(boxes.Texts().isEmpty());
   receive->CancelUpdates();
 
-  CurrentBillSession()->cdsConsume->EmptyDataSet();
+  FBill.cdsConsume->EmptyDataSet();
   boxes.Answer(ID::NO);
   EXPECT_FALSE(pipeline.SaveCheckOut(Q("现金")));
   EXPECT_EQ(boxes.Texts(), QStringList{TCashCheckOutPipeline::NoLinesText});
@@ -355,7 +355,7 @@ TEST_F(CheckOutPipeline, MissingPayLibraryStillFinishesTheCheckout) {
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_DEPURATE WHERE F_ROOMID = '001-R208' AND F_STATE = 0")), 1);
   EXPECT_EQ(printed, QList<int>{1});
   EXPECT_TRUE(host.calls.contains(Q("SetReceiveID()")));
-  EXPECT_EQ(CurrentBillSession()->cdsReceive->ChangeCount(), 0);
+  EXPECT_EQ(FBill.cdsReceive->ChangeCount(), 0);
 }
 
 // The QR-code twin: the stored value of the member who confirmed, never
@@ -371,8 +371,8 @@ TEST_F(CheckOutPipeline, QRCodeCheckOutTakesTheStoredValueOnly) {
     l->WexoPayFinishOrder = [](const QString&, const QString&, const QString&, TDBXConnection*) { return true; };
     return l;
   });
-  CurrentBillSession()->cdsConsume->SetFilter(Q("F_ID = 'P-R6-L1'"));
-  CurrentBillSession()->cdsConsume->SetFiltered(true);
+  FBill.cdsConsume->SetFilter(Q("F_ID = 'P-R6-L1'"));
+  FBill.cdsConsume->SetFiltered(true);
   boxes.Answer(ID::YES).Answer(ID::OK);
   EXPECT_TRUE(pipeline.SaveQRCodeCheckOut(Q("P-M2")));
   EXPECT_TRUE(host.calls.contains(Q("InputClientByQRCode(P-M2)")));
@@ -383,7 +383,7 @@ TEST_F(CheckOutPipeline, QRCodeCheckOutTakesTheStoredValueOnly) {
   EXPECT_LT(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'P-M2'")).toDouble(), 500);
   EXPECT_FALSE(SaveAllPacketTables(pipeline.LastPacket()).contains(Q("T_BathAmount")));
   EXPECT_TRUE(SaveAllPacketTables(pipeline.LastPacket()).contains(Q("T_MONEYLOG")));
-  EXPECT_FALSE(CurrentBillSession()->cdsConsume->Filtered());
+  EXPECT_FALSE(FBill.cdsConsume->Filtered());
   EXPECT_EQ(host.calls.mid(host.calls.size() - 2), (QStringList{Q("CheckClientBirthday"), Q("Grid(1)")}));
   EXPECT_TRUE(host.calls.contains(Q("CloseWindow")));
   ASSERT_EQ(boxes.Texts().size(), 2);
@@ -418,7 +418,7 @@ TEST_F(CheckOutPipeline, CheckoutTakesTheStockGoodsOutOfTheDepot) {
   const double before = One(Q("SELECT F_OUT FROM T_STORAGE WHERE ") + row).toDouble();
   OpenBill(Q("P-R10"), Q("001-R208"));
   // The tea's line as the door's input marks a stock goods.
-  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+  TClientDataSet* lines = FBill.cdsConsume;
   ASSERT_TRUE(lines->Locate(Q("F_GOODSID"), Variant(Q("D008"))));
   lines->Edit();
   lines->FieldByName(Q("F_ISSTORAGE"))->SetAsInteger(1);

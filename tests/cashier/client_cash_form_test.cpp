@@ -363,7 +363,7 @@ TEST_F(ClientCashScreenTest, MadeAtStartOnItsMonitorWithoutTakingTheFocus) {
   RequireService<TRoomBoardCashier>().OpenCashForm(CS("EV-R"), CS("001-R109"), QString());
   ASSERT_TRUE(CashForm);
   ClientCashForm->RefreshValues();
-  EXPECT_EQ(ClientCashForm->Values[2]->text(), checkout::Str(CurrentBillSession()->cdsReceive, CS("F_ROOMSHOWID")));
+  EXPECT_EQ(ClientCashForm->Values[2]->text(), checkout::Str(FBill.cdsReceive, CS("F_ROOMSHOWID")));
   EXPECT_FALSE(ClientCashForm->Values[1]->text().isEmpty());
   EXPECT_TRUE(ClientCashForm->dbgehDetail->isVisible());  // the cashier shows its lines
   EXPECT_EQ(ClientCashForm->dbgehDetail->model()->rowCount(), 2);
@@ -422,7 +422,7 @@ TEST_F(ClientCashScreenTest, ThePollFillsTheCardDialogOrChecksOut) {
   QWidget main;
   CreateClientCashForm(&main);
   ASSERT_TRUE(ClientCashForm);
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+  TClientDataSet* receive = FBill.cdsReceive;
   receive->SetData(TReceiveRuleClient().GetByID(CS("-1")));
   receive->Append();
   receive->FieldByName(CS("F_ID"))->SetAsString(CS("新增"));
@@ -436,7 +436,7 @@ TEST_F(ClientCashScreenTest, ThePollFillsTheCardDialogOrChecksOut) {
   EXPECT_EQ(pay.checks, 0);  // no code shown yet
   ClientCashForm->ShowQRCode(QImage(), QString());
   ShopParameter.WeChatClientPayScanQRCodeURI = CS("https://pay.example/[OrderID]");
-  TCashAssistBehavior::CreateQRCode();
+  FBill.Assist().CreateQRCode();
   const QString temporary = TCashAssistBehavior::UnsavedOrderID();
   ASSERT_TRUE(temporary.startsWith(CS("new")));
   pay.orders[temporary] = CS("PO-9");
@@ -444,7 +444,7 @@ TEST_F(ClientCashScreenTest, ThePollFillsTheCardDialogOrChecksOut) {
   EXPECT_TRUE(ClientCashForm->tmrPayOrder->isActive());
 
   {
-    TReadCardForm dialog;
+    TReadCardForm dialog(FBill);
     // At a checkout the dialog asks the guest for the password on the screen.
     TReadCardRequest request;
     request.IsCheckOut = true;
@@ -506,7 +506,7 @@ TEST_F(ClientCashScreenTest, WholeBillAndPerTechnicianEvaluationsWriteTheMoney) 
   QWidget main;
   CreateClientCashForm(&main);
   ASSERT_TRUE(ClientCashForm);
-  CurrentBillSession()->cdsCheckOut->Close();
+  FBill.cdsCheckOut->Close();
   ClientCashForm->SetCheckOutID(CS("EV-CO"));
   ASSERT_EQ(ClientCashForm->EffectButtons().size(), 3);
   Button(CS("满意"))->click();

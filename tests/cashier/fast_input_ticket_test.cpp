@@ -43,8 +43,8 @@ class FastInputTicket : public TReceptionTest {
     FTea = FBill->AppendConsume(QStringLiteral("D008"), true, QString(), QString(), false, true, false, QString());
     ASSERT_FALSE(FFoot.isEmpty());
     ASSERT_FALSE(FTea.isEmpty());
-    CurrentBillSession()->cdsTicketEdit->Close();
-    CurrentBillSession()->cdsTicketClone->Close();
+    TReceptionTest::FBill.cdsTicketEdit->Close();
+    TReceptionTest::FBill.cdsTicketClone->Close();
     TClientDataSet* types = BaseDSSM->cdsT_TICKETTYPE;
     // Only this fixture's types, whatever the shop holds.
     if (!types->Active()) types->CreateDataSet();
@@ -85,12 +85,12 @@ class FastInputTicket : public TReceptionTest {
     FHost.reset();
     TReceptionTest::TearDown();
   }
-  void On(const QString& line) { ASSERT_TRUE(LocateText(CurrentBillSession()->cdsConsume, FID, line)); }
+  void On(const QString& line) { ASSERT_TRUE(LocateText(TReceptionTest::FBill.cdsConsume, FID, line)); }
   // The bill's vouchers of a line: "id:type:value" in id order (the value
   // before the line's recalculation spreads it).
   QStringList BillTickets(const QString& line) {
     QStringList out;
-    TClientDataSet* bill = CurrentBillSession()->cdsTicketEdit;
+    TClientDataSet* bill = TReceptionTest::FBill.cdsTicketEdit;
     if (!bill->Active()) return out;
     TClientDataSet all;
     all.CloneCursor(bill, true);
@@ -122,7 +122,7 @@ TEST_F(FastInputTicket, CountsOfOwnVouchersFollowTheCounter) {
   TDialogAnswerer answers;
   On(FTea);
   {
-    TFastInputTicket t(FCounter, QStringLiteral("R1"));
+    TFastInputTicket t(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     // Stopped, whole-bill and other shops' types are not offered.
     QStringList offered;
     for (t.Types()->First(); !t.Types()->Eof(); t.Types()->Next()) offered << Str(t.Types(), FID);
@@ -132,9 +132,9 @@ TEST_F(FastInputTicket, CountsOfOwnVouchersFollowTheCounter) {
   }
   EXPECT_EQ(BillTickets(FTea), (QStringList{"-10000:TM:20", "-9999:TM:20"}));
   EXPECT_EQ(FCounter, -9998);
-  ASSERT_TRUE(LocateText(CurrentBillSession()->cdsTicketEdit, FID, QStringLiteral("-10000")));
-  EXPECT_EQ(Str(CurrentBillSession()->cdsTicketEdit, QStringLiteral("F_REMARK")), QStringLiteral(u"开单录入抵金劵"));
-  EXPECT_EQ(Str(CurrentBillSession()->cdsTicketEdit, QStringLiteral("F_SENDUSER")), LoginUserName);
+  ASSERT_TRUE(LocateText(TReceptionTest::FBill.cdsTicketEdit, FID, QStringLiteral("-10000")));
+  EXPECT_EQ(Str(TReceptionTest::FBill.cdsTicketEdit, QStringLiteral("F_REMARK")), QStringLiteral(u"开单录入抵金劵"));
+  EXPECT_EQ(Str(TReceptionTest::FBill.cdsTicketEdit, QStringLiteral("F_SENDUSER")), LoginUserName);
   struct TStep {
     const char* count;
     QStringList rows;
@@ -144,7 +144,7 @@ TEST_F(FastInputTicket, CountsOfOwnVouchersFollowTheCounter) {
   for (const TStep& s : steps) {
     SCOPED_TRACE(s.count);
     On(FTea);
-    TFastInputTicket t(FCounter, QStringLiteral("R1"));
+    TFastInputTicket t(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     QString count = QString::fromLatin1(s.count);
     EXPECT_EQ(t.SaveSystemTickets(QStringLiteral("TM"), count), R::Close);
     EXPECT_EQ(BillTickets(FTea), s.rows);
@@ -153,7 +153,7 @@ TEST_F(FastInputTicket, CountsOfOwnVouchersFollowTheCounter) {
   // line keeps its own.
   On(FFoot);
   {
-    TFastInputTicket t(FCounter, QStringLiteral("R1"));
+    TFastInputTicket t(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     QString count = QStringLiteral("3");
     EXPECT_EQ(t.SaveSystemTickets(QStringLiteral("TD"), count), R::Close);
     EXPECT_EQ(count, QStringLiteral("1"));
@@ -161,7 +161,7 @@ TEST_F(FastInputTicket, CountsOfOwnVouchersFollowTheCounter) {
   EXPECT_EQ(BillTickets(FFoot), (QStringList{"-9995:TD:80"}));
   On(FFoot);
   {
-    TFastInputTicket t(FCounter, QStringLiteral("R1"));
+    TFastInputTicket t(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     QString count = QStringLiteral("1");
     answers.Answer(ID::OK);
     EXPECT_EQ(t.SaveSystemTickets(QString(), count), R::Stay);
@@ -193,30 +193,30 @@ TEST_F(FastInputTicket, NumberedVouchersAreCheckedOnTheServer) {
   On(FTea);
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.number);
-    TFastInputTicket t(FCounter, QStringLiteral("R1"));
+    TFastInputTicket t(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     answers.Answer(ID::OK);
     EXPECT_EQ(t.SaveLocalTicket(QString::fromLatin1(c.number)), R::StayClearNumber);
     EXPECT_EQ(answers.Texts().last(), QString::fromUtf8(c.text));
   }
   EXPECT_TRUE(BillTickets(FTea).isEmpty());
   {
-    TFastInputTicket t(FCounter, QStringLiteral("R1"));
+    TFastInputTicket t(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     EXPECT_EQ(t.SaveLocalTicket(QStringLiteral(" S-1 ")), R::Close);
   }
   EXPECT_EQ(BillTickets(FTea), (QStringList{"FT-1:TM:20"}));
-  EXPECT_TRUE(LocateText(CurrentBillSession()->cdsTicketClone, FID, QStringLiteral("FT-1")));
+  EXPECT_TRUE(LocateText(TReceptionTest::FBill.cdsTicketClone, FID, QStringLiteral("FT-1")));
   // The same voucher on another line is refused; reopening shows only the
   // number; the same number closes; an empty one removes it.
   On(FFoot);
   {
-    TFastInputTicket t(FCounter, QStringLiteral("R1"));
+    TFastInputTicket t(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     answers.Answer(ID::OK);
     EXPECT_EQ(t.SaveLocalTicket(QStringLiteral("S-1")), R::StayClearNumber);
     EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"【消费券:S-1】已加入，请不要重复使用消费券！"));
   }
   On(FTea);
   {
-    TFastInputTicket t(FCounter, QStringLiteral("R1"));
+    TFastInputTicket t(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     const TFastInputTicket::TShowState s = t.ShowState();
     EXPECT_EQ(s.Tab, TTicketTab::WexoSnId);
     EXPECT_EQ(s.Number, QStringLiteral("S-1"));
@@ -235,7 +235,7 @@ TEST_F(FastInputTicket, ECouponsAreWrittenOffOnceAndRecordedCodesBeforeTheGatewa
   TDialogAnswerer answers;
   On(FTea);
   {
-    TFastInputTicket t(FCounter, QStringLiteral("R1"));
+    TFastInputTicket t(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     EXPECT_EQ(t.VerifyECoupon(TTicketTab::MeiTuan, QString()), R::Stay);
     // A code already recorded: refused, and the guest's coupon stays unused.
     answers.Answer(ID::OK);
@@ -250,7 +250,7 @@ TEST_F(FastInputTicket, ECouponsAreWrittenOffOnceAndRecordedCodesBeforeTheGatewa
   }
   EXPECT_TRUE(FPeer.ECouponUsed(QStringLiteral("MT-1")));
   EXPECT_EQ(BillTickets(FTea), (QStringList{"-10000:MT:88"}));
-  TClientDataSet* bill = CurrentBillSession()->cdsTicketEdit;
+  TClientDataSet* bill = TReceptionTest::FBill.cdsTicketEdit;
   ASSERT_TRUE(LocateText(bill, FID, QStringLiteral("-10000")));
   EXPECT_EQ(Str(bill, QStringLiteral("F_SNID")), QStringLiteral("MT-1"));
   EXPECT_EQ(Int(bill, QStringLiteral("F_IsECoupon")), 1);
@@ -265,7 +265,7 @@ TEST_F(FastInputTicket, TheWindowLocksAWrittenOffCouponAndFitsTheScreen) {
   FPeer.AddECoupon(QStringLiteral("KB-1"), QStringLiteral(u"口碑套餐"), QStringLiteral("66"));
   On(FTea);
   {
-    TFastInputTicketForm form(FCounter, QStringLiteral("R1"));
+    TFastInputTicketForm form(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral(u"录入消费券"));
     EXPECT_EQ(FitProblems(&form, false), QStringList());
@@ -280,7 +280,7 @@ TEST_F(FastInputTicket, TheWindowLocksAWrittenOffCouponAndFitsTheScreen) {
   }
   EXPECT_EQ(BillTickets(FTea), (QStringList{"-10000:KB:66"}));
   {
-    TFastInputTicketForm form(FCounter, QStringLiteral("R1"));
+    TFastInputTicketForm form(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     form.show();
     EXPECT_EQ(form.Tab(), TTicketTab::KouBei);
     EXPECT_EQ(form.edtKouBei->text(), QStringLiteral("KB-1"));
@@ -293,7 +293,7 @@ TEST_F(FastInputTicket, TheWindowLocksAWrittenOffCouponAndFitsTheScreen) {
   ShopParameter.KouBeiTicketTypeId = QStringLiteral("XX");
   On(FFoot);
   {
-    TFastInputTicketForm form(FCounter, QStringLiteral("R1"));
+    TFastInputTicketForm form(TReceptionTest::FBill, FCounter, QStringLiteral("R1"));
     form.show();
     answers.Answer(ID::OK);
     form.SetTab(TTicketTab::MeiTuan);

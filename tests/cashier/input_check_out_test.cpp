@@ -69,7 +69,7 @@ class InputCheckOutTest : public ::testing::Test {
   }
   // Puts amounts on the checkout record, as the engine's totals would.
   void Amounts(const char* consume, const char* oddment = "0", const char* ticket = "0", const char* earnest = "0") {
-    TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
+    TClientDataSet* co = Bill.Bill().cdsCheckOut;
     co->Edit();
     co->FieldByName(QStringLiteral("F_CONSUME"))->SetAsCurrency(Money(consume));
     co->FieldByName(QStringLiteral("F_ODDMENT"))->SetAsCurrency(Money(oddment));
@@ -80,7 +80,7 @@ class InputCheckOutTest : public ::testing::Test {
   }
   QStringList PayRows() {
     QStringList rows;
-    TClientDataSet* pay = CurrentBillSession()->cdsCheckOutPay;
+    TClientDataSet* pay = Bill.Bill().cdsCheckOutPay;
     for (pay->First(); !pay->Eof(); pay->Next())
       rows << pay->FieldByName(QStringLiteral("F_TYPE"))->AsString() +
                   pay->FieldByName(QStringLiteral("F_GATHERING"))->AsCurrency().toString();
@@ -135,7 +135,7 @@ TEST_F(InputCheckOutTest, BalanceRulesTextsAndSplitPayments) {
   for (const TBalanceCase& c : cases) {
     SCOPED_TRACE(c.Name);
     Amounts(c.Consume, c.Oddment, c.Ticket);
-    TInputCheckOutRules rules;
+    TInputCheckOutRules rules(Bill.Bill());
     rules.FormCreate(QStringLiteral(u"现金"));
     if (c.Received) {
       rules.SetGatheringText(QString::fromUtf8(c.Received));
@@ -161,7 +161,7 @@ TEST_F(InputCheckOutTest, BalanceRulesTextsAndSplitPayments) {
 
 TEST_F(InputCheckOutTest, ANonNumericSplitEditIsEmptied) {
   Amounts("100");
-  TInputCheckOutRules rules;
+  TInputCheckOutRules rules(Bill.Bill());
   rules.FormCreate(QStringLiteral(u"现金"));
   rules.ToggleSplit();
   EXPECT_FALSE(rules.Controls.GatheringEnabled);
@@ -174,7 +174,7 @@ TEST_F(InputCheckOutTest, ANonNumericSplitEditIsEmptied) {
 TEST_F(InputCheckOutTest, ConfirmAsksWithThePayTextAndOpensTheDoorOnlyWhenConfirmed) {
   OpenDoorFile();
   Amounts("100");
-  TInputCheckOutRules rules;
+  TInputCheckOutRules rules(Bill.Bill());
   rules.FormCreate(QStringLiteral(u"现金"));
   rules.ToggleSplit();
   rules.SetPayTypeText(QStringLiteral(u"现金"), QStringLiteral("60"));
@@ -202,7 +202,7 @@ TEST_F(InputCheckOutTest, ConfirmAsksWithThePayTextAndOpensTheDoorOnlyWhenConfir
 
 TEST_F(InputCheckOutTest, NoDoorProgramNoStart) {
   Amounts("100");
-  TInputCheckOutRules rules;
+  TInputCheckOutRules rules(Bill.Bill());
   rules.FormCreate(QStringLiteral(u"现金"));
   rules.SetGatheringText(QStringLiteral("100"));
   TFocus focus;
@@ -213,10 +213,10 @@ TEST_F(InputCheckOutTest, NoDoorProgramNoStart) {
 
 TEST_F(InputCheckOutTest, TimeShopAndDayEndGuards) {
   Amounts("100");
-  TInputCheckOutRules rules;
+  TInputCheckOutRules rules(Bill.Bill());
   rules.FormCreate(QStringLiteral(u"现金"));
   rules.SetGatheringText(QStringLiteral("100"));
-  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
+  TClientDataSet* co = Bill.Bill().cdsCheckOut;
   TFocus focus;
   // One second in the future.
   co->Edit();
@@ -244,10 +244,10 @@ TEST_F(InputCheckOutTest, TimeShopAndDayEndGuards) {
 
 TEST_F(InputCheckOutTest, DiscountFloorRefusesAndResets) {
   Amounts("100");
-  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
+  TClientDataSet* co = Bill.Bill().cdsCheckOut;
   // No operator row: the floor is 100.
   {
-    TInputCheckOutRules rules;
+    TInputCheckOutRules rules(Bill.Bill());
     rules.FormCreate(QStringLiteral(u"现金"));
     EXPECT_EQ(rules.RebateMax, Currency(100));
     EXPECT_FALSE(rules.Controls.RebateReadOnly);
@@ -263,7 +263,7 @@ TEST_F(InputCheckOutTest, DiscountFloorRefusesAndResets) {
   }
   // A floor of 80 admits 85; the bill is recalculated by the whole-bill discount.
   Bill.Row(Bill.Module().cdsUser, {{"F_USERNAME", QStringLiteral("cashier")}, {"F_CHECKOUTREBATEMAX", Currency(80)}});
-  TInputCheckOutRules rules;
+  TInputCheckOutRules rules(Bill.Bill());
   rules.FormCreate(QStringLiteral(u"现金"));
   EXPECT_EQ(rules.RebateMax, Currency(80));
   co->Edit();
@@ -278,7 +278,7 @@ TEST_F(InputCheckOutTest, DiscountFloorRefusesAndResets) {
   co->Edit();
   co->FieldByName(QStringLiteral("F_CLIENTID"))->SetAsString(QStringLiteral("M1"));
   co->Post();
-  TInputCheckOutRules member;
+  TInputCheckOutRules member(Bill.Bill());
   member.FormCreate(QStringLiteral(u"现金"));
   EXPECT_TRUE(member.Controls.RebateReadOnly);
   EXPECT_TRUE(member.Controls.RebateHint);
@@ -287,7 +287,7 @@ TEST_F(InputCheckOutTest, DiscountFloorRefusesAndResets) {
 TEST_F(InputCheckOutTest, StoredValueConfirmsWithoutQuestionAndLocksTheSplit) {
   Bill.CheckOut("储值卡");
   Amounts("100");
-  TInputCheckOutRules rules;
+  TInputCheckOutRules rules(Bill.Bill());
   rules.FormCreate(QStringLiteral(u"储值卡"));
   EXPECT_FALSE(rules.Controls.SplitButtonEnabled);
   EXPECT_FALSE(rules.Controls.GatheringEnabled);
@@ -301,7 +301,7 @@ TEST_F(InputCheckOutTest, StoredValueConfirmsWithoutQuestionAndLocksTheSplit) {
 TEST_F(InputCheckOutTest, DispatchCleaningLeavesOnlyPriorCheckout) {
   ShopParameter.IsAutoDispatchCleanWorker = true;
   Amounts("100");
-  TInputCheckOutRules rules;
+  TInputCheckOutRules rules(Bill.Bill());
   rules.FormCreate(QStringLiteral(u"现金"));
   EXPECT_TRUE(rules.Controls.OkEnabled);
   rules.SetDispatchCleanWorker(true);
@@ -315,7 +315,7 @@ TEST_F(InputCheckOutTest, TwoWholeBillDiscountVouchersAreRefused) {
   Amounts("100", "0", "7");
   Bill.Ticket({"T1", 1, nullptr, "R1", "90"});
   Bill.Ticket({"T2", 1, nullptr, "R1", "80"});
-  TInputCheckOutRules rules;
+  TInputCheckOutRules rules(Bill.Bill());
   rules.FormCreate(QStringLiteral(u"现金"));
   Answers.Answer(ID::OK);
   rules.ApplyTickets();
@@ -330,10 +330,10 @@ TEST_F(InputCheckOutTest, TwoWholeBillDiscountVouchersAreRefused) {
 
 TEST_F(InputCheckOutTest, ChangedTotalsMoveThePayTypeAmount) {
   Amounts("100");
-  TInputCheckOutRules rules;
+  TInputCheckOutRules rules(Bill.Bill());
   rules.FormCreate(QStringLiteral(u"现金"));
   EXPECT_EQ(rules.FindPayType(QStringLiteral(u"现金"))->PayMoney, Currency(100));
-  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
+  TClientDataSet* co = Bill.Bill().cdsCheckOut;
   co->Edit();
   co->FieldByName(QStringLiteral("F_ODDMENT"))->SetAsCurrency(Currency(3));
   co->Post();
@@ -341,12 +341,29 @@ TEST_F(InputCheckOutTest, ChangedTotalsMoveThePayTypeAmount) {
   EXPECT_EQ(rules.FindPayType(QStringLiteral(u"现金"))->EditText, QStringLiteral("97"));
 }
 
+// The window follows the checkout record: a change posted beside it (the
+// customer's code, the mobile payment) shows at once.
+TEST_F(InputCheckOutTest, TheWindowFollowsTheCheckoutRecord) {
+  Amounts("120");
+  TInputCheckOutRules rules(Bill.Bill());
+  rules.FormCreate(QStringLiteral(u"现金"));
+  TInputCheckOuTForm form(rules);
+  TClientDataSet* co = Bill.Bill().cdsCheckOut;
+  co->Edit();
+  co->FieldByName(QStringLiteral("F_REMARK"))->SetAsString(QStringLiteral(u"移动支付单号:P1"));
+  co->FieldByName(QStringLiteral("F_ODDMENT"))->SetAsCurrency(Currency(5));
+  EXPECT_TRUE(form.dbeRemark->text().isEmpty()) << "an edit shows once posted";
+  co->Post();
+  EXPECT_EQ(form.dbeRemark->text(), QStringLiteral(u"移动支付单号:P1"));
+  EXPECT_EQ(form.dbeOddment->text(), QStringLiteral("5"));
+}
+
 TEST_F(InputCheckOutTest, TheWindowTakesTheAmountAndShowsTheChange) {
   Amounts("120");
   TCashFormState cash;
   cash.cbCheckOutPrint = true;
   cash.edtPrintPages = 2;
-  TInputCheckOutRules rules(&cash);
+  TInputCheckOutRules rules(Bill.Bill(), &cash);
   rules.FormCreate(QStringLiteral(u"现金"));
   rules.chkIsRoomCheckoutVisible = true;
   TInputCheckOuTForm form(rules);
@@ -388,7 +405,7 @@ TEST_F(InputCheckOutTest, TheWindowTakesTheAmountAndShowsTheChange) {
 // detail grid never laid out: the payment entry still opens on the screen.
 TEST_F(InputCheckOutTest, ThePaymentEntryOpensOnTheScreenWhenTheCashierWindowIsHidden) {
   Amounts("120");
-  TInputCheckOutRules rules;
+  TInputCheckOutRules rules(Bill.Bill());
   rules.FormCreate(QStringLiteral(u"现金"));
   QWidget cash;
   cash.resize(1024, 768);
@@ -412,7 +429,7 @@ TEST_F(InputCheckOutTest, ThePaymentEntryOpensOnTheScreenWhenTheCashierWindowIsH
 // cannot be below 0; the oddment may be. Nothing refused reaches the change.
 TEST_F(InputCheckOutTest, MoneyFieldsTakeAmountsAndSaySoOtherwise) {
   Amounts("120");
-  TInputCheckOutRules rules;
+  TInputCheckOutRules rules(Bill.Bill());
   rules.FormCreate(QStringLiteral(u"现金"));
   TInputCheckOuTForm form(rules);
   form.show();
@@ -463,7 +480,7 @@ namespace {
 TEST_F(InputCheckOutTest, F4AndF5AskForTemporaryGrants) {
   Amounts("100");
   WithoutRights();
-  TInputCheckOutRules rules;
+  TInputCheckOutRules rules(Bill.Bill());
   rules.FormCreate(QStringLiteral(u"现金"));
   EXPECT_TRUE(rules.Controls.RebateReadOnly);
   EXPECT_TRUE(rules.Controls.OddmentReadOnly);
@@ -503,7 +520,7 @@ TEST_F(InputCheckOutTest, F4AndF5AskForTemporaryGrants) {
 
 TEST_F(InputCheckOutTest, FitsTheDesignScreenWithAndWithoutTheSplit) {
   Amounts("120");
-  TInputCheckOutRules rules;
+  TInputCheckOutRules rules(Bill.Bill());
   rules.FormCreate(QStringLiteral(u"现金"));
   TInputCheckOuTForm form(rules);
   form.adjustSize();
@@ -525,7 +542,7 @@ TEST_F(InputCheckOutTest, F4AndF5UnlockFromEveryField) {
   ModuleRegistry().Refill<TTempAccreditService>().Grant = [](int, const QString&, const QString&, QString&) {
     return true;
   };
-  TInputCheckOutRules rules;
+  TInputCheckOutRules rules(Bill.Bill());
   rules.FormCreate(QStringLiteral(u"现金"));
   TInputCheckOuTForm form(rules);
   form.show();
@@ -547,7 +564,7 @@ namespace {
 
 TEST_F(InputCheckOutTest, ShownModallyTheCancelButtonClosesWithClose) {
   Amounts("100");
-  TInputCheckOutRules rules;
+  TInputCheckOutRules rules(Bill.Bill());
   rules.FormCreate(QStringLiteral(u"现金"));
   QTimer::singleShot(0, [] {
     QWidget* modal = QApplication::activeModalWidget();

@@ -44,7 +44,7 @@ class LineCommands : public TReceptionTest {
     FHost.reset();
     TReceptionTest::TearDown();
   }
-  TClientDataSet* Lines() { return CurrentBillSession()->cdsConsume; }
+  TClientDataSet* Lines() { return TReceptionTest::FBill.cdsConsume; }
   void On(const QString& line) { ASSERT_TRUE(LocateText(Lines(), QStringLiteral("F_ID"), line)); }
   void SetLine(const QString& line, const QString& field, const Variant& value) {
     On(line);
@@ -123,7 +123,7 @@ TEST_F(LineCommands, RefusalsLeaveTheLineAlone) {
        "项目核对单支持打印次数,打印请保存以后再操作."},
       {"delete of a group-buy line",
        [&] {
-         TClientDataSet* t = CurrentBillSession()->cdsTicketEdit;
+         TClientDataSet* t = TReceptionTest::FBill.cdsTicketEdit;
          t->Close();
          t->FieldDefs().Clear();
          t->FieldDefs().Add(QStringLiteral("F_ConsumeID"), ftWideString, 50);
@@ -207,7 +207,7 @@ TEST_F(LineCommands, StartFinishAndPresent) {
   // technician list keeps its filter.
   FBill->pmiCannelEndConsumeClick();
   EXPECT_TRUE(IsNull(Lines(), FEnd));
-  EXPECT_FALSE(CurrentBillSession()->cdsConsumeWorker->Filtered());
+  EXPECT_FALSE(TReceptionTest::FBill.cdsConsumeWorker->Filtered());
   // 完成所有项目 ends every line.
   FBill->pmiAllDoneClick();
   for (Lines()->First(); !Lines()->Eof(); Lines()->Next()) EXPECT_FALSE(IsNull(Lines(), FEnd));
@@ -273,7 +273,7 @@ TEST_F(LineCommands, ItemCheckSheets) {
     printed.emplace_back(type, content + u'|' + goods);
   };
   MarkSaved();
-  CurrentBillSession()->cdsConsumeWorker->MergeChangeLog();
+  TReceptionTest::FBill.cdsConsumeWorker->MergeChangeLog();
   ShopParameter.WorkerConsumePrintHeadShipIDs = QStringLiteral("D2");
   On(FFoot);
   FBill->pmiWorkerConsumePrintClick();
@@ -284,7 +284,7 @@ TEST_F(LineCommands, ItemCheckSheets) {
   EXPECT_EQ(printed[0].first, QStringLiteral(u"项目核对单"));
   EXPECT_TRUE(printed[0].second.contains(QStringLiteral(u"<GPCt>排钟</GPCt>"))) << printed[0].second.toStdString();
   EXPECT_TRUE(printed[0].second.endsWith(QStringLiteral("|D001")));
-  EXPECT_FALSE(CurrentBillSession()->cdsConsumeWorker->Filtered());
+  EXPECT_FALSE(TReceptionTest::FBill.cdsConsumeWorker->Filtered());
   TCashBillCommands::SheetPrinter() = [](const QString& aType, const QString& aContent, const QString& aGoodsID) {
     TWexoService::SendMsgToPrint(aType, QString(), aContent, aGoodsID, QString());
   };
@@ -388,9 +388,9 @@ TEST_F(LineCommands, AmountAndPriceThroughTheDialog) {
   EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"您不能修改计时消费项目单价！"));
   EXPECT_TRUE(FHost->Calls.isEmpty());
   // A checked-out bill keeps both.
-  CurrentBillSession()->cdsReceive->Edit();
-  CurrentBillSession()->cdsReceive->FieldByName(QStringLiteral("F_CHECKOUTID"))->SetAsString(QStringLiteral("C1"));
-  CurrentBillSession()->cdsReceive->Post();
+  TReceptionTest::FBill.cdsReceive->Edit();
+  TReceptionTest::FBill.cdsReceive->FieldByName(QStringLiteral("F_CHECKOUTID"))->SetAsString(QStringLiteral("C1"));
+  TReceptionTest::FBill.cdsReceive->Post();
   answers.Answer(ID::OK);
   FBill->pmiAmountClick();
   EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"您不能修改已结账单的消费项目单价！"));

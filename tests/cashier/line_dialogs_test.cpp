@@ -106,7 +106,7 @@ TEST_F(LineDialogs, TheValueDialogPostsOrRefuses) {
   TClientDataSet* line = CurrentBillSession()->cdsConsume;
   UserPopedom[66] = u'0';  // no right 67: 现价 is disabled
   {
-    TEditConsumeForm form;
+    TEditConsumeForm form(FBill);
     EXPECT_EQ(form.windowTitle(), QStringLiteral(u"请输入内容!按回车确定,ESC取消"));
     EXPECT_FALSE(form.rbPrice->isEnabled());
     EXPECT_TRUE(form.rbAmount->isEnabled());
@@ -127,7 +127,7 @@ TEST_F(LineDialogs, TheValueDialogPostsOrRefuses) {
   EXPECT_EQ(Money(line, QStringLiteral("F_AMOUNT")), Currency(3));
   {
     // The button with a refused value ends the window; nothing is posted.
-    TEditConsumeForm form;
+    TEditConsumeForm form(FBill);
     form.SetField(TEditConsumeField::Amount);
     form.show();
     form.edtValue->setText(QStringLiteral("-2"));
@@ -141,7 +141,7 @@ TEST_F(LineDialogs, TheValueDialogPostsOrRefuses) {
   EXPECT_EQ(line->State(), dsBrowse);
   {
     // A remark is saved as typed.
-    TEditConsumeForm form;
+    TEditConsumeForm form(FBill);
     form.rbRemark->click();
     form.show();
     form.edtValue->setText(QStringLiteral(u"-5 不加冰"));
@@ -164,7 +164,7 @@ TEST_F(LineDialogs, TheNeverStartedDialogAppliesTheChoiceOnOk) {
   list.FieldByName(QStringLiteral("F_GOODSNAME"))->SetAsString(QStringLiteral(u"足浴"));
   list.Post();
   {
-    TNotStartIsFreeEdiTForm form(list);
+    TNotStartIsFreeEdiTForm form(FBill, list);
     EXPECT_EQ(form.windowTitle(), QStringLiteral(u"未做项目处理"));
     EXPECT_EQ(form.lblCount->text(), QStringLiteral(u"合计:1"));
     list.Edit();
@@ -178,7 +178,7 @@ TEST_F(LineDialogs, TheNeverStartedDialogAppliesTheChoiceOnOk) {
   EXPECT_EQ(line->FieldByName(QStringLiteral("F_NOTSTARTISFREEAMOUNT"))->AsInteger(), 2);
   {
     // Cancel changes nothing.
-    TNotStartIsFreeEdiTForm form(list);
+    TNotStartIsFreeEdiTForm form(FBill, list);
     form.show();
     form.btnCancel->click();
     EXPECT_EQ(form.result(), QDialog::Rejected);

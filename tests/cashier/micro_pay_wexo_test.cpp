@@ -62,10 +62,10 @@ class MicroPayWexo : public TReceptionTest {
   }
   void ExpectPaid(const QString& payId, const QString& type) { ExpectPaidBy(payId, type, QStringLiteral("WEXO")); }
   void ExpectPaidBy(const QString& payId, const QString& type, const QString& carrier) {
-    TClientDataSet* c = CurrentBillSession()->cdsCheckOut;
+    TClientDataSet* c = FBill.cdsCheckOut;
     EXPECT_EQ(PayField(c, "F_TYPE"), type);
     EXPECT_EQ(PayField(c, "F_REMARK"), QStringLiteral(u"备注 移动支付单号:") + payId);
-    TClientDataSet* pay = CurrentBillSession()->cdsCheckOutPay;
+    TClientDataSet* pay = FBill.cdsCheckOutPay;
     ASSERT_EQ(pay->RecordCount(), 1);
     EXPECT_EQ(PayField(pay, "F_TYPE"), type);
     EXPECT_EQ(checkout::Money(pay, QStringLiteral("F_GATHERING")), Currency::parse(QStringLiteral("123.45")));
@@ -89,7 +89,7 @@ TEST(MicroPayWexoFen, HalvesGoToTheEvenFen) {
 TEST_F(MicroPayWexo, ScannedCodesPaidAtOnceOrAfterTheGuestConfirms) {
   TDialogAnswerer answers;
   {
-    TMicroPayWexo pay(&FPayID);
+    TMicroPayWexo pay(FBill, &FPayID);
     pay.ScanPayCode(3, QStringLiteral("2880001"));
     ASSERT_TRUE(pay.Paid()) << pay.StateText().toStdString();
     EXPECT_EQ(pay.StateText(), QStringLiteral(u"保存支付信息成功"));
@@ -105,7 +105,7 @@ TEST_F(MicroPayWexo, ScannedCodesPaidAtOnceOrAfterTheGuestConfirms) {
   EXPECT_EQ(Journals(), 1);
   Bill(QStringLiteral("R-B"));
   FPeer.SetPendingPrefix(QStringLiteral("P"));
-  TMicroPayWexo pay(&FPayID);
+  TMicroPayWexo pay(FBill, &FPayID);
   pay.ScanPayCode(4, QStringLiteral("P-1"));
   EXPECT_EQ(pay.StateText(), QStringLiteral(u"等待客人确认支付..."));
   EXPECT_FALSE(pay.Paid());
@@ -122,7 +122,7 @@ TEST_F(MicroPayWexo, ScannedCodesPaidAtOnceOrAfterTheGuestConfirms) {
 
 TEST_F(MicroPayWexo, ARetryCompletesWithAPaidWaitingOrderOrCancelsIt) {
   TDialogAnswerer answers;
-  TMicroPayWexo pay(&FPayID);
+  TMicroPayWexo pay(FBill, &FPayID);
   pay.CreatePrecreateOrder(1);
   EXPECT_EQ(pay.StateText(), QStringLiteral(u"请用手机刷码"));
   EXPECT_FALSE(pay.QRCode().isNull());
@@ -150,13 +150,13 @@ TEST_F(MicroPayWexo, PendingOrdersAreKeptPerReceptionAcrossARestart) {
   TDialogAnswerer answers;
   QString orderA, orderB;
   {
-    TMicroPayWexo pay(&FPayID);
+    TMicroPayWexo pay(FBill, &FPayID);
     pay.CreatePrecreateOrder(1);
     orderA = Order();
   }
   Bill(QStringLiteral("R-B"));
   {
-    TMicroPayWexo pay(&FPayID);
+    TMicroPayWexo pay(FBill, &FPayID);
     pay.CreatePrecreateOrder(2);
     orderB = Order();
   }
@@ -169,7 +169,7 @@ TEST_F(MicroPayWexo, PendingOrdersAreKeptPerReceptionAcrossARestart) {
   Bill(QStringLiteral("R-A"));
   CdsDSSM->cdsMicroPay->Close();
   {
-    TMicroPayWexo pay(&FPayID);
+    TMicroPayWexo pay(FBill, &FPayID);
     ASSERT_TRUE(pay.RestorePendingMicroPay());
     EXPECT_EQ(pay.StateText(), QStringLiteral(u"恢复上次接待单数据,查询支付结果..."));
     EXPECT_EQ(Order(), orderA);
@@ -183,7 +183,7 @@ TEST_F(MicroPayWexo, PendingOrdersAreKeptPerReceptionAcrossARestart) {
   // and the file.
   Bill(QStringLiteral("R-B"));
   {
-    TMicroPayWexo pay(&FPayID);
+    TMicroPayWexo pay(FBill, &FPayID);
     ASSERT_TRUE(pay.RestorePendingMicroPay());
     EXPECT_EQ(Order(), orderB);
     TWexoPayRule rule(QStringLiteral("T9"), QString(), ShopParameter.WexoPayBaseURI);
@@ -198,7 +198,7 @@ TEST_F(MicroPayWexo, PendingOrdersAreKeptPerReceptionAcrossARestart) {
   EXPECT_FALSE(QFile::exists(fileB));
   // An order of an earlier day is neither used nor removed.
   {
-    TMicroPayWexo pay(&FPayID);
+    TMicroPayWexo pay(FBill, &FPayID);
     pay.CreatePrecreateOrder(1);
   }
   TClientDataSet old;
@@ -207,14 +207,14 @@ TEST_F(MicroPayWexo, PendingOrdersAreKeptPerReceptionAcrossARestart) {
   old.FieldByName(QStringLiteral("F_RECEIVEID"))->SetAsString(QStringLiteral("R-B_000101120000000"));
   old.Post();
   old.SaveToFile(fileB);
-  TMicroPayWexo pay(&FPayID);
+  TMicroPayWexo pay(FBill, &FPayID);
   EXPECT_FALSE(pay.RestorePendingMicroPay());
   EXPECT_TRUE(QFile::exists(fileB));
 }
 
 TEST_F(MicroPayWexo, TheWindowKeepsAPaidBillUntilItIsCheckedOut) {
   TDialogAnswerer answers;
-  TInputCheckOutRules bill;
+  TInputCheckOutRules bill(FBill);
   bill.FormCreate(cashier::Cash);
   TMicroPayWexoForm form(bill, &FPayID);
   form.show();
@@ -255,13 +255,13 @@ TEST_F(MicroPayWexo, TheWindowKeepsAPaidBillUntilItIsCheckedOut) {
 
 TEST_F(MicroPayWexo, AChangedDueAmountMakesANewCodeAndTheBillGuardsHold) {
   TDialogAnswerer answers;
-  TInputCheckOutRules bill;
+  TInputCheckOutRules bill(FBill);
   bill.FormCreate(cashier::Cash);
   TMicroPayWexoForm form(bill, &FPayID);
   form.show();
   form.ChoosePayMode(1);
   const QString first = Order();
-  TClientDataSet* c = CurrentBillSession()->cdsCheckOut;
+  TClientDataSet* c = FBill.cdsCheckOut;
   auto oddment = [&](int yuan) {
     c->Edit();
     c->FieldByName(QStringLiteral("F_ODDMENT"))->SetAsCurrency(Currency(yuan));
@@ -327,7 +327,7 @@ class MicroPayAggregator : public MicroPayWexo {
 TEST_F(MicroPayAggregator, ScannedCodeQrCodeAndARetryWhileAnOrderWaits) {
   TDialogAnswerer answers;
   {
-    TMicroPayAggregator pay(&FPayID);
+    TMicroPayAggregator pay(FBill, &FPayID);
     pay.ScanPayCode(3, QStringLiteral("2880001"));
     ASSERT_TRUE(pay.Paid()) << pay.StateText().toStdString();
     ExpectPaidBy(FPayID, QStringLiteral(u"微信支付"), QStringLiteral("ShouQianBa"));
@@ -336,7 +336,7 @@ TEST_F(MicroPayAggregator, ScannedCodeQrCodeAndARetryWhileAnOrderWaits) {
               QStringLiteral("12345"));
   }
   Bill(QStringLiteral("R-B"));
-  TMicroPayAggregator pay(&FPayID);
+  TMicroPayAggregator pay(FBill, &FPayID);
   pay.CreatePrecreateOrder(1);
   ASSERT_TRUE(pay.Polling()) << pay.StateText().toStdString();
   EXPECT_TRUE(pay.QRCodeFile().startsWith(TMicroPayAggregator::QRCodeFolder()));
@@ -360,10 +360,10 @@ TEST_F(MicroPayAggregator, ScannedCodeQrCodeAndARetryWhileAnOrderWaits) {
 TEST_F(MicroPayAggregator, TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut) {
   TDialogAnswerer answers;
   // The real second screen: the code shows there while the window polls.
-  TClientCashForm screen;
+  TClientCashForm screen(FBill);
   screen.show();
   ModuleRegistry().Refill<TClientCashScreenWindow>().Current = [&] { return &screen; };
-  TInputCheckOutRules bill;
+  TInputCheckOutRules bill(FBill);
   bill.FormCreate(cashier::Cash);
   {
     TMicroPayForm form(bill, &FPayID);

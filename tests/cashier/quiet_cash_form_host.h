@@ -5,6 +5,7 @@
 #pragma once
 #include <QString>
 
+#include "checkout/bill_session.h"
 #include "checkout/cash_form_host.h"
 #include "checkout/cash_form_state.h"
 #include "checkout/check_out_payment_host.h"
@@ -12,6 +13,9 @@
 
 class TQuietCashFormHost : public TCashFormHost, public TCheckOutPaymentHost {
  public:
+  // The window shows the bill of the test's session, alive before it.
+  TQuietCashFormHost() : FQuietBill(*CurrentBillSession()) {}
+  TBillSession& Session() const override { return FQuietBill; }
   TCashFormState& State() override { return FQuietState; }
   void RefreshCommandState() override {}
   void ResetGoodsInput() override {}
@@ -32,7 +36,7 @@ class TQuietCashFormHost : public TCashFormHost, public TCheckOutPaymentHost {
   void DisableCreditButton() override {}
   // As the cashier window does.
   void AddGroupToCheckOut(const QString& aJoinID) override {
-    TReceiveMerge merge;
+    TReceiveMerge merge(Session());
     merge.AddToCheckOut(aJoinID, TReceivePriorType::Join);
   }
   void CheckClientBirthday(const QString&) override {}
@@ -66,4 +70,5 @@ class TQuietCashFormHost : public TCashFormHost, public TCheckOutPaymentHost {
 
  private:
   TCashFormState FQuietState;
+  TBillSession& FQuietBill;
 };

@@ -120,7 +120,7 @@ class ReadCard : public TReceptionTest {
                   .first,
               0);
     Sql(Q("UPDATE T_RECEIVE SET F_CLIENTID = '%1' WHERE F_ID = '%2';").arg(member, bill));
-    TReceiveMerge merge;
+    TReceiveMerge merge(FBill);
     ASSERT_TRUE(merge.AddToCheckOut(bill, TReceivePriorType::Bill));
   }
   // A card of the member on the simulated reader, with its balance.
@@ -140,8 +140,9 @@ class ReadCard : public TReceptionTest {
   }
   // The dialog as the checkout opens it: the slot runs aDrive on it.
   void DialogDoes(std::function<bool(TReadCardForm&)> aDrive) {
-    ModuleRegistry().Refill<TReadCardWindow>().Show = [aDrive](const TReadCardRequest& r, TReadCardAnswer& a) {
-      TReadCardForm form;
+    ModuleRegistry().Refill<TReadCardWindow>().Show = [aDrive](TBillSession& aBill, const TReadCardRequest& r,
+                                                               TReadCardAnswer& a) {
+      TReadCardForm form(aBill);
       form.Rules().IsShowing = false;
       form.Setup(r);
       const bool ok = aDrive(form);
@@ -207,7 +208,7 @@ TEST_F(ReadCard, SpendableMoney) {
     SystemParameter.EnableClientPresentMoney = c.gift;
     SystemParameter.IsUseCredit = c.credit;
     SystemParameter.LimitSupplementMoneyType = c.limitType;
-    TReadCardRules r;
+    TReadCardRules r(FBill);
     Loaded(r, id);
     Currency stored;
     EXPECT_EQ(r.CalcRealCanCostMoney(&stored), Currency::fromDouble(c.spendable));
@@ -248,7 +249,7 @@ TEST_F(ReadCard, SwipesPerBusinessDay) {
   EXPECT_EQ(rule.GetClientUseCountByCurDay(Q("K-U1"), Q("2026-03-01 10:00:00"), Q("2026-03-02 02:00:00")), 2);
   EXPECT_EQ(rule.GetClientUseCountByCurDay(Q("K-U1"), Q("2026-03-02 10:00:00"), Q("2026-03-03 02:00:00")), 1);
 
-  TReadCardRules r;
+  TReadCardRules r(FBill);
   Loaded(r, Q("K-U1"));
   ShopParameter.ClientOneDayUseCount = 0;
   EXPECT_TRUE(r.CheckClientUseCount(Q("K-U1")));
@@ -317,9 +318,9 @@ TEST_F(ReadCard, OtherShopCards) {
           {{Variant(Q("001")), Variant(c.vipFlagW ? 1 : 0), Variant(1)},
            {Variant(Q("002")), Variant(c.vipFlagS ? 1 : 0), Variant(rebate * (c.vipFlagS ? 1 : 0))}});
     SystemParameter.IsChain = c.chain;
-    TReadCardRules r;
+    TReadCardRules r(FBill);
     Loaded(r, Q("K-O1"));
-    TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
+    TClientDataSet* co = FBill.cdsCheckOut;
     table(co, {{"F_TYPE", ftWideString}}, {{Variant(c.payType)}});
     if (!c.refusal.isEmpty()) boxes.Answer(ID::OK);
     EXPECT_EQ(r.CheckOtherShopCard(Q("002")), c.refusal.isEmpty());
@@ -354,7 +355,7 @@ TEST_F(ReadCard, ConfirmationChecksInOrder) {
     } else {
       Member(id, c.extra, c.values);
     }
-    TReadCardRules r;
+    TReadCardRules r(FBill);
     Loaded(r, id);
     r.IsVIPCard = false;
     r.IsCheckOutRequestPassWord = true;
@@ -366,7 +367,7 @@ TEST_F(ReadCard, ConfirmationChecksInOrder) {
   // A typed number with an empty password needs the shop's consent.
   Member(Q("K-PE"));
   Sql(Q("UPDATE T_CLIENT SET F_PASSWORD = '%1' WHERE F_ID = 'K-PE'").arg(Cipher(QString())));
-  TReadCardRules r;
+  TReadCardRules r(FBill);
   Loaded(r, Q("K-PE"));
   r.IsVIPCard = false;
   r.IsCheckOutRequestPassWord = true;
@@ -399,7 +400,7 @@ TEST_F(ReadCard, SearchTextStaysOutOfTheStatement) {
 TEST_F(ReadCard, PastedNumberCountsAsTyped) {
   Member(Q("K-T1"));
   qint64 clock = 1000;
-  TReadCardRules r;
+  TReadCardRules r(FBill);
   r.Tick = [&clock] { return clock; };
   r.FormCreate();
   r.IsCheckOut = true;
@@ -434,7 +435,7 @@ TEST_F(ReadCard, CallersNumberEnteredIntoTheOpenDialog) {
   EXPECT_FALSE(box->IsOpen());
   UserPopedom[67] = u'0';
   {
-    TReadCardForm form;
+    TReadCardForm form(FBill);
     form.Rules().IsShowing = false;
     TReadCardRequest request;
     request.IsCheckOut = request.IsVIPCard = true;
@@ -599,7 +600,7 @@ TEST_F(ReadCard, CardBalanceUnlikeTheServersAsksWhichIsRight) {
   SystemParameter.IsMoneySaveCard = 1;
   Member(Q("K-M4"));
   PutCard(Q("K-M4"), Q("80"));
-  TReadCardForm form;
+  TReadCardForm form(FBill);
   form.Rules().IsShowing = false;
   boxes.Answer(ID::CANCEL);
   form.bbtnReadICardClick();
@@ -613,7 +614,7 @@ TEST_F(ReadCard, CardBalanceUnlikeTheServersAsksWhichIsRight) {
 // refused and the first one's money stays.
 TEST_F(ReadCard, TwoWorkstationsPayFromOneMember) {
   Member(Q("K-M5"));
-  TReadCardRules first, second;
+  TReadCardRules first(FBill), second(FBill);
   Loaded(first, Q("K-M5"));
   TClientDataSet copy;
   copy.SetData(CdsDSSM->cdsClient->Data());
@@ -756,7 +757,7 @@ TEST_F(ReadCard, PayOrderConfirmedOnThePhone) {
     EXPECT_EQ(r.edtID, Q("K-P2"));
     EXPECT_EQ(r.edtPassword, Q("123"));
     EXPECT_EQ(r.Focus, TReadCardRules::TFocus::OK);
-    EXPECT_EQ(checkout::Int(CurrentBillSession()->cdsReceive, Q("F_CashType")), 1);
+    EXPECT_EQ(checkout::Int(FBill.cdsReceive, Q("F_CashType")), 1);
     EXPECT_EQ(pay.checks.value(0), Q("K-R5"));
     r.IsShowing = false;
     f.Sync();
@@ -782,7 +783,7 @@ TEST_F(ReadCard, MemberCodeDrawnInTheBackground) {
   const TWexoPayLibrarySource old = SetWexoPayLibrarySource(pay.Source());
   OpenBill(Q("K-R8"), Q("001-R109"), QString());
   {
-    TReadCardForm form;
+    TReadCardForm form(FBill);
     form.Rules().IsShowing = false;
     TReadCardRequest request;
     request.IsCheckOut = request.IsVIPCard = true;
@@ -807,7 +808,7 @@ TEST_F(ReadCard, PollingOffTemplateOrLibraryMissing) {
   const TShopWorkerQueueParameter shop = ShopParameter;
   TFakePay pay;
   const TWexoPayLibrarySource old = SetWexoPayLibrarySource(pay.Source());
-  TReadCardRules r;
+  TReadCardRules r(FBill);
   r.FormCreate();
   r.IsShowing = true;
   r.rbCheckCheckoutCode = r.rbCheckCheckoutCodeVisible = true;
@@ -863,7 +864,7 @@ TEST_F(ReadCard, NumberOnlyCardConfirmedOrReplaced) {
     w->reject();
   });
   {
-    TReadCardForm form;
+    TReadCardForm form(FBill);
     form.Rules().IsShowing = false;
     boxes.Answer(ID::NO);
     form.bbtnReadICardClick();
@@ -877,7 +878,7 @@ TEST_F(ReadCard, NumberOnlyCardConfirmedOrReplaced) {
   }
   ModuleRegistry().Empty<TCardChangeWindow>();
   boxes.Clear();
-  TReadCardForm form;
+  TReadCardForm form(FBill);
   form.Rules().IsShowing = false;
   boxes.Answer(ID::YES);
   form.bbtnReadICardClick();
@@ -905,7 +906,7 @@ TEST_F(ReadCard, CloudMemberService) {
                                          {"cancostmoney", 160}, {"shopid", "001"}, {"password", Cipher(Q("123"))},
                                          {"rebate", 100}, {"serverebate", 100}, {"goodsrebate", 100}});
   {
-    TReadCardRules r;
+    TReadCardRules r(FBill);
     Loaded(r, Q("K-C1"));
     EXPECT_EQ(checkout::Str(CdsDSSM->cdsClient, Q("F_NAME")), Q("云K-C1"));
     EXPECT_EQ(checkout::Money(CdsDSSM->cdsClient, Q("F_CANCOSTMONEY")), Currency(160));
@@ -942,7 +943,7 @@ TEST_F(ReadCard, CloudMemberService) {
   // The pay order of the bill, confirmed on the phone, enters its member.
   ShopParameter.IsUseWeChatCheckout = true;
   OpenBill(Q("K-R7"), Q("001-R108"), QString());
-  TReadCardRules r;
+  TReadCardRules r(FBill);
   r.FormCreate();
   r.IsCheckOut = r.IsVIPCard = true;
   r.SetShowType(3);
@@ -955,7 +956,7 @@ TEST_F(ReadCard, CloudMemberService) {
   r.tmrPayOrderTimer();
   EXPECT_EQ(r.edtID, Q("K-C2"));
   EXPECT_EQ(r.edtPassword, Q("123"));
-  EXPECT_EQ(checkout::Int(CurrentBillSession()->cdsReceive, Q("F_CashType")), 1);
+  EXPECT_EQ(checkout::Int(FBill.cdsReceive, Q("F_CashType")), 1);
   // A tick the cloud cannot answer is only logged; the timer goes on.
   ResetQuornaToken();
   EXPECT_NO_THROW(r.tmrPayOrderTimer());
@@ -987,7 +988,7 @@ TEST_F(ReadCard, FingerInPlaceOfThePassword) {
     r.edtIDExit(true);
   };
   {
-    TReadCardRules r;
+    TReadCardRules r(FBill);
     QTimer::singleShot(0, [] { SimulatedFingerReader()->Capture(Q("FP-K1")); });
     enter(r, Q("K-F1"));
     EXPECT_EQ(r.edtPassword, Q("123"));
@@ -1002,7 +1003,7 @@ TEST_F(ReadCard, FingerInPlaceOfThePassword) {
   };
   {
     UserPopedom[290] = u'0';
-    TReadCardRules r;
+    TReadCardRules r(FBill);
     giveUp();
     boxes.Answer(ID::OK);
     enter(r, Q("K-F1"));
@@ -1015,7 +1016,7 @@ TEST_F(ReadCard, FingerInPlaceOfThePassword) {
     EXPECT_TRUE(r.edtPassword.isEmpty());
   }
   {
-    TReadCardRules r;
+    TReadCardRules r(FBill);
     enter(r, Q("K-F2"));
     EXPECT_TRUE(r.edtPasswordEnabled);
     EXPECT_TRUE(r.edtPassword.isEmpty());

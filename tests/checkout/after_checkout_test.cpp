@@ -139,7 +139,7 @@ TEST_F(AfterCheckout, TechniciansOfTheCheckedOutBillAreFreedByTheStateRefresh) {
   TWexoBackgroundWorker::InitBackgroundWork();
   ShopParameter.IsUseWorkerQueue = true;
   bill.Reception({"WR1"});
-  TCashAssistBehavior::UpdateWorkerState(false);
+  bill.Bill().Assist().UpdateWorkerState(false);
   QDeadlineTimer deadline(20000);
   while (done.empty() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   TWexoBackgroundWorker::CleanBackgroundWork();
@@ -164,19 +164,19 @@ TEST_F(AfterCheckout, EndTimesComeFromTheCheckoutAndSpareFreeItemsThatNeverStart
   bill.Line({"L4", "G1", "10", "1", nullptr, nullptr, nullptr, 0, 0, nullptr, 1});
   // A prior checkout touches nothing.
   bill.Form().isPriorCheckOut = true;
-  TCashAssistBehavior::UpdateConsumeEndTime(false);
+  bill.Bill().Assist().UpdateConsumeEndTime(false);
   EXPECT_EQ(bill.LineText("L1", "F_ENDDATETIME"), QString());
   bill.Form().isPriorCheckOut = false;
   // Turning a prior checkout into one: only the prior lines end now.
-  TCashAssistBehavior::UpdateConsumeEndTime(true);
+  bill.Bill().Assist().UpdateConsumeEndTime(true);
   EXPECT_EQ(bill.LineText("L1", "F_ENDDATETIME"), QString());
   EXPECT_EQ(bill.LineText("L4", "F_ENDDATETIME"), At("2024-05-01 12:00:00").toString());
   // With a checkout row its time, not now; ended lines keep theirs.
   bill.CheckOut();
-  CurrentBillSession()->cdsCheckOut->Edit();
-  CurrentBillSession()->cdsCheckOut->FieldByName(Q("F_DATETIME"))->SetAsDateTime(At("2024-05-01 11:30:00"));
-  CurrentBillSession()->cdsCheckOut->Post();
-  TCashAssistBehavior::UpdateConsumeEndTime(false);
+  bill.Bill().cdsCheckOut->Edit();
+  bill.Bill().cdsCheckOut->FieldByName(Q("F_DATETIME"))->SetAsDateTime(At("2024-05-01 11:30:00"));
+  bill.Bill().cdsCheckOut->Post();
+  bill.Bill().Assist().UpdateConsumeEndTime(false);
   EXPECT_EQ(bill.LineText("L1", "F_ENDDATETIME"), At("2024-05-01 11:30:00").toString());
   EXPECT_EQ(bill.LineText("L2", "F_ENDDATETIME"), QString());
   EXPECT_EQ(bill.LineText("L3", "F_ENDDATETIME"), At("2024-05-01 11:00:00").toString());
@@ -184,25 +184,25 @@ TEST_F(AfterCheckout, EndTimesComeFromTheCheckoutAndSpareFreeItemsThatNeverStart
 }
 
 TEST_F(AfterCheckout, ReceptionsTakeTheCheckoutIdAndTheCheckoutCollectsThem) {
-  Layout(CurrentBillSession()->cdsReceive, {{"F_ID"}, {"F_CHECKOUTID"}, {"F_PRIORCHECKOUTID"}, {"F_SINGELHANDID"}, {"F_REMARK"}});
-  Layout(CurrentBillSession()->cdsCheckOut,
+  Layout(bill.Bill().cdsReceive, {{"F_ID"}, {"F_CHECKOUTID"}, {"F_PRIORCHECKOUTID"}, {"F_SINGELHANDID"}, {"F_REMARK"}});
+  Layout(bill.Bill().cdsCheckOut,
          {{"F_ID"}, {"F_DATETIME", ftDateTime}, {"F_RECEIVEID"}, {"F_HANDWORKID"}, {"F_REMARK"}});
-  bill.Row(CurrentBillSession()->cdsReceive, {{"F_ID", "A"}, {"F_REMARK", "x"}, {"F_SINGELHANDID", "h1"}});
-  bill.Row(CurrentBillSession()->cdsReceive, {{"F_ID", "B"}, {"F_SINGELHANDID", "h2"}});
-  bill.Row(CurrentBillSession()->cdsCheckOut, {{"F_ID", "C7"}, {"F_REMARK", "y"}, {"F_HANDWORKID", "w"}});
-  TCashAssistBehavior::UpdateReceiveCheckOutID();
-  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
+  bill.Row(bill.Bill().cdsReceive, {{"F_ID", "A"}, {"F_REMARK", "x"}, {"F_SINGELHANDID", "h1"}});
+  bill.Row(bill.Bill().cdsReceive, {{"F_ID", "B"}, {"F_SINGELHANDID", "h2"}});
+  bill.Row(bill.Bill().cdsCheckOut, {{"F_ID", "C7"}, {"F_REMARK", "y"}, {"F_HANDWORKID", "w"}});
+  bill.Bill().Assist().UpdateReceiveCheckOutID();
+  TClientDataSet* co = bill.Bill().cdsCheckOut;
   EXPECT_EQ(co->FieldByName(Q("F_RECEIVEID"))->AsString(), Q("A B"));
   EXPECT_EQ(co->FieldByName(Q("F_REMARK"))->AsString(), Q("[A]:x y"));
   EXPECT_EQ(co->FieldByName(Q("F_HANDWORKID"))->AsString(), Q("w h1 h2"));
-  TClientDataSet* r = CurrentBillSession()->cdsReceive;
+  TClientDataSet* r = bill.Bill().cdsReceive;
   for (r->First(); !r->Eof(); r->Next()) EXPECT_EQ(r->FieldByName(Q("F_CHECKOUTID"))->AsString(), Q("C7"));
   // A prior checkout writes the prior id instead.
   bill.Form().isPriorCheckOut = true;
   co->Edit();
   co->FieldByName(Q("F_ID"))->SetAsString(Q("P7"));
   co->Post();
-  TCashAssistBehavior::UpdateReceiveCheckOutID();
+  bill.Bill().Assist().UpdateReceiveCheckOutID();
   r->First();
   EXPECT_EQ(r->FieldByName(Q("F_PRIORCHECKOUTID"))->AsString(), Q("P7"));
   EXPECT_EQ(r->FieldByName(Q("F_CHECKOUTID"))->AsString(), Q("C7"));
@@ -210,12 +210,12 @@ TEST_F(AfterCheckout, ReceptionsTakeTheCheckoutIdAndTheCheckoutCollectsThem) {
 
 TEST_F(AfterCheckout, SyncRowOnlyForASaveOrAChangedTechnicianList) {
   ShopParameter.IsSaveSynBusiness = true;
-  Layout(CurrentBillSession()->cdsReceive, {{"F_ID"}, {"F_CHECKOUTID"}});
-  bill.Row(CurrentBillSession()->cdsReceive, {{"F_ID", "R1"}, {"F_CHECKOUTID", "C1"}});
-  CurrentBillSession()->cdsConsumeWorker->MergeChangeLog();
-  EXPECT_TRUE(TCashAssistBehavior::CreateToMasterDBAssistantInfo(true).isEmptyOrNull());
+  Layout(bill.Bill().cdsReceive, {{"F_ID"}, {"F_CHECKOUTID"}});
+  bill.Row(bill.Bill().cdsReceive, {{"F_ID", "R1"}, {"F_CHECKOUTID", "C1"}});
+  bill.Bill().cdsConsumeWorker->MergeChangeLog();
+  EXPECT_TRUE(bill.Bill().Assist().CreateToMasterDBAssistantInfo(true).isEmptyOrNull());
   EXPECT_EQ(CdsDSSM->cdsSynBusiness->RecordCount(), 0);
-  const Variant delta = TCashAssistBehavior::CreateToMasterDBAssistantInfo(false);
+  const Variant delta = bill.Bill().Assist().CreateToMasterDBAssistantInfo(false);
   ASSERT_FALSE(delta.isEmptyOrNull());
   TClientDataSet* sync = CdsDSSM->cdsSynBusiness;
   ASSERT_EQ(sync->RecordCount(), 1);
@@ -269,7 +269,7 @@ TEST_F(AfterCheckout, CleaningJobsPerRoomWithThatRoomsReceptionsAndClocks) {
         "INSERT INTO T_CONSUMEWORKER (F_ID, F_CONSUMEID, F_HEADSHIPID, F_WORKERID, F_ISNAMED, F_ISADDCLOCK) VALUES "
         "('DW1', 'DL2', 'H1', 'A1', 1, 0), ('DW2', 'DL2', 'H1', 'A2', 0, 1), ('DW3', 'DL3', 'H1', 'A3', 0, 0), "
         "('DW4', 'DL3', 'H1', '随意', 0, 0);"));
-  bill.Row(CurrentBillSession()->cdsConsumeWorker, {{"F_ID", "W1"}, {"F_CONSUMEID", "L1"}, {"F_WORKERID", "A1"}});
+  bill.Row(bill.Bill().cdsConsumeWorker, {{"F_ID", "W1"}, {"F_CONSUMEID", "L1"}, {"F_WORKERID", "A1"}});
   TCashAssistBehavior::SetRoomDepurateWithReceiveId({Q("D2"), Q("D1"), Q("D2")}, Q("'DR1','DR2','DR3'"));
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_DEPURATE WHERE F_ROOMID IN ('D1', 'D2')")), 2);
   EXPECT_EQ(Db1(Q("SELECT F_RECEIVEIDS FROM T_DEPURATE WHERE F_ROOMID = 'D1'")), Q(""));
@@ -305,18 +305,18 @@ TEST_F(AfterCheckout, OneCleaningItemPerRoomOnItsFirstReception) {
   bill.Reception({"R3", "B"});
   bill.Reception({"R4", "C"});
   bill.Line({"L3", "CLEAN", "0", "1", "R3"});  // room B has its cleaning already
-  TCashAssistBehavior::AutoDispatchCleanWorker();
+  bill.Bill().Assist().AutoDispatchCleanWorker();
   EXPECT_EQ(bill.LinesOf("CLEAN"), 2);
   EXPECT_EQ(bill.LineText("-10000", "F_RECEIVEID"), Q("R1"));
   EXPECT_EQ(bill.LineText("-10000", "F_WORKERDEDUCT"), Q("随意保洁100%"));
   EXPECT_EQ(bill.LineMoney("-10000", "F_GATHERINGSUM"), Currency());
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* workers = bill.Bill().cdsConsumeWorker;
   ASSERT_EQ(workers->RecordCount(), 1);
   workers->First();
   EXPECT_EQ(workers->FieldByName(Q("F_CONSUMEID"))->AsString(), Q("-10000"));
   EXPECT_EQ(workers->FieldByName(Q("F_WORKERID"))->AsString(), Q("随意"));
   EXPECT_EQ(workers->FieldByName(Q("F_GOODSDEDUCTAUTOID"))->AsInteger(), 5);
-  EXPECT_FALSE(CurrentBillSession()->cdsConsume->Filtered());
+  EXPECT_FALSE(bill.Bill().cdsConsume->Filtered());
 }
 
 // ---- Counted uses and tickets ---------------------------------------------
@@ -327,13 +327,13 @@ TEST_F(AfterCheckout, CountedUsesAreDeductedOnceThroughTheCheckoutSave) {
   bill.Reception({"R1"});
   bill.Line({"L1", "G1", "0", "1", nullptr, nullptr, nullptr, 0, 1});
   bill.Line({"L2", "G1", "0", "1", nullptr, nullptr, nullptr, 0, 1});
-  for (TClientDataSet* c = CurrentBillSession()->cdsConsume; const char* id : {"L1", "L2"}) {
+  for (TClientDataSet* c = bill.Bill().cdsConsume; const char* id : {"L1", "L2"}) {
     ASSERT_TRUE(c->Locate(Q("F_ID"), Variant(Q(id))));
     c->Edit();
     c->FieldByName(Q("F_TIMEMEMBERID"))->SetAsString(Q("M1"));
     c->Post();
   }
-  ASSERT_TRUE(TCashAssistBehavior::UpdateMemberByTime());
+  ASSERT_TRUE(bill.Bill().Assist().UpdateMemberByTime());
   TClientDataSet* items = CdsDSSM->cdsMemberByTime;
   EXPECT_EQ(items->RecordCount(), 0);  // both uses: the item is used up
   const Variant packet = BuildSaveAllPacketOfDeltas({{Q("T_MEMBERBYTIME"), items->Delta()}});
@@ -349,21 +349,21 @@ TEST_F(AfterCheckout, CountedUsesAreDeductedOnceThroughTheCheckoutSave) {
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_MEMBERBYTIME WHERE F_ID = 'MT2'")), 1);
 
   // Short: two uses of an item with one left.
-  for (TClientDataSet* c = CurrentBillSession()->cdsConsume; const char* id : {"L1", "L2"}) {
+  for (TClientDataSet* c = bill.Bill().cdsConsume; const char* id : {"L1", "L2"}) {
     ASSERT_TRUE(c->Locate(Q("F_ID"), Variant(Q(id))));
     c->Edit();
     c->FieldByName(Q("F_TIMEMEMBERID"))->SetAsString(Q("M2"));
     c->Post();
   }
   boxes.Answer(ID::OK);
-  EXPECT_FALSE(TCashAssistBehavior::UpdateMemberByTime());
+  EXPECT_FALSE(bill.Bill().Assist().UpdateMemberByTime());
   EXPECT_EQ(boxes.Texts(), QStringList{Q("会员M2的按次项目剩余次数已不足!")});
 }
 
 TEST_F(AfterCheckout, BillWithoutCountedUsesAsksNothing) {
   bill.Reception({"R1"});
   bill.Line({"L1", "G1", "10"});
-  EXPECT_TRUE(TCashAssistBehavior::UpdateMemberByTime());
+  EXPECT_TRUE(bill.Bill().Assist().UpdateMemberByTime());
   EXPECT_FALSE(CdsDSSM->cdsMemberByTime->Active());
 }
 
@@ -374,9 +374,9 @@ TEST_F(AfterCheckout, TicketsAreMarkedUsedByTheCheckout) {
                                     {"F_FACTORTYPE", ftInteger}, {"F_OLDMONEY", ftCurrency},
                                     {"F_ISMONEYCANREBATE", ftInteger}, {"F_CONSUMETYPE", ftInteger},
                                     {"F_MONEYREBATETYPE", ftInteger}};
-  Layout(CurrentBillSession()->cdsTicketClone, ticket);
-  Layout(CurrentBillSession()->cdsTicketEdit, ticket);
-  TClientDataSet* clone = CurrentBillSession()->cdsTicketClone;
+  Layout(bill.Bill().cdsTicketClone, ticket);
+  Layout(bill.Bill().cdsTicketEdit, ticket);
+  TClientDataSet* clone = bill.Bill().cdsTicketClone;
   bill.Row(clone, {{"F_ID", "001-000050"}, {"F_TYPE", "V"}, {"F_MONEY", Currency(50)}, {"F_REMARK", "r"}});
   bill.Row(clone, {{"F_ID", "001-000051"}, {"F_TYPE", "V"}, {"F_MONEY", Currency(30)}});
   clone->MergeChangeLog();
@@ -385,13 +385,13 @@ TEST_F(AfterCheckout, TicketsAreMarkedUsedByTheCheckout) {
   clone->Edit();
   clone->FieldByName(Q("F_MONEY"))->SetAsCurrency(Currency(40));
   clone->Post();
-  for (const char* id : {"001-000050", "-10001"}) bill.Row(CurrentBillSession()->cdsTicketEdit, {{"F_ID", id}});
+  for (const char* id : {"001-000050", "-10001"}) bill.Row(bill.Bill().cdsTicketEdit, {{"F_ID", id}});
   bill.CheckOut();
-  CurrentBillSession()->cdsCheckOut->Edit();
-  CurrentBillSession()->cdsCheckOut->FieldByName(Q("F_ID"))->SetAsString(Q("C5"));
-  CurrentBillSession()->cdsCheckOut->FieldByName(Q("F_DATETIME"))->SetAsDateTime(At("2024-05-01 12:00:00"));
-  CurrentBillSession()->cdsCheckOut->Post();
-  TCashAssistBehavior::UpdateTicketForCheckout();
+  bill.Bill().cdsCheckOut->Edit();
+  bill.Bill().cdsCheckOut->FieldByName(Q("F_ID"))->SetAsString(Q("C5"));
+  bill.Bill().cdsCheckOut->FieldByName(Q("F_DATETIME"))->SetAsDateTime(At("2024-05-01 12:00:00"));
+  bill.Bill().cdsCheckOut->Post();
+  bill.Bill().Assist().UpdateTicketForCheckout();
   ASSERT_TRUE(clone->Locate(Q("F_ID"), Variant(Q("001-000050"))));
   EXPECT_EQ(clone->FieldByName(Q("F_STATE"))->AsInteger(), 1);
   EXPECT_EQ(clone->FieldByName(Q("F_CHECKOUTID"))->AsString(), Q("C5"));
@@ -416,11 +416,11 @@ class CheckoutMessages : public AfterCheckout {
     Layout(CdsDSSM->cdsClient, {{"F_ID"}, {"F_NAME"}, {"F_SEX"}, {"F_MOVETEL"}, {"F_ISSMSAWOKE", ftInteger}, {"F_OPENID"},
                                 {"F_CANCOSTMONEY", ftCurrency}, {"F_INTEGRAL", ftCurrency},
                                 {"F_CREDITMONEY", ftCurrency}, {"F_ENDDATE", ftDate}});
-    Layout(CurrentBillSession()->cdsCheckOut, {{"F_ID"}, {"F_DATETIME", ftDateTime}, {"F_CONSUME", ftCurrency},
+    Layout(bill.Bill().cdsCheckOut, {{"F_ID"}, {"F_DATETIME", ftDateTime}, {"F_CONSUME", ftCurrency},
                                   {"F_GATHERINGSUM", ftCurrency}, {"F_INTEGRAL", ftCurrency}});
-    Layout(CurrentBillSession()->cdsCheckoutPayment, {{"F_TYPE"}, {"F_GATHERING", ftCurrency}});
+    Layout(bill.Bill().cdsCheckoutPayment, {{"F_TYPE"}, {"F_GATHERING", ftCurrency}});
     Layout(CdsDSSM->cdsMemberByTime, {{"F_MEMBERID"}, {"F_GOODSID"}, {"F_AMOUNT", ftCurrency}, {"F_GoodsName"}});
-    Layout(CurrentBillSession()->cdsReceive, {{"F_ID"}, {"F_ROOMSHOWID"}, {"F_HANDBRANDSHOWID"}});
+    Layout(bill.Bill().cdsReceive, {{"F_ID"}, {"F_ROOMSHOWID"}, {"F_HANDBRANDSHOWID"}});
     Layout(CdsDSSM->cdsShop, {{"F_ID"}, {"F_NAME"}, {"F_PHONE"}});
     bill.Row(CdsDSSM->cdsShop, {{"F_ID", "001"}, {"F_NAME", "一号店"}, {"F_PHONE", "8888"}});
     ModuleRegistry().Refill<TCheckoutMessageOutlets>() = DefaultCheckoutMessageOutlets();
@@ -443,13 +443,13 @@ class CheckoutMessages : public AfterCheckout {
     bill.Row(CdsDSSM->cdsClient, v);
   }
   void Checkout(const char* gathering) {
-    CurrentBillSession()->cdsCheckOut->EmptyDataSet();
-    bill.Row(CurrentBillSession()->cdsCheckOut, {{"F_ID", "C1"}, {"F_DATETIME", At("2024-05-01 12:00:00")},
+    bill.Bill().cdsCheckOut->EmptyDataSet();
+    bill.Row(bill.Bill().cdsCheckOut, {{"F_ID", "C1"}, {"F_DATETIME", At("2024-05-01 12:00:00")},
                                     {"F_CONSUME", Money("70")}, {"F_GATHERINGSUM", Money(gathering)},
                                     {"F_INTEGRAL", Money("7")}});
   }
   void Pay(const char* type, const char* money) {
-    bill.Row(CurrentBillSession()->cdsCheckoutPayment, {{"F_TYPE", type}, {"F_GATHERING", Money(money)}});
+    bill.Row(bill.Bill().cdsCheckoutPayment, {{"F_TYPE", type}, {"F_GATHERING", Money(money)}});
   }
 };
 
@@ -461,40 +461,40 @@ TEST_F(CheckoutMessages, SmsTextByPaymentKindAndSettings) {
   // Stored value: the card's last four characters.
   Member("12345678");
   info.SetIsCanCostMoneySend(true);
-  EXPECT_EQ(TCashAssistBehavior::CheckOutMessageText(Q("储值卡")),
+  EXPECT_EQ(bill.Bill().Assist().CheckOutMessageText(Q("储值卡")),
             Q("尊敬的会员,您尾号5678的卡于05月01日12:00在本店消费70元,余额还有930元,本店竭诚为您服务"));
   // A card of four characters is written whole; every placeholder of the
   // custom text, an empty end date as 3000-12-30.
   Member("5678");
   info.SetChekcOutMsg(Q("[称呼][姓名]:[卡号],[卡消费],[本次积分]/[总积分],[结束日期]"));
-  EXPECT_EQ(TCashAssistBehavior::CheckOutMessageText(Q("储值卡")), Q("先生张三:5678,50元,现金:20元,7/120,3000-12-30"));
+  EXPECT_EQ(bill.Bill().Assist().CheckOutMessageText(Q("储值卡")), Q("先生张三:5678,50元,现金:20元,7/120,3000-12-30"));
   Member("5678", "2025-06-30");
-  EXPECT_EQ(TCashAssistBehavior::CheckOutMessageText(Q("储值卡")), Q("先生张三:5678,50元,现金:20元,7/120,2025-06-30"));
+  EXPECT_EQ(bill.Bill().Assist().CheckOutMessageText(Q("储值卡")), Q("先生张三:5678,50元,现金:20元,7/120,2025-06-30"));
   info.SetChekcOutMsg(Q("尊敬的会员,您[卡号]的卡于[时间]在本店消费[金额]元,余额还有[余额]元,本店竭诚为您服务"));
   // Nothing taken from the card: no stored-value message.
   Checkout("0");
-  EXPECT_EQ(TCashAssistBehavior::CheckOutMessageText(Q("储值卡")), QString());
+  EXPECT_EQ(bill.Bill().Assist().CheckOutMessageText(Q("储值卡")), QString());
   // ... but with counted uses the counted-use message.
   info.SetTimeCardIsCanCostMoneySend(true);
   bill.Reception({"R1"});
   bill.Line({"L1", "G1", "0", "2"});
-  ASSERT_TRUE(CurrentBillSession()->cdsConsume->Locate(Q("F_ID"), Variant(Q("L1"))));
-  CurrentBillSession()->cdsConsume->Edit();
-  CurrentBillSession()->cdsConsume->FieldByName(Q("F_TIMEMEMBERID"))->SetAsString(Q("5678"));
-  CurrentBillSession()->cdsConsume->Post();
+  ASSERT_TRUE(bill.Bill().cdsConsume->Locate(Q("F_ID"), Variant(Q("L1"))));
+  bill.Bill().cdsConsume->Edit();
+  bill.Bill().cdsConsume->FieldByName(Q("F_TIMEMEMBERID"))->SetAsString(Q("5678"));
+  bill.Bill().cdsConsume->Post();
   bill.Row(CdsDSSM->cdsMemberByTime, {{"F_MEMBERID", "5678"}, {"F_GOODSID", "G1"}, {"F_AMOUNT", Currency(3)}});
-  EXPECT_EQ(TCashAssistBehavior::CheckOutMessageText(Q("储值卡")),
+  EXPECT_EQ(bill.Bill().Assist().CheckOutMessageText(Q("储值卡")),
             Q("尊敬的会员,您5678的卡于05月01日12:00在本店消费[G1]2次剩余3次,本店竭诚为您服务"));
   // Credit only when it is sent automatically.
-  EXPECT_EQ(TCashAssistBehavior::CheckOutMessageText(Q("挂账")), QString());
+  EXPECT_EQ(bill.Bill().Assist().CheckOutMessageText(Q("挂账")), QString());
   info.SetIsCreditAutoSend(true);
-  EXPECT_EQ(TCashAssistBehavior::CheckOutMessageText(Q("挂账")),
+  EXPECT_EQ(bill.Bill().Assist().CheckOutMessageText(Q("挂账")),
             Q("尊敬的会员,您5678的卡于05月01日12:00在本店挂账0元,挂账总金额300。本店竭诚为您服务"));
   // A member who does not want SMS gets none.
   CdsDSSM->cdsClient->Edit();
   CdsDSSM->cdsClient->FieldByName(Q("F_ISSMSAWOKE"))->SetAsInteger(0);
   CdsDSSM->cdsClient->Post();
-  EXPECT_EQ(TCashAssistBehavior::CheckOutMessageText(Q("挂账")), QString());
+  EXPECT_EQ(bill.Bill().Assist().CheckOutMessageText(Q("挂账")), QString());
 }
 
 TEST_F(CheckoutMessages, SmsGoesThroughTheSenderInTheProgramFolderAndItsFileIsRemoved) {
@@ -508,7 +508,7 @@ TEST_F(CheckoutMessages, SmsGoesThroughTheSenderInTheProgramFolderAndItsFileIsRe
   Checkout("70");
   Pay("储值卡", "70");
   TAppInfo().SetIsCanCostMoneySend(true);
-  TCashAssistBehavior::SendMsgByCheckOutType(Q("储值卡"));
+  bill.Bill().Assist().SendMsgByCheckOutType(Q("储值卡"));
   const QString handOff = QDir(folder).filePath(Q("sms.txt"));
   ASSERT_TRUE(TCompanionPeer::WaitFor([&] { return !QFile::exists(handOff); }, 20000));
   QFile sent(QDir(folder).filePath(Q("sent.txt"))), args(QDir(folder).filePath(Q("args.txt")));
@@ -538,7 +538,7 @@ TEST_F(CheckoutMessages, WeChatMessagesCarryLineBreaksAndNeedAnOpenID) {
   Member("12345678");
   Checkout("70");
   Pay("储值卡", "50");
-  TCashAssistBehavior::PushCheckoutMsgToWeChat();
+  bill.Bill().Assist().PushCheckoutMsgToWeChat();
   for (const QString& body : service.Bodies()) pushed << body;
   ASSERT_EQ(pushed.size(), 1);
   EXPECT_TRUE(logged.isEmpty());
@@ -556,7 +556,7 @@ TEST_F(CheckoutMessages, WeChatMessagesCarryLineBreaksAndNeedAnOpenID) {
   CdsDSSM->cdsMemberByTime->Edit();
   CdsDSSM->cdsMemberByTime->FieldByName(Q("F_AMOUNT"))->SetAsCurrency(Currency(1));
   CdsDSSM->cdsMemberByTime->Post();
-  TCashAssistBehavior::PushCheckoutCiKaToWeChat();
+  bill.Bill().Assist().PushCheckoutCiKaToWeChat();
   ASSERT_EQ(logged.size(), 1);
   const QJsonObject c = QJsonDocument::fromJson(logged[0].toUtf8()).object();
   EXPECT_EQ(Item(c, "keyword3"), Q("项目[足疗]使用[2]次,还剩余[1]"));
@@ -565,8 +565,8 @@ TEST_F(CheckoutMessages, WeChatMessagesCarryLineBreaksAndNeedAnOpenID) {
     CdsDSSM->cdsClient->Edit();
     CdsDSSM->cdsClient->FieldByName(Q("F_OPENID"))->SetAsString(Q(none));
     CdsDSSM->cdsClient->Post();
-    TCashAssistBehavior::PushCheckoutMsgToWeChat();
-    TCashAssistBehavior::PushCheckoutCiKaToWeChat();
+    bill.Bill().Assist().PushCheckoutMsgToWeChat();
+    bill.Bill().Assist().PushCheckoutCiKaToWeChat();
   }
   EXPECT_EQ(pushed.size() + logged.size(), 2);
 }
@@ -577,9 +577,9 @@ TEST_F(CheckoutMessages, ShoeBarReceiptNamesMissingRoomsAndTags) {
     printed << id + u'|' + rooms + u'|' + tags;
   };
   Checkout("70");
-  bill.Row(CurrentBillSession()->cdsReceive, {{"F_ID", "R1"}});
-  bill.Row(CurrentBillSession()->cdsReceive, {{"F_ID", "R2"}, {"F_ROOMSHOWID", "101"}, {"F_HANDBRANDSHOWID", "A8"}});
-  TCashAssistBehavior::SendCheckOutDataToWexoSevice();
+  bill.Row(bill.Bill().cdsReceive, {{"F_ID", "R1"}});
+  bill.Row(bill.Bill().cdsReceive, {{"F_ID", "R2"}, {"F_ROOMSHOWID", "101"}, {"F_HANDBRANDSHOWID", "A8"}});
+  bill.Bill().Assist().SendCheckOutDataToWexoSevice();
   EXPECT_EQ(printed, QStringList{Q("C1|无房间号,101|无手牌号,A8")});
 }
 
@@ -608,9 +608,9 @@ class Conversion : public AfterCheckout {
   // The bill of the receptions as the cashier window loads it.
   void LoadBill(const char* receptions) {
     TReceiveRuleClient r;
-    Load(CurrentBillSession()->cdsReceive, r.GetByIDs(Q(receptions)));
+    Load(bill.Bill().cdsReceive, r.GetByIDs(Q(receptions)));
     TConsumeRuleClient c;
-    Load(CurrentBillSession()->cdsConsume, c.GetInReceiveID(Q(receptions)));
+    Load(bill.Bill().cdsConsume, c.GetInReceiveID(Q(receptions)));
   }
 };
 
@@ -618,7 +618,7 @@ TEST_F(Conversion, DeclinedConversionChangesNothing) {
   Sql(Q("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_PRIORCHECKOUTID) VALUES ('NR1', '001', 'NP1');"));
   LoadBill("'NR1'");
   boxes.Answer(ID::NO);
-  EXPECT_FALSE(TCashBehavior::HandlePriorToCheckout(false, false, false, true));
+  EXPECT_FALSE(bill.Bill().Cash().HandlePriorToCheckout(false, false, false, true));
   EXPECT_EQ(boxes.Last().text, Q("您确定转为结账吗？\r确定之后未下钟的技师也将自动下钟"));
   EXPECT_EQ(Db1(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'NR1'")), Q("<null>"));
 }
@@ -633,7 +633,7 @@ TEST_F(Conversion, PriorCheckoutBecomesACheckoutAndLaterLinesMoveToANewOpenRecep
         "('PL2', 'PR2', 'G', 0, 'a');"));
   LoadBill("'PR1','PR2'");
   boxes.Answer(ID::YES);
-  ASSERT_TRUE(TCashBehavior::HandlePriorToCheckout(false, false, false, true));
+  ASSERT_TRUE(bill.Bill().Cash().HandlePriorToCheckout(false, false, false, true));
   EXPECT_TRUE(boxes.Texts().size() == 1) << boxes.Texts().join(u'|').toStdString();
   EXPECT_EQ(Db1(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'PR1'")), Q("PC1"));
   EXPECT_EQ(Db1(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'PR2'")), Q("PC1"));
@@ -650,7 +650,7 @@ TEST_F(Conversion, PriorCheckoutBecomesACheckoutAndLaterLinesMoveToANewOpenRecep
   EXPECT_EQ(Db1(Q("SELECT F_STATE FROM T_HANDBRAND WHERE F_ID = 'PT'")), Q("占用"));
   EXPECT_EQ(Db1(Q("SELECT F_RECEIVEID FROM T_CONSUME WHERE F_ID = 'PL1'")), Q("PR1"));
   // Hidden from the cashier's list; the room still has an open bill.
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 1);
+  EXPECT_EQ(bill.Bill().cdsConsume->RecordCount(), 1);
   EXPECT_EQ(Db1(Q("SELECT F_STATE FROM T_ROOM WHERE F_ID = 'PRM'")), Q("使用中"));
 
   // Without later lines no reception is added.
@@ -659,7 +659,7 @@ TEST_F(Conversion, PriorCheckoutBecomesACheckoutAndLaterLinesMoveToANewOpenRecep
   const int before = Count(Q("SELECT COUNT(*) FROM T_RECEIVE"));
   LoadBill("'PR3'");
   boxes.Answer(ID::YES);
-  ASSERT_TRUE(TCashBehavior::HandlePriorToCheckout(false, false, false, true));
+  ASSERT_TRUE(bill.Bill().Cash().HandlePriorToCheckout(false, false, false, true));
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_RECEIVE")), before);
   EXPECT_EQ(Db1(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'PR3'")), Q("PC3"));
   // The server refuses to convert a reception of another shop; the
@@ -668,7 +668,7 @@ TEST_F(Conversion, PriorCheckoutBecomesACheckoutAndLaterLinesMoveToANewOpenRecep
         "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_ISPRIOR) VALUES ('PL4', 'PR4', 'G', 1);"));
   LoadBill("'PR4'");
   boxes.Answer(ID::YES).Answer(ID::OK);
-  EXPECT_FALSE(TCashBehavior::HandlePriorToCheckout(false, false, false, true));
+  EXPECT_FALSE(bill.Bill().Cash().HandlePriorToCheckout(false, false, false, true));
   EXPECT_EQ(boxes.Texts().last(), Q("转成结账信息失败！"));
   EXPECT_EQ(Db1(Q("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'PR4'")), QString());
   EXPECT_NE(Db1(Q("SELECT F_ENDDATETIME FROM T_CONSUME WHERE F_ID = 'PL4'")), Q("<null>"));
@@ -697,7 +697,7 @@ TEST_F(Conversion, ARefusedSaveStoresNoneOfItsPartAndTheConversionIsThenSavedWho
   LoadBill("'QR1'");
   RefuseBills();
   boxes.Answer(ID::YES).Answer(ID::OK);
-  EXPECT_FALSE(TCashBehavior::HandlePriorToCheckout(true, false, false, true));
+  EXPECT_FALSE(bill.Bill().Cash().HandlePriorToCheckout(true, false, false, true));
   EXPECT_TRUE(boxes.Last().text.startsWith(Q("保存接待信息时有错误产生，请检查！"))) << boxes.Last().text.toStdString();
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_RECEIVE")), bills);
   EXPECT_EQ(Db1(Q("SELECT COALESCE(F_IsContinuous, 0) FROM T_RECEIVE WHERE F_ID = 'QR1'")), Q("0"));
@@ -708,7 +708,7 @@ TEST_F(Conversion, ARefusedSaveStoresNoneOfItsPartAndTheConversionIsThenSavedWho
   Sql(Q("DROP TRIGGER refuse_bills;"));
   RefuseLines();
   boxes.Answer(ID::YES).Answer(ID::OK);
-  EXPECT_FALSE(TCashBehavior::HandlePriorToCheckout(true, false, false, true));
+  EXPECT_FALSE(bill.Bill().Cash().HandlePriorToCheckout(true, false, false, true));
   EXPECT_TRUE(boxes.Last().text.startsWith(Q("保存消费信息时有错误产生，请检查！"))) << boxes.Last().text.toStdString();
   linesAsBefore();
   // The receptions' own save stands.
@@ -716,7 +716,7 @@ TEST_F(Conversion, ARefusedSaveStoresNoneOfItsPartAndTheConversionIsThenSavedWho
 
   Sql(Q("DROP TRIGGER refuse_lines;"));
   boxes.Answer(ID::YES);
-  ASSERT_TRUE(TCashBehavior::HandlePriorToCheckout(true, false, false, true));
+  ASSERT_TRUE(bill.Bill().Cash().HandlePriorToCheckout(true, false, false, true));
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_RECEIVE")), bills + 1);
   EXPECT_EQ(bill.Form().splitReceiveID, split);
   EXPECT_EQ(Db1(Q("SELECT F_RECEIVEID || '|' || F_REMARK FROM T_CONSUME WHERE F_ID = 'QL2'")),
@@ -739,14 +739,14 @@ TEST_F(Conversion, ARefusedLineSaveLeavesTheConsumptionCardBillAsItWas) {
   LoadBill("'ER9'");
   RefuseLines();
   boxes.Answer(ID::YES).Answer(ID::OK);
-  EXPECT_FALSE(TCashBehavior::HandleExpenseCardToCheckout(false, true, false, true, false, 1));
+  EXPECT_FALSE(bill.Bill().Cash().HandleExpenseCardToCheckout(false, true, false, true, false, 1));
   EXPECT_TRUE(boxes.Last().text.startsWith(Q("保存消费信息时有错误产生，请检查！"))) << boxes.Last().text.toStdString();
   EXPECT_EQ(Db1(Q("SELECT F_ENDDATETIME FROM T_CONSUME WHERE F_ID = 'EL9'")), Q("<null>"));
   EXPECT_EQ(Db1(Q("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'ER9'")), QString());
   EXPECT_EQ(Db1(Q("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'E9'")).toDouble(), 100.0);
   Sql(Q("DROP TRIGGER refuse_lines;"));
   boxes.Answer(ID::YES);
-  ASSERT_TRUE(TCashBehavior::HandleExpenseCardToCheckout(false, true, false, true, false, 1));
+  ASSERT_TRUE(bill.Bill().Cash().HandleExpenseCardToCheckout(false, true, false, true, false, 1));
   EXPECT_NE(Db1(Q("SELECT F_ENDDATETIME FROM T_CONSUME WHERE F_ID = 'EL9'")), Q("<null>"));
   EXPECT_EQ(Db1(Q("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'E9'")).toDouble(), 80.0);
 }
@@ -772,7 +772,7 @@ TEST_F(Conversion, ConsumptionCardBillIsCheckedOutAgainstTheCardAndItsReceiptPri
   };
   LoadBill("'ER1'");
   boxes.Answer(ID::YES);
-  ASSERT_TRUE(TCashBehavior::HandleExpenseCardToCheckout(false, true, false, true, true, 2));
+  ASSERT_TRUE(bill.Bill().Cash().HandleExpenseCardToCheckout(false, true, false, true, true, 2));
   const QString checkout = Db1(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'ER1'"));
   EXPECT_TRUE(checkout.startsWith(Q("001-"))) << checkout.toStdString();
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_ID = '") + checkout + u'\''), 1);
@@ -788,7 +788,7 @@ TEST_F(Conversion, ConsumptionCardBillIsCheckedOutAgainstTheCardAndItsReceiptPri
   // More than the card holds: the server's refusal, nothing checked out.
   LoadBill("'ER2'");
   boxes.Answer(ID::YES).Answer(ID::OK);
-  EXPECT_FALSE(TCashBehavior::HandleExpenseCardToCheckout(false, true, false, true, true, 1));
+  EXPECT_FALSE(bill.Bill().Cash().HandleExpenseCardToCheckout(false, true, false, true, true, 1));
   EXPECT_EQ(boxes.Texts().last(), Q("消费卡[EC1]余额不足! 可用余额60.00, 本次消费200.00"));
   EXPECT_EQ(Db1(Q("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'ER2'")), Q(""));
 
@@ -797,7 +797,7 @@ TEST_F(Conversion, ConsumptionCardBillIsCheckedOutAgainstTheCardAndItsReceiptPri
   printed.clear();
   LoadBill("'ER3'");
   boxes.Answer(ID::YES).Answer(ID::OK);
-  EXPECT_TRUE(TCashBehavior::HandleExpenseCardToCheckout(false, true, false, true, true, 1));
+  EXPECT_TRUE(bill.Bill().Cash().HandleExpenseCardToCheckout(false, true, false, true, true, 1));
   EXPECT_EQ(boxes.Texts().last(), Q("报表文件不存在:Report\\ExpenseCardCheckOut.frf"));
   EXPECT_TRUE(printed.isEmpty());
   EXPECT_EQ(Db1(Q("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'E1'")).toDouble(), 55.0);

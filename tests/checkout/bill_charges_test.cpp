@@ -47,10 +47,10 @@ TEST_F(RoomMinimum, TheMinimumOfTheOldRoomGoesAfterARoomChange) {
   bill.Line({"L1", "S1"});
   bill.Recalc();
   ASSERT_EQ(bill.LinesOf("MIN"), 1);
-  CurrentBillSession()->cdsReceive->First();
-  CurrentBillSession()->cdsReceive->Edit();
-  CurrentBillSession()->cdsReceive->FieldByName(Q("F_ROOMID"))->SetAsString(Q("RM2"));
-  CurrentBillSession()->cdsReceive->Post();
+  bill.Bill().cdsReceive->First();
+  bill.Bill().cdsReceive->Edit();
+  bill.Bill().cdsReceive->FieldByName(Q("F_ROOMID"))->SetAsString(Q("RM2"));
+  bill.Bill().cdsReceive->Post();
   bill.Recalc();
   EXPECT_EQ(bill.LinesOf("MIN"), 0);
 }
@@ -103,13 +103,13 @@ TEST(ChargeItems, AMissingItemIsReported) {
     void (*step)();
     const char16_t* text;
   } cases[] = {
-      {[] { ShopParameter.RoomIsLeast = true; }, [] { TCashCalcBehavior::CalRoomLeast(); },
+      {[] { ShopParameter.RoomIsLeast = true; }, [] { CurrentBillSession()->Calc().CalRoomLeast(); },
        u"最低房费对应的项目编号不存在,请通知管理员!"},
-      {[] { ShopParameter.IsHandBrandOverTime = true; }, [] { TCashCalcBehavior::CalHandBrandOverTime(); },
+      {[] { ShopParameter.IsHandBrandOverTime = true; }, [] { CurrentBillSession()->Calc().CalHandBrandOverTime(); },
        u"最低手牌超时费对应的项目编号不存在,请通知管理员!"},
-      {[] { ShopParameter.HandBrandIsLeast = 1; }, [] { TCashCalcBehavior::CalHandBrandLeast(QString()); },
+      {[] { ShopParameter.HandBrandIsLeast = 1; }, [] { CurrentBillSession()->Calc().CalHandBrandLeast(QString()); },
        u"最低手牌消费对应的项目编号不存在,请通知管理员!"},
-      {[] { ShopParameter.OnlySmallGoodsIsPaid = 2; }, [] { TCashCalcBehavior::CalOnlySmallGoodsPaid(); },
+      {[] { ShopParameter.OnlySmallGoodsIsPaid = 2; }, [] { CurrentBillSession()->Calc().CalOnlySmallGoodsPaid(); },
        u"浴资对应的项目编号不存在,请通知管理员!"}};
   for (const auto& c : cases) {
     TBillFixture bill;
@@ -148,8 +148,8 @@ TEST_F(ServerCharges, MakeUpMinimumIgnoresTicketsAndFollowsTheConsumption) {
   bill.Ticket({"T1", 0, "L1", "R1", "10", "10"});
   bill.Recalc();
   ASSERT_EQ(bill.LinesOf("LEAST"), 1);
-  CurrentBillSession()->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("LEAST")));
-  const QString least = CurrentBillSession()->cdsConsume->FieldByName(Q("F_ID"))->AsString();
+  bill.Bill().cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("LEAST")));
+  const QString least = bill.Bill().cdsConsume->FieldByName(Q("F_ID"))->AsString();
   EXPECT_TRUE(least.startsWith(Q("001-"))) << least.toStdString();
   EXPECT_EQ(bill.LineMoney(least.toUtf8().constData(), "F_GATHERINGSUM"), Currency(40));
   bill.Line({"L2", "S2"});
@@ -177,8 +177,8 @@ TEST_F(ServerCharges, TimedMinimumCountsUnitsAndFreeUnits) {
     local.Reception({"R1", "", "H1", c.start});
     local.Recalc();
     ASSERT_EQ(local.LinesOf("LEAST"), 1) << c.start;
-    CurrentBillSession()->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("LEAST")));
-    EXPECT_EQ(CurrentBillSession()->cdsConsume->FieldByName(Q("F_AMOUNT"))->AsCurrency(), Money(c.units)) << c.start;
+    local.Bill().cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("LEAST")));
+    EXPECT_EQ(local.Bill().cdsConsume->FieldByName(Q("F_AMOUNT"))->AsCurrency(), Money(c.units)) << c.start;
   }
 }
 
@@ -196,24 +196,24 @@ TEST_F(ServerCharges, TimedMinimumAboveTheMinimumGivesCardGiftsAndOneUnit) {
   bill.Line({"L1", "S1"});
   bill.Line({"L2", "GIFT", "0", "2"});
   bill.Recalc();
-  CurrentBillSession()->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("LEAST")));
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->FieldByName(Q("F_AMOUNT"))->AsCurrency(), Currency(2));
-  EXPECT_TRUE(CurrentBillSession()->cdsConsume->FieldByName(Q("F_REMARK"))->AsString().endsWith(QStringLiteral(u",其中有1个为满减 赠送次为2")));
+  bill.Bill().cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("LEAST")));
+  EXPECT_EQ(bill.Bill().cdsConsume->FieldByName(Q("F_AMOUNT"))->AsCurrency(), Currency(2));
+  EXPECT_TRUE(bill.Bill().cdsConsume->FieldByName(Q("F_REMARK"))->AsString().endsWith(QStringLiteral(u",其中有1个为满减 赠送次为2")));
   TClientDataSet* bath = CdsDSSM->cdsBathAmount;
   ASSERT_EQ(bath->RecordCount(), 1);
   EXPECT_EQ(bath->FieldByName(Q("F_Amount"))->AsCurrency(), Currency(5));
   EXPECT_EQ(bath->FieldByName(Q("F_ManJianAmount"))->AsInteger(), 1);
   EXPECT_EQ(bath->FieldByName(Q("F_GiveAmount"))->AsCurrency(), Currency(2));
   // More gifts than units: the line costs nothing, never less.
-  ASSERT_TRUE(CurrentBillSession()->cdsConsume->Locate(Q("F_ID"), Variant(Q("L2"))));
-  CurrentBillSession()->cdsConsume->Edit();
-  CurrentBillSession()->cdsConsume->FieldByName(Q("F_AMOUNT"))->SetAsCurrency(Currency(9));
-  CurrentBillSession()->cdsConsume->Post();
+  ASSERT_TRUE(bill.Bill().cdsConsume->Locate(Q("F_ID"), Variant(Q("L2"))));
+  bill.Bill().cdsConsume->Edit();
+  bill.Bill().cdsConsume->FieldByName(Q("F_AMOUNT"))->SetAsCurrency(Currency(9));
+  bill.Bill().cdsConsume->Post();
   bill.Recalc();
-  CurrentBillSession()->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("LEAST")));
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->FieldByName(Q("F_AMOUNT"))->AsCurrency(), Currency());
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->FieldByName(Q("F_GATHERINGSUM"))->AsCurrency(), Currency());
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->FieldByName(Q("F_REMARK"))->AsString(),
+  bill.Bill().cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("LEAST")));
+  EXPECT_EQ(bill.Bill().cdsConsume->FieldByName(Q("F_AMOUNT"))->AsCurrency(), Currency());
+  EXPECT_EQ(bill.Bill().cdsConsume->FieldByName(Q("F_GATHERINGSUM"))->AsCurrency(), Currency());
+  EXPECT_EQ(bill.Bill().cdsConsume->FieldByName(Q("F_REMARK"))->AsString(),
             QStringLiteral(u"手牌最低消费参数3,卡赠送次数:5-5=0,其中有1个为满减 赠送次为4"));
   EXPECT_EQ(bath->FieldByName(Q("F_GiveAmount"))->AsCurrency(), Currency(9));
 }
@@ -271,8 +271,8 @@ TEST_F(ServerCharges, OvernightLineCountsNightsLessWaived) {
   bill.Reception({"R2", "", "H2", "2024-05-01 09:00:00"});
   bill.Recalc();
   ASSERT_EQ(bill.LinesOf("NIGHT"), 1);
-  CurrentBillSession()->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("NIGHT")));
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->FieldByName(Q("F_GATHERINGSUM"))->AsCurrency(), Currency(60));
+  bill.Bill().cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("NIGHT")));
+  EXPECT_EQ(bill.Bill().cdsConsume->FieldByName(Q("F_GATHERINGSUM"))->AsCurrency(), Currency(60));
   TClientDataSet* nights = CdsDSSM->cdsOverNightAmount;
   ASSERT_EQ(nights->RecordCount(), 3);
   nights->First();
@@ -281,9 +281,9 @@ TEST_F(ServerCharges, OvernightLineCountsNightsLessWaived) {
   nights->Post();
   bill.Recalc();
   EXPECT_EQ(nights->RecordCount(), 3);
-  CurrentBillSession()->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("NIGHT")));
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->FieldByName(Q("F_AMOUNT"))->AsCurrency(), Currency(2));
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->FieldByName(Q("F_GATHERINGSUM"))->AsCurrency(), Currency(40));
+  bill.Bill().cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("NIGHT")));
+  EXPECT_EQ(bill.Bill().cdsConsume->FieldByName(Q("F_AMOUNT"))->AsCurrency(), Currency(2));
+  EXPECT_EQ(bill.Bill().cdsConsume->FieldByName(Q("F_GATHERINGSUM"))->AsCurrency(), Currency(40));
 }
 
 }  // namespace

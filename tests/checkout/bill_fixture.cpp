@@ -181,7 +181,7 @@ TBillFixture::TBillFixture()
   FForm.vPromotion = &FPromotionList;
   FForm.vGoodUnit = &FGoodUnit;
   FForm.consumeWorker = FBill->cdsConsumeWorker;
-  TCashBaseBehavior::RegisterCashForm(FForm, 0);
+  TCashBaseBehavior::RegisterCashForm(*FBill, FForm, 0);
   SetNow("2024-05-01 12:00:00");  // a Wednesday
 }
 
@@ -240,7 +240,7 @@ void TBillFixture::Reception(const TReceptionSpec& r) {
                                                     {"F_HANDBRANDID", r.HandBrandId},
                                                     {"F_HANDBRANDSHOWID", r.HandBrandId},
                                                     {"F_CLIENTID", r.ClientId}};
-  Row(CurrentBillSession()->cdsReceive, v);
+  Row(FBill->cdsReceive, v);
 }
 
 void TBillFixture::Line(const TLineSpec& l) {
@@ -278,7 +278,7 @@ void TBillFixture::Line(const TLineSpec& l) {
   if (l.End) v.push_back({"F_ENDDATETIME", At(l.End)});
   if (l.BackConsumeId) v.push_back({"F_BACKCONSUMEID", l.BackConsumeId});
   if (l.MinisterId) v.push_back({"F_MINISTERID", l.MinisterId});
-  Row(CurrentBillSession()->cdsConsume, v);
+  Row(FBill->cdsConsume, v);
 }
 
 void TBillFixture::Member(const TMemberSpec& m) {
@@ -319,7 +319,7 @@ void TBillFixture::Ticket(const TTicketSpec& t) {
                                                     {"F_ISMONEYCANREBATE", t.IsMoneyCanRebate},
                                                     {"F_CONSUMETYPE", t.ConsumeType}};
   if (t.ConsumeId) v.push_back({"F_CONSUMEID", t.ConsumeId});
-  Row(CurrentBillSession()->cdsTicketEdit, v);
+  Row(FBill->cdsTicketEdit, v);
 }
 
 void TBillFixture::Worker(const TWorkerSpec& w) {
@@ -328,11 +328,11 @@ void TBillFixture::Worker(const TWorkerSpec& w) {
                                                     {"F_ISNAMED", w.IsNamed},  {"F_ISADDCLOCK", w.IsAddClock},
                                                     {"F_SelClock", 0}};
   if (w.GoodsDeductAutoId) v.push_back({"F_GOODSDEDUCTAUTOID", w.GoodsDeductAutoId});
-  Row(CurrentBillSession()->cdsConsumeWorker, v);
+  Row(FBill->cdsConsumeWorker, v);
 }
 
 void TBillFixture::CheckOut(const char* type, const char* rebate) {
-  TClientDataSet* ds = CurrentBillSession()->cdsCheckOut;
+  TClientDataSet* ds = FBill->cdsCheckOut;
   ds->EmptyDataSet();
   Row(ds, {{"F_ID", "C1"},
            {"F_DATETIME", RoutineNow()},
@@ -342,16 +342,16 @@ void TBillFixture::CheckOut(const char* type, const char* rebate) {
            {"F_ODDMENT", Currency()}});
 }
 
-void TBillFixture::Prepay(const char* amount) { Row(CurrentBillSession()->cdsReceivePrepay, {{"F_GATHERING", Money(amount)}}); }
+void TBillFixture::Prepay(const char* amount) { Row(FBill->cdsReceivePrepay, {{"F_GATHERING", Money(amount)}}); }
 
 void TBillFixture::Recalc() {
-  TCashCalcBehavior::CalcRoomCharge(QString());
-  TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-  TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
+  FBill->Calc().CalcRoomCharge(QString());
+  FBill->Calc().CalcConsumeRebate(QStringLiteral("-1"));
+  FBill->Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
 }
 
 void TBillFixture::LocateLine(const char* lineId) {
-  TClientDataSet* ds = CurrentBillSession()->cdsConsume;
+  TClientDataSet* ds = FBill->cdsConsume;
   ds->SetFiltered(false);
   if (!ds->Locate(QStringLiteral("F_ID"), Variant(QString::fromUtf8(lineId))))
     throw std::runtime_error(std::string("no line ") + lineId);
@@ -359,22 +359,22 @@ void TBillFixture::LocateLine(const char* lineId) {
 
 Currency TBillFixture::LineMoney(const char* lineId, const char* field) {
   LocateLine(lineId);
-  return CurrentBillSession()->cdsConsume->FieldByName(QString::fromLatin1(field))->AsCurrency();
+  return FBill->cdsConsume->FieldByName(QString::fromLatin1(field))->AsCurrency();
 }
 
 QString TBillFixture::LineText(const char* lineId, const char* field) {
   LocateLine(lineId);
-  return CurrentBillSession()->cdsConsume->FieldByName(QString::fromLatin1(field))->AsString();
+  return FBill->cdsConsume->FieldByName(QString::fromLatin1(field))->AsString();
 }
 
 bool TBillFixture::HasLine(const char* lineId) {
-  TClientDataSet* ds = CurrentBillSession()->cdsConsume;
+  TClientDataSet* ds = FBill->cdsConsume;
   ds->SetFiltered(false);
   return ds->Locate(QStringLiteral("F_ID"), Variant(QString::fromUtf8(lineId)));
 }
 
 int TBillFixture::LinesOf(const char* goodsId) {
-  TClientDataSet* ds = CurrentBillSession()->cdsConsume;
+  TClientDataSet* ds = FBill->cdsConsume;
   ds->SetFiltered(false);
   int n = 0;
   for (ds->First(); !ds->Eof(); ds->Next())
@@ -383,11 +383,11 @@ int TBillFixture::LinesOf(const char* goodsId) {
 }
 
 Currency TBillFixture::CheckOutMoney(const char* field) {
-  return CurrentBillSession()->cdsCheckOut->FieldByName(QString::fromLatin1(field))->AsCurrency();
+  return FBill->cdsCheckOut->FieldByName(QString::fromLatin1(field))->AsCurrency();
 }
 
 Currency TBillFixture::TicketMoney(const char* ticketId) {
-  TClientDataSet* ds = CurrentBillSession()->cdsTicketEdit;
+  TClientDataSet* ds = FBill->cdsTicketEdit;
   if (!ds->Locate(QStringLiteral("F_ID"), Variant(QString::fromUtf8(ticketId))))
     throw std::runtime_error(std::string("no ticket ") + ticketId);
   return ds->FieldByName(QStringLiteral("F_MONEY"))->AsCurrency();

@@ -67,7 +67,7 @@ class BillPrint : public TCheckoutServerSuite {
     LoginUserName = Q("小王");
     TCdsDSSM& m = bill.Module();
     {  // the checkout row as the cashier window's has it, with its operator
-      TClientDataSet* c = CurrentBillSession()->cdsCheckOut;
+      TClientDataSet* c = bill.Bill().cdsCheckOut;
       c->Close();
       c->FieldDefs().Clear();
       for (const char* f : {"F_ID", "F_TYPE", "F_USERID", "F_SHOPID", "F_RECEIVEID"}) c->FieldDefs().Add(Q(f), ftWideString, 50);
@@ -85,10 +85,10 @@ class BillPrint : public TCheckoutServerSuite {
     bill.Line({"L2", "G2", nullptr, "2"});
     bill.Line({"L3", "G1", nullptr, "1", "R2"});
     for (const auto& [line, name] : {std::pair{"L1", "足疗"}, {"L2", "茶水"}, {"L3", "修脚"}}) {
-      ASSERT_TRUE(CurrentBillSession()->cdsConsume->Locate(Q("F_ID"), Variant(Q(line))));
-      CurrentBillSession()->cdsConsume->Edit();
-      CurrentBillSession()->cdsConsume->FieldByName(Q("F_GoodsName"))->SetAsString(Q(name));
-      CurrentBillSession()->cdsConsume->Post();
+      ASSERT_TRUE(bill.Bill().cdsConsume->Locate(Q("F_ID"), Variant(Q(line))));
+      bill.Bill().cdsConsume->Edit();
+      bill.Bill().cdsConsume->FieldByName(Q("F_GoodsName"))->SetAsString(Q(name));
+      bill.Bill().cdsConsume->Post();
     }
     bill.Row(m.cdsWorkerNameList, {{"F_ARCHIVESID", "A8"}, {"F_ID", "8"}, {"F_SHOPID", "001"}});
     bill.Worker({"W1", "L1", "A8"});
@@ -122,7 +122,7 @@ class BillPrint : public TCheckoutServerSuite {
     ini.WriteString(Q("Printer"), Q("ViewCard"), Q(viewCard));
   }
   void Payments(std::initializer_list<std::vector<Variant>> rows) {
-    FillTable(CurrentBillSession()->cdsCheckoutPayment,
+    FillTable(bill.Bill().cdsCheckoutPayment,
               {{"F_ID", ftWideString}, {"F_CHECKOUTID", ftWideString}, {"F_TYPE", ftWideString}, {"F_GATHERING", ftCurrency}},
               rows);
   }
@@ -140,7 +140,7 @@ class BillPrint : public TCheckoutServerSuite {
 };
 
 TEST_F(BillPrint, PreviewOfABillNotCheckedOutShowsThePreviewRow) {
-  TCashPrintBehavior::PrintCheckOut(true, Q("收款：100.00"), Q("找零：20.00"), QString(), 1);
+  bill.Bill().Print().PrintCheckOut(true, Q("收款：100.00"), Q("找零：20.00"), QString(), 1);
   ASSERT_EQ(Out.size(), 1u);
   const QStringList texts = Out[0].Texts();
   EXPECT_TRUE(Out[0].Preview);
@@ -149,7 +149,7 @@ TEST_F(BillPrint, PreviewOfABillNotCheckedOutShowsThePreviewRow) {
                         "技师：8", "现金：0.00", "储值卡：0.00", "R101 R102"})
     EXPECT_TRUE(texts.contains(Q(s))) << s;
   // The preview row is the private copy's: the bill has none afterwards.
-  EXPECT_TRUE(CurrentBillSession()->cdsCheckOut->IsEmpty());
+  EXPECT_TRUE(bill.Bill().cdsCheckOut->IsEmpty());
   EXPECT_EQ(Prints("新增"), 0);
 }
 
@@ -187,7 +187,7 @@ TEST_F(BillPrint, TheTemplateFollowsThePayKind) {
   own.write(QString::fromUtf8(base.readAll()).replace(Q("谢谢惠顾"), Q("刷卡单")).toUtf8());
   own.close();
   bill.CheckOut("银行卡");
-  TCashPrintBehavior::PrintCheckOut(false, Q("收款：110.00"), Q("找零：0.00"), Q("银行卡"), 1);
+  bill.Bill().Print().PrintCheckOut(false, Q("收款：110.00"), Q("找零：0.00"), Q("银行卡"), 1);
   ASSERT_EQ(Out.size(), 1u);
   EXPECT_EQ(Out[0].File, Q("CheckOut银行卡.frf"));
   EXPECT_TRUE(Out[0].Texts().contains(Q("银行卡")));
@@ -202,9 +202,9 @@ TEST_F(BillPrint, RealPrintsAreCountedOnTheServer) {
     const auto objects = Out[i].Prepared->Find(Q("PrintCount"));
     return objects.empty() ? Q("<none>") : objects[0]->Text;
   };
-  TCashPrintBehavior::PrintCheckOut(false, Q("收款：110.00"), Q("找零：0.00"), QString(), 2);
-  TCashPrintBehavior::PrintCheckOut(false, Q("收款：110.00"), Q("找零：0.00"), QString(), 1);
-  TCashPrintBehavior::PrintCheckOut(true, Q("收款：110.00"), Q("找零：0.00"), QString(), 1);
+  bill.Bill().Print().PrintCheckOut(false, Q("收款：110.00"), Q("找零：0.00"), QString(), 2);
+  bill.Bill().Print().PrintCheckOut(false, Q("收款：110.00"), Q("找零：0.00"), QString(), 1);
+  bill.Bill().Print().PrintCheckOut(true, Q("收款：110.00"), Q("找零：0.00"), QString(), 1);
   ASSERT_EQ(Out.size(), 3u);
   EXPECT_EQ(printCount(0), QString());  // the first print leaves the template's text
   EXPECT_EQ(Out[0].Copies, 2);
@@ -226,14 +226,14 @@ TEST_F(BillPrint, RealPrintsAreCountedOnTheServer) {
   file.write(QString::fromUtf8(text).replace(Q("name=\"PrintCount\""), Q("name=\"PrintTimes\"")).toUtf8());
   file.close();
   answerer.Answer(ID::OK);
-  TCashPrintBehavior::PrintCheckOut(true, QString(), QString(), QString(), 1);
+  bill.Bill().Print().PrintCheckOut(true, QString(), QString(), QString(), 1);
   EXPECT_EQ(Out.size(), 3u);
   EXPECT_EQ(answerer.Last().text, Q("如果开启报表打印次数,在核对打印时报表里必须存在[PrintCount]字段!"));
 }
 
 TEST_F(BillPrint, ASplitReceptionsLinesAreLeftOff) {
   bill.CheckOut("现金");
-  TCashPrintBehavior::PrintCheckOut(false, QString(), QString(), Q("挂账"), 1, Q("R2"));
+  bill.Bill().Print().PrintCheckOut(false, QString(), QString(), Q("挂账"), 1, Q("R2"));
   ASSERT_EQ(Out.size(), 1u);
   const QStringList texts = Out[0].Texts();
   EXPECT_TRUE(texts.contains(Q("足疗")));
@@ -243,7 +243,7 @@ TEST_F(BillPrint, ASplitReceptionsLinesAreLeftOff) {
   EXPECT_TRUE(pdf.contains(Q("足疗")));
   EXPECT_FALSE(pdf.contains(Q("修脚")));
   // The bill's list stays without them.
-  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+  TClientDataSet* lines = bill.Bill().cdsConsume;
   EXPECT_TRUE(lines->Filtered());
   EXPECT_EQ(lines->RecordCount(), 2);
 }
@@ -261,7 +261,7 @@ TEST_F(BillPrint, ThePrinterIsSetBackOnEveryPath) {
     Printers(c.CheckOutPrinter, "卡机");
     TPrinterSelection::SetPrinterIndex(2);
     Out.clear();
-    TCashPrintBehavior::PrintCheckOut(false, QString(), QString(), QString(), 1, QString(), c.ViewCard);
+    bill.Bill().Print().PrintCheckOut(false, QString(), QString(), QString(), 1, QString(), c.ViewCard);
     ASSERT_EQ(Out.size(), 1u);
     EXPECT_EQ(Out[0].Printer, Q(c.Expected));
     EXPECT_EQ(Out[0].File, c.ViewCard ? Q("ViewCard.frf") : Q("CheckOut.frf"));
@@ -275,7 +275,7 @@ TEST_F(BillPrint, ThePrinterIsSetBackOnEveryPath) {
   TPrinterSelection::SetPrinterIndex(0);
   answerer.Answer(ID::OK);
   Out.clear();
-  TCashPrintBehavior::PrintCheckOut(false, QString(), QString(), QString(), 1);
+  bill.Bill().Print().PrintCheckOut(false, QString(), QString(), QString(), 1);
   EXPECT_TRUE(Out.empty());
   EXPECT_TRUE(answerer.Last().text.startsWith(Q("打印帐单出错，请检查打印机是否正确:"))) << answerer.Last().text.toStdString();
   EXPECT_EQ(TPrinterSelection::PrinterIndex(), 0);

@@ -69,7 +69,7 @@ TEST_F(PayCode, FilledWithTheBillAndShownOnTheSecondScreen) {
   bill.Line({"L2", "G2"});
   bill.Recalc();
   TDialogAnswerer noBoxes;
-  TCashAssistBehavior::CreateQRCode();
+  bill.Bill().Assist().CreateQRCode();
   ExpectShown(Q("https://wx.test/pay?shop=001&order=001-000123&money=125.5&crm=crm7"));
   EXPECT_TRUE(TCashAssistBehavior::UnsavedOrderID().isEmpty());
 }
@@ -77,10 +77,10 @@ TEST_F(PayCode, FilledWithTheBillAndShownOnTheSecondScreen) {
 TEST_F(PayCode, AnUnsavedBillGetsAFreshOrderIdAndABillWithoutLinesPaysZero) {
   bill.Reception({"新增1"});
   TDialogAnswerer noBoxes;
-  TCashAssistBehavior::CreateQRCode();
+  bill.Bill().Assist().CreateQRCode();
   ExpectShown(Q("https://wx.test/pay?shop=001&order=new20240501120000&money=0&crm=crm7"));
   bill.SetNow("2024-05-01 12:00:07");
-  TCashAssistBehavior::CreateQRCode();
+  bill.Bill().Assist().CreateQRCode();
   ExpectShown(Q("https://wx.test/pay?shop=001&order=new20240501120007&money=0&crm=crm7"));
   EXPECT_EQ(TCashAssistBehavior::UnsavedOrderID(), Q("new20240501120007"));
 }
@@ -91,7 +91,7 @@ TEST_F(PayCode, MissingTemplateOrLibraryIsToldAndShowsNothing) {
     ShopParameter.WeChatClientPayScanQRCodeURI.clear();
     TDialogAnswerer answerer;
     answerer.Answer(ID::OK);
-    TCashAssistBehavior::CreateQRCode();
+    bill.Bill().Assist().CreateQRCode();
     EXPECT_EQ(answerer.Last().text, Q("参数 WeChatClientPayScanQRCodeURI 未设置,请检查"));
     EXPECT_EQ(answerer.Last().caption, AppCaption);
     EXPECT_EQ(answerer.Last().flags, MB::OK | MB::ICONINFORMATION);
@@ -101,7 +101,7 @@ TEST_F(PayCode, MissingTemplateOrLibraryIsToldAndShowsNothing) {
     SetWexoPayLibrarySource([] { return std::unique_ptr<TWexoPayLibrary>(); });
     TDialogAnswerer answerer;
     answerer.Answer(ID::OK);
-    TCashAssistBehavior::CreateQRCode();
+    bill.Bill().Assist().CreateQRCode();
     EXPECT_EQ(answerer.Last().text, Q("DLL文件:[WexoPayLocal.dll]不存在"));
   }
   EXPECT_TRUE(screen.Shown.empty());
@@ -117,19 +117,19 @@ TEST_F(PayCode, MissingExportsAreSkipped) {
     lib->WexoPayCreateUrl = nullptr;
     return lib;
   });
-  TCashAssistBehavior::CreateQRCode();
+  bill.Bill().Assist().CreateQRCode();
   ExpectShown(ShopParameter.WeChatClientPayScanQRCodeURI);
   SetWexoPayLibrarySource([] {
     auto lib = std::make_unique<TWexoPayLibrary>(BuiltInWexoPayLibrary());
     lib->WexoPayCreateBitmap = nullptr;
     return lib;
   });
-  TCashAssistBehavior::CreateQRCode();
+  bill.Bill().Assist().CreateQRCode();
   ASSERT_EQ(screen.Shown.size(), 1u);
   EXPECT_TRUE(screen.Shown[0].isNull());
   // Without a second screen the code is made and goes nowhere.
   ModuleRegistry().Empty<TClientCashScreenWindow>();
-  TCashAssistBehavior::CreateQRCode();
+  bill.Bill().Assist().CreateQRCode();
   EXPECT_EQ(screen.Shown.size(), 1u);
 }
 
@@ -238,7 +238,7 @@ TEST_F(HouMiCode, SignedOrderAddressShortenedAndDrawn) {
     }
     QImage image;
     TDialogAnswerer noBoxes;
-    TCashAssistBehavior::GetHouMiQRCodeImage(image);
+    bill.Bill().Assist().GetHouMiQRCodeImage(image);
     const QUrlQuery q = AskedQuery();
     EXPECT_EQ(q.queryItemValue(Q("ulevel")), Q(c.ulevel));
     EXPECT_EQ(q.queryItemValue(Q("order_sid")), Q("001-000123"));
@@ -257,7 +257,7 @@ TEST_F(HouMiCode, TheSigningKeyComesFromTheSettings) {
   TIniFile(dir.filePath(Q("System.ini"))).WriteString(Q("HouMi"), Q("SignKey"), Q("abcdef012345"));
   QImage image;
   TDialogAnswerer noBoxes;
-  TCashAssistBehavior::GetHouMiQRCodeImage(image);
+  bill.Bill().Assist().GetHouMiQRCodeImage(image);
   EXPECT_EQ(AskedQuery().queryItemValue(Q("sign")), Q("083281B14EBD9C30DE46571EBD249C9A"));
 }
 
@@ -266,7 +266,7 @@ TEST_F(HouMiCode, FailedShorteningDrawsNothingAndAMissingAddressIsTold) {
   QImage image(8, 8, QImage::Format_RGB32);
   {
     TDialogAnswerer noBoxes;
-    TCashAssistBehavior::GetHouMiQRCodeImage(image);
+    bill.Bill().Assist().GetHouMiQRCodeImage(image);
   }
   EXPECT_EQ(peer.Asked().size(), 1);
   EXPECT_TRUE(image.isNull());
@@ -274,7 +274,7 @@ TEST_F(HouMiCode, FailedShorteningDrawsNothingAndAMissingAddressIsTold) {
   TIniFile(dir.filePath(Q("System.ini"))).WriteString(Q("HouMi"), Q("BaseURI"), QString());
   TDialogAnswerer answerer;
   answerer.Answer(ID::OK);
-  TCashAssistBehavior::GetHouMiQRCodeImage(image);
+  bill.Bill().Assist().GetHouMiQRCodeImage(image);
   EXPECT_EQ(answerer.Last().text, Q("厚米服务地址未设置,请检查System.ini的[HouMi]BaseURI"));
   EXPECT_EQ(peer.Asked().size(), 1);
 }

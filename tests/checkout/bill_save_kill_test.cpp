@@ -269,12 +269,12 @@ TEST_F(ServerKilled, InTheMiddleOfAConsumptionSave) {
   answers.Answer(ID::OK);
 
   server.KillInsideTheTransaction();
-  EXPECT_FALSE(TCashBehavior::SaveConsume(false, false, false));
+  EXPECT_FALSE(bill.Bill().Cash().SaveConsume(false, false, false));
   ASSERT_TRUE(server.Killed()) << "the save's transaction was never seen";
   ASSERT_EQ(answers.Calls().size(), 1u);
   EXPECT_TRUE(answers.Last().text.startsWith(Q("保存消费信息时有错误产生，请检查！"))) << answers.Last().text.toStdString();
   EXPECT_EQ(answers.Last().flags & MB::ICONMASK, MB::ICONERROR);
-  EXPECT_GT(CurrentBillSession()->cdsConsume->ChangeCount(), 0);
+  EXPECT_GT(bill.Bill().cdsConsume->ChangeCount(), 0);
   EXPECT_EQ(bill.Form().consumeAutoID, -9997);
 
   ASSERT_TRUE(server.Start());
@@ -282,7 +282,7 @@ TEST_F(ServerKilled, InTheMiddleOfAConsumptionSave) {
   EXPECT_EQ(server.Count(Q("SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_ID = 'WK1'")), 0);
 
   server.Sql(Q("DROP TRIGGER TR_SLOW"));
-  EXPECT_TRUE(TCashBehavior::SaveConsume(false, false, false));
+  EXPECT_TRUE(bill.Bill().Cash().SaveConsume(false, false, false));
   EXPECT_EQ(server.Count(Q("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'RK1'")), 2);
   EXPECT_EQ(server.Count(Q("SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_ID = 'WK1'")), 1);
   EXPECT_EQ(bill.Form().consumeAutoID, -10000);
@@ -301,20 +301,20 @@ TEST_F(ServerKilled, InTheMiddleOfAReceptionSave) {
   answers.Answer(ID::OK);
 
   server.KillInsideTheTransaction();
-  EXPECT_FALSE(TCashBehavior::SaveReceive(false));
+  EXPECT_FALSE(bill.Bill().Cash().SaveReceive(false));
   ASSERT_TRUE(server.Killed()) << "the save's transaction was never seen";
   ASSERT_EQ(answers.Calls().size(), 1u);
   EXPECT_TRUE(answers.Last().text.startsWith(Q("保存接待信息时有错误产生，请检查！"))) << answers.Last().text.toStdString();
-  EXPECT_GT(CurrentBillSession()->cdsReceive->ChangeCount(), 0);
-  CurrentBillSession()->cdsReceive->First();
-  const QString id = CurrentBillSession()->cdsReceive->FieldByName(Q("F_ID"))->AsString();
+  EXPECT_GT(bill.Bill().cdsReceive->ChangeCount(), 0);
+  bill.Bill().cdsReceive->First();
+  const QString id = bill.Bill().cdsReceive->FieldByName(Q("F_ID"))->AsString();
 
   ASSERT_TRUE(server.Start());
   EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = '%1'").arg(id)), 0);
   EXPECT_EQ(server.Count(Q("SELECT COUNT(*) FROM T_DESTINE WHERE F_ID = 'DK1'")), 0);
 
   server.Sql(Q("DROP TRIGGER TR_SLOW"));
-  EXPECT_TRUE(TCashBehavior::SaveReceive(false));
+  EXPECT_TRUE(bill.Bill().Cash().SaveReceive(false));
   EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = '%1'").arg(id)), 1);
   EXPECT_EQ(server.Count(QStringLiteral("SELECT COUNT(*) FROM T_DESTINE WHERE F_ID = 'DK1' AND F_RECEIVEID = '%1'").arg(id)),
             1);

@@ -38,7 +38,7 @@ class BillSave : public TCheckoutServerSuite {
  protected:
   void SetUp() override {
     TCashBehavior::ResetSaveSteps();
-    TCashBehavior::SaveSteps().UpdateWorkerQueueStatistics = [this](TClientDataSet* workers, bool checkout) {
+    TCashBehavior::SaveSteps().UpdateWorkerQueueStatistics = [this](TBillSession&, TClientDataSet* workers, bool checkout) {
       statistics.push_back({workers, checkout});
     };
     TCashBehavior::SaveSteps().PushWorkerClockMsg = [this](const TWorkerClockMessage& m) { notices.push_back(m); };
@@ -87,17 +87,17 @@ TEST_F(BillSave, NewLinesAndTechniciansAreStoredUnderRealIds) {
   bill.Line({"-9999", "G2"});
   bill.Worker({"-10000", "-9999", "WK1"});
   bill.Form().consumeAutoID = -9998;
-  CurrentBillSession()->ConsumeWorkerAutoID = -9999;
+  bill.Bill().ConsumeWorkerAutoID = -9999;
 
-  ASSERT_TRUE(TCashBehavior::SaveConsume(false, false, false));
+  ASSERT_TRUE(bill.Bill().Cash().SaveConsume(false, false, false));
 
-  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+  TClientDataSet* lines = bill.Bill().cdsConsume;
   const QStringList ids = Ids(lines);
   ASSERT_EQ(ids.size(), 2);
   for (const QString& id : ids) EXPECT_TRUE(id.startsWith(QStringLiteral("001-"))) << id.toStdString();
   // handed out in walking order from one block
   EXPECT_EQ(ids[1].mid(4).toInt(), ids[0].mid(4).toInt() + 1);
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* workers = bill.Bill().cdsConsumeWorker;
   workers->First();
   EXPECT_EQ(Field(workers, "F_CONSUMEID"), ids[1]);
   EXPECT_TRUE(Field(workers, "F_ID").startsWith(QStringLiteral("001-")));
@@ -108,7 +108,7 @@ TEST_F(BillSave, NewLinesAndTechniciansAreStoredUnderRealIds) {
   EXPECT_EQ(lines->ChangeCount(), 0);
   EXPECT_EQ(workers->ChangeCount(), 0);
   EXPECT_EQ(bill.Form().consumeAutoID, -10000);
-  EXPECT_EQ(CurrentBillSession()->ConsumeWorkerAutoID, -10000);
+  EXPECT_EQ(bill.Bill().ConsumeWorkerAutoID, -10000);
   ASSERT_EQ(statistics.size(), 1u);
   EXPECT_EQ(statistics[0].first, workers);
   EXPECT_FALSE(statistics[0].second);
@@ -121,27 +121,27 @@ TEST_F(BillSave, AFailedSaveStoresNothingAndTheBillCanBeSavedAgain) {
   bill.Line({"LF1", "G1"});
   bill.Worker({"WF1", "LF1", "WK1"});
   // the second table of the packet breaks: no job title
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* workers = bill.Bill().cdsConsumeWorker;
   workers->First();
   SetField(workers, "F_HEADSHIPID", Variant::Null());
   bill.Form().consumeAutoID = -9990;
   answers.Answer(ID::OK);
 
-  EXPECT_FALSE(TCashBehavior::SaveConsume(false, false, false));
+  EXPECT_FALSE(bill.Bill().Cash().SaveConsume(false, false, false));
 
   ASSERT_EQ(answers.Calls().size(), 1u);
   EXPECT_TRUE(answers.Last().text.startsWith(Q("保存消费信息时有错误产生，请检查！"))) << answers.Last().text.toStdString();
   EXPECT_EQ(answers.Last().flags & MB::ICONMASK, MB::ICONERROR);
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LF1'")), 0);
-  EXPECT_GT(CurrentBillSession()->cdsConsume->ChangeCount(), 0);
+  EXPECT_GT(bill.Bill().cdsConsume->ChangeCount(), 0);
   EXPECT_GT(workers->ChangeCount(), 0);
   EXPECT_EQ(bill.Form().consumeAutoID, -9990);
 
   SetField(workers, "F_HEADSHIPID", Q("H1"));
-  EXPECT_TRUE(TCashBehavior::SaveConsume(false, false, false));
+  EXPECT_TRUE(bill.Bill().Cash().SaveConsume(false, false, false));
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LF1'")), 1);
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_ID = 'WF1'")), 1);
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->ChangeCount(), 0);
+  EXPECT_EQ(bill.Bill().cdsConsume->ChangeCount(), 0);
 }
 
 TEST_F(BillSave, TechniciansThatDoNotMatchTheLinesAreRefused) {
@@ -149,11 +149,11 @@ TEST_F(BillSave, TechniciansThatDoNotMatchTheLinesAreRefused) {
   bill.Goods({"G1", "30"});
   bill.Reception({"RW1"});
   bill.Line({"LW1", "G1"});
-  SetField(CurrentBillSession()->cdsConsume, "F_WORKERDEDUCT", Q("张三|李四"));
+  SetField(bill.Bill().cdsConsume, "F_WORKERDEDUCT", Q("张三|李四"));
   bill.Worker({"WW1", "LW1", "WK1"});
   answers.Answer(ID::OK);
 
-  EXPECT_FALSE(TCashBehavior::SaveConsume(false, false, false));
+  EXPECT_FALSE(bill.Bill().Cash().SaveConsume(false, false, false));
   EXPECT_EQ(answers.Last().text, Q("提成明细数据不正确,请退出本界面,重新打开处理!"));
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LW1'")), 0);
 }
@@ -175,7 +175,7 @@ TEST_F(BillSave, TheWindowsTechnicianListIsReconciledWithTheSharedOne) {
     local.Line({l2.constData(), "G1", nullptr, "2", r2.constData()});
     local.Worker({w1.constData(), l1.constData(), "WK1"});
     TClientDataSet window;
-    window.SetData(CurrentBillSession()->cdsConsumeWorker->Data());
+    window.SetData(local.Bill().cdsConsumeWorker->Data());
     window.Append();
     window.FieldByName(Q("F_ID"))->SetAsString(QString::fromUtf8(w2));
     window.FieldByName(Q("F_CONSUMEID"))->SetAsString(QString::fromUtf8(l2));
@@ -186,7 +186,7 @@ TEST_F(BillSave, TheWindowsTechnicianListIsReconciledWithTheSharedOne) {
     notices.clear();
     statistics.clear();
 
-    ASSERT_TRUE(TCashBehavior::SaveConsume(false, checkout, false));
+    ASSERT_TRUE(local.Bill().Cash().SaveConsume(false, checkout, false));
 
     EXPECT_EQ(Ids(&window), QStringList{QString::fromUtf8(w1)});
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_ID IN ('%1', '%2')")
@@ -229,9 +229,9 @@ TEST_F(BillSave, ADeletedSavedLineTellsItsTechnicianAfterTheSave) {
                      "INSERT INTO T_CONSUMEWORKER (F_ID, F_RECEIVEID, F_CONSUMEID, F_WORKERID, F_HEADSHIPID) VALUES "
                      "('WDX1', 'RDX1', 'LDX1', 'WK5', 'H1');"));
   // The bill as the cashier opens it.
-  for (const auto& [ds, data] : {std::pair{CurrentBillSession()->cdsReceive, TReceiveRuleClient().GetByIDs(Q("'RDX1'"))},
-                                 std::pair{CurrentBillSession()->cdsConsume, TConsumeRuleClient().GetInReceiveID(Q("'RDX1'"))},
-                                 std::pair{CurrentBillSession()->cdsConsumeWorker,
+  for (const auto& [ds, data] : {std::pair{bill.Bill().cdsReceive, TReceiveRuleClient().GetByIDs(Q("'RDX1'"))},
+                                 std::pair{bill.Bill().cdsConsume, TConsumeRuleClient().GetInReceiveID(Q("'RDX1'"))},
+                                 std::pair{bill.Bill().cdsConsumeWorker,
                                            TConsumeRuleClient().GetConsumeWorkerByRecieveIDS(Q("'RDX1'"))}}) {
     ds->Close();
     ds->SetData(data);
@@ -239,11 +239,11 @@ TEST_F(BillSave, ADeletedSavedLineTellsItsTechnicianAfterTheSave) {
   const QString rights = UserPopedom;
   UserPopedom = QString(400, u'0');
   UserPopedom[34] = u'6';  // right 35: delete saved lines
-  ASSERT_TRUE(CurrentBillSession()->cdsConsume->Locate(Q("F_ID"), Variant(Q("LDX1"))));
-  TCashBehavior::DeleteConsume();
+  ASSERT_TRUE(bill.Bill().cdsConsume->Locate(Q("F_ID"), Variant(Q("LDX1"))));
+  bill.Bill().Cash().DeleteConsume();
   UserPopedom = rights;
   EXPECT_TRUE(notices.empty());
-  ASSERT_TRUE(TCashBehavior::SaveConsume(false, false, false));
+  ASSERT_TRUE(bill.Bill().Cash().SaveConsume(false, false, false));
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LDX1'")), 0);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].ClockLabel, Q("删除项目"));
@@ -263,15 +263,15 @@ TEST_F(BillSave, TheUploadLogOfASaveNamesARemovedTechnician) {
   bill.Reception({"RU1"});
   bill.Line({"LU1", "G1"});
   bill.Worker({"WU1", "LU1", "WK7"});
-  ASSERT_TRUE(TCashBehavior::SaveConsume(false, false, false));
+  ASSERT_TRUE(bill.Bill().Cash().SaveConsume(false, false, false));
   // The bill as the cashier reopens it.
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* workers = bill.Bill().cdsConsumeWorker;
   workers->Close();
   workers->SetData(TConsumeRuleClient().GetConsumeWorkerByRecieveIDS(Q("'RU1'")));
   SystemParameter.IsDataUpLoad = true;
   ASSERT_TRUE(workers->Locate(Q("F_ID"), Variant(Q("WU1"))));
   workers->Delete();
-  const bool saved = TCashBehavior::SaveConsume(false, false, false);
+  const bool saved = bill.Bill().Cash().SaveConsume(false, false, false);
   SystemParameter.IsDataUpLoad = false;
   ASSERT_TRUE(saved);
   EXPECT_EQ(Text(QStringLiteral("SELECT F_OPERATION || '|' || F_REMARK FROM T_DATAUPLOADLOG WHERE F_OPERATION LIKE '删技师%'")),
@@ -290,16 +290,16 @@ TEST_F(BillSave, AFailedTeaBillSaveIsReported) {
   bill.Row(tea, {{"F_ID", "TB-TAKEN"}, {"F_RECEIVEID", "RT1"}});
   answers.Answer(ID::OK);
 
-  EXPECT_FALSE(TCashBehavior::SaveConsume(false, false, false));
+  EXPECT_FALSE(bill.Bill().Cash().SaveConsume(false, false, false));
   EXPECT_TRUE(answers.Last().text.startsWith(Q("保存茶水单时有错误产生，请检查！"))) << answers.Last().text.toStdString();
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_ID = 'LT1'")), 1);
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->ChangeCount(), 0);
+  EXPECT_EQ(bill.Bill().cdsConsume->ChangeCount(), 0);
   ASSERT_TRUE(tea->Active());
   EXPECT_GT(tea->ChangeCount(), 0);
 
   tea->First();
   SetField(tea, "F_ID", Q("TB-RT1"));
-  EXPECT_TRUE(TCashBehavior::SaveConsume(false, false, false));
+  EXPECT_TRUE(bill.Bill().Cash().SaveConsume(false, false, false));
   EXPECT_FALSE(tea->Active());
   EXPECT_EQ(Text(QStringLiteral("SELECT F_RECEIVEID FROM T_TEABILL WHERE F_ID = 'TB-RT1'")), Q("RT1"));
 }
@@ -322,15 +322,15 @@ TEST_F(BillSave, ANewReceptionTakesARealIdWithItsLines) {
     const QByteArray line = QStringLiteral("LN%1").arg(n++).toUtf8();
     local.Line({line.constData(), "G1"});
 
-    ASSERT_TRUE(TCashBehavior::SaveReceive(false));
+    ASSERT_TRUE(local.Bill().Cash().SaveReceive(false));
 
-    TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+    TClientDataSet* receive = local.Bill().cdsReceive;
     ASSERT_EQ(receive->RecordCount(), 1);
     const QString id = Field(receive, "F_ID");
     EXPECT_TRUE(id.startsWith(QStringLiteral("001-"))) << id.toStdString();
     EXPECT_EQ(receive->ChangeCount(), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = '%1'").arg(id)), 1);
-    TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+    TClientDataSet* lines = local.Bill().cdsConsume;
     lines->First();
     EXPECT_EQ(Field(lines, "F_RECEIVEID"), id);
     EXPECT_EQ(!lines->FieldByName(Q("F_STARTDATETIME"))->IsNull(), c.startSet);
@@ -343,10 +343,10 @@ TEST_F(BillSave, TheUploadLogOfAReceptionSaveNamesTheBill) {
   Sql(QStringLiteral("DELETE FROM T_DATAUPLOADLOG"));
   bill.Reception({"新增"});
   SystemParameter.IsDataUpLoad = true;
-  const bool opened = TCashBehavior::SaveReceive(false);
-  const QString id = Field(CurrentBillSession()->cdsReceive, "F_ID");
-  SetField(CurrentBillSession()->cdsReceive, "F_JOINID", Q("J2"));
-  const bool grouped = TCashBehavior::SaveReceive(false);
+  const bool opened = bill.Bill().Cash().SaveReceive(false);
+  const QString id = Field(bill.Bill().cdsReceive, "F_ID");
+  SetField(bill.Bill().cdsReceive, "F_JOINID", Q("J2"));
+  const bool grouped = bill.Bill().Cash().SaveReceive(false);
   SystemParameter.IsDataUpLoad = false;
   ASSERT_TRUE(opened && grouped);
   QSqlQuery q = Server().Server().Database().Prepare(
@@ -366,8 +366,8 @@ TEST_F(BillSave, ANewHandTagBillTakesItsConsumptionCard) {
       "('HBE2', 'E2', '001', NULL);"
       "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_UniqueCode, F_SHOPID) VALUES ('XC1', 'EC-1', 'U0001234567', '001')"));
   ShopParameter.IsUseRURMode = true;
-  TClientDataSet* receive = CurrentBillSession()->cdsReceive;
-  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+  TClientDataSet* receive = bill.Bill().cdsReceive;
+  TClientDataSet* lines = bill.Bill().cdsConsume;
   // The bill's layout with the card columns the server's rows carry.
   const auto widen = [](TClientDataSet* ds, std::initializer_list<const char*> fields) {
     ds->Close();
@@ -381,7 +381,7 @@ TEST_F(BillSave, ANewHandTagBillTakesItsConsumptionCard) {
   bill.Row(receive, {{"F_ID", "新增"}, {"F_SHOPID", "001"}, {"F_HANDBRANDID", "HBE1"}});
   bill.Row(lines, {{"F_ID", "LE1"}, {"F_RECEIVEID", "新增"}, {"F_GOODSID", "G1"}});
 
-  ASSERT_TRUE(TCashBehavior::SaveReceive(false));
+  ASSERT_TRUE(bill.Bill().Cash().SaveReceive(false));
   const QString id = Field(receive, "F_ID");
   EXPECT_EQ(Text(QStringLiteral("SELECT F_HANDBRANDID || '/' || F_ExpenseCardID || '/' || F_ExpenseCardCode || '/' || "
                                 "F_JOINID FROM T_RECEIVE WHERE F_ID = '%1'")
@@ -393,7 +393,7 @@ TEST_F(BillSave, ANewHandTagBillTakesItsConsumptionCard) {
   widen(receive, {});
   bill.Row(receive, {{"F_ID", "新增"}, {"F_SHOPID", "001"}, {"F_HANDBRANDID", "HBE2"}});
   answers.Answer(ID::OK);
-  EXPECT_FALSE(TCashBehavior::SaveReceive(false));
+  EXPECT_FALSE(bill.Bill().Cash().SaveReceive(false));
   EXPECT_EQ(answers.Last().text, Q("不能绑定无效的卡!"));
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_HANDBRANDID = 'HBE2'")), 0);
 }
@@ -419,7 +419,7 @@ TEST_F(BillSave, HeadCountsComeFromTheLines) {
     local.Goods({"NP", "5"});
     const QByteArray r = QStringLiteral("RH%1").arg(n).toUtf8();
     local.Reception({r.constData()});
-    SetField(CurrentBillSession()->cdsReceive, "F_MALEAMOUNT", c.male);
+    SetField(local.Bill().cdsReceive, "F_MALEAMOUNT", c.male);
     QList<QByteArray> keep;
     for (int i = 0; i < 3; ++i) {
       keep << QStringLiteral("LH%1-%2").arg(n).arg(i).toUtf8();
@@ -433,8 +433,8 @@ TEST_F(BillSave, HeadCountsComeFromTheLines) {
     local.Worker(added);
     ++n;
 
-    ASSERT_TRUE(TCashBehavior::SaveReceive(false));
-    TClientDataSet* receive = CurrentBillSession()->cdsReceive;
+    ASSERT_TRUE(local.Bill().Cash().SaveReceive(false));
+    TClientDataSet* receive = local.Bill().cdsReceive;
     EXPECT_EQ(receive->FieldByName(Q("F_AMOUNT"))->AsInteger(), c.total);
     EXPECT_EQ(receive->FieldByName(Q("F_MALEAMOUNT"))->AsInteger(), c.maleAfter);
   }
@@ -453,7 +453,7 @@ TEST_F(BillSave, ReceptionRefusalsSaveNothing) {
     ShopParameter.IsAllowSetRoomNull = c.roomNull;
     local.Reception({"RX1"});
     answers.Answer(ID::OK);
-    EXPECT_FALSE(TCashBehavior::SaveReceive(false));
+    EXPECT_FALSE(local.Bill().Cash().SaveReceive(false));
     EXPECT_EQ(answers.Last().text, Q(c.text));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'RX1'")), 0);
   }
@@ -463,11 +463,11 @@ TEST_F(BillSave, AReceptionTheServerRefusesKeepsItsChanges) {
   Sql(QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_HANDBRANDID) VALUES ('RB0', '001', 'HB9')"));
   bill.Reception({"RB1", "", "HB9"});
   answers.Answer(ID::OK);
-  EXPECT_FALSE(TCashBehavior::SaveReceive(true));
+  EXPECT_FALSE(bill.Bill().Cash().SaveReceive(true));
   EXPECT_TRUE(answers.Last().text.startsWith(Q("保存接待信息时有错误产生，请检查！"))) << answers.Last().text.toStdString();
   EXPECT_EQ(answers.Last().flags & MB::ICONMASK, MB::ICONERROR);
   EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'RB1'")), 0);
-  EXPECT_GT(CurrentBillSession()->cdsReceive->ChangeCount(), 0);
+  EXPECT_GT(bill.Bill().cdsReceive->ChangeCount(), 0);
 }
 
 // Each reservation stays on its own reception; reservation changes are
@@ -480,25 +480,25 @@ TEST_F(BillSave, ReservationsStayOnTheirReceptions) {
   for (const char* f : {"F_ID", "F_SHOPID", "F_RECEIVEID", "F_NAME"}) destine->FieldDefs().Add(Q(f), ftWideString, 50);
   destine->CreateDataSet();
   bill.Reception({"RD1"});
-  CurrentBillSession()->cdsReceive->MergeChangeLog();
+  bill.Bill().cdsReceive->MergeChangeLog();
   bill.Reception({"新增"});
   bill.Row(destine, {{"F_ID", "DS1"}, {"F_SHOPID", "001"}, {"F_RECEIVEID", "RD1"}});
   bill.Row(destine, {{"F_ID", "DS2"}, {"F_SHOPID", "001"}, {"F_RECEIVEID", "新增"}});
 
-  ASSERT_TRUE(TCashBehavior::SaveReceive(false));
+  ASSERT_TRUE(bill.Bill().Cash().SaveReceive(false));
   QString fresh;
-  for (CurrentBillSession()->cdsReceive->First(); !CurrentBillSession()->cdsReceive->Eof(); CurrentBillSession()->cdsReceive->Next())
-    if (Field(CurrentBillSession()->cdsReceive, "F_ID") != Q("RD1")) fresh = Field(CurrentBillSession()->cdsReceive, "F_ID");
+  for (bill.Bill().cdsReceive->First(); !bill.Bill().cdsReceive->Eof(); bill.Bill().cdsReceive->Next())
+    if (Field(bill.Bill().cdsReceive, "F_ID") != Q("RD1")) fresh = Field(bill.Bill().cdsReceive, "F_ID");
   ASSERT_TRUE(fresh.startsWith(QStringLiteral("001-"))) << fresh.toStdString();
   EXPECT_EQ(Text(QStringLiteral("SELECT F_RECEIVEID FROM T_DESTINE WHERE F_ID = 'DS1'")), Q("RD1"));
   EXPECT_EQ(Text(QStringLiteral("SELECT F_RECEIVEID FROM T_DESTINE WHERE F_ID = 'DS2'")), fresh);
   EXPECT_EQ(destine->ChangeCount(), 0);
 
   // no reception to save, a reservation changed
-  CurrentBillSession()->cdsReceive->Close();
+  bill.Bill().cdsReceive->Close();
   destine->First();
   SetField(destine, "F_NAME", Q("王先生"));
-  ASSERT_TRUE(TCashBehavior::SaveReceive(false));
+  ASSERT_TRUE(bill.Bill().Cash().SaveReceive(false));
   EXPECT_EQ(Text(QStringLiteral("SELECT F_NAME FROM T_DESTINE WHERE F_ID = 'DS1'")), Q("王先生"));
 }
 
@@ -614,7 +614,7 @@ QStringList IdsOf(TClientDataSet* ds) {
 // removed package ticket is released, a removed plain one goes.
 TEST(TicketSync, EditedTicketsBecomeTheSavedOnes) {
   TBillFixture bill;
-  TClientDataSet* clone = CurrentBillSession()->cdsTicketClone;
+  TClientDataSet* clone = bill.Bill().cdsTicketClone;
   clone->Close();
   clone->FieldDefs().Clear();
   for (const char* f : {"F_ID", "F_ConsumeID", "F_RECEIVEID", "F_TYPE", "F_SNID", "F_PackageTicketIssuingID"})
@@ -630,7 +630,7 @@ TEST(TicketSync, EditedTicketsBecomeTheSavedOnes) {
   bill.Ticket({"KEEP", 0, "L1", "R1", "0", "8"});
   bill.Ticket({"NEW1", 0, "L2"});
 
-  TCashBehavior::SyncTicketEditToClone();
+  bill.Bill().Cash().SyncTicketEditToClone();
 
   EXPECT_EQ(IdsOf(clone), (QStringList{Q("PK1"), Q("KEEP"), Q("NEW1")}));
   ASSERT_TRUE(clone->Locate(Q("F_ID"), Variant(Q("PK1"))));

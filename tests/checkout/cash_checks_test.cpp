@@ -36,7 +36,7 @@ TEST(CashChecks, CheckoutMoneyMustEqualTheLines) {
     bill.Line({"L2", "G2"});
     bill.CheckOut();
     SetField(CurrentBillSession()->cdsCheckOut, "F_CONSUME", Money(c.total));
-    EXPECT_EQ(TCashAssistBehavior::VerifyCheckoutMoney(), c.equal) << c.total;
+    EXPECT_EQ(CurrentBillSession()->Assist().VerifyCheckoutMoney(), c.equal) << c.total;
   }
 }
 
@@ -88,7 +88,7 @@ TEST(CashChecks, LinesTheCardMayNotPayMoveToASplitReception) {
                goods == Q("S1") ? Q("服务项目") : goods == Q("P1") ? Q("产品1") : Q("其它"));
     }
     answers.Answer(accept ? ID::YES : ID::NO);
-    EXPECT_EQ(TCashAssistBehavior::CheckAllCanGoodsType(), accept);
+    EXPECT_EQ(CurrentBillSession()->Assist().CheckAllCanGoodsType(), accept);
     const QString text = answers.Last().text;
     EXPECT_TRUE(text.startsWith(Q("此卡不能消费以下项目:\r"))) << text.toStdString();
     EXPECT_TRUE(text.contains(Q("P1   1*20"))) << text.toStdString();
@@ -123,7 +123,7 @@ TEST(CashChecks, PackageLinesAreAllOfOneKind) {
       ++i;
     }
     bool can = false, all = true;
-    TCashAssistBehavior::CheckAllConsumeIsPackAge(can, all);
+    CurrentBillSession()->Assist().CheckAllConsumeIsPackAge(can, all);
     EXPECT_EQ(can, c.canCheckOut);
     EXPECT_EQ(all, c.allPackage);
   }
@@ -175,7 +175,7 @@ TEST(CashChecks, EveryCommissionOfALineNeedsItsTechnician) {
       bill.Worker({id.constData(), w.line, "A1", w.headship, 0, 0, w.commission});
     }
     TCashBaseBehavior::SetHeadShipIDs(Q(c.excluded));
-    EXPECT_EQ(TCashAssistBehavior::CheckSaveByWorker(), c.ok);
+    EXPECT_EQ(CurrentBillSession()->Assist().CheckSaveByWorker(), c.ok);
     TCashBaseBehavior::SetHeadShipIDs(QString());
     TClientDataSet* deductRows = m.cdsVGoodsDeductDetailIsSale;
     const QString condition = *c.excluded ? Q(" and (not F_HEADSHIPID in (") + Q(c.excluded) + Q("))") : QString();
@@ -203,15 +203,15 @@ TEST(CashChecks, SavedPackageLinesCannotBeEdited) {
   bill.Reception({"R1"});
   bill.Line({"L1", "PK"});
   // a new line may be edited by anyone
-  EXPECT_TRUE(TCashAssistBehavior::CheckIsCanModifyConsume(Q("PK")));
-  CurrentBillSession()->cdsConsume->MergeChangeLog();
+  EXPECT_TRUE(bill.Bill().Assist().CheckIsCanModifyConsume(Q("PK")));
+  bill.Bill().cdsConsume->MergeChangeLog();
   UserPopedom = QString(200, u'0');
   answers.Answer(ID::OK);
-  EXPECT_FALSE(TCashAssistBehavior::CheckIsCanModifyConsume(Q("PK")));
+  EXPECT_FALSE(bill.Bill().Assist().CheckIsCanModifyConsume(Q("PK")));
   EXPECT_EQ(answers.Last().text, Q("对不起，您没有该权限！"));
   UserPopedom[184] = u'6';  // right 185
   answers.Answer(ID::OK);
-  EXPECT_FALSE(TCashAssistBehavior::CheckIsCanModifyConsume(Q("PK")));
+  EXPECT_FALSE(bill.Bill().Assist().CheckIsCanModifyConsume(Q("PK")));
   EXPECT_EQ(answers.Last().text, Q("套票项目不能修改"));
   UserPopedom.clear();
 }

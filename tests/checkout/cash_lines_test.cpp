@@ -45,7 +45,7 @@ class Lines : public ::testing::Test {
                                 {"F_Cost", kM}});
     Define(m.cdsWorkerAllNatural, {{"F_ARCHIVESID", kS}, {"F_ID", kS}});
     Define(m.cdsMinisterHeadship, {{"F_HEADSHIPID", kS}, {"F_MINISTERHEADSHIPID", kS}, {"F_SHOPID", kS}});
-    Define(CurrentBillSession()->cdsDeleteConsume, {{"F_WorkerID", kS}, {"F_ROOMID", kS}, {"F_GoodsName", kS}, {"F_AMOUNT", kM}});
+    Define(bill.Bill().cdsDeleteConsume, {{"F_WorkerID", kS}, {"F_ROOMID", kS}, {"F_GoodsName", kS}, {"F_AMOUNT", kM}});
     bill.Row(BaseDSSM->cdsT_HEADSHIP, {{"F_ID", "H1"}, {"F_NAME", Q("技师")}});
     bill.Row(BaseDSSM->cdsT_HEADSHIP, {{"F_ID", "H2"}, {"F_NAME", Q("助理")}});
     bill.Row(BaseDSSM->cdsT_HEADSHIP, {{"F_ID", "M1"}, {"F_NAME", Q("主管")}});
@@ -78,12 +78,12 @@ class Lines : public ::testing::Test {
   void Grant(int right) { UserPopedom[right - 1] = u'6'; }
   bool Append(const char* goods, bool sale = true, bool add = true) {
     bool show = false;
-    return TCashBehavior::AppendConsume(sale, Q(goods), add, show, false, false, QString());
+    return bill.Bill().Cash().AppendConsume(sale, Q(goods), add, show, false, false, QString());
   }
   // The technician rows of a line as "worker:deduct autoid" texts.
   QStringList WorkersOf(const char* line) {
     TClientDataSet rows;
-    rows.CloneCursor(CurrentBillSession()->cdsConsumeWorker, true);
+    rows.CloneCursor(bill.Bill().cdsConsumeWorker, true);
     QStringList out;
     for (rows.First(); !rows.Eof(); rows.Next())
       if (rows.FieldByName("F_CONSUMEID")->AsString() == Q(line))
@@ -92,22 +92,22 @@ class Lines : public ::testing::Test {
   }
   // Sets the line's goods through the modify mode of AppendConsume.
   bool ChangeGoods(const char* line, const char* goods) {
-    TClientDataSet* c = CurrentBillSession()->cdsConsume;
+    TClientDataSet* c = bill.Bill().cdsConsume;
     c->Locate("F_ID", Variant(Q(line)));
     bool show = false;
-    TCashBehavior::AppendConsume(true, Q(goods), false, show, false, false, QString());
+    bill.Bill().Cash().AppendConsume(true, Q(goods), false, show, false, false, QString());
     return show;
   }
   void Saved() {
-    CurrentBillSession()->cdsConsume->MergeChangeLog();
-    CurrentBillSession()->cdsConsumeWorker->MergeChangeLog();
-    CurrentBillSession()->cdsTicketEdit->MergeChangeLog();
+    bill.Bill().cdsConsume->MergeChangeLog();
+    bill.Bill().cdsConsumeWorker->MergeChangeLog();
+    bill.Bill().cdsTicketEdit->MergeChangeLog();
   }
 
   TBillFixture bill;
   TDialogAnswerer answers;
   QString OldPopedom;
-  std::function<void()> OldChooser = TCashBehavior::ChooseReceive;
+  std::function<void(TBillSession&)> OldChooser = TCashBehavior::ChooseReceive;
 };
 
 // ---- Appending lines ----------------------------------------------------------------
@@ -180,7 +180,7 @@ TEST_F(Lines, StartTimeByTheQueueSwitchesAndTeaTypes) {
     ShopParameter.IsForegroundUsingStartTime = c.foreground;
     const QString id = QString::number(*TCashBehavior::ConsumeAutoIDCounter());
     bool show = false;
-    TCashBehavior::AppendConsume(true, Q(c.type) == QLatin1String("TEA") ? QStringLiteral("G2") : QStringLiteral("G1"), true, show, false,
+    bill.Bill().Cash().AppendConsume(true, Q(c.type) == QLatin1String("TEA") ? QStringLiteral("G2") : QStringLiteral("G1"), true, show, false,
                                  c.selfCall, QString());
     EXPECT_EQ(!bill.LineText(id.toUtf8().constData(), "F_STARTDATETIME").isEmpty(), c.started)
         << c.queue << c.foreground << c.selfCall << c.type;
@@ -191,7 +191,7 @@ TEST_F(Lines, SeveralReceptionsLetTheCashierChoose) {
   bill.Reception({"R2"});
   Sale("G1", "10");
   ShopParameter.IsManyReceiveAddConsumeChooseReceive = true;
-  TCashBehavior::ChooseReceive = [] { CurrentBillSession()->cdsReceive->Locate("F_ID", Variant(Q("R1"))); };
+  TCashBehavior::ChooseReceive = [](TBillSession& aBill) { aBill.cdsReceive->Locate("F_ID", Variant(Q("R1"))); };
   ASSERT_TRUE(Append("G1"));
   EXPECT_EQ(bill.LineText("-10000", "F_RECEIVEID"), Q("R1"));
 }
@@ -201,7 +201,7 @@ TEST(ChooseReceiveForm, ButtonsPerReceptionAndNoCloseBeforeAChoice) {
   bill.Reception({"R1", "", "H7"});
   bill.Reception({"R2", "", "H8"});
   TDialogAnswerer answers;
-  TManyReceiveAddConsumeChooseReceiveForm form;
+  TManyReceiveAddConsumeChooseReceiveForm form(bill.Bill());
   EXPECT_EQ(form.windowTitle(), Q("选择要加入的接待单"));
   ASSERT_EQ(form.Buttons.size(), 2);
   EXPECT_EQ(form.Buttons[1]->text(), Q("手牌【H8】   接待单【R2】"));
@@ -215,7 +215,7 @@ TEST(ChooseReceiveForm, ButtonsPerReceptionAndNoCloseBeforeAChoice) {
   EXPECT_EQ(answers.Last().text, Q("请选择相应手牌!"));
   form.Buttons[0]->click();
   EXPECT_FALSE(form.isVisible());
-  EXPECT_EQ(CurrentBillSession()->cdsReceive->FieldByName("F_ID")->AsString(), Q("R1"));
+  EXPECT_EQ(bill.Bill().cdsReceive->FieldByName("F_ID")->AsString(), Q("R1"));
 }
 
 // ---- Technician rows ----------------------------------------------------------------
@@ -234,8 +234,8 @@ TEST_F(Lines, TheCommissionRuleTakesTheRateOfTheRowsKind) {
     const QString goods = QStringLiteral("G%1").arg(autoId);
     bill.Goods({"GX", "100"});
     Deduct(autoId, goods.toUtf8().constData(), "H1", "100", "10", "元", c.named_, c.namedType, c.added_, c.addedType);
-    TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
-    TCashBehavior::AppendConsumeWorker("R1", goods, "A1", "H1", QString(), QString(), QString(), CurrentBillSession()->cdsConsume,
+    TClientDataSet* workers = bill.Bill().cdsConsumeWorker;
+    bill.Bill().Cash().AppendConsumeWorker("R1", goods, "A1", "H1", QString(), QString(), QString(), bill.Bill().cdsConsume,
                                        workers, c.named, c.added);
     EXPECT_EQ(workers->FieldByName("F_DEDUCTFACTOR")->AsCurrency(), Money(c.rate)) << autoId;
     EXPECT_EQ(workers->FieldByName("F_DEDUCTTYPE")->AsString(), Q(c.type)) << autoId;
@@ -247,8 +247,8 @@ TEST_F(Lines, TheCommissionRuleTakesTheRateOfTheRowsKind) {
 TEST_F(Lines, AppendConsumeWorkerAddsItsLineWhenMissing) {
   bill.Goods({"G1", "80"});
   Deduct(1, "G1", "H1");
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
-  TCashBehavior::AppendConsumeWorker("R1", "G1", "A1", QString(), QString(), QString(), "D7", CurrentBillSession()->cdsConsume,
+  TClientDataSet* workers = bill.Bill().cdsConsumeWorker;
+  bill.Bill().Cash().AppendConsumeWorker("R1", "G1", "A1", QString(), QString(), QString(), "D7", bill.Bill().cdsConsume,
                                      workers, true, false);
   const QString first = workers->FieldByName("F_ID")->AsString();
   EXPECT_TRUE(IsTemporaryID(first));
@@ -257,7 +257,7 @@ TEST_F(Lines, AppendConsumeWorkerAddsItsLineWhenMissing) {
   EXPECT_EQ(bill.LineMoney("-10000", "F_GATHERINGSUM"), Currency(80));
   EXPECT_EQ(bill.LineText("-10000", "F_RECEIVEID"), Q("R1"));
   // A second technician on that line: the summary is his part.
-  TCashBehavior::AppendConsumeWorker("R1", "G1", "A2", "H1", "-10000", QString(), QString(), CurrentBillSession()->cdsConsume,
+  bill.Bill().Cash().AppendConsumeWorker("R1", "G1", "A2", "H1", "-10000", QString(), QString(), bill.Bill().cdsConsume,
                                      workers, false, false);
   EXPECT_TRUE(IsTemporaryID(workers->FieldByName("F_ID")->AsString()));
   EXPECT_NE(workers->FieldByName("F_ID")->AsString(), first);
@@ -297,7 +297,7 @@ TEST(LinesRefit, AGoodsChangeRefitsTheTechniciansToTheNewCommissionRows) {
     local.Worker({"W2", "L1", "A2", c.goods == Q("G5") ? "H1" : "H2", 0, 0, 2});
     CurrentBillSession()->cdsConsume->Locate("F_ID", Variant(Q("L1")));
     bool show = false;
-    TCashBehavior::AppendConsume(true, Q(c.goods), false, show, false, false, QString());
+    CurrentBillSession()->Cash().AppendConsume(true, Q(c.goods), false, show, false, false, QString());
     TClientDataSet rows;
     rows.CloneCursor(CurrentBillSession()->cdsConsumeWorker, true);
     QStringList got;
@@ -342,9 +342,9 @@ TEST_F(Lines, TheSupervisorsCommissionFollowsTheShopsRuleOnAGoodsChange) {
     SystemParameter.DefaultGoodsId = Q(c.defaultGoods);
     const QByteArray line = "L" + QByteArray::number(++n);
     bill.Line({line.constData(), "G1", nullptr, "1", nullptr, nullptr, nullptr, 0, 0, nullptr, 0, nullptr, "A9"});
-    CurrentBillSession()->cdsConsume->Edit();
-    CurrentBillSession()->cdsConsume->FieldByName("F_MINISTERGOODSID")->SetAsString("G1");
-    CurrentBillSession()->cdsConsume->Post();
+    bill.Bill().cdsConsume->Edit();
+    bill.Bill().cdsConsume->FieldByName("F_MINISTERGOODSID")->SetAsString("G1");
+    bill.Bill().cdsConsume->Post();
     bill.Worker({(line + "W").constData(), line.constData(), "A1", "H1", 0, 0, 1});
     bill.Worker({(line + "S").constData(), line.constData(), "A9", "M1", 0, 0, 3});
     ChangeGoods(line.constData(), c.goods);
@@ -362,14 +362,14 @@ TEST_F(Lines, AnUnsavedLineGoesWithoutRightsTogetherWithItsRowsAndTickets) {
   bill.Worker({"W1", "L1", "A1"});
   bill.Ticket({"T1", 2, "L1"});
   bill.Line({"L2", "G1"});
-  CurrentBillSession()->cdsConsume->Locate("F_ID", Variant(Q("L1")));
+  bill.Bill().cdsConsume->Locate("F_ID", Variant(Q("L1")));
   answers.Answer(ID::OK);  // the right is asked for, then the unsaved line goes anyway
-  TCashBehavior::DeleteConsume();
+  bill.Bill().Cash().DeleteConsume();
   EXPECT_FALSE(bill.HasLine("L1"));
   EXPECT_TRUE(bill.HasLine("L2"));
   EXPECT_TRUE(WorkersOf("L1").isEmpty());
-  EXPECT_FALSE(CurrentBillSession()->cdsTicketEdit->Locate("F_ID", Variant(Q("T1"))));
-  EXPECT_EQ(CurrentBillSession()->cdsDeleteConsume->RecordCount(), 0);
+  EXPECT_FALSE(bill.Bill().cdsTicketEdit->Locate("F_ID", Variant(Q("T1"))));
+  EXPECT_EQ(bill.Bill().cdsDeleteConsume->RecordCount(), 0);
 }
 
 TEST_F(Lines, SavedLinesNeedTheirRightsAndAreNotedForTheTechnicians) {
@@ -395,14 +395,14 @@ TEST_F(Lines, SavedLinesNeedTheirRightsAndAreNotedForTheTechnicians) {
     bill.Line({line.constData(), goods.constData(), nullptr, "2", nullptr, c.started ? "2024-05-01 11:00:00" : nullptr});
     bill.Worker({(line + "W").constData(), line.constData(), "A1"});
     Saved();
-    const int noted = CurrentBillSession()->cdsDeleteConsume->RecordCount();
-    CurrentBillSession()->cdsConsume->Locate("F_ID", Variant(Q(line.constData())));
+    const int noted = bill.Bill().cdsDeleteConsume->RecordCount();
+    bill.Bill().cdsConsume->Locate("F_ID", Variant(Q(line.constData())));
     answers.Clear();
     // Each missing right is refused with the house's words (no grants here).
     if (!c.right35 || (c.started && !c.right209 && !c.deleted)) answers.Answer(ID::OK);
-    TCashBehavior::DeleteConsume();
+    bill.Bill().Cash().DeleteConsume();
     EXPECT_EQ(!bill.HasLine(line.constData()), c.deleted) << c.type1 << c.started << c.right35 << c.right209;
-    EXPECT_EQ(CurrentBillSession()->cdsDeleteConsume->RecordCount() - noted, c.deleted ? 1 : 0);
+    EXPECT_EQ(bill.Bill().cdsDeleteConsume->RecordCount() - noted, c.deleted ? 1 : 0);
     if (!c.deleted) {
       EXPECT_EQ(answers.Last().text, Q("对不起,您没有权限执行操作!"));
     } else {
@@ -410,7 +410,7 @@ TEST_F(Lines, SavedLinesNeedTheirRightsAndAreNotedForTheTechnicians) {
       EXPECT_EQ(WorkersOf(line.constData()).size(), 1);
     }
   }
-  TClientDataSet* noted = CurrentBillSession()->cdsDeleteConsume;
+  TClientDataSet* noted = bill.Bill().cdsDeleteConsume;
   noted->Last();
   EXPECT_EQ(noted->FieldByName("F_WorkerID")->AsString(), Q("A1"));
   EXPECT_EQ(noted->FieldByName("F_GoodsName")->AsString(), Q("G22"));
@@ -423,18 +423,18 @@ TEST_F(Lines, TheAddOnParentGoesWithTheLine) {
   bill.Line({"P1", "G1"});
   bill.Line({"A1", "G1"});
   bill.Line({"X1", "G1"});
-  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
+  TClientDataSet* consume = bill.Bill().cdsConsume;
   consume->Locate("F_ID", Variant(Q("A1")));
   consume->Edit();
   consume->FieldByName("F_GOODSPLUSPARENTID")->SetAsString("P1");
   consume->Post();
   Saved();
-  TCashBehavior::DeleteConsume();
+  bill.Bill().Cash().DeleteConsume();
   EXPECT_FALSE(bill.HasLine("A1"));
   EXPECT_FALSE(bill.HasLine("P1"));
   EXPECT_TRUE(bill.HasLine("X1"));
   consume->Locate("F_ID", Variant(Q("X1")));
-  TCashBehavior::DeleteConsume();
+  bill.Bill().Cash().DeleteConsume();
   EXPECT_EQ(consume->RecordCount(), 0);
 }
 
@@ -445,14 +445,14 @@ TEST_F(Lines, AReturnedLineGetsANegativeCopyWithItsTechnicians) {
   bill.Line({"L1", "G1", nullptr, "2"});
   bill.Worker({"W1", "L1", "A1"});
   bill.Ticket({"T1", 2, "L1"});
-  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
+  TClientDataSet* consume = bill.Bill().cdsConsume;
   consume->Edit();
   consume->FieldByName("F_REMARK")->SetAsString("x");
   consume->FieldByName("F_WORKERDEDUCT")->SetAsString(Q("007技师100%"));
   consume->Post();
   Saved();
   consume->Locate("F_ID", Variant(Q("L1")));
-  TCashAssistBehavior::BackConsume();
+  bill.Bill().Assist().BackConsume();
   EXPECT_EQ(bill.LineText("L1", "F_REMARK"), Q("x/退消费:L1"));
   EXPECT_FALSE(bill.LineText("L1", "F_ENDDATETIME").isEmpty());
   EXPECT_FALSE(bill.LineText("L1", "F_STARTDATETIME").isEmpty());
@@ -464,12 +464,12 @@ TEST_F(Lines, AReturnedLineGetsANegativeCopyWithItsTechnicians) {
   for (const auto& c : copy) EXPECT_EQ(bill.LineText("-10000", c.field), Q(c.value)) << c.field;
   EXPECT_EQ(WorkersOf("-10000"), QStringList{"A1:"});
   EXPECT_EQ(WorkersOf("L1"), QStringList{"A1:"});
-  EXPECT_FALSE(CurrentBillSession()->cdsTicketEdit->Locate("F_ID", Variant(Q("T1"))));
+  EXPECT_FALSE(bill.Bill().cdsTicketEdit->Locate("F_ID", Variant(Q("T1"))));
   // The pair cancels out.
   Currency sum;
   for (consume->First(); !consume->Eof(); consume->Next()) sum += consume->FieldByName("F_GATHERINGSUM")->AsCurrency();
   EXPECT_EQ(sum, Currency());
-  EXPECT_FALSE(CurrentBillSession()->cdsConsumeWorker->Filtered());
+  EXPECT_FALSE(bill.Bill().cdsConsumeWorker->Filtered());
 }
 
 TEST_F(Lines, ReturningDropsTechniciansNotChosenYetAndLeavesNewLinesAlone) {
@@ -477,17 +477,17 @@ TEST_F(Lines, ReturningDropsTechniciansNotChosenYetAndLeavesNewLinesAlone) {
   bill.Line({"L1", "G1"});
   bill.Worker({"W1", "L1", "随意"});
   bill.Worker({"W2", "L1", "A1"});
-  TClientDataSet* consume = CurrentBillSession()->cdsConsume;
+  TClientDataSet* consume = bill.Bill().cdsConsume;
   consume->Edit();
   consume->FieldByName("F_WORKERDEDUCT")->SetAsString("x");
   consume->Post();
   Saved();
   bill.Line({"N1", "G1"});
-  TCashAssistBehavior::BackConsume();
+  bill.Bill().Assist().BackConsume();
   EXPECT_EQ(consume->RecordCount(), 2);
   EXPECT_TRUE(bill.LineText("N1", "F_REMARK").isEmpty());
   consume->Locate("F_ID", Variant(Q("L1")));
-  TCashAssistBehavior::BackConsume();
+  bill.Bill().Assist().BackConsume();
   EXPECT_TRUE(bill.LineText("L1", "F_WORKERDEDUCT").isEmpty());
   EXPECT_TRUE(WorkersOf("L1").isEmpty());
   EXPECT_TRUE(WorkersOf("-10000").isEmpty());

@@ -80,8 +80,8 @@ TEST_F(ServerSteps, PointsByTheShopsScheme) {
     local.Line({"L1", "S1"});
     local.CheckOut(c.payType);
     local.Recalc();
-    TCashCalcBehavior::CalcCheckOut(true, false);
-    TCashCalcBehavior::CalcIntegral();
+    local.Bill().Calc().CalcCheckOut(true, false);
+    local.Bill().Calc().CalcIntegral();
     EXPECT_EQ(local.CheckOutMoney("F_INTEGRAL"), Money(c.points)) << c.price << c.payType;
     EXPECT_EQ(local.CheckOutMoney("F_INTRODUCERINTEGRAL"), Money(c.introducerPoints)) << c.price;
     EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(Q("F_INTEGRAL"))->AsCurrency(), Currency(100) + Money(c.points));
@@ -106,15 +106,15 @@ class Surcharge : public ServerSteps {
     bill.Reception({"R1"});
   }
   void Run() {
-    TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker,
+    TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(bill.Bill().cdsConsume, bill.Bill().cdsConsumeWorker,
                                                             CdsDSSM->cdsGoodsPlus, CdsDSSM->cdsVGoods,
                                                             CdsDSSM->cdsVGoodsDeductDetailIsSale,
                                                             CdsDSSM->cdsWorkerNameList);
   }
   QString IdOf(const char* goods) {
-    CurrentBillSession()->cdsConsume->SetFiltered(false);
-    if (!CurrentBillSession()->cdsConsume->Locate(Q("F_GOODSID"), Variant(Q(goods)))) return QString();
-    return CurrentBillSession()->cdsConsume->FieldByName(Q("F_ID"))->AsString();
+    bill.Bill().cdsConsume->SetFiltered(false);
+    if (!bill.Bill().cdsConsume->Locate(Q("F_GOODSID"), Variant(Q(goods)))) return QString();
+    return bill.Bill().cdsConsume->FieldByName(Q("F_ID"))->AsString();
   }
 };
 
@@ -127,7 +127,7 @@ TEST_F(Surcharge, OneLineForTheWorkersOfTheLevelAndNeverTwice) {
   bill.Ticket({"001-900077", 1, nullptr, "R1", "90"});
   bill.Ticket({"-10002", 1, nullptr, "R1", "90"});
   Run();
-  TClientDataSet* tickets = CurrentBillSession()->cdsTicketEdit;
+  TClientDataSet* tickets = bill.Bill().cdsTicketEdit;
   EXPECT_TRUE(tickets->Locate(Q("F_ID"), Variant(Q("001-900077"))));
   EXPECT_FALSE(tickets->Locate(Q("F_ID"), Variant(Q("-10002"))));
   int serverIds = 0;
@@ -136,7 +136,7 @@ TEST_F(Surcharge, OneLineForTheWorkersOfTheLevelAndNeverTwice) {
   EXPECT_EQ(serverIds, 3);
   const QString parent = IdOf("S1");
   EXPECT_TRUE(parent.startsWith(Q("001-"))) << parent.toStdString();
-  TClientDataSet* workers = CurrentBillSession()->cdsConsumeWorker;
+  TClientDataSet* workers = bill.Bill().cdsConsumeWorker;
   workers->SetFiltered(false);
   int ofParent = 0;
   for (workers->First(); !workers->Eof(); workers->Next())
@@ -172,19 +172,19 @@ TEST_F(ServerSteps, NewTeaLinesOpenOneTeaBill) {
   bill.Goods({"S1", "30"});
   bill.Reception({"R9"});
   bill.Line({"OLD", "T1"});
-  CurrentBillSession()->cdsConsume->MergeChangeLog();
-  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, CdsDSSM->cdsTeaBill, CurrentBillSession()->cdsConsume);
+  bill.Bill().cdsConsume->MergeChangeLog();
+  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, CdsDSSM->cdsTeaBill, bill.Bill().cdsConsume);
   EXPECT_EQ(CdsDSSM->cdsTeaBill->RecordCount(), 0);
   bill.Line({"L1", "S1"});
   bill.Line({"L2", "T1"});
   bill.Line({"L3", "T1"});
-  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, CdsDSSM->cdsTeaBill, CurrentBillSession()->cdsConsume);
+  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, CdsDSSM->cdsTeaBill, bill.Bill().cdsConsume);
   ASSERT_EQ(CdsDSSM->cdsTeaBill->RecordCount(), 1);
   EXPECT_TRUE(CdsDSSM->cdsTeaBill->FieldByName(Q("F_ID"))->AsString().startsWith(Q("001-")));
   EXPECT_EQ(CdsDSSM->cdsTeaBill->FieldByName(Q("F_RECEIVEID"))->AsString(), Q("R9"));
   // An open tea bill on the server is kept.
   Sql(QStringLiteral("INSERT INTO T_TEABILL (F_ID, F_RECEIVEID, F_STARTDATETIME) VALUES ('001-T', 'R9', '2024-05-01 10:00:00')"));
-  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, CdsDSSM->cdsTeaBill, CurrentBillSession()->cdsConsume);
+  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, CdsDSSM->cdsTeaBill, bill.Bill().cdsConsume);
   ASSERT_EQ(CdsDSSM->cdsTeaBill->RecordCount(), 1);
   EXPECT_EQ(CdsDSSM->cdsTeaBill->FieldByName(Q("F_ID"))->AsString(), Q("001-T"));
 }
@@ -207,7 +207,7 @@ TEST_F(ServerSteps, TheCheckoutReadsTheBillsMemberFromTheServer) {
   bill.Line({"L1", "S1"});
   bill.Line({"L2", "P1"});
   bill.CheckOut();
-  TCashCalcBehavior::CalcCheckOut(true, true);
+  bill.Bill().Calc().CalcCheckOut(true, true);
   EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(Q("F_ID"))->AsString(), Q("M7"));
   EXPECT_EQ(bill.CheckOutMoney("F_CLIENTREBATE"), Currency(85));
   bill.Recalc();
@@ -233,7 +233,7 @@ TEST_F(ServerSteps, CloudMemberStepsReadTheCloud) {
   bill.Reception({"R1", "", "", "2024-05-01 10:00:00", "M8"});
   bill.CheckOut();
 
-  TCashCalcBehavior::CalcCheckOut(true, true);
+  bill.Bill().Calc().CalcCheckOut(true, true);
   EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(Q("F_NAME"))->AsString(), QStringLiteral(u"云端会员"));
   EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(Q("F_REBATE"))->AsString(), Q("85"));  // the local columns stay
   ASSERT_TRUE(CdsDSSM->cdsVMemberByTime->Active());
@@ -296,7 +296,7 @@ TEST_F(StockTakeOut, ComponentsAndStockGoodsLeaveTheDepot) {
   bill.Line({"L1", "SET", nullptr, "3"});
   bill.Line({"L2", "B1", nullptr, "2"});
   bill.Line({"L3", "CUP", nullptr, "4"});
-  TCashStorageBehavior::CalcStorage(false);
+  bill.Bill().Storage().CalcStorage(false);
   EXPECT_EQ(DbCount(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL WHERE F_ID = 'R1'")), 4);
   EXPECT_EQ(Out("CUP"), Currency(4));
   EXPECT_EQ(Out("LID"), Currency(-999999));
@@ -306,11 +306,11 @@ TEST_F(StockTakeOut, ComponentsAndStockGoodsLeaveTheDepot) {
   EXPECT_EQ(Out("C2"), Currency(3));
   EXPECT_EQ(Out("B1"), Currency(2));
   // A second save replaces the reception's take-out: no quantity twice.
-  TCashStorageBehavior::CalcStorage(false);
+  bill.Bill().Storage().CalcStorage(false);
   EXPECT_EQ(Out("B1"), Currency(2));
   // The stock lines are gone: the earlier take-out is given back.
-  CurrentBillSession()->cdsConsume->EmptyDataSet();
-  TCashStorageBehavior::CalcStorage(false);
+  bill.Bill().cdsConsume->EmptyDataSet();
+  bill.Bill().Storage().CalcStorage(false);
   EXPECT_EQ(DbCount(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL")), 0);
   EXPECT_EQ(Out("B1"), Currency());
   EXPECT_EQ(Out("C1"), Currency());
@@ -328,12 +328,12 @@ TEST_F(StockTakeOut, TwoWorkstationsNeverLoseEachOthersTakeOut) {
     other.Goods(stock);
     other.Reception({"R2"});
     other.Line({"X1", "B1", nullptr, "4"});
-    TCashStorageBehavior::CalcStorage(false);
+    other.Bill().Storage().CalcStorage(false);
   }
   CdsDSSM = &bill.Module();
-  TCashBaseBehavior::RegisterCashForm(bill.Form(), 0);
+  TCashBaseBehavior::RegisterCashForm(bill.Bill(), bill.Form(), 0);
   TCashBaseBehavior::SetDefaultDepotID(Q("001"));
-  TCashStorageBehavior::CalcStorage(false);
+  bill.Bill().Storage().CalcStorage(false);
   EXPECT_EQ(Out("B1"), Currency(7));
 }
 
@@ -361,14 +361,14 @@ TEST_F(StockTakeOut, GivenBackRowsAlreadySentUpstreamAreLoggedWithTheSave) {
   {
     TDialogAnswerer answers;
     answers.Answer(ID::OK);
-    TCashStorageBehavior::CalcStorage(false);
+    bill.Bill().Storage().CalcStorage(false);
     ASSERT_EQ(answers.Texts().size(), 1);
     EXPECT_TRUE(answers.Last().text.startsWith(QStringLiteral(u"计算库存信息时有错误产生，请检查！"))) << answers.Last().text.toStdString();
   }
   EXPECT_EQ(DbCount(Q("SELECT COUNT(*) FROM T_DATAUPLOADLOG")), 0);
   EXPECT_EQ(Out("B1"), Currency(3));
   Sql(Q("DROP TRIGGER refuse_take_out"));
-  TCashStorageBehavior::CalcStorage(false);
+  bill.Bill().Storage().CalcStorage(false);
   EXPECT_EQ(DbText(logged), QStringLiteral(u"T_STORAGE:900011:开单,T_TAKEOUTDETAIL:800011:开单"));
   EXPECT_EQ(Out("B1"), Currency(1));
   EXPECT_EQ(Out("C1"), Currency());
@@ -379,7 +379,7 @@ TEST_F(StockTakeOut, WithoutDefaultDepotNothingIsWritten) {
   answers.Answer(ID::OK);
   TCashBaseBehavior::SetDefaultDepotID(QString());
   bill.Line({"L2", "B1", nullptr, "2"});
-  TCashStorageBehavior::CalcStorage(false);
+  bill.Bill().Storage().CalcStorage(false);
   EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral(u"默认出库仓库未设置！")});
   EXPECT_EQ(DbCount(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL")), 0);
 }
@@ -388,23 +388,23 @@ TEST_F(StockTakeOut, ShortStockIsAskedForSavedAndNewLines) {
   Sql(Q("INSERT INTO T_STORAGE (F_AUTOID, F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, F_INITIAL) "
         "VALUES (900002, 'B1', '001', '202405', '001', 2)"));
   bill.Line({"L1", "B1", nullptr, "2"});
-  CurrentBillSession()->cdsConsume->MergeChangeLog();
-  EXPECT_TRUE(TCashStorageBehavior::CheckStorage());
-  CurrentBillSession()->cdsConsume->First();
-  CurrentBillSession()->cdsConsume->Edit();
-  CurrentBillSession()->cdsConsume->FieldByName(Q("F_AMOUNT"))->SetAsCurrency(Currency(5));
-  CurrentBillSession()->cdsConsume->Post();
+  bill.Bill().cdsConsume->MergeChangeLog();
+  EXPECT_TRUE(bill.Bill().Storage().CheckStorage());
+  bill.Bill().cdsConsume->First();
+  bill.Bill().cdsConsume->Edit();
+  bill.Bill().cdsConsume->FieldByName(Q("F_AMOUNT"))->SetAsCurrency(Currency(5));
+  bill.Bill().cdsConsume->Post();
   {
     TDialogAnswerer answers;
     answers.Answer(ID::NO);
-    EXPECT_FALSE(TCashStorageBehavior::CheckStorage());
+    EXPECT_FALSE(bill.Bill().Storage().CheckStorage());
     EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral(u"消费项目[B1] 的库存量已不足，要继续保存吗？")});
   }
-  CurrentBillSession()->cdsConsume->MergeChangeLog();
+  bill.Bill().cdsConsume->MergeChangeLog();
   bill.Line({"L2", "B1", nullptr, "3"});  // never saved: its whole amount counts
   TDialogAnswerer answers;
   answers.Answer(ID::YES);
-  EXPECT_TRUE(TCashStorageBehavior::CheckStorage());
+  EXPECT_TRUE(bill.Bill().Storage().CheckStorage());
   EXPECT_EQ(answers.Texts().size(), 1);
 }
 
@@ -431,12 +431,12 @@ class CardCheckout : public ServerSteps {
           Q(v));
   }
   void AddLine(const char* id, const char* goods, int amount, const char* sum) {
-    bill.Row(CurrentBillSession()->cdsConsume, {{"F_ID", Q(id)}, {"F_GOODSID", Q(goods)}, {"F_AMOUNT", Currency(amount)},
+    bill.Row(bill.Bill().cdsConsume, {{"F_ID", Q(id)}, {"F_GOODSID", Q(goods)}, {"F_AMOUNT", Currency(amount)},
                                    {"F_GATHERINGSUM", Money(sum)}, {"F_TICKETMONEY", Currency()}, {"F_RECEIVEID", Q("R1")}});
   }
   Variant Calculate(Variant& tickets) {
     TExpenseCardRuleClient cards;
-    return cards.CalculationPackageTicketByCash(Q("H1"), Q("C1"), CurrentBillSession()->cdsConsume->Data(), Q("001"), tickets);
+    return cards.CalculationPackageTicketByCash(Q("H1"), Q("C1"), bill.Bill().cdsConsume->Data(), Q("001"), tickets);
   }
   static const TPacketRow* RowOf(const TDataPacket& p, const QString& id) {
     const int f = p.FieldIndex(Q("F_ID"));
@@ -448,24 +448,24 @@ class CardCheckout : public ServerSteps {
 
 TEST_F(CardCheckout, PackageVouchersPayTheLinesTheyCoverOnce) {
   AddLine("L3", "S1", 1, "20");  // a saved line
-  CurrentBillSession()->cdsConsume->MergeChangeLog();
+  bill.Bill().cdsConsume->MergeChangeLog();
   AddLine("L1", "S1", 2, "100");
   AddLine("L2", "S2", 1, "50");  // no voucher type covers S2
   Variant tickets;
   const Variant lines = Calculate(tickets);
   ASSERT_FALSE(tickets.isEmptyOrNull());
-  CurrentBillSession()->cdsConsume->SetData(lines);
+  bill.Bill().cdsConsume->SetData(lines);
   // L3 comes first: the earliest-ending voucher pays its 20; L1 takes one
   // voucher per unit, the next two.
   EXPECT_EQ(bill.LineMoney("L3", "F_TICKETMONEY"), Currency(20));
   EXPECT_EQ(bill.LineMoney("L1", "F_TICKETMONEY"), Currency(60));
   EXPECT_EQ(bill.LineMoney("L2", "F_TICKETMONEY"), Currency());
   // The lines keep their change log: L1 and L2 still new, L3 now changed.
-  CurrentBillSession()->cdsConsume->SetFiltered(false);
-  ASSERT_TRUE(CurrentBillSession()->cdsConsume->Locate(Q("F_ID"), Variant(Q("L3"))));
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->UpdateStatus(), usModified);
-  ASSERT_TRUE(CurrentBillSession()->cdsConsume->Locate(Q("F_ID"), Variant(Q("L1"))));
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->UpdateStatus(), usInserted);
+  bill.Bill().cdsConsume->SetFiltered(false);
+  ASSERT_TRUE(bill.Bill().cdsConsume->Locate(Q("F_ID"), Variant(Q("L3"))));
+  EXPECT_EQ(bill.Bill().cdsConsume->UpdateStatus(), usModified);
+  ASSERT_TRUE(bill.Bill().cdsConsume->Locate(Q("F_ID"), Variant(Q("L1"))));
+  EXPECT_EQ(bill.Bill().cdsConsume->UpdateStatus(), usInserted);
 
   const TDataPacket delta = TDataPacket::Parse(tickets.toBytes());
   ASSERT_EQ(delta.Rows.size(), 3u);

@@ -21,11 +21,27 @@ TEST(CheckoutTotals, ABillWithoutLinesOwesMinusEarnestAndTickets) {
   bill.CheckOut();
   bill.Prepay("20");
   bill.Ticket({"T1", 0, nullptr, "R1", "10", "10"});
-  TCashCalcBehavior::CalcCheckOut(true, false);
+  bill.Bill().Calc().CalcCheckOut(true, false);
   EXPECT_EQ(bill.CheckOutMoney("F_CONSUME"), Currency());
   EXPECT_EQ(bill.CheckOutMoney("F_EARNEST"), Currency(20));
   EXPECT_EQ(bill.CheckOutMoney("F_TICKET"), Currency(10));
   EXPECT_EQ(bill.CheckOutMoney("F_GATHERING"), Currency(-30));
+}
+
+// A session's behaviours total that session's bill, also while a newer
+// session is open beside it.
+TEST(CheckoutTotals, TheSessionsBehavioursWorkOnItsOwnBill) {
+  TBillFixture bill;
+  bill.Goods({"S1", "50"});
+  bill.Reception({"R1"});
+  bill.Line({"L1", "S1"});
+  bill.CheckOut();
+  TBillSession newer;
+  bill.Recalc();
+  bill.Bill().Calc().CalcCheckOut(true, false);
+  EXPECT_EQ(bill.CheckOutMoney("F_CONSUME"), Currency(50));
+  EXPECT_EQ(bill.CheckOutMoney("F_GATHERING"), Currency(50));
+  for (TClientDataSet* ds : newer.DataSets()) EXPECT_FALSE(ds->Active());
 }
 
 TEST(CheckoutTotals, TicketsAreCappedAtTheRebatedConsumption) {
@@ -36,7 +52,7 @@ TEST(CheckoutTotals, TicketsAreCappedAtTheRebatedConsumption) {
   bill.CheckOut("现金", "80");
   bill.Ticket({"T1", 0, nullptr, "R1", "70", "70"});
   bill.Recalc();
-  TCashCalcBehavior::CalcCheckOut(true, false);
+  bill.Bill().Calc().CalcCheckOut(true, false);
   EXPECT_EQ(bill.CheckOutMoney("F_CONSUME"), Currency(50));
   EXPECT_EQ(bill.CheckOutMoney("F_REBATEMONEY"), Currency(10));
   EXPECT_EQ(bill.CheckOutMoney("F_TICKET"), Currency(40));
@@ -63,7 +79,7 @@ TEST(CheckoutTotals, Oddment) {
     bill.Line({"L1", "S1"});
     bill.CheckOut(c.payType);
     bill.Recalc();
-    TCashCalcBehavior::CalcCheckOut(true, false);
+    CurrentBillSession()->Calc().CalcCheckOut(true, false);
     EXPECT_EQ(bill.CheckOutMoney("F_ODDMENT"), Money(c.oddment)) << c.type << c.price << c.payType;
     EXPECT_EQ(bill.CheckOutMoney("F_GATHERING"), Money(c.gathering)) << c.type << c.price << c.payType;
   }
@@ -76,13 +92,13 @@ TEST(CheckoutTotals, AnEnteredOddmentIsKeptAndDeducted) {
   bill.Reception({"R1"});
   bill.Line({"L1", "S1"});
   bill.CheckOut("储值卡");
-  CurrentBillSession()->cdsCheckOut->Edit();
-  CurrentBillSession()->cdsCheckOut->FieldByName(Q("F_ODDMENT"))->SetAsCurrency(Money("0.6"));
-  CurrentBillSession()->cdsCheckOut->Post();
-  TCashCalcBehavior::CalcCheckOut(true, false);  // type 0, card oddment on: kept
+  bill.Bill().cdsCheckOut->Edit();
+  bill.Bill().cdsCheckOut->FieldByName(Q("F_ODDMENT"))->SetAsCurrency(Money("0.6"));
+  bill.Bill().cdsCheckOut->Post();
+  bill.Bill().Calc().CalcCheckOut(true, false);  // type 0, card oddment on: kept
   EXPECT_EQ(bill.CheckOutMoney("F_GATHERING"), Currency(57));
   SystemParameter.OddmentType = 1;
-  TCashCalcBehavior::CalcCheckOut(false, false);
+  bill.Bill().Calc().CalcCheckOut(false, false);
   EXPECT_EQ(bill.CheckOutMoney("F_ODDMENT"), Money("0.6"));
   EXPECT_EQ(bill.CheckOutMoney("F_GATHERING"), Currency(57));
 }
@@ -95,8 +111,8 @@ TEST(CheckoutTotals, ListsOfReceptionsRoomsAndHandTags) {
   bill.Reception({"R2", "RM1", ""});
   bill.CheckOut();
   bill.Member({});
-  TCashCalcBehavior::CalcCheckOut(true, false);
-  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
+  bill.Bill().Calc().CalcCheckOut(true, false);
+  TClientDataSet* co = bill.Bill().cdsCheckOut;
   EXPECT_EQ(co->FieldByName(Q("F_RECEIVEID"))->AsString(), Q("R1 R2"));
   EXPECT_EQ(co->FieldByName(Q("F_ROOMID"))->AsString(), Q("101"));
   EXPECT_EQ(co->FieldByName(Q("F_HANDBRANDID"))->AsString(), Q("A07"));
@@ -112,9 +128,9 @@ TEST(CheckoutTotals, TheSplitReceptionStaysOutOfTheTotals) {
   bill.CheckOut();
   bill.Recalc();
   bill.Form().splitReceiveID = Q("-2");
-  TCashCalcBehavior::CalcCheckOut(true, false);
+  bill.Bill().Calc().CalcCheckOut(true, false);
   EXPECT_EQ(bill.CheckOutMoney("F_CONSUME"), Currency(50));
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 1);
+  EXPECT_EQ(bill.Bill().cdsConsume->RecordCount(), 1);
 }
 
 // ---- Commission ----------------------------------------------------------------
@@ -138,7 +154,7 @@ class Commission : public ::testing::Test {
               {"F_ADDDEDUCTTYPE", QString::fromUtf8(addedType)}});
   }
   Currency Row(const char* id, const char* field) {
-    TClientDataSet* ds = CurrentBillSession()->cdsConsumeWorker;
+    TClientDataSet* ds = bill.Bill().cdsConsumeWorker;
     ds->SetFiltered(false);
     if (!ds->Locate(Q("F_ID"), Variant(Q(id)))) ADD_FAILURE() << id;
     return ds->FieldByName(Q(field))->AsCurrency();
@@ -154,11 +170,11 @@ TEST_F(Commission, PercentOfTheLineAndOfTheGrossProfit) {
   Scheme(1, "S1", "100", "10", "%");
   bill.Worker({"W1", "L1", "W1", "H1", 0, 0, 1});
   bill.Recalc();
-  TCashCalcBehavior::CalcWorkerDeduct();
+  bill.Bill().Calc().CalcWorkerDeduct();
   EXPECT_EQ(Row("W1", "F_MONEY"), Currency(100));
   EXPECT_EQ(Row("W1", "F_DEDUCT"), Currency(10));
   SystemParameter.IsGrossProfitReduceCost = 1;
-  TCashCalcBehavior::CalcWorkerDeduct();
+  bill.Bill().Calc().CalcWorkerDeduct();
   EXPECT_EQ(Row("W1", "F_MONEY"), Currency(70));
   EXPECT_EQ(Row("W1", "F_DEDUCT"), Currency(7));
 }
@@ -174,17 +190,17 @@ TEST_F(Commission, FixedAmountsByKindOfClock) {
   bill.Worker({"B", "L2", "W1", "H1", 1, 0, 1});  // named
   bill.Worker({"C", "L3", "W1", "H1", 0, 0, 1});  // ordinary, presented line
   bill.Recalc();
-  TCashCalcBehavior::CalcWorkerDeduct();
+  bill.Bill().Calc().CalcWorkerDeduct();
   EXPECT_EQ(Row("A", "F_DEDUCT"), Currency(60));
   EXPECT_EQ(Row("B", "F_DEDUCT"), Currency(40));
   EXPECT_EQ(Row("C", "F_DEDUCT"), Currency(10));
   // A line read back without a rebate is a full-price line, not a free one.
-  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+  TClientDataSet* lines = bill.Bill().cdsConsume;
   ASSERT_TRUE(lines->Locate(Q("F_ID"), Variant(Q("L2"))));
   lines->Edit();
   lines->FieldByName(Q("F_REBATE"))->Clear();
   lines->Post();
-  TCashCalcBehavior::CalcWorkerDeduct();
+  bill.Bill().Calc().CalcWorkerDeduct();
   EXPECT_EQ(Row("B", "F_DEDUCT"), Currency(40));
 }
 
@@ -200,7 +216,7 @@ TEST_F(Commission, TheForemanEarnsOncePerLineExceptForTea) {
   bill.Worker({"A", "L1", "F1", "FM", 0, 0, 1});
   bill.Worker({"B", "L2", "F1", "FM", 0, 0, 2});
   bill.Recalc();
-  TCashCalcBehavior::CalcWorkerDeduct();
+  bill.Bill().Calc().CalcWorkerDeduct();
   EXPECT_EQ(Row("A", "F_DEDUCT"), Currency(5));
   EXPECT_EQ(Row("B", "F_DEDUCT"), Currency(15));
 }
@@ -217,13 +233,13 @@ TEST_F(Commission, NeverStartedFreeServiceAndHandEnteredRates) {
   Scheme(2, "S2", "100", "10", "元");
   bill.Worker({"A", "L1", "W1", "H1", 0, 0, 1});
   bill.Worker({"B", "L2", "W1", "H1", 0, 0, 2});
-  CurrentBillSession()->cdsConsumeWorker->Edit();
-  CurrentBillSession()->cdsConsumeWorker->FieldByName(Q("F_MONEYFACTOR"))->SetAsCurrency(Currency(50));
-  CurrentBillSession()->cdsConsumeWorker->FieldByName(Q("F_DEDUCTFACTOR"))->SetAsCurrency(Currency(3));
-  CurrentBillSession()->cdsConsumeWorker->FieldByName(Q("F_DEDUCTTYPE"))->SetAsString(QStringLiteral(u"元"));
-  CurrentBillSession()->cdsConsumeWorker->Post();
+  bill.Bill().cdsConsumeWorker->Edit();
+  bill.Bill().cdsConsumeWorker->FieldByName(Q("F_MONEYFACTOR"))->SetAsCurrency(Currency(50));
+  bill.Bill().cdsConsumeWorker->FieldByName(Q("F_DEDUCTFACTOR"))->SetAsCurrency(Currency(3));
+  bill.Bill().cdsConsumeWorker->FieldByName(Q("F_DEDUCTTYPE"))->SetAsString(QStringLiteral(u"元"));
+  bill.Bill().cdsConsumeWorker->Post();
   bill.Recalc();
-  TCashCalcBehavior::CalcWorkerDeduct();
+  bill.Bill().Calc().CalcWorkerDeduct();
   EXPECT_EQ(Row("A", "F_MONEY"), Currency());
   EXPECT_EQ(Row("A", "F_DEDUCT"), Currency());
   EXPECT_EQ(Row("B", "F_MONEY"), Currency(50));
@@ -245,7 +261,7 @@ TEST_F(Commission, SeniorityBonusPerCompletedPeriod) {
   Scheme(1, "S1", "100", "10", "元");
   bill.Worker({"A", "L1", "W1", "H1", 0, 0, 1});
   bill.Recalc();
-  TCashCalcBehavior::CalcWorkerDeduct();
+  bill.Bill().Calc().CalcWorkerDeduct();
   EXPECT_EQ(Row("A", "F_DEDUCT"), Currency(14));  // 30 months: two periods of 2 yuan
 }
 
@@ -264,7 +280,7 @@ TEST(GoodsClassSums, OneRowPerClassPaddedToAnEvenCount) {
   // A class sums what its lines collect, after the rebate.
   bill.CheckOut("现金", "50");
   bill.Recalc();
-  TCashCalcBehavior::CalcGoodsType1Sum();
+  bill.Bill().Calc().CalcGoodsType1Sum();
   TClientDataSet* sums = CdsDSSM->cdsGoodsType1Sum;
   ASSERT_EQ(sums->RecordCount(), 6);
   sums->First();
@@ -274,7 +290,7 @@ TEST(GoodsClassSums, OneRowPerClassPaddedToAnEvenCount) {
   sums->Last();
   EXPECT_EQ(sums->FieldByName(Q("F_Name"))->AsString(), QString());
   TCashBaseBehavior::SetIsGoodsType1Sum(false);
-  TCashCalcBehavior::CalcGoodsType1Sum();
+  bill.Bill().Calc().CalcGoodsType1Sum();
   EXPECT_EQ(sums->RecordCount(), 0);
 }
 
@@ -327,7 +343,7 @@ TEST(RandomBills, RecalculationIsStableAndTheTotalsAddUp) {
     bill.Recalc();
     EXPECT_EQ(snapshot(), first) << "round " << round;
 
-    TCashCalcBehavior::CalcCheckOut(true, false);
+    CurrentBillSession()->Calc().CalcCheckOut(true, false);
     Currency receivable, gathering;
     for (const QByteArray& id : ids) {
       receivable += bill.LineMoney(id.constData(), "F_RECEIVABLESUM");

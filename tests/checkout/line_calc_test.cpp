@@ -35,24 +35,25 @@ TEST(CheckoutContext, SycCalModeMapsAndOtherValuesLeaveIt) {
   EXPECT_EQ(TCashBaseBehavior::MapSycCalMode(2), 0);
   EXPECT_EQ(TCashBaseBehavior::MapSycCalMode(3), 3);
   ShopParameter.SycCalMode = 4;
-  TCashBaseBehavior::RegisterCashForm(bill.Form(), 0);
+  TCashBaseBehavior::RegisterCashForm(bill.Bill(), bill.Form(), 0);
   EXPECT_EQ(TCashBaseBehavior::SycCalMode(), 0);
   ShopParameter.SycCalMode = 0;
-  TCashBaseBehavior::RegisterCashForm(bill.Form(), 0);
+  TCashBaseBehavior::RegisterCashForm(bill.Bill(), bill.Form(), 0);
   EXPECT_EQ(TCashBaseBehavior::SycCalMode(), 2);
 }
 
 TEST(CheckoutContext, TheBracketReenablesControlsAfterAFailure) {
   TBillFixture bill;
   try {
-    TCashCalcBehavior::BeginCalc();
+    bill.Bill().Calc().BeginCalc();
     struct TEnd {
-      ~TEnd() { TCashCalcBehavior::EndCalc(); }
-    } end;
+      TBillSession& Bill;
+      ~TEnd() { Bill.Calc().EndCalc(); }
+    } end{bill.Bill()};
     throw std::runtime_error("fails inside");
   } catch (const std::runtime_error&) {
   }
-  for (TClientDataSet* ds : {CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsCheckOut, CurrentBillSession()->cdsReceive, CdsDSSM->cdsClient})
+  for (TClientDataSet* ds : {bill.Bill().cdsConsume, bill.Bill().cdsCheckOut, bill.Bill().cdsReceive, CdsDSSM->cdsClient})
     EXPECT_FALSE(ds->ControlsDisabled());
 }
 
@@ -60,13 +61,13 @@ TEST(CheckoutContext, TheBracketReenablesControlsAfterAFailure) {
 
 TEST(Tickets, DefaultsWithoutAnOpenTicketList) {
   TBillFixture bill;
-  CurrentBillSession()->cdsTicketEdit->Close();
+  bill.Bill().cdsTicketEdit->Close();
   Currency rebate, rate, money = 7;
   bool flag = false;
   int type = 5;
-  TCashCalcBehavior::GetTicketInfo(rebate);
-  TCashCalcBehavior::GetConsumeTicketRebate(Q("L1"), rate, flag);
-  TCashCalcBehavior::GetConsumeTicketMoney(Q("L1"), money, type, Currency(100));
+  bill.Bill().Calc().GetTicketInfo(rebate);
+  bill.Bill().Calc().GetConsumeTicketRebate(Q("L1"), rate, flag);
+  bill.Bill().Calc().GetConsumeTicketMoney(Q("L1"), money, type, Currency(100));
   EXPECT_EQ(rebate, Currency(100));
   EXPECT_EQ(rate, Currency(100));
   EXPECT_FALSE(flag);
@@ -80,10 +81,10 @@ TEST(Tickets, SingleLineTicketWinsOverTheWholeBillTicket) {
   bill.Ticket({"T2", 2, "L1", "R1", "80"});
   Currency rate;
   bool flag = false;
-  TCashCalcBehavior::GetConsumeTicketRebate(Q("L1"), rate, flag);
+  bill.Bill().Calc().GetConsumeTicketRebate(Q("L1"), rate, flag);
   EXPECT_EQ(rate, Currency(80));
   EXPECT_FALSE(flag);
-  TCashCalcBehavior::GetConsumeTicketRebate(Q("L2"), rate, flag);
+  bill.Bill().Calc().GetConsumeTicketRebate(Q("L2"), rate, flag);
   EXPECT_EQ(rate, Currency(90));
   EXPECT_TRUE(flag);
 }
@@ -94,8 +95,8 @@ TEST(Tickets, TwoWholeBillTicketsFirstForTheBillLastForTheLine) {
   bill.Ticket({"T2", 1, nullptr, "R1", "85"});
   Currency billRate, lineRate;
   bool flag = false;
-  TCashCalcBehavior::GetTicketInfo(billRate);
-  TCashCalcBehavior::GetConsumeTicketRebate(Q("L1"), lineRate, flag);
+  bill.Bill().Calc().GetTicketInfo(billRate);
+  bill.Bill().Calc().GetConsumeTicketRebate(Q("L1"), lineRate, flag);
   EXPECT_EQ(billRate, Currency(90));
   EXPECT_EQ(lineRate, Currency(85));
 }
@@ -106,7 +107,7 @@ TEST(Tickets, MoneyTicketFollowingTheRebateIsRoundedByThePriceOddment) {
   bill.Ticket({"T1", 0, "L1", "R1", "0", "50", 1});
   Currency money;
   int type = 0;
-  TCashCalcBehavior::GetConsumeTicketMoney(Q("L1"), money, type, Currency(85));
+  bill.Bill().Calc().GetConsumeTicketMoney(Q("L1"), money, type, Currency(85));
   EXPECT_EQ(money, Currency(42));
   EXPECT_EQ(bill.TicketMoney("T1"), Currency(42));
 }
@@ -115,10 +116,10 @@ TEST(Tickets, TrimTakesTheExcessOffInRowOrder) {
   TBillFixture bill;
   bill.Ticket({"T1", 0, "L1", "R1", "30", "30"});
   bill.Ticket({"T2", 0, "L1", "R1", "50", "50"});
-  TCashCalcBehavior::TrimConsumeTicketMoney(Q("L1"), Currency(100), Currency(80), Currency(60));
+  bill.Bill().Calc().TrimConsumeTicketMoney(Q("L1"), Currency(100), Currency(80), Currency(60));
   EXPECT_EQ(bill.TicketMoney("T1"), Currency(10));
   EXPECT_EQ(bill.TicketMoney("T2"), Currency(50));
-  TCashCalcBehavior::TrimConsumeTicketMoney(Q("L1"), Currency(100), Currency(), Currency());
+  bill.Bill().Calc().TrimConsumeTicketMoney(Q("L1"), Currency(100), Currency(), Currency());
   EXPECT_EQ(bill.TicketMoney("T1"), Currency(30));
 }
 
@@ -132,12 +133,12 @@ TEST(Tickets, AReceptionsSumFollowsEveryChangeOfItsTickets) {
   bill.Ticket({"T1", 0, nullptr, "R1", "0", "50", 1});
   bill.Ticket({"T2", 0, nullptr, "R1", "0", "30"});
   bill.Ticket({"T3", 0, nullptr, "R2", "0", "7"});
-  TClientDataSet* tickets = CurrentBillSession()->cdsTicketEdit;
+  TClientDataSet* tickets = bill.Bill().cdsTicketEdit;
   tickets->MergeChangeLog();
-  auto sum = [](const char* receive, int rebate) {
+  auto sum = [&bill](const char* receive, int rebate) {
     Currency money;
     int type = 0;
-    TCashCalcBehavior::GetReceiveTicketMoney(Q(receive), money, type, Currency(rebate));
+    bill.Bill().Calc().GetReceiveTicketMoney(Q(receive), money, type, Currency(rebate));
     return money;
   };
   EXPECT_EQ(sum("R1", 100), Currency(80));
@@ -178,7 +179,7 @@ TEST(Tickets, AnyPositiveConsumeTypeExcludesMemberPrices) {
   bill.Ticket({"T2", 0, "L1", "R1", "0", "5", 0, 2});
   Currency money;
   int type = 0;
-  TCashCalcBehavior::GetConsumeTicketMoney(Q("L1"), money, type, Currency(100));
+  bill.Bill().Calc().GetConsumeTicketMoney(Q("L1"), money, type, Currency(100));
   EXPECT_EQ(type, 1);
   EXPECT_EQ(money, Currency(15));
 }
@@ -213,7 +214,7 @@ class Rebates : public ::testing::Test {
 
 TEST_F(Rebates, PresentedLineIsFreeAndMarked) {
   bill.Line({"L1", "S1", nullptr, "1", nullptr, nullptr, nullptr, 1});
-  TCashCalcBehavior::CalcConsumeRebate(Q("-1"));
+  bill.Bill().Calc().CalcConsumeRebate(Q("-1"));
   EXPECT_EQ(bill.LineMoney("L1", "F_REBATE"), Currency());
   EXPECT_TRUE(bill.LineText("L1", "F_REMARK").endsWith(QStringLiteral(u"[赠送]")));
 }
@@ -223,7 +224,7 @@ TEST_F(Rebates, CheckoutAndMemberRebatesMultiplyAndAreNamed) {
   bill.CheckOut("现金", "90");
   bill.Line({"L1", "S1"});
   bill.Line({"L2", "N1"});
-  TCashCalcBehavior::CalcConsumeRebate(Q("-1"));
+  bill.Bill().Calc().CalcConsumeRebate(Q("-1"));
   EXPECT_EQ(bill.LineMoney("L1", "F_REBATE"), Currency(72));
   EXPECT_EQ(bill.LineText("L1", "F_REMARK"), QStringLiteral(u"结账折扣(90)会员折扣(80)"));
   // A line that takes no rebate keeps 100 but still names the checkout rebate.
@@ -263,7 +264,7 @@ TEST_F(Rebates, PromotionModes) {
       v.push_back({d, 1});
     local.Row(CdsDSSM->cdsVPromotion, v);
     local.Line({"L1", "S1", nullptr, "1", nullptr, "2024-05-01 11:00:00"});
-    TCashCalcBehavior::CalcConsumeRebate(Q("-1"));
+    local.Bill().Calc().CalcConsumeRebate(Q("-1"));
     EXPECT_EQ(local.LineMoney("L1", "F_PROMOTIONREBATE"), Money(c.promotion)) << c.name;
     EXPECT_EQ(local.LineMoney("L1", "F_CLIENTGOODSREBATE"), Money(c.clientGoods)) << c.name;
     EXPECT_EQ(local.LineMoney("L1", "F_REBATE"), Money(c.rebate)) << c.name;
@@ -275,7 +276,7 @@ TEST_F(Rebates, TicketOfConsumeTypeOneTakesTheLineOutOfMemberRebates) {
   bill.Member({"M1", "VIP", "100", "80"});
   bill.Line({"L1", "S1"});
   bill.Ticket({"T1", 2, "L1", "R1", "95", "0", 0, 1});
-  TCashCalcBehavior::CalcConsumeRebate(Q("-1"));
+  bill.Bill().Calc().CalcConsumeRebate(Q("-1"));
   EXPECT_EQ(bill.LineMoney("L1", "F_CLIENTGOODSREBATE"), Currency(100));
   EXPECT_EQ(bill.LineMoney("L1", "F_TICKETREBATE"), Currency(95));
   EXPECT_EQ(bill.LineMoney("L1", "F_REBATE"), Currency(95));
@@ -288,7 +289,7 @@ TEST_F(Rebates, PromotionPeriodOverMidnight) {
     int rows;
   } cases[] = {{"2024-05-01 23:30:00", 1}, {"2024-05-02 01:00:00", 1}, {"2024-05-02 03:00:00", 0}};
   for (const auto& c : cases) {
-    TCashCalcBehavior::GetPromotion(At(c.at));
+    bill.Bill().Calc().GetPromotion(At(c.at));
     EXPECT_EQ(TCashCalcBehavior::VPromotion()->RecordCount(), c.rows) << c.at;
   }
 }
@@ -296,10 +297,10 @@ TEST_F(Rebates, PromotionPeriodOverMidnight) {
 TEST_F(Rebates, OnlineBookedLineKeepsFullPrice) {
   bill.CheckOut("现金", "80");
   bill.Line({"L1", "S1"});
-  CurrentBillSession()->cdsConsume->Edit();
-  CurrentBillSession()->cdsConsume->FieldByName(Q("F_ISONLINEDESTINE"))->SetAsInteger(1);
-  CurrentBillSession()->cdsConsume->Post();
-  TCashCalcBehavior::CalcConsumeRebate(Q("-1"));
+  bill.Bill().cdsConsume->Edit();
+  bill.Bill().cdsConsume->FieldByName(Q("F_ISONLINEDESTINE"))->SetAsInteger(1);
+  bill.Bill().cdsConsume->Post();
+  bill.Bill().Calc().CalcConsumeRebate(Q("-1"));
   EXPECT_EQ(bill.LineMoney("L1", "F_REBATE"), Currency(100));
   EXPECT_EQ(bill.LineText("L1", "F_REMARK"), QString());
 }
@@ -350,21 +351,21 @@ TEST(Prices, MemberPriceFollowsThePayType) {
   bill.Member(m);
   bill.Line({"L1", "S1"});
   bill.CheckOut("储值卡");
-  TCashCalcBehavior::CalcConsumeSumPrice(Q("-1"), false);
+  bill.Bill().Calc().CalcConsumeSumPrice(Q("-1"), false);
   EXPECT_EQ(bill.LineMoney("L1", "F_PRICE"), Currency(80));
   EXPECT_EQ(bill.LineText("L1", "F_ISTOGO"), Q("1"));
-  CurrentBillSession()->cdsCheckOut->Edit();
-  CurrentBillSession()->cdsCheckOut->FieldByName(Q("F_TYPE"))->SetAsString(QStringLiteral(u"现金"));
-  CurrentBillSession()->cdsCheckOut->Post();
-  TCashCalcBehavior::CalcConsumeSumPrice(Q("-1"), false);
+  bill.Bill().cdsCheckOut->Edit();
+  bill.Bill().cdsCheckOut->FieldByName(Q("F_TYPE"))->SetAsString(QStringLiteral(u"现金"));
+  bill.Bill().cdsCheckOut->Post();
+  bill.Bill().Calc().CalcConsumeSumPrice(Q("-1"), false);
   EXPECT_EQ(bill.LineMoney("L1", "F_PRICE"), Currency(100));
   EXPECT_EQ(bill.LineText("L1", "F_ISTOGO"), Q("0"));
   // A ticket that excludes member prices keeps the normal price.
   bill.Ticket({"T1", 0, "L1", "R1", "0", "5", 0, 1});
-  CurrentBillSession()->cdsCheckOut->Edit();
-  CurrentBillSession()->cdsCheckOut->FieldByName(Q("F_TYPE"))->SetAsString(QStringLiteral(u"储值卡"));
-  CurrentBillSession()->cdsCheckOut->Post();
-  TCashCalcBehavior::CalcConsumeSumPrice(Q("-1"), false);
+  bill.Bill().cdsCheckOut->Edit();
+  bill.Bill().cdsCheckOut->FieldByName(Q("F_TYPE"))->SetAsString(QStringLiteral(u"储值卡"));
+  bill.Bill().cdsCheckOut->Post();
+  bill.Bill().Calc().CalcConsumeSumPrice(Q("-1"), false);
   EXPECT_EQ(bill.LineMoney("L1", "F_PRICE"), Currency(100));
 }
 
@@ -430,8 +431,8 @@ TEST(LineSums, Table) {
       CurrentBillSession()->cdsConsume->FieldByName(Q("F_PACKETPREFERENTIAL"))->SetAsCurrency(Money(c.packet));
       CurrentBillSession()->cdsConsume->Post();
     }
-    TCashCalcBehavior::CalcConsumeRebate(Q("-1"));
-    TCashCalcBehavior::CalcConsumeSumPrice(Q("-1"), false);
+    CurrentBillSession()->Calc().CalcConsumeRebate(Q("-1"));
+    CurrentBillSession()->Calc().CalcConsumeSumPrice(Q("-1"), false);
     EXPECT_EQ(bill.LineMoney("L1", "F_GATHERINGSUM"), Money(c.gathering)) << c.name;
     EXPECT_EQ(bill.LineMoney("L1", "F_RECEIVABLESUM"), Money(c.receivable)) << c.name;
     EXPECT_EQ(bill.LineMoney("L1", "F_OLDSUM"), Money(c.oldSum)) << c.name;
@@ -443,10 +444,10 @@ TEST(LineSums, PacketDiscountBeyondThePriceIsCappedAndNamed) {
   bill.Goods({"S1", "30"});
   bill.Reception({"R1"});
   bill.Line({"L1", "S1"});
-  CurrentBillSession()->cdsConsume->Edit();
-  CurrentBillSession()->cdsConsume->FieldByName(Q("F_PACKETPREFERENTIAL"))->SetAsCurrency(Currency(50));
-  CurrentBillSession()->cdsConsume->Post();
-  TCashCalcBehavior::CalcConsumeSumPrice(Q("-1"), false);
+  bill.Bill().cdsConsume->Edit();
+  bill.Bill().cdsConsume->FieldByName(Q("F_PACKETPREFERENTIAL"))->SetAsCurrency(Currency(50));
+  bill.Bill().cdsConsume->Post();
+  bill.Bill().Calc().CalcConsumeSumPrice(Q("-1"), false);
   EXPECT_EQ(bill.LineMoney("L1", "F_PACKETPREFERENTIAL"), Currency(-30));
   EXPECT_EQ(bill.LineMoney("L1", "F_PRICE"), Currency());
   EXPECT_TRUE(bill.LineText("L1", "F_REMARK").endsWith(QStringLiteral(u"套餐优惠(-30)")));
@@ -489,12 +490,12 @@ TEST(Recalculation, OneLineAlsoRepricesTimedLinesOnly) {
   bill.Line({"L3", "S2", "100"});
   // Stale sums show which lines were priced.
   for (const char* id : {"L2", "L3"}) {
-    CurrentBillSession()->cdsConsume->Locate(Q("F_ID"), Variant(Q(id)));
-    CurrentBillSession()->cdsConsume->Edit();
-    CurrentBillSession()->cdsConsume->FieldByName(Q("F_GATHERINGSUM"))->SetAsCurrency(Currency(1));
-    CurrentBillSession()->cdsConsume->Post();
+    bill.Bill().cdsConsume->Locate(Q("F_ID"), Variant(Q(id)));
+    bill.Bill().cdsConsume->Edit();
+    bill.Bill().cdsConsume->FieldByName(Q("F_GATHERINGSUM"))->SetAsCurrency(Currency(1));
+    bill.Bill().cdsConsume->Post();
   }
-  TCashCalcBehavior::CalcConsumeSumPrice(Q("L2"), false);
+  bill.Bill().Calc().CalcConsumeSumPrice(Q("L2"), false);
   EXPECT_EQ(bill.LineMoney("L1", "F_GATHERINGSUM"), Currency(40));
   EXPECT_EQ(bill.LineMoney("L2", "F_GATHERINGSUM"), Currency(100));
   EXPECT_EQ(bill.LineMoney("L3", "F_GATHERINGSUM"), Currency(1));
@@ -523,10 +524,10 @@ class RoomCharge : public ::testing::Test {
   }
   void ChargeLine(const char* id, const char* goods, const char* start, const char* end = nullptr) {
     bill.Line({id, goods, "0", "1", "R1", start, end});
-    CurrentBillSession()->cdsConsume->Edit();
-    CurrentBillSession()->cdsConsume->FieldByName(Q("F_ISROOMCOST"))->SetAsInteger(1);
-    CurrentBillSession()->cdsConsume->FieldByName(Q("F_TRANSMITGROUP"))->SetAsString(Q("RM1"));
-    CurrentBillSession()->cdsConsume->Post();
+    bill.Bill().cdsConsume->Edit();
+    bill.Bill().cdsConsume->FieldByName(Q("F_ISROOMCOST"))->SetAsInteger(1);
+    bill.Bill().cdsConsume->FieldByName(Q("F_TRANSMITGROUP"))->SetAsString(Q("RM1"));
+    bill.Bill().cdsConsume->Post();
   }
   TBillFixture bill;
 };
@@ -535,7 +536,7 @@ TEST_F(RoomCharge, FirstChargeLineStartsNowWithTheFirstBand) {
   Band(0, 60, "B1");
   Band(61, 120, "B2");
   bill.Reception({"R1", "RM1"});
-  TCashCalcBehavior::CalcRoomCharge(QString());
+  bill.Bill().Calc().CalcRoomCharge(QString());
   ASSERT_TRUE(bill.HasLine("-10000"));
   EXPECT_EQ(bill.LineText("-10000", "F_GOODSID"), Q("B1"));
   EXPECT_EQ(bill.LineText("-10000", "F_TRANSMITGROUP"), Q("RM1"));
@@ -549,7 +550,7 @@ TEST_F(RoomCharge, BeyondTheLastBandTheLastBandIsCharged) {
   Band(61, 120, "B2");
   bill.Reception({"R1", "RM1"});
   ChargeLine("L1", "B1", "2024-05-01 09:55:00");  // 125 minutes
-  TCashCalcBehavior::CalcRoomCharge(QString());
+  bill.Bill().Calc().CalcRoomCharge(QString());
   EXPECT_EQ(bill.LineText("L1", "F_GOODSID"), Q("B2"));
   EXPECT_EQ(bill.LineText("L1", "F_STARTDATETIME"), Q("2024-05-01 09:55:00"));
 }
@@ -559,7 +560,7 @@ TEST_F(RoomCharge, OverlappingBandsRemoveTheOpenChargeLines) {
   Band(60, 120, "B2");
   bill.Reception({"R1", "RM1"});
   ChargeLine("L1", "B1", "2024-05-01 11:00:00");  // exactly 60 minutes
-  TCashCalcBehavior::CalcRoomCharge(QString());
+  bill.Bill().Calc().CalcRoomCharge(QString());
   EXPECT_FALSE(bill.HasLine("L1"));
 }
 
@@ -568,7 +569,7 @@ TEST_F(RoomCharge, AnEndedChargeLineStays) {
   Band(61, 300, "B2");
   bill.Reception({"R1", "RM1"});
   ChargeLine("L1", "B1", "2024-05-01 09:00:00", "2024-05-01 11:30:00");
-  TCashCalcBehavior::CalcRoomCharge(QString());
+  bill.Bill().Calc().CalcRoomCharge(QString());
   EXPECT_EQ(bill.LineText("L1", "F_GOODSID"), Q("B1"));
 }
 
@@ -578,7 +579,7 @@ TEST_F(RoomCharge, TwoTimedChargeLinesCountAsNoTime) {
   bill.Reception({"R1", "RM1"});
   ChargeLine("L1", "B1", "2024-05-01 09:00:00");
   ChargeLine("L2", "B1", "2024-05-01 09:00:00");
-  TCashCalcBehavior::CalcRoomCharge(QString());
+  bill.Bill().Calc().CalcRoomCharge(QString());
   EXPECT_EQ(bill.LineText("L1", "F_GOODSID"), Q("B1"));
   EXPECT_EQ(bill.LineText("L2", "F_GOODSID"), Q("B1"));
 }
@@ -590,7 +591,7 @@ TEST_F(RoomCharge, FreeCardTypeDeletesBandLinesEndedOnesIncluded) {
   bill.Reception({"R1", "RM1", "", "2024-05-01 10:00:00", "M1"});
   ChargeLine("L1", "B1", "2024-05-01 11:00:00");
   ChargeLine("L2", "B1", "2024-05-01 09:00:00", "2024-05-01 10:00:00");
-  TCashCalcBehavior::CalcRoomCharge(QString());
+  bill.Bill().Calc().CalcRoomCharge(QString());
   EXPECT_FALSE(bill.HasLine("L1"));
   EXPECT_FALSE(bill.HasLine("L2"));
 }
@@ -603,7 +604,7 @@ TEST_F(RoomCharge, RoomNotChargedRemovesOpenChargeLines) {
   CdsDSSM->cdsRoom->Post();
   bill.Reception({"R1", "RM1"});
   ChargeLine("L1", "B1", "2024-05-01 11:00:00");
-  TCashCalcBehavior::CalcRoomCharge(QString());
+  bill.Bill().Calc().CalcRoomCharge(QString());
   EXPECT_FALSE(bill.HasLine("L1"));
 }
 
@@ -611,19 +612,19 @@ TEST_F(RoomCharge, FixedPriceChargeIsAddedOnce) {
   Band(0, 60, "F1");
   Band(61, 300, "B2");
   bill.Reception({"R1", "RM1"});
-  TCashCalcBehavior::CalcRoomCharge(QString());
-  TCashCalcBehavior::CalcRoomCharge(QString());
+  bill.Bill().Calc().CalcRoomCharge(QString());
+  bill.Bill().Calc().CalcRoomCharge(QString());
   EXPECT_EQ(bill.LinesOf("F1"), 1);
 }
 
 TEST_F(RoomCharge, OffOrAnotherShopChangesNothing) {
   Band(0, 60, "B1");
   bill.Reception({"R1", "RM1", "", "2024-05-01 10:00:00", "", "002"});
-  TCashCalcBehavior::CalcRoomCharge(QString());
-  EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 0);
+  bill.Bill().Calc().CalcRoomCharge(QString());
+  EXPECT_EQ(bill.Bill().cdsConsume->RecordCount(), 0);
   SystemParameter.IsRoomCost = false;
   ChargeLine("L1", "B1", "2024-05-01 11:00:00");
-  TCashCalcBehavior::CalcRoomCharge(QString());
+  bill.Bill().Calc().CalcRoomCharge(QString());
   EXPECT_TRUE(bill.HasLine("L1"));
 }
 
@@ -654,18 +655,18 @@ TEST_F(Packets, WholeInstancesOnly) {
   bill.Line({"L1", "A"});
   bill.Line({"L2", "A"});
   bill.Line({"L3", "B"});
-  TCashCalcBehavior::CalcGoodsPakcet();
+  bill.Bill().Calc().CalcGoodsPakcet();
   EXPECT_EQ(PacketOf("L1"), Q("P"));
   EXPECT_EQ(PacketOf("L2"), QString());
   EXPECT_EQ(PacketOf("L3"), Q("P"));
   bill.Line({"L4", "B"});
-  TCashCalcBehavior::CalcGoodsPakcet();
+  bill.Bill().Calc().CalcGoodsPakcet();
   for (const char* l : {"L1", "L2", "L3", "L4"}) EXPECT_EQ(PacketOf(l), Q("P")) << l;
   // The discount is taken off the price by the line sums.
-  TCashCalcBehavior::CalcConsumeSumPrice(Q("-1"), false);
+  bill.Bill().Calc().CalcConsumeSumPrice(Q("-1"), false);
   EXPECT_EQ(bill.LineMoney("L1", "F_GATHERINGSUM"), Currency(15));
   EXPECT_EQ(bill.LineMoney("L3", "F_GATHERINGSUM"), Currency(7));
-  TCashCalcBehavior::CalcConsumeSumPrice(Q("-1"), false);
+  bill.Bill().Calc().CalcConsumeSumPrice(Q("-1"), false);
   EXPECT_EQ(bill.LineMoney("L1", "F_GATHERINGSUM"), Currency(15));
 }
 
@@ -676,7 +677,7 @@ TEST_F(Packets, AmountsAboveOneReturnsAndMissingItemsStayOutside) {
   bill.Line({"L2", "B"});
   bill.Line({"L3", "A"});
   bill.Line({"L4", "A", nullptr, "-1", nullptr, nullptr, nullptr, 0, 0, nullptr, 0, "L3"});
-  TCashCalcBehavior::CalcGoodsPakcet();
+  bill.Bill().Calc().CalcGoodsPakcet();
   for (const char* l : {"L1", "L2", "L3", "L4"}) EXPECT_EQ(PacketOf(l), QString()) << l;
 }
 
@@ -685,13 +686,13 @@ TEST_F(Packets, AFormerMarkIsClearedWhenThePacketNoLongerForms) {
   Item("P", "B", "3", "8");
   bill.Line({"L1", "A"});
   bill.Line({"L2", "B"});
-  TCashCalcBehavior::CalcGoodsPakcet();
+  bill.Bill().Calc().CalcGoodsPakcet();
   ASSERT_EQ(PacketOf("L1"), Q("P"));
-  CurrentBillSession()->cdsConsume->Locate(Q("F_ID"), Variant(Q("L2")));
-  CurrentBillSession()->cdsConsume->Delete();
-  TCashCalcBehavior::CalcGoodsPakcet();
+  bill.Bill().cdsConsume->Locate(Q("F_ID"), Variant(Q("L2")));
+  bill.Bill().cdsConsume->Delete();
+  bill.Bill().Calc().CalcGoodsPakcet();
   EXPECT_EQ(PacketOf("L1"), QString());
-  EXPECT_TRUE(CurrentBillSession()->cdsConsume->FieldByName(Q("F_PACKETPREFERENTIAL"))->IsNull());
+  EXPECT_TRUE(bill.Bill().cdsConsume->FieldByName(Q("F_PACKETPREFERENTIAL"))->IsNull());
 }
 
 TEST_F(Packets, TheSmallerTotalDiscountTakesSharedGoodsFirst) {
@@ -701,17 +702,17 @@ TEST_F(Packets, TheSmallerTotalDiscountTakesSharedGoodsFirst) {
   Item("SMALL", "B", "2", "4");
   bill.Line({"L1", "A"});
   bill.Line({"L2", "B"});
-  TCashCalcBehavior::CalcGoodsPakcet();
+  bill.Bill().Calc().CalcGoodsPakcet();
   EXPECT_EQ(PacketOf("L1"), Q("SMALL"));
   EXPECT_EQ(PacketOf("L2"), Q("SMALL"));
 }
 
 TEST_F(Packets, AnEmptyPacketListLeavesMarks) {
   bill.Line({"L1", "A"});
-  CurrentBillSession()->cdsConsume->Edit();
-  CurrentBillSession()->cdsConsume->FieldByName(Q("F_PACKETID"))->SetAsString(Q("OLD"));
-  CurrentBillSession()->cdsConsume->Post();
-  TCashCalcBehavior::CalcGoodsPakcet();
+  bill.Bill().cdsConsume->Edit();
+  bill.Bill().cdsConsume->FieldByName(Q("F_PACKETID"))->SetAsString(Q("OLD"));
+  bill.Bill().cdsConsume->Post();
+  bill.Bill().Calc().CalcGoodsPakcet();
   EXPECT_EQ(PacketOf("L1"), Q("OLD"));
 }
 

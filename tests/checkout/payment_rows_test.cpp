@@ -68,15 +68,15 @@ TEST_F(PaymentRows, CheckoutPaymentsByPayTypesAndPrepayments) {
        "100", "100"},
   };
   for (const auto& c : cases) {
-    CurrentBillSession()->cdsCheckoutPayment->Close();
-    CurrentBillSession()->cdsCheckoutPayment->FieldDefs().Clear();
-    PaymentDefine(CurrentBillSession()->cdsCheckOutPay, {{"F_TYPE", ftWideString}, {"F_GATHERING", ftCurrency}});
-    CurrentBillSession()->cdsReceivePrepay->EmptyDataSet();
-    for (const TPay& p : c.pays) bill.Row(CurrentBillSession()->cdsCheckOutPay, {{"F_TYPE", Q(p.type)}, {"F_GATHERING", Money(p.money)}});
+    bill.Bill().cdsCheckoutPayment->Close();
+    bill.Bill().cdsCheckoutPayment->FieldDefs().Clear();
+    PaymentDefine(bill.Bill().cdsCheckOutPay, {{"F_TYPE", ftWideString}, {"F_GATHERING", ftCurrency}});
+    bill.Bill().cdsReceivePrepay->EmptyDataSet();
+    for (const TPay& p : c.pays) bill.Row(bill.Bill().cdsCheckOutPay, {{"F_TYPE", Q(p.type)}, {"F_GATHERING", Money(p.money)}});
     for (const TPay& p : c.prepays)
-      bill.Row(CurrentBillSession()->cdsReceivePrepay, {{"F_PAYMENTTYPE", Q(p.type)}, {"F_GATHERING", Money(p.money)}});
+      bill.Row(bill.Bill().cdsReceivePrepay, {{"F_PAYMENTTYPE", Q(p.type)}, {"F_GATHERING", Money(p.money)}});
     bill.CheckOut();
-    TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
+    TClientDataSet* co = bill.Bill().cdsCheckOut;
     co->Edit();
     co->FieldByName("F_CONSUME")->SetAsCurrency(Money(c.consume));
     co->FieldByName("F_REBATEMONEY")->SetAsCurrency(Money(c.rebate));
@@ -84,16 +84,16 @@ TEST_F(PaymentRows, CheckoutPaymentsByPayTypesAndPrepayments) {
     co->FieldByName("F_EARNEST")->SetAsCurrency(Money(c.earnest));
     co->FieldByName("F_ODDMENT")->SetAsCurrency(Money(c.oddment));
     co->Post();
-    TCashBehavior::BuildCheckoutPayment(co, CurrentBillSession()->cdsCheckOutPay, CurrentBillSession()->cdsCheckoutPayment);
-    EXPECT_EQ(PaymentTexts(CurrentBillSession()->cdsCheckoutPayment), c.rows) << c.name;
+    bill.Bill().Cash().BuildCheckoutPayment(co, bill.Bill().cdsCheckOutPay, bill.Bill().cdsCheckoutPayment);
+    EXPECT_EQ(PaymentTexts(bill.Bill().cdsCheckoutPayment), c.rows) << c.name;
     EXPECT_EQ(co->FieldByName("F_TYPE")->AsString(), Q(c.type)) << c.name;
     EXPECT_EQ(co->FieldByName("F_GATHERINGSUM")->AsCurrency(), Money(c.gatheringSum)) << c.name;
     EXPECT_EQ(co->FieldByName("F_GATHERING")->AsCurrency(), Money(c.gathering)) << c.name;
     EXPECT_EQ(co->FieldByName("F_EARNEST")->AsCurrency(), Currency()) << c.name;
     QStringList ids;
-    for (CurrentBillSession()->cdsCheckoutPayment->First(); !CurrentBillSession()->cdsCheckoutPayment->Eof(); CurrentBillSession()->cdsCheckoutPayment->Next()) {
-      ids << CurrentBillSession()->cdsCheckoutPayment->FieldByName("F_ID")->AsString();
-      EXPECT_EQ(CurrentBillSession()->cdsCheckoutPayment->FieldByName("F_CHECKOUTID")->AsString(), Q("C1"));
+    for (bill.Bill().cdsCheckoutPayment->First(); !bill.Bill().cdsCheckoutPayment->Eof(); bill.Bill().cdsCheckoutPayment->Next()) {
+      ids << bill.Bill().cdsCheckoutPayment->FieldByName("F_ID")->AsString();
+      EXPECT_EQ(bill.Bill().cdsCheckoutPayment->FieldByName("F_CHECKOUTID")->AsString(), Q("C1"));
     }
     for (const QString& id : ids) EXPECT_TRUE(id.startsWith(QStringLiteral("001-"))) << c.name << " " << id.toStdString();
     EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << c.name;
@@ -101,11 +101,11 @@ TEST_F(PaymentRows, CheckoutPaymentsByPayTypesAndPrepayments) {
 }
 
 TEST_F(PaymentRows, NothingWithoutPayTypesOrPrepayments) {
-  PaymentDefine(CurrentBillSession()->cdsCheckOutPay, {{"F_TYPE", ftWideString}, {"F_GATHERING", ftCurrency}});
+  PaymentDefine(bill.Bill().cdsCheckOutPay, {{"F_TYPE", ftWideString}, {"F_GATHERING", ftCurrency}});
   bill.CheckOut("现金");
-  TCashBehavior::BuildCheckoutPayment(CurrentBillSession()->cdsCheckOut, CurrentBillSession()->cdsCheckOutPay, CurrentBillSession()->cdsCheckoutPayment);
-  EXPECT_FALSE(CurrentBillSession()->cdsCheckoutPayment->Active());
-  EXPECT_EQ(CurrentBillSession()->cdsCheckOut->FieldByName("F_TYPE")->AsString(), Q("现金"));
+  bill.Bill().Cash().BuildCheckoutPayment(bill.Bill().cdsCheckOut, bill.Bill().cdsCheckOutPay, bill.Bill().cdsCheckoutPayment);
+  EXPECT_FALSE(bill.Bill().cdsCheckoutPayment->Active());
+  EXPECT_EQ(bill.Bill().cdsCheckOut->FieldByName("F_TYPE")->AsString(), Q("现金"));
 }
 
 TEST_F(PaymentRows, RechargePaymentsMustAddUpToTheRecharge) {
@@ -125,7 +125,7 @@ TEST_F(PaymentRows, RechargePaymentsMustAddUpToTheRecharge) {
     bill.Row(&record, {{"F_AutoID", 77}, {"F_MONEY", Money(c.recharge)}});
     for (const TPay& p : c.pays) bill.Row(&pays, {{"F_TYPE", Q(p.type)}, {"F_MONEY", Money(p.money)}});
     if (!c.ok) answers.Answer(ID::OK);
-    EXPECT_EQ(TCashBehavior::BuildSupplementPayment(&record, &pays, &rows), c.ok) << c.type;
+    EXPECT_EQ(bill.Bill().Cash().BuildSupplementPayment(&record, &pays, &rows), c.ok) << c.type;
     EXPECT_EQ(record.FieldByName("F_TYPE")->AsString(), Q(c.type));
     ASSERT_EQ(rows.RecordCount(), c.rows);
     rows.First();
@@ -144,10 +144,10 @@ TEST_F(PaymentRows, RechargePaymentsMustAddUpToTheRecharge) {
 }
 
 TEST_F(PaymentRows, TheChangeRemarkIsCutWithoutSplittingACharacter) {
-  CurrentBillSession()->cdsCheckOut->EmptyDataSet();
+  bill.Bill().cdsCheckOut->EmptyDataSet();
   const QString remark = QString(50, u'改');
-  TCashBehavior::AppendCheckOutWithChange(Q("现金"), remark);
-  TClientDataSet* co = CurrentBillSession()->cdsCheckOut;
+  bill.Bill().Cash().AppendCheckOutWithChange(Q("现金"), remark);
+  TClientDataSet* co = bill.Bill().cdsCheckOut;
   EXPECT_EQ(co->FieldByName("F_ID")->AsString(), Q("新增"));
   EXPECT_EQ(co->FieldByName("F_REMARK")->AsString(), QString(40, u'改') + Q(" ...详细信息请到更新日志查看"));
   EXPECT_EQ(co->FieldByName("F_SHOPID")->AsString(), Q("001"));

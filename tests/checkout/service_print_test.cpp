@@ -59,19 +59,19 @@ class ServicePrint : public TCheckoutServerSuite {
     bill.Goods({"S1", "20", "产品", "SP"});
     bill.Row(m.cdsHandBrand, {{"F_ID", "H1"}, {"F_SHOWID", "A08"}});
     bill.Reception({"R1", "R101", "H1"});
-    ASSERT_TRUE(CurrentBillSession()->cdsReceive->Locate(Q("F_ID"), Variant(Q("R1"))));
-    CurrentBillSession()->cdsReceive->Edit();
-    CurrentBillSession()->cdsReceive->FieldByName(Q("F_ROOMSHOWID"))->SetAsString(Q("305"));
-    CurrentBillSession()->cdsReceive->Post();
+    ASSERT_TRUE(bill.Bill().cdsReceive->Locate(Q("F_ID"), Variant(Q("R1"))));
+    bill.Bill().cdsReceive->Edit();
+    bill.Bill().cdsReceive->FieldByName(Q("F_ROOMSHOWID"))->SetAsString(Q("305"));
+    bill.Bill().cdsReceive->Post();
     bill.Line({"L1", "T1", nullptr, "2"});
     bill.Line({"L2", "T1", nullptr, "3"});
     bill.Line({"L3", "F1"});
     bill.Line({"L4", "S1", nullptr, "1"});
     bill.Worker({"W1", "L4", "A8"});
-    CurrentBillSession()->cdsConsumeWorker->Edit();
-    CurrentBillSession()->cdsConsumeWorker->FieldByName(Q("F_SHOWWORKERID"))->SetAsString(Q("8"));
-    CurrentBillSession()->cdsConsumeWorker->Post();
-    for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker}) ds->MergeChangeLog();  // saved
+    bill.Bill().cdsConsumeWorker->Edit();
+    bill.Bill().cdsConsumeWorker->FieldByName(Q("F_SHOWWORKERID"))->SetAsString(Q("8"));
+    bill.Bill().cdsConsumeWorker->Post();
+    for (TClientDataSet* ds : {bill.Bill().cdsReceive, bill.Bill().cdsConsume, bill.Bill().cdsConsumeWorker}) ds->MergeChangeLog();  // saved
   }
   void TearDown() override {
     TCashPrintBehavior::SetServicePrintSink({});
@@ -80,7 +80,7 @@ class ServicePrint : public TCheckoutServerSuite {
 
  public:  // the cases' steps reach them through the fixture
   void SetLine(const char* id, const char* field, const Variant& value) {
-    TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+    TClientDataSet* lines = bill.Bill().cdsConsume;
     ASSERT_TRUE(lines->Locate(Q("F_ID"), Variant(Q(id))));
     lines->Edit();
     lines->FieldByName(Q(field))->SetAsVariant(value);
@@ -113,16 +113,16 @@ TEST_F(ServicePrint, TeaSlipsForTheQuantityASaveAdds) {
     SCOPED_TRACE(c.Name);
     c.Change(*this);
     Sent.clear();
-    TCashPrintBehavior::PrintChargeTea();
+    bill.Bill().Print().PrintChargeTea();
     EXPECT_EQ(Sent, c.Expected);
-    CurrentBillSession()->cdsConsume->CancelUpdates();
+    bill.Bill().cdsConsume->CancelUpdates();
   }
 }
 
 TEST_F(ServicePrint, SpiceSlipsNameTheTechnicianAndNoBellRings) {
   SetLine("L4", "F_AMOUNT", Money("3"));
   bill.Line({"L5", "T1"});
-  TCashPrintBehavior::PrintChargeConsumeSpice();
+  bill.Bill().Print().PrintChargeConsumeSpice();
   EXPECT_EQ(Sent, QStringList{Q("药水|305|A08|S1|2|8")});
 }
 
@@ -142,21 +142,21 @@ TEST_F(ServicePrint, SatisfactionCardsOnlyForChangedTechnicians) {
   bill.Line({"SL1", "F1"});
   bill.Worker({"SW1", "SL1", "A8"});
   bill.Worker({"SW2", "SL1", "A8"});
-  CurrentBillSession()->cdsConsume->MergeChangeLog();
-  CurrentBillSession()->cdsConsumeWorker->MergeChangeLog();
+  bill.Bill().cdsConsume->MergeChangeLog();
+  bill.Bill().cdsConsumeWorker->MergeChangeLog();
   auto set = [&](const char* row, const char* field, const Variant& v) {
-    ASSERT_TRUE(CurrentBillSession()->cdsConsumeWorker->Locate(Q("F_ID"), Variant(Q(row))));
-    CurrentBillSession()->cdsConsumeWorker->Edit();
-    CurrentBillSession()->cdsConsumeWorker->FieldByName(Q(field))->SetAsVariant(v);
-    CurrentBillSession()->cdsConsumeWorker->Post();
+    ASSERT_TRUE(bill.Bill().cdsConsumeWorker->Locate(Q("F_ID"), Variant(Q(row))));
+    bill.Bill().cdsConsumeWorker->Edit();
+    bill.Bill().cdsConsumeWorker->FieldByName(Q(field))->SetAsVariant(v);
+    bill.Bill().cdsConsumeWorker->Post();
   };
   set("SW1", "F_WORKERID", Q("A12"));
   set("SW2", "F_ISNAMED", 1);  // the same technician: no card
 
-  TCashPrintBehavior::PrintSatisfyCard();  // cards are off
+  bill.Bill().Print().PrintSatisfyCard();  // cards are off
   EXPECT_TRUE(Sent.isEmpty());
   ShopParameter.IsUseSatisfyCard = 1;
-  TCashPrintBehavior::PrintSatisfyCard();
+  bill.Bill().Print().PrintSatisfyCard();
   EXPECT_EQ(Sent, QStringList{Q("card|305|SW1|0012|足浴|A08|点钟")});
 }
 
@@ -185,10 +185,10 @@ TEST_F(ServicePrint, ShoeBarReceiptOnlyWhenSwitchedOn) {
   // The checkout's companion-service step prints it the same way.
   ModuleRegistry().Refill<TCheckoutMessageOutlets>() = DefaultCheckoutMessageOutlets();
   bill.CheckOut();
-  CurrentBillSession()->cdsCheckOut->Edit();
-  CurrentBillSession()->cdsCheckOut->FieldByName(Q("F_ID"))->SetAsString(Q("C2"));
-  CurrentBillSession()->cdsCheckOut->Post();
-  TCashAssistBehavior::SendCheckOutDataToWexoSevice();
+  bill.Bill().cdsCheckOut->Edit();
+  bill.Bill().cdsCheckOut->FieldByName(Q("F_ID"))->SetAsString(Q("C2"));
+  bill.Bill().cdsCheckOut->Post();
+  bill.Bill().Assist().SendCheckOutDataToWexoSevice();
   TCashPrintBehavior::SetPrintOutput({});
   ASSERT_EQ(printed.size(), 2);
   EXPECT_TRUE(printed[0].contains(Q("结账单号：C1/房间：305/手牌：A08"))) << printed[0].toStdString();

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "checkout/bill_session.h"
 #include "checkout/cash_storage_behavior.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
@@ -454,7 +455,7 @@ TEST_F(StockNotesTest, CheckoutTakeOutReachesTheStockRowAndTheLedger) {
     bill.Goods(water);
     bill.Reception({"TK-R1"});
     if (withLine) bill.Line({"TK-L1", "D011", nullptr, "3"});
-    TCashStorageBehavior::CalcStorage(false);
+    bill.Bill().Storage().CalcStorage(false);
   };
   takeOut(true);
   TCashBaseBehavior::SetDefaultDepotID(depot);

@@ -27,7 +27,7 @@ class BillRoadTest : public TReceptionTest {
  protected:
   void SetUp() override {
     TReceptionTest::SetUp();
-    TCashBaseBehavior::RegisterCashForm(FCash, 0);
+    TCashBaseBehavior::RegisterCashForm(FBill, FCash, 0);
   }
   void TearDown() override {
     Sql(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID LIKE 'S-%'; DELETE FROM T_CONSUME WHERE F_RECEIVEID "
@@ -101,22 +101,22 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
   // Merging room 108 brings its whole group; the tag's bill joins; merging
   // it again adds nothing; taking it out leaves the server's rows alone.
   {
-    TReceiveMerge merge;
+    TReceiveMerge merge(FBill);
     EXPECT_TRUE(merge.AddToCheckOut(QStringLiteral("108"), TReceivePriorType::Room));
-    EXPECT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 2);
+    EXPECT_EQ(FBill.cdsReceive->RecordCount(), 2);
     EXPECT_TRUE(merge.AddToCheckOut(QStringLiteral("０２１"), TReceivePriorType::HandBrand));
     EXPECT_FALSE(merge.AddToCheckOut(QStringLiteral("021"), TReceivePriorType::HandBrand));
-    EXPECT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 3);
-    EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 3);
-    EXPECT_EQ(CurrentBillSession()->cdsConsumeWorker->RecordCount(), 2);
+    EXPECT_EQ(FBill.cdsReceive->RecordCount(), 3);
+    EXPECT_EQ(FBill.cdsConsume->RecordCount(), 3);
+    EXPECT_EQ(FBill.cdsConsumeWorker->RecordCount(), 2);
     merge.RemoveBill(QStringLiteral("S-H1"));
-    EXPECT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 2);
-    EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 2);
+    EXPECT_EQ(FBill.cdsReceive->RecordCount(), 2);
+    EXPECT_EQ(FBill.cdsConsume->RecordCount(), 2);
     // The recalculation may change the remaining lines' sums; nothing of
     // the bill taken out is left to be sent.
-    EXPECT_EQ(CurrentBillSession()->cdsReceive->ChangeCount(), 0);
-    EXPECT_FALSE(QString::fromUtf8(CurrentBillSession()->cdsConsume->DeltaPacket()).contains(QStringLiteral("S-H1")));
-    EXPECT_FALSE(QString::fromUtf8(CurrentBillSession()->cdsConsumeWorker->DeltaPacket()).contains(QStringLiteral("S-")));
+    EXPECT_EQ(FBill.cdsReceive->ChangeCount(), 0);
+    EXPECT_FALSE(QString::fromUtf8(FBill.cdsConsume->DeltaPacket()).contains(QStringLiteral("S-H1")));
+    EXPECT_FALSE(QString::fromUtf8(FBill.cdsConsumeWorker->DeltaPacket()).contains(QStringLiteral("S-")));
     EXPECT_TRUE(HasOpenBill(CurrentShopID, QStringLiteral("S-H1"), TReceivePriorType::Bill));
     // An unknown tag is told, nothing looked up.
     answers.Answer(ID::OK);
@@ -129,7 +129,7 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
   // change-log row, 108 is checked out and 109 stays in use.
   answers.Answer(ID::YES).Answer(ID::OK);
   {
-    TReceiveTransfer transfer;
+    TReceiveTransfer transfer(FBill);
     transfer.SetModal(TReceiveChangeModal::cRMRoom);
     ASSERT_TRUE(transfer.SetSource(QStringLiteral("108")));
     ASSERT_EQ(transfer.Choice()->RecordCount(), 1);
@@ -226,21 +226,21 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
 
   // Prepayments on the tag's bill: a negative one too; an online one cannot
   // be removed by hand, one entered here can.
-  EXPECT_EQ(TReceivePrepay::GetReceivePrepayOuterCall(QStringLiteral("S-H1")), 0);
-  EXPECT_TRUE(TReceivePrepay::Add(QStringLiteral("S-H1"), Currency(100), QStringLiteral("现金")));
-  EXPECT_TRUE(TReceivePrepay::Add(QStringLiteral("S-H1"), Currency(-20), QStringLiteral("微信")));
-  EXPECT_FALSE(TReceivePrepay::Add(QStringLiteral("S-H1"), Currency(0), QStringLiteral("现金")));
-  EXPECT_TRUE(TReceivePrepay::AddPayOuterCall(QStringLiteral("S-H1"), QStringLiteral("微信"), QStringLiteral("Y001"), Currency(30)));
-  EXPECT_EQ(TReceivePrepay::GetReceivePrepayOuterCall(QStringLiteral("S-H1")), 3);
-  EXPECT_EQ(TReceivePrepay::Sum(), Currency(110));
-  TClientDataSet* prepay = CurrentBillSession()->cdsReceivePrepay;
+  EXPECT_EQ(TReceivePrepay(FBill).GetReceivePrepayOuterCall(QStringLiteral("S-H1")), 0);
+  EXPECT_TRUE(TReceivePrepay(FBill).Add(QStringLiteral("S-H1"), Currency(100), QStringLiteral("现金")));
+  EXPECT_TRUE(TReceivePrepay(FBill).Add(QStringLiteral("S-H1"), Currency(-20), QStringLiteral("微信")));
+  EXPECT_FALSE(TReceivePrepay(FBill).Add(QStringLiteral("S-H1"), Currency(0), QStringLiteral("现金")));
+  EXPECT_TRUE(TReceivePrepay(FBill).AddPayOuterCall(QStringLiteral("S-H1"), QStringLiteral("微信"), QStringLiteral("Y001"), Currency(30)));
+  EXPECT_EQ(TReceivePrepay(FBill).GetReceivePrepayOuterCall(QStringLiteral("S-H1")), 3);
+  EXPECT_EQ(TReceivePrepay(FBill).Sum(), Currency(110));
+  TClientDataSet* prepay = FBill.cdsReceivePrepay;
   ASSERT_TRUE(prepay->Locate(QStringLiteral("F_TYPE"), Variant(QStringLiteral("1"))));
   answers.Answer(ID::OK);
-  EXPECT_FALSE(TReceivePrepay::RemoveCurrent());
+  EXPECT_FALSE(TReceivePrepay(FBill).RemoveCurrent());
   EXPECT_EQ(answers.Texts().last(), QStringLiteral("此记录无法删除!"));
   ASSERT_TRUE(prepay->Locate(QStringLiteral("F_GATHERING"), Variant(Currency(-20))));
   answers.Answer(ID::YES);
-  EXPECT_TRUE(TReceivePrepay::RemoveCurrent());
+  EXPECT_TRUE(TReceivePrepay(FBill).RemoveCurrent());
   EXPECT_EQ(One(QStringLiteral("SELECT SUM(F_GATHERING) FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'S-H1'")).toDouble(), 130.0);
 }
 
@@ -284,7 +284,7 @@ TEST_F(BillRoadTest, TransferRePricesRoomChargeAndKeepsAddOnsTogether) {
 
   answers.Answer(ID::YES).Answer(ID::OK);
   {
-    TReceiveTransfer transfer;
+    TReceiveTransfer transfer(FBill);
     transfer.SetModal(TReceiveChangeModal::cRMRoom);
     ASSERT_TRUE(transfer.SetSource(QStringLiteral("208")));
     for (const char* line : {"S-T1-P", "S-T1-A2", "S-T1-X"}) {
@@ -303,7 +303,7 @@ TEST_F(BillRoadTest, TransferRePricesRoomChargeAndKeepsAddOnsTogether) {
 
   answers.Answer(ID::YES).Answer(ID::OK);
   {
-    TReceiveTransfer transfer;
+    TReceiveTransfer transfer(FBill);
     transfer.SetModal(TReceiveChangeModal::cRMRoom);
     ASSERT_TRUE(transfer.SetSource(QStringLiteral("108")));
     ASSERT_TRUE(transfer.SetTarget(QStringLiteral("209")));
@@ -330,7 +330,7 @@ TEST_F(BillRoadTest, TransferWritesItsUploadLogAndCleaning) {
   answers.Answer(ID::YES).Answer(ID::OK);
   TReceiveTransfer::TResult result;
   {
-    TReceiveTransfer transfer;
+    TReceiveTransfer transfer(FBill);
     transfer.SetModal(TReceiveChangeModal::cRMRoom);
     ASSERT_TRUE(transfer.SetSource(QStringLiteral("108")));
     ASSERT_TRUE(transfer.SetTarget(QStringLiteral("109")));
@@ -357,7 +357,7 @@ TEST_F(BillRoadTest, FailedTransferChangesNothing) {
                          {{QStringLiteral("S-F1-L1"), QStringLiteral("D004"), QString()}}).first, 0);
   ASSERT_EQ(OpenTestBill(QStringLiteral("S-F2"), QStringLiteral("001-R109"), QString(),
                          {{QStringLiteral("S-F2-L1"), QStringLiteral("D004"), QString()}}).first, 0);
-  TReceiveTransfer transfer;
+  TReceiveTransfer transfer(FBill);
   transfer.SetModal(TReceiveChangeModal::cRMRoom);
   ASSERT_TRUE(transfer.SetSource(QStringLiteral("108")));
   ASSERT_TRUE(transfer.SetTarget(QStringLiteral("109")));
@@ -394,30 +394,30 @@ TEST_F(BillRoadTest, MergeRefusesAnotherMembersBillAndKeepsGroupsOnRequest) {
   Sql(QStringLiteral("UPDATE T_RECEIVE SET F_CLIENTID = 'A' WHERE F_ID = 'S-M1'; UPDATE T_RECEIVE SET F_CLIENTID = 'B' "
                      "WHERE F_ID = 'S-M2'; UPDATE T_RECEIVE SET F_JOINID = 'S-G' WHERE F_ID IN ('S-M1', 'S-M3')"));
   for (const auto& order : {QStringList{"S-M1", "S-M2"}, QStringList{"S-M2", "S-M1"}}) {
-    CurrentBillSession()->cdsReceive->Close();
-    CurrentBillSession()->cdsConsume->Close();
+    FBill.cdsReceive->Close();
+    FBill.cdsConsume->Close();
     ShopParameter.IsCheckoutingCancelGroup = true;
-    TReceiveMerge merge;
+    TReceiveMerge merge(FBill);
     EXPECT_TRUE(merge.AddToCheckOut(order[0], TReceivePriorType::Bill));
     answers.Answer(ID::OK);
     EXPECT_FALSE(merge.AddToCheckOut(order[1], TReceivePriorType::Bill));
     EXPECT_EQ(answers.Texts().last(), QStringLiteral("对不起,不是同一会员的两张单不能同时结帐!"));
-    EXPECT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 1);
-    EXPECT_EQ(CurrentBillSession()->cdsConsume->RecordCount(), 1);
+    EXPECT_EQ(FBill.cdsReceive->RecordCount(), 1);
+    EXPECT_EQ(FBill.cdsConsume->RecordCount(), 1);
   }
   // The member-less bill S-M3 joins member A's bill; without the parameter
   // finding S-M3 brings its whole group.
-  CurrentBillSession()->cdsReceive->Close();
-  CurrentBillSession()->cdsConsume->Close();
+  FBill.cdsReceive->Close();
+  FBill.cdsConsume->Close();
   {
-    TReceiveMerge merge;
+    TReceiveMerge merge(FBill);
     EXPECT_TRUE(merge.AddToCheckOut(QStringLiteral("S-M3"), TReceivePriorType::Bill));
-    EXPECT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 1);
+    EXPECT_EQ(FBill.cdsReceive->RecordCount(), 1);
     ShopParameter.IsCheckoutingCancelGroup = false;
-    CurrentBillSession()->cdsReceive->Close();
-    CurrentBillSession()->cdsConsume->Close();
+    FBill.cdsReceive->Close();
+    FBill.cdsConsume->Close();
     EXPECT_TRUE(merge.AddToCheckOut(QStringLiteral("S-M3"), TReceivePriorType::Bill));
-    EXPECT_EQ(PacketIds(CurrentBillSession()->cdsReceive->Data()), (QStringList{"S-M1", "S-M3"}));
+    EXPECT_EQ(PacketIds(FBill.cdsReceive->Data()), (QStringList{"S-M1", "S-M3"}));
     EXPECT_EQ(merge.OldClientID, QStringLiteral("A"));
   }
 }

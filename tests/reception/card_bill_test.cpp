@@ -45,7 +45,7 @@ class CardBillTest : public TReceptionTest {
  protected:
   void SetUp() override {
     TReceptionTest::SetUp();
-    TCashBaseBehavior::RegisterCashForm(FCash, 0);
+    TCashBaseBehavior::RegisterCashForm(FBill, FCash, 0);
     // Two card types, one of them special (招待卡), and a card of each.
     Sql(QStringLiteral(
         "DELETE FROM T_CARDTYPE WHERE F_ID IN ('KP', 'KZ'); DELETE FROM T_ExpenseCard WHERE F_ID IN ('K1', 'K2');"
@@ -54,8 +54,8 @@ class CardBillTest : public TReceptionTest {
         "('K1', 'EC-P', '王', 'K普通卡', '可用', '001'), ('K2', 'EC-Z', '李', 'KZ', '可用', '001');"));
     CdsDSSM->cdsVCardType->Close();
     CdsDSSM->cdsVCardType->SetData(TCardTypeRuleClient().GetVAll(false));
-    for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CdsDSSM->cdsClient, CurrentBillSession()->cdsTicketEdit,
-                               CurrentBillSession()->cdsTicketClone})
+    for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, CdsDSSM->cdsClient, FBill.cdsTicketEdit,
+                               FBill.cdsTicketClone})
       ds->Close();
   }
   void TearDown() override {
@@ -69,8 +69,8 @@ class CardBillTest : public TReceptionTest {
     TRoomRuleClient().UpdateStateByID(QStringLiteral("'001-R108','001-R109'"), false);
     CdsDSSM->cdsVCardType->Close();
     CdsDSSM->cdsVCardType->SetData(TCardTypeRuleClient().GetVAll(false));
-    for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CdsDSSM->cdsClient, CurrentBillSession()->cdsTicketEdit,
-                               CurrentBillSession()->cdsTicketClone})
+    for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, CdsDSSM->cdsClient, FBill.cdsTicketEdit,
+                               FBill.cdsTicketClone})
       ds->Close();
     TReceptionTest::TearDown();
   }
@@ -174,36 +174,36 @@ TEST_F(CardBillTest, MergeTakesVouchersCardHolderAndMasterCard) {
   Voucher(QStringLiteral("K-MV"), QStringLiteral("K-M1"));
   ShopParameter.IsUseRURMode = true;
   {
-    TReceiveMerge merge;
+    TReceiveMerge merge(FBill);
     ASSERT_TRUE(merge.AddToCheckOut(QStringLiteral("K-M1"), TReceivePriorType::Bill));
-    EXPECT_EQ(PacketIds(CurrentBillSession()->cdsTicketEdit->Data()), QStringList{QStringLiteral("K-MV")});
-    EXPECT_EQ(PacketIds(CurrentBillSession()->cdsTicketClone->Data()), QStringList{QStringLiteral("K-MV")});
+    EXPECT_EQ(PacketIds(FBill.cdsTicketEdit->Data()), QStringList{QStringLiteral("K-MV")});
+    EXPECT_EQ(PacketIds(FBill.cdsTicketClone->Data()), QStringList{QStringLiteral("K-MV")});
     ASSERT_TRUE(CdsDSSM->cdsClient->Active());
     EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("EC-P"));
     EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(QStringLiteral("F_CARDTYPEID"))->AsString(), QStringLiteral("KP"));
   }
-  for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CdsDSSM->cdsClient}) ds->Close();
+  for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, CdsDSSM->cdsClient}) ds->Close();
   {
-    TReceiveMerge merge;
+    TReceiveMerge merge(FBill);
     ASSERT_TRUE(merge.AddToCheckOut(QStringLiteral("K-M2"), TReceivePriorType::Bill));
     EXPECT_FALSE(CdsDSSM->cdsClient->Active());
   }
   // The cashier holds K-M1 on tag 025, bound to card EC-P: the finder fixes
   // that master card, and K-M2 (master EC-Z) adds nothing.
-  for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CdsDSSM->cdsClient, CurrentBillSession()->cdsTicketEdit}) ds->Close();
+  for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, CdsDSSM->cdsClient, FBill.cdsTicketEdit}) ds->Close();
   Sql(QStringLiteral("UPDATE T_HANDBRAND SET F_BindExpenseCardID = 'EC-P' WHERE F_ID = '001-H025'"));
   {
-    TReceiveMerge first;
+    TReceiveMerge first(FBill);
     ASSERT_TRUE(first.AddToCheckOut(QStringLiteral("K-M1"), TReceivePriorType::Bill));
   }
-  TReceiveMerge merge;
+  TReceiveMerge merge(FBill);
   EXPECT_TRUE(merge.FIsGetMasterCardId);
   EXPECT_EQ(merge.FOldMasterCardId, QStringLiteral("EC-P"));
   answers.Answer(ID::OK);
   EXPECT_FALSE(merge.AddToCheckOut(QStringLiteral("K-M2"), TReceivePriorType::Bill));
   EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"对不起,不是同一消费卡主卡的两张单不能同时结帐!"));
-  EXPECT_EQ(PacketIds(CurrentBillSession()->cdsReceive->Data()), QStringList{QStringLiteral("K-M1")});
-  EXPECT_EQ(PacketIds(CurrentBillSession()->cdsTicketEdit->Data()), QStringList{QStringLiteral("K-MV")});
+  EXPECT_EQ(PacketIds(FBill.cdsReceive->Data()), QStringList{QStringLiteral("K-M1")});
+  EXPECT_EQ(PacketIds(FBill.cdsTicketEdit->Data()), QStringList{QStringLiteral("K-MV")});
 }
 
 // In card mode a bill on a plain card neither leaves nor receives a
@@ -214,7 +214,7 @@ TEST_F(CardBillTest, TransferRefusesBillsOnPlainCards) {
   CardBill(QStringLiteral("K-T1"), QStringLiteral("001-R108"), QString(), QStringLiteral("EC-P"));
   CardBill(QStringLiteral("K-T2"), QStringLiteral("001-R109"), QString(), QStringLiteral("EC-Z"));
   {
-    TReceiveTransfer transfer;
+    TReceiveTransfer transfer(FBill);
     transfer.SetModal(TReceiveChangeModal::cRMRoom);
     answers.Answer(ID::OK);
     EXPECT_TRUE(transfer.SetSource(QStringLiteral("108")));
@@ -222,7 +222,7 @@ TEST_F(CardBillTest, TransferRefusesBillsOnPlainCards) {
     EXPECT_EQ(transfer.Source()->RecordCount(), 0);
   }
   {
-    TReceiveTransfer transfer;
+    TReceiveTransfer transfer(FBill);
     transfer.SetModal(TReceiveChangeModal::cRMRoom);
     ASSERT_TRUE(transfer.SetSource(QStringLiteral("109")));
     EXPECT_EQ(transfer.Source()->RecordCount(), 1);
@@ -256,7 +256,7 @@ TEST_F(CardBillTest, TransferTakesTheTagMinimumAndOvernightFee) {
   TReceiveTransfer::TResult result;
   QStringList goods;
   {
-    TReceiveTransfer transfer;
+    TReceiveTransfer transfer(FBill);
     ASSERT_TRUE(transfer.SetSource(QStringLiteral("025")));
     for (transfer.Lines()->First(); !transfer.Lines()->Eof(); transfer.Lines()->Next())
       goods << transfer.Lines()->FieldByName(QStringLiteral("F_GOODSID"))->AsString();
@@ -296,9 +296,9 @@ TEST_F(CardBillTest, LockerCardOnTheIssuerMergesItsTagsBill) {
   ShopParameter.CabinetLockType = 0;
   TSimulatedCabinetLock* issuer = SimulatedCabinetLock();
   issuer->Reset();
-  CurrentBillSession()->cdsReceive->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
+  FBill.cdsReceive->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
   {
-    TInputReceiveForm form;
+    TInputReceiveForm form(FBill);
     EXPECT_TRUE(form.tmrCabinetLock->isActive());
     form.show();
     QApplication::setActiveWindow(&form);
@@ -306,20 +306,20 @@ TEST_F(CardBillTest, LockerCardOnTheIssuerMergesItsTagsBill) {
     ASSERT_TRUE(form.isVisible());
     ASSERT_TRUE(form.edtValue->hasFocus());
     form.ReadLockerCard();  // nothing on the reader
-    EXPECT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 0);
+    EXPECT_EQ(FBill.cdsReceive->RecordCount(), 0);
     issuer->PutCard(QStringLiteral("00000000000000A7"));
     answers.Answer(ID::OK);
     form.ReadLockerCard();
     EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"手牌[027]没有接待单"));
     issuer->PutCard(QStringLiteral("00000000000000A5"));
     form.ReadLockerCard();
-    EXPECT_EQ(PacketIds(CurrentBillSession()->cdsReceive->Data()), QStringList{QStringLiteral("K-L1")});
+    EXPECT_EQ(PacketIds(FBill.cdsReceive->Data()), QStringList{QStringLiteral("K-L1")});
     EXPECT_TRUE(form.rbHandBrand->isChecked());
     EXPECT_TRUE(issuer->Written.contains(QStringLiteral("collect:00000000000000A5")));
     // Once merged the card merges nothing more.
     const int written = int(issuer->Written.size());
     form.ReadLockerCard();
-    EXPECT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 1);
+    EXPECT_EQ(FBill.cdsReceive->RecordCount(), 1);
     EXPECT_EQ(int(issuer->Written.size()), written);
     // A failing reading is swallowed and tried again.
     issuer->FailNextReading(QStringLiteral("bad"));
@@ -406,15 +406,15 @@ TEST_F(CardBillTest, SelfServiceSubTypeFilterAndNumberKeys) {
 // the main window's pick-up label has its command.
 TEST_F(CardBillTest, PrepayTotalsAndPickUpLabel) {
   CardBill(QStringLiteral("K-P1"), QString(), QString(), QString());
-  CurrentBillSession()->cdsConsume->SetData(TConsumeRuleClient().GetByReceiveID(QStringLiteral("K-P1")));
-  CurrentBillSession()->cdsConsume->First();
-  CurrentBillSession()->cdsConsume->Edit();
-  CurrentBillSession()->cdsConsume->FieldByName(QStringLiteral("F_RECEIVABLESUM"))->SetAsCurrency(Currency(80));
-  CurrentBillSession()->cdsConsume->FieldByName(QStringLiteral("F_GATHERINGSUM"))->SetAsCurrency(Currency(60));
-  CurrentBillSession()->cdsConsume->FieldByName(QStringLiteral("F_TICKETMONEY"))->SetAsCurrency(Currency(10));
-  CurrentBillSession()->cdsConsume->Post();
+  FBill.cdsConsume->SetData(TConsumeRuleClient().GetByReceiveID(QStringLiteral("K-P1")));
+  FBill.cdsConsume->First();
+  FBill.cdsConsume->Edit();
+  FBill.cdsConsume->FieldByName(QStringLiteral("F_RECEIVABLESUM"))->SetAsCurrency(Currency(80));
+  FBill.cdsConsume->FieldByName(QStringLiteral("F_GATHERINGSUM"))->SetAsCurrency(Currency(60));
+  FBill.cdsConsume->FieldByName(QStringLiteral("F_TICKETMONEY"))->SetAsCurrency(Currency(10));
+  FBill.cdsConsume->Post();
   {
-    TPrePayForm form;
+    TPrePayForm form(FBill);
     form.ReceiveID = QStringLiteral("K-P1");
     form.show();
     EXPECT_EQ(form.lblTotals->text(), QStringLiteral(u"应收: 80.00  总消费: 50.00  折扣额: 20.00  券金额: 10.00"));

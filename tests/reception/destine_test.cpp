@@ -202,7 +202,7 @@ class DestineBookTest : public TReceptionTest {
     return id;
   }
   TDialogAnswerer FAnswerer;
-  TRecordingCashForm FCash{[](const QString& sql) { Sql(sql); }};
+  TRecordingCashForm FCash{FBill, [](const QString& sql) { Sql(sql); }};
 };
 
 TEST_F(DestineBookTest, TwoTechniciansSavedEditedCancelled) {

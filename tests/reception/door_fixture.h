@@ -7,9 +7,9 @@
 #include "tests/roomboard/board_fixture.h"
 
 class TDoorTest : public TBoardTest {
+ protected:
   TBillSession FBill;  // the open bill the engines and windows work on
 
- protected:
   void TearDown() override {
     SetRoutineClock({});
     TBoardTest::TearDown();

@@ -64,13 +64,13 @@ class DoorWindowTest : public TDoorTest {
   }
   // The free-item window on D-R0003 without items, shown, its goods list two
   // teas (the shared list is downloaded again by the next test).
-  static std::unique_ptr<TGratistConsumeEdiTForm> ShowFreeItemsWithTwoTeas() {
+  std::unique_ptr<TGratistConsumeEdiTForm> ShowFreeItemsWithTwoTeas() {
     Sql(QStringLiteral("DELETE FROM T_GRATISCONSUME WHERE F_RECEIVEID = 'D-R0003'"));
     FillTable(CdsDSSM->cdsVGoodsTeaFree,
               {{"F_ShowID", ftWideString}, {"F_NAME", ftWideString}, {"F_PRICE", ftCurrency}, {"F_ID", ftWideString},
                {"F_State", ftWideString}},
               {{"008", QStringLiteral(u"绿茶"), "20", "D008", ""}, {"009", QStringLiteral(u"菊花茶"), "18", "D009", ""}});
-    auto form = std::make_unique<TGratistConsumeEdiTForm>();
+    auto form = std::make_unique<TGratistConsumeEdiTForm>(FBill);
     form->LoadDataSource(QStringLiteral("D-R0003"), false);
     form->resize(900, 600);
     form->show();
@@ -83,7 +83,7 @@ class DoorWindowTest : public TDoorTest {
     for (items->First(); !items->Eof(); items->Next()) out << items->FieldByName(QStringLiteral("F_GOODSID"))->AsString();
     return out;
   }
-  TRecordingCashForm FCash{[](const QString& s) { Sql(s); }};
+  TRecordingCashForm FCash{FBill, [](const QString& s) { Sql(s); }};
 };
 
 TEST_F(DoorWindowTest, MenuItemsTestTheirRights) {
@@ -197,7 +197,7 @@ TEST_F(DoorWindowTest, BrowserListsOpenBillsAndRefusesAPreCheckedOutDelete) {
 
 TEST_F(DoorWindowTest, FreeItemsWindowSavesAnnouncesAndReloads) {
   Sql(QStringLiteral("DELETE FROM T_GRATISCONSUME WHERE F_RECEIVEID = 'D-R0002'"));
-  TGratistConsumeEdiTForm form;
+  TGratistConsumeEdiTForm form(FBill);
   form.LoadDataSource(QStringLiteral("D-R0002"), false);
   form.show();
   FAnswerer.Answer(ID::OK);

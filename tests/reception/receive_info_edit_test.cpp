@@ -32,14 +32,14 @@ class ReceiveInfoEditTest : public TReceptionTest {
     QFile::remove(WexoAppPath() + QStringLiteral("/GridIni/InputReceiveForm.ini"));
   }
   void TearDown() override {
-    CurrentBillSession()->cdsReceive->Close();
+    FBill.cdsReceive->Close();
     TReceptionTest::TearDown();
   }
-  static TClientDataSet* Bill() { return CurrentBillSession()->cdsReceive; }
-  static QString F(const char* name) { return Bill()->FieldByName(QString::fromLatin1(name))->AsString(); }
-  static bool IsNull(const char* name) { return Bill()->FieldByName(QString::fromLatin1(name))->IsNull(); }
+  TClientDataSet* Bill() { return FBill.cdsReceive; }
+  QString F(const char* name) { return Bill()->FieldByName(QString::fromLatin1(name))->AsString(); }
+  bool IsNull(const char* name) { return Bill()->FieldByName(QString::fromLatin1(name))->IsNull(); }
   // An open bill of the demo shop as the cashier's working bill.
-  static void LoadBill(const QString& id) {
+  void LoadBill(const QString& id) {
     Bill()->Close();
     Bill()->SetData(TReceiveRuleClient().GetByID(id));
     ASSERT_EQ(Bill()->RecordCount(), 1);
@@ -50,7 +50,7 @@ class ReceiveInfoEditTest : public TReceptionTest {
     Bill()->MergeChangeLog();
   }
   // A new bill as the cashier appends it ("新增", one guest).
-  static void NewBill(const QString& room, const QString& id = QStringLiteral("新增")) {
+  void NewBill(const QString& room, const QString& id = QStringLiteral("新增")) {
     Bill()->Close();
     Bill()->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
     Bill()->Append();
@@ -77,7 +77,7 @@ TEST_F(ReceiveInfoEditTest, TheEditingPanelShowsTheBill) {
   TDialogAnswerer answers;
   LoadBill(QStringLiteral("D-R0001"));
   {
-    TInputReceiveForm form;
+    TInputReceiveForm form(FBill);
     form.SetInputType(3);
     form.show();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("修改接待信息"));
@@ -107,7 +107,7 @@ TEST_F(ReceiveInfoEditTest, TheEditingPanelShowsTheBill) {
   UserPopedom[163] = u'0';
   UserPopedom[164] = u'0';
   {
-    TInputReceiveForm form;
+    TInputReceiveForm form(FBill);
     form.SetInputType(4);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("换房/团体/人数"));
     EXPECT_TRUE(form.cbNotShow->isHidden());
@@ -117,7 +117,7 @@ TEST_F(ReceiveInfoEditTest, TheEditingPanelShowsTheBill) {
   // A new bill takes room and tag whatever the rights.
   NewBill(QStringLiteral("001-R108"));
   {
-    TInputReceiveForm form;
+    TInputReceiveForm form(FBill);
     form.SetInputType(4);
     EXPECT_TRUE(form.cbRoom->isEnabled());
     EXPECT_TRUE(form.cbHandBrand->isEnabled());
@@ -128,7 +128,7 @@ TEST_F(ReceiveInfoEditTest, TheEditingPanelShowsTheBill) {
   ShopParameter.AutoUpdateTotalAmount = true;
   ShopParameter.IsUseRURMode = true;
   {
-    TInputReceiveForm form;
+    TInputReceiveForm form(FBill);
     form.SetInputType(3);
     EXPECT_TRUE(form.sePerson->isHidden());
     EXPECT_TRUE(form.seMale->isHidden());
@@ -148,7 +148,7 @@ TEST_F(ReceiveInfoEditTest, ARoomChangeLeavesOneNote) {
   LoadBill(QStringLiteral("D-R0001"));
   const QString before = F("F_REMARK");
   {
-    TInputReceiveForm form;
+    TInputReceiveForm form(FBill);
     form.SetInputType(4);
     form.show();
     Choose(form.cbRoom, QStringLiteral("001-R108"));
@@ -168,7 +168,7 @@ TEST_F(ReceiveInfoEditTest, ARoomChangeLeavesOneNote) {
   EXPECT_EQ(F("F_ROOMSHOWID"), QStringLiteral("108"));
   EXPECT_EQ(F("F_REMARK"), before + QStringLiteral(" 换房间  【101】->【108】"));
   {
-    TInputReceiveForm form;
+    TInputReceiveForm form(FBill);
     form.SetInputType(4);
     form.edtMemo->setText(QStringLiteral("靠窗"));
     form.btnOK->click();
@@ -196,7 +196,7 @@ TEST_F(ReceiveInfoEditTest, ClearingTagOrRoomFollowsTheShop) {
     ShopParameter.IsAllowSetHandBrandNull = c.tag && c.allowed;
     ShopParameter.IsAllowSetRoomNull = !c.tag && c.allowed;
     LoadBill(QStringLiteral("D-R0001"));
-    TInputReceiveForm form;
+    TInputReceiveForm form(FBill);
     form.SetInputType(3);
     Choose(c.tag ? form.cbHandBrand : form.cbRoom, QString());
     if (*c.refusal) answers.Answer(ID::OK);
@@ -213,7 +213,7 @@ TEST_F(ReceiveInfoEditTest, ClearingTagOrRoomFollowsTheShop) {
 TEST_F(ReceiveInfoEditTest, ANewTagIsCheckedWithTheServer) {
   TDialogAnswerer answers;
   LoadBill(QStringLiteral("D-R0003"));
-  TInputReceiveForm form;
+  TInputReceiveForm form(FBill);
   form.SetInputType(4);
   // 002 is on bill D-R0002.
   Choose(form.cbHandBrand, QStringLiteral("001-H002"));
@@ -251,7 +251,7 @@ TEST_F(ReceiveInfoEditTest, ConsumptionCardTags) {
   Sql(QStringLiteral("UPDATE T_HANDBRAND SET F_BindExpenseCardID = 'EC-T1' WHERE F_ID IN ('001-H002', '001-H012')"));
   NewBill(QStringLiteral("001-R108"));
   {
-    TInputReceiveForm form;
+    TInputReceiveForm form(FBill);
     form.SetInputType(3);
     answers.Answer(ID::OK);
     form.edtHandBrand->setText(QStringLiteral("003"));
@@ -281,7 +281,7 @@ TEST_F(ReceiveInfoEditTest, ConsumptionCardTags) {
   // An existing bill cannot change its tag.
   LoadBill(QStringLiteral("D-R0003"));
   {
-    TInputReceiveForm form;
+    TInputReceiveForm form(FBill);
     form.SetInputType(4);
     form.edtHandBrand->setText(QStringLiteral("012"));
     form.HandBrandTextExit();
@@ -298,7 +298,7 @@ TEST_F(ReceiveInfoEditTest, ConsumptionCardTags) {
 TEST_F(ReceiveInfoEditTest, GroupNumberOnceAndCancel) {
   TDialogAnswerer answers;
   LoadBill(QStringLiteral("D-R0003"));
-  TInputReceiveForm form;
+  TInputReceiveForm form(FBill);
   form.SetInputType(4);
   form.show();
   form.btnNewJoinID->click();
@@ -324,7 +324,7 @@ TEST_F(ReceiveInfoEditTest, GroupNumberOnceAndCancel) {
 TEST_F(ReceiveInfoEditTest, TheBillNumber) {
   TDialogAnswerer answers;
   NewBill(QStringLiteral("001-R108"), QStringLiteral("-1"));
-  TInputReceiveForm form;
+  TInputReceiveForm form(FBill);
   form.SetInputType(3);
   form.setWindowTitle(QStringLiteral("请输入接待单号！"));
   ASSERT_TRUE(form.edtReceiveID->isEnabled());
@@ -350,7 +350,7 @@ TEST_F(ReceiveInfoEditTest, FieldCheckBoxesSteerEnterAndAreKept) {
   TDialogAnswerer answers;
   LoadBill(QStringLiteral("D-R0003"));
   {
-    TInputReceiveForm form;
+    TInputReceiveForm form(FBill);
     form.SetInputType(3);
     form.show();
     QApplication::setActiveWindow(&form);
@@ -363,7 +363,7 @@ TEST_F(ReceiveInfoEditTest, FieldCheckBoxesSteerEnterAndAreKept) {
     EXPECT_EQ(QApplication::focusWidget(), form.seMale);
     EXPECT_FALSE(Accepted(form));
   }
-  TInputReceiveForm again;
+  TInputReceiveForm again(FBill);
   again.SetInputType(3);
   again.show();
   EXPECT_FALSE(again.chkRoom->isChecked());

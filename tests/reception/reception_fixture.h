@@ -107,9 +107,9 @@ inline std::pair<int, QString> OpenTestBill(const QString& bill, const QString& 
 // The board's fixture (demo shop, shared lists, kept values) with the
 // callbacks the server sends counted.
 class TReceptionTest : public TBoardTest {
+ protected:
   TBillSession FBill;  // the open bill the engines and windows work on
 
- protected:
   TBillSession& Session() { return FBill; }
   void SetUp() override {
     TBoardTest::SetUp();

@@ -31,16 +31,21 @@ template <class T>
 std::function<QWidget*()> Make() {
   return [] { return new T; };
 }
+// A window of the open bill.
+template <class T>
+std::function<QWidget*()> Make(TBillSession& aBill) {
+  return [&aBill] { return new T(aBill); };
+}
 
 TEST_F(ReceptionScreenTest, EveryWindowFitsAndReads) {
   const std::vector<std::pair<const char*, std::function<QWidget*()>>> windows{
-      {"TInputReceiveForm", Make<TInputReceiveForm>()},
+      {"TInputReceiveForm", Make<TInputReceiveForm>(FBill)},
       {"TFastInvoiceForm", Make<TFastInvoiceForm>()},
       {"TWorkerInputConsumeForm", Make<TWorkerInputConsumeForm>()},
-      {"TGratistConsumeEdiTForm", Make<TGratistConsumeEdiTForm>()},
-      {"TReceiveChangeForm", Make<TReceiveChangeForm>()},
+      {"TGratistConsumeEdiTForm", Make<TGratistConsumeEdiTForm>(FBill)},
+      {"TReceiveChangeForm", Make<TReceiveChangeForm>(FBill)},
       {"TDisconnectReceiveForm", Make<TDisconnectReceiveForm>()},
-      {"TPrePayForm", Make<TPrePayForm>()},
+      {"TPrePayForm", Make<TPrePayForm>(FBill)},
       {"TReceiveOverTimeForm", Make<TReceiveOverTimeForm>()},
       {"TEntryStatisticForm", Make<TEntryStatisticForm>()},
       {"TCombinationReceiveForm", Make<TCombinationReceiveForm>()},

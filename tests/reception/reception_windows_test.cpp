@@ -65,7 +65,7 @@ TEST_F(ReceptionWindowsTest, GroupWindow) {
 // target's bill; its print button previews the ticket of the ticked lines.
 TEST_F(ReceptionWindowsTest, TransferWindow) {
   TDialogAnswerer answers;
-  TReceiveChangeForm form;
+  TReceiveChangeForm form(FBill);
   form.SetReceiveChangeModal(TReceiveChangeModal::cRMRoom);
   EXPECT_EQ(form.windowTitle(), QStringLiteral("房间转单"));
   form.SetHandBrandAndRoomId(QStringLiteral("101"));
@@ -124,7 +124,7 @@ TEST_F(ReceptionWindowsTest, TransferWindowKeepsItsGridLayouts) {
     form.edtInIdExit();
   };
   {
-    TReceiveChangeForm form;
+    TReceiveChangeForm form(FBill);
     open(form);
     form.show();
     ASSERT_GE(form.grdSource->model()->columnCount(), 2);
@@ -144,8 +144,8 @@ TEST_F(ReceptionWindowsTest, TransferWindowKeepsItsGridLayouts) {
   ASSERT_TRUE(QFile::exists(file));
   EXPECT_EQ(TIniFile(file).ReadSections(), (QStringList{QStringLiteral("grdSource"), QStringLiteral("grdTarget"),
                                                         QStringLiteral("grdLines")}));
-  { TReceiveChangeForm nothingLoaded; }
-  TReceiveChangeForm form;
+  { TReceiveChangeForm nothingLoaded(FBill); }
+  TReceiveChangeForm form(FBill);
   open(form);
   EXPECT_EQ(form.grdSource->columnWidth(1), 123);
   EXPECT_TRUE(form.grdLines->isColumnHidden(2));
@@ -158,7 +158,7 @@ TEST_F(ReceptionWindowsTest, TransferWindowKeepsItsGridLayouts) {
 TEST_F(ReceptionWindowsTest, PrepayLockListsAndFinder) {
   TDialogAnswerer answers;
   {
-    TPrePayForm form;
+    TPrePayForm form(FBill);
     form.ReceiveID = QStringLiteral("D-R0002");
     form.show();
     EXPECT_EQ(form.lblReceiveID->text(), QStringLiteral("接待单号: D-R0002"));
@@ -166,13 +166,13 @@ TEST_F(ReceptionWindowsTest, PrepayLockListsAndFinder) {
     EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral("reception_prepay")).isEmpty());
   }
   // The cashier's button does nothing for a new bill.
-  CurrentBillSession()->cdsReceive->Close();
-  CurrentBillSession()->cdsReceive->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
-  CurrentBillSession()->cdsReceive->Append();
-  CurrentBillSession()->cdsReceive->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("新增1"));
-  CurrentBillSession()->cdsReceive->Post();
-  EXPECT_FALSE(ShowPrePayForCashier(nullptr));
-  CurrentBillSession()->cdsReceive->Close();
+  FBill.cdsReceive->Close();
+  FBill.cdsReceive->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
+  FBill.cdsReceive->Append();
+  FBill.cdsReceive->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("新增1"));
+  FBill.cdsReceive->Post();
+  EXPECT_FALSE(ShowPrePayForCashier(FBill, nullptr));
+  FBill.cdsReceive->Close();
   SetShopParameter(QStringLiteral("HandBrandOverTimeOut"), QStringLiteral("30"));
   {
     TReceiveOverTimeForm form;
@@ -191,13 +191,13 @@ TEST_F(ReceptionWindowsTest, PrepayLockListsAndFinder) {
   }
   {
     TCashFormContext cash;
-    TCashBaseBehavior::RegisterCashForm(cash, 0);
-    TInputReceiveForm form;
+    TCashBaseBehavior::RegisterCashForm(FBill, cash, 0);
+    TInputReceiveForm form(FBill);
     form.show();
     form.SetKind(TReceivePriorType::HandBrand);
     form.edtValue->setText(QStringLiteral("001"));
     form.AddToCheckOut();
-    EXPECT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 1);
+    EXPECT_EQ(FBill.cdsReceive->RecordCount(), 1);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("并单结帐"));
     EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral("reception_finder")).isEmpty());
     // The checkout belongs to the cashier, which is not installed here.
@@ -270,16 +270,16 @@ class TRecordingScreen : public TClientCashScreen {
 // the line list to the cashier.
 TEST_F(ReceptionWindowsTest, FinderMenuKeysSecondScreenAndCashier) {
   TDialogAnswerer answers;
-  TRecordingCashForm cashier([](const QString&) {});
+  TRecordingCashForm cashier(FBill, [](const QString&) {});
   ModuleRegistry().Refill<TCashierHost>(&cashier);
   TRecordingScreen screen;
   ModuleRegistry().Refill<TClientCashScreenWindow>().Current = [&] { return &screen; };
   ShopParameter.IsClientCashWeChatCode = true;
   ShopParameter.WeChatClientPayScanQRCodeURI = QStringLiteral("[BASEURI]/pay?order=[OrderID]");
   TCashFormContext cash;
-  TCashBaseBehavior::RegisterCashForm(cash, 0);
+  TCashBaseBehavior::RegisterCashForm(FBill, cash, 0);
   {
-    TInputReceiveForm form;
+    TInputReceiveForm form(FBill);
     EXPECT_EQ(cashier.Calls, QStringList{QStringLiteral("ClearPayOrder")});
     EXPECT_EQ(screen.PayOrders, QStringList{QString()});
     form.show();
@@ -288,17 +288,17 @@ TEST_F(ReceptionWindowsTest, FinderMenuKeysSecondScreenAndCashier) {
       form.edtValue->setText(QString::fromLatin1(room));
       form.AddToCheckOut();
     }
-    ASSERT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 2);
+    ASSERT_EQ(FBill.cdsReceive->RecordCount(), 2);
     EXPECT_EQ(screen.Codes, 2);
     // "删除其它" keeps the current bill only.
-    const QString kept = CurrentBillSession()->cdsReceive->FieldByName(QStringLiteral("F_ID"))->AsString();
+    const QString kept = FBill.cdsReceive->FieldByName(QStringLiteral("F_ID"))->AsString();
     form.pmiDeleteOthers->trigger();
-    ASSERT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 1);
-    EXPECT_EQ(CurrentBillSession()->cdsReceive->FieldByName(QStringLiteral("F_ID"))->AsString(), kept);
+    ASSERT_EQ(FBill.cdsReceive->RecordCount(), 1);
+    EXPECT_EQ(FBill.cdsReceive->FieldByName(QStringLiteral("F_ID"))->AsString(), kept);
     EXPECT_EQ(screen.Codes, 3);
     // The Delete key takes the last one out; without lines there is no code.
     QTest::keyClick(form.grdMerged, Qt::Key_Delete);
-    EXPECT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 0);
+    EXPECT_EQ(FBill.cdsReceive->RecordCount(), 0);
     EXPECT_EQ(screen.Codes, 3);
     EXPECT_EQ(form.btnCash->shortcut(), QKeySequence(Qt::Key_F4));
     EXPECT_EQ(form.btnCard->shortcut(), QKeySequence(Qt::Key_F5));
@@ -311,19 +311,19 @@ TEST_F(ReceptionWindowsTest, FinderMenuKeysSecondScreenAndCashier) {
   }
   ModuleRegistry().Empty<TClientCashScreenWindow>();
   ModuleRegistry().Empty<TCashierHost>();
-  for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker, CurrentBillSession()->cdsReceivePrepay})
+  for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, FBill.cdsConsumeWorker, FBill.cdsReceivePrepay})
     ds->Close();
 }
 
 // The merged bills' list of a merge begun without a bill (并单结账 on an
 // empty bill) shows its own columns, as it does once a bill is merged.
 TEST_F(ReceptionWindowsTest, TheMergedListShowsItsColumnsBeforeABillIsIn) {
-  CurrentBillSession()->cdsReceive->Close();
-  CurrentBillSession()->cdsReceive->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
+  FBill.cdsReceive->Close();
+  FBill.cdsReceive->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
   TCashFormContext cash;
-  TCashBaseBehavior::RegisterCashForm(cash, 0);
+  TCashBaseBehavior::RegisterCashForm(FBill, cash, 0);
   {
-    TInputReceiveForm form;
+    TInputReceiveForm form(FBill);
     form.SetInputType(1);
     form.show();
     QStringList shown;
@@ -333,7 +333,7 @@ TEST_F(ReceptionWindowsTest, TheMergedListShowsItsColumnsBeforeABillIsIn) {
     EXPECT_EQ(shown, (QStringList{QStringLiteral(u"单号"), QStringLiteral(u"接待时间"), QStringLiteral(u"房间"),
                                   QStringLiteral(u"手牌")}));
   }
-  CurrentBillSession()->cdsReceive->Close();
+  FBill.cdsReceive->Close();
 }
 
 // The hand-tag rule in the finder: a tag read by the reader (fast keys and
@@ -341,7 +341,7 @@ TEST_F(ReceptionWindowsTest, TheMergedListShowsItsColumnsBeforeABillIsIn) {
 // refused and cleared, by Enter or by leaving the box.
 TEST_F(ReceptionWindowsTest, FinderTakesOnlyReadHandTags) {
   TDialogAnswerer answers;
-  TRecordingCashForm cashier([](const QString&) {});
+  TRecordingCashForm cashier(FBill, [](const QString&) {});
   ModuleRegistry().Refill<TCashierHost>(&cashier);
   ShopParameter.IsUseHandbrand = 1;
   SystemParameter.ReadCardWaitMillisecond = 100;
@@ -349,9 +349,9 @@ TEST_F(ReceptionWindowsTest, FinderTakesOnlyReadHandTags) {
   qint64 now = 1000;
   TKeyboardWedgeWatch::SetTickClock([&] { return now; });
   TCashFormContext cash;
-  TCashBaseBehavior::RegisterCashForm(cash, 0);
+  TCashBaseBehavior::RegisterCashForm(FBill, cash, 0);
   {
-    TInputReceiveForm form;
+    TInputReceiveForm form(FBill);
     form.show();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -363,9 +363,9 @@ TEST_F(ReceptionWindowsTest, FinderTakesOnlyReadHandTags) {
     TSimulatedWedgeReader::Swipe(form.edtValue, QStringLiteral("002"), true, advance, 80);
     EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("对不起！你没有手工输入电子手牌的权限，请刷电子手牌！")});
     EXPECT_TRUE(form.edtValue->text().isEmpty());
-    EXPECT_FALSE(CurrentBillSession()->cdsReceive->Active() && CurrentBillSession()->cdsReceive->RecordCount() > 0);
+    EXPECT_FALSE(FBill.cdsReceive->Active() && FBill.cdsReceive->RecordCount() > 0);
     TSimulatedWedgeReader::Swipe(form.edtValue, QStringLiteral("001"), true, advance, 5);
-    ASSERT_EQ(CurrentBillSession()->cdsReceive->RecordCount(), 1);
+    ASSERT_EQ(FBill.cdsReceive->RecordCount(), 1);
     EXPECT_TRUE(form.btnCash->isEnabled());
     EXPECT_TRUE(cashier.Calls.contains(QStringLiteral("SetIsUseHandBrand 1")));
     // Typed by hand and the box left with it.
@@ -378,7 +378,7 @@ TEST_F(ReceptionWindowsTest, FinderTakesOnlyReadHandTags) {
   }
   TKeyboardWedgeWatch::SetTickClock({});
   ModuleRegistry().Empty<TCashierHost>();
-  for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker, CurrentBillSession()->cdsReceivePrepay})
+  for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, FBill.cdsConsumeWorker, FBill.cdsReceivePrepay})
     ds->Close();
 }
 
@@ -389,8 +389,8 @@ namespace {
 // "移除" in the column "操作", and the amount takes amounts only.
 TEST_F(ReceptionWindowsTest, PrepayChooserKeysAndRowButtons) {
   TDialogAnswerer answers;
-  ASSERT_TRUE(TReceivePrepay::Add(QStringLiteral("D-R0003"), Currency(50), QStringLiteral("现金")));
-  TPrePayForm form;
+  ASSERT_TRUE(TReceivePrepay(FBill).Add(QStringLiteral("D-R0003"), Currency(50), QStringLiteral("现金")));
+  TPrePayForm form(FBill);
   form.ReceiveID = QStringLiteral("D-R0003");
   form.show();
   QAbstractItemModel* rows = form.grdPrepay->model();
@@ -422,6 +422,20 @@ TEST_F(ReceptionWindowsTest, PrepayChooserKeysAndRowButtons) {
   EXPECT_EQ(answers.Texts().last(), QStringLiteral("是否移除该记录?"));
   EXPECT_EQ(rows->rowCount(), 0);
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'D-R0003'")), QStringLiteral("0"));
+}
+
+// The prepayment window follows the bill's prepayments: one added beside
+// it shows in its list and its sum at once.
+TEST_F(ReceptionWindowsTest, ThePrepayWindowFollowsTheBillsPrepayments) {
+  TDialogAnswerer answers;
+  TPrePayForm form(FBill);
+  form.ReceiveID = QStringLiteral("D-R0003");
+  form.show();
+  const int before = form.grdPrepay->model()->rowCount();
+  ASSERT_TRUE(TReceivePrepay(FBill).Add(QStringLiteral("D-R0003"), Currency(30), QStringLiteral("现金")));
+  EXPECT_EQ(form.grdPrepay->model()->rowCount(), before + 1);
+  EXPECT_EQ(form.lblSum->text(), QStringLiteral("预付: ") + TReceivePrepay(FBill).Sum().toFixed(2));
+  Sql(QStringLiteral("DELETE FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'D-R0003'"));
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 
 class TRecordingCashForm : public TCashierHost {
  public:
-  explicit TRecordingCashForm(std::function<void(const QString&)> aSql) : FSql(std::move(aSql)) {}
+  // aBill: the open bill of the test, which the cashier shows.
+  TRecordingCashForm(TBillSession& aBill, std::function<void(const QString&)> aSql)
+      : FBill(aBill), FSql(std::move(aSql)) {}
+  TBillSession& Session() override { return FBill; }
   bool AppendAndSaveReceive(const QString& aRoomID, const QString& aHandBrandID, const QString&, QString& oReceiveID,
                             const QString& aJoinID) override {
     oReceiveID = QStringLiteral("Q-%1").arg(++FNext);
@@ -57,6 +60,7 @@ class TRecordingCashForm : public TCashierHost {
 
  private:
   static QString Quoted(const QString& v) { return v.isEmpty() ? QStringLiteral("NULL") : u'\'' + v + u'\''; }
+  TBillSession& FBill;
   std::function<void(const QString&)> FSql;
   int FNext = 0;
 };

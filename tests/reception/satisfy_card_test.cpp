@@ -89,7 +89,7 @@ class SatisfyCardTest : public TReceptionTest {
   }
   QString Last() const { return FLog.isEmpty() ? QString() : FLog.last(); }
   TDialogAnswerer FAnswerer;
-  TRecordingCashForm FCash{[](const QString& sql) { Sql(sql); }};
+  TRecordingCashForm FCash{FBill, [](const QString& sql) { Sql(sql); }};
   TSatisfyCardAward FAward;
   QStringList FLog;
 };

@@ -95,11 +95,11 @@ class BillCorrection : public TReceptionTest {
               .arg(member, bill, MakeVerificationWord(member, Currency(500).toString(), VerificationKey())));
     LoadBill(bill);
   }
-  static void LoadBill(const QString& bill) {
-    for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker, CurrentBillSession()->cdsCheckOut,
-                               CurrentBillSession()->cdsTicketEdit, CurrentBillSession()->cdsTicketClone, CurrentBillSession()->cdsCheckOutPay, CdsDSSM->cdsClient})
+  void LoadBill(const QString& bill) {
+    for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, FBill.cdsConsumeWorker, FBill.cdsCheckOut,
+                               FBill.cdsTicketEdit, FBill.cdsTicketClone, FBill.cdsCheckOutPay, CdsDSSM->cdsClient})
       ds->Close();
-    TReceiveMerge merge;
+    TReceiveMerge merge(FBill);
     ASSERT_TRUE(merge.AddToCheckOut(bill, TReceivePriorType::Bill));
   }
   // The journal on the bill, which it lists.
@@ -126,7 +126,7 @@ class BillCorrection : public TReceptionTest {
   TPipelineHost host;
   TCashCheckOutPipeline pipeline{Session(), host, host};
   TDialogAnswerer boxes;
-  TRecordingCashForm cashier{[](const QString& sql) { Sql(sql); }};
+  TRecordingCashForm cashier{FBill, [](const QString& sql) { Sql(sql); }};
 };
 
 // Stored value with a supplementary recharge and a voucher: the delete
@@ -134,7 +134,7 @@ class BillCorrection : public TReceptionTest {
 TEST_F(BillCorrection, ADeletedStoredValueBillGivesEverythingBackOnce) {
   OpenBill(FlowQ("B-R1"), FlowQ("001-R108"), FlowQ("B-M1"));
   {
-    TInputTicket entry;
+    TInputTicket entry(FBill);
     entry.NumberText = FlowQ("QJ0001");
     entry.Add();
   }

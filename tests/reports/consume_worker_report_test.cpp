@@ -198,7 +198,7 @@ TEST(ConsumeWorkerSheet, ClockTypes) {
 
 TEST_F(ConsumeWorkerJournal, ModifyWorkerChecksTheDayLockTheRightsAndTheDaysAllowed) {
   TDialogAnswerer answerer;
-  TRecordingCashForm cashier([](const QString& aSql) { Sql(aSql); });
+  TRecordingCashForm cashier(FBill, [](const QString& aSql) { Sql(aSql); });
   ModuleRegistry().Refill<TCashierHost>(&cashier);
   TConsumeWorkerReporTForm w;
   w.edtCheckoutID->setText(QStringLiteral("CB2"));

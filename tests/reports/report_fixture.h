@@ -24,9 +24,9 @@ class TCdsDSSM;
 class TReportWindow;
 
 class ReportServerTest : public ::testing::Test {
+ protected:
   TBillSession FBill;  // the open bill the engines and windows work on
 
- protected:
   static void SetUpTestSuite();
   // The same on a database kind; later suites are on SQLite again.
   static void SetUpTestSuiteOn(TSqlDialect::Kind aKind);

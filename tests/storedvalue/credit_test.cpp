@@ -414,7 +414,7 @@ TEST_F(Credit, CardDialogQuestionSettlesThroughTheWindow) {
   ModuleRegistry().Clear();
   RegisterStoredValueModule(ModuleRegistry());
   CdsDSSM->cdsClient->SetData(TClientRuleClient().GetByID(Q("SV1")));
-  TReadCardRules rules;
+  TReadCardRules rules(FBill);
   rules.IsShowCrediTForm = true;
   TDialogAnswerer answers;
   answers.Answer(ID::YES);  // 是否进行还账处理？

@@ -113,15 +113,15 @@ class VoucherEntry : public TReceptionTest {
               0);
     LoadBill(bill);
   }
-  static void LoadBill(const QString& bill) {
-    TReceiveMerge merge;
+  void LoadBill(const QString& bill) {
+    TReceiveMerge merge(FBill);
     ASSERT_TRUE(merge.AddToCheckOut(bill, TReceivePriorType::Bill));
   }
   // The voucher entry from the payment entry's 券, its window driven as the
   // cashier does: the number typed, 添加, 确定.
   void EnterFromPayment(const QString& aNumber, bool aShot = false) {
     host.AtPayment = [this, aNumber, aShot] {
-      TInputCheckOutRules rules(&host.state);
+      TInputCheckOutRules rules(FBill, &host.state);
       rules.FormCreate(Q("现金"));
       QTimer::singleShot(0, [aNumber, aShot] {
         auto* form = qobject_cast<TInputTicketFrom*>(QApplication::activeModalWidget());
@@ -136,9 +136,9 @@ class VoucherEntry : public TReceptionTest {
     };
   }
   // The bill's datasets closed, as a new bill starts.
-  static void NewBill() {
-    for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker, CurrentBillSession()->cdsCheckOut,
-                               CurrentBillSession()->cdsTicketEdit, CurrentBillSession()->cdsTicketClone, CurrentBillSession()->cdsCheckOutPay})
+  void NewBill() {
+    for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, FBill.cdsConsumeWorker, FBill.cdsCheckOut,
+                               FBill.cdsTicketEdit, FBill.cdsTicketClone, FBill.cdsCheckOutPay})
       ds->Close();
   }
   static int Count(const QString& sql) { return One(sql).toInt(); }
@@ -167,7 +167,7 @@ TEST_F(VoucherEntry, LookupsAndRefusals) {
       {"NOPE", {"【消费券:NOPE】不存在，请检查！"}},
   };
   for (const TCase& c : cases) {
-    TInputTicket entry;
+    TInputTicket entry(FBill);
     boxes.Clear();
     for (size_t i = 0; i < c.texts.size(); ++i) boxes.Answer(ID::OK);
     entry.NumberText = Q(c.number);
@@ -175,25 +175,25 @@ TEST_F(VoucherEntry, LookupsAndRefusals) {
     QStringList want;
     for (const char* t : c.texts) want << Q(t);
     EXPECT_EQ(boxes.Texts(), want) << c.number;
-    EXPECT_EQ(CurrentBillSession()->cdsTicketEdit->RecordCount(), 0) << c.number;
+    EXPECT_EQ(FBill.cdsTicketEdit->RecordCount(), 0) << c.number;
   }
   // The holder's telephone finds the one voucher; the same again is refused.
-  TInputTicket entry;
+  TInputTicket entry(FBill);
   boxes.Clear();
   entry.NumberText = Q("13900001111");
   entry.Add();
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
-  EXPECT_EQ(Ids(CurrentBillSession()->cdsTicketEdit), Q("001-TK0001"));
+  EXPECT_EQ(Ids(FBill.cdsTicketEdit), Q("001-TK0001"));
   EXPECT_EQ(entry.TotalText(), Q("50"));
   EXPECT_EQ(entry.RebateText(), Q("100"));
   // As the server has it: the checkout marks it used from there.
-  ASSERT_TRUE(checkout::LocateText(CurrentBillSession()->cdsTicketClone, Q("F_ID"), Q("001-TK0001")));
-  EXPECT_EQ(CurrentBillSession()->cdsTicketClone->UpdateStatus(), usUnmodified);
+  ASSERT_TRUE(checkout::LocateText(FBill.cdsTicketClone, Q("F_ID"), Q("001-TK0001")));
+  EXPECT_EQ(FBill.cdsTicketClone->UpdateStatus(), usUnmodified);
   entry.NumberText = Q("QJ0001");
   boxes.Answer(ID::OK);
   entry.Add();
   EXPECT_EQ(boxes.Texts().value(0), Q("【消费券:QJ0001】已加入，请不要重复使用消费券！"));
-  EXPECT_EQ(CurrentBillSession()->cdsTicketEdit->RecordCount(), 1);
+  EXPECT_EQ(FBill.cdsTicketEdit->RecordCount(), 1);
   // A whole-bill discount shows its percentage; a second one is refused.
   entry.NumberText = Q("QJ0002");
   entry.Add();
@@ -205,14 +205,14 @@ TEST_F(VoucherEntry, LookupsAndRefusals) {
   boxes.Answer(ID::OK);
   entry.Add();
   EXPECT_EQ(boxes.Texts(), QStringList{Q("打折券不能使用多张！")});
-  EXPECT_EQ(CurrentBillSession()->cdsTicketEdit->RecordCount(), 2);
+  EXPECT_EQ(FBill.cdsTicketEdit->RecordCount(), 2);
 }
 
 // Vouchers created on the spot follow their type's amount rule, carry a
 // temporary id and are deleted by the Delete key without a question.
 TEST_F(VoucherEntry, CreatedVouchersAndTheirAmounts) {
   OpenBill(Q("V-R2"), Q("001-R108"));
-  TInputTicket entry;
+  TInputTicket entry(FBill);
   entry.SetMode(TInputTicket::TMode::New);
   const struct {
     const char* entered;
@@ -223,7 +223,7 @@ TEST_F(VoucherEntry, CreatedVouchersAndTheirAmounts) {
     entry.AmountText = Q(a.entered);
     entry.Add();
   }
-  TClientDataSet* edit = CurrentBillSession()->cdsTicketEdit;
+  TClientDataSet* edit = FBill.cdsTicketEdit;
   ASSERT_EQ(edit->RecordCount(), 2);
   edit->First();
   EXPECT_EQ(checkout::Str(edit, Q("F_ID")), Q("-10000"));
@@ -235,10 +235,10 @@ TEST_F(VoucherEntry, CreatedVouchersAndTheirAmounts) {
   EXPECT_EQ(checkout::Money(edit, Q("F_MONEY")), Currency(30));
   EXPECT_EQ(entry.TotalText(), Q("80"));
   // The bill's lines carry the voucher money.
-  EXPECT_EQ(checkout::LineTotals(CurrentBillSession()->cdsConsume).Ticket, Currency(80));
+  EXPECT_EQ(checkout::LineTotals(FBill.cdsConsume).Ticket, Currency(80));
   EXPECT_TRUE(entry.Delete(Q("-10000"), false));
   EXPECT_EQ(entry.TotalText(), Q("30"));
-  EXPECT_EQ(checkout::LineTotals(CurrentBillSession()->cdsConsume).Ticket, Currency(30));
+  EXPECT_EQ(checkout::LineTotals(FBill.cdsConsume).Ticket, Currency(30));
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
 }
 
@@ -248,7 +248,7 @@ TEST_F(VoucherEntry, TheLineClosestToTheFaceValue) {
   OpenBill(Q("V-R3"), Q("001-R108"));  // a foot bath (足浴, D11) and a tea (茶水, D21)
   Sql(Q("INSERT INTO T_TICKETTYPE (F_ID, F_NAME, F_MONEY, F_FACTORTYPE, F_GoodsType1ID, F_ShopID) VALUES "
         "('VT1', '百元券', 100, 0, 'D11', '001'), ('VT2', '二十元券', 20, 0, 'K9', '001')"));
-  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+  TClientDataSet* lines = FBill.cdsConsume;
   const auto line = [lines](const char* id, int price, int ticket) {
     ASSERT_TRUE(checkout::LocateText(lines, Q("F_ID"), Q(id)));
     lines->Edit();
@@ -259,13 +259,13 @@ TEST_F(VoucherEntry, TheLineClosestToTheFaceValue) {
   line("V-R3-L1", 120, 0);
   line("V-R3-L2", 98, 0);
   {
-    TInputTicket entry;
+    TInputTicket entry(FBill);
     EXPECT_EQ(entry.ChooseLine(Q("VT1")), Q("V-R3-L1"));  // its subcategory first, though the tea is closer
     EXPECT_EQ(entry.ChooseLine(Q("VT2")), Q("V-R3-L2"));  // none of its subcategory: the closest of all
     EXPECT_EQ(entry.ChooseLine(Q("NONE")), QString());
   }
   line("V-R3-L1", 120, 5);
-  TInputTicket entry;
+  TInputTicket entry(FBill);
   EXPECT_EQ(entry.ChooseLine(Q("VT1")), Q("V-R3-L2"));  // the foot bath already carries voucher money
 }
 
@@ -294,12 +294,12 @@ TEST_F(VoucherEntry, OneVoucherOnTwoBillsIsUsedOnce) {
   // Workstation B enters the voucher on its bill and keeps it in memory.
   OpenBill(Q("V-R6"), Q("001-R109"));
   {
-    TInputTicket entry;
+    TInputTicket entry(FBill);
     entry.NumberText = Q("QJ0001");
     entry.Add();
   }
-  ASSERT_EQ(Ids(CurrentBillSession()->cdsTicketEdit), Q("001-TK0001"));
-  const Variant heldEdit = CurrentBillSession()->cdsTicketEdit->Data(), heldClone = CurrentBillSession()->cdsTicketClone->Data();
+  ASSERT_EQ(Ids(FBill.cdsTicketEdit), Q("001-TK0001"));
+  const Variant heldEdit = FBill.cdsTicketEdit->Data(), heldClone = FBill.cdsTicketClone->Data();
   NewBill();
 
   // Workstation A checks out its bill with the same voucher.
@@ -312,8 +312,8 @@ TEST_F(VoucherEntry, OneVoucherOnTwoBillsIsUsedOnce) {
   // B checks out with what it holds.
   NewBill();
   LoadBill(Q("V-R6"));
-  CurrentBillSession()->cdsTicketEdit->SetData(heldEdit);
-  CurrentBillSession()->cdsTicketClone->SetData(heldClone);
+  FBill.cdsTicketEdit->SetData(heldEdit);
+  FBill.cdsTicketClone->SetData(heldClone);
   boxes.Clear();
   boxes.Answer(ID::OK);
   EXPECT_FALSE(pipeline.SaveCheckOut(Q("现金")));

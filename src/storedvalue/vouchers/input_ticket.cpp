@@ -59,8 +59,9 @@ QString LineClass(const TClientDataSet* aLine) {
 
 }  // namespace
 
-TInputTicket::TInputTicket()
-    : FLines(std::make_unique<TClientDataSet>()),
+TInputTicket::TInputTicket(TBillSession& aBill)
+    : FBill(aBill),
+      FLines(std::make_unique<TClientDataSet>()),
       FGrid(std::make_unique<TClientDataSet>()),
       FAllTypes(std::make_unique<TClientDataSet>()) {
   if (TClientDataSet* types = Types()) {
@@ -72,7 +73,7 @@ TInputTicket::TInputTicket()
     types->First();
     if (!types->Eof()) TypeName = Str(types, N("F_NAME"));
   }
-  TClientDataSet* tickets = OpenTickets(CurrentBillSession()->cdsTicketEdit);
+  TClientDataSet* tickets = OpenTickets(FBill.cdsTicketEdit);
   FGrid->SetData(tickets->Data());
   FAllTypes->SetData(TBaseInfoRuleClient().GetAll(14, false, false));
   RebuildLines();
@@ -93,7 +94,7 @@ TClientDataSet* TInputTicket::Types() const {
 // ---- lines ------------------------------------------------------------------
 
 void TInputTicket::RebuildLines() {
-  TClientDataSet* lines = CurrentBillSession()->cdsConsume;
+  TClientDataSet* lines = FBill.cdsConsume;
   FLines->Close();
   if (!lines || !lines->Active()) return;
   FLines->SetData(lines->Data());
@@ -175,7 +176,7 @@ int TInputTicket::KindOf(const TClientDataSet* aTicket) const {
 
 bool TInputTicket::InBill(const QString& aTicketID) const {
   TClientDataSet bill;
-  bill.CloneCursor(CurrentBillSession()->cdsTicketEdit, true);
+  bill.CloneCursor(FBill.cdsTicketEdit, true);
   return LocateText(&bill, N("F_ID"), aTicketID);
 }
 
@@ -188,7 +189,7 @@ QString TInputTicket::TypeRefusal(const TClientDataSet* aTicket, bool aShopTest)
   const int kind = Int(FAllTypes.get(), N("F_FACTORTYPE"));
   if (kind != 1 && kind != 2) return QString();
   TClientDataSet bill;
-  bill.CloneCursor(CurrentBillSession()->cdsTicketEdit, true);
+  bill.CloneCursor(FBill.cdsTicketEdit, true);
   for (bill.First(); !bill.Eof(); bill.Next())
     if (KindOf(&bill) == kind) return QStringLiteral(u"打折券不能使用多张！");
   return QString();
@@ -197,7 +198,7 @@ QString TInputTicket::TypeRefusal(const TClientDataSet* aTicket, bool aShopTest)
 bool TInputTicket::AskLineHoldsTickets() const {
   if (LineID.isEmpty()) return true;
   TClientDataSet bill;
-  bill.CloneCursor(CurrentBillSession()->cdsTicketEdit, true);
+  bill.CloneCursor(FBill.cdsTicketEdit, true);
   int n = 0;
   for (bill.First(); !bill.Eof(); bill.Next())
     if (Str(&bill, N("F_ConsumeID")) == LineID) ++n;
@@ -329,8 +330,8 @@ TInputTicket::TFocus TInputTicket::LookupByNumber() {
   }
   if (!AskLineHoldsTickets()) return PlaceFocus();
   AppendFound(&rows);
-  TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-  TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), false);
+  FBill.Calc().CalcConsumeRebate(QStringLiteral("-1"));
+  FBill.Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
   NumberText.clear();
   return PlaceFocus();
 }
@@ -360,8 +361,8 @@ void TInputTicket::AppendFound(TClientDataSet* aRows) {
     LineText.clear();
   }
   const Variant line = kind == 0 && !LineID.isEmpty() ? Variant(LineID) : Variant::Null();
-  AppendAsStored(aRows, OpenTickets(CurrentBillSession()->cdsTicketEdit), line);
-  TClientDataSet* clone = OpenTickets(CurrentBillSession()->cdsTicketClone);
+  AppendAsStored(aRows, OpenTickets(FBill.cdsTicketEdit), line);
+  TClientDataSet* clone = OpenTickets(FBill.cdsTicketClone);
   AppendAsStored(aRows, clone, Variant::Null());
 }
 
@@ -408,7 +409,7 @@ TInputTicket::TFocus TInputTicket::Create() {
     Notice(why);
     return PlaceFocus();
   }
-  TClientDataSet* edit = OpenTickets(CurrentBillSession()->cdsTicketEdit);
+  TClientDataSet* edit = OpenTickets(FBill.cdsTicketEdit);
   int id = FCounter;
   while (InBill(QString::number(id))) --id;
   FCounter = id - 1;
@@ -433,15 +434,15 @@ TInputTicket::TFocus TInputTicket::Create() {
   if (!CurrentShopID.isEmpty()) Set(edit, N("F_SENDSHOPID"), CurrentShopID);
   Set(edit, N("F_GivingCount"), FindType(typeID) ? Int(FAllTypes.get(), N("F_GivingCount")) : 0);
   Set(edit, N("F_FACTORTYPE"), kind);
-  if (TClientDataSet* receive = CurrentBillSession()->cdsReceive; HasRow(receive)) Set(edit, N("F_RECEIVEID"), Str(receive, N("F_ID")));
+  if (TClientDataSet* receive = FBill.cdsReceive; HasRow(receive)) Set(edit, N("F_RECEIVEID"), Str(receive, N("F_ID")));
   Set(edit, N("F_ConsumeID"), bound ? Variant(LineID) : Variant::Null());
   Set(edit, N("F_REMARK"), kind == 0   ? QStringLiteral(u"结账界面录入抵金劵")
                            : kind == 2 ? QStringLiteral(u"结账界面录入折扣券")
                                        : QStringLiteral(u"结账界面录入整单折扣券"));
   edit->Post();
   if (bound) {
-    TCashCalcBehavior::CalcConsumeRebate(LineID);
-    TCashCalcBehavior::CalcConsumeSumPrice(LineID, true);
+    FBill.Calc().CalcConsumeRebate(LineID);
+    FBill.Calc().CalcConsumeSumPrice(LineID, true);
   }
   NumberText.clear();
   AmountText.clear();
@@ -451,15 +452,15 @@ TInputTicket::TFocus TInputTicket::Create() {
 // ---- recalculation, totals, deleting ---------------------------------------
 
 void TInputTicket::Recalculate() {
-  TCashCalcBehavior::CalcConsumeRebate(QStringLiteral("-1"));
-  TCashCalcBehavior::CalcConsumeSumPrice(QStringLiteral("-1"), true);
-  TCashCalcBehavior::CalcCheckOut(true, true);
+  FBill.Calc().CalcConsumeRebate(QStringLiteral("-1"));
+  FBill.Calc().CalcConsumeSumPrice(QStringLiteral("-1"), true);
+  FBill.Calc().CalcCheckOut(true, true);
   const QString keep = LineID, text = LineText;
   RebuildLines();
   if (!keep.isEmpty() && LineID.isEmpty()) LineText.clear();
   else LineText = text;
   FGrid->Close();
-  if (TClientDataSet* edit = CurrentBillSession()->cdsTicketEdit; edit && edit->Active()) FGrid->SetData(edit->Data());
+  if (TClientDataSet* edit = FBill.cdsTicketEdit; edit && edit->Active()) FGrid->SetData(edit->Data());
 }
 
 QString TInputTicket::TotalText() const {
@@ -485,7 +486,7 @@ QString TInputTicket::RebateText() const {
 }
 
 bool TInputTicket::Delete(const QString& aTicketID, bool aAsk) {
-  TClientDataSet* edit = CurrentBillSession()->cdsTicketEdit;
+  TClientDataSet* edit = FBill.cdsTicketEdit;
   if (!HasRow(edit) || aTicketID.isEmpty()) return false;
   if (!LocateText(edit, N("F_ID"), aTicketID)) return false;
   if (Int(edit, N("F_IsECoupon")) == 1) {
@@ -501,4 +502,4 @@ bool TInputTicket::Delete(const QString& aTicketID, bool aAsk) {
   return true;
 }
 
-void TInputTicket::Confirm() { PostIfEditing(CurrentBillSession()->cdsTicketEdit); }
+void TInputTicket::Confirm() { PostIfEditing(FBill.cdsTicketEdit); }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <memory>
 
+class TBillSession;
 class TClientDataSet;
 
 class TInputTicket {
@@ -17,7 +18,8 @@ class TInputTicket {
   enum class TMode { Number, New };  // "券号(&1)", "新增(&2)"
   enum class TFocus { None, Number, NumberSelected, Type, Amount, Line };
 
-  TInputTicket();
+  // The voucher entry of aBill.
+  explicit TInputTicket(TBillSession& aBill);
   ~TInputTicket();
   TInputTicket(const TInputTicket&) = delete;
   TInputTicket& operator=(const TInputTicket&) = delete;
@@ -63,6 +65,7 @@ class TInputTicket {
   QString ChooseLine(const QString& aTypeID) const;
 
  private:
+  TBillSession& FBill;
   TFocus LookupByNumber();
   TFocus Create();
   bool CheckTicket(TClientDataSet* aRows, bool& oSpent, TFocus& oFocus);

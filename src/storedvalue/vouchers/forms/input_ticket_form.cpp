@@ -31,7 +31,8 @@ const QString Section = QStringLiteral("InputTicketFrom");
 
 }  // namespace
 
-TInputTicketFrom::TInputTicketFrom(QWidget* aOwner) : QDialog(aOwner), FRules(std::make_unique<TInputTicket>()) {
+TInputTicketFrom::TInputTicketFrom(TBillSession& aBill, QWidget* aOwner)
+    : QDialog(aOwner), FRules(std::make_unique<TInputTicket>(aBill)) {
   setObjectName(QStringLiteral("InputTicketFrom"));
   setWindowTitle(QStringLiteral(u"消费券"));
   auto* v = new QVBoxLayout(this);
@@ -312,7 +313,7 @@ bool TInputTicketFrom::eventFilter(QObject* aWatched, QEvent* aEvent) {
   return QDialog::eventFilter(aWatched, aEvent);
 }
 
-void ExecInputTicketForm(QWidget* aOwner) {
-  TInputTicketFrom form(aOwner);
+void ExecInputTicketForm(TBillSession& aBill, QWidget* aOwner) {
+  TInputTicketFrom form(aBill, aOwner);
   form.exec();
 }

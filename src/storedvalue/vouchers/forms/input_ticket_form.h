@@ -9,6 +9,7 @@
 #include "storedvalue/vouchers/input_ticket.h"
 
 class QCheckBox;
+class TBillSession;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,7 +23,8 @@ class TInputTicketFrom : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TInputTicketFrom(QWidget* aOwner = nullptr);
+  // The vouchers of aBill.
+  explicit TInputTicketFrom(TBillSession& aBill, QWidget* aOwner = nullptr);
   ~TInputTicketFrom() override;
 
   TInputTicket& Rules() { return *FRules; }
@@ -62,4 +64,4 @@ class TInputTicketFrom : public QDialog {
 };
 
 // Opens the entry modally over the open bill.
-void ExecInputTicketForm(QWidget* aOwner);
+void ExecInputTicketForm(TBillSession& aBill, QWidget* aOwner);

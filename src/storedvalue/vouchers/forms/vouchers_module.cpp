@@ -24,5 +24,5 @@ void RegisterVouchersModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("pmpackageTicketSend")}, {0, QString(), ShowPackageTicketIssuingForm});
   // The consumption card manager's "套票发放浏览".
   aRegistry.Fill<TPackageTicketIssuingWindow>().Show = ShowPackageTicketIssuingForm;
-  aRegistry.Fill<TTicketWindow>().Show = [] { ExecInputTicketForm(QApplication::activeWindow()); };
+  aRegistry.Fill<TTicketWindow>().Show = [](TBillSession& aBill) { ExecInputTicketForm(aBill, QApplication::activeWindow()); };
 }
