@@ -290,6 +290,9 @@ void TWorkerSaleReporTForm::BuildControls() {
   cxgrd1->setSortingEnabled(false);
   FFooter = new QLabel(this);
   FFooter->setObjectName(QStringLiteral("lblFooter"));
+  // A day with every column summed makes a long line: it wraps rather
+  // than widen the window past the screen.
+  FFooter->setWordWrap(true);
   frprvw1 = new TReportPreview(this);
   frprvw1->setObjectName(QStringLiteral("frprvw1"));
   frxprvw4 = new TReportPreview(this);
