@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
 #include <QThread>
+#include <algorithm>
 #include <iostream>
 
 #include "appserver/method_rights.h"
@@ -344,7 +346,11 @@ INSTANTIATE_TEST_SUITE_P(Databases, OperatorSessionTest,
 // Two servers of one database: a session opened on one is good on the
 // other, until the idle limit passes without a call.
 TEST(OperatorSessionChain, EveryServerTakesTheSessionUntilItIsIdle) {
-  auto idle = [](TAppServerSettings& s) { s.sessionIdleMs = 1500; };
+  // The last use is written at most every quarter of the limit: a session
+  // lives at least three quarters of it after a call began, and at most
+  // the whole of it after the call ended. The waits go by those clocks.
+  constexpr qint64 IdleMs = 2000;
+  auto idle = [](TAppServerSettings& s) { s.sessionIdleMs = IdleMs; };
   TAppServerFixture::Options o;
   o.kind = TSqlDialect::Kind::PostgreSQL;
   o.adjust = idle;
@@ -379,10 +385,14 @@ TEST(OperatorSessionChain, EveryServerTakesTheSessionUntilItIsIdle) {
   SaveOperatorRows(*a, [&](TClientDataSet& ds) { Set(ds, QStringLiteral("店长"), "F_POPEDOMVALUE", StoredRights(none, QStringLiteral("店长"))); });
   EXPECT_EQ(reset(), MissingRightText(12));
   SaveOperatorRows(*a, [&](TClientDataSet& ds) { Set(ds, QStringLiteral("店长"), "F_POPEDOMVALUE", StoredRights(plain, QStringLiteral("店长"))); });
+  QElapsedTimer sinceCall;
+  sinceCall.start();
   EXPECT_EQ(reset(), QString());
-  QThread::msleep(1000);
+  // Past the quarter, so that this call writes its use, and well inside
+  // three quarters.
+  QThread::msleep(std::max<qint64>(0, IdleMs * 2 / 5 - sinceCall.elapsed()));
   EXPECT_EQ(reset(), QString());  // a call keeps it alive
-  QThread::msleep(1800);
+  QThread::msleep(IdleMs + 50);
   EXPECT_EQ(reset(), NoSessionText);
 }
 

@@ -145,20 +145,29 @@ class TChildServer {
 
   // Kills the program once another connection finds the database's write
   // lock taken (the save's transaction has begun), from a thread of its own.
-  void KillInsideTheTransaction() {
+  // With afterChangeOf, only once that query's answer has changed from the
+  // one it gives now: writes committed before the save (a new bill's number)
+  // are then over, and a slow disk cannot make one of them look like the save.
+  void KillInsideTheTransaction(const QString& afterChangeOf = QString()) {
     const qint64 pid = FServer->processId();
     const QString file = FDir.filePath(QStringLiteral("wexo.db"));
-    FKiller = std::thread([pid, file, this] {
+    const QVariant before = afterChangeOf.isEmpty() ? QVariant() : Scalar(afterChangeOf);
+    FKiller = std::thread([pid, file, afterChangeOf, before, this] {
       {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kill-watch"));
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
         if (db.open()) {
           QSqlQuery q(db);
-          // Held for half a second without a break: not a short write of
-          // the numbering service, the save's own transaction.
           using Clock = std::chrono::steady_clock;
           const auto end = Clock::now() + std::chrono::seconds(60);
+          if (!afterChangeOf.isEmpty()) {
+            const auto changed = [&] { return q.exec(afterChangeOf) && q.next() && q.value(0) != before; };
+            while (Clock::now() < end && !changed()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            q.finish();
+          }
+          // Held for half a second without a break: not a short write of
+          // the numbering service, the save's own transaction.
           Clock::time_point since{};
           bool held = false;
           const auto heldLong = [&] { return held && Clock::now() - since >= std::chrono::milliseconds(500); };
@@ -201,8 +210,12 @@ class TChildServer {
     }
   }
   int Count(const QString& sql) {
+    const QVariant v = Scalar(sql);
+    return v.isValid() ? v.toInt() : -1;
+  }
+  QVariant Scalar(const QString& sql) {
     QSqlQuery q(Db());
-    return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+    return q.exec(sql) && q.next() ? q.value(0) : QVariant();
   }
 
  private:
@@ -300,7 +313,8 @@ TEST_F(ServerKilled, InTheMiddleOfAReceptionSave) {
   bill.Row(destine, {{"F_ID", "DK1"}, {"F_SHOPID", "001"}, {"F_RECEIVEID", "新增"}, {"F_NAME", "SLOW"}});
   answers.Answer(ID::OK);
 
-  server.KillInsideTheTransaction();
+  // The new reception's number is drawn and committed first.
+  server.KillInsideTheTransaction(Q("SELECT COALESCE(SUM(F_LASTID), 0) FROM T_AUTOID"));
   EXPECT_FALSE(bill.Bill().Cash().SaveReceive(false));
   ASSERT_TRUE(server.Killed()) << "the save's transaction was never seen";
   ASSERT_EQ(answers.Calls().size(), 1u);

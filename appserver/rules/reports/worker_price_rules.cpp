@@ -98,7 +98,9 @@ QString srv::TBusinessReportRule::GetWorkerPriceReport(
     sql += restrict(QStringLiteral("co.F_CHECKOUTDATETIME"),
                     IsWorkerShopID ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("co.F_SHOPID"),
                     QStringLiteral("co.F_USERID"), values);
-    sql += QStringLiteral(" GROUP BY cw.F_WORKERID, co.F_SHOPID, g.F_PRICE, 4, 5, 6");
+    // Ordered: the shops a technician worked in are listed in the order read,
+    // which must not follow the database's plan.
+    sql += QStringLiteral(" GROUP BY cw.F_WORKERID, co.F_SHOPID, g.F_PRICE, 4, 5, 6 ORDER BY 1, 2, 3, 4, 5, 6");
     QSqlQuery q = db.Exec(sql, values);
     while (q.next()) {
       if (!rows.count(TextAt(q, 0))) others << TextAt(q, 0);
