@@ -642,6 +642,84 @@ TEST(StorageMoments, SqliteMomentTextIsTheFormattedOne) {
         << m.value();
 }
 
+// A delta's write on PostgreSQL runs through libpq: each value is stored as
+// the one Qt's driver stores for the same column, and a read of Qt's left
+// in the middle of its rows does not stop it.
+TEST_P(StorageTest, PostgresWritesStoreWhatQtsDriverStores) {
+  if (GetParam() != TSqlDialect::Kind::PostgreSQL) GTEST_SKIP() << "the libpq road is PostgreSQL's";
+  TDatabase& db = server.Database();
+  db.Exec(QStringLiteral("CREATE TABLE T_PGBIND (F_ID VARCHAR(10) PRIMARY KEY, F_TEXT VARCHAR(20), F_INT BIGINT, "
+                         "F_BOOL BOOLEAN, F_MONEY NUMERIC(19,4), F_TIME TIMESTAMP, F_DAY DATE, F_REAL DOUBLE PRECISION, "
+                         "F_BYTES BYTEA)"));
+  const QStringList columns = {"F_TEXT", "F_INT", "F_BOOL", "F_MONEY", "F_TIME", "F_DAY", "F_REAL", "F_BYTES"};
+  const struct {
+    int column;
+    Variant value;
+    TColumnKind kind;
+  } cases[] = {
+      {0, Variant(QStringLiteral("足浴 \'项目\"")), TColumnKind::Text},
+      {0, Variant(QStringLiteral("")), TColumnKind::Text},
+      {0, Variant(int32_t(7)), TColumnKind::Text},
+      {0, Variant::Null(), TColumnKind::Text},
+      {1, Variant(int64_t(1) << 40), TColumnKind::Integer},
+      {1, Variant(int32_t(-3)), TColumnKind::Integer},
+      {2, Variant(true), TColumnKind::Boolean},
+      {2, Variant(false), TColumnKind::Boolean},
+      {3, Variant(Currency::parse("128.5")), TColumnKind::Money},
+      {3, Variant(Currency::parse("-0.0001")), TColumnKind::Money},
+      {3, Variant(QStringLiteral("12.30")), TColumnKind::Money},
+      {4, Variant(TDateTime::EncodeDateTime(2024, 5, 1, 8, 30, 0, 250)), TColumnKind::DateTime},
+      {4, Variant(TDateTime::EncodeDateTime(2024, 12, 31, 23, 59, 59, 999)), TColumnKind::DateTime},
+      {5, Variant(TDateTime::EncodeDateTime(2024, 2, 29, 0, 0, 0, 0)), TColumnKind::DateTime},
+      {6, Variant(1.25), TColumnKind::Double},
+      {6, Variant(0.1), TColumnKind::Double},
+      {7, Variant(QByteArray("a\0b\\'", 5)), TColumnKind::Blob},
+      {7, Variant::Null(), TColumnKind::Blob},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const QString column = columns[c.column];
+    const QString sql = QStringLiteral("INSERT INTO T_PGBIND (F_ID, %1) VALUES (?, ?)").arg(column);
+    const QString qtId = QStringLiteral("q%1").arg(n), pgId = QStringLiteral("p%1").arg(n);
+    ++n;
+    db.Exec(sql, {qtId, db.ToDb(c.value, c.kind)});
+    pg_conn* conn = nullptr;
+    const std::string name = db.PostgresStatement(sql, 2, &conn);
+    std::vector<TDatabase::TPostgresParam> params(2);
+    TDatabase::BindPostgres(Variant(pgId), TColumnKind::Text, &params[0]);
+    TDatabase::BindPostgres(c.value, c.kind, &params[1]);
+    EXPECT_EQ(TDatabase::RunPostgres(conn, name, params), 1);
+    const QString read = QStringLiteral("SELECT %1::text, %1 IS NULL FROM T_PGBIND WHERE F_ID = ?").arg(column);
+    EXPECT_EQ(db.Scalar(read, {pgId}), db.Scalar(read, {qtId})) << column.toStdString() << " " << c.value.toString().toStdString();
+    QSqlQuery nulls = db.Exec(read, {pgId});
+    ASSERT_TRUE(nulls.next());
+    EXPECT_EQ(nulls.value(1).toBool(), c.value.isEmptyOrNull()) << column.toStdString();
+  }
+  // A write after a read that stopped at its first row.
+  QSqlQuery open = db.Prepare(QStringLiteral("SELECT F_ID FROM T_PGBIND ORDER BY F_ID"));
+  TDatabase::Exec(open);
+  ASSERT_TRUE(open.next());
+  pg_conn* conn = nullptr;
+  const std::string name = db.PostgresStatement(QStringLiteral("DELETE FROM T_PGBIND WHERE F_ID LIKE ?"), 1, &conn);
+  std::vector<TDatabase::TPostgresParam> like(1);
+  TDatabase::BindPostgres(Variant(QStringLiteral("q%")), TColumnKind::Text, &like[0]);
+  EXPECT_EQ(TDatabase::RunPostgres(conn, name, like), n);
+  open.finish();
+  // The database's refusal in its own words, with its state.
+  std::vector<TDatabase::TPostgresParam> again(2);
+  TDatabase::BindPostgres(Variant(QStringLiteral("p0")), TColumnKind::Text, &again[0]);
+  const std::string insert = db.PostgresStatement(QStringLiteral("INSERT INTO T_PGBIND (F_ID, F_TEXT) VALUES (?, ?)"), 2, &conn);
+  try {
+    TDatabase::RunPostgres(conn, insert, again);
+    ADD_FAILURE() << "a second row of one key was stored";
+  } catch (const EStorageError& e) {
+    EXPECT_TRUE(e.Message().contains(QLatin1String("duplicate key"))) << e.what();
+    EXPECT_TRUE(e.Message().endsWith(QLatin1String("(23505)"))) << e.what();
+  }
+  EXPECT_EQ(Count("T_PGBIND"), n);
+  db.Exec(QStringLiteral("DROP TABLE T_PGBIND"));
+}
+
 // A delta's value bound straight to a SQLite statement is the value Qt's
 // driver binds for the same column: the same storage class, the same value.
 TEST(StorageBinding, SqliteValuesAreBoundAsQtsDriverBindsThem) {
