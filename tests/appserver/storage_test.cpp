@@ -493,6 +493,87 @@ TEST_P(StorageTest, QueuedSavesAreAnsweredOnlyWhenTheirRowsAreCommitted) {
   EXPECT_EQ(Count("T_LINE"), saves - 1);
 }
 
+// A save that finds the write queue idle commits on its caller's thread,
+// in a transaction of its own, and is answered after its commit; a failing
+// one leaves nothing; a save that comes while one holds the lock waits in
+// the queue for the writer.
+TEST_P(StorageTest, ASaveOnAnIdleQueueCommitsOnItsOwnThread) {
+  if (GetParam() != TSqlDialect::Kind::SQLite) GTEST_SKIP() << "PostgreSQL's writers need no queue";
+  TDatabase& db = server.Database();
+  auto insert = [&](const QString& id) {
+    db.Exec(QStringLiteral("INSERT INTO T_LINE (F_ID, F_ITEMID) VALUES (?, '001')"), {id});
+  };
+  std::thread::id ranOn, queuedOn;
+  TSaveSteps alone;
+  alone.statements = [&] {
+    ranOn = std::this_thread::get_id();
+    insert(QStringLiteral("I1"));
+  };
+  TApplyResult first, queued;
+  // A write of the server's own may hold the lock for a moment: a few tries.
+  bool own = false;
+  for (int attempt = 0; attempt < 5 && !own; ++attempt) {
+    db.Exec(QStringLiteral("DELETE FROM T_LINE WHERE F_ID = 'I1'"));
+    std::thread caller([&] {
+      first = RunSave(db, alone);
+      own = ranOn == std::this_thread::get_id() && Count("T_LINE WHERE F_ID = 'I1'") == 1;
+    });
+    caller.join();
+    EXPECT_EQ(first.errorCount, 0) << first.message.toStdString();
+  }
+  EXPECT_TRUE(own);
+
+  TSaveSteps failing;
+  failing.statements = [&] {
+    insert(QStringLiteral("I2"));
+    throw std::runtime_error("不存");
+  };
+  const TApplyResult failed = RunSave(db, failing);
+  EXPECT_EQ(failed.errorCount, 1);
+  EXPECT_EQ(failed.message, QStringLiteral("不存"));
+  EXPECT_EQ(Count("T_LINE WHERE F_ID = 'I2'"), 0);
+
+  // While a save holds the lock, the next one queues for the writer.
+  std::atomic<bool> release{false};
+  TSaveSteps holding;
+  holding.statements = [&] {
+    insert(QStringLiteral("I3"));
+    while (!release) std::this_thread::yield();
+  };
+  TSaveSteps next;
+  next.statements = [&] {
+    queuedOn = std::this_thread::get_id();
+    insert(QStringLiteral("I4"));
+  };
+  TApplyResult held;
+  std::thread holder([&] { held = RunSave(db, holding); });
+  TWriteQueue& q = *db.WriteQueue();
+  {
+    std::unique_lock lock(q.mutex);
+    while (!q.held) {
+      lock.unlock();
+      std::this_thread::yield();
+      lock.lock();
+    }
+  }
+  std::thread::id nextCaller;
+  std::thread waiter([&] {
+    nextCaller = std::this_thread::get_id();
+    queued = RunSave(db, next);
+  });
+  {
+    std::unique_lock lock(q.mutex);
+    EXPECT_TRUE(q.queued.wait_for(lock, std::chrono::seconds(60), [&] { return q.saves.size() == 1; }));
+  }
+  release = true;
+  holder.join();
+  waiter.join();
+  EXPECT_EQ(held.errorCount, 0) << held.message.toStdString();
+  EXPECT_EQ(queued.errorCount, 0) << queued.message.toStdString();
+  EXPECT_NE(queuedOn, nextCaller);
+  EXPECT_EQ(Count("T_LINE WHERE F_ID IN ('I1', 'I3', 'I4')"), 3);
+}
+
 // A save inside another save on the same thread (a rule calling another's)
 // is a savepoint of the outer one: a failing inner save is undone alone and
 // the outer commits the rest; a failing outer save undoes its inner ones too.
