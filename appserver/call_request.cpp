@@ -75,7 +75,8 @@ bool DecodeItems(qsizetype count, Item&& item, const std::vector<TRuleParamInfo>
     const TRuleParamInfo& info = params[size_t(o)];
     if (info.mode == TRuleParamMode::Out) continue;  // out parameters carry nothing in
     QString why;
-    if (!TDBXValue::ReadWire(po->T, po->B64, po->V, info.kind, &(*values)[size_t(o)], &why)) {
+    if (!TDBXValue::ReadWire(po->T, po->B64, po->V, info.kind, &(*values)[size_t(o)], &why,
+                             po->PacketText.isNull() ? nullptr : &po->PacketText)) {
       *error = QStringLiteral("Parameter %1 (%2) of %3: %4").arg(o).arg(info.name, text, why);
       return false;
     }
@@ -106,7 +107,7 @@ bool DecodeParams(const QJsonObject& request, const std::vector<TRuleParamInfo>&
     if (!pv.isObject()) return nullptr;
     const QJsonObject po = pv.toObject();
     members = {po.value(QStringLiteral("o")), po.value(QStringLiteral("t")), po.value(QStringLiteral("v")),
-               po.value(QStringLiteral("b64"))};
+               po.value(QStringLiteral("b64")), QByteArray()};
     return &members;
   };
   return DecodeItems(items.size(), item, params, text, values, error);

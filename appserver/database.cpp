@@ -7,12 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QThread>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <algorithm>
 #include <atomic>
@@ -35,6 +37,14 @@ thread_local std::unordered_map<uint64_t, QString> tConnections;
 thread_local std::unordered_map<uint64_t, std::unordered_map<QString, std::shared_ptr<QSqlQuery>>> tKeptStatements;
 // Kept statements beyond this many are dropped, all at once.
 constexpr size_t MostKeptStatements = 512;
+// This thread's statements prepared through libpq per database instance:
+// the connection they were prepared on and their names by text.
+struct TPostgresKept {
+  PGconn* conn = nullptr;
+  std::unordered_map<QString, std::string> names;
+  uint64_t next = 0;
+};
+thread_local std::unordered_map<uint64_t, TPostgresKept> tPostgresStatements;
 
 std::atomic<uint64_t> gWriteGeneration{1};
 thread_local int tWritesOutside = 0;
@@ -433,6 +443,7 @@ QSqlDatabase TDatabase::Connection() {
 
 void TDatabase::ReleaseThreadConnection() {
   tKeptStatements.erase(FInstance);
+  tPostgresStatements.erase(FInstance);
   auto it = tConnections.find(FInstance);
   if (it == tConnections.end()) return;
   const QString name = it->second;
@@ -560,6 +571,104 @@ void TDatabase::BindSqlite(sqlite3_stmt* st, int i, const Variant& value, TColum
     sqlite3_bind_null(st, i);
   else
     sqlite3_bind_text16(st, i, keep->text.unicode(), int(keep->text.size() * 2), SQLITE_STATIC);
+}
+
+std::string TDatabase::PostgresStatement(const QString& sql, int params, pg_conn** conn) {
+  const QVariant handle = Connection().driver()->handle();
+  const bool isPg =
+      handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0);
+  PGconn* pg = isPg ? *static_cast<PGconn* const*>(handle.constData()) : nullptr;
+  if (!pg) throw EStorageError(QStringLiteral("no PostgreSQL connection for ") + sql);
+  *conn = pg;
+  TPostgresKept& kept = tPostgresStatements[FInstance];
+  if (kept.conn != pg) kept = TPostgresKept{pg, {}, 0};
+  const auto it = kept.names.find(sql);
+  if (it != kept.names.end()) return it->second;
+  if (kept.names.size() >= MostKeptStatements) {
+    for (const auto& [text, name] : kept.names) PQclear(PQexec(pg, ("DEALLOCATE " + name).c_str()));
+    kept.names.clear();
+  }
+  // The statements are made by the server itself: a ? is never inside a text.
+  QByteArray text = sql.toUtf8();
+  QByteArray numbered;
+  numbered.reserve(text.size() + 16);
+  int n = 0;
+  for (const char c : text) {
+    if (c == '?')
+      numbered.append('$').append(QByteArray::number(++n));
+    else
+      numbered.append(c);
+  }
+  const std::string name = "wexo_w" + std::to_string(++kept.next);
+  PGresult* r = PQprepare(pg, name.c_str(), numbered.constData(), params, nullptr);
+  const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+  const QString error = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+  PQclear(r);
+  if (!ok) throw EStorageError(error.isEmpty() ? QString::fromUtf8(PQerrorMessage(pg)).trimmed() : error);
+  kept.names.emplace(sql, name);
+  return name;
+}
+
+void TDatabase::BindPostgres(const Variant& value, TColumnKind kind, TPostgresParam* out) {
+  out->binary = false;
+  out->value = QByteArray();
+  if (value.isEmptyOrNull()) return;
+  switch (kind) {
+    case TColumnKind::Text: out->value = value.toString().toUtf8(); break;
+    case TColumnKind::Integer: out->value = QByteArray::number(qlonglong(value.toInt64())); break;
+    case TColumnKind::Boolean: out->value = value.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false"); break;
+    case TColumnKind::Money: out->value = value.toCurrency().toString().toLatin1(); break;
+    // The moment as the program means it, on the clock of the shop.
+    case TColumnKind::DateTime: out->value = SqliteMomentText(value.toDateTime()).toLatin1(); break;
+    case TColumnKind::Double: out->value = QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest); break;
+    case TColumnKind::Blob:
+      out->value = value.toBytes();
+      out->binary = true;
+      break;
+  }
+  // A value is never null once it has one: an empty text stays empty.
+  if (out->value.isNull()) out->value = QByteArray("", 0);
+}
+
+int TDatabase::RunPostgres(pg_conn* conn, const std::string& name, const std::vector<TPostgresParam>& params) {
+  constexpr size_t Inline = 32;
+  const char* values[Inline];
+  int lengths[Inline], formats[Inline];
+  std::vector<const char*> moreValues;
+  std::vector<int> moreLengths, moreFormats;
+  const char** v = values;
+  int* l = lengths;
+  int* f = formats;
+  if (params.size() > Inline) {
+    moreValues.resize(params.size());
+    moreLengths.resize(params.size());
+    moreFormats.resize(params.size());
+    v = moreValues.data();
+    l = moreLengths.data();
+    f = moreFormats.data();
+  }
+  for (size_t i = 0; i < params.size(); ++i) {
+    v[i] = params[i].value.isNull() ? nullptr : params[i].value.constData();
+    l[i] = int(params[i].value.size());
+    f[i] = params[i].binary ? 1 : 0;
+  }
+  // A read of Qt's left in the middle of its rows loses the rest, as Qt's
+  // driver drops them when the connection's next statement runs.
+  if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
+    while (PGresult* pending = PQgetResult(conn)) PQclear(pending);
+  PGresult* r = PQexecPrepared(conn, name.c_str(), int(params.size()), v, l, f, 0);
+  const ExecStatusType status = PQresultStatus(r);
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    // In the words Qt's driver gives: the message and its SQL state.
+    QString error = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn));
+    if (const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr)
+      error += QStringLiteral("(%1)").arg(QLatin1String(state));
+    PQclear(r);
+    throw EStorageError(error.trimmed());
+  }
+  const int changed = atoi(PQcmdTuples(r));
+  PQclear(r);
+  return changed;
 }
 
 uint64_t TDatabase::WriteGeneration() { return gWriteGeneration.load(); }

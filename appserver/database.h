@@ -30,6 +30,7 @@ class EStorageError : public std::runtime_error {
 
 struct TWriteQueue;  // write_queue.h
 struct sqlite3_stmt;
+struct pg_conn;  // libpq's PGconn
 
 struct TDatabaseSettings {
   TSqlDialect::Kind kind = TSqlDialect::Kind::SQLite;
@@ -144,6 +145,23 @@ class TDatabase {
   };
   static void BindSqlite(sqlite3_stmt* st, int i, const Variant& value, TColumnKind kind, TBoundText* keep);
   Variant FromDb(const QVariant& value, TColumnKind kind) const;
+
+  // PostgreSQL: a write statement (? placeholders) prepared once on this
+  // thread's connection through libpq and kept for its life, to be run by
+  // RunPostgres with its values bound as BindPostgres makes them; its name,
+  // and *conn the connection. Raises EStorageError.
+  std::string PostgresStatement(const QString& sql, int params, pg_conn** conn);
+  // One parameter's value as PostgreSQL reads it: text, or for bytes the
+  // bytes themselves (binary); null for SQL's NULL. Raises EVariantError as
+  // ToDb does.
+  struct TPostgresParam {
+    QByteArray value;
+    bool binary = false;
+  };
+  static void BindPostgres(const Variant& value, TColumnKind kind, TPostgresParam* out);
+  // Runs the prepared statement: the rows it changed. Raises EStorageError
+  // with the database's text.
+  static int RunPostgres(pg_conn* conn, const std::string& name, const std::vector<TPostgresParam>& params);
 
   // SQLite: this process's writers take the database's write lock in turn
   // through it (write_queue.h); nullptr on PostgreSQL, whose own concurrency

@@ -290,9 +290,17 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     ReadBody();
   }
 
+  // The body's time-out is armed once and moved on only when it runs out
+  // (a timer armed anew for every read of a large body costs a system call
+  // each time).
   void ReadBody() {
-    Arm(FSrv.s.readTimeout);
+    if (!FReadingBody) {
+      FReadingBody = true;
+      FBodyActivity = std::chrono::steady_clock::now();
+      ArmBodySilence(FSrv.s.readTimeout);
+    }
     http::async_read_some(FSocket, FBuffer, *FParser, [self = shared_from_this()](error_code ec, size_t) {
+      self->FBodyActivity = std::chrono::steady_clock::now();
       if (ec) return self->OnReadError(ec);
       if (!self->ReserveBody((long long)self->FParser->get().body().capacity()))
         return self->Refuse(413, self->BudgetText());
@@ -301,7 +309,20 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     });
   }
 
+  void ArmBodySilence(std::chrono::milliseconds timeout) {
+    FTimer.expires_after(timeout);
+    FTimer.async_wait([self = shared_from_this()](error_code ec) {
+      if (ec) return;
+      const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                self->FBodyActivity);
+      if (self->FReadingBody && quiet < self->FSrv.s.readTimeout)
+        return self->ArmBodySilence(self->FSrv.s.readTimeout - quiet);
+      self->Close();
+    });
+  }
+
   void Dispatch() {
+    FReadingBody = false;
     FTimer.cancel();
     std::string body = std::move(FParser->get().body());
     FParser.reset();
@@ -351,6 +372,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
 
   // An answer that leaves the rest of the request unread.
   void Refuse(int status, const QString& text) {
+    FReadingBody = false;
     FKeepAlive = false;
     Answer(TServerEndpoint::Error(status, text));
   }
@@ -410,6 +432,8 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   bool FKeepAlive = true;
   bool FBusy = false;
   bool FCloseAfterAnswer = false;
+  bool FReadingBody = false;
+  std::chrono::steady_clock::time_point FBodyActivity;  // the body's last read
   size_t FLingered = 0;
   long long FReserved = 0;  // of the address's body budget
   std::array<char, 16 * 1024> FDrain;

@@ -421,17 +421,28 @@ struct TMappedColumn {
 // its read of a row, kept prepared for the life of the connection. On SQLite
 // it is run through SQLite's own API, its values bound and read as Qt's
 // driver binds and reads them and its failure told in the database's words
-// as Qt's driver tells it; elsewhere it is Qt's.
+// as Qt's driver tells it; on PostgreSQL a write is run through libpq, each
+// value bound once as a parameter, a read through Qt.
 class TShapeStatement {
  public:
   // aTable: the written table, upper case; empty for a read.
   TShapeStatement(TDatabase& db, const QString& sql, const QString& table) : FTable(table) {
+    if (db.Dialect().DialectKind() == TSqlDialect::Kind::PostgreSQL && !table.isEmpty()) {
+      FPgName = db.PostgresStatement(sql, int(sql.count(u'?')), &FPg);
+      return;
+    }
     FQuery = db.KeptStatement(sql);
     if (db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite) FSt = TDatabase::SqliteStatement(*FQuery, sql);
   }
   // The next parameter's value, for a column of this kind: on SQLite bound
   // at once, elsewhere as Qt's value of it. Raises EVariantError.
   void Bind(TDatabase& db, const Variant& v, TColumnKind kind) {
+    if (FPg) {
+      if (FBound == FPgParams.size()) FPgParams.emplace_back();
+      TDatabase::BindPostgres(v, kind, &FPgParams[FBound]);
+      ++FBound;
+      return;
+    }
     if (!FSt) {
       FQuery->addBindValue(db.ToDb(v, kind));
       return;
@@ -442,6 +453,12 @@ class TShapeStatement {
   }
   // Raises EStorageError with the database's text.
   void Run() {
+    if (FPg) {
+      FBound = 0;
+      ++FRuns;
+      FChanges = TDatabase::RunPostgres(FPg, FPgName, FPgParams);
+      return;
+    }
     if (!FSt) {
       TDatabase::Exec(*FQuery);
       return;
@@ -471,7 +488,7 @@ class TShapeStatement {
     else
       FQuery->finish();
   }
-  int RowsAffected() const { return FSt ? FChanges : FQuery->numRowsAffected(); }
+  int RowsAffected() const { return FSt || FPg ? FChanges : FQuery->numRowsAffected(); }
   // The runs counted as writes once for all (nothing reads the counts
   // before the delta is through).
   ~TShapeStatement() {
@@ -500,6 +517,9 @@ class TShapeStatement {
 
   std::shared_ptr<QSqlQuery> FQuery;
   sqlite3_stmt* FSt = nullptr;
+  pg_conn* FPg = nullptr;
+  std::string FPgName;
+  std::vector<TDatabase::TPostgresParam> FPgParams;
   QString FTable;  // upper case
   // The texts and bytes bound to the statement's parameters (a deque: they
   // stay in place as it grows).

@@ -116,6 +116,30 @@ void CommitQueuedSaves(TDatabase& db, TWriteQueue& q) {
   db.ReleaseThreadConnection();
 }
 
+// Takes the write lock when no one holds it, waits for it or is queued: a
+// save that finds the queue idle commits on its own thread, without two
+// hand-overs to the writer thread and back.
+bool TakeIdleLock(TWriteQueue& q) {
+  std::lock_guard lock(q.mutex);
+  if (q.held || !q.saves.empty() || q.lockers > 0) return false;
+  q.held = true;
+  return true;
+}
+
+// Alone in a transaction of its own, by the holder of the write lock, who
+// frees it after.
+void SaveWithLock(TDatabase& db, TWriteQueue& q, TQueuedSave& s) {
+  try {
+    TWriteTransaction tx(db, TWriteTransaction::TLockHeld{});
+    if (s.steps->statements) s.steps->statements();
+    tx.Commit();
+    s.saved = true;
+  } catch (...) {
+    Failed(s);
+  }
+  q.Unlock();
+}
+
 // Queues the save for the writer thread and waits until it is answered.
 void SaveQueued(TDatabase& db, TWriteQueue& q, TQueuedSave& mine) {
   std::unique_lock lock(q.mutex);
@@ -158,7 +182,9 @@ TApplyResult RunSave(TDatabase& db, const TSaveSteps& aSteps) {
     return {1, QString::fromUtf8(e.what())};
   }
   TWriteQueue* q = db.WriteQueue();
-  if (q && !db.InWriteTransaction()) {
+  if (q && !db.InWriteTransaction() && TakeIdleLock(*q)) {
+    SaveWithLock(db, *q, save);
+  } else if (q && !db.InWriteTransaction()) {
     SaveQueued(db, *q, save);
     // Run on the writer thread: counted on this one too, as a save run
     // here would have been (its transaction's statements count).

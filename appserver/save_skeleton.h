@@ -42,10 +42,12 @@ struct TSaveSteps {
 // before, statements and the commit; any exception rolls back and answers
 // 1 (or an ESaveRefusal's count) and its text; afterCommit runs only after
 // a commit. The broadcast is left to the caller.
-// On SQLite the statements wait in the database's write queue
-// (write_queue.h): saves queued together are committed in one transaction,
-// each in a savepoint, on the queue's writer thread and its connection,
-// so a failing one is rolled back alone; each is answered after the commit.
+// On SQLite a save that finds the write lock free and no save queued
+// commits alone on its own thread; otherwise it waits in the database's
+// write queue (write_queue.h): saves queued together are committed in one
+// transaction, each in a savepoint, on the queue's writer thread and its
+// connection, so a failing one is rolled back alone; each is answered
+// after the commit.
 // A save inside a write transaction of the calling thread (a rule calling
 // another's save) runs in a savepoint of it, its afterCommit at once.
 TApplyResult RunSave(TDatabase& db, const TSaveSteps& steps);

@@ -1,9 +1,11 @@
 // The write lock of one SQLite database among this process's connections.
 // Writers wait for it here, woken in turn when it is freed, instead of
-// sleeping in SQLite's busy handler. Saves (save_skeleton.h) queue
-// themselves; the queue's writer thread, whenever the lock is free, takes
-// the queued saves and commits them in one transaction on its own
-// connection, each in a savepoint of its own, then answers them all.
+// sleeping in SQLite's busy handler. A save (save_skeleton.h) that finds
+// the lock free and the queue empty takes the lock and commits on its own
+// thread; others queue themselves, and the queue's writer thread, whenever
+// the lock is free, takes the queued saves and commits them in one
+// transaction on its own connection, each in a savepoint of its own, then
+// answers them all.
 #pragma once
 #include <condition_variable>
 #include <cstdint>

@@ -140,8 +140,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(CallRequest::DecodeParams(items, params, cls + u'.' + method, &plainValues, &plainError) == decoded &&
                 plainError == (decoded ? QString() : error),
             "a plain call decodes otherwise");
+    // A packet keeps its own text: the same object, written as it came.
     for (std::size_t i = 0; decoded && i < values.size(); ++i)
-      Require(plainValues[i].WireText(int(i)) == values[i].WireText(int(i)), "a plain parameter decodes otherwise");
+      Require(plainValues[i].WireText(int(i)) == values[i].WireText(int(i)) ||
+                  (values[i].Kind() == TDBXKind::Packet && !values[i].IsNull() &&
+                   QJsonDocument::fromJson(plainValues[i].AsVariant().toBytes()) ==
+                       QJsonDocument::fromJson(values[i].AsVariant().toBytes())),
+              "a plain parameter decodes otherwise");
   }
   if (!decoded) return 0;
   Require(values.size() == params.size() + 1, "decoded values do not match the parameters");

@@ -327,10 +327,13 @@ bool PlainValue(TJsonScan& s, QJsonValue* aOut) {
 }
 
 // A parameter object whose "o", "t", "v" and "b64" are plain values given
-// once each (other members are skipped).
-bool PlainParam(TJsonScan& s, ServerMethodWire::TParamMembers* aOut) {
+// once each (other members are skipped); with aPackets, "v" may be the
+// object of a parameter of type "packet", kept as its text.
+bool PlainParam(TJsonScan& s, ServerMethodWire::TParamMembers* aOut, bool aPackets = false) {
   int seen = 0;
-  return s.Object([&](const QString& key) {
+  const char* packet = nullptr;
+  const char* packetEnd = nullptr;
+  const bool valid = s.Object([&](const QString& key) {
     QJsonValue* slot = nullptr;
     int bit = 0;
     if (key == u"o") slot = &aOut->O, bit = 1;
@@ -340,8 +343,20 @@ bool PlainParam(TJsonScan& s, ServerMethodWire::TParamMembers* aOut) {
     if (!slot) return s.Skip();
     if (seen & bit) return false;
     seen |= bit;
+    if (bit == 4 && aPackets && s.At('{')) {
+      packet = s.Pos();
+      if (!s.Skip()) return false;
+      packetEnd = s.Pos();
+      return true;
+    }
     return PlainValue(s, slot);
   });
+  if (!valid) return false;
+  if (!packet) return true;
+  if (aOut->T != QJsonValue(QStringLiteral("packet"))) return false;
+  aOut->V = QJsonObject();
+  aOut->PacketText = QByteArray(packet, packetEnd - packet);
+  return true;
 }
 
 }  // namespace
@@ -360,7 +375,7 @@ bool ServerMethodWire::ReadPlainCall(const char* aFrom, const char* aTo, QString
     seen |= bit;
     if (bit == 4) {
       if (!s.At('[')) return false;
-      return s.Array([&] { return s.At('{') && PlainParam(s, &aParams->emplace_back()); });
+      return s.Array([&] { return s.At('{') && PlainParam(s, &aParams->emplace_back(), true); });
     }
     return s.At('"') && s.Text(bit == 1 ? aClass : aMethod);
   });

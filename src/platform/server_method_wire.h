@@ -115,9 +115,11 @@ namespace ServerMethodWire {
 bool IsJsonObject(const QByteArray& aText);
 
 // The members of a parameter object that its value is read from, each as
-// the document would hold it; undefined when absent.
+// the document would hold it; undefined when absent. A packet's object
+// (read by ReadPlainCall) is kept as its own text, V then an empty object.
 struct TParamMembers {
   QJsonValue O{QJsonValue::Undefined}, T{QJsonValue::Undefined}, V{QJsonValue::Undefined}, B64{QJsonValue::Undefined};
+  QByteArray PacketText;
 };
 // One parameter of a call's answer: its object, and for a packet whose "v"
 // is an object that object's own text (the object then holds an empty
@@ -138,8 +140,9 @@ struct TAnswerParam {
 bool ReadCallAnswer(const QByteArray& aAnswer, std::vector<TAnswerParam>* aParams, bool aObjects = true);
 // A call {"class":…,"method":…,"params":[…]} whose class and method are
 // texts and whose parameters are objects of plain values (a number, a
-// text, true, false or null), no name given twice in an object: false
-// when the text is anything else, which is then read as a document.
+// text, true, false or null) or of type "packet" with an object as value,
+// no name given twice in an object: false when the text is anything else,
+// which is then read as a document.
 bool ReadPlainCall(const char* aFrom, const char* aTo, QString* aClass, QString* aMethod,
                    std::vector<TParamMembers>* aParams);
 }  // namespace ServerMethodWire

@@ -98,6 +98,29 @@ TEST(ServerConnections, IdleSocketsAndASlowHeaderDoNotDelayAGoodCall) {
   EXPECT_TRUE(WaitFor([&] { return server.Server().ConnectionCount() == 0; }));
 }
 
+// The read time-out counts the silence within a body: a body that keeps
+// coming is read past it, one that stops is closed after it.
+TEST(ServerConnections, ABodyIsClosedOnlyAfterASilenceOfTheReadTimeOut) {
+  TAppServerFixture server(With([](TAppServerSettings& s) { s.readTimeoutMs = 1000; }));
+  const std::string request = TRawHttpClient::Post("/datasnap/call", CheckSumCall, Auth(server));
+  const size_t body = request.size() - CheckSumCall.size();
+  TRawHttpClient steady(server.Port()), stalled(server.Port());
+  ASSERT_TRUE(steady.Send(request.substr(0, body)));
+  ASSERT_TRUE(stalled.Send(request.substr(0, body + 10)));
+  const auto started = Clock::now();
+  // Four parts 450 ms apart: the whole body takes past the time-out.
+  const size_t part = CheckSumCall.size() / 4 + 1;
+  for (size_t at = 0; at < CheckSumCall.size(); at += part) {
+    std::this_thread::sleep_for(450ms);
+    ASSERT_TRUE(steady.Send(CheckSumCall.substr(at, part)));
+  }
+  const std::string answer = steady.ReadAnswer();
+  EXPECT_EQ(TRawHttpClient::Status(answer), 200) << answer;
+  EXPECT_NE(answer.find(R"("v":5)"), std::string::npos) << answer;
+  EXPECT_GT(Clock::now() - started, 1500ms);
+  EXPECT_TRUE(stalled.ClosedByPeer(5s));
+}
+
 TEST(ServerConnections, LongPollsWaitWithoutHoldingAWorker) {
   TAppServerFixture server(With([](TAppServerSettings& s) { s.threads = 2; }));
   TCallbackHub& hub = server.Server().Hub();

@@ -493,6 +493,87 @@ TEST_P(StorageTest, QueuedSavesAreAnsweredOnlyWhenTheirRowsAreCommitted) {
   EXPECT_EQ(Count("T_LINE"), saves - 1);
 }
 
+// A save that finds the write queue idle commits on its caller's thread,
+// in a transaction of its own, and is answered after its commit; a failing
+// one leaves nothing; a save that comes while one holds the lock waits in
+// the queue for the writer.
+TEST_P(StorageTest, ASaveOnAnIdleQueueCommitsOnItsOwnThread) {
+  if (GetParam() != TSqlDialect::Kind::SQLite) GTEST_SKIP() << "PostgreSQL's writers need no queue";
+  TDatabase& db = server.Database();
+  auto insert = [&](const QString& id) {
+    db.Exec(QStringLiteral("INSERT INTO T_LINE (F_ID, F_ITEMID) VALUES (?, '001')"), {id});
+  };
+  std::thread::id ranOn, queuedOn;
+  TSaveSteps alone;
+  alone.statements = [&] {
+    ranOn = std::this_thread::get_id();
+    insert(QStringLiteral("I1"));
+  };
+  TApplyResult first, queued;
+  // A write of the server's own may hold the lock for a moment: a few tries.
+  bool own = false;
+  for (int attempt = 0; attempt < 5 && !own; ++attempt) {
+    db.Exec(QStringLiteral("DELETE FROM T_LINE WHERE F_ID = 'I1'"));
+    std::thread caller([&] {
+      first = RunSave(db, alone);
+      own = ranOn == std::this_thread::get_id() && Count("T_LINE WHERE F_ID = 'I1'") == 1;
+    });
+    caller.join();
+    EXPECT_EQ(first.errorCount, 0) << first.message.toStdString();
+  }
+  EXPECT_TRUE(own);
+
+  TSaveSteps failing;
+  failing.statements = [&] {
+    insert(QStringLiteral("I2"));
+    throw std::runtime_error("不存");
+  };
+  const TApplyResult failed = RunSave(db, failing);
+  EXPECT_EQ(failed.errorCount, 1);
+  EXPECT_EQ(failed.message, QStringLiteral("不存"));
+  EXPECT_EQ(Count("T_LINE WHERE F_ID = 'I2'"), 0);
+
+  // While a save holds the lock, the next one queues for the writer.
+  std::atomic<bool> release{false};
+  TSaveSteps holding;
+  holding.statements = [&] {
+    insert(QStringLiteral("I3"));
+    while (!release) std::this_thread::yield();
+  };
+  TSaveSteps next;
+  next.statements = [&] {
+    queuedOn = std::this_thread::get_id();
+    insert(QStringLiteral("I4"));
+  };
+  TApplyResult held;
+  std::thread holder([&] { held = RunSave(db, holding); });
+  TWriteQueue& q = *db.WriteQueue();
+  {
+    std::unique_lock lock(q.mutex);
+    while (!q.held) {
+      lock.unlock();
+      std::this_thread::yield();
+      lock.lock();
+    }
+  }
+  std::thread::id nextCaller;
+  std::thread waiter([&] {
+    nextCaller = std::this_thread::get_id();
+    queued = RunSave(db, next);
+  });
+  {
+    std::unique_lock lock(q.mutex);
+    EXPECT_TRUE(q.queued.wait_for(lock, std::chrono::seconds(60), [&] { return q.saves.size() == 1; }));
+  }
+  release = true;
+  holder.join();
+  waiter.join();
+  EXPECT_EQ(held.errorCount, 0) << held.message.toStdString();
+  EXPECT_EQ(queued.errorCount, 0) << queued.message.toStdString();
+  EXPECT_NE(queuedOn, nextCaller);
+  EXPECT_EQ(Count("T_LINE WHERE F_ID IN ('I1', 'I3', 'I4')"), 3);
+}
+
 // A save inside another save on the same thread (a rule calling another's)
 // is a savepoint of the outer one: a failing inner save is undone alone and
 // the outer commits the rest; a failing outer save undoes its inner ones too.
@@ -640,6 +721,84 @@ TEST(StorageMoments, SqliteMomentTextIsTheFormattedOne) {
   for (const TDateTime& m : moments)
     EXPECT_EQ(db.ToDb(Variant(m), TColumnKind::DateTime).toString(), m.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz")))
         << m.value();
+}
+
+// A delta's write on PostgreSQL runs through libpq: each value is stored as
+// the one Qt's driver stores for the same column, and a read of Qt's left
+// in the middle of its rows does not stop it.
+TEST_P(StorageTest, PostgresWritesStoreWhatQtsDriverStores) {
+  if (GetParam() != TSqlDialect::Kind::PostgreSQL) GTEST_SKIP() << "the libpq road is PostgreSQL's";
+  TDatabase& db = server.Database();
+  db.Exec(QStringLiteral("CREATE TABLE T_PGBIND (F_ID VARCHAR(10) PRIMARY KEY, F_TEXT VARCHAR(20), F_INT BIGINT, "
+                         "F_BOOL BOOLEAN, F_MONEY NUMERIC(19,4), F_TIME TIMESTAMP, F_DAY DATE, F_REAL DOUBLE PRECISION, "
+                         "F_BYTES BYTEA)"));
+  const QStringList columns = {"F_TEXT", "F_INT", "F_BOOL", "F_MONEY", "F_TIME", "F_DAY", "F_REAL", "F_BYTES"};
+  const struct {
+    int column;
+    Variant value;
+    TColumnKind kind;
+  } cases[] = {
+      {0, Variant(QStringLiteral("足浴 \'项目\"")), TColumnKind::Text},
+      {0, Variant(QStringLiteral("")), TColumnKind::Text},
+      {0, Variant(int32_t(7)), TColumnKind::Text},
+      {0, Variant::Null(), TColumnKind::Text},
+      {1, Variant(int64_t(1) << 40), TColumnKind::Integer},
+      {1, Variant(int32_t(-3)), TColumnKind::Integer},
+      {2, Variant(true), TColumnKind::Boolean},
+      {2, Variant(false), TColumnKind::Boolean},
+      {3, Variant(Currency::parse("128.5")), TColumnKind::Money},
+      {3, Variant(Currency::parse("-0.0001")), TColumnKind::Money},
+      {3, Variant(QStringLiteral("12.30")), TColumnKind::Money},
+      {4, Variant(TDateTime::EncodeDateTime(2024, 5, 1, 8, 30, 0, 250)), TColumnKind::DateTime},
+      {4, Variant(TDateTime::EncodeDateTime(2024, 12, 31, 23, 59, 59, 999)), TColumnKind::DateTime},
+      {5, Variant(TDateTime::EncodeDateTime(2024, 2, 29, 0, 0, 0, 0)), TColumnKind::DateTime},
+      {6, Variant(1.25), TColumnKind::Double},
+      {6, Variant(0.1), TColumnKind::Double},
+      {7, Variant(QByteArray("a\0b\\'", 5)), TColumnKind::Blob},
+      {7, Variant::Null(), TColumnKind::Blob},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const QString column = columns[c.column];
+    const QString sql = QStringLiteral("INSERT INTO T_PGBIND (F_ID, %1) VALUES (?, ?)").arg(column);
+    const QString qtId = QStringLiteral("q%1").arg(n), pgId = QStringLiteral("p%1").arg(n);
+    ++n;
+    db.Exec(sql, {qtId, db.ToDb(c.value, c.kind)});
+    pg_conn* conn = nullptr;
+    const std::string name = db.PostgresStatement(sql, 2, &conn);
+    std::vector<TDatabase::TPostgresParam> params(2);
+    TDatabase::BindPostgres(Variant(pgId), TColumnKind::Text, &params[0]);
+    TDatabase::BindPostgres(c.value, c.kind, &params[1]);
+    EXPECT_EQ(TDatabase::RunPostgres(conn, name, params), 1);
+    const QString read = QStringLiteral("SELECT %1::text, %1 IS NULL FROM T_PGBIND WHERE F_ID = ?").arg(column);
+    EXPECT_EQ(db.Scalar(read, {pgId}), db.Scalar(read, {qtId})) << column.toStdString() << " " << c.value.toString().toStdString();
+    QSqlQuery nulls = db.Exec(read, {pgId});
+    ASSERT_TRUE(nulls.next());
+    EXPECT_EQ(nulls.value(1).toBool(), c.value.isEmptyOrNull()) << column.toStdString();
+  }
+  // A write after a read that stopped at its first row.
+  QSqlQuery open = db.Prepare(QStringLiteral("SELECT F_ID FROM T_PGBIND ORDER BY F_ID"));
+  TDatabase::Exec(open);
+  ASSERT_TRUE(open.next());
+  pg_conn* conn = nullptr;
+  const std::string name = db.PostgresStatement(QStringLiteral("DELETE FROM T_PGBIND WHERE F_ID LIKE ?"), 1, &conn);
+  std::vector<TDatabase::TPostgresParam> like(1);
+  TDatabase::BindPostgres(Variant(QStringLiteral("q%")), TColumnKind::Text, &like[0]);
+  EXPECT_EQ(TDatabase::RunPostgres(conn, name, like), n);
+  open.finish();
+  // The database's refusal in its own words, with its state.
+  std::vector<TDatabase::TPostgresParam> again(2);
+  TDatabase::BindPostgres(Variant(QStringLiteral("p0")), TColumnKind::Text, &again[0]);
+  const std::string insert = db.PostgresStatement(QStringLiteral("INSERT INTO T_PGBIND (F_ID, F_TEXT) VALUES (?, ?)"), 2, &conn);
+  try {
+    TDatabase::RunPostgres(conn, insert, again);
+    ADD_FAILURE() << "a second row of one key was stored";
+  } catch (const EStorageError& e) {
+    EXPECT_TRUE(e.Message().contains(QLatin1String("duplicate key"))) << e.what();
+    EXPECT_TRUE(e.Message().endsWith(QLatin1String("(23505)"))) << e.what();
+  }
+  EXPECT_EQ(Count("T_PGBIND"), n);
+  db.Exec(QStringLiteral("DROP TABLE T_PGBIND"));
 }
 
 // A delta's value bound straight to a SQLite statement is the value Qt's

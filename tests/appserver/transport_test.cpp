@@ -500,6 +500,57 @@ TEST(WireTextTest, PlainCallsDecodeAsTheirDocument) {
   }
 }
 
+// A packet parameter of a call is read as its own text, whatever its
+// spacing; it decodes to the object its document holds. Any other object
+// value is left to the document.
+TEST(WireTextTest, CallPacketsAreReadAsTheirOwnText) {
+  const std::vector<TRuleParamInfo> params = {{QStringLiteral("aData"), TDBXKind::Packet, TRuleParamMode::In},
+                                              {QStringLiteral("aCount"), TDBXKind::Int32, TRuleParamMode::In}};
+  const char* const head = R"({"class":"TR","method":"M","params":[)";
+  const struct {
+    const char* tail;
+    const char* packet;  // the text the packet parameter holds
+  } cases[] = {
+      {R"({"o":0,"t":"packet","v":{"fields":[{"name":"F_ID","type":"string"}],"rows":[["岚"]]}},{"o":1,"v":2}]})",
+       R"({"fields":[{"name":"F_ID","type":"string"}],"rows":[["岚"]]})"},
+      {R"({"v": { "a" : [1, 2.50, "x\u4e2d"], "a": {} } ,"t":"packet","o":0},{"o":1,"v":2}]})",
+       R"({ "a" : [1, 2.50, "x\u4e2d"], "a": {} })"},
+      {R"({"o":0,"t":"packet","v":{}},{"o":1,"v":2}]})", "{}"},
+  };
+  for (const auto& c : cases) {
+    const std::string body = std::string(head) + c.tail;
+    QString cls, method;
+    std::vector<ServerMethodWire::TParamMembers> items;
+    ASSERT_TRUE(ServerMethodWire::ReadPlainCall(body.data(), body.data() + body.size(), &cls, &method, &items)) << body;
+    std::vector<TDBXValue> plain, read;
+    QString plainError, readError;
+    ASSERT_TRUE(CallRequest::DecodeParams(items, params, QStringLiteral("TR.M"), &plain, &plainError)) << body;
+    ASSERT_TRUE(CallRequest::DecodeParams(QJsonDocument::fromJson(QByteArray::fromStdString(body)).object(), params,
+                                          QStringLiteral("TR.M"), &read, &readError))
+        << body;
+    const QByteArray text = plain[0].AsVariant().toBytes();
+    EXPECT_EQ(text, QByteArray(c.packet)) << body;
+    EXPECT_EQ(QJsonDocument::fromJson(text), QJsonDocument::fromJson(read[0].AsVariant().toBytes())) << body;
+    EXPECT_EQ(plain[1].GetInt32(), 2);
+  }
+  // A packet where the method declares another kind fails as in the document.
+  const std::vector<TRuleParamInfo> counted = {{QStringLiteral("aCount"), TDBXKind::Int32, TRuleParamMode::In}};
+  const std::string mistyped = std::string(head) + R"({"o":0,"t":"packet","v":{"rows":[]}}]})";
+  QString cls, method, plainError, readError;
+  std::vector<ServerMethodWire::TParamMembers> items;
+  ASSERT_TRUE(ServerMethodWire::ReadPlainCall(mistyped.data(), mistyped.data() + mistyped.size(), &cls, &method, &items));
+  std::vector<TDBXValue> plain, read;
+  EXPECT_FALSE(CallRequest::DecodeParams(items, counted, QStringLiteral("TR.M"), &plain, &plainError));
+  EXPECT_FALSE(CallRequest::DecodeParams(QJsonDocument::fromJson(QByteArray::fromStdString(mistyped)).object(), counted,
+                                         QStringLiteral("TR.M"), &read, &readError));
+  EXPECT_EQ(plainError, readError);
+  for (const char* other : {R"({"o":0,"t":"text","v":{"a":1}})", R"({"o":0,"t":"packet","v":{"a":}})",
+                            R"({"o":0,"t":"packet","v":{"a":1},"v":{}})", R"({"o":0,"t":["packet"],"v":{}})"}) {
+    const std::string body = std::string(head) + other + "]}";
+    EXPECT_FALSE(ServerMethodWire::ReadPlainCall(body.data(), body.data() + body.size(), &cls, &method, &items)) << body;
+  }
+}
+
 // An answer read without objects: each plain parameter's members as its
 // document holds them, any other parameter as before.
 TEST(WireTextTest, PlainAnswersReadAsTheirDocument) {
