@@ -44,14 +44,18 @@ inline QString CacheFile() {
   QString dir = qEnvironmentVariable("WEXO_BENCH_CACHE");
   if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-cache");
   QDir().mkpath(dir);
-  return dir + (BenchSmokeRun() ? QStringLiteral("/reports_smoke_v3.db") : QStringLiteral("/reports_year_v3.db"));
+  return dir + (BenchSmokeRun() ? QStringLiteral("/reports_smoke_v4.db") : QStringLiteral("/reports_year_v4.db"));
 }
 
-// The demo shop and the year's history, with the planner's statistics as
-// a maintained database has them (without them SQLite walks every
-// commission row of the year for a month).
+// The demo shop and the year's history of a day from 10:00 to 02:00, with
+// the planner's statistics as a maintained database has them (without them
+// SQLite walks every commission row of the year for a month).
 inline void MakeYear(TDatabase& db) {
   InitDemoShop(db, {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
+  // The business day of the history, as the shop's parameters give it to
+  // the windows.
+  db.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '10:00:00' WHERE F_ID = 'BusinessStartTime'"), {});
+  db.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '02:00:00' WHERE F_ID = 'BusinessEndTime'"), {});
   TDemoHistoryOptions o;
   o.firstDay = BenchSmokeRun() ? TDateTime::EncodeDate(2025, 6, 16) : FirstDay;
   o.days = BenchSmokeRun() ? 2 : 365;

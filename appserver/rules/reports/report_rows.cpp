@@ -69,6 +69,47 @@ QString TBusinessDay::Of(const QString& aDate, bool aBeforeEnd) const {
   return d.isValid() ? d.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")) : aDate;
 }
 
+QString TBusinessDay::EndText() const { return TDateTime(FEnd).FormatDateTime(QStringLiteral("hh:nn:ss.zzz")); }
+
+QString WorkerShares(TDatabase& db, const TPeriod& aPeriod, const TBusinessDay* aDay, QVariantList& aValues) {
+  static const QString keys = QStringLiteral(
+      "F_SHOPID, F_USERID, F_CARDPAY, F_WORKERID, F_SERVICE, F_SMALL, F_TYPE1ID, F_ISNAMED, F_ISADDCLOCK, F_AMOUNT, "
+      "F_MONEY, F_DEDUCT");
+  const QDateTime start = aPeriod.start.toQDateTime(), end = aPeriod.end.toQDateTime();
+  // The whole calendar days of the period.
+  const QDate first = start.time() == QTime(0, 0) ? start.date() : start.date().addDays(1);
+  const QDate last = end.addMSecs(1).date().addDays(-1);
+  bool sums = start.isValid() && end.isValid() && first <= last;
+  if (sums && aDay && aDay->IsCrossing())
+    sums = db.Scalar(QStringLiteral("SELECT F_TIME FROM V_BUSINESSENDTIME"), {}).toString() == aDay->EndText();
+  // The lines of a part of the period: from aFrom to aTo, aTo itself
+  // left out with aOpen.
+  const auto lines = [&](const QVariant& aFrom, const QVariant& aTo, bool aOpen) {
+    QString sql = QStringLiteral("SELECT ") +
+                  (aDay ? aDay->GroupColumns(db, QStringLiteral("F_MOMENT"), aValues) : QStringLiteral("F_DATE, 0")) +
+                  QStringLiteral(", ") + keys +
+                  QStringLiteral(", 1 AS F_ROWS FROM V_CONSUMEWORKERSHARE WHERE F_MOMENT >= ? AND F_MOMENT ") +
+                  (aOpen ? QStringLiteral("< ?") : QStringLiteral("<= ?"));
+    aValues << aFrom << aTo;
+    return sql;
+  };
+  // The day sums first: their select list names the columns.
+  QString sql = QStringLiteral("SELECT F_DATE, ") +
+                (aDay && aDay->IsCrossing() ? QStringLiteral("F_BEFORE") : QStringLiteral("0 AS F_BEFORE")) +
+                QStringLiteral(", ") + keys + QStringLiteral(", F_ROWS FROM T_CONSUMEWORKERSUM WHERE F_DATE >= ? AND F_DATE <= ?");
+  if (!sums) {
+    aValues << QStringLiteral("1") << QStringLiteral("0");  // none
+    sql += QStringLiteral(" UNION ALL ") + lines(DbTime(db, aPeriod.start), DbTime(db, aPeriod.end), false);
+    return u'(' + sql + QStringLiteral(") s");
+  }
+  aValues << first.toString(QStringLiteral("yyyy-MM-dd")) << last.toString(QStringLiteral("yyyy-MM-dd"));
+  const auto midnight = [&](QDate d) { return DbTime(db, TDateTime::EncodeDate(d.year(), d.month(), d.day())); };
+  // One at a time: each binds its values in turn.
+  sql += QStringLiteral(" UNION ALL ") + lines(DbTime(db, aPeriod.start), midnight(first), true);
+  sql += QStringLiteral(" UNION ALL ") + lines(midnight(last.addDays(1)), DbTime(db, aPeriod.end), false);
+  return u'(' + sql + QStringLiteral(") s");
+}
+
 QString MoneySum(const QString& aExpression) {
   return QStringLiteral("SUM(ROUND(%1 * 10000))").arg(aExpression);
 }

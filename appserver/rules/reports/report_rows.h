@@ -39,6 +39,9 @@ class TBusinessDay {
   QString GroupColumns(TDatabase& db, const QString& aColumn, QVariantList& aValues) const;
   // The business day of a row grouped so.
   QString Of(const QString& aDate, bool aBeforeEnd) const;
+  bool IsCrossing() const { return FCrossing; }
+  // The end time as GroupColumns binds it ("hh:nn:ss.zzz").
+  QString EndText() const;
 
  private:
   bool FCrossing = false;
@@ -106,6 +109,17 @@ class TSqliteRows {
   QSqlQuery FQuery;
   sqlite3_stmt* FSt = nullptr;
 };
+
+// The technicians' shares of the lines checked out in the period, summed
+// by calendar date of the checkout: "(...) s" with the columns F_DATE and
+// F_BEFORE (as aDay's GroupColumns, 0 without aDay), F_SHOPID, F_USERID,
+// F_CARDPAY, F_WORKERID, F_SERVICE, F_SMALL, F_TYPE1ID, F_ISNAMED,
+// F_ISADDCLOCK (texts '' for none, flags 0 or 1) and the sums F_AMOUNT,
+// F_MONEY, F_DEDUCT (ten-thousandths, as MoneySum) and F_ROWS; the values
+// bound. The whole days come from the day sums the checkout keeps, the
+// ends of the period (and every day when the sums' business end time is
+// not aDay's) from the lines.
+QString WorkerShares(TDatabase& db, const TPeriod& aPeriod, const TBusinessDay* aDay, QVariantList& aValues);
 
 // Reads of a query's columns.
 QString TextAt(const QSqlQuery& q, int i);

@@ -1,7 +1,8 @@
 // The technician item check reads (TBusinessReportRule): the technicians'
 // clocks, performance and commission of the lines checked out in a period
-// in the shops, per technician, per item of one technician, and the lines
-// of one item of one technician. Sums are made by the database.
+// in the shops, per technician (from the day sums), per item of one
+// technician, and the lines of one item of one technician. Sums are made by
+// the database.
 #include <QSqlQuery>
 
 #include "appserver/database.h"
@@ -52,10 +53,14 @@ QString Sums() {
 
 Variant srv::TBusinessReportRule::GetWorkerConsumesStata(const QString& aStartDate, const QString& aEndDate,
                                                          const QString& aShopId) {
+  // From the day sums and the lines of the period's ends.
   QVariantList values;
-  const QString from = WorkerLinesFrom(Db(), aStartDate, aEndDate, aShopId, QString(), QString(), values);
-  QSqlQuery q = Db().Exec(QStringLiteral("SELECT cw.F_WORKERID, wk.F_ID, wk.F_NAME, ") + Sums() + u' ' + from +
-                              QStringLiteral(" GROUP BY cw.F_WORKERID, wk.F_ID, wk.F_NAME ORDER BY wk.F_ID, cw.F_WORKERID"),
+  const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
+  QString sql = QStringLiteral("SELECT s.F_WORKERID, wk.F_ID, wk.F_NAME, SUM(s.F_AMOUNT), SUM(s.F_MONEY), SUM(s.F_DEDUCT) FROM ") +
+                WorkerShares(Db(), p, nullptr, values) +
+                QStringLiteral(" JOIN T_WORKER wk ON wk.F_ARCHIVESID = s.F_WORKERID WHERE ");
+  sql += InIds(QStringLiteral("s.F_SHOPID"), UnquotedList(NotNullText(aShopId)), values);
+  QSqlQuery q = Db().Exec(sql + QStringLiteral(" GROUP BY s.F_WORKERID, wk.F_ID, wk.F_NAME ORDER BY wk.F_ID, s.F_WORKERID"),
                           values);
   TPacketBuilder b;
   b.Text(QStringLiteral("F_WORKERID"), 10).Text(QStringLiteral("F_ID"), 50).Text(QStringLiteral("F_NAME"), 50);

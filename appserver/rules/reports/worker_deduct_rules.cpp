@@ -128,18 +128,14 @@ Variant srv::TBusinessReportRule::GetWorkerDeductReport(
   {
     QVariantList values;
     QString sql = QStringLiteral(
-                      "SELECT cw.F_WORKERID, co.F_SHOPID, CASE WHEN COALESCE(g.F_TIMEKEEPING, 0) > 0 THEN 1 ELSE 0 END, "
-                      "CASE WHEN COALESCE(cw.F_ISNAMED, 0) <> 0 THEN 1 ELSE 0 END, "
-                      "CASE WHEN COALESCE(cw.F_ISADDCLOCK, 0) <> 0 THEN 1 ELSE 0 END, t1.F_NAME, "
-                      "CASE WHEN co.F_TYPE = '储值卡' THEN 1 ELSE 0 END, ") +
-                  MoneySum(QStringLiteral("c.F_AMOUNT")) + QStringLiteral(", ") + MoneySum(QStringLiteral("cw.F_MONEY")) +
-                  QStringLiteral(", ") + MoneySum(QStringLiteral("cw.F_DEDUCT")) + from +
-                  QStringLiteral("JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID JOIN T_WORKER wk ON "
-                                 "wk.F_ARCHIVESID = cw.F_WORKERID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
-                                 "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID WHERE ");
-    sql += period(QStringLiteral("co.F_CHECKOUTDATETIME"), values);
-    sql += restrict(shopColumn, QStringLiteral("co.F_USERID"), values);
-    sql += QStringLiteral(" GROUP BY cw.F_WORKERID, co.F_SHOPID, 3, 4, 5, t1.F_NAME, 7");
+                      "SELECT s.F_WORKERID, s.F_SHOPID, s.F_SERVICE, s.F_ISNAMED, s.F_ISADDCLOCK, t1.F_NAME, s.F_CARDPAY, "
+                      "SUM(s.F_AMOUNT), SUM(s.F_MONEY), SUM(s.F_DEDUCT) FROM ") +
+                  WorkerShares(db, p, nullptr, values) +
+                  QStringLiteral(" JOIN T_WORKER wk ON wk.F_ARCHIVESID = s.F_WORKERID "
+                                 "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = s.F_TYPE1ID WHERE 1 = 1");
+    sql += restrict(IsWorkerShopID ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("s.F_SHOPID"), QStringLiteral("s.F_USERID"),
+                    values);
+    sql += QStringLiteral(" GROUP BY s.F_WORKERID, s.F_SHOPID, s.F_SERVICE, s.F_ISNAMED, s.F_ISADDCLOCK, t1.F_NAME, s.F_CARDPAY");
     QSqlQuery q = db.Exec(sql, values);
     while (q.next()) {
       const QString archive = TextAt(q, 0);

@@ -37,36 +37,29 @@ Variant DayPacket(const std::map<TDayKey, TDaySum>& sums) {
 
 enum class TKind { Service, Named, Goods };
 
-// The kind's commission rows of the period summed in the statement by
-// technician and business day: a month's rows never leave the database.
+// The kind's commission rows of the period summed by technician and
+// business day, from the day sums and the lines of the period's ends.
 Variant Performance(TDatabase& db, TKind aKind, const QString& aStartDate, const QString& aEndDate,
                     const QString& aStartTime, const QString& aEndTime, const QString& aShopID,
                     const QString& aWorkerID, bool aIsWorkerShopId, bool aSmallIsNamed) {
   const TBusinessDay day(aStartTime, aEndTime);
   const TPeriod p = PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime);
   QVariantList values;
-  const QString dayColumns = day.GroupColumns(db, QStringLiteral("co.F_CHECKOUTDATETIME"), values);
-  values << DbTime(db, p.start) << DbTime(db, p.end);
-  const QString service = QStringLiteral("COALESCE(g.F_TIMEKEEPING, 0) > 0");
-  QString named = QStringLiteral("COALESCE(cw.F_ISNAMED, 0) <> 0");
-  if (aSmallIsNamed) named = u'(' + named + QStringLiteral(" OR COALESCE(g.F_ISSMALL, 0) <> 0)");
-  const QString kind = aKind == TKind::Goods   ? QStringLiteral("NOT (") + service + u')'
-                       : aKind == TKind::Named ? service + QStringLiteral(" AND ") + named
-                                               : service + QStringLiteral(" AND NOT ") + named;
-  QString sql = QStringLiteral("SELECT wk.F_ID, cw.F_WORKERID, ") + dayColumns + QStringLiteral(", ") +
-                MoneySum(QStringLiteral("c.F_AMOUNT")) + QStringLiteral(", ") + MoneySum(QStringLiteral("cw.F_MONEY")) +
-                QStringLiteral(", ") + MoneySum(QStringLiteral("cw.F_DEDUCT")) +
-                QStringLiteral(
-                    " FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
-                    "JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID "
-                    "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
-                    "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ");
-  sql += InIds(aIsWorkerShopId ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("co.F_SHOPID"), UnquotedList(aShopID), values);
+  QString named = QStringLiteral("s.F_ISNAMED = 1");
+  if (aSmallIsNamed) named = QStringLiteral("(s.F_ISNAMED = 1 OR s.F_SMALL = 1)");
+  const QString kind = aKind == TKind::Goods   ? QStringLiteral("s.F_SERVICE = 0")
+                       : aKind == TKind::Named ? QStringLiteral("s.F_SERVICE = 1 AND ") + named
+                                               : QStringLiteral("s.F_SERVICE = 1 AND NOT ") + named;
+  QString sql = QStringLiteral("SELECT wk.F_ID, s.F_WORKERID, s.F_DATE, s.F_BEFORE, SUM(s.F_AMOUNT), SUM(s.F_MONEY), "
+                               "SUM(s.F_DEDUCT) FROM ") +
+                WorkerShares(db, p, &day, values) +
+                QStringLiteral(" JOIN T_WORKER wk ON wk.F_ARCHIVESID = s.F_WORKERID WHERE ");
+  sql += InIds(aIsWorkerShopId ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("s.F_SHOPID"), UnquotedList(aShopID), values);
   if (!aWorkerID.isEmpty()) {
     sql += QStringLiteral(" AND wk.F_ID = ?");
     values << aWorkerID;
   }
-  sql += QStringLiteral(" AND ") + kind + QStringLiteral(" GROUP BY wk.F_ID, cw.F_WORKERID, 3, 4");
+  sql += QStringLiteral(" AND ") + kind + QStringLiteral(" GROUP BY wk.F_ID, s.F_WORKERID, s.F_DATE, s.F_BEFORE");
   std::map<TDayKey, TDaySum> sums;
   QSqlQuery q = db.Exec(sql, values);
   while (q.next()) {

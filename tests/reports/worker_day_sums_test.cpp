@@ -1,0 +1,175 @@
+// The technicians' day sums that the checkout keeps for the staff reports:
+// after every road that writes a bill's rows (checkout, lines edited and
+// moved, the checkout undone for an edit, the bill deleted, a goods item's
+// kind changed, the business end time changed) they equal the lines summed
+// anew, on SQLite and on PostgreSQL; and the reports read from them give
+// the answers the lines give.
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "appserver/demo_history.h"
+#include "proxies/frontdesk/check_out_rule_client.h"
+#include "proxies/members/business_report_rule_client.h"
+#include "proxies/staff/worker_rule_client.h"
+#include "tests/reports/live_checkout.h"
+#include "tests/reports/report_fixture.h"
+
+namespace worker_day_sums {
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+
+const QString Keys = QStringLiteral(
+    "F_DATE, F_BEFORE, F_SHOPID, F_USERID, F_CARDPAY, F_WORKERID, F_SERVICE, F_SMALL, F_TYPE1ID, F_ISNAMED, F_ISADDCLOCK");
+
+class WorkerDaySums : public ReportServerTest {
+ protected:
+  static void SetUpSuiteOn(TSqlDialect::Kind aKind) {
+    SetUpTestSuiteOn(aKind);
+    Sql("INSERT INTO T_CHECKOUTTYPE (F_ID, F_NAME, F_ORDERINDEX) VALUES ('P1', '现金', 1)");
+    Sql("INSERT INTO T_CHECKOUTTYPE (F_ID, F_NAME, F_ORDERINDEX) VALUES ('P2', '储值卡', 2)");
+    Sql("INSERT INTO T_GOODS (F_ID, F_NAME, F_PRICE, F_TIMEKEEPING, F_ISSMALL, F_GOODSTYPE1ID) VALUES ('S3', '小项', 30, 30, 1, 'T1')");
+    Sql("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '02:00:00' WHERE F_ID = 'BusinessEndTime'");
+    Sql("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_CARDTYPEID, F_CANCOSTMONEY) VALUES ('DSM', '会员', '001', 'K1', 1000)");
+    TDemoHistoryOptions o;
+    o.firstDay = TDateTime::EncodeDate(2024, 5, 4);
+    o.days = 3;
+    o.billsPerDay = 12;
+    o.linesPerBill = 4;
+    o.keyPrefix = Q("W");
+    GenerateDemoHistory(Db(), o);
+    // At the end of a business day and just before it.
+    Bill("E1", "001", "2024-05-06 02:00:00", {{"S1", 1, 100, "A02", true, 20}});
+    Bill("E2", "001", "2024-05-06 01:59:59", {{"S3", 1, 30, "A02", false, 5}});
+  }
+  static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::SQLite); }
+
+  // The rows of a statement as text, in order: the keys, then the sums
+  // as whole numbers.
+  static QStringList Rows(const QString& aSql) {
+    QStringList rows;
+    QSqlQuery q = Db().Exec(aSql, {});
+    while (q.next()) {
+      QStringList cells;
+      for (int i = 0; i < q.record().count(); ++i)
+        cells << (i < 11 ? q.value(i).toString() : QString::number(q.value(i).toDouble(), 'f', 0));
+      rows << cells.join(u'|');
+    }
+    return rows;
+  }
+
+  // The day sums kept, beside the lines summed anew.
+  static void ExpectSumsOfTheLines(const char* aAfter) {
+    const QStringList kept = Rows(QStringLiteral("SELECT ") + Keys +
+                                  QStringLiteral(", F_AMOUNT, F_MONEY, F_DEDUCT, F_ROWS FROM T_CONSUMEWORKERSUM ORDER BY ") + Keys);
+    const QStringList lines = Rows(QStringLiteral("SELECT ") + Keys +
+                                   QStringLiteral(", SUM(F_AMOUNT), SUM(F_MONEY), SUM(F_DEDUCT), COUNT(*) FROM "
+                                                  "V_CONSUMEWORKERSHARE GROUP BY ") +
+                                   Keys + QStringLiteral(" ORDER BY ") + Keys);
+    ASSERT_FALSE(lines.isEmpty()) << aAfter;
+    EXPECT_EQ(kept, lines) << aAfter;
+  }
+
+  static live_checkout::TBill Bill2(const char* aId, const char* aAt, const char* aType) {
+    live_checkout::TBill b(Q(aId), Q(aType), QString(), TDateTime::StrToDateTime(Q(aAt)));
+    const QString r1 = b.Id + QStringLiteral("R1"), r2 = b.Id + QStringLiteral("R2");
+    b.Receptions = {{r1, QString(), QString()}, {r2, QString(), QString()}};
+    b.Lines = {{b.Id + QStringLiteral("L1"), r1, Q("S1"), 1, Currency(100)},
+               {b.Id + QStringLiteral("L2"), r1, Q("G1"), 2, Currency(20)},
+               {b.Id + QStringLiteral("L3"), r2, Q("S3"), 1, Currency(30)}};
+    b.Workers = {{b.Id + QStringLiteral("W1"), b.Id + QStringLiteral("L1"), r1, Q("A01"), Q("H1")},
+                 {b.Id + QStringLiteral("W2"), b.Id + QStringLiteral("L1"), r1, Q("A02"), Q("H1")},
+                 {b.Id + QStringLiteral("W3"), b.Id + QStringLiteral("L3"), r2, Q("B01"), Q("H1")}};
+    b.Payments = {{Q(aType), Currency(170)}};
+    if (b.Type == Q("储值卡")) b.Member = Q("DSM");
+    return b;
+  }
+
+  static void Correct(const char* aId, bool aIsChange) {
+    int errors = 0;
+    QString message;
+    TCheckOutRuleClient().DeleteByID(aIsChange, Q(aId), Q("收银员"), Q("001"), errors, message);
+    ASSERT_EQ(errors, 0) << message.toStdString();
+  }
+
+  void Roads() {
+    ExpectSumsOfTheLines("the migration's fill and the history");
+    live_checkout::CheckOut(Bill2("DS1", "2024-05-05 15:00:00", "现金"));
+    live_checkout::CheckOut(Bill2("DS2", "2024-05-05 23:30:00", "储值卡"));
+    live_checkout::CheckOut(Bill2("DS3", "2024-05-06 01:00:00", "现金"));
+    ExpectSumsOfTheLines("checkouts");
+    // A line's amount and a technician's commission edited, a line moved
+    // to another bill, a technician changed.
+    Sql("UPDATE T_CONSUME SET F_AMOUNT = 3 WHERE F_ID = 'DS1L2'");
+    Sql("UPDATE T_CONSUMEWORKER SET F_DEDUCT = 12.5, F_ISNAMED = 1, F_ISADDCLOCK = 1 WHERE F_ID = 'DS1W1'");
+    Sql("UPDATE T_CONSUME SET F_RECEIVEID = 'DS3R1' WHERE F_ID = 'DS2L3'");
+    Sql("UPDATE T_CONSUMEWORKER SET F_WORKERID = 'A03' WHERE F_ID = 'DS3W2'");
+    ExpectSumsOfTheLines("lines edited and moved");
+    // The checkout moved to the next day and to another operator.
+    Sql("UPDATE T_CHECKOUT SET F_CHECKOUTDATETIME = ?, F_USERID = '值班经理' WHERE F_ID = 'DS3'", {Time("2024-05-06 02:30:00")});
+    ExpectSumsOfTheLines("the checkout moved");
+    Correct("DS2", true);
+    ExpectSumsOfTheLines("the checkout undone for an edit");
+    Correct("DS1", false);
+    ExpectSumsOfTheLines("the bill deleted");
+    Sql("UPDATE T_GOODS SET F_TIMEKEEPING = 0, F_GOODSTYPE1ID = 'T9' WHERE F_ID = 'S3'");
+    ExpectSumsOfTheLines("a goods item's kind changed");
+    Sql("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '01:00:00' WHERE F_ID = 'BusinessEndTime'");
+    ExpectSumsOfTheLines("the business end time changed");
+    Sql("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '02:00:00' WHERE F_ID = 'BusinessEndTime'");
+    Sql("UPDATE T_GOODS SET F_TIMEKEEPING = 30, F_GOODSTYPE1ID = 'T1' WHERE F_ID = 'S3'");
+    ExpectSumsOfTheLines("both back");
+  }
+
+  // The per-day reads with the day sums (the shop's business end time is
+  // the one asked for) and with the lines alone (it is not).
+  void SameAnswersAsTheLines() {
+    struct TRead {
+      QString name;
+      std::function<Variant()> read;
+    };
+    std::vector<TRead> reads;
+    for (const char* shops : {"'001'", "'001','002'"})
+      for (bool byWorkerShop : {false, true})
+        for (bool small : {false, true}) {
+          const QString s = Q(shops), tag = s + (byWorkerShop ? Q(" ws") : QString()) + (small ? Q(" small") : QString());
+          reads.push_back({Q("service ") + tag, [=] {
+                             return TWorkerRuleClient().GetWorkerService(Q("2024-05-01 10:00:00"), Q("2024-05-10 02:00:00"),
+                                                                         Q("10:00:00"), Q("02:00:00"), s, QString(), 0,
+                                                                         byWorkerShop, small);
+                           }});
+          reads.push_back({Q("named ") + tag, [=] {
+                             return TWorkerRuleClient().GetWorkerServiceNamed(Q("2024-05-01"), Q("2024-05-09"), Q("10:00:00"),
+                                                                              Q("02:00:00"), s, Q("02"), 0, byWorkerShop, small);
+                           }});
+          reads.push_back({Q("goods ") + tag, [=] {
+                             return TWorkerRuleClient().GetWorkerGoods(Q("2024-05-04 00:00:00"), Q("2024-05-06 23:59:59"),
+                                                                       Q("10:00:00"), Q("02:00:00"), s, QString(), 0,
+                                                                       byWorkerShop);
+                           }});
+        }
+    std::vector<QByteArray> fromSums;
+    for (const TRead& r : reads) fromSums.push_back(r.read().toBytes());
+    Sql("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '08:00:00' WHERE F_ID = 'BusinessEndTime'");
+    for (size_t i = 0; i < reads.size(); ++i) {
+      const QByteArray fromLines = reads[i].read().toBytes();
+      EXPECT_GT(fromLines.size(), 200) << reads[i].name.toStdString();
+      EXPECT_EQ(fromSums[i], fromLines) << reads[i].name.toStdString();
+    }
+    Sql("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '02:00:00' WHERE F_ID = 'BusinessEndTime'");
+  }
+};
+
+TEST_F(WorkerDaySums, FollowTheLinesOnEveryRoad) { Roads(); }
+TEST_F(WorkerDaySums, ReadsGiveTheLinesAnswers) { SameAnswersAsTheLines(); }
+
+class WorkerDaySumsOnPostgres : public WorkerDaySums {
+ protected:
+  static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::PostgreSQL); }
+};
+
+TEST_F(WorkerDaySumsOnPostgres, FollowTheLinesOnEveryRoad) { Roads(); }
+TEST_F(WorkerDaySumsOnPostgres, ReadsGiveTheLinesAnswers) { SameAnswersAsTheLines(); }
+
+}  // namespace worker_day_sums
