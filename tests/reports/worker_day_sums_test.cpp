@@ -1,9 +1,9 @@
-// The technicians' day sums that the checkout keeps for the staff reports:
-// after every road that writes a bill's rows (checkout, lines edited and
-// moved, the checkout undone for an edit, the bill deleted, a goods item's
-// kind changed, the business end time changed) they equal the lines summed
-// anew, on SQLite and on PostgreSQL; and the reports read from them give
-// the answers the lines give.
+// The day sums that the checkout keeps of the lines and their technicians
+// for the reports: after every road that writes a bill's rows (checkout,
+// lines edited and moved, the checkout undone for an edit, the bill
+// deleted, a goods item's kind changed, the business end time changed)
+// they equal the lines summed anew, on SQLite and on PostgreSQL; and the
+// per-day reports read from them give the answers the lines give.
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
@@ -20,8 +20,16 @@ namespace worker_day_sums {
 
 QString Q(const char* s) { return QString::fromUtf8(s); }
 
-const QString Keys = QStringLiteral(
-    "F_DATE, F_BEFORE, F_SHOPID, F_USERID, F_CARDPAY, F_WORKERID, F_SERVICE, F_SMALL, F_TYPE1ID, F_ISNAMED, F_ISADDCLOCK");
+// The day sums' tables with their views of the lines, keys and sums.
+struct TSums {
+  const char *table, *view, *keys, *sums;
+};
+const TSums Sums[] = {
+    {"T_CONSUMEWORKERSUM", "V_CONSUMEWORKERSHARE",
+     "F_DATE, F_BEFORE, F_SHOPID, F_USERID, F_CARDPAY, F_WORKERID, F_SERVICE, F_SMALL, F_TYPE1ID, F_ISNAMED, F_ISADDCLOCK",
+     "F_AMOUNT, F_MONEY, F_DEDUCT"},
+    {"T_CONSUMESUM", "V_CONSUMESHARE", "F_DATE, F_BEFORE, F_SHOPID, F_BILLSHOPID, F_USERID, F_GOODSID, F_PRICEKEY, F_PRICE",
+     "F_AMOUNT, F_SUM, F_GATHERINGSUM, F_PROFIT"}};
 
 class WorkerDaySums : public ReportServerTest {
  protected:
@@ -45,15 +53,15 @@ class WorkerDaySums : public ReportServerTest {
   }
   static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::SQLite); }
 
-  // The rows of a statement as text, in order: the keys, then the sums
-  // as whole numbers.
-  static QStringList Rows(const QString& aSql) {
+  // The rows of a statement as text, in order: aKeys columns as they
+  // are, the sums as whole numbers.
+  static QStringList Rows(const QString& aSql, int aKeys) {
     QStringList rows;
     QSqlQuery q = Db().Exec(aSql, {});
     while (q.next()) {
       QStringList cells;
       for (int i = 0; i < q.record().count(); ++i)
-        cells << (i < 11 ? q.value(i).toString() : QString::number(q.value(i).toDouble(), 'f', 0));
+        cells << (i < aKeys ? q.value(i).toString() : QString::number(q.value(i).toDouble(), 'f', 0));
       rows << cells.join(u'|');
     }
     return rows;
@@ -61,14 +69,18 @@ class WorkerDaySums : public ReportServerTest {
 
   // The day sums kept, beside the lines summed anew.
   static void ExpectSumsOfTheLines(const char* aAfter) {
-    const QStringList kept = Rows(QStringLiteral("SELECT ") + Keys +
-                                  QStringLiteral(", F_AMOUNT, F_MONEY, F_DEDUCT, F_ROWS FROM T_CONSUMEWORKERSUM ORDER BY ") + Keys);
-    const QStringList lines = Rows(QStringLiteral("SELECT ") + Keys +
-                                   QStringLiteral(", SUM(F_AMOUNT), SUM(F_MONEY), SUM(F_DEDUCT), COUNT(*) FROM "
-                                                  "V_CONSUMEWORKERSHARE GROUP BY ") +
-                                   Keys + QStringLiteral(" ORDER BY ") + Keys);
-    ASSERT_FALSE(lines.isEmpty()) << aAfter;
-    EXPECT_EQ(kept, lines) << aAfter;
+    for (const TSums& t : Sums) {
+      const QString keys = Q(t.keys), sums = Q(t.sums);
+      QStringList summed;
+      for (const QString& c : sums.split(QStringLiteral(", "))) summed << QStringLiteral("SUM(%1)").arg(c);
+      const int n = int(keys.count(u',')) + 1;
+      const QStringList kept = Rows(QStringLiteral("SELECT %1, %2, F_ROWS FROM %3 ORDER BY %1").arg(keys, sums, Q(t.table)), n);
+      const QStringList lines = Rows(QStringLiteral("SELECT %1, %2, COUNT(*) FROM %3 GROUP BY %1 ORDER BY %1")
+                                         .arg(keys, summed.join(QStringLiteral(", ")), Q(t.view)),
+                                     n);
+      ASSERT_FALSE(lines.isEmpty()) << aAfter << ' ' << t.table;
+      EXPECT_EQ(kept, lines) << aAfter << ' ' << t.table;
+    }
   }
 
   static live_checkout::TBill Bill2(const char* aId, const char* aAt, const char* aType) {
@@ -101,7 +113,8 @@ class WorkerDaySums : public ReportServerTest {
     ExpectSumsOfTheLines("checkouts");
     // A line's amount and a technician's commission edited, a line moved
     // to another bill, a technician changed.
-    Sql("UPDATE T_CONSUME SET F_AMOUNT = 3 WHERE F_ID = 'DS1L2'");
+    Sql("UPDATE T_CONSUME SET F_AMOUNT = 3, F_PRICE = 18.5, F_COST = 4 WHERE F_ID = 'DS1L2'");
+    Sql("UPDATE T_RECEIVE SET F_SHOPID = '002' WHERE F_ID = 'DS3R2'");
     Sql("UPDATE T_CONSUMEWORKER SET F_DEDUCT = 12.5, F_ISNAMED = 1, F_ISADDCLOCK = 1 WHERE F_ID = 'DS1W1'");
     Sql("UPDATE T_CONSUME SET F_RECEIVEID = 'DS3R1' WHERE F_ID = 'DS2L3'");
     Sql("UPDATE T_CONSUMEWORKER SET F_WORKERID = 'A03' WHERE F_ID = 'DS3W2'");
@@ -149,12 +162,18 @@ class WorkerDaySums : public ReportServerTest {
                                                                        byWorkerShop);
                            }});
         }
+    for (bool total : {false, true})
+      reads.push_back({Q("analysis") + (total ? Q(" total") : QString()), [=] {
+                         return TBusinessReportRuleClient().GetConsumeAnalyse(
+                             TDateTime::StrToDateTime(Q("2024-05-01 10:00:00")), TDateTime::StrToDateTime(Q("2024-05-10 02:00:00")),
+                             Q("10:00:00"), Q("02:00:00"), Q("'001','002'"), QString(), true, total);
+                       }});
     std::vector<QByteArray> fromSums;
     for (const TRead& r : reads) fromSums.push_back(r.read().toBytes());
     Sql("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '08:00:00' WHERE F_ID = 'BusinessEndTime'");
     for (size_t i = 0; i < reads.size(); ++i) {
       const QByteArray fromLines = reads[i].read().toBytes();
-      EXPECT_GT(fromLines.size(), 200) << reads[i].name.toStdString();
+      EXPECT_GT(fromLines.size(), 150) << reads[i].name.toStdString();
       EXPECT_EQ(fromSums[i], fromLines) << reads[i].name.toStdString();
     }
     Sql("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '02:00:00' WHERE F_ID = 'BusinessEndTime'");

@@ -261,20 +261,17 @@ Variant srv::TBusinessReportRule::GetConsumeAnalyse(TDateTime aStartDate, TDateT
   const QStringList shops = UnquotedList(NotNullText(aShopID));
   const TBusinessDay day(aStratTime, aEndTime);
   const bool byDay = !aIsTotal, byShop = !aIsTotal && aIsChain;
+  // From the day sums and the lines of the period's ends.
   QVariantList values;
-  QString select = byShop ? QStringLiteral("co.F_SHOPID") : QStringLiteral("''");
-  select += QStringLiteral(", ") + (byDay ? day.GroupColumns(Db(), QStringLiteral("co.F_CHECKOUTDATETIME"), values)
-                                          : QStringLiteral("'', 0"));
-  values << DbTime(Db(), aStartDate) << DbTime(Db(), aEndDate);
-  QSqlQuery q = Db().Exec(
-      QStringLiteral("SELECT ") + select + QStringLiteral(", COALESCE(t1.F_NAME, ''), ") + MoneySum(QStringLiteral("c.F_AMOUNT")) +
-          QStringLiteral(", ") + MoneySum(QStringLiteral("c.F_GATHERINGSUM")) +
-          QStringLiteral(" FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
-                         "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
-                         "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
-          ShopAndUser(QStringLiteral("co.F_SHOPID"), shops, QStringLiteral("co.F_USERID"), NotNullText(aUserID), values) +
-          QStringLiteral(" GROUP BY 1, 2, 3, 4"),
-      values);
+  QString sql = QStringLiteral("SELECT ") + (byShop ? QStringLiteral("s.F_SHOPID") : QStringLiteral("''")) +
+                (byDay ? QStringLiteral(", s.F_DATE, s.F_BEFORE") : QStringLiteral(", '', 0")) +
+                QStringLiteral(", COALESCE(t1.F_NAME, ''), SUM(s.F_AMOUNT), SUM(s.F_GATHERINGSUM) FROM ");
+  sql += DayShares(Db(), GoodsDaySums, {aStartDate, aEndDate}, byDay ? &day : nullptr, values);
+  sql += QStringLiteral(" LEFT JOIN T_GOODS g ON g.F_ID = s.F_GOODSID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
+                        "WHERE ") +
+         ShopAndUser(QStringLiteral("s.F_SHOPID"), shops, QStringLiteral("s.F_USERID"), NotNullText(aUserID), values) +
+         QStringLiteral(" GROUP BY 1, 2, 3, 4");
+  QSqlQuery q = Db().Exec(sql, values);
   // Two groups of a moment's calendar date make one business day.
   using TKey = std::tuple<QString, QString, QString>;  // shop, business day, subcategory
   std::map<TKey, std::pair<Currency, Currency>> sums;
@@ -571,18 +568,35 @@ Variant GoodsSaleStat(TDatabase& db, TGoodsLines aLines, const QString& aStartDa
                       const QString& aShopID, int aOption, bool aRoomArea = false) {
   const bool byPrice = aOption == 2;
   QVariantList values;
-  const QString from = GoodsLinesFrom(db, aLines, aStartDate, aEndDate, aShopID, QString(), values, aRoomArea);
-  const QString area = QStringLiteral("COALESCE(rm.F_ROOMAREANAME, '')");
-  QSqlQuery q = db.Exec(
-      QStringLiteral("SELECT c.F_GOODSID, MAX(g.F_NAME), MAX(g.F_GOODSTYPEID), MAX(g.F_GOODSTYPE1ID), MAX(t1.F_NAME), "
-                     "MAX(t.F_NAME), %1, %2, %3, %4, %5%6 ")
-              .arg(byPrice ? QStringLiteral("c.F_PRICE") : QStringLiteral("MAX(c.F_PRICE)"), MoneySum(QStringLiteral("c.F_AMOUNT")),
-                   MoneySum(QStringLiteral("c.F_PRICE * c.F_AMOUNT")), MoneySum(QStringLiteral("c.F_GATHERINGSUM")),
-                   MoneySum(QStringLiteral("(c.F_PRICE - c.F_COST) * c.F_AMOUNT")), aRoomArea ? QStringLiteral(", ") + area : QString()) +
-          from + QStringLiteral(" GROUP BY c.F_GOODSID") + (byPrice ? QStringLiteral(", c.F_PRICE") : QString()) +
-          (aRoomArea ? QStringLiteral(", ") + area : QString()) + QStringLiteral(" ORDER BY 10 DESC, c.F_GOODSID") +
-          (aRoomArea ? QStringLiteral(", 12") : QString()),
-      values);
+  QSqlQuery q;
+  if (aLines == TGoodsLines::CheckedOut && !aRoomArea) {
+    // From the day sums and the lines of the period's ends.
+    QString sql = QStringLiteral("SELECT NULLIF(s.F_GOODSID, ''), MAX(g.F_NAME), MAX(g.F_GOODSTYPEID), MAX(g.F_GOODSTYPE1ID), "
+                                 "MAX(t1.F_NAME), MAX(t.F_NAME), %1, SUM(s.F_AMOUNT), SUM(s.F_SUM), SUM(s.F_GATHERINGSUM), "
+                                 "SUM(s.F_PROFIT) FROM ")
+                      .arg(byPrice ? QStringLiteral("s.F_PRICE") : QStringLiteral("MAX(s.F_PRICE)"));
+    sql += DayShares(db, GoodsDaySums, PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString()), nullptr,
+                     values);
+    sql += QStringLiteral(" LEFT JOIN T_GOODS g ON g.F_ID = s.F_GOODSID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
+                          "LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID WHERE ") +
+           InIds(QStringLiteral("s.F_BILLSHOPID"), UnquotedList(NotNullText(aShopID)), values) +
+           QStringLiteral(" GROUP BY s.F_GOODSID") + (byPrice ? QStringLiteral(", s.F_PRICE") : QString()) +
+           QStringLiteral(" ORDER BY 10 DESC, 1");
+    q = db.Exec(sql, values);
+  } else {
+    const QString from = GoodsLinesFrom(db, aLines, aStartDate, aEndDate, aShopID, QString(), values, aRoomArea);
+    const QString area = QStringLiteral("COALESCE(rm.F_ROOMAREANAME, '')");
+    q = db.Exec(
+        QStringLiteral("SELECT c.F_GOODSID, MAX(g.F_NAME), MAX(g.F_GOODSTYPEID), MAX(g.F_GOODSTYPE1ID), MAX(t1.F_NAME), "
+                       "MAX(t.F_NAME), %1, %2, %3, %4, %5%6 ")
+                .arg(byPrice ? QStringLiteral("c.F_PRICE") : QStringLiteral("MAX(c.F_PRICE)"), MoneySum(QStringLiteral("c.F_AMOUNT")),
+                     MoneySum(QStringLiteral("c.F_PRICE * c.F_AMOUNT")), MoneySum(QStringLiteral("c.F_GATHERINGSUM")),
+                     MoneySum(QStringLiteral("(c.F_PRICE - c.F_COST) * c.F_AMOUNT")), aRoomArea ? QStringLiteral(", ") + area : QString()) +
+            from + QStringLiteral(" GROUP BY c.F_GOODSID") + (byPrice ? QStringLiteral(", c.F_PRICE") : QString()) +
+            (aRoomArea ? QStringLiteral(", ") + area : QString()) + QStringLiteral(" ORDER BY 10 DESC, c.F_GOODSID") +
+            (aRoomArea ? QStringLiteral(", 12") : QString()),
+        values);
+  }
   TPacketBuilder b;
   b.Text(QStringLiteral("F_GOODSID"), 30).Text(QStringLiteral("F_GOODSNAME"), 100).Money(QStringLiteral("F_AMOUNT"));
   b.Money(QStringLiteral("F_MONEY")).Text(QStringLiteral("F_GOODSTYPEID"), 10).Text(QStringLiteral("F_GOODSTYPE1ID"), 10);

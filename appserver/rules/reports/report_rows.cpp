@@ -71,10 +71,16 @@ QString TBusinessDay::Of(const QString& aDate, bool aBeforeEnd) const {
 
 QString TBusinessDay::EndText() const { return TDateTime(FEnd).FormatDateTime(QStringLiteral("hh:nn:ss.zzz")); }
 
-QString WorkerShares(TDatabase& db, const TPeriod& aPeriod, const TBusinessDay* aDay, QVariantList& aValues) {
-  static const QString keys = QStringLiteral(
-      "F_SHOPID, F_USERID, F_CARDPAY, F_WORKERID, F_SERVICE, F_SMALL, F_TYPE1ID, F_ISNAMED, F_ISADDCLOCK, F_AMOUNT, "
-      "F_MONEY, F_DEDUCT");
+const TDaySums WorkerDaySums{"T_CONSUMEWORKERSUM", "V_CONSUMEWORKERSHARE",
+                             "F_SHOPID, F_USERID, F_CARDPAY, F_WORKERID, F_SERVICE, F_SMALL, F_TYPE1ID, F_ISNAMED, "
+                             "F_ISADDCLOCK, F_AMOUNT, F_MONEY, F_DEDUCT"};
+const TDaySums GoodsDaySums{"T_CONSUMESUM", "V_CONSUMESHARE",
+                            "F_SHOPID, F_BILLSHOPID, F_USERID, F_GOODSID, F_PRICE, F_AMOUNT, F_SUM, F_GATHERINGSUM, F_PROFIT"};
+
+QString DayShares(TDatabase& db, const TDaySums& aSums, const TPeriod& aPeriod, const TBusinessDay* aDay,
+                  QVariantList& aValues) {
+  const QString keys = QString::fromLatin1(aSums.columns), table = QString::fromLatin1(aSums.table),
+                view = QString::fromLatin1(aSums.view);
   const QDateTime start = aPeriod.start.toQDateTime(), end = aPeriod.end.toQDateTime();
   // The whole calendar days of the period.
   const QDate first = start.time() == QTime(0, 0) ? start.date() : start.date().addDays(1);
@@ -88,7 +94,7 @@ QString WorkerShares(TDatabase& db, const TPeriod& aPeriod, const TBusinessDay* 
     QString sql = QStringLiteral("SELECT ") +
                   (aDay ? aDay->GroupColumns(db, QStringLiteral("F_MOMENT"), aValues) : QStringLiteral("F_DATE, 0")) +
                   QStringLiteral(", ") + keys +
-                  QStringLiteral(", 1 AS F_ROWS FROM V_CONSUMEWORKERSHARE WHERE F_MOMENT >= ? AND F_MOMENT ") +
+                  QStringLiteral(", 1 AS F_ROWS FROM ") + view + QStringLiteral(" WHERE F_MOMENT >= ? AND F_MOMENT ") +
                   (aOpen ? QStringLiteral("< ?") : QStringLiteral("<= ?"));
     aValues << aFrom << aTo;
     return sql;
@@ -96,7 +102,8 @@ QString WorkerShares(TDatabase& db, const TPeriod& aPeriod, const TBusinessDay* 
   // The day sums first: their select list names the columns.
   QString sql = QStringLiteral("SELECT F_DATE, ") +
                 (aDay && aDay->IsCrossing() ? QStringLiteral("F_BEFORE") : QStringLiteral("0 AS F_BEFORE")) +
-                QStringLiteral(", ") + keys + QStringLiteral(", F_ROWS FROM T_CONSUMEWORKERSUM WHERE F_DATE >= ? AND F_DATE <= ?");
+                QStringLiteral(", ") + keys + QStringLiteral(", F_ROWS FROM ") + table +
+                QStringLiteral(" WHERE F_DATE >= ? AND F_DATE <= ?");
   if (!sums) {
     aValues << QStringLiteral("1") << QStringLiteral("0");  // none
     sql += QStringLiteral(" UNION ALL ") + lines(DbTime(db, aPeriod.start), DbTime(db, aPeriod.end), false);

@@ -110,16 +110,28 @@ class TSqliteRows {
   sqlite3_stmt* FSt = nullptr;
 };
 
-// The technicians' shares of the lines checked out in the period, summed
-// by calendar date of the checkout: "(...) s" with the columns F_DATE and
-// F_BEFORE (as aDay's GroupColumns, 0 without aDay), F_SHOPID, F_USERID,
-// F_CARDPAY, F_WORKERID, F_SERVICE, F_SMALL, F_TYPE1ID, F_ISNAMED,
-// F_ISADDCLOCK (texts '' for none, flags 0 or 1) and the sums F_AMOUNT,
-// F_MONEY, F_DEDUCT (ten-thousandths, as MoneySum) and F_ROWS; the values
-// bound. The whole days come from the day sums the checkout keeps, the
-// ends of the period (and every day when the sums' business end time is
-// not aDay's) from the lines.
-QString WorkerShares(TDatabase& db, const TPeriod& aPeriod, const TBusinessDay* aDay, QVariantList& aValues);
+// The day sums the checkout keeps of the checked-out lines: the table, the
+// view of its lines and the columns besides F_DATE, F_BEFORE and F_ROWS.
+struct TDaySums {
+  const char* table;
+  const char* view;
+  const char* columns;
+};
+// The technicians' shares: F_SHOPID, F_USERID, F_CARDPAY, F_WORKERID,
+// F_SERVICE, F_SMALL, F_TYPE1ID, F_ISNAMED, F_ISADDCLOCK (texts '' for
+// none, flags 0 or 1) and F_AMOUNT, F_MONEY, F_DEDUCT.
+extern const TDaySums WorkerDaySums;
+// The lines: F_SHOPID (the checkout's), F_BILLSHOPID (the bill's),
+// F_USERID, F_GOODSID, F_PRICE and F_AMOUNT, F_SUM (price times amount),
+// F_GATHERINGSUM, F_PROFIT ((price - cost) times amount).
+extern const TDaySums GoodsDaySums;
+// The sums of the lines checked out in the period: "(...) s" with F_DATE
+// and F_BEFORE (as aDay's GroupColumns, 0 without aDay), the columns and
+// F_ROWS, sums in ten-thousandths (as MoneySum); the values bound. The
+// whole days come from the day sums, the ends of the period (and every day
+// when the sums' business end time is not aDay's) from the lines.
+QString DayShares(TDatabase& db, const TDaySums& aSums, const TPeriod& aPeriod, const TBusinessDay* aDay,
+                  QVariantList& aValues);
 
 // Reads of a query's columns.
 QString TextAt(const QSqlQuery& q, int i);

@@ -57,7 +57,7 @@ Variant srv::TBusinessReportRule::GetWorkerConsumesStata(const QString& aStartDa
   QVariantList values;
   const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
   QString sql = QStringLiteral("SELECT s.F_WORKERID, wk.F_ID, wk.F_NAME, SUM(s.F_AMOUNT), SUM(s.F_MONEY), SUM(s.F_DEDUCT) FROM ") +
-                WorkerShares(Db(), p, nullptr, values) +
+                DayShares(Db(), WorkerDaySums, p, nullptr, values) +
                 QStringLiteral(" JOIN T_WORKER wk ON wk.F_ARCHIVESID = s.F_WORKERID WHERE ");
   sql += InIds(QStringLiteral("s.F_SHOPID"), UnquotedList(NotNullText(aShopId)), values);
   QSqlQuery q = Db().Exec(sql + QStringLiteral(" GROUP BY s.F_WORKERID, wk.F_ID, wk.F_NAME ORDER BY wk.F_ID, s.F_WORKERID"),

@@ -130,7 +130,7 @@ Variant srv::TBusinessReportRule::GetWorkerDeductReport(
     QString sql = QStringLiteral(
                       "SELECT s.F_WORKERID, s.F_SHOPID, s.F_SERVICE, s.F_ISNAMED, s.F_ISADDCLOCK, t1.F_NAME, s.F_CARDPAY, "
                       "SUM(s.F_AMOUNT), SUM(s.F_MONEY), SUM(s.F_DEDUCT) FROM ") +
-                  WorkerShares(db, p, nullptr, values) +
+                  DayShares(db, WorkerDaySums, p, nullptr, values) +
                   QStringLiteral(" JOIN T_WORKER wk ON wk.F_ARCHIVESID = s.F_WORKERID "
                                  "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = s.F_TYPE1ID WHERE 1 = 1");
     sql += restrict(IsWorkerShopID ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("s.F_SHOPID"), QStringLiteral("s.F_USERID"),

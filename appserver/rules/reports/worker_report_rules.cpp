@@ -52,7 +52,7 @@ Variant Performance(TDatabase& db, TKind aKind, const QString& aStartDate, const
                                                : QStringLiteral("s.F_SERVICE = 1 AND NOT ") + named;
   QString sql = QStringLiteral("SELECT wk.F_ID, s.F_WORKERID, s.F_DATE, s.F_BEFORE, SUM(s.F_AMOUNT), SUM(s.F_MONEY), "
                                "SUM(s.F_DEDUCT) FROM ") +
-                WorkerShares(db, p, &day, values) +
+                DayShares(db, WorkerDaySums, p, &day, values) +
                 QStringLiteral(" JOIN T_WORKER wk ON wk.F_ARCHIVESID = s.F_WORKERID WHERE ");
   sql += InIds(aIsWorkerShopId ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("s.F_SHOPID"), UnquotedList(aShopID), values);
   if (!aWorkerID.isEmpty()) {
