@@ -161,6 +161,31 @@ TEST_F(WorkerReport, MaterialsByCommissionRowAndByTechnician) {
   EXPECT_EQ(d.RecordCount(), 4);
 }
 
+// The window passes the technicians' job titles: the lines worked in other
+// titles use no materials of theirs; no list is every line.
+TEST_F(WorkerReport, MaterialsOfTheListedJobTitlesOnly) {
+  Sql("UPDATE T_CONSUMEWORKER SET F_HEADSHIPID = 'H2' WHERE F_ID = 'B1-L1-W'");
+  const struct {
+    const char* headships;
+    int lines;
+    int oil;  // 01's 精油 in all shops
+  } cases[] = {{"", 4, 4}, {"'H1'", 3, 2}, {"'H1','H2'", 4, 4}, {"'$defaultheadshipid$'", 0, -1}};
+  for (const auto& c : cases) {
+    const QString headships = QString::fromUtf8(c.headships);
+    TClientDataSet d;
+    TWorkerReportRule::GetWorkerExpendGoods(Start, End, DayStart, DayEnd, QStringLiteral("'001'"), QString(), headships, &d);
+    EXPECT_EQ(d.RecordCount(), c.lines) << c.headships;
+    TWorkerReportRule::GetWorkerExpendGoodsCollect(Start, End, DayStart, DayEnd, QString(), QString(), headships, &d);
+    if (c.oil < 0) {
+      EXPECT_EQ(d.RecordCount(), 0) << c.headships;
+    } else {
+      ASSERT_TRUE(Find(d, QStringLiteral("技师工号"), {V("01")})) << c.headships;
+      EXPECT_EQ(Money(d, "耗材|精油"), Currency(c.oil)) << c.headships;
+    }
+  }
+  Sql("UPDATE T_CONSUMEWORKER SET F_HEADSHIPID = 'H1' WHERE F_ID = 'B1-L1-W'");
+}
+
 TEST(WorkerReportFilter, TextsOfTheResultFilter) {
   const QString perf = QStringLiteral(
       "(f_serverMONEY <> 0 or f_NOserverMONEY <> 0 or f_GoodMONEY <> 0 or F_SUPPLEMENT <> 0 or f_GoodDeduct <> 0 or "

@@ -250,13 +250,16 @@ namespace {
 
 // The materials of the services (their composition): one row per
 // technician's line and material, in the lines' order and the
-// composition's; or summed per technician, service and material.
+// composition's; or summed per technician, service and material. Only the
+// lines worked in the job titles of aHeadships (quoted ids) when given.
 Variant ExpendUses(TDatabase& db, bool aCollect, const QString& aStartDate, const QString& aEndDate,
-                   const QString& aStartTime, const QString& aEndTime, const QString& aShopId, const QString& aWorkerId) {
+                   const QString& aStartTime, const QString& aEndTime, const QString& aShopId, const QString& aWorkerId,
+                   const QString& aHeadships) {
   QVariantList values;
-  const QString from = LinesFrom(db, PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime), aShopId, aWorkerId, false, values)
-                           .replace(QStringLiteral("WHERE "),
-                                    QStringLiteral("JOIN T_GOODSDETAIL d ON d.F_GOODSID = c.F_GOODSID WHERE "));
+  QString from = LinesFrom(db, PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime), aShopId, aWorkerId, false, values)
+                     .replace(QStringLiteral("WHERE "), QStringLiteral("JOIN T_GOODSDETAIL d ON d.F_GOODSID = c.F_GOODSID WHERE "));
+  const QStringList headships = UnquotedList(aHeadships);
+  if (!headships.isEmpty()) from += QStringLiteral(" AND ") + InIds(QStringLiteral("cw.F_HEADSHIPID"), headships, values);
   if (!aCollect) {
     static const std::vector<TColumn> columns = {
         {"f_showworkerid", 'T', 10, "COALESCE(wk.F_ID, '')"}, {"f_workerid", 'T', 10, "COALESCE(cw.F_WORKERID, '')"},
@@ -296,17 +299,22 @@ Variant ExpendUses(TDatabase& db, bool aCollect, const QString& aStartDate, cons
 }  // namespace
 
 // The materials each technician's checked-out services used, by the
-// services' composition.
+// services' composition: of the lines worked in the technicians' job
+// titles (aMinstrHeadShipIDs, quoted) when the list is given.
 Variant srv::TWorkerRule::GetWorkerExpendGoods(const QString& aStartDate, const QString& aEndDate,
                                                const QString& aStartTime, const QString& aEndTime,
-                                               const QString& aShopId, const QString& aWorkerId, const QString&) {
-  return ExpendUses(Db(), false, aStartDate, aEndDate, aStartTime, aEndTime, NotNullText(aShopId), NotNullText(aWorkerId));
+                                               const QString& aShopId, const QString& aWorkerId,
+                                               const QString& aMinstrHeadShipIDs) {
+  return ExpendUses(Db(), false, aStartDate, aEndDate, aStartTime, aEndTime, NotNullText(aShopId), NotNullText(aWorkerId),
+                    NotNullText(aMinstrHeadShipIDs));
 }
 
 Variant srv::TWorkerRule::GetWorkerExpendGoodsCollect(const QString& aStartDate, const QString& aEndDate,
                                                       const QString& aStartTime, const QString& aEndTime,
-                                                      const QString& aShopId, const QString& aWorkerId, const QString&) {
-  return ExpendUses(Db(), true, aStartDate, aEndDate, aStartTime, aEndTime, NotNullText(aShopId), NotNullText(aWorkerId));
+                                                      const QString& aShopId, const QString& aWorkerId,
+                                                      const QString& aMinstrHeadShipIDs) {
+  return ExpendUses(Db(), true, aStartDate, aEndDate, aStartTime, aEndTime, NotNullText(aShopId), NotNullText(aWorkerId),
+                    NotNullText(aMinstrHeadShipIDs));
 }
 
 // The materials of the shop's services with their subcategories.
