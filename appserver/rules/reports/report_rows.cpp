@@ -7,6 +7,7 @@
 
 #include "appserver/rules/row_reader.h"
 #include "appserver/server_rule.h"
+#include "appserver/sql_dialect.h"
 #include "platform/packet_codec.h"
 
 namespace report_rows {
@@ -115,6 +116,23 @@ QString DayShares(TDatabase& db, const TDaySums& aSums, const TPeriod& aPeriod, 
   sql += QStringLiteral(" UNION ALL ") + lines(DbTime(db, aPeriod.start), midnight(first), true);
   sql += QStringLiteral(" UNION ALL ") + lines(midnight(last.addDays(1)), DbTime(db, aPeriod.end), false);
   return u'(' + sql + QStringLiteral(") s");
+}
+
+QString SatisfactionLines(TDatabase& db) {
+  // A year's lines walked for none marked cost more than every marked line
+  // of the shop's history looked up while they are few.
+  const bool few = db.Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM T_CONSUME WHERE F_SATISFYCOMSUMEWORKERID "
+                                            "IS NOT NULL LIMIT 20000) m"),
+                             {})
+                       .toInt() < 20000;
+  if (!few)
+    return QStringLiteral(" FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
+                          "JOIN T_CONSUMEWORKER sw ON sw.F_ID = c.F_SATISFYCOMSUMEWORKERID ");
+  // SQLite joins a CROSS JOIN in the order written.
+  const QString join = db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite ? QStringLiteral(" CROSS JOIN ")
+                                                                              : QStringLiteral(" JOIN ");
+  return QStringLiteral(" FROM T_CONSUME c") + join + QStringLiteral("T_RECEIVE r ON r.F_ID = c.F_RECEIVEID") + join +
+         QStringLiteral("T_CHECKOUT co ON co.F_ID = r.F_CHECKOUTID JOIN T_CONSUMEWORKER sw ON sw.F_ID = c.F_SATISFYCOMSUMEWORKERID ");
 }
 
 QString MoneySum(const QString& aExpression) {

@@ -133,6 +133,12 @@ extern const TDaySums GoodsDaySums;
 QString DayShares(TDatabase& db, const TDaySums& aSums, const TPeriod& aPeriod, const TBusinessDay* aDay,
                   QVariantList& aValues);
 
+// " FROM " the checked-out lines that name a technician's row for his
+// satisfaction mark (c, r, co and that row sw): from the marks' index when
+// few lines carry one, else from the checkouts by time. The caller's WHERE
+// starts with "c.F_SATISFYCOMSUMEWORKERID IS NOT NULL".
+QString SatisfactionLines(TDatabase& db);
+
 // Reads of a query's columns.
 QString TextAt(const QSqlQuery& q, int i);
 Currency MoneyAt(TDatabase& db, const QSqlQuery& q, int i);

@@ -106,8 +106,6 @@ Variant srv::TBusinessReportRule::GetWorkerDeductReport(
   }
   // The lines: by technician, shop, kind, clock, goods type and pay type.
   const QString shopColumn = IsWorkerShopID ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("co.F_SHOPID");
-  const QString from = QStringLiteral(
-      " FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID ");
   auto period = [&](const QString& aColumn, QVariantList& aValues) {
     aValues << DbTime(db, p.start) << DbTime(db, p.end);
     return aColumn + QStringLiteral(" >= ? AND ") + aColumn + QStringLiteral(" <= ?");
@@ -178,9 +176,9 @@ Variant srv::TBusinessReportRule::GetWorkerDeductReport(
   {
     // Satisfaction marks: the lines that reward a technician's service.
     QVariantList values;
-    QString sql = QStringLiteral("SELECT sw.F_WORKERID, COUNT(*), ") + MoneySum(QStringLiteral("c.F_GATHERINGSUM")) + from +
-                  QStringLiteral("JOIN T_CONSUMEWORKER sw ON sw.F_ID = c.F_SATISFYCOMSUMEWORKERID JOIN T_WORKER wk ON "
-                                 "wk.F_ARCHIVESID = sw.F_WORKERID WHERE ");
+    QString sql = QStringLiteral("SELECT sw.F_WORKERID, COUNT(*), ") + MoneySum(QStringLiteral("c.F_GATHERINGSUM")) +
+                  SatisfactionLines(db) +
+                  QStringLiteral("JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID WHERE c.F_SATISFYCOMSUMEWORKERID IS NOT NULL AND ");
     sql += period(QStringLiteral("co.F_CHECKOUTDATETIME"), values);
     sql += restrict(shopColumn, QStringLiteral("co.F_USERID"), values);
     sql += QStringLiteral(" GROUP BY sw.F_WORKERID");

@@ -170,11 +170,9 @@ Variant srv::TWorkerRule::GetWorkerSatisfied(const QString& aStartDate, const QS
   values << DbTime(Db(), p.start) << DbTime(Db(), p.end);
   QString sql = QStringLiteral("SELECT wk.F_ID, ") + dayColumns + QStringLiteral(", ") +
                 MoneySum(QStringLiteral("COALESCE(c.F_GATHERINGSUM, 0)")) +
-                QStringLiteral(
-                    ", COUNT(*) FROM T_CHECKOUT co "
-                    "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
-                    "JOIN T_CONSUMEWORKER sw ON sw.F_ID = c.F_SATISFYCOMSUMEWORKERID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
-                    "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ");
+                QStringLiteral(", COUNT(*)") + SatisfactionLines(Db()) +
+                QStringLiteral("JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID WHERE c.F_SATISFYCOMSUMEWORKERID IS NOT NULL "
+                               "AND co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ");
   sql += InIds(aIsWorkerShopId ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
   if (!NotNullText(aWorkerID).isEmpty()) {
     sql += QStringLiteral(" AND wk.F_ID = ?");
