@@ -140,40 +140,44 @@ void BM_WorkerTotalsMonth(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkerTotalsMonth)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5))->UseRealTime();
 
-// The floor: the statements of the three performance reads (the month's
-// commission rows summed by technician and business day), the recharges by
-// seller and the satisfaction lines, run directly.
+// The floor of the technician totals: the statements of the three
+// performance reads (the day sums and the lines of the period's ends by
+// technician and business day), the recharges by seller and the
+// satisfaction lines, run directly.
+int64_t WorkerTotalsRows(TDatabase& db, const char* aStart, const char* aEnd) {
+  const report_rows::TBusinessDay day(Q("10:00:00"), Q("02:00:00"));
+  const report_rows::TPeriod period{TDateTime::StrToDateTime(Q(aStart)), TDateTime::StrToDateTime(Q(aEnd))};
+  int64_t rows = 0;
+  for (const char* kind : {"s.F_SERVICE = 1 AND s.F_ISNAMED = 0", "s.F_SERVICE = 1 AND s.F_ISNAMED = 1", "s.F_SERVICE = 0"}) {
+    QVariantList values;
+    QString sql = QStringLiteral("SELECT wk.F_ID, s.F_WORKERID, s.F_DATE, s.F_BEFORE, SUM(s.F_AMOUNT), SUM(s.F_MONEY), "
+                                 "SUM(s.F_DEDUCT) FROM ") +
+                  report_rows::DayShares(db, report_rows::WorkerDaySums, period, &day, values) +
+                  QStringLiteral(" JOIN T_WORKER wk ON wk.F_ARCHIVESID = s.F_WORKERID WHERE wk.F_SHOPID IN (?) AND ") +
+                  Q(kind) + QStringLiteral(" GROUP BY wk.F_ID, s.F_WORKERID, s.F_DATE, s.F_BEFORE");
+    values << Q("001");
+    QSqlQuery q = db.Exec(sql, values);
+    while (q.next()) ++rows;
+  }
+  const QVariantList plain{db.ToDb(Variant(period.start), TColumnKind::DateTime),
+                           db.ToDb(Variant(period.end), TColumnKind::DateTime), Q("001")};
+  for (const QString& sql :
+       {QStringLiteral("SELECT wk.F_ID, sw.F_WORKERID, s.F_DATETIME, sw.F_MONEY, sw.F_DEDUCT FROM T_SUPPLEMENTWORKER sw "
+                       "JOIN T_SUPPLEMENT s ON s.F_ID = sw.F_SUPPLEMENTID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
+                       "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND wk.F_SHOPID IN (?)"),
+        QStringLiteral("SELECT wk.F_ID, co.F_CHECKOUTDATETIME, c.F_GATHERINGSUM") + report_rows::SatisfactionLines(db) +
+            QStringLiteral("JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID WHERE c.F_SATISFYCOMSUMEWORKERID IS NOT NULL "
+                           "AND co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND wk.F_SHOPID IN (?)")}) {
+    QSqlQuery q = db.Exec(sql, plain);
+    while (q.next()) ++rows;
+  }
+  return rows;
+}
+
 void BM_WorkerTotalsMonthFloor(benchmark::State& state) {
   Shop();
-  const QVariantList month{Q("02:00:00.000"), Time(MonthStart), Time(MonthEnd), Q("001")};
-  const QString sums = QStringLiteral(
-      "SELECT wk.F_ID, cw.F_WORKERID, SUBSTR(co.F_CHECKOUTDATETIME, 1, 10), CASE WHEN SUBSTR(co.F_CHECKOUTDATETIME, 12) "
-      "<= ? THEN 1 ELSE 0 END, SUM(ROUND(c.F_AMOUNT * 10000)), SUM(ROUND(cw.F_MONEY * 10000)), "
-      "SUM(ROUND(cw.F_DEDUCT * 10000)) FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID "
-      "JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID "
-      "JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
-      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND wk.F_SHOPID IN (?) AND %1 "
-      "GROUP BY wk.F_ID, cw.F_WORKERID, 3, 4");
-  const QStringList kinds{
-      QStringLiteral("COALESCE(g.F_TIMEKEEPING, 0) > 0 AND NOT COALESCE(cw.F_ISNAMED, 0) <> 0"),
-      QStringLiteral("COALESCE(g.F_TIMEKEEPING, 0) > 0 AND COALESCE(cw.F_ISNAMED, 0) <> 0"),
-      QStringLiteral("NOT (COALESCE(g.F_TIMEKEEPING, 0) > 0)")};
-  const QVariantList plain{Time(MonthStart), Time(MonthEnd), Q("001")};
-  const QString sellers = QStringLiteral(
-      "SELECT wk.F_ID, sw.F_WORKERID, s.F_DATETIME, sw.F_MONEY, sw.F_DEDUCT FROM T_SUPPLEMENTWORKER sw "
-      "JOIN T_SUPPLEMENT s ON s.F_ID = sw.F_SUPPLEMENTID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
-      "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND wk.F_SHOPID IN (?)");
-  const QString satisfied = QStringLiteral(
-      "SELECT wk.F_ID, co.F_CHECKOUTDATETIME, c.F_GATHERINGSUM FROM T_CHECKOUT co "
-      "JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
-      "JOIN T_CONSUMEWORKER sw ON sw.F_ID = c.F_SATISFYCOMSUMEWORKERID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
-      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND wk.F_SHOPID IN (?)");
   int64_t rows = 0;
-  for (auto _ : state) {
-    rows = 0;
-    for (const QString& kind : kinds) rows += ReadAll(sums.arg(kind), month);
-    rows += ReadAll(sellers, plain) + ReadAll(satisfied, plain);
-  }
+  for (auto _ : state) rows = WorkerTotalsRows(Shop().Db(), MonthStart, MonthEnd);
   state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_WorkerTotalsMonthFloor)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5))->UseRealTime();
@@ -272,12 +276,17 @@ BENCHMARK(BM_ConsumeDetailMonthFloor)->Unit(benchmark::kMillisecond)->Iterations
 
 void BM_GoodsRankingMonthFloor(benchmark::State& state) {
   Shop();
-  const QVariantList month{Time(MonthStart), Time(MonthEnd), Q("001")};
-  const QString sql = QStringLiteral("SELECT c.F_GOODSID, MAX(g.F_NAME), SUM(c.F_AMOUNT), SUM(c.F_GATHERINGSUM), "
-                                     "SUM(c.F_COST * c.F_AMOUNT) ") +
-                      MonthLines + QStringLiteral(" GROUP BY c.F_GOODSID ORDER BY 4 DESC");
+  QVariantList values;
+  const QString sql = QStringLiteral("SELECT s.F_GOODSID, MAX(g.F_NAME), SUM(s.F_AMOUNT), SUM(s.F_GATHERINGSUM), "
+                                     "SUM(s.F_PROFIT) FROM ") +
+                      report_rows::DayShares(Shop().Db(), report_rows::GoodsDaySums,
+                                             {TDateTime::StrToDateTime(Q(MonthStart)), TDateTime::StrToDateTime(Q(MonthEnd))},
+                                             nullptr, values) +
+                      QStringLiteral(" LEFT JOIN T_GOODS g ON g.F_ID = s.F_GOODSID WHERE s.F_BILLSHOPID = ? "
+                                     "GROUP BY s.F_GOODSID ORDER BY 4 DESC");
+  values << Q("001");
   int64_t rows = 0;
-  for (auto _ : state) rows = ReadAll(sql, month);
+  for (auto _ : state) rows = ReadAll(sql, values);
   state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_GoodsRankingMonthFloor)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3))->UseRealTime();
@@ -483,23 +492,8 @@ BENCHMARK(BM_WorkerTotals)->Apply(Periods);
 void BM_WorkerTotalsFloor(benchmark::State& state) {
   TDatabase& db = Engine(state.range(1));
   const TSpan span = Span(state.range(0));
-  QVariantList period;
-  const QString day = report_rows::TBusinessDay(Q("10:00:00"), Q("02:00:00")).GroupColumns(db, Q("co.F_CHECKOUTDATETIME"), period);
-  period << TimeOn(db, span.start) << TimeOn(db, span.end) << Q("001");
-  const QString sums = QStringLiteral("SELECT wk.F_ID, cw.F_WORKERID, ") + day + QStringLiteral(
-      ", SUM(ROUND(c.F_AMOUNT * 10000)), SUM(ROUND(cw.F_MONEY * 10000)), "
-      "SUM(ROUND(cw.F_DEDUCT * 10000)) FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID "
-      "JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID "
-      "JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
-      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND wk.F_SHOPID IN (?) "
-      "GROUP BY wk.F_ID, cw.F_WORKERID, 3, 4");
-  const QVariantList plain{TimeOn(db, span.start), TimeOn(db, span.end), Q("001")};
-  const QString sellers = QStringLiteral(
-      "SELECT wk.F_ID, sw.F_WORKERID, s.F_DATETIME, sw.F_MONEY, sw.F_DEDUCT FROM T_SUPPLEMENTWORKER sw "
-      "JOIN T_SUPPLEMENT s ON s.F_ID = sw.F_SUPPLEMENTID JOIN T_WORKER wk ON wk.F_ARCHIVESID = sw.F_WORKERID "
-      "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND wk.F_SHOPID IN (?)");
   int64_t rows = 0;
-  for (auto _ : state) rows = ReadOn(db, sums, period) + ReadOn(db, sellers, plain);
+  for (auto _ : state) rows = WorkerTotalsRows(db, span.start, span.end);
   state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_WorkerTotalsFloor)->Apply(Periods);

@@ -148,20 +148,29 @@ void BM_GoodsSaleDetailFloor(benchmark::State& state) {
   state.counters["rows"] = double(rows);
 }
 
+// The floor: the day sums and the lines of the period's ends, grouped by
+// item.
 void BM_GoodsRankingFloor(benchmark::State& state) {
   const TSqlDialect::Kind kind = Kind(state);
   Shop(kind);
   const TSpan span = Span(state);
-  const QString sql = QStringLiteral("SELECT c.F_GOODSID, MAX(g.F_NAME), SUM(c.F_AMOUNT), SUM(c.F_GATHERINGSUM), "
-                                     "SUM(c.F_COST * c.F_AMOUNT) ") +
-                      Lines + QStringLiteral(" GROUP BY c.F_GOODSID ORDER BY 4 DESC");
+  QVariantList values;
+  const QString sql = QStringLiteral("SELECT s.F_GOODSID, MAX(g.F_NAME), SUM(s.F_AMOUNT), SUM(s.F_GATHERINGSUM), "
+                                     "SUM(s.F_PROFIT) FROM ") +
+                      report_rows::DayShares(Shop(kind).Db(), report_rows::GoodsDaySums,
+                                             {TDateTime::StrToDateTime(Q(span.start)), TDateTime::StrToDateTime(Q(span.end))},
+                                             nullptr, values) +
+                      QStringLiteral(" LEFT JOIN T_GOODS g ON g.F_ID = s.F_GOODSID WHERE s.F_BILLSHOPID = ? "
+                                     "GROUP BY s.F_GOODSID ORDER BY 4 DESC");
+  values << Q("001");
   int64_t rows = 0;
-  for (auto _ : state) rows = ReadAll(sql, {Time(span.start, kind), Time(span.end, kind), Q("001")}, kind);
+  for (auto _ : state) rows = ReadAll(sql, values, kind);
   state.counters["rows"] = double(rows);
 }
 
 // The consumption analysis beside the takings (hand-over and 营业分类),
-// per business day, and its floor: the same sums grouped in SQL.
+// per business day, and its floor: the same sums grouped in SQL from the
+// day sums.
 void BM_ConsumeAnalyse(benchmark::State& state) {
   const TSqlDialect::Kind kind = Kind(state);
   Shop(kind);
@@ -183,11 +192,13 @@ void BM_ConsumeAnalyseFloor(benchmark::State& state) {
   Shop(kind);
   const TSpan span = Span(state);
   QVariantList values;
-  const QString day = report_rows::TBusinessDay(Q("10:00:00"), Q("02:00:00"))
-                          .GroupColumns(Shop(kind).Db(), QStringLiteral("co.F_CHECKOUTDATETIME"), values);
-  values << Time(span.start, kind) << Time(span.end, kind) << Q("001");
-  const QString sql = QStringLiteral("SELECT ") + day + QStringLiteral(", g.F_GOODSTYPE1ID, SUM(c.F_AMOUNT), SUM(c.F_GATHERINGSUM) ") +
-                      Lines + QStringLiteral(" GROUP BY 1, 2, 3");
+  const report_rows::TBusinessDay day(Q("10:00:00"), Q("02:00:00"));
+  const QString sql = QStringLiteral("SELECT s.F_DATE, s.F_BEFORE, g.F_GOODSTYPE1ID, SUM(s.F_AMOUNT), SUM(s.F_GATHERINGSUM) FROM ") +
+                      report_rows::DayShares(Shop(kind).Db(), report_rows::GoodsDaySums,
+                                             {TDateTime::StrToDateTime(Q(span.start)), TDateTime::StrToDateTime(Q(span.end))},
+                                             &day, values) +
+                      QStringLiteral(" LEFT JOIN T_GOODS g ON g.F_ID = s.F_GOODSID WHERE s.F_SHOPID = ? GROUP BY 1, 2, 3");
+  values << Q("001");
   int64_t rows = 0;
   for (auto _ : state) rows = ReadAll(sql, values, kind);
   state.counters["rows"] = double(rows);
