@@ -1,7 +1,8 @@
 // The day sums that the checkout keeps of the lines and their technicians
 // for the reports: after every road that writes a bill's rows (checkout,
-// lines edited and moved, the checkout undone for an edit, the bill
-// deleted, a goods item's kind changed, the business end time changed)
+// an open bill's lines, lines edited and moved, the checkout undone for an
+// edit, the bill deleted, a goods item's kind changed, the business end
+// time changed)
 // they equal the lines summed anew, on SQLite and on PostgreSQL; and the
 // per-day reports read from them give the answers the lines give.
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@ const TSums Sums[] = {
      "F_DATE, F_BEFORE, F_SHOPID, F_USERID, F_CARDPAY, F_WORKERID, F_SERVICE, F_SMALL, F_TYPE1ID, F_ISNAMED, F_ISADDCLOCK",
      "F_AMOUNT, F_MONEY, F_DEDUCT"},
     {"T_CONSUMESUM", "V_CONSUMESHARE", "F_DATE, F_BEFORE, F_SHOPID, F_BILLSHOPID, F_USERID, F_GOODSID, F_PRICEKEY, F_PRICE",
+     "F_AMOUNT, F_SUM, F_GATHERINGSUM, F_PROFIT"},
+    {"T_CONSUMEENTRYSUM", "V_CONSUMEENTRYSHARE", "F_DATE, F_BEFORE, F_BILLSHOPID, F_GOODSID, F_PRICEKEY, F_PRICE",
      "F_AMOUNT, F_SUM, F_GATHERINGSUM, F_PROFIT"}};
 
 class WorkerDaySums : public ReportServerTest {
@@ -111,6 +114,12 @@ class WorkerDaySums : public ReportServerTest {
     live_checkout::CheckOut(Bill2("DS2", "2024-05-05 23:30:00", "储值卡"));
     live_checkout::CheckOut(Bill2("DS3", "2024-05-06 01:00:00", "现金"));
     ExpectSumsOfTheLines("checkouts");
+    // A bill still open: its lines count by their entry.
+    Sql("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_DATETIME) VALUES ('DSO', '001', ?)", {Time("2024-05-05 20:00:00")});
+    Sql("INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_PRICE, F_AMOUNT, F_GATHERINGSUM, F_ENTERDATETIME) "
+        "VALUES ('DSOL', 'DSO', 'G1', 20, 2, 40, ?)", {Time("2024-05-05 20:05:00")});
+    Sql("UPDATE T_CONSUME SET F_ENTERDATETIME = ? WHERE F_ID = 'DSOL'", {Time("2024-05-06 01:00:00")});
+    ExpectSumsOfTheLines("an open bill");
     // A line's amount and a technician's commission edited, a line moved
     // to another bill, a technician changed.
     Sql("UPDATE T_CONSUME SET F_AMOUNT = 3, F_PRICE = 18.5, F_COST = 4 WHERE F_ID = 'DS1L2'");

@@ -569,13 +569,13 @@ Variant GoodsSaleStat(TDatabase& db, TGoodsLines aLines, const QString& aStartDa
   const bool byPrice = aOption == 2;
   QVariantList values;
   QSqlQuery q;
-  if (aLines == TGoodsLines::CheckedOut && !aRoomArea) {
+  if (aLines != TGoodsLines::EnteredOpen && !aRoomArea) {
     // From the day sums and the lines of the period's ends.
     QString sql = QStringLiteral("SELECT NULLIF(s.F_GOODSID, ''), MAX(g.F_NAME), MAX(g.F_GOODSTYPEID), MAX(g.F_GOODSTYPE1ID), "
                                  "MAX(t1.F_NAME), MAX(t.F_NAME), %1, SUM(s.F_AMOUNT), SUM(s.F_SUM), SUM(s.F_GATHERINGSUM), "
                                  "SUM(s.F_PROFIT) FROM ")
                       .arg(byPrice ? QStringLiteral("s.F_PRICE") : QStringLiteral("MAX(s.F_PRICE)"));
-    sql += DayShares(db, GoodsDaySums, PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString()), nullptr,
+    sql += DayShares(db, aLines == TGoodsLines::CheckedOut ? GoodsDaySums : EntryDaySums, PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString()), nullptr,
                      values);
     sql += QStringLiteral(" LEFT JOIN T_GOODS g ON g.F_ID = s.F_GOODSID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
                           "LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID WHERE ") +

@@ -77,6 +77,8 @@ const TDaySums WorkerDaySums{"T_CONSUMEWORKERSUM", "V_CONSUMEWORKERSHARE",
                              "F_ISADDCLOCK, F_AMOUNT, F_MONEY, F_DEDUCT"};
 const TDaySums GoodsDaySums{"T_CONSUMESUM", "V_CONSUMESHARE",
                             "F_SHOPID, F_BILLSHOPID, F_USERID, F_GOODSID, F_PRICE, F_AMOUNT, F_SUM, F_GATHERINGSUM, F_PROFIT"};
+const TDaySums EntryDaySums{"T_CONSUMEENTRYSUM", "V_CONSUMEENTRYSHARE",
+                            "F_BILLSHOPID, F_GOODSID, F_PRICE, F_AMOUNT, F_SUM, F_GATHERINGSUM, F_PROFIT"};
 
 QString DayShares(TDatabase& db, const TDaySums& aSums, const TPeriod& aPeriod, const TBusinessDay* aDay,
                   QVariantList& aValues) {

@@ -125,6 +125,9 @@ extern const TDaySums WorkerDaySums;
 // F_USERID, F_GOODSID, F_PRICE and F_AMOUNT, F_SUM (price times amount),
 // F_GATHERINGSUM, F_PROFIT ((price - cost) times amount).
 extern const TDaySums GoodsDaySums;
+// Every bill's lines by the date of their entry: F_BILLSHOPID, F_GOODSID,
+// F_PRICE and the sums of GoodsDaySums.
+extern const TDaySums EntryDaySums;
 // The sums of the lines checked out in the period: "(...) s" with F_DATE
 // and F_BEFORE (as aDay's GroupColumns, 0 without aDay), the columns and
 // F_ROWS, sums in ten-thousandths (as MoneySum); the values bound. The
