@@ -21,6 +21,7 @@
 #include "appserver/database.h"
 #include "appserver/demo_history.h"
 #include "appserver/program/demo_shop.h"
+#include "appserver/sql_dialect.h"
 #include "bench/bench_run.h"
 #include "foundation/shared/get_local_data_form.h"
 #include "foundation/shared/system_parameter_loader.h"
@@ -52,10 +53,16 @@ inline QString CacheFile() {
 // SQLite walks every commission row of the year for a month).
 inline void MakeYear(TDatabase& db) {
   InitDemoShop(db, {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
-  // The business day of the history, as the shop's parameters give it to
-  // the windows.
-  db.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '10:00:00' WHERE F_ID = 'BusinessStartTime'"), {});
-  db.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '02:00:00' WHERE F_ID = 'BusinessEndTime'"), {});
+  // PostgreSQL: the year written without the triggers that keep the day
+  // sums, which the change of the business end time below then makes at
+  // once (row by row they would take many minutes for a year).
+  const bool postgres = db.Dialect().DialectKind() == TSqlDialect::Kind::PostgreSQL;
+  // Outside a prepared statement, as ANALYZE below.
+  const auto plain = [&](const char* aSql) {
+    QSqlQuery q(db.Connection());
+    if (!q.exec(QString::fromLatin1(aSql))) throw std::runtime_error(q.lastError().text().toStdString());
+  };
+  if (postgres) plain("SET session_replication_role = replica");
   TDemoHistoryOptions o;
   o.firstDay = BenchSmokeRun() ? TDateTime::EncodeDate(2025, 6, 16) : FirstDay;
   o.days = BenchSmokeRun() ? 2 : 365;
@@ -63,9 +70,13 @@ inline void MakeYear(TDatabase& db) {
   o.linesPerBill = 5;
   o.keyPrefix = QStringLiteral("Y");
   GenerateDemoHistory(db, o);
+  if (postgres) plain("SET session_replication_role = DEFAULT");
+  // The business day of the history, as the shop's parameters give it to
+  // the windows.
+  db.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '10:00:00' WHERE F_ID = 'BusinessStartTime'"), {});
+  db.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '02:00:00' WHERE F_ID = 'BusinessEndTime'"), {});
   // Outside a prepared statement: PostgreSQL prepares no ANALYZE.
-  QSqlQuery analyze(db.Connection());
-  if (!analyze.exec(QStringLiteral("ANALYZE"))) throw std::runtime_error(analyze.lastError().text().toStdString());
+  plain("ANALYZE");
 }
 
 // Makes the cached database once.
