@@ -25,7 +25,7 @@
 
 #include "admin/member_checks.h"
 #include "platform/background_task.h"
-#include "pay/wexo_pay_library.h"
+#include "pay/orders/wexo_pay_library.h"
 #include "cards/card_change.h"
 #include "cashier/cash_check_out_commands.h"
 #include "cashier/client_input_password_form.h"

@@ -14,7 +14,7 @@
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
 #include "online/quorna_pay_order.h"
-#include "pay/wexo_pay_library.h"
+#include "pay/orders/wexo_pay_library.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "serverlink/cds_dssm.h"

@@ -15,7 +15,7 @@
 #include "foundation/wexo_system.h"
 #include "online/cloud_http.h"
 #include "foundation/json_value.h"
-#include "pay/qr_code_image.h"
+#include "reportengine/qr_code_image.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"

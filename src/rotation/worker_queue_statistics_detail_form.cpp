@@ -31,8 +31,8 @@
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "rotation/clock_report.h"
 #include "rotation/grid_layout_file.h"
+#include "rotation/queue/worker_queue_statistics_rule.h"
 #include "rotation/rotation_report.h"
-#include "rotation/worker_queue_statistics_rule.h"
 #include "serverlink/dssm_fields.h"
 #include "serverlink/proxy_base.h"
 

@@ -21,7 +21,7 @@
 #include "foundation/app_info.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/wexo_background_worker.h"
-#include "pay/wexo_pay_library.h"
+#include "pay/orders/wexo_pay_library.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/staff/storage_rule_client.h"

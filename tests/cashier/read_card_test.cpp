@@ -46,7 +46,7 @@
 #include "reception/receive_merge.h"
 #include "reportengine/report.h"
 #include "tests/cashier/check_out_pipeline_host.h"
-#include "pay/wexo_pay_library.h"
+#include "pay/orders/wexo_pay_library.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/cloud_login.h"

@@ -18,7 +18,7 @@
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
-#include "devices/cabinet_lock.h"
+#include "devices/lockers/cabinet_lock.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/message_box_host.h"
