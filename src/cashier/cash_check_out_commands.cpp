@@ -196,7 +196,7 @@ bool TCashCheckOutCommands::ApplyMember(const TReadCardAnswer& aAnswer, const QS
   if (newID != aOldID && !aOldID.isEmpty() && consume->Active() &&
       !consume->Lookup(QStringLiteral("F_TIMEMEMBERID"), Variant(aOldID), QStringLiteral("F_ID")).isEmptyOrNull()) {
     Info(QStringLiteral(u"原来会员[%1]已经有次卡消费,如果要更改会员的话请先删除该会员的次卡消费!").arg(aOldID));
-    CdsDSSM->cdsClient->Close();
+    CurrentBillSession()->cdsClient->Close();
     return false;
   }
   if (receive->Active()) {
@@ -219,7 +219,7 @@ bool TCashCheckOutCommands::ApplyMember(const TReadCardAnswer& aAnswer, const QS
     TCashAssistBehavior::GetMemberByTimeOnline();
   else
     TCashAssistBehavior::GetMemberbyTime();
-  if (newID.isEmpty()) CdsDSSM->cdsClient->Close();
+  if (newID.isEmpty()) CurrentBillSession()->cdsClient->Close();
   return aAnswer.OK;
 }
 

@@ -133,7 +133,7 @@ TClientCashForm::TClientCashForm(QWidget* aOwner)
 TClientCashForm::~TClientCashForm() {
   if (ClientCashForm == this) ClientCashForm = nullptr;
   for (auto& [ds, id] : FListeners)
-    if (CdsDSSM && (ds == CurrentBillSession()->cdsConsume || ds == CurrentBillSession()->cdsReceive || ds == CdsDSSM->cdsClient))
+    if (CdsDSSM && (ds == CurrentBillSession()->cdsConsume || ds == CurrentBillSession()->cdsReceive || ds == CurrentBillSession()->cdsClient))
       ds->RemoveListener(id);
 }
 
@@ -340,7 +340,7 @@ void TClientCashForm::tmr1Timer() {
 
 void TClientCashForm::WatchDataSets() {
   if (!CdsDSSM) return;
-  for (TClientDataSet* ds : {CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsReceive, CdsDSSM->cdsClient})
+  for (TClientDataSet* ds : {CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsClient})
     if (ds) FListeners.emplace_back(ds, ds->AddListener([this](TDataEvent, TField*) { ScheduleRefresh(); }));
   RefreshValues();
 }
@@ -362,9 +362,9 @@ void TClientCashForm::RefreshValues() {
   Values[1]->setText(totals.HasRows ? ScreenMoneyText(totals.Gathering) : QString());
   Values[2]->setText(text(CurrentBillSession()->cdsReceive, "F_ROOMSHOWID"));
   Values[3]->setText(text(CurrentBillSession()->cdsReceive, "F_HANDBRANDSHOWID"));
-  Values[4]->setText(text(CdsDSSM->cdsClient, "F_CLIENTSHORTID"));
-  Values[5]->setText(text(CdsDSSM->cdsClient, "F_CLIENTSHORTNAME"));
-  Values[6]->setText(text(CdsDSSM->cdsClient, "F_CANCOSTMONEY"));
+  Values[4]->setText(text(CurrentBillSession()->cdsClient, "F_CLIENTSHORTID"));
+  Values[5]->setText(text(CurrentBillSession()->cdsClient, "F_CLIENTSHORTNAME"));
+  Values[6]->setText(text(CurrentBillSession()->cdsClient, "F_CANCOSTMONEY"));
   if (FShowPriceList && FDetailModel->DataSet() != CurrentBillSession()->cdsConsume) SetShowPriceList(true);
 }
 

@@ -32,6 +32,7 @@
 #include "cards/forms/select_card_id_form.h"
 #include "checkout/client_cash_screen.h"
 #include "devices/client_finger_verify_zk_form.h"
+#include "checkout/bill_session.h"
 #include "checkout/card_dialog_stored_value.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/checkout_rows.h"
@@ -43,7 +44,6 @@
 #include "foundation/popedom.h"
 #include "platform/client_data_set.h"
 #include "rights/temp_accredit.h"
-#include "serverlink/cds_dssm.h"
 
 namespace {
 
@@ -257,7 +257,7 @@ void TReadCardForm::BuildControls() {
     lblIDCount->setText(QString::number(t.size()));
   });
   connect(edtID, &QLineEdit::editingFinished, this, [this] {
-    if (!FSyncing && edtID->text() != checkout::Str(CdsDSSM->cdsClient, QStringLiteral("F_ID"))) edtIDExit();
+    if (!FSyncing && edtID->text() != checkout::Str(CurrentBillSession()->cdsClient, QStringLiteral("F_ID"))) edtIDExit();
   });
   connect(edtPassword, &QLineEdit::textEdited, this, [this](const QString& t) {
     FRules.edtPassword = t;
@@ -389,7 +389,7 @@ void TReadCardForm::Sync() {
   btnSendVCode->setEnabled(r.btnSendVCodeEnabled);
   bbtnReadICard->setVisible(r.bbtnReadICardVisible);
   bbtnReadICard->setEnabled(r.bbtnReadICardEnabled);
-  TClientDataSet* client = CdsDSSM->cdsClient;
+  TClientDataSet* client = CurrentBillSession()->cdsClient;
   const bool member = checkout::HasRow(client);
   lblName->setText(member ? checkout::Str(client, QStringLiteral("F_NAME")) : QString());
   lblMoveTel->setText(member ? checkout::Str(client, QStringLiteral("F_MOVETEL")) : QString());
@@ -550,7 +550,7 @@ void TReadCardForm::bbtnChangCardClick() {
 }
 
 void TReadCardForm::bbtnChangePasswordClick() {
-  const QString id = checkout::HasRow(CdsDSSM->cdsClient) ? checkout::Str(CdsDSSM->cdsClient, QStringLiteral("F_ID"))
+  const QString id = checkout::HasRow(CurrentBillSession()->cdsClient) ? checkout::Str(CurrentBillSession()->cdsClient, QStringLiteral("F_ID"))
                                                             : QString();
   if (ShowChangeClientPassword(id) && !id.isEmpty()) FRules.SetClientID(id);
   FRules.Focus = TReadCardRules::TFocus::Password;
@@ -558,7 +558,7 @@ void TReadCardForm::bbtnChangePasswordClick() {
 }
 
 void TReadCardForm::bbtnSupplementClick() {
-  const QString id = checkout::HasRow(CdsDSSM->cdsClient) ? checkout::Str(CdsDSSM->cdsClient, QStringLiteral("F_ID"))
+  const QString id = checkout::HasRow(CurrentBillSession()->cdsClient) ? checkout::Str(CurrentBillSession()->cdsClient, QStringLiteral("F_ID"))
                                                             : QString();
   auto* windows = ServiceOrNotice<TCardDialogStoredValue>();
   if (!windows || !windows->Recharge) return;
@@ -607,7 +607,7 @@ void FillReadCardWindow(TModuleRegistry& aRegistry) {
     form.Setup(aRequest);
     const bool ok = form.exec() == QDialog::Accepted;
     if (ok) form.Answer(oAnswer);
-    if (!ok) CdsDSSM->cdsClient->Close();
+    if (!ok) CurrentBillSession()->cdsClient->Close();
     return ok;
   };
   aRegistry.Fill<TMemberFingerCheck>().Verify = [](const QString& aClientID, QString& oPassword) {

@@ -51,11 +51,11 @@ void Collect(TClientDataSet* receive, TBillLists& lists) {
 // After a conversion: the change logs merged, the bill's tickets and
 // member closed.
 void MergeAndClose() {
-  for (TClientDataSet* ds : {CurrentBillSession()->cdsCheckOut, CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CdsDSSM->cdsClient,
+  for (TClientDataSet* ds : {CurrentBillSession()->cdsCheckOut, CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsClient,
                              CdsDSSM->cdsMemberByTime, CurrentBillSession()->cdsCheckoutPayment})
     if (ds->Active()) ds->MergeChangeLog();
   if (TClientDataSet* tickets = TCashBaseBehavior::TicketEdit(); tickets && tickets->Active()) tickets->EmptyDataSet();
-  CdsDSSM->cdsClient->Close();
+  CurrentBillSession()->cdsClient->Close();
   CdsDSSM->cdsMemberByTime->Close();
   CdsDSSM->cdsVMemberByTime->Close();
 }

@@ -23,7 +23,7 @@ TClientDataSet* Consume() { return CurrentBillSession()->cdsConsume; }
 TClientDataSet* ConsumeClone() { return CurrentBillSession()->cdsConsumeClone; }
 TClientDataSet* Receive() { return CurrentBillSession()->cdsReceive; }
 TClientDataSet* CheckOut() { return CurrentBillSession()->cdsCheckOut; }
-TClientDataSet* Client() { return CdsDSSM->cdsClient; }
+TClientDataSet* Client() { return CurrentBillSession()->cdsClient; }
 TClientDataSet* Goods() { return CdsDSSM->cdsVGoods; }
 
 TClientDataSet* FillClone() {

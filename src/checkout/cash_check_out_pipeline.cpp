@@ -234,7 +234,7 @@ bool TCashCheckOutPipeline::Run(TRun& r) {
       receive->FieldByName(QStringLiteral("F_CLIENTID"))->Clear();
       receive->Post();
     }
-    m->cdsClient->Close();
+    FBill.cdsClient->Close();
   }
   // 2. The bill's memos.
   TCashAssistBehavior::CheckMemoRandum();
@@ -431,12 +431,12 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
   }
   // 14. Points, last visit and the rebates in the remark; the member as
   // loaded for this checkout is kept to be put back.
-  r.Client = DataOf(m->cdsClient);
+  r.Client = DataOf(FBill.cdsClient);
   r.MemberTouched = true;
   if (!Str(checkout, Q("F_CLIENTID")).isEmpty()) {
     TCashCalcBehavior::CalcIntegral();
     TCashAssistBehavior::UpdateClientLastDate();
-    TClientDataSet* client = m->cdsClient;
+    TClientDataSet* client = FBill.cdsClient;
     EnsureEdit(checkout);
     QString remark = Str(checkout, Q("F_REMARK"));
     if (!r.QRCode && r.Type == CreditPay) remark = CreditPay + u' ' + remark;
@@ -498,7 +498,7 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
   EnsureEdit(checkout);
   Set(checkout, Q("F_RECEIVEID"), Str(receive, Q("F_ID")));
   checkout->Post();
-  if (TClientDataSet* client = m->cdsClient; !Str(checkout, Q("F_CLIENTID")).isEmpty() && HasRow(client)) {
+  if (TClientDataSet* client = FBill.cdsClient; !Str(checkout, Q("F_CLIENTID")).isEmpty() && HasRow(client)) {
     client->Edit();
     SetMoney(client, Q("F_CONSUMETOTALMONEY"),
              Money(client, Q("F_CONSUMETOTALMONEY")) + Money(checkout, Q("F_GATHERINGSUM")));
@@ -528,9 +528,8 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
 }
 
 bool TCashCheckOutPipeline::PaymentStage(TRun& r) {
-  TCdsDSSM* m = CdsDSSM;
   TClientDataSet* checkout = FBill.cdsCheckOut;
-  TClientDataSet* client = m->cdsClient;
+  TClientDataSet* client = FBill.cdsClient;
   auto confirmStoredValue = [&]() {
     r.SupplementConfirm = !(Money(checkout, Q("F_SupplementMoney")) > Currency());
     if (!r.SupplementConfirm) return true;
@@ -566,9 +565,8 @@ bool TCashCheckOutPipeline::PaymentStage(TRun& r) {
 }
 
 void TCashCheckOutPipeline::MoveMemberMoney(TRun& r) {
-  TCdsDSSM* m = CdsDSSM;
   TClientDataSet* checkout = FBill.cdsCheckOut;
-  TClientDataSet* client = m->cdsClient;
+  TClientDataSet* client = FBill.cdsClient;
   TClientDataSet* pay = FBill.cdsCheckOutPay;
   TCashFormState& state = FHost.State();
   if (!HasRow(client)) return;
@@ -630,7 +628,7 @@ void TCashCheckOutPipeline::PutBillBack(TRun& r) {
   TCdsDSSM* m = CdsDSSM;
   TCashFormState& state = FHost.State();
   if (r.MemberTouched) {
-    PutBack(m->cdsClient, r.Client);
+    PutBack(FBill.cdsClient, r.Client);
     state.FAwokeCheckout.CanCostMoney = r.AwokeCanCostMoney;
     state.FAwokeCheckout.Gathering = r.AwokeGathering;
     r.MemberTouched = false;
@@ -725,7 +723,7 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
   // 2. Upload marks.
   EnsureEdit(checkout);
   if (!cashGathering) SetMoney(checkout, Q("F_GATHERING"), Currency());
-  if (Open(m->cdsClient) && m->cdsClient->ChangeCount() > 0) SetIfHas(checkout, Q("F_ISDATAUPLOAD"), 5);
+  if (Open(FBill.cdsClient) && FBill.cdsClient->ChangeCount() > 0) SetIfHas(checkout, Q("F_ISDATAUPLOAD"), 5);
   {
     TRecNoKeeper keep(receive);
     for (receive->First(); !receive->Eof(); receive->Next()) {
@@ -771,7 +769,7 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
   if (!r.QRCode) parts.push_back({Q("T_BathAmount"), DeltaIfChanged(m->cdsBathAmount)});
   parts.push_back({Q("T_RECEIVE"), DeltaIfChanged(receive)});
   parts.push_back({Q("T_CONSUME"), DeltaIfChanged(FBill.cdsConsume)});
-  parts.push_back({Q("T_CLIENT"), DeltaIfChanged(m->cdsClient)});
+  parts.push_back({Q("T_CLIENT"), DeltaIfChanged(FBill.cdsClient)});
   parts.push_back({Q("T_MEMBERBYTIME"), DeltaIfChanged(m->cdsMemberByTime)});
   TClientDataSet* ticketClone = TCashBaseBehavior::TicketClone() ? TCashBaseBehavior::TicketClone() : FBill.cdsTicketClone;
   parts.push_back({Q("T_TICKET"), DeltaIfChanged(ticketClone)});
@@ -934,7 +932,7 @@ void TCashCheckOutPipeline::AfterSave(TRun& r) {
 void TCashCheckOutPipeline::Finish(TRun& r) {
   TCdsDSSM* m = CdsDSSM;
   TClientDataSet* checkout = FBill.cdsCheckOut;
-  TClientDataSet* client = m->cdsClient;
+  TClientDataSet* client = FBill.cdsClient;
   TCashFormState& state = FHost.State();
   const QString type = r.QRCode ? cashier::StoredValue : r.Type;
   try {

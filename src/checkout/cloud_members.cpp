@@ -47,7 +47,7 @@ bool CopyCheckoutToCloud(TClientDataSet* aMoneyLog, QString* error) {
   try {
     const QString moneyLog = aMoneyLog && aMoneyLog->Active() && aMoneyLog->ChangeCount() > 0 ? object(aMoneyLog) : QString();
     const QStringList texts = {object(CurrentBillSession()->cdsCheckOut),        array(CurrentBillSession()->cdsReceive),   array(CurrentBillSession()->cdsConsume),
-                               object(m->cdsClient),          array(m->cdsMemberByTime), array(tickets),
+                               object(CurrentBillSession()->cdsClient),          array(m->cdsMemberByTime), array(tickets),
                                object(m->cdsWeiXinPayLocal),  object(CurrentBillSession()->cdsCredit),   array(CurrentBillSession()->cdsCheckoutPayment),
                                object(m->cdsSynBusiness),     moneyLog};
     const QString result = TQuornaClient().SaveAllCheckOut(TQuornaClient::SaveCheckout(texts));

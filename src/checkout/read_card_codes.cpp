@@ -58,7 +58,7 @@ QString TReadCardRules::CodeOrderID(bool aNewForUnsaved) {
 
 TReadCardRules::TCodeJob TReadCardRules::PrepareQRCode() {
   TCodeJob job;
-  TClientDataSet* client = CdsDSSM->cdsClient;
+  TClientDataSet* client = CurrentBillSession()->cdsClient;
   if (client->Active() && client->RecordCount() > 0 && checkout::Str(client, QStringLiteral("F_ID")) == edtID)
     return job;
   if (rbHouMiQRCodeVisible && rbHouMiQRCode) {
@@ -144,7 +144,7 @@ void TReadCardRules::EnterConfirmedMember(const QString& aClientID, bool aReload
   SetClientID(aClientID);
   if (aReload) LoadMember();
   if (!FIsCredit) InitPayDetail();
-  TClientDataSet* client = CdsDSSM->cdsClient;
+  TClientDataSet* client = CurrentBillSession()->cdsClient;
   if (client->Active() && client->RecordCount() > 0 && checkout::Str(client, QStringLiteral("F_ID")) == aClientID) {
     try {
       edtPassword = TWexoSystem::ZarnDecry(checkout::Str(client, QStringLiteral("F_PASSWORD")), SettingsKey());

@@ -63,7 +63,7 @@ QString UpperAscii(const QString& s) {
   return r;
 }
 
-TClientDataSet* Client() { return CdsDSSM->cdsClient; }
+TClientDataSet* Client() { return CurrentBillSession()->cdsClient; }
 TClientDataSet* CheckOut() { return CurrentBillSession()->cdsCheckOut; }
 
 QString Decipher(const QString& aStored) { return TWexoSystem::ZarnDecry(aStored, SettingsKey()); }

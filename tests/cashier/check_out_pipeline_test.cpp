@@ -247,7 +247,7 @@ TEST_F(CheckOutPipeline, RefusedHalfWayThenStoredOnceOnTheSecondTry) {
   TClientDataSet* receive = CurrentBillSession()->cdsReceive;
   TClientDataSet* lines = CurrentBillSession()->cdsConsume;
   EXPECT_EQ(InMemory(receive, "F_CHECKOUTID"), QString());
-  EXPECT_EQ(checkout::Money(CdsDSSM->cdsClient, Q("F_CANCOSTMONEY")), Currency(500));
+  EXPECT_EQ(checkout::Money(CurrentBillSession()->cdsClient, Q("F_CANCOSTMONEY")), Currency(500));
   EXPECT_FALSE(CurrentBillSession()->cdsCheckOut->Active());
   EXPECT_FALSE(host.state.FIsPriorCheckOut);
   for (lines->First(); !lines->Eof(); lines->Next()) EXPECT_TRUE(checkout::IsNull(lines, Q("F_ENDDATETIME")));

@@ -413,7 +413,7 @@ TEST_F(AfterCheckout, TicketsAreMarkedUsedByTheCheckout) {
 class CheckoutMessages : public AfterCheckout {
  protected:
   void SetUp() override {
-    Layout(CdsDSSM->cdsClient, {{"F_ID"}, {"F_NAME"}, {"F_SEX"}, {"F_MOVETEL"}, {"F_ISSMSAWOKE", ftInteger}, {"F_OPENID"},
+    Layout(CurrentBillSession()->cdsClient, {{"F_ID"}, {"F_NAME"}, {"F_SEX"}, {"F_MOVETEL"}, {"F_ISSMSAWOKE", ftInteger}, {"F_OPENID"},
                                 {"F_CANCOSTMONEY", ftCurrency}, {"F_INTEGRAL", ftCurrency},
                                 {"F_CREDITMONEY", ftCurrency}, {"F_ENDDATE", ftDate}});
     Layout(CurrentBillSession()->cdsCheckOut, {{"F_ID"}, {"F_DATETIME", ftDateTime}, {"F_CONSUME", ftCurrency},
@@ -434,13 +434,13 @@ class CheckoutMessages : public AfterCheckout {
   void TearDown() override { ModuleRegistry().Empty<TCheckoutMessageOutlets>(); }
   static TCheckoutMessageOutlets& Outlets() { return *ModuleRegistry().Find<TCheckoutMessageOutlets>(); }
   void Member(const char* card, const char* endDate = nullptr) {
-    CdsDSSM->cdsClient->EmptyDataSet();
+    CurrentBillSession()->cdsClient->EmptyDataSet();
     std::vector<std::pair<const char*, Variant>> v = {
         {"F_ID", card}, {"F_NAME", "张三"}, {"F_SEX", "男"}, {"F_MOVETEL", "13800000001"}, {"F_ISSMSAWOKE", 1},
         {"F_OPENID", "oid"}, {"F_CANCOSTMONEY", Currency(930)}, {"F_INTEGRAL", Currency(120)},
         {"F_CREDITMONEY", Currency(300)}};
     if (endDate) v.push_back({"F_ENDDATE", At(endDate)});
-    bill.Row(CdsDSSM->cdsClient, v);
+    bill.Row(CurrentBillSession()->cdsClient, v);
   }
   void Checkout(const char* gathering) {
     CurrentBillSession()->cdsCheckOut->EmptyDataSet();
@@ -491,9 +491,9 @@ TEST_F(CheckoutMessages, SmsTextByPaymentKindAndSettings) {
   EXPECT_EQ(TCashAssistBehavior::CheckOutMessageText(Q("挂账")),
             Q("尊敬的会员,您5678的卡于05月01日12:00在本店挂账0元,挂账总金额300。本店竭诚为您服务"));
   // A member who does not want SMS gets none.
-  CdsDSSM->cdsClient->Edit();
-  CdsDSSM->cdsClient->FieldByName(Q("F_ISSMSAWOKE"))->SetAsInteger(0);
-  CdsDSSM->cdsClient->Post();
+  CurrentBillSession()->cdsClient->Edit();
+  CurrentBillSession()->cdsClient->FieldByName(Q("F_ISSMSAWOKE"))->SetAsInteger(0);
+  CurrentBillSession()->cdsClient->Post();
   EXPECT_EQ(TCashAssistBehavior::CheckOutMessageText(Q("挂账")), QString());
 }
 
@@ -562,9 +562,9 @@ TEST_F(CheckoutMessages, WeChatMessagesCarryLineBreaksAndNeedAnOpenID) {
   EXPECT_EQ(Item(c, "keyword3"), Q("项目[足疗]使用[2]次,还剩余[1]"));
   // Without an open id nothing goes out.
   for (const char* none : {"", " null "}) {
-    CdsDSSM->cdsClient->Edit();
-    CdsDSSM->cdsClient->FieldByName(Q("F_OPENID"))->SetAsString(Q(none));
-    CdsDSSM->cdsClient->Post();
+    CurrentBillSession()->cdsClient->Edit();
+    CurrentBillSession()->cdsClient->FieldByName(Q("F_OPENID"))->SetAsString(Q(none));
+    CurrentBillSession()->cdsClient->Post();
     TCashAssistBehavior::PushCheckoutMsgToWeChat();
     TCashAssistBehavior::PushCheckoutCiKaToWeChat();
   }

@@ -52,7 +52,7 @@ TEST(CheckoutContext, TheBracketReenablesControlsAfterAFailure) {
     throw std::runtime_error("fails inside");
   } catch (const std::runtime_error&) {
   }
-  for (TClientDataSet* ds : {CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsCheckOut, CurrentBillSession()->cdsReceive, CdsDSSM->cdsClient})
+  for (TClientDataSet* ds : {CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsCheckOut, CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsClient})
     EXPECT_FALSE(ds->ControlsDisabled());
 }
 

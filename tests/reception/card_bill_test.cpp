@@ -54,7 +54,7 @@ class CardBillTest : public TReceptionTest {
         "('K1', 'EC-P', '王', 'K普通卡', '可用', '001'), ('K2', 'EC-Z', '李', 'KZ', '可用', '001');"));
     CdsDSSM->cdsVCardType->Close();
     CdsDSSM->cdsVCardType->SetData(TCardTypeRuleClient().GetVAll(false));
-    for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CdsDSSM->cdsClient, CurrentBillSession()->cdsTicketEdit,
+    for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsClient, CurrentBillSession()->cdsTicketEdit,
                                CurrentBillSession()->cdsTicketClone})
       ds->Close();
   }
@@ -69,7 +69,7 @@ class CardBillTest : public TReceptionTest {
     TRoomRuleClient().UpdateStateByID(QStringLiteral("'001-R108','001-R109'"), false);
     CdsDSSM->cdsVCardType->Close();
     CdsDSSM->cdsVCardType->SetData(TCardTypeRuleClient().GetVAll(false));
-    for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CdsDSSM->cdsClient, CurrentBillSession()->cdsTicketEdit,
+    for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsClient, CurrentBillSession()->cdsTicketEdit,
                                CurrentBillSession()->cdsTicketClone})
       ds->Close();
     TReceptionTest::TearDown();
@@ -178,19 +178,19 @@ TEST_F(CardBillTest, MergeTakesVouchersCardHolderAndMasterCard) {
     ASSERT_TRUE(merge.AddToCheckOut(QStringLiteral("K-M1"), TReceivePriorType::Bill));
     EXPECT_EQ(PacketIds(CurrentBillSession()->cdsTicketEdit->Data()), QStringList{QStringLiteral("K-MV")});
     EXPECT_EQ(PacketIds(CurrentBillSession()->cdsTicketClone->Data()), QStringList{QStringLiteral("K-MV")});
-    ASSERT_TRUE(CdsDSSM->cdsClient->Active());
-    EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("EC-P"));
-    EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(QStringLiteral("F_CARDTYPEID"))->AsString(), QStringLiteral("KP"));
+    ASSERT_TRUE(CurrentBillSession()->cdsClient->Active());
+    EXPECT_EQ(CurrentBillSession()->cdsClient->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("EC-P"));
+    EXPECT_EQ(CurrentBillSession()->cdsClient->FieldByName(QStringLiteral("F_CARDTYPEID"))->AsString(), QStringLiteral("KP"));
   }
-  for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CdsDSSM->cdsClient}) ds->Close();
+  for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsClient}) ds->Close();
   {
     TReceiveMerge merge;
     ASSERT_TRUE(merge.AddToCheckOut(QStringLiteral("K-M2"), TReceivePriorType::Bill));
-    EXPECT_FALSE(CdsDSSM->cdsClient->Active());
+    EXPECT_FALSE(CurrentBillSession()->cdsClient->Active());
   }
   // The cashier holds K-M1 on tag 025, bound to card EC-P: the finder fixes
   // that master card, and K-M2 (master EC-Z) adds nothing.
-  for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CdsDSSM->cdsClient, CurrentBillSession()->cdsTicketEdit}) ds->Close();
+  for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsClient, CurrentBillSession()->cdsTicketEdit}) ds->Close();
   Sql(QStringLiteral("UPDATE T_HANDBRAND SET F_BindExpenseCardID = 'EC-P' WHERE F_ID = '001-H025'"));
   {
     TReceiveMerge first;

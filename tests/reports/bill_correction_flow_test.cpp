@@ -37,7 +37,6 @@
 #include "reports/taking_report_form.h"
 #include "reports/worker_sale_report_form.h"
 #include "rights/temp_accredit.h"
-#include "serverlink/cds_dssm.h"
 #include "storedvalue/vouchers/input_ticket.h"
 #include "tests/cashier/check_out_pipeline_host.h"
 #include "tests/reception/reception_fixture.h"
@@ -97,7 +96,7 @@ class BillCorrection : public TReceptionTest {
   }
   static void LoadBill(const QString& bill) {
     for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker, CurrentBillSession()->cdsCheckOut,
-                               CurrentBillSession()->cdsTicketEdit, CurrentBillSession()->cdsTicketClone, CurrentBillSession()->cdsCheckOutPay, CdsDSSM->cdsClient})
+                               CurrentBillSession()->cdsTicketEdit, CurrentBillSession()->cdsTicketClone, CurrentBillSession()->cdsCheckOutPay, CurrentBillSession()->cdsClient})
       ds->Close();
     TReceiveMerge merge;
     ASSERT_TRUE(merge.AddToCheckOut(bill, TReceivePriorType::Bill));
