@@ -59,6 +59,9 @@ TBillSession::TBillSession(TRole aRole) {
       {&cdsConsume, u"cdsConsume"},
       {&cdsReceivePrepay, u"cdsReceivePrepay"},
       {&cdsClient, u"cdsClient"},
+      {&cdsMemberByTime, u"cdsMemberByTime"},
+      {&cdsWeiXinPayLocal, u"cdsWeiXinPayLocal"},
+      {&cdsSynBusiness, u"cdsSynBusiness"},
   };
   for (const auto& s : sets) *s.slot = FDataSets.Add(QString::fromUtf16(s.name));
   SetUpFields();

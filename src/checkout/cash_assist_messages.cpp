@@ -59,7 +59,7 @@ QString DateText(TClientDataSet* ds, const QString& field) {
 // left of its item.
 QString CountedUseDetails(const QString& member) {
   TClientDataSet* consume = Consume();
-  TClientDataSet* items = CdsDSSM->cdsMemberByTime;
+  TClientDataSet* items = CurrentBillSession()->cdsMemberByTime;
   QString details;
   if (!consume->Active()) return details;
   TControlsOff off(consume);
@@ -229,7 +229,7 @@ void TCashAssistBehavior::PushCheckoutMsgToWeChat() {
 
 void TCashAssistBehavior::PushCheckoutCiKaToWeChat() {
   CHECKOUT_TRACE("TCashAssistBehavior.PushCheckoutCiKaToWeChat");
-  TClientDataSet* items = CdsDSSM->cdsMemberByTime;
+  TClientDataSet* items = CurrentBillSession()->cdsMemberByTime;
   TClientDataSet* client = Client();
   if (!HasRow(items) || !HasRow(client)) return;
   const QString openID = Str(client, F("F_OPENID"));

@@ -237,7 +237,7 @@ void TCashAssistBehavior::UpdateWeiXinPay() {
 Variant TCashAssistBehavior::CreateToMasterDBAssistantInfo(bool IsCheckOut) {
   CHECKOUT_TRACE("TCashAssistBehavior.CreateToMasterDBAssistantInfo");
   if (!ShopParameter.IsSaveSynBusiness) return Variant::Null();
-  TClientDataSet* sync = CdsDSSM->cdsSynBusiness;
+  TClientDataSet* sync = CurrentBillSession()->cdsSynBusiness;
   if (sync->FieldCount() == 0 && sync->FieldDefs().Count() == 0) {
     sync->FieldDefs().Add(F("F_ID"), ftString, 50);
     sync->FieldDefs().Add(F("F_ISPROCESS"), ftInteger);

@@ -52,11 +52,11 @@ void Collect(TClientDataSet* receive, TBillLists& lists) {
 // member closed.
 void MergeAndClose() {
   for (TClientDataSet* ds : {CurrentBillSession()->cdsCheckOut, CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsClient,
-                             CdsDSSM->cdsMemberByTime, CurrentBillSession()->cdsCheckoutPayment})
+                             CurrentBillSession()->cdsMemberByTime, CurrentBillSession()->cdsCheckoutPayment})
     if (ds->Active()) ds->MergeChangeLog();
   if (TClientDataSet* tickets = TCashBaseBehavior::TicketEdit(); tickets && tickets->Active()) tickets->EmptyDataSet();
   CurrentBillSession()->cdsClient->Close();
-  CdsDSSM->cdsMemberByTime->Close();
+  CurrentBillSession()->cdsMemberByTime->Close();
   CdsDSSM->cdsVMemberByTime->Close();
 }
 

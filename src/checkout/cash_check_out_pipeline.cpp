@@ -292,9 +292,9 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
   }
 
   // What the checkout may have to put back.
-  r.MemberByTime = DataOf(m->cdsMemberByTime);
+  r.MemberByTime = DataOf(FBill.cdsMemberByTime);
   r.VMemberByTime = DataOf(m->cdsVMemberByTime);
-  r.WeiXinPay = DataOf(m->cdsWeiXinPayLocal);
+  r.WeiXinPay = DataOf(FBill.cdsWeiXinPayLocal);
   r.AwokeCanCostMoney = state.FAwokeCheckout.CanCostMoney;
   r.AwokeGathering = state.FAwokeCheckout.Gathering;
   if (consume->Active()) {
@@ -633,9 +633,9 @@ void TCashCheckOutPipeline::PutBillBack(TRun& r) {
     state.FAwokeCheckout.Gathering = r.AwokeGathering;
     r.MemberTouched = false;
   }
-  PutBack(m->cdsMemberByTime, r.MemberByTime);
+  PutBack(FBill.cdsMemberByTime, r.MemberByTime);
   PutBack(m->cdsVMemberByTime, r.VMemberByTime);
-  PutBack(m->cdsWeiXinPayLocal, r.WeiXinPay);
+  PutBack(FBill.cdsWeiXinPayLocal, r.WeiXinPay);
   r.MoneyLog.reset();
   r.MoneyLogDelta = Variant::Null();
   if (r.BillSaved) {
@@ -770,10 +770,10 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
   parts.push_back({Q("T_RECEIVE"), DeltaIfChanged(receive)});
   parts.push_back({Q("T_CONSUME"), DeltaIfChanged(FBill.cdsConsume)});
   parts.push_back({Q("T_CLIENT"), DeltaIfChanged(FBill.cdsClient)});
-  parts.push_back({Q("T_MEMBERBYTIME"), DeltaIfChanged(m->cdsMemberByTime)});
+  parts.push_back({Q("T_MEMBERBYTIME"), DeltaIfChanged(FBill.cdsMemberByTime)});
   TClientDataSet* ticketClone = TCashBaseBehavior::TicketClone() ? TCashBaseBehavior::TicketClone() : FBill.cdsTicketClone;
   parts.push_back({Q("T_TICKET"), DeltaIfChanged(ticketClone)});
-  parts.push_back({Q("T_WEIXINPAY"), DeltaIfChanged(m->cdsWeiXinPayLocal)});
+  parts.push_back({Q("T_WEIXINPAY"), DeltaIfChanged(FBill.cdsWeiXinPayLocal)});
   parts.push_back({Q("T_CREDIT"), DeltaIfChanged(FBill.cdsCredit)});
   parts.push_back({Q("T_CHECKOUTPAYMENT"), DeltaIfChanged(FBill.cdsCheckoutPayment)});
   parts.push_back({Q("T_SYN_BUSINESS_M"), syn});
@@ -938,8 +938,8 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
   try {
     // 1, 2. WeChat counted uses; the saved changes are accepted.
     TCashAssistBehavior::PushCheckoutCiKaToWeChat();
-    for (TClientDataSet* ds : {checkout, FBill.cdsReceive, FBill.cdsConsume, client, m->cdsMemberByTime,
-                               FBill.cdsCheckoutPayment, FBill.cdsCredit, m->cdsWeiXinPayLocal, FBill.cdsTicketClone})
+    for (TClientDataSet* ds : {checkout, FBill.cdsReceive, FBill.cdsConsume, client, FBill.cdsMemberByTime,
+                               FBill.cdsCheckoutPayment, FBill.cdsCredit, FBill.cdsWeiXinPayLocal, FBill.cdsTicketClone})
       MergeLogIfOpen(ds);
     if (TClientDataSet* t = TCashBaseBehavior::TicketClone()) MergeLogIfOpen(t);
     if (TClientDataSet* edit = TCashBaseBehavior::TicketEdit(); Open(edit)) {
@@ -1009,7 +1009,7 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
     }
     // 12. The member's datasets.
     client->Close();
-    m->cdsMemberByTime->Close();
+    FBill.cdsMemberByTime->Close();
     m->cdsVMemberByTime->Close();
     if (!r.QRCode) FBill.cdsCheckoutPayment->Close();
     // 13. The boards.

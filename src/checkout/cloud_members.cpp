@@ -8,7 +8,6 @@
 #include "online/quorna_client.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/client_rule_client.h"
-#include "serverlink/cds_dssm.h"
 
 void LoadCloudRows(TClientDataSet* ds, const std::optional<TJsonValue>& rows,
                    const std::function<Variant()>& localShape) {
@@ -39,7 +38,6 @@ TOnlineMemberService CloudMemberService() {
 }
 
 bool CopyCheckoutToCloud(TClientDataSet* aMoneyLog, QString* error) {
-  TCdsDSSM* m = CdsDSSM;
   auto object = [](TClientDataSet* ds) { return ds && ds->Active() ? DataSetToJSONObjectText(ds) : QString(); };
   auto array = [](TClientDataSet* ds) { return ds && ds->Active() ? DataSetToJSONArrayText(ds) : QString(); };
   TClientDataSet* tickets = TCashBaseBehavior::TicketClone() ? TCashBaseBehavior::TicketClone() : CurrentBillSession()->cdsTicketClone;
@@ -47,9 +45,9 @@ bool CopyCheckoutToCloud(TClientDataSet* aMoneyLog, QString* error) {
   try {
     const QString moneyLog = aMoneyLog && aMoneyLog->Active() && aMoneyLog->ChangeCount() > 0 ? object(aMoneyLog) : QString();
     const QStringList texts = {object(CurrentBillSession()->cdsCheckOut),        array(CurrentBillSession()->cdsReceive),   array(CurrentBillSession()->cdsConsume),
-                               object(CurrentBillSession()->cdsClient),          array(m->cdsMemberByTime), array(tickets),
-                               object(m->cdsWeiXinPayLocal),  object(CurrentBillSession()->cdsCredit),   array(CurrentBillSession()->cdsCheckoutPayment),
-                               object(m->cdsSynBusiness),     moneyLog};
+                               object(CurrentBillSession()->cdsClient),          array(CurrentBillSession()->cdsMemberByTime), array(tickets),
+                               object(CurrentBillSession()->cdsWeiXinPayLocal),  object(CurrentBillSession()->cdsCredit),   array(CurrentBillSession()->cdsCheckoutPayment),
+                               object(CurrentBillSession()->cdsSynBusiness),     moneyLog};
     const QString result = TQuornaClient().SaveAllCheckOut(TQuornaClient::SaveCheckout(texts));
     if (result == u"true") return true;
   } catch (const std::exception& e) {

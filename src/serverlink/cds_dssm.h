@@ -95,7 +95,6 @@ class TCdsDSSM {
   TClientDataSet* cdsVStockInDetail = nullptr;
   TClientDataSet* cdsDepot = nullptr;
   TClientDataSet* cdsVMemberByTime = nullptr;
-  TClientDataSet* cdsMemberByTime = nullptr;
   TClientDataSet* cdsShop = nullptr;
   TClientDataSet* cdsStockInDetail = nullptr;
   TClientDataSet* cdsStorage = nullptr;
@@ -187,7 +186,6 @@ class TCdsDSSM {
   TClientDataSet* cdsSelectWorker = nullptr;
   TClientDataSet* cdsWorkerQueueLog = nullptr;
   TClientDataSet* cdsSmartMessage = nullptr;
-  TClientDataSet* cdsSynBusiness = nullptr;
   TClientDataSet* cdsRoomByShop = nullptr;
   TClientDataSet* cdsHandBrandByShop = nullptr;
   TClientDataSet* cdsRoomForRest = nullptr;
@@ -213,7 +211,6 @@ class TCdsDSSM {
   TClientDataSet* cdsPoint = nullptr;
   TClientDataSet* cdsWorkerQueueChangeLog = nullptr;
   TClientDataSet* cdsWorkerQueueLogClone = nullptr;
-  TClientDataSet* cdsWeiXinPayLocal = nullptr;
   TClientDataSet* cdsWeiXinPayServer = nullptr;
   TClientDataSet* cdsExternalVoiceMusicList = nullptr;
   TClientDataSet* cdsVGoodsHeadShipDeduct = nullptr;

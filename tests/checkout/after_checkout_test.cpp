@@ -214,10 +214,10 @@ TEST_F(AfterCheckout, SyncRowOnlyForASaveOrAChangedTechnicianList) {
   bill.Row(CurrentBillSession()->cdsReceive, {{"F_ID", "R1"}, {"F_CHECKOUTID", "C1"}});
   CurrentBillSession()->cdsConsumeWorker->MergeChangeLog();
   EXPECT_TRUE(TCashAssistBehavior::CreateToMasterDBAssistantInfo(true).isEmptyOrNull());
-  EXPECT_EQ(CdsDSSM->cdsSynBusiness->RecordCount(), 0);
+  EXPECT_EQ(CurrentBillSession()->cdsSynBusiness->RecordCount(), 0);
   const Variant delta = TCashAssistBehavior::CreateToMasterDBAssistantInfo(false);
   ASSERT_FALSE(delta.isEmptyOrNull());
-  TClientDataSet* sync = CdsDSSM->cdsSynBusiness;
+  TClientDataSet* sync = CurrentBillSession()->cdsSynBusiness;
   ASSERT_EQ(sync->RecordCount(), 1);
   EXPECT_TRUE(sync->FieldByName(Q("F_ID"))->AsString().startsWith(Q("001-")));
   EXPECT_EQ(sync->FieldByName(Q("F_TYPE"))->AsInteger(), 4);
@@ -334,7 +334,7 @@ TEST_F(AfterCheckout, CountedUsesAreDeductedOnceThroughTheCheckoutSave) {
     c->Post();
   }
   ASSERT_TRUE(TCashAssistBehavior::UpdateMemberByTime());
-  TClientDataSet* items = CdsDSSM->cdsMemberByTime;
+  TClientDataSet* items = CurrentBillSession()->cdsMemberByTime;
   EXPECT_EQ(items->RecordCount(), 0);  // both uses: the item is used up
   const Variant packet = BuildSaveAllPacketOfDeltas({{Q("T_MEMBERBYTIME"), items->Delta()}});
   TCheckOutRuleClient checkout;
@@ -364,7 +364,7 @@ TEST_F(AfterCheckout, BillWithoutCountedUsesAsksNothing) {
   bill.Reception({"R1"});
   bill.Line({"L1", "G1", "10"});
   EXPECT_TRUE(TCashAssistBehavior::UpdateMemberByTime());
-  EXPECT_FALSE(CdsDSSM->cdsMemberByTime->Active());
+  EXPECT_FALSE(CurrentBillSession()->cdsMemberByTime->Active());
 }
 
 TEST_F(AfterCheckout, TicketsAreMarkedUsedByTheCheckout) {
@@ -419,7 +419,7 @@ class CheckoutMessages : public AfterCheckout {
     Layout(CurrentBillSession()->cdsCheckOut, {{"F_ID"}, {"F_DATETIME", ftDateTime}, {"F_CONSUME", ftCurrency},
                                   {"F_GATHERINGSUM", ftCurrency}, {"F_INTEGRAL", ftCurrency}});
     Layout(CurrentBillSession()->cdsCheckoutPayment, {{"F_TYPE"}, {"F_GATHERING", ftCurrency}});
-    Layout(CdsDSSM->cdsMemberByTime, {{"F_MEMBERID"}, {"F_GOODSID"}, {"F_AMOUNT", ftCurrency}, {"F_GoodsName"}});
+    Layout(CurrentBillSession()->cdsMemberByTime, {{"F_MEMBERID"}, {"F_GOODSID"}, {"F_AMOUNT", ftCurrency}, {"F_GoodsName"}});
     Layout(CurrentBillSession()->cdsReceive, {{"F_ID"}, {"F_ROOMSHOWID"}, {"F_HANDBRANDSHOWID"}});
     Layout(CdsDSSM->cdsShop, {{"F_ID"}, {"F_NAME"}, {"F_PHONE"}});
     bill.Row(CdsDSSM->cdsShop, {{"F_ID", "001"}, {"F_NAME", "一号店"}, {"F_PHONE", "8888"}});
@@ -482,7 +482,7 @@ TEST_F(CheckoutMessages, SmsTextByPaymentKindAndSettings) {
   CurrentBillSession()->cdsConsume->Edit();
   CurrentBillSession()->cdsConsume->FieldByName(Q("F_TIMEMEMBERID"))->SetAsString(Q("5678"));
   CurrentBillSession()->cdsConsume->Post();
-  bill.Row(CdsDSSM->cdsMemberByTime, {{"F_MEMBERID", "5678"}, {"F_GOODSID", "G1"}, {"F_AMOUNT", Currency(3)}});
+  bill.Row(CurrentBillSession()->cdsMemberByTime, {{"F_MEMBERID", "5678"}, {"F_GOODSID", "G1"}, {"F_AMOUNT", Currency(3)}});
   EXPECT_EQ(TCashAssistBehavior::CheckOutMessageText(Q("储值卡")),
             Q("尊敬的会员,您5678的卡于05月01日12:00在本店消费[G1]2次剩余3次,本店竭诚为您服务"));
   // Credit only when it is sent automatically.
@@ -550,12 +550,12 @@ TEST_F(CheckoutMessages, WeChatMessagesCarryLineBreaksAndNeedAnOpenID) {
                                                "------[电话:8888]------\n------[技术支持:岚舟软件]------"));
   // Queued in the push table when the shop says so.
   ShopParameter.IsPushWeChatByTable = true;
-  bill.Row(CdsDSSM->cdsMemberByTime, {{"F_MEMBERID", "12345678"}, {"F_GOODSID", "G1"}, {"F_AMOUNT", Currency(3)},
+  bill.Row(CurrentBillSession()->cdsMemberByTime, {{"F_MEMBERID", "12345678"}, {"F_GOODSID", "G1"}, {"F_AMOUNT", Currency(3)},
                                       {"F_GoodsName", "足疗"}});
-  CdsDSSM->cdsMemberByTime->MergeChangeLog();
-  CdsDSSM->cdsMemberByTime->Edit();
-  CdsDSSM->cdsMemberByTime->FieldByName(Q("F_AMOUNT"))->SetAsCurrency(Currency(1));
-  CdsDSSM->cdsMemberByTime->Post();
+  CurrentBillSession()->cdsMemberByTime->MergeChangeLog();
+  CurrentBillSession()->cdsMemberByTime->Edit();
+  CurrentBillSession()->cdsMemberByTime->FieldByName(Q("F_AMOUNT"))->SetAsCurrency(Currency(1));
+  CurrentBillSession()->cdsMemberByTime->Post();
   TCashAssistBehavior::PushCheckoutCiKaToWeChat();
   ASSERT_EQ(logged.size(), 1);
   const QJsonObject c = QJsonDocument::fromJson(logged[0].toUtf8()).object();

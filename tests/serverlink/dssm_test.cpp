@@ -400,10 +400,17 @@ TEST_F(DssmTest, TechnicianNumberShownAndWorkerIdCorrectedOnTheCurrentLineOnly) 
 TEST_F(DssmTest, ModulesHoldEveryDatasetNamedAndCloseThemAtTheEnd) {
   TBaseDSSM base;
   EXPECT_EQ(base.DataSets().size(), 37u);
-  EXPECT_EQ(M->DataSets().size(), 201u);
-  EXPECT_EQ(B->DataSets().size(), 13u);
+  EXPECT_EQ(M->DataSets().size(), 197u);
+  EXPECT_EQ(B->DataSets().size(), 17u);
   EXPECT_EQ(B->FindDataSet(QStringLiteral("cdsconsume")), B->cdsConsume);
   EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsConsume")), nullptr);
+  // The bill's member, its counted uses and its WeChat payment are the
+  // bill's, not the shop's.
+  for (const char* name : {"cdsClient", "cdsMemberByTime", "cdsWeiXinPayLocal", "cdsSynBusiness"}) {
+    EXPECT_EQ(M->FindDataSet(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_NE(B->FindDataSet(QString::fromLatin1(name)), nullptr) << name;
+  }
+  EXPECT_EQ(B->FindDataSet(QStringLiteral("cdsClient")), B->cdsClient);
   EXPECT_EQ(base.FindDataSet(QStringLiteral("cdst_headship")), base.cdsT_HEADSHIP);
   EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsVGoodsFilter")), M->cdsVGoodsFilter);
   EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsNothing")), nullptr);
