@@ -22,7 +22,7 @@
 #include "pay/shouqianba_terminal.h"
 #include "cashier/micro_pay_wexo_form.h"
 #include "checkout/checkout_rows.h"
-#include "pay/wexo_pay_rule.h"
+#include "pay/orders/wexo_pay_rule.h"
 #include "platform/ini_file.h"
 #include "platform/message_box_host.h"
 #include "foundation/app_path.h"

@@ -22,7 +22,7 @@
 #include "pay/recharge_payment.h"
 #include "pay/shouqianba_terminal.h"
 #include "pay/orders/wexo_pay_library.h"
-#include "pay/wexo_pay_rule.h"
+#include "pay/orders/wexo_pay_rule.h"
 #include "members/forms/client_edit_form.h"
 #include "reports/hand_over.h"
 #include "staff/forms/worker_edit_form.h"

@@ -1,4 +1,4 @@
-#include "pay/wexo_pay_rule.h"
+#include "pay/orders/wexo_pay_rule.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
