@@ -18,7 +18,7 @@
 #include "checkout/bill_session.h"
 #include "checkout/client_cash_screen.h"
 #include "foundation/module_registry.h"
-#include "pay/shouqianba_api.h"
+#include "pay/orders/shouqianba_api.h"
 #include "pay/shouqianba_terminal.h"
 #include "cashier/micro_pay_wexo_form.h"
 #include "checkout/checkout_rows.h"
