@@ -15,7 +15,7 @@
 #include "foundation/shared/get_local_data_form.h"
 #include "foundation/shared/system_parameter_loader.h"
 #include "foundation/system_parameter.h"
-#include "pay/wexo_pay_rule.h"
+#include "pay/orders/wexo_pay_rule.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"

@@ -15,7 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "devices/cabinet_lock.h"
+#include "devices/lockers/cabinet_lock.h"
 #include "foundation/app_info.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/shared/common_routines.h"

@@ -33,7 +33,6 @@
 #include "proxies/members/finger_plate_rule_client.h"
 #include "rights/temp_accredit.h"
 #include "serverlink/base_dssm.h"
-#include "serverlink/cds_dssm.h"
 
 namespace {
 
@@ -85,9 +84,9 @@ QLineEdit* MaskedEdit(QWidget* aOwner, const char* aName) {
 
 }  // namespace
 
-bool VerifyCardID(const QString& aID, const QString& aPassword, QString& oMessage) {
+bool VerifyCardID(const TClientDataSet* aMember, const QString& aID, const QString& aPassword, QString& oMessage) {
   oMessage.clear();
-  TClientDataSet* client = CdsDSSM ? CdsDSSM->cdsClient : nullptr;
+  const TClientDataSet* client = aMember;
   if (aID.trimmed().isEmpty() || !client || !client->Active() || client->IsEmpty()) {
     oMessage = QStringLiteral(u"会员不存在");
     return false;
@@ -254,7 +253,7 @@ TClientFindForm::~TClientFindForm() = default;
 // ---- TChangeClientPassWordForm ----
 
 TChangeClientPassWordForm::TChangeClientPassWordForm(QWidget* aOwner)
-    : QDialog(aOwner), cdsClient(std::make_unique<TClientDataSet>()) {
+    : QDialog(aOwner), cdsClient(std::make_unique<TClientDataSet>()), cdsMember(std::make_unique<TClientDataSet>()) {
   setObjectName(QStringLiteral("ChangeClientPassWordForm"));
   const QString defaultPassword = SystemParameter.DefaultPassWord;
   setWindowTitle(defaultPassword.isEmpty() ? QStringLiteral(u"修改会员卡密码  会员默认密码为空")
@@ -343,7 +342,7 @@ void TChangeClientPassWordForm::MemberEditLeft() {
   if (text.isEmpty()) return;
   if (isVisible() && SystemParameter.IsMoneySaveCard == 3 && edtPassword->isEnabled()) edtPassword->setFocus();
   if (FindMember(text)) {
-    edtID->setText(MemberText(CdsDSSM->cdsClient, "F_ID"));
+    edtID->setText(MemberText(cdsMember.get(), "F_ID"));
   } else {
     if (!dblcehClientName->isVisible()) edtID->setFocus();
   }
@@ -359,23 +358,23 @@ void TChangeClientPassWordForm::ChoiceLeft() {
 }
 
 bool TChangeClientPassWordForm::FindMember(const QString& aText) {
-  TClientDataSet* shared = CdsDSSM->cdsClient;
+  TClientDataSet* member = cdsMember.get();
   TQuornaClient cloud;
   if (MemberOnline()) {
-    LoadMemberJson(*shared, cloud.GetClientByID(aText));
-    if (shared->Active() && !shared->IsEmpty()) return true;
+    LoadMemberJson(*member, cloud.GetClientByID(aText));
+    if (member->Active() && !member->IsEmpty()) return true;
   } else {
-    // An empty answer carries no field types: the shared row takes only
+    // An empty answer carries no field types: the member row takes only
     // answers with a member.
     TClientDataSet byID;
     byID.SetData(TClientRuleClient().GetByID(aText));
     if (!byID.IsEmpty()) {
-      shared->SetData(byID.Data());
+      member->SetData(byID.Data());
       return true;
     }
   }
   if (!edtID->isEnabled()) {
-    shared->Close();
+    member->Close();
     return false;
   }
   TClientDataSet found;
@@ -385,14 +384,14 @@ bool TChangeClientPassWordForm::FindMember(const QString& aText) {
     found.SetData(TClientRuleClient().GetByNamePhoneMoveTelNameABC(aText.toUpper()));
   const int count = found.Active() ? found.RecordCount() : 0;
   if (count == 1) {
-    // The shared row keeps the shape of a read by id.
+    // The member row keeps the shape of a read by id.
     if (MemberOnline())
-      shared->SetData(found.Data());
+      member->SetData(found.Data());
     else
-      shared->SetData(TClientRuleClient().GetByID(MemberText(&found, "F_ID")));
+      member->SetData(TClientRuleClient().GetByID(MemberText(&found, "F_ID")));
     return true;
   }
-  shared->Close();
+  member->Close();
   if (count == 0) {
     MemberInform(QStringLiteral(u"您输入的会员不存在，请检查后再试！"));
     return false;
@@ -413,10 +412,10 @@ bool TChangeClientPassWordForm::FindMember(const QString& aText) {
 }
 
 void TChangeClientPassWordForm::ShowMember() {
-  TClientDataSet* shared = CdsDSSM->cdsClient;
-  lblCardID->setText(MemberText(shared, "F_ID"));
-  lblName->setText(MemberText(shared, "F_NAME"));
-  lblMoveTel->setText(MemberText(shared, "F_MOVETEL"));
+  TClientDataSet* member = cdsMember.get();
+  lblCardID->setText(MemberText(member, "F_ID"));
+  lblName->setText(MemberText(member, "F_NAME"));
+  lblMoveTel->setText(MemberText(member, "F_MOVETEL"));
 }
 
 void TChangeClientPassWordForm::SavePassword() {
@@ -425,7 +424,7 @@ void TChangeClientPassWordForm::SavePassword() {
     QPushButton* b;
     ~TEnable() { b->setEnabled(true); }
   } enable{btnSave};
-  TClientDataSet* shared = CdsDSSM->cdsClient;
+  TClientDataSet* member = cdsMember.get();
   const QString id = edtID->text().trimmed();
   if (cbPressure->isChecked()) {
     if (!HasPopedomIn(UserPopedom, 74) &&
@@ -433,17 +432,17 @@ void TChangeClientPassWordForm::SavePassword() {
       MemberInform(QStringLiteral(u"您没有[强制修改会员密码]的权限!"));
       return;
     }
-    if (id.isEmpty() || !shared->Active() || shared->IsEmpty()) {
+    if (id.isEmpty() || !member->Active() || member->IsEmpty()) {
       edtID->setFocus();
       return;
     }
   } else {
-    if (id.isEmpty() || !shared->Active() || shared->IsEmpty()) {
+    if (id.isEmpty() || !member->Active() || member->IsEmpty()) {
       edtID->setFocus();
       return;
     }
     QString message;
-    if (!VerifyCardID(id, MemberCipher(edtPassword->text()), message)) {
+    if (!VerifyCardID(member, id, MemberCipher(edtPassword->text()), message)) {
       MemberInform(QStringLiteral(u"原始密码错误！"));
       edtPassword->setFocus();
       return;
@@ -462,28 +461,28 @@ void TChangeClientPassWordForm::SavePassword() {
   }
   const QString plain = edtPassword1->text();
   const QString enciphered = MemberCipher(plain);
-  const QString memberID = MemberText(shared, "F_ID");
+  const QString memberID = MemberText(member, "F_ID");
   if (MemberOnline()) {
-    shared->Edit();
-    shared->FieldByName(QStringLiteral("F_PASSWORD"))->SetAsString(enciphered);
-    shared->Post();
-    const std::optional<TJsonValue> row = DataSetToJSONObject(shared);
+    member->Edit();
+    member->FieldByName(QStringLiteral("F_PASSWORD"))->SetAsString(enciphered);
+    member->Post();
+    const std::optional<TJsonValue> row = DataSetToJSONObject(member);
     const TJsonResult answer = row ? TQuornaClient().ChangePassword(*row) : TJsonResult();
     if (!answer) {
       MemberFail(QStringLiteral(u"修改失败!"));
       return;
     }
-    LoadDataSetFromJSONObject(shared, *answer);
+    LoadDataSetFromJSONObject(member, *answer);
   } else {
     QString message;
     if (!TClientRuleClient().UpdatePassword(memberID, enciphered, message)) {
       MemberFail(QStringLiteral(u"保存信息时有错误产生，请检查！") + message);
       return;
     }
-    shared->Edit();
-    shared->FieldByName(QStringLiteral("F_PASSWORD"))->SetAsString(enciphered);
-    shared->Post();
-    shared->MergeChangeLog();
+    member->Edit();
+    member->FieldByName(QStringLiteral("F_PASSWORD"))->SetAsString(enciphered);
+    member->Post();
+    member->MergeChangeLog();
   }
   MemberInform(QStringLiteral(u"修改密码成功！"));
   setResult(QDialog::Accepted);
@@ -492,8 +491,8 @@ void TChangeClientPassWordForm::SavePassword() {
 }
 
 void TChangeClientPassWordForm::AfterChange(const QString& aPlain) {
-  TClientDataSet* shared = CdsDSSM->cdsClient;
-  const QString id = MemberText(shared, "F_ID");
+  TClientDataSet* member = cdsMember.get();
+  const QString id = MemberText(member, "F_ID");
   const QString now = TDateTime::Now().toQDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
   if (MemberOnline()) {
     DataUploadLogDTO log;
@@ -525,11 +524,11 @@ void TChangeClientPassWordForm::AfterChange(const QString& aPlain) {
     if (errors > 0) MemberFail(QStringLiteral(u"保存信息时有错误产生，请检查！") + message);
   }
   const TAppInfo info;
-  if (MemberText(shared, "F_ISSMSAWOKE") == u"1" && info.ReadFlag(TAppInfoKey::IsUpdatePass)) {
+  if (MemberText(member, "F_ISSMSAWOKE") == u"1" && info.ReadFlag(TAppInfoKey::IsUpdatePass)) {
     QString text = info.ReadText(TAppInfoKey::UpdatePass);
     text.replace(QStringLiteral(u"[卡号]"), id, Qt::CaseInsensitive);
     text.replace(QStringLiteral(u"[密码]"), aPlain, Qt::CaseInsensitive);
-    SendSMSByFile(MemberText(shared, "F_MOVETEL"), text, 1);
+    SendSMSByFile(MemberText(member, "F_MOVETEL"), text, 1);
   }
 }
 

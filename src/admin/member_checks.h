@@ -27,9 +27,9 @@ struct TReturnPassword {
 };
 using PReturnPassword = TReturnPassword*;
 
-// True when member aID is loaded into the shared member row and
-// aPassword (enciphered) equals its stored password.
-bool VerifyCardID(const QString& aID, const QString& aPassword, QString& oMessage);
+// True when member aID is loaded into the member row aMember and aPassword
+// (enciphered) equals its stored password.
+bool VerifyCardID(const TClientDataSet* aMember, const QString& aID, const QString& aPassword, QString& oMessage);
 
 // The member and the prints of a member: true when the member has a
 // password and at least one print; oFinger lists "[finger]" for each.
@@ -116,6 +116,9 @@ class TChangeClientPassWordForm : public QDialog {
   QPushButton* btnSave;
   QPushButton* btnCancel;
   TClientDataSet* Matches() const { return cdsClient.get(); }
+  // The member found, whose password the form changes (its own row, never
+  // the open bill's member).
+  TClientDataSet* Member() const { return cdsMember.get(); }
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
@@ -124,7 +127,7 @@ class TChangeClientPassWordForm : public QDialog {
   bool FindMember(const QString& aText);
   void ShowMember();
   void AfterChange(const QString& aPlain);
-  std::unique_ptr<TClientDataSet> cdsClient;
+  std::unique_ptr<TClientDataSet> cdsClient, cdsMember;
 };
 
 // The openers. The fingerprint check: QDialog codes 1 matched (oReturn

@@ -160,7 +160,8 @@ void Put(TClientDataSet* aData, const char* aField, const Variant& aValue) {
 }  // namespace
 
 TBillSampleData::TBillSampleData() {
-  for (const char* name : {"cdsCheckOut", "cdsCheckoutPayment", "cdsReceive", "cdsConsume", "cdsConsumeWorker"})
+  for (const char* name : {"cdsCheckOut", "cdsCheckoutPayment", "cdsReceive", "cdsConsume", "cdsConsumeWorker", "cdsClient",
+                           "cdsMemberByTime"})
     FBill.Add(QString::fromLatin1(name));
 }
 

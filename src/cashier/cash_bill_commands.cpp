@@ -76,7 +76,7 @@ class TAppendControlsOff {
  public:
   explicit TAppendControlsOff(const TBillSession& aBill) {
     TCdsDSSM* m = CdsDSSM;
-    for (TClientDataSet* ds : {aBill.cdsReceive, aBill.cdsConsume, m->cdsVGoodsIsSale, m->cdsVMemberByTime, m->cdsClient,
+    for (TClientDataSet* ds : {aBill.cdsReceive, aBill.cdsConsume, m->cdsVGoodsIsSale, m->cdsVMemberByTime, aBill.cdsClient,
                                m->cdsVGoods})
       if (ds) FOff.push_back(std::make_unique<TControlsOff>(ds));
   }
@@ -177,7 +177,7 @@ bool TCashBillCommands::SaveReceiveAndConsume(bool aIsCheckOut, bool& oIsAddRece
       if (takeRoom) Set(receive, F("F_ROOMID"), room);
       if (!tag.isEmpty()) Set(receive, F("F_HANDBRANDID"), tag);
       if (!CurrentShopID.isEmpty()) Set(receive, F("F_SHOPID"), CurrentShopID);
-      Set(receive, F("F_REMARK"), QStringLiteral(u"拆单会员:") + Str(m->cdsClient, F("F_ID")));
+      Set(receive, F("F_REMARK"), QStringLiteral(u"拆单会员:") + Str(FHost.Session().cdsClient, F("F_ID")));
       Set(receive, F("F_ID"), newID);
       receive->Post();
       s.FSplitReceiveID = newID;

@@ -20,7 +20,7 @@
 #include "foundation/module_registry.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
-#include "pay/wexo_pay_rule.h"
+#include "pay/orders/wexo_pay_rule.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/consume_rule_client.h"
@@ -199,7 +199,7 @@ bool TCashCheckOutCommands::ApplyMember(const TReadCardAnswer& aAnswer, const QS
   if (newID != aOldID && !aOldID.isEmpty() && consume->Active() &&
       !consume->Lookup(QStringLiteral("F_TIMEMEMBERID"), Variant(aOldID), QStringLiteral("F_ID")).isEmptyOrNull()) {
     Info(QStringLiteral(u"原来会员[%1]已经有次卡消费,如果要更改会员的话请先删除该会员的次卡消费!").arg(aOldID));
-    CdsDSSM->cdsClient->Close();
+    FBill.cdsClient->Close();
     return false;
   }
   if (receive->Active()) {
@@ -222,7 +222,7 @@ bool TCashCheckOutCommands::ApplyMember(const TReadCardAnswer& aAnswer, const QS
     FBill.Assist().GetMemberByTimeOnline();
   else
     FBill.Assist().GetMemberbyTime();
-  if (newID.isEmpty()) CdsDSSM->cdsClient->Close();
+  if (newID.isEmpty()) FBill.cdsClient->Close();
   return aAnswer.OK;
 }
 

@@ -962,18 +962,18 @@ void TCashForm::LoadReceive(const QString& aReceiveID) {
     Empty(FConsumeStop.get());
   }
   if (!HasRow(FSession->cdsReceive)) {
-    d->cdsClient->Close();
+    FSession->cdsClient->Close();
   } else {
     if (const auto t = Date(FSession->cdsReceive, "F_DATETIME")) Session().Calc().GetPromotion(*t);
     const QString client = Txt(FSession->cdsReceive, "F_CLIENTID");
-    d->cdsClient->Close();
+    FSession->cdsClient->Close();
     if (!client.isEmpty()) {
       if (ShopParameter.EnableOnlineMemberService) {
         if (const TOnlineMemberService* online = ServiceOrNotice<TOnlineMemberService>()) {
-          LoadMember(d->cdsClient, online->GetClient(client));
+          LoadMember(FSession->cdsClient, online->GetClient(client));
         }
       } else {
-        LoadMember(d->cdsClient, TClientRuleClient().GetByID(client));
+        LoadMember(FSession->cdsClient, TClientRuleClient().GetByID(client));
       }
     }
   }
@@ -1016,7 +1016,7 @@ void TCashForm::RefreshLabels() {
   RefreshHeader();
   lblGatheringValue->setText(TReceivePrepay(Session()).Sum().toFixed(2));
   RefreshTotal();
-  TClientDataSet* c = CdsDSSM->cdsClient;
+  TClientDataSet* c = FSession->cdsClient;
   const std::pair<QLabel*, const char*> member[] = {
       {dbtClientID, "F_ID"},           {dbtClientName, "F_NAME"},           {dbtCanCostMoney, "F_CANCOSTMONEY"},
       {dbtPresentMoney, "F_PRESENTMONEY"}, {dbtGoodsRebate, "F_GOODSREBATE"}, {dbtGoodsRebate1, "F_GOODSREBATE1"},
@@ -1215,7 +1215,7 @@ void TCashForm::pgItemChange() {
     pgItem->setCurrentWidget(tsGoods);
     return;
   }
-  if (!CdsDSSM->cdsClient->Active() && bbtnReadCard->isEnabled()) bbtnReadCardClick();
+  if (!FSession->cdsClient->Active() && bbtnReadCard->isEnabled()) bbtnReadCardClick();
   TClientDataSet* time = CdsDSSM->cdsVMemberByTime;
   if (time && time->Active() && time->RecordCount() == 0)
     Info(QStringLiteral(u"当前会员没有购买按次项目,您可以到[充值管理]中按[新增]给该会员充值按次消费项目!"));
@@ -1323,7 +1323,7 @@ TLineEditFacts TCashForm::LineFacts() const {
 
 QString TCashForm::Summary() const {
   return QStringLiteral(u"接待单:") + Txt(FSession->cdsReceive, "F_ID") + QStringLiteral(u"卡号:") +
-         Txt(CdsDSSM->cdsClient, "F_ID");
+         Txt(FSession->cdsClient, "F_ID");
 }
 
 namespace {
@@ -1405,7 +1405,7 @@ std::pair<int, int> TCashForm::LineColours(int aRow, const QString& aField) cons
   l.OfCurrentReceive = text("F_RECEIVEID") == Txt(FSession->cdsReceive, "F_ID");
   l.IsPrior = text("F_ISPRIOR") == u"1";
   l.IsTime = text("F_ISTIME") == u"1";
-  l.CardTypeCanGoodsType = Txt(CdsDSSM->cdsClient, "F_CardTypeCANGOODSTYPE");
+  l.CardTypeCanGoodsType = Txt(FSession->cdsClient, "F_CardTypeCANGOODSTYPE");
   l.GoodsTypeName = text("F_GoodsTypeName");
   l.IsReturn = !text("F_BACKCONSUMEID").isEmpty();
   l.IsTicketColumn = aField.compare(QStringLiteral("F_TICKETMONEY"), Qt::CaseInsensitive) == 0;
@@ -1698,9 +1698,9 @@ void TCashForm::HandleCheckOutNotice(const QString& aReceiveID) {
     Load(FSession->cdsCheckoutPayment, rule.GetLocalCheckOutPaymentByCheckID(checkout));
   }
   const QString client = Txt(FSession->cdsCheckOut, "F_CLIENTID");
-  if (!client.isEmpty()) LoadMember(CdsDSSM->cdsClient, TClientRuleClient().GetByID(client));
+  if (!client.isEmpty()) LoadMember(FSession->cdsClient, TClientRuleClient().GetByID(client));
   PrintCheckOutNow();
-  for (TClientDataSet* ds : {FSession->cdsCheckOut, FSession->cdsCheckoutPayment, CdsDSSM->cdsClient}) ds->Close();
+  for (TClientDataSet* ds : {FSession->cdsCheckOut, FSession->cdsCheckoutPayment, FSession->cdsClient}) ds->Close();
   if (cbCloseAfterSave->isChecked()) {
     close();
     return;
@@ -1786,8 +1786,7 @@ void TCashForm::closeEvent(QCloseEvent* aEvent) {
 
 void TCashForm::ReleaseBill() {
   KeepDetailLayout();
-  TCdsDSSM* d = CdsDSSM;
-  for (TClientDataSet* ds : {d->cdsClient, FSession->cdsConsume, FSession->cdsReceive, FSession->cdsCheckOut})
+  for (TClientDataSet* ds : {FSession->cdsClient, FSession->cdsConsume, FSession->cdsReceive, FSession->cdsCheckOut})
     if (ds && ds->Active()) ds->Close();
   if (FState.DefaultPrinterIndex >= 0) TPrinterSelection::SetPrinterIndex(FState.DefaultPrinterIndex);
   if (FState.IsShowKeXian) ResetPoleDisplay();
@@ -1809,7 +1808,7 @@ void TCashForm::showEvent(QShowEvent* aEvent) {
   TBaseForm::showEvent(aEvent);
   FState.FIsShowForm = true;
   if (TClientCashScreen* screen = ClientCashScreen()) screen->SetShowPriceList(true);
-  CheckClientBirthday(Txt(CdsDSSM->cdsClient, "F_ID"));
+  CheckClientBirthday(Txt(FSession->cdsClient, "F_ID"));
   const QString bill = Txt(FSession->cdsReceive, "F_ID");
   if (!bill.isEmpty() && bill != u"新增") TCashAssistBehavior::CreateMiniAppQRCode(bill);
   try {

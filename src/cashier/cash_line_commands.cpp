@@ -78,7 +78,7 @@ bool TCashBillCommands::LinesPresent() const { return HasRow(Lines()); }
 
 QString TCashBillCommands::GrantSummary() const {
   return QStringLiteral(u"接待单:") + Str(FHost.Session().cdsReceive, F("F_ID")) + QStringLiteral(u"卡号:") +
-         Str(CdsDSSM->cdsClient, F("F_ID"));
+         Str(FHost.Session().cdsClient, F("F_ID"));
 }
 
 bool TCashBillCommands::HasRightOrGrant(int aPopedom) {

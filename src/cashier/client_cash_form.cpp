@@ -133,7 +133,7 @@ TClientCashForm::TClientCashForm(TBillSession& aBill, QWidget* aOwner)
 TClientCashForm::~TClientCashForm() {
   if (ClientCashForm == this) ClientCashForm = nullptr;
   for (auto& [ds, id] : FListeners)
-    if (CdsDSSM && ds == CdsDSSM->cdsClient) ds->RemoveListener(id);
+    if (TBillSession* bill = CurrentBillSession(); CdsDSSM && bill && ds == bill->cdsClient) ds->RemoveListener(id);
 }
 
 void TClientCashForm::BuildControls() {
@@ -346,7 +346,7 @@ void TClientCashForm::WatchDataSets() {
   };
   connect(FBill, &TBillSession::Changed, this, follow);
   connect(FBill, &TBillSession::Scrolled, this, follow);
-  if (TClientDataSet* client = CdsDSSM->cdsClient)
+  if (TClientDataSet* client = FBill->cdsClient)
     FListeners.emplace_back(client, client->AddListener([this](TDataEvent, TField*) { ScheduleRefresh(); }));
   RefreshValues();
 }
@@ -368,9 +368,9 @@ void TClientCashForm::RefreshValues() {
   Values[1]->setText(totals.HasRows ? ScreenMoneyText(totals.Gathering) : QString());
   Values[2]->setText(text(FBill->cdsReceive, "F_ROOMSHOWID"));
   Values[3]->setText(text(FBill->cdsReceive, "F_HANDBRANDSHOWID"));
-  Values[4]->setText(text(CdsDSSM->cdsClient, "F_CLIENTSHORTID"));
-  Values[5]->setText(text(CdsDSSM->cdsClient, "F_CLIENTSHORTNAME"));
-  Values[6]->setText(text(CdsDSSM->cdsClient, "F_CANCOSTMONEY"));
+  Values[4]->setText(text(FBill->cdsClient, "F_CLIENTSHORTID"));
+  Values[5]->setText(text(FBill->cdsClient, "F_CLIENTSHORTNAME"));
+  Values[6]->setText(text(FBill->cdsClient, "F_CANCOSTMONEY"));
   if (FShowPriceList && FDetailModel->DataSet() != FBill->cdsConsume) SetShowPriceList(true);
 }
 

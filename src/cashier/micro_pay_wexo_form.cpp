@@ -23,7 +23,7 @@
 #include "foundation/popedom.h"
 #include "foundation/system_parameter.h"
 #include "pay/pay_mode_buttons.h"
-#include "pay/qr_code_image.h"
+#include "reportengine/qr_code_image.h"
 #include "platform/ini_file.h"
 
 namespace {

@@ -25,13 +25,14 @@
 
 #include "admin/member_checks.h"
 #include "platform/background_task.h"
-#include "pay/wexo_pay_library.h"
+#include "pay/orders/wexo_pay_library.h"
 #include "cards/card_change.h"
 #include "cashier/cash_check_out_commands.h"
 #include "cashier/client_input_password_form.h"
 #include "cards/forms/select_card_id_form.h"
 #include "checkout/client_cash_screen.h"
 #include "devices/client_finger_verify_zk_form.h"
+#include "checkout/bill_session.h"
 #include "checkout/card_dialog_stored_value.h"
 #include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
@@ -44,7 +45,6 @@
 #include "foundation/popedom.h"
 #include "platform/client_data_set.h"
 #include "rights/temp_accredit.h"
-#include "serverlink/cds_dssm.h"
 
 namespace {
 
@@ -258,7 +258,7 @@ void TReadCardForm::BuildControls() {
     lblIDCount->setText(QString::number(t.size()));
   });
   connect(edtID, &QLineEdit::editingFinished, this, [this] {
-    if (!FSyncing && edtID->text() != checkout::Str(CdsDSSM->cdsClient, QStringLiteral("F_ID"))) edtIDExit();
+    if (!FSyncing && edtID->text() != checkout::Str(FRules.Bill().cdsClient, QStringLiteral("F_ID"))) edtIDExit();
   });
   connect(edtPassword, &QLineEdit::textEdited, this, [this](const QString& t) {
     FRules.edtPassword = t;
@@ -390,7 +390,7 @@ void TReadCardForm::Sync() {
   btnSendVCode->setEnabled(r.btnSendVCodeEnabled);
   bbtnReadICard->setVisible(r.bbtnReadICardVisible);
   bbtnReadICard->setEnabled(r.bbtnReadICardEnabled);
-  TClientDataSet* client = CdsDSSM->cdsClient;
+  TClientDataSet* client = FRules.Bill().cdsClient;
   const bool member = checkout::HasRow(client);
   lblName->setText(member ? checkout::Str(client, QStringLiteral("F_NAME")) : QString());
   lblMoveTel->setText(member ? checkout::Str(client, QStringLiteral("F_MOVETEL")) : QString());
@@ -551,7 +551,7 @@ void TReadCardForm::bbtnChangCardClick() {
 }
 
 void TReadCardForm::bbtnChangePasswordClick() {
-  const QString id = checkout::HasRow(CdsDSSM->cdsClient) ? checkout::Str(CdsDSSM->cdsClient, QStringLiteral("F_ID"))
+  const QString id = checkout::HasRow(FRules.Bill().cdsClient) ? checkout::Str(FRules.Bill().cdsClient, QStringLiteral("F_ID"))
                                                             : QString();
   if (ShowChangeClientPassword(id) && !id.isEmpty()) FRules.SetClientID(id);
   FRules.Focus = TReadCardRules::TFocus::Password;
@@ -559,7 +559,7 @@ void TReadCardForm::bbtnChangePasswordClick() {
 }
 
 void TReadCardForm::bbtnSupplementClick() {
-  const QString id = checkout::HasRow(CdsDSSM->cdsClient) ? checkout::Str(CdsDSSM->cdsClient, QStringLiteral("F_ID"))
+  const QString id = checkout::HasRow(FRules.Bill().cdsClient) ? checkout::Str(FRules.Bill().cdsClient, QStringLiteral("F_ID"))
                                                             : QString();
   auto* windows = ServiceOrNotice<TCardDialogStoredValue>();
   if (!windows || !windows->Recharge) return;
@@ -609,7 +609,7 @@ void FillReadCardWindow(TModuleRegistry& aRegistry) {
     form.Setup(aRequest);
     const bool ok = form.exec() == QDialog::Accepted;
     if (ok) form.Answer(oAnswer);
-    if (!ok) CdsDSSM->cdsClient->Close();
+    if (!ok) aBill.cdsClient->Close();
     return ok;
   };
   aRegistry.Fill<TMemberFingerCheck>().Verify = [](const QString& aClientID, QString& oPassword) {

@@ -68,6 +68,10 @@ TBillSession::TBillSession(TRole aRole)
       {&cdsDeleteConsume, u"cdsDeleteConsume"},
       {&cdsConsume, u"cdsConsume"},
       {&cdsReceivePrepay, u"cdsReceivePrepay"},
+      {&cdsClient, u"cdsClient"},
+      {&cdsMemberByTime, u"cdsMemberByTime"},
+      {&cdsWeiXinPayLocal, u"cdsWeiXinPayLocal"},
+      {&cdsSynBusiness, u"cdsSynBusiness"},
   };
   for (const auto& s : sets) *s.slot = FDataSets.Add(QString::fromUtf16(s.name));
   SetUpFields();
@@ -93,6 +97,8 @@ void TBillSession::SetUpFields() {
   };
   calc(cdsCheckOut, "F_Gatheringed", ftCurrency, u"实收");
   calc(cdsCheckOut, "F_ConsumeCHN", ftWideString, u"大写");
+  calc(cdsClient, "F_CLIENTSHORTNAME", ftWideString, u"F_CLIENTSHORTNAME");
+  calc(cdsClient, "F_CLIENTSHORTID", ftWideString, u"F_CLIENTSHORTID");
 
   AddDataFields(cdsConsume, "F_GOODSID:s;F_CANREBATE:i;F_ISPRESENT:i;F_ISSTORAGE:i;F_ISTIME:i;F_MINISTERID:s");
   label(cdsConsume, "F_CANREBATE", u"打折");
@@ -139,6 +145,12 @@ void TBillSession::SetUpHandlers() {
                        moneyOf(ds, "F_TICKET"));
     if (TField* f = ds->FindField(QStringLiteral("F_ConsumeCHN")))
       f->SetAsString(TWexoSystem::GetCapitalWord(consume, true));
+  };
+
+  // The member's masked name and card number, as the shop's format masks
+  // them.
+  cdsClient->OnCalcFields = [](TClientDataSet* ds) {
+    if (CdsDSSM) CdsDSSM->ClientShortFieldsCalc(ds);
   };
 
   for (const char* f : {"F_CANREBATE", "F_ISPRESENT", "F_ISSTORAGE"})

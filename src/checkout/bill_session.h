@@ -1,6 +1,7 @@
 // TBillSession: the open bill as one object. It owns the bill's datasets
 // (receptions, lines, technicians, checkout, pay rows, credit, vouchers of
-// the bill, the lines put aside for deletion) with their display and change
+// the bill, the lines put aside for deletion, the bill's member and the
+// member's counted uses, its WeChat payment) with their display and change
 // handlers, and announces every change of them through Changed, so that
 // the windows showing the bill follow it instead of refreshing by hand.
 // The shop's reference lists (goods, rooms, workers ...) stay in TCdsDSSM.
@@ -48,6 +49,15 @@ class TBillSession : public QObject {
   TClientDataSet* cdsDeleteConsume = nullptr;
   TClientDataSet* cdsConsume = nullptr;
   TClientDataSet* cdsReceivePrepay = nullptr;
+  // The bill's member: the member row read for the bill, which the
+  // checkout debits and stores.
+  TClientDataSet* cdsClient = nullptr;
+  // The member's counted-use items that the bill takes (T_MEMBERBYTIME).
+  TClientDataSet* cdsMemberByTime = nullptr;
+  // The bill's WeChat payment (T_WEIXINPAY) and its record for the
+  // business sync.
+  TClientDataSet* cdsWeiXinPayLocal = nullptr;
+  TClientDataSet* cdsSynBusiness = nullptr;
 
   // Puts the hand-tag display on cdsConsume's F_HandBrandID, which packets
   // and windows add as they need (cdsConsume's AfterOpen calls it).

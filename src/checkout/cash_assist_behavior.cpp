@@ -1,5 +1,6 @@
 #include "checkout/cash_assist_behavior.h"
 
+#include "checkout/bill_session.h"
 #include "checkout/checkout_rows.h"
 #include "checkout/cloud_members.h"
 #include "foundation/module_registry.h"
@@ -25,7 +26,7 @@ QString TCashAssistBehavior::GoodsTypeCode(const QString& aGoodsTypeName) {
 }
 
 bool TCashAssistBehavior::CheckCanGoodsType(const QString& aGoodsTypeName) {
-  TClientDataSet* client = CdsDSSM->cdsClient;
+  TClientDataSet* client = Bill().cdsClient;
   if (aGoodsTypeName.isEmpty() || !HasRow(client) || Str(client, QStringLiteral("F_CARDTYPEID")).isEmpty()) return true;
   const QString code = GoodsTypeCode(aGoodsTypeName);
   return !code.isEmpty() && Str(client, QStringLiteral("F_CardTypeCANGOODSTYPE")).contains(code);
@@ -57,7 +58,7 @@ void AddDeductSlots(TClientDataSet* items) {
 }  // namespace
 
 void TCashAssistBehavior::GetMemberbyTime() {
-  TClientDataSet* client = CdsDSSM->cdsClient;
+  TClientDataSet* client = Bill().cdsClient;
   TClientDataSet* items = CdsDSSM->cdsVMemberByTime;
   QString id = HasRow(client) ? Str(client, QStringLiteral("F_ID")) : QString();
   if (ShopParameter.IsUseRURMode && !id.isEmpty()) {
@@ -81,7 +82,7 @@ void TCashAssistBehavior::GetMemberbyTime() {
 
 // The same from the cloud member service, without the master-card lookup.
 void TCashAssistBehavior::GetMemberByTimeOnline() {
-  TClientDataSet* client = CdsDSSM->cdsClient;
+  TClientDataSet* client = Bill().cdsClient;
   TClientDataSet* items = CdsDSSM->cdsVMemberByTime;
   const QString id = HasRow(client) ? Str(client, QStringLiteral("F_ID")) : QString();
   if (id.isEmpty()) {

@@ -5,8 +5,8 @@
 
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_steps.h"
-#include "devices/cabinet_lock.h"
-#include "devices/hand_brand_dispenser.h"
+#include "devices/lockers/cabinet_lock.h"
+#include "devices/lockers/hand_brand_dispenser.h"
 #include "foundation/app_message_box.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"

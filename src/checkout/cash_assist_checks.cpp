@@ -41,7 +41,7 @@ bool IsWholeNumber(const TField* f) {
 
 // The class code text of the member's card type; empty without one.
 QString CardGoodsTypes() {
-  TClientDataSet* client = CdsDSSM->cdsClient;
+  TClientDataSet* client = CurrentBillSession()->cdsClient;
   return HasRow(client) ? Str(client, FName("F_CardTypeCANGOODSTYPE")) : QString();
 }
 
@@ -82,7 +82,7 @@ bool TCashAssistBehavior::VerifyCheckoutMoney() {
 }
 
 bool TCashAssistBehavior::CheckAllCanGoodsType() {
-  TClientDataSet* client = CdsDSSM->cdsClient;
+  TClientDataSet* client = Bill().cdsClient;
   if (!HasRow(client) || Str(client, FName("F_CARDTYPEID")).isEmpty()) return true;
   const QString codes = CardGoodsTypes();
   TClientDataSet* lines = Bill().cdsConsume;

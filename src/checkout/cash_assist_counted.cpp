@@ -1,8 +1,9 @@
 // TCashAssistBehavior: counted-use items and tickets at checkout. The used
 // counts come off the owners' items and the tickets are marked used in the
-// shared datasets; both travel in the checkout's one save packet, whose
+// bill's datasets; both travel in the checkout's one save packet, whose
 // original values the server compares, so a deduction is stored once.
 #include "checkout/cash_assist_behavior.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_calc_steps.h"
 #include "checkout/cloud_members.h"
 #include "foundation/app_info.h"
@@ -15,7 +16,6 @@
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
 #include "proxies/members/client_rule_client.h"
-#include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
 
 using namespace checkout;
@@ -49,7 +49,7 @@ bool DeductCountedUses(TCashAssistBehavior& self, const std::function<void(TClie
   owners.removeDuplicates();
   owners.removeAll(QString());
   if (owners.isEmpty()) return true;
-  TClientDataSet* items = CdsDSSM->cdsMemberByTime;
+  TClientDataSet* items = self.Bill().cdsMemberByTime;
   load(items, owners);
   for (const TBookmark& row : Rows(lines)) {
     lines->GotoBookmark(row);

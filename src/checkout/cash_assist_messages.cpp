@@ -12,8 +12,8 @@
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_logger.h"
+#include "online/wechat_push.h"
 #include "platform/client_data_set.h"
-#include "rotation/worker_wechat_message.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/speak_option.h"
 #include "serverlink/wexo_service.h"
@@ -59,7 +59,7 @@ QString DateText(TClientDataSet* ds, const QString& field) {
 // left of its item.
 QString CountedUseDetails(TCashAssistBehavior& self, const QString& member) {
   TClientDataSet* consume = self.Consume();
-  TClientDataSet* items = CdsDSSM->cdsMemberByTime;
+  TClientDataSet* items = self.Bill().cdsMemberByTime;
   QString details;
   if (!consume->Active()) return details;
   TControlsOff off(consume);
@@ -229,7 +229,7 @@ void TCashAssistBehavior::PushCheckoutMsgToWeChat() {
 
 void TCashAssistBehavior::PushCheckoutCiKaToWeChat() {
   CHECKOUT_TRACE("TCashAssistBehavior.PushCheckoutCiKaToWeChat");
-  TClientDataSet* items = CdsDSSM->cdsMemberByTime;
+  TClientDataSet* items = Bill().cdsMemberByTime;
   TClientDataSet* client = Client();
   if (!HasRow(items) || !HasRow(client)) return;
   const QString openID = Str(client, F("F_OPENID"));

@@ -13,10 +13,10 @@
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
 #include "online/short_url.h"
-#include "pay/qr_code_image.h"  // the pictures of the codes (QImage)
-#include "pay/wexo_pay_library.h"
+#include "pay/orders/wexo_pay_library.h"
 #include "platform/client_data_set.h"
 #include "platform/field_text.h"
+#include "reportengine/qr_code_image.h"  // the pictures of the codes (QImage)
 
 using namespace checkout;
 

@@ -18,7 +18,7 @@
 #include "proxies/frontdesk/hand_brand_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/members/auto_id_rule_client.h"
-#include "rotation/worker_queue_statistics_rule.h"
+#include "rotation/queue/worker_queue_statistics_rule.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
 #include "serverlink/proxy_base.h"
@@ -237,7 +237,7 @@ void TCashAssistBehavior::UpdateWeiXinPay() {
 Variant TCashAssistBehavior::CreateToMasterDBAssistantInfo(bool IsCheckOut) {
   CHECKOUT_TRACE("TCashAssistBehavior.CreateToMasterDBAssistantInfo");
   if (!ShopParameter.IsSaveSynBusiness) return Variant::Null();
-  TClientDataSet* sync = CdsDSSM->cdsSynBusiness;
+  TClientDataSet* sync = Bill().cdsSynBusiness;
   if (sync->FieldCount() == 0 && sync->FieldDefs().Count() == 0) {
     sync->FieldDefs().Add(F("F_ID"), ftString, 50);
     sync->FieldDefs().Add(F("F_ISPROCESS"), ftInteger);

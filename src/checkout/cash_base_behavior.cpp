@@ -5,7 +5,6 @@
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_errors.h"
-#include "serverlink/cds_dssm.h"
 
 int* TCashBaseBehavior::FConsumeAutoID = nullptr;
 bool* TCashBaseBehavior::FIsPriorCheckOut = nullptr;
@@ -44,7 +43,7 @@ void TCashBaseBehavior::RegisterCashForm(TBillSession& aBill, TCashFormContext& 
   SetSplitReceiveID(&aForm.splitReceiveID);
   SetTicketEdit(&aBill.cdsTicketEdit);
   SetTicketClone(&aBill.cdsTicketClone);
-  SetWeiXinPayLocal(&CdsDSSM->cdsWeiXinPayLocal);
+  SetWeiXinPayLocal(&aBill.cdsWeiXinPayLocal);
   SetVPromotion(&aForm.vPromotion);
   SetVGoodUnit(&aForm.vGoodUnit);
   SetConsumeWorker(&aForm.consumeWorker);

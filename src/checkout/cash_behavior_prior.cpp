@@ -51,12 +51,12 @@ void Collect(TClientDataSet* receive, TBillLists& lists) {
 // After a conversion: the change logs merged, the bill's tickets and
 // member closed.
 void MergeAndClose(TCashBehavior& self) {
-  for (TClientDataSet* ds : {self.Bill().cdsCheckOut, self.Bill().cdsReceive, self.Bill().cdsConsume, CdsDSSM->cdsClient,
-                             CdsDSSM->cdsMemberByTime, self.Bill().cdsCheckoutPayment})
+  for (TClientDataSet* ds : {self.Bill().cdsCheckOut, self.Bill().cdsReceive, self.Bill().cdsConsume, self.Bill().cdsClient,
+                             self.Bill().cdsMemberByTime, self.Bill().cdsCheckoutPayment})
     if (ds->Active()) ds->MergeChangeLog();
   if (TClientDataSet* tickets = TCashBaseBehavior::TicketEdit(); tickets && tickets->Active()) tickets->EmptyDataSet();
-  CdsDSSM->cdsClient->Close();
-  CdsDSSM->cdsMemberByTime->Close();
+  self.Bill().cdsClient->Close();
+  self.Bill().cdsMemberByTime->Close();
   CdsDSSM->cdsVMemberByTime->Close();
 }
 

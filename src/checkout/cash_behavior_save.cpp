@@ -22,7 +22,7 @@
 #include "platform/client_data_set.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/smart_message_rule_client.h"
-#include "rotation/worker_queue_statistics_rule.h"
+#include "rotation/queue/worker_queue_statistics_rule.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"

@@ -19,7 +19,7 @@ using namespace checkout;
 
 namespace checkout {
 
-TClientDataSet* Client() { return CdsDSSM->cdsClient; }
+TClientDataSet* Client() { return CurrentBillSession()->cdsClient; }
 TClientDataSet* Goods() { return CdsDSSM->cdsVGoods; }
 
 }  // namespace checkout

@@ -27,7 +27,7 @@
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
 #include "online/quorna_pay_order.h"
-#include "pay/wexo_pay_library.h"
+#include "pay/orders/wexo_pay_library.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/awoke_checkout_rule_client.h"
@@ -234,7 +234,7 @@ bool TCashCheckOutPipeline::Run(TRun& r) {
       receive->FieldByName(QStringLiteral("F_CLIENTID"))->Clear();
       receive->Post();
     }
-    m->cdsClient->Close();
+    FBill.cdsClient->Close();
   }
   // 2. The bill's memos.
   FBill.Assist().CheckMemoRandum();
@@ -292,9 +292,9 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
   }
 
   // What the checkout may have to put back.
-  r.MemberByTime = DataOf(m->cdsMemberByTime);
+  r.MemberByTime = DataOf(FBill.cdsMemberByTime);
   r.VMemberByTime = DataOf(m->cdsVMemberByTime);
-  r.WeiXinPay = DataOf(m->cdsWeiXinPayLocal);
+  r.WeiXinPay = DataOf(FBill.cdsWeiXinPayLocal);
   r.AwokeCanCostMoney = state.FAwokeCheckout.CanCostMoney;
   r.AwokeGathering = state.FAwokeCheckout.Gathering;
   if (consume->Active()) {
@@ -431,12 +431,12 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
   }
   // 14. Points, last visit and the rebates in the remark; the member as
   // loaded for this checkout is kept to be put back.
-  r.Client = DataOf(m->cdsClient);
+  r.Client = DataOf(FBill.cdsClient);
   r.MemberTouched = true;
   if (!Str(checkout, Q("F_CLIENTID")).isEmpty()) {
     FBill.Calc().CalcIntegral();
     FBill.Assist().UpdateClientLastDate();
-    TClientDataSet* client = m->cdsClient;
+    TClientDataSet* client = FBill.cdsClient;
     EnsureEdit(checkout);
     QString remark = Str(checkout, Q("F_REMARK"));
     if (!r.QRCode && r.Type == CreditPay) remark = CreditPay + u' ' + remark;
@@ -498,7 +498,7 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
   EnsureEdit(checkout);
   Set(checkout, Q("F_RECEIVEID"), Str(receive, Q("F_ID")));
   checkout->Post();
-  if (TClientDataSet* client = m->cdsClient; !Str(checkout, Q("F_CLIENTID")).isEmpty() && HasRow(client)) {
+  if (TClientDataSet* client = FBill.cdsClient; !Str(checkout, Q("F_CLIENTID")).isEmpty() && HasRow(client)) {
     client->Edit();
     SetMoney(client, Q("F_CONSUMETOTALMONEY"),
              Money(client, Q("F_CONSUMETOTALMONEY")) + Money(checkout, Q("F_GATHERINGSUM")));
@@ -528,9 +528,8 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
 }
 
 bool TCashCheckOutPipeline::PaymentStage(TRun& r) {
-  TCdsDSSM* m = CdsDSSM;
   TClientDataSet* checkout = FBill.cdsCheckOut;
-  TClientDataSet* client = m->cdsClient;
+  TClientDataSet* client = FBill.cdsClient;
   auto confirmStoredValue = [&]() {
     r.SupplementConfirm = !(Money(checkout, Q("F_SupplementMoney")) > Currency());
     if (!r.SupplementConfirm) return true;
@@ -566,9 +565,8 @@ bool TCashCheckOutPipeline::PaymentStage(TRun& r) {
 }
 
 void TCashCheckOutPipeline::MoveMemberMoney(TRun& r) {
-  TCdsDSSM* m = CdsDSSM;
   TClientDataSet* checkout = FBill.cdsCheckOut;
-  TClientDataSet* client = m->cdsClient;
+  TClientDataSet* client = FBill.cdsClient;
   TClientDataSet* pay = FBill.cdsCheckOutPay;
   TCashFormState& state = FHost.State();
   if (!HasRow(client)) return;
@@ -630,14 +628,14 @@ void TCashCheckOutPipeline::PutBillBack(TRun& r) {
   TCdsDSSM* m = CdsDSSM;
   TCashFormState& state = FHost.State();
   if (r.MemberTouched) {
-    PutBack(m->cdsClient, r.Client);
+    PutBack(FBill.cdsClient, r.Client);
     state.FAwokeCheckout.CanCostMoney = r.AwokeCanCostMoney;
     state.FAwokeCheckout.Gathering = r.AwokeGathering;
     r.MemberTouched = false;
   }
-  PutBack(m->cdsMemberByTime, r.MemberByTime);
+  PutBack(FBill.cdsMemberByTime, r.MemberByTime);
   PutBack(m->cdsVMemberByTime, r.VMemberByTime);
-  PutBack(m->cdsWeiXinPayLocal, r.WeiXinPay);
+  PutBack(FBill.cdsWeiXinPayLocal, r.WeiXinPay);
   r.MoneyLog.reset();
   r.MoneyLogDelta = Variant::Null();
   if (r.BillSaved) {
@@ -725,7 +723,7 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
   // 2. Upload marks.
   EnsureEdit(checkout);
   if (!cashGathering) SetMoney(checkout, Q("F_GATHERING"), Currency());
-  if (Open(m->cdsClient) && m->cdsClient->ChangeCount() > 0) SetIfHas(checkout, Q("F_ISDATAUPLOAD"), 5);
+  if (Open(FBill.cdsClient) && FBill.cdsClient->ChangeCount() > 0) SetIfHas(checkout, Q("F_ISDATAUPLOAD"), 5);
   {
     TRecNoKeeper keep(receive);
     for (receive->First(); !receive->Eof(); receive->Next()) {
@@ -771,11 +769,11 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
   if (!r.QRCode) parts.push_back({Q("T_BathAmount"), DeltaIfChanged(m->cdsBathAmount)});
   parts.push_back({Q("T_RECEIVE"), DeltaIfChanged(receive)});
   parts.push_back({Q("T_CONSUME"), DeltaIfChanged(FBill.cdsConsume)});
-  parts.push_back({Q("T_CLIENT"), DeltaIfChanged(m->cdsClient)});
-  parts.push_back({Q("T_MEMBERBYTIME"), DeltaIfChanged(m->cdsMemberByTime)});
+  parts.push_back({Q("T_CLIENT"), DeltaIfChanged(FBill.cdsClient)});
+  parts.push_back({Q("T_MEMBERBYTIME"), DeltaIfChanged(FBill.cdsMemberByTime)});
   TClientDataSet* ticketClone = TCashBaseBehavior::TicketClone() ? TCashBaseBehavior::TicketClone() : FBill.cdsTicketClone;
   parts.push_back({Q("T_TICKET"), DeltaIfChanged(ticketClone)});
-  parts.push_back({Q("T_WEIXINPAY"), DeltaIfChanged(m->cdsWeiXinPayLocal)});
+  parts.push_back({Q("T_WEIXINPAY"), DeltaIfChanged(FBill.cdsWeiXinPayLocal)});
   parts.push_back({Q("T_CREDIT"), DeltaIfChanged(FBill.cdsCredit)});
   parts.push_back({Q("T_CHECKOUTPAYMENT"), DeltaIfChanged(FBill.cdsCheckoutPayment)});
   parts.push_back({Q("T_SYN_BUSINESS_M"), syn});
@@ -934,14 +932,14 @@ void TCashCheckOutPipeline::AfterSave(TRun& r) {
 void TCashCheckOutPipeline::Finish(TRun& r) {
   TCdsDSSM* m = CdsDSSM;
   TClientDataSet* checkout = FBill.cdsCheckOut;
-  TClientDataSet* client = m->cdsClient;
+  TClientDataSet* client = FBill.cdsClient;
   TCashFormState& state = FHost.State();
   const QString type = r.QRCode ? cashier::StoredValue : r.Type;
   try {
     // 1, 2. WeChat counted uses; the saved changes are accepted.
     FBill.Assist().PushCheckoutCiKaToWeChat();
-    for (TClientDataSet* ds : {checkout, FBill.cdsReceive, FBill.cdsConsume, client, m->cdsMemberByTime,
-                               FBill.cdsCheckoutPayment, FBill.cdsCredit, m->cdsWeiXinPayLocal, FBill.cdsTicketClone})
+    for (TClientDataSet* ds : {checkout, FBill.cdsReceive, FBill.cdsConsume, client, FBill.cdsMemberByTime,
+                               FBill.cdsCheckoutPayment, FBill.cdsCredit, FBill.cdsWeiXinPayLocal, FBill.cdsTicketClone})
       MergeLogIfOpen(ds);
     if (TClientDataSet* t = TCashBaseBehavior::TicketClone()) MergeLogIfOpen(t);
     if (TClientDataSet* edit = TCashBaseBehavior::TicketEdit(); Open(edit)) {
@@ -1011,7 +1009,7 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
     }
     // 12. The member's datasets.
     client->Close();
-    m->cdsMemberByTime->Close();
+    FBill.cdsMemberByTime->Close();
     m->cdsVMemberByTime->Close();
     if (!r.QRCode) FBill.cdsCheckoutPayment->Close();
     // 13. The boards.

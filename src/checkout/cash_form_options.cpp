@@ -9,8 +9,8 @@
 #include "checkout/cash_form_state.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/grid_layout_file.h"
 #include "platform/ini_file.h"
-#include "rotation/grid_layout_file.h"
 
 namespace {
 

@@ -219,19 +219,21 @@ void FillPrivate(TCashPrintBehavior& self, TCdsDSSM& own, TBillSession& ownBill)
     c->Post();
   }
   for (auto member : {&TCdsDSSM::cdsRoom, &TCdsDSSM::cdsHandBrand, &TCdsDSSM::cdsVGoods, &TCdsDSSM::cdsWorkerNameList,
-                      &TCdsDSSM::cdsWorker, &TCdsDSSM::cdsClient, &TCdsDSSM::cdsMemberByTime, &TCdsDSSM::cdsGoodsType1Sum})
+                      &TCdsDSSM::cdsWorker, &TCdsDSSM::cdsGoodsType1Sum})
     Copy(own.*member, s.*member);
-  for (auto member : {&TBillSession::cdsReceive, &TBillSession::cdsCheckoutPayment}) Copy(ownBill.*member, bill.*member);
+  for (auto member : {&TBillSession::cdsReceive, &TBillSession::cdsCheckoutPayment, &TBillSession::cdsClient,
+                      &TBillSession::cdsMemberByTime})
+    Copy(ownBill.*member, bill.*member);
   // What the template may read even without a member, payments or counted uses.
-  if (!own.cdsClient->Active())
-    CreateEmpty(own.cdsClient, {{"F_ID", ftWideString}, {"F_NAME", ftWideString}, {"F_CARDTYPEID", ftWideString},
+  if (!ownBill.cdsClient->Active())
+    CreateEmpty(ownBill.cdsClient, {{"F_ID", ftWideString}, {"F_NAME", ftWideString}, {"F_CARDTYPEID", ftWideString},
                                 {"F_CANCOSTMONEY", ftCurrency}, {"F_PRESENTMONEY", ftCurrency},
                                 {"F_INTEGRAL", ftCurrency}});
   if (!ownBill.cdsCheckoutPayment->Active())
     CreateEmpty(ownBill.cdsCheckoutPayment, {{"F_ID", ftWideString}, {"F_CHECKOUTID", ftWideString},
                                          {"F_TYPE", ftWideString}, {"F_GATHERING", ftCurrency}});
-  if (!own.cdsMemberByTime->Active())
-    CreateEmpty(own.cdsMemberByTime, {{"F_MEMBERID", ftWideString}, {"F_GOODSID", ftWideString},
+  if (!ownBill.cdsMemberByTime->Active())
+    CreateEmpty(ownBill.cdsMemberByTime, {{"F_MEMBERID", ftWideString}, {"F_GOODSID", ftWideString},
                                       {"F_AMOUNT", ftCurrency}, {"F_GoodsName", ftWideString}});
   // The lines as the consumption list shows them (its filter included).
   Copy(ownBill.cdsConsume, bill.cdsConsume);
@@ -313,8 +315,8 @@ void RunBillPrint(TCdsDSSM& own, TBillSession& ownBill, const QString& file, boo
       {"cdsRoom", own.cdsRoom},             {"cdsHandBrand", own.cdsHandBrand},
       {"cdsVGoods", own.cdsVGoods},         {"cdsWorkerNameList", own.cdsWorkerNameList},
       {"cdsWorker", own.cdsWorker},         {"cdsReceive", ownBill.cdsReceive},
-      {"cdsConsume", ownBill.cdsConsume},       {"cdsClient", own.cdsClient},
-      {"cdsConsumeWorker", ownBill.cdsConsumeWorker}, {"cdsMemberByTime", own.cdsMemberByTime},
+      {"cdsConsume", ownBill.cdsConsume},       {"cdsClient", ownBill.cdsClient},
+      {"cdsConsumeWorker", ownBill.cdsConsumeWorker}, {"cdsMemberByTime", ownBill.cdsMemberByTime},
       {"cdsCheckoutPayment", ownBill.cdsCheckoutPayment}, {"cdsGoodsType1Sum", own.cdsGoodsType1Sum}};
   for (const auto& [name, ds] : bound)
     if (ds->Active()) report.BindDataSet(QString::fromLatin1(name), ds);

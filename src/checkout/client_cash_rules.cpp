@@ -6,7 +6,7 @@
 #include "foundation/log4wexo.h"
 #include "foundation/system_parameter.h"
 #include "online/quorna_pay_order.h"
-#include "pay/wexo_pay_library.h"
+#include "pay/orders/wexo_pay_library.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/members/satisfy_card_rule_client.h"

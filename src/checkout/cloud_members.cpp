@@ -8,7 +8,6 @@
 #include "online/quorna_client.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/client_rule_client.h"
-#include "serverlink/cds_dssm.h"
 
 void LoadCloudRows(TClientDataSet* ds, const std::optional<TJsonValue>& rows,
                    const std::function<Variant()>& localShape) {
@@ -47,9 +46,9 @@ bool CopyCheckoutToCloud(const TBillSession& aBill, TClientDataSet* aMoneyLog, Q
   try {
     const QString moneyLog = aMoneyLog && aMoneyLog->Active() && aMoneyLog->ChangeCount() > 0 ? object(aMoneyLog) : QString();
     const QStringList texts = {object(aBill.cdsCheckOut),        array(aBill.cdsReceive),   array(aBill.cdsConsume),
-                               object(m->cdsClient),          array(m->cdsMemberByTime), array(tickets),
-                               object(m->cdsWeiXinPayLocal),  object(aBill.cdsCredit),   array(aBill.cdsCheckoutPayment),
-                               object(m->cdsSynBusiness),     moneyLog};
+                               object(aBill.cdsClient),          array(aBill.cdsMemberByTime), array(tickets),
+                               object(aBill.cdsWeiXinPayLocal),  object(aBill.cdsCredit),   array(aBill.cdsCheckoutPayment),
+                               object(aBill.cdsSynBusiness),     moneyLog};
     const QString result = TQuornaClient().SaveAllCheckOut(TQuornaClient::SaveCheckout(texts));
     if (result == u"true") return true;
   } catch (const std::exception& e) {

@@ -8,7 +8,7 @@
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/system_parameter.h"
-#include "pay/wexo_pay_rule.h"
+#include "pay/orders/wexo_pay_rule.h"
 #include "platform/client_data_set.h"
 #include "platform/currency.h"
 #include "platform/field.h"

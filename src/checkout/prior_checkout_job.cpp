@@ -14,7 +14,7 @@
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/members/auto_id_rule_client.h"
-#include "rotation/technician_jobs.h"
+#include "rotation/queue/service_job_announcer.h"
 #include "serverlink/speak_option.h"
 #include "serverlink/wexo_service.h"
 

@@ -14,7 +14,7 @@
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
 #include "online/quorna_pay_order.h"
-#include "pay/wexo_pay_library.h"
+#include "pay/orders/wexo_pay_library.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "serverlink/cds_dssm.h"
@@ -58,7 +58,7 @@ QString TReadCardRules::CodeOrderID(bool aNewForUnsaved) {
 
 TReadCardRules::TCodeJob TReadCardRules::PrepareQRCode() {
   TCodeJob job;
-  TClientDataSet* client = CdsDSSM->cdsClient;
+  TClientDataSet* client = FBill.cdsClient;
   if (client->Active() && client->RecordCount() > 0 && checkout::Str(client, QStringLiteral("F_ID")) == edtID)
     return job;
   if (rbHouMiQRCodeVisible && rbHouMiQRCode) {
@@ -144,7 +144,7 @@ void TReadCardRules::EnterConfirmedMember(const QString& aClientID, bool aReload
   SetClientID(aClientID);
   if (aReload) LoadMember();
   if (!FIsCredit) InitPayDetail();
-  TClientDataSet* client = CdsDSSM->cdsClient;
+  TClientDataSet* client = FBill.cdsClient;
   if (client->Active() && client->RecordCount() > 0 && checkout::Str(client, QStringLiteral("F_ID")) == aClientID) {
     try {
       edtPassword = TWexoSystem::ZarnDecry(checkout::Str(client, QStringLiteral("F_PASSWORD")), SettingsKey());

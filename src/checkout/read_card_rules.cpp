@@ -63,7 +63,7 @@ QString UpperAscii(const QString& s) {
   return r;
 }
 
-TClientDataSet* Client() { return CdsDSSM->cdsClient; }
+TClientDataSet* Client() { return CurrentBillSession()->cdsClient; }
 TClientDataSet* CheckOut(const TBillSession& aBill) { return aBill.cdsCheckOut; }
 
 QString Decipher(const QString& aStored) { return TWexoSystem::ZarnDecry(aStored, SettingsKey()); }

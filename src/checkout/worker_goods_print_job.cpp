@@ -8,7 +8,7 @@
 #include "platform/field_text.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/members/report_print_rule_client.h"
-#include "rotation/technician_jobs.h"
+#include "rotation/queue/service_job_announcer.h"
 #include "serverlink/wexo_service.h"
 
 namespace checkout {

@@ -3,9 +3,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include "devices/cabinet_lock.h"
 #include "devices/caller_id.h"
 #include "devices/dp_finger_print_reader.h"
+#include "devices/lockers/cabinet_lock.h"
 #include "foundation/app_path.h"
 #include "platform/ini_file.h"
 

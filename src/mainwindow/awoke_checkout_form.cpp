@@ -18,7 +18,7 @@
 #include "platform/field.h"
 #include "proxies/frontdesk/awoke_checkout_rule_client.h"
 #include "roomboard/room_board_cashier.h"
-#include "rotation/grid_layout_file.h"
+#include "foundation/grid_layout_file.h"
 
 namespace {
 

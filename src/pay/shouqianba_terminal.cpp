@@ -5,7 +5,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/log4wexo.h"
 #include "foundation/system_parameter.h"
-#include "pay/shouqianba_api.h"
+#include "pay/orders/shouqianba_api.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"

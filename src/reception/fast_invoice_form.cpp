@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 
 #include "checkout/wexo_log_analysis.h"
-#include "devices/cabinet_lock.h"
-#include "devices/hand_brand_dispenser.h"
+#include "devices/lockers/cabinet_lock.h"
+#include "devices/lockers/hand_brand_dispenser.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"

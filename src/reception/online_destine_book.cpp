@@ -4,7 +4,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
-#include "pay/wexo_pay_rule.h"
+#include "pay/orders/wexo_pay_rule.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/destine_rule_client.h"
 #include "reception/cashier_host.h"

@@ -8,13 +8,13 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "foundation/grid_layout_file.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "reception/reception_grid.h"
 #include "reception/reception_messages.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
-#include "rotation/grid_layout_file.h"
 
 TReceiveChangeForm::TReceiveChangeForm(TBillSession& aBill, QWidget* aOwner)
     : TBaseForm(aOwner), FTransfer(std::make_unique<TReceiveTransfer>(aBill)) {

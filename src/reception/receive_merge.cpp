@@ -276,7 +276,7 @@ bool TReceiveMerge::AddToCheckOut(const QString& aText, TReceivePriorType aKind)
   const bool merged = MergePacket(FindOpenBills(CurrentShopID, id, aKind), aKind,
                                   aKind == TReceivePriorType::HandBrand ? id : QString(), 0);
   // The paying member of the merged bills.
-  TClientDataSet* client = CdsDSSM->cdsClient;
+  TClientDataSet* client = FBill.cdsClient;
   if (!ShopParameter.IsUseRURMode) {
     if (OldClientID.isEmpty()) {
       client->Close();

@@ -11,7 +11,7 @@
 
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
-#include "pay/wexo_pay_library.h"
+#include "pay/orders/wexo_pay_library.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/receive_rule_client.h"

@@ -6,7 +6,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "foundation/board_fields.h"
-#include "rotation/worker_queue_codes.h"
+#include "rotation/queue/worker_queue_codes.h"
 
 using namespace BoardFields;
 

@@ -27,7 +27,7 @@
 #include "roomboard/room_board_form.h"
 #include "roomboard/rotation_grid.h"
 #include "rotation/waiting_time_out_form.h"
-#include "rotation/worker_queue_statistics_rule.h"
+#include "rotation/queue/worker_queue_statistics_rule.h"
 #include "serverlink/cds_dssm.h"
 
 using namespace BoardFields;

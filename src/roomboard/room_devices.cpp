@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "devices/cabinet_lock.h"
+#include "devices/lockers/cabinet_lock.h"
 #include "devices/forms/room_console.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"

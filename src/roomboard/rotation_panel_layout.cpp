@@ -5,7 +5,8 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "foundation/board_fields.h"
-#include "rotation/worker_queue_codes.h"
+#include "rotation/queue/worker_queue_codes.h"
+#include "rotation/worker_state_colors.h"
 #include "serverlink/dssm_fields.h"
 
 using namespace BoardFields;

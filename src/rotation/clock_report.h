@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/date_time.h"
-#include "rotation/worker_queue_codes.h"
+#include "rotation/queue/worker_queue_codes.h"
 
 // The business day of the system parameters BusinessStartTime and
 // BusinessEndTime.

@@ -18,7 +18,7 @@
 #include "rotation/worker_queue_detail_form.h"
 #include "rotation/worker_queue_on_time_form.h"
 #include "rotation/worker_queue_statistics_detail_form.h"
-#include "rotation/worker_queue_statistics_rule.h"
+#include "rotation/queue/worker_queue_statistics_rule.h"
 #include "rotation/worker_wechat_message.h"
 #include "serverlink/cds_dssm.h"
 

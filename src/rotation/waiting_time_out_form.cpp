@@ -7,12 +7,12 @@
 #include <QVBoxLayout>
 
 #include "foundation/data_set_model.h"
+#include "foundation/grid_layout_file.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
-#include "rotation/grid_layout_file.h"
 
 std::function<void(TWaitingTimeOutForm&)> ShowWaitingTimeOutHook;
 

@@ -13,7 +13,7 @@
 #include "proxies/staff/worker_leave_state.h"
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "rotation/clock_report.h"
-#include "rotation/worker_queue_codes.h"
+#include "rotation/queue/worker_queue_codes.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
 

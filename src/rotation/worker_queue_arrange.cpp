@@ -18,8 +18,8 @@
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "proxies/staff/worker_queue_save.h"
 #include "rotation/plain_view.h"
-#include "rotation/queue_row.h"
-#include "rotation/worker_queue_statistics_rule.h"
+#include "rotation/queue/queue_row.h"
+#include "rotation/queue/worker_queue_statistics_rule.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
 

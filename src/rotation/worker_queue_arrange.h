@@ -11,7 +11,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/date_time.h"
 #include "platform/variant.h"
-#include "rotation/worker_queue_codes.h"
+#include "rotation/queue/worker_queue_codes.h"
 
 class TClientDataSet;
 

@@ -14,6 +14,7 @@
 #include "foundation/app_info.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_layout_file.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
@@ -22,7 +23,6 @@
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "rotation/clock_report.h"
-#include "rotation/grid_layout_file.h"
 #include "rotation/rotation_report.h"
 #include "serverlink/proxy_base.h"
 

@@ -9,7 +9,7 @@
 #include "platform/field.h"
 #include "platform/message_box_host.h"
 #include "rotation/plain_view.h"
-#include "rotation/queue_row.h"
+#include "rotation/queue/queue_row.h"
 #include "rotation/worker_queue_arrange.h"
 
 namespace {

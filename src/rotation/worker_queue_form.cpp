@@ -35,9 +35,10 @@
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
 #include "rotation/input_worker_queue_form.h"
+#include "rotation/queue/worker_queue_codes.h"
 #include "rotation/worker_leave_form.h"
-#include "rotation/worker_queue_codes.h"
 #include "rotation/worker_queue_grid.h"
+#include "rotation/worker_state_colors.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
 

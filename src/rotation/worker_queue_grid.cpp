@@ -5,7 +5,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "rotation/worker_queue_codes.h"
+#include "rotation/queue/worker_queue_codes.h"
+#include "rotation/worker_state_colors.h"
 
 class TWorkerQueueGridDelegate : public QStyledItemDelegate {
  public:

@@ -2,7 +2,7 @@
 
 #include <QMap>
 
-#include "rotation/worker_queue_codes.h"
+#include "rotation/queue/worker_queue_codes.h"
 
 int TQueueGridLayout::PerRow(int width, int reserved, int colWidth, int fallback) {
   if (colWidth <= 0) return fallback > 0 ? fallback : 1;

@@ -21,6 +21,7 @@
 #include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_layout_file.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
@@ -30,9 +31,8 @@
 #include "proxies/members/system_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "rotation/clock_report.h"
-#include "rotation/grid_layout_file.h"
+#include "rotation/queue/worker_queue_statistics_rule.h"
 #include "rotation/rotation_report.h"
-#include "rotation/worker_queue_statistics_rule.h"
 #include "serverlink/dssm_fields.h"
 #include "serverlink/proxy_base.h"
 

@@ -47,13 +47,11 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsAccountType, u"cdsAccountType"},
       {&cdsVAccountDetail, u"cdsVAccountDetail"},
       {&cdsAccountDetail, u"cdsAccountDetail"},
-      {&cdsClient, u"cdsClient"},
       {&cdsVClient, u"cdsVClient"},
       {&cdsVAccountDetailSum, u"cdsVAccountDetailSum"},
       {&cdsVStockInDetail, u"cdsVStockInDetail"},
       {&cdsDepot, u"cdsDepot"},
       {&cdsVMemberByTime, u"cdsVMemberByTime"},
-      {&cdsMemberByTime, u"cdsMemberByTime"},
       {&cdsShop, u"cdsShop"},
       {&cdsStockInDetail, u"cdsStockInDetail"},
       {&cdsStorage, u"cdsStorage"},
@@ -145,7 +143,6 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsSelectWorker, u"cdsSelectWorker"},
       {&cdsWorkerQueueLog, u"cdsWorkerQueueLog"},
       {&cdsSmartMessage, u"cdsSmartMessage"},
-      {&cdsSynBusiness, u"cdsSynBusiness"},
       {&cdsRoomByShop, u"cdsRoomByShop"},
       {&cdsHandBrandByShop, u"cdsHandBrandByShop"},
       {&cdsRoomForRest, u"cdsRoomForRest"},
@@ -171,7 +168,6 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsPoint, u"cdsPoint"},
       {&cdsWorkerQueueChangeLog, u"cdsWorkerQueueChangeLog"},
       {&cdsWorkerQueueLogClone, u"cdsWorkerQueueLogClone"},
-      {&cdsWeiXinPayLocal, u"cdsWeiXinPayLocal"},
       {&cdsWeiXinPayServer, u"cdsWeiXinPayServer"},
       {&cdsExternalVoiceMusicList, u"cdsExternalVoiceMusicList"},
       {&cdsVGoodsHeadShipDeduct, u"cdsVGoodsHeadShipDeduct"},
@@ -323,9 +319,6 @@ void maleCountChanged(TField* sender, const QString& headCountField) {
 void TCdsDSSM::SetUpFields() {
   DefineSaveAllFields(*cdsSave);
 
-  calcField(cdsClient, QStringLiteral("F_CLIENTSHORTNAME"), ftWideString, QStringLiteral("F_CLIENTSHORTNAME"));
-  calcField(cdsClient, QStringLiteral("F_CLIENTSHORTID"), ftWideString, QStringLiteral("F_CLIENTSHORTID"));
-
   AddDataFields(cdsNotice, "F_ISSHOW:i;F_TYPE:i");
   label(cdsNotice, "F_ISSHOW", u"已发布");
   label(cdsNotice, "F_TYPE", u"公告类别");
@@ -353,7 +346,6 @@ void TCdsDSSM::SetUpHandlers() {
     ds->FieldByName(QString::fromLatin1(field))->OnChange = [this, m](TField* f) { (this->*m)(f); };
   };
 
-  cdsClient->OnCalcFields = [this](TClientDataSet* ds) { cdsClientCalcFields(ds); };
   cdsNotice->OnCalcFields = [this](TClientDataSet* ds) { cdsNoticeCalcFields(ds); };
 
   for (const char* f : {"F_ISAUDIOMUTING", "F_ISAUTOTEAREMIND", "F_ISCHARGE", "F_ISLEAST"})
@@ -371,7 +363,7 @@ void TCdsDSSM::SetUpHandlers() {
 
 // -- calculated fields
 
-void TCdsDSSM::cdsClientCalcFields(TClientDataSet* ds) {
+void TCdsDSSM::ClientShortFieldsCalc(TClientDataSet* ds) {
   if (TField* f = ds->FindField(QStringLiteral("F_CLIENTSHORTNAME")))
     f->SetAsString(MaskClientName(FieldText(ds, QStringLiteral("F_NAME"))));
   if (TField* f = ds->FindField(QStringLiteral("F_CLIENTSHORTID")))

@@ -4,7 +4,7 @@
 // holds data only; the download and the windows fill it.
 //
 // Persistent fields: cdsSave holds the save-all structure (F_Table,
-// F_Delta); the calculated fields of cdsClient and cdsNotice;
+// F_Delta); the calculated fields of cdsNotice;
 // and the data fields that carry a display or change handler, so that the
 // handlers stay on them whatever packet is set (a packet set into such a
 // dataset must carry those columns). Dataset events (calculations, after
@@ -90,13 +90,11 @@ class TCdsDSSM {
   TClientDataSet* cdsAccountType = nullptr;
   TClientDataSet* cdsVAccountDetail = nullptr;
   TClientDataSet* cdsAccountDetail = nullptr;
-  TClientDataSet* cdsClient = nullptr;
   TClientDataSet* cdsVClient = nullptr;
   TClientDataSet* cdsVAccountDetailSum = nullptr;
   TClientDataSet* cdsVStockInDetail = nullptr;
   TClientDataSet* cdsDepot = nullptr;
   TClientDataSet* cdsVMemberByTime = nullptr;
-  TClientDataSet* cdsMemberByTime = nullptr;
   TClientDataSet* cdsShop = nullptr;
   TClientDataSet* cdsStockInDetail = nullptr;
   TClientDataSet* cdsStorage = nullptr;
@@ -188,7 +186,6 @@ class TCdsDSSM {
   TClientDataSet* cdsSelectWorker = nullptr;
   TClientDataSet* cdsWorkerQueueLog = nullptr;
   TClientDataSet* cdsSmartMessage = nullptr;
-  TClientDataSet* cdsSynBusiness = nullptr;
   TClientDataSet* cdsRoomByShop = nullptr;
   TClientDataSet* cdsHandBrandByShop = nullptr;
   TClientDataSet* cdsRoomForRest = nullptr;
@@ -214,7 +211,6 @@ class TCdsDSSM {
   TClientDataSet* cdsPoint = nullptr;
   TClientDataSet* cdsWorkerQueueChangeLog = nullptr;
   TClientDataSet* cdsWorkerQueueLogClone = nullptr;
-  TClientDataSet* cdsWeiXinPayLocal = nullptr;
   TClientDataSet* cdsWeiXinPayServer = nullptr;
   TClientDataSet* cdsExternalVoiceMusicList = nullptr;
   TClientDataSet* cdsVGoodsHeadShipDeduct = nullptr;
@@ -266,7 +262,9 @@ class TCdsDSSM {
   // Handlers, public so that windows can attach them (or their twins) to
   // fields and datasets of their own. Field handlers work on the sender's
   // dataset.
-  void cdsClientCalcFields(TClientDataSet* dataSet);
+  // The masked name and card number (F_CLIENTSHORTNAME, F_CLIENTSHORTID)
+  // of a member row, as the shop's format masks them.
+  void ClientShortFieldsCalc(TClientDataSet* dataSet);
   void cdsNoticeCalcFields(TClientDataSet* dataSet);
   // "√" when the value is 1 (flags of cdsConsume and cdsVRoom).
   void CheckMarkGetText(TField* sender, QString& text, bool displayText);

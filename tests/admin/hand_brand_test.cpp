@@ -10,7 +10,7 @@
 
 #include "admin/hand_brand_forms.h"
 #include "admin/hand_brand_setup.h"
-#include "devices/cabinet_lock.h"
+#include "devices/lockers/cabinet_lock.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"

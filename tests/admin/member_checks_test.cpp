@@ -15,6 +15,7 @@
 #include "admin/admin_module.h"
 #include "admin/member_checks.h"
 #include "admin/temp_login_form.h"
+#include "checkout/bill_session.h"
 #include "devices/dp_finger_print_reader.h"
 #include "devices/finger_hasher.h"
 #include "foundation/app_path.h"
@@ -22,9 +23,9 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/gbk.h"
+#include "proxies/members/client_rule_client.h"
 #include "rights/temp_accredit.h"
 #include "serverlink/base_dssm.h"
-#include "serverlink/cds_dssm.h"
 #include "tests/admin/admin_fixture.h"
 #include "tests/foundation/msg_form_capture.h"
 #include "tests/support/screenshot.h"
@@ -141,7 +142,7 @@ TEST_F(MemberChecksTest, TheFindTakesOneMatchAtOnceAndOffersSeveralInTheChoiceLi
     EXPECT_EQ(form->dblcehClientName->isVisibleTo(form.get()), c.choices > 0);
     EXPECT_EQ(form->dblcehClientName->count(), c.choices);
     const bool found = c.choices == 0 && !c.notice;
-    EXPECT_EQ(CdsDSSM->cdsClient->Active() && !CdsDSSM->cdsClient->IsEmpty(), found);
+    EXPECT_EQ(form->Member()->Active() && !form->Member()->IsEmpty(), found);
     if (found) { EXPECT_EQ(form->lblCardID->text(), QString::fromUtf8(c.found)); }
     EXPECT_EQ(FAnswerer.Texts().contains(QStringLiteral(u"您输入的会员不存在，请检查后再试！")), c.notice);
     FAnswerer.Clear();
@@ -186,9 +187,29 @@ TEST_F(MemberChecksTest, TheOldPasswordChangesItWithTheLogRowAndTheNotice) {
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"修改密码成功！")) << FAnswerer.Last().text.toStdString();
   EXPECT_EQ(form->result(), QDialog::Accepted);
   EXPECT_EQ(Stored("M001"), Cipher(QStringLiteral("4321")));
-  EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(QStringLiteral("F_PASSWORD"))->AsString(), Cipher(QStringLiteral("4321")));
+  EXPECT_EQ(form->Member()->FieldByName(QStringLiteral("F_PASSWORD"))->AsString(), Cipher(QStringLiteral("4321")));
   EXPECT_EQ(LogRows(), QStringLiteral(u"T_CLIENT/M001/修改会员资料/cashier//会员密码修改/001"));
   EXPECT_EQ(Sms(), QStringLiteral(u"13900000001\r\n发送内容\r\n尊敬的会员,您卡号为M001的密码已重设为4321,本店竭诚为您服务\r\n"));
+}
+
+// The window finds and changes a member on a row of its own: the member of
+// a bill open at the cashier stays as it was.
+TEST_F(MemberChecksTest, ThePasswordChangeLeavesTheOpenBillsMemberAlone) {
+  TBillSession bill;
+  bill.cdsClient->SetData(TClientRuleClient().GetByID(QStringLiteral("M002")));
+  auto form = Form(QStringLiteral("M001"));
+  EXPECT_EQ(form->lblName->text(), QStringLiteral(u"张三"));
+  form->edtPassword->setText(QStringLiteral("111"));
+  form->edtPassword1->setText(QStringLiteral("4321"));
+  form->edtPassword2->setText(QStringLiteral("4321"));
+  FAnswerer.Answer(ID::OK);
+  form->SavePassword();
+  EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"修改密码成功！"));
+  EXPECT_EQ(Stored("M001"), Cipher(QStringLiteral("4321")));
+  ASSERT_EQ(bill.cdsClient->RecordCount(), 1);
+  EXPECT_EQ(bill.cdsClient->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("M002"));
+  EXPECT_EQ(bill.cdsClient->FieldByName(QStringLiteral("F_PASSWORD"))->AsString(), Cipher(QStringLiteral("222")));
+  EXPECT_EQ(bill.cdsClient->ChangeCount(), 0);
 }
 
 TEST_F(MemberChecksTest, AForcedChangeNeedsRight74OrAnApproval) {

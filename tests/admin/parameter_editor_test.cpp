@@ -27,7 +27,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/start_up_values.h"
-#include "pay/wexo_pay_rule.h"
+#include "pay/orders/wexo_pay_rule.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"

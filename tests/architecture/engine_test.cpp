@@ -73,7 +73,8 @@ QStringList ProjectEngines() {
 TEST(Engines, SubsystemEnginesHoldNoWindowsAndSitBelowTheCheckoutEngine) {
   const TModuleGraph g = TModuleGraph::Read(QStringLiteral(WEXO_MODULE_GRAPH));
   const QStringList engines = ProjectEngines();
-  for (const QString& name : {u"wexo_cards"_s, u"wexo_members"_s, u"wexo_storedvalue"_s, u"wexo_goods"_s, u"wexo_staff"_s}) {
+  for (const QString& name : {u"wexo_cards"_s, u"wexo_members"_s, u"wexo_storedvalue"_s, u"wexo_goods"_s, u"wexo_staff"_s,
+                             u"wexo_rotation_queue"_s, u"wexo_devices_lockers"_s, u"wexo_pay_orders"_s}) {
     EXPECT_TRUE(engines.contains(name)) << name.toStdString();
     EXPECT_TRUE(g.Reach(u"wexo_checkout"_s).contains(name)) << name.toStdString();
     EXPECT_FALSE(g.Reach(name).contains(u"wexo_checkout"_s)) << name.toStdString();

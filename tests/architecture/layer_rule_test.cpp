@@ -17,14 +17,6 @@ QHash<QString, QString> ProjectLayers() {
   return ReadModuleLayers(QFileInfo(QStringLiteral(WEXO_MODULE_GRAPH)).dir().filePath(u"module_layers.txt"_s));
 }
 
-// The upward edges still declared; each goes once it is mended, and none
-// is added.
-const QStringList kUpwardEdgesLeft{
-    u"wexo_checkout (engine) uses wexo_devices (window)"_s,
-    u"wexo_checkout (engine) uses wexo_pay (window)"_s,
-    u"wexo_checkout (engine) uses wexo_rotation (window)"_s,
-};
-
 }  // namespace
 
 TEST(Layers, DeclaredDependenciesNameOnlyLowerLayers) {
@@ -34,7 +26,7 @@ TEST(Layers, DeclaredDependenciesNameOnlyLowerLayers) {
   EXPECT_EQ(layers.value(u"wexo_mainwindow"_s), u"shell"_s);
   EXPECT_EQ(layers.value(u"wexo_checkout"_s), u"engine"_s);
   EXPECT_EQ(layers.value(u"wexo_rules_checkout"_s), u"server"_s);
-  EXPECT_EQ(LayerViolations(g, layers).join(u'\n').toStdString(), kUpwardEdgesLeft.join(u'\n').toStdString());
+  EXPECT_EQ(LayerViolations(g, layers).join(u'\n').toStdString(), "");
 }
 
 TEST(Layers, PlantedUpwardEdgesAndMissingLayersAreFound) {

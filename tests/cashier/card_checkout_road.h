@@ -32,7 +32,7 @@
 #include "foundation/app_info.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
-#include "pay/wexo_pay_library.h"
+#include "pay/orders/wexo_pay_library.h"
 #include "platform/ini_file.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "serverlink/cds_dssm.h"

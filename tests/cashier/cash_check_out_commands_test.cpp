@@ -9,10 +9,10 @@
 
 #include "cashier/cash_check_out_commands.h"
 #include "checkout/bill_session.h"
-#include "pay/wexo_pay_rule.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
+#include "pay/orders/wexo_pay_rule.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "tests/cashier/check_out_commands_host.h"

@@ -270,7 +270,7 @@ TEST_F(CashFormWindowTest, CheckoutNoticeOnlyFromTheLocalCompanionService) {
   EXPECT_EQ(copies, 2);
   EXPECT_FALSE(CashForm->IsCheckOut());
   EXPECT_FALSE(CashForm->IsModifyWorker());
-  for (TClientDataSet* ds : {FBill.cdsCheckOut, FBill.cdsCheckoutPayment, CdsDSSM->cdsClient})
+  for (TClientDataSet* ds : {FBill.cdsCheckOut, FBill.cdsCheckoutPayment, FBill.cdsClient})
     EXPECT_FALSE(ds->Active()) << ds->Name.toStdString();
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
 }

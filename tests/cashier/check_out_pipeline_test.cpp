@@ -21,7 +21,7 @@
 #include "foundation/app_info.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/wexo_background_worker.h"
-#include "pay/wexo_pay_library.h"
+#include "pay/orders/wexo_pay_library.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/staff/storage_rule_client.h"
@@ -247,7 +247,7 @@ TEST_F(CheckOutPipeline, RefusedHalfWayThenStoredOnceOnTheSecondTry) {
   TClientDataSet* receive = FBill.cdsReceive;
   TClientDataSet* lines = FBill.cdsConsume;
   EXPECT_EQ(InMemory(receive, "F_CHECKOUTID"), QString());
-  EXPECT_EQ(checkout::Money(CdsDSSM->cdsClient, Q("F_CANCOSTMONEY")), Currency(500));
+  EXPECT_EQ(checkout::Money(FBill.cdsClient, Q("F_CANCOSTMONEY")), Currency(500));
   EXPECT_FALSE(FBill.cdsCheckOut->Active());
   EXPECT_FALSE(host.state.FIsPriorCheckOut);
   for (lines->First(); !lines->Eof(); lines->Next()) EXPECT_TRUE(checkout::IsNull(lines, Q("F_ENDDATETIME")));

@@ -11,7 +11,7 @@
 #include "cashier/fast_input_ticket_form.h"
 #include "checkout/bill_session.h"
 #include "checkout/checkout_rows.h"
-#include "pay/wexo_pay_rule.h"
+#include "pay/orders/wexo_pay_rule.h"
 #include "platform/message_box_host.h"
 #include "serverlink/base_dssm.h"
 #include "tests/cashier/bill_lines_host.h"

@@ -46,7 +46,7 @@
 #include "reception/receive_merge.h"
 #include "reportengine/report.h"
 #include "tests/cashier/check_out_pipeline_host.h"
-#include "pay/wexo_pay_library.h"
+#include "pay/orders/wexo_pay_library.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/cloud_login.h"
@@ -147,7 +147,7 @@ class ReadCard : public TReceptionTest {
       form.Setup(r);
       const bool ok = aDrive(form);
       if (ok) form.Answer(a);
-      if (!ok) CdsDSSM->cdsClient->Close();
+      if (!ok) CurrentBillSession()->cdsClient->Close();
       return ok;
     };
   }
@@ -213,7 +213,7 @@ TEST_F(ReadCard, SpendableMoney) {
     Currency stored;
     EXPECT_EQ(r.CalcRealCanCostMoney(&stored), Currency::fromDouble(c.spendable));
     EXPECT_EQ(stored, Currency::fromDouble(c.spendable));
-    EXPECT_EQ(checkout::Money(CdsDSSM->cdsClient, Q("F_REALLIMITMONEY")), Currency::fromDouble(c.limit));
+    EXPECT_EQ(checkout::Money(CurrentBillSession()->cdsClient, Q("F_REALLIMITMONEY")), Currency::fromDouble(c.limit));
   }
 }
 
@@ -262,7 +262,7 @@ TEST_F(ReadCard, SwipesPerBusinessDay) {
   boxes.Answer(ID::OK);
   EXPECT_FALSE(r.CheckClientUseCount(Q("K-U1")));
   EXPECT_EQ(boxes.Texts().value(0), Q("会员卡当天刷卡次数已超过设定,请授权或换卡."));
-  EXPECT_FALSE(CdsDSSM->cdsClient->Active());
+  EXPECT_FALSE(CurrentBillSession()->cdsClient->Active());
   EXPECT_TRUE(r.edtID.isEmpty());
   UserPopedom[259] = u'6';
   Loaded(r, Q("K-U1"));
@@ -411,7 +411,7 @@ TEST_F(ReadCard, PastedNumberCountsAsTyped) {
   clock += 20;
   r.edtIDExit(true);
   EXPECT_TRUE(r.FIsStrokeCard);
-  EXPECT_TRUE(checkout::HasRow(CdsDSSM->cdsClient));
+  EXPECT_TRUE(checkout::HasRow(CurrentBillSession()->cdsClient));
 
   r.edtID.clear();
   r.edtIDChange();
@@ -420,7 +420,7 @@ TEST_F(ReadCard, PastedNumberCountsAsTyped) {
   boxes.Answer(ID::OK);
   r.edtIDExit(true);
   EXPECT_EQ(boxes.Texts().value(0), Q("对不起！你没有手工输入卡号的权限，请刷卡！"));
-  EXPECT_FALSE(CdsDSSM->cdsClient->Active());
+  EXPECT_FALSE(CurrentBillSession()->cdsClient->Active());
   EXPECT_TRUE(r.edtID.isEmpty());
 }
 
@@ -445,7 +445,7 @@ TEST_F(ReadCard, CallersNumberEnteredIntoTheOpenDialog) {
     box->EnterMemberID(Q("K-C1"));
     EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
     EXPECT_TRUE(form.Rules().IsLDTAutoSearch);
-    EXPECT_EQ(checkout::Str(CdsDSSM->cdsClient, Q("F_ID")), Q("K-C1"));
+    EXPECT_EQ(checkout::Str(CurrentBillSession()->cdsClient, Q("F_ID")), Q("K-C1"));
   }
   EXPECT_FALSE(box->IsOpen());
 }
@@ -617,7 +617,7 @@ TEST_F(ReadCard, TwoWorkstationsPayFromOneMember) {
   TReadCardRules first(FBill), second(FBill);
   Loaded(first, Q("K-M5"));
   TClientDataSet copy;
-  copy.SetData(CdsDSSM->cdsClient->Data());
+  copy.SetData(CurrentBillSession()->cdsClient->Data());
   // Each pays a bill of its own from the member row it read: the checkout's
   // packet with its stored-value payment and balance row.
   auto pay = [&](TClientDataSet& ds, int amount, const QString& bill) {
@@ -656,7 +656,7 @@ TEST_F(ReadCard, TwoWorkstationsPayFromOneMember) {
                              errors, message);
     return errors;
   };
-  EXPECT_EQ(pay(*CdsDSSM->cdsClient, 30, Q("K-B51")), 0);
+  EXPECT_EQ(pay(*CurrentBillSession()->cdsClient, 30, Q("K-B51")), 0);
   EXPECT_NE(pay(copy, 50, Q("K-B52")), 0);
   EXPECT_EQ(Balance(Q("K-M5")), Currency(70));
 }
@@ -874,7 +874,7 @@ TEST_F(ReadCard, NumberOnlyCardConfirmedOrReplaced) {
     EXPECT_FALSE(cardWriteEnabled);
     EXPECT_TRUE(moneyEnabled);
     EXPECT_FALSE(form.Rules().ICardContentItems.has_value());
-    EXPECT_FALSE(checkout::HasRow(CdsDSSM->cdsClient));
+    EXPECT_FALSE(checkout::HasRow(CurrentBillSession()->cdsClient));
   }
   ModuleRegistry().Empty<TCardChangeWindow>();
   boxes.Clear();
@@ -884,7 +884,7 @@ TEST_F(ReadCard, NumberOnlyCardConfirmedOrReplaced) {
   form.bbtnReadICardClick();
   EXPECT_EQ(boxes.Texts(), QStringList{question});
   EXPECT_EQ(form.Rules().edtID, Q("K-N1"));
-  EXPECT_TRUE(checkout::HasRow(CdsDSSM->cdsClient));
+  EXPECT_TRUE(checkout::HasRow(CurrentBillSession()->cdsClient));
   const QStringList lines = CardLines();
   ASSERT_EQ(lines.size(), 19);
   EXPECT_EQ(lines[0], Q("K-N1"));
@@ -908,8 +908,8 @@ TEST_F(ReadCard, CloudMemberService) {
   {
     TReadCardRules r(FBill);
     Loaded(r, Q("K-C1"));
-    EXPECT_EQ(checkout::Str(CdsDSSM->cdsClient, Q("F_NAME")), Q("云K-C1"));
-    EXPECT_EQ(checkout::Money(CdsDSSM->cdsClient, Q("F_CANCOSTMONEY")), Currency(160));
+    EXPECT_EQ(checkout::Str(CurrentBillSession()->cdsClient, Q("F_NAME")), Q("云K-C1"));
+    EXPECT_EQ(checkout::Money(CurrentBillSession()->cdsClient, Q("F_CANCOSTMONEY")), Currency(160));
     EXPECT_EQ(r.CalcRealCanCostMoney(), Currency(160) - Currency::fromDouble(88.5));
     // A search naming both members drops the pick list.
     r.edtID = Q("云");

@@ -214,10 +214,10 @@ TEST_F(AfterCheckout, SyncRowOnlyForASaveOrAChangedTechnicianList) {
   bill.Row(bill.Bill().cdsReceive, {{"F_ID", "R1"}, {"F_CHECKOUTID", "C1"}});
   bill.Bill().cdsConsumeWorker->MergeChangeLog();
   EXPECT_TRUE(bill.Bill().Assist().CreateToMasterDBAssistantInfo(true).isEmptyOrNull());
-  EXPECT_EQ(CdsDSSM->cdsSynBusiness->RecordCount(), 0);
+  EXPECT_EQ(bill.Bill().cdsSynBusiness->RecordCount(), 0);
   const Variant delta = bill.Bill().Assist().CreateToMasterDBAssistantInfo(false);
   ASSERT_FALSE(delta.isEmptyOrNull());
-  TClientDataSet* sync = CdsDSSM->cdsSynBusiness;
+  TClientDataSet* sync = CurrentBillSession()->cdsSynBusiness;
   ASSERT_EQ(sync->RecordCount(), 1);
   EXPECT_TRUE(sync->FieldByName(Q("F_ID"))->AsString().startsWith(Q("001-")));
   EXPECT_EQ(sync->FieldByName(Q("F_TYPE"))->AsInteger(), 4);
@@ -334,7 +334,7 @@ TEST_F(AfterCheckout, CountedUsesAreDeductedOnceThroughTheCheckoutSave) {
     c->Post();
   }
   ASSERT_TRUE(bill.Bill().Assist().UpdateMemberByTime());
-  TClientDataSet* items = CdsDSSM->cdsMemberByTime;
+  TClientDataSet* items = bill.Bill().cdsMemberByTime;
   EXPECT_EQ(items->RecordCount(), 0);  // both uses: the item is used up
   const Variant packet = BuildSaveAllPacketOfDeltas({{Q("T_MEMBERBYTIME"), items->Delta()}});
   TCheckOutRuleClient checkout;
@@ -364,7 +364,7 @@ TEST_F(AfterCheckout, BillWithoutCountedUsesAsksNothing) {
   bill.Reception({"R1"});
   bill.Line({"L1", "G1", "10"});
   EXPECT_TRUE(bill.Bill().Assist().UpdateMemberByTime());
-  EXPECT_FALSE(CdsDSSM->cdsMemberByTime->Active());
+  EXPECT_FALSE(bill.Bill().cdsMemberByTime->Active());
 }
 
 TEST_F(AfterCheckout, TicketsAreMarkedUsedByTheCheckout) {
@@ -413,13 +413,13 @@ TEST_F(AfterCheckout, TicketsAreMarkedUsedByTheCheckout) {
 class CheckoutMessages : public AfterCheckout {
  protected:
   void SetUp() override {
-    Layout(CdsDSSM->cdsClient, {{"F_ID"}, {"F_NAME"}, {"F_SEX"}, {"F_MOVETEL"}, {"F_ISSMSAWOKE", ftInteger}, {"F_OPENID"},
+    Layout(CurrentBillSession()->cdsClient, {{"F_ID"}, {"F_NAME"}, {"F_SEX"}, {"F_MOVETEL"}, {"F_ISSMSAWOKE", ftInteger}, {"F_OPENID"},
                                 {"F_CANCOSTMONEY", ftCurrency}, {"F_INTEGRAL", ftCurrency},
                                 {"F_CREDITMONEY", ftCurrency}, {"F_ENDDATE", ftDate}});
     Layout(bill.Bill().cdsCheckOut, {{"F_ID"}, {"F_DATETIME", ftDateTime}, {"F_CONSUME", ftCurrency},
                                   {"F_GATHERINGSUM", ftCurrency}, {"F_INTEGRAL", ftCurrency}});
     Layout(bill.Bill().cdsCheckoutPayment, {{"F_TYPE"}, {"F_GATHERING", ftCurrency}});
-    Layout(CdsDSSM->cdsMemberByTime, {{"F_MEMBERID"}, {"F_GOODSID"}, {"F_AMOUNT", ftCurrency}, {"F_GoodsName"}});
+    Layout(bill.Bill().cdsMemberByTime, {{"F_MEMBERID"}, {"F_GOODSID"}, {"F_AMOUNT", ftCurrency}, {"F_GoodsName"}});
     Layout(bill.Bill().cdsReceive, {{"F_ID"}, {"F_ROOMSHOWID"}, {"F_HANDBRANDSHOWID"}});
     Layout(CdsDSSM->cdsShop, {{"F_ID"}, {"F_NAME"}, {"F_PHONE"}});
     bill.Row(CdsDSSM->cdsShop, {{"F_ID", "001"}, {"F_NAME", "一号店"}, {"F_PHONE", "8888"}});
@@ -434,13 +434,13 @@ class CheckoutMessages : public AfterCheckout {
   void TearDown() override { ModuleRegistry().Empty<TCheckoutMessageOutlets>(); }
   static TCheckoutMessageOutlets& Outlets() { return *ModuleRegistry().Find<TCheckoutMessageOutlets>(); }
   void Member(const char* card, const char* endDate = nullptr) {
-    CdsDSSM->cdsClient->EmptyDataSet();
+    CurrentBillSession()->cdsClient->EmptyDataSet();
     std::vector<std::pair<const char*, Variant>> v = {
         {"F_ID", card}, {"F_NAME", "张三"}, {"F_SEX", "男"}, {"F_MOVETEL", "13800000001"}, {"F_ISSMSAWOKE", 1},
         {"F_OPENID", "oid"}, {"F_CANCOSTMONEY", Currency(930)}, {"F_INTEGRAL", Currency(120)},
         {"F_CREDITMONEY", Currency(300)}};
     if (endDate) v.push_back({"F_ENDDATE", At(endDate)});
-    bill.Row(CdsDSSM->cdsClient, v);
+    bill.Row(CurrentBillSession()->cdsClient, v);
   }
   void Checkout(const char* gathering) {
     bill.Bill().cdsCheckOut->EmptyDataSet();
@@ -482,7 +482,7 @@ TEST_F(CheckoutMessages, SmsTextByPaymentKindAndSettings) {
   bill.Bill().cdsConsume->Edit();
   bill.Bill().cdsConsume->FieldByName(Q("F_TIMEMEMBERID"))->SetAsString(Q("5678"));
   bill.Bill().cdsConsume->Post();
-  bill.Row(CdsDSSM->cdsMemberByTime, {{"F_MEMBERID", "5678"}, {"F_GOODSID", "G1"}, {"F_AMOUNT", Currency(3)}});
+  bill.Row(bill.Bill().cdsMemberByTime, {{"F_MEMBERID", "5678"}, {"F_GOODSID", "G1"}, {"F_AMOUNT", Currency(3)}});
   EXPECT_EQ(bill.Bill().Assist().CheckOutMessageText(Q("储值卡")),
             Q("尊敬的会员,您5678的卡于05月01日12:00在本店消费[G1]2次剩余3次,本店竭诚为您服务"));
   // Credit only when it is sent automatically.
@@ -491,9 +491,9 @@ TEST_F(CheckoutMessages, SmsTextByPaymentKindAndSettings) {
   EXPECT_EQ(bill.Bill().Assist().CheckOutMessageText(Q("挂账")),
             Q("尊敬的会员,您5678的卡于05月01日12:00在本店挂账0元,挂账总金额300。本店竭诚为您服务"));
   // A member who does not want SMS gets none.
-  CdsDSSM->cdsClient->Edit();
-  CdsDSSM->cdsClient->FieldByName(Q("F_ISSMSAWOKE"))->SetAsInteger(0);
-  CdsDSSM->cdsClient->Post();
+  bill.Bill().cdsClient->Edit();
+  bill.Bill().cdsClient->FieldByName(Q("F_ISSMSAWOKE"))->SetAsInteger(0);
+  bill.Bill().cdsClient->Post();
   EXPECT_EQ(bill.Bill().Assist().CheckOutMessageText(Q("挂账")), QString());
 }
 
@@ -550,21 +550,21 @@ TEST_F(CheckoutMessages, WeChatMessagesCarryLineBreaksAndNeedAnOpenID) {
                                                "------[电话:8888]------\n------[技术支持:岚舟软件]------"));
   // Queued in the push table when the shop says so.
   ShopParameter.IsPushWeChatByTable = true;
-  bill.Row(CdsDSSM->cdsMemberByTime, {{"F_MEMBERID", "12345678"}, {"F_GOODSID", "G1"}, {"F_AMOUNT", Currency(3)},
+  bill.Row(CurrentBillSession()->cdsMemberByTime, {{"F_MEMBERID", "12345678"}, {"F_GOODSID", "G1"}, {"F_AMOUNT", Currency(3)},
                                       {"F_GoodsName", "足疗"}});
-  CdsDSSM->cdsMemberByTime->MergeChangeLog();
-  CdsDSSM->cdsMemberByTime->Edit();
-  CdsDSSM->cdsMemberByTime->FieldByName(Q("F_AMOUNT"))->SetAsCurrency(Currency(1));
-  CdsDSSM->cdsMemberByTime->Post();
+  bill.Bill().cdsMemberByTime->MergeChangeLog();
+  bill.Bill().cdsMemberByTime->Edit();
+  bill.Bill().cdsMemberByTime->FieldByName(Q("F_AMOUNT"))->SetAsCurrency(Currency(1));
+  bill.Bill().cdsMemberByTime->Post();
   bill.Bill().Assist().PushCheckoutCiKaToWeChat();
   ASSERT_EQ(logged.size(), 1);
   const QJsonObject c = QJsonDocument::fromJson(logged[0].toUtf8()).object();
   EXPECT_EQ(Item(c, "keyword3"), Q("项目[足疗]使用[2]次,还剩余[1]"));
   // Without an open id nothing goes out.
   for (const char* none : {"", " null "}) {
-    CdsDSSM->cdsClient->Edit();
-    CdsDSSM->cdsClient->FieldByName(Q("F_OPENID"))->SetAsString(Q(none));
-    CdsDSSM->cdsClient->Post();
+    bill.Bill().cdsClient->Edit();
+    bill.Bill().cdsClient->FieldByName(Q("F_OPENID"))->SetAsString(Q(none));
+    bill.Bill().cdsClient->Post();
     bill.Bill().Assist().PushCheckoutMsgToWeChat();
     bill.Bill().Assist().PushCheckoutCiKaToWeChat();
   }

@@ -282,7 +282,7 @@ void TBillFixture::Line(const TLineSpec& l) {
 }
 
 void TBillFixture::Member(const TMemberSpec& m) {
-  TClientDataSet* ds = FModule->cdsClient;
+  TClientDataSet* ds = FBill->cdsClient;
   ds->EmptyDataSet();
   std::vector<std::pair<const char*, Variant>> v = {{"F_ID", m.Id},
                                                     {"F_NAME", m.Id},

@@ -17,9 +17,9 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
-#include "pay/qr_code_image.h"
-#include "pay/wexo_pay_library.h"
+#include "pay/orders/wexo_pay_library.h"
 #include "platform/ini_file.h"
+#include "reportengine/qr_code_image.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/support/dialog_answerer.h"
 

@@ -22,7 +22,7 @@
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/ticket_rule_client.h"
-#include "rotation/worker_queue_statistics_rule.h"
+#include "rotation/queue/worker_queue_statistics_rule.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/proxy_base.h"
 #include "tests/checkout/bill_fixture.h"

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "checkout/cash_assist_behavior.h"
-#include "devices/cabinet_lock.h"
-#include "devices/hand_brand_dispenser.h"
+#include "devices/lockers/cabinet_lock.h"
+#include "devices/lockers/hand_brand_dispenser.h"
 #include "foundation/app_message_box.h"
 #include "foundation/wexo_errors.h"
 #include "tests/checkout/bill_fixture.h"

@@ -84,7 +84,7 @@ TEST_F(ServerSteps, PointsByTheShopsScheme) {
     local.Bill().Calc().CalcIntegral();
     EXPECT_EQ(local.CheckOutMoney("F_INTEGRAL"), Money(c.points)) << c.price << c.payType;
     EXPECT_EQ(local.CheckOutMoney("F_INTRODUCERINTEGRAL"), Money(c.introducerPoints)) << c.price;
-    EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(Q("F_INTEGRAL"))->AsCurrency(), Currency(100) + Money(c.points));
+    EXPECT_EQ(CurrentBillSession()->cdsClient->FieldByName(Q("F_INTEGRAL"))->AsCurrency(), Currency(100) + Money(c.points));
   }
 }
 
@@ -208,7 +208,7 @@ TEST_F(ServerSteps, TheCheckoutReadsTheBillsMemberFromTheServer) {
   bill.Line({"L2", "P1"});
   bill.CheckOut();
   bill.Bill().Calc().CalcCheckOut(true, true);
-  EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(Q("F_ID"))->AsString(), Q("M7"));
+  EXPECT_EQ(bill.Bill().cdsClient->FieldByName(Q("F_ID"))->AsString(), Q("M7"));
   EXPECT_EQ(bill.CheckOutMoney("F_CLIENTREBATE"), Currency(85));
   bill.Recalc();
   EXPECT_EQ(bill.LineMoney("L1", "F_PRICE"), Currency(90));
@@ -234,8 +234,8 @@ TEST_F(ServerSteps, CloudMemberStepsReadTheCloud) {
   bill.CheckOut();
 
   bill.Bill().Calc().CalcCheckOut(true, true);
-  EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(Q("F_NAME"))->AsString(), QStringLiteral(u"云端会员"));
-  EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(Q("F_REBATE"))->AsString(), Q("85"));  // the local columns stay
+  EXPECT_EQ(bill.Bill().cdsClient->FieldByName(Q("F_NAME"))->AsString(), QStringLiteral(u"云端会员"));
+  EXPECT_EQ(bill.Bill().cdsClient->FieldByName(Q("F_REBATE"))->AsString(), Q("85"));  // the local columns stay
   ASSERT_TRUE(CdsDSSM->cdsVMemberByTime->Active());
   EXPECT_EQ(CdsDSSM->cdsVMemberByTime->RecordCount(), 1);
   EXPECT_EQ(CdsDSSM->cdsVMemberByTime->FieldByName(Q("F_GOODSID"))->AsString(), Q("S1"));

@@ -53,7 +53,7 @@ TEST(CheckoutContext, TheBracketReenablesControlsAfterAFailure) {
     throw std::runtime_error("fails inside");
   } catch (const std::runtime_error&) {
   }
-  for (TClientDataSet* ds : {bill.Bill().cdsConsume, bill.Bill().cdsCheckOut, bill.Bill().cdsReceive, CdsDSSM->cdsClient})
+  for (TClientDataSet* ds : {bill.Bill().cdsConsume, bill.Bill().cdsCheckOut, bill.Bill().cdsReceive, bill.Bill().cdsClient})
     EXPECT_FALSE(ds->ControlsDisabled());
 }
 

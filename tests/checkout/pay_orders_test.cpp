@@ -7,7 +7,7 @@
 
 #include "appserver/rules/server_now.h"
 #include "foundation/app_message_box.h"
-#include "pay/wexo_pay_library.h"
+#include "pay/orders/wexo_pay_library.h"
 #include "tests/checkout/checkout_server_suite.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"

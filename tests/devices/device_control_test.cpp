@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <QTcpSocket>
 
-#include "devices/cabinet_lock.h"
 #include "devices/caller_id.h"
 #include "devices/device_control.h"
 #include "devices/dp_finger_print_reader.h"
+#include "devices/lockers/cabinet_lock.h"
 
 namespace {
 

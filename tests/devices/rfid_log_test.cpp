@@ -9,8 +9,8 @@
 
 #include <cstring>
 
-#include "devices/cabinet_lock.h"
 #include "devices/forms/rfid_log_form.h"
+#include "devices/lockers/cabinet_lock.h"
 #include "foundation/wexo_errors.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"

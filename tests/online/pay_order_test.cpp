@@ -10,8 +10,8 @@
 
 #include "online/quorna_pay_order.h"
 #include "foundation/app_message_box.h"
-#include "pay/qr_code_image.h"
-#include "pay/wexo_pay_library.h"
+#include "reportengine/qr_code_image.h"
+#include "pay/orders/wexo_pay_library.h"
 #include "tests/online/cloud_fixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "appserver/database.h"
 #include "foundation/system_parameter.h"
-#include "pay/shouqianba_api.h"
+#include "pay/orders/shouqianba_api.h"
+#include "pay/orders/wexo_pay_rule.h"
 #include "pay/shouqianba_terminal.h"
-#include "pay/wexo_pay_rule.h"
 #include "tests/support/shouqianba_peer.h"
 #include "tests/support/wexo_pay_peer.h"
 

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/app_path.h"
-#include "pay/shouqianba_api.h"
+#include "pay/orders/shouqianba_api.h"
 #include "tests/online/qstring_print.h"
 #include "tests/support/shouqianba_peer.h"
 

@@ -8,7 +8,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/system_parameter.h"
-#include "pay/shouqianba_api.h"
+#include "pay/orders/shouqianba_api.h"
 #include "pay/shouqianba_terminal.h"
 #include "tests/online/qstring_print.h"
 #include "tests/support/dialog_answerer.h"

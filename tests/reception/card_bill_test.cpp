@@ -18,7 +18,7 @@
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
-#include "devices/cabinet_lock.h"
+#include "devices/lockers/cabinet_lock.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/message_box_host.h"
@@ -54,7 +54,7 @@ class CardBillTest : public TReceptionTest {
         "('K1', 'EC-P', '王', 'K普通卡', '可用', '001'), ('K2', 'EC-Z', '李', 'KZ', '可用', '001');"));
     CdsDSSM->cdsVCardType->Close();
     CdsDSSM->cdsVCardType->SetData(TCardTypeRuleClient().GetVAll(false));
-    for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, CdsDSSM->cdsClient, FBill.cdsTicketEdit,
+    for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, FBill.cdsClient, FBill.cdsTicketEdit,
                                FBill.cdsTicketClone})
       ds->Close();
   }
@@ -69,7 +69,7 @@ class CardBillTest : public TReceptionTest {
     TRoomRuleClient().UpdateStateByID(QStringLiteral("'001-R108','001-R109'"), false);
     CdsDSSM->cdsVCardType->Close();
     CdsDSSM->cdsVCardType->SetData(TCardTypeRuleClient().GetVAll(false));
-    for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, CdsDSSM->cdsClient, FBill.cdsTicketEdit,
+    for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, FBill.cdsClient, FBill.cdsTicketEdit,
                                FBill.cdsTicketClone})
       ds->Close();
     TReceptionTest::TearDown();
@@ -178,19 +178,19 @@ TEST_F(CardBillTest, MergeTakesVouchersCardHolderAndMasterCard) {
     ASSERT_TRUE(merge.AddToCheckOut(QStringLiteral("K-M1"), TReceivePriorType::Bill));
     EXPECT_EQ(PacketIds(FBill.cdsTicketEdit->Data()), QStringList{QStringLiteral("K-MV")});
     EXPECT_EQ(PacketIds(FBill.cdsTicketClone->Data()), QStringList{QStringLiteral("K-MV")});
-    ASSERT_TRUE(CdsDSSM->cdsClient->Active());
-    EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("EC-P"));
-    EXPECT_EQ(CdsDSSM->cdsClient->FieldByName(QStringLiteral("F_CARDTYPEID"))->AsString(), QStringLiteral("KP"));
+    ASSERT_TRUE(FBill.cdsClient->Active());
+    EXPECT_EQ(FBill.cdsClient->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("EC-P"));
+    EXPECT_EQ(FBill.cdsClient->FieldByName(QStringLiteral("F_CARDTYPEID"))->AsString(), QStringLiteral("KP"));
   }
-  for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, CdsDSSM->cdsClient}) ds->Close();
+  for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, FBill.cdsClient}) ds->Close();
   {
     TReceiveMerge merge(FBill);
     ASSERT_TRUE(merge.AddToCheckOut(QStringLiteral("K-M2"), TReceivePriorType::Bill));
-    EXPECT_FALSE(CdsDSSM->cdsClient->Active());
+    EXPECT_FALSE(CurrentBillSession()->cdsClient->Active());
   }
   // The cashier holds K-M1 on tag 025, bound to card EC-P: the finder fixes
   // that master card, and K-M2 (master EC-Z) adds nothing.
-  for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, CdsDSSM->cdsClient, FBill.cdsTicketEdit}) ds->Close();
+  for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, FBill.cdsClient, FBill.cdsTicketEdit}) ds->Close();
   Sql(QStringLiteral("UPDATE T_HANDBRAND SET F_BindExpenseCardID = 'EC-P' WHERE F_ID = '001-H025'"));
   {
     TReceiveMerge first(FBill);

@@ -28,7 +28,7 @@
 #include "reception/destine_book.h"
 #include "reception/destine_form.h"
 #include "reception/reception_module.h"
-#include "pay/wexo_pay_rule.h"
+#include "pay/orders/wexo_pay_rule.h"
 #include "tests/support/wexo_pay_peer.h"
 #include "reception/destine_rules.h"
 #include "foundation/app_path.h"

@@ -7,8 +7,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "devices/cabinet_lock.h"
-#include "devices/hand_brand_dispenser.h"
+#include "devices/lockers/cabinet_lock.h"
+#include "devices/lockers/hand_brand_dispenser.h"
 #include "devices/keyboard_wedge_reader.h"
 #include "platform/message_box_host.h"
 #include "tests/support/dialog_answerer.h"

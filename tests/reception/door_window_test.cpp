@@ -21,7 +21,7 @@
 
 #include "checkout/disconnect_receive.h"
 #include "reception/disconnect_receive_form.h"
-#include "devices/hand_brand_dispenser.h"
+#include "devices/lockers/hand_brand_dispenser.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"

@@ -37,7 +37,6 @@
 #include "reports/taking_report_form.h"
 #include "reports/worker_sale_report_form.h"
 #include "rights/temp_accredit.h"
-#include "serverlink/cds_dssm.h"
 #include "storedvalue/vouchers/input_ticket.h"
 #include "tests/cashier/check_out_pipeline_host.h"
 #include "tests/reception/reception_fixture.h"
@@ -97,7 +96,7 @@ class BillCorrection : public TReceptionTest {
   }
   void LoadBill(const QString& bill) {
     for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, FBill.cdsConsumeWorker, FBill.cdsCheckOut,
-                               FBill.cdsTicketEdit, FBill.cdsTicketClone, FBill.cdsCheckOutPay, CdsDSSM->cdsClient})
+                               FBill.cdsTicketEdit, FBill.cdsTicketClone, FBill.cdsCheckOutPay, FBill.cdsClient})
       ds->Close();
     TReceiveMerge merge(FBill);
     ASSERT_TRUE(merge.AddToCheckOut(bill, TReceivePriorType::Bill));

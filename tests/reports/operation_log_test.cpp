@@ -19,7 +19,7 @@
 #include "proxies/members/report_print_rule_client.h"
 #include "reports/deleted_data_log_form.h"
 #include "reports/room_log_forms.h"
-#include "pay/wexo_pay_library.h"
+#include "pay/orders/wexo_pay_library.h"
 #include <QTabWidget>
 #include "reports/operation_log_forms.h"
 #include "reports/reports_module.h"

@@ -17,8 +17,8 @@
 #include <QTimer>
 #include <memory>
 
-#include "devices/cabinet_lock.h"
-#include "devices/hand_brand_dispenser.h"
+#include "devices/lockers/cabinet_lock.h"
+#include "devices/lockers/hand_brand_dispenser.h"
 #include "devices/forms/room_console.h"
 #include "foundation/module_registry.h"
 #include "foundation/app_info.h"

@@ -23,7 +23,7 @@
 #include "platform/message_box_host.h"
 #include "rotation/clock_report.h"
 #include "rotation/clock_by_date_form.h"
-#include "rotation/grid_layout_file.h"
+#include "foundation/grid_layout_file.h"
 #include "rotation/rotation_report.h"
 #include "rotation/worker_queue_detail_form.h"
 #include "rotation/worker_queue_on_time_form.h"

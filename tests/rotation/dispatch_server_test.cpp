@@ -20,7 +20,7 @@
 #include "rotation/dispatch/dispatch_rules.h"
 #include "rotation/dispatch/dispatch_save.h"
 #include "rotation/dispatch/smart_dispatch_rules.h"
-#include "rotation/worker_queue_statistics_rule.h"
+#include "rotation/queue/worker_queue_statistics_rule.h"
 #include "tests/rotation/server_fixture.h"
 #include "tests/support/table_fill.h"
 

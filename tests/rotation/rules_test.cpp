@@ -4,10 +4,11 @@
 
 #include "foundation/system_parameter.h"
 #include "platform/message_box_host.h"
-#include "rotation/worker_queue_codes.h"
+#include "rotation/queue/worker_queue_codes.h"
+#include "rotation/queue/worker_queue_statistics_rule.h"
 #include "rotation/worker_queue_edit.h"
 #include "rotation/worker_queue_grid_layout.h"
-#include "rotation/worker_queue_statistics_rule.h"
+#include "rotation/worker_state_colors.h"
 #include "tests/rotation/rotation_fixture.h"
 #include "tests/support/dialog_answerer.h"
 

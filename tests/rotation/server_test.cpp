@@ -7,9 +7,9 @@
 #include "platform/field.h"
 #include "platform/message_box_host.h"
 #include "rotation/auto_worker_queue_job.h"
+#include "rotation/queue/worker_queue_statistics_rule.h"
 #include "rotation/worker_queue_edit.h"
 #include "rotation/worker_queue_form.h"
-#include "rotation/worker_queue_statistics_rule.h"
 #include "tests/rotation/server_fixture.h"
 #include "tests/support/table_fill.h"
 

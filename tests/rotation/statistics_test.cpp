@@ -2,7 +2,7 @@
 // harness of its datasets against the in-process server.
 #include "platform/client_data_set.h"
 #include "platform/field.h"
-#include "rotation/worker_queue_statistics_rule.h"
+#include "rotation/queue/worker_queue_statistics_rule.h"
 #include "tests/rotation/server_fixture.h"
 #include "tests/support/table_fill.h"
 

@@ -31,7 +31,7 @@
 #include "rotation/dispatch/input_worker_form.h"
 #include "rotation/dispatch/input_worker_rules.h"
 #include "rotation/dispatch/start_time_picker.h"
-#include "rotation/grid_layout_file.h"
+#include "foundation/grid_layout_file.h"
 #include "rotation/reconnect_status.h"
 #include "rotation/wating_form.h"
 #include "rotation/worker_leave.h"

@@ -6,7 +6,7 @@
 
 #include "appserver/rules/server_now.h"
 #include "platform/client_data_set.h"
-#include "rotation/worker_queue_statistics_rule.h"
+#include "rotation/queue/worker_queue_statistics_rule.h"
 #include "tests/rotation/server_fixture.h"
 #include "tests/support/table_fill.h"
 

@@ -41,6 +41,7 @@
 #include "rotation/worker_queue_detail_form.h"
 #include "rotation/worker_queue_on_time_form.h"
 #include "rotation/worker_queue_statistics_detail_form.h"
+#include "rotation/worker_state_colors.h"
 #include "tests/support/window_fit.h"
 #include "tests/rotation/rotation_fixture.h"
 #include "tests/rotation/server_fixture.h"

@@ -67,7 +67,7 @@ TEST_F(DssmTest, MasksMemberNamesAndCardNumbersAfterEveryLoad) {
   const QString id25 = QStringLiteral("1234567890123456789012345");
   // Loaded twice: the calculated fields stay with the dataset.
   for (int load = 0; load < 2; ++load) {
-    M->cdsClient->SetData(Packet({{"F_ID", ftWideString}, {"F_NAME", ftWideString}, {"F_EXTRA", ftInteger}},
+    B->cdsClient->SetData(Packet({{"F_ID", ftWideString}, {"F_NAME", ftWideString}, {"F_EXTRA", ftInteger}},
                                  {{"12345678", "张", 1}, {"1234", "张三丰", 2}, {id25, "李四", 3}, {"", "", 4}}));
     struct {
       const char16_t* name;
@@ -76,12 +76,12 @@ TEST_F(DssmTest, MasksMemberNamesAndCardNumbersAfterEveryLoad) {
                       {u"张*丰", QStringLiteral("1234")},
                       {u"李*", QStringLiteral("***************2345")},
                       {u"", QString()}};
-    M->cdsClient->First();
+    B->cdsClient->First();
     for (const auto& w : want) {
-      SCOPED_TRACE(M->cdsClient->RecNo());
-      EXPECT_EQ(F(M->cdsClient, "F_CLIENTSHORTNAME")->AsString(), QString::fromUtf16(w.name));
-      EXPECT_EQ(F(M->cdsClient, "F_CLIENTSHORTID")->AsString(), w.id);
-      M->cdsClient->Next();
+      SCOPED_TRACE(B->cdsClient->RecNo());
+      EXPECT_EQ(F(B->cdsClient, "F_CLIENTSHORTNAME")->AsString(), QString::fromUtf16(w.name));
+      EXPECT_EQ(F(B->cdsClient, "F_CLIENTSHORTID")->AsString(), w.id);
+      B->cdsClient->Next();
     }
   }
   // Boundary cases of the mask itself.
@@ -400,10 +400,17 @@ TEST_F(DssmTest, TechnicianNumberShownAndWorkerIdCorrectedOnTheCurrentLineOnly) 
 TEST_F(DssmTest, ModulesHoldEveryDatasetNamedAndCloseThemAtTheEnd) {
   TBaseDSSM base;
   EXPECT_EQ(base.DataSets().size(), 37u);
-  EXPECT_EQ(M->DataSets().size(), 201u);
-  EXPECT_EQ(B->DataSets().size(), 13u);
+  EXPECT_EQ(M->DataSets().size(), 197u);
+  EXPECT_EQ(B->DataSets().size(), 17u);
   EXPECT_EQ(B->FindDataSet(QStringLiteral("cdsconsume")), B->cdsConsume);
   EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsConsume")), nullptr);
+  // The bill's member, its counted uses and its WeChat payment are the
+  // bill's, not the shop's.
+  for (const char* name : {"cdsClient", "cdsMemberByTime", "cdsWeiXinPayLocal", "cdsSynBusiness"}) {
+    EXPECT_EQ(M->FindDataSet(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_NE(B->FindDataSet(QString::fromLatin1(name)), nullptr) << name;
+  }
+  EXPECT_EQ(B->FindDataSet(QStringLiteral("cdsClient")), B->cdsClient);
   EXPECT_EQ(base.FindDataSet(QStringLiteral("cdst_headship")), base.cdsT_HEADSHIP);
   EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsVGoodsFilter")), M->cdsVGoodsFilter);
   EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsNothing")), nullptr);

@@ -29,7 +29,7 @@
 #include "proxies/staff/head_ship_rule_client.h"
 #include "proxies/staff/worker_room_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
-#include "rotation/worker_queue_statistics_rule.h"
+#include "rotation/queue/worker_queue_statistics_rule.h"
 #include "serverlink/base_dssm.h"
 #include "staff/forms/finger_print_zk_form.h"
 #include "staff/forms/head_ship_mixed_forms.h"

@@ -33,12 +33,12 @@
 #include "cards/icard_logic.h"
 #include "cards/icard_reader.h"
 #include "cards/simulated_cards.h"
+#include "checkout/bill_session.h"
 #include "checkout/checkout_rows.h"
 #include "platform/ini_file.h"
 #include "platform/client_data_set.h"
 #include "proxies/frontdesk/credit_rule_client.h"
 #include "proxies/members/client_rule_client.h"
-#include "serverlink/cds_dssm.h"
 #include "reportengine/report.h"
 #include "storedvalue/credit/credit_settlement.h"
 #include "storedvalue/forms/credit_form.h"
@@ -413,7 +413,7 @@ TEST_F(Credit, BillCameraAndVisualCardDesignerOfACredit) {
 TEST_F(Credit, CardDialogQuestionSettlesThroughTheWindow) {
   ModuleRegistry().Clear();
   RegisterStoredValueModule(ModuleRegistry());
-  CdsDSSM->cdsClient->SetData(TClientRuleClient().GetByID(Q("SV1")));
+  CurrentBillSession()->cdsClient->SetData(TClientRuleClient().GetByID(Q("SV1")));
   TReadCardRules rules(FBill);
   rules.IsShowCrediTForm = true;
   TDialogAnswerer answers;
@@ -439,7 +439,7 @@ TEST_F(Credit, CardDialogQuestionSettlesThroughTheWindow) {
   EXPECT_TRUE(seen);
   EXPECT_EQ(shown, 3);
   EXPECT_EQ(Member("F_CREDITMONEY").toDouble(), 200);
-  EXPECT_EQ(checkout::Money(CdsDSSM->cdsClient, Q("F_CREDITMONEY")), Currency::fromDouble(200));
+  EXPECT_EQ(checkout::Money(CurrentBillSession()->cdsClient, Q("F_CREDITMONEY")), Currency::fromDouble(200));
   EXPECT_EQ(answers.Pending(), 0u);
 }
 

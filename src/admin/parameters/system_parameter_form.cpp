@@ -33,7 +33,7 @@
 #include "foundation/wexo_system.h"
 #include "foundation/background_service_options.h"
 #include "pay/shouqianba_terminal.h"
-#include "pay/wexo_pay_rule.h"
+#include "pay/orders/wexo_pay_rule.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/message_box_host.h"

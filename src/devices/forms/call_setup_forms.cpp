@@ -14,10 +14,10 @@
 #include "devices/room_device_lists.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "foundation/grid_layout_file.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/room_rule_client.h"
-#include "rotation/grid_layout_file.h"
 #include "serverlink/cds_dssm.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include "foundation/app_message_box.h"
 #include "foundation/base_form.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_layout_file.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/wexo_errors.h"
 #include "platform/client_data_set.h"
-#include "rotation/grid_layout_file.h"
 
 QPushButton* DeviceSetupButton(QWidget* aOwner, QHBoxLayout* aRow, const char* aName, const char16_t* aCaption) {
   auto* b = new QPushButton(QString::fromUtf16(aCaption), aOwner);

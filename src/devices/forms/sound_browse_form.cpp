@@ -18,6 +18,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/base_form.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_layout_file.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/wexo_errors.h"
@@ -25,7 +26,6 @@
 #include "platform/field.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/members/sound_rule_client.h"
-#include "rotation/grid_layout_file.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/wexo_service.h"
 

@@ -19,6 +19,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/base_form.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_layout_file.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/shared/system_parameter_loader.h"
@@ -29,7 +30,6 @@
 #include "proxies/frontdesk/switch_rule_client.h"
 #include "proxies/staff/goods_rule_client.h"
 #include "proxies/staff/worker_queue_parameter_rule_client.h"
-#include "rotation/grid_layout_file.h"
 #include "serverlink/cds_dssm.h"
 
 namespace {

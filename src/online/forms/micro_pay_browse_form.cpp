@@ -24,7 +24,7 @@
 #include "online/forms/micro_pay_refund.h"
 #include "online/forms/micro_pay_verify_form.h"
 #include "online/micro_pay_journal.h"
-#include "pay/wexo_pay_rule.h"
+#include "pay/orders/wexo_pay_rule.h"
 #include "platform/client_data_set.h"
 #include "platform/currency.h"
 #include "platform/field.h"

@@ -2,8 +2,8 @@
 
 #include "foundation/system_parameter.h"
 #include "online/micro_pay_journal.h"
-#include "pay/shouqianba_api.h"
-#include "pay/wexo_pay_rule.h"
+#include "pay/orders/shouqianba_api.h"
+#include "pay/orders/wexo_pay_rule.h"
 #include "platform/client_data_set.h"
 #include "platform/currency.h"
 #include "platform/date_time.h"

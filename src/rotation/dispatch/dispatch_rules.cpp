@@ -5,7 +5,7 @@
 #include "platform/field.h"
 #include "reception/reception_messages.h"
 #include "rotation/dispatch/dispatch_data.h"
-#include "rotation/worker_queue_codes.h"
+#include "rotation/queue/worker_queue_codes.h"
 #include "serverlink/dssm_fields.h"
 
 using namespace DispatchData;

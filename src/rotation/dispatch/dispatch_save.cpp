@@ -16,7 +16,7 @@
 #include "rotation/dispatch/dispatch_data.h"
 #include "rotation/dispatch/dispatch_rules.h"
 #include "rotation/dispatch/input_worker_rules.h"
-#include "rotation/worker_queue_statistics_rule.h"
+#include "rotation/queue/worker_queue_statistics_rule.h"
 #include "serverlink/cds_dssm.h"
 
 using namespace DispatchData;

@@ -17,7 +17,7 @@
 #include "rotation/dispatch/dispatch_data.h"
 #include "rotation/dispatch/dispatch_rules.h"
 #include "rotation/dispatch/dispatch_save.h"
-#include "rotation/worker_queue_statistics_rule.h"
+#include "rotation/queue/worker_queue_statistics_rule.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
 #include "serverlink/speak_option.h"

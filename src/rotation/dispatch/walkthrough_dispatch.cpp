@@ -15,8 +15,8 @@
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "rotation/dispatch/dispatch_data.h"
 #include "rotation/dispatch/smart_dispatch_rules.h"
-#include "rotation/worker_queue_codes.h"
-#include "rotation/worker_queue_statistics_rule.h"
+#include "rotation/queue/worker_queue_codes.h"
+#include "rotation/queue/worker_queue_statistics_rule.h"
 #include "serverlink/speak_option.h"
 #include "serverlink/wexo_service.h"
 

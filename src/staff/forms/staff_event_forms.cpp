@@ -20,13 +20,13 @@
 #include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_layout_file.h"
 #include "foundation/grid_menu_pool.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
-#include "rotation/grid_layout_file.h"
 
 namespace {
 

@@ -45,7 +45,7 @@
 #include "proxies/staff/worker_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
-#include "rotation/grid_layout_file.h"
+#include "foundation/grid_layout_file.h"
 #include "serverlink/cds_dssm.h"
 #include "staff/forms/worker_commemorate_form.h"
 #include "staff/forms/worker_dimission_form.h"

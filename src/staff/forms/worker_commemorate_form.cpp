@@ -15,13 +15,13 @@
 #include "foundation/app_message_box.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_layout_file.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/staff/worker_rule_client.h"
-#include "rotation/grid_layout_file.h"
 
 TWorkerCOMMEMORATEForm::TWorkerCOMMEMORATEForm(QWidget* aOwner) : TBaseForm(aOwner) {
   setWindowTitle(QStringLiteral(u"员工重要提醒"));

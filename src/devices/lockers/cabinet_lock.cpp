@@ -1,8 +1,8 @@
-#include "devices/cabinet_lock.h"
+#include "devices/lockers/cabinet_lock.h"
 
 #include <cstring>
 
-#include "devices/hand_brand_dispenser.h"
+#include "devices/lockers/hand_brand_dispenser.h"
 #include "foundation/wexo_errors.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "rotation/worker_queue_statistics_rule.h"
+#include "rotation/queue/worker_queue_statistics_rule.h"
 
 #include <QMutex>
 #include <algorithm>
@@ -15,8 +15,8 @@
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
-#include "rotation/queue_row.h"
-#include "rotation/worker_queue_codes.h"
+#include "rotation/queue/queue_row.h"
+#include "rotation/queue/worker_queue_codes.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/dssm_fields.h"
 #include "serverlink/proxy_base.h"

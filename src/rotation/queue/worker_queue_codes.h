@@ -1,9 +1,8 @@
 // The codes every part of the rotation queue shares: technician states with
-// their labels and colours, clock states, clock kinds, turn marks, the
-// unfilled-slot words, the index list's state groups and the queue's
-// business window.
+// their labels (their colours are rotation/worker_state_colors.h), clock
+// states, clock kinds, turn marks, the unfilled-slot words, the index list's
+// state groups and the queue's business window.
 #pragma once
-#include <QColor>
 #include <QString>
 #include <QStringList>
 
@@ -25,10 +24,6 @@ const QStringList& WorkerStateLabels();
 QString WorkerStateText(int state);
 // The label of a legend entry 1 to 7, else empty.
 QString WorkerStateLegendText(int state);
-// The painting colour of states 1 to 7; an invalid colour for any other.
-QColor WorkerStateColor(int state);
-// A colour given as 0x00BBGGRR.
-QColor ColorFromBgr(unsigned bgr);
 // The position (1 to 7) of a state label; 1 when the text is none of them.
 int WorkerStateOfText(const QString& text);
 

@@ -1,4 +1,4 @@
-#include "pay/pay_amount.h"
+#include "pay/orders/pay_amount.h"
 
 #include <exception>
 

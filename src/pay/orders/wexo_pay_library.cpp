@@ -1,15 +1,14 @@
-#include "pay/wexo_pay_library.h"
+#include "pay/orders/wexo_pay_library.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QImage>
 #include <algorithm>
 
 #include "foundation/app_message_box.h"
 #include "foundation/system_parameter.h"
 #include "online/quorna_pay_order.h"
-#include "pay/qr_code_image.h"
 #include "proxies/frontdesk/pay_order_rule_client.h"
+#include "reportengine/qr_code_image.h"
 #include "serverlink/ds_connection.h"
 #include "serverlink/proxy_base.h"
 

@@ -1,4 +1,4 @@
-#include "rotation/grid_layout_file.h"
+#include "foundation/grid_layout_file.h"
 
 #include <QAbstractItemModel>
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "pay/qr_code_image.h"
+#include "reportengine/qr_code_image.h"
 
 #include <zint.h>
 

@@ -1,10 +1,9 @@
-#include "pay/wexo_pay_rule.h"
+#include "pay/orders/wexo_pay_rule.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QRegularExpression>
 #include <algorithm>
 #include <exception>
@@ -15,7 +14,7 @@
 #include "foundation/wexo_system.h"
 #include "online/cloud_http.h"
 #include "foundation/json_value.h"
-#include "pay/qr_code_image.h"
+#include "reportengine/qr_code_image.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"

@@ -1,4 +1,4 @@
-#include "rotation/worker_queue_codes.h"
+#include "rotation/queue/worker_queue_codes.h"
 
 #include "foundation/system_parameter.h"
 
@@ -15,13 +15,6 @@ QString WorkerStateText(int state) { return state >= 1 && state <= 5 ? WorkerSta
 
 QString WorkerStateLegendText(int state) {
   return state >= 1 && state <= 7 ? WorkerStateLabels()[state - 1] : QString();
-}
-
-QColor ColorFromBgr(unsigned bgr) { return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF)); }
-
-QColor WorkerStateColor(int state) {
-  static const unsigned colours[] = {0xFFFABC, 0x32A38A, 0xAEE3FE, 0xFFA9C6, 0xCBABE8, 0x9AFF9A, 0xFFF79A};
-  return state >= 1 && state <= 7 ? ColorFromBgr(colours[state - 1]) : QColor();
 }
 
 int WorkerStateOfText(const QString& text) {

@@ -1,4 +1,4 @@
-#include "devices/hand_brand_dispenser.h"
+#include "devices/lockers/hand_brand_dispenser.h"
 
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"

@@ -1,4 +1,4 @@
-#include "pay/shouqianba_api.h"
+#include "pay/orders/shouqianba_api.h"
 
 #include <QCryptographicHash>
 #include <QUrl>
