@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "admin/grid_editor_form.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -65,17 +66,6 @@ QTime TimeOfText(const QString& aText, const QTime& aDefault) {
 }
 
 QString CompositeIni() { return WexoAppPath() + QStringLiteral("GridIni/AttendanceCompositeForm.Ini"); }
-
-template <class TCall>
-bool AttendanceGuarded(TCall aCall) {
-  try {
-    aCall();
-    return true;
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-    return false;
-  }
-}
 
 }  // namespace
 
@@ -376,9 +366,9 @@ TAttendanceCompositeForm::TAttendanceCompositeForm(QWidget* aOwner)
   connect(chkHideNoDispose, &QCheckBox::clicked, this, [this] { Refresh(); });
   connect(cbbHeadShip, &QComboBox::activated, this, [this] { HeadShipChanged(); });
 
-  AttendanceGuarded([&] { FSchedule->SetData(TScheduleRuleClient().GetByShopId(cbbShopId->currentText())); });
+  RunShowingFailure([&] { FSchedule->SetData(TScheduleRuleClient().GetByShopId(cbbShopId->currentText())); });
   FShiftCount = FSchedule->Active() ? FSchedule->RecordCount() : 0;
-  if (AttendanceGuarded([&] { LoadMonth(); })) Build();
+  if (RunShowingFailure([&] { LoadMonth(); })) Build();
   OpenComposite() = this;
 }
 
@@ -436,7 +426,7 @@ void TAttendanceCompositeForm::Refresh() {
     AppMessageBox(QStringLiteral(u"正常/迟到/早退 颜色不能为白色,请检查！"), TipCaption, MB::ICONINFORMATION);
     return;
   }
-  if (!AttendanceGuarded([&] { LoadMonth(); })) return;
+  if (!RunShowingFailure([&] { LoadMonth(); })) return;
   Build();
 }
 
@@ -610,7 +600,7 @@ void TAttendanceAmplyForm::WorkerIDExit() {
   const QString number = dbeWorkerID->text().trimmed();
   if (number.isEmpty()) return;
   const QString archives = GetWorkerArchivesID(number);
-  if (!AttendanceGuarded([&] { FWorker->SetData(TWorkerRuleClient().GetByID(archives)); })) return;
+  if (!RunShowingFailure([&] { FWorker->SetData(TWorkerRuleClient().GetByID(archives)); })) return;
   FLoaded = FWorker->Active() && !FWorker->IsEmpty() && !archives.isEmpty();
   if (!FLoaded) {
     AppMessageBox(QStringLiteral(u"该工号不存在!"), TipCaption, MB::ICONINFORMATION);
@@ -625,7 +615,7 @@ void TAttendanceAmplyForm::WorkerIDExit() {
   lblName->setText(text("F_NAME"));
   lblState->setText(text("F_STATE"));
   lblAttID->setText(text("F_ATTID"));
-  AttendanceGuarded([&] {
+  RunShowingFailure([&] {
     TClientDataSet title;
     title.SetData(THeadShipRuleClient().GetHeadShipByID(text("F_HEADSHIPID")));
     lblHeadShip->setText(title.Active() && !title.IsEmpty() ? title.FieldByName(QStringLiteral("F_NAME"))->AsString() : QString());
@@ -637,7 +627,7 @@ void TAttendanceAmplyForm::LoadRows() {
   const QString archives = FWorker->FieldByName(QStringLiteral("F_ARCHIVESID"))->AsString();
   const QDateTime start = edtStartDate->dateTime(), end = edtEndDate->dateTime();
   const QString fmt = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-  AttendanceGuarded([&] {
+  RunShowingFailure([&] {
     FVAttendance->SetData(TAttendanceRuleClient().GetVByDateID(start.toString(fmt), end.toString(fmt),
                                                                u'\'' + CurrentShopID + u'\'', archives));
     FWorkerLeave->SetData(TWorkerLeaveRuleClient().GetByWorkerID(archives));
@@ -647,7 +637,7 @@ void TAttendanceAmplyForm::LoadRows() {
   TClientDataSet& l = *FWorkerLeave;
   const QString s = start.toString(fmt), e = end.toString(fmt);
   if (l.Active())
-    AttendanceGuarded([&] {
+    RunShowingFailure([&] {
       l.SetFilter(QStringLiteral("(F_BeginTime < '%1' and F_EndTime > '%1') or (F_BeginTime >= '%1' and F_BeginTime < '%2')").arg(s, e));
       l.SetFiltered(true);
     });
@@ -824,7 +814,7 @@ void TAttendanceSumForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int
   } else if (aMsgID == MsgSumRoster) {
     FDispose->SetDataPacket(aData.toByteArray());
   } else if (aMsgID == MsgSumFinish) {
-    AttendanceGuarded([&] { FillSum(); });
+    RunShowingFailure([&] { FillSum(); });
     if (IsAWokeShow) ApplyReminder();
     bbtnRefresh->setEnabled(true);
   }
@@ -883,7 +873,7 @@ void TAttendanceSumForm::FillSum() {
 }
 
 void TAttendanceSumForm::ApplyReminder() {
-  AttendanceGuarded([&] {
+  RunShowingFailure([&] {
     FSum->SetFilter(QStringLiteral("F_NotAttendanceDays >") + QString::number(edtDay->text().toInt()));
     FSum->SetFiltered(true);
   });
@@ -897,7 +887,7 @@ void TAttendanceSumForm::showEvent(QShowEvent* aEvent) {
 
 void TAttendanceSumForm::Print() {
   TReport report;
-  AttendanceGuarded([&] {
+  RunShowingFailure([&] {
     report.LoadFromFile(QDir(WexoAppPath()).filePath(QStringLiteral("Report/AttendanceSum.fr3")));
     const QString fmt = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     if (TReportObject* o = report.FindObject(QStringLiteral("StartDate"))) o->Lines = {dtpStartDate->dateTime().toString(fmt)};
@@ -1008,7 +998,7 @@ void TAttendanceLookForm::Refresh() {
   FStart = QDateTime(first, QTime(0, 0));
   FEnd = QDateTime(last.addDays(1), QTime(23, 59, 59));
   const QString filter = FRows->Filter();
-  AttendanceGuarded([&] {
+  RunShowingFailure([&] {
     FRows->SetData(TAttendanceRuleClient().GetTotalData(TDateTime::fromQDateTime(FStart), TDateTime::fromQDateTime(FEnd),
                                                         WorkerQueueStartTime(), WorkerQueueEndTime(), cbbShopId->currentText()));
     FHeadShip->SetData(TBaseInfoRuleClient().GetAll(2, false, false));
@@ -1027,7 +1017,7 @@ void TAttendanceLookForm::Refresh() {
     cbbHeadShip->AddItem(name, name);
   }
   FHeadIdList = ids.join(u',');
-  if (FRows->Active() && !filter.isEmpty()) AttendanceGuarded([&] {
+  if (FRows->Active() && !filter.isEmpty()) RunShowingFailure([&] {
       FRows->SetFilter(filter);
       FRows->SetFiltered(true);
     });
@@ -1044,7 +1034,7 @@ void TAttendanceLookForm::HeadShipChanged() {
   }
   const QString ids = ticked.isEmpty() ? FHeadIdList : ticked.join(u',');
   if (!FRows->Active()) return;
-  AttendanceGuarded([&] {
+  RunShowingFailure([&] {
     FRows->SetFilter(ids.isEmpty() ? QString() : QStringLiteral("F_HEADSHIPID IN (") + ids + u')');
     FRows->SetFiltered(!ids.isEmpty());
   });
@@ -1131,7 +1121,7 @@ TATTLogForm::~TATTLogForm() { FModel->SetDataSet(nullptr); }
 
 void TATTLogForm::Refresh() {
   const QString fmt = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-  AttendanceGuarded([&] {
+  RunShowingFailure([&] {
     FRows->SetData(TAttendanceRuleClient().GetExDataByDateID(dbDateEhStart->dateTime().toString(fmt),
                                                              dbDateEhEnd->dateTime().toString(fmt),
                                                              TAppInfo::GetShopID(cxccbShop), edtWorkerId->text().trimmed()));
