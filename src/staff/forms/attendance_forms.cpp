@@ -48,6 +48,7 @@
 #include "reportengine/report_template.h"
 #include "reportengine/report_preview_form.h"
 #include "serverlink/cds_dssm.h"
+#include "staff/forms/rule_list_parts.h"
 #include "staff/worker_browse.h"
 
 namespace {
@@ -63,6 +64,32 @@ TAttendanceCompositeForm*& OpenComposite() {
 QTime TimeOfText(const QString& aText, const QTime& aDefault) {
   const QTime t = QTime::fromString(aText.trimmed(), QStringLiteral("hh:mm:ss"));
   return t.isValid() ? t : aDefault;
+}
+
+// The row over the month views: 店号 (this shop) and 日期 (the month).
+QHBoxLayout* ShopMonthRow(QWidget* aOwner, QVBoxLayout* aRoot, QComboBox*& oShop, QDateEdit*& oMonth) {
+  auto* top = new QHBoxLayout;
+  aRoot->addLayout(top);
+  top->addWidget(new QLabel(QStringLiteral(u"店号"), aOwner));
+  oShop = new QComboBox(aOwner);
+  oShop->addItem(CurrentShopID);
+  oShop->setEnabled(!CurrentShopID.isEmpty());
+  top->addWidget(oShop);
+  top->addWidget(new QLabel(QStringLiteral(u"日期"), aOwner));
+  oMonth = new QDateEdit(RoutineNow().toQDate(), aOwner);
+  oMonth->setDisplayFormat(QStringLiteral("yyyy/MM"));
+  top->addWidget(oMonth);
+  return top;
+}
+
+// A worker's clockings of the period, in the detail window.
+void ShowAttendanceDetail(QWidget* aOwner, const QDateTime& aStart, const QDateTime& aEnd, const QString& aWorkerID) {
+  TAttendanceAmplyForm detail(aOwner);
+  detail.edtStartDate->setDateTime(aStart);
+  detail.edtEndDate->setDateTime(aEnd);
+  detail.dbeWorkerID->setText(aWorkerID);
+  detail.WorkerIDExit();
+  detail.exec();
 }
 
 QString CompositeIni() { return WexoAppPath() + QStringLiteral("GridIni/AttendanceCompositeForm.Ini"); }
@@ -283,17 +310,7 @@ TAttendanceCompositeForm::TAttendanceCompositeForm(QWidget* aOwner)
   setObjectName(QStringLiteral("AttendanceCompositeForm"));
   setWindowTitle(QStringLiteral(u"考勤综合报表"));
   auto* root = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  root->addLayout(top);
-  top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
-  cbbShopId = new QComboBox(this);
-  cbbShopId->addItem(CurrentShopID);
-  cbbShopId->setEnabled(!CurrentShopID.isEmpty());
-  top->addWidget(cbbShopId);
-  top->addWidget(new QLabel(QStringLiteral(u"日期"), this));
-  edtDateEhMonth = new QDateEdit(RoutineNow().toQDate(), this);
-  edtDateEhMonth->setDisplayFormat(QStringLiteral("yyyy/MM"));
-  top->addWidget(edtDateEhMonth);
+  QHBoxLayout* top = ShopMonthRow(this, root, cbbShopId, edtDateEhMonth);
   btnRefresh = new QPushButton(QStringLiteral(u"刷新"), this);
   top->addWidget(btnRefresh);
   top->addWidget(new QLabel(QStringLiteral(u"职务"), this));
@@ -353,12 +370,7 @@ TAttendanceCompositeForm::TAttendanceCompositeForm(QWidget* aOwner)
   for (int i = 0; i < 4; ++i) SetColour(i, i == 0 ? FColours.Normal : i == 1 ? FColours.Later : i == 2 ? FColours.Early : FColours.Leave);
 
   ShowDetail = [this](const QDateTime& aStart, const QDateTime& aEnd, const QString& aWorkerID) {
-    TAttendanceAmplyForm detail(this);
-    detail.edtStartDate->setDateTime(aStart);
-    detail.edtEndDate->setDateTime(aEnd);
-    detail.dbeWorkerID->setText(aWorkerID);
-    detail.WorkerIDExit();
-    detail.exec();
+    ShowAttendanceDetail(this, aStart, aEnd, aWorkerID);
   };
   advsgMain->CellDoubleClicked = [this](int aCol, int aRow) { OpenDetail(aCol, aRow); };
   connect(btnRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
@@ -934,17 +946,7 @@ TAttendanceLookForm::TAttendanceLookForm(QWidget* aOwner)
   setWindowTitle(QStringLiteral(u"考勤总报表"));
   resize(1000, 640);
   auto* root = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  root->addLayout(top);
-  top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
-  cbbShopId = new QComboBox(this);
-  cbbShopId->addItem(CurrentShopID);
-  cbbShopId->setEnabled(!CurrentShopID.isEmpty());
-  top->addWidget(cbbShopId);
-  top->addWidget(new QLabel(QStringLiteral(u"日期"), this));
-  edtDateEhMonth = new QDateEdit(RoutineNow().toQDate(), this);
-  edtDateEhMonth->setDisplayFormat(QStringLiteral("yyyy/MM"));
-  top->addWidget(edtDateEhMonth);
+  QHBoxLayout* top = ShopMonthRow(this, root, cbbShopId, edtDateEhMonth);
   top->addWidget(new QLabel(QStringLiteral(u"职务"), this));
   cbbHeadShip = new TCheckComboBox(this);
   cbbHeadShip->setMinimumWidth(120);
@@ -957,11 +959,7 @@ TAttendanceLookForm::TAttendanceLookForm(QWidget* aOwner)
   cxgrdDispose = new QTableView(this);
   cxgrdDispose->verticalHeader()->setDefaultSectionSize(50);
   cxgrdDispose->setItemDelegate(new TDayTextDelegate(cxgrdDispose));
-  root->addWidget(cxgrdDispose, 1);
-  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
-  root->addWidget(lblCount);
-  FModel = new TDataSetModel(FRows.get(), this);
-  FModel->SetReadOnly(true);
+  FModel = CountedList(this, root, cxgrdDispose, FRows.get(), lblCount);
   std::vector<std::pair<QString, QString>> columns{{QStringLiteral("F_WorkerID"), QStringLiteral(u"工号")},
                                                    {QStringLiteral("F_WorkerName"), QStringLiteral(u"姓名")},
                                                    {QStringLiteral("F_Remark"), QStringLiteral(u"合计")}};
@@ -970,12 +968,7 @@ TAttendanceLookForm::TAttendanceLookForm(QWidget* aOwner)
   cxgrdDispose->setModel(FModel);
   auto* pool = new TcxGridMenuPool(cxgrdDispose, false, false, this);
   ShowDetail = [this](const QDateTime& aStart, const QDateTime& aEnd, const QString& aWorkerID) {
-    TAttendanceAmplyForm detail(this);
-    detail.edtStartDate->setDateTime(aStart);
-    detail.edtEndDate->setDateTime(aEnd);
-    detail.dbeWorkerID->setText(aWorkerID);
-    detail.WorkerIDExit();
-    detail.exec();
+    ShowAttendanceDetail(this, aStart, aEnd, aWorkerID);
   };
   connect(btnRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
   connect(btnReturn, &QPushButton::clicked, this, &QDialog::reject);
@@ -1092,11 +1085,7 @@ TATTLogForm::TATTLogForm(QWidget* aOwner) : TBaseForm(aOwner), FRows(std::make_u
   for (QPushButton* b : {bbtnRefresh, bbtnImportExcel, bbtnReturn}) top->addWidget(b);
   top->addStretch();
   cxgrdMain = new QTableView(this);
-  root->addWidget(cxgrdMain, 1);
-  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
-  root->addWidget(lblCount);
-  FModel = new TDataSetModel(FRows.get(), this);
-  FModel->SetReadOnly(true);
+  FModel = CountedList(this, root, cxgrdMain, FRows.get(), lblCount);
   FModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"考勤编号")}, {QStringLiteral("F_NO"), QStringLiteral(u"设备号")},
                       {QStringLiteral("F_ATTID"), QStringLiteral(u"考勤号")}, {QStringLiteral("F_WORKERID"), QStringLiteral(u"工号")},
                       {QStringLiteral("F_NAME"), QStringLiteral(u"姓名")},    {QStringLiteral("F_DATETIME"), QStringLiteral(u"时间")},

@@ -356,11 +356,7 @@ TMinisterHeadShipBrowseForm::TMinisterHeadShipBrowseForm(QWidget* aOwner)
   grid = new QTableView(this);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  root->addWidget(grid, 1);
-  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
-  root->addWidget(lblCount);
-  FModel = new TDataSetModel(FTitles.get(), this);
-  FModel->SetReadOnly(true);
+  FModel = CountedList(this, root, grid, FTitles.get(), lblCount);
   FModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"编号")},
                       {QStringLiteral("F_NAME"), QStringLiteral(u"名称")},
                       {QStringLiteral("F_MAPPEDNAMES"), QStringLiteral(u"映射的职员职务")},

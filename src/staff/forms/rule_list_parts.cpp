@@ -40,11 +40,7 @@ TRuleListForm::TRuleListForm(QWidget* aOwner, const QString& aDataName)
   grid = new QTableView(this);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  root->addWidget(grid, 1);
-  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
-  root->addWidget(lblCount);
-  FModel = new TDataSetModel(FRows.get(), this);
-  FModel->SetReadOnly(true);
+  FModel = CountedList(this, root, grid, FRows.get(), lblCount);
 }
 
 TRuleListForm::~TRuleListForm() { FModel->SetDataSet(nullptr); }
@@ -71,6 +67,15 @@ void TRuleListForm::ShowRows() {
 }
 
 QString RuleText(TClientDataSet& aRows, const char* aField) { return FieldText(aRows, aField).trimmed(); }
+
+TDataSetModel* CountedList(QWidget* aOwner, QBoxLayout* aRoot, QTableView* aGrid, TClientDataSet* aRows, QLabel*& oCount) {
+  aRoot->addWidget(aGrid, 1);
+  oCount = new QLabel(QStringLiteral(u"合计:0"), aOwner);
+  aRoot->addWidget(oCount);
+  auto* model = new TDataSetModel(aRows, aOwner);
+  model->SetReadOnly(true);
+  return model;
+}
 
 QFrame* SavedBanner(QWidget* aOwner) {
   auto* panel = new QFrame(aOwner);

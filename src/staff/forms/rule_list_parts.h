@@ -60,3 +60,6 @@ QString RuleText(TClientDataSet& aRows, const char* aField);
 bool DeleteRuleAsked(TClientDataSet& aRows, const QString& aQuestion, const std::function<bool(QString& oMessage)>& aDelete);
 // The hidden boxed hint panel "恭喜,保存成功" (shown by ShowPanelHint).
 QFrame* SavedBanner(QWidget* aOwner);
+// A list's grid added to aRoot with the room left, its count "合计:0" under
+// it (oCount), and the read-only model over aRows it is to show.
+TDataSetModel* CountedList(QWidget* aOwner, QBoxLayout* aRoot, QTableView* aGrid, TClientDataSet* aRows, QLabel*& oCount);

@@ -47,6 +47,7 @@
 #include "reportengine/report_preview_form.h"
 #include "rotation/grid_layout_file.h"
 #include "serverlink/cds_dssm.h"
+#include "staff/forms/rule_list_parts.h"
 #include "staff/forms/worker_commemorate_form.h"
 #include "staff/forms/worker_dimission_form.h"
 #include "staff/forms/worker_edit_form.h"
@@ -129,11 +130,7 @@ TWorkerBrowseForm::TWorkerBrowseForm(QWidget* aOwner)
   grid = new QTableView(this);
   grid->setObjectName(QStringLiteral("grdWorker"));
   grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  root->addWidget(grid, 1);
-  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
-  root->addWidget(lblCount);
-  FModel = new TDataSetModel(FRows.get(), this);
-  FModel->SetReadOnly(true);
+  FModel = CountedList(this, root, grid, FRows.get(), lblCount);
   std::vector<std::pair<QString, QString>> columns;
   for (const char* c : {"F_ID:工号", "F_NAME:姓名", "F_SEX:性别", "F_BORNDATE:出生日期", "F_LUNARYBORNDATE:农历生日",
                         "F_ZODIAC:生肖", "F_TELEPHONE:联系电话", "F_QQ:QQ号码", "F_HEADSHIPNAME:职务", "F_SHOPID:店号",

@@ -186,11 +186,7 @@ TWorkerCardChangeBrowseForm::TWorkerCardChangeBrowseForm(QWidget* aOwner)
   top->addStretch();
   grid = new QTableView(this);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  root->addWidget(grid, 1);
-  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
-  root->addWidget(lblCount);
-  FModel = new TDataSetModel(FRows.get(), this);
-  FModel->SetReadOnly(true);
+  FModel = CountedList(this, root, grid, FRows.get(), lblCount);
   FModel->SetColumns({{QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
                       {QStringLiteral("F_DATETIME"), QStringLiteral(u"日期")},
                       {QStringLiteral("F_SHOWWORKERID"), QStringLiteral(u"工号")},
