@@ -47,9 +47,7 @@ class ConsumeDetailReport : public ReportServerTest {
     s.GTServe = QStringLiteral("服务");
     s.GTGoods = QStringLiteral("商品");
     ReplaceSystemParameter(std::move(s));
-    UserPopedom = QString(300, u'6');
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
+    EveryRightOn001();
     LoginUserName = QStringLiteral("收银员");
     QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
     // Every price as entered but the first line's (120 → 100); the first
@@ -62,9 +60,7 @@ class ConsumeDetailReport : public ReportServerTest {
     Sql("UPDATE T_GOODS SET F_STARTTIMES = 0, F_GOODSTYPEID = '2' WHERE F_ID = 'G1'");
   }
   void TearDown() override {
-    CurrentShopID.clear();
-    DefaultShopList.clear();
-    UserPopedom.clear();
+    LeaveWorkstation();
     ReportServerTest::TearDown();
   }
   static void SetPeriod(TLineReportForm& w) {

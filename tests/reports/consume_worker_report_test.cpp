@@ -41,16 +41,12 @@ class ConsumeWorkerJournal : public ReportServerTest {
     s.BusinessStartTime = QStringLiteral("10:00:00");
     s.BusinessEndTime = QStringLiteral("02:00:00");
     ReplaceSystemParameter(std::move(s));
-    UserPopedom = QString(300, u'6');
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
+    EveryRightOn001();
     LoginUserName = QStringLiteral("收银员");
     QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
   }
   void TearDown() override {
-    CurrentShopID.clear();
-    DefaultShopList.clear();
-    UserPopedom.clear();
+    LeaveWorkstation();
     ReportServerTest::TearDown();
   }
   static void Load(TConsumeWorkerReporTForm& w, const char* aStart = "2024-05-01 10:00:00",

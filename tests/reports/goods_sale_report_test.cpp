@@ -63,17 +63,13 @@ class GoodsSaleReport : public ReportServerTest {
     s.ShowGTServe = true;
     s.ShowGTServe1 = s.ShowGTServe2 = s.ShowGTServe3 = s.ShowGTGoods1 = true;
     ReplaceSystemParameter(std::move(s));
-    UserPopedom = QString(300, u'6');
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
+    EveryRightOn001();
     LoginUserName = QStringLiteral("收银员");
     QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
     QFile::remove(FFixture->Folder() + QStringLiteral("/GridIni/GoodsSaleReportFrm.ini"));
   }
   void TearDown() override {
-    CurrentShopID.clear();
-    DefaultShopList.clear();
-    UserPopedom.clear();
+    LeaveWorkstation();
     ReportServerTest::TearDown();
   }
   static void Open(TGoodsSaleReporTForm& w, int aShowType, bool aShowAll = false) {
