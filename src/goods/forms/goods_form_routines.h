@@ -39,8 +39,6 @@ QTableView* NoteLinesGrid(QWidget* aOwner, TClientDataSet* aLines, const QString
 QTableView* NoteStorageGrid(QWidget* aOwner, TClientDataSet* aStorage, TDataSetModel*& oModel);
 // One item per row: F_NAME shown, aIdField as the data; none chosen.
 void FillNameBox(QComboBox* aBox, TClientDataSet* aRows, const char* aIdField = "F_ID");
-// "设置(&S)": the panel "请选择要查看/打印的列" ticks the grid's visible columns.
-void ChooseGridColumns(QTableView* aGrid, QWidget* aOwner);
 // Prices and money show "***" (the stock windows without right 175).
 void HideStockMoney(TField* aField);
 // A list of stock lines gets its calculated F_MONEY, F_GOODUNITPRICE times

@@ -475,28 +475,7 @@ void TWorkerBrowseForm::CopyPhones() {
 
 void TWorkerBrowseForm::SendSms() { SendSMSByFile(Phones().join(u';'), QString(), 2); }
 
-void TWorkerBrowseForm::ChooseColumns() {
-  QDialog panel(this);
-  panel.setWindowTitle(QStringLiteral(u"请选择要查看/打印的列"));
-  auto* layout = new QVBoxLayout(&panel);
-  auto* checks = new QGridLayout();
-  layout->addLayout(checks);
-  std::vector<QCheckBox*> boxes;
-  for (int c = 0; c < FModel->columnCount(); ++c) {
-    auto* box = new QCheckBox(FModel->headerData(c, Qt::Horizontal).toString(), &panel);
-    box->setChecked(!grid->isColumnHidden(c));
-    checks->addWidget(box, c / 3, c % 3);
-    boxes.push_back(box);
-  }
-  auto* buttons = new QDialogButtonBox(&panel);
-  buttons->addButton(QStringLiteral(u"确定"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral(u"取消"), QDialogButtonBox::RejectRole);
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, &panel, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, &panel, &QDialog::reject);
-  if (panel.exec() != QDialog::Accepted) return;
-  for (int c = 0; c < int(boxes.size()); ++c) grid->setColumnHidden(c, !boxes[size_t(c)]->isChecked());
-}
+void TWorkerBrowseForm::ChooseColumns() { ChooseGridColumns(grid, this); }
 
 void TWorkerBrowseForm::ResetGrid() {
   if (AppMessageBox(QStringLiteral(u"你真的要还原表格吗？\r还原后窗体会自动关闭!"), AppCaption,
