@@ -42,6 +42,14 @@ bool RunShowingFailure(const std::function<void()>& aCommand) {
   }
 }
 
+QHBoxLayout* SaveReturnRow(QWidget* aOwner, QPushButton*& oSave, QPushButton*& oClose) {
+  auto* row = new QHBoxLayout;
+  oSave = CommandButton(aOwner, row, "bbtnSave", QStringLiteral(u"保存(&S)"));
+  oClose = CommandButton(aOwner, row, "bbtnClose", QStringLiteral(u"返回(&R)"));
+  row->addStretch();
+  return row;
+}
+
 QPushButton* CommandButton(QWidget* aOwner, QHBoxLayout* aRow, const char* aName, const QString& aCaption) {
   auto* b = new QPushButton(aCaption, aOwner);
   b->setObjectName(QString::fromLatin1(aName));

@@ -172,6 +172,8 @@ class TListEditForm : public TBaseForm {
 QPushButton* CommandButton(QWidget* aOwner, QHBoxLayout* aRow, const char* aName, const QString& aCaption);
 // The hidden hint panel "pnlAWoke" telling a good save.
 QFrame* SavedHintPanel(QWidget* aOwner);
+// An editor's command row: 保存(&S) and 返回(&R), then the room left.
+QHBoxLayout* SaveReturnRow(QWidget* aOwner, QPushButton*& oSave, QPushButton*& oClose);
 
 // The row grid of the set-up windows: whole rows, one at a time, the current
 // row following the selection.
@@ -183,6 +185,15 @@ void ShopNameItems(QComboBox* aBox);
 
 // Runs a command of a window: a failure is shown, not thrown on; false then.
 bool RunShowingFailure(const std::function<void()>& aCommand);
+
+// An editor run by aRun when set (a test's stand-in), else modally.
+template <class TEditor>
+void RunOrExec(const std::function<void(TEditor&)>& aRun, TEditor& aEditor) {
+  if (aRun)
+    aRun(aEditor);
+  else
+    aEditor.exec();
+}
 
 // A command of a window's button, run by RunShowingFailure.
 template <class TCommand>
