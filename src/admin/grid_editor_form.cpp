@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -39,6 +41,24 @@ bool RunShowingFailure(const std::function<void()>& aCommand) {
   } catch (const std::exception& e) {
     RaiseApplicationException(e);
     return false;
+  }
+}
+
+void LayImportBody(QWidget* aOwner, QVBoxLayout* aRoot, QHBoxLayout* aBar, QProgressBar*& oProgress, QTableView*& oGrid,
+                   QPlainTextEdit*& oTaken, QPlainTextEdit*& oFailed) {
+  oProgress = new QProgressBar(aOwner);
+  oProgress->hide();
+  aBar->addWidget(oProgress, 1);
+  aBar->addStretch();
+  oGrid = new QTableView(aOwner);
+  aRoot->addWidget(oGrid, 2);
+  auto* memos = new QHBoxLayout();
+  aRoot->addLayout(memos, 1);
+  oTaken = new QPlainTextEdit(aOwner);
+  oFailed = new QPlainTextEdit(aOwner);
+  for (QPlainTextEdit* m : {oTaken, oFailed}) {
+    m->setReadOnly(true);
+    memos->addWidget(m);
   }
 }
 

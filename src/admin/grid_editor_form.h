@@ -21,6 +21,9 @@ class QFormLayout;
 class QFrame;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
+class QProgressBar;
+class QPlainTextEdit;
 class QTableView;
 class TCheckComboBox;
 class TClientDataSet;
@@ -172,6 +175,11 @@ class TListEditForm : public TBaseForm {
 QPushButton* CommandButton(QWidget* aOwner, QHBoxLayout* aRow, const char* aName, const QString& aCaption);
 // The hidden hint panel "pnlAWoke" telling a good save.
 QFrame* SavedHintPanel(QWidget* aOwner);
+// An import window's body under its command row aBar: the hidden progress
+// bar at the row's end, the grid of the rows read, and the read-only boxes
+// of the rows taken and of the failures side by side.
+void LayImportBody(QWidget* aOwner, QVBoxLayout* aRoot, QHBoxLayout* aBar, QProgressBar*& oProgress, QTableView*& oGrid,
+                   QPlainTextEdit*& oTaken, QPlainTextEdit*& oFailed);
 // An editor's command row: 保存(&S) and 返回(&R), then the room left.
 QHBoxLayout* SaveReturnRow(QWidget* aOwner, QPushButton*& oSave, QPushButton*& oClose);
 
