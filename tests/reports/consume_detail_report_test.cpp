@@ -32,6 +32,7 @@
 #include "reports/reports_module.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 
@@ -352,10 +353,9 @@ TEST_F(ConsumeDetailReport, PrintsItsTemplateAndExports) {
   w.BuildReport();
   const QString pdf = TestOutputFolder() + QStringLiteral("/consume_detail_report.pdf");
   w.Report()->ExportPdf(pdf);
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  ASSERT_TRUE(p.waitForFinished(30000));
-  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  bool finished = false;
+  const QString text = PdfLayoutText(pdf, finished);
+  ASSERT_TRUE(finished);
   EXPECT_TRUE(text.contains(QStringLiteral("消费明细报表")));
   EXPECT_TRUE(text.contains(QStringLiteral("2024-05-04 02:00:00")));
   EXPECT_TRUE(text.contains(QStringLiteral("440.00"))) << text.toStdString();
