@@ -156,11 +156,7 @@ void TBaseInfoForm::Swap(int aStep) {
 }
 
 void TBaseInfoForm::done(int aResult) {
-  try {
-    TSharedMemoryDataRule::PushBaseToMemoryData();
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-  }
+  RunShowingFailure([] { TSharedMemoryDataRule::PushBaseToMemoryData(); });
   TGridEditorForm::done(aResult);
 }
 

@@ -168,10 +168,7 @@ TCardTypeEdiTForm::TCardTypeEdiTForm(QWidget* aOwner)
   }
   syncLayout->addStretch();
   if (!HasPopedomIn(UserPopedom, 280)) pgCardType->removeTab(pgCardType->indexOf(sync));
-  auto* buttons = new QHBoxLayout;
-  bbtnSave = CommandButton(this, buttons, "bbtnSave", QStringLiteral(u"保存(&S)"));
-  bbtnClose = CommandButton(this, buttons, "bbtnClose", QStringLiteral(u"返回(&R)"));
-  buttons->addStretch();
+  QHBoxLayout* buttons = SaveReturnRow(this, bbtnSave, bbtnClose);
   pnlAWoke = SavedHintPanel(this);
   auto* top = new QVBoxLayout(this);
   top->addLayout(buttons);
@@ -480,10 +477,7 @@ TCardTypeBrowseForm::TCardTypeBrowseForm(QWidget* aOwner)
     TCardTypeEdiTForm editor(aOwner);
     editor.FCanChangeID = !aKey.isEmpty();
     editor.SetID(aKey);
-    if (RunEditor)
-      RunEditor(editor);
-    else
-      editor.exec();
+    RunOrExec(RunEditor, editor);
   };
   QuestionText = [this] {
     return QStringLiteral(u"您真的要删除【%1】该卡类型吗？").arg(DataSet()->FieldByName(QStringLiteral("F_NAME"))->AsString());
@@ -525,10 +519,6 @@ void TCardTypeBrowseForm::StateFilter() {
 }
 
 void TCardTypeBrowseForm::done(int aResult) {
-  try {
-    TSharedMemoryDataRule::PushCardType();
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-  }
+  RunShowingFailure([] { TSharedMemoryDataRule::PushCardType(); });
   TListEditForm::done(aResult);
 }

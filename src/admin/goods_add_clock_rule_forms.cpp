@@ -196,10 +196,7 @@ TGoodsAddClockRuleSettingForm::TGoodsAddClockRuleSettingForm(QWidget* aOwner)
     TGoodsAddClockRuleEditForm editor(aOwner);
     editor.ID = aKey.isEmpty() ? NewAddClockRuleID : aKey;
     editor.LoadDataSource();
-    if (RunEditor)
-      RunEditor(editor);
-    else
-      editor.exec();
+    RunOrExec(RunEditor, editor);
   };
   try {
     LoadData();

@@ -210,10 +210,7 @@ void TGoodsCustomTypeForm::AddType() {
   TGoodsCustomTypeEditForm editor(this);
   editor.ID = NewCustomTypeID;
   editor.LoadDataSource();
-  if (RunEditor)
-    RunEditor(editor);
-  else
-    editor.exec();
+  RunOrExec(RunEditor, editor);
   LoadDataSource();
 }
 
@@ -222,10 +219,7 @@ void TGoodsCustomTypeForm::EditType() {
   TGoodsCustomTypeEditForm editor(this);
   editor.ID = FTypes->FieldByName(QStringLiteral("F_ID"))->AsString();
   editor.LoadDataSource();
-  if (RunEditor)
-    RunEditor(editor);
-  else
-    editor.exec();
+  RunOrExec(RunEditor, editor);
   LoadDataSource();
 }
 

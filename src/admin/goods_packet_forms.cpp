@@ -55,10 +55,7 @@ TGoodsPacketEditForm::TGoodsPacketEditForm(QWidget* aOwner)
   QPushButton* remove = CommandButton(this, navigator, "btnDeleteItem", QStringLiteral("-"));
   navigator->addStretch();
   gridItems = EditorGrid(this, FItemModel, QStringLiteral("gridItems"));
-  auto* buttons = new QHBoxLayout;
-  bbtnSave = CommandButton(this, buttons, "bbtnSave", QStringLiteral(u"保存(&S)"));
-  bbtnClose = CommandButton(this, buttons, "bbtnClose", QStringLiteral(u"返回(&R)"));
-  buttons->addStretch();
+  QHBoxLayout* buttons = SaveReturnRow(this, bbtnSave, bbtnClose);
   pnlAWoke = SavedHintPanel(this);
   auto* top = new QVBoxLayout(this);
   top->addWidget(gbEdit);
@@ -171,10 +168,7 @@ TGoodsPakcetBrowseForm::TGoodsPakcetBrowseForm(QWidget* aOwner)
   Edit = [this](QWidget* aOwner, const QString& aKey) {
     TGoodsPacketEditForm editor(aOwner);
     editor.SetID(aKey);
-    if (RunEditor)
-      RunEditor(editor);
-    else
-      editor.exec();
+    RunOrExec(RunEditor, editor);
   };
   QuestionText = [this] {
     return QStringLiteral(u"您真的要删除【%1】该套餐吗？").arg(DataSet()->FieldByName(QStringLiteral("F_PACKETNAME"))->AsString());
@@ -188,10 +182,6 @@ TGoodsPakcetBrowseForm::TGoodsPakcetBrowseForm(QWidget* aOwner)
 }
 
 void TGoodsPakcetBrowseForm::done(int aResult) {
-  try {
-    TSharedMemoryDataRule::PushGoodsToMemoryData();
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-  }
+  RunShowingFailure([] { TSharedMemoryDataRule::PushGoodsToMemoryData(); });
   TListEditForm::done(aResult);
 }

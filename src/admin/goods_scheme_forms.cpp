@@ -462,10 +462,7 @@ void TGoodsSchemeForm::ShowItems() {
 void TGoodsSchemeForm::AddScheme() {
   TGoodsSchemeEditForm editor(this);
   editor.SetID(QString(), 0);
-  if (RunEditor)
-    RunEditor(editor);
-  else
-    editor.exec();
+  RunOrExec(RunEditor, editor);
   LoadData();
 }
 
@@ -474,10 +471,7 @@ void TGoodsSchemeForm::EditScheme() {
   TGoodsSchemeEditForm editor(this);
   editor.SetID(FSchemes->FieldByName(QStringLiteral("F_ID"))->AsString(),
                FSchemes->FieldByName(QStringLiteral("F_PRIORITY"))->AsInteger());
-  if (RunEditor)
-    RunEditor(editor);
-  else
-    editor.exec();
+  RunOrExec(RunEditor, editor);
   LoadData();
 }
 

@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -40,6 +42,32 @@ bool RunShowingFailure(const std::function<void()>& aCommand) {
     RaiseApplicationException(e);
     return false;
   }
+}
+
+void LayImportBody(QWidget* aOwner, QVBoxLayout* aRoot, QHBoxLayout* aBar, QProgressBar*& oProgress, QTableView*& oGrid,
+                   QPlainTextEdit*& oTaken, QPlainTextEdit*& oFailed) {
+  oProgress = new QProgressBar(aOwner);
+  oProgress->hide();
+  aBar->addWidget(oProgress, 1);
+  aBar->addStretch();
+  oGrid = new QTableView(aOwner);
+  aRoot->addWidget(oGrid, 2);
+  auto* memos = new QHBoxLayout();
+  aRoot->addLayout(memos, 1);
+  oTaken = new QPlainTextEdit(aOwner);
+  oFailed = new QPlainTextEdit(aOwner);
+  for (QPlainTextEdit* m : {oTaken, oFailed}) {
+    m->setReadOnly(true);
+    memos->addWidget(m);
+  }
+}
+
+QHBoxLayout* SaveReturnRow(QWidget* aOwner, QPushButton*& oSave, QPushButton*& oClose) {
+  auto* row = new QHBoxLayout;
+  oSave = CommandButton(aOwner, row, "bbtnSave", QStringLiteral(u"保存(&S)"));
+  oClose = CommandButton(aOwner, row, "bbtnClose", QStringLiteral(u"返回(&R)"));
+  row->addStretch();
+  return row;
 }
 
 QPushButton* CommandButton(QWidget* aOwner, QHBoxLayout* aRow, const char* aName, const QString& aCaption) {

@@ -21,6 +21,9 @@ class QFormLayout;
 class QFrame;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
+class QProgressBar;
+class QPlainTextEdit;
 class QTableView;
 class TCheckComboBox;
 class TClientDataSet;
@@ -172,6 +175,13 @@ class TListEditForm : public TBaseForm {
 QPushButton* CommandButton(QWidget* aOwner, QHBoxLayout* aRow, const char* aName, const QString& aCaption);
 // The hidden hint panel "pnlAWoke" telling a good save.
 QFrame* SavedHintPanel(QWidget* aOwner);
+// An import window's body under its command row aBar: the hidden progress
+// bar at the row's end, the grid of the rows read, and the read-only boxes
+// of the rows taken and of the failures side by side.
+void LayImportBody(QWidget* aOwner, QVBoxLayout* aRoot, QHBoxLayout* aBar, QProgressBar*& oProgress, QTableView*& oGrid,
+                   QPlainTextEdit*& oTaken, QPlainTextEdit*& oFailed);
+// An editor's command row: 保存(&S) and 返回(&R), then the room left.
+QHBoxLayout* SaveReturnRow(QWidget* aOwner, QPushButton*& oSave, QPushButton*& oClose);
 
 // The row grid of the set-up windows: whole rows, one at a time, the current
 // row following the selection.
@@ -183,6 +193,15 @@ void ShopNameItems(QComboBox* aBox);
 
 // Runs a command of a window: a failure is shown, not thrown on; false then.
 bool RunShowingFailure(const std::function<void()>& aCommand);
+
+// An editor run by aRun when set (a test's stand-in), else modally.
+template <class TEditor>
+void RunOrExec(const std::function<void(TEditor&)>& aRun, TEditor& aEditor) {
+  if (aRun)
+    aRun(aEditor);
+  else
+    aEditor.exec();
+}
 
 // A command of a window's button, run by RunShowingFailure.
 template <class TCommand>

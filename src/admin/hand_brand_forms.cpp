@@ -246,10 +246,7 @@ THandBrandForm::THandBrandForm(QWidget* aOwner)
   Edit = [this](QWidget* aOwner, const QString& aKey) {
     THandBrandEditForm editor(aOwner);
     editor.SetID(aKey);
-    if (RunEditor)
-      RunEditor(editor);
-    else
-      editor.exec();
+    RunOrExec(RunEditor, editor);
   };
   bbtnDelete->disconnect();
   connect(bbtnDelete, &QPushButton::clicked, this, [this] {
@@ -284,11 +281,7 @@ THandBrandForm::THandBrandForm(QWidget* aOwner)
 THandBrandForm::~THandBrandForm() = default;
 
 void THandBrandForm::done(int aResult) {
-  try {
-    TSharedMemoryDataRule::PushHandBrandToMemoryData();
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-  }
+  RunShowingFailure([] { TSharedMemoryDataRule::PushHandBrandToMemoryData(); });
   TListEditForm::done(aResult);
 }
 

@@ -434,10 +434,7 @@ TNoticeBrowseForm::TNoticeBrowseForm(QWidget* aOwner)
   Edit = [this](QWidget* aOwner, const QString& aKey) {
     TNoticeEdiTForm editor(aOwner);
     editor.SetAutoID(aKey.isEmpty() ? -1 : aKey.toInt());
-    if (RunEditor)
-      RunEditor(editor);
-    else
-      editor.exec();
+    RunOrExec(RunEditor, editor);
   };
   resize(1000, 600);
   RunShowingFailure([this] { LoadData(); });

@@ -360,10 +360,7 @@ TPromotionBrowseForm::TPromotionBrowseForm(QWidget* aOwner)
   Edit = [this](QWidget* aOwner, const QString& aKey) {
     TPromotionEdiTForm editor(aOwner);
     editor.SetAutoID(aKey.isEmpty() ? NewOfferID : aKey);
-    if (RunEditor)
-      RunEditor(editor);
-    else
-      editor.exec();
+    RunOrExec(RunEditor, editor);
   };
   Remove = [](const QString& aKey, QString& oMessage) { return TPromotionRuleClient().DeleteByID(aKey, oMessage); };
   RunShowingFailure([this] {
@@ -403,10 +400,7 @@ TManJianHouDongBrowseForm::TManJianHouDongBrowseForm(QWidget* aOwner)
   Edit = [this](QWidget* aOwner, const QString& aKey) {
     TManJianEditForm editor(aOwner);
     editor.SetID(aKey.isEmpty() ? NewOfferID : aKey);
-    if (RunEditor)
-      RunEditor(editor);
-    else
-      editor.exec();
+    RunOrExec(RunEditor, editor);
   };
   Remove = [](const QString& aKey, QString& oMessage) { return TPromotionRuleClient().DeleteManJianByID(aKey, oMessage); };
   RunShowingFailure([this] { LoadData(); });

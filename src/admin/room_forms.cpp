@@ -102,10 +102,7 @@ TRoomEdiTForm::TRoomEdiTForm(QWidget* aOwner)
   rows->setRowVisible(edtLeast, ShopParameter.RoomIsLeast);
   gbEdit->BindEdit("edtRemark", QStringLiteral(u"备注"), QStringLiteral("F_REMARK"));
 
-  auto* buttons = new QHBoxLayout;
-  bbtnSave = CommandButton(this, buttons, "bbtnSave", QStringLiteral(u"保存(&S)"));
-  bbtnClose = CommandButton(this, buttons, "bbtnClose", QStringLiteral(u"返回(&R)"));
-  buttons->addStretch();
+  QHBoxLayout* buttons = SaveReturnRow(this, bbtnSave, bbtnClose);
   pnlAWoke = SavedHintPanel(this);
   auto* top = new QVBoxLayout(this);
   top->addWidget(gbEdit);
@@ -414,10 +411,7 @@ TRoomBrowseForm::TRoomBrowseForm(QWidget* aOwner) : TListEditForm(CdsDSSM->cdsVR
     TRoomEdiTForm editor(aOwner);
     editor.CanChangeID = !aKey.isEmpty();
     editor.SetID(aKey);
-    if (RunEditor)
-      RunEditor(editor);
-    else
-      editor.exec();
+    RunOrExec(RunEditor, editor);
   };
   Remove = [](const QString& aKey, QString& oMessage) { return TRoomRuleClient().DeleteByID(aKey, oMessage); };
   connect(bbtnUpdateState, &QPushButton::clicked, this, [this] {
@@ -458,11 +452,7 @@ void TRoomBrowseForm::SetSeats() {
 }
 
 void TRoomBrowseForm::done(int aResult) {
-  try {
-    TSharedMemoryDataRule::PushRoomToMemoryData();
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-  }
+  RunShowingFailure([] { TSharedMemoryDataRule::PushRoomToMemoryData(); });
   TListEditForm::done(aResult);
 }
 
@@ -640,10 +630,7 @@ TRoomTypeEdiTForm::TRoomTypeEdiTForm(QWidget* aOwner)
     editor.ListTypes = FTypes;
     editor.Saved = [this] { LoadData(); };
     editor.SetID(aKey);
-    if (RunEditor)
-      RunEditor(editor);
-    else
-      editor.exec();
+    RunOrExec(RunEditor, editor);
   };
   bbtnDelete->disconnect();
   connect(bbtnDelete, &QPushButton::clicked, this, [this] {

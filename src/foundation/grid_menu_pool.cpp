@@ -5,6 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QVBoxLayout>
+#include <QGridLayout>
+#include <QDialogButtonBox>
+#include <QDialog>
+#include <QCheckBox>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -689,4 +694,28 @@ bool ExportDataSetXlsx(TClientDataSet* aDataSet, const QString& aFileName, QStri
     return false;
   }
   return true;
+}
+
+void ChooseGridColumns(QTableView* aGrid, QWidget* aOwner) {
+  QAbstractItemModel* model = aGrid->model();
+  QDialog panel(aOwner);
+  panel.setWindowTitle(QStringLiteral(u"请选择要查看/打印的列"));
+  auto* layout = new QVBoxLayout(&panel);
+  auto* checks = new QGridLayout();
+  layout->addLayout(checks);
+  std::vector<QCheckBox*> boxes;
+  for (int c = 0; c < model->columnCount(); ++c) {
+    auto* box = new QCheckBox(model->headerData(c, Qt::Horizontal).toString(), &panel);
+    box->setChecked(!aGrid->isColumnHidden(c));
+    checks->addWidget(box, c / 3, c % 3);
+    boxes.push_back(box);
+  }
+  auto* buttons = new QDialogButtonBox(&panel);
+  buttons->addButton(QStringLiteral(u"确定"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral(u"取消"), QDialogButtonBox::RejectRole);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &panel, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &panel, &QDialog::reject);
+  if (panel.exec() != QDialog::Accepted) return;
+  for (int c = 0; c < int(boxes.size()); ++c) aGrid->setColumnHidden(c, !boxes[size_t(c)]->isChecked());
 }

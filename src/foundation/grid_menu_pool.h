@@ -192,3 +192,5 @@ class TClientDataSet;
 // display labels, then every row of the current view (numbers as numbers,
 // other values as their display texts); false with the reason in aError.
 bool ExportDataSetXlsx(TClientDataSet* aDataSet, const QString& aFileName, QString* aError);
+// "设置(&S)": the panel "请选择要查看/打印的列" ticks the grid's visible columns.
+void ChooseGridColumns(QTableView* aGrid, QWidget* aOwner);

@@ -8,6 +8,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "foundation/wexo_logger.h"
 #include "platform/background_task.h"
+#include "monitors/monitor_data_sets.h"
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
 #include "foundation/lunar_calendar.h"
@@ -29,43 +30,12 @@ namespace M = RoomMonitorMsg;
 
 namespace {
 
-QVariant MonitorPacket(const Variant& v) {
-  if (v.isEmptyOrNull()) return QVariant(QByteArray());
-  return QVariant(v.type() == TVarType::String ? v.toString().toUtf8() : v.toBytes());
-}
-
-std::unique_ptr<TClientDataSet> MonitorSet(const char* aName) {
-  auto ds = std::make_unique<TClientDataSet>(QString::fromLatin1(aName));
-  ds->LogChanges = false;
-  return ds;
-}
-
-// Opens the dataset empty with text columns, as a packet would (so that a
-// later packet of other column types loads).
-void OpenEmpty(TClientDataSet* ds, std::initializer_list<const char*> aFields) {
-  TClientDataSet empty;
-  for (const char* f : aFields) empty.FieldDefs().Add(QString::fromLatin1(f), ftString, 100);
-  empty.CreateDataSet();
-  ds->Close();
-  ds->SetData(empty.Data());
-}
-
 std::optional<int> OptionalInt(const TClientDataSet* ds, const QString& aName) {
   const QString t = Text(ds, aName).trimmed();
   bool ok = false;
   const double v = t.toDouble(&ok);
   if (t.isEmpty() || !ok) return std::nullopt;
   return int(v);
-}
-
-// Replaces the dataset by a new one holding the packet (its columns those of
-// the packet); an empty packet keeps the dataset.
-void LoadFresh(std::unique_ptr<TClientDataSet>& ds, const QByteArray& aPacket) {
-  if (aPacket.isEmpty()) return;
-  auto fresh = std::make_unique<TClientDataSet>(ds->Name);
-  fresh->LogChanges = false;
-  fresh->SetDataPacket(aPacket);
-  ds = std::move(fresh);
 }
 
 }  // namespace
@@ -352,9 +322,9 @@ TRoomMonitorData::TRoomMonitorData()
       cdsTeaBill(MonitorSet("cdsTeaBill")),
       cdsVConsumeState(MonitorSet("cdsVConsumeState")),
       cdsWorker(MonitorSet("cdsWorker")) {
-  OpenEmpty(cdsWorker.get(), {"F_WORKERID"});
-  OpenEmpty(cdsOneDayDestine.get(), {"F_WORKERID", "F_TIME", "F_ROOMID"});
-  OpenEmpty(cdsTeaBill.get(), {"F_STARTDATETIME", "F_ROOMID"});
+  OpenMonitorSetEmpty(cdsWorker.get(), {"F_WORKERID"});
+  OpenMonitorSetEmpty(cdsOneDayDestine.get(), {"F_WORKERID", "F_TIME", "F_ROOMID"});
+  OpenMonitorSetEmpty(cdsTeaBill.get(), {"F_STARTDATETIME", "F_ROOMID"});
 }
 
 TRoomMonitorData::~TRoomMonitorData() = default;
@@ -400,30 +370,30 @@ void TRoomMonitorData::ApplyOrThrow(int id, const QVariant& value, bool showing,
       Handled = {M::Start};
       break;
     case M::NotCheckoutData:
-      LoadFresh(cdstmpNotCheckoutData, value.toByteArray());
+      LoadMonitorSetFresh(cdstmpNotCheckoutData, value.toByteArray());
       break;
     case M::RoomList:
-      LoadFresh(cdstmpRoomList, value.toByteArray());
+      LoadMonitorSetFresh(cdstmpRoomList, value.toByteArray());
       if (Settings.ShowVacancy) {
         RebuildVacancy(now);
         effects |= efVacancy;
       }
       break;
     case M::Depurate:
-      LoadFresh(cdsDepurate, value.toByteArray());
+      LoadMonitorSetFresh(cdsDepurate, value.toByteArray());
       break;
     case M::RoomCall:
       if (Settings.RoomCall)
-        LoadFresh(cdsVRoomCall, value.toByteArray());
+        LoadMonitorSetFresh(cdsVRoomCall, value.toByteArray());
       else
-        OpenEmpty(cdsVRoomCall.get(), {"F_DATETIME", "F_SHOWID", "F_TYPE", "F_MSG"});
+        OpenMonitorSetEmpty(cdsVRoomCall.get(), {"F_DATETIME", "F_SHOWID", "F_TYPE", "F_MSG"});
       break;
     case M::OneDayDestine:
-      LoadFresh(cdsOneDayDestine, value.toByteArray());
+      LoadMonitorSetFresh(cdsOneDayDestine, value.toByteArray());
       break;
     case M::Workers: {
       const QVariantMap m = value.toMap();
-      LoadFresh(cdsWorker, m.value(QStringLiteral("Data")).toByteArray());
+      LoadMonitorSetFresh(cdsWorker, m.value(QStringLiteral("Data")).toByteArray());
       const auto take = [&](const char* key, QString& field) {
         if (m.contains(QString::fromLatin1(key))) field = m.value(QString::fromLatin1(key)).toString();
       };
@@ -443,10 +413,10 @@ void TRoomMonitorData::ApplyOrThrow(int id, const QVariant& value, bool showing,
       break;
     }
     case M::TeaBill:
-      LoadFresh(cdsTeaBill, value.toByteArray());
+      LoadMonitorSetFresh(cdsTeaBill, value.toByteArray());
       break;
     case M::ConsumeState:
-      LoadFresh(cdsVConsumeState, value.toByteArray());
+      LoadMonitorSetFresh(cdsVConsumeState, value.toByteArray());
       ApplyConsumeLines(now);
       break;
     case M::Finish:

@@ -6,6 +6,7 @@
 
 #include "foundation/shared/common_routines.h"
 #include "foundation/wexo_logger.h"
+#include "monitors/monitor_data_sets.h"
 #include "monitors/monitor_rules.h"
 #include "platform/background_task.h"
 #include "platform/client_data_set.h"
@@ -19,37 +20,6 @@
 using namespace BoardFields;
 
 namespace {
-
-QVariant TeaPacket(const Variant& v) {
-  if (v.isEmptyOrNull()) return QVariant(QByteArray());
-  return QVariant(v.type() == TVarType::String ? v.toString().toUtf8() : v.toBytes());
-}
-
-std::unique_ptr<TClientDataSet> TeaSet(const char* aName) {
-  auto ds = std::make_unique<TClientDataSet>(QString::fromLatin1(aName));
-  ds->LogChanges = false;
-  return ds;
-}
-
-// Opens the dataset empty with text columns, as a packet would (so that a
-// later packet of other column types loads).
-void OpenTeaEmpty(TClientDataSet* ds, std::initializer_list<const char*> aFields) {
-  TClientDataSet empty;
-  for (const char* f : aFields) empty.FieldDefs().Add(QString::fromLatin1(f), ftString, 100);
-  empty.CreateDataSet();
-  ds->Close();
-  ds->SetData(empty.Data());
-}
-
-// Replaces the dataset by a new one holding the packet; an empty packet
-// keeps the dataset.
-void LoadTeaFresh(std::unique_ptr<TClientDataSet>& ds, const QByteArray& aPacket) {
-  if (aPacket.isEmpty()) return;
-  auto fresh = std::make_unique<TClientDataSet>(ds->Name);
-  fresh->LogChanges = false;
-  fresh->SetDataPacket(aPacket);
-  ds = std::move(fresh);
-}
 
 int TeaMinutesBetween(TDateTime aFrom, TDateTime aTo) {
   return aTo <= aFrom ? 0 : int(TDateTime::MinutesBetween(aFrom, aTo));
@@ -161,13 +131,13 @@ void RunTeaMonitorLoad(TTaskContext& task, const QString& aShopId) {
   QVariant calls = QVariant(QByteArray());
   try {
     TRoomCallRuleClient c;
-    calls = TeaPacket(c.GetRoomCallDataByShopID(aShopId));
+    calls = MonitorPacket(c.GetRoomCallDataByShopID(aShopId));
   } catch (const std::exception& e) {
     TWexoLogger::Error(QStringLiteral("TTeaStateForMonitorForm.RunRefeshData.GetRoomCallDataByShopID %1 ").arg(QString::fromUtf8(e.what())));
   }
   try {
     TConsumeRuleClient c;
-    const QVariant bills = TeaPacket(c.GetTeaBillByNoCheckout(aShopId));
+    const QVariant bills = MonitorPacket(c.GetTeaBillByNoCheckout(aShopId));
     task.Comm(2, QVariantMap{{QStringLiteral("RoomCall"), calls}, {QStringLiteral("TeaBill"), bills}});
   } catch (const std::exception& e) {
     TWexoLogger::Error(QStringLiteral("TTeaStateForMonitorForm.GetTeaBillByNoCheckout %1 ").arg(QString::fromUtf8(e.what())));
@@ -181,8 +151,8 @@ void NotifyGenerateRoom(const QString& aShopId) {
 }
 
 TTeaMonitorData::TTeaMonitorData()
-    : cdsJsonRoom(TeaSet("cdsJsonRoom")), cdsVRoomCall(TeaSet("cdsVRoomCall")), cdsTeaBill(TeaSet("cdsTeaBill")) {
-  OpenTeaEmpty(cdsTeaBill.get(), {"F_STARTDATETIME", "F_ENDDATETIME", "F_WORKERID", "F_ROOMID"});
+    : cdsJsonRoom(MonitorSet("cdsJsonRoom")), cdsVRoomCall(MonitorSet("cdsVRoomCall")), cdsTeaBill(MonitorSet("cdsTeaBill")) {
+  OpenMonitorSetEmpty(cdsTeaBill.get(), {"F_STARTDATETIME", "F_ENDDATETIME", "F_WORKERID", "F_ROOMID"});
 }
 
 TTeaMonitorData::~TTeaMonitorData() = default;
@@ -220,10 +190,10 @@ bool TTeaMonitorData::ApplyData(const QVariant& aValue, TDateTime aNow) {
     const QByteArray calls = m.value(QStringLiteral("RoomCall")).toByteArray();
     // An unreadable room-call list leaves the calls empty; the rest applies.
     if (Settings.RoomCall && !calls.isEmpty())
-      LoadTeaFresh(cdsVRoomCall, calls);
+      LoadMonitorSetFresh(cdsVRoomCall, calls);
     else
-      OpenTeaEmpty(cdsVRoomCall.get(), {"F_TYPE", "F_DATETIME", "F_SHOWID", "F_MSG"});
-    LoadTeaFresh(cdsTeaBill, m.value(QStringLiteral("TeaBill")).toByteArray());
+      OpenMonitorSetEmpty(cdsVRoomCall.get(), {"F_TYPE", "F_DATETIME", "F_SHOWID", "F_MSG"});
+    LoadMonitorSetFresh(cdsTeaBill, m.value(QStringLiteral("TeaBill")).toByteArray());
     FilterRooms();
     LoadWaitingTea();
     LoadFinishedTea(aNow);

@@ -24,7 +24,6 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
-#include "proxies/members/base_info_rule_client.h"
 #include "proxies/members/business_report_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_designer_form.h"
@@ -61,23 +60,14 @@ TLadderWorkerDeducTForm::TLadderWorkerDeducTForm(QWidget* aOwner)
   chkNoYeji = new QCheckBox(QStringLiteral("显示业绩为零的员工"), this);
   chkNoYeji->setChecked(TIniFile(LadderIni()).ReadBool(QStringLiteral("TLadderWorkerDeducTForm"),
                                                        QStringLiteral("chkNoYeji.Checked"), true));
-  chkHeadShip = new TCheckComboBox(this);
-  chkHeadShip->setMinimumWidth(120);
   filters->addWidget(chkNoYeji);
-  filters->addWidget(new QLabel(QStringLiteral("职务"), this));
-  filters->addWidget(chkHeadShip);
-  filters->addStretch();
+  chkHeadShip = report_bars::LayJobTitleFilter(this, filters);
   cbReportFile = new QComboBox(this);
   cbReportFile->setEditable(true);
   cbReportFile->setMinimumWidth(160);
-  buttons->addWidget(new QLabel(QStringLiteral("报表模板"), this));
-  buttons->addWidget(cbReportFile);
-  buttons->addStretch();
-  bbtnSearch = new QPushButton(QStringLiteral("查询(&F)"), this);
-  bbtnPrint = new QPushButton(QStringLiteral("打印报表"), this);
-  bbtnDesign = new QPushButton(QStringLiteral("设计报表"), this);
+  report_bars::LayTemplateCommands(this, buttons, cbReportFile, bbtnSearch, bbtnPrint, bbtnDesign);
   bbtnReturn = new QPushButton(QStringLiteral("返回(&R)"), this);
-  for (QPushButton* b : {bbtnSearch, bbtnPrint, bbtnDesign, bbtnReturn}) buttons->addWidget(b);
+  buttons->addWidget(bbtnReturn);
   frprvw1 = new TReportPreview(this);
   root->addWidget(frprvw1, 1);
   connect(bbtnSearch, &QPushButton::clicked, this, &TLadderWorkerDeducTForm::bbtnSearchClick);
@@ -148,12 +138,7 @@ void TLadderWorkerDeducTForm::ListLadderTemplates() {
 
 void TLadderWorkerDeducTForm::LoadLadderHeadShips() {
   try {
-    TClientDataSet headships(QStringLiteral("cdsHeadship"));
-    headships.SetData(TBaseInfoRuleClient().GetAll(2, false, false));
-    for (headships.First(); !headships.Eof(); headships.Next()) {
-      const QString name = headships.FieldByName(QStringLiteral("F_NAME"))->AsString();
-      chkHeadShip->AddItem(name, name);
-    }
+    report_bars::FillJobTitles(chkHeadShip);
   } catch (const std::exception& e) {
     TWexoLogger::Error(QStringLiteral("TLadderWorkerDeducTForm.LoadLadderHeadShips ") + QString::fromUtf8(e.what()));
   }

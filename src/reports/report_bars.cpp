@@ -6,7 +6,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+
+#include "foundation/check_combo_box.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
+#include "proxies/members/base_info_rule_client.h"
 
 namespace report_bars {
 
@@ -41,6 +47,35 @@ void LayWorkerFilters(QWidget* aOwner, QHBoxLayout* aRow, QRadioButton*& oAllWor
   aRow->addWidget(new QLabel(QStringLiteral("工号"), aOwner));
   aRow->addWidget(oWorkerID);
   aRow->addWidget(oShowDimission);
+}
+
+TCheckComboBox* LayJobTitleFilter(QWidget* aOwner, QHBoxLayout* aRow) {
+  auto* box = new TCheckComboBox(aOwner);
+  box->setMinimumWidth(120);
+  aRow->addWidget(new QLabel(QStringLiteral("职务"), aOwner));
+  aRow->addWidget(box);
+  aRow->addStretch();
+  return box;
+}
+
+void FillJobTitles(TCheckComboBox* aBox) {
+  TClientDataSet headships(QStringLiteral("cdsHeadship"));
+  headships.SetData(TBaseInfoRuleClient().GetAll(2, false, false));
+  for (headships.First(); !headships.Eof(); headships.Next()) {
+    const QString name = headships.FieldByName(QStringLiteral("F_NAME"))->AsString();
+    aBox->AddItem(name, name);
+  }
+}
+
+void LayTemplateCommands(QWidget* aOwner, QHBoxLayout* aRow, QComboBox* aTemplates, QPushButton*& oSearch,
+                         QPushButton*& oPrint, QPushButton*& oDesign) {
+  aRow->addWidget(new QLabel(QStringLiteral("报表模板"), aOwner));
+  aRow->addWidget(aTemplates);
+  aRow->addStretch();
+  oSearch = new QPushButton(QStringLiteral("查询(&F)"), aOwner);
+  oPrint = new QPushButton(QStringLiteral("打印报表"), aOwner);
+  oDesign = new QPushButton(QStringLiteral("设计报表"), aOwner);
+  for (QPushButton* b : {oSearch, oPrint, oDesign}) aRow->addWidget(b);
 }
 
 }  // namespace report_bars

@@ -7,8 +7,10 @@ class QComboBox;
 class QDateTimeEdit;
 class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QWidget;
+class TCheckComboBox;
 
 namespace report_bars {
 
@@ -21,5 +23,17 @@ void LayPeriod(QWidget* aOwner, QHBoxLayout* aBar, QWidget* aShop, const QString
 // "显示离职员工" (ticked), made on aOwner and laid on aRow.
 void LayWorkerFilters(QWidget* aOwner, QHBoxLayout* aRow, QRadioButton*& oAllWorkers, QRadioButton*& oShopWorkers,
                       QLineEdit*& oWorkerID, QCheckBox*& oShowDimission);
+
+// "职务" and a box of job titles to tick, made on aOwner and laid on aRow,
+// then the room left.
+TCheckComboBox* LayJobTitleFilter(QWidget* aOwner, QHBoxLayout* aRow);
+// Every job title's name into aBox, the name as its value (a failed read
+// throws).
+void FillJobTitles(TCheckComboBox* aBox);
+// "报表模板" aTemplates and the room left, then 查询(&F), 打印报表 and
+// 设计报表 made on aOwner and laid on aRow; a window lays its other commands
+// after them.
+void LayTemplateCommands(QWidget* aOwner, QHBoxLayout* aRow, QComboBox* aTemplates, QPushButton*& oSearch,
+                         QPushButton*& oPrint, QPushButton*& oDesign);
 
 }  // namespace report_bars

@@ -40,17 +40,11 @@ TTakingDetailReporTForm::TTakingDetailReporTForm(QWidget* aOwner)
   cbReportFile = new QComboBox(this);
   cbReportFile->setMinimumWidth(160);
   bar->addStretch();
-  buttons->addWidget(new QLabel(QStringLiteral("报表模板"), this));
-  buttons->addWidget(cbReportFile);
-  buttons->addStretch();
-  bbtnSearch = new QPushButton(QStringLiteral("查询(&F)"), this);
-  bbtnPrint = new QPushButton(QStringLiteral("打印报表"), this);
-  bbtnDesign = new QPushButton(QStringLiteral("设计报表"), this);
+  report_bars::LayTemplateCommands(this, buttons, cbReportFile, bbtnSearch, bbtnPrint, bbtnDesign);
   bbtnReportTemp = new QPushButton(QStringLiteral("生成模板"), this);
   bbtnReportAssistant = new QPushButton(QStringLiteral("报表助手"), this);
   bbtnReturn = new QPushButton(QStringLiteral("返回(&R)"), this);
-  for (QPushButton* b : {bbtnSearch, bbtnPrint, bbtnDesign, bbtnReportTemp, bbtnReportAssistant, bbtnReturn})
-    buttons->addWidget(b);
+  for (QPushButton* b : {bbtnReportTemp, bbtnReportAssistant, bbtnReturn}) buttons->addWidget(b);
   frxPreview1 = FPane->frxPreview1;
   frPreview1 = FPane->frPreview1;
   root->addWidget(frxPreview1, 1);

@@ -22,7 +22,6 @@
 #include "platform/background_task.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
-#include "proxies/members/base_info_rule_client.h"
 #include "proxies/members/business_report_rule_client.h"
 #include "proxies/staff/goods_rule_client.h"
 #include "reportengine/report_preview_form.h"
@@ -52,25 +51,15 @@ TWorkerPriceReportilForm::TWorkerPriceReportilForm(QWidget* aOwner)
   report_bars::LayPeriod(this, bar, cxccbShop, PriceFormat, dbdtehStart, dbdtehEnd, &cbYestDateTime);
   bar->addStretch();
   report_bars::LayWorkerFilters(this, filters, rbAllWorkers, rbShopWorkers, edtWorkerID, cbIsNotShowDimission);
-  cbbHeadShip = new TCheckComboBox(this);
-  cbbHeadShip->setMinimumWidth(120);
-  filters->addWidget(new QLabel(QStringLiteral("职务"), this));
-  filters->addWidget(cbbHeadShip);
-  filters->addStretch();
+  cbbHeadShip = report_bars::LayJobTitleFilter(this, filters);
   cbReportFile = new QComboBox(this);
   cbReportFile->setMinimumWidth(140);
-  buttons->addWidget(new QLabel(QStringLiteral("报表模板"), this));
-  buttons->addWidget(cbReportFile);
-  buttons->addStretch();
-  bbtnSearch = new QPushButton(QStringLiteral("查询(&F)"), this);
-  bbtnPrint = new QPushButton(QStringLiteral("打印报表"), this);
-  bbtnDesign = new QPushButton(QStringLiteral("设计报表"), this);
+  report_bars::LayTemplateCommands(this, buttons, cbReportFile, bbtnSearch, bbtnPrint, bbtnDesign);
   bbtnReportTemp = new QPushButton(QStringLiteral("生成模板"), this);
   bbtnReportAssistant = new QPushButton(QStringLiteral("报表助手"), this);
   btnFieldEdit = new QPushButton(QStringLiteral("日结字段编辑"), this);
   bbtnReturn = new QPushButton(QStringLiteral("返回(&R)"), this);
-  for (QPushButton* b : {bbtnSearch, bbtnPrint, bbtnDesign, bbtnReportTemp, bbtnReportAssistant, btnFieldEdit, bbtnReturn})
-    buttons->addWidget(b);
+  for (QPushButton* b : {bbtnReportTemp, bbtnReportAssistant, btnFieldEdit, bbtnReturn}) buttons->addWidget(b);
   frxPreview1 = FPane->frxPreview1;
   frPreview1 = FPane->frPreview1;
   root->addWidget(frxPreview1, 1);
@@ -138,12 +127,7 @@ void TWorkerPriceReportilForm::LoadPriceReportLists() {
     TClientDataSet prices(QStringLiteral("cdsGoodsPrice"));
     prices.SetData(TGoodsRuleClient().GetGoodsPrice());
     for (prices.First(); !prices.Eof(); prices.Next()) FPrices << prices.FieldByName(QStringLiteral("F_PRICE"))->AsString();
-    TClientDataSet headships(QStringLiteral("cdsHeadship"));
-    headships.SetData(TBaseInfoRuleClient().GetAll(2, false, false));
-    for (headships.First(); !headships.Eof(); headships.Next()) {
-      const QString name = headships.FieldByName(QStringLiteral("F_NAME"))->AsString();
-      cbbHeadShip->AddItem(name, name);
-    }
+    report_bars::FillJobTitles(cbbHeadShip);
   } catch (const std::exception& e) {
     TWexoLogger::Error(QStringLiteral("TWorkerPriceReportilForm.LoadPriceReportLists ") + QString::fromUtf8(e.what()));
   }

@@ -221,8 +221,23 @@ TStaffEventKind StudyEventKind(const QDate& aToday) {
   return k;
 }
 
-TStaffEventKind ExpensesEventKind(const QDate& aToday) {
+TStaffEventKind ReminderEventKind(const QDate& aToday) {
   TStaffEventKind k;
+  k.RightsOnClick = true;
+  k.DefaultStart = aToday.addMonths(-3);
+  k.DefaultEnd = aToday;
+  k.EmptyStart = QStringLiteral("1900-01-01");
+  k.EmptyEnd = QStringLiteral("3000-01-01");
+  k.HasReminderMode = true;
+  k.DeleteQuestion = QStringLiteral(u"确认要删除记录吗?");
+  k.QuestionBeforeRight = true;
+  k.DeleteFailure = QStringLiteral(u"删除失败!");
+  k.DeleteSuccess = QStringLiteral(u"删除成功!");
+  return k;
+}
+
+TStaffEventKind ExpensesEventKind(const QDate& aToday) {
+  TStaffEventKind k = ReminderEventKind(aToday);
   k.ListCaption = QStringLiteral(u"员工费用浏览");
   k.EditCaption = QStringLiteral(u"费用");
   k.ListName = QStringLiteral("ExpensesBrowseForm");
@@ -231,22 +246,12 @@ TStaffEventKind ExpensesEventKind(const QDate& aToday) {
   k.AddRight = 196;
   k.EditRight = 198;
   k.DeleteRight = 197;
-  k.RightsOnClick = true;
-  k.DefaultStart = aToday.addMonths(-3);
-  k.DefaultEnd = aToday;
-  k.EmptyStart = QStringLiteral("1900-01-01");
-  k.EmptyEnd = QStringLiteral("3000-01-01");
-  k.HasReminderMode = true;
   k.Columns = {{QStringLiteral("F_AUTOID"), QStringLiteral(u"编号")},        {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
                {QStringLiteral("F_EXPENSESTYPEID"), QStringLiteral(u"费用类型")}, {QStringLiteral("F_USERNAME"), QStringLiteral(u"操作人")},
                {QStringLiteral("F_DATE"), QStringLiteral(u"录入日期")},    {QStringLiteral("F_SHOWWORKERID"), QStringLiteral(u"员工工号")},
                {QStringLiteral("F_TRANSACTDATE"), QStringLiteral(u"处理日期")}, {QStringLiteral("F_ISINCOME"), QStringLiteral(u"收入或支出")},
                {QStringLiteral("F_MONEY"), QStringLiteral(u"金额")},       {QStringLiteral("F_ISCOMPLETE"), QStringLiteral(u"是否完成")},
                {QStringLiteral("F_REMARK"), QStringLiteral(u"原因")}};
-  k.DeleteQuestion = QStringLiteral(u"确认要删除记录吗?");
-  k.QuestionBeforeRight = true;
-  k.DeleteFailure = QStringLiteral(u"删除失败!");
-  k.DeleteSuccess = QStringLiteral(u"删除成功!");
   k.SaveFailure = QStringLiteral(u"保存失败:");
   k.FailureNotZero = true;
   k.ReloadAfterSave = true;

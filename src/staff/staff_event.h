@@ -84,6 +84,10 @@ struct TStaffEventKind {
 TStaffEventKind HortativeEventKind(const QDateTime& aNow);
 TStaffEventKind StudyEventKind(const QDate& aToday);
 TStaffEventKind ExpensesEventKind(const QDate& aToday);
+// What the kinds with a reminder mode share: rights asked on the click, the
+// three months to aToday, the open ends 1900-01-01 and 3000-01-01, and the
+// delete asked "确认要删除记录吗?" before its right is checked.
+TStaffEventKind ReminderEventKind(const QDate& aToday);
 
 // The range texts of the list: a date left out (unchecked or empty) takes
 // the kind's empty bound.

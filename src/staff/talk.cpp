@@ -19,7 +19,7 @@ void SetTalk(TClientDataSet& d, const char* aField, const Variant& aValue) {
 }  // namespace
 
 TStaffEventKind TalkEventKind(const QDate& aToday) {
-  TStaffEventKind k;
+  TStaffEventKind k = ReminderEventKind(aToday);
   k.ListCaption = QStringLiteral(u"谈话浏览");
   k.EditCaption = QStringLiteral(u"谈话记录");
   k.ListName = QStringLiteral("TalkBrowseForm");
@@ -28,21 +28,11 @@ TStaffEventKind TalkEventKind(const QDate& aToday) {
   k.AddRight = 200;
   k.EditRight = 202;
   k.DeleteRight = 201;
-  k.RightsOnClick = true;
-  k.DefaultStart = aToday.addMonths(-3);
-  k.DefaultEnd = aToday;
-  k.EmptyStart = QStringLiteral("1900-01-01");
-  k.EmptyEnd = QStringLiteral("3000-01-01");
-  k.HasReminderMode = true;
   k.Columns = {{QStringLiteral("F_AUTOID"), QStringLiteral(u"编号")},        {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
                {QStringLiteral("F_DATE"), QStringLiteral(u"日期")},          {QStringLiteral("F_USERNAME"), QStringLiteral(u"操作人")},
                {QStringLiteral("F_WORKERNAME"), QStringLiteral(u"发起谈话")}, {QStringLiteral("F_INTERVIEWEENAME"), QStringLiteral(u"职员")},
                {QStringLiteral("F_TALKDATE"), QStringLiteral(u"执行日期")},  {QStringLiteral("F_TALKTYPEID"), QStringLiteral(u"谈话类型")},
                {QStringLiteral("F_ISCOMMIT"), QStringLiteral(u"是否完成")},  {QStringLiteral("F_REMARK"), QStringLiteral(u"谈话内容")}};
-  k.DeleteQuestion = QStringLiteral(u"确认要删除记录吗?");
-  k.QuestionBeforeRight = true;
-  k.DeleteFailure = QStringLiteral(u"删除失败!");
-  k.DeleteSuccess = QStringLiteral(u"删除成功!");
   k.Read = [](const TStaffEventQuery& q) {
     return q.ByReminder ? TTalkRuleClient().GetDataByAwoke(CurrentShopID, ShopParameter.AworkWorkerTalk)
                         : TTalkRuleClient().GetDataByShopID(q.ShopIDs, q.Start, q.End);

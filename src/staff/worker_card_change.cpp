@@ -5,6 +5,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "serverlink/cds_dssm.h"
@@ -12,11 +13,6 @@
 namespace {
 
 constexpr int CardChangeNumberKind = 98;
-
-QString CardText(TClientDataSet& d, const char* aField) {
-  TField* f = d.Active() && !d.IsEmpty() ? d.FindField(QString::fromLatin1(aField)) : nullptr;
-  return f && !f->IsNull() ? f->AsString().trimmed() : QString();
-}
 
 void SetCardText(TClientDataSet& d, const char* aField, const QString& aText) {
   if (d.State() == dsBrowse) d.Edit();
@@ -37,7 +33,7 @@ void TWorkerCardChange::Load(const QString& aID) {
   FRecord->SetData(TWorkerRuleClient().GetWorkerCardChangeByID(FID));
   FWorker->Close();
   if (!FID.isEmpty()) {
-    if (!FRecord->IsEmpty()) FWorker->SetData(TWorkerRuleClient().GetByID(CardText(*FRecord, "F_WORKERID")));
+    if (!FRecord->IsEmpty()) FWorker->SetData(TWorkerRuleClient().GetByID(FieldText(*FRecord, "F_WORKERID").trimmed()));
     return;
   }
   FRecord->Append();
@@ -60,7 +56,7 @@ QString TWorkerCardChange::TakeWorker(const QString& aNumber) {
   }
   FWorker->SetData(TWorkerRuleClient().GetByID(archives));
   if (FWorker->IsEmpty()) return QStringLiteral(u"输入的工号未找到,请重新输入.");
-  SetCardText(*FRecord, "F_OLDCARDID", CardText(*FWorker, "F_CARDID"));
+  SetCardText(*FRecord, "F_OLDCARDID", FieldText(*FWorker, "F_CARDID").trimmed());
   return QString();
 }
 
@@ -71,7 +67,7 @@ QString TWorkerCardChange::CheckNewCard(const QString& aCard) {
   if (tags && tags->Active() && !tags->Lookup(QStringLiteral("F_CARDID"), Variant(card), QStringLiteral("F_ID")).isEmptyOrNull())
     return QStringLiteral(u"卡号:") + card + QStringLiteral(u"已经被手牌占用！");
   QString holder;
-  if (TWorkerRuleClient().CheckCardIdIsUsed(CardText(*FRecord, "F_WORKERID"), card, holder))
+  if (TWorkerRuleClient().CheckCardIdIsUsed(FieldText(*FRecord, "F_WORKERID").trimmed(), card, holder))
     return QStringLiteral(u"卡号:") + card + QStringLiteral(u"已经被") + holder + QStringLiteral(u"号员工使用！");
   return QString();
 }
@@ -79,14 +75,14 @@ QString TWorkerCardChange::CheckNewCard(const QString& aCard) {
 bool TWorkerCardChange::Save(QString& oRefusal) {
   FRecord->CheckBrowseMode();
   if (FRecord->ChangeCount() == 0) return true;
-  const QString card = CardText(*FRecord, "F_NEWCARDID");
+  const QString card = FieldText(*FRecord, "F_NEWCARDID").trimmed();
   Variant worker;
-  if (!card.isEmpty() && FWorker->Active() && !FWorker->IsEmpty() && CardText(*FWorker, "F_CARDID") != card) {
+  if (!card.isEmpty() && FWorker->Active() && !FWorker->IsEmpty() && FieldText(*FWorker, "F_CARDID").trimmed() != card) {
     SetCardText(*FWorker, "F_CARDID", card);
     FWorker->Post();
     worker = FWorker->Delta();
   }
-  if (CardText(*FRecord, "F_ID") == QStringLiteral("-10000")) {
+  if (FieldText(*FRecord, "F_ID").trimmed() == QStringLiteral("-10000")) {
     SetCardText(*FRecord, "F_ID", TAutoIDRuleClient().GetNewStringIDByShop(CardChangeNumberKind, CurrentShopID));
     FRecord->Post();
   }

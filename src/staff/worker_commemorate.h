@@ -1,28 +1,21 @@
-// A worker's important dates without the window: the list, one new row at
-// a time keyed by the numbering service at save, the save and the delete.
+// A worker's important dates without the window: the shared commemorate
+// list over the worker's rows.
 #pragma once
 #include <QString>
-#include <memory>
 
-class TClientDataSet;
+#include "foundation/shared/commemorate_list.h"
 
-class TWorkerCommemorate {
+class TWorkerCommemorate : public TCommemorateList {
  public:
   TWorkerCommemorate();
-  ~TWorkerCommemorate();
 
   void Load(const QString& aWorkerID, const QString& aShopID);  // archives id
-  // 新增(&A): one empty row; false while a new row is pending.
-  bool Add();
-  bool Adding() const { return FAdding; }
-  // 保存(&S): the message to show ("保存成功！" after a save).
-  QString Save();
-  // 删除(&D) of the current row: empty, or the server's message.
-  QString DeleteCurrent();
-  TClientDataSet& Rows() { return *FRows; }
 
  private:
+  Variant ReadRows() override;
+  void StampNewRow(TClientDataSet& aRows) override;
+  void SendRows(const Variant& aDelta, int& oErrorCount, QString& oMessage) override;
+  bool DeleteRow(const QString& aAutoID, QString& oMessage) override;
+
   QString FWorkerID, FShopID;
-  bool FAdding = false;
-  std::unique_ptr<TClientDataSet> FRows;
 };

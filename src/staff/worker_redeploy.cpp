@@ -5,6 +5,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/staff/worker_redeploy_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
@@ -14,11 +15,6 @@
 namespace {
 
 constexpr int RedeployNumberKind = 30;
-
-QString RecordText(TClientDataSet& d, const char* aField) {
-  TField* f = d.Active() && !d.IsEmpty() ? d.FindField(QString::fromLatin1(aField)) : nullptr;
-  return f && !f->IsNull() ? f->AsString().trimmed() : QString();
-}
 
 void SetRecordText(TClientDataSet& d, const char* aField, const QString& aText) {
   if (d.State() == dsBrowse) d.Edit();
@@ -88,23 +84,23 @@ TRedeployWorker TWorkerRedeploy::TakeWorker(const QString& aNumber, QString& oNa
   TClientDataSet worker;
   if (!archives.isEmpty()) worker.SetData(TWorkerRuleClient().GetByID(archives));
   if (archives.isEmpty() || worker.IsEmpty()) return TRedeployWorker::Unknown;
-  if (RecordText(worker, "F_STATE") == QStringLiteral(u"离职")) return TRedeployWorker::Departed;
-  oName = RecordText(worker, "F_NAME");
+  if (FieldText(worker, "F_STATE").trimmed() == QStringLiteral(u"离职")) return TRedeployWorker::Departed;
+  oName = FieldText(worker, "F_NAME").trimmed();
   SetRecordText(*FRecord, "F_WORKERID", aNumber.trimmed());
   SetRecordText(*FRecord, "F_ARCHIVESID", archives);
-  if (!RecordText(worker, "F_SHOPID").isEmpty()) SetRecordText(*FRecord, "F_SHOPID", RecordText(worker, "F_SHOPID"));
-  SetRecordText(*FRecord, "F_DUTY", HeadShipName(RecordText(worker, "F_HEADSHIPID")));
+  if (!FieldText(worker, "F_SHOPID").trimmed().isEmpty()) SetRecordText(*FRecord, "F_SHOPID", FieldText(worker, "F_SHOPID").trimmed());
+  SetRecordText(*FRecord, "F_DUTY", HeadShipName(FieldText(worker, "F_HEADSHIPID").trimmed()));
   return TRedeployWorker::Found;
 }
 
 TWorkerRedeploy::TAnswer TWorkerRedeploy::Save() {
   TAnswer a;
   FRecord->CheckBrowseMode();
-  const QString newNumber = RecordText(*FRecord, "F_NEWWORKERID"), newShop = RecordText(*FRecord, "F_NEWSHOPID");
-  const QString archives = RecordText(*FRecord, "F_ARCHIVESID");
+  const QString newNumber = FieldText(*FRecord, "F_NEWWORKERID").trimmed(), newShop = FieldText(*FRecord, "F_NEWSHOPID").trimmed();
+  const QString archives = FieldText(*FRecord, "F_ARCHIVESID").trimmed();
   for (auto [field, text] : {std::pair{"F_WORKERID", u"工号不能为空！"}, std::pair{"F_NEWWORKERID", u"请输入新工号"},
                              std::pair{"F_NEWSHOPID", u"请选择新店号"}, std::pair{"F_SHOPID", u"请选择店号"}})
-    if (RecordText(*FRecord, field).isEmpty()) {
+    if (FieldText(*FRecord, field).trimmed().isEmpty()) {
       a.Message = QString::fromUtf16(text);
       a.Focus = QString::fromLatin1(field);
       return a;
@@ -114,7 +110,7 @@ TWorkerRedeploy::TAnswer TWorkerRedeploy::Save() {
     a.Focus = QStringLiteral("F_NEWWORKERID");
     return a;
   }
-  if (IsNew() && RecordText(*FRecord, "F_AUTOID").toInt() < 0) {
+  if (IsNew() && FieldText(*FRecord, "F_AUTOID").trimmed().toInt() < 0) {
     FRecord->Edit();
     FRecord->FieldByName(QStringLiteral("F_AUTOID"))->SetAsInteger(TAutoIDRuleClient().GetNewAutoID(RedeployNumberKind, 1));
     FRecord->Post();
@@ -129,7 +125,7 @@ TWorkerRedeploy::TAnswer TWorkerRedeploy::Save() {
     }
   }
   a.TransferSaved = true;
-  const int saved = RecordText(*FRecord, "F_AUTOID").toInt();
+  const int saved = FieldText(*FRecord, "F_AUTOID").trimmed().toInt();
   FRecord->MergeChangeLog();
   // The worker takes the new number, shop and title.
   TClientDataSet worker;
@@ -138,7 +134,7 @@ TWorkerRedeploy::TAnswer TWorkerRedeploy::Save() {
     worker.Edit();
     worker.FieldByName(QStringLiteral("F_ID"))->SetAsString(newNumber);
     worker.FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(newShop);
-    const QString title = HeadShipIdByName(RecordText(*FRecord, "F_DUTY"));
+    const QString title = HeadShipIdByName(FieldText(*FRecord, "F_DUTY").trimmed());
     if (!title.isEmpty()) worker.FieldByName(QStringLiteral("F_HEADSHIPID"))->SetAsString(title);
     worker.Post();
     if (worker.ChangeCount() > 0) {

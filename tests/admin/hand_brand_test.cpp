@@ -20,6 +20,7 @@
 #include "serverlink/cds_dssm.h"
 #include "tests/admin/admin_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/typing.h"
 #include "tests/support/window_fit.h"
 
 namespace {
@@ -49,10 +50,6 @@ class HandBrandTest : public TAdminTest {
   static void Check(TCheckComboBox* aShops, const QString& aShop) {
     for (int i = 0; i < aShops->ItemCount(); ++i)
       if (aShops->ShortDescription(i) == aShop) aShops->SetChecked(i, true);
-  }
-  static void Type(QLineEdit* aEdit, const QString& aText) {
-    aEdit->setText(aText);
-    emit aEdit->textEdited(aText);
   }
   TDialogAnswerer FAnswerer;
 };
@@ -107,13 +104,13 @@ TEST_F(HandBrandTest, ContinuousEntryWithTheLockerCard) {
   editor.SetID(QString());
   editor.chkContinuous->setChecked(true);
   editor.chkSkipFour->setChecked(true);
-  Type(editor.edtShowID, QStringLiteral("013"));
+  TypeText(editor.edtShowID, QStringLiteral("013"));
   // A card of 9 characters is refused.
-  Type(editor.edtCardID, QStringLiteral("123456789"));
+  TypeText(editor.edtCardID, QStringLiteral("123456789"));
   FAnswerer.Answer(ID::OK);
   EXPECT_FALSE(editor.SaveTag());
   EXPECT_EQ(FAnswerer.Last().text, HandBrandCardLengthText);
-  Type(editor.edtCardID, QStringLiteral("2222222222"));
+  TypeText(editor.edtCardID, QStringLiteral("2222222222"));
   SimulatedCabinetLock()->PutCard(QStringLiteral("000000000000000B"));
   editor.ReadLockerCard();
   EXPECT_EQ(editor.edtLockerCard->text(), QStringLiteral("000000000000000B"));
@@ -182,7 +179,7 @@ TEST_F(HandBrandTest, LockerTakesTheMemberOfTheCard) {
   TCabinetBrowseForm lockers;
   lockers.Register();
   auto* card = lockers.gbEdit->findChild<QLineEdit*>(QStringLiteral("edtClientID"));
-  Type(card, QStringLiteral(" M88 "));
+  TypeText(card, QStringLiteral(" M88 "));
   EXPECT_TRUE(lockers.ClientIDLeft(nullptr));
   TClientDataSet* ds = lockers.cdsCabinet();
   EXPECT_EQ(ds->FieldByName(QStringLiteral("F_NAME"))->AsString() + ds->FieldByName(QStringLiteral("F_MOVETEL"))->AsString() +
@@ -190,7 +187,7 @@ TEST_F(HandBrandTest, LockerTakesTheMemberOfTheCard) {
             QStringLiteral(u"李梅139000000000571-1女"));
   EXPECT_EQ(lockers.gbEdit->findChild<QComboBox*>(QStringLiteral("cbbSex"))->currentText(), QStringLiteral(u"女"));
   // Leaving towards "关闭(&C)" looks nothing up; an unknown card is told.
-  Type(card, QStringLiteral("NOPE"));
+  TypeText(card, QStringLiteral("NOPE"));
   EXPECT_TRUE(lockers.ClientIDLeft(lockers.bbtnClosePanel));
   EXPECT_TRUE(FAnswerer.Texts().isEmpty());
   FAnswerer.Answer(ID::OK);

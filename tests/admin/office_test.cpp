@@ -24,6 +24,7 @@
 #include "proxies/frontdesk/remind_scheme_rule_client.h"
 #include "tests/admin/admin_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/typing.h"
 #include "tests/support/window_fit.h"
 
 namespace {
@@ -35,10 +36,6 @@ class OfficeTest : public TAdminTest {
     Sql(QStringLiteral("DELETE FROM T_REMINDSCHEME; DELETE FROM T_NOTICE; DELETE FROM T_ROOM; "
                        "INSERT INTO T_ROOM (F_ID, F_SHOWID, F_SHOPID) VALUES ('001-R1', '101', '001'), "
                        "('001-R2', '102', '001'), ('001-R3', '103', '001'), ('002-R1', '201', '002')"));
-  }
-  static void Type(QLineEdit* aEdit, const QString& aText) {
-    aEdit->setText(aText);
-    emit aEdit->textEdited(aText);
   }
   static void Notice(int aId, const QString& aTitle, const QString& aAuthor, int aEndDays, int aShown = 1) {
     Sql(QStringLiteral("INSERT INTO T_NOTICE (F_AUTOID, F_TITLE, F_CONTENT, F_BEGINTIME, F_ENDTIME, F_USERNAME, F_ISSHOW, "
@@ -239,8 +236,8 @@ TEST_F(OfficeTest, NoticeEditorSavesNewAndChangedNoticesAndRefusesMinusOne) {
   EXPECT_TRUE(editor.chkIsShow->isChecked());
   EXPECT_EQ(editor.cbbType->currentText(), QStringLiteral(u"店内通知"));
   EXPECT_EQ(n->FieldByName(QStringLiteral("F_USERNAME"))->AsString(), QStringLiteral("cashier"));
-  Type(editor.findChild<QLineEdit*>(QStringLiteral("edtTitle")), QStringLiteral(u"例会"));
-  Type(editor.findChild<QLineEdit*>(QStringLiteral("edtContent")), QStringLiteral(u"周一例会"));
+  TypeText(editor.findChild<QLineEdit*>(QStringLiteral("edtTitle")), QStringLiteral(u"例会"));
+  TypeText(editor.findChild<QLineEdit*>(QStringLiteral("edtContent")), QStringLiteral(u"周一例会"));
   editor.cbbType->setCurrentIndex(2);
   EXPECT_TRUE(editor.SaveNotice());
   EXPECT_EQ(One(QStringLiteral("SELECT F_AUTOID || F_TYPE FROM T_NOTICE WHERE F_TITLE = '例会'")), QStringLiteral("82"));
@@ -253,8 +250,8 @@ TEST_F(OfficeTest, NoticeEditorSavesNewAndChangedNoticesAndRefusesMinusOne) {
   EXPECT_EQ(editor.AutoID(), -1);
   EXPECT_EQ(n->State(), dsInsert);
   // A refused save keeps the notice with its number drawn.
-  Type(editor.findChild<QLineEdit*>(QStringLiteral("edtTitle")), QStringLiteral(u"重复"));
-  Type(editor.findChild<QLineEdit*>(QStringLiteral("edtContent")), QStringLiteral(u"x"));
+  TypeText(editor.findChild<QLineEdit*>(QStringLiteral("edtTitle")), QStringLiteral(u"重复"));
+  TypeText(editor.findChild<QLineEdit*>(QStringLiteral("edtContent")), QStringLiteral(u"x"));
   n->FieldByName(QStringLiteral("F_AUTOID"))->SetAsInteger(7);
   FAnswerer.Answer(ID::OK);
   EXPECT_FALSE(editor.SaveNotice());
@@ -282,8 +279,8 @@ TEST_F(OfficeTest, AccountTypesAreTypedIncomeByDefaultAndARefusalKeepsThem) {
   form.bbtnAdd->click();
   EXPECT_TRUE(form.edtKey->text().isEmpty());
   EXPECT_EQ(types->FieldByName(QStringLiteral("F_TYPE"))->AsString(), QStringLiteral(u"收入"));
-  Type(form.edtKey, QStringLiteral("01"));
-  Type(form.findChild<QLineEdit*>(QStringLiteral("edtName")), QStringLiteral(u"回收"));
+  TypeText(form.edtKey, QStringLiteral("01"));
+  TypeText(form.findChild<QLineEdit*>(QStringLiteral("edtName")), QStringLiteral(u"回收"));
   // A taken key: the server's refusal, the information icon, the row kept.
   FAnswerer.Answer(ID::OK);
   form.bbtnSave->click();

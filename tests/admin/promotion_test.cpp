@@ -23,6 +23,7 @@
 #include "tests/admin/admin_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_fill.h"
+#include "tests/support/typing.h"
 #include "tests/support/window_fit.h"
 
 namespace {
@@ -44,10 +45,6 @@ class PromotionTest : public TAdminTest {
   void TearDown() override {
     SystemParameter = FKeptParameters;
     TAdminTest::TearDown();
-  }
-  static void Type(QLineEdit* aEdit, const QString& aText) {
-    aEdit->setText(aText);
-    emit aEdit->textEdited(aText);
   }
   static void Tick(QListWidget* aList, const QString& aValue, bool aOn = true) {
     for (int i = 0; i < aList->count(); ++i)
@@ -94,14 +91,14 @@ TEST_F(PromotionTest, NewPromotionsSaveDefaultsOneAfterAnother) {
   EXPECT_FALSE(editor.SaveOffer());
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"活动名称不能为空！"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_PROMOTION")), QStringLiteral("0"));
-  Type(editor.cxdbedtName, QStringLiteral(u"周末特惠"));
+  TypeText(editor.cxdbedtName, QStringLiteral(u"周末特惠"));
   Tick(editor.cxcbCardType, QStringLiteral("01"));
   Tick(editor.cxcbCardType, QStringLiteral("03"));
   ASSERT_TRUE(editor.SaveOffer());
   // The next new promotion is ready.
   EXPECT_EQ(editor.Offer()->FieldByName(QStringLiteral("F_ID"))->AsString(), NewOfferID);
   EXPECT_TRUE(editor.TickedCardTypes().isEmpty());
-  Type(editor.cxdbedtName, QStringLiteral(u"工作日"));
+  TypeText(editor.cxdbedtName, QStringLiteral(u"工作日"));
   // The Delete key clears the ticks: no card type, stored as null.
   Tick(editor.cxcbCardType, QStringLiteral("11"));
   QTest::keyClick(editor.cxcbCardType, Qt::Key_Delete);
@@ -128,8 +125,8 @@ TEST_F(PromotionTest, NewPromotionsSaveDefaultsOneAfterAnother) {
             QStringLiteral("23:59:59"));
   // The day's window typed and shown as times of day.
   EXPECT_EQ(editor.findChild<QLineEdit*>(QStringLiteral("cxdbtedtStartPeriod"))->text(), QStringLiteral("00:00:00"));
-  Type(editor.findChild<QLineEdit*>(QStringLiteral("cxdbtedtEndPeriod")), QStringLiteral("22:30:00"));
-  Type(editor.cxdbedtName, QStringLiteral(u"夜场"));
+  TypeText(editor.findChild<QLineEdit*>(QStringLiteral("cxdbtedtEndPeriod")), QStringLiteral("22:30:00"));
+  TypeText(editor.cxdbedtName, QStringLiteral(u"夜场"));
   ASSERT_TRUE(editor.SaveOffer());
   stored.SetData(TPromotionRuleClient().GetByShopID(QStringLiteral("001")));
   ASSERT_TRUE(stored.Locate(QStringLiteral("F_NAME"), Variant(QStringLiteral(u"夜场"))));
@@ -164,9 +161,9 @@ TEST_F(PromotionTest, SecondWorkstationIsRefusedAndKeepsItsEdits) {
   TPromotionEdiTForm second;
   first.SetAutoID(QStringLiteral("001-1"));
   second.SetAutoID(QStringLiteral("001-1"));
-  Type(first.cxdbedtName, QStringLiteral(u"一号机"));
+  TypeText(first.cxdbedtName, QStringLiteral(u"一号机"));
   ASSERT_TRUE(first.SaveOffer());
-  Type(second.cxdbedtName, QStringLiteral(u"二号机"));
+  TypeText(second.cxdbedtName, QStringLiteral(u"二号机"));
   FAnswerer.Answer(ID::OK);
   EXPECT_FALSE(second.SaveOffer());
   EXPECT_TRUE(FAnswerer.Last().text.startsWith(QStringLiteral(u"保存信息时产生错误，请检查！")));
@@ -230,9 +227,9 @@ TEST_F(PromotionTest, OffersKeepNamesOfSoldSubcategoriesAndDeleteExactlyOne) {
   EXPECT_EQ(editor.windowTitle(), QStringLiteral(u"满减活动编辑"));
   // A subcategory not sold directly is never offered.
   EXPECT_EQ(Items(editor.cxccbGoodsType1), (QStringList{QStringLiteral(u"足疗"), QStringLiteral(u"按摩")}));
-  Type(editor.cxdbedtName, QStringLiteral(u"满百减十"));
+  TypeText(editor.cxdbedtName, QStringLiteral(u"满百减十"));
   ASSERT_TRUE(editor.SaveOffer());
-  Type(editor.cxdbedtName, QStringLiteral(u"满二百"));
+  TypeText(editor.cxdbedtName, QStringLiteral(u"满二百"));
   Tick(editor.cxccbGoodsType1, QStringLiteral(u"足疗"));
   Tick(editor.cxccbGoodsType1, QStringLiteral(u"按摩"));
   editor.cbbGoodsTypeIds->setCurrentIndex(editor.cbbGoodsTypeIds->findData(QStringLiteral("G1")));
@@ -270,13 +267,13 @@ TEST_F(PromotionTest, PointsSchemeRefusesZeroPointsPerYuan) {
   auto* toMoney = form.findChild<QLineEdit*>(QStringLiteral("edtToMoney"));
   ASSERT_NE(toMoney, nullptr);
   EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("edtIntegralMoney"))->maxLength(), 15);
-  Type(toMoney, QStringLiteral("0"));
+  TypeText(toMoney, QStringLiteral("0"));
   FAnswerer.Answer(ID::OK);
   EXPECT_FALSE(form.SaveProject());
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"积分兑换不能为零！"));
   EXPECT_EQ(One(QStringLiteral("SELECT CAST(F_INTEGRALTOMONEY AS INTEGER) FROM T_INTEGRALPROJECT")), QStringLiteral("100"));
   // A negative value is accepted; the row is read again.
-  Type(toMoney, QStringLiteral("-5"));
+  TypeText(toMoney, QStringLiteral("-5"));
   auto* type = form.findChild<QComboBox*>(QStringLiteral("cbbIntegralType"));
   type->setCurrentIndex(1);
   emit type->activated(1);

@@ -29,6 +29,7 @@
 #include "proxies/members/shop_rule_client.h"
 #include "tests/admin/admin_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/typing.h"
 #include "tests/support/window_fit.h"
 
 inline void PrintTo(const QString& aText, std::ostream* aOut) { *aOut << aText.toStdString(); }
@@ -74,10 +75,6 @@ class RoomRoadTest : public TAdminTest {
       return ids;
     }
   };
-  static void Type(QLineEdit* aEdit, const QString& aText) {
-    aEdit->setText(aText);
-    emit aEdit->textEdited(aText);
-  }
   static void Choose(QComboBox* aBox, const QString& aData) {
     const int i = aBox->findData(aData);
     ASSERT_GE(i, 0) << aData.toStdString();
@@ -106,7 +103,7 @@ TEST_F(RoomRoadTest, NewRoomReachesEveryBoardThroughTheCallback) {
     EXPECT_EQ(aEditor.cbbFloor->count(), 1);
     Choose(aEditor.cbbRoomType, QStringLiteral("01"));
     Choose(aEditor.cbbFloor, QStringLiteral("1"));
-    Type(aEditor.edtShowID, QStringLiteral("V88-LONGNAME"));
+    TypeText(aEditor.edtShowID, QStringLiteral("V88-LONGNAME"));
     // Refused by the server: the id drawn is taken by a room saved meanwhile.
     Sql(QStringLiteral("INSERT INTO T_ROOM (F_ID, F_SHOWID, F_SHOPID) VALUES ('002-000001', 'X', '003')"));
     FAnswerer.Answer(ID::OK);
@@ -168,7 +165,7 @@ TEST_F(RoomRoadTest, EditedRoomIsReloadedAndDeletionTakesItsSeats) {
   TRoomBrowseForm list;
   list.RunEditor = [&](TRoomEdiTForm& aEditor) {
     EXPECT_EQ(aEditor.edtShowID->text(), QStringLiteral("A1"));
-    Type(aEditor.edtShowID, QStringLiteral("A2"));
+    TypeText(aEditor.edtShowID, QStringLiteral("A2"));
     EXPECT_TRUE(aEditor.SaveRoom());
     EXPECT_EQ(aEditor.edtID->text(), QStringLiteral("001-000001"));  // still on the room
     EXPECT_EQ(aEditor.edtShowID->text(), QStringLiteral("A2"));
@@ -274,11 +271,11 @@ TEST_F(RoomRoadTest, RoomTypeWindowSavesTypeAndSegmentsTogether) {
     TClientDataSet* type = aEditor.cdsRoomType();
     TClientDataSet* segments = aEditor.cdsRoomCostType();
     EXPECT_EQ(type->FieldByName(QStringLiteral("F_ORDERINDEX"))->AsInteger(), 2);
-    Type(aEditor.dbeF_ID, QStringLiteral("09"));
+    TypeText(aEditor.dbeF_ID, QStringLiteral("09"));
     aEditor.IdLeft();  // an unknown id: the first segment is offered
     EXPECT_EQ(segments->State(), dsInsert);
     EXPECT_TRUE(aEditor.grid->isEnabled());
-    Type(aEditor.findChild<QLineEdit*>(QStringLiteral("dbeF_NAME")), QStringLiteral(u"计时房"));
+    TypeText(aEditor.findChild<QLineEdit*>(QStringLiteral("dbeF_NAME")), QStringLiteral(u"计时房"));
     auto segment = [&](const QString& aGoods, int aStart, int aEnd) {
       if (segments->State() == dsBrowse) segments->Append();
       segments->FieldByName(QStringLiteral("F_GOODSID"))->SetAsString(aGoods);

@@ -14,6 +14,7 @@
 #include "proxies/members/base_info_rule_client.h"
 #include "tests/admin/admin_fixture.h"
 #include "tests/foundation/msg_form_capture.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ class TherapyTest : public TAdminTest {
     TAdminTest::SetUp();
     Sql(QStringLiteral("DELETE FROM T_POINT; DELETE FROM T_CASEHISTORY; "
                        "INSERT INTO T_POINT (F_ID, F_NAME) VALUES ('P1', '合谷'), ('P2', '足三里'), ('P3', '内关')"));
-  }
-  static void Type(QLineEdit* aEdit, const QString& aText) {
-    aEdit->setText(aText);
-    emit aEdit->textEdited(aText);
   }
   TDialogAnswerer FAnswerer;
 };
@@ -48,15 +45,15 @@ TEST_F(TherapyTest, PointsSavedByTypedKeyAndClosingDropsUnsavedRows) {
   points.bbtnAdd->click();
   EXPECT_TRUE(points.edtKey->text().isEmpty());
   EXPECT_FALSE(points.edtKey->isReadOnly());
-  Type(points.edtKey, QStringLiteral("P9"));
-  Type(points.findChild<QLineEdit*>(QStringLiteral("edtName")), QStringLiteral(u"百会"));
+  TypeText(points.edtKey, QStringLiteral("P9"));
+  TypeText(points.findChild<QLineEdit*>(QStringLiteral("edtName")), QStringLiteral(u"百会"));
   points.bbtnSave->click();
   EXPECT_EQ(One(QStringLiteral("SELECT F_NAME FROM T_POINT WHERE F_ID = 'P9'")), QStringLiteral(u"百会"));
   EXPECT_TRUE(points.edtKey->isReadOnly());
   // A taken key comes back refused through the server's message.
   points.bbtnAdd->click();
-  Type(points.edtKey, QStringLiteral("P1"));
-  Type(points.findChild<QLineEdit*>(QStringLiteral("edtName")), QStringLiteral(u"重复"));
+  TypeText(points.edtKey, QStringLiteral("P1"));
+  TypeText(points.findChild<QLineEdit*>(QStringLiteral("edtName")), QStringLiteral(u"重复"));
   FAnswerer.Answer(ID::OK);
   points.bbtnSave->click();
   EXPECT_TRUE(FAnswerer.Last().text.startsWith(QStringLiteral(u"有错误产生，请检查！")));
@@ -75,8 +72,8 @@ TEST_F(TherapyTest, PlansPickCommaListsAndSaveSilentlyWithoutChanges) {
   // Nothing to pick on an empty list that is not being edited.
   plans.Pick(QStringLiteral("F_MASTERPOINT"));
   plans.bbtnAdd->click();
-  Type(plans.edtKey, QStringLiteral("C1"));
-  Type(plans.findChild<QLineEdit*>(QStringLiteral("edtName")), QStringLiteral(u"颈肩调理"));
+  TypeText(plans.edtKey, QStringLiteral("C1"));
+  TypeText(plans.findChild<QLineEdit*>(QStringLiteral("edtName")), QStringLiteral(u"颈肩调理"));
   const auto pick = [&](const std::function<void(TFieldSelectorForm*)>& aAct) {
     EXPECT_TRUE(RunWhileShown<TFieldSelectorForm>([&] { plans.Pick(QStringLiteral("F_MASTERPOINT")); }, aAct));
   };

@@ -17,39 +17,22 @@
 #include "serverlink/cds_dssm.h"
 #include "tests/cards/cards_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/member_server_fixture.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/screenshot.h"
 
 namespace {
 
-class CardServer : public ::testing::Test {
+class CardServer : public MemberServerTest {
  protected:
-  static void SetUpTestSuite() { FFixture = new TProxyFixture(nullptr); }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
-  void SetUp() override {
-    CdsDSSM = &FModule;
-    CurrentShopID = Q("001");
-    LoginUserName = Q("管理员");
-  }
   void TearDown() override {
-    CdsDSSM = nullptr;
+    MemberServerTest::TearDown();
     Sql(
         Q("DELETE FROM T_CLIENT WHERE F_ID LIKE 'CS-%'; DELETE FROM T_CARDTYPE WHERE F_ID = 'CST';"
           "DELETE FROM T_ExpenseCard WHERE F_ID LIKE 'CS-%'; DELETE FROM T_CONSUME WHERE F_ID LIKE 'CS-%';"
           "DELETE FROM T_RECEIVE WHERE F_ID LIKE 'CS-%';"));
   }
-  static void Sql(const QString& aSql) { FFixture->Server().Database().ExecuteScript(aSql); }
-  static QString One(const QString& aSql) {
-    QSqlQuery q = FFixture->Server().Database().Exec(aSql, {});
-    return q.next() ? q.value(0).toString() : QString();
-  }
-  static TProxyFixture* FFixture;
-  TCdsDSSM FModule;
 };
-TProxyFixture* CardServer::FFixture = nullptr;
 
 TEST_F(CardServer, NumberOnlyContentFromTheMemberRecord) {
   const QString stored = TWexoSystem::ZarnEncry(Q("8888"), SettingsKey());

@@ -16,6 +16,7 @@
 #include "platform/message_box_host.h"
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -270,10 +271,6 @@ TEST_F(RoomDeviceSetupTest, DevicesAreAddedAndEditedInTheEditGroup) {
   TSmartSetUpForm f;
   f.HintMilliseconds = 1;
   TClientDataSet* d = f.cdsSmart;
-  auto type = [](QLineEdit* aEdit, const QString& aText) {
-    aEdit->setText(aText);
-    emit aEdit->textEdited(aText);
-  };
   auto choose = [](QComboBox* aCombo, const QString& aText) {
     const int index = aCombo->findText(aText);
     ASSERT_GE(index, 0) << aText.toStdString();
@@ -292,11 +289,11 @@ TEST_F(RoomDeviceSetupTest, DevicesAreAddedAndEditedInTheEditGroup) {
   f.bbtnAdd->click();
   EXPECT_EQ(address->text(), QString());
   EXPECT_EQ(room->currentIndex(), -1);
-  type(address, QStringLiteral("130"));
+  TypeText(address, QStringLiteral("130"));
   choose(room, QStringLiteral("102"));
   choose(category, QStringLiteral("卫生间"));
   choose(model, QStringLiteral("CL"));
-  type(ip, QString());
+  TypeText(ip, QString());
   f.bbtnSave->click();
   const QString row = QStringLiteral(
       "SELECT COALESCE(F_ROOMID, 'null') || ':' || F_TYPE || ':' || F_SMARTTYPE || ':' || COALESCE(F_IP, 'null') || ':' "
@@ -308,7 +305,7 @@ TEST_F(RoomDeviceSetupTest, DevicesAreAddedAndEditedInTheEditGroup) {
   ASSERT_TRUE(d->Locate(QStringLiteral("F_ADDRESS"), ::Variant(QStringLiteral("130"))));
   EXPECT_EQ(room->currentText(), QStringLiteral("102"));
   EXPECT_EQ(category->currentText(), QStringLiteral("卫生间"));
-  type(remark, QStringLiteral("门口"));
+  TypeText(remark, QStringLiteral("门口"));
   choose(room, QString());
   f.bbtnSave->click();
   EXPECT_EQ(One(row), QStringLiteral("null:8:CL:null:门口"));
@@ -333,7 +330,7 @@ TEST_F(RoomDeviceSetupTest, DevicesAreAddedAndEditedInTheEditGroup) {
   // A refused save keeps what was typed.
   TRefusal refusal("T_SMARTLIST");
   f.bbtnAdd->click();
-  type(address, QStringLiteral("131"));
+  TypeText(address, QStringLiteral("131"));
   answerer.Answer(ID::OK);
   f.bbtnSave->click();
   EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("有错误产生，请检查！")));

@@ -19,6 +19,7 @@
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -124,19 +125,13 @@ TEST_F(SoundBrowseTest, CardsAndSettingsAreEditedInTheirEditGroups) {
   TDialogAnswerer answerer;
   TSoundBrowseForm f;
   f.HintMilliseconds = 1;
-  auto type = [&f](const char* aName, const QString& aText) {
-    auto* e = f.findChild<QLineEdit*>(QLatin1String(aName));
-    ASSERT_TRUE(e) << aName;
-    e->setText(aText);
-    emit e->textEdited(aText);
-  };
   // A setting: type chosen, remark and count typed, a mode typed by hand.
   f.bbtnAdd->click();
   EXPECT_EQ(f.cbbPlayMode->currentText(), QStringLiteral("提示+语音"));
   EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("edtPlayTimes"))->text(), QStringLiteral("1"));
   emit f.cbbType->textActivated(QStringLiteral("茶水"));
-  type("edtConfigRemark", QStringLiteral("二楼"));
-  type("edtPlayTimes", QStringLiteral("4"));
+  TypeInto(&f, "edtConfigRemark", QStringLiteral("二楼"));
+  TypeInto(&f, "edtPlayTimes", QStringLiteral("4"));
   f.cbbPlayMode->lineEdit()->setText(QStringLiteral("语音"));
   emit f.cbbPlayMode->lineEdit()->textEdited(QStringLiteral("语音"));
   f.bbtnSave->click();
@@ -150,15 +145,15 @@ TEST_F(SoundBrowseTest, CardsAndSettingsAreEditedInTheirEditGroups) {
   // A card: name typed, source chosen; then an existing card renamed.
   f.pcMain->setCurrentIndex(0);
   f.bbtnAdd->click();
-  type("edtSoundCardName", QStringLiteral("包房"));
+  TypeInto(&f, "edtSoundCardName", QStringLiteral("包房"));
   emit f.cbbSoundName->textActivated(QStringLiteral("扬声器 A"));
-  type("edtComputerName", QStringLiteral("PC9"));
+  TypeInto(&f, "edtComputerName", QStringLiteral("PC9"));
   f.bbtnSave->click();
   EXPECT_EQ(One(QStringLiteral("SELECT F_SOUNDNAME || ':' || F_COMPUTERNAME FROM T_SOUND WHERE F_NAME = '包房'")),
             QStringLiteral("扬声器 A:PC9"));
   ASSERT_TRUE(f.cdsSound->Locate(QStringLiteral("F_AUTOID"), ::Variant(802)));
   EXPECT_EQ(f.cbbSoundName->currentText(), QStringLiteral("耳机 B"));
-  type("edtSoundCardName", QStringLiteral("前台"));
+  TypeInto(&f, "edtSoundCardName", QStringLiteral("前台"));
   f.bbtnSave->click();
   EXPECT_EQ(One(QStringLiteral("SELECT F_NAME FROM T_SOUND WHERE F_AUTOID = 802")), QStringLiteral("前台"));
 
@@ -166,7 +161,7 @@ TEST_F(SoundBrowseTest, CardsAndSettingsAreEditedInTheirEditGroups) {
   FFixture->Server().Database().Exec(
       QStringLiteral("CREATE TRIGGER refuse_sound BEFORE INSERT ON T_SOUND BEGIN SELECT RAISE(ABORT, 'refused'); END"), {});
   f.bbtnAdd->click();
-  type("edtSoundCardName", QStringLiteral("走廊"));
+  TypeInto(&f, "edtSoundCardName", QStringLiteral("走廊"));
   answerer.Answer(ID::OK);
   f.bbtnSave->click();
   FFixture->Server().Database().Exec(QStringLiteral("DROP TRIGGER refuse_sound"), {});

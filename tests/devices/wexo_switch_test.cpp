@@ -22,6 +22,7 @@
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/typing.h"
 
 namespace {
 
@@ -126,12 +127,6 @@ TEST_F(WexoSwitchTest, SwitchesAndPatternsAreEditedInTheirEditGroups) {
   TDialogAnswerer answerer;
   TWexoSwitchForm f;
   f.HintMilliseconds = 1;
-  auto type = [&f](const char* aName, const QString& aText) {
-    auto* e = f.findChild<QLineEdit*>(QLatin1String(aName));
-    ASSERT_TRUE(e) << aName;
-    e->setText(aText);
-    emit e->textEdited(aText);
-  };
   auto choose = [&f](const char* aName, const QString& aText) {
     auto* c = f.findChild<QComboBox*>(QLatin1String(aName));
     ASSERT_TRUE(c) << aName;
@@ -144,7 +139,7 @@ TEST_F(WexoSwitchTest, SwitchesAndPatternsAreEditedInTheirEditGroups) {
   // A new switch.
   f.bbtnAdd->click();
   EXPECT_EQ(f.findChild<QComboBox*>(QStringLiteral("cbbDelayType"))->currentText(), QStringLiteral("00"));
-  type("edtSwitchName", QStringLiteral("雾化"));
+  TypeInto(&f, "edtSwitchName", QStringLiteral("雾化"));
   choose("cbbSwitchIndex", QStringLiteral("3"));
   choose("cbbDelayType", QStringLiteral("FF"));
   f.bbtnSave->click();
@@ -154,7 +149,7 @@ TEST_F(WexoSwitchTest, SwitchesAndPatternsAreEditedInTheirEditGroups) {
   ASSERT_TRUE(f.cdsSwitch->Locate(QStringLiteral("F_AUTOID"), ::Variant(902)));
   EXPECT_EQ(f.findChild<QLineEdit*>(QStringLiteral("edtSwitchName"))->text(), QStringLiteral("编号"));
   EXPECT_EQ(f.findChild<QComboBox*>(QStringLiteral("cbbDelayType"))->currentText(), QStringLiteral("55"));
-  type("edtSwitchName", QStringLiteral("排风"));
+  TypeInto(&f, "edtSwitchName", QStringLiteral("排风"));
   f.bbtnSave->click();
   EXPECT_EQ(One(QStringLiteral("SELECT F_NAME FROM T_SWITCH WHERE F_AUTOID = 902")), QStringLiteral("排风"));
 
@@ -162,7 +157,7 @@ TEST_F(WexoSwitchTest, SwitchesAndPatternsAreEditedInTheirEditGroups) {
   f.pcMain->setCurrentIndex(1);
   f.bbtnAdd->click();
   choose("cbbPatternType", QStringLiteral("清扫"));
-  type("edtPatternRemark", QStringLiteral("夜间"));
+  TypeInto(&f, "edtPatternRemark", QStringLiteral("夜间"));
   f.bbtnSave->click();
   EXPECT_EQ(One(QStringLiteral("SELECT F_TYPE || ':' || F_REMARK FROM T_PLAYSWITCH WHERE F_SHOPID = '001'")),
             QStringLiteral("清扫:夜间"));
@@ -172,7 +167,7 @@ TEST_F(WexoSwitchTest, SwitchesAndPatternsAreEditedInTheirEditGroups) {
   FFixture->Server().Database().Exec(
       QStringLiteral("CREATE TRIGGER refuse_switch BEFORE INSERT ON T_SWITCH BEGIN SELECT RAISE(ABORT, 'refused'); END"), {});
   f.bbtnAdd->click();
-  type("edtSwitchName", QStringLiteral("香薰"));
+  TypeInto(&f, "edtSwitchName", QStringLiteral("香薰"));
   answerer.Answer(ID::OK);
   f.bbtnSave->click();
   FFixture->Server().Database().Exec(QStringLiteral("DROP TRIGGER refuse_switch"), {});

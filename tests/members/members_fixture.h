@@ -16,6 +16,7 @@
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "serverlink/cds_dssm.h"
+#include "tests/support/member_server_fixture.h"
 #include "tests/support/proxy_fixture.h"
 
 inline QString Q(const char* a) { return QString::fromUtf8(a); }
@@ -36,29 +37,14 @@ inline QString OpenedCaption(TModuleRegistry& aRegistry, const char* aCommand,
   return caption;
 }
 
-class MembersTest : public ::testing::Test {
+class MembersTest : public MemberServerTest {
  protected:
-  static void SetUpTestSuite() { FFixture = new TProxyFixture(nullptr); }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
-  void SetUp() override {
-    CdsDSSM = &FModule;
-    CurrentShopID = Q("001");
-    LoginUserName = Q("管理员");
-  }
   void TearDown() override {
-    CdsDSSM = nullptr;
+    MemberServerTest::TearDown();
     Sql(Q("DELETE FROM T_CLIENT WHERE F_ID LIKE 'MT%' OR F_ID LIKE 'LMT%'; DELETE FROM T_CLIENTSTATECHANGELOG;"
           "DELETE FROM T_CLIENTVISIT; DELETE FROM T_CARDMANGER; DELETE FROM T_MEMBERIMAGE;"
           "DELETE FROM T_DATAUPLOADLOG; DELETE FROM T_ExpenseCard WHERE F_CARDID LIKE 'MT%' OR F_CARDID LIKE 'LMT%';"
           "DELETE FROM T_RECEIVE WHERE F_ID LIKE 'MT%';"));
-  }
-  static void Sql(const QString& aSql) { FFixture->Server().Database().ExecuteScript(aSql); }
-  static QString One(const QString& aSql) {
-    QSqlQuery q = FFixture->Server().Database().Exec(aSql, {});
-    return q.next() ? q.value(0).toString() : QString();
   }
   static void AddMember(const QString& aID, const QString& aName, const QString& aState = Q("正常"),
                         const QString& aMoney = Q("0"), const QString& aShop = Q("001")) {
@@ -66,7 +52,5 @@ class MembersTest : public ::testing::Test {
           "VALUES ('%1', '%2', '%3', %4, '%5', 0, '1390000%1')")
             .arg(aID, aName, aState, aMoney, aShop));
   }
-  static inline TProxyFixture* FFixture = nullptr;
-  TCdsDSSM FModule;
   TBillSession FBill;  // the open bill the windows work on
 };

@@ -39,11 +39,7 @@ class TWatchedAccountSum : public TAccountSumReporTForm {
 class AccountSumReport : public ReportServerTest {
  protected:
   static void SetUpSuiteOn(TSqlDialect::Kind aKind) {
-    DatabaseKind = aKind;
-    struct TReset {
-      ~TReset() { DatabaseKind = TSqlDialect::Kind::SQLite; }
-    } reset;
-    ReportServerTest::SetUpTestSuite();
+    ReportServerTest::SetUpTestSuiteOn(aKind);
     Sql(QStringLiteral("INSERT INTO T_ACCOUNTTYPE (F_ID, F_NAME, F_TYPE) VALUES ('01', '水电费', '支出'), "
                        "('02', '废品收入', '收入'), ('03', '杂项', '收入')"));
     // May in shop 001: two expenses, three small incomes whose sum a float
@@ -65,14 +61,10 @@ class AccountSumReport : public ReportServerTest {
   static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::SQLite); }
   void SetUp() override {
     ReportServerTest::SetUp();
-    UserPopedom = QString(300, u'6');
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
+    EveryRightOn001();
   }
   void TearDown() override {
-    CurrentShopID.clear();
-    DefaultShopList.clear();
-    UserPopedom.clear();
+    LeaveWorkstation();
     ReportServerTest::TearDown();
   }
   static bool Settled(TAccountSumReporTForm& w) {
@@ -183,17 +175,11 @@ TEST_F(AccountSumReport, ASecondReadReplacesTheFirst) {
 TEST_F(AccountSumReport, TheMenuItemOpensItWithRight72) {
   TModuleRegistry registry;
   RegisterReportsModule(registry);
-  QString opened;
-  QTimer::singleShot(0, [&] {
-    (void)QTest::qWaitFor([&] {
-      auto* w = qobject_cast<TAccountSumReporTForm*>(QApplication::activeModalWidget());
-      if (!w || !w->bbtnRefresh->isEnabled()) return false;
-      opened = w->windowTitle();
-      w->close();
-      return true;
-    }, 10000);
-  });
-  EXPECT_TRUE(registry.RunCommand(QStringLiteral("mmiAcocuntCount"), nullptr));
+  bool ran = false;
+  const QString opened = OpenedCaptionOf<TAccountSumReporTForm>(
+      registry, QStringLiteral("mmiAcocuntCount"), ran,
+      [](TAccountSumReporTForm* w) { return w->bbtnRefresh->isEnabled(); });
+  EXPECT_TRUE(ran);
   EXPECT_TRUE(opened.startsWith(QStringLiteral("收支统计")));
 }
 

@@ -73,11 +73,7 @@ TEST(ChartRules, TrendMonthsByMonthNumber) {
 class AnalysisCharts : public ReportServerTest {
  protected:
   static void SetUpSuiteOn(TSqlDialect::Kind aKind) {
-    DatabaseKind = aKind;
-    struct TReset {
-      ~TReset() { DatabaseKind = TSqlDialect::Kind::SQLite; }
-    } reset;
-    ReportServerTest::SetUpTestSuite();
+    ReportServerTest::SetUpTestSuiteOn(aKind);
     Sql("UPDATE T_CLIENT SET F_SEX = '男', F_BORNDATE = ? WHERE F_ID = 'M001'", {Time("1990-06-01 00:00:00")});
     Sql("UPDATE T_CHECKOUT SET F_TYPE = '储值卡' WHERE F_ID = 'CB1'");
   }

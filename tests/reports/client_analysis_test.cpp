@@ -37,11 +37,7 @@ namespace {
 class ClientAnalysis : public ReportServerTest {
  protected:
   static void SetUpSuiteOn(TSqlDialect::Kind aKind) {
-    DatabaseKind = aKind;
-    struct TReset {
-      ~TReset() { DatabaseKind = TSqlDialect::Kind::SQLite; }
-    } reset;
-    ReportServerTest::SetUpTestSuite();
+    ReportServerTest::SetUpTestSuiteOn(aKind);
     // M002 came yesterday, M001 last in 2024: only M001 is dormant.
     Sql("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_CARDTYPEID) VALUES ('M002', '李女士', '001', 'K1')");
     const QByteArray yesterday = TDateTime::Now().IncDay(-1).FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss")).toLatin1();

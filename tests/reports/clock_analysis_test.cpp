@@ -28,11 +28,7 @@ namespace {
 class ClockAnalysis : public ReportServerTest {
  protected:
   static void SetUpSuiteOn(TSqlDialect::Kind aKind) {
-    DatabaseKind = aKind;
-    struct TReset {
-      ~TReset() { DatabaseKind = TSqlDialect::Kind::SQLite; }
-    } reset;
-    ReportServerTest::SetUpTestSuite();
+    ReportServerTest::SetUpTestSuiteOn(aKind);
     // B3's clock: added, started at 23:10.
     Sql("UPDATE T_CONSUMEWORKER SET F_ISADDCLOCK = 1 WHERE F_ID = 'B3-L1-W'");
     Sql("UPDATE T_CONSUME SET F_STARTDATETIME = ? WHERE F_ID = 'B3-L1'", {Time("2024-05-02 23:10:00")});
@@ -119,17 +115,11 @@ TEST_F(ClockAnalysis, LabelsPeriodsAndTheMenuItem) {
   }
   TModuleRegistry registry;
   RegisterReportsModule(registry);
-  QString opened;
-  QTimer::singleShot(0, [&] {
-    (void)QTest::qWaitFor([&] {
-      auto* w = qobject_cast<TClockAnalysisForm*>(QApplication::activeModalWidget());
-      if (!w || !w->bbtnSearch->isEnabled()) return false;
-      opened = w->windowTitle();
-      w->close();
-      return true;
-    }, 10000);
-  });
-  EXPECT_TRUE(registry.RunCommand(QStringLiteral("pmiClockAnalysis"), nullptr));
+  bool ran = false;
+  const QString opened =
+      OpenedCaptionOf<TClockAnalysisForm>(registry, QStringLiteral("pmiClockAnalysis"), ran,
+                                          [](TClockAnalysisForm* w) { return w->bbtnSearch->isEnabled(); });
+  EXPECT_TRUE(ran);
   EXPECT_TRUE(opened.startsWith(QStringLiteral("钟数分析")));
 }
 

@@ -32,6 +32,7 @@
 #include "reports/reports_module.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 
@@ -47,9 +48,7 @@ class ConsumeDetailReport : public ReportServerTest {
     s.GTServe = QStringLiteral("服务");
     s.GTGoods = QStringLiteral("商品");
     ReplaceSystemParameter(std::move(s));
-    UserPopedom = QString(300, u'6');
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
+    EveryRightOn001();
     LoginUserName = QStringLiteral("收银员");
     QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
     // Every price as entered but the first line's (120 → 100); the first
@@ -62,9 +61,7 @@ class ConsumeDetailReport : public ReportServerTest {
     Sql("UPDATE T_GOODS SET F_STARTTIMES = 0, F_GOODSTYPEID = '2' WHERE F_ID = 'G1'");
   }
   void TearDown() override {
-    CurrentShopID.clear();
-    DefaultShopList.clear();
-    UserPopedom.clear();
+    LeaveWorkstation();
     ReportServerTest::TearDown();
   }
   static void SetPeriod(TLineReportForm& w) {
@@ -356,10 +353,9 @@ TEST_F(ConsumeDetailReport, PrintsItsTemplateAndExports) {
   w.BuildReport();
   const QString pdf = TestOutputFolder() + QStringLiteral("/consume_detail_report.pdf");
   w.Report()->ExportPdf(pdf);
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  ASSERT_TRUE(p.waitForFinished(30000));
-  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  bool finished = false;
+  const QString text = PdfLayoutText(pdf, finished);
+  ASSERT_TRUE(finished);
   EXPECT_TRUE(text.contains(QStringLiteral("消费明细报表")));
   EXPECT_TRUE(text.contains(QStringLiteral("2024-05-04 02:00:00")));
   EXPECT_TRUE(text.contains(QStringLiteral("440.00"))) << text.toStdString();

@@ -27,6 +27,7 @@
 #include "tests/reception/recording_cashier.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_fit.h"
@@ -41,16 +42,12 @@ class ConsumeWorkerJournal : public ReportServerTest {
     s.BusinessStartTime = QStringLiteral("10:00:00");
     s.BusinessEndTime = QStringLiteral("02:00:00");
     ReplaceSystemParameter(std::move(s));
-    UserPopedom = QString(300, u'6');
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
+    EveryRightOn001();
     LoginUserName = QStringLiteral("收银员");
     QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
   }
   void TearDown() override {
-    CurrentShopID.clear();
-    DefaultShopList.clear();
-    UserPopedom.clear();
+    LeaveWorkstation();
     ReportServerTest::TearDown();
   }
   static void Load(TConsumeWorkerReporTForm& w, const char* aStart = "2024-05-01 10:00:00",
@@ -162,10 +159,9 @@ TEST_F(ConsumeWorkerJournal, PrintsItsTemplateExportsAndKeepsItsLayout) {
     w.BuildReport();
     const QString pdf = TestOutputFolder() + QStringLiteral("/consume_worker_report.pdf");
     w.Report()->ExportPdf(pdf);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    bool finished = false;
+    const QString text = PdfLayoutText(pdf, finished);
+    ASSERT_TRUE(finished);
     EXPECT_TRUE(text.contains(QStringLiteral("员工业绩流水报表")));
     EXPECT_TRUE(text.contains(QStringLiteral("2024-05-01 10:00:00")));
     EXPECT_TRUE(text.contains(QStringLiteral("89.00"))) << text.toStdString();

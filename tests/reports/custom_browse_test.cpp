@@ -29,11 +29,7 @@ namespace {
 class CustomBrowse : public ReportServerTest {
  protected:
   static void SetUpSuiteOn(TSqlDialect::Kind aKind) {
-    DatabaseKind = aKind;
-    struct TReset {
-      ~TReset() { DatabaseKind = TSqlDialect::Kind::SQLite; }
-    } reset;
-    ReportServerTest::SetUpTestSuite();
+    ReportServerTest::SetUpTestSuiteOn(aKind);
   }
   static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::SQLite); }
 

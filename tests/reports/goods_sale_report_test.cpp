@@ -31,6 +31,7 @@
 #include "reports/reports_module.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 
@@ -63,17 +64,13 @@ class GoodsSaleReport : public ReportServerTest {
     s.ShowGTServe = true;
     s.ShowGTServe1 = s.ShowGTServe2 = s.ShowGTServe3 = s.ShowGTGoods1 = true;
     ReplaceSystemParameter(std::move(s));
-    UserPopedom = QString(300, u'6');
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
+    EveryRightOn001();
     LoginUserName = QStringLiteral("收银员");
     QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
     QFile::remove(FFixture->Folder() + QStringLiteral("/GridIni/GoodsSaleReportFrm.ini"));
   }
   void TearDown() override {
-    CurrentShopID.clear();
-    DefaultShopList.clear();
-    UserPopedom.clear();
+    LeaveWorkstation();
     ReportServerTest::TearDown();
   }
   static void Open(TGoodsSaleReporTForm& w, int aShowType, bool aShowAll = false) {
@@ -246,10 +243,9 @@ TEST_F(GoodsSaleReport, PrintsTheModesTemplateAndExports) {
   w.BuildReport();
   const QString pdf = TestOutputFolder() + QStringLiteral("/goods_sale_stat.pdf");
   w.Report()->ExportPdf(pdf);
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  ASSERT_TRUE(p.waitForFinished(30000));
-  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  bool finished = false;
+  const QString text = PdfLayoutText(pdf, finished);
+  ASSERT_TRUE(finished);
   EXPECT_TRUE(text.contains(QStringLiteral("产品消费排行榜")));
   EXPECT_TRUE(text.contains(QStringLiteral("2024-05-01 10:00:00~2024-05-04 02:00:00"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("440.00"))) << text.toStdString();

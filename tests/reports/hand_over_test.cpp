@@ -93,9 +93,7 @@ class HandOverWindow : public ReportServerTest {
   void SetUp() override {
     ReportServerTest::SetUp();
     NightBusinessDay();
-    UserPopedom = QString(300, u'6');
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
+    EveryRightOn001();
     LoginUserName = QStringLiteral("收银员");
     QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
     QFile::remove(WexoAppFile(QStringLiteral("sms.txt")));
@@ -112,9 +110,7 @@ class HandOverWindow : public ReportServerTest {
     ModuleRegistry().Empty<TMsgFunctionScript>();
     ModuleRegistry().Empty<TReportPettyCash>();
     ModuleRegistry().Empty<TReportTemplateMessage>();
-    CurrentShopID.clear();
-    DefaultShopList.clear();
-    UserPopedom.clear();
+    LeaveWorkstation();
     ReportServerTest::TearDown();
   }
   static void Load(TWorkerSaleReporTForm& w, TPrintModal aKind) {

@@ -183,10 +183,14 @@ void ReportServerTest::ExpectSearchKeeps(TReportWindow& aWindow, const QString& 
   EXPECT_EQ(aWindow.Model()->rowCount(), expected);
 }
 
-void ReportServerTest::AsWorkstation() {
+void ReportServerTest::EveryRightOn001() {
   UserPopedom = QString(300, u'6');
   CurrentShopID = QStringLiteral("001");
   DefaultShopList = QStringLiteral("'001'");
+}
+
+void ReportServerTest::AsWorkstation() {
+  EveryRightOn001();
   QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
 }
 

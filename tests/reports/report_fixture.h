@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <QVariantList>
@@ -43,6 +44,8 @@ class ReportServerTest : public ::testing::Test {
   // the program's folder; and its end.
   static void AsWorkstation();
   static void LeaveWorkstation();
+  // Every right on shop 001 without the templates (LeaveWorkstation ends it).
+  static void EveryRightOn001();
   static TDatabase& Db();
   // The system parameters of SetUp with a business day from 10:00:00 to
   // 02:00:00.
@@ -127,5 +130,25 @@ inline QString OpenedCaption(TModuleRegistry& aRegistry, const QString& aCommand
   });
   poll.start();
   aRegistry.RunCommand(aCommand, nullptr);
+  return caption;
+}
+
+// Runs a registry command (oRan: what it answered); the caption of the
+// modal window of type T it opened, once aReady holds for it (closed then),
+// empty when none opened within 10 s.
+template <class T>
+QString OpenedCaptionOf(TModuleRegistry& aRegistry, const QString& aCommand, bool& oRan,
+                        const std::function<bool(T*)>& aReady = {}) {
+  QString caption;
+  QTimer::singleShot(0, [&] {
+    (void)QTest::qWaitFor([&] {
+      auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+      if (!w || (aReady && !aReady(w))) return false;
+      caption = w->windowTitle();
+      w->close();
+      return true;
+    }, 10000);
+  });
+  oRan = aRegistry.RunCommand(aCommand, nullptr);
   return caption;
 }

@@ -78,18 +78,14 @@ class ReportWindow : public ReportServerTest {
     TShopWorkerQueueParameter p;
     p.BusinessPercentage = 80;
     ReplaceShopParameter(std::move(p));
-    UserPopedom = QString(300, u'6');
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
+    EveryRightOn001();
     LoginUserName = QStringLiteral("收银员");
     // The templates as the build copies them beside the program.
     const QString from = TestReportDir();
     QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), from, FFixture->Folder()});
   }
   void TearDown() override {
-    CurrentShopID.clear();
-    DefaultShopList.clear();
-    UserPopedom.clear();
+    LeaveWorkstation();
     ReportServerTest::TearDown();
   }
   static void Period(TWorkerSaleReporTForm& w) {

@@ -30,15 +30,10 @@ class TakingDetailReport : public ReportServerTest {
  protected:
   void SetUp() override {
     ReportServerTest::SetUp();
-    UserPopedom = QString(300, u'6');
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
-    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
+    AsWorkstation();
   }
   void TearDown() override {
-    CurrentShopID.clear();
-    DefaultShopList.clear();
-    UserPopedom.clear();
+    LeaveWorkstation();
     ReportServerTest::TearDown();
   }
   void EveryParameter();
@@ -163,17 +158,10 @@ TEST_F(TakingDetailReport, TheEngineByExtensionAndTheShopTotal) {
 TEST_F(TakingDetailReport, TheMenuItemOpensIt) {
   TModuleRegistry registry;
   RegisterReportsModule(registry);
-  QString opened;
-  QTimer::singleShot(0, [&] {
-    (void)QTest::qWaitFor([&] {
-      auto* w = qobject_cast<TTakingDetailReporTForm*>(QApplication::activeModalWidget());
-      if (!w) return false;
-      opened = w->windowTitle();
-      w->close();
-      return true;
-    }, 10000);
-  });
-  EXPECT_TRUE(registry.RunCommand(QStringLiteral("pmmiMZongHe"), nullptr));
+  bool ran = false;
+  const QString opened =
+      OpenedCaptionOf<TTakingDetailReporTForm>(registry, QStringLiteral("pmmiMZongHe"), ran);
+  EXPECT_TRUE(ran);
   EXPECT_TRUE(opened.startsWith(QStringLiteral("营业分类统计报表")));
 }
 

@@ -26,14 +26,10 @@ class WorkerConsumeDetail : public ReportServerTest {
  protected:
   void SetUp() override {
     ReportServerTest::SetUp();
-    UserPopedom = QString(300, u'6');
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
+    EveryRightOn001();
   }
   void TearDown() override {
-    CurrentShopID.clear();
-    DefaultShopList.clear();
-    UserPopedom.clear();
+    LeaveWorkstation();
     ReportServerTest::TearDown();
   }
   static void Period(TWorkerConsumeDetailForm& w, const char* start, const char* end) {
@@ -123,17 +119,10 @@ TEST_F(WorkerConsumeDetail, EmptyPeriodsAndReversedDates) {
 TEST_F(WorkerConsumeDetail, TheMenuItemOpensItWithRight140) {
   TModuleRegistry registry;
   RegisterReportsModule(registry);
-  QString opened;
-  QTimer::singleShot(0, [&] {
-    (void)QTest::qWaitFor([&] {
-      auto* w = qobject_cast<TWorkerConsumeDetailForm*>(QApplication::activeModalWidget());
-      if (!w) return false;
-      opened = w->windowTitle();
-      w->close();
-      return true;
-    }, 10000);
-  });
-  EXPECT_TRUE(registry.RunCommand(QStringLiteral("pmiWorkerConsumeDetail"), nullptr));
+  bool ran = false;
+  const QString opened =
+      OpenedCaptionOf<TWorkerConsumeDetailForm>(registry, QStringLiteral("pmiWorkerConsumeDetail"), ran);
+  EXPECT_TRUE(ran);
   EXPECT_TRUE(opened.startsWith(QStringLiteral("技师项目核对报表")));
 }
 

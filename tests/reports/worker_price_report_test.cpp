@@ -31,15 +31,10 @@ class WorkerPriceReport : public ReportServerTest {
  protected:
   void SetUp() override {
     ReportServerTest::SetUp();
-    UserPopedom = QString(300, u'6');
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
-    QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
+    AsWorkstation();
   }
   void TearDown() override {
-    CurrentShopID.clear();
-    DefaultShopList.clear();
-    UserPopedom.clear();
+    LeaveWorkstation();
     ReportServerTest::TearDown();
   }
   static bool Settled(TWorkerPriceReportilForm& w) {
@@ -139,17 +134,10 @@ TEST_F(WorkerPriceReport, SalaryWithoutItsRightAndTheJobTitleFilter) {
 TEST_F(WorkerPriceReport, TheMenuItemOpensIt) {
   TModuleRegistry registry;
   RegisterReportsModule(registry);
-  QString opened;
-  QTimer::singleShot(0, [&] {
-    (void)QTest::qWaitFor([&] {
-      auto* w = qobject_cast<TWorkerPriceReportilForm*>(QApplication::activeModalWidget());
-      if (!w) return false;
-      opened = w->windowTitle();
-      w->close();
-      return true;
-    }, 10000);
-  });
-  EXPECT_TRUE(registry.RunCommand(QStringLiteral("pmmiWorkerPriceReport"), nullptr));
+  bool ran = false;
+  const QString opened =
+      OpenedCaptionOf<TWorkerPriceReportilForm>(registry, QStringLiteral("pmmiWorkerPriceReport"), ran);
+  EXPECT_TRUE(ran);
   EXPECT_TRUE(opened.startsWith(QStringLiteral("技师单价分类统计报表")));
 }
 

@@ -38,14 +38,10 @@ class WorkerQueueLog : public ReportServerTest {
     s.BusinessStartTime = QStringLiteral("10:00:00");
     s.BusinessEndTime = QStringLiteral("02:00:00");
     ReplaceSystemParameter(std::move(s));
-    UserPopedom = QString(300, u'6');
-    CurrentShopID = QStringLiteral("001");
-    DefaultShopList = QStringLiteral("'001'");
+    EveryRightOn001();
   }
   void TearDown() override {
-    CurrentShopID.clear();
-    DefaultShopList.clear();
-    UserPopedom.clear();
+    LeaveWorkstation();
     ReportServerTest::TearDown();
   }
 };

@@ -14,20 +14,12 @@
 #include "foundation/system_parameter.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
+#include "tests/support/shop_server_fixture.h"
 
-class RotationServerTest : public ::testing::Test {
+class RotationServerTest : public ShopServerTest {
  protected:
-  static void SetUpTestSuite() { FFixture = new TProxyFixture({}, 8); }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
   void SetUp() override {
-    CdsDSSM = &FModule;
-    SetWexoAppPath(FFixture->Folder());
-    CurrentShopID = QStringLiteral("001");
-    LoginUserName = QStringLiteral("admin");
-    UserPopedom = QString(300, u'6');
+    ShopServerTest::SetUp();
     TSystemParameter s;
     s.BusinessStartTime = QStringLiteral("09:00:00");
     s.BusinessEndTime = QStringLiteral("02:00:00");
@@ -48,11 +40,9 @@ class RotationServerTest : public ::testing::Test {
     Sql("INSERT INTO T_HEADSHIP (F_ID, F_NAME, F_TYPE, F_ISQUEUE, F_ORDERINDEX) VALUES ('H2', '按摩', 0, 1, 2)");
   }
   void TearDown() override {
-    SetRoutineClock(nullptr);
     ReplaceShopParameter(TShopWorkerQueueParameter());
     ReplaceSystemParameter(TSystemParameter());
-    CurrentShopID.clear();
-    CdsDSSM = nullptr;
+    ShopServerTest::TearDown();
   }
   // The shared technician lists as the base-data download fills them.
   void SyncWorkers() {
@@ -61,18 +51,6 @@ class RotationServerTest : public ::testing::Test {
     FModule.cdsWorkerAllNatural->SetData(rows);
     FModule.cdsWorkerNameList->SetData(rows);
   }
-  static void SetNow(TDateTime now) {
-    FNow = now;
-    SetRoutineClock([] { return FNow; });
-  }
-  static void Sql(const QString& sql) { FFixture->Server().Database().Exec(sql); }
-  static void Sql(const char* sql) { Sql(QString::fromUtf8(sql)); }
-  static QString Value(const QString& sql) {
-    QSqlQuery q = FFixture->Server().Database().Prepare(sql);
-    TDatabase::Exec(q);
-    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-  }
-  static QString Value(const char* sql) { return Value(QString::fromUtf8(sql)); }
   // A technician with a queue row: archive id, job number, sex, job title,
   // position (current and original), turns, state.
   void Technician(const char* archive, const char* number, const char* sex, const char* headShip, int position,
@@ -97,11 +75,4 @@ class RotationServerTest : public ::testing::Test {
                        "F_TURNTIME, F_SHOPID) VALUES ('S%1', '%2', '%3', '%4', '正常', %5, %6, '001')")
             .arg(++n).arg(QLatin1String(archive), QLatin1String(headShip), QLatin1String(at)).arg(kind).arg(turns));
   }
-
-  static TProxyFixture* FFixture;
-  static TDateTime FNow;
-  TCdsDSSM FModule;
-  TDialogAnswerer Answers;
 };
-inline TProxyFixture* RotationServerTest::FFixture = nullptr;
-inline TDateTime RotationServerTest::FNow;

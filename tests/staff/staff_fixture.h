@@ -15,6 +15,7 @@
 #include "serverlink/cds_dssm.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
+#include "tests/support/shop_server_fixture.h"
 
 // A window and the least size its layout needs both fit a 1024x768 screen.
 inline void ExpectFitsSmallScreen(const QWidget& aWindow, const char* aName) {
@@ -25,19 +26,10 @@ inline void ExpectFitsSmallScreen(const QWidget& aWindow, const char* aName) {
   EXPECT_LE(least.height(), 768) << aName;
 }
 
-class StaffServerTest : public ::testing::Test {
+class StaffServerTest : public ShopServerTest {
  protected:
-  static void SetUpTestSuite() { FFixture = new TProxyFixture({}, 8); }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
   void SetUp() override {
-    CdsDSSM = &FModule;
-    SetWexoAppPath(FFixture->Folder());
-    CurrentShopID = QStringLiteral("001");
-    LoginUserName = QStringLiteral("admin");
-    UserPopedom = QString(300, u'6');
+    ShopServerTest::SetUp();
     SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 10, 0, 0));
     for (const char* t : {"T_HEADSHIP", "T_WORKER", "T_DISPOSE", "T_BATCHDISPOSEOPTION", "T_SCHEDULE", "T_WORKERCONTACTPERSON"})
       Sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
@@ -50,11 +42,6 @@ class StaffServerTest : public ::testing::Test {
     }
     FModule.cdsSchedule->SetData(
         TPacketService(FFixture->Server().Database()).Query(QStringLiteral("SELECT F_ID, F_NAME, F_TYPE FROM T_SCHEDULE")));
-  }
-  void TearDown() override {
-    SetRoutineClock(nullptr);
-    CurrentShopID.clear();
-    CdsDSSM = nullptr;
   }
   void SyncWorkers() {
     FModule.cdsWorkerAllNatural->SetData(TPacketService(FFixture->Server().Database())
@@ -73,18 +60,6 @@ class StaffServerTest : public ::testing::Test {
                        "VALUES ('%1', '001', '%2', '%3', '%4')")
             .arg(QLatin1String(id), QString::fromUtf8(name), QString::fromUtf8(kind), QLatin1String(items)));
   }
-  static void SetNow(TDateTime now) {
-    FNow = now;
-    SetRoutineClock([] { return FNow; });
-  }
-  static void Sql(const QString& sql) { FFixture->Server().Database().Exec(sql); }
-  static void Sql(const char* sql) { Sql(QString::fromUtf8(sql)); }
-  static QString Value(const QString& sql) {
-    QSqlQuery q = FFixture->Server().Database().Prepare(sql);
-    TDatabase::Exec(q);
-    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-  }
-  static QString Value(const char* sql) { return Value(QString::fromUtf8(sql)); }
   // The days of a worker's row as one character a day ('-' empty), of the
   // month given as "yyyy-MM-01".
   static QString Days(const char* archive, const char* month) {
@@ -101,11 +76,4 @@ class StaffServerTest : public ::testing::Test {
     }
     return out;
   }
-
-  static TProxyFixture* FFixture;
-  static TDateTime FNow;
-  TCdsDSSM FModule;
-  TDialogAnswerer Answers;
 };
-inline TProxyFixture* StaffServerTest::FFixture = nullptr;
-inline TDateTime StaffServerTest::FNow;

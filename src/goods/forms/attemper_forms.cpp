@@ -37,7 +37,6 @@
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
-#include "proxies/members/month_rule_client.h"
 #include "proxies/members/shop_rule_client.h"
 #include "proxies/staff/attemper_rule_client.h"
 #include "proxies/staff/depot_rule_client.h"
@@ -212,14 +211,7 @@ void TAttemperEdiTForm::StartNew() {
                           u' ' + units.FieldByName(S("F_UNITNAME"))->AsString(),
                       units.FieldByName(S("F_AUTOID"))->AsInteger());
   cbbGoods->setCurrentIndex(-1);
-  TClientDataSet& lines = FNote->Lines();
-  if (TField* f = lines.FindField(S("F_GOODUNITPRICE"))) {
-    f->ReadOnly = !HasPopedom(174);
-    if (!HasPopedom(175)) HideStockMoney(f);
-  }
-  if (!HasPopedom(175)) HideStockMoney(lines.FindField(S("F_MONEY")));
-  for (const char* locked : {"F_GOODSID", "F_GOODSNAME", "F_GOODSUNITNAME", "F_MONEY"})
-    if (TField* f = lines.FindField(S::fromLatin1(locked))) f->ReadOnly = true;
+  LockNoteLineFields(FNote->Lines());
   FLineModel->Refresh();
   ShowDepotStock();
   AppendLine();
@@ -316,25 +308,8 @@ TAttemperBrowseForm::TAttemperBrowseForm(QWidget* aOwner)
   setObjectName(S("AttemperBrowseForm"));
   setWindowTitle(QStringLiteral(u"调拨单查询"));
   resize(1000, 680);
-  FRows->AddField(S("F_MONEY"), ftCurrency, 0, fkCalculated);
-  FRows->OnCalcFields = [](TClientDataSet* d) {
-    TField* p = d->FieldByName(S("F_GOODUNITPRICE"));
-    TField* a = d->FieldByName(S("F_UNITAMOUNT"));
-    d->FieldByName(S("F_MONEY"))->SetAsCurrency((p->IsNull() ? Currency() : p->AsCurrency()) *
-                                                (a->IsNull() ? Currency() : a->AsCurrency()));
-  };
-  rbMonth = new QRadioButton(QStringLiteral(u"按月份"), this);
-  rbDate = new QRadioButton(QStringLiteral(u"按日期"), this);
-  rbMonth->setChecked(true);
-  cbbStartMonth = new QComboBox(this);
-  cbbEndMonth = new QComboBox(this);
-  TClientDataSet months;
-  months.SetData(TMonthRuleClient().GetAll());
-  for (QComboBox* box : {cbbStartMonth, cbbEndMonth}) {
-    for (months.First(); !months.Eof(); months.Next()) box->addItem(months.FieldByName(S("F_NAME"))->AsString());
-    if (box->findText(CurrentMonth) < 0) box->addItem(CurrentMonth);
-    box->setCurrentText(CurrentMonth);
-  }
+  AddLineMoneyField(FRows.get());
+  NewMonthChoice(this, rbMonth, rbDate, cbbStartMonth, cbbEndMonth);
   dtpStart = new QDateTimeEdit(QDateTime(QDate::currentDate().addMonths(-1), QTime()), this);
   dtpEnd = new QDateTimeEdit(QDateTime(QDate::currentDate(), QTime()), this);
   for (QDateTimeEdit* d : {dtpStart, dtpEnd}) {
@@ -371,14 +346,7 @@ TAttemperBrowseForm::TAttemperBrowseForm(QWidget* aOwner)
   });
   lblFooter = new QLabel(this);
   lblFooter->setObjectName(S("lblFooter"));
-  auto* filters = new QGridLayout;
-  filters->addWidget(rbMonth, 0, 0);
-  filters->addWidget(cbbStartMonth, 0, 1);
-  filters->addWidget(new QLabel(QStringLiteral(u"至"), this), 0, 2);
-  filters->addWidget(cbbEndMonth, 0, 3);
-  filters->addWidget(new QLabel(QStringLiteral(u"店号"), this), 0, 4);
-  filters->addWidget(ccbShop, 0, 5);
-  filters->addWidget(rbDate, 1, 0);
+  QGridLayout* filters = MonthFilterGrid(this, rbMonth, rbDate, cbbStartMonth, cbbEndMonth, ccbShop);
   filters->addWidget(dtpStart, 1, 1);
   filters->addWidget(new QLabel(QStringLiteral(u"至"), this), 1, 2);
   filters->addWidget(dtpEnd, 1, 3);
@@ -425,20 +393,14 @@ void TAttemperBrowseForm::Refresh() {
                                           dtpEnd->date().toString(S("yyyy-MM-dd")), shops));
   else
     FRows->SetData(rule.GetVByBetweenMonth(cbbStartMonth->currentText(), cbbEndMonth->currentText(), shops));
-  if (CdsDSSM)
-    if (TField* f = FRows->FindField(S("F_GOODSID")))
-      f->OnGetText = [](TField* s, QString& t, bool d) { CdsDSSM->GoodsShowIDGetText(s, t, d); };
-  if (!HasPopedom(175))
-    for (const char* name : {"F_GOODUNITPRICE", "F_MONEY"}) HideStockMoney(FRows->FindField(S::fromLatin1(name)));
+  ShowStockLines(FRows.get());
   FModel->Refresh();
   UpdateFooter();
 }
 
 // The count, the amounts and, with right 175, the money of the rows shown.
 void TAttemperBrowseForm::UpdateFooter() {
-  std::vector<TFooterSum> sums{{"F_UNITAMOUNT", u"数量"}};
-  if (HasPopedom(175)) sums.push_back({"F_MONEY", u"金额", true});
-  lblFooter->setText(ListFooterText(FRows.get(), sums));
+  lblFooter->setText(StockLinesFooter(FRows.get()));
 }
 
 void TAttemperBrowseForm::Add() {
@@ -453,12 +415,7 @@ void TAttemperBrowseForm::Add() {
 
 // The line goes with both its stock moves.
 bool TAttemperBrowseForm::Delete() {
-  if (!FRows->Active() || FRows->IsEmpty()) return false;
-  if (FRows->FieldByName(S("F_MONTH"))->AsString() != CurrentMonth) {
-    AppInfo(QStringLiteral(u"历史数据不能删除，请检查！"));
-    return false;
-  }
-  if (!AppAsk(QStringLiteral(u"您真的要删除吗？"), true)) return false;
+  if (!MayDeleteStockLine(FRows.get())) return false;
   const bool upload = SystemParameter.IsDataUpLoad;
   TWexoLog log;
   if (upload) log.Start();
@@ -490,14 +447,7 @@ bool TAttemperBrowseForm::Delete() {
   QString message;
   TAttemperRuleClient().Save(line.Delta(), storage.ChangeCount() ? storage.Delta() : Variant::Null(),
                              upload && log.Count() ? log.Delta() : Variant::Null(), errors, message);
-  if (errors > 0 || errors == -1) {
-    AppError(QStringLiteral(u"删除失败！") + message);
-    return false;
-  }
-  FRows->Delete();
-  FRows->MergeChangeLog();
-  FModel->Refresh();
-  return true;
+  return DropDeletedLine(errors, message, FRows.get(), FModel);
 }
 
 void TAttemperBrowseForm::Print() {

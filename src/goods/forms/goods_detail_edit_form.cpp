@@ -55,18 +55,12 @@ TGoodsDetailEdiTForm::TGoodsDetailEdiTForm(QWidget* aOwner)
   top->addWidget(new QLabel(QStringLiteral(u"产品"), this));
   top->addWidget(cbbUnit, 1);
   auto* buttons = new QHBoxLayout;
-  auto button = [&](const QString& text) {
-    auto* b = new QPushButton(text, this);
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-    return b;
-  };
   buttons->addWidget(pnlHint);
   buttons->addStretch();
-  bbtnAdd = button(QStringLiteral(u"新增(&A)"));
-  bbtnDelete = button(QStringLiteral(u"删除(&D)"));
-  bbtnSave = button(QStringLiteral(u"保存(&S)"));
-  bbtnClose = button(QStringLiteral(u"返回(&R)"));
+  bbtnAdd = AddGoodsButton(buttons, QStringLiteral(u"新增(&A)"), this);
+  bbtnDelete = AddGoodsButton(buttons, QStringLiteral(u"删除(&D)"), this);
+  bbtnSave = AddGoodsButton(buttons, QStringLiteral(u"保存(&S)"), this);
+  bbtnClose = AddGoodsButton(buttons, QStringLiteral(u"返回(&R)"), this);
   auto* all = new QVBoxLayout(this);
   all->addLayout(top);
   all->addWidget(grdDetail, 1);

@@ -12,16 +12,21 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStringList>
 
+#include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
+#include "foundation/popedom.h"
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
+#include "proxies/members/month_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
+#include "serverlink/cds_dssm.h"
 
 QPushButton* AddGoodsButton(QBoxLayout* aRow, const QString& aText, QWidget* aOwner) {
   auto* b = new QPushButton(aText, aOwner);
@@ -78,33 +83,95 @@ void FillNameBox(QComboBox* aBox, TClientDataSet* aRows, const char* aIdField) {
   aBox->setCurrentIndex(-1);
 }
 
-void ChooseGridColumns(QTableView* aGrid, QWidget* aOwner) {
-  QAbstractItemModel* model = aGrid->model();
-  QDialog panel(aOwner);
-  panel.setWindowTitle(QStringLiteral(u"请选择要查看/打印的列"));
-  auto* layout = new QVBoxLayout(&panel);
-  auto* checks = new QGridLayout();
-  layout->addLayout(checks);
-  std::vector<QCheckBox*> boxes;
-  for (int c = 0; c < model->columnCount(); ++c) {
-    auto* box = new QCheckBox(model->headerData(c, Qt::Horizontal).toString(), &panel);
-    box->setChecked(!aGrid->isColumnHidden(c));
-    checks->addWidget(box, c / 3, c % 3);
-    boxes.push_back(box);
-  }
-  auto* buttons = new QDialogButtonBox(&panel);
-  buttons->addButton(QStringLiteral(u"确定"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral(u"取消"), QDialogButtonBox::RejectRole);
-  layout->addWidget(buttons);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &panel, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &panel, &QDialog::reject);
-  if (panel.exec() != QDialog::Accepted) return;
-  for (int c = 0; c < int(boxes.size()); ++c) aGrid->setColumnHidden(c, !boxes[size_t(c)]->isChecked());
-}
-
 void HideStockMoney(TField* aField) {
   if (aField)
     aField->OnGetText = [](TField* f, QString& aText, bool aDisplay) { aText = aDisplay ? QStringLiteral("***") : f->AsString(); };
+}
+
+void AddLineMoneyField(TClientDataSet* aRows) {
+  aRows->AddField(QStringLiteral("F_MONEY"), ftCurrency, 0, fkCalculated);
+  aRows->OnCalcFields = [](TClientDataSet* d) {
+    TField* p = d->FieldByName(QStringLiteral("F_GOODUNITPRICE"));
+    TField* a = d->FieldByName(QStringLiteral("F_UNITAMOUNT"));
+    d->FieldByName(QStringLiteral("F_MONEY"))
+        ->SetAsCurrency((p->IsNull() ? Currency() : p->AsCurrency()) * (a->IsNull() ? Currency() : a->AsCurrency()));
+  };
+}
+
+void ShowStockLines(TClientDataSet* aRows) {
+  if (CdsDSSM)
+    if (TField* f = aRows->FindField(QStringLiteral("F_GOODSID")))
+      f->OnGetText = [](TField* s, QString& t, bool d) { CdsDSSM->GoodsShowIDGetText(s, t, d); };
+  if (!HasPopedom(175))
+    for (const char* name : {"F_GOODUNITPRICE", "F_MONEY"}) HideStockMoney(aRows->FindField(QString::fromLatin1(name)));
+}
+
+QString StockLinesFooter(TClientDataSet* aRows) {
+  std::vector<TFooterSum> sums{{"F_UNITAMOUNT", u"数量"}};
+  if (HasPopedom(175)) sums.push_back({"F_MONEY", u"金额", true});
+  return ListFooterText(aRows, sums);
+}
+
+void LockNoteLineFields(TClientDataSet& aLines) {
+  if (TField* f = aLines.FindField(QStringLiteral("F_GOODUNITPRICE"))) {
+    f->ReadOnly = !HasPopedom(174);
+    if (!HasPopedom(175)) HideStockMoney(f);
+  }
+  if (!HasPopedom(175)) HideStockMoney(aLines.FindField(QStringLiteral("F_MONEY")));
+  for (const char* locked : {"F_GOODSID", "F_GOODSNAME", "F_GOODSUNITNAME", "F_MONEY"})
+    if (TField* f = aLines.FindField(QString::fromLatin1(locked))) f->ReadOnly = true;
+}
+
+void FillMonthBoxes(QComboBox* aStart, QComboBox* aEnd) {
+  TClientDataSet months;
+  months.SetData(TMonthRuleClient().GetAll());
+  for (QComboBox* box : {aStart, aEnd}) {
+    for (months.First(); !months.Eof(); months.Next()) box->addItem(months.FieldByName(QStringLiteral("F_NAME"))->AsString());
+    if (box->findText(CurrentMonth) < 0) box->addItem(CurrentMonth);
+    box->setCurrentText(CurrentMonth);
+  }
+}
+
+void NewMonthChoice(QWidget* aOwner, QRadioButton*& oMonth, QRadioButton*& oDate, QComboBox*& oStart, QComboBox*& oEnd) {
+  oMonth = new QRadioButton(QStringLiteral(u"按月份"), aOwner);
+  oDate = new QRadioButton(QStringLiteral(u"按日期"), aOwner);
+  oMonth->setChecked(true);
+  oStart = new QComboBox(aOwner);
+  oEnd = new QComboBox(aOwner);
+  FillMonthBoxes(oStart, oEnd);
+}
+
+QGridLayout* MonthFilterGrid(QWidget* aOwner, QRadioButton* aMonth, QRadioButton* aDate, QComboBox* aStart, QComboBox* aEnd,
+                             QWidget* aShop) {
+  auto* filters = new QGridLayout;
+  filters->addWidget(aMonth, 0, 0);
+  filters->addWidget(aStart, 0, 1);
+  filters->addWidget(new QLabel(QStringLiteral(u"至"), aOwner), 0, 2);
+  filters->addWidget(aEnd, 0, 3);
+  filters->addWidget(new QLabel(QStringLiteral(u"店号"), aOwner), 0, 4);
+  filters->addWidget(aShop, 0, 5);
+  filters->addWidget(aDate, 1, 0);
+  return filters;
+}
+
+bool MayDeleteStockLine(TClientDataSet* aRows) {
+  if (!aRows->Active() || aRows->IsEmpty()) return false;
+  if (aRows->FieldByName(QStringLiteral("F_MONTH"))->AsString() != CurrentMonth) {
+    AppInfo(QStringLiteral(u"历史数据不能删除，请检查！"));
+    return false;
+  }
+  return AppAsk(QStringLiteral(u"您真的要删除吗？"), true);
+}
+
+bool DropDeletedLine(int aErrors, const QString& aMessage, TClientDataSet* aRows, TDataSetModel* aModel) {
+  if (aErrors > 0 || aErrors == -1) {
+    AppError(QStringLiteral(u"删除失败！") + aMessage);
+    return false;
+  }
+  aRows->Delete();
+  aRows->MergeChangeLog();
+  aModel->Refresh();
+  return true;
 }
 
 bool LoadGoodsReport(TReport& aReport, const QString& aFile) {

@@ -10,7 +10,9 @@
 class QBoxLayout;
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QPushButton;
+class QRadioButton;
 class QTableView;
 class TcxGridMenuPool;
 class QWidget;
@@ -37,10 +39,35 @@ QTableView* NoteLinesGrid(QWidget* aOwner, TClientDataSet* aLines, const QString
 QTableView* NoteStorageGrid(QWidget* aOwner, TClientDataSet* aStorage, TDataSetModel*& oModel);
 // One item per row: F_NAME shown, aIdField as the data; none chosen.
 void FillNameBox(QComboBox* aBox, TClientDataSet* aRows, const char* aIdField = "F_ID");
-// "设置(&S)": the panel "请选择要查看/打印的列" ticks the grid's visible columns.
-void ChooseGridColumns(QTableView* aGrid, QWidget* aOwner);
 // Prices and money show "***" (the stock windows without right 175).
 void HideStockMoney(TField* aField);
+// A list of stock lines gets its calculated F_MONEY, F_GOODUNITPRICE times
+// F_UNITAMOUNT (an empty one counts as 0).
+void AddLineMoneyField(TClientDataSet* aRows);
+// A read list of stock lines: goods ids as the shop shows them, and without
+// right 175 F_GOODUNITPRICE and F_MONEY as "***".
+void ShowStockLines(TClientDataSet* aRows);
+// A list of stock lines' footer: the count, 数量 and, with right 175, 金额.
+QString StockLinesFooter(TClientDataSet* aRows);
+// A note's lines: the price editable with right 174, price and money shown
+// with right 175, the goods, unit and money never typed.
+void LockNoteLineFields(TClientDataSet& aLines);
+// Every month the server keeps in each box, the current month chosen (added
+// when the server has none of that name).
+void FillMonthBoxes(QComboBox* aStart, QComboBox* aEnd);
+// A stock list's period choice: 按月份 (chosen) or 按日期, and the two month
+// boxes filled as FillMonthBoxes does.
+void NewMonthChoice(QWidget* aOwner, QRadioButton*& oMonth, QRadioButton*& oDate, QComboBox*& oStart, QComboBox*& oEnd);
+// The filter grid of that choice: 按月份 start 至 end 店号 aShop in the first
+// row, 按日期 first in the second.
+QGridLayout* MonthFilterGrid(QWidget* aOwner, QRadioButton* aMonth, QRadioButton* aDate, QComboBox* aStart, QComboBox* aEnd,
+                             QWidget* aShop);
+// A stock line's delete: only of the current month ("历史数据不能删除，请检查！")
+// and when the operator says so.
+bool MayDeleteStockLine(TClientDataSet* aRows);
+// After a line's delete was saved: a failure says "删除失败！" with the
+// server's words and keeps the row; else the row leaves the list.
+bool DropDeletedLine(int aErrors, const QString& aMessage, TClientDataSet* aRows, TDataSetModel* aModel);
 // A template beside the program into aReport; false when it fails (shown).
 bool LoadGoodsReport(TReport& aReport, const QString& aFile);
 // The report in aShow when set, else in the preview; a failure is shown and

@@ -26,7 +26,6 @@
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
-#include "proxies/members/month_rule_client.h"
 #include "proxies/staff/depot_rule_client.h"
 #include "proxies/staff/stock_in_detail_rule_client.h"
 #include "proxies/staff/storage_rule_client.h"
@@ -56,25 +55,8 @@ TStockInDetailBrowseForm::TStockInDetailBrowseForm(QWidget* aOwner)
       FDepots(std::make_unique<TClientDataSet>(S("cdsDepot"))) {
   setObjectName(S("StockInDetailBrowseForm"));
   resize(1000, 680);
-  FRows->AddField(S("F_MONEY"), ftCurrency, 0, fkCalculated);
-  FRows->OnCalcFields = [](TClientDataSet* d) {
-    TField* p = d->FieldByName(S("F_GOODUNITPRICE"));
-    TField* a = d->FieldByName(S("F_UNITAMOUNT"));
-    d->FieldByName(S("F_MONEY"))->SetAsCurrency((p->IsNull() ? Currency() : p->AsCurrency()) *
-                                                (a->IsNull() ? Currency() : a->AsCurrency()));
-  };
-  rbMonth = new QRadioButton(QStringLiteral(u"按月份"), this);
-  rbDate = new QRadioButton(QStringLiteral(u"按日期"), this);
-  rbMonth->setChecked(true);
-  cbbStartMonth = new QComboBox(this);
-  cbbEndMonth = new QComboBox(this);
-  TClientDataSet months;
-  months.SetData(TMonthRuleClient().GetAll());
-  for (QComboBox* box : {cbbStartMonth, cbbEndMonth}) {
-    for (months.First(); !months.Eof(); months.Next()) box->addItem(months.FieldByName(S("F_NAME"))->AsString());
-    if (box->findText(CurrentMonth) < 0) box->addItem(CurrentMonth);
-    box->setCurrentText(CurrentMonth);
-  }
+  AddLineMoneyField(FRows.get());
+  NewMonthChoice(this, rbMonth, rbDate, cbbStartMonth, cbbEndMonth);
   dtpStart = new QDateTimeEdit(QDateTime(QDate::currentDate().addDays(-30), QTime(0, 0, 0)), this);
   dtpEnd = new QDateTimeEdit(QDateTime(QDate::currentDate(), QTime(23, 59, 59)), this);
   for (QDateTimeEdit* d : {dtpStart, dtpEnd}) {
@@ -124,14 +106,7 @@ TStockInDetailBrowseForm::TStockInDetailBrowseForm(QWidget* aOwner)
   lblFooter = new QLabel(QStringLiteral(u"合计:0"), this);
   lblFooter->setObjectName(S("lblFooter"));
 
-  auto* filters = new QGridLayout;
-  filters->addWidget(rbMonth, 0, 0);
-  filters->addWidget(cbbStartMonth, 0, 1);
-  filters->addWidget(new QLabel(QStringLiteral(u"至"), this), 0, 2);
-  filters->addWidget(cbbEndMonth, 0, 3);
-  filters->addWidget(new QLabel(QStringLiteral(u"店号"), this), 0, 4);
-  filters->addWidget(cbbShop, 0, 5);
-  filters->addWidget(rbDate, 1, 0);
+  QGridLayout* filters = MonthFilterGrid(this, rbMonth, rbDate, cbbStartMonth, cbbEndMonth, cbbShop);
   auto* start = new QHBoxLayout;
   start->addWidget(chkStart);
   start->addWidget(dtpStart);
@@ -217,12 +192,7 @@ void TStockInDetailBrowseForm::Refresh() {
                                            shop, depot));
   else
     FRows->SetData(lines.GetVByBetweenMonth(FTableName, cbbStartMonth->currentText(), cbbEndMonth->currentText(), shop, depot));
-  if (CdsDSSM)
-    if (TField* f = FRows->FindField(S("F_GOODSID")))
-      f->OnGetText = [](TField* s, QString& t, bool d) { CdsDSSM->GoodsShowIDGetText(s, t, d); };
-  if (!HasPopedom(175))
-    for (const char* name : {"F_GOODUNITPRICE", "F_MONEY"})
-      HideStockMoney(FRows->FindField(S::fromLatin1(name)));
+  ShowStockLines(FRows.get());
   FModel->Refresh();
   UpdateFooter();
 }
@@ -230,9 +200,7 @@ void TStockInDetailBrowseForm::Refresh() {
 QString TStockInDetailBrowseForm::FooterText() const { return lblFooter->text(); }
 
 void TStockInDetailBrowseForm::UpdateFooter() {
-  std::vector<TFooterSum> sums{{"F_UNITAMOUNT", u"数量"}};
-  if (HasPopedom(175)) sums.push_back({"F_MONEY", u"金额", true});
-  lblFooter->setText(ListFooterText(FRows.get(), sums));
+  lblFooter->setText(StockLinesFooter(FRows.get()));
 }
 
 void TStockInDetailBrowseForm::Add() {
@@ -274,12 +242,7 @@ void TStockInDetailBrowseForm::Edit() {
 // The line goes with its amount off its stock row; the other lines of its
 // note stay.
 bool TStockInDetailBrowseForm::Delete() {
-  if (!FRows->Active() || FRows->IsEmpty()) return false;
-  if (FRows->FieldByName(S("F_MONTH"))->AsString() != CurrentMonth) {
-    AppInfo(QStringLiteral(u"历史数据不能删除，请检查！"));
-    return false;
-  }
-  if (!AppAsk(QStringLiteral(u"您真的要删除吗？"), true)) return false;
+  if (!MayDeleteStockLine(FRows.get())) return false;
   const bool upload = SystemParameter.IsDataUpLoad;
   TWexoLog log;
   if (upload) log.Start();
@@ -310,13 +273,7 @@ bool TStockInDetailBrowseForm::Delete() {
   QString message;
   TStockInDetailRuleClient().SaveByAllDelta(FTableName, StockNotePacket(FTableName, &line, &storage, &log.Buffer(), upload),
                                             errors, message);
-  if (errors > 0 || errors == -1) {
-    AppError(QStringLiteral(u"删除失败！") + message);
-    return false;
-  }
-  FRows->Delete();
-  FRows->MergeChangeLog();
-  FModel->Refresh();
+  if (!DropDeletedLine(errors, message, FRows.get(), FModel)) return false;
   UpdateFooter();
   return true;
 }

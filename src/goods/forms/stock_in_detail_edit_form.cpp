@@ -246,14 +246,7 @@ void TStockInDetailEdiTForm::LoadLists() {
                           FNote->StockOf(units.FieldByName(S("F_GOODID"))->AsString(), ChosenID(cbbDepot)).toString(),
                       units.FieldByName(S("F_AUTOID"))->AsInteger());
   cbbGoods->setCurrentIndex(-1);
-  TClientDataSet& lines = FNote->Lines();
-  if (TField* f = lines.FindField(S("F_GOODUNITPRICE"))) {
-    f->ReadOnly = !HasPopedom(174);
-    if (!HasPopedom(175)) HideStockMoney(f);
-  }
-  if (!HasPopedom(175)) HideStockMoney(lines.FindField(S("F_MONEY")));
-  for (const char* locked : {"F_GOODSID", "F_GOODSNAME", "F_GOODSUNITNAME", "F_MONEY"})
-    if (TField* f = lines.FindField(S::fromLatin1(locked))) f->ReadOnly = true;
+  LockNoteLineFields(FNote->Lines());
   FLineModel->Refresh();
 }
 

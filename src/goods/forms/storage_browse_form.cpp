@@ -24,7 +24,6 @@
 #include "goods/forms/storage_detail_form.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
-#include "proxies/members/month_rule_client.h"
 #include "proxies/staff/depot_rule_client.h"
 #include "proxies/staff/goods_rule_client.h"
 #include "proxies/staff/storage_rule_client.h"
@@ -52,12 +51,6 @@ QString StorageFooterShown(const QString& aText) {
     item = joined;
   }
   return items.join(QStringLiteral("    "));
-}
-
-void FillMonths(QComboBox* aBox, TClientDataSet& aMonths) {
-  for (aMonths.First(); !aMonths.Eof(); aMonths.Next()) aBox->addItem(aMonths.FieldByName(S("F_NAME"))->AsString());
-  if (aBox->findText(CurrentMonth) < 0) aBox->addItem(CurrentMonth);
-  aBox->setCurrentText(CurrentMonth);
 }
 }  // namespace
 
@@ -153,10 +146,7 @@ TStorageBrowseForm::TStorageBrowseForm(QWidget* aOwner)
 
   // A failed read leaves no grid behind on the rows it would outlive.
   try {
-    TClientDataSet months;
-    months.SetData(TMonthRuleClient().GetAll());
-    FillMonths(cbbStartMonth, months);
-    FillMonths(cbbEndMonth, months);
+    FillMonthBoxes(cbbStartMonth, cbbEndMonth);
     const QString shops = TAppInfo::GetShopID(ccbShop);
     TClientDataSet units;
     units.SetData(TGoodsRuleClient().GetVAllGoodUnit(shops, false));

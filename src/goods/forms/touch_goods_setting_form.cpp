@@ -14,6 +14,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/shared/shared_routines.h"
+#include "goods/forms/goods_form_routines.h"
 #include "goods/goods_editor.h"
 #include "goods/touch_goods_layout.h"
 #include "platform/client_data_set.h"
@@ -46,25 +47,19 @@ TTouchGoodsSettingForm::TTouchGoodsSettingForm(QWidget* aOwner)
   hint->setStyleSheet(S("color: red"));
   pnlHint->hide();
   auto* buttons = new QHBoxLayout;
-  auto button = [&](const QString& text) {
-    auto* b = new QPushButton(text, this);
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-    return b;
-  };
-  bbtnAddCategory = button(QStringLiteral(u"添加分类"));
-  bbtnDeleteCategory = button(QStringLiteral(u"删除分类"));
-  bbtnAddGoods = button(QStringLiteral(u"添加项目"));
-  bbtnDeleteGoods = button(QStringLiteral(u"删除项目"));
-  bbtnUp = button(QStringLiteral(u"上移"));
-  bbtnDown = button(QStringLiteral(u"下移"));
+  bbtnAddCategory = AddGoodsButton(buttons, QStringLiteral(u"添加分类"), this);
+  bbtnDeleteCategory = AddGoodsButton(buttons, QStringLiteral(u"删除分类"), this);
+  bbtnAddGoods = AddGoodsButton(buttons, QStringLiteral(u"添加项目"), this);
+  bbtnDeleteGoods = AddGoodsButton(buttons, QStringLiteral(u"删除项目"), this);
+  bbtnUp = AddGoodsButton(buttons, QStringLiteral(u"上移"), this);
+  bbtnDown = AddGoodsButton(buttons, QStringLiteral(u"下移"), this);
   buttons->addStretch();
   buttons->addWidget(pnlHint);
-  bbtnSave = button(QStringLiteral(u"保存"));
-  bbtnRefresh = button(QStringLiteral(u"刷新(&R)"));
-  bbtnUpload = button(QStringLiteral(u"上传"));
-  bbtnDownload = button(QStringLiteral(u"下载"));
-  bbtnClose = button(QStringLiteral(u"关闭(&C)"));
+  bbtnSave = AddGoodsButton(buttons, QStringLiteral(u"保存"), this);
+  bbtnRefresh = AddGoodsButton(buttons, QStringLiteral(u"刷新(&R)"), this);
+  bbtnUpload = AddGoodsButton(buttons, QStringLiteral(u"上传"), this);
+  bbtnDownload = AddGoodsButton(buttons, QStringLiteral(u"下载"), this);
+  bbtnClose = AddGoodsButton(buttons, QStringLiteral(u"关闭(&C)"), this);
   auto* body = new QHBoxLayout;
   body->addWidget(lstCategory, 1);
   body->addWidget(grdGoods, 3);

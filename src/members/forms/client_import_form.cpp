@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "admin/grid_editor_form.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
@@ -26,22 +27,9 @@ TAddClientByReadxlsForm::TAddClientByReadxlsForm(QWidget* aOwner) : TBaseForm(aO
     (*b)->setAutoDefault(false);
     bar->addWidget(*b);
   }
-  progress = new QProgressBar(this);
-  progress->hide();
-  bar->addWidget(progress, 1);
-  bar->addStretch();
-  grid = new QTableView(this);
+  LayImportBody(this, root, bar, progress, grid, memOK, memError);
   grid->setObjectName(QStringLiteral("grid"));
   grid->setStyleSheet(QStringLiteral("QTableView { color: red; }"));
-  root->addWidget(grid, 2);
-  auto* memos = new QHBoxLayout();
-  root->addLayout(memos, 1);
-  memOK = new QPlainTextEdit(this);
-  memError = new QPlainTextEdit(this);
-  for (QPlainTextEdit* m : {memOK, memError}) {
-    m->setReadOnly(true);
-    memos->addWidget(m);
-  }
   FModel = new TDataSetModel(&FImport.Rows(), this);
   std::vector<std::pair<QString, QString>> columns;
   const QStringList fields = ClientImportFields(), headings = ClientImportHeadings();

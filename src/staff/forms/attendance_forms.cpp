@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "admin/grid_editor_form.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -47,6 +48,7 @@
 #include "reportengine/report_template.h"
 #include "reportengine/report_preview_form.h"
 #include "serverlink/cds_dssm.h"
+#include "staff/forms/rule_list_parts.h"
 #include "staff/worker_browse.h"
 
 namespace {
@@ -64,18 +66,33 @@ QTime TimeOfText(const QString& aText, const QTime& aDefault) {
   return t.isValid() ? t : aDefault;
 }
 
-QString CompositeIni() { return WexoAppPath() + QStringLiteral("GridIni/AttendanceCompositeForm.Ini"); }
-
-template <class TCall>
-bool AttendanceGuarded(TCall aCall) {
-  try {
-    aCall();
-    return true;
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-    return false;
-  }
+// The row over the month views: 店号 (this shop) and 日期 (the month).
+QHBoxLayout* ShopMonthRow(QWidget* aOwner, QVBoxLayout* aRoot, QComboBox*& oShop, QDateEdit*& oMonth) {
+  auto* top = new QHBoxLayout;
+  aRoot->addLayout(top);
+  top->addWidget(new QLabel(QStringLiteral(u"店号"), aOwner));
+  oShop = new QComboBox(aOwner);
+  oShop->addItem(CurrentShopID);
+  oShop->setEnabled(!CurrentShopID.isEmpty());
+  top->addWidget(oShop);
+  top->addWidget(new QLabel(QStringLiteral(u"日期"), aOwner));
+  oMonth = new QDateEdit(RoutineNow().toQDate(), aOwner);
+  oMonth->setDisplayFormat(QStringLiteral("yyyy/MM"));
+  top->addWidget(oMonth);
+  return top;
 }
+
+// A worker's clockings of the period, in the detail window.
+void ShowAttendanceDetail(QWidget* aOwner, const QDateTime& aStart, const QDateTime& aEnd, const QString& aWorkerID) {
+  TAttendanceAmplyForm detail(aOwner);
+  detail.edtStartDate->setDateTime(aStart);
+  detail.edtEndDate->setDateTime(aEnd);
+  detail.dbeWorkerID->setText(aWorkerID);
+  detail.WorkerIDExit();
+  detail.exec();
+}
+
+QString CompositeIni() { return WexoAppPath() + QStringLiteral("GridIni/AttendanceCompositeForm.Ini"); }
 
 }  // namespace
 
@@ -293,17 +310,7 @@ TAttendanceCompositeForm::TAttendanceCompositeForm(QWidget* aOwner)
   setObjectName(QStringLiteral("AttendanceCompositeForm"));
   setWindowTitle(QStringLiteral(u"考勤综合报表"));
   auto* root = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  root->addLayout(top);
-  top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
-  cbbShopId = new QComboBox(this);
-  cbbShopId->addItem(CurrentShopID);
-  cbbShopId->setEnabled(!CurrentShopID.isEmpty());
-  top->addWidget(cbbShopId);
-  top->addWidget(new QLabel(QStringLiteral(u"日期"), this));
-  edtDateEhMonth = new QDateEdit(RoutineNow().toQDate(), this);
-  edtDateEhMonth->setDisplayFormat(QStringLiteral("yyyy/MM"));
-  top->addWidget(edtDateEhMonth);
+  QHBoxLayout* top = ShopMonthRow(this, root, cbbShopId, edtDateEhMonth);
   btnRefresh = new QPushButton(QStringLiteral(u"刷新"), this);
   top->addWidget(btnRefresh);
   top->addWidget(new QLabel(QStringLiteral(u"职务"), this));
@@ -363,12 +370,7 @@ TAttendanceCompositeForm::TAttendanceCompositeForm(QWidget* aOwner)
   for (int i = 0; i < 4; ++i) SetColour(i, i == 0 ? FColours.Normal : i == 1 ? FColours.Later : i == 2 ? FColours.Early : FColours.Leave);
 
   ShowDetail = [this](const QDateTime& aStart, const QDateTime& aEnd, const QString& aWorkerID) {
-    TAttendanceAmplyForm detail(this);
-    detail.edtStartDate->setDateTime(aStart);
-    detail.edtEndDate->setDateTime(aEnd);
-    detail.dbeWorkerID->setText(aWorkerID);
-    detail.WorkerIDExit();
-    detail.exec();
+    ShowAttendanceDetail(this, aStart, aEnd, aWorkerID);
   };
   advsgMain->CellDoubleClicked = [this](int aCol, int aRow) { OpenDetail(aCol, aRow); };
   connect(btnRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
@@ -376,9 +378,9 @@ TAttendanceCompositeForm::TAttendanceCompositeForm(QWidget* aOwner)
   connect(chkHideNoDispose, &QCheckBox::clicked, this, [this] { Refresh(); });
   connect(cbbHeadShip, &QComboBox::activated, this, [this] { HeadShipChanged(); });
 
-  AttendanceGuarded([&] { FSchedule->SetData(TScheduleRuleClient().GetByShopId(cbbShopId->currentText())); });
+  RunShowingFailure([&] { FSchedule->SetData(TScheduleRuleClient().GetByShopId(cbbShopId->currentText())); });
   FShiftCount = FSchedule->Active() ? FSchedule->RecordCount() : 0;
-  if (AttendanceGuarded([&] { LoadMonth(); })) Build();
+  if (RunShowingFailure([&] { LoadMonth(); })) Build();
   OpenComposite() = this;
 }
 
@@ -436,7 +438,7 @@ void TAttendanceCompositeForm::Refresh() {
     AppMessageBox(QStringLiteral(u"正常/迟到/早退 颜色不能为白色,请检查！"), TipCaption, MB::ICONINFORMATION);
     return;
   }
-  if (!AttendanceGuarded([&] { LoadMonth(); })) return;
+  if (!RunShowingFailure([&] { LoadMonth(); })) return;
   Build();
 }
 
@@ -610,7 +612,7 @@ void TAttendanceAmplyForm::WorkerIDExit() {
   const QString number = dbeWorkerID->text().trimmed();
   if (number.isEmpty()) return;
   const QString archives = GetWorkerArchivesID(number);
-  if (!AttendanceGuarded([&] { FWorker->SetData(TWorkerRuleClient().GetByID(archives)); })) return;
+  if (!RunShowingFailure([&] { FWorker->SetData(TWorkerRuleClient().GetByID(archives)); })) return;
   FLoaded = FWorker->Active() && !FWorker->IsEmpty() && !archives.isEmpty();
   if (!FLoaded) {
     AppMessageBox(QStringLiteral(u"该工号不存在!"), TipCaption, MB::ICONINFORMATION);
@@ -625,7 +627,7 @@ void TAttendanceAmplyForm::WorkerIDExit() {
   lblName->setText(text("F_NAME"));
   lblState->setText(text("F_STATE"));
   lblAttID->setText(text("F_ATTID"));
-  AttendanceGuarded([&] {
+  RunShowingFailure([&] {
     TClientDataSet title;
     title.SetData(THeadShipRuleClient().GetHeadShipByID(text("F_HEADSHIPID")));
     lblHeadShip->setText(title.Active() && !title.IsEmpty() ? title.FieldByName(QStringLiteral("F_NAME"))->AsString() : QString());
@@ -637,7 +639,7 @@ void TAttendanceAmplyForm::LoadRows() {
   const QString archives = FWorker->FieldByName(QStringLiteral("F_ARCHIVESID"))->AsString();
   const QDateTime start = edtStartDate->dateTime(), end = edtEndDate->dateTime();
   const QString fmt = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-  AttendanceGuarded([&] {
+  RunShowingFailure([&] {
     FVAttendance->SetData(TAttendanceRuleClient().GetVByDateID(start.toString(fmt), end.toString(fmt),
                                                                u'\'' + CurrentShopID + u'\'', archives));
     FWorkerLeave->SetData(TWorkerLeaveRuleClient().GetByWorkerID(archives));
@@ -647,7 +649,7 @@ void TAttendanceAmplyForm::LoadRows() {
   TClientDataSet& l = *FWorkerLeave;
   const QString s = start.toString(fmt), e = end.toString(fmt);
   if (l.Active())
-    AttendanceGuarded([&] {
+    RunShowingFailure([&] {
       l.SetFilter(QStringLiteral("(F_BeginTime < '%1' and F_EndTime > '%1') or (F_BeginTime >= '%1' and F_BeginTime < '%2')").arg(s, e));
       l.SetFiltered(true);
     });
@@ -824,7 +826,7 @@ void TAttendanceSumForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int
   } else if (aMsgID == MsgSumRoster) {
     FDispose->SetDataPacket(aData.toByteArray());
   } else if (aMsgID == MsgSumFinish) {
-    AttendanceGuarded([&] { FillSum(); });
+    RunShowingFailure([&] { FillSum(); });
     if (IsAWokeShow) ApplyReminder();
     bbtnRefresh->setEnabled(true);
   }
@@ -883,7 +885,7 @@ void TAttendanceSumForm::FillSum() {
 }
 
 void TAttendanceSumForm::ApplyReminder() {
-  AttendanceGuarded([&] {
+  RunShowingFailure([&] {
     FSum->SetFilter(QStringLiteral("F_NotAttendanceDays >") + QString::number(edtDay->text().toInt()));
     FSum->SetFiltered(true);
   });
@@ -897,7 +899,7 @@ void TAttendanceSumForm::showEvent(QShowEvent* aEvent) {
 
 void TAttendanceSumForm::Print() {
   TReport report;
-  AttendanceGuarded([&] {
+  RunShowingFailure([&] {
     report.LoadFromFile(QDir(WexoAppPath()).filePath(QStringLiteral("Report/AttendanceSum.fr3")));
     const QString fmt = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     if (TReportObject* o = report.FindObject(QStringLiteral("StartDate"))) o->Lines = {dtpStartDate->dateTime().toString(fmt)};
@@ -944,17 +946,7 @@ TAttendanceLookForm::TAttendanceLookForm(QWidget* aOwner)
   setWindowTitle(QStringLiteral(u"考勤总报表"));
   resize(1000, 640);
   auto* root = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  root->addLayout(top);
-  top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
-  cbbShopId = new QComboBox(this);
-  cbbShopId->addItem(CurrentShopID);
-  cbbShopId->setEnabled(!CurrentShopID.isEmpty());
-  top->addWidget(cbbShopId);
-  top->addWidget(new QLabel(QStringLiteral(u"日期"), this));
-  edtDateEhMonth = new QDateEdit(RoutineNow().toQDate(), this);
-  edtDateEhMonth->setDisplayFormat(QStringLiteral("yyyy/MM"));
-  top->addWidget(edtDateEhMonth);
+  QHBoxLayout* top = ShopMonthRow(this, root, cbbShopId, edtDateEhMonth);
   top->addWidget(new QLabel(QStringLiteral(u"职务"), this));
   cbbHeadShip = new TCheckComboBox(this);
   cbbHeadShip->setMinimumWidth(120);
@@ -967,11 +959,7 @@ TAttendanceLookForm::TAttendanceLookForm(QWidget* aOwner)
   cxgrdDispose = new QTableView(this);
   cxgrdDispose->verticalHeader()->setDefaultSectionSize(50);
   cxgrdDispose->setItemDelegate(new TDayTextDelegate(cxgrdDispose));
-  root->addWidget(cxgrdDispose, 1);
-  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
-  root->addWidget(lblCount);
-  FModel = new TDataSetModel(FRows.get(), this);
-  FModel->SetReadOnly(true);
+  FModel = CountedList(this, root, cxgrdDispose, FRows.get(), lblCount);
   std::vector<std::pair<QString, QString>> columns{{QStringLiteral("F_WorkerID"), QStringLiteral(u"工号")},
                                                    {QStringLiteral("F_WorkerName"), QStringLiteral(u"姓名")},
                                                    {QStringLiteral("F_Remark"), QStringLiteral(u"合计")}};
@@ -980,12 +968,7 @@ TAttendanceLookForm::TAttendanceLookForm(QWidget* aOwner)
   cxgrdDispose->setModel(FModel);
   auto* pool = new TcxGridMenuPool(cxgrdDispose, false, false, this);
   ShowDetail = [this](const QDateTime& aStart, const QDateTime& aEnd, const QString& aWorkerID) {
-    TAttendanceAmplyForm detail(this);
-    detail.edtStartDate->setDateTime(aStart);
-    detail.edtEndDate->setDateTime(aEnd);
-    detail.dbeWorkerID->setText(aWorkerID);
-    detail.WorkerIDExit();
-    detail.exec();
+    ShowAttendanceDetail(this, aStart, aEnd, aWorkerID);
   };
   connect(btnRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
   connect(btnReturn, &QPushButton::clicked, this, &QDialog::reject);
@@ -1008,7 +991,7 @@ void TAttendanceLookForm::Refresh() {
   FStart = QDateTime(first, QTime(0, 0));
   FEnd = QDateTime(last.addDays(1), QTime(23, 59, 59));
   const QString filter = FRows->Filter();
-  AttendanceGuarded([&] {
+  RunShowingFailure([&] {
     FRows->SetData(TAttendanceRuleClient().GetTotalData(TDateTime::fromQDateTime(FStart), TDateTime::fromQDateTime(FEnd),
                                                         WorkerQueueStartTime(), WorkerQueueEndTime(), cbbShopId->currentText()));
     FHeadShip->SetData(TBaseInfoRuleClient().GetAll(2, false, false));
@@ -1027,7 +1010,7 @@ void TAttendanceLookForm::Refresh() {
     cbbHeadShip->AddItem(name, name);
   }
   FHeadIdList = ids.join(u',');
-  if (FRows->Active() && !filter.isEmpty()) AttendanceGuarded([&] {
+  if (FRows->Active() && !filter.isEmpty()) RunShowingFailure([&] {
       FRows->SetFilter(filter);
       FRows->SetFiltered(true);
     });
@@ -1044,7 +1027,7 @@ void TAttendanceLookForm::HeadShipChanged() {
   }
   const QString ids = ticked.isEmpty() ? FHeadIdList : ticked.join(u',');
   if (!FRows->Active()) return;
-  AttendanceGuarded([&] {
+  RunShowingFailure([&] {
     FRows->SetFilter(ids.isEmpty() ? QString() : QStringLiteral("F_HEADSHIPID IN (") + ids + u')');
     FRows->SetFiltered(!ids.isEmpty());
   });
@@ -1102,11 +1085,7 @@ TATTLogForm::TATTLogForm(QWidget* aOwner) : TBaseForm(aOwner), FRows(std::make_u
   for (QPushButton* b : {bbtnRefresh, bbtnImportExcel, bbtnReturn}) top->addWidget(b);
   top->addStretch();
   cxgrdMain = new QTableView(this);
-  root->addWidget(cxgrdMain, 1);
-  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
-  root->addWidget(lblCount);
-  FModel = new TDataSetModel(FRows.get(), this);
-  FModel->SetReadOnly(true);
+  FModel = CountedList(this, root, cxgrdMain, FRows.get(), lblCount);
   FModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"考勤编号")}, {QStringLiteral("F_NO"), QStringLiteral(u"设备号")},
                       {QStringLiteral("F_ATTID"), QStringLiteral(u"考勤号")}, {QStringLiteral("F_WORKERID"), QStringLiteral(u"工号")},
                       {QStringLiteral("F_NAME"), QStringLiteral(u"姓名")},    {QStringLiteral("F_DATETIME"), QStringLiteral(u"时间")},
@@ -1131,7 +1110,7 @@ TATTLogForm::~TATTLogForm() { FModel->SetDataSet(nullptr); }
 
 void TATTLogForm::Refresh() {
   const QString fmt = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-  AttendanceGuarded([&] {
+  RunShowingFailure([&] {
     FRows->SetData(TAttendanceRuleClient().GetExDataByDateID(dbDateEhStart->dateTime().toString(fmt),
                                                              dbDateEhEnd->dateTime().toString(fmt),
                                                              TAppInfo::GetShopID(cxccbShop), edtWorkerId->text().trimmed()));

@@ -33,6 +33,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/staff/attendance_rule_client.h"
 #include "proxies/staff/worker_queue_rule_client.h"
@@ -65,11 +66,6 @@ QTableView* AttListGrid(QWidget* aOwner, TDataSetModel* aModel) {
   g->horizontalHeader()->setStretchLastSection(true);
   g->setModel(aModel);
   return g;
-}
-
-QString AttText(TClientDataSet& d, const char* aField) {
-  TField* f = d.Active() && !d.IsEmpty() ? d.FindField(QString::fromLatin1(aField)) : nullptr;
-  return f && !f->IsNull() ? f->AsString().trimmed() : QString();
 }
 
 // The current row of a list grid in its dataset.
@@ -153,7 +149,7 @@ TAttenDanceDeferBrowseForm::TAttenDanceDeferBrowseForm(QWidget* aOwner)
   };
   connect(bbtnAdd, &QPushButton::clicked, this, [edit] { edit(QString()); });
   connect(bbtnEdit, &QPushButton::clicked, this, [this, edit] {
-    if (AttCurrentRow(grid, FModel, *FRows)) edit(AttText(*FRows, "F_ID"));
+    if (AttCurrentRow(grid, FModel, *FRows)) edit(FieldText(*FRows, "F_ID").trimmed());
   });
   connect(bbtnDelete, &QPushButton::clicked, this, [this] { RunShowingFailure([this] { DeleteRow(); }); });
   auto* pool = new TcxGridMenuPool(grid, false, false, this);
@@ -191,7 +187,7 @@ void TAttenDanceDeferBrowseForm::DeleteRow() {
   if (AppMessageBox(QStringLiteral("您真的要删除吗？"), AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
     return;
   QString message;
-  if (TAttendanceRuleClient().DeleteByID(AttText(*FRows, "F_ID"), message)) {
+  if (TAttendanceRuleClient().DeleteByID(FieldText(*FRows, "F_ID").trimmed(), message)) {
     FRows->Delete();
     FRows->MergeChangeLog();
   } else {
@@ -253,7 +249,7 @@ void TAttenDanceDeferEdiTForm::SetID(const QString& aID) {
     FRow->FieldByName(QStringLiteral("F_MINUTE"))->SetAsInteger(0);
     FRow->FieldByName(QStringLiteral("F_NEXTWROKERDATE"))->SetAsDateTime(RoutineNow().DatePart());
   }
-  FLoadedWorker = AttText(*FRow, "F_WORKERID");
+  FLoadedWorker = FieldText(*FRow, "F_WORKERID").trimmed();
   FLoadedDay = FRow->FieldByName(QStringLiteral("F_NEXTWROKERDATE"))->AsDateTime().toQDate();
   ShowRow();
 }
@@ -266,7 +262,7 @@ void TAttenDanceDeferEdiTForm::SetWorkerID(const QString& aWorkerID) {
 
 void TAttenDanceDeferEdiTForm::ShowRow() {
   FShowing = true;
-  edtWorker->setText(GetWorkerIDByArchivesID(AttText(*FRow, "F_WORKERID")));
+  edtWorker->setText(GetWorkerIDByArchivesID(FieldText(*FRow, "F_WORKERID").trimmed()));
   auto stamp = [&](const char* f) {
     TField* v = FRow->FieldByName(QString::fromLatin1(f));
     return v->IsNull() ? QDateTime(RoutineNow().toQDate(), QTime(0, 0)) : v->AsDateTime().toQDateTime();
@@ -274,8 +270,8 @@ void TAttenDanceDeferEdiTForm::ShowRow() {
   dtPre->setDateTime(stamp("F_PREDATETIME"));
   dtPreWorker->setDateTime(stamp("F_PREWORKERDATATIME"));
   dtNext->setDate(FRow->FieldByName(QStringLiteral("F_NEXTWROKERDATE"))->AsDateTime().toQDate());
-  edtMinute->setText(AttText(*FRow, "F_MINUTE"));
-  edtCause->setText(AttText(*FRow, "F_CAUSE"));
+  edtMinute->setText(FieldText(*FRow, "F_MINUTE").trimmed());
+  edtCause->setText(FieldText(*FRow, "F_CAUSE").trimmed());
   FShowing = false;
 }
 
@@ -293,7 +289,7 @@ bool TAttenDanceDeferEdiTForm::CheckWorker() {
   QString refusal;
   if (!w.Active() || w.IsEmpty())
     refusal = QStringLiteral("【员工:") + number + QStringLiteral("】不存在！");
-  else if (AttText(w, "F_STATE") == QStringLiteral("离职"))
+  else if (FieldText(w, "F_STATE").trimmed() == QStringLiteral("离职"))
     refusal = QStringLiteral("【员工:") + number + QStringLiteral("】已经离职！");
   if (!refusal.isEmpty()) {
     AppMessageBox(refusal, AppCaption, MB::ICONINFORMATION);
@@ -302,7 +298,7 @@ bool TAttenDanceDeferEdiTForm::CheckWorker() {
     return false;
   }
   if (FRow->State() == dsBrowse) FRow->Edit();
-  FRow->FieldByName(QStringLiteral("F_WORKERID"))->SetAsString(AttText(w, "F_ARCHIVESID"));
+  FRow->FieldByName(QStringLiteral("F_WORKERID"))->SetAsString(FieldText(w, "F_ARCHIVESID").trimmed());
   return true;
 }
 
@@ -324,21 +320,21 @@ bool TAttenDanceDeferEdiTForm::Save() {
   FRow->FieldByName(QStringLiteral("F_CAUSE"))->SetAsString(edtCause->text());
   // The stored worker id: the duplicates are looked up by it, not by the number typed.
   const QString archive = GetWorkerArchivesID(number);
-  const QString worker = archive.isEmpty() ? AttText(*FRow, "F_WORKERID") : archive;
+  const QString worker = archive.isEmpty() ? FieldText(*FRow, "F_WORKERID").trimmed() : archive;
   const QDate day = dtNext->date();
   const QString dayText = day.toString(AttDateFormat);
   TClientDataSet twins;
-  const bool isNew = AttText(*FRow, "F_ID").toInt() < 0;
+  const bool isNew = FieldText(*FRow, "F_ID").trimmed().toInt() < 0;
   if (isNew || worker != FLoadedWorker || day != FLoadedDay) {
     twins.SetData(TAttendanceRuleClient().GetAttenDanceDeferByWorkerId(worker, dayText));
     bool other = false;
     for (twins.First(); twins.Active() && !twins.Eof(); twins.Next())
-      other = other || AttText(twins, "F_ID") != AttText(*FRow, "F_ID");
+      other = other || FieldText(twins, "F_ID").trimmed() != FieldText(*FRow, "F_ID").trimmed();
     if (other && isNew) {
       if (AppMessageBox(QStringLiteral("【员工:") + number + QStringLiteral("】") + dayText + QStringLiteral("延时有重复！ 是否修改"),
                         AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES) {
         twins.First();
-        SetID(AttText(twins, "F_ID"));
+        SetID(FieldText(twins, "F_ID").trimmed());
         FID.clear();
       }
       return false;
@@ -427,8 +423,8 @@ void TAttendanceBrowseForm::LoadData() {
       TField* onTime = FRows->FieldByName(QStringLiteral("F_ONTIME"));
       const int m = LateEarlyMinutes(FRows->FieldByName(QStringLiteral("F_DATETIME"))->AsDateTime().toQDateTime(),
                                      onTime->IsNull() ? QDateTime() : onTime->AsDateTime().toQDateTime(),
-                                     AttText(*FRows, "F_STATE"), ScheduleTimeOfDay(AttText(*FRows, "F_SCHEDULETIME")),
-                                     ScheduleTimeOfDay(AttText(*FRows, "F_SCHEDULETIMEOFF")), roster);
+                                     FieldText(*FRows, "F_STATE").trimmed(), ScheduleTimeOfDay(FieldText(*FRows, "F_SCHEDULETIME").trimmed()),
+                                     ScheduleTimeOfDay(FieldText(*FRows, "F_SCHEDULETIMEOFF").trimmed()), roster);
       FRows->Edit();
       if (m < 0)
         FRows->FieldByName(QStringLiteral("F_MINUTES"))->SetAsVariant(Variant::Null());
@@ -528,7 +524,7 @@ void TAttendanceHandcraftAddForm::EditRow() {
     return;
   }
   if (!AttCurrentRow(grid, FModel, *FRows)) return;
-  const QString id = AttText(*FRows, "F_ID");
+  const QString id = FieldText(*FRows, "F_ID").trimmed();
   ShowModalForm(AttHandcraftEditForm, this, [&](TAttendanceHandcraftAddEdiTForm& f) { f.SetAutoID(id); });
   LoadData();
 }
@@ -543,7 +539,7 @@ void TAttendanceHandcraftAddForm::DeleteRow() {
       ID::YES)
     return;
   QString message;
-  if (!TAttendanceRuleClient().DeleteAttenDanceDataByID(AttText(*FRows, "F_ID"), message))
+  if (!TAttendanceRuleClient().DeleteAttenDanceDataByID(FieldText(*FRows, "F_ID").trimmed(), message))
     AppMessageBox(QStringLiteral("删除失败:") + message, AppCaption, MB::ICONINFORMATION);
   LoadData();
 }
@@ -561,19 +557,19 @@ TAttendanceHandcraftAddEdiTForm::TAttendanceHandcraftAddEdiTForm(QWidget* aOwner
   cbbWorker->setObjectName(QStringLiteral("cbbWorker"));
   if (TClientDataSet* w = CdsDSSM ? CdsDSSM->cdsWorkerNameList : nullptr; w && w->Active())
     for (w->First(); !w->Eof(); w->Next())
-      cbbWorker->addItem(AttText(*w, "F_ID") + u' ' + AttText(*w, "F_NAME"), AttText(*w, "F_ARCHIVESID"));
+      cbbWorker->addItem(FieldText(*w, "F_ID").trimmed() + u' ' + FieldText(*w, "F_NAME").trimmed(), FieldText(*w, "F_ARCHIVESID").trimmed());
   dtTime = new QDateTimeEdit(this);
   dtTime->setDisplayFormat(AttStampFormat);
   edtRemark = new QLineEdit(this);
   cbbShop = new QComboBox(this);
   cbbShop->addItem(QString(), QString());
   if (TClientDataSet* s = CdsDSSM ? CdsDSSM->cdsShop : nullptr; s && s->Active())
-    for (s->First(); !s->Eof(); s->Next()) cbbShop->addItem(AttText(*s, "F_ID"), AttText(*s, "F_ID"));
+    for (s->First(); !s->Eof(); s->Next()) cbbShop->addItem(FieldText(*s, "F_ID").trimmed(), FieldText(*s, "F_ID").trimmed());
   cbbShop->setEnabled(!CurrentShopID.isEmpty() && HasPopedom(113));
   cbbSchedule = new QComboBox(this);
   cbbSchedule->addItem(QString(), QString());
   if (TClientDataSet* s = CdsDSSM ? CdsDSSM->cdsSchedule : nullptr; s && s->Active())
-    for (s->First(); !s->Eof(); s->Next()) cbbSchedule->addItem(AttText(*s, "F_NAME"), AttText(*s, "F_ID"));
+    for (s->First(); !s->Eof(); s->Next()) cbbSchedule->addItem(FieldText(*s, "F_NAME").trimmed(), FieldText(*s, "F_ID").trimmed());
   cbbState = new QComboBox(this);
   cbbState->addItems({NormalState, EarlyState, LateState});
   cbbOnDuty = new QComboBox(this);
@@ -616,13 +612,13 @@ void TAttendanceHandcraftAddEdiTForm::SetAutoID(const QString& aAutoID) {
     FRow->FieldByName(QStringLiteral("F_STATE"))->SetAsString(NormalState);
     if (!CurrentShopID.isEmpty()) FRow->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(CurrentShopID);
   }
-  cbbWorker->setCurrentIndex(cbbWorker->findData(AttText(*FRow, "F_WORKERID")));
+  cbbWorker->setCurrentIndex(cbbWorker->findData(FieldText(*FRow, "F_WORKERID").trimmed()));
   dtTime->setDateTime(FRow->FieldByName(QStringLiteral("F_DATETIME"))->AsDateTime().toQDateTime());
-  cbbSchedule->setCurrentIndex(std::max(0, cbbSchedule->findData(AttText(*FRow, "F_SCHEDULEID"))));
-  cbbState->setCurrentText(AttText(*FRow, "F_STATE"));
+  cbbSchedule->setCurrentIndex(std::max(0, cbbSchedule->findData(FieldText(*FRow, "F_SCHEDULEID").trimmed())));
+  cbbState->setCurrentText(FieldText(*FRow, "F_STATE").trimmed());
   cbbOnDuty->setCurrentIndex(std::max(0, cbbOnDuty->findData(FRow->FieldByName(QStringLiteral("F_ISONDUTY"))->AsInteger())));
-  cbbShop->setCurrentIndex(std::max(0, cbbShop->findData(AttText(*FRow, "F_SHOPID"))));
-  edtRemark->setText(AttText(*FRow, "F_REMARK"));
+  cbbShop->setCurrentIndex(std::max(0, cbbShop->findData(FieldText(*FRow, "F_SHOPID").trimmed())));
+  edtRemark->setText(FieldText(*FRow, "F_REMARK").trimmed());
 }
 
 // The shift and due time of the row's own date (it took today's).
@@ -676,7 +672,7 @@ bool TAttendanceHandcraftAddEdiTForm::Confirm() {
   }
   FRow->MergeChangeLog();
   if (chkUpdateState->isChecked()) {
-    const QString worker = AttText(*FRow, "F_WORKERID");
+    const QString worker = FieldText(*FRow, "F_WORKERID").trimmed();
     if (FRow->FieldByName(QStringLiteral("F_ISONDUTY"))->AsInteger() == 1)
       TWorkerQueueRuleClient().CannelWorkerStateById(CurrentShopID, worker, QStringLiteral("3"));
     else

@@ -19,6 +19,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/time_quan_tum_rule_client.h"
 #include "proxies/staff/head_ship_rule_client.h"
@@ -46,11 +47,6 @@ TEditorVariant AttSetupVariant(TEditorKey aKey, const QString& aKeyField, int aK
   return v;
 }
 
-QString AttFieldText(TClientDataSet* d, const char* aField) {
-  TField* f = d->Active() && !d->IsEmpty() ? d->FindField(QString::fromLatin1(aField)) : nullptr;
-  return f && !f->IsNull() ? f->AsString().trimmed() : QString();
-}
-
 // Times of day shown and typed as "hh:mm:ss".
 void AttTimeFields(TClientDataSet* d, std::initializer_list<const char*> aFields) {
   for (const char* name : aFields)
@@ -72,7 +68,7 @@ void AttItems(QComboBox* aBox, TClientDataSet& aRows, const char* aKey, const ch
   aBox->addItem(QString(), QString());
   if (!aRows.Active()) return;
   for (aRows.First(); !aRows.Eof(); aRows.Next())
-    aBox->addItem(AttFieldText(&aRows, aName), AttFieldText(&aRows, aKey));
+    aBox->addItem(FieldText(&aRows, aName).trimmed(), FieldText(&aRows, aKey).trimmed());
 }
 
 }  // namespace
@@ -242,12 +238,12 @@ TScheduleForm::~TScheduleForm() { Editor().DataSet()->RemoveListener(FListener);
 
 QString TScheduleForm::SaveRefusal() const {
   TClientDataSet* d = const_cast<TScheduleForm*>(this)->Editor().DataSet();
-  if (d->State() != dsBrowse && AttFieldText(d, "F_ID").isEmpty()) return QStringLiteral("请输入班次编号！");
+  if (d->State() != dsBrowse && FieldText(d, "F_ID").trimmed().isEmpty()) return QStringLiteral("请输入班次编号！");
   d->CheckBrowseMode();
   std::set<QString> names;
   const TBookmark here = d->GetBookmark();
   bool twice = false;
-  for (d->First(); !d->Eof() && !twice; d->Next()) twice = !names.insert(AttFieldText(d, "F_NAME")).second;
+  for (d->First(); !d->Eof() && !twice; d->Next()) twice = !names.insert(FieldText(d, "F_NAME").trimmed()).second;
   if (d->BookmarkValid(here)) d->GotoBookmark(here);
   return twice ? QStringLiteral("当前记录是重复的名称!请修改后再保存.") : QString();
 }
@@ -255,7 +251,7 @@ QString TScheduleForm::SaveRefusal() const {
 // Outside roster mode only an on-and-off shift shows its off time.
 void TScheduleForm::FollowType() {
   if (ShopParameter.AttendanceMode) return;
-  const bool both = AttFieldText(Editor().DataSet(), "F_TYPE") == QStringLiteral("上下班");
+  const bool both = FieldText(Editor().DataSet(), "F_TYPE").trimmed() == QStringLiteral("上下班");
   edtTimeOff->setVisible(both);
   if (auto* form = qobject_cast<QFormLayout*>(gbEdit->layout()))
     if (QWidget* label = form->labelForField(edtTimeOff)) label->setVisible(both);
@@ -308,7 +304,7 @@ TScheduleTimeForm::TScheduleTimeForm(QWidget* aOwner)
   TClientDataSet* d = Editor().DataSet();
   OnSave([this, d] {
     // An empty list saves its deletions without asking for a name.
-    if (d->Active() && !d->IsEmpty() && AttFieldText(d, "F_NAME").isEmpty()) {
+    if (d->Active() && !d->IsEmpty() && FieldText(d, "F_NAME").trimmed().isEmpty()) {
       AppMessageBox(QStringLiteral("请输入班次时段名称！"), AppCaption, MB::ICONINFORMATION);
       edtName->setFocus();
       return;

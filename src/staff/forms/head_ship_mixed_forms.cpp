@@ -43,7 +43,7 @@ THeadShipMixedEdiTForm::THeadShipMixedEdiTForm(QWidget* aOwner)
   setWindowTitle(QStringLiteral(u"混排规则编辑"));
   resize(620, 460);
   auto* root = new QVBoxLayout(this);
-  pnlAWoke = PkHintPanel(this);
+  pnlAWoke = SavedBanner(this);
   root->addWidget(pnlAWoke);
   auto* form = new QFormLayout;
   cbbGoods = new QComboBox(this);

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "admin/grid_editor_form.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
@@ -21,8 +22,10 @@
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/staff/head_ship_rule_client.h"
 #include "serverlink/cds_dssm.h"
+#include "staff/forms/rule_list_parts.h"
 #include "staff/head_ship.h"
 
 namespace {
@@ -49,22 +52,6 @@ void StartOnCurrentShop(QComboBox* aBox) {
   aBox->setEnabled(HasPopedom(23));
 }
 
-QString Text(TClientDataSet& d, const char* aField) {
-  TField* f = d.Active() && !d.IsEmpty() ? d.FindField(QString::fromLatin1(aField)) : nullptr;
-  return f ? f->AsString().trimmed() : QString();
-}
-
-template <class TCall>
-bool Guarded(TCall aCall) {
-  try {
-    aCall();
-    return true;
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-    return false;
-  }
-}
-
 }  // namespace
 
 // ---- TMinisterHeadShipBrowseEdiTForm ----
@@ -76,10 +63,7 @@ TMinisterHeadShipBrowseEdiTForm::TMinisterHeadShipBrowseEdiTForm(QWidget* aOwner
   setObjectName(QStringLiteral("MinisterHeadShipBrowseEdiTForm"));
   setWindowTitle(QStringLiteral(u"推荐职务编辑"));
   auto* root = new QVBoxLayout(this);
-  pnlAWoke = new QFrame(this);
-  pnlAWoke->setFrameShape(QFrame::Box);
-  (new QHBoxLayout(pnlAWoke))->addWidget(new QLabel(QStringLiteral(u"恭喜,保存成功"), pnlAWoke));
-  pnlAWoke->hide();
+  pnlAWoke = SavedBanner(this);
   root->addWidget(pnlAWoke);
   auto* form = new QFormLayout;
   root->addLayout(form);
@@ -147,7 +131,7 @@ TMinisterHeadShipBrowseEdiTForm::TMinisterHeadShipBrowseEdiTForm(QWidget* aOwner
   connect(cbbShop, &QComboBox::activated, this, [this] { ChooseShop(cbbShop->currentData().toString()); });
   connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-  Guarded([this] { BuildMappable(); });
+  RunShowingFailure([this] { BuildMappable(); });
   SetID(QString());
 }
 
@@ -164,7 +148,7 @@ void TMinisterHeadShipBrowseEdiTForm::BuildMappable() {
 void TMinisterHeadShipBrowseEdiTForm::SetID(const QString& aID) {
   FID = aID.trimmed();
   FTempKey = -10000;
-  Guarded([this] {
+  RunShowingFailure([this] {
     FTitle->SetData(THeadShipRuleClient().GetHeadShipByID(FID));
     FMapping->SetData(THeadShipRuleClient().GetMinisterHeadShipByID(FID, Shop()));
     if (FID.isEmpty()) {
@@ -181,10 +165,10 @@ void TMinisterHeadShipBrowseEdiTForm::SetID(const QString& aID) {
 }
 
 void TMinisterHeadShipBrowseEdiTForm::ShowTitle() {
-  edtID->setText(Text(*FTitle, "F_ID"));
-  edtName->setText(Text(*FTitle, "F_NAME"));
-  edtOrder->setText(Text(*FTitle, "F_ORDERINDEX"));
-  chkAvailable->setChecked(Text(*FTitle, "F_AVAILABLE") == QStringLiteral("1"));
+  edtID->setText(FieldText(*FTitle, "F_ID").trimmed());
+  edtName->setText(FieldText(*FTitle, "F_NAME").trimmed());
+  edtOrder->setText(FieldText(*FTitle, "F_ORDERINDEX").trimmed());
+  chkAvailable->setChecked(FieldText(*FTitle, "F_AVAILABLE").trimmed() == QStringLiteral("1"));
 }
 
 void TMinisterHeadShipBrowseEdiTForm::ShowLists() {
@@ -206,7 +190,7 @@ void TMinisterHeadShipBrowseEdiTForm::LockShop() {
 
 void TMinisterHeadShipBrowseEdiTForm::WriteTitle(const char* aField, const QVariant& aValue) {
   if (!FTitle->Active() || FTitle->IsEmpty()) return;
-  Guarded([&] {
+  RunShowingFailure([&] {
     if (FTitle->State() == dsBrowse) FTitle->Edit();
     TField* f = FTitle->FieldByName(QString::fromLatin1(aField));
     if (aValue.typeId() == QMetaType::Int) f->SetAsInteger(aValue.toInt()); else f->SetAsString(aValue.toString());
@@ -221,13 +205,13 @@ void TMinisterHeadShipBrowseEdiTForm::IdLeft() {
   }
   if (!FID.isEmpty()) return;
   TClientDataSet found;
-  if (!Guarded([&] { found.SetData(THeadShipRuleClient().GetHeadShipByID(id)); })) return;
+  if (!RunShowingFailure([&] { found.SetData(THeadShipRuleClient().GetHeadShipByID(id)); })) return;
   if (found.IsEmpty()) {
     btnRight->setEnabled(true);
     btnLeft->setEnabled(true);
     return;
   }
-  if (Text(found, "F_TYPE").toInt() != MinisterHeadShipType) {
+  if (FieldText(found, "F_TYPE").trimmed().toInt() != MinisterHeadShipType) {
     AppMessageBox(QStringLiteral(u"推荐编号和员工职务编号重复"), AppCaption, MB::ICONINFORMATION);
     edtID->setFocus();
     return;
@@ -239,9 +223,9 @@ void TMinisterHeadShipBrowseEdiTForm::IdLeft() {
 }
 
 void TMinisterHeadShipBrowseEdiTForm::NameLeft() {
-  Guarded([this] { FTitle->CheckBrowseMode(); });
+  RunShowingFailure([this] { FTitle->CheckBrowseMode(); });
   if (FTitle->ChangeCount() == 0 && FMapping->ChangeCount() == 0) return;
-  if (HeadShipNameTaken(edtName->text(), Text(*FTitle, "F_ID")))
+  if (HeadShipNameTaken(edtName->text(), FieldText(*FTitle, "F_ID").trimmed()))
     AppMessageBox(QStringLiteral(u"错误！该职务名已经存在！"), AppCaption, MB::ICONINFORMATION);
 }
 
@@ -250,7 +234,7 @@ void TMinisterHeadShipBrowseEdiTForm::MoveRight() {
   QList<int> rows;
   for (QListWidgetItem* item : lstLeft->selectedItems()) rows << lstLeft->row(item);
   std::sort(rows.begin(), rows.end(), std::greater<int>());
-  Guarded([&] {
+  RunShowingFailure([&] {
     for (int row : rows) {
       const QString id = FMappable.value(row);
       if (id.isEmpty()) continue;
@@ -273,7 +257,7 @@ void TMinisterHeadShipBrowseEdiTForm::MoveLeft() {
   std::sort(rows.begin(), rows.end(), std::greater<int>());
   QStringList names;
   for (int row : rows) names << lstRight->item(row)->text();
-  Guarded([&] {
+  RunShowingFailure([&] {
     for (const QString& name : names) {
       const QString id = HeadShipIdByName(name);
       if (id.isEmpty() || !FMapping->Locate(QStringLiteral("F_HEADSHIPID"), Variant(id))) continue;
@@ -293,7 +277,7 @@ void TMinisterHeadShipBrowseEdiTForm::ChooseShop(const QString& aShopID) {
     return;
   }
   cbbShop->setCurrentIndex(std::max(0, cbbShop->findData(aShopID)));
-  Guarded([this] {
+  RunShowingFailure([this] {
     BuildMappable();
     FMapping->SetData(THeadShipRuleClient().GetMinisterHeadShipByID(edtID->text().trimmed(), Shop()));
   });
@@ -313,10 +297,10 @@ void TMinisterHeadShipBrowseEdiTForm::Save() {
     return;
   }
   Variant title, mapping;
-  const bool ready = Guarded([&] {
+  const bool ready = RunShowingFailure([&] {
     FTitle->CheckBrowseMode();
     if (FTitle->ChangeCount() > 0) title = FTitle->Delta();
-    if (FMapping->State() != dsBrowse && Text(*FMapping, "F_HEADSHIPID").isEmpty()) FMapping->Cancel();
+    if (FMapping->State() != dsBrowse && FieldText(*FMapping, "F_HEADSHIPID").trimmed().isEmpty()) FMapping->Cancel();
     AssignAutoIDs(FMapping.get(), MinisterMappingKind, 1);
     FMapping->CheckBrowseMode();
     if (FMapping->ChangeCount() > 0) mapping = FMapping->Delta();
@@ -324,7 +308,7 @@ void TMinisterHeadShipBrowseEdiTForm::Save() {
   if (!ready || (title.isEmptyOrNull() && mapping.isEmptyOrNull())) return;
   int errors = 0;
   QString message;
-  if (!Guarded([&] { THeadShipRuleClient().SaveMinisterHeadship(title, mapping, errors, message); })) return;
+  if (!RunShowingFailure([&] { THeadShipRuleClient().SaveMinisterHeadship(title, mapping, errors, message); })) return;
   if (errors > 0 || errors == -1) {
     AppMessageBox(QStringLiteral(u"保存失败请检查! 编号是否重复 ") + message, AppCaption, MB::ICONERROR);
     edtID->setFocus();
@@ -334,8 +318,8 @@ void TMinisterHeadShipBrowseEdiTForm::Save() {
   FMapping->MergeChangeLog();
   if (Saved) Saved();
   ShowPanelHint(pnlAWoke, Qt::red, 1000);
-  Guarded([] { ReloadSharedHeadShips(); });
-  Guarded([this] { BuildMappable(); });
+  RunShowingFailure([] { ReloadSharedHeadShips(); });
+  RunShowingFailure([this] { BuildMappable(); });
   SetID(FID);
 }
 
@@ -365,18 +349,14 @@ TMinisterHeadShipBrowseForm::TMinisterHeadShipBrowseForm(QWidget* aOwner)
   FTitles->AddField(QStringLiteral("F_MAPPEDNAMES"), ftString, 500, fkCalculated);
   FTitles->AddField(QStringLiteral("F_AVAILABLETEXT"), ftString, 2, fkCalculated);
   FTitles->OnCalcFields = [this](TClientDataSet* d) {
-    d->FieldByName(QStringLiteral("F_MAPPEDNAMES"))->SetAsString(MappedHeadShipNames(*FMappings, Text(*d, "F_ID")));
-    d->FieldByName(QStringLiteral("F_AVAILABLETEXT"))->SetAsString(Text(*d, "F_AVAILABLE") == QStringLiteral("1")
+    d->FieldByName(QStringLiteral("F_MAPPEDNAMES"))->SetAsString(MappedHeadShipNames(*FMappings, FieldText(*d, "F_ID").trimmed()));
+    d->FieldByName(QStringLiteral("F_AVAILABLETEXT"))->SetAsString(FieldText(*d, "F_AVAILABLE").trimmed() == QStringLiteral("1")
                                                                      ? QStringLiteral(u"√") : QString());
   };
   grid = new QTableView(this);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  root->addWidget(grid, 1);
-  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
-  root->addWidget(lblCount);
-  FModel = new TDataSetModel(FTitles.get(), this);
-  FModel->SetReadOnly(true);
+  FModel = CountedList(this, root, grid, FTitles.get(), lblCount);
   FModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"编号")},
                       {QStringLiteral("F_NAME"), QStringLiteral(u"名称")},
                       {QStringLiteral("F_MAPPEDNAMES"), QStringLiteral(u"映射的职员职务")},
@@ -403,7 +383,7 @@ TMinisterHeadShipBrowseForm::TMinisterHeadShipBrowseForm(QWidget* aOwner)
 TMinisterHeadShipBrowseForm::~TMinisterHeadShipBrowseForm() { FModel->SetDataSet(nullptr); }
 
 void TMinisterHeadShipBrowseForm::LoadData() {
-  Guarded([this] {
+  RunShowingFailure([this] {
     FMappings->SetData(THeadShipRuleClient().GetAllMinisterHeadShip(cbbShop->currentData().toString()));
     FTitles->SetData(THeadShipRuleClient().GetAllHeadShipBytype(MinisterHeadShipType, true));
   });
@@ -413,14 +393,14 @@ void TMinisterHeadShipBrowseForm::LoadData() {
 
 void TMinisterHeadShipBrowseForm::AddRecord() {
   if (ShowEdit) ShowEdit(QString());
-  Guarded([] { ReloadSharedHeadShips(); });
+  RunShowingFailure([] { ReloadSharedHeadShips(); });
   LoadData();
 }
 
 void TMinisterHeadShipBrowseForm::EditRecord() {
   if (!FTitles->Active() || FTitles->IsEmpty()) return;
-  if (ShowEdit) ShowEdit(Text(*FTitles, "F_ID"));
-  Guarded([] { ReloadSharedHeadShips(); });
+  if (ShowEdit) ShowEdit(FieldText(*FTitles, "F_ID").trimmed());
+  RunShowingFailure([] { ReloadSharedHeadShips(); });
   LoadData();
 }
 
@@ -429,12 +409,12 @@ void TMinisterHeadShipBrowseForm::DeleteRecord() {
     AppMessageBox(QStringLiteral(u"没有可删除的数据！"), AppCaption, MB::ICONINFORMATION);
     return;
   }
-  if (AppMessageBox(QStringLiteral(u"您真的要删除[") + Text(*FTitles, "F_NAME") + QStringLiteral(u"]推荐职务吗？"),
+  if (AppMessageBox(QStringLiteral(u"您真的要删除[") + FieldText(*FTitles, "F_NAME").trimmed() + QStringLiteral(u"]推荐职务吗？"),
                     AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
     return;
   QString message;
   bool deleted = false;
-  if (!Guarded([&] { deleted = THeadShipRuleClient().DeleteMinisterHeadShipIDByID(Text(*FTitles, "F_ID"), message); }))
+  if (!RunShowingFailure([&] { deleted = THeadShipRuleClient().DeleteMinisterHeadShipIDByID(FieldText(*FTitles, "F_ID").trimmed(), message); }))
     return;
   if (!deleted) {
     AppMessageBox(QStringLiteral(u"删除失败!") + message, AppCaption, MB::ICONERROR);

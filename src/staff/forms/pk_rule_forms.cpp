@@ -23,6 +23,7 @@
 #include "platform/client_data_set.h"
 #include "platform/currency.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/card_type_rule_client.h"
 #include "proxies/staff/goods_rule_client.h"
@@ -34,11 +35,6 @@
 namespace {
 
 constexpr int GoodsScoreKind = 122, SupplementScoreKind = 123;
-
-QString PkText(TClientDataSet& d, const char* aField) {
-  TField* f = d.Active() && !d.IsEmpty() ? d.FindField(QString::fromLatin1(aField)) : nullptr;
-  return f ? f->AsString().trimmed() : QString();
-}
 
 }  // namespace
 
@@ -61,13 +57,6 @@ void PkShops(QComboBox* aBox) {
 
 QString PkShopOf(QComboBox* aBox) { return aBox->isEnabled() ? aBox->currentData().toString() : QString(); }
 
-QFrame* PkHintPanel(QWidget* aParent) {
-  auto* panel = new QFrame(aParent);
-  panel->setFrameShape(QFrame::Box);
-  (new QHBoxLayout(panel))->addWidget(new QLabel(QStringLiteral(u"恭喜,保存成功"), panel));
-  panel->hide();
-  return panel;
-}
 
 
 // ---- TItemPickerBox ----
@@ -165,7 +154,7 @@ TPickerEditParts BuildPickerEditor(QDialog* aOwner, std::function<bool(const QSt
                                    std::function<void()> aSave) {
   TPickerEditParts p;
   auto* root = new QVBoxLayout(aOwner);
-  p.pnlAWoke = PkHintPanel(aOwner);
+  p.pnlAWoke = SavedBanner(aOwner);
   root->addWidget(p.pnlAWoke);
   p.form = new QFormLayout;
   root->addLayout(p.form);
@@ -238,12 +227,12 @@ void TGoodsScoreRuleEditForm::SetID(const QString& aID) {
 void TGoodsScoreRuleEditForm::ShowRule() {
   if (!FRules->Active() || FRules->IsEmpty()) return;
   const QSignalBlocker block(cbbClockType);
-  for (const QString& id : PkText(*FRules, "F_GoodsID").split(u'&', Qt::SkipEmptyParts)) {
+  for (const QString& id : FieldText(*FRules, "F_GoodsID").trimmed().split(u'&', Qt::SkipEmptyParts)) {
     const QString name = SharedGoodsName(id);
     if (!name.isEmpty()) picker->Picker().AddSelected(name);
   }
-  cbbClockType->setCurrentText(PkText(*FRules, "F_ClockType"));
-  edtScore->setText(PkText(*FRules, "F_Score"));
+  cbbClockType->setCurrentText(FieldText(*FRules, "F_ClockType").trimmed());
+  edtScore->setText(FieldText(*FRules, "F_Score").trimmed());
 }
 
 void TGoodsScoreRuleEditForm::ClockTypeChanged() { picker->Renew(); }
@@ -315,7 +304,7 @@ TGoodsScoreRuleBrowseForm::TGoodsScoreRuleBrowseForm(QWidget* aOwner)
   setWindowTitle(QStringLiteral(u"PK积分设置浏览"));
   resize(900, 600);
   auto* root = new QVBoxLayout(this);
-  pnlAWoke = PkHintPanel(this);
+  pnlAWoke = SavedBanner(this);
   root->addWidget(pnlAWoke);
   tabs = new QTabWidget(this);
   root->addWidget(tabs, 1);
@@ -378,13 +367,13 @@ TGoodsScoreRuleBrowseForm::TGoodsScoreRuleBrowseForm(QWidget* aOwner)
   // Shown names of the ids.
   FGoods->AddField(QStringLiteral("F_GOODSNAMETEXT"), ftString, 100, fkCalculated);
   FGoods->OnCalcFields = [](TClientDataSet* d) {
-    d->FieldByName(QStringLiteral("F_GOODSNAMETEXT"))->SetAsString(SharedGoodsName(PkText(*d, "F_GoodsID")));
+    d->FieldByName(QStringLiteral("F_GOODSNAMETEXT"))->SetAsString(SharedGoodsName(FieldText(*d, "F_GoodsID").trimmed()));
   };
   FSupplement->AddField(QStringLiteral("F_CARDTYPENAME"), ftString, 50, fkCalculated);
   FSupplement->OnCalcFields = [this](TClientDataSet* d) {
     QString name;
     if (FCardTypes->Active())
-      name = FCardTypes->Lookup(QStringLiteral("F_ID"), Variant(PkText(*d, "F_CardTypeID")), QStringLiteral("F_NAME")).toString();
+      name = FCardTypes->Lookup(QStringLiteral("F_ID"), Variant(FieldText(*d, "F_CardTypeID").trimmed()), QStringLiteral("F_NAME")).toString();
     d->FieldByName(QStringLiteral("F_CARDTYPENAME"))->SetAsString(name);
   };
   FGoodsModel = new TDataSetModel(FGoods.get(), this);
@@ -475,12 +464,12 @@ void TGoodsScoreRuleBrowseForm::AddGoodsScoreRule() {
 
 void TGoodsScoreRuleBrowseForm::EditGoodsScoreRule() {
   if (!FGoods->Active() || FGoods->IsEmpty()) return;
-  if (ShowEdit) ShowEdit(PkShopOf(cbbGoodsShop), PkText(*FGoods, "F_ID"));
+  if (ShowEdit) ShowEdit(PkShopOf(cbbGoodsShop), FieldText(*FGoods, "F_ID").trimmed());
   LoadDataSource();
 }
 
 void TGoodsScoreRuleBrowseForm::DeleteGoodsScoreRule() {
-  const QString id = PkText(*FGoods, "F_ID");
+  const QString id = FieldText(*FGoods, "F_ID").trimmed();
   if (DeleteRuleAsked(*FGoods, QStringLiteral(u"您真的要删除[") + id + QStringLiteral(u"]的对应项目吗？"),
                       [&](QString& oMessage) { return TPKScoreRuleClient().DeleteGoodsScoreByID(id, oMessage); }))
     LoadDataSource();
@@ -490,9 +479,9 @@ void TGoodsScoreRuleBrowseForm::ShowSupplementRow() {
   if (FShowing) return;
   FShowing = true;
   const bool any = FSupplement->Active() && !FSupplement->IsEmpty();
-  cbbCardType->setCurrentIndex(any ? cbbCardType->findData(PkText(*FSupplement, "F_CardTypeID")) : -1);
-  edtSupplementScore->setText(any ? PkText(*FSupplement, "F_Score") : QString());
-  cbbRuleShop->setCurrentIndex(any ? cbbRuleShop->findData(PkText(*FSupplement, "F_SHOPID")) : -1);
+  cbbCardType->setCurrentIndex(any ? cbbCardType->findData(FieldText(*FSupplement, "F_CardTypeID").trimmed()) : -1);
+  edtSupplementScore->setText(any ? FieldText(*FSupplement, "F_Score").trimmed() : QString());
+  cbbRuleShop->setCurrentIndex(any ? cbbRuleShop->findData(FieldText(*FSupplement, "F_SHOPID").trimmed()) : -1);
   FShowing = false;
 }
 
@@ -544,9 +533,9 @@ void TGoodsScoreRuleBrowseForm::SaveSupplementScore() {
   WriteSupplementRow();
   const bool isNew = FSupplement->State() == dsInsert || FSupplement->UpdateStatus() == usInserted;
   if (isNew) {
-    const QString shop = PkText(*FSupplement, "F_SHOPID");
+    const QString shop = FieldText(*FSupplement, "F_SHOPID").trimmed();
     bool exists = false;
-    if (!RunShowingFailure([&] { exists = TPKScoreRuleClient().CheckExist(shop, PkText(*FSupplement, "F_CardTypeID")); })) return;
+    if (!RunShowingFailure([&] { exists = TPKScoreRuleClient().CheckExist(shop, FieldText(*FSupplement, "F_CardTypeID").trimmed()); })) return;
     if (exists) {
       const QString shopLine = shop.isEmpty() ? QString() : QStringLiteral(u"店号:  ") + shop + u'\n';
       AppMessageBox(shopLine + QStringLiteral(u"卡类型: ") + cbbCardType->currentText() + QStringLiteral(u"\n已经存在不能重复添加！"),
@@ -575,7 +564,7 @@ void TGoodsScoreRuleBrowseForm::DeleteSupplementScoreRule() {
     return;
   QString message;
   bool deleted = false;
-  if (!RunShowingFailure([&] { deleted = TPKScoreRuleClient().DeleteSupplementScoreByID(PkText(*FSupplement, "F_ID"), message); }))
+  if (!RunShowingFailure([&] { deleted = TPKScoreRuleClient().DeleteSupplementScoreByID(FieldText(*FSupplement, "F_ID").trimmed(), message); }))
     return;
   if (!deleted) {
     AppMessageBox(QStringLiteral(u"删除失败！") + message, AppCaption, MB::ICONERROR);

@@ -27,8 +27,6 @@ class TDataSetModel;
 // workstation without one; its shop (empty when disabled).
 void PkShops(QComboBox* aBox);
 QString PkShopOf(QComboBox* aBox);
-// The hidden hint panel "恭喜,保存成功".
-QFrame* PkHintPanel(QWidget* aParent);
 
 class TItemPickerBox : public QWidget {
   Q_OBJECT

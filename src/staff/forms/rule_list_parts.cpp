@@ -1,6 +1,7 @@
 #include "staff/forms/rule_list_parts.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "foundation/data_set_model.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "staff/forms/pk_rule_forms.h"
 
 QPushButton* RuleButton(QWidget* aOwner, QBoxLayout* aRow, const char16_t* aText) {
@@ -38,11 +40,7 @@ TRuleListForm::TRuleListForm(QWidget* aOwner, const QString& aDataName)
   grid = new QTableView(this);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  root->addWidget(grid, 1);
-  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
-  root->addWidget(lblCount);
-  FModel = new TDataSetModel(FRows.get(), this);
-  FModel->SetReadOnly(true);
+  FModel = CountedList(this, root, grid, FRows.get(), lblCount);
 }
 
 TRuleListForm::~TRuleListForm() { FModel->SetDataSet(nullptr); }
@@ -68,9 +66,23 @@ void TRuleListForm::ShowRows() {
   lblCount->setText(QStringLiteral(u"合计:%1").arg(FRows->Active() ? FRows->RecordCount() : 0));
 }
 
-QString RuleText(TClientDataSet& aRows, const char* aField) {
-  TField* f = aRows.Active() && !aRows.IsEmpty() ? aRows.FindField(QString::fromLatin1(aField)) : nullptr;
-  return f ? f->AsString().trimmed() : QString();
+QString RuleText(TClientDataSet& aRows, const char* aField) { return FieldText(aRows, aField).trimmed(); }
+
+TDataSetModel* CountedList(QWidget* aOwner, QBoxLayout* aRoot, QTableView* aGrid, TClientDataSet* aRows, QLabel*& oCount) {
+  aRoot->addWidget(aGrid, 1);
+  oCount = new QLabel(QStringLiteral(u"合计:0"), aOwner);
+  aRoot->addWidget(oCount);
+  auto* model = new TDataSetModel(aRows, aOwner);
+  model->SetReadOnly(true);
+  return model;
+}
+
+QFrame* SavedBanner(QWidget* aOwner) {
+  auto* panel = new QFrame(aOwner);
+  panel->setFrameShape(QFrame::Box);
+  (new QHBoxLayout(panel))->addWidget(new QLabel(QStringLiteral(u"恭喜,保存成功"), panel));
+  panel->hide();
+  return panel;
 }
 
 bool DeleteRuleAsked(TClientDataSet& aRows, const QString& aQuestion, const std::function<bool(QString& oMessage)>& aDelete) {

@@ -1,6 +1,7 @@
 // The parts the staff rule lists share: TRuleListForm (the command row with
 // the shop box, the read-only grid of the rules with its count, the
-// commands wired), a field's text and the delete after the question.
+// commands wired), a field's text and the delete after the question; and
+// the saved hint of the staff edit windows.
 #pragma once
 #include <QString>
 #include <functional>
@@ -12,6 +13,7 @@
 
 class QBoxLayout;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -56,3 +58,8 @@ QString RuleText(TClientDataSet& aRows, const char* aField);
 // runs aDelete, showing "删除失败!" and its message when it answers false.
 // True when the row went.
 bool DeleteRuleAsked(TClientDataSet& aRows, const QString& aQuestion, const std::function<bool(QString& oMessage)>& aDelete);
+// The hidden boxed hint panel "恭喜,保存成功" (shown by ShowPanelHint).
+QFrame* SavedBanner(QWidget* aOwner);
+// A list's grid added to aRoot with the room left, its count "合计:0" under
+// it (oCount), and the read-only model over aRows it is to show.
+TDataSetModel* CountedList(QWidget* aOwner, QBoxLayout* aRoot, QTableView* aGrid, TClientDataSet* aRows, QLabel*& oCount);

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "admin/grid_editor_form.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -27,21 +28,11 @@
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "staff/forms/rule_list_parts.h"
 
 namespace {
 
 const QString NoRightText = QStringLiteral(u"对不起，您没有该权限！");
-
-template <class TCall>
-bool EventGuarded(TCall aCall) {
-  try {
-    aCall();
-    return true;
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-    return false;
-  }
-}
 
 QDate TodayOf() { return RoutineNow().toQDate(); }
 
@@ -54,10 +45,7 @@ TStaffEventEdiTForm::TStaffEventEdiTForm(TStaffEventKind aKind, QWidget* aOwner)
   setObjectName(FKind.EditName);
   setWindowTitle(FKind.EditCaption);
   auto* root = new QVBoxLayout(this);
-  pnlAWoke = new QFrame(this);
-  pnlAWoke->setFrameShape(QFrame::Box);
-  (new QHBoxLayout(pnlAWoke))->addWidget(new QLabel(QStringLiteral(u"恭喜,保存成功"), pnlAWoke));
-  pnlAWoke->hide();
+  pnlAWoke = SavedBanner(this);
   root->addWidget(pnlAWoke);
   auto* form = new QFormLayout;
   root->addLayout(form);
@@ -100,7 +88,7 @@ TStaffEventEdiTForm::TStaffEventEdiTForm(TStaffEventKind aKind, QWidget* aOwner)
       case TEventInput::Shop: {
         auto* c = new QComboBox(this);
         TEventChoices choices = f.Choices;
-        if (f.LoadChoices) EventGuarded([&] { choices = f.LoadChoices(); });
+        if (f.LoadChoices) RunShowingFailure([&] { choices = f.LoadChoices(); });
         for (const auto& [text, value] : choices) c->addItem(text, value);
         const QString field = f.Field;
         const bool shop = f.Input == TEventInput::Shop;
@@ -139,7 +127,7 @@ TStaffEventEdiTForm::TStaffEventEdiTForm(TStaffEventKind aKind, QWidget* aOwner)
 TStaffEventEdiTForm::~TStaffEventEdiTForm() = default;
 
 void TStaffEventEdiTForm::SetAutoID(int aAutoID) {
-  EventGuarded([&] { FEdit->Load(aAutoID); });
+  RunShowingFailure([&] { FEdit->Load(aAutoID); });
   if (cbbWorker) {
     TClientDataSet& r = FEdit->Record();
     TField* shop = r.Active() && !r.IsEmpty() ? r.FindField(QStringLiteral("F_SHOPID")) : nullptr;
@@ -152,7 +140,7 @@ void TStaffEventEdiTForm::LimitWorkers(const QString& aShopID) {
   if (!cbbWorker || !FKind.Workers) return;
   const QString chosen = cbbWorker->currentData().toString();
   cbbWorker->clear();
-  EventGuarded([&] {
+  RunShowingFailure([&] {
     for (const auto& [archives, number, name] : FKind.Workers(aShopID)) {
       cbbWorker->addItem(name, archives);
       cbbWorker->setItemData(cbbWorker->count() - 1, number, Qt::ToolTipRole);
@@ -173,7 +161,7 @@ void TStaffEventEdiTForm::Write(const QString& aField, const QString& aText) {
   if (FShowing) return;
   TClientDataSet& r = FEdit->Record();
   if (!r.Active() || r.IsEmpty()) return;
-  EventGuarded([&] {
+  RunShowingFailure([&] {
     if (r.State() == dsBrowse) r.Edit();
     TField* f = r.FieldByName(aField);
     if (aText.isEmpty()) f->Clear(); else f->SetAsString(aText);
@@ -230,7 +218,7 @@ void TStaffEventEdiTForm::Save() {
   }
   QString refusal;
   bool saved = false;
-  if (!EventGuarded([&] { saved = FEdit->Save(refusal); })) return;
+  if (!RunShowingFailure([&] { saved = FEdit->Save(refusal); })) return;
   if (!saved) {
     AppMessageBox(refusal, AppCaption, MB::ICONERROR);
     return;
@@ -309,11 +297,7 @@ TStaffEventBrowseForm::TStaffEventBrowseForm(TStaffEventKind aKind, QWidget* aOw
   grid = new QTableView(this);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  root->addWidget(grid, 1);
-  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
-  root->addWidget(lblCount);
-  FModel = new TDataSetModel(FRows.get(), this);
-  FModel->SetReadOnly(true);
+  FModel = CountedList(this, root, grid, FRows.get(), lblCount);
   FModel->SetColumns(FKind.Columns);
   grid->setModel(FModel);
   new TDataSetSelectionSync(grid, FModel);
@@ -365,7 +349,7 @@ TStaffEventQuery TStaffEventBrowseForm::Query() const {
 
 void TStaffEventBrowseForm::LoadData() {
   const TStaffEventQuery q = Query();
-  EventGuarded([&] { FRows->SetData(FKind.Read(q)); });
+  RunShowingFailure([&] { FRows->SetData(FKind.Read(q)); });
   if (TField* f = FRows->Active() ? FRows->FindField(QStringLiteral("F_ISINCOME")) : nullptr)
     f->OnGetText = [](TField* x, QString& t, bool) { t = x->IsNull() ? QString() : x->AsInteger() == 1 ? QStringLiteral(u"收入") : QStringLiteral(u"支出"); };
   if (TField* f = FRows->Active() ? FRows->FindField(QStringLiteral("F_ISCOMPLETE")) : nullptr)
@@ -424,7 +408,7 @@ void TStaffEventBrowseForm::DeleteRecord() {
   if (FKind.QuestionBeforeRight && !Allowed(FKind.DeleteRight)) return;
   QString message;
   bool deleted = false;
-  if (!EventGuarded([&] { deleted = FKind.Delete(*FRows, message); })) return;
+  if (!RunShowingFailure([&] { deleted = FKind.Delete(*FRows, message); })) return;
   if (!deleted) {
     AppMessageBox(FKind.DeleteFailure + message, AppCaption, MB::ICONERROR);
     return;

@@ -25,22 +25,12 @@
 #include "proxies/staff/talk_rule_client.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
+#include "staff/forms/rule_list_parts.h"
 #include "staff/talk.h"
 
 namespace {
 
 constexpr int TalkTemplateNumberKind = 79;
-
-template <class TCall>
-bool TalkGuarded(TCall aCall) {
-  try {
-    aCall();
-    return true;
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-    return false;
-  }
-}
 
 void Items(QComboBox* aBox, TClientDataSet* aList, const char* aKey, const char* aShown) {
   aBox->clear();
@@ -53,14 +43,6 @@ void Items(QComboBox* aBox, TClientDataSet* aList, const char* aKey, const char*
 
 TClientDataSet* TalkTypes() { return BaseDSSM ? BaseDSSM->cdsT_TALKTYPE : nullptr; }
 TClientDataSet* AllWorkers() { return CdsDSSM ? CdsDSSM->cdsWorkerAllNatural : nullptr; }
-
-QFrame* SavedBanner(QWidget* aOwner) {
-  auto* p = new QFrame(aOwner);
-  p->setFrameShape(QFrame::Box);
-  (new QHBoxLayout(p))->addWidget(new QLabel(QStringLiteral(u"恭喜,保存成功"), p));
-  p->hide();
-  return p;
-}
 
 }  // namespace
 
@@ -79,8 +61,8 @@ TTalkEdiTForm::TTalkEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FList(std::ma
   top->addWidget(edtWorker);
   top->addWidget(lblWorker, 1);
   root->addLayout(top);
-  TalkGuarded([this] { FList->Load(-1); });
-  gbTalk = new TEditGroup(&FList->Talks(), [](const std::function<void()>& aWrite) { TalkGuarded(aWrite); }, this, this);
+  RunShowingFailure([this] { FList->Load(-1); });
+  gbTalk = new TEditGroup(&FList->Talks(), [](const std::function<void()>& aWrite) { RunShowingFailure(aWrite); }, this, this);
   Items(gbTalk->BindCombo("cbbTalkType", QStringLiteral(u"谈话类型："), QStringLiteral("F_TALKTYPEID")), TalkTypes(), "F_ID",
         "F_NAME");
   QComboBox* shop = gbTalk->BindCombo("cbbShop", QStringLiteral(u"分    店:"), QStringLiteral("F_SHOPID"));
@@ -126,19 +108,19 @@ TTalkEdiTForm::TTalkEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FList(std::ma
                       {QStringLiteral("F_REMARK"), QStringLiteral(u"谈话内容")}});
   grid->setModel(FModel);
   new TDataSetSelectionSync(grid, FModel);
-  TalkGuarded([this] { FList->LoadTemplates(); });
+  RunShowingFailure([this] { FList->LoadTemplates(); });
   ShowTemplates = [this] {
     TTalkTemplateEdiTForm form(this);
     form.exec();
-    TalkGuarded([this] { FList->LoadTemplates(); });
+    RunShowingFailure([this] { FList->LoadTemplates(); });
   };
   connect(edtWorker, &QLineEdit::editingFinished, this, [this] {
     if (!btnClose->hasFocus()) WorkerLeft();
   });
-  connect(chkOpen, &QCheckBox::clicked, this, [this](bool on) { TalkGuarded([&] { FList->SetOpenOnly(on); }); });
+  connect(chkOpen, &QCheckBox::clicked, this, [this](bool on) { RunShowingFailure([&] { FList->SetOpenOnly(on); }); });
   connect(btnAdd, &QPushButton::clicked, this, [this] { AddTalk(); });
   connect(btnDelete, &QPushButton::clicked, this, [this] {
-    TalkGuarded([this] {
+    RunShowingFailure([this] {
       if (!FList->Talks().IsEmpty()) FList->Talks().Delete();
     });
   });
@@ -154,7 +136,7 @@ TTalkEdiTForm::~TTalkEdiTForm() {
 }
 
 void TTalkEdiTForm::SetAutoID(int aAutoID) {
-  TalkGuarded([&] { FList->Load(aAutoID); });
+  RunShowingFailure([&] { FList->Load(aAutoID); });
   gbTalk->ShowRow();
   FTopArchives.clear();
   edtWorker->setEnabled(aAutoID < 0);
@@ -192,7 +174,7 @@ void TTalkEdiTForm::WorkerLeft() {
   if (talks.IsEmpty()) {
     AddTalk();
   } else {
-    TalkGuarded([&] {
+    RunShowingFailure([&] {
       if (talks.State() == dsBrowse) talks.Edit();
       talks.FieldByName(QStringLiteral("F_INTERVIEWEE"))->SetAsString(archives);
     });
@@ -200,7 +182,7 @@ void TTalkEdiTForm::WorkerLeft() {
 }
 
 void TTalkEdiTForm::AddTalk() {
-  TalkGuarded([this] { FList->AddTalk(FTopArchives); });
+  RunShowingFailure([this] { FList->AddTalk(FTopArchives); });
   gbTalk->ShowRow();
 }
 
@@ -210,14 +192,14 @@ void TTalkEdiTForm::ApplyTemplate(const QString& aTypeName) {
   if (types && types->Active())
     type = types->Lookup(QStringLiteral("F_NAME"), Variant(aTypeName), QStringLiteral("F_ID")).toString();
   if (type.isEmpty()) return;
-  TalkGuarded([&] { FList->ApplyTemplate(type, FTopArchives, RoutineNow()); });
+  RunShowingFailure([&] { FList->ApplyTemplate(type, FTopArchives, RoutineNow()); });
   gbTalk->ShowRow();
 }
 
 void TTalkEdiTForm::Save() {
   QString refusal;
   bool saved = false;
-  if (!TalkGuarded([&] { saved = FList->Save(refusal); })) return;
+  if (!RunShowingFailure([&] { saved = FList->Save(refusal); })) return;
   if (!saved) {
     AppMessageBox(refusal, AppCaption, MB::ICONERROR);
     return;
@@ -268,7 +250,7 @@ TTalkTemplateEdiTForm::TTalkTemplateEdiTForm(QWidget* aOwner)
   body->addWidget(lstTypes);
   auto* right = new QVBoxLayout;
   body->addLayout(right, 1);
-  gbDetail = new TEditGroup(FDetails.get(), [](const std::function<void()>& aWrite) { TalkGuarded(aWrite); }, this, this);
+  gbDetail = new TEditGroup(FDetails.get(), [](const std::function<void()>& aWrite) { RunShowingFailure(aWrite); }, this, this);
   gbDetail->BindEdit("edtName", QStringLiteral(u"说    明"), QStringLiteral("F_NAME"))->setMaxLength(20);
   gbDetail->BindEdit("edtDay", QStringLiteral(u"间隔天数"), QStringLiteral("F_DAY"))->setToolTip(QStringLiteral(u"如:0-99代表从0到99"));
   gbDetail->BindEdit("edtDetail", QStringLiteral(u"详    细"), QStringLiteral("F_DETAIL"))->setMaxLength(200);
@@ -306,7 +288,7 @@ TTalkTemplateEdiTForm::~TTalkTemplateEdiTForm() {
 }
 
 void TTalkTemplateEdiTForm::LoadData() {
-  TalkGuarded([this] {
+  RunShowingFailure([this] {
     FDetails->SetFiltered(false);
     FDetails->SetData(TTalkRuleClient().GetTemplateDetailData());
   });
@@ -317,7 +299,7 @@ void TTalkTemplateEdiTForm::LoadData() {
 void TTalkTemplateEdiTForm::ChooseType(int aRow) {
   if (aRow < 0 || aRow >= lstTypes->count()) return;
   FTypeID = lstTypes->item(aRow)->data(Qt::UserRole).toString();
-  TalkGuarded([this] {
+  RunShowingFailure([this] {
     FDetails->CheckBrowseMode();
     FDetails->SetFiltered(false);
     FDetails->SetFilter(QStringLiteral("F_TALKTYPEID = '%1'").arg(QString(FTypeID).replace(u'\'', QStringLiteral("''"))));
@@ -327,7 +309,7 @@ void TTalkTemplateEdiTForm::ChooseType(int aRow) {
 }
 
 void TTalkTemplateEdiTForm::AddDetail() {
-  TalkGuarded([this] {
+  RunShowingFailure([this] {
     FDetails->CheckBrowseMode();
     const int id = TAutoIDRuleClient().GetNewAutoID(TalkTemplateNumberKind, 1);
     FDetails->Append();
@@ -340,7 +322,7 @@ void TTalkTemplateEdiTForm::AddDetail() {
 
 // The detail being typed is only cancelled; else the current one goes.
 void TTalkTemplateEdiTForm::RemoveDetail() {
-  TalkGuarded([this] {
+  RunShowingFailure([this] {
     if (FDetails->State() == dsInsert || FDetails->State() == dsEdit) FDetails->Cancel();
     else if (!FDetails->IsEmpty()) FDetails->Delete();
   });
@@ -348,14 +330,14 @@ void TTalkTemplateEdiTForm::RemoveDetail() {
 }
 
 void TTalkTemplateEdiTForm::Save() {
-  if (!TalkGuarded([this] { FDetails->CheckBrowseMode(); })) return;
+  if (!RunShowingFailure([this] { FDetails->CheckBrowseMode(); })) return;
   if (FDetails->ChangeCount() == 0) {
     AppMessageBox(QStringLiteral(u"没有需要保存的数据!"), AppCaption, MB::ICONINFORMATION);
     return;
   }
   int errors = 0;
   QString message;
-  if (!TalkGuarded([&] { TTalkRuleClient().TemplateDataSave(FDetails->Delta(), errors, message); })) return;
+  if (!RunShowingFailure([&] { TTalkRuleClient().TemplateDataSave(FDetails->Delta(), errors, message); })) return;
   if (errors != 0) {
     AppMessageBox(QStringLiteral(u"保存失败:") + message, AppCaption, MB::ICONERROR);
     return;

@@ -47,6 +47,7 @@
 #include "reportengine/report_preview_form.h"
 #include "foundation/grid_layout_file.h"
 #include "serverlink/cds_dssm.h"
+#include "staff/forms/rule_list_parts.h"
 #include "staff/forms/worker_commemorate_form.h"
 #include "staff/forms/worker_dimission_form.h"
 #include "staff/forms/worker_edit_form.h"
@@ -129,11 +130,7 @@ TWorkerBrowseForm::TWorkerBrowseForm(QWidget* aOwner)
   grid = new QTableView(this);
   grid->setObjectName(QStringLiteral("grdWorker"));
   grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  root->addWidget(grid, 1);
-  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
-  root->addWidget(lblCount);
-  FModel = new TDataSetModel(FRows.get(), this);
-  FModel->SetReadOnly(true);
+  FModel = CountedList(this, root, grid, FRows.get(), lblCount);
   std::vector<std::pair<QString, QString>> columns;
   for (const char* c : {"F_ID:工号", "F_NAME:姓名", "F_SEX:性别", "F_BORNDATE:出生日期", "F_LUNARYBORNDATE:农历生日",
                         "F_ZODIAC:生肖", "F_TELEPHONE:联系电话", "F_QQ:QQ号码", "F_HEADSHIPNAME:职务", "F_SHOPID:店号",
@@ -478,28 +475,7 @@ void TWorkerBrowseForm::CopyPhones() {
 
 void TWorkerBrowseForm::SendSms() { SendSMSByFile(Phones().join(u';'), QString(), 2); }
 
-void TWorkerBrowseForm::ChooseColumns() {
-  QDialog panel(this);
-  panel.setWindowTitle(QStringLiteral(u"请选择要查看/打印的列"));
-  auto* layout = new QVBoxLayout(&panel);
-  auto* checks = new QGridLayout();
-  layout->addLayout(checks);
-  std::vector<QCheckBox*> boxes;
-  for (int c = 0; c < FModel->columnCount(); ++c) {
-    auto* box = new QCheckBox(FModel->headerData(c, Qt::Horizontal).toString(), &panel);
-    box->setChecked(!grid->isColumnHidden(c));
-    checks->addWidget(box, c / 3, c % 3);
-    boxes.push_back(box);
-  }
-  auto* buttons = new QDialogButtonBox(&panel);
-  buttons->addButton(QStringLiteral(u"确定"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral(u"取消"), QDialogButtonBox::RejectRole);
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, &panel, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, &panel, &QDialog::reject);
-  if (panel.exec() != QDialog::Accepted) return;
-  for (int c = 0; c < int(boxes.size()); ++c) grid->setColumnHidden(c, !boxes[size_t(c)]->isChecked());
-}
+void TWorkerBrowseForm::ChooseColumns() { ChooseGridColumns(grid, this); }
 
 void TWorkerBrowseForm::ResetGrid() {
   if (AppMessageBox(QStringLiteral(u"你真的要还原表格吗？\r还原后窗体会自动关闭!"), AppCaption,

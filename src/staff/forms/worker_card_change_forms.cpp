@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "admin/grid_editor_form.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/check_combo_box.h"
@@ -21,29 +22,15 @@
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "serverlink/cds_dssm.h"
+#include "staff/forms/rule_list_parts.h"
 #include "staff/worker_card_change.h"
 
 namespace {
 
 const QString CardNoRightText = QStringLiteral(u"对不起，您没有该权限！");
-
-template <class TCall>
-bool CardGuarded(TCall aCall) {
-  try {
-    aCall();
-    return true;
-  } catch (const std::exception& e) {
-    RaiseApplicationException(e);
-    return false;
-  }
-}
-
-QString CardField(TClientDataSet& d, const char* aField) {
-  TField* f = d.Active() && !d.IsEmpty() ? d.FindField(QString::fromLatin1(aField)) : nullptr;
-  return f && !f->IsNull() ? f->AsString() : QString();
-}
 
 }  // namespace
 
@@ -54,10 +41,7 @@ TWorkerCardChangeForm::TWorkerCardChangeForm(QWidget* aOwner)
   setObjectName(QStringLiteral("WorkerCardChangeForm"));
   setWindowTitle(QStringLiteral(u"技师换卡编辑"));
   auto* root = new QVBoxLayout(this);
-  pnlAWoke = new QFrame(this);
-  pnlAWoke->setFrameShape(QFrame::Box);
-  (new QHBoxLayout(pnlAWoke))->addWidget(new QLabel(QStringLiteral(u"恭喜,保存成功"), pnlAWoke));
-  pnlAWoke->hide();
+  pnlAWoke = SavedBanner(this);
   root->addWidget(pnlAWoke);
   auto* form = new QFormLayout;
   root->addLayout(form);
@@ -110,7 +94,7 @@ TWorkerCardChangeForm::~TWorkerCardChangeForm() = default;
 
 void TWorkerCardChangeForm::SetID(const QString& aID) {
   FID = aID;
-  CardGuarded([&] { FChange->Load(aID); });
+  RunShowingFailure([&] { FChange->Load(aID); });
   ShowRecord();
 }
 
@@ -118,7 +102,7 @@ void TWorkerCardChangeForm::Write(const char* aField, const QString& aText) {
   if (FShowing) return;
   TClientDataSet& r = FChange->Record();
   if (!r.Active() || r.IsEmpty()) return;
-  CardGuarded([&] {
+  RunShowingFailure([&] {
     if (r.State() == dsBrowse) r.Edit();
     TField* f = r.FieldByName(QString::fromLatin1(aField));
     if (aText.isEmpty()) f->Clear(); else f->SetAsString(aText);
@@ -128,12 +112,12 @@ void TWorkerCardChangeForm::Write(const char* aField, const QString& aText) {
 void TWorkerCardChangeForm::ShowRecord() {
   FShowing = true;
   TClientDataSet& r = FChange->Record();
-  edtWorker->setText(GetWorkerIDByArchivesID(CardField(r, "F_WORKERID")));
-  edtOldCard->setText(CardField(r, "F_OLDCARDID"));
-  edtNewCard->setText(CardField(r, "F_NEWCARDID"));
-  edtMoney->setText(CardField(r, "F_MONEY"));
-  cbbReason->setCurrentText(CardField(r, "F_REMARK"));
-  cbbShop->setCurrentText(CardField(r, "F_SHOPID"));
+  edtWorker->setText(GetWorkerIDByArchivesID(FieldText(r, "F_WORKERID")));
+  edtOldCard->setText(FieldText(r, "F_OLDCARDID"));
+  edtNewCard->setText(FieldText(r, "F_NEWCARDID"));
+  edtMoney->setText(FieldText(r, "F_MONEY"));
+  cbbReason->setCurrentText(FieldText(r, "F_REMARK"));
+  cbbShop->setCurrentText(FieldText(r, "F_SHOPID"));
   TField* d = r.Active() && !r.IsEmpty() ? r.FindField(QStringLiteral("F_DATETIME")) : nullptr;
   dtDate->setDate(d && !d->IsNull() ? d->AsDateTime().toQDate() : RoutineNow().toQDate());
   FShowing = false;
@@ -141,7 +125,7 @@ void TWorkerCardChangeForm::ShowRecord() {
 
 void TWorkerCardChangeForm::WorkerLeft() {
   QString refusal;
-  if (!CardGuarded([&] { refusal = FChange->TakeWorker(edtWorker->text()); })) return;
+  if (!RunShowingFailure([&] { refusal = FChange->TakeWorker(edtWorker->text()); })) return;
   if (!refusal.isEmpty()) {
     AppMessageBox(refusal, AppCaption, MB::ICONINFORMATION);
     edtWorker->setFocus();
@@ -154,7 +138,7 @@ void TWorkerCardChangeForm::WorkerLeft() {
 
 void TWorkerCardChangeForm::NewCardLeft() {
   QString refusal;
-  if (!CardGuarded([&] { refusal = FChange->CheckNewCard(edtNewCard->text()); })) return;
+  if (!RunShowingFailure([&] { refusal = FChange->CheckNewCard(edtNewCard->text()); })) return;
   if (refusal.isEmpty()) return;
   AppMessageBox(refusal, AppCaption, MB::ICONINFORMATION);
   edtNewCard->setFocus();
@@ -164,7 +148,7 @@ void TWorkerCardChangeForm::NewCardLeft() {
 void TWorkerCardChangeForm::Save() {
   QString refusal;
   bool saved = false;
-  if (!CardGuarded([&] { saved = FChange->Save(refusal); })) return;
+  if (!RunShowingFailure([&] { saved = FChange->Save(refusal); })) return;
   if (!saved) {
     AppMessageBox(refusal, AppCaption, MB::ICONERROR);
     return;
@@ -202,11 +186,7 @@ TWorkerCardChangeBrowseForm::TWorkerCardChangeBrowseForm(QWidget* aOwner)
   top->addStretch();
   grid = new QTableView(this);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  root->addWidget(grid, 1);
-  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
-  root->addWidget(lblCount);
-  FModel = new TDataSetModel(FRows.get(), this);
-  FModel->SetReadOnly(true);
+  FModel = CountedList(this, root, grid, FRows.get(), lblCount);
   FModel->SetColumns({{QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
                       {QStringLiteral("F_DATETIME"), QStringLiteral(u"日期")},
                       {QStringLiteral("F_SHOWWORKERID"), QStringLiteral(u"工号")},
@@ -237,7 +217,7 @@ TWorkerCardChangeBrowseForm::TWorkerCardChangeBrowseForm(QWidget* aOwner)
 TWorkerCardChangeBrowseForm::~TWorkerCardChangeBrowseForm() { FModel->SetDataSet(nullptr); }
 
 void TWorkerCardChangeBrowseForm::LoadData() {
-  CardGuarded([this] {
+  RunShowingFailure([this] {
     FRows->SetData(TWorkerRuleClient().GetWorkerCardChangeByDate(TAppInfo::GetShopID(cbbShop),
                                                                   dtStart->date().toString(QStringLiteral("yyyy-MM-dd")),
                                                                   dtEnd->date().toString(QStringLiteral("yyyy-MM-dd")) +
@@ -275,7 +255,7 @@ void TWorkerCardChangeBrowseForm::DeleteRecord() {
   if (AppMessageBox(QStringLiteral(u"确认要删除吗?"), AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
     return;
   QString refusal;
-  if (!CardGuarded([&] { refusal = DeleteWorkerCardChange(FRows->FieldByName(QStringLiteral("F_ID"))->AsString()); })) return;
+  if (!RunShowingFailure([&] { refusal = DeleteWorkerCardChange(FRows->FieldByName(QStringLiteral("F_ID"))->AsString()); })) return;
   if (!refusal.isEmpty()) {
     AppMessageBox(refusal, AppCaption, MB::ICONERROR);
     return;

@@ -22,6 +22,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/staff/worker_rule_client.h"
+#include "staff/forms/rule_list_parts.h"
 
 TWorkerCOMMEMORATEForm::TWorkerCOMMEMORATEForm(QWidget* aOwner) : TBaseForm(aOwner) {
   setWindowTitle(QStringLiteral(u"员工重要提醒"));
@@ -198,11 +199,7 @@ TWorkerCommemorateAlerTForm::TWorkerCommemorateAlerTForm(QWidget* aOwner)
   top->addWidget(btnReturn);
   grid = new QTableView(this);
   grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  root->addWidget(grid, 1);
-  lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
-  root->addWidget(lblCount);
-  FModel = new TDataSetModel(FRows.get(), this);
-  FModel->SetReadOnly(true);
+  FModel = CountedList(this, root, grid, FRows.get(), lblCount);
   FModel->SetColumns({{QStringLiteral("F_SHOWWORKERID"), QStringLiteral(u"工号")},
                       {QStringLiteral("F_WORKERNAME"), QStringLiteral(u"员工姓名")},
                       {QStringLiteral("F_NAME"), QStringLiteral(u"提醒名称")},

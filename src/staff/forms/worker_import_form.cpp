@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "admin/grid_editor_form.h"
 #include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
 #include "platform/client_data_set.h"
@@ -24,20 +25,7 @@ TAddWorkerByReadxlsForm::TAddWorkerByReadxlsForm(QWidget* aOwner) : TBaseForm(aO
     *b = new QPushButton(QString::fromUtf16(text), this);
     bar->addWidget(*b);
   }
-  progress = new QProgressBar(this);
-  progress->hide();
-  bar->addWidget(progress, 1);
-  bar->addStretch();
-  grid = new QTableView(this);
-  root->addWidget(grid, 2);
-  auto* memos = new QHBoxLayout();
-  root->addLayout(memos, 1);
-  memOK = new QPlainTextEdit(this);
-  memError = new QPlainTextEdit(this);
-  for (QPlainTextEdit* m : {memOK, memError}) {
-    m->setReadOnly(true);
-    memos->addWidget(m);
-  }
+  LayImportBody(this, root, bar, progress, grid, memOK, memError);
   FModel = new TDataSetModel(&FImport.Rows(), this);
   FModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"*工号")},
                       {QStringLiteral("F_NAME"), QStringLiteral(u"*姓名")},

@@ -15,8 +15,10 @@
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/field_text.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
+#include "staff/forms/rule_list_parts.h"
 #include "staff/worker_redeploy.h"
 
 namespace {
@@ -30,11 +32,6 @@ void FillIds(QComboBox* aBox, TClientDataSet* aList, const char* aShown) {
                   aList->ValueAt(r, aList->FieldByName(QString::fromLatin1(aShown))->Index()).toString());
 }
 
-QString FieldText(TClientDataSet& d, const char* aField) {
-  TField* f = d.Active() && !d.IsEmpty() ? d.FindField(QString::fromLatin1(aField)) : nullptr;
-  return f && !f->IsNull() ? f->AsString() : QString();
-}
-
 }  // namespace
 
 TWorkerRedeployEdiTForm::TWorkerRedeployEdiTForm(QWidget* aOwner)
@@ -42,10 +39,7 @@ TWorkerRedeployEdiTForm::TWorkerRedeployEdiTForm(QWidget* aOwner)
   setObjectName(QStringLiteral("WorkerRedeployEdiTForm"));
   setWindowTitle(QStringLiteral(u"员工工作调动"));
   auto* root = new QVBoxLayout(this);
-  pnlAWoke = new QFrame(this);
-  pnlAWoke->setFrameShape(QFrame::Box);
-  (new QHBoxLayout(pnlAWoke))->addWidget(new QLabel(QStringLiteral(u"恭喜,保存成功"), pnlAWoke));
-  pnlAWoke->hide();
+  pnlAWoke = SavedBanner(this);
   root->addWidget(pnlAWoke);
   auto* form = new QFormLayout;
   root->addLayout(form);

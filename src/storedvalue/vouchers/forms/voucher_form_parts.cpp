@@ -11,7 +11,11 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "foundation/app_info.h"
+#include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/popedom.h"
+#include "foundation/shared/common_routines.h"
 #include "foundation/shared/report_periods.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_exception.h"
@@ -89,4 +93,20 @@ void SetBusinessDayPeriod(QLineEdit* aStart, QLineEdit* aEnd, int aDaysBefore) {
                   (s.isEmpty() ? QStringLiteral("00:00:00") : s));
   aEnd->setText(endDay.toQDateTime().date().toString(QStringLiteral("yyyy-MM-dd")) + u' ' +
                 (e.isEmpty() ? QStringLiteral("23:59:59") : e));
+}
+
+TCheckComboBox* MakeShopChecks(QWidget* aParent) {
+  auto* shops = new TCheckComboBox(aParent);
+  FillShopCheckCombo(shops);
+  shops->setEnabled(HasPopedomIn(UserPopedom, 23));
+  return shops;
+}
+
+void LayShopPeriod(QWidget* aParent, QHBoxLayout* aRow, QWidget* aShop, QLineEdit* aStart, QLineEdit* aEnd) {
+  aRow->addWidget(new QLabel(QStringLiteral(u"店号"), aParent));
+  aRow->addWidget(aShop);
+  aRow->addWidget(new QLabel(QStringLiteral(u"从"), aParent));
+  aRow->addWidget(aStart);
+  aRow->addWidget(new QLabel(QStringLiteral(u"到"), aParent));
+  aRow->addWidget(aEnd);
 }

@@ -8,11 +8,13 @@
 #include <functional>
 
 class QComboBox;
+class QHBoxLayout;
 class QFrame;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 class QWidget;
+class TCheckComboBox;
 class TDataSetModel;
 
 // A hidden panel holding the notice; FlashSaved shows it for 1000 ms.
@@ -34,3 +36,7 @@ QPushButton* MakeVoucherButton(QWidget* aParent, const QString& aText);
 // current business day with its start time, to its end (the next day when
 // the business day passes midnight) with its end time.
 void SetBusinessDayPeriod(QLineEdit* aStart, QLineEdit* aEnd, int aDaysBefore);
+// The shared shops to tick, changeable with right 23.
+TCheckComboBox* MakeShopChecks(QWidget* aParent);
+// "店号" aShop "从" aStart "到" aEnd laid on aRow.
+void LayShopPeriod(QWidget* aParent, QHBoxLayout* aRow, QWidget* aShop, QLineEdit* aStart, QLineEdit* aEnd);

@@ -1,0 +1,52 @@
+// A suite's application server in-process and a workstation of shop 001
+// logged in as admin with every right: the shared lists the engines read, a
+// clock the test sets, and the database reached directly.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include "appserver/database.h"
+#include "foundation/app_info.h"
+#include "foundation/shared/shared_routines.h"
+#include "serverlink/cds_dssm.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/proxy_fixture.h"
+
+class ShopServerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { FFixture = new TProxyFixture({}, 8); }
+  static void TearDownTestSuite() {
+    delete FFixture;
+    FFixture = nullptr;
+  }
+  void SetUp() override {
+    CdsDSSM = &FModule;
+    SetWexoAppPath(FFixture->Folder());
+    CurrentShopID = QStringLiteral("001");
+    LoginUserName = QStringLiteral("admin");
+    UserPopedom = QString(300, u'6');
+  }
+  void TearDown() override {
+    SetRoutineClock(nullptr);
+    CurrentShopID.clear();
+    CdsDSSM = nullptr;
+  }
+  static void SetNow(TDateTime now) {
+    FNow = now;
+    SetRoutineClock([] { return FNow; });
+  }
+  static void Sql(const QString& sql) { FFixture->Server().Database().Exec(sql); }
+  static void Sql(const char* sql) { Sql(QString::fromUtf8(sql)); }
+  static QString Value(const QString& sql) {
+    QSqlQuery q = FFixture->Server().Database().Prepare(sql);
+    TDatabase::Exec(q);
+    return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+  }
+  static QString Value(const char* sql) { return Value(QString::fromUtf8(sql)); }
+
+  static inline TProxyFixture* FFixture = nullptr;
+  static inline TDateTime FNow;
+  TCdsDSSM FModule;
+  TDialogAnswerer Answers;
+};
