@@ -38,7 +38,6 @@ TOnlineMemberService CloudMemberService() {
 }
 
 bool CopyCheckoutToCloud(const TBillSession& aBill, TClientDataSet* aMoneyLog, QString* error) {
-  TCdsDSSM* m = CdsDSSM;
   auto object = [](TClientDataSet* ds) { return ds && ds->Active() ? DataSetToJSONObjectText(ds) : QString(); };
   auto array = [](TClientDataSet* ds) { return ds && ds->Active() ? DataSetToJSONArrayText(ds) : QString(); };
   TClientDataSet* tickets = TCashBaseBehavior::TicketClone() ? TCashBaseBehavior::TicketClone() : aBill.cdsTicketClone;
