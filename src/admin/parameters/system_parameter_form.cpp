@@ -461,61 +461,9 @@ void TSystemParameterEdiTForm::SaveBathhouseSettings() {
 
 // ---- the workstation tabs ----
 
-namespace {
-
-// The caption of a local setting's control and the group it opens.
-struct TLocalCaption {
-  const char* Key;
-  const char16_t* Caption;
-  const char16_t* Group;
-};
-constexpr TLocalCaption kLocalCaptions[] = {
-    {"IsLock", u"是否启用软件锁定", u"程序锁定"},
-    {"LockSec", u"电脑未使用多少秒锁定", nullptr},
-    {"WexoTTSAutoRun", u"自动运行小岚辅助", u"自动运行"},
-    {"WexoTTSFileName", u"小岚辅助文件名", nullptr},
-    {"WexoLZDLAttAutoRun", u"自动运行考勤机", nullptr},
-    {"WexoLZDLAttFileName", u"考勤机文件名", nullptr},
-    {"WexoLZDLSmartAutoRun", u"自动运行沐铃匣/小岚2号", nullptr},
-    {"WexoLZDLSmartFileName", u"沐铃匣文件名", nullptr},
-    {"WexoRestServiceAutoRun", u"自动运行移动平台", nullptr},
-    {"WexoRestServiceFileName", u"移动平台文件名", nullptr},
-    {"WexoCallSmartAutoRun", u"自动呼叫铃", nullptr},
-    {"WexoCallSmartFileName", u"呼叫铃文件名", nullptr},
-    {"ConnectionType", u"连接方式", u""},  // a group without a title
-    {"File", u"地    址", nullptr},
-    {"AutoUpdate", u"是否自动升级", u"升级,备份和提醒"},
-    {"AutoAwoke", u"是否自动提醒", nullptr},
-    {"AutoBak", u"是否自动备份", nullptr},
-    {"Addr", u"IP地址", u"小岚辅助服务器"},
-    {"Port", u"端口号", nullptr},
-    {"CheckOut", u"结帐单", u"打印机"},
-    {"Supplement", u"充值单", nullptr},
-    {"ViewCard", u"可视卡", nullptr},
-    {"DepotID", u"", u"默认仓库"},
-    {"WorkstationName", u"", u"工作站点"},
-    {"IsRoomCallHint", u"是否启用房间呼叫和技师加钟提醒弹窗", u"房间呼叫和技师加钟提醒"},
-    {"RoomCallHintSec", u"提醒检查周期(秒)", nullptr},
-    {"MonitorDefault", u"默认屏", u"扩展屏显示语音报钟内容"},
-    {"Monitor1", u"扩展屏1", nullptr},
-    {"Monitor2", u"扩展屏2", nullptr},
-    {"IsCheckoutComputer", u"本机是收银电脑", u"收钱吧WebApi设置"},
-};
-
-const TLocalCaption* LocalCaption(const QString& aKey) {
-  for (const TLocalCaption& c : kLocalCaptions)
-    if (aKey == QLatin1String(c.Key)) return &c;
-  return nullptr;
-}
-
-}  // namespace
-
 void TSystemParameterEdiTForm::BuildLocalTabs() {
   auto* local = new QGridLayout(tsLocalSystem);
   auto* other = new QGridLayout(tsOtherOption);
-  const QStringList otherKeys = {QStringLiteral("IsRoomCallHint"), QStringLiteral("RoomCallHintSec"),
-                                 QStringLiteral("MonitorDefault"),  QStringLiteral("Monitor1"),
-                                 QStringLiteral("Monitor2"),        QStringLiteral("IsCheckoutComputer")};
   // Each page lays its groups in two columns, a new group under the shorter
   // one; a group's controls are a form.
   struct TColumns {
@@ -533,12 +481,11 @@ void TSystemParameterEdiTForm::BuildLocalTabs() {
   TColumns localColumns = columns(local), otherColumns = columns(other);
   for (const TLocalSetting& row : LocalSettingTable()) {
     const QString key = QString::fromLatin1(row.Key);
-    const bool onOther = otherKeys.contains(key);
+    const bool onOther = row.Page == TLocalPage::Other;
     QWidget* page = onOther ? tsOtherOption : tsLocalSystem;
     TColumns& c = onOther ? otherColumns : localColumns;
-    const TLocalCaption* caption = LocalCaption(key);
-    if (!c.Group || (caption && caption->Group)) {
-      auto* box = new QGroupBox(caption && caption->Group ? QString::fromUtf16(caption->Group) : QString(), page);
+    if (!c.Group || row.Group) {
+      auto* box = new QGroupBox(row.Group ? QString::fromUtf16(row.Group) : QString(), page);
       c.Group = new QFormLayout(box);
       c.Current = c.Rows[1] < c.Rows[0] ? 1 : 0;
       c.Column[c.Current]->addWidget(box);
@@ -546,7 +493,7 @@ void TSystemParameterEdiTForm::BuildLocalTabs() {
     }
     ++c.Rows[c.Current];
     QWidget* box = c.Group->parentWidget();
-    const QString text = caption ? QString::fromUtf16(caption->Caption) : key;
+    const QString text = QString::fromUtf16(row.Caption);
     QWidget* control;
     if (key == QStringLiteral("DepotID")) {
       cxlcbDepot = new QComboBox(box);

@@ -21,9 +21,9 @@ bool IsNumber(const QString& aText) {
 }
 
 // A text key of TAppInfo's table, empty when missing.
-TLocalSetting App(TAppInfoKey aKey) {
+TLocalSetting App(TAppInfoKey aKey, const char16_t* aCaption, const char16_t* aGroup = nullptr) {
   const TSettingKey& row = AppInfoKeyRow(aKey);
-  return {row.Section, row.Key, TLocalKind::Text, "", true, int(aKey)};
+  return {row.Section, row.Key, TLocalKind::Text, "", true, int(aKey), aCaption, aGroup};
 }
 
 }  // namespace
@@ -31,36 +31,37 @@ TLocalSetting App(TAppInfoKey aKey) {
 const std::vector<TLocalSetting>& LocalSettingTable() {
   using K = TLocalKind;
   static const std::vector<TLocalSetting> rows = {
-      {"SoftSet", "IsLock", K::Flag, "0", true},
-      {"SoftSet", "LockSec", K::Integer, "30", true},
-      {"Option", "WexoTTSAutoRun", K::Flag, "0", true},
-      {"Option", "WexoTTSFileName", K::Text, "小岚辅助系统.exe", true},
-      {"Option", "WexoLZDLAttAutoRun", K::Flag, "0", true},
-      {"Option", "WexoLZDLAttFileName", K::Text, "考勤机.exe", true},
-      {"Option", "WexoLZDLSmartAutoRun", K::Flag, "0", true},
-      {"Option", "WexoLZDLSmartFileName", K::Text, "沐铃匣.exe", true},
-      {"Option", "WexoRestServiceAutoRun", K::Flag, "0", true},
-      {"Option", "WexoRestServiceFileName", K::Text, "岚舟移动平台服务器.exe", true},
-      {"Option", "WexoCallSmartAutoRun", K::Flag, "0", true},
-      {"Option", "WexoCallSmartFileName", K::Text, "岚舟呼叫铃.exe", true},
-      {"DataBase", "ConnectionType", K::Text, "ds", false},
-      {"DataBase", "File", K::Text, "127.0.0.1", false},
-      {"AutoUpdate", "AutoUpdate", K::Flag, "1", true},
-      {"AutoUpdate", "AutoAwoke", K::Flag, "1", true},
-      {"DataBase", "AutoBak", K::Flag, "0", true},
-      {"WexoTransferTcpClient", "Addr", K::Text, "127.0.0.1", true},
-      {"WexoTransferTcpClient", "Port", K::Text, "5201", true},
-      App(TAppInfoKey::CheckOutPrinter),
-      App(TAppInfoKey::SupplementPrinter),
-      App(TAppInfoKey::ViewCardPrinter),
-      App(TAppInfoKey::DefaultDeportID),  // shown empty when missing, whatever its readers assume
-      App(TAppInfoKey::WorkstationName),
-      {"Option", "IsRoomCallHint", K::Flag, "0", true},
-      {"Option", "RoomCallHintSec", K::Text, "10", true},
-      {"Speak", "MonitorDefault", K::Flag, "1", true},
-      {"Speak", "Monitor1", K::Flag, "0", true},
-      {"Speak", "Monitor2", K::Flag, "0", true},
-      {"option", "IsCheckoutComputer", K::Flag, "0", true},
+      {"SoftSet", "IsLock", K::Flag, "0", true, -1, u"是否启用软件锁定", u"程序锁定"},
+      {"SoftSet", "LockSec", K::Integer, "30", true, -1, u"电脑未使用多少秒锁定"},
+      {"Option", "WexoTTSAutoRun", K::Flag, "0", true, -1, u"自动运行小岚辅助", u"自动运行"},
+      {"Option", "WexoTTSFileName", K::Text, "小岚辅助系统.exe", true, -1, u"小岚辅助文件名"},
+      {"Option", "WexoLZDLAttAutoRun", K::Flag, "0", true, -1, u"自动运行考勤机"},
+      {"Option", "WexoLZDLAttFileName", K::Text, "考勤机.exe", true, -1, u"考勤机文件名"},
+      {"Option", "WexoLZDLSmartAutoRun", K::Flag, "0", true, -1, u"自动运行沐铃匣/小岚2号"},
+      {"Option", "WexoLZDLSmartFileName", K::Text, "沐铃匣.exe", true, -1, u"沐铃匣文件名"},
+      {"Option", "WexoRestServiceAutoRun", K::Flag, "0", true, -1, u"自动运行移动平台"},
+      {"Option", "WexoRestServiceFileName", K::Text, "岚舟移动平台服务器.exe", true, -1, u"移动平台文件名"},
+      {"Option", "WexoCallSmartAutoRun", K::Flag, "0", true, -1, u"自动呼叫铃"},
+      {"Option", "WexoCallSmartFileName", K::Text, "岚舟呼叫铃.exe", true, -1, u"呼叫铃文件名"},
+      {"DataBase", "ConnectionType", K::Text, "ds", false, -1, u"连接方式", u""},
+      {"DataBase", "File", K::Text, "127.0.0.1", false, -1, u"地    址"},
+      {"AutoUpdate", "AutoUpdate", K::Flag, "1", true, -1, u"是否自动升级", u"升级,备份和提醒"},
+      {"AutoUpdate", "AutoAwoke", K::Flag, "1", true, -1, u"是否自动提醒"},
+      {"DataBase", "AutoBak", K::Flag, "0", true, -1, u"是否自动备份"},
+      {"WexoTransferTcpClient", "Addr", K::Text, "127.0.0.1", true, -1, u"IP地址", u"小岚辅助服务器"},
+      {"WexoTransferTcpClient", "Port", K::Text, "5201", true, -1, u"端口号"},
+      App(TAppInfoKey::CheckOutPrinter, u"结帐单", u"打印机"),
+      App(TAppInfoKey::SupplementPrinter, u"充值单"),
+      App(TAppInfoKey::ViewCardPrinter, u"可视卡"),
+      App(TAppInfoKey::DefaultDeportID, u"", u"默认仓库"),  // shown empty when missing, whatever its readers assume
+      App(TAppInfoKey::WorkstationName, u"", u"工作站点"),
+      {"Option", "IsRoomCallHint", K::Flag, "0", true, -1, u"是否启用房间呼叫和技师加钟提醒弹窗", u"房间呼叫和技师加钟提醒",
+       TLocalPage::Other},
+      {"Option", "RoomCallHintSec", K::Text, "10", true, -1, u"提醒检查周期(秒)", nullptr, TLocalPage::Other},
+      {"Speak", "MonitorDefault", K::Flag, "1", true, -1, u"默认屏", u"扩展屏显示语音报钟内容", TLocalPage::Other},
+      {"Speak", "Monitor1", K::Flag, "0", true, -1, u"扩展屏1", nullptr, TLocalPage::Other},
+      {"Speak", "Monitor2", K::Flag, "0", true, -1, u"扩展屏2", nullptr, TLocalPage::Other},
+      {"option", "IsCheckoutComputer", K::Flag, "0", true, -1, u"本机是收银电脑", u"收钱吧WebApi设置", TLocalPage::Other},
   };
   return rows;
 }

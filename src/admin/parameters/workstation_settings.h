@@ -11,6 +11,8 @@
 
 enum class TLocalKind { Flag, Integer, Text };
 
+enum class TLocalPage { Local, Other };  // "本地配置" or "其它配置"
+
 struct TLocalSetting {
   const char* Section;
   const char* Key;
@@ -18,6 +20,11 @@ struct TLocalSetting {
   const char* Default;  // UTF-8
   bool Written;         // false: shown only
   int AppKey = -1;      // a TAppInfoKey: the key is TAppInfo's row, written through it
+  // How the window shows it: its control's caption, the group it opens
+  // (none: it joins the group above; "": a group without a title) and its page.
+  const char16_t* Caption = u"";
+  const char16_t* Group = nullptr;
+  TLocalPage Page = TLocalPage::Local;
 };
 
 // The keys of "本地配置" and "其它配置", in the order they are written
