@@ -60,6 +60,15 @@ QString LogText(const TPayMembers& m) {
   return QString::fromUtf8(o.ToJson());
 }
 
+// The order fields a scan pay and a precreate answer alike.
+template <class TOrderInfo>
+void ReadOrderFields(const TJsonValue* data, TOrderInfo& info) {
+  info.wexoOrderSn = Member(data, "sn");
+  info.orderStatus = Member(data, "order_status");
+  info.clientOrderSn = Member(data, "client_order_sn");
+  info.orderTotalFree = Member(data, "total_free");
+}
+
 bool HasMember(const TJsonValue* object, const char* name) {
   return object && object->IsObject() && object->Find(QString::fromLatin1(name));
 }
@@ -269,11 +278,7 @@ TScanPayOrderInfo TWexoPayRule::ScanPay(const QString& aOrderID, const QString& 
   const bool success = r.BodyCode.compare(u"SUCCESS", Qt::CaseInsensitive) == 0;
   const bool progress = r.BodyCode == u"IN_PROGRESS";
   if (success || progress) {
-    const TJsonValue* d = r.Data();
-    info.wexoOrderSn = Member(d, "sn");
-    info.orderStatus = Member(d, "order_status");
-    info.clientOrderSn = Member(d, "client_order_sn");
-    info.orderTotalFree = Member(d, "total_free");
+    ReadOrderFields(r.Data(), info);
   }
   info.isSuccess = success;
   info.isNeedCheckOrder = progress;
@@ -308,10 +313,7 @@ TPrecreateInfo TWexoPayRule::precreate(const QString& aOrderID, const QString& a
   const bool progress = r.BodyCode == u"IN_PROGRESS";
   if (success || progress) {
     const TJsonValue* d = r.Data();
-    info.wexoOrderSn = Member(d, "sn");
-    info.orderStatus = Member(d, "order_status");
-    info.clientOrderSn = Member(d, "client_order_sn");
-    info.orderTotalFree = Member(d, "total_free");
+    ReadOrderFields(d, info);
     info.orderQRCodeUrl = Member(d, "qr_code");
     if (progress) info.serverOrderSn = Member(d, "trade_no");
   } else {
