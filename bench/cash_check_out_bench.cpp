@@ -155,10 +155,10 @@ void OpenBill(int n) {
 
 // The checkout engine's context of the scripted cashier window.
 void RegisterHost(TPipelineHost& aHost, TCashFormContext& aContext) {
-  TCashBaseBehavior::RegisterCashForm(*CurrentBillSession(), aContext, 0);
-  TCashBaseBehavior::SetConsumeAutoID(&aHost.state.consumeAutoID);
-  TCashBaseBehavior::SetIsPriorCheckOut(&aHost.state.FIsPriorCheckOut);
-  TCashBaseBehavior::SetSplitReceiveID(&aHost.state.FSplitReceiveID);
+  CurrentBillSession()->Context().RegisterCashForm(aContext, 0);
+  CurrentBillSession()->Context().SetConsumeAutoID(&aHost.state.consumeAutoID);
+  CurrentBillSession()->Context().SetIsPriorCheckOut(&aHost.state.FIsPriorCheckOut);
+  CurrentBillSession()->Context().SetSplitReceiveID(&aHost.state.FSplitReceiveID);
 }
 
 void BM_CashCheckOut30(benchmark::State& state) {
@@ -180,7 +180,7 @@ void BM_CashCheckOut30(benchmark::State& state) {
     calls += Shop().counter->Calls - before;
   }
   state.counters["calls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
-  TCashBaseBehavior::ResetContext();
+  if (TBillSession* bill = CurrentBillSession()) bill->Context().Reset();
 }
 BENCHMARK(BM_CashCheckOut30)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(40));
 
@@ -249,7 +249,7 @@ void BM_CardCheckOut30(benchmark::State& state) {
   }
   state.counters["calls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
   ModuleRegistry().Empty<TReadCardWindow>();
-  TCashBaseBehavior::ResetContext();
+  if (TBillSession* bill = CurrentBillSession()) bill->Context().Reset();
   TMessageBoxHost::Install(old);
 }
 BENCHMARK(BM_CardCheckOut30)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(40));

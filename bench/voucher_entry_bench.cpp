@@ -52,10 +52,10 @@ class TVoucherShop {
     GlobalConnectionPool = &FServer.Pool();
     BaseDSSM = &FBase;
     CdsDSSM = &FCds;
-    TCashBaseBehavior::RegisterCashForm(FBill, FContext, 0);
-    TCashBaseBehavior::SetConsumeAutoID(&FHost.state.consumeAutoID);
-    TCashBaseBehavior::SetIsPriorCheckOut(&FHost.state.FIsPriorCheckOut);
-    TCashBaseBehavior::SetSplitReceiveID(&FHost.state.FSplitReceiveID);
+    FBill.Context().RegisterCashForm(FContext, 0);
+    FBill.Context().SetConsumeAutoID(&FHost.state.consumeAutoID);
+    FBill.Context().SetIsPriorCheckOut(&FHost.state.FIsPriorCheckOut);
+    FBill.Context().SetSplitReceiveID(&FHost.state.FSplitReceiveID);
   }
   TBillSession& Bill() { return FBill; }
 

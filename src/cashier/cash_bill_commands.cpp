@@ -113,7 +113,7 @@ bool TCashBillCommands::SaveReceiveAndConsume(bool aIsCheckOut, bool& oIsAddRece
   FHost.Session().Calc().CalOnlySmallGoodsPaid();
   FHost.Session().Calc().CalOverNight();
   TCashCalcBehavior::AddChargeTeabill(m->cdsVGoods, m->cdsTeaBill, consume);
-  TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(consume, workers, m->cdsGoodsPlus, m->cdsVGoods,
+  FHost.Session().Calc().CalWokerHeadShipGoodsPlusMoney_singer(consume, workers, m->cdsGoodsPlus, m->cdsVGoods,
                                                            m->cdsVGoodsDeductDetailIsSale, m->cdsWorkerNameList);
 
   if (SystemParameter.IsConsumeCheckStorage && !FHost.Session().Storage().CheckStorage()) return false;
@@ -230,7 +230,7 @@ bool TCashBillCommands::SaveReceiveAndConsume(bool aIsCheckOut, bool& oIsAddRece
   if (result) CheckSpecialSwitchOff(room);
 
   if (!aIsCheckOut) {
-    TCashAssistBehavior::UpdateRoomState(rooms, s.FIsRoomCheckOutState);
+    FHost.Session().Assist().UpdateRoomState(rooms, s.FIsRoomCheckOutState);
     TCashAssistBehavior::UpdateHandBrandState(tags);
     if (oIsAddReceive) TCashAssistBehavior::UpdateRoomStateToFree(rooms);
     if (issueCard && m->cdsHandBrand && m->cdsHandBrand->Active()) {
@@ -402,10 +402,10 @@ void TCashBillCommands::ModifyReceiveInfo() {
   }
   bool added = false;
   if (!SaveReceiveAndConsume(s.FIsCheckOut, added, false, QString())) return;
-  TCashAssistBehavior::UpdateRoomState(rooms, s.FIsRoomCheckOutState);
+  FHost.Session().Assist().UpdateRoomState(rooms, s.FIsRoomCheckOutState);
   TCashAssistBehavior::UpdateHandBrandState(tags);
   if (oldRoom.isEmpty()) return;
-  TCashAssistBehavior::UpdateRoomState({oldRoom}, !s.chkIsRoomCheckout);
+  FHost.Session().Assist().UpdateRoomState({oldRoom}, !s.chkIsRoomCheckout);
   if (oldRoomShow != newRoomShow)
     TWexoService::PlayVoice(SpeakOption.ChangeRoom, oldRoomShow, newRoomShow, QString(), QString(), true);
 }

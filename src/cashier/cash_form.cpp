@@ -175,7 +175,7 @@ TCashForm::~TCashForm() {
   }
   TNoticeBus::Instance().Unregister(this);
   // The engine no longer reaches this window's state.
-  TCashBaseBehavior::ResetContext();
+  if (FSession && FSession->Context().FormHandle() == reinterpret_cast<uintptr_t>(this)) FSession->Context().Reset();
   if (CdsDSSM && FSession) {
     if (FSession->cdsConsume) FSession->cdsConsume->BeforePost = nullptr;
     if (ShopParameter.IsUseDelBusinessDataBackup) {
@@ -609,11 +609,12 @@ void TCashForm::CreateSteps() {
   FCash.vPromotion = FVPromotion.get();
   FCash.vGoodUnit = FVGoodUnit.get();
   FCash.consumeWorker = FConsumeWorkerOwn.get();
-  TCashBaseBehavior::RegisterCashForm(Session(), FCash, reinterpret_cast<uintptr_t>(this));
+  TCashContext& context = Session().Context();
+  context.RegisterCashForm(FCash, reinterpret_cast<uintptr_t>(this));
   // The counter, prior flag and split reception are the window's state.
-  TCashBaseBehavior::SetConsumeAutoID(&FState.consumeAutoID);
-  TCashBaseBehavior::SetIsPriorCheckOut(&FState.FIsPriorCheckOut);
-  TCashBaseBehavior::SetSplitReceiveID(&FState.FSplitReceiveID);
+  context.SetConsumeAutoID(&FState.consumeAutoID);
+  context.SetIsPriorCheckOut(&FState.FIsPriorCheckOut);
+  context.SetSplitReceiveID(&FState.FSplitReceiveID);
   if (ShopParameter.IsUseNumberFastKeyAtCash) {
     edtGoodsID->setToolTip(GoodsCommandHelpText());
     edtTimeGoodsID->setToolTip(GoodsCommandHelpText());

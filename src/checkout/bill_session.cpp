@@ -46,7 +46,8 @@ TClientDataSet* list(M member) {
 TBillSession* CurrentBillSession() { return Sessions().empty() ? nullptr : Sessions().back(); }
 
 TBillSession::TBillSession(TRole aRole)
-    : FCalc(std::make_unique<TCashCalcBehavior>(*this)),
+    : FContext(std::make_unique<TCashContext>(*this)),
+      FCalc(std::make_unique<TCashCalcBehavior>(*this)),
       FCash(std::make_unique<TCashBehavior>(*this)),
       FAssist(std::make_unique<TCashAssistBehavior>(*this)),
       FPrint(std::make_unique<TCashPrintBehavior>(*this)),

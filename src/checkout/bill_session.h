@@ -16,6 +16,7 @@
 class TCashAssistBehavior;
 class TCashBehavior;
 class TCashCalcBehavior;
+class TCashContext;
 class TCashPrintBehavior;
 class TCashStorageBehavior;
 class TClientDataSet;
@@ -70,6 +71,8 @@ class TBillSession : public QObject {
   TCashAssistBehavior& Assist() const { return *FAssist; }
   TCashPrintBehavior& Print() const { return *FPrint; }
   TCashStorageBehavior& Storage() const { return *FStorage; }
+  // The working context the cashier window showing this bill registers.
+  TCashContext& Context() const { return *FContext; }
 
   int ConsumeWorkerAutoID = -10000;  // next provisional id of a new technician line
   QString DelBusinessDataConsumeIDs;
@@ -89,6 +92,7 @@ class TBillSession : public QObject {
 
   TDataSetList FDataSets;
   std::vector<int> FListeners;
+  std::unique_ptr<TCashContext> FContext;
   std::unique_ptr<TCashCalcBehavior> FCalc;
   std::unique_ptr<TCashBehavior> FCash;
   std::unique_ptr<TCashAssistBehavior> FAssist;

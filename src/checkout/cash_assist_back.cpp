@@ -76,7 +76,7 @@ void TCashAssistBehavior::BackConsume() {
     while (LocateText(tickets, F("F_CONSUMEID"), lineID)) tickets->Delete();
   }
   TRowValues line = CurrentValues(consume);
-  const QString newID = NextConsumeAutoID();
+  const QString newID = Context().NextConsumeAutoID();
   for (auto& [name, value] : line) {
     const QString n = name.toUpper();
     if (n == QLatin1String("F_ID"))

@@ -34,7 +34,7 @@ class TCashAssistBehavior : public TCashBaseBehavior {
   static QString QuotedIDList(const QStringList& aIDs);
   // The rooms' state on the server (the checkout state only outside a
   // prior checkout), then the boards and room devices told.
-  static void UpdateRoomState(const QStringList& aIDs, bool aIsRoomCheckOutState);
+  void UpdateRoomState(const QStringList& aIDs, bool aIsRoomCheckOutState);
   static void UpdateHandBrandState(const QStringList& aIDs);
   // Releases rooms taken for a reservation sharing the rotation queue.
   static void UpdateRoomStateToFree(const QStringList& aIDs);
@@ -53,10 +53,10 @@ class TCashAssistBehavior : public TCashBaseBehavior {
   Variant CreateToMasterDBAssistantInfo(bool IsCheckOut);
 
   // A cleaning job for each listed room without an open reception left.
-  static void SetRoomDepurate(const QStringList& aRoomIDs);
+  void SetRoomDepurate(const QStringList& aRoomIDs);
   // A cleaning job for each listed room, with its receptions' clock counts
   // (pvReceiveIds: the checked-out receptions, quoted, comma-separated).
-  static void SetRoomDepurateWithReceiveId(const QStringList& aRoomIDs, const QString& pvReceiveIds);
+  void SetRoomDepurateWithReceiveId(const QStringList& aRoomIDs, const QString& pvReceiveIds);
   // The cleaning item of each room of the bill, on the room's first
   // reception, with an open technician slot.
   void AutoDispatchCleanWorker();

@@ -40,8 +40,7 @@ bool IsWholeNumber(const TField* f) {
 }
 
 // The class code text of the member's card type; empty without one.
-QString CardGoodsTypes() {
-  TClientDataSet* client = CurrentBillSession()->cdsClient;
+QString CardGoodsTypes(TClientDataSet* client) {
   return HasRow(client) ? Str(client, FName("F_CardTypeCANGOODSTYPE")) : QString();
 }
 
@@ -84,7 +83,7 @@ bool TCashAssistBehavior::VerifyCheckoutMoney() {
 bool TCashAssistBehavior::CheckAllCanGoodsType() {
   TClientDataSet* client = Bill().cdsClient;
   if (!HasRow(client) || Str(client, FName("F_CARDTYPEID")).isEmpty()) return true;
-  const QString codes = CardGoodsTypes();
+  const QString codes = CardGoodsTypes(client);
   TClientDataSet* lines = Bill().cdsConsume;
   if (!lines->Active()) return true;
   lines->OnCalcFields = nullptr;
@@ -103,7 +102,7 @@ bool TCashAssistBehavior::CheckAllCanGoodsType() {
   for (const QString& r : refused) question += r + u'\r';
   question += QStringLiteral(u"是否把能消费的项目先用此卡结账,不能消费的项目自动转到另一张接待单再结账?");
   if (AppMessageBox(question, AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES) return false;
-  SetSplitReceiveIDValue(QString());
+  Context().SetSplitReceiveIDValue(QString());
   {
     TControlsOff off(lines);
     TRecNoKeeper keep(lines);
@@ -112,10 +111,10 @@ bool TCashAssistBehavior::CheckAllCanGoodsType() {
         lines->Edit();
         Set(lines, FName("F_RECEIVEID"), QStringLiteral("-2"));
         lines->Post();
-        SetSplitReceiveIDValue(QStringLiteral("-2"));
+        Context().SetSplitReceiveIDValue(QStringLiteral("-2"));
       }
   }
-  if (SplitReceiveID() == QStringLiteral("-2")) Bill().Calc().CalcCheckOut(false, false);
+  if (Context().SplitReceiveID() == QStringLiteral("-2")) Bill().Calc().CalcCheckOut(false, false);
   return true;
 }
 
@@ -171,8 +170,8 @@ bool TCashAssistBehavior::CheckSaveByWorker() {
   TClientDataSet* deductSlots = CdsDSSM->cdsVGoodsDeductDetailIsSale;
   if (!lines->Active() || !deductSlots->Active()) return true;
   ClearFilter(lines);
-  const QString heads = HeadShipIDs().isEmpty() ? QString()
-                                                : QStringLiteral("(not F_HEADSHIPID in (") + HeadShipIDs() + QStringLiteral("))");
+  const QString heads = Context().HeadShipIDs().isEmpty() ? QString()
+                                                : QStringLiteral("(not F_HEADSHIPID in (") + Context().HeadShipIDs() + QStringLiteral("))");
   const QString condition = heads.isEmpty() ? QString() : QStringLiteral(" and ") + heads;
   // The technicians and commissions outside the excluded headships are
   // filtered once; a line's own rows are then found by their ids. An id the

@@ -29,8 +29,8 @@ namespace {
 constexpr int DepurateKind = 65;
 
 // The technicians of the window's worker list, as the numbers shown.
-QString CleaningWorkerIDs() {
-  TClientDataSet* workers = TCashBaseBehavior::ConsumeWorker();
+QString CleaningWorkerIDs(const TCashContext& aContext) {
+  TClientDataSet* workers = aContext.ConsumeWorker();
   if (!workers || !workers->Active()) return QString();
   QStringList ids;
   for (const TBookmark& row : Rows(workers)) {
@@ -42,7 +42,7 @@ QString CleaningWorkerIDs() {
 
 // Records one cleaning job (with the clock counts when given) and
 // announces it.
-void RecordCleaning(const QString& roomID, const std::vector<TReceptionClockCount>& counts) {
+void RecordCleaning(const TCashContext& aContext, const QString& roomID, const std::vector<TReceptionClockCount>& counts) {
   TCleaningRoom room;
   room.RoomID = roomID;
   room.ShopID = CurrentShopID;
@@ -50,7 +50,7 @@ void RecordCleaning(const QString& roomID, const std::vector<TReceptionClockCoun
     TAutoIDRuleClient ids;
     room.AutoID = ids.GetNewStringIDByShop(DepurateKind, CurrentShopID);
   }
-  room.WorkerIDs = CleaningWorkerIDs();
+  room.WorkerIDs = CleaningWorkerIDs(aContext);
   room.ClockCounts = counts;
   {
     TDepurateRuleClient depurate;
@@ -75,7 +75,7 @@ void TCashAssistBehavior::SetRoomDepurate(const QStringList& aRoomIDs) {
       TReceiveRuleClient receptions;
       open.SetData(receptions.GetNotCheckOutRoom(CurrentShopID, room));
     }
-    if (open.IsEmpty()) RecordCleaning(room, {});
+    if (open.IsEmpty()) RecordCleaning(Context(), room, {});
   }
 }
 
@@ -99,7 +99,7 @@ void TCashAssistBehavior::SetRoomDepurateWithReceiveId(const QStringList& aRoomI
                         IntOf(&counts, "F_NAMEDAMOUNT"), IntOf(&counts, "F_NORMALAMOUNT"),
                         IntOf(&counts, "F_ADDAMOUNT")});
     }
-    RecordCleaning(room, ofRoom);
+    RecordCleaning(Context(), room, ofRoom);
   }
 }
 
@@ -119,7 +119,7 @@ void AppendCleanGoodsConsume(TCashAssistBehavior& self, const QString& goodsID, 
   deductSlots->First();
   // The slot points at the line appended below, which takes the counter's
   // value.
-  const QString lineID = TCashBaseBehavior::NextConsumeAutoID();
+  const QString lineID = self.Context().NextConsumeAutoID();
   const TDateTime now = Now();
   workers->Append();
   Set(workers, F("F_ENTERDATETIME"), Variant(now));

@@ -99,8 +99,8 @@ bool TCashAssistBehavior::UpdateMemberByTimeOnline() {
 void TCashAssistBehavior::UpdateTicketForCheckout() {
   CHECKOUT_TRACE("TCashAssistBehavior.UpdateTicketForCheckout");
   TClientDataSet* checkout = CheckOut();
-  TClientDataSet* edit = TicketEdit();
-  TClientDataSet* tickets = TicketClone();
+  TClientDataSet* edit = Context().TicketEdit();
+  TClientDataSet* tickets = Context().TicketClone();
   if (!HasRow(checkout) || !edit || !edit->Active() || !HasRow(tickets)) return;
   TClientDataSet chosen;
   chosen.CloneCursor(edit, true);

@@ -41,7 +41,7 @@ QString TCashAssistBehavior::QuotedIDList(const QStringList& aIDs) {
 
 void TCashAssistBehavior::UpdateRoomState(const QStringList& aIDs, bool aIsRoomCheckOutState) {
   CHECKOUT_TRACE("TCashAssistBehavior.UpdateRoomState");
-  const bool checkoutState = aIsRoomCheckOutState && !IsPriorCheckOut();
+  const bool checkoutState = aIsRoomCheckOutState && !Context().IsPriorCheckOut();
   const QString ids = QuotedIDList(aIDs);
   if (ids.isEmpty()) return;
   TRoomRuleClient rooms;
@@ -82,7 +82,7 @@ void TCashAssistBehavior::UpdateRoomStateToFree(const QStringList& aIDs) {
 void TCashAssistBehavior::UpdateWorkerState(bool aIsAddReceive) {
   CHECKOUT_TRACE("TCashAssistBehavior.UpdateWorkerState");
   if (!Receive()->Active()) return;
-  if (aIsAddReceive && !IsPriorCheckOut()) {
+  if (aIsAddReceive && !Context().IsPriorCheckOut()) {
     if (!HasRow(Consume())) return;
     if (CheckOut()->Active() && !CheckOut()->IsEmpty() && CheckOut()->UpdateStatus() == usInserted) return;
     TClientDataSet* workers = Bill().cdsConsumeWorker;
@@ -113,7 +113,7 @@ void TCashAssistBehavior::UpdateWorkerQueueStatistics(TClientDataSet*& aConsumeW
 
 void TCashAssistBehavior::UpdateConsumeEndTime(bool aPriorToCheckout) {
   CHECKOUT_TRACE("TCashAssistBehavior.UpdateConsumeEndTime");
-  if (IsPriorCheckOut()) return;
+  if (Context().IsPriorCheckOut()) return;
   TClientDataSet* consume = Consume();
   if (!consume->Active()) return;
   TControlsOff off(consume);
@@ -144,11 +144,11 @@ void TCashAssistBehavior::UpdateConsumeEndTime(bool aPriorToCheckout) {
 
 void TCashAssistBehavior::UpdateConsumePrior() {
   CHECKOUT_TRACE("TCashAssistBehavior.UpdateConsumePrior");
-  if (!IsPriorCheckOut()) return;
+  if (!Context().IsPriorCheckOut()) return;
   TClientDataSet* consume = Consume();
   if (!consume->Active()) return;
   TControlsOff off(consume);
-  SetFilterOn(consume, F("F_ReceiveID <> ") + Quoted(SplitReceiveID()));
+  SetFilterOn(consume, F("F_ReceiveID <> ") + Quoted(Context().SplitReceiveID()));
   const int recNo = consume->RecNo();
   for (const TBookmark& row : Rows(consume)) {
     consume->GotoBookmark(row);
@@ -166,7 +166,7 @@ void TCashAssistBehavior::UpdateReceiveCheckOutID() {
   TClientDataSet* receive = Receive();
   if (!HasRow(checkout) || !receive->Active()) return;
   const QString checkoutID = Str(checkout, F("F_ID"));
-  const QString field = IsPriorCheckOut() ? F("F_PRIORCHECKOUTID") : F("F_CHECKOUTID");
+  const QString field = Context().IsPriorCheckOut() ? F("F_PRIORCHECKOUTID") : F("F_CHECKOUTID");
   QStringList ids, hands, remarks;
   TControlsOff off(receive);
   for (const TBookmark& row : Rows(receive)) {
@@ -226,7 +226,7 @@ void TCashAssistBehavior::UpdateClientLastDate() {
 
 void TCashAssistBehavior::UpdateWeiXinPay() {
   CHECKOUT_TRACE("TCashAssistBehavior.UpdateWeiXinPay");
-  TClientDataSet* pay = WeiXinPayLocal();
+  TClientDataSet* pay = Context().WeiXinPayLocal();
   if (!HasRow(CheckOut()) || !HasRow(pay)) return;
   pay->Edit();
   Set(pay, F("F_IsOK"), 0);
@@ -248,7 +248,7 @@ Variant TCashAssistBehavior::CreateToMasterDBAssistantInfo(bool IsCheckOut) {
   const QString checkoutID = HasRow(Receive()) ? Str(Receive(), F("F_CHECKOUTID")) : QString();
   if (checkoutID.isEmpty()) return Variant::Null();
   if (IsCheckOut) {
-    TClientDataSet* workers = ConsumeWorker();
+    TClientDataSet* workers = Context().ConsumeWorker();
     if (!workers || !workers->Active() || workers->ChangeCount() == 0) return Variant::Null();
   }
   QString id;

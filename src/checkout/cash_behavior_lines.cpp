@@ -130,7 +130,7 @@ bool TCashBehavior::AppendConsume(bool aGoodsIsSale, const QString& aGoodsID, bo
     Set(consume, F("F_ENTERDATETIME"), Now());
     if (aGoodsIsSale && IsInCommaList(ShopParameter.DefaultTeaType, Str(source, F("F_GOODSTYPE1ID"))))
       Set(consume, F("F_STARTDATETIME"), Now());
-    Set(consume, F("F_ID"), NextConsumeAutoID());
+    Set(consume, F("F_ID"), Context().NextConsumeAutoID());
     if (aIsAddClock) Set(consume, F("F_ISADDCLOCK"), 1);
     Set(consume, F("F_ISROOMCOST"), 0);
     if (!aSatisfyConsumeWorkerId.isEmpty()) SetIfHas(consume, F("F_SATISFYCOMSUMEWORKERID"), aSatisfyConsumeWorkerId);
@@ -384,7 +384,7 @@ bool TCashBehavior::AppendConsumeWorker(const QString& aReceivedID, const QStrin
       aConsumeWorker->Append();
       SetIfHas(aConsumeWorker, F("F_ENTERDATETIME"), Now());
       Set(aConsumeWorker, F("F_ID"), aConsumeWorkerID.isEmpty() ? NextConsumeWorkerAutoID() : aConsumeWorkerID);
-      const int* counter = ConsumeAutoIDCounter();
+      const int* counter = Context().ConsumeAutoIDCounter();
       Set(aConsumeWorker, F("F_CONSUMEID"),
           !aConsumeId.isEmpty() ? aConsumeId : counter ? QString::number(*counter) : QString());
       Set(aConsumeWorker, F("F_GOODSDEDUCTAUTOID"), deducts.FieldByName(F("F_AUTOID"))->AsVariant());
@@ -415,7 +415,7 @@ bool TCashBehavior::AppendConsumeWorker(const QString& aReceivedID, const QStrin
   const Currency price = found ? Money(goods, F("F_Price")) : Currency();
   aConsume->Append();
   Set(aConsume, F("F_RECEIVEID"), aReceivedID);
-  Set(aConsume, F("F_ID"), aConsumeId.isEmpty() ? NextConsumeAutoID() : aConsumeId);
+  Set(aConsume, F("F_ID"), aConsumeId.isEmpty() ? Context().NextConsumeAutoID() : aConsumeId);
   Set(aConsume, F("F_ISPRIOR"), 0);
   Set(aConsume, F("F_USERID"), LoginUserName);
   Set(aConsume, F("F_ENTERDATETIME"), Now());

@@ -97,8 +97,7 @@ void RekeyWorkersOf(TCashBehavior& self, const QString& oldLineID, const QString
   ClearFilter(workers);
 }
 
-void RelinkTickets(const QString& oldLineID, const QString& newLineID) {
-  TClientDataSet* tickets = TCashBehavior::TicketEdit();
+void RelinkTickets(TClientDataSet* tickets, const QString& oldLineID, const QString& newLineID) {
   if (!tickets || !tickets->Active()) return;
   ClearFilter(tickets);
   for (tickets->First(); !tickets->Eof(); tickets->Next())
@@ -160,7 +159,7 @@ void TCashBehavior::AssignConsumeIDs() {
   TClientDataSet* lines = Bill().cdsConsume;
   TClientDataSet* workers = Bill().cdsConsumeWorker;
   if (!lines->Active()) return;
-  TClientDataSet* tickets = TicketEdit();
+  TClientDataSet* tickets = Context().TicketEdit();
   TControlsOff off1(lines), off2(workers), off3(tickets);
   const int recNo = lines->RecNo();
   const QString lineIndex = OrderAwayFromID(lines);
@@ -202,7 +201,7 @@ void TCashBehavior::AssignConsumeIDs() {
           }
         lines->GotoBookmark(mark);
         if (workers->Active()) RekeyWorkersOf(*this, id, newID, workerIds, true);
-        RelinkTickets(id, newID);
+        RelinkTickets(Context().TicketEdit(), id, newID);
       } else if (workers->Active()) {
         RekeyWorkersOf(*this, id, id, workerIds, false);
       }
@@ -224,8 +223,8 @@ void TCashBehavior::AssignConsumeIDs() {
 }
 
 void TCashBehavior::SyncTicketEditToClone() {
-  TClientDataSet* edit = TicketEdit();
-  TClientDataSet* clone = TicketClone();
+  TClientDataSet* edit = Context().TicketEdit();
+  TClientDataSet* clone = Context().TicketClone();
   if (!edit || !clone || !edit->Active() || !clone->Active()) return;
   if (edit->IsEmpty() && clone->IsEmpty()) return;
   ClearFilter(edit);

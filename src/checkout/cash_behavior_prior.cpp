@@ -54,7 +54,7 @@ void MergeAndClose(TCashBehavior& self) {
   for (TClientDataSet* ds : {self.Bill().cdsCheckOut, self.Bill().cdsReceive, self.Bill().cdsConsume, self.Bill().cdsClient,
                              self.Bill().cdsMemberByTime, self.Bill().cdsCheckoutPayment})
     if (ds->Active()) ds->MergeChangeLog();
-  if (TClientDataSet* tickets = TCashBaseBehavior::TicketEdit(); tickets && tickets->Active()) tickets->EmptyDataSet();
+  if (TClientDataSet* tickets = self.Context().TicketEdit(); tickets && tickets->Active()) tickets->EmptyDataSet();
   self.Bill().cdsClient->Close();
   self.Bill().cdsMemberByTime->Close();
   CdsDSSM->cdsVMemberByTime->Close();
@@ -99,8 +99,8 @@ bool TCashBehavior::HandlePriorToCheckout(bool aIsModifyReceive, bool aIsCheckou
   TClientDataSet* consume = Consume();
   // A conversion tried again after a failed save finds its lines already
   // on the new reception: that one stays the split reception.
-  const QString earlierSplit = SplitReceiveID();
-  SetSplitReceiveIDValue(QString());
+  const QString earlierSplit = Context().SplitReceiveID();
+  Context().SetSplitReceiveIDValue(QString());
   if (consume->Active()) {
     TControlsOff off(consume);
     SetFilterOn(consume, F("F_ISPRIOR = 0 and F_RECEIVEID in (") + receptionList + u')');
@@ -129,7 +129,7 @@ bool TCashBehavior::HandlePriorToCheckout(bool aIsModifyReceive, bool aIsCheckou
       Set(receive, F("F_REMARK"), QStringLiteral(u"预结拆单:") + receptionList);
       Set(receive, F("F_ID"), newID);
       receive->Post();
-      SetSplitReceiveIDValue(newID);
+      Context().SetSplitReceiveIDValue(newID);
       for (const TBookmark& row : Rows(consume)) {
         consume->GotoBookmark(row);
         const QString oldReceive = Str(consume, F("F_RECEIVEID"));
@@ -153,7 +153,7 @@ bool TCashBehavior::HandlePriorToCheckout(bool aIsModifyReceive, bool aIsCheckou
       TClientDataSet bills;
       bills.CloneCursor(receive, true);
       ClearFilter(&bills);
-      if (!consume->IsEmpty() && LocateText(&bills, F("F_ID"), earlierSplit)) SetSplitReceiveIDValue(earlierSplit);
+      if (!consume->IsEmpty() && LocateText(&bills, F("F_ID"), earlierSplit)) Context().SetSplitReceiveIDValue(earlierSplit);
     }
     ClearFilter(consume);
   }
@@ -174,10 +174,10 @@ bool TCashBehavior::HandlePriorToCheckout(bool aIsModifyReceive, bool aIsCheckou
     return false;
   }
   MergeAndClose(*this);
-  TCashAssistBehavior::UpdateRoomState(lists.Rooms, aIsRoomCheckOutState);
+  Bill().Assist().UpdateRoomState(lists.Rooms, aIsRoomCheckOutState);
   TCashAssistBehavior::UpdateHandBrandState(lists.HandBrands);
   Bill().Assist().UpdateWorkerState(false);
-  if (ShopParameter.IsDepurate) TCashAssistBehavior::SetRoomDepurateWithReceiveId(lists.Rooms, receptionList);
+  if (ShopParameter.IsDepurate) Bill().Assist().SetRoomDepurateWithReceiveId(lists.Rooms, receptionList);
   return true;
 }
 
@@ -286,8 +286,8 @@ bool TCashBehavior::HandleExpenseCardToCheckout(bool aIsModifyReceive, bool aIsC
   }
   if (aIsPrint) PrintExpenseCardCheckout(receptionList, aPrintCount);
   MergeAndClose(*this);
-  TCashAssistBehavior::UpdateRoomState(lists.Rooms, aIsRoomCheckOutState);
-  if (ShopParameter.IsDepurate) TCashAssistBehavior::SetRoomDepurateWithReceiveId(lists.Rooms, receptionList);
+  Bill().Assist().UpdateRoomState(lists.Rooms, aIsRoomCheckOutState);
+  if (ShopParameter.IsDepurate) Bill().Assist().SetRoomDepurateWithReceiveId(lists.Rooms, receptionList);
   TCashAssistBehavior::UpdateHandBrandState(lists.HandBrands);
   Bill().Assist().UpdateWorkerState(false);
   return true;

@@ -203,8 +203,8 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
   TClientDataSet* shared = Bill().cdsConsumeWorker;
   // The window's own worker list; the same dataset as the shared one
   // counts as none.
-  TClientDataSet* window = ConsumeWorker() == shared ? nullptr : ConsumeWorker();
-  TClientDataSet* ticketClone = TicketClone() ? TicketClone() : Bill().cdsTicketClone;
+  TClientDataSet* window = Context().ConsumeWorker() == shared ? nullptr : Context().ConsumeWorker();
+  TClientDataSet* ticketClone = Context().TicketClone() ? Context().TicketClone() : Bill().cdsTicketClone;
 
   // 1. Prior flags, the pending edit, the commissions.
   RunStep(Steps().UpdateConsumePrior, Bill());
@@ -213,7 +213,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
 
   // 2. Preparation.
   RemoveOrphanConsumeWorkers();
-  if (TClientDataSet* edit = TicketEdit(); edit && edit->Active()) AssignAutoIDsByShop(edit, 44, 2, CurrentShopID);
+  if (TClientDataSet* edit = Context().TicketEdit(); edit && edit->Active()) AssignAutoIDsByShop(edit, 44, 2, CurrentShopID);
   AssignConsumeIDs();
   SyncTicketEditToClone();
   Variant packageTickets;
@@ -341,7 +341,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
   RunStep(Steps().PrintSatisfyCard, Bill());
 
   bool result = true;
-  if (int* counter = ConsumeAutoIDCounter()) *counter = -10000;
+  if (int* counter = Context().ConsumeAutoIDCounter()) *counter = -10000;
   Bill().ConsumeWorkerAutoID = -10000;
   TWorkerQueueStatisticsRule::SendPendingClockMessages();
   if (Steps().PushWorkerClockMsg) {
@@ -393,7 +393,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
   for (TClientDataSet* ds : {m->cdsWorkerQueueStatistics, m->cdsWorkerQueueStatisticsHistory, m->cdsVirtualStatistics,
                              ticketClone})
     MergeIfOpen(ds);
-  if (const QString split = SplitReceiveID(); !split.isEmpty()) {
+  if (const QString split = Context().SplitReceiveID(); !split.isEmpty()) {
     lines->SetFiltered(false);
     lines->SetFilter(SaveName("F_ReceiveID <> ") + Quoted(split));
     lines->SetFiltered(true);

@@ -19,8 +19,8 @@ using namespace checkout;
 
 namespace checkout {
 
-TClientDataSet* Client() { return CurrentBillSession()->cdsClient; }
 TClientDataSet* Goods() { return CdsDSSM->cdsVGoods; }
+TClientDataSet* Client() { return CurrentBillSession()->cdsClient; }
 
 }  // namespace checkout
 
@@ -74,7 +74,7 @@ void EmptyAll(TClientDataSet* ds) { ClearCDS(ds); }
 
 bool IsMemberPriceAllowed(TCashCalcBehavior& self, int K) {
   if (K == 1) return false;
-  TClientDataSet* client = Client();
+  TClientDataSet* client = self.Bill().cdsClient;
   if (!HasRow(client)) return false;
   TClientDataSet* co = self.CheckOut();
   if (co->Active()) {
@@ -95,7 +95,7 @@ void ApplyMemberPrice(TCashCalcBehavior& self, TClientDataSet* ds, int K) {
   const bool found = FindGoods(Str(ds, F("F_GOODSID")));
   if (found) SetIfHas(ds, F("F_CANREBATE"), Int(goods, F("F_CANREBATE")));
   if (IsMemberPriceAllowed(self, K)) {
-    const QString cardType = Str(Client(), F("F_CARDTYPEID"));
+    const QString cardType = Str(self.Bill().cdsClient, F("F_CARDTYPEID"));
     const QString goodsID = Str(ds, F("F_GOODSID"));
     Currency price;
     if (ShopParameter.IsUseRURMode) {
@@ -103,7 +103,7 @@ void ApplyMemberPrice(TCashCalcBehavior& self, TClientDataSet* ds, int K) {
                                                      TimeText(ds, F("F_ENTERDATETIME")));
     } else {
       Currency base = found ? Money(goods, F("F_VIPPRICE")) : Currency();
-      TClientDataSet* vp = TCashCalcBehavior::VPromotion();
+      TClientDataSet* vp = self.Context().VPromotion();
       if (HasRow(vp) && Str(vp, F("F_VIPMODE")) == F("1") && !cardType.isEmpty() &&
           Str(vp, F("F_CARDTYPEID")).contains(cardType) &&
           Int(ds, F("F_CANREBATE")) != 0 && found)
@@ -132,10 +132,9 @@ namespace {
 // key, the test must hold just the rows whose text field `key` reads `id`
 // (withNull: or is null): the dataset finds them by its index.
 template <class Test, class Visit>
-bool WalkTickets(Test test, Visit visit, const QString& key = QString(), const QString& id = QString(),
+bool WalkTickets(TClientDataSet* ds, Test test, Visit visit, const QString& key = QString(), const QString& id = QString(),
                  bool withNull = false, bool* oByIndex = nullptr) {
   if (oByIndex) *oByIndex = false;
-  TClientDataSet* ds = TCashBaseBehavior::TicketEdit();
   if (!ds || !ds->Active()) return false;
   TControlsOff off(ds);
   // The key's rows straight from the store's index, in the order and with
@@ -212,9 +211,9 @@ std::vector<TTicketSum>& TicketSums() {
   thread_local std::vector<TTicketSum> sums;
   return sums;
 }
-TTicketSum TicketSumKey(const QString& field, const QString& id, Currency r) {
+TTicketSum TicketSumKey(TClientDataSet* tickets, const QString& field, const QString& id, Currency r) {
   TTicketSum k;
-  k.tickets = TCashBaseBehavior::TicketEdit();
+  k.tickets = tickets;
   if (k.tickets && k.tickets->Active()) {
     k.version = TDataSetAccess::StampOf(k.tickets);
     k.changeCount = k.tickets->ChangeCount();
@@ -230,21 +229,20 @@ bool SameSum(const TTicketSum& a, const TTicketSum& b) {
          a.oddment == b.oddment && a.rebate == b.rebate && a.field == b.field && a.id == b.id;
 }
 
-void TicketMoneyOf(const QString& field, const QString& id, Currency& oMoney, int& oConsumeType, Currency r,
-                   bool aRemember = false) {
+void TicketMoneyOf(TClientDataSet* tickets, const QString& field, const QString& id, Currency& oMoney, int& oConsumeType,
+                   Currency r, bool aRemember = false) {
   oMoney = Currency();
   oConsumeType = 0;
-  TClientDataSet* tickets = TCashBaseBehavior::TicketEdit();
   // Only walks through the index, in the rows' own order.
   const bool browsing = tickets && tickets->Active() && tickets->State() == dsBrowse &&
                         tickets->IndexFieldNames().isEmpty() && tickets->IndexName().isEmpty() &&
                         !tickets->FilterOptions().testFlag(foCaseInsensitive) && !id.endsWith(u'*');
   if (aRemember && browsing) {
-    const TTicketSum key = TicketSumKey(field, id, r);
+    const TTicketSum key = TicketSumKey(tickets, field, id, r);
     for (const TTicketSum& s : TicketSums()) {
       if (!SameSum(s, key)) continue;
       // The same walk over the rows, for the cursor it leaves; nothing read.
-      WalkTickets([&](TClientDataSet* ds) { return !IsNull(ds, field) && Str(ds, field) == id; },
+      WalkTickets(tickets, [&](TClientDataSet* ds) { return !IsNull(ds, field) && Str(ds, field) == id; },
                   [](TClientDataSet*) { return true; }, field, id);
       oMoney = s.money;
       oConsumeType = s.consumeType;
@@ -254,7 +252,7 @@ void TicketMoneyOf(const QString& field, const QString& id, Currency& oMoney, in
   bool first = true, byIndex = false, wrote = false;
   // The fields, found on the first row: a walk reads the same dataset.
   const TField *consumeType = nullptr, *factorType = nullptr, *followsRebate = nullptr, *oldMoney = nullptr;
-  WalkTickets([&](TClientDataSet* ds) { return !IsNull(ds, field) && Str(ds, field) == id; },
+  WalkTickets(tickets, [&](TClientDataSet* ds) { return !IsNull(ds, field) && Str(ds, field) == id; },
               [&](TClientDataSet* ds) {
                 if (first) {
                   consumeType = ds->FindField(F("F_CONSUMETYPE"));
@@ -283,7 +281,7 @@ void TicketMoneyOf(const QString& field, const QString& id, Currency& oMoney, in
               field, id, false, &byIndex);
   // Remembered only when the walk wrote nothing: another would not either.
   if (!aRemember || !browsing || !byIndex || wrote || tickets->State() != dsBrowse) return;
-  TTicketSum sum = TicketSumKey(field, id, r);
+  TTicketSum sum = TicketSumKey(tickets, field, id, r);
   sum.money = oMoney;
   sum.consumeType = oConsumeType;
   std::vector<TTicketSum>& sums = TicketSums();
@@ -338,13 +336,13 @@ bool IsUntimedGoods(const QString& goodsID) {
   return !FindGoods(goodsID) || Int(Goods(), F("F_STARTTIMES")) == 0;
 }
 
-void AppendRoomChargeLine(TClientDataSet* clone, const QString& receiveID, const QString& roomID,
+void AppendRoomChargeLine(TCashContext& context, TClientDataSet* clone, const QString& receiveID, const QString& roomID,
                           const QString& goodsID, QString& changedID) {
   TClientDataSet* goods = Goods();
   const bool found = FindGoods(goodsID);
   const Variant price = found ? Variant(Money(goods, F("F_PRICE"))) : Variant::Null();
   clone->Append();
-  const QString id = TCashBaseBehavior::NextConsumeAutoID();
+  const QString id = context.NextConsumeAutoID();
   Set(clone, F("F_ID"), id);
   Set(clone, F("F_RECEIVEID"), receiveID);
   Set(clone, F("F_GOODSID"), goodsID);
@@ -409,7 +407,7 @@ bool CalcRoomChargeByTime(TCashCalcBehavior& self, TClientDataSet* clone, QStrin
       changedID = Str(clone, F("F_ID"));
       clone->Post();
     } else if (lineCount == 0) {
-      AppendRoomChargeLine(clone, receiveID, roomID, bandGoods, changedID);
+      AppendRoomChargeLine(self.Context(), clone, receiveID, roomID, bandGoods, changedID);
     }
     return true;
   }
@@ -417,7 +415,7 @@ bool CalcRoomChargeByTime(TCashCalcBehavior& self, TClientDataSet* clone, QStrin
     clone->GotoBookmark(b);
     if (IsUntimedGoods(Str(clone, F("F_GOODSID")))) return true;
   }
-  AppendRoomChargeLine(clone, receiveID, roomID, bandGoods, changedID);
+  AppendRoomChargeLine(self.Context(), clone, receiveID, roomID, bandGoods, changedID);
   return true;
 }
 
@@ -493,7 +491,7 @@ void CalcLineRebate(TCashCalcBehavior& self, TClientDataSet* ds, Currency ck, Cu
   }
   if (flag) self.GetReceiveTicketMoney(Str(ds, F("F_RECEIVEID")), M, K, Currency(100));
 
-  TClientDataSet* client = Client();
+  TClientDataSet* client = self.Bill().cdsClient;
   const QString className = FindGoods(Str(ds, F("F_GOODSID"))) ? Str(Goods(), F("F_GOODSTYPENAME")) : QString();
   Currency cr = 100;
   std::array<Currency, 6> C, P;
@@ -503,7 +501,7 @@ void CalcLineRebate(TCashCalcBehavior& self, TClientDataSet* ds, Currency ck, Cu
     tk = s;
   } else if (tk == Currency(100) && s == Currency(100) && !flag) {
     self.GetPromotion(PromotionTime(self, ds));
-    TClientDataSet* vp = TCashCalcBehavior::VPromotion();
+    TClientDataSet* vp = self.Context().VPromotion();
     const bool listed = vp && vp->Active() && !vp->IsEmpty();
     std::optional<TBookmark> openRow;
     if (listed)
@@ -667,7 +665,7 @@ Currency GetPeriodStartPrice(TCashCalcBehavior& self, TClientDataSet* ds, Curren
   if (FindGoods(goodsID) && Int(ds, F("F_ISTOGO")) == 1) {
     if (IsMemberPriceAllowed(self, K)) {
       const Currency vip = Money(goods, F("F_VIPPRICE"));
-      b = !vip.isZero() ? TCashCalcBehavior::GetClientPriceByTime(goodsID, Str(Client(), F("F_CARDTYPEID")), vip,
+      b = !vip.isZero() ? TCashCalcBehavior::GetClientPriceByTime(goodsID, Str(self.Bill().cdsClient, F("F_CARDTYPEID")), vip,
                                                                    TimeText(self.Receive(), F("F_DATETIME")))
                         : Money(goods, F("F_PRICE"));
     } else {
@@ -677,7 +675,7 @@ Currency GetPeriodStartPrice(TCashCalcBehavior& self, TClientDataSet* ds, Curren
   const TPeriodRow row = PeriodRow(goodsID, T);
   if (!row.Found) return b;
   if (type == 3 && T2 != T && (row.Start >= T2 || T2 >= row.End)) return b;
-  if (HasRow(Client()) && Int(Client(), F("F_IsVIPPrice")) == 1) {
+  if (HasRow(self.Bill().cdsClient) && Int(self.Bill().cdsClient, F("F_IsVIPPrice")) == 1) {
     if (IsMemberPriceAllowed(self, K)) {
       if (!row.ClientStartPrice.isZero()) return row.ClientStartPrice;
       return b > Currency() ? b : row.StartPrice;
@@ -824,11 +822,11 @@ Currency TicketValue(Currency aOldMoney, bool aFollowsRebate, Currency aRebate) 
 // ---- Bracket ------------------------------------------------------------------
 
 void TCashCalcBehavior::BeginCalc() {
-  for (TClientDataSet* ds : {Consume(), CheckOut(), Receive(), Client()}) ds->DisableControls();
+  for (TClientDataSet* ds : {Consume(), CheckOut(), Receive(), Bill().cdsClient}) ds->DisableControls();
 }
 
 void TCashCalcBehavior::EndCalc() {
-  for (TClientDataSet* ds : {Consume(), CheckOut(), Receive(), Client()}) ds->EnableControls();
+  for (TClientDataSet* ds : {Consume(), CheckOut(), Receive(), Bill().cdsClient}) ds->EnableControls();
 }
 
 // ---- Room charge --------------------------------------------------------------
@@ -836,7 +834,7 @@ void TCashCalcBehavior::EndCalc() {
 bool TCashCalcBehavior::IsClientNeedRoomCost(const QString& aRoomCostFreeClientID, const QString& aClientID) {
   const QString id = aRoomCostFreeClientID.isEmpty() ? aClientID : aRoomCostFreeClientID;
   if (id.isEmpty()) return true;
-  TClientDataSet* client = Client();
+  TClientDataSet* client = Bill().cdsClient;
   if (!client->Active()) return true;
   TClientDataSet* types = CdsDSSM->cdsVCardType;
   if (LocateText(types, F("F_ID"), Str(client, F("F_CARDTYPEID"))) && Int(types, F("F_ISROOMCOSTFREE")) == 1)
@@ -909,7 +907,7 @@ void TCashCalcBehavior::CalcRoomCharge(const QString& aRoomCostFreeClientID) {
 
 void TCashCalcBehavior::GetTicketInfo(Currency& oTicketRebate) {
   oTicketRebate = 100;
-  WalkTickets([](TClientDataSet* ds) { return IsNull(ds, F("F_CONSUMEID")); },
+  WalkTickets(Context().TicketEdit(), [](TClientDataSet* ds) { return IsNull(ds, F("F_CONSUMEID")); },
               [&](TClientDataSet* ds) {
                 if (Int(ds, F("F_FACTORTYPE")) != 1) return true;
                 oTicketRebate = Money(ds, F("F_MONEY"));
@@ -921,7 +919,7 @@ void TCashCalcBehavior::GetConsumeTicketRebate(const QString& aConsumeID, Curren
   oRate = 100;
   bool sawBill = false, single = false;
   const bool walked =
-      WalkTickets([&](TClientDataSet* ds) { return IsNull(ds, F("F_CONSUMEID")) || BoundTo(ds, aConsumeID); },
+      WalkTickets(Context().TicketEdit(), [&](TClientDataSet* ds) { return IsNull(ds, F("F_CONSUMEID")) || BoundTo(ds, aConsumeID); },
                   [&](TClientDataSet* ds) {
                     const int factor = Int(ds, F("F_FACTORTYPE"));
                     if (factor == 2) {
@@ -941,18 +939,18 @@ void TCashCalcBehavior::GetConsumeTicketRebate(const QString& aConsumeID, Curren
 
 void TCashCalcBehavior::GetConsumeTicketMoney(const QString& aConsumeID, Currency& oMoney, int& oConsumeType,
                                               Currency aRebate) {
-  TicketMoneyOf(F("F_CONSUMEID"), aConsumeID, oMoney, oConsumeType, aRebate);
+  TicketMoneyOf(Context().TicketEdit(), F("F_CONSUMEID"), aConsumeID, oMoney, oConsumeType, aRebate);
 }
 
 void TCashCalcBehavior::GetReceiveTicketMoney(const QString& aReceiveID, Currency& oMoney, int& oConsumeType,
                                               Currency aRebate) {
-  TicketMoneyOf(F("F_RECEIVEID"), aReceiveID, oMoney, oConsumeType, aRebate, true);
+  TicketMoneyOf(Context().TicketEdit(), F("F_RECEIVEID"), aReceiveID, oMoney, oConsumeType, aRebate, true);
 }
 
 void TCashCalcBehavior::TrimConsumeTicketMoney(const QString& aConsumeID, Currency aRebate, Currency aTicketMoney,
                                                Currency aGatheringSum) {
   Currency excess = aTicketMoney - aGatheringSum;
-  WalkTickets([&](TClientDataSet* ds) { return BoundTo(ds, aConsumeID); },
+  WalkTickets(Context().TicketEdit(), [&](TClientDataSet* ds) { return BoundTo(ds, aConsumeID); },
               [&](TClientDataSet* ds) {
                 const Currency m = TicketValue(Money(ds, F("F_OLDMONEY")), Int(ds, F("F_ISMONEYCANREBATE")) != 0, aRebate);
                 const Currency money = m >= excess ? m - excess : Currency();
@@ -970,7 +968,7 @@ void TCashCalcBehavior::TrimConsumeTicketMoney(const QString& aConsumeID, Curren
 // ---- Promotions -----------------------------------------------------------------
 
 void TCashCalcBehavior::GetPromotion(TDateTime aStartDatetime) {
-  TClientDataSet* list = VPromotion();
+  TClientDataSet* list = Context().VPromotion();
   if (!list) return;
   const QString dayField = DayFlags.at(aStartDatetime.DayOfTheWeek() - 1);
   const QString t = TimeText(aStartDatetime);

@@ -39,7 +39,7 @@ class TCashCalcBehavior : public TCashBaseBehavior {
 
   // ---- Room charge ----------------------------------------------------------
   // False when the bill's member uses rooms free of charge.
-  static bool IsClientNeedRoomCost(const QString& aRoomCostFreeClientID, const QString& aClientID);
+  bool IsClientNeedRoomCost(const QString& aRoomCostFreeClientID, const QString& aClientID);
   // Deletes the visible working-copy lines whose goods is a band goods of
   // the current reception's room type.
   void ClearRoomCostGoods();
@@ -80,7 +80,7 @@ class TCashCalcBehavior : public TCashBaseBehavior {
 
   // ---- Commissions, surcharges, points, class sums ----------------------------
   void CalcWorkerDeduct();
-  static void CalWokerHeadShipGoodsPlusMoney_singer(TClientDataSet* cdsConsume, TClientDataSet* cdsConsumeWorker,
+  void CalWokerHeadShipGoodsPlusMoney_singer(TClientDataSet* cdsConsume, TClientDataSet* cdsConsumeWorker,
                                                     TClientDataSet* cdsGoodsPlus, TClientDataSet* cdsVGoods,
                                                     TClientDataSet* cdsVGoodsDeductDetailIsSale,
                                                     TClientDataSet* cdsWorkerNameList);

@@ -491,7 +491,7 @@ void TCashCalcBehavior::CalRoomLeast() {
   if (LocateText(consume, F("F_GOODSID"), item)) {
     consume->Edit();
   } else {
-    AppendChargeLine(consume, NextConsumeAutoID(), Str(Receive(), F("F_ID")), item);
+    AppendChargeLine(consume, Context().NextConsumeAutoID(), Str(Receive(), F("F_ID")), item);
     Set(consume, F("F_ENTERDATETIME"), Now());
   }
   SetIfHas(consume, F("F_TRANSMITGROUP"), roomID);
@@ -521,7 +521,7 @@ void TCashCalcBehavior::CalHandBrandOverTime() {
     const TDateTime start = When(receive, F("F_DATETIME"));
     if (!(Now() > start.IncMinute(ShopParameter.HandBrandOverTimeOut))) continue;
     consume->CheckBrowseMode();
-    AppendChargeLine(consume, NextConsumeAutoID(), R, item);
+    AppendChargeLine(consume, Context().NextConsumeAutoID(), R, item);
     Set(consume, F("F_STARTDATETIME"), start);
     if (FindGoods(item)) {
       SetMoney(consume, F("F_PRICE"), Money(Goods(), F("F_PRICE")));
@@ -659,7 +659,7 @@ void TCashCalcBehavior::CalOnlySmallGoodsPaid() {
     }
     if (has) continue;
     consume->CheckBrowseMode();
-    AppendChargeLine(consume, NextConsumeAutoID(), R, item);
+    AppendChargeLine(consume, Context().NextConsumeAutoID(), R, item);
     Set(consume, F("F_STARTDATETIME"), When(receive, F("F_DATETIME")));
     Set(consume, F("F_ENTERDATETIME"), Now());
     TFilterScope all(Goods(), QString());

@@ -41,7 +41,7 @@ Currency CalcTicketMoneyRebate(int k, Currency money) {
 }
 
 Currency CalcCheckOutTicket(TCashCalcBehavior& self, Currency current) {
-  TClientDataSet* tickets = TCashBaseBehavior::TicketEdit();
+  TClientDataSet* tickets = self.Context().TicketEdit();
   if (!tickets) return current;
   Currency S = current;
   if (tickets->Active() && !tickets->IsEmpty()) {
@@ -155,7 +155,7 @@ void TCashCalcBehavior::CalcCheckOut(bool aIsRecalcOddment, bool aIsRegetClient)
   }
 
   TClientDataSet* consume = Consume();
-  const QString split = SplitReceiveID();
+  const QString split = Context().SplitReceiveID();
   if (!split.isEmpty() && consume->Active()) SetFilterOn(consume, F("F_ReceiveID <> ") + Quoted(split));
   const TLineTotals totals = LineTotals(consume);
   SetMoney(co, F("F_CONSUME"), totals.HasRows ? totals.Receivable : Currency());
@@ -318,7 +318,7 @@ void TCashCalcBehavior::CalcWorkerDeduct() {
           const Currency days = Money(leave, F("F_DAYCONT"));
           reference = reference.IncDay(-double(days.trunc() + (days.raw() % Currency::Scale != 0 ? 1 : 0)));
         }
-        const TDateTime cutoff = GetMonthCutoffDate(SycCalMode(), ShopParameter.SycCalHalfMonthDay, reference);
+        const TDateTime cutoff = GetMonthCutoffDate(Context().SycCalMode(), ShopParameter.SycCalHalfMonthDay, reference);
         const double days = cutoff.DatePart() - When(workers, F("F_STARTWORKINGDATE")).DatePart();
         const int months = int(std::floor(days / 30.4375));
         if (months >= ShopParameter.SycServiceMonth) {
@@ -382,7 +382,7 @@ void TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(TClientDataSet* cd
                                                                TClientDataSet* cdsWorkerNameList) {
   CHECKOUT_TRACE("TCashCalcBehavior.CalWokerHeadShipGoodsPlusMoney_singer");
   if (!ShopParameter.IsUseHeadShipPlus || !HasRow(cdsGoodsPlus) || !HasRow(cdsConsume)) return;
-  TClientDataSet* tickets = TicketEdit();
+  TClientDataSet* tickets = Context().TicketEdit();
   const bool hasTickets = tickets && tickets->Active();
 
   // Server ids for the lines the workstation numbered; their worker rows
@@ -610,7 +610,7 @@ void TCashCalcBehavior::CalcGoodsType1Sum() {
   }
   sums->CreateDataSet();
   TClientDataSet* classes = CdsDSSM->cdsGoodsType1;
-  if (IsGoodsType1Sum() && classes->Active()) {
+  if (Context().IsGoodsType1Sum() && classes->Active()) {
     TClientDataSet lines;
     if (Consume()->Active()) lines.CloneCursor(Consume(), true);
     for (classes->First(); !classes->Eof(); classes->Next()) {

@@ -267,7 +267,7 @@ bool TCashCheckOutPipeline::Run(TRun& r) {
   FBill.Calc().CalHandBrandOverTime();
   FBill.Calc().CalHandBrandLeast(QString());
   FBill.Calc().CalOnlySmallGoodsPaid();
-  TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(FBill.cdsConsume, FBill.cdsConsumeWorker, m->cdsGoodsPlus,
+  FBill.Calc().CalWokerHeadShipGoodsPlusMoney_singer(FBill.cdsConsume, FBill.cdsConsumeWorker, m->cdsGoodsPlus,
                                                            m->cdsVGoods, m->cdsVGoodsDeductDetailIsSale,
                                                            m->cdsWorkerNameList);
   FBill.Calc().CalOverNight();
@@ -492,8 +492,8 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
   r.BillSaved = true;
   r.SavedReceive = DataOf(receive);
   r.SavedConsume = DataOf(consume);
-  r.SavedTicketClone = DataOf(TCashBaseBehavior::TicketClone());
-  r.SavedTicketEdit = DataOf(TCashBaseBehavior::TicketEdit());
+  r.SavedTicketClone = DataOf(FBill.Context().TicketClone());
+  r.SavedTicketEdit = DataOf(FBill.Context().TicketEdit());
   // 20. The reception and the member's totals.
   EnsureEdit(checkout);
   Set(checkout, Q("F_RECEIVEID"), Str(receive, Q("F_ID")));
@@ -612,7 +612,7 @@ void TCashCheckOutPipeline::Abort(TRun& r, bool aCloseCheckOut) {
   state.FIsPriorCheckOut = false;
   if (aCloseCheckOut && FBill.cdsCheckOut->Active()) FBill.cdsCheckOut->Close();
   PutBillBack(r);
-  TCashAssistBehavior::UpdateRoomState(r.RoomIDs, false);
+  FBill.Assist().UpdateRoomState(r.RoomIDs, false);
   TCashAssistBehavior::UpdateHandBrandState(r.HandBrandIDs);
   FBill.Assist().UpdateWorkerState(r.IsAddReceive);
   r.RoomIDs.clear();
@@ -641,8 +641,8 @@ void TCashCheckOutPipeline::PutBillBack(TRun& r) {
   if (r.BillSaved) {
     PutBack(FBill.cdsReceive, r.SavedReceive);
     PutBack(FBill.cdsConsume, r.SavedConsume);
-    if (TClientDataSet* t = TCashBaseBehavior::TicketClone()) PutBack(t, r.SavedTicketClone);
-    if (TClientDataSet* t = TCashBaseBehavior::TicketEdit()) PutBack(t, r.SavedTicketEdit);
+    if (TClientDataSet* t = FBill.Context().TicketClone()) PutBack(t, r.SavedTicketClone);
+    if (TClientDataSet* t = FBill.Context().TicketEdit()) PutBack(t, r.SavedTicketEdit);
   }
   TClientDataSet* consume = FBill.cdsConsume;
   if (r.HasCheckOutTime && Open(consume)) {
@@ -771,7 +771,7 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
   parts.push_back({Q("T_CONSUME"), DeltaIfChanged(FBill.cdsConsume)});
   parts.push_back({Q("T_CLIENT"), DeltaIfChanged(FBill.cdsClient)});
   parts.push_back({Q("T_MEMBERBYTIME"), DeltaIfChanged(FBill.cdsMemberByTime)});
-  TClientDataSet* ticketClone = TCashBaseBehavior::TicketClone() ? TCashBaseBehavior::TicketClone() : FBill.cdsTicketClone;
+  TClientDataSet* ticketClone = FBill.Context().TicketClone() ? FBill.Context().TicketClone() : FBill.cdsTicketClone;
   parts.push_back({Q("T_TICKET"), DeltaIfChanged(ticketClone)});
   parts.push_back({Q("T_WEIXINPAY"), DeltaIfChanged(FBill.cdsWeiXinPayLocal)});
   parts.push_back({Q("T_CREDIT"), DeltaIfChanged(FBill.cdsCredit)});
@@ -795,7 +795,7 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
   }
   // 10. Refused: the states as they are, the bill as it was.
   if (r.ErrorCount != 0) {
-    TCashAssistBehavior::UpdateRoomState(r.RoomIDs, state.FIsRoomCheckOutState);
+    FBill.Assist().UpdateRoomState(r.RoomIDs, state.FIsRoomCheckOutState);
     TCashAssistBehavior::UpdateHandBrandState(r.HandBrandIDs);
     FBill.Assist().UpdateWorkerState(false);
     r.RoomIDs.clear();
@@ -885,11 +885,11 @@ void TCashCheckOutPipeline::AfterSave(TRun& r) {
   };
   auto roomsAndCleaning = [&] {
     if (!r.IsAddReceive || state.FIsPriorCheckOut) {
-      TCashAssistBehavior::UpdateRoomState(r.RoomIDs, state.FIsRoomCheckOutState);
+      FBill.Assist().UpdateRoomState(r.RoomIDs, state.FIsRoomCheckOutState);
       TCashAssistBehavior::UpdateHandBrandState(r.HandBrandIDs);
     }
     if (ShopParameter.IsDepurate && !state.FIsPriorCheckOut)
-      TCashAssistBehavior::SetRoomDepurateWithReceiveId(r.RoomIDs, r.ReceiveIDList);
+      FBill.Assist().SetRoomDepurateWithReceiveId(r.RoomIDs, r.ReceiveIDList);
     FBill.Assist().SendCheckOutDataToWexoSevice();
     FBill.Assist().UpdateWorkerState(r.IsAddReceive);
   };
@@ -941,8 +941,8 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
     for (TClientDataSet* ds : {checkout, FBill.cdsReceive, FBill.cdsConsume, client, FBill.cdsMemberByTime,
                                FBill.cdsCheckoutPayment, FBill.cdsCredit, FBill.cdsWeiXinPayLocal, FBill.cdsTicketClone})
       MergeLogIfOpen(ds);
-    if (TClientDataSet* t = TCashBaseBehavior::TicketClone()) MergeLogIfOpen(t);
-    if (TClientDataSet* edit = TCashBaseBehavior::TicketEdit(); Open(edit)) {
+    if (TClientDataSet* t = FBill.Context().TicketClone()) MergeLogIfOpen(t);
+    if (TClientDataSet* edit = FBill.Context().TicketEdit(); Open(edit)) {
       edit->EmptyDataSet();
       edit->MergeChangeLog();
     }
@@ -1004,8 +1004,8 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
     // 11. Stock.
     if (SystemParameter.AutoUpdateStorageType == 2 && SystemParameter.IsCheckOutMustCheckIn) {
       FBill.Storage().CalcStorage(r.IsAddReceive);
-      TCashStorageBehavior::CalcStorageByGratistTea(FBill.cdsReceive, checkout, m->cdsVGoods,
-                                                    TCashBaseBehavior::VGoodUnit());
+      FBill.Storage().CalcStorageByGratistTea(FBill.cdsReceive, checkout, m->cdsVGoods,
+                                                    FBill.Context().VGoodUnit());
     }
     // 12. The member's datasets.
     client->Close();

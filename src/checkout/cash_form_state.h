@@ -2,7 +2,7 @@
 // share with the window (the window owns one; the pipeline, the line
 // commands and the dialogs read and change it through a reference). The
 // engine keeps pointers to consumeAutoID, FIsPriorCheckOut and
-// FSplitReceiveID (TCashBaseBehavior::RegisterCashForm), so the object must
+// FSplitReceiveID (TCashContext::RegisterCashForm), so the object must
 // outlive every engine call.
 #pragma once
 #include <QString>

@@ -44,23 +44,24 @@ void LoadEmptyTakeOut(TClientDataSet* ds) {
 }
 
 // The stock rows of the month, shop and depot, filtered to the depot.
-void LoadStorage(TClientDataSet* ds) {
+void LoadStorage(TClientDataSet* ds, const QString& depot) {
   TStorageRuleClient client;
-  const Variant data = client.GetByMonthAndShopIDAndDepotID(CurrentMonth, CurrentShopID, TCashBaseBehavior::DefaultDepotID());
+  const Variant data = client.GetByMonthAndShopIDAndDepotID(CurrentMonth, CurrentShopID, depot);
   ds->Close();
   ds->SetData(data);
-  SetFilterOn(ds, F("F_DEPOTID = ") + Quoted(TCashBaseBehavior::DefaultDepotID()));
+  SetFilterOn(ds, F("F_DEPOTID = ") + Quoted(depot));
 }
 
 // The fields every take-out row gets, in the order of the data model.
-void StartTakeOutRow(TClientDataSet* out, const QString& billID, const QString& goodsID, int& counter) {
+void StartTakeOutRow(TClientDataSet* out, const QString& depot, const QString& billID, const QString& goodsID,
+                     int& counter) {
   out->Append();
   Set(out, F("F_DATE"), Now().DatePart());
   Set(out, F("F_MONTH"), CurrentMonth);
   Set(out, F("F_USERNAME"), LoginUserName);
   Set(out, F("F_ID"), billID);
   Set(out, F("F_GOODSID"), goodsID);
-  Set(out, F("F_DEPOTID"), TCashBaseBehavior::DefaultDepotID());
+  Set(out, F("F_DEPOTID"), depot);
   if (!CurrentShopID.isEmpty()) Set(out, F("F_SHOPID"), CurrentShopID);
   Set(out, F("F_AUTOID"), counter++);
 }
@@ -143,7 +144,7 @@ void TCashStorageBehavior::CalcStorage(bool aIsAddReceive) {
     LoadTakeOut(out, savedReceiveID);
     if (out->IsEmpty()) return;
   }
-  if (DefaultDepotID().isEmpty()) {
+  if (Context().DefaultDepotID().isEmpty()) {
     AppMessageBox(QStringLiteral(u"默认出库仓库未设置！"), StorageCaption, MB::OK | MB::ICONINFORMATION);
     return;
   }
@@ -163,7 +164,7 @@ void TCashStorageBehavior::CalcStorage(bool aIsAddReceive) {
   if (type == 1) {
     if (upload && !out->IsEmpty()) {
       TClientDataSet* storage = CdsDSSM->cdsStorage;
-      LoadStorage(storage);
+      LoadStorage(storage, Context().DefaultDepotID());
       const QString opened = QStringLiteral(u"开单");
       for (out->First(); !out->Eof(); out->Next()) {
         if (LocateText(storage, F("F_GOODSID"), Str(out, F("F_GOODSID"))) && !IsNull(storage, F("F_TRANSMITGROUP")))
@@ -178,7 +179,7 @@ void TCashStorageBehavior::CalcStorage(bool aIsAddReceive) {
   int counter = -10000;
   TControlsOff off(consume);
   TClientDataSet* workers = Bill().cdsConsumeWorker;
-  TClientDataSet* units = VGoodUnit();
+  TClientDataSet* units = Context().VGoodUnit();
   for (const TBookmark& b : Rows(consume)) {
     consume->GotoBookmark(b);
     const QString lineID = Str(consume, F("F_ID"));
@@ -200,7 +201,7 @@ void TCashStorageBehavior::CalcStorage(bool aIsAddReceive) {
         const Currency price = Money(details, F("F_PRICE"));
         const Currency rate = Money(details, F("F_GOODUNITRATE"));
         const Currency perGoods = Money(details, F("F_GOODUNITAMOUNT"));
-        StartTakeOutRow(out, billID, Str(details, F("F_GOODSDETAILID")), counter);
+        StartTakeOutRow(out, Context().DefaultDepotID(), billID, Str(details, F("F_GOODSDETAILID")), counter);
         SetMoney(out, F("F_PRICE"), price);
         SetMoney(out, F("F_GOODUNITPRICE"), price * rate);
         SetMoney(out, F("F_AMOUNT"), amount * perGoods * rate);
@@ -213,7 +214,7 @@ void TCashStorageBehavior::CalcStorage(bool aIsAddReceive) {
     if (hasComponents || Int(consume, F("F_ISSTORAGE")) != 1) continue;
     const Currency price = Money(consume, F("F_PRICE"));
     const Variant unit = BaseUnitOf(units, goods);
-    StartTakeOutRow(out, billID, goods, counter);
+    StartTakeOutRow(out, Context().DefaultDepotID(), billID, goods, counter);
     SetMoney(out, F("F_PRICE"), price);
     SetMoney(out, F("F_AMOUNT"), amount);
     if (!unit.isNull()) {
@@ -226,7 +227,7 @@ void TCashStorageBehavior::CalcStorage(bool aIsAddReceive) {
     out->Post();
   }
   if (SaveTakeOut(out, QStringLiteral(u"计算库存信息时有错误产生，请检查！"), upload ? log.Delta() : Variant::Null()))
-    LoadStorage(CdsDSSM->cdsStorage);
+    LoadStorage(CdsDSSM->cdsStorage, Context().DefaultDepotID());
 }
 
 bool TCashStorageBehavior::CalcStorageByGratistTea(TClientDataSet* cdsReceive, TClientDataSet* cdsCheckOut,
@@ -259,7 +260,7 @@ bool TCashStorageBehavior::CalcStorageByGratistTea(TClientDataSet* cdsReceive, T
         const Currency price = Money(&details, F("F_PRICE"));
         const Currency rate = Money(&details, F("F_GOODUNITRATE"));
         const Currency perGoods = Money(&details, F("F_GOODUNITAMOUNT"));
-        StartTakeOutRow(&out, checkoutID, component, counter);
+        StartTakeOutRow(&out, Context().DefaultDepotID(), checkoutID, component, counter);
         SetMoney(&out, F("F_PRICE"), price);
         SetMoney(&out, F("F_GOODUNITPRICE"), price * rate);
         SetMoney(&out, F("F_AMOUNT"), amount * perGoods * rate);
@@ -271,7 +272,7 @@ bool TCashStorageBehavior::CalcStorageByGratistTea(TClientDataSet* cdsReceive, T
       if (hasComponents || !FindGoods(goods, cdsVGoods) || Int(cdsVGoods, F("F_ISSTORAGE")) != 1) continue;
       const Currency price = Money(cdsVGoods, F("F_PRICE"));
       const Variant unit = BaseUnitOf(cdsVGoodUnit, goods);
-      StartTakeOutRow(&out, checkoutID, goods, counter);
+      StartTakeOutRow(&out, Context().DefaultDepotID(), checkoutID, goods, counter);
       SetMoney(&out, F("F_PRICE"), price);
       SetMoney(&out, F("F_AMOUNT"), amount);
       if (!unit.isNull()) {
@@ -302,7 +303,7 @@ bool TCashStorageBehavior::CheckStorage() {
       const Variant saved = consume->UpdateStatus() == usInserted ? Variant::Null() : amount->OldValue();
       const double increase = amount->AsFloat() - (saved.isEmptyOrNull() ? 0.0 : saved.toDouble());
       const double stock =
-          client.GetAmoutByGoodsID(CurrentMonth, Str(consume, F("F_GoodsID")), DefaultDepotID(), CurrentShopID);
+          client.GetAmoutByGoodsID(CurrentMonth, Str(consume, F("F_GoodsID")), Context().DefaultDepotID(), CurrentShopID);
       if (increase > stock) list += F("[") + Str(consume, F("F_GoodsName")) + F("] ");
     }
   }

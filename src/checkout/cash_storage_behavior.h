@@ -16,7 +16,7 @@ class TCashStorageBehavior : public TCashBaseBehavior {
   // aIsAddReceive: the save has just added the reception.
   void CalcStorage(bool aIsAddReceive);
   // Take-out for the free items of the given receptions after a checkout.
-  static bool CalcStorageByGratistTea(TClientDataSet* cdsReceive, TClientDataSet* cdsCheckOut,
+  bool CalcStorageByGratistTea(TClientDataSet* cdsReceive, TClientDataSet* cdsCheckOut,
                                       TClientDataSet* cdsVGoods, TClientDataSet* cdsVGoodUnit);
   // Before a save: false when stock is short and the operator declines to
   // save. New lines count with their whole amount.

@@ -40,7 +40,7 @@ TOnlineMemberService CloudMemberService() {
 bool CopyCheckoutToCloud(const TBillSession& aBill, TClientDataSet* aMoneyLog, QString* error) {
   auto object = [](TClientDataSet* ds) { return ds && ds->Active() ? DataSetToJSONObjectText(ds) : QString(); };
   auto array = [](TClientDataSet* ds) { return ds && ds->Active() ? DataSetToJSONArrayText(ds) : QString(); };
-  TClientDataSet* tickets = TCashBaseBehavior::TicketClone() ? TCashBaseBehavior::TicketClone() : aBill.cdsTicketClone;
+  TClientDataSet* tickets = aBill.Context().TicketClone() ? aBill.Context().TicketClone() : aBill.cdsTicketClone;
   if (error) error->clear();
   try {
     const QString moneyLog = aMoneyLog && aMoneyLog->Active() && aMoneyLog->ChangeCount() > 0 ? object(aMoneyLog) : QString();

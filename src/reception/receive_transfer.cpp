@@ -574,8 +574,8 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
     TWexoService::SendUpdateRoomStateToSmart(QuotedFilterList(sourceRooms));
     if (ShopParameter.IsDepurate) {
       TClientDataSet* workers = FWorkers.get();
-      TCashBaseBehavior::TConsumeWorkerScope scope(&workers);
-      TCashAssistBehavior::SetRoomDepurateWithReceiveId(sourceRooms, TickedSourceIDs());
+      TCashContext::TConsumeWorkerScope scope(FBill.Context(), &workers);
+      FBill.Assist().SetRoomDepurateWithReceiveId(sourceRooms, TickedSourceIDs());
     }
   }
   if (!sourceTags.isEmpty()) tags.UpdateStateByID(QuotedFilterList(sourceTags));

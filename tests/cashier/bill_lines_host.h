@@ -25,17 +25,17 @@
 class TBillLinesHost : public TQuietCashFormHost {
  public:
   TBillLinesHost() {
-    TCashBaseBehavior::RegisterCashForm(*CurrentBillSession(), FContext, 0);
-    TCashBaseBehavior::SetConsumeAutoID(&FState.consumeAutoID);
-    TCashBaseBehavior::SetIsPriorCheckOut(&FState.FIsPriorCheckOut);
-    TCashBaseBehavior::SetSplitReceiveID(&FState.FSplitReceiveID);
+    CurrentBillSession()->Context().RegisterCashForm(FContext, 0);
+    CurrentBillSession()->Context().SetConsumeAutoID(&FState.consumeAutoID);
+    CurrentBillSession()->Context().SetIsPriorCheckOut(&FState.FIsPriorCheckOut);
+    CurrentBillSession()->Context().SetSplitReceiveID(&FState.FSplitReceiveID);
     FStops.FieldDefs().Add(QStringLiteral("F_ID"), ftWideString, 50);
     FStops.FieldDefs().Add(QStringLiteral("F_DelayID"), ftWideString, 50);
     FStops.FieldDefs().Add(QStringLiteral("F_STARTDATETIME"), ftDateTime);
     FStops.FieldDefs().Add(QStringLiteral("F_ENDDATETIME"), ftDateTime);
     FStops.CreateDataSet();
   }
-  ~TBillLinesHost() override { TCashBaseBehavior::ResetContext(); }
+  ~TBillLinesHost() override { if (TBillSession* bill = CurrentBillSession()) bill->Context().Reset(); }
 
   // A stop record of a line; open while it has no end.
   void Stop(const QString& line, bool open) {

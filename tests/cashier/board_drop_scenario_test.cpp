@@ -24,6 +24,7 @@
 #include "roomboard/room_board_module.h"
 #include "rotation/dispatch/rotation_dispatch_module.h"
 #include "rotation/rotation_module.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_base_behavior.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
@@ -61,7 +62,7 @@ class BoardDropScenarioTest : public TReceptionTest {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ModuleRegistry().Empty<TCashierHost>();
     ModuleRegistry().Empty<TRoomBoardCashier>();
-    TCashBaseBehavior::ResetContext();
+    if (TBillSession* bill = CurrentBillSession()) bill->Context().Reset();
     TReceptionTest::TearDown();
   }
   static TTileFace Tile(TRoomBoardForm* board, const QString& caption) {

@@ -377,6 +377,20 @@ TEST_F(CashFormWindowTest, BillGridLayoutIsKept) {
   EXPECT_FALSE(CashForm->grdDetail->isColumnHidden(column("F_REMARK")));
 }
 
+// The window's entries in its bill's context live as long as the window:
+// the engine reaches the window's counter and the bill's tickets while it
+// is open, and nothing of a window that is gone.
+TEST_F(CashFormWindowTest, TheEnginesContextGoesWithTheWindow) {
+  {
+    TCashForm form(FBill);
+    EXPECT_EQ(FBill.Context().FormHandle(), reinterpret_cast<uintptr_t>(&form));
+    EXPECT_EQ(FBill.Context().TicketEdit(), FBill.cdsTicketEdit);
+    EXPECT_EQ(FBill.Context().NextConsumeAutoID(), QStringLiteral("-10000"));
+  }
+  EXPECT_EQ(FBill.Context().TicketEdit(), nullptr);
+  EXPECT_EQ(FBill.Context().ConsumeAutoIDCounter(), nullptr);
+}
+
 TEST_F(CashFormWindowTest, OptionsAreStoredAndADamagedFileIsReplaced) {
   TDialogAnswerer answers;
   {

@@ -5,6 +5,7 @@
 #include <QEvent>
 
 #include "cashier/cash_form.h"
+#include "checkout/bill_session.h"
 #include "checkout/cash_base_behavior.h"
 #include "foundation/module_registry.h"
 #include "reception/cashier_host.h"
@@ -15,5 +16,5 @@ inline void ReleaseInstalledCashier() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ModuleRegistry().Empty<TCashierHost>();
   ModuleRegistry().Empty<TRoomBoardCashier>();
-  TCashBaseBehavior::ResetContext();
+  if (TBillSession* bill = CurrentBillSession()) bill->Context().Reset();
 }

@@ -132,7 +132,7 @@ TEST(CheckOutCommandsServer, APartialPriorCheckoutContinuesWithThePayType) {
     bill.Bill().cdsConsume->SetData(c.GetInReceiveID(QStringLiteral("'PR1'")));
   }
   TPayCommandsHost host;
-  TCashBaseBehavior::SetSplitReceiveID(&host.Form.FSplitReceiveID);
+  bill.Bill().Context().SetSplitReceiveID(&host.Form.FSplitReceiveID);
   host.Form.FReceiveID = QStringLiteral("PR1");
   TRecordedCheckOutCommands commands(host, bill.Bill());
   EXPECT_FALSE(commands.CheckPriorCheckOutBill());

@@ -36,10 +36,10 @@ class TPipelineHost : public TQuietCashFormHost {
   // The engine's cashier window from now on: the form's context
   // registered, the checkout's counters and flags those of this state.
   void Install(TCashFormContext& aContext) {
-    TCashBaseBehavior::RegisterCashForm(*CurrentBillSession(), aContext, 0);
-    TCashBaseBehavior::SetConsumeAutoID(&state.consumeAutoID);
-    TCashBaseBehavior::SetIsPriorCheckOut(&state.FIsPriorCheckOut);
-    TCashBaseBehavior::SetSplitReceiveID(&state.FSplitReceiveID);
+    CurrentBillSession()->Context().RegisterCashForm(aContext, 0);
+    CurrentBillSession()->Context().SetConsumeAutoID(&state.consumeAutoID);
+    CurrentBillSession()->Context().SetIsPriorCheckOut(&state.FIsPriorCheckOut);
+    CurrentBillSession()->Context().SetSplitReceiveID(&state.FSplitReceiveID);
   }
 
   TCashFormState& State() override { return state; }

@@ -70,7 +70,7 @@ class CheckOutPipeline : public TReceptionTest {
           "DELETE FROM T_DEPURATE WHERE F_ROOMID IN ('001-R108', '001-R109', '001-R208', '001-R209');"
           "DELETE FROM T_DATAUPLOADLOG; DELETE FROM T_RECEIVE WHERE F_ID LIKE 'P-%'; DELETE FROM T_CLIENT WHERE F_ID LIKE 'P-%';"));
     TRoomRuleClient().UpdateStateByID(Q("'001-R108','001-R109','001-R208','001-R209'"), false);
-    TCashBaseBehavior::ResetContext();
+    if (TBillSession* bill = CurrentBillSession()) bill->Context().Reset();
     TReceptionTest::TearDown();
   }
 
@@ -409,9 +409,9 @@ TEST_F(CheckOutPipeline, BankCardIsNoCashReceived) {
 TEST_F(CheckOutPipeline, CheckoutTakesTheStockGoodsOutOfTheDepot) {
   const TSystemParameter system = SystemParameter;
   const QString month = One(Q("SELECT F_NAME FROM T_MONTHFINANCIAL WHERE F_SHOPID = '001' AND F_ISCURMONTH = 1"));
-  const QString oldMonth = CurrentMonth, oldDepot = TCashBaseBehavior::DefaultDepotID();
+  const QString oldMonth = CurrentMonth, oldDepot = FBill.Context().DefaultDepotID();
   CurrentMonth = month;
-  TCashBaseBehavior::SetDefaultDepotID(Q("001"));
+  FBill.Context().SetDefaultDepotID(Q("001"));
   SystemParameter.AutoUpdateStorageType = 2;
   SystemParameter.IsCheckOutMustCheckIn = true;
   const QString row = Q("F_GOODSID = 'D008' AND F_DEPOTID = '001' AND F_SHOPID = '001' AND F_MONTH = '%1'").arg(month);
@@ -434,7 +434,7 @@ TEST_F(CheckOutPipeline, CheckoutTakesTheStockGoodsOutOfTheDepot) {
   ASSERT_TRUE(stock.Locate(Q("F_GOODSID"), Variant(Q("D008"))));
   EXPECT_DOUBLE_EQ(stock.FieldByName(Q("F_OUT"))->AsCurrency().toDouble(), before + 1);
   Sql(Q("DELETE FROM T_TAKEOUTDETAIL WHERE F_ID = '%1'; UPDATE T_STORAGE SET F_OUT = %2 WHERE ").arg(id).arg(before) + row);
-  TCashBaseBehavior::SetDefaultDepotID(oldDepot);
+  FBill.Context().SetDefaultDepotID(oldDepot);
   CurrentMonth = oldMonth;
   SystemParameter = system;
 }

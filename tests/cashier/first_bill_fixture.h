@@ -119,7 +119,7 @@ class TFirstBillTest : public TReceptionTest {
     SetNoPrinterPdfFolder(QString());
     ModuleRegistry().Empty<TCashierHost>();
     ModuleRegistry().Empty<TRoomBoardCashier>();
-    TCashBaseBehavior::ResetContext();
+    if (TBillSession* bill = CurrentBillSession()) bill->Context().Reset();
     for (const auto& [id, value] : FShopValues)
       if (value != u"<none>") SetShopParameter(id, value);
     TReceptionTest::TearDown();

@@ -104,7 +104,7 @@ class ReadCard : public TReceptionTest {
           "DELETE FROM T_DEPURATE WHERE F_ROOMID IN ('001-R108', '001-R109');"
           "DELETE FROM T_DATAUPLOADLOG; DELETE FROM T_RECEIVE WHERE F_ID LIKE 'K-%'; DELETE FROM T_CLIENT WHERE F_ID LIKE 'K-%';"));
     TRoomRuleClient().UpdateStateByID(Q("'001-R108','001-R109'"), false);
-    TCashBaseBehavior::ResetContext();
+    if (TBillSession* bill = CurrentBillSession()) bill->Context().Reset();
     ComputerShopID.clear();
     TReceptionTest::TearDown();
   }

@@ -98,22 +98,22 @@ TEST_F(AfterCheckout, RoomAndHandTagStatesFollowTheOpenBills) {
         "('SR1', '001', 'S1', 'T1', 'C1'), ('SR2', '001', 'S2', '', ''), ('SR3', '001', 'S''3', '', 'C1');"));
   // The checkout state for a real checkout; a room with an open bill stays
   // in use; a quote in an id is a value, not SQL.
-  TCashAssistBehavior::UpdateRoomState({Q("S1"), QString(), Q("S1"), Q("S2"), Q("S'3")}, true);
+  bill.Bill().Assist().UpdateRoomState({Q("S1"), QString(), Q("S1"), Q("S2"), Q("S'3")}, true);
   EXPECT_EQ(Db1(Q("SELECT F_STATE FROM T_ROOM WHERE F_ID = 'S1'")), Q("已结账"));
   EXPECT_EQ(Db1(Q("SELECT F_STATE FROM T_ROOM WHERE F_ID = 'S2'")), Q("使用中"));
   EXPECT_EQ(Db1(Q("SELECT F_STATE FROM T_ROOM WHERE F_ID = 'S''3'")), Q("已结账"));
   // During a prior checkout the flag goes as false: the room is free.
   bill.Form().isPriorCheckOut = true;
-  TCashAssistBehavior::UpdateRoomState({Q("S1")}, true);
+  bill.Bill().Assist().UpdateRoomState({Q("S1")}, true);
   EXPECT_EQ(Db1(Q("SELECT F_STATE FROM T_ROOM WHERE F_ID = 'S1'")), Q("空闲"));
   TCashAssistBehavior::UpdateHandBrandState({Q("T1")});
   EXPECT_EQ(Db1(Q("SELECT F_STATE FROM T_HANDBRAND WHERE F_ID = 'T1'")), Q("空闲"));
   EXPECT_TRUE(boxes.Texts().isEmpty());
   // Unknown rooms and tags are reported; nothing to send shows nothing.
   boxes.Answer(ID::OK).Answer(ID::OK);
-  TCashAssistBehavior::UpdateRoomState({Q("NOPE")}, true);
+  bill.Bill().Assist().UpdateRoomState({Q("NOPE")}, true);
   TCashAssistBehavior::UpdateHandBrandState({Q("NOPE")});
-  TCashAssistBehavior::UpdateRoomState({QString()}, true);
+  bill.Bill().Assist().UpdateRoomState({QString()}, true);
   EXPECT_EQ(boxes.Texts(), (QStringList{Q("更新房态出错!"), Q("更新手牌出错!")}));
 }
 
@@ -270,7 +270,7 @@ TEST_F(AfterCheckout, CleaningJobsPerRoomWithThatRoomsReceptionsAndClocks) {
         "('DW1', 'DL2', 'H1', 'A1', 1, 0), ('DW2', 'DL2', 'H1', 'A2', 0, 1), ('DW3', 'DL3', 'H1', 'A3', 0, 0), "
         "('DW4', 'DL3', 'H1', '随意', 0, 0);"));
   bill.Row(bill.Bill().cdsConsumeWorker, {{"F_ID", "W1"}, {"F_CONSUMEID", "L1"}, {"F_WORKERID", "A1"}});
-  TCashAssistBehavior::SetRoomDepurateWithReceiveId({Q("D2"), Q("D1"), Q("D2")}, Q("'DR1','DR2','DR3'"));
+  bill.Bill().Assist().SetRoomDepurateWithReceiveId({Q("D2"), Q("D1"), Q("D2")}, Q("'DR1','DR2','DR3'"));
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_DEPURATE WHERE F_ROOMID IN ('D1', 'D2')")), 2);
   EXPECT_EQ(Db1(Q("SELECT F_RECEIVEIDS FROM T_DEPURATE WHERE F_ROOMID = 'D1'")), Q(""));
   EXPECT_EQ(Db1(Q("SELECT F_RECEIVEIDS || '|' || F_RECEIVEAMOUNT || '|' || F_NAMEDAMOUNT || '|' || F_NORMALAMOUNT || "
@@ -278,13 +278,13 @@ TEST_F(AfterCheckout, CleaningJobsPerRoomWithThatRoomsReceptionsAndClocks) {
             Q("DR2,DR3|3|1|1|1"));
   EXPECT_TRUE(Db1(Q("SELECT F_ID FROM T_DEPURATE WHERE F_ROOMID = 'D2'")).startsWith(Q("001-")));
   // A room already waiting for cleaning gets no second job.
-  TCashAssistBehavior::SetRoomDepurateWithReceiveId({Q("D1")}, Q("'DR1'"));
+  bill.Bill().Assist().SetRoomDepurateWithReceiveId({Q("D1")}, Q("'DR1'"));
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_DEPURATE WHERE F_ROOMID = 'D1'")), 1);
 
   // The plain form asks about open receptions, each room once.
   Sql(Q("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_CHECKOUTID) VALUES ('DR4', '001', 'D4', ''), "
         "('DR5', '001', 'D5', 'C1');"));
-  TCashAssistBehavior::SetRoomDepurate({Q("D5"), Q("D4"), Q("D5")});
+  bill.Bill().Assist().SetRoomDepurate({Q("D5"), Q("D4"), Q("D5")});
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_DEPURATE WHERE F_ROOMID = 'D4'")), 0);
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_DEPURATE WHERE F_ROOMID = 'D5'")), 1);
   EXPECT_EQ(Db1(Q("SELECT F_WORKERIDS FROM T_DEPURATE WHERE F_ROOMID = 'D5'")), Q(""));

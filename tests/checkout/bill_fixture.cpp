@@ -181,12 +181,12 @@ TBillFixture::TBillFixture()
   FForm.vPromotion = &FPromotionList;
   FForm.vGoodUnit = &FGoodUnit;
   FForm.consumeWorker = FBill->cdsConsumeWorker;
-  TCashBaseBehavior::RegisterCashForm(*FBill, FForm, 0);
+  FBill->Context().RegisterCashForm(FForm, 0);
   SetNow("2024-05-01 12:00:00");  // a Wednesday
 }
 
 TBillFixture::~TBillFixture() {
-  TCashBaseBehavior::ResetContext();
+  FBill->Context().Reset();
   SetRoutineClock(nullptr);
   CdsDSSM = FOldModule;
   BaseDSSM = FOldBase;

@@ -174,9 +174,9 @@ TEST(CashChecks, EveryCommissionOfALineNeedsItsTechnician) {
       const QByteArray id = "W" + QByteArray::number(++n);
       bill.Worker({id.constData(), w.line, "A1", w.headship, 0, 0, w.commission});
     }
-    TCashBaseBehavior::SetHeadShipIDs(Q(c.excluded));
+    CurrentBillSession()->Context().SetHeadShipIDs(Q(c.excluded));
     EXPECT_EQ(CurrentBillSession()->Assist().CheckSaveByWorker(), c.ok);
-    TCashBaseBehavior::SetHeadShipIDs(QString());
+    CurrentBillSession()->Context().SetHeadShipIDs(QString());
     TClientDataSet* deductRows = m.cdsVGoodsDeductDetailIsSale;
     const QString condition = *c.excluded ? Q(" and (not F_HEADSHIPID in (") + Q(c.excluded) + Q("))") : QString();
     EXPECT_TRUE(deductRows->Filtered());

@@ -178,7 +178,7 @@ TEST_F(Lines, StartTimeByTheQueueSwitchesAndTeaTypes) {
   for (const auto& c : cases) {
     ShopParameter.IsUseWorkerQueue = c.queue;
     ShopParameter.IsForegroundUsingStartTime = c.foreground;
-    const QString id = QString::number(*TCashBehavior::ConsumeAutoIDCounter());
+    const QString id = QString::number(*bill.Bill().Context().ConsumeAutoIDCounter());
     bool show = false;
     bill.Bill().Cash().AppendConsume(true, Q(c.type) == QLatin1String("TEA") ? QStringLiteral("G2") : QStringLiteral("G1"), true, show, false,
                                  c.selfCall, QString());

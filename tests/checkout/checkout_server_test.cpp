@@ -106,7 +106,7 @@ class Surcharge : public ServerSteps {
     bill.Reception({"R1"});
   }
   void Run() {
-    TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(bill.Bill().cdsConsume, bill.Bill().cdsConsumeWorker,
+    bill.Bill().Calc().CalWokerHeadShipGoodsPlusMoney_singer(bill.Bill().cdsConsume, bill.Bill().cdsConsumeWorker,
                                                             CdsDSSM->cdsGoodsPlus, CdsDSSM->cdsVGoods,
                                                             CdsDSSM->cdsVGoodsDeductDetailIsSale,
                                                             CdsDSSM->cdsWorkerNameList);
@@ -264,7 +264,7 @@ class StockTakeOut : public ServerSteps {
   void SetUp() override {
     Sql(QStringLiteral("DELETE FROM T_TAKEOUTDETAIL; DELETE FROM T_STORAGE;"));
     SystemParameter.AutoUpdateStorageType = 1;
-    TCashBaseBehavior::SetDefaultDepotID(Q("001"));
+    bill.Bill().Context().SetDefaultDepotID(Q("001"));
     TGoodsSpec stock{"B1", "8"};
     stock.IsStorage = 1;
     bill.Goods(stock);
@@ -322,7 +322,7 @@ TEST_F(StockTakeOut, TwoWorkstationsNeverLoseEachOthersTakeOut) {
   bill.Line({"L1", "B1", nullptr, "2"});
   {
     TBillFixture other;
-    TCashBaseBehavior::SetDefaultDepotID(Q("001"));
+    other.Bill().Context().SetDefaultDepotID(Q("001"));
     TGoodsSpec stock{"B1", "8"};
     stock.IsStorage = 1;
     other.Goods(stock);
@@ -331,8 +331,8 @@ TEST_F(StockTakeOut, TwoWorkstationsNeverLoseEachOthersTakeOut) {
     other.Bill().Storage().CalcStorage(false);
   }
   CdsDSSM = &bill.Module();
-  TCashBaseBehavior::RegisterCashForm(bill.Bill(), bill.Form(), 0);
-  TCashBaseBehavior::SetDefaultDepotID(Q("001"));
+  bill.Bill().Context().RegisterCashForm(bill.Form(), 0);
+  bill.Bill().Context().SetDefaultDepotID(Q("001"));
   bill.Bill().Storage().CalcStorage(false);
   EXPECT_EQ(Out("B1"), Currency(7));
 }
@@ -377,7 +377,7 @@ TEST_F(StockTakeOut, GivenBackRowsAlreadySentUpstreamAreLoggedWithTheSave) {
 TEST_F(StockTakeOut, WithoutDefaultDepotNothingIsWritten) {
   TDialogAnswerer answers;
   answers.Answer(ID::OK);
-  TCashBaseBehavior::SetDefaultDepotID(QString());
+  bill.Bill().Context().SetDefaultDepotID(QString());
   bill.Line({"L2", "B1", nullptr, "2"});
   bill.Bill().Storage().CalcStorage(false);
   EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral(u"默认出库仓库未设置！")});

@@ -251,7 +251,7 @@ TEST_F(Commission, SeniorityBonusPerCompletedPeriod) {
   ShopParameter.SycServiceMonth = 12;
   ShopParameter.SycServiceMode = QStringLiteral(u"元");
   ShopParameter.SycServiceValue = 2;
-  TCashBaseBehavior::SetSycCalMode(2);  // the cut-off is the day itself
+  bill.Bill().Context().SetSycCalMode(2);  // the cut-off is the day itself
   CdsDSSM->cdsWorker->First();
   CdsDSSM->cdsWorker->Edit();
   CdsDSSM->cdsWorker->FieldByName(Q("F_STARTWORKINGDATE"))->SetAsDateTime(At("2021-11-01 00:00:00"));
@@ -269,7 +269,7 @@ TEST_F(Commission, SeniorityBonusPerCompletedPeriod) {
 
 TEST(GoodsClassSums, OneRowPerClassPaddedToAnEvenCount) {
   TBillFixture bill;
-  TCashBaseBehavior::SetIsGoodsType1Sum(true);
+  bill.Bill().Context().SetIsGoodsType1Sum(true);
   for (const char* c : {"C1", "C2", "C3", "C4", "C5"}) bill.Row(CdsDSSM->cdsGoodsType1, {{"F_ID", c}, {"F_Name", c}});
   bill.Goods({"S1", "30", "服务项目", "C1"});
   bill.Goods({"S2", "20", "服务项目", "C2"});
@@ -289,7 +289,7 @@ TEST(GoodsClassSums, OneRowPerClassPaddedToAnEvenCount) {
   EXPECT_EQ(sums->FieldByName(Q("F_Money"))->AsCurrency(), Currency(10));
   sums->Last();
   EXPECT_EQ(sums->FieldByName(Q("F_Name"))->AsString(), QString());
-  TCashBaseBehavior::SetIsGoodsType1Sum(false);
+  bill.Bill().Context().SetIsGoodsType1Sum(false);
   bill.Bill().Calc().CalcGoodsType1Sum();
   EXPECT_EQ(sums->RecordCount(), 0);
 }

@@ -23,23 +23,47 @@ TEST(CheckoutContext, TemporaryIdsAreTheWorkstationsNegativeNumbersOnly) {
 
 TEST(CheckoutContext, LinesTakeIdsFromTheWindowsCounter) {
   TBillFixture bill;
-  EXPECT_EQ(TCashBaseBehavior::NextConsumeAutoID(), Q("-10000"));
-  EXPECT_EQ(TCashBaseBehavior::NextConsumeAutoID(), Q("-9999"));
+  EXPECT_EQ(bill.Bill().Context().NextConsumeAutoID(), Q("-10000"));
+  EXPECT_EQ(bill.Bill().Context().NextConsumeAutoID(), Q("-9999"));
   EXPECT_EQ(bill.Form().consumeAutoID, -9998);
+}
+
+// Each bill keeps the entries of the window showing it: a second bill's
+// window neither takes nor moves the first one's counter, tickets or split
+// reception, and forgetting one leaves the other.
+TEST(CheckoutContext, EachBillKeepsItsOwnWindowsEntries) {
+  TBillFixture first;
+  TBillFixture second;
+  TCashContext& a = first.Bill().Context();
+  TCashContext& b = second.Bill().Context();
+  EXPECT_EQ(a.NextConsumeAutoID(), Q("-10000"));
+  EXPECT_EQ(b.NextConsumeAutoID(), Q("-10000"));
+  EXPECT_EQ(a.NextConsumeAutoID(), Q("-9999"));
+  EXPECT_EQ(first.Form().consumeAutoID, -9998);
+  EXPECT_EQ(second.Form().consumeAutoID, -9999);
+  EXPECT_EQ(a.TicketEdit(), first.Bill().cdsTicketEdit);
+  EXPECT_EQ(b.TicketEdit(), second.Bill().cdsTicketEdit);
+  b.SetSplitReceiveIDValue(Q("R2"));
+  EXPECT_EQ(second.Form().splitReceiveID, Q("R2"));
+  EXPECT_TRUE(a.SplitReceiveID().isEmpty());
+  b.Reset();
+  EXPECT_EQ(b.TicketEdit(), nullptr);
+  EXPECT_EQ(a.TicketEdit(), first.Bill().cdsTicketEdit);
+  EXPECT_EQ(a.NextConsumeAutoID(), Q("-9998"));
 }
 
 TEST(CheckoutContext, SycCalModeMapsAndOtherValuesLeaveIt) {
   TBillFixture bill;
-  TCashBaseBehavior::ResetContext();
-  EXPECT_EQ(TCashBaseBehavior::MapSycCalMode(0), 2);
-  EXPECT_EQ(TCashBaseBehavior::MapSycCalMode(2), 0);
-  EXPECT_EQ(TCashBaseBehavior::MapSycCalMode(3), 3);
+  bill.Bill().Context().Reset();
+  EXPECT_EQ(TCashContext::MapSycCalMode(0), 2);
+  EXPECT_EQ(TCashContext::MapSycCalMode(2), 0);
+  EXPECT_EQ(TCashContext::MapSycCalMode(3), 3);
   ShopParameter.SycCalMode = 4;
-  TCashBaseBehavior::RegisterCashForm(bill.Bill(), bill.Form(), 0);
-  EXPECT_EQ(TCashBaseBehavior::SycCalMode(), 0);
+  bill.Bill().Context().RegisterCashForm(bill.Form(), 0);
+  EXPECT_EQ(bill.Bill().Context().SycCalMode(), 0);
   ShopParameter.SycCalMode = 0;
-  TCashBaseBehavior::RegisterCashForm(bill.Bill(), bill.Form(), 0);
-  EXPECT_EQ(TCashBaseBehavior::SycCalMode(), 2);
+  bill.Bill().Context().RegisterCashForm(bill.Form(), 0);
+  EXPECT_EQ(bill.Bill().Context().SycCalMode(), 2);
 }
 
 TEST(CheckoutContext, TheBracketReenablesControlsAfterAFailure) {
@@ -290,7 +314,7 @@ TEST_F(Rebates, PromotionPeriodOverMidnight) {
   } cases[] = {{"2024-05-01 23:30:00", 1}, {"2024-05-02 01:00:00", 1}, {"2024-05-02 03:00:00", 0}};
   for (const auto& c : cases) {
     bill.Bill().Calc().GetPromotion(At(c.at));
-    EXPECT_EQ(TCashCalcBehavior::VPromotion()->RecordCount(), c.rows) << c.at;
+    EXPECT_EQ(bill.Bill().Context().VPromotion()->RecordCount(), c.rows) << c.at;
   }
 }
 

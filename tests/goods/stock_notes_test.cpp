@@ -444,12 +444,12 @@ TEST_F(StockNotesTest, WindowsFitTheSmallScreen) {
 // them back.
 TEST_F(StockNotesTest, CheckoutTakeOutReachesTheStockRowAndTheLedger) {
   const Currency out = Column("D011", "001", "F_OUT");
-  const QString month = CurrentMonth, depot = TCashBaseBehavior::DefaultDepotID();
+  const QString month = CurrentMonth;
   const auto takeOut = [&](bool withLine) {
     TBillFixture bill;
     CurrentMonth = month;
     SystemParameter.AutoUpdateStorageType = 1;
-    TCashBaseBehavior::SetDefaultDepotID(S("001"));
+    bill.Bill().Context().SetDefaultDepotID(S("001"));
     TGoodsSpec water{"D011", "5"};
     water.IsStorage = 1;
     bill.Goods(water);
@@ -458,7 +458,6 @@ TEST_F(StockNotesTest, CheckoutTakeOutReachesTheStockRowAndTheLedger) {
     bill.Bill().Storage().CalcStorage(false);
   };
   takeOut(true);
-  TCashBaseBehavior::SetDefaultDepotID(depot);
   EXPECT_EQ(Column("D011", "001", "F_OUT"), out + Currency(3));
   TStockInDetailBrowseForm list;
   list.SetTableName(S("TAKEOUTDETAIL"));
@@ -481,7 +480,6 @@ TEST_F(StockNotesTest, CheckoutTakeOutReachesTheStockRowAndTheLedger) {
                                                                Column("D011", "001", "F_ADJUST") +
                                                                Column("D011", "001", "F_ATTEMPER"));
   takeOut(false);
-  TCashBaseBehavior::SetDefaultDepotID(depot);
   EXPECT_EQ(Column("D011", "001", "F_OUT"), out);
 }
 

@@ -27,7 +27,7 @@ class BillRoadTest : public TReceptionTest {
  protected:
   void SetUp() override {
     TReceptionTest::SetUp();
-    TCashBaseBehavior::RegisterCashForm(FBill, FCash, 0);
+    FBill.Context().RegisterCashForm(FCash, 0);
   }
   void TearDown() override {
     Sql(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_RECEIVEID LIKE 'S-%'; DELETE FROM T_CONSUME WHERE F_RECEIVEID "

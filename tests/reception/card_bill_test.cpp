@@ -45,7 +45,7 @@ class CardBillTest : public TReceptionTest {
  protected:
   void SetUp() override {
     TReceptionTest::SetUp();
-    TCashBaseBehavior::RegisterCashForm(FBill, FCash, 0);
+    FBill.Context().RegisterCashForm(FCash, 0);
     // Two card types, one of them special (招待卡), and a card of each.
     Sql(QStringLiteral(
         "DELETE FROM T_CARDTYPE WHERE F_ID IN ('KP', 'KZ'); DELETE FROM T_ExpenseCard WHERE F_ID IN ('K1', 'K2');"

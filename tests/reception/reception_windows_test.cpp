@@ -191,7 +191,7 @@ TEST_F(ReceptionWindowsTest, PrepayLockListsAndFinder) {
   }
   {
     TCashFormContext cash;
-    TCashBaseBehavior::RegisterCashForm(FBill, cash, 0);
+    FBill.Context().RegisterCashForm(cash, 0);
     TInputReceiveForm form(FBill);
     form.show();
     form.SetKind(TReceivePriorType::HandBrand);
@@ -277,7 +277,7 @@ TEST_F(ReceptionWindowsTest, FinderMenuKeysSecondScreenAndCashier) {
   ShopParameter.IsClientCashWeChatCode = true;
   ShopParameter.WeChatClientPayScanQRCodeURI = QStringLiteral("[BASEURI]/pay?order=[OrderID]");
   TCashFormContext cash;
-  TCashBaseBehavior::RegisterCashForm(FBill, cash, 0);
+  FBill.Context().RegisterCashForm(cash, 0);
   {
     TInputReceiveForm form(FBill);
     EXPECT_EQ(cashier.Calls, QStringList{QStringLiteral("ClearPayOrder")});
@@ -321,7 +321,7 @@ TEST_F(ReceptionWindowsTest, TheMergedListShowsItsColumnsBeforeABillIsIn) {
   FBill.cdsReceive->Close();
   FBill.cdsReceive->SetData(TReceiveRuleClient().GetByID(QStringLiteral("-1")));
   TCashFormContext cash;
-  TCashBaseBehavior::RegisterCashForm(FBill, cash, 0);
+  FBill.Context().RegisterCashForm(cash, 0);
   {
     TInputReceiveForm form(FBill);
     form.SetInputType(1);
@@ -349,7 +349,7 @@ TEST_F(ReceptionWindowsTest, FinderTakesOnlyReadHandTags) {
   qint64 now = 1000;
   TKeyboardWedgeWatch::SetTickClock([&] { return now; });
   TCashFormContext cash;
-  TCashBaseBehavior::RegisterCashForm(FBill, cash, 0);
+  FBill.Context().RegisterCashForm(cash, 0);
   {
     TInputReceiveForm form(FBill);
     form.show();

@@ -78,7 +78,7 @@ class BillCorrection : public TReceptionTest {
           "DELETE FROM T_DEPURATE WHERE F_ROOMID IN ('001-R108', '001-R109');"
           "DELETE FROM T_DATAUPLOADLOG; DELETE FROM T_RECEIVE WHERE F_ID LIKE 'B-%'; DELETE FROM T_CLIENT WHERE F_ID LIKE 'B-%';"));
     TRoomRuleClient().UpdateStateByID(FlowQ("'001-R108','001-R109'"), false);
-    TCashBaseBehavior::ResetContext();
+    if (TBillSession* bill = CurrentBillSession()) bill->Context().Reset();
     TReceptionTest::TearDown();
   }
   // A bill with a foot bath by a technician and a tea, of the member when

@@ -102,7 +102,7 @@ class VoucherEntry : public TReceptionTest {
           "DELETE FROM T_DEPURATE WHERE F_ROOMID IN ('001-R108', '001-R109');"
           "DELETE FROM T_RECEIVE WHERE F_ID LIKE 'V-%';"));
     TRoomRuleClient().UpdateStateByID(Q("'001-R108','001-R109'"), false);
-    TCashBaseBehavior::ResetContext();
+    if (TBillSession* bill = CurrentBillSession()) bill->Context().Reset();
     TReceptionTest::TearDown();
   }
   // A bill with a foot bath (D001, a technician) and a tea (D008), loaded
