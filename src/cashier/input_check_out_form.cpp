@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "checkout/bill_follower.h"
 #include "checkout/bill_session.h"
 #include "checkout/input_check_out_rules.h"
 #include "foundation/key_preview.h"
@@ -48,23 +49,29 @@ QLineEdit* MoneyEdit(QWidget* aParent, const char* aName, bool aNegative, int aM
 }  // namespace
 
 TInputCheckOuTForm::TInputCheckOuTForm(TInputCheckOutRules& aRules, QWidget* aOwner)
-    : TBaseForm(aOwner), FRules(aRules) {
+    : TBaseForm(aOwner),
+      FRules(aRules),
+      // The checkout record shows as the bill changes it; the window's own
+      // edits show once posted.
+      FFollow(new TBillFollower(
+          aRules.Bill(),
+          [this](TClientDataSet* aDataSet) {
+            return !FRefreshing && aDataSet == FRules.Bill().cdsCheckOut && aDataSet->State() == dsBrowse;
+          },
+          [this] { Refresh(); }, this)) {
   setObjectName(QStringLiteral("InputCheckOuTForm"));
   setWindowTitle(FRules.PayType.isEmpty() ? QStringLiteral(u"请输入结账信息") : FRules.PayType);
   Build();
   Refresh();
-  // The checkout record shows as the bill changes it; the window's own
-  // edits show once posted.
-  connect(&FRules.Bill(), &TBillSession::Changed, this, [this](TClientDataSet* aDataSet) {
-    if (!FRefreshing && aDataSet == FRules.Bill().cdsCheckOut && aDataSet->State() == dsBrowse) Refresh();
-  });
   // F4 and F5 from every field, a list box's own F4 included.
   InstallKeyPreview(this, [this](QKeyEvent* e) {
     if (e->type() != QEvent::KeyPress || e->modifiers() != Qt::NoModifier) return false;
     if (e->key() == Qt::Key_F4) {
-      if (FRules.UnlockRebate()) Refresh();
+      TBillFollower::TAction act(*FFollow);
+      FRules.UnlockRebate();
     } else if (e->key() == Qt::Key_F5) {
-      if (FRules.UnlockOddment()) Refresh();
+      TBillFollower::TAction act(*FFollow);
+      FRules.UnlockOddment();
     } else {
       return false;
     }
@@ -230,8 +237,8 @@ void TInputCheckOuTForm::Build() {
     PayTypeEdits[rec.PayType] = e;
     const QString type = rec.PayType;
     connect(e, &QLineEdit::textEdited, this, [this, e, type] {
+      TBillFollower::TAction act(*FFollow);
       FRules.SetPayTypeText(type, e->text());
-      Refresh();
     });
   }
   split->setRowStretch(r, 1);
@@ -252,8 +259,8 @@ void TInputCheckOuTForm::Build() {
     connect(e, &QLineEdit::editingFinished, this, [this, e] { AmountLeft(e); });
   }
   connect(edtGathering, &QLineEdit::textEdited, this, [this] {
+    TBillFollower::TAction act(*FFollow);
     FRules.SetGatheringText(edtGathering->text());
-    Refresh();
   });
   connect(dbeRemark, &QLineEdit::editingFinished, this, [this] { WriteField("F_REMARK", dbeRemark->text()); });
   connect(dbeHandWorkId, &QLineEdit::editingFinished, this, [this] {
@@ -269,10 +276,10 @@ void TInputCheckOuTForm::Build() {
   });
   connect(dblcehCheckOutType, &QComboBox::currentTextChanged, this, [this](const QString& t) {
     if (FRefreshing || t.isEmpty()) return;
+    TBillFollower::TAction act(*FFollow);
     WriteField("F_TYPE", t);
     FRules.PayType = t;
     if (!FRules.Controls.SplitShown) FRules.SetPayTypeMoney(t, FRules.Due());
-    Refresh();
   });
   connect(dblcehShop, &QComboBox::currentIndexChanged, this, [this] {
     if (FRefreshing) return;
@@ -284,8 +291,8 @@ void TInputCheckOuTForm::Build() {
   });
   connect(chkIsRoomCheckout, &QCheckBox::toggled, this, [this](bool on) { FRules.chkIsRoomCheckout = on; });
   connect(cbDispatchCleanWorker, &QCheckBox::toggled, this, [this](bool on) {
+    TBillFollower::TAction act(*FFollow);
     FRules.SetDispatchCleanWorker(on);
-    Refresh();
   });
   connect(chkCheckOutPrint, &QCheckBox::toggled, this, [this](bool on) { FRules.SetCheckOutPrint(on); });
   connect(edtPrintPages, &QLineEdit::editingFinished, this, [this] { FRules.SetPrintPages(edtPrintPages->text()); });
@@ -415,8 +422,11 @@ void TInputCheckOuTForm::AmountLeft(QLineEdit* aEdit) {
   if (QApplication::focusWidget() == bbtnReturn) return;
   const TAmountEdit which = aEdit == dbeConsume ? TAmountEdit::Consume : aEdit == dbeRebate ? TAmountEdit::Rebate
                             : aEdit == dbeOddment ? TAmountEdit::Oddment : TAmountEdit::Ticket;
-  const bool ok = FRules.AmountEditExit(which);
-  Refresh();
+  bool ok = false;
+  {
+    TBillFollower::TAction act(*FFollow);
+    ok = FRules.AmountEditExit(which);
+  }
   if (!ok) aEdit->setFocus();
 }
 
@@ -436,8 +446,11 @@ void TInputCheckOuTForm::ApplyFocus(int aFocus) {
 
 void TInputCheckOuTForm::bbtnOKClick() {
   TFocus focus = TFocus::None;
-  const int result = FRules.ConfirmCheckOut(focus);
-  Refresh();
+  int result = InputCheckOutNone;
+  {
+    TBillFollower::TAction act(*FFollow);
+    result = FRules.ConfirmCheckOut(focus);
+  }
   if (result == InputCheckOutOK) {
     done(InputCheckOutOK);
     return;
@@ -447,8 +460,11 @@ void TInputCheckOuTForm::bbtnOKClick() {
 
 void TInputCheckOuTForm::bbtnPriorCheckoutClick() {
   TFocus focus = TFocus::None;
-  const int result = FRules.ConfirmPriorCheckout(focus);
-  Refresh();
+  int result = InputCheckOutNone;
+  {
+    TBillFollower::TAction act(*FFollow);
+    result = FRules.ConfirmPriorCheckout(focus);
+  }
   if (result == InputCheckOutOK) {
     done(InputCheckOutOK);
     return;
@@ -460,16 +476,20 @@ void TInputCheckOuTForm::bbtnReturnClick() { done(FRules.Cancel()); }
 
 void TInputCheckOuTForm::bbtnCheckoutTypeClick() {
   const int grow = pnlPayType->sizeHint().width() + 10;
-  FRules.ToggleSplit();
-  pnlPayType->setVisible(FRules.Controls.SplitShown);
-  resize(width() + (FRules.Controls.SplitShown ? grow : -grow), height());
-  Refresh();
+  {
+    TBillFollower::TAction act(*FFollow);
+    FRules.ToggleSplit();
+    pnlPayType->setVisible(FRules.Controls.SplitShown);
+    resize(width() + (FRules.Controls.SplitShown ? grow : -grow), height());
+  }
   if (FRules.Controls.SplitShown) ApplyFocus(int(TFocus::Cash));
 }
 
 void TInputCheckOuTForm::bbtnTicketClick() {
-  FRules.TicketClick();
-  Refresh();
+  {
+    TBillFollower::TAction act(*FFollow);
+    FRules.TicketClick();
+  }
   dbeTicket->setFocus();
 }
 

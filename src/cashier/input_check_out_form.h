@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class TBillFollower;
 class TInputCheckOutRules;
 
 class TInputCheckOuTForm : public TBaseForm {
@@ -26,7 +27,9 @@ class TInputCheckOuTForm : public TBaseForm {
   ~TInputCheckOuTForm() override;
 
   TInputCheckOutRules& Rules() { return FRules; }
-  // The edits shown again from the record and the rules.
+  // The edits shown again from the record and the rules (the window
+  // follows its bill: a changed checkout record and the end of each of its
+  // own actions draw it once).
   void Refresh();
   void bbtnOKClick();
   void bbtnPriorCheckoutClick();
@@ -60,6 +63,7 @@ class TInputCheckOuTForm : public TBaseForm {
   void SetInputTabStops();
 
   TInputCheckOutRules& FRules;
+  TBillFollower* FFollow;
   bool FRefreshing = false;
 };
 

@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <exception>
 
+#include "checkout/bill_follower.h"
 #include "checkout/bill_session.h"
 #include "checkout/input_check_out_rules.h"
 #include "foundation/money_edit.h"
@@ -33,8 +34,8 @@ void SetQuiet(QLineEdit* aEdit, const QString& aText) {
 
 }  // namespace
 
-TMicroPayBillPanel::TMicroPayBillPanel(TInputCheckOutRules& aRules, QWidget* aParent)
-    : QWidget(aParent), FRules(aRules) {
+TMicroPayBillPanel::TMicroPayBillPanel(TInputCheckOutRules& aRules, TBillFollower& aFollow, QWidget* aParent)
+    : QWidget(aParent), FRules(aRules), FFollow(aFollow) {
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(0, 0, 0, 0);
   auto named = [](auto* w, const char* name) {
@@ -178,11 +179,6 @@ TMicroPayBillPanel::TMicroPayBillPanel(TInputCheckOutRules& aRules, QWidget* aPa
     connect(b, &QCheckBox::toggled, this, [this] { SetInputTabStops(); });
   SetInputTabStops();
   Refresh();
-  // The checkout record shows as the bill changes it (the payment posts its
-  // pay type and order there).
-  connect(&FRules.Bill(), &TBillSession::Changed, this, [this](TClientDataSet* aDataSet) {
-    if (!FRefreshing && aDataSet == FRules.Bill().cdsCheckOut && aDataSet->State() == dsBrowse) Refresh();
-  });
 }
 
 void TMicroPayBillPanel::Refresh() {
@@ -235,8 +231,10 @@ void TMicroPayBillPanel::Lock() {
 }
 
 void TMicroPayBillPanel::bbtnTicketClick() {
-  FRules.TicketClick();
-  Refresh();
+  {
+    TBillFollower::TAction act(FFollow);
+    FRules.TicketClick();
+  }
   dbeTicket->setFocus();
 }
 
@@ -259,8 +257,11 @@ void TMicroPayBillPanel::AmountLeft(QLineEdit* aEdit) {
   if (CancelButton && QApplication::focusWidget() == CancelButton) return;
   const TAmountEdit which = aEdit == dbeRebate ? TAmountEdit::Rebate : aEdit == dbeOddment ? TAmountEdit::Oddment
                                                                                            : TAmountEdit::Ticket;
-  const bool ok = FRules.AmountEditExit(which);
-  Refresh();
+  bool ok = false;
+  {
+    TBillFollower::TAction act(FFollow);
+    ok = FRules.AmountEditExit(which);
+  }
   if (!ok) aEdit->setFocus();
 }
 

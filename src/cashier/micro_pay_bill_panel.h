@@ -12,13 +12,16 @@ class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TBillFollower;
 class TInputCheckOutRules;
 
 class TMicroPayBillPanel : public QWidget {
   Q_OBJECT
 
  public:
-  TMicroPayBillPanel(TInputCheckOutRules& aRules, QWidget* aParent);
+  // aFollow: the owner window's following of the bill, which draws the
+  // panel with the window.
+  TMicroPayBillPanel(TInputCheckOutRules& aRules, TBillFollower& aFollow, QWidget* aParent);
 
   void Refresh();
   // After payment: the edit group and the remark locked.
@@ -43,5 +46,6 @@ class TMicroPayBillPanel : public QWidget {
   void SetInputTabStops();
 
   TInputCheckOutRules& FRules;
+  TBillFollower& FFollow;
   bool FRefreshing = false, FLocked = false;
 };

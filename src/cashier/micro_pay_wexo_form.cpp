@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "checkout/bill_follower.h"
+#include "checkout/bill_session.h"
 #include "checkout/input_check_out_rules.h"
 #include "checkout/micro_pay_aggregator.h"
 #include "cashier/micro_pay_bill_panel.h"
@@ -56,7 +58,17 @@ void SaveMicroPayMode(int aMode, const TInputCheckOutRules& aBill) {
 
 TMicroPayWindow::TMicroPayWindow(TInputCheckOutRules& aBill, std::unique_ptr<TMicroPayCarrier> aCarrier,
                                  const QString& aCaption, const QString& aName, QWidget* aOwner)
-    : TBaseForm(aOwner), FBill(aBill), FRules(std::move(aCarrier)) {
+    : TBaseForm(aOwner),
+      FBill(aBill),
+      // The checkout record shows as the bill changes it (the payment posts
+      // its pay type and order there).
+      FFollow(new TBillFollower(
+          aBill.Bill(),
+          [this](TClientDataSet* aDataSet) {
+            return aDataSet == FBill.Bill().cdsCheckOut && aDataSet->State() == dsBrowse;
+          },
+          [this] { Refresh(); }, this)),
+      FRules(std::move(aCarrier)) {
   setObjectName(aName);
   setWindowTitle(aCaption);
   setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -67,7 +79,7 @@ TMicroPayWindow::TMicroPayWindow(TInputCheckOutRules& aBill, std::unique_ptr<TMi
   auto* v = new QVBoxLayout(this);
   auto* top = new QHBoxLayout();
   auto* left = new QVBoxLayout();
-  pnlBill = new TMicroPayBillPanel(FBill, this);
+  pnlBill = new TMicroPayBillPanel(FBill, *FFollow, this);
   left->addWidget(pnlBill);
   left->addLayout(
       LayPayModes(this, imgAli, imgWeixin, imgShao, imgShaoWei, [this](int aMode) { ChoosePayMode(aMode); }));
@@ -120,7 +132,7 @@ TMicroPayWindow::TMicroPayWindow(TInputCheckOutRules& aBill, std::unique_ptr<TMi
   });
   FCurrGathering = FBill.Due();
   FBill.OnDueChanged = [this] { DueChanged(); };
-  FRules->OnChanged = [this] { Refresh(); };
+  FRules->OnChanged = [this] { FFollow->Notice(); };
   if (FRules->RestorePendingMicroPay()) tmrGetPayState->start();
   Refresh();
 }
@@ -176,7 +188,7 @@ void TMicroPayWindow::DueChanged() {
 void TMicroPayWindow::ChoosePayMode(int aMode) {
   if (FRules->Paid()) {
     AppMessageBox(QStringLiteral(u"已经支付成功,请勿再申请支付！"), AppCaption, MB::OK | MB::ICONINFORMATION);
-    Refresh();
+    FFollow->Refresh();
     return;
   }
   FPayMode = aMode;
@@ -190,6 +202,7 @@ void TMicroPayWindow::GeneratePayCode() {
     return;
   }
   if (FPayMode <= 2) {
+    TBillFollower::TAction act(*FFollow);
     pnlInputPayCode->hide();
     FCurrGathering = FBill.Due();
     FRules->CreatePrecreateOrder(FPayMode);
@@ -198,31 +211,29 @@ void TMicroPayWindow::GeneratePayCode() {
       ShowOnSecondScreen();
     }
   } else {
-    Refresh();
+    FFollow->Refresh();
     edtInputPayCode->clear();
     pnlInputPayCode->show();
     edtInputPayCode->setFocus();
     lblState->setText(FPayMode == 3 ? QStringLiteral(u"请扫客人支付宝") : QStringLiteral(u"请扫客人微信"));
-    return;
   }
-  Refresh();
 }
 
 void TMicroPayWindow::EnterPayCode(const QString& aCode) {
+  TBillFollower::TAction act(*FFollow);
   FCurrGathering = FBill.Due();
   FRules->ScanPayCode(FPayMode, aCode);
   if (FRules->Polling()) {
     pnlInputPayCode->hide();
     tmrGetPayState->start();
   }
-  Refresh();
 }
 
 void TMicroPayWindow::tmrGetPayStateTimer() {
+  TBillFollower::TAction act(*FFollow);
   tmrGetPayState->stop();
   FRules->PollTick();
   if (FRules->Polling()) tmrGetPayState->start();
-  Refresh();
 }
 
 void TMicroPayWindow::bbtnOKClick() {

@@ -19,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class QWidget;
+class TBillFollower;
 class TInputCheckOutRules;
 class TMicroPayBillPanel;
 
@@ -60,6 +61,9 @@ class TMicroPayWindow : public TBaseForm {
   const QImage& CodeImage();
 
   TInputCheckOutRules& FBill;
+  // The window follows its bill: a posted checkout record, a change of the
+  // carrier and the end of each of its own actions draw it once.
+  TBillFollower* FFollow;
   void ShowOnSecondScreen();
 
   std::unique_ptr<TMicroPayCarrier> FRules;

@@ -20,6 +20,7 @@
 #include "checkout/cash_form_state.h"
 #include "cashier/input_check_out_form.h"
 #include "checkout/bill_session.h"
+#include "checkout/cash_calc_behavior.h"
 #include "checkout/input_check_out_rules.h"
 #include "checkout/cash_behavior.h"
 #include "foundation/app_info.h"
@@ -355,6 +356,30 @@ TEST_F(InputCheckOutTest, TheWindowFollowsTheCheckoutRecord) {
   EXPECT_TRUE(form.dbeRemark->text().isEmpty()) << "an edit shows once posted";
   co->Post();
   EXPECT_EQ(form.dbeRemark->text(), QStringLiteral(u"移动支付单号:P1"));
+  EXPECT_EQ(form.dbeOddment->text(), QStringLiteral("5"));
+}
+
+// A bill changed while its payment entry is open (a line more, a merged
+// reception) shows there once the engine has totalled it, the pay type's
+// amount with it; the window's own amount edit shows its outcome.
+TEST_F(InputCheckOutTest, AChangedBillShowsInTheOpenPaymentWindow) {
+  Bill.Bill().Calc().CalcCheckOut(true, false);
+  TInputCheckOutRules rules(Bill.Bill());
+  rules.FormCreate(QStringLiteral(u"现金"));
+  TInputCheckOuTForm form(rules);
+  EXPECT_EQ(form.dbeConsume->text(), QStringLiteral("100"));
+  Bill.Line({"L2", "G1"});
+  Bill.Recalc();
+  Bill.Bill().Calc().CalcCheckOut(true, false);
+  EXPECT_EQ(form.dbeConsume->text(), QStringLiteral("200"));
+  EXPECT_EQ(form.DBText1->text(), QStringLiteral("200"));
+  EXPECT_EQ(form.PayTypeEdits.at(QStringLiteral(u"现金"))->text(), QStringLiteral("200"));
+  form.show();
+  form.dbeOddment->setFocus();
+  form.dbeOddment->selectAll();
+  QTest::keyClicks(form.dbeOddment, QStringLiteral("5"));
+  form.edtGathering->setFocus();
+  EXPECT_EQ(form.DBText1->text(), QStringLiteral("195"));
   EXPECT_EQ(form.dbeOddment->text(), QStringLiteral("5"));
 }
 

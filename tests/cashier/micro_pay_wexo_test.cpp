@@ -253,6 +253,27 @@ TEST_F(MicroPayWexo, TheWindowKeepsAPaidBillUntilItIsCheckedOut) {
   EXPECT_EQ(answers.Pending(), 0u);
 }
 
+// The open window shows the bill as it changes beside it, and the payment
+// its own poll took: the carrier's remark on the checkout record.
+TEST_F(MicroPayWexo, TheOpenWindowShowsTheBillAsItChanges) {
+  TInputCheckOutRules bill(FBill);
+  bill.FormCreate(cashier::Cash);
+  TMicroPayWexoForm form(bill, &FPayID);
+  form.show();
+  form.ChoosePayMode(1);
+  TClientDataSet* c = FBill.cdsCheckOut;
+  c->Edit();
+  c->FieldByName(QStringLiteral("F_HANDWORKID"))->SetAsString(QStringLiteral("H7"));
+  c->Post();
+  EXPECT_EQ(form.pnlBill->dbeHandWorkId->text(), QStringLiteral("H7"));
+  FPeer.Pay(Order());
+  form.tmrGetPayStateTimer();
+  ASSERT_FALSE(FPayID.isEmpty());
+  EXPECT_EQ(form.pnlBill->dbeRemark->text(), QStringLiteral(u"备注 移动支付单号:") + FPayID);
+  EXPECT_TRUE(form.bbtnOK->isEnabled());
+  EXPECT_FALSE(form.bbtnCancel->isEnabled());
+}
+
 TEST_F(MicroPayWexo, AChangedDueAmountMakesANewCodeAndTheBillGuardsHold) {
   TDialogAnswerer answers;
   TInputCheckOutRules bill(FBill);
