@@ -212,7 +212,7 @@ void FillCallerCardPayment(TModuleRegistry& aRegistry) {
     rules.IsVIPCard = true;
     rules.edtID = aClientID;
     rules.LoadClient();
-    TClientDataSet* member = CurrentBillSession()->cdsClient;
+    TClientDataSet* member = rules.Bill().cdsClient;
     if (!member->Active() || member->RecordCount() == 0) return;
     if (TCashierHost* host = FindService<TCashierHost>()) host->SaveCheckOut(QStringLiteral(u"储值卡"));
   };

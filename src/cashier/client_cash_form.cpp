@@ -133,7 +133,7 @@ TClientCashForm::TClientCashForm(TBillSession& aBill, QWidget* aOwner)
 TClientCashForm::~TClientCashForm() {
   if (ClientCashForm == this) ClientCashForm = nullptr;
   for (auto& [ds, id] : FListeners)
-    if (TBillSession* bill = CurrentBillSession(); CdsDSSM && bill && ds == bill->cdsClient) ds->RemoveListener(id);
+    if (CdsDSSM && FBill && ds == FBill->cdsClient) ds->RemoveListener(id);
 }
 
 void TClientCashForm::BuildControls() {

@@ -63,7 +63,6 @@ QString UpperAscii(const QString& s) {
   return r;
 }
 
-TClientDataSet* Client() { return CurrentBillSession()->cdsClient; }
 TClientDataSet* CheckOut(const TBillSession& aBill) { return aBill.cdsCheckOut; }
 
 QString Decipher(const QString& aStored) { return TWexoSystem::ZarnDecry(aStored, SettingsKey()); }
@@ -86,7 +85,7 @@ const char* const WorkFields[] = {"F_SUPPLEMENTARREARAGEMONEY", "F_REALLIMITMONE
                                   "F_CONSUMECARDMONEY"};
 const char* const WorkFlags[] = {"F_IsGrantCheckOutNoRebate", "F_IsGrantCheckOutClientPrice"};
 
-void SetMemberPacket(const Variant& aData) {
+void SetMemberPacket(TClientDataSet* client, const Variant& aData) {
   TDataPacket p = TDataPacket::Parse(aData.toBytes());
   auto add = [&](const char* name, TFieldType type) {
     const QString n = QString::fromLatin1(name);
@@ -103,8 +102,8 @@ void SetMemberPacket(const Variant& aData) {
   };
   for (const char* f : WorkFields) add(f, ftCurrency);
   for (const char* f : WorkFlags) add(f, ftInteger);
-  readcard::Client()->Close();
-  readcard::Client()->SetDataPacket(p.ToJson());
+  client->Close();
+  client->SetDataPacket(p.ToJson());
 }
 
 QString Money2(Currency c) { return c.toString(); }
@@ -213,7 +212,7 @@ void TReadCardRules::edtIDPaste() { KeydownDatetime = Now() - SystemParameter.Re
 // ---- lookup ------------------------------------------------------------------
 
 bool TReadCardRules::Refuse(const QString& aText, bool aClearID) {
-  readcard::Client()->Close();
+  FBill.cdsClient->Close();
   if (!aText.isEmpty()) cashier::Info(aText);
   if (aClearID) edtID.clear();
   Focus = TFocus::ID;
@@ -221,11 +220,11 @@ bool TReadCardRules::Refuse(const QString& aText, bool aClearID) {
 }
 
 void TReadCardRules::EnsureWorkFields() {
-  if (!readcard::Client()->Active()) return;
+  if (!FBill.cdsClient->Active()) return;
   bool all = true;
-  for (const char* f : readcard::WorkFields) all = all && readcard::Client()->FindField(QString::fromLatin1(f));
-  for (const char* f : readcard::WorkFlags) all = all && readcard::Client()->FindField(QString::fromLatin1(f));
-  if (!all) readcard::SetMemberPacket(readcard::Client()->Data());
+  for (const char* f : readcard::WorkFields) all = all && FBill.cdsClient->FindField(QString::fromLatin1(f));
+  for (const char* f : readcard::WorkFlags) all = all && FBill.cdsClient->FindField(QString::fromLatin1(f));
+  if (!all) readcard::SetMemberPacket(FBill.cdsClient, FBill.cdsClient->Data());
 }
 
 bool TReadCardRules::LoadClient() { return LoadClientFrom(false); }
@@ -234,7 +233,7 @@ bool TReadCardRules::LoadClientOnline() { return LoadClientFrom(true); }
 
 bool TReadCardRules::LoadClientFrom(bool aCloud) {
   lblBuXianVisible = lblInfoVisible = false;
-  TClientDataSet* client = readcard::Client();
+  TClientDataSet* client = FBill.cdsClient;
   client->SetFiltered(false);
   client->SetFilter(QString());
   TClientRuleClient rule;
@@ -246,7 +245,7 @@ bool TReadCardRules::LoadClientFrom(bool aCloud) {
     if (aCloud)
       cloudRows(client, TQuornaClient().GetClientByID(id));
     else
-      readcard::SetMemberPacket(rule.GetByID(id));
+      readcard::SetMemberPacket(FBill.cdsClient, rule.GetByID(id));
   };
   byID(edtID);
   bool foundByID = true;
@@ -325,7 +324,7 @@ bool TReadCardRules::Authorised(int aWorkerRight, const QString& aSummary) {
 }
 
 bool TReadCardRules::HandEntryAllowed(qint64 aTick) {
-  TClientDataSet* client = readcard::Client();
+  TClientDataSet* client = FBill.cdsClient;
   const QString entry = readcard::UpperAscii(edtID);
   if (readcard::UpperAscii(Str(client, QStringLiteral("F_ID"))) != entry &&
       readcard::UpperAscii(Str(client, QStringLiteral("F_INTERNALCARDID"))) != entry)
@@ -350,7 +349,7 @@ bool TReadCardRules::HandEntryAllowed(qint64 aTick) {
 }
 
 void TReadCardRules::edtIDExit(bool aHasSender, TExitTarget aTarget) {
-  TClientDataSet* client = readcard::Client();
+  TClientDataSet* client = FBill.cdsClient;
   if (aHasSender && ShopParameter.IsUseClientFingerPrints &&
       (!client->Active() || Str(client, QStringLiteral("F_ID")) != edtID))
     edtPassword.clear();
@@ -437,7 +436,7 @@ void TReadCardRules::edtIDExit(bool aHasSender, TExitTarget aTarget) {
 }
 
 void TReadCardRules::VerifyFinger() {
-  TClientDataSet* client = readcard::Client();
+  TClientDataSet* client = FBill.cdsClient;
   if (!HasRow(client)) return;
   const QString id = Str(client, QStringLiteral("F_ID")).trimmed();
   const TMemberFingerCheck* check = ServiceOrNotice<TMemberFingerCheck>();
@@ -460,7 +459,7 @@ void TReadCardRules::VerifyFinger() {
 
 void TReadCardRules::SetClientID(const QString& aClientID) {
   FClientID = aClientID;
-  TClientDataSet* client = readcard::Client();
+  TClientDataSet* client = FBill.cdsClient;
   const int cashType = Int(FBill.cdsReceive, QStringLiteral("F_CashType"));
   if (!HasPopedom(120) && HasRow(client) && Str(client, QStringLiteral("F_SHOPID")) != CurrentShopID && cashType == 0) {
     client->Close();
@@ -498,7 +497,7 @@ bool TReadCardRules::CheckOtherShopCard(const QString& aShopID) {
   const QString s = aShopID;
   if (s == w) return true;
   if (!HasRow(readcard::CheckOut(FBill))) return true;
-  TClientDataSet* client = readcard::Client();
+  TClientDataSet* client = FBill.cdsClient;
   if (!client->Active()) return false;
   auto refuse = [&](const QString& text) {
     AppError(text);
@@ -576,7 +575,7 @@ void TReadCardRules::AskCreditAndArrearage() {
     IsShowCrediTForm = true;
     return;
   }
-  TClientDataSet* client = readcard::Client();
+  TClientDataSet* client = FBill.cdsClient;
   const Currency credit = Money(client, QStringLiteral("F_CREDITMONEY"));
   const Currency arrears = Money(client, QStringLiteral("F_ARREARAGEMONEY"));
   const QString id = Str(client, QStringLiteral("F_ID"));
@@ -595,14 +594,14 @@ void TReadCardRules::AskCreditAndArrearage() {
     }
   }
   // The settlement moved the member's credit or arrears: show the member as saved.
-  if (opened) readcard::SetMemberPacket(TClientRuleClient().GetByID(id));
+  if (opened) readcard::SetMemberPacket(FBill.cdsClient, TClientRuleClient().GetByID(id));
 }
 
 // ---- confirmation -----------------------------------------------------------
 
 bool TReadCardRules::CheckClient(const QString& aEncipheredPassword, QString& oMessage) {
   oMessage.clear();
-  TClientDataSet* client = readcard::Client();
+  TClientDataSet* client = FBill.cdsClient;
   auto fail = [&](const QString& text, TFocus focus) {
     oMessage = text;
     Focus = focus;
@@ -714,8 +713,8 @@ bool TReadCardRules::bbtnOKClick() {
     cashier::Info(readcard::Q(u"不能消费负金额,请检查"));
     return false;
   }
-  if (SystemParameter.IsVIPCardMoneyFirst && HasRow(readcard::Client()) &&
-      Money(readcard::Client(), QStringLiteral("F_REALCANCOSTMONEY")) == Currency() &&
+  if (SystemParameter.IsVIPCardMoneyFirst && HasRow(FBill.cdsClient) &&
+      Money(FBill.cdsClient, QStringLiteral("F_REALCANCOSTMONEY")) == Currency() &&
       (Amount(edtCash) > Currency() || Amount(edtBank) > Currency() || Amount(edtOther1) > Currency() ||
        Money(co, QStringLiteral("F_TICKET")) > Currency())) {
     cashier::Info(readcard::Q(u"该会员余额可用金额为0,不允许补现买单！"));
@@ -778,7 +777,7 @@ void TReadCardRules::nVCodeClick(bool aVCode) {
 void TReadCardRules::btnSendVCodeClick() {
   if (!edtPasswordEnabled || !btnSendVCodeEnabled) return;
   if (btnSendVCodeCaption != u"发送验证码" && btnSendVCodeCaption != u"重新发送") return;
-  TClientDataSet* client = readcard::Client();
+  TClientDataSet* client = FBill.cdsClient;
   if (!HasRow(client)) return;
   const QString mobile = Str(client, QStringLiteral("F_MOVETEL"));
   const QString id = Str(client, QStringLiteral("F_ID"));
@@ -822,21 +821,21 @@ void TReadCardRules::Recalculate(bool aRegetClient) {
 }
 
 void TReadCardRules::SetClientMoney(const char* aField, Currency aValue) {
-  TClientDataSet* client = readcard::Client();
+  TClientDataSet* client = FBill.cdsClient;
   checkout::EnsureEdit(client);
   checkout::SetMoney(client, QString::fromLatin1(aField), aValue);
   client->Post();
 }
 
 void TReadCardRules::SetClientInt(const char* aField, int aValue) {
-  TClientDataSet* client = readcard::Client();
+  TClientDataSet* client = FBill.cdsClient;
   checkout::EnsureEdit(client);
   checkout::Set(client, QString::fromLatin1(aField), Variant(aValue));
   client->Post();
 }
 
 Currency TReadCardRules::GetRealLimitMoney() {
-  TClientDataSet* client = readcard::Client();
+  TClientDataSet* client = FBill.cdsClient;
   const Currency limit = Money(client, QStringLiteral("F_LIMITMONEY"));
   if (!(limit > Currency())) return Currency();
   const double now = TDateTime::Now().value();
@@ -855,7 +854,7 @@ Currency TReadCardRules::GetRealLimitMoney() {
 }
 
 Currency TReadCardRules::CalcRealCanCostMoney(Currency* oStored) {
-  TClientDataSet* client = readcard::Client();
+  TClientDataSet* client = FBill.cdsClient;
   if (FShowType == 1 || !HasRow(client)) {
     if (oStored) *oStored = Currency();
     return Currency();
@@ -946,11 +945,11 @@ QString TReadCardRules::CalcConsumeCardMoney(bool aRecalculate) {
 }
 
 Currency TReadCardRules::LimitByConsumeCardMoney(Currency aAmount) {
-  return readcard::Min(aAmount, Money(readcard::Client(), QStringLiteral("F_CONSUMECARDMONEY")));
+  return readcard::Min(aAmount, Money(FBill.cdsClient, QStringLiteral("F_CONSUMECARDMONEY")));
 }
 
 Currency TReadCardRules::GetCardDueMoney() {
-  TClientDataSet* client = readcard::Client();
+  TClientDataSet* client = FBill.cdsClient;
   const bool p = Amount(edtCash) != Currency() || Amount(edtBank) != Currency() ||
                  (!cbOther1.isEmpty() && Amount(edtOther1) != Currency());
   if (FIsGrantCheckOutNoRebate && !p && HasRow(client)) {
@@ -983,7 +982,7 @@ Currency TReadCardRules::GetCardDueMoney() {
 }
 
 void TReadCardRules::InitPayDetail() {
-  if (FShowType == 1 || !IsVIPCard || !IsCheckOut || !HasRow(readcard::Client())) return;
+  if (FShowType == 1 || !IsVIPCard || !IsCheckOut || !HasRow(FBill.cdsClient)) return;
   edtCash = edtBank = edtOther1 = QStringLiteral("0");
   Currency r;
   Currency s = CalcRealCanCostMoney(&r);
@@ -1016,7 +1015,7 @@ void TReadCardRules::InitPayDetail() {
 }
 
 void TReadCardRules::SplitPayment(TAmount aChanged) {
-  if (!readcard::Client()->Active() || !IsVIPCard || !IsCheckOut) return;
+  if (!FBill.cdsClient->Active() || !IsVIPCard || !IsCheckOut) return;
   Currency r;
   Currency s = CalcRealCanCostMoney(&r);
   if (FIsCredit) {
@@ -1142,7 +1141,7 @@ void TReadCardRules::OpenReplacement(const QString& aClientID) {
 void TReadCardRules::ReadICCard() {
   const int kind = SystemParameter.IsMoneySaveCard;
   auto after = [&](bool aStoredValueCard) {
-    if (aStoredValueCard && HasRow(readcard::Client())) AskCreditAndArrearage();
+    if (aStoredValueCard && HasRow(FBill.cdsClient)) AskCreditAndArrearage();
     if (!FIsCredit) InitPayDetail();
     if (IsShowing) Focus = edtPasswordEnabled ? TFocus::Password : TFocus::OK;
   };
@@ -1184,9 +1183,9 @@ void TReadCardRules::ReadICCard() {
   edtID = lines[0];
   FIsStrokeCard = true;
   if (!LoadMember()) {
-    readcard::Client()->Close();
+    FBill.cdsClient->Close();
   }
-  TClientDataSet* client = readcard::Client();
+  TClientDataSet* client = FBill.cdsClient;
   if (client->Active() && client->RecordCount() == 1) edtID = Str(client, QStringLiteral("F_ID"));
   if (kind == 1) {
     const int answer = HasRow(client) ? SyncCardBalanceDialog(lines, client, nullptr) : SyncCardBalance::CardToSystem;
@@ -1200,7 +1199,7 @@ void TReadCardRules::ReadICCard() {
     } else {
       const bool appended = !HasRow(client);
       if (appended) {
-        if (!client->Active()) readcard::SetMemberPacket(TClientRuleClient().GetByID(QStringLiteral("\x01")));
+        if (!client->Active()) readcard::SetMemberPacket(FBill.cdsClient, TClientRuleClient().GetByID(QStringLiteral("\x01")));
         client->Append();
         checkout::Set(client, QStringLiteral("F_ID"), Variant(lines[0]));
         checkout::Set(client, QStringLiteral("F_STATE"), Variant(readcard::Q(u"正常")));
