@@ -111,7 +111,7 @@ bool LocateShop(TClientDataSet& view) {
 }  // namespace
 
 QString TCashAssistBehavior::CheckOutMessageText(const QString& aType) {
-  TClientDataSet* client = Client();
+  TClientDataSet* client = Bill().cdsClient;
   TClientDataSet* checkout = CheckOut();
   if (!HasRow(client) || Int(client, F("F_ISSMSAWOKE")) != 1 || Str(client, F("F_MOVETEL")).isEmpty()) return {};
   TAppInfo info;
@@ -164,7 +164,7 @@ void TCashAssistBehavior::SendMsgByCheckOutType(const QString& aType) {
   CHECKOUT_TRACE("TCashAssistBehavior.SendMsgByCheckOutType");
   const QString text = CheckOutMessageText(aType);
   if (text.isEmpty()) return;
-  SendSMSByFile(Str(Client(), F("F_MOVETEL")), text, 1);
+  SendSMSByFile(Str(Bill().cdsClient, F("F_MOVETEL")), text, 1);
 }
 
 // ---- WeChat ----
@@ -181,7 +181,7 @@ QString StoredValuePaid(TCashAssistBehavior& self) {
 }
 
 TCheckOutMsgNew StoredValueMessage(TCashAssistBehavior& self, bool withEvaluation) {
-  TClientDataSet* client = Client();
+  TClientDataSet* client = self.Bill().cdsClient;
   TClientDataSet* checkout = self.CheckOut();
   TCheckOutMsgNew m;
   m.UserOpenId = Str(client, F("F_OPENID"));
@@ -217,7 +217,7 @@ void Deliver(const QString& text) {
 
 void TCashAssistBehavior::PushCheckoutMsgToWeChat() {
   CHECKOUT_TRACE("TCashAssistBehavior.PushCheckoutMsgToWeChat");
-  TClientDataSet* client = Client();
+  TClientDataSet* client = Bill().cdsClient;
   if (!HasRow(client)) return;
   if (!IsValidOpenID(Str(client, F("F_OPENID")))) {
     TWexoLogger::Info(QStringLiteral(u"[PushCheckoutMsgToWeChat]卡号:") + Str(client, F("F_ID")) +
@@ -230,7 +230,7 @@ void TCashAssistBehavior::PushCheckoutMsgToWeChat() {
 void TCashAssistBehavior::PushCheckoutCiKaToWeChat() {
   CHECKOUT_TRACE("TCashAssistBehavior.PushCheckoutCiKaToWeChat");
   TClientDataSet* items = Bill().cdsMemberByTime;
-  TClientDataSet* client = Client();
+  TClientDataSet* client = Bill().cdsClient;
   if (!HasRow(items) || !HasRow(client)) return;
   const QString openID = Str(client, F("F_OPENID"));
   if (!IsValidOpenID(openID)) {
@@ -256,7 +256,7 @@ void TCashAssistBehavior::PushCheckoutCiKaToWeChat() {
 
 void TCashAssistBehavior::SendCheckoutMsgToWeiXin() {
   CHECKOUT_TRACE("TCashAssistBehavior.SendCheckoutMsgToWeiXin");
-  TClientDataSet* client = Client();
+  TClientDataSet* client = Bill().cdsClient;
   if (!HasRow(client) || Str(client, F("F_OPENID")).isEmpty()) return;
   const TCheckoutMsg m = StoredValueMessage(*this, false);
   if (const TCheckoutMessageOutlets* outlets = Outlets(); outlets && outlets->SendWeiXin)

@@ -96,7 +96,7 @@ void TCashAssistBehavior::GetHouMiQRCodeImage(QImage& ABitmap) {
   }
   while (base.endsWith(u'/')) base.chop(1);
   bool numeric = false;
-  const int level = CurrentText(Client(), F("F_CARDTYPEID")).trimmed().toInt(&numeric);
+  const int level = CurrentText(Bill().cdsClient, F("F_CARDTYPEID")).trimmed().toInt(&numeric);
   const QString ulevel = QString::number(numeric ? level : 0);
   const QString sprice = CurrentText(Consume(), F("F_GATHERINGSUM"));
   const QString orderSid = CurrentText(Receive(), F("F_ID"));

@@ -215,7 +215,7 @@ void TCashAssistBehavior::UpdateDestine() {
 
 void TCashAssistBehavior::UpdateClientLastDate() {
   CHECKOUT_TRACE("TCashAssistBehavior.UpdateClientLastDate");
-  TClientDataSet* client = Client();
+  TClientDataSet* client = Bill().cdsClient;
   if (!HasRow(client)) return;
   const TDateTime now = Now();
   client->Edit();

@@ -462,7 +462,7 @@ void TCashBehavior::DeleteConsume() {
     return;
   }
   const QString summary = QStringLiteral(u"接待单:") + Str(Receive(), F("F_ID")) + QStringLiteral(u"卡号:") +
-                          Str(Client(), F("F_ID"));
+                          Str(Bill().cdsClient, F("F_ID"));
   const QString from = QStringLiteral(u"开单收银");
   const bool inserted = consume->UpdateStatus() == usInserted || consume->State() == dsInsert;
   const bool right35 = HasPopedomIn(UserPopedom, 35) || IsSuccessfulTempLogin(35, from, summary, true);

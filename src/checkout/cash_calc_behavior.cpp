@@ -20,7 +20,6 @@ using namespace checkout;
 namespace checkout {
 
 TClientDataSet* Goods() { return CdsDSSM->cdsVGoods; }
-TClientDataSet* Client() { return CurrentBillSession()->cdsClient; }
 
 }  // namespace checkout
 

@@ -97,7 +97,7 @@ QString LeastGoodsOf(const TLeastContext& c, const QString& handBrandID, Currenc
 // The member price of a minimum line (the bill's member, reception start
 // and goods row of the shared module).
 void ApplyLeastMemberPrice(TCashCalcBehavior& self, TClientDataSet* ds) {
-  TClientDataSet* client = Client();
+  TClientDataSet* client = self.Bill().cdsClient;
   TClientDataSet* goods = Goods();
   const bool found = FindGoods(Str(ds, F("F_GOODSID")));
   if (HasRow(client)) {

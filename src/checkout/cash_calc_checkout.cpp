@@ -34,8 +34,7 @@ const QString CheckoutYuan = QStringLiteral(u"元");
 const char* const TicketRebateFields[] = {"F_SERVEREBATE", "F_GOODSREBATE", "F_SERVEREBATE1",
                                           "F_SERVEREBATE2", "F_SERVEREBATE3", "F_GOODSREBATE1"};
 
-Currency CalcTicketMoneyRebate(int k, Currency money) {
-  TClientDataSet* client = Client();
+Currency CalcTicketMoneyRebate(TClientDataSet* client, int k, Currency money) {
   if (!HasRow(client) || k < 1 || k > 6) return money;
   return money * Rebate(client, QString::fromLatin1(TicketRebateFields[k - 1])) / 100;
 }
@@ -54,7 +53,7 @@ Currency CalcCheckOutTicket(TCashCalcBehavior& self, Currency current) {
       if (!Str(tickets, F("F_CONSUMEID")).isEmpty() || Int(tickets, F("F_CONSUMETYPE")) != 0)
         S += money;
       else if (Int(tickets, F("F_ISMONEYCANREBATE")) == 1)
-        S += CalcTicketMoneyRebate(Int(tickets, F("F_MONEYREBATETYPE")), money);
+        S += CalcTicketMoneyRebate(self.Bill().cdsClient, Int(tickets, F("F_MONEYREBATETYPE")), money);
       else
         S += money;
     }
@@ -72,7 +71,7 @@ QString Stripped(const QString& s) {
 }
 
 void RereadClient(TCashCalcBehavior& self, const QString& id) {
-  TClientDataSet* client = Client();
+  TClientDataSet* client = self.Bill().cdsClient;
   if (ShopParameter.EnableOnlineMemberService) {
     const Variant data = RequireService<TOnlineMemberService>().GetClient(id);
     client->Close();
@@ -134,7 +133,7 @@ void TCashCalcBehavior::CalcCheckOut(bool aIsRecalcOddment, bool aIsRegetClient)
   SetMoney(co, F("F_TICKET"), CalcCheckOutTicket(*this, Money(co, F("F_TICKET"))));
 
   TClientDataSet* receive = Receive();
-  TClientDataSet* client = Client();
+  TClientDataSet* client = Bill().cdsClient;
   QString clientID;
   if (aIsRegetClient) {
     if (receive->Active())
@@ -572,7 +571,7 @@ void TCashCalcBehavior::CalcIntegral() {
     firstRate = scheme.GetIntroducerFirstBonusRate();
   }
   TClientDataSet* co = CheckOut();
-  TClientDataSet* client = Client();
+  TClientDataSet* client = Bill().cdsClient;
   if (!HasRow(co)) return;
   Currency B;
   TClientDataSet* clone = FillClone();

@@ -22,7 +22,6 @@ inline const QString NormalState = QStringLiteral(u"正常");
 inline const QString CarriedOverPrefix = QStringLiteral(u"原接待单");
 
 // The shop's lists of the bill (CdsDSSM must exist).
-TClientDataSet* Client();
 TClientDataSet* Goods();
 
 // Positions cdsVGoods (or the given goods list) on the goods; false when

@@ -361,7 +361,8 @@ TEST_F(InputCheckOutTest, TheWindowFollowsTheCheckoutRecord) {
 
 // A bill changed while its payment entry is open (a line more, a merged
 // reception) shows there once the engine has totalled it, the pay type's
-// amount with it; the window's own amount edit shows its outcome.
+// amount with it; the window's own amount edit, once left, shows the
+// recalculated bill.
 TEST_F(InputCheckOutTest, AChangedBillShowsInTheOpenPaymentWindow) {
   Bill.Bill().Calc().CalcCheckOut(true, false);
   TInputCheckOutRules rules(Bill.Bill());
@@ -378,8 +379,9 @@ TEST_F(InputCheckOutTest, AChangedBillShowsInTheOpenPaymentWindow) {
   form.dbeOddment->setFocus();
   form.dbeOddment->selectAll();
   QTest::keyClicks(form.dbeOddment, QStringLiteral("5"));
-  form.edtGathering->setFocus();
+  QTest::keyClick(form.dbeOddment, Qt::Key_Return);
   EXPECT_EQ(form.DBText1->text(), QStringLiteral("195"));
+  EXPECT_EQ(form.PayTypeEdits.at(QStringLiteral(u"现金"))->text(), QStringLiteral("195"));
   EXPECT_EQ(form.dbeOddment->text(), QStringLiteral("5"));
 }
 
