@@ -103,6 +103,20 @@ TEST(CheckoutTotals, AnEnteredOddmentIsKeptAndDeducted) {
   EXPECT_EQ(bill.CheckOutMoney("F_GATHERING"), Currency(57));
 }
 
+// The checkout takes its own bill's member, also while a newer session is
+// open beside it.
+TEST(CheckoutTotals, TheBillsMemberBesideANewerSession) {
+  TBillFixture bill;
+  bill.Reception({"R1"});
+  bill.CheckOut();
+  bill.Member({"M1", "VIP", "80"});
+  TBillSession newer;
+  bill.Bill().Calc().CalcCheckOut(true, false);
+  TClientDataSet* co = bill.Bill().cdsCheckOut;
+  EXPECT_EQ(co->FieldByName(Q("F_CLIENTID"))->AsString(), Q("M1"));
+  EXPECT_EQ(bill.CheckOutMoney("F_CLIENTREBATE"), Currency(80));
+}
+
 TEST(CheckoutTotals, ListsOfReceptionsRoomsAndHandTags) {
   TBillFixture bill;
   bill.Row(CdsDSSM->cdsRoom, {{"F_ID", "RM1"}, {"F_SHOWID", "101"}});
