@@ -158,11 +158,15 @@ class TCashFormCashierHost : public TCashierHost {
 };
 
 // Frees the cashier window before a checkout in a new one; false keeps it
-// (unsaved lines the operator did not save).
+// (unsaved lines the operator did not save) and brings it to the front: the
+// board that asked may hide it.
 bool ReleaseCashForm() {
   const QPointer<TCashForm> form = CashForm;
   if (!form) return true;
-  if (!form->SaveBeforeRelease()) return false;
+  if (!form->SaveBeforeRelease()) {
+    if (form) ShowCashForm(*form);
+    return false;
+  }
   // Freed at once, also when closing (or the save) only scheduled it: a late
   // destructor would unbind the engine from the new window.
   if (form) {

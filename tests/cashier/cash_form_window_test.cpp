@@ -744,6 +744,7 @@ TEST_F(CashFormWindowTest, CheckOutInANewWindowAsksForUnsavedLines) {
   for (const auto& c : declined) {
     const int before = int(answers.Texts().size());
     answers.Answer(c.answer);
+    CashForm->hide();  // behind the board that 房态查询 opened
     c.command();
     ASSERT_EQ(int(answers.Texts().size()), before + 1) << c.what;
     EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"有数据未保存,现在保存吗？")) << c.what;
