@@ -690,6 +690,26 @@ BENCHMARK(BM_WorkerDeductRead)->Apply(Periods);
 BENCHMARK(BM_WorkerConsumesStatRead)->Apply(Periods);
 BENCHMARK(BM_WorkerExpendCollectRead)->Apply(Periods);
 BENCHMARK(BM_WorkerDetailRead)->Apply(Periods);
+
+// The detail's floor: its lines (one per technician and checked-out line)
+// read by the same joins on the database, in the same order.
+void BM_WorkerDetailFloor(benchmark::State& state) {
+  TDatabase& db = Engine(state.range(1));
+  const TSpan span = Span(state.range(0));
+  const QString sql = QStringLiteral(
+      "SELECT co.F_ID, co.F_CHECKOUTDATETIME, g.F_NAME, c.F_AMOUNT, cw.F_MONEY, cw.F_DEDUCT, g.F_TIMEKEEPING, cw.F_ISNAMED, "
+      "cw.F_ISADDCLOCK, wk.F_SHOPID, wk.F_ID, wk.F_NAME, h.F_NAME, wk.F_STATE, co.F_SHOPID, co.F_CLIENTID, co.F_TYPE, "
+      "co.F_HANDWORKID, t1.F_NAME FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID "
+      "JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID "
+      "JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID LEFT JOIN T_HEADSHIP h ON h.F_ID = wk.F_HEADSHIPID "
+      "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
+      "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND co.F_SHOPID = ? "
+      "ORDER BY co.F_CHECKOUTDATETIME, co.F_ID, c.F_ID, cw.F_ID");
+  int64_t rows = 0;
+  for (auto _ : state) rows = ReadOn(db, sql, {TimeOn(db, span.start), TimeOn(db, span.end), Q("001")});
+  state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_WorkerDetailFloor)->Apply(Periods);
 BENCHMARK(BM_MinisterStatisticsRead)->Apply(Periods);
 BENCHMARK(BM_SupplementJournalRead)->Apply(Periods);
 

@@ -11,9 +11,13 @@
 #include <QSqlRecord>
 
 #include "appserver/demo_history.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
+#include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/members/business_report_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
+#include "reports/engines/report_lines.h"
 #include "tests/reports/live_checkout.h"
 #include "tests/reports/report_fixture.h"
 
@@ -32,7 +36,11 @@ const TSums Sums[] = {
     {"T_CONSUMESUM", "V_CONSUMESHARE", "F_DATE, F_BEFORE, F_SHOPID, F_BILLSHOPID, F_USERID, F_GOODSID, F_PRICEKEY, F_PRICE",
      "F_AMOUNT, F_SUM, F_GATHERINGSUM, F_PROFIT"},
     {"T_CONSUMEENTRYSUM", "V_CONSUMEENTRYSHARE", "F_DATE, F_BEFORE, F_BILLSHOPID, F_GOODSID, F_PRICEKEY, F_PRICE",
-     "F_AMOUNT, F_SUM, F_GATHERINGSUM, F_PROFIT"}};
+     "F_AMOUNT, F_SUM, F_GATHERINGSUM, F_PROFIT"},
+    {"T_CONSUMELINESUM", "V_CONSUMELINESHARE", "F_DATE, F_BEFORE, F_SHOPID, F_USERID",
+     "F_SUM, F_COST, F_GATHERINGSUM, F_PRACTICESUM, F_AMOUNT, F_TICKETMONEY, F_OLDPRICE, F_PRICE"},
+    {"T_STAFFLINESUM", "V_STAFFLINESHARE", "F_DATE, F_BEFORE, F_SHOPID, F_USERID",
+     "F_DEDUCT, F_MONEY, F_GATHERINGSUM, F_AMOUNT"}};
 
 class WorkerDaySums : public ReportServerTest {
  protected:
@@ -123,6 +131,7 @@ class WorkerDaySums : public ReportServerTest {
     // A line's amount and a technician's commission edited, a line moved
     // to another bill, a technician changed.
     Sql("UPDATE T_CONSUME SET F_AMOUNT = 3, F_PRICE = 18.5, F_COST = 4 WHERE F_ID = 'DS1L2'");
+    Sql("UPDATE T_CONSUME SET F_TICKETMONEY = 5, F_OLDPRICE = 35 WHERE F_ID = 'DS3L3'");
     Sql("UPDATE T_RECEIVE SET F_SHOPID = '002' WHERE F_ID = 'DS3R2'");
     Sql("UPDATE T_CONSUMEWORKER SET F_DEDUCT = 12.5, F_ISNAMED = 1, F_ISADDCLOCK = 1 WHERE F_ID = 'DS1W1'");
     Sql("UPDATE T_CONSUME SET F_RECEIVEID = 'DS3R1' WHERE F_ID = 'DS2L3'");
@@ -187,9 +196,50 @@ class WorkerDaySums : public ReportServerTest {
     }
     Sql("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '02:00:00' WHERE F_ID = 'BusinessEndTime'");
   }
+
+  // The journals' footers of a period of whole days (from the day sums)
+  // are the sums of its rows as the windows add them up: each line's cost
+  // times amount rounded half to even on its own, a line without vouchers
+  // left out of 实刷.
+  void FootersOfWholeDays() {
+    Bill("HR", "001", "2024-05-05 15:00:00", {{"S1", 1, 100, "A01", false, 5}, {"G1", 1, 20, "", false, 0}, {"G1", 1, 20, "B01", true, 1}});
+    Sql("UPDATE T_CONSUME SET F_COST = 0.0003, F_AMOUNT = 0.5, F_OLDPRICE = 120 WHERE F_ID = 'HR-L1'");
+    Sql("UPDATE T_CONSUME SET F_COST = 0.0003, F_AMOUNT = 0.5, F_TICKETMONEY = 2.5 WHERE F_ID = 'HR-L2'");
+    Sql("UPDATE T_CONSUME SET F_COST = 0.0001, F_AMOUNT = -0.5, F_GATHERINGSUM = -10 WHERE F_ID = 'HR-L3'");
+    const QString start = Q("2024-05-01 10:00:00"), end = Q("2024-05-10 02:00:00");
+    const auto same = [](TClientDataSet& rows, TClientDataSet& sums) {
+      ASSERT_EQ(sums.RecordCount(), 1);
+      EXPECT_EQ(sums.FieldByName(Q("F_COUNT"))->AsInteger(), rows.RecordCount());
+      for (const TField* f : sums.FieldList()) {
+        if (f->FieldName() == u"F_COUNT") continue;
+        Currency sum;
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+          const Variant v = f->FieldName() == u"F_GoodsCost"
+                                ? Variant(report_lines::GoodsCost(rows.FieldByName(Q("F_COST"))->AsVariant(),
+                                                                  rows.FieldByName(Q("F_AMOUNT"))->AsVariant()))
+                                : rows.FieldByName(f->FieldName())->AsVariant();
+          if (!v.isEmptyOrNull()) sum += v.toCurrency(true);
+        }
+        EXPECT_EQ(f->AsCurrency(), sum) << f->FieldName().toStdString();
+      }
+    };
+    for (const char* user : {"", "收银员"}) {
+      SCOPED_TRACE(user);
+      TClientDataSet lines, linesSums, staff, staffSums;
+      lines.SetData(*user ? TConsumeRuleClient().GetVByDateUserID(start, end, Q("'001'"), Q(user))
+                          : TConsumeRuleClient().GetVByDate(start, end, Q("'001'")));
+      linesSums.SetData(TConsumeRuleClient().GetVByDateSums(start, end, Q("'001'"), Q(user)));
+      staff.SetData(TWorkerRuleClient().GetConsumeWorker(start, end, Q("'001'"), Q(user)));
+      staffSums.SetData(TWorkerRuleClient().GetConsumeWorkerSums(start, end, Q("'001'"), Q(user)));
+      ASSERT_TRUE(lines.Locate(Q("F_ID"), {Variant(Q("HR-L3"))}));
+      same(lines, linesSums);
+      same(staff, staffSums);
+    }
+  }
 };
 
 TEST_F(WorkerDaySums, FollowTheLinesOnEveryRoad) { Roads(); }
+TEST_F(WorkerDaySums, JournalFootersOfWholeDays) { FootersOfWholeDays(); }
 TEST_F(WorkerDaySums, ReadsGiveTheLinesAnswers) { SameAnswersAsTheLines(); }
 
 class WorkerDaySumsOnPostgres : public WorkerDaySums {
@@ -198,6 +248,7 @@ class WorkerDaySumsOnPostgres : public WorkerDaySums {
 };
 
 TEST_F(WorkerDaySumsOnPostgres, FollowTheLinesOnEveryRoad) { Roads(); }
+TEST_F(WorkerDaySumsOnPostgres, JournalFootersOfWholeDays) { FootersOfWholeDays(); }
 TEST_F(WorkerDaySumsOnPostgres, ReadsGiveTheLinesAnswers) { SameAnswersAsTheLines(); }
 
 }  // namespace worker_day_sums

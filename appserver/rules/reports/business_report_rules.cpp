@@ -846,22 +846,21 @@ Variant srv::TConsumeRule::GetVByDateUserID(const QString& aStartDate, const QSt
 // The consumption detail's footer over the lines of GetVByDate (aUserID
 // empty) or GetVByDateUserID: their count and the sums of the money columns
 // as the window adds them up, F_GoodsCost each line's cost times amount in
-// ten-thousandths rounded half to even as the workstation computes it.
+// ten-thousandths rounded half to even as the workstation computes it; the
+// whole days from the day sums, the ends of the period from the lines.
 Variant srv::TConsumeRule::GetVByDateSums(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
                                           const QString& aUserID) {
+  static const TDaySums lineSums{"T_CONSUMELINESUM", "V_CONSUMELINESHARE",
+                                 "F_SHOPID, F_USERID, F_SUM, F_COST, F_GATHERINGSUM, F_PRACTICESUM, F_AMOUNT, "
+                                 "F_TICKETMONEY, F_OLDPRICE, F_PRICE"};
   QVariantList values;
-  const QString from = ConsumeLinesFrom(Db(), aStartDate, aEndDate, aShopID, aUserID, false, values);
-  // p: the cost times the amount in hundred-millionths.
-  const QString sql = QStringLiteral(
-      "SELECT COUNT(*), SUM(x.F_SUM), SUM(x.p / 10000 + CASE WHEN ABS(x.p - x.p / 10000 * 10000) > 5000 OR "
-      "(ABS(x.p - x.p / 10000 * 10000) = 5000 AND x.p / 10000 % 2 <> 0) THEN CASE WHEN x.p < 0 THEN -1 ELSE 1 END "
-      "ELSE 0 END), SUM(x.F_GATHERINGSUM), SUM(x.F_PRACTICESUM), SUM(x.F_AMOUNT), SUM(x.F_TICKETMONEY), "
-      "SUM(x.F_OLDPRICE), SUM(x.F_PRICE) FROM (SELECT ROUND(c.F_PRICE * c.F_AMOUNT * 10000) AS F_SUM, "
-      "CAST(ROUND(COALESCE(c.F_COST, 0) * 10000) AS BIGINT) * CAST(ROUND(COALESCE(c.F_AMOUNT, 0) * 10000) AS BIGINT) AS p, "
-      "ROUND(c.F_GATHERINGSUM * 10000) AS F_GATHERINGSUM, ROUND((c.F_GATHERINGSUM - c.F_TICKETMONEY) * 10000) AS "
-      "F_PRACTICESUM, ROUND(c.F_AMOUNT * 10000) AS F_AMOUNT, ROUND(c.F_TICKETMONEY * 10000) AS F_TICKETMONEY, "
-      "ROUND(c.F_OLDPRICE * 10000) AS F_OLDPRICE, ROUND(c.F_PRICE * 10000) AS F_PRICE ") +
-      from + QStringLiteral(") x");
+  const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
+  QString sql = QStringLiteral(
+                    "SELECT SUM(s.F_ROWS), SUM(s.F_SUM), SUM(s.F_COST), SUM(s.F_GATHERINGSUM), SUM(s.F_PRACTICESUM), "
+                    "SUM(s.F_AMOUNT), SUM(s.F_TICKETMONEY), SUM(s.F_OLDPRICE), SUM(s.F_PRICE) FROM ") +
+                DayShares(Db(), lineSums, p, nullptr, values);
+  sql += QStringLiteral(" WHERE ") + ShopAndUser(QStringLiteral("s.F_SHOPID"), UnquotedList(NotNullText(aShopID)),
+                                                 QStringLiteral("s.F_USERID"), NotNullText(aUserID), values);
   QSqlQuery q = Db().Exec(sql, values);
   return FooterSums(q, {"F_SUM", "F_GoodsCost", "F_GATHERINGSUM", "F_PRACTICESUM", "F_AMOUNT", "F_TICKETMONEY",
                         "F_OLDPRICE", "F_PRICE"});

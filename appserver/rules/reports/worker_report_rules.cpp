@@ -358,7 +358,8 @@ const std::vector<TColumn>& ConsumeWorkerColumns() {
 // bound; with aLookups the tables of the rows' names and numbers, each
 // joined on its primary key (so the rows are the same without them).
 QString ConsumeWorkerStatement(TDatabase& db, const QString& aSelectList, const QString& aStartDate, const QString& aEndDate,
-                               const QString& aShopID, const QString& aUserID, bool aLookups, QVariantList& values) {
+                               const QString& aShopID, const QString& aUserID, bool aLookups, QVariantList& values,
+                               bool aOpenOnly = false) {
   const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
   const QStringList shops = UnquotedList(NotNullText(aShopID));
   const QString user = NotNullText(aUserID);
@@ -388,11 +389,15 @@ QString ConsumeWorkerStatement(TDatabase& db, const QString& aSelectList, const 
   // Checked-out bills by their checkout time (the time index), then the
   // others by the time of the line.
   const QString select = QStringLiteral("SELECT ") + aSelectList;
+  QString sql;
+  if (!aOpenOnly) {
+    values << DbTime(db, p.start) << DbTime(db, p.end);
+    sql = select + QStringLiteral(" FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID ") + joins +
+          QStringLiteral("WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ?") + shopAndUser() +
+          QStringLiteral(" UNION ALL ");
+  }
   values << DbTime(db, p.start) << DbTime(db, p.end);
-  QString sql = select + QStringLiteral(" FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID ") + joins +
-                QStringLiteral("WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ?") + shopAndUser();
-  values << DbTime(db, p.start) << DbTime(db, p.end);
-  sql += QStringLiteral(" UNION ALL ") + select +
+  sql += select +
          QStringLiteral(" FROM T_RECEIVE r LEFT JOIN T_CHECKOUT co ON co.F_ID = r.F_CHECKOUTID ") + joins +
          QStringLiteral("WHERE co.F_CHECKOUTDATETIME IS NULL AND COALESCE(c.F_STARTDATETIME, c.F_ENTERDATETIME, "
                         "r.F_DATETIME) >= ? AND COALESCE(c.F_STARTDATETIME, c.F_ENTERDATETIME, r.F_DATETIME) <= ?") +
@@ -419,19 +424,61 @@ Variant srv::TWorkerRule::GetConsumeWorker(const QString& aStartDate, const QStr
 
 // The staff journal's footer over the rows of GetConsumeWorker: their count
 // and the sums of the commission, takings, items' takings, satisfaction
-// money and amount columns.
+// money and amount columns. The checked-out bills' rows from the day sums
+// (their whole days) and the lines of the period's ends, their satisfaction
+// money from the few rows a mark or an item names, the open bills' rows
+// from the lines; one statement, one snapshot.
 Variant srv::TWorkerRule::GetConsumeWorkerSums(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
                                                const QString& aUserID) {
+  static const TDaySums staffSums{"T_STAFFLINESUM", "V_STAFFLINESHARE",
+                                  "F_SHOPID, F_USERID, F_DEDUCT, F_MONEY, F_GATHERINGSUM, F_AMOUNT"};
+  const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
+  const QStringList shops = UnquotedList(NotNullText(aShopID));
+  const QString user = NotNullText(aUserID);
   QVariantList values;
-  const QString rows = ConsumeWorkerStatement(
+  const auto shopAndUser = [&](const QString& aShop, const QString& aUser) {
+    QString sql = InIds(aShop, shops, values);
+    if (!user.isEmpty()) {
+      sql += QStringLiteral(" AND ") + aUser + QStringLiteral(" = ?");
+      values << user;
+    }
+    return sql;
+  };
+  QString sql = QStringLiteral("SELECT SUM(x.F_ROWS), SUM(x.F_DEDUCT), SUM(x.F_MONEY), SUM(x.F_GATHERINGSUM), "
+                               "SUM(x.F_SATISFIEDMONEY), SUM(x.F_AMOUNT) FROM (SELECT SUM(s.F_ROWS) AS F_ROWS, "
+                               "SUM(s.F_DEDUCT) AS F_DEDUCT, SUM(s.F_MONEY) AS F_MONEY, SUM(s.F_GATHERINGSUM) AS "
+                               "F_GATHERINGSUM, 0 AS F_SATISFIEDMONEY, SUM(s.F_AMOUNT) AS F_AMOUNT FROM ") +
+                DayShares(Db(), staffSums, p, nullptr, values);
+  sql += QStringLiteral(" WHERE ") + shopAndUser(QStringLiteral("s.F_SHOPID"), QStringLiteral("s.F_USERID"));
+  // The technician rows a satisfaction mark or item names, checked out in
+  // the period; SQLite joins a CROSS JOIN in the order written.
+  const QString join = Db().Dialect().DialectKind() == TSqlDialect::Kind::SQLite ? QStringLiteral(" CROSS JOIN ")
+                                                                                : QStringLiteral(" JOIN ");
+  values << DbTime(Db(), p.start) << DbTime(Db(), p.end);
+  sql += QStringLiteral(
+             " UNION ALL SELECT 0, 0, 0, 0, SUM(ROUND((CASE WHEN ws.F_CONSUMEWORKERID IS NOT NULL THEN ws.F_MONEY "
+             "ELSE sl.F_MONEY END) * 10000)), 0 FROM (SELECT F_CONSUMEWORKERID AS F_ID FROM T_WORKERSATISFIED UNION "
+             "SELECT F_SATISFYCOMSUMEWORKERID FROM T_CONSUME WHERE F_SATISFYCOMSUMEWORKERID IS NOT NULL AND "
+             "F_SATISFYCOMSUMEWORKERID <> '') m") +
+         join + QStringLiteral("T_CONSUMEWORKER cw ON cw.F_ID = m.F_ID") + join +
+         QStringLiteral("T_CONSUME c ON c.F_ID = cw.F_CONSUMEID") + join +
+         QStringLiteral("T_RECEIVE r ON r.F_ID = c.F_RECEIVEID") + join +
+         QStringLiteral(
+             "T_CHECKOUT co ON co.F_ID = r.F_CHECKOUTID LEFT JOIN T_WORKERSATISFIED ws ON ws.F_CONSUMEWORKERID = cw.F_ID "
+             "LEFT JOIN (SELECT F_SATISFYCOMSUMEWORKERID AS F_ID, SUM(F_GATHERINGSUM) AS F_MONEY FROM T_CONSUME "
+             "WHERE F_SATISFYCOMSUMEWORKERID IS NOT NULL AND F_SATISFYCOMSUMEWORKERID <> '' "
+             "GROUP BY F_SATISFYCOMSUMEWORKERID) sl ON sl.F_ID = cw.F_ID "
+             "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
+         shopAndUser(QStringLiteral("COALESCE(co.F_SHOPID, r.F_SHOPID)"), QStringLiteral("COALESCE(co.F_USERID, c.F_USERID)"));
+  const QString open = ConsumeWorkerStatement(
       Db(),
       QStringLiteral("ROUND(cw.F_DEDUCT * 10000) AS F_DEDUCT, ROUND(cw.F_MONEY * 10000) AS F_MONEY, "
                      "ROUND(c.F_GATHERINGSUM * 10000) AS F_GATHERINGSUM, ROUND((CASE WHEN ws.F_CONSUMEWORKERID IS NOT NULL "
                      "THEN ws.F_MONEY ELSE sl.F_MONEY END) * 10000) AS F_SATISFIEDMONEY, ROUND(c.F_AMOUNT * 10000) AS F_AMOUNT"),
-      aStartDate, aEndDate, aShopID, aUserID, false, values);
-  QSqlQuery q = Db().Exec(QStringLiteral("SELECT COUNT(*), SUM(x.F_DEDUCT), SUM(x.F_MONEY), SUM(x.F_GATHERINGSUM), "
-                                         "SUM(x.F_SATISFIEDMONEY), SUM(x.F_AMOUNT) FROM (") +
-                              rows + QStringLiteral(") x"),
-                          values);
+      aStartDate, aEndDate, aShopID, aUserID, false, values, true);
+  sql += QStringLiteral(" UNION ALL SELECT COUNT(*), SUM(o.F_DEDUCT), SUM(o.F_MONEY), SUM(o.F_GATHERINGSUM), "
+                        "SUM(o.F_SATISFIEDMONEY), SUM(o.F_AMOUNT) FROM (") +
+         open + QStringLiteral(") o) x");
+  QSqlQuery q = Db().Exec(sql, values);
   return FooterSums(q, {"F_DEDUCT", "F_MONEY", "F_GATHERINGSUM", "F_SATISFIEDMONEY", "F_AMOUNT"});
 }
