@@ -721,7 +721,7 @@ int TDatabase::SchemaVersion() {
 void TDatabase::Migrate() {
   InitSchemaResource();
   const QString dir = FSettings.schemaDir.isEmpty() ? QStringLiteral(":/schema") : FSettings.schemaDir;
-  static const QRegularExpression fileRe(QStringLiteral("^(\\d{3})_([A-Za-z0-9_]+)\\.sql$"));
+  static const QRegularExpression fileRe(QStringLiteral("^(\\d{3,})_([A-Za-z0-9_]+)\\.sql$"));
   std::map<int, QString> files;
   for (const QString& f : QDir(dir).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
     const auto m = fileRe.match(f);
@@ -753,7 +753,7 @@ void TDatabase::Migrate() {
     // A file split off an earlier one ("-- split from NNN") holds statements
     // that a database which had NNN before this run got with it: recorded,
     // not run again.
-    static const QRegularExpression splitRe(QStringLiteral("^--\\s*split from (\\d{3})\\b"),
+    static const QRegularExpression splitRe(QStringLiteral("^--\\s*split from (\\d{3,})\\b"),
                                             QRegularExpression::MultilineOption);
     const auto split = splitRe.match(text);
     const bool appliedWithOrigin = split.hasMatch() && applied.count(split.captured(1).toInt());

@@ -291,6 +291,16 @@ TEST(SchemaTest, SchemaFilesAreAppliedOnceAndRecorded) {
   again.Open();  // 002 is not run twice (it would fail: T_A exists)
   EXPECT_EQ(again.SchemaVersion(), 3);
   EXPECT_NE(again.Catalog().Table("T_A")->Column("f_name"), nullptr);
+
+  // Past 999 the numbers grow a digit and keep their order: 1000 runs after
+  // 999, whose table it alters.
+  write("1000_after.sql", "ALTER TABLE T_B ADD COLUMN F_LATER VARCHAR(10);");
+  write("999_last.sql", "CREATE TABLE T_B (F_ID VARCHAR(10));");
+  TDatabase wider(s);
+  wider.Open();
+  EXPECT_EQ(wider.SchemaVersion(), 1000);
+  ASSERT_NE(wider.Catalog().Table("T_B"), nullptr);
+  EXPECT_NE(wider.Catalog().Table("T_B")->Column("f_later"), nullptr);
 }
 
 }  // namespace

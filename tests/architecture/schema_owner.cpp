@@ -59,13 +59,13 @@ QStringList SchemaOwnerViolations(const QString& schemaRoot) {
   }
   // A part split off a file names that file's number: a database that had
   // it only records the part, so a wrong number would run it a second time.
-  static const QRegularExpression split(QStringLiteral(R"re(^--\s*split from (\d{3})\b)re"));
+  static const QRegularExpression split(QStringLiteral(R"re(^--\s*split from (\d{3,})\b)re"));
   QStringList numbers;
   const QDir root(schemaRoot);
   const QStringList folders = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   for (const QString& folder : folders)
     for (const QString& file : QDir(root.filePath(folder)).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-      numbers << file.left(3);
+      numbers << file.section(u'_', 0, 0);
   for (const QString& folder : folders)
     for (const QString& file : QDir(root.filePath(folder)).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
       QFile f(root.filePath(folder + u'/' + file));
@@ -73,7 +73,7 @@ QStringList SchemaOwnerViolations(const QString& schemaRoot) {
       const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
       for (int i = 0; i < lines.size(); ++i) {
         const auto m = split.match(lines[i]);
-        if (m.hasMatch() && (!numbers.contains(m.captured(1)) || m.captured(1) == file.left(3)))
+        if (m.hasMatch() && (!numbers.contains(m.captured(1)) || m.captured(1) == file.section(u'_', 0, 0)))
           out << QStringLiteral("%1/%2:%3: split from %4, which is no other schema file").arg(folder, file).arg(i + 1).arg(m.captured(1));
       }
     }
