@@ -232,7 +232,7 @@ void BM_ClientCourseFloor(benchmark::State& state) {
   int64_t rows = 0;
   for (auto _ : state)
     rows = ReadAll(QStringLiteral("SELECT * FROM V_ClientCourse WHERE F_CHECKOUTDATETIME >= ? AND F_CHECKOUTDATETIME <= ? "
-                                  "ORDER BY F_CHECKOUTDATETIME, F_CHECKOUTID, F_ID"),
+                                  "AND F_CLIENTID IS NOT NULL ORDER BY F_CHECKOUTDATETIME, F_CHECKOUTID, F_ID"),
                    {Time(span.start, kind), Time(span.end, kind)}, kind);
   state.counters["rows"] = double(rows);
 }

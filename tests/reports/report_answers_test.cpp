@@ -147,6 +147,13 @@ class ReportAnswers : public ::testing::Test {
       // One shop as a plain id.
       const QString plain = shops == one ? Q("001") : Q("002");
       add("EverySingleDay", [=] { return TClientRuleClient().GetEverySingleDay(Q("2024-04-28"), Q("2024-05-03"), plain); });
+      if (shops != one) continue;
+      // Members' lines of every card and of one that also paid in the other shop.
+      add("VCourseByCheckDate", [=] { return TClientRuleClient().GetVCourseByCheckDate(from, to, QString()); });
+      add("VCourseByCheckDateCard", [=] {
+        const QString card = FFixture->Server().Database().Scalar(Q("SELECT MIN(F_ID) FROM T_CLIENT WHERE F_SHOPID = '001'")).toString();
+        return TClientRuleClient().GetVCourseByCheckDate(from, to, u' ' + card + u' ');
+      });
     }
     return cases;
   }

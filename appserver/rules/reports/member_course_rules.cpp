@@ -8,9 +8,12 @@
 using namespace report_rows;
 
 // The lines of the period's member checkouts, of one card when aID is given.
+// The view's join leaves out checkouts without a card; saying so here lets
+// either database read the members' checkouts alone, by their own index.
 Variant srv::TClientRule::GetVCourseByCheckDate(const QString& aStartDate, const QString& aEndDate, const QString& aID) {
   QVariantList values{LogTime(Db(), aStartDate, false), LogTime(Db(), aEndDate, true)};
-  QString from = QStringLiteral("FROM V_ClientCourse WHERE F_CHECKOUTDATETIME >= ? AND F_CHECKOUTDATETIME <= ?");
+  QString from = QStringLiteral(
+      "FROM V_ClientCourse WHERE F_CHECKOUTDATETIME >= ? AND F_CHECKOUTDATETIME <= ? AND F_CLIENTID IS NOT NULL");
   if (!NotNullText(aID).trimmed().isEmpty()) {
     from += QStringLiteral(" AND F_CLIENTID = ?");
     values << aID.trimmed();

@@ -146,7 +146,9 @@ Variant srv::TClientRule::GetEverySingleDay(const QString& aStartDate, const QSt
                                      {"F_STARTTIMECOUNT", 'M', 0, ""}, {"F_ENDTIMECOUNT", 'M', 0, ""}};
   if (days.isEmpty()) return ReadStatement(Db(), columns, QStringLiteral("SELECT NULL, '', 0, 0, 0, 0, 0, 0 WHERE 1 = 0"), {});
   // The timed holding of the shop's cards (k) at moment m, as value (price)
-  // or count: one sum per day over the shop, not one per card and day.
+  // or count: one sum per day over the shop, not one per card and day. The
+  // lines by IN, one index range per card: as a join SQLite scans every
+  // line of the table for each day.
   const auto timed = [](const QString& m, bool value) {
     const QString what = value ? QStringLiteral("x.F_AMOUNT * x.F_PRICE") : QStringLiteral("x.F_AMOUNT");
     const QString used = value ? QStringLiteral("u.F_AMOUNT * u.F_OLDPRICE") : QStringLiteral("u.F_AMOUNT");
@@ -154,8 +156,8 @@ Variant srv::TClientRule::GetEverySingleDay(const QString& aStartDate, const QSt
                "(COALESCE((SELECT SUM(ROUND(%1 * 10000)) FROM k JOIN T_MEMBERBYTIME x ON x.F_MEMBERID = k.F_ID), 0) - "
                "COALESCE((SELECT SUM(ROUND(%2 * 10000)) FROM k JOIN T_SUPPLEMENT s ON s.F_CLIENTID = k.F_ID JOIN "
                "T_SUPPLEMENTBYTIME b ON b.F_SUPPLEMENTID = s.F_ID WHERE s.F_DATETIME > %4), 0) + "
-               "COALESCE((SELECT SUM(ROUND(%3 * 10000)) FROM k JOIN T_CONSUME u ON u.F_TIMEMEMBERID = k.F_ID WHERE "
-               "u.F_ISTIME = 1 AND u.F_ENTERDATETIME > %4), 0))")
+               "COALESCE((SELECT SUM(ROUND(%3 * 10000)) FROM T_CONSUME u WHERE u.F_ISTIME = 1 AND "
+               "u.F_TIMEMEMBERID IN (SELECT F_ID FROM k) AND u.F_ENTERDATETIME > %4), 0))")
         .arg(what, QString(what).replace(QStringLiteral("x."), QStringLiteral("b.")), used, m);
   };
   const QString closing = BalanceAt(QStringLiteral("c.F_ID"), QStringLiteral("d.F_E"))
