@@ -211,23 +211,37 @@ QString ErrorText(const QSqlError& e) {
   return text;
 }
 
-// A moment as SQLite keeps it, "yyyy-mm-dd hh:nn:ss.zzz", written
-// directly for the years 0 to 9999.
-QString SqliteMomentText(const TDateTime& dt) {
+// A moment as SQLite keeps it, "yyyy-mm-dd hh:nn:ss.zzz", written as its
+// 23 ASCII bytes into out for the years 0 to 9999; false for other years.
+bool MomentAscii(const TDateTime& dt, char* out) {
   int f[7];
   dt.DecodeDateTime(&f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6]);
   static constexpr int widths[7] = {4, 2, 2, 2, 2, 2, 3};
   static constexpr int limits[7] = {10000, 100, 100, 100, 100, 100, 1000};
   for (int i = 0; i < 7; ++i)
-    if (f[i] < 0 || f[i] >= limits[i]) return dt.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"));
-  static constexpr char16_t after[7] = {u'-', u'-', u' ', TDateTime::TimeSeparator, TDateTime::TimeSeparator, u'.', 0};
-  QString out(23, Qt::Uninitialized);
-  char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    if (f[i] < 0 || f[i] >= limits[i]) return false;
+  static_assert(TDateTime::TimeSeparator < 0x80);
+  static constexpr char after[7] = {'-', '-', ' ', char(TDateTime::TimeSeparator), char(TDateTime::TimeSeparator), '.', 0};
+  char* p = out;
   for (int i = 0; i < 7; ++i) {
-    for (int d = widths[i] - 1, v = f[i]; d >= 0; --d, v /= 10) p[d] = char16_t(u'0' + v % 10);
+    for (int d = widths[i] - 1, v = f[i]; d >= 0; --d, v /= 10) p[d] = char('0' + v % 10);
     p += widths[i];
     if (after[i]) *p++ = after[i];
   }
+  return true;
+}
+constexpr qsizetype MomentLength = 23;
+
+QString SqliteMomentText(const TDateTime& dt) {
+  char text[MomentLength];
+  if (!MomentAscii(dt, text)) return dt.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"));
+  return QString::fromLatin1(text, MomentLength);
+}
+
+// The same as UTF-8 bytes.
+QByteArray MomentBytes(const TDateTime& dt) {
+  QByteArray out(MomentLength, Qt::Uninitialized);
+  if (!MomentAscii(dt, out.data())) return SqliteMomentText(dt).toUtf8();
   return out;
 }
 
@@ -543,10 +557,21 @@ void TDatabase::BindSqlite(sqlite3_stmt* st, int i, const Variant& value, TColum
     sqlite3_bind_null(st, i);
     return;
   }
+  // Texts bound as UTF-8, the database's own encoding.
+  auto bindText = [&](QByteArray&& bytes) {
+    keep->bytes = std::move(bytes);
+    sqlite3_bind_text(st, i, keep->bytes.isEmpty() ? "" : keep->bytes.constData(), int(keep->bytes.size()),
+                      SQLITE_STATIC);
+  };
   switch (kind) {
-    case TColumnKind::Text:
-      keep->text = value.toString();
-      break;
+    case TColumnKind::Text: {
+      const QString text = value.toString();
+      if (text.isNull())
+        sqlite3_bind_null(st, i);
+      else
+        bindText(text.toUtf8());
+      return;
+    }
     case TColumnKind::Integer: sqlite3_bind_int64(st, i, value.toInt64()); return;
     case TColumnKind::Boolean: sqlite3_bind_int64(st, i, value.toBool() ? 1 : 0); return;
     case TColumnKind::Money: {
@@ -557,7 +582,7 @@ void TDatabase::BindSqlite(sqlite3_stmt* st, int i, const Variant& value, TColum
         sqlite3_bind_double(st, i, c.toDouble());
       return;
     }
-    case TColumnKind::DateTime: keep->text = SqliteMomentText(value.toDateTime()); break;
+    case TColumnKind::DateTime: bindText(MomentBytes(value.toDateTime())); return;
     case TColumnKind::Double: sqlite3_bind_double(st, i, value.toDouble()); return;
     case TColumnKind::Blob:
       keep->bytes = value.toBytes();
@@ -567,10 +592,6 @@ void TDatabase::BindSqlite(sqlite3_stmt* st, int i, const Variant& value, TColum
         sqlite3_bind_blob(st, i, keep->bytes.constData(), int(keep->bytes.size()), SQLITE_STATIC);
       return;
   }
-  if (keep->text.isNull())
-    sqlite3_bind_null(st, i);
-  else
-    sqlite3_bind_text16(st, i, keep->text.unicode(), int(keep->text.size() * 2), SQLITE_STATIC);
 }
 
 std::string TDatabase::PostgresStatement(const QString& sql, int params, pg_conn** conn) {
@@ -619,7 +640,7 @@ void TDatabase::BindPostgres(const Variant& value, TColumnKind kind, TPostgresPa
     case TColumnKind::Boolean: out->value = value.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false"); break;
     case TColumnKind::Money: out->value = value.toCurrency().toString().toLatin1(); break;
     // The moment as the program means it, on the clock of the shop.
-    case TColumnKind::DateTime: out->value = SqliteMomentText(value.toDateTime()).toLatin1(); break;
+    case TColumnKind::DateTime: out->value = MomentBytes(value.toDateTime()); break;
     case TColumnKind::Double: out->value = QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest); break;
     case TColumnKind::Blob:
       out->value = value.toBytes();
@@ -630,45 +651,133 @@ void TDatabase::BindPostgres(const Variant& value, TColumnKind kind, TPostgresPa
   if (out->value.isNull()) out->value = QByteArray("", 0);
 }
 
-int TDatabase::RunPostgres(pg_conn* conn, const std::string& name, const std::vector<TPostgresParam>& params) {
-  constexpr size_t Inline = 32;
+namespace {
+
+// The parameters of a prepared statement as libpq takes them.
+class TPostgresArguments {
+ public:
+  explicit TPostgresArguments(const std::vector<TDatabase::TPostgresParam>& params) {
+    if (params.size() > Inline) {
+      FMoreValues.resize(params.size());
+      FMoreLengths.resize(params.size());
+      FMoreFormats.resize(params.size());
+      v = FMoreValues.data();
+      l = FMoreLengths.data();
+      f = FMoreFormats.data();
+    }
+    for (size_t i = 0; i < params.size(); ++i) {
+      v[i] = params[i].value.isNull() ? nullptr : params[i].value.constData();
+      l[i] = int(params[i].value.size());
+      f[i] = params[i].binary ? 1 : 0;
+    }
+  }
+  static constexpr size_t Inline = 32;
   const char* values[Inline];
   int lengths[Inline], formats[Inline];
-  std::vector<const char*> moreValues;
-  std::vector<int> moreLengths, moreFormats;
   const char** v = values;
   int* l = lengths;
   int* f = formats;
-  if (params.size() > Inline) {
-    moreValues.resize(params.size());
-    moreLengths.resize(params.size());
-    moreFormats.resize(params.size());
-    v = moreValues.data();
-    l = moreLengths.data();
-    f = moreFormats.data();
-  }
-  for (size_t i = 0; i < params.size(); ++i) {
-    v[i] = params[i].value.isNull() ? nullptr : params[i].value.constData();
-    l[i] = int(params[i].value.size());
-    f[i] = params[i].binary ? 1 : 0;
-  }
-  // A read of Qt's left in the middle of its rows loses the rest, as Qt's
-  // driver drops them when the connection's next statement runs.
+
+ private:
+  std::vector<const char*> FMoreValues;
+  std::vector<int> FMoreLengths, FMoreFormats;
+};
+
+// A failed result in the words Qt's driver gives: the message and its SQL
+// state.
+QString PostgresError(pg_conn* conn, const PGresult* r) {
+  QString error = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn));
+  if (const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr)
+    error += QStringLiteral("(%1)").arg(QLatin1String(state));
+  return error.trimmed();
+}
+
+// A read of Qt's left in the middle of its rows loses the rest, as Qt's
+// driver drops them when the connection's next statement runs.
+void DropPendingRead(pg_conn* conn) {
   if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
     while (PGresult* pending = PQgetResult(conn)) PQclear(pending);
-  PGresult* r = PQexecPrepared(conn, name.c_str(), int(params.size()), v, l, f, 0);
+}
+
+// The writes a pipeline sends before it reads their answers: their answers
+// stay far below what the socket holds, so neither side waits on the other.
+constexpr int MostPipelined = 500;
+
+}  // namespace
+
+int TDatabase::RunPostgres(pg_conn* conn, const std::string& name, const std::vector<TPostgresParam>& params) {
+  const TPostgresArguments a(params);
+  DropPendingRead(conn);
+  PGresult* r = PQexecPrepared(conn, name.c_str(), int(params.size()), a.v, a.l, a.f, 0);
   const ExecStatusType status = PQresultStatus(r);
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-    // In the words Qt's driver gives: the message and its SQL state.
-    QString error = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn));
-    if (const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr)
-      error += QStringLiteral("(%1)").arg(QLatin1String(state));
+    const QString error = PostgresError(conn, r);
     PQclear(r);
-    throw EStorageError(error.trimmed());
+    throw EStorageError(error);
   }
   const int changed = atoi(PQcmdTuples(r));
   PQclear(r);
   return changed;
+}
+
+bool TDatabase::TPostgresPipeline::Usable(pg_conn* conn) {
+  DropPendingRead(conn);
+  return PQtransactionStatus(conn) == PQTRANS_INTRANS && PQpipelineStatus(conn) == PQ_PIPELINE_OFF;
+}
+
+void TDatabase::TPostgresPipeline::Send(pg_conn* conn, const std::string& name,
+                                         const std::vector<TPostgresParam>& params) {
+  if (FSent > 0 && conn != FConn) Flush();
+  if (FSent == 0) {
+    if (PQenterPipelineMode(conn) != 1) throw EStorageError(PostgresError(conn, nullptr));
+    FConn = conn;
+  }
+  const TPostgresArguments a(params);
+  if (PQsendQueryPrepared(conn, name.c_str(), int(params.size()), a.v, a.l, a.f, 0) != 1) {
+    const QString error = PostgresError(conn, nullptr);
+    Flush();  // an earlier write's failure comes first
+    throw EStorageError(error);
+  }
+  if (++FSent >= MostPipelined) Flush();
+}
+
+void TDatabase::TPostgresPipeline::Flush() {
+  if (FSent == 0) return;
+  pg_conn* conn = FConn;
+  const int sent = FSent;
+  FSent = 0;
+  QString error;
+  if (PQpipelineSync(conn) != 1) error = PostgresError(conn, nullptr);
+  // Each write's answer ends with a null; the sync's answer ends them all.
+  int ended = 0;
+  for (bool synced = !error.isEmpty(); !synced;) {
+    PGresult* r = PQgetResult(conn);
+    if (!r) {
+      if (++ended > sent || PQstatus(conn) == CONNECTION_BAD) {
+        if (error.isEmpty()) error = PostgresError(conn, nullptr);
+        break;
+      }
+      continue;
+    }
+    switch (PQresultStatus(r)) {
+      case PGRES_PIPELINE_SYNC: synced = true; break;
+      case PGRES_COMMAND_OK:
+      case PGRES_TUPLES_OK:
+      case PGRES_PIPELINE_ABORTED: break;
+      default:
+        if (error.isEmpty()) error = PostgresError(conn, r);
+    }
+    PQclear(r);
+  }
+  if (PQexitPipelineMode(conn) != 1 && error.isEmpty()) error = PostgresError(conn, nullptr);
+  if (!error.isEmpty()) throw EStorageError(error);
+}
+
+TDatabase::TPostgresPipeline::~TPostgresPipeline() {
+  try {
+    Flush();
+  } catch (const EStorageError&) {
+  }
 }
 
 uint64_t TDatabase::WriteGeneration() { return gWriteGeneration.load(); }

@@ -137,10 +137,10 @@ class TDatabase {
   // Conversions between the server's values and the database's.
   QVariant ToDb(const Variant& value, TColumnKind kind) const;
   // A SQLite parameter bound as ToDb's value is bound by Qt's driver,
-  // without the QVariant; a text or bytes bound are kept in *keep, which
-  // must outlive the statement's run. Raises EVariantError as ToDb does.
+  // without the QVariant (texts as UTF-8); the text or bytes bound are kept
+  // in *keep, which must outlive the statement's run. Raises EVariantError
+  // as ToDb does.
   struct TBoundText {
-    QString text;
     QByteArray bytes;
   };
   static void BindSqlite(sqlite3_stmt* st, int i, const Variant& value, TColumnKind kind, TBoundText* keep);
@@ -162,6 +162,31 @@ class TDatabase {
   // Runs the prepared statement: the rows it changed. Raises EStorageError
   // with the database's text.
   static int RunPostgres(pg_conn* conn, const std::string& name, const std::vector<TPostgresParam>& params);
+  // Prepared writes sent one after the other without waiting for each one's
+  // answer (libpq's pipeline mode), on a connection inside an open
+  // transaction: the answers are read at Flush, every so many writes and
+  // before the connection runs anything else. A failure is raised as
+  // RunPostgres raises it, the first write's that failed; the writes after
+  // it do nothing (the transaction is failed as it would be after that
+  // write alone).
+  class TPostgresPipeline {
+   public:
+    TPostgresPipeline() = default;
+    ~TPostgresPipeline();  // reads what is pending, its failures dropped
+    TPostgresPipeline(const TPostgresPipeline&) = delete;
+    TPostgresPipeline& operator=(const TPostgresPipeline&) = delete;
+    // Whether writes on the connection can go through a pipeline now: it is
+    // idle inside a transaction block.
+    static bool Usable(pg_conn* conn);
+    // Raises EStorageError.
+    void Send(pg_conn* conn, const std::string& name, const std::vector<TPostgresParam>& params);
+    void Flush();
+    bool Pending() const { return FSent > 0; }
+
+   private:
+    pg_conn* FConn = nullptr;
+    int FSent = 0;
+  };
 
   // SQLite: this process's writers take the database's write lock in turn
   // through it (write_queue.h); nullptr on PostgreSQL, whose own concurrency

@@ -451,6 +451,15 @@ class TShapeStatement {
     ++FBound;
     TDatabase::BindSqlite(FSt, int(FBound), v, kind, &FKept[FBound - 1]);
   }
+  // PostgreSQL's write sent through the pipeline, its answer read later
+  // (Run's failure raised then). Raises EStorageError.
+  bool CanSend() const { return FPg != nullptr; }
+  void Send(TDatabase::TPostgresPipeline& pipeline) {
+    FBound = 0;
+    ++FRuns;
+    pipeline.Send(FPg, FPgName, FPgParams);
+  }
+  pg_conn* PostgresConnection() const { return FPg; }
   // Raises EStorageError with the database's text.
   void Run() {
     if (FPg) {
@@ -692,7 +701,28 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket&
       throw EApplyError(QStringLiteral("%1: %2").arg(t, e.Message()));
     }
   };
-  auto exec = [&](TShapeStatement& q) { told([&] { q.Run(); }); };
+  // On PostgreSQL the inserted rows of a delta that the money guard does not
+  // watch go through a pipeline, whose answers are read before anything else
+  // runs on the connection; a failure is the first row's that failed.
+  std::optional<TDatabase::TPostgresPipeline> pipeline;
+  bool pipelineChecked = false;
+  auto flush = [&] {
+    if (pipeline && pipeline->Pending()) told([&] { pipeline->Flush(); });
+  };
+  auto exec = [&](TShapeStatement& q) {
+    flush();
+    told([&] { q.Run(); });
+  };
+  auto insert = [&](TShapeStatement& q) {
+    if (!noted && q.CanSend()) {
+      if (!pipelineChecked) {
+        pipelineChecked = true;
+        if (TDatabase::TPostgresPipeline::Usable(q.PostgresConnection())) pipeline.emplace();
+      }
+      if (pipeline) return told([&] { q.Send(*pipeline); });
+    }
+    exec(q);
+  };
   // One statement per shape (the columns it names), its values bound anew
   // per row; the row's shape is found without writing its statement's text.
   const QString upperName = sqlName.toUpper();
@@ -701,7 +731,10 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket&
   std::string shape;
   auto statement = [&](std::map<std::string, TShapeStatement>& shapes, auto sql) -> TShapeStatement& {
     auto it = shapes.find(shape);
-    if (it == shapes.end()) it = shapes.try_emplace(shape, FDb, sql(), upperName).first;
+    if (it == shapes.end()) {
+      flush();  // a statement is prepared outside the pipeline
+      it = shapes.try_emplace(shape, FDb, sql(), upperName).first;
+    }
     return it->second;
   };
   auto keyText = [&](const std::vector<Variant>& values) {
@@ -711,103 +744,113 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket&
     return parts.join(QStringLiteral(", "));
   };
 
-  for (const TPacketRow& row : delta.Rows) {
-    if (row.State == TPacketRowState::Unmodified) continue;
-    if (row.State == TPacketRowState::Inserted) {
-      shape.assign(cols.size(), '0');
-      bool any = false;
-      for (size_t i = 0; i < cols.size(); ++i)
-        if (!row.Values[size_t(cols[i].field)].isEmptyOrNull()) {  // else the column's default applies
+  auto apply = [&] {
+    for (const TPacketRow& row : delta.Rows) {
+      if (row.State == TPacketRowState::Unmodified) continue;
+      if (row.State == TPacketRowState::Inserted) {
+        shape.assign(cols.size(), '0');
+        bool any = false;
+        for (size_t i = 0; i < cols.size(); ++i)
+          if (!row.Values[size_t(cols[i].field)].isEmptyOrNull()) {  // else the column's default applies
+            shape[i] = '1';
+            any = true;
+          }
+        if (!any) throw EApplyError(QStringLiteral("%1: an inserted row has no values").arg(t));
+        TShapeStatement& q = statement(inserts, [&] {
+          QStringList names, marks;
+          for (size_t i = 0; i < cols.size(); ++i)
+            if (shape[i] == '1') {
+              names << cols[i].column->name;
+              marks << QStringLiteral("?");
+            }
+          return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(sqlName, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        });
+        for (size_t i = 0; i < cols.size(); ++i)
+          if (shape[i] == '1') bind(q, row.Values[size_t(cols[i].field)], *cols[i].column);
+        insert(q);
+        if (noted) {
+          std::map<QString, Variant> values;
+          for (size_t i = 0; i < cols.size(); ++i)
+            if (shape[i] == '1') values[cols[i].column->name.toUpper()] = row.Values[size_t(cols[i].field)];
+          StoredValueGuard::NoteInserted(FDb, *table, std::move(values));
+        }
+        continue;
+      }
+      // Modified or deleted: the row as it is now, locked until commit.
+      for (const TMappedColumn& k : keys)
+        if (row.Original[size_t(k.field)].isEmptyOrNull())
+          throw EApplyError(QStringLiteral("%1: a changed row has no original value of its key %2").arg(t, k.column->name.toUpper()));
+      {
+        flush();
+        if (!readRow) {
+          QStringList names;
+          for (const TMappedColumn& m : cols) names << m.column->name;
+          readRow.emplace(FDb,
+                          QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
+                              .arg(names.join(QStringLiteral(", ")), sqlName, whereSql, dialect.LockRowSuffix()),
+                          QString());
+        }
+        TShapeStatement& q = *readRow;
+        for (const TMappedColumn& k : keys) bind(q, row.Original[size_t(k.field)], *k.column);
+        const TFetched fetched{q};
+        bool same = told([&] { return q.Fetch(); });
+        for (int i = 0; same && i < int(cols.size()); ++i) {
+          const TMappedColumn& m = cols[size_t(i)];
+          const Variant& original = row.Original[size_t(m.field)];
+          if (original.isUnassigned()) continue;
+          same = Same(FDb.FromDb(q.Value(i), m.column->kind), original, m.column->kind);
+        }
+        if (!same)
+          throw EApplyError(
+              QStringLiteral("%1: %2 (%3)").arg(t, QString::fromUtf16(RecordChangedText), keyText(row.Original)));
+      }
+      TShapeStatement* pq = nullptr;
+      if (row.State == TPacketRowState::Modified) {
+        shape.assign(cols.size(), '0');
+        bool any = false;
+        for (size_t i = 0; i < cols.size(); ++i) {
+          const TMappedColumn& m = cols[i];
+          if (Same(row.Values[size_t(m.field)], row.Original[size_t(m.field)], m.column->kind)) continue;
           shape[i] = '1';
           any = true;
         }
-      if (!any) throw EApplyError(QStringLiteral("%1: an inserted row has no values").arg(t));
-      TShapeStatement& q = statement(inserts, [&] {
-        QStringList names, marks;
+        if (!any) continue;
+        pq = &statement(updates, [&] {
+          QStringList sets;
+          for (size_t i = 0; i < cols.size(); ++i)
+            if (shape[i] == '1') sets << cols[i].column->name + QStringLiteral(" = ?");
+          return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(sqlName, sets.join(QStringLiteral(", ")), whereSql);
+        });
         for (size_t i = 0; i < cols.size(); ++i)
-          if (shape[i] == '1') {
-            names << cols[i].column->name;
-            marks << QStringLiteral("?");
-          }
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(sqlName, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-      });
-      for (size_t i = 0; i < cols.size(); ++i)
-        if (shape[i] == '1') bind(q, row.Values[size_t(cols[i].field)], *cols[i].column);
-      exec(q);
+          if (shape[i] == '1') bind(*pq, row.Values[size_t(cols[i].field)], *cols[i].column);
+      } else {
+        if (!deleteRow) deleteRow.emplace(FDb, QStringLiteral("DELETE FROM %1 WHERE %2").arg(sqlName, whereSql), upperName);
+        pq = &*deleteRow;
+      }
       if (noted) {
-        std::map<QString, Variant> values;
-        for (size_t i = 0; i < cols.size(); ++i)
-          if (shape[i] == '1') values[cols[i].column->name.toUpper()] = row.Values[size_t(cols[i].field)];
-        StoredValueGuard::NoteInserted(FDb, *table, std::move(values));
+        QVariantList keyValues;
+        for (const TMappedColumn& k : keys) keyValues << value(row.Original[size_t(k.field)], *k.column);
+        std::map<QString, Variant> changed;
+        if (row.State == TPacketRowState::Modified)
+          for (size_t i = 0; i < cols.size(); ++i)
+            if (shape[i] == '1') changed[cols[i].column->name.toUpper()] = row.Values[size_t(cols[i].field)];
+        StoredValueGuard::NoteStored(FDb, *table, whereSql, keyValues, row.State, std::move(changed));
       }
-      continue;
-    }
-    // Modified or deleted: the row as it is now, locked until commit.
-    for (const TMappedColumn& k : keys)
-      if (row.Original[size_t(k.field)].isEmptyOrNull())
-        throw EApplyError(QStringLiteral("%1: a changed row has no original value of its key %2").arg(t, k.column->name.toUpper()));
-    {
-      if (!readRow) {
-        QStringList names;
-        for (const TMappedColumn& m : cols) names << m.column->name;
-        readRow.emplace(FDb,
-                        QStringLiteral("SELECT %1 FROM %2 WHERE %3%4")
-                            .arg(names.join(QStringLiteral(", ")), sqlName, whereSql, dialect.LockRowSuffix()),
-                        QString());
-      }
-      TShapeStatement& q = *readRow;
+      TShapeStatement& q = *pq;
       for (const TMappedColumn& k : keys) bind(q, row.Original[size_t(k.field)], *k.column);
-      const TFetched fetched{q};
-      bool same = told([&] { return q.Fetch(); });
-      for (int i = 0; same && i < int(cols.size()); ++i) {
-        const TMappedColumn& m = cols[size_t(i)];
-        const Variant& original = row.Original[size_t(m.field)];
-        if (original.isUnassigned()) continue;
-        same = Same(FDb.FromDb(q.Value(i), m.column->kind), original, m.column->kind);
-      }
-      if (!same)
-        throw EApplyError(
-            QStringLiteral("%1: %2 (%3)").arg(t, QString::fromUtf16(RecordChangedText), keyText(row.Original)));
+      exec(q);
+      if (q.RowsAffected() != 1)
+        throw EApplyError(QStringLiteral("%1: %2 (%3)").arg(t, QString::fromUtf16(RecordChangedText), keyText(row.Original)));
     }
-    TShapeStatement* pq = nullptr;
-    if (row.State == TPacketRowState::Modified) {
-      shape.assign(cols.size(), '0');
-      bool any = false;
-      for (size_t i = 0; i < cols.size(); ++i) {
-        const TMappedColumn& m = cols[i];
-        if (Same(row.Values[size_t(m.field)], row.Original[size_t(m.field)], m.column->kind)) continue;
-        shape[i] = '1';
-        any = true;
-      }
-      if (!any) continue;
-      pq = &statement(updates, [&] {
-        QStringList sets;
-        for (size_t i = 0; i < cols.size(); ++i)
-          if (shape[i] == '1') sets << cols[i].column->name + QStringLiteral(" = ?");
-        return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(sqlName, sets.join(QStringLiteral(", ")), whereSql);
-      });
-      for (size_t i = 0; i < cols.size(); ++i)
-        if (shape[i] == '1') bind(*pq, row.Values[size_t(cols[i].field)], *cols[i].column);
-    } else {
-      if (!deleteRow) deleteRow.emplace(FDb, QStringLiteral("DELETE FROM %1 WHERE %2").arg(sqlName, whereSql), upperName);
-      pq = &*deleteRow;
-    }
-    if (noted) {
-      QVariantList keyValues;
-      for (const TMappedColumn& k : keys) keyValues << value(row.Original[size_t(k.field)], *k.column);
-      std::map<QString, Variant> changed;
-      if (row.State == TPacketRowState::Modified)
-        for (size_t i = 0; i < cols.size(); ++i)
-          if (shape[i] == '1') changed[cols[i].column->name.toUpper()] = row.Values[size_t(cols[i].field)];
-      StoredValueGuard::NoteStored(FDb, *table, whereSql, keyValues, row.State, std::move(changed));
-    }
-    TShapeStatement& q = *pq;
-    for (const TMappedColumn& k : keys) bind(q, row.Original[size_t(k.field)], *k.column);
-    exec(q);
-    if (q.RowsAffected() != 1)
-      throw EApplyError(QStringLiteral("%1: %2 (%3)").arg(t, QString::fromUtf16(RecordChangedText), keyText(row.Original)));
+  };
+  try {
+    apply();
+  } catch (...) {
+    flush();  // a row sent before the failing one failed first
+    throw;
   }
+  flush();
 }
 
 TApplyResult TPacketService::SaveDelta(const QString& table, const Variant& delta) {

@@ -289,6 +289,60 @@ TEST_P(StorageTest, SaveAllKeepsAllOrNothing) {
   EXPECT_EQ(SaveAll(Variant::Null()).errorCount, 0);
 }
 
+// A delta of many inserted rows (on PostgreSQL sent without waiting for each
+// row's answer) and a changed row after them: all of it stored, or on a
+// failure none of it, told as the first failing row's failure even when a
+// later row fails before its write is sent.
+TEST_P(StorageTest, ManyInsertedRowsAreStoredOrFailAtTheFirstFailingRow) {
+  Seed();
+  const bool sqlite = GetParam() == TSqlDialect::Kind::SQLite;
+  const QString duplicate = sqlite ? QStringLiteral("UNIQUE constraint failed") : QStringLiteral("(23505)");
+  const QString tooLong = QStringLiteral("the value of F_NAME is longer than 50 characters");
+  auto delta = [](int duplicateAt, int tooLongAt) {
+    TDataPacket p;
+    p.Fields = {{"F_ID", ftString, 20, 0, 0, true, false, true}, {"F_NAME", ftWideString, 0}};
+    for (int r = 0; r < 1200; ++r) {
+      TPacketRow row;
+      row.State = TPacketRowState::Inserted;
+      // Rows without a name are of a second shape, its statement prepared
+      // while rows of the first wait for their answers.
+      const Variant name = r == tooLongAt ? Variant(QString(51, QChar(u'茶')))
+                           : r % 7 == 3   ? Variant::Null()
+                                          : Variant(QStringLiteral("足浴 %1").arg(r));
+      row.Values = {Variant(QStringLiteral("n%1").arg(r == duplicateAt ? 0 : r)), name};
+      p.Rows.push_back(std::move(row));
+    }
+    TPacketRow changed;
+    changed.State = TPacketRowState::Modified;
+    changed.Original = {Variant(QStringLiteral("001")), Variant(QStringLiteral("足浴"))};
+    changed.Values = {Variant(QStringLiteral("001")), Variant(QStringLiteral("足疗"))};
+    p.Rows.push_back(std::move(changed));
+    return Variant(p.ToJson());
+  };
+  const struct {
+    const char* what;
+    int duplicateAt, tooLongAt;
+    QString text;
+  } failures[] = {
+      {"a duplicate late in the delta", 1100, -1, duplicate},
+      {"a duplicate before a value too long", 30, 40, duplicate},
+      {"a value too long before a duplicate", 40, 30, tooLong},
+  };
+  for (const auto& f : failures) {
+    const TApplyResult r = SaveDelta("T_ITEM", delta(f.duplicateAt, f.tooLongAt));
+    EXPECT_EQ(r.errorCount, 1) << f.what;
+    EXPECT_TRUE(r.message.startsWith("T_ITEM: ") && r.message.contains(f.text)) << f.what << ": " << r.message.toStdString();
+    EXPECT_EQ(Count("T_ITEM"), 2) << f.what;
+  }
+  const TApplyResult ok = SaveDelta("T_ITEM", delta(-1, -1));
+  ASSERT_EQ(ok.errorCount, 0) << ok.message.toStdString();
+  EXPECT_EQ(Count("T_ITEM"), 1202);
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT F_NAME FROM T_ITEM WHERE F_ID = ?"), {QStringLiteral("n1199")}).toString(),
+            QStringLiteral("足浴 1199"));
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT F_NAME FROM T_ITEM WHERE F_ID = ?"), {QStringLiteral("001")}).toString(),
+            QStringLiteral("足疗"));
+}
+
 TEST_P(StorageTest, NamesInDeltasAreCheckedAgainstTheCatalog) {
   auto items = Load("T_ITEM");
   AddItem(*items, "020", "x", "1");
