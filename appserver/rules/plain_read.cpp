@@ -97,6 +97,17 @@ Variant TimeParam(const QString& text) {
   return d.isValid() ? Variant(TDateTime::fromQDateTime(d)) : Variant(text);
 }
 
+Variant TimeBound(const QString& aText) {
+  const QString t = aText.trimmed();
+  QDateTime d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (!d.isValid()) d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm"));
+  if (!d.isValid()) {
+    const QDate day = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+    if (day.isValid()) d = QDateTime(day, QTime(0, 0));
+  }
+  return d.isValid() ? Variant(TDateTime::fromQDateTime(d)) : Variant(t);
+}
+
 Variant OfBill(TPacketService packets, const QString& table, const QString& aReceiveID, const QString& condition,
                const QString& order) {
   TPacketService::TQueryOptions o;

@@ -55,6 +55,10 @@ Variant PeriodBound(const QString& aText, bool aEnd);
 // "yyyy-MM-dd HH:mm:ss" as a date-time value; other text stays text.
 Variant TimeParam(const QString& text);
 
+// "yyyy-MM-dd HH:mm:ss" (or without seconds, or a date alone) as a
+// date-time value, the text trimmed; other text stays text.
+Variant TimeBound(const QString& aText);
+
 // A period bound as "yyyy-MM-dd HH:mm:ss", or a date (the whole day at the
 // end); an empty bound is open.
 Variant HistoryTime(const QString& aText, bool aEnd);

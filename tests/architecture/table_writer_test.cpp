@@ -85,7 +85,6 @@ const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_CALL"_s, u"devices"_s, kBaseSchema},
     {u"T_HEADSHIP"_s, u"staff"_s, kBaseSchema},
     {u"T_LOGINLOG"_s, u"admin"_s, kBaseSchema},
-    {u"T_PROMOTION"_s, u"admin"_s, kBaseSchema},
     {u"T_REMINDSCHEME"_s, u"admin"_s, kBaseSchema},
     {u"T_ROOMAREA"_s, u"admin"_s, kBaseSchema},
     {u"T_ROOMCALL"_s, u"devices"_s, kBaseSchema},
