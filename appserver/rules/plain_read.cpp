@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QStringList>
+#include <stdexcept>
 
 #include "appserver/server_rule.h"
 #include "platform/date_time.h"
@@ -106,6 +107,27 @@ Variant TimeBound(const QString& aText) {
     if (day.isValid()) d = QDateTime(day, QTime(0, 0));
   }
   return d.isValid() ? Variant(TDateTime::fromQDateTime(d)) : Variant(t);
+}
+
+Variant DestineTime(const QString& text) {
+  for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd HH:mm"}) {
+    const QDateTime d = QDateTime::fromString(text.trimmed(), QString::fromLatin1(f));
+    if (d.isValid()) return Variant(TDateTime::fromQDateTime(d));
+  }
+  return Variant(text);
+}
+
+Variant DateParam(TDatabase& db, const QString& text) {
+  TDateTime dt;
+  if (!TDateTime::TryStrToDateTime(text, &dt) && !TDateTime::TryStrToDate(text, &dt))
+    throw std::runtime_error(("日期格式错误: " + text).toStdString());
+  return Variant::fromQVariant(db.ToDb(Variant(dt), TColumnKind::DateTime));
+}
+
+QString ListCondition(const QString& column, const QString& list, std::vector<Variant>& params) {
+  const QStringList values = UnquotedList(list);
+  if (values.isEmpty()) return QStringLiteral("1 = 0");
+  return InCondition(column, values, params);
 }
 
 Variant OfBill(TPacketService packets, const QString& table, const QString& aReceiveID, const QString& condition,

@@ -55,6 +55,18 @@ Variant PeriodBound(const QString& aText, bool aEnd);
 // "yyyy-MM-dd HH:mm:ss" as a date-time value; other text stays text.
 Variant TimeParam(const QString& text);
 
+// A date-time text of the windows as a bound time (with or without
+// seconds, "-" or "/"); any other text as it is.
+Variant DestineTime(const QString& text);
+
+// A date or date-time text as the database's moment; unreadable text
+// raises "日期格式错误".
+Variant DateParam(TDatabase& db, const QString& text);
+
+// "column IN (...)" of a quoted comma list; a condition no row meets for an
+// empty list.
+QString ListCondition(const QString& column, const QString& list, std::vector<Variant>& params);
+
 // "yyyy-MM-dd HH:mm:ss" (or without seconds, or a date alone) as a
 // date-time value, the text trimmed; other text stays text.
 Variant TimeBound(const QString& aText);

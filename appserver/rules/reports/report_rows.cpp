@@ -464,6 +464,13 @@ QString InIds(const QString& aColumn, const QStringList& aIds, QVariantList& aVa
   return aColumn + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + u')';
 }
 
+QString RoomIs(const QString& aColumn, const QString& aRoom, QVariantList& values) {
+  const QString room = NotNullText(aRoom).trimmed();
+  if (room.isEmpty()) return QString();
+  values << room << room;
+  return QStringLiteral(" AND (%1 = ? OR %1 IN (SELECT F_ID FROM T_ROOM WHERE F_SHOWID = ?))").arg(aColumn);
+}
+
 // A period bound as the browsers type it ("yyyy-MM-dd", "yyyy/MM/dd", with
 // or without a time); empty texts are the open ends.
 QVariant LogTime(TDatabase& db, const QString& aText, bool aEnd) {

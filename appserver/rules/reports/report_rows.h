@@ -169,6 +169,9 @@ Variant FooterSums(QSqlQuery& q, std::initializer_list<const char*> aSums);
 
 // "COL IN (?, ...)" with the ids bound, "1 = 1" for no id.
 QString InIds(const QString& aColumn, const QStringList& aIds, QVariantList& aValues);
+// " AND (COL = ? OR COL IN (rooms of that shown number))" with the room
+// as typed bound twice: its id or its shown number; empty for no room.
+QString RoomIs(const QString& aColumn, const QString& aRoom, QVariantList& values);
 // The shops as the log windows show them ("01;02") or as a quoted list.
 inline QStringList ShownShops(const QString& aText) { return UnquotedList(NotNullText(aText).replace(u';', u',')); }
 

@@ -21,7 +21,6 @@
 #include "platform/data_packet.h"
 #include "platform/date_time.h"
 #include "srv/frontdesk/receive_rule.h"
-#include "srv/frontdesk/smart_message_rule.h"
 #include "srv/staff/attendance_rule.h"
 #include "srv/staff/dispose_rule.h"
 #include "srv/staff/waiting_time_for_auto_changed_worker_rule.h"
@@ -30,26 +29,11 @@
 
 namespace {
 
-// "column IN (...)" of a quoted comma list; a condition no row meets for an
-// empty list.
-QString ListCondition(const QString& column, const QString& list, std::vector<Variant>& params) {
-  const QStringList values = UnquotedList(list);
-  if (values.isEmpty()) return QStringLiteral("1 = 0");
-  return InCondition(column, values, params);
-}
-
 int Affected(TDatabase& db, const QString& sql, const std::vector<Variant>& params) {
   QSqlQuery q = db.Exec(sql, BoundValues(params));
   const int n = q.numRowsAffected();
   q.finish();
   return n;
-}
-
-Variant DateParam(TDatabase& db, const QString& text) {
-  TDateTime dt;
-  if (!TDateTime::TryStrToDateTime(text, &dt) && !TDateTime::TryStrToDate(text, &dt))
-    throw std::runtime_error(("日期格式错误: " + text).toStdString());
-  return Variant::fromQVariant(db.ToDb(Variant(dt), TColumnKind::DateTime));
 }
 
 // Inserts the inserted rows of a delta into a table with a numbered key,
@@ -721,24 +705,6 @@ Variant srv::TAttendanceRule::GetVByDateID(const QString& aStartDate, const QStr
     }
   }
   return Variant(packet.ToJson());
-}
-
-// The room devices' control log of a period for the technicians of a
-// quoted list of job numbers (every technician when empty), with the
-// numbers of rooms, hand tags and technicians shown.
-Variant srv::TSmartMessageRule::GetSmartLogByWorkerAndDate(const QString& aStartDate, const QString& aEndDate,
-                                                           const QString& aShopID, const QString& aWorkerId) {
-  std::vector<Variant> p{DateParam(Db(), aStartDate), DateParam(Db(), aEndDate)};
-  QString sql = QStringLiteral(
-      "SELECT l.F_ID, wk.F_ID AS F_WorkerShowID, l.F_DATETIME, rm.F_SHOWID AS F_RoomShowID, "
-      "hb.F_SHOWID AS F_HandBrandShowID, l.F_TYPE, l.F_REMARK AS F_Remark, l.F_CHECKOUTID, l.F_CONSUMEID, "
-      "l.F_CONSUMEWORKERID, l.F_RECEIVEID, l.F_WORKERID, l.F_ROOMID, l.F_HANDBRANDID, l.F_SHOPID "
-      "FROM T_SMARTCONTROLLOG l LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = l.F_WORKERID "
-      "LEFT JOIN T_ROOM rm ON rm.F_ID = l.F_ROOMID LEFT JOIN T_HANDBRAND hb ON hb.F_ID = l.F_HANDBRANDID "
-      "WHERE l.F_DATETIME >= ? AND l.F_DATETIME <= ? AND ");
-  sql += ShopCondition(QStringLiteral("l.F_SHOPID"), aShopID, p);
-  if (!UnquotedList(aWorkerId).isEmpty()) sql += QStringLiteral(" AND ") + ListCondition(QStringLiteral("wk.F_ID"), aWorkerId, p);
-  return Packets().Query(sql + QStringLiteral(" ORDER BY l.F_DATETIME, l.F_ID"), p, {QStringLiteral("T_SMARTCONTROLLOG")});
 }
 
 bool srv::TReceiveRule::AddDontWorkerByConsumeWorkerID(const QString& aConsumeWorkerID, const QString& aWorkerID) {
