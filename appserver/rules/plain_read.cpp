@@ -124,6 +124,11 @@ Variant DateParam(TDatabase& db, const QString& text) {
   return Variant::fromQVariant(db.ToDb(Variant(dt), TColumnKind::DateTime));
 }
 
+Variant DayTimeBound(TDatabase& db, const QString& date, const QString& time) {
+  const QString d = date.trimmed();
+  return DateParam(db, d.size() <= 10 && !time.trimmed().isEmpty() ? d + u' ' + time.trimmed() : d);
+}
+
 QString ListCondition(const QString& column, const QString& list, std::vector<Variant>& params) {
   const QStringList values = UnquotedList(list);
   if (values.isEmpty()) return QStringLiteral("1 = 0");

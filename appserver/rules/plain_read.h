@@ -63,6 +63,10 @@ Variant DestineTime(const QString& text);
 // raises "日期格式错误".
 Variant DateParam(TDatabase& db, const QString& text);
 
+// A bound of a period: a date alone takes the day's time given, if any
+// (DateParam's refusal for unreadable text).
+Variant DayTimeBound(TDatabase& db, const QString& date, const QString& time);
+
 // "column IN (...)" of a quoted comma list; a condition no row meets for an
 // empty list.
 QString ListCondition(const QString& column, const QString& list, std::vector<Variant>& params);

@@ -163,3 +163,48 @@ int srv::TWorkerRule::GetLocalWorkerHaveGoods(const QString& aWorkerID) {
 Variant srv::TWorkerRule::GetAll() {
   return Packets().Query(QStringLiteral("SELECT * FROM T_WORKER ORDER BY F_SHOPID, F_ID"), {}, {QStringLiteral("T_WORKER")});
 }
+
+Variant srv::TWorkerRule::GetVNaturalHaveFlagByShopID(const QString& aShopID) {
+  std::vector<Variant> p;
+  const QString c = ShopOrUnassigned(QStringLiteral("w.F_SHOPID"), aShopID, p);
+  return Packets().Query(
+      QStringLiteral("SELECT 0 AS F_FLAG, w.F_ID, w.F_NAME, w.F_SEX, w.F_HEADSHIPID, h.F_NAME AS F_HEADSHIPNAME, w.F_STATE, "
+                     "w.F_SHOPID, w.F_ARCHIVESID, w.F_HEADSHIPFLAG, w.F_WORKSTATE AS F_STATE2 FROM T_WORKER w "
+                     "LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID WHERE ") + c + QStringLiteral(" ORDER BY w.F_ID"),
+      p);
+}
+
+// The shop's technicians in normal state, one row each with his main job
+// title: F_ID is the archive id, F_SHOWWORKERID the job number.
+Variant srv::TWorkerRule::GetNormalByShopID(const QString& aShopID) {
+  return PlainRead(Packets(),
+                   QStringLiteral("SELECT w.F_ARCHIVESID AS F_ID, w.F_ID AS F_SHOWWORKERID, w.F_NAME, w.F_SEX, "
+                                  "w.F_HEADSHIPID, h.F_NAME AS F_HEADSHIPNAME FROM T_WORKER w "
+                                  "LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID "
+                                  "WHERE w.F_STATE = ? AND {shop:w.F_SHOPID} ORDER BY w.F_ID"),
+                   QString(), aShopID, {Variant(QStringLiteral(u"正常"))});
+}
+
+// Every job of the shops' technicians in the period.
+Variant srv::TWorkerRule::GetWorkerQueueDetial(const QString& aStartDate, const QString& aEndDate,
+                                               const QString& aStartTime, const QString& aEndTime,
+                                               const QString& aShopId, const QString& aWorkerId) {
+  std::vector<Variant> p{DayTimeBound(Db(), aStartDate, aStartTime), DayTimeBound(Db(), aEndDate, aEndTime)};
+  QString sql = QStringLiteral(
+      "SELECT w.F_ID AS F_WORKERID, r.F_DATETIME AS F_RECEIVEDATETIME, "
+      "CASE WHEN cw.F_ISNAMED = 1 THEN '点钟' WHEN cw.F_ISADDCLOCK = 1 THEN '加钟' ELSE '排钟' END AS F_ISNAMED, "
+      "h.F_NAME AS F_HEADSHIPNAME, r.F_CHECKOUTID, ck.F_CHECKOUTDATETIME, r.F_ID AS F_RECEIVEID, g.F_NAME AS F_GOODSNAME, "
+      "g.F_STARTTIMES, c.F_USERID, r.F_SHOPID, c.F_STARTDATETIME, c.F_ENDDATETIME, r.F_HANDBRANDID, r.F_ROOMID, "
+      "cw.F_OUTDATETIME AS f_outdatetime, cw.F_BACKDATETIME AS f_backdatetime, g.F_FALLTIME FROM T_CONSUMEWORKER cw "
+      "JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
+      "LEFT JOIN T_CHECKOUT ck ON ck.F_ID = r.F_CHECKOUTID LEFT JOIN T_WORKER w ON w.F_ARCHIVESID = cw.F_WORKERID "
+      "LEFT JOIN T_HEADSHIP h ON h.F_ID = cw.F_HEADSHIPID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
+      "WHERE c.F_STARTDATETIME >= ? AND c.F_STARTDATETIME <= ? AND cw.F_WORKERID IS NOT NULL "
+      "AND cw.F_WORKERID NOT IN ('男', '女', '随意') AND ");
+  sql += ShopCondition(QStringLiteral("r.F_SHOPID"), aShopId, p);
+  if (!aWorkerId.trimmed().isEmpty()) {
+    sql += QStringLiteral(" AND w.F_ID = ?");
+    p.push_back(Variant(aWorkerId.trimmed()));
+  }
+  return Packets().Query(sql + QStringLiteral(" ORDER BY c.F_STARTDATETIME, cw.F_ID"), p);
+}
