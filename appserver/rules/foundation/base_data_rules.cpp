@@ -39,16 +39,6 @@
 #include "srv/members/system_rule.h"
 #include "srv/members/user_rule.h"
 #include "srv/staff/depot_rule.h"
-#include "srv/staff/worker_rule.h"
-
-namespace {
-
-#define WEXO_WORKER_VIEW                                                                                     \
-  u"SELECT w.*, h.F_NAME AS F_HEADSHIPNAME, r.F_NAME AS F_WORKERROOMNAME FROM T_WORKER w "                   \
-  u"LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID LEFT JOIN T_WORKERROOM r ON r.F_ID = w.F_WORKERROOMID "         \
-  u"AND r.F_SHOPID = w.F_SHOPID "
-
-}  // namespace
 
 Variant srv::TCardTypeRule::GetVAll(bool) {
   return PlainRead(Packets(), u"SELECT * FROM T_CARDTYPE ORDER BY F_ID", u"T_CARDTYPE");
@@ -126,18 +116,6 @@ Variant srv::TUserRule::GetAll(bool) {
       u"T_USER");
 }
 
-
-
-
-
-
-
-
-
-
-
-
-
 Variant srv::THandBrandTypeRule::GetByShopID(const QString& aShopID) {
   return PlainRead(Packets(), u"SELECT * FROM T_HANDBRANDTYPE WHERE {shop:F_SHOPID} ORDER BY F_ID",
                    u"T_HANDBRANDTYPE", aShopID);
@@ -184,35 +162,6 @@ Variant srv::TShopRule::GetAll(bool) {
 
 Variant srv::TShopRule::GetByShopID(const QString& aShopID) {
   return PlainRead(Packets(), u"SELECT * FROM T_SHOP WHERE {shop:F_ID} ORDER BY F_ID", u"T_SHOP", aShopID);
-}
-
-Variant srv::TWorkerRule::GetAllNatural(bool) {
-  return PlainRead(Packets(), u"SELECT w.* FROM T_WORKER w ORDER BY w.F_SHOPID, w.F_ID", u"T_WORKER");
-}
-
-Variant srv::TWorkerRule::GetNaturalByShopID(const QString& aShopID) {
-  return PlainRead(Packets(),
-                   u"SELECT w.* FROM T_WORKER w WHERE {shop:w.F_SHOPID} ORDER BY w.F_SHOPID, w.F_ID",
-                   u"T_WORKER", aShopID);
-}
-
-Variant srv::TWorkerRule::GetVAllNatural(bool) {
-  return PlainRead(Packets(), WEXO_WORKER_VIEW u"ORDER BY w.F_SHOPID, w.F_ID", u"T_WORKER");
-}
-
-Variant srv::TWorkerRule::GetVNaturalByShopID(const QString& aShopID) {
-  return PlainRead(Packets(), WEXO_WORKER_VIEW u"WHERE {shop:w.F_SHOPID} ORDER BY w.F_SHOPID, w.F_ID",
-                   u"T_WORKER", aShopID);
-}
-
-Variant srv::TWorkerRule::GetWorkerList(bool) {
-  return PlainRead(
-      Packets(),
-      u"SELECT w.F_ID, w.F_ARCHIVESID, w.F_NAME, w.F_PETNAME, w.F_SEX, w.F_HEADSHIPID, h.F_NAME AS "
-      u"F_HEADSHIPNAME, "
-      u"w.F_HEADSHIPTRAIT, w.F_STATE, w.F_CARDID, w.F_WORKERROOMID, w.F_TEAMID, w.F_TELEPHONE, w.F_SHOPID "
-      u"FROM T_WORKER w LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID ORDER BY w.F_SHOPID, w.F_ID",
-      u"T_WORKER");
 }
 
 Variant srv::TRemindSchemeRule::GetByShopID(const QString& aShopID) {

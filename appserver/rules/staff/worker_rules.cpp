@@ -1,6 +1,7 @@
 // The server side of the staff records: one worker's row and contacts, the
 // save of both in one transaction with the keys another worker must not
 // hold, the card and attendance number checks, and the delete.
+#include <QDate>
 #include <QSqlQuery>
 #include <QStringList>
 #include <set>
@@ -9,6 +10,7 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/members/birthday_rows.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/save_skeleton.h"
@@ -207,4 +209,105 @@ Variant srv::TWorkerRule::GetWorkerQueueDetial(const QString& aStartDate, const 
     p.push_back(Variant(aWorkerId.trimmed()));
   }
   return Packets().Query(sql + QStringLiteral(" ORDER BY c.F_STARTDATETIME, cw.F_ID"), p);
+}
+
+#define WEXO_WORKER_VIEW                                                                                     \
+  u"SELECT w.*, h.F_NAME AS F_HEADSHIPNAME, r.F_NAME AS F_WORKERROOMNAME FROM T_WORKER w "                   \
+  u"LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID LEFT JOIN T_WORKERROOM r ON r.F_ID = w.F_WORKERROOMID "         \
+  u"AND r.F_SHOPID = w.F_SHOPID "
+
+Variant srv::TWorkerRule::GetAllNatural(bool) {
+  return PlainRead(Packets(), u"SELECT w.* FROM T_WORKER w ORDER BY w.F_SHOPID, w.F_ID", u"T_WORKER");
+}
+
+Variant srv::TWorkerRule::GetNaturalByShopID(const QString& aShopID) {
+  return PlainRead(Packets(),
+                   u"SELECT w.* FROM T_WORKER w WHERE {shop:w.F_SHOPID} ORDER BY w.F_SHOPID, w.F_ID",
+                   u"T_WORKER", aShopID);
+}
+
+Variant srv::TWorkerRule::GetVAllNatural(bool) {
+  return PlainRead(Packets(), WEXO_WORKER_VIEW u"ORDER BY w.F_SHOPID, w.F_ID", u"T_WORKER");
+}
+
+Variant srv::TWorkerRule::GetVNaturalByShopID(const QString& aShopID) {
+  return PlainRead(Packets(), WEXO_WORKER_VIEW u"WHERE {shop:w.F_SHOPID} ORDER BY w.F_SHOPID, w.F_ID",
+                   u"T_WORKER", aShopID);
+}
+
+Variant srv::TWorkerRule::GetWorkerList(bool) {
+  return PlainRead(
+      Packets(),
+      u"SELECT w.F_ID, w.F_ARCHIVESID, w.F_NAME, w.F_PETNAME, w.F_SEX, w.F_HEADSHIPID, h.F_NAME AS "
+      u"F_HEADSHIPNAME, "
+      u"w.F_HEADSHIPTRAIT, w.F_STATE, w.F_CARDID, w.F_WORKERROOMID, w.F_TEAMID, w.F_TELEPHONE, w.F_SHOPID "
+      u"FROM T_WORKER w LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID ORDER BY w.F_SHOPID, w.F_ID",
+      u"T_WORKER");
+}
+
+Variant srv::TWorkerRule::GetStartWorkingDataByShop(const QString& aShopID) {
+  if (aShopID.isEmpty())
+    return Packets().Query(QStringLiteral("SELECT F_ID, F_STARTWORKINGDATE FROM T_WORKER ORDER BY F_ID"));
+  return Packets().Query(QStringLiteral("SELECT F_ID, F_STARTWORKINGDATE FROM T_WORKER WHERE F_SHOPID = ? ORDER BY F_ID"),
+                         {Variant(aShopID)});
+}
+
+// The working technicians of the shops whose birthday, or lunar birthday,
+// falls in the month-day windows, as the members' above.
+Variant srv::TWorkerRule::GetVBirthDayAwoke(const QString& aStartMmDd, const QString& aEndMmDd,
+                                            const QString& aLunaryStartMmDd, const QString& aLunaryEndMmDd,
+                                            const QString& aShopID) {
+  const QString start = NotNullText(aStartMmDd).trimmed(), end = NotNullText(aEndMmDd).trimmed();
+  const QString lunarStart = NotNullText(aLunaryStartMmDd).trimmed(), lunarEnd = NotNullText(aLunaryEndMmDd).trimmed();
+  QSqlQuery rows = PlainRows(Packets(),
+                             QStringLiteral("SELECT F_ARCHIVESID, F_BORNDATE, F_LUNARYBORNDATE FROM T_WORKER WHERE "
+                                            "{shop:F_SHOPID} AND (F_STATE IS NULL OR F_STATE = '正常')"),
+                             NotNullText(aShopID));
+  const QStringList ids = BirthdayIds(Db(), rows, start, end, lunarStart, lunarEnd);
+  std::vector<Variant> params;
+  const QString workers = ids.isEmpty() ? QStringLiteral("1 = 0") : InCondition(QStringLiteral("F_ARCHIVESID"), ids, params);
+  return Packets().Query(
+      QStringLiteral("SELECT F_ID, F_NAME, F_ARCHIVESID, F_SEX FROM T_WORKER WHERE %1 ORDER BY F_ID").arg(workers), params);
+}
+
+// The number of those technicians.
+int srv::TWorkerRule::GetVBirthDayAwokeCount(const QString& aStartMmDd, const QString& aEndMmDd,
+                                            const QString& aLunaryStartMmDd, const QString& aLunaryEndMmDd,
+                                            const QString& aShopID) {
+  QSqlQuery rows = PlainRows(Packets(),
+                             QStringLiteral("SELECT F_ARCHIVESID, F_BORNDATE, F_LUNARYBORNDATE FROM T_WORKER WHERE "
+                                            "{shop:F_SHOPID} AND (F_STATE IS NULL OR F_STATE = '正常')"),
+                             NotNullText(aShopID));
+  return int(BirthdayIds(Db(), rows, NotNullText(aStartMmDd).trimmed(), NotNullText(aEndMmDd).trimmed(),
+                         NotNullText(aLunaryStartMmDd).trimmed(), NotNullText(aLunaryEndMmDd).trimmed())
+                 .size());
+}
+
+// Staff of the shop in service who joined in this month of an earlier
+// year: a year of service completed this month.
+int srv::TWorkerRule::GetWorkerYearCountByShopId(const QString& aID) {
+  const QDate today = QDate::currentDate();
+  QSqlQuery rows = PlainRows(Packets(),
+                             QStringLiteral("SELECT F_JOINDATE FROM T_WORKER WHERE {shop:F_SHOPID} AND F_JOINDATE IS NOT NULL "
+                                            "AND (F_STATE IS NULL OR F_STATE = '正常')"),
+                             NotNullText(aID));
+  int count = 0;
+  while (rows.next()) {
+    const Variant v = Db().FromDb(rows.value(0), TColumnKind::DateTime);
+    if (v.isEmptyOrNull()) continue;
+    const QDate joined = v.toDateTime().toQDate();
+    if (joined.month() == today.month() && joined.year() < today.year()) ++count;
+  }
+  return count;
+}
+
+// The line technician belongs to the technician; its item.
+bool srv::TWorkerRule::CheckByTwoCode(const QString& aConsumeWorekrID, const QString& aWorkerId, QString& oGoodsID) {
+  oGoodsID.clear();
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT c.F_GOODSID FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = "
+                                         "cw.F_CONSUMEID WHERE cw.F_ID = ? AND cw.F_WORKERID = ?"),
+                          {QVariant(NotNullText(aConsumeWorekrID)), QVariant(NotNullText(aWorkerId))});
+  if (!q.next()) return false;
+  oGoodsID = q.value(0).toString();
+  return true;
 }
