@@ -36,7 +36,6 @@
 #include "srv/members/shop_group_rule.h"
 #include "srv/members/shop_rule.h"
 #include "srv/members/sound_rule.h"
-#include "srv/members/system_rule.h"
 #include "srv/members/user_rule.h"
 #include "srv/staff/depot_rule.h"
 
@@ -57,10 +56,6 @@ Variant srv::TCardTypeRule::GetVCardTypeByTimeAll(bool) {
       u"LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID "
       u"ORDER BY c.F_CARDTYPEID, c.F_AUTOID",
       u"T_CARDTYPEBYTIME");
-}
-
-Variant srv::TSystemRule::GetOperations() {
-  return PlainRead(Packets(), u"SELECT * FROM T_OPERATIONS ORDER BY F_ID", u"T_OPERATIONS");
 }
 
 Variant srv::TCheckOutTypeRule::GetSupplentCheckoutType() {

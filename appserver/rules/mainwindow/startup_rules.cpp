@@ -9,11 +9,11 @@
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/goods/stock_booking.h"
+#include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "srv/members/auto_update_parameters_rule.h"
 #include "srv/members/finger_plate_rule.h"
-#include "srv/members/month_rule.h"
 #include "srv/members/supplement_rule.h"
 #include "srv/members/system_rule.h"
 
@@ -70,9 +70,16 @@ QString srv::TSystemRule::GetServeVersion() {
 QString srv::TSystemRule::GetCurMonthByShopId(const QString& aShopId) { return Goods::CurrentStockMonth(Db(), aShopId); }
 QString srv::TSystemRule::GetCurMonth() { return Goods::CurrentStockMonth(Db(), QString()); }
 
-// ---- TMonthRule -------------------------------------------------------
+// Statement text from a workstation is refused.
+int srv::TSystemRule::ExecSQLByRUR(const QString&, const QString&, const QString&) { return -1; }
+int srv::TSystemRule::ExecSQLByZPM(const QString&, const QString&, const QString&) { return -1; }
 
-QString srv::TMonthRule::GetCurMonth(const QString& aShopID) { return Goods::CurrentStockMonth(Db(), aShopID); }
+// This server keeps no link to a middleware.
+bool srv::TSystemRule::CheckConnectToMiddleWare() { return false; }
+
+Variant srv::TSystemRule::GetOperations() {
+  return PlainRead(Packets(), u"SELECT * FROM T_OPERATIONS ORDER BY F_ID", u"T_OPERATIONS");
+}
 
 // ---- TFingerPlateRule -------------------------------------------------
 

@@ -11,7 +11,6 @@
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "platform/date_time.h"
-#include "srv/members/system_rule.h"
 #include "srv/staff/worker_queue_rule.h"
 
 namespace {
@@ -154,6 +153,3 @@ void srv::TWorkerQueueRule::GetTotalAmountByShopAndDate(const QString& aShopID, 
   oCheckAount = PlainCount(Packets(), base + QStringLiteral("NOT ") + open, aShopID, period);
   oNoCheckAmount = PlainCount(Packets(), base + open, aShopID, period);
 }
-
-// This server keeps no link to a middleware.
-bool srv::TSystemRule::CheckConnectToMiddleWare() { return false; }
