@@ -54,7 +54,7 @@ const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_CARDMANGER"_s, u"cards"_s, kMoney},
     {u"T_CHECKOUT"_s, u"storedvalue"_s, kMoney},
     {u"T_CHECKOUTPAYMENT"_s, u"checkout storedvalue"_s, kMoney},
-    {u"T_CLIENT"_s, u"admin cards checkout storedvalue"_s, kMoney},
+    {u"T_CLIENT"_s, u"cards checkout storedvalue"_s, kMoney},
     {u"T_CLIENTSTATECHANGELOG"_s, u"cards"_s, kMoney},
     {u"T_CREDIT"_s, u"checkout storedvalue"_s, kMoney},
     {u"T_EXPENSECARD"_s, u"cards checkout members reception storedvalue"_s, kMoney},

@@ -1,23 +1,19 @@
 // Clearing old business data kind by kind over its period, shop and member
 // with every value bound, one kind or all the kinds chosen in one
 // transaction: the takings and the recharges move into their backup tables
-// (…_BAK) and come back from them, the other kinds are deleted; the
-// clearing log.
+// (…_BAK) and come back from them, the other kinds are deleted.
 #include <QSqlQuery>
 #include <QStringList>
 
 #include "appserver/database.h"
-#include "appserver/delta_tables.h"
+#include "appserver/rules/members/member_points.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/save_skeleton.h"
 #include "appserver/server_rule.h"
 #include "platform/date_time.h"
-#include "srv/members/clear_history_rule.h"
 #include "srv/members/month_rule.h"
 
 namespace {
-
-const TDeltaTables ClearHistoryTables({u"TClearHistoryRule.Save"}, {u"T_CLEARHISTORY"});
 
 // A period bound as the windows send it; "1900-01-01" and "3000-01-01" are
 // the open ends, an empty text is one too.
@@ -312,16 +308,7 @@ void ClearKind(TDatabase& aDb, const QString& aKind, const QString& aStart, cons
     return MoveSupplements(aDb, RechargeFilter(aDb, aStart, aEnd, aShop, aMember), true);
   if (aKind == u"Arrearage") return DeleteKind(aDb, ArrearageKind, aStart, aEnd, QString(), QString());
   if (aKind == u"ConsumeByTime") return;  // see ClearConsumeByTime
-  if (aKind == u"Integral") {
-    const QString member = NotNullText(aMember).trimmed();
-    if (member.isEmpty()) {
-      aDb.Exec(QStringLiteral("UPDATE T_CLIENT SET F_INTEGRAL = 0"), {});
-    } else if (aDb.Exec(QStringLiteral("UPDATE T_CLIENT SET F_INTEGRAL = 0 WHERE F_ID = ?"), {member})
-                   .numRowsAffected() < 1) {
-      throw ESaveRefusal(1, QStringLiteral(u"会员[%1]不存在!").arg(member));
-    }
-    return;
-  }
+  if (aKind == u"Integral") return MemberPoints::Clear(aDb, aMember);
   throw ESaveRefusal(1, QStringLiteral(u"没有[%1]这种数据!").arg(aKind));
 }
 
@@ -358,14 +345,3 @@ bool srv::TMonthRule::ResumeGathering(const QString& aStartDateTime, const QStri
 }
 
 #undef WEXO_CLEAR_KIND
-
-// ---- the clearing log ----
-
-Variant srv::TClearHistoryRule::GetByAutoID(int aAutoID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_CLEARHISTORY WHERE F_AUTOID = ?"), {aAutoID},
-                         {QStringLiteral("T_CLEARHISTORY")});
-}
-
-void srv::TClearHistoryRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_CLEARHISTORY"), aDelta, oErrorCount, oMessage);
-}
