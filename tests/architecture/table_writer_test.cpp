@@ -84,12 +84,10 @@ const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_LOGINLOG"_s, u"admin"_s, kBaseSchema},
     {u"T_REMINDSCHEME"_s, u"admin"_s, kBaseSchema},
     {u"T_ROOMAREA"_s, u"admin"_s, kBaseSchema},
-    {u"T_ROOMCALL"_s, u"devices"_s, kBaseSchema},
     {u"T_ROOMCOSTTYPE"_s, u"admin"_s, kBaseSchema},
     {u"T_ROOMTYPE"_s, u"admin"_s, kBaseSchema},
     {u"T_SATISFYCARD"_s, u"staff"_s, kBaseSchema},
     {u"T_USER"_s, u"admin"_s, kBaseSchema},
-    {u"T_WORKERADDCLOCKAWAKE"_s, u"devices"_s, kBaseSchema},
 };
 
 QStringList ListedForeignWriters() {
