@@ -23,6 +23,13 @@ int ChangedRows(TDatabase& db, const QString& sql, const QVariantList& values) {
   return n;
 }
 
+bool DeleteByKey(TDatabase& aDb, const QString& aSql, const QString& aKey, const QString& aMissing, QString& oMessage) {
+  oMessage.clear();
+  if (ChangedRows(aDb, aSql, {aKey.trimmed()}) > 0) return true;
+  oMessage = aMissing;
+  return false;
+}
+
 TDateTime LatestTime(TDatabase& db, const QString& sql, const QString& shopID) {
   const Variant v = db.FromDb(db.Scalar(sql, {NotNullText(shopID)}), TColumnKind::DateTime);
   return v.isEmptyOrNull() ? TDateTime(0) : v.toDateTime();

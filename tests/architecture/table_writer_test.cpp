@@ -86,7 +86,6 @@ const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_ROOMAREA"_s, u"admin"_s, kBaseSchema},
     {u"T_ROOMCOSTTYPE"_s, u"admin"_s, kBaseSchema},
     {u"T_ROOMTYPE"_s, u"admin"_s, kBaseSchema},
-    {u"T_SATISFYCARD"_s, u"staff"_s, kBaseSchema},
     {u"T_USER"_s, u"admin"_s, kBaseSchema},
 };
 
