@@ -77,16 +77,13 @@ const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_SHOUQIANBACOMPUTERLIST"_s, u"foundation"_s, kPayTerminal},
     {u"T_SHOUQIANBA_TERMINAL"_s, u"foundation"_s, kPayTerminal},
     {u"T_DELBUSINESSBACKUP"_s, u"reports"_s, kReportBookkeeping},
-    {u"T_FINGERPLATE"_s, u"admin devices"_s, kSetup},
     {u"T_CABINET"_s, u"admin"_s, kBaseSchema},
     {u"T_CALL"_s, u"devices"_s, kBaseSchema},
     {u"T_HEADSHIP"_s, u"staff"_s, kBaseSchema},
-    {u"T_LOGINLOG"_s, u"admin"_s, kBaseSchema},
     {u"T_REMINDSCHEME"_s, u"admin"_s, kBaseSchema},
     {u"T_ROOMAREA"_s, u"admin"_s, kBaseSchema},
     {u"T_ROOMCOSTTYPE"_s, u"admin"_s, kBaseSchema},
     {u"T_ROOMTYPE"_s, u"admin"_s, kBaseSchema},
-    {u"T_USER"_s, u"admin"_s, kBaseSchema},
 };
 
 QStringList ListedForeignWriters() {
