@@ -80,7 +80,6 @@ const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_CABINET"_s, u"admin"_s, kBaseSchema},
     {u"T_CALL"_s, u"devices"_s, kBaseSchema},
     {u"T_HEADSHIP"_s, u"staff"_s, kBaseSchema},
-    {u"T_REMINDSCHEME"_s, u"admin"_s, kBaseSchema},
     {u"T_ROOMAREA"_s, u"admin"_s, kBaseSchema},
     {u"T_ROOMCOSTTYPE"_s, u"admin"_s, kBaseSchema},
     {u"T_ROOMTYPE"_s, u"admin"_s, kBaseSchema},
