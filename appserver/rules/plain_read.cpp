@@ -74,6 +74,15 @@ Variant PlainRead(TPacketService aPackets, const QString& aSql, const QString& a
   return aPackets.Query(s.Sql, s.Params, options);
 }
 
+Variant NamedShopRows(TPacketService aPackets, const TNamedShopList& aList, const QString& aShop) {
+  const QString alias = QString::fromUtf16(aList.alias);
+  const QString sql = QStringLiteral("SELECT %1.*, %2 FROM %3 %1 %4 WHERE {shop:%1.F_SHOPID}%5 ORDER BY %6")
+                          .arg(alias, QString::fromUtf16(aList.names), QString::fromUtf16(aList.table),
+                               QString::fromUtf16(aList.joins), QString::fromUtf16(aList.where),
+                               QString::fromUtf16(aList.order));
+  return PlainRead(aPackets, sql, QString::fromUtf16(aList.table), aShop, {});
+}
+
 QSqlQuery PlainRows(TPacketService aPackets, const QString& aSql, const QString& aShop,
                     const std::vector<Variant>& aValues) {
   const TPlainStatement s = ExpandPlainRead(aSql, aShop, aValues);

@@ -38,6 +38,18 @@ Variant PlainRead(TPacketService aPackets, const char16_t* aSql, const char16_t*
                   const QString& aShop = QString(), bool aIfAll = false);
 Variant PlainRead(TPacketService aPackets, const QString& aSql, const QString& aKeyTable, const QString& aShop,
                   const std::vector<Variant>& aValues);
+// A set-up list of the shops' rows of one table with the names of the rows
+// they point at: "SELECT a.*, <names> FROM <table> a <joins> WHERE
+// {shop:a.F_SHOPID}<where> ORDER BY <order>", keyed by the table.
+struct TNamedShopList {
+  const char16_t* table;
+  const char16_t* alias;
+  const char16_t* names;  // "x.F_NAME AS F_XNAME, ..."
+  const char16_t* joins;  // "LEFT JOIN T_X x ON x.F_ID = a.F_XID ..."
+  const char16_t* order;
+  const char16_t* where = u"";  // " AND ..." after the shop condition
+};
+Variant NamedShopRows(TPacketService aPackets, const TNamedShopList& aList, const QString& aShop);
 // The first column of the first row as a number, 0 when there is none.
 int PlainCount(TPacketService aPackets, const QString& aSql, const QString& aShop,
                const std::vector<Variant>& aValues = {});

@@ -39,6 +39,14 @@
 #include "srv/members/user_rule.h"
 #include "srv/staff/depot_rule.h"
 
+namespace {
+
+// The hand tags' lists name each tag's type.
+const char16_t* const HandTagTypeName = u"t.F_NAME AS F_HANDBRANDTYPENAME";
+const char16_t* const HandTagTypeJoin = u"LEFT JOIN T_HANDBRANDTYPE t ON t.F_ID = h.F_HANDBRANDTYPEID";
+
+}  // namespace
+
 Variant srv::TCardTypeRule::GetVAll(bool) {
   return PlainRead(Packets(), u"SELECT * FROM T_CARDTYPE ORDER BY F_ID", u"T_CARDTYPE");
 }
@@ -78,20 +86,18 @@ Variant srv::TRoomRule::GetRoomArea(const QString& aShopID) {
 }
 
 Variant srv::TRoomRule::GetByShopID(const QString& aShopID) {
-  return PlainRead(Packets(),
-                   u"SELECT r.*, f.F_NAME AS F_FLOORNAME, t.F_NAME AS F_ROOMTYPENAME FROM T_ROOM r "
-                   u"LEFT JOIN T_FLOOR f ON f.F_AUTOID = r.F_FLOORAUTOID LEFT JOIN T_ROOMTYPE t ON t.F_ID = "
-                   u"r.F_ROOMTYPEID "
-                   u"WHERE {shop:r.F_SHOPID} ORDER BY r.F_SHOPID, r.F_SHOWID",
-                   u"T_ROOM", aShopID);
+  return NamedShopRows(Packets(),
+                       {u"T_ROOM", u"r", u"f.F_NAME AS F_FLOORNAME, t.F_NAME AS F_ROOMTYPENAME",
+                        u"LEFT JOIN T_FLOOR f ON f.F_AUTOID = r.F_FLOORAUTOID LEFT JOIN T_ROOMTYPE t ON t.F_ID = r.F_ROOMTYPEID",
+                        u"r.F_SHOPID, r.F_SHOWID"},
+                       aShopID);
 }
 
 Variant srv::TRoomRule::GetRoomCostType(const QString& aShopID) {
-  return PlainRead(Packets(),
-                   u"SELECT c.*, g.F_NAME AS F_GOODSNAME FROM T_ROOMCOSTTYPE c LEFT JOIN T_GOODS g ON g.F_ID "
-                   u"= c.F_GOODSID "
-                   u"WHERE {shop:c.F_SHOPID} ORDER BY c.F_ROOMTYPEID, c.F_STARTMINUTE",
-                   u"T_ROOMCOSTTYPE", aShopID);
+  return NamedShopRows(Packets(),
+                       {u"T_ROOMCOSTTYPE", u"c", u"g.F_NAME AS F_GOODSNAME", u"LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID",
+                        u"c.F_ROOMTYPEID, c.F_STARTMINUTE"},
+                       aShopID);
 }
 
 Variant srv::TRoomRule::GetAllCall(const QString& aShopId) {
@@ -117,19 +123,15 @@ Variant srv::THandBrandTypeRule::GetByShopID(const QString& aShopID) {
 }
 
 Variant srv::THandBrandRule::GetByShopIDForSearch(const QString& aShopID) {
-  return PlainRead(Packets(),
-                   u"SELECT h.*, t.F_NAME AS F_HANDBRANDTYPENAME FROM T_HANDBRAND h "
-                   u"LEFT JOIN T_HANDBRANDTYPE t ON t.F_ID = h.F_HANDBRANDTYPEID WHERE {shop:h.F_SHOPID} "
-                   u"ORDER BY h.F_SHOPID, h.F_SHOWID",
-                   u"T_HANDBRAND", aShopID);
+  return NamedShopRows(Packets(), {u"T_HANDBRAND", u"h", HandTagTypeName, HandTagTypeJoin, u"h.F_SHOPID, h.F_SHOWID"},
+                       aShopID);
 }
 
 Variant srv::THandBrandRule::GetByShopIDForShow(const QString& aShopID) {
-  return PlainRead(Packets(),
-                   u"SELECT h.*, t.F_NAME AS F_HANDBRANDTYPENAME FROM T_HANDBRAND h "
-                   u"LEFT JOIN T_HANDBRANDTYPE t ON t.F_ID = h.F_HANDBRANDTYPEID "
-                   u"WHERE {shop:h.F_SHOPID} AND COALESCE(h.F_ISHIDE, 0) = 0 ORDER BY h.F_SHOPID, h.F_SHOWID",
-                   u"T_HANDBRAND", aShopID);
+  return NamedShopRows(Packets(),
+                       {u"T_HANDBRAND", u"h", HandTagTypeName, HandTagTypeJoin, u"h.F_SHOPID, h.F_SHOWID",
+                        u" AND COALESCE(h.F_ISHIDE, 0) = 0"},
+                       aShopID);
 }
 
 Variant srv::TPromotionRule::GetByShopID(const QString& aShopID) {
