@@ -172,6 +172,13 @@ QString InIds(const QString& aColumn, const QStringList& aIds, QVariantList& aVa
 // " AND (COL = ? OR COL IN (rooms of that shown number))" with the room
 // as typed bound twice: its id or its shown number; empty for no room.
 QString RoomIs(const QString& aColumn, const QString& aRoom, QVariantList& values);
+// " AND (COL = ? OR COL IN (archive ids of that job number))" with the
+// staff member as typed bound twice; empty for none.
+QString WorkerIs(const QString& aColumn, const QString& aWorker, QVariantList& values);
+// The name of the staff member of aTable's row's archive id (F_WORKERID).
+QString WorkerName(const char* aTable);
+// Minutes of seconds, to nine places as the grids keep them.
+QString Minutes(const QString& aSeconds);
 // The shops as the log windows show them ("01;02") or as a quoted list.
 inline QStringList ShownShops(const QString& aText) { return UnquotedList(NotNullText(aText).replace(u';', u',')); }
 
