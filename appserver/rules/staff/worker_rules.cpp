@@ -211,6 +211,7 @@ Variant srv::TWorkerRule::GetWorkerQueueDetial(const QString& aStartDate, const 
   return Packets().Query(sql + QStringLiteral(" ORDER BY c.F_STARTDATETIME, cw.F_ID"), p);
 }
 
+// The technicians with the names of their job title and technician room.
 #define WEXO_WORKER_VIEW                                                                                     \
   u"SELECT w.*, h.F_NAME AS F_HEADSHIPNAME, r.F_NAME AS F_WORKERROOMNAME FROM T_WORKER w "                   \
   u"LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID LEFT JOIN T_WORKERROOM r ON r.F_ID = w.F_WORKERROOMID "         \
@@ -253,7 +254,7 @@ Variant srv::TWorkerRule::GetStartWorkingDataByShop(const QString& aShopID) {
 }
 
 // The working technicians of the shops whose birthday, or lunar birthday,
-// falls in the month-day windows, as the members' above.
+// falls in the month-day windows, as the members' reminders read theirs.
 Variant srv::TWorkerRule::GetVBirthDayAwoke(const QString& aStartMmDd, const QString& aEndMmDd,
                                             const QString& aLunaryStartMmDd, const QString& aLunaryEndMmDd,
                                             const QString& aShopID) {
