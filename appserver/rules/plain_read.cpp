@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include "appserver/database.h"
 #include "appserver/server_rule.h"
 #include "platform/date_time.h"
 

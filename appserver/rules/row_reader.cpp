@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 
 #include "appserver/database.h"
+#include "appserver/server_rule.h"
 
 QString FieldText(const QSqlRecord& row, const char* name) { return TextOf(row.value(QString::fromLatin1(name))); }
 
