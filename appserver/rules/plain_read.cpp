@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QStringList>
+#include <stdexcept>
 
+#include "appserver/database.h"
 #include "appserver/server_rule.h"
 #include "platform/date_time.h"
 
@@ -73,6 +75,15 @@ Variant PlainRead(TPacketService aPackets, const QString& aSql, const QString& a
   return aPackets.Query(s.Sql, s.Params, options);
 }
 
+Variant NamedShopRows(TPacketService aPackets, const TNamedShopList& aList, const QString& aShop) {
+  const QString alias = QString::fromUtf16(aList.alias);
+  const QString sql = QStringLiteral("SELECT %1.*, %2 FROM %3 %1 %4 WHERE {shop:%1.F_SHOPID}%5 ORDER BY %6")
+                          .arg(alias, QString::fromUtf16(aList.names), QString::fromUtf16(aList.table),
+                               QString::fromUtf16(aList.joins), QString::fromUtf16(aList.where),
+                               QString::fromUtf16(aList.order));
+  return PlainRead(aPackets, sql, QString::fromUtf16(aList.table), aShop, {});
+}
+
 QSqlQuery PlainRows(TPacketService aPackets, const QString& aSql, const QString& aShop,
                     const std::vector<Variant>& aValues) {
   const TPlainStatement s = ExpandPlainRead(aSql, aShop, aValues);
@@ -95,6 +106,43 @@ Variant PeriodBound(const QString& aText, bool aEnd) {
 Variant TimeParam(const QString& text) {
   const QDateTime d = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   return d.isValid() ? Variant(TDateTime::fromQDateTime(d)) : Variant(text);
+}
+
+Variant TimeBound(const QString& aText) {
+  const QString t = aText.trimmed();
+  QDateTime d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (!d.isValid()) d = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm"));
+  if (!d.isValid()) {
+    const QDate day = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
+    if (day.isValid()) d = QDateTime(day, QTime(0, 0));
+  }
+  return d.isValid() ? Variant(TDateTime::fromQDateTime(d)) : Variant(t);
+}
+
+Variant DestineTime(const QString& text) {
+  for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd HH:mm"}) {
+    const QDateTime d = QDateTime::fromString(text.trimmed(), QString::fromLatin1(f));
+    if (d.isValid()) return Variant(TDateTime::fromQDateTime(d));
+  }
+  return Variant(text);
+}
+
+Variant DateParam(TDatabase& db, const QString& text) {
+  TDateTime dt;
+  if (!TDateTime::TryStrToDateTime(text, &dt) && !TDateTime::TryStrToDate(text, &dt))
+    throw std::runtime_error(("日期格式错误: " + text).toStdString());
+  return Variant::fromQVariant(db.ToDb(Variant(dt), TColumnKind::DateTime));
+}
+
+Variant DayTimeBound(TDatabase& db, const QString& date, const QString& time) {
+  const QString d = date.trimmed();
+  return DateParam(db, d.size() <= 10 && !time.trimmed().isEmpty() ? d + u' ' + time.trimmed() : d);
+}
+
+QString ListCondition(const QString& column, const QString& list, std::vector<Variant>& params) {
+  const QStringList values = UnquotedList(list);
+  if (values.isEmpty()) return QStringLiteral("1 = 0");
+  return InCondition(column, values, params);
 }
 
 Variant OfBill(TPacketService packets, const QString& table, const QString& aReceiveID, const QString& condition,

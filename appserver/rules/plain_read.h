@@ -38,6 +38,18 @@ Variant PlainRead(TPacketService aPackets, const char16_t* aSql, const char16_t*
                   const QString& aShop = QString(), bool aIfAll = false);
 Variant PlainRead(TPacketService aPackets, const QString& aSql, const QString& aKeyTable, const QString& aShop,
                   const std::vector<Variant>& aValues);
+// A set-up list of the shops' rows of one table with the names of the rows
+// they point at: "SELECT a.*, <names> FROM <table> a <joins> WHERE
+// {shop:a.F_SHOPID}<where> ORDER BY <order>", keyed by the table.
+struct TNamedShopList {
+  const char16_t* table;
+  const char16_t* alias;
+  const char16_t* names;  // "x.F_NAME AS F_XNAME, ..."
+  const char16_t* joins;  // "LEFT JOIN T_X x ON x.F_ID = a.F_XID ..."
+  const char16_t* order;
+  const char16_t* where = u"";  // " AND ..." after the shop condition
+};
+Variant NamedShopRows(TPacketService aPackets, const TNamedShopList& aList, const QString& aShop);
 // The first column of the first row as a number, 0 when there is none.
 int PlainCount(TPacketService aPackets, const QString& aSql, const QString& aShop,
                const std::vector<Variant>& aValues = {});
@@ -54,6 +66,26 @@ Variant PeriodBound(const QString& aText, bool aEnd);
 
 // "yyyy-MM-dd HH:mm:ss" as a date-time value; other text stays text.
 Variant TimeParam(const QString& text);
+
+// A date-time text of the windows as a bound time (with or without
+// seconds, "-" or "/"); any other text as it is.
+Variant DestineTime(const QString& text);
+
+// A date or date-time text as the database's moment; unreadable text
+// raises "日期格式错误".
+Variant DateParam(TDatabase& db, const QString& text);
+
+// A bound of a period: a date alone takes the day's time given, if any
+// (DateParam's refusal for unreadable text).
+Variant DayTimeBound(TDatabase& db, const QString& date, const QString& time);
+
+// "column IN (...)" of a quoted comma list; a condition no row meets for an
+// empty list.
+QString ListCondition(const QString& column, const QString& list, std::vector<Variant>& params);
+
+// "yyyy-MM-dd HH:mm:ss" (or without seconds, or a date alone) as a
+// date-time value, the text trimmed; other text stays text.
+Variant TimeBound(const QString& aText);
 
 // A period bound as "yyyy-MM-dd HH:mm:ss", or a date (the whole day at the
 // end); an empty bound is open.

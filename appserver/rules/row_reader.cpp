@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 
 #include "appserver/database.h"
+#include "appserver/server_rule.h"
 
 QString FieldText(const QSqlRecord& row, const char* name) { return TextOf(row.value(QString::fromLatin1(name))); }
 
@@ -21,6 +22,13 @@ int ChangedRows(TDatabase& db, const QString& sql, const QVariantList& values) {
   const int n = db.Exec(sql, values).numRowsAffected();
   tx.Commit();
   return n;
+}
+
+bool DeleteByKey(TDatabase& aDb, const QString& aSql, const QString& aKey, const QString& aMissing, QString& oMessage) {
+  oMessage.clear();
+  if (ChangedRows(aDb, aSql, {aKey.trimmed()}) > 0) return true;
+  oMessage = aMissing;
+  return false;
 }
 
 TDateTime LatestTime(TDatabase& db, const QString& sql, const QString& shopID) {

@@ -27,6 +27,9 @@ inline QString TextOf(const Variant& v) { return v.isEmptyOrNull() ? QString() :
 // Runs a statement that changes rows, in a write transaction of its own;
 // answers the rows it changed.
 int ChangedRows(TDatabase& db, const QString& sql, const QVariantList& values);
+// Deletes the rows of the key (aSql with one "?", the key trimmed); false
+// with aMissing in oMessage when there were none.
+bool DeleteByKey(TDatabase& aDb, const QString& aSql, const QString& aKey, const QString& aMissing, QString& oMessage);
 // A packet value as money, 0 when it is null or unassigned.
 Currency MoneyOf(const Variant& v);
 

@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <map>
+#include <set>
 
 #include "appserver/database.h"
+#include "tests/support/app_server_fixture.h"
 
 namespace {
 
@@ -90,6 +96,98 @@ TEST_F(SchemaSplit, NewAndEarlierDatabasesRunThePart) {
   EXPECT_EQ(Versions(early), (QList<int>{1, 2, 3}));
   ASSERT_NE(early.Catalog().Table("T_B"), nullptr);
   EXPECT_NE(early.Catalog().Table("T_A")->Column("F_NAME"), nullptr);
+}
+
+// The server's own schema files laid out as before every split: each part
+// back in the file it came from. A shop's database made with that
+// layout and opened by the server has what a new database has.
+class SchemaSplitParts : public ::testing::Test {
+ protected:
+  // Tables with their columns (name, kind, size, not null, key position)
+  // and the other schema objects by kind and name.
+  static std::set<QString> Objects(TDatabase& db) {
+    std::set<QString> out;
+    for (const QString& name : db.Catalog().TableNames()) {
+      const TTableInfo* t = db.Catalog().Table(name);
+      for (const TColumnInfo& c : t->columns)
+        out.insert(QStringLiteral("%1.%2 %3 %4 %5 %6")
+                       .arg(t->name.toUpper(), c.name.toUpper())
+                       .arg(int(c.kind))
+                       .arg(c.size)
+                       .arg(c.notNull)
+                       .arg(c.keyIndex));
+    }
+    QSqlQuery q(db.Connection());
+    EXPECT_TRUE(q.exec("SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"));
+    while (q.next()) out.insert(q.value(0).toString() + u' ' + q.value(1).toString().toUpper());
+    return out;
+  }
+  TDatabaseSettings Settings(const QString& file, const QString& schema) {
+    TDatabaseSettings s;
+    s.file = FDir.filePath(file);
+    s.schemaDir = schema;
+    s.synchronous = QStringLiteral("OFF");
+    return s;
+  }
+
+  QTemporaryDir FDir;
+};
+
+TEST_F(SchemaSplitParts, AnOldShopDatabaseOpenedByTheServerMatchesANewOneObjectForObject) {
+  ASSERT_TRUE(FDir.isValid());
+  static const QRegularExpression marker(QStringLiteral("^--\\s*split from (\\d{3})\\b[^\\n]*\\n?"),
+                                         QRegularExpression::MultilineOption);
+  std::map<QString, QString> files;  // number -> name
+  std::map<QString, QByteArray> text;
+  for (QDirIterator it(QStringLiteral(":/schema")); it.hasNext();) {
+    it.next();
+    QFile f(it.filePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    files[it.fileName().left(3)] = it.fileName();
+    text[it.fileName()] = f.readAll();
+  }
+  int parts = 0;
+  std::map<QString, QByteArray> before = text;
+  for (const auto& [name, sql] : text) {
+    const auto m = marker.match(QString::fromUtf8(sql));
+    if (!m.hasMatch()) continue;
+    ASSERT_TRUE(files.count(m.captured(1))) << name.toStdString();
+    // A part numbered below its origin runs before it and stood at its
+    // start; one above it runs after it and stood at its end.
+    QByteArray& origin = before[files[m.captured(1)]];
+    const QByteArray part = QString::fromUtf8(sql).remove(m.capturedStart(), m.capturedLength()).toUtf8();
+    origin = name.left(3) < m.captured(1) ? part + "\n" + origin : origin + "\n" + part;
+    before.erase(name);
+    ++parts;
+  }
+  ASSERT_GT(parts, 0);
+  QDir().mkpath(FDir.filePath("before"));
+  for (const auto& [name, sql] : before) {
+    QFile f(FDir.filePath("before/" + name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(sql);
+  }
+  {
+    TDatabase old(Settings("old.db", FDir.filePath("before")));
+    ASSERT_NO_THROW(old.Open());
+  }
+  TDatabase reopened(Settings("old.db", QString()));
+  ASSERT_NO_THROW(reopened.Open());
+  // A new database as the server makes one (the shared migrated copy).
+  const QString made = TAppServerFixture::MigratedSQLiteTemplate();
+  ASSERT_FALSE(made.isEmpty());
+  ASSERT_TRUE(QFile::copy(made, FDir.filePath("new.db")));
+  TDatabase fresh(Settings("new.db", QString()));
+  ASSERT_NO_THROW(fresh.Open());
+  EXPECT_EQ(reopened.SchemaVersion(), fresh.SchemaVersion());
+  const std::set<QString> had = Objects(reopened), has = Objects(fresh);
+  QStringList missing, extra;
+  for (const QString& o : has)
+    if (!had.count(o)) missing << o;
+  for (const QString& o : had)
+    if (!has.count(o)) extra << o;
+  EXPECT_TRUE(missing.isEmpty()) << "not in the old database: " << missing.join(u", ").toStdString();
+  EXPECT_TRUE(extra.isEmpty()) << "only in the old database: " << extra.join(u", ").toStdString();
 }
 
 }  // namespace

@@ -95,6 +95,8 @@ QString TAppServerFixture::TestSession() {
 
 void TAppServerFixture::UseTestSession() { SetOperatorSession(TestSession()); }
 
+QString TAppServerFixture::MigratedSQLiteTemplate() { return SchemaTemplate(); }
+
 namespace {
 // The fixtures whose servers run, for RenewTestSessions.
 std::mutex& LiveMutex() {

@@ -54,6 +54,9 @@ class TAppServerFixture {
   // (test_main.cpp): a suite's server outlives the cases, and a case's
   // callback channel that ended took the session with it.
   static void RenewTestSessions();
+  // A SQLite database file with every built-in schema file applied, made
+  // once and shared: copy it, never open it. Empty when it could not be made.
+  static QString MigratedSQLiteTemplate();
 
   TAppServerFixture();
   explicit TAppServerFixture(Options options);

@@ -1,5 +1,5 @@
-// The office lists: the shop's reminder schemes, its showcase lists of
-// goods and staff and the income and expense types, each one saved delta.
+// The office lists: the income and expense types and the petty cash, each
+// one saved delta.
 // The notices are the foundation's (foundation/notice_rules.cpp).
 #include <QSqlQuery>
 
@@ -10,48 +10,14 @@
 #include "appserver/save_skeleton.h"
 #include "platform/date_time.h"
 #include "srv/frontdesk/check_out_rule.h"
-#include "srv/frontdesk/remind_scheme_rule.h"
 #include "srv/members/account_type_rule.h"
-#include "srv/staff/goods_rule.h"
-#include "srv/staff/worker_rule.h"
 
 namespace {
 
-const TDeltaTables RemindSchemeTables({u"TRemindSchemeRule.Save"}, {u"T_REMINDSCHEME"});
-const TDeltaTables ShowGoodsTables({u"TGoodsRule.SaveShowGoods"}, {u"T_SHOWGOODS"});
-const TDeltaTables ShowWorkerTables({u"TWorkerRule.SaveShowWorker"}, {u"T_SHOWWORKER"});
 const TDeltaTables ImprestTables({u"TCheckOutRule.SaveImprestDelta"}, {u"T_IMPREST"});
 const TDeltaTables AccountTypeTables({u"TAccountTypeRule.Save"}, {u"T_ACCOUNTTYPE"});
 
 }  // namespace
-
-// ---- reminder schemes ----
-
-// F_ROOMID is stored as typed; the reminder job reads it as a list of
-// values (UnquotedList), never as SQL.
-void srv::TRemindSchemeRule::Save(const Variant& aDelta, int& oErrorCount, QString& oErrorMsg) {
-  SaveDelta(QStringLiteral("T_REMINDSCHEME"), aDelta, oErrorCount, oErrorMsg);
-}
-
-// ---- showcases ----
-
-Variant srv::TGoodsRule::GetShowGoods(const QString& aShopID) {
-  return PlainRead(Packets(), u"SELECT * FROM T_SHOWGOODS WHERE {shop:F_SHOPID} ORDER BY F_AUTOID", u"T_SHOWGOODS",
-                   aShopID);
-}
-
-void srv::TGoodsRule::SaveShowGoods(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_SHOWGOODS"), aDelta, oErrorCount, oMessage);
-}
-
-Variant srv::TWorkerRule::GetShowWorker(const QString& aShopID) {
-  return PlainRead(Packets(), u"SELECT * FROM T_SHOWWORKER WHERE {shop:F_SHOPID} ORDER BY F_AUTOID", u"T_SHOWWORKER",
-                   aShopID);
-}
-
-void srv::TWorkerRule::SaveShowWorker(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_SHOWWORKER"), aDelta, oErrorCount, oMessage);
-}
 
 // ---- income and expense types ----
 

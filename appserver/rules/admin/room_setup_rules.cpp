@@ -8,6 +8,7 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/foundation/cabinet_rows.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/save_skeleton.h"
@@ -20,7 +21,6 @@ namespace {
 
 const TDeltaTables AreaTables({u"TRoomRule.SaveRoomArea"}, {u"T_ROOMAREA"});
 const TDeltaTables RoomTypeTables({u"TRoomRule.SaveRoomType"}, {u"T_ROOMTYPE", u"T_ROOMCOSTTYPE"});
-const TDeltaTables CabinetTables({u"TClientRule.SaveCabinet"}, {u"T_CABINET"});
 const TDeltaTables SeatTables({u"TRoomRule.SaveRoomSeat"}, {u"T_ROOMSEAT"});
 
 // A delta that came (an absent one changes nothing).
@@ -203,15 +203,14 @@ void srv::THandBrandRule::Save(const Variant& aDelta, int& oErrorCount, QString&
 }
 
 void srv::TClientRule::SaveCabinet(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_CABINET"), aDelta, oErrorCount, oMessage);
+  const TApplyResult r = Cabinets::Save(Db(), aDelta);
+  oErrorCount = r.errorCount;
+  oMessage = r.message;
 }
 
 bool srv::TClientRule::DeleteCabinetByID(const QString& aID, QString& oMessage) {
   TSaveSteps steps;
-  steps.statements = [&] {
-    QSqlQuery q = Db().Exec(QStringLiteral("DELETE FROM T_CABINET WHERE F_ID = ?"), {NotNullText(aID)});
-    if (q.numRowsAffected() != 1) throw ESaveRefusal(1, QStringLiteral(u"储物柜登记不存在!"));
-  };
+  steps.statements = [&] { Cabinets::Delete(Db(), aID); };
   const TApplyResult r = SaveInTransaction(steps);
   oMessage = r.message;
   return r.errorCount == 0;

@@ -11,9 +11,12 @@
 #include "appserver/packet_service.h"
 #include "appserver/rules/operator_rights.h"
 #include "appserver/rules/password_hash.h"
+#include "appserver/rules/reports/report_rows.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
 #include "srv/staff/temp_accredit_rule.h"
+
+using namespace report_rows;
 
 namespace {
 
@@ -121,4 +124,24 @@ void srv::TTempAccreditRule::Save(const Variant& aDelta, int& oErrorCount, QStri
   };
   steps.statements = [&] { Packets().ApplyDelta(QStringLiteral("T_TEMPACCREDIT"), delta); };
   SaveInTransaction(steps, oErrorCount, oMessage);
+}
+
+Variant srv::TTempAccreditRule::GetDataByBetweenDate(const QString& aStartDate, const QString& aEndDate,
+                                                     const QString& aShopID) {
+  QVariantList values{LogTime(Db(), aStartDate, false), LogTime(Db(), aEndDate, true)};
+  QString sql = QStringLiteral("SELECT F_ID, F_DATETIME, F_SHOPID, F_USERID, F_USERNAME, F_POPEDOMNAME, F_FORM, F_SUMMARY, "
+                               "F_ACCREDITTYPE, F_WORKERID, F_REMARK FROM T_TEMPACCREDIT "
+                               "WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ");
+  sql += InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
+  return Packets().Query(sql + QStringLiteral(" ORDER BY F_DATETIME, F_ID"), LogParams(values));
+}
+
+// The grants of the period and the shops, in one transaction; true when done.
+bool srv::TTempAccreditRule::DelDataByDate(const QString& aStartDate, const QString& aEndDate, const QString& aShopID) {
+  QVariantList values{LogTime(Db(), aStartDate, false), LogTime(Db(), aEndDate, true)};
+  const QString sql = QStringLiteral("DELETE FROM T_TEMPACCREDIT WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ") +
+                      InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
+  TSaveSteps steps;
+  steps.statements = [&] { Db().Exec(sql, values); };
+  return SaveInTransaction(steps).errorCount == 0;
 }

@@ -10,7 +10,6 @@
 #include "appserver/stored_value_guard.h"
 #include "platform/data_packet.h"
 #include "srv/members/integral_project_rule.h"
-#include "srv/staff/goods_rule.h"
 
 // ---- Points ----
 
@@ -42,11 +41,4 @@ Currency srv::TIntegralProjectRule::GetIntroducerBonusRate() {
 }
 Currency srv::TIntegralProjectRule::GetIntegralSupplementMoney() {
   return StoredValueGuard::ReadPointScheme(Db()).SupplementMoney;
-}
-
-// ---- Tea bills, members, commission slots ----
-
-Variant srv::TGoodsRule::GetVGoodsDeductDetailByGoodsID(const QString& aGoodsID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_GOODSDEDUCTDETAIL WHERE F_GOODSID = ? ORDER BY F_AUTOID"),
-                         {Variant(NotNullText(aGoodsID))}, {QStringLiteral("T_GOODSDEDUCTDETAIL")});
 }

@@ -7,12 +7,40 @@
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/open_bill.h"
+#include "appserver/rules/reports/report_rows.h"
 #include "appserver/rules/server_now.h"
 #include "srv/frontdesk/check_out_rule.h"
 #include "srv/members/report_print_rule.h"
 
+using namespace report_rows;
+
 namespace {
 QString NewID() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+// The print types' document columns.
+const char* const PrintMaster =
+    "SELECT p.F_ID, p.F_CONSUMEID, CASE WHEN p.F_PRINTTYPE = 'ReceiveID' THEN p.F_KEYID END AS F_ReceiveID, "
+    "CASE WHEN p.F_PRINTTYPE = 'ConsumeWorkerID' THEN p.F_KEYID END AS F_ConsumeWorkerID, "
+    "CASE WHEN p.F_PRINTTYPE = 'CheckOutID' THEN p.F_KEYID END AS F_CheckOutID, "
+    "CASE WHEN p.F_PRINTTYPE = 'SupplentID' THEN p.F_KEYID END AS F_SupplentID, p.F_COUNT AS F_Count, "
+    "p.F_SHOPID AS F_ShopID, p.F_DATE FROM T_PRINTLOG p";
+
+// The documents of the shops whose number (or line) is aAnyID, printed in
+// the period (the end excluded: the window sends the day after its last).
+QString PrintWhere(TDatabase& db, const QString& aShopID, const QString& aAnyID, const QString& aStart,
+                   const QString& aEnd, QVariantList& values) {
+  QString where = QStringLiteral(" WHERE EXISTS (SELECT 1 FROM T_PRINTLOGDETAIL x WHERE x.F_PRINTLOGID = p.F_ID AND "
+                                 "x.F_DATETIME >= ? AND x.F_DATETIME < ?) AND ");
+  values << LogTime(db, aStart, false) << LogTime(db, aEnd, true);
+  where += InIds(QStringLiteral("p.F_SHOPID"), ShownShops(aShopID), values);
+  const QString any = NotNullText(aAnyID).trimmed();
+  if (!any.isEmpty()) {
+    where += QStringLiteral(" AND (p.F_KEYID = ? OR p.F_CONSUMEID = ?)");
+    values << any << any;
+  }
+  return where;
+}
+
 }  // namespace
 
 // One print more of the document; answers its prints so far, this one
@@ -47,4 +75,25 @@ Variant srv::TCheckOutRule::GetByID(const QString& aID) {
   TPacketService::TQueryOptions o;
   o.keyTable = QStringLiteral("T_CHECKOUT");
   return Packets().Query(QStringLiteral("SELECT * FROM T_CHECKOUT WHERE F_ID = ?"), {Variant(NotNullText(aID))}, o);
+}
+
+Variant srv::TReportPrintRule::GetDataByAnyID(const QString& aShopID, const QString& aAnyID, const QString& aStartDate,
+                                              const QString& aEndDate) {
+  QVariantList values;
+  const QString where = PrintWhere(Db(), aShopID, aAnyID, aStartDate, aEndDate, values);
+  return Packets().Query(QString::fromLatin1(PrintMaster) + where + QStringLiteral(" ORDER BY p.F_DATE, p.F_ID"),
+                         LogParams(values));
+}
+
+// The prints in the period of the documents the master lists.
+Variant srv::TReportPrintRule::GetDetailDataByAnyID(const QString& aShopID, const QString& aAnyID,
+                                                    const QString& aStartDate, const QString& aEndDate) {
+  QVariantList values{LogTime(Db(), aStartDate, false), LogTime(Db(), aEndDate, true)};
+  const QString where = PrintWhere(Db(), aShopID, aAnyID, aStartDate, aEndDate, values);
+  return Packets().Query(QStringLiteral("SELECT d.F_ID, d.F_PRINTLOGID AS F_PrintLogID, d.F_DATETIME AS F_DateTime, "
+                                        "d.F_USERID AS F_UserID, d.F_SHOPID AS F_ShopID FROM T_PRINTLOGDETAIL d "
+                                        "WHERE d.F_DATETIME >= ? AND d.F_DATETIME < ? AND d.F_PRINTLOGID IN "
+                                        "(SELECT p.F_ID FROM T_PRINTLOG p") +
+                             where + QStringLiteral(") ORDER BY d.F_DATETIME, d.F_ID"),
+                         LogParams(values));
 }

@@ -1,16 +1,14 @@
-// The room devices' lists: call types, call bells, the smart-device list,
-// the CAN adapters and the smart voice flows.
+// The room devices' lists: call types, call bells and the smart voice
+// flows.
 #include "appserver/delta_tables.h"
 #include "appserver/rules/plain_read.h"
 #include "srv/frontdesk/room_rule.h"
 #include "srv/frontdesk/smart_external_voice_rule.h"
-#include "srv/frontdesk/smart_list_rule.h"
 
 namespace {
 
 const TDeltaTables CallTables({u"TRoomRule.SaveCall"}, {u"T_CALL"});
 const TDeltaTables XunlingTables({u"TRoomRule.SaveXunling"}, {u"T_XUNLING"});
-const TDeltaTables CanListTables({u"TSmartListRule.SaveCAN"}, {u"T_CANLIST"});
 
 }  // namespace
 
@@ -25,15 +23,6 @@ Variant srv::TRoomRule::GetAllXunling(const QString& aShopId) {
 
 void srv::TRoomRule::SaveXunling(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_XUNLING"), aDelta, oErrorCount, oMessage);
-}
-
-Variant srv::TSmartListRule::GetAllCANList(const QString& aShopID) {
-  return PlainRead(Packets(), u"SELECT * FROM T_CANLIST WHERE {shop:F_SHOPID} ORDER BY F_AutoID", u"T_CANLIST",
-                   aShopID);
-}
-
-void srv::TSmartListRule::SaveCAN(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_CANLIST"), aDelta, oErrorCount, oMessage);
 }
 
 namespace {

@@ -36,17 +36,14 @@
 #include "srv/members/shop_group_rule.h"
 #include "srv/members/shop_rule.h"
 #include "srv/members/sound_rule.h"
-#include "srv/members/system_rule.h"
 #include "srv/members/user_rule.h"
 #include "srv/staff/depot_rule.h"
-#include "srv/staff/worker_rule.h"
 
 namespace {
 
-#define WEXO_WORKER_VIEW                                                                                     \
-  u"SELECT w.*, h.F_NAME AS F_HEADSHIPNAME, r.F_NAME AS F_WORKERROOMNAME FROM T_WORKER w "                   \
-  u"LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID LEFT JOIN T_WORKERROOM r ON r.F_ID = w.F_WORKERROOMID "         \
-  u"AND r.F_SHOPID = w.F_SHOPID "
+// The hand tags' lists name each tag's type.
+const char16_t* const HandTagTypeName = u"t.F_NAME AS F_HANDBRANDTYPENAME";
+const char16_t* const HandTagTypeJoin = u"LEFT JOIN T_HANDBRANDTYPE t ON t.F_ID = h.F_HANDBRANDTYPEID";
 
 }  // namespace
 
@@ -69,10 +66,6 @@ Variant srv::TCardTypeRule::GetVCardTypeByTimeAll(bool) {
       u"T_CARDTYPEBYTIME");
 }
 
-Variant srv::TSystemRule::GetOperations() {
-  return PlainRead(Packets(), u"SELECT * FROM T_OPERATIONS ORDER BY F_ID", u"T_OPERATIONS");
-}
-
 Variant srv::TCheckOutTypeRule::GetSupplentCheckoutType() {
   return PlainRead(
       Packets(),
@@ -93,20 +86,18 @@ Variant srv::TRoomRule::GetRoomArea(const QString& aShopID) {
 }
 
 Variant srv::TRoomRule::GetByShopID(const QString& aShopID) {
-  return PlainRead(Packets(),
-                   u"SELECT r.*, f.F_NAME AS F_FLOORNAME, t.F_NAME AS F_ROOMTYPENAME FROM T_ROOM r "
-                   u"LEFT JOIN T_FLOOR f ON f.F_AUTOID = r.F_FLOORAUTOID LEFT JOIN T_ROOMTYPE t ON t.F_ID = "
-                   u"r.F_ROOMTYPEID "
-                   u"WHERE {shop:r.F_SHOPID} ORDER BY r.F_SHOPID, r.F_SHOWID",
-                   u"T_ROOM", aShopID);
+  return NamedShopRows(Packets(),
+                       {u"T_ROOM", u"r", u"f.F_NAME AS F_FLOORNAME, t.F_NAME AS F_ROOMTYPENAME",
+                        u"LEFT JOIN T_FLOOR f ON f.F_AUTOID = r.F_FLOORAUTOID LEFT JOIN T_ROOMTYPE t ON t.F_ID = r.F_ROOMTYPEID",
+                        u"r.F_SHOPID, r.F_SHOWID"},
+                       aShopID);
 }
 
 Variant srv::TRoomRule::GetRoomCostType(const QString& aShopID) {
-  return PlainRead(Packets(),
-                   u"SELECT c.*, g.F_NAME AS F_GOODSNAME FROM T_ROOMCOSTTYPE c LEFT JOIN T_GOODS g ON g.F_ID "
-                   u"= c.F_GOODSID "
-                   u"WHERE {shop:c.F_SHOPID} ORDER BY c.F_ROOMTYPEID, c.F_STARTMINUTE",
-                   u"T_ROOMCOSTTYPE", aShopID);
+  return NamedShopRows(Packets(),
+                       {u"T_ROOMCOSTTYPE", u"c", u"g.F_NAME AS F_GOODSNAME", u"LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID",
+                        u"c.F_ROOMTYPEID, c.F_STARTMINUTE"},
+                       aShopID);
 }
 
 Variant srv::TRoomRule::GetAllCall(const QString& aShopId) {
@@ -126,37 +117,21 @@ Variant srv::TUserRule::GetAll(bool) {
       u"T_USER");
 }
 
-
-
-
-
-
-
-
-
-
-
-
-
 Variant srv::THandBrandTypeRule::GetByShopID(const QString& aShopID) {
   return PlainRead(Packets(), u"SELECT * FROM T_HANDBRANDTYPE WHERE {shop:F_SHOPID} ORDER BY F_ID",
                    u"T_HANDBRANDTYPE", aShopID);
 }
 
 Variant srv::THandBrandRule::GetByShopIDForSearch(const QString& aShopID) {
-  return PlainRead(Packets(),
-                   u"SELECT h.*, t.F_NAME AS F_HANDBRANDTYPENAME FROM T_HANDBRAND h "
-                   u"LEFT JOIN T_HANDBRANDTYPE t ON t.F_ID = h.F_HANDBRANDTYPEID WHERE {shop:h.F_SHOPID} "
-                   u"ORDER BY h.F_SHOPID, h.F_SHOWID",
-                   u"T_HANDBRAND", aShopID);
+  return NamedShopRows(Packets(), {u"T_HANDBRAND", u"h", HandTagTypeName, HandTagTypeJoin, u"h.F_SHOPID, h.F_SHOWID"},
+                       aShopID);
 }
 
 Variant srv::THandBrandRule::GetByShopIDForShow(const QString& aShopID) {
-  return PlainRead(Packets(),
-                   u"SELECT h.*, t.F_NAME AS F_HANDBRANDTYPENAME FROM T_HANDBRAND h "
-                   u"LEFT JOIN T_HANDBRANDTYPE t ON t.F_ID = h.F_HANDBRANDTYPEID "
-                   u"WHERE {shop:h.F_SHOPID} AND COALESCE(h.F_ISHIDE, 0) = 0 ORDER BY h.F_SHOPID, h.F_SHOWID",
-                   u"T_HANDBRAND", aShopID);
+  return NamedShopRows(Packets(),
+                       {u"T_HANDBRAND", u"h", HandTagTypeName, HandTagTypeJoin, u"h.F_SHOPID, h.F_SHOWID",
+                        u" AND COALESCE(h.F_ISHIDE, 0) = 0"},
+                       aShopID);
 }
 
 Variant srv::TPromotionRule::GetByShopID(const QString& aShopID) {
@@ -184,35 +159,6 @@ Variant srv::TShopRule::GetAll(bool) {
 
 Variant srv::TShopRule::GetByShopID(const QString& aShopID) {
   return PlainRead(Packets(), u"SELECT * FROM T_SHOP WHERE {shop:F_ID} ORDER BY F_ID", u"T_SHOP", aShopID);
-}
-
-Variant srv::TWorkerRule::GetAllNatural(bool) {
-  return PlainRead(Packets(), u"SELECT w.* FROM T_WORKER w ORDER BY w.F_SHOPID, w.F_ID", u"T_WORKER");
-}
-
-Variant srv::TWorkerRule::GetNaturalByShopID(const QString& aShopID) {
-  return PlainRead(Packets(),
-                   u"SELECT w.* FROM T_WORKER w WHERE {shop:w.F_SHOPID} ORDER BY w.F_SHOPID, w.F_ID",
-                   u"T_WORKER", aShopID);
-}
-
-Variant srv::TWorkerRule::GetVAllNatural(bool) {
-  return PlainRead(Packets(), WEXO_WORKER_VIEW u"ORDER BY w.F_SHOPID, w.F_ID", u"T_WORKER");
-}
-
-Variant srv::TWorkerRule::GetVNaturalByShopID(const QString& aShopID) {
-  return PlainRead(Packets(), WEXO_WORKER_VIEW u"WHERE {shop:w.F_SHOPID} ORDER BY w.F_SHOPID, w.F_ID",
-                   u"T_WORKER", aShopID);
-}
-
-Variant srv::TWorkerRule::GetWorkerList(bool) {
-  return PlainRead(
-      Packets(),
-      u"SELECT w.F_ID, w.F_ARCHIVESID, w.F_NAME, w.F_PETNAME, w.F_SEX, w.F_HEADSHIPID, h.F_NAME AS "
-      u"F_HEADSHIPNAME, "
-      u"w.F_HEADSHIPTRAIT, w.F_STATE, w.F_CARDID, w.F_WORKERROOMID, w.F_TEAMID, w.F_TELEPHONE, w.F_SHOPID "
-      u"FROM T_WORKER w LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID ORDER BY w.F_SHOPID, w.F_ID",
-      u"T_WORKER");
 }
 
 Variant srv::TRemindSchemeRule::GetByShopID(const QString& aShopID) {

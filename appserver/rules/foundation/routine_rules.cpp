@@ -19,7 +19,6 @@
 #include "srv/members/master_slave_relation_rule.h"
 #include "srv/members/wei_xin_push_rule.h"
 #include "srv/staff/cal_money_rule.h"
-#include "srv/staff/worker_rule.h"
 
 // ---- THandBrandRule ---------------------------------------------------
 
@@ -126,15 +125,6 @@ QString srv::TMasterSlaveRelationRule::GetMasterIDBySlaveID(const QString& aSlav
   return ScalarText(
       Db(), QStringLiteral("SELECT F_MasterCARDID FROM T_MASTERSLAVERELATION WHERE F_SlaveCARDID = ? ORDER BY F_ID"),
       {NotNullText(aSlaveID)});
-}
-
-// ---- TWorkerRule ------------------------------------------------------
-
-Variant srv::TWorkerRule::GetStartWorkingDataByShop(const QString& aShopID) {
-  if (aShopID.isEmpty())
-    return Packets().Query(QStringLiteral("SELECT F_ID, F_STARTWORKINGDATE FROM T_WORKER ORDER BY F_ID"));
-  return Packets().Query(QStringLiteral("SELECT F_ID, F_STARTWORKINGDATE FROM T_WORKER WHERE F_SHOPID = ? ORDER BY F_ID"),
-                         {Variant(aShopID)});
 }
 
 // ---- TCalMoneyRule ----------------------------------------------------

@@ -225,3 +225,21 @@ Variant srv::TGoodsRule::GetAllGoodsCustomTypeInfos(const QString& aShopID) {
                    u"WHERE {shop:c.F_SHOPID} ORDER BY c.F_SHOPID, c.F_ID, d.F_ID",
                    u"T_GOODSCUSTOMTYPEDETAIL", GoodsShopList(aShopID));
 }
+
+Variant srv::TGoodsRule::GetVGoodsDeductDetailByGoodsID(const QString& aGoodsID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_GOODSDEDUCTDETAIL WHERE F_GOODSID = ? ORDER BY F_AUTOID"),
+                         {Variant(NotNullText(aGoodsID))}, {QStringLiteral("T_GOODSDEDUCTDETAIL")});
+}
+
+// The items sold in the shop, one row per item and job title with its
+// commission.
+Variant srv::TGoodsRule::GetVGoodsHeadShipDeductByIsSale(const QString& aShopID) {
+  return PlainRead(
+      Packets(),
+      QStringLiteral("SELECT g.F_ID, g.F_NAME, d.F_HEADSHIPID, h.F_NAME AS F_HeadShipNAME, d.F_DEDUCT, d.F_DEDUCTTYPE, "
+                     "h.F_TYPE AS F_HeadShipType, t1.F_ISSALE, g.F_SHOPID FROM T_GOODSDEDUCTDETAIL d "
+                     "JOIN T_GOODS g ON g.F_ID = d.F_GOODSID LEFT JOIN T_HEADSHIP h ON h.F_ID = d.F_HEADSHIPID "
+                     "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
+                     "WHERE t1.F_ISSALE = 1 AND g.F_AVAILABLE = 1 AND {goods:g.F_ID} ORDER BY g.F_ShowID, g.F_ID, d.F_AUTOID"),
+      QString(), aShopID, {});
+}

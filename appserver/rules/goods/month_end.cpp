@@ -170,3 +170,5 @@ void srv::TMonthRule::SaveMonthFinished(const Variant& aAllData, int& oErrorCoun
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
 }
+
+QString srv::TMonthRule::GetCurMonth(const QString& aShopID) { return Goods::CurrentStockMonth(Db(), aShopID); }

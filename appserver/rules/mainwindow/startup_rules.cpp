@@ -1,19 +1,18 @@
 // What a workstation asks at start-up and from its main window: its entry
 // in the computer list, the server's time and version, the shop's month,
-// the operator fingerprints, the last recharge time, and the parameter
-// broadcast with the update state of the shop's running programs. The
-// business days and shop groups are the foundation's.
+// the last recharge time, and the parameter broadcast with the update state
+// of the shop's running programs. The business days, shop groups and
+// operator fingerprints are the foundation's.
 #include <QSqlQuery>
 #include <QStringList>
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/goods/stock_booking.h"
+#include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "srv/members/auto_update_parameters_rule.h"
-#include "srv/members/finger_plate_rule.h"
-#include "srv/members/month_rule.h"
 #include "srv/members/supplement_rule.h"
 #include "srv/members/system_rule.h"
 
@@ -70,30 +69,15 @@ QString srv::TSystemRule::GetServeVersion() {
 QString srv::TSystemRule::GetCurMonthByShopId(const QString& aShopId) { return Goods::CurrentStockMonth(Db(), aShopId); }
 QString srv::TSystemRule::GetCurMonth() { return Goods::CurrentStockMonth(Db(), QString()); }
 
-// ---- TMonthRule -------------------------------------------------------
+// Statement text from a workstation is refused.
+int srv::TSystemRule::ExecSQLByRUR(const QString&, const QString&, const QString&) { return -1; }
+int srv::TSystemRule::ExecSQLByZPM(const QString&, const QString&, const QString&) { return -1; }
 
-QString srv::TMonthRule::GetCurMonth(const QString& aShopID) { return Goods::CurrentStockMonth(Db(), aShopID); }
+// This server keeps no link to a middleware.
+bool srv::TSystemRule::CheckConnectToMiddleWare() { return false; }
 
-// ---- TFingerPlateRule -------------------------------------------------
-
-// The operator fingerprints of the kinds asked (one, or a quoted comma
-// list; only the two kinds a workstation matches itself) of one shop and of
-// no shop. Templates of other kinds, or of every shop, are not sent.
-Variant srv::TFingerPlateRule::GetLocalAll(const QString& aType, const QString& aShopID) {
-  static const QStringList matchedKinds{QStringLiteral("用户授权"), QStringLiteral("管理授权")};
-  QStringList types;
-  for (const QString& t : UnquotedList(aType))
-    if (matchedKinds.contains(t)) types << t;
-  std::vector<Variant> params;
-  QString sql = QStringLiteral(
-      "SELECT F_ID, F_TYPE, F_IDENTITYID, F_FINGER, F_FINGERPRINT, F_ADDTIME, F_SHOPID FROM T_FINGERPLATE WHERE ");
-  const QString shop = aShopID.trimmed();
-  sql += types.isEmpty() || shop.isEmpty() ? QStringLiteral("1 = 0")
-                                           : InCondition(QStringLiteral("F_TYPE"), types, params);
-  sql += QStringLiteral(" AND (F_SHOPID = ? OR F_SHOPID IS NULL OR F_SHOPID = '')");
-  params.emplace_back(shop);
-  sql += QStringLiteral(" ORDER BY F_ID");
-  return Packets().Query(sql, params, {QStringLiteral("T_FINGERPLATE")});
+Variant srv::TSystemRule::GetOperations() {
+  return PlainRead(Packets(), u"SELECT * FROM T_OPERATIONS ORDER BY F_ID", u"T_OPERATIONS");
 }
 
 // ---- TSupplementRule ------------------------------------------------

@@ -7,40 +7,14 @@
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
+#include "appserver/rules/members/birthday_rows.h"
 #include "appserver/rules/members/member_search.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/server_now.h"
 #include "appserver/save_skeleton.h"
 #include "srv/members/client_rule.h"
-#include "srv/staff/worker_rule.h"
 
 namespace {
-
-// "MMDD" of a stored date; empty for none.
-QString MonthDay(TDatabase& db, const QVariant& value) {
-  if (value.isNull() || value.toString().isEmpty()) return QString();
-  const Variant v = db.FromDb(value, TColumnKind::DateTime);
-  return v.isEmptyOrNull() ? QString() : v.toDateTime().toQDate().toString(QStringLiteral("MMdd"));
-}
-
-// A month-day in the window from start to end, which may run over the new
-// year (1225 to 0105).
-bool InMonthDays(const QString& md, const QString& start, const QString& end) {
-  if (md.isEmpty() || start.isEmpty() || end.isEmpty()) return false;
-  return start <= end ? start <= md && md <= end : md >= start || md <= end;
-}
-
-// The ids (column 0) of the rows whose birthday (column 1) or lunar birthday
-// (column 2) falls in its window.
-QStringList BirthdayIds(TDatabase& db, QSqlQuery& rows, const QString& start, const QString& end,
-                        const QString& lunarStart, const QString& lunarEnd) {
-  QStringList ids;
-  while (rows.next())
-    if (InMonthDays(MonthDay(db, rows.value(1)), start, end) ||
-        InMonthDays(MonthDay(db, rows.value(2)), lunarStart, lunarEnd))
-      ids << rows.value(0).toString();
-  return ids;
-}
 
 const QString MemberSearchSelect = QStringLiteral(
     "SELECT c.F_ID, c.F_NAME, c.F_SEX, c.F_MOVETEL, c.F_TELEPHONE, c.F_ADDRESS, c.F_STATE, c.F_SHOPID, c.F_NAMEABC, "
@@ -183,37 +157,6 @@ bool srv::TClientRule::AddIntegral(const QString& aClientID, Currency aIntegral,
           {checkout, member, db.ToDb(Variant(aIntegral), TColumnKind::Money), ServerNowValue(db)});
   tx.Commit();
   return true;
-}
-
-// The working technicians of the shops whose birthday, or lunar birthday,
-// falls in the month-day windows, as the members' above.
-Variant srv::TWorkerRule::GetVBirthDayAwoke(const QString& aStartMmDd, const QString& aEndMmDd,
-                                            const QString& aLunaryStartMmDd, const QString& aLunaryEndMmDd,
-                                            const QString& aShopID) {
-  const QString start = NotNullText(aStartMmDd).trimmed(), end = NotNullText(aEndMmDd).trimmed();
-  const QString lunarStart = NotNullText(aLunaryStartMmDd).trimmed(), lunarEnd = NotNullText(aLunaryEndMmDd).trimmed();
-  QSqlQuery rows = PlainRows(Packets(),
-                             QStringLiteral("SELECT F_ARCHIVESID, F_BORNDATE, F_LUNARYBORNDATE FROM T_WORKER WHERE "
-                                            "{shop:F_SHOPID} AND (F_STATE IS NULL OR F_STATE = '正常')"),
-                             NotNullText(aShopID));
-  const QStringList ids = BirthdayIds(Db(), rows, start, end, lunarStart, lunarEnd);
-  std::vector<Variant> params;
-  const QString workers = ids.isEmpty() ? QStringLiteral("1 = 0") : InCondition(QStringLiteral("F_ARCHIVESID"), ids, params);
-  return Packets().Query(
-      QStringLiteral("SELECT F_ID, F_NAME, F_ARCHIVESID, F_SEX FROM T_WORKER WHERE %1 ORDER BY F_ID").arg(workers), params);
-}
-
-// The number of those technicians.
-int srv::TWorkerRule::GetVBirthDayAwokeCount(const QString& aStartMmDd, const QString& aEndMmDd,
-                                            const QString& aLunaryStartMmDd, const QString& aLunaryEndMmDd,
-                                            const QString& aShopID) {
-  QSqlQuery rows = PlainRows(Packets(),
-                             QStringLiteral("SELECT F_ARCHIVESID, F_BORNDATE, F_LUNARYBORNDATE FROM T_WORKER WHERE "
-                                            "{shop:F_SHOPID} AND (F_STATE IS NULL OR F_STATE = '正常')"),
-                             NotNullText(aShopID));
-  return int(BirthdayIds(Db(), rows, NotNullText(aStartMmDd).trimmed(), NotNullText(aEndMmDd).trimmed(),
-                         NotNullText(aLunaryStartMmDd).trimmed(), NotNullText(aLunaryEndMmDd).trimmed())
-                 .size());
 }
 
 // One discount of a type into its members of the ";"-separated shops, the

@@ -13,7 +13,6 @@
 #include "srv/members/arrearage_rule.h"
 #include "srv/members/card_change_rule.h"
 #include "srv/members/client_visit_rule.h"
-#include "srv/staff/worker_rule.h"
 #include "srv/members/member_idea_rule.h"
 
 namespace {
@@ -112,22 +111,4 @@ Variant srv::TCardChangeRule::GetAwokeBetweenDate(const QString& aStartDate, con
                                   "AND COALESCE(F_NotComeDays, 0) >= ? AND {shop:F_CURSHOPID} ORDER BY F_DATETIME, F_AUTOID"),
                    QStringLiteral("T_CARDCHANGELOG"), NotNullText(aShopId),
                    {AwokeTime(aStartDate, false), AwokeTime(aEndDate, false), Variant(int32_t(std::max(aDay, 0)))});
-}
-
-// Staff of the shop in service who joined in this month of an earlier
-// year: a year of service completed this month.
-int srv::TWorkerRule::GetWorkerYearCountByShopId(const QString& aID) {
-  const QDate today = QDate::currentDate();
-  QSqlQuery rows = PlainRows(Packets(),
-                             QStringLiteral("SELECT F_JOINDATE FROM T_WORKER WHERE {shop:F_SHOPID} AND F_JOINDATE IS NOT NULL "
-                                            "AND (F_STATE IS NULL OR F_STATE = '正常')"),
-                             NotNullText(aID));
-  int count = 0;
-  while (rows.next()) {
-    const Variant v = Db().FromDb(rows.value(0), TColumnKind::DateTime);
-    if (v.isEmptyOrNull()) continue;
-    const QDate joined = v.toDateTime().toQDate();
-    if (joined.month() == today.month() && joined.year() < today.year()) ++count;
-  }
-  return count;
 }

@@ -15,7 +15,6 @@
 #include "platform/date_time.h"
 #include "srv/members/batch_member_supplement_rule.h"
 #include "srv/members/client_rule.h"
-#include "srv/members/system_rule.h"
 
 namespace {
 
@@ -195,8 +194,3 @@ int srv::TClientRule::ImportClient(const Variant& aRow, const Variant& aMoneyLog
   SaveInTransaction(steps, errors, oMessage);
   return errors != 0 ? -1 : 1;
 }
-
-// ---- TSystemRule: statement text from a workstation is refused ---------------
-
-int srv::TSystemRule::ExecSQLByRUR(const QString&, const QString&, const QString&) { return -1; }
-int srv::TSystemRule::ExecSQLByZPM(const QString&, const QString&, const QString&) { return -1; }

@@ -13,18 +13,8 @@
 #include "platform/data_packet.h"
 #include "srv/frontdesk/destine_rule.h"
 #include "srv/frontdesk/boss_rest_rule.h"
-#include "srv/frontdesk/smart_message_rule.h"
 
 namespace {
-
-// A date-time text of the windows as a bound time; any other text as it is.
-Variant DestineTime(const QString& text) {
-  for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd HH:mm"}) {
-    const QDateTime d = QDateTime::fromString(text.trimmed(), QString::fromLatin1(f));
-    if (d.isValid()) return Variant(TDateTime::fromQDateTime(d));
-  }
-  return Variant(text);
-}
 
 // The list row of a reservation: its columns, one row per reserved
 // technician (none: one row with empty technician columns), the room's and
@@ -216,15 +206,6 @@ bool srv::TDestineRule::UpdateDestineState(const QString& tradeNo, int aState, Q
   int errors = 0;
   SaveInTransaction(steps, errors, oMessage);
   return errors == 0;
-}
-
-// The technicians' messages written in the window.
-Variant srv::TSmartMessageRule::GetDataByDateTime(const QString& AShopID, const QString& AStartDateTime,
-                                                  const QString& AEndDateTime) {
-  return PlainRead(Packets(),
-                   QStringLiteral("SELECT * FROM T_SMARTMESSAGE WHERE {shop:F_SHOPID} AND F_DATETIME >= ? AND "
-                                  "F_DATETIME <= ? ORDER BY F_DATETIME, F_ID"),
-                   QStringLiteral("T_SMARTMESSAGE"), AShopID, {DestineTime(AStartDateTime), DestineTime(AEndDateTime)});
 }
 
 // ---- the reservation window's technician table ---------------------------

@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "appserver/database.h"
+#include "appserver/rules/plain_read.h"
 #include "appserver/server_rule.h"
 #include "platform/variant.h"
 
 namespace ReceptionSql {
 
-// "yyyy-MM-dd HH:mm:ss" (or a date alone) as a date-time value; other text
-// stays text.
-Variant TimeBound(const QString& aText);
+using ::TimeBound;
 
 }  // namespace ReceptionSql

@@ -10,7 +10,6 @@
 #include "platform/data_packet.h"
 #include "srv/frontdesk/receive_rule.h"
 #include "srv/members/satisfy_card_rule.h"
-#include "srv/staff/worker_rule.h"
 
 namespace {
 
@@ -87,17 +86,6 @@ bool srv::TSatisfyCardRule::UpdateWorkerSatisfied(const QString& aConsumeWorkerI
   int errors = 0;
   SaveInTransaction(WorkerSatisfiedSteps(Db(), aConsumeWorkerID, aMoney, false), errors, oMessage);
   return errors == 0;
-}
-
-// The line technician belongs to the technician; its item.
-bool srv::TWorkerRule::CheckByTwoCode(const QString& aConsumeWorekrID, const QString& aWorkerId, QString& oGoodsID) {
-  oGoodsID.clear();
-  QSqlQuery q = Db().Exec(QStringLiteral("SELECT c.F_GOODSID FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = "
-                                         "cw.F_CONSUMEID WHERE cw.F_ID = ? AND cw.F_WORKERID = ?"),
-                          {QVariant(NotNullText(aConsumeWorekrID)), QVariant(NotNullText(aWorkerId))});
-  if (!q.next()) return false;
-  oGoodsID = q.value(0).toString();
-  return true;
 }
 
 // The satisfaction item was already added for the line technician.

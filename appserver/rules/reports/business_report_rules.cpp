@@ -19,7 +19,6 @@
 #include "srv/members/client_rule.h"
 #include "srv/members/supplement_rule.h"
 #include "srv/members/ticket_rule.h"
-#include "srv/staff/storage_rule.h"
 
 using namespace report_rows;
 
@@ -428,26 +427,6 @@ Variant srv::TConsumeRule::GetConsumeTicketByUserId(const QString& aStartDate, c
   b.Text(QStringLiteral("F_ID"), 50).Text(QStringLiteral("F_TYPE"), 10).Money(QStringLiteral("F_MONEY"));
   b.Text(QStringLiteral("F_CHECKOUTID"), 30);
   while (q.next()) b.Row({Variant(TextAt(q, 0)), Variant(TextAt(q, 1)), Variant(MoneyAt(Db(), q, 2)), Variant(TextAt(q, 3))});
-  return b.Packet();
-}
-
-// Stock taken out in the period (dates "yyyy-MM-dd"), per item.
-Variant srv::TStorageRule::GetStorageAnalyse(const QString& aStartDate, const QString& aEndDate, const QString& aShopID) {
-  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
-  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
-  QSqlQuery q = Db().Exec(QStringLiteral("SELECT d.F_GOODSID, g.F_NAME, d.F_AMOUNT FROM T_TAKEOUTDETAIL d LEFT JOIN T_GOODS g "
-                                         "ON g.F_ID = d.F_GOODSID WHERE d.F_DATE >= ? AND d.F_DATE <= ? AND ") +
-                              InIds(QStringLiteral("d.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values),
-                          values);
-  std::map<QString, std::pair<QString, Currency>> sums;
-  while (q.next()) {
-    auto& s = sums[TextAt(q, 0)];
-    s.first = TextAt(q, 1);
-    s.second += MoneyAt(Db(), q, 2);
-  }
-  TPacketBuilder b;
-  b.Text(QStringLiteral("F_GOODSID"), 30).Text(QStringLiteral("F_GOODSNAME"), 100).Money(QStringLiteral("F_AMOUNT"));
-  for (const auto& [id, s] : sums) b.Row({Variant(id), Variant(s.first), Variant(s.second)});
   return b.Packet();
 }
 

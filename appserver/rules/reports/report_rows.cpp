@@ -464,6 +464,26 @@ QString InIds(const QString& aColumn, const QStringList& aIds, QVariantList& aVa
   return aColumn + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + u')';
 }
 
+QString WorkerIs(const QString& aColumn, const QString& aWorker, QVariantList& values) {
+  const QString worker = NotNullText(aWorker).trimmed();
+  if (worker.isEmpty()) return QString();
+  values << worker << worker;
+  return QStringLiteral(" AND (%1 = ? OR %1 IN (SELECT F_ARCHIVESID FROM T_WORKER WHERE F_ID = ?))").arg(aColumn);
+}
+
+QString WorkerName(const char* aTable) {
+  return QStringLiteral("(SELECT MAX(w.F_NAME) FROM T_WORKER w WHERE w.F_ARCHIVESID = %1.F_WORKERID)").arg(QString::fromLatin1(aTable));
+}
+
+QString Minutes(const QString& aSeconds) { return QStringLiteral("(%1) / 60.0").arg(aSeconds); }
+
+QString RoomIs(const QString& aColumn, const QString& aRoom, QVariantList& values) {
+  const QString room = NotNullText(aRoom).trimmed();
+  if (room.isEmpty()) return QString();
+  values << room << room;
+  return QStringLiteral(" AND (%1 = ? OR %1 IN (SELECT F_ID FROM T_ROOM WHERE F_SHOWID = ?))").arg(aColumn);
+}
+
 // A period bound as the browsers type it ("yyyy-MM-dd", "yyyy/MM/dd", with
 // or without a time); empty texts are the open ends.
 QVariant LogTime(TDatabase& db, const QString& aText, bool aEnd) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "appserver/database.h"
+#include "appserver/server_rule.h"
 #include "platform/currency.h"
 #include "platform/data_packet.h"
 #include "platform/packet_codec.h"
@@ -168,6 +169,18 @@ Variant FooterSums(QSqlQuery& q, std::initializer_list<const char*> aSums);
 
 // "COL IN (?, ...)" with the ids bound, "1 = 1" for no id.
 QString InIds(const QString& aColumn, const QStringList& aIds, QVariantList& aValues);
+// " AND (COL = ? OR COL IN (rooms of that shown number))" with the room
+// as typed bound twice: its id or its shown number; empty for no room.
+QString RoomIs(const QString& aColumn, const QString& aRoom, QVariantList& values);
+// " AND (COL = ? OR COL IN (archive ids of that job number))" with the
+// staff member as typed bound twice; empty for none.
+QString WorkerIs(const QString& aColumn, const QString& aWorker, QVariantList& values);
+// The name of the staff member of aTable's row's archive id (F_WORKERID).
+QString WorkerName(const char* aTable);
+// Minutes of seconds, to nine places as the grids keep them.
+QString Minutes(const QString& aSeconds);
+// The shops as the log windows show them ("01;02") or as a quoted list.
+inline QStringList ShownShops(const QString& aText) { return UnquotedList(NotNullText(aText).replace(u';', u',')); }
 
 // A period bound as the log windows type it ("yyyy-MM-dd", "yyyy/MM/dd",
 // with or without a time); an empty text is the open end.

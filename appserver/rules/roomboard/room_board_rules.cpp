@@ -36,7 +36,6 @@
 #include "srv/frontdesk/rfid_rule.h"
 #include "srv/frontdesk/room_call_rule.h"
 #include "srv/frontdesk/room_rule.h"
-#include "srv/staff/dispose_rule.h"
 
 namespace {
 

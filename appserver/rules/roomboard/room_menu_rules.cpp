@@ -10,7 +10,6 @@
 #include "appserver/rules/server_now.h"
 #include "srv/frontdesk/depurate_rule.h"
 #include "srv/frontdesk/remind_scheme_rule.h"
-#include "srv/frontdesk/room_call_rule.h"
 #include "srv/frontdesk/room_rule.h"
 
 // The extra state text of a room of the shop (empty: none). The column
@@ -71,10 +70,4 @@ bool srv::TRemindSchemeRule::CancelrccessRemindState(const QString& aRoomID, int
             {aRoomID, aType, aMinute, ServerNowValue(Db())});
   tx.Commit();
   return true;
-}
-
-// The pause of the room's automatic reminders (the menu's 暂停提醒).
-bool srv::TRoomCallRule::SetRoomAutoTeaStopByRoomID(const QString& ARoomID, const QString& AShopID, bool AIsStop) {
-  return ChangedRows(Db(), QStringLiteral("UPDATE T_ROOM SET F_ISREMINDSTOP = ? WHERE F_ID = ? AND F_SHOPID = ?"),
-                    {AIsStop ? 1 : 0, ARoomID, AShopID}) > 0;
 }

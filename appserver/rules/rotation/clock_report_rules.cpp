@@ -11,24 +11,9 @@
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "platform/date_time.h"
-#include "srv/members/system_rule.h"
 #include "srv/staff/worker_queue_rule.h"
-#include "srv/staff/worker_rule.h"
 
 namespace {
-
-Variant When(TDatabase& db, const QString& text) {
-  TDateTime dt;
-  if (!TDateTime::TryStrToDateTime(text, &dt) && !TDateTime::TryStrToDate(text, &dt))
-    throw std::runtime_error(("日期格式错误: " + text).toStdString());
-  return Variant::fromQVariant(db.ToDb(Variant(dt), TColumnKind::DateTime));
-}
-
-// A bound of the period: a date alone takes the queue day's time.
-Variant Bound(TDatabase& db, const QString& date, const QString& time) {
-  const QString d = date.trimmed();
-  return When(db, d.size() <= 10 && !time.trimmed().isEmpty() ? d + u' ' + time.trimmed() : d);
-}
 
 // " AND column IN (...)" for a non-empty quoted list, else nothing.
 QString ListFilter(const QString& column, const QString& list, std::vector<Variant>& params) {
@@ -62,7 +47,7 @@ bool Update(TDatabase& db, const QString& sql, const std::vector<Variant>& param
 Variant srv::TWorkerQueueRule::GetWorkerQueueStatisticsDetail(const QString& aStartDate, const QString& aEndDate,
                                                               const QString& aStartTime, const QString& aEndTime,
                                                               const QString& aShopId, const QString& aWorkerId, bool) {
-  std::vector<Variant> p{Bound(Db(), aStartDate, aStartTime), Bound(Db(), aEndDate, aEndTime)};
+  std::vector<Variant> p{DayTimeBound(Db(), aStartDate, aStartTime), DayTimeBound(Db(), aEndDate, aEndTime)};
   QString sql = QStringLiteral(
       "SELECT s.F_ID, s.F_WORKERID, w.F_ID AS F_SHOWWORKERID, s.F_HEADSHIPID, h.F_NAME AS F_HEADSHIPNAME, s.F_DATETIME, "
       "s.F_TURNTIME, s.F_GOODSFULLTIME, s.F_SHOPID, s.F_USERID, s.F_REMARK, s.F_TYPE, ") + ClockStateLabel + QStringLiteral(
@@ -85,7 +70,7 @@ Variant srv::TWorkerQueueRule::GetWorkerQueueStatisticsDetail(const QString& aSt
 Variant srv::TWorkerQueueRule::GetVIRTUALSTATISTICS(const QString& aStartDate, const QString& aEndDate,
                                                     const QString& aStartTime, const QString& aEndTime,
                                                     const QString& aShopId, const QString& aWorkerId, bool) {
-  std::vector<Variant> p{Bound(Db(), aStartDate, aStartTime), Bound(Db(), aEndDate, aEndTime)};
+  std::vector<Variant> p{DayTimeBound(Db(), aStartDate, aStartTime), DayTimeBound(Db(), aEndDate, aEndTime)};
   QString sql = QStringLiteral(
       "SELECT v.F_ID, v.F_DATETIME, w.F_ID AS F_SHOWWORKERID, v.F_WORKERID, h.F_NAME AS F_HEADSHIPNAME, v.F_TYPE, "
       "v.F_TURNTIME, v.F_USERID, r.F_CHECKOUTID, ck.F_CHECKOUTDATETIME, r.F_ID AS F_RECEIVEID, "
@@ -104,7 +89,7 @@ Variant srv::TWorkerQueueRule::GetVIRTUALSTATISTICS(const QString& aStartDate, c
 int srv::TWorkerQueueRule::GetOneDayHumanaAmount(const QString& aStartDate, const QString& aEndDate,
                                                  const QString& aStartTime, const QString& aEndTime,
                                                  const QString& aShopId, const QString& aMinisterHeadShipID, bool) {
-  std::vector<Variant> p{Bound(Db(), aStartDate, aStartTime), Bound(Db(), aEndDate, aEndTime)};
+  std::vector<Variant> p{DayTimeBound(Db(), aStartDate, aStartTime), DayTimeBound(Db(), aEndDate, aEndTime)};
   QString inner = QStringLiteral("SELECT DISTINCT c.F_RECEIVEID FROM ") + StatisticsRows + QStringLiteral(
       "JOIN T_CONSUMEWORKER cw ON cw.F_ID = s.F_CONSUMEWORKERID JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID "
       "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND ");
@@ -119,7 +104,7 @@ int srv::TWorkerQueueRule::GetOneDayHumanaAmount(const QString& aStartDate, cons
 // Ends the clock now: the statistics row and its line, when still running.
 bool srv::TWorkerQueueRule::ModifyWorkerQueueEndDateTimeByID(const QString& AID, const QString& ADateTime) {
   TWriteTransaction tx(Db());
-  const Variant at = When(Db(), ADateTime);
+  const Variant at = DateParam(Db(), ADateTime);
   bool done = false;
   for (const char* table : {"T_WORKERQUEUESTATISTICS", "T_WORKERQUEUESTATISTICS_H"})
     done |= Update(Db(), QStringLiteral("UPDATE %1 SET F_ENDDATETIME = ? WHERE F_ID = ?").arg(QLatin1String(table)),
@@ -159,7 +144,7 @@ bool srv::TWorkerQueueRule::ModifyWorkerQueueTypeByIDAndTypeByServe(const QStrin
 // Started jobs of real technicians in the period, by checkout.
 void srv::TWorkerQueueRule::GetTotalAmountByShopAndDate(const QString& aShopID, const QString& aStartDate,
                                                         const QString& aEndDate, int& oCheckAount, int& oNoCheckAmount) {
-  const std::vector<Variant> period{When(Db(), aStartDate), When(Db(), aEndDate)};
+  const std::vector<Variant> period{DateParam(Db(), aStartDate), DateParam(Db(), aEndDate)};
   const QString base = QStringLiteral(
       "SELECT COUNT(*) FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r ON "
       "r.F_ID = c.F_RECEIVEID WHERE {shop:r.F_SHOPID} AND c.F_STARTDATETIME >= ? AND c.F_STARTDATETIME <= ? "
@@ -168,30 +153,3 @@ void srv::TWorkerQueueRule::GetTotalAmountByShopAndDate(const QString& aShopID, 
   oCheckAount = PlainCount(Packets(), base + QStringLiteral("NOT ") + open, aShopID, period);
   oNoCheckAmount = PlainCount(Packets(), base + open, aShopID, period);
 }
-
-// Every job of the shops' technicians in the period.
-Variant srv::TWorkerRule::GetWorkerQueueDetial(const QString& aStartDate, const QString& aEndDate,
-                                               const QString& aStartTime, const QString& aEndTime,
-                                               const QString& aShopId, const QString& aWorkerId) {
-  std::vector<Variant> p{Bound(Db(), aStartDate, aStartTime), Bound(Db(), aEndDate, aEndTime)};
-  QString sql = QStringLiteral(
-      "SELECT w.F_ID AS F_WORKERID, r.F_DATETIME AS F_RECEIVEDATETIME, "
-      "CASE WHEN cw.F_ISNAMED = 1 THEN '点钟' WHEN cw.F_ISADDCLOCK = 1 THEN '加钟' ELSE '排钟' END AS F_ISNAMED, "
-      "h.F_NAME AS F_HEADSHIPNAME, r.F_CHECKOUTID, ck.F_CHECKOUTDATETIME, r.F_ID AS F_RECEIVEID, g.F_NAME AS F_GOODSNAME, "
-      "g.F_STARTTIMES, c.F_USERID, r.F_SHOPID, c.F_STARTDATETIME, c.F_ENDDATETIME, r.F_HANDBRANDID, r.F_ROOMID, "
-      "cw.F_OUTDATETIME AS f_outdatetime, cw.F_BACKDATETIME AS f_backdatetime, g.F_FALLTIME FROM T_CONSUMEWORKER cw "
-      "JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
-      "LEFT JOIN T_CHECKOUT ck ON ck.F_ID = r.F_CHECKOUTID LEFT JOIN T_WORKER w ON w.F_ARCHIVESID = cw.F_WORKERID "
-      "LEFT JOIN T_HEADSHIP h ON h.F_ID = cw.F_HEADSHIPID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
-      "WHERE c.F_STARTDATETIME >= ? AND c.F_STARTDATETIME <= ? AND cw.F_WORKERID IS NOT NULL "
-      "AND cw.F_WORKERID NOT IN ('男', '女', '随意') AND ");
-  sql += ShopCondition(QStringLiteral("r.F_SHOPID"), aShopId, p);
-  if (!aWorkerId.trimmed().isEmpty()) {
-    sql += QStringLiteral(" AND w.F_ID = ?");
-    p.push_back(Variant(aWorkerId.trimmed()));
-  }
-  return Packets().Query(sql + QStringLiteral(" ORDER BY c.F_STARTDATETIME, cw.F_ID"), p);
-}
-
-// This server keeps no link to a middleware.
-bool srv::TSystemRule::CheckConnectToMiddleWare() { return false; }

@@ -1,5 +1,4 @@
-// The technicians a line's technician entry offers when the shop keeps no
-// queue, and the automatic start of begun leave requests.
+// The automatic start of begun leave requests.
 #include <QSqlQuery>
 
 #include "appserver/database.h"
@@ -8,18 +7,6 @@
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "srv/staff/worker_leave_rule.h"
-#include "srv/staff/worker_rule.h"
-
-// The shop's technicians in normal state, one row each with his main job
-// title: F_ID is the archive id, F_SHOWWORKERID the job number.
-Variant srv::TWorkerRule::GetNormalByShopID(const QString& aShopID) {
-  return PlainRead(Packets(),
-                   QStringLiteral("SELECT w.F_ARCHIVESID AS F_ID, w.F_ID AS F_SHOWWORKERID, w.F_NAME, w.F_SEX, "
-                                  "w.F_HEADSHIPID, h.F_NAME AS F_HEADSHIPNAME FROM T_WORKER w "
-                                  "LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID "
-                                  "WHERE w.F_STATE = ? AND {shop:w.F_SHOPID} ORDER BY w.F_ID"),
-                   QString(), aShopID, {Variant(QStringLiteral(u"正常"))});
-}
 
 // Every begun request of the shop that is neither ended, over nor applied
 // yet puts its technician's queue rows into the leave state ("请假" stops

@@ -21,35 +21,16 @@
 #include "platform/data_packet.h"
 #include "platform/date_time.h"
 #include "srv/frontdesk/receive_rule.h"
-#include "srv/frontdesk/smart_message_rule.h"
-#include "srv/staff/attendance_rule.h"
-#include "srv/staff/dispose_rule.h"
 #include "srv/staff/waiting_time_for_auto_changed_worker_rule.h"
 #include "srv/staff/worker_queue_rule.h"
-#include "srv/staff/worker_rule.h"
 
 namespace {
-
-// "column IN (...)" of a quoted comma list; a condition no row meets for an
-// empty list.
-QString ListCondition(const QString& column, const QString& list, std::vector<Variant>& params) {
-  const QStringList values = UnquotedList(list);
-  if (values.isEmpty()) return QStringLiteral("1 = 0");
-  return InCondition(column, values, params);
-}
 
 int Affected(TDatabase& db, const QString& sql, const std::vector<Variant>& params) {
   QSqlQuery q = db.Exec(sql, BoundValues(params));
   const int n = q.numRowsAffected();
   q.finish();
   return n;
-}
-
-Variant DateParam(TDatabase& db, const QString& text) {
-  TDateTime dt;
-  if (!TDateTime::TryStrToDateTime(text, &dt) && !TDateTime::TryStrToDate(text, &dt))
-    throw std::runtime_error(("日期格式错误: " + text).toStdString());
-  return Variant::fromQVariant(db.ToDb(Variant(dt), TColumnKind::DateTime));
 }
 
 // Inserts the inserted rows of a delta into a table with a numbered key,
@@ -636,110 +617,7 @@ void srv::TWaitingTimeForAutoChangedWorkerRule::AutoWorkerQueueTimeSave(const Va
   SaveDelta(QStringLiteral("T_AUTOWORKERQUEUETIME"), aDelta, oErrorCount, oErrorMsg);
 }
 
-// ---- Roster, technicians, lines and the don't-serve list ----
-
-Variant srv::TDisposeRule::GetByMonth(TDateTime aMonth, const QString& aShopId) {
-  const TDateTime first = TDateTime::EncodeDate(aMonth.Year(), aMonth.Month(), 1);
-  std::vector<Variant> p{Variant::fromQVariant(Db().ToDb(Variant(first), TColumnKind::DateTime))};
-  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopId, p);
-  return Packets().Query(QStringLiteral("SELECT * FROM T_DISPOSE WHERE F_MONTH = ? AND ") + c + QStringLiteral(" ORDER BY F_WORKID"),
-                         p, {QStringLiteral("T_DISPOSE")});
-}
-
-Variant srv::TWorkerRule::GetVNaturalHaveFlagByShopID(const QString& aShopID) {
-  std::vector<Variant> p;
-  const QString c = ShopOrUnassigned(QStringLiteral("w.F_SHOPID"), aShopID, p);
-  return Packets().Query(
-      QStringLiteral("SELECT 0 AS F_FLAG, w.F_ID, w.F_NAME, w.F_SEX, w.F_HEADSHIPID, h.F_NAME AS F_HEADSHIPNAME, w.F_STATE, "
-                     "w.F_SHOPID, w.F_ARCHIVESID, w.F_HEADSHIPFLAG, w.F_WORKSTATE AS F_STATE2 FROM T_WORKER w "
-                     "LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID WHERE ") + c + QStringLiteral(" ORDER BY w.F_ID"),
-      p);
-}
-
-// ---- Attendance and room-device logs of the change log window ----
-
-namespace {
-
-// The whole minutes from the latest punctual time to the punch: above 0
-// late, below 0 early; null without either time.
-Variant MinutesPastOnTime(const Variant& aAt, const Variant& aOnTime) {
-  if (aAt.isEmptyOrNull() || aOnTime.isEmptyOrNull()) return Variant();
-  const qint64 ms = aAt.toDateTime().toMilliseconds() - aOnTime.toDateTime().toMilliseconds();
-  return Variant(int(ms / 60000));
-}
-
-}  // namespace
-
-// The technicians' attendance rows of a period with their numbers, names
-// and shifts; aShopID is a shop id or a quoted list, aWorkerId a quoted
-// list of archive ids (every technician when empty).
-Variant srv::TAttendanceRule::GetVByDateID(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
-                                           const QString& aWorkerId) {
-  // An empty bound leaves that side of the period open.
-  std::vector<Variant> p;
-  QString sql = QStringLiteral(
-      "SELECT a.F_ID, wk.F_ID AS F_SHOWWORKERID, wk.F_NAME AS F_WORKERNAME, a.F_DATETIME, a.F_ONTIME, a.F_STATE, "
-      "a.F_SCHEDULEID, s.F_NAME AS F_SCHEDULENAME, s.F_TYPE AS F_SCHEDULETYPE, 0 AS F_MINUTES, a.F_REMARK, "
-      "a.F_WORKERID, a.F_ISONDUTY, a.F_ISOUT, a.F_ISHANDCRAFT, a.F_SHOPID, wk.F_NAME, s.F_TIME AS F_SCHEDULETIME, "
-      "s.F_TIMEOFF AS F_SCHEDULETIMEOFF FROM T_ATTENDANCE a "
-      "LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = a.F_WORKERID LEFT JOIN T_SCHEDULE s ON s.F_ID = a.F_SCHEDULEID "
-      "WHERE ");
-  if (!aStartDate.trimmed().isEmpty()) {
-    p.push_back(DateParam(Db(), aStartDate));
-    sql += QStringLiteral("a.F_DATETIME >= ? AND ");
-  }
-  if (!aEndDate.trimmed().isEmpty()) {
-    p.push_back(DateParam(Db(), aEndDate));
-    sql += QStringLiteral("a.F_DATETIME <= ? AND ");
-  }
-  sql += ShopCondition(QStringLiteral("a.F_SHOPID"), aShopID, p);
-  // The technicians by archive id or by job number.
-  if (!UnquotedList(aWorkerId).isEmpty()) {
-    sql += QStringLiteral(" AND (") + ListCondition(QStringLiteral("a.F_WORKERID"), aWorkerId, p);
-    sql += QStringLiteral(" OR ") + ListCondition(QStringLiteral("wk.F_ID"), aWorkerId, p) + u')';
-  }
-  const Variant rows = Packets().Query(sql + QStringLiteral(" ORDER BY a.F_DATETIME, a.F_ID"), p, {QStringLiteral("T_ATTENDANCE")});
-  if (rows.isEmptyOrNull()) return rows;
-  TDataPacket packet = TDataPacket::Parse(rows.toBytes());
-  const int at = packet.FieldIndex(QStringLiteral("F_DATETIME")), onTime = packet.FieldIndex(QStringLiteral("F_ONTIME")),
-            minutes = packet.FieldIndex(QStringLiteral("F_MINUTES"));
-  packet.Fields[size_t(minutes)].DataType = ftInteger;
-  // The shift's times as times of day ("hh:mm:ss").
-  std::vector<int> shiftTimes;
-  for (const char* name : {"F_SCHEDULETIME", "F_SCHEDULETIMEOFF"}) {
-    const int i = packet.FieldIndex(QString::fromLatin1(name));
-    packet.Fields[size_t(i)].DataType = ftString;
-    packet.Fields[size_t(i)].Size = 8;
-    shiftTimes.push_back(i);
-  }
-  for (TPacketRow& row : packet.Rows) {
-    if (row.Values.empty()) continue;
-    row.Values[size_t(minutes)] = MinutesPastOnTime(row.Values[size_t(at)], row.Values[size_t(onTime)]);
-    for (int i : shiftTimes) {
-      Variant& v = row.Values[size_t(i)];
-      if (!v.isEmptyOrNull()) v = Variant(v.toDateTime().toTimeString());
-    }
-  }
-  return Variant(packet.ToJson());
-}
-
-// The room devices' control log of a period for the technicians of a
-// quoted list of job numbers (every technician when empty), with the
-// numbers of rooms, hand tags and technicians shown.
-Variant srv::TSmartMessageRule::GetSmartLogByWorkerAndDate(const QString& aStartDate, const QString& aEndDate,
-                                                           const QString& aShopID, const QString& aWorkerId) {
-  std::vector<Variant> p{DateParam(Db(), aStartDate), DateParam(Db(), aEndDate)};
-  QString sql = QStringLiteral(
-      "SELECT l.F_ID, wk.F_ID AS F_WorkerShowID, l.F_DATETIME, rm.F_SHOWID AS F_RoomShowID, "
-      "hb.F_SHOWID AS F_HandBrandShowID, l.F_TYPE, l.F_REMARK AS F_Remark, l.F_CHECKOUTID, l.F_CONSUMEID, "
-      "l.F_CONSUMEWORKERID, l.F_RECEIVEID, l.F_WORKERID, l.F_ROOMID, l.F_HANDBRANDID, l.F_SHOPID "
-      "FROM T_SMARTCONTROLLOG l LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = l.F_WORKERID "
-      "LEFT JOIN T_ROOM rm ON rm.F_ID = l.F_ROOMID LEFT JOIN T_HANDBRAND hb ON hb.F_ID = l.F_HANDBRANDID "
-      "WHERE l.F_DATETIME >= ? AND l.F_DATETIME <= ? AND ");
-  sql += ShopCondition(QStringLiteral("l.F_SHOPID"), aShopID, p);
-  if (!UnquotedList(aWorkerId).isEmpty()) sql += QStringLiteral(" AND ") + ListCondition(QStringLiteral("wk.F_ID"), aWorkerId, p);
-  return Packets().Query(sql + QStringLiteral(" ORDER BY l.F_DATETIME, l.F_ID"), p, {QStringLiteral("T_SMARTCONTROLLOG")});
-}
+// ---- The don't-serve list ----
 
 bool srv::TReceiveRule::AddDontWorkerByConsumeWorkerID(const QString& aConsumeWorkerID, const QString& aWorkerID) {
   TWriteTransaction tx(Db());

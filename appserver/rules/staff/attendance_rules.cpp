@@ -11,6 +11,7 @@
 #include "appserver/packet_service.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/rotation/worker_states.h"
+#include "appserver/server_rule.h"
 #include "platform/data_packet.h"
 #include "platform/date_time.h"
 #include "srv/staff/attendance_rule.h"
@@ -308,4 +309,69 @@ Variant srv::THeadShipRule::GetHeadShipSchedule(const QString& aShopId) {
 
 void srv::THeadShipRule::SaveHeadShipSchedule(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_HEADSHIPSCHEDULE"), aDelta, oErrorCount, oMessage);
+}
+
+namespace {
+
+// The whole minutes from the latest punctual time to the punch: above 0
+// late, below 0 early; null without either time.
+Variant MinutesPastOnTime(const Variant& aAt, const Variant& aOnTime) {
+  if (aAt.isEmptyOrNull() || aOnTime.isEmptyOrNull()) return Variant();
+  const qint64 ms = aAt.toDateTime().toMilliseconds() - aOnTime.toDateTime().toMilliseconds();
+  return Variant(int(ms / 60000));
+}
+
+}  // namespace
+
+// The technicians' attendance rows of a period with their numbers, names
+// and shifts; aShopID is a shop id or a quoted list, aWorkerId a quoted
+// list of archive ids (every technician when empty).
+Variant srv::TAttendanceRule::GetVByDateID(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
+                                           const QString& aWorkerId) {
+  // An empty bound leaves that side of the period open.
+  std::vector<Variant> p;
+  QString sql = QStringLiteral(
+      "SELECT a.F_ID, wk.F_ID AS F_SHOWWORKERID, wk.F_NAME AS F_WORKERNAME, a.F_DATETIME, a.F_ONTIME, a.F_STATE, "
+      "a.F_SCHEDULEID, s.F_NAME AS F_SCHEDULENAME, s.F_TYPE AS F_SCHEDULETYPE, 0 AS F_MINUTES, a.F_REMARK, "
+      "a.F_WORKERID, a.F_ISONDUTY, a.F_ISOUT, a.F_ISHANDCRAFT, a.F_SHOPID, wk.F_NAME, s.F_TIME AS F_SCHEDULETIME, "
+      "s.F_TIMEOFF AS F_SCHEDULETIMEOFF FROM T_ATTENDANCE a "
+      "LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = a.F_WORKERID LEFT JOIN T_SCHEDULE s ON s.F_ID = a.F_SCHEDULEID "
+      "WHERE ");
+  if (!aStartDate.trimmed().isEmpty()) {
+    p.push_back(DateParam(Db(), aStartDate));
+    sql += QStringLiteral("a.F_DATETIME >= ? AND ");
+  }
+  if (!aEndDate.trimmed().isEmpty()) {
+    p.push_back(DateParam(Db(), aEndDate));
+    sql += QStringLiteral("a.F_DATETIME <= ? AND ");
+  }
+  sql += ShopCondition(QStringLiteral("a.F_SHOPID"), aShopID, p);
+  // The technicians by archive id or by job number.
+  if (!UnquotedList(aWorkerId).isEmpty()) {
+    sql += QStringLiteral(" AND (") + ListCondition(QStringLiteral("a.F_WORKERID"), aWorkerId, p);
+    sql += QStringLiteral(" OR ") + ListCondition(QStringLiteral("wk.F_ID"), aWorkerId, p) + u')';
+  }
+  const Variant rows = Packets().Query(sql + QStringLiteral(" ORDER BY a.F_DATETIME, a.F_ID"), p, {QStringLiteral("T_ATTENDANCE")});
+  if (rows.isEmptyOrNull()) return rows;
+  TDataPacket packet = TDataPacket::Parse(rows.toBytes());
+  const int at = packet.FieldIndex(QStringLiteral("F_DATETIME")), onTime = packet.FieldIndex(QStringLiteral("F_ONTIME")),
+            minutes = packet.FieldIndex(QStringLiteral("F_MINUTES"));
+  packet.Fields[size_t(minutes)].DataType = ftInteger;
+  // The shift's times as times of day ("hh:mm:ss").
+  std::vector<int> shiftTimes;
+  for (const char* name : {"F_SCHEDULETIME", "F_SCHEDULETIMEOFF"}) {
+    const int i = packet.FieldIndex(QString::fromLatin1(name));
+    packet.Fields[size_t(i)].DataType = ftString;
+    packet.Fields[size_t(i)].Size = 8;
+    shiftTimes.push_back(i);
+  }
+  for (TPacketRow& row : packet.Rows) {
+    if (row.Values.empty()) continue;
+    row.Values[size_t(minutes)] = MinutesPastOnTime(row.Values[size_t(at)], row.Values[size_t(onTime)]);
+    for (int i : shiftTimes) {
+      Variant& v = row.Values[size_t(i)];
+      if (!v.isEmptyOrNull()) v = Variant(v.toDateTime().toTimeString());
+    }
+  }
+  return Variant(packet.ToJson());
 }

@@ -98,30 +98,27 @@ Variant srv::THeadShipRule::GetTraitAll(bool) {
 }
 
 Variant srv::THeadShipRule::GetHeadShipMixedAll(const QString& aShopId) {
-  return PlainRead(Packets(),
-                   u"SELECT m.*, g.F_NAME AS F_GOODSNAME FROM T_HEADSHIPMIXED m LEFT JOIN T_GOODS g ON "
-                   u"g.F_ID = m.F_GOODSID "
-                   u"WHERE {shop:m.F_SHOPID} ORDER BY m.F_AUTOID",
-                   u"T_HEADSHIPMIXED", aShopId);
+  return NamedShopRows(Packets(),
+                       {u"T_HEADSHIPMIXED", u"m", u"g.F_NAME AS F_GOODSNAME",
+                        u"LEFT JOIN T_GOODS g ON g.F_ID = m.F_GOODSID", u"m.F_AUTOID"},
+                       aShopId);
 }
 
 Variant srv::THeadShipRule::GetAllMinisterHeadShip(const QString& aShopId) {
-  return PlainRead(Packets(),
-                   u"SELECT m.*, h.F_NAME AS F_HEADSHIPNAME, mh.F_NAME AS F_MINISTERHEADSHIPNAME FROM "
-                   u"T_MINISTERHEADSHIP m "
-                   u"LEFT JOIN T_HEADSHIP h ON h.F_ID = m.F_HEADSHIPID LEFT JOIN T_HEADSHIP mh ON mh.F_ID = "
-                   u"m.F_MINISTERHEADSHIPID "
-                   u"WHERE {shop:m.F_SHOPID} ORDER BY m.F_AUTOID",
-                   u"T_MINISTERHEADSHIP", aShopId);
+  return NamedShopRows(Packets(),
+                       {u"T_MINISTERHEADSHIP", u"m", u"h.F_NAME AS F_HEADSHIPNAME, mh.F_NAME AS F_MINISTERHEADSHIPNAME",
+                        u"LEFT JOIN T_HEADSHIP h ON h.F_ID = m.F_HEADSHIPID "
+                        u"LEFT JOIN T_HEADSHIP mh ON mh.F_ID = m.F_MINISTERHEADSHIPID",
+                        u"m.F_AUTOID"},
+                       aShopId);
 }
 
 Variant srv::THeadShipRule::GetPlusAll(const QString& aShopId) {
-  return PlainRead(
-      Packets(),
-      u"SELECT p.*, h.F_NAME AS F_HEADSHIPNAME, g.F_NAME AS F_GOODSNAME FROM T_HEADSHIPPLUS p "
-      u"LEFT JOIN T_HEADSHIP h ON h.F_ID = p.F_HEADSHIPID LEFT JOIN T_GOODS g ON g.F_ID = p.F_GOODSID "
-      u"WHERE {shop:p.F_SHOPID} ORDER BY p.F_AUTOID",
-      u"T_HEADSHIPPLUS", aShopId);
+  return NamedShopRows(Packets(),
+                       {u"T_HEADSHIPPLUS", u"p", u"h.F_NAME AS F_HEADSHIPNAME, g.F_NAME AS F_GOODSNAME",
+                        u"LEFT JOIN T_HEADSHIP h ON h.F_ID = p.F_HEADSHIPID LEFT JOIN T_GOODS g ON g.F_ID = p.F_GOODSID",
+                        u"p.F_AUTOID"},
+                       aShopId);
 }
 
 Variant srv::THeadShipRule::GetByQueue(bool, bool aIfAll) {

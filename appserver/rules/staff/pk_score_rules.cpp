@@ -1,6 +1,5 @@
 // The server side of the team PK rules: item score rules by clock kind,
-// recharge score rules by card type, and the editor's items (one row per
-// item and job title with its commission).
+// recharge score rules by card type.
 #include <QSqlQuery>
 #include <sqlite3.h>
 
@@ -22,7 +21,6 @@
 #include "appserver/save_skeleton.h"
 #include "appserver/server_rule.h"
 #include "platform/data_packet.h"
-#include "srv/staff/goods_rule.h"
 #include "srv/staff/pk_score_rule.h"
 
 Variant srv::TPKScoreRule::GetGoodsScoreByShopID(const QString& aShopID) {
@@ -83,19 +81,6 @@ bool srv::TPKScoreRule::CheckExist(const QString& aShopId, const QString& aCardT
   return PlainCount(Packets(),
                     QStringLiteral("SELECT COUNT(*) FROM T_SUPPLEMENTSCORERULE WHERE COALESCE(F_SHOPID, '') = ? AND F_CardTypeID = ?"),
                     QString(), {Variant(aShopId), Variant(aCardTypeID)}) > 0;
-}
-
-// The items sold in the shop, one row per item and job title with its
-// commission.
-Variant srv::TGoodsRule::GetVGoodsHeadShipDeductByIsSale(const QString& aShopID) {
-  return PlainRead(
-      Packets(),
-      QStringLiteral("SELECT g.F_ID, g.F_NAME, d.F_HEADSHIPID, h.F_NAME AS F_HeadShipNAME, d.F_DEDUCT, d.F_DEDUCTTYPE, "
-                     "h.F_TYPE AS F_HeadShipType, t1.F_ISSALE, g.F_SHOPID FROM T_GOODSDEDUCTDETAIL d "
-                     "JOIN T_GOODS g ON g.F_ID = d.F_GOODSID LEFT JOIN T_HEADSHIP h ON h.F_ID = d.F_HEADSHIPID "
-                     "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
-                     "WHERE t1.F_ISSALE = 1 AND g.F_AVAILABLE = 1 AND {goods:g.F_ID} ORDER BY g.F_ShowID, g.F_ID, d.F_AUTOID"),
-      QString(), aShopID, {});
 }
 
 // ---- Scoring ----

@@ -1,6 +1,7 @@
 // The server side of the staff records: one worker's row and contacts, the
 // save of both in one transaction with the keys another worker must not
 // hold, the card and attendance number checks, and the delete.
+#include <QDate>
 #include <QSqlQuery>
 #include <QStringList>
 #include <set>
@@ -9,6 +10,7 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/members/birthday_rows.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/save_skeleton.h"
@@ -162,4 +164,151 @@ int srv::TWorkerRule::GetLocalWorkerHaveGoods(const QString& aWorkerID) {
 
 Variant srv::TWorkerRule::GetAll() {
   return Packets().Query(QStringLiteral("SELECT * FROM T_WORKER ORDER BY F_SHOPID, F_ID"), {}, {QStringLiteral("T_WORKER")});
+}
+
+Variant srv::TWorkerRule::GetVNaturalHaveFlagByShopID(const QString& aShopID) {
+  std::vector<Variant> p;
+  const QString c = ShopOrUnassigned(QStringLiteral("w.F_SHOPID"), aShopID, p);
+  return Packets().Query(
+      QStringLiteral("SELECT 0 AS F_FLAG, w.F_ID, w.F_NAME, w.F_SEX, w.F_HEADSHIPID, h.F_NAME AS F_HEADSHIPNAME, w.F_STATE, "
+                     "w.F_SHOPID, w.F_ARCHIVESID, w.F_HEADSHIPFLAG, w.F_WORKSTATE AS F_STATE2 FROM T_WORKER w "
+                     "LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID WHERE ") + c + QStringLiteral(" ORDER BY w.F_ID"),
+      p);
+}
+
+// The shop's technicians in normal state, one row each with his main job
+// title: F_ID is the archive id, F_SHOWWORKERID the job number.
+Variant srv::TWorkerRule::GetNormalByShopID(const QString& aShopID) {
+  return PlainRead(Packets(),
+                   QStringLiteral("SELECT w.F_ARCHIVESID AS F_ID, w.F_ID AS F_SHOWWORKERID, w.F_NAME, w.F_SEX, "
+                                  "w.F_HEADSHIPID, h.F_NAME AS F_HEADSHIPNAME FROM T_WORKER w "
+                                  "LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID "
+                                  "WHERE w.F_STATE = ? AND {shop:w.F_SHOPID} ORDER BY w.F_ID"),
+                   QString(), aShopID, {Variant(QStringLiteral(u"正常"))});
+}
+
+// Every job of the shops' technicians in the period.
+Variant srv::TWorkerRule::GetWorkerQueueDetial(const QString& aStartDate, const QString& aEndDate,
+                                               const QString& aStartTime, const QString& aEndTime,
+                                               const QString& aShopId, const QString& aWorkerId) {
+  std::vector<Variant> p{DayTimeBound(Db(), aStartDate, aStartTime), DayTimeBound(Db(), aEndDate, aEndTime)};
+  QString sql = QStringLiteral(
+      "SELECT w.F_ID AS F_WORKERID, r.F_DATETIME AS F_RECEIVEDATETIME, "
+      "CASE WHEN cw.F_ISNAMED = 1 THEN '点钟' WHEN cw.F_ISADDCLOCK = 1 THEN '加钟' ELSE '排钟' END AS F_ISNAMED, "
+      "h.F_NAME AS F_HEADSHIPNAME, r.F_CHECKOUTID, ck.F_CHECKOUTDATETIME, r.F_ID AS F_RECEIVEID, g.F_NAME AS F_GOODSNAME, "
+      "g.F_STARTTIMES, c.F_USERID, r.F_SHOPID, c.F_STARTDATETIME, c.F_ENDDATETIME, r.F_HANDBRANDID, r.F_ROOMID, "
+      "cw.F_OUTDATETIME AS f_outdatetime, cw.F_BACKDATETIME AS f_backdatetime, g.F_FALLTIME FROM T_CONSUMEWORKER cw "
+      "JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
+      "LEFT JOIN T_CHECKOUT ck ON ck.F_ID = r.F_CHECKOUTID LEFT JOIN T_WORKER w ON w.F_ARCHIVESID = cw.F_WORKERID "
+      "LEFT JOIN T_HEADSHIP h ON h.F_ID = cw.F_HEADSHIPID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
+      "WHERE c.F_STARTDATETIME >= ? AND c.F_STARTDATETIME <= ? AND cw.F_WORKERID IS NOT NULL "
+      "AND cw.F_WORKERID NOT IN ('男', '女', '随意') AND ");
+  sql += ShopCondition(QStringLiteral("r.F_SHOPID"), aShopId, p);
+  if (!aWorkerId.trimmed().isEmpty()) {
+    sql += QStringLiteral(" AND w.F_ID = ?");
+    p.push_back(Variant(aWorkerId.trimmed()));
+  }
+  return Packets().Query(sql + QStringLiteral(" ORDER BY c.F_STARTDATETIME, cw.F_ID"), p);
+}
+
+// The technicians with the names of their job title and technician room.
+#define WEXO_WORKER_VIEW                                                                                     \
+  u"SELECT w.*, h.F_NAME AS F_HEADSHIPNAME, r.F_NAME AS F_WORKERROOMNAME FROM T_WORKER w "                   \
+  u"LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID LEFT JOIN T_WORKERROOM r ON r.F_ID = w.F_WORKERROOMID "         \
+  u"AND r.F_SHOPID = w.F_SHOPID "
+
+Variant srv::TWorkerRule::GetAllNatural(bool) {
+  return PlainRead(Packets(), u"SELECT w.* FROM T_WORKER w ORDER BY w.F_SHOPID, w.F_ID", u"T_WORKER");
+}
+
+Variant srv::TWorkerRule::GetNaturalByShopID(const QString& aShopID) {
+  return PlainRead(Packets(),
+                   u"SELECT w.* FROM T_WORKER w WHERE {shop:w.F_SHOPID} ORDER BY w.F_SHOPID, w.F_ID",
+                   u"T_WORKER", aShopID);
+}
+
+Variant srv::TWorkerRule::GetVAllNatural(bool) {
+  return PlainRead(Packets(), WEXO_WORKER_VIEW u"ORDER BY w.F_SHOPID, w.F_ID", u"T_WORKER");
+}
+
+Variant srv::TWorkerRule::GetVNaturalByShopID(const QString& aShopID) {
+  return PlainRead(Packets(), WEXO_WORKER_VIEW u"WHERE {shop:w.F_SHOPID} ORDER BY w.F_SHOPID, w.F_ID",
+                   u"T_WORKER", aShopID);
+}
+
+Variant srv::TWorkerRule::GetWorkerList(bool) {
+  return PlainRead(
+      Packets(),
+      u"SELECT w.F_ID, w.F_ARCHIVESID, w.F_NAME, w.F_PETNAME, w.F_SEX, w.F_HEADSHIPID, h.F_NAME AS "
+      u"F_HEADSHIPNAME, "
+      u"w.F_HEADSHIPTRAIT, w.F_STATE, w.F_CARDID, w.F_WORKERROOMID, w.F_TEAMID, w.F_TELEPHONE, w.F_SHOPID "
+      u"FROM T_WORKER w LEFT JOIN T_HEADSHIP h ON h.F_ID = w.F_HEADSHIPID ORDER BY w.F_SHOPID, w.F_ID",
+      u"T_WORKER");
+}
+
+Variant srv::TWorkerRule::GetStartWorkingDataByShop(const QString& aShopID) {
+  if (aShopID.isEmpty())
+    return Packets().Query(QStringLiteral("SELECT F_ID, F_STARTWORKINGDATE FROM T_WORKER ORDER BY F_ID"));
+  return Packets().Query(QStringLiteral("SELECT F_ID, F_STARTWORKINGDATE FROM T_WORKER WHERE F_SHOPID = ? ORDER BY F_ID"),
+                         {Variant(aShopID)});
+}
+
+// The working technicians of the shops whose birthday, or lunar birthday,
+// falls in the month-day windows, as the members' reminders read theirs.
+Variant srv::TWorkerRule::GetVBirthDayAwoke(const QString& aStartMmDd, const QString& aEndMmDd,
+                                            const QString& aLunaryStartMmDd, const QString& aLunaryEndMmDd,
+                                            const QString& aShopID) {
+  const QString start = NotNullText(aStartMmDd).trimmed(), end = NotNullText(aEndMmDd).trimmed();
+  const QString lunarStart = NotNullText(aLunaryStartMmDd).trimmed(), lunarEnd = NotNullText(aLunaryEndMmDd).trimmed();
+  QSqlQuery rows = PlainRows(Packets(),
+                             QStringLiteral("SELECT F_ARCHIVESID, F_BORNDATE, F_LUNARYBORNDATE FROM T_WORKER WHERE "
+                                            "{shop:F_SHOPID} AND (F_STATE IS NULL OR F_STATE = '正常')"),
+                             NotNullText(aShopID));
+  const QStringList ids = BirthdayIds(Db(), rows, start, end, lunarStart, lunarEnd);
+  std::vector<Variant> params;
+  const QString workers = ids.isEmpty() ? QStringLiteral("1 = 0") : InCondition(QStringLiteral("F_ARCHIVESID"), ids, params);
+  return Packets().Query(
+      QStringLiteral("SELECT F_ID, F_NAME, F_ARCHIVESID, F_SEX FROM T_WORKER WHERE %1 ORDER BY F_ID").arg(workers), params);
+}
+
+// The number of those technicians.
+int srv::TWorkerRule::GetVBirthDayAwokeCount(const QString& aStartMmDd, const QString& aEndMmDd,
+                                            const QString& aLunaryStartMmDd, const QString& aLunaryEndMmDd,
+                                            const QString& aShopID) {
+  QSqlQuery rows = PlainRows(Packets(),
+                             QStringLiteral("SELECT F_ARCHIVESID, F_BORNDATE, F_LUNARYBORNDATE FROM T_WORKER WHERE "
+                                            "{shop:F_SHOPID} AND (F_STATE IS NULL OR F_STATE = '正常')"),
+                             NotNullText(aShopID));
+  return int(BirthdayIds(Db(), rows, NotNullText(aStartMmDd).trimmed(), NotNullText(aEndMmDd).trimmed(),
+                         NotNullText(aLunaryStartMmDd).trimmed(), NotNullText(aLunaryEndMmDd).trimmed())
+                 .size());
+}
+
+// Staff of the shop in service who joined in this month of an earlier
+// year: a year of service completed this month.
+int srv::TWorkerRule::GetWorkerYearCountByShopId(const QString& aID) {
+  const QDate today = QDate::currentDate();
+  QSqlQuery rows = PlainRows(Packets(),
+                             QStringLiteral("SELECT F_JOINDATE FROM T_WORKER WHERE {shop:F_SHOPID} AND F_JOINDATE IS NOT NULL "
+                                            "AND (F_STATE IS NULL OR F_STATE = '正常')"),
+                             NotNullText(aID));
+  int count = 0;
+  while (rows.next()) {
+    const Variant v = Db().FromDb(rows.value(0), TColumnKind::DateTime);
+    if (v.isEmptyOrNull()) continue;
+    const QDate joined = v.toDateTime().toQDate();
+    if (joined.month() == today.month() && joined.year() < today.year()) ++count;
+  }
+  return count;
+}
+
+// The line technician belongs to the technician; its item.
+bool srv::TWorkerRule::CheckByTwoCode(const QString& aConsumeWorekrID, const QString& aWorkerId, QString& oGoodsID) {
+  oGoodsID.clear();
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT c.F_GOODSID FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = "
+                                         "cw.F_CONSUMEID WHERE cw.F_ID = ? AND cw.F_WORKERID = ?"),
+                          {QVariant(NotNullText(aConsumeWorekrID)), QVariant(NotNullText(aWorkerId))});
+  if (!q.next()) return false;
+  oGoodsID = q.value(0).toString();
+  return true;
 }

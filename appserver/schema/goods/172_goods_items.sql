@@ -1,6 +1,6 @@
 -- The goods editor's tables: period prices, member prices by time slot,
 -- add-on rows keyed per shop, commission templates, the price and
--- commission change log, tastes and the touch console's goods layout.
+-- commission change log and tastes.
 
 -- The six goods types; their captions come from the system parameters.
 INSERT INTO T_GOODSTYPE (F_ID, F_NAME, F_ORDERINDEX) SELECT '1', '服务', 1 WHERE NOT EXISTS (SELECT 1 FROM T_GOODSTYPE WHERE F_ID = '1');
@@ -113,29 +113,5 @@ CREATE TABLE IF NOT EXISTS T_GOODSTASTE (
   F_GOODSID VARCHAR(30),
   F_TASTE VARCHAR(500),
   F_SHOPID VARCHAR(10),
-  PRIMARY KEY (F_ID)
-);
-
--- The touch console's goods layout: categories per service type, and
--- their items in order.
-CREATE TABLE IF NOT EXISTS T_GLANCEGOODSCATEGORY (
-  F_ID VARCHAR(10) NOT NULL,
-  F_TYPEID VARCHAR(10),
-  F_CATEGORYNAME VARCHAR(10),
-  F_INDEX INTEGER DEFAULT 0,
-  F_SHOPID VARCHAR(10),
-  F_REMARK VARCHAR(250),
-  F_ADDDATETIME TIMESTAMP,
-  PRIMARY KEY (F_ID)
-);
-CREATE TABLE IF NOT EXISTS T_GLANCEGOODSDETAIL (
-  F_ID VARCHAR(10) NOT NULL,
-  F_CATEGORYID VARCHAR(10),
-  F_GOODSID VARCHAR(30),
-  F_GOODSNAME VARCHAR(30),
-  F_INDEX INTEGER DEFAULT 0,
-  F_REMARK VARCHAR(250),
-  F_SHOPID VARCHAR(10),
-  F_ADDDATETIME TIMESTAMP,
   PRIMARY KEY (F_ID)
 );

@@ -1,7 +1,7 @@
 -- What the workstations need at start-up and login: the computer list, the
--- reported program versions, operator fingerprints,
--- failed logins, the parameter-update state of the running programs, and
--- the recharge header (later schema files widen it).
+-- reported program versions, failed logins, the parameter-update state of
+-- the running programs, and the recharge header (later schema files widen
+-- it).
 
 -- Workstations by their identity text: name, shop and the workstation
 -- rights string (character n for row n of T_OPERATIONS).
@@ -20,20 +20,6 @@ CREATE TABLE IF NOT EXISTS T_PROGRAMVERSION (
   F_VERSION VARCHAR(100),
   F_USERNAME VARCHAR(50),
   F_DATETIME TIMESTAMP
-);
-
--- Enrolled fingerprints; F_TYPE "用户授权" (operator login), "管理授权"
--- (authorisation) or a staff kind; F_IDENTITYID the operator's user name
--- or the worker's id.
-CREATE TABLE IF NOT EXISTS T_FINGERPLATE (
-  F_ID VARCHAR(20) NOT NULL,
-  F_TYPE VARCHAR(20),
-  F_IDENTITYID VARCHAR(50),
-  F_FINGER VARCHAR(20),
-  F_FINGERPRINT TEXT,
-  F_ADDTIME TIMESTAMP,
-  F_SHOPID VARCHAR(10),
-  PRIMARY KEY (F_ID)
 );
 
 -- Consecutive failed logins per user name; F_LOCKEDUNTIL set while refused.

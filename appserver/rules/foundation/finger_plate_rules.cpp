@@ -1,7 +1,8 @@
 // The operators' and workers' enrolled fingerprints (T_FINGERPLATE): the
-// enrolment window's list and save, and the operator's password check it
-// makes before an operator enrols.
+// enrolment window's list and save, the operator's password check it makes
+// before an operator enrols, and the kinds a workstation matches itself.
 #include <QSqlQuery>
+#include <QStringList>
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
@@ -97,4 +98,24 @@ bool srv::TFingerPlateRule::CheckOperatorPassword(const QString& aUser, const QS
   LendToSession(0, name);
   oMessage = QStringLiteral("");
   return true;
+}
+
+// The operator fingerprints of the kinds asked (one, or a quoted comma
+// list; only the two kinds a workstation matches itself) of one shop and of
+// no shop. Templates of other kinds, or of every shop, are not sent.
+Variant srv::TFingerPlateRule::GetLocalAll(const QString& aType, const QString& aShopID) {
+  static const QStringList matchedKinds{QStringLiteral("用户授权"), QStringLiteral("管理授权")};
+  QStringList types;
+  for (const QString& t : UnquotedList(aType))
+    if (matchedKinds.contains(t)) types << t;
+  std::vector<Variant> params;
+  QString sql = QStringLiteral(
+      "SELECT F_ID, F_TYPE, F_IDENTITYID, F_FINGER, F_FINGERPRINT, F_ADDTIME, F_SHOPID FROM T_FINGERPLATE WHERE ");
+  const QString shop = aShopID.trimmed();
+  sql += types.isEmpty() || shop.isEmpty() ? QStringLiteral("1 = 0")
+                                           : InCondition(QStringLiteral("F_TYPE"), types, params);
+  sql += QStringLiteral(" AND (F_SHOPID = ? OR F_SHOPID IS NULL OR F_SHOPID = '')");
+  params.emplace_back(shop);
+  sql += QStringLiteral(" ORDER BY F_ID");
+  return Packets().Query(sql, params, {QStringLiteral("T_FINGERPLATE")});
 }

@@ -8,7 +8,6 @@
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/plain_read.h"
-#include "appserver/rules/reception/reception_sql.h"
 #include "srv/frontdesk/promotion_rule.h"
 
 namespace {
@@ -37,7 +36,7 @@ bool PeriodAdmits(const QString& start, const QString& end, const QString& t) {
 }  // namespace
 
 Variant srv::TPromotionRule::GetByDate(const QString& aDate, const QString& aShopID) {
-  const Variant when = ReceptionSql::TimeBound(aDate);
+  const Variant when = TimeBound(aDate);
   std::vector<Variant> ids;
   if (when.type() == TVarType::DateTime) {
     const QDateTime moment = when.toDateTime().toQDateTime();

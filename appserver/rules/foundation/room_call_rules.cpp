@@ -1,5 +1,7 @@
-// Closing a technician's add-clock reminder from the room-call pop-up.
+// Closing a technician's add-clock reminder from the room-call pop-up, and
+// the pause of a room's automatic reminders.
 #include "appserver/database.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "srv/frontdesk/room_call_rule.h"
 
@@ -22,4 +24,10 @@ bool srv::TRoomCallRule::CancelWorkerAddClockAwake(const QString& AID, const QSt
                            {now, AID}).numRowsAffected();
   };
   return SaveInTransaction(steps).errorCount == 0 && changed > 0;
+}
+
+// The pause of the room's automatic reminders (the menu's 暂停提醒).
+bool srv::TRoomCallRule::SetRoomAutoTeaStopByRoomID(const QString& ARoomID, const QString& AShopID, bool AIsStop) {
+  return ChangedRows(Db(), QStringLiteral("UPDATE T_ROOM SET F_ISREMINDSTOP = ? WHERE F_ID = ? AND F_SHOPID = ?"),
+                    {AIsStop ? 1 : 0, ARoomID, AShopID}) > 0;
 }

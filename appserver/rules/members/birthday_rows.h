@@ -1,0 +1,14 @@
+// The birthday windows of the members' and the technicians' reminders.
+#pragma once
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "appserver/database.h"
+
+// The ids (column 0) of the rows whose birthday (column 1) or lunar birthday
+// (column 2) falls in its month-day window ("MMDD" to "MMDD", which may run
+// over the new year).
+QStringList BirthdayIds(TDatabase& db, QSqlQuery& rows, const QString& start, const QString& end,
+                        const QString& lunarStart, const QString& lunarEnd);

@@ -1,0 +1,13 @@
+// The history clearing's reset of the members' points.
+#pragma once
+#include <QString>
+
+class TDatabase;
+
+namespace MemberPoints {
+
+// Every member's points to 0 (an empty member), or the one member's; inside
+// the caller's write transaction. Raises ESaveRefusal for an unknown member.
+void Clear(TDatabase& db, const QString& aMember);
+
+}  // namespace MemberPoints

@@ -1,0 +1,10 @@
+-- The showcase list of a shop's goods, filed under the showcase categories
+-- of T_SHOWGOODSTYPE.
+CREATE TABLE IF NOT EXISTS T_SHOWGOODS (
+  F_AUTOID INTEGER NOT NULL,
+  F_TYPEID VARCHAR(10),
+  F_GOODSID VARCHAR(30),
+  F_SHOPID VARCHAR(10),
+  F_REMARK VARCHAR(200),
+  PRIMARY KEY (F_AUTOID)
+);
