@@ -76,7 +76,7 @@ class TAppendControlsOff {
  public:
   explicit TAppendControlsOff(const TBillSession& aBill) {
     TCdsDSSM* m = CdsDSSM;
-    for (TClientDataSet* ds : {aBill.cdsReceive, aBill.cdsConsume, m->cdsVGoodsIsSale, m->cdsVMemberByTime, aBill.cdsClient,
+    for (TClientDataSet* ds : {aBill.cdsReceive, aBill.cdsConsume, m->cdsVGoodsIsSale, aBill.cdsVMemberByTime, aBill.cdsClient,
                                m->cdsVGoods})
       if (ds) FOff.push_back(std::make_unique<TControlsOff>(ds));
   }
@@ -112,7 +112,7 @@ bool TCashBillCommands::SaveReceiveAndConsume(bool aIsCheckOut, bool& oIsAddRece
   if (!isNotCalLeast) FHost.Session().Calc().CalHandBrandLeast(aStartGoodsStartDataTime);
   FHost.Session().Calc().CalOnlySmallGoodsPaid();
   FHost.Session().Calc().CalOverNight();
-  TCashCalcBehavior::AddChargeTeabill(m->cdsVGoods, m->cdsTeaBill, consume);
+  TCashCalcBehavior::AddChargeTeabill(m->cdsVGoods, FHost.Session().cdsTeaBill, consume);
   FHost.Session().Calc().CalWokerHeadShipGoodsPlusMoney_singer(consume, workers, m->cdsGoodsPlus, m->cdsVGoods,
                                                            m->cdsVGoodsDeductDetailIsSale, m->cdsWorkerNameList);
 
@@ -262,7 +262,7 @@ QString TCashBillCommands::AppendConsume(const QString& aGoodsID, bool aIsAdd, c
     // Package tickets are sold elsewhere.
     if (ShopParameter.IsUseRURMode) {
       QString goods = aGoodsID;
-      if (goods.isEmpty()) goods = goodsPage ? Str(m->cdsVGoodsIsSale, F("F_ID")) : Str(m->cdsVMemberByTime, F("F_GOODSID"));
+      if (goods.isEmpty()) goods = goodsPage ? Str(m->cdsVGoodsIsSale, F("F_ID")) : Str(FHost.Session().cdsVMemberByTime, F("F_GOODSID"));
       if (HasRow(m->cdsVGoods) && m->cdsVGoods->Lookup(F("F_ID"), Variant(goods), F("F_ISPACKAGE")).toString() == u"1") {
         Info(QStringLiteral(u"开单界面不能直接购买套票"));
         return QString();

@@ -237,7 +237,7 @@ TReadCardRequest TCashCheckOutCommands::MemberRequest(bool aIsCheckOut, bool aIs
   request.RoomBoxVisible = FBill.Assist().CheckIsRoomCheckout();
   if (aIsCheckOut && !aClientID.isEmpty()) request.ClientID = aClientID;
   // A checkout asked for from the room brings its member and password.
-  TClientDataSet* awoke = CdsDSSM->cdsAwokeCheckout;
+  TClientDataSet* awoke = FBill.cdsAwokeCheckout;
   if (ShopParameter.IsUseAwokeCheckout && HasRow(receive) && receive->UpdateStatus() != usInserted && HasRow(awoke)) {
     request.ClientID = Str(awoke, "F_ClientID");
     request.Password = Str(awoke, "F_Password");
@@ -586,8 +586,8 @@ void TCashCheckOutCommands::bbtnPrintClick() {
   if (!HasPopedom(89)) return;
   TCdsDSSM* m = CdsDSSM;
   FBill.Calc().CalHandBrandLeast_Plus(FBill.cdsReceive, m->cdsVGoods, FBill.cdsConsume, m->cdsHandBrand,
-                                            m->cdsHandBrandType, m->cdsBathAmount, QString());
-  TCashCalcBehavior::CalOverNight_Plus(FBill.cdsConsume, FBill.cdsReceive, m->cdsVGoods, m->cdsOverNightAmount);
+                                            m->cdsHandBrandType, FBill.cdsBathAmount, QString());
+  TCashCalcBehavior::CalOverNight_Plus(FBill.cdsConsume, FBill.cdsReceive, m->cdsVGoods, FBill.cdsOverNightAmount);
   if (FBill.cdsConsume->Active() && FBill.cdsConsume->ChangeCount() > 0) {
     if (!Ask(QStringLiteral(u"有数据未保存,不允许打印,现在保存吗？"))) return;
     const bool closeAfterSave = s.cbCloseAfterSave, inputWorker = s.cbInputWorker;

@@ -334,12 +334,12 @@ void TCashForm::BuildWindow() {
   // The bill grid's sub-levels: bath-fee head counts and overnight fees.
   tcDetailLevels = new QTabWidget(pnlBill);
   grdBathAmount = new QTableView(tcDetailLevels);
-  FBathModel = new TDataSetModel(CdsDSSM ? CdsDSSM->cdsBathAmount : nullptr, grdBathAmount);
+  FBathModel = new TDataSetModel(FSession->cdsBathAmount, grdBathAmount);
   FBathModel->SetReadOnly(true);
   grdBathAmount->setModel(FBathModel);
   grdOverNight = new QTableView(tcDetailLevels);
   grdOverNight->setObjectName(QStringLiteral("cxgrdDetailDBTableView1"));
-  FOverNightModel = new TDataSetModel(CdsDSSM ? CdsDSSM->cdsOverNightAmount : nullptr, grdOverNight);
+  FOverNightModel = new TDataSetModel(FSession->cdsOverNightAmount, grdOverNight);
   FOverNightModel->SetReadOnly(true);
   grdOverNight->setModel(FOverNightModel);
   new TDataSetSelectionSync(grdOverNight, FOverNightModel);
@@ -377,7 +377,7 @@ void TCashForm::BuildWindow() {
   edtTimeGoodsID->setObjectName(QStringLiteral("edtTimeGoodsID"));
   grdTimeGoods = new QTableView(tsTimeGoods);
   grdTimeGoods->setObjectName(QStringLiteral("cxgrdbtblvwTimeGoods"));
-  FTimeGoodsModel = new TCashListModel(CdsDSSM ? CdsDSSM->cdsVMemberByTime : nullptr, grdTimeGoods);
+  FTimeGoodsModel = new TCashListModel(FSession->cdsVMemberByTime, grdTimeGoods);
   FTimeGoodsModel->SetReadOnly(true);
   grdTimeGoods->setModel(FTimeGoodsModel);
   new TDataSetSelectionSync(grdTimeGoods, FTimeGoodsModel);
@@ -774,7 +774,7 @@ void TCashForm::ResetGoodsInput() {
   } else {
     edtTimeGoodsID->setFocus();
     edtTimeGoodsID->selectAll();
-    if (TClientDataSet* time = CdsDSSM->cdsVMemberByTime) time->SetFiltered(false);
+    if (TClientDataSet* time = FSession->cdsVMemberByTime) time->SetFiltered(false);
   }
 }
 
@@ -917,16 +917,15 @@ void TCashForm::AppendNewReceive() {
 }
 
 void TCashForm::LoadReceive(const QString& aReceiveID) {
-  TCdsDSSM* d = CdsDSSM;
   for (TClientDataSet* ds : {FSession->cdsReceive, FSession->cdsConsume, FSession->cdsConsumeWorker, FSession->cdsTicketEdit, FSession->cdsTicketClone,
-                             d->cdsBathAmount, d->cdsOverNightAmount, FSession->cdsReceivePrepay})
+                             FSession->cdsBathAmount, FSession->cdsOverNightAmount, FSession->cdsReceivePrepay})
     Empty(ds);
   FState.FCurReceiveID.clear();
   if (!aReceiveID.isEmpty()) {
     const bool checkout = FState.FIsCheckOut;
     {
       TAwokeCheckoutRuleClient awoke;
-      Load(d->cdsAwokeCheckout, awoke.GetAwokeDataByReceiveID(aReceiveID));
+      Load(FSession->cdsAwokeCheckout, awoke.GetAwokeDataByReceiveID(aReceiveID));
     }
     {
       TReceiveRuleClient receive;
@@ -942,8 +941,8 @@ void TCashForm::LoadReceive(const QString& aReceiveID) {
                                          : consume.GetConsumeWorkerByRecieveID(aReceiveID));
       FConsumeWorkerOwn->Close();
       if (FSession->cdsConsumeWorker->Active()) FConsumeWorkerOwn->SetData(FSession->cdsConsumeWorker->Data());
-      Load(d->cdsBathAmount, consume.GetBathAmount(aReceiveID));
-      Load(d->cdsOverNightAmount, consume.GetOverNightAmount(aReceiveID));
+      Load(FSession->cdsBathAmount, consume.GetBathAmount(aReceiveID));
+      Load(FSession->cdsOverNightAmount, consume.GetOverNightAmount(aReceiveID));
     }
     {
       TTicketRuleClient tickets;
@@ -978,7 +977,7 @@ void TCashForm::LoadReceive(const QString& aReceiveID) {
       }
     }
   }
-  for (TClientDataSet* ds : {d->cdsSmartMessage, d->cdsWorkerQueueLogClone, FSession->cdsDeleteConsume}) Empty(ds);
+  for (TClientDataSet* ds : {FSession->cdsSmartMessage, FSession->cdsDeleteConsume}) Empty(ds);
   lblGathering->setVisible(!FState.FIsCheckOut);
   lblGatheringValue->setVisible(!FState.FIsCheckOut);
   // Start and end as the shop's mode shows them.
@@ -1196,7 +1195,7 @@ void TCashForm::FilterGoods() {
 }
 
 void TCashForm::FilterTimeGoods() {
-  TClientDataSet* time = CdsDSSM ? CdsDSSM->cdsVMemberByTime : nullptr;
+  TClientDataSet* time = FSession->cdsVMemberByTime;
   if (!time || !time->Active()) return;
   time->DisableControls();
   time->SetFiltered(false);
@@ -1217,7 +1216,7 @@ void TCashForm::pgItemChange() {
     return;
   }
   if (!FSession->cdsClient->Active() && bbtnReadCard->isEnabled()) bbtnReadCardClick();
-  TClientDataSet* time = CdsDSSM->cdsVMemberByTime;
+  TClientDataSet* time = FSession->cdsVMemberByTime;
   if (time && time->Active() && time->RecordCount() == 0)
     Info(QStringLiteral(u"当前会员没有购买按次项目,您可以到[充值管理]中按[新增]给该会员充值按次消费项目!"));
   edtTimeGoodsID->setFocus();
@@ -1280,7 +1279,7 @@ void TCashForm::GoodsIDEntered(QLineEdit* aEdit) {
     else
       FilterTimeGoods();
   }
-  TClientDataSet* list = goodsPage ? CdsDSSM->cdsVGoodsIsSale : CdsDSSM->cdsVMemberByTime;
+  TClientDataSet* list = goodsPage ? CdsDSSM->cdsVGoodsIsSale : FSession->cdsVMemberByTime;
   QTableView* grid = goodsPage ? grdGoods : grdTimeGoods;
   if (!list || !list->Active()) {
     ResetGoodsInput();
@@ -1367,7 +1366,7 @@ bool TCashForm::EditLineField(const QString& aField, const QString& aText) {
   }
   if (field == u"F_GOODSID") {
     const bool goodsPage = pgItem->currentWidget() == tsGoods;
-    TClientDataSet* list = goodsPage ? CdsDSSM->cdsVGoodsIsSale : CdsDSSM->cdsVMemberByTime;
+    TClientDataSet* list = goodsPage ? CdsDSSM->cdsVGoodsIsSale : FSession->cdsVMemberByTime;
     if (list && list->Active()) list->SetFiltered(false);
     if (!list || !list->Active() || !list->Locate(goodsPage ? QStringLiteral("F_ShowID") : QStringLiteral("F_GOODSID"),
                                                   Variant(aText.trimmed()))) {
@@ -1619,7 +1618,7 @@ void TCashForm::RefreshPayQRCode() {
 // ---- overnight fee and start time ----
 
 void TCashForm::OpenOverNightAudit() {
-  TClientDataSet* o = CdsDSSM->cdsOverNightAmount;
+  TClientDataSet* o = FSession->cdsOverNightAmount;
   if (!HasRow(o)) return;
   TClientDataSet* r = FSession->cdsReceive;
   if (!Txt(r, "F_PRIORCHECKOUTID").isEmpty() || !Txt(r, "F_CHECKOUTID").isEmpty()) {
@@ -1637,7 +1636,7 @@ void TCashForm::OpenOverNightAudit() {
 }
 
 void TCashForm::ConfirmOverNightAudit(bool aOk) {
-  TClientDataSet* o = CdsDSSM->cdsOverNightAmount;
+  TClientDataSet* o = FSession->cdsOverNightAmount;
   if (HasRow(o)) {
     EnsureEdit(o);
     if (aOk) {
@@ -1953,7 +1952,7 @@ bool TCashForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aEvent->type() == QEvent::KeyPress && (aWatched == grdGoods || aWatched == grdTimeGoods)) {
     auto* e = static_cast<QKeyEvent*>(aEvent);
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-      TClientDataSet* list = aWatched == grdGoods ? CdsDSSM->cdsVGoodsIsSale : CdsDSSM->cdsVMemberByTime;
+      TClientDataSet* list = aWatched == grdGoods ? CdsDSSM->cdsVGoodsIsSale : FSession->cdsVMemberByTime;
       if (HasRow(list)) AppendConsume(QString(), true);
       return true;
     }

@@ -73,6 +73,19 @@ TBillSession::TBillSession(TRole aRole)
       {&cdsMemberByTime, u"cdsMemberByTime"},
       {&cdsWeiXinPayLocal, u"cdsWeiXinPayLocal"},
       {&cdsSynBusiness, u"cdsSynBusiness"},
+      {&cdsVMemberByTime, u"cdsVMemberByTime"},
+      {&cdsBathAmount, u"cdsBathAmount"},
+      {&cdsOverNightAmount, u"cdsOverNightAmount"},
+      {&cdsTeaBill, u"cdsTeaBill"},
+      {&cdsAwokeCheckout, u"cdsAwokeCheckout"},
+      {&cdsWorkerQueueStatistics, u"cdsWorkerQueueStatistics"},
+      {&cdsWorkerQueueStatisticsHistory, u"cdsWorkerQueueStatisticsHistory"},
+      {&cdsVirtualStatistics, u"cdsVirtualStatistics"},
+      {&cdsSmartMessage, u"cdsSmartMessage"},
+      {&cdsReceiveExpenseCard, u"cdsReceiveExpenseCard"},
+      {&cdsCheckoutExpenseCard, u"cdsCheckoutExpenseCard"},
+      {&cdsConsumeExpenseCard, u"cdsConsumeExpenseCard"},
+      {&cdsClientExpenseCard, u"cdsClientExpenseCard"},
   };
   for (const auto& s : sets) *s.slot = FDataSets.Add(QString::fromUtf16(s.name));
   SetUpFields();
@@ -111,6 +124,7 @@ void TBillSession::SetUpFields() {
   AddDataFields(cdsTicketEdit, "F_ConsumeID:s;F_FACTORTYPE:i");
   label(cdsTicketEdit, "F_FACTORTYPE", u"使用方式");
   AddDataFields(cdsTicketClone, "F_ConsumeID:s");
+  AddDataFields(cdsVMemberByTime, "F_GOODSID:s");
 
   AddDataFields(cdsConsumeWorker, "F_WORKERID:s;F_ISNAMED:i");
   label(cdsConsumeWorker, "F_WORKERID", u"员工编号");
@@ -159,6 +173,7 @@ void TBillSession::SetUpHandlers() {
   text(cdsConsume, "F_ISTIME", shared(&TCdsDSSM::cdsConsumeF_ISTIMEGetText));
   text(cdsConsume, "F_GOODSID", shared(&TCdsDSSM::cdsConsumeF_GOODSIDGetText));
   text(cdsConsume, "F_MINISTERID", shared(&TCdsDSSM::cdsConsumeF_MINISTERIDGetText));
+  text(cdsVMemberByTime, "F_GOODSID", shared(&TCdsDSSM::GoodsShowIDGetText));
   cdsConsume->AfterOpen = [this](TClientDataSet*) { BindConsumeHandBrand(); };
 
   // The voucher's consumption line: show id, "-" and the line's goods name.

@@ -1,7 +1,7 @@
 // TBillSession: the open bill as one object. It owns the bill's datasets
 // (receptions, lines, technicians, checkout, pay rows, credit, vouchers of
 // the bill, the lines put aside for deletion, the bill's member and the
-// member's counted uses, its WeChat payment) with their display and change
+// member's counted uses, its WeChat payment, its charges and prints) with their display and change
 // handlers, and announces every change of them through Changed, so that
 // the windows showing the bill follow it instead of refreshing by hand.
 // The shop's reference lists (goods, rooms, workers ...) stay in TCdsDSSM.
@@ -59,6 +59,25 @@ class TBillSession : public QObject {
   // business sync.
   TClientDataSet* cdsWeiXinPayLocal = nullptr;
   TClientDataSet* cdsSynBusiness = nullptr;
+  // The member's counted-use items shown for the bill (the view of
+  // T_MEMBERBYTIME with goods names).
+  TClientDataSet* cdsVMemberByTime = nullptr;
+  // The bill's bath and overnight charges, tea bills and checkout reminders.
+  TClientDataSet* cdsBathAmount = nullptr;
+  TClientDataSet* cdsOverNightAmount = nullptr;
+  TClientDataSet* cdsTeaBill = nullptr;
+  TClientDataSet* cdsAwokeCheckout = nullptr;
+  // The technicians' queue statistics the bill's lines change, saved with it.
+  TClientDataSet* cdsWorkerQueueStatistics = nullptr;
+  TClientDataSet* cdsWorkerQueueStatisticsHistory = nullptr;
+  TClientDataSet* cdsVirtualStatistics = nullptr;
+  // The room-device messages of the bill's new requested technicians.
+  TClientDataSet* cdsSmartMessage = nullptr;
+  // The rows of the bill's expense-card checkout receipt.
+  TClientDataSet* cdsReceiveExpenseCard = nullptr;
+  TClientDataSet* cdsCheckoutExpenseCard = nullptr;
+  TClientDataSet* cdsConsumeExpenseCard = nullptr;
+  TClientDataSet* cdsClientExpenseCard = nullptr;
 
   // Puts the hand-tag display on cdsConsume's F_HandBrandID, which packets
   // and windows add as they need (cdsConsume's AfterOpen calls it).

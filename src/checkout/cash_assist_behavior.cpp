@@ -59,7 +59,7 @@ void AddDeductSlots(TClientDataSet* items) {
 
 void TCashAssistBehavior::GetMemberbyTime() {
   TClientDataSet* client = Bill().cdsClient;
-  TClientDataSet* items = CdsDSSM->cdsVMemberByTime;
+  TClientDataSet* items = Bill().cdsVMemberByTime;
   QString id = HasRow(client) ? Str(client, QStringLiteral("F_ID")) : QString();
   if (ShopParameter.IsUseRURMode && !id.isEmpty()) {
     TExpenseCardRuleClient cards;
@@ -83,7 +83,7 @@ void TCashAssistBehavior::GetMemberbyTime() {
 // The same from the cloud member service, without the master-card lookup.
 void TCashAssistBehavior::GetMemberByTimeOnline() {
   TClientDataSet* client = Bill().cdsClient;
-  TClientDataSet* items = CdsDSSM->cdsVMemberByTime;
+  TClientDataSet* items = Bill().cdsVMemberByTime;
   const QString id = HasRow(client) ? Str(client, QStringLiteral("F_ID")) : QString();
   if (id.isEmpty()) {
     items->Close();

@@ -101,8 +101,8 @@ void TCashAssistBehavior::UpdateWorkerQueueStatistics(TClientDataSet*& aConsumeW
   clone->SetData(consume->Data());
   ClearFilter(clone);
   TWorkerQueueStatisticsRule::UpdateWorkerQueueStatistics(
-      CurrentShopID, LoginUserName, clone, aConsumeWorker, CdsDSSM->cdsWorkerQueueStatistics,
-      CdsDSSM->cdsWorkerQueueStatisticsHistory, CdsDSSM->cdsVGoods, CdsDSSM->cdsVirtualStatistics,
+      CurrentShopID, LoginUserName, clone, aConsumeWorker, Bill().cdsWorkerQueueStatistics,
+      Bill().cdsWorkerQueueStatisticsHistory, CdsDSSM->cdsVGoods, Bill().cdsVirtualStatistics,
       CdsDSSM->cdsHeadShipMixed, CdsDSSM->cdsHeadShip, aIsCheckOut);
   TControlsOff off(consume);
   const int recNo = consume->RecNo();

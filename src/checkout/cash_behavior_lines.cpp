@@ -93,7 +93,7 @@ bool TCashBehavior::AppendConsume(bool aGoodsIsSale, const QString& aGoodsID, bo
   oIsEditShowWorker = false;
   TClientDataSet* receive = Receive();
   TClientDataSet* consume = Consume();
-  TClientDataSet* source = aGoodsIsSale ? CdsDSSM->cdsVGoodsIsSale : CdsDSSM->cdsVMemberByTime;
+  TClientDataSet* source = aGoodsIsSale ? CdsDSSM->cdsVGoodsIsSale : Bill().cdsVMemberByTime;
   if (!HasRow(receive) || Str(receive, F("F_ID")).isEmpty() || !HasRow(source)) return true;
   const bool found = aGoodsID.isEmpty() || LocateText(source, F("F_ID"), aGoodsID);
   if (!aGoodsIsSale && found) {

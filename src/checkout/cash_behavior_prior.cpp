@@ -57,7 +57,7 @@ void MergeAndClose(TCashBehavior& self) {
   if (TClientDataSet* tickets = self.Context().TicketEdit(); tickets && tickets->Active()) tickets->EmptyDataSet();
   self.Bill().cdsClient->Close();
   self.Bill().cdsMemberByTime->Close();
-  CdsDSSM->cdsVMemberByTime->Close();
+  self.Bill().cdsVMemberByTime->Close();
 }
 
 }  // namespace
@@ -195,11 +195,11 @@ void Load(TClientDataSet* ds, const Variant& data) {
 }
 
 // The card checkout receipt of the receptions just checked out.
-void PrintExpenseCardCheckout(const QString& receptionList, int copies) {
-  TClientDataSet* receptions = CdsDSSM->cdsReceiveExpenseCard;
-  TClientDataSet* checkout = CdsDSSM->cdsCheckoutExpenseCard;
-  TClientDataSet* lines = CdsDSSM->cdsConsumeExpenseCard;
-  TClientDataSet* card = CdsDSSM->cdsClientExpenseCard;
+void PrintExpenseCardCheckout(TBillSession& bill, const QString& receptionList, int copies) {
+  TClientDataSet* receptions = bill.cdsReceiveExpenseCard;
+  TClientDataSet* checkout = bill.cdsCheckoutExpenseCard;
+  TClientDataSet* lines = bill.cdsConsumeExpenseCard;
+  TClientDataSet* card = bill.cdsClientExpenseCard;
   struct TCloseAfter {
     std::array<TClientDataSet*, 4> all;
     ~TCloseAfter() {
@@ -284,7 +284,7 @@ bool TCashBehavior::HandleExpenseCardToCheckout(bool aIsModifyReceive, bool aIsC
     AppInfo(message);
     return false;
   }
-  if (aIsPrint) PrintExpenseCardCheckout(receptionList, aPrintCount);
+  if (aIsPrint) PrintExpenseCardCheckout(Bill(), receptionList, aPrintCount);
   MergeAndClose(*this);
   Bill().Assist().UpdateRoomState(lists.Rooms, aIsRoomCheckOutState);
   if (ShopParameter.IsDepurate) Bill().Assist().SetRoomDepurateWithReceiveId(lists.Rooms, receptionList);

@@ -112,7 +112,7 @@ void ReconcileWorkerLists(TCashBehavior& self, TClientDataSet* shared, TClientDa
 
 // Room-device messages for the new requested technicians of the save.
 void SendSmartMessages(TCashBehavior& self, TConsumeRuleClient& proxy, TClientDataSet* window) {
-  TClientDataSet* messages = CdsDSSM->cdsSmartMessage;
+  TClientDataSet* messages = self.Bill().cdsSmartMessage;
   QStringList headships;
   if (BaseDSSM && BaseDSSM->cdsT_HEADSHIP->Active()) {
     TClientDataSet* h = BaseDSSM->cdsT_HEADSHIP;
@@ -198,7 +198,6 @@ TCashBehavior::TSaveSteps& TCashBehavior::SaveSteps() { return Steps(); }
 void TCashBehavior::ResetSaveSteps() { Steps() = DefaultSteps(); }
 
 bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aIsBroadcastBySave) {
-  TCdsDSSM* m = CdsDSSM;
   TClientDataSet* lines = Bill().cdsConsume;
   TClientDataSet* shared = Bill().cdsConsumeWorker;
   // The window's own worker list; the same dataset as the shared one
@@ -242,10 +241,10 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
   const Variant consumeDelta = DeltaOf(lines);
   Variant ticketDelta = DeltaOf(ticketClone);
   const Variant workerDelta = DeltaOf(workers);
-  const Variant statisticsDelta = DeltaOf(m->cdsWorkerQueueStatistics);
-  const Variant historyDelta = DeltaOf(m->cdsWorkerQueueStatisticsHistory);
+  const Variant statisticsDelta = DeltaOf(Bill().cdsWorkerQueueStatistics);
+  const Variant historyDelta = DeltaOf(Bill().cdsWorkerQueueStatisticsHistory);
   const Variant virtualDelta =
-      single || CurrentReceiveValue(*this, "F_CHECKOUTID").isEmpty() ? DeltaOf(m->cdsVirtualStatistics) : Variant::Null();
+      single || CurrentReceiveValue(*this, "F_CHECKOUTID").isEmpty() ? DeltaOf(Bill().cdsVirtualStatistics) : Variant::Null();
   if (single && window) {
     window->Close();
     window->SetData(shared->Data());
@@ -253,8 +252,8 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
   }
 
   // 5. Bath and overnight counts, master-database rows.
-  const Variant bathDelta = DeltaOf(m->cdsBathAmount);
-  const Variant overNightDelta = DeltaOf(m->cdsOverNightAmount);
+  const Variant bathDelta = DeltaOf(Bill().cdsBathAmount);
+  const Variant overNightDelta = DeltaOf(Bill().cdsOverNightAmount);
   const Variant synDelta =
       Steps().CreateToMasterDBAssistantInfo ? Steps().CreateToMasterDBAssistantInfo(Bill(), aIsCheckout) : Variant::Null();
 
@@ -297,12 +296,12 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
   }
 
   // 9. After the save.
-  MergeIfOpen(m->cdsOverNightAmount);
-  MergeIfOpen(m->cdsBathAmount);
+  MergeIfOpen(Bill().cdsOverNightAmount);
+  MergeIfOpen(Bill().cdsBathAmount);
   bool teaBillSaved = true;
   QString teaBillMessage;
-  if (ShopParameter.IsUseTeaBill && m->cdsTeaBill->Active() && m->cdsTeaBill->ChangeCount() > 0) {
-    TClientDataSet* tea = m->cdsTeaBill;
+  if (ShopParameter.IsUseTeaBill && Bill().cdsTeaBill->Active() && Bill().cdsTeaBill->ChangeCount() > 0) {
+    TClientDataSet* tea = Bill().cdsTeaBill;
     if (HasRow(tea) && Str(tea, SaveName("F_RECEIVEID")) == QStringLiteral(u"新增")) {
       const QString bill = CurrentLineValue(*this, "F_RECEIVEID");
       TRecNoKeeper keep(tea);
@@ -348,7 +347,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
     for (const TWorkerClockMessage& n : backNotices) Steps().PushWorkerClockMsg(n);
   }
 
-  TClientDataSet* statistics = m->cdsWorkerQueueStatistics;
+  TClientDataSet* statistics = Bill().cdsWorkerQueueStatistics;
   if (statistics->Active()) TWexoService::PlayVoiceByCds(statistics, CurrentLineValue(*this, "F_RoomID"), false);
   if (Steps().PushWorkerClockMsg && Bill().cdsDeleteConsume->Active()) {
     TClientDataSet* deleted = Bill().cdsDeleteConsume;
@@ -375,7 +374,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
     if (SpeakOption.IsSendToSmart) SendSmartMessages(*this, proxy, windowList);
   }
   if (statistics->Active()) TWexoService::SendCleanWater(statistics, CurrentReceiveValue(*this, "F_ROOMID"), LoginUserName);
-  TClientDataSet* messages = m->cdsSmartMessage;
+  TClientDataSet* messages = Bill().cdsSmartMessage;
   if (messages->Active() && messages->ChangeCount() > 0) {
     AssignAutoIDsByShop(messages, 109, 2, CurrentShopID);
     TSmartMessageRuleClient smart;
@@ -390,7 +389,7 @@ bool TCashBehavior::SaveConsume(bool aIsModifyReceive, bool aIsCheckout, bool aI
   MergeIfOpen(window);
   MergeIfOpen(lines);
   MergeIfOpen(shared);
-  for (TClientDataSet* ds : {m->cdsWorkerQueueStatistics, m->cdsWorkerQueueStatisticsHistory, m->cdsVirtualStatistics,
+  for (TClientDataSet* ds : {Bill().cdsWorkerQueueStatistics, Bill().cdsWorkerQueueStatisticsHistory, Bill().cdsVirtualStatistics,
                              ticketClone})
     MergeIfOpen(ds);
   if (const QString split = Context().SplitReceiveID(); !split.isEmpty()) {

@@ -535,7 +535,7 @@ void TCashCalcBehavior::CalHandBrandOverTime() {
 
 void TCashCalcBehavior::CalHandBrandLeast(const QString& aStartGoodsStartDataTime) {
   CalHandBrandLeast_Plus(Receive(), Goods(), Consume(), CdsDSSM->cdsHandBrand, CdsDSSM->cdsHandBrandType,
-                         CdsDSSM->cdsBathAmount, aStartGoodsStartDataTime);
+                         Bill().cdsBathAmount, aStartGoodsStartDataTime);
 }
 
 void TCashCalcBehavior::CalHandBrandLeast_Plus(TClientDataSet* cdsReceive, TClientDataSet* cdsVGoods,
@@ -704,7 +704,7 @@ int TCashCalcBehavior::GetOverNightCount(TDateTime aNow, TDateTime aStart, QStri
 }
 
 void TCashCalcBehavior::CalOverNight() {
-  CalOverNight_Plus(Consume(), Receive(), Goods(), CdsDSSM->cdsOverNightAmount);
+  CalOverNight_Plus(Consume(), Receive(), Goods(), Bill().cdsOverNightAmount);
 }
 
 void TCashCalcBehavior::CalOverNight_Plus(TClientDataSet* cdsConsume, TClientDataSet* cdsReceive,

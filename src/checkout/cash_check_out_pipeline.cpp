@@ -293,7 +293,7 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
 
   // What the checkout may have to put back.
   r.MemberByTime = DataOf(FBill.cdsMemberByTime);
-  r.VMemberByTime = DataOf(m->cdsVMemberByTime);
+  r.VMemberByTime = DataOf(FBill.cdsVMemberByTime);
   r.WeiXinPay = DataOf(FBill.cdsWeiXinPayLocal);
   r.AwokeCanCostMoney = state.FAwokeCheckout.CanCostMoney;
   r.AwokeGathering = state.FAwokeCheckout.Gathering;
@@ -625,7 +625,6 @@ void TCashCheckOutPipeline::Abort(TRun& r, bool aCloseCheckOut) {
 // lines are put back as the server holds them, the end times then waiting
 // for the next save.
 void TCashCheckOutPipeline::PutBillBack(TRun& r) {
-  TCdsDSSM* m = CdsDSSM;
   TCashFormState& state = FHost.State();
   if (r.MemberTouched) {
     PutBack(FBill.cdsClient, r.Client);
@@ -634,7 +633,7 @@ void TCashCheckOutPipeline::PutBillBack(TRun& r) {
     r.MemberTouched = false;
   }
   PutBack(FBill.cdsMemberByTime, r.MemberByTime);
-  PutBack(m->cdsVMemberByTime, r.VMemberByTime);
+  PutBack(FBill.cdsVMemberByTime, r.VMemberByTime);
   PutBack(FBill.cdsWeiXinPayLocal, r.WeiXinPay);
   r.MoneyLog.reset();
   r.MoneyLogDelta = Variant::Null();
@@ -711,7 +710,6 @@ void TCashCheckOutPipeline::AppendContinuousReceives(TRun& r) {
 }
 
 bool TCashCheckOutPipeline::SaveData(TRun& r) {
-  TCdsDSSM* m = CdsDSSM;
   TClientDataSet* checkout = FBill.cdsCheckOut;
   TClientDataSet* receive = FBill.cdsReceive;
   TCashFormState& state = FHost.State();
@@ -766,7 +764,7 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
   const Variant syn = FBill.Assist().CreateToMasterDBAssistantInfo(state.FIsCheckOut);
   std::vector<TSaveAllDelta> parts;
   parts.push_back({Q("T_CHECKOUT"), DeltaIfChanged(checkout)});
-  if (!r.QRCode) parts.push_back({Q("T_BathAmount"), DeltaIfChanged(m->cdsBathAmount)});
+  if (!r.QRCode) parts.push_back({Q("T_BathAmount"), DeltaIfChanged(FBill.cdsBathAmount)});
   parts.push_back({Q("T_RECEIVE"), DeltaIfChanged(receive)});
   parts.push_back({Q("T_CONSUME"), DeltaIfChanged(FBill.cdsConsume)});
   parts.push_back({Q("T_CLIENT"), DeltaIfChanged(FBill.cdsClient)});
@@ -817,7 +815,6 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
 // ---- After a stored checkout ----------------------------------------------------
 
 void TCashCheckOutPipeline::AfterSave(TRun& r) {
-  TCdsDSSM* m = CdsDSSM;
   TClientDataSet* checkout = FBill.cdsCheckOut;
   TCashFormState& state = FHost.State();
   const QString checkoutID = Str(checkout, Q("F_ID"));
@@ -854,7 +851,7 @@ void TCashCheckOutPipeline::AfterSave(TRun& r) {
     FinishPayOrderAfterCheckOut(state.FPayOrderID, LoginUserName, checkoutID, QString());
   };
   auto awokeCheckouts = [&] {
-    TClientDataSet* requests = m->cdsAwokeCheckout;
+    TClientDataSet* requests = FBill.cdsAwokeCheckout;
     if (!ShopParameter.IsUseAwokeCheckout || checkout->UpdateStatus() != usInserted || !HasRow(requests)) return;
     TAwokeCheckoutFill fill;
     fill.CheckoutID = checkoutID;
@@ -1010,7 +1007,7 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
     // 12. The member's datasets.
     client->Close();
     FBill.cdsMemberByTime->Close();
-    m->cdsVMemberByTime->Close();
+    FBill.cdsVMemberByTime->Close();
     if (!r.QRCode) FBill.cdsCheckoutPayment->Close();
     // 13. The boards.
     if (!r.IsAddReceive || state.FIsPriorCheckOut) {

@@ -537,7 +537,8 @@ void TCashPrintBehavior::PrintShoesCheckout(const QString& CheckOutID, const QSt
     GShoesPrint = ini.ReadBool(F("Option"), F("IsShoesPrintCheckout"), false) ? 1 : 0;
   }
   if (GShoesPrint != 1) return;
-  TClientDataSet* slip = CdsDSSM->cdsCheckoutShoesPrint;
+  TClientDataSet slipRows(QStringLiteral("cdsCheckoutShoesPrint"));
+  TClientDataSet* slip = &slipRows;
   CreateEmpty(slip, {{"F_CHECKOUTID", ftWideString}, {"F_ROOMID", ftWideString}, {"F_HANDBRANDID", ftWideString},
                      {"F_DATETIME", ftDateTime}});
   slip->AppendRecord({Variant(CheckOutID), Variant(RoomShowID), Variant(HandbrandShowID), Variant(RoutineNow())});

@@ -68,7 +68,8 @@ TDisconnectReceive::TDisconnectReceive()
       FConsumeTemp(std::make_unique<TClientDataSet>(QStringLiteral("cdsConsumeTemp"))),
       FNewReceive(std::make_unique<TClientDataSet>(QStringLiteral("cdsNewReceive"))),
       FRoom(std::make_unique<TClientDataSet>(QStringLiteral("cdsRoom"))),
-      FHandBrand(std::make_unique<TClientDataSet>(QStringLiteral("cdsHandBrand"))) {
+      FHandBrand(std::make_unique<TClientDataSet>(QStringLiteral("cdsHandBrand"))),
+      FConsumeChangeLog(std::make_unique<TClientDataSet>(QStringLiteral("cdsConsumeChangeLog"))) {
   FCurShopID = SystemParameter.IsSingelStoreChain ? QString() : CurrentShopID;
   PrintTicket = [](TReport& aReport, int aCopies) { aReport.Print(aCopies); };
   LoadPacket(FHandBrand.get(), THandBrandRuleClient().GetByShopIDForSearch(FCurShopID));
@@ -430,7 +431,7 @@ TDisconnectReceive::TResult TDisconnectReceive::Split(int aCopies, bool aPrint) 
     n->Post();
   }
   const QString newID = Str(n, S("F_ID"));
-  TClientDataSet* log = CdsDSSM->cdsConsumeChangeLog;
+  TClientDataSet* log = FConsumeChangeLog.get();
   if (!log->Active()) {
     log->Close();
     log->FieldDefs().Clear();

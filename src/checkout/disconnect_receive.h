@@ -83,4 +83,5 @@ class TDisconnectReceive {
   QStringList FMoved;
   std::unique_ptr<TClientDataSet> FReceive, FConsume, FConsumeWorker, FConsumeTemp, FNewReceive;
   std::unique_ptr<TClientDataSet> FRoom, FHandBrand;
+  std::unique_ptr<TClientDataSet> FConsumeChangeLog;  // the moves of the split, saved with it
 };

@@ -218,8 +218,8 @@ bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind,
     AppendRowsUnlogged(FBill.cdsTicketEdit, vouchers);
     AppendRowsUnlogged(FBill.cdsTicketClone, vouchers);
   }
-  AppendRowsUnlogged(CdsDSSM->cdsBathAmount, consume.GetBathAmount(ids));
-  AppendRowsUnlogged(CdsDSSM->cdsOverNightAmount, consume.GetOverNightAmount(fresh.join(u',')));
+  AppendRowsUnlogged(FBill.cdsBathAmount, consume.GetBathAmount(ids));
+  AppendRowsUnlogged(FBill.cdsOverNightAmount, consume.GetOverNightAmount(fresh.join(u',')));
   // Only the bills not merged yet join the working list.
   {
     TClientDataSet only;

@@ -217,8 +217,8 @@ void TReceiveTransfer::LoadLines() {
   TConsumeRuleClient client;
   TCdsDSSM* m = CdsDSSM;
   LoadPacket(FBill.cdsConsume, client.GetInReceiveID(ids));
-  LoadPacket(m->cdsBathAmount, client.GetBathAmount(ids));
-  LoadPacket(m->cdsOverNightAmount, client.GetOverNightAmount(QString(ids).remove(u'\'')));
+  LoadPacket(FBill.cdsBathAmount, client.GetBathAmount(ids));
+  LoadPacket(FBill.cdsOverNightAmount, client.GetOverNightAmount(QString(ids).remove(u'\'')));
   if (FBill.cdsConsume->Active()) {
     // The hand-tag minimum and overnight lines the bills owe so far move
     // with them: the checkout engine adds them to the ticked bills' lines.
@@ -233,8 +233,8 @@ void TReceiveTransfer::LoadLines() {
         ticked.Delete();
     }
     FBill.Calc().CalHandBrandLeast_Plus(&ticked, m->cdsVGoods, FBill.cdsConsume, m->cdsHandBrand, m->cdsHandBrandType,
-                                              m->cdsBathAmount, QString());
-    TCashCalcBehavior::CalOverNight_Plus(FBill.cdsConsume, &ticked, m->cdsVGoods, m->cdsOverNightAmount);
+                                              FBill.cdsBathAmount, QString());
+    TCashCalcBehavior::CalOverNight_Plus(FBill.cdsConsume, &ticked, m->cdsVGoods, FBill.cdsOverNightAmount);
     FBill.cdsConsume->SetFiltered(false);
   }
   LoadPacket(FLines.get(), FBill.cdsConsume->Active() ? FBill.cdsConsume->Data() : Variant());

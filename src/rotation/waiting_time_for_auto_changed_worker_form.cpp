@@ -36,8 +36,7 @@ TWaitingTimeForAutoChangedWorkerForm::TWaitingTimeForAutoChangedWorkerForm(QWidg
     if (names && names->Active()) name = names->Lookup(QStringLiteral("F_ID"), Variant(id), QStringLiteral("F_NAME")).toString();
     cbbHeadShip->addItem(name.isEmpty() ? id : name, id);
   }
-  TClientDataSet* rows = CdsDSSM && CdsDSSM->cdsWaitingTimeForChangeWorker ? CdsDSSM->cdsWaitingTimeForChangeWorker
-                                                                           : FOwnRows.get();
+  TClientDataSet* rows = FOwnRows.get();
   Setup(
       rows, [](const QString& shops) { return TWaitingTimeForAutoChangedWorkerRuleClient().GetData(shops); },
       [](const Variant& delta, int& errors, QString& message) {

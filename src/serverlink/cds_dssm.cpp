@@ -43,7 +43,6 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsWorker, u"cdsWorker"},
       {&cdsAutoID, u"cdsAutoID"},
       {&cdsDestine, u"cdsDestine"},
-      {&cdstmpConsume, u"cdstmpConsume"},
       {&cdsAccountType, u"cdsAccountType"},
       {&cdsVAccountDetail, u"cdsVAccountDetail"},
       {&cdsAccountDetail, u"cdsAccountDetail"},
@@ -51,7 +50,6 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsVAccountDetailSum, u"cdsVAccountDetailSum"},
       {&cdsVStockInDetail, u"cdsVStockInDetail"},
       {&cdsDepot, u"cdsDepot"},
-      {&cdsVMemberByTime, u"cdsVMemberByTime"},
       {&cdsShop, u"cdsShop"},
       {&cdsStockInDetail, u"cdsStockInDetail"},
       {&cdsStorage, u"cdsStorage"},
@@ -100,12 +98,10 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsSmartList, u"cdsSmartList"},
       {&cdsVGoodsDeductAll, u"cdsVGoodsDeductAll"},
       {&cdsCabinet, u"cdsCabinet"},
-      {&cdsWorkerQueueStatistics, u"cdsWorkerQueueStatistics"},
       {&cdsVGoodsIsSaleByArtificer, u"cdsVGoodsIsSaleByArtificer"},
       {&cdsWorkerQueueStatisticsTotal, u"cdsWorkerQueueStatisticsTotal"},
       {&cdsVGoodsIsSaleBySmall, u"cdsVGoodsIsSaleBySmall"},
       {&cdsVGoodsIsSaleByBig, u"cdsVGoodsIsSaleByBig"},
-      {&cdsWorkerQueueStatisticsHistory, u"cdsWorkerQueueStatisticsHistory"},
       {&cdsVGoodsTeaIsSale, u"cdsVGoodsTeaIsSale"},
       {&cdsHeadShipTrait, u"cdsHeadShipTrait"},
       {&cdsHeadShipPlus, u"cdsHeadShipPlus"},
@@ -119,11 +115,9 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsVGoodsSpiceIsSale, u"cdsVGoodsSpiceIsSale"},
       {&cdsClientBirthday, u"cdsClientBirthday"},
       {&cdsPriorQueueWorker, u"cdsPriorQueueWorker"},
-      {&cdsRemainSecond, u"cdsRemainSecond"},
       {&cdsExpensesType, u"cdsExpensesType"},
       {&cdsVirtualStatisticsTotal, u"cdsVirtualStatisticsTotal"},
       {&cdsHeadShipMixed, u"cdsHeadShipMixed"},
-      {&cdsVirtualStatistics, u"cdsVirtualStatistics"},
       {&cdsVGoodsTeaFree, u"cdsVGoodsTeaFree"},
       {&cdsVGoodsTea, u"cdsVGoodsTea"},
       {&cdsList, u"cdsList"},
@@ -142,14 +136,10 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsCaseHistory, u"cdsCaseHistory"},
       {&cdsSelectWorker, u"cdsSelectWorker"},
       {&cdsWorkerQueueLog, u"cdsWorkerQueueLog"},
-      {&cdsSmartMessage, u"cdsSmartMessage"},
       {&cdsRoomByShop, u"cdsRoomByShop"},
       {&cdsHandBrandByShop, u"cdsHandBrandByShop"},
       {&cdsRoomForRest, u"cdsRoomForRest"},
       {&cdsRoomList, u"cdsRoomList"},
-      {&cdsMSG, u"cdsMSG"},
-      {&cdsChangeConsume, u"cdsChangeConsume"},
-      {&cdsTeaShopCar, u"cdsTeaShopCar"},
       {&cdsTea, u"cdsTea"},
       {&cdsShopCarCopy, u"cdsShopCarCopy"},
       {&cdsHeadShip, u"cdsHeadShip"},
@@ -167,14 +157,12 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsSatisfyCard, u"cdsSatisfyCard"},
       {&cdsPoint, u"cdsPoint"},
       {&cdsWorkerQueueChangeLog, u"cdsWorkerQueueChangeLog"},
-      {&cdsWorkerQueueLogClone, u"cdsWorkerQueueLogClone"},
       {&cdsWeiXinPayServer, u"cdsWeiXinPayServer"},
       {&cdsExternalVoiceMusicList, u"cdsExternalVoiceMusicList"},
       {&cdsVGoodsHeadShipDeduct, u"cdsVGoodsHeadShipDeduct"},
       {&cdsSupplementPay, u"cdsSupplementPay"},
       {&cdsSupplementPayment, u"cdsSupplementPayment"},
       {&cdsOperations, u"cdsOperations"},
-      {&cdsAwokeCheckout, u"cdsAwokeCheckout"},
       {&cdsPayOrder, u"cdsPayOrder"},
       {&cdsHeadShipSchedule, u"cdsHeadShipSchedule"},
       {&cdsVGoodsPacket, u"cdsVGoodsPacket"},
@@ -185,21 +173,14 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsWorkerConsumePrint, u"cdsWorkerConsumePrint"},
       {&cdsVGoodsClone, u"cdsVGoodsClone"},
       {&cdsUser, u"cdsUser"},
-      {&cdsTeaBill, u"cdsTeaBill"},
-      {&cdsWaitingTimeForChangeWorker, u"cdsWaitingTimeForChangeWorker"},
       {&cdsJsonRoom, u"cdsJsonRoom"},
       {&cdsSwitch, u"cdsSwitch"},
       {&cdsSwitchSetUp, u"cdsSwitchSetUp"},
       {&cdsSwitchState, u"cdsSwitchState"},
       {&cdsDayLockFreeTimes, u"cdsDayLockFreeTimes"},
       {&cdsDayLockUsedTimes, u"cdsDayLockUsedTimes"},
-      {&cdsVConsumeStateForCheck, u"cdsVConsumeStateForCheck"},
-      {&cdsBathAmount, u"cdsBathAmount"},
-      {&cdsOverNightAmount, u"cdsOverNightAmount"},
-      {&cdsConsumeChangeLog, u"cdsConsumeChangeLog"},
       {&cdsShopGoods, u"cdsShopGoods"},
       {&cdsGoodsPlus, u"cdsGoodsPlus"},
-      {&cdsCheckoutShoesPrint, u"cdsCheckoutShoesPrint"},
       {&cdsHandBrandForShow, u"cdsHandBrandForShow"},
       {&cdsExpenseCardLog, u"cdsExpenseCardLog"},
       {&cdsExpenseCard, u"cdsExpenseCard"},
@@ -208,10 +189,6 @@ TCdsDSSM::TCdsDSSM() {
       {&cdsUserInfo, u"cdsUserInfo"},
       {&cdsRoomFastJson, u"cdsRoomFastJson"},
       {&cdsRoomArea, u"cdsRoomArea"},
-      {&cdsClientExpenseCard, u"cdsClientExpenseCard"},
-      {&cdsConsumeExpenseCard, u"cdsConsumeExpenseCard"},
-      {&cdsCheckoutExpenseCard, u"cdsCheckoutExpenseCard"},
-      {&cdsReceiveExpenseCard, u"cdsReceiveExpenseCard"},
       {&cdsVGoodsByPedicure, u"cdsVGoodsByPedicure"},
       {&cdsVGoodsList, u"cdsVGoodsList"},
       {&cdsVGoodsFilter, u"cdsVGoodsFilter"},
@@ -325,7 +302,7 @@ void TCdsDSSM::SetUpFields() {
   calcField(cdsNotice, QStringLiteral("F_STATE"), ftWideString, QStringLiteral("F_STATE"));
 
   AddDataFields(cdsVRoom, "F_ISAUDIOMUTING:i;F_ISAUTOTEAREMIND:i;F_ISCHARGE:i;F_ISLEAST:i");
-  for (TClientDataSet* ds : {cdsHeadShipMixed, cdsTea, cdsList, cdsShopCarCopy, cdsVMemberByTime})
+  for (TClientDataSet* ds : {cdsHeadShipMixed, cdsTea, cdsList, cdsShopCarCopy})
     AddDataFields(ds, "F_GOODSID:s");
   for (TClientDataSet* ds : {cdsVGoods, cdsVGoodsIsSale}) AddDataFields(ds, "F_ID:s");
 
@@ -351,7 +328,7 @@ void TCdsDSSM::SetUpHandlers() {
   for (const char* f : {"F_ISAUDIOMUTING", "F_ISAUTOTEAREMIND", "F_ISCHARGE", "F_ISLEAST"})
     text(cdsVRoom, f, &TCdsDSSM::CheckMarkGetText);
   text(cdsHeadShipMixed, "F_GOODSID", &TCdsDSSM::cdsConsumeF_GOODSIDGetText);
-  for (TClientDataSet* ds : {cdsTea, cdsList, cdsShopCarCopy, cdsVMemberByTime})
+  for (TClientDataSet* ds : {cdsTea, cdsList, cdsShopCarCopy})
     text(ds, "F_GOODSID", &TCdsDSSM::GoodsShowIDGetText);
   for (TClientDataSet* ds : {cdsVGoods, cdsVGoodsIsSale}) text(ds, "F_ID", &TCdsDSSM::GoodsShowIDGetText);
   text(cdsNotice, "F_ISSHOW", &TCdsDSSM::cdsNoticeF_ISSHOWGetText);

@@ -694,7 +694,7 @@ TEST_F(CashFormWindowTest, OverNightAudit) {
   rows.CreateDataSet();
   rows.AppendRecord({Variant(QStringLiteral("N1")), Variant(QStringLiteral("S-C5-L1")), Variant(QStringLiteral("2026-12-16")),
                      Variant(0)});
-  TClientDataSet* o = CdsDSSM->cdsOverNightAmount;
+  TClientDataSet* o = FBill.cdsOverNightAmount;
   o->Close();
   o->SetData(rows.Data());
   o->First();

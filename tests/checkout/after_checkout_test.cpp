@@ -783,7 +783,7 @@ TEST_F(Conversion, ConsumptionCardBillIsCheckedOutAgainstTheCardAndItsReceiptPri
   EXPECT_EQ(copies, 2);
   EXPECT_TRUE(printed.contains(Q("卡号：EC1"))) << printed.join(u'|').toStdString();
   EXPECT_TRUE(printed.contains(Q("本次消费：40.00"))) << printed.join(u'|').toStdString();
-  EXPECT_FALSE(CdsDSSM->cdsReceiveExpenseCard->Active());
+  EXPECT_FALSE(bill.Bill().cdsReceiveExpenseCard->Active());
 
   // More than the card holds: the server's refusal, nothing checked out.
   LoadBill("'ER2'");

@@ -199,7 +199,7 @@ TEST_F(ServerCharges, TimedMinimumAboveTheMinimumGivesCardGiftsAndOneUnit) {
   bill.Bill().cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("LEAST")));
   EXPECT_EQ(bill.Bill().cdsConsume->FieldByName(Q("F_AMOUNT"))->AsCurrency(), Currency(2));
   EXPECT_TRUE(bill.Bill().cdsConsume->FieldByName(Q("F_REMARK"))->AsString().endsWith(QStringLiteral(u",其中有1个为满减 赠送次为2")));
-  TClientDataSet* bath = CdsDSSM->cdsBathAmount;
+  TClientDataSet* bath = bill.Bill().cdsBathAmount;
   ASSERT_EQ(bath->RecordCount(), 1);
   EXPECT_EQ(bath->FieldByName(Q("F_Amount"))->AsCurrency(), Currency(5));
   EXPECT_EQ(bath->FieldByName(Q("F_ManJianAmount"))->AsInteger(), 1);
@@ -273,7 +273,7 @@ TEST_F(ServerCharges, OvernightLineCountsNightsLessWaived) {
   ASSERT_EQ(bill.LinesOf("NIGHT"), 1);
   bill.Bill().cdsConsume->Locate(Q("F_GOODSID"), Variant(Q("NIGHT")));
   EXPECT_EQ(bill.Bill().cdsConsume->FieldByName(Q("F_GATHERINGSUM"))->AsCurrency(), Currency(60));
-  TClientDataSet* nights = CdsDSSM->cdsOverNightAmount;
+  TClientDataSet* nights = bill.Bill().cdsOverNightAmount;
   ASSERT_EQ(nights->RecordCount(), 3);
   nights->First();
   nights->Edit();

@@ -286,7 +286,7 @@ TEST_F(BillSave, AFailedTeaBillSaveIsReported) {
   bill.Goods({"G1", "30"});
   bill.Reception({"RT1"});
   bill.Line({"LT1", "G1"});
-  TClientDataSet* tea = CdsDSSM->cdsTeaBill;
+  TClientDataSet* tea = bill.Bill().cdsTeaBill;
   bill.Row(tea, {{"F_ID", "TB-TAKEN"}, {"F_RECEIVEID", "RT1"}});
   answers.Answer(ID::OK);
 

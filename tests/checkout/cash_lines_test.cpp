@@ -40,7 +40,7 @@ class Lines : public ::testing::Test {
     TCdsDSSM& m = bill.Module();
     Define(m.cdsVGoodsIsSale, {{"F_ID", kS}, {"F_Price", kM}, {"F_CanRebate", kI}, {"F_State", kS}, {"F_ISSTORAGE", kI},
                                {"F_CostType", kS}, {"F_Cost", kM}, {"F_GOODSTYPE1ID", kS}});
-    Define(m.cdsVMemberByTime, {{"F_ID", kS}, {"F_GOODSID", kS}, {"F_GOODSNAME", kS}, {"F_MEMBERID", kS}, {"F_AMOUNT", kM},
+    Define(bill.Bill().cdsVMemberByTime, {{"F_ID", kS}, {"F_GOODSID", kS}, {"F_GOODSNAME", kS}, {"F_MEMBERID", kS}, {"F_AMOUNT", kM},
                                 {"F_PRICE", kM}, {"F_CanRebate", kI}, {"F_State", kS}, {"F_ISSTORAGE", kI}, {"F_CostType", kS},
                                 {"F_Cost", kM}});
     Define(m.cdsWorkerAllNatural, {{"F_ARCHIVESID", kS}, {"F_ID", kS}});
@@ -130,7 +130,7 @@ TEST_F(Lines, NewLinesTakeTheCounterAndTheirGoodsValues) {
 }
 
 TEST_F(Lines, CountedUseItemsAreRefusedOnceTheirCountIsOnTheBill) {
-  bill.Row(bill.Module().cdsVMemberByTime,
+  bill.Row(bill.Bill().cdsVMemberByTime,
            {{"F_ID", "T1"}, {"F_GOODSID", "G1"}, {"F_GOODSNAME", Q("足疗")}, {"F_MEMBERID", "MT1"}, {"F_AMOUNT", Currency(2)},
             {"F_PRICE", Currency(88)}, {"F_CanRebate", 1}, {"F_State", Q("正常")}, {"F_ISSTORAGE", 0},
             {"F_CostType", Q("元")}, {"F_Cost", Currency()}});

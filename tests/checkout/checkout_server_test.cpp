@@ -173,20 +173,20 @@ TEST_F(ServerSteps, NewTeaLinesOpenOneTeaBill) {
   bill.Reception({"R9"});
   bill.Line({"OLD", "T1"});
   bill.Bill().cdsConsume->MergeChangeLog();
-  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, CdsDSSM->cdsTeaBill, bill.Bill().cdsConsume);
-  EXPECT_EQ(CdsDSSM->cdsTeaBill->RecordCount(), 0);
+  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, bill.Bill().cdsTeaBill, bill.Bill().cdsConsume);
+  EXPECT_EQ(bill.Bill().cdsTeaBill->RecordCount(), 0);
   bill.Line({"L1", "S1"});
   bill.Line({"L2", "T1"});
   bill.Line({"L3", "T1"});
-  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, CdsDSSM->cdsTeaBill, bill.Bill().cdsConsume);
-  ASSERT_EQ(CdsDSSM->cdsTeaBill->RecordCount(), 1);
-  EXPECT_TRUE(CdsDSSM->cdsTeaBill->FieldByName(Q("F_ID"))->AsString().startsWith(Q("001-")));
-  EXPECT_EQ(CdsDSSM->cdsTeaBill->FieldByName(Q("F_RECEIVEID"))->AsString(), Q("R9"));
+  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, bill.Bill().cdsTeaBill, bill.Bill().cdsConsume);
+  ASSERT_EQ(bill.Bill().cdsTeaBill->RecordCount(), 1);
+  EXPECT_TRUE(bill.Bill().cdsTeaBill->FieldByName(Q("F_ID"))->AsString().startsWith(Q("001-")));
+  EXPECT_EQ(bill.Bill().cdsTeaBill->FieldByName(Q("F_RECEIVEID"))->AsString(), Q("R9"));
   // An open tea bill on the server is kept.
   Sql(QStringLiteral("INSERT INTO T_TEABILL (F_ID, F_RECEIVEID, F_STARTDATETIME) VALUES ('001-T', 'R9', '2024-05-01 10:00:00')"));
-  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, CdsDSSM->cdsTeaBill, bill.Bill().cdsConsume);
-  ASSERT_EQ(CdsDSSM->cdsTeaBill->RecordCount(), 1);
-  EXPECT_EQ(CdsDSSM->cdsTeaBill->FieldByName(Q("F_ID"))->AsString(), Q("001-T"));
+  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, bill.Bill().cdsTeaBill, bill.Bill().cdsConsume);
+  ASSERT_EQ(bill.Bill().cdsTeaBill->RecordCount(), 1);
+  EXPECT_EQ(bill.Bill().cdsTeaBill->FieldByName(Q("F_ID"))->AsString(), Q("001-T"));
 }
 
 // ---- Member re-read ---------------------------------------------------------------------------
@@ -236,9 +236,9 @@ TEST_F(ServerSteps, CloudMemberStepsReadTheCloud) {
   bill.Bill().Calc().CalcCheckOut(true, true);
   EXPECT_EQ(bill.Bill().cdsClient->FieldByName(Q("F_NAME"))->AsString(), QStringLiteral(u"云端会员"));
   EXPECT_EQ(bill.Bill().cdsClient->FieldByName(Q("F_REBATE"))->AsString(), Q("85"));  // the local columns stay
-  ASSERT_TRUE(CdsDSSM->cdsVMemberByTime->Active());
-  EXPECT_EQ(CdsDSSM->cdsVMemberByTime->RecordCount(), 1);
-  EXPECT_EQ(CdsDSSM->cdsVMemberByTime->FieldByName(Q("F_GOODSID"))->AsString(), Q("S1"));
+  ASSERT_TRUE(bill.Bill().cdsVMemberByTime->Active());
+  EXPECT_EQ(bill.Bill().cdsVMemberByTime->RecordCount(), 1);
+  EXPECT_EQ(bill.Bill().cdsVMemberByTime->FieldByName(Q("F_GOODSID"))->AsString(), Q("S1"));
   const auto paths = [&] {
     QStringList out;
     for (const auto& r : cloud.Peer().Requests()) out << QString::fromStdString(r.path);

@@ -192,7 +192,7 @@ TEST_F(DssmTest, ConsumptionLineDisplayTexts) {
 
 TEST_F(DssmTest, GoodsRoomAndShopGroupTexts) {
   LoadGoodsList();
-  for (TClientDataSet* ds : {M->cdsTea, M->cdsList, M->cdsShopCarCopy, M->cdsVMemberByTime}) {
+  for (TClientDataSet* ds : {M->cdsTea, M->cdsList, M->cdsShopCarCopy, B->cdsVMemberByTime}) {
     ds->SetData(Packet({{"F_GOODSID", ftWideString}}, {{"G2"}, {"G5"}}));
     EXPECT_EQ(ds->DisplayTextAt(0, 0), QStringLiteral("S02")) << ds->Name.toStdString();
     EXPECT_EQ(ds->DisplayTextAt(1, 0), QStringLiteral("G5")) << ds->Name.toStdString();
@@ -400,13 +400,15 @@ TEST_F(DssmTest, TechnicianNumberShownAndWorkerIdCorrectedOnTheCurrentLineOnly) 
 TEST_F(DssmTest, ModulesHoldEveryDatasetNamedAndCloseThemAtTheEnd) {
   TBaseDSSM base;
   EXPECT_EQ(base.DataSets().size(), 37u);
-  EXPECT_EQ(M->DataSets().size(), 197u);
-  EXPECT_EQ(B->DataSets().size(), 17u);
+  EXPECT_EQ(M->DataSets().size(), 174u);
+  EXPECT_EQ(B->DataSets().size(), 30u);
   EXPECT_EQ(B->FindDataSet(QStringLiteral("cdsconsume")), B->cdsConsume);
   EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsConsume")), nullptr);
-  // The bill's member, its counted uses and its WeChat payment are the
-  // bill's, not the shop's.
-  for (const char* name : {"cdsClient", "cdsMemberByTime", "cdsWeiXinPayLocal", "cdsSynBusiness"}) {
+  // The bill's member, its counted uses, its WeChat payment, charges and
+  // prints are the bill's, not the shop's.
+  for (const char* name : {"cdsClient", "cdsMemberByTime", "cdsWeiXinPayLocal", "cdsSynBusiness", "cdsVMemberByTime",
+                           "cdsBathAmount", "cdsOverNightAmount", "cdsTeaBill", "cdsAwokeCheckout",
+                           "cdsReceiveExpenseCard", "cdsWorkerQueueStatistics"}) {
     EXPECT_EQ(M->FindDataSet(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_NE(B->FindDataSet(QString::fromLatin1(name)), nullptr) << name;
   }
