@@ -82,6 +82,8 @@ TBillSession::TBillSession(TRole aRole)
       {&cdsWorkerQueueStatisticsHistory, u"cdsWorkerQueueStatisticsHistory"},
       {&cdsVirtualStatistics, u"cdsVirtualStatistics"},
       {&cdsSmartMessage, u"cdsSmartMessage"},
+      {&cdsGoodsType1Sum, u"cdsGoodsType1Sum"},
+      {&cdsStockInDetail, u"cdsStockInDetail"},
       {&cdsReceiveExpenseCard, u"cdsReceiveExpenseCard"},
       {&cdsCheckoutExpenseCard, u"cdsCheckoutExpenseCard"},
       {&cdsConsumeExpenseCard, u"cdsConsumeExpenseCard"},

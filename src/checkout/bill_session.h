@@ -73,6 +73,10 @@ class TBillSession : public QObject {
   TClientDataSet* cdsVirtualStatistics = nullptr;
   // The room-device messages of the bill's new requested technicians.
   TClientDataSet* cdsSmartMessage = nullptr;
+  // The bill's sums per goods class (printed with it) and its stock
+  // take-out rows.
+  TClientDataSet* cdsGoodsType1Sum = nullptr;
+  TClientDataSet* cdsStockInDetail = nullptr;
   // The rows of the bill's expense-card checkout receipt.
   TClientDataSet* cdsReceiveExpenseCard = nullptr;
   TClientDataSet* cdsCheckoutExpenseCard = nullptr;

@@ -601,7 +601,7 @@ void TCashCalcBehavior::CalcIntegral() {
 
 void TCashCalcBehavior::CalcGoodsType1Sum() {
   CHECKOUT_TRACE("TCashCalcBehavior.CalcGoodsType1Sum");
-  TClientDataSet* sums = CdsDSSM->cdsGoodsType1Sum;
+  TClientDataSet* sums = Bill().cdsGoodsType1Sum;
   sums->Close();
   if (sums->FieldCount() == 0 && sums->FieldDefs().Count() == 0) {
     sums->FieldDefs().Add(F("F_Name"), ftWideString, 50);

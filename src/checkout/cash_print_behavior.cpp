@@ -219,10 +219,10 @@ void FillPrivate(TCashPrintBehavior& self, TCdsDSSM& own, TBillSession& ownBill)
     c->Post();
   }
   for (auto member : {&TCdsDSSM::cdsRoom, &TCdsDSSM::cdsHandBrand, &TCdsDSSM::cdsVGoods, &TCdsDSSM::cdsWorkerNameList,
-                      &TCdsDSSM::cdsWorker, &TCdsDSSM::cdsGoodsType1Sum})
+                      &TCdsDSSM::cdsWorker})
     Copy(own.*member, s.*member);
   for (auto member : {&TBillSession::cdsReceive, &TBillSession::cdsCheckoutPayment, &TBillSession::cdsClient,
-                      &TBillSession::cdsMemberByTime})
+                      &TBillSession::cdsMemberByTime, &TBillSession::cdsGoodsType1Sum})
     Copy(ownBill.*member, bill.*member);
   // What the template may read even without a member, payments or counted uses.
   if (!ownBill.cdsClient->Active())
@@ -317,7 +317,7 @@ void RunBillPrint(TCdsDSSM& own, TBillSession& ownBill, const QString& file, boo
       {"cdsWorker", own.cdsWorker},         {"cdsReceive", ownBill.cdsReceive},
       {"cdsConsume", ownBill.cdsConsume},       {"cdsClient", ownBill.cdsClient},
       {"cdsConsumeWorker", ownBill.cdsConsumeWorker}, {"cdsMemberByTime", ownBill.cdsMemberByTime},
-      {"cdsCheckoutPayment", ownBill.cdsCheckoutPayment}, {"cdsGoodsType1Sum", own.cdsGoodsType1Sum}};
+      {"cdsCheckoutPayment", ownBill.cdsCheckoutPayment}, {"cdsGoodsType1Sum", ownBill.cdsGoodsType1Sum}};
   for (const auto& [name, ds] : bound)
     if (ds->Active()) report.BindDataSet(QString::fromLatin1(name), ds);
   if (ownBill.cdsConsume->Active() && ownBill.cdsConsumeWorker->Active())

@@ -114,7 +114,7 @@ void TCashStorageBehavior::CalcStorage(bool aIsAddReceive) {
   const int type = SystemParameter.AutoUpdateStorageType;
   TClientDataSet* consume = Consume();
   TClientDataSet* details = CdsDSSM->cdsVGoodsDetail;
-  TClientDataSet* out = CdsDSSM->cdsStockInDetail;
+  TClientDataSet* out = Bill().cdsStockInDetail;
   TClientDataSet* receive = Receive();
   if (!consume->Active()) return;
   const QString billID = type == 1 ? (receive->Active() ? Str(receive, F("F_ID")) : QString())

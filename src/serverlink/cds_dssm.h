@@ -86,9 +86,7 @@ class TCdsDSSM {
   TClientDataSet* cdsVClient = nullptr;
   TClientDataSet* cdsDepot = nullptr;
   TClientDataSet* cdsShop = nullptr;
-  TClientDataSet* cdsStockInDetail = nullptr;
   TClientDataSet* cdsStorage = nullptr;
-  TClientDataSet* cdsGoodsType1Sum = nullptr;
   TClientDataSet* cdsSupplement = nullptr;
   TClientDataSet* cdsSupplementByTime = nullptr;
   TClientDataSet* cdsAttemper = nullptr;

@@ -295,7 +295,7 @@ TEST(GoodsClassSums, OneRowPerClassPaddedToAnEvenCount) {
   bill.CheckOut("现金", "50");
   bill.Recalc();
   bill.Bill().Calc().CalcGoodsType1Sum();
-  TClientDataSet* sums = CdsDSSM->cdsGoodsType1Sum;
+  TClientDataSet* sums = bill.Bill().cdsGoodsType1Sum;
   ASSERT_EQ(sums->RecordCount(), 6);
   sums->First();
   EXPECT_EQ(sums->FieldByName(Q("F_Money"))->AsCurrency(), Currency(30));

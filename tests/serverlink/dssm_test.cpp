@@ -400,8 +400,8 @@ TEST_F(DssmTest, TechnicianNumberShownAndWorkerIdCorrectedOnTheCurrentLineOnly) 
 TEST_F(DssmTest, ModulesHoldEveryDatasetNamedAndCloseThemAtTheEnd) {
   TBaseDSSM base;
   EXPECT_EQ(base.DataSets().size(), 37u);
-  EXPECT_EQ(M->DataSets().size(), 120u);
-  EXPECT_EQ(B->DataSets().size(), 30u);
+  EXPECT_EQ(M->DataSets().size(), 118u);
+  EXPECT_EQ(B->DataSets().size(), 32u);
   EXPECT_EQ(B->FindDataSet(QStringLiteral("cdsconsume")), B->cdsConsume);
   EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsConsume")), nullptr);
   // The bill's member, its counted uses, its WeChat payment, charges and
