@@ -59,11 +59,11 @@ class TSetupShop {
     }
     FParameters = count("T_SYSTEMPARAMETER") + count("T_WORKERQUEUEPARAMETER");
     db.ReleaseThreadConnection();
-    FCds.cdsShop->SetData(TShopRuleClient().GetAll(true));
-    FCds.cdsWorkerNameList->FieldDefs().Clear();
-    FCds.cdsWorkerNameList->AddField(QStringLiteral("F_ID"), ftString, 10);
-    FCds.cdsWorkerNameList->AddField(QStringLiteral("F_CARDID"), ftString, 20);
-    FCds.cdsWorkerNameList->CreateDataSet();
+    FCds.cdsShop()->SetData(TShopRuleClient().GetAll(true));
+    FCds.cdsWorkerNameList()->FieldDefs().Clear();
+    FCds.cdsWorkerNameList()->AddField(QStringLiteral("F_ID"), ftString, 10);
+    FCds.cdsWorkerNameList()->AddField(QStringLiteral("F_CARDID"), ftString, 20);
+    FCds.cdsWorkerNameList()->CreateDataSet();
   }
   ~TSetupShop() {
     CdsDSSM = nullptr;
@@ -74,7 +74,7 @@ class TSetupShop {
   void ClearTags() {
     FFixture.Server().Database().ExecuteScript(QStringLiteral("DELETE FROM T_HANDBRAND"));
     FFixture.Server().Database().ReleaseThreadConnection();
-    FCds.cdsHandBrand->SetData(THandBrandRuleClient().GetByShopIDForSearch(QStringLiteral("001")));
+    FCds.cdsHandBrand()->SetData(THandBrandRuleClient().GetByShopIDForSearch(QStringLiteral("001")));
   }
 
  private:

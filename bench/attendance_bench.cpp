@@ -97,8 +97,8 @@ class TAttendanceShop {
       tx.Commit();
     }
     db.ReleaseThreadConnection();
-    FCds.cdsSchedule->SetData(TScheduleRuleClient().GetAll(CurrentShopID));
-    FCds.cdsWorkerAllNatural->SetData(TWorkerRuleClient().GetAllNatural(true));
+    FCds.cdsSchedule()->SetData(TScheduleRuleClient().GetAll(CurrentShopID));
+    FCds.cdsWorkerAllNatural()->SetData(TWorkerRuleClient().GetAllNatural(true));
   }
   ~TAttendanceShop() { CdsDSSM = nullptr; }
 

@@ -94,9 +94,9 @@ void FillShop(TDatabase& db) {
 // The shared lists the jobs look names up in, as the base data fill them.
 void FillLists(TDatabase& db, TCdsDSSM& m) {
   TPacketService packets(db);
-  m.cdsRoom->SetData(packets.Query(QStringLiteral("SELECT F_ID, F_SHOWID FROM T_ROOM")));
-  m.cdsWorkerAllNatural->SetData(packets.Query(QStringLiteral("SELECT F_ID, F_ARCHIVESID, F_NAME FROM T_WORKER")));
-  m.cdsHandBrand->SetData(packets.Query(QStringLiteral("SELECT F_ID, F_SHOWID, F_CARDID AS F_CardID FROM T_HANDBRAND")));
+  m.cdsRoom()->SetData(packets.Query(QStringLiteral("SELECT F_ID, F_SHOWID FROM T_ROOM")));
+  m.cdsWorkerAllNatural()->SetData(packets.Query(QStringLiteral("SELECT F_ID, F_ARCHIVESID, F_NAME FROM T_WORKER")));
+  m.cdsHandBrand()->SetData(packets.Query(QStringLiteral("SELECT F_ID, F_SHOWID, F_CARDID AS F_CardID FROM T_HANDBRAND")));
 }
 
 void BM_BackgroundServicePasses(benchmark::State& state) {

@@ -115,7 +115,7 @@ void OpenBill(int n) {
   r.Post();
   c.SetData(TConsumeRuleClient().GetByReceiveID(Q("-1")));
   w.SetData(TConsumeRuleClient().GetConsumeWorkerByRecieveID(Q("-1")));
-  TClientDataSet* commissions = CdsDSSM->cdsVGoodsDeductDetailIsSale;
+  TClientDataSet* commissions = CdsDSSM->cdsVGoodsDeductDetailIsSale();
   const char* goods[] = {"D001", "D004", "D008", "D011"};
   for (int l = 0; l < LineCount; ++l) {
     const QString line = bill + QStringLiteral("-L%1").arg(l);

@@ -25,7 +25,7 @@ void BuildBill(TBillFixture& bill, int lineCount) {
     bill.Goods({id.constData(), price.constData(), g % 3 ? "服务项目" : "产品", g % 2 ? "C1" : "C2"});
     for (int h = 0; h < WorkersPerLine; ++h) {
       const QByteArray headship = "H" + QByteArray::number(h);
-      bill.Row(CdsDSSM->cdsVGoodsDeductDetailIsSale,
+      bill.Row(CdsDSSM->cdsVGoodsDeductDetailIsSale(),
                {{"F_AUTOID", g * 10 + h + 1}, {"F_GOODSID", QString::fromLatin1(id)},
                 {"F_HEADSHIPID", QString::fromLatin1(headship)}, {"F_MONEYFACTOR", Currency(100)},
                 {"F_DEDUCT", Currency(10 + h)}, {"F_DEDUCTTYPE", h ? QStringLiteral("%") : QStringLiteral(u"元")},
@@ -34,7 +34,7 @@ void BuildBill(TBillFixture& bill, int lineCount) {
     }
   }
   for (int w = 0; w < 30; ++w)
-    bill.Row(CdsDSSM->cdsWorker, {{"F_ARCHIVESID", QStringLiteral("W%1").arg(w)}, {"F_ISDEDUCTENABLE", 1},
+    bill.Row(CdsDSSM->cdsWorker(), {{"F_ARCHIVESID", QStringLiteral("W%1").arg(w)}, {"F_ISDEDUCTENABLE", 1},
                                   {"F_DEDUCTQUOTIETY", Currency(100)}, {"F_DEDUCTQUOTIETYTYPE", QStringLiteral("%")},
                                   {"F_NAMEDEDUCTQUOTIETY", Currency(100)}, {"F_NAMEDEDUCTQUOTIETYTYPE", QStringLiteral("%")}});
   for (const char* r : {"R1", "R2", "R3", "R4"}) bill.Reception({r});

@@ -49,13 +49,12 @@ class TCardShop {
     FGoods.CreateDataSet();
     FGoods.AppendRecord({Variant(QStringLiteral("BG1")), Variant(QStringLiteral("901")), Variant(QStringLiteral("绿茶")),
                          Variant(QStringLiteral("LC")), Variant(Currency(20))});
-    FModule.cdsVGoodsIsSale = &FGoods;
   }
 
  private:
   TProxyFixture FFixture;
   TCdsDSSM FModule;
-  TClientDataSet FGoods;
+  TClientDataSet& FGoods = *FModule.cdsVGoodsIsSale();  // the module's list, filled here
 };
 
 TCardShop& Shop() {

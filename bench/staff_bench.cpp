@@ -80,7 +80,7 @@ class TRosterShop {
       TDatabase::Exec(q);
     }
     db.ReleaseThreadConnection();
-    FCds.cdsSchedule->SetData(TScheduleRuleClient().GetAll(CurrentShopID));
+    FCds.cdsSchedule()->SetData(TScheduleRuleClient().GetAll(CurrentShopID));
     TShopWorkerQueueParameter p;
     p.IsAutoDisposeSchedule = true;
     ReplaceShopParameter(std::move(p));
@@ -421,10 +421,10 @@ class TDeductShop {
     RegisterScriptHostModule(host);
     ModuleRegistry().Refill<TCalMoneyScript>(host.Find<TCalMoneyScript>());
     TPacketService packets(db);
-    FCds.cdsShop->SetData(packets.Query(QStringLiteral("SELECT * FROM T_SHOP")));
-    FCds.cdsGoodsType1->SetData(
+    FCds.cdsShop()->SetData(packets.Query(QStringLiteral("SELECT * FROM T_SHOP")));
+    FCds.cdsGoodsType1()->SetData(
         packets.Query(QStringLiteral("SELECT * FROM T_GOODSTYPE1 WHERE F_ID LIKE 'D%' ORDER BY F_ORDERINDEX")));
-    FCds.cdsWorkerAllNatural->SetData(packets.Query(QStringLiteral("SELECT * FROM T_WORKER")));
+    FCds.cdsWorkerAllNatural()->SetData(packets.Query(QStringLiteral("SELECT * FROM T_WORKER")));
     QDir().mkpath(WexoAppPath() + QStringLiteral("/Report/业绩分类"));
     QFile::copy(TestReportDir() + QStringLiteral("/业绩分类/业绩分类.frf"),
                 WexoAppPath() + QStringLiteral("/Report/业绩分类/业绩分类.frf"));

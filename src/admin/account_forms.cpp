@@ -121,7 +121,7 @@ TAccountDetailEdiTForm::~TAccountDetailEdiTForm() { delete gbEdit; }
 void TAccountDetailEdiTForm::SetAutoID(int aAutoID) {
   FAutoID = aAutoID;
   // The handlers: a copy of the shared staff list without the placeholders.
-  TClientDataSet* staff = CdsDSSM ? (SystemParameter.IsInputAllWorker ? CdsDSSM->cdsVWorkerAllNatural : CdsDSSM->cdsVWorkerNatural)
+  TClientDataSet* staff = CdsDSSM ? (SystemParameter.IsInputAllWorker ? CdsDSSM->cdsVWorkerAllNatural() : CdsDSSM->cdsVWorkerNatural())
                                   : nullptr;
   FHandlers->Close();
   cbbHandle->clear();

@@ -33,7 +33,7 @@ struct TStaffRow {
 
 TStaffRow FindStaff(const QString& aField, const QString& aValue) {
   TStaffRow r;
-  TClientDataSet* staff = CdsDSSM ? CdsDSSM->cdsWorkerNameList : nullptr;
+  TClientDataSet* staff = CdsDSSM ? CdsDSSM->cdsWorkerNameList() : nullptr;
   if (!staff || !staff->Active() || aValue.isEmpty()) return r;
   const std::vector<Variant> v =
       staff->LookupValues(aField, {Variant(aValue)}, QStringLiteral("F_ID;F_NAME;F_POPEDOMVALUE"));
@@ -91,7 +91,7 @@ TAccreditWorkerForm::TAccreditWorkerForm(QWidget* aOwner)
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   // Only the staff rights of type 1 can be approved here.
-  TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsWorkerPopedom : nullptr;
+  TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsWorkerPopedom() : nullptr;
   if (shared && shared->Active()) {
     FWorkerPopedom->SetData(shared->Data());
     for (FWorkerPopedom->First(); !FWorkerPopedom->Eof();) {

@@ -89,8 +89,8 @@ TCalSycOptionForm::TCalSycOptionForm(QWidget* aOwner)
   layout->addWidget(pgcScripts, 1);
 
   // The fixed list of the shops' ids.
-  if (CdsDSSM != nullptr && CdsDSSM->cdsShop != nullptr && CdsDSSM->cdsShop->Active()) {
-    TClientDataSet* shops = CdsDSSM->cdsShop;
+  if (CdsDSSM != nullptr && CdsDSSM->cdsShop() != nullptr && CdsDSSM->cdsShop()->Active()) {
+    TClientDataSet* shops = CdsDSSM->cdsShop();
     shops->SetFiltered(false);
     for (shops->First(); !shops->Eof(); shops->Next())
       cbbShopID->addItem(shops->FieldByName(QStringLiteral("F_ID"))->AsString());

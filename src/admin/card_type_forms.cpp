@@ -51,7 +51,7 @@ const std::pair<const char*, const char16_t*> CardTypeFlags[] = {
 
 void CardShopItems(QComboBox* aBox) {
   aBox->addItem(QString(), QString());
-  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
+  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;
   if (!shops || !shops->Active()) return;
   for (shops->First(); !shops->Eof(); shops->Next()) {
     const QString id = shops->FieldByName(QStringLiteral("F_ID"))->AsString();
@@ -451,7 +451,7 @@ TCardTypeBrowseForm::TCardTypeBrowseForm(QWidget* aOwner)
     // The chosen shop's types, with the shared ones when its card types are general.
     const QString shop = dblcehShop->currentData().toString();
     if (!shop.isEmpty()) {
-      TClientDataSet* shops = CdsDSSM->cdsShop;
+      TClientDataSet* shops = CdsDSSM->cdsShop();
       const Variant flag =
           shops->Active() ? shops->Lookup(QStringLiteral("F_ID"), Variant(shop), QStringLiteral("F_GENERALCARDTYPE")) : Variant();
       const bool general = !flag.isEmptyOrNull() && flag.toInt() == 1;

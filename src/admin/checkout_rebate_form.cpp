@@ -54,7 +54,7 @@ Variant RebateLog(TClientDataSet* aUsers) {
 }  // namespace
 
 TCheckoutRebateForm::TCheckoutRebateForm(QWidget* aOwner)
-    : TBaseForm(aOwner), FUsers(CdsDSSM ? CdsDSSM->cdsUser : nullptr), FModel(new TDataSetModel(this)) {
+    : TBaseForm(aOwner), FUsers(CdsDSSM ? CdsDSSM->cdsUser() : nullptr), FModel(new TDataSetModel(this)) {
   setObjectName(QStringLiteral("CheckoutRebateForm"));
   setWindowTitle(QStringLiteral(u"结帐打折权限"));
   grid = new QTableView(this);

@@ -22,7 +22,7 @@ namespace {
 
 void CustomShops(QComboBox* aBox) {
   aBox->addItem(QString(), QString());
-  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
+  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;
   if (!shops || !shops->Active()) return;
   TClientDataSet copy;
   copy.CloneCursor(shops, true);
@@ -273,7 +273,7 @@ TReportUseGoodsType1EditForm::TReportUseGoodsType1EditForm(QWidget* aOwner)
     FRule.Load();
     if (TField* type = FRows->FindField(QStringLiteral("F_GOODSTYPE1")))
       type->OnGetText = [](TField* f, QString& aText, bool) {
-        TClientDataSet* types = CdsDSSM ? CdsDSSM->cdsGoodsType1 : nullptr;
+        TClientDataSet* types = CdsDSSM ? CdsDSSM->cdsGoodsType1() : nullptr;
         const Variant name = types && types->Active()
                                  ? types->Lookup(QStringLiteral("F_ID"), f->AsVariant(), QStringLiteral("F_NAME"))
                                  : Variant();

@@ -112,7 +112,7 @@ void TReportType1Rows::Load() {
   FRows->SetFiltered(false);
   FRows->Close();
   FRows->SetData(TGoodsType1RuleClient().GetReportUseType1Data(CurrentShopID, false));
-  TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsGoodsType1 : nullptr;
+  TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsGoodsType1() : nullptr;
   if (!shared || !shared->Active()) return;
   TClientDataSet types;
   types.CloneCursor(shared, true);
@@ -142,7 +142,7 @@ void TReportType1Rows::Filter(const QString& aMask) {
     FRows->SetFiltered(false);
     return;
   }
-  TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsGoodsType1 : nullptr;
+  TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsGoodsType1() : nullptr;
   if (!shared || !shared->Active()) return;
   TClientDataSet types;
   types.CloneCursor(shared, true);

@@ -24,7 +24,7 @@
 namespace {
 
 void PacketShops(QComboBox* aBox, bool aNames) {
-  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
+  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;
   aBox->addItem(QString(), QString());
   if (!shops || !shops->Active()) return;
   for (shops->First(); !shops->Eof(); shops->Next()) {
@@ -74,7 +74,7 @@ TGoodsPacketEditForm::TGoodsPacketEditForm(QWidget* aOwner)
   connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
   Guard([this] {
     FillPacketGoods(FGoods.get(), CurrentShopID);
-    TClientDataSet* goods = CdsDSSM->cdsVGoods;
+    TClientDataSet* goods = CdsDSSM->cdsVGoods();
     FItems->AddLookupField(QStringLiteral("F_GOODSNAME"), ftString, 100, QStringLiteral("F_GOODSID"), goods,
                            QStringLiteral("F_ID"), QStringLiteral("F_NAME"));
     FItems->AddLookupField(QStringLiteral("F_GOODSPRICE"), ftCurrency, 0, QStringLiteral("F_GOODSID"), goods,

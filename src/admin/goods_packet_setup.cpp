@@ -18,7 +18,7 @@ TField* PacketField(TClientDataSet* aData, const char* aName) { return aData->Fi
 }  // namespace
 
 void FillPacketGoods(TClientDataSet* aGoods, const QString& aShop) {
-  TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoods : nullptr;
+  TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoods() : nullptr;
   aGoods->Close();
   aGoods->FieldDefs().Clear();
   if (!goods || !goods->Active()) return;

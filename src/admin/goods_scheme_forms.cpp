@@ -46,7 +46,7 @@ void SchemeTell(const QString& aText) { AppMessageBox(aText, AppCaption, MB::ICO
 
 void FillSchemeGoods(QListWidget* aList, const QStringList& aOnly, bool aFiltered) {
   aList->clear();
-  TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsIsSale : nullptr;
+  TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsIsSale() : nullptr;
   if (!goods || !goods->Active()) return;
   TClientDataSet copy;
   copy.CloneCursor(goods, true);
@@ -106,7 +106,7 @@ TGoodsSchemeEditForm::TGoodsSchemeEditForm(QWidget* aOwner)
   connect(save, &QPushButton::clicked, this, [this] { Guard([this] { SaveScheme(); }); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   FItems->AddLookupField(QStringLiteral("F_GOODSNAME"), ftString, 100, QStringLiteral("F_GOODSID"),
-                         CdsDSSM->cdsVGoodsIsSale, QStringLiteral("F_ID"), QStringLiteral("F_NAME"));
+                         CdsDSSM->cdsVGoodsIsSale(), QStringLiteral("F_ID"), QStringLiteral("F_NAME"));
 }
 
 TGoodsSchemeEditForm::~TGoodsSchemeEditForm() {
@@ -178,9 +178,9 @@ TGoodsSchemeMultiAddForm::TGoodsSchemeMultiAddForm(QWidget* aOwner)
   cbbShop = new QComboBox(this);
   cbbShop->setObjectName(QStringLiteral("cbbShop"));
   cbbShop->setEditable(true);
-  if (CdsDSSM && CdsDSSM->cdsShop->Active()) {
+  if (CdsDSSM && CdsDSSM->cdsShop()->Active()) {
     TClientDataSet copy;
-    copy.CloneCursor(CdsDSSM->cdsShop, true);
+    copy.CloneCursor(CdsDSSM->cdsShop(), true);
     for (copy.First(); !copy.Eof(); copy.Next()) cbbShop->addItem(copy.FieldByName(QStringLiteral("F_ID"))->AsString());
   }
   cbbShop->setCurrentText(CurrentShopID);
@@ -432,7 +432,7 @@ void TGoodsSchemeForm::LoadData() {
   if (!FItems->FindField(QStringLiteral("F_GOODSNAME"))) {
     FItems->Close();
     FItems->AddLookupField(QStringLiteral("F_GOODSNAME"), ftString, 100, QStringLiteral("F_GOODSID"),
-                           CdsDSSM->cdsVGoodsIsSale, QStringLiteral("F_ID"), QStringLiteral("F_NAME"));
+                           CdsDSSM->cdsVGoodsIsSale(), QStringLiteral("F_ID"), QStringLiteral("F_NAME"));
     FItems->SetData(client.GetSchemeDetail(CurrentShopID, QString()));
   }
   FModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"编号")},

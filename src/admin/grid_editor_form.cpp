@@ -408,7 +408,7 @@ void TListEditForm::DeleteRecord() {
 
 void ShopNameItems(QComboBox* aBox) {
   aBox->addItem(QString(), QString());
-  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
+  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;
   if (!shops || !shops->Active()) return;
   TClientDataSet copy;
   copy.CloneCursor(shops, true);

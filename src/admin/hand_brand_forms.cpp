@@ -122,7 +122,7 @@ void THandBrandEditForm::SetID(const QString& aID) {
 bool THandBrandEditForm::NumberLeft() {
   if (FTag->State() == dsBrowse) return true;
   const QString refusal =
-      HandBrandNumberRefusal(CdsDSSM->cdsHandBrand, FTag->FieldByName(QStringLiteral("F_SHOWID"))->AsString(), FRecord.ID());
+      HandBrandNumberRefusal(CdsDSSM->cdsHandBrand(), FTag->FieldByName(QStringLiteral("F_SHOWID"))->AsString(), FRecord.ID());
   if (refusal.isEmpty()) return true;
   AppMessageBox(refusal, AppCaption, MB::ICONINFORMATION);
   if (FRecord.IsNew())
@@ -137,7 +137,7 @@ bool THandBrandEditForm::NumberLeft() {
 bool THandBrandEditForm::CardLeft() {
   const QString card = FTag->FieldByName(QStringLiteral("F_CARDID"))->AsString();
   if (FTag->State() == dsBrowse || card.isEmpty()) return true;
-  const QString refusal = HandBrandCardRefusal(CdsDSSM->cdsHandBrand, CdsDSSM->cdsWorkerNameList, card, FRecord.ID());
+  const QString refusal = HandBrandCardRefusal(CdsDSSM->cdsHandBrand(), CdsDSSM->cdsWorkerNameList(), card, FRecord.ID());
   if (refusal.isEmpty()) return true;
   AppMessageBox(refusal, AppCaption, MB::ICONINFORMATION);
   edtCardID->setFocus();
@@ -147,7 +147,7 @@ bool THandBrandEditForm::CardLeft() {
 void THandBrandEditForm::ReadLockerCard() {
   QString card;
   if (!ReadLockerCardId(ShopParameter.CabinetLockType, card) || card.isEmpty()) return;
-  const QString refusal = LockerCardRefusal(CdsDSSM->cdsHandBrand, card, FRecord.ID());
+  const QString refusal = LockerCardRefusal(CdsDSSM->cdsHandBrand(), card, FRecord.ID());
   if (!refusal.isEmpty()) return void(AppMessageBox(refusal, AppCaption, MB::ICONINFORMATION));
   if (FTag->State() == dsBrowse) FTag->Edit();
   FTag->FieldByName(QStringLiteral("F_CABINETLOCKCARDID"))->SetAsString(card);
@@ -230,9 +230,9 @@ THandBrandForm::THandBrandForm(QWidget* aOwner)
   Read = [this] {
     THandBrandRuleClient client;
     const QString shop = cbbShop->currentText().trimmed();
-    CdsDSSM->cdsHandBrand->Close();
-    CdsDSSM->cdsHandBrand->SetData(client.GetByShopIDForSearch(shop));
-    return ShopParameter.IsUseRURMode ? client.GetByShopIDForShow(shop) : CdsDSSM->cdsHandBrand->Data();
+    CdsDSSM->cdsHandBrand()->Close();
+    CdsDSSM->cdsHandBrand()->SetData(client.GetByShopIDForSearch(shop));
+    return ShopParameter.IsUseRURMode ? client.GetByShopIDForShow(shop) : CdsDSSM->cdsHandBrand()->Data();
   };
   Loaded = [this](TClientDataSet*) {
     Model()->SetColumns({{QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},

@@ -386,8 +386,8 @@ bool TNoticeEdiTForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
 namespace {
 
 TClientDataSet* SharedNotices() {
-  if (!CdsDSSM || !CdsDSSM->cdsNotice) throw EWexoException(QStringLiteral(u"找不到控件cdsNotice，请检查！"));
-  return CdsDSSM->cdsNotice;
+  if (!CdsDSSM || !CdsDSSM->cdsNotice()) throw EWexoException(QStringLiteral(u"找不到控件cdsNotice，请检查！"));
+  return CdsDSSM->cdsNotice();
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ namespace {
 void ShopItems(QComboBox* aBox) {
   aBox->clear();
   aBox->addItem(QString(), QString());
-  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
+  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;
   if (!shops || !shops->Active()) return;
   for (shops->First(); !shops->Eof(); shops->Next()) {
     const QString id = shops->FieldByName(QStringLiteral("F_ID"))->AsString();
@@ -225,8 +225,8 @@ TRoomAreaForm::TRoomAreaForm(QWidget* aOwner)
 // ---- TShopGroupForm ----
 
 TShopGroupForm::TShopGroupForm(QWidget* aOwner)
-    : TBaseForm(aOwner), FGroups(CdsDSSM->cdsShopGroup), FMembers(CdsDSSM->cdsShopGroupDetail),
-      FModel(new TDataSetModel(CdsDSSM->cdsShopGroup, this)) {
+    : TBaseForm(aOwner), FGroups(CdsDSSM->cdsShopGroup()), FMembers(CdsDSSM->cdsShopGroupDetail()),
+      FModel(new TDataSetModel(CdsDSSM->cdsShopGroup(), this)) {
   setWindowTitle(QStringLiteral(u"店组管理"));
   FModel->SetReadOnly(true);
   auto* buttons = new QHBoxLayout;
@@ -277,8 +277,8 @@ TShopGroupForm::TShopGroupForm(QWidget* aOwner)
     if (!FRebuilding) Guard([this, aItem] { ShopChecked(lstShops->row(aItem), aItem->checkState() == Qt::Checked); });
   });
   Guard([this] {
-    CdsDSSM->cdsShop->Close();
-    CdsDSSM->cdsShop->SetData(TShopRuleClient().GetAll(true));
+    CdsDSSM->cdsShop()->Close();
+    CdsDSSM->cdsShop()->SetData(TShopRuleClient().GetAll(true));
     LoadData();
   });
 }
@@ -326,7 +326,7 @@ void TShopGroupForm::RebuildShopList() {
       number.isEmpty() ? QStringList() : shopsWhere(QStringLiteral("F_SHOPGROUPAUTOID <> ") + QuotedFilterText(number));
   const QStringList own =
       number.isEmpty() ? QStringList() : shopsWhere(QStringLiteral("F_SHOPGROUPAUTOID = ") + QuotedFilterText(number));
-  TClientDataSet* shops = CdsDSSM->cdsShop;
+  TClientDataSet* shops = CdsDSSM->cdsShop();
   if (shops->Active())
     for (shops->First(); !shops->Eof(); shops->Next()) {
       const QString id = shops->FieldByName(QStringLiteral("F_ID"))->AsString();

@@ -142,10 +142,10 @@ bool TPrinterBrowseForm::OnPrinters() const { return pgcPrint->currentWidget() =
 
 void TPrinterBrowseForm::FillLookups() {
   cbbPrintType->clear();
-  cbbPrintType->addItems(PrintKinds(CdsDSSM ? CdsDSSM->cdsCall : nullptr));
+  cbbPrintType->addItems(PrintKinds(CdsDSSM ? CdsDSSM->cdsCall() : nullptr));
   NamesOf(cbbGoodsType1, FSetup.GoodsTypes());
   NamesOf(cbbRoomType, FSetup.RoomTypes);
-  NamesOf(cbbRoomArea, CdsDSSM ? CdsDSSM->cdsRoomArea : nullptr);
+  NamesOf(cbbRoomArea, CdsDSSM ? CdsDSSM->cdsRoomArea() : nullptr);
 }
 
 void TPrinterBrowseForm::SetupConfigColumns() {

@@ -80,7 +80,7 @@ TPrintConfigSetup::TPrintConfigSetup()
     TPrinterRuleClient().Save(aDelta, oErrors, oMessage);
   };
   FPrinterEditor->Loaded = [](TClientDataSet* aPrinters) {
-    CopyInto(CdsDSSM ? CdsDSSM->cdsPrinter : nullptr, aPrinters);
+    CopyInto(CdsDSSM ? CdsDSSM->cdsPrinter() : nullptr, aPrinters);
   };
   RoomTypes = BaseDSSM ? BaseDSSM->cdsT_ROOMTYPE : nullptr;
 }
@@ -123,7 +123,7 @@ void TPrintConfigSetup::BuildConfigTable() {
 void TPrintConfigSetup::LoadPrintConfigs() {
   FConfigs->Close();
   FConfigs->SetData(TPrinterRuleClient().GetAllPrinterSetUp(CurrentShopID));
-  CopyInto(CdsDSSM ? CdsDSSM->cdsPrinterSetUp : nullptr, FConfigs.get());
+  CopyInto(CdsDSSM ? CdsDSSM->cdsPrinterSetUp() : nullptr, FConfigs.get());
   FTable->EmptyDataSet();
   const bool logging = FTable->LogChanges;
   FTable->LogChanges = false;

@@ -244,7 +244,7 @@ TManJianEditForm::TManJianEditForm(QWidget* aOwner)
   gbEdit->BindEdit("cxdbedtMoney", QStringLiteral(u"满减金额"), QStringLiteral("F_ManJianMoney"));
   cbbGoodsTypeIds = gbEdit->BindCombo("cbbGoodsTypeIds", QStringLiteral(u"满减项目"), QStringLiteral("F_ManJianGoodsId"));
   cbbGoodsTypeIds->addItem(QString(), QString());
-  if (TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsIsSale : nullptr; goods && goods->Active()) {
+  if (TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsIsSale() : nullptr; goods && goods->Active()) {
     TClientDataSet copy;
     copy.CloneCursor(goods, true);
     for (copy.First(); !copy.Eof(); copy.Next())
@@ -253,7 +253,7 @@ TManJianEditForm::TManJianEditForm(QWidget* aOwner)
   }
   cxccbGoodsType1 = TickList(this, "cxccbGoodsType1");
   gbEdit->AddControl(QStringLiteral(u"满减小类"), cxccbGoodsType1);
-  if (TClientDataSet* types = CdsDSSM ? CdsDSSM->cdsGoodsType1 : nullptr; types && types->Active()) {
+  if (TClientDataSet* types = CdsDSSM ? CdsDSSM->cdsGoodsType1() : nullptr; types && types->Active()) {
     TClientDataSet copy;
     copy.CloneCursor(types, true);
     for (copy.First(); !copy.Eof(); copy.Next()) {
@@ -377,7 +377,7 @@ TManJianHouDongBrowseForm::TManJianHouDongBrowseForm(QWidget* aOwner)
   Loaded = [this](TClientDataSet* aRows) {
     if (TField* f = aRows->FindField(QStringLiteral("F_ManJianGoodsId")))
       f->OnGetText = [](TField* aField, QString& aText, bool) {
-        TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoods : nullptr;
+        TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoods() : nullptr;
         const Variant name = goods && goods->Active() && !aField->AsString().isEmpty()
                                  ? goods->Lookup(QStringLiteral("F_ID"), Variant(aField->AsString()), QStringLiteral("F_NAME"))
                                  : Variant();

@@ -63,7 +63,7 @@ void FillItems(QComboBox* aBox, TClientDataSet* aData, const QString& aKey, cons
 // ---- TRoomEdiTForm ----
 
 TRoomEdiTForm::TRoomEdiTForm(QWidget* aOwner)
-    : TBaseForm(aOwner), FRoom(CdsDSSM->cdsRoom), FRecord(CdsDSSM->cdsRoom) {
+    : TBaseForm(aOwner), FRoom(CdsDSSM->cdsRoom()), FRecord(CdsDSSM->cdsRoom()) {
   setWindowTitle(QStringLiteral(u"房间编辑"));
   setObjectName(QStringLiteral("RoomEdiTForm"));
   gbEdit = new TEditGroup(FRoom, [this](const std::function<void()>& aWrite) { Guard(aWrite); }, this, this);
@@ -112,7 +112,7 @@ TRoomEdiTForm::TRoomEdiTForm(QWidget* aOwner)
   connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
   connect(cbbShop, qOverload<int>(&QComboBox::activated), this, [this] { Guard([this] { ShopChosen(); }); });
 
-  FillItems(cbbShop, CdsDSSM->cdsShop, QStringLiteral("F_ID"), QStringLiteral("F_ID"));
+  FillItems(cbbShop, CdsDSSM->cdsShop(), QStringLiteral("F_ID"), QStringLiteral("F_ID"));
   cbbShop->setEnabled(!CurrentShopID.isEmpty());
   gbEdit->SetAllowed(cbbShop, !CurrentShopID.isEmpty());
   {
@@ -126,7 +126,7 @@ TRoomEdiTForm::TRoomEdiTForm(QWidget* aOwner)
 
 TRoomEdiTForm::~TRoomEdiTForm() {
   if (FRoom->Active()) FRoom->Cancel();
-  if (CdsDSSM->cdsFloor) CdsDSSM->cdsFloor->SetFiltered(false);
+  if (CdsDSSM->cdsFloor()) CdsDSSM->cdsFloor()->SetFiltered(false);
   if (BaseDSSM->cdsT_ROOMTYPE) BaseDSSM->cdsT_ROOMTYPE->SetFiltered(false);
 }
 
@@ -146,7 +146,7 @@ void TRoomEdiTForm::FillRoomTypes() {
 }
 
 void TRoomEdiTForm::FillFloors() {
-  TClientDataSet* floors = CdsDSSM->cdsFloor;
+  TClientDataSet* floors = CdsDSSM->cdsFloor();
   if (!floors || !floors->Active()) return;
   const QString shop = FRoom->Active() && !FRoom->IsEmpty()
                            ? FRoom->FieldByName(QStringLiteral("F_SHOPID"))->AsString()
@@ -367,7 +367,7 @@ void TRoomSeatEditForm::DeleteSeat() {
 
 // ---- TRoomBrowseForm ----
 
-TRoomBrowseForm::TRoomBrowseForm(QWidget* aOwner) : TListEditForm(CdsDSSM->cdsVRoom, QStringLiteral("F_ID"), aOwner) {
+TRoomBrowseForm::TRoomBrowseForm(QWidget* aOwner) : TListEditForm(CdsDSSM->cdsVRoom(), QStringLiteral("F_ID"), aOwner) {
   setWindowTitle(QStringLiteral(u"房间查询"));
   cbbShop = new TCheckComboBox(this);
   cbbShop->setObjectName(QStringLiteral("cbbShop"));
@@ -442,7 +442,7 @@ void TRoomBrowseForm::UpdateState() {
 }
 
 void TRoomBrowseForm::SetSeats() {
-  TClientDataSet* rooms = CdsDSSM->cdsVRoom;
+  TClientDataSet* rooms = CdsDSSM->cdsVRoom();
   if (!rooms->Active() || rooms->IsEmpty()) return;
   TRoomSeatEditForm seats(this);
   seats.RoomId = rooms->FieldByName(QStringLiteral("F_ID"))->AsString();
@@ -469,7 +469,7 @@ TRoomCostTypeEditForm::TRoomCostTypeEditForm(QWidget* aOwner)
   gbEdit->BindEdit("dbeF_NAME", QStringLiteral(u"名称"), QStringLiteral("F_NAME"));
   QComboBox* shop = gbEdit->BindCombo("cbbShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"));
   shop->addItem(QString());
-  FillItems(shop, CdsDSSM->cdsShop, QStringLiteral("F_ID"), QStringLiteral("F_ID"));
+  FillItems(shop, CdsDSSM->cdsShop(), QStringLiteral("F_ID"), QStringLiteral("F_ID"));
   FSegmentModel->SetColumns({{QStringLiteral("F_GOODSID"), QStringLiteral(u"消费项目")},
                              {QStringLiteral("F_STARTMINUTE"), QStringLiteral(u"开始时段(分)")},
                              {QStringLiteral("F_ENDMINUTE"), QStringLiteral(u"结束时段(分)")},
@@ -607,7 +607,7 @@ TRoomTypeEdiTForm::TRoomTypeEdiTForm(QWidget* aOwner)
   cbbShopID = new QComboBox(this);
   cbbShopID->setObjectName(QStringLiteral("cbbShopID"));
   cbbShopID->addItem(QString(), QString());
-  FillItems(cbbShopID, CdsDSSM->cdsShop, QStringLiteral("F_ID"), QStringLiteral("F_ID"));
+  FillItems(cbbShopID, CdsDSSM->cdsShop(), QStringLiteral("F_ID"), QStringLiteral("F_ID"));
   cbbShopID->setCurrentIndex(std::max(0, cbbShopID->findData(CurrentShopID)));
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral(u"店号"), this));

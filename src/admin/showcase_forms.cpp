@@ -54,7 +54,7 @@ TEditorVariant ShowcaseVariant(const TShowcaseKind& aKind) {
   return v;
 }
 
-TClientDataSet* Shared(TClientDataSet* TCdsDSSM::*aList) { return CdsDSSM ? CdsDSSM->*aList : nullptr; }
+TClientDataSet* Shared(TClientDataSet* (TCdsDSSM::*aList)() const) { return CdsDSSM ? (CdsDSSM->*aList)() : nullptr; }
 
 QListWidgetItem* Candidate(QListWidget* aList, const QString& aText) {
   auto* item = new QListWidgetItem(aText, aList);

@@ -201,7 +201,7 @@ void TTempLoginForm::OnCaptured(const TFingerComparer& aFinger) {
 }
 
 void TTempLoginForm::SetPopedom(int aPopedom) {
-  TClientDataSet* rights = CdsDSSM ? CdsDSSM->cdsPopedom : nullptr;
+  TClientDataSet* rights = CdsDSSM ? CdsDSSM->cdsPopedom() : nullptr;
   if (rights) {
     rights->Close();
     rights->SetData(TPopedomClient().GetAll(false));

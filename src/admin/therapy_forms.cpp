@@ -33,8 +33,8 @@ TEditorVariant TherapyVariant(TNothingToSave aNothing, TSaveFailure aFailure) {
 }
 
 TClientDataSet* SharedPoints() {
-  if (!CdsDSSM || !CdsDSSM->cdsPoint) throw EWexoException(QStringLiteral(u"找不到控件cdsPoint，请检查！"));
-  return CdsDSSM->cdsPoint;
+  if (!CdsDSSM || !CdsDSSM->cdsPoint()) throw EWexoException(QStringLiteral(u"找不到控件cdsPoint，请检查！"));
+  return CdsDSSM->cdsPoint();
 }
 
 TClientDataSet* BaseList(TBaseInfoType aType) {
@@ -131,7 +131,7 @@ void TCaseHistoryfrom::Pick(const QString& aField) {
   else if (aField == QStringLiteral("F_ACUPUNCTUREPOINT"))
     list = BaseList(TBaseInfoType::T_ACUPUNCTUREPOINT);
   else
-    list = CdsDSSM ? CdsDSSM->cdsPoint : nullptr;
+    list = CdsDSSM ? CdsDSSM->cdsPoint() : nullptr;
   if (!list) return;
   TField* field = plans->FieldByName(aField);
   const QString result = SelectFields(list, field->AsString(), this);

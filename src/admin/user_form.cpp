@@ -150,7 +150,7 @@ bool TUserEdiTForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
 // ---- TUserForm ----
 
 TUserForm::TUserForm(QWidget* aOwner)
-    : TBaseForm(aOwner), FUsers(CdsDSSM ? CdsDSSM->cdsUser : nullptr),
+    : TBaseForm(aOwner), FUsers(CdsDSSM ? CdsDSSM->cdsUser() : nullptr),
       FClone(std::make_unique<TClientDataSet>(QStringLiteral("cdsUserClone"))), FModel(new TDataSetModel(this)) {
   setObjectName(QStringLiteral("UserForm"));
   setWindowTitle(QStringLiteral(u"用户管理"));
@@ -302,7 +302,7 @@ TUserForm::~TUserForm() {
 }
 
 void TUserForm::BuildPanel() {
-  TClientDataSet* rights = CdsDSSM ? CdsDSSM->cdsPopedom : nullptr;
+  TClientDataSet* rights = CdsDSSM ? CdsDSSM->cdsPopedom() : nullptr;
   if (!rights) return;
   rights->Close();
   rights->SetData(TPopedomClient().GetAll(true));
@@ -557,10 +557,10 @@ void TUserForm::AddRecord() {
   edit.FisRole = roles;
   edit.ShowShop = !CurrentShopID.isEmpty();
   edit.LoadRoleData(FClone.get());
-  if (edit.ShowShop && CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
+  if (edit.ShowShop && CdsDSSM && CdsDSSM->cdsShop() && CdsDSSM->cdsShop()->Active()) {
     QStringList shops;
     TClientDataSet rows;
-    rows.CloneCursor(CdsDSSM->cdsShop, true);
+    rows.CloneCursor(CdsDSSM->cdsShop(), true);
     for (rows.First(); !rows.Eof(); rows.Next()) shops << rows.FieldByName(QStringLiteral("F_ID"))->AsString();
     edit.LoadShops(shops);
   }
@@ -733,10 +733,10 @@ void TUserForm::ChangeShop() {
   if (!FUsers || !FUsers->Active() || FUsers->IsEmpty()) return;
   TUserEdiTForm edit(this);
   edit.isEditShop = true;
-  if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
+  if (CdsDSSM && CdsDSSM->cdsShop() && CdsDSSM->cdsShop()->Active()) {
     QStringList shops;
     TClientDataSet rows;
-    rows.CloneCursor(CdsDSSM->cdsShop, true);
+    rows.CloneCursor(CdsDSSM->cdsShop(), true);
     for (rows.First(); !rows.Eof(); rows.Next()) shops << rows.FieldByName(QStringLiteral("F_ID"))->AsString();
     edit.LoadShops(shops);
   }

@@ -200,7 +200,7 @@ bool TCardChangeEditor::LoadNewClient(const QString& aCardID) {
 
 bool TCardChangeEditor::ShopStopsRecharge(const TClientDataSet& aMember) {
   const QString shop = Text(&aMember, "F_SHOPID");
-  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
+  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;
   if (shop.isEmpty() || !shops || !shops->Active() || !shops->Locate(QStringLiteral("F_ID"), Variant(shop))) return false;
   const TField* f = shops->FindField(QStringLiteral("F_ALLOWRECHARGED"));
   return f && !f->IsNull() && f->AsInteger() == 0;
@@ -335,7 +335,7 @@ bool TCardChangeEditor::IsSamePeriodCardType(const QString& aStartA, const QStri
 
 bool TCardChangeEditor::SamePeriod(const QString& aTypeA, const QString& aTypeB) {
   if (aTypeA == aTypeB) return true;
-  TClientDataSet* types = CdsDSSM ? CdsDSSM->cdsVCardType : nullptr;
+  TClientDataSet* types = CdsDSSM ? CdsDSSM->cdsVCardType() : nullptr;
   return IsSamePeriodCardType(TimeOfType(types, aTypeA, "F_STARTPERIODTIME"), TimeOfType(types, aTypeA, "F_ENDPERIODTIME"),
                               TimeOfType(types, aTypeB, "F_STARTPERIODTIME"), TimeOfType(types, aTypeB, "F_ENDPERIODTIME"));
 }

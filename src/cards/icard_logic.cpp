@@ -46,7 +46,7 @@ bool IsExpenseCardAllCheckedOut(const QString& aCardID) {
 }
 
 bool CheckOutExpenseCardOrders(const QString& aCardID) {
-  TClientDataSet* user = CdsDSSM->cdsUserInfo;
+  TClientDataSet* user = CdsDSSM->cdsUserInfo();
   user->Close();
   if (user->FieldCount() == 0 && user->FieldDefs().Count() == 0)
     for (const char* name : {"F_SHOPID", "F_USERID", "F_HANDBRANDID", "F_ROOMID", "F_DEPARTMENT"})

@@ -76,8 +76,8 @@ class TAppendControlsOff {
  public:
   explicit TAppendControlsOff(const TBillSession& aBill) {
     TCdsDSSM* m = CdsDSSM;
-    for (TClientDataSet* ds : {aBill.cdsReceive, aBill.cdsConsume, m->cdsVGoodsIsSale, aBill.cdsVMemberByTime, aBill.cdsClient,
-                               m->cdsVGoods})
+    for (TClientDataSet* ds : {aBill.cdsReceive, aBill.cdsConsume, m->cdsVGoodsIsSale(), aBill.cdsVMemberByTime, aBill.cdsClient,
+                               m->cdsVGoods()})
       if (ds) FOff.push_back(std::make_unique<TControlsOff>(ds));
   }
 
@@ -112,9 +112,9 @@ bool TCashBillCommands::SaveReceiveAndConsume(bool aIsCheckOut, bool& oIsAddRece
   if (!isNotCalLeast) FHost.Session().Calc().CalHandBrandLeast(aStartGoodsStartDataTime);
   FHost.Session().Calc().CalOnlySmallGoodsPaid();
   FHost.Session().Calc().CalOverNight();
-  TCashCalcBehavior::AddChargeTeabill(m->cdsVGoods, FHost.Session().cdsTeaBill, consume);
-  FHost.Session().Calc().CalWokerHeadShipGoodsPlusMoney_singer(consume, workers, m->cdsGoodsPlus, m->cdsVGoods,
-                                                           m->cdsVGoodsDeductDetailIsSale, m->cdsWorkerNameList);
+  TCashCalcBehavior::AddChargeTeabill(m->cdsVGoods(), FHost.Session().cdsTeaBill, consume);
+  FHost.Session().Calc().CalWokerHeadShipGoodsPlusMoney_singer(consume, workers, m->cdsGoodsPlus(), m->cdsVGoods(),
+                                                           m->cdsVGoodsDeductDetailIsSale(), m->cdsWorkerNameList());
 
   if (SystemParameter.IsConsumeCheckStorage && !FHost.Session().Storage().CheckStorage()) return false;
   if (!receive || !receive->Active()) return false;
@@ -169,7 +169,7 @@ bool TCashBillCommands::SaveReceiveAndConsume(bool aIsCheckOut, bool& oIsAddRece
       const QString tag = Str(receive, F("F_HANDBRANDID"));
       bool takeRoom = !room.isEmpty();
       if (takeRoom && SystemParameter.IsRoomCost)
-        takeRoom = HasRow(m->cdsRoom) && m->cdsRoom->Lookup(F("F_ID"), Variant(room), F("F_ISCHARGE")).toString() == u"0";
+        takeRoom = HasRow(m->cdsRoom()) && m->cdsRoom()->Lookup(F("F_ID"), Variant(room), F("F_ISCHARGE")).toString() == u"0";
       const QString newID = GetNewStringIDByShop(ReceiveIDKind);
       receive->Append();
       Set(receive, F("F_DATETIME"), checkout::Now());
@@ -233,8 +233,8 @@ bool TCashBillCommands::SaveReceiveAndConsume(bool aIsCheckOut, bool& oIsAddRece
     FHost.Session().Assist().UpdateRoomState(rooms, s.FIsRoomCheckOutState);
     TCashAssistBehavior::UpdateHandBrandState(tags);
     if (oIsAddReceive) TCashAssistBehavior::UpdateRoomStateToFree(rooms);
-    if (issueCard && m->cdsHandBrand && m->cdsHandBrand->Active()) {
-      const Variant card = m->cdsHandBrand->Lookup(F("F_ID"), Variant(tag), F("F_CABINETLOCKCARDID"));
+    if (issueCard && m->cdsHandBrand() && m->cdsHandBrand()->Active()) {
+      const Variant card = m->cdsHandBrand()->Lookup(F("F_ID"), Variant(tag), F("F_CABINETLOCKCARDID"));
       TCashAssistBehavior::IssuingCards(card.isEmptyOrNull() ? QString() : card.toString());
     }
     if (ReceiveBrowseForm) ReceiveBrowseForm->LoadDataSource();
@@ -262,8 +262,8 @@ QString TCashBillCommands::AppendConsume(const QString& aGoodsID, bool aIsAdd, c
     // Package tickets are sold elsewhere.
     if (ShopParameter.IsUseRURMode) {
       QString goods = aGoodsID;
-      if (goods.isEmpty()) goods = goodsPage ? Str(m->cdsVGoodsIsSale, F("F_ID")) : Str(FHost.Session().cdsVMemberByTime, F("F_GOODSID"));
-      if (HasRow(m->cdsVGoods) && m->cdsVGoods->Lookup(F("F_ID"), Variant(goods), F("F_ISPACKAGE")).toString() == u"1") {
+      if (goods.isEmpty()) goods = goodsPage ? Str(m->cdsVGoodsIsSale(), F("F_ID")) : Str(FHost.Session().cdsVMemberByTime, F("F_GOODSID"));
+      if (HasRow(m->cdsVGoods()) && m->cdsVGoods()->Lookup(F("F_ID"), Variant(goods), F("F_ISPACKAGE")).toString() == u"1") {
         Info(QStringLiteral(u"开单界面不能直接购买套票"));
         return QString();
       }
@@ -377,7 +377,7 @@ void TCashBillCommands::ModifyReceiveInfo() {
       if (roomOrCount && !old.isEmptyOrNull()) {
         oldRoom = old.toString();
         const auto showOf = [m](const QString& aRoom) {
-          return HasRow(m->cdsRoom) ? m->cdsRoom->Lookup(F("F_ID"), Variant(aRoom), F("F_SHOWID")).toString() : QString();
+          return HasRow(m->cdsRoom()) ? m->cdsRoom()->Lookup(F("F_ID"), Variant(aRoom), F("F_SHOWID")).toString() : QString();
         };
         oldRoomShow = showOf(oldRoom);
         // The dialog stores the room's id; its show id comes from the rooms.
@@ -417,13 +417,13 @@ TAddClockStart TCashBillCommands::GetAddClockStartTime(bool aHasEnded) {
   const TDateTime now = checkout::Now();
   r.Start = now;
   const QString goods = Str(consume, F("F_GOODSID"));
-  TClientDataSet* vgoods = CdsDSSM->cdsVGoods;
+  TClientDataSet* vgoods = CdsDSSM->cdsVGoods();
   if (Int(consume, F("F_ISPRESENT")) != 0 || Int(consume, F("F_ISTIME")) != 0 || !HasRow(vgoods) ||
       vgoods->Lookup(F("F_ID"), Variant(goods), F("F_ID")).isEmptyOrNull())
     return r;
   const TDateTime start = When(consume, F("F_STARTDATETIME"));
   const Currency planned =
-      Currency(GetGoodsStartTimes(goods, TimeText(start), vgoods, CdsDSSM->cdsGoodsTime)) * Money(consume, F("F_AMOUNT"));
+      Currency(GetGoodsStartTimes(goods, TimeText(start), vgoods, CdsDSSM->cdsGoodsTime())) * Money(consume, F("F_AMOUNT"));
   if (aHasEnded) {
     r.PlannedEnd = When(consume, F("F_ENDDATETIME"));
     return r;
@@ -445,9 +445,9 @@ TInputWorkerSources CashierInputWorkerSources(TBillSession& aBill) {
   TCdsDSSM* m = CdsDSSM;
   s.Lines = aBill.cdsConsume;
   s.Workers = aBill.cdsConsumeWorker;
-  s.DeductDetails = m->cdsVGoodsDeductDetailIsSale;
-  s.Goods = m->cdsVGoods;
-  s.Technicians = m->cdsWorkerNameList;
+  s.DeductDetails = m->cdsVGoodsDeductDetailIsSale();
+  s.Goods = m->cdsVGoods();
+  s.Technicians = m->cdsWorkerNameList();
   s.HeadShips = BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr;
   s.NewID = [&aBill] { return aBill.Cash().NextConsumeWorkerAutoID(); };
   s.Receive = aBill.cdsReceive;

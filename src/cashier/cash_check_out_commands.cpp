@@ -585,9 +585,9 @@ void TCashCheckOutCommands::bbtnPrintClick() {
   } flag(s.FIsPrintToSave);
   if (!HasPopedom(89)) return;
   TCdsDSSM* m = CdsDSSM;
-  FBill.Calc().CalHandBrandLeast_Plus(FBill.cdsReceive, m->cdsVGoods, FBill.cdsConsume, m->cdsHandBrand,
-                                            m->cdsHandBrandType, FBill.cdsBathAmount, QString());
-  TCashCalcBehavior::CalOverNight_Plus(FBill.cdsConsume, FBill.cdsReceive, m->cdsVGoods, FBill.cdsOverNightAmount);
+  FBill.Calc().CalHandBrandLeast_Plus(FBill.cdsReceive, m->cdsVGoods(), FBill.cdsConsume, m->cdsHandBrand(),
+                                            m->cdsHandBrandType(), FBill.cdsBathAmount, QString());
+  TCashCalcBehavior::CalOverNight_Plus(FBill.cdsConsume, FBill.cdsReceive, m->cdsVGoods(), FBill.cdsOverNightAmount);
   if (FBill.cdsConsume->Active() && FBill.cdsConsume->ChangeCount() > 0) {
     if (!Ask(QStringLiteral(u"有数据未保存,不允许打印,现在保存吗？"))) return;
     const bool closeAfterSave = s.cbCloseAfterSave, inputWorker = s.cbInputWorker;

@@ -359,7 +359,7 @@ void TCashForm::BuildWindow() {
   cxccbGoodsType1->hide();
   grdGoods = new QTableView(tsGoods);
   grdGoods->setObjectName(QStringLiteral("cxgrdbtblvwGoods"));
-  FGoodsModel = new TCashListModel(CdsDSSM ? CdsDSSM->cdsVGoodsIsSale : nullptr, grdGoods);
+  FGoodsModel = new TCashListModel(CdsDSSM ? CdsDSSM->cdsVGoodsIsSale() : nullptr, grdGoods);
   FGoodsModel->SetReadOnly(true);
   grdGoods->setModel(FGoodsModel);
   new TDataSetSelectionSync(grdGoods, FGoodsModel);
@@ -623,9 +623,9 @@ void TCashForm::CreateSteps() {
   if (BaseDSSM && BaseDSSM->cdsT_CHECKOUTTYPE && BaseDSSM->cdsT_CHECKOUTTYPE->Active())
     FCheckOutType->CloneCursor(BaseDSSM->cdsT_CHECKOUTTYPE, true);
   cxccbGoodsType1->clear();
-  if (CdsDSSM && HasRow(CdsDSSM->cdsGoodsType1)) {
+  if (CdsDSSM && HasRow(CdsDSSM->cdsGoodsType1())) {
     TClientDataSet types;
-    types.CloneCursor(CdsDSSM->cdsGoodsType1, true);
+    types.CloneCursor(CdsDSSM->cdsGoodsType1(), true);
     for (types.First(); !types.Eof(); types.Next()) {
       auto* item = new QListWidgetItem(FieldText(&types, QStringLiteral("F_NAME")), cxccbGoodsType1);
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -639,7 +639,7 @@ void TCashForm::CreateSteps() {
     if (!units.isEmptyOrNull()) FVGoodUnit->SetData(units);
     // The items' compositions, for the stock taken out at checkout.
     const Variant details = TGoodsRuleClient().GetVDetailAll(false);
-    if (!details.isEmptyOrNull()) Load(CdsDSSM->cdsVGoodsDetail, details);
+    if (!details.isEmptyOrNull()) Load(CdsDSSM->cdsVGoodsDetail(), details);
   } catch (const std::exception&) {
   }
   // The head counts of the reception follow the shop's way of counting
@@ -657,7 +657,7 @@ void TCashForm::CreateSteps() {
       };
   }
   // Workers of the worker columns.
-  TClientDataSet* workers = SystemParameter.IsInputAllWorker ? CdsDSSM->cdsWorker : CdsDSSM->cdsWorkerNatural;
+  TClientDataSet* workers = SystemParameter.IsInputAllWorker ? CdsDSSM->cdsWorker() : CdsDSSM->cdsWorkerNatural();
   if (workers && workers->Active()) FWorker->CloneCursor(workers, true);
   FState.FIsCheckOutByHandbrand = ShopParameter.IsUseHandbrand != 0;
   // The companion service's add-clock announcement and queue goods.
@@ -763,7 +763,7 @@ void TCashForm::ResetGoodsInput() {
   if (pgItem->currentWidget() == tsGoods) {
     edtGoodsID->setFocus();
     edtGoodsID->selectAll();
-    TClientDataSet* goods = CdsDSSM->cdsVGoodsIsSale;
+    TClientDataSet* goods = CdsDSSM->cdsVGoodsIsSale();
     if (goods && goods->Active()) {
       goods->DisableControls();
       goods->SetFiltered(false);
@@ -867,8 +867,8 @@ void TCashForm::SetReceiveID(const QString& aReceiveID) {
     LoadReceive(QString());
     AppendNewReceive();
     const QString start = SystemParameter.CheckInStartGoods;
-    if (!start.isEmpty() && HasRow(CdsDSSM->cdsVGoodsIsSale) &&
-        CdsDSSM->cdsVGoodsIsSale->Locate(QStringLiteral("F_ID"), Variant(start)))
+    if (!start.isEmpty() && HasRow(CdsDSSM->cdsVGoodsIsSale()) &&
+        CdsDSSM->cdsVGoodsIsSale()->Locate(QStringLiteral("F_ID"), Variant(start)))
       AppendConsume(QString(), true);
     if (HasRow(FSession->cdsReceive))
       if (const auto t = Date(FSession->cdsReceive, "F_DATETIME")) Session().Calc().GetPromotion(*t);
@@ -1004,8 +1004,8 @@ void TCashForm::RefreshHeader() {
   // A new bill has its room and hand tag ids only; their numbers come with
   // the first save.
   QString tag = Txt(r, "F_HANDBRANDSHOWID"), room = Txt(r, "F_ROOMSHOWID");
-  if (tag.isEmpty()) tag = ShownNumber(CdsDSSM->cdsHandBrand, Txt(r, "F_HANDBRANDID"));
-  if (room.isEmpty()) room = ShownNumber(CdsDSSM->cdsRoom, Txt(r, "F_ROOMID"));
+  if (tag.isEmpty()) tag = ShownNumber(CdsDSSM->cdsHandBrand(), Txt(r, "F_HANDBRANDID"));
+  if (room.isEmpty()) room = ShownNumber(CdsDSSM->cdsRoom(), Txt(r, "F_ROOMID"));
   lblHandBrand->setText(QStringLiteral(u"手牌:") + tag);
   lblRoom->setText(QStringLiteral(u"房间:") + room);
   lblJoinID->setText(QStringLiteral(u"团体号:") + Txt(r, "F_JOINID"));
@@ -1095,8 +1095,8 @@ void TCashForm::ShowCheckOutGoOn() {
 
 void TCashForm::AddOtherShopGoods() {
   TCdsDSSM* d = CdsDSSM;
-  TClientDataSet *goods = d->cdsVGoods, *deducts = d->cdsVGoodsDeductAll, *lines = FSession->cdsConsume,
-                 *onSale = d->cdsVGoodsIsSale, *saleDeducts = d->cdsVGoodsDeductDetailIsSale;
+  TClientDataSet *goods = d->cdsVGoods(), *deducts = d->cdsVGoodsDeductAll(), *lines = FSession->cdsConsume,
+                 *onSale = d->cdsVGoodsIsSale(), *saleDeducts = d->cdsVGoodsDeductDetailIsSale();
   if (!HasRow(goods) || !HasRow(deducts) || !HasRow(lines) || !onSale || !onSale->Active()) return;
   for (TClientDataSet* ds : {goods, deducts, lines, onSale, saleDeducts})
     if (ds && ds->Active()) ds->SetFiltered(false);
@@ -1184,7 +1184,7 @@ QStringList TCashForm::CheckedGoodsTypes() const {
 }
 
 void TCashForm::FilterGoods() {
-  TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsIsSale : nullptr;
+  TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsIsSale() : nullptr;
   if (!goods || !goods->Active()) return;
   goods->DisableControls();
   goods->SetFiltered(false);
@@ -1279,7 +1279,7 @@ void TCashForm::GoodsIDEntered(QLineEdit* aEdit) {
     else
       FilterTimeGoods();
   }
-  TClientDataSet* list = goodsPage ? CdsDSSM->cdsVGoodsIsSale : FSession->cdsVMemberByTime;
+  TClientDataSet* list = goodsPage ? CdsDSSM->cdsVGoodsIsSale() : FSession->cdsVMemberByTime;
   QTableView* grid = goodsPage ? grdGoods : grdTimeGoods;
   if (!list || !list->Active()) {
     ResetGoodsInput();
@@ -1309,10 +1309,10 @@ TLineEditFacts TCashForm::LineFacts() const {
   f.IsOnlineDestine = One(c, "F_ISONLINEDESTINE");
   f.IsSaved = HasRow(c) && c->UpdateStatus() != usInserted && !IsTemporaryID(Txt(c, "F_ID"));
   const QString goods = Txt(c, "F_GOODSID");
-  f.IsPackage = LookupValue(CdsDSSM->cdsVGoodsIsSale, QStringLiteral("F_ID"), Variant(goods), QStringLiteral("F_ISPACKAGE"))
+  f.IsPackage = LookupValue(CdsDSSM->cdsVGoodsIsSale(), QStringLiteral("F_ID"), Variant(goods), QStringLiteral("F_ISPACKAGE"))
                     .toString() == u"1";
   const QString timing =
-      LookupValue(CdsDSSM->cdsVGoods, QStringLiteral("F_ID"), Variant(goods), QStringLiteral("F_TIMINGTYPE")).toString();
+      LookupValue(CdsDSSM->cdsVGoods(), QStringLiteral("F_ID"), Variant(goods), QStringLiteral("F_TIMINGTYPE")).toString();
   f.IsTimedGoods = !timing.isEmpty() && timing != u"0";
   f.IsMinimumLine = !goods.isEmpty() && (goods == ShopParameter.HandBrandLeastGoodsID ||
                                          goods == ShopParameter.ChildrenHandBrandLestGoodsID);
@@ -1366,7 +1366,7 @@ bool TCashForm::EditLineField(const QString& aField, const QString& aText) {
   }
   if (field == u"F_GOODSID") {
     const bool goodsPage = pgItem->currentWidget() == tsGoods;
-    TClientDataSet* list = goodsPage ? CdsDSSM->cdsVGoodsIsSale : FSession->cdsVMemberByTime;
+    TClientDataSet* list = goodsPage ? CdsDSSM->cdsVGoodsIsSale() : FSession->cdsVMemberByTime;
     if (list && list->Active()) list->SetFiltered(false);
     if (!list || !list->Active() || !list->Locate(goodsPage ? QStringLiteral("F_ShowID") : QStringLiteral("F_GOODSID"),
                                                   Variant(aText.trimmed()))) {
@@ -1455,7 +1455,7 @@ void TCashForm::DropGoods(int aLineRow, bool aIsSeries) {
   }
   FBillModel->SetCurrentRow(aLineRow);
   if (ShopParameter.IsUseRURMode && c->UpdateStatus() == usModified &&
-      LookupValue(CdsDSSM->cdsVGoods, QStringLiteral("F_ID"), Variant(Txt(c, "F_GOODSID")), QStringLiteral("F_ISPACKAGE"))
+      LookupValue(CdsDSSM->cdsVGoods(), QStringLiteral("F_ID"), Variant(Txt(c, "F_GOODSID")), QStringLiteral("F_ISPACKAGE"))
               .toString() == u"1") {
     Info(QStringLiteral(u"套票不能修改"));
     return;
@@ -1497,9 +1497,9 @@ void TCashForm::AppendAddClockConsume() {
   const QString id = AppendConsume(QString(), true, worker, headship, false, true);
   if (id.isEmpty() || !c->Locate(QStringLiteral("F_ID"), Variant(id))) return;
   const QString goods = Txt(c, "F_GOODSID");
-  const QString small = LookupValue(CdsDSSM->cdsVGoods, QStringLiteral("F_ID"), Variant(goods), QStringLiteral("F_ISSMALL")).toString();
+  const QString small = LookupValue(CdsDSSM->cdsVGoods(), QStringLiteral("F_ID"), Variant(goods), QStringLiteral("F_ISSMALL")).toString();
   const QString timed =
-      LookupValue(CdsDSSM->cdsVGoods, QStringLiteral("F_ID"), Variant(goods), QStringLiteral("F_STARTTIMES")).toString();
+      LookupValue(CdsDSSM->cdsVGoods(), QStringLiteral("F_ID"), Variant(goods), QStringLiteral("F_STARTTIMES")).toString();
   const bool isSmall = !small.isEmpty() && small != u"0";
   const bool isTimed = !timed.isEmpty() && timed != u"0";
   if (isSmall && isTimed && baseStart && !baseEnd) {
@@ -1547,7 +1547,7 @@ void TCashForm::InputConsumeWorker(bool aIsCloseAfterPost) {
   TClientDataSet* c = FSession->cdsConsume;
   if (!HasRow(c)) return;
   const QString goods = Txt(c, "F_GOODSID");
-  TClientDataSet* all = CdsDSSM->cdsVGoodsDeductDetailIsSale;
+  TClientDataSet* all = CdsDSSM->cdsVGoodsDeductDetailIsSale();
   if (!all || !all->Active()) return;
   TClientDataSet details;
   details.CloneCursor(all, true);
@@ -1577,7 +1577,7 @@ void TCashForm::InputConsumeWorker(bool aIsCloseAfterPost) {
       c->Locate(QStringLiteral("F_ID"), Variant(pending))) {
     const TDateTime now = RoutineNow();
     const int minutes =
-        LookupValue(CdsDSSM->cdsVGoods, QStringLiteral("F_ID"), Variant(Txt(c, "F_GOODSID")), QStringLiteral("F_STARTTIMES"))
+        LookupValue(CdsDSSM->cdsVGoods(), QStringLiteral("F_ID"), Variant(Txt(c, "F_GOODSID")), QStringLiteral("F_STARTTIMES"))
             .toString()
             .toInt();
     EnsureEdit(c);
@@ -1815,8 +1815,8 @@ void TCashForm::showEvent(QShowEvent* aEvent) {
     FVPromotion->Close();
     const Variant p = TPromotionRuleClient().GetByShopID(CurrentShopID);
     if (!p.isEmptyOrNull()) {
-      CdsDSSM->cdsVPromotion->Close();
-      CdsDSSM->cdsVPromotion->SetData(p);
+      CdsDSSM->cdsVPromotion()->Close();
+      CdsDSSM->cdsVPromotion()->SetData(p);
     }
     Session().Calc().GetPromotion(RoutineNow());
   } catch (const std::exception&) {
@@ -1896,7 +1896,7 @@ bool TCashForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
         FDragArmed = false;
         auto* drag = new QDrag(grdGoods);
         auto* mime = new QMimeData;
-        mime->setData(GoodsDragMime, Txt(CdsDSSM->cdsVGoodsIsSale, "F_ID").toUtf8());
+        mime->setData(GoodsDragMime, Txt(CdsDSSM->cdsVGoodsIsSale(), "F_ID").toUtf8());
         drag->setMimeData(mime);
         drag->exec(Qt::CopyAction);
         return true;
@@ -1952,7 +1952,7 @@ bool TCashForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aEvent->type() == QEvent::KeyPress && (aWatched == grdGoods || aWatched == grdTimeGoods)) {
     auto* e = static_cast<QKeyEvent*>(aEvent);
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-      TClientDataSet* list = aWatched == grdGoods ? CdsDSSM->cdsVGoodsIsSale : FSession->cdsVMemberByTime;
+      TClientDataSet* list = aWatched == grdGoods ? CdsDSSM->cdsVGoodsIsSale() : FSession->cdsVMemberByTime;
       if (HasRow(list)) AppendConsume(QString(), true);
       return true;
     }

@@ -55,7 +55,7 @@ bool AnyLine(TClientDataSet* aLines, const QString& aField, const QString& aValu
 }
 
 bool IsPackageGoods(const QString& aGoodsID) {
-  TClientDataSet* sale = CdsDSSM->cdsVGoodsIsSale;
+  TClientDataSet* sale = CdsDSSM->cdsVGoodsIsSale();
   return HasRow(sale) && sale->Lookup(F("F_ID"), Variant(aGoodsID), F("F_ISPACKAGE")).toString() == u"1";
 }
 
@@ -172,7 +172,7 @@ void TCashBillCommands::pmiAddClockConsumeClick() {
     Info(QStringLiteral(u"该技师当前正处于停钟状态,请先结束停钟！"));
     return;
   }
-  if (!LocateText(CdsDSSM->cdsVGoodsIsSale, F("F_ID"), Str(line, F("F_GOODSID")))) return;
+  if (!LocateText(CdsDSSM->cdsVGoodsIsSale(), F("F_ID"), Str(line, F("F_GOODSID")))) return;
   TSeriesScope series(State().FIsSeries);
   FHost.AppendAddClockConsume();
 }
@@ -339,7 +339,7 @@ void TCashBillCommands::EditConsumeValue(bool aIsPrice) {
                                             goods == ShopParameter.ChildrenHandBrandLestGoodsID);
   if (aIsPrice) {
     if (!HasRightOrGrant(67)) return;
-    TClientDataSet* vgoods = CdsDSSM->cdsVGoods;
+    TClientDataSet* vgoods = CdsDSSM->cdsVGoods();
     const bool timed = HasRow(vgoods) && vgoods->Lookup(F("F_ID"), Variant(goods), F("F_TIMINGTYPE")).toInt() != 0;
     if ((ShopParameter.HandBrandIsLeast == 0 || !isLeast) && timed) {
       line->Cancel();
@@ -401,8 +401,8 @@ bool TCashBillCommands::CheckNotStartIsFree() {
   for (all.First(); !all.Eof(); all.Next()) {
     // A line added here has no class column yet: its goods' class counts.
     QString goodsClass = Str(&all, F("F_GOODSTYPE1ID"));
-    if (goodsClass.isEmpty() && HasRow(CdsDSSM->cdsVGoods))
-      goodsClass = CdsDSSM->cdsVGoods->Lookup(F("F_ID"), Variant(Str(&all, F("F_GOODSID"))), F("F_GOODSTYPE1ID")).toString();
+    if (goodsClass.isEmpty() && HasRow(CdsDSSM->cdsVGoods()))
+      goodsClass = CdsDSSM->cdsVGoods()->Lookup(F("F_ID"), Variant(Str(&all, F("F_GOODSID"))), F("F_GOODSTYPE1ID")).toString();
     if (!IsInCommaList(types, goodsClass)) continue;
     if (!IsNull(&all, F("F_STARTDATETIME")) || !IsNull(&all, F("F_ENDDATETIME"))) continue;
     list.Append();

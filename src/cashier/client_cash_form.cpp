@@ -594,7 +594,7 @@ void TClientCashForm::BuildEffectPanel() {
     if (FCheckOutID.isEmpty()) return;
     const std::vector<TRatedWorker> rows =
         RatedWorkers(TConsumeRuleClient().GetVConsumeWorkerByCheckOutID(FCheckOutID),
-                     BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr, CdsDSSM ? CdsDSSM->cdsVGoods : nullptr, true);
+                     BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr, CdsDSSM ? CdsDSSM->cdsVGoods() : nullptr, true);
     panel = TechnicianEvaluationPanel(FEffectNameList, rows, BtnEffectWidth, BtnEffectHeight, c);
     const int n = int(FEffectNameList.size());
     for (size_t g = 0; g < panel.Rows.size(); ++g) {
@@ -662,7 +662,7 @@ void TClientCashForm::PlainEffect(int aTag) {
 }
 
 void TClientCashForm::WriteMoneyOf(const std::vector<TRatedWorker>& aRows, const QString& aEffect) {
-  TClientDataSet* cards = CdsDSSM ? CdsDSSM->cdsSatisfyCard : nullptr;
+  TClientDataSet* cards = CdsDSSM ? CdsDSSM->cdsSatisfyCard() : nullptr;
   for (const TRatedWorker& w : aRows)
     WriteSatisfactionMoney(w.ConsumeWorkerID, SatisfactionMoney(cards, aEffect, w.GoodsID));
 }
@@ -676,7 +676,7 @@ void TClientCashForm::WholeBillEffect(int aTag) {
   std::vector<TRatedWorker> rows = RatedWorkers(workers, nullptr, nullptr, false);
   if (rows.empty()) workers = consume.GetVConsumeWorkerByProirCheckOutID(FCheckOutID);
   WriteMoneyOf(RatedWorkers(workers, BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr,
-                            CdsDSSM ? CdsDSSM->cdsVGoods : nullptr, true),
+                            CdsDSSM ? CdsDSSM->cdsVGoods() : nullptr, true),
                name);
   if (WaitEvaluationForm) WaitEvaluationForm->close();
   TCheckOutRuleClient().UpEffectByCheckOutID(FCheckOutID, name);
@@ -705,7 +705,7 @@ void TClientCashForm::TechnicianEffect(int aTag) {
     }
     const TWorkerEffect w = *row;
     WriteSatisfactionMoney(w.ConsumeWorkerID,
-                           SatisfactionMoney(CdsDSSM ? CdsDSSM->cdsSatisfyCard : nullptr, w.Effect, w.GoodsID));
+                           SatisfactionMoney(CdsDSSM ? CdsDSSM->cdsSatisfyCard() : nullptr, w.Effect, w.GoodsID));
   }
   Thank(QString());
 }

@@ -45,7 +45,7 @@ QString EditConsumeRefusal(TEditConsumeField aField, const QString& aText, const
   }
   if (value < Currency()) {
     if (!HasPopedomIn(UserPopedom, 295)) return QStringLiteral(u"您没有权限进行改负数量操作!");
-    TClientDataSet* sale = CdsDSSM ? CdsDSSM->cdsVGoodsIsSale : nullptr;
+    TClientDataSet* sale = CdsDSSM ? CdsDSSM->cdsVGoodsIsSale() : nullptr;
     if (HasRow(sale) && sale->Lookup(QStringLiteral("F_ID"), Variant(aGoodsID), QStringLiteral("F_ISPACKAGE")).toString() == u"1")
       return QStringLiteral(u"套票项目不允许进行改负数量操作!");
   }

@@ -248,8 +248,8 @@ void TInputCheckOuTForm::Build() {
   Fill(dblcehEffect, TInputCheckOutRules::ColumnTexts(BaseDSSM ? BaseDSSM->cdsT_EFFECT : nullptr, "F_NAME"));
   Fill(dblcehOtherInfo, TInputCheckOutRules::ColumnTexts(BaseDSSM ? BaseDSSM->cdsT_GOODSREMARK : nullptr, "F_NAME"));
   Fill(dblcehCheckOutType, FRules.CheckoutTypeNames);
-  const QStringList shopIDs = TInputCheckOutRules::ColumnTexts(CdsDSSM->cdsShop, "F_ID");
-  const QStringList shopNames = TInputCheckOutRules::ColumnTexts(CdsDSSM->cdsShop, "F_NAME");
+  const QStringList shopIDs = TInputCheckOutRules::ColumnTexts(CdsDSSM->cdsShop(), "F_ID");
+  const QStringList shopNames = TInputCheckOutRules::ColumnTexts(CdsDSSM->cdsShop(), "F_NAME");
   for (int i = 0; i < shopIDs.size(); ++i)
     dblcehShop->addItem(i < shopNames.size() && !shopNames[i].isEmpty() ? shopNames[i] : shopIDs[i], shopIDs[i]);
   if (!FRules.ShopText.isEmpty() && dblcehShop->findData(FRules.ShopText) < 0) dblcehShop->addItem(FRules.ShopText, FRules.ShopText);

@@ -137,8 +137,8 @@ TMicroPayBillPanel::TMicroPayBillPanel(TInputCheckOutRules& aRules, TBillFollowe
   }
   {
     const QSignalBlocker block(dblcehShop);
-    const QStringList ids = TInputCheckOutRules::ColumnTexts(CdsDSSM->cdsShop, "F_ID");
-    const QStringList names = TInputCheckOutRules::ColumnTexts(CdsDSSM->cdsShop, "F_NAME");
+    const QStringList ids = TInputCheckOutRules::ColumnTexts(CdsDSSM->cdsShop(), "F_ID");
+    const QStringList names = TInputCheckOutRules::ColumnTexts(CdsDSSM->cdsShop(), "F_NAME");
     for (int i = 0; i < ids.size(); ++i)
       dblcehShop->addItem(i < names.size() && !names[i].isEmpty() ? names[i] : ids[i], ids[i]);
     if (!FRules.ShopText.isEmpty() && dblcehShop->findData(FRules.ShopText) < 0)

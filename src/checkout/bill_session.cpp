@@ -38,7 +38,7 @@ void setIfPresent(TClientDataSet* ds, const char* name, const Variant& value) {
 // the shared module.
 template <typename M>
 TClientDataSet* list(M member) {
-  return CdsDSSM ? CdsDSSM->*member : nullptr;
+  return CdsDSSM ? (CdsDSSM->*member)() : nullptr;
 }
 
 }  // namespace

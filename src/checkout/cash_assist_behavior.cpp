@@ -37,7 +37,7 @@ namespace {
 // Appends the commission deductSlots of the items' goods that the slot list
 // lacks.
 void AddDeductSlots(TClientDataSet* items) {
-  TClientDataSet* deductSlots = CdsDSSM->cdsVGoodsDeductDetailIsSale;
+  TClientDataSet* deductSlots = CdsDSSM->cdsVGoodsDeductDetailIsSale();
   if (!deductSlots->Active() || !HasRow(items)) return;
   ClearFilter(deductSlots);
   TGoodsRuleClient client;

@@ -23,7 +23,7 @@ struct THandTag {
 
 // The hand tag whose field holds the value; the cursor does not move.
 std::optional<THandTag> FindTag(const QString& aField, const QString& aValue) {
-  TClientDataSet* tags = CdsDSSM ? CdsDSSM->cdsHandBrand : nullptr;
+  TClientDataSet* tags = CdsDSSM ? CdsDSSM->cdsHandBrand() : nullptr;
   if (!tags || !tags->Active() || aValue.isEmpty()) return std::nullopt;
   const std::vector<Variant> v =
       tags->LookupValues(aField, {Variant(aValue)}, QStringLiteral("F_CABINETLOCKCARDID;F_SHOWID"));

@@ -50,8 +50,8 @@ bool Payable(const QString& codes, const QString& className) {
 }
 
 QString PackageFlagOf(const QString& goodsID) {
-  TClientDataSet* goods = CdsDSSM->cdsVGoods;
-  TClientDataSet* classes = CdsDSSM->cdsGoodsType1;
+  TClientDataSet* goods = CdsDSSM->cdsVGoods();
+  TClientDataSet* classes = CdsDSSM->cdsGoodsType1();
   if (!goods->Active() || !classes->Active()) return QString();
   const Variant cls = goods->Lookup(FName("F_ID"), Variant(goodsID), FName("F_GOODSTYPE1ID"));
   if (cls.isEmptyOrNull()) return QString();
@@ -167,7 +167,7 @@ bool TCashAssistBehavior::CheckConsumeWorkerCount(TClientDataSet* acdsConsume, T
 bool TCashAssistBehavior::CheckSaveByWorker() {
   TClientDataSet* lines = Bill().cdsConsume;
   TClientDataSet* workers = Bill().cdsConsumeWorker;
-  TClientDataSet* deductSlots = CdsDSSM->cdsVGoodsDeductDetailIsSale;
+  TClientDataSet* deductSlots = CdsDSSM->cdsVGoodsDeductDetailIsSale();
   if (!lines->Active() || !deductSlots->Active()) return true;
   ClearFilter(lines);
   const QString heads = Context().HeadShipIDs().isEmpty() ? QString()
@@ -290,7 +290,7 @@ bool TCashAssistBehavior::CheckIsCanModifyConsume(const QString& aGoodsID) {
     return false;
   }
   if (inserted) return true;
-  TClientDataSet* goods = CdsDSSM->cdsVGoods;
+  TClientDataSet* goods = CdsDSSM->cdsVGoods();
   const Variant package =
       goods->Active() ? goods->Lookup(FName("F_ID"), Variant(Str(lines, FName("F_GOODSID"))), FName("F_ISPACKAGE")) : Variant();
   if (!package.isEmptyOrNull() && package.toInt() == 1) {
@@ -338,7 +338,7 @@ QString& TCashAssistBehavior::CustomerAdvertText() {
 
 bool TCashAssistBehavior::CheckClientISBirthday(const QString& aClientID, QString& oBirthdayMsg) {
   oBirthdayMsg.clear();
-  TClientDataSet* list = CdsDSSM->cdsClientBirthday;
+  TClientDataSet* list = CdsDSSM->cdsClientBirthday();
   if (!list->Active()) {
     TOnlineMemberService* online =
         ShopParameter.EnableOnlineMemberService ? &RequireService<TOnlineMemberService>() : nullptr;

@@ -109,7 +109,7 @@ namespace {
 void AppendCleanGoodsConsume(TCashAssistBehavior& self, const QString& goodsID, const QString& receiveID) {
   TClientDataSet* consume = self.Consume();
   TClientDataSet* workers = self.Bill().cdsConsumeWorker;
-  TClientDataSet* deductSlots = CdsDSSM->cdsVGoodsDeductDetailIsSale;
+  TClientDataSet* deductSlots = CdsDSSM->cdsVGoodsDeductDetailIsSale();
   SetFilterOn(consume, F("F_RECEIVEID = ") + Quoted(receiveID));
   SetFilterOn(deductSlots, F("F_GOODSID = ") + Quoted(goodsID));
   if (!deductSlots->Active() || deductSlots->IsEmpty()) return;
@@ -184,7 +184,7 @@ void TCashAssistBehavior::AutoDispatchCleanWorker() {
     TClientDataSet* ds;
     ~TClearConsumeFilter() { ClearFilter(ds); }
   } clearAfter{consume};
-  TClientDataSet* rooms = CdsDSSM->cdsRoom;
+  TClientDataSet* rooms = CdsDSSM->cdsRoom();
   for (const QString& room : roomOrder) {
     if (!rooms->Active()) break;
     TClientDataSet view;

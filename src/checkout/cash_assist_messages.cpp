@@ -103,8 +103,8 @@ void ReplaceAll(QString& text, const QString& key, const QString& value) {
 
 // The shop of this workstation in cdsShop; false when it is not there.
 bool LocateShop(TClientDataSet& view) {
-  if (!CdsDSSM->cdsShop->Active()) return false;
-  view.CloneCursor(CdsDSSM->cdsShop, true);
+  if (!CdsDSSM->cdsShop()->Active()) return false;
+  view.CloneCursor(CdsDSSM->cdsShop(), true);
   return LocateText(&view, F("F_ID"), CurrentShopID);
 }
 

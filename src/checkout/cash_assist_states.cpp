@@ -102,8 +102,8 @@ void TCashAssistBehavior::UpdateWorkerQueueStatistics(TClientDataSet*& aConsumeW
   ClearFilter(clone);
   TWorkerQueueStatisticsRule::UpdateWorkerQueueStatistics(
       CurrentShopID, LoginUserName, clone, aConsumeWorker, Bill().cdsWorkerQueueStatistics,
-      Bill().cdsWorkerQueueStatisticsHistory, CdsDSSM->cdsVGoods, Bill().cdsVirtualStatistics,
-      CdsDSSM->cdsHeadShipMixed, CdsDSSM->cdsHeadShip, aIsCheckOut);
+      Bill().cdsWorkerQueueStatisticsHistory, CdsDSSM->cdsVGoods(), Bill().cdsVirtualStatistics,
+      CdsDSSM->cdsHeadShipMixed(), CdsDSSM->cdsHeadShip(), aIsCheckOut);
   TControlsOff off(consume);
   const int recNo = consume->RecNo();
   consume->Close();

@@ -66,7 +66,7 @@ QString SummaryPart(const TClientDataSet* aRow) {
          title + Money(aRow, F("F_MONEYFACTOR")).toString() + F("%");
 }
 
-TClientDataSet* Deducts() { return CdsDSSM->cdsVGoodsDeductDetailIsSale; }
+TClientDataSet* Deducts() { return CdsDSSM->cdsVGoodsDeductDetailIsSale(); }
 
 // The summary for a comma list test: whole items, blanks and quotes ignored.
 bool HasItem(const QString& aList, const QString& aItem) {
@@ -93,7 +93,7 @@ bool TCashBehavior::AppendConsume(bool aGoodsIsSale, const QString& aGoodsID, bo
   oIsEditShowWorker = false;
   TClientDataSet* receive = Receive();
   TClientDataSet* consume = Consume();
-  TClientDataSet* source = aGoodsIsSale ? CdsDSSM->cdsVGoodsIsSale : Bill().cdsVMemberByTime;
+  TClientDataSet* source = aGoodsIsSale ? CdsDSSM->cdsVGoodsIsSale() : Bill().cdsVMemberByTime;
   if (!HasRow(receive) || Str(receive, F("F_ID")).isEmpty() || !HasRow(source)) return true;
   const bool found = aGoodsID.isEmpty() || LocateText(source, F("F_ID"), aGoodsID);
   if (!aGoodsIsSale && found) {
@@ -169,7 +169,7 @@ bool TCashBehavior::AppendConsume(bool aGoodsIsSale, const QString& aGoodsID, bo
   SetMoney(consume, F("F_GATHERINGSUM"),
            RoundAmount(SystemParameter.PriceOddmentType, Currency(1 - isTime) * price * amount * rebate / 100));
   SetMoney(consume, F("F_TICKETMONEY"), Currency());
-  TClientDataSet* rooms = CdsDSSM->cdsRoom;
+  TClientDataSet* rooms = CdsDSSM->cdsRoom();
   const QString room = Str(receive, F("F_ROOMID"));
   const bool roomFound = HasRow(rooms) && !room.isEmpty() &&
                          !rooms->Lookup(F("F_ID"), Variant(room), F("F_ID")).isEmptyOrNull();
@@ -197,7 +197,7 @@ void TCashBehavior::RefitConsumeWorkers(bool& oIsEditShowWorker) {
   const QString minister = Str(consume, F("F_MINISTERID"));
   QString ministerHeadship;
   if (!minister.isEmpty() && !Str(consume, F("F_MINISTERGOODSID")).isEmpty()) {
-    TClientDataSet* names = CdsDSSM->cdsWorkerNameList;
+    TClientDataSet* names = CdsDSSM->cdsWorkerNameList();
     if (HasRow(names)) {
       const Variant headship = names->Lookup(F("F_ARCHIVESID"), Variant(minister), F("F_HEADSHIPID"));
       if (!headship.isEmptyOrNull()) ministerHeadship = GetMinisterHeadship(headship.toString(), CurrentShopID);

@@ -336,7 +336,7 @@ bool TCashBehavior::CheckExpenseCardConsumption(Variant& aExpenseCardDelta, QStr
   const Variant data = cards.CheckAllowConsumptionByCash(bills.join(u','), sums.Data(), errors, aMessage);
   if (errors != 0) return false;
   if (!data.isEmptyOrNull()) {
-    TClientDataSet* expense = CdsDSSM->cdsExpenseCard;
+    TClientDataSet* expense = CdsDSSM->cdsExpenseCard();
     expense->SetData(data);
     if (expense->ChangeCount() > 0) aExpenseCardDelta = expense->Delta();
   }

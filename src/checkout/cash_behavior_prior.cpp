@@ -115,7 +115,7 @@ bool TCashBehavior::HandlePriorToCheckout(bool aIsModifyReceive, bool aIsCheckou
       bool keepRoom = true;
       if (SystemParameter.IsRoomCost) {
         TClientDataSet rooms;
-        if (CdsDSSM->cdsRoom->Active()) rooms.CloneCursor(CdsDSSM->cdsRoom, true);
+        if (CdsDSSM->cdsRoom()->Active()) rooms.CloneCursor(CdsDSSM->cdsRoom(), true);
         keepRoom = rooms.Active() && LocateText(&rooms, F("F_ID"), roomOfLast) && Int(&rooms, F("F_ISCHARGE")) == 0;
       }
       receive->Append();
@@ -264,7 +264,7 @@ bool TCashBehavior::HandleExpenseCardToCheckout(bool aIsModifyReceive, bool aIsC
   }
   if (!SaveConsume(aIsModifyReceive, aIsCheckout, aIsBroadcastBySave)) return false;
 
-  TClientDataSet* user = CdsDSSM->cdsUserInfo;
+  TClientDataSet* user = CdsDSSM->cdsUserInfo();
   user->Close();
   if (user->FieldCount() == 0 && user->FieldDefs().Count() == 0)
     for (const char* name : {"F_SHOPID", "F_USERID", "F_HANDBRANDID", "F_ROOMID", "F_DEPARTMENT"})

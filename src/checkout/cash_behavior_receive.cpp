@@ -72,7 +72,7 @@ bool BindExpenseCards(TCashBehavior& self) {
                            : Int(&tagRow, ReceiveName("F_ISHIDE")) == 1 ? Str(&tagRow, ReceiveName("F_SHOWID"))
                                                                 : Str(&tagRow, ReceiveName("F_BindExpenseCardID"));
     if (cardID.isEmpty()) return Refuse(QStringLiteral(u"不能绑定无效的卡!"));
-    TClientDataSet* card = m->cdsExpenseCard;
+    TClientDataSet* card = m->cdsExpenseCard();
     card->SetData(cards.GetByCardID(cardID));
     if (!HasRow(card)) return Refuse(QStringLiteral(u"不能绑定无效的卡!"));
     const QString code = Str(card, ReceiveName("F_UniqueCode"));
@@ -85,7 +85,7 @@ bool BindExpenseCards(TCashBehavior& self) {
     TClientDataSet* lines = self.Bill().cdsConsume;
     if (!lines->Active()) continue;
     const QString bill = Str(receive, ReceiveName("F_ID"));
-    const Variant area = m->cdsRoom->Active() ? m->cdsRoom->Lookup(ReceiveName("F_ID"), Variant(Str(receive, ReceiveName("F_ROOMID"))),
+    const Variant area = m->cdsRoom()->Active() ? m->cdsRoom()->Lookup(ReceiveName("F_ID"), Variant(Str(receive, ReceiveName("F_ROOMID"))),
                                                                    ReceiveName("F_ROOMAREANAME"))
                                               : Variant();
     ClearFilter(lines);
@@ -110,8 +110,8 @@ void UpdateHeadCount(TCashBehavior& self) {
   int male = Int(receive, ReceiveName("F_MALEAMOUNT"));
   if (ShopParameter.IsUseHandbrand == 2 && ShopParameter.IsUseBathhouseMode) {
     const QString tag = Str(receive, ReceiveName("F_HANDBRANDID"));
-    if (m->cdsHandBrand->Active() && !tag.isEmpty() && m->cdsHandBrand->Locate(ReceiveName("F_ID"), Variant(tag)))
-      male = Str(m->cdsHandBrand, ReceiveName("F_TYPE")) == QStringLiteral(u"男") ? 1 : 0;
+    if (m->cdsHandBrand()->Active() && !tag.isEmpty() && m->cdsHandBrand()->Locate(ReceiveName("F_ID"), Variant(tag)))
+      male = Str(m->cdsHandBrand(), ReceiveName("F_TYPE")) == QStringLiteral(u"男") ? 1 : 0;
     total = 1;
   } else if (self.Bill().cdsConsume->Active()) {
     TClientDataSet lines, workers;
@@ -121,7 +121,7 @@ void UpdateHeadCount(TCashBehavior& self) {
       workers.CloneCursor(self.Bill().cdsConsumeWorker, true);
       ClearFilter(&workers);
     }
-    TClientDataSet* goods = m->cdsVGoods;
+    TClientDataSet* goods = m->cdsVGoods();
     for (lines.First(); !lines.Eof(); lines.Next()) {
       if (Str(&lines, ReceiveName("F_RECEIVEID")) != bill) continue;
       const Variant persons =
@@ -218,7 +218,7 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
   // reception follows its new id, one without a reception goes to the
   // current one.
   const Variant receiveDelta = receive->Active() && receive->ChangeCount() > 0 ? receive->Delta() : Variant::Null();
-  TClientDataSet* destine = m->cdsDestine;
+  TClientDataSet* destine = m->cdsDestine();
   if (destine->Active() && !destine->IsEmpty()) {
     const QString current = HasRow(receive) ? Str(receive, ReceiveName("F_ID")) : QString();
     TRecNoKeeper keep(destine);

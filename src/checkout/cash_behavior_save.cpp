@@ -69,7 +69,7 @@ TWorkerClockMessage ClockNotice(const QString& worker, const QString& room, cons
 }
 
 QString GoodsName(const QString& goodsID) {
-  TClientDataSet* goods = CdsDSSM->cdsVGoods;
+  TClientDataSet* goods = CdsDSSM->cdsVGoods();
   if (!goods || !goods->Active() || goodsID.isEmpty()) return QString();
   const Variant v = goods->Lookup(SaveName("F_ID"), Variant(goodsID), SaveName("F_Name"));
   return v.isEmptyOrNull() ? QString() : v.toString();
@@ -135,7 +135,7 @@ void SendSmartMessages(TCashBehavior& self, TConsumeRuleClient& proxy, TClientDa
   messages->CreateDataSet();
   messages->Open();
   const QString roomID = CurrentReceiveValue(self, "F_ROOMID");
-  TClientDataSet* rooms = CdsDSSM->cdsRoom;
+  TClientDataSet* rooms = CdsDSSM->cdsRoom();
   const Variant show = rooms && rooms->Active() ? rooms->Lookup(SaveName("F_ID"), Variant(roomID), SaveName("F_SHOWID")) : Variant();
   const QString roomShow = show.isEmptyOrNull() ? QString() : show.toString();
   TClientDataSet* shared = self.Bill().cdsConsumeWorker;

@@ -19,7 +19,7 @@ using namespace checkout;
 
 namespace checkout {
 
-TClientDataSet* Goods() { return CdsDSSM->cdsVGoods; }
+TClientDataSet* Goods() { return CdsDSSM->cdsVGoods(); }
 
 }  // namespace checkout
 
@@ -302,7 +302,7 @@ struct TBand {
 // The bands of a room type in the band list's order.
 std::vector<TBand> BandsOf(const QString& roomType) {
   std::vector<TBand> out;
-  TClientDataSet* bands = CdsDSSM->cdsRoomCostType;
+  TClientDataSet* bands = CdsDSSM->cdsRoomCostType();
   if (!bands->Active()) return out;
   TFilterScope all(bands, QString());
   for (bands->First(); !bands->Eof(); bands->Next()) {
@@ -318,7 +318,7 @@ std::vector<TBand> BandsOf(const QString& roomType) {
 bool ChargedRoomType(const QString& roomID, QString& roomType) {
   roomType.clear();
   if (roomID.isEmpty()) return false;
-  TClientDataSet* rooms = CdsDSSM->cdsRoom;
+  TClientDataSet* rooms = CdsDSSM->cdsRoom();
   if (!LocateText(rooms, F("F_ID"), roomID)) return true;
   if (!IsNull(rooms, F("F_ISCHARGE")) && Int(rooms, F("F_ISCHARGE")) == 0) return false;
   roomType = Str(rooms, F("F_ROOMTYPEID"));
@@ -372,7 +372,7 @@ bool CalcRoomChargeByTime(TCashCalcBehavior& self, TClientDataSet* clone, QStrin
   TClientDataSet* receive = self.Receive();
   const QString receiveID = Str(receive, F("F_ID"));
   const QString roomID = Str(receive, F("F_ROOMID"));
-  if (!CdsDSSM->cdsRoomCostType->Active()) return false;
+  if (!CdsDSSM->cdsRoomCostType()->Active()) return false;
   QString roomType;
   if (!ChargedRoomType(roomID, roomType)) return false;
   const std::vector<TBand> bands = BandsOf(roomType);
@@ -564,7 +564,7 @@ void CalcLineRebate(TCashCalcBehavior& self, TClientDataSet* ds, Currency ck, Cu
   const int cls = RebateClassOf(className);
   ds->Edit();
   SetIfHas(ds, F("F_CLIENTREBATE"), cr);
-  TClientDataSet* shopPromotions = CdsDSSM->cdsVPromotion;
+  TClientDataSet* shopPromotions = CdsDSSM->cdsVPromotion();
   SetIfHas(ds, F("F_ISPROMOTION"), shopPromotions->Active() && !shopPromotions->IsEmpty() ? 1 : 0);
   const int present = Int(ds, F("F_ISPRESENT")) == 1 ? 1 : 0;
   if (present) {
@@ -625,7 +625,7 @@ bool PeriodRuleAdmits(const QString& start, const QString& end, const QString& t
 // The first period row of the goods that applies at the time text.
 TPeriodRow PeriodRow(const QString& goodsID, const QString& t) {
   TPeriodRow p;
-  TClientDataSet* ds = CdsDSSM->cdsGoodsTime;
+  TClientDataSet* ds = CdsDSSM->cdsGoodsTime();
   if (!ds->Active()) return p;
   TFilterScope all(ds, QString());
   for (ds->First(); !ds->Eof(); ds->Next()) {
@@ -835,14 +835,14 @@ bool TCashCalcBehavior::IsClientNeedRoomCost(const QString& aRoomCostFreeClientI
   if (id.isEmpty()) return true;
   TClientDataSet* client = Bill().cdsClient;
   if (!client->Active()) return true;
-  TClientDataSet* types = CdsDSSM->cdsVCardType;
+  TClientDataSet* types = CdsDSSM->cdsVCardType();
   if (LocateText(types, F("F_ID"), Str(client, F("F_CARDTYPEID"))) && Int(types, F("F_ISROOMCOSTFREE")) == 1)
     return false;
   return true;
 }
 
 void TCashCalcBehavior::ClearRoomCostGoods() {
-  if (!CdsDSSM->cdsRoomCostType->Active()) return;
+  if (!CdsDSSM->cdsRoomCostType()->Active()) return;
   QString roomType;
   if (!ChargedRoomType(Str(Receive(), F("F_ROOMID")), roomType)) return;
   QStringList bandGoods;
@@ -971,7 +971,7 @@ void TCashCalcBehavior::GetPromotion(TDateTime aStartDatetime) {
   if (!list) return;
   const QString dayField = DayFlags.at(aStartDatetime.DayOfTheWeek() - 1);
   const QString t = TimeText(aStartDatetime);
-  TClientDataSet* shop = CdsDSSM->cdsVPromotion;
+  TClientDataSet* shop = CdsDSSM->cdsVPromotion();
   // A list without fields of its own takes those of the shop's promotions.
   if (list->FieldDefs().Count() > 0 || !list->FieldList().empty())
     EmptyAll(list);
@@ -1041,7 +1041,7 @@ void TCashCalcBehavior::CalcConsumeRebate(const QString& CurID) {
 Currency TCashCalcBehavior::GetClientPriceByTime(const QString& aGoodsID, const QString& aCardTypeID,
                                                  Currency aBasePrice, const QString& aTime) {
   Currency result = aBasePrice;
-  TClientDataSet* prices = CdsDSSM->cdsVClientPrice;
+  TClientDataSet* prices = CdsDSSM->cdsVClientPrice();
   if (!prices->Active()) return result;
   TFilterScope all(prices, QString());
   // One pass: the first all-day price of the goods and card type, and the

@@ -334,7 +334,7 @@ struct TPacketItem {
 
 void TCashCalcBehavior::CalcGoodsPakcet() {
   CHECKOUT_TRACE("TCashCalcBehavior.CalcGoodsPakcet");
-  TClientDataSet* packets = CdsDSSM->cdsVGoodsPacket;
+  TClientDataSet* packets = CdsDSSM->cdsVGoodsPacket();
   TClientDataSet* consume = Consume();
   if (!packets->Active() || !consume->Active()) return;
   ClearFilter(packets);
@@ -462,7 +462,7 @@ void TCashCalcBehavior::CalRoomLeast() {
     return;
   }
   TClientDataSet* consume = Consume();
-  TClientDataSet* rooms = CdsDSSM->cdsRoom;
+  TClientDataSet* rooms = CdsDSSM->cdsRoom();
   if (!consume->Active()) return;
   const QString roomID = Str(Receive(), F("F_ROOMID"));
   TControlsOff off(consume);
@@ -534,7 +534,7 @@ void TCashCalcBehavior::CalHandBrandOverTime() {
 // ---- Hand-tag minimum ---------------------------------------------------------------
 
 void TCashCalcBehavior::CalHandBrandLeast(const QString& aStartGoodsStartDataTime) {
-  CalHandBrandLeast_Plus(Receive(), Goods(), Consume(), CdsDSSM->cdsHandBrand, CdsDSSM->cdsHandBrandType,
+  CalHandBrandLeast_Plus(Receive(), Goods(), Consume(), CdsDSSM->cdsHandBrand(), CdsDSSM->cdsHandBrandType(),
                          Bill().cdsBathAmount, aStartGoodsStartDataTime);
 }
 
@@ -640,7 +640,7 @@ void TCashCalcBehavior::CalOnlySmallGoodsPaid() {
     if (ShopParameter.IsContinuousAndCancelPaidGoods && !Str(receive, F("F_ContinuousId")).isEmpty()) continue;
     bool cancels = false;
     if (mode == 1 || mode == 3) {
-      TClientDataSet* goods = mode == 1 ? CdsDSSM->cdsVGoodsFilter : Goods();
+      TClientDataSet* goods = mode == 1 ? CdsDSSM->cdsVGoodsFilter() : Goods();
       TFilterScope all(goods, QString());
       for (const TBookmark& b : Rows(consume)) {
         consume->GotoBookmark(b);

@@ -201,9 +201,9 @@ void TCashCalcBehavior::CalcCheckOut(bool aIsRecalcOddment, bool aIsRegetClient)
 void TCashCalcBehavior::CalcWorkerDeduct() {
   CHECKOUT_TRACE("TCashCalcBehavior.CalcWorkerDeduct");
   TClientDataSet* rows = Bill().cdsConsumeWorker;
-  TClientDataSet* scheme = CdsDSSM->cdsVGoodsDeductDetailIsSale;
-  TClientDataSet* workers = CdsDSSM->cdsWorker;
-  TClientDataSet* leave = CdsDSSM->cdsVLeave;
+  TClientDataSet* scheme = CdsDSSM->cdsVGoodsDeductDetailIsSale();
+  TClientDataSet* workers = CdsDSSM->cdsWorker();
+  TClientDataSet* leave = CdsDSSM->cdsVLeave();
   TClientDataSet* goods = Goods();
   if (!Consume()->Active() || !rows->Active()) return;
   const Currency P = SystemParameter.PresentRebate / 100;
@@ -537,8 +537,8 @@ void TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(TClientDataSet* cd
         const QString worker = Str(cdsConsumeWorker, F("F_WORKERID"));
         QString number, title;
         if (LocateText(cdsWorkerNameList, F("F_ARCHIVESID"), worker)) number = Str(cdsWorkerNameList, F("F_ID"));
-        if (LocateText(CdsDSSM->cdsHeadShip, F("F_ID"), Str(cdsConsumeWorker, F("F_HEADSHIPID"))))
-          title = Str(CdsDSSM->cdsHeadShip, F("F_NAME"));
+        if (LocateText(CdsDSSM->cdsHeadShip(), F("F_ID"), Str(cdsConsumeWorker, F("F_HEADSHIPID"))))
+          title = Str(CdsDSSM->cdsHeadShip(), F("F_NAME"));
         description += number + title + Money(cdsConsumeWorker, F("F_MONEYFACTOR")).toString() + F("%");
       }
       ClearFilter(cdsConsumeWorker);
@@ -608,7 +608,7 @@ void TCashCalcBehavior::CalcGoodsType1Sum() {
     sums->FieldDefs().Add(F("F_Money"), ftCurrency);
   }
   sums->CreateDataSet();
-  TClientDataSet* classes = CdsDSSM->cdsGoodsType1;
+  TClientDataSet* classes = CdsDSSM->cdsGoodsType1();
   if (Context().IsGoodsType1Sum() && classes->Active()) {
     TClientDataSet lines;
     if (Consume()->Active()) lines.CloneCursor(Consume(), true);

@@ -267,9 +267,9 @@ bool TCashCheckOutPipeline::Run(TRun& r) {
   FBill.Calc().CalHandBrandOverTime();
   FBill.Calc().CalHandBrandLeast(QString());
   FBill.Calc().CalOnlySmallGoodsPaid();
-  FBill.Calc().CalWokerHeadShipGoodsPlusMoney_singer(FBill.cdsConsume, FBill.cdsConsumeWorker, m->cdsGoodsPlus,
-                                                           m->cdsVGoods, m->cdsVGoodsDeductDetailIsSale,
-                                                           m->cdsWorkerNameList);
+  FBill.Calc().CalWokerHeadShipGoodsPlusMoney_singer(FBill.cdsConsume, FBill.cdsConsumeWorker, m->cdsGoodsPlus(),
+                                                           m->cdsVGoods(), m->cdsVGoodsDeductDetailIsSale(),
+                                                           m->cdsWorkerNameList());
   FBill.Calc().CalOverNight();
   // 7. The checkout.
   return Execute(r);
@@ -362,7 +362,7 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
     for (scan->First(); !scan->Eof(); scan->Next()) {
       if (r.QRCode) {
         startTimes = Int(scan, Q("F_STARTTIMES"));
-      } else if (TClientDataSet* goods = m->cdsVGoods;
+      } else if (TClientDataSet* goods = m->cdsVGoods();
                  goods->Active() && goods->Locate(QStringLiteral("F_ID"), Variant(Str(scan, Q("F_GOODSID"))))) {
         startTimes = Int(goods, Q("F_STARTTIMES"));
       }
@@ -690,7 +690,7 @@ void TCashCheckOutPipeline::AppendContinuousReceives(TRun& r) {
     Set(receive, Q("F_ContinuousId"), c.CheckOut);
     if (!c.Room.isEmpty()) {
       if (SystemParameter.IsRoomCost) {
-        TClientDataSet* rooms = m->cdsRoom;
+        TClientDataSet* rooms = m->cdsRoom();
         if (Open(rooms) && rooms->Locate(Q("F_ID"), Variant(c.Room)) && Int(rooms, Q("F_ISCHARGE")) == 0) {
           Set(receive, Q("F_ROOMID"), c.Room);
           SetIfHas(receive, Q("F_ROOMSHOWID"), c.RoomShow);
@@ -1001,7 +1001,7 @@ void TCashCheckOutPipeline::Finish(TRun& r) {
     // 11. Stock.
     if (SystemParameter.AutoUpdateStorageType == 2 && SystemParameter.IsCheckOutMustCheckIn) {
       FBill.Storage().CalcStorage(r.IsAddReceive);
-      FBill.Storage().CalcStorageByGratistTea(FBill.cdsReceive, checkout, m->cdsVGoods,
+      FBill.Storage().CalcStorageByGratistTea(FBill.cdsReceive, checkout, m->cdsVGoods(),
                                                     FBill.Context().VGoodUnit());
     }
     // 12. The member's datasets.

@@ -194,7 +194,7 @@ void Copy(TClientDataSet* own, TClientDataSet* shared) {
 void FillPrivate(TCashPrintBehavior& self, TCdsDSSM& own, TBillSession& ownBill) {
   TCdsDSSM& s = *CdsDSSM;
   TBillSession& bill = self.Bill();
-  Copy(own.cdsVCardType, s.cdsVCardType);
+  Copy(own.cdsVCardType(), s.cdsVCardType());
   // The checkout row, or the preview row of a bill not checked out yet.
   if (HasRow(bill.cdsCheckOut)) {
     Copy(ownBill.cdsCheckOut, bill.cdsCheckOut);
@@ -220,7 +220,7 @@ void FillPrivate(TCashPrintBehavior& self, TCdsDSSM& own, TBillSession& ownBill)
   }
   for (auto member : {&TCdsDSSM::cdsRoom, &TCdsDSSM::cdsHandBrand, &TCdsDSSM::cdsVGoods, &TCdsDSSM::cdsWorkerNameList,
                       &TCdsDSSM::cdsWorker})
-    Copy(own.*member, s.*member);
+    Copy((own.*member)(), (s.*member)());
   for (auto member : {&TBillSession::cdsReceive, &TBillSession::cdsCheckoutPayment, &TBillSession::cdsClient,
                       &TBillSession::cdsMemberByTime, &TBillSession::cdsGoodsType1Sum})
     Copy(ownBill.*member, bill.*member);
@@ -311,10 +311,10 @@ void RunBillPrint(TCdsDSSM& own, TBillSession& ownBill, const QString& file, boo
   TReport report;
   report.LoadFromFile(file);
   const std::pair<const char*, TClientDataSet*> bound[] = {
-      {"cdsVCardType", own.cdsVCardType},   {"cdsCheckOut", ownBill.cdsCheckOut},
-      {"cdsRoom", own.cdsRoom},             {"cdsHandBrand", own.cdsHandBrand},
-      {"cdsVGoods", own.cdsVGoods},         {"cdsWorkerNameList", own.cdsWorkerNameList},
-      {"cdsWorker", own.cdsWorker},         {"cdsReceive", ownBill.cdsReceive},
+      {"cdsVCardType", own.cdsVCardType()},   {"cdsCheckOut", ownBill.cdsCheckOut},
+      {"cdsRoom", own.cdsRoom()},             {"cdsHandBrand", own.cdsHandBrand()},
+      {"cdsVGoods", own.cdsVGoods()},         {"cdsWorkerNameList", own.cdsWorkerNameList()},
+      {"cdsWorker", own.cdsWorker()},         {"cdsReceive", ownBill.cdsReceive},
       {"cdsConsume", ownBill.cdsConsume},       {"cdsClient", ownBill.cdsClient},
       {"cdsConsumeWorker", ownBill.cdsConsumeWorker}, {"cdsMemberByTime", ownBill.cdsMemberByTime},
       {"cdsCheckoutPayment", ownBill.cdsCheckoutPayment}, {"cdsGoodsType1Sum", ownBill.cdsGoodsType1Sum}};
@@ -343,9 +343,9 @@ void RunBillPrint(TCdsDSSM& own, TBillSession& ownBill, const QString& file, boo
   SetPayVariables(report, ownBill.cdsCheckoutPayment);
   report.SetMemoFirstLine(F("MemoChange"), aMemoChange);
   SetReportShopInfo(report);
-  report.SetMemoText(F("MemoRoomID"), ShownJoined(ownBill.cdsReceive, F("F_ROOMID"), F("F_ROOMSHOWID"), own.cdsRoom));
+  report.SetMemoText(F("MemoRoomID"), ShownJoined(ownBill.cdsReceive, F("F_ROOMID"), F("F_ROOMSHOWID"), own.cdsRoom()));
   report.SetMemoText(F("MemoHandBrandID"),
-                     ShownJoined(ownBill.cdsReceive, F("F_HANDBRANDID"), F("F_HANDBRANDSHOWID"), own.cdsHandBrand));
+                     ShownJoined(ownBill.cdsReceive, F("F_HANDBRANDID"), F("F_HANDBRANDSHOWID"), own.cdsHandBrand()));
   const QString kind = aType == u"挂账" ? aType : Str(ownBill.cdsCheckOut, F("F_TYPE"));
   if (!kind.isEmpty()) report.SetMemoText(F("MemoCheckOutType"), kind);
   if (aIsPreview) {
@@ -517,11 +517,11 @@ void TCashPrintBehavior::PrintSatisfyCard() {
                                                     named, tag, consumeWorkerID))
       return;
     const QString number =
-        FindText(CdsDSSM->cdsWorkerNameList, F("F_ARCHIVESID"), worker->AsString(), F("F_ID"));
+        FindText(CdsDSSM->cdsWorkerNameList(), F("F_ARCHIVESID"), worker->AsString(), F("F_ID"));
     const QString kind = named != u"0" ? QStringLiteral(u"点钟") : QStringLiteral(u"排钟");
     const QString receiveID = FindText(Consume(), F("F_ID"), Str(&rows, F("F_CONSUMEID")), F("F_RECEIVEID"));
     const QString roomID = FindText(Bill().cdsReceive, F("F_ID"), receiveID, F("F_ROOMID"));
-    QString room = FindText(CdsDSSM->cdsRoom, F("F_ID"), roomID, F("F_SHOWID"));
+    QString room = FindText(CdsDSSM->cdsRoom(), F("F_ID"), roomID, F("F_SHOWID"));
     if (room.isEmpty()) room = FindText(Bill().cdsReceive, F("F_ID"), receiveID, F("F_ROOMSHOWID"));
     SendSatisfy(room, consumeWorkerID, number, goods, tag, kind);
   }

@@ -113,7 +113,7 @@ void TCashStorageBehavior::CalcStorage(bool aIsAddReceive) {
   CHECKOUT_TRACE("TCashStorageBehavior.CalcStorage");
   const int type = SystemParameter.AutoUpdateStorageType;
   TClientDataSet* consume = Consume();
-  TClientDataSet* details = CdsDSSM->cdsVGoodsDetail;
+  TClientDataSet* details = CdsDSSM->cdsVGoodsDetail();
   TClientDataSet* out = Bill().cdsStockInDetail;
   TClientDataSet* receive = Receive();
   if (!consume->Active()) return;
@@ -163,7 +163,7 @@ void TCashStorageBehavior::CalcStorage(bool aIsAddReceive) {
   if (upload) log.Start();
   if (type == 1) {
     if (upload && !out->IsEmpty()) {
-      TClientDataSet* storage = CdsDSSM->cdsStorage;
+      TClientDataSet* storage = CdsDSSM->cdsStorage();
       LoadStorage(storage, Context().DefaultDepotID());
       const QString opened = QStringLiteral(u"开单");
       for (out->First(); !out->Eof(); out->Next()) {
@@ -227,7 +227,7 @@ void TCashStorageBehavior::CalcStorage(bool aIsAddReceive) {
     out->Post();
   }
   if (SaveTakeOut(out, QStringLiteral(u"计算库存信息时有错误产生，请检查！"), upload ? log.Delta() : Variant::Null()))
-    LoadStorage(CdsDSSM->cdsStorage, Context().DefaultDepotID());
+    LoadStorage(CdsDSSM->cdsStorage(), Context().DefaultDepotID());
 }
 
 bool TCashStorageBehavior::CalcStorageByGratistTea(TClientDataSet* cdsReceive, TClientDataSet* cdsCheckOut,

@@ -340,7 +340,7 @@ QString TDisconnectReceive::CheckBeforeSplit() {
         TClientDataSet client;
         client.SetData(member);
         const QString cardType = Str(&client, S("F_CARDTYPEID"));
-        TClientDataSet* types = CdsDSSM->cdsVCardType;
+        TClientDataSet* types = CdsDSSM->cdsVCardType();
         const Variant special = HasRow(types) ? types->Lookup(S("F_ID"), Variant(cardType), S("F_IsSpecialCard")) : Variant();
         if (special.isEmptyOrNull() || special.toInt() != 1) return QStringLiteral(u"非招待卡不能拆单,请检查!");
       }

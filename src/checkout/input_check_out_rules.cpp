@@ -118,7 +118,7 @@ void TInputCheckOutRules::FormCreate(const QString& aPayType) {
   PayTypeDict.push_back({Cash, Currency(), QStringLiteral("0"), true});
   PayTypeDict.push_back({cashier::StoredValue, Currency(), QStringLiteral("0"), false});
   PayTypeDict.push_back({Bank, Currency(), QStringLiteral("0"), true});
-  if (TClientDataSet* types = CdsDSSM->cdsCheckoutTypeCheckout; types && types->Active()) {
+  if (TClientDataSet* types = CdsDSSM->cdsCheckoutTypeCheckout(); types && types->Active()) {
     TClientDataSet walk;
     walk.CloneCursor(types);
     for (walk.First(); !walk.Eof(); walk.Next()) {
@@ -624,7 +624,7 @@ void TInputCheckOutRules::SaveCheckBoxes() const {
 // ---- class operations ----
 
 Currency TInputCheckOutRules::GetCheckoutRebateMax(const QString& aUserName) {
-  TClientDataSet* users = CdsDSSM ? CdsDSSM->cdsUser : nullptr;
+  TClientDataSet* users = CdsDSSM ? CdsDSSM->cdsUser() : nullptr;
   if (!users || !users->Active() || !users->FindField(QStringLiteral("F_CHECKOUTREBATEMAX"))) return Currency(100);
   const Variant v = users->Lookup(QStringLiteral("F_USERNAME"), Variant(aUserName), QStringLiteral("F_CHECKOUTREBATEMAX"));
   if (v.isEmptyOrNull()) return Currency(100);

@@ -21,7 +21,7 @@ using cashier::Info;
 namespace {
 
 QString A(const char* aName) { return QString::fromLatin1(aName); }
-TClientDataSet* Order() { return CdsDSSM->cdsMicroPay; }
+TClientDataSet* Order() { return CdsDSSM->cdsMicroPay(); }
 QString Text(const char* aName) { return HasRow(Order()) ? Str(Order(), A(aName)) : QString(); }
 
 }  // namespace

@@ -26,7 +26,7 @@ namespace {
 
 QString M(const char* aName) { return QString::fromLatin1(aName); }
 
-TClientDataSet* PayOrder() { return CdsDSSM->cdsMicroPay; }
+TClientDataSet* PayOrder() { return CdsDSSM->cdsMicroPay(); }
 
 const QString PaidState = QStringLiteral(u"支付成功");
 const QString CancelledState = QStringLiteral(u"支付取消");
@@ -77,7 +77,7 @@ void TMicroPayCarrier::SetState(const QString& aText) {
 
 QString TMicroPayCarrier::Subject() const {
   QString shop = CurrentShopID;
-  if (TClientDataSet* shops = CdsDSSM->cdsShop; shops && shops->Active()) {
+  if (TClientDataSet* shops = CdsDSSM->cdsShop(); shops && shops->Active()) {
     const Variant name = shops->Lookup(M("F_ID"), Variant(CurrentShopID), M("F_NAME"));
     if (!name.isEmptyOrNull()) shop = name.toString();
   }

@@ -504,19 +504,19 @@ bool TReadCardRules::CheckOtherShopCard(const QString& aShopID) {
     return false;
   };
   // The card type: one that is not found counts as general.
-  TClientDataSet* types = CdsDSSM->cdsVCardType;
+  TClientDataSet* types = CdsDSSM->cdsVCardType();
   const QString typeID = Str(client, QStringLiteral("F_CARDTYPEID"));
   if (types->Active() && checkout::LocateText(types, QStringLiteral("F_ID"), typeID) &&
       Int(types, QStringLiteral("F_ISGENERAL")) != 1)
     return refuse(s + readcard::Q(u"店的[") + typeID + u'-' + Str(types, QStringLiteral("F_NAME")) + readcard::Q(u"]卡不能在本店使用！"));
   // Closed shop groups keep their cards.
   auto groupOf = [](const QString& shop) {
-    TClientDataSet* detail = CdsDSSM->cdsShopGroupDetail;
+    TClientDataSet* detail = CdsDSSM->cdsShopGroupDetail();
     if (!detail->Active() || !checkout::LocateText(detail, QStringLiteral("F_SHOPID"), shop)) return QString();
     return Str(detail, QStringLiteral("F_SHOPGROUPAUTOID"));
   };
   auto closed = [](const QString& group) {
-    TClientDataSet* groups = CdsDSSM->cdsShopGroup;
+    TClientDataSet* groups = CdsDSSM->cdsShopGroup();
     return !group.isEmpty() && groups->Active() && checkout::LocateText(groups, QStringLiteral("F_AUTOID"), group) &&
            Int(groups, QStringLiteral("F_UNIVERSALLYTYPE")) == 1;
   };
@@ -526,7 +526,7 @@ bool TReadCardRules::CheckOtherShopCard(const QString& aShopID) {
   const bool vip = Str(readcard::CheckOut(FBill), QStringLiteral("F_TYPE")) == cashier::StoredValue;
   const QString flag = vip ? QStringLiteral("F_CANVIP") : QStringLiteral("F_CANREBATE");
   auto shopFlag = [&](const QString& shop) {
-    TClientDataSet* shops = CdsDSSM->cdsShop;
+    TClientDataSet* shops = CdsDSSM->cdsShop();
     return shops->Active() && checkout::LocateText(shops, QStringLiteral("F_ID"), shop) && Int(shops, flag) == 1;
   };
   const bool allowed = SystemParameter.IsChain ? shopFlag(w) && shopFlag(s) : shopFlag(s);
@@ -1221,7 +1221,7 @@ void TReadCardRules::ReadICCard() {
       if (last.isValid()) checkout::SetIfHas(client, QStringLiteral("F_LASTDATE"), Variant(TDateTime::fromQDateTime(last)));
       checkout::SetIfHas(client, QStringLiteral("F_INTEGRAL"), Variant(Amount(lines[18])));
       if (lines[10].isEmpty()) {
-        TClientDataSet* shops = CdsDSSM->cdsShop;
+        TClientDataSet* shops = CdsDSSM->cdsShop();
         if (shops->Active() && !lines[0].isEmpty() && checkout::LocateText(shops, QStringLiteral("F_CARDIDPREFIX"), lines[0].left(1)))
           lines[10] = Str(shops, QStringLiteral("F_ID"));
         else if (!Str(client, QStringLiteral("F_SHOPID")).isEmpty())

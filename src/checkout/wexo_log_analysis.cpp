@@ -115,10 +115,10 @@ struct TWexoLogAnalysis::TLists {
     if (Ready) return;
     Ready = true;
     if (!CdsDSSM) return;
-    const std::pair<TClientDataSet*, TClientDataSet*> pairs[] = {{&Rooms, CdsDSSM->cdsRoom},
-                                                                 {&HandBrands, CdsDSSM->cdsHandBrand},
-                                                                 {&Goods, CdsDSSM->cdsVGoods},
-                                                                 {&Workers, CdsDSSM->cdsWorkerAllNatural}};
+    const std::pair<TClientDataSet*, TClientDataSet*> pairs[] = {{&Rooms, CdsDSSM->cdsRoom()},
+                                                                 {&HandBrands, CdsDSSM->cdsHandBrand()},
+                                                                 {&Goods, CdsDSSM->cdsVGoods()},
+                                                                 {&Workers, CdsDSSM->cdsWorkerAllNatural()}};
     for (const auto& [own, shared] : pairs)
       if (shared && shared->Active()) own->CloneCursor(shared, true);
   }

@@ -182,7 +182,7 @@ QString TFingerPrinTForm::WorkerName(const QString& aArchivesID) const {
 }
 
 bool TFingerPrinTForm::OpenWindowData() {
-  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
+  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;
   cbShop->addItem(QString(), QString());
   if (shops && shops->Active() && shops->Locate(QStringLiteral("F_ID"), Variant(CurrentShopID)))
     cbShop->addItem(CurrentShopID + QStringLiteral("  ") + FieldText(shops, "F_NAME"), CurrentShopID);

@@ -516,7 +516,7 @@ bool TGoodsEditor::SaveGoods(QString& oMessage) {
       }
     }
     // Job-title marks by name.
-    TClientDataSet* traits = CdsDSSM ? CdsDSSM->cdsHeadShipTrait : nullptr;
+    TClientDataSet* traits = CdsDSSM ? CdsDSSM->cdsHeadShipTrait() : nullptr;
     if (traits && traits->Active()) {
       QStringList names;
       for (traits->First(); !traits->Eof(); traits->Next()) names << Text(traits, "F_NAME");

@@ -126,11 +126,11 @@ std::shared_ptr<TBackgroundLookups> TBackgroundService::CurrentLookups() {
     for (int row = 0; row < rows; ++row)
       aMap.emplace(list->ValueAt(row, key->Index()).toString(), list->ValueAt(row, value->Index()).toString());
   };
-  read(CdsDSSM->cdsRoom, "F_ID", "F_SHOWID", lookups->RoomShowID);
-  read(CdsDSSM->cdsHandBrand, "F_ID", "F_SHOWID", lookups->HandBrandShowID);
-  read(CdsDSSM->cdsHandBrand, "F_CardID", "F_SHOWID", lookups->HandBrandShowID);
-  read(CdsDSSM->cdsWorkerAllNatural, "F_ARCHIVESID", "F_ID", lookups->WorkerID);
-  if (CdsDSSM->cdsSchedule && CdsDSSM->cdsSchedule->Active()) lookups->Shifts = CdsDSSM->cdsSchedule->Data();
+  read(CdsDSSM->cdsRoom(), "F_ID", "F_SHOWID", lookups->RoomShowID);
+  read(CdsDSSM->cdsHandBrand(), "F_ID", "F_SHOWID", lookups->HandBrandShowID);
+  read(CdsDSSM->cdsHandBrand(), "F_CardID", "F_SHOWID", lookups->HandBrandShowID);
+  read(CdsDSSM->cdsWorkerAllNatural(), "F_ARCHIVESID", "F_ID", lookups->WorkerID);
+  if (CdsDSSM->cdsSchedule() && CdsDSSM->cdsSchedule()->Active()) lookups->Shifts = CdsDSSM->cdsSchedule()->Data();
   return lookups;
 }
 
@@ -228,7 +228,7 @@ TBackgroundShopValues TBackgroundService::CurrentShopValues(bool aWithShifts) {
   v.IsLockScreen = info.IsLockScreen();
   if (!CdsDSSM) return v;
   // The remind schemes: the state of the scheme of each type.
-  if (TClientDataSet* r = CdsDSSM->cdsRemindScheme; r && r->Active()) {
+  if (TClientDataSet* r = CdsDSSM->cdsRemindScheme(); r && r->Active()) {
     TClientDataSet copy;
     copy.SetData(r->Data());
     for (copy.First(); !copy.Eof(); copy.Next()) {
@@ -240,7 +240,7 @@ TBackgroundShopValues TBackgroundService::CurrentShopValues(bool aWithShifts) {
     }
   }
   // The shifts' start and end times, each text once.
-  if (TClientDataSet* s = CdsDSSM->cdsSchedule; aWithShifts && s && s->Active()) {
+  if (TClientDataSet* s = CdsDSSM->cdsSchedule(); aWithShifts && s && s->Active()) {
     TClientDataSet copy;
     copy.SetData(s->Data());
     QSet<QString> points;

@@ -69,12 +69,12 @@ void TDayLockForm::FillList() {
     TDayLockRuleClient client;
     const Variant open = client.GetWorkablenessDateTime(CurrentShopID);
     const Variant closed = client.GetDayLockDateTime(CurrentShopID);
-    CdsDSSM->cdsDayLockFreeTimes->SetData(open);
-    CdsDSSM->cdsDayLockUsedTimes->SetData(closed);
+    CdsDSSM->cdsDayLockFreeTimes()->SetData(open);
+    CdsDSSM->cdsDayLockUsedTimes()->SetData(closed);
   }
   const bool lock = rbLock->isChecked();
   TClientDataSet rows;
-  TClientDataSet* source = lock ? CdsDSSM->cdsDayLockFreeTimes : CdsDSSM->cdsDayLockUsedTimes;
+  TClientDataSet* source = lock ? CdsDSSM->cdsDayLockFreeTimes() : CdsDSSM->cdsDayLockUsedTimes();
   cbbDate->clear();
   if (!source || !source->Active()) return;
   rows.CloneCursor(source, true);

@@ -622,9 +622,9 @@ bool TMainForm::CheckDefaultDepot() {
     return false;
   }
   bool found = false;
-  if (CdsDSSM && CdsDSSM->cdsDepot && CdsDSSM->cdsDepot->Active()) {
+  if (CdsDSSM && CdsDSSM->cdsDepot() && CdsDSSM->cdsDepot()->Active()) {
     TClientDataSet rows;
-    rows.CloneCursor(CdsDSSM->cdsDepot, true);
+    rows.CloneCursor(CdsDSSM->cdsDepot(), true);
     // Shops of a chain may number their depots alike: any row of the id
     // whose shop is none or this one.
     for (rows.First(); !rows.Eof() && !found; rows.Next()) {

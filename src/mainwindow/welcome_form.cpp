@@ -265,7 +265,7 @@ bool TWelcomeForm::CheckShop() {
     ComputerShopID = shopID;
     {
       TShopRuleClient client;
-      TClientDataSet* shops = CdsDSSM->cdsShop;
+      TClientDataSet* shops = CdsDSSM->cdsShop();
       shops->Close();
       shops->SetData(client.GetAll(true));
       shops->Open();

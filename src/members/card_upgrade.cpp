@@ -25,7 +25,7 @@ TCardUpgrade::TCardUpgrade()
       cdsCardType(std::make_unique<TClientDataSet>(QStringLiteral("cdsCardType"))),
       cdsClient(std::make_unique<TClientDataSet>(QStringLiteral("cdsClient"))),
       cdsPromoteLog(std::make_unique<TClientDataSet>(QStringLiteral("cdsPromoteLog"))) {
-  TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsCardType : nullptr;
+  TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsCardType() : nullptr;
   if (shared && !shared->Active()) shared->SetData(TCardTypeRuleClient().GetVAll(true));
   cdsCardType->SetData(shared && shared->Active() ? shared->Data() : TCardTypeRuleClient().GetVAll(true));
 }

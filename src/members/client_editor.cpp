@@ -152,7 +152,7 @@ void TClientEditor::AppendNewClient() {
 }
 
 void TClientEditor::CardTypeChanged() {
-  TClientDataSet* types = CdsDSSM ? CdsDSSM->cdsCardType : nullptr;
+  TClientDataSet* types = CdsDSSM ? CdsDSSM->cdsCardType() : nullptr;
   if (!types || !types->Active()) return;
   TClientDataSet look;
   look.SetData(types->Data());
@@ -262,7 +262,7 @@ bool TClientEditor::CheckShop() {
   const QString shop = Text("F_SHOPID");
   if (shop.isEmpty() || shop == CurrentShopID || shop == FOld.ShopId) return true;
   TClientDataSet shops;
-  if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) shops.SetData(CdsDSSM->cdsShop->Data());
+  if (CdsDSSM && CdsDSSM->cdsShop() && CdsDSSM->cdsShop()->Active()) shops.SetData(CdsDSSM->cdsShop()->Data());
   if (!shops.Active() || !shops.Locate(QStringLiteral("F_ID"), Variant(shop))) {
     AppInfo(QStringLiteral(u"店号不存在，请检查！"));
     return false;
@@ -419,7 +419,7 @@ bool TClientEditor::ServerSave(const Variant& aUpload, const Variant& aStateLog,
   TClientRuleClient rule;
   const bool isNew = cdsClient->UpdateStatus() == usInserted;
   if (ShopParameter.IsUseRURMode && isNew) {
-    TClientDataSet* cards = CdsDSSM ? CdsDSSM->cdsExpenseCard : nullptr;
+    TClientDataSet* cards = CdsDSSM ? CdsDSSM->cdsExpenseCard() : nullptr;
     if (cards && cards->Active()) {
       TClientDataSet look;
       look.SetData(cards->Data());

@@ -53,7 +53,7 @@ const char* const PointFields[] = {"F_MASTERPOINT", "F_COSTARPOINT", "F_ADJUSTPO
 const char* const TemplateFields[] = {"F_MASTERPOINT", "F_COSTARPOINT",      "F_ADJUSTPOINT",
                                       "F_BODYPARTS",   "F_ACUPUNCTUREPOINT", "F_MERIDIAN"};
 
-TClientDataSet* PointList() { return CdsDSSM ? CdsDSSM->cdsPoint : nullptr; }
+TClientDataSet* PointList() { return CdsDSSM ? CdsDSSM->cdsPoint() : nullptr; }
 
 }  // namespace
 
@@ -323,7 +323,7 @@ bool TClientEditor::ReadMemberCard() {
         QString shop = lines[10];
         if (shop.isEmpty()) {
           TClientDataSet shops;
-          if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) shops.SetData(CdsDSSM->cdsShop->Data());
+          if (CdsDSSM && CdsDSSM->cdsShop() && CdsDSSM->cdsShop()->Active()) shops.SetData(CdsDSSM->cdsShop()->Data());
           if (shops.Active() && !lines[0].isEmpty() &&
               shops.Locate(QStringLiteral("F_CARDIDPREFIX"), Variant(lines[0].left(1))))
             shop = PlanText(shops, QStringLiteral("F_ID"));

@@ -61,7 +61,7 @@ QString TConsumeCaseHistory::SetCaseHistoryType(const TSearchConsumeCaseHistory&
   QString title;
   if (aSearch.SearchType == u"F_ROOMID") {
     QString shown = aSearch.SearchValue;
-    TClientDataSet* rooms = CdsDSSM ? CdsDSSM->cdsRoom : nullptr;
+    TClientDataSet* rooms = CdsDSSM ? CdsDSSM->cdsRoom() : nullptr;
     if (rooms && rooms->Active()) {
       const Variant v = rooms->Lookup(QStringLiteral("F_ID"), Variant(aSearch.SearchValue), QStringLiteral("F_SHOWID"));
       if (!v.isEmptyOrNull()) shown = v.toString();
@@ -234,7 +234,7 @@ void TConsumeCaseHistory::BuildPointRows() {
   p.FieldDefs().Add(QStringLiteral("F_POINTNAME"), ftString, 20);
   p.FieldDefs().Add(QStringLiteral("F_POINTMINUTES"), ftString, 20);
   p.CreateDataSet();
-  TClientDataSet* points = CdsDSSM ? CdsDSSM->cdsPoint : nullptr;
+  TClientDataSet* points = CdsDSSM ? CdsDSSM->cdsPoint() : nullptr;
   if (!points || !points->Active()) return;
   TClientDataSet look;
   look.SetData(points->Data());

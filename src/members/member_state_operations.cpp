@@ -242,9 +242,9 @@ bool MemberState::DeleteMember(TClientDataSet& aView) {
   aView.Delete();
   if (log) {
     log->Commit();
-  } else if (CdsDSSM != nullptr && CdsDSSM->cdsVClient != nullptr && CdsDSSM->cdsVClient != &aView &&
-             CdsDSSM->cdsVClient->Active() && CdsDSSM->cdsVClient->Locate(QStringLiteral("F_ID"), Variant(id))) {
-    CdsDSSM->cdsVClient->Delete();
+  } else if (CdsDSSM != nullptr && CdsDSSM->cdsVClient() != nullptr && CdsDSSM->cdsVClient() != &aView &&
+             CdsDSSM->cdsVClient()->Active() && CdsDSSM->cdsVClient()->Locate(QStringLiteral("F_ID"), Variant(id))) {
+    CdsDSSM->cdsVClient()->Delete();
   }
   return true;
 }

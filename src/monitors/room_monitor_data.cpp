@@ -330,7 +330,7 @@ TRoomMonitorData::TRoomMonitorData()
 TRoomMonitorData::~TRoomMonitorData() = default;
 
 void TRoomMonitorData::TakeRoomSnapshot() {
-  TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsJsonRoom : nullptr;
+  TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsJsonRoom() : nullptr;
   if (IsOpen(shared)) cdsJsonRoom->CloneCursor(shared, false, false);
   if (!IsOpen(cdsJsonRoom.get())) return;
   const auto has = [&](const char* n) {
@@ -482,8 +482,8 @@ void TRoomMonitorData::ApplyConsumeLines(TDateTime now) {
   std::map<QString, TMonitorWorker*> byId;
   for (TMonitorWorker& w : Workers) byId.emplace(w.WorkerId, &w);
   TClientDataSet* ds = cdsVConsumeState.get();
-  TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoods : nullptr;
-  TClientDataSet* periods = CdsDSSM ? CdsDSSM->cdsGoodsTime : nullptr;
+  TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoods() : nullptr;
+  TClientDataSet* periods = CdsDSSM ? CdsDSSM->cdsGoodsTime() : nullptr;
   EachRow(ds, [&] {
     TMonitorLine l;
     l.WorkerId = Text(ds, QStringLiteral("F_WORKERID"));
@@ -546,7 +546,7 @@ bool TRoomMonitorData::HasCallsOrTea() const {
 std::vector<TNoticeInput::TCleaning> TRoomMonitorData::Cleanings() const {
   std::vector<TNoticeInput::TCleaning> out;
   TClientDataSet* ds = cdsDepurate.get();
-  TClientDataSet* rooms = CdsDSSM ? CdsDSSM->cdsRoom : nullptr;
+  TClientDataSet* rooms = CdsDSSM ? CdsDSSM->cdsRoom() : nullptr;
   EachRow(ds, [&] {
     const QString id = Text(ds, QStringLiteral("F_ROOMID"));
     QString show = id;
@@ -663,7 +663,7 @@ std::vector<TWorkerTile> TRoomMonitorData::WorkerTiles(int aColumns, TWorkerCoun
   turns.ShowAmerce = Settings.ShowAmerce;
   turns.MarkMen = Settings.ViewSex;
   turns.NamedClockWithAddClockUseType = NamedClockWithAddClockUseType;
-  TClientDataSet* schedules = CdsDSSM ? CdsDSSM->cdsSchedule : nullptr;
+  TClientDataSet* schedules = CdsDSSM ? CdsDSSM->cdsSchedule() : nullptr;
   const auto tileOf = [&](const TMonitorWorker& w) {
     TWorkerTile t;
     t.Worker = w;

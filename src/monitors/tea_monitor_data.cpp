@@ -26,14 +26,14 @@ int TeaMinutesBetween(TDateTime aFrom, TDateTime aTo) {
 }
 
 QString RoomShowIdOf(const QString& aRoomId) {
-  TClientDataSet* rooms = CdsDSSM ? CdsDSSM->cdsRoom : nullptr;
+  TClientDataSet* rooms = CdsDSSM ? CdsDSSM->cdsRoom() : nullptr;
   if (!IsOpen(rooms)) return QString();
   const Variant v = rooms->Lookup(QStringLiteral("F_ID"), Variant(aRoomId), QStringLiteral("F_SHOWID"));
   return v.isEmptyOrNull() ? QString() : v.toString();
 }
 
 bool IsSharedRoom(const QString& aRoomId) {
-  TClientDataSet* rooms = CdsDSSM ? CdsDSSM->cdsRoom : nullptr;
+  TClientDataSet* rooms = CdsDSSM ? CdsDSSM->cdsRoom() : nullptr;
   return IsOpen(rooms) && !rooms->Lookup(QStringLiteral("F_ID"), Variant(aRoomId), QStringLiteral("F_ID")).isEmptyOrNull();
 }
 
@@ -158,7 +158,7 @@ TTeaMonitorData::TTeaMonitorData()
 TTeaMonitorData::~TTeaMonitorData() = default;
 
 void TTeaMonitorData::TakeRoomSnapshot() {
-  TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsJsonRoom : nullptr;
+  TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsJsonRoom() : nullptr;
   if (IsOpen(shared)) cdsJsonRoom->CloneCursor(shared, false, false);
   if (!IsOpen(cdsJsonRoom.get())) return;
   bool has = false;

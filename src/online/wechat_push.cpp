@@ -71,9 +71,9 @@ TWexoWeChatPush* Instance = nullptr;
 }  // namespace
 
 QString online::CurrentShopName() {
-  if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
+  if (CdsDSSM && CdsDSSM->cdsShop() && CdsDSSM->cdsShop()->Active()) {
     TClientDataSet shops;
-    shops.CloneCursor(CdsDSSM->cdsShop, true);
+    shops.CloneCursor(CdsDSSM->cdsShop(), true);
     if (shops.Locate(QStringLiteral("F_ID"), Variant(CurrentShopID)))
       return shops.FieldByName(QStringLiteral("F_NAME"))->AsString();
   }

@@ -39,7 +39,7 @@ Currency Amount(const QString& aText) {
   return Currency::tryParse(aText.trimmed(), &c) ? c : Currency();
 }
 
-TClientDataSet* Journal() { return CdsDSSM->cdsMicroPay; }
+TClientDataSet* Journal() { return CdsDSSM->cdsMicroPay(); }
 
 QString Field(const char* aName) {
   return FieldText(Journal(), aName);
@@ -67,7 +67,7 @@ void EditJournal() {
 }
 
 QString ShopName() {
-  if (TClientDataSet* shops = CdsDSSM->cdsShop; shops && shops->Active()) {
+  if (TClientDataSet* shops = CdsDSSM->cdsShop(); shops && shops->Active()) {
     const Variant name = shops->Lookup(QStringLiteral("F_ID"), Variant(CurrentShopID), QStringLiteral("F_NAME"));
     if (!name.isEmptyOrNull()) return name.toString();
   }

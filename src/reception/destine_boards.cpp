@@ -165,7 +165,7 @@ std::vector<TDestineRoomCell> TDestineBoards::RoomCells(TDateTime aNow) {
 std::vector<TDestineWorkerCell> TDestineBoards::WorkerCells(TDateTime aNow) {
   std::vector<TDestineWorkerCell> cells;
   if (!cdsWorker.Active()) return cells;
-  TClientDataSet* schedules = CdsDSSM ? CdsDSSM->cdsSchedule : nullptr;
+  TClientDataSet* schedules = CdsDSSM ? CdsDSSM->cdsSchedule() : nullptr;
   cells.reserve(size_t(cdsWorker.RecordCount()));
   const TOpenStarts reserved(cdsVDestineMsg, "F_WORKERID");
   for (int r = 0; r < cdsWorker.RecordCount(); ++r) {

@@ -59,8 +59,8 @@ TDestineBook::TDestineBook() {
   QString start, end;
   WorkerQueueDayTimes(start, end);
   ListWindow = Destine::DayWindow(Now(), Now(), start, end);
-  if (CdsDSSM && CdsDSSM->cdsRoomByShop && CdsDSSM->cdsRoomByShop->Active())
-    cdsDestineRoom.SetData(CdsDSSM->cdsRoomByShop->Data());
+  if (CdsDSSM && CdsDSSM->cdsRoomByShop() && CdsDSSM->cdsRoomByShop()->Active())
+    cdsDestineRoom.SetData(CdsDSSM->cdsRoomByShop()->Data());
 }
 
 TDestineBook::~TDestineBook() = default;
@@ -368,8 +368,8 @@ void TDestineBook::NotifyDestineWorkers(bool aIsCancel, const QString& aRoomID, 
   for (int r = 0; r < cdsSmartMessage.RecordCount() && !anyNew; ++r)
     anyNew = cdsSmartMessage.UpdateStatusAt(r) == usInserted;
   if (!anyNew) return;
-  if (CdsDSSM && CdsDSSM->cdsWorker && !CdsDSSM->cdsWorker->Active())
-    CdsDSSM->cdsWorker->SetData(TWorkerRuleClient().GetNaturalByShopID(CurrentShopID));
+  if (CdsDSSM && CdsDSSM->cdsWorker() && !CdsDSSM->cdsWorker()->Active())
+    CdsDSSM->cdsWorker()->SetData(TWorkerRuleClient().GetNaturalByShopID(CurrentShopID));
   QString titles = GetTechnicianHeadshipIDs();
   if (titles.isEmpty()) titles = QStringLiteral("'$defaultheadshipids$'");
   TClientDataSet serving, states;
@@ -402,7 +402,7 @@ void TDestineBook::NotifyDestineWorkers(bool aIsCancel, const QString& aRoomID, 
     // Off duty (挂牌, 停牌) or not in the queue: the SMS, when asked for.
     if (!SmsToOffDutyWorkers) continue;
     if (!AppAsk(QStringLiteral(u"需要为职员[%1]吗?").arg(worker), true)) continue;
-    TClientDataSet* list = CdsDSSM ? CdsDSSM->cdsWorker : nullptr;
+    TClientDataSet* list = CdsDSSM ? CdsDSSM->cdsWorker() : nullptr;
     if (list && list->Active() && list->Locate(QStringLiteral("F_ARCHIVESID"), Variant(worker))) {
       const QString tel = list->FieldByName(QStringLiteral("F_TELEPHONE"))->AsString();
       if (!tel.isEmpty()) SendSMSByFile(tel, BookText(cdsSmartMessage, "F_MESSAGE"), 1);
@@ -541,7 +541,7 @@ bool TDestineBook::CompleteCurrent() {
   }
   QString headship;
   {
-    TClientDataSet* details = CdsDSSM ? CdsDSSM->cdsVGoodsDeductDetailIsSale : nullptr;
+    TClientDataSet* details = CdsDSSM ? CdsDSSM->cdsVGoodsDeductDetailIsSale() : nullptr;
     const QString titles = GetTechnicianHeadshipIDs();
     bool found = false;
     if (details && details->Active())
@@ -560,7 +560,7 @@ bool TDestineBook::CompleteCurrent() {
   }
   TCashierHost& cashier = RequireService<TCashierHost>();
   const QString id = BookText(cdsOneDayDestine, "F_ID");
-  TClientDataSet* shared = CdsDSSM->cdsDestine;
+  TClientDataSet* shared = CdsDSSM->cdsDestine();
   shared->Close();
   shared->SetData(TDestineRuleClient().GetByID(id));
   if (shared->IsEmpty() || shared->FieldByName(QStringLiteral("F_STATE"))->AsString() != Destine::StateNormal) {

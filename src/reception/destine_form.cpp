@@ -477,7 +477,7 @@ void TDestineForm::ReloadWorkerStates() {
   if (TField* f = ds.FindField(QStringLiteral("F_SCHEDULEID")))
     f->OnGetText = [](TField* sender, QString& text, bool) {
       text.clear();
-      TClientDataSet* schedules = CdsDSSM ? CdsDSSM->cdsSchedule : nullptr;
+      TClientDataSet* schedules = CdsDSSM ? CdsDSSM->cdsSchedule() : nullptr;
       if (!schedules || !schedules->Active() || sender->AsString().isEmpty()) return;
       const Variant name = schedules->Lookup(QStringLiteral("F_ID"), Variant(sender->AsString()), QStringLiteral("F_NAME"));
       if (!name.isEmptyOrNull()) text = name.toString();

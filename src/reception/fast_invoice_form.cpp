@@ -60,7 +60,7 @@ QTableWidget* KeyValueList(QWidget* aParent, const char* aName, const QString& a
   return list;
 }
 
-TClientDataSet* Shared(TClientDataSet* TCdsDSSM::*aMember) { return CdsDSSM ? CdsDSSM->*aMember : nullptr; }
+TClientDataSet* Shared(TClientDataSet* (TCdsDSSM::*aMember)() const) { return CdsDSSM ? (CdsDSSM->*aMember)() : nullptr; }
 
 }  // namespace
 

@@ -142,8 +142,8 @@ TGratistConsumeEdiTForm::TGratistConsumeEdiTForm(TBillSession& aBill, QWidget* a
   grdItems->viewport()->setAcceptDrops(true);
   grdItems->viewport()->installEventFilter(this);
 
-  if (CdsDSSM && CdsDSSM->cdsVGoodsTeaFree && CdsDSSM->cdsVGoodsTeaFree->Active())
-    FGoods->CloneCursor(CdsDSSM->cdsVGoodsTeaFree, true);
+  if (CdsDSSM && CdsDSSM->cdsVGoodsTeaFree() && CdsDSSM->cdsVGoodsTeaFree()->Active())
+    FGoods->CloneCursor(CdsDSSM->cdsVGoodsTeaFree(), true);
   FGoodsModel = new TDataSetModel(this);
   FGoodsModel->SetReadOnly(true);
   FGoodsModel->SetDataSet(FGoods->Active() ? FGoods.get() : nullptr);
@@ -219,8 +219,8 @@ void TGratistConsumeEdiTForm::AddGoods(const QString& aShowID, bool aAppend) {
                                    FGoods->FieldByName(QStringLiteral("F_State"))->AsString(),
                                    FGoods->FieldByName(QStringLiteral("F_PRICE"))->AsCurrency()};
   QString area;
-  if (ShopParameter.IsUseRURMode && CdsDSSM && CdsDSSM->cdsRoom)
-    area = LookupValue(CdsDSSM->cdsRoom, QStringLiteral("F_ID"), Variant(FRoomID), QStringLiteral("F_ROOMAREANAME")).toString();
+  if (ShopParameter.IsUseRURMode && CdsDSSM && CdsDSSM->cdsRoom())
+    area = LookupValue(CdsDSSM->cdsRoom(), QStringLiteral("F_ID"), Variant(FRoomID), QStringLiteral("F_ROOMAREANAME")).toString();
   FEdit->AddGoods(goods, aAppend, ShopParameter.IsUseTeaBill, [] { return GetNewStringIDByShop(62); }, area, RoutineNow());
   edtSearch->setFocus();
   edtSearch->selectAll();

@@ -59,9 +59,9 @@ THangReceivePanel::THangReceivePanel(THangBrowserLink aLink, QWidget* aParent) :
   // Without the list the commands stay at the top.
   root->addStretch(1);
   cbWorker->addItem(QString());
-  if (CdsDSSM->cdsWorker->Active()) {
+  if (CdsDSSM->cdsWorker()->Active()) {
     TClientDataSet view;
-    view.CloneCursor(CdsDSSM->cdsWorker, true);
+    view.CloneCursor(CdsDSSM->cdsWorker(), true);
     for (view.First(); !view.Eof(); view.Next())
       cbWorker->addItem(view.FieldByName(QStringLiteral("F_ID"))->AsString() + u' ' +
                             (view.FindField(QStringLiteral("F_NAME")) ? view.FieldByName(QStringLiteral("F_NAME"))->AsString() : QString()),

@@ -71,7 +71,7 @@ bool THangReceives::CurrentIsValid() const {
 QString THangReceives::WorkerRefusal(const QString& aWorker) {
   const QString w = aWorker.trimmed();
   if (w.isEmpty() || IsPlaceholderWorker(w)) return QStringLiteral("工号[%1]非法!!").arg(w);
-  if (RowText(CdsDSSM->cdsWorker, QStringLiteral("F_ID"), Variant(w), QStringLiteral("F_ID")).isEmpty())
+  if (RowText(CdsDSSM->cdsWorker(), QStringLiteral("F_ID"), Variant(w), QStringLiteral("F_ID")).isEmpty())
     return QStringLiteral("您输入的工号[%1]不存在").arg(w);
   return QString();
 }

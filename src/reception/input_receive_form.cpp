@@ -241,7 +241,7 @@ void TInputReceiveForm::ReadLockerCard(const QString& aCardID) {
     ReceptionInfo(text);
     edtValue->setFocus();
   };
-  HandleBillFinderLockerCard(card, ShopParameter.CabinetLockType, CdsDSSM->cdsHandBrand, FBill.cdsReceive, a);
+  HandleBillFinderLockerCard(card, ShopParameter.CabinetLockType, CdsDSSM->cdsHandBrand(), FBill.cdsReceive, a);
 }
 
 TInputReceiveForm::~TInputReceiveForm() {
@@ -641,8 +641,8 @@ void TInputReceiveForm::BeginEditing() {
     cbNotShow->setChecked(host != nullptr && !host->InputReceiveOnNewBill());
   }
   FShowing = true;
-  FillShopList(cbRoom, CdsDSSM->cdsRoom);
-  FillShopList(cbHandBrand, CdsDSSM->cdsHandBrand);
+  FillShopList(cbRoom, CdsDSSM->cdsRoom());
+  FillShopList(cbHandBrand, CdsDSSM->cdsHandBrand());
   FShowing = false;
   ShowBill();
   ApplyNavigation();
@@ -657,7 +657,7 @@ void TInputReceiveForm::ShowBill() {
   SelectShopEntry(cbHandBrand, e.Text(QStringLiteral("F_HANDBRANDID")), e.Text(QStringLiteral("F_HANDBRANDSHOWID")));
   if (!edtHandBrand->hasFocus()) {
     const QString tag = e.Text(QStringLiteral("F_HANDBRANDID"));
-    const Variant shown = LookupValue(CdsDSSM->cdsHandBrand, QStringLiteral("F_ID"), Variant(tag), QStringLiteral("F_SHOWID"));
+    const Variant shown = LookupValue(CdsDSSM->cdsHandBrand(), QStringLiteral("F_ID"), Variant(tag), QStringLiteral("F_SHOWID"));
     edtHandBrand->setText(tag.isEmpty() ? QString() : shown.isEmptyOrNull() ? e.Text(QStringLiteral("F_HANDBRANDSHOWID")) : shown.toString());
   }
   edtJoinID->setText(e.Text(QStringLiteral("F_JOINID")));

@@ -198,7 +198,7 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
   // The selected row is the dataset's current bill, whose lines show below.
   new TDataSetSelectionSync(grdReceive, FReceiveModel);
   new TDataSetSelectionSync(grdConsume, FConsumeModel);
-  if (CdsDSSM) TReceiveBrowseRules::AddGoodsNameField(FConsume.get(), CdsDSSM->cdsVGoodsList);
+  if (CdsDSSM) TReceiveBrowseRules::AddGoodsNameField(FConsume.get(), CdsDSSM->cdsVGoodsList());
   SetGridRowColor(grdReceive, FReceiveModel, [](TClientDataSet* ds, int row) {
     TField* prior = ds->FindField(QStringLiteral("F_PRIORCHECKOUTID"));
     TField* continued = ds->FindField(QStringLiteral("F_ContinuousId"));
@@ -364,8 +364,8 @@ void TReceiveBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int
       if (FReceive->Active()) FReceiveLayout.Take(grdReceive, FReceiveModel);
       FReceiveModel->SetDataSet(nullptr);
       FReceive->SetDataPacket(aData.toByteArray());
-      TReceiveBrowseRules::ApplyBillTexts(FReceive.get(), CdsDSSM ? CdsDSSM->cdsRoom : nullptr,
-                                          CdsDSSM ? CdsDSSM->cdsHandBrand : nullptr);
+      TReceiveBrowseRules::ApplyBillTexts(FReceive.get(), CdsDSSM ? CdsDSSM->cdsRoom() : nullptr,
+                                          CdsDSSM ? CdsDSSM->cdsHandBrand() : nullptr);
       FReceiveModel->SetDataSet(FReceive.get());
       OrderColumns(grdReceive, FReceiveModel, TReceiveBrowseRules::BillFields());
       grdReceive->resizeColumnsToContents();
@@ -375,7 +375,7 @@ void TReceiveBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int
       if (FConsume->Active()) FConsumeLayout.Take(grdConsume, FConsumeModel);
       FConsumeModel->SetDataSet(nullptr);
       FConsume->SetDataPacket(aData.toByteArray());
-      TReceiveBrowseRules::ApplyLineTexts(FConsume.get(), CdsDSSM->cdsVGoodsList);
+      TReceiveBrowseRules::ApplyLineTexts(FConsume.get(), CdsDSSM->cdsVGoodsList());
       FConsumeModel->SetDataSet(FConsume.get());
       OrderColumns(grdConsume, FConsumeModel, TReceiveBrowseRules::LineFields());
       grdConsume->resizeColumnsToContents();
@@ -412,10 +412,10 @@ void TReceiveBrowseForm::SetPickUpFilter(bool aOn) {
 
 void TReceiveBrowseForm::bbtnSearchClick() {
   if (!FReceive->Active()) return;
-  const QString tag = TReceiveBrowseRules::ResolveHandBrand(CdsDSSM ? CdsDSSM->cdsHandBrand : nullptr,
+  const QString tag = TReceiveBrowseRules::ResolveHandBrand(CdsDSSM ? CdsDSSM->cdsHandBrand() : nullptr,
                                                             edtHandBrand->text().trimmed(), CurrentShopID);
   const QString room =
-      TReceiveBrowseRules::ResolveRoom(CdsDSSM ? CdsDSSM->cdsRoom : nullptr, edtRoom->text().trimmed(), CurrentShopID);
+      TReceiveBrowseRules::ResolveRoom(CdsDSSM ? CdsDSSM->cdsRoom() : nullptr, edtRoom->text().trimmed(), CurrentShopID);
   const QString filter = TReceiveBrowseRules::SearchFilter(tag, room);
   FReceive->SetFilter(filter);
   FReceive->SetFiltered(!filter.isEmpty());

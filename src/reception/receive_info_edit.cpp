@@ -45,7 +45,7 @@ bool FirstTag(const Variant& aPacket, TClientDataSet& oTag) {
 
 // The tag joins the shop's tag list when the list lacks it.
 void JoinTagList(const Variant& aPacket, const QString& aTagID) {
-  TClientDataSet* tags = CdsDSSM->cdsHandBrand;
+  TClientDataSet* tags = CdsDSSM->cdsHandBrand();
   if (tags->Active() && !LookupValue(tags, kID, Variant(aTagID), kID).isEmptyOrNull()) return;
   if (tags->Active()) tags->MergeChangeLog();
   AppendRowsUnlogged(tags, aPacket);
@@ -115,7 +115,7 @@ void TReceiveInfoEdit::SetHandBrand(const QString& aHandBrandID) {
   EditRow(Bill());
   Bill()->FieldByName(kTag)->SetAsVariant(aHandBrandID.isEmpty() ? Variant::Null() : Variant(aHandBrandID));
   if (TField* show = Bill()->FindField(kTagShow)) {
-    const Variant shown = LookupValue(CdsDSSM->cdsHandBrand, kID, Variant(aHandBrandID), QStringLiteral("F_SHOWID"));
+    const Variant shown = LookupValue(CdsDSSM->cdsHandBrand(), kID, Variant(aHandBrandID), QStringLiteral("F_SHOWID"));
     show->SetAsVariant(aHandBrandID.isEmpty() ? Variant::Null() : shown);
   }
 }
@@ -137,7 +137,7 @@ QString TReceiveInfoEdit::ResolveHandBrandText(const QString& aText) {
     shown = FieldText(&tag, QStringLiteral("F_SHOWID"));
     JoinTagList(packet, id);
   } else {
-    TClientDataSet* tags = CdsDSSM->cdsHandBrand;
+    TClientDataSet* tags = CdsDSSM->cdsHandBrand();
     id = FindHandBrandID(tags, CurrentShopID, text, THandBrandOrder::IDChipShow);
     if (!id.isEmpty()) {
       shown = LookupValue(tags, kID, Variant(id), QStringLiteral("F_SHOWID")).toString();
@@ -172,7 +172,7 @@ Variant TReceiveInfoEdit::Original(const QString& aField) const {
 
 QString TReceiveInfoEdit::RoomShowID(const QString& aRoomID) const {
   if (aRoomID.isEmpty()) return QString();
-  const Variant shown = LookupValue(CdsDSSM->cdsRoom, kID, Variant(aRoomID), QStringLiteral("F_SHOWID"));
+  const Variant shown = LookupValue(CdsDSSM->cdsRoom(), kID, Variant(aRoomID), QStringLiteral("F_SHOWID"));
   if (!shown.isEmptyOrNull()) return shown.toString();
   // A room the shop's list lacks: the bill's own column.
   return Text(kRoom) == aRoomID ? Text(kRoomShow) : QString();
@@ -214,7 +214,7 @@ bool TReceiveInfoEdit::CheckAndPost(TReceiveInfoField& oFocus) {
 
   const QString tag = Text(kTag);
   if (!tag.isEmpty() && tag != originalTag) {
-    if (!IsHandBrandHandedOut(CdsDSSM->cdsHandBrand, tag, ShopParameter.EnableHandBrandActivate))
+    if (!IsHandBrandHandedOut(CdsDSSM->cdsHandBrand(), tag, ShopParameter.EnableHandBrandActivate))
       return refuse(QStringLiteral("手牌 未发牌！"), TReceiveInfoField::HandBrand);
     QString message;
     if (!THandBrandRuleClient().CheckHandBrand(CurrentShopID, Text(kID), tag, message)) {

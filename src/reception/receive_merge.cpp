@@ -107,24 +107,24 @@ bool TReceiveMerge::Lookup(const QString& aText, TReceivePriorType aKind, QStrin
   const QString text = ToHalfWidth(aText).trimmed();
   switch (aKind) {
     case TReceivePriorType::Room: {
-      const QString id = FindRoomID(CdsDSSM->cdsRoom, CurrentShopID, text);
+      const QString id = FindRoomID(CdsDSSM->cdsRoom(), CurrentShopID, text);
       oID = id.isEmpty() ? text : id;
       return true;
     }
     case TReceivePriorType::HandBrand: {
-      oID = FindHandBrandID(CdsDSSM->cdsHandBrand, CurrentShopID, text, THandBrandOrder::ChipShowID);
+      oID = FindHandBrandID(CdsDSSM->cdsHandBrand(), CurrentShopID, text, THandBrandOrder::ChipShowID);
       if (oID.isEmpty()) {
         ReceptionInfo(QStringLiteral("【手牌:") + text + QStringLiteral("】不存在！"));
         return false;
       }
-      if (!IsHandBrandHandedOut(CdsDSSM->cdsHandBrand, oID, ShopParameter.EnableHandBrandActivate)) {
+      if (!IsHandBrandHandedOut(CdsDSSM->cdsHandBrand(), oID, ShopParameter.EnableHandBrandActivate)) {
         ReceptionInfo(QStringLiteral("手牌 未发牌！"));
         return false;
       }
       return true;
     }
     case TReceivePriorType::Worker:
-      oID = FindWorkerArchivesID(CdsDSSM->cdsWorker, text);
+      oID = FindWorkerArchivesID(CdsDSSM->cdsWorker(), text);
       if (oID.isEmpty()) {
         ReceptionInfo(QStringLiteral("【工号:") + text + QStringLiteral("】不存在！"));
         return false;
@@ -242,11 +242,11 @@ bool TReceiveMerge::MergePacket(const Variant& aPacket, TReceivePriorType aKind,
   if (TCashierHost* host = FindService<TCashierHost>()) host->AppendConsumeWorkers(workers);
 
   if (aKind == TReceivePriorType::HandBrand && aDepth == 0 && !lastRoom.isEmpty()) {
-    bool byRoom = RowText(CdsDSSM->cdsRoom, QStringLiteral("F_ID"), Variant(lastRoom), QStringLiteral("F_ISCHECKOUTALL")) == u"1";
+    bool byRoom = RowText(CdsDSSM->cdsRoom(), QStringLiteral("F_ID"), Variant(lastRoom), QStringLiteral("F_ISCHECKOUTALL")) == u"1";
     if (ShopParameter.IsLoadReceiveByRoom == 1 || ShopParameter.IsLoadReceiveByRoom == 2) byRoom = true;
-    if (byRoom && ShopParameter.IsLoadReceiveByRoom == 2 && CdsDSSM->cdsSmartList->Active()) {
+    if (byRoom && ShopParameter.IsLoadReceiveByRoom == 2 && CdsDSSM->cdsSmartList()->Active()) {
       TClientDataSet devices;
-      devices.CloneCursor(CdsDSSM->cdsSmartList, true);
+      devices.CloneCursor(CdsDSSM->cdsSmartList(), true);
       for (devices.First(); !devices.Eof(); devices.Next())
         if (T(&devices, "F_ROOMID") == lastRoom && (T(&devices, "F_TYPE") == u"7" || T(&devices, "F_TYPE") == u"12"))
           byRoom = false;

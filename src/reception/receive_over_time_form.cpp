@@ -74,7 +74,7 @@ void TReceiveOverTimeForm::ApplyFilter() {
   lblCount->setText(QStringLiteral("合计：%1").arg(FRows->Active() ? FRows->RecordCount() : 0));
 }
 
-void TReceiveOverTimeForm::LockClick(bool aLock) { TReceiveLocks::SetHandBrandLock(FRows.get(), CdsDSSM->cdsHandBrand, aLock); }
+void TReceiveOverTimeForm::LockClick(bool aLock) { TReceiveLocks::SetHandBrandLock(FRows.get(), CdsDSSM->cdsHandBrand(), aLock); }
 
 void TReceiveOverTimeForm::showEvent(QShowEvent* aEvent) {
   QDialog::showEvent(aEvent);

@@ -129,7 +129,7 @@ bool ReadCardHolder(const QString& cardID, TClientDataSet* holder) {
 }
 
 bool IsSpecialCardType(const QString& cardTypeID) {
-  return RowText(CdsDSSM->cdsVCardType, QStringLiteral("F_ID"), Variant(cardTypeID), QStringLiteral("F_IsSpecialCard")) == u"1";
+  return RowText(CdsDSSM->cdsVCardType(), QStringLiteral("F_ID"), Variant(cardTypeID), QStringLiteral("F_IsSpecialCard")) == u"1";
 }
 
 bool CardRefusesTransfer(const QString& cardID) {

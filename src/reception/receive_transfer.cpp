@@ -83,10 +83,10 @@ TReceiveTransfer::TReceiveTransfer(TBillSession& aBill)
       FTags(std::make_unique<TClientDataSet>()),
       FCostTypes(std::make_unique<TClientDataSet>()) {
   FCurShopID = SystemParameter.IsSingelStoreChain ? QString() : CurrentShopID;
-  CopyList(CdsDSSM->cdsRoom, FRooms.get());
-  CopyList(CdsDSSM->cdsHandBrand, FTags.get());
-  CopyList(CdsDSSM->cdsRoomCostType, FCostTypes.get());
-  if (!CdsDSSM->cdsVGoods->Active()) CdsDSSM->cdsVGoods->SetData(TGoodsRuleClient().GetVByIsSale(FCurShopID, false));
+  CopyList(CdsDSSM->cdsRoom(), FRooms.get());
+  CopyList(CdsDSSM->cdsHandBrand(), FTags.get());
+  CopyList(CdsDSSM->cdsRoomCostType(), FCostTypes.get());
+  if (!CdsDSSM->cdsVGoods()->Active()) CdsDSSM->cdsVGoods()->SetData(TGoodsRuleClient().GetVByIsSale(FCurShopID, false));
   struct TCol {
     const char* name;
     TFieldType type;
@@ -232,9 +232,9 @@ void TReceiveTransfer::LoadLines() {
       else
         ticked.Delete();
     }
-    FBill.Calc().CalHandBrandLeast_Plus(&ticked, m->cdsVGoods, FBill.cdsConsume, m->cdsHandBrand, m->cdsHandBrandType,
+    FBill.Calc().CalHandBrandLeast_Plus(&ticked, m->cdsVGoods(), FBill.cdsConsume, m->cdsHandBrand(), m->cdsHandBrandType(),
                                               FBill.cdsBathAmount, QString());
-    TCashCalcBehavior::CalOverNight_Plus(FBill.cdsConsume, &ticked, m->cdsVGoods, FBill.cdsOverNightAmount);
+    TCashCalcBehavior::CalOverNight_Plus(FBill.cdsConsume, &ticked, m->cdsVGoods(), FBill.cdsOverNightAmount);
     FBill.cdsConsume->SetFiltered(false);
   }
   LoadPacket(FLines.get(), FBill.cdsConsume->Active() ? FBill.cdsConsume->Data() : Variant());
@@ -355,7 +355,7 @@ bool TReceiveTransfer::RePriceRoomCharge(TClientDataSet* aLine) {
   }
   if (matches > 1) return false;
   if (matches == 0) goods = last;
-  TClientDataSet* g = CdsDSSM->cdsVGoods;
+  TClientDataSet* g = CdsDSSM->cdsVGoods();
   if (goods.isEmpty() || !g->Active() || !g->Locate(QStringLiteral("F_ID"), Variant(goods))) return false;
   const Currency price = TransferF(g, "F_PRICE")->AsCurrency();
   const Currency amount = TransferF(aLine, "F_AMOUNT")->AsCurrency();
@@ -457,7 +457,7 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
                               TransferF(FLines.get(), "F_AMOUNT")->AsCurrency() >= Currency(0) &&
                               TransferF(FLines.get(), "F_RECEIVABLESUM")->AsCurrency() >= Currency(0));
           if (start) {
-            TClientDataSet* g = CdsDSSM->cdsVGoods;
+            TClientDataSet* g = CdsDSSM->cdsVGoods();
             int startMinutes = 0, step = 0, timing = 0;
             if (g->Active() && g->Locate(QStringLiteral("F_ID"), Variant(goods))) {
               step = FieldText(g, QStringLiteral("F_TIMES")).isEmpty() ? 0 : TransferF(g, "F_TIMES")->AsInteger();
@@ -467,8 +467,8 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
             std::optional<TDateTime> startAt;
             if (s && !s->IsNull()) startAt = s->AsDateTime();
             if (startAt)
-              startMinutes = GetGoodsStartTimes(goods, startAt->FormatDateTime(QStringLiteral("hh:nn:ss")), CdsDSSM->cdsVGoods,
-                                                CdsDSSM->cdsGoodsTime);
+              startMinutes = GetGoodsStartTimes(goods, startAt->FormatDateTime(QStringLiteral("hh:nn:ss")), CdsDSSM->cdsVGoods(),
+                                                CdsDSSM->cdsGoodsTime());
             const bool counted = startMinutes > 0 && startAt && running;
             newStart = counted ? ChargedEnd(startAt, startMinutes, step, timing, now) : now;
           }

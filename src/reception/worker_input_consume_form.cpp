@@ -296,7 +296,7 @@ bool TWorkerInputConsumeForm::ChooseGoods() {
     }
   }
   edtGoods->setText(FGoods->FieldByName(QStringLiteral("F_ID"))->AsString());
-  FEntry->BuildSlots(CdsDSSM ? CdsDSSM->cdsVGoodsDeductDetailIsSale : nullptr, edtGoods->text(), RoutineNow());
+  FEntry->BuildSlots(CdsDSSM ? CdsDSSM->cdsVGoodsDeductDetailIsSale() : nullptr, edtGoods->text(), RoutineNow());
   ShowSlots();
   return true;
 }

@@ -223,8 +223,8 @@ void TGoodsSaleReporTForm::BuildControls() {
 
 void TGoodsSaleReporTForm::FormCreate() {
   report_period::SetUpBar(this, dbdtehStart, dbdtehEnd, cbYestDateTime, cxccbShop);
-  if (CdsDSSM && CdsDSSM->cdsUser && CdsDSSM->cdsUser->Active())
-    DBLookupComboboxEh1->addItems(FieldValuesToSortedList(CdsDSSM->cdsUser, QStringLiteral("F_USERNAME")));
+  if (CdsDSSM && CdsDSSM->cdsUser() && CdsDSSM->cdsUser()->Active())
+    DBLookupComboboxEh1->addItems(FieldValuesToSortedList(CdsDSSM->cdsUser(), QStringLiteral("F_USERNAME")));
   DBLookupComboboxEh1->setCurrentText(QString());
   const TIniFile ini(PropertyFile());
   cbOption->setCurrentIndex(ini.ReadInteger(QStringLiteral("TGoodsSaleReporTForm"), QStringLiteral("cbOption.ItemIndex"), 0));
@@ -234,8 +234,8 @@ void TGoodsSaleReporTForm::FormCreate() {
   GoodsTypeFilter = goods_sale::GoodsTypeFilter();
   if (BaseDSSM && BaseDSSM->cdsT_GOODSTYPE && BaseDSSM->cdsT_GOODSTYPE->Active())
     FGoodsType->SetData(BaseDSSM->cdsT_GOODSTYPE->Data());
-  if (CdsDSSM && CdsDSSM->cdsGoodsType1 && CdsDSSM->cdsGoodsType1->Active())
-    FGoodsType1->SetData(CdsDSSM->cdsGoodsType1->Data());
+  if (CdsDSSM && CdsDSSM->cdsGoodsType1() && CdsDSSM->cdsGoodsType1()->Active())
+    FGoodsType1->SetData(CdsDSSM->cdsGoodsType1()->Data());
   if (FGoodsType->Active()) {
     FGoodsType->SetFilter(GoodsTypeFilter);
     FGoodsType->SetFiltered(!GoodsTypeFilter.isEmpty());

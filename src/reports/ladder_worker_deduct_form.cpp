@@ -117,8 +117,8 @@ void TLadderWorkerDeducTForm::SetLadderWorkerSaleReportType(TLadderWorkerSaleRep
 
 void TLadderWorkerDeducTForm::FillLadderShopBox() {
   cbbShopId->clear();
-  if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
-    TClientDataSet* shops = CdsDSSM->cdsShop;
+  if (CdsDSSM && CdsDSSM->cdsShop() && CdsDSSM->cdsShop()->Active()) {
+    TClientDataSet* shops = CdsDSSM->cdsShop();
     shops->SetFiltered(false);
     for (int r = 0; r < shops->RecordCount(); ++r)
       cbbShopId->addItem(shops->ValueAt(r, shops->FieldByName(QStringLiteral("F_ID"))->Index()).toString());
@@ -172,8 +172,8 @@ void TLadderWorkerDeducTForm::LoadLadderReport() {
     AppError(QString::fromUtf8(e.what()));
     return;
   }
-  FillWorkerSeniority(FData.get(), CdsDSSM ? CdsDSSM->cdsVLeave : nullptr);
-  RunLadderDeduct(FData.get(), CdsDSSM ? CdsDSSM->cdsGoodsType1 : nullptr, shop);
+  FillWorkerSeniority(FData.get(), CdsDSSM ? CdsDSSM->cdsVLeave() : nullptr);
+  RunLadderDeduct(FData.get(), CdsDSSM ? CdsDSSM->cdsGoodsType1() : nullptr, shop);
   for (int i = 0; i < FData->FieldCount(); ++i) FData->Fields(i)->DisplayWidth = 10;
   FData->EnableControls();
   ApplyLadderFilter();

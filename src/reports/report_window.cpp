@@ -102,7 +102,7 @@ void TReportWindow::BuildBar() {
     cbbShop = new QComboBox(this);
     FBar->addWidget(new QLabel(QStringLiteral("店号"), this));
     FBar->addWidget(cbbShop);
-    if (TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr; shops && shops->Active()) {
+    if (TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr; shops && shops->Active()) {
       const int idCol = shops->FieldByName(QStringLiteral("F_ID"))->Index();
       const int nameCol = shops->FieldByName(QStringLiteral("F_NAME"))->Index();
       for (int row = 0; row < shops->RecordCount(); ++row) {

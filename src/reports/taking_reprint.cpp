@@ -34,17 +34,17 @@ QString PrepareCheckOutReprint(TReport& aReport, TCheckOutReprintData& aData, TC
     aData.Consume.SetData(consume.GetConsumeByCheckOutID(bill));
     aData.Workers.SetData(consume.GetConsumeWorkerByCheckOutID(bill));
   }
-  ShowWorkerNumbers(aData.Workers, CdsDSSM ? CdsDSSM->cdsWorkerNameList : nullptr);
+  ShowWorkerNumbers(aData.Workers, CdsDSSM ? CdsDSSM->cdsWorkerNameList() : nullptr);
   SortWorkersByTitle(aData.Workers, BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr);
   aData.Receive.SetData(TReceiveRuleClient().GetByCheckOutID(bill));
   TReprintTexts texts;
   texts.Rooms = LineTexts(aData.Consume, QStringLiteral("F_ROOMID"));
   texts.HandBrands = LineTexts(aData.Consume, QStringLiteral("F_HANDBRANDID"));
   // The timed items by the goods' names of the shared list.
-  if (CdsDSSM && CdsDSSM->cdsVGoods && CdsDSSM->cdsVGoods->Active() &&
-      CdsDSSM->cdsVGoods->FindField(QStringLiteral("F_NAME")) && !aData.MemberByTime.FindField(QStringLiteral("F_GoodsName")))
+  if (CdsDSSM && CdsDSSM->cdsVGoods() && CdsDSSM->cdsVGoods()->Active() &&
+      CdsDSSM->cdsVGoods()->FindField(QStringLiteral("F_NAME")) && !aData.MemberByTime.FindField(QStringLiteral("F_GoodsName")))
     aData.MemberByTime.AddLookupField(QStringLiteral("F_GoodsName"), ftString, 100, QStringLiteral("F_GOODSID"),
-                                      CdsDSSM->cdsVGoods, QStringLiteral("F_ID"), QStringLiteral("F_NAME"));
+                                      CdsDSSM->cdsVGoods(), QStringLiteral("F_ID"), QStringLiteral("F_NAME"));
   {
     TClientRuleClient client;
     aData.Client.SetData(client.GetByID(member));
@@ -59,8 +59,8 @@ QString PrepareCheckOutReprint(TReport& aReport, TCheckOutReprintData& aData, TC
   aReport.BindDataSet(QStringLiteral("cdsClient"), &aData.Client);
   aReport.BindDataSet(QStringLiteral("cdsMemberByTime"), &aData.MemberByTime);
   if (aData.Payments.Active()) aReport.BindDataSet(QStringLiteral("cdsCheckoutPayment"), &aData.Payments);
-  if (CdsDSSM && CdsDSSM->cdsVCardType && CdsDSSM->cdsVCardType->Active())
-    aReport.BindDataSet(QStringLiteral("cdsVCardType"), CdsDSSM->cdsVCardType);
+  if (CdsDSSM && CdsDSSM->cdsVCardType() && CdsDSSM->cdsVCardType()->Active())
+    aReport.BindDataSet(QStringLiteral("cdsVCardType"), CdsDSSM->cdsVCardType());
   aReport.SetMasterDetail(QStringLiteral("cdsConsumeWorker"), QStringLiteral("cdsConsume"), QStringLiteral("F_ID"),
                           QStringLiteral("F_CONSUMEID"));
   if (ShopParameter.IsUseReportPrintCount)

@@ -368,10 +368,10 @@ void TWorkerSaleReporTForm::FormCreate() {
   dbdtehStart->setEnabled(HasPopedom(109));
   dbdtehEnd->setEnabled(HasPopedom(109));
   dblcehUser->setEnabled(HasPopedom(18));
-  if (CdsDSSM && CdsDSSM->cdsUser && CdsDSSM->cdsUser->Active())
-    for (int r = 0; r < CdsDSSM->cdsUser->RecordCount(); ++r) {
+  if (CdsDSSM && CdsDSSM->cdsUser() && CdsDSSM->cdsUser()->Active())
+    for (int r = 0; r < CdsDSSM->cdsUser()->RecordCount(); ++r) {
       const QString name =
-          CdsDSSM->cdsUser->ValueAt(r, CdsDSSM->cdsUser->FieldByName(QStringLiteral("F_USERNAME"))->Index()).toString();
+          CdsDSSM->cdsUser()->ValueAt(r, CdsDSSM->cdsUser()->FieldByName(QStringLiteral("F_USERNAME"))->Index()).toString();
       dblcehUser->addItem(name);
       cbbUsers->AddItem(name, name);
     }

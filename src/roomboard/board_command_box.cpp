@@ -99,7 +99,7 @@ void TBoardCommandBox::SetHeadShips(const QStringList& aNames, const QStringList
 
 void TBoardCommandBox::LoadHeadShips() {
   QStringList names, ids;
-  TClientDataSet* h = CdsDSSM ? CdsDSSM->cdsHeadShip : nullptr;
+  TClientDataSet* h = CdsDSSM ? CdsDSSM->cdsHeadShip() : nullptr;
   const bool queueFlag = BoardFields::IsOpen(h) && h->FindField(QStringLiteral("F_ISQUEUE"));
   BoardFields::EachRow(h, [&] {
     if (queueFlag && BoardFields::Int(h, QStringLiteral("F_ISQUEUE")) != 1) return;

@@ -42,7 +42,7 @@ const QString RoomBellUser = QStringLiteral("沐铃匣1");
 QString ConsumeGridIniPath() { return WexoAppPath() + QStringLiteral("/GridIni/RoomState.ini"); }
 
 QString HeadShipName(const QString& aID) {
-  TClientDataSet* heads = CdsDSSM ? CdsDSSM->cdsHeadShip : nullptr;
+  TClientDataSet* heads = CdsDSSM ? CdsDSSM->cdsHeadShip() : nullptr;
   if (!IsOpen(heads) || aID.isEmpty()) return QString();
   TClientDataSet view;
   view.CloneCursor(heads, true);

@@ -32,7 +32,7 @@ using BoardFields::Text;
 namespace {
 
 // The job titles the board offers (F_ID, F_NAME).
-TClientDataSet* DutyHeadShips() { return CdsDSSM ? CdsDSSM->cdsHeadShip : nullptr; }
+TClientDataSet* DutyHeadShips() { return CdsDSSM ? CdsDSSM->cdsHeadShip() : nullptr; }
 
 // The batch window's view of the board that uses it.
 TWatchBoard& DutyWatchBoard(TRoomBoardForm& aBoard) {

@@ -115,7 +115,7 @@ struct TOutShift {
   QTime Out, Off;
 };
 bool CheckOutShift(const QString& scheduleId, bool isOut, TOutShift& shift) {
-  TClientDataSet* s = CdsDSSM ? CdsDSSM->cdsSchedule : nullptr;
+  TClientDataSet* s = CdsDSSM ? CdsDSSM->cdsSchedule() : nullptr;
   if (!IsOpen(s) || !s->Locate(QStringLiteral("F_ID"), Variant(scheduleId))) {
     BoardTechnician::Info(QStringLiteral("班次不存在！"));
     return false;
@@ -204,7 +204,7 @@ bool TBoardWorkerOps::ChangeWorkerState(const QString& aShowWorkerId, const QStr
 
 bool TBoardWorkerOps::ChangeScheduleWorkerState(const QString& aScheduleId, const QString& aState, bool aIsCancel) {
   QString name;
-  TClientDataSet* s = CdsDSSM ? CdsDSSM->cdsSchedule : nullptr;
+  TClientDataSet* s = CdsDSSM ? CdsDSSM->cdsSchedule() : nullptr;
   if (IsOpen(s)) {
     s->DisableControls();
     EachRow(s, [&] {

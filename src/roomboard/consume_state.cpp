@@ -133,8 +133,8 @@ void ApplyConsumeMarks(TClientDataSet* cons, TClientDataSet* queue, TClientDataS
   const bool consFiltered = cons->Filtered();
   if (consFiltered) cons->SetFiltered(false);
   const QStringList defaultGoods = UnquotedItems(o.FormatDefaultGoodsForSql);
-  TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoods : nullptr;
-  TClientDataSet* periods = CdsDSSM ? CdsDSSM->cdsGoodsTime : nullptr;
+  TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoods() : nullptr;
+  TClientDataSet* periods = CdsDSSM ? CdsDSSM->cdsGoodsTime() : nullptr;
 
   EachRow(cons, [&] {
     TConsumeLineTimes l;

@@ -126,7 +126,7 @@ void THandBrandActivateForm::Run(bool activate) {
   QLineEdit* edit = activate ? edtActivate : edtDeActivate;
   const QString text = edit->text().trimmed();
   QString id, shown;
-  TClientDataSet* tags = CdsDSSM ? CdsDSSM->cdsHandBrandByShop : nullptr;
+  TClientDataSet* tags = CdsDSSM ? CdsDSSM->cdsHandBrandByShop() : nullptr;
   if (IsOpen(tags)) {
     tags->DisableControls();
     const bool filtered = tags->Filtered();

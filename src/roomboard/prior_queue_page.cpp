@@ -149,9 +149,9 @@ void TPriorQueuePage::CreatePriorQueue() {
   s.Lines = d.cdsVConsumeStateTmp.get();
   s.Queue = d.cdsVWorkerQueueClone.get();
   s.DayDestine = d.cdsOneDayDestine.get();
-  s.Goods = CdsDSSM ? CdsDSSM->cdsVGoods : nullptr;
-  s.Workers = CdsDSSM ? CdsDSSM->cdsWorkerNameList : nullptr;
-  s.HeadShips = CdsDSSM ? CdsDSSM->cdsHeadShip : nullptr;
+  s.Goods = CdsDSSM ? CdsDSSM->cdsVGoods() : nullptr;
+  s.Workers = CdsDSSM ? CdsDSSM->cdsWorkerNameList() : nullptr;
+  s.HeadShips = CdsDSSM ? CdsDSSM->cdsHeadShip() : nullptr;
   s.FilterBoard = FBoard.Kind() == TRoomBoardKind::Filter;
   s.StopAutoByOverTime = d.Shop.IsStopAutoDispathByOverTime;
   s.ByLevel = d.Shop.IsWorkerQueueByLevel;
@@ -272,8 +272,8 @@ PriorQueue::TPickSources TPriorQueuePage::PickSources() const {
   s.Queue = d.cdsVWorkerQueueClone.get();
   s.Dynamic = d.cdsWorkerQueueByDynamic.get();
   s.DynamicQueue = d.Shop.WorkerQueueType == 1;
-  s.Workers = CdsDSSM ? CdsDSSM->cdsWorkerNameList : nullptr;
-  s.Goods = CdsDSSM ? CdsDSSM->cdsVGoods : nullptr;
+  s.Workers = CdsDSSM ? CdsDSSM->cdsWorkerNameList() : nullptr;
+  s.Goods = CdsDSSM ? CdsDSSM->cdsVGoods() : nullptr;
   s.FilterBoard = FBoard.Kind() == TRoomBoardKind::Filter;
   s.StopAutoByOverTime = d.Shop.IsStopAutoDispathByOverTime;
   s.ByLevel = d.Shop.IsWorkerQueueByLevel;
@@ -350,7 +350,7 @@ bool TPriorQueuePage::OfferAutoPriorArrange(const QString& worker) {
     return true;
   }
   QString line;
-  TClientDataSet* workers = CdsDSSM ? CdsDSSM->cdsWorkerNameList : nullptr;
+  TClientDataSet* workers = CdsDSSM ? CdsDSSM->cdsWorkerNameList() : nullptr;
   QString sex, shown = GetWorkerIDByArchivesID(worker);
   if (IsOpen(workers) && workers->Locate(QStringLiteral("F_ARCHIVESID"), Variant(worker)))
     sex = Text(workers, QStringLiteral("F_SEX"));
@@ -364,7 +364,7 @@ bool TPriorQueuePage::OfferAutoPriorArrange(const QString& worker) {
   }
   if (line.isEmpty()) return arrange();
   if (!IsOpen(prior) || !prior->Locate(QStringLiteral("F_CONSUMEWORKERID"), Variant(line))) return true;
-  const int trait = PriorQueue::LineTrait(CdsDSSM ? CdsDSSM->cdsVGoods : nullptr, Text(prior, QStringLiteral("F_GOODSID")),
+  const int trait = PriorQueue::LineTrait(CdsDSSM ? CdsDSSM->cdsVGoods() : nullptr, Text(prior, QStringLiteral("F_GOODSID")),
                                           Int(prior, QStringLiteral("F_HEADSHIPLEVEL")), shop.IsWorkerQueueByLevel);
   if (!PriorQueue::WorkerFits(workers, worker, trait)) return true;
   const QString question = QStringLiteral("是否安排技师【") + (shown.isEmpty() ? worker : shown) + QStringLiteral("】到") +

@@ -145,8 +145,8 @@ void TRoomBoardData::Restore(const std::vector<TSetState>& sets) {
 
 std::vector<TRoomBoardData::TSetState> TRoomBoardData::SharedListsState() {
   if (!CdsDSSM) return {};
-  return StateOf({CdsDSSM->cdsWorkerAllNatural, CdsDSSM->cdsRoom, CdsDSSM->cdsHandBrand, CdsDSSM->cdsVGoods,
-                  CdsDSSM->cdsGoodsTime});
+  return StateOf({CdsDSSM->cdsWorkerAllNatural(), CdsDSSM->cdsRoom(), CdsDSSM->cdsHandBrand(), CdsDSSM->cdsVGoods(),
+                  CdsDSSM->cdsGoodsTime()});
 }
 
 void TRoomBoardData::ReloadChangedSet(TClientDataSet* ds, const QByteArray& packet) {
@@ -173,7 +173,7 @@ void TRoomBoardData::ReleaseHeld() {
   ReleaseQueue();
   if (FSnapshotHeld) {
     FSnapshotHeld = false;
-    if (CdsDSSM && CdsDSSM->cdsJsonRoom) CdsDSSM->cdsJsonRoom->SetDataPacket(FSnapshot.Packet);
+    if (CdsDSSM && CdsDSSM->cdsJsonRoom()) CdsDSSM->cdsJsonRoom()->SetDataPacket(FSnapshot.Packet);
   }
 }
 
@@ -489,7 +489,7 @@ void TRoomBoardData::ApplyOrThrow(int msgId, const QVariant& value, unsigned& ef
       FSnapshotPacket = data;
       // The same snapshot over the shared rows as the last refresh's end left
       // them: loaded only when that end is not the same again.
-      TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsJsonRoom : nullptr;
+      TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsJsonRoom() : nullptr;
       if (!filter && shared && Keeps(FSnapshot, data)) {
         FSnapshotHeld = true;
         Restore(FSnapshot.Sets);
@@ -507,7 +507,7 @@ void TRoomBoardData::ApplyOrThrow(int msgId, const QVariant& value, unsigned& ef
         break;
       }
       effects |= efRedrawTiles | efDrawGrid | efSelectionSummary;
-      TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsJsonRoom : nullptr;
+      TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsJsonRoom() : nullptr;
       // The same snapshot, bills and lists as at the last end: the room
       // cursor made anew over the rows that end stamped, nothing copied.
       if (FSnapshotHeld && FFinish.Valid && FFinishListsRooms == ListsRooms && Unchanged(FFinish.Sets, false) &&
@@ -538,7 +538,7 @@ void TRoomBoardData::ApplyOrThrow(int msgId, const QVariant& value, unsigned& ef
 }
 
 void TRoomBoardData::TakeRoomSnapshot() {
-  TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsJsonRoom : nullptr;
+  TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsJsonRoom() : nullptr;
   if (IsOpen(shared)) {
     cdsRoom->DisableControls();
     cdsRoom->CloneCursor(shared, true);

@@ -337,9 +337,9 @@ void TRoomBoardForm::Init() {
     btnHandleOnlineDestine->hide();
 
   // The shop selector over the shared shop list.
-  if (CdsDSSM && IsOpen(CdsDSSM->cdsShop))
-    EachRow(CdsDSSM->cdsShop, [&] {
-      cxdblcehShop->addItem(Text(CdsDSSM->cdsShop, QStringLiteral("F_NAME")), Text(CdsDSSM->cdsShop, QStringLiteral("F_ID")));
+  if (CdsDSSM && IsOpen(CdsDSSM->cdsShop()))
+    EachRow(CdsDSSM->cdsShop(), [&] {
+      cxdblcehShop->addItem(Text(CdsDSSM->cdsShop(), QStringLiteral("F_NAME")), Text(CdsDSSM->cdsShop(), QStringLiteral("F_ID")));
     });
   if (!FCurShopId.isEmpty()) {
     const int i = cxdblcehShop->findData(FCurShopId);
@@ -483,13 +483,13 @@ void TRoomBoardForm::Init() {
     }
   });
   connect(cxdblcehShop, &QComboBox::currentIndexChanged, this, [this](int) {
-    if (CdsDSSM && IsOpen(CdsDSSM->cdsFloor)) {
+    if (CdsDSSM && IsOpen(CdsDSSM->cdsFloor())) {
       const QString shop = cxdblcehShop->currentData().toString();
-      CdsDSSM->cdsFloor->DisableControls();
-      CdsDSSM->cdsFloor->SetFilter(shop.isEmpty() ? QStringLiteral("1 = 2")
+      CdsDSSM->cdsFloor()->DisableControls();
+      CdsDSSM->cdsFloor()->SetFilter(shop.isEmpty() ? QStringLiteral("1 = 2")
                                                   : QStringLiteral("F_SHOPID = ") + QuotedFilterText(shop));
-      CdsDSSM->cdsFloor->SetFiltered(true);
-      CdsDSSM->cdsFloor->EnableControls();
+      CdsDSSM->cdsFloor()->SetFiltered(true);
+      CdsDSSM->cdsFloor()->EnableControls();
     }
     if (isVisible()) LoadDataSource();
   });
@@ -962,7 +962,7 @@ void TRoomBoardForm::TileKey(QChar key) {
         n.clear();
       } else {
         TClientDataSet* tags = Kind() == TRoomBoardKind::Plain ? FData->cdsHandBrand.get()
-                                                               : (CdsDSSM ? CdsDSSM->cdsHandBrand : nullptr);
+                                                               : (CdsDSSM ? CdsDSSM->cdsHandBrand() : nullptr);
         if (!IsOpen(tags) || !tags->Locate(QStringLiteral("F_CARDID"), Variant(n))) return;
         n = Text(tags, QStringLiteral("F_ID"));
       }

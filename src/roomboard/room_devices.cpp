@@ -103,7 +103,7 @@ void TRoomDeviceCommands::RoomCenterConsole(bool alone) {
 }
 
 void TRoomDeviceCommands::BuildSwitchMenu(QMenu* menu) {
-  TClientDataSet* switches = CdsDSSM ? CdsDSSM->cdsSwitch : nullptr;
+  TClientDataSet* switches = CdsDSSM ? CdsDSSM->cdsSwitch() : nullptr;
   if (!IsOpen(switches) || switches->RecordCount() == 0) return;
   menu->clear();
   const QString state = GetRoomSwitchState(SelectedID());
@@ -142,7 +142,7 @@ void TRoomDeviceCommands::SwitchClicked(QAction* item) {
   if (!FBoard.rbRoom->isChecked()) return;
   const QString room = SelectedID();
   if (room.isEmpty() || !FBoard.CheckShop()) return;
-  TClientDataSet* switches = CdsDSSM ? CdsDSSM->cdsSwitch : nullptr;
+  TClientDataSet* switches = CdsDSSM ? CdsDSSM->cdsSwitch() : nullptr;
   if (!IsOpen(switches) || switches->RecordCount() == 0) return;
   const QString name = item->objectName();
   const QString caption = QString(item->text()).remove(u'&');
@@ -199,7 +199,7 @@ void TRoomDeviceCommands::CollectCards() {
 void TRoomDeviceCommands::CheckoutByCabinetLock() {
   if (!FBoard.CheckShop()) return;
   const int type = FBoard.Data().Shop.CabinetLockType;
-  TClientDataSet* tags = CdsDSSM ? CdsDSSM->cdsHandBrand : nullptr;
+  TClientDataSet* tags = CdsDSSM ? CdsDSSM->cdsHandBrand() : nullptr;
   if (type < 0 || type > 2) return;
   QString card;
   if (type == 0) {
@@ -231,7 +231,7 @@ void TRoomDeviceCommands::CheckoutByCabinetLock() {
 
 void TRoomDeviceCommands::BangWei(bool open) {
   if (!FBoard.rbRoom->isChecked() || SelectedID().isEmpty() || !FBoard.CheckShop()) return;
-  const QString code = LookupIn(CdsDSSM ? CdsDSSM->cdsRoomByShop : nullptr, QStringLiteral("F_SHOWID"), SelectedCaption(),
+  const QString code = LookupIn(CdsDSSM ? CdsDSSM->cdsRoomByShop() : nullptr, QStringLiteral("F_SHOWID"), SelectedCaption(),
                                 QStringLiteral("F_BangWeiRoomCode"));
   if (code.isEmpty()) {
     BoardTechnician::Info(QStringLiteral("本房间没有对应邦威房间编号,请设置后再操作!"));
@@ -254,7 +254,7 @@ void TRoomDeviceCommands::BangWei(bool open) {
 void TRoomDeviceCommands::HandBrandLocking(bool lock) {
   if (!FBoard.CheckShop() || FBoard.rbRoom->isChecked() || SelectedID().isEmpty()) return;
   const QString tag =
-      LookupIn(CdsDSSM ? CdsDSSM->cdsHandBrandByShop : nullptr, QStringLiteral("F_SHOWID"), SelectedCaption(), QStringLiteral("F_ID"));
+      LookupIn(CdsDSSM ? CdsDSSM->cdsHandBrandByShop() : nullptr, QStringLiteral("F_SHOWID"), SelectedCaption(), QStringLiteral("F_ID"));
   if (tag.isEmpty() || !FBoard.Data().Shop.IsHandbrandLocking) return;
   QString refusal;
   if (!CheckPopedom(UserPopedom, 270, refusal)) {

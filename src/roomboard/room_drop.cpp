@@ -114,7 +114,7 @@ void TRoomMenu::DispatchWorkerToRoom(const QString& workerID, const QString& hea
     d.ReceiveID = FirstOpenBill(tile);
     (RoomView() ? d.RoomID : d.HandBrandID) = tile;
     d.GoodsID = SystemParameter.DefaultGoodsId;
-    TClientDataSet* rooms = CdsDSSM ? CdsDSSM->cdsRoom : nullptr;
+    TClientDataSet* rooms = CdsDSSM ? CdsDSSM->cdsRoom() : nullptr;
     if (RoomView() && IsOpen(rooms) && rooms->Locate(QStringLiteral("F_ID"), Variant(tile)) &&
         !Text(rooms, QStringLiteral("F_GOODSID")).isEmpty())
       d.GoodsID = Text(rooms, QStringLiteral("F_GOODSID"));

@@ -100,7 +100,7 @@ void TRoomStateForm::SetupFilters() {
   const TIniFile ini(StateIniPath());
   SetCheckListValue(chklstState, ini.ReadInteger(QStringLiteral("chklstState"), QStringLiteral("EditValue"), 0));
   // Floors of the board's shop.
-  TClientDataSet* floors = CdsDSSM ? CdsDSSM->cdsFloor : nullptr;
+  TClientDataSet* floors = CdsDSSM ? CdsDSSM->cdsFloor() : nullptr;
   QStringList floorNames;
   if (IsOpen(floors)) {
     const QString shop = cxdblcehShop->currentData().toString();
@@ -130,7 +130,7 @@ void TRoomStateForm::SetupFilters() {
 QString TRoomStateForm::RoomFilterText() const {
   if (!chklstType) return QStringLiteral("1=1");
   const QStringList floors = !chklstFloor->isHidden()
-                                 ? IdsOf(CdsDSSM ? CdsDSSM->cdsFloor : nullptr, CheckedItems(chklstFloor), QStringLiteral("F_AUTOID"))
+                                 ? IdsOf(CdsDSSM ? CdsDSSM->cdsFloor() : nullptr, CheckedItems(chklstFloor), QStringLiteral("F_AUTOID"))
                                  : QStringList();
   const QStringList types = IdsOf(BaseDSSM ? BaseDSSM->cdsT_ROOMTYPE : nullptr, CheckedItems(chklstType), QStringLiteral("F_ID"));
   return PlainRoomFilterText(floors, types, CheckedItems(chklstState));

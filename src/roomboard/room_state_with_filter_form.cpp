@@ -125,7 +125,7 @@ void TRoomStateWithFilterForm::SetupFilters() {
 
   FTabs = LoadFilterTabSettings(FilterTabSettingsPath());
   // Floors of the board's shop, room types, room sizes.
-  TClientDataSet* floors = CdsDSSM ? CdsDSSM->cdsFloor : nullptr;
+  TClientDataSet* floors = CdsDSSM ? CdsDSSM->cdsFloor() : nullptr;
   tsFloor->addTab(QStringLiteral("全部"));
   if (IsOpen(floors)) {
     const QString shop = cxdblcehShop->currentData().toString();
@@ -195,7 +195,7 @@ void TRoomStateWithFilterForm::SetupFilters() {
 void TRoomStateWithFilterForm::BuildRoomFilter() {
   if (FSettingUp || !edtFilter) return;
   FRoomFilter.Remark = RemarkPart(edtFilter->text());
-  FRoomFilter.FloorAutoIds = TabPart(tsFloor, CdsDSSM ? CdsDSSM->cdsFloor : nullptr, QStringLiteral("F_AUTOID"));
+  FRoomFilter.FloorAutoIds = TabPart(tsFloor, CdsDSSM ? CdsDSSM->cdsFloor() : nullptr, QStringLiteral("F_AUTOID"));
   FRoomFilter.RoomTypeIds = TabPart(tsRoomType, BaseDSSM ? BaseDSSM->cdsT_ROOMTYPE : nullptr, QStringLiteral("F_ID"));
   FRoomFilter.RoomAmounts = TabPart(tsAmount, cdsAmount.get(), QStringLiteral("F_ID"));
   FRoomFilter.States = RoomStatesPart(Switches());

@@ -242,7 +242,7 @@ void TRoomBoardForm::DrawGrid() {
   src.NoSchedule = FData->cdsCurDayNOSchedule.get();
   src.StopClock = FData->cdsVConsumeStateStopClockOnly.get();
   src.Abnormal = FData->cdsAbnormalWorkerQueue.get();
-  src.Schedule = CdsDSSM ? CdsDSSM->cdsSchedule : nullptr;
+  src.Schedule = CdsDSSM ? CdsDSSM->cdsSchedule() : nullptr;
   ApplyModeIndex(src.Queue, GridShowWorkerType);
   FPanelLayout.Build(o, src);
 
@@ -290,18 +290,18 @@ void TRoomBoardForm::LoadBoardBaseLists() {
   using namespace RotationPanel;
   if (ReconnectCount.load() != 0 || !CdsDSSM) return;
   TRotationPanelLists& l = *FPanelLists;
-  CopyPanelList(CdsDSSM->cdsHeadShip, l.cdsHeadShip.get());
+  CopyPanelList(CdsDSSM->cdsHeadShip(), l.cdsHeadShip.get());
   CopyPanelList(l.cdsHeadShip.get(), l.cdsHeadShipTmp.get());
   TClientDataSet* tmp = l.cdsHeadShipTmp.get();
   if (IsOpen(tmp) && tmp->FindField(QStringLiteral("F_ORDERINDEX"))) {
     tmp->AddIndex(QStringLiteral("AscRecord"), QStringLiteral("F_ORDERINDEX"));
     tmp->SetIndexName(QStringLiteral("AscRecord"));
   }
-  CopyPanelList(CdsDSSM->cdsGoodsTime, l.cdsGoodsTime.get());
+  CopyPanelList(CdsDSSM->cdsGoodsTime(), l.cdsGoodsTime.get());
   if (Kind() == TRoomBoardKind::Filter) {
-    CopyPanelList(CdsDSSM->cdsWorker, l.cdsWorker.get());
-    CopyPanelList(CdsDSSM->cdsWorker, l.cdsWorkerHint.get());
-    CopyPanelList(CdsDSSM->cdsWorkerRoom, l.cdsWorkerRoom.get());
+    CopyPanelList(CdsDSSM->cdsWorker(), l.cdsWorker.get());
+    CopyPanelList(CdsDSSM->cdsWorker(), l.cdsWorkerHint.get());
+    CopyPanelList(CdsDSSM->cdsWorkerRoom(), l.cdsWorkerRoom.get());
     TClientDataSet* rooms = l.cdsWorkerRoom.get();
     if (IsOpen(rooms) && rooms->FindField(QStringLiteral("F_SHOPID"))) {
       rooms->SetFilter(QStringLiteral("F_SHOPID=") + QuotedFilterText(CurrentShopID));

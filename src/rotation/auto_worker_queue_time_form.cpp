@@ -63,7 +63,7 @@ TAutoWorkerQueueTimeForm::TAutoWorkerQueueTimeForm(QWidget* aOwner)
   Model()->SetCheckBoxFields({QLatin1String(Flags[0]), QLatin1String(Flags[1]), QLatin1String(Flags[2]),
                               QLatin1String(Flags[3]), QLatin1String(Flags[4]), QLatin1String(Flags[5])});
   Load();
-  if (CdsDSSM && CdsDSSM->cdsHeadShip) FillCheckComboByName(cbZeroHeadShip, CdsDSSM->cdsHeadShip);
+  if (CdsDSSM && CdsDSSM->cdsHeadShip()) FillCheckComboByName(cbZeroHeadShip, CdsDSSM->cdsHeadShip());
 }
 
 void TAutoWorkerQueueTimeForm::AfterLoad() {

@@ -57,9 +57,9 @@ void RunShiftPoints(TBackgroundJobContext& aContext) {
     TClientDataSet shifts;
     if (!aContext.Lookups->Shifts.isEmptyOrNull()) shifts.SetData(aContext.Lookups->Shifts);
     job.AddPoints(shifts);
-  } else if (CdsDSSM && CdsDSSM->cdsSchedule) {
+  } else if (CdsDSSM && CdsDSSM->cdsSchedule()) {
     TClientDataSet shifts;
-    if (CdsDSSM->cdsSchedule->Active()) shifts.SetData(CdsDSSM->cdsSchedule->Data());
+    if (CdsDSSM->cdsSchedule()->Active()) shifts.SetData(CdsDSSM->cdsSchedule()->Data());
     job.AddPoints(shifts);
   }
   job.Run(aContext.Now, [&] {

@@ -29,7 +29,7 @@ TWaitingTimeForAutoChangedWorkerForm::TWaitingTimeForAutoChangedWorkerForm(QWidg
   in->addStretch();
 
   FHeadShip->SetData(TWorkerQueueRuleClient().GetWorkerQueueHeadShipsData(CurrentShopID));
-  TClientDataSet* names = CdsDSSM ? CdsDSSM->cdsHeadShip : nullptr;
+  TClientDataSet* names = CdsDSSM ? CdsDSSM->cdsHeadShip() : nullptr;
   for (FHeadShip->First(); !FHeadShip->Eof(); FHeadShip->Next()) {
     const QString id = FHeadShip->FieldByName(QStringLiteral("F_HEADSHIPID"))->AsString();
     QString name;
@@ -54,7 +54,7 @@ void TWaitingTimeForAutoChangedWorkerForm::AfterLoad() {
   TField* shop = Rows()->FindField(QStringLiteral("F_SHOPID"));
   if (!shop) return;
   shop->OnGetText = [](TField* f, QString& text, bool) {
-    TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
+    TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;
     text = f->AsString();
     if (shops && shops->Active()) {
       const QString name = shops->Lookup(QStringLiteral("F_ID"), Variant(text), QStringLiteral("F_NAME")).toString();

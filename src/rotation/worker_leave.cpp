@@ -36,7 +36,7 @@ double LeaveHalfDays(double days) {
 
 TLeaveWorker FindLeaveWorker(const QString& jobNumber) {
   TLeaveWorker out;
-  TClientDataSet* list = CdsDSSM ? CdsDSSM->cdsWorkerAllNatural : nullptr;
+  TClientDataSet* list = CdsDSSM ? CdsDSSM->cdsWorkerAllNatural() : nullptr;
   if (!list || !list->Active() || jobNumber.trimmed().isEmpty()) return out;
   list->SetFiltered(false);
   const std::vector<Variant> v =

@@ -53,8 +53,8 @@ TWorkerLeaveEdiTForm::TWorkerLeaveEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) 
   form->addRow(QStringLiteral("类型"), cbbState);
   cbbShop = new QComboBox(this);
   cbbShop->setEditable(true);
-  if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
-    TClientDataSet* shops = CdsDSSM->cdsShop;
+  if (CdsDSSM && CdsDSSM->cdsShop() && CdsDSSM->cdsShop()->Active()) {
+    TClientDataSet* shops = CdsDSSM->cdsShop();
     const int id = shops->FieldByName(QStringLiteral("F_ID"))->Index();
     for (int r = 0; r < shops->RecordCount(); ++r) cbbShop->addItem(shops->ValueAt(r, id).toString());
   }

@@ -50,8 +50,8 @@ TWorkerLeaveForm::TWorkerLeaveForm(QWidget* aOwner) : TBaseForm(aOwner) {
   filter->addWidget(new QLabel(QStringLiteral("店号"), this));
   cbbShop = new QComboBox(this);
   cbbShop->setEditable(true);
-  if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
-    TClientDataSet* shops = CdsDSSM->cdsShop;
+  if (CdsDSSM && CdsDSSM->cdsShop() && CdsDSSM->cdsShop()->Active()) {
+    TClientDataSet* shops = CdsDSSM->cdsShop();
     const int id = shops->FieldByName(QStringLiteral("F_ID"))->Index();
     for (int r = 0; r < shops->RecordCount(); ++r) cbbShop->addItem(shops->ValueAt(r, id).toString());
   }

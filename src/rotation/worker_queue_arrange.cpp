@@ -170,8 +170,8 @@ void TWorkerQueueArrange::LoadHeadShipsAndSchedules(TAutoWorkerQueueTimeModule& 
     m.cdsHeadShipTmp->SetData(data);
   }
   m.cdsHeadShip->SetIndexFieldNames(QStringLiteral("F_ORDERINDEX"));
-  if (CdsDSSM && CdsDSSM->cdsSchedule && CdsDSSM->cdsSchedule->Active())
-    m.cdsSchedule->SetData(CdsDSSM->cdsSchedule->Data());
+  if (CdsDSSM && CdsDSSM->cdsSchedule() && CdsDSSM->cdsSchedule()->Active())
+    m.cdsSchedule->SetData(CdsDSSM->cdsSchedule()->Data());
   if (m.cdsSchedule->Active()) m.cdsSchedule->SetIndexFieldNames(QStringLiteral("F_TIME"));
 }
 

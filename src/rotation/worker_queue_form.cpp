@@ -254,9 +254,9 @@ TWorkerQueueForm::TWorkerQueueForm(QWidget* aOwner)
     const TDateTime y = m.Now().DatePart().IncDay(-1);
     m.cdsYesterData->SetData(m.Sources.TurnCounts(TTurnCountKind::All, m.Window.StartOf(y), m.Window.EndOf(y), false));
   }
-  if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
-    for (CdsDSSM->cdsShop->First(); !CdsDSSM->cdsShop->Eof(); CdsDSSM->cdsShop->Next())
-      cbbShop->addItem(QueueS(*CdsDSSM->cdsShop, "F_NAME"), QueueS(*CdsDSSM->cdsShop, "F_ID"));
+  if (CdsDSSM && CdsDSSM->cdsShop() && CdsDSSM->cdsShop()->Active()) {
+    for (CdsDSSM->cdsShop()->First(); !CdsDSSM->cdsShop()->Eof(); CdsDSSM->cdsShop()->Next())
+      cbbShop->addItem(QueueS(*CdsDSSM->cdsShop(), "F_NAME"), QueueS(*CdsDSSM->cdsShop(), "F_ID"));
     cbbShop->setCurrentIndex(cbbShop->findData(m.ShopID));
   }
   cbbShop->setEnabled(!m.ShopID.isEmpty());
@@ -369,8 +369,8 @@ void TWorkerQueueForm::FillShiftBox() {
 void TWorkerQueueForm::LoadWorkerQueue() {
   TAutoWorkerQueueTimeModule& m = *FModule;
   if (CdsDSSM) {
-    CopyOf(FWorkerNameList.get(), CdsDSSM->cdsWorkerNameList);
-    CopyOf(FWorkerAppend.get(), SystemParameter.IsInputAllWorker ? CdsDSSM->cdsVWorkerAllNatural : CdsDSSM->cdsVWorkerNatural);
+    CopyOf(FWorkerNameList.get(), CdsDSSM->cdsWorkerNameList());
+    CopyOf(FWorkerAppend.get(), SystemParameter.IsInputAllWorker ? CdsDSSM->cdsVWorkerAllNatural() : CdsDSSM->cdsVWorkerNatural());
   }
   m.QueueRestarted = FIsDevolveData;
   TWorkerQueueArrange::LoadArrangeQueue(m);
@@ -403,7 +403,7 @@ std::vector<TQueueGridCell> TWorkerQueueForm::CellsOf(TClientDataSet& rows, bool
       changes.insert(QueueKey(QueueS(*FChangeTemp, "F_WORKERID"), QueueS(*FChangeTemp, "F_HEADSHIPID")), QueueI(*FChangeTemp, "F_ISEXISTS"));
   TClientDataSet& loaded = *m.cdsWorkerQueueOriginal;
   auto shiftName = [&](const QString& id) {
-    TClientDataSet* s = CdsDSSM && CdsDSSM->cdsSchedule && CdsDSSM->cdsSchedule->Active() ? CdsDSSM->cdsSchedule
+    TClientDataSet* s = CdsDSSM && CdsDSSM->cdsSchedule() && CdsDSSM->cdsSchedule()->Active() ? CdsDSSM->cdsSchedule()
                                                                                            : m.cdsSchedule.get();
     return s->Active() ? s->Lookup(QStringLiteral("F_ID"), Variant(id), QStringLiteral("F_NAME")).toString() : QString();
   };

@@ -36,7 +36,7 @@
 namespace {
 
 QString WorkerValue(const QString& archive, const char* field) {
-  TClientDataSet* list = CdsDSSM ? CdsDSSM->cdsWorkerAllNatural : nullptr;
+  TClientDataSet* list = CdsDSSM ? CdsDSSM->cdsWorkerAllNatural() : nullptr;
   if (!list || !list->Active() || !list->FindField(QString::fromLatin1(field))) return QString();
   list->SetFiltered(false);
   const Variant v = list->Lookup(QStringLiteral("F_ARCHIVESID"), Variant(archive), QString::fromLatin1(field));
@@ -44,7 +44,7 @@ QString WorkerValue(const QString& archive, const char* field) {
 }
 
 QString ShiftName(const QString& id) {
-  TClientDataSet* s = CdsDSSM ? CdsDSSM->cdsSchedule : nullptr;
+  TClientDataSet* s = CdsDSSM ? CdsDSSM->cdsSchedule() : nullptr;
   if (id.isEmpty() || !s || !s->Active()) return QString();
   s->SetFiltered(false);
   const Variant v = s->Lookup(QStringLiteral("F_ID"), Variant(id), QStringLiteral("F_NAME"));

@@ -147,7 +147,7 @@ bool TStatisticsDetailCommands::EndClockNow() {
 
 int TStatisticsDetailCommands::TurnsForType(const QString& newType) {
   int fallTime = 0;
-  TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsList : nullptr;
+  TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsList() : nullptr;
   if (goods && goods->Active()) {
     goods->SetFiltered(false);
     const Variant v = goods->Lookup(QStringLiteral("F_ID"), Variant(FieldText(FRows, "F_GOODSID")), QStringLiteral("F_FALLTIME"));
@@ -158,7 +158,7 @@ int TStatisticsDetailCommands::TurnsForType(const QString& newType) {
   TWorkerQueueStatisticsRule::UpdateWorkerQueueParameter(CurrentShopID);
   TWorkerQueueStatisticsRule::GetTurnTimeByWQStatistics(CurrentShopID, newType, KindOfLabel(FieldText(FRows, "F_QUEUESTATE")),
                                                         FieldText(FRows, "F_HEADSHIPID"), false,
-                                                        CdsDSSM ? CdsDSSM->cdsHeadShip : nullptr, turns);
+                                                        CdsDSSM ? CdsDSSM->cdsHeadShip() : nullptr, turns);
   return turns;
 }
 

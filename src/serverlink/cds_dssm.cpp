@@ -18,124 +18,124 @@ TCdsDSSM::TCdsDSSM() {
     TClientDataSet** slot;
     const char16_t* name;
   } sets[] = {
-      {&cdsPopedom, u"cdsPopedom"},
-      {&cdsSystem, u"cdsSystem"},
-      {&cdsSearchCondition, u"cdsSearchCondition"},
-      {&cdsGoodsType1, u"cdsGoodsType1"},
-      {&cdsVGoods, u"cdsVGoods"},
-      {&cdsVGoodsDetail, u"cdsVGoodsDetail"},
-      {&cdsGoods, u"cdsGoods"},
-      {&cdsVGoodsIsSale, u"cdsVGoodsIsSale"},
-      {&cdsVGoodsIsStorage, u"cdsVGoodsIsStorage"},
-      {&cdsGoodsDetail, u"cdsGoodsDetail"},
-      {&cdsCardType, u"cdsCardType"},
-      {&cdsCardTypeByTime, u"cdsCardTypeByTime"},
-      {&cdsVCardTypeByTime, u"cdsVCardTypeByTime"},
-      {&cdsVCardType, u"cdsVCardType"},
-      {&cdsVRoom, u"cdsVRoom"},
-      {&cdsRoom, u"cdsRoom"},
-      {&cdsHandBrand, u"cdsHandBrand"},
-      {&cdsVWorker, u"cdsVWorker"},
-      {&cdsWorker, u"cdsWorker"},
-      {&cdsDestine, u"cdsDestine"},
-      {&cdsVAccountDetail, u"cdsVAccountDetail"},
-      {&cdsAccountDetail, u"cdsAccountDetail"},
-      {&cdsVClient, u"cdsVClient"},
-      {&cdsDepot, u"cdsDepot"},
-      {&cdsShop, u"cdsShop"},
-      {&cdsStorage, u"cdsStorage"},
-      {&cdsSupplement, u"cdsSupplement"},
-      {&cdsSupplementByTime, u"cdsSupplementByTime"},
-      {&cdsAttemper, u"cdsAttemper"},
-      {&cdsWorkerNatural, u"cdsWorkerNatural"},
-      {&cdsDataUpLoadLog, u"cdsDataUpLoadLog"},
-      {&cdsSave, u"cdsSave"},
-      {&cdsVPromotion, u"cdsVPromotion"},
-      {&cdsWorkerAllNatural, u"cdsWorkerAllNatural"},
-      {&cdsNotice, u"cdsNotice"},
-      {&cdsSupplementWorker, u"cdsSupplementWorker"},
-      {&cdsVWorkerNatural, u"cdsVWorkerNatural"},
-      {&cdsVWorkerAllNatural, u"cdsVWorkerAllNatural"},
-      {&cdsIntegralProject, u"cdsIntegralProject"},
-      {&cdsVGoodsDeductDetailIsSale, u"cdsVGoodsDeductDetailIsSale"},
-      {&cdsVGoodsDeductDetailIsSaleTmp, u"cdsVGoodsDeductDetailIsSaleTmp"},
-      {&cdsWorkerQueued, u"cdsWorkerQueued"},
-      {&cdsWorkerNameList, u"cdsWorkerNameList"},
-      {&cdsWorkerQueue, u"cdsWorkerQueue"},
-      {&cdsWorkerQueueParameter, u"cdsWorkerQueueParameter"},
-      {&cdsVWorkerQueue, u"cdsVWorkerQueue"},
-      {&cdsShopGroup, u"cdsShopGroup"},
-      {&cdsShopGroupDetail, u"cdsShopGroupDetail"},
-      {&cdsWorkerHint, u"cdsWorkerHint"},
-      {&cdsFloor, u"cdsFloor"},
-      {&cdsGoodsTime, u"cdsGoodsTime"},
-      {&cdsWorkerPopedom, u"cdsWorkerPopedom"},
-      {&cdsRoomCostType, u"cdsRoomCostType"},
-      {&cdsVConsumeWorker, u"cdsVConsumeWorker"},
-      {&cdsSchedule, u"cdsSchedule"},
-      {&cdsSmartList, u"cdsSmartList"},
-      {&cdsVGoodsDeductAll, u"cdsVGoodsDeductAll"},
-      {&cdsCabinet, u"cdsCabinet"},
-      {&cdsVGoodsTeaIsSale, u"cdsVGoodsTeaIsSale"},
-      {&cdsHeadShipTrait, u"cdsHeadShipTrait"},
-      {&cdsHeadShipPlus, u"cdsHeadShipPlus"},
-      {&cdsVLeave, u"cdsVLeave"},
-      {&cdsWorkerRoom, u"cdsWorkerRoom"},
-      {&cdsClientBirthday, u"cdsClientBirthday"},
-      {&cdsPriorQueueWorker, u"cdsPriorQueueWorker"},
-      {&cdsHeadShipMixed, u"cdsHeadShipMixed"},
-      {&cdsVGoodsTeaFree, u"cdsVGoodsTeaFree"},
-      {&cdsVGoodsTea, u"cdsVGoodsTea"},
-      {&cdsList, u"cdsList"},
-      {&cdsRemindScheme, u"cdsRemindScheme"},
-      {&cdsHandBrandType, u"cdsHandBrandType"},
-      {&cdsMinisterHeadship, u"cdsMinisterHeadship"},
-      {&cdsCall, u"cdsCall"},
-      {&cdsVClientPrice, u"cdsVClientPrice"},
-      {&cdsCardManger, u"cdsCardManger"},
-      {&cdsSound, u"cdsSound"},
-      {&cdsSoundSetUp, u"cdsSoundSetUp"},
-      {&cdsPrinter, u"cdsPrinter"},
-      {&cdsPrinterSetUp, u"cdsPrinterSetUp"},
-      {&cdsSelectWorker, u"cdsSelectWorker"},
-      {&cdsWorkerQueueLog, u"cdsWorkerQueueLog"},
-      {&cdsRoomByShop, u"cdsRoomByShop"},
-      {&cdsHandBrandByShop, u"cdsHandBrandByShop"},
-      {&cdsTea, u"cdsTea"},
-      {&cdsShopCarCopy, u"cdsShopCarCopy"},
-      {&cdsHeadShip, u"cdsHeadShip"},
-      {&cdsExternalVoice, u"cdsExternalVoice"},
-      {&cdsScheduleTime, u"cdsScheduleTime"},
-      {&cdsVRoomCall, u"cdsVRoomCall"},
-      {&cdsOneDayDestine, u"cdsOneDayDestine"},
-      {&cdsVConsumeState, u"cdsVConsumeState"},
-      {&cdsSatisfyCard, u"cdsSatisfyCard"},
-      {&cdsPoint, u"cdsPoint"},
-      {&cdsSupplementPay, u"cdsSupplementPay"},
-      {&cdsSupplementPayment, u"cdsSupplementPayment"},
-      {&cdsOperations, u"cdsOperations"},
-      {&cdsVGoodsPacket, u"cdsVGoodsPacket"},
-      {&cdsCheckoutTypeSuplent, u"cdsCheckoutTypeSuplent"},
-      {&cdsCheckoutTypeCheckout, u"cdsCheckoutTypeCheckout"},
-      {&cdsMicroPay, u"cdsMicroPay"},
-      {&cdsUser, u"cdsUser"},
-      {&cdsJsonRoom, u"cdsJsonRoom"},
-      {&cdsSwitch, u"cdsSwitch"},
-      {&cdsSwitchSetUp, u"cdsSwitchSetUp"},
-      {&cdsSwitchState, u"cdsSwitchState"},
-      {&cdsDayLockFreeTimes, u"cdsDayLockFreeTimes"},
-      {&cdsDayLockUsedTimes, u"cdsDayLockUsedTimes"},
-      {&cdsShopGoods, u"cdsShopGoods"},
-      {&cdsGoodsPlus, u"cdsGoodsPlus"},
-      {&cdsHandBrandForShow, u"cdsHandBrandForShow"},
-      {&cdsExpenseCardLog, u"cdsExpenseCardLog"},
-      {&cdsExpenseCard, u"cdsExpenseCard"},
-      {&cdsMasterSlaveRelation, u"cdsMasterSlaveRelation"},
-      {&cdsConsumption, u"cdsConsumption"},
-      {&cdsUserInfo, u"cdsUserInfo"},
-      {&cdsRoomArea, u"cdsRoomArea"},
-      {&cdsVGoodsList, u"cdsVGoodsList"},
-      {&cdsVGoodsFilter, u"cdsVGoodsFilter"},
+      {&FcdsPopedom, u"cdsPopedom"},
+      {&FcdsSystem, u"cdsSystem"},
+      {&FcdsSearchCondition, u"cdsSearchCondition"},
+      {&FcdsGoodsType1, u"cdsGoodsType1"},
+      {&FcdsVGoods, u"cdsVGoods"},
+      {&FcdsVGoodsDetail, u"cdsVGoodsDetail"},
+      {&FcdsGoods, u"cdsGoods"},
+      {&FcdsVGoodsIsSale, u"cdsVGoodsIsSale"},
+      {&FcdsVGoodsIsStorage, u"cdsVGoodsIsStorage"},
+      {&FcdsGoodsDetail, u"cdsGoodsDetail"},
+      {&FcdsCardType, u"cdsCardType"},
+      {&FcdsCardTypeByTime, u"cdsCardTypeByTime"},
+      {&FcdsVCardTypeByTime, u"cdsVCardTypeByTime"},
+      {&FcdsVCardType, u"cdsVCardType"},
+      {&FcdsVRoom, u"cdsVRoom"},
+      {&FcdsRoom, u"cdsRoom"},
+      {&FcdsHandBrand, u"cdsHandBrand"},
+      {&FcdsVWorker, u"cdsVWorker"},
+      {&FcdsWorker, u"cdsWorker"},
+      {&FcdsDestine, u"cdsDestine"},
+      {&FcdsVAccountDetail, u"cdsVAccountDetail"},
+      {&FcdsAccountDetail, u"cdsAccountDetail"},
+      {&FcdsVClient, u"cdsVClient"},
+      {&FcdsDepot, u"cdsDepot"},
+      {&FcdsShop, u"cdsShop"},
+      {&FcdsStorage, u"cdsStorage"},
+      {&FcdsSupplement, u"cdsSupplement"},
+      {&FcdsSupplementByTime, u"cdsSupplementByTime"},
+      {&FcdsAttemper, u"cdsAttemper"},
+      {&FcdsWorkerNatural, u"cdsWorkerNatural"},
+      {&FcdsDataUpLoadLog, u"cdsDataUpLoadLog"},
+      {&FcdsSave, u"cdsSave"},
+      {&FcdsVPromotion, u"cdsVPromotion"},
+      {&FcdsWorkerAllNatural, u"cdsWorkerAllNatural"},
+      {&FcdsNotice, u"cdsNotice"},
+      {&FcdsSupplementWorker, u"cdsSupplementWorker"},
+      {&FcdsVWorkerNatural, u"cdsVWorkerNatural"},
+      {&FcdsVWorkerAllNatural, u"cdsVWorkerAllNatural"},
+      {&FcdsIntegralProject, u"cdsIntegralProject"},
+      {&FcdsVGoodsDeductDetailIsSale, u"cdsVGoodsDeductDetailIsSale"},
+      {&FcdsVGoodsDeductDetailIsSaleTmp, u"cdsVGoodsDeductDetailIsSaleTmp"},
+      {&FcdsWorkerQueued, u"cdsWorkerQueued"},
+      {&FcdsWorkerNameList, u"cdsWorkerNameList"},
+      {&FcdsWorkerQueue, u"cdsWorkerQueue"},
+      {&FcdsWorkerQueueParameter, u"cdsWorkerQueueParameter"},
+      {&FcdsVWorkerQueue, u"cdsVWorkerQueue"},
+      {&FcdsShopGroup, u"cdsShopGroup"},
+      {&FcdsShopGroupDetail, u"cdsShopGroupDetail"},
+      {&FcdsWorkerHint, u"cdsWorkerHint"},
+      {&FcdsFloor, u"cdsFloor"},
+      {&FcdsGoodsTime, u"cdsGoodsTime"},
+      {&FcdsWorkerPopedom, u"cdsWorkerPopedom"},
+      {&FcdsRoomCostType, u"cdsRoomCostType"},
+      {&FcdsVConsumeWorker, u"cdsVConsumeWorker"},
+      {&FcdsSchedule, u"cdsSchedule"},
+      {&FcdsSmartList, u"cdsSmartList"},
+      {&FcdsVGoodsDeductAll, u"cdsVGoodsDeductAll"},
+      {&FcdsCabinet, u"cdsCabinet"},
+      {&FcdsVGoodsTeaIsSale, u"cdsVGoodsTeaIsSale"},
+      {&FcdsHeadShipTrait, u"cdsHeadShipTrait"},
+      {&FcdsHeadShipPlus, u"cdsHeadShipPlus"},
+      {&FcdsVLeave, u"cdsVLeave"},
+      {&FcdsWorkerRoom, u"cdsWorkerRoom"},
+      {&FcdsClientBirthday, u"cdsClientBirthday"},
+      {&FcdsPriorQueueWorker, u"cdsPriorQueueWorker"},
+      {&FcdsHeadShipMixed, u"cdsHeadShipMixed"},
+      {&FcdsVGoodsTeaFree, u"cdsVGoodsTeaFree"},
+      {&FcdsVGoodsTea, u"cdsVGoodsTea"},
+      {&FcdsList, u"cdsList"},
+      {&FcdsRemindScheme, u"cdsRemindScheme"},
+      {&FcdsHandBrandType, u"cdsHandBrandType"},
+      {&FcdsMinisterHeadship, u"cdsMinisterHeadship"},
+      {&FcdsCall, u"cdsCall"},
+      {&FcdsVClientPrice, u"cdsVClientPrice"},
+      {&FcdsCardManger, u"cdsCardManger"},
+      {&FcdsSound, u"cdsSound"},
+      {&FcdsSoundSetUp, u"cdsSoundSetUp"},
+      {&FcdsPrinter, u"cdsPrinter"},
+      {&FcdsPrinterSetUp, u"cdsPrinterSetUp"},
+      {&FcdsSelectWorker, u"cdsSelectWorker"},
+      {&FcdsWorkerQueueLog, u"cdsWorkerQueueLog"},
+      {&FcdsRoomByShop, u"cdsRoomByShop"},
+      {&FcdsHandBrandByShop, u"cdsHandBrandByShop"},
+      {&FcdsTea, u"cdsTea"},
+      {&FcdsShopCarCopy, u"cdsShopCarCopy"},
+      {&FcdsHeadShip, u"cdsHeadShip"},
+      {&FcdsExternalVoice, u"cdsExternalVoice"},
+      {&FcdsScheduleTime, u"cdsScheduleTime"},
+      {&FcdsVRoomCall, u"cdsVRoomCall"},
+      {&FcdsOneDayDestine, u"cdsOneDayDestine"},
+      {&FcdsVConsumeState, u"cdsVConsumeState"},
+      {&FcdsSatisfyCard, u"cdsSatisfyCard"},
+      {&FcdsPoint, u"cdsPoint"},
+      {&FcdsSupplementPay, u"cdsSupplementPay"},
+      {&FcdsSupplementPayment, u"cdsSupplementPayment"},
+      {&FcdsOperations, u"cdsOperations"},
+      {&FcdsVGoodsPacket, u"cdsVGoodsPacket"},
+      {&FcdsCheckoutTypeSuplent, u"cdsCheckoutTypeSuplent"},
+      {&FcdsCheckoutTypeCheckout, u"cdsCheckoutTypeCheckout"},
+      {&FcdsMicroPay, u"cdsMicroPay"},
+      {&FcdsUser, u"cdsUser"},
+      {&FcdsJsonRoom, u"cdsJsonRoom"},
+      {&FcdsSwitch, u"cdsSwitch"},
+      {&FcdsSwitchSetUp, u"cdsSwitchSetUp"},
+      {&FcdsSwitchState, u"cdsSwitchState"},
+      {&FcdsDayLockFreeTimes, u"cdsDayLockFreeTimes"},
+      {&FcdsDayLockUsedTimes, u"cdsDayLockUsedTimes"},
+      {&FcdsShopGoods, u"cdsShopGoods"},
+      {&FcdsGoodsPlus, u"cdsGoodsPlus"},
+      {&FcdsHandBrandForShow, u"cdsHandBrandForShow"},
+      {&FcdsExpenseCardLog, u"cdsExpenseCardLog"},
+      {&FcdsExpenseCard, u"cdsExpenseCard"},
+      {&FcdsMasterSlaveRelation, u"cdsMasterSlaveRelation"},
+      {&FcdsConsumption, u"cdsConsumption"},
+      {&FcdsUserInfo, u"cdsUserInfo"},
+      {&FcdsRoomArea, u"cdsRoomArea"},
+      {&FcdsVGoodsList, u"cdsVGoodsList"},
+      {&FcdsVGoodsFilter, u"cdsVGoodsFilter"},
   };
   for (const auto& s : sets) *s.slot = FDataSets.Add(QString::fromUtf16(s.name));
   SetUpFields();
@@ -238,22 +238,22 @@ void maleCountChanged(TField* sender, const QString& headCountField) {
 }  // namespace
 
 void TCdsDSSM::SetUpFields() {
-  DefineSaveAllFields(*cdsSave);
+  DefineSaveAllFields(*FcdsSave);
 
-  AddDataFields(cdsNotice, "F_ISSHOW:i;F_TYPE:i");
-  label(cdsNotice, "F_ISSHOW", u"已发布");
-  label(cdsNotice, "F_TYPE", u"公告类别");
-  calcField(cdsNotice, QStringLiteral("F_STATE"), ftWideString, QStringLiteral("F_STATE"));
+  AddDataFields(FcdsNotice, "F_ISSHOW:i;F_TYPE:i");
+  label(FcdsNotice, "F_ISSHOW", u"已发布");
+  label(FcdsNotice, "F_TYPE", u"公告类别");
+  calcField(FcdsNotice, QStringLiteral("F_STATE"), ftWideString, QStringLiteral("F_STATE"));
 
-  AddDataFields(cdsVRoom, "F_ISAUDIOMUTING:i;F_ISAUTOTEAREMIND:i;F_ISCHARGE:i;F_ISLEAST:i");
-  for (TClientDataSet* ds : {cdsHeadShipMixed, cdsTea, cdsList, cdsShopCarCopy})
+  AddDataFields(FcdsVRoom, "F_ISAUDIOMUTING:i;F_ISAUTOTEAREMIND:i;F_ISCHARGE:i;F_ISLEAST:i");
+  for (TClientDataSet* ds : {FcdsHeadShipMixed, FcdsTea, FcdsList, FcdsShopCarCopy})
     AddDataFields(ds, "F_GOODSID:s");
-  for (TClientDataSet* ds : {cdsVGoods, cdsVGoodsIsSale}) AddDataFields(ds, "F_ID:s");
+  for (TClientDataSet* ds : {FcdsVGoods, FcdsVGoodsIsSale}) AddDataFields(ds, "F_ID:s");
 
-  AddDataFields(cdsShopGroup, "F_UNIVERSALLYTYPE:i");
-  label(cdsShopGroup, "F_UNIVERSALLYTYPE", u"卡通用类型");
+  AddDataFields(FcdsShopGroup, "F_UNIVERSALLYTYPE:i");
+  label(FcdsShopGroup, "F_UNIVERSALLYTYPE", u"卡通用类型");
 
-  AddDataFields(cdsGoods, "F_NAME:s");
+  AddDataFields(FcdsGoods, "F_NAME:s");
 }
 
 void TCdsDSSM::SetUpHandlers() {
@@ -267,19 +267,19 @@ void TCdsDSSM::SetUpHandlers() {
     ds->FieldByName(QString::fromLatin1(field))->OnChange = [this, m](TField* f) { (this->*m)(f); };
   };
 
-  cdsNotice->OnCalcFields = [this](TClientDataSet* ds) { cdsNoticeCalcFields(ds); };
+  FcdsNotice->OnCalcFields = [this](TClientDataSet* ds) { cdsNoticeCalcFields(ds); };
 
   for (const char* f : {"F_ISAUDIOMUTING", "F_ISAUTOTEAREMIND", "F_ISCHARGE", "F_ISLEAST"})
-    text(cdsVRoom, f, &TCdsDSSM::CheckMarkGetText);
-  text(cdsHeadShipMixed, "F_GOODSID", &TCdsDSSM::cdsConsumeF_GOODSIDGetText);
-  for (TClientDataSet* ds : {cdsTea, cdsList, cdsShopCarCopy})
+    text(FcdsVRoom, f, &TCdsDSSM::CheckMarkGetText);
+  text(FcdsHeadShipMixed, "F_GOODSID", &TCdsDSSM::cdsConsumeF_GOODSIDGetText);
+  for (TClientDataSet* ds : {FcdsTea, FcdsList, FcdsShopCarCopy})
     text(ds, "F_GOODSID", &TCdsDSSM::GoodsShowIDGetText);
-  for (TClientDataSet* ds : {cdsVGoods, cdsVGoodsIsSale}) text(ds, "F_ID", &TCdsDSSM::GoodsShowIDGetText);
-  text(cdsNotice, "F_ISSHOW", &TCdsDSSM::cdsNoticeF_ISSHOWGetText);
-  text(cdsNotice, "F_TYPE", &TCdsDSSM::cdsNoticeF_TYPEGetText);
-  text(cdsShopGroup, "F_UNIVERSALLYTYPE", &TCdsDSSM::cdsShopGroupF_UNIVERSALLYTYPEGetText);
+  for (TClientDataSet* ds : {FcdsVGoods, FcdsVGoodsIsSale}) text(ds, "F_ID", &TCdsDSSM::GoodsShowIDGetText);
+  text(FcdsNotice, "F_ISSHOW", &TCdsDSSM::cdsNoticeF_ISSHOWGetText);
+  text(FcdsNotice, "F_TYPE", &TCdsDSSM::cdsNoticeF_TYPEGetText);
+  text(FcdsShopGroup, "F_UNIVERSALLYTYPE", &TCdsDSSM::cdsShopGroupF_UNIVERSALLYTYPEGetText);
 
-  change(cdsGoods, "F_NAME", &TCdsDSSM::cdsGoodsF_NAMEChange);
+  change(FcdsGoods, "F_NAME", &TCdsDSSM::cdsGoodsF_NAMEChange);
 }
 
 // -- calculated fields
@@ -313,7 +313,7 @@ void TCdsDSSM::cdsConsumeF_ISTIMEGetText(TField* sender, QString& text, bool) {
 
 void TCdsDSSM::cdsConsumeF_GOODSIDGetText(TField* sender, QString& text, bool) {
   const QString id = sender->AsString();
-  const Variant show = LookupValue(cdsVGoodsList, QStringLiteral("F_ID"), id, QStringLiteral("F_ShowID"));
+  const Variant show = LookupValue(FcdsVGoodsList, QStringLiteral("F_ID"), id, QStringLiteral("F_ShowID"));
   const QString nameField = QStringLiteral("F_GoodsName");
   const TClientDataSet* lines = sender->DataSet();
   if (!lines->FindField(nameField)) {
@@ -325,13 +325,13 @@ void TCdsDSSM::cdsConsumeF_GOODSIDGetText(TField* sender, QString& text, bool) {
 
 void TCdsDSSM::cdsConsumeF_HandBrandIDGetText(TField* sender, QString& text, bool) {
   const Variant show =
-      LookupValue(cdsHandBrand, QStringLiteral("F_ID"), sender->AsString(), QStringLiteral("F_ShowID"));
+      LookupValue(FcdsHandBrand, QStringLiteral("F_ID"), sender->AsString(), QStringLiteral("F_ShowID"));
   text = show.isEmptyOrNull() ? sender->AsString() : show.toString();
 }
 
 void TCdsDSSM::GoodsShowIDGetText(TField* sender, QString& text, bool) {
   const Variant show =
-      LookupValue(cdsVGoodsList, QStringLiteral("F_ID"), sender->AsString(), QStringLiteral("F_ShowID"));
+      LookupValue(FcdsVGoodsList, QStringLiteral("F_ID"), sender->AsString(), QStringLiteral("F_ShowID"));
   text = show.isEmptyOrNull() ? sender->AsString() : show.toString();
 }
 
@@ -347,14 +347,14 @@ void TCdsDSSM::cdsConsumeF_MINISTERIDGetText(TField* sender, QString& text, bool
   const QString archive = sender->AsString();
   if (archive.isEmpty()) return;
   const QString shown = ShopParameter.IsUseRURMode ? QStringLiteral("F_Name") : QStringLiteral("F_ID");
-  const Variant v = LookupValue(cdsWorker, QStringLiteral("F_ARCHIVESID"), archive, shown);
+  const Variant v = LookupValue(FcdsWorker, QStringLiteral("F_ARCHIVESID"), archive, shown);
   if (!v.isEmptyOrNull()) text = v.toString();
 }
 
 void TCdsDSSM::cdsConsumeWorkerF_WORKERIDGetText(TField* sender, QString& text, bool) {
   text = sender->AsString();
   if (text.isEmpty()) return;
-  const Variant id = LookupValue(cdsWorkerNameList, QStringLiteral("F_ARCHIVESID"), text, QStringLiteral("F_ID"));
+  const Variant id = LookupValue(FcdsWorkerNameList, QStringLiteral("F_ARCHIVESID"), text, QStringLiteral("F_ID"));
   if (!id.isEmptyOrNull()) {
     text = id.toString();
     return;
@@ -363,7 +363,7 @@ void TCdsDSSM::cdsConsumeWorkerF_WORKERIDGetText(TField* sender, QString& text, 
   // only while the text shown is the current row's (a grid paints other
   // rows too) and no edit is under way.
   const Variant archive =
-      LookupValue(cdsWorkerNameList, QStringLiteral("F_ID"), text, QStringLiteral("F_ARCHIVESID"));
+      LookupValue(FcdsWorkerNameList, QStringLiteral("F_ID"), text, QStringLiteral("F_ARCHIVESID"));
   if (archive.isEmptyOrNull()) return;
   TClientDataSet* ds = sender->DataSet();
   if (ds->State() != dsBrowse || ds->IsEmpty()) return;
@@ -427,18 +427,18 @@ void TCdsDSSM::cdsReceiveF_MALEAMOUNTChangeByPersonAmount(TField* sender) {
 void TCdsDSSM::cdsConsumeWorkerAfterScroll(TClientDataSet* ds) {
   const QString headship = FieldText(ds, QStringLiteral("F_HEADSHIPID"));
   if (headship.isEmpty()) {
-    cdsWorkerQueued->SetFiltered(false);
+    FcdsWorkerQueued->SetFiltered(false);
     return;
   }
-  cdsWorkerQueued->SetFilter(QStringLiteral("F_HEADSHIPID = ") + QuotedFilterText(headship));
-  cdsWorkerQueued->SetFiltered(true);
+  FcdsWorkerQueued->SetFilter(QStringLiteral("F_HEADSHIPID = ") + QuotedFilterText(headship));
+  FcdsWorkerQueued->SetFiltered(true);
 }
 
 void TCdsDSSM::cdsConsumeWorkerF_ISNAMEDChange(TField* sender) {
   TClientDataSet* ds = sender->DataSet();
   const QString autoID = FieldText(ds, QStringLiteral("F_GOODSDEDUCTAUTOID"));
   if (autoID.isEmpty()) return;
-  TClientDataSet* details = cdsVGoodsDeductDetailIsSaleTmp;
+  TClientDataSet* details = FcdsVGoodsDeductDetailIsSaleTmp;
   details->SetFilter(QStringLiteral("F_AUTOID = ") + QuotedFilterText(autoID));
   details->SetFiltered(true);
   if (!details->Active() || details->IsEmpty()) return;

@@ -61,124 +61,125 @@ class TCdsDSSM {
   // The dataset named name ("cdsVRoom"), or null.
   TClientDataSet* FindDataSet(const QString& name) const { return FDataSets.Find(name); }
 
-  TClientDataSet* cdsPopedom = nullptr;
-  TClientDataSet* cdsSystem = nullptr;
-  TClientDataSet* cdsSearchCondition = nullptr;
-  TClientDataSet* cdsGoodsType1 = nullptr;
-  TClientDataSet* cdsVGoods = nullptr;
-  TClientDataSet* cdsVGoodsDetail = nullptr;
-  TClientDataSet* cdsGoods = nullptr;
-  TClientDataSet* cdsVGoodsIsSale = nullptr;
-  TClientDataSet* cdsVGoodsIsStorage = nullptr;
-  TClientDataSet* cdsGoodsDetail = nullptr;
-  TClientDataSet* cdsCardType = nullptr;
-  TClientDataSet* cdsCardTypeByTime = nullptr;
-  TClientDataSet* cdsVCardTypeByTime = nullptr;
-  TClientDataSet* cdsVCardType = nullptr;
-  TClientDataSet* cdsVRoom = nullptr;
-  TClientDataSet* cdsRoom = nullptr;
-  TClientDataSet* cdsHandBrand = nullptr;
-  TClientDataSet* cdsVWorker = nullptr;
-  TClientDataSet* cdsWorker = nullptr;
-  TClientDataSet* cdsDestine = nullptr;
-  TClientDataSet* cdsVAccountDetail = nullptr;
-  TClientDataSet* cdsAccountDetail = nullptr;
-  TClientDataSet* cdsVClient = nullptr;
-  TClientDataSet* cdsDepot = nullptr;
-  TClientDataSet* cdsShop = nullptr;
-  TClientDataSet* cdsStorage = nullptr;
-  TClientDataSet* cdsSupplement = nullptr;
-  TClientDataSet* cdsSupplementByTime = nullptr;
-  TClientDataSet* cdsAttemper = nullptr;
-  TClientDataSet* cdsWorkerNatural = nullptr;
-  TClientDataSet* cdsDataUpLoadLog = nullptr;
-  TClientDataSet* cdsSave = nullptr;
-  TClientDataSet* cdsVPromotion = nullptr;
-  TClientDataSet* cdsWorkerAllNatural = nullptr;
-  TClientDataSet* cdsNotice = nullptr;
-  TClientDataSet* cdsSupplementWorker = nullptr;
-  TClientDataSet* cdsVWorkerNatural = nullptr;
-  TClientDataSet* cdsVWorkerAllNatural = nullptr;
-  TClientDataSet* cdsIntegralProject = nullptr;
-  TClientDataSet* cdsVGoodsDeductDetailIsSale = nullptr;
-  TClientDataSet* cdsVGoodsDeductDetailIsSaleTmp = nullptr;
-  TClientDataSet* cdsWorkerQueued = nullptr;
-  TClientDataSet* cdsWorkerNameList = nullptr;
-  TClientDataSet* cdsWorkerQueue = nullptr;
-  TClientDataSet* cdsWorkerQueueParameter = nullptr;
-  TClientDataSet* cdsVWorkerQueue = nullptr;
-  TClientDataSet* cdsShopGroup = nullptr;
-  TClientDataSet* cdsShopGroupDetail = nullptr;
-  TClientDataSet* cdsWorkerHint = nullptr;
-  TClientDataSet* cdsFloor = nullptr;
-  TClientDataSet* cdsGoodsTime = nullptr;
-  TClientDataSet* cdsWorkerPopedom = nullptr;
-  TClientDataSet* cdsRoomCostType = nullptr;
-  TClientDataSet* cdsVConsumeWorker = nullptr;
-  TClientDataSet* cdsSchedule = nullptr;
-  TClientDataSet* cdsSmartList = nullptr;
-  TClientDataSet* cdsVGoodsDeductAll = nullptr;
-  TClientDataSet* cdsCabinet = nullptr;
-  TClientDataSet* cdsVGoodsTeaIsSale = nullptr;
-  TClientDataSet* cdsHeadShipTrait = nullptr;
-  TClientDataSet* cdsHeadShipPlus = nullptr;
-  TClientDataSet* cdsVLeave = nullptr;
-  TClientDataSet* cdsWorkerRoom = nullptr;
-  TClientDataSet* cdsClientBirthday = nullptr;
-  TClientDataSet* cdsPriorQueueWorker = nullptr;
-  TClientDataSet* cdsHeadShipMixed = nullptr;
-  TClientDataSet* cdsVGoodsTeaFree = nullptr;
-  TClientDataSet* cdsVGoodsTea = nullptr;
-  TClientDataSet* cdsList = nullptr;
-  TClientDataSet* cdsRemindScheme = nullptr;
-  TClientDataSet* cdsHandBrandType = nullptr;
-  TClientDataSet* cdsMinisterHeadship = nullptr;
-  TClientDataSet* cdsCall = nullptr;
-  TClientDataSet* cdsVClientPrice = nullptr;
-  TClientDataSet* cdsCardManger = nullptr;
-  TClientDataSet* cdsSound = nullptr;
-  TClientDataSet* cdsSoundSetUp = nullptr;
-  TClientDataSet* cdsPrinter = nullptr;
-  TClientDataSet* cdsPrinterSetUp = nullptr;
-  TClientDataSet* cdsSelectWorker = nullptr;
-  TClientDataSet* cdsWorkerQueueLog = nullptr;
-  TClientDataSet* cdsRoomByShop = nullptr;
-  TClientDataSet* cdsHandBrandByShop = nullptr;
-  TClientDataSet* cdsTea = nullptr;
-  TClientDataSet* cdsShopCarCopy = nullptr;
-  TClientDataSet* cdsHeadShip = nullptr;
-  TClientDataSet* cdsExternalVoice = nullptr;
-  TClientDataSet* cdsScheduleTime = nullptr;
-  TClientDataSet* cdsVRoomCall = nullptr;
-  TClientDataSet* cdsOneDayDestine = nullptr;
-  TClientDataSet* cdsVConsumeState = nullptr;
-  TClientDataSet* cdsSatisfyCard = nullptr;
-  TClientDataSet* cdsPoint = nullptr;
-  TClientDataSet* cdsSupplementPay = nullptr;
-  TClientDataSet* cdsSupplementPayment = nullptr;
-  TClientDataSet* cdsOperations = nullptr;
-  TClientDataSet* cdsVGoodsPacket = nullptr;
-  TClientDataSet* cdsCheckoutTypeSuplent = nullptr;
-  TClientDataSet* cdsCheckoutTypeCheckout = nullptr;
-  TClientDataSet* cdsMicroPay = nullptr;
-  TClientDataSet* cdsUser = nullptr;
-  TClientDataSet* cdsJsonRoom = nullptr;
-  TClientDataSet* cdsSwitch = nullptr;
-  TClientDataSet* cdsSwitchSetUp = nullptr;
-  TClientDataSet* cdsSwitchState = nullptr;
-  TClientDataSet* cdsDayLockFreeTimes = nullptr;
-  TClientDataSet* cdsDayLockUsedTimes = nullptr;
-  TClientDataSet* cdsShopGoods = nullptr;
-  TClientDataSet* cdsGoodsPlus = nullptr;
-  TClientDataSet* cdsHandBrandForShow = nullptr;
-  TClientDataSet* cdsExpenseCardLog = nullptr;
-  TClientDataSet* cdsExpenseCard = nullptr;
-  TClientDataSet* cdsMasterSlaveRelation = nullptr;
-  TClientDataSet* cdsConsumption = nullptr;
-  TClientDataSet* cdsUserInfo = nullptr;
-  TClientDataSet* cdsRoomArea = nullptr;
-  TClientDataSet* cdsVGoodsList = nullptr;
-  TClientDataSet* cdsVGoodsFilter = nullptr;
+  // The shop's lists, each read through its accessor.
+  TClientDataSet* cdsPopedom() const { return FcdsPopedom; }
+  TClientDataSet* cdsSystem() const { return FcdsSystem; }
+  TClientDataSet* cdsSearchCondition() const { return FcdsSearchCondition; }
+  TClientDataSet* cdsGoodsType1() const { return FcdsGoodsType1; }
+  TClientDataSet* cdsVGoods() const { return FcdsVGoods; }
+  TClientDataSet* cdsVGoodsDetail() const { return FcdsVGoodsDetail; }
+  TClientDataSet* cdsGoods() const { return FcdsGoods; }
+  TClientDataSet* cdsVGoodsIsSale() const { return FcdsVGoodsIsSale; }
+  TClientDataSet* cdsVGoodsIsStorage() const { return FcdsVGoodsIsStorage; }
+  TClientDataSet* cdsGoodsDetail() const { return FcdsGoodsDetail; }
+  TClientDataSet* cdsCardType() const { return FcdsCardType; }
+  TClientDataSet* cdsCardTypeByTime() const { return FcdsCardTypeByTime; }
+  TClientDataSet* cdsVCardTypeByTime() const { return FcdsVCardTypeByTime; }
+  TClientDataSet* cdsVCardType() const { return FcdsVCardType; }
+  TClientDataSet* cdsVRoom() const { return FcdsVRoom; }
+  TClientDataSet* cdsRoom() const { return FcdsRoom; }
+  TClientDataSet* cdsHandBrand() const { return FcdsHandBrand; }
+  TClientDataSet* cdsVWorker() const { return FcdsVWorker; }
+  TClientDataSet* cdsWorker() const { return FcdsWorker; }
+  TClientDataSet* cdsDestine() const { return FcdsDestine; }
+  TClientDataSet* cdsVAccountDetail() const { return FcdsVAccountDetail; }
+  TClientDataSet* cdsAccountDetail() const { return FcdsAccountDetail; }
+  TClientDataSet* cdsVClient() const { return FcdsVClient; }
+  TClientDataSet* cdsDepot() const { return FcdsDepot; }
+  TClientDataSet* cdsShop() const { return FcdsShop; }
+  TClientDataSet* cdsStorage() const { return FcdsStorage; }
+  TClientDataSet* cdsSupplement() const { return FcdsSupplement; }
+  TClientDataSet* cdsSupplementByTime() const { return FcdsSupplementByTime; }
+  TClientDataSet* cdsAttemper() const { return FcdsAttemper; }
+  TClientDataSet* cdsWorkerNatural() const { return FcdsWorkerNatural; }
+  TClientDataSet* cdsDataUpLoadLog() const { return FcdsDataUpLoadLog; }
+  TClientDataSet* cdsSave() const { return FcdsSave; }
+  TClientDataSet* cdsVPromotion() const { return FcdsVPromotion; }
+  TClientDataSet* cdsWorkerAllNatural() const { return FcdsWorkerAllNatural; }
+  TClientDataSet* cdsNotice() const { return FcdsNotice; }
+  TClientDataSet* cdsSupplementWorker() const { return FcdsSupplementWorker; }
+  TClientDataSet* cdsVWorkerNatural() const { return FcdsVWorkerNatural; }
+  TClientDataSet* cdsVWorkerAllNatural() const { return FcdsVWorkerAllNatural; }
+  TClientDataSet* cdsIntegralProject() const { return FcdsIntegralProject; }
+  TClientDataSet* cdsVGoodsDeductDetailIsSale() const { return FcdsVGoodsDeductDetailIsSale; }
+  TClientDataSet* cdsVGoodsDeductDetailIsSaleTmp() const { return FcdsVGoodsDeductDetailIsSaleTmp; }
+  TClientDataSet* cdsWorkerQueued() const { return FcdsWorkerQueued; }
+  TClientDataSet* cdsWorkerNameList() const { return FcdsWorkerNameList; }
+  TClientDataSet* cdsWorkerQueue() const { return FcdsWorkerQueue; }
+  TClientDataSet* cdsWorkerQueueParameter() const { return FcdsWorkerQueueParameter; }
+  TClientDataSet* cdsVWorkerQueue() const { return FcdsVWorkerQueue; }
+  TClientDataSet* cdsShopGroup() const { return FcdsShopGroup; }
+  TClientDataSet* cdsShopGroupDetail() const { return FcdsShopGroupDetail; }
+  TClientDataSet* cdsWorkerHint() const { return FcdsWorkerHint; }
+  TClientDataSet* cdsFloor() const { return FcdsFloor; }
+  TClientDataSet* cdsGoodsTime() const { return FcdsGoodsTime; }
+  TClientDataSet* cdsWorkerPopedom() const { return FcdsWorkerPopedom; }
+  TClientDataSet* cdsRoomCostType() const { return FcdsRoomCostType; }
+  TClientDataSet* cdsVConsumeWorker() const { return FcdsVConsumeWorker; }
+  TClientDataSet* cdsSchedule() const { return FcdsSchedule; }
+  TClientDataSet* cdsSmartList() const { return FcdsSmartList; }
+  TClientDataSet* cdsVGoodsDeductAll() const { return FcdsVGoodsDeductAll; }
+  TClientDataSet* cdsCabinet() const { return FcdsCabinet; }
+  TClientDataSet* cdsVGoodsTeaIsSale() const { return FcdsVGoodsTeaIsSale; }
+  TClientDataSet* cdsHeadShipTrait() const { return FcdsHeadShipTrait; }
+  TClientDataSet* cdsHeadShipPlus() const { return FcdsHeadShipPlus; }
+  TClientDataSet* cdsVLeave() const { return FcdsVLeave; }
+  TClientDataSet* cdsWorkerRoom() const { return FcdsWorkerRoom; }
+  TClientDataSet* cdsClientBirthday() const { return FcdsClientBirthday; }
+  TClientDataSet* cdsPriorQueueWorker() const { return FcdsPriorQueueWorker; }
+  TClientDataSet* cdsHeadShipMixed() const { return FcdsHeadShipMixed; }
+  TClientDataSet* cdsVGoodsTeaFree() const { return FcdsVGoodsTeaFree; }
+  TClientDataSet* cdsVGoodsTea() const { return FcdsVGoodsTea; }
+  TClientDataSet* cdsList() const { return FcdsList; }
+  TClientDataSet* cdsRemindScheme() const { return FcdsRemindScheme; }
+  TClientDataSet* cdsHandBrandType() const { return FcdsHandBrandType; }
+  TClientDataSet* cdsMinisterHeadship() const { return FcdsMinisterHeadship; }
+  TClientDataSet* cdsCall() const { return FcdsCall; }
+  TClientDataSet* cdsVClientPrice() const { return FcdsVClientPrice; }
+  TClientDataSet* cdsCardManger() const { return FcdsCardManger; }
+  TClientDataSet* cdsSound() const { return FcdsSound; }
+  TClientDataSet* cdsSoundSetUp() const { return FcdsSoundSetUp; }
+  TClientDataSet* cdsPrinter() const { return FcdsPrinter; }
+  TClientDataSet* cdsPrinterSetUp() const { return FcdsPrinterSetUp; }
+  TClientDataSet* cdsSelectWorker() const { return FcdsSelectWorker; }
+  TClientDataSet* cdsWorkerQueueLog() const { return FcdsWorkerQueueLog; }
+  TClientDataSet* cdsRoomByShop() const { return FcdsRoomByShop; }
+  TClientDataSet* cdsHandBrandByShop() const { return FcdsHandBrandByShop; }
+  TClientDataSet* cdsTea() const { return FcdsTea; }
+  TClientDataSet* cdsShopCarCopy() const { return FcdsShopCarCopy; }
+  TClientDataSet* cdsHeadShip() const { return FcdsHeadShip; }
+  TClientDataSet* cdsExternalVoice() const { return FcdsExternalVoice; }
+  TClientDataSet* cdsScheduleTime() const { return FcdsScheduleTime; }
+  TClientDataSet* cdsVRoomCall() const { return FcdsVRoomCall; }
+  TClientDataSet* cdsOneDayDestine() const { return FcdsOneDayDestine; }
+  TClientDataSet* cdsVConsumeState() const { return FcdsVConsumeState; }
+  TClientDataSet* cdsSatisfyCard() const { return FcdsSatisfyCard; }
+  TClientDataSet* cdsPoint() const { return FcdsPoint; }
+  TClientDataSet* cdsSupplementPay() const { return FcdsSupplementPay; }
+  TClientDataSet* cdsSupplementPayment() const { return FcdsSupplementPayment; }
+  TClientDataSet* cdsOperations() const { return FcdsOperations; }
+  TClientDataSet* cdsVGoodsPacket() const { return FcdsVGoodsPacket; }
+  TClientDataSet* cdsCheckoutTypeSuplent() const { return FcdsCheckoutTypeSuplent; }
+  TClientDataSet* cdsCheckoutTypeCheckout() const { return FcdsCheckoutTypeCheckout; }
+  TClientDataSet* cdsMicroPay() const { return FcdsMicroPay; }
+  TClientDataSet* cdsUser() const { return FcdsUser; }
+  TClientDataSet* cdsJsonRoom() const { return FcdsJsonRoom; }
+  TClientDataSet* cdsSwitch() const { return FcdsSwitch; }
+  TClientDataSet* cdsSwitchSetUp() const { return FcdsSwitchSetUp; }
+  TClientDataSet* cdsSwitchState() const { return FcdsSwitchState; }
+  TClientDataSet* cdsDayLockFreeTimes() const { return FcdsDayLockFreeTimes; }
+  TClientDataSet* cdsDayLockUsedTimes() const { return FcdsDayLockUsedTimes; }
+  TClientDataSet* cdsShopGoods() const { return FcdsShopGoods; }
+  TClientDataSet* cdsGoodsPlus() const { return FcdsGoodsPlus; }
+  TClientDataSet* cdsHandBrandForShow() const { return FcdsHandBrandForShow; }
+  TClientDataSet* cdsExpenseCardLog() const { return FcdsExpenseCardLog; }
+  TClientDataSet* cdsExpenseCard() const { return FcdsExpenseCard; }
+  TClientDataSet* cdsMasterSlaveRelation() const { return FcdsMasterSlaveRelation; }
+  TClientDataSet* cdsConsumption() const { return FcdsConsumption; }
+  TClientDataSet* cdsUserInfo() const { return FcdsUserInfo; }
+  TClientDataSet* cdsRoomArea() const { return FcdsRoomArea; }
+  TClientDataSet* cdsVGoodsList() const { return FcdsVGoodsList; }
+  TClientDataSet* cdsVGoodsFilter() const { return FcdsVGoodsFilter; }
 
   // Handlers, public so that windows can attach them (or their twins) to
   // fields and datasets of their own. Field handlers work on the sender's
@@ -222,6 +223,124 @@ class TCdsDSSM {
   void SetUpFields();
   void SetUpHandlers();
 
+  TClientDataSet* FcdsPopedom = nullptr;
+  TClientDataSet* FcdsSystem = nullptr;
+  TClientDataSet* FcdsSearchCondition = nullptr;
+  TClientDataSet* FcdsGoodsType1 = nullptr;
+  TClientDataSet* FcdsVGoods = nullptr;
+  TClientDataSet* FcdsVGoodsDetail = nullptr;
+  TClientDataSet* FcdsGoods = nullptr;
+  TClientDataSet* FcdsVGoodsIsSale = nullptr;
+  TClientDataSet* FcdsVGoodsIsStorage = nullptr;
+  TClientDataSet* FcdsGoodsDetail = nullptr;
+  TClientDataSet* FcdsCardType = nullptr;
+  TClientDataSet* FcdsCardTypeByTime = nullptr;
+  TClientDataSet* FcdsVCardTypeByTime = nullptr;
+  TClientDataSet* FcdsVCardType = nullptr;
+  TClientDataSet* FcdsVRoom = nullptr;
+  TClientDataSet* FcdsRoom = nullptr;
+  TClientDataSet* FcdsHandBrand = nullptr;
+  TClientDataSet* FcdsVWorker = nullptr;
+  TClientDataSet* FcdsWorker = nullptr;
+  TClientDataSet* FcdsDestine = nullptr;
+  TClientDataSet* FcdsVAccountDetail = nullptr;
+  TClientDataSet* FcdsAccountDetail = nullptr;
+  TClientDataSet* FcdsVClient = nullptr;
+  TClientDataSet* FcdsDepot = nullptr;
+  TClientDataSet* FcdsShop = nullptr;
+  TClientDataSet* FcdsStorage = nullptr;
+  TClientDataSet* FcdsSupplement = nullptr;
+  TClientDataSet* FcdsSupplementByTime = nullptr;
+  TClientDataSet* FcdsAttemper = nullptr;
+  TClientDataSet* FcdsWorkerNatural = nullptr;
+  TClientDataSet* FcdsDataUpLoadLog = nullptr;
+  TClientDataSet* FcdsSave = nullptr;
+  TClientDataSet* FcdsVPromotion = nullptr;
+  TClientDataSet* FcdsWorkerAllNatural = nullptr;
+  TClientDataSet* FcdsNotice = nullptr;
+  TClientDataSet* FcdsSupplementWorker = nullptr;
+  TClientDataSet* FcdsVWorkerNatural = nullptr;
+  TClientDataSet* FcdsVWorkerAllNatural = nullptr;
+  TClientDataSet* FcdsIntegralProject = nullptr;
+  TClientDataSet* FcdsVGoodsDeductDetailIsSale = nullptr;
+  TClientDataSet* FcdsVGoodsDeductDetailIsSaleTmp = nullptr;
+  TClientDataSet* FcdsWorkerQueued = nullptr;
+  TClientDataSet* FcdsWorkerNameList = nullptr;
+  TClientDataSet* FcdsWorkerQueue = nullptr;
+  TClientDataSet* FcdsWorkerQueueParameter = nullptr;
+  TClientDataSet* FcdsVWorkerQueue = nullptr;
+  TClientDataSet* FcdsShopGroup = nullptr;
+  TClientDataSet* FcdsShopGroupDetail = nullptr;
+  TClientDataSet* FcdsWorkerHint = nullptr;
+  TClientDataSet* FcdsFloor = nullptr;
+  TClientDataSet* FcdsGoodsTime = nullptr;
+  TClientDataSet* FcdsWorkerPopedom = nullptr;
+  TClientDataSet* FcdsRoomCostType = nullptr;
+  TClientDataSet* FcdsVConsumeWorker = nullptr;
+  TClientDataSet* FcdsSchedule = nullptr;
+  TClientDataSet* FcdsSmartList = nullptr;
+  TClientDataSet* FcdsVGoodsDeductAll = nullptr;
+  TClientDataSet* FcdsCabinet = nullptr;
+  TClientDataSet* FcdsVGoodsTeaIsSale = nullptr;
+  TClientDataSet* FcdsHeadShipTrait = nullptr;
+  TClientDataSet* FcdsHeadShipPlus = nullptr;
+  TClientDataSet* FcdsVLeave = nullptr;
+  TClientDataSet* FcdsWorkerRoom = nullptr;
+  TClientDataSet* FcdsClientBirthday = nullptr;
+  TClientDataSet* FcdsPriorQueueWorker = nullptr;
+  TClientDataSet* FcdsHeadShipMixed = nullptr;
+  TClientDataSet* FcdsVGoodsTeaFree = nullptr;
+  TClientDataSet* FcdsVGoodsTea = nullptr;
+  TClientDataSet* FcdsList = nullptr;
+  TClientDataSet* FcdsRemindScheme = nullptr;
+  TClientDataSet* FcdsHandBrandType = nullptr;
+  TClientDataSet* FcdsMinisterHeadship = nullptr;
+  TClientDataSet* FcdsCall = nullptr;
+  TClientDataSet* FcdsVClientPrice = nullptr;
+  TClientDataSet* FcdsCardManger = nullptr;
+  TClientDataSet* FcdsSound = nullptr;
+  TClientDataSet* FcdsSoundSetUp = nullptr;
+  TClientDataSet* FcdsPrinter = nullptr;
+  TClientDataSet* FcdsPrinterSetUp = nullptr;
+  TClientDataSet* FcdsSelectWorker = nullptr;
+  TClientDataSet* FcdsWorkerQueueLog = nullptr;
+  TClientDataSet* FcdsRoomByShop = nullptr;
+  TClientDataSet* FcdsHandBrandByShop = nullptr;
+  TClientDataSet* FcdsTea = nullptr;
+  TClientDataSet* FcdsShopCarCopy = nullptr;
+  TClientDataSet* FcdsHeadShip = nullptr;
+  TClientDataSet* FcdsExternalVoice = nullptr;
+  TClientDataSet* FcdsScheduleTime = nullptr;
+  TClientDataSet* FcdsVRoomCall = nullptr;
+  TClientDataSet* FcdsOneDayDestine = nullptr;
+  TClientDataSet* FcdsVConsumeState = nullptr;
+  TClientDataSet* FcdsSatisfyCard = nullptr;
+  TClientDataSet* FcdsPoint = nullptr;
+  TClientDataSet* FcdsSupplementPay = nullptr;
+  TClientDataSet* FcdsSupplementPayment = nullptr;
+  TClientDataSet* FcdsOperations = nullptr;
+  TClientDataSet* FcdsVGoodsPacket = nullptr;
+  TClientDataSet* FcdsCheckoutTypeSuplent = nullptr;
+  TClientDataSet* FcdsCheckoutTypeCheckout = nullptr;
+  TClientDataSet* FcdsMicroPay = nullptr;
+  TClientDataSet* FcdsUser = nullptr;
+  TClientDataSet* FcdsJsonRoom = nullptr;
+  TClientDataSet* FcdsSwitch = nullptr;
+  TClientDataSet* FcdsSwitchSetUp = nullptr;
+  TClientDataSet* FcdsSwitchState = nullptr;
+  TClientDataSet* FcdsDayLockFreeTimes = nullptr;
+  TClientDataSet* FcdsDayLockUsedTimes = nullptr;
+  TClientDataSet* FcdsShopGoods = nullptr;
+  TClientDataSet* FcdsGoodsPlus = nullptr;
+  TClientDataSet* FcdsHandBrandForShow = nullptr;
+  TClientDataSet* FcdsExpenseCardLog = nullptr;
+  TClientDataSet* FcdsExpenseCard = nullptr;
+  TClientDataSet* FcdsMasterSlaveRelation = nullptr;
+  TClientDataSet* FcdsConsumption = nullptr;
+  TClientDataSet* FcdsUserInfo = nullptr;
+  TClientDataSet* FcdsRoomArea = nullptr;
+  TClientDataSet* FcdsVGoodsList = nullptr;
+  TClientDataSet* FcdsVGoodsFilter = nullptr;
   TDataSetList FDataSets;
 };
 

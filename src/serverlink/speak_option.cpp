@@ -78,9 +78,9 @@ void CopySpeakList(TClientDataSet* target, TClientDataSet* source) {
 }
 
 void CopySpeakLists(const TCdsDSSM& dssm) {
-  CopySpeakList(SpeakOption.cdsWorkerNameList, dssm.cdsWorkerNameList);
-  CopySpeakList(SpeakOption.cdsWorkerRoom, dssm.cdsWorkerRoom);
-  CopySpeakList(SpeakOption.cdsVGoods, dssm.cdsVGoods);
-  CopySpeakList(SpeakOption.cdsRoom, dssm.cdsRoomByShop);
-  CopySpeakList(SpeakOption.cdsFloor, dssm.cdsFloor);
+  CopySpeakList(SpeakOption.cdsWorkerNameList, dssm.cdsWorkerNameList());
+  CopySpeakList(SpeakOption.cdsWorkerRoom, dssm.cdsWorkerRoom());
+  CopySpeakList(SpeakOption.cdsVGoods, dssm.cdsVGoods());
+  CopySpeakList(SpeakOption.cdsRoom, dssm.cdsRoomByShop());
+  CopySpeakList(SpeakOption.cdsFloor, dssm.cdsFloor());
 }

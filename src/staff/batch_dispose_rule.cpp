@@ -47,7 +47,7 @@ const TSchedule& NextItem(const std::vector<TSchedule>& items, const TSchedule& 
 }
 
 bool IsRestSchedule(const QString& id) {
-  TClientDataSet* shifts = CdsDSSM ? CdsDSSM->cdsSchedule : nullptr;
+  TClientDataSet* shifts = CdsDSSM ? CdsDSSM->cdsSchedule() : nullptr;
   if (id.isEmpty() || !shifts || !shifts->Active()) return false;
   const Variant name = shifts->Lookup(QStringLiteral("F_ID"), Variant(id), QStringLiteral("F_NAME"));
   return !name.isEmptyOrNull() && name.toString() == RestScheduleName;

@@ -67,8 +67,8 @@ void ReloadSharedHeadShips() {
 }
 
 void ReloadSharedHeadShipTraits() {
-  if (!CdsDSSM || !CdsDSSM->cdsHeadShipTrait) return;
-  CdsDSSM->cdsHeadShipTrait->SetData(THeadShipRuleClient().GetTraitAll(true));
+  if (!CdsDSSM || !CdsDSSM->cdsHeadShipTrait()) return;
+  CdsDSSM->cdsHeadShipTrait()->SetData(THeadShipRuleClient().GetTraitAll(true));
 }
 
 QString HeadShipName(const QString& aID) {

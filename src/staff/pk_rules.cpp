@@ -15,7 +15,7 @@ namespace {
 constexpr int PkDailyScoreKind = 124;
 
 QString SharedGoodsLookup(const char* aKey, const QString& aValue, const char* aResult) {
-  TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoods : nullptr;
+  TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoods() : nullptr;
   if (!goods || !goods->Active() || aValue.isEmpty()) return QString();
   goods->SetFiltered(false);
   const Variant v = goods->Lookup(QString::fromLatin1(aKey), Variant(aValue), QString::fromLatin1(aResult));

@@ -26,7 +26,7 @@ constexpr int HortativeTypeInfo = 22;
 constexpr int ExpensesNumberKind = 76;
 
 TClientDataSet* SharedWorkers() {
-  TClientDataSet* w = CdsDSSM ? CdsDSSM->cdsWorkerAllNatural : nullptr;
+  TClientDataSet* w = CdsDSSM ? CdsDSSM->cdsWorkerAllNatural() : nullptr;
   return w && w->Active() ? w : nullptr;
 }
 
@@ -82,7 +82,7 @@ TStaffEventKind HortativeEventKind(const QDateTime& aNow) {
   };
   auto shops = [] {
     TEventChoices out;
-    TClientDataSet* s = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
+    TClientDataSet* s = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;
     for (int r = 0; s && s->Active() && r < s->RecordCount(); ++r) {
       const QString id = s->ValueAt(r, s->FieldByName(QStringLiteral("F_ID"))->Index()).toString();
       out.emplace_back(id, id);

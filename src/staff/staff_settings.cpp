@@ -44,7 +44,7 @@ void AddHeadShip(QStringList& aList, const QString& aName) {
 void ReloadHeadShipMixed() {
   if (!CdsDSSM) return;
   SwapThrough<THeadShipRuleClient>([](THeadShipRuleClient& client, TDataSetSwap& swap) {
-    swap.Set(CdsDSSM->cdsHeadShipMixed, client.GetHeadShipMixedAll(CurrentShopID));
+    swap.Set(CdsDSSM->cdsHeadShipMixed(), client.GetHeadShipMixedAll(CurrentShopID));
   });
 }
 

@@ -71,7 +71,7 @@ void SetUpWorkerList(TClientDataSet& aList) {
     if (f.WorkingYear) d->FieldByName(QStringLiteral("F_WORKINGYEAR"))->SetAsInteger(*f.WorkingYear);
     if (f.WorkerDays) d->FieldByName(QStringLiteral("F_WORKERDAYS"))->SetAsInteger(*f.WorkerDays);
     // Leave days of the shared leave list, by worker number.
-    TClientDataSet* leave = CdsDSSM ? CdsDSSM->cdsVLeave : nullptr;
+    TClientDataSet* leave = CdsDSSM ? CdsDSSM->cdsVLeave() : nullptr;
     double days = 0;
     if (leave && leave->Active()) {
       const Variant v = leave->Lookup(QStringLiteral("F_WORKERID"), d->FieldByName(QStringLiteral("F_ID"))->AsVariant(),

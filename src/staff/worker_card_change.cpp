@@ -49,7 +49,7 @@ QString TWorkerCardChange::TakeWorker(const QString& aNumber) {
   const QString archives = GetWorkerArchivesID(number);
   if (archives.isEmpty()) return QStringLiteral(u"员工编号[") + number + QStringLiteral(u"]不存在!");
   SetCardText(*FRecord, "F_WORKERID", archives);
-  TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsWorkerAllNatural : nullptr;
+  TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsWorkerAllNatural() : nullptr;
   if (shared && shared->Active()) {
     const QString shop = shared->Lookup(QStringLiteral("F_ARCHIVESID"), Variant(archives), QStringLiteral("F_SHOPID")).toString();
     if (!shop.isEmpty()) SetCardText(*FRecord, "F_SHOPID", shop);
@@ -63,7 +63,7 @@ QString TWorkerCardChange::TakeWorker(const QString& aNumber) {
 QString TWorkerCardChange::CheckNewCard(const QString& aCard) {
   const QString card = aCard.trimmed();
   if (card.isEmpty()) return QString();
-  TClientDataSet* tags = CdsDSSM ? CdsDSSM->cdsHandBrand : nullptr;
+  TClientDataSet* tags = CdsDSSM ? CdsDSSM->cdsHandBrand() : nullptr;
   if (tags && tags->Active() && !tags->Lookup(QStringLiteral("F_CARDID"), Variant(card), QStringLiteral("F_ID")).isEmptyOrNull())
     return QStringLiteral(u"卡号:") + card + QStringLiteral(u"已经被手牌占用！");
   QString holder;

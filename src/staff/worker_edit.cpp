@@ -211,7 +211,7 @@ TWorkerSaveAnswer TWorkerEdit::Check() {
     return {false, QStringLiteral(u"非法字符！"), false, QStringLiteral("F_ID")};
   const QString card = WorkerText(*FWorker, "F_CARDID").trimmed();
   if (!card.isEmpty()) {
-    TClientDataSet* tags = CdsDSSM ? CdsDSSM->cdsHandBrand : nullptr;
+    TClientDataSet* tags = CdsDSSM ? CdsDSSM->cdsHandBrand() : nullptr;
     if (tags && tags->Active() && !tags->Lookup(QStringLiteral("F_CARDID"), Variant(card), QStringLiteral("F_ID")).isEmptyOrNull())
       return {false, QStringLiteral(u"卡号:%1已经被手牌占用！").arg(card), false, QStringLiteral("F_CARDID")};
     QString holder;

@@ -87,7 +87,7 @@ void TWorkerHistory::FilterLeave(bool aCountedOnly) {
 }
 
 double TWorkerHistory::LeaveDays() const {
-  TClientDataSet* leave = CdsDSSM ? CdsDSSM->cdsVLeave : nullptr;
+  TClientDataSet* leave = CdsDSSM ? CdsDSSM->cdsVLeave() : nullptr;
   if (!leave || !leave->Active() || !FWorker->Active() || FWorker->IsEmpty()) return 0;
   const Variant v = leave->Lookup(QStringLiteral("F_WORKERID"), FWorker->FieldByName(QStringLiteral("F_ID"))->AsVariant(),
                                   QStringLiteral("F_DAYCONT"));

@@ -24,7 +24,7 @@ void SetRecordText(TClientDataSet& d, const char* aField, const QString& aText) 
 
 // True when a worker other than aArchivesID has the number in the shop.
 bool NumberTakenInShop(const QString& aNumber, const QString& aShop, const QString& aArchivesID) {
-  TClientDataSet* w = CdsDSSM ? CdsDSSM->cdsWorkerAllNatural : nullptr;
+  TClientDataSet* w = CdsDSSM ? CdsDSSM->cdsWorkerAllNatural() : nullptr;
   if (!w || !w->Active()) return false;
   const int id = w->FieldByName(QStringLiteral("F_ID"))->Index();
   const int shop = w->FieldByName(QStringLiteral("F_SHOPID"))->Index();
@@ -147,7 +147,7 @@ TWorkerRedeploy::TAnswer TWorkerRedeploy::Save() {
     }
   }
   // The shared worker list follows, so the new number is found at once.
-  TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsWorkerAllNatural : nullptr;
+  TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsWorkerAllNatural() : nullptr;
   if (shared && shared->Active() && shared->Locate(QStringLiteral("F_ARCHIVESID"), Variant(archives))) {
     shared->Edit();
     shared->FieldByName(QStringLiteral("F_ID"))->SetAsString(newNumber);

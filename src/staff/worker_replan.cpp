@@ -48,8 +48,8 @@ void TWorkerReplan::SetWorker(const QString& aWorkerID) {
 void TWorkerReplan::LoadWorkerData(const QString& aArchivesID) {
   if (aArchivesID.isEmpty()) return;
   FArchivesID = aArchivesID;
-  if (CdsDSSM && CdsDSSM->cdsSchedule && CdsDSSM->cdsSchedule->Active())
-    FSchedule->SetData(CdsDSSM->cdsSchedule->Data());
+  if (CdsDSSM && CdsDSSM->cdsSchedule() && CdsDSSM->cdsSchedule()->Active())
+    FSchedule->SetData(CdsDSSM->cdsSchedule()->Data());
   FDisposeOption->SetData(TBatchDisposeOptionRuleClient().GetByShopID(ShopID));
   FWorker->SetData(TWorkerRuleClient().GetByIDByServer(aArchivesID));
   FDispose->SetData(TDisposeRuleClient().GetServerByIDDate(aArchivesID, TDateTime::StrToDate(Month)));

@@ -41,7 +41,7 @@ class CardTypeTest : public TAdminTest {
         "('CT2', '802', '推拿', 128, 1); "
         "INSERT OR IGNORE INTO T_SHOP (F_ID, F_NAME, F_CANVIP, F_CANREBATE) VALUES ('001', '总店', 1, 1), "
         "('002', '二店', 1, 1), ('003', '三店', 1, 1)"));
-    CdsDSSM->cdsShop->SetData(TShopRuleClient().GetAll(true));
+    CdsDSSM->cdsShop()->SetData(TShopRuleClient().GetAll(true));
   }
   void TearDown() override {
     SystemParameter = FKeptParameters;
@@ -145,7 +145,7 @@ TEST_F(CardTypeTest, CardTypeRoadFromEditorToMembers) {
     EXPECT_TRUE(editor.cdsCardType()->FieldByName(QStringLiteral("F_ID"))->AsString().isEmpty());
     EXPECT_EQ(editor.cdsCardType()->State(), dsInsert);
   }
-  CdsDSSM->cdsVGoodsList->SetData(TGoodsRuleClient().GetVAll(true, true));
+  CdsDSSM->cdsVGoodsList()->SetData(TGoodsRuleClient().GetVAll(true, true));
   TCardTypeBrowseForm list;
   ASSERT_TRUE(list.DataSet()->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("K1"))));
   EXPECT_EQ(list.DataSet()->FieldByName(QStringLiteral("F_REBATE"))->DisplayText(), QStringLiteral("83.33%"));

@@ -29,7 +29,7 @@ class GoodsCustomTypeTest : public TAdminTest {
         "('CU1', '1', '足疗', 88, '001', 'U1', 1), ('CU2', '2', '红茶', 18, NULL, 'U2', 1); "
         "DELETE FROM T_SHOPGOODS WHERE F_ID LIKE 'CU%'; INSERT INTO T_SHOPGOODS (F_ID, F_SHOPID, F_GOODSID) VALUES "
         "('CU1', '001', 'CU1'), ('CU2', '001', 'CU2')"));
-    TClientDataSet* types = CdsDSSM->cdsGoodsType1;
+    TClientDataSet* types = CdsDSSM->cdsGoodsType1();
     types->Close();
     types->FieldDefs().Clear();
     types->FieldDefs().Add(QStringLiteral("F_ID"), ftString, 10);

@@ -34,8 +34,8 @@ class GoodsPacketTest : public TAdminTest {
         "('PK1', '1', '足疗', 88, NULL, 'PT', 1), ('PK2', '2', '推拿', 128, '001', 'PT', 1), "
         "('PK3', '3', '刮痧', 60, '002', 'PT', 1), ('PK4', '4', '药包', 5, NULL, 'PN', 1); "
         "INSERT OR IGNORE INTO T_SHOP (F_ID, F_NAME) VALUES ('001', '总店'), ('002', '二店')"));
-    CdsDSSM->cdsShop->SetData(TShopRuleClient().GetAll(true));
-    CdsDSSM->cdsVGoods->SetData(TGoodsRuleClient().GetVAll(true, false));
+    CdsDSSM->cdsShop()->SetData(TShopRuleClient().GetAll(true));
+    CdsDSSM->cdsVGoods()->SetData(TGoodsRuleClient().GetVAll(true, false));
   }
   static QStringList Ids(TClientDataSet* aData, const char* aField = "F_ID") {
     QStringList ids;
@@ -59,7 +59,7 @@ TEST_F(GoodsPacketTest, NewPackageGetsFinalNumbersOnEveryItem) {
   editor.cbbShop->setCurrentIndex(editor.cbbShop->findData(QStringLiteral("002")));
   editor.ShopChosen();
   EXPECT_EQ(Ids(editor.cdsGoods()).filter(QStringLiteral("PK")), (QStringList{QStringLiteral("PK1"), QStringLiteral("PK3")}));
-  EXPECT_FALSE(CdsDSSM->cdsVGoods->Filtered());
+  EXPECT_FALSE(CdsDSSM->cdsVGoods()->Filtered());
   TClientDataSet* packet = editor.cdsGoodsPacket();
   EXPECT_EQ(packet->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("-10000"));
   // An empty name is refused before the server.

@@ -26,7 +26,7 @@ class GoodsSchemeTest : public TAdminTest {
     TAdminTest::SetUp();
     Sql(QStringLiteral("DELETE FROM T_GOODSSCHEME; DELETE FROM T_GOODSSCHEMEDETAIL; DELETE FROM T_GOODSSCHEMEDATETIME; "
                        "DELETE FROM T_AUTOID WHERE F_COUNTER IN ('185', '186', '187')"));
-    TClientDataSet* goods = CdsDSSM->cdsVGoodsIsSale;
+    TClientDataSet* goods = CdsDSSM->cdsVGoodsIsSale();
     goods->Close();
     goods->FieldDefs().Clear();
     goods->FieldDefs().Add(QStringLiteral("F_ID"), ftString, 30);

@@ -34,18 +34,18 @@ class HandBrandTest : public TAdminTest {
                        "DELETE FROM T_AUTOID WHERE F_COUNTER IN ('117', '90'); "
                        "INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_STATE, F_CARDID, F_CABINETLOCKCARDID) "
                        "VALUES ('001-H1', '001', '001', '空闲', '1234567890', '000000000000000A')"));
-    CdsDSSM->cdsHandBrand->SetData(THandBrandRuleClient().GetByShopIDForSearch(QStringLiteral("001")));
-    CdsDSSM->cdsWorkerNameList->FieldDefs().Clear();
-    CdsDSSM->cdsWorkerNameList->AddField(QStringLiteral("F_ID"), ftString, 10);
-    CdsDSSM->cdsWorkerNameList->AddField(QStringLiteral("F_CARDID"), ftString, 20);
-    CdsDSSM->cdsWorkerNameList->CreateDataSet();
-    CdsDSSM->cdsWorkerNameList->AppendRecord({Variant(QStringLiteral("W07")), Variant(QStringLiteral("5555555555"))});
+    CdsDSSM->cdsHandBrand()->SetData(THandBrandRuleClient().GetByShopIDForSearch(QStringLiteral("001")));
+    CdsDSSM->cdsWorkerNameList()->FieldDefs().Clear();
+    CdsDSSM->cdsWorkerNameList()->AddField(QStringLiteral("F_ID"), ftString, 10);
+    CdsDSSM->cdsWorkerNameList()->AddField(QStringLiteral("F_CARDID"), ftString, 20);
+    CdsDSSM->cdsWorkerNameList()->CreateDataSet();
+    CdsDSSM->cdsWorkerNameList()->AppendRecord({Variant(QStringLiteral("W07")), Variant(QStringLiteral("5555555555"))});
   }
   // Shops 001 and 002 in the shared list; the shop check-combo then holds both.
   static void TwoShops() {
     Sql(QStringLiteral("INSERT OR IGNORE INTO T_SHOP (F_ID, F_NAME, F_CANVIP, F_CANREBATE) VALUES "
                        "('001', '总店', 1, 1), ('002', '二店', 1, 1)"));
-    CdsDSSM->cdsShop->SetData(TShopRuleClient().GetAll(true));
+    CdsDSSM->cdsShop()->SetData(TShopRuleClient().GetAll(true));
   }
   static void Check(TCheckComboBox* aShops, const QString& aShop) {
     for (int i = 0; i < aShops->ItemCount(); ++i)
@@ -70,12 +70,12 @@ TEST_F(HandBrandTest, ContinuousNumberingRules) {
 }
 
 TEST_F(HandBrandTest, DuplicatesAreRefusedByTheEditorAndByTheServer) {
-  TClientDataSet* tags = CdsDSSM->cdsHandBrand;
+  TClientDataSet* tags = CdsDSSM->cdsHandBrand();
   EXPECT_TRUE(HandBrandNumberRefusal(tags, QStringLiteral("001"), QString()).contains(QStringLiteral("1234567890")));
   EXPECT_TRUE(HandBrandNumberRefusal(tags, QStringLiteral("001"), QStringLiteral("001-H1")).isEmpty());  // itself
-  EXPECT_TRUE(HandBrandCardRefusal(tags, CdsDSSM->cdsWorkerNameList, QStringLiteral("1234567890"), QString())
+  EXPECT_TRUE(HandBrandCardRefusal(tags, CdsDSSM->cdsWorkerNameList(), QStringLiteral("1234567890"), QString())
                   .contains(QStringLiteral(u"对应的手牌号为:001")));
-  EXPECT_EQ(HandBrandCardRefusal(tags, CdsDSSM->cdsWorkerNameList, QStringLiteral("5555555555"), QString()),
+  EXPECT_EQ(HandBrandCardRefusal(tags, CdsDSSM->cdsWorkerNameList(), QStringLiteral("5555555555"), QString()),
             QStringLiteral(u"卡号:5555555555已经被员工占用！工号为:W07"));
   EXPECT_EQ(LockerCardRefusal(tags, QStringLiteral("000000000000000A"), QString()), QStringLiteral(u"锁柜号码已经被手牌【001】使用"));
   // Two workstations save one number: the server refuses the second.

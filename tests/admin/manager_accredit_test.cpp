@@ -26,8 +26,8 @@ class ManagerAccreditTest : public TAdminTest {
     ShopParameter.IsUseFingerPrints = false;
     SystemParameter.ReadCardWaitMillisecond = 300;
     TKeyboardWedgeWatch::SetTickClock([this] { return FTicks; });
-    CdsDSSM->cdsWorkerPopedom->SetData(TPopedomClient().GetAllByWorker(true));
-    FillTable(CdsDSSM->cdsWorkerNameList,
+    CdsDSSM->cdsWorkerPopedom()->SetData(TPopedomClient().GetAllByWorker(true));
+    FillTable(CdsDSSM->cdsWorkerNameList(),
               {{"F_ID", ftString, 10}, {"F_NAME", ftString, 20}, {"F_CARDID", ftString, 50},
                {"F_ARCHIVESID", ftString, 10}, {"F_POPEDOMVALUE", ftString, 200}},
               {{V("07"), V("赵磊"), V("M0001"), V("001-DA07"), V("66666666")},

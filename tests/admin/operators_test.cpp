@@ -264,16 +264,16 @@ TEST_F(OperatorsTest, ARefusedSaveChangesNothingAndClosingWithoutASaveRestoresTh
   FAnswerer.Answer(ID::NO);
   w->reject();
   EXPECT_FALSE(w->isVisible());
-  EXPECT_EQ(CdsDSSM->cdsUser->ChangeCount(), 0);
-  EXPECT_FALSE(CdsDSSM->cdsUser->Filtered());
+  EXPECT_EQ(CdsDSSM->cdsUser()->ChangeCount(), 0);
+  EXPECT_FALSE(CdsDSSM->cdsUser()->Filtered());
 }
 
 TEST_F(OperatorsTest, TheMinimumDiscountIsCheckedAndSavedWithALogRowPerOperator) {
-  CdsDSSM->cdsUser->SetData(TUserRuleClient().GetAll(true));
+  CdsDSSM->cdsUser()->SetData(TUserRuleClient().GetAll(true));
   TCheckoutRebateForm w;
   w.HintMilliseconds = 10;
   EXPECT_EQ(w.windowTitle(), QStringLiteral(u"结帐打折权限"));
-  TClientDataSet* users = CdsDSSM->cdsUser;
+  TClientDataSet* users = CdsDSSM->cdsUser();
   EXPECT_EQ(users->RecordCount(), 3);  // admin, roleuser, stopped: no role, no device operator
   ASSERT_TRUE(users->Locate(QStringLiteral("F_USERNAME"), Variant(QStringLiteral("roleuser"))));
   const auto set = [&](int aValue) {

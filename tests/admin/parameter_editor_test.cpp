@@ -54,7 +54,7 @@ class ParameterEditorTest : public TAdminTest {
         "('IsUseWorkerQueue', '001', '1', '排钟', 0, '排钟'), ('RoomIsLeast', '001', '0', '房间最低消费', 0, NULL), "
         "('HandBrandIsLeast', '001', '2', '手牌最低消费', 0, '其它'), ('SecretKey', '001', 'k', '密钥', 1, '排钟'), "
         "('IsUseWorkerQueue', '002', '0', '排钟', 0, '排钟')"));
-    CdsDSSM->cdsShop->SetData(TShopRuleClient().GetAll(true));
+    CdsDSSM->cdsShop()->SetData(TShopRuleClient().GetAll(true));
   }
   static QStringList Ids(TClientDataSet* aData) {
     QStringList ids;

@@ -81,8 +81,8 @@ TEST_F(PrintConfigTest, EditingTableShowsTicksAndNamesOfStoredConfigurations) {
   EXPECT_EQ(form.cbbPrintType->itemText(0), QStringLiteral(u"呼叫"));
   EXPECT_GE(form.cbbPrintType->findText(QStringLiteral(u"药水")), 0);
   // The shared copies follow the load.
-  EXPECT_EQ(CdsDSSM->cdsPrinterSetUp->RecordCount(), 2);
-  EXPECT_EQ(CdsDSSM->cdsPrinter->RecordCount(), 3);
+  EXPECT_EQ(CdsDSSM->cdsPrinterSetUp()->RecordCount(), 2);
+  EXPECT_EQ(CdsDSSM->cdsPrinter()->RecordCount(), 3);
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral(u"打印配置管理")).isEmpty());
 }

@@ -40,7 +40,7 @@ class PromotionTest : public TAdminTest {
         "INSERT INTO T_CARDTYPE (F_ID, F_NAME, F_SHOPID, F_STATE) VALUES ('01', '金卡', '001', 0), "
         "('02', '二店卡', '002', 0), ('03', '通用卡', NULL, 0), ('11', '银卡', '001', 0), ('09', '停用卡', '001', 1); "
         "INSERT OR IGNORE INTO T_SHOP (F_ID, F_NAME) VALUES ('001', '总店'), ('002', '二店')"));
-    CdsDSSM->cdsShop->SetData(TShopRuleClient().GetAll(true));
+    CdsDSSM->cdsShop()->SetData(TShopRuleClient().GetAll(true));
   }
   void TearDown() override {
     SystemParameter = FKeptParameters;
@@ -211,9 +211,9 @@ TEST_F(PromotionTest, PromotionListShowsNamesEditsAndDeletes) {
 }
 
 TEST_F(PromotionTest, OffersKeepNamesOfSoldSubcategoriesAndDeleteExactlyOne) {
-  FillTable(CdsDSSM->cdsGoodsType1, {{"F_ID", ftString, 10}, {"F_NAME", ftString, 30}, {"F_ISSALE", ftInteger}},
+  FillTable(CdsDSSM->cdsGoodsType1(), {{"F_ID", ftString, 10}, {"F_NAME", ftString, 30}, {"F_ISSALE", ftInteger}},
             {{"T1", "足疗", 1}, {"T2", "原料", 0}, {"T3", "按摩", 1}});
-  for (TClientDataSet* goods : {CdsDSSM->cdsVGoods, CdsDSSM->cdsVGoodsIsSale}) {
+  for (TClientDataSet* goods : {CdsDSSM->cdsVGoods(), CdsDSSM->cdsVGoodsIsSale()}) {
     goods->Close();
     goods->FieldDefs().Clear();
     goods->FieldDefs().Add(QStringLiteral("F_ID"), ftString, 30);

@@ -50,8 +50,8 @@ class RoomRoadTest : public TAdminTest {
         "INSERT INTO T_ROOMTYPE (F_ID, F_NAME, F_SHOPID, F_ORDERINDEX, F_AVAILABLE) VALUES "
         "('01', '大包', '002', 1, 1), ('02', '通用', NULL, 2, 1), ('03', '别店', '003', 3, 1); "
         "INSERT INTO T_FLOOR (F_AUTOID, F_NAME, F_SHOPID) VALUES (1, '一楼', '002'), (2, '二楼', '001')"));
-    CdsDSSM->cdsShop->SetData(TShopRuleClient().GetAll(true));
-    CdsDSSM->cdsFloor->SetData(TFloorRuleClient().GetByShopID(QString()));
+    CdsDSSM->cdsShop()->SetData(TShopRuleClient().GetAll(true));
+    CdsDSSM->cdsFloor()->SetData(TFloorRuleClient().GetByShopID(QString()));
   }
   // The second workstation's callback on the server's channel.
   struct TSecondWorkstation {
@@ -118,7 +118,7 @@ TEST_F(RoomRoadTest, NewRoomReachesEveryBoardThroughTheCallback) {
     // The next new room starts with the defaults.
     EXPECT_TRUE(aEditor.edtID->text().isEmpty());
     EXPECT_EQ(aEditor.edtShowID->text(), QString());
-    EXPECT_EQ(CdsDSSM->cdsRoom->FieldByName(QStringLiteral("F_AMOUNT"))->AsInteger(), 4);
+    EXPECT_EQ(CdsDSSM->cdsRoom()->FieldByName(QStringLiteral("F_AMOUNT"))->AsInteger(), 4);
   };
   for (int i = 0; i < list.cbbShop->ItemCount(); ++i) list.cbbShop->SetChecked(i, true);
   list.bbtnAdd->click();
@@ -127,8 +127,8 @@ TEST_F(RoomRoadTest, NewRoomReachesEveryBoardThroughTheCallback) {
   EXPECT_EQ(second.Messages(), QStringList{QStringLiteral("1")});
   EXPECT_TRUE(TSecondWorkstation::Board(QStringLiteral("002")).contains(QStringLiteral("V88-LONGNA")));
   // The list shows the new room.
-  EXPECT_TRUE(CdsDSSM->cdsVRoom->Locate(QStringLiteral("F_ID"), Variant(drawn)));
-  EXPECT_EQ(CdsDSSM->cdsVRoom->FieldByName(QStringLiteral("F_ROOMTYPE"))->AsString(), QStringLiteral(u"大包"));
+  EXPECT_TRUE(CdsDSSM->cdsVRoom()->Locate(QStringLiteral("F_ID"), Variant(drawn)));
+  EXPECT_EQ(CdsDSSM->cdsVRoom()->FieldByName(QStringLiteral("F_ROOMTYPE"))->AsString(), QStringLiteral(u"大包"));
 }
 
 // The list counts its rooms in the footer, shows the flags as "√" and paints
@@ -154,7 +154,7 @@ TEST_F(RoomRoadTest, RoomListCountsAndPaintsOccupiedRooms) {
   };
   EXPECT_EQ(colour(1), QColor(192, 192, 192));
   EXPECT_NE(colour(0), QColor(192, 192, 192));
-  CdsDSSM->cdsVRoom->Last();
+  CdsDSSM->cdsVRoom()->Last();
   list.bbtnRefresh->click();
   EXPECT_EQ(list.lblCount->text(), QStringLiteral(u"合计:2"));
 }
@@ -322,9 +322,9 @@ TEST_F(RoomRoadTest, ShopGroupsHoldAShopOnceAndResendTheirNumbers) {
     return out;
   };
   form.AddGroup();
-  CdsDSSM->cdsShopGroup->Edit();
-  CdsDSSM->cdsShopGroup->FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral(u"甲组"));
-  CdsDSSM->cdsShopGroup->Post();
+  CdsDSSM->cdsShopGroup()->Edit();
+  CdsDSSM->cdsShopGroup()->FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral(u"甲组"));
+  CdsDSSM->cdsShopGroup()->Post();
   form.RebuildShopList();
   form.lstShops->item(0)->setCheckState(Qt::Checked);
   form.lstShops->item(1)->setCheckState(Qt::Checked);
@@ -344,20 +344,20 @@ TEST_F(RoomRoadTest, ShopGroupsHoldAShopOnceAndResendTheirNumbers) {
   form.lstShops->item(0)->setCheckState(Qt::Checked);
   // A shop sent to a second group behind the window's back is refused; the
   // group keeps the number it drew and sends it again.
-  CdsDSSM->cdsShopGroupDetail->Append();
-  CdsDSSM->cdsShopGroupDetail->FieldByName(QStringLiteral("F_AUTOID"))->SetAsInteger(-500);
-  CdsDSSM->cdsShopGroupDetail->FieldByName(QStringLiteral("F_SHOPGROUPAUTOID"))->SetAsInteger(-10000);
-  CdsDSSM->cdsShopGroupDetail->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(QStringLiteral("001"));
-  CdsDSSM->cdsShopGroupDetail->Post();
+  CdsDSSM->cdsShopGroupDetail()->Append();
+  CdsDSSM->cdsShopGroupDetail()->FieldByName(QStringLiteral("F_AUTOID"))->SetAsInteger(-500);
+  CdsDSSM->cdsShopGroupDetail()->FieldByName(QStringLiteral("F_SHOPGROUPAUTOID"))->SetAsInteger(-10000);
+  CdsDSSM->cdsShopGroupDetail()->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(QStringLiteral("001"));
+  CdsDSSM->cdsShopGroupDetail()->Post();
   FAnswerer.Answer(ID::OK);
   EXPECT_FALSE(form.SaveData());
   EXPECT_TRUE(FAnswerer.Last().text.contains(QStringLiteral(u"只能属于一个店组"))) << FAnswerer.Last().text.toStdString();
-  const int number = CdsDSSM->cdsShopGroup->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger();
+  const int number = CdsDSSM->cdsShopGroup()->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger();
   EXPECT_GT(number, 0);
-  CdsDSSM->cdsShopGroupDetail->SetFiltered(false);
-  ASSERT_TRUE(CdsDSSM->cdsShopGroupDetail->Locate(QStringLiteral("F_SHOPID;F_SHOPGROUPAUTOID"),
+  CdsDSSM->cdsShopGroupDetail()->SetFiltered(false);
+  ASSERT_TRUE(CdsDSSM->cdsShopGroupDetail()->Locate(QStringLiteral("F_SHOPID;F_SHOPGROUPAUTOID"),
                                                  std::vector<Variant>{Variant(QStringLiteral("001")), Variant(number)}));
-  CdsDSSM->cdsShopGroupDetail->Delete();
+  CdsDSSM->cdsShopGroupDetail()->Delete();
   FAnswerer.Answer(ID::OK);
   EXPECT_TRUE(form.SaveData());
   EXPECT_EQ(One(QStringLiteral("SELECT F_SHOPGROUPAUTOID FROM T_SHOPGROUPDETAIL WHERE F_SHOPID = '003'")),

@@ -37,17 +37,17 @@ class ShowcaseTest : public TAdminTest {
       for (const auto& row : aRows) aList->AppendRecord(row);
       aList->MergeChangeLog();
     };
-    for (TClientDataSet* goods : {CdsDSSM->cdsVGoods, CdsDSSM->cdsVGoodsIsSale})
+    for (TClientDataSet* goods : {CdsDSSM->cdsVGoods(), CdsDSSM->cdsVGoodsIsSale()})
       fill(goods,
            {{"F_ID", ftString, 30}, {"F_ShowID", ftString, 10}, {"F_NAME", ftString, 100},
             {"F_GOODSTYPE1NAME", ftString, 30}, {"F_PRICE", ftCurrency}},
            {{"G1", "01", "足浴", "足疗", 98}, {"G2", "02", "推拿", "按摩", 128}, {"G3", "03", "足浴", "足疗", 60}});
-    for (TClientDataSet* staff : {CdsDSSM->cdsWorkerNameList, CdsDSSM->cdsVWorkerNatural, CdsDSSM->cdsWorkerAllNatural})
+    for (TClientDataSet* staff : {CdsDSSM->cdsWorkerNameList(), CdsDSSM->cdsVWorkerNatural(), CdsDSSM->cdsWorkerAllNatural()})
       fill(staff,
            {{"F_ID", ftString, 10}, {"F_NAME", ftString, 20}, {"F_SEX", ftString, 2}, {"F_SHOPID", ftString, 10},
             {"F_ARCHIVESID", ftString, 10}},
            {{"8", "小李", "女", "001", "001-A8"}, {"9", "小王", "男", "001", "001-A9"}});
-    fill(CdsDSSM->cdsShop, {{"F_ID", ftString, 10}, {"F_NAME", ftString, 30}}, {{"001", "一店"}, {"002", "二店"}});
+    fill(CdsDSSM->cdsShop(), {{"F_ID", ftString, 10}, {"F_NAME", ftString, 30}}, {{"001", "一店"}, {"002", "二店"}});
   }
   static void Tick(QListWidget* aList, const QString& aText) {
     for (int i = 0; i < aList->count(); ++i)

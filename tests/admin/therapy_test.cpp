@@ -32,7 +32,7 @@ TEST_F(TherapyTest, PointsSavedByTypedKeyAndClosingDropsUnsavedRows) {
   TPointBrowseForm points;
   EXPECT_EQ(points.windowTitle(), QStringLiteral(u"穴位管理"));
   ASSERT_NE(points.bbtnChangeID, nullptr);
-  TClientDataSet* shared = CdsDSSM->cdsPoint;
+  TClientDataSet* shared = CdsDSSM->cdsPoint();
   EXPECT_EQ(shared->RecordCount(), 3);
   // Nothing changed: the common message, raised to the error handler.
   try {
@@ -68,7 +68,7 @@ TEST_F(TherapyTest, PointsSavedByTypedKeyAndClosingDropsUnsavedRows) {
 TEST_F(TherapyTest, PlansPickCommaListsAndSaveSilentlyWithoutChanges) {
   TCaseHistoryfrom plans;
   EXPECT_EQ(plans.windowTitle(), QStringLiteral(u"理疗方案"));
-  CdsDSSM->cdsPoint->SetData(TBaseInfoRuleClient().GetAll(10, true, false));
+  CdsDSSM->cdsPoint()->SetData(TBaseInfoRuleClient().GetAll(10, true, false));
   // Nothing to pick on an empty list that is not being edited.
   plans.Pick(QStringLiteral("F_MASTERPOINT"));
   plans.bbtnAdd->click();

@@ -253,10 +253,10 @@ TEST_F(BillCommandsServer, LinesAreNotAddedPastTheGuards) {
   const int lines = FBill.cdsConsume->RecordCount();
   // A package ticket is not sold on the cashier window.
   ShopParameter.IsUseRURMode = true;
-  CdsDSSM->cdsVGoods->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("D009")));
-  CdsDSSM->cdsVGoods->Edit();
-  CdsDSSM->cdsVGoods->FieldByName(QStringLiteral("F_ISPACKAGE"))->SetAsInteger(1);
-  CdsDSSM->cdsVGoods->Post();
+  CdsDSSM->cdsVGoods()->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("D009")));
+  CdsDSSM->cdsVGoods()->Edit();
+  CdsDSSM->cdsVGoods()->FieldByName(QStringLiteral("F_ISPACKAGE"))->SetAsInteger(1);
+  CdsDSSM->cdsVGoods()->Post();
   answers.Answer(ID::OK);
   EXPECT_TRUE(bill.AppendConsume(QStringLiteral("D009"), true, QString(), QString(), false, true, false, QString()).isEmpty());
   EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"开单界面不能直接购买套票"));

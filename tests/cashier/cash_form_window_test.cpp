@@ -107,7 +107,7 @@ TEST_F(CashFormWindowTest, NewBillOnARoomFromTheBoard) {
 
   // A goods typed and entered becomes the first line, with a temporary id.
   CashForm->edtGoodsID->setText(QStringLiteral(u"可乐"));
-  EXPECT_EQ(CdsDSSM->cdsVGoodsIsSale->RecordCount(), 1);
+  EXPECT_EQ(CdsDSSM->cdsVGoodsIsSale()->RecordCount(), 1);
   QTest::keyClick(CashForm->edtGoodsID, Qt::Key_Return);
   ASSERT_EQ(FBill.cdsConsume->RecordCount(), 1);
   EXPECT_EQ(Field(FBill.cdsConsume, "F_GOODSID"), QStringLiteral("D012"));
@@ -166,7 +166,7 @@ TEST_F(CashFormWindowTest, OpenBillWithLinesHangCaptionAndKeys) {
   Release(CashForm, Qt::Key_F4);
   EXPECT_EQ(int(answers.Calls().size()), before);
   // The goods input was reset: only the class filter (none) stays.
-  EXPECT_TRUE(CdsDSSM->cdsVGoodsIsSale->Filter().isEmpty());
+  EXPECT_TRUE(CdsDSSM->cdsVGoodsIsSale()->Filter().isEmpty());
   SaveScreenshot(CashForm, QStringLiteral("cash_form_open_bill"));
 }
 
@@ -286,7 +286,7 @@ TEST_F(CashFormWindowTest, PriorCheckedOutBillLocksTheWindowUntilCancelled) {
                 .first,
             0);
   // The member has his birthday today: the window marks it.
-  CdsDSSM->cdsClientBirthday->Close();
+  CdsDSSM->cdsClientBirthday()->Close();
   const QString born = QStringLiteral("2000-") + RoutineNow().toQDate().toString(QStringLiteral("MM-dd"));
   Sql(QStringLiteral("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_CANCOSTMONEY, F_GOODSREBATE, F_BORNDATE) VALUES "
                      "('S-M5', '王五', '001', 300, 90, '%1'); ").arg(born) +
@@ -602,7 +602,7 @@ TEST_F(CashFormWindowTest, AddClockAndStartTimePanel) {
   c->Edit();
   c->FieldByName(QStringLiteral("F_STARTDATETIME"))->SetAsDateTime(TDateTime::Now().IncMinute(-10));
   c->Post();
-  ASSERT_TRUE(CdsDSSM->cdsVGoodsIsSale->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("D001"))));
+  ASSERT_TRUE(CdsDSSM->cdsVGoodsIsSale()->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("D001"))));
   CashForm->AppendAddClockConsume();
   EXPECT_EQ(c->RecordCount(), 2);
   // The new line's technician entry (新增项目后录入职员), then the add clock's.
@@ -794,7 +794,7 @@ TEST_F(CashFormWindowTest, HeadCountsFollowTheShopsCounting) {
     ASSERT_TRUE(CashForm);
     // The items' compositions came with the window (the stock taken out at
     // checkout reads them).
-    EXPECT_TRUE(CdsDSSM->cdsVGoodsDetail->Active());
+    EXPECT_TRUE(CdsDSSM->cdsVGoodsDetail()->Active());
     TClientDataSet* r = FBill.cdsReceive;
     r->Edit();
     r->FieldByName(QStringLiteral("F_PersonAmount"))->SetAsInteger(4);
@@ -972,7 +972,7 @@ TEST_F(CashFormWindowTest, KeysActFromEveryControl) {
   QTest::keyClick(f.edtGoodsID, Qt::Key_Return);
   ASSERT_FALSE(answers.Texts().isEmpty());
   EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"您添加的的项目不存在,请检查!"));
-  EXPECT_GT(CdsDSSM->cdsVGoodsIsSale->RecordCount(), 1);
+  EXPECT_GT(CdsDSSM->cdsVGoodsIsSale()->RecordCount(), 1);
   EXPECT_EQ(f.edtGoodsID->selectedText(), QStringLiteral("zz9"));
 
   // A goods typed and entered, then F6 from the goods field saves it.

@@ -286,7 +286,7 @@ class ClientCashScreenTest : public TReceptionTest {
           "INSERT INTO T_CHECKOUT (F_ID, F_SHOPID) VALUES ('EV-CO', '001');"
           "UPDATE T_CONSUMEWORKER SET F_ID = 'EV-' || F_ID WHERE F_RECEIVEID = 'EV-R';"));
     // Satisfaction money by evaluation and item.
-    TClientDataSet* cards = CdsDSSM->cdsSatisfyCard;
+    TClientDataSet* cards = CdsDSSM->cdsSatisfyCard();
     cards->Close();
     cards->FieldDefs().Clear();
     cards->FieldDefs().Add(CS("F_EFFECT"), ftWideString, 20);

@@ -52,7 +52,7 @@ class InputCheckOutTest : public ::testing::Test {
     Bill.Line({"L1", "G1"});
     Bill.Recalc();
     Bill.CheckOut("现金");
-    TClientDataSet* users = Bill.Module().cdsUser;
+    TClientDataSet* users = Bill.Module().cdsUser();
     users->Close();
     users->FieldDefs().Clear();
     users->FieldDefs().Add(QStringLiteral("F_USERNAME"), ftWideString, 20);
@@ -263,7 +263,7 @@ TEST_F(InputCheckOutTest, DiscountFloorRefusesAndResets) {
     co->Post();
   }
   // A floor of 80 admits 85; the bill is recalculated by the whole-bill discount.
-  Bill.Row(Bill.Module().cdsUser, {{"F_USERNAME", QStringLiteral("cashier")}, {"F_CHECKOUTREBATEMAX", Currency(80)}});
+  Bill.Row(Bill.Module().cdsUser(), {{"F_USERNAME", QStringLiteral("cashier")}, {"F_CHECKOUTREBATEMAX", Currency(80)}});
   TInputCheckOutRules rules(Bill.Bill());
   rules.FormCreate(QStringLiteral(u"现金"));
   EXPECT_EQ(rules.RebateMax, Currency(80));
@@ -520,8 +520,8 @@ TEST_F(InputCheckOutTest, F4AndF5AskForTemporaryGrants) {
   QStringList asked;
   // The discount floor becomes the granting operator's; a grant that names
   // nobody keeps the operator's own.
-  Bill.Row(Bill.Module().cdsUser, {{"F_USERNAME", QStringLiteral("cashier")}, {"F_CHECKOUTREBATEMAX", Currency(90)}});
-  Bill.Row(Bill.Module().cdsUser, {{"F_USERNAME", QStringLiteral("boss")}, {"F_CHECKOUTREBATEMAX", Currency(70)}});
+  Bill.Row(Bill.Module().cdsUser(), {{"F_USERNAME", QStringLiteral("cashier")}, {"F_CHECKOUTREBATEMAX", Currency(90)}});
+  Bill.Row(Bill.Module().cdsUser(), {{"F_USERNAME", QStringLiteral("boss")}, {"F_CHECKOUTREBATEMAX", Currency(70)}});
   rules.RebateMax = Currency(90);
   QString granter;
   ModuleRegistry().Refill<TTempAccreditService>().Grant = [&](int aRight, const QString& aForm,

@@ -377,10 +377,10 @@ TEST_F(LineCommands, AmountAndPriceThroughTheDialog) {
   EXPECT_TRUE(FHost->Calls.contains(QStringLiteral("EditConsume:amount")));
   EXPECT_EQ(FHost->Calls.last(), QStringLiteral("ResetGoodsInput"));
   // A timed goods keeps its price.
-  CdsDSSM->cdsVGoods->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("D008")));
-  CdsDSSM->cdsVGoods->Edit();
-  CdsDSSM->cdsVGoods->FieldByName(QStringLiteral("F_TIMINGTYPE"))->SetAsInteger(1);
-  CdsDSSM->cdsVGoods->Post();
+  CdsDSSM->cdsVGoods()->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("D008")));
+  CdsDSSM->cdsVGoods()->Edit();
+  CdsDSSM->cdsVGoods()->FieldByName(QStringLiteral("F_TIMINGTYPE"))->SetAsInteger(1);
+  CdsDSSM->cdsVGoods()->Post();
   FHost->Calls.clear();
   On(FTea);
   answers.Answer(ID::OK);

@@ -54,7 +54,7 @@ class LineDialogs : public ::testing::Test {
     line->FieldByName(QStringLiteral("F_AMOUNT"))->SetAsCurrency(Currency(1));
     line->FieldByName(QStringLiteral("F_PRICE"))->SetAsCurrency(Currency(30));
     line->Post();
-    TClientDataSet* sale = Cds().cdsVGoodsIsSale;
+    TClientDataSet* sale = Cds().cdsVGoodsIsSale();
     sale->Close();
     sale->FieldDefs().Clear();
     sale->FieldDefs().Add(QStringLiteral("F_ID"), ftWideString, 30);

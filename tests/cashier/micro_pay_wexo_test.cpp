@@ -56,7 +56,7 @@ class MicroPayWexo : public TReceptionTest {
   }
   // The saved bill on the cashier: its reception and a checkout of 123.45.
   void Bill(const QString& id) { MicroPayTestBill(id); }
-  QString Order() { return PayField(CdsDSSM->cdsMicroPay, "F_RECEIVEID"); }
+  QString Order() { return PayField(CdsDSSM->cdsMicroPay(), "F_RECEIVEID"); }
   QString Journal(const QString& id, const char* field) {
     return One(QStringLiteral("SELECT %1 FROM T_MICROPAY WHERE F_ID = '%2'").arg(QString::fromLatin1(field), id));
   }
@@ -167,7 +167,7 @@ TEST_F(MicroPayWexo, PendingOrdersAreKeptPerReceptionAcrossARestart) {
   // The guest of bill A pays while no window is open.
   FPeer.Pay(orderA);
   Bill(QStringLiteral("R-A"));
-  CdsDSSM->cdsMicroPay->Close();
+  CdsDSSM->cdsMicroPay()->Close();
   {
     TMicroPayWexo pay(FBill, &FPayID);
     ASSERT_TRUE(pay.RestorePendingMicroPay());
@@ -295,7 +295,7 @@ TEST_F(MicroPayWexo, AChangedDueAmountMakesANewCodeAndTheBillGuardsHold) {
   QCoreApplication::processEvents();
   const QString second = Order();
   ASSERT_NE(second, first);
-  EXPECT_EQ(PayField(CdsDSSM->cdsMicroPay, "F_MONEY"), QStringLiteral("113.45"));
+  EXPECT_EQ(PayField(CdsDSSM->cdsMicroPay(), "F_MONEY"), QStringLiteral("113.45"));
   EXPECT_EQ(FPeer.OrderStatus(first), QStringLiteral("PAY_CANCELED"));
   // Back to the amount of the shown code: no new one.
   oddment(20);

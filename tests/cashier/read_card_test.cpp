@@ -272,10 +272,10 @@ TEST_F(ReadCard, SwipesPerBusinessDay) {
 // Another shop's card: the card type, closed groups and the shop flags by
 // pay type, in chain mode for both shops.
 TEST_F(ReadCard, OtherShopCards) {
-  TClientDataSet* shops = CdsDSSM->cdsShop;
-  TClientDataSet* types = CdsDSSM->cdsVCardType;
-  TClientDataSet* groups = CdsDSSM->cdsShopGroup;
-  TClientDataSet* detail = CdsDSSM->cdsShopGroupDetail;
+  TClientDataSet* shops = CdsDSSM->cdsShop();
+  TClientDataSet* types = CdsDSSM->cdsVCardType();
+  TClientDataSet* groups = CdsDSSM->cdsShopGroup();
+  TClientDataSet* detail = CdsDSSM->cdsShopGroupDetail();
   auto table = [](TClientDataSet* ds, std::vector<std::pair<const char*, TFieldType>> fields,
                   std::vector<std::vector<Variant>> rows) {
     ds->Close();

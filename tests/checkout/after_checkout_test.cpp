@@ -153,10 +153,10 @@ TEST_F(AfterCheckout, TechniciansOfTheCheckedOutBillAreFreedByTheStateRefresh) {
 
 TEST_F(AfterCheckout, EndTimesComeFromTheCheckoutAndSpareFreeItemsThatNeverStarted) {
   ShopParameter.NotStartIsFreedGoodType = Q("T9");
-  Layout(CdsDSSM->cdsVGoods, {{"F_ID"}, {"F_GOODSTYPEID"}, {"F_PRICE", ftCurrency}, {"F_CANREBATE", ftInteger},
+  Layout(CdsDSSM->cdsVGoods(), {{"F_ID"}, {"F_GOODSTYPEID"}, {"F_PRICE", ftCurrency}, {"F_CANREBATE", ftInteger},
                               {"F_GOODSTYPE1ID"}, {"F_ISSTORAGE", ftInteger}});
-  bill.Row(CdsDSSM->cdsVGoods, {{"F_ID", "G1"}, {"F_GOODSTYPEID", "T1"}, {"F_ISSTORAGE", 0}});
-  bill.Row(CdsDSSM->cdsVGoods, {{"F_ID", "FREE"}, {"F_GOODSTYPEID", "T9"}, {"F_ISSTORAGE", 0}});
+  bill.Row(CdsDSSM->cdsVGoods(), {{"F_ID", "G1"}, {"F_GOODSTYPEID", "T1"}, {"F_ISSTORAGE", 0}});
+  bill.Row(CdsDSSM->cdsVGoods(), {{"F_ID", "FREE"}, {"F_GOODSTYPEID", "T9"}, {"F_ISSTORAGE", 0}});
   bill.Reception({"R1"});
   bill.Line({"L1", "G1", "10"});
   bill.Line({"L2", "FREE", "0"});
@@ -292,11 +292,11 @@ TEST_F(AfterCheckout, CleaningJobsPerRoomWithThatRoomsReceptionsAndClocks) {
 
 TEST_F(AfterCheckout, OneCleaningItemPerRoomOnItsFirstReception) {
   ShopParameter.IsAutoDispatchCleanWorker = true;
-  Layout(CdsDSSM->cdsRoom, {{"F_ID"}, {"F_CLEANGOODSID"}});
-  bill.Row(CdsDSSM->cdsRoom, {{"F_ID", "A"}, {"F_CLEANGOODSID", "CLEAN"}});
-  bill.Row(CdsDSSM->cdsRoom, {{"F_ID", "B"}, {"F_CLEANGOODSID", "CLEAN"}});
-  bill.Row(CdsDSSM->cdsRoom, {{"F_ID", "C"}, {"F_CLEANGOODSID", "NOSLOT"}});
-  bill.Row(CdsDSSM->cdsVGoodsDeductDetailIsSale,
+  Layout(CdsDSSM->cdsRoom(), {{"F_ID"}, {"F_CLEANGOODSID"}});
+  bill.Row(CdsDSSM->cdsRoom(), {{"F_ID", "A"}, {"F_CLEANGOODSID", "CLEAN"}});
+  bill.Row(CdsDSSM->cdsRoom(), {{"F_ID", "B"}, {"F_CLEANGOODSID", "CLEAN"}});
+  bill.Row(CdsDSSM->cdsRoom(), {{"F_ID", "C"}, {"F_CLEANGOODSID", "NOSLOT"}});
+  bill.Row(CdsDSSM->cdsVGoodsDeductDetailIsSale(),
            {{"F_AUTOID", 5}, {"F_GOODSID", "CLEAN"}, {"F_HEADSHIPID", "H1"}, {"F_MONEYFACTOR", Currency(100)}});
   bill.Row(BaseDSSM->cdsT_HEADSHIP, {{"F_ID", "H1"}, {"F_NAME", "保洁"}});
   bill.Goods({"CLEAN"});
@@ -421,8 +421,8 @@ class CheckoutMessages : public AfterCheckout {
     Layout(bill.Bill().cdsCheckoutPayment, {{"F_TYPE"}, {"F_GATHERING", ftCurrency}});
     Layout(bill.Bill().cdsMemberByTime, {{"F_MEMBERID"}, {"F_GOODSID"}, {"F_AMOUNT", ftCurrency}, {"F_GoodsName"}});
     Layout(bill.Bill().cdsReceive, {{"F_ID"}, {"F_ROOMSHOWID"}, {"F_HANDBRANDSHOWID"}});
-    Layout(CdsDSSM->cdsShop, {{"F_ID"}, {"F_NAME"}, {"F_PHONE"}});
-    bill.Row(CdsDSSM->cdsShop, {{"F_ID", "001"}, {"F_NAME", "一号店"}, {"F_PHONE", "8888"}});
+    Layout(CdsDSSM->cdsShop(), {{"F_ID"}, {"F_NAME"}, {"F_PHONE"}});
+    bill.Row(CdsDSSM->cdsShop(), {{"F_ID", "001"}, {"F_NAME", "一号店"}, {"F_PHONE", "8888"}});
     ModuleRegistry().Refill<TCheckoutMessageOutlets>() = DefaultCheckoutMessageOutlets();
     TAppInfo info;
     info.SetFormatClientCardByMsg(4);

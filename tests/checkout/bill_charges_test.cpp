@@ -23,8 +23,8 @@ class RoomMinimum : public ::testing::Test {
     bill.Goods({"MIN", "0"});
     bill.Goods({"S1", "150"});
     bill.Goods({"S2", "60"});
-    bill.Row(CdsDSSM->cdsRoom, {{"F_ID", "RM1"}, {"F_ISLEAST", 1}, {"F_LEAST", Currency(200)}, {"F_SHOWID", "101"}});
-    bill.Row(CdsDSSM->cdsRoom, {{"F_ID", "RM2"}, {"F_ISLEAST", 0}, {"F_LEAST", Currency(0)}, {"F_SHOWID", "102"}});
+    bill.Row(CdsDSSM->cdsRoom(), {{"F_ID", "RM1"}, {"F_ISLEAST", 1}, {"F_LEAST", Currency(200)}, {"F_SHOWID", "101"}});
+    bill.Row(CdsDSSM->cdsRoom(), {{"F_ID", "RM2"}, {"F_ISLEAST", 0}, {"F_LEAST", Currency(0)}, {"F_SHOWID", "102"}});
   }
   TBillFixture bill;
 };
@@ -130,8 +130,8 @@ TEST(ChargeItems, AMissingItemIsReported) {
 class ServerCharges : public TCheckoutServerSuite {
  protected:
   void HandTag(const char* minimum) {
-    bill.Row(CdsDSSM->cdsHandBrandType, {{"F_ID", "HT"}, {"F_MONEY", Money(minimum)}});
-    bill.Row(CdsDSSM->cdsHandBrand, {{"F_ID", "H1"}, {"F_HANDBRANDTYPEID", "HT"}, {"F_SHOWID", "H1"}});
+    bill.Row(CdsDSSM->cdsHandBrandType(), {{"F_ID", "HT"}, {"F_MONEY", Money(minimum)}});
+    bill.Row(CdsDSSM->cdsHandBrand(), {{"F_ID", "H1"}, {"F_HANDBRANDTYPEID", "HT"}, {"F_SHOWID", "H1"}});
   }
   TBillFixture bill;
 };
@@ -169,8 +169,8 @@ TEST_F(ServerCharges, TimedMinimumCountsUnitsAndFreeUnits) {
     TBillFixture local;
     ShopParameter.HandBrandIsLeast = 3;
     ShopParameter.HandBrandLeastGoodsID = Q("LEAST");
-    local.Row(CdsDSSM->cdsHandBrandType, {{"F_ID", "HT"}, {"F_MONEY", Currency(100)}});
-    local.Row(CdsDSSM->cdsHandBrand, {{"F_ID", "H1"}, {"F_HANDBRANDTYPEID", "HT"}});
+    local.Row(CdsDSSM->cdsHandBrandType(), {{"F_ID", "HT"}, {"F_MONEY", Currency(100)}});
+    local.Row(CdsDSSM->cdsHandBrand(), {{"F_ID", "H1"}, {"F_HANDBRANDTYPEID", "HT"}});
     TGoodsSpec g{"LEAST", "10"};
     g.TimingType = 2, g.TimeKeeping = 10, g.StartTimes = 60, g.StartTimesPrice = "1", g.Times = 30, g.TimesPrice = "2";
     local.Goods(g);
@@ -223,10 +223,10 @@ TEST_F(ServerCharges, FixedMinimumItemPerTagTypeAndOnlyOneLine) {
   ShopParameter.HandBrandLeastGoodsID = Q("LEAST");
   ShopParameter.ChildrenHandBrandType = Q("KID");
   ShopParameter.ChildrenHandBrandLestGoodsID = Q("KIDLEAST");
-  bill.Row(CdsDSSM->cdsHandBrandType, {{"F_ID", "KID"}, {"F_MONEY", Currency(30)}});
-  bill.Row(CdsDSSM->cdsHandBrandType, {{"F_ID", "HT"}, {"F_MONEY", Currency(80)}});
-  bill.Row(CdsDSSM->cdsHandBrand, {{"F_ID", "H1"}, {"F_HANDBRANDTYPEID", "KID"}});
-  bill.Row(CdsDSSM->cdsHandBrand, {{"F_ID", "H2"}, {"F_HANDBRANDTYPEID", "HT"}});
+  bill.Row(CdsDSSM->cdsHandBrandType(), {{"F_ID", "KID"}, {"F_MONEY", Currency(30)}});
+  bill.Row(CdsDSSM->cdsHandBrandType(), {{"F_ID", "HT"}, {"F_MONEY", Currency(80)}});
+  bill.Row(CdsDSSM->cdsHandBrand(), {{"F_ID", "H1"}, {"F_HANDBRANDTYPEID", "KID"}});
+  bill.Row(CdsDSSM->cdsHandBrand(), {{"F_ID", "H2"}, {"F_HANDBRANDTYPEID", "HT"}});
   bill.Goods({"LEAST", "80"});
   bill.Goods({"KIDLEAST", "30"});
   bill.Reception({"R1", "", "H1"});

@@ -209,7 +209,7 @@ void TBillFixture::Row(TClientDataSet* ds, const std::vector<std::pair<const cha
 }
 
 void TBillFixture::Goods(const TGoodsSpec& g) {
-  Row(FModule->cdsVGoods, {{"F_ID", g.Id},
+  Row(FModule->cdsVGoods(), {{"F_ID", g.Id},
                            {"F_Name", g.Id},
                            {"F_PRICE", Money(g.Price)},
                            {"F_VIPPRICE", Money(g.VipPrice)},
@@ -228,7 +228,7 @@ void TBillFixture::Goods(const TGoodsSpec& g) {
                            {"F_ISSMALL", g.IsSmall},
                            {"F_ISINPUTDEDUCT", g.IsInputDeduct},
                            {"F_State", QStringLiteral(u"正常")}});
-  Row(FModule->cdsVGoodsFilter, {{"F_ID", g.Id}, {"F_ISSMALL", g.IsSmall}, {"F_GOODSTYPE1ID", g.Type1Id}});
+  Row(FModule->cdsVGoodsFilter(), {{"F_ID", g.Id}, {"F_ISSMALL", g.IsSmall}, {"F_GOODSTYPE1ID", g.Type1Id}});
 }
 
 void TBillFixture::Reception(const TReceptionSpec& r) {
@@ -244,7 +244,7 @@ void TBillFixture::Reception(const TReceptionSpec& r) {
 }
 
 void TBillFixture::Line(const TLineSpec& l) {
-  TClientDataSet* goods = FModule->cdsVGoods;
+  TClientDataSet* goods = FModule->cdsVGoods();
   const bool found = goods->Locate(QStringLiteral("F_ID"), Variant(QString::fromUtf8(l.GoodsId)));
   const Currency price = l.Price ? Money(l.Price) : found ? goods->FieldByName(QStringLiteral("F_PRICE"))->AsCurrency() : Currency();
   const Currency amount = Money(l.Amount);
@@ -307,7 +307,7 @@ void TBillFixture::Member(const TMemberSpec& m) {
 }
 
 void TBillFixture::CardType(const char* id, int roomCostFree) {
-  Row(FModule->cdsVCardType, {{"F_ID", id}, {"F_ISROOMCOSTFREE", roomCostFree}, {"F_NAME", id}});
+  Row(FModule->cdsVCardType(), {{"F_ID", id}, {"F_ISROOMCOSTFREE", roomCostFree}, {"F_NAME", id}});
 }
 
 void TBillFixture::Ticket(const TTicketSpec& t) {

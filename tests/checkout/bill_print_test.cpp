@@ -90,7 +90,7 @@ class BillPrint : public TCheckoutServerSuite {
       bill.Bill().cdsConsume->FieldByName(Q("F_GoodsName"))->SetAsString(Q(name));
       bill.Bill().cdsConsume->Post();
     }
-    bill.Row(m.cdsWorkerNameList, {{"F_ARCHIVESID", "A8"}, {"F_ID", "8"}, {"F_SHOPID", "001"}});
+    bill.Row(m.cdsWorkerNameList(), {{"F_ARCHIVESID", "A8"}, {"F_ID", "8"}, {"F_SHOPID", "001"}});
     bill.Worker({"W1", "L1", "A8"});
   }
   void TearDown() override {

@@ -258,7 +258,7 @@ TEST_F(BillSave, ADeletedSavedLineTellsItsTechnicianAfterTheSave) {
 // of its technician rows: a removed technician is named by his number.
 TEST_F(BillSave, TheUploadLogOfASaveNamesARemovedTechnician) {
   Sql(QStringLiteral("DELETE FROM T_DATAUPLOADLOG"));
-  FillTable(CdsDSSM->cdsWorkerAllNatural, {{"F_ID", ftWideString}, {"F_ARCHIVESID", ftWideString}}, {{"0007", "WK7"}});
+  FillTable(CdsDSSM->cdsWorkerAllNatural(), {{"F_ID", ftWideString}, {"F_ARCHIVESID", ftWideString}}, {{"0007", "WK7"}});
   bill.Goods({"G1", "30"});
   bill.Reception({"RU1"});
   bill.Line({"LU1", "G1"});
@@ -377,7 +377,7 @@ TEST_F(BillSave, ANewHandTagBillTakesItsConsumptionCard) {
   };
   widen(receive, {"F_JOINID", "F_ExpenseCardID", "F_ExpenseCardCode"});
   widen(lines, {"F_ExpenseCardID", "F_ExpenseCardCode"});
-  widen(CdsDSSM->cdsRoom, {"F_ROOMAREANAME"});
+  widen(CdsDSSM->cdsRoom(), {"F_ROOMAREANAME"});
   bill.Row(receive, {{"F_ID", "新增"}, {"F_SHOPID", "001"}, {"F_HANDBRANDID", "HBE1"}});
   bill.Row(lines, {{"F_ID", "LE1"}, {"F_RECEIVEID", "新增"}, {"F_GOODSID", "G1"}});
 
@@ -410,7 +410,7 @@ TEST_F(BillSave, HeadCountsComeFromTheLines) {
     ShopParameter.IsAllowSetHandBrandNull = ShopParameter.IsAllowSetRoomNull = ShopParameter.IsNullConsumeWorker = true;
     ShopParameter.AutoUpdateTotalAmount = true;
     ShopParameter.UpdateTotalAmountMethod = c.method;
-    TClientDataSet* goods = CdsDSSM->cdsVGoods;
+    TClientDataSet* goods = CdsDSSM->cdsVGoods();
     goods->Close();
     goods->FieldDefs().Add(Q("F_HUMANAMOUNT"), ftInteger);
     goods->CreateDataSet();
@@ -474,7 +474,7 @@ TEST_F(BillSave, AReceptionTheServerRefusesKeepsItsChanges) {
 // saved also when the receptions have none.
 TEST_F(BillSave, ReservationsStayOnTheirReceptions) {
   Sql(QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID) VALUES ('RD1', '001')"));
-  TClientDataSet* destine = CdsDSSM->cdsDestine;
+  TClientDataSet* destine = CdsDSSM->cdsDestine();
   destine->Close();
   destine->FieldDefs().Clear();
   for (const char* f : {"F_ID", "F_SHOPID", "F_RECEIVEID", "F_NAME"}) destine->FieldDefs().Add(Q(f), ftWideString, 50);
@@ -560,7 +560,7 @@ TEST_F(BillSave, TheBirthdayNoticeReadsTheShopsBirthdays) {
   QString message;
   EXPECT_TRUE(TCashAssistBehavior::CheckClientISBirthday(Q("BD2"), message));
   EXPECT_EQ(message, Q("恭祝贵宾王芳生日快乐。"));
-  EXPECT_EQ(Ids(CdsDSSM->cdsClientBirthday), (QStringList{Q("BD1"), Q("BD2")}));
+  EXPECT_EQ(Ids(CdsDSSM->cdsClientBirthday()), (QStringList{Q("BD1"), Q("BD2")}));
   EXPECT_FALSE(TCashAssistBehavior::CheckClientISBirthday(Q("BD4"), message));
   EXPECT_EQ(message, Q("恭祝贵宾李红,王芳生日快乐。"));
   TClientDataSet list;

@@ -37,7 +37,7 @@ class CabinetLockCards : public ::testing::Test {
     SimulatedCabinetLock()->Reset();
     SimulatedHandBrandDispenser()->Reset();
     SetRF003LibrarySource([] { return SimulatedHandBrandDispenser(); });
-    TClientDataSet* tags = bill.Module().cdsHandBrand;
+    TClientDataSet* tags = bill.Module().cdsHandBrand();
     tags->Close();
     tags->FieldDefs().Clear();
     for (const char* f : {"F_ID", "F_CARDID", "F_CABINETLOCKCARDID", "F_SHOWID"})

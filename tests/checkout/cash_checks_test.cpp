@@ -115,7 +115,7 @@ TEST(CashChecks, PackageLinesAreAllOfOneKind) {
     for (int flag : c.flags) {
       const QByteArray cls = "C" + QByteArray::number(i), goods = "G" + QByteArray::number(i),
                        line = "L" + QByteArray::number(i);
-      bill.Row(CdsDSSM->cdsGoodsType1, {{"F_ID", cls.constData()}, {"F_ISPACKAGE", flag}});
+      bill.Row(CdsDSSM->cdsGoodsType1(), {{"F_ID", cls.constData()}, {"F_ISPACKAGE", flag}});
       TGoodsSpec g{goods.constData(), "10"};
       g.Type1Id = cls.constData();
       bill.Goods(g);
@@ -164,7 +164,7 @@ TEST(CashChecks, EveryCommissionOfALineNeedsItsTechnician) {
     const std::tuple<int, const char*, const char*> commissions[] = {{1, "G1", "H1"}, {2, "G1", "H2"}, {3, "G2", "H1"},
                                                                       {4, "G3", "H9"}};
     for (const auto& [id, goods, headship] : commissions)
-      bill.Row(m.cdsVGoodsDeductDetailIsSale, {{"F_AUTOID", id}, {"F_GOODSID", goods}, {"F_HEADSHIPID", headship}});
+      bill.Row(m.cdsVGoodsDeductDetailIsSale(), {{"F_AUTOID", id}, {"F_GOODSID", goods}, {"F_HEADSHIPID", headship}});
     bill.Reception({"R1"});
     bill.Line({"L1", "G1"});
     bill.Line({c.secondLine, "G2"});
@@ -177,7 +177,7 @@ TEST(CashChecks, EveryCommissionOfALineNeedsItsTechnician) {
     CurrentBillSession()->Context().SetHeadShipIDs(Q(c.excluded));
     EXPECT_EQ(CurrentBillSession()->Assist().CheckSaveByWorker(), c.ok);
     CurrentBillSession()->Context().SetHeadShipIDs(QString());
-    TClientDataSet* deductRows = m.cdsVGoodsDeductDetailIsSale;
+    TClientDataSet* deductRows = m.cdsVGoodsDeductDetailIsSale();
     const QString condition = *c.excluded ? Q(" and (not F_HEADSHIPID in (") + Q(c.excluded) + Q("))") : QString();
     EXPECT_TRUE(deductRows->Filtered());
     EXPECT_EQ(deductRows->Filter(), Q("F_GOODSID = '") + Q(c.lastGoods) + Q("'") + condition);
@@ -194,7 +194,7 @@ TEST(CashChecks, EveryCommissionOfALineNeedsItsTechnician) {
 TEST(CashChecks, SavedPackageLinesCannotBeEdited) {
   TBillFixture bill;
   TDialogAnswerer answers;
-  TClientDataSet* goods = CdsDSSM->cdsVGoods;
+  TClientDataSet* goods = CdsDSSM->cdsVGoods();
   goods->Close();
   goods->FieldDefs().Add(Q("F_ISPACKAGE"), ftInteger);
   goods->CreateDataSet();
@@ -218,7 +218,7 @@ TEST(CashChecks, SavedPackageLinesCannotBeEdited) {
 
 TEST(CashChecks, WithoutABirthdayTheAdvertStandsAlone) {
   TBillFixture bill;
-  TClientDataSet* list = CdsDSSM->cdsClientBirthday;
+  TClientDataSet* list = CdsDSSM->cdsClientBirthday();
   list->Close();
   list->FieldDefs().Clear();
   list->FieldDefs().Add(Q("F_ID"), ftWideString, 20);

@@ -38,20 +38,20 @@ class Lines : public ::testing::Test {
  protected:
   Lines() {
     TCdsDSSM& m = bill.Module();
-    Define(m.cdsVGoodsIsSale, {{"F_ID", kS}, {"F_Price", kM}, {"F_CanRebate", kI}, {"F_State", kS}, {"F_ISSTORAGE", kI},
+    Define(m.cdsVGoodsIsSale(), {{"F_ID", kS}, {"F_Price", kM}, {"F_CanRebate", kI}, {"F_State", kS}, {"F_ISSTORAGE", kI},
                                {"F_CostType", kS}, {"F_Cost", kM}, {"F_GOODSTYPE1ID", kS}});
     Define(bill.Bill().cdsVMemberByTime, {{"F_ID", kS}, {"F_GOODSID", kS}, {"F_GOODSNAME", kS}, {"F_MEMBERID", kS}, {"F_AMOUNT", kM},
                                 {"F_PRICE", kM}, {"F_CanRebate", kI}, {"F_State", kS}, {"F_ISSTORAGE", kI}, {"F_CostType", kS},
                                 {"F_Cost", kM}});
-    Define(m.cdsWorkerAllNatural, {{"F_ARCHIVESID", kS}, {"F_ID", kS}});
-    Define(m.cdsMinisterHeadship, {{"F_HEADSHIPID", kS}, {"F_MINISTERHEADSHIPID", kS}, {"F_SHOPID", kS}});
+    Define(m.cdsWorkerAllNatural(), {{"F_ARCHIVESID", kS}, {"F_ID", kS}});
+    Define(m.cdsMinisterHeadship(), {{"F_HEADSHIPID", kS}, {"F_MINISTERHEADSHIPID", kS}, {"F_SHOPID", kS}});
     Define(bill.Bill().cdsDeleteConsume, {{"F_WorkerID", kS}, {"F_ROOMID", kS}, {"F_GoodsName", kS}, {"F_AMOUNT", kM}});
     bill.Row(BaseDSSM->cdsT_HEADSHIP, {{"F_ID", "H1"}, {"F_NAME", Q("技师")}});
     bill.Row(BaseDSSM->cdsT_HEADSHIP, {{"F_ID", "H2"}, {"F_NAME", Q("助理")}});
     bill.Row(BaseDSSM->cdsT_HEADSHIP, {{"F_ID", "M1"}, {"F_NAME", Q("主管")}});
-    bill.Row(m.cdsWorkerAllNatural, {{"F_ARCHIVESID", "A1"}, {"F_ID", "007"}});
-    bill.Row(m.cdsWorkerAllNatural, {{"F_ARCHIVESID", "A2"}, {"F_ID", "008"}});
-    bill.Row(m.cdsWorkerAllNatural, {{"F_ARCHIVESID", "A9"}, {"F_ID", "099"}});
+    bill.Row(m.cdsWorkerAllNatural(), {{"F_ARCHIVESID", "A1"}, {"F_ID", "007"}});
+    bill.Row(m.cdsWorkerAllNatural(), {{"F_ARCHIVESID", "A2"}, {"F_ID", "008"}});
+    bill.Row(m.cdsWorkerAllNatural(), {{"F_ARCHIVESID", "A9"}, {"F_ID", "099"}});
     OldPopedom = UserPopedom;
     UserPopedom = QString(400, u'0');
     bill.Reception({"R1", "", "H1"});
@@ -63,14 +63,14 @@ class Lines : public ::testing::Test {
 
   void Sale(const char* id, const char* price, const char* costType = "元", const char* cost = "0",
             const char* type1 = "C1") {
-    bill.Row(bill.Module().cdsVGoodsIsSale, {{"F_ID", id}, {"F_Price", Money(price)}, {"F_CanRebate", 1},
+    bill.Row(bill.Module().cdsVGoodsIsSale(), {{"F_ID", id}, {"F_Price", Money(price)}, {"F_CanRebate", 1},
                                              {"F_State", Q("正常")}, {"F_ISSTORAGE", 0}, {"F_CostType", Q(costType)},
                                              {"F_Cost", Money(cost)}, {"F_GOODSTYPE1ID", type1}});
   }
   void Deduct(int autoId, const char* goods, const char* headship, const char* factor = "100",
               const char* deduct = "10", const char* deductType = "元", const char* named = "20",
               const char* namedType = "元", const char* added = "30", const char* addedType = "元") {
-    bill.Row(bill.Module().cdsVGoodsDeductDetailIsSale,
+    bill.Row(bill.Module().cdsVGoodsDeductDetailIsSale(),
              {{"F_AUTOID", autoId}, {"F_GOODSID", goods}, {"F_HEADSHIPID", headship}, {"F_MONEYFACTOR", Money(factor)},
               {"F_DEDUCT", Money(deduct)}, {"F_DEDUCTTYPE", Q(deductType)}, {"F_NAMEDEDUCT", Money(named)},
               {"F_NAMEDEDUCTTYPE", Q(namedType)}, {"F_ADDDEDUCT", Money(added)}, {"F_ADDDEDUCTTYPE", Q(addedType)}});
@@ -274,13 +274,13 @@ TEST(LinesRefit, AGoodsChangeRefitsTheTechniciansToTheNewCommissionRows) {
   for (const auto& c : cases) {
     TBillFixture local;
     TCdsDSSM& m = local.Module();
-    Define(m.cdsVGoodsIsSale, {{"F_ID", kS}, {"F_Price", kM}, {"F_CanRebate", kI}, {"F_State", kS}, {"F_ISSTORAGE", kI},
+    Define(m.cdsVGoodsIsSale(), {{"F_ID", kS}, {"F_Price", kM}, {"F_CanRebate", kI}, {"F_State", kS}, {"F_ISSTORAGE", kI},
                                {"F_CostType", kS}, {"F_Cost", kM}, {"F_GOODSTYPE1ID", kS}});
-    Define(m.cdsWorkerAllNatural, {{"F_ARCHIVESID", kS}, {"F_ID", kS}});
+    Define(m.cdsWorkerAllNatural(), {{"F_ARCHIVESID", kS}, {"F_ID", kS}});
     for (const char* g : {"G1", "G2", "G3", "G4", "G5"})
-      local.Row(m.cdsVGoodsIsSale, {{"F_ID", g}, {"F_Price", Currency(100)}, {"F_CostType", Q("元")}});
+      local.Row(m.cdsVGoodsIsSale(), {{"F_ID", g}, {"F_Price", Currency(100)}, {"F_CostType", Q("元")}});
     auto deduct = [&](int id, const char* goods, const char* headship) {
-      local.Row(m.cdsVGoodsDeductDetailIsSale, {{"F_AUTOID", id}, {"F_GOODSID", goods}, {"F_HEADSHIPID", headship},
+      local.Row(m.cdsVGoodsDeductDetailIsSale(), {{"F_AUTOID", id}, {"F_GOODSID", goods}, {"F_HEADSHIPID", headship},
                                                 {"F_MONEYFACTOR", Currency(100)}, {"F_DEDUCT", Currency(10)},
                                                 {"F_DEDUCTTYPE", Q("元")}});
     };
@@ -334,8 +334,8 @@ TEST_F(Lines, TheSupervisorsCommissionFollowsTheShopsRuleOnAGoodsChange) {
   Deduct(8, "G4", "M1");
   Deduct(9, "G9", "M1");
   Deduct(10, "G5", "H1");
-  bill.Row(m.cdsWorkerNameList, {{"F_ARCHIVESID", "A9"}, {"F_ID", "099"}, {"F_HEADSHIPID", "M1"}, {"F_SHOPID", "001"}});
-  bill.Row(m.cdsMinisterHeadship, {{"F_HEADSHIPID", "H1"}, {"F_MINISTERHEADSHIPID", "M1"}, {"F_SHOPID", "001"}});
+  bill.Row(m.cdsWorkerNameList(), {{"F_ARCHIVESID", "A9"}, {"F_ID", "099"}, {"F_HEADSHIPID", "M1"}, {"F_SHOPID", "001"}});
+  bill.Row(m.cdsMinisterHeadship(), {{"F_HEADSHIPID", "H1"}, {"F_MINISTERHEADSHIPID", "M1"}, {"F_SHOPID", "001"}});
   int n = 0;
   for (const auto& c : cases) {
     ShopParameter.ChangeConsumeForMinisterCostDuct = c.mode;

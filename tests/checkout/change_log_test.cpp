@@ -79,12 +79,12 @@ class ChangeLog : public TCheckoutServerSuite {
     Sql(Q("DELETE FROM T_DATAUPLOADLOG"));
     LoginUserName = Q("admin");
     TCdsDSSM& m = bill.Module();
-    bill.Row(m.cdsVGoods, {{"F_ID", "G1"}, {"F_Name", Q("足浴")}, {"F_ShowID", "S1"}});
-    bill.Row(m.cdsVGoods, {{"F_ID", "G2"}, {"F_Name", Q("按摩")}, {"F_ShowID", "S2"}});
-    bill.Row(m.cdsRoom, {{"F_ID", "R101"}, {"F_SHOWID", "305"}});
-    bill.Row(m.cdsRoom, {{"F_ID", "R102"}, {"F_SHOWID", "306"}});
-    bill.Row(m.cdsHandBrand, {{"F_ID", "H1"}, {"F_SHOWID", "A08"}});
-    FillTable(m.cdsWorkerAllNatural, {{"F_ID", ftWideString}, {"F_ARCHIVESID", ftWideString}},
+    bill.Row(m.cdsVGoods(), {{"F_ID", "G1"}, {"F_Name", Q("足浴")}, {"F_ShowID", "S1"}});
+    bill.Row(m.cdsVGoods(), {{"F_ID", "G2"}, {"F_Name", Q("按摩")}, {"F_ShowID", "S2"}});
+    bill.Row(m.cdsRoom(), {{"F_ID", "R101"}, {"F_SHOWID", "305"}});
+    bill.Row(m.cdsRoom(), {{"F_ID", "R102"}, {"F_SHOWID", "306"}});
+    bill.Row(m.cdsHandBrand(), {{"F_ID", "H1"}, {"F_SHOWID", "A08"}});
+    FillTable(m.cdsWorkerAllNatural(), {{"F_ID", ftWideString}, {"F_ARCHIVESID", ftWideString}},
               {{"8", "A8"}, {"0012", "A12"}});
   }
 
@@ -315,10 +315,10 @@ TEST_F(ChangeLog, CheckoutJobRunsOnCopiesOfTheLists) {
   TWexoLogAnalysis::ScheduleCheckoutLog(b.Receive.Data(), b.Consume.Data(), checkout.Data(), all);
   TWexoBackgroundWorker::Schedule(1001, {{Q("MsgId"), 1001}});  // an empty one marks the end
   // The windows go on filtering the shared lists while the job runs.
-  m.cdsVGoods->SetFilter(Q("F_ID = 'G2'"));
-  m.cdsVGoods->SetFiltered(true);
-  m.cdsRoom->SetFilter(Q("F_ID = 'R102'"));
-  m.cdsRoom->SetFiltered(true);
+  m.cdsVGoods()->SetFilter(Q("F_ID = 'G2'"));
+  m.cdsVGoods()->SetFiltered(true);
+  m.cdsRoom()->SetFilter(Q("F_ID = 'R102'"));
+  m.cdsRoom()->SetFiltered(true);
   QDeadlineTimer deadline(20000);
   while (done.size() < 2 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   TWexoBackgroundWorker::CleanBackgroundWork();
@@ -331,10 +331,10 @@ TEST_F(ChangeLog, CheckoutJobRunsOnCopiesOfTheLists) {
             (QStringList{Q("买单|现金买单 金额:85|T_CHECKOUT|C1|305"), Q("账单结账|结账单号:C1|T_RECEIVE|R1|305"),
                          Q("项目数量|项目:S1-足浴 修改数量:1 → 2|T_CONSUME|L1|305")}));
   // The job left the shared lists as the windows set them.
-  EXPECT_TRUE(m.cdsVGoods->Filtered());
-  EXPECT_EQ(m.cdsVGoods->Filter(), Q("F_ID = 'G2'"));
-  EXPECT_TRUE(m.cdsRoom->Filtered());
-  EXPECT_EQ(m.cdsRoom->RecordCount(), 1);
+  EXPECT_TRUE(m.cdsVGoods()->Filtered());
+  EXPECT_EQ(m.cdsVGoods()->Filter(), Q("F_ID = 'G2'"));
+  EXPECT_TRUE(m.cdsRoom()->Filtered());
+  EXPECT_EQ(m.cdsRoom()->RecordCount(), 1);
 }
 
 }  // namespace

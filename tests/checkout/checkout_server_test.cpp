@@ -96,20 +96,20 @@ class Surcharge : public ServerSteps {
     ShopParameter.IsUseHeadShipPlus = true;
     bill.Goods({"S1", "100"});
     bill.Goods({"PLUS", "20"});
-    bill.Row(CdsDSSM->cdsGoodsPlus, {{"F_GOODSID", "S1"}, {"F_HEADSHIPID", "H1"}, {"F_LEVELID", 2}, {"F_GOODSPLUSID", "PLUS"}});
-    bill.Row(CdsDSSM->cdsWorkerNameList, {{"F_ARCHIVESID", "A1"}, {"F_ID", "101"}, {"F_HEADSHIPTRAIT", 3}});
-    bill.Row(CdsDSSM->cdsWorkerNameList, {{"F_ARCHIVESID", "A2"}, {"F_ID", "102"}, {"F_HEADSHIPTRAIT", 1}});
-    bill.Row(CdsDSSM->cdsHeadShip, {{"F_ID", "H1"}, {"F_NAME", "技师"}});
-    bill.Row(CdsDSSM->cdsVGoodsDeductDetailIsSale, {{"F_AUTOID", 7}, {"F_GOODSID", "PLUS"}, {"F_HEADSHIPID", "H1"},
+    bill.Row(CdsDSSM->cdsGoodsPlus(), {{"F_GOODSID", "S1"}, {"F_HEADSHIPID", "H1"}, {"F_LEVELID", 2}, {"F_GOODSPLUSID", "PLUS"}});
+    bill.Row(CdsDSSM->cdsWorkerNameList(), {{"F_ARCHIVESID", "A1"}, {"F_ID", "101"}, {"F_HEADSHIPTRAIT", 3}});
+    bill.Row(CdsDSSM->cdsWorkerNameList(), {{"F_ARCHIVESID", "A2"}, {"F_ID", "102"}, {"F_HEADSHIPTRAIT", 1}});
+    bill.Row(CdsDSSM->cdsHeadShip(), {{"F_ID", "H1"}, {"F_NAME", "技师"}});
+    bill.Row(CdsDSSM->cdsVGoodsDeductDetailIsSale(), {{"F_AUTOID", 7}, {"F_GOODSID", "PLUS"}, {"F_HEADSHIPID", "H1"},
                                                     {"F_MONEYFACTOR", Currency(100)}, {"F_DEDUCT", Currency(5)},
                                                     {"F_DEDUCTTYPE", QStringLiteral(u"元")}});
     bill.Reception({"R1"});
   }
   void Run() {
     bill.Bill().Calc().CalWokerHeadShipGoodsPlusMoney_singer(bill.Bill().cdsConsume, bill.Bill().cdsConsumeWorker,
-                                                            CdsDSSM->cdsGoodsPlus, CdsDSSM->cdsVGoods,
-                                                            CdsDSSM->cdsVGoodsDeductDetailIsSale,
-                                                            CdsDSSM->cdsWorkerNameList);
+                                                            CdsDSSM->cdsGoodsPlus(), CdsDSSM->cdsVGoods(),
+                                                            CdsDSSM->cdsVGoodsDeductDetailIsSale(),
+                                                            CdsDSSM->cdsWorkerNameList());
   }
   QString IdOf(const char* goods) {
     bill.Bill().cdsConsume->SetFiltered(false);
@@ -173,18 +173,18 @@ TEST_F(ServerSteps, NewTeaLinesOpenOneTeaBill) {
   bill.Reception({"R9"});
   bill.Line({"OLD", "T1"});
   bill.Bill().cdsConsume->MergeChangeLog();
-  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, bill.Bill().cdsTeaBill, bill.Bill().cdsConsume);
+  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods(), bill.Bill().cdsTeaBill, bill.Bill().cdsConsume);
   EXPECT_EQ(bill.Bill().cdsTeaBill->RecordCount(), 0);
   bill.Line({"L1", "S1"});
   bill.Line({"L2", "T1"});
   bill.Line({"L3", "T1"});
-  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, bill.Bill().cdsTeaBill, bill.Bill().cdsConsume);
+  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods(), bill.Bill().cdsTeaBill, bill.Bill().cdsConsume);
   ASSERT_EQ(bill.Bill().cdsTeaBill->RecordCount(), 1);
   EXPECT_TRUE(bill.Bill().cdsTeaBill->FieldByName(Q("F_ID"))->AsString().startsWith(Q("001-")));
   EXPECT_EQ(bill.Bill().cdsTeaBill->FieldByName(Q("F_RECEIVEID"))->AsString(), Q("R9"));
   // An open tea bill on the server is kept.
   Sql(QStringLiteral("INSERT INTO T_TEABILL (F_ID, F_RECEIVEID, F_STARTDATETIME) VALUES ('001-T', 'R9', '2024-05-01 10:00:00')"));
-  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods, bill.Bill().cdsTeaBill, bill.Bill().cdsConsume);
+  TCashCalcBehavior::AddChargeTeabill(CdsDSSM->cdsVGoods(), bill.Bill().cdsTeaBill, bill.Bill().cdsConsume);
   ASSERT_EQ(bill.Bill().cdsTeaBill->RecordCount(), 1);
   EXPECT_EQ(bill.Bill().cdsTeaBill->FieldByName(Q("F_ID"))->AsString(), Q("001-T"));
 }
@@ -247,7 +247,7 @@ TEST_F(ServerSteps, CloudMemberStepsReadTheCloud) {
   EXPECT_TRUE(paths.contains(Q("/member/client/id/M8")));
   EXPECT_TRUE(paths.contains(Q("/member/client/memberByTime/clientId/M8")));
 
-  CdsDSSM->cdsClientBirthday->Close();
+  CdsDSSM->cdsClientBirthday()->Close();
   QString message;
   TCashAssistBehavior::CheckClientISBirthday(Q("M8"), message);
   EXPECT_TRUE(cloud.Peer().LastRequest()->path.rfind("/member/client/birthday/shop/", 0) == 0);
@@ -272,7 +272,7 @@ class StockTakeOut : public ServerSteps {
     bill.Goods({"C1", "2"});
     bill.Goods({"C2", "3"});
     for (const char* c : {"C1", "C2"})
-      bill.Row(CdsDSSM->cdsVGoodsDetail, {{"F_GOODSID", "SET"}, {"F_GOODSDETAILID", c}, {"F_ISSTORAGE", 1},
+      bill.Row(CdsDSSM->cdsVGoodsDetail(), {{"F_GOODSID", "SET"}, {"F_GOODSDETAILID", c}, {"F_ISSTORAGE", 1},
                                           {"F_PRICE", Currency(2)}, {"F_GOODUNITAMOUNT", Currency(2)},
                                           {"F_GOODUNITRATE", Money("0.5")}});
     bill.Reception({"R1"});
@@ -290,7 +290,7 @@ TEST_F(StockTakeOut, ComponentsAndStockGoodsLeaveTheDepot) {
   TGoodsSpec cup{"CUP", "6"};
   cup.IsStorage = 1;
   bill.Goods(cup);
-  bill.Row(CdsDSSM->cdsVGoodsDetail, {{"F_GOODSID", "CUP"}, {"F_GOODSDETAILID", "LID"}, {"F_ISSTORAGE", 0},
+  bill.Row(CdsDSSM->cdsVGoodsDetail(), {{"F_GOODSID", "CUP"}, {"F_GOODSDETAILID", "LID"}, {"F_ISSTORAGE", 0},
                                       {"F_PRICE", Currency(1)}, {"F_GOODUNITAMOUNT", Currency(1)},
                                       {"F_GOODUNITRATE", Currency(1)}});
   bill.Line({"L1", "SET", nullptr, "3"});

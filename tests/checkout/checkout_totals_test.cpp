@@ -119,8 +119,8 @@ TEST(CheckoutTotals, TheBillsMemberBesideANewerSession) {
 
 TEST(CheckoutTotals, ListsOfReceptionsRoomsAndHandTags) {
   TBillFixture bill;
-  bill.Row(CdsDSSM->cdsRoom, {{"F_ID", "RM1"}, {"F_SHOWID", "101"}});
-  bill.Row(CdsDSSM->cdsHandBrand, {{"F_ID", "H7"}, {"F_SHOWID", "A07"}});
+  bill.Row(CdsDSSM->cdsRoom(), {{"F_ID", "RM1"}, {"F_SHOWID", "101"}});
+  bill.Row(CdsDSSM->cdsHandBrand(), {{"F_ID", "H7"}, {"F_SHOWID", "A07"}});
   bill.Reception({"R1", "RM1", "H7"});
   bill.Reception({"R2", "RM1", ""});
   bill.CheckOut();
@@ -153,7 +153,7 @@ class Commission : public ::testing::Test {
  protected:
   void SetUp() override {
     bill.Reception({"R1"});
-    bill.Row(CdsDSSM->cdsWorker, {{"F_ARCHIVESID", "W1"}, {"F_ISDEDUCTENABLE", 0}, {"F_DEDUCTQUOTIETYTYPE", "%"},
+    bill.Row(CdsDSSM->cdsWorker(), {{"F_ARCHIVESID", "W1"}, {"F_ISDEDUCTENABLE", 0}, {"F_DEDUCTQUOTIETYTYPE", "%"},
                                   {"F_NAMEDEDUCTQUOTIETYTYPE", "%"}, {"F_DEDUCTQUOTIETY", Currency(100)},
                                   {"F_NAMEDEDUCTQUOTIETY", Currency(100)}});
   }
@@ -161,7 +161,7 @@ class Commission : public ::testing::Test {
   void Scheme(int id, const char* goods, const char* factor, const char* deduct, const char* type,
               const char* named = "0", const char* namedType = "元", const char* added = "0",
               const char* addedType = "元", const char* headship = "H1") {
-    bill.Row(CdsDSSM->cdsVGoodsDeductDetailIsSale,
+    bill.Row(CdsDSSM->cdsVGoodsDeductDetailIsSale(),
              {{"F_AUTOID", id}, {"F_GOODSID", goods}, {"F_HEADSHIPID", headship}, {"F_MONEYFACTOR", Money(factor)},
               {"F_DEDUCT", Money(deduct)}, {"F_DEDUCTTYPE", QString::fromUtf8(type)}, {"F_NAMEDEDUCT", Money(named)},
               {"F_NAMEDEDUCTTYPE", QString::fromUtf8(namedType)}, {"F_ADDDEDUCT", Money(added)},
@@ -266,10 +266,10 @@ TEST_F(Commission, SeniorityBonusPerCompletedPeriod) {
   ShopParameter.SycServiceMode = QStringLiteral(u"元");
   ShopParameter.SycServiceValue = 2;
   bill.Bill().Context().SetSycCalMode(2);  // the cut-off is the day itself
-  CdsDSSM->cdsWorker->First();
-  CdsDSSM->cdsWorker->Edit();
-  CdsDSSM->cdsWorker->FieldByName(Q("F_STARTWORKINGDATE"))->SetAsDateTime(At("2021-11-01 00:00:00"));
-  CdsDSSM->cdsWorker->Post();
+  CdsDSSM->cdsWorker()->First();
+  CdsDSSM->cdsWorker()->Edit();
+  CdsDSSM->cdsWorker()->FieldByName(Q("F_STARTWORKINGDATE"))->SetAsDateTime(At("2021-11-01 00:00:00"));
+  CdsDSSM->cdsWorker()->Post();
   bill.Goods({"S1", "100"});
   bill.Line({"L1", "S1"});
   Scheme(1, "S1", "100", "10", "元");
@@ -284,7 +284,7 @@ TEST_F(Commission, SeniorityBonusPerCompletedPeriod) {
 TEST(GoodsClassSums, OneRowPerClassPaddedToAnEvenCount) {
   TBillFixture bill;
   bill.Bill().Context().SetIsGoodsType1Sum(true);
-  for (const char* c : {"C1", "C2", "C3", "C4", "C5"}) bill.Row(CdsDSSM->cdsGoodsType1, {{"F_ID", c}, {"F_Name", c}});
+  for (const char* c : {"C1", "C2", "C3", "C4", "C5"}) bill.Row(CdsDSSM->cdsGoodsType1(), {{"F_ID", c}, {"F_Name", c}});
   bill.Goods({"S1", "30", "服务项目", "C1"});
   bill.Goods({"S2", "20", "服务项目", "C2"});
   bill.Reception({"R1"});

@@ -219,9 +219,9 @@ TEST_F(Split, AFailedSaveChangesNothingAndCanBeRepeated) {
 TEST_F(Split, WritesItsReadableChangeLogAsTheSplit) {
   Sql(QStringLiteral("DELETE FROM T_DATAUPLOADLOG"));
   TCdsDSSM& m = bill.Module();
-  bill.Row(m.cdsVGoods, {{"F_ID", "G5"}, {"F_Name", Q("足浴")}, {"F_ShowID", "S5"}});
-  bill.Row(m.cdsHandBrand, {{"F_ID", "HB3"}, {"F_SHOWID", "3"}});
-  FillTable(m.cdsWorkerAllNatural, {{"F_ID", ftWideString}, {"F_ARCHIVESID", ftWideString}}, {{"8", "A3"}});
+  bill.Row(m.cdsVGoods(), {{"F_ID", "G5"}, {"F_Name", Q("足浴")}, {"F_ShowID", "S5"}});
+  bill.Row(m.cdsHandBrand(), {{"F_ID", "HB3"}, {"F_SHOWID", "3"}});
+  FillTable(m.cdsWorkerAllNatural(), {{"F_ID", ftWideString}, {"F_ARCHIVESID", ftWideString}}, {{"8", "A3"}});
   SystemParameter.IsDataUpLoad = true;
   TDisconnectReceive split;
   split.SetHandBrandAndRoomId("HB2");

@@ -231,7 +231,7 @@ class Rebates : public ::testing::Test {
     if (cardTypes) v.push_back({"F_CARDTYPEID", cardTypes});
     if (from) v.push_back({"F_STARTPERIODTIME", from});
     if (to) v.push_back({"F_ENDPERIODTIME", to});
-    bill.Row(CdsDSSM->cdsVPromotion, v);
+    bill.Row(CdsDSSM->cdsVPromotion(), v);
   }
   TBillFixture bill;
 };
@@ -286,7 +286,7 @@ TEST_F(Rebates, PromotionModes) {
     for (const char* d : {"F_ISMONDAYTOUSE", "F_ISTUESDAYTOUSE", "F_ISWEDNESDAYTOUSE", "F_ISTHURSDAYTOUSE",
                           "F_ISFRIDAYTOUSE", "F_ISSATURDAYTOUSE", "F_ISSUNDAYTOUSE"})
       v.push_back({d, 1});
-    local.Row(CdsDSSM->cdsVPromotion, v);
+    local.Row(CdsDSSM->cdsVPromotion(), v);
     local.Line({"L1", "S1", nullptr, "1", nullptr, "2024-05-01 11:00:00"});
     local.Bill().Calc().CalcConsumeRebate(Q("-1"));
     EXPECT_EQ(local.LineMoney("L1", "F_PROMOTIONREBATE"), Money(c.promotion)) << c.name;
@@ -395,8 +395,8 @@ TEST(Prices, MemberPriceFollowsThePayType) {
 
 TEST(Prices, CardTypePriceByTimeOfDay) {
   TBillFixture bill;
-  bill.Row(CdsDSSM->cdsVClientPrice, {{"F_GOODSID", "S1"}, {"F_CARDTYPEID", "VIP"}, {"F_VIPPRICE", Currency(20)}});
-  bill.Row(CdsDSSM->cdsVClientPrice, {{"F_GOODSID", "S1"}, {"F_CARDTYPEID", "VIP"}, {"F_STARTTIME", "14:00:00"},
+  bill.Row(CdsDSSM->cdsVClientPrice(), {{"F_GOODSID", "S1"}, {"F_CARDTYPEID", "VIP"}, {"F_VIPPRICE", Currency(20)}});
+  bill.Row(CdsDSSM->cdsVClientPrice(), {{"F_GOODSID", "S1"}, {"F_CARDTYPEID", "VIP"}, {"F_STARTTIME", "14:00:00"},
                                       {"F_ENDTIME", "18:00:00"}, {"F_VIPPRICE", Currency(15)}});
   EXPECT_EQ(TCashCalcBehavior::GetClientPriceByTime(Q("S1"), Q("VIP"), Currency(30), Q("15:00:00")), Currency(15));
   EXPECT_EQ(TCashCalcBehavior::GetClientPriceByTime(Q("S1"), Q("VIP"), Currency(30), Q("19:00:00")), Currency(20));
@@ -414,7 +414,7 @@ TEST(Prices, PeriodStartPriceOverMidnight) {
     SystemParameter.IsUseMultipleStartTimePrice = true;
     SystemParameter.MultipleStartTimePriceType = 1;
     bill.Goods({"S1", "40"});
-    bill.Row(CdsDSSM->cdsGoodsTime, {{"F_GOODSID", "S1"}, {"F_STARPERIODTTIME", "22:00:00"}, {"F_ENDPERIODTIME", "02:00:00"},
+    bill.Row(CdsDSSM->cdsGoodsTime(), {{"F_GOODSID", "S1"}, {"F_STARPERIODTTIME", "22:00:00"}, {"F_ENDPERIODTIME", "02:00:00"},
                                      {"F_STARTTIMESPRICE", Currency(25)}});
     bill.Reception({"R1"});
     bill.Line({"L1", "S1", nullptr, "1", nullptr, c.start});
@@ -531,7 +531,7 @@ class RoomCharge : public ::testing::Test {
  protected:
   void SetUp() override {
     SystemParameter.IsRoomCost = true;
-    bill.Row(CdsDSSM->cdsRoom, {{"F_ID", "RM1"}, {"F_SHOPID", "001"}, {"F_ISCHARGE", 1}, {"F_ROOMTYPEID", "RT"},
+    bill.Row(CdsDSSM->cdsRoom(), {{"F_ID", "RM1"}, {"F_SHOPID", "001"}, {"F_ISCHARGE", 1}, {"F_ROOMTYPEID", "RT"},
                                 {"F_SHOWID", "101"}});
     TGoodsSpec low{"B1", "0"}, high{"B2", "0"};
     low.TimingType = high.TimingType = 1;
@@ -543,7 +543,7 @@ class RoomCharge : public ::testing::Test {
     bill.Goods({"F1", "100"});
   }
   void Band(int from, int to, const char* goods) {
-    bill.Row(CdsDSSM->cdsRoomCostType, {{"F_ROOMTYPEID", "RT"}, {"F_STARTMINUTE", from}, {"F_ENDMINUTE", to},
+    bill.Row(CdsDSSM->cdsRoomCostType(), {{"F_ROOMTYPEID", "RT"}, {"F_STARTMINUTE", from}, {"F_ENDMINUTE", to},
                                         {"F_GOODSID", goods}});
   }
   void ChargeLine(const char* id, const char* goods, const char* start, const char* end = nullptr) {
@@ -622,10 +622,10 @@ TEST_F(RoomCharge, FreeCardTypeDeletesBandLinesEndedOnesIncluded) {
 
 TEST_F(RoomCharge, RoomNotChargedRemovesOpenChargeLines) {
   Band(0, 60, "B1");
-  CdsDSSM->cdsRoom->First();
-  CdsDSSM->cdsRoom->Edit();
-  CdsDSSM->cdsRoom->FieldByName(Q("F_ISCHARGE"))->SetAsInteger(0);
-  CdsDSSM->cdsRoom->Post();
+  CdsDSSM->cdsRoom()->First();
+  CdsDSSM->cdsRoom()->Edit();
+  CdsDSSM->cdsRoom()->FieldByName(Q("F_ISCHARGE"))->SetAsInteger(0);
+  CdsDSSM->cdsRoom()->Post();
   bill.Reception({"R1", "RM1"});
   ChargeLine("L1", "B1", "2024-05-01 11:00:00");
   bill.Bill().Calc().CalcRoomCharge(QString());
@@ -663,7 +663,7 @@ class Packets : public ::testing::Test {
     bill.Reception({"R1"});
   }
   void Item(const char* packet, const char* goods, const char* discount, const char* total) {
-    bill.Row(CdsDSSM->cdsVGoodsPacket, {{"F_ID", QString::fromLatin1(packet) + QString::fromLatin1(goods)},
+    bill.Row(CdsDSSM->cdsVGoodsPacket(), {{"F_ID", QString::fromLatin1(packet) + QString::fromLatin1(goods)},
                                         {"F_PACKETID", packet},
                                         {"F_GOODSID", goods},
                                         {"F_PREFERENTIAL", Money(discount)},

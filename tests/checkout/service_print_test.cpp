@@ -57,7 +57,7 @@ class ServicePrint : public TCheckoutServerSuite {
     bill.Goods({"T2", "10", "产品", "1"});  // "1" is not the listed "10"
     bill.Goods({"F1", "50", "服务项目", "C1"});
     bill.Goods({"S1", "20", "产品", "SP"});
-    bill.Row(m.cdsHandBrand, {{"F_ID", "H1"}, {"F_SHOWID", "A08"}});
+    bill.Row(m.cdsHandBrand(), {{"F_ID", "H1"}, {"F_SHOWID", "A08"}});
     bill.Reception({"R1", "R101", "H1"});
     ASSERT_TRUE(bill.Bill().cdsReceive->Locate(Q("F_ID"), Variant(Q("R1"))));
     bill.Bill().cdsReceive->Edit();
@@ -137,8 +137,8 @@ TEST_F(ServicePrint, SatisfactionCardsOnlyForChangedTechnicians) {
         "INSERT INTO T_CONSUMEWORKER (F_ID, F_CONSUMEID, F_HEADSHIPID, F_WORKERID, F_ISNAMED) VALUES "
         "('SW1', 'SL1', 'H1', 'A12', 1), ('SW2', 'SL1', 'H1', 'A8', 0)"));
   TCdsDSSM& m = bill.Module();
-  bill.Row(m.cdsRoom, {{"F_ID", "R101"}, {"F_SHOWID", "305"}});
-  bill.Row(m.cdsWorkerNameList, {{"F_ARCHIVESID", "A12"}, {"F_ID", "0012"}});
+  bill.Row(m.cdsRoom(), {{"F_ID", "R101"}, {"F_SHOWID", "305"}});
+  bill.Row(m.cdsWorkerNameList(), {{"F_ARCHIVESID", "A12"}, {"F_ID", "0012"}});
   bill.Line({"SL1", "F1"});
   bill.Worker({"SW1", "SL1", "A8"});
   bill.Worker({"SW2", "SL1", "A8"});

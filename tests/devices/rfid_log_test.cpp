@@ -40,7 +40,7 @@ TEST_F(RFIDLogTest, ATagsPointsInTheOrderTheyWereSeen) {
                      "('001', '%1', 'V02', '2024-03-01 10:05:00'), ('001', '%1', 'V01', '2024-03-01 10:00:00'),"
                      "('001', 'other', 'V03', '2024-03-01 10:01:00')")
           .arg(tag));
-  FillTable(CdsDSSM->cdsHandBrand, {{"F_ID", ftString}, {"F_SHOWID", ftString}, {"F_CARDID", ftString}},
+  FillTable(CdsDSSM->cdsHandBrand(), {{"F_ID", ftString}, {"F_SHOWID", ftString}, {"F_CARDID", ftString}},
             {{Variant(tag), Variant(shown), Variant(QStringLiteral("C-1"))}});
   TRFIDLogForm f;
   f.SetHandbrandShowID(shown);

@@ -189,12 +189,12 @@ TEST_F(BackgroundWorkerTest, RoomRefreshLoadsSnapshotAndNotifiesOpenBoardsOnUiTh
   TTeaStateForMonitorForm teaOther(QStringLiteral("茶水扩展屏"));
 
   // No snapshot yet: logged, the old data stay, the boards still hear it.
-  FModule.cdsJsonRoom->FieldDefs().Add(QStringLiteral("F_ID"), ftString, 10);
-  FModule.cdsJsonRoom->CreateDataSet();
-  FModule.cdsJsonRoom->AppendRecord({Variant(QStringLiteral("old"))});
+  FModule.cdsJsonRoom()->FieldDefs().Add(QStringLiteral("F_ID"), ftString, 10);
+  FModule.cdsJsonRoom()->CreateDataSet();
+  FModule.cdsJsonRoom()->AppendRecord({Variant(QStringLiteral("old"))});
   TWexoBackgroundWorker::Schedule(1005);
   WaitDone(1);
-  EXPECT_EQ(FModule.cdsJsonRoom->RecordCount(), 1);
+  EXPECT_EQ(FModule.cdsJsonRoom()->RecordCount(), 1);
   ASSERT_EQ(GReceived.size(), 3u);
 
   {
@@ -212,7 +212,7 @@ TEST_F(BackgroundWorkerTest, RoomRefreshLoadsSnapshotAndNotifiesOpenBoardsOnUiTh
     EXPECT_EQ(r.Msg, WM_ROOMSTATE_REFRESH);
     EXPECT_TRUE(r.OnUiThread);
   }
-  TClientDataSet* rooms = FModule.cdsJsonRoom;
+  TClientDataSet* rooms = FModule.cdsJsonRoom();
   ASSERT_TRUE(rooms->Active());
   EXPECT_EQ(rooms->RecordCount(), 2);
   EXPECT_TRUE(rooms->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("102"))));

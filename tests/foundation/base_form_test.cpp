@@ -92,7 +92,7 @@ class BaseFormTest : public ProgramFolderTest {
   }
   TCdsDSSM& Cds() { return FModules->Cds; }
   void Operations(std::initializer_list<std::vector<Variant>> rows) {
-    FillTable(Cds().cdsOperations,
+    FillTable(Cds().cdsOperations(),
               {{"F_ID", ftInteger}, {"F_OPERATION", ftString}, {"F_OWERFORM", ftString}, {"F_COMPONENTNAME", ftString}},
               rows);
   }
@@ -147,12 +147,12 @@ TEST_F(BaseFormTest, CheckPopedomNamesTheRightWhenTheListHasIt) {
   // The rights list closed, then open without the right's row.
   EXPECT_FALSE(CheckPopedom(QStringLiteral("066"), 1, msg));
   EXPECT_EQ(msg, QStringLiteral("对不起，您没有该权限！"));
-  FillTable(Cds().cdsPopedom, {{"F_ID", ftInteger}, {"F_NAME", ftString, 30}, {"F_VALUE", ftInteger}},
+  FillTable(Cds().cdsPopedom(), {{"F_ID", ftInteger}, {"F_NAME", ftString, 30}, {"F_VALUE", ftInteger}},
             {{1, QStringLiteral("交班"), 3}});
   EXPECT_FALSE(CheckPopedom(QStringLiteral("066"), 1, msg));
   EXPECT_EQ(msg, QStringLiteral("对不起，您没有该权限！"));
 
-  FillTable(Cds().cdsPopedom, {{"F_ID", ftInteger}, {"F_NAME", ftString, 30}, {"F_VALUE", ftInteger}},
+  FillTable(Cds().cdsPopedom(), {{"F_ID", ftInteger}, {"F_NAME", ftString, 30}, {"F_VALUE", ftInteger}},
             {{1, QStringLiteral("交班"), 3}, {2, QStringLiteral("会员充值"), 4}});
   EXPECT_FALSE(CheckPopedom(QStringLiteral("0660"), 4, msg));
   EXPECT_EQ(msg, QStringLiteral("对不起，您没有〖会员充值〗权限，无法进行操作！"));
@@ -273,7 +273,7 @@ TEST_F(BaseFormTest, MenuItemsAreFoundByCaptionWindowAndMenuName) {
   EXPECT_TRUE(none.recharge->isVisible());
   EXPECT_TRUE(none.about->isVisible());
   TMenuForm closed;
-  Cds().cdsOperations->Close();
+  Cds().cdsOperations()->Close();
   ComputerPopedom = QStringLiteral("1111");
   closed.form.InitMenu(closed.form.objectName(), closed.bar);
   EXPECT_FALSE(closed.systemItem->isVisible());
@@ -350,7 +350,7 @@ TEST_F(BaseFormTest, ControlsFollowTheWorkstationRights) {
   SaveScreenshot(&form, QStringLiteral("base_form_control_rights"));
 
   // The list closed: a control is hidden; no workstation rights: unchanged.
-  Cds().cdsOperations->Close();
+  Cds().cdsOperations()->Close();
   form.InitControl(form.objectName(), QString(), print);
   EXPECT_TRUE(print->isHidden());
   ComputerPopedom.clear();

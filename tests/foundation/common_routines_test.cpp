@@ -233,11 +233,11 @@ TEST_F(CommonRoutinesTest, WhereATechnicianIsOnTheClock) {
       "INSERT INTO T_CONSUMEWORKER (F_ID, F_CONSUMEID, F_HEADSHIPID, F_WORKERID) VALUES"
       " ('W1', 'C1', 'H1', 'A-1'), ('W2', 'C2', 'H1', 'A-2'), ('W3', 'C3', 'H1', 'A-3'), ('W4', 'C4', 'H1', 'A-3'),"
       " ('W5', 'C5', 'H1', 'A-4')"));
-  FillTable(CdsDSSM->cdsWorkerAllNatural, {{"F_ID", ftString, 10}, {"F_ARCHIVESID", ftString, 10}},
+  FillTable(CdsDSSM->cdsWorkerAllNatural(), {{"F_ID", ftString, 10}, {"F_ARCHIVESID", ftString, 10}},
        {{"7", "A-1"}, {"8", "A-2"}, {"9", "A-3"}, {"10", "A-4"}});
-  FillTable(CdsDSSM->cdsRoom, {{"F_ID", ftString, 10}, {"F_SHOWID", ftString, 10}, {"F_SHOPID", ftString, 10}},
+  FillTable(CdsDSSM->cdsRoom(), {{"F_ID", ftString, 10}, {"F_SHOWID", ftString, 10}, {"F_SHOPID", ftString, 10}},
        {{"R1", "101", "01"}, {"R9", "909", "02"}});
-  FillTable(CdsDSSM->cdsHandBrand, {{"F_ID", ftString, 10}, {"F_SHOWID", ftString, 10}, {"F_CardID", ftString, 10}},
+  FillTable(CdsDSSM->cdsHandBrand(), {{"F_ID", ftString, 10}, {"F_SHOWID", ftString, 10}, {"F_CardID", ftString, 10}},
        {{"01-1", "88", "C1"}});
   struct Case {
     const char* worker;
@@ -363,9 +363,9 @@ TEST_F(CommonRoutinesTest, SwitchCommandsReachTheCompanionService) {
                      " ('B1', '01', 'R1', NULL), ('B2', '01', 'R2', 'K1');"
                      "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID) VALUES"
                      " ('C1', 'B1', 'G2'), ('C2', 'B2', 'G1'), ('C3', 'B1', 'G3')"));
-  FillTable(CdsDSSM->cdsSwitchSetUp, {{"F_TYPE", ftString, 10}, {"F_SWITCHBITSTR", ftString, 8}}, {{"开单", "11000000"}});
-  FillTable(CdsDSSM->cdsSwitch, {{"F_NAME", ftString, 10}, {"F_SWITCHINDEX", ftInteger}}, {{"灯", 2}});
-  FillTable(CdsDSSM->cdsSmartList, {{"F_RoomId", ftString, 10}, {"F_ADDRESS", ftString, 10}}, {{"R1", "D1"}});
+  FillTable(CdsDSSM->cdsSwitchSetUp(), {{"F_TYPE", ftString, 10}, {"F_SWITCHBITSTR", ftString, 8}}, {{"开单", "11000000"}});
+  FillTable(CdsDSSM->cdsSwitch(), {{"F_NAME", ftString, 10}, {"F_SWITCHINDEX", ftInteger}}, {{"灯", 2}});
+  FillTable(CdsDSSM->cdsSmartList(), {{"F_RoomId", ftString, 10}, {"F_ADDRESS", ftString, 10}}, {{"R1", "D1"}});
   ShopParameter.SpecialSwitchId = QStringLiteral("4");
   ShopParameter.SpecialSwitchGoodsIds = QStringLiteral("G1,G2");
 
@@ -426,7 +426,7 @@ TEST_F(CommonRoutinesTest, CutoffDatesAndDayLockPeriods) {
     EXPECT_EQ(GetMonthCutoffDate(c.type, c.day, c.date).toString(), c.expected.toString()) << c.type << " " << c.day;
   EXPECT_EQ(GetMonthCutoffDate(1, 0, At(2024, 2, 10)).toDateTimeString(), QStringLiteral("2024-02-29 23:59:59"));
 
-  FillTable(CdsDSSM->cdsDayLockFreeTimes, {{"F_DAYSTARTDATETIME", ftDateTime}, {"F_DAYENDDATETIME", ftDateTime}},
+  FillTable(CdsDSSM->cdsDayLockFreeTimes(), {{"F_DAYSTARTDATETIME", ftDateTime}, {"F_DAYENDDATETIME", ftDateTime}},
        {{At(2024, 3, 1, 10), At(2024, 3, 2, 2)}, {At(2024, 3, 5, 10), Variant::Null()}});
   EXPECT_FALSE(IsInDayLockFreeTime(At(2024, 3, 1, 10)));  // the start itself is outside
   EXPECT_TRUE(IsInDayLockFreeTime(At(2024, 3, 1, 23)));
@@ -434,7 +434,7 @@ TEST_F(CommonRoutinesTest, CutoffDatesAndDayLockPeriods) {
   EXPECT_FALSE(IsInDayLockFreeTime(At(2024, 3, 3, 12)));
   EXPECT_TRUE(IsInDayLockFreeTime(At(2025, 1, 1)));  // an open end
 
-  FillTable(CdsDSSM->cdsDayLockUsedTimes, {{"F_DAYSTARTDATETIME", ftDateTime}, {"F_DAYENDDATETIME", ftDateTime}},
+  FillTable(CdsDSSM->cdsDayLockUsedTimes(), {{"F_DAYSTARTDATETIME", ftDateTime}, {"F_DAYENDDATETIME", ftDateTime}},
        {{At(2024, 2, 1, 10), At(2024, 2, 2, 2)}, {At(2024, 2, 2, 10), At(2024, 2, 3, 2)}});
   QComboBox combo;
   combo.addItem(QStringLiteral("old"));
@@ -445,17 +445,17 @@ TEST_F(CommonRoutinesTest, CutoffDatesAndDayLockPeriods) {
 }
 
 TEST_F(CommonRoutinesTest, SharedDatasetLookups) {
-  FillTable(CdsDSSM->cdsWorkerAllNatural,
+  FillTable(CdsDSSM->cdsWorkerAllNatural(),
        {{"F_ID", ftString, 10}, {"F_ARCHIVESID", ftString, 10}, {"F_OPENID", ftString, 20}, {"F_WEXOUSERID", ftString, 20},
         {"F_HEADSHIPID", ftString, 10}},
        {{"7", "A-1", "o1", "u1", "H1"}, {"8", "A-2", "o2", "u2", "H2"}});
-  CdsDSSM->cdsWorkerAllNatural->SetFilter(QStringLiteral("F_ID = '8'"));
-  CdsDSSM->cdsWorkerAllNatural->SetFiltered(true);
-  FillTable(CdsDSSM->cdsVGoodsList, {{"F_ID", ftString, 10}, {"F_ShowID", ftString, 10}, {"F_NAME", ftString, 10}},
+  CdsDSSM->cdsWorkerAllNatural()->SetFilter(QStringLiteral("F_ID = '8'"));
+  CdsDSSM->cdsWorkerAllNatural()->SetFiltered(true);
+  FillTable(CdsDSSM->cdsVGoodsList(), {{"F_ID", ftString, 10}, {"F_ShowID", ftString, 10}, {"F_NAME", ftString, 10}},
        {{"G1", "001", "足疗"}});
-  FillTable(CdsDSSM->cdsRoom, {{"F_ID", ftString, 10}, {"F_SHOWID", ftString, 10}, {"F_SHOPID", ftString, 10}},
+  FillTable(CdsDSSM->cdsRoom(), {{"F_ID", ftString, 10}, {"F_SHOWID", ftString, 10}, {"F_SHOPID", ftString, 10}},
        {{"02-R1", "101", "02"}, {"01-R1", "101", "01"}});
-  FillTable(CdsDSSM->cdsHandBrand, {{"F_ID", ftString, 10}, {"F_SHOWID", ftString, 10}, {"F_CardID", ftString, 10}},
+  FillTable(CdsDSSM->cdsHandBrand(), {{"F_ID", ftString, 10}, {"F_SHOWID", ftString, 10}, {"F_CardID", ftString, 10}},
        {{"01-1", "88", "C1"}});
   FillTable(BaseDSSM->cdsT_CHECKOUTTYPE, {{"F_ID", ftString, 10}, {"F_NAME", ftString, 10}, {"F_IsNeedAuthorize", ftInteger}},
        {{"1", "挂账", 1}, {"2", "现金", 0}});
@@ -474,7 +474,7 @@ TEST_F(CommonRoutinesTest, SharedDatasetLookups) {
       {GetHandBrandIDByShowID, "77", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(c.fn(QString::fromUtf8(c.key)), QString::fromUtf8(c.expected)) << c.key;
-  EXPECT_TRUE(CdsDSSM->cdsRoom->Filtered());  // left on the current shop
+  EXPECT_TRUE(CdsDSSM->cdsRoom()->Filtered());  // left on the current shop
   EXPECT_TRUE(IsCheckoutTypeNeedAuthorize(QStringLiteral("挂账")));
   EXPECT_FALSE(IsCheckoutTypeNeedAuthorize(QStringLiteral("现金")));
   EXPECT_FALSE(IsCheckoutTypeNeedAuthorize(QStringLiteral("微信")));
@@ -494,9 +494,9 @@ TEST_F(CommonRoutinesTest, IdListsBecomeNames) {
 }
 
 TEST_F(CommonRoutinesTest, ShopSelectorChecksTheRightShop) {
-  FillTable(CdsDSSM->cdsShop, {{"F_ID", ftString, 10}, {"F_NAME", ftString, 20}}, {{"01", "总店"}, {"02", "分店"}});
-  CdsDSSM->cdsShop->SetFilter(QStringLiteral("F_ID = '02'"));
-  CdsDSSM->cdsShop->SetFiltered(true);
+  FillTable(CdsDSSM->cdsShop(), {{"F_ID", ftString, 10}, {"F_NAME", ftString, 20}}, {{"01", "总店"}, {"02", "分店"}});
+  CdsDSSM->cdsShop()->SetFilter(QStringLiteral("F_ID = '02'"));
+  CdsDSSM->cdsShop()->SetFiltered(true);
   const QString right23 = QString(22, u'0') + u'6';
   struct Case {
     const char *popedom, *current, *user, *checked;

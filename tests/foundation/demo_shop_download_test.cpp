@@ -50,12 +50,12 @@ TEST_F(DemoShopDownloadTest, ParametersAndBaseDataLoad) {
 
   TGetLocalDataForm form;
   ASSERT_NO_THROW(form.GetData());
-  EXPECT_EQ(CdsDSSM->cdsRoom->RecordCount(), 26);  // the rooms of both shops of the demo chain
-  EXPECT_EQ(CdsDSSM->cdsRoomByShop->RecordCount(), 20);
-  EXPECT_EQ(CdsDSSM->cdsShop->RecordCount(), 1);
-  EXPECT_EQ(CdsDSSM->cdsUser->RecordCount(), 7);  // with the role, its users, the approver, the disabled one
-  EXPECT_EQ(CdsDSSM->cdsUser->FindField(QStringLiteral("F_PASSWORD")), nullptr);
-  EXPECT_GE(CdsDSSM->cdsVGoods->RecordCount(), 10);
+  EXPECT_EQ(CdsDSSM->cdsRoom()->RecordCount(), 26);  // the rooms of both shops of the demo chain
+  EXPECT_EQ(CdsDSSM->cdsRoomByShop()->RecordCount(), 20);
+  EXPECT_EQ(CdsDSSM->cdsShop()->RecordCount(), 1);
+  EXPECT_EQ(CdsDSSM->cdsUser()->RecordCount(), 7);  // with the role, its users, the approver, the disabled one
+  EXPECT_EQ(CdsDSSM->cdsUser()->FindField(QStringLiteral("F_PASSWORD")), nullptr);
+  EXPECT_GE(CdsDSSM->cdsVGoods()->RecordCount(), 10);
 }
 
 }  // namespace

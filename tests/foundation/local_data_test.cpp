@@ -333,59 +333,59 @@ TEST_F(LocalDataTest, DownloadFillsEveryDatasetInOrder) {
   EXPECT_EQ(Column(b.cdsT_EFFECT, "F_ID"), u"3|1"_s);
   EXPECT_EQ(Column(b.cdsT_ROOMTYPE, "F_ID"), u"R1"_s);
   EXPECT_EQ(Column(b.cdsT_CHECKOUTTYPE, "F_ID"), u"1|2"_s);  // all pay types
-  EXPECT_EQ(Column(c.cdsPoint, "F_NAME"), u"足三里"_s);
-  EXPECT_EQ(Column(c.cdsVCardType, "F_ID"), u"C1"_s);
-  EXPECT_EQ(Column(c.cdsOperations, "F_COMPONENTNAME"), u"mmiCheckout"_s);
-  EXPECT_EQ(Column(c.cdsCheckoutTypeSuplent, "F_ID"), u"1"_s);
-  EXPECT_EQ(Column(c.cdsCheckoutTypeCheckout, "F_ID"), u"1"_s);
+  EXPECT_EQ(Column(c.cdsPoint(), "F_NAME"), u"足三里"_s);
+  EXPECT_EQ(Column(c.cdsVCardType(), "F_ID"), u"C1"_s);
+  EXPECT_EQ(Column(c.cdsOperations(), "F_COMPONENTNAME"), u"mmiCheckout"_s);
+  EXPECT_EQ(Column(c.cdsCheckoutTypeSuplent(), "F_ID"), u"1"_s);
+  EXPECT_EQ(Column(c.cdsCheckoutTypeCheckout(), "F_ID"), u"1"_s);
   // Operators, never with their passwords (checked on the server only).
-  EXPECT_EQ(Column(c.cdsUser, "F_USERNAME"), u"admin"_s);
-  EXPECT_EQ(c.cdsUser->FindField(u"F_PASSWORD"_s), nullptr);
+  EXPECT_EQ(Column(c.cdsUser(), "F_USERNAME"), u"admin"_s);
+  EXPECT_EQ(c.cdsUser()->FindField(u"F_PASSWORD"_s), nullptr);
   // Goods: every item in use; the shop's items; the speak option's copy.
-  EXPECT_EQ(Column(c.cdsVGoods, "F_ID"), u"G1|T0|T5|T9|K7"_s);
-  EXPECT_EQ(Column(c.cdsVGoodsFilter, "F_ID"), u"G1|T0|T5|T9|K7"_s);
+  EXPECT_EQ(Column(c.cdsVGoods(), "F_ID"), u"G1|T0|T5|T9|K7"_s);
+  EXPECT_EQ(Column(c.cdsVGoodsFilter(), "F_ID"), u"G1|T0|T5|T9|K7"_s);
   EXPECT_EQ(Column(SpeakOption.cdsVGoods, "F_ID"), u"G1|T0|T5|T9|K7"_s);
-  EXPECT_EQ(Column(c.cdsVGoodsList, "F_ID"), u"G1|G2|T0|T5|T9"_s);
-  EXPECT_EQ(Column(c.cdsVGoodsIsSale, "F_ID"), u"G1|T0|T5|T9"_s);
-  EXPECT_EQ(Column(c.cdsVGoodsIsStorage, "F_ID"), QString());
-  EXPECT_EQ(Column(c.cdsVGoodsIsSale, "F_GOODSTYPE1NAME"), u"足浴|茶水|茶水|茶水"_s);
-  EXPECT_EQ(Column(c.cdsShopGoods, "F_ID"), QString());  // left empty
+  EXPECT_EQ(Column(c.cdsVGoodsList(), "F_ID"), u"G1|G2|T0|T5|T9"_s);
+  EXPECT_EQ(Column(c.cdsVGoodsIsSale(), "F_ID"), u"G1|T0|T5|T9"_s);
+  EXPECT_EQ(Column(c.cdsVGoodsIsStorage(), "F_ID"), QString());
+  EXPECT_EQ(Column(c.cdsVGoodsIsSale(), "F_GOODSTYPE1NAME"), u"足浴|茶水|茶水|茶水"_s);
+  EXPECT_EQ(Column(c.cdsShopGoods(), "F_ID"), QString());  // left empty
   // The rest of the steps.
-  EXPECT_EQ(Column(c.cdsWorkerRoom, "F_NAME"), u"一号房"_s);
+  EXPECT_EQ(Column(c.cdsWorkerRoom(), "F_NAME"), u"一号房"_s);
   EXPECT_EQ(Column(SpeakOption.cdsWorkerRoom, "F_NAME"), u"一号房"_s);
   // The shop's rotation-queue parameters were made from the defaults.
   EXPECT_NE(One(QStringLiteral("SELECT COUNT(*) FROM T_WORKERQUEUEPARAMETER WHERE F_SHOPID = '01'")), u"1"_s);
   EXPECT_TRUE(ShopParameter.IsUseDayReport);
-  EXPECT_EQ(Column(c.cdsDayLockFreeTimes, "F_AUTOID"), u"2"_s);
-  EXPECT_EQ(Column(c.cdsDayLockUsedTimes, "F_AUTOID"), u"1"_s);
-  EXPECT_EQ(Column(c.cdsShop, "F_ID"), u"01|02"_s);
-  EXPECT_EQ(Column(c.cdsHandBrand, "F_ID"), u"01-H1|02-H1"_s);
-  EXPECT_EQ(Column(c.cdsHandBrandForShow, "F_ID"), u"01-H1"_s);
-  EXPECT_EQ(Column(c.cdsHandBrandByShop, "F_ID"), u"01-H1"_s);
-  EXPECT_EQ(Column(c.cdsRoom, "F_SHOWID"), u"8801|9901"_s);
-  EXPECT_EQ(Column(c.cdsRoomByShop, "F_SHOWID"), u"8801"_s);
+  EXPECT_EQ(Column(c.cdsDayLockFreeTimes(), "F_AUTOID"), u"2"_s);
+  EXPECT_EQ(Column(c.cdsDayLockUsedTimes(), "F_AUTOID"), u"1"_s);
+  EXPECT_EQ(Column(c.cdsShop(), "F_ID"), u"01|02"_s);
+  EXPECT_EQ(Column(c.cdsHandBrand(), "F_ID"), u"01-H1|02-H1"_s);
+  EXPECT_EQ(Column(c.cdsHandBrandForShow(), "F_ID"), u"01-H1"_s);
+  EXPECT_EQ(Column(c.cdsHandBrandByShop(), "F_ID"), u"01-H1"_s);
+  EXPECT_EQ(Column(c.cdsRoom(), "F_SHOWID"), u"8801|9901"_s);
+  EXPECT_EQ(Column(c.cdsRoomByShop(), "F_SHOWID"), u"8801"_s);
   EXPECT_EQ(Column(SpeakOption.cdsRoom, "F_SHOWID"), u"8801"_s);
-  EXPECT_EQ(Column(c.cdsCall, "F_SHOWNAME"), u"加水"_s);
-  EXPECT_EQ(Column(c.cdsWorker, "F_ID"), u"008|009"_s);
-  EXPECT_EQ(Column(c.cdsWorkerNatural, "F_ID"), u"008"_s);
-  EXPECT_EQ(Column(c.cdsVWorkerNatural, "F_HEADSHIPNAME"), u"技师"_s);
-  EXPECT_EQ(Column(c.cdsSelectWorker, "F_ID"), u"008|009"_s);
+  EXPECT_EQ(Column(c.cdsCall(), "F_SHOWNAME"), u"加水"_s);
+  EXPECT_EQ(Column(c.cdsWorker(), "F_ID"), u"008|009"_s);
+  EXPECT_EQ(Column(c.cdsWorkerNatural(), "F_ID"), u"008"_s);
+  EXPECT_EQ(Column(c.cdsVWorkerNatural(), "F_HEADSHIPNAME"), u"技师"_s);
+  EXPECT_EQ(Column(c.cdsSelectWorker(), "F_ID"), u"008|009"_s);
   EXPECT_EQ(Column(SpeakOption.cdsWorkerNameList, "F_ARCHIVESID"), u"A1|A2"_s);
-  EXPECT_EQ(Column(c.cdsHeadShip, "F_ID"), u"01"_s);  // queue titles
+  EXPECT_EQ(Column(c.cdsHeadShip(), "F_ID"), u"01"_s);  // queue titles
   EXPECT_EQ(Column(ServiceSoundList, "F_SOUNDNAME"), u"Speakers"_s);
-  EXPECT_EQ(Column(c.cdsSound, "F_SOUNDNAME"), u"Speakers"_s);
-  EXPECT_EQ(Column(c.cdsSoundSetUp, "F_TYPE"), u"报钟"_s);
+  EXPECT_EQ(Column(c.cdsSound(), "F_SOUNDNAME"), u"Speakers"_s);
+  EXPECT_EQ(Column(c.cdsSoundSetUp(), "F_TYPE"), u"报钟"_s);
   EXPECT_EQ(Column(ServicePrinterList, "F_PRINTERNAME"), u"POS58"_s);
-  EXPECT_EQ(Column(c.cdsPrinterSetUp, "F_TYPE"), u"茶水"_s);
+  EXPECT_EQ(Column(c.cdsPrinterSetUp(), "F_TYPE"), u"茶水"_s);
   EXPECT_EQ(TechnicianHeadshipIDs, u"'01'"_s);
-  EXPECT_EQ(Column(c.cdsFloor, "F_NAME"), u"一楼"_s);
+  EXPECT_EQ(Column(c.cdsFloor(), "F_NAME"), u"一楼"_s);
   EXPECT_EQ(Column(SpeakOption.cdsFloor, "F_NAME"), u"一楼"_s);
-  EXPECT_EQ(Column(c.cdsShopGroupDetail, "F_SHOPID"), u"01"_s);
-  EXPECT_EQ(Column(c.cdsDepot, "F_NAME"), u"总仓"_s);
-  EXPECT_EQ(Column(c.cdsPopedom, "F_NAME"), u"前台收银"_s);
+  EXPECT_EQ(Column(c.cdsShopGroupDetail(), "F_SHOPID"), u"01"_s);
+  EXPECT_EQ(Column(c.cdsDepot(), "F_NAME"), u"总仓"_s);
+  EXPECT_EQ(Column(c.cdsPopedom(), "F_NAME"), u"前台收银"_s);
   for (TClientDataSet* ds :
-       {c.cdsSearchCondition, c.cdsSmartList, c.cdsSatisfyCard, c.cdsSwitch, c.cdsSwitchSetUp,
-        c.cdsSwitchState, c.cdsExpenseCard, c.cdsMasterSlaveRelation, c.cdsWorkerPopedom})
+       {c.cdsSearchCondition(), c.cdsSmartList(), c.cdsSatisfyCard(), c.cdsSwitch(), c.cdsSwitchSetUp(),
+        c.cdsSwitchState(), c.cdsExpenseCard(), c.cdsMasterSlaveRelation(), c.cdsWorkerPopedom()})
     EXPECT_TRUE(ds->Active()) << ds->Name.toStdString();
 }
 
@@ -410,7 +410,7 @@ TEST_F(LocalDataTest, ShopLinksAreMadeOnceWithTheirOwnIds) {
   for (const QString& id : ids) EXPECT_TRUE(id.startsWith(u"01-"_s)) << id.toStdString();
   const QString counter =
       One(QStringLiteral("SELECT F_LASTID FROM T_AUTOID WHERE F_COUNTER = '139' AND F_SHOPID = '01'"));
-  EXPECT_EQ(CdsDSSM->cdsShopGoods->RecordCount(), 0);
+  EXPECT_EQ(CdsDSSM->cdsShopGoods()->RecordCount(), 0);
 
   // Nothing missing: no new id is taken and nothing is saved.
   TSharedMemoryDataRule::PushGoodsToMemoryData();
@@ -422,15 +422,15 @@ TEST_F(LocalDataTest, ShopLinksAreMadeOnceWithTheirOwnIds) {
 TEST_F(LocalDataTest, TeasPricedBelowOneAreFree) {
   TSharedMemoryDataRule::PushGoodsToMemoryData();
   TCdsDSSM& c = *CdsDSSM;
-  EXPECT_EQ(Column(c.cdsVGoodsTeaIsSale, "F_ID"), u"T0|T5|T9"_s);
+  EXPECT_EQ(Column(c.cdsVGoodsTeaIsSale(), "F_ID"), u"T0|T5|T9"_s);
   // 0.50 is below 1: a free tea, its price kept as money.
-  EXPECT_EQ(Column(c.cdsVGoodsTea, "F_ID"), u"T9"_s);
-  EXPECT_EQ(Column(c.cdsVGoodsTea, "F_PRICE"), u"12.5"_s);
-  EXPECT_EQ(Column(c.cdsVGoodsTeaFree, "F_ID"), u"T0|T5"_s);
-  EXPECT_EQ(Column(c.cdsVGoodsTeaFree, "F_PRICE"), u"0|0.5"_s);
-  EXPECT_EQ(Column(c.cdsVGoodsTea, "F_ShowID"), u"203"_s);
-  EXPECT_EQ(c.cdsVGoodsTea->FieldByName(QStringLiteral("F_PRICE"))->DataType(), ftCurrency);
-  EXPECT_EQ(c.cdsVGoodsTea->ChangeCount(), 0);
+  EXPECT_EQ(Column(c.cdsVGoodsTea(), "F_ID"), u"T9"_s);
+  EXPECT_EQ(Column(c.cdsVGoodsTea(), "F_PRICE"), u"12.5"_s);
+  EXPECT_EQ(Column(c.cdsVGoodsTeaFree(), "F_ID"), u"T0|T5"_s);
+  EXPECT_EQ(Column(c.cdsVGoodsTeaFree(), "F_PRICE"), u"0|0.5"_s);
+  EXPECT_EQ(Column(c.cdsVGoodsTea(), "F_ShowID"), u"203"_s);
+  EXPECT_EQ(c.cdsVGoodsTea()->FieldByName(QStringLiteral("F_PRICE"))->DataType(), ftCurrency);
+  EXPECT_EQ(c.cdsVGoodsTea()->ChangeCount(), 0);
 
   // The split alone, at its edges.
   TClientDataSet rows;
@@ -453,7 +453,7 @@ TEST_F(LocalDataTest, TeasPricedBelowOneAreFree) {
 TEST_F(LocalDataTest, FailingStepKeepsItsGroupAndTheFollowingOnesOld) {
   TCdsDSSM& c = *CdsDSSM;
   for (TClientDataSet* ds :
-       {c.cdsHandBrand, c.cdsRoom, c.cdsRoomByShop, c.cdsRoomCostType, c.cdsWorker, c.cdsFloor})
+       {c.cdsHandBrand(), c.cdsRoom(), c.cdsRoomByShop(), c.cdsRoomCostType(), c.cdsWorker(), c.cdsFloor()})
     Mark(ds);
   Mark(SpeakOption.cdsRoom);
   Sql(QStringLiteral("ALTER TABLE T_CALL RENAME TO T_CALL_AWAY"));
@@ -466,17 +466,17 @@ TEST_F(LocalDataTest, FailingStepKeepsItsGroupAndTheFollowingOnesOld) {
   Sql(QStringLiteral("ALTER TABLE T_CALL_AWAY RENAME TO T_CALL"));
   EXPECT_EQ(texts.last(), u"正在下载房间数据!"_s);
   // The step before has its new data.
-  EXPECT_EQ(Column(c.cdsHandBrand, "F_ID"), u"01-H1|02-H1"_s);
+  EXPECT_EQ(Column(c.cdsHandBrand(), "F_ID"), u"01-H1|02-H1"_s);
   // The failing group read its rooms before the call kinds failed: none of
   // them replaced, nor the speak option's copy, nor any later step.
   for (TClientDataSet* ds :
-       {c.cdsRoom, c.cdsRoomByShop, c.cdsRoomCostType, SpeakOption.cdsRoom, c.cdsWorker, c.cdsFloor})
+       {c.cdsRoom(), c.cdsRoomByShop(), c.cdsRoomCostType(), SpeakOption.cdsRoom, c.cdsWorker(), c.cdsFloor()})
     EXPECT_TRUE(Marked(ds)) << ds->Name.toStdString();
 
   // The same group loads whole once the table is back.
   TSharedMemoryDataRule::PushRoomToMemoryData();
-  EXPECT_EQ(Column(c.cdsRoomByShop, "F_SHOWID"), u"8801"_s);
-  EXPECT_EQ(Column(c.cdsCall, "F_SHOWNAME"), u"加水"_s);
+  EXPECT_EQ(Column(c.cdsRoomByShop(), "F_SHOWID"), u"8801"_s);
+  EXPECT_EQ(Column(c.cdsCall(), "F_SHOWNAME"), u"加水"_s);
 }
 
 TEST_F(LocalDataTest, FailingReadKeepsItsWholeGroupAndStopsTheDownload) {
@@ -489,22 +489,22 @@ TEST_F(LocalDataTest, FailingReadKeepsItsWholeGroupAndStopsTheDownload) {
   } cases[] = {
       {"TBaseInfoRule.GetAllByShopID",
        {},
-       {b.cdsT_EFFECT, b.cdsT_SHOWWORKERTYPE, b.cdsT_ROOMTYPE, c.cdsPoint, b.cdsT_RoomState, c.cdsVCardType}},
+       {b.cdsT_EFFECT, b.cdsT_SHOWWORKERTYPE, b.cdsT_ROOMTYPE, c.cdsPoint(), b.cdsT_RoomState, c.cdsVCardType()}},
       {"TGoodsRule.GetVTeaByIsSale",
-       {c.cdsUser, c.cdsVCardType},
-       {c.cdsVGoodsDeductAll, c.cdsVGoods, c.cdsVGoodsFilter, SpeakOption.cdsVGoods, c.cdsVGoodsIsSale,
-        c.cdsVGoodsTeaIsSale, c.cdsVGoodsTea, c.cdsVGoodsTeaFree, c.cdsVGoodsPacket, c.cdsGoodsPlus,
-        c.cdsVClientPrice}},
+       {c.cdsUser(), c.cdsVCardType()},
+       {c.cdsVGoodsDeductAll(), c.cdsVGoods(), c.cdsVGoodsFilter(), SpeakOption.cdsVGoods, c.cdsVGoodsIsSale(),
+        c.cdsVGoodsTeaIsSale(), c.cdsVGoodsTea(), c.cdsVGoodsTeaFree(), c.cdsVGoodsPacket(), c.cdsGoodsPlus(),
+        c.cdsVClientPrice()}},
       {"TWorkerRule.GetVAllNatural",
-       {c.cdsRoom, SpeakOption.cdsRoom},
-       {c.cdsWorker, c.cdsWorkerNameList, c.cdsSelectWorker, SpeakOption.cdsWorkerNameList,
-        c.cdsScheduleTime}},
+       {c.cdsRoom(), SpeakOption.cdsRoom},
+       {c.cdsWorker(), c.cdsWorkerNameList(), c.cdsSelectWorker(), SpeakOption.cdsWorkerNameList,
+        c.cdsScheduleTime()}},
       {"TPrinterRule.GetAllPrinterSetUp",
-       {c.cdsSound, ServiceSoundList},
-       {ServicePrinterList, c.cdsPrinter, ServicePrinterSetUpList, c.cdsPrinterSetUp, c.cdsFloor}},
+       {c.cdsSound(), ServiceSoundList},
+       {ServicePrinterList, c.cdsPrinter(), ServicePrinterSetUpList, c.cdsPrinterSetUp(), c.cdsFloor()}},
       {"TMasterSlaveRelationRule.GetAll",
-       {c.cdsSwitch, c.cdsSatisfyCard},
-       {c.cdsExpenseCard, c.cdsMasterSlaveRelation}},
+       {c.cdsSwitch(), c.cdsSatisfyCard()},
+       {c.cdsExpenseCard(), c.cdsMasterSlaveRelation()}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.failAt);
@@ -576,10 +576,10 @@ TEST_F(LocalDataTest, EmptyShopSkipsQueueInitAndReadsEveryShop) {
   TCdsDSSM& c = *CdsDSSM;
   EXPECT_TRUE(TakeCalls().filter(u"InitWorkerQueueByShopID"_s).isEmpty());
   EXPECT_FALSE(ShopParameter.IsUseDayReport);  // the empty shop has no parameters
-  EXPECT_EQ(Column(c.cdsRoomByShop, "F_SHOWID"), u"8801|9901"_s);
+  EXPECT_EQ(Column(c.cdsRoomByShop(), "F_SHOWID"), u"8801|9901"_s);
   EXPECT_EQ(Column(BaseDSSM->cdsT_ROOMTYPE, "F_ID"), u"R1|R2"_s);
-  EXPECT_EQ(Column(c.cdsShop, "F_ID"), u"01|02"_s);
-  EXPECT_EQ(Column(c.cdsFloor, "F_NAME"), u"一楼|二楼"_s);
+  EXPECT_EQ(Column(c.cdsShop(), "F_ID"), u"01|02"_s);
+  EXPECT_EQ(Column(c.cdsFloor(), "F_NAME"), u"一楼|二楼"_s);
   // No shop links for a workstation without a shop.
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_SHOPGOODS WHERE F_SHOPID = ''")), u"0"_s);
 }
@@ -587,20 +587,20 @@ TEST_F(LocalDataTest, EmptyShopSkipsQueueInitAndReadsEveryShop) {
 TEST_F(LocalDataTest, DayReportOffKeepsDayLocksAndFailingQueueInitGoesOn) {
   CurrentShopID = QStringLiteral("02");
   FailAt(u"TWorkerQueueParameterRule.InitWorkerQueueByShopID"_s);
-  Mark(CdsDSSM->cdsDayLockFreeTimes);
-  Mark(CdsDSSM->cdsDayLockUsedTimes);
+  Mark(CdsDSSM->cdsDayLockFreeTimes());
+  Mark(CdsDSSM->cdsDayLockUsedTimes());
   const QStringList texts = Download();
   EXPECT_EQ(texts, StepTexts);
   EXPECT_EQ(TakeCalls().filter(u"InitWorkerQueueByShopID"_s),
             QStringList{u"TWorkerQueueParameterRule.InitWorkerQueueByShopID(02)"_s});
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_WORKERQUEUEPARAMETER WHERE F_SHOPID = '02'")), u"0"_s);
   EXPECT_FALSE(ShopParameter.IsUseDayReport);
-  EXPECT_TRUE(Marked(CdsDSSM->cdsDayLockFreeTimes));
-  EXPECT_TRUE(Marked(CdsDSSM->cdsDayLockUsedTimes));
+  EXPECT_TRUE(Marked(CdsDSSM->cdsDayLockFreeTimes()));
+  EXPECT_TRUE(Marked(CdsDSSM->cdsDayLockUsedTimes()));
   // Shop 02 shares all goods: every item got a link to it.
-  EXPECT_EQ(Column(CdsDSSM->cdsVGoodsList, "F_ID"), u"G1|G2|T0|T5|T9|K7"_s);
+  EXPECT_EQ(Column(CdsDSSM->cdsVGoodsList(), "F_ID"), u"G1|G2|T0|T5|T9|K7"_s);
   EXPECT_EQ(FrontDeskNotice, u"别店的"_s);
-  EXPECT_EQ(Column(CdsDSSM->cdsVGoodsIsStorage, "F_ID"), u"K7"_s);
+  EXPECT_EQ(Column(CdsDSSM->cdsVGoodsIsStorage(), "F_ID"), u"K7"_s);
 }
 
 TEST_F(LocalDataTest, NoTechnicianTitleGivesTheDefaultId) {

@@ -38,7 +38,7 @@ class SearchFrameTest : public TRoutineServerTest {
   void SetUp() override {
     TRoutineServerTest::SetUp();
     SetRoutineClock([] { return At(2024, 3, 20, 9, 0); });
-    FillTable(CdsDSSM->cdsSearchCondition,
+    FillTable(CdsDSSM->cdsSearchCondition(),
               {{"F_TABLE", ftString, 50}, {"F_FIELDNAME", ftString, 50}, {"F_SHOWCAPTION", ftString, 50},
                {"F_TYPE", ftString, 50}, {"F_BASETABLE", ftString, 50}, {"F_BASEFIELD", ftString, 50}},
               {{Variant(QStringLiteral("T_CLIENT")), Variant(QStringLiteral("F_NAME")), Variant(QStringLiteral(u"姓名"))},
@@ -83,7 +83,7 @@ TEST_F(SearchFrameTest, OffersTheConditionsOfItsTable) {
   EXPECT_EQ(ops, (QStringList{" = ", " <> ", " < ", " <= ", " > ", " >= ", " like "}));
   EXPECT_EQ(FFrame.cbCondition->currentIndex(), 0);
   // The shared table is left whole.
-  EXPECT_EQ(CdsDSSM->cdsSearchCondition->RecordCount(), 5);
+  EXPECT_EQ(CdsDSSM->cdsSearchCondition()->RecordCount(), 5);
 
   // Each kind of condition shows its own input.
   Choose(QStringLiteral(u"入会日期"));

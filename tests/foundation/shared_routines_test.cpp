@@ -180,14 +180,14 @@ TEST_F(SharedRoutinesTest, StartTimesByTimePeriod) {
 TEST_F(SharedRoutinesTest, LookupsInTheSharedModules) {
   CurrentShopID = QStringLiteral("01");
   LoginUserName = QStringLiteral("W07");
-  FillTable(CdsDSSM->cdsWorkerNameList, {{"F_ID", ftString, 10}, {"F_SHOPID", ftString, 10}, {"F_ARCHIVESID", ftString, 10}},
+  FillTable(CdsDSSM->cdsWorkerNameList(), {{"F_ID", ftString, 10}, {"F_SHOPID", ftString, 10}, {"F_ARCHIVESID", ftString, 10}},
        {{"W07", "02", "A-2"}, {"W07", "01", "A-1"}});
   EXPECT_EQ(GetLoginWorkerArchivesID(), QStringLiteral("A-1"));
   LoginUserName = QStringLiteral("nobody");
   EXPECT_EQ(GetLoginWorkerArchivesID(), QString());
 
   EXPECT_EQ(GetMinisterHeadship(QStringLiteral("H1"), QString()), QString());  // closed dataset
-  FillTable(CdsDSSM->cdsMinisterHeadship,
+  FillTable(CdsDSSM->cdsMinisterHeadship(),
        {{"F_HEADSHIPID", ftString, 10}, {"F_SHOPID", ftString, 10}, {"F_MINISTERHEADSHIPID", ftString, 10}},
        {{"H1", "01", "M1"}, {"H1", "02", "M2"}, {"H3", "01", "M1"}});
   EXPECT_EQ(GetMinisterHeadship(QStringLiteral("H1"), QStringLiteral("02")), QStringLiteral("M2"));
@@ -200,7 +200,7 @@ TEST_F(SharedRoutinesTest, LookupsInTheSharedModules) {
   EXPECT_EQ(GetTechnicianHeadshipIDs(), QStringLiteral("'1','3'"));
   EXPECT_FALSE(BaseDSSM->cdsT_HEADSHIP->Filtered());
 
-  FillTable(CdsDSSM->cdsHandBrand,
+  FillTable(CdsDSSM->cdsHandBrand(),
        {{"F_ID", ftString, 10}, {"F_SHOWID", ftString, 10}, {"F_SHOPID", ftString, 10}, {"F_CARDID", ftString, 20}},
        {{"01-1", "8", "01", "C100"}, {"02-1", "8", "02", "C200"}, {"01-2", "C100", "01", "C300"}});
   struct Case {
@@ -484,7 +484,7 @@ class TMemoReport : public TReportMemos {
 };
 
 TEST_F(SharedRoutinesTest, ReportHeadingComesFromTheWorkstationsShop) {
-  FillTable(CdsDSSM->cdsShop,
+  FillTable(CdsDSSM->cdsShop(),
             {{"F_ID", ftString}, {"F_ADDRESS", ftString}, {"F_PHONE", ftString}, {"F_TITLE", ftString}},
             {{"01", "一路1号", "111", "总店"}, {"02", "二路2号", "", "分店"}});
   TMemoReport report;
@@ -496,7 +496,7 @@ TEST_F(SharedRoutinesTest, ReportHeadingComesFromTheWorkstationsShop) {
   EXPECT_EQ(report.Memos[QStringLiteral("MemoAddress")], (QStringList{"地址: 二路2号", "second line"}));
   EXPECT_EQ(report.Memos[QStringLiteral("MemoPhone")], QStringList{"电话："});  // no phone: as designed
   EXPECT_EQ(report.Memos[QStringLiteral("MemoTitle")], QStringList{"分店"});
-  EXPECT_EQ(CdsDSSM->cdsShop->FieldByName(QStringLiteral("F_ID"))->AsString(), u"01");  // cursor stays
+  EXPECT_EQ(CdsDSSM->cdsShop()->FieldByName(QStringLiteral("F_ID"))->AsString(), u"01");  // cursor stays
 
   // The shop not known yet: the first row; memos the report lacks are left out.
   CurrentShopID.clear();
@@ -508,7 +508,7 @@ TEST_F(SharedRoutinesTest, ReportHeadingComesFromTheWorkstationsShop) {
 }
 
 TEST_F(SharedRoutinesTest, ReportHeadingFillsAnEngineReport) {
-  FillTable(CdsDSSM->cdsShop,
+  FillTable(CdsDSSM->cdsShop(),
             {{"F_ID", ftString}, {"F_ADDRESS", ftString}, {"F_PHONE", ftString}, {"F_TITLE", ftString}},
             {{"01", "一路1号", "111", "总店"}});
   TReportTemplate t;

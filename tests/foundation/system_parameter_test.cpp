@@ -208,7 +208,7 @@ TEST_F(SystemParameterTest, LoadConvertsEachValueByTheFieldsKind) {
   EXPECT_TRUE(p.CardPassword.isEmpty());
   EXPECT_EQ(p.BusinessStartTime, QStringLiteral("08:00:00"));  // untouched default row
   // The rows stay in the shared dataset.
-  EXPECT_EQ(CdsDSSM->cdsSystem->RecordCount(), Count(QStringLiteral("SELECT COUNT(*) FROM T_SYSTEMPARAMETER")));
+  EXPECT_EQ(CdsDSSM->cdsSystem()->RecordCount(), Count(QStringLiteral("SELECT COUNT(*) FROM T_SYSTEMPARAMETER")));
   EXPECT_FALSE(QFile::exists(LogFile(QStringLiteral("SystemParameterError.Log"))));
 }
 
@@ -236,7 +236,7 @@ TEST_F(SystemParameterTest, IdsMatchExactlyWithLetterCase) {
 
   TGetSystemParameter lookup(CdsDSSM);
   EXPECT_TRUE(lookup.GetBooleanByID(QStringLiteral("isusecredit")));
-  EXPECT_EQ(CdsDSSM->cdsSystem->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("isusecredit"));
+  EXPECT_EQ(CdsDSSM->cdsSystem()->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("isusecredit"));
   EXPECT_FALSE(lookup.GetBooleanByID(QStringLiteral("IsUseCredit")));
   EXPECT_EQ(lookup.GetIntegerByID(QStringLiteral("SkipNumber")), 5);
   EXPECT_EQ(lookup.GetIntegerByID(QStringLiteral("SkipNum")), 0);
@@ -355,7 +355,7 @@ TEST_F(SystemParameterTest, LoadShopParameterReadsTheGivenShop) {
   EXPECT_TRUE(ShopParameter.IsUseWorkerQueue);
   EXPECT_EQ(ShopParameter.SycCalMode, int(SycDateTypeHalfMonth));
   EXPECT_EQ(ShopParameter.SatisfyCardGoodsID, QStringLiteral("G01"));
-  EXPECT_EQ(CdsDSSM->cdsWorkerQueueParameter->RecordCount(), int(ShopParameterFields().size()));
+  EXPECT_EQ(CdsDSSM->cdsWorkerQueueParameter()->RecordCount(), int(ShopParameterFields().size()));
 
   LoadShopParameter(QStringLiteral("002"));
   EXPECT_FALSE(ShopParameter.IsUseWorkerQueue);
@@ -407,7 +407,7 @@ TEST_F(SystemParameterTest, ShopIdsAndValuesFollowTheSameRules) {
   EXPECT_EQ(p.WorkerQueueStartTime, QStringLiteral(" 09:30:00 "));
   EXPECT_TRUE(p.DefaultQueueGoodsId.isEmpty());
   EXPECT_EQ(p.OverNightGoodsID, QString());  // no row
-  EXPECT_EQ(CdsDSSM->cdsWorkerQueueParameter->RecordCount(), int(std::size(rows)));
+  EXPECT_EQ(CdsDSSM->cdsWorkerQueueParameter()->RecordCount(), int(std::size(rows)));
   EXPECT_FALSE(QFile::exists(LogFile(QStringLiteral("ShopParameterError.Log"))));
 
   // Other threads read whole copies.
@@ -566,7 +566,7 @@ TEST(SystemParameterPostgresTest, ShopRowsAndCopiesOnPostgreSQL) {
   EXPECT_EQ(ShopParameter.SycCalMode, 0);
   LoadSystemParameter();
   EXPECT_EQ(SystemParameter.ProjectCaption, QStringLiteral("岚舟管理系统"));
-  EXPECT_EQ(CdsDSSM->cdsWorkerQueueParameter->RecordCount(), int(ShopParameterFields().size()));
+  EXPECT_EQ(CdsDSSM->cdsWorkerQueueParameter()->RecordCount(), int(ShopParameterFields().size()));
 
   CdsDSSM = nullptr;
   SystemParameter = TSystemParameter();

@@ -118,11 +118,11 @@ TEST_F(GoodsEditorTest, ServiceItemEndToEnd) {
   list.SetFiltered(true);
   EXPECT_EQ(list.RecordCount(), 3);
   TSharedMemoryDataRule::PushGoodsToMemoryData();
-  CdsDSSM->cdsVClientPrice->SetData(price.GetVClientPrice(S("001")));
-  EXPECT_TRUE(CdsDSSM->cdsVGoodsIsSale->Locate(S("F_ID"), Variant(id)));
+  CdsDSSM->cdsVClientPrice()->SetData(price.GetVClientPrice(S("001")));
+  EXPECT_TRUE(CdsDSSM->cdsVGoodsIsSale()->Locate(S("F_ID"), Variant(id)));
   SystemParameter.IsUserGoodsTime = true;
-  EXPECT_EQ(GetGoodsStartTimes(id, S("21:30:00"), CdsDSSM->cdsVGoods, CdsDSSM->cdsGoodsTime), 90);
-  EXPECT_EQ(GetGoodsStartTimes(id, S("14:00:00"), CdsDSSM->cdsVGoods, CdsDSSM->cdsGoodsTime), 60);
+  EXPECT_EQ(GetGoodsStartTimes(id, S("21:30:00"), CdsDSSM->cdsVGoods(), CdsDSSM->cdsGoodsTime()), 90);
+  EXPECT_EQ(GetGoodsStartTimes(id, S("14:00:00"), CdsDSSM->cdsVGoods(), CdsDSSM->cdsGoodsTime()), 60);
   EXPECT_EQ(TCashCalcBehavior::GetClientPriceByTime(id, S("D2"), Currency(168), S("21:30:00")), Currency(128));
   EXPECT_EQ(TCashCalcBehavior::GetClientPriceByTime(id, S("D2"), Currency(168), S("14:00:00")), Currency(168));
 }

@@ -149,7 +149,7 @@ TEST_F(GoodsSideWindowsTest, AreasSetForTheChosenItemsAndClearedWithNoneTicked) 
 
 // Marks of several items, the last one on screen included, saved at once.
 TEST_F(GoodsSideWindowsTest, ShopMarksOfSeveralItemsSavedOnce) {
-  TClientDataSet* shopList = CdsDSSM->cdsShop;
+  TClientDataSet* shopList = CdsDSSM->cdsShop();
   shopList->Append();
   shopList->FieldByName(S("F_ID"))->SetAsString(S("002"));
   shopList->Post();

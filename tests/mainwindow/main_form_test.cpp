@@ -139,7 +139,7 @@ TEST_F(MainFormShellTest, DefaultDepotCheck) {
   // Without stock checks the depot is not looked at.
   EXPECT_TRUE(form.CheckDefaultDepot());
   SystemParameter.IsConsumeCheckStorage = true;
-  FillTable(CdsDSSM->cdsDepot, {{"F_ID", ftString, 10}, {"F_SHOPID", ftString, 10}},
+  FillTable(CdsDSSM->cdsDepot(), {{"F_ID", ftString, 10}, {"F_SHOPID", ftString, 10}},
             {{Variant(QStringLiteral("001")), Variant(QString())},
              {Variant(QStringLiteral("002")), Variant(QStringLiteral("001"))},
              {Variant(QStringLiteral("003")), Variant(QStringLiteral("009"))},

@@ -495,7 +495,7 @@ TEST_F(WelcomeFormTest, WholeStartUpDownToTheBaseData) {
                          QStringLiteral("正在下载数据,请稍候..."), QStringLiteral("检查报表升级..."),
                          QStringLiteral("正在创建主窗体,请稍候...")};
   EXPECT_EQ(FSteps.mid(FSteps.size() - 4), tail);
-  EXPECT_TRUE(CdsDSSM->cdsShop->Active());
+  EXPECT_TRUE(CdsDSSM->cdsShop()->Active());
   SaveScreenshot(FForm.get(), QStringLiteral("welcome"));
 }
 

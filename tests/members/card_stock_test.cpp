@@ -163,7 +163,7 @@ TEST_F(CardStockTest, HandRunOfIDCardsDropsARefusedRowAndRetriesOnlyTheUnissued)
   EXPECT_EQ(One(Q("SELECT F_INTERNALCARDID FROM T_CARDMANGER WHERE F_ID = 'MT90003'")), Q("SN3"));
   EXPECT_EQ(One(Q("SELECT F_INTERNALCARDID FROM T_CARDMANGER WHERE F_ID = 'MT90001'")), Q("SN1"));
   EXPECT_EQ(One(Q("SELECT F_USERID FROM T_CARDMANGER WHERE F_ID = 'MT90002'")), Q("收银"));
-  EXPECT_EQ(CdsDSSM->cdsCardManger->ChangeCount(), 0);
+  EXPECT_EQ(CdsDSSM->cdsCardManger()->ChangeCount(), 0);
   EXPECT_TRUE(form.Issue().IssuedAt(1));
   EXPECT_FALSE(form.Issue().IssuedAt(2));
   // A second run holds only the number not issued.
@@ -241,7 +241,7 @@ TEST_F(CardStockTest, AWrittenCardIsCheckedAgainstTheStockBeforeItIsWritten) {
   TBatchCardMangerForm form;
   Generate(form, "2", "MT7", "6", CardStock::KindIC);
   // The stock window issues the first number meanwhile (the shared stock).
-  TClientDataSet& stock = *CdsDSSM->cdsCardManger;
+  TClientDataSet& stock = *CdsDSSM->cdsCardManger();
   CardStock::AppendRow(stock, Q("MT7001"), CardStock::KindIC, Q("001"), QString());
   QString message;
   ASSERT_TRUE(CardStock::Save(stock, message)) << message.toStdString();

@@ -227,7 +227,7 @@ class CrossShopServer : public MembersTest {
     CheckOut("C1", "X3", "MT00000001A", "100", "10", "5", "0.5", "60.25");
     CheckOut("C2", "X1", "MTB1", "30.1", "0", "0", "0", "30.1");
     CheckOut("C3", "X1", "MT00000001B", "45", "0", "0", "0", "45");
-    FModule.cdsShop->SetData(TShopRuleClient().GetAll(true));
+    FModule.cdsShop()->SetData(TShopRuleClient().GetAll(true));
     QProcess::execute(Q("cp"), {Q("-r"), TestReportDir(), FFixture->Folder()});
   }
   void TearDown() override {

@@ -140,7 +140,7 @@ TEST_F(MemberBrowseTest, PagesTotalsAStepDuringALoadAndTheShownTexts) {
 TEST_F(MemberBrowseTest, SearchOnAPageFindsAMemberOfAnotherPage) {
   for (int i = 1; i <= 7; ++i) AddMember(Q("MS%1").arg(i, 3, 10, QChar(u'0')), Q("查找%1").arg(i), Q("正常"), Q("100"));
   ShopParameter.PageTypeTopCount = 3;
-  FModule.cdsSearchCondition->SetData(TSearchConditionRuleClient().GetAll(true));
+  FModule.cdsSearchCondition()->SetData(TSearchConditionRuleClient().GetAll(true));
   TClientBrowseForm form;
   form.resize(1000, 600);
   form.show();

@@ -225,7 +225,7 @@ TEST_F(MemberOverview, SeveralMatchesOpenTheDropDown) {
   types.FieldDefs().Add(Q("F_NAME"), ftString, 20);
   types.CreateDataSet();
   types.AppendRecord({Variant(Q("MTC")), Variant(Q("金卡"))});
-  FModule.cdsCardType->SetDataPacket(types.DataPacket());
+  FModule.cdsCardType()->SetDataPacket(types.DataPacket());
   TMemberAmplyForm form;
   form.show();
   form.edtID->setText(Q("周八"));
@@ -246,7 +246,7 @@ TEST_F(MemberOverview, SeveralMatchesOpenTheDropDown) {
   EXPECT_EQ(form.edtID->text(), Q("MT-O2"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 20000));
   EXPECT_EQ(form.Header.at(Q("F_ID"))->text(), Q("MT-O2"));
-  FModule.cdsCardType->Close();
+  FModule.cdsCardType()->Close();
 }
 
 // Consumption-card mode: the page "消费明细" holds the card's lines of the

@@ -62,9 +62,9 @@ class MemberPlanTest : public MembersTest {
           "INSERT INTO T_POINT (F_ID, F_NAME, F_MINUTES) VALUES ('3', '涌泉', '8'), ('7', '太冲', '6'), ('12', '足三里', '10');"
           "INSERT INTO T_CASEHISTORY (F_ID, F_NAME, F_MASTERPOINT, F_COSTARPOINT, F_ADJUSTPOINT, F_BODYPARTS, F_MERIDIAN) "
           "VALUES ('01', '失眠调理', '涌泉', '太冲', '足三里', '足部', '肾经');"));
-    FModule.cdsPoint->SetData(
+    FModule.cdsPoint()->SetData(
         TPacketService(FFixture->Server().Database()).Query(Q("SELECT * FROM T_POINT ORDER BY F_ID"), {}, {Q("T_POINT")}));
-    FModule.cdsSearchCondition->SetData(TSearchConditionRuleClient().GetAll(true));
+    FModule.cdsSearchCondition()->SetData(TSearchConditionRuleClient().GetAll(true));
   }
   void TearDown() override {
     Sql(Q("DELETE FROM T_CASEHISTORY; DELETE FROM T_POINT WHERE F_ID IN ('3', '7', '12');"));
@@ -136,7 +136,7 @@ TEST_F(MemberPlanTest, CaseHistoryListTemplatesPointsAndTheChangeStamp) {
   EXPECT_EQ(Field(editor, "F_ADJUSTPOINT"), Q("足三里"));
   editor.SetPicked(Q("F_ADJUSTPOINT"), QString());
   EXPECT_EQ(Field(editor, "F_ADJUSTPOINT"), Q("<null>"));
-  EXPECT_EQ(TClientEditor::PickList(Q("F_MASTERPOINT")), FModule.cdsPoint);
+  EXPECT_EQ(TClientEditor::PickList(Q("F_MASTERPOINT")), FModule.cdsPoint());
 
   // The print's points: names and ids alike, each once.
   Type(editor, "F_ADJUSTPOINT", Q("12.涌泉"));
@@ -508,8 +508,8 @@ TEST_F(MemberPlanTest, CardTypeListsAndDatesOfTheEditor) {
         "UPDATE T_CLIENT SET F_WORKERID = 'NOBODY' WHERE F_ID = 'MT001';"));
   const Variant types =
       TPacketService(FFixture->Server().Database()).Query(Q("SELECT * FROM T_CARDTYPE WHERE F_ID = 'MTK'"), {}, {Q("T_CARDTYPE")});
-  FModule.cdsVCardType->SetData(types);
-  FModule.cdsCardType->SetData(types);
+  FModule.cdsVCardType()->SetData(types);
+  FModule.cdsCardType()->SetData(types);
   ShopParameter.IsCanModityCardType = true;
   {
     TClientEdiTForm form;

@@ -38,7 +38,7 @@ class TimedCardTest : public MembersTest {
     AddMember(Q("MT01"), Q("王芳"));
     Sql(Q("INSERT INTO T_GOODS (F_ID, F_NAME, F_AVAILABLE) VALUES ('MTG1', '足疗', 1);"
           "INSERT INTO T_WORKER (F_ARCHIVESID, F_ID, F_NAME) VALUES ('MTW1', '101', '小李')"));
-    TClientDataSet* workers = FModule.cdsWorker;
+    TClientDataSet* workers = FModule.cdsWorker();
     workers->Close();
     workers->FieldDefs().Clear();
     workers->FieldDefs().Add(Q("F_ARCHIVESID"), ftWideString, 10);

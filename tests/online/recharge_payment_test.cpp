@@ -67,7 +67,7 @@ class RechargePayment : public ::testing::Test {
   static int Journals() {
     return FServer->Server().Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_MICROPAY")).toInt();
   }
-  QString Order() { return CdsDSSM->cdsMicroPay->FieldByName(QStringLiteral("F_RECEIVEID"))->AsString(); }
+  QString Order() { return CdsDSSM->cdsMicroPay()->FieldByName(QStringLiteral("F_RECEIVEID"))->AsString(); }
 
   TShopWorkerQueueParameter FSaved;
   std::unique_ptr<TCdsDSSM> FModule;

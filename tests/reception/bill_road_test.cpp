@@ -190,11 +190,11 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
     ASSERT_TRUE(rows.Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("S-H1"))));
     EXPECT_GE(rows.FieldByName(QStringLiteral("F_MINUTE"))->AsInteger(), 58);
     answers.Answer(ID::OK).Answer(ID::OK);
-    EXPECT_TRUE(TReceiveLocks::SetHandBrandLock(&rows, CdsDSSM->cdsHandBrand, true));
+    EXPECT_TRUE(TReceiveLocks::SetHandBrandLock(&rows, CdsDSSM->cdsHandBrand(), true));
     EXPECT_EQ(answers.Texts().last(), QStringLiteral("锁定成功!"));
     EXPECT_TRUE(PacketIds(TReceiveRuleClient().GetLockingHandbrandData(CurrentShopID), QStringLiteral("F_HANDBRANDID"))
                     .contains(QStringLiteral("001-H021")));
-    EXPECT_TRUE(TReceiveLocks::SetHandBrandLock(&rows, CdsDSSM->cdsHandBrand, false));
+    EXPECT_TRUE(TReceiveLocks::SetHandBrandLock(&rows, CdsDSSM->cdsHandBrand(), false));
     EXPECT_EQ(answers.Texts().last(), QStringLiteral("解除锁定成功!"));
     EXPECT_EQ(One(QStringLiteral("SELECT F_ISLOCKING FROM T_RECEIVE WHERE F_ID = 'S-H1'")), QStringLiteral("0"));
   }

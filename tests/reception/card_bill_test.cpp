@@ -52,8 +52,8 @@ class CardBillTest : public TReceptionTest {
         "INSERT INTO T_CARDTYPE (F_ID, F_NAME, F_IsSpecialCard) VALUES ('KP', 'K普通卡', 0), ('KZ', 'K招待卡', 1);"
         "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_NAME, F_TYPE, F_STATE, F_SHOPID) VALUES "
         "('K1', 'EC-P', '王', 'K普通卡', '可用', '001'), ('K2', 'EC-Z', '李', 'KZ', '可用', '001');"));
-    CdsDSSM->cdsVCardType->Close();
-    CdsDSSM->cdsVCardType->SetData(TCardTypeRuleClient().GetVAll(false));
+    CdsDSSM->cdsVCardType()->Close();
+    CdsDSSM->cdsVCardType()->SetData(TCardTypeRuleClient().GetVAll(false));
     for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, FBill.cdsClient, FBill.cdsTicketEdit,
                                FBill.cdsTicketClone})
       ds->Close();
@@ -67,8 +67,8 @@ class CardBillTest : public TReceptionTest {
         "UPDATE T_HANDBRAND SET F_BindExpenseCardID = NULL, F_CABINETLOCKCARDID = NULL, F_STATE = '空闲' "
         "WHERE F_ID IN ('001-H025', '001-H026', '001-H027');"));
     TRoomRuleClient().UpdateStateByID(QStringLiteral("'001-R108','001-R109'"), false);
-    CdsDSSM->cdsVCardType->Close();
-    CdsDSSM->cdsVCardType->SetData(TCardTypeRuleClient().GetVAll(false));
+    CdsDSSM->cdsVCardType()->Close();
+    CdsDSSM->cdsVCardType()->SetData(TCardTypeRuleClient().GetVAll(false));
     for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, FBill.cdsClient, FBill.cdsTicketEdit,
                                FBill.cdsTicketClone})
       ds->Close();
@@ -247,7 +247,7 @@ TEST_F(CardBillTest, TransferTakesTheTagMinimumAndOvernightFee) {
   ShopParameter.OverNightGoodsID = QStringLiteral("D007");
   ShopParameter.OverNighTimeOut = 1;
   ShopParameter.OverNighTimeInterval = QStringLiteral("6");
-  TClientDataSet* types = CdsDSSM->cdsHandBrandType;
+  TClientDataSet* types = CdsDSSM->cdsHandBrandType();
   ASSERT_TRUE(types->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("001-DH1"))));
   const Currency minimum = types->FieldByName(QStringLiteral("F_MONEY"))->AsCurrency();
   types->Edit();
@@ -285,7 +285,7 @@ TEST_F(CardBillTest, LockerCardOnTheIssuerMergesItsTagsBill) {
   CardBill(QStringLiteral("K-L1"), QString(), QStringLiteral("001-H025"), QString());
   Sql(QStringLiteral("UPDATE T_HANDBRAND SET F_CABINETLOCKCARDID = '00000000000000A5' WHERE F_ID = '001-H025';"
                      "UPDATE T_HANDBRAND SET F_CABINETLOCKCARDID = '00000000000000A7' WHERE F_ID = '001-H027';"));
-  TClientDataSet* tags = CdsDSSM->cdsHandBrand;
+  TClientDataSet* tags = CdsDSSM->cdsHandBrand();
   for (const auto& [id, card] : {std::pair{"001-H025", "00000000000000A5"}, std::pair{"001-H027", "00000000000000A7"}}) {
     ASSERT_TRUE(tags->Locate(QStringLiteral("F_ID"), Variant(QString::fromLatin1(id))));
     tags->Edit();

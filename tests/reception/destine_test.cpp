@@ -325,21 +325,21 @@ TEST_F(DestineBookTest, DelayAndCompletionIntoABill) {
   EXPECT_EQ(FCash.Calls.filter(QStringLiteral("AppendConsume")),
             (QStringList{"AppendConsume D001|001-DA09|D1|1", "AppendConsume D001|001-DA10|D1|1"}));
   EXPECT_TRUE(FCash.Calls.contains(QStringLiteral("StartReservationBill |001-R101")));
-  EXPECT_EQ(CdsDSSM->cdsDestine->FieldByName(QStringLiteral("F_STATE"))->AsString(), QStringLiteral(u"完成"));
+  EXPECT_EQ(CdsDSSM->cdsDestine()->FieldByName(QStringLiteral("F_STATE"))->AsString(), QStringLiteral(u"完成"));
   // Not saved yet: still open on the server.
   EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_DESTINE WHERE F_ID = '%1'").arg(id)), QStringLiteral(u"正常"));
   // The bill's save stores the reservation with it.
-  CdsDSSM->cdsDestine->Edit();
-  CdsDSSM->cdsDestine->FieldByName(QStringLiteral("F_RECEIVEID"))->SetAsString(QStringLiteral("RQ-1"));
-  CdsDSSM->cdsDestine->Post();
+  CdsDSSM->cdsDestine()->Edit();
+  CdsDSSM->cdsDestine()->FieldByName(QStringLiteral("F_RECEIVEID"))->SetAsString(QStringLiteral("RQ-1"));
+  CdsDSSM->cdsDestine()->Post();
   int errors = 0;
   QString message;
   TReceiveRuleClient().Save(NewBillDelta(QStringLiteral("RQ-1"), QStringLiteral("001-R101"), QString()),
-                            CdsDSSM->cdsDestine->Delta(), errors, message);
+                            CdsDSSM->cdsDestine()->Delta(), errors, message);
   ASSERT_EQ(errors, 0) << message.toStdString();
   EXPECT_EQ(One(QStringLiteral("SELECT F_STATE || F_RECEIVEID FROM T_DESTINE WHERE F_ID = '%1'").arg(id)),
             QStringLiteral(u"完成RQ-1"));
-  CdsDSSM->cdsDestine->MergeChangeLog();
+  CdsDSSM->cdsDestine()->MergeChangeLog();
 
   // Another workstation completed it meanwhile: refused, the list reloaded.
   FCash.Calls.clear();
@@ -669,7 +669,7 @@ TEST_F(DestineBookTest, NoticesReachEachTechnicianByHisState) {
   titles->FieldByName(QStringLiteral("F_TYPE"))->SetAsInteger(1);
   titles->Post();
   Sql(QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 3 WHERE F_WORKERID = '001-DA08'"));
-  TClientDataSet* list = CdsDSSM->cdsWorker;
+  TClientDataSet* list = CdsDSSM->cdsWorker();
   if (!list->Active()) list->SetData(TWorkerRuleClient().GetNaturalByShopID(CurrentShopID));
   ASSERT_TRUE(list->Locate(QStringLiteral("F_ARCHIVESID"), Variant(QStringLiteral("001-DA08"))));
   list->Edit();

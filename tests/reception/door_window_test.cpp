@@ -66,7 +66,7 @@ class DoorWindowTest : public TDoorTest {
   // teas (the shared list is downloaded again by the next test).
   std::unique_ptr<TGratistConsumeEdiTForm> ShowFreeItemsWithTwoTeas() {
     Sql(QStringLiteral("DELETE FROM T_GRATISCONSUME WHERE F_RECEIVEID = 'D-R0003'"));
-    FillTable(CdsDSSM->cdsVGoodsTeaFree,
+    FillTable(CdsDSSM->cdsVGoodsTeaFree(),
               {{"F_ShowID", ftWideString}, {"F_NAME", ftWideString}, {"F_PRICE", ftCurrency}, {"F_ID", ftWideString},
                {"F_State", ftWideString}},
               {{"008", QStringLiteral(u"绿茶"), "20", "D008", ""}, {"009", QStringLiteral(u"菊花茶"), "18", "D009", ""}});
@@ -150,10 +150,10 @@ TEST_F(DoorWindowTest, QuickOpeningIssuesTheLockerCardAfterTwoFailures) {
   ShopParameter.IsUseCabinetLock = true;
   ShopParameter.CabinetLockType = 1;
   Sql(QStringLiteral("UPDATE T_HANDBRAND SET F_CABINETLOCKCARDID = 'CAFE0013' WHERE F_ID = '001-H013'"));
-  CdsDSSM->cdsHandBrand->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("001-H013")));
-  CdsDSSM->cdsHandBrand->Edit();
-  CdsDSSM->cdsHandBrand->FieldByName(QStringLiteral("F_CABINETLOCKCARDID"))->SetAsString(QStringLiteral("CAFE0013"));
-  CdsDSSM->cdsHandBrand->Post();
+  CdsDSSM->cdsHandBrand()->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("001-H013")));
+  CdsDSSM->cdsHandBrand()->Edit();
+  CdsDSSM->cdsHandBrand()->FieldByName(QStringLiteral("F_CABINETLOCKCARDID"))->SetAsString(QStringLiteral("CAFE0013"));
+  CdsDSSM->cdsHandBrand()->Post();
   TSimulatedHandBrandDispenser& d = *SimulatedHandBrandDispenser();
   d.PutCard(QStringLiteral("CAFE0013"));
   d.FailNextIssues({1, 1});

@@ -225,7 +225,7 @@ TEST_F(ReceiveInfoEditTest, ANewTagIsCheckedWithTheServer) {
   EXPECT_EQ(form.cbHandBrand->currentText(), QString());
   // A tag not handed out while activation is in use.
   ShopParameter.EnableHandBrandActivate = true;
-  TClientDataSet* tags = CdsDSSM->cdsHandBrand;
+  TClientDataSet* tags = CdsDSSM->cdsHandBrand();
   ASSERT_TRUE(tags->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("001-H003"))));
   tags->Edit();
   tags->FieldByName(QStringLiteral("F_ACTIVATED"))->SetAsInteger(0);

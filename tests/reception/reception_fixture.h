@@ -81,7 +81,7 @@ inline Variant WorkersDelta(const QString& bill, const std::vector<TTestLine>& l
     if (!headship.isEmpty()) ds.FieldByName(QStringLiteral("F_HEADSHIPID"))->SetAsString(headship);
     ds.FieldByName(QStringLiteral("F_WORKERID"))->SetAsString(l.worker);
     // The goods' commission row of the job title, as the technician entry sets it.
-    TClientDataSet* details = CdsDSSM ? CdsDSSM->cdsVGoodsDeductDetailIsSale : nullptr;
+    TClientDataSet* details = CdsDSSM ? CdsDSSM->cdsVGoodsDeductDetailIsSale() : nullptr;
     if (details && details->Active()) {
       const Variant row = details->Lookup(QStringLiteral("F_GOODSID;F_HEADSHIPID"), std::vector<Variant>{Variant(l.goods), Variant(headship)},
                                           QStringLiteral("F_AUTOID"));

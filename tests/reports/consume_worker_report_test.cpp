@@ -104,7 +104,7 @@ TEST_F(ConsumeWorkerJournal, FitsTheScreenWithDayReportsAndAClosedDay) {
                      "VALUES (990001, ?, ?, 1, '001')"),
       {Time("2026-12-01 08:00:00"), Time("2026-12-02 08:00:00")});
   const std::shared_ptr<TCdsDSSM> module = SearchConditions();
-  module->cdsDayLockUsedTimes->SetData(TDayLockRuleClient().GetDayLockDateTime(QStringLiteral("001")));
+  module->cdsDayLockUsedTimes()->SetData(TDayLockRuleClient().GetDayLockDateTime(QStringLiteral("001")));
   {
     const TWideningSettings widening;
     TConsumeWorkerReporTForm w;

@@ -104,8 +104,8 @@ TEST_F(LadderWorkerDeduct, TheScriptResultsAndTheSeniority) {
   ModuleRegistry().Refill<TCalMoneyScript>(host.Find<TCalMoneyScript>());
   TCdsDSSM module;
   CdsDSSM = &module;
-  FillTable(module.cdsShop, {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 50}}, {{"001", "一店"}});
-  FillTable(module.cdsGoodsType1, {{"F_Name", ftWideString, 10}, {"F_ISSALE", ftInteger}}, {{"足浴", 1}});
+  FillTable(module.cdsShop(), {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 50}}, {{"001", "一店"}});
+  FillTable(module.cdsGoodsType1(), {{"F_Name", ftWideString, 10}, {"F_ISSALE", ftInteger}}, {{"足浴", 1}});
   const QString clockNamed = ClockNamedText;
   ClockNamedText = QStringLiteral("点钟");
   struct TReset {

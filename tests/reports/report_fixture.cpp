@@ -157,7 +157,7 @@ std::shared_ptr<TCdsDSSM> ReportServerTest::SearchConditions() {
     CdsDSSM = nullptr;
     delete aModule;
   });
-  module->cdsSearchCondition->SetData(TSearchConditionRuleClient().GetAll(true));
+  module->cdsSearchCondition()->SetData(TSearchConditionRuleClient().GetAll(true));
   CdsDSSM = module.get();
   return module;
 }

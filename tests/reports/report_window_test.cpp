@@ -269,7 +269,7 @@ TEST_F(ReportWindow, TheShopSettlementKeepsTheChosenShopsAndDropsAllZeroRows) {
   } cleanUp;
   TCdsDSSM module;
   CdsDSSM = &module;
-  FillTable(module.cdsShop, {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 50}},
+  FillTable(module.cdsShop(), {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 50}},
             {{"001", "一店"}, {"002", "二店"}, {"003", "三店"}});
   struct TReset {
     ~TReset() { CdsDSSM = nullptr; }
@@ -352,7 +352,7 @@ TEST_F(ReportWindow, TheTakingsReportLoadsInTheBackgroundByBusinessDay) {
   // One shop checked: the takings come by business day.
   TCdsDSSM module;
   CdsDSSM = &module;
-  FillTable(module.cdsShop, {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 50}}, {{"001", "一店"}, {"002", "二店"}});
+  FillTable(module.cdsShop(), {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 50}}, {{"001", "一店"}, {"002", "二店"}});
   struct TReset {
     ~TReset() { CdsDSSM = nullptr; }
   } reset;

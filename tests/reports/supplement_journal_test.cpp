@@ -91,7 +91,7 @@ TEST_F(SupplementJournal, ListedOnceAndReversedInOneSave) {
   ASSERT_FALSE(id.isEmpty());
   const QString recharged = State();
   // The search conditions as the start-up download keeps them.
-  FModule.cdsSearchCondition->SetData(TSearchConditionRuleClient().GetAll(true));
+  FModule.cdsSearchCondition()->SetData(TSearchConditionRuleClient().GetAll(true));
   TSupplementBrowseForm form;
   form.resize(1024, 700);
   form.show();

@@ -72,7 +72,7 @@ class TakingJournal : public StoredValueTest {
 
 TEST_F(TakingJournal, OneRowPerBillWithItsPayTypes) {
   // The search conditions as the start-up download keeps them.
-  FModule.cdsSearchCondition->SetData(TSearchConditionRuleClient().GetAll(true));
+  FModule.cdsSearchCondition()->SetData(TSearchConditionRuleClient().GetAll(true));
   const TWideningSettings widening;  // the day-lock choice in the bar
   TTakingReporTForm form;
   // The opening read runs in the background; a search meanwhile does nothing.

@@ -62,7 +62,7 @@ class TakingReprint : public StoredValueTest {
     rp2.Lines = {{Q("RPL3"), Q("RPR3"), Q("RPG1"), 1, 50}};
     rp2.Payments = {{Q("储值卡"), 50}};
     live_checkout::CheckOut(rp2);
-    FillTable(FModule.cdsWorkerNameList, {{"F_ID", ftWideString}, {"F_ARCHIVESID", ftWideString}}, {{Q("7"), Q("A101")}});
+    FillTable(FModule.cdsWorkerNameList(), {{"F_ID", ftWideString}, {"F_ARCHIVESID", ftWideString}}, {{Q("7"), Q("A101")}});
     QDir(WexoAppPath()).mkpath(Q("Report"));
     for (const char* name : {"CheckOut.frf", "CheckOut1.frf", "ViewCard.frf"}) Template(name);
     QFile::remove(Report(Q("CheckOut储值卡.frf")));
@@ -147,17 +147,20 @@ TEST_F(TakingReprint, StoredValueTemplatesFallBackInTurn) {
   {  // the member and the goods of the member's timed items
     Sql(Q("DELETE FROM T_MEMBERBYTIME WHERE F_ID = 'RPT1';"
           "INSERT INTO T_MEMBERBYTIME (F_ID, F_MEMBERID, F_GOODSID, F_AMOUNT) VALUES ('RPT1', 'SVRP', 'RPG1', 4)"));
-    TClientDataSet goods;
-    FillTable(&goods, {{"F_ID", ftWideString}, {"F_NAME", ftWideString}}, {{Q("RPG1"), Q("足疗")}});
-    TClientDataSet* shared = FModule.cdsVGoods;
-    FModule.cdsVGoods = &goods;
+    TClientDataSet rows;
+    FillTable(&rows, {{"F_ID", ftWideString}, {"F_NAME", ftWideString}}, {{Q("RPG1"), Q("足疗")}});
+    TClientDataSet* goods = FModule.cdsVGoods();
+    const Variant shared = goods->Active() ? goods->Data() : Variant::Null();
+    goods->Close();
+    goods->SetData(rows.Data());
     TReport report;
     TCheckOutReprintData data;
     PrepareCheckOutReprint(report, data, *form.cdsCheckOut(), false);
-    FModule.cdsVGoods = shared;
     EXPECT_EQ(Text(&data.Client, "F_ID"), Q("SVRP"));
     EXPECT_EQ(Text(&data.MemberByTime, "F_GoodsName"), Q("足疗"));
     EXPECT_EQ(Text(&data.Receive, "F_HANDBRANDID"), Q("009"));
+    goods->Close();
+    if (!shared.isNull()) goods->SetData(shared);
   }
   EXPECT_EQ(chosen(false), Q("CheckOut1.frf"));
   QFile::remove(Report(Q("CheckOut1.frf")));

@@ -75,7 +75,7 @@ class TakingsFigures : public ReportWorkstationTest {
     ReplaceShopParameter(std::move(p));
     ASSERT_TRUE(HasPopedom(108));
     LoginUserName = QStringLiteral("收银员");
-    FillTable(FModule.cdsShop, {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 50}}, {{"001", "一店"}, {"002", "二店"}});
+    FillTable(FModule.cdsShop(), {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 50}}, {{"001", "一店"}, {"002", "二店"}});
     CdsDSSM = &FModule;
     FillTable(FBase.cdsT_CHECKOUTTYPE, {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 50}},
               {{"P1", "现金"}, {"P2", "储值卡"}, {"P3", "银行卡"}, {"P4", "微信"}});

@@ -370,7 +370,7 @@ TEST_F(BoardRefreshTest, TheSameRefreshAgainKeepsWhatAFreshBoardMakes) {
         d.cdsWorkerQueueByDynamic.get(), d.cdsWQSTATISTICSNOTFINISHED.get(), d.cdsAbnormalWorkerQueue.get(),
         d.cdsVConsumeStateClone.get(), d.cdsVConsumeState.get(), d.cdsVConsumeStateTmp.get(),
         d.cdsVConsumeStateStopClock.get(), d.cdsVConsumeStateStopClockOnly.get(), d.cdsRoomMune.get(),
-        d.cdsWorkerState.get(), d.cdsConsumeWorker.get(), CdsDSSM->cdsJsonRoom};
+        d.cdsWorkerState.get(), d.cdsConsumeWorker.get(), CdsDSSM->cdsJsonRoom()};
   };
   // What a board makes of the task handling every message anew (the
   // second time, when its room copy is there), as packets and cursors.

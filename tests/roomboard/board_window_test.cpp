@@ -467,7 +467,7 @@ TEST_F(BoardWindowTest, ABillSavedOnAnotherWorkstationChangesOnlyItsTileAndAFull
     TClientDataSet whole, installed;
     TJSONDB::JsonToClientDataSet(TRoomRuleClient().GetRoomJsonByShopID(QStringLiteral("001")), &whole);
     installed.SetData(whole.Data());
-    EXPECT_EQ(CdsDSSM->cdsJsonRoom->DataPacket(), installed.DataPacket());
+    EXPECT_EQ(CdsDSSM->cdsJsonRoom()->DataPacket(), installed.DataPacket());
   }
   EXPECT_EQ(TilesPainted(board), std::vector<int>{i108});
   for (int i = 0; i < board->lvRoom->Count(); ++i)

@@ -154,7 +154,7 @@ TEST_F(RoomDevicesTest, TheSpecialSwitchWindowListsTheRoomsWithTheSwitchOnAndSwi
   ShopParameter.SpecialSwitchId = QStringLiteral("2");
   Sql(QStringLiteral("DELETE FROM T_SWITCHSTATE; INSERT INTO T_SWITCHSTATE (F_ADDRESS, F_STATE, F_SHOPID) VALUES "
                      "('101', '0100', '001'), ('102', '1000', '001'), ('D9', '1100', '001')"));
-  FillTable(CdsDSSM->cdsSwitch, {{"F_NAME", ftString, 10}, {"F_SWITCHINDEX", ftInteger}}, {{"灯", 1}, {"雾化", 2}});
+  FillTable(CdsDSSM->cdsSwitch(), {{"F_NAME", ftString, 10}, {"F_SWITCHINDEX", ftInteger}}, {{"灯", 1}, {"雾化", 2}});
   TSpecialSwitchStateForm f;
   EXPECT_EQ(f.windowTitle(), QStringLiteral("特殊智能开关状态"));
   f.LoadStates();
@@ -175,8 +175,8 @@ TEST_F(RoomDevicesTest, TheSwitchSubmenuShowsTheRoomsStatesAndEachItemSendsItsRe
   Link(peer);
   Sql(QStringLiteral("DELETE FROM T_SWITCHSTATE;"
                      "INSERT INTO T_SWITCHSTATE (F_ADDRESS, F_STATE, F_SHOPID) VALUES ('D101', '101000000000', '001')"));
-  FillTable(CdsDSSM->cdsSwitch, {{"F_NAME", ftString, 10}, {"F_SWITCHINDEX", ftInteger}}, {{"灯", 1}, {"风扇", 2}, {"排气", 12}});
-  FillTable(CdsDSSM->cdsSmartList, {{"F_RoomId", ftString, 10}, {"F_ADDRESS", ftString, 10}}, {{"001-R101", "D101"}});
+  FillTable(CdsDSSM->cdsSwitch(), {{"F_NAME", ftString, 10}, {"F_SWITCHINDEX", ftInteger}}, {{"灯", 1}, {"风扇", 2}, {"排气", 12}});
+  FillTable(CdsDSSM->cdsSmartList(), {{"F_RoomId", ftString, 10}, {"F_ADDRESS", ftString, 10}}, {{"001-R101", "D101"}});
   Select(QStringLiteral("101"));
   QMenu roomMenu;
   AddRoomDeviceMenuItems(*FBoard, &roomMenu);
@@ -274,7 +274,7 @@ TEST_F(RoomDevicesTest, TheRestartStartsOnlyAPlainProgramOfTheProgramFolder) {
 
 TEST_F(RoomDevicesTest, DoorLockCommandsReachTheServerOnlyForARoomWithALockCode) {
   TDialogAnswerer answerer;
-  FillTable(CdsDSSM->cdsRoomByShop, {{"F_SHOWID", ftString}, {"F_BangWeiRoomCode", ftString}}, {{"101", "BW-0101"}, {"102", ""}});
+  FillTable(CdsDSSM->cdsRoomByShop(), {{"F_SHOWID", ftString}, {"F_BangWeiRoomCode", ftString}}, {{"101", "BW-0101"}, {"102", ""}});
   Select(QStringLiteral("102"));
   answerer.Answer(ID::OK);
   TRoomDeviceCommands(*FBoard).BangWei(true);
@@ -339,7 +339,7 @@ TEST_F(RoomDevicesTest, TheLockerCheckoutReadsTheCardByLockTypeAndTakesItBackFir
     qr = QStringLiteral("QR-") + box;
   };
   lockers.PrintQrCodeTicket = [&](const QString& qr, const QString& id) { done << QStringLiteral("print:") + qr + u':' + id; };
-  FillTable(CdsDSSM->cdsHandBrand, {{"F_ID", ftString}, {"F_SHOWID", ftString}, {"F_CABINETLOCKCARDID", ftString}},
+  FillTable(CdsDSSM->cdsHandBrand(), {{"F_ID", ftString}, {"F_SHOWID", ftString}, {"F_CABINETLOCKCARDID", ftString}},
             {{"001-H001", "001", "0A0B0C0D"}, {"001-H002", "002", "1122334455667788"}});
   const auto run = [&](int type) {
     done.clear();
@@ -386,7 +386,7 @@ TEST_F(RoomDevicesTest, TheSlashKeyAndACardReadInTheRoomListCheckOutTheTagRead) 
   ModuleRegistry().Refill<TRoomBoardCashier>().CheckOut = [&](int type, const QString& value, bool electronic) {
     done << QStringLiteral("checkout:%1:%2:%3").arg(type).arg(value).arg(electronic ? 1 : 0);
   };
-  FillTable(CdsDSSM->cdsHandBrand, {{"F_ID", ftString}, {"F_SHOWID", ftString}, {"F_CABINETLOCKCARDID", ftString}},
+  FillTable(CdsDSSM->cdsHandBrand(), {{"F_ID", ftString}, {"F_SHOWID", ftString}, {"F_CABINETLOCKCARDID", ftString}},
             {{"001-H002", "002", "1122334455667788"}});
   FBoard->Data().Shop.IsUseCabinetLock = true;
   FBoard->Data().Shop.CabinetLockType = 0;

@@ -95,9 +95,9 @@ class ClockReportServerTest : public RotationServerTest {
     Technician("A1", "01", "女", "H1", 1);
     Technician("A2", "02", "男", "H1", 2);
     Sql("INSERT INTO T_GOODS (F_ID, F_NAME, F_STARTTIMES, F_FALLTIME) VALUES ('G1', '足浴', 60, 2)");
-    FillTable(FModule.cdsShop, {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 50}},
+    FillTable(FModule.cdsShop(), {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 50}},
               {{"001", "一店"}, {"002", "二店"}});
-    FillTable(FModule.cdsVGoodsList, {{"F_ID", ftWideString, 30}, {"F_NAME", ftWideString, 50}, {"F_FALLTIME", ftInteger}},
+    FillTable(FModule.cdsVGoodsList(), {{"F_ID", ftWideString, 30}, {"F_NAME", ftWideString, 50}, {"F_FALLTIME", ftInteger}},
               {{"G1", "足浴", 2}});
   }
   // A job of a technician on a bill of a shop, started minutes before now,

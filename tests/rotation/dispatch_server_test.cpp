@@ -43,11 +43,11 @@ class DispatchServerTest : public RotationServerTest {
     FillTable(&goods, {{"F_ID", ftString}, {"F_NAME", ftString}, {"F_PRICE", ftFloat}, {"F_STARTTIMES", ftInteger},
                        {"F_ISOVERTIME", ftInteger}, {"F_HEADSHIPTRAIT", ftInteger}, {"F_ISINPUTDEDUCT", ftInteger}},
               {{"G1", "足浴", 98.0, 60, 1, 0, 0}});
-    FModule.cdsVGoods->SetData(goods.Data());
+    FModule.cdsVGoods()->SetData(goods.Data());
     FillTable(&details, {{"F_AUTOID", ftString}, {"F_GoodsID", ftString}, {"F_HEADSHIPID", ftString},
                          {"F_MONEYFACTOR", ftFloat}, {"F_DEDUCT", ftFloat}, {"F_DEDUCTTYPE", ftString}},
               {{"1", "G1", "H1", 100.0, 20.0, "%"}});
-    FModule.cdsVGoodsDeductDetailIsSale->SetData(details.Data());
+    FModule.cdsVGoodsDeductDetailIsSale()->SetData(details.Data());
     TWorkerQueueStatisticsRule::SetClockMessageSender([this](const TWorkerClockMessage& m) { Messages.push_back(m); });
   }
   void TearDown() override {
@@ -67,8 +67,8 @@ class DispatchServerTest : public RotationServerTest {
     s.FixedQueue = &QueueView;
     s.DynamicQueue = &QueueView;
     s.Selection = &Selection;
-    s.Workers = FModule.cdsWorkerNameList;
-    s.Goods = FModule.cdsVGoods;
+    s.Workers = FModule.cdsWorkerNameList();
+    s.Goods = FModule.cdsVGoods();
     return s;
   }
   static QString Column(const QString& sql) { return Value(sql); }
@@ -133,8 +133,8 @@ TEST_F(DispatchServerTest, DispatchTwoThenChangeOneOnTheRunningService) {
   cs.Consume = &ConsumeView;
   cs.FixedQueue = &QueueView;
   cs.Selection = &Selection;
-  cs.Workers = FModule.cdsWorkerNameList;
-  cs.Goods = FModule.cdsVGoods;
+  cs.Workers = FModule.cdsWorkerNameList();
+  cs.Goods = FModule.cdsVGoods();
   cs.ShopID = "001";
   TChangeWorker change(cs);
   std::vector<QString> voices;
@@ -182,7 +182,7 @@ TEST_F(DispatchServerTest, PenaltyKeepsTheReturnedTurnAndASlotCountsNone) {
   TChangeWorkerSources cs;
   cs.Consume = &ConsumeView;
   cs.Selection = &Selection;
-  cs.Workers = FModule.cdsWorkerNameList;
+  cs.Workers = FModule.cdsWorkerNameList();
   cs.ShopID = "001";
   TChangeWorker change(cs);
   change.Effects = {};
@@ -293,7 +293,7 @@ TEST_F(DispatchServerTest, SmartDispatchFillsWaitingSlots) {
   TClientDataSet waiting;
   TSmartDispatch::BuildWaitingList(ConsumeView, nullptr, 10, waiting);
   ASSERT_EQ(waiting.RecordCount(), 3);
-  TSmartDispatch smart(FModule.cdsWorkerNameList, &Selection);
+  TSmartDispatch smart(FModule.cdsWorkerNameList(), &Selection);
   Selection.EmptyDataSet();
   smart.LoadData(waiting.Data(), false);
   smart.LoadWorkerQueue(QueueView.Data(), false);
@@ -323,7 +323,7 @@ TEST_F(DispatchServerTest, SmartDispatchFillsWaitingSlots) {
   // The lines' other technicians are untouched.
   EXPECT_EQ(Column("SELECT COUNT(*) FROM T_CONSUMEWORKER WHERE F_WORKERID IN ('A1', 'A3')"), "2");
   // Nothing typed: nothing is saved.
-  TSmartDispatch empty(FModule.cdsWorkerNameList, &Selection);
+  TSmartDispatch empty(FModule.cdsWorkerNameList(), &Selection);
   empty.LoadData(waiting.Data(), false);
   EXPECT_EQ(empty.Save(SmartDispatchMode::Single, "RM1").Kind, TSmartDispatchSaveResult::Nothing);
 }
@@ -343,7 +343,7 @@ TEST_F(DispatchServerTest, ChangeWithoutTheLineOnTheBoardSendsNothingWrong) {
   TChangeWorkerSources cs;
   cs.Consume = &ConsumeView;
   cs.Selection = &Selection;
-  cs.Workers = FModule.cdsWorkerNameList;
+  cs.Workers = FModule.cdsWorkerNameList();
   cs.ShopID = "001";
   TChangeWorker change(cs);
   int voices = 0;
@@ -364,7 +364,7 @@ TEST_F(DispatchServerTest, ChangeOfTechnicianPrintsTheNewOnesSatisfactionCard) {
   cs.Consume = &ConsumeView;
   cs.FixedQueue = &QueueView;
   cs.Selection = &Selection;
-  cs.Workers = FModule.cdsWorkerNameList;
+  cs.Workers = FModule.cdsWorkerNameList();
   cs.ShopID = "001";
   QStringList cards;
   const auto change = [&](const char* from, const char* to, bool named) {

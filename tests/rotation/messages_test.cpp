@@ -29,8 +29,8 @@ class WorkerMessageTest : public RotationServerTest {
     Sql("UPDATE T_WORKER SET F_OPENID = 'open-2', F_WEXOUSERID = 'null' WHERE F_ARCHIVESID = 'A2'");
     const Variant rows = TPacketService(FFixture->Server().Database())
                              .Query(QStringLiteral("SELECT F_ID, F_ARCHIVESID, F_NAME, F_SEX, F_HEADSHIPID, F_STATE, F_OPENID, F_WEXOUSERID FROM T_WORKER"));
-    FModule.cdsWorkerAllNatural->SetData(rows);
-    FillTable(FModule.cdsRoom, {{"F_ID", ftWideString, 10}, {"F_SHOWID", ftWideString, 10}}, {{"RM1", "8号房"}});
+    FModule.cdsWorkerAllNatural()->SetData(rows);
+    FillTable(FModule.cdsRoom(), {{"F_ID", ftWideString, 10}, {"F_SHOWID", ftWideString, 10}}, {{"RM1", "8号房"}});
     TShopWorkerQueueParameter p = ShopParameterCopy();
     p.PushWeChatWithWexoUserUid = true;
     p.WeChatAPPID = QStringLiteral("wx-app");
@@ -147,7 +147,7 @@ TEST_F(WaitingWarningTest, TheWarningShowsOnlyGrownSlots) {
   TShopWorkerQueueParameter p = ShopParameterCopy();
   p.RemindPriorQueueWorkerMinute = 10;
   ReplaceShopParameter(std::move(p));
-  FillTable(FModule.cdsVGoodsList, {{"F_ID", ftWideString, 30}, {"F_NAME", ftWideString, 50}}, {{"G1", "足浴"}});
+  FillTable(FModule.cdsVGoodsList(), {{"F_ID", ftWideString, 30}, {"F_NAME", ftWideString, 50}}, {{"G1", "足浴"}});
   TClientDataSet prior;
   Prior(prior, {{"CW1", 20, "G1", "101", "随意", MessagesAt(19, 50)}, {"CW2", 30, "G1", "102", "女", MessagesAt(19, 55)}});
   int shown = 0;

@@ -48,8 +48,8 @@ class RotationServerTest : public ShopServerTest {
   void SyncWorkers() {
     const Variant rows = TPacketService(FFixture->Server().Database())
                              .Query(QStringLiteral("SELECT F_ID, F_ARCHIVESID, F_NAME, F_SEX, F_HEADSHIPID, F_STATE FROM T_WORKER"));
-    FModule.cdsWorkerAllNatural->SetData(rows);
-    FModule.cdsWorkerNameList->SetData(rows);
+    FModule.cdsWorkerAllNatural()->SetData(rows);
+    FModule.cdsWorkerNameList()->SetData(rows);
   }
   // A technician with a queue row: archive id, job number, sex, job title,
   // position (current and original), turns, state.

@@ -139,7 +139,7 @@ class TechnicianEntryFormTest : public TechnicianEntryTest {
     S.Workers = &Workers;
     S.DeductDetails = &Details;
     S.Goods = &Goods;
-    S.Technicians = FModule.cdsWorkerNameList;
+    S.Technicians = FModule.cdsWorkerNameList();
     S.HeadShips = &HeadShips;
     S.PickList = &Pick;
     S.NewID = [this] { return QStringLiteral("CW%1").arg(++Ids); };

@@ -30,16 +30,16 @@ class TechnicianJobsTest : public RotationServerTest {
     };
     SpeakOption.DelGoods = QStringLiteral("退");
     SpeakOption.NormalGoods = QStringLiteral("上");
-    FModule.cdsRoom->Close();
-    FModule.cdsRoom->FieldDefs().Clear();
-    FModule.cdsRoom->FieldDefs().Add(QStringLiteral("F_ID"), ftString, 10);
-    FModule.cdsRoom->FieldDefs().Add(QStringLiteral("F_SHOWID"), ftString, 10);
-    FModule.cdsRoom->CreateDataSet();
+    FModule.cdsRoom()->Close();
+    FModule.cdsRoom()->FieldDefs().Clear();
+    FModule.cdsRoom()->FieldDefs().Add(QStringLiteral("F_ID"), ftString, 10);
+    FModule.cdsRoom()->FieldDefs().Add(QStringLiteral("F_SHOWID"), ftString, 10);
+    FModule.cdsRoom()->CreateDataSet();
     for (const char* room : {"R1", "R2", "R3"}) {
-      FModule.cdsRoom->Append();
-      FModule.cdsRoom->FieldByName(QStringLiteral("F_ID"))->SetAsString(QLatin1String(room));
-      FModule.cdsRoom->FieldByName(QStringLiteral("F_SHOWID"))->SetAsString(QStringLiteral("8") + QLatin1String(room));
-      FModule.cdsRoom->Post();
+      FModule.cdsRoom()->Append();
+      FModule.cdsRoom()->FieldByName(QStringLiteral("F_ID"))->SetAsString(QLatin1String(room));
+      FModule.cdsRoom()->FieldByName(QStringLiteral("F_SHOWID"))->SetAsString(QStringLiteral("8") + QLatin1String(room));
+      FModule.cdsRoom()->Post();
     }
     Context.Log = [this](const QString& aJob, const QString& aMessage) { Log << aJob + u'/' + aMessage; };
     Context.Option = [this](const QString& aOption) { return Options.contains(aOption); };

@@ -27,7 +27,7 @@ class WalkthroughTest : public RotationServerTest {
     FillTable(&goods, {{"F_ID", ftString}, {"F_NAME", ftString}, {"F_STARTTIMES", ftInteger}, {"F_ISOVERTIME", ftInteger},
                        {"F_HEADSHIPTRAIT", ftInteger}},
               {{"G1", "足浴", 60, 1, 0}});
-    FModule.cdsVGoods->SetData(goods.Data());
+    FModule.cdsVGoods()->SetData(goods.Data());
     ShopParameter.IsUseWalkthrough = ShopParameter.IsAutoRedeploymentWalkthrough = true;
     TWorkerQueueStatisticsRule::SetClockMessageSender(
         [this](const TWorkerClockMessage& m) { Told << m.WorkerID + u'/' + m.ClockLabel; });
@@ -58,14 +58,14 @@ class WalkthroughTest : public RotationServerTest {
     return Value(QStringLiteral("SELECT F_WORKERID FROM T_CONSUMEWORKER WHERE F_ID = '%1'").arg(QLatin1String(id)));
   }
   bool Check(const char* worker, QString& show, QString& log) {
-    return TWalkthroughDispatch::CheckNextWorkByWalkthrough(QLatin1String(worker), show, log, FModule.cdsVGoods,
-                                                            FModule.cdsWorkerNameList, FModule.cdsHeadShipMixed,
-                                                            FModule.cdsRoom, FModule.cdsHeadShip);
+    return TWalkthroughDispatch::CheckNextWorkByWalkthrough(QLatin1String(worker), show, log, FModule.cdsVGoods(),
+                                                            FModule.cdsWorkerNameList(), FModule.cdsHeadShipMixed(),
+                                                            FModule.cdsRoom(), FModule.cdsHeadShip());
   }
   QString Batch() {
     QString log;
-    TWalkthroughDispatch::AutoNextWorkByReceive(log, FModule.cdsVGoods, FModule.cdsWorkerNameList,
-                                                FModule.cdsHeadShipMixed, FModule.cdsRoom, FModule.cdsHeadShip);
+    TWalkthroughDispatch::AutoNextWorkByReceive(log, FModule.cdsVGoods(), FModule.cdsWorkerNameList(),
+                                                FModule.cdsHeadShipMixed(), FModule.cdsRoom(), FModule.cdsHeadShip());
     return log;
   }
 

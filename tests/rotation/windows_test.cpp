@@ -339,11 +339,11 @@ TEST_F(RotationWindowsTest, ArrangementAndWaitingTimeWindows) {
   EXPECT_EQ(Value("SELECT F_HEADSHIPID || '/' || F_TIME || '/' || F_SHOPID FROM T_WAITINGTIMEFORCHANGEWORKER"),
             QStringLiteral("H1/15/001"));
   EXPECT_NE(Value("SELECT F_ID FROM T_WAITINGTIMEFORCHANGEWORKER"), Value("SELECT F_ID FROM T_AUTOWORKERQUEUETIME"));
-  FillTable(FModule.cdsShop, {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 20}}, {{"001", "一号店"}});
+  FillTable(FModule.cdsShop(), {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 20}}, {{"001", "一号店"}});
   waits.btnRefresh->click();
   auto* rows = static_cast<TDataSetModel*>(waits.grid->model());
   EXPECT_EQ(rows->index(0, rows->ColumnOf(QStringLiteral("F_SHOPID"))).data().toString(), QStringLiteral("一号店"));
-  FModule.cdsShop->Close();
+  FModule.cdsShop()->Close();
   EXPECT_FALSE(SaveScreenshot(&waits, QStringLiteral("waiting_time_form")).isEmpty());
 }
 
@@ -529,7 +529,7 @@ TEST_F(RotationWindowsTest, FastDrawingLaysOutByTheWindowAndTheJobTitleIds) {
 TEST_F(RotationWindowsTest, HistoryGridsOfTheFastDrawingModeShowTwoShiftCharactersAndTheSexChoice) {
   TwelveTechnicians();
   Sql("UPDATE T_WORKERQUEUE SET F_SCHEDULEID = 'S1'");
-  FillShifts(FModule.cdsSchedule);  // S1 "早班一"
+  FillShifts(FModule.cdsSchedule());  // S1 "早班一"
   ShopParameter.IsGridShowSchedule = true;
   struct {
     bool fast;

@@ -51,7 +51,7 @@ class DssmTest : public ::testing::Test {
 
   // The goods list that show ids come from.
   void LoadGoodsList() {
-    M->cdsVGoodsList->SetData(Packet({{"F_ID", ftWideString}, {"F_ShowID", ftWideString}, {"F_NAME", ftWideString}},
+    M->cdsVGoodsList()->SetData(Packet({{"F_ID", ftWideString}, {"F_ShowID", ftWideString}, {"F_NAME", ftWideString}},
                                      {{"G1", "S01", "足浴"}, {"G2", "S02", "推拿"}}));
   }
 
@@ -109,7 +109,7 @@ TEST_F(DssmTest, CheckoutTotalsAndNoticeStates) {
   EXPECT_EQ(F(B->cdsCheckOut, "F_Gatheringed")->DisplayLabel(), QString::fromUtf16(u"实收"));
 
   const TDateTime now = TDateTime::Now();
-  M->cdsNotice->SetData(Packet({{"F_ENDTIME", ftDateTime}, {"F_ISSHOW", ftInteger}, {"F_TYPE", ftInteger}},
+  M->cdsNotice()->SetData(Packet({{"F_ENDTIME", ftDateTime}, {"F_ISSHOW", ftInteger}, {"F_TYPE", ftInteger}},
                                {{now.IncSecond(-1), 1, 0},
                                 {now.IncSecond(3600), 0, 1},
                                 {Variant::Null(), Variant::Null(), 2},
@@ -120,20 +120,20 @@ TEST_F(DssmTest, CheckoutTotalsAndNoticeStates) {
                                {u"正常", u"否", u"前台通知"},  // no end time: never expires
                                {u"正常", u"否", u""},
                                {u"正常", u"是", u""}};
-  M->cdsNotice->First();
+  M->cdsNotice()->First();
   for (const auto& w : want) {
-    SCOPED_TRACE(M->cdsNotice->RecNo());
-    EXPECT_EQ(F(M->cdsNotice, "F_STATE")->AsString(), QString::fromUtf16(w[0]));
-    EXPECT_EQ(Text(M->cdsNotice, "F_ISSHOW"), QString::fromUtf16(w[1]));
-    EXPECT_EQ(Text(M->cdsNotice, "F_TYPE"), QString::fromUtf16(w[2]));
-    M->cdsNotice->Next();
+    SCOPED_TRACE(M->cdsNotice()->RecNo());
+    EXPECT_EQ(F(M->cdsNotice(), "F_STATE")->AsString(), QString::fromUtf16(w[0]));
+    EXPECT_EQ(Text(M->cdsNotice(), "F_ISSHOW"), QString::fromUtf16(w[1]));
+    EXPECT_EQ(Text(M->cdsNotice(), "F_TYPE"), QString::fromUtf16(w[2]));
+    M->cdsNotice()->Next();
   }
 }
 
 TEST_F(DssmTest, ConsumptionLineDisplayTexts) {
   LoadGoodsList();
-  M->cdsHandBrand->SetData(Packet({{"F_ID", ftWideString}, {"F_ShowID", ftWideString}}, {{"H1", "A08"}}));
-  M->cdsWorker->SetData(Packet({{"F_ID", ftWideString}, {"F_Name", ftWideString}, {"F_ARCHIVESID", ftWideString}},
+  M->cdsHandBrand()->SetData(Packet({{"F_ID", ftWideString}, {"F_ShowID", ftWideString}}, {{"H1", "A08"}}));
+  M->cdsWorker()->SetData(Packet({{"F_ID", ftWideString}, {"F_Name", ftWideString}, {"F_ARCHIVESID", ftWideString}},
                                {{"007", "王五", "AR7"}}));
   const auto lines = Packet({{"F_ID", ftWideString},
                              {"F_GOODSID", ftWideString},
@@ -186,39 +186,39 @@ TEST_F(DssmTest, ConsumptionLineDisplayTexts) {
   EXPECT_EQ(t->DisplayTextAt(1, F(t, "F_FACTORTYPE")->Index()), QString::fromUtf16(u"折扣"));
 
   // The mixed-queue rule shows the current line's goods name.
-  M->cdsHeadShipMixed->SetData(Packet({{"F_GOODSID", ftWideString}}, {{"G2"}}));
-  EXPECT_EQ(Text(M->cdsHeadShipMixed, "F_GOODSID"), QString::fromUtf16(u"S02-足浴"));
+  M->cdsHeadShipMixed()->SetData(Packet({{"F_GOODSID", ftWideString}}, {{"G2"}}));
+  EXPECT_EQ(Text(M->cdsHeadShipMixed(), "F_GOODSID"), QString::fromUtf16(u"S02-足浴"));
 }
 
 TEST_F(DssmTest, GoodsRoomAndShopGroupTexts) {
   LoadGoodsList();
-  for (TClientDataSet* ds : {M->cdsTea, M->cdsList, M->cdsShopCarCopy, B->cdsVMemberByTime}) {
+  for (TClientDataSet* ds : {M->cdsTea(), M->cdsList(), M->cdsShopCarCopy(), B->cdsVMemberByTime}) {
     ds->SetData(Packet({{"F_GOODSID", ftWideString}}, {{"G2"}, {"G5"}}));
     EXPECT_EQ(ds->DisplayTextAt(0, 0), QStringLiteral("S02")) << ds->Name.toStdString();
     EXPECT_EQ(ds->DisplayTextAt(1, 0), QStringLiteral("G5")) << ds->Name.toStdString();
   }
-  M->cdsVGoods->SetData(Packet({{"F_NAME", ftWideString}, {"F_ID", ftWideString}}, {{"x", "G1"}}));
-  EXPECT_EQ(Text(M->cdsVGoods, "F_ID"), QStringLiteral("S01"));
+  M->cdsVGoods()->SetData(Packet({{"F_NAME", ftWideString}, {"F_ID", ftWideString}}, {{"x", "G1"}}));
+  EXPECT_EQ(Text(M->cdsVGoods(), "F_ID"), QStringLiteral("S01"));
 
-  M->cdsVRoom->SetData(Packet({{"F_ISAUDIOMUTING", ftInteger},
+  M->cdsVRoom()->SetData(Packet({{"F_ISAUDIOMUTING", ftInteger},
                                {"F_ISAUTOTEAREMIND", ftInteger},
                                {"F_ISCHARGE", ftInteger},
                                {"F_ISLEAST", ftInteger}},
                               {{1, 0, 2, Variant::Null()}}));
-  EXPECT_EQ(Text(M->cdsVRoom, "F_ISAUDIOMUTING"), QString::fromUtf16(u"√"));
-  for (const char* f : {"F_ISAUTOTEAREMIND", "F_ISCHARGE", "F_ISLEAST"}) EXPECT_EQ(Text(M->cdsVRoom, f), QString()) << f;
+  EXPECT_EQ(Text(M->cdsVRoom(), "F_ISAUDIOMUTING"), QString::fromUtf16(u"√"));
+  for (const char* f : {"F_ISAUTOTEAREMIND", "F_ISCHARGE", "F_ISLEAST"}) EXPECT_EQ(Text(M->cdsVRoom(), f), QString()) << f;
 
-  M->cdsShopGroup->SetData(Packet({{"F_UNIVERSALLYTYPE", ftInteger}}, {{0}, {1}, {2}}));
-  EXPECT_EQ(M->cdsShopGroup->DisplayTextAt(0, 0), QString::fromUtf16(u"所有店通用"));
-  EXPECT_EQ(M->cdsShopGroup->DisplayTextAt(1, 0), QString::fromUtf16(u"店组内通用"));
-  EXPECT_EQ(M->cdsShopGroup->DisplayTextAt(2, 0), QString());
+  M->cdsShopGroup()->SetData(Packet({{"F_UNIVERSALLYTYPE", ftInteger}}, {{0}, {1}, {2}}));
+  EXPECT_EQ(M->cdsShopGroup()->DisplayTextAt(0, 0), QString::fromUtf16(u"所有店通用"));
+  EXPECT_EQ(M->cdsShopGroup()->DisplayTextAt(1, 0), QString::fromUtf16(u"店组内通用"));
+  EXPECT_EQ(M->cdsShopGroup()->DisplayTextAt(2, 0), QString());
 
   // A new goods name brings its spell code.
-  M->cdsGoods->SetData(Packet({{"F_NAME", ftWideString}, {"F_NAMEABC", ftWideString}}, {}));
-  M->cdsGoods->Append();
-  F(M->cdsGoods, "F_NAME")->SetAsString(QString::fromUtf16(u"足浴按摩"));
-  EXPECT_EQ(F(M->cdsGoods, "F_NAMEABC")->AsString(), TWexoSystem::MakeSpellCode(QString::fromUtf16(u"足浴按摩"), 4, 100));
-  EXPECT_FALSE(F(M->cdsGoods, "F_NAMEABC")->AsString().isEmpty());
+  M->cdsGoods()->SetData(Packet({{"F_NAME", ftWideString}, {"F_NAMEABC", ftWideString}}, {}));
+  M->cdsGoods()->Append();
+  F(M->cdsGoods(), "F_NAME")->SetAsString(QString::fromUtf16(u"足浴按摩"));
+  EXPECT_EQ(F(M->cdsGoods(), "F_NAMEABC")->AsString(), TWexoSystem::MakeSpellCode(QString::fromUtf16(u"足浴按摩"), 4, 100));
+  EXPECT_FALSE(F(M->cdsGoods(), "F_NAMEABC")->AsString().isEmpty());
 }
 
 TEST_F(DssmTest, GuestCountsStayConsistent) {
@@ -266,7 +266,7 @@ TEST_F(DssmTest, NewTechnicianLinesAndTheirJobTitleFilter) {
                                  {"F_MINISTERID", ftWideString}},
                                 {{"L1", "G1", 0, 0, 0, 0, ""}, {"L2", "G2", 0, 0, 0, 0, ""}}));
   B->cdsConsume->Last();
-  M->cdsWorkerQueued->SetData(Packet({{"F_WORKERID", ftWideString}, {"F_HEADSHIPID", ftWideString}},
+  M->cdsWorkerQueued()->SetData(Packet({{"F_WORKERID", ftWideString}, {"F_HEADSHIPID", ftWideString}},
                                      {{"W1", "01"}, {"W2", "02"}, {"W3", "01"}}));
   B->cdsConsumeWorker->SetData(Packet({{"F_ID", ftInteger},
                                        {"F_CONSUMEID", ftWideString},
@@ -293,11 +293,11 @@ TEST_F(DssmTest, NewTechnicianLinesAndTheirJobTitleFilter) {
   }
   EXPECT_EQ(B->ConsumeWorkerAutoID, -9998);
   w->First();
-  EXPECT_TRUE(M->cdsWorkerQueued->Filtered());
-  EXPECT_EQ(M->cdsWorkerQueued->RecordCount(), 2);
+  EXPECT_TRUE(M->cdsWorkerQueued()->Filtered());
+  EXPECT_EQ(M->cdsWorkerQueued()->RecordCount(), 2);
   w->Next();
-  EXPECT_FALSE(M->cdsWorkerQueued->Filtered());
-  EXPECT_EQ(M->cdsWorkerQueued->RecordCount(), 3);
+  EXPECT_FALSE(M->cdsWorkerQueued()->Filtered());
+  EXPECT_EQ(M->cdsWorkerQueued()->RecordCount(), 3);
 }
 
 TEST(DeductPair, ChoosesByNamingAddedClockAndMoneyFactor) {
@@ -332,7 +332,7 @@ TEST(DeductPair, ChoosesByNamingAddedClockAndMoneyFactor) {
 }
 
 TEST_F(DssmTest, NamingATechnicianPicksTheCommissionOfTheGoods) {
-  M->cdsVGoodsDeductDetailIsSaleTmp->SetData(Packet({{"F_AUTOID", ftInteger},
+  M->cdsVGoodsDeductDetailIsSaleTmp()->SetData(Packet({{"F_AUTOID", ftInteger},
                                                      {"F_MONEYFACTOR", ftCurrency},
                                                      {"F_DEDUCT", ftCurrency},
                                                      {"F_DEDUCTTYPE", ftWideString},
@@ -363,7 +363,7 @@ TEST_F(DssmTest, NamingATechnicianPicksTheCommissionOfTheGoods) {
     EXPECT_EQ(F(w, "F_DEDUCTFACTOR")->AsCurrency(), Currency(12));
     EXPECT_EQ(F(w, "F_DEDUCTTYPE")->AsString(), QString::fromUtf16(u"元"));
     w->Post();
-    EXPECT_EQ(M->cdsVGoodsDeductDetailIsSaleTmp->RecordCount(), 1);  // left filtered to the goods' row
+    EXPECT_EQ(M->cdsVGoodsDeductDetailIsSaleTmp()->RecordCount(), 1);  // left filtered to the goods' row
     // A line without commission rule keeps its values.
     w->Next();
     w->Edit();
@@ -374,7 +374,7 @@ TEST_F(DssmTest, NamingATechnicianPicksTheCommissionOfTheGoods) {
 }
 
 TEST_F(DssmTest, TechnicianNumberShownAndWorkerIdCorrectedOnTheCurrentLineOnly) {
-  M->cdsWorkerNameList->SetData(Packet({{"F_ID", ftWideString}, {"F_ARCHIVESID", ftWideString}},
+  M->cdsWorkerNameList()->SetData(Packet({{"F_ID", ftWideString}, {"F_ARCHIVESID", ftWideString}},
                                        {{"007", "AR7"}, {"008", "AR8"}}));
   TClientDataSet* w = B->cdsConsumeWorker;
   w->SetData(Packet({{"F_WORKERID", ftWideString}, {"F_ISNAMED", ftInteger}},
@@ -414,7 +414,7 @@ TEST_F(DssmTest, ModulesHoldEveryDatasetNamedAndCloseThemAtTheEnd) {
   }
   EXPECT_EQ(B->FindDataSet(QStringLiteral("cdsClient")), B->cdsClient);
   EXPECT_EQ(base.FindDataSet(QStringLiteral("cdst_headship")), base.cdsT_HEADSHIP);
-  EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsVGoodsFilter")), M->cdsVGoodsFilter);
+  EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsVGoodsFilter")), M->cdsVGoodsFilter());
   EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsNothing")), nullptr);
 
   // Base tables: the persistent fields bind, other columns come along.
@@ -445,8 +445,8 @@ TEST_F(DssmTest, ModulesHoldEveryDatasetNamedAndCloseThemAtTheEnd) {
 
   // A clone of a module dataset outlives the module.
   TClientDataSet clone;
-  M->cdsSave->CreateDataSet();
-  clone.CloneCursor(M->cdsSave);
+  M->cdsSave()->CreateDataSet();
+  clone.CloneCursor(M->cdsSave());
   CdsDSSM = FOldModule;
   M.reset();
   EXPECT_TRUE(clone.Active());

@@ -429,8 +429,8 @@ TEST_F(VoicePromptTest, MainWindowCopyFillsTheSpeakOption) {
             {{"F_ID", ftString}, {"F_ARCHIVESID", ftString}, {"F_PETNAME", ftString}, {"F_WORKERROOMID", ftString},
              {"F_HEADSHIPID", ftString}},
             {{"9", "W9", "小九", "", ""}});
-  dssm.cdsRoomByShop->SetData(rooms.Data());
-  dssm.cdsWorkerNameList->SetData(workers.Data());
+  dssm.cdsRoomByShop()->SetData(rooms.Data());
+  dssm.cdsWorkerNameList()->SetData(workers.Data());
   CopySpeakLists(dssm);
   EXPECT_EQ(SpeakOption.cdsRoom->RecordCount(), 1);
   EXPECT_EQ(TWexoService::GetWorkerPlayWordByShowWorkerID(QStringLiteral("9")), u"小九");

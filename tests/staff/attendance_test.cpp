@@ -50,7 +50,7 @@ class AttendanceTest : public StaffServerTest {
     SystemParameter.BusinessStartTime = u"10:00:00"_s;
     SystemParameter.BusinessEndTime = u"02:00:00"_s;
     Sql("UPDATE T_SCHEDULE SET F_TIME = '1899-12-30 10:00:00', F_TYPE = '上下班' WHERE F_ID = 'S1'");
-    FModule.cdsSchedule->SetData(TPacketService(FFixture->Server().Database())
+    FModule.cdsSchedule()->SetData(TPacketService(FFixture->Server().Database())
                                      .Query(u"SELECT F_ID, F_NAME, F_TYPE, F_TIME FROM T_SCHEDULE ORDER BY F_ID"_s));
     Worker("A1", "8");
     Worker("A2", "9");
@@ -512,9 +512,9 @@ TEST(DemoAttendanceTest, TheDemoShopsMonthOfClocksRewardsAndDeviceRecords) {
   SystemParameter.BusinessStartTime = u"08:00:00"_s;
   SystemParameter.BusinessEndTime = u"02:00:00"_s;
   TDialogAnswerer answers;
-  module.cdsSchedule->SetData(TPacketService(fixture.Server().Database())
+  module.cdsSchedule()->SetData(TPacketService(fixture.Server().Database())
                                   .Query(u"SELECT F_ID, F_NAME, F_TYPE, F_TIME FROM T_SCHEDULE"_s));
-  module.cdsWorkerAllNatural->SetData(TPacketService(fixture.Server().Database()).Query(u"SELECT * FROM T_WORKER"_s));
+  module.cdsWorkerAllNatural()->SetData(TPacketService(fixture.Server().Database()).Query(u"SELECT * FROM T_WORKER"_s));
   {
     TAttendanceCompositeForm calendar;
     calendar.edtDateEhMonth->setDate(QDate(2024, 5, 1));

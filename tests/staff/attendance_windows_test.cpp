@@ -94,7 +94,7 @@ TEST_F(AttendanceWindowTest, OneClockInWindowTakesACardAndRefusesATypedNumber) {
 TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
   Sql("INSERT INTO T_SCHEDULETIME (F_AUTOID, F_NAME) VALUES (7, '白班时段')");
   Sql("UPDATE T_SCHEDULE SET F_SCHEDULETIMEAUTOID = 7 WHERE F_ID = 'S1'");
-  FModule.cdsScheduleTime->SetData(TScheduleRuleClient().GetAllTime(QString()));
+  FModule.cdsScheduleTime()->SetData(TScheduleRuleClient().GetAllTime(QString()));
   TScheduleForm form;
   form.resize(900, 600);
   form.HintMilliseconds = 0;
@@ -143,8 +143,8 @@ TEST_F(AttendanceWindowTest, AManualRowTakesTheShiftOfItsOwnDate) {
   Sql("UPDATE T_SCHEDULE SET F_TIME = '1899-12-30 17:00:00.000' WHERE F_ID = 'S2'");
   Sql("INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_WORKERID, F_HEADSHIPID, F_INDEX, F_WORKERSTATE, F_QUEUESTATE) "
       "VALUES ('Q1', '001', 'A1', 'H1', 1, 1, 2)");
-  FModule.cdsWorkerNameList->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_WORKER"_s));
-  FModule.cdsSchedule->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_SCHEDULE"_s));
+  FModule.cdsWorkerNameList()->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_WORKER"_s));
+  FModule.cdsSchedule()->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_SCHEDULE"_s));
   TAttendanceHandcraftAddEdiTForm form;
   form.SetAutoID(QString());
   form.dtTime->setDateTime(QDateTime(QDate(2024, 6, 5), QTime(21, 30)));
@@ -177,7 +177,7 @@ TEST_F(AttendanceWindowTest, AManualRowTakesTheShiftOfItsOwnDate) {
 // The report's search frame narrows the loaded rows; a state other than
 // "正常" is drawn on red in its own cell only.
 TEST_F(AttendanceWindowTest, ReportSearchesItsRowsAndReddensOtherStates) {
-  FModule.cdsSearchCondition->SetData(TSearchConditionRuleClient().GetAll(true));
+  FModule.cdsSearchCondition()->SetData(TSearchConditionRuleClient().GetAll(true));
   Worker("A2", "02");
   Sql("INSERT INTO T_ATTENDANCE (F_ID, F_STATE, F_WORKERID, F_DATETIME, F_SHOPID, F_ISONDUTY, F_ISOUT, F_ISHANDCRAFT) VALUES "
       "('T1', '正常', 'A1', '2024-06-10 08:55:00.000', '001', 1, 0, 0), "

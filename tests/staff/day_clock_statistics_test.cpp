@@ -126,9 +126,9 @@ TEST_F(DayClockStatisticsTest, TheWindowShowsDepartedStaffWhenTickedCondensesAnd
   SystemParameter.ClockNamed = u"点钟"_s;
   SystemParameter.ClockRank = u"排钟"_s;
   ShopParameter.IsUseMultiDeductByMinister = false;
-  FModule.cdsVGoods->SetData(TPacketService(FFixture->Server().Database())
+  FModule.cdsVGoods()->SetData(TPacketService(FFixture->Server().Database())
                                  .Query(QStringLiteral("SELECT F_ID, F_NAME, F_FALLTIME, F_ISSMALL FROM T_GOODS")));
-  FModule.cdsHeadShip->SetData(
+  FModule.cdsHeadShip()->SetData(
       TPacketService(FFixture->Server().Database()).Query(QStringLiteral("SELECT F_ID, F_NAME FROM T_HEADSHIP")));
   const QString folder = WexoAppPath() + u"/Report/每日钟数统计"_s;
   QDir().mkpath(folder);

@@ -34,7 +34,7 @@ TEST(DemoRosterTest, TheDemoShopsRosterContinuesIntoTheNextMonth) {
   TDialogAnswerer answers;
 
   // The start-up run of June (the main window's job) continues May's rows.
-  module.cdsSchedule->SetData(TPacketService(fixture.Server().Database())
+  module.cdsSchedule()->SetData(TPacketService(fixture.Server().Database())
                                   .Query(u"SELECT F_ID, F_NAME, F_TYPE FROM T_SCHEDULE"_s));
   EXPECT_EQ(ProcessWorkerDisposeByDate(now), QString());
   TRosterMonth june;

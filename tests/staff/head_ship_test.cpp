@@ -126,25 +126,25 @@ TEST_F(HeadShipTest, TraitsAndSurcharges) {
   Sql("INSERT INTO T_HEADSHIPTRAIT (F_ID, F_NAME, F_VALUE) VALUES (1, '可做足疗', 1), (2, '可做推拿', 2)");
   {
     THeadShipTraiTForm traits;
-    EXPECT_EQ(FModule.cdsHeadShipTrait->RecordCount(), 2);
+    EXPECT_EQ(FModule.cdsHeadShipTrait()->RecordCount(), 2);
     EXPECT_TRUE(traits.bbtnAdd->isHidden());
     traits.edtRemark->setText(u"新手"_s);
     emit traits.edtRemark->textEdited(u"新手"_s);
     EXPECT_TRUE(traits.Editor().SaveData());
     EXPECT_EQ(Value("SELECT F_REMARK FROM T_HEADSHIPTRAIT WHERE F_ID = 1"), u"新手"_s);
-    FModule.cdsHeadShipTrait->Edit();
-    FModule.cdsHeadShipTrait->FieldByName(u"F_NAME"_s)->SetAsString(u"未存"_s);
+    FModule.cdsHeadShipTrait()->Edit();
+    FModule.cdsHeadShipTrait()->FieldByName(u"F_NAME"_s)->SetAsString(u"未存"_s);
   }
   // Closing dropped the unsaved change without a question.
   EXPECT_TRUE(Answers.Texts().isEmpty()) << Answers.Texts().join(u'|').toStdString();
-  EXPECT_EQ(FModule.cdsHeadShipTrait->ChangeCount(), 0);
-  EXPECT_EQ(FModule.cdsHeadShipTrait->FieldByName(u"F_NAME"_s)->AsString(), u"可做足疗"_s);
+  EXPECT_EQ(FModule.cdsHeadShipTrait()->ChangeCount(), 0);
+  EXPECT_EQ(FModule.cdsHeadShipTrait()->FieldByName(u"F_NAME"_s)->AsString(), u"可做足疗"_s);
 
   // A surcharge row added with no shop chosen takes the current shop and a
   // server number at the save.
   Sql("DELETE FROM T_SHOP WHERE F_ID IN ('001', '002')");
   Sql("INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('001', '总店'), ('002', '二店')");
-  FModule.cdsShop->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_SHOP ORDER BY F_ID"_s));
+  FModule.cdsShop()->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_SHOP ORDER BY F_ID"_s));
   Sql("INSERT INTO T_HEADSHIPPLUS (F_AUTOID, F_HEADSHIPID, F_GOODSID, F_SHOPID, F_TYPE) VALUES (5, 'H1', 'G1', '002', 1)");
   THeadShipPlusForm plus;
   EXPECT_EQ(plus.Editor().DataSet()->RecordCount(), 0);  // shop 001
@@ -178,7 +178,7 @@ class MinisterHeadShipTest : public HeadShipTest {
         "(801, 'M1', 'H2', '001'), (802, 'M1', 'H1', '002')");
     Sql("DELETE FROM T_SHOP WHERE F_ID IN ('001', '002')");
     Sql("INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('001', '总店'), ('002', '二店')");
-    FModule.cdsShop->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_SHOP ORDER BY F_ID"_s));
+    FModule.cdsShop()->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_SHOP ORDER BY F_ID"_s));
     ReloadSharedHeadShips();
   }
   static QStringList Items(QListWidget* l) {

@@ -66,7 +66,7 @@ class PkBoardTest : public ::testing::Test {
     CurrentShopID = u"001"_s;
     LoadSystemParameter();
     LoadShopParameter(CurrentShopID);
-    FModule.cdsShop->SetData(TPacketService(Db()).Query(u"SELECT F_ID, F_NAME FROM T_SHOP"_s));
+    FModule.cdsShop()->SetData(TPacketService(Db()).Query(u"SELECT F_ID, F_NAME FROM T_SHOP"_s));
     TMonitorForm::SetDisplayList([] { return std::vector<QRect>{QRect(0, 0, 1280, 800), QRect(1280, 0, 1024, 768)}; });
     Sql("DELETE FROM T_TEAMDAILYSCORE");
   }

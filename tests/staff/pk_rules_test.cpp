@@ -127,7 +127,7 @@ class PkRulesTest : public StaffServerTest {
                 .arg(QLatin1String(id), QLatin1String(title)));
     }
     Sql("INSERT INTO T_CARDTYPE (F_ID, F_NAME, F_STATE, F_SHOPID) VALUES ('C1', '金卡', 0, '001')");
-    FModule.cdsVGoods->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT F_ID, F_NAME FROM T_GOODS"_s));
+    FModule.cdsVGoods()->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT F_ID, F_NAME FROM T_GOODS"_s));
   }
 };
 

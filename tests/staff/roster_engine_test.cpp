@@ -116,7 +116,7 @@ TEST_F(RosterFillTest, MalformedItemListsRaiseAndUnknownKindsFillNothing) {
 // is its place in the list that the fills read.
 TEST_F(RosterFillTest, ItemListsFromRowsAndBack) {
   TClientDataSet items(QStringLiteral("cdsCurSchedule"));
-  TBatchDisposeRule::SetSchedule(QStringLiteral("S1:5:1,ZZ:2:2,bad,S2:2:3"), &items, FModule.cdsSchedule);
+  TBatchDisposeRule::SetSchedule(QStringLiteral("S1:5:1,ZZ:2:2,bad,S2:2:3"), &items, FModule.cdsSchedule());
   ASSERT_EQ(items.RecordCount(), 4);
   items.SetRecNo(2);
   EXPECT_EQ(items.FieldByName(QStringLiteral("F_SCHEDULEID"))->AsString(), QStringLiteral("ZZ"));
@@ -129,7 +129,7 @@ TEST_F(RosterFillTest, ItemListsFromRowsAndBack) {
   option.CreateDataSet();
   option.Append();
   option.Post();
-  TBatchDisposeRule::ScheduleList(&items, &option, FModule.cdsSchedule);
+  TBatchDisposeRule::ScheduleList(&items, &option, FModule.cdsSchedule());
   EXPECT_EQ(option.State(), dsEdit);
   EXPECT_EQ(option.FieldByName(QStringLiteral("F_SCHEDULE"))->AsString(), QStringLiteral("S1:5:1,ZZ:0:2,S2:2:3"));
 
@@ -139,8 +139,8 @@ TEST_F(RosterFillTest, ItemListsFromRowsAndBack) {
                                          TDateTime::EncodeDate(2024, 6, 1), 0);
   EXPECT_TRUE(DaysOf(*row).startsWith(QStringLiteral("1Z21Z2")));
 
-  TBatchDisposeRule::SetSchedule(QString(), &items, FModule.cdsSchedule);
-  TBatchDisposeRule::ScheduleList(&items, &option, FModule.cdsSchedule);
+  TBatchDisposeRule::SetSchedule(QString(), &items, FModule.cdsSchedule());
+  TBatchDisposeRule::ScheduleList(&items, &option, FModule.cdsSchedule());
   EXPECT_TRUE(option.FieldByName(QStringLiteral("F_SCHEDULE"))->IsNull());
 }
 

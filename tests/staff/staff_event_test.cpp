@@ -206,7 +206,7 @@ TEST_F(StaffEventTest, ATransferRenumbersAndMovesTheWorker) {
   Sql("DELETE FROM T_WORKERREDEPLOY");
   Sql("DELETE FROM T_SHOP WHERE F_ID IN ('001', '002')");
   Sql("INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('001', '总店'), ('002', '二店')");
-  FModule.cdsShop->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_SHOP ORDER BY F_ID"_s));
+  FModule.cdsShop()->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_SHOP ORDER BY F_ID"_s));
   Worker("A3", "30", "H1", "", "离职");
   Sql("UPDATE T_WORKER SET F_SHOPID = '002' WHERE F_ARCHIVESID = 'A2'");
   SyncWorkers();

@@ -40,11 +40,11 @@ class StaffServerTest : public ShopServerTest {
       Sql(QStringLiteral("INSERT INTO T_SCHEDULE (F_ID, F_NAME, F_TYPE, F_SHOPID) VALUES ('%1', '%2', '0', '001')")
               .arg(p[0], p[1]));
     }
-    FModule.cdsSchedule->SetData(
+    FModule.cdsSchedule()->SetData(
         TPacketService(FFixture->Server().Database()).Query(QStringLiteral("SELECT F_ID, F_NAME, F_TYPE FROM T_SCHEDULE")));
   }
   void SyncWorkers() {
-    FModule.cdsWorkerAllNatural->SetData(TPacketService(FFixture->Server().Database())
+    FModule.cdsWorkerAllNatural()->SetData(TPacketService(FFixture->Server().Database())
                                              .Query(QStringLiteral("SELECT * FROM T_WORKER")));
   }
   void Worker(const char* archive, const char* number, const char* headShip = "H1", const char* option = "",

@@ -75,10 +75,10 @@ class StaffSettingsTest : public StaffServerTest {
     Sql("INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('001', '总店')");
     Sql("INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('002', '分店')");
     TPacketService packets(FFixture->Server().Database());
-    FModule.cdsVGoods->SetData(packets.Query(u"SELECT F_ID, F_NAME, F_ShowID FROM T_GOODS"_s));
-    FModule.cdsVGoodsList->SetData(packets.Query(u"SELECT F_ID, F_NAME, F_ShowID FROM T_GOODS"_s));
-    FModule.cdsVGoodsIsSale->SetData(packets.Query(u"SELECT F_ID, F_NAME FROM T_GOODS ORDER BY F_ID"_s));
-    FModule.cdsShop->SetData(packets.Query(u"SELECT F_ID, F_NAME FROM T_SHOP ORDER BY F_ID"_s));
+    FModule.cdsVGoods()->SetData(packets.Query(u"SELECT F_ID, F_NAME, F_ShowID FROM T_GOODS"_s));
+    FModule.cdsVGoodsList()->SetData(packets.Query(u"SELECT F_ID, F_NAME, F_ShowID FROM T_GOODS"_s));
+    FModule.cdsVGoodsIsSale()->SetData(packets.Query(u"SELECT F_ID, F_NAME FROM T_GOODS ORDER BY F_ID"_s));
+    FModule.cdsShop()->SetData(packets.Query(u"SELECT F_ID, F_NAME FROM T_SHOP ORDER BY F_ID"_s));
     FBase.cdsT_EFFECT->SetData(packets.Query(u"SELECT * FROM T_EFFECT ORDER BY F_ID"_s));
     ReloadSharedHeadShips();
   }
@@ -173,11 +173,11 @@ TEST_F(StaffSettingsTest, MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutA
 
   // Closing the list reloads the shared rules; the next statistics of a
   // 足疗 served under 技师 add the turn to 经理, the technician's other queue.
-  EXPECT_FALSE(FModule.cdsHeadShipMixed->Active() && !FModule.cdsHeadShipMixed->IsEmpty());
+  EXPECT_FALSE(FModule.cdsHeadShipMixed()->Active() && !FModule.cdsHeadShipMixed()->IsEmpty());
   browse.show();
   browse.reject();
-  ASSERT_TRUE(FModule.cdsHeadShipMixed->Active());
-  ASSERT_EQ(FModule.cdsHeadShipMixed->RecordCount(), 1);
+  ASSERT_TRUE(FModule.cdsHeadShipMixed()->Active());
+  ASSERT_EQ(FModule.cdsHeadShipMixed()->RecordCount(), 1);
   TShopWorkerQueueParameter p;
   p.IsUseHeadShipMixed = true;
   ReplaceShopParameter(std::move(p));
@@ -201,7 +201,7 @@ TEST_F(StaffSettingsTest, MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutA
                         Variant(0), Variant(0), Variant(FNow)});
   TWorkerQueueStatisticsRule::DropPendingClockMessages();
   TWorkerQueueStatisticsRule::UpdateWorkerQueueStatistics(u"001"_s, u"admin"_s, &lines, &workers, &statistics, &history,
-                                                          FModule.cdsVGoods, &virtualRows, FModule.cdsHeadShipMixed,
+                                                          FModule.cdsVGoods(), &virtualRows, FModule.cdsHeadShipMixed(),
                                                           &headShips, false);
   TWorkerQueueStatisticsRule::DropPendingClockMessages();
   ASSERT_TRUE(virtualRows.Active());
@@ -280,8 +280,8 @@ TEST_F(StaffSettingsTest, SatisfactionRulesWithoutFeedbackAndTheScansCheck) {
   EXPECT_FALSE(TSatisfyCardRuleClient().CheckByGoodID(u"G2"_s, money));
   browse.show();
   browse.reject();
-  ASSERT_TRUE(FModule.cdsSatisfyCard->Active());
-  EXPECT_EQ(FModule.cdsSatisfyCard->RecordCount(), 1);
+  ASSERT_TRUE(FModule.cdsSatisfyCard()->Active());
+  EXPECT_EQ(FModule.cdsSatisfyCard()->RecordCount(), 1);
 }
 
 TEST_F(StaffSettingsTest, SatisfactionRulesOnePerItemAndFeedbackText) {

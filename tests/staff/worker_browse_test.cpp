@@ -228,7 +228,7 @@ TEST_F(WorkerBrowseTest, PopupCommandsRecommendCopyPrintAndLeave) {
 }
 
 TEST_F(WorkerBrowseTest, SearchFrameAndAListFilterReachPrintAndExport) {
-  FModule.cdsSearchCondition->SetData(TSearchConditionRuleClient().GetAll(true));
+  FModule.cdsSearchCondition()->SetData(TSearchConditionRuleClient().GetAll(true));
   Sql("UPDATE T_WORKER SET F_NAME = '张三' WHERE F_ARCHIVESID = 'A1'");
   TWorkerBrowseForm form;
   form.show();

@@ -112,10 +112,10 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
   ModuleRegistry().Refill<TCalMoneyScript>(host.Find<TCalMoneyScript>());
   TDatabase& db = fixture.Server().Database();
   TPacketService packets(db);
-  module.cdsShop->SetData(packets.Query(u"SELECT * FROM T_SHOP"_s));
+  module.cdsShop()->SetData(packets.Query(u"SELECT * FROM T_SHOP"_s));
   // The demo's own sale categories (足浴 first); the schema's unnamed kinds stay out.
-  module.cdsGoodsType1->SetData(packets.Query(u"SELECT * FROM T_GOODSTYPE1 WHERE F_ID LIKE 'D%' ORDER BY F_ORDERINDEX"_s));
-  module.cdsWorkerAllNatural->SetData(packets.Query(u"SELECT * FROM T_WORKER"_s));
+  module.cdsGoodsType1()->SetData(packets.Query(u"SELECT * FROM T_GOODSTYPE1 WHERE F_ID LIKE 'D%' ORDER BY F_ORDERINDEX"_s));
+  module.cdsWorkerAllNatural()->SetData(packets.Query(u"SELECT * FROM T_WORKER"_s));
   TDialogAnswerer answers;
   SetWexoAppPath(fixture.Folder());
   QDir().mkpath(WexoAppPath() + u"/Report/业绩分类"_s);

@@ -71,7 +71,7 @@ class WorkerEditTest : public StaffServerTest {
     ShopParameter.IsUseWorkerQueue = true;
     ShopParameter.PicWorkerWidth = 30;
     ShopParameter.PicWorkerHeight = 40;
-    auto* traits = FModule.cdsHeadShipTrait;
+    auto* traits = FModule.cdsHeadShipTrait();
     traits->FieldDefs().Clear();
     traits->FieldDefs().Add(u"F_ID"_s, ftInteger);
     traits->FieldDefs().Add(u"F_NAME"_s, ftString, 30);
@@ -82,7 +82,7 @@ class WorkerEditTest : public StaffServerTest {
       traits->FieldByName(u"F_NAME"_s)->SetAsString(QString::fromUtf16(n));
       traits->Post();
     }
-    auto* rights = FModule.cdsWorkerPopedom;
+    auto* rights = FModule.cdsWorkerPopedom();
     rights->FieldDefs().Clear();
     rights->FieldDefs().Add(u"F_ID"_s, ftInteger);
     rights->FieldDefs().Add(u"F_NAME"_s, ftString, 30);

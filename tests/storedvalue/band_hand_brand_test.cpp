@@ -169,22 +169,22 @@ class HandTagServer : public StoredValueTest {
                       const Variant& tickets = Variant()) {
     Rows(amount, sum, Q(tagID));
     TAnswer a;
-    TExpenseCardRuleClient().BillingByHandBrandId(Q(card), Q(tagID), CdsDSSM->cdsConsumption->Data(),
-                                                  CdsDSSM->cdsUserInfo->Data(), tickets, a.errors, a.message);
+    TExpenseCardRuleClient().BillingByHandBrandId(Q(card), Q(tagID), CdsDSSM->cdsConsumption()->Data(),
+                                                  CdsDSSM->cdsUserInfo()->Data(), tickets, a.errors, a.message);
     return a;
   }
   static TAnswer Unbind(const char* tagID) {
     Rows(1, "50", Q(tagID));
     TAnswer a;
-    TExpenseCardRuleClient().CheckOutByHandBrandId(Q(tagID), CdsDSSM->cdsUserInfo->Delta(), a.errors, a.message);
+    TExpenseCardRuleClient().CheckOutByHandBrandId(Q(tagID), CdsDSSM->cdsUserInfo()->Delta(), a.errors, a.message);
     return a;
   }
   static TAnswer Direct(const char* card, const char* tag, int amount, const char* sum, const Variant& tickets = Variant(),
                         const QString& ticketType = QString()) {
     Rows(amount, sum, Q(tag), ticketType);
     TAnswer a;
-    TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(Q(card), CdsDSSM->cdsConsumption->Data(),
-                                                          CdsDSSM->cdsUserInfo->Data(), tickets, a.errors, a.message);
+    TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(Q(card), CdsDSSM->cdsConsumption()->Data(),
+                                                          CdsDSSM->cdsUserInfo()->Data(), tickets, a.errors, a.message);
     return a;
   }
   static QString Card(const char* card) {
@@ -362,7 +362,7 @@ TEST_F(HandTagServer, PackageTicketsOfTheCardPayTheirLineOnce) {
 TEST_F(HandTagServer, TwoWorkstationsChargingOneCardAtOnceNeverOverdrawIt) {
   // 300.00 on the card, two sales of 200.00 at the same time.
   Rows(4, "200", Q("C1"));
-  const Variant lines = CdsDSSM->cdsConsumption->Data(), user = CdsDSSM->cdsUserInfo->Data();
+  const Variant lines = CdsDSSM->cdsConsumption()->Data(), user = CdsDSSM->cdsUserInfo()->Data();
   TAnswer a, b;
   auto sell = [&](TAnswer* out) {
     TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(Q("C1"), lines, user, Variant(), out->errors, out->message);
@@ -395,15 +395,9 @@ class HandTagWindows : public HandTagServer {
     FGoodsOnSale.CreateDataSet();
     FGoodsOnSale.AppendRecord({Variant(Q("HG1")), Variant(Q("901")), Variant(Q("足浴")), Variant(Q("ZY")), Variant(Currency(50)),
                                Variant(0)});
-    FSavedGoods = FModule.cdsVGoodsIsSale;
-    FModule.cdsVGoodsIsSale = &FGoodsOnSale;
     FTags.SetData(THandBrandRuleClient().GetByShopIDForSearch(Q("001")));
-    FSavedTags = FModule.cdsHandBrand;
-    FModule.cdsHandBrand = &FTags;
   }
   void TearDown() override {
-    FModule.cdsVGoodsIsSale = FSavedGoods;
-    FModule.cdsHandBrand = FSavedTags;
     SetNoPrinterPdfFolder(FOldPdf);
     HandTagServer::TearDown();
   }
@@ -418,8 +412,8 @@ class HandTagWindows : public HandTagServer {
   int Pdfs() const { return int(QDir(FPdf.path()).entryList({Q("*.pdf")}).size()); }
   QTemporaryDir FPdf;
   QString FOldPdf;
-  TClientDataSet FGoodsOnSale, FTags;
-  TClientDataSet *FSavedGoods = nullptr, *FSavedTags = nullptr;
+  TClientDataSet& FGoodsOnSale = *FModule.cdsVGoodsIsSale();
+  TClientDataSet& FTags = *FModule.cdsHandBrand();
 };
 
 // The item picker's keys and focus in both windows: Escape hides the list and

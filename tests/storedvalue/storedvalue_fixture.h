@@ -81,11 +81,8 @@ class StoredValueTest : public ::testing::Test {
     FWorkers.CreateDataSet();
     FWorkers.AppendRecord({Variant(Q("101")), Variant(Q("A101"))});
     FWorkers.AppendRecord({Variant(Q("102")), Variant(Q("A102"))});
-    FSavedWorkers = FModule.cdsWorkerAllNatural;
-    FModule.cdsWorkerAllNatural = &FWorkers;
   }
   void TearDown() override {
-    FModule.cdsWorkerAllNatural = FSavedWorkers;
     CdsDSSM = nullptr;
     SystemParameter = FSystem;
     ShopParameter = FShop;
@@ -176,8 +173,7 @@ class StoredValueTest : public ::testing::Test {
   static inline TProxyFixture* FFixture = nullptr;
   TCdsDSSM FModule;
   TBillSession FBill;  // the open bill the windows work on
-  TClientDataSet FWorkers;
-  TClientDataSet* FSavedWorkers = nullptr;
+  TClientDataSet& FWorkers = *FModule.cdsWorkerAllNatural();
   TSystemParameter FSystem;
   TShopWorkerQueueParameter FShop;
   QString FRights;

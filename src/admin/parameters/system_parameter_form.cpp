@@ -60,7 +60,7 @@ void Notice(const QString& aText) {
 void FillShops(QComboBox* aBox) {
   aBox->clear();
   aBox->addItem(QString(), QString());
-  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
+  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;
   if (!shops || !shops->Active()) return;
   for (shops->First(); !shops->Eof(); shops->Next()) {
     const QString id = shops->FieldByName(QStringLiteral("F_ID"))->AsString();
@@ -411,7 +411,7 @@ void TSystemParameterEdiTForm::BuildBathTab() {
 void TSystemParameterEdiTForm::LoadBathhouseSettings() {
   auto* subTypes = static_cast<QListWidget*>(BathControls[QStringLiteral("HandBrandLeastGoodsIDs")]);
   subTypes->clear();
-  if (TClientDataSet* types = CdsDSSM ? CdsDSSM->cdsGoodsType1 : nullptr; types && types->Active())
+  if (TClientDataSet* types = CdsDSSM ? CdsDSSM->cdsGoodsType1() : nullptr; types && types->Active())
     for (types->First(); !types->Eof(); types->Next()) {
       const QString id = types->FieldByName(QStringLiteral("F_ID"))->AsString();
       auto* item = new QListWidgetItem(id + u' ' + types->FieldByName(QStringLiteral("F_NAME"))->AsString(), subTypes);

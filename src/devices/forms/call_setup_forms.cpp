@@ -58,9 +58,9 @@ TCallSetUpForm::TCallSetUpForm(QWidget* aOwner)
   resize(860, 520);
   cbbShop = new QComboBox(this);
   cbbShop->setObjectName(QStringLiteral("cbbShop"));
-  if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
+  if (CdsDSSM && CdsDSSM->cdsShop() && CdsDSSM->cdsShop()->Active()) {
     TClientDataSet shops;
-    shops.CloneCursor(CdsDSSM->cdsShop, true);
+    shops.CloneCursor(CdsDSSM->cdsShop(), true);
     for (shops.First(); !shops.Eof(); shops.Next())
       cbbShop->addItem(shops.FieldByName(QStringLiteral("F_ID"))->AsString() + QLatin1Char(' ') +
                            shops.FieldByName(QStringLiteral("F_NAME"))->AsString(),

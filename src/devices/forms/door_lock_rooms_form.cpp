@@ -149,7 +149,7 @@ void TBangWeiFangHaoDuiYingForm::LoadRooms() {
       }
     if (TField* floor = cdsRoom->FindField(QStringLiteral("F_FLOORAUTOID")))
       floor->OnGetText = [](TField* f, QString& text, bool) {
-        TClientDataSet* floors = CdsDSSM ? CdsDSSM->cdsFloor : nullptr;
+        TClientDataSet* floors = CdsDSSM ? CdsDSSM->cdsFloor() : nullptr;
         if (f->IsNull() || !floors || !floors->Active()) return;
         const Variant name = floors->Lookup(QStringLiteral("F_AUTOID"), Variant(f->AsInteger()), QStringLiteral("F_NAME"));
         if (!name.isEmptyOrNull()) text = name.toString();

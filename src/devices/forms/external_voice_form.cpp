@@ -29,7 +29,7 @@ TEditorVariant VoiceVariant() {
 }
 
 void CopyShared(TClientDataSet* aFrom) {
-  if (CdsDSSM && CdsDSSM->cdsExternalVoice && aFrom->Active()) CdsDSSM->cdsExternalVoice->SetData(aFrom->Data());
+  if (CdsDSSM && CdsDSSM->cdsExternalVoice() && aFrom->Active()) CdsDSSM->cdsExternalVoice()->SetData(aFrom->Data());
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ TExternalVoiceForm::TExternalVoiceForm(QWidget* aOwner)
   cbbFlow = new QComboBox(this);
   cbbFlow->setObjectName(QStringLiteral("cbbFlow"));
   cbbFlow->setEditable(true);
-  cbbFlow->addItems(SmartVoiceFlowNames(CdsDSSM ? CdsDSSM->cdsVGoods : nullptr));
+  cbbFlow->addItems(SmartVoiceFlowNames(CdsDSSM ? CdsDSSM->cdsVGoods() : nullptr));
   cbbFlow->setCurrentIndex(-1);
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral("流程"), this));

@@ -626,7 +626,7 @@ int TSpecialSwitchStateForm::Position() const { return ShopParameter.SpecialSwit
 void TSpecialSwitchStateForm::LoadStates() {
   const int p = Position();
   QString caption = QStringLiteral("状态");
-  TClientDataSet* switches = CdsDSSM ? CdsDSSM->cdsSwitch : nullptr;
+  TClientDataSet* switches = CdsDSSM ? CdsDSSM->cdsSwitch() : nullptr;
   if (switches && switches->Active()) {
     const Variant name = switches->Lookup(QStringLiteral("F_SwitchIndex"), Variant(p), QStringLiteral("F_NAME"));
     if (!name.isEmptyOrNull()) caption = name.toString();
@@ -638,9 +638,9 @@ void TSpecialSwitchStateForm::LoadStates() {
 
 void TSpecialSwitchStateForm::Rebuild() {
   const int p = Position();
-  TClientDataSet* states = CdsDSSM ? CdsDSSM->cdsSwitchState : nullptr;
+  TClientDataSet* states = CdsDSSM ? CdsDSSM->cdsSwitchState() : nullptr;
   if (!states || !states->Active() || states->IsEmpty() || p <= 0) return;
-  TClientDataSet* devices = CdsDSSM->cdsSmartList;
+  TClientDataSet* devices = CdsDSSM->cdsSmartList();
   gridState->setRowCount(0);
   const TBookmark mark = states->GetBookmark();
   for (states->First(); !states->Eof(); states->Next()) {

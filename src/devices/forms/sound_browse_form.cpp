@@ -149,24 +149,24 @@ TSoundBrowseForm::~TSoundBrowseForm() {
 
 void TSoundBrowseForm::LoadSounds() {
   FDevices->LoadData();
-  if (CdsDSSM && CdsDSSM->cdsSound && cdsSound->Active()) CdsDSSM->cdsSound->SetData(cdsSound->Data());
+  if (CdsDSSM && CdsDSSM->cdsSound() && cdsSound->Active()) CdsDSSM->cdsSound()->SetData(cdsSound->Data());
 }
 
 void TSoundBrowseForm::LoadBroadcastTypes() {
   TClientDataSet calls;
   calls.SetData(TRoomRuleClient().GetAllCall(CurrentShopID));
-  if (CdsDSSM && CdsDSSM->cdsCall) CdsDSSM->cdsCall->SetData(calls.Data());
+  if (CdsDSSM && CdsDSSM->cdsCall()) CdsDSSM->cdsCall()->SetData(calls.Data());
   const QString typed = cbbType->currentText();
   cbbType->clear();
-  cbbType->addItems(BroadcastTypes(&calls, CdsDSSM ? CdsDSSM->cdsWorkerRoom : nullptr,
-                                   CdsDSSM ? CdsDSSM->cdsFloor : nullptr));
+  cbbType->addItems(BroadcastTypes(&calls, CdsDSSM ? CdsDSSM->cdsWorkerRoom() : nullptr,
+                                   CdsDSSM ? CdsDSSM->cdsFloor() : nullptr));
   cbbType->setCurrentText(typed);
 }
 
 void TSoundBrowseForm::LoadPlaySound() {
   cdsPlaySound->Close();
   cdsPlaySound->SetData(TSoundRuleClient().GetAllPlaySound(CurrentShopID));
-  if (CdsDSSM && CdsDSSM->cdsSoundSetUp) CdsDSSM->cdsSoundSetUp->SetData(cdsPlaySound->Data());
+  if (CdsDSSM && CdsDSSM->cdsSoundSetUp()) CdsDSSM->cdsSoundSetUp()->SetData(cdsPlaySound->Data());
   // BuildConfigColumns, PlaySoundToConfig, SizeConfigColumns.
   ConfigModel->SetDataSet(nullptr);
   BuildSoundGrid(cdsConfig, cdsSound);
@@ -210,6 +210,6 @@ void TSoundBrowseForm::UseThisComputer() {
 
 void TSoundBrowseForm::ReloadShared() {
   TSoundRuleClient client;
-  if (CdsDSSM && CdsDSSM->cdsSound) CdsDSSM->cdsSound->SetData(client.GetAll(CurrentShopID));
-  if (CdsDSSM && CdsDSSM->cdsSoundSetUp) CdsDSSM->cdsSoundSetUp->SetData(client.GetAllPlaySound(CurrentShopID));
+  if (CdsDSSM && CdsDSSM->cdsSound()) CdsDSSM->cdsSound()->SetData(client.GetAll(CurrentShopID));
+  if (CdsDSSM && CdsDSSM->cdsSoundSetUp()) CdsDSSM->cdsSoundSetUp()->SetData(client.GetAllPlaySound(CurrentShopID));
 }

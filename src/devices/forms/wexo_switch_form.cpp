@@ -152,13 +152,13 @@ TWexoSwitchForm::~TWexoSwitchForm() {
 
 void TWexoSwitchForm::LoadSwitches() {
   FDevices->LoadData();
-  CopyShared(CdsDSSM ? CdsDSSM->cdsSwitch : nullptr, cdsSwitch);
+  CopyShared(CdsDSSM ? CdsDSSM->cdsSwitch() : nullptr, cdsSwitch);
 }
 
 void TWexoSwitchForm::LoadPatterns() {
   cdsPlaySwitch->Close();
   cdsPlaySwitch->SetData(TSwitchRuleClient().GetAllPlaySwitch(CurrentShopID));
-  CopyShared(CdsDSSM ? CdsDSSM->cdsSwitchSetUp : nullptr, cdsPlaySwitch);
+  CopyShared(CdsDSSM ? CdsDSSM->cdsSwitchSetUp() : nullptr, cdsPlaySwitch);
   PatternModel->SetDataSet(nullptr);
   BuildPatternGrid(cdsPlaySwitchConfig, cdsSwitch);
   FillPatternGrid(cdsPlaySwitchConfig, cdsSwitch, cdsPlaySwitch);
@@ -182,8 +182,8 @@ void TWexoSwitchForm::LoadSpecialSwitch() {
   cbbSpecial->setCurrentIndex(SpecialSwitchEntryIndex(entries, ShopParameter.SpecialSwitchId));
   lstGoods->clear();
   TClientDataSet goods;
-  if (CdsDSSM && CdsDSSM->cdsVGoodsIsSale && CdsDSSM->cdsVGoodsIsSale->Active())
-    goods.CloneCursor(CdsDSSM->cdsVGoodsIsSale, true);
+  if (CdsDSSM && CdsDSSM->cdsVGoodsIsSale() && CdsDSSM->cdsVGoodsIsSale()->Active())
+    goods.CloneCursor(CdsDSSM->cdsVGoodsIsSale(), true);
   else
     goods.SetData(TGoodsRuleClient().GetVByIsSale(CurrentShopID, false));
   const QStringList chosen = ShopParameter.SpecialSwitchGoodsIds.split(u',');
@@ -243,6 +243,6 @@ void TWexoSwitchForm::SaveSpecialSwitch() {
 
 void TWexoSwitchForm::ReloadShared() {
   TSwitchRuleClient client;
-  if (CdsDSSM && CdsDSSM->cdsSwitch) CdsDSSM->cdsSwitch->SetData(client.GetAll(CurrentShopID));
-  if (CdsDSSM && CdsDSSM->cdsSwitchSetUp) CdsDSSM->cdsSwitchSetUp->SetData(client.GetAllPlaySwitch(CurrentShopID));
+  if (CdsDSSM && CdsDSSM->cdsSwitch()) CdsDSSM->cdsSwitch()->SetData(client.GetAll(CurrentShopID));
+  if (CdsDSSM && CdsDSSM->cdsSwitchSetUp()) CdsDSSM->cdsSwitchSetUp()->SetData(client.GetAllPlaySwitch(CurrentShopID));
 }

@@ -9,8 +9,8 @@ namespace {
 // Reads CdsDSSM at each call, so a module installed later is seen.
 class TSharedBaseFormSource : public TBaseFormSource {
  public:
-  TClientDataSet* Operations() override { return CdsDSSM ? CdsDSSM->cdsOperations : nullptr; }
-  TClientDataSet* Popedom() override { return CdsDSSM ? CdsDSSM->cdsPopedom : nullptr; }
+  TClientDataSet* Operations() override { return CdsDSSM ? CdsDSSM->cdsOperations() : nullptr; }
+  TClientDataSet* Popedom() override { return CdsDSSM ? CdsDSSM->cdsPopedom() : nullptr; }
   QString GetLastSynDateTime(const QString& aShopID) override {
     TWorkerQueueParameterRuleClient client;
     return client.GetLastSynDateTime(aShopID);

@@ -69,7 +69,7 @@ void SendSwitch(TSmartRemindType type, const QString& roomID, const QString& val
 void ReloadSwitchState() {
   if (CdsDSSM == nullptr) return;
   TSwitchRuleClient client;
-  FillCdsData(CdsDSSM->cdsSwitchState, client.GetAllSwitchState(CurrentShopID));
+  FillCdsData(CdsDSSM->cdsSwitchState(), client.GetAllSwitchState(CurrentShopID));
 }
 
 bool SpecialSwitchSet() {
@@ -140,7 +140,7 @@ bool SetHandBrandActivated(const QString& aHandBrandID, bool aActivate, QString&
 
 bool IsInDayLockFreeTime(TDateTime aDateTime) {
   if (CdsDSSM == nullptr) return false;
-  TClientDataSet* ds = CdsDSSM->cdsDayLockFreeTimes;
+  TClientDataSet* ds = CdsDSSM->cdsDayLockFreeTimes();
   if (!IsOpen(ds)) return false;
   const int start = ds->FieldByName(QStringLiteral("F_DAYSTARTDATETIME"))->Index();
   const int end = ds->FieldByName(QStringLiteral("F_DAYENDDATETIME"))->Index();
@@ -156,7 +156,7 @@ bool IsInDayLockFreeTime(TDateTime aDateTime) {
 void FillDayLockUsedTimes(QComboBox* aComboBox) {
   if (aComboBox == nullptr) return;
   aComboBox->clear();
-  TClientDataSet* ds = CdsDSSM ? CdsDSSM->cdsDayLockUsedTimes : nullptr;
+  TClientDataSet* ds = CdsDSSM ? CdsDSSM->cdsDayLockUsedTimes() : nullptr;
   if (!IsOpen(ds)) return;
   const int start = ds->FieldByName(QStringLiteral("F_DAYSTARTDATETIME"))->Index();
   const int end = ds->FieldByName(QStringLiteral("F_DAYENDDATETIME"))->Index();
@@ -178,12 +178,12 @@ bool IsCheckoutTypeNeedAuthorize(const QString& aName) {
 // ---- Room switches ----
 
 void SendRoomSwitchByOperation(const QString& aRoomID, const QString& aOperation) {
-  if (CdsDSSM == nullptr || !HasRows(CdsDSSM->cdsSwitchSetUp) || aRoomID.isEmpty()) return;
+  if (CdsDSSM == nullptr || !HasRows(CdsDSSM->cdsSwitchSetUp()) || aRoomID.isEmpty()) return;
   QString value;
   if (aOperation == u"关闭所有")
     value = QStringLiteral("11110000");
   else if (aOperation == u"开单" || aOperation == u"清扫")
-    value = LookupUnfiltered(CdsDSSM->cdsSwitchSetUp, QStringLiteral("F_TYPE"), aOperation,
+    value = LookupUnfiltered(CdsDSSM->cdsSwitchSetUp(), QStringLiteral("F_TYPE"), aOperation,
                              QStringLiteral("F_SWITCHBITSTR"));
   else
     return;
@@ -191,12 +191,12 @@ void SendRoomSwitchByOperation(const QString& aRoomID, const QString& aOperation
 }
 
 void SendRoomSwitchCommand(const QString& aRoomID, const QString& aSwitchName, bool aOn) {
-  if (CdsDSSM == nullptr || !HasRows(CdsDSSM->cdsSwitch) || aRoomID.isEmpty()) return;
+  if (CdsDSSM == nullptr || !HasRows(CdsDSSM->cdsSwitch()) || aRoomID.isEmpty()) return;
   if (aSwitchName == u"关闭所有") {
     SendSwitch(TSmartRemindType::SRTWexoSwitch, aRoomID, QStringLiteral("11110000"));
   } else {
     const QString index =
-        LookupUnfiltered(CdsDSSM->cdsSwitch, QStringLiteral("F_NAME"), aSwitchName, QStringLiteral("F_SWITCHINDEX"));
+        LookupUnfiltered(CdsDSSM->cdsSwitch(), QStringLiteral("F_NAME"), aSwitchName, QStringLiteral("F_SWITCHINDEX"));
     if (!index.isEmpty())
       SendSwitch(TSmartRemindType::SRTOneSwitch, aRoomID, u'$' + index + (aOn ? u'1' : u'0'));
   }
@@ -235,9 +235,9 @@ QString GetRoomSwitchState(const QString& aRoomID) {
   ReloadSwitchState();
   if (CdsDSSM == nullptr) return QString();
   const QString address =
-      LookupUnfiltered(CdsDSSM->cdsSmartList, QStringLiteral("F_RoomId"), aRoomID, QStringLiteral("F_ADDRESS"));
+      LookupUnfiltered(CdsDSSM->cdsSmartList(), QStringLiteral("F_RoomId"), aRoomID, QStringLiteral("F_ADDRESS"));
   if (address.isEmpty()) return QString();
-  return LookupUnfiltered(CdsDSSM->cdsSwitchState, QStringLiteral("F_Address"), address, QStringLiteral("F_State"));
+  return LookupUnfiltered(CdsDSSM->cdsSwitchState(), QStringLiteral("F_Address"), address, QStringLiteral("F_State"));
 }
 
 void RequestAllSwitchState() {
@@ -248,10 +248,10 @@ void RequestAllSwitchState() {
 // ---- Lookups ----
 
 namespace {
-TClientDataSet* Workers() { return CdsDSSM ? CdsDSSM->cdsWorkerAllNatural : nullptr; }
-TClientDataSet* GoodsList() { return CdsDSSM ? CdsDSSM->cdsVGoodsList : nullptr; }
-TClientDataSet* Rooms() { return CdsDSSM ? CdsDSSM->cdsRoom : nullptr; }
-TClientDataSet* HandBrands() { return CdsDSSM ? CdsDSSM->cdsHandBrand : nullptr; }
+TClientDataSet* Workers() { return CdsDSSM ? CdsDSSM->cdsWorkerAllNatural() : nullptr; }
+TClientDataSet* GoodsList() { return CdsDSSM ? CdsDSSM->cdsVGoodsList() : nullptr; }
+TClientDataSet* Rooms() { return CdsDSSM ? CdsDSSM->cdsRoom() : nullptr; }
+TClientDataSet* HandBrands() { return CdsDSSM ? CdsDSSM->cdsHandBrand() : nullptr; }
 }  // namespace
 
 QString GetWorkerArchivesID(const QString& aWorkerID) {
@@ -412,7 +412,7 @@ void FillShopCheckCombo(TCheckComboBox* aEditor) {
     return;
   }
   aEditor->ClearItems();
-  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
+  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;
   QStringList ids;
   if (IsOpen(shops)) {
     shops->SetFiltered(false);
@@ -644,7 +644,7 @@ void RunOpenDoor() {
 bool SaveExpenseCardLog(const QString& aExpenseCardID, const QString& aUniqueCode, const QString& aContent,
                         QStringList& aErrorList) {
   TClientDataSet local(QStringLiteral("cdsExpenseCardLog"));
-  TClientDataSet* ds = CdsDSSM ? CdsDSSM->cdsExpenseCardLog : &local;
+  TClientDataSet* ds = CdsDSSM ? CdsDSSM->cdsExpenseCardLog() : &local;
   if (ds->FieldDefs().Count() == 0 && ds->FieldCount() == 0) {
     ds->FieldDefs().Add(QStringLiteral("F_ID"), ftString, 20);
     ds->FieldDefs().Add(QStringLiteral("F_UserID"), ftString, 50);

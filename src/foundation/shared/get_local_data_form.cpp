@@ -141,13 +141,13 @@ void TGetLocalDataForm::GetData() {
   LoadSystemParameter();
   QCoreApplication::processEvents();
   SwapThrough<TSystemRuleClient>([&](auto& client, TDataSetSwap& swap) {
-    swap.Set(c.cdsOperations, client.GetOperations());
+    swap.Set(c.cdsOperations(), client.GetOperations());
   });
 
   ShowStep(QStringLiteral("正在下载结账方式!"));
   SwapThrough<TCheckOutTypeRuleClient>([&](auto& client, TDataSetSwap& swap) {
-    swap.Set(c.cdsCheckoutTypeSuplent, client.GetSupplentCheckoutType());
-    swap.Set(c.cdsCheckoutTypeCheckout, client.GetCheckoutCheckoutType());
+    swap.Set(c.cdsCheckoutTypeSuplent(), client.GetSupplentCheckoutType());
+    swap.Set(c.cdsCheckoutTypeCheckout(), client.GetCheckoutCheckoutType());
   });
 
   // One read into one dataset, each with its own proxy.
@@ -158,31 +158,31 @@ void TGetLocalDataForm::GetData() {
   };
 
   ShowStep(QStringLiteral("正在下载房间区域!"));
-  single(c.cdsRoomArea, [] { return TRoomRuleClient().GetRoomArea(CurrentShopID); });
+  single(c.cdsRoomArea(), [] { return TRoomRuleClient().GetRoomArea(CurrentShopID); });
 
   ShowStep(QStringLiteral("正在下载储物柜资料!"));
-  single(c.cdsCabinet, [] { return TClientRuleClient().GetAllCabinetByShopId(CurrentShopID); });
+  single(c.cdsCabinet(), [] { return TClientRuleClient().GetAllCabinetByShopId(CurrentShopID); });
 
   ShowStep(QStringLiteral("正在下载用户信息!"));
-  single(c.cdsUser, [] { return TUserRuleClient().GetAll(true); });
+  single(c.cdsUser(), [] { return TUserRuleClient().GetAll(true); });
 
   ShowStep(QStringLiteral("正在下载产品查询信息!"));
   TSharedMemoryDataRule::PushGoodsToMemoryData();
 
   ShowStep(QStringLiteral("正在下载会员价信息!"));
-  single(c.cdsVClientPrice, [] { return TClientPriceRuleClient().GetVClientPrice(CurrentShopID); });
+  single(c.cdsVClientPrice(), [] { return TClientPriceRuleClient().GetVClientPrice(CurrentShopID); });
 
   ShowStep(QStringLiteral("正在下载产品类型!"));
-  single(c.cdsGoodsType1, [] { return TGoodsType1RuleClient().GetAll(true, false); });
+  single(c.cdsGoodsType1(), [] { return TGoodsType1RuleClient().GetAll(true, false); });
 
   ShowStep(QStringLiteral("正在下载手牌类型!"));
-  single(c.cdsHandBrandType, [] { return THandBrandTypeRuleClient().GetByShopID(CurrentShopID); });
+  single(c.cdsHandBrandType(), [] { return THandBrandTypeRuleClient().GetByShopID(CurrentShopID); });
 
   ShowStep(QStringLiteral("正在下载技师房信息!"));
   TSharedMemoryDataRule::PushWorkerRoomToMemoryData();
 
   ShowStep(QStringLiteral("正在下载促销信息!"));
-  single(c.cdsVPromotion, [] { return TPromotionRuleClient().GetByShopID(CurrentShopID); });
+  single(c.cdsVPromotion(), [] { return TPromotionRuleClient().GetByShopID(CurrentShopID); });
 
   ShowStep(QStringLiteral("正在下载排班信息!"));
   if (!CurrentShopID.isEmpty()) {
@@ -197,13 +197,13 @@ void TGetLocalDataForm::GetData() {
 
   if (ShopParameter.IsUseDayReport) {
     SwapThrough<TDayLockRuleClient>([&](auto& client, TDataSetSwap& swap) {
-      swap.Set(c.cdsDayLockFreeTimes, client.GetWorkablenessDateTime(CurrentShopID));
-      swap.Set(c.cdsDayLockUsedTimes, client.GetDayLockDateTime(CurrentShopID));
+      swap.Set(c.cdsDayLockFreeTimes(), client.GetWorkablenessDateTime(CurrentShopID));
+      swap.Set(c.cdsDayLockUsedTimes(), client.GetDayLockDateTime(CurrentShopID));
     });
   }
 
   ShowStep(QStringLiteral("正在下载分店资料!"));
-  single(c.cdsShop, [] { return TShopRuleClient().GetByShopID(DefaultShopList); });
+  single(c.cdsShop(), [] { return TShopRuleClient().GetByShopID(DefaultShopList); });
 
   ShowStep(QStringLiteral("正在下载手牌资料!"));
   TSharedMemoryDataRule::PushHandBrandToMemoryData();
@@ -216,36 +216,36 @@ void TGetLocalDataForm::GetData() {
 
   ShowStep(QStringLiteral("正在下载班次信息!"));
   SwapThrough<TScheduleRuleClient>([&](auto& client, TDataSetSwap& swap) {
-    swap.Set(c.cdsScheduleTime, client.GetAllTime(CurrentShopID));
-    swap.Set(c.cdsSchedule, client.GetAll(CurrentShopID));
+    swap.Set(c.cdsScheduleTime(), client.GetAllTime(CurrentShopID));
+    swap.Set(c.cdsSchedule(), client.GetAll(CurrentShopID));
   });
 
   ShowStep(QStringLiteral("正在下载提醒模板!"));
-  single(c.cdsRemindScheme, [] { return TRemindSchemeRuleClient().GetByShopID(CurrentShopID); });
+  single(c.cdsRemindScheme(), [] { return TRemindSchemeRuleClient().GetByShopID(CurrentShopID); });
 
   ShowStep(QStringLiteral("正在下载职务信息!"));
   SwapThrough<THeadShipRuleClient>([&](auto& client, TDataSetSwap& swap) {
-    swap.Set(c.cdsHeadShipTrait, client.GetTraitAll(true));
-    swap.Set(c.cdsHeadShipMixed, client.GetHeadShipMixedAll(CurrentShopID));
-    swap.Set(c.cdsMinisterHeadship, client.GetAllMinisterHeadShip(CurrentShopID));
-    swap.Set(c.cdsHeadShipPlus, client.GetPlusAll(CurrentShopID));
-    swap.Set(c.cdsHeadShip, client.GetByQueue(true, false));
+    swap.Set(c.cdsHeadShipTrait(), client.GetTraitAll(true));
+    swap.Set(c.cdsHeadShipMixed(), client.GetHeadShipMixedAll(CurrentShopID));
+    swap.Set(c.cdsMinisterHeadship(), client.GetAllMinisterHeadShip(CurrentShopID));
+    swap.Set(c.cdsHeadShipPlus(), client.GetPlusAll(CurrentShopID));
+    swap.Set(c.cdsHeadShip(), client.GetByQueue(true, false));
   });
 
   ShowStep(QStringLiteral("正在下载声卡信息!"));
   SwapThrough<TSoundRuleClient>([&](auto& client, TDataSetSwap& swap) {
     swap.Set(ServiceSoundList, client.GetAll(CurrentShopID));
-    swap.Copy(c.cdsSound, ServiceSoundList);
+    swap.Copy(c.cdsSound(), ServiceSoundList);
     swap.Set(ServicePlaySoundList, client.GetAllPlaySound(CurrentShopID));
-    swap.Copy(c.cdsSoundSetUp, ServicePlaySoundList);
+    swap.Copy(c.cdsSoundSetUp(), ServicePlaySoundList);
   });
 
   ShowStep(QStringLiteral("正在下载打印机信息!"));
   SwapThrough<TPrinterRuleClient>([&](auto& client, TDataSetSwap& swap) {
     swap.Set(ServicePrinterList, client.GetAll(CurrentShopID));
-    swap.Copy(c.cdsPrinter, ServicePrinterList);
+    swap.Copy(c.cdsPrinter(), ServicePrinterList);
     swap.Set(ServicePrinterSetUpList, client.GetAllPrinterSetUp(CurrentShopID));
-    swap.Copy(c.cdsPrinterSetUp, ServicePrinterSetUpList);
+    swap.Copy(c.cdsPrinterSetUp(), ServicePrinterSetUpList);
   });
 
   const QString technicians = GetTechnicianHeadshipIDs();
@@ -256,25 +256,25 @@ void TGetLocalDataForm::GetData() {
 
   ShowStep(QStringLiteral("正在下载群组信息!"));
   SwapThrough<TShopGroupRuleClient>([&](auto& client, TDataSetSwap& swap) {
-    swap.Set(c.cdsShopGroup, client.GetAll(true));
-    swap.Set(c.cdsShopGroupDetail, client.GetAllDetail(true));
+    swap.Set(c.cdsShopGroup(), client.GetAll(true));
+    swap.Set(c.cdsShopGroupDetail(), client.GetAllDetail(true));
   });
 
   ShowStep(QStringLiteral("正在下载查询条件信息!"));
-  single(c.cdsSearchCondition, [] { return TSearchConditionRuleClient().GetAll(true); });
+  single(c.cdsSearchCondition(), [] { return TSearchConditionRuleClient().GetAll(true); });
 
   ShowStep(QStringLiteral("正在下载仓库信息!"));
   single(
-      c.cdsDepot, [] { return TDepotRuleClient().GetAll(); }, TDataSetSwap::soDisableControls);
+      c.cdsDepot(), [] { return TDepotRuleClient().GetAll(); }, TDataSetSwap::soDisableControls);
 
   ShowStep(QStringLiteral("正在下载权限信息!"));
   SwapThrough<TPopedomClient>([&](auto& client, TDataSetSwap& swap) {
-    swap.Set(c.cdsPopedom, client.GetAll(true));
-    swap.Set(c.cdsWorkerPopedom, client.GetAllByWorker(true));
+    swap.Set(c.cdsPopedom(), client.GetAll(true));
+    swap.Set(c.cdsWorkerPopedom(), client.GetAllByWorker(true));
   });
 
   ShowStep(QStringLiteral("正在下载沐铃匣设备列表信息!"));
-  single(c.cdsSmartList, [] { return TSmartListRuleClient().GetAll(CurrentShopID); });
+  single(c.cdsSmartList(), [] { return TSmartListRuleClient().GetAll(CurrentShopID); });
 
   ShowStep(QStringLiteral("正在下载满意卡信息!"));
   TSharedMemoryDataRule::PushSatisfyCardToMemoryData();

@@ -9,7 +9,7 @@ Variant TGetSaveAllRule::GetSaveStructure() {
   // Before the shared modules exist (tools, tests of lower layers) a
   // private template of the same structure serves.
   TClientDataSet local(QStringLiteral("cdsSave"));
-  TClientDataSet* save = CdsDSSM ? CdsDSSM->cdsSave : &local;
+  TClientDataSet* save = CdsDSSM ? CdsDSSM->cdsSave() : &local;
   if (save == &local) DefineSaveAllFields(local);
   save->Close();
   save->FieldDefs().Clear();

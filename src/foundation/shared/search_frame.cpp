@@ -85,8 +85,8 @@ void TSearchFrame::SetTable(const QString& aTable, TClientDataSet*& aDataSet) {
   FDataSet = &aDataSet;
   cdsSearchCondition->Close();
   dblcSearchCondition->clear();
-  if (CdsDSSM == nullptr || !CdsDSSM->cdsSearchCondition->Active()) return;
-  cdsSearchCondition->SetData(CdsDSSM->cdsSearchCondition->Data());
+  if (CdsDSSM == nullptr || !CdsDSSM->cdsSearchCondition()->Active()) return;
+  cdsSearchCondition->SetData(CdsDSSM->cdsSearchCondition()->Data());
   cdsSearchCondition->First();
   while (!cdsSearchCondition->Eof()) {
     if (cdsSearchCondition->FieldByName(QStringLiteral("F_TABLE"))->AsString() != aTable)

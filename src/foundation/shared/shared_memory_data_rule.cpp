@@ -40,7 +40,7 @@ const QString& Shop() { return CurrentShopID; }
 void TSharedMemoryDataRule::PushBaseToMemoryData() {
   struct TBaseRead {
     TClientDataSet* TBaseDSSM::*base;  // null: target in CdsDSSM
-    TClientDataSet* TCdsDSSM::*cds;
+    TClientDataSet* (TCdsDSSM::*cds)() const;
     TBaseInfoType kind;
     bool ifAll;
   };
@@ -73,7 +73,7 @@ void TSharedMemoryDataRule::PushBaseToMemoryData() {
   };
   SwapThrough<TBaseInfoRuleClient>([&](auto& client, TDataSetSwap& swap) {
     for (const TBaseRead& r : reads) {
-      TClientDataSet* target = r.base ? BaseDSSM->*r.base : CdsDSSM->*r.cds;
+      TClientDataSet* target = r.base ? BaseDSSM->*r.base : (CdsDSSM->*r.cds)();
       const int kind = int(r.kind);
       const Variant packet = r.kind == TBaseInfoType::T_ROOMTYPE
                                  ? client.GetAllByShopID(kind, true, r.ifAll, Shop())
@@ -85,13 +85,13 @@ void TSharedMemoryDataRule::PushBaseToMemoryData() {
 
 void TSharedMemoryDataRule::PushCardType() {
   SwapThrough<TCardTypeRuleClient>([&](auto& client, TDataSetSwap& swap) {
-    swap.Set(CdsDSSM->cdsVCardType, client.GetVAll(true));
-    swap.Set(CdsDSSM->cdsVCardTypeByTime, client.GetVCardTypeByTimeAll(true));
+    swap.Set(CdsDSSM->cdsVCardType(), client.GetVAll(true));
+    swap.Set(CdsDSSM->cdsVCardTypeByTime(), client.GetVCardTypeByTimeAll(true));
   });
 }
 
 void TSharedMemoryDataRule::InitShopGoods() {
-  TClientDataSet* links = CdsDSSM->cdsShopGoods;
+  TClientDataSet* links = CdsDSSM->cdsShopGoods();
   auto createEmpty = [links] {
     links->Close();
     if (links->FieldDefs().Count() == 0 && links->FieldCount() == 0) {
@@ -164,60 +164,60 @@ void TSharedMemoryDataRule::PushGoodsToMemoryData() {
   InitShopGoods();
   TCdsDSSM& c = *CdsDSSM;
   SwapThrough<TGoodsRuleClient>([&](auto& client, TDataSetSwap& swap) {
-    swap.Set(c.cdsVGoodsDeductAll, client.GetVAllDeduct(true));
-    swap.Set(c.cdsGoodsTime, client.GetAllGoodsTime(true));
-    swap.Set(c.cdsVGoods, client.GetVAll(true, false));
-    swap.Set(c.cdsVGoodsList, client.GetVByShop(Shop(), true));
-    swap.Set(c.cdsGoodsPlus, client.GetGoodsPlusByShopID(Shop()));
-    swap.Copy(SpeakOption.cdsVGoods, c.cdsVGoods);
-    swap.Copy(c.cdsVGoodsFilter, c.cdsVGoods);
-    swap.Set(c.cdsVGoodsIsSale, client.GetVByIsSale(Shop(), false));
-    swap.Set(c.cdsVGoodsDeductDetailIsSale, client.GetVGoodsDeductDetailByIsSale(Shop()));
-    swap.Copy(c.cdsVGoodsDeductDetailIsSaleTmp, c.cdsVGoodsDeductDetailIsSale);
-    swap.Set(c.cdsVGoodsIsStorage, client.GetVByIsStorage(Shop(), false));
+    swap.Set(c.cdsVGoodsDeductAll(), client.GetVAllDeduct(true));
+    swap.Set(c.cdsGoodsTime(), client.GetAllGoodsTime(true));
+    swap.Set(c.cdsVGoods(), client.GetVAll(true, false));
+    swap.Set(c.cdsVGoodsList(), client.GetVByShop(Shop(), true));
+    swap.Set(c.cdsGoodsPlus(), client.GetGoodsPlusByShopID(Shop()));
+    swap.Copy(SpeakOption.cdsVGoods, c.cdsVGoods());
+    swap.Copy(c.cdsVGoodsFilter(), c.cdsVGoods());
+    swap.Set(c.cdsVGoodsIsSale(), client.GetVByIsSale(Shop(), false));
+    swap.Set(c.cdsVGoodsDeductDetailIsSale(), client.GetVGoodsDeductDetailByIsSale(Shop()));
+    swap.Copy(c.cdsVGoodsDeductDetailIsSaleTmp(), c.cdsVGoodsDeductDetailIsSale());
+    swap.Set(c.cdsVGoodsIsStorage(), client.GetVByIsStorage(Shop(), false));
     const Variant teas = client.GetVTeaByIsSale(Shop(), false);
-    swap.Set(c.cdsVGoodsTeaIsSale, teas);
+    swap.Set(c.cdsVGoodsTeaIsSale(), teas);
     Variant paid;
     Variant free;
     SplitTea(teas, paid, free);
-    swap.Set(c.cdsVGoodsTea, paid);
-    swap.Set(c.cdsVGoodsTeaFree, free);
+    swap.Set(c.cdsVGoodsTea(), paid);
+    swap.Set(c.cdsVGoodsTeaFree(), free);
     const int quiet = TDataSetSwap::soDisableControls | TDataSetSwap::soUnfilter;
-    swap.Set(c.cdsVGoodsPacket, client.GetNormalPacketDetailByShopID(Shop()), quiet);
+    swap.Set(c.cdsVGoodsPacket(), client.GetNormalPacketDetailByShopID(Shop()), quiet);
     // Read again as the last step, as the goods lists have always done.
-    swap.Set(c.cdsGoodsPlus, client.GetGoodsPlusByShopID(Shop()), quiet);
+    swap.Set(c.cdsGoodsPlus(), client.GetGoodsPlusByShopID(Shop()), quiet);
   });
 }
 
 void TSharedMemoryDataRule::PushHandBrandToMemoryData() {
   SwapThrough<THandBrandRuleClient>([&](auto& client, TDataSetSwap& swap) {
-    swap.Set(CdsDSSM->cdsHandBrand, client.GetByShopIDForSearch(QString()));
-    swap.Set(CdsDSSM->cdsHandBrandForShow, client.GetByShopIDForShow(QString()));
-    swap.Set(CdsDSSM->cdsHandBrandByShop, client.GetByShopIDForSearch(Shop()));
+    swap.Set(CdsDSSM->cdsHandBrand(), client.GetByShopIDForSearch(QString()));
+    swap.Set(CdsDSSM->cdsHandBrandForShow(), client.GetByShopIDForShow(QString()));
+    swap.Set(CdsDSSM->cdsHandBrandByShop(), client.GetByShopIDForSearch(Shop()));
   });
 }
 
 void TSharedMemoryDataRule::PushRoomToMemoryData() {
   SwapThrough<TRoomRuleClient>([&](auto& client, TDataSetSwap& swap) {
-    swap.Set(CdsDSSM->cdsRoom, client.GetByShopID(QString()));
-    swap.Set(CdsDSSM->cdsRoomByShop, client.GetByShopID(Shop()));
-    swap.Set(CdsDSSM->cdsRoomCostType, client.GetRoomCostType(Shop()));
-    swap.Set(CdsDSSM->cdsCall, client.GetAllCall(Shop()));
-    swap.Copy(SpeakOption.cdsRoom, CdsDSSM->cdsRoomByShop);
+    swap.Set(CdsDSSM->cdsRoom(), client.GetByShopID(QString()));
+    swap.Set(CdsDSSM->cdsRoomByShop(), client.GetByShopID(Shop()));
+    swap.Set(CdsDSSM->cdsRoomCostType(), client.GetRoomCostType(Shop()));
+    swap.Set(CdsDSSM->cdsCall(), client.GetAllCall(Shop()));
+    swap.Copy(SpeakOption.cdsRoom, CdsDSSM->cdsRoomByShop());
   });
 }
 
 void TSharedMemoryDataRule::PushSatisfyCardToMemoryData() {
   SwapThrough<TSatisfyCardRuleClient>([&](auto& client, TDataSetSwap& swap) {
-    swap.Set(CdsDSSM->cdsSatisfyCard, client.GetByShopID(Shop()));
+    swap.Set(CdsDSSM->cdsSatisfyCard(), client.GetByShopID(Shop()));
   });
 }
 
 void TSharedMemoryDataRule::PushWexoSwitchSetUpToMemoryData() {
   SwapThrough<TSwitchRuleClient>([&](auto& client, TDataSetSwap& swap) {
-    swap.Set(CdsDSSM->cdsSwitchSetUp, client.GetAllPlaySwitch(Shop()));
-    swap.Set(CdsDSSM->cdsSwitch, client.GetAll(Shop()));
-    swap.Set(CdsDSSM->cdsSwitchState, client.GetAllSwitchState(Shop()));
+    swap.Set(CdsDSSM->cdsSwitchSetUp(), client.GetAllPlaySwitch(Shop()));
+    swap.Set(CdsDSSM->cdsSwitch(), client.GetAll(Shop()));
+    swap.Set(CdsDSSM->cdsSwitchState(), client.GetAllSwitchState(Shop()));
   });
 }
 
@@ -225,39 +225,39 @@ void TSharedMemoryDataRule::PushExpenseCardToMemoryData() {
   TDataSetSwap swap;
   {
     TExpenseCardRuleClient cards;
-    swap.Set(CdsDSSM->cdsExpenseCard, cards.GetAll(Shop()));
+    swap.Set(CdsDSSM->cdsExpenseCard(), cards.GetAll(Shop()));
   }
   {
     TMasterSlaveRelationRuleClient relations;
-    swap.Set(CdsDSSM->cdsMasterSlaveRelation, relations.GetAll(Shop()));
+    swap.Set(CdsDSSM->cdsMasterSlaveRelation(), relations.GetAll(Shop()));
   }
   swap.Commit();
 }
 
 void TSharedMemoryDataRule::PushWorkerRoomToMemoryData() {
   SwapThrough<TWorkerRoomRuleClient>([&](auto& client, TDataSetSwap& swap) {
-    swap.Set(CdsDSSM->cdsWorkerRoom, client.GetWorkerRoomData(Shop()));
-    swap.Copy(SpeakOption.cdsWorkerRoom, CdsDSSM->cdsWorkerRoom);
+    swap.Set(CdsDSSM->cdsWorkerRoom(), client.GetWorkerRoomData(Shop()));
+    swap.Copy(SpeakOption.cdsWorkerRoom, CdsDSSM->cdsWorkerRoom());
   });
 }
 
 void TSharedMemoryDataRule::PushFloorToMemoryData() {
   SwapThrough<TFloorRuleClient>([&](auto& client, TDataSetSwap& swap) {
-    swap.Set(CdsDSSM->cdsFloor, client.GetByShopID(Shop()));
-    swap.Copy(SpeakOption.cdsFloor, CdsDSSM->cdsFloor);
+    swap.Set(CdsDSSM->cdsFloor(), client.GetByShopID(Shop()));
+    swap.Copy(SpeakOption.cdsFloor, CdsDSSM->cdsFloor());
   });
 }
 
 void TSharedMemoryDataRule::PushWorkerToMemoryData() {
   TCdsDSSM& c = *CdsDSSM;
   SwapThrough<TWorkerRuleClient>([&](auto& client, TDataSetSwap& swap) {
-    swap.Set(c.cdsWorker, client.GetAllNatural(true));
-    swap.Set(c.cdsVWorkerNatural, client.GetVNaturalByShopID(Shop()));
-    swap.Set(c.cdsWorkerNatural, client.GetNaturalByShopID(Shop()));
-    swap.Set(c.cdsWorkerNameList, client.GetWorkerList(true));
-    swap.Set(c.cdsWorkerAllNatural, client.GetAllNatural(true));
-    swap.Set(c.cdsVWorkerAllNatural, client.GetVAllNatural(true));
-    swap.Copy(c.cdsSelectWorker, c.cdsWorkerAllNatural);
-    swap.Copy(SpeakOption.cdsWorkerNameList, c.cdsWorkerNameList);
+    swap.Set(c.cdsWorker(), client.GetAllNatural(true));
+    swap.Set(c.cdsVWorkerNatural(), client.GetVNaturalByShopID(Shop()));
+    swap.Set(c.cdsWorkerNatural(), client.GetNaturalByShopID(Shop()));
+    swap.Set(c.cdsWorkerNameList(), client.GetWorkerList(true));
+    swap.Set(c.cdsWorkerAllNatural(), client.GetAllNatural(true));
+    swap.Set(c.cdsVWorkerAllNatural(), client.GetVAllNatural(true));
+    swap.Copy(c.cdsSelectWorker(), c.cdsWorkerAllNatural());
+    swap.Copy(SpeakOption.cdsWorkerNameList, c.cdsWorkerNameList());
   });
 }

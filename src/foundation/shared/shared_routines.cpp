@@ -88,13 +88,13 @@ void SetRoutineClock(std::function<TDateTime()> clock) { ClockSlot() = std::move
 
 QString GetLoginWorkerArchivesID() {
   if (CdsDSSM == nullptr) return QString();
-  return LookupText(CdsDSSM->cdsWorkerNameList, QStringLiteral("F_ID;F_SHOPID"),
+  return LookupText(CdsDSSM->cdsWorkerNameList(), QStringLiteral("F_ID;F_SHOPID"),
                     {Variant(LoginUserName), Variant(CurrentShopID)}, QStringLiteral("F_ARCHIVESID"));
 }
 
 QString GetMinisterHeadship(const QString& aHeadshipID, const QString& aShopID) {
   if (CdsDSSM == nullptr || aHeadshipID.isEmpty()) return QString();
-  TClientDataSet* ds = CdsDSSM->cdsMinisterHeadship;
+  TClientDataSet* ds = CdsDSSM->cdsMinisterHeadship();
   if (!SharedIsOpen(ds) || ds->IsEmpty()) return QString();
   if (!ds->Lookup(QStringLiteral("F_MINISTERHEADSHIPID"), Variant(aHeadshipID), QStringLiteral("F_MINISTERHEADSHIPID"))
            .isEmptyOrNull())
@@ -124,7 +124,7 @@ QString GetTechnicianHeadshipIDs() {
 
 QString GetHandBrandID(const QString& aValue, const QString& aShopID) {
   if (aValue.isEmpty() || CdsDSSM == nullptr) return QString();
-  TClientDataSet* ds = CdsDSSM->cdsHandBrand;
+  TClientDataSet* ds = CdsDSSM->cdsHandBrand();
   if (!SharedIsOpen(ds)) return QString();
   if (!aShopID.isEmpty())
     return LookupText(ds, QStringLiteral("F_SHOWID;F_SHOPID"), {Variant(aValue), Variant(aShopID)},
@@ -707,8 +707,8 @@ void DisplayShowText(const QString& aText) { PoleSend(QStringLiteral("\x1bQA") +
 // ---- Reports and grids ----
 
 void SetReportShopInfo(TReportMemos& aReport) {
-  if (!CdsDSSM || !CdsDSSM->cdsShop->Active() || CdsDSSM->cdsShop->RecordCount() == 0) return;
-  TClientDataSet* shops = CdsDSSM->cdsShop;
+  if (!CdsDSSM || !CdsDSSM->cdsShop()->Active() || CdsDSSM->cdsShop()->RecordCount() == 0) return;
+  TClientDataSet* shops = CdsDSSM->cdsShop();
   int row = 0;
   if (!CurrentShopID.isEmpty()) {
     const int id = shops->FieldByName(QStringLiteral("F_ID"))->Index();

@@ -82,9 +82,9 @@ void SaveErrorList(const QString& fileName, const QStringList& errors) {
   if (errors.size() > 1) WriteLocalDataLines(fileName, errors);
 }
 
-TClientDataSet* Module(TCdsDSSM* dssm, TClientDataSet* TCdsDSSM::*ds) {
+TClientDataSet* Module(TCdsDSSM* dssm, TClientDataSet* (TCdsDSSM::*ds)() const) {
   if (!dssm) throw std::logic_error("CdsDSSM is not created");
-  return dssm->*ds;
+  return (dssm->*ds)();
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class TParameterLookup {
   QString GetStringByID(const QString& aID);
 
  protected:
-  using TDataSetMember = TClientDataSet* TCdsDSSM::*;
+  using TDataSetMember = TClientDataSet* (TCdsDSSM::*)() const;
   TParameterLookup(TCdsDSSM* aCdsDSSM, TDataSetMember aDataSet) : FCdsDSSM(aCdsDSSM), FDataSet(aDataSet) {}
 
  private:
@@ -37,19 +37,19 @@ class TParameterLookup {
   TDataSetMember FDataSet;
 };
 
-// Lookups over CdsDSSM->cdsSystem.
+// Lookups over CdsDSSM->cdsSystem().
 class TGetSystemParameter : public TParameterLookup {
  public:
   explicit TGetSystemParameter(TCdsDSSM* aCdsDSSM);
 };
 
-// Lookups over CdsDSSM->cdsWorkerQueueParameter.
+// Lookups over CdsDSSM->cdsWorkerQueueParameter().
 class TGetShopParameter : public TParameterLookup {
  public:
   explicit TGetShopParameter(TCdsDSSM* aCdsDSSM);
 };
 
-// Fetches all system parameters into CdsDSSM->cdsSystem and fills
+// Fetches all system parameters into CdsDSSM->cdsSystem() and fills
 // SystemParameter field by field (on a copy that then replaces the record
 // at once, see SystemParameterCopy), then copies ClockNamed and ClockRank to
 // ClockNamedText and ClockRankText. Fields that could not be filled are
@@ -57,6 +57,6 @@ class TGetShopParameter : public TParameterLookup {
 // one). A failing fetch raises and leaves the record as it was.
 void LoadSystemParameter();
 // The same for the parameters of shop aShopID, into
-// CdsDSSM->cdsWorkerQueueParameter and ShopParameter, with the list in
+// CdsDSSM->cdsWorkerQueueParameter() and ShopParameter, with the list in
 // LocalData/ShopParameterError.Log.
 void LoadShopParameter(const QString& aShopID);

@@ -664,7 +664,7 @@ bool TWexoBackgroundWorker::ReadJsonRoomData(Variant& aData, QString& aFreshTime
 
 void TWexoBackgroundWorker::InstallJsonRoomData(const Variant& aData, const QString& aFreshTime) {
   RoomStateFreshTime = aFreshTime;
-  if (!aData.isEmptyOrNull() && CdsDSSM && CdsDSSM->cdsJsonRoom) CdsDSSM->cdsJsonRoom->SetData(aData);
+  if (!aData.isEmptyOrNull() && CdsDSSM && CdsDSSM->cdsJsonRoom()) CdsDSSM->cdsJsonRoom()->SetData(aData);
 }
 
 void TWexoBackgroundWorker::GetJsonRoomData() {

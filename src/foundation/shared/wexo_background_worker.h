@@ -57,7 +57,7 @@ class TWexoBackgroundWorker {
   // Queues a job whose number is pvData["MsgId"] (pvMsgId is not used).
   static void Schedule(int pvMsgId, const TWexoJobData& pvData);
 
-  // Loads the room-state snapshot into CdsDSSM->cdsJsonRoom and
+  // Loads the room-state snapshot into CdsDSSM->cdsJsonRoom() and
   // RoomStateFreshTime (also done by job 1005).
   static void GetJsonRoomData();
   // Its two halves: the read (any thread; false, logged, when the server

@@ -187,9 +187,9 @@ void TAttemperEdiTForm::LoadLists() {
   FillDepots(cbbDepotTo, *FDepotsTo, FNote->ToShop);
   cbbWorker->clear();
   cbbWorker->addItem(QString(), QString());
-  if (CdsDSSM && CdsDSSM->cdsWorkerNatural && CdsDSSM->cdsWorkerNatural->Active()) {
+  if (CdsDSSM && CdsDSSM->cdsWorkerNatural() && CdsDSSM->cdsWorkerNatural()->Active()) {
     TClientDataSet workers;
-    workers.CloneCursor(CdsDSSM->cdsWorkerNatural);
+    workers.CloneCursor(CdsDSSM->cdsWorkerNatural());
     for (workers.First(); !workers.Eof(); workers.Next())
       cbbWorker->addItem(workers.FieldByName(S("F_ID"))->AsString() + u' ' + workers.FieldByName(S("F_NAME"))->AsString(),
                          workers.FieldByName(S("F_ARCHIVESID"))->AsString());
@@ -458,9 +458,9 @@ void TAttemperBrowseForm::Print() {
   for (const QString& quoted : TAppInfo::GetShopID(ccbShop).split(u',', Qt::SkipEmptyParts)) {
     const QString id = QString(quoted).remove(u'\'').trimmed();
     ids += u' ' + id;
-    if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
+    if (CdsDSSM && CdsDSSM->cdsShop() && CdsDSSM->cdsShop()->Active()) {
       TClientDataSet shops;
-      shops.CloneCursor(CdsDSSM->cdsShop);
+      shops.CloneCursor(CdsDSSM->cdsShop());
       if (shops.Locate(S("F_ID"), Variant(id))) names += u' ' + shops.FieldByName(S("F_NAME"))->AsString();
     }
   }

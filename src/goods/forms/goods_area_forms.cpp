@@ -236,7 +236,7 @@ void TGoodsShopEditForm::LoadData() {
   FShopGoods->SetData(rule.GetAllShopGoodsData());
   FGoods->SetData(rule.GetVAll(true, true));
   FMarks->EmptyDataSet();
-  if (TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr; shops && shops->Active()) {
+  if (TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr; shops && shops->Active()) {
     TClientDataSet view;
     view.CloneCursor(shops);
     for (view.First(); !view.Eof(); view.Next()) {

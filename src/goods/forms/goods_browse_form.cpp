@@ -508,7 +508,7 @@ void TGoodsBrowseForm::Print() {
   const QString filter = FDeducts->Filter();
   const bool filtered = FDeducts->Filtered();
   if (stock) {
-    report.BindDataSet(S("frxDBDatasetStocks"), CdsDSSM && CdsDSSM->cdsVGoods ? CdsDSSM->cdsVGoods : FGoods.get());
+    report.BindDataSet(S("frxDBDatasetStocks"), CdsDSSM && CdsDSSM->cdsVGoods() ? CdsDSSM->cdsVGoods() : FGoods.get());
   } else {
     FDeducts->SetFiltered(false);
     report.BindDataSet(S("frxDBDataset1"), FGoods.get());
@@ -517,9 +517,9 @@ void TGoodsBrowseForm::Print() {
   }
   const QString shop = ShopText();
   report.SetMemoText(S("MemoShopID"), shop);
-  if (!shop.isEmpty() && CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
+  if (!shop.isEmpty() && CdsDSSM && CdsDSSM->cdsShop() && CdsDSSM->cdsShop()->Active()) {
     TClientDataSet shops;
-    shops.CloneCursor(CdsDSSM->cdsShop);
+    shops.CloneCursor(CdsDSSM->cdsShop());
     if (shops.Locate(S("F_ID"), Variant(shop))) report.SetMemoText(S("MemoShopName"), shops.FieldByName(S("F_NAME"))->AsString());
   }
   ShowGoodsReport(report, ShowPrint, this);

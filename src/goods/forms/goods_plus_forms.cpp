@@ -51,14 +51,14 @@ TGoodsPlusEditForm::TGoodsPlusEditForm(QWidget* aOwner)
   cbbHeadShip = new QComboBox(this);
   cbbLevel = new QComboBox(this);
   cbbPlus = new QComboBox(this);
-  if (TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsIsSale : nullptr; goods && goods->Active()) {
+  if (TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsIsSale() : nullptr; goods && goods->Active()) {
     TClientDataSet view;
     view.CloneCursor(goods);
     for (view.First(); !view.Eof(); view.Next())
       cbbGoods->addItem(view.FieldByName(S("F_ShowID"))->AsString() + S("  ") + view.FieldByName(S("F_NAME"))->AsString(),
                         view.FieldByName(S("F_ID"))->AsString());
   }
-  if (TClientDataSet* levels = CdsDSSM ? CdsDSSM->cdsHeadShipTrait : nullptr; levels && levels->Active()) {
+  if (TClientDataSet* levels = CdsDSSM ? CdsDSSM->cdsHeadShipTrait() : nullptr; levels && levels->Active()) {
     TClientDataSet view;
     view.CloneCursor(levels);
     for (view.First(); !view.Eof(); view.Next())
@@ -119,7 +119,7 @@ void TGoodsPlusEditForm::BuildCandidates(const QString& aShopID) {
   FCandidates->FieldDefs().Add(S("F_CANREBATE"), ftInteger);
   FCandidates->CreateDataSet();
   cbbPlus->clear();
-  TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoods : nullptr;
+  TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoods() : nullptr;
   if (!goods || !goods->Active()) return;
   TClientDataSet view;
   view.CloneCursor(goods);
@@ -151,7 +151,7 @@ void TGoodsPlusEditForm::BuildHeadShips(const QString& aGoodsID) {
   TClientDataSet deducts;
   deducts.SetData(TGoodsRuleClient().GetGoodsDeductDetailByGoodsID(aGoodsID));
   TClientDataSet* titles = BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr;
-  TClientDataSet* names = CdsDSSM && CdsDSSM->cdsHeadShip && CdsDSSM->cdsHeadShip->Active() ? CdsDSSM->cdsHeadShip : titles;
+  TClientDataSet* names = CdsDSSM && CdsDSSM->cdsHeadShip() && CdsDSSM->cdsHeadShip()->Active() ? CdsDSSM->cdsHeadShip() : titles;
   for (deducts.First(); !deducts.Eof(); deducts.Next()) {
     const QString id = deducts.FieldByName(S("F_HEADSHIPID"))->AsString();
     if (id.isEmpty() || cbbHeadShip->findData(id) >= 0) continue;
@@ -191,7 +191,7 @@ void TGoodsPlusEditForm::NewRow() {
   FRows->FieldByName(S("F_SHOPID"))->SetAsString(CurrentShopID);
   if (!goods.isEmpty()) {
     FRows->FieldByName(S("F_GOODSID"))->SetAsString(goods);
-    if (TField* f = FRows->FindField(S("F_GOODSNAME"))) f->SetAsString(NameOf(CdsDSSM ? CdsDSSM->cdsVGoodsIsSale : nullptr, S("F_ID"), goods));
+    if (TField* f = FRows->FindField(S("F_GOODSNAME"))) f->SetAsString(NameOf(CdsDSSM ? CdsDSSM->cdsVGoodsIsSale() : nullptr, S("F_ID"), goods));
   }
   FRows->Post();
   ShowRow();
@@ -226,7 +226,7 @@ void TGoodsPlusEditForm::WriteRow() {
   };
   if (cbbGoods->currentIndex() >= 0) {
     put("F_GOODSID", cbbGoods->currentData().toString());
-    put("F_GOODSNAME", NameOf(CdsDSSM ? CdsDSSM->cdsVGoodsIsSale : nullptr, S("F_ID"), cbbGoods->currentData().toString()));
+    put("F_GOODSNAME", NameOf(CdsDSSM ? CdsDSSM->cdsVGoodsIsSale() : nullptr, S("F_ID"), cbbGoods->currentData().toString()));
   }
   put("F_HEADSHIPID", cbbHeadShip->currentIndex() < 0 ? QString() : cbbHeadShip->currentData().toString());
   put("F_HEADSHIPNAME", cbbHeadShip->currentIndex() < 0 ? QString() : cbbHeadShip->currentText());

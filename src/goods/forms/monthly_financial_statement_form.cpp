@@ -39,7 +39,7 @@ TMonthlyFinancialStatemenTForm::TMonthlyFinancialStatemenTForm(QWidget* aOwner) 
   lblHint = new QLabel(StartHint, this);
   cbbShop = new QComboBox(this);
   cbbShop->addItem(QString(), QString());
-  if (CdsDSSM) FillShopBox(cbbShop, CdsDSSM->cdsShop);
+  if (CdsDSSM) FillShopBox(cbbShop, CdsDSSM->cdsShop());
   edtCurMonth = new QLineEdit(this);
   edtCurMonth->setReadOnly(true);
   edtNextMonth = new QLineEdit(this);
@@ -151,7 +151,7 @@ void TMonthlyFinancialStatemenTForm::Start() {
   } else {
     mmoShops->show();
     TClientDataSet shops;
-    if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) shops.CloneCursor(CdsDSSM->cdsShop);
+    if (CdsDSSM && CdsDSSM->cdsShop() && CdsDSSM->cdsShop()->Active()) shops.CloneCursor(CdsDSSM->cdsShop());
     if (shops.Active())
       for (shops.First(); !shops.Eof(); shops.Next()) {
         const QString id = shops.FieldByName(S("F_ID"))->AsString();

@@ -69,9 +69,9 @@ TStockInDetailBrowseForm::TStockInDetailBrowseForm(QWidget* aOwner)
   chkEnd->setChecked(true);
   cbbShop = new QComboBox(this);
   cbbShop->addItem(QString(), QString());
-  if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
+  if (CdsDSSM && CdsDSSM->cdsShop() && CdsDSSM->cdsShop()->Active()) {
     TClientDataSet shops;
-    shops.CloneCursor(CdsDSSM->cdsShop);
+    shops.CloneCursor(CdsDSSM->cdsShop());
     for (shops.First(); !shops.Eof(); shops.Next())
       cbbShop->addItem(shops.FieldByName(S("F_ID"))->AsString(), shops.FieldByName(S("F_NAME"))->AsString());
   }

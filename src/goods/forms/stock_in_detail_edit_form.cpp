@@ -96,7 +96,7 @@ TStockInDetailEdiTForm::TStockInDetailEdiTForm(QWidget* aOwner)
   cbbGoods->completer()->setFilterMode(Qt::MatchContains);
   cbbGoods->completer()->setCompletionMode(QCompleter::PopupCompletion);
   cbbGoods->setMinimumWidth(320);
-  if (CdsDSSM) FillShopBox(cbbShop, CdsDSSM->cdsShop);
+  if (CdsDSSM) FillShopBox(cbbShop, CdsDSSM->cdsShop());
   ChooseID(cbbShop, CurrentShopID);
   cbbShop->setEnabled(!CurrentShopID.isEmpty());
 
@@ -226,8 +226,8 @@ void TStockInDetailEdiTForm::LoadLists() {
   FSuppliers->SetFilter(S("F_ISSTOP = 0"));
   FSuppliers->SetFiltered(true);
   FillBox(cbbSupplier, *FSuppliers, "F_AUTOID", "F_NAME", true);
-  if (CdsDSSM && CdsDSSM->cdsWorkerNatural && CdsDSSM->cdsWorkerNatural->Active()) {
-    FWorkers->SetData(CdsDSSM->cdsWorkerNatural->Data());
+  if (CdsDSSM && CdsDSSM->cdsWorkerNatural() && CdsDSSM->cdsWorkerNatural()->Active()) {
+    FWorkers->SetData(CdsDSSM->cdsWorkerNatural()->Data());
     cbbWorker->clear();
     cbbWorker->addItem(QString(), QString());
     for (FWorkers->First(); !FWorkers->Eof(); FWorkers->Next())

@@ -81,7 +81,7 @@ TBatchCardMangerForm::TBatchCardMangerForm(QWidget* aOwner)
     : TBaseForm(aOwner), FModel(std::make_unique<TDataSetModel>()) {
   setObjectName(QStringLiteral("BatchCardMangerForm"));
   setWindowTitle(QStringLiteral(u"批量发卡"));
-  if (!CdsDSSM || !CdsDSSM->cdsCardManger)
+  if (!CdsDSSM || !CdsDSSM->cdsCardManger())
     FOwnStock = std::make_unique<TClientDataSet>(QStringLiteral("cdsCardManger"));
   FIssue = std::make_unique<TBatchCardIssue>(Stock());
   auto* root = new QVBoxLayout(this);
@@ -182,7 +182,7 @@ TBatchCardMangerForm::TBatchCardMangerForm(QWidget* aOwner)
 
 TBatchCardMangerForm::~TBatchCardMangerForm() { FModel->SetDataSet(nullptr); }
 
-TClientDataSet& TBatchCardMangerForm::Stock() { return FOwnStock ? *FOwnStock : *CdsDSSM->cdsCardManger; }
+TClientDataSet& TBatchCardMangerForm::Stock() { return FOwnStock ? *FOwnStock : *CdsDSSM->cdsCardManger(); }
 
 void TBatchCardMangerForm::showEvent(QShowEvent* aEvent) {
   TBaseForm::showEvent(aEvent);
@@ -338,7 +338,7 @@ TCardMangerForm::TCardMangerForm(QWidget* aOwner)
     : TBaseForm(aOwner), FModel(std::make_unique<TDataSetModel>()) {
   setObjectName(QStringLiteral("CardMangerForm"));
   setWindowTitle(QStringLiteral(u"发卡管理"));
-  if (!CdsDSSM || !CdsDSSM->cdsCardManger)
+  if (!CdsDSSM || !CdsDSSM->cdsCardManger())
     FOwnStock = std::make_unique<TClientDataSet>(QStringLiteral("cdsCardManger"));
   auto* root = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
@@ -431,7 +431,7 @@ TCardMangerForm::TCardMangerForm(QWidget* aOwner)
 
 TCardMangerForm::~TCardMangerForm() { FModel->SetDataSet(nullptr); }
 
-TClientDataSet& TCardMangerForm::Stock() { return FOwnStock ? *FOwnStock : *CdsDSSM->cdsCardManger; }
+TClientDataSet& TCardMangerForm::Stock() { return FOwnStock ? *FOwnStock : *CdsDSSM->cdsCardManger(); }
 
 void TCardMangerForm::showEvent(QShowEvent* aEvent) {
   TBaseForm::showEvent(aEvent);

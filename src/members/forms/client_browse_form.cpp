@@ -507,7 +507,7 @@ void TClientBrowseForm::EditMember() {
 
 void TClientBrowseForm::UpdateVClient(const QString& aID) {
   if (aID.isEmpty()) return;
-  if (TClientDataSet* cache = CdsDSSM ? CdsDSSM->cdsVClient : nullptr; cache && cache->Active()) {
+  if (TClientDataSet* cache = CdsDSSM ? CdsDSSM->cdsVClient() : nullptr; cache && cache->Active()) {
     if (cache->Locate(QStringLiteral("F_ID"), Variant(aID))) cache->Delete();
     TClientDataSet one;
     one.SetData(TClientRuleClient().GetVByID(aID));

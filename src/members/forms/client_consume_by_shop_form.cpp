@@ -95,9 +95,9 @@ TClientConsumeByShopForm::TClientConsumeByShopForm(QWidget* aOwner)
   lblFooter->setObjectName(QStringLiteral("lblFooter"));
   root->addWidget(lblFooter);
   ListTemplates();
-  if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
-    CdsDSSM->cdsShop->SetFiltered(false);
-    cdsShop->SetData(CdsDSSM->cdsShop->Data());
+  if (CdsDSSM && CdsDSSM->cdsShop() && CdsDSSM->cdsShop()->Active()) {
+    CdsDSSM->cdsShop()->SetFiltered(false);
+    cdsShop->SetData(CdsDSSM->cdsShop()->Data());
   }
   connect(dtpStart, &QDateTimeEdit::dateTimeChanged, this,
           [this] { LimitDateRange(dtpStart, dtpEnd, ShopParameter.ReportLimitDay, true); });

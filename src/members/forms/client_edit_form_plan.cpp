@@ -316,7 +316,7 @@ void TClientEdiTForm::BuildListBoxes() {
     return e;
   };
   cbbrF_CARDTYPEID = combo(pgcMain->widget(0), "cbbrF_CARDTYPEID");
-  FillPick(cbbrF_CARDTYPEID, CdsDSSM ? CdsDSSM->cdsVCardType : nullptr, "F_ID", "F_NAME", false);
+  FillPick(cbbrF_CARDTYPEID, CdsDSSM ? CdsDSSM->cdsVCardType() : nullptr, "F_ID", "F_NAME", false);
   lblCardType = new QLabel(QStringLiteral(u"新卡类型"), pgcMain->widget(0));
   base->addRow(lblCardType, cbbrF_CARDTYPEID);
   lblCardType->setVisible(ShopParameter.IsCanModityCardType);
@@ -331,10 +331,10 @@ void TClientEdiTForm::BuildListBoxes() {
   dblcArea = combo(pgcMain->widget(1), "dblcArea");
   FillPick(dblcArea, BaseDSSM ? BaseDSSM->cdsT_AREA : nullptr, "F_ID", "F_NAME", false);
   dblcWorker = combo(pgcMain->widget(1), "dblcWorker");
-  FillPick(dblcWorker, CdsDSSM ? CdsDSSM->cdsWorkerNatural : nullptr, "F_ARCHIVESID", "F_NAME", false);
-  if (CdsDSSM && CdsDSSM->cdsWorkerNatural && CdsDSSM->cdsWorkerNatural->Active()) {
+  FillPick(dblcWorker, CdsDSSM ? CdsDSSM->cdsWorkerNatural() : nullptr, "F_ARCHIVESID", "F_NAME", false);
+  if (CdsDSSM && CdsDSSM->cdsWorkerNatural() && CdsDSSM->cdsWorkerNatural()->Active()) {
     // Shown as the staff number and the name.
-    TClientDataSet& w = *CdsDSSM->cdsWorkerNatural;
+    TClientDataSet& w = *CdsDSSM->cdsWorkerNatural();
     const TField* id = w.FindField(QStringLiteral("F_ID"));
     for (int row = 0; id && row < w.RecordCount(); ++row)
       dblcWorker->setItemText(row + 1, w.ValueAt(row, id->Index()).toString() + QStringLiteral("  ") +

@@ -48,8 +48,8 @@ TClientUsedStaTForm::TClientUsedStaTForm(QWidget* aOwner)
   dtpEndDate = UsedStatDateBox(this, "dtpEndDate", today);
   cxlcbShopId = new QComboBox(this);
   cxlcbShopId->setObjectName(QStringLiteral("cxlcbShopId"));
-  if (CdsDSSM != nullptr && CdsDSSM->cdsShop != nullptr && CdsDSSM->cdsShop->Active()) {
-    TClientDataSet* shops = CdsDSSM->cdsShop;
+  if (CdsDSSM != nullptr && CdsDSSM->cdsShop() != nullptr && CdsDSSM->cdsShop()->Active()) {
+    TClientDataSet* shops = CdsDSSM->cdsShop();
     for (shops->First(); !shops->Eof(); shops->Next())
       cxlcbShopId->addItem(shops->FieldByName(QStringLiteral("F_ID"))->AsString());
   }

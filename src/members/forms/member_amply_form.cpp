@@ -521,7 +521,7 @@ bool TMemberAmplyForm::LoadClient() {
 
 void TMemberAmplyForm::ShowPickList(TClientDataSet& aMatches) {
   FPickModel->SetDataSet(nullptr);
-  MemberAmply::PickList(aMatches, CdsDSSM ? CdsDSSM->cdsCardType : nullptr, *cdsClient);
+  MemberAmply::PickList(aMatches, CdsDSSM ? CdsDSSM->cdsCardType() : nullptr, *cdsClient);
   FPickModel->SetDataSet(cdsClient.get());
   if (auto* view = qobject_cast<QTableView*>(dblcehClientName->view())) {
     view->resizeColumnsToContents();

@@ -162,7 +162,7 @@ TBatchMemberSupplemenTForm::TBatchMemberSupplemenTForm(QWidget* aOwner) : TBaseF
     lcbCardType->addItem(id + QLatin1Char(' ') + types.FieldByName(QStringLiteral("F_NAME"))->AsString(), id);
   }
   cbbPayType->addItems({QStringLiteral(u"现金"), QStringLiteral(u"银行卡")});
-  if (TClientDataSet* pays = CdsDSSM ? CdsDSSM->cdsCheckoutTypeSuplent : nullptr; pays && pays->Active())
+  if (TClientDataSet* pays = CdsDSSM ? CdsDSSM->cdsCheckoutTypeSuplent() : nullptr; pays && pays->Active())
     for (pays->First(); !pays->Eof(); pays->Next()) {
       const QString name = pays->FieldByName(QStringLiteral("F_NAME"))->AsString();
       if (name != QStringLiteral(u"银行卡") && cbbPayType->findText(name) < 0) cbbPayType->addItem(name);

@@ -47,8 +47,8 @@ TCheckComboBox* MemberFormShopBox(QWidget* aOwner) {
 QComboBox* MemberFormShopLookup(QWidget* aOwner, const char* aName) {
   auto* box = new QComboBox(aOwner);
   box->setObjectName(QLatin1String(aName));
-  if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
-    TClientDataSet* shops = CdsDSSM->cdsShop;
+  if (CdsDSSM && CdsDSSM->cdsShop() && CdsDSSM->cdsShop()->Active()) {
+    TClientDataSet* shops = CdsDSSM->cdsShop();
     for (shops->First(); !shops->Eof(); shops->Next()) box->addItem(shops->FieldByName(QStringLiteral("F_ID"))->AsString());
   }
   if (CurrentShopID.isEmpty()) {

@@ -60,7 +60,7 @@ void TimedCardPick(QComboBox* aBox, TClientDataSet* aRows, const char* aKey, con
 }
 
 // A copy of the shared technician list.
-void FillWorkers(QComboBox* aBox) { TimedCardPick(aBox, CdsDSSM ? CdsDSSM->cdsWorker : nullptr, "F_ARCHIVESID", "F_NAME", true); }
+void FillWorkers(QComboBox* aBox) { TimedCardPick(aBox, CdsDSSM ? CdsDSSM->cdsWorker() : nullptr, "F_ARCHIVESID", "F_NAME", true); }
 
 QDoubleSpinBox* NumberBox(QWidget* aOwner, const char* aName, double aMax) {
   auto* box = new QDoubleSpinBox(aOwner);

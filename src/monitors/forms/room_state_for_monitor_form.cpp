@@ -400,8 +400,8 @@ void TRoomStateForMonitorForm::BuildSetupPanel() {
     QStringList S::*field;
   };
   TListItem lists[] = {
-      {"cbbFloor", u"显示楼层", FloorFilterItems(CdsDSSM ? CdsDSSM->cdsFloor : nullptr, CurrentShopID), &S::Floors},
-      {"cbbWorkerRoom", u"显示技师房", WorkerRoomFilterItems(CdsDSSM ? CdsDSSM->cdsWorkerRoom : nullptr), &S::WorkerRooms},
+      {"cbbFloor", u"显示楼层", FloorFilterItems(CdsDSSM ? CdsDSSM->cdsFloor() : nullptr, CurrentShopID), &S::Floors},
+      {"cbbWorkerRoom", u"显示技师房", WorkerRoomFilterItems(CdsDSSM ? CdsDSSM->cdsWorkerRoom() : nullptr), &S::WorkerRooms},
       {"cbbHeadShip", u"跟排钟职务过滤显示", HeadShipFilterItems(FData.HeadShips), &S::HeadShips},
   };
   i = (i + 1) / 2 * 2;

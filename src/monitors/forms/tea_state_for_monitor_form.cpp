@@ -269,11 +269,11 @@ void TTeaStateForMonitorForm::BuildSetupPanel() {
     std::optional<std::vector<TFilterItem>> items;
   };
   TListItem lists[] = {
-      {"cbbFloor", u"楼层过滤", FloorFilterItems(CdsDSSM ? CdsDSSM->cdsFloor : nullptr, CurrentShopID)},
+      {"cbbFloor", u"楼层过滤", FloorFilterItems(CdsDSSM ? CdsDSSM->cdsFloor() : nullptr, CurrentShopID)},
       {"cbbGoodType1", u"小类过滤",
-       GoodsType1FilterItems(CdsDSSM ? CdsDSSM->cdsGoodsType1 : nullptr,
+       GoodsType1FilterItems(CdsDSSM ? CdsDSSM->cdsGoodsType1() : nullptr,
                              ShopParameter.DefaultTeaType + QLatin1Char(',') + ShopParameter.ChargeTeaPrintGoodsTypeIDs)},
-      {"cbbRoomArea", u"区域过滤", RoomAreaFilterItems(CdsDSSM ? CdsDSSM->cdsRoomArea : nullptr)},
+      {"cbbRoomArea", u"区域过滤", RoomAreaFilterItems(CdsDSSM ? CdsDSSM->cdsRoomArea() : nullptr)},
   };
   for (TListItem& l : lists) {
     auto* label = new QLabel(QString::fromUtf16(l.caption), options);

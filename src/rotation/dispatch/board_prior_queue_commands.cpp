@@ -47,8 +47,8 @@ bool AssignNextWaitingLine(TRoomBoardForm&, const QString& worker, QString& mess
   QString log;
   TCdsDSSM* m = CdsDSSM;
   const bool ok = TWalkthroughDispatch::CheckNextWorkByWalkthrough(
-      worker, message, log, m ? m->cdsVGoods : nullptr, m ? m->cdsWorkerNameList : nullptr,
-      m ? m->cdsHeadShipMixed : nullptr, m ? m->cdsRoom : nullptr, m ? m->cdsHeadShip : nullptr);
+      worker, message, log, m ? m->cdsVGoods() : nullptr, m ? m->cdsWorkerNameList() : nullptr,
+      m ? m->cdsHeadShipMixed() : nullptr, m ? m->cdsRoom() : nullptr, m ? m->cdsHeadShip() : nullptr);
   TWexoBackgroundWorker::Schedule(1005);
   return ok;
 }

@@ -78,8 +78,8 @@ void TChangeWorkerForm::Prepare(TRoomBoardForm* board, const QString& returnJob,
     s.ShopID = board->FCurShopId;
   }
   if (CdsDSSM) {
-    s.Workers = CdsDSSM->cdsWorkerNameList;
-    s.Goods = CdsDSSM->cdsVGoods;
+    s.Workers = CdsDSSM->cdsWorkerNameList();
+    s.Goods = CdsDSSM->cdsVGoods();
   }
   s.Dynamic = ShopParameter.WorkerQueueType == 1;
   s.ByLevel = ShopParameter.IsWorkerQueueByLevel;

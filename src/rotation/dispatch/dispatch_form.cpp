@@ -103,7 +103,7 @@ TDispatchForm::TDispatchForm(QWidget* aOwner)
   pnlStartTime = new TStartTimePicker(dbdtedtF_STARTDATETIME, bbtnOk);
 
   // The item list, a copy taken once; the job titles of the queues.
-  if (CdsDSSM && IsOpen(CdsDSSM->cdsVGoodsIsSale)) FGoods->SetData(CdsDSSM->cdsVGoodsIsSale->Data());
+  if (CdsDSSM && IsOpen(CdsDSSM->cdsVGoodsIsSale())) FGoods->SetData(CdsDSSM->cdsVGoodsIsSale()->Data());
   try {
     LoadQueueHeadShips(*FHeadShips);
   } catch (const std::exception&) {
@@ -211,7 +211,7 @@ void TDispatchForm::PrepareOpen(const QString& aReceiveID, const QString& aRoomS
   SelectGoods(SystemParameter.DefaultGoodsId);
   if (!aRoomShowID.isEmpty() && CdsDSSM) {
     const QString roomID = RoomInternalID();
-    const QString goods = LookupText(CdsDSSM->cdsRoom, QStringLiteral("F_ID"), roomID, QStringLiteral("F_GOODSID"));
+    const QString goods = LookupText(CdsDSSM->cdsRoom(), QStringLiteral("F_ID"), roomID, QStringLiteral("F_GOODSID"));
     if (!goods.isEmpty()) SelectGoods(goods);
   }
 }
@@ -276,7 +276,7 @@ void TDispatchForm::SelectGoods(const QString& goods) {
   const QString shown = LookupText(FGoods.get(), QStringLiteral("F_ID"), goods, QStringLiteral("F_ShowID"));
   edtGoodsNew->setText(shown.isEmpty() ? goods : shown);
   if (!CdsDSSM) return;
-  const QString headShip = LookupText(CdsDSSM->cdsVGoodsDeductDetailIsSale, QStringLiteral("F_GoodsID"), goods,
+  const QString headShip = LookupText(CdsDSSM->cdsVGoodsDeductDetailIsSale(), QStringLiteral("F_GoodsID"), goods,
                                       QStringLiteral("F_HEADSHIPID"));
   const int i = headShip.isEmpty() ? -1 : edtHeadShip->findData(headShip);
   if (i >= 0) edtHeadShip->setCurrentIndex(i);
@@ -294,8 +294,8 @@ TDispatchSelection TDispatchForm::Selection() {
     s.Selection = d.cdsSelectWorker.get();
   }
   if (CdsDSSM) {
-    s.Workers = CdsDSSM->cdsWorkerNameList;
-    s.Goods = CdsDSSM->cdsVGoods;
+    s.Workers = CdsDSSM->cdsWorkerNameList();
+    s.Goods = CdsDSSM->cdsVGoods();
   }
   s.Dynamic = ShopParameter.WorkerQueueType == 1;
   const QString room = edtRoomID->text().trimmed();

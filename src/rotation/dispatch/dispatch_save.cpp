@@ -76,7 +76,7 @@ TDispatchSaveResult TDispatchSave::Save(const TDispatchBill& bill, TClientDataSe
   TWorkerQueueStatisticsRule::CreateStatisticsStructure(stats);
   TWorkerQueueStatisticsRule::CreateStatisticsStructure(history);
   TWorkerQueueStatisticsRule::CreateStatisticsStructure(virtuals);
-  if (IsOpen(CdsDSSM->cdsHeadShipMixed)) mixed.SetData(CdsDSSM->cdsHeadShipMixed->Data());
+  if (IsOpen(CdsDSSM->cdsHeadShipMixed())) mixed.SetData(CdsDSSM->cdsHeadShipMixed()->Data());
 
   r.ReceiveID = bill.ReceiveID;
   if (r.ReceiveID.isEmpty()) {
@@ -94,14 +94,14 @@ TDispatchSaveResult TDispatchSave::Save(const TDispatchBill& bill, TClientDataSe
     receive.Post();
   }
 
-  TClientDataSet* goods = CdsDSSM->cdsVGoods;
+  TClientDataSet* goods = CdsDSSM->cdsVGoods();
   const double price = LookupText(goods, QStringLiteral("F_ID"), bill.GoodsID, QStringLiteral("F_PRICE")).toDouble();
   TInputWorkerSources sources;
   sources.Lines = &lines;
   sources.Workers = &workers;
-  sources.DeductDetails = CdsDSSM->cdsVGoodsDeductDetailIsSale;
+  sources.DeductDetails = CdsDSSM->cdsVGoodsDeductDetailIsSale();
   sources.Goods = goods;
-  sources.Technicians = CdsDSSM->cdsWorkerNameList;
+  sources.Technicians = CdsDSSM->cdsWorkerNameList();
   sources.HeadShips = &headShips;
   sources.NewID = [] { return GetNewStringIDByShop(ConsumeWorkerIDKind); };
   sources.Now = [now] { return now; };

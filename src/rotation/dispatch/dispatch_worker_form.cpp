@@ -53,7 +53,7 @@ TDispatchWorkerForm::TDispatchWorkerForm(QWidget* aOwner) : TBaseForm(aOwner) {
   buttons->addWidget(bbtnOk);
   buttons->addWidget(bbtnReturn);
   v->addLayout(buttons);
-  FRules = std::make_unique<TSmartDispatch>(CdsDSSM ? CdsDSSM->cdsWorkerNameList : nullptr, nullptr);
+  FRules = std::make_unique<TSmartDispatch>(CdsDSSM ? CdsDSSM->cdsWorkerNameList() : nullptr, nullptr);
   connect(grdDispatchWorker, &QTableWidget::cellChanged, this, [this](int row, int column) {
     if (FFilling || column != WorkerColumn) return;
     EnterWorker(row, grdDispatchWorker->item(row, column)->text());
@@ -72,7 +72,7 @@ TDispatchWorkerForm::~TDispatchWorkerForm() = default;
 
 void TDispatchWorkerForm::LoadSelectWorker(TClientDataSet* aDataSet) {
   FSelection = aDataSet;
-  FRules = std::make_unique<TSmartDispatch>(CdsDSSM ? CdsDSSM->cdsWorkerNameList : nullptr, aDataSet);
+  FRules = std::make_unique<TSmartDispatch>(CdsDSSM ? CdsDSSM->cdsWorkerNameList() : nullptr, aDataSet);
 }
 
 void TDispatchWorkerForm::LoadData(const Variant& aDelta, bool aIsUseWalkthrough) {

@@ -81,8 +81,8 @@ QMimeData* TInputWorkerPickGrid::mimeData(const QList<QTableWidgetItem*>& items)
 TInputWorkerForm::TInputWorkerForm(const TInputWorkerSources& aSources, QWidget* aOwner)
     : TBaseForm(aOwner), FS(aSources) {
   if (!FS.PickList) {
-    if (CdsDSSM && CdsDSSM->cdsWorkerQueued) {
-      FS.PickList = CdsDSSM->cdsWorkerQueued;
+    if (CdsDSSM && CdsDSSM->cdsWorkerQueued()) {
+      FS.PickList = CdsDSSM->cdsWorkerQueued();
     } else {
       FOwnPickList = std::make_unique<TClientDataSet>(QStringLiteral("cdsWorkerQueued"));
       FS.PickList = FOwnPickList.get();

@@ -167,7 +167,7 @@ void TSmartDispatch::BuildWaitingList(TClientDataSet& source, const std::functio
       Set(&out, QLatin1String(f), Text(&source, QLatin1String(f)));
     Set(&out, SmartFSex, word);
     Set(&out, QStringLiteral("f_headshipname"),
-        CdsDSSM ? LookupText(CdsDSSM->cdsHeadShip, QStringLiteral("F_ID"), Text(&source, SmartFHeadShip), QStringLiteral("F_NAME"))
+        CdsDSSM ? LookupText(CdsDSSM->cdsHeadShip(), QStringLiteral("F_ID"), Text(&source, SmartFHeadShip), QStringLiteral("F_NAME"))
                 : QString());
     SetInt(&out, QStringLiteral("F_ISNAMED"), Int(&source, QStringLiteral("F_ISNAMED")));
     SetInt(&out, QStringLiteral("F_WALKTHROUGHINDEX"), Int(&source, QStringLiteral("F_WALKTHROUGHINDEX")));
@@ -224,7 +224,7 @@ TSmartDispatchSaveResult TSmartDispatch::Save(const QString& mode, const QString
   TWorkerQueueStatisticsRule::CreateStatisticsStructure(stats);
   TWorkerQueueStatisticsRule::CreateStatisticsStructure(history);
   TWorkerQueueStatisticsRule::CreateStatisticsStructure(virtuals);
-  if (CdsDSSM && IsOpen(CdsDSSM->cdsHeadShipMixed)) mixed.SetData(CdsDSSM->cdsHeadShipMixed->Data());
+  if (CdsDSSM && IsOpen(CdsDSSM->cdsHeadShipMixed())) mixed.SetData(CdsDSSM->cdsHeadShipMixed()->Data());
 
   for (lines.First(); !lines.Eof(); lines.Next()) {
     const QString bill = Text(&lines, QStringLiteral("F_RECEIVEID"));
@@ -252,7 +252,7 @@ TSmartDispatchSaveResult TSmartDispatch::Save(const QString& mode, const QString
   }
   workers.SetFiltered(false);
   TWorkerQueueStatisticsRule::UpdateWorkerQueueStatistics(CurrentShopID, LoginUserName, &lines, &workers, &stats, &history,
-                                                          CdsDSSM ? CdsDSSM->cdsVGoods : nullptr, &virtuals, &mixed,
+                                                          CdsDSSM ? CdsDSSM->cdsVGoods() : nullptr, &virtuals, &mixed,
                                                           &headShips, false);
   std::vector<TWorkerClockMessage> messages = TWorkerQueueStatisticsRule::TakePendingClockMessages();
   std::erase_if(messages, [](const TWorkerClockMessage& m) { return Dispatch::IsSexWord(m.WorkerID); });

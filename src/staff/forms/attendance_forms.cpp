@@ -428,7 +428,7 @@ void TAttendanceCompositeForm::Build() {
   o.HeadShipID = cbbHeadShip->currentIndex() > 0 ? cbbHeadShip->currentData().toString() : QString();
   o.Now = RoutineNow().toQDateTime();
   TClientDataSet empty;
-  TClientDataSet* shifts = CdsDSSM && CdsDSSM->cdsSchedule->Active() ? CdsDSSM->cdsSchedule : FSchedule.get();
+  TClientDataSet* shifts = CdsDSSM && CdsDSSM->cdsSchedule()->Active() ? CdsDSSM->cdsSchedule() : FSchedule.get();
   FCalendar.Build(o, *FWorker, *shifts, *FVAttendance, *FWorkerLeave, *FDispose);
   advsgMain->SetCalendar(&FCalendar, FShiftCount, edtWidth->text().toInt() + 2, edtHeight->text().toInt() + 20, FColours);
 }
@@ -665,8 +665,8 @@ void TAttendanceAmplyForm::LoadRows() {
   const int types[] = {2, 1, 0, 3};
   const int mode = ShopParameter.SycCalMode >= 0 && ShopParameter.SycCalMode <= 3 ? types[ShopParameter.SycCalMode] : 0;
   TDateTime until = TDateTime::fromQDateTime(end);
-  if (ShopParameter.SycIsUseLeaveDay && CdsDSSM && CdsDSSM->cdsVLeave->Active()) {
-    const Variant v = CdsDSSM->cdsVLeave->Lookup(QStringLiteral("F_WORKERID"), Variant(dbeWorkerID->text().trimmed()),
+  if (ShopParameter.SycIsUseLeaveDay && CdsDSSM && CdsDSSM->cdsVLeave()->Active()) {
+    const Variant v = CdsDSSM->cdsVLeave()->Lookup(QStringLiteral("F_WORKERID"), Variant(dbeWorkerID->text().trimmed()),
                                                  QStringLiteral("F_DAYCONT"));
     if (!v.isEmptyOrNull()) until = until.IncDay(-int(std::ceil(v.toDouble())));
   }

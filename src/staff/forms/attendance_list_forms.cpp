@@ -555,7 +555,7 @@ TAttendanceHandcraftAddEdiTForm::TAttendanceHandcraftAddEdiTForm(QWidget* aOwner
   root->addLayout(form);
   cbbWorker = new QComboBox(this);
   cbbWorker->setObjectName(QStringLiteral("cbbWorker"));
-  if (TClientDataSet* w = CdsDSSM ? CdsDSSM->cdsWorkerNameList : nullptr; w && w->Active())
+  if (TClientDataSet* w = CdsDSSM ? CdsDSSM->cdsWorkerNameList() : nullptr; w && w->Active())
     for (w->First(); !w->Eof(); w->Next())
       cbbWorker->addItem(FieldText(*w, "F_ID").trimmed() + u' ' + FieldText(*w, "F_NAME").trimmed(), FieldText(*w, "F_ARCHIVESID").trimmed());
   dtTime = new QDateTimeEdit(this);
@@ -563,12 +563,12 @@ TAttendanceHandcraftAddEdiTForm::TAttendanceHandcraftAddEdiTForm(QWidget* aOwner
   edtRemark = new QLineEdit(this);
   cbbShop = new QComboBox(this);
   cbbShop->addItem(QString(), QString());
-  if (TClientDataSet* s = CdsDSSM ? CdsDSSM->cdsShop : nullptr; s && s->Active())
+  if (TClientDataSet* s = CdsDSSM ? CdsDSSM->cdsShop() : nullptr; s && s->Active())
     for (s->First(); !s->Eof(); s->Next()) cbbShop->addItem(FieldText(*s, "F_ID").trimmed(), FieldText(*s, "F_ID").trimmed());
   cbbShop->setEnabled(!CurrentShopID.isEmpty() && HasPopedom(113));
   cbbSchedule = new QComboBox(this);
   cbbSchedule->addItem(QString(), QString());
-  if (TClientDataSet* s = CdsDSSM ? CdsDSSM->cdsSchedule : nullptr; s && s->Active())
+  if (TClientDataSet* s = CdsDSSM ? CdsDSSM->cdsSchedule() : nullptr; s && s->Active())
     for (s->First(); !s->Eof(); s->Next()) cbbSchedule->addItem(FieldText(*s, "F_NAME").trimmed(), FieldText(*s, "F_ID").trimmed());
   cbbState = new QComboBox(this);
   cbbState->addItems({NormalState, EarlyState, LateState});
@@ -625,7 +625,7 @@ void TAttendanceHandcraftAddEdiTForm::SetAutoID(const QString& aAutoID) {
 void TAttendanceHandcraftAddEdiTForm::TakeRosterShift() {
   const QString worker = cbbWorker->currentData().toString();
   std::vector<TShift> shifts;
-  if (TClientDataSet* s = CdsDSSM ? CdsDSSM->cdsSchedule : nullptr; s && s->Active()) shifts = ShiftsOf(*s);
+  if (TClientDataSet* s = CdsDSSM ? CdsDSSM->cdsSchedule() : nullptr; s && s->Active()) shifts = ShiftsOf(*s);
   const TRosterShiftOfDay day = RosterShiftOfDate(worker, dtTime->date(), shifts);
   if (FRow->State() == dsBrowse) FRow->Edit();
   cbbSchedule->setCurrentIndex(std::max(0, cbbSchedule->findData(day.ScheduleID)));

@@ -172,7 +172,7 @@ TScheduleForm::TScheduleForm(QWidget* aOwner)
   AttItems(cbbQueueSchedule, shifts, "F_ID", "F_NAME");
 
   // The time window's name beside its id, from the shared time-window list.
-  if (TClientDataSet* timeWindows = CdsDSSM ? CdsDSSM->cdsScheduleTime : nullptr) {
+  if (TClientDataSet* timeWindows = CdsDSSM ? CdsDSSM->cdsScheduleTime() : nullptr) {
     TClientDataSet* d = Editor().DataSet();
     d->AddField(QStringLiteral("F_SCHEDULETIMEAUTOID"), ftInteger);
     d->AddLookupField(QStringLiteral("F_ScheduleTimename"), ftString, 50, QStringLiteral("F_SCHEDULETIMEAUTOID"), timeWindows,

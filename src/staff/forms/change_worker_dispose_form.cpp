@@ -92,7 +92,7 @@ TSelectWorkerToDisposeForm::TSelectWorkerToDisposeForm(QWidget* aOwner)
   const TDateTime today = RoutineNow();
   const TDateTime last = TDateTime::EncodeDate(today.Year(), today.Month(), 1).IncDay(-1);
   const int days = TDateTime::DaysInAMonth(last.Year(), last.Month());
-  if (CdsDSSM && CdsDSSM->cdsSchedule && CdsDSSM->cdsSchedule->Active()) FSchedule->SetData(CdsDSSM->cdsSchedule->Data());
+  if (CdsDSSM && CdsDSSM->cdsSchedule() && CdsDSSM->cdsSchedule()->Active()) FSchedule->SetData(CdsDSSM->cdsSchedule()->Data());
   FLastMonth->SetData(TDisposeRuleClient().GetByLastMonthAndDay(
       TDateTime::EncodeDate(last.Year(), last.Month(), 1).toDateString(), QString::number(days), CurrentShopID));
   FHeadShip->SetData(TBaseInfoRuleClient().GetAll(2, false, false));

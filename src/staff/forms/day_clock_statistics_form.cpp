@@ -59,9 +59,9 @@ TDayClockStatisticsForm::TDayClockStatisticsForm(QWidget* aOwner)
   root->addWidget(FTop);
 
   dblcehShop = new QComboBox(this);
-  if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active())
-    for (int r = 0; r < CdsDSSM->cdsShop->RecordCount(); ++r)
-      dblcehShop->addItem(CdsDSSM->cdsShop->ValueAt(r, CdsDSSM->cdsShop->FieldByName(QStringLiteral("F_ID"))->Index()).toString());
+  if (CdsDSSM && CdsDSSM->cdsShop() && CdsDSSM->cdsShop()->Active())
+    for (int r = 0; r < CdsDSSM->cdsShop()->RecordCount(); ++r)
+      dblcehShop->addItem(CdsDSSM->cdsShop()->ValueAt(r, CdsDSSM->cdsShop()->FieldByName(QStringLiteral("F_ID"))->Index()).toString());
   if (!CurrentShopID.isEmpty() && dblcehShop->findText(CurrentShopID) < 0) dblcehShop->addItem(CurrentShopID);
   dblcehShop->setCurrentIndex(dblcehShop->findText(CurrentShopID));
   dblcehShop->setEnabled(HasPopedom(23) && !CurrentShopID.isEmpty());
@@ -78,8 +78,8 @@ TDayClockStatisticsForm::TDayClockStatisticsForm(QWidget* aOwner)
   edtWorkerID->setMaximumWidth(80);
   cbbHeadShip = new TCheckComboBox(this);
   cbbHeadShip->setMinimumWidth(100);
-  if (CdsDSSM && CdsDSSM->cdsHeadShip && CdsDSSM->cdsHeadShip->Active()) {
-    TClientDataSet& h = *CdsDSSM->cdsHeadShip;
+  if (CdsDSSM && CdsDSSM->cdsHeadShip() && CdsDSSM->cdsHeadShip()->Active()) {
+    TClientDataSet& h = *CdsDSSM->cdsHeadShip();
     const int id = h.FieldByName(QStringLiteral("F_ID"))->Index(), name = h.FieldByName(QStringLiteral("F_NAME"))->Index();
     for (int r = 0; r < h.RecordCount(); ++r) cbbHeadShip->AddItem(h.ValueAt(r, name).toString(), h.ValueAt(r, id).toString());
   }
@@ -235,12 +235,12 @@ void TDayClockStatisticsForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask
     FReport->UnbindDataSets();
     FMain = std::make_unique<TClientDataSet>(QStringLiteral("cdsMain"));
     FMain->SetDataPacket(aData.toByteArray());
-    if (chIsShowColckDetail->isChecked() && CdsDSSM && CdsDSSM->cdsVGoods) {
+    if (chIsShowColckDetail->isChecked() && CdsDSSM && CdsDSSM->cdsVGoods()) {
       TClockCondenseWords words;
       words.Named = SystemParameter.ClockNamed;
       words.Rank = SystemParameter.ClockRank;
       words.MultiDeductByMinister = ShopParameter.IsUseMultiDeductByMinister;
-      CondenseClockReport(*FMain, *CdsDSSM->cdsVGoods, words);
+      CondenseClockReport(*FMain, *CdsDSSM->cdsVGoods(), words);
     }
     ApplyHeadShipFilter();
   } else if (aMsgID == MsgClockFinish) {

@@ -166,8 +166,8 @@ TDisposeForm::TDisposeForm(QWidget* aOwner) : TBaseForm(aOwner) {
   top->addWidget(dtMonth);
   top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
   cbbShop = new QComboBox(this);
-  if (CdsDSSM && CdsDSSM->cdsShop && CdsDSSM->cdsShop->Active()) {
-    TClientDataSet* shops = CdsDSSM->cdsShop;
+  if (CdsDSSM && CdsDSSM->cdsShop() && CdsDSSM->cdsShop()->Active()) {
+    TClientDataSet* shops = CdsDSSM->cdsShop();
     for (int r = 1; r <= shops->RecordCount(); ++r) {
       shops->SetRecNo(r);
       const QString id = shops->FieldByName(QStringLiteral("F_ID"))->AsString();

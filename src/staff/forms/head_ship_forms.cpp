@@ -62,7 +62,7 @@ TEditorVariant PlusVariant() {
 void ShopItems(QComboBox* aBox) {
   aBox->clear();
   aBox->addItem(QString(), QString());
-  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
+  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;
   if (!shops || !shops->Active()) return;
   for (int row = 0; row < shops->RecordCount(); ++row) {
     const QString id = shops->ValueAt(row, shops->FieldByName(QStringLiteral("F_ID"))->Index()).toString();
@@ -205,7 +205,7 @@ void THeadShipBrowseForm::NameLeft() {
 // ---- THeadShipTraiTForm ----
 
 THeadShipTraiTForm::THeadShipTraiTForm(QWidget* aOwner)
-    : TGridEditorForm(CdsDSSM->cdsHeadShipTrait, TraitVariant(), QString(), aOwner) {
+    : TGridEditorForm(CdsDSSM->cdsHeadShipTrait(), TraitVariant(), QString(), aOwner) {
   setObjectName(QStringLiteral("HeadShipTraiTForm"));
   setWindowTitle(QStringLiteral(u"职务特性"));
   bbtnAdd->hide();
@@ -276,7 +276,7 @@ THeadShipPlusForm::THeadShipPlusForm(QWidget* aOwner)
     cbbHeadShip->addItem(FTitles->ValueAt(r, FTitles->FieldByName(QStringLiteral("F_NAME"))->Index()).toString(),
                          FTitles->ValueAt(r, FTitles->FieldByName(QStringLiteral("F_ID"))->Index()).toString());
   cbbGoods->addItem(QString());
-  if (TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsIsSale : nullptr; goods && goods->Active()) {
+  if (TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsIsSale() : nullptr; goods && goods->Active()) {
     TField* shown = goods->FindField(QStringLiteral("F_ShowID"));
     for (int r = 0; r < goods->RecordCount(); ++r) {
       const QString id = goods->ValueAt(r, goods->FieldByName(QStringLiteral("F_ID"))->Index()).toString();
@@ -309,7 +309,7 @@ THeadShipPlusForm::THeadShipPlusForm(QWidget* aOwner)
       if (TField* name = ds->FindField(QStringLiteral("F_HEADSHIPNAME")))
         name->SetAsString(cbbHeadShip->itemText(std::max(0, cbbHeadShip->findData(aField->AsString()))));
     } else if (field == QStringLiteral("F_GOODSID")) {
-      TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoods : nullptr;
+      TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoods() : nullptr;
       TField* name = ds->FindField(QStringLiteral("F_GOODSNAME"));
       if (name && goods && goods->Active())
         name->SetAsString(goods->Lookup(QStringLiteral("F_ID"), Variant(aField->AsString()), QStringLiteral("F_NAME")).toString());

@@ -78,10 +78,10 @@ THeadShipMixedEdiTForm::THeadShipMixedEdiTForm(QWidget* aOwner)
 
   // The items sold directly, from the shared list.
   RunShowingFailure([] {
-    if (CdsDSSM && CdsDSSM->cdsVGoodsIsSale && !CdsDSSM->cdsVGoodsIsSale->Active())
-      CdsDSSM->cdsVGoodsIsSale->SetData(TGoodsRuleClient().GetVByIsSale(CurrentShopID, false));
+    if (CdsDSSM && CdsDSSM->cdsVGoodsIsSale() && !CdsDSSM->cdsVGoodsIsSale()->Active())
+      CdsDSSM->cdsVGoodsIsSale()->SetData(TGoodsRuleClient().GetVByIsSale(CurrentShopID, false));
   });
-  if (TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsIsSale : nullptr; goods && goods->Active()) {
+  if (TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsIsSale() : nullptr; goods && goods->Active()) {
     goods->SetFilter(QString());
     goods->SetFiltered(false);
     for (goods->First(); !goods->Eof(); goods->Next())

@@ -34,7 +34,7 @@ constexpr int MinisterMappingKind = 92;
 
 void FillShops(QComboBox* aBox, bool aWithNames) {
   aBox->clear();
-  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
+  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;
   if (!shops || !shops->Active()) return;
   TField* name = shops->FindField(QStringLiteral("F_NAME"));
   for (int r = 0; r < shops->RecordCount(); ++r) {

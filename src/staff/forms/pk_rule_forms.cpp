@@ -40,7 +40,7 @@ constexpr int GoodsScoreKind = 122, SupplementScoreKind = 123;
 
 void PkShops(QComboBox* aBox) {
   aBox->clear();
-  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
+  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;
   if (shops && shops->Active())
     for (int r = 0; r < shops->RecordCount(); ++r) {
       const QString id = shops->ValueAt(r, shops->FieldByName(QStringLiteral("F_ID"))->Index()).toString();

@@ -42,7 +42,7 @@ void Items(QComboBox* aBox, TClientDataSet* aList, const char* aKey, const char*
 }
 
 TClientDataSet* TalkTypes() { return BaseDSSM ? BaseDSSM->cdsT_TALKTYPE : nullptr; }
-TClientDataSet* AllWorkers() { return CdsDSSM ? CdsDSSM->cdsWorkerAllNatural : nullptr; }
+TClientDataSet* AllWorkers() { return CdsDSSM ? CdsDSSM->cdsWorkerAllNatural() : nullptr; }
 
 }  // namespace
 
@@ -66,7 +66,7 @@ TTalkEdiTForm::TTalkEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FList(std::ma
   Items(gbTalk->BindCombo("cbbTalkType", QStringLiteral(u"谈话类型："), QStringLiteral("F_TALKTYPEID")), TalkTypes(), "F_ID",
         "F_NAME");
   QComboBox* shop = gbTalk->BindCombo("cbbShop", QStringLiteral(u"分    店:"), QStringLiteral("F_SHOPID"));
-  Items(shop, CdsDSSM ? CdsDSSM->cdsShop : nullptr, "F_ID", "F_ID");
+  Items(shop, CdsDSSM ? CdsDSSM->cdsShop() : nullptr, "F_ID", "F_ID");
   gbTalk->SetAllowed(shop, !CurrentShopID.isEmpty() && HasPopedom(113));
   QComboBox* done = gbTalk->BindCombo("cbbCommit", QStringLiteral(u"是否完成"), QStringLiteral("F_ISCOMMIT"));
   done->addItem(QStringLiteral(u"未完成"), QStringLiteral("0"));

@@ -68,7 +68,7 @@ class THandTagCardDelegate : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
-    TClientDataSet* tags = CdsDSSM ? CdsDSSM->cdsHandBrand : nullptr;
+    TClientDataSet* tags = CdsDSSM ? CdsDSSM->cdsHandBrand() : nullptr;
     const QString card = index.data().toString();
     if (!card.isEmpty() && tags && tags->Active() &&
         !tags->Lookup(QStringLiteral("F_CARDID"), Variant(card), QStringLiteral("F_ID")).isEmptyOrNull())
@@ -399,7 +399,7 @@ void TWorkerBrowseForm::DeleteRecord() {
   QString message;
   const QString number = Current("F_ID");
   if (rule.DeleteByID(archive, message)) {
-    TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsVWorker : nullptr;
+    TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsVWorker() : nullptr;
     if (shared && shared->Active() && shared->Locate(QStringLiteral("F_ID"), Variant(number))) {
       shared->Delete();
       shared->MergeChangeLog();

@@ -56,7 +56,7 @@ TWorkerCardChangeForm::TWorkerCardChangeForm(QWidget* aOwner)
   cbbReason->addItems({QStringLiteral(u"丢失"), QStringLiteral(u"坏了")});
   cbbShop = new QComboBox(this);
   cbbShop->setEnabled(false);
-  if (TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr; shops && shops->Active())
+  if (TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr; shops && shops->Active())
     for (int r = 0; r < shops->RecordCount(); ++r)
       cbbShop->addItem(shops->ValueAt(r, shops->FieldByName(QStringLiteral("F_ID"))->Index()).toString());
   form->addRow(QStringLiteral(u"日  期"), dtDate);

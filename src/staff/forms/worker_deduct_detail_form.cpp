@@ -177,7 +177,7 @@ TWorkerDeductDetailForm::TWorkerDeductDetailForm(QWidget* aOwner)
   dblcTeam->addItem(QString());
   dblcTeam->addItems(DeductNames(*FTeam, "F_NAME"));
   QStringList goodsTypes;
-  if (CdsDSSM && CdsDSSM->cdsGoodsType1) goodsTypes = DeductNames(*CdsDSSM->cdsGoodsType1, "F_NAME");
+  if (CdsDSSM && CdsDSSM->cdsGoodsType1()) goodsTypes = DeductNames(*CdsDSSM->cdsGoodsType1(), "F_NAME");
   // The clock words of the loaded parameters, the ones the ladder writes through.
   BuildReportFields(*FMain, goodsTypes, DeductNames(*FHortativeType, "F_NAME"), {ClockNamedText, ClockRankText});
   {
@@ -319,10 +319,10 @@ void TWorkerDeductDetailForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask
     RemovePlaceholderWorkers(*FMain);
     FMain->MergeChangeLog();
     FMain->SetIndexFieldNames(QStringLiteral("排序工号"));
-    FillWorkerSeniority(FMain.get(), CdsDSSM ? CdsDSSM->cdsVLeave : nullptr);
+    FillWorkerSeniority(FMain.get(), CdsDSSM ? CdsDSSM->cdsVLeave() : nullptr);
     // A script that names a column the report lacks leaves the ladder columns empty.
     try {
-      RunLadderDeduct(FMain.get(), CdsDSSM ? CdsDSSM->cdsGoodsType1 : nullptr, TAppInfo::GetShopID(cxccbShop));
+      RunLadderDeduct(FMain.get(), CdsDSSM ? CdsDSSM->cdsGoodsType1() : nullptr, TAppInfo::GetShopID(cxccbShop));
     } catch (const std::exception& e) {
       TWexoLogger::Error(QStringLiteral("TWorkerDeductDetailForm.RunLadderDeduct - ") + QString::fromUtf8(e.what()));
     }

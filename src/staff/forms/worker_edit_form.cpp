@@ -395,8 +395,8 @@ void TWorkerEdiTForm::FillLists() {
     cards->addItem(QString::fromUtf16(s), QString::number(++n));
   FillList(List(QStringLiteral("F_HEADSHIPID")), BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr, "F_ID", "F_NAME");
   FillList(List(QStringLiteral("F_TEAMID")), BaseDSSM ? BaseDSSM->cdsT_TEAM : nullptr, "F_ID", "F_NAME");
-  FillList(List(QStringLiteral("F_SHOPID")), CdsDSSM ? CdsDSSM->cdsShop : nullptr, "F_ID", "F_ID");
-  FillList(List(QStringLiteral("F_WORKERROOMID")), CdsDSSM ? CdsDSSM->cdsWorkerRoom : nullptr, "F_ID", "F_NAME");
+  FillList(List(QStringLiteral("F_SHOPID")), CdsDSSM ? CdsDSSM->cdsShop() : nullptr, "F_ID", "F_ID");
+  FillList(List(QStringLiteral("F_WORKERROOMID")), CdsDSSM ? CdsDSSM->cdsWorkerRoom() : nullptr, "F_ID", "F_NAME");
   try {
     FTemplates->SetData(TBatchDisposeOptionRuleClient().GetByShopID(
         CurrentShopID.isEmpty() ? QString() : QStringLiteral("'%1'").arg(CurrentShopID)));
@@ -406,7 +406,7 @@ void TWorkerEdiTForm::FillLists() {
   }
   FillList(List(QStringLiteral("F_DISPOSEOPTIONID")), FTemplates.get(), "F_ID", "F_NAME");
   FillCopyList(QString());
-  TClientDataSet* traits = CdsDSSM ? CdsDSSM->cdsHeadShipTrait : nullptr;
+  TClientDataSet* traits = CdsDSSM ? CdsDSSM->cdsHeadShipTrait() : nullptr;
   FTraitNames.clear();
   if (traits && traits->Active())
     for (int i = 1; i <= traits->RecordCount(); ++i) {
@@ -572,7 +572,7 @@ void TWorkerEdiTForm::BuildRights() {
   const QString stored = w.FieldByName(QStringLiteral("F_POPEDOMVALUE"))->AsString();
   const Variant storedType = w.FieldByName(QStringLiteral("F_CARDTYPE"))->OldValue();
   const bool sameType = !storedType.isEmptyOrNull() && storedType.toInt() == type;
-  for (const TCardRight& r : CardRightsOf(CdsDSSM ? CdsDSSM->cdsWorkerPopedom : nullptr, type)) {
+  for (const TCardRight& r : CardRightsOf(CdsDSSM ? CdsDSSM->cdsWorkerPopedom() : nullptr, type)) {
     auto* item = new QListWidgetItem(r.Name, lstRights);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setData(Qt::UserRole, r.Position);
@@ -646,7 +646,7 @@ bool TWorkerEdiTForm::Save() {
     std::vector<int> granted;
     for (int i = 0; i < lstRights->count(); ++i)
       if (lstRights->item(i)->checkState() == Qt::Checked) granted.push_back(lstRights->item(i)->data(Qt::UserRole).toInt());
-    in.Rights = CardRightsString(int(CardRightsOf(CdsDSSM ? CdsDSSM->cdsWorkerPopedom : nullptr, type).size()), granted);
+    in.Rights = CardRightsString(int(CardRightsOf(CdsDSSM ? CdsDSSM->cdsWorkerPopedom() : nullptr, type).size()), granted);
   }
   std::vector<bool> traits;
   for (int i = 0; i < lstTraits->count(); ++i) traits.push_back(lstTraits->item(i)->checkState() == Qt::Checked);

@@ -53,7 +53,7 @@ TWorkerExpendGoodsReportFrom::TWorkerExpendGoodsReportFrom(QWidget* aOwner)
   root->addLayout(buttons);
   dblcehShop = new QComboBox(this);
   dblcehShop->addItem(QString());
-  if (TClientDataSet* s = CdsDSSM ? CdsDSSM->cdsShop : nullptr; s && s->Active())
+  if (TClientDataSet* s = CdsDSSM ? CdsDSSM->cdsShop() : nullptr; s && s->Active())
     for (int r = 0; r < s->RecordCount(); ++r) dblcehShop->addItem(s->ValueAt(r, s->FieldByName(QStringLiteral("F_ID"))->Index()).toString());
   dblcehShop->setEnabled(HasPopedomIn(UserPopedom, 23));
   if (!CurrentShopID.isEmpty())

@@ -78,8 +78,8 @@ TWorkerRedeployEdiTForm::TWorkerRedeployEdiTForm(QWidget* aOwner)
   edtNewDept->setMaxLength(50);
   edtNewWorker->setMaxLength(10);
   edtRemark->setMaxLength(200);
-  FillIds(cbbShop, CdsDSSM ? CdsDSSM->cdsShop : nullptr, "F_ID");
-  FillIds(cbbNewShop, CdsDSSM ? CdsDSSM->cdsShop : nullptr, "F_ID");
+  FillIds(cbbShop, CdsDSSM ? CdsDSSM->cdsShop() : nullptr, "F_ID");
+  FillIds(cbbNewShop, CdsDSSM ? CdsDSSM->cdsShop() : nullptr, "F_ID");
   FillIds(cbbDuty, BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr, "F_NAME");
   for (auto [edit, field] : {std::pair{edtDept, "F_DEPT"}, std::pair{edtNewDept, "F_NEWDEPT"},
                              std::pair{edtNewWorker, "F_NEWWORKERID"}, std::pair{edtRemark, "F_REMARK"}})

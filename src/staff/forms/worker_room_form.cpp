@@ -38,7 +38,7 @@ TWorkerRoomForm::TWorkerRoomForm(QWidget* aOwner)
   edtName = gbEdit->BindEdit("edtName", QStringLiteral(u"名称"), QStringLiteral("F_NAME"));
   edtName->setMaxLength(20);
   cbbShop = gbEdit->BindCombo("cbbShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"));
-  if (TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr; shops && shops->Active())
+  if (TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr; shops && shops->Active())
     for (shops->First(); !shops->Eof(); shops->Next()) {
       const QString id = shops->FieldByName(QStringLiteral("F_ID"))->AsString();
       cbbShop->addItem(id + QStringLiteral("  ") + shops->FieldByName(QStringLiteral("F_NAME"))->AsString(), id);

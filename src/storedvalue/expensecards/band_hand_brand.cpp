@@ -83,21 +83,21 @@ std::vector<Currency> TicketValues(TClientDataSet* aTickets) {
 }
 
 void ClearBillingDataSets() {
-  Prepare(CdsDSSM->cdsConsumption, ConsumptionFields, true);
-  Prepare(CdsDSSM->cdsUserInfo, UserInfoFields, false);
+  Prepare(CdsDSSM->cdsConsumption(), ConsumptionFields, true);
+  Prepare(CdsDSSM->cdsUserInfo(), UserInfoFields, false);
 }
 
-bool BillingDataSetsOpen() { return CdsDSSM->cdsConsumption->Active() && CdsDSSM->cdsUserInfo->Active(); }
+bool BillingDataSetsOpen() { return CdsDSSM->cdsConsumption()->Active() && CdsDSSM->cdsUserInfo()->Active(); }
 
 void AppendBillingRows(const TCardBillLine& aLine, const QString& aHandBrand, const QString& aTicketTypeID) {
-  TClientDataSet* c = CdsDSSM->cdsConsumption;
+  TClientDataSet* c = CdsDSSM->cdsConsumption();
   c->Append();
   c->FieldByName(QStringLiteral("F_GOODSID"))->SetAsString(aLine.goodsId);
   c->FieldByName(QStringLiteral("F_AMOUNT"))->SetAsInteger(aLine.amount);
   c->FieldByName(QStringLiteral("F_GATHERINGSUM"))->SetAsCurrency(aLine.Sum());
   c->FieldByName(QStringLiteral("F_PRICE"))->SetAsCurrency(aLine.price);
   c->Post();
-  TClientDataSet* u = CdsDSSM->cdsUserInfo;
+  TClientDataSet* u = CdsDSSM->cdsUserInfo();
   u->Append();
   u->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(CurrentShopID);
   u->FieldByName(QStringLiteral("F_USERID"))->SetAsString(LoginUserName);

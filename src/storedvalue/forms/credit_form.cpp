@@ -64,8 +64,8 @@ QFrame* CheckoutTypePanel(QWidget* aOwner, QComboBox*& oTypes, QPushButton*& oOK
 
 // The names of the shared checkout types, once.
 void FillCheckoutTypes(QComboBox* aTypes) {
-  if (aTypes->count() > 0 || !CdsDSSM || !CdsDSSM->cdsCheckoutTypeCheckout || !Row(CdsDSSM->cdsCheckoutTypeCheckout)) return;
-  TClientDataSet* t = CdsDSSM->cdsCheckoutTypeCheckout;
+  if (aTypes->count() > 0 || !CdsDSSM || !CdsDSSM->cdsCheckoutTypeCheckout() || !Row(CdsDSSM->cdsCheckoutTypeCheckout())) return;
+  TClientDataSet* t = CdsDSSM->cdsCheckoutTypeCheckout();
   for (t->First(); !t->Eof(); t->Next())
     if (!Text(t, "F_NAME").isEmpty()) aTypes->addItem(Text(t, "F_NAME"));
 }

@@ -90,8 +90,8 @@ void ShowCardReaderWindow(TICardReader& aReader) {
 // The shared workers that may be named (all of them with IsInputAllWorker).
 TClientDataSet* NamedWorkers() {
   if (!CdsDSSM) return nullptr;
-  TClientDataSet* w = SystemParameter.IsInputAllWorker ? CdsDSSM->cdsVWorkerAllNatural : CdsDSSM->cdsVWorkerNatural;
-  return w && w->Active() ? w : CdsDSSM->cdsWorkerAllNatural;
+  TClientDataSet* w = SystemParameter.IsInputAllWorker ? CdsDSSM->cdsVWorkerAllNatural() : CdsDSSM->cdsVWorkerNatural();
+  return w && w->Active() ? w : CdsDSSM->cdsWorkerAllNatural();
 }
 
 void CopyShared(TClientDataSet* aTarget, TClientDataSet* aShared, const std::function<Variant()>& aLoad) {
@@ -250,16 +250,16 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
 
   // The pay types, card types, shops and points rules.
   dbcbType->addItems({QStringLiteral(u"现金"), QStringLiteral(u"银行卡")});
-  if (CdsDSSM && CdsDSSM->cdsCheckoutTypeSuplent && Row(CdsDSSM->cdsCheckoutTypeSuplent)) {
-    TClientDataSet* t = CdsDSSM->cdsCheckoutTypeSuplent;
+  if (CdsDSSM && CdsDSSM->cdsCheckoutTypeSuplent() && Row(CdsDSSM->cdsCheckoutTypeSuplent())) {
+    TClientDataSet* t = CdsDSSM->cdsCheckoutTypeSuplent();
     for (t->First(); !t->Eof(); t->Next())
       if (Text(t, "F_Name") != u"银行卡" && !Text(t, "F_Name").isEmpty()) dbcbType->addItem(Text(t, "F_Name"));
   }
-  CopyShared(cdsVCardType.get(), CdsDSSM ? CdsDSSM->cdsVCardType : nullptr,
+  CopyShared(cdsVCardType.get(), CdsDSSM ? CdsDSSM->cdsVCardType() : nullptr,
              [] { return TCardTypeRuleClient().GetVAll(true); });
-  CopyShared(cdsVCardTypeByTime.get(), CdsDSSM ? CdsDSSM->cdsVCardTypeByTime : nullptr,
+  CopyShared(cdsVCardTypeByTime.get(), CdsDSSM ? CdsDSSM->cdsVCardTypeByTime() : nullptr,
              [] { return TCardTypeRuleClient().GetVCardTypeByTimeAll(true); });
-  CopyShared(cdsShop.get(), CdsDSSM ? CdsDSSM->cdsShop : nullptr, [] { return Variant::Null(); });
+  CopyShared(cdsShop.get(), CdsDSSM ? CdsDSSM->cdsShop() : nullptr, [] { return Variant::Null(); });
   dbcbCardType->addItem(QString(), QString());
   if (Row(cdsVCardType.get()))
     for (cdsVCardType->First(); !cdsVCardType->Eof(); cdsVCardType->Next()) {
@@ -780,7 +780,7 @@ bool TSupplementEdiTForm::CheckMember(bool aFromReader) {
     return false;
   }
   const bool groupAllows =
-      CdsDSSM && ShopGroupAllows(CdsDSSM->cdsShopGroup, CdsDSSM->cdsShopGroupDetail, ComputerShopID, shop);
+      CdsDSSM && ShopGroupAllows(CdsDSSM->cdsShopGroup(), CdsDSSM->cdsShopGroupDetail(), ComputerShopID, shop);
   if (!ComputerShopID.isEmpty() && shop != ComputerShopID && !(HasPopedom(110) && groupAllows)) {
     AppInfo(QStringLiteral(u"对不起!您不能对") + shop + QStringLiteral(u"店的会员进行充值！"));
     cdsClient->Close();

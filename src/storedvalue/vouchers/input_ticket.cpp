@@ -45,13 +45,13 @@ const int NoLine = 10000;
 QString LineClass(const TClientDataSet* aLine) {
   if (aLine->FindField(N("F_GOODSTYPE1ID"))) return Str(aLine, N("F_GOODSTYPE1ID"));
   if (aLine->FindField(N("F_GoodsType1Name"))) {
-    TClientDataSet* classes = CdsDSSM->cdsGoodsType1;
+    TClientDataSet* classes = CdsDSSM->cdsGoodsType1();
     if (classes && classes->Active()) {
       const Variant id = classes->Lookup(N("F_NAME"), Variant(Str(aLine, N("F_GoodsType1Name"))), N("F_ID"));
       if (!id.isEmptyOrNull()) return id.toString();
     }
   }
-  TClientDataSet* goods = CdsDSSM->cdsVGoods;
+  TClientDataSet* goods = CdsDSSM->cdsVGoods();
   if (!goods || !goods->Active()) return QString();
   const Variant id = goods->Lookup(N("F_ID"), Variant(Str(aLine, N("F_GOODSID"))), N("F_GOODSTYPE1ID"));
   return id.isEmptyOrNull() ? QString() : id.toString();
@@ -100,7 +100,7 @@ void TInputTicket::RebuildLines() {
   FLines->SetData(lines->Data());
   FLines->LogChanges = false;
   if (FFilterSmall) {
-    TClientDataSet* goods = CdsDSSM->cdsVGoods;
+    TClientDataSet* goods = CdsDSSM->cdsVGoods();
     const QString tea = ShopParameter.DefaultTeaType, spice = ShopParameter.DefaultConsumeSpiceType;
     FLines->First();
     while (!FLines->Eof()) {

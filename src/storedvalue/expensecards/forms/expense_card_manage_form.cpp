@@ -653,7 +653,7 @@ TExpenseCardForm::~TExpenseCardForm() {
   ini.setValue(QStringLiteral("Set/Phone"), chkStopPhone->isChecked());
   ini.setValue(QStringLiteral("Set/Remark"), chkStopRemark->isChecked());
   // The shared card list follows the cards made here.
-  if (CdsDSSM && CdsDSSM->cdsExpenseCard) CdsDSSM->cdsExpenseCard->SetData(TExpenseCardRuleClient().GetAll(CurrentShopID));
+  if (CdsDSSM && CdsDSSM->cdsExpenseCard()) CdsDSSM->cdsExpenseCard()->SetData(TExpenseCardRuleClient().GetAll(CurrentShopID));
 }
 
 bool TExpenseCardForm::SaveClick() {

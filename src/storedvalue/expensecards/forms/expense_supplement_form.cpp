@@ -391,7 +391,7 @@ void TExpenseSupplementForm::PrintReceipt(int aCopies) {
 
 void TExpenseSupplementForm::BindRefundReceipt(TReport& aReport) {
   PrepareRefundReceipt(FEditor->cdsConsume.get(), FEditor->cdsConsumeWorker.get(), BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr,
-                       CdsDSSM ? CdsDSSM->cdsWorkerAllNatural : nullptr);
+                       CdsDSSM ? CdsDSSM->cdsWorkerAllNatural() : nullptr);
   aReport.BindDataSet(QStringLiteral("cdsConsume"), FEditor->cdsConsume.get());
   aReport.BindDataSet(QStringLiteral("cdsConsumeWorker"), FEditor->cdsConsumeWorker.get());
   aReport.SetMasterDetail(QStringLiteral("cdsConsumeWorker"), QStringLiteral("cdsConsume"), QStringLiteral("F_ID"),

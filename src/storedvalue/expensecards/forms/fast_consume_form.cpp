@@ -134,7 +134,7 @@ TFastConsumeForm::TFastConsumeForm(QWidget* aOwner)
 
   for (const auto& [id, name] : ShopTicketTypes()) cbbTicketType->addItem(name, id);
   cbbTicketType->setCurrentIndex(-1);
-  if (CdsDSSM->cdsVGoodsIsSale && CdsDSSM->cdsVGoodsIsSale->Active()) FGoods->SetData(CdsDSSM->cdsVGoodsIsSale->Data());
+  if (CdsDSSM->cdsVGoodsIsSale() && CdsDSSM->cdsVGoodsIsSale()->Active()) FGoods->SetData(CdsDSSM->cdsVGoodsIsSale()->Data());
   ClearBillingDataSets();
   ClearBillingDataSets();
   const TCardSaleSettings settings = ReadCardSaleSettings(QStringLiteral("FastConsume.ini"));
@@ -339,11 +339,11 @@ bool TFastConsumeForm::HandleCard(const QString& aGoodsID, const QString& aHandB
   LogInfo(U("FastConsume-PrepareData:GatheringSum:") + FGatheringSum.toString());
   AppendBillingRows(line, aHandBrandID.isEmpty() ? aCardID : aHandBrandID, type.id);
   LogInfo(U("FastConsume-HandleCard:CdsDSSM.cdsConsumption.RecordCount:") +
-          QString::number(CdsDSSM->cdsConsumption->RecordCount()));
+          QString::number(CdsDSSM->cdsConsumption()->RecordCount()));
   int errors = -1;
   try {
-    TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(aCardID, CdsDSSM->cdsConsumption->Data(),
-                                                          CdsDSSM->cdsUserInfo->Data(),
+    TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(aCardID, CdsDSSM->cdsConsumption()->Data(),
+                                                          CdsDSSM->cdsUserInfo()->Data(),
                                                           FTicket->Active() ? FTicket->Data() : Variant(), errors, aMessage);
   } catch (const std::exception& e) {
     aMessage = QString::fromUtf8(e.what());

@@ -159,7 +159,7 @@ TPackageTicketEditForm::TPackageTicketEditForm(QWidget* aOwner)
   edtID->setMaxLength(9);
   cbGoods = new QComboBox(basic);
   cbGoods->addItem(QString(), QString());
-  if (TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsIsSale : nullptr; goods && goods->Active()) {
+  if (TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsIsSale() : nullptr; goods && goods->Active()) {
     TClientDataSet walk;
     walk.CloneCursor(goods, true);
     for (walk.First(); !walk.Eof(); walk.Next())

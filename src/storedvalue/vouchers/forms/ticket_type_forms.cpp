@@ -351,7 +351,7 @@ TTicketTypeEditForm::TTicketTypeEditForm(QWidget* aOwner) : QDialog(aOwner), FRu
   FillChoices(cbCostType, {QStringLiteral(u"可以改"), QStringLiteral(u"不准改"), QStringLiteral(u"只改小")});
   FillChoices(cbConsume, {QStringLiteral(u"用券时能打折和用卡"), QStringLiteral(u"用券时不能享受会员价和折扣")});
   FillChoices(cbRebateType, TicketMoneyRebateTypeNames());
-  FillFromDataSet(cbGoodsType, CdsDSSM ? CdsDSSM->cdsGoodsType1 : nullptr, QStringLiteral("F_ID"), true);
+  FillFromDataSet(cbGoodsType, CdsDSSM ? CdsDSSM->cdsGoodsType1() : nullptr, QStringLiteral("F_ID"), true);
   TClientDataSet styles;
   styles.SetData(TBaseInfoRuleClient().GetAll(int(31), false, false));
   FillFromDataSet(cbStyle, &styles, QStringLiteral("F_NAME"), false);

@@ -56,7 +56,7 @@ void FillChoices(QComboBox* aBox, const QStringList& aTexts) {
 void FillShopBox(QComboBox* aBox, bool aWithEmpty) {
   aBox->clear();
   if (aWithEmpty) aBox->addItem(QString(), QString());
-  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop : nullptr;
+  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;
   if (!shops || !shops->Active()) return;
   TClientDataSet walk;
   walk.CloneCursor(shops, true);
