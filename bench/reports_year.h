@@ -151,9 +151,8 @@ inline QVariant Time(const char* aText, TSqlDialect::Kind aKind = TSqlDialect::K
 }
 
 // Runs a statement and reads every column of every row.
-inline int64_t ReadAll(const QString& aSql, const QVariantList& aValues,
-                       TSqlDialect::Kind aKind = TSqlDialect::Kind::SQLite) {
-  QSqlQuery q = Shop(aKind).Db().Exec(aSql, aValues);
+inline int64_t ReadOn(TDatabase& aDb, const QString& aSql, const QVariantList& aValues) {
+  QSqlQuery q = aDb.Exec(aSql, aValues);
   int64_t n = 0;
   const int columns = q.record().count();
   while (q.next()) {
@@ -161,6 +160,10 @@ inline int64_t ReadAll(const QString& aSql, const QVariantList& aValues,
     ++n;
   }
   return n;
+}
+inline int64_t ReadAll(const QString& aSql, const QVariantList& aValues,
+                       TSqlDialect::Kind aKind = TSqlDialect::Kind::SQLite) {
+  return ReadOn(Shop(aKind).Db(), aSql, aValues);
 }
 
 }  // namespace reports_year
