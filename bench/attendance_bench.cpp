@@ -114,14 +114,19 @@ TAttendanceShop& Shop() {
 
 const QString SumStart = QStringLiteral("2024-06-01 00:00:00"), SumEnd = QStringLiteral("2024-06-30 23:59:59");
 
-// The summary's three reads alone, loaded into datasets.
+// The summary's three reads, loaded into datasets.
+void ReadSum(TClientDataSet& workers, TClientDataSet& clocks, TClientDataSet& roster) {
+  workers.SetData(TWorkerRuleClient().GetByShopID(QStringLiteral("'001'")));
+  clocks.SetData(TAttendanceRuleClient().GetVByDateID(SumStart, SumEnd, QStringLiteral("'001'"), QString()));
+  roster.SetData(TDisposeRuleClient().GetByBetweenMonth(TDateTime::EncodeDate(2024, 6, 1), TDateTime::EncodeDate(2024, 6, 30)));
+}
+
+// The reads alone.
 void BM_AttendanceSumReadsFloor(benchmark::State& state) {
   Shop();
   for (auto _ : state) {
     TClientDataSet workers, clocks, roster;
-    workers.SetData(TWorkerRuleClient().GetByShopID(QStringLiteral("'001'")));
-    clocks.SetData(TAttendanceRuleClient().GetVByDateID(SumStart, SumEnd, QStringLiteral("'001'"), QString()));
-    roster.SetData(TDisposeRuleClient().GetByBetweenMonth(TDateTime::EncodeDate(2024, 6, 1), TDateTime::EncodeDate(2024, 6, 30)));
+    ReadSum(workers, clocks, roster);
     benchmark::DoNotOptimize(workers.RecordCount() + clocks.RecordCount() + roster.RecordCount());
   }
 }
@@ -132,9 +137,7 @@ void BM_AttendanceSumLoadedAndFilled(benchmark::State& state) {
   Shop();
   for (auto _ : state) {
     TClientDataSet workers, clocks, roster;
-    workers.SetData(TWorkerRuleClient().GetByShopID(QStringLiteral("'001'")));
-    clocks.SetData(TAttendanceRuleClient().GetVByDateID(SumStart, SumEnd, QStringLiteral("'001'"), QString()));
-    roster.SetData(TDisposeRuleClient().GetByBetweenMonth(TDateTime::EncodeDate(2024, 6, 1), TDateTime::EncodeDate(2024, 6, 30)));
+    ReadSum(workers, clocks, roster);
     TAttendanceSumInput in;
     in.Start = QDateTime(QDate(2024, 6, 1), QTime(0, 0));
     in.End = QDateTime(QDate(2024, 6, 30), QTime(23, 59, 59));

@@ -148,7 +148,8 @@ void BM_Filter3Conditions_Floor_PlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_Filter3Conditions_Floor_PlainLoop)->Unit(benchmark::kMillisecond);
 
-void BM_LocateIndexed(benchmark::State& state) {
+// Locate on a dataset of the benchmark's row count, by its index or by a scan.
+void Locate(benchmark::State& state, bool aIndexed) {
   const int rows = int(state.range(0));
   TClientDataSet ds;
   ds.FieldDefs().Add(QStringLiteral("F_N"), ftInteger);
@@ -156,7 +157,7 @@ void BM_LocateIndexed(benchmark::State& state) {
   ds.DisableControls();
   ds.LogChanges = false;
   for (int i = 0; i < rows; ++i) ds.AppendRecord({Variant(int32_t((int64_t(i) * 7919) % rows))});
-  ds.SetIndexFieldNames(QStringLiteral("F_N"));
+  if (aIndexed) ds.SetIndexFieldNames(QStringLiteral("F_N"));
   int k = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(ds.Locate(QStringLiteral("F_N"), Variant(int32_t(k))));
@@ -164,23 +165,9 @@ void BM_LocateIndexed(benchmark::State& state) {
   }
   state.SetComplexityN(rows);
 }
+void BM_LocateIndexed(benchmark::State& state) { Locate(state, true); }
+void BM_LocateScan(benchmark::State& state) { Locate(state, false); }
 BENCHMARK(BM_LocateIndexed)->RangeMultiplier(10)->Range(1000, 1000000)->Complexity();
-
-void BM_LocateScan(benchmark::State& state) {
-  const int rows = int(state.range(0));
-  TClientDataSet ds;
-  ds.FieldDefs().Add(QStringLiteral("F_N"), ftInteger);
-  ds.CreateDataSet();
-  ds.DisableControls();
-  ds.LogChanges = false;
-  for (int i = 0; i < rows; ++i) ds.AppendRecord({Variant(int32_t((int64_t(i) * 7919) % rows))});
-  int k = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(ds.Locate(QStringLiteral("F_N"), Variant(int32_t(k))));
-    k = (k + 7777) % rows;
-  }
-  state.SetComplexityN(rows);
-}
 BENCHMARK(BM_LocateScan)->RangeMultiplier(10)->Range(1000, 100000)->Complexity();
 
 // Heap bytes held by a loaded dataset, per row, against the packet's bytes per row.

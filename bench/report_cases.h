@@ -27,8 +27,6 @@
 
 namespace report_cases {
 
-using reports_year::ReadOn;
-
 struct TSpan {
   const char *start, *end;
 };
@@ -145,7 +143,7 @@ inline TRun Statement(const TPlace& aPlace, const TStatement& aStatement) {
     TDatabase& db = aPlace.db(state);
     QVariantList values;
     const QString sql = aStatement(db, aPlace.span(state), values);
-    Floor(state, [&] { return ReadOn(db, sql, values); });
+    Floor(state, [&] { return ReadRows(db, sql, values); });
   };
 }
 

@@ -23,6 +23,7 @@
 #include "appserver/program/demo_shop.h"
 #include "appserver/sql_dialect.h"
 #include "bench/bench_run.h"
+#include "bench/read_rows.h"
 #include "foundation/shared/get_local_data_form.h"
 #include "foundation/shared/system_parameter_loader.h"
 #include "foundation/system_parameter.h"
@@ -150,20 +151,10 @@ inline QVariant Time(const char* aText, TSqlDialect::Kind aKind = TSqlDialect::K
   return Shop(aKind).Db().ToDb(Variant(TDateTime::StrToDateTime(QString::fromUtf8(aText))), TColumnKind::DateTime);
 }
 
-// Runs a statement and reads every column of every row.
-inline int64_t ReadOn(TDatabase& aDb, const QString& aSql, const QVariantList& aValues) {
-  QSqlQuery q = aDb.Exec(aSql, aValues);
-  int64_t n = 0;
-  const int columns = q.record().count();
-  while (q.next()) {
-    for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c));
-    ++n;
-  }
-  return n;
-}
+// Runs a statement on the shop of a kind and reads every column of every row.
 inline int64_t ReadAll(const QString& aSql, const QVariantList& aValues,
                        TSqlDialect::Kind aKind = TSqlDialect::Kind::SQLite) {
-  return ReadOn(Shop(aKind).Db(), aSql, aValues);
+  return ReadRows(Shop(aKind).Db(), aSql, aValues);
 }
 
 }  // namespace reports_year

@@ -7,6 +7,7 @@
 // The commission report's goal: a month of 150 technicians and 30,000
 // lines from 查询 to the report, beside the floor of reading those lines.
 #include "bench/bench_run.h"
+#include "bench/read_rows.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
@@ -336,17 +337,6 @@ BENCHMARK(BM_PkBoardRecalc)->Unit(benchmark::kMillisecond)->MinTime(BenchMinTime
 
 // The floor: the reads' statements run on the database, every column of
 // every row read.
-int64_t PkReadAll(TDatabase& db, const QString& aSql, const QVariantList& aValues) {
-  QSqlQuery q = db.Exec(aSql, aValues);
-  int64_t n = 0;
-  const int columns = q.record().count();
-  while (q.next()) {
-    for (int c = 0; c < columns; ++c) benchmark::DoNotOptimize(q.value(c));
-    ++n;
-  }
-  return n;
-}
-
 void BM_PkBoardReadsFloor(benchmark::State& state) {
   TPkShop& shop = PkShop();
   TDatabase& db = shop.Db();
@@ -372,9 +362,9 @@ void BM_PkBoardReadsFloor(benchmark::State& state) {
   const QVariant dayFrom = time(day[0].first), dayTo = time(day[0].second);
   int64_t events = 0;
   for (auto _ : state) {
-    events = PkReadAll(db, lines, {from, to}) + PkReadAll(db, recharges, {from, to});
-    benchmark::DoNotOptimize(PkReadAll(db, lines, {dayFrom, dayTo}) + PkReadAll(db, recharges, {dayFrom, dayTo}));
-    benchmark::DoNotOptimize(PkReadAll(db, totals, {time(shop.From.left(10) + QStringLiteral(" 00:00:00")),
+    events = ReadRows(db, lines, {from, to}) + ReadRows(db, recharges, {from, to});
+    benchmark::DoNotOptimize(ReadRows(db, lines, {dayFrom, dayTo}) + ReadRows(db, recharges, {dayFrom, dayTo}));
+    benchmark::DoNotOptimize(ReadRows(db, totals, {time(shop.From.left(10) + QStringLiteral(" 00:00:00")),
                                                     time(shop.To.left(10) + QStringLiteral(" 00:00:00"))}));
   }
   state.counters["events"] = double(events);
@@ -478,7 +468,7 @@ void BM_CommissionMonthLinesFloor(benchmark::State& state) {
   const QVariant to = db.ToDb(Variant(TDateTime::EncodeDateTime(2025, 5, 1, 2, 0, 0)), TColumnKind::DateTime);
   int64_t n = 0;
   for (auto _ : state)
-    n = PkReadAll(db,
+    n = ReadRows(db,
                   QStringLiteral("SELECT c.F_ID, c.F_GOODSID, c.F_AMOUNT, c.F_GATHERINGSUM, cw.F_WORKERID, cw.F_ISNAMED, cw.F_ISADDCLOCK, "
                                  "cw.F_MONEY, cw.F_DEDUCT FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID "
                                  "JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID "
