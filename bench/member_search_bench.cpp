@@ -13,6 +13,7 @@
 
 #include "appserver/database.h"
 #include "bench/bench_run.h"
+#include "bench/members_by_id.h"
 #include "foundation/app_info.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -82,16 +83,6 @@ QStringList Ids(const Variant& packet) {
   return ids;
 }
 
-void ReadById(benchmark::State& state, const QStringList& ids) {
-  for (auto _ : state)
-    for (const QString& id : ids) {
-      TClientDataSet one;
-      one.SetData(TClientRuleClient().GetByID(id));
-      if (one.IsEmpty()) state.SkipWithError("a member is missing");
-    }
-  state.counters["rows"] = ids.size();
-}
-
 int Rows(QSqlQuery q) {
   int n = 0;
   while (q.next()) ++n;
@@ -113,7 +104,7 @@ void CardDialogSearch(benchmark::State& state, Kind kind, int members) {
 
 void CardDialogSearchByIDFloor(benchmark::State& state, Kind kind, int members) {
   Base(kind, members);
-  ReadById(state, Ids(TClientRuleClient().GetByNameByPhoneByMoveTelByNameABCOrderByShopId(DialogText, QStringLiteral("001"))));
+  ReadMembersById(state, Ids(TClientRuleClient().GetByNameByPhoneByMoveTelByNameABCOrderByShopId(DialogText, QStringLiteral("001"))));
 }
 
 // The statement of before the indexes, on the database alone.
@@ -149,7 +140,7 @@ void TypedSearchByIDFloor(benchmark::State& state, Kind kind, int members) {
   Base(kind, members);
   QStringList ids;
   for (const QString& text : TypedTexts) ids << Ids(TClientRuleClient().GetVByIDNamePhoneMoveTel(text, QStringLiteral("001")));
-  ReadById(state, ids);
+  ReadMembersById(state, ids);
 }
 
 void TypedSearchPlainLike(benchmark::State& state, Kind kind, int members) {

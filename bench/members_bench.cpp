@@ -5,6 +5,7 @@
 // database alone; the card payment dialog's search beside the same members
 // read by id.
 #include "bench/bench_run.h"
+#include "bench/members_by_id.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -159,13 +160,7 @@ void BM_CardDialogSearchByIDFloor(benchmark::State& state) {
                                                                                      QStringLiteral("001")));
     for (found.First(); !found.Eof(); found.Next()) ids << found.FieldByName(QStringLiteral("F_ID"))->AsString();
   }
-  for (auto _ : state)
-    for (const QString& id : ids) {
-      TClientDataSet one;
-      one.SetData(TClientRuleClient().GetByID(id));
-      if (one.IsEmpty()) state.SkipWithError("a member is missing");
-    }
-  state.counters["rows"] = ids.size();
+  ReadMembersById(state, ids);
 }
 BENCHMARK(BM_CardDialogSearchByIDFloor)->Unit(benchmark::kMillisecond);
 
