@@ -38,8 +38,6 @@ const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_BATHAMOUNT"_s, u"reception storedvalue"_s, kOpenBill},
     {u"T_CONSUME"_s, u"checkout rotation storedvalue"_s, kOpenBill},
     {u"T_CONSUMEWORKER"_s, u"rotation storedvalue"_s, kOpenBill},
-    {u"T_DEPURATE"_s, u"checkout"_s, kOpenBill},
-    {u"T_DESTINE"_s, u"reception"_s, kOpenBill},
     {u"T_DISPOSE"_s, u"rotation"_s, kOpenBill},
     {u"T_HANDBRAND"_s, u"cards checkout members roomboard storedvalue"_s, kOpenBill},
     {u"T_OVERNIGHTAMOUNT"_s, u"reception"_s, kOpenBill},
