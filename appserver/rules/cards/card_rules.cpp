@@ -1,5 +1,5 @@
-// The member card rules: recharge arrears, card transfers and
-// replacements, master and slave consumption cards.
+// The member card rules: card transfers and replacements, master and slave
+// consumption cards.
 #include <QDateTime>
 #include <QSqlQuery>
 
@@ -9,7 +9,6 @@
 #include "appserver/rules/row_reader.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
-#include "srv/members/arrearage_rule.h"
 #include "srv/members/card_change_rule.h"
 #include "srv/frontdesk/hand_brand_rule.h"
 #include "srv/members/expense_card_rule.h"
@@ -27,16 +26,6 @@ void ApplySaveAll(TPacketService& aPackets, const TDataPacket& aAll) {
 }
 
 }  // namespace
-
-// ---- TArrearageRule ----------------------------------------------------
-
-// The member's open recharge arrears: recharged money not yet paid, which
-// the balance holds but may not spend.
-Currency srv::TArrearageRule::GetNotCostMoneyByClientID(const QString& aClientID) {
-  const QVariant v = Db().Scalar(QStringLiteral("SELECT F_ARREARAGEMONEY FROM T_CLIENT WHERE F_ID = ?"),
-                                 {NotNullText(aClientID)});
-  return v.isNull() ? Currency() : Db().FromDb(v, TColumnKind::Money).toCurrency();
-}
 
 // ---- TCardChangeRule ---------------------------------------------------
 
