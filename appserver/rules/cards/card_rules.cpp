@@ -10,7 +10,6 @@
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
 #include "srv/members/card_change_rule.h"
-#include "srv/frontdesk/hand_brand_rule.h"
 #include "srv/members/expense_card_rule.h"
 #include "srv/members/master_slave_relation_rule.h"
 
@@ -157,7 +156,3 @@ Variant srv::TExpenseCardRule::GetByID(const QString& aID) {
                          {QStringLiteral("T_ExpenseCard")});
 }
 
-Variant srv::THandBrandRule::GetBandByBindExpenseCardID(const QString& aExpenseCardID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_HANDBRAND WHERE F_BindExpenseCardID = ? ORDER BY F_ID"),
-                         {Variant(NotNullText(aExpenseCardID))}, {QStringLiteral("T_HANDBRAND")});
-}

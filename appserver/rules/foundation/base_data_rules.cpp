@@ -16,7 +16,6 @@
 #include "platform/dbx_error.h"
 #include "srv/frontdesk/check_out_type_rule.h"
 #include "srv/frontdesk/floor_rule.h"
-#include "srv/frontdesk/hand_brand_rule.h"
 #include "srv/frontdesk/hand_brand_type_rule.h"
 #include "srv/frontdesk/promotion_rule.h"
 #include "srv/frontdesk/remind_scheme_rule.h"
@@ -38,14 +37,6 @@
 #include "srv/members/sound_rule.h"
 #include "srv/members/user_rule.h"
 #include "srv/staff/depot_rule.h"
-
-namespace {
-
-// The hand tags' lists name each tag's type.
-const char16_t* const HandTagTypeName = u"t.F_NAME AS F_HANDBRANDTYPENAME";
-const char16_t* const HandTagTypeJoin = u"LEFT JOIN T_HANDBRANDTYPE t ON t.F_ID = h.F_HANDBRANDTYPEID";
-
-}  // namespace
 
 Variant srv::TCardTypeRule::GetVAll(bool) {
   return PlainRead(Packets(), u"SELECT * FROM T_CARDTYPE ORDER BY F_ID", u"T_CARDTYPE");
@@ -120,18 +111,6 @@ Variant srv::TUserRule::GetAll(bool) {
 Variant srv::THandBrandTypeRule::GetByShopID(const QString& aShopID) {
   return PlainRead(Packets(), u"SELECT * FROM T_HANDBRANDTYPE WHERE {shop:F_SHOPID} ORDER BY F_ID",
                    u"T_HANDBRANDTYPE", aShopID);
-}
-
-Variant srv::THandBrandRule::GetByShopIDForSearch(const QString& aShopID) {
-  return NamedShopRows(Packets(), {u"T_HANDBRAND", u"h", HandTagTypeName, HandTagTypeJoin, u"h.F_SHOPID, h.F_SHOWID"},
-                       aShopID);
-}
-
-Variant srv::THandBrandRule::GetByShopIDForShow(const QString& aShopID) {
-  return NamedShopRows(Packets(),
-                       {u"T_HANDBRAND", u"h", HandTagTypeName, HandTagTypeJoin, u"h.F_SHOPID, h.F_SHOWID",
-                        u" AND COALESCE(h.F_ISHIDE, 0) = 0"},
-                       aShopID);
 }
 
 Variant srv::TPromotionRule::GetByShopID(const QString& aShopID) {

@@ -13,27 +13,11 @@
 #include "appserver/rules/row_reader.h"
 #include "appserver/server_rule.h"
 #include "platform/data_packet.h"
-#include "srv/frontdesk/hand_brand_rule.h"
 #include "srv/members/expense_card_rule.h"
 #include "srv/members/login_log_rule.h"
 #include "srv/members/master_slave_relation_rule.h"
 #include "srv/members/wei_xin_push_rule.h"
 #include "srv/staff/cal_money_rule.h"
-
-// ---- THandBrandRule ---------------------------------------------------
-
-Variant srv::THandBrandRule::GetByID(const QString& aID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_HANDBRAND WHERE F_ID = ?"), {Variant(NotNullText(aID))},
-                         {QStringLiteral("T_HANDBRAND")});
-}
-
-Variant srv::THandBrandRule::GetByShowID(const QString& aShowID, const QString& aShopID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_HANDBRAND WHERE F_SHOWID = ? AND F_SHOPID = ?"),
-                         {Variant(NotNullText(aShowID)), Variant(NotNullText(aShopID))},
-                         {QStringLiteral("T_HANDBRAND")});
-}
-
-const TDeltaTables HandBrandRuleSaveDeltaTables({u"THandBrandRule.Save"}, {u"T_HANDBRAND"});
 
 // ---- TExpenseCardRule -------------------------------------------------
 

@@ -12,7 +12,6 @@
 #include "appserver/rules/storedvalue/period_bound.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
-#include "srv/frontdesk/hand_brand_rule.h"
 #include "srv/members/expense_card_money_change_rule.h"
 #include "srv/members/expense_card_rule.h"
 #include "srv/members/expense_supplement_rule.h"
