@@ -194,3 +194,11 @@ Variant AwokeTime(const QString& aText, bool aEnd) {
   if (!day.isValid()) throw std::runtime_error(("日期格式错误: " + text).toStdString());
   return Variant(TDateTime(TDateTime::fromQDate(day).value() + (aEnd ? 86399.0 / 86400.0 : 0.0)));
 }
+
+QVariant PromotionTime(TDatabase& db, const QString& aText) {
+  TDateTime d;
+  const QString t = aText.trimmed();
+  if (!TDateTime::TryStrToDateTime(t, &d) && !TDateTime::TryStrToDate(t, &d))
+    throw std::runtime_error(("日期格式错误: " + aText).toStdString());
+  return db.ToDb(Variant(d), TColumnKind::DateTime);
+}

@@ -103,3 +103,6 @@ Variant HistoryRead(TPacketService packets, TDatabase& db, const QString& sql, c
 // A reminder bound: "YYYY-MM-DD" (the day's start, or with aEnd its last
 // second) or a text with its time; other text is refused.
 Variant AwokeTime(const QString& aText, bool aEnd);
+
+// A date or date-time text as the database stores it; a bad text refuses.
+QVariant PromotionTime(TDatabase& db, const QString& aText);

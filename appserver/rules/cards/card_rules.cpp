@@ -6,7 +6,9 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/rules/members/member_search.h"
+#include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
+#include "appserver/rules/storedvalue/period_bound.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
 #include "srv/members/card_change_rule.h"
@@ -147,6 +149,46 @@ bool srv::TMasterSlaveRelationRule::DeleteByMasterCardID(const QString& aCardID)
   };
   SaveInTransaction(steps, errors, message);
   return errors == 0;
+}
+
+// ---- TMasterSlaveRelationRule: a slave's limits ------------------------------
+
+Variant srv::TMasterSlaveRelationRule::GetBySlaveCardID(const QString& aCardID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_MASTERSLAVERELATION WHERE F_SlaveCARDID = ? ORDER BY F_ID"),
+                         {Variant(NotNullText(aCardID))}, {QStringLiteral("T_MASTERSLAVERELATION")});
+}
+
+// "NULL" clears the limit date; else a "yyyy-MM-dd HH:mm:ss" text. False
+// when the card is no slave or the text no date-time.
+bool srv::TMasterSlaveRelationRule::UpdateLimitDate(const QString& aCardID, const QString& aChangedDate) {
+  const QString text = NotNullText(aChangedDate).trimmed();
+  Variant limit = Variant::Null();
+  if (text.compare(QStringLiteral("NULL"), Qt::CaseInsensitive) != 0) {
+    const TDateTime d = PeriodBound(text, "");
+    if (text.isEmpty() || !d.toQDateTime().isValid()) return false;
+    limit = Variant(d);
+  }
+  return ChangedRows(Db(), QStringLiteral("UPDATE T_MASTERSLAVERELATION SET F_LimitDateTime = ? WHERE F_SlaveCARDID = ?"),
+                     {Db().ToDb(limit, TColumnKind::DateTime), NotNullText(aCardID)}) > 0;
+}
+
+bool srv::TMasterSlaveRelationRule::UpdateLimitMoney(const QString& aCardID, const QString& aChangedMoney) {
+  bool ok = false;
+  const double money = NotNullText(aChangedMoney).trimmed().toDouble(&ok);
+  if (!ok || money < 0) return false;
+  return ChangedRows(Db(), QStringLiteral("UPDATE T_MASTERSLAVERELATION SET F_LimitMoney = ? WHERE F_SlaveCARDID = ?"),
+                     {money, NotNullText(aCardID)}) > 0;
+}
+
+QString srv::TMasterSlaveRelationRule::GetMasterIDBySlaveID(const QString& aSlaveID) {
+  return ScalarText(
+      Db(), QStringLiteral("SELECT F_MasterCARDID FROM T_MASTERSLAVERELATION WHERE F_SlaveCARDID = ? ORDER BY F_ID"),
+      {NotNullText(aSlaveID)});
+}
+
+Variant srv::TMasterSlaveRelationRule::GetAll(const QString& aShopID) {
+  return PlainRead(Packets(), u"SELECT * FROM T_MASTERSLAVERELATION WHERE {shop:F_SHOPID} ORDER BY F_ID",
+                   u"T_MASTERSLAVERELATION", aShopID);
 }
 
 // ---- consumption cards of the master/slave windows ------------------------

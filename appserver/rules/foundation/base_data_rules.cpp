@@ -26,7 +26,6 @@
 #include "srv/members/card_type_rule.h"
 #include "srv/members/day_lock_rule.h"
 #include "srv/members/expense_card_rule.h"
-#include "srv/members/master_slave_relation_rule.h"
 #include "srv/members/notice_rule.h"
 #include "srv/members/popedom.h"
 #include "srv/members/printer_rule.h"
@@ -243,11 +242,6 @@ Variant srv::TSwitchRule::GetAllSwitchState(const QString& aShopId) {
 Variant srv::TExpenseCardRule::GetAll(const QString& ashopID) {
   return PlainRead(Packets(), u"SELECT * FROM T_ExpenseCard WHERE {shop:F_SHOPID} ORDER BY F_ID",
                    u"T_ExpenseCard", ashopID);
-}
-
-Variant srv::TMasterSlaveRelationRule::GetAll(const QString& aShopID) {
-  return PlainRead(Packets(), u"SELECT * FROM T_MASTERSLAVERELATION WHERE {shop:F_SHOPID} ORDER BY F_ID",
-                   u"T_MASTERSLAVERELATION", aShopID);
 }
 
 // The base tables by kind: the name of the kind is the table's name. The

@@ -15,7 +15,6 @@
 #include "platform/data_packet.h"
 #include "srv/members/expense_card_rule.h"
 #include "srv/members/login_log_rule.h"
-#include "srv/members/master_slave_relation_rule.h"
 #include "srv/members/wei_xin_push_rule.h"
 #include "srv/staff/cal_money_rule.h"
 
@@ -101,14 +100,6 @@ void srv::TLoginLogRule::Save(const Variant& aDelta, int& oErrorCount, QString& 
   };
   steps.statements = [&] { AppendLoginLogRows(Db(), delta); };
   SaveInTransaction(steps, oErrorCount, oMessage);
-}
-
-// ---- TMasterSlaveRelationRule -----------------------------------------
-
-QString srv::TMasterSlaveRelationRule::GetMasterIDBySlaveID(const QString& aSlaveID) {
-  return ScalarText(
-      Db(), QStringLiteral("SELECT F_MasterCARDID FROM T_MASTERSLAVERELATION WHERE F_SlaveCARDID = ? ORDER BY F_ID"),
-      {NotNullText(aSlaveID)});
 }
 
 // ---- TCalMoneyRule ----------------------------------------------------
