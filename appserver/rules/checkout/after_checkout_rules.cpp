@@ -1,7 +1,6 @@
 // The server methods a checkout calls when it is done: the checkout's
-// one-call save, and
-// consumption-card checkouts. Id lists arrive plain or quoted; every value
-// is bound.
+// one-call save and consumption-card checkouts. Id lists arrive plain or
+// quoted; every value is bound.
 #include <QSqlQuery>
 #include <map>
 

@@ -1,8 +1,6 @@
-// The server methods behind the shared client routines: hand-tag reads and
-// the activation save, consumption-card lookups and log, the WeChat push
-// log, the login/operation log, master card lookup, the technicians' start
-// dates for seniority, the open lines behind a room's special switch and a
-// technician's clock, a member's spendable money and the commission script.
+// The server methods behind the shared client routines: consumption-card
+// lookups and log, the WeChat push log, the login/operation log and the
+// commission script.
 #include <QSqlQuery>
 #include <iterator>
 

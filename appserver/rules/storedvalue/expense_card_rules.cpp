@@ -1,8 +1,8 @@
 // Consumption cards: a new card with its hidden hand tag, the card lists and
 // log, recharges and refunds with their payments (a refund dissolving the
-// card's group) and transfers between two cards. Card
-// rows travel as deltas with their original values, so a card changed by
-// another workstation since it was read refuses the whole save.
+// card's group) and transfers between two cards. Card rows travel as deltas
+// with their original values, so a card changed by another workstation
+// since it was read refuses the whole save.
 #include <QSqlQuery>
 
 #include "appserver/database.h"
