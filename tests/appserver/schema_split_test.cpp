@@ -254,6 +254,10 @@ TEST_F(SchemaSplit, ShopDatabaseOfTheUnsplitFilesMatchesANewOneObjectForObject) 
   s.schemaDir = ":/schema";
   TDatabase shop(s);
   ASSERT_NO_THROW(shop.Open());  // a moved part run again would fail or double an object
+  // A new database as the server makes one (the shared migrated copy).
+  const QString made = TAppServerFixture::MigratedSQLiteTemplate();
+  ASSERT_FALSE(made.isEmpty());
+  ASSERT_TRUE(QFile::copy(made, FDir.filePath("new.db")));
   TDatabaseSettings n;
   n.file = FDir.filePath("new.db");
   n.schemaDir = ":/schema";
