@@ -185,3 +185,20 @@ Variant HistoryRead(TPacketService packets, TDatabase& db, const QString& sql, c
                     const QString& start, const QString& end, const QString& keyTable) {
   return packets.Query(sql, {Variant(worker), HistoryDay(db, start, false), HistoryDay(db, end, true)}, {keyTable});
 }
+
+Variant AwokeTime(const QString& aText, bool aEnd) {
+  const QString text = NotNullText(aText).trimmed().replace(u'/', u'-');
+  TDateTime t;
+  if (TDateTime::TryStrToDateTime(text, &t) && text.size() > 10) return Variant(t);
+  const QDate day = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+  if (!day.isValid()) throw std::runtime_error(("日期格式错误: " + text).toStdString());
+  return Variant(TDateTime(TDateTime::fromQDate(day).value() + (aEnd ? 86399.0 / 86400.0 : 0.0)));
+}
+
+QVariant PromotionTime(TDatabase& db, const QString& aText) {
+  TDateTime d;
+  const QString t = aText.trimmed();
+  if (!TDateTime::TryStrToDateTime(t, &d) && !TDateTime::TryStrToDate(t, &d))
+    throw std::runtime_error(("日期格式错误: " + aText).toStdString());
+  return db.ToDb(Variant(d), TColumnKind::DateTime);
+}

@@ -99,3 +99,10 @@ Variant HistoryDay(TDatabase& db, const QString& text, bool end);
 // worker, the start and the end).
 Variant HistoryRead(TPacketService packets, TDatabase& db, const QString& sql, const QString& worker,
                     const QString& start, const QString& end, const QString& keyTable);
+
+// A reminder bound: "YYYY-MM-DD" (the day's start, or with aEnd its last
+// second) or a text with its time; other text is refused.
+Variant AwokeTime(const QString& aText, bool aEnd);
+
+// A date or date-time text as the database stores it; a bad text refuses.
+QVariant PromotionTime(TDatabase& db, const QString& aText);

@@ -190,4 +190,89 @@ TEST_F(SchemaSplitParts, AnOldShopDatabaseOpenedByTheServerMatchesANewOneObjectF
   EXPECT_TRUE(extra.isEmpty()) << "only in the old database: " << extra.join(u", ").toStdString();
 }
 
+// The parts that moved to their owner's folder from a file shops already
+// had, by number: each checked against the schema as it stood before.
+const std::set<int> kMovedParts{25, 26, 79};
+
+// The server's own schema files with the moved parts put back into the file
+// they came from (before it for a lower number, after it for a higher one).
+std::map<int, QByteArray> UnsplitSchema() {
+  static const QRegularExpression fileRe(QStringLiteral("^(\\d{3})_"));
+  static const QRegularExpression splitRe(QStringLiteral("^--\\s*split from (\\d{3})\\b[^\\n]*"),
+                                          QRegularExpression::MultilineOption);
+  std::map<int, QString> names;
+  std::map<int, QByteArray> texts;
+  for (const QString& f : QDir(":/schema").entryList({"*.sql"}, QDir::Files, QDir::Name)) {
+    QFile file(":/schema/" + f);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << f.toStdString();
+    const int n = fileRe.match(f).captured(1).toInt();
+    names[n] = f;
+    texts[n] = file.readAll();
+  }
+  std::map<int, int> origin;
+  for (const int n : kMovedParts) {
+    const auto m = splitRe.match(QString::fromUtf8(texts[n]));
+    EXPECT_TRUE(m.hasMatch()) << n;
+    origin[n] = m.captured(1).toInt();
+    texts[n] = QString::fromUtf8(texts[n]).remove(splitRe).toUtf8();
+  }
+  // Lower parts go in front of their origin nearest first, higher ones after
+  // it in their order.
+  for (auto it = origin.rbegin(); it != origin.rend(); ++it)
+    if (it->first < it->second) texts[it->second] = texts[it->first] + "\n" + texts[it->second];
+  for (const auto& [n, from] : origin)
+    if (n > from) texts[from] += "\n" + texts[n];
+  std::map<int, QByteArray> out;
+  for (const auto& [n, text] : texts)
+    if (!origin.count(n)) out[n] = names[n].toUtf8() + "\n" + text;  // the name, then the statements
+  return out;
+}
+
+// Every table with its columns in order, index, trigger and view.
+QStringList Objects(TDatabase& db) {
+  QSqlQuery q(db.Connection());
+  EXPECT_TRUE(q.exec("SELECT type, name, tbl_name, COALESCE(sql, '') FROM sqlite_master "
+                     "WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name"));
+  QStringList out;
+  while (q.next()) out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                      q.value(3).toString()}.join(u'|');
+  return out;
+}
+
+TEST_F(SchemaSplit, ShopDatabaseOfTheUnsplitFilesMatchesANewOneObjectForObject) {
+  QDir().mkpath(FDir.filePath("unsplit"));
+  for (const auto& [n, named] : UnsplitSchema()) {
+    const int cut = named.indexOf('\n');
+    QFile f(FDir.filePath("unsplit/" + QString::fromUtf8(named.left(cut))));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(named.mid(cut + 1));
+  }
+  TDatabaseSettings s;
+  s.file = FDir.filePath("shop.db");
+  s.schemaDir = FDir.filePath("unsplit");
+  { TDatabase old(s); ASSERT_NO_THROW(old.Open()); }
+  s.schemaDir = ":/schema";
+  TDatabase shop(s);
+  ASSERT_NO_THROW(shop.Open());  // a moved part run again would fail or double an object
+  // A new database as the server makes one (the shared migrated copy).
+  const QString made = TAppServerFixture::MigratedSQLiteTemplate();
+  ASSERT_FALSE(made.isEmpty());
+  ASSERT_TRUE(QFile::copy(made, FDir.filePath("new.db")));
+  TDatabaseSettings n;
+  n.file = FDir.filePath("new.db");
+  n.schemaDir = ":/schema";
+  TDatabase fresh(n);
+  ASSERT_NO_THROW(fresh.Open());
+  EXPECT_EQ(Versions(shop), Versions(fresh));
+  const QStringList objects = Objects(fresh), kept = Objects(shop);
+  EXPECT_GT(objects.size(), 100);
+  QStringList onlyNew, onlyKept;
+  for (const QString& o : objects)
+    if (!kept.contains(o)) onlyNew << o;
+  for (const QString& o : kept)
+    if (!objects.contains(o)) onlyKept << o;
+  EXPECT_TRUE(onlyNew.isEmpty() && onlyKept.isEmpty())
+      << "new only:\n" << onlyNew.join(u'\n').toStdString() << "\nkept only:\n" << onlyKept.join(u'\n').toStdString();
+}
+
 }  // namespace

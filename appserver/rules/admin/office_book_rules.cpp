@@ -1,5 +1,5 @@
-// The office's book and lists: the income and expense entries, the shops'
-// file store and the checkouts and recharges found abnormal.
+// The office's book and lists: the income and expense entries and the
+// shops' file store.
 #include <QSqlQuery>
 #include <cmath>
 #include <map>
@@ -7,7 +7,6 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
-#include "appserver/rules/abnormal_rows.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/save_skeleton.h"
 #include "appserver/server_rule.h"
@@ -16,7 +15,6 @@
 #include "platform/date_time.h"
 #include "srv/members/account_detail_rule.h"
 #include "srv/members/file_rule.h"
-#include "srv/members/supplement_rule.h"
 
 namespace {
 
@@ -114,19 +112,4 @@ void srv::TFileRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMes
     }
   }
   SaveDelta(QStringLiteral("T_FILE"), aDelta, oErrorCount, oMessage);
-}
-
-// ---- abnormal checkouts and recharges ----
-
-Variant srv::TSupplementRule::GetVSupplenmentByTimeAndAutoID(const QString& aStartDate, const QString& aEndDate,
-                                                             const QString& aShopID, int& oExceptSupplenmentCount) {
-  const TPlainStatement read = ExpandPlainRead(
-      QStringLiteral("SELECT s.*, c.F_NAME, c.F_SHOPID AS F_CLIENTSHOPID, t.F_NAME AS F_CARDTYPENAME "
-                     "FROM T_SUPPLEMENT s LEFT JOIN T_CLIENT c ON c.F_ID = s.F_CLIENTID "
-                     "LEFT JOIN T_CARDTYPE t ON t.F_ID = s.F_CARDTYPEID "
-                     "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND {shop:s.F_SHOPID} "
-                     "ORDER BY s.F_SHOPID, s.F_ID"),
-      aShopID, {PeriodBound(aStartDate, false), PeriodBound(aEndDate, true)});
-  const QByteArray rows = Packets().QueryPacket(read.Sql, read.Params, {QStringLiteral("T_SUPPLEMENT")});
-  return Variant(AbnormalRows(TDataPacket::Parse(rows), QStringLiteral("F_DATETIME"), -1, oExceptSupplenmentCount).ToJson());
 }

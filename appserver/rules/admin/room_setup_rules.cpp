@@ -8,12 +8,12 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/delta_rows.h"
 #include "appserver/rules/foundation/cabinet_rows.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
-#include "srv/frontdesk/hand_brand_rule.h"
 #include "srv/members/client_rule.h"
 #include "srv/frontdesk/room_rule.h"
 
@@ -22,11 +22,6 @@ namespace {
 const TDeltaTables AreaTables({u"TRoomRule.SaveRoomArea"}, {u"T_ROOMAREA"});
 const TDeltaTables RoomTypeTables({u"TRoomRule.SaveRoomType"}, {u"T_ROOMTYPE", u"T_ROOMCOSTTYPE"});
 const TDeltaTables SeatTables({u"TRoomRule.SaveRoomSeat"}, {u"T_ROOMSEAT"});
-
-// A delta that came (an absent one changes nothing).
-void Apply(TDatabase& aDb, const QString& aTable, const TDataPacket& aDelta) {
-  if (!aDelta.Rows.empty()) TPacketService(aDb).ApplyDelta(aTable, aDelta);
-}
 
 // The values of a field in the rows of a delta (new and old values).
 QSet<QString> Touched(const TDataPacket& aDelta, const char* aField) {
@@ -37,24 +32,6 @@ QSet<QString> Touched(const TDataPacket& aDelta, const char* aField) {
     if (size_t(i) < r.Values.size() && !r.Values[size_t(i)].isEmptyOrNull()) out << r.Values[size_t(i)].toString();
     if (size_t(i) < r.Original.size() && !r.Original[size_t(i)].isEmptyOrNull())
       out << r.Original[size_t(i)].toString();
-  }
-  return out;
-}
-
-// The values a delta gives a field anew: in inserted rows, and in modified
-// rows where the value changed (rows kept as they were are not asked again).
-QStringList Given(const TDataPacket& aDelta, const char* aField) {
-  QStringList out;
-  const int i = aDelta.FieldIndex(QString::fromLatin1(aField));
-  if (i < 0) return out;
-  for (const TPacketRow& r : aDelta.Rows) {
-    if (r.State != TPacketRowState::Inserted && r.State != TPacketRowState::Modified) continue;
-    if (size_t(i) >= r.Values.size() || r.Values[size_t(i)].isEmptyOrNull()) continue;
-    const QString v = r.Values[size_t(i)].toString();
-    if (r.State == TPacketRowState::Modified && size_t(i) < r.Original.size() &&
-        !r.Original[size_t(i)].isEmptyOrNull() && r.Original[size_t(i)].toString() == v)
-      continue;
-    if (!v.isEmpty()) out << v;
   }
   return out;
 }
@@ -175,32 +152,7 @@ void srv::TRoomRule::SaveRoomSeat(const Variant& aDelta, int& oErrorCount, QStri
   SaveInTransaction(steps, oErrorCount, oMessage);
 }
 
-// ---- hand tags and lockers ----
-
-// A tag number, a card id and a locker card are each used once in a shop.
-void srv::THandBrandRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  TDataPacket tags;
-  TSaveSteps steps;
-  steps.before = [&] { tags = DeltaOrEmpty(aDelta); };
-  steps.statements = [&] {
-    Apply(Db(), QStringLiteral("T_HANDBRAND"), tags);
-    const struct {
-      const char* column;
-      const char16_t* text;
-    } unique[] = {{"F_SHOWID", u"手牌号[%1]已经存在!"}, {"F_CARDID", u"卡号[%1]已经存在!"},
-                  {"F_CABINETLOCKCARDID", u"锁柜号码[%1]已经被使用!"}};
-    for (const auto& u : unique)
-      for (const QString& value : Given(tags, u.column)) {
-        const int rows = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_HANDBRAND WHERE %1 = ? GROUP BY F_SHOPID "
-                                                    "ORDER BY COUNT(*) DESC")
-                                         .arg(QString::fromLatin1(u.column)),
-                                     {value})
-                             .toInt();
-        if (rows > 1) throw ESaveRefusal(1, QString::fromUtf16(u.text).arg(value));
-      }
-  };
-  SaveInTransaction(steps, oErrorCount, oMessage);
-}
+// ---- lockers ----
 
 void srv::TClientRule::SaveCabinet(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   const TApplyResult r = Cabinets::Save(Db(), aDelta);

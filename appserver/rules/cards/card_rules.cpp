@@ -1,17 +1,17 @@
-// The member card rules: recharge arrears, card transfers and
-// replacements, master and slave consumption cards.
+// The member card rules: card transfers and replacements, master and slave
+// consumption cards.
 #include <QDateTime>
 #include <QSqlQuery>
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/rules/members/member_search.h"
+#include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
+#include "appserver/rules/storedvalue/period_bound.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
-#include "srv/members/arrearage_rule.h"
 #include "srv/members/card_change_rule.h"
-#include "srv/frontdesk/hand_brand_rule.h"
 #include "srv/members/expense_card_rule.h"
 #include "srv/members/master_slave_relation_rule.h"
 
@@ -27,16 +27,6 @@ void ApplySaveAll(TPacketService& aPackets, const TDataPacket& aAll) {
 }
 
 }  // namespace
-
-// ---- TArrearageRule ----------------------------------------------------
-
-// The member's open recharge arrears: recharged money not yet paid, which
-// the balance holds but may not spend.
-Currency srv::TArrearageRule::GetNotCostMoneyByClientID(const QString& aClientID) {
-  const QVariant v = Db().Scalar(QStringLiteral("SELECT F_ARREARAGEMONEY FROM T_CLIENT WHERE F_ID = ?"),
-                                 {NotNullText(aClientID)});
-  return v.isNull() ? Currency() : Db().FromDb(v, TColumnKind::Money).toCurrency();
-}
 
 // ---- TCardChangeRule ---------------------------------------------------
 
@@ -161,6 +151,46 @@ bool srv::TMasterSlaveRelationRule::DeleteByMasterCardID(const QString& aCardID)
   return errors == 0;
 }
 
+// ---- TMasterSlaveRelationRule: a slave's limits ------------------------------
+
+Variant srv::TMasterSlaveRelationRule::GetBySlaveCardID(const QString& aCardID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_MASTERSLAVERELATION WHERE F_SlaveCARDID = ? ORDER BY F_ID"),
+                         {Variant(NotNullText(aCardID))}, {QStringLiteral("T_MASTERSLAVERELATION")});
+}
+
+// "NULL" clears the limit date; else a "yyyy-MM-dd HH:mm:ss" text. False
+// when the card is no slave or the text no date-time.
+bool srv::TMasterSlaveRelationRule::UpdateLimitDate(const QString& aCardID, const QString& aChangedDate) {
+  const QString text = NotNullText(aChangedDate).trimmed();
+  Variant limit = Variant::Null();
+  if (text.compare(QStringLiteral("NULL"), Qt::CaseInsensitive) != 0) {
+    const TDateTime d = PeriodBound(text, "");
+    if (text.isEmpty() || !d.toQDateTime().isValid()) return false;
+    limit = Variant(d);
+  }
+  return ChangedRows(Db(), QStringLiteral("UPDATE T_MASTERSLAVERELATION SET F_LimitDateTime = ? WHERE F_SlaveCARDID = ?"),
+                     {Db().ToDb(limit, TColumnKind::DateTime), NotNullText(aCardID)}) > 0;
+}
+
+bool srv::TMasterSlaveRelationRule::UpdateLimitMoney(const QString& aCardID, const QString& aChangedMoney) {
+  bool ok = false;
+  const double money = NotNullText(aChangedMoney).trimmed().toDouble(&ok);
+  if (!ok || money < 0) return false;
+  return ChangedRows(Db(), QStringLiteral("UPDATE T_MASTERSLAVERELATION SET F_LimitMoney = ? WHERE F_SlaveCARDID = ?"),
+                     {money, NotNullText(aCardID)}) > 0;
+}
+
+QString srv::TMasterSlaveRelationRule::GetMasterIDBySlaveID(const QString& aSlaveID) {
+  return ScalarText(
+      Db(), QStringLiteral("SELECT F_MasterCARDID FROM T_MASTERSLAVERELATION WHERE F_SlaveCARDID = ? ORDER BY F_ID"),
+      {NotNullText(aSlaveID)});
+}
+
+Variant srv::TMasterSlaveRelationRule::GetAll(const QString& aShopID) {
+  return PlainRead(Packets(), u"SELECT * FROM T_MASTERSLAVERELATION WHERE {shop:F_SHOPID} ORDER BY F_ID",
+                   u"T_MASTERSLAVERELATION", aShopID);
+}
+
 // ---- consumption cards of the master/slave windows ------------------------
 
 Variant srv::TExpenseCardRule::GetByID(const QString& aID) {
@@ -168,7 +198,3 @@ Variant srv::TExpenseCardRule::GetByID(const QString& aID) {
                          {QStringLiteral("T_ExpenseCard")});
 }
 
-Variant srv::THandBrandRule::GetBandByBindExpenseCardID(const QString& aExpenseCardID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_HANDBRAND WHERE F_BindExpenseCardID = ? ORDER BY F_ID"),
-                         {Variant(NotNullText(aExpenseCardID))}, {QStringLiteral("T_HANDBRAND")});
-}

@@ -1,15 +1,10 @@
 // The cashier window's reads of one bill: the reception and its lines,
-// line technicians, stopped-clock rows and tickets as the window loads them
-// (also of a checked-out bill) and the checkout requests of a reception.
+// line technicians and stopped-clock rows as the window loads them (also of
+// a checked-out bill) and the checkout requests of a reception.
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/rules/plain_read.h"
 #include "srv/frontdesk/awoke_checkout_rule.h"
-#include "srv/members/ticket_rule.h"
-
-Variant srv::TTicketRule::GetByReceiveID(const QString& aReceiveID) {
-  return OfBill(Packets(), QStringLiteral("T_TICKET"), aReceiveID, QString(), QStringLiteral("t.F_ID"));
-}
 
 // The open checkout requests made from the rooms of a bill.
 Variant srv::TAwokeCheckoutRule::GetAwokeDataByReceiveID(const QString& aReceiveID) {

@@ -1,7 +1,6 @@
-// The server methods a checkout calls when it is done: cleaning jobs with
-// the receptions' clock counts, the checkout's one-call save, and
-// consumption-card checkouts. Id lists arrive plain or quoted; every value
-// is bound.
+// The server methods a checkout calls when it is done: the checkout's
+// one-call save and consumption-card checkouts. Id lists arrive plain or
+// quoted; every value is bound.
 #include <QSqlQuery>
 #include <map>
 
@@ -9,7 +8,6 @@
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/checkout/card_checkout.h"
-#include "appserver/rules/checkout/room_cleaning.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/reception/reception_rules.h"
@@ -18,52 +16,9 @@
 #include "appserver/rules/storedvalue/package_ticket_issue.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/check_out_rule.h"
-#include "srv/frontdesk/depurate_rule.h"
 #include "srv/frontdesk/destine_rule.h"
 #include "srv/frontdesk/room_rule.h"
 #include "srv/members/expense_card_rule.h"
-
-// ---- Cleaning ----
-
-int AddRoomCleaning(TDatabase& db, const QString& room, const QString& shop, const QString& id, const QString& workers,
-                    const QString& receptions, int received, int named, int normal, int added) {
-  if (room.trimmed().isEmpty() || id.trimmed().isEmpty()) return 1;
-  const QStringList list = UnquotedList(workers);
-  const QString first = list.isEmpty() ? QString() : list.first();
-  TWriteTransaction tx(db);
-  // A room already waiting for cleaning gets no second job; the new technicians take it over.
-  const QVariant waiting =
-      db.Scalar(QStringLiteral("SELECT F_ID FROM T_DEPURATE WHERE F_ROOMID = ? AND COALESCE(F_STATE, 0) = 0"), {room});
-  if (!waiting.isNull()) {
-    if (!list.isEmpty())
-      db.Exec(QStringLiteral("UPDATE T_DEPURATE SET F_WORKERID = ?, F_WORKERIDS = ? WHERE F_ID = ?"),
-              {first, list.join(u','), waiting});
-  } else {
-    db.Exec(QStringLiteral("INSERT INTO T_DEPURATE (F_ID, F_SHOPID, F_ROOMID, F_STATE, F_DATETIME, F_WORKERID, F_WORKERIDS, "
-                           "F_RECEIVEIDS, F_RECEIVEAMOUNT, F_NAMEDAMOUNT, F_NORMALAMOUNT, F_ADDAMOUNT) "
-                           "VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {id, NotNullText(shop), room, ServerNowValue(db), NotNullText(first), NotNullText(list.join(u',')),
-             NotNullText(receptions), received, named, normal, added});
-  }
-  tx.Commit();
-  return 0;
-}
-
-int srv::TDepurateRule::AddRoom(const QString& aRoomID, const QString& aShopID, const QString& aAutoID,
-                                const QString& WorkerIDs) {
-  const int r = AddRoomCleaning(Db(), aRoomID, aShopID, aAutoID, WorkerIDs, QString(), 0, 0, 0, 0);
-  if (r == 0) BroadcastToChannel(QStringLiteral("1"));
-  return r;
-}
-
-int srv::TDepurateRule::AddRoomWithReceive(const QString& aRoomID, const QString& aShopID, const QString& aAutoID,
-                                           const QString& WorkerIDs, const QString& ReceiveIds, int aReceiveAmount,
-                                           int aNamedAmount, int aNormalAmount, int aAddAmount) {
-  const int r = AddRoomCleaning(Db(), aRoomID, aShopID, aAutoID, WorkerIDs, UnquotedList(ReceiveIds).join(u','),
-                            aReceiveAmount, aNamedAmount, aNormalAmount, aAddAmount);
-  if (r == 0) BroadcastToChannel(QStringLiteral("1"));
-  return r;
-}
 
 // ---- The checkout's one-call save ----
 

@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 
 #include "appserver/database.h"
-#include "appserver/rules/checkout/room_cleaning.h"
+#include "appserver/rules/roomboard/room_cleaning.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/foundation/data_upload_log.h"
 #include "appserver/rules/reception/reception_rules.h"

@@ -344,21 +344,3 @@ void srv::TExpenseCardRule::SaveDirectOrderByExpenseCard(const QString& aCardID,
   SaveInTransaction(steps, oErrorCount, oMessage);
   if (oErrorCount == 0) oMessage = booking.checkoutID;
 }
-
-// ---- THandBrandRule: tags bound to cards ---------------------------------
-
-// The shop's guest tags bound to a card.
-Variant srv::THandBrandRule::GetAllByBanding(const QString& aShopID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_HANDBRAND WHERE F_SHOPID = ? AND COALESCE(F_ISHIDE, 0) = 0 "
-                                        "AND COALESCE(F_BindExpenseCardID, '') <> '' ORDER BY F_SHOWID"),
-                         {Variant(NotNullText(aShopID.trimmed()))}, {QStringLiteral("T_HANDBRAND")});
-}
-
-// The guest tags bound to the same card as the tag with this number.
-Variant srv::THandBrandRule::GetBandByHandBrand(const QString& aShowID) {
-  return Packets().Query(
-      QStringLiteral("SELECT h.* FROM T_HANDBRAND h WHERE COALESCE(h.F_ISHIDE, 0) = 0 AND COALESCE(h.F_BindExpenseCardID, '') <> '' "
-                     "AND h.F_BindExpenseCardID IN (SELECT b.F_BindExpenseCardID FROM T_HANDBRAND b WHERE b.F_SHOWID = ? "
-                     "AND COALESCE(b.F_ISHIDE, 0) = 0) ORDER BY h.F_SHOWID"),
-      {Variant(NotNullText(aShowID.trimmed()))}, {QStringLiteral("T_HANDBRAND")});
-}

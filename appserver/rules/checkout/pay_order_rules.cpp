@@ -5,7 +5,9 @@
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
+#include "appserver/rules/reports/report_rows.h"
 #include "appserver/rules/server_now.h"
+#include "appserver/server_rule.h"
 #include "srv/frontdesk/pay_order_rule.h"
 
 namespace {
@@ -79,4 +81,19 @@ bool srv::TPayOrderRule::FinishOrder(const QString& APayOrderId, const QString& 
              .Scalar(QStringLiteral("SELECT COUNT(*) FROM T_PAYORDER WHERE F_ID = ? AND F_PAYSTATE = ? AND F_FINISHID = ?"),
                      {APayOrderId, Finished, aCheckOutID})
              .toInt() > 0;
+}
+
+// The orders of the period, for the room log.
+Variant srv::TPayOrderRule::GetPayOrderDataByDate(const QString& aStart, const QString& aEnd, const QString& aShopID) {
+  QVariantList values{report_rows::LogTime(Db(), aStart, false), report_rows::LogTime(Db(), aEnd, true)};
+  const QString from = QStringLiteral("FROM T_PAYORDER WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ") +
+                       report_rows::InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values) +
+                       QStringLiteral(" ORDER BY F_DATETIME, F_ID");
+  return report_rows::ReadRows(Db(),
+                  {{"F_ID", 'T', 50, "F_ID"}, {"F_ShopID", 'T', 10, "F_SHOPID"}, {"F_DateTime", 'D', 0, "F_DATETIME"},
+                   {"F_ClientID", 'T', 200, "F_CLIENTID"}, {"F_OpenID", 'T', 50, "F_OPENID"}, {"F_OrderID", 'T', 50, "F_ORDERID"},
+                   {"F_Money", 'M', 0, "F_MONEY"}, {"F_PayType", 'I', 0, "F_PAYTYPE"}, {"F_FinishTime", 'D', 0, "F_FINISHTIME"},
+                   {"F_FinishUserID", 'T', 50, "F_FINISHUSERID"}, {"F_FinishID", 'T', 50, "F_FINISHID"},
+                   {"F_PayState", 'I', 0, "F_PAYSTATE"}, {"F_Remark", 'T', 200, "F_REMARK"}},
+                  from, values);
 }

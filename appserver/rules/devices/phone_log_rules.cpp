@@ -1,10 +1,9 @@
-// The caller-ID call log and the member habits the call-log window shows.
+// The caller-ID call log.
 #include <QSqlQuery>
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "platform/date_time.h"
-#include "srv/members/client_used_stat_rule.h"
 #include "srv/members/phone_log_rule.h"
 
 namespace {
@@ -54,29 +53,4 @@ bool srv::TPhoneLogRule::DeleteByBetween(const QString& aStartDate, const QStrin
   const TApplyResult r = SaveInTransaction(steps);
   oMessage = r.message;
   return r.errorCount == 0;
-}
-
-// The member's habits from the usage statistics, most used first.
-Variant srv::TClientUsedStatRule::GetDataRoom(const QString& aClientID) {
-  return Packets().Query(QStringLiteral("SELECT F_ROOMNAME AS F_SHOWID, F_COUNT AS F_AMOUNT FROM T_CLIENTUSEDSTATROOM "
-                                        "WHERE F_CLIENTID = ? ORDER BY F_COUNT DESC, F_ROOMID"),
-                         {Variant(NotNullText(aClientID))});
-}
-
-Variant srv::TClientUsedStatRule::GetDataGoods(const QString& aClientID) {
-  return Packets().Query(QStringLiteral("SELECT F_GOODSNAME AS F_NAME, F_COUNT AS F_AMOUNT FROM T_CLIENTUSEDSTATGOODS "
-                                        "WHERE F_CLIENTID = ? ORDER BY F_COUNT DESC, F_GOODSID"),
-                         {Variant(NotNullText(aClientID))});
-}
-
-Variant srv::TClientUsedStatRule::GetDataWorker(const QString& aClientID) {
-  return Packets().Query(QStringLiteral("SELECT F_WORKERNAME AS F_NAME, F_COUNT AS F_AMOUNT FROM T_CLIENTUSEDSTATWORKER "
-                                        "WHERE F_CLIENTID = ? ORDER BY F_COUNT DESC, F_WORKERID"),
-                         {Variant(NotNullText(aClientID))});
-}
-
-Variant srv::TClientUsedStatRule::GetDataTea(const QString& aClientID) {
-  return Packets().Query(QStringLiteral("SELECT F_GOODSNAME AS F_NAME, F_COUNT AS F_AMOUNT FROM T_CLIENTUSEDSTATTEA "
-                                        "WHERE F_CLIENTID = ? ORDER BY F_COUNT DESC, F_GOODSID"),
-                         {Variant(NotNullText(aClientID))});
 }

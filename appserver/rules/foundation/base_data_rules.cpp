@@ -16,7 +16,6 @@
 #include "platform/dbx_error.h"
 #include "srv/frontdesk/check_out_type_rule.h"
 #include "srv/frontdesk/floor_rule.h"
-#include "srv/frontdesk/hand_brand_rule.h"
 #include "srv/frontdesk/hand_brand_type_rule.h"
 #include "srv/frontdesk/promotion_rule.h"
 #include "srv/frontdesk/remind_scheme_rule.h"
@@ -27,7 +26,6 @@
 #include "srv/members/card_type_rule.h"
 #include "srv/members/day_lock_rule.h"
 #include "srv/members/expense_card_rule.h"
-#include "srv/members/master_slave_relation_rule.h"
 #include "srv/members/notice_rule.h"
 #include "srv/members/popedom.h"
 #include "srv/members/printer_rule.h"
@@ -38,14 +36,6 @@
 #include "srv/members/sound_rule.h"
 #include "srv/members/user_rule.h"
 #include "srv/staff/depot_rule.h"
-
-namespace {
-
-// The hand tags' lists name each tag's type.
-const char16_t* const HandTagTypeName = u"t.F_NAME AS F_HANDBRANDTYPENAME";
-const char16_t* const HandTagTypeJoin = u"LEFT JOIN T_HANDBRANDTYPE t ON t.F_ID = h.F_HANDBRANDTYPEID";
-
-}  // namespace
 
 Variant srv::TCardTypeRule::GetVAll(bool) {
   return PlainRead(Packets(), u"SELECT * FROM T_CARDTYPE ORDER BY F_ID", u"T_CARDTYPE");
@@ -120,18 +110,6 @@ Variant srv::TUserRule::GetAll(bool) {
 Variant srv::THandBrandTypeRule::GetByShopID(const QString& aShopID) {
   return PlainRead(Packets(), u"SELECT * FROM T_HANDBRANDTYPE WHERE {shop:F_SHOPID} ORDER BY F_ID",
                    u"T_HANDBRANDTYPE", aShopID);
-}
-
-Variant srv::THandBrandRule::GetByShopIDForSearch(const QString& aShopID) {
-  return NamedShopRows(Packets(), {u"T_HANDBRAND", u"h", HandTagTypeName, HandTagTypeJoin, u"h.F_SHOPID, h.F_SHOWID"},
-                       aShopID);
-}
-
-Variant srv::THandBrandRule::GetByShopIDForShow(const QString& aShopID) {
-  return NamedShopRows(Packets(),
-                       {u"T_HANDBRAND", u"h", HandTagTypeName, HandTagTypeJoin, u"h.F_SHOPID, h.F_SHOWID",
-                        u" AND COALESCE(h.F_ISHIDE, 0) = 0"},
-                       aShopID);
 }
 
 Variant srv::TPromotionRule::GetByShopID(const QString& aShopID) {
@@ -264,11 +242,6 @@ Variant srv::TSwitchRule::GetAllSwitchState(const QString& aShopId) {
 Variant srv::TExpenseCardRule::GetAll(const QString& ashopID) {
   return PlainRead(Packets(), u"SELECT * FROM T_ExpenseCard WHERE {shop:F_SHOPID} ORDER BY F_ID",
                    u"T_ExpenseCard", ashopID);
-}
-
-Variant srv::TMasterSlaveRelationRule::GetAll(const QString& aShopID) {
-  return PlainRead(Packets(), u"SELECT * FROM T_MASTERSLAVERELATION WHERE {shop:F_SHOPID} ORDER BY F_ID",
-                   u"T_MASTERSLAVERELATION", aShopID);
 }
 
 // The base tables by kind: the name of the kind is the table's name. The

@@ -1,8 +1,6 @@
-// The server methods behind the shared client routines: hand-tag reads and
-// the activation save, consumption-card lookups and log, the WeChat push
-// log, the login/operation log, master card lookup, the technicians' start
-// dates for seniority, the open lines behind a room's special switch and a
-// technician's clock, a member's spendable money and the commission script.
+// The server methods behind the shared client routines: consumption-card
+// lookups and log, the WeChat push log, the login/operation log and the
+// commission script.
 #include <QSqlQuery>
 #include <iterator>
 
@@ -13,27 +11,10 @@
 #include "appserver/rules/row_reader.h"
 #include "appserver/server_rule.h"
 #include "platform/data_packet.h"
-#include "srv/frontdesk/hand_brand_rule.h"
 #include "srv/members/expense_card_rule.h"
 #include "srv/members/login_log_rule.h"
-#include "srv/members/master_slave_relation_rule.h"
 #include "srv/members/wei_xin_push_rule.h"
 #include "srv/staff/cal_money_rule.h"
-
-// ---- THandBrandRule ---------------------------------------------------
-
-Variant srv::THandBrandRule::GetByID(const QString& aID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_HANDBRAND WHERE F_ID = ?"), {Variant(NotNullText(aID))},
-                         {QStringLiteral("T_HANDBRAND")});
-}
-
-Variant srv::THandBrandRule::GetByShowID(const QString& aShowID, const QString& aShopID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_HANDBRAND WHERE F_SHOWID = ? AND F_SHOPID = ?"),
-                         {Variant(NotNullText(aShowID)), Variant(NotNullText(aShopID))},
-                         {QStringLiteral("T_HANDBRAND")});
-}
-
-const TDeltaTables HandBrandRuleSaveDeltaTables({u"THandBrandRule.Save"}, {u"T_HANDBRAND"});
 
 // ---- TExpenseCardRule -------------------------------------------------
 
@@ -117,14 +98,6 @@ void srv::TLoginLogRule::Save(const Variant& aDelta, int& oErrorCount, QString& 
   };
   steps.statements = [&] { AppendLoginLogRows(Db(), delta); };
   SaveInTransaction(steps, oErrorCount, oMessage);
-}
-
-// ---- TMasterSlaveRelationRule -----------------------------------------
-
-QString srv::TMasterSlaveRelationRule::GetMasterIDBySlaveID(const QString& aSlaveID) {
-  return ScalarText(
-      Db(), QStringLiteral("SELECT F_MasterCARDID FROM T_MASTERSLAVERELATION WHERE F_SlaveCARDID = ? ORDER BY F_ID"),
-      {NotNullText(aSlaveID)});
 }
 
 // ---- TCalMoneyRule ----------------------------------------------------

@@ -7,6 +7,7 @@
 #include "appserver/packet_service.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/save_skeleton.h"
+#include "appserver/rules/delta_rows.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/floor_rule.h"
 #include "srv/frontdesk/hand_brand_type_rule.h"
@@ -15,11 +16,6 @@
 #include "srv/members/shop_rule.h"
 
 namespace {
-
-// A delta's rows into the table; an empty delta changes nothing.
-void Apply(TDatabase& aDb, const QString& aTable, const TDataPacket& aDelta) {
-  if (!aDelta.Rows.empty()) TPacketService(aDb).ApplyDelta(aTable, aDelta);
-}
 
 const TDeltaTables FloorTables({u"TFloorRule.Save"}, {u"T_FLOOR"});
 const TDeltaTables ShopTables({u"TShopRule.Save"}, {u"T_SHOP"});

@@ -1,8 +1,8 @@
 // What a workstation asks at start-up and from its main window: its entry
 // in the computer list, the server's time and version, the shop's month,
-// the last recharge time, and the parameter broadcast with the update state
-// of the shop's running programs. The business days, shop groups and
-// operator fingerprints are the foundation's.
+// and the parameter broadcast with the update state of the shop's running
+// programs. The business days, shop groups and operator fingerprints are
+// the foundation's; the last recharge time is the stored-value folder's.
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -13,7 +13,6 @@
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "srv/members/auto_update_parameters_rule.h"
-#include "srv/members/supplement_rule.h"
 #include "srv/members/system_rule.h"
 
 namespace {
@@ -78,12 +77,6 @@ bool srv::TSystemRule::CheckConnectToMiddleWare() { return false; }
 
 Variant srv::TSystemRule::GetOperations() {
   return PlainRead(Packets(), u"SELECT * FROM T_OPERATIONS ORDER BY F_ID", u"T_OPERATIONS");
-}
-
-// ---- TSupplementRule ------------------------------------------------
-
-TDateTime srv::TSupplementRule::GetLastSupplementDateTime(const QString& aShopID) {
-  return LatestTime(Db(), QStringLiteral("SELECT MAX(F_DATETIME) FROM T_SUPPLEMENT WHERE F_SHOPID = ?"), aShopID);
 }
 
 // ---- TAutoUpdateParametersRule ----------------------------------------

@@ -10,23 +10,11 @@
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "srv/members/client_rule.h"
-#include "srv/members/arrearage_rule.h"
 #include "srv/members/card_change_rule.h"
 #include "srv/members/client_visit_rule.h"
 #include "srv/members/member_idea_rule.h"
 
 namespace {
-
-// A reminder bound: "YYYY-MM-DD" (the day's start, or with aEnd its last
-// second) or a text with its time.
-Variant AwokeTime(const QString& aText, bool aEnd) {
-  const QString text = NotNullText(aText).trimmed().replace(u'/', u'-');
-  TDateTime t;
-  if (TDateTime::TryStrToDateTime(text, &t) && text.size() > 10) return Variant(t);
-  const QDate day = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-  if (!day.isValid()) throw std::runtime_error(("日期格式错误: " + text).toStdString());
-  return Variant(TDateTime(TDateTime::fromQDate(day).value() + (aEnd ? 86399.0 / 86400.0 : 0.0)));
-}
 
 const QString NotComeWhere = QStringLiteral(
     "WHERE F_LASTDATE >= ? AND F_LASTDATE <= ? AND {shop:F_SHOPID} AND (F_STATE IS NULL OR F_STATE = '正常')");
@@ -88,18 +76,6 @@ Variant srv::TMemberIdeaRule::GetAwokeByBetweenDate(const QString& aStartDate, c
 // The visits whose next contact is due on the day.
 Variant srv::TClientVisitRule::GetAwokeVByNextDateShopID(const QString& aDate, const QString& aShopID) {
   return GetVByNextDateShopID(aDate, aShopID);
-}
-
-// Arrears still owed ("未还清") that were run up at the shop from aStartDate
-// to before aEndDate, with the member's name and telephone.
-Variant srv::TArrearageRule::GetAwokeVArrearageByShopID(const QString& aStartDate, const QString& aEndDate,
-                                                        const QString& aShopID) {
-  return PlainRead(Packets(),
-                   QStringLiteral("SELECT a.*, c.F_NAME AS F_CLIENTNAME, c.F_MOVETEL FROM T_ARREARAGE a "
-                                  "LEFT JOIN T_CLIENT c ON c.F_ID = a.F_CLIENTID WHERE a.F_TYPE = '欠款' AND a.F_State = '未还清' "
-                                  "AND a.F_DATE >= ? AND a.F_DATE < ? AND {shop:a.F_SHOPID} ORDER BY a.F_DATE, a.F_ID"),
-                   QStringLiteral("T_ARREARAGE"), NotNullText(aShopID),
-                   {AwokeTime(aStartDate, false), AwokeTime(aEndDate, false)});
 }
 
 // Transfers and replacements at the shop from aStartDate to before

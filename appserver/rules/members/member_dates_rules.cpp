@@ -1,6 +1,6 @@
-// Recharge promotions (TClientPromotionRule), the vouchers they return
-// (TTicketRule.Save and the same-day guard), the recharges that qualify,
-// and the members' important dates (TClientRule).
+// Recharge promotions (TClientPromotionRule), the recharges that qualify,
+// and the members' important dates (TClientRule); the vouchers they return
+// are the checkout folder's (ticket_rules.cpp).
 #include <QSqlQuery>
 
 #include "appserver/database.h"
@@ -10,22 +10,11 @@
 #include "srv/members/client_promotion_rule.h"
 #include "srv/members/client_rule.h"
 #include "srv/members/supplement_rule.h"
-#include "srv/members/ticket_rule.h"
 
 namespace {
 
 const TDeltaTables PromotionSaveTables({u"TClientPromotionRule.Save"}, {u"T_CLIENTPROMOTION"});
-const TDeltaTables TicketSaveTables({u"TTicketRule.Save"}, {u"T_TICKET"});
 const TDeltaTables CommemorateSaveTables({u"TClientRule.SaveCommemorate"}, {u"T_CLIENTCOMMEMORATE"});
-
-// A date or date-time text as the database stores it; a bad text refuses.
-QVariant PromotionTime(TDatabase& db, const QString& aText) {
-  TDateTime d;
-  const QString t = aText.trimmed();
-  if (!TDateTime::TryStrToDateTime(t, &d) && !TDateTime::TryStrToDate(t, &d))
-    throw std::runtime_error(("日期格式错误: " + aText).toStdString());
-  return db.ToDb(Variant(d), TColumnKind::DateTime);
-}
 
 // "MMDD" of a stored date; empty for none.
 QString DateMonthDay(TDatabase& db, const QVariant& aValue) {
@@ -84,20 +73,6 @@ Variant srv::TSupplementRule::GetUsePromotionDataByDate(const QString& aShopID, 
        Variant::fromQVariant(PromotionTime(Db(), aEndDate)),
        Variant(NotNullText(aCardTypeID).trimmed())},
       {QStringLiteral("T_SUPPLEMENT")});
-}
-
-void srv::TTicketRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_TICKET"), aDelta, oErrorCount, oMessage);
-}
-
-// Vouchers of the rule sent by the shop within the period.
-bool srv::TTicketRule::CheckSameDayIsHaveClientPromotion(const QString& aShopID, const QString& aClientPromotionID,
-                                                         const QString& aStartDate, const QString& aEndDate) {
-  QSqlQuery q = Db().Exec(QStringLiteral("SELECT COUNT(*) FROM T_TICKET WHERE F_ClientPromotionID = ? AND F_SENDSHOPID = ? "
-                                         "AND F_SENDDATE >= ? AND F_SENDDATE <= ?"),
-                          {NotNullText(aClientPromotionID), NotNullText(aShopID), PromotionTime(Db(), aStartDate),
-                           PromotionTime(Db(), aEndDate)});
-  return q.next() && q.value(0).toInt() > 0;
 }
 
 Variant srv::TClientRule::GetCommemoratebyclientid(const QString& aClientId) {

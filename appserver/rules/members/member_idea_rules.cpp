@@ -1,8 +1,6 @@
-// Members' complaints: the list, one complaint, its save and delete, those
-// still waiting for their notices, and the vouchers given for them.
+// Members' complaints: the list, one complaint, its save and delete, and
+// those still waiting for their notices.
 #include <QDate>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -13,7 +11,6 @@
 #include "platform/data_packet.h"
 #include "platform/date_time.h"
 #include "srv/members/member_idea_rule.h"
-#include "srv/members/ticket_rule.h"
 
 // The shop's complaints whose member or handler has not been told yet.
 Variant srv::TMemberIdeaRule::GetSendMsgData(const QString& aShopId) {
@@ -72,20 +69,3 @@ bool srv::TMemberIdeaRule::DeleteByAutoID(int aAutoID, const Variant& aDelta, QS
   return r.errorCount == 0;
 }
 
-// The vouchers held by a card number, a name or a phone: the condition is a
-// JSON object of the filled values, each compared for equality.
-Variant srv::TTicketRule::GetByCondition(const QString& aCondition) {
-  const QJsonObject values = QJsonDocument::fromJson(NotNullText(aCondition).toUtf8()).object();
-  QStringList terms;
-  std::vector<Variant> params;
-  for (const char* field : {"F_CLIENTID", "F_NAME", "F_PHONE"}) {
-    const QString value = values.value(QLatin1String(field)).toString().trimmed();
-    if (value.isEmpty()) continue;
-    terms << QStringLiteral("%1 = ?").arg(QLatin1String(field));
-    params.emplace_back(value);
-  }
-  if (terms.isEmpty()) terms << QStringLiteral("1 = 0");
-  return Packets().Query(QStringLiteral("SELECT * FROM T_TICKET WHERE ") + terms.join(QStringLiteral(" OR ")) +
-                             QStringLiteral(" ORDER BY F_SENDDATE, F_ID"),
-                         params, {QStringLiteral("T_TICKET")});
-}

@@ -1,7 +1,8 @@
 // The member usage statistics run (TClientUsedStatRule.Start and Stop):
 // goods, teas, technicians and rooms each member of a shop used in a
 // period, written in one transaction; a stop from the same operator ends a
-// running run at its next step and leaves the previous figures.
+// running run at its next step and leaves the previous figures. The
+// call-log window reads a member's habits from them.
 #include <QDate>
 #include <QSqlQuery>
 #include <mutex>
@@ -116,4 +117,29 @@ bool srv::TClientUsedStatRule::Start(const QString& aShopID, const QString& aSta
 void srv::TClientUsedStatRule::Stop() {
   std::lock_guard lock(UsedStatMutex);
   UsedStatStops.insert(Context().user);
+}
+
+// The member's habits from the usage statistics, most used first.
+Variant srv::TClientUsedStatRule::GetDataRoom(const QString& aClientID) {
+  return Packets().Query(QStringLiteral("SELECT F_ROOMNAME AS F_SHOWID, F_COUNT AS F_AMOUNT FROM T_CLIENTUSEDSTATROOM "
+                                        "WHERE F_CLIENTID = ? ORDER BY F_COUNT DESC, F_ROOMID"),
+                         {Variant(NotNullText(aClientID))});
+}
+
+Variant srv::TClientUsedStatRule::GetDataGoods(const QString& aClientID) {
+  return Packets().Query(QStringLiteral("SELECT F_GOODSNAME AS F_NAME, F_COUNT AS F_AMOUNT FROM T_CLIENTUSEDSTATGOODS "
+                                        "WHERE F_CLIENTID = ? ORDER BY F_COUNT DESC, F_GOODSID"),
+                         {Variant(NotNullText(aClientID))});
+}
+
+Variant srv::TClientUsedStatRule::GetDataWorker(const QString& aClientID) {
+  return Packets().Query(QStringLiteral("SELECT F_WORKERNAME AS F_NAME, F_COUNT AS F_AMOUNT FROM T_CLIENTUSEDSTATWORKER "
+                                        "WHERE F_CLIENTID = ? ORDER BY F_COUNT DESC, F_WORKERID"),
+                         {Variant(NotNullText(aClientID))});
+}
+
+Variant srv::TClientUsedStatRule::GetDataTea(const QString& aClientID) {
+  return Packets().Query(QStringLiteral("SELECT F_GOODSNAME AS F_NAME, F_COUNT AS F_AMOUNT FROM T_CLIENTUSEDSTATTEA "
+                                        "WHERE F_CLIENTID = ? ORDER BY F_COUNT DESC, F_GOODSID"),
+                         {Variant(NotNullText(aClientID))});
 }

@@ -1,10 +1,8 @@
 // The room log's reads: single reception bills by number or checkout
-// (their password left out); and the pay orders members confirmed on the
-// phone.
+// (their password left out).
 #include "appserver/database.h"
 #include "appserver/rules/reports/report_rows.h"
 #include "appserver/server_rule.h"
-#include "srv/frontdesk/pay_order_rule.h"
 #include "srv/frontdesk/receive_rule.h"
 
 using namespace report_rows;
@@ -38,18 +36,4 @@ Variant srv::TReceiveRule::GetLocalDataByReceiveID(const QString& aReceiveID) {
 
 Variant srv::TReceiveRule::GetLocalDataByCheckoutID(const QString& aCheckoutId) {
   return Receptions(Db(), QStringLiteral("r.F_CHECKOUTID = ?"), aCheckoutId);
-}
-
-Variant srv::TPayOrderRule::GetPayOrderDataByDate(const QString& aStart, const QString& aEnd, const QString& aShopID) {
-  QVariantList values{LogTime(Db(), aStart, false), LogTime(Db(), aEnd, true)};
-  const QString from = QStringLiteral("FROM T_PAYORDER WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ") +
-                       InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values) +
-                       QStringLiteral(" ORDER BY F_DATETIME, F_ID");
-  return ReadRows(Db(),
-                  {{"F_ID", 'T', 50, "F_ID"}, {"F_ShopID", 'T', 10, "F_SHOPID"}, {"F_DateTime", 'D', 0, "F_DATETIME"},
-                   {"F_ClientID", 'T', 200, "F_CLIENTID"}, {"F_OpenID", 'T', 50, "F_OPENID"}, {"F_OrderID", 'T', 50, "F_ORDERID"},
-                   {"F_Money", 'M', 0, "F_MONEY"}, {"F_PayType", 'I', 0, "F_PAYTYPE"}, {"F_FinishTime", 'D', 0, "F_FINISHTIME"},
-                   {"F_FinishUserID", 'T', 50, "F_FINISHUSERID"}, {"F_FinishID", 'T', 50, "F_FINISHID"},
-                   {"F_PayState", 'I', 0, "F_PAYSTATE"}, {"F_Remark", 'T', 200, "F_REMARK"}},
-                  from, values);
 }

@@ -1,50 +1,15 @@
-// The floor service reads: room cleanings and tea deliveries,
-// each as a list of the period and as per staff member counts, total
-// minutes and minutes per job, computed in the database.
+// The floor service reads: tea deliveries as a list of the period and as
+// per staff member counts, total minutes and minutes per job, computed in
+// the database.
 #include <QString>
 #include <QStringList>
 
 #include "appserver/database.h"
 #include "appserver/rules/reports/report_rows.h"
 #include "appserver/server_rule.h"
-#include "srv/frontdesk/depurate_rule.h"
 #include "srv/frontdesk/teabill_rule.h"
 
 using namespace report_rows;
-
-// The cleanings registered in the period, with their start and end.
-Variant srv::TDepurateRule::GetDepurateDataByDate(const QString& aStart, const QString& aEnd, const QString& aShopID) {
-  QVariantList values = BusinessPeriod(Db(), aStart, aEnd);
-  const QString where = QStringLiteral("FROM T_DEPURATE WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ") +
-                        InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values) +
-                        QStringLiteral(" ORDER BY F_DATETIME, F_ID");
-  return ReadRows(Db(),
-                  {{"F_ID", 'T', 50, "F_ID"}, {"F_DATETIME", 'D', 0, "F_DATETIME"}, {"F_ROOMID", 'T', 10, "F_ROOMID"},
-                   {"F_WORKERID", 'T', 10, "F_WORKERID"}, {"F_STARTTIME", 'D', 0, "F_STARTDATETIME"},
-                   {"F_ENDTIME", 'D', 0, "F_ENDDATETIME"}, {"F_SHOPID", 'T', 10, "F_SHOPID"},
-                   {"F_RECEIVEIDS", 'T', 1000, "F_RECEIVEIDS"}, {"F_RECEIVEAMOUNT", 'I', 0, "COALESCE(F_RECEIVEAMOUNT, 0)"},
-                   {"F_NAMEDAMOUNT", 'I', 0, "COALESCE(F_NAMEDAMOUNT, 0)"}, {"F_NORMALAMOUNT", 'I', 0, "COALESCE(F_NORMALAMOUNT, 0)"},
-                   {"F_ADDAMOUNT", 'I', 0, "COALESCE(F_ADDAMOUNT, 0)"}},
-                  where, values);
-}
-
-// Per cleaner: the cleanings he started in the period, the minutes of
-// those he ended and the minutes per ended cleaning.
-Variant srv::TDepurateRule::GetDepurateEfficiency(const QString& aStart, const QString& aEnd, const QString& aShopID,
-                                                  const QString& aWorkerID) {
-  QVariantList values = BusinessPeriod(Db(), aStart, aEnd);
-  const QString seconds = SecondsBetween(Db(), QStringLiteral("F_STARTDATETIME"), QStringLiteral("F_ENDDATETIME"));
-  QString sql = QStringLiteral("SELECT F_WORKERID, %2, COUNT(*), %1, %1 / NULLIF(SUM(CASE WHEN F_ENDDATETIME IS NULL THEN 0 "
-                               "ELSE 1 END), 0) FROM T_DEPURATE WHERE F_STARTDATETIME IS NOT NULL AND F_WORKERID <> '' AND "
-                               "F_DATETIME >= ? AND F_DATETIME <= ? AND ")
-                    .arg(Minutes(QStringLiteral("COALESCE(SUM(%1), 0)").arg(seconds)), WorkerName("T_DEPURATE"));
-  sql += InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
-  sql += WorkerIs(QStringLiteral("F_WORKERID"), aWorkerID, values);
-  return ReadStatement(Db(),
-                       {{"F_WORKERID", 'T', 10, ""}, {"F_LINKNAME", 'T', 30, ""}, {"F_COUNT", 'I', 0, ""},
-                        {"F_TIMECOUNT", 'M', 0, ""}, {"F_EFFICIENCY", 'M', 0, ""}},
-                       sql + QStringLiteral(" GROUP BY F_WORKERID ORDER BY F_WORKERID"), values);
-}
 
 namespace {
 

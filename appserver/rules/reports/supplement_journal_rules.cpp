@@ -1,6 +1,6 @@
 // The recharge journal: the recharges of a period with one row per payment,
 // their timed items, and what a reversal reads of one recharge (its
-// payments, shares and arrears).
+// payments and shares).
 #include <QSqlQuery>
 
 #include "appserver/database.h"
@@ -8,7 +8,6 @@
 #include "appserver/rules/reports/report_rows.h"
 #include "appserver/server_rule.h"
 #include "srv/frontdesk/check_out_rule.h"
-#include "srv/members/arrearage_rule.h"
 #include "srv/members/supplement_rule.h"
 
 using namespace report_rows;
@@ -98,25 +97,6 @@ Variant srv::TSupplementRule::GetVPaymentByAutoID(const QString& aAutoID) {
 
 Variant srv::TSupplementRule::GetSupplementWorkerDataBySupplenmentAutoID(const QString& aSupplenmentAutoID) {
   return GetSupplementWorkerByAutoID(aSupplenmentAutoID);
-}
-
-// What the member still owes of the arrears the recharge left: the debts
-// less their repayments.
-Currency srv::TArrearageRule::GetTotalMoneyBySupplementID(const QString& aSupplementID) {
-  QSqlQuery q = Db().Exec(
-      QStringLiteral("SELECT ") + MoneySum(QStringLiteral("CASE WHEN a.F_TYPE = ? THEN a.F_MONEY ELSE -a.F_MONEY END")) +
-          QStringLiteral(" FROM T_ARREARAGE a WHERE a.F_SUPPLEMENTID = ? AND a.F_TYPE = ? OR a.F_BACKID IN "
-                         "(SELECT d.F_ID FROM T_ARREARAGE d WHERE d.F_SUPPLEMENTID = ? AND d.F_TYPE = ?)"),
-      {QStringLiteral(u"欠款"), aSupplementID, QStringLiteral(u"欠款"), aSupplementID, QStringLiteral(u"欠款")});
-  return q.next() ? MoneySumAt(q, 0) : Currency();
-}
-
-// The recharge's debts not yet paid off, keyed for the reversal's save.
-Variant srv::TArrearageRule::GetSupplementDataBySupplementID(const QString& aSupplementID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_ARREARAGE WHERE F_SUPPLEMENTID = ? AND F_TYPE = ? "
-                                        "AND COALESCE(F_State, '') <> ? ORDER BY F_ID"),
-                         {Variant(aSupplementID), Variant(QStringLiteral(u"欠款")), Variant(QStringLiteral(u"已还清"))},
-                         {QStringLiteral("T_ARREARAGE")});
 }
 
 // A record paid one way gets another pay type, on the record and on its

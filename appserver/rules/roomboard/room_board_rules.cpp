@@ -30,7 +30,6 @@
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/consume_rule.h"
-#include "srv/frontdesk/destine_rule.h"
 #include "srv/frontdesk/hand_brand_rule.h"
 #include "srv/frontdesk/receive_rule.h"
 #include "srv/frontdesk/rfid_rule.h"
@@ -870,48 +869,6 @@ Variant srv::TRoomCallRule::GetRoomCallDataByShopID(const QString& aShopID) {
                    u"LEFT JOIN T_ROOM rm ON rm.F_ID = c.F_ROOMID WHERE {shop:c.F_SHOPID} AND c.F_STATE = 0 "
                    u"ORDER BY c.F_DATETIME",
                    u"", aShopID); });
-}
-
-// The open reservations of the period, one row per reserved technician.
-Variant srv::TDestineRule::GetOneDayDataByCurTime(const QString& aStartDateTime, const QString& aEndDateTime,
-                                                  const QString& aShopID) {
-  return PlainRead(Packets(),
-                   QStringLiteral("SELECT d.*, w.F_WORKERID FROM T_DESTINE d LEFT JOIN T_DESTINEWORKER w ON "
-                                  "w.F_DESTINEID = d.F_ID WHERE {shop:d.F_SHOPID} AND d.F_STARTDATETIME >= ? AND "
-                                  "d.F_STARTDATETIME <= ? AND d.F_STATE = '正常' ORDER BY d.F_STARTDATETIME, d.F_ID"),
-                   QString(), aShopID, {TimeParam(aStartDateTime), TimeParam(aEndDateTime)});
-}
-
-int srv::TDestineRule::GetHttpDestineCount(const QString& aShopID, int aState) {
-  return PlainCount(Packets(), QStringLiteral("SELECT COUNT(*) FROM T_HTTPDESTINE WHERE {shop:SHOPID} AND STATE = ?"),
-                    aShopID, {Variant(aState)});
-}
-
-namespace {
-// The reservations of the period whose technician (by internal id) or room
-// (by the number shown), aCondition, is aKey.
-Variant Destines(TPacketService aPackets, const QString& aStart, const QString& aEnd, const QString& aCondition,
-                 const QString& aKey, const QString& aShopID) {
-  return PlainRead(aPackets,
-                   QStringLiteral("SELECT d.F_ID, d.F_NAME, d.F_TELEPHONE, wk.F_ID AS F_ShowWorkerID, dw.F_WORKERID, "
-                                  "rm.F_SHOWID AS F_ROOMSHOWID, d.F_STARTDATETIME FROM T_DESTINE d "
-                                  "LEFT JOIN T_DESTINEWORKER dw ON dw.F_DESTINEID = d.F_ID "
-                                  "LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = dw.F_WORKERID LEFT JOIN T_ROOM rm ON "
-                                  "rm.F_ID = d.F_ROOMID WHERE {shop:d.F_SHOPID} AND d.F_STARTDATETIME >= ? AND "
-                                  "d.F_STARTDATETIME <= ? AND d.F_STATE = '正常' AND ") +
-                       aCondition + QStringLiteral(" ORDER BY d.F_STARTDATETIME"),
-                   QString(), aShopID, {TimeParam(aStart), TimeParam(aEnd), Variant(S(aKey))});
-}
-}  // namespace
-
-Variant srv::TDestineRule::GetWorkerDestineInfoByDate(const QString& aStartDateTime, const QString& aEndDateTime,
-                                                      const QString& aWorkerID, const QString& aShopID) {
-  return Destines(Packets(), aStartDateTime, aEndDateTime, QStringLiteral("dw.F_WORKERID = ?"), aWorkerID, aShopID);
-}
-
-Variant srv::TDestineRule::GetRoomDestineInfoByDate(const QString& aStartDateTime, const QString& aEndDateTime,
-                                                    const QString& aRoomID, const QString& aShopID) {
-  return Destines(Packets(), aStartDateTime, aEndDateTime, QStringLiteral("rm.F_SHOWID = ?"), aRoomID, aShopID);
 }
 
 Variant srv::TConsumeRule::GetTeaBillByNoCheckout(const QString& aShopID) {

@@ -9,6 +9,8 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/plain_read.h"
+#include "appserver/rules/reports/report_rows.h"
 #include "appserver/save_skeleton.h"
 #include "appserver/server_rule.h"
 #include "platform/data_packet.h"
@@ -154,4 +156,43 @@ Variant srv::TArrearageRule::GetVBackArrearageByShopID(const QString& aClientID,
   const QStringList shops = UnquotedList(aShopID);
   if (!shops.isEmpty()) sql += QStringLiteral("AND ") + InCondition(QStringLiteral("F_SHOPID"), shops, params) + u' ';
   return Packets().Query(sql + QStringLiteral("ORDER BY F_DATE, F_ID"), params);
+}
+
+// Arrears still owed ("未还清") that were run up at the shop from aStartDate
+// to before aEndDate, with the member's name and telephone.
+Variant srv::TArrearageRule::GetAwokeVArrearageByShopID(const QString& aStartDate, const QString& aEndDate,
+                                                        const QString& aShopID) {
+  return PlainRead(Packets(),
+                   QStringLiteral("SELECT a.*, c.F_NAME AS F_CLIENTNAME, c.F_MOVETEL FROM T_ARREARAGE a "
+                                  "LEFT JOIN T_CLIENT c ON c.F_ID = a.F_CLIENTID WHERE a.F_TYPE = '欠款' AND a.F_State = '未还清' "
+                                  "AND a.F_DATE >= ? AND a.F_DATE < ? AND {shop:a.F_SHOPID} ORDER BY a.F_DATE, a.F_ID"),
+                   QStringLiteral("T_ARREARAGE"), NotNullText(aShopID),
+                   {AwokeTime(aStartDate, false), AwokeTime(aEndDate, false)});
+}
+
+// The member's open recharge arrears: recharged money not yet paid, which
+// the balance holds but may not spend.
+Currency srv::TArrearageRule::GetNotCostMoneyByClientID(const QString& aClientID) {
+  const QVariant v = Db().Scalar(QStringLiteral("SELECT F_ARREARAGEMONEY FROM T_CLIENT WHERE F_ID = ?"),
+                                 {NotNullText(aClientID)});
+  return v.isNull() ? Currency() : Db().FromDb(v, TColumnKind::Money).toCurrency();
+}
+
+// What the member still owes of the arrears the recharge left: the debts
+// less their repayments.
+Currency srv::TArrearageRule::GetTotalMoneyBySupplementID(const QString& aSupplementID) {
+  QSqlQuery q = Db().Exec(
+      QStringLiteral("SELECT ") + report_rows::MoneySum(QStringLiteral("CASE WHEN a.F_TYPE = ? THEN a.F_MONEY ELSE -a.F_MONEY END")) +
+          QStringLiteral(" FROM T_ARREARAGE a WHERE a.F_SUPPLEMENTID = ? AND a.F_TYPE = ? OR a.F_BACKID IN "
+                         "(SELECT d.F_ID FROM T_ARREARAGE d WHERE d.F_SUPPLEMENTID = ? AND d.F_TYPE = ?)"),
+      {QStringLiteral(u"欠款"), aSupplementID, QStringLiteral(u"欠款"), aSupplementID, QStringLiteral(u"欠款")});
+  return q.next() ? report_rows::MoneySumAt(q, 0) : Currency();
+}
+
+// The recharge's debts not yet paid off, keyed for the reversal's save.
+Variant srv::TArrearageRule::GetSupplementDataBySupplementID(const QString& aSupplementID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_ARREARAGE WHERE F_SUPPLEMENTID = ? AND F_TYPE = ? "
+                                        "AND COALESCE(F_State, '') <> ? ORDER BY F_ID"),
+                         {Variant(aSupplementID), Variant(QStringLiteral(u"欠款")), Variant(QStringLiteral(u"已还清"))},
+                         {QStringLiteral("T_ARREARAGE")});
 }

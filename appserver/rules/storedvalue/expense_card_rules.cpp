@@ -1,8 +1,8 @@
 // Consumption cards: a new card with its hidden hand tag, the card lists and
 // log, recharges and refunds with their payments (a refund dissolving the
-// card's group), transfers between two cards and the slaves' limits. Card
-// rows travel as deltas with their original values, so a card changed by
-// another workstation since it was read refuses the whole save.
+// card's group) and transfers between two cards. Card rows travel as deltas
+// with their original values, so a card changed by another workstation
+// since it was read refuses the whole save.
 #include <QSqlQuery>
 
 #include "appserver/database.h"
@@ -12,11 +12,9 @@
 #include "appserver/rules/storedvalue/period_bound.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
-#include "srv/frontdesk/hand_brand_rule.h"
 #include "srv/members/expense_card_money_change_rule.h"
 #include "srv/members/expense_card_rule.h"
 #include "srv/members/expense_supplement_rule.h"
-#include "srv/members/master_slave_relation_rule.h"
 
 namespace {
 
@@ -239,33 +237,4 @@ Variant srv::TExpenseCardMoneyChangeRule::GetBetweenDate(const QString& aStartDa
   if (!shops.isEmpty()) sql += QStringLiteral(" AND ") + InCondition(QStringLiteral("F_SHOPID"), shops, params);
   return Packets().Query(sql + QStringLiteral(" ORDER BY F_DateTime, F_ID"), params,
                          {QStringLiteral("T_EXPENSECARDMONEYCHANGE")});
-}
-
-// ---- TMasterSlaveRelationRule: a slave's limits ------------------------------
-
-Variant srv::TMasterSlaveRelationRule::GetBySlaveCardID(const QString& aCardID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_MASTERSLAVERELATION WHERE F_SlaveCARDID = ? ORDER BY F_ID"),
-                         {Variant(NotNullText(aCardID))}, {QStringLiteral("T_MASTERSLAVERELATION")});
-}
-
-// "NULL" clears the limit date; else a "yyyy-MM-dd HH:mm:ss" text. False
-// when the card is no slave or the text no date-time.
-bool srv::TMasterSlaveRelationRule::UpdateLimitDate(const QString& aCardID, const QString& aChangedDate) {
-  const QString text = NotNullText(aChangedDate).trimmed();
-  Variant limit = Variant::Null();
-  if (text.compare(QStringLiteral("NULL"), Qt::CaseInsensitive) != 0) {
-    const TDateTime d = PeriodBound(text, "");
-    if (text.isEmpty() || !d.toQDateTime().isValid()) return false;
-    limit = Variant(d);
-  }
-  return ChangedRows(Db(), QStringLiteral("UPDATE T_MASTERSLAVERELATION SET F_LimitDateTime = ? WHERE F_SlaveCARDID = ?"),
-                     {Db().ToDb(limit, TColumnKind::DateTime), NotNullText(aCardID)}) > 0;
-}
-
-bool srv::TMasterSlaveRelationRule::UpdateLimitMoney(const QString& aCardID, const QString& aChangedMoney) {
-  bool ok = false;
-  const double money = NotNullText(aChangedMoney).trimmed().toDouble(&ok);
-  if (!ok || money < 0) return false;
-  return ChangedRows(Db(), QStringLiteral("UPDATE T_MASTERSLAVERELATION SET F_LimitMoney = ? WHERE F_SlaveCARDID = ?"),
-                     {money, NotNullText(aCardID)}) > 0;
 }

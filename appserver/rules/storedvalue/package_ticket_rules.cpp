@@ -14,7 +14,6 @@
 #include "platform/data_packet.h"
 #include "platform/date_time.h"
 #include "srv/members/package_ticket_rule.h"
-#include "srv/members/ticket_rule.h"
 
 namespace {
 
@@ -67,7 +66,6 @@ Variant srv::TPackageTicketRule::GetTicketsByPackageId(const QString& aPackageID
 
 const TDeltaTables PackageTicketRuleSaveDeltaTables({u"TPackageTicketRule.Save"},
                                                     {u"T_PACKAGETICKET", u"T_PACKAGETICKETTYPE"});
-const TDeltaTables TicketRuleSaveTicketTypeGoodsDeltaTables({u"TTicketRule.SaveTicketTypeGoods"}, {u"T_TICKETTYPEGOODS"});
 
 // The package and its lines together; either delta may be null.
 void srv::TPackageTicketRule::Save(const Variant& aDelta, const Variant& aTicketTypeDelta, int& oErrorCount,
@@ -202,47 +200,6 @@ void IssueSoldPackageTickets(TDatabase& db, const QStringList& aCheckOutIDs) {
         }
     }
   }
-}
-
-// ---- Vouchers of packages and of types ----
-
-Variant srv::TTicketRule::GetByBetweenDateAndPackage(const QString& aShopId, const QString& aStartData, const QString& aEndData) {
-  std::vector<Variant> params{Variant(PeriodBound(aStartData, "1900-01-01")), Variant(PeriodBound(aEndData, "3000-01-01"))};
-  QString sql = QStringLiteral("SELECT t.*, y.F_NAME AS F_TYPENAME FROM T_TICKET t JOIN T_PACKAGETICKETISSUING i "
-                               "ON i.F_ID = t.F_PackageTicketIssuingID LEFT JOIN T_TICKETTYPE y ON y.F_ID = t.F_TYPE "
-                               "WHERE i.F_SendDateTime >= ? AND i.F_SendDateTime <= ?");
-  if (const QStringList shops = UnquotedList(aShopId); !shops.isEmpty())
-    sql += QStringLiteral(" AND ") + InCondition(QStringLiteral("i.F_SHOPID"), shops, params);
-  return Packets().Query(sql + QStringLiteral(" ORDER BY t.F_PackageTicketIssuingID, t.F_ID"), params, {QStringLiteral("T_TICKET")});
-}
-
-bool srv::TTicketRule::CheckCanNotBackPackage(const QString& aPackageTicketIssuingID) {
-  return !Db().Scalar(QStringLiteral("SELECT 1 FROM T_TICKET WHERE F_PackageTicketIssuingID = ? AND F_STATE = 1"),
-                      {NotNullText(aPackageTicketIssuingID).trimmed()})
-              .isNull();
-}
-
-Variant srv::TTicketRule::GetByType(const QString& aType) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_TICKET WHERE F_TYPE = ? ORDER BY F_ID"),
-                         {Variant(NotNullText(aType).trimmed())}, {QStringLiteral("T_TICKET")});
-}
-
-Variant srv::TTicketRule::GetTicketTypeGoodsByTicketID(const QString& aTicketTypeID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_TICKETTYPEGOODS WHERE F_TicketTypeID = ? ORDER BY F_ID"),
-                         {Variant(NotNullText(aTicketTypeID).trimmed())}, {QStringLiteral("T_TICKETTYPEGOODS")});
-}
-
-// The goods rows of the types of a shop and of the types without one.
-Variant srv::TTicketRule::GetTicketTypeGoodsAll(const QString& aShopID) {
-  const QString shop = NotNullText(aShopID).trimmed();
-  return Packets().Query(QStringLiteral("SELECT g.* FROM T_TICKETTYPEGOODS g JOIN T_TICKETTYPE y ON y.F_ID = g.F_TicketTypeID "
-                                        "WHERE ? = '' OR y.F_ShopID IS NULL OR y.F_ShopID = '' OR y.F_ShopID = ? "
-                                        "ORDER BY g.F_TicketTypeID, g.F_ID"),
-                         {Variant(shop), Variant(shop)}, {QStringLiteral("T_TICKETTYPEGOODS")});
-}
-
-void srv::TTicketRule::SaveTicketTypeGoods(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_TICKETTYPEGOODS"), aDelta, oErrorCount, oMessage);
 }
 
 // ---- The return: the checkout of the package's line ----

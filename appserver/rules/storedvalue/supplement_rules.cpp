@@ -7,7 +7,10 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/abnormal_rows.h"
 #include "appserver/rules/foundation/micro_pay_orders.h"
+#include "appserver/rules/plain_read.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/rules/storedvalue/period_bound.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
@@ -150,4 +153,24 @@ Variant srv::TArrearageRule::GetArrearageByClientID(const QString& aStartDate, c
                          {Variant(aClientID.trimmed()), Variant(PeriodBound(aStartDate, "1900-01-01 00:00:00")),
                           Variant(PeriodBound(aEndDate, "3000-01-01 00:00:00"))},
                          {QStringLiteral("T_ARREARAGE")});
+}
+
+// The recharges of the period marked against the shop's other recharges
+// (abnormal times), for the office book.
+Variant srv::TSupplementRule::GetVSupplenmentByTimeAndAutoID(const QString& aStartDate, const QString& aEndDate,
+                                                             const QString& aShopID, int& oExceptSupplenmentCount) {
+  const TPlainStatement read = ExpandPlainRead(
+      QStringLiteral("SELECT s.*, c.F_NAME, c.F_SHOPID AS F_CLIENTSHOPID, t.F_NAME AS F_CARDTYPENAME "
+                     "FROM T_SUPPLEMENT s LEFT JOIN T_CLIENT c ON c.F_ID = s.F_CLIENTID "
+                     "LEFT JOIN T_CARDTYPE t ON t.F_ID = s.F_CARDTYPEID "
+                     "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND {shop:s.F_SHOPID} "
+                     "ORDER BY s.F_SHOPID, s.F_ID"),
+      aShopID, {PeriodBound(aStartDate, false), PeriodBound(aEndDate, true)});
+  const QByteArray rows = Packets().QueryPacket(read.Sql, read.Params, {QStringLiteral("T_SUPPLEMENT")});
+  return Variant(AbnormalRows(TDataPacket::Parse(rows), QStringLiteral("F_DATETIME"), -1, oExceptSupplenmentCount).ToJson());
+}
+
+// The shop's latest recharge, for the start-up check of the clock.
+TDateTime srv::TSupplementRule::GetLastSupplementDateTime(const QString& aShopID) {
+  return LatestTime(Db(), QStringLiteral("SELECT MAX(F_DATETIME) FROM T_SUPPLEMENT WHERE F_SHOPID = ?"), aShopID);
 }

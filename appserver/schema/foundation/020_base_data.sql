@@ -1,6 +1,7 @@
 -- Master data: the base lookup tables read by kind (TBaseInfoRule), the list
 -- of base tables, shops and shop groups, floors, rooms and their areas,
--- charging segments and call kinds, hand tags and their types, lockers.
+-- charging segments and call kinds, hand tag types (the tags are the room
+-- board's, 025), lockers.
 
 -- Plain lookup lists: id, name, display order, in use.
 CREATE TABLE IF NOT EXISTS T_UNIT (
@@ -338,21 +339,6 @@ CREATE TABLE IF NOT EXISTS T_ROOM (
   F_BangWeiRoomCode VARCHAR(20),
   F_ROOMAREANAME VARCHAR(20),
   F_ISSEAT INTEGER,
-  PRIMARY KEY (F_ID)
-);
-
--- Hand tags; F_ACTIVATED: tags that must be activated before use, 1 activated, 0 not.
-CREATE TABLE IF NOT EXISTS T_HANDBRAND (
-  F_ID VARCHAR(10) NOT NULL,
-  F_SHOWID VARCHAR(10),
-  F_SHOPID VARCHAR(10),
-  F_STATE VARCHAR(10),
-  F_CARDID VARCHAR(50),
-  F_TYPE VARCHAR(10),
-  F_HANDBRANDTYPEID VARCHAR(10),
-  F_CABINETLOCKCARDID VARCHAR(50),
-  F_ISHIDE INTEGER,
-  F_ACTIVATED INTEGER DEFAULT 0,
   PRIMARY KEY (F_ID)
 );
 

@@ -1,8 +1,8 @@
 -- Master data of the system: card types, operators, rights and workstation
 -- operations, printers and sound cards with their set-ups, notices,
 -- promotions, reminder schemes, satisfaction cards, switches, consumption
--- cards and master/slave relations, search conditions, room devices and
--- day-closing periods.
+-- cards, search conditions, room devices and day-closing periods (the
+-- master/slave relations are the cards', 026).
 
 CREATE TABLE IF NOT EXISTS T_CARDTYPE (
   F_ID VARCHAR(10) NOT NULL,
@@ -254,16 +254,6 @@ CREATE TABLE IF NOT EXISTS T_ExpenseCard (
   F_MoneyIn NUMERIC(18,4) DEFAULT 0,
   F_MoneyOut NUMERIC(18,4) DEFAULT 0,
   F_Version INTEGER DEFAULT 0,
-  F_SHOPID VARCHAR(10),
-  F_REMARK VARCHAR(200),
-  PRIMARY KEY (F_ID)
-);
-CREATE TABLE IF NOT EXISTS T_MASTERSLAVERELATION (
-  F_ID VARCHAR(20) NOT NULL,
-  F_MasterCARDID VARCHAR(50),
-  F_SlaveCARDID VARCHAR(50),
-  F_LimitMoney NUMERIC(18,4) DEFAULT 0,
-  F_LimitDateTime TIMESTAMP,
   F_SHOPID VARCHAR(10),
   F_REMARK VARCHAR(200),
   PRIMARY KEY (F_ID)

@@ -1,7 +1,8 @@
 -- The room board: what the boards read of the open bills, the room
 -- snapshot's change mark, and the small lists the board shows (tea bills,
--- reservations, cleaning, RFID points). The columns of the bills, rooms,
--- room snapshot and room calls are their owner's (041).
+-- cleaning, RFID points). The columns of the bills, rooms, room snapshot
+-- and room calls are their owner's (041), the reservations reception's
+-- (079).
 
 CREATE INDEX IF NOT EXISTS IX_RECEIVE_OPEN ON T_RECEIVE (F_SHOPID, F_CHECKOUTID);
 
@@ -14,21 +15,6 @@ CREATE TABLE IF NOT EXISTS T_TEABILL (
   F_HANDBRANDID VARCHAR(20),
   F_STARTDATETIME TIMESTAMP,
   F_STATE INTEGER DEFAULT 0,
-  PRIMARY KEY (F_ID)
-);
-
--- Reservations of rooms and technicians; F_STATE 0 waiting, 1 arrived,
--- 2 cancelled; F_ISHTTP 1 for an online reservation not yet handled.
-CREATE TABLE IF NOT EXISTS T_DESTINE (
-  F_ID VARCHAR(50) NOT NULL,
-  F_SHOPID VARCHAR(10),
-  F_ROOMID VARCHAR(10),
-  F_WORKERID VARCHAR(10),
-  F_NAME VARCHAR(50),
-  F_TELEPHONE VARCHAR(30),
-  F_STARTDATETIME TIMESTAMP,
-  F_STATE INTEGER DEFAULT 0,
-  F_ISHTTP INTEGER DEFAULT 0,
   PRIMARY KEY (F_ID)
 );
 

@@ -1,0 +1,15 @@
+-- split from 020: applied with 020_base_data.sql on a database that had it.
+-- Hand tags; F_ACTIVATED: tags that must be activated before use, 1 activated, 0 not.
+CREATE TABLE IF NOT EXISTS T_HANDBRAND (
+  F_ID VARCHAR(10) NOT NULL,
+  F_SHOWID VARCHAR(10),
+  F_SHOPID VARCHAR(10),
+  F_STATE VARCHAR(10),
+  F_CARDID VARCHAR(50),
+  F_TYPE VARCHAR(10),
+  F_HANDBRANDTYPEID VARCHAR(10),
+  F_CABINETLOCKCARDID VARCHAR(50),
+  F_ISHIDE INTEGER,
+  F_ACTIVATED INTEGER DEFAULT 0,
+  PRIMARY KEY (F_ID)
+);
