@@ -220,7 +220,8 @@ inline const TWindow<TGoodsSaleReporTForm> GoodsSale{
       w.SetShowType(ShowType);
       SearchIdle(w);
       SetPeriod(w, span);
-    }};
+    },
+    [](TGoodsSaleReporTForm& w) { return w.FirstScreenShown(); }};
 // The takings journal: 刷新 after the window's own first load; its first
 // screen on the window just opened.
 inline const TWindow<TTakingReporTForm> TakingJournalScreen{

@@ -62,7 +62,7 @@ void ScreenSpans(benchmark::internal::Benchmark* b) {
 }
 
 // Each report 刷新 to the grid with its footers (a journal also to its
-// first screen), beside its floor: the same rows read by the plain SQL, or
+// first screen, and so the goods detail), beside its floor: the same rows read by the plain SQL, or
 // for the goods' ranking and the analysis the same sums grouped in SQL
 // from the day sums.
 const bool Registered = Register({
@@ -70,6 +70,7 @@ const bool Registered = Register({
     {"BM_ConsumeDetailFirstScreen", Window(Place, ConsumeDetail, true), ScreenSpans},
     {"BM_ConsumeDetailFloor", Statement(Place, ConsumeDetailLines), Spans},
     {"BM_GoodsSaleDetail", Window(Place, GoodsSale<1>), Spans},
+    {"BM_GoodsSaleDetailFirstScreen", Window(Place, GoodsSale<1>, true), ScreenSpans},
     {"BM_GoodsSaleDetailFloor",
      Statement(Place, OfShop(QStringLiteral("SELECT g.F_GOODSTYPEID, g.F_GOODSTYPE1ID, c.F_ENTERDATETIME, "
                                             "co.F_CHECKOUTDATETIME, c.F_GOODSID, g.F_NAME, c.F_PRICE, c.F_AMOUNT, "

@@ -5,6 +5,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -207,7 +208,7 @@ void TGoodsSaleReporTForm::BuildControls() {
 
   pmGrid = new QMenu(cxgrdbtvGoodsSaleReport);
   pmGrid->addAction(QStringLiteral("还原表格"), this, &TGoodsSaleReporTForm::RestoreGrid);
-  pmGrid->addAction(QStringLiteral("导出Excel"), this, &TGoodsSaleReporTForm::ExportToExcel);
+  FExport = pmGrid->addAction(QStringLiteral("导出Excel"), this, &TGoodsSaleReporTForm::ExportToExcel);
   cxgrdbtvGoodsSaleReport->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(cxgrdbtvGoodsSaleReport, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { pmGrid->popup(cxgrdbtvGoodsSaleReport->viewport()->mapToGlobal(p)); });
@@ -321,11 +322,31 @@ void TGoodsSaleReporTForm::StartTask(int aMsgId) {
   const QString user = DBLookupComboboxEh1->currentText();
   const int option = cbOption->currentIndex(), mode = FShowType;
   const bool area = FWithRoomArea;
+  // The lines of the detail's read as the head and footer methods name them.
+  const int lines = mode == 3 ? 2 : !byCheckout && showAll ? 1 : 0;
+  const bool twoReads = aMsgId == 11 && !report_period::HeadEnd(start, end).isEmpty();
+  const int headRows = HeadRows;
+  FHeadShown = false;
+  FWholeCount = -1;
+  FWholeSums.clear();
   RunBaseTask(aMsgId == 11 ? QStringLiteral("LoadGoodsSaleDetail") : QStringLiteral("LoadGoodsSaleStat"),
               [=](TTaskContext& t) {
                 t.Comm(998, QStringLiteral("START"));
                 try {
                   TConsumeRuleClient rule;
+                  if (twoReads) {
+                    t.Comm(12, rule.GetGoodsSaleDetailHead(start, end, shops, lines, user, area, headRows).toBytes());
+                    // Without its sums the footer waits for the whole.
+                    if (!t.Terminated()) try {
+                        t.Comm(13, rule.GetGoodsSaleDetailSums(start, end, shops, lines, user).toBytes());
+                      } catch (const std::exception& e) {
+                        t.Comm(999, QStringLiteral("TGoodsSaleReporTForm.RunRefeshData - ") + QString::fromUtf8(e.what()));
+                      }
+                    if (t.Terminated()) {
+                      t.Comm(997, QStringLiteral("FINISH"));
+                      return;
+                    }
+                  }
                   Variant rows;
                   if (area && aMsgId == 11)
                     rows = mode == 3     ? rule.GetGoodsSaleDetailWithRoomArea(start, end, shops, user)
@@ -357,9 +378,20 @@ void TGoodsSaleReporTForm::StartTask(int aMsgId) {
 void TGoodsSaleReporTForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) {
   TBaseForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
   switch (aMsgID) {
-    case 10:
-    case 11: {
-      TClientDataSet* d = aMsgID == 10 ? FStat.get() : FDetail.get();
+    case 12: ShowDetail(aData.toByteArray(), true); return;
+    case 13: {
+      TClientDataSet sums;
+      sums.SetData(Variant(aData.toByteArray()));
+      if (sums.RecordCount() != 1) return;
+      for (const TField* f : sums.FieldList())
+        if (f->FieldName() == u"F_COUNT") FWholeCount = f->AsInteger();
+        else FWholeSums.insert(f->FieldName(), f->AsCurrency());
+      UpdateFooter();
+      return;
+    }
+    case 11: ShowDetail(aData.toByteArray(), false); return;
+    case 10: {
+      TClientDataSet* d = FStat.get();
       d->Close();
       d->SetIndexFieldNames(QString());
       d->DisableControls();
@@ -377,6 +409,12 @@ void TGoodsSaleReporTForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, i
       return;
     }
     case 997:
+      // A head whose whole did not come is no answer: the grid empties.
+      if (FHeadShown) {
+        FDetail->EmptyDataSet();
+        FHeadShown = false;
+        EnableWholeCommands(true);
+      }
       bbtnSearch->setEnabled(true);
       DataLoadHide();
       UpdateFooter();
@@ -384,6 +422,49 @@ void TGoodsSaleReporTForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, i
     default:
       return;
   }
+}
+
+void TGoodsSaleReporTForm::ShowDetail(const QByteArray& aPacket, bool aHead) {
+  TClientDataSet* d = FDetail.get();
+  // The whole after its head keeps the row and the scroll position.
+  const bool keep = !aHead && FHeadShown && d == Shown();
+  const report_grid::TPlace place = keep ? report_grid::PlaceOf(cxgrdbtvGoodsSaleReport, d) : report_grid::TPlace();
+  d->Close();
+  d->SetIndexFieldNames(QString());
+  d->DisableControls();
+  d->SetData(Variant(aPacket));
+  d->EnableControls();
+  FHeadShown = aHead;
+  EnableWholeCommands(!aHead);
+  if (d == Shown()) {
+    FModel->SetDataSet(d);
+    if (FLayoutShown != GridIniFile) {
+      report_grid::RestoreLayout(GridIniFile, cxgrdbtvGoodsSaleReport, FModel, false);
+      FLayoutShown = GridIniFile;
+    }
+    ShowModeColumns();
+  }
+  ApplyGoodsFilter();
+  if (keep) report_grid::PutBack(cxgrdbtvGoodsSaleReport, d, place);
+}
+
+void TGoodsSaleReporTForm::EnableWholeCommands(bool aOn) {
+  for (QPushButton* b : {bbtnPrint, bbtnDesign}) b->setEnabled(aOn);
+  FExport->setEnabled(aOn);
+  cxgrdbtvGoodsSaleReport->horizontalHeader()->setSectionsClickable(aOn);
+}
+
+bool TGoodsSaleReporTForm::FirstScreenShown() const {
+  const TClientDataSet* d = Shown();
+  if (!d->Active()) return false;
+  if (!FHeadShown) return bbtnSearch->isEnabled();
+  return FWholeCount >= 0 && !Narrowed();
+}
+
+bool TGoodsSaleReporTForm::Narrowed() const {
+  if (!FFilter.isEmpty() && FFilter != u"1=1") return true;
+  const TGridColumnFilter* grid = TGridColumnFilter::Of(cxgrdbtvGoodsSaleReport);
+  return grid && !grid->IsEmpty();
 }
 
 void TGoodsSaleReporTForm::showEvent(QShowEvent* aEvent) {
@@ -398,6 +479,7 @@ void TGoodsSaleReporTForm::ApplyGoodsFilter() {
   for (int i = 0; i < cccbGoodsType1->ItemCount(); ++i)
     if (cccbGoodsType1->Checked(i)) subTypes << cccbGoodsType1->Description(i);
   const QString filter = goods_sale::GoodsFilter(edtGoodsID->text().trimmed(), types, subTypes);
+  FFilter = filter;
   // The statistics filtered by the boxes, and the detail the same
   // way so that the boxes act in every mode.
   for (TClientDataSet* d : {FStat.get(), FDetail.get()}) {
@@ -413,11 +495,19 @@ QString TGoodsSaleReporTForm::FooterText() const { return FFooter->text(); }
 void TGoodsSaleReporTForm::UpdateFooter() {
   TClientDataSet* d = Shown();
   if (!d->Active()) return;
-  QStringList parts{QStringLiteral("合计:") + QString::number(d->RecordCount())};
+  // While the head shows the footer is the whole's, from the server.
+  const bool head = FHeadShown && d == FDetail.get();
+  if (head && (FWholeCount < 0 || Narrowed())) {
+    FFooter->setText(QStringLiteral("数据加载中,合计稍后显示..."));
+    return;
+  }
+  QStringList parts{QStringLiteral("合计:") + QString::number(head ? FWholeCount : d->RecordCount())};
   const std::pair<const char*, const char16_t*> sums[] = {
       {"F_AMOUNT", u"数量"}, {"F_SUM", u"金额"}, {"F_GATHERINGSUM", u"实收金额"}, {"F_GrossProfit", u"毛利"}};
   for (const auto& [field, caption] : sums)
-    if (d->FindField(QString::fromLatin1(field))) {
+    if (head) {
+      parts << QString::fromUtf16(caption) + u':' + FWholeSums.value(QString::fromLatin1(field)).toFixed(2);
+    } else if (d->FindField(QString::fromLatin1(field))) {
       const Variant v = d->Aggregate(QStringLiteral("SUM(%1)").arg(QString::fromLatin1(field)));
       parts << QString::fromUtf16(caption) + u':' + (v.isEmptyOrNull() ? Currency() : v.toCurrency()).toFixed(2);
     }

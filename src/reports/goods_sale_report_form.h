@@ -6,11 +6,14 @@
 // statistics, 11 the detail, 999 a failure, 997 last); the window adds the
 // type captions, the gross profit, the client filter, templates and export.
 #pragma once
+#include <QMap>
 #include <QString>
 #include <memory>
 
 #include "foundation/base_form.h"
+#include "platform/currency.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
@@ -44,6 +47,12 @@ class TGoodsSaleReporTForm : public TBaseForm {
   void ExportToExcel();
   void RestoreGrid();
   QString FooterText() const;
+  // The detail of a period longer than a day comes in two reads: its first
+  // HeadRows lines in its order with the whole's footer, then the whole,
+  // which replaces them keeping the current row and the scroll place.
+  // True once rows and footer of the first screen (or the whole) show.
+  bool FirstScreenShown() const;
+  int HeadRows = 200;
 
   TClientDataSet* cdsGoodsSaleDetail() const { return FDetail.get(); }
   TClientDataSet* cdsGoodsSaleStat() const { return FStat.get(); }
@@ -85,6 +94,9 @@ class TGoodsSaleReporTForm : public TBaseForm {
   void LoadData();
   void StartTask(int aMsgId);
   void UpdateFooter();
+  void ShowDetail(const QByteArray& aPacket, bool aHead);
+  void EnableWholeCommands(bool aOn);
+  bool Narrowed() const;
   void ShowModeColumns();
   void StoreLayout();
   TClientDataSet* Shown() const;
@@ -97,6 +109,11 @@ class TGoodsSaleReporTForm : public TBaseForm {
   TDataSetModel* FModel = nullptr;
   QLabel* FFooter = nullptr;
   QString FLayoutShown;  // the layout file the grid was restored from
+  QString FFilter;       // the goods filter applied
+  bool FHeadShown = false;   // the detail holds only the head of its period
+  int FWholeCount = -1;      // the whole's footer while the head shows, -1 not come
+  QMap<QString, Currency> FWholeSums;
+  QAction* FExport = nullptr;
 };
 
 // TGoodsSaleReporTWithRoomAreaForm: the same three kinds with the room area

@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -101,6 +103,70 @@ TEST_F(GoodsSaleReport, TheDetailListsTheCheckedOutLinesWithGrossProfitAndCaptio
   w.bbtnSearchClick();
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 10000));
   EXPECT_EQ(d->RecordCount(), 6);
+}
+
+// The detail of a period longer than a day shows the whole's first rows
+// first, its footer the server's sums of the whole and printing, export
+// and sorting off; the whole then replaces it keeping the current row.
+class HeadWatchingGoodsSale : public TGoodsSaleReporTForm {
+ public:
+  QStringList headIds, wholeIds;
+  QString headFooter, sumsFooter;
+  bool headPrint = true, headSorts = true, headExport = true;
+
+ protected:
+  void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override {
+    TGoodsSaleReporTForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
+    if (aMsgID == 13) sumsFooter = FooterText();
+    if (aMsgID != 11 && aMsgID != 12) return;
+    TClientDataSet* d = cdsGoodsSaleDetail();
+    QStringList& ids = aMsgID == 12 ? headIds : wholeIds;
+    for (int row = 0; row < d->RecordCount(); ++row) {
+      QStringList values;
+      for (const char* f : {"F_GOODSID", "F_PRICE", "f_enterdatetime", "F_DATETIME"})
+        values << d->ValueAt(row, d->FieldByName(QString::fromLatin1(f))->Index()).toString(true);
+      ids << values.join(u' ');
+    }
+    if (aMsgID != 12) return;
+    headFooter = FooterText();
+    headPrint = bbtnPrint->isEnabled() || bbtnDesign->isEnabled();
+    headSorts = cxgrdbtvGoodsSaleReport->horizontalHeader()->sectionsClickable();
+    headExport = pmGrid->actions().at(1)->isEnabled();
+    // The operator moves to the head's last row.
+    d->Last();
+  }
+};
+
+TEST_F(GoodsSaleReport, ALongPeriodShowsTheWholesFirstRowsFirst) {
+  HeadWatchingGoodsSale w;
+  w.HeadRows = 2;
+  Open(w, 1);
+  ASSERT_EQ(w.headIds.size(), 2);
+  EXPECT_EQ(w.wholeIds.mid(0, 2), w.headIds);
+  EXPECT_EQ(w.wholeIds.size(), 5);
+  EXPECT_EQ(w.headFooter, QStringLiteral("数据加载中,合计稍后显示..."));
+  EXPECT_FALSE(w.headPrint);
+  EXPECT_FALSE(w.headSorts);
+  EXPECT_FALSE(w.headExport);
+  const QString whole = QStringLiteral("合计:5    数量:6.00    金额:440.00    实收金额:440.00    毛利:310.00");
+  EXPECT_EQ(w.sumsFooter, whole);
+  EXPECT_EQ(w.FooterText(), whole);
+  EXPECT_EQ(w.cdsGoodsSaleDetail()->RecNo(), 2);
+  EXPECT_TRUE(w.bbtnPrint->isEnabled());
+  EXPECT_TRUE(w.cxgrdbtvGoodsSaleReport->horizontalHeader()->sectionsClickable());
+  // Narrowed to one item, the head's footer waits for the whole.
+  w.edtGoodsID->setText(QStringLiteral("G"));
+  w.bbtnSearchClick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 10000));
+  EXPECT_EQ(w.sumsFooter, QStringLiteral("数据加载中,合计稍后显示..."));
+  EXPECT_TRUE(w.FooterText().startsWith(QStringLiteral("合计:1"))) << w.FooterText().toStdString();
+  // A business day is read once.
+  w.edtGoodsID->clear();
+  w.headIds.clear();
+  w.dbdtehEnd->setDateTime(w.dbdtehStart->dateTime().addSecs(16 * 3600));
+  w.bbtnSearchClick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnSearch->isEnabled() && !w.IsBusy(); }, 10000));
+  EXPECT_TRUE(w.headIds.isEmpty());
 }
 
 TEST_F(GoodsSaleReport, TheOpenBillsModeAndTheOperatorWithoutRight18) {

@@ -341,9 +341,62 @@ class StaffTakingsAnswers : public ReportServerTest {
               << "row " << row << " " << first.Fields(f)->FieldName().toStdString();
     }
   }
+  // The goods sales detail of a long period shows the first rows of the
+  // whole in its order (entry time) first, with the whole's footer: for
+  // each kind of lines its head is the whole's first rows field by field,
+  // and the sums are the whole's as the window adds them up.
+  void GoodsDetailHeads() {
+    NightBusinessDay();
+    const QString start = Q("2024-05-04 10:00:00"), end = Q("2024-05-07 02:00:00.998");
+    const int headRows = 25;
+    for (int lines : {0, 1, 2})
+      for (const char* shopText : {"'001'", "'001','002'"})
+        for (const char* userText : {"", "收银员"}) {
+          const QString shops = Q(shopText), user = Q(userText);
+          for (bool area : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(lines).arg(shops, user).arg(area).toStdString());
+            TConsumeRuleClient rule;
+            TClientDataSet head, whole;
+            whole.SetData(lines == 0   ? area ? rule.GetGoodsSaleFilterDetailAWithRoomArea(start, end, shops, user)
+                                              : rule.GetGoodsSaleFilterDetailA(start, end, shops, user)
+                          : lines == 1 ? area ? rule.GetGoodsSaleFilterDetailWithRoomArea(start, end, shops, true, user)
+                                              : rule.GetGoodsSaleFilterDetail(start, end, shops, true, user)
+                          : area       ? rule.GetGoodsSaleDetailWithRoomArea(start, end, shops, user)
+                                       : rule.GetGoodsSaleDetail(start, end, shops, user));
+            head.SetData(rule.GetGoodsSaleDetailHead(start, end, shops, lines, user, area, headRows));
+            if (lines != 2) ASSERT_GT(whole.RecordCount(), headRows);
+            ASSERT_EQ(head.RecordCount(), std::min(headRows, whole.RecordCount()));
+            ASSERT_EQ(head.FieldCount(), whole.FieldCount());
+            for (int row = 0; row < head.RecordCount(); ++row)
+              for (int f = 0; f < head.FieldCount(); ++f)
+                ASSERT_EQ(head.ValueAt(row, f).toString(true), whole.ValueAt(row, f).toString(true))
+                    << "row " << row << " " << head.Fields(f)->FieldName().toStdString();
+            if (area) continue;
+            TClientDataSet sums;
+            sums.SetData(rule.GetGoodsSaleDetailSums(start, end, shops, lines, user));
+            ASSERT_EQ(sums.RecordCount(), 1);
+            EXPECT_EQ(sums.FieldByName(Q("F_COUNT"))->AsInteger(), whole.RecordCount());
+            Currency amount, sum, taking, profit;
+            for (whole.First(); !whole.Eof(); whole.Next()) {
+              const auto at = [&](const char* f) { return whole.FieldByName(Q(f))->AsCurrency(); };
+              amount += at("F_AMOUNT");
+              sum += at("F_SUM");
+              taking += at("F_GATHERINGSUM");
+              profit += (at("F_PRICE") - at("F_COST")) * at("F_AMOUNT");
+            }
+            EXPECT_EQ(sums.FieldByName(Q("F_AMOUNT"))->AsCurrency(), amount);
+            EXPECT_EQ(sums.FieldByName(Q("F_SUM"))->AsCurrency(), sum);
+            EXPECT_EQ(sums.FieldByName(Q("F_GATHERINGSUM"))->AsCurrency(), taking);
+            EXPECT_EQ(sums.FieldByName(Q("F_GrossProfit"))->AsCurrency(), profit);
+          }
+        }
+    // A kind of lines the reads do not know is refused.
+    EXPECT_THROW(TConsumeRuleClient().GetGoodsSaleDetailSums(start, end, Q("'001'"), 3, QString()), std::exception);
+  }
 };
 
 TEST_F(StaffTakingsAnswers, AnswersAsBefore) { SameAnswers(false); }
+TEST_F(StaffTakingsAnswers, GoodsDetailHeadsAndFootersOfTheWhole) { GoodsDetailHeads(); }
 TEST_F(StaffTakingsAnswers, FirstDaysAndFootersOfTheWhole) { HeadsOfTheWhole(); }
 
 class StaffTakingsAnswersOnPostgres : public StaffTakingsAnswers {
@@ -353,5 +406,6 @@ class StaffTakingsAnswersOnPostgres : public StaffTakingsAnswers {
 
 TEST_F(StaffTakingsAnswersOnPostgres, AnswersAsBefore) { SameAnswers(true); }
 TEST_F(StaffTakingsAnswersOnPostgres, FirstDaysAndFootersOfTheWhole) { HeadsOfTheWhole(); }
+TEST_F(StaffTakingsAnswersOnPostgres, GoodsDetailHeadsAndFootersOfTheWhole) { GoodsDetailHeads(); }
 
 }  // namespace staff_takings_answers

@@ -520,9 +520,10 @@ QString GoodsLinesFrom(TDatabase& db, TGoodsLines aLines, const QString& aStartD
                            QStringLiteral("COALESCE(co.F_USERID, c.F_USERID)"), NotNullText(aUserID), aValues);
 }
 
-// One row per line: what the goods sales detail shows.
+// One row per line: what the goods sales detail shows; only the first
+// aRows in its order when aRows is not negative.
 Variant GoodsSaleLines(TDatabase& db, TGoodsLines aLines, const QString& aStartDate, const QString& aEndDate,
-                       const QString& aShopID, const QString& aUserID, bool aRoomArea = false) {
+                       const QString& aShopID, const QString& aUserID, bool aRoomArea = false, int aRows = -1) {
   static const std::vector<TColumn> plain = {
       {"F_GOODSTYPENAME", 'T', 50, "t.F_NAME"}, {"F_GOODSTYPE1ID", 'T', 10, "g.F_GOODSTYPE1ID"},
       {"F_GOODSTYPE1NAME", 'T', 50, "t1.F_NAME"}, {"F_GOODSTYPEID", 'T', 10, "g.F_GOODSTYPEID"},
@@ -537,8 +538,22 @@ Variant GoodsSaleLines(TDatabase& db, TGoodsLines aLines, const QString& aStartD
     return c;
   }();
   QVariantList values;
-  const QString from = GoodsLinesFrom(db, aLines, aStartDate, aEndDate, aShopID, aUserID, values, aRoomArea);
-  return ReadRows(db, aRoomArea ? withArea : plain, from + QStringLiteral(" ORDER BY c.F_ENTERDATETIME, c.F_ID"), values);
+  QString sql = GoodsLinesFrom(db, aLines, aStartDate, aEndDate, aShopID, aUserID, values, aRoomArea) +
+                QStringLiteral(" ORDER BY c.F_ENTERDATETIME, c.F_ID");
+  if (aRows >= 0) {
+    sql += QStringLiteral(" LIMIT ?");
+    values << aRows;
+  }
+  return ReadRows(db, aRoomArea ? withArea : plain, sql, values);
+}
+
+TGoodsLines GoodsLinesKind(int aLines) {
+  switch (aLines) {
+    case 0: return TGoodsLines::CheckedOut;
+    case 1: return TGoodsLines::EnteredAll;
+    case 2: return TGoodsLines::EnteredOpen;
+    default: throw EApplyError(QStringLiteral("产品消费明细的行类别[%1]无效").arg(aLines));
+  }
 }
 
 // One row per item (per item and price with option 2, "合并相同项目分离
@@ -654,6 +669,42 @@ Variant srv::TConsumeRule::GetGoodsSaleFilterDetailWithRoomArea(const QString& a
 Variant srv::TConsumeRule::GetGoodsSaleDetailWithRoomArea(const QString& aStartDate, const QString& aEndDate,
                                                           const QString& aShopID, const QString& aUserID) {
   return GoodsSaleLines(Db(), TGoodsLines::EnteredOpen, aStartDate, aEndDate, aShopID, aUserID, true);
+}
+
+// The first aRows lines of a goods sales detail in its order (entry time,
+// then id): aLines 0 those of GetGoodsSaleFilterDetailA, 1 those of
+// GetGoodsSaleFilterDetail with aIsShowAllNoCheckout, 2 those of
+// GetGoodsSaleDetail; with the room area as the room-area reads give it.
+Variant srv::TConsumeRule::GetGoodsSaleDetailHead(const QString& aStartDate, const QString& aEndDate,
+                                                  const QString& aShopID, int aLines, const QString& aUserID,
+                                                  bool aRoomArea, int aRows) {
+  return GoodsSaleLines(Db(), GoodsLinesKind(aLines), aStartDate, aEndDate, aShopID, aUserID, aRoomArea,
+                        std::max(aRows, 0));
+}
+
+// The footer of the same lines read whole: F_COUNT and the sums of
+// F_AMOUNT, F_SUM, F_GATHERINGSUM and F_GrossProfit ((price - cost) times
+// amount) as the window adds them up; without an operator the checked-out
+// or entered lines' whole days from the day sums.
+Variant srv::TConsumeRule::GetGoodsSaleDetailSums(const QString& aStartDate, const QString& aEndDate,
+                                                  const QString& aShopID, int aLines, const QString& aUserID) {
+  const TGoodsLines lines = GoodsLinesKind(aLines);
+  QVariantList values;
+  QString sql;
+  if (lines != TGoodsLines::EnteredOpen && NotNullText(aUserID).isEmpty()) {
+    sql = QStringLiteral("SELECT SUM(s.F_ROWS), SUM(s.F_AMOUNT), SUM(s.F_SUM), SUM(s.F_GATHERINGSUM), SUM(s.F_PROFIT) FROM ") +
+          DayShares(Db(), lines == TGoodsLines::CheckedOut ? GoodsDaySums : EntryDaySums,
+                    PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString()), nullptr, values) +
+          QStringLiteral(" WHERE ") + InIds(QStringLiteral("s.F_BILLSHOPID"), UnquotedList(NotNullText(aShopID)), values);
+  } else {
+    const QString from = GoodsLinesFrom(Db(), lines, aStartDate, aEndDate, aShopID, aUserID, values);
+    sql = QStringLiteral("SELECT COUNT(*), ") + MoneySum(QStringLiteral("COALESCE(c.F_AMOUNT, 0)")) + QStringLiteral(", ") +
+          MoneySum(QStringLiteral("COALESCE(c.F_PRICE * c.F_AMOUNT, 0)")) + QStringLiteral(", ") +
+          MoneySum(QStringLiteral("COALESCE(c.F_GATHERINGSUM, 0)")) + QStringLiteral(", ") +
+          MoneySum(QStringLiteral("COALESCE((c.F_PRICE - c.F_COST) * c.F_AMOUNT, 0)")) + u' ' + from;
+  }
+  QSqlQuery q = Db().Exec(sql, values);
+  return FooterSums(q, {"F_AMOUNT", "F_SUM", "F_GATHERINGSUM", "F_GrossProfit"});
 }
 
 // Recharges by card type: count, paid and credited.

@@ -147,6 +147,8 @@ GetNonArrivalTea(aShopID: text; aRoomId: text; aChargeTeaTypeID: text; aGoodsTyp
 GetArrivalTea(aShopID: text; aRoomId: text; aGoodsType1Fileter: text; FloorFilter: text): packet
 GetGoodsSaleFilterDetail(aStartDate: text; aEndDate: text; aShopID: text; aIsShowAllNoCheckout: bool; aUserID: text): packet
 GetGoodsSaleFilterDetailWithRoomArea(aStartDate: text; aEndDate: text; aShopID: text; aIsShowAllNoCheckout: bool; aUserID: text): packet
+GetGoodsSaleDetailHead(aStartDate: text; aEndDate: text; aShopID: text; aLines: int32; aUserID: text; aRoomArea: bool; aRows: int32): packet
+GetGoodsSaleDetailSums(aStartDate: text; aEndDate: text; aShopID: text; aLines: int32; aUserID: text): packet
 GetTeaBillByReceiveID(aReceiveID: text): packet
 SaveConsumeAndTeaBillData(aConsumeDelta: packet; aTeaBillDetla: packet; aConsumeWorkerDelta: packet; aIsParsent: int32; out oErrorCount: int32; out oMessage: text)
 UpdateTeaBillByRoomID(aWorkerID: text; aRoomID: text; aShopID: text; aFormatDefaultTeaType: text; IsRemindSchemeTea: bool; out oMessage: text): bool
