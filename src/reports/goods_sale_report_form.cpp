@@ -278,11 +278,13 @@ void TGoodsSaleReporTForm::bbtnSearchClick() {
   lblOption->setVisible(FShowType == 2 && !FWithRoomArea);
   cbOption->setVisible(FShowType == 2 && !FWithRoomArea);
   FillGoodsTypeItems();
-  LoadData();
-  ApplyGoodsFilter();
+  // The rows that come get the filter; the old ones, soon replaced, are
+  // not filtered again unless the read brings none.
+  if (LoadData()) FFilterPending = true;
+  else ApplyGoodsFilter();
 }
 
-void TGoodsSaleReporTForm::LoadData() {
+bool TGoodsSaleReporTForm::LoadData() {
   const QString shops = TAppInfo::GetShopID(cxccbShop);
   try {
     TGoodsRuleClient goods;
@@ -290,7 +292,7 @@ void TGoodsSaleReporTForm::LoadData() {
   } catch (const std::exception& e) {
     // The search stops here.
     AppError(QString::fromUtf8(e.what()));
-    return;
+    return false;
   }
   StoreLayout();
   const bool detail = FShowType != 2;
@@ -307,6 +309,7 @@ void TGoodsSaleReporTForm::LoadData() {
     DBLookupComboboxEh1->setCurrentText(LoginUserName);
   }
   StartTask(detail ? 11 : 10);
+  return true;
 }
 
 void TGoodsSaleReporTForm::StartTask(int aMsgId) {
@@ -417,7 +420,8 @@ void TGoodsSaleReporTForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, i
       }
       bbtnSearch->setEnabled(true);
       DataLoadHide();
-      UpdateFooter();
+      if (FFilterPending) ApplyGoodsFilter();
+      else UpdateFooter();
       return;
     default:
       return;
@@ -480,6 +484,7 @@ void TGoodsSaleReporTForm::ApplyGoodsFilter() {
     if (cccbGoodsType1->Checked(i)) subTypes << cccbGoodsType1->Description(i);
   const QString filter = goods_sale::GoodsFilter(edtGoodsID->text().trimmed(), types, subTypes);
   FFilter = filter;
+  FFilterPending = false;
   // The statistics filtered by the boxes, and the detail the same
   // way so that the boxes act in every mode.
   for (TClientDataSet* d : {FStat.get(), FDetail.get()}) {

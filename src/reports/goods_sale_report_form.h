@@ -91,7 +91,8 @@ class TGoodsSaleReporTForm : public TBaseForm {
   void BuildControls();
   void FormCreate();
   void FillGoodsTypeItems();
-  void LoadData();
+  // False when the search stopped before its read started.
+  bool LoadData();
   void StartTask(int aMsgId);
   void UpdateFooter();
   void ShowDetail(const QByteArray& aPacket, bool aHead);
@@ -110,6 +111,7 @@ class TGoodsSaleReporTForm : public TBaseForm {
   QLabel* FFooter = nullptr;
   QString FLayoutShown;  // the layout file the grid was restored from
   QString FFilter;       // the goods filter applied
+  bool FFilterPending = false;  // a read runs whose rows the filter waits for
   bool FHeadShown = false;   // the detail holds only the head of its period
   int FWholeCount = -1;      // the whole's footer while the head shows, -1 not come
   QMap<QString, Currency> FWholeSums;
