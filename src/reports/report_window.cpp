@@ -313,6 +313,7 @@ void TReportWindow::LoadReport() {
   const auto sums = FDef.sums;
   const QString failure = FDef.failure;
   const QString head = FDef.head ? report_period::HeadEnd(args.start, args.end) : QString();
+  FLoaded = TLoaded::None;
   FWholeSums.clear();
   FWholeCount = -1;
   RunBaseTask(FDef.taskName, [=](TTaskContext& t) {
@@ -364,6 +365,7 @@ void TReportWindow::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsg
       if (FLoaded == TLoaded::Head) {
         FData->EmptyDataSet();
         FLoaded = TLoaded::Whole;
+        FWholeOff = false;
         EnableWholeCommands(true);
         UpdateFooter();
       }
@@ -378,11 +380,13 @@ void TReportWindow::ShowRows(const Variant& aPacket, TLoaded aPart) {
   // The whole after its head keeps the row and the scroll position.
   const bool keep = aPart == TLoaded::Whole && FLoaded == TLoaded::Head;
   const report_grid::TPlace place = keep ? report_grid::PlaceOf(cxGrid, FData.get()) : report_grid::TPlace();
-  const TLoaded before = FLoaded;
   FLoaded = aPart;
   LoadPacket(aPacket);
-  if (aPart == TLoaded::Head) EnableWholeCommands(false);
-  else if (before == TLoaded::Head) EnableWholeCommands(true);
+  // The commands come back with a whole, even one of a later read than the head's.
+  if ((aPart == TLoaded::Head) != FWholeOff) {
+    FWholeOff = aPart == TLoaded::Head;
+    EnableWholeCommands(!FWholeOff);
+  }
   if (keep) report_grid::PutBack(cxGrid, FData.get(), place);
   AfterLoad();
 }

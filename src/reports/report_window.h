@@ -190,6 +190,7 @@ class TReportWindow : public TBaseForm {
   TLoaded FLoaded = TLoaded::None;
   std::map<QString, double> FWholeSums;
   int FWholeCount = -1;
+  bool FWholeOff = false;  // the commands over all rows are off
   QAction* FExport = nullptr;
 };
 

@@ -94,6 +94,10 @@ class MemberCourse : public ReportWorkstationTest {
     EXPECT_TRUE(w.FirstScreenShown());
     EXPECT_TRUE(w.bbtnPrint->isEnabled() && w.bbtnSMS->isEnabled());
     EXPECT_TRUE(w.cxGrid->horizontalHeader()->sectionsClickable());
+    // A new read is no first screen until its own head and sums come.
+    w.LoadReport();
+    EXPECT_FALSE(w.FirstScreenShown());
+    Settle(w);
     Screenshot(&w, QStringLiteral("会员消费历程"));
   }
 };
