@@ -246,7 +246,8 @@ inline const TWindow<TClientCourseForm> ClientCourse{[](TClientCourseForm& w) { 
                                                      [](TClientCourseForm& w, const TSpan& span) {
                                                        SetPeriod(w, span);
                                                        CourseIdle(w);
-                                                     }};
+                                                     },
+                                                     [](TClientCourseForm& w) { return w.FirstScreenShown(); }};
 inline const TWindow<TClientMonthSettlementReportForm> ClientSettlement{
     [](TClientMonthSettlementReportForm& w) { w.LoadReport(); }, nullptr,
     [](TClientMonthSettlementReportForm& w) { return w.DataSet(); }, "no cards"};

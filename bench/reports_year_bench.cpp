@@ -91,6 +91,7 @@ const bool Registered = Register({
     // The members' lines (会员消费历程), the cards' settlement (会员每月结算报表)
     // and the members' daily balances (会员每日余额).
     {"BM_ClientCourse", Window(Place, ClientCourse), Spans},
+    {"BM_ClientCourseFirstScreen", Window(Place, ClientCourse, true), ScreenSpans},
     {"BM_ClientCourseFloor",
      Statement(Place,
                [](TDatabase& db, const TSpan& span, QVariantList& values) {

@@ -54,6 +54,10 @@ TReportDefinition ClientCourseDefinition() {
       f->OnGetText = [](TField* aSender, QString& aText, bool) { aText = service_figures::PresentMark(aSender->AsInteger()); };
   };
   d.read = [](const TReportArgs& a) { return TClientRuleClient().GetVCourseByCheckDate(a.start, a.end, QString()); };
+  // The lines come in checkout order: a long period shows its first day
+  // with the footer of the whole, then the whole.
+  d.head = true;
+  d.sums = [](const TReportArgs& a) { return TClientRuleClient().GetVCourseByCheckDateSums(a.start, a.end, QString()); };
   return d;
 }
 
@@ -79,6 +83,12 @@ TClientCourseForm::TClientCourseForm(QWidget* aOwner) : TReportWindow(ClientCour
   pmGrid->insertAction(pmGrid->actions().value(1), browse);
   connect(add, &QAction::triggered, this, &TClientCourseForm::AddVisit);
   connect(browse, &QAction::triggered, this, &TClientCourseForm::BrowseVisits);
+}
+
+// The numbers of the listed members wait for the whole.
+void TClientCourseForm::EnableWholeCommands(bool aOn) {
+  TReportWindow::EnableWholeCommands(aOn);
+  if (bbtnSMS) bbtnSMS->setEnabled(aOn);
 }
 
 void TClientCourseForm::SendSMS() {

@@ -29,6 +29,9 @@ class TClientCourseForm : public TReportWindow {
   void AddVisit();
   void BrowseVisits();
   QPushButton* bbtnSMS = nullptr;
+
+ protected:
+  void EnableWholeCommands(bool aOn) override;
 };
 
 class TMenberByTimeBrowseForm : public TReportWindow {

@@ -5,6 +5,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -213,8 +214,10 @@ void TReportWindow::BuildGrid() {
   pnlSetup->hide();
   FBody->addWidget(pnlSetup);
   pmGrid = new QMenu(this);
-  if (!FDef.exportName.isEmpty())
-    connect(pmGrid->addAction(FDef.exportCaption), &QAction::triggered, this, &TReportWindow::ExportToExcel);
+  if (!FDef.exportName.isEmpty()) {
+    FExport = pmGrid->addAction(FDef.exportCaption);
+    connect(FExport, &QAction::triggered, this, &TReportWindow::ExportToExcel);
+  }
   connect(pmGrid->addAction(QStringLiteral("设置")), &QAction::triggered, this, &TReportWindow::ShowColumnSetup);
   if (!FDef.layout.isEmpty())
     connect(pmGrid->addAction(QStringLiteral("还原表格")), &QAction::triggered, this, &TReportWindow::RestoreGrid);
@@ -287,6 +290,7 @@ void TReportWindow::LoadReport() {
     FModel->SetDataSet(nullptr);
     FData->Close();
     FFooter->clear();
+    FLoaded = TLoaded::Whole;
     try {
       LoadPacket(FDef.read(args));
     } catch (const std::exception& e) {
@@ -306,11 +310,27 @@ void TReportWindow::LoadReport() {
   bbtnRefresh->setEnabled(false);
   DataLoadShow();
   const auto read = FDef.read;
+  const auto sums = FDef.sums;
   const QString failure = FDef.failure;
+  const QString head = FDef.head ? report_period::HeadEnd(args.start, args.end) : QString();
+  FLoaded = TLoaded::None;
+  FWholeSums.clear();
+  FWholeCount = -1;
   RunBaseTask(FDef.taskName, [=](TTaskContext& t) {
     t.Comm(998, QStringLiteral("START"));
     try {
-      t.Comm(996, read(args).toBytes());
+      if (!head.isEmpty()) {
+        TReportArgs first = args;
+        first.end = head;
+        t.Comm(995, read(first).toBytes());
+        // Without its sums the footer waits for the whole.
+        if (sums && !t.Terminated()) try {
+            t.Comm(994, sums(args).toBytes());
+          } catch (const std::exception& e) {
+            t.Comm(999, failure + QString::fromUtf8(e.what()));
+          }
+      }
+      if (!t.Terminated()) t.Comm(996, read(args).toBytes());
     } catch (const std::exception& e) {
       t.Comm(999, failure + QString::fromUtf8(e.what()));
     }
@@ -337,11 +357,18 @@ void TReportWindow::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsg
   if (aTask != BaseTask()) return;
   switch (aMsgID) {
     case 998: bbtnRefresh->setEnabled(false); break;
-    case 996:
-      LoadPacket(Variant(aData.toByteArray()));
-      AfterLoad();
-      break;
+    case 995: ShowRows(Variant(aData.toByteArray()), TLoaded::Head); break;
+    case 994: TakeSums(aData.toByteArray()); break;
+    case 996: ShowRows(Variant(aData.toByteArray()), TLoaded::Whole); break;
     case 997:
+      // A head whose whole did not come is no answer: the grid empties.
+      if (FLoaded == TLoaded::Head) {
+        FData->EmptyDataSet();
+        FLoaded = TLoaded::Whole;
+        FWholeOff = false;
+        EnableWholeCommands(true);
+        UpdateFooter();
+      }
       bbtnRefresh->setEnabled(true);
       DataLoadHide();
       break;
@@ -349,10 +376,58 @@ void TReportWindow::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsg
   }
 }
 
+void TReportWindow::ShowRows(const Variant& aPacket, TLoaded aPart) {
+  // The whole after its head keeps the row and the scroll position.
+  const bool keep = aPart == TLoaded::Whole && FLoaded == TLoaded::Head;
+  const report_grid::TPlace place = keep ? report_grid::PlaceOf(cxGrid, FData.get()) : report_grid::TPlace();
+  FLoaded = aPart;
+  LoadPacket(aPacket);
+  // The commands come back with a whole, even one of a later read than the head's.
+  if ((aPart == TLoaded::Head) != FWholeOff) {
+    FWholeOff = aPart == TLoaded::Head;
+    EnableWholeCommands(!FWholeOff);
+  }
+  if (keep) report_grid::PutBack(cxGrid, FData.get(), place);
+  AfterLoad();
+}
+
+void TReportWindow::TakeSums(const QByteArray& aPacket) {
+  TClientDataSet sums;
+  sums.SetData(Variant(aPacket));
+  if (sums.RecordCount() != 1) return;
+  for (const TField* f : sums.FieldList())
+    if (f->FieldName() == u"F_COUNT") FWholeCount = f->AsInteger();
+    else FWholeSums[f->FieldName()] = f->AsFloat();
+  UpdateFooter();
+}
+
+void TReportWindow::EnableWholeCommands(bool aOn) {
+  for (QPushButton* b : {bbtnPrint, bbtnDesign, bbtnExport})
+    if (b) b->setEnabled(aOn);
+  if (FExport) FExport->setEnabled(aOn);
+  cxGrid->horizontalHeader()->setSectionsClickable(aOn);
+}
+
+bool TReportWindow::Narrowed() const {
+  const QString filter = FData->Filter().trimmed();
+  if (FData->Filtered() && !filter.isEmpty() && filter != u"1=1") return true;
+  const TGridColumnFilter* grid = TGridColumnFilter::Of(cxGrid);
+  return grid && !grid->IsEmpty();
+}
+
+bool TReportWindow::FirstScreenShown() const {
+  if (FLoaded == TLoaded::Whole) return true;
+  return FLoaded == TLoaded::Head && (FDef.footer.empty() || (FWholeCount >= 0 && !Narrowed()));
+}
+
 void TReportWindow::UpdateFooter() { FFooter->setText(FooterText()); }
 
 QString TReportWindow::FooterText() const {
   if (!FData->Active()) return QString();
+  if (FLoaded == TLoaded::Head && !FDef.footer.empty()) {
+    if (FWholeCount < 0 || Narrowed()) return QStringLiteral("数据加载中,合计稍后显示...");
+    return footer_summary::FooterText(FData.get(), FDef.footer, FWholeCount, FWholeSums);
+  }
   return footer_summary::FooterText(FData.get(), FDef.footer);
 }
 

@@ -3,13 +3,15 @@
 // the period (date-time or date editors with the default of the business
 // or rotation day, the quick periods, or date pickers), the job number, the
 // read in the foreground or by the background task "LoadDataSource" (998,
-// 996 the packet, 999 the failure, 997 last), the grid with its layout
+// 995 a long period's head, 994 the whole's sums, 996 the packet, 999 the
+// failure, 997 last), the grid with its layout
 // file, footer, pop-up commands (导出Excel, 设置, 还原表格), the grid print or
 // a template print. Windows of this shape are definitions; those with more
 // derive from it.
 #pragma once
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "platform/variant.h"
 #include "reports/engines/footer_summary.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
@@ -83,6 +86,14 @@ struct TReportDefinition {
   QString searchTable;
   bool maximized = false;
   std::function<Variant(const TReportArgs&)> read;
+  // A background read whose rows come in checkout time first: a period
+  // longer than a day shows its first 24 hours at once (995), then the
+  // whole replaces them (996) keeping the current row and scroll place;
+  // while only the head shows, printing, export and header sorting are off.
+  bool head = false;
+  // Beside the head: the footers of the whole (994), one row of F_COUNT and
+  // the sums of the footer's fields; without it the footer waits.
+  std::function<Variant(const TReportArgs&)> sums;
   // Before the first load: persistent calculated fields and their values.
   std::function<void(TClientDataSet*)> define;
   // After each load: display texts of the loaded fields.
@@ -110,6 +121,9 @@ class TReportWindow : public TBaseForm {
   void ShowColumnSetup();
   void RestoreGrid();
   QString FooterText() const;
+  // The rows and footers of the first screen are shown: the whole, or the
+  // head with the whole's footers over rows left as loaded.
+  bool FirstScreenShown() const;
   // The shown text of a cell of the visible rows.
   QString Shown(int aRow, const QString& aField) const;
   const TReportDefinition& Definition() const { return FDef; }
@@ -146,6 +160,8 @@ class TReportWindow : public TBaseForm {
   QVBoxLayout* Body() const { return FBody; }
   QPushButton* AddButton(const QString& aCaption);
   void UpdateFooter();
+  // The commands over all the rows, off while only the head shows.
+  virtual void EnableWholeCommands(bool aOn);
   // The read, for windows whose read needs their own controls.
   void SetRead(std::function<Variant(const TReportArgs&)> aRead) { FDef.read = std::move(aRead); }
   // A dataset's grid and model kept by the window beside its own.
@@ -156,6 +172,10 @@ class TReportWindow : public TBaseForm {
   void KeepBarOnScreen();
   void BuildGrid();
   void SetDefaultPeriod();
+  enum class TLoaded { None, Head, Whole };
+  void ShowRows(const Variant& aPacket, TLoaded aPart);
+  void TakeSums(const QByteArray& aPacket);
+  bool Narrowed() const;
 
   TReportDefinition FDef;
   std::unique_ptr<TClientDataSet> FData;
@@ -167,6 +187,11 @@ class TReportWindow : public TBaseForm {
   QVBoxLayout* FBody = nullptr;
   bool FShown = false;
   bool FDefined = false;
+  TLoaded FLoaded = TLoaded::None;
+  std::map<QString, double> FWholeSums;
+  int FWholeCount = -1;
+  bool FWholeOff = false;  // the commands over all rows are off
+  QAction* FExport = nullptr;
 };
 
 // A further grid of a window: its dataset, columns, footer items and

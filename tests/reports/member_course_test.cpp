@@ -8,6 +8,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QTest>
 
 #include "foundation/module_registry.h"
@@ -19,6 +20,28 @@
 #include "tests/support/dialog_answerer.h"
 
 namespace {
+
+// What the window showed while only the first day of the period was in.
+class HeadWatchingCourse : public TClientCourseForm {
+ public:
+  QStringList headIds, wholeIds;
+  QString headFooter, sumsFooter;
+  bool headCommands = true, headSorting = true;
+
+ protected:
+  void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override {
+    TClientCourseForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
+    if (aMsgID == 994) sumsFooter = FooterText();
+    if (aMsgID != 995 && aMsgID != 996) return;
+    QStringList& ids = aMsgID == 995 ? headIds : wholeIds;
+    for (int row = 0; row < Model()->rowCount(); ++row)
+      ids << Shown(row, QStringLiteral("F_CHECKOUTID")) + u'/' + Shown(row, QStringLiteral("F_NAME"));
+    if (aMsgID != 995) return;
+    headFooter = FooterText();
+    headCommands = bbtnPrint->isEnabled() || bbtnSMS->isEnabled() || FirstScreenShown();
+    headSorting = cxGrid->horizontalHeader()->sectionsClickable();
+  }
+};
 
 class MemberCourse : public ReportWorkstationTest {
  protected:
@@ -36,7 +59,7 @@ class MemberCourse : public ReportWorkstationTest {
   }
 
   void Course() {
-    TClientCourseForm w;
+    HeadWatchingCourse w;
     // Today from 00:00:00 to 23:59:59 at opening.
     EXPECT_EQ(w.dbdtehStart->time(), QTime(0, 0));
     EXPECT_EQ(w.dbdtehEnd->time(), QTime(23, 59, 59));
@@ -52,8 +75,29 @@ class MemberCourse : public ReportWorkstationTest {
     EXPECT_EQ(d.FieldByName(QStringLiteral("F_CLIENTNAME"))->AsString(), QStringLiteral("王先生"));
     EXPECT_EQ(d.FieldByName(QStringLiteral("F_CARDTYPENAME"))->AsString(), QStringLiteral("储值卡"));
     int free = 0;
-    for (d.First(); !d.Eof(); d.Next()) free += d.FieldByName(QStringLiteral("F_ISPRESENT"))->DisplayText() == u"送";
+    Currency total;
+    for (d.First(); !d.Eof(); d.Next()) {
+      free += d.FieldByName(QStringLiteral("F_ISPRESENT"))->DisplayText() == u"送";
+      total += Money(d, "F_SUM");
+    }
     EXPECT_EQ(free, 1);
+    // Two days: the first day's two lines first, the footer waiting for the
+    // server's sums and the commands over all rows off; then the whole,
+    // whose footer the sums had already shown.
+    EXPECT_EQ(w.headIds, w.wholeIds.mid(0, 2));
+    EXPECT_EQ(w.wholeIds.size(), 3);
+    EXPECT_EQ(w.headFooter, QStringLiteral("数据加载中,合计稍后显示..."));
+    EXPECT_FALSE(w.headCommands);
+    EXPECT_FALSE(w.headSorting);
+    EXPECT_EQ(w.sumsFooter, w.FooterText());
+    EXPECT_EQ(w.FooterText(), QStringLiteral("金额:") + total.toFixed(2));
+    EXPECT_TRUE(w.FirstScreenShown());
+    EXPECT_TRUE(w.bbtnPrint->isEnabled() && w.bbtnSMS->isEnabled());
+    EXPECT_TRUE(w.cxGrid->horizontalHeader()->sectionsClickable());
+    // A new read is no first screen until its own head and sums come.
+    w.LoadReport();
+    EXPECT_FALSE(w.FirstScreenShown());
+    Settle(w);
     Screenshot(&w, QStringLiteral("会员消费历程"));
   }
 };

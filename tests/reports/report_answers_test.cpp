@@ -19,6 +19,7 @@
 #include "proxies/members/business_report_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/supplement_rule_client.h"
+#include "reports/report_period.h"
 #include "proxies/members/ticket_rule_client.h"
 #include "tests/support/proxy_fixture.h"
 
@@ -173,10 +174,40 @@ class ReportAnswers : public ::testing::Test {
     }
   }
 
+  // The members' lines of a period's first day are the whole's first rows,
+  // field by field, and the server's footer sums are the whole's.
+  void CourseHeadAndSums() {
+    const QString from = Q("2024-04-28 10:00:00"), to = Q("2024-05-04 02:00:00");
+    const QString head = report_period::HeadEnd(from, to);
+    const QString card =
+        FFixture->Server().Database().Scalar(Q("SELECT MIN(F_ID) FROM T_CLIENT WHERE F_SHOPID = '001'")).toString();
+    for (const QString& id : {QString(), card}) {
+      SCOPED_TRACE(id.toStdString());
+      TClientDataSet whole, first, sums;
+      whole.SetData(TClientRuleClient().GetVCourseByCheckDate(from, to, id));
+      first.SetData(TClientRuleClient().GetVCourseByCheckDate(from, head, id));
+      sums.SetData(TClientRuleClient().GetVCourseByCheckDateSums(from, to, id));
+      ASSERT_GT(first.RecordCount(), 0);
+      ASSERT_LT(first.RecordCount(), whole.RecordCount());
+      ASSERT_EQ(first.FieldCount(), whole.FieldCount());
+      Currency total;
+      for (whole.First(); !whole.Eof(); whole.Next()) total += whole.FieldByName(Q("F_SUM"))->AsCurrency();
+      whole.First();
+      for (first.First(); !first.Eof(); first.Next(), whole.Next())
+        for (int i = 0; i < first.FieldCount(); ++i)
+          ASSERT_EQ(first.Fields(i)->AsString(), whole.FieldByName(first.Fields(i)->FieldName())->AsString())
+              << first.RecNo() << ' ' << first.Fields(i)->FieldName().toStdString();
+      ASSERT_EQ(sums.RecordCount(), 1);
+      EXPECT_EQ(sums.FieldByName(Q("F_COUNT"))->AsInteger(), whole.RecordCount());
+      EXPECT_EQ(sums.FieldByName(Q("F_SUM"))->AsCurrency(), total);
+    }
+  }
+
   static inline TProxyFixture* FFixture = nullptr;
 };
 
 TEST_F(ReportAnswers, AsBeforeOverTheGeneratedHistory) { AnswersAsBefore(); }
+TEST_F(ReportAnswers, MembersLinesHeadAndSumsAreTheWholes) { CourseHeadAndSums(); }
 
 class ReportAnswersOnPostgres : public ReportAnswers {
  protected:
@@ -184,5 +215,6 @@ class ReportAnswersOnPostgres : public ReportAnswers {
 };
 
 TEST_F(ReportAnswersOnPostgres, AsBeforeOverTheGeneratedHistory) { AnswersAsBefore(); }
+TEST_F(ReportAnswersOnPostgres, MembersLinesHeadAndSumsAreTheWholes) { CourseHeadAndSums(); }
 
 }  // namespace report_answers

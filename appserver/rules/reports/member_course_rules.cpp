@@ -1,5 +1,7 @@
 // The member follow-up reads: the consumption lines of members' checkouts
 // of a period, and what members hold on their timed cards.
+#include <QSqlQuery>
+
 #include "appserver/database.h"
 #include "appserver/rules/reports/report_rows.h"
 #include "appserver/server_rule.h"
@@ -10,14 +12,25 @@ using namespace report_rows;
 // The lines of the period's member checkouts, of one card when aID is given.
 // The view's join leaves out checkouts without a card; saying so here lets
 // either database read the members' checkouts alone, by their own index.
-Variant srv::TClientRule::GetVCourseByCheckDate(const QString& aStartDate, const QString& aEndDate, const QString& aID) {
-  QVariantList values{LogTime(Db(), aStartDate, false), LogTime(Db(), aEndDate, true)};
+namespace {
+
+QString CourseFrom(TDatabase& aDb, const QString& aStartDate, const QString& aEndDate, const QString& aID,
+                   QVariantList& oValues) {
+  oValues = {LogTime(aDb, aStartDate, false), LogTime(aDb, aEndDate, true)};
   QString from = QStringLiteral(
       "FROM V_ClientCourse WHERE F_CHECKOUTDATETIME >= ? AND F_CHECKOUTDATETIME <= ? AND F_CLIENTID IS NOT NULL");
   if (!NotNullText(aID).trimmed().isEmpty()) {
     from += QStringLiteral(" AND F_CLIENTID = ?");
-    values << aID.trimmed();
+    oValues << aID.trimmed();
   }
+  return from;
+}
+
+}  // namespace
+
+Variant srv::TClientRule::GetVCourseByCheckDate(const QString& aStartDate, const QString& aEndDate, const QString& aID) {
+  QVariantList values;
+  const QString from = CourseFrom(Db(), aStartDate, aEndDate, aID, values);
   return ReadRows(Db(),
                   {{"F_RECEIVEID", 'T', 50, "F_RECEIVEID"}, {"F_RECEIVEDATETIME", 'D', 0, "F_RECEIVEDATETIME"},
                    {"F_CHECKOUTID", 'T', 50, "F_CHECKOUTID"}, {"F_CHECKOUTDATETIME", 'D', 0, "F_CHECKOUTDATETIME"},
@@ -30,6 +43,17 @@ Variant srv::TClientRule::GetVCourseByCheckDate(const QString& aStartDate, const
                    {"F_ISPRESENT", 'I', 0, "COALESCE(F_ISPRESENT, 0)"}, {"F_STATE", 'T', 10, "F_STATE"},
                    {"F_EFFECT", 'T', 50, "F_EFFECT"}, {"F_REMARK", 'T', 250, "F_REMARK"}, {"F_SHOPID", 'T', 10, "F_SHOPID"}},
                   from + QStringLiteral(" ORDER BY F_CHECKOUTDATETIME, F_CHECKOUTID, F_ID"), values);
+}
+
+// The course window's footer over the lines GetVCourseByCheckDate answers,
+// read beside the first day's lines of a longer period: one row of F_COUNT
+// and the sum of F_SUM.
+Variant srv::TClientRule::GetVCourseByCheckDateSums(const QString& aStartDate, const QString& aEndDate,
+                                                    const QString& aID) {
+  QVariantList values;
+  const QString from = CourseFrom(Db(), aStartDate, aEndDate, aID, values);
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT COUNT(*), ") + MoneySum(QStringLiteral("F_SUM")) + u' ' + from, values);
+  return FooterSums(q, {"F_SUM"});
 }
 
 // The timed-card holdings of the shops' members; without IsAll only the

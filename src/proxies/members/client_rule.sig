@@ -45,6 +45,7 @@ GetAwokeVByBetweenDate(aShopId: text; aStartDate: text; aEndDate: text; aConsume
 GetVSupplementCount(aClientID: text): packet
 GetUnionCourse(aStartDate: text; aEndDate: text; aID: text): packet
 GetVCourseByCheckDate(aStartDate: text; aEndDate: text; aID: text): packet
+GetVCourseByCheckDateSums(aStartDate: text; aEndDate: text; aID: text): packet
 GetMemberByTimeByID(aID: text): packet
 GetMemberByTimeByIDs(aIDs: text): packet
 GetMemberByTimeByCheckOutID(aID: text): packet

@@ -73,6 +73,19 @@ QString FooterText(TClientDataSet* aData, const std::vector<TItem>& aItems) {
   return Join(aItems, fields, groups.empty() ? TTotals() : groups.front().second);
 }
 
+QString FooterText(TClientDataSet* aData, const std::vector<TItem>& aItems, int aRows,
+                   const std::map<QString, double>& aSums) {
+  std::vector<TField*> fields;
+  TTotals t;
+  t.rows = aRows;
+  for (size_t i = 0; i < aItems.size(); ++i) {
+    fields.push_back(aData->Active() ? aData->FindField(aItems[i].field) : nullptr);
+    const auto it = aSums.find(aItems[i].field);
+    if (aItems[i].kind != TKind::Count && it != aSums.end()) t.sums[int(i)] = {it->second, aRows};
+  }
+  return Join(aItems, fields, t);
+}
+
 std::vector<std::pair<QString, QString>> GroupSummaries(TClientDataSet* aData, const QString& aGroupField,
                                                         const std::vector<TItem>& aItems) {
   std::vector<std::pair<QString, QString>> r;

@@ -6,6 +6,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct TItem {
 // "合计:3    消费总金额:240.00": the items joined by four blanks; an item
 // whose field the dataset lacks is left out.
 QString FooterText(TClientDataSet* aData, const std::vector<TItem>& aItems);
+// The same of totals summed elsewhere (the server's sums of a whole period
+// while only its head is loaded): aRows rows and the sums by field name; an
+// average is the sum over aRows.
+QString FooterText(TClientDataSet* aData, const std::vector<TItem>& aItems, int aRows,
+                   const std::map<QString, double>& aSums);
 // One (group value, items text) per value of aGroupField over the rows shown.
 std::vector<std::pair<QString, QString>> GroupSummaries(TClientDataSet* aData, const QString& aGroupField,
                                                         const std::vector<TItem>& aItems);
