@@ -71,9 +71,7 @@ class TCdsDSSM {
   TClientDataSet* cdsGoods() const { return FcdsGoods; }
   TClientDataSet* cdsVGoodsIsSale() const { return FcdsVGoodsIsSale; }
   TClientDataSet* cdsVGoodsIsStorage() const { return FcdsVGoodsIsStorage; }
-  TClientDataSet* cdsGoodsDetail() const { return FcdsGoodsDetail; }
   TClientDataSet* cdsCardType() const { return FcdsCardType; }
-  TClientDataSet* cdsCardTypeByTime() const { return FcdsCardTypeByTime; }
   TClientDataSet* cdsVCardTypeByTime() const { return FcdsVCardTypeByTime; }
   TClientDataSet* cdsVCardType() const { return FcdsVCardType; }
   TClientDataSet* cdsVRoom() const { return FcdsVRoom; }
@@ -82,17 +80,13 @@ class TCdsDSSM {
   TClientDataSet* cdsVWorker() const { return FcdsVWorker; }
   TClientDataSet* cdsWorker() const { return FcdsWorker; }
   TClientDataSet* cdsDestine() const { return FcdsDestine; }
-  TClientDataSet* cdsVAccountDetail() const { return FcdsVAccountDetail; }
-  TClientDataSet* cdsAccountDetail() const { return FcdsAccountDetail; }
   TClientDataSet* cdsVClient() const { return FcdsVClient; }
   TClientDataSet* cdsDepot() const { return FcdsDepot; }
   TClientDataSet* cdsShop() const { return FcdsShop; }
   TClientDataSet* cdsStorage() const { return FcdsStorage; }
   TClientDataSet* cdsSupplement() const { return FcdsSupplement; }
   TClientDataSet* cdsSupplementByTime() const { return FcdsSupplementByTime; }
-  TClientDataSet* cdsAttemper() const { return FcdsAttemper; }
   TClientDataSet* cdsWorkerNatural() const { return FcdsWorkerNatural; }
-  TClientDataSet* cdsDataUpLoadLog() const { return FcdsDataUpLoadLog; }
   TClientDataSet* cdsSave() const { return FcdsSave; }
   TClientDataSet* cdsVPromotion() const { return FcdsVPromotion; }
   TClientDataSet* cdsWorkerAllNatural() const { return FcdsWorkerAllNatural; }
@@ -100,7 +94,6 @@ class TCdsDSSM {
   TClientDataSet* cdsSupplementWorker() const { return FcdsSupplementWorker; }
   TClientDataSet* cdsVWorkerNatural() const { return FcdsVWorkerNatural; }
   TClientDataSet* cdsVWorkerAllNatural() const { return FcdsVWorkerAllNatural; }
-  TClientDataSet* cdsIntegralProject() const { return FcdsIntegralProject; }
   TClientDataSet* cdsVGoodsDeductDetailIsSale() const { return FcdsVGoodsDeductDetailIsSale; }
   TClientDataSet* cdsVGoodsDeductDetailIsSaleTmp() const { return FcdsVGoodsDeductDetailIsSaleTmp; }
   TClientDataSet* cdsWorkerQueued() const { return FcdsWorkerQueued; }
@@ -110,12 +103,10 @@ class TCdsDSSM {
   TClientDataSet* cdsVWorkerQueue() const { return FcdsVWorkerQueue; }
   TClientDataSet* cdsShopGroup() const { return FcdsShopGroup; }
   TClientDataSet* cdsShopGroupDetail() const { return FcdsShopGroupDetail; }
-  TClientDataSet* cdsWorkerHint() const { return FcdsWorkerHint; }
   TClientDataSet* cdsFloor() const { return FcdsFloor; }
   TClientDataSet* cdsGoodsTime() const { return FcdsGoodsTime; }
   TClientDataSet* cdsWorkerPopedom() const { return FcdsWorkerPopedom; }
   TClientDataSet* cdsRoomCostType() const { return FcdsRoomCostType; }
-  TClientDataSet* cdsVConsumeWorker() const { return FcdsVConsumeWorker; }
   TClientDataSet* cdsSchedule() const { return FcdsSchedule; }
   TClientDataSet* cdsSmartList() const { return FcdsSmartList; }
   TClientDataSet* cdsVGoodsDeductAll() const { return FcdsVGoodsDeductAll; }
@@ -232,9 +223,7 @@ class TCdsDSSM {
   TClientDataSet* FcdsGoods = nullptr;
   TClientDataSet* FcdsVGoodsIsSale = nullptr;
   TClientDataSet* FcdsVGoodsIsStorage = nullptr;
-  TClientDataSet* FcdsGoodsDetail = nullptr;
   TClientDataSet* FcdsCardType = nullptr;
-  TClientDataSet* FcdsCardTypeByTime = nullptr;
   TClientDataSet* FcdsVCardTypeByTime = nullptr;
   TClientDataSet* FcdsVCardType = nullptr;
   TClientDataSet* FcdsVRoom = nullptr;
@@ -243,17 +232,13 @@ class TCdsDSSM {
   TClientDataSet* FcdsVWorker = nullptr;
   TClientDataSet* FcdsWorker = nullptr;
   TClientDataSet* FcdsDestine = nullptr;
-  TClientDataSet* FcdsVAccountDetail = nullptr;
-  TClientDataSet* FcdsAccountDetail = nullptr;
   TClientDataSet* FcdsVClient = nullptr;
   TClientDataSet* FcdsDepot = nullptr;
   TClientDataSet* FcdsShop = nullptr;
   TClientDataSet* FcdsStorage = nullptr;
   TClientDataSet* FcdsSupplement = nullptr;
   TClientDataSet* FcdsSupplementByTime = nullptr;
-  TClientDataSet* FcdsAttemper = nullptr;
   TClientDataSet* FcdsWorkerNatural = nullptr;
-  TClientDataSet* FcdsDataUpLoadLog = nullptr;
   TClientDataSet* FcdsSave = nullptr;
   TClientDataSet* FcdsVPromotion = nullptr;
   TClientDataSet* FcdsWorkerAllNatural = nullptr;
@@ -261,7 +246,6 @@ class TCdsDSSM {
   TClientDataSet* FcdsSupplementWorker = nullptr;
   TClientDataSet* FcdsVWorkerNatural = nullptr;
   TClientDataSet* FcdsVWorkerAllNatural = nullptr;
-  TClientDataSet* FcdsIntegralProject = nullptr;
   TClientDataSet* FcdsVGoodsDeductDetailIsSale = nullptr;
   TClientDataSet* FcdsVGoodsDeductDetailIsSaleTmp = nullptr;
   TClientDataSet* FcdsWorkerQueued = nullptr;
@@ -271,12 +255,10 @@ class TCdsDSSM {
   TClientDataSet* FcdsVWorkerQueue = nullptr;
   TClientDataSet* FcdsShopGroup = nullptr;
   TClientDataSet* FcdsShopGroupDetail = nullptr;
-  TClientDataSet* FcdsWorkerHint = nullptr;
   TClientDataSet* FcdsFloor = nullptr;
   TClientDataSet* FcdsGoodsTime = nullptr;
   TClientDataSet* FcdsWorkerPopedom = nullptr;
   TClientDataSet* FcdsRoomCostType = nullptr;
-  TClientDataSet* FcdsVConsumeWorker = nullptr;
   TClientDataSet* FcdsSchedule = nullptr;
   TClientDataSet* FcdsSmartList = nullptr;
   TClientDataSet* FcdsVGoodsDeductAll = nullptr;
