@@ -20,42 +20,6 @@ using namespace report_rows;
 
 namespace {
 
-bool IsSqlite(TDatabase& db) { return db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite; }
-
-// The number of a moment column's time unit: "Hour" 0-23, "WeekDay" 0-6
-// from Sunday, "Day" 1-31, "Month" 1-12, "Year"; refused for anything else.
-QString UnitOf(TDatabase& db, const QString& aPart, const QString& aColumn) {
-  // SQLite keeps moments as "yyyy-mm-dd hh:nn:ss.zzz".
-  const bool sqlite = IsSqlite(db);
-  const struct {
-    const char *part, *sqlite, *postgres;
-  } units[] = {{"Hour", "SUBSTR(%1, 12, 2)", "EXTRACT(HOUR FROM %1)"},
-               {"WeekDay", "STRFTIME('%w', SUBSTR(%1, 1, 19))", "EXTRACT(DOW FROM %1)"},
-               {"Day", "SUBSTR(%1, 9, 2)", "EXTRACT(DAY FROM %1)"},
-               {"Month", "SUBSTR(%1, 6, 2)", "EXTRACT(MONTH FROM %1)"},
-               {"Year", "SUBSTR(%1, 1, 4)", "EXTRACT(YEAR FROM %1)"}};
-  for (const auto& u : units)
-    if (aPart == QLatin1String(u.part))
-      return QStringLiteral("CAST(") + QString::fromLatin1(sqlite ? u.sqlite : u.postgres).arg(aColumn) +
-             QStringLiteral(" AS INTEGER)");
-  throw std::runtime_error(QStringLiteral("未知的分析类型: %1").arg(aPart).toStdString());
-}
-
-// Rows (F_NAME the group's key as text, the value as an integer) of
-// "SELECT key, value ... GROUP BY key ORDER BY key".
-Variant GroupRows(TDatabase& db, const QString& aSql, const QVariantList& aValues, const QString& aValueName, bool aKeyNumber) {
-  QSqlQuery q = db.Exec(aSql, aValues);
-  TPacketBuilder b;
-  if (aKeyNumber) b.Integer(QStringLiteral("F_NAME"));
-  else b.Text(QStringLiteral("F_NAME"), 50);
-  b.Integer(aValueName);
-  while (q.next()) {
-    const Variant key = aKeyNumber ? Variant(int32_t(q.value(0).toInt())) : Variant(q.value(0).toString());
-    b.Row({key, Variant(int32_t(std::llround(q.value(1).toDouble())))});
-  }
-  return b.Packet();
-}
-
 // The checkouts of a period in the listed shops, grouped by a time unit of
 // their moment; aValue sums per group.
 Variant CheckoutsByUnit(TDatabase& db, const QString& aStart, const QString& aEnd, const QString& aPart,

@@ -24,8 +24,7 @@ using namespace report_rows;
 
 namespace {
 
-const QString Cash = QStringLiteral("现金"), Bank = QStringLiteral("银行卡"), Stored = QStringLiteral("储值卡"),
-              StoredGift = QStringLiteral("储值卡赠送");
+const QString Cash = QStringLiteral("现金"), Bank = QStringLiteral("银行卡"), StoredGift = QStringLiteral("储值卡赠送");
 
 // The takings of one shop (and business day).
 struct TTakings {
@@ -51,22 +50,6 @@ QString InPlaceholders(const std::vector<QString>& ids, QVariantList& values) {
     values << id;
   }
   return marks.join(QStringLiteral(", "));
-}
-
-QString UserCondition(const QString& aColumn, const QString& aUser, QVariantList& values) {
-  if (aUser.isEmpty()) return QStringLiteral("1 = 1");
-  values << aUser;
-  return aColumn + QStringLiteral(" = ?");
-}
-
-// The shop and operator conditions, their values appended in this order
-// (two calls in one expression would append them in either order).
-QString ShopAndUser(const QString& aShopColumn, const QStringList& aShops, const QString& aUserColumn, const QString& aUser,
-                    QVariantList& values) {
-  QString sql = InIds(aShopColumn, aShops, values);
-  sql += QStringLiteral(" AND ");
-  sql += UserCondition(aUserColumn, aUser, values);
-  return sql;
 }
 
 std::map<QString, QString> ShopNames(TDatabase& db) {

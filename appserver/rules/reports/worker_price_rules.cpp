@@ -25,8 +25,6 @@ QString PriceParam(TDatabase& db, const char* aId, const char* aDefault) {
   return v.isEmpty() ? QString::fromUtf8(aDefault) : v;
 }
 
-const QString PriceGoods = QStringLiteral("COALESCE(F_TIMEKEEPING, 0) > 0 AND F_PRICE IS NOT NULL");
-
 struct TPriceRow : TTechnician {
   QStringList workShops;
   std::map<QString, Currency> values;  // by column name
