@@ -13,7 +13,6 @@
 #include "appserver/rules/server_now.h"
 #include "appserver/server_rule.h"
 #include "srv/frontdesk/check_out_rule.h"
-#include "srv/frontdesk/receive_rule.h"
 #include "srv/members/client_rule.h"
 
 using namespace report_rows;
@@ -99,20 +98,6 @@ Variant MemberUnitRows(const TMemberUnits& aUnits, int aFirst, int aLast, bool a
 }
 
 }  // namespace
-
-// Receptions opened in the period per time unit.
-Variant srv::TReceiveRule::GetGroupByPart(const QString& aStartDate, const QString& aEndDate, const QString& aPart,
-                                          const QString& aShopID) {
-  TDatabase& db = Db();
-  const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
-  const QString unit = UnitOf(db, NotNullText(aPart), QStringLiteral("F_DATETIME"));
-  QVariantList values{DbTime(db, p.start), DbTime(db, p.end)};
-  const QString sql = QStringLiteral("SELECT ") + unit +
-                      QStringLiteral(", COUNT(*) FROM T_RECEIVE WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ") +
-                      InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values) +
-                      QStringLiteral(" GROUP BY ") + unit + QStringLiteral(" ORDER BY 1");
-  return GroupRows(db, sql, values, QStringLiteral("F_AMOUNT"), false);
-}
 
 // Yuan received per time unit, rounded to whole yuan.
 Variant srv::TCheckOutRule::GetMoneyByPart(const QString& aStartDate, const QString& aEndDate, const QString& aPart,
