@@ -12,31 +12,11 @@
 #include "appserver/rules/reports/report_rows.h"
 #include "appserver/rules/server_now.h"
 #include "appserver/server_rule.h"
-#include "srv/frontdesk/check_out_rule.h"
 #include "srv/members/client_rule.h"
 
 using namespace report_rows;
 
 namespace {
-
-// The checkouts of a period in the listed shops, grouped by a time unit of
-// their moment; aValue sums per group.
-Variant CheckoutsByUnit(TDatabase& db, const QString& aStart, const QString& aEnd, const QString& aPart,
-                        const QString& aShops, const QString& aValue, const QString& aExtra, QVariantList aExtraValues,
-                        const QString& aValueName, bool aKeyNumber) {
-  const TPeriod p = PeriodOf(NotNullText(aStart), NotNullText(aEnd), QString(), QString());
-  const QString unit = UnitOf(db, aPart, QStringLiteral("F_CHECKOUTDATETIME"));
-  QVariantList values{DbTime(db, p.start), DbTime(db, p.end)};
-  QString sql = QStringLiteral("SELECT ") + unit + QStringLiteral(", ") + aValue +
-                QStringLiteral(" FROM T_CHECKOUT WHERE F_CHECKOUTDATETIME >= ? AND F_CHECKOUTDATETIME <= ? AND ") +
-                InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShops)), values) + aExtra;
-  values << aExtraValues;
-  sql += QStringLiteral(" GROUP BY ") + unit + QStringLiteral(" ORDER BY 1");
-  return GroupRows(db, sql, values, aValueName, aKeyNumber);
-}
-
-// The received sum in yuan, exact on both databases.
-const QString Gathering = MoneySum(QStringLiteral("F_GATHERINGSUM")) + QStringLiteral(" / 10000.0");
 
 // The members joined in the period (by their date of joining) in the listed
 // shops; an empty bound is open.
@@ -98,41 +78,6 @@ Variant MemberUnitRows(const TMemberUnits& aUnits, int aFirst, int aLast, bool a
 }
 
 }  // namespace
-
-// Yuan received per time unit, rounded to whole yuan.
-Variant srv::TCheckOutRule::GetMoneyByPart(const QString& aStartDate, const QString& aEndDate, const QString& aPart,
-                                           const QString& aShopID) {
-  return CheckoutsByUnit(Db(), aStartDate, aEndDate, NotNullText(aPart), aShopID, Gathering, QString(), {},
-                         QStringLiteral("F_AMOUNT"), false);
-}
-
-// The same of the checkouts paid by the pay type aCardType ("储值卡").
-Variant srv::TCheckOutRule::GetCardSaleByPart(const QString& aStartDate, const QString& aEndDate, const QString& aPart,
-                                              const QString& aShopID, const QString& aCardType) {
-  return CheckoutsByUnit(Db(), aStartDate, aEndDate, NotNullText(aPart), aShopID, Gathering,
-                         QStringLiteral(" AND F_TYPE = ?"), {NotNullText(aCardType)}, QStringLiteral("F_AMOUNT"), false);
-}
-
-// The guests' feedback of the period's checkouts: each name chosen
-// (F_NAME) and how many checkouts chose it (F_AMOUNT).
-Variant srv::TCheckOutRule::GetGroupByEffect(const QString& aStartDate, const QString& aEndDate, const QString& aShopID) {
-  TDatabase& db = Db();
-  const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
-  QVariantList values{DbTime(db, p.start), DbTime(db, p.end)};
-  const QString sql = QStringLiteral("SELECT F_EFFECT, COUNT(*) FROM T_CHECKOUT WHERE F_CHECKOUTDATETIME >= ? AND "
-                                     "F_CHECKOUTDATETIME <= ? AND ") +
-                      InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values) +
-                      QStringLiteral(" AND COALESCE(F_EFFECT, '') <> '' GROUP BY F_EFFECT ORDER BY 1");
-  return GroupRows(db, sql, values, QStringLiteral("F_AMOUNT"), false);
-}
-
-// Takings per weekday (0 Sunday) or day of the month, in hundreds of yuan
-// (rounded); F_NAME and F_SUM integers.
-Variant srv::TCheckOutRule::GetConsumeByPart(const QString& aStartDate, const QString& aEndDate, const QString& aPart,
-                                             const QString& aShopID) {
-  return CheckoutsByUnit(Db(), aStartDate, aEndDate, NotNullText(aPart), aShopID, Gathering + QStringLiteral(" / 100.0"),
-                         QString(), {}, QStringLiteral("F_SUM"), true);
-}
 
 // Members joined in the period per attribute: the shop, the sex, or the
 // name of the source, the card type or the area.

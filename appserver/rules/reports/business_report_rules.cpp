@@ -12,11 +12,9 @@
 #include "appserver/database.h"
 #include "appserver/rules/reports/report_rows.h"
 #include "appserver/server_rule.h"
-#include "srv/frontdesk/check_out_rule.h"
 #include "srv/members/business_report_rule.h"
 #include "srv/members/client_rule.h"
 #include "srv/members/supplement_rule.h"
-#include "srv/members/ticket_rule.h"
 
 using namespace report_rows;
 
@@ -355,11 +353,6 @@ Variant srv::TSupplementRule::GetVSupplementByDate(const QString& aStartDate, co
   return RechargeRows(Db(), Recharges(Db(), aStartDate, aEndDate, aShopID, QString()));
 }
 
-// Re-opening and deleting a checked-out bill are not built yet, so none
-// happened.
-int srv::TCheckOutRule::GetReCheckoutCount(const QString&, const QString&, const QString&) { return 0; }
-int srv::TCheckOutRule::GetDeleteCheckoutCount(const QString&, const QString&, const QString&) { return 0; }
-
 // Takings by category and subcategory of the items; of the operator's own
 // checkouts unless aIsCanSeeAllUserReport.
 Variant srv::TBusinessReportRule::GetReportForGoodsType(const QString& aStartDate, const QString& aEndDate,
@@ -419,27 +412,6 @@ Variant srv::TSupplementRule::GetSupplementCardType(const QString& aStartDate, c
   b.Money(QStringLiteral("F_MONEY")).Money(QStringLiteral("F_FACTMONEY"));
   for (const auto& [id, s] : sums)
     b.Row({Variant(id), Variant(std::get<0>(s)), Variant(std::get<1>(s)), Variant(std::get<2>(s)), Variant(std::get<3>(s))});
-  return b.Packet();
-}
-
-// The vouchers that paid the period's checkouts, one row each.
-Variant srv::TTicketRule::GetCheckoutTicketDetailReport(const QString& aStartDate, const QString& aEndDate,
-                                                        const QString& aShopID, const QString& aUserID) {
-  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
-  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
-  QSqlQuery q = Db().Exec(
-      QStringLiteral("SELECT t.F_ID, t.F_TYPE, t.F_MONEY, co.F_ID, co.F_CHECKOUTDATETIME, co.F_USERID FROM T_TICKET t "
-                     "JOIN T_CHECKOUT co ON co.F_ID = t.F_CHECKOUTID WHERE co.F_CHECKOUTDATETIME >= ? AND "
-                     "co.F_CHECKOUTDATETIME <= ? AND ") +
-          ShopAndUser(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("co.F_USERID"), NotNullText(aUserID), values) +
-          QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, t.F_ID"),
-      values);
-  TPacketBuilder b;
-  b.Text(QStringLiteral("F_ID"), 50).Text(QStringLiteral("F_TYPE"), 10).Money(QStringLiteral("F_MONEY"));
-  b.Text(QStringLiteral("F_CHECKOUTID"), 30).Text(QStringLiteral("F_CHECKOUTDATETIME"), 20).Text(QStringLiteral("F_USERID"), 50);
-  while (q.next())
-    b.Row({Variant(TextAt(q, 0)), Variant(TextAt(q, 1)), Variant(MoneyAt(Db(), q, 2)), Variant(TextAt(q, 3)),
-           Variant(DateAt(Db(), q, 4).toDateTime().toString()), Variant(TextAt(q, 5))});
   return b.Packet();
 }
 

@@ -8,7 +8,6 @@
 #include "appserver/rules/reports/pay_type_change.h"
 #include "appserver/rules/reports/report_rows.h"
 #include "appserver/server_rule.h"
-#include "srv/frontdesk/check_out_rule.h"
 #include "srv/members/supplement_rule.h"
 
 using namespace report_rows;
@@ -103,9 +102,4 @@ Variant srv::TSupplementRule::GetSupplementWorkerDataBySupplenmentAutoID(const Q
 bool srv::TSupplementRule::UpDateSupplementType(const QString& aSupplementAutoID, const QString& aSupplementType) {
   return ChangeSinglePayType(Db(), QStringLiteral("T_SUPPLEMENT"), QStringLiteral("T_SUPPLEMENTPAYMENT"),
                              QStringLiteral("F_SupplementID"), aSupplementAutoID, aSupplementType);
-}
-
-bool srv::TCheckOutRule::UpDateCheckOutType(const QString& aCheckOutID, const QString& aCheckoutType) {
-  return ChangeSinglePayType(Db(), QStringLiteral("T_CHECKOUT"), QStringLiteral("T_CHECKOUTPAYMENT"),
-                             QStringLiteral("F_CHECKOUTID"), aCheckOutID, aCheckoutType);
 }
