@@ -1,8 +1,7 @@
-// The chart and member analyses: visits, takings and card sales grouped by
-// a time unit, the members grouped by an attribute or by age, the weekday
-// and day-of-month takings, and the members' consumptions per day of the
-// month and per hour, with the operations on dormant cards. Everything is
-// grouped and summed in SQL; F_NAME is the group's key.
+// The member analyses: the members grouped by an attribute or by age, and
+// the members' consumptions per day of the month and per hour, with the
+// operations on dormant cards. Everything is grouped and summed in SQL;
+// F_NAME is the group's key.
 #include <QSqlQuery>
 #include <cmath>
 #include <map>
