@@ -1,9 +1,8 @@
 // The takings reads of the report window and the cashier's hand-over
-// (TBusinessReportRule and the reads of recharges, checkouts, lines, stock,
-// bills and vouchers it gathers), from the saved checkouts, their payments
-// and lines, and the recharges.
+// (TBusinessReportRule; the reads of recharges, checkouts, lines, bills and
+// vouchers it gathers are their owners' rules), from the saved checkouts,
+// their payments and lines, and the recharges.
 #include <algorithm>
-#include <cmath>
 #include <QSqlQuery>
 #include <map>
 #include <set>
