@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "appserver/database.h"
+#include "appserver/rules/members/settlement_sql.h"
 #include "appserver/rules/reports/report_rows.h"
-#include "appserver/rules/reports/settlement_sql.h"
 #include "bench/reports_year.h"
 #include "platform/client_data_set.h"
 #include "reports/consume_detail_report_form.h"

@@ -17,3 +17,9 @@ Variant srv::TClearHistoryRule::GetByAutoID(int aAutoID) {
 void srv::TClearHistoryRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_CLEARHISTORY"), aDelta, oErrorCount, oMessage);
 }
+
+Variant srv::TClearHistoryRule::GetAll() {
+  return Packets().Query(QStringLiteral("SELECT F_AUTOID, F_DATETIME, F_STARTDATETIME, F_ENDDATETIME, F_NOTE, F_SHOPID, "
+                                        "F_REMARK, F_USERNAME FROM T_CLEARHISTORY ORDER BY F_AUTOID"),
+                         {});
+}

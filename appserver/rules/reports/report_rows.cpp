@@ -4,6 +4,7 @@
 #include <QSqlResult>
 #include <sqlite3.h>
 #include <cmath>
+#include <stdexcept>
 
 #include "appserver/rules/row_reader.h"
 #include "appserver/server_rule.h"
@@ -514,5 +515,58 @@ std::vector<Variant> LogParams(const QVariantList& aValues) {
   return params;
 }
 
+const QString Stored = QStringLiteral("储值卡");
+
+namespace {
+
+QString UserCondition(const QString& aColumn, const QString& aUser, QVariantList& values) {
+  if (aUser.isEmpty()) return QStringLiteral("1 = 1");
+  values << aUser;
+  return aColumn + QStringLiteral(" = ?");
+}
+
+}  // namespace
+
+QString ShopAndUser(const QString& aShopColumn, const QStringList& aShops, const QString& aUserColumn, const QString& aUser,
+                    QVariantList& values) {
+  QString sql = InIds(aShopColumn, aShops, values);
+  sql += QStringLiteral(" AND ");
+  sql += UserCondition(aUserColumn, aUser, values);
+  return sql;
+}
+
+bool IsSqlite(TDatabase& db) { return db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite; }
+
+QString UnitOf(TDatabase& db, const QString& aPart, const QString& aColumn) {
+  // SQLite keeps moments as "yyyy-mm-dd hh:nn:ss.zzz".
+  const bool sqlite = IsSqlite(db);
+  const struct {
+    const char *part, *sqlite, *postgres;
+  } units[] = {{"Hour", "SUBSTR(%1, 12, 2)", "EXTRACT(HOUR FROM %1)"},
+               {"WeekDay", "STRFTIME('%w', SUBSTR(%1, 1, 19))", "EXTRACT(DOW FROM %1)"},
+               {"Day", "SUBSTR(%1, 9, 2)", "EXTRACT(DAY FROM %1)"},
+               {"Month", "SUBSTR(%1, 6, 2)", "EXTRACT(MONTH FROM %1)"},
+               {"Year", "SUBSTR(%1, 1, 4)", "EXTRACT(YEAR FROM %1)"}};
+  for (const auto& u : units)
+    if (aPart == QLatin1String(u.part))
+      return QStringLiteral("CAST(") + QString::fromLatin1(sqlite ? u.sqlite : u.postgres).arg(aColumn) +
+             QStringLiteral(" AS INTEGER)");
+  throw std::runtime_error(QStringLiteral("未知的分析类型: %1").arg(aPart).toStdString());
+}
+
+Variant GroupRows(TDatabase& db, const QString& aSql, const QVariantList& aValues, const QString& aValueName, bool aKeyNumber) {
+  QSqlQuery q = db.Exec(aSql, aValues);
+  TPacketBuilder b;
+  if (aKeyNumber) b.Integer(QStringLiteral("F_NAME"));
+  else b.Text(QStringLiteral("F_NAME"), 50);
+  b.Integer(aValueName);
+  while (q.next()) {
+    const Variant key = aKeyNumber ? Variant(int32_t(q.value(0).toInt())) : Variant(q.value(0).toString());
+    b.Row({key, Variant(int32_t(std::llround(q.value(1).toDouble())))});
+  }
+  return b.Packet();
+}
+
+const QString PriceGoods = QStringLiteral("COALESCE(F_TIMEKEEPING, 0) > 0 AND F_PRICE IS NOT NULL");
 
 }  // namespace report_rows

@@ -193,4 +193,23 @@ QString SecondsBetween(TDatabase& db, const QString& aFrom, const QString& aTo);
 // Bound values as the packet service takes them.
 std::vector<Variant> LogParams(const QVariantList& aValues);
 
+// The pay type of a card's stored value.
+extern const QString Stored;
+// The shop and operator conditions, their values appended in this order
+// (two calls in one expression would append them in either order): the
+// shops as InIds, the operator's "COL = ?" or "1 = 1" for none.
+QString ShopAndUser(const QString& aShopColumn, const QStringList& aShops, const QString& aUserColumn, const QString& aUser,
+                    QVariantList& values);
+
+bool IsSqlite(TDatabase& db);
+// The number of a moment column's time unit: "Hour" 0-23, "WeekDay" 0-6
+// from Sunday, "Day" 1-31, "Month" 1-12, "Year"; refused for anything else.
+QString UnitOf(TDatabase& db, const QString& aPart, const QString& aColumn);
+// Rows (F_NAME the group's key as text, the value as an integer) of
+// "SELECT key, value ... GROUP BY key ORDER BY key".
+Variant GroupRows(TDatabase& db, const QString& aSql, const QVariantList& aValues, const QString& aValueName, bool aKeyNumber);
+
+// The timed services with a price, on T_GOODS.
+extern const QString PriceGoods;
+
 }  // namespace report_rows

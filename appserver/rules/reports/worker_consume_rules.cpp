@@ -8,8 +8,6 @@
 #include "appserver/database.h"
 #include "appserver/rules/reports/report_rows.h"
 #include "appserver/server_rule.h"
-#include "appserver/sql_dialect.h"
-#include "srv/frontdesk/consume_rule.h"
 #include "srv/members/business_report_rule.h"
 
 using namespace report_rows;
@@ -106,35 +104,4 @@ Variant srv::TBusinessReportRule::GetWorkerConsumesGoodsDetailStata(const QStrin
   const QString from =
       WorkerLinesFrom(Db(), aStartDate, aEndDate, aShopId, NotNullText(aWorkerId), NotNullText(aGoodsId), values, true);
   return ReadRows(Db(), columns, from + QStringLiteral(" ORDER BY c.F_ENTERDATETIME, c.F_ID, cw.F_ID"), values);
-}
-
-// The clocks of the lines started in the period in the shop, per hour of
-// the start: F_TIME the hour at whose end the hour lies (0 for 23:00 to
-// midnight), named, added and rotation clocks counted per technician share.
-Variant srv::TConsumeRule::GetClockInfoByTime(const QString& aStartDate, const QString& aEndDate, const QString& aShopID) {
-  const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
-  const bool sqlite = Db().Dialect().DialectKind() == TSqlDialect::Kind::SQLite;
-  // SQLite keeps moments as "yyyy-mm-dd hh:nn:ss.zzz".
-  const QString hour = sqlite ? QStringLiteral("CAST(SUBSTR(c.F_STARTDATETIME, 12, 2) AS INTEGER)")
-                              : QStringLiteral("CAST(EXTRACT(HOUR FROM c.F_STARTDATETIME) AS INTEGER)");
-  const QString bucket = QStringLiteral("((") + hour + QStringLiteral(" + 1) % 24)");
-  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end), NotNullText(aShopID)};
-  QSqlQuery q = Db().Exec(
-      QStringLiteral("SELECT ") + bucket +
-          QStringLiteral(", SUM(CASE WHEN COALESCE(cw.F_ISADDCLOCK, 0) = 0 AND COALESCE(cw.F_ISNAMED, 0) <> 0 THEN 1 ELSE 0 END), "
-                         "SUM(CASE WHEN COALESCE(cw.F_ISADDCLOCK, 0) <> 0 THEN 1 ELSE 0 END), "
-                         "SUM(CASE WHEN COALESCE(cw.F_ISADDCLOCK, 0) = 0 AND COALESCE(cw.F_ISNAMED, 0) = 0 THEN 1 ELSE 0 END) "
-                         "FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
-                         "JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID "
-                         "WHERE c.F_STARTDATETIME >= ? AND c.F_STARTDATETIME <= ? AND r.F_SHOPID = ? "
-                         "GROUP BY ") +
-          bucket + QStringLiteral(" ORDER BY 1"),
-      values);
-  TPacketBuilder b;
-  b.Integer(QStringLiteral("F_TIME")).Integer(QStringLiteral("F_NamedCount")).Integer(QStringLiteral("F_AddCount"));
-  b.Integer(QStringLiteral("F_PaidCount"));
-  while (q.next())
-    b.Row({Variant(int32_t(q.value(0).toInt())), Variant(int32_t(q.value(1).toInt())), Variant(int32_t(q.value(2).toInt())),
-           Variant(int32_t(q.value(3).toInt()))});
-  return b.Packet();
 }

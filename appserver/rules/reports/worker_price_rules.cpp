@@ -1,8 +1,8 @@
-// The technicians' report by unit price (TBusinessReportRule.GetWorkerPriceReport)
-// and the unit prices it is split by (TGoodsRule.GetGoodsPrice): the prices
-// of the timed goods, and per technician the clocks served at each price,
-// split into named, rotation and added clocks, with card sales and base
-// salary, as zero-data JSON rows ({"data":[{column: text}, ...]}).
+// The technicians' report by unit price (TBusinessReportRule.GetWorkerPriceReport):
+// per technician the clocks served at each price of the timed goods (the
+// prices TGoodsRule.GetGoodsPrice lists), split into named, rotation and
+// added clocks, with card sales and base salary, as zero-data JSON rows
+// ({"data":[{column: text}, ...]}).
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,7 +13,6 @@
 #include "appserver/rules/reports/report_rows.h"
 #include "appserver/server_rule.h"
 #include "srv/members/business_report_rule.h"
-#include "srv/staff/goods_rule.h"
 
 using namespace report_rows;
 
@@ -25,21 +24,12 @@ QString PriceParam(TDatabase& db, const char* aId, const char* aDefault) {
   return v.isEmpty() ? QString::fromUtf8(aDefault) : v;
 }
 
-const QString PriceGoods = QStringLiteral("COALESCE(F_TIMEKEEPING, 0) > 0 AND F_PRICE IS NOT NULL");
-
 struct TPriceRow : TTechnician {
   QStringList workShops;
   std::map<QString, Currency> values;  // by column name
 };
 
 }  // namespace
-
-Variant srv::TGoodsRule::GetGoodsPrice() {
-  return ReadRows(Db(), {{"F_PRICE", 'M', 0, "F_PRICE"}},
-                  QStringLiteral(" FROM (SELECT DISTINCT F_PRICE FROM T_GOODS WHERE ") + PriceGoods +
-                      QStringLiteral(") p ORDER BY F_PRICE"),
-                  {});
-}
 
 // IsWorkerShopID as in GetWorkerDeductReport: the technicians of the listed
 // shops wherever they served; otherwise what was served in the listed shops.

@@ -5,9 +5,9 @@
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/reports/pay_type_change.h"
 #include "appserver/rules/reports/report_rows.h"
 #include "appserver/server_rule.h"
-#include "srv/frontdesk/check_out_rule.h"
 #include "srv/members/supplement_rule.h"
 
 using namespace report_rows;
@@ -99,33 +99,7 @@ Variant srv::TSupplementRule::GetSupplementWorkerDataBySupplenmentAutoID(const Q
   return GetSupplementWorkerByAutoID(aSupplenmentAutoID);
 }
 
-// A record paid one way gets another pay type, on the record and on its
-// payment row together; a record paid several ways, by stored value or on
-// credit, and an unknown one, are refused (false, nothing changes). The
-// table names are the callers' constants.
-static bool ChangeSinglePayType(TDatabase& aDb, const QString& aTable, const QString& aPaymentTable, const QString& aLink,
-                         const QString& aID, const QString& aType) {
-  const QString type = NotNullText(aType).trimmed();
-  if (type.isEmpty()) return false;
-  TWriteTransaction tx(aDb);
-  const QVariant current = aDb.Scalar(QStringLiteral("SELECT F_TYPE FROM %1 WHERE F_ID = ?").arg(aTable), {aID});
-  if (current.isNull()) return false;
-  const QString old = current.toString();
-  if (old.contains(u'|') || old.contains(QStringLiteral(u"储值卡")) || old == u"挂账" || old == type) return false;
-  if (aDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(aPaymentTable, aLink), {aID}).toInt() > 1)
-    return false;
-  aDb.Exec(QStringLiteral("UPDATE %1 SET F_TYPE = ? WHERE F_ID = ?").arg(aTable), {type, aID});
-  aDb.Exec(QStringLiteral("UPDATE %1 SET F_TYPE = ? WHERE %2 = ?").arg(aPaymentTable, aLink), {type, aID});
-  tx.Commit();
-  return true;
-}
-
 bool srv::TSupplementRule::UpDateSupplementType(const QString& aSupplementAutoID, const QString& aSupplementType) {
   return ChangeSinglePayType(Db(), QStringLiteral("T_SUPPLEMENT"), QStringLiteral("T_SUPPLEMENTPAYMENT"),
                              QStringLiteral("F_SupplementID"), aSupplementAutoID, aSupplementType);
-}
-
-bool srv::TCheckOutRule::UpDateCheckOutType(const QString& aCheckOutID, const QString& aCheckoutType) {
-  return ChangeSinglePayType(Db(), QStringLiteral("T_CHECKOUT"), QStringLiteral("T_CHECKOUTPAYMENT"),
-                             QStringLiteral("F_CHECKOUTID"), aCheckOutID, aCheckoutType);
 }

@@ -1,8 +1,7 @@
-// The chart and member analyses: visits, takings and card sales grouped by
-// a time unit, the members grouped by an attribute or by age, the weekday
-// and day-of-month takings, and the members' consumptions per day of the
-// month and per hour, with the operations on dormant cards. Everything is
-// grouped and summed in SQL; F_NAME is the group's key.
+// The member analyses: the members grouped by an attribute or by age, and
+// the members' consumptions per day of the month and per hour, with the
+// operations on dormant cards. Everything is grouped and summed in SQL;
+// F_NAME is the group's key.
 #include <QSqlQuery>
 #include <cmath>
 #include <map>
@@ -12,68 +11,11 @@
 #include "appserver/rules/reports/report_rows.h"
 #include "appserver/rules/server_now.h"
 #include "appserver/server_rule.h"
-#include "srv/frontdesk/check_out_rule.h"
-#include "srv/frontdesk/receive_rule.h"
 #include "srv/members/client_rule.h"
 
 using namespace report_rows;
 
 namespace {
-
-bool IsSqlite(TDatabase& db) { return db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite; }
-
-// The number of a moment column's time unit: "Hour" 0-23, "WeekDay" 0-6
-// from Sunday, "Day" 1-31, "Month" 1-12, "Year"; refused for anything else.
-QString UnitOf(TDatabase& db, const QString& aPart, const QString& aColumn) {
-  // SQLite keeps moments as "yyyy-mm-dd hh:nn:ss.zzz".
-  const bool sqlite = IsSqlite(db);
-  const struct {
-    const char *part, *sqlite, *postgres;
-  } units[] = {{"Hour", "SUBSTR(%1, 12, 2)", "EXTRACT(HOUR FROM %1)"},
-               {"WeekDay", "STRFTIME('%w', SUBSTR(%1, 1, 19))", "EXTRACT(DOW FROM %1)"},
-               {"Day", "SUBSTR(%1, 9, 2)", "EXTRACT(DAY FROM %1)"},
-               {"Month", "SUBSTR(%1, 6, 2)", "EXTRACT(MONTH FROM %1)"},
-               {"Year", "SUBSTR(%1, 1, 4)", "EXTRACT(YEAR FROM %1)"}};
-  for (const auto& u : units)
-    if (aPart == QLatin1String(u.part))
-      return QStringLiteral("CAST(") + QString::fromLatin1(sqlite ? u.sqlite : u.postgres).arg(aColumn) +
-             QStringLiteral(" AS INTEGER)");
-  throw std::runtime_error(QStringLiteral("未知的分析类型: %1").arg(aPart).toStdString());
-}
-
-// Rows (F_NAME the group's key as text, the value as an integer) of
-// "SELECT key, value ... GROUP BY key ORDER BY key".
-Variant GroupRows(TDatabase& db, const QString& aSql, const QVariantList& aValues, const QString& aValueName, bool aKeyNumber) {
-  QSqlQuery q = db.Exec(aSql, aValues);
-  TPacketBuilder b;
-  if (aKeyNumber) b.Integer(QStringLiteral("F_NAME"));
-  else b.Text(QStringLiteral("F_NAME"), 50);
-  b.Integer(aValueName);
-  while (q.next()) {
-    const Variant key = aKeyNumber ? Variant(int32_t(q.value(0).toInt())) : Variant(q.value(0).toString());
-    b.Row({key, Variant(int32_t(std::llround(q.value(1).toDouble())))});
-  }
-  return b.Packet();
-}
-
-// The checkouts of a period in the listed shops, grouped by a time unit of
-// their moment; aValue sums per group.
-Variant CheckoutsByUnit(TDatabase& db, const QString& aStart, const QString& aEnd, const QString& aPart,
-                        const QString& aShops, const QString& aValue, const QString& aExtra, QVariantList aExtraValues,
-                        const QString& aValueName, bool aKeyNumber) {
-  const TPeriod p = PeriodOf(NotNullText(aStart), NotNullText(aEnd), QString(), QString());
-  const QString unit = UnitOf(db, aPart, QStringLiteral("F_CHECKOUTDATETIME"));
-  QVariantList values{DbTime(db, p.start), DbTime(db, p.end)};
-  QString sql = QStringLiteral("SELECT ") + unit + QStringLiteral(", ") + aValue +
-                QStringLiteral(" FROM T_CHECKOUT WHERE F_CHECKOUTDATETIME >= ? AND F_CHECKOUTDATETIME <= ? AND ") +
-                InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShops)), values) + aExtra;
-  values << aExtraValues;
-  sql += QStringLiteral(" GROUP BY ") + unit + QStringLiteral(" ORDER BY 1");
-  return GroupRows(db, sql, values, aValueName, aKeyNumber);
-}
-
-// The received sum in yuan, exact on both databases.
-const QString Gathering = MoneySum(QStringLiteral("F_GATHERINGSUM")) + QStringLiteral(" / 10000.0");
 
 // The members joined in the period (by their date of joining) in the listed
 // shops; an empty bound is open.
@@ -135,55 +77,6 @@ Variant MemberUnitRows(const TMemberUnits& aUnits, int aFirst, int aLast, bool a
 }
 
 }  // namespace
-
-// Receptions opened in the period per time unit.
-Variant srv::TReceiveRule::GetGroupByPart(const QString& aStartDate, const QString& aEndDate, const QString& aPart,
-                                          const QString& aShopID) {
-  TDatabase& db = Db();
-  const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
-  const QString unit = UnitOf(db, NotNullText(aPart), QStringLiteral("F_DATETIME"));
-  QVariantList values{DbTime(db, p.start), DbTime(db, p.end)};
-  const QString sql = QStringLiteral("SELECT ") + unit +
-                      QStringLiteral(", COUNT(*) FROM T_RECEIVE WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ") +
-                      InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values) +
-                      QStringLiteral(" GROUP BY ") + unit + QStringLiteral(" ORDER BY 1");
-  return GroupRows(db, sql, values, QStringLiteral("F_AMOUNT"), false);
-}
-
-// Yuan received per time unit, rounded to whole yuan.
-Variant srv::TCheckOutRule::GetMoneyByPart(const QString& aStartDate, const QString& aEndDate, const QString& aPart,
-                                           const QString& aShopID) {
-  return CheckoutsByUnit(Db(), aStartDate, aEndDate, NotNullText(aPart), aShopID, Gathering, QString(), {},
-                         QStringLiteral("F_AMOUNT"), false);
-}
-
-// The same of the checkouts paid by the pay type aCardType ("储值卡").
-Variant srv::TCheckOutRule::GetCardSaleByPart(const QString& aStartDate, const QString& aEndDate, const QString& aPart,
-                                              const QString& aShopID, const QString& aCardType) {
-  return CheckoutsByUnit(Db(), aStartDate, aEndDate, NotNullText(aPart), aShopID, Gathering,
-                         QStringLiteral(" AND F_TYPE = ?"), {NotNullText(aCardType)}, QStringLiteral("F_AMOUNT"), false);
-}
-
-// The guests' feedback of the period's checkouts: each name chosen
-// (F_NAME) and how many checkouts chose it (F_AMOUNT).
-Variant srv::TCheckOutRule::GetGroupByEffect(const QString& aStartDate, const QString& aEndDate, const QString& aShopID) {
-  TDatabase& db = Db();
-  const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
-  QVariantList values{DbTime(db, p.start), DbTime(db, p.end)};
-  const QString sql = QStringLiteral("SELECT F_EFFECT, COUNT(*) FROM T_CHECKOUT WHERE F_CHECKOUTDATETIME >= ? AND "
-                                     "F_CHECKOUTDATETIME <= ? AND ") +
-                      InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values) +
-                      QStringLiteral(" AND COALESCE(F_EFFECT, '') <> '' GROUP BY F_EFFECT ORDER BY 1");
-  return GroupRows(db, sql, values, QStringLiteral("F_AMOUNT"), false);
-}
-
-// Takings per weekday (0 Sunday) or day of the month, in hundreds of yuan
-// (rounded); F_NAME and F_SUM integers.
-Variant srv::TCheckOutRule::GetConsumeByPart(const QString& aStartDate, const QString& aEndDate, const QString& aPart,
-                                             const QString& aShopID) {
-  return CheckoutsByUnit(Db(), aStartDate, aEndDate, NotNullText(aPart), aShopID, Gathering + QStringLiteral(" / 100.0"),
-                         QString(), {}, QStringLiteral("F_SUM"), true);
-}
 
 // Members joined in the period per attribute: the shop, the sex, or the
 // name of the source, the card type or the area.

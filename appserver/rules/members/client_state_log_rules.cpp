@@ -1,20 +1,12 @@
-// The log browsers' reads: history clearings and the members' card stops
-// and resumptions.
+// The log browsers' reads: the members' card stops and resumptions.
 #include <QString>
 
 #include "appserver/database.h"
 #include "appserver/rules/reports/report_rows.h"
 #include "appserver/server_rule.h"
-#include "srv/members/clear_history_rule.h"
 #include "srv/members/client_rule.h"
 
 using namespace report_rows;
-
-Variant srv::TClearHistoryRule::GetAll() {
-  return Packets().Query(QStringLiteral("SELECT F_AUTOID, F_DATETIME, F_STARTDATETIME, F_ENDDATETIME, F_NOTE, F_SHOPID, "
-                                        "F_REMARK, F_USERNAME FROM T_CLEARHISTORY ORDER BY F_AUTOID"),
-                         {});
-}
 
 // The card stop log of the ticked shops, or of one member in every shop.
 Variant srv::TClientRule::GetcClientStateChangeLog(const QString& aStartDate, const QString& aEndDate,

@@ -1,11 +1,10 @@
 // The takings journal: the checked-out bills of a period with one row per
-// bill and payment, and the receptions whose prior checkout is still open.
+// bill and payment.
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/reports/report_rows.h"
 #include "appserver/server_rule.h"
 #include "srv/frontdesk/check_out_rule.h"
-#include "srv/frontdesk/receive_rule.h"
 
 using namespace report_rows;
 
@@ -88,12 +87,4 @@ Variant srv::TCheckOutRule::GetCheckOutByDateForShow(const QString& aStartDate, 
                                  "LEFT JOIN T_SHOP sh ON sh.F_ID = c.F_SHOPID WHERE ") +
                       where + QStringLiteral(" ORDER BY c.F_CHECKOUTDATETIME, c.F_ID, p.F_ID"),
                   values);
-}
-
-// The receptions of the shop whose prior checkout has no final checkout yet.
-Variant srv::TReceiveRule::GetPriorNotCheckOutPart(const QString& aShopID) {
-  return Packets().Query(QStringLiteral("SELECT F_PRIORCHECKOUTID, F_ID FROM T_RECEIVE WHERE F_SHOPID = ? "
-                                        "AND F_ISPRIORCHECKOUT = 1 AND COALESCE(F_PRIORCHECKOUTID, '') <> '' "
-                                        "AND COALESCE(F_CHECKOUTID, '') = '' ORDER BY F_ID"),
-                         {Variant(NotNullText(aShopID))});
 }

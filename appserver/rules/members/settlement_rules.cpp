@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "appserver/database.h"
+#include "appserver/rules/members/settlement_sql.h"
 #include "appserver/rules/reports/report_rows.h"
-#include "appserver/rules/reports/settlement_sql.h"
 #include "appserver/rules/server_now.h"
 #include "appserver/server_rule.h"
 #include "srv/members/client_rule.h"
