@@ -193,4 +193,14 @@ QString SecondsBetween(TDatabase& db, const QString& aFrom, const QString& aTo);
 // Bound values as the packet service takes them.
 std::vector<Variant> LogParams(const QVariantList& aValues);
 
+// The cross-shop reads' moment typed "yyyy-MM-dd HH:mm:ss" (or a date
+// alone, its start); a bad text refuses the read.
+QVariant CrossShopTime(TDatabase& db, const QString& aText);
+// The bound period (two moments) and the condition on aColumn for the shops
+// of the list (every shop for an empty text), its values appended.
+QString PeriodAndShops(TDatabase& db, const QString& aStart, const QString& aEnd, const QString& aColumn,
+                       const QString& aShops, QVariantList& oValues);
+// Pairs (shop of the money, member's shop, sums...) of a grouped statement.
+Variant ShopPairs(TDatabase& db, const QString& aSql, const QVariantList& aValues, const QStringList& aSums);
+
 }  // namespace report_rows
