@@ -1,14 +1,13 @@
 // One member's history for the member overview: the consumption lines of
-// the member's checkouts, card changes, SMS monthly fees and the balance
-// log of a period (the checkouts are the checkout folder's, the recharges
-// the stored-value folder's).
+// the member's checkouts, SMS monthly fees and the balance log of a period
+// (the checkouts are the checkout folder's, the recharges the stored-value
+// folder's, the card changes the card folder's).
 #include <QSqlQuery>
 #include <stdexcept>
 
 #include "appserver/database.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
-#include "srv/members/card_change_rule.h"
 #include "srv/members/client_rule.h"
 #include "srv/members/money_log_rule.h"
 #include "srv/members/sms_rule.h"
@@ -24,26 +23,6 @@ Variant srv::TClientRule::GetUnionCourse(const QString& aStartDate, const QStrin
                      "WHERE o.F_DATETIME >= ? AND o.F_DATETIME <= ? AND o.F_CLIENTID = ? "
                      "ORDER BY o.F_DATETIME, c.F_ID"),
       HistoryParams(aStartDate, aEndDate, aID));
-}
-
-// Transfers and replacements from or to the member.
-Variant srv::TCardChangeRule::GetCardChangeByClient(const QString& aStartDate, const QString& aEndDate,
-                                                    const QString& aClientID) {
-  std::vector<Variant> p = HistoryParams(aStartDate, aEndDate, aClientID);
-  p.push_back(p.back());
-  return Packets().Query(QStringLiteral("SELECT * FROM T_CARDCHANGELOG WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND "
-                                        "(F_CLIENTID = ? OR F_NEWCLIENTID = ?) ORDER BY F_DATETIME, F_AUTOID"),
-                         p, {QStringLiteral("T_CARDCHANGELOG")});
-}
-
-// The transfers and replacements of a period made in the shops (a quoted
-// list; every shop when empty).
-Variant srv::TCardChangeRule::GetBetweenDate(const QString& aStartDate, const QString& aEndDate, const QString& aShopId) {
-  return PlainRead(Packets(),
-                   QStringLiteral("SELECT * FROM T_CARDCHANGELOG WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND "
-                                  "{shop:F_CURSHOPID} ORDER BY F_DATETIME, F_AUTOID"),
-                   QStringLiteral("T_CARDCHANGELOG"), NotNullText(aShopId),
-                   {HistoryTime(aStartDate, false), HistoryTime(aEndDate, true)});
 }
 
 Variant srv::TSMSRule::GetVMonthFeeByClientID(const QString& aStartDate, const QString& aEndDate, const QString& aClientID) {
