@@ -55,7 +55,7 @@ const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_CLIENT"_s, u"cards checkout storedvalue"_s, kMoney},
     {u"T_CLIENTSTATECHANGELOG"_s, u"cards"_s, kMoney},
     {u"T_CREDIT"_s, u"checkout storedvalue"_s, kMoney},
-    {u"T_EXPENSECARD"_s, u"cards checkout members reception storedvalue"_s, kMoney},
+    {u"T_EXPENSECARD"_s, u"cards checkout members reception"_s, kMoney},
     {u"T_EXPENSECARDMONEYCHANGE"_s, u"storedvalue"_s, kMoney},
     {u"T_INTRODUCERINTEGRAL"_s, u"storedvalue"_s, kMoney},
     {u"T_MASTERSLAVERELATION"_s, u"storedvalue"_s, kMoney},
