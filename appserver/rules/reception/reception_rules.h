@@ -52,4 +52,8 @@ QStringList DeleteOpenBills(TDatabase& db, const Variant& aReceiveDelta, const V
 // Ids of the list that name no open bill, with the reason.
 QStringList RefusedBills(TDatabase& db, const QStringList& aIDs);
 
+// The technicians of the lines of a checkout's bills, inside the caller's
+// write transaction.
+void DeleteCheckoutTechnicians(TDatabase& db, const QString& aCheckoutID);
+
 }  // namespace Reception
