@@ -174,6 +174,10 @@ Variant HistoryTime(const QString& aText, bool aEnd) {
   return Variant(TDateTime(t.value() + (aEnd ? 86399.0 / 86400.0 : 0.0)));
 }
 
+std::vector<Variant> HistoryParams(const QString& aStart, const QString& aEnd, const QString& aID) {
+  return {HistoryTime(aStart, false), HistoryTime(aEnd, true), Variant(NotNullText(aID).trimmed())};
+}
+
 Variant HistoryDay(TDatabase& db, const QString& text, bool end) {
   TDateTime d;
   if (!TDateTime::TryStrToDate(text.trimmed(), &d) && !TDateTime::TryStrToDateTime(text.trimmed(), &d))

@@ -90,6 +90,9 @@ Variant TimeBound(const QString& aText);
 // A period bound as "yyyy-MM-dd HH:mm:ss", or a date (the whole day at the
 // end); an empty bound is open.
 Variant HistoryTime(const QString& aText, bool aEnd);
+// The bound values of a member's history read: the period's bounds
+// (HistoryTime) and the member id.
+std::vector<Variant> HistoryParams(const QString& aStart, const QString& aEnd, const QString& aID);
 
 // A range bound typed as a date (or a date and time); the end takes its
 // whole day.

@@ -81,7 +81,7 @@ TEST(ServerHeaders, EachGeneratedServerHeaderBelongsToTheRuleFoldersDefiningIt) 
   const QHash<QString, QStringList> owners =
       SrvHeaderOwners(g, QStringLiteral(WEXO_SOURCE_ROOT), QStringLiteral(WEXO_GENERATED_ROOT));
   EXPECT_TRUE(owners.value(u"srv/frontdesk/check_out_rule.h"_s).contains(u"wexo_rules_checkout"_s));
-  EXPECT_EQ(owners.value(u"srv/members/card_change_rule.h"_s), (QStringList{u"wexo_rules_cards"_s, u"wexo_rules_members"_s}));
+  EXPECT_EQ(owners.value(u"srv/members/card_change_rule.h"_s), QStringList{u"wexo_rules_cards"_s});
   for (auto it = owners.begin(); it != owners.end(); ++it)
     for (const QString& o : it.value())
       EXPECT_TRUE(o.startsWith(u"wexo_rules_"_s) || o == u"wexo_appserver"_s) << it.key().toStdString() << " " << o.toStdString();

@@ -12,7 +12,6 @@
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
 #include "srv/members/card_change_rule.h"
-#include "srv/members/expense_card_rule.h"
 #include "srv/members/master_slave_relation_rule.h"
 
 namespace {
@@ -190,11 +189,3 @@ Variant srv::TMasterSlaveRelationRule::GetAll(const QString& aShopID) {
   return PlainRead(Packets(), u"SELECT * FROM T_MASTERSLAVERELATION WHERE {shop:F_SHOPID} ORDER BY F_ID",
                    u"T_MASTERSLAVERELATION", aShopID);
 }
-
-// ---- consumption cards of the master/slave windows ------------------------
-
-Variant srv::TExpenseCardRule::GetByID(const QString& aID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_ExpenseCard WHERE F_ID = ?"), {Variant(NotNullText(aID))},
-                         {QStringLiteral("T_ExpenseCard")});
-}
-

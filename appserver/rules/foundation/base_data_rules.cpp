@@ -25,7 +25,6 @@
 #include "srv/members/base_info_rule.h"
 #include "srv/members/card_type_rule.h"
 #include "srv/members/day_lock_rule.h"
-#include "srv/members/expense_card_rule.h"
 #include "srv/members/notice_rule.h"
 #include "srv/members/popedom.h"
 #include "srv/members/printer_rule.h"
@@ -237,11 +236,6 @@ Variant srv::TSwitchRule::GetAll(const QString& aShopId) {
 Variant srv::TSwitchRule::GetAllSwitchState(const QString& aShopId) {
   return PlainRead(Packets(), u"SELECT * FROM T_SWITCHSTATE WHERE {shop:F_SHOPID} ORDER BY F_ADDRESS",
                    u"T_SWITCHSTATE", aShopId);
-}
-
-Variant srv::TExpenseCardRule::GetAll(const QString& ashopID) {
-  return PlainRead(Packets(), u"SELECT * FROM T_ExpenseCard WHERE {shop:F_SHOPID} ORDER BY F_ID",
-                   u"T_ExpenseCard", ashopID);
 }
 
 // The base tables by kind: the name of the kind is the table's name. The

@@ -1,6 +1,7 @@
 // The operators' and workers' enrolled fingerprints (T_FINGERPLATE): the
 // enrolment window's list and save, the operator's password check it makes
-// before an operator enrols, and the kinds a workstation matches itself.
+// before an operator enrols, and the kinds a workstation matches itself;
+// the members' fingerprints (T_CLIENTFINGERPLATE), their list and save.
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -8,6 +9,7 @@
 #include "appserver/delta_tables.h"
 #include "appserver/login_throttle.h"
 #include "appserver/operator_sessions.h"
+#include "appserver/rules/foundation/finger_plates.h"
 #include "appserver/rules/operator_rights.h"
 #include "appserver/rules/password_hash.h"
 #include "appserver/server_rule.h"
@@ -16,8 +18,10 @@
 
 namespace {
 
-// The table is guarded: no save-all names it; this rule writes it itself.
+// The tables are guarded: no save-all names them; these rules write them
+// themselves.
 const TDeltaTables FingerPlateSaveTables({u"TFingerPlateRule.Save"}, {});
+const TDeltaTables ClientFingerSaveTables({u"TFingerPlateRule.SaveClient"}, {});
 
 // The right of the operators' window ("操作员管理").
 constexpr int ManageOperatorsRight = 12;
@@ -27,7 +31,19 @@ const QStringList& FingerKinds() {
   return kinds;
 }
 
+// A save of no delta changes nothing and succeeds.
+bool NothingToSave(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  if (!aDelta.isEmptyOrNull()) return false;
+  oErrorCount = 0;
+  oMessage = QStringLiteral("");
+  return true;
+}
+
 }  // namespace
+
+void FingerPlates::DeleteOfMember(TDatabase& aDb, const QString& aClientID) {
+  aDb.Exec(QStringLiteral("DELETE FROM T_CLIENTFINGERPLATE WHERE F_CLIENTID = ?"), {aClientID});
+}
 
 // The rows of one kind usable in the shop: its own and those of every shop.
 Variant srv::TFingerPlateRule::GetAll(const QString& aType, const QString& aShopID) {
@@ -43,11 +59,7 @@ Variant srv::TFingerPlateRule::GetAll(const QString& aType, const QString& aShop
 // logs in) is enrolled by a caller with the right to manage operators, or
 // after that operator's password was checked for this session.
 void srv::TFingerPlateRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  if (aDelta.isEmptyOrNull()) {
-    oErrorCount = 0;
-    oMessage = QStringLiteral("");
-    return;
-  }
+  if (NothingToSave(aDelta, oErrorCount, oMessage)) return;
   TDataPacket delta;
   TSaveSteps steps;
   steps.before = [&] {
@@ -118,4 +130,37 @@ Variant srv::TFingerPlateRule::GetLocalAll(const QString& aType, const QString& 
   params.emplace_back(shop);
   sql += QStringLiteral(" ORDER BY F_ID");
   return Packets().Query(sql, params, {QStringLiteral("T_FINGERPLATE")});
+}
+
+// The enrolled fingerprints of one member; every member's for an empty id.
+Variant srv::TFingerPlateRule::GetClientFingerData(const QString& aClientID) {
+  const QString id = NotNullText(aClientID).trimmed();
+  return Packets().Query(
+      QStringLiteral("SELECT F_ID, F_CLIENTID, F_FINGER, F_FINGERPRINT, F_ADDTIME FROM T_CLIENTFINGERPLATE "
+                     "WHERE ? = '' OR F_CLIENTID = ? ORDER BY F_CLIENTID, F_ID"),
+      {Variant(id), Variant(id)}, {QStringLiteral("T_CLIENTFINGERPLATE")});
+}
+
+// A member's fingerprint rows: every row kept names a member on file and a
+// finger, one row per member and finger; anything else refuses the save.
+void srv::TFingerPlateRule::SaveClient(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  if (NothingToSave(aDelta, oErrorCount, oMessage)) return;
+  TDataPacket delta;
+  TSaveSteps steps;
+  steps.before = [&] { delta = TDataPacket::Parse(aDelta.toBytes()); };
+  steps.statements = [&] {
+    Packets().ApplyDelta(QStringLiteral("T_CLIENTFINGERPLATE"), delta);
+    for (const TPacketRow& row : delta.Rows) {
+      if (row.State == TPacketRowState::Deleted) continue;
+      const QString client = PacketRowText(delta, row, "F_CLIENTID").trimmed();
+      const QString finger = PacketRowText(delta, row, "F_FINGER").trimmed();
+      if (client.isEmpty() || finger.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"指纹记录不正确!"));
+      QSqlQuery q = Db().Exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM T_CLIENT WHERE F_ID = ?), "
+                                             "(SELECT COUNT(*) FROM T_CLIENTFINGERPLATE WHERE F_CLIENTID = ? AND F_FINGER = ?)"),
+                              {client, client, finger});
+      if (!q.next() || q.value(0).toInt() == 0) throw ESaveRefusal(1, QStringLiteral(u"会员[%1]不存在!").arg(client));
+      if (q.value(1).toInt() > 1) throw ESaveRefusal(1, QStringLiteral(u"会员[%1]已经录入[%2]的指纹!").arg(client, finger));
+    }
+  };
+  SaveInTransaction(steps, oErrorCount, oMessage);
 }

@@ -1,6 +1,6 @@
-// The server methods behind the shared client routines: consumption-card
-// lookups and log, the WeChat push log, the login/operation log and the
-// commission script.
+// The server methods behind the shared client routines: the WeChat push
+// log, the login/operation log and the commission script (the
+// consumption-card lookups and log are the stored-value folder's).
 #include <QSqlQuery>
 #include <iterator>
 
@@ -11,29 +11,9 @@
 #include "appserver/rules/row_reader.h"
 #include "appserver/server_rule.h"
 #include "platform/data_packet.h"
-#include "srv/members/expense_card_rule.h"
 #include "srv/members/login_log_rule.h"
 #include "srv/members/wei_xin_push_rule.h"
 #include "srv/staff/cal_money_rule.h"
-
-// ---- TExpenseCardRule -------------------------------------------------
-
-QString srv::TExpenseCardRule::GetUniqueCodeByCardID(const QString& aCardID) {
-  return ScalarText(Db(), QStringLiteral("SELECT F_UniqueCode FROM T_ExpenseCard WHERE F_CARDID = ? ORDER BY F_ID"),
-                    {NotNullText(aCardID)});
-}
-
-QString srv::TExpenseCardRule::GetCardIDByInternalCardID(const QString& aInternalCardID) {
-  if (aInternalCardID.isEmpty()) return QString();
-  return ScalarText(Db(), QStringLiteral("SELECT F_CARDID FROM T_ExpenseCard WHERE F_INTERNALCARDID = ? ORDER BY F_ID"),
-                    {NotNullText(aInternalCardID)});
-}
-
-const TDeltaTables ExpenseCardRuleSaveLogDeltaTables({u"TExpenseCardRule.SaveLog"}, {u"T_EXPENSECARDLOG"});
-
-void srv::TExpenseCardRule::SaveLog(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_EXPENSECARDLOG"), aDelta, oErrorCount, oMessage);
-}
 
 // ---- TWeiXinPushRule --------------------------------------------------
 

@@ -7,6 +7,7 @@
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
+#include "appserver/rules/foundation/cabinet_rows.h"
 #include "appserver/rules/members/birthday_rows.h"
 #include "appserver/rules/members/member_search.h"
 #include "appserver/rules/plain_read.h"
@@ -121,6 +122,20 @@ Variant srv::TClientRule::GetCancostmoneyByID(const QString& aID) {
 Variant srv::TClientRule::GetAllCabinetByShopId(const QString& aShopId) {
   return PlainRead(Packets(), u"SELECT * FROM T_CABINET WHERE {shop:F_SHOPID} ORDER BY F_SHOPID, F_ID",
                    u"T_CABINET", aShopId);
+}
+
+void srv::TClientRule::SaveCabinet(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  const TApplyResult r = Cabinets::Save(Db(), aDelta);
+  oErrorCount = r.errorCount;
+  oMessage = r.message;
+}
+
+bool srv::TClientRule::DeleteCabinetByID(const QString& aID, QString& oMessage) {
+  TSaveSteps steps;
+  steps.statements = [&] { Cabinets::Delete(Db(), aID); };
+  const TApplyResult r = SaveInTransaction(steps);
+  oMessage = r.message;
+  return r.errorCount == 0;
 }
 
 // The introducer's share of a checkout's points: only the share a saved

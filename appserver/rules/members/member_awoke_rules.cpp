@@ -10,7 +10,6 @@
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "srv/members/client_rule.h"
-#include "srv/members/card_change_rule.h"
 #include "srv/members/client_visit_rule.h"
 #include "srv/members/member_idea_rule.h"
 
@@ -78,13 +77,3 @@ Variant srv::TClientVisitRule::GetAwokeVByNextDateShopID(const QString& aDate, c
   return GetVByNextDateShopID(aDate, aShopID);
 }
 
-// Transfers and replacements at the shop from aStartDate to before
-// aEndDate of cards whose member had not come for at least aDay days.
-Variant srv::TCardChangeRule::GetAwokeBetweenDate(const QString& aStartDate, const QString& aEndDate, int aDay,
-                                                  const QString& aShopId) {
-  return PlainRead(Packets(),
-                   QStringLiteral("SELECT * FROM T_CARDCHANGELOG WHERE F_DATETIME >= ? AND F_DATETIME < ? "
-                                  "AND COALESCE(F_NotComeDays, 0) >= ? AND {shop:F_CURSHOPID} ORDER BY F_DATETIME, F_AUTOID"),
-                   QStringLiteral("T_CARDCHANGELOG"), NotNullText(aShopId),
-                   {AwokeTime(aStartDate, false), AwokeTime(aEndDate, false), Variant(int32_t(std::max(aDay, 0)))});
-}

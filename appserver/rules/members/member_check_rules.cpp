@@ -1,15 +1,13 @@
-// The member checks: the find by name, telephone, mobile or spell code, the
-// card password and the members' fingerprints.
+// The member checks: the find by name, telephone, mobile or spell code and
+// the card password (the members' fingerprints are the foundation's,
+// finger_plate_rules.cpp).
 #include <QSqlQuery>
 
 #include "appserver/database.h"
-#include "appserver/delta_tables.h"
 #include "appserver/rules/members/member_search.h"
 #include "appserver/save_skeleton.h"
 #include "appserver/server_rule.h"
-#include "platform/data_packet.h"
 #include "srv/members/client_rule.h"
-#include "srv/members/finger_plate_rule.h"
 
 namespace {
 
@@ -18,9 +16,6 @@ QString LikeContaining(const QString& aText) {
   s.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
   return u'%' + s + u'%';
 }
-
-// Written by SaveClient itself: no save-all names the table.
-const TDeltaTables ClientFingerSaveTables({u"TFingerPlateRule.SaveClient"}, {});
 
 }  // namespace
 
@@ -56,41 +51,4 @@ bool srv::TClientRule::UpdatePassword(const QString& aClientID, const QString& a
   const TApplyResult r = RunSave(Db(), steps);
   oMessage = r.message;
   return r.errorCount == 0;
-}
-
-// The enrolled fingerprints of one member; every member's for an empty id.
-Variant srv::TFingerPlateRule::GetClientFingerData(const QString& aClientID) {
-  const QString id = NotNullText(aClientID).trimmed();
-  return Packets().Query(
-      QStringLiteral("SELECT F_ID, F_CLIENTID, F_FINGER, F_FINGERPRINT, F_ADDTIME FROM T_CLIENTFINGERPLATE "
-                     "WHERE ? = '' OR F_CLIENTID = ? ORDER BY F_CLIENTID, F_ID"),
-      {Variant(id), Variant(id)}, {QStringLiteral("T_CLIENTFINGERPLATE")});
-}
-
-// A member's fingerprint rows: every row kept names a member on file and a
-// finger, one row per member and finger; anything else refuses the save.
-void srv::TFingerPlateRule::SaveClient(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  if (aDelta.isEmptyOrNull()) {
-    oErrorCount = 0;
-    oMessage = QStringLiteral("");
-    return;
-  }
-  TDataPacket delta;
-  TSaveSteps steps;
-  steps.before = [&] { delta = TDataPacket::Parse(aDelta.toBytes()); };
-  steps.statements = [&] {
-    Packets().ApplyDelta(QStringLiteral("T_CLIENTFINGERPLATE"), delta);
-    for (const TPacketRow& row : delta.Rows) {
-      if (row.State == TPacketRowState::Deleted) continue;
-      const QString client = PacketRowText(delta, row, "F_CLIENTID").trimmed();
-      const QString finger = PacketRowText(delta, row, "F_FINGER").trimmed();
-      if (client.isEmpty() || finger.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"指纹记录不正确!"));
-      QSqlQuery q = Db().Exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM T_CLIENT WHERE F_ID = ?), "
-                                             "(SELECT COUNT(*) FROM T_CLIENTFINGERPLATE WHERE F_CLIENTID = ? AND F_FINGER = ?)"),
-                              {client, client, finger});
-      if (!q.next() || q.value(0).toInt() == 0) throw ESaveRefusal(1, QStringLiteral(u"会员[%1]不存在!").arg(client));
-      if (q.value(1).toInt() > 1) throw ESaveRefusal(1, QStringLiteral(u"会员[%1]已经录入[%2]的指纹!").arg(client, finger));
-    }
-  };
-  SaveInTransaction(steps, oErrorCount, oMessage);
 }

@@ -1,6 +1,7 @@
-// Recharge promotions (TClientPromotionRule), the recharges that qualify,
-// and the members' important dates (TClientRule); the vouchers they return
-// are the checkout folder's (ticket_rules.cpp).
+// Recharge promotions (TClientPromotionRule) and the members' important
+// dates (TClientRule); the recharges that qualify are the stored-value
+// folder's (supplement_period_rules.cpp), the vouchers they return the
+// checkout folder's (ticket_rules.cpp).
 #include <QSqlQuery>
 
 #include "appserver/database.h"
@@ -9,7 +10,6 @@
 #include "platform/date_time.h"
 #include "srv/members/client_promotion_rule.h"
 #include "srv/members/client_rule.h"
-#include "srv/members/supplement_rule.h"
 
 namespace {
 
@@ -57,22 +57,6 @@ int srv::TClientPromotionRule::GetAworkPromotion(const QString& aShopID) {
     if (monthStart <= end.toDateTime().toQDate().addMonths(q.value(1).toInt() + 1)) ++count;
   }
   return count;
-}
-
-// The recharges of the card type at the shop from aStartDate to before
-// aEndDate; reversals and reversed recharges do not qualify.
-Variant srv::TSupplementRule::GetUsePromotionDataByDate(const QString& aShopID, const QString& aStartDate,
-                                                        const QString& aEndDate, const QString& aCardTypeID) {
-  return Packets().Query(
-      QStringLiteral("SELECT s.F_ID, s.F_DATETIME, s.F_CLIENTID, s.F_CARDTYPEID, s.F_MONEY FROM T_SUPPLEMENT s "
-                     "WHERE s.F_SHOPID = ? AND s.F_DATETIME >= ? AND s.F_DATETIME < ? AND s.F_CARDTYPEID = ? "
-                     "AND (s.F_UNSUPPLEMENTID IS NULL OR s.F_UNSUPPLEMENTID = '') "
-                     "AND NOT EXISTS (SELECT 1 FROM T_SUPPLEMENT r WHERE r.F_UNSUPPLEMENTID = s.F_ID) "
-                     "ORDER BY s.F_DATETIME, s.F_ID"),
-      {Variant(NotNullText(aShopID).trimmed()), Variant::fromQVariant(PromotionTime(Db(), aStartDate)),
-       Variant::fromQVariant(PromotionTime(Db(), aEndDate)),
-       Variant(NotNullText(aCardTypeID).trimmed())},
-      {QStringLiteral("T_SUPPLEMENT")});
 }
 
 Variant srv::TClientRule::GetCommemoratebyclientid(const QString& aClientId) {

@@ -1,26 +1,16 @@
 // One member's history for the member overview: the consumption lines of
-// the member's checkouts, checkouts, recharges, card
-// changes, SMS monthly fees and the balance log of a period.
+// the member's checkouts, SMS monthly fees and the balance log of a period
+// (the checkouts are the checkout folder's, the recharges the stored-value
+// folder's, the card changes the card folder's).
 #include <QSqlQuery>
 #include <stdexcept>
 
 #include "appserver/database.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
-#include "srv/frontdesk/check_out_rule.h"
-#include "srv/members/card_change_rule.h"
 #include "srv/members/client_rule.h"
 #include "srv/members/money_log_rule.h"
 #include "srv/members/sms_rule.h"
-#include "srv/members/supplement_rule.h"
-
-namespace {
-
-std::vector<Variant> HistoryParams(const QString& aStart, const QString& aEnd, const QString& aID) {
-  return {HistoryTime(aStart, false), HistoryTime(aEnd, true), Variant(NotNullText(aID).trimmed())};
-}
-
-}  // namespace
 
 // The lines of the member's checkouts in the period, with the checkout id.
 Variant srv::TClientRule::GetUnionCourse(const QString& aStartDate, const QString& aEndDate, const QString& aID) {
@@ -33,43 +23,6 @@ Variant srv::TClientRule::GetUnionCourse(const QString& aStartDate, const QStrin
                      "WHERE o.F_DATETIME >= ? AND o.F_DATETIME <= ? AND o.F_CLIENTID = ? "
                      "ORDER BY o.F_DATETIME, c.F_ID"),
       HistoryParams(aStartDate, aEndDate, aID));
-}
-
-Variant srv::TCheckOutRule::GetByDateID(const QString& aStartDate, const QString& aEndDate, const QString& aID) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_CHECKOUT WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND F_CLIENTID = ? "
-                                        "ORDER BY F_DATETIME, F_ID"),
-                         HistoryParams(aStartDate, aEndDate, aID), {QStringLiteral("T_CHECKOUT")});
-}
-
-// The member's recharges with the member's name and card type.
-Variant srv::TSupplementRule::GetVByDateID(const QString& aStartDate, const QString& aEndDate, const QString& aID) {
-  return Packets().Query(
-      QStringLiteral("SELECT s.F_ID, s.F_CLIENTID, c.F_NAME, t.F_NAME AS F_CARDTYPENAME, s.F_DATETIME, s.F_MONEY, "
-                     "s.F_FACTMONEY AS F_CANCOSTMONEY, c.F_CANCOSTMONEY AS F_CLIENTCANCOSTMONEY, 0 AS F_WORKERDEDUCT, "
-                     "s.F_REMARK, s.F_SHOPID, s.F_USERID FROM T_SUPPLEMENT s LEFT JOIN T_CLIENT c ON c.F_ID = s.F_CLIENTID "
-                     "LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID "
-                     "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND s.F_CLIENTID = ? ORDER BY s.F_DATETIME, s.F_ID"),
-      HistoryParams(aStartDate, aEndDate, aID));
-}
-
-// Transfers and replacements from or to the member.
-Variant srv::TCardChangeRule::GetCardChangeByClient(const QString& aStartDate, const QString& aEndDate,
-                                                    const QString& aClientID) {
-  std::vector<Variant> p = HistoryParams(aStartDate, aEndDate, aClientID);
-  p.push_back(p.back());
-  return Packets().Query(QStringLiteral("SELECT * FROM T_CARDCHANGELOG WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND "
-                                        "(F_CLIENTID = ? OR F_NEWCLIENTID = ?) ORDER BY F_DATETIME, F_AUTOID"),
-                         p, {QStringLiteral("T_CARDCHANGELOG")});
-}
-
-// The transfers and replacements of a period made in the shops (a quoted
-// list; every shop when empty).
-Variant srv::TCardChangeRule::GetBetweenDate(const QString& aStartDate, const QString& aEndDate, const QString& aShopId) {
-  return PlainRead(Packets(),
-                   QStringLiteral("SELECT * FROM T_CARDCHANGELOG WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND "
-                                  "{shop:F_CURSHOPID} ORDER BY F_DATETIME, F_AUTOID"),
-                   QStringLiteral("T_CARDCHANGELOG"), NotNullText(aShopId),
-                   {HistoryTime(aStartDate, false), HistoryTime(aEndDate, true)});
 }
 
 Variant srv::TSMSRule::GetVMonthFeeByClientID(const QString& aStartDate, const QString& aEndDate, const QString& aClientID) {

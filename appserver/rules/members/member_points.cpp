@@ -18,4 +18,8 @@ void Clear(TDatabase& db, const QString& aMember) {
   }
 }
 
+void DeleteIntroducerShares(TDatabase& db, const QString& aCheckoutID) {
+  db.Exec(QStringLiteral("DELETE FROM T_INTRODUCERINTEGRAL WHERE F_CHECKOUTID = ?"), {aCheckoutID});
+}
+
 }  // namespace MemberPoints

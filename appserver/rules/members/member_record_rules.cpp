@@ -6,6 +6,7 @@
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
+#include "appserver/rules/foundation/finger_plates.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/members/member_keys.h"
 #include "appserver/rules/members/member_search.h"
@@ -258,9 +259,10 @@ bool srv::TClientRule::DeleteByID(const QString& aID, QString& oMessage) {
     if (Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_CLIENTID = ?"), {id}).toInt() > 0 ||
         Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_MEMBERBYTIME WHERE F_MEMBERID = ?"), {id}).toInt() > 0)
       throw ESaveRefusal(1, QStringLiteral(u"会员[%1]已有消费记录,不能删除!").arg(id));
-    for (const char16_t* sql : {u"DELETE FROM T_CLIENTVISIT WHERE F_CLIENTID = ?", u"DELETE FROM T_MEMBERIMAGE WHERE F_MEMBERID = ?",
-                                u"DELETE FROM T_CLIENTFINGERPLATE WHERE F_CLIENTID = ?", u"DELETE FROM T_CLIENT WHERE F_ID = ?"})
+    for (const char16_t* sql : {u"DELETE FROM T_CLIENTVISIT WHERE F_CLIENTID = ?", u"DELETE FROM T_MEMBERIMAGE WHERE F_MEMBERID = ?"})
       Db().Exec(QString::fromUtf16(sql), {id});
+    FingerPlates::DeleteOfMember(Db(), id);
+    Db().Exec(QStringLiteral("DELETE FROM T_CLIENT WHERE F_ID = ?"), {id});
   };
   const TApplyResult r = RunSave(Db(), steps);
   oMessage = r.message;

@@ -195,6 +195,12 @@ QStringList Reception::DeleteOpenBills(TDatabase& db, const Variant& aReceiveDel
   return bills;
 }
 
+void Reception::DeleteCheckoutTechnicians(TDatabase& db, const QString& aCheckoutID) {
+  db.Exec(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_CONSUMEID IN (SELECT c.F_ID FROM T_CONSUME c "
+                         "JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID WHERE r.F_CHECKOUTID = ?)"),
+          {aCheckoutID});
+}
+
 const TDeltaTables ReceiveRuleSaveByDeleteNewDeltaTables({u"TReceiveRule.SaveByDeleteNew"},
                                                          {u"T_RECEIVE", u"T_DESTINE", u"T_SYNRECEIVEACTION",
                                                           u"T_DATAUPLOADLOG"});

@@ -49,4 +49,11 @@ void MarkPriorCheckouts(TDatabase& db, const TDataPacket& delta);
 // taken-out stock; the deleted bill ids.
 QStringList DeleteOpenBills(TDatabase& db, const Variant& aReceiveDelta, const Variant& aDestineDelta);
 
+// Ids of the list that name no open bill, with the reason.
+QStringList RefusedBills(TDatabase& db, const QStringList& aIDs);
+
+// The technicians of the lines of a checkout's bills, inside the caller's
+// write transaction.
+void DeleteCheckoutTechnicians(TDatabase& db, const QString& aCheckoutID);
+
 }  // namespace Reception

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/server_rule.h"
 #include "appserver/sql_dialect.h"
@@ -568,5 +569,34 @@ Variant GroupRows(TDatabase& db, const QString& aSql, const QVariantList& aValue
 }
 
 const QString PriceGoods = QStringLiteral("COALESCE(F_TIMEKEEPING, 0) > 0 AND F_PRICE IS NOT NULL");
+QVariant CrossShopTime(TDatabase& db, const QString& aText) {
+  TDateTime t;
+  const QString text = NotNullText(aText).trimmed();
+  if (!TDateTime::TryStrToDateTime(text, &t) && !TDateTime::TryStrToDate(text, &t))
+    throw std::runtime_error(QStringLiteral(u"日期格式错误: %1").arg(text).toStdString());
+  return DbTime(db, t);
+}
+
+QString PeriodAndShops(TDatabase& db, const QString& aStart, const QString& aEnd, const QString& aColumn,
+                       const QString& aShops, QVariantList& oValues) {
+  oValues = {CrossShopTime(db, aStart), CrossShopTime(db, aEnd)};
+  std::vector<Variant> shops;
+  const QString condition = ShopCondition(aColumn, NotNullText(aShops), shops);
+  for (const Variant& v : shops) oValues << v.toQVariant();
+  return condition;
+}
+
+Variant ShopPairs(TDatabase& db, const QString& aSql, const QVariantList& aValues, const QStringList& aSums) {
+  QSqlQuery q = db.Exec(aSql, aValues);
+  TPacketBuilder b;
+  b.Text(QStringLiteral("F_SHOPID"), 10).Text(QStringLiteral("F_ClientSHOPID"), 10);
+  for (const QString& s : aSums) b.Money(s);
+  while (q.next()) {
+    std::vector<Variant> row{Variant(TextAt(q, 0)), Variant(TextAt(q, 1))};
+    for (int i = 0; i < aSums.size(); ++i) row.emplace_back(MoneySumAt(q, 2 + i));
+    b.Row(std::move(row));
+  }
+  return b.Packet();
+}
 
 }  // namespace report_rows

@@ -211,5 +211,14 @@ Variant GroupRows(TDatabase& db, const QString& aSql, const QVariantList& aValue
 
 // The timed services with a price, on T_GOODS.
 extern const QString PriceGoods;
+// The cross-shop reads' moment typed "yyyy-MM-dd HH:mm:ss" (or a date
+// alone, its start); a bad text refuses the read.
+QVariant CrossShopTime(TDatabase& db, const QString& aText);
+// The bound period (two moments) and the condition on aColumn for the shops
+// of the list (every shop for an empty text), its values appended.
+QString PeriodAndShops(TDatabase& db, const QString& aStart, const QString& aEnd, const QString& aColumn,
+                       const QString& aShops, QVariantList& oValues);
+// Pairs (shop of the money, member's shop, sums...) of a grouped statement.
+Variant ShopPairs(TDatabase& db, const QString& aSql, const QVariantList& aValues, const QStringList& aSums);
 
 }  // namespace report_rows

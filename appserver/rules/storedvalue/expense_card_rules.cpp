@@ -116,6 +116,12 @@ Variant srv::TExpenseCardRule::GetLogByTime(const QString& aStartDateTime, const
   return Packets().Query(sql + QStringLiteral(" ORDER BY l.F_DATETIME, l.F_ID"), params);
 }
 
+const TDeltaTables ExpenseCardRuleSaveLogDeltaTables({u"TExpenseCardRule.SaveLog"}, {u"T_EXPENSECARDLOG"});
+
+void srv::TExpenseCardRule::SaveLog(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
+  SaveDelta(QStringLiteral("T_EXPENSECARDLOG"), aDelta, oErrorCount, oMessage);
+}
+
 // ---- TExpenseSupplementRule -----------------------------------------------
 
 const TDeltaTables ExpenseSupplementRuleSaveDeltaTables({u"TExpenseSupplementRule.Save"},

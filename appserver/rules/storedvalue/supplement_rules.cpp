@@ -12,6 +12,7 @@
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/storedvalue/period_bound.h"
+#include "appserver/rules/storedvalue/supplement_rows.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
 #include "srv/members/arrearage_rule.h"
@@ -173,4 +174,10 @@ Variant srv::TSupplementRule::GetVSupplenmentByTimeAndAutoID(const QString& aSta
 // The shop's latest recharge, for the start-up check of the clock.
 TDateTime srv::TSupplementRule::GetLastSupplementDateTime(const QString& aShopID) {
   return LatestTime(Db(), QStringLiteral("SELECT MAX(F_DATETIME) FROM T_SUPPLEMENT WHERE F_SHOPID = ?"), aShopID);
+}
+
+void Supplements::DeleteWithRows(TDatabase& db, const QString& aSupplementID) {
+  db.Exec(QStringLiteral("DELETE FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = ?"), {aSupplementID});
+  db.Exec(QStringLiteral("DELETE FROM T_SUPPLEMENTWORKER WHERE F_SUPPLEMENTID = ?"), {aSupplementID});
+  db.Exec(QStringLiteral("DELETE FROM T_SUPPLEMENT WHERE F_ID = ?"), {aSupplementID});
 }

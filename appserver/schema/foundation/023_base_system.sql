@@ -1,8 +1,9 @@
 -- Master data of the system: card types, operators, rights and workstation
 -- operations, printers and sound cards with their set-ups, notices,
--- promotions, reminder schemes, satisfaction cards, switches, consumption
--- cards, search conditions, room devices and day-closing periods (the
--- master/slave relations are the cards', 026).
+-- promotions, reminder schemes, satisfaction cards, switches, search
+-- conditions, room devices and day-closing periods (the master/slave
+-- relations are the cards', 026; the consumption cards the stored value's,
+-- 027).
 
 CREATE TABLE IF NOT EXISTS T_CARDTYPE (
   F_ID VARCHAR(10) NOT NULL,
@@ -236,27 +237,6 @@ CREATE TABLE IF NOT EXISTS T_SWITCHSTATE (
   F_DATETIME TIMESTAMP,
   F_SHOPID VARCHAR(10),
   PRIMARY KEY (F_ADDRESS)
-);
--- Consumption cards of walk-in guests.
-CREATE TABLE IF NOT EXISTS T_ExpenseCard (
-  F_ID VARCHAR(20) NOT NULL,
-  F_CARDID VARCHAR(50),
-  F_INTERNALCARDID VARCHAR(50),
-  F_UniqueCode VARCHAR(50),
-  F_NAME VARCHAR(20),
-  F_MOVETEL VARCHAR(20),
-  F_TYPE VARCHAR(20),
-  F_STATE VARCHAR(10),
-  F_IsAvaliable INTEGER DEFAULT 1,
-  F_CANCOSTMONEY NUMERIC(18,4) DEFAULT 0,
-  F_CURRENTUSEDMONEY NUMERIC(18,4) DEFAULT 0,
-  F_SUPPLEMENTTOTALMONEY NUMERIC(18,4) DEFAULT 0,
-  F_MoneyIn NUMERIC(18,4) DEFAULT 0,
-  F_MoneyOut NUMERIC(18,4) DEFAULT 0,
-  F_Version INTEGER DEFAULT 0,
-  F_SHOPID VARCHAR(10),
-  F_REMARK VARCHAR(200),
-  PRIMARY KEY (F_ID)
 );
 -- Search conditions of the search frame.
 CREATE TABLE IF NOT EXISTS T_SEARCHCONDITION (

@@ -1,17 +1,7 @@
 -- What the member checks read of a member (sex, telephone, spell code, the
--- SMS notice flag: 1 receives notices) and the members' enrolled
--- fingerprints.
+-- SMS notice flag: 1 receives notices); the members' enrolled fingerprints
+-- are the foundation's, with the operators' (269).
 ALTER TABLE T_CLIENT ADD COLUMN F_SEX VARCHAR(2);
 ALTER TABLE T_CLIENT ADD COLUMN F_TELEPHONE VARCHAR(30);
 ALTER TABLE T_CLIENT ADD COLUMN F_NAMEABC VARCHAR(50);
 ALTER TABLE T_CLIENT ADD COLUMN F_ISSMSAWOKE INTEGER DEFAULT 0;
-
-CREATE TABLE IF NOT EXISTS T_CLIENTFINGERPLATE (
-  F_ID VARCHAR(10) NOT NULL,
-  F_CLIENTID VARCHAR(20),
-  F_FINGER VARCHAR(20),
-  F_FINGERPRINT TEXT,
-  F_ADDTIME TIMESTAMP,
-  PRIMARY KEY (F_ID)
-);
-CREATE INDEX IF NOT EXISTS IX_CLIENTFINGERPLATE_CLIENT ON T_CLIENTFINGERPLATE (F_CLIENTID);

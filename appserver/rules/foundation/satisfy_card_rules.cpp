@@ -1,24 +1,20 @@
-// Satisfaction cards: the checks of a scanned card, the commission of a
-// line technician and the browser's line technician rows.
+// Satisfaction cards: the checks of a scanned card and the commission of a
+// line technician (T_WORKERSATISFIED).
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QStringList>
 
 #include "appserver/database.h"
+#include "appserver/rules/foundation/satisfy_cards.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
-#include "srv/frontdesk/receive_rule.h"
 #include "srv/members/satisfy_card_rule.h"
-
-namespace {
 
 bool SatisfyRowExists(TDatabase& db, const QString& sql, const QVariantList& values) {
   QSqlQuery q = db.Exec(sql, values);
   return q.next();
 }
-
-}  // namespace
 
 // The rules that name the item among their "&"-joined items (or as their
 // single item): those without a feedback text first, then by order and id.
@@ -86,23 +82,4 @@ bool srv::TSatisfyCardRule::UpdateWorkerSatisfied(const QString& aConsumeWorkerI
   int errors = 0;
   SaveInTransaction(WorkerSatisfiedSteps(Db(), aConsumeWorkerID, aMoney, false), errors, oMessage);
   return errors == 0;
-}
-
-// The satisfaction item was already added for the line technician.
-bool srv::TReceiveRule::CheckIsAddSatisfyCardGoodsID(const QString& aConsumeWorkerID, const QString& aWorkerId,
-                                                     const QString& aGoodsId) {
-  (void)aWorkerId;
-  if (NotNullText(aGoodsId).isEmpty() || NotNullText(aConsumeWorkerID).isEmpty()) return false;
-  return SatisfyRowExists(Db(), QStringLiteral("SELECT 1 FROM T_CONSUME WHERE F_SATISFYCOMSUMEWORKERID = ? AND F_GOODSID = ?"),
-                          {QVariant(aConsumeWorkerID), QVariant(aGoodsId)});
-}
-
-// The open bill of the line technician, empty when none.
-QString srv::TReceiveRule::GetReceiveIDByConsumeWorkerID(const QString& aShopID, const QString& aConsumeWorkerID) {
-  QSqlQuery q = Db().Exec(QStringLiteral("SELECT r.F_ID FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = "
-                                         "cw.F_CONSUMEID JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID WHERE cw.F_ID = ? "
-                                         "AND (? = '' OR r.F_SHOPID = ?) AND COALESCE(r.F_CHECKOUTID, '') = ''"),
-                          {QVariant(NotNullText(aConsumeWorkerID)), QVariant(NotNullText(aShopID)),
-                           QVariant(NotNullText(aShopID))});
-  return q.next() ? q.value(0).toString() : QString();
 }

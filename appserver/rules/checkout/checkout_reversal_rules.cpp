@@ -1,13 +1,17 @@
 // The reversal of a checked-out bill (TCheckOutRule.DeleteByID): from the
 // takings journal an edit or a delete, from the package tickets a return.
 // Everything the checkout moved goes back in one transaction with the rows
-// that record it.
+// that record it; the recharge, introducer and line technician rows through
+// their owners' rules.
 #include <QSqlQuery>
 #include <utility>
 #include <vector>
 
 #include "appserver/database.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
+#include "appserver/rules/members/member_points.h"
+#include "appserver/rules/reception/reception_rules.h"
+#include "appserver/rules/storedvalue/supplement_rows.h"
 #include "appserver/rules/operator_rights.h"
 #include "appserver/rules/server_now.h"
 #include "appserver/server_rule.h"
@@ -127,11 +131,7 @@ void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QS
                              "F_CREDITMONEY = COALESCE(F_CREDITMONEY, 0) - ?, "
                              "F_SUPPLEMENTTOTALMONEY = COALESCE(F_SUPPLEMENTTOTALMONEY, 0) - ? WHERE F_ID = ?"),
               {DbMoney(db, gift), DbMoney(db, credit), DbMoney(db, topUp), member});
-      for (const QString& s : topUps) {
-        db.Exec(QStringLiteral("DELETE FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = ?"), {s});
-        db.Exec(QStringLiteral("DELETE FROM T_SUPPLEMENTWORKER WHERE F_SUPPLEMENTID = ?"), {s});
-        db.Exec(QStringLiteral("DELETE FROM T_SUPPLEMENT WHERE F_ID = ?"), {s});
-      }
+      for (const QString& s : topUps) Supplements::DeleteWithRows(db, s);
     }
     db.Exec(QStringLiteral("DELETE FROM T_CREDIT WHERE F_CHECKOUTID = ?"), {id});
 
@@ -163,7 +163,7 @@ void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QS
       for (const auto& [introducer, share] : shares)
         db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_INTEGRAL = COALESCE(F_INTEGRAL, 0) - ? WHERE F_ID = ?"),
                 {DbMoney(db, share), introducer});
-      db.Exec(QStringLiteral("DELETE FROM T_INTRODUCERINTEGRAL WHERE F_CHECKOUTID = ?"), {id});
+      MemberPoints::DeleteIntroducerShares(db, id);
     }
 
     // The member's timed items, as the checkout took them.
@@ -206,7 +206,7 @@ void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QS
         throw ESaveRefusal(1, QStringLiteral(u"套票中有消费券已被使用\r不允许退套票!"));
       db.Exec(QStringLiteral("DELETE FROM T_TICKET WHERE F_PackageTicketIssuingID IN (") + issued + u')', {id});
       db.Exec(QStringLiteral("DELETE FROM T_PACKAGETICKETISSUING WHERE F_CONSUMEID IN (") + lines + u')', {id});
-      db.Exec(QStringLiteral("DELETE FROM T_CONSUMEWORKER WHERE F_CONSUMEID IN (") + lines + u')', {id});
+      Reception::DeleteCheckoutTechnicians(db, id);
       db.Exec(QStringLiteral("DELETE FROM T_BATHAMOUNT WHERE F_CONSUMEID IN (") + lines + u')', {id});
       db.Exec(QStringLiteral("DELETE FROM T_CONSUME WHERE F_ID IN (") + lines + u')', {id});
       db.Exec(QStringLiteral("DELETE FROM T_RECEIVE WHERE F_CHECKOUTID = ?"), {id});

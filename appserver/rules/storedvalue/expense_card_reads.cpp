@@ -1,0 +1,44 @@
+// Consumption-card lookups: a card by its row, unique code or inner number,
+// the shop's cards, and a card's holder as a member row.
+#include "appserver/database.h"
+#include "appserver/packet_service.h"
+#include "appserver/rules/plain_read.h"
+#include "appserver/rules/row_reader.h"
+#include "platform/data_packet.h"
+#include "srv/members/expense_card_rule.h"
+
+QString srv::TExpenseCardRule::GetUniqueCodeByCardID(const QString& aCardID) {
+  return ScalarText(Db(), QStringLiteral("SELECT F_UniqueCode FROM T_ExpenseCard WHERE F_CARDID = ? ORDER BY F_ID"),
+                    {NotNullText(aCardID)});
+}
+
+QString srv::TExpenseCardRule::GetCardIDByInternalCardID(const QString& aInternalCardID) {
+  if (aInternalCardID.isEmpty()) return QString();
+  return ScalarText(Db(), QStringLiteral("SELECT F_CARDID FROM T_ExpenseCard WHERE F_INTERNALCARDID = ? ORDER BY F_ID"),
+                    {NotNullText(aInternalCardID)});
+}
+
+Variant srv::TExpenseCardRule::GetAll(const QString& ashopID) {
+  return PlainRead(Packets(), u"SELECT * FROM T_ExpenseCard WHERE {shop:F_SHOPID} ORDER BY F_ID",
+                   u"T_ExpenseCard", ashopID);
+}
+
+Variant srv::TExpenseCardRule::GetByID(const QString& aID) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_ExpenseCard WHERE F_ID = ?"), {Variant(NotNullText(aID))},
+                         {QStringLiteral("T_ExpenseCard")});
+}
+
+// The holder of a consumption card as a member row: the card number as
+// F_ID, its holder's name and mobile, its balance, and its type as
+// F_CARDTYPEID (the card type whose id or name the card's type names).
+Variant srv::TExpenseCardRule::GetClientByCardId(const QString& pvCardId, int& oErrorCount) {
+  const QString card = pvCardId.trimmed();
+  const Variant rows = Packets().Query(
+      QStringLiteral("SELECT e.F_CARDID AS F_ID, e.F_NAME, e.F_MOVETEL, e.F_CANCOSTMONEY, "
+                     "COALESCE((SELECT MIN(t.F_ID) FROM T_CARDTYPE t WHERE t.F_ID = e.F_TYPE OR t.F_NAME = e.F_TYPE), "
+                     "e.F_TYPE) AS F_CARDTYPEID, e.F_STATE, e.F_SHOPID FROM T_ExpenseCard e WHERE e.F_CARDID = ?"),
+      {Variant(NotNullText(card))});
+  TDataPacket packet = TDataPacket::Parse(rows.toBytes());
+  oErrorCount = card.isEmpty() || packet.Rows.empty() ? 1 : 0;
+  return rows;
+}

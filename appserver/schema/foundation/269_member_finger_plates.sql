@@ -1,0 +1,11 @@
+-- split from 268: applied with 268_member_checks.sql on a database that had it.
+-- The members' enrolled fingerprints, one row per member and finger.
+CREATE TABLE IF NOT EXISTS T_CLIENTFINGERPLATE (
+  F_ID VARCHAR(10) NOT NULL,
+  F_CLIENTID VARCHAR(20),
+  F_FINGER VARCHAR(20),
+  F_FINGERPRINT TEXT,
+  F_ADDTIME TIMESTAMP,
+  PRIMARY KEY (F_ID)
+);
+CREATE INDEX IF NOT EXISTS IX_CLIENTFINGERPLATE_CLIENT ON T_CLIENTFINGERPLATE (F_CLIENTID);
