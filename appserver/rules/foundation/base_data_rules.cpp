@@ -19,7 +19,6 @@
 #include "srv/frontdesk/hand_brand_type_rule.h"
 #include "srv/frontdesk/promotion_rule.h"
 #include "srv/frontdesk/remind_scheme_rule.h"
-#include "srv/frontdesk/room_rule.h"
 #include "srv/frontdesk/smart_list_rule.h"
 #include "srv/frontdesk/switch_rule.h"
 #include "srv/members/base_info_rule.h"
@@ -68,31 +67,6 @@ Variant srv::TCheckOutTypeRule::GetCheckoutCheckoutType() {
       Packets(),
       u"SELECT * FROM T_CHECKOUTTYPE WHERE F_IsCheckout = 1 AND F_IsStop = 0 ORDER BY F_ORDERINDEX, F_ID",
       u"T_CHECKOUTTYPE");
-}
-
-Variant srv::TRoomRule::GetRoomArea(const QString& aShopID) {
-  return PlainRead(Packets(), u"SELECT * FROM T_ROOMAREA WHERE {shop:F_SHOPID} ORDER BY F_SHOPID, F_ID",
-                   u"T_ROOMAREA", aShopID);
-}
-
-Variant srv::TRoomRule::GetByShopID(const QString& aShopID) {
-  return NamedShopRows(Packets(),
-                       {u"T_ROOM", u"r", u"f.F_NAME AS F_FLOORNAME, t.F_NAME AS F_ROOMTYPENAME",
-                        u"LEFT JOIN T_FLOOR f ON f.F_AUTOID = r.F_FLOORAUTOID LEFT JOIN T_ROOMTYPE t ON t.F_ID = r.F_ROOMTYPEID",
-                        u"r.F_SHOPID, r.F_SHOWID"},
-                       aShopID);
-}
-
-Variant srv::TRoomRule::GetRoomCostType(const QString& aShopID) {
-  return NamedShopRows(Packets(),
-                       {u"T_ROOMCOSTTYPE", u"c", u"g.F_NAME AS F_GOODSNAME", u"LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID",
-                        u"c.F_ROOMTYPEID, c.F_STARTMINUTE"},
-                       aShopID);
-}
-
-Variant srv::TRoomRule::GetAllCall(const QString& aShopId) {
-  return PlainRead(Packets(), u"SELECT * FROM T_CALL WHERE {shop:F_SHOPID} ORDER BY F_AUTOID", u"T_CALL",
-                   aShopId);
 }
 
 // Never the password column; F_NEWPASSWORD, always empty, carries a new

@@ -9,12 +9,10 @@
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/delta_rows.h"
-#include "appserver/rules/foundation/cabinet_rows.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
-#include "srv/members/client_rule.h"
 #include "srv/frontdesk/room_rule.h"
 
 namespace {
@@ -150,20 +148,4 @@ void srv::TRoomRule::SaveRoomSeat(const Variant& aDelta, int& oErrorCount, QStri
     }
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
-}
-
-// ---- lockers ----
-
-void srv::TClientRule::SaveCabinet(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  const TApplyResult r = Cabinets::Save(Db(), aDelta);
-  oErrorCount = r.errorCount;
-  oMessage = r.message;
-}
-
-bool srv::TClientRule::DeleteCabinetByID(const QString& aID, QString& oMessage) {
-  TSaveSteps steps;
-  steps.statements = [&] { Cabinets::Delete(Db(), aID); };
-  const TApplyResult r = SaveInTransaction(steps);
-  oMessage = r.message;
-  return r.errorCount == 0;
 }
