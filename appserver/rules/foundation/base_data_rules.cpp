@@ -18,7 +18,6 @@
 #include "srv/frontdesk/floor_rule.h"
 #include "srv/frontdesk/hand_brand_type_rule.h"
 #include "srv/frontdesk/promotion_rule.h"
-#include "srv/frontdesk/remind_scheme_rule.h"
 #include "srv/frontdesk/smart_list_rule.h"
 #include "srv/frontdesk/switch_rule.h"
 #include "srv/members/base_info_rule.h"
@@ -111,11 +110,6 @@ Variant srv::TShopRule::GetAll(bool) {
 
 Variant srv::TShopRule::GetByShopID(const QString& aShopID) {
   return PlainRead(Packets(), u"SELECT * FROM T_SHOP WHERE {shop:F_ID} ORDER BY F_ID", u"T_SHOP", aShopID);
-}
-
-Variant srv::TRemindSchemeRule::GetByShopID(const QString& aShopID) {
-  return PlainRead(Packets(), u"SELECT * FROM T_REMINDSCHEME WHERE {shop:F_SHOPID} ORDER BY F_AUTOID",
-                   u"T_REMINDSCHEME", aShopID);
 }
 
 Variant srv::TSoundRule::GetAll(const QString& aShopId) {
