@@ -49,4 +49,8 @@ void MarkPriorCheckouts(TDatabase& db, const TDataPacket& delta);
 // taken-out stock; the deleted bill ids.
 QStringList DeleteOpenBills(TDatabase& db, const Variant& aReceiveDelta, const Variant& aDestineDelta);
 
+// Whether the technician is on the don't-serve list of the bill (the id a
+// reception, a room or a technician row of a line, by the id type).
+bool IsDontWorker(TDatabase& db, const QString& id, const QString& worker, const QString& type);
+
 }  // namespace Reception

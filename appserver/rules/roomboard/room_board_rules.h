@@ -24,6 +24,12 @@ struct TOpenLine {
   std::optional<TDateTime> start, end, enter, workerEnter;
 };
 std::vector<TOpenLine> LoadOpenLines(TDatabase& db, const QString& aShopID);
+// The tables the open lines are read from (the key of the reads' caches).
+QStringList OpenLineTables();
+// A version of the shown numbers of every room and hand tag: it moves only
+// when a number, a room or a tag changes, so reads that join those numbers
+// key their cache on it and keep it across a room's state written.
+QString ShownNumbersVersion(TDatabase& db);
 
 // The shop's room rows as the boards read them, one JSON array of objects
 // of texts; oTotalCheckIn the guests of the open receptions. An empty shop
