@@ -3,7 +3,6 @@
 // open tea bills and the open lines with their technicians. Each list is
 // read again only when one of its tables was written.
 #include <QSqlQuery>
-#include <optional>
 
 #include "appserver/database.h"
 #include "appserver/rules/generation_cache.h"
@@ -18,13 +17,6 @@
 namespace {
 
 const QString OpenBillText = QString::fromUtf16(WEXO_OPEN_BILL);
-
-std::optional<TDateTime> DateOf(TDatabase& db, const QVariant& v) {
-  if (v.isNull() || v.toString().isEmpty()) return std::nullopt;
-  const Variant d = db.FromDb(v, TColumnKind::DateTime);
-  if (d.isEmptyOrNull()) return std::nullopt;
-  return d.toDateTime();
-}
 
 }  // namespace
 

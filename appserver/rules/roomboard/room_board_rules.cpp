@@ -40,13 +40,6 @@ const QString Open = QString::fromUtf16(WEXO_OPEN_BILL);
 
 QString S(const QString& v) { return NotNullText(v); }
 
-std::optional<TDateTime> DateOf(TDatabase& db, const QVariant& v) {
-  if (v.isNull() || v.toString().isEmpty()) return std::nullopt;
-  const Variant d = db.FromDb(v, TColumnKind::DateTime);
-  if (d.isEmptyOrNull()) return std::nullopt;
-  return d.toDateTime();
-}
-
 int Minutes(TDateTime from, TDateTime to) { return int(std::llabs(to.toMilliseconds() - from.toMilliseconds()) / 60000); }
 
 bool IsPseudoWorker(const QString& w) { return w == u"男" || w == u"女" || w == u"随意"; }
@@ -132,6 +125,13 @@ std::vector<TOpenLine> ReadOpenLines(TDatabase& db, const QString& shop) {
 }
 
 }  // namespace
+
+std::optional<TDateTime> DateOf(TDatabase& db, const QVariant& v) {
+  if (v.isNull() || v.toString().isEmpty()) return std::nullopt;
+  const Variant d = db.FromDb(v, TColumnKind::DateTime);
+  if (d.isEmptyOrNull()) return std::nullopt;
+  return d.toDateTime();
+}
 
 QStringList OpenLineTables() {
   return {QStringLiteral("T_CONSUME"), QStringLiteral("T_RECEIVE"), QStringLiteral("T_GOODS"),

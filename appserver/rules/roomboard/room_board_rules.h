@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -24,6 +25,8 @@ struct TOpenLine {
   std::optional<TDateTime> start, end, enter, workerEnter;
 };
 std::vector<TOpenLine> LoadOpenLines(TDatabase& db, const QString& aShopID);
+// A date-time column's value as stored; none when empty.
+std::optional<TDateTime> DateOf(TDatabase& db, const QVariant& v);
 // The tables the open lines are read from (the key of the reads' caches).
 QStringList OpenLineTables();
 // A version of the shown numbers of every room and hand tag: it moves only
