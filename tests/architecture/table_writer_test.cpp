@@ -42,7 +42,6 @@ const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_HANDBRAND"_s, u"cards checkout members storedvalue"_s, kOpenBill},
     {u"T_OVERNIGHTAMOUNT"_s, u"reception"_s, kOpenBill},
     {u"T_RECEIVE"_s, u"checkout members storedvalue"_s, kOpenBill},
-    {u"T_ROOM"_s, u"reception"_s, kOpenBill},
     {u"T_SMARTMESSAGE"_s, u"reception"_s, kOpenBill},
     {u"T_SYN_BUSINESS_M"_s, u"reception"_s, kOpenBill},
     {u"T_TEABILL"_s, u"reception"_s, kOpenBill},

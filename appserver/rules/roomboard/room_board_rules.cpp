@@ -650,6 +650,14 @@ QString srv::TRoomRule::GetLastFreshTimeByShopID(const QString& pvShopID) {
 
 QString srv::TRoomRule::GetFastLastFreshTimeByShopID(const QString& pvShopID) { return GetLastFreshTimeByShopID(pvShopID); }
 
+void StoreRoomStateOfOpenBills(TDatabase& db, const QString& aRoomID) {
+  const bool open = db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_ROOMID = ? AND ") + Open,
+                              {aRoomID})
+                        .toInt() > 0;
+  ChangedRows(db, QStringLiteral("UPDATE T_ROOM SET F_STATE = ? WHERE F_ID = ?"),
+              {open ? QStringLiteral("使用中") : QStringLiteral("空闲"), aRoomID});
+}
+
 // The stored state of each room of the list (plain or quoted ids, each
 // bound) from its open receptions; without one it becomes 已结账 (checked
 // out, to be cleaned) or 空闲. True when a room changed.

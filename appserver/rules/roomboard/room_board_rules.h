@@ -39,6 +39,9 @@ QString ShownNumbersVersion(TDatabase& db);
 // means every shop.
 QByteArray BuildRoomSnapshotJson(TDatabase& db, const QString& aShopID, TDateTime aNow, int* oTotalCheckIn = nullptr,
                                  QByteArray* oStateDigest = nullptr);
+// Stores the room's state from its open bills alone: 使用中 with one, else
+// 空闲 (the checkout time and a 已结账 state left as they are).
+void StoreRoomStateOfOpenBills(TDatabase& db, const QString& aRoomID);
 // Rebuilds the shop's stored snapshot; true when its states changed (the
 // workstations are then to be called back with "1").
 bool RegenerateRoomSnapshot(TDatabase& db, const QString& aShopID);
