@@ -192,7 +192,7 @@ TEST_F(SchemaSplitParts, AnOldShopDatabaseOpenedByTheServerMatchesANewOneObjectF
 
 // The parts that moved to their owner's folder from a file shops already
 // had, by number: each checked against the schema as it stood before.
-const std::set<int> kMovedParts{25, 26, 27, 49, 79, 269};
+const std::set<int> kMovedParts{25, 26, 27, 28, 29, 39, 49, 79, 101, 269, 316};
 
 // The server's own schema files with the moved parts put back into the file
 // they came from (before it for a lower number, after it for a higher one).

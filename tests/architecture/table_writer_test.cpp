@@ -42,7 +42,6 @@ const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_HANDBRAND"_s, u"cards checkout members storedvalue"_s, kOpenBill},
     {u"T_OVERNIGHTAMOUNT"_s, u"reception"_s, kOpenBill},
     {u"T_RECEIVE"_s, u"checkout"_s, kOpenBill},
-    {u"T_ROOM"_s, u"admin checkout devices reception roomboard"_s, kOpenBill},
     {u"T_SMARTMESSAGE"_s, u"reception"_s, kOpenBill},
     {u"T_SYN_BUSINESS_M"_s, u"reception"_s, kOpenBill},
     {u"T_TEABILL"_s, u"reception"_s, kOpenBill},
@@ -72,11 +71,8 @@ const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_SHOUQIANBACOMPUTERLIST"_s, u"foundation"_s, kPayTerminal},
     {u"T_SHOUQIANBA_TERMINAL"_s, u"foundation"_s, kPayTerminal},
     {u"T_DELBUSINESSBACKUP"_s, u"reports"_s, kReportBookkeeping},
-    {u"T_CALL"_s, u"devices"_s, kBaseSchema},
     {u"T_HEADSHIP"_s, u"staff"_s, kBaseSchema},
-    {u"T_ROOMAREA"_s, u"admin"_s, kBaseSchema},
-    {u"T_ROOMCOSTTYPE"_s, u"admin"_s, kBaseSchema},
-    {u"T_ROOMTYPE"_s, u"admin"_s, kBaseSchema},
+    {u"T_ROOMTYPE"_s, u"roomboard"_s, kBaseSchema},
 };
 
 QStringList ListedForeignWriters() {

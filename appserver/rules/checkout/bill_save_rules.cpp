@@ -17,7 +17,6 @@
 #include "srv/frontdesk/check_out_rule.h"
 #include "srv/frontdesk/depurate_rule.h"
 #include "srv/frontdesk/destine_rule.h"
-#include "srv/frontdesk/room_rule.h"
 #include "srv/frontdesk/smart_message_rule.h"
 #include "srv/members/ticket_rule.h"
 
@@ -68,15 +67,3 @@ bool srv::TTicketRule::CheckReceiveIDBySNID(const QString& aid) {
              .toInt() == 0;
 }
 
-// The listed rooms are taken (F_ISTAKE 1) or, with IsCancel, free of the
-// taking again; false for an empty list.
-bool srv::TRoomRule::UpdateTakeByID(const QString& aRoomIDs, const QString&, bool IsCancel) {
-  const QStringList rooms = UnquotedList(aRoomIDs);
-  if (rooms.isEmpty()) return false;
-  std::vector<Variant> params{Variant(int32_t(IsCancel ? 0 : 1))};
-  const QString in = InCondition(QStringLiteral("F_ID"), rooms, params);
-  const QVariantList values = BoundValues(params);
-  Db().Exec(QStringLiteral("UPDATE T_ROOM SET F_ISTAKE = ? WHERE %1").arg(in), values);
-  BroadcastToChannel(QStringLiteral("1"));
-  return true;
-}

@@ -1,7 +1,7 @@
-// The server methods the workstation's background jobs call: room calls and
-// reminders after a checkout, mobile payments, report files for the
-// workstations and the data-upload change log (the room snapshot is the
-// board's, the queue's periodic updates the rotation's).
+// The server methods the workstation's background jobs call: mobile
+// payments, report files for the workstations and the data-upload change
+// log (the room calls, reminders and room snapshot are the board's, the
+// queue's periodic updates the rotation's).
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,48 +15,8 @@
 #include "appserver/rules/server_now.h"
 #include "appserver/rules/foundation/micro_pay_orders.h"
 #include "srv/frontdesk/micro_pay_rule.h"
-#include "srv/frontdesk/room_call_rule.h"
-#include "srv/frontdesk/room_rule.h"
 #include "srv/members/data_upload_log_rule.h"
 #include "srv/members/update_report_file_rule.h"
-
-// ---- TRoomRule --------------------------------------------------------
-
-bool srv::TRoomRule::UpdateRoomAudioMuting(const QString& aRoomId, int aIsAudioMuting) {
-  return ChangedRows(Db(), QStringLiteral("UPDATE T_ROOM SET F_ISAUDIOMUTING = ? WHERE F_ID = ?"), {aIsAudioMuting, aRoomId}) >
-         0;
-}
-
-// ---- TRoomCallRule ----------------------------------------------------
-
-// Closes the room's open calls; the number closed, oType the kind of the
-// latest of them.
-int srv::TRoomCallRule::SucceedRoom(const QString& aShopID, const QString& aRoomID, const QString& aWorkerID,
-                                    QString& oType) {
-  TWriteTransaction tx(Db());
-  oType = Db().Scalar(QStringLiteral("SELECT F_TYPE FROM T_ROOMCALL WHERE F_SHOPID = ? AND F_ROOMID = ? AND F_STATE = 0 "
-                                     "ORDER BY F_DATETIME DESC, F_AUTOID DESC"),
-                      {aShopID, aRoomID})
-              .toString();
-  const int n = Db().Exec(QStringLiteral("UPDATE T_ROOMCALL SET F_STATE = 1, F_SUCCEEDTIME = ?, F_WORKERID = ? "
-                                         "WHERE F_SHOPID = ? AND F_ROOMID = ? AND F_STATE = 0"),
-                          {ServerNowValue(Db()), aWorkerID, aShopID, aRoomID})
-                    .numRowsAffected();
-  tx.Commit();
-  return n;
-}
-
-bool srv::TRoomCallRule::CancelWorkerAddClockAwakeByRoomID(const QString& aUserName, const QString& aRoomID) {
-  return ChangedRows(Db(),
-                QStringLiteral("UPDATE T_WORKERADDCLOCKAWAKE SET F_STATE = 2, F_CANCELUSER = ?, F_CANCELTIME = ? "
-                               "WHERE F_ROOMID = ? AND F_STATE = 0"),
-                {aUserName, ServerNowValue(Db()), aRoomID}) > 0;
-}
-
-bool srv::TRoomCallRule::CancelTeaAwakeByRoomID(const QString& aRoomID) {
-  return ChangedRows(Db(), QStringLiteral("UPDATE T_TEAAWAKE SET F_STATE = 2 WHERE F_ROOMID = ? AND F_STATE = 0"),
-                {aRoomID}) > 0;
-}
 
 // ---- TMicroPayRule ----------------------------------------------------
 

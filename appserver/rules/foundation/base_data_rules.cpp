@@ -18,8 +18,6 @@
 #include "srv/frontdesk/floor_rule.h"
 #include "srv/frontdesk/hand_brand_type_rule.h"
 #include "srv/frontdesk/promotion_rule.h"
-#include "srv/frontdesk/remind_scheme_rule.h"
-#include "srv/frontdesk/room_rule.h"
 #include "srv/frontdesk/smart_list_rule.h"
 #include "srv/frontdesk/switch_rule.h"
 #include "srv/members/base_info_rule.h"
@@ -69,31 +67,6 @@ Variant srv::TCheckOutTypeRule::GetCheckoutCheckoutType() {
       u"T_CHECKOUTTYPE");
 }
 
-Variant srv::TRoomRule::GetRoomArea(const QString& aShopID) {
-  return PlainRead(Packets(), u"SELECT * FROM T_ROOMAREA WHERE {shop:F_SHOPID} ORDER BY F_SHOPID, F_ID",
-                   u"T_ROOMAREA", aShopID);
-}
-
-Variant srv::TRoomRule::GetByShopID(const QString& aShopID) {
-  return NamedShopRows(Packets(),
-                       {u"T_ROOM", u"r", u"f.F_NAME AS F_FLOORNAME, t.F_NAME AS F_ROOMTYPENAME",
-                        u"LEFT JOIN T_FLOOR f ON f.F_AUTOID = r.F_FLOORAUTOID LEFT JOIN T_ROOMTYPE t ON t.F_ID = r.F_ROOMTYPEID",
-                        u"r.F_SHOPID, r.F_SHOWID"},
-                       aShopID);
-}
-
-Variant srv::TRoomRule::GetRoomCostType(const QString& aShopID) {
-  return NamedShopRows(Packets(),
-                       {u"T_ROOMCOSTTYPE", u"c", u"g.F_NAME AS F_GOODSNAME", u"LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID",
-                        u"c.F_ROOMTYPEID, c.F_STARTMINUTE"},
-                       aShopID);
-}
-
-Variant srv::TRoomRule::GetAllCall(const QString& aShopId) {
-  return PlainRead(Packets(), u"SELECT * FROM T_CALL WHERE {shop:F_SHOPID} ORDER BY F_AUTOID", u"T_CALL",
-                   aShopId);
-}
-
 // Never the password column; F_NEWPASSWORD, always empty, carries a new
 // operator's password to TUserRule.Save.
 Variant srv::TUserRule::GetAll(bool) {
@@ -136,11 +109,6 @@ Variant srv::TShopRule::GetAll(bool) {
 
 Variant srv::TShopRule::GetByShopID(const QString& aShopID) {
   return PlainRead(Packets(), u"SELECT * FROM T_SHOP WHERE {shop:F_ID} ORDER BY F_ID", u"T_SHOP", aShopID);
-}
-
-Variant srv::TRemindSchemeRule::GetByShopID(const QString& aShopID) {
-  return PlainRead(Packets(), u"SELECT * FROM T_REMINDSCHEME WHERE {shop:F_SHOPID} ORDER BY F_AUTOID",
-                   u"T_REMINDSCHEME", aShopID);
 }
 
 Variant srv::TSoundRule::GetAll(const QString& aShopId) {

@@ -1,12 +1,10 @@
-// The log windows' reads of the logins, the change log and the handled
-// reminders.
+// The log windows' reads of the logins and the change log.
 #include <QString>
 #include <stdexcept>
 
 #include "appserver/database.h"
 #include "appserver/rules/reports/report_rows.h"
 #include "appserver/server_rule.h"
-#include "srv/frontdesk/remind_scheme_rule.h"
 #include "srv/members/data_upload_log_rule.h"
 #include "srv/members/login_log_rule.h"
 
@@ -47,21 +45,6 @@ Variant srv::TDataUploadLogRule::GetAllByTime(const QString& aStartDateTime, con
                                         "AND ") +
                              shops + QStringLiteral(" ORDER BY F_DATETIME, F_ID"),
                          params);
-}
-
-// The technician is given as typed: his archive id or his job number.
-Variant srv::TRemindSchemeRule::GetRemindNotes(const QString& aStartDateTime, const QString& aEndDateTime,
-                                               const QString& aShopID, const QString& aWorkerID) {
-  QVariantList values{LogTime(Db(), aStartDateTime, false), LogTime(Db(), aEndDateTime, true)};
-  QString sql = QStringLiteral("SELECT F_DATETIME, F_WORKERID, F_TYPE, F_ROOMID, F_SHOPID, F_REMARK FROM T_REMINDNOTES "
-                               "WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ");
-  sql += InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
-  const QString worker = NotNullText(aWorkerID).trimmed();
-  if (!worker.isEmpty()) {
-    sql += QStringLiteral(" AND (F_WORKERID = ? OR F_WORKERID IN (SELECT F_ARCHIVESID FROM T_WORKER WHERE F_ID = ?))");
-    values << worker << worker;
-  }
-  return Packets().Query(sql + QStringLiteral(" ORDER BY F_DATETIME"), LogParams(values));
 }
 
 Variant srv::TDataUploadLogRule::GetDataByRoomIDAndDate(const QString& aShopID, const QString& aRoomID,

@@ -11,7 +11,6 @@
 #include "platform/data_packet.h"
 #include "srv/frontdesk/floor_rule.h"
 #include "srv/frontdesk/hand_brand_type_rule.h"
-#include "srv/frontdesk/remind_scheme_rule.h"
 #include "srv/members/shop_group_rule.h"
 #include "srv/members/shop_rule.h"
 
@@ -75,12 +74,4 @@ void srv::TShopGroupRule::Save(const Variant& aDelta, const Variant& aDetailDelt
     if (!twice.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"分店[%1]只能属于一个店组!").arg(twice));
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
-}
-
-const TDeltaTables RemindSchemeTables({u"TRemindSchemeRule.Save"}, {u"T_REMINDSCHEME"});
-
-// F_ROOMID is stored as typed; the reminder job reads it as a list of
-// values (UnquotedList), never as SQL.
-void srv::TRemindSchemeRule::Save(const Variant& aDelta, int& oErrorCount, QString& oErrorMsg) {
-  SaveDelta(QStringLiteral("T_REMINDSCHEME"), aDelta, oErrorCount, oErrorMsg);
 }

@@ -471,14 +471,7 @@ bool srv::TReceiveRule::AddHangReceive(const QString& pvReceiveID, const Variant
                 {ServerNowValue(Db()), ReceiveText(pvReceiveID)});
   };
   steps.afterCommit = [&] {
-    if (pvEmptyRoom && !room.isEmpty()) {
-      const bool open = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_ROOMID = ? AND ") +
-                                        QString::fromUtf16(OpenBill),
-                                    {room})
-                            .toInt() > 0;
-      ChangedRows(Db(), QStringLiteral("UPDATE T_ROOM SET F_STATE = ? WHERE F_ID = ?"),
-              {open ? QStringLiteral("使用中") : QStringLiteral("空闲"), room});
-    }
+    if (pvEmptyRoom && !room.isEmpty()) StoreRoomStateOfOpenBills(Db(), room);
     RegenerateRoomSnapshot(Db(), shop);
   };
   steps.broadcast = QStringLiteral("1");

@@ -56,4 +56,8 @@ QStringList RefusedBills(TDatabase& db, const QStringList& aIDs);
 // write transaction.
 void DeleteCheckoutTechnicians(TDatabase& db, const QString& aCheckoutID);
 
+// Whether the technician is on the don't-serve list of the bill (the id a
+// reception, a room or a technician row of a line, by the id type).
+bool IsDontWorker(TDatabase& db, const QString& id, const QString& worker, const QString& type);
+
 }  // namespace Reception

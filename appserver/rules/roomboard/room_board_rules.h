@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -24,12 +25,23 @@ struct TOpenLine {
   std::optional<TDateTime> start, end, enter, workerEnter;
 };
 std::vector<TOpenLine> LoadOpenLines(TDatabase& db, const QString& aShopID);
+// A date-time column's value as stored; none when empty.
+std::optional<TDateTime> DateOf(TDatabase& db, const QVariant& v);
+// The tables the open lines are read from (the key of the reads' caches).
+QStringList OpenLineTables();
+// A version of the shown numbers of every room and hand tag: it moves only
+// when a number, a room or a tag changes, so reads that join those numbers
+// key their cache on it and keep it across a room's state written.
+QString ShownNumbersVersion(TDatabase& db);
 
 // The shop's room rows as the boards read them, one JSON array of objects
 // of texts; oTotalCheckIn the guests of the open receptions. An empty shop
 // means every shop.
 QByteArray BuildRoomSnapshotJson(TDatabase& db, const QString& aShopID, TDateTime aNow, int* oTotalCheckIn = nullptr,
                                  QByteArray* oStateDigest = nullptr);
+// Stores the room's state from its open bills alone: 使用中 with one, else
+// 空闲 (the checkout time and a 已结账 state left as they are).
+void StoreRoomStateOfOpenBills(TDatabase& db, const QString& aRoomID);
 // Rebuilds the shop's stored snapshot; true when its states changed (the
 // workstations are then to be called back with "1").
 bool RegenerateRoomSnapshot(TDatabase& db, const QString& aShopID);

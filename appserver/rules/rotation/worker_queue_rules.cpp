@@ -16,11 +16,11 @@
 #include "appserver/rules/rotation/worker_states.h"
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/plain_read.h"
+#include "appserver/rules/reception/reception_rules.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
 #include "platform/date_time.h"
-#include "srv/frontdesk/receive_rule.h"
 #include "srv/staff/waiting_time_for_auto_changed_worker_rule.h"
 #include "srv/staff/worker_queue_rule.h"
 
@@ -177,21 +177,6 @@ bool Devolve(TDatabase& db, const QString& shop, const QString& limit) {
   Affected(db, QStringLiteral("DELETE FROM T_WORKERQUEUESTATISTICS WHERE ") + c, p);
   tx.Commit();
   return true;
-}
-
-// Whether the technician is on the don't-serve list of the bill (the id a
-// reception, a room or a technician row of a line, by the id type).
-bool IsDontWorker(TDatabase& db, const QString& id, const QString& worker, const QString& type) {
-  QString column = QStringLiteral("F_RECEIVEID");
-  QString value = id;
-  if (type == QStringLiteral("ROOMID")) column = QStringLiteral("F_ROOMID");
-  if (type == QStringLiteral("CONSUMEWORKERID"))
-    value = ScalarText(db, QStringLiteral("SELECT F_RECEIVEID FROM T_CONSUMEWORKER WHERE F_ID = ?"),
-                       BoundValues(Params({id})));
-  if (value.isEmpty()) return false;
-  return ScalarText(db, QStringLiteral("SELECT COUNT(*) FROM T_DONTWORKER WHERE %1 = ? AND F_WORKERID = ?").arg(column),
-                    BoundValues(Params({value, worker})))
-             .toInt() > 0;
 }
 
 // The rows of a time-settings table of the listed shops (all without a list).
@@ -589,7 +574,7 @@ bool srv::TWorkerQueueRule::GetIsAutoDDispatch(const QString& aShopID) {
 
 bool srv::TWorkerQueueRule::CheckDontWorkerByReceiveID(const QString& aReceiveID, const QString& aWorkerID,
                                                        const QString& aIdType) {
-  return IsDontWorker(Db(), aReceiveID, aWorkerID, aIdType);
+  return Reception::IsDontWorker(Db(), aReceiveID, aWorkerID, aIdType);
 }
 
 // ---- Arrangement and waiting times ----
@@ -615,25 +600,4 @@ const TDeltaTables WaitingTimeForAutoChangedWorkerRuleAutoWorkerQueueTimeSaveDel
 void srv::TWaitingTimeForAutoChangedWorkerRule::AutoWorkerQueueTimeSave(const Variant& aDelta, int& oErrorCount,
                                                                         QString& oErrorMsg) {
   SaveDelta(QStringLiteral("T_AUTOWORKERQUEUETIME"), aDelta, oErrorCount, oErrorMsg);
-}
-
-// ---- The don't-serve list ----
-
-bool srv::TReceiveRule::AddDontWorkerByConsumeWorkerID(const QString& aConsumeWorkerID, const QString& aWorkerID) {
-  TWriteTransaction tx(Db());
-  QSqlQuery q = Db().Exec(QStringLiteral("SELECT cw.F_RECEIVEID, r.F_ROOMID FROM T_CONSUMEWORKER cw LEFT JOIN T_RECEIVE r "
-                                         "ON r.F_ID = cw.F_RECEIVEID WHERE cw.F_ID = ?"), BoundValues(Params({aConsumeWorkerID})));
-  if (!q.next()) return false;
-  const QString bill = q.value(0).toString(), room = q.value(1).toString();
-  q.finish();
-  Affected(Db(), QStringLiteral("INSERT INTO T_DONTWORKER (F_CONSUMEWORKERID, F_RECEIVEID, F_ROOMID, F_WORKERID, F_DATETIME) "
-                                "VALUES (?, ?, ?, ?, ?)"),
-           {Variant(aConsumeWorkerID), Variant(bill), Variant(room), Variant(aWorkerID),
-            Variant::fromQVariant(ServerNowValue(Db()))});
-  tx.Commit();
-  return true;
-}
-
-bool srv::TReceiveRule::CheckDontWorkerByReceiveID(const QString& aID, const QString& aWorkerID, const QString& aIdType) {
-  return IsDontWorker(Db(), aID, aWorkerID, aIdType);
 }

@@ -1,10 +1,6 @@
--- The room devices' columns: the call types' code, spoken text and bell,
--- the smart-device list's port, model, converter, adapter and room type,
--- and the switches' delay type as the text it is ("00", "55", "FF").
-ALTER TABLE T_CALL ADD COLUMN F_TYPE VARCHAR(4);
-ALTER TABLE T_CALL ADD COLUMN F_SOUNDMSG VARCHAR(2000);
-ALTER TABLE T_CALL ADD COLUMN F_CALLBELLADRESS VARCHAR(50);
-
+-- The room devices' columns: the smart-device list's port, model,
+-- converter, adapter and room type, and the switches' delay type as the
+-- text it is ("00", "55", "FF").
 ALTER TABLE T_SMARTLIST ADD COLUMN F_COMID INTEGER DEFAULT 1;
 ALTER TABLE T_SMARTLIST ADD COLUMN F_SMARTTYPE VARCHAR(10) DEFAULT 'CLK';
 ALTER TABLE T_SMARTLIST ADD COLUMN F_IP VARCHAR(50);

@@ -113,17 +113,6 @@ CREATE TABLE IF NOT EXISTS T_WAITINGTIMEFORCHANGEWORKER (
   PRIMARY KEY (F_ID)
 );
 
--- Technicians a guest does not want again: by the line technician row
--- (and through it the bill and room) they were replaced on.
-CREATE TABLE IF NOT EXISTS T_DONTWORKER (
-  F_AUTOID @AUTOINC_PK@,
-  F_CONSUMEWORKERID VARCHAR(50),
-  F_RECEIVEID VARCHAR(50),
-  F_ROOMID VARCHAR(10),
-  F_WORKERID VARCHAR(10),
-  F_DATETIME TIMESTAMP
-);
-
 -- The shop's last automatic arrangement and its automatic-dispatch switch.
 CREATE TABLE IF NOT EXISTS T_WORKERQUEUESHOPSTATE (
   F_SHOPID VARCHAR(10) NOT NULL,

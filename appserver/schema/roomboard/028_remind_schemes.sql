@@ -1,0 +1,15 @@
+-- split from 023: applied with 023_base_system.sql on a database that had it.
+-- The reminder schemes of the rooms (tea, room check, hurry-up).
+CREATE TABLE IF NOT EXISTS T_REMINDSCHEME (
+  F_AUTOID INTEGER NOT NULL,
+  F_TYPE INTEGER,
+  F_INTERVALMINUTE INTEGER,
+  F_FIRSTMINUTE INTEGER,
+  F_MSGMASTERPLATE VARCHAR(200),
+  F_ROOMTRAIT VARCHAR(100),
+  F_ROOMID VARCHAR(500),
+  F_STATE INTEGER,
+  F_SHOPID VARCHAR(10),
+  F_REMARK VARCHAR(300),
+  PRIMARY KEY (F_AUTOID)
+);
