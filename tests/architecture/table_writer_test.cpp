@@ -121,6 +121,19 @@ TEST(ServerTableWriters, ForeignWritesOfEveryKindAreFoundOutsideComments) {
   EXPECT_EQ(TableWriterViolations(ForeignTableWrites(root, owners), {u"members T_CLIENT"_s}), expected);
 }
 
+TEST(ServerTableWriters, AnUpsertOfTheDialectIsAWrite) {
+  QTemporaryDir dir;
+  const QString root = dir.path();
+  const std::map<QString, QString> owners{{u"T_ROOMJSON"_s, u"roomboard"_s}};
+  WriteFixtureFile(root, u"roomboard/own.cpp"_s,
+                   "void F() { db.Prepare(db.Dialect().Upsert(QStringLiteral(\"T_ROOMJSON\"), c, {c[0]})); }\n");
+  EXPECT_EQ(TableWriterViolations(ForeignTableWrites(root, owners)), QStringList());
+  WriteFixtureFile(root, u"foundation/other.cpp"_s,
+                   "void G() {\n  db.Prepare(db.Dialect().Upsert(QStringLiteral(\"T_ROOMJSON\"), c, {c[0]}));\n}\n");
+  EXPECT_EQ(TableWriterViolations(ForeignTableWrites(root, owners)),
+            QStringList{u"foundation/other.cpp:2: writes T_ROOMJSON of roomboard"_s});
+}
+
 TEST(ServerTableWriters, RealRuleFoldersWriteOnlyTheirOwnTablesButTheListedOnes) {
   const auto owners = SchemaTableOwners(QStringLiteral(WEXO_SOURCE_ROOT "/appserver/schema"));
   const std::vector<TTableWrite> writes = ForeignTableWrites(QStringLiteral(WEXO_SOURCE_ROOT "/appserver/rules"), owners);
