@@ -18,6 +18,8 @@
 #include <sqlite3.h>
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <cstring>
 #include <chrono>
 #include <mutex>
 #include <set>
@@ -238,11 +240,42 @@ QString SqliteMomentText(const TDateTime& dt) {
   return QString::fromLatin1(text, MomentLength);
 }
 
-// The same as UTF-8 bytes.
-QByteArray MomentBytes(const TDateTime& dt) {
-  QByteArray out(MomentLength, Qt::Uninitialized);
-  if (!MomentAscii(dt, out.data())) return SqliteMomentText(dt).toUtf8();
-  return out;
+// The same as UTF-8 bytes, in *out (its block reused).
+void KeepMoment(const TDateTime& dt, QByteArray* out) {
+  out->resize(MomentLength);
+  if (!MomentAscii(dt, out->data())) *out = SqliteMomentText(dt).toUtf8();
+}
+
+// The text's UTF-8 in *out, whose block is reused from one row to the next;
+// the bytes QString::toUtf8 gives.
+void KeepUtf8(const QString& text, QByteArray* out) {
+  const qsizetype n = text.size();
+  out->resize(n * 3);  // the most one UTF-16 unit takes
+  const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+  auto* d = reinterpret_cast<unsigned char*>(out->data());
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = s[i];
+    if (c < 0x80) {
+      *d++ = static_cast<unsigned char>(c);
+    } else if (c < 0x800) {
+      *d++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+      *d++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    } else if (c < 0xD800 || c > 0xDFFF) {
+      *d++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+      *d++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      *d++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    } else if (c < 0xDC00 && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      const char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(s[++i]) - 0xDC00);
+      *d++ = static_cast<unsigned char>(0xF0 | (cp >> 18));
+      *d++ = static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F));
+      *d++ = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
+      *d++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
+    } else {
+      *out = text.toUtf8();  // a lone surrogate: Qt's own replacement
+      return;
+    }
+  }
+  out->resize(reinterpret_cast<char*>(d) - out->data());
 }
 
 bool IsIdentifier(const QString& s) {
@@ -557,19 +590,20 @@ void TDatabase::BindSqlite(sqlite3_stmt* st, int i, const Variant& value, TColum
     sqlite3_bind_null(st, i);
     return;
   }
-  // Texts bound as UTF-8, the database's own encoding.
-  auto bindText = [&](QByteArray&& bytes) {
-    keep->bytes = std::move(bytes);
+  // Texts bound as UTF-8, the database's own encoding, from the kept block.
+  auto bindText = [&] {
     sqlite3_bind_text(st, i, keep->bytes.isEmpty() ? "" : keep->bytes.constData(), int(keep->bytes.size()),
                       SQLITE_STATIC);
   };
   switch (kind) {
     case TColumnKind::Text: {
       const QString text = value.toString();
-      if (text.isNull())
+      if (text.isNull()) {
         sqlite3_bind_null(st, i);
-      else
-        bindText(text.toUtf8());
+        return;
+      }
+      KeepUtf8(text, &keep->bytes);
+      bindText();
       return;
     }
     case TColumnKind::Integer: sqlite3_bind_int64(st, i, value.toInt64()); return;
@@ -582,7 +616,10 @@ void TDatabase::BindSqlite(sqlite3_stmt* st, int i, const Variant& value, TColum
         sqlite3_bind_double(st, i, c.toDouble());
       return;
     }
-    case TColumnKind::DateTime: bindText(MomentBytes(value.toDateTime())); return;
+    case TColumnKind::DateTime:
+      KeepMoment(value.toDateTime(), &keep->bytes);
+      bindText();
+      return;
     case TColumnKind::Double: sqlite3_bind_double(st, i, value.toDouble()); return;
     case TColumnKind::Blob:
       keep->bytes = value.toBytes();
@@ -632,15 +669,21 @@ std::string TDatabase::PostgresStatement(const QString& sql, int params, pg_conn
 
 void TDatabase::BindPostgres(const Variant& value, TColumnKind kind, TPostgresParam* out) {
   out->binary = false;
-  out->value = QByteArray();
-  if (value.isEmptyOrNull()) return;
+  out->null = value.isEmptyOrNull();
+  if (out->null) return;
   switch (kind) {
-    case TColumnKind::Text: out->value = value.toString().toUtf8(); break;
-    case TColumnKind::Integer: out->value = QByteArray::number(qlonglong(value.toInt64())); break;
+    case TColumnKind::Text: KeepUtf8(value.toString(), &out->value); break;
+    case TColumnKind::Integer: {
+      char digits[24];
+      const auto end = std::to_chars(digits, digits + sizeof digits, value.toInt64()).ptr;
+      out->value.resize(end - digits);
+      std::memcpy(out->value.data(), digits, size_t(end - digits));
+      break;
+    }
     case TColumnKind::Boolean: out->value = value.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false"); break;
     case TColumnKind::Money: out->value = value.toCurrency().toString().toLatin1(); break;
     // The moment as the program means it, on the clock of the shop.
-    case TColumnKind::DateTime: out->value = MomentBytes(value.toDateTime()); break;
+    case TColumnKind::DateTime: KeepMoment(value.toDateTime(), &out->value); break;
     case TColumnKind::Double: out->value = QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest); break;
     case TColumnKind::Blob:
       out->value = value.toBytes();
@@ -666,7 +709,7 @@ class TPostgresArguments {
       f = FMoreFormats.data();
     }
     for (size_t i = 0; i < params.size(); ++i) {
-      v[i] = params[i].value.isNull() ? nullptr : params[i].value.constData();
+      v[i] = params[i].null ? nullptr : params[i].value.constData();
       l[i] = int(params[i].value.size());
       f[i] = params[i].binary ? 1 : 0;
     }

@@ -155,8 +155,9 @@ class TDatabase {
   // bytes themselves (binary); null for SQL's NULL. Raises EVariantError as
   // ToDb does.
   struct TPostgresParam {
-    QByteArray value;
+    QByteArray value;  // its block reused by the next value bound
     bool binary = false;
+    bool null = true;
   };
   static void BindPostgres(const Variant& value, TColumnKind kind, TPostgresParam* out);
   // Runs the prepared statement: the rows it changed. Raises EStorageError

@@ -201,6 +201,15 @@ bool parseDateValue(TFieldType type, const char16_t* s, qsizetype n, double* out
   return true;
 }
 
+// A row's member name or state, read once per row: compared in line.
+template <size_t N>
+bool Is(QStringView s, const char (&word)[N]) {
+  if (s.size() != qsizetype(N - 1)) return false;
+  for (size_t i = 0; i + 1 < N; ++i)
+    if (s[qsizetype(i)].unicode() != char16_t(word[i])) return false;
+  return true;
+}
+
 // The parser of one document.
 class Parser {
  public:
@@ -697,26 +706,26 @@ void Parser::rows() {
       if (peek() != '}') {
         do {
           const QStringView k = key();
-          if (k == QLatin1String("state")) {
+          if (Is(k, "state")) {
             if (peek() != '"') fail(QStringLiteral("row state expected"));
             string(FScratch);
             const QStringView s(FScratch.data(), qsizetype(FScratch.size()));
-            if (s == u"unmodified")
+            if (Is(s, "unmodified"))
               state = TPacketRowState::Unmodified;
-            else if (s == u"modified")
+            else if (Is(s, "modified"))
               state = TPacketRowState::Modified;
-            else if (s == u"inserted")
+            else if (Is(s, "inserted"))
               state = TPacketRowState::Inserted;
-            else if (s == u"deleted")
+            else if (Is(s, "deleted"))
               state = TPacketRowState::Deleted;
             else
               fail(QStringLiteral("unknown row state '%1'").arg(s.toString()));
             haveState = true;
-          } else if (k == QLatin1String("values")) {
+          } else if (Is(k, "values")) {
             if (haveValues) fail(QStringLiteral("duplicate row values"));
             valueArray(false);
             haveValues = true;
-          } else if (k == QLatin1String("original")) {
+          } else if (Is(k, "original")) {
             if (haveOriginal) fail(QStringLiteral("duplicate row values"));
             valueArray(true);
             haveOriginal = true;

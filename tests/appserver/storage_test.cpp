@@ -793,6 +793,7 @@ TEST_P(StorageTest, PostgresWritesStoreWhatQtsDriverStores) {
     TColumnKind kind;
   } cases[] = {
       {0, Variant(QStringLiteral("足浴 \'项目\"")), TColumnKind::Text},
+      {0, Variant(QStringLiteral(u"é\U0001F600x")), TColumnKind::Text},
       {0, Variant(QStringLiteral("")), TColumnKind::Text},
       {0, Variant(int32_t(7)), TColumnKind::Text},
       {0, Variant::Null(), TColumnKind::Text},
@@ -812,6 +813,8 @@ TEST_P(StorageTest, PostgresWritesStoreWhatQtsDriverStores) {
       {7, Variant::Null(), TColumnKind::Blob},
   };
   int n = 0;
+  // One value's block is reused by the next, as a kept statement's are.
+  std::vector<TDatabase::TPostgresParam> params(2);
   for (const auto& c : cases) {
     const QString column = columns[c.column];
     const QString sql = QStringLiteral("INSERT INTO T_PGBIND (F_ID, %1) VALUES (?, ?)").arg(column);
@@ -820,7 +823,6 @@ TEST_P(StorageTest, PostgresWritesStoreWhatQtsDriverStores) {
     db.Exec(sql, {qtId, db.ToDb(c.value, c.kind)});
     pg_conn* conn = nullptr;
     const std::string name = db.PostgresStatement(sql, 2, &conn);
-    std::vector<TDatabase::TPostgresParam> params(2);
     TDatabase::BindPostgres(Variant(pgId), TColumnKind::Text, &params[0]);
     TDatabase::BindPostgres(c.value, c.kind, &params[1]);
     EXPECT_EQ(TDatabase::RunPostgres(conn, name, params), 1);
@@ -875,6 +877,7 @@ TEST(StorageBinding, SqliteValuesAreBoundAsQtsDriverBindsThem) {
       TColumnKind kind;
     } cases[] = {
         {Variant(QStringLiteral("足浴 项目")), TColumnKind::Text},
+        {Variant(QStringLiteral(u"é\U0001F600x")), TColumnKind::Text},
         {Variant(QString()), TColumnKind::Text},
         {Variant(QStringLiteral("")), TColumnKind::Text},
         {Variant(int32_t(7)), TColumnKind::Text},
@@ -893,12 +896,13 @@ TEST(StorageBinding, SqliteValuesAreBoundAsQtsDriverBindsThem) {
         {Variant(QByteArray("a\0b", 3)), TColumnKind::Blob},
         {Variant::Null(), TColumnKind::Blob},
     };
+    // One value's block is reused by the next, as a kept statement's are.
+    TDatabase::TBoundText keep;
     for (const auto& c : cases) {
       const QVariant v = db.ToDb(c.value, c.kind);
       viaQt.addBindValue(v);
       viaQt.addBindValue(v);
       ASSERT_TRUE(viaQt.exec() && viaQt.next());
-      TDatabase::TBoundText keep;
       TDatabase::BindSqlite(direct, 1, c.value, c.kind, &keep);
       ASSERT_EQ(sqlite3_step(direct), SQLITE_ROW);
       const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(direct, 0)));
