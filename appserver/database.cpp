@@ -853,6 +853,14 @@ QSqlQuery TDatabase::Exec(const QString& sql, const QVariantList& values) {
   return q;
 }
 
+std::shared_ptr<QSqlQuery> TDatabase::ExecKept(const QString& sql, const QVariantList& values) {
+  std::shared_ptr<QSqlQuery> q = KeptStatement(sql);
+  q->finish();
+  for (const QVariant& v : values) q->addBindValue(v);
+  Exec(*q);
+  return q;
+}
+
 QVariant TDatabase::Scalar(const QString& sql, const QVariantList& values) {
   QSqlQuery q = Exec(sql, values);
   return q.next() ? q.value(0) : QVariant();

@@ -131,6 +131,10 @@ class TDatabase {
   // Prepares the statement, binds the values in order and runs it: the
   // executed query, to read its rows or numRowsAffected(). Raises.
   QSqlQuery Exec(const QString& sql, const QVariantList& values);
+  // The same on the statement KeptStatement keeps for the text, for a
+  // statement a method runs on every call: its user reads the rows it needs,
+  // then finishes it.
+  std::shared_ptr<QSqlQuery> ExecKept(const QString& sql, const QVariantList& values);
   // The first column of the first row; a null QVariant when there is none.
   QVariant Scalar(const QString& sql, const QVariantList& values = {});
 

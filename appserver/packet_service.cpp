@@ -557,6 +557,11 @@ QSqlQuery TPacketService::Rows(const QString& sql, const std::vector<Variant>& p
 
 QByteArray TPacketService::QueryPacket(const QString& sql, const std::vector<Variant>& params,
                                        const TQueryOptions& options) {
+  return QueryDecoded(sql, params, options).ToJson();
+}
+
+TDataPacket TPacketService::QueryDecoded(const QString& sql, const std::vector<Variant>& params,
+                                         const TQueryOptions& options) {
   QSqlQuery q = Rows(sql, params);
   const TTableInfo* keyTable = options.keyTable.isEmpty() ? nullptr : FDb.Catalog().Table(options.keyTable);
   const QSqlRecord rec = q.record();
@@ -593,13 +598,30 @@ QByteArray TPacketService::QueryPacket(const QString& sql, const std::vector<Var
     expressions.emplace(sql, FDb.Catalog());
   std::vector<TSqliteValueKind> valueKinds(st ? size_t(count) : 0);
   std::vector<std::vector<QVariant>> raw;
-  while (q.next()) {
+  const auto take = [&](const auto& value) {
     std::vector<QVariant>& row = raw.emplace_back();
     row.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-      row.push_back(q.value(i));
-      // The statement stands on the row the query gives.
+      row.push_back(value(i));
+      // The statement stands on the row taken.
       if (st && !declared[size_t(i)]) valueKinds[size_t(i)].Add(sqlite3_column_type(st, i), row.back());
+    }
+  };
+  const auto queryValue = [&q](int i) { return q.value(i); };
+  if (!st) {
+    while (q.next()) take(queryValue);
+  } else if (q.next()) {
+    // SQLite: the query read the first row when it ran; the others are
+    // stepped here, each cell as the driver gives it, without its cache.
+    take(queryValue);
+    for (;;) {
+      const int rc = sqlite3_step(st);
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) {
+        QString error = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(sqlite3_db_handle(st)))).trimmed();
+        throw EStorageError(error.isEmpty() ? QStringLiteral("Unable to fetch row") : error);
+      }
+      take([st](int i) { return TDatabase::SqliteColumn(st, i); });
     }
   }
   for (size_t i = 0; st && i < size_t(count); ++i) {
@@ -640,7 +662,7 @@ QByteArray TPacketService::QueryPacket(const QString& sql, const std::vector<Var
     for (size_t i = 0; i < kinds.size(); ++i) row.Values.push_back(FDb.FromDb(values[i], kinds[i]));
     packet.Rows.push_back(std::move(row));
   }
-  return packet.ToJson();
+  return packet;
 }
 
 void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& delta) {

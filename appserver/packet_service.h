@@ -78,6 +78,10 @@ class TPacketService {
                 const TQueryOptions& options = TQueryOptions()) {
     return Variant(QueryPacket(sql, params, options));
   }
+  // The same packet before it is encoded, for a rule that changes its rows
+  // before answering.
+  TDataPacket QueryDecoded(const QString& sql, const std::vector<Variant>& params = {},
+                           const TQueryOptions& options = TQueryOptions());
   // The statement run with params bound in order, for rules that read its
   // rows one by one.
   QSqlQuery Rows(const QString& sql, const std::vector<Variant>& params = {});

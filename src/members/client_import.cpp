@@ -113,14 +113,14 @@ QString TClientImport::ErrorFilePath() const { return QDir(WexoAppPath()).filePa
 // One row in one server call: the member, the card and tag of the
 // card-centred mode and the balance-log row, all or nothing; the server
 // numbers them.
-bool TClientImport::ImportRow(const QStringList& aValues) {
+bool TClientImport::ImportRow(const QStringList& aValues, const QString& aKey) {
   TClientDataSet row(QStringLiteral("cdsImportRow"));
   for (const char* f : ImportFields) row.FieldDefs().Add(QLatin1String(f), ftWideString, 250);
   row.CreateDataSet();
   row.Append();
   for (int i = 0; i < ImportColumnCount; ++i) row.Fields(i)->SetAsString(aValues[i]);
   const QString password = aValues[ColPassword].isEmpty() ? SystemParameter.DefaultPassWord : aValues[ColPassword];
-  row.Fields(ColPassword)->SetAsString(TWexoSystem::ZarnEncry(password, SettingsKey()));
+  row.Fields(ColPassword)->SetAsString(TWexoSystem::ZarnEncry(password, aKey));
   row.Post();
 
   Currency balance(0);
@@ -158,12 +158,14 @@ void TClientImport::Import(QStringList& aDone, QStringList& aFailed, const std::
     }
   } writeErrors{errorRows, errorFile};
   int taken = 0, failed = 0, step = 0;
+  // The key's settings file is read once, not once a row.
+  const QString key = SettingsKey();
   FRows->First();
   while (!FRows->Eof()) {
     QStringList values;
     for (int i = 0; i < ImportColumnCount; ++i) values << FRows->Fields(i)->AsString();
     const QString who = QStringLiteral("(%1)%2").arg(values[ColID], values[ColName]);
-    if (ImportRow(values)) {
+    if (ImportRow(values, key)) {
       aDone << who + QStringLiteral(u"导入成功");
       ++taken;
       FRows->Delete();

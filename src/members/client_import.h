@@ -46,6 +46,7 @@ class TClientImport {
   TClientDataSet& Rows() { return *FRows; }
 
  private:
-  bool ImportRow(const QStringList& aValues);
+  // aKey: the string cipher's key, read once for the run.
+  bool ImportRow(const QStringList& aValues, const QString& aKey);
   std::unique_ptr<TClientDataSet> FRows;
 };

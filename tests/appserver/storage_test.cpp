@@ -11,6 +11,7 @@
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
+#include "appserver/program/demo_shop.h"
 #include "appserver/rules/generation_cache.h"
 #include "appserver/save_skeleton.h"
 #include "appserver/write_queue.h"
@@ -193,6 +194,36 @@ TEST_P(StorageTest, AnswerColumnsTakeTheirTypesFromTheStatement) {
   p = TDataPacket::Parse(packets.QueryPacket(QStringLiteral("SELECT F_PRICE FROM T_ITEM ORDER BY F_ID")));
   EXPECT_EQ(p.Fields[0].DataType, ftWideString);
   EXPECT_EQ(p.Rows[0].Values[0].toString(), QStringLiteral("abc"));
+}
+
+// A read of many rows answers each row as the same row read alone, and its
+// packet decoded answers the same bytes, on the demo shop's tables and the
+// test's own.
+TEST_P(StorageTest, EachRowOfAReadIsTheRowReadAlone) {
+  Seed();
+  ASSERT_TRUE(InitDemoShop(server.Database(), {"admin-pw", "cashier-pw"}).created);
+  TPacketService packets(server.Database());
+  for (const char* table : {"T_GOODS", "T_WORKER", "T_ROOM", "T_SHOPGOODS", "T_ITEM"}) {
+    const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY F_ID").arg(QLatin1String(table));
+    const QByteArray bytes = packets.QueryPacket(sql);
+    const TDataPacket all = TDataPacket::Parse(bytes);
+    ASSERT_GT(all.Rows.size(), 1u) << table;
+    // A rule that changes the rows before answering starts from the packet
+    // the answer would be.
+    EXPECT_EQ(packets.QueryDecoded(sql).ToJson(), bytes) << table;
+    EXPECT_EQ(all.ToJson(), bytes) << table;
+    for (size_t k = 0; k < all.Rows.size(); ++k) {
+      const TDataPacket one = TDataPacket::Parse(packets.QueryPacket(sql + QStringLiteral(" LIMIT 1 OFFSET %1").arg(k)));
+      ASSERT_EQ(one.Rows.size(), 1u) << table << " row " << k;
+      ASSERT_EQ(one.Fields.size(), all.Fields.size());
+      for (size_t c = 0; c < all.Fields.size(); ++c) {
+        EXPECT_EQ(one.Fields[c].DataType, all.Fields[c].DataType) << table << "." << all.Fields[c].Name.toStdString();
+        EXPECT_TRUE(one.Rows[0].Values[c] == all.Rows[k].Values[c])
+            << table << "." << all.Fields[c].Name.toStdString() << " row " << k << ": "
+            << one.Rows[0].Values[c].toString().toStdString() << " / " << all.Rows[k].Values[c].toString().toStdString();
+      }
+    }
+  }
 }
 
 TEST_P(StorageTest, DeltaInsertsUpdatesChangedColumnsAndDeletes) {

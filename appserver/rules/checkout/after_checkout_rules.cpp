@@ -59,9 +59,10 @@ void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCoun
     // The journals and reports read the checkout's time from
     // F_CHECKOUTDATETIME; the workstation's packet carries F_DATETIME.
     for (const QString& id : checkouts)
-      Db().Exec(QStringLiteral("UPDATE T_CHECKOUT SET F_CHECKOUTDATETIME = F_DATETIME WHERE F_ID = ? "
-                               "AND F_CHECKOUTDATETIME IS NULL"),
-                {id});
+      Db().ExecKept(QStringLiteral("UPDATE T_CHECKOUT SET F_CHECKOUTDATETIME = F_DATETIME WHERE F_ID = ? "
+                                   "AND F_CHECKOUTDATETIME IS NULL"),
+                    {id})
+          ->finish();
     IssueSoldPackageTickets(Db(), checkouts);
   };
   const TApplyResult r = RunSave(Db(), steps);

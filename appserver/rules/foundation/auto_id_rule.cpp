@@ -38,13 +38,15 @@ int ReserveIn(TDatabase& db, const QString& counter, const QString& shopID, int 
   if (count < 1) throw EAutoIDError(QStringLiteral("编号个数%1无效").arg(count));
   if (shopID.size() > MaxShopIDLength)
     throw EAutoIDError(QStringLiteral("店号过长: %1").arg(shopID.left(MaxShopIDLength)));
-  QSqlQuery q = db.Exec(QStringLiteral(
+  // Kept prepared: saves number their rows on every call.
+  const std::shared_ptr<QSqlQuery> q = db.ExecKept(QStringLiteral(
       "INSERT INTO T_AUTOID (F_COUNTER, F_SHOPID, F_LASTID) VALUES (?, ?, ?) "
       "ON CONFLICT (F_COUNTER, F_SHOPID) DO UPDATE SET F_LASTID = T_AUTOID.F_LASTID + excluded.F_LASTID "
       "RETURNING F_LASTID"), {counter, NotNullText(shopID), qlonglong(count)});
-  if (!q.next()) throw EAutoIDError(QStringLiteral("编号计数器%1没有返回编号").arg(counter));
-  const qlonglong last = q.value(0).toLongLong();
-  q.finish();
+  const bool numbered = q->next();
+  const qlonglong last = numbered ? q->value(0).toLongLong() : 0;
+  q->finish();
+  if (!numbered) throw EAutoIDError(QStringLiteral("编号计数器%1没有返回编号").arg(counter));
   // The numbers travel as 32-bit integers: a block that would pass the
   // largest one is refused and the counter stays where it was.
   if (last > INT32_MAX) throw EAutoIDError(QStringLiteral("编号类型%1的编号已用完").arg(counter));

@@ -154,9 +154,17 @@ int srv::TClientRule::ImportClient(const Variant& aRow, const Variant& aMoneyLog
     const Variant points = BulkNumberOf(v[12], Currency(0), QStringLiteral(u"积分"));
     TDateTime born;
     const bool hasBorn = !v[6].trimmed().isEmpty() && TDateTime::TryStrToDateTime(v[6], &born);
-    if (!Db().Scalar(QStringLiteral("SELECT F_ID FROM T_CLIENT WHERE F_ID = ?"), {id}).isNull())
+    // Every statement of a row is kept prepared: an import runs them once a
+    // row, and the member insert's triggers take long to prepare.
+    const auto held = [&](const QString& sql) {
+      const std::shared_ptr<QSqlQuery> q = Db().ExecKept(sql, {id});
+      const bool found = q->next();
+      q->finish();
+      return found;
+    };
+    if (held(QStringLiteral("SELECT F_ID FROM T_CLIENT WHERE F_ID = ?")))
       BulkRefuse(QStringLiteral(u"会员卡号[%1]已经存在!").arg(id));
-    if (aWithCard && !Db().Scalar(QStringLiteral("SELECT F_ID FROM T_ExpenseCard WHERE F_CARDID = ?"), {id}).isNull())
+    if (aWithCard && held(QStringLiteral("SELECT F_ID FROM T_ExpenseCard WHERE F_CARDID = ?")))
       BulkRefuse(QStringLiteral(u"已经存在同样卡号的消费卡!"));
     TDataPacket log;
     if (!aMoneyLogDelta.isEmptyOrNull()) {
@@ -169,24 +177,24 @@ int srv::TClientRule::ImportClient(const Variant& aRow, const Variant& aMoneyLog
         r.Values[size_t(key)] = Variant(logID);
       }
     }
-    Db().Exec(QStringLiteral("INSERT INTO T_CLIENT (F_AUTOID, F_ID, F_NAME, F_SEX, F_TELEPHONE, F_MOVETEL, F_SHOPID, "
-                             "F_CANCOSTMONEY, F_SERVEREBATE, F_CARDTYPEID, F_REMARK, F_STATE, F_REBATE, F_BORNDATE, "
-                             "F_PASSWORD, F_INTEGRAL, F_INTERNALCARDID) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {autoID, id, v[1], v[2], v[3], v[4], BulkNullIfEmpty(v[7]), Db().ToDb(balance, TColumnKind::Money),
-               Db().ToDb(rebate, TColumnKind::Money), BulkNullIfEmpty(v[9]), BulkNullIfEmpty(v[11]), QStringLiteral(u"正常"),
-               100, hasBorn ? Db().ToDb(Variant(born), TColumnKind::DateTime) : QVariant(), v[13],
-               Db().ToDb(points, TColumnKind::Money), BulkNullIfEmpty(v[10])});
+    Db().ExecKept(QStringLiteral("INSERT INTO T_CLIENT (F_AUTOID, F_ID, F_NAME, F_SEX, F_TELEPHONE, F_MOVETEL, F_SHOPID, "
+                                 "F_CANCOSTMONEY, F_SERVEREBATE, F_CARDTYPEID, F_REMARK, F_STATE, F_REBATE, F_BORNDATE, "
+                                 "F_PASSWORD, F_INTEGRAL, F_INTERNALCARDID) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {autoID, id, v[1], v[2], v[3], v[4], BulkNullIfEmpty(v[7]), Db().ToDb(balance, TColumnKind::Money),
+                   Db().ToDb(rebate, TColumnKind::Money), BulkNullIfEmpty(v[9]), BulkNullIfEmpty(v[11]), QStringLiteral(u"正常"),
+                   100, hasBorn ? Db().ToDb(Variant(born), TColumnKind::DateTime) : QVariant(), v[13],
+                   Db().ToDb(points, TColumnKind::Money), BulkNullIfEmpty(v[10])})->finish();
     if (aWithCard) {
-      Db().Exec(QStringLiteral("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_INTERNALCARDID, F_MOVETEL, F_NAME, F_TYPE, "
-                               "F_CANCOSTMONEY, F_CURRENTUSEDMONEY, F_SUPPLEMENTTOTALMONEY, F_STATE, F_SHOPID, "
-                               "F_IsAvaliable, F_Version, F_UniqueCode, F_MoneyIn, F_MoneyOut) "
-                               "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, 1, 0, ?, 0, 0)"),
-                {card, id, BulkNullIfEmpty(v[10]), v[4], v[1], QStringLiteral(u"会员"), QStringLiteral(u"可用"), shop,
-                 unique});
-      Db().Exec(QStringLiteral("INSERT INTO T_HANDBRAND (F_ID, F_STATE, F_SHOPID, F_CARDID, F_SHOWID, F_TYPE, F_ISHIDE) "
-                               "VALUES (?, ?, ?, ?, ?, ?, 1)"),
-                {tag, QStringLiteral(u"空闲"), shop, BulkNullIfEmpty(v[10]), id, QStringLiteral(u"随意")});
+      Db().ExecKept(QStringLiteral("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_INTERNALCARDID, F_MOVETEL, F_NAME, F_TYPE, "
+                                   "F_CANCOSTMONEY, F_CURRENTUSEDMONEY, F_SUPPLEMENTTOTALMONEY, F_STATE, F_SHOPID, "
+                                   "F_IsAvaliable, F_Version, F_UniqueCode, F_MoneyIn, F_MoneyOut) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, 1, 0, ?, 0, 0)"),
+                    {card, id, BulkNullIfEmpty(v[10]), v[4], v[1], QStringLiteral(u"会员"), QStringLiteral(u"可用"), shop,
+                     unique})->finish();
+      Db().ExecKept(QStringLiteral("INSERT INTO T_HANDBRAND (F_ID, F_STATE, F_SHOPID, F_CARDID, F_SHOWID, F_TYPE, F_ISHIDE) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, 1)"),
+                    {tag, QStringLiteral(u"空闲"), shop, BulkNullIfEmpty(v[10]), id, QStringLiteral(u"随意")})->finish();
     }
     if (!log.Rows.empty()) Packets().ApplyDelta(QStringLiteral("T_MONEYLOG"), log);
   };

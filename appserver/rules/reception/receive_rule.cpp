@@ -104,9 +104,12 @@ void Reception::MarkPriorCheckouts(TDatabase& db, const TDataPacket& delta) {
     const QString id = newKey ? row.Values[size_t(key)].toString()
                        : size_t(key) < row.Original.size() ? row.Original[size_t(key)].toString() : QString();
     if (id.isEmpty()) continue;
-    db.Exec(QStringLiteral("UPDATE T_RECEIVE SET F_ISPRIORCHECKOUT = CASE WHEN COALESCE(F_PRIORCHECKOUTID, '') <> '' "
-                           "THEN 1 ELSE 0 END WHERE F_ID = ?"),
-            {id});
+    // Kept prepared: every checkout runs it, and the table's triggers take
+    // long to prepare.
+    db.ExecKept(QStringLiteral("UPDATE T_RECEIVE SET F_ISPRIORCHECKOUT = CASE WHEN COALESCE(F_PRIORCHECKOUTID, '') <> '' "
+                               "THEN 1 ELSE 0 END WHERE F_ID = ?"),
+                {id})
+        ->finish();
   }
 }
 

@@ -351,9 +351,8 @@ Variant srv::TAttendanceRule::GetVByDateID(const QString& aStartDate, const QStr
     sql += QStringLiteral(" AND (") + ListCondition(QStringLiteral("a.F_WORKERID"), aWorkerId, p);
     sql += QStringLiteral(" OR ") + ListCondition(QStringLiteral("wk.F_ID"), aWorkerId, p) + u')';
   }
-  const Variant rows = Packets().Query(sql + QStringLiteral(" ORDER BY a.F_DATETIME, a.F_ID"), p, {QStringLiteral("T_ATTENDANCE")});
-  if (rows.isEmptyOrNull()) return rows;
-  TDataPacket packet = TDataPacket::Parse(rows.toBytes());
+  TDataPacket packet =
+      Packets().QueryDecoded(sql + QStringLiteral(" ORDER BY a.F_DATETIME, a.F_ID"), p, {QStringLiteral("T_ATTENDANCE")});
   const int at = packet.FieldIndex(QStringLiteral("F_DATETIME")), onTime = packet.FieldIndex(QStringLiteral("F_ONTIME")),
             minutes = packet.FieldIndex(QStringLiteral("F_MINUTES"));
   packet.Fields[size_t(minutes)].DataType = ftInteger;
