@@ -226,6 +226,20 @@ TEST_P(StorageTest, EachRowOfAReadIsTheRowReadAlone) {
   }
 }
 
+TEST_P(StorageTest, ARowThatFailsFailsTheWholeRead) {
+  TPacketService packets(server.Database());
+  // The first or the third of five rows fails as the database computes it.
+  for (int bad : {1, 3}) {
+    const QString sql =
+        GetParam() == TSqlDialect::Kind::SQLite
+            ? QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 5) "
+                             "SELECT CASE WHEN x = %1 THEN abs(-9223372036854775807 - 1) ELSE x END AS F_X FROM n")
+                  .arg(bad)
+            : QStringLiteral("SELECT 1 / (x - %1) AS F_X FROM generate_series(1, 5) AS g(x)").arg(bad);
+    EXPECT_THROW(packets.QueryPacket(sql), EStorageError) << "row " << bad;
+  }
+}
+
 TEST_P(StorageTest, DeltaInsertsUpdatesChangedColumnsAndDeletes) {
   Seed();
   auto ds = Load("T_ITEM");
