@@ -2,7 +2,7 @@
 // for the reports: after every road that writes a bill's rows (checkout,
 // an open bill's lines, lines edited and moved, the checkout undone for an
 // edit, the bill deleted, a goods item's kind changed, the business end
-// time changed)
+// time changed, the takings cleared into the history and restored)
 // they equal the lines summed anew, on SQLite and on PostgreSQL; and the
 // per-day reports read from them give the answers the lines give.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/members/business_report_rule_client.h"
+#include "proxies/members/month_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "reports/engines/report_lines.h"
 #include "tests/reports/live_checkout.h"
@@ -236,11 +237,46 @@ class WorkerDaySums : public ReportServerTest {
       same(staff, staffSums);
     }
   }
+  // The day sums' tables, every row as text.
+  static std::map<QString, QStringList> KeptSums() {
+    std::map<QString, QStringList> kept;
+    for (const TSums& t : Sums)
+      kept[Q(t.table)] = Rows(QStringLiteral("SELECT %1, %2, F_ROWS FROM %3 ORDER BY %1").arg(Q(t.keys), Q(t.sums), Q(t.table)),
+                              int(Q(t.keys).count(u',')) + 1);
+    return kept;
+  }
+
+  // The history's clear and restore move the takings set by set and sum
+  // their days anew once: after each every table is the lines summed anew,
+  // and after the restore what the triggers kept before the clear.
+  void ClearAndRestore() {
+    const auto before = KeptSums();
+    TMonthRuleClient month;
+    QString message;
+    // Part of a day and a night past midnight, one shop; then the members'
+    // bills of every shop.
+    ASSERT_TRUE(month.ClearGathering(Q("2024-05-05 12:00:00"), Q("2024-05-06 01:30:00"), Q("001"), QString(), false, 0,
+                                     message))
+        << message.toStdString();
+    ExpectSumsOfTheLines("a clear");
+    EXPECT_NE(KeptSums(), before);
+    ASSERT_TRUE(month.ClearGathering(Q("2024-05-01"), Q("2024-05-31"), QString(), Q("DSM"), false, 0, message))
+        << message.toStdString();
+    ExpectSumsOfTheLines("a member's clear");
+    ASSERT_TRUE(month.ResumeGathering(Q("2024-05-06 00:00:00"), Q("2024-05-06 01:30:00"), QString(), QString(), message))
+        << message.toStdString();
+    ExpectSumsOfTheLines("a part restored");
+    ASSERT_TRUE(month.ResumeGathering(Q("1900-01-01"), Q("3000-01-01"), QString(), QString(), message))
+        << message.toStdString();
+    ExpectSumsOfTheLines("the restore");
+    EXPECT_EQ(KeptSums(), before);
+  }
 };
 
 TEST_F(WorkerDaySums, FollowTheLinesOnEveryRoad) { Roads(); }
 TEST_F(WorkerDaySums, JournalFootersOfWholeDays) { FootersOfWholeDays(); }
 TEST_F(WorkerDaySums, ReadsGiveTheLinesAnswers) { SameAnswersAsTheLines(); }
+TEST_F(WorkerDaySums, ClearAndRestoreSumTheirDaysOnce) { ClearAndRestore(); }
 
 class WorkerDaySumsOnPostgres : public WorkerDaySums {
  protected:
@@ -250,5 +286,6 @@ class WorkerDaySumsOnPostgres : public WorkerDaySums {
 TEST_F(WorkerDaySumsOnPostgres, FollowTheLinesOnEveryRoad) { Roads(); }
 TEST_F(WorkerDaySumsOnPostgres, JournalFootersOfWholeDays) { FootersOfWholeDays(); }
 TEST_F(WorkerDaySumsOnPostgres, ReadsGiveTheLinesAnswers) { SameAnswersAsTheLines(); }
+TEST_F(WorkerDaySumsOnPostgres, ClearAndRestoreSumTheirDaysOnce) { ClearAndRestore(); }
 
 }  // namespace worker_day_sums
