@@ -271,12 +271,39 @@ class WorkerDaySums : public ReportServerTest {
     ExpectSumsOfTheLines("the restore");
     EXPECT_EQ(KeptSums(), before);
   }
+  // The goods detail's head shows 毛利 of the whole period before the rows
+  // come: it is what the window then sums, each row's (price - cost) times
+  // amount rounded half to even, with costs of three and four places.
+  void GoodsProfitAsTheWindowSumsIt() {
+    Bill("GP", "001", "2024-05-05 16:00:00", {{"S1", 1, 100, "A01", false, 5}, {"G1", 1, 20, "", false, 0}, {"G1", 1, 20, "", false, 0}});
+    Sql("UPDATE T_CONSUME SET F_PRICE = 20.01, F_COST = 0.0003, F_AMOUNT = 0.5 WHERE F_ID = 'GP-L1'");
+    Sql("UPDATE T_CONSUME SET F_PRICE = 19.99, F_COST = 0.125, F_AMOUNT = 0.25 WHERE F_ID = 'GP-L2'");
+    Sql("UPDATE T_CONSUME SET F_PRICE = 0.01, F_COST = 12.3456, F_AMOUNT = -0.5 WHERE F_ID = 'GP-L3'");
+    const QString start = Q("2024-05-01 10:00:00"), end = Q("2024-05-10 02:00:00");
+    for (int lines : {0, 1})
+      for (const char* user : {"", "收银员"}) {
+        SCOPED_TRACE(std::to_string(lines) + user);
+        TConsumeRuleClient rule;
+        TClientDataSet rows, sums;
+        rows.SetData(lines == 0 ? rule.GetGoodsSaleFilterDetailA(start, end, Q("'001'"), Q(user))
+                                : rule.GetGoodsSaleFilterDetail(start, end, Q("'001'"), true, Q(user)));
+        ASSERT_GT(rows.RecordCount(), 3);
+        sums.SetData(rule.GetGoodsSaleDetailSums(start, end, Q("'001'"), lines, Q(user)));
+        Currency profit;
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+          const auto at = [&](const char* f) { return rows.FieldByName(Q(f))->AsCurrency(); };
+          profit += (at("F_PRICE") - at("F_COST")) * at("F_AMOUNT");
+        }
+        EXPECT_EQ(sums.FieldByName(Q("F_GrossProfit"))->AsCurrency(), profit);
+      }
+  }
 };
 
 TEST_F(WorkerDaySums, FollowTheLinesOnEveryRoad) { Roads(); }
 TEST_F(WorkerDaySums, JournalFootersOfWholeDays) { FootersOfWholeDays(); }
 TEST_F(WorkerDaySums, ReadsGiveTheLinesAnswers) { SameAnswersAsTheLines(); }
 TEST_F(WorkerDaySums, ClearAndRestoreSumTheirDaysOnce) { ClearAndRestore(); }
+TEST_F(WorkerDaySums, GoodsDetailProfitAsTheWindowSumsIt) { GoodsProfitAsTheWindowSumsIt(); }
 
 class WorkerDaySumsOnPostgres : public WorkerDaySums {
  protected:
@@ -287,5 +314,6 @@ TEST_F(WorkerDaySumsOnPostgres, FollowTheLinesOnEveryRoad) { Roads(); }
 TEST_F(WorkerDaySumsOnPostgres, JournalFootersOfWholeDays) { FootersOfWholeDays(); }
 TEST_F(WorkerDaySumsOnPostgres, ReadsGiveTheLinesAnswers) { SameAnswersAsTheLines(); }
 TEST_F(WorkerDaySumsOnPostgres, ClearAndRestoreSumTheirDaysOnce) { ClearAndRestore(); }
+TEST_F(WorkerDaySumsOnPostgres, GoodsDetailProfitAsTheWindowSumsIt) { GoodsProfitAsTheWindowSumsIt(); }
 
 }  // namespace worker_day_sums
