@@ -133,6 +133,9 @@ class SchemaSplitParts : public ::testing::Test {
   QTemporaryDir FDir;
 };
 
+// A schema file's number: its digits before the first '_' (three or more).
+QString SchemaNumber(const QString& aFile) { return aFile.left(aFile.indexOf(u'_')); }
+
 TEST_F(SchemaSplitParts, AnOldShopDatabaseOpenedByTheServerMatchesANewOneObjectForObject) {
   ASSERT_TRUE(FDir.isValid());
   static const QRegularExpression marker(QStringLiteral("^--\\s*split from (\\d{3})\\b[^\\n]*\\n?"),
@@ -143,7 +146,7 @@ TEST_F(SchemaSplitParts, AnOldShopDatabaseOpenedByTheServerMatchesANewOneObjectF
     it.next();
     QFile f(it.filePath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    files[it.fileName().left(3)] = it.fileName();
+    files[SchemaNumber(it.fileName())] = it.fileName();
     text[it.fileName()] = f.readAll();
   }
   int parts = 0;
@@ -156,7 +159,7 @@ TEST_F(SchemaSplitParts, AnOldShopDatabaseOpenedByTheServerMatchesANewOneObjectF
     // start; one above it runs after it and stood at its end.
     QByteArray& origin = before[files[m.captured(1)]];
     const QByteArray part = QString::fromUtf8(sql).remove(m.capturedStart(), m.capturedLength()).toUtf8();
-    origin = name.left(3) < m.captured(1) ? part + "\n" + origin : origin + "\n" + part;
+    origin = SchemaNumber(name).toInt() < m.captured(1).toInt() ? part + "\n" + origin : origin + "\n" + part;
     before.erase(name);
     ++parts;
   }

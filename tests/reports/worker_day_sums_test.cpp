@@ -2,7 +2,7 @@
 // for the reports: after every road that writes a bill's rows (checkout,
 // an open bill's lines, lines edited and moved, the checkout undone for an
 // edit, the bill deleted, a goods item's kind changed, the business end
-// time changed)
+// time changed, the takings cleared into the history and restored)
 // they equal the lines summed anew, on SQLite and on PostgreSQL; and the
 // per-day reports read from them give the answers the lines give.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/members/business_report_rule_client.h"
+#include "proxies/members/month_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "reports/engines/report_lines.h"
 #include "tests/reports/live_checkout.h"
@@ -236,11 +237,73 @@ class WorkerDaySums : public ReportServerTest {
       same(staff, staffSums);
     }
   }
+  // The day sums' tables, every row as text.
+  static std::map<QString, QStringList> KeptSums() {
+    std::map<QString, QStringList> kept;
+    for (const TSums& t : Sums)
+      kept[Q(t.table)] = Rows(QStringLiteral("SELECT %1, %2, F_ROWS FROM %3 ORDER BY %1").arg(Q(t.keys), Q(t.sums), Q(t.table)),
+                              int(Q(t.keys).count(u',')) + 1);
+    return kept;
+  }
+
+  // The history's clear and restore move the takings set by set and sum
+  // their days anew once: after each every table is the lines summed anew,
+  // and after the restore what the triggers kept before the clear.
+  void ClearAndRestore() {
+    const auto before = KeptSums();
+    TMonthRuleClient month;
+    QString message;
+    // Part of a day and a night past midnight, one shop; then the members'
+    // bills of every shop.
+    ASSERT_TRUE(month.ClearGathering(Q("2024-05-05 12:00:00"), Q("2024-05-06 01:30:00"), Q("001"), QString(), false, 0,
+                                     message))
+        << message.toStdString();
+    ExpectSumsOfTheLines("a clear");
+    EXPECT_NE(KeptSums(), before);
+    ASSERT_TRUE(month.ClearGathering(Q("2024-05-01"), Q("2024-05-31"), QString(), Q("DSM"), false, 0, message))
+        << message.toStdString();
+    ExpectSumsOfTheLines("a member's clear");
+    ASSERT_TRUE(month.ResumeGathering(Q("2024-05-06 00:00:00"), Q("2024-05-06 01:30:00"), QString(), QString(), message))
+        << message.toStdString();
+    ExpectSumsOfTheLines("a part restored");
+    ASSERT_TRUE(month.ResumeGathering(Q("1900-01-01"), Q("3000-01-01"), QString(), QString(), message))
+        << message.toStdString();
+    ExpectSumsOfTheLines("the restore");
+    EXPECT_EQ(KeptSums(), before);
+  }
+  // The goods detail's head shows 毛利 of the whole period before the rows
+  // come: it is what the window then sums, each row's (price - cost) times
+  // amount rounded half to even, with costs of three and four places.
+  void GoodsProfitAsTheWindowSumsIt() {
+    Bill("GP", "001", "2024-05-05 16:00:00", {{"S1", 1, 100, "A01", false, 5}, {"G1", 1, 20, "", false, 0}, {"G1", 1, 20, "", false, 0}});
+    Sql("UPDATE T_CONSUME SET F_PRICE = 20.01, F_COST = 0.0003, F_AMOUNT = 0.5 WHERE F_ID = 'GP-L1'");
+    Sql("UPDATE T_CONSUME SET F_PRICE = 19.99, F_COST = 0.125, F_AMOUNT = 0.25 WHERE F_ID = 'GP-L2'");
+    Sql("UPDATE T_CONSUME SET F_PRICE = 0.01, F_COST = 12.3456, F_AMOUNT = -0.5 WHERE F_ID = 'GP-L3'");
+    const QString start = Q("2024-05-01 10:00:00"), end = Q("2024-05-10 02:00:00");
+    for (int lines : {0, 1})
+      for (const char* user : {"", "收银员"}) {
+        SCOPED_TRACE(std::to_string(lines) + user);
+        TConsumeRuleClient rule;
+        TClientDataSet rows, sums;
+        rows.SetData(lines == 0 ? rule.GetGoodsSaleFilterDetailA(start, end, Q("'001'"), Q(user))
+                                : rule.GetGoodsSaleFilterDetail(start, end, Q("'001'"), true, Q(user)));
+        ASSERT_GT(rows.RecordCount(), 3);
+        sums.SetData(rule.GetGoodsSaleDetailSums(start, end, Q("'001'"), lines, Q(user)));
+        Currency profit;
+        for (rows.First(); !rows.Eof(); rows.Next()) {
+          const auto at = [&](const char* f) { return rows.FieldByName(Q(f))->AsCurrency(); };
+          profit += (at("F_PRICE") - at("F_COST")) * at("F_AMOUNT");
+        }
+        EXPECT_EQ(sums.FieldByName(Q("F_GrossProfit"))->AsCurrency(), profit);
+      }
+  }
 };
 
 TEST_F(WorkerDaySums, FollowTheLinesOnEveryRoad) { Roads(); }
 TEST_F(WorkerDaySums, JournalFootersOfWholeDays) { FootersOfWholeDays(); }
 TEST_F(WorkerDaySums, ReadsGiveTheLinesAnswers) { SameAnswersAsTheLines(); }
+TEST_F(WorkerDaySums, ClearAndRestoreSumTheirDaysOnce) { ClearAndRestore(); }
+TEST_F(WorkerDaySums, GoodsDetailProfitAsTheWindowSumsIt) { GoodsProfitAsTheWindowSumsIt(); }
 
 class WorkerDaySumsOnPostgres : public WorkerDaySums {
  protected:
@@ -250,5 +313,7 @@ class WorkerDaySumsOnPostgres : public WorkerDaySums {
 TEST_F(WorkerDaySumsOnPostgres, FollowTheLinesOnEveryRoad) { Roads(); }
 TEST_F(WorkerDaySumsOnPostgres, JournalFootersOfWholeDays) { FootersOfWholeDays(); }
 TEST_F(WorkerDaySumsOnPostgres, ReadsGiveTheLinesAnswers) { SameAnswersAsTheLines(); }
+TEST_F(WorkerDaySumsOnPostgres, ClearAndRestoreSumTheirDaysOnce) { ClearAndRestore(); }
+TEST_F(WorkerDaySumsOnPostgres, GoodsDetailProfitAsTheWindowSumsIt) { GoodsProfitAsTheWindowSumsIt(); }
 
 }  // namespace worker_day_sums

@@ -143,10 +143,25 @@ void MoveTakings(TDatabase& aDb, const TRowFilter& aBills, bool aToBackup) {
       {"T_CHECKOUTPAYMENT", QStringLiteral("F_CHECKOUTID IN (%1)").arg(bills)},
       {"T_CHECKOUT", aBills.Sql},
   };
+  // The day sums: the triggers leave them while the rows move; the days
+  // of the bills' lines, noted while they are live, are summed anew once
+  // when the mark goes (schema goods/1001).
+  const QString liveBills = QStringLiteral("SELECT F_ID FROM T_CHECKOUT WHERE %1").arg(aBills.Sql);
+  const auto noteDays = [&] {
+    aDb.Exec(QStringLiteral("INSERT INTO T_DAYSUMBULK (F_KIND, F_DATE) SELECT 1, F_DATE FROM V_DAYSUMLINE "
+                            "WHERE F_COID IN (%1) AND F_DATE IS NOT NULL UNION SELECT 2, F_ENTRYDATE FROM V_DAYSUMLINE "
+                            "WHERE F_COID IN (%1) AND F_ENTRYDATE IS NOT NULL")
+                 .arg(liveBills),
+             aBills.Values + aBills.Values);
+  };
+  aDb.Exec(QStringLiteral("INSERT INTO T_DAYSUMBULK (F_KIND, F_DATE) VALUES (0, '')"));
+  if (aToBackup) noteDays();
   for (const TStep& s : steps) {
     const QString table = QLatin1String(s.Table);
     MoveRows(aDb, table, table + from, table + to, s.Where, aBills.Values);
   }
+  if (!aToBackup) noteDays();
+  aDb.Exec(QStringLiteral("DELETE FROM T_DAYSUMBULK WHERE F_KIND = 0"));
 }
 
 // Checked-out bills of the period: by checkout time, shop and member;

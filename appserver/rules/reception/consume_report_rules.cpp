@@ -172,7 +172,7 @@ Variant GoodsSaleStat(TDatabase& db, TGoodsLines aLines, const QString& aStartDa
                        "MAX(t.F_NAME), %1, %2, %3, %4, %5%6 ")
                 .arg(byPrice ? QStringLiteral("c.F_PRICE") : QStringLiteral("MAX(c.F_PRICE)"), MoneySum(QStringLiteral("c.F_AMOUNT")),
                      MoneySum(QStringLiteral("c.F_PRICE * c.F_AMOUNT")), MoneySum(QStringLiteral("c.F_GATHERINGSUM")),
-                     MoneySum(QStringLiteral("(c.F_PRICE - c.F_COST) * c.F_AMOUNT")), aRoomArea ? QStringLiteral(", ") + area : QString()) +
+                     GrossProfitSum(db), aRoomArea ? QStringLiteral(", ") + area : QString()) +
             from + QStringLiteral(" GROUP BY c.F_GOODSID") + (byPrice ? QStringLiteral(", c.F_PRICE") : QString()) +
             (aRoomArea ? QStringLiteral(", ") + area : QString()) + QStringLiteral(" ORDER BY 10 DESC, c.F_GOODSID") +
             (aRoomArea ? QStringLiteral(", 12") : QString()),
@@ -288,7 +288,7 @@ Variant srv::TConsumeRule::GetGoodsSaleDetailSums(const QString& aStartDate, con
     sql = QStringLiteral("SELECT COUNT(*), ") + MoneySum(QStringLiteral("COALESCE(c.F_AMOUNT, 0)")) + QStringLiteral(", ") +
           MoneySum(QStringLiteral("COALESCE(c.F_PRICE * c.F_AMOUNT, 0)")) + QStringLiteral(", ") +
           MoneySum(QStringLiteral("COALESCE(c.F_GATHERINGSUM, 0)")) + QStringLiteral(", ") +
-          MoneySum(QStringLiteral("COALESCE((c.F_PRICE - c.F_COST) * c.F_AMOUNT, 0)")) + u' ' + from;
+          GrossProfitSum(Db()) + u' ' + from;
   }
   QSqlQuery q = Db().Exec(sql, values);
   return FooterSums(q, {"F_AMOUNT", "F_SUM", "F_GATHERINGSUM", "F_GrossProfit"});

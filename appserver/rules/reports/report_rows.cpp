@@ -143,6 +143,20 @@ QString MoneySum(const QString& aExpression) {
   return QStringLiteral("SUM(ROUND(%1 * 10000))").arg(aExpression);
 }
 
+QString GrossProfitSum(TDatabase& db) {
+  // PostgreSQL in exact numbers (a product past BIGINT must not fail the read).
+  const bool pg = db.Dialect().DialectKind() == TSqlDialect::Kind::PostgreSQL;
+  const QString type = pg ? QStringLiteral("NUMERIC") : QStringLiteral("BIGINT");
+  const auto raw = [&](const char* aColumn) {
+    return QStringLiteral("CAST(ROUND(COALESCE(c.%1, 0) * 10000) AS %2)").arg(QLatin1String(aColumn), type);
+  };
+  const QString x = QStringLiteral("((%1 - %2) * %3)").arg(raw("F_PRICE"), raw("F_COST"), raw("F_AMOUNT"));
+  const QString q = pg ? QStringLiteral("TRUNC(%1 / 10000)").arg(x) : x + QStringLiteral(" / 10000");
+  return QStringLiteral("SUM(%2 + CASE WHEN ABS(%1 - %2 * 10000) > 5000 OR (ABS(%1 - %2 * 10000) = 5000 AND %2 % 2 <> 0) "
+                        "THEN CASE WHEN %1 < 0 THEN -1 ELSE 1 END ELSE 0 END)")
+      .arg(x, q);
+}
+
 Currency MoneySumAt(const QSqlQuery& q, int i) {
   const QVariant v = q.value(i);
   if (v.isNull()) return Currency();

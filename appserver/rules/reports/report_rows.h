@@ -161,6 +161,10 @@ inline QVariant DbTime(TDatabase& db, TDateTime t) { return db.ToDb(Variant(t), 
 // "SUM(...)" of a money expression in ten-thousandths, exact on both
 // databases, and its read.
 QString MoneySum(const QString& aExpression);
+// The sum over the lines c of each line's (price - cost) times amount as
+// the goods detail's window counts it (each in ten-thousandths, none as 0,
+// the product rounded half to even), in ten-thousandths.
+QString GrossProfitSum(TDatabase& db);
 Currency MoneySumAt(const QSqlQuery& q, int i);
 
 // A footer's sums as one row: F_COUNT the statement's first column, then a
