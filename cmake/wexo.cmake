@@ -182,6 +182,7 @@ function(wexo_unity_by_folder target)
     target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/wexo_pch.h)
     return()
   endif()
+  wexo_shared_pch(${target})
   get_target_property(srcs ${target} SOURCES)
   foreach(src IN LISTS srcs)
     string(FIND "${src}" "${PROJECT_BINARY_DIR}/" generated)
@@ -227,7 +228,46 @@ endfunction()
 # unoptimised.
 function(wexo_unoptimised target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  set_property(TARGET ${target} PROPERTY WEXO_UNOPTIMISED ON)
 endfunction()
+
+# WEXO_PCH (tools/test sets it in CI): the folder units and the benchmarks
+# of a Debug build read the Qt and standard headers of cmake/wexo_pch.h
+# from one precompiled header, made once for the unoptimised units and once
+# for those that keep -O1 (clang takes a header only made at the same
+# optimisation), in place of parsing them again in every unit. Off
+# elsewhere: the header's binary names the build folder, so the compile
+# cache would no longer be shared between work trees.
+option(WEXO_PCH "Precompiled Qt and standard headers shared by the folder units (Debug)" OFF)
+function(wexo_shared_pch target)
+  if(WEXO_PCH AND NOT WEXO_FUZZ AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set_property(GLOBAL APPEND PROPERTY WEXO_PCH_TARGETS ${target})
+  endif()
+endfunction()
+
+function(wexo_shared_pch_everywhere)
+  get_property(targets GLOBAL PROPERTY WEXO_PCH_TARGETS)
+  if(NOT targets)
+    return()
+  endif()
+  set(unit ${PROJECT_BINARY_DIR}/wexo_pch.cpp)
+  file(CONFIGURE OUTPUT ${unit} CONTENT "// The unit that makes the shared precompiled header.\n")
+  foreach(kind unoptimised optimised)
+    add_library(wexo_pch_${kind} OBJECT ${unit})
+    target_link_libraries(wexo_pch_${kind} PRIVATE Qt6::Core)
+    target_precompile_headers(wexo_pch_${kind} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/wexo_pch.h)
+  endforeach()
+  wexo_unoptimised(wexo_pch_unoptimised)
+  foreach(target IN LISTS targets)
+    get_target_property(unoptimised ${target} WEXO_UNOPTIMISED)
+    if(unoptimised)
+      target_precompile_headers(${target} REUSE_FROM wexo_pch_unoptimised)
+    else()
+      target_precompile_headers(${target} REUSE_FROM wexo_pch_optimised)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL wexo_shared_pch_everywhere)
 
 # Server-method signatures. Every .sig file under src/proxies/ is turned by
 # siggen into a proxy class header and source (wexo_proxies) and into a

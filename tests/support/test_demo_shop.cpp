@@ -2,11 +2,13 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <map>
 #include <mutex>
+#include <sqlite3.h>
 #include <utility>
 
 #include "appserver/database.h"
@@ -22,8 +24,6 @@ struct TDemoCopy {
   QElapsedTimer made;
 };
 
-QString Quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
-
 QStringList Tables(TDatabase& db, const QString& schema) {
   QStringList tables;
   QSqlQuery q = db.Exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
@@ -34,30 +34,33 @@ QStringList Tables(TDatabase& db, const QString& schema) {
   return tables;
 }
 
-// Every row of the copy's tables in place of the database's, in one
-// transaction; false when the two do not have the same tables.
+// The copy's pages in place of the database's, through SQLite's backup in
+// one write transaction of the calling thread's connection (the server's
+// other connections see the new content at their next read); false when
+// the two do not have the same tables. Copying the rows table by table
+// took several seconds under the sanitizers, the pages a few milliseconds.
 bool CopyInto(TDatabase& db, const QString& file) {
   db.Exec(QStringLiteral("ATTACH DATABASE ? AS wexo_demo"), {file});
-  bool copied = false;
+  bool same = false;
   try {
-    const QStringList tables = Tables(db, QStringLiteral("wexo_demo"));
-    if (tables == Tables(db, QStringLiteral("main"))) {
-      TWriteTransaction tx(db);
-      for (const QString& t : tables) {
-        db.Exec(QStringLiteral("DELETE FROM main.%1").arg(Quoted(t)));
-        db.Exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM wexo_demo.%1").arg(Quoted(t)));
-      }
-      if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM wexo_demo.sqlite_master WHERE name = 'sqlite_sequence'")).toInt()) {
-        db.Exec(QStringLiteral("DELETE FROM main.sqlite_sequence"));
-        db.Exec(QStringLiteral("INSERT INTO main.sqlite_sequence SELECT * FROM wexo_demo.sqlite_sequence"));
-      }
-      tx.Commit();
-      copied = true;
-    }
+    same = Tables(db, QStringLiteral("wexo_demo")) == Tables(db, QStringLiteral("main"));
   } catch (const EStorageError&) {
-    copied = false;
+    same = false;
   }
   db.Exec(QStringLiteral("DETACH DATABASE wexo_demo"));
+  if (!same) return false;
+  const QVariant handle = db.Connection().driver()->handle();
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
+  sqlite3* target = *static_cast<sqlite3* const*>(handle.constData());
+  sqlite3* source = nullptr;
+  bool copied = false;
+  if (sqlite3_open_v2(QFile::encodeName(file).constData(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main")) {
+      copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+      copied = sqlite3_backup_finish(backup) == SQLITE_OK && copied;
+    }
+  }
+  sqlite3_close(source);
   return copied;
 }
 
