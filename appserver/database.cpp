@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <QStringEncoder>
 #include <QThread>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -247,35 +248,13 @@ void KeepMoment(const TDateTime& dt, QByteArray* out) {
 }
 
 // The text's UTF-8 in *out, whose block is reused from one row to the next;
-// the bytes QString::toUtf8 gives.
+// the bytes QString::toUtf8 gives (Qt's own encoder; a lone surrogate,
+// which toUtf8 writes as '?', through toUtf8 itself).
 void KeepUtf8(const QString& text, QByteArray* out) {
-  const qsizetype n = text.size();
-  out->resize(n * 3);  // the most one UTF-16 unit takes
-  const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
-  auto* d = reinterpret_cast<unsigned char*>(out->data());
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t c = s[i];
-    if (c < 0x80) {
-      *d++ = static_cast<unsigned char>(c);
-    } else if (c < 0x800) {
-      *d++ = static_cast<unsigned char>(0xC0 | (c >> 6));
-      *d++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    } else if (c < 0xD800 || c > 0xDFFF) {
-      *d++ = static_cast<unsigned char>(0xE0 | (c >> 12));
-      *d++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-      *d++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    } else if (c < 0xDC00 && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-      const char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(s[++i]) - 0xDC00);
-      *d++ = static_cast<unsigned char>(0xF0 | (cp >> 18));
-      *d++ = static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F));
-      *d++ = static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F));
-      *d++ = static_cast<unsigned char>(0x80 | (cp & 0x3F));
-    } else {
-      *out = text.toUtf8();  // a lone surrogate: Qt's own replacement
-      return;
-    }
-  }
-  out->resize(reinterpret_cast<char*>(d) - out->data());
+  QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  out->resize(utf8.requiredSpace(text.size()));
+  out->resize(utf8.appendToBuffer(out->data(), text) - out->data());
+  if (utf8.hasError()) *out = text.toUtf8();
 }
 
 bool IsIdentifier(const QString& s) {
