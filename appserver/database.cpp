@@ -519,6 +519,13 @@ sqlite3_stmt* TDatabase::SqliteStatement(QSqlQuery& q, const QString& sql) {
   return st;
 }
 
+QString TDatabase::SqliteError(sqlite3_stmt* st, int rc) {
+  if (rc == SQLITE_ERROR) sqlite3_reset(st);  // the specific message
+  const QString error =
+      QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(sqlite3_db_handle(st)))).trimmed();
+  return error.isEmpty() ? QStringLiteral("Unable to fetch row") : error;
+}
+
 QVariant TDatabase::SqliteColumn(sqlite3_stmt* st, int i) {
   switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
@@ -554,14 +561,10 @@ void TDatabase::ExecControl(const QString& sql) {
   sqlite3_stmt* st = SqliteStatement(*q, sql);
   int rc = sqlite3_step(st);
   const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-  QString error;
-  if (!ok) {
-    if (rc == SQLITE_ERROR) rc = sqlite3_reset(st);  // the specific message
-    error = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(sqlite3_db_handle(st)))).trimmed();
-  }
+  const QString error = ok ? QString() : SqliteError(st, rc);
   sqlite3_reset(st);
   RaiseWriteGeneration(sql, ok);
-  if (!ok) throw EStorageError(error.isEmpty() ? QStringLiteral("Unable to fetch row") : error);
+  if (!ok) throw EStorageError(error);
 }
 
 void TDatabase::BindSqlite(sqlite3_stmt* st, int i, const Variant& value, TColumnKind kind, TBoundText* keep) {

@@ -122,6 +122,9 @@ class TDatabase {
   static sqlite3_stmt* SqliteStatement(QSqlQuery& q, const QString& sql);
   // A column of the statement's current row as Qt's SQLite driver gives it.
   static QVariant SqliteColumn(sqlite3_stmt* st, int i);
+  // The message of a step of the statement that failed with rc (a legacy
+  // SQLITE_ERROR's own message through a reset); never empty.
+  static QString SqliteError(sqlite3_stmt* st, int rc);
   static void Exec(QSqlQuery& query);  // raises with the database's text
   void Exec(const QString& sql);
   // A transaction's own statement (BEGIN, COMMIT, SAVEPOINT, RELEASE,

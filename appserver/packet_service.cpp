@@ -511,11 +511,7 @@ class TShapeStatement {
     const int rc = sqlite3_step(FSt);
     ++FRuns;
     FError.clear();
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-      if (rc == SQLITE_ERROR) sqlite3_reset(FSt);  // the specific message
-      FError = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(sqlite3_db_handle(FSt)))).trimmed();
-      if (FError.isEmpty()) FError = QStringLiteral("Unable to fetch row");
-    }
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) FError = TDatabase::SqliteError(FSt, rc);
     return rc;
   }
   void Reset() {
@@ -617,10 +613,7 @@ TDataPacket TPacketService::QueryDecoded(const QString& sql, const std::vector<V
     for (;;) {
       const int rc = sqlite3_step(st);
       if (rc == SQLITE_DONE) break;
-      if (rc != SQLITE_ROW) {
-        QString error = QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(sqlite3_db_handle(st)))).trimmed();
-        throw EStorageError(error.isEmpty() ? QStringLiteral("Unable to fetch row") : error);
-      }
+      if (rc != SQLITE_ROW) throw EStorageError(TDatabase::SqliteError(st, rc));
       take([st](int i) { return TDatabase::SqliteColumn(st, i); });
     }
   }
