@@ -148,6 +148,38 @@ TPostgresCluster::TPostgresCluster(bool durable) {
                    setupLog) == 0;
   }
   if (!FRunning) throw std::runtime_error(("pg_ctl start failed: " + ReadLog(QString::fromStdString(log)).toStdString()));
+  StartWatchdog();
+}
+
+// A process of its own session that waits for the end of a pipe whose only
+// writer is this process: when the tests end in any way, a kill included,
+// it stops the cluster and removes its folder.
+void TPostgresCluster::StartWatchdog() {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return;
+  const std::string dir = FDir.toStdString(), pgCtl = std::string(kBin) + "/pg_ctl";
+  const char* const script =
+      "cat >/dev/null; \"$0\" stop -w -m immediate -D \"$1/data\" >/dev/null 2>&1; rm -rf \"$1\"";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();
+    if (FGid && ::setgid(FGid) != 0) ::_exit(126);
+    if (FUid && ::setuid(FUid) != 0) ::_exit(126);
+    if (::chdir("/") != 0 || ::dup2(fds[0], 0) != 0) ::_exit(126);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+    }
+    ::execl("/bin/sh", "sh", "-c", script, pgCtl.c_str(), dir.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[0]);
+  if (pid < 0) {
+    ::close(fds[1]);
+    return;
+  }
+  FWatch = fds[1];
 }
 
 TPostgresCluster::~TPostgresCluster() {
@@ -156,6 +188,7 @@ TPostgresCluster::~TPostgresCluster() {
     Run({std::string(kBin) + "/pg_ctl", "stop", "-w", "-m", "immediate", "-D", dir + "/data"}, FUid, FGid,
         dir + "/setup.log");
   if (!FDir.isEmpty()) QDir(FDir).removeRecursively();
+  if (FWatch >= 0) ::close(FWatch);
 }
 
 TDatabaseSettings TPostgresCluster::NextDatabase() {

@@ -1,7 +1,8 @@
 // TPostgresCluster: a throwaway PostgreSQL 15 cluster for the tests, made
 // with initdb in a temporary folder and started with pg_ctl on a free
 // loopback port the first time a test asks for it; stopped and removed when
-// the test executable ends. When the tests run as root the cluster runs as
+// the test executable ends, or by a watchdog process when the executable is
+// killed (a CTest time-out). When the tests run as root the cluster runs as
 // the 'postgres' system user (or 'nobody'). A machine without PostgreSQL 15
 // fails the asking test with what to install.
 #pragma once
@@ -30,11 +31,14 @@ class TPostgresCluster {
 
  private:
   explicit TPostgresCluster(bool durable);
+  void StartWatchdog();
   QString FDir;
   int FPort = 0;
   unsigned FUid = 0;
   unsigned FGid = 0;
   bool FRunning = false;
+  // The write end of the watchdog's pipe (see StartWatchdog), -1 without one.
+  int FWatch = -1;
   int FDatabases = 0;
   QString FSchemaTemplate;
 };
