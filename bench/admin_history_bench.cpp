@@ -108,18 +108,21 @@ void BM_RestoreYearOfTakings(benchmark::State& state) {
 BENCHMARK(BM_RestoreYearOfTakings)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
 
 // The floor: the same rows copied out and deleted by plain statements in
-// one transaction, then put back the same way.
+// one transaction, then put back the same way, the day-sum triggers held
+// by the bulk mark as the clear holds them (and no day summed anew).
 void BM_PlainMoveFloor(benchmark::State& state) {
   Shop();
   TDatabase& db = Shop().Fixture().Server().Database();
   const char* const tables[] = {"T_CONSUMEWORKER", "T_CONSUME", "T_RECEIVE", "T_CHECKOUTPAYMENT", "T_CHECKOUT"};
   const auto move = [&](const QString& aFrom, const QString& aTo) {
     TWriteTransaction tx(db);
+    db.Exec(QStringLiteral("INSERT INTO T_DAYSUMBULK (F_KIND, F_DATE) VALUES (0, '')"));
     for (const char* t : tables) {
       const QString from = QLatin1String(t) + aFrom, to = QLatin1String(t) + aTo;
       db.Exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(to, from));
       db.Exec(QStringLiteral("DELETE FROM %1").arg(from));
     }
+    db.Exec(QStringLiteral("DELETE FROM T_DAYSUMBULK WHERE F_KIND = 0"));
     tx.Commit();
   };
   for (auto _ : state) {
