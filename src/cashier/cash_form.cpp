@@ -32,37 +32,38 @@
 #include "cashier/cash_bill_commands.h"
 #include "cashier/cash_bill_model.h"
 #include "cashier/cash_check_out_commands.h"
-#include "checkout/cash_check_out_pipeline.h"
-#include "checkout/cash_form_options.h"
-#include "checkout/cashier_common.h"
 #include "cashier/client_cash_form.h"
 #include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_behavior.h"
 #include "checkout/cash_calc_behavior.h"
+#include "checkout/cash_check_out_pipeline.h"
+#include "checkout/cash_form_options.h"
 #include "checkout/cash_print_behavior.h"
+#include "checkout/cashier_common.h"
 #include "checkout/checkout_rows.h"
-#include "checkout/online_member_service.h"
 #include "checkout/client_cash_screen.h"
+#include "checkout/online_member_service.h"
+#include "checkout/open_bill.h"
 #include "devices/pole_display.h"
-#include "foundation/shared/wexo_background_worker.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/key_preview.h"
 #include "foundation/module_registry.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/shared/wexo_background_worker.h"
+#include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
-#include "foundation/shared/shared_routines.h"
-#include "foundation/system_parameter.h"
 #include "reception/input_receive_form.h"
 #include "reception/receive_prepay.h"
 #include "rights/temp_accredit.h"
-#include "rotation/dispatch/input_worker_form.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
 #include "roomboard/room_tile_list.h"
+#include "rotation/dispatch/input_worker_form.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
@@ -192,8 +193,12 @@ TCashForm::~TCashForm() {
 }
 
 TCashForm& EnsureCashForm() {
-  // The program's open bill, until the callers hand theirs.
-  if (!CashForm) new TCashForm(*CurrentBillSession(), nullptr);
+  // The one cashier window shows the program's open bill.
+  if (!CashForm) {
+    TBillSession* bill = FindOpenBill();
+    if (!bill) RaiseNotAvailable();
+    new TCashForm(*bill, nullptr);
+  }
   CashForm->setAttribute(Qt::WA_DeleteOnClose);
   return *CashForm;
 }

@@ -323,7 +323,8 @@ class TCashForm : public TBaseForm, public TCashFormHost {
 
 // The process's cashier window, null when none exists.
 extern TCashForm* CashForm;
-// The cashier window, created without owner when none exists.
+// The cashier window, created without owner on the checkout module's open
+// bill (TOpenBill) when none exists; without that bill it raises.
 TCashForm& EnsureCashForm();
 // Opens the cashier on a bill, or without one a new bill on the room or
 // hand tag (shown when the new bill is to be shown, else closed).

@@ -15,6 +15,7 @@
 #include "cashier/many_receive_add_consume_choose_receive_form.h"
 #include "checkout/bill_session.h"
 #include "checkout/cash_behavior.h"
+#include "checkout/open_bill.h"
 #include "devices/device_services.h"
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
@@ -239,7 +240,8 @@ void RegisterCashierModule(TModuleRegistry& aRegistry) {
   // cashier window.
   aRegistry.AddMenuCommand({QStringLiteral("actOpenCheckout")}, {34, QString(), [](QWidget*) {
                               if (!ReleaseCashForm()) return;
-                              if (CdsDSSM) CurrentBillSession()->cdsReceive->Close();
+                              if (TBillSession* bill = CdsDSSM ? FindOpenBill() : nullptr)
+                                bill->cdsReceive->Close();
                               CheckOutInNewCashForm(0, QString(), true);
                             }});
 }

@@ -18,14 +18,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "checkout/cash_check_out_pipeline.h"
+#include "cards/forms/select_card_id_form.h"
 #include "cashier/cash_form.h"
 #include "cashier/read_card_form.h"
 #include "cashier/wait_evaluation_form.h"
-#include "cards/forms/select_card_id_form.h"
 #include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
+#include "checkout/cash_check_out_pipeline.h"
 #include "checkout/checkout_rows.h"
+#include "checkout/open_bill.h"
 #include "devices/wall_screen_opener.h"
 #include "foundation/affiche_form.h"
 #include "foundation/app_info.h"
@@ -888,7 +889,7 @@ void TClientCashForm::RestoreLayout() {
 
 void CreateClientCashForm(QWidget* aMainWindow) {
   if (ClientCashForm || ShopParameter.IsUseMonitorManager || !TAppInfo().IsShowCheckOut()) return;
-  TBillSession* bill = CurrentBillSession();
+  TBillSession* bill = FindOpenBill();
   if (!bill) return;
   ClientCashForm = new TClientCashForm(*bill, aMainWindow);
   ClientCashForm->show();
@@ -906,7 +907,7 @@ void RegisterClientCashScreen(TModuleRegistry& aRegistry) {
                                                     int aDisplay, QWidget* aOwner) -> QWidget* {
     if (aClass != u"TClientCashForm") return nullptr;
     if (!ClientCashForm) {
-      TBillSession* bill = CurrentBillSession();
+      TBillSession* bill = FindOpenBill();
       if (!bill) return nullptr;
       ClientCashForm = new TClientCashForm(*bill, aOwner);
     }

@@ -123,8 +123,10 @@ class TBillSession : public QObject {
   std::unique_ptr<TCashStorageBehavior> FStorage;
 };
 
-// The open bill of the program, for the entry points that start from no bill
-// (the cashier window's creation, board and menu commands, the customer
-// screen's start); everything they open is handed the session. The newest
-// session alive (the program's, or a test's).
+// The newest session alive (the program's, or a test's). The checkout
+// engine's own: the program's main and every test make their bill without
+// telling the module registration, which runs once, so the checkout module
+// answers its open-bill slots (checkout/open_bill.h) from here. Windows are
+// handed their session by their opener or ask those slots; tests reach their
+// bill here too.
 TBillSession* CurrentBillSession();

@@ -3,14 +3,23 @@
 #include "checkout/bill_session.h"
 #include "checkout/checkout_messages.h"
 #include "checkout/cloud_members.h"
+#include "checkout/open_bill.h"
 #include "checkout/prior_checkout_job.h"
 #include "checkout/wexo_log_analysis.h"
 #include "checkout/worker_goods_print_job.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/wexo_background_worker.h"
+#include "platform/client_data_set.h"
 #include "serverlink/cds_dssm.h"
 
 void RegisterCheckoutModule(TModuleRegistry& aRegistry) {
+  aRegistry.Fill<TOpenBill>({[] { return CurrentBillSession(); }});
+  aRegistry.Fill<TOpenBillReception>({[] {
+    const TBillSession* bill = CurrentBillSession();
+    const TClientDataSet* r = bill ? bill->cdsReceive : nullptr;
+    const TField* id = r && r->Active() && !r->IsEmpty() ? r->FindField(QStringLiteral("F_ID")) : nullptr;
+    return id ? id->AsString() : QString();
+  }});
   aRegistry.Fill<TOpenBillLines>({[] {
     TBillSession* bill = CurrentBillSession();
     return bill ? bill->cdsConsume : nullptr;

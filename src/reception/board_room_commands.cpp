@@ -7,12 +7,13 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "checkout/bill_session.h"
 #include "checkout/disconnect_receive.h"
-#include "reception/disconnect_receive_form.h"
+#include "checkout/open_bill.h"
+#include "foundation/board_fields.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "reception/combination_receive_form.h"
+#include "reception/disconnect_receive_form.h"
 #include "reception/fast_invoice_form.h"
 #include "reception/gratist_consume_edit_form.h"
 #include "reception/receive_browse_form.h"
@@ -20,7 +21,6 @@
 #include "reception/receive_over_time_form.h"
 #include "reception/receive_timing_locking_form.h"
 #include "reception/receive_transfer.h"
-#include "foundation/board_fields.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_menu.h"
 
@@ -39,13 +39,16 @@ void BoardFastInvoice(QWidget* owner) {
 
 void BoardGratis(QWidget* owner) {
   TRoomBoardForm* board = CommandBoard(owner);
-  if (!board || board->RoomMenu->Args.ReceiveID.isEmpty()) return;
-  OpenGratistConsumeForm(*CurrentBillSession(), board, board->RoomMenu->Args.ReceiveID);
+  TBillSession* bill = FindOpenBill();
+  if (!board || !bill || board->RoomMenu->Args.ReceiveID.isEmpty()) return;
+  OpenGratistConsumeForm(*bill, board, board->RoomMenu->Args.ReceiveID);
 }
 
 void ShowTransfer(TRoomBoardForm* board, const QString& source, const QString& target) {
+  TBillSession* bill = FindOpenBill();
+  if (!bill) return;
   const TRoomMenuArgs& a = board->RoomMenu->Args;
-  TReceiveChangeForm form(*CurrentBillSession(), board);
+  TReceiveChangeForm form(*bill, board);
   form.SetReceiveChangeModal(a.HandBrandView ? TReceiveChangeModal::cRMHandbrand : TReceiveChangeModal::cRMRoom);
   form.SetHandBrandAndRoomId(source);
   if (!target.isEmpty()) {

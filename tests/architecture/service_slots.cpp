@@ -69,17 +69,25 @@ QStringList ExpectedSlotRows(const std::vector<TDeclaredSlot>& aDeclared, const 
   return out;
 }
 
-QStringList HandWrittenNotAvailable(const TModuleGraph& aGraph, const QString& aRoot) {
-  const QString text = QStringLiteral(u"该功能暂未开放");
-  const QString allowed = QStringLiteral("src/foundation/module_registry.h");
+QStringList CodeNaming(const TModuleGraph& aGraph, const QString& aRoot, const QString& aText,
+                       const QString& aAllowed) {
+  const auto allowed = [&](const QString& rel) {
+    return aAllowed.endsWith(u'/') ? rel.startsWith(aAllowed) : rel == aAllowed;
+  };
   QStringList out;
   for (const TModuleNode& m : aGraph.Modules())
     ForEachModuleLine(aGraph, m, aRoot, {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
                       [&](const QString& rel, int n, const QString& line) {
                         const int comment = line.indexOf(QStringLiteral("//"));
                         const QString code = comment < 0 ? line : line.left(comment);
-                        if (code.contains(text) && rel != allowed) out << QStringLiteral("%1:%2").arg(rel).arg(n);
+                        if (code.contains(aText) && !allowed(rel))
+                          out << QStringLiteral("%1:%2").arg(rel).arg(n);
                       });
   out.sort();
   return out;
+}
+
+QStringList HandWrittenNotAvailable(const TModuleGraph& aGraph, const QString& aRoot) {
+  return CodeNaming(aGraph, aRoot, QStringLiteral(u"该功能暂未开放"),
+                    QStringLiteral("src/foundation/module_registry.h"));
 }

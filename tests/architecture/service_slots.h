@@ -36,7 +36,11 @@ QStringList DocumentedSlots(const QString& aArchitecturePage);
 QStringList ExpectedSlotRows(const std::vector<TDeclaredSlot>& aDeclared, const std::vector<TFilledSlot>& aFilled);
 
 // The places in the code of the graph's modules below root (comments left
-// out) that write the empty slot's answer "该功能暂未开放!" by hand, as
-// file:line; the registry's own definition (foundation/module_registry.h)
-// is the one place allowed.
+// out) that contain aText, as file:line, outside aAllowed (a file, or a
+// folder ending in "/").
+QStringList CodeNaming(const TModuleGraph& aGraph, const QString& aRoot, const QString& aText,
+                       const QString& aAllowed);
+// Those that write the empty slot's answer "该功能暂未开放!" by hand; the
+// registry's own definition (foundation/module_registry.h) is the one place
+// allowed.
 QStringList HandWrittenNotAvailable(const TModuleGraph& aGraph, const QString& aRoot);

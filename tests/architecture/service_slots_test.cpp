@@ -101,6 +101,25 @@ TEST(ServiceSlots, NotAvailableIsWrittenOnlyByTheRegistry) {
   EXPECT_EQ(HandWrittenNotAvailable(planted, root), QStringList{u"src/board/board.cpp:2"_s});
 }
 
+// The newest bill session alive is the checkout engine's own: the other
+// modules are handed their session or ask the checkout module's slots.
+TEST(ServiceSlots, OnlyTheCheckoutEngineTakesTheNewestBillSession) {
+  const TModuleGraph graph = TModuleGraph::Read(QStringLiteral(WEXO_MODULE_GRAPH));
+  EXPECT_EQ(CodeNaming(graph, QStringLiteral(WEXO_SOURCE_ROOT), u"CurrentBillSession"_s, u"src/checkout/"_s),
+            QStringList());
+
+  QTemporaryDir dir;
+  const QString root = dir.path();
+  WriteFixtureFile(root, u"src/checkout/open_bill.cpp"_s,
+                   "TBillSession* F() { return CurrentBillSession(); }\n");
+  WriteFixtureFile(root, u"src/board/board.cpp"_s,
+                   "// not CurrentBillSession()\nvoid F() { CurrentBillSession()->Close(); }\n");
+  const TModuleGraph planted =
+      TModuleGraph::Parse(u"checkout\tsrc/checkout\t\nboard\tsrc/board\tcheckout\n"_s);
+  EXPECT_EQ(CodeNaming(planted, root, u"CurrentBillSession"_s, u"src/checkout/"_s),
+            QStringList{u"src/board/board.cpp:2"_s});
+}
+
 TEST(ServiceSlots, TheRegistryFillsFindsAndEmptiesASlot) {
   TModuleRegistry registry;
   EXPECT_EQ(registry.Find<TProbeSlot>(), nullptr);

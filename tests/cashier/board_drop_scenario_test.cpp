@@ -17,24 +17,25 @@
 
 #include "cashier/cash_form.h"
 #include "cashier/cashier_module.h"
+#include "checkout/bill_session.h"
+#include "checkout/cash_base_behavior.h"
 #include "checkout/checkout_module.h"
 #include "devices/forms/rfid_log_form.h"
 #include "foundation/module_registry.h"
-#include "reception/reception_module.h"
-#include "roomboard/room_board_module.h"
-#include "rotation/dispatch/rotation_dispatch_module.h"
-#include "rotation/rotation_module.h"
-#include "checkout/bill_session.h"
-#include "checkout/cash_base_behavior.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
 #include "platform/ds_client_callback_channel_manager.h"
 #include "reception/cashier_host.h"
+#include "reception/reception_module.h"
 #include "roomboard/room_board_cashier.h"
+#include "roomboard/room_board_module.h"
 #include "roomboard/room_menu.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
+#include "rotation/dispatch/rotation_dispatch_module.h"
+#include "rotation/rotation_module.h"
+#include "tests/cashier/cashier_release.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/screenshot.h"
 
@@ -53,16 +54,12 @@ class BoardDropScenarioTest : public TReceptionTest {
  protected:
   void SetUp() override {
     TReceptionTest::SetUp();
-    InstallCashier(ModuleRegistry());
+    InstallCashierOn(FBill);
   }
   void TearDown() override {
     delete RoomStateForm;
     delete RoomStateWithFilterForm;
-    delete CashForm;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ModuleRegistry().Empty<TCashierHost>();
-    ModuleRegistry().Empty<TRoomBoardCashier>();
-    if (TBillSession* bill = CurrentBillSession()) bill->Context().Reset();
+    ReleaseInstalledCashier();
     TReceptionTest::TearDown();
   }
   static TTileFace Tile(TRoomBoardForm* board, const QString& caption) {

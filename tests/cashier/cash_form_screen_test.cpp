@@ -27,7 +27,7 @@ class CashFormScreenTest : public TReceptionTest {
     TReceptionTest::SetUp();
     QFile::remove(TCashFormOptions::FileName());
     QFile::remove(TCashFormOptions::DetailFileName());
-    InstallCashier(ModuleRegistry());
+    InstallCashierOn(FBill);
   }
   void TearDown() override {
     ReleaseInstalledCashier();

@@ -69,7 +69,7 @@ class CashFormWindowTest : public TReceptionTest {
     TReceptionTest::SetUp();
     QFile::remove(TCashFormOptions::FileName());
     QFile::remove(TCashFormOptions::DetailFileName());
-    InstallCashier(ModuleRegistry());
+    InstallCashierOn(FBill);
   }
   void TearDown() override {
     ReleaseInstalledCashier();

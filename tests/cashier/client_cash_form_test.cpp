@@ -239,7 +239,7 @@ class ClientCashScreenTest : public TReceptionTest {
  protected:
   void SetUp() override {
     TReceptionTest::SetUp();
-    InstallCashier(ModuleRegistry());
+    InstallCashierOn(FBill);
     RegisterClientCashScreen(ModuleRegistry());
     QDir(FFixture->Folder() + CS("/ShowPhoto")).removeRecursively();
     QFile::remove(TClientCashForm::LayoutFile());

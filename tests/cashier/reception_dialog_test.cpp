@@ -35,7 +35,7 @@ class ReceptionDialogTest : public TReceptionTest {
     LoginUserName = QStringLiteral("rdialog");
     ShopParameter.IsAllowSetHandBrandNull = true;
     QFile::remove(TCashFormOptions::FileName());
-    InstallCashier(ModuleRegistry());
+    InstallCashierOn(FBill);
   }
   void TearDown() override {
     ReleaseInstalledCashier();

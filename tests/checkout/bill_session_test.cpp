@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "checkout/bill_session.h"
+#include "checkout/checkout_module.h"
+#include "checkout/open_bill.h"
+#include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "tests/support/table_fill.h"
 
@@ -31,6 +34,27 @@ TEST(BillSession, TheNewestSessionIsCurrentAndAPrintCopyNeverIs) {
     EXPECT_EQ(CurrentBillSession(), &outer);
   }
   EXPECT_EQ(CurrentBillSession(), before);
+}
+
+// The windows that start from no bill are offered the newest session, and
+// the recharge only its reception's id: none while the bill has no row.
+TEST(BillSession, TheCheckoutModuleOffersTheOpenBillAndItsReception) {
+  TModuleRegistry registry;
+  RegisterCheckoutModule(registry);
+  const TOpenBill* open = registry.Find<TOpenBill>();
+  const TOpenBillReception* reception = registry.Find<TOpenBillReception>();
+  ASSERT_TRUE(open && open->Session && reception && reception->ReceptionID);
+  TBillSession bill;
+  EXPECT_EQ(open->Session(), &bill);
+  EXPECT_EQ(reception->ReceptionID(), QString());
+  const std::initializer_list<TColumn> cols = {{"F_ID", ftWideString},
+                                               {"F_AMOUNT", ftInteger},
+                                               {"F_MALEAMOUNT", ftInteger},
+                                               {"F_FEMALEAMOUNT", ftInteger}};
+  bill.cdsReceive->SetData(Packet(cols, {}));
+  EXPECT_EQ(reception->ReceptionID(), QString());
+  bill.cdsReceive->SetData(Packet(cols, {{"R1", 1, 0, 0}}));
+  EXPECT_EQ(reception->ReceptionID(), QStringLiteral("R1"));
 }
 
 TEST(BillSession, ChangesOfTheBillsRowsAndCursorMovesAreAnnouncedApart) {

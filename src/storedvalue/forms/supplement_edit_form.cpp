@@ -26,19 +26,14 @@
 
 #include "cards/card_content.h"
 #include "cards/card_dataset_fields.h"
+#include "cards/forms/select_card_id_form.h"
 #include "cards/icard_logic.h"
 #include "cards/icard_reader.h"
 #include "cards/verification_word.h"
-#include "checkout/bill_session.h"
-#include "cards/forms/select_card_id_form.h"
-#include "checkout/input_check_out_rules.h"
 #include "checkout/client_cash_screen.h"
+#include "checkout/input_check_out_rules.h"
+#include "checkout/open_bill.h"
 #include "devices/client_finger_verify_zk_form.h"
-#include "foundation/sync_card_balance_dialog.h"
-#include "foundation/wexo_system.h"
-#include "members/forms/client_browse_form.h"
-#include "members/integral_change.h"
-#include "rights/temp_accredit.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -47,7 +42,11 @@
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
+#include "foundation/sync_card_balance_dialog.h"
 #include "foundation/system_parameter.h"
+#include "foundation/wexo_system.h"
+#include "members/forms/client_browse_form.h"
+#include "members/integral_change.h"
 #include "online/member_code.h"
 #include "pay/recharge_payment.h"
 #include "platform/client_data_set.h"
@@ -60,9 +59,10 @@
 #include "proxies/members/supplement_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
+#include "reports/supplement_receipt.h"
+#include "rights/temp_accredit.h"
 #include "serverlink/cds_dssm.h"
 #include "storedvalue/forms/supplement_edit_online_form.h"
-#include "reports/supplement_receipt.h"
 #include "storedvalue/recharge/member_balance.h"
 #include "storedvalue/recharge/supplement_completion.h"
 
@@ -506,11 +506,8 @@ void TSupplementEdiTForm::PaymentClick() {
   request.OtherPayMoney = FOtherMoney;
   request.CashPayMoney = FCashMoney;
   request.BankPayMoney = FBankMoney;
-  if (const TBillSession* bill = CurrentBillSession()) {
-    TClientDataSet* r = bill->cdsReceive;
-    if (r->Active() && !r->IsEmpty())
-      if (const TField* id = r->FindField(QStringLiteral("F_ID"))) request.ReflectID = id->AsString();
-  }
+  if (const TOpenBillReception* bill = FindService<TOpenBillReception>(); bill && bill->ReceptionID)
+    request.ReflectID = bill->ReceptionID();
   const TRechargePaymentAnswer answer = dialog->Show(this, request);
   if (answer.OK) {
     const auto zeroWhenEmpty = [](const QString& t) { return t.isEmpty() ? QStringLiteral("0") : t; };
