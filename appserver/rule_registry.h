@@ -9,6 +9,10 @@
 //
 //   int srv::TConnectAliveRule::CheckSum(int a, int b) { return a + b; }
 //
+// The methods after a "served by TOther" line of the file are members of
+// srv::TOther instead, registered under the class's name: another rule
+// folder's part of the class.
+//
 // In the registration unit the members are declared weak, so a method that
 // no rule defines resolves to null there and stays out of the registry
 // (the endpoint answers "Server method TClass.Method is not implemented");

@@ -53,6 +53,11 @@ int srv::TSiggenFixtureRule::Objects(QStringList*& aList, TClientDataSet*& aData
 
 void srv::TSiggenFixtureRule::Fail(const QString& aText) { throw std::runtime_error(aText.toStdString()); }
 
+QString srv::TSiggenFixturePartRule::Part(const QString& aText, int& oLength) {
+  oLength = int(aText.size());
+  return aText + QStringLiteral("|part");
+}
+
 namespace {
 
 class GeneratedRulesTest : public ::testing::Test {
@@ -146,6 +151,21 @@ TEST_F(GeneratedRulesTest, ObjectParametersTravelBothWaysAndAreFreed) {
   c->ExecuteUpdate();
   EXPECT_EQ(p->GetParameterByOrdinal(2)->Value()->GetInt32(), -1);
   EXPECT_TRUE(p->GetParameterByOrdinal(1)->Value()->GetJSONValue().isNull());
+}
+
+// A method of a "served by" class is served under the class of its file.
+TEST_F(GeneratedRulesTest, AMethodOfAServingClassIsCalledByItsClassName) {
+  const TRuleMethod* part =
+      server.Server().Registry().Find(QStringLiteral("TSiggenFixtureRule"), QStringLiteral("Part"));
+  ASSERT_NE(part, nullptr);
+  ASSERT_EQ(part->params.size(), 2u);
+  EXPECT_EQ(part->params[1].mode, TRuleParamMode::Out);
+  EXPECT_FALSE(server.Server().Registry().HasClass(QStringLiteral("TSiggenFixturePartRule")));
+  auto c = MakeCommand(*conn, "TSiggenFixtureRule.Part");
+  c->Parameters()->GetParameterByOrdinal(0)->Value()->SetWideString(QStringLiteral("岚舟"));
+  c->ExecuteUpdate();
+  EXPECT_EQ(c->Parameters()->GetParameterByOrdinal(1)->Value()->GetInt32(), 2);
+  EXPECT_EQ(c->Parameters()->GetParameterByOrdinal(2)->Value()->GetWideString(), QStringLiteral("岚舟|part"));
 }
 
 TEST_F(GeneratedRulesTest, ARuleFailureCarriesItsText) {

@@ -162,17 +162,23 @@ QStringList IncludeViolations(const TModuleGraph& graph, const QString& root,
   return out;
 }
 
+QHash<QString, QSet<QString>> RuleClassDefiners(const TModuleGraph& graph, const QString& root) {
+  static const QRegularExpression definition(QStringLiteral(R"re(\bsrv::(\w+)\s*::\s*\w+\s*\()re"));
+  QHash<QString, QSet<QString>> definers;  // class -> modules
+  for (const TModuleNode& m : graph.Modules())
+    ForEachModuleLine(graph, m, root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                      [&](const QString&, int, const QString& line) {
+                        if (line.trimmed().startsWith(QStringLiteral("//"))) return;
+                        auto it = definition.globalMatch(line);
+                        while (it.hasNext()) definers[it.next().captured(1)].insert(m.name);
+                      });
+  return definers;
+}
+
 QHash<QString, QStringList> SrvHeaderOwners(const TModuleGraph& graph, const QString& root,
                                             const QString& generatedRoot) {
   static const QRegularExpression classLine(QStringLiteral(R"re(^class (\w+) : public TServerRule\b)re"));
-  static const QRegularExpression definition(QStringLiteral(R"re(\bsrv::(\w+)\s*::\s*\w+\s*\()re"));
-  // The rule classes each module defines methods of.
-  QHash<QString, QSet<QString>> definers;  // class -> modules
-  for (const TModuleNode& m : graph.Modules())
-    ForEachModuleLine(graph, m, root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, [&](const QString&, int, const QString& line) {
-      auto it = definition.globalMatch(line);
-      while (it.hasNext()) definers[it.next().captured(1)].insert(m.name);
-    });
+  const QHash<QString, QSet<QString>> definers = RuleClassDefiners(graph, root);
   QHash<QString, QStringList> out;
   const QString srvRoot = generatedRoot + QStringLiteral("/srv");
   QDirIterator it(srvRoot, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);

@@ -47,6 +47,11 @@ class TModuleGraph {
 QStringList IncludeViolations(const TModuleGraph& graph, const QString& root,
                               const QHash<QString, QStringList>& srvOwners = {});
 
+// The modules whose sources below root define a method of each generated
+// rule class ("... srv::TCheckOutRule::Save(" outside a line comment), by
+// class.
+QHash<QString, QSet<QString>> RuleClassDefiners(const TModuleGraph& graph, const QString& root);
+
 // The owners of each generated server header below generatedRoot
 // ("srv/frontdesk/check_out_rule.h"): the modules whose sources below root
 // define a method of a rule class the header declares

@@ -28,6 +28,20 @@ TModuleGraph FixtureServer(const QString& roomboardDeps) {
                              u"program\tappserver/program\tserver rules_checkout\n"_s);
 }
 
+// The rule classes whose methods more than one module defines, as
+// "TClass: module module".
+QStringList SplitRuleClasses(const QHash<QString, QSet<QString>>& definers) {
+  QStringList out;
+  for (auto it = definers.begin(); it != definers.end(); ++it) {
+    if (it.value().size() < 2) continue;
+    QStringList modules(it.value().begin(), it.value().end());
+    modules.sort();
+    out << it.key() + u": "_s + modules.join(u' ');
+  }
+  out.sort();
+  return out;
+}
+
 }  // namespace
 
 TEST(ServerSchemaOwner, TableWidenedOrCreatedOutsideItsOwnerFails) {
@@ -124,4 +138,29 @@ TEST(ServerRuleGraph, RealRuleFoldersAreAcyclicModulesWithTheirDirectUses) {
   EXPECT_EQ(serverCycles, QStringList());
   const QStringList bad = IncludeViolations(g, root, SrvHeaderOwners(g, root, QStringLiteral(WEXO_GENERATED_ROOT)));
   EXPECT_TRUE(bad.isEmpty()) << bad.join(u'\n').toStdString();
+}
+
+// A rule class is whole in one folder: the methods another folder serves
+// under the class's name belong to a class of that folder ("served by").
+TEST(ServerRuleGraph, ARuleClassDefinedInTwoFoldersIsFound) {
+  QTemporaryDir dir;
+  const QString root = dir.path();
+  WriteFixtureFile(
+      root, u"appserver/rules/roomboard/board.cpp"_s,
+      "QString srv::TRoomRule::GetName() { return {}; }\nVariant srv::TRoomRule::GetAll() { return {}; }\n");
+  WriteFixtureFile(
+      root, u"appserver/rules/checkout/bill.cpp"_s,
+      "// not srv::TRoomRule::Close(int)\nbool srv::TRoomCheckoutRule::Close(int) { return true; }\n");
+  const TModuleGraph g = FixtureServer(u"server"_s);
+  EXPECT_EQ(SplitRuleClasses(RuleClassDefiners(g, root)), QStringList());
+  WriteFixtureFile(root, u"appserver/rules/checkout/room.cpp"_s, "void srv::TRoomRule :: Open (int) {}\n");
+  EXPECT_EQ(SplitRuleClasses(RuleClassDefiners(g, root)),
+            QStringList{u"TRoomRule: rules_checkout rules_roomboard"_s});
+}
+
+TEST(ServerRuleGraph, EveryRealRuleClassIsDefinedInOneFolder) {
+  const TModuleGraph g = TModuleGraph::Read(QStringLiteral(WEXO_MODULE_GRAPH));
+  const QHash<QString, QSet<QString>> definers = RuleClassDefiners(g, QStringLiteral(WEXO_SOURCE_ROOT));
+  EXPECT_GT(definers.size(), 50);
+  EXPECT_EQ(SplitRuleClasses(definers).join(u'\n').toStdString(), "");
 }

@@ -71,7 +71,6 @@ const std::vector<TForeignWriters> kForeignWritersLeft{
     {u"T_SHOUQIANBACOMPUTERLIST"_s, u"foundation"_s, kPayTerminal},
     {u"T_SHOUQIANBA_TERMINAL"_s, u"foundation"_s, kPayTerminal},
     {u"T_DELBUSINESSBACKUP"_s, u"reports"_s, kReportBookkeeping},
-    {u"T_HEADSHIP"_s, u"staff"_s, kBaseSchema},
     {u"T_ROOMTYPE"_s, u"roomboard"_s, kBaseSchema},
 };
 

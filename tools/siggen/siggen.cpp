@@ -8,6 +8,8 @@
 //   Save(aAllData: packet; out oErrorCount: int32; out oMessage: text; aIsSaveReceiveData: bool)
 //   UpdateState(aAutoID: text; aState: text; out oMessage: text): bool
 //   GetServerDateTime(): datetime
+//   served by TConsumeCheckoutRule           (the methods below it, to the next
+//                                             such line or class: of that C++ class)
 // Kinds: text, int32 (integer), bool (Boolean), money (currency), datetime
 // (date-time), double (real), packet, dataset, stringlist (string list).
 // Modes: none (input), out, var. Backticks are ignored; the colon between a
@@ -23,12 +25,16 @@
 // method some rule defines to the server's registry. A rule is written as
 // the out-of-class definition of that member; a method nobody defines is
 // left out of the registry (its reference is weak and resolves to null).
+// The methods after a "served by" line are members of that other generated
+// class, for a rule folder of its own; they are served, called and checked
+// under the class's name as the others are.
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -41,6 +47,7 @@ struct Param {
 
 struct Method {
   QString name;
+  QString rule;  // the generated C++ class that serves it
   QList<Param> params;
   QString result;  // canonical kind or empty
   int line = 0;
@@ -48,6 +55,7 @@ struct Method {
 
 struct Class {
   QString server;  // server rule class name
+  QStringList rules;  // the generated C++ classes serving it: server, then each "served by"
   QList<Method> methods;
 };
 
@@ -79,6 +87,7 @@ QList<Class> parse(const QString& path) {
   QList<Class> classes;
   QSet<QString> classNames;
   QSet<QString> methodNames;
+  QHash<QString, int> servedByLine;
   int lineNo = 0;
   static const QRegularExpression methodRe(
       QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\s*\\((.*)\\)\\s*(?::\\s*(.+))?$"));
@@ -95,8 +104,18 @@ QList<Class> parse(const QString& path) {
       if (!isIdent(name)) fail(path, lineNo, QStringLiteral("malformed class name '%1'").arg(name));
       if (classNames.contains(name)) fail(path, lineNo, QStringLiteral("class %1 declared twice").arg(name));
       classNames.insert(name);
-      classes.append(Class{name, {}});
+      classes.append(Class{name, {name}, {}});
       methodNames.clear();
+      continue;
+    }
+    if (line.startsWith(QStringLiteral("served by "))) {
+      const QString name = line.mid(10).trimmed();
+      if (classes.isEmpty()) fail(path, lineNo, QStringLiteral("'served by' before any 'class' line"));
+      if (!isIdent(name)) fail(path, lineNo, QStringLiteral("malformed class name '%1'").arg(name));
+      if (classNames.contains(name)) fail(path, lineNo, QStringLiteral("class %1 declared twice").arg(name));
+      classNames.insert(name);
+      classes.last().rules.append(name);
+      servedByLine.insert(name, lineNo);
       continue;
     }
     if (classes.isEmpty()) fail(path, lineNo, QStringLiteral("method before any 'class' line"));
@@ -104,6 +123,7 @@ QList<Class> parse(const QString& path) {
     if (!m.hasMatch()) fail(path, lineNo, QStringLiteral("malformed signature '%1'").arg(line));
     Method method;
     method.name = m.captured(1);
+    method.rule = classes.last().rules.last();
     method.line = lineNo;
     if (methodNames.contains(method.name))
       fail(path, lineNo, QStringLiteral("method %1.%2 declared twice").arg(classes.last().server, method.name));
@@ -156,6 +176,10 @@ QList<Class> parse(const QString& path) {
     classes.last().methods.append(method);
   }
   if (classes.isEmpty()) fail(path, lineNo, QStringLiteral("no class declared"));
+  for (const Class& c : classes)
+    for (const QString& rule : c.rules.mid(1))
+      if (std::none_of(c.methods.begin(), c.methods.end(), [&](const Method& m) { return m.rule == rule; }))
+        fail(path, servedByLine.value(rule), QStringLiteral("'served by %1' serves no method").arg(rule));
   return classes;
 }
 
@@ -227,14 +251,17 @@ QString serverHeader(const QList<Class>& classes, const QString& source) {
      << "class TClientDataSet;\n\n"
      << "// The registration unit marks the methods weak (see rule_registry.h).\n"
      << "#ifndef WEXO_SERVER_METHOD\n#define WEXO_SERVER_METHOD\n#endif\n\nnamespace srv {\n\n";
-  for (const Class& c : classes) {
-    hs << "class " << c.server << " : public TServerRule {\n public:\n"
-       << "  using TServerRule::TServerRule;\n"
-       << "  static constexpr const char16_t* ServerClassName = u\"" << c.server << "\";\n\n";
-    for (const Method& m : c.methods)
-      hs << "  WEXO_SERVER_METHOD " << resultType(m.result) << " " << m.name << "(" << signatureOf(m) << ");\n";
-    hs << "};\n\n";
-  }
+  for (const Class& c : classes)
+    for (const QString& rule : c.rules) {
+      hs << "class " << rule << " : public TServerRule {\n public:\n"
+         << "  using TServerRule::TServerRule;\n"
+         << "  static constexpr const char16_t* ServerClassName = u\"" << c.server << "\";\n\n";
+      for (const Method& m : c.methods)
+        if (m.rule == rule)
+          hs << "  WEXO_SERVER_METHOD " << resultType(m.result) << " " << m.name << "(" << signatureOf(m)
+             << ");\n";
+      hs << "};\n\n";
+    }
   hs << "}  // namespace srv\n";
   return h;
 }
@@ -248,7 +275,7 @@ QString serverRegistration(const QList<Class>& classes, const QString& source, c
      << "#include \"signatures/method_signature.h\"\n\nnamespace {\n\n";
   for (const Class& c : classes) {
     for (const Method& m : c.methods) {
-      cs << "void Call_" << c.server << "_" << m.name
+      cs << "void Call_" << m.rule << "_" << m.name
          << "([[maybe_unused]] TRuleContext& ctx, [[maybe_unused]] std::vector<TDBXValue>& v) {\n";
       QStringList args;
       for (int i = 0; i < m.params.size(); ++i) {
@@ -263,7 +290,7 @@ QString serverRegistration(const QList<Class>& classes, const QString& source, c
           args << QStringLiteral("a%1").arg(i);
         }
       }
-      cs << "  srv::" << c.server << " rule(ctx);\n  ";
+      cs << "  srv::" << m.rule << " rule(ctx);\n  ";
       if (!m.result.isEmpty())
         cs << "RuleBinding::Kind<" << resultType(m.result) << ">::Put(v[" << m.params.size() << "], ";
       cs << "rule." << m.name << "(" << args.join(QStringLiteral(", ")) << ")" << (m.result.isEmpty() ? "" : ")")
@@ -293,9 +320,9 @@ QString serverRegistration(const QList<Class>& classes, const QString& source, c
      << "void RegisterServerRules_" << id << "(TRuleRegistry& r) {\n";
   for (const Class& c : classes)
     for (const Method& m : c.methods)
-      cs << "  if (RuleBinding::Defined(&srv::" << c.server << "::" << m.name << "))\n    r.AddDeclared({u\""
-         << c.server << "\", u\"" << m.name << "\", Params_" << c.server << "_" << m.name << ", " << m.params.size()
-         << ", " << kindEnum(m.result) << "}, &Call_" << c.server << "_" << m.name << ");\n";
+      cs << "  if (RuleBinding::Defined(&srv::" << m.rule << "::" << m.name << "))\n    r.AddDeclared({u\""
+         << c.server << "\", u\"" << m.name << "\", Params_" << c.server << "_" << m.name << ", "
+         << m.params.size() << ", " << kindEnum(m.result) << "}, &Call_" << m.rule << "_" << m.name << ");\n";
   cs << "}\n";
   return cpp;
 }

@@ -82,8 +82,8 @@ const TDeltaTables ExpenseCardRuleApplyCheckoutDeltaTables({u"TExpenseCardRule.A
 // one transaction that also reads the balances. Refusals are those of
 // CheckAllowConsumptionByCash; a reception checked out meanwhile refuses
 // the whole.
-void srv::TExpenseCardRule::ApplyCheckout(const QString& aReceiveIDs, const Variant& aUserInfo, int& oErrorCount,
-                                          QString& oMessage) {
+void srv::TExpenseCardCheckoutRule::ApplyCheckout(const QString& aReceiveIDs, const Variant& aUserInfo,
+                                                  int& oErrorCount, QString& oMessage) {
   oErrorCount = 0;
   oMessage.clear();
   TCardCheckoutBooking booking;
@@ -113,7 +113,8 @@ void UserInfoShopAndUser(const Variant& aUserInfo, QString& shop, QString& user)
   if (fUser >= 0 && !v[size_t(fUser)].isEmptyOrNull()) user = v[size_t(fUser)].toString();
 }
 
-void BookCardCheckout(srv::TExpenseCardRule& rule, TDatabase& db, const TCardCheckoutBooking& booking) {
+void BookCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db,
+                      const TCardCheckoutBooking& booking) {
   TPacketService packets(db);
   const QStringList& ids = booking.receiveIDs;
   QString card;
@@ -166,19 +167,14 @@ void BookCardCheckout(srv::TExpenseCardRule& rule, TDatabase& db, const TCardChe
            remark});
 }
 
-Variant srv::TExpenseCardRule::GetCheckoutByID(const QString& aID) {
+Variant srv::TExpenseCardCheckoutRule::GetCheckoutByID(const QString& aID) {
   return Packets().Query(QStringLiteral("SELECT * FROM T_EXPENSECARDCHECKOUT WHERE F_ID = ?"), {Variant(NotNullText(aID))},
                          {QStringLiteral("T_EXPENSECARDCHECKOUT")});
 }
 
-Variant srv::TExpenseCardRule::GetConsumeByCheckOutID(const QString& aID) {
+Variant srv::TExpenseCardCheckoutRule::GetConsumeByCheckOutID(const QString& aID) {
   return Packets().Query(QStringLiteral("SELECT c.*, g.F_NAME AS F_GOODSNAME FROM T_CONSUME c JOIN T_RECEIVE r ON "
                                         "r.F_ID = c.F_RECEIVEID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
                                         "WHERE r.F_CHECKOUTID = ? ORDER BY c.F_RECEIVEID, c.F_ENTERDATETIME, c.F_ID"),
                          {Variant(NotNullText(aID))}, {QStringLiteral("T_CONSUME")});
-}
-
-Variant srv::TExpenseCardRule::GetExpenseCardInfoByCardID(const QString& pvCardId) {
-  return Packets().Query(QStringLiteral("SELECT * FROM T_ExpenseCard WHERE F_CARDID = ?"),
-                         {Variant(NotNullText(pvCardId.trimmed()))}, {QStringLiteral("T_ExpenseCard")});
 }

@@ -5,7 +5,7 @@
 #include "appserver/database.h"
 #include "srv/members/expense_card_rule.h"
 
-bool srv::TExpenseCardRule::CheckIsPackageTicket(const QString& pvConsumeId) {
+bool srv::TExpenseCardCheckoutRule::CheckIsPackageTicket(const QString& pvConsumeId) {
   if (pvConsumeId.trimmed().isEmpty()) return false;
   QSqlQuery q = Db().Exec(QStringLiteral("SELECT COUNT(*) FROM T_TICKET WHERE F_CONSUMEID = ? AND F_STATE <> 2 AND "
                                          "COALESCE(F_PackageTicketIssuingID, '') <> ''"),

@@ -9,7 +9,7 @@
 class TDatabase;
 class Variant;
 namespace srv {
-class TExpenseCardRule;
+class TExpenseCardCheckoutRule;
 }
 
 struct TCardCheckoutBooking {
@@ -25,7 +25,8 @@ struct TCardCheckoutBooking {
 // take the checkout id, and the checkout and card-checkout rows are
 // written. Raises ESaveRefusal with the card check's refusals, or
 // EApplyError for a bill checked out meanwhile.
-void BookCardCheckout(srv::TExpenseCardRule& rule, TDatabase& db, const TCardCheckoutBooking& booking);
+void BookCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db,
+                      const TCardCheckoutBooking& booking);
 
 // The text fields F_SHOPID and F_USERID of a user-info packet's first row.
 void UserInfoShopAndUser(const Variant& aUserInfo, QString& shop, QString& user);

@@ -16,8 +16,8 @@
 const TDeltaTables ExpenseCardRuleCheckOutByExpenseCardDeltaTables(
     {u"TExpenseCardRule.CheckOutByExpenseCard"}, {});
 
-void srv::TExpenseCardRule::CheckOutByExpenseCard(const QString& aCardID, const Variant& aUserInfo,
-                                                  int& oErrorCount, QString& oMessage) {
+void srv::TExpenseCardCheckoutRule::CheckOutByExpenseCard(const QString& aCardID, const Variant& aUserInfo,
+                                                          int& oErrorCount, QString& oMessage) {
   oErrorCount = 0;
   oMessage.clear();
   const QString card = aCardID.trimmed();

@@ -98,6 +98,10 @@ Variant srv::TTicketRule::GetCheckoutTicketDetailReport(const QString& aStartDat
 }
 
 bool srv::TCheckOutRule::UpDateCheckOutType(const QString& aCheckOutID, const QString& aCheckoutType) {
-  return ChangeSinglePayType(Db(), QStringLiteral("T_CHECKOUT"), QStringLiteral("T_CHECKOUTPAYMENT"),
-                             QStringLiteral("F_CHECKOUTID"), aCheckOutID, aCheckoutType);
+  static constexpr TPayTypeStatements checkout{
+      u"SELECT F_TYPE FROM T_CHECKOUT WHERE F_ID = ?",
+      u"SELECT COUNT(*) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = ?",
+      u"UPDATE T_CHECKOUT SET F_TYPE = ? WHERE F_ID = ?",
+      u"UPDATE T_CHECKOUTPAYMENT SET F_TYPE = ? WHERE F_CHECKOUTID = ?"};
+  return ChangeSinglePayType(Db(), checkout, aCheckOutID, aCheckoutType);
 }

@@ -110,7 +110,7 @@ void CleanRooms(TRuleContext& ctx, const QString& shop, QStringList rooms, const
 // cleaning list as after the cashier's checkout, with IsDataUpLoad the
 // checkouts are in the change log, and the workstations are called back
 // once.
-void srv::TExpenseCardRule::AutoCheckoutByExpenseCard(const QString& pvShopId) {
+void srv::TExpenseCardCheckoutRule::AutoCheckoutByExpenseCard(const QString& pvShopId) {
   const QString shop = pvShopId.trimmed();
   if (shop.isEmpty()) return;
   struct TBill {

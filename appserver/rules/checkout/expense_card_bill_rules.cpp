@@ -10,7 +10,7 @@
 #include "srv/members/expense_card_rule.h"
 
 // The master card of the card bound to a hand tag; empty when none is bound.
-QString srv::TExpenseCardRule::GetMasterCardIdByHandBeandId(const QString& pvHandBeandId) {
+QString srv::TExpenseCardCheckoutRule::GetMasterCardIdByHandBeandId(const QString& pvHandBeandId) {
   const QString card =
       Db().Scalar(QStringLiteral("SELECT F_BindExpenseCardID FROM T_HANDBRAND WHERE F_ID = ?"), {NotNullText(pvHandBeandId)})
           .toString()
@@ -22,7 +22,8 @@ QString srv::TExpenseCardRule::GetMasterCardIdByHandBeandId(const QString& pvHan
 // answer holds the package vouchers that the bills' lines took and that no
 // checkout holds, freed again (state 0, no line, no bill, their value back),
 // as a change log for DeleteByExpenseCard; null when there are none.
-Variant srv::TExpenseCardRule::CheckAllowDeleteReceives(const QString& aReceiveIDs, int& oErrorCount, QString& oMessage) {
+Variant srv::TExpenseCardCheckoutRule::CheckAllowDeleteReceives(const QString& aReceiveIDs, int& oErrorCount,
+                                                                QString& oMessage) {
   oErrorCount = 0;
   oMessage.clear();
   const QStringList ids = UnquotedList(aReceiveIDs);

@@ -59,10 +59,7 @@ TPayingCard PayingCard(TDatabase& db, const QString& card) {
 
 }  // namespace
 
-// The consumption card of the card number.
-Variant srv::TExpenseCardRule::GetByCardID(const QString& aCardID) { return GetExpenseCardInfoByCardID(aCardID); }
-
-QString srv::TExpenseCardRule::GetMasterCardIdByCardId(const QString& pvCardId) {
+QString srv::TExpenseCardCheckoutRule::GetMasterCardIdByCardId(const QString& pvCardId) {
   if (pvCardId.trimmed().isEmpty()) return QString();
   return PayingCard(Db(), pvCardId.trimmed()).master;
 }
@@ -78,9 +75,11 @@ const TDeltaTables ExpenseCardRuleCalculationPackageTicketByCashDeltaTables(
 // left alone, so a second run changes nothing. The lines keep their change
 // log; oTicketDetla holds the vouchers taken (state 1, the line, the
 // reception, the amount paid).
-Variant srv::TExpenseCardRule::CalculationPackageTicketByCash(const QString& pvHandBeandId, const QString& pvCardId,
-                                                              const Variant& pvComputation, const QString& pvShopId,
-                                                              Variant& oTicketDetla) {
+Variant srv::TExpenseCardCheckoutRule::CalculationPackageTicketByCash(const QString& pvHandBeandId,
+                                                                      const QString& pvCardId,
+                                                                      const Variant& pvComputation,
+                                                                      const QString& pvShopId,
+                                                                      Variant& oTicketDetla) {
   oTicketDetla = Variant::Null();
   if (pvComputation.isEmptyOrNull()) return pvComputation;
   TDataPacket lines = TDataPacket::Parse(pvComputation.toBytes());
@@ -173,8 +172,9 @@ const TDeltaTables ExpenseCardRuleCheckAllowConsumptionByCashDeltaTables(
 // cover the sum of its own and its sub cards' amounts. Answers the paying
 // cards with their new balance and use in a change log, or an error count
 // with one message line per refusal.
-Variant srv::TExpenseCardRule::CheckAllowConsumptionByCash(const QString& pvReceiveIds, const Variant& pvCardComputationData,
-                                                           int& oErrorCount, QString& oMessage) {
+Variant srv::TExpenseCardCheckoutRule::CheckAllowConsumptionByCash(const QString& pvReceiveIds,
+                                                                   const Variant& pvCardComputationData,
+                                                                   int& oErrorCount, QString& oMessage) {
   oErrorCount = 0;
   oMessage.clear();
   QStringList refusals;

@@ -191,8 +191,9 @@ QStringList OpenBillsOfTag(TDatabase& db, const QString& tag) {
 // The free package vouchers of a hand tag, or of the card behind it (the
 // card whose hidden tag it is, or the card it is bound to), that cover the
 // item and are valid now, the earliest-ending first.
-Variant srv::TExpenseCardRule::GetPackageTicketByCardId(const QString& pvShopId, const QString& pvHandBeandId,
-                                                        const QString& pvGoodsId) {
+Variant srv::TExpenseCardCheckoutRule::GetPackageTicketByCardId(const QString& pvShopId,
+                                                                const QString& pvHandBeandId,
+                                                                const QString& pvGoodsId) {
   const QString tag = pvHandBeandId.trimmed();
   QString card;
   {
@@ -224,9 +225,11 @@ const TDeltaTables ExpenseCardRuleHandTagDeltaTables(
 
 // A bill opened on a guest's hand tag with the lines sent, on the card,
 // and the tag bound to the card; oMessage is the bill's number.
-void srv::TExpenseCardRule::BillingByHandBrandId(const QString& aBindExpenseCardID, const QString& aHandBrandId,
-                                                 const Variant& aConsumption, const Variant& aUserInfo,
-                                                 const Variant& aTicket, int& oErrorCount, QString& oMessage) {
+void srv::TExpenseCardCheckoutRule::BillingByHandBrandId(const QString& aBindExpenseCardID,
+                                                         const QString& aHandBrandId,
+                                                         const Variant& aConsumption,
+                                                         const Variant& aUserInfo, const Variant& aTicket,
+                                                         int& oErrorCount, QString& oMessage) {
   TOrder order;
   TSaveSteps steps;
   steps.before = [&] {
@@ -252,8 +255,9 @@ void srv::TExpenseCardRule::BillingByHandBrandId(const QString& aBindExpenseCard
 
 // The open bills of a bound hand tag checked out from its card (from the
 // master within a sub card's limits), and the tag released.
-void srv::TExpenseCardRule::CheckOutByHandBrandId(const QString& aHandBrandId, const Variant& aUserInfo, int& oErrorCount,
-                                                  QString& oMessage) {
+void srv::TExpenseCardCheckoutRule::CheckOutByHandBrandId(const QString& aHandBrandId,
+                                                          const Variant& aUserInfo, int& oErrorCount,
+                                                          QString& oMessage) {
   TCardCheckoutBooking booking;
   const QString tagID = aHandBrandId.trimmed();
   TSaveSteps steps;
@@ -277,8 +281,9 @@ void srv::TExpenseCardRule::CheckOutByHandBrandId(const QString& aHandBrandId, c
 
 // The binding and the open bills of a bound tag move to a free guest tag;
 // the answer is the new tag's row.
-Variant srv::TExpenseCardRule::ChangeHandBrand(const QString& pvOldHandBrandId, const QString& pvNewHandBrandId,
-                                               int& oErrorCount, QString& oMessage) {
+Variant srv::TExpenseCardCheckoutRule::ChangeHandBrand(const QString& pvOldHandBrandId,
+                                                       const QString& pvNewHandBrandId, int& oErrorCount,
+                                                       QString& oMessage) {
   TSaveSteps steps;
   steps.statements = [&] {
     const TTag from = TagOf(Db(), pvOldHandBrandId.trimmed()), to = TagOf(Db(), pvNewHandBrandId.trimmed());
@@ -309,9 +314,11 @@ Variant srv::TExpenseCardRule::ChangeHandBrand(const QString& pvOldHandBrandId, 
 // package vouchers, the checkout and the card's debit; a disabled card or
 // a balance that does not cover it refuses the whole. oMessage is the
 // checkout number.
-void srv::TExpenseCardRule::SaveDirectOrderByExpenseCard(const QString& aCardID, const Variant& aConsumption,
-                                                         const Variant& aUserInfo, const Variant& aTicket,
-                                                         int& oErrorCount, QString& oMessage) {
+void srv::TExpenseCardCheckoutRule::SaveDirectOrderByExpenseCard(const QString& aCardID,
+                                                                 const Variant& aConsumption,
+                                                                 const Variant& aUserInfo,
+                                                                 const Variant& aTicket, int& oErrorCount,
+                                                                 QString& oMessage) {
   TOrder order;
   TCardCheckoutBooking booking;
   TSaveSteps steps;

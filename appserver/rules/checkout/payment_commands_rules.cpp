@@ -7,7 +7,7 @@
 
 // True when the card is a consumption card (not a member's card row) that
 // an open bill carries.
-bool srv::TExpenseCardRule::CheckIsExpenseCardByCardId(const QString& pvCardId) {
+bool srv::TExpenseCardCheckoutRule::CheckIsExpenseCardByCardId(const QString& pvCardId) {
   const QString card = pvCardId.trimmed();
   if (card.isEmpty()) return false;
   const QString sql = QStringLiteral(

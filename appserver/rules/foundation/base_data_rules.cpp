@@ -11,6 +11,7 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/foundation/head_ships.h"
 #include "appserver/rules/plain_read.h"
 #include "platform/date_time.h"
 #include "platform/dbx_error.h"
@@ -285,6 +286,14 @@ Variant srv::TBaseInfoRule::GetAll(int aType, bool, bool aIfAll) {
 
 Variant srv::TBaseInfoRule::GetAllByShopID(int aType, bool, bool aIfAll, const QString& aShopID) {
   return ReadBaseTable(Db(), aType, aIfAll, true, aShopID);
+}
+
+void HeadShips::ApplyDelta(TDatabase& aDb, const TDataPacket& aDelta) {
+  TPacketService(aDb).ApplyDelta(QStringLiteral("T_HEADSHIP"), aDelta);
+}
+
+void HeadShips::DeleteRecommending(TDatabase& aDb, const QString& aID) {
+  aDb.Exec(QStringLiteral("DELETE FROM T_HEADSHIP WHERE F_ID = ? AND F_TYPE = 1"), {aID});
 }
 
 // The delta of one kind's table; an unknown kind saves nothing.

@@ -394,27 +394,30 @@ Variant srv::TClientRule::GetVByIDNamePhoneMoveTelOtherShop(const QString& aValu
 }
 
 // The same reads in the hand-tag member mode (IsUseRURMode).
-Variant srv::TExpenseCardRule::GetVByShopID(const QString& aShopID) {
+Variant srv::TExpenseCardMemberRule::GetVByShopID(const QString& aShopID) {
   return ViewByShop(Packets(), ExpenseCardViewSelect, aShopID);
 }
 
-Variant srv::TExpenseCardRule::GetVPageByShopID(int topCount, int nextPageCount, const QString& aShopID,
-                                                bool IsOnlyNormal) {
+Variant srv::TExpenseCardMemberRule::GetVPageByShopID(int topCount, int nextPageCount, const QString& aShopID,
+                                                      bool IsOnlyNormal) {
   return ViewPage(Packets(), ExpenseCardViewSelect, topCount, nextPageCount, aShopID, IsOnlyNormal);
 }
 
-Variant srv::TExpenseCardRule::GetVTotalDataByShopID(const QString& aShopID) { return ViewTotals(Packets(), aShopID); }
+Variant srv::TExpenseCardMemberRule::GetVTotalDataByShopID(const QString& aShopID) {
+  return ViewTotals(Packets(), aShopID);
+}
 
-Variant srv::TExpenseCardRule::GetVByIDNamePhoneMoveTel(const QString& aValue, const QString& aShopID) {
+Variant srv::TExpenseCardMemberRule::GetVByIDNamePhoneMoveTel(const QString& aValue, const QString& aShopID) {
   return SearchOwnShop(Db(), ExpenseCardViewSelect, aValue, aShopID);
 }
 
-Variant srv::TExpenseCardRule::GetVByIDNamePhoneMoveTelOtherShop(const QString& aValue, const QString& aShopID,
-                                                                 bool IfShowOtherShop) {
+Variant srv::TExpenseCardMemberRule::GetVByIDNamePhoneMoveTelOtherShop(const QString& aValue,
+                                                                       const QString& aShopID,
+                                                                       bool IfShowOtherShop) {
   return SearchOtherShop(Db(), ExpenseCardViewSelect, aValue, aShopID, IfShowOtherShop);
 }
 
-Variant srv::TExpenseCardRule::GetVMemberByTimeAll() { return TimedItems(Packets()); }
+Variant srv::TExpenseCardMemberRule::GetVMemberByTimeAll() { return TimedItems(Packets()); }
 
 // Every member's timed items with their goods names, for the browser's
 // detail rows.

@@ -5,6 +5,7 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/foundation/head_ships.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/save_skeleton.h"
@@ -19,8 +20,9 @@ bool HeadShipDeltaHasRows(const Variant& packet) { return !packet.isEmptyOrNull(
 
 const TDeltaTables HeadShipRuleTraitDeltaTables({u"THeadShipRule.SaveTrait"}, {u"T_HEADSHIPTRAIT"});
 const TDeltaTables HeadShipRulePlusDeltaTables({u"THeadShipRule.SavePlus"}, {u"T_HEADSHIPPLUS"});
+// The title's rows are written by their owner, the base data's rules.
 const TDeltaTables HeadShipRuleMinisterDeltaTables({u"THeadShipRule.SaveMinisterHeadship"},
-                                                   {u"T_HEADSHIP", u"T_MINISTERHEADSHIP"});
+                                                   {HeadShips::Table, u"T_MINISTERHEADSHIP"});
 
 void srv::THeadShipRule::SaveTrait(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   SaveDelta(QStringLiteral("T_HEADSHIPTRAIT"), aDelta, oErrorCount, oMessage);
@@ -58,7 +60,7 @@ void srv::THeadShipRule::SaveMinisterHeadship(const Variant& aDelta, const Varia
     if (HeadShipDeltaHasRows(aDeltaDetail)) mapping = TDataPacket::Parse(aDeltaDetail.toBytes());
   };
   steps.statements = [&] {
-    if (!title.Rows.empty()) Packets().ApplyDelta(QStringLiteral("T_HEADSHIP"), title);
+    if (!title.Rows.empty()) HeadShips::ApplyDelta(Db(), title);
     if (!mapping.Rows.empty()) Packets().ApplyDelta(QStringLiteral("T_MINISTERHEADSHIP"), mapping);
     QSqlQuery twice = Db().Exec(QStringLiteral(
         "SELECT m.F_HEADSHIPID, m.F_SHOPID FROM T_MINISTERHEADSHIP m GROUP BY m.F_HEADSHIPID, m.F_SHOPID "
@@ -86,7 +88,7 @@ bool srv::THeadShipRule::DeleteMinisterHeadShipIDByID(const QString& aID, QStrin
   TSaveSteps steps;
   steps.statements = [&] {
     Db().Exec(QStringLiteral("DELETE FROM T_MINISTERHEADSHIP WHERE F_MINISTERHEADSHIPID = ?"), {id});
-    Db().Exec(QStringLiteral("DELETE FROM T_HEADSHIP WHERE F_ID = ? AND F_TYPE = 1"), {id});
+    HeadShips::DeleteRecommending(Db(), id);
   };
   const TApplyResult r = SaveInTransaction(steps);
   oMessage = r.message;

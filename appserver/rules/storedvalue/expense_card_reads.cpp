@@ -1,5 +1,5 @@
-// Consumption-card lookups: a card by its row, unique code or inner number,
-// the shop's cards, and a card's holder as a member row.
+// Consumption-card lookups: a card by its row, number, unique code or inner
+// number, the shop's cards, and a card's holder as a member row.
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/plain_read.h"
@@ -26,6 +26,16 @@ Variant srv::TExpenseCardRule::GetAll(const QString& ashopID) {
 Variant srv::TExpenseCardRule::GetByID(const QString& aID) {
   return Packets().Query(QStringLiteral("SELECT * FROM T_ExpenseCard WHERE F_ID = ?"), {Variant(NotNullText(aID))},
                          {QStringLiteral("T_ExpenseCard")});
+}
+
+// The consumption card of the card number.
+Variant srv::TExpenseCardRule::GetByCardID(const QString& aCardID) {
+  return GetExpenseCardInfoByCardID(aCardID);
+}
+
+Variant srv::TExpenseCardRule::GetExpenseCardInfoByCardID(const QString& pvCardId) {
+  return Packets().Query(QStringLiteral("SELECT * FROM T_ExpenseCard WHERE F_CARDID = ?"),
+                         {Variant(NotNullText(pvCardId.trimmed()))}, {QStringLiteral("T_ExpenseCard")});
 }
 
 // The holder of a consumption card as a member row: the card number as

@@ -100,6 +100,10 @@ Variant srv::TSupplementRule::GetSupplementWorkerDataBySupplenmentAutoID(const Q
 }
 
 bool srv::TSupplementRule::UpDateSupplementType(const QString& aSupplementAutoID, const QString& aSupplementType) {
-  return ChangeSinglePayType(Db(), QStringLiteral("T_SUPPLEMENT"), QStringLiteral("T_SUPPLEMENTPAYMENT"),
-                             QStringLiteral("F_SupplementID"), aSupplementAutoID, aSupplementType);
+  static constexpr TPayTypeStatements supplement{
+      u"SELECT F_TYPE FROM T_SUPPLEMENT WHERE F_ID = ?",
+      u"SELECT COUNT(*) FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = ?",
+      u"UPDATE T_SUPPLEMENT SET F_TYPE = ? WHERE F_ID = ?",
+      u"UPDATE T_SUPPLEMENTPAYMENT SET F_TYPE = ? WHERE F_SupplementID = ?"};
+  return ChangeSinglePayType(Db(), supplement, aSupplementAutoID, aSupplementType);
 }

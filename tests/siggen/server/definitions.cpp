@@ -17,4 +17,7 @@ QString srv::TSiggenFixtureRule::Echo(const QString& aText, int, bool, double, T
 #elif CASE == 3
 // An out parameter taken as an input.
 bool srv::TSiggenFixtureRule::Outs(const QString&, int&, Currency&, TDateTime&, Variant&) { return true; }
+#elif CASE == 4
+// A method served by the other class, defined on the first.
+QString srv::TSiggenFixtureRule::Part(const QString& aText, int&) { return aText; }
 #endif

@@ -5,3 +5,6 @@ Outs(out oText: text; var vInt: int32; out oMoney: money; out oWhen: datetime; o
 Objects(var aList: stringlist; var aData: dataset): int32
 Fail(aText: text)
 Missing(aText: text): text
+# A method of the class served by a C++ class of its own.
+served by TSiggenFixturePartRule
+Part(aText: text; out oLength: int32): text

@@ -1,0 +1,3 @@
+served by TAOtherRule
+class TA
+Get(): packet

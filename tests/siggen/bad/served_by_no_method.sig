@@ -1,0 +1,5 @@
+class TA
+Get(): packet
+served by TAOtherRule
+class TB
+Put(aID: text)

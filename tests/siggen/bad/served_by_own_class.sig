@@ -1,0 +1,4 @@
+class TA
+Get(): packet
+served by TA
+Put(aID: text)
