@@ -200,7 +200,7 @@ const std::set<int> kMovedParts{25, 26, 27, 28, 29, 39, 49, 79, 101, 269, 316};
 // The server's own schema files with the moved parts put back into the file
 // they came from (before it for a lower number, after it for a higher one).
 std::map<int, QByteArray> UnsplitSchema() {
-  static const QRegularExpression fileRe(QStringLiteral("^(\\d{3})_"));
+  static const QRegularExpression fileRe(QStringLiteral("^(\\d+)_"));
   static const QRegularExpression splitRe(QStringLiteral("^--\\s*split from (\\d{3})\\b[^\\n]*"),
                                           QRegularExpression::MultilineOption);
   std::map<int, QString> names;

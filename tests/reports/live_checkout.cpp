@@ -37,9 +37,15 @@ void CheckOut(const TBill& aBill) {
   Currency sum;
   for (const TLine& l : aBill.Lines) {
     const Currency lineSum = l.Price * l.Amount;
-    Put(consume, {{"F_ID", Variant(l.Id)}, {"F_RECEIVEID", Variant(l.Reception)}, {"F_GOODSID", Variant(l.Goods)},
-                  {"F_AMOUNT", Variant(Currency(l.Amount))}, {"F_PRICE", Variant(l.Price)},
-                  {"F_RECEIVABLESUM", Variant(lineSum)}, {"F_GATHERINGSUM", Variant(lineSum)}, {"F_ENTERDATETIME", at}});
+    Put(consume, {{"F_ID", Variant(l.Id)},
+                  {"F_RECEIVEID", Variant(l.Reception)},
+                  {"F_GOODSID", Variant(l.Goods)},
+                  {"F_AMOUNT", Variant(Currency(l.Amount))},
+                  {"F_PRICE", Variant(l.Price)},
+                  {"F_COST", Variant(l.Cost)},
+                  {"F_RECEIVABLESUM", Variant(lineSum)},
+                  {"F_GATHERINGSUM", Variant(lineSum)},
+                  {"F_ENTERDATETIME", at}});
     sum += lineSum;
   }
   for (const TWorker& w : aBill.Workers)

@@ -19,6 +19,7 @@ struct TLine {
   QString Id, Reception, Goods;
   int Amount;
   Currency Price;
+  Currency Cost;
 };
 struct TWorker {
   QString Id, Line, Reception, Worker, Headship;

@@ -11,6 +11,7 @@
 #include "platform/date_time.h"
 #include "platform/field.h"
 #include "proxies/members/search_condition_rule_client.h"
+#include "reports/engines/report_lines.h"
 #include "reports/report_window.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/support/screenshot.h"
@@ -144,6 +145,25 @@ void ReportServerTest::Bill(const char* id, const char* shop, const char* at, st
 Currency ReportServerTest::Money(TClientDataSet& ds, const char* field) {
   TField* f = ds.FieldByName(QString::fromUtf8(field));
   return f->IsNull() ? Currency::fromRaw(-1) : f->AsCurrency();
+}
+
+void ReportServerTest::ExpectFooterOfTheRows(TClientDataSet& rows, TClientDataSet& sums) {
+  ASSERT_GT(rows.RecordCount(), 0);
+  ASSERT_EQ(sums.RecordCount(), 1);
+  EXPECT_EQ(sums.FieldByName(QStringLiteral("F_COUNT"))->AsInteger(), rows.RecordCount());
+  for (const TField* f : sums.FieldList()) {
+    if (f->FieldName() == u"F_COUNT") continue;
+    Currency sum;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+      const Variant v =
+          f->FieldName() == u"F_GoodsCost"
+              ? Variant(report_lines::GoodsCost(rows.FieldByName(QStringLiteral("F_COST"))->AsVariant(),
+                                                rows.FieldByName(QStringLiteral("F_AMOUNT"))->AsVariant()))
+              : rows.FieldByName(f->FieldName())->AsVariant();
+      if (!v.isEmptyOrNull()) sum += v.toCurrency(true);
+    }
+    EXPECT_EQ(f->AsCurrency(), sum) << f->FieldName().toStdString();
+  }
 }
 
 bool ReportServerTest::Find(TClientDataSet& ds, const QString& fields, const std::vector<Variant>& values) {

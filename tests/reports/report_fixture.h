@@ -68,6 +68,10 @@ class ReportServerTest : public ::testing::Test {
   static void Bill(const char* id, const char* shop, const char* at, std::initializer_list<TLine> lines,
                    const char* client = "");
   static Currency Money(TClientDataSet& ds, const char* field);
+  // A journal's footer (one row, F_COUNT and money fields) is its rows
+  // (one at least) summed as the window adds them up, F_GoodsCost each
+  // row's cost times amount.
+  static void ExpectFooterOfTheRows(TClientDataSet& rows, TClientDataSet& sums);
   // Moves to the visible row whose fields have the values; fails the test otherwise.
   static bool Find(TClientDataSet& ds, const QString& fields, const std::vector<Variant>& values);
   // The server's stored search conditions in a shared module while the

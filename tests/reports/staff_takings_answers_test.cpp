@@ -15,6 +15,8 @@
 #include <map>
 
 #include "appserver/demo_history.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/depurate_rule_client.h"
@@ -26,9 +28,6 @@
 #include "proxies/members/supplement_rule_client.h"
 #include "proxies/staff/minister_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
-#include "platform/client_data_set.h"
-#include "platform/field.h"
-#include "reports/engines/report_lines.h"
 #include "reports/report_period.h"
 #include "tests/reports/report_fixture.h"
 
@@ -307,25 +306,8 @@ class StaffTakingsAnswers : public ReportServerTest {
         linesSums.SetData(TConsumeRuleClient().GetVByDateSums(start, end, shops, user));
         staff.SetData(TWorkerRuleClient().GetConsumeWorker(start, end, shops, user));
         staffSums.SetData(TWorkerRuleClient().GetConsumeWorkerSums(start, end, shops, user));
-        const auto same = [](TClientDataSet& rows, TClientDataSet& sums) {
-          ASSERT_GT(rows.RecordCount(), 0);
-          ASSERT_EQ(sums.RecordCount(), 1);
-          EXPECT_EQ(sums.FieldByName(Q("F_COUNT"))->AsInteger(), rows.RecordCount());
-          for (const TField* f : sums.FieldList()) {
-            if (f->FieldName() == u"F_COUNT") continue;
-            Currency sum;
-            for (rows.First(); !rows.Eof(); rows.Next()) {
-              const Variant v = f->FieldName() == u"F_GoodsCost"
-                                    ? Variant(report_lines::GoodsCost(rows.FieldByName(Q("F_COST"))->AsVariant(),
-                                                                      rows.FieldByName(Q("F_AMOUNT"))->AsVariant()))
-                                    : rows.FieldByName(f->FieldName())->AsVariant();
-              if (!v.isEmptyOrNull()) sum += v.toCurrency(true);
-            }
-            EXPECT_EQ(f->AsCurrency(), sum) << f->FieldName().toStdString();
-          }
-        };
-        same(lines, linesSums);
-        same(staff, staffSums);
+        ExpectFooterOfTheRows(lines, linesSums);
+        ExpectFooterOfTheRows(staff, staffSums);
       }
     for (const auto& [name, read] : reads) {
       SCOPED_TRACE(name.toStdString());

@@ -18,7 +18,6 @@
 #include "proxies/members/business_report_rule_client.h"
 #include "proxies/members/month_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
-#include "reports/engines/report_lines.h"
 #include "tests/reports/live_checkout.h"
 #include "tests/reports/report_fixture.h"
 
@@ -208,22 +207,6 @@ class WorkerDaySums : public ReportServerTest {
     Sql("UPDATE T_CONSUME SET F_COST = 0.0003, F_AMOUNT = 0.5, F_TICKETMONEY = 2.5 WHERE F_ID = 'HR-L2'");
     Sql("UPDATE T_CONSUME SET F_COST = 0.0001, F_AMOUNT = -0.5, F_GATHERINGSUM = -10 WHERE F_ID = 'HR-L3'");
     const QString start = Q("2024-05-01 10:00:00"), end = Q("2024-05-10 02:00:00");
-    const auto same = [](TClientDataSet& rows, TClientDataSet& sums) {
-      ASSERT_EQ(sums.RecordCount(), 1);
-      EXPECT_EQ(sums.FieldByName(Q("F_COUNT"))->AsInteger(), rows.RecordCount());
-      for (const TField* f : sums.FieldList()) {
-        if (f->FieldName() == u"F_COUNT") continue;
-        Currency sum;
-        for (rows.First(); !rows.Eof(); rows.Next()) {
-          const Variant v = f->FieldName() == u"F_GoodsCost"
-                                ? Variant(report_lines::GoodsCost(rows.FieldByName(Q("F_COST"))->AsVariant(),
-                                                                  rows.FieldByName(Q("F_AMOUNT"))->AsVariant()))
-                                : rows.FieldByName(f->FieldName())->AsVariant();
-          if (!v.isEmptyOrNull()) sum += v.toCurrency(true);
-        }
-        EXPECT_EQ(f->AsCurrency(), sum) << f->FieldName().toStdString();
-      }
-    };
     for (const char* user : {"", "收银员"}) {
       SCOPED_TRACE(user);
       TClientDataSet lines, linesSums, staff, staffSums;
@@ -233,8 +216,8 @@ class WorkerDaySums : public ReportServerTest {
       staff.SetData(TWorkerRuleClient().GetConsumeWorker(start, end, Q("'001'"), Q(user)));
       staffSums.SetData(TWorkerRuleClient().GetConsumeWorkerSums(start, end, Q("'001'"), Q(user)));
       ASSERT_TRUE(lines.Locate(Q("F_ID"), {Variant(Q("HR-L3"))}));
-      same(lines, linesSums);
-      same(staff, staffSums);
+      ExpectFooterOfTheRows(lines, linesSums);
+      ExpectFooterOfTheRows(staff, staffSums);
     }
   }
   // The day sums' tables, every row as text.
@@ -279,7 +262,10 @@ class WorkerDaySums : public ReportServerTest {
     Sql("UPDATE T_CONSUME SET F_PRICE = 20.01, F_COST = 0.0003, F_AMOUNT = 0.5 WHERE F_ID = 'GP-L1'");
     Sql("UPDATE T_CONSUME SET F_PRICE = 19.99, F_COST = 0.125, F_AMOUNT = 0.25 WHERE F_ID = 'GP-L2'");
     Sql("UPDATE T_CONSUME SET F_PRICE = 0.01, F_COST = 12.3456, F_AMOUNT = -0.5 WHERE F_ID = 'GP-L3'");
-    const QString start = Q("2024-05-01 10:00:00"), end = Q("2024-05-10 02:00:00");
+    GoodsProfitAsTheRows(Q("2024-05-01 10:00:00"), Q("2024-05-10 02:00:00"), 3);
+  }
+  // The goods detail's 毛利 of a period is its rows' (more than aRows).
+  static void GoodsProfitAsTheRows(const QString& start, const QString& end, int aRows) {
     for (int lines : {0, 1})
       for (const char* user : {"", "收银员"}) {
         SCOPED_TRACE(std::to_string(lines) + user);
@@ -287,7 +273,7 @@ class WorkerDaySums : public ReportServerTest {
         TClientDataSet rows, sums;
         rows.SetData(lines == 0 ? rule.GetGoodsSaleFilterDetailA(start, end, Q("'001'"), Q(user))
                                 : rule.GetGoodsSaleFilterDetail(start, end, Q("'001'"), true, Q(user)));
-        ASSERT_GT(rows.RecordCount(), 3);
+        ASSERT_GT(rows.RecordCount(), aRows);
         sums.SetData(rule.GetGoodsSaleDetailSums(start, end, Q("'001'"), lines, Q(user)));
         Currency profit;
         for (rows.First(); !rows.Eof(); rows.Next()) {
@@ -297,6 +283,37 @@ class WorkerDaySums : public ReportServerTest {
         EXPECT_EQ(sums.FieldByName(Q("F_GrossProfit"))->AsCurrency(), profit);
       }
   }
+  // Lines whose cost times amount, both in ten-thousandths, is past 64
+  // bits save with their bill; the day sums are the lines summed anew and
+  // the consumption journal's footer and the goods detail's 毛利 from them
+  // are each line's exact products.
+  void CostTimesAmountPastSixtyFourBits() {
+    const struct {
+      Currency cost;
+      int amount;
+    } cases[] = {{Currency::fromRaw(99999999900), 922337},
+                 {Currency::fromRaw(99999999900), -100000},
+                 {Currency::fromRaw(12345678900), 7654323}};
+    live_checkout::TBill b(Q("BC"), Q("现金"), QString(), TDateTime::StrToDateTime(Q("2024-06-03 15:00:00")));
+    b.User = Q("收银员");
+    b.Receptions = {{Q("BCR"), QString(), QString()}};
+    Currency sum;
+    for (const auto& c : cases) {
+      b.Lines.push_back(
+          {Q("BCL") + QString::number(b.Lines.size() + 1), Q("BCR"), Q("G1"), c.amount, Currency(1), c.cost});
+      sum += Currency(c.amount);
+    }
+    b.Payments = {{Q("现金"), sum}};
+    ASSERT_NO_FATAL_FAILURE(live_checkout::CheckOut(b));
+    ExpectSumsOfTheLines("lines past 64 bits");
+    const QString start = Q("2024-06-01 10:00:00"), end = Q("2024-06-05 02:00:00");
+    TClientDataSet rows, sums;
+    rows.SetData(TConsumeRuleClient().GetVByDate(start, end, Q("'001'")));
+    ASSERT_EQ(rows.RecordCount(), 3);
+    sums.SetData(TConsumeRuleClient().GetVByDateSums(start, end, Q("'001'"), QString()));
+    ExpectFooterOfTheRows(rows, sums);
+    GoodsProfitAsTheRows(start, end, 0);
+  }
 };
 
 TEST_F(WorkerDaySums, FollowTheLinesOnEveryRoad) { Roads(); }
@@ -304,6 +321,7 @@ TEST_F(WorkerDaySums, JournalFootersOfWholeDays) { FootersOfWholeDays(); }
 TEST_F(WorkerDaySums, ReadsGiveTheLinesAnswers) { SameAnswersAsTheLines(); }
 TEST_F(WorkerDaySums, ClearAndRestoreSumTheirDaysOnce) { ClearAndRestore(); }
 TEST_F(WorkerDaySums, GoodsDetailProfitAsTheWindowSumsIt) { GoodsProfitAsTheWindowSumsIt(); }
+TEST_F(WorkerDaySums, CostTimesAmountPastSixtyFourBits) { CostTimesAmountPastSixtyFourBits(); }
 
 class WorkerDaySumsOnPostgres : public WorkerDaySums {
  protected:
@@ -315,5 +333,6 @@ TEST_F(WorkerDaySumsOnPostgres, JournalFootersOfWholeDays) { FootersOfWholeDays(
 TEST_F(WorkerDaySumsOnPostgres, ReadsGiveTheLinesAnswers) { SameAnswersAsTheLines(); }
 TEST_F(WorkerDaySumsOnPostgres, ClearAndRestoreSumTheirDaysOnce) { ClearAndRestore(); }
 TEST_F(WorkerDaySumsOnPostgres, GoodsDetailProfitAsTheWindowSumsIt) { GoodsProfitAsTheWindowSumsIt(); }
+TEST_F(WorkerDaySumsOnPostgres, CostTimesAmountPastSixtyFourBits) { CostTimesAmountPastSixtyFourBits(); }
 
 }  // namespace worker_day_sums

@@ -144,22 +144,41 @@ QString MoneySum(const QString& aExpression) {
 }
 
 QString GrossProfitSum(TDatabase& db) {
-  // PostgreSQL in exact numbers (a product past BIGINT must not fail the read).
+  // PostgreSQL in exact numbers (a product past BIGINT must not fail the
+  // read); SQLite with the amount's whole units and its rest multiplied
+  // apart (a product past 64 bits would turn REAL).
   const bool pg = db.Dialect().DialectKind() == TSqlDialect::Kind::PostgreSQL;
   const QString type = pg ? QStringLiteral("NUMERIC") : QStringLiteral("BIGINT");
   const auto raw = [&](const char* aColumn) {
     return QStringLiteral("CAST(ROUND(COALESCE(c.%1, 0) * 10000) AS %2)").arg(QLatin1String(aColumn), type);
   };
-  const QString x = QStringLiteral("((%1 - %2) * %3)").arg(raw("F_PRICE"), raw("F_COST"), raw("F_AMOUNT"));
-  const QString q = pg ? QStringLiteral("TRUNC(%1 / 10000)").arg(x) : x + QStringLiteral(" / 10000");
-  return QStringLiteral("SUM(%2 + CASE WHEN ABS(%1 - %2 * 10000) > 5000 OR (ABS(%1 - %2 * 10000) = 5000 AND %2 % 2 <> 0) "
-                        "THEN CASE WHEN %1 < 0 THEN -1 ELSE 1 END ELSE 0 END)")
-      .arg(x, q);
+  const QString margin = QStringLiteral("(%1 - %2)").arg(raw("F_PRICE"), raw("F_COST")),
+                amount = raw("F_AMOUNT");
+  // x has the product's sign, q is the product in ten-thousandths cut
+  // toward zero and r what is cut off.
+  QString x, q, r;
+  if (pg) {
+    x = QStringLiteral("(%1 * %2)").arg(margin, amount);
+    q = QStringLiteral("TRUNC(%1 / 10000)").arg(x);
+    r = QStringLiteral("%1 - %2 * 10000").arg(x, q);
+  } else {
+    x = QStringLiteral("(%1 * (%2 % 10000))").arg(margin, amount);
+    q = QStringLiteral("(%1 * (%2 / 10000) + %3 / 10000)").arg(margin, amount, x);
+    r = x + QStringLiteral(" % 10000");
+  }
+  return QStringLiteral(
+             "SUM(%2 + CASE WHEN ABS(%3) > 5000 OR (ABS(%3) = 5000 AND %2 % 2 <> 0) "
+             "THEN CASE WHEN %1 < 0 THEN -1 ELSE 1 END ELSE 0 END)")
+      .arg(x, q, r);
 }
 
 Currency MoneySumAt(const QSqlQuery& q, int i) {
   const QVariant v = q.value(i);
   if (v.isNull()) return Currency();
+  // Whole ten-thousandths as they are: a double holds them only to 2^53.
+  bool whole = false;
+  const qlonglong n = v.toLongLong(&whole);
+  if (whole) return Currency::fromRaw(n);
   return Currency::fromRaw(std::llround(v.toDouble()));
 }
 
