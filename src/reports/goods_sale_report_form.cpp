@@ -126,10 +126,7 @@ TGoodsSaleReporTForm::TGoodsSaleReporTForm(QWidget* aOwner, bool aWithRoomArea)
 }
 
 TGoodsSaleReporTForm::~TGoodsSaleReporTForm() {
-  if (TBackgroundTask* t = BaseTask()) {
-    t->Terminate();
-    t->WaitFor(-1);
-  }
+  StopBaseTask();
   StoreLayout();
   TIniFile ini(PropertyFile());
   ini.WriteInteger(QStringLiteral("TGoodsSaleReporTForm"), QStringLiteral("cbOption.ItemIndex"), cbOption->currentIndex());
@@ -313,11 +310,7 @@ bool TGoodsSaleReporTForm::LoadData() {
 }
 
 void TGoodsSaleReporTForm::StartTask(int aMsgId) {
-  if (TBackgroundTask* t = BaseTask()) {
-    t->Terminate();
-    t->WaitFor(-1);
-    SetBaseTask(nullptr);
-  }
+  StopBaseTask();
   bbtnSearch->setEnabled(false);
   DataLoadShow();
   const QString start = dbdtehStart->text(), end = dbdtehEnd->text(), shops = TAppInfo::GetShopID(cxccbShop);
