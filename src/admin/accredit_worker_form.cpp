@@ -116,9 +116,7 @@ TAccreditWorkerForm::TAccreditWorkerForm(QWidget* aOwner)
     } catch (const std::exception& e) {
       delete FReader;
       FReader = nullptr;
-      const QString text = QString::fromUtf8(e.what());
-      setWindowTitle(windowTitle() + (text.contains(QStringLiteral(u"没有注册类")) ? QStringLiteral(u"  指纹仪驱动未安装")
-                                                                                  : QStringLiteral(u"  指纹仪未连接")));
+      setWindowTitle(windowTitle() + FingerReaderFailureSuffix(e));
       FingerState = QStringLiteral("offline");
     }
   }

@@ -1,5 +1,6 @@
 #include "admin/card_type_setup.h"
 
+#include "admin/detail_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/shared/shared_routines.h"
@@ -154,24 +155,10 @@ TCardTypeRecord::TResult TCardTypeRecord::Save(const QString& aCanGoodsType, QSt
     FType->Post();
   }
   // An item row left without a goods item is dropped.
-  if (FItems->Active() && !FItems->IsEmpty() && CardField(FItems, "F_GOODSID")->AsString().trimmed().isEmpty()) {
-    if (FItems->State() == dsInsert)
-      FItems->Cancel();
-    else
-      FItems->Delete();
-  }
+  DropBlankDetailRow(FItems, QStringLiteral("F_GOODSID"));
   FItems->CheckBrowseMode();
   if (FItems->Active() && FItems->ChangeCount() > 0) {
-    TClientDataSet copy;
-    copy.CloneCursor(FItems, true);
-    for (copy.First(); !copy.Eof(); copy.Next()) {
-      TField* type = CardField(&copy, "F_CARDTYPEID");
-      if (type->AsString() != id) {
-        copy.Edit();
-        type->SetAsString(id);
-        copy.Post();
-      }
-    }
+    StampDetailKey(FItems, QStringLiteral("F_CARDTYPEID"), id);
     AssignAutoIDs(FItems, 18, 1);
   }
   const bool types = FType->ChangeCount() > 0;

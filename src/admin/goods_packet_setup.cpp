@@ -1,5 +1,6 @@
 #include "admin/goods_packet_setup.h"
 
+#include "admin/detail_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "platform/client_data_set.h"
@@ -77,23 +78,10 @@ TGoodsPacketRecord::TResult TGoodsPacketRecord::Save(QString& oText) {
   }
   FPacket->CheckBrowseMode();
   AssignAutoIDsByShop(FPacket, 127, 2, CurrentShopID);
-  if (FItems->Active() && !FItems->IsEmpty() && PacketField(FItems, "F_GOODSID")->AsString().trimmed().isEmpty()) {
-    if (FItems->State() == dsInsert)
-      FItems->Cancel();
-    else
-      FItems->Delete();
-  }
+  DropBlankDetailRow(FItems, QStringLiteral("F_GOODSID"));
   FItems->CheckBrowseMode();
   if (FItems->Active() && FItems->ChangeCount() > 0) {
-    const QString id = PacketField(FPacket, "F_ID")->AsString();
-    TClientDataSet copy;
-    copy.CloneCursor(FItems, true);
-    for (copy.First(); !copy.Eof(); copy.Next()) {
-      if (PacketField(&copy, "F_PACKETID")->AsString() == id) continue;
-      copy.Edit();
-      PacketField(&copy, "F_PACKETID")->SetAsString(id);
-      copy.Post();
-    }
+    StampDetailKey(FItems, QStringLiteral("F_PACKETID"), PacketField(FPacket, "F_ID")->AsString());
     AssignAutoIDsByShop(FItems, 126, 2, QString());
   }
   const bool packets = FPacket->ChangeCount() > 0;

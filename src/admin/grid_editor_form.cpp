@@ -185,12 +185,16 @@ TCheckComboBox* TGridEditorForm::AddShopCheckRow() {
   auto* shops = new TCheckComboBox(this);
   shops->setObjectName(QStringLiteral("clcbShop"));
   FillShopCheckCombo(shops);
+  AddFilterRow(QStringLiteral(u"店号"), shops);
+  return shops;
+}
+
+void TGridEditorForm::AddFilterRow(const QString& aCaption, QWidget* aBox) {
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(QStringLiteral(u"店号"), this));
-  row->addWidget(shops);
+  row->addWidget(new QLabel(aCaption, this));
+  row->addWidget(aBox);
   row->addStretch();
   static_cast<QVBoxLayout*>(layout())->insertLayout(1, row);
-  return shops;
 }
 
 void TGridEditorForm::OwnDataSet() { FOwned.reset(FEditor->DataSet()); }

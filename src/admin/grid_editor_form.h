@@ -91,6 +91,8 @@ class TGridEditorForm : public TBaseForm {
   // The shop check-combo "clcbShop" (FillShopCheckCombo) in a row of its own
   // under the commands.
   TCheckComboBox* AddShopCheckRow();
+  // aBox after the caption aCaption in a row of its own under the commands.
+  void AddFilterRow(const QString& aCaption, QWidget* aBox);
   // The window frees the dataset it was given (one made for it).
   void OwnDataSet();
   TDataSetModel* Model() const { return FModel; }

@@ -168,9 +168,7 @@ TClientFingerVerifyForm::TClientFingerVerifyForm(QWidget* aOwner)
   } catch (const std::exception& e) {
     delete FReader;
     FReader = nullptr;
-    const QString text = QString::fromUtf8(e.what());
-    setWindowTitle(windowTitle() + (text.contains(QStringLiteral(u"没有注册类")) ? QStringLiteral(u"  指纹仪驱动未安装")
-                                                                              : QStringLiteral(u"  指纹仪未连接")));
+    setWindowTitle(windowTitle() + FingerReaderFailureSuffix(e));
     SetFingerState(QStringLiteral("offline"));
   }
 }

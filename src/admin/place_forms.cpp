@@ -138,11 +138,7 @@ TFloorForm::TFloorForm(QWidget* aOwner)
   cbbQueryShop = new QComboBox(this);
   cbbQueryShop->setObjectName(QStringLiteral("cbbQueryShop"));
   ShopItems(cbbQueryShop);
-  auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(QStringLiteral(u"查询店号"), this));
-  row->addWidget(cbbQueryShop);
-  row->addStretch();
-  static_cast<QVBoxLayout*>(layout())->insertLayout(1, row);
+  AddFilterRow(QStringLiteral(u"查询店号"), cbbQueryShop);
   gbEdit->BindEdit("edtName", QStringLiteral(u"楼层"), QStringLiteral("F_NAME"));
   QComboBox* shop = gbEdit->BindCombo("cbbShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"));
   ShopItems(shop);
@@ -194,11 +190,7 @@ TRoomAreaForm::TRoomAreaForm(QWidget* aOwner)
   clcbShop = new QComboBox(this);
   clcbShop->setObjectName(QStringLiteral("clcbShop"));
   ShopItems(clcbShop);
-  auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(QStringLiteral(u"店号"), this));
-  row->addWidget(clcbShop);
-  row->addStretch();
-  static_cast<QVBoxLayout*>(layout())->insertLayout(1, row);
+  AddFilterRow(QStringLiteral(u"店号"), clcbShop);
   gbEdit->BindEdit("edtName", QStringLiteral(u"名称"), QStringLiteral("F_NAME"));
   ShopItems(gbEdit->BindCombo("cbbShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID")));
   Editor().Read = [this] {

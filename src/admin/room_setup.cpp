@@ -1,5 +1,6 @@
 #include "admin/room_setup.h"
 
+#include "admin/detail_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/shared/shared_routines.h"
@@ -173,27 +174,12 @@ TRoomTypeRecord::TResult TRoomTypeRecord::Save(QString& oText) {
   }
   FType->CheckBrowseMode();
   // A segment row left without an item is dropped.
-  if (FSegments->Active() && !FSegments->IsEmpty() &&
-      FSegments->FieldByName(QStringLiteral("F_GOODSID"))->AsString().trimmed().isEmpty()) {
-    if (FSegments->State() == dsInsert)
-      FSegments->Cancel();
-    else
-      FSegments->Delete();
-  }
+  DropBlankDetailRow(FSegments, QStringLiteral("F_GOODSID"));
   FSegments->CheckBrowseMode();
   if (FSegments->Active() && !FSegments->IsEmpty()) {
     oText = CheckRoomSegments(SegmentsOf(FSegments));
     if (!oText.isEmpty()) return TResult::Refused;
-    TClientDataSet copy;
-    copy.CloneCursor(FSegments, true);
-    for (copy.First(); !copy.Eof(); copy.Next()) {
-      TField* type = copy.FieldByName(QStringLiteral("F_ROOMTYPEID"));
-      if (type->AsString() != id) {
-        copy.Edit();
-        type->SetAsString(id);
-        copy.Post();
-      }
-    }
+    StampDetailKey(FSegments, QStringLiteral("F_ROOMTYPEID"), id);
     AssignAutoIDs(FSegments, 51, 1);
   }
   const bool types = FType->ChangeCount() > 0;

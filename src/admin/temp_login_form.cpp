@@ -45,11 +45,6 @@ QLabel* TitleLabel(QWidget* owner) {
   return l;
 }
 
-QString FingerCaptionSuffix(const std::exception& e) {
-  const QString text = QString::fromUtf8(e.what());
-  return text.contains(QStringLiteral(u"没有注册类")) ? QStringLiteral(u"  指纹仪驱动未安装") : QStringLiteral(u"  指纹仪未连接");
-}
-
 // The approval fingerprints of the given kind: the identity of the first
 // template the finger matches, empty when none.
 QString MatchFinger(TClientDataSet* aPrints, const QString& aType, const TFingerComparer& aFinger) {
@@ -162,7 +157,7 @@ void TTempLoginForm::StartFinger() {
     } catch (const std::exception& e) {
       delete FReader;
       FReader = nullptr;
-      setWindowTitle(windowTitle() + FingerCaptionSuffix(e));
+      setWindowTitle(windowTitle() + FingerReaderFailureSuffix(e));
       SetFingerState(QStringLiteral("offline"));
     }
   } else if (UseFingerDevice == 1) {

@@ -26,6 +26,12 @@ void TSimulatedFingerReader::Capture(const QString& aFeatures, int aQuality) {
   if (FAttached) emit Captured(aFeatures);
 }
 
+QString FingerReaderFailureSuffix(const std::exception& aError) {
+  return QString::fromUtf8(aError.what()).contains(QStringLiteral(u"没有注册类"))
+             ? QStringLiteral(u"  指纹仪驱动未安装")
+             : QStringLiteral(u"  指纹仪未连接");
+}
+
 TSimulatedFingerReader* SimulatedFingerReader() {
   static TSimulatedFingerReader reader;
   return &reader;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <exception>
 #include <functional>
 
 // A fingerprint reader device as the source hands it out.
@@ -49,6 +50,10 @@ class TSimulatedFingerReader : public TFingerReaderDevice {
 };
 
 TSimulatedFingerReader* SimulatedFingerReader();
+
+// What a window's caption gets when its reader did not start: the driver
+// missing (the error names an unregistered class) or the reader absent.
+QString FingerReaderFailureSuffix(const std::exception& aError);
 
 // The reader source: answers the reader device in use, or nullptr when
 // there is none. Installing an empty source restores the simulated reader;

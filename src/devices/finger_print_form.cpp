@@ -158,8 +158,7 @@ TFingerPrinTForm::TFingerPrinTForm(QWidget* aOwner, bool aWithReader)
   } catch (const std::exception& e) {
     delete FReader;
     FReader = nullptr;
-    const bool noDriver = QString::fromUtf8(e.what()).contains(QStringLiteral(u"没有注册类"));
-    setWindowTitle(FingerPrintCaption + (noDriver ? QStringLiteral(u"  指纹仪驱动未安装") : QStringLiteral(u"  指纹仪未连接")));
+    setWindowTitle(FingerPrintCaption + FingerReaderFailureSuffix(e));
     lblStatus->setText(QStringLiteral(u"指纹仪未连接"));
   }
   FEnroll = new TDPFingerPrintEnroll(this);

@@ -83,23 +83,18 @@ void BuildPatternGrid(TClientDataSet* aGrid, TClientDataSet* aSwitches) {
 
 void FillPatternGrid(TClientDataSet* aGrid, TClientDataSet* aSwitches, TClientDataSet* aPatterns) {
   const std::vector<int> positions = SwitchPositions(aSwitches);
-  aGrid->DisableControls();
-  aGrid->EmptyDataSet();
-  if (aPatterns->Active())
-    for (aPatterns->First(); !aPatterns->Eof(); aPatterns->Next()) {
-      const QStringList on = aPatterns->FieldByName(QStringLiteral("F_SWITCHS"))->AsString().split(u',');
-      aGrid->Append();
-      aGrid->FieldByName(QStringLiteral("F_NO"))->SetAsInteger(aPatterns->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger());
-      aGrid->FieldByName(QStringLiteral("F_TYPE"))->SetAsString(aPatterns->FieldByName(QStringLiteral("F_TYPE"))->AsString());
-      aGrid->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(aPatterns->FieldByName(QStringLiteral("F_SHOPID"))->AsString());
-      aGrid->FieldByName(QStringLiteral("F_REMARK"))->SetAsString(aPatterns->FieldByName(QStringLiteral("F_REMARK"))->AsString());
-      for (std::size_t i = 0; i < positions.size(); ++i)
-        aGrid->FieldByName(SwitchColumn(int(i)))->SetAsInteger(on.contains(QString::number(positions[i])) ? 1 : 0);
-      aGrid->Post();
-    }
-  aGrid->MergeChangeLog();
-  aGrid->First();
-  aGrid->EnableControls();
+  FillTickGrid(aGrid, aPatterns, [&] {
+    const QStringList on = aPatterns->FieldByName(QStringLiteral("F_SWITCHS"))->AsString().split(u',');
+    aGrid->FieldByName(QStringLiteral("F_TYPE"))
+        ->SetAsString(aPatterns->FieldByName(QStringLiteral("F_TYPE"))->AsString());
+    aGrid->FieldByName(QStringLiteral("F_SHOPID"))
+        ->SetAsString(aPatterns->FieldByName(QStringLiteral("F_SHOPID"))->AsString());
+    aGrid->FieldByName(QStringLiteral("F_REMARK"))
+        ->SetAsString(aPatterns->FieldByName(QStringLiteral("F_REMARK"))->AsString());
+    for (std::size_t i = 0; i < positions.size(); ++i)
+      aGrid->FieldByName(SwitchColumn(int(i)))
+          ->SetAsInteger(on.contains(QString::number(positions[i])) ? 1 : 0);
+  });
 }
 
 void ApplyPatternGrid(TClientDataSet* aGrid, TClientDataSet* aSwitches, TClientDataSet* aPatterns,

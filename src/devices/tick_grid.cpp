@@ -5,6 +5,22 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 
+void FillTickGrid(TClientDataSet* aGrid, TClientDataSet* aRows, const std::function<void()>& aRead) {
+  aGrid->DisableControls();
+  aGrid->EmptyDataSet();
+  if (aRows->Active())
+    for (aRows->First(); !aRows->Eof(); aRows->Next()) {
+      aGrid->Append();
+      aGrid->FieldByName(QStringLiteral("F_NO"))
+          ->SetAsInteger(aRows->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger());
+      aRead();
+      aGrid->Post();
+    }
+  aGrid->MergeChangeLog();
+  aGrid->First();
+  aGrid->EnableControls();
+}
+
 void ApplyTickGrid(TClientDataSet* aGrid, TClientDataSet* aRows, int aColumns,
                    const std::function<QString(int)>& aColumn, const QString& aShopID,
                    const std::function<void(const std::vector<int>& aTicked)>& aWrite) {

@@ -7,6 +7,11 @@
 
 class TClientDataSet;
 
+// The grid filled anew from the rows, quietly, with no change logged: a grid
+// row a row, its F_NO from the row's F_AUTOID and the rest written by aRead
+// from the current row.
+void FillTickGrid(TClientDataSet* aGrid, TClientDataSet* aRows, const std::function<void()>& aRead);
+
 // The rows follow the grid: rows gone from it are deleted; each grid row's
 // row is edited, or appended with its number and aShopID (when given), then
 // written by aWrite from the grid's current row and the indices of its ticked

@@ -91,26 +91,19 @@ void BuildSoundGrid(TClientDataSet* aGrid, TClientDataSet* aSounds) {
 
 void FillSoundGrid(TClientDataSet* aGrid, TClientDataSet* aSounds, TClientDataSet* aSettings) {
   const std::vector<int> ids = SoundIds(aSounds);
-  aGrid->DisableControls();
-  aGrid->EmptyDataSet();
-  if (aSettings->Active())
-    for (aSettings->First(); !aSettings->Eof(); aSettings->Next()) {
-      const QString sounds = FieldText(aSettings, "F_SOUNDS");
-      aGrid->Append();
-      aGrid->FieldByName(QStringLiteral("F_NO"))->SetAsInteger(aSettings->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger());
-      aGrid->FieldByName(QStringLiteral("F_TYPE"))->SetAsString(FieldText(aSettings, "F_TYPE"));
-      aGrid->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(FieldText(aSettings, "F_SHOPID"));
-      aGrid->FieldByName(QStringLiteral("F_TIME"))->SetAsInteger(aSettings->FieldByName(QStringLiteral("F_TIME"))->AsInteger());
-      aGrid->FieldByName(QStringLiteral("F_PLAYMODE"))
-          ->SetAsString(PlayTypeText(aSettings->FieldByName(QStringLiteral("F_PALYTYPE"))->AsInteger()));
-      aGrid->FieldByName(QStringLiteral("F_REMARK"))->SetAsString(FieldText(aSettings, "F_REMARK"));
-      for (std::size_t i = 0; i < ids.size(); ++i)
-        aGrid->FieldByName(SoundColumn(int(i)))->SetAsInteger(IsInCommaList(sounds, QString::number(ids[i])) ? 1 : 0);
-      aGrid->Post();
-    }
-  aGrid->MergeChangeLog();
-  aGrid->First();
-  aGrid->EnableControls();
+  FillTickGrid(aGrid, aSettings, [&] {
+    const QString sounds = FieldText(aSettings, "F_SOUNDS");
+    aGrid->FieldByName(QStringLiteral("F_TYPE"))->SetAsString(FieldText(aSettings, "F_TYPE"));
+    aGrid->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(FieldText(aSettings, "F_SHOPID"));
+    aGrid->FieldByName(QStringLiteral("F_TIME"))
+        ->SetAsInteger(aSettings->FieldByName(QStringLiteral("F_TIME"))->AsInteger());
+    aGrid->FieldByName(QStringLiteral("F_PLAYMODE"))
+        ->SetAsString(PlayTypeText(aSettings->FieldByName(QStringLiteral("F_PALYTYPE"))->AsInteger()));
+    aGrid->FieldByName(QStringLiteral("F_REMARK"))->SetAsString(FieldText(aSettings, "F_REMARK"));
+    for (std::size_t i = 0; i < ids.size(); ++i)
+      aGrid->FieldByName(SoundColumn(int(i)))
+          ->SetAsInteger(IsInCommaList(sounds, QString::number(ids[i])) ? 1 : 0);
+  });
 }
 
 void ApplySoundGrid(TClientDataSet* aGrid, TClientDataSet* aSounds, TClientDataSet* aSettings, const QString& aShopID) {

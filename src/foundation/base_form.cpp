@@ -190,6 +190,14 @@ TBackgroundTask* TBaseForm::RunBaseTask(const QString& aName, TBackgroundTask::W
   return task;
 }
 
+void TBaseForm::StopBaseTask() {
+  if (TBackgroundTask* t = BaseTask()) {
+    t->Terminate();
+    t->WaitFor(-1);
+    FBaseTask = nullptr;
+  }
+}
+
 void TBaseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) {
   FIsBusy = true;
   if (aMsgID == 999)

@@ -100,6 +100,8 @@ class TBaseForm : public QDialog {
   void SetBaseTask(TBackgroundTask* aTask);
   // Starts work as the window's task (owned by the window) and monitors it.
   TBackgroundTask* RunBaseTask(const QString& aName, TBackgroundTask::Work aWork);
+  // Stops the window's task, if one runs, waits for its end and forgets it.
+  void StopBaseTask();
   // Delivers aTask's messages, failure and end to the handlers below.
   void MonitorTask(TBackgroundTask* aTask);
 

@@ -4,16 +4,15 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
-#include <QVBoxLayout>
-#include <QGridLayout>
-#include <QDialogButtonBox>
-#include <QDialog>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -22,7 +21,9 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTextDocument>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <numeric>
 
@@ -491,6 +492,27 @@ bool writeFile(const QString& fileName, const QByteArray& bytes, QString* error)
   return false;
 }
 
+// A workbook of one sheet written by fill (given the sheet and a bold
+// format) and closed.
+bool writeXlsx(const QString& fileName, QString* error,
+               const std::function<void(lxw_worksheet* sheet, lxw_format* bold)>& fill) {
+  lxw_workbook* book = workbook_new(QFile::encodeName(fileName).constData());
+  if (!book) {
+    if (error) *error = QStringLiteral("Cannot create file %1").arg(fileName);
+    return false;
+  }
+  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+  lxw_format* bold = workbook_add_format(book);
+  format_set_bold(bold);
+  fill(sheet, bold);
+  const lxw_error rc = workbook_close(book);
+  if (rc != LXW_NO_ERROR) {
+    if (error) *error = QString::fromUtf8(lxw_strerror(rc));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool TcxGridMenuPool::ExportHtml(const QString& aFileName, QString* aError) const {
@@ -508,49 +530,36 @@ bool TcxGridMenuPool::ExportText(const QString& aFileName, QString* aError) cons
 }
 
 bool TcxGridMenuPool::ExportXlsx(const QString& aFileName, QString* aError) const {
-  const QByteArray path = QFile::encodeName(aFileName);
-  lxw_workbook* book = workbook_new(path.constData());
-  if (!book) {
-    if (aError) *aError = QStringLiteral("Cannot create file %1").arg(aFileName);
-    return false;
-  }
-  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-  lxw_format* bold = workbook_add_format(book);
-  format_set_bold(bold);
-  if (FGrid && FGrid->model()) {
-    QAbstractItemModel* m = FGrid->model();
-    TDataSetModel* dm = dataSetModel();
-    TClientDataSet* ds = dm ? dm->DataSet() : nullptr;
-    const std::vector<int> columns = visibleColumns();
-    for (int i = 0; i < int(columns.size()); ++i) {
-      const int c = columns[size_t(i)];
-      worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i), FGrid->horizontalHeader()->sectionSize(c) / 7.0,
-                           nullptr);
-      worksheet_write_string(sheet, 0, lxw_col_t(i), headerText(c).toUtf8().constData(), bold);
-    }
-    for (int r = 0; r < m->rowCount(); ++r) {
+  return writeXlsx(aFileName, aError, [this](lxw_worksheet* sheet, lxw_format* bold) {
+    if (FGrid && FGrid->model()) {
+      QAbstractItemModel* m = FGrid->model();
+      TDataSetModel* dm = dataSetModel();
+      TClientDataSet* ds = dm ? dm->DataSet() : nullptr;
+      const std::vector<int> columns = visibleColumns();
       for (int i = 0; i < int(columns.size()); ++i) {
         const int c = columns[size_t(i)];
-        TField* f = dm ? dm->FieldAt(c) : nullptr;
-        const lxw_row_t row = lxw_row_t(r + 1);
-        // Numbers (the columns the grid right-aligns) go in as numbers.
-        if (f && ds && ds->Active() && rightAligned(r, c) && r < ds->RecordCount()) {
-          const Variant v = ds->ValueAt(r, f->Index());
-          if (!v.isNull()) {
-            worksheet_write_number(sheet, row, lxw_col_t(i), v.toDouble(), nullptr);
-            continue;
+        worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i),
+                             FGrid->horizontalHeader()->sectionSize(c) / 7.0, nullptr);
+        worksheet_write_string(sheet, 0, lxw_col_t(i), headerText(c).toUtf8().constData(), bold);
+      }
+      for (int r = 0; r < m->rowCount(); ++r) {
+        for (int i = 0; i < int(columns.size()); ++i) {
+          const int c = columns[size_t(i)];
+          TField* f = dm ? dm->FieldAt(c) : nullptr;
+          const lxw_row_t row = lxw_row_t(r + 1);
+          // Numbers (the columns the grid right-aligns) go in as numbers.
+          if (f && ds && ds->Active() && rightAligned(r, c) && r < ds->RecordCount()) {
+            const Variant v = ds->ValueAt(r, f->Index());
+            if (!v.isNull()) {
+              worksheet_write_number(sheet, row, lxw_col_t(i), v.toDouble(), nullptr);
+              continue;
+            }
           }
+          worksheet_write_string(sheet, row, lxw_col_t(i), cellText(r, c).toUtf8().constData(), nullptr);
         }
-        worksheet_write_string(sheet, row, lxw_col_t(i), cellText(r, c).toUtf8().constData(), nullptr);
       }
     }
-  }
-  const lxw_error rc = workbook_close(book);
-  if (rc != LXW_NO_ERROR) {
-    if (aError) *aError = QString::fromUtf8(lxw_strerror(rc));
-    return false;
-  }
-  return true;
+  });
 }
 
 void TcxGridMenuPool::DoDerFiles() {
@@ -658,42 +667,30 @@ void TcxGridMenuPool::BestFitAll() {
 }
 
 bool ExportDataSetXlsx(TClientDataSet* aDataSet, const QString& aFileName, QString* aError) {
-  lxw_workbook* book = workbook_new(QFile::encodeName(aFileName).constData());
-  if (!book) {
-    if (aError) *aError = QStringLiteral("Cannot create file %1").arg(aFileName);
-    return false;
-  }
-  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-  lxw_format* bold = workbook_add_format(book);
-  format_set_bold(bold);
-  if (aDataSet && aDataSet->Active()) {
-    std::vector<int> columns;
-    for (int i = 0; i < aDataSet->FieldCount(); ++i)
-      if (aDataSet->Fields(i)->Visible) {
-        worksheet_write_string(sheet, 0, lxw_col_t(columns.size()),
-                               aDataSet->Fields(i)->DisplayLabel().toUtf8().constData(), bold);
-        columns.push_back(i);
-      }
-    for (int r = 0; r < aDataSet->RecordCount(); ++r)
-      for (size_t i = 0; i < columns.size(); ++i) {
-        const int c = columns[i];
-        const TFieldType t = aDataSet->Fields(c)->DataType();
-        const Variant v = aDataSet->ValueAt(r, c);
-        const bool number = t == ftInteger || t == ftSmallint || t == ftLargeint || t == ftFloat || t == ftCurrency ||
-                            t == ftBCD;
-        if (number && !v.isEmptyOrNull() && !aDataSet->Fields(c)->OnGetText)
-          worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(i), v.toDouble(), nullptr);
-        else
-          worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(i),
-                                 aDataSet->DisplayTextAt(r, c).toUtf8().constData(), nullptr);
-      }
-  }
-  const lxw_error rc = workbook_close(book);
-  if (rc != LXW_NO_ERROR) {
-    if (aError) *aError = QString::fromUtf8(lxw_strerror(rc));
-    return false;
-  }
-  return true;
+  return writeXlsx(aFileName, aError, [aDataSet](lxw_worksheet* sheet, lxw_format* bold) {
+    if (aDataSet && aDataSet->Active()) {
+      std::vector<int> columns;
+      for (int i = 0; i < aDataSet->FieldCount(); ++i)
+        if (aDataSet->Fields(i)->Visible) {
+          worksheet_write_string(sheet, 0, lxw_col_t(columns.size()),
+                                 aDataSet->Fields(i)->DisplayLabel().toUtf8().constData(), bold);
+          columns.push_back(i);
+        }
+      for (int r = 0; r < aDataSet->RecordCount(); ++r)
+        for (size_t i = 0; i < columns.size(); ++i) {
+          const int c = columns[i];
+          const TFieldType t = aDataSet->Fields(c)->DataType();
+          const Variant v = aDataSet->ValueAt(r, c);
+          const bool number = t == ftInteger || t == ftSmallint || t == ftLargeint || t == ftFloat ||
+                              t == ftCurrency || t == ftBCD;
+          if (number && !v.isEmptyOrNull() && !aDataSet->Fields(c)->OnGetText)
+            worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(i), v.toDouble(), nullptr);
+          else
+            worksheet_write_string(sheet, lxw_row_t(r + 1), lxw_col_t(i),
+                                   aDataSet->DisplayTextAt(r, c).toUtf8().constData(), nullptr);
+        }
+    }
+  });
 }
 
 void ChooseGridColumns(QTableView* aGrid, QWidget* aOwner) {

@@ -8,12 +8,13 @@
 #include "cards/verification_word.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "foundation/json_converter.h"
 #include "foundation/popedom.h"
 #include "foundation/spell_code.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
+#include "members/member_state_operations.h"
 #include "members/primary_key.h"
-#include "foundation/json_converter.h"
 #include "online/quorna_client.h"
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"
@@ -303,26 +304,11 @@ bool TClientEditor::SettleInternalCard() {
 bool TClientEditor::BuildStateLog() {
   cdsClientStateChangeLog->Close();
   if (cdsClient->UpdateStatus() != usModified || Text("F_STATE") == FOld.State) return false;
-  TClientDataSet& log = *cdsClientStateChangeLog;
-  log.FieldDefs().Clear();
-  log.FieldDefs().Add(QStringLiteral("F_AUTOID"), ftInteger);
-  log.FieldDefs().Add(QStringLiteral("F_CLIENTID"), ftString, 30);
-  log.FieldDefs().Add(QStringLiteral("F_USERID"), ftString, 10);
-  log.FieldDefs().Add(QStringLiteral("F_CONTENT"), ftString, 100);
-  log.FieldDefs().Add(QStringLiteral("F_DATETIME"), ftDateTime);
-  log.FieldDefs().Add(QStringLiteral("F_SHOPID"), ftString, 10);
-  log.CreateDataSet();
-  log.Append();
-  log.FieldByName(QStringLiteral("F_AUTOID"))
-      ->SetAsInteger(Online() ? TQuornaClient().GetNewAutoId(QStringLiteral("T_CLIENTSTATECHANGELOG"), CurrentShopID)
-                              : TAutoIDRuleClient().GetNewAutoID(66, 1));
-  log.FieldByName(QStringLiteral("F_CLIENTID"))->SetAsString(Text("F_ID"));
-  log.FieldByName(QStringLiteral("F_USERID"))->SetAsString(LoginUserName);
-  log.FieldByName(QStringLiteral("F_CONTENT"))
-      ->SetAsString(Text("F_STATE") == Stopped ? QStringLiteral(u"停卡") : QStringLiteral(u"取消停卡"));
-  log.FieldByName(QStringLiteral("F_DATETIME"))->SetAsDateTime(TDateTime::Now());
-  if (!CurrentShopID.isEmpty()) log.FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(CurrentShopID);
-  log.Post();
+  MemberState::FillStateLog(
+      *cdsClientStateChangeLog,
+      Online() ? TQuornaClient().GetNewAutoId(QStringLiteral("T_CLIENTSTATECHANGELOG"), CurrentShopID)
+               : TAutoIDRuleClient().GetNewAutoID(66, 1),
+      Text("F_ID"), Text("F_STATE") == Stopped ? QStringLiteral(u"停卡") : QStringLiteral(u"取消停卡"));
   return true;
 }
 

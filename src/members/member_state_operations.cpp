@@ -20,8 +20,10 @@ namespace {
 
 bool HasRow(TClientDataSet& ds) { return ds.Active() && !ds.IsEmpty(); }
 
-// The state-log dataset with one posted row.
-void FillLog(TClientDataSet& log, int aAutoID, const QString& aClientID, const QString& aContent) {
+}  // namespace
+
+void MemberState::FillStateLog(TClientDataSet& log, int aAutoID, const QString& aClientID,
+                               const QString& aContent) {
   log.FieldDefs().Clear();
   log.FieldDefs().Add(QStringLiteral("F_AUTOID"), ftInteger);
   log.FieldDefs().Add(QStringLiteral("F_CLIENTID"), ftString, 30);
@@ -39,6 +41,8 @@ void FillLog(TClientDataSet& log, int aAutoID, const QString& aClientID, const Q
   if (!CurrentShopID.isEmpty()) log.FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(CurrentShopID);
   log.Post();
 }
+
+namespace {
 
 void SetState(TClientDataSet& aView, const QString& aState) {
   aView.Edit();
@@ -76,7 +80,7 @@ QString AskPrefix(TClientDataSet& aView) {
 bool ServerState(TClientDataSet& aView, const QString& aState, const QString& aLogClientID, const QString& aContent,
                  const QString& aPrefix) {
   TClientDataSet log;
-  FillLog(log, TAutoIDRuleClient().GetNewAutoID(66, 1), aLogClientID, aContent);
+  MemberState::FillStateLog(log, TAutoIDRuleClient().GetNewAutoID(66, 1), aLogClientID, aContent);
   QString message;
   TClientRuleClient rule;
   const QString id = FieldText(aView, "F_ID");
@@ -143,8 +147,11 @@ bool MemberState::ChangeCardStateOnline(TClientDataSet& aView, int aOperation) {
   TQuornaClient cloud;
   TClientDataSet log;
   const QString inner = FieldText(aView, "F_INTERNALCARDID");
-  FillLog(log, cloud.GetNewAutoId(QStringLiteral("T_CLIENTSTATECHANGELOG"), CurrentShopID), FieldText(aView, "F_ID"),
-          aOperation == 0 ? StopText(inner) : restore ? QStringLiteral(u"取消停卡") : CancelText(inner));
+  MemberState::FillStateLog(log, cloud.GetNewAutoId(QStringLiteral("T_CLIENTSTATECHANGELOG"), CurrentShopID),
+                            FieldText(aView, "F_ID"),
+                            aOperation == 0 ? StopText(inner)
+                            : restore       ? QStringLiteral(u"取消停卡")
+                                            : CancelText(inner));
   // The row sent carries the new state; the view takes it only on the answer.
   TClientDataSet sent;
   sent.SetData(aView.Data());

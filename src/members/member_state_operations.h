@@ -32,6 +32,10 @@ int SwitchOnSMSMonthFee(TClientDataSet& aView);
 // from aView and from the shared member cache; false when not deleted.
 bool DeleteMember(TClientDataSet& aView);
 
+// The state-log dataset (T_CLIENTSTATECHANGELOG's fields) made anew with
+// one posted row: the login user, now and the current shop beside these.
+void FillStateLog(TClientDataSet& log, int aAutoID, const QString& aClientID, const QString& aContent);
+
 // The state-log row's text of an operation.
 QString StopText(const QString& aInternalCardId);
 QString CancelText(const QString& aInternalCardId);

@@ -1707,21 +1707,25 @@ std::vector<Variant> TClientDataSet::LookupValues(const QString& keyFields,
 
 // ---- Order and filter
 
+void TClientDataSet::Impl::reorder(const QString& aOldNames, const QString& aOldName) {
+  try {
+    resolveKeys();
+  } catch (...) {
+    q->FIndexFieldNames = aOldNames;
+    q->FIndexName = aOldName;
+    throw;
+  }
+  rebuildView();
+  notify(deDataSetChange);
+}
+
 void TClientDataSet::SetIndexFieldNames(const QString& names) {
   if (Active()) {
     CheckBrowseMode();
     const QString oldNames = FIndexFieldNames, oldName = FIndexName;
     FIndexFieldNames = names;
     FIndexName.clear();
-    try {
-      d->resolveKeys();
-    } catch (...) {
-      FIndexFieldNames = oldNames;
-      FIndexName = oldName;
-      throw;
-    }
-    d->rebuildView();
-    d->notify(deDataSetChange);
+    d->reorder(oldNames, oldName);
   } else {
     FIndexFieldNames = names;
     FIndexName.clear();
@@ -1739,15 +1743,7 @@ void TClientDataSet::SetIndexName(const QString& name) {
   FIndexFieldNames.clear();
   if (Active()) {
     CheckBrowseMode();
-    try {
-      d->resolveKeys();
-    } catch (...) {
-      FIndexFieldNames = oldNames;
-      FIndexName = oldName;
-      throw;
-    }
-    d->rebuildView();
-    d->notify(deDataSetChange);
+    d->reorder(oldNames, oldName);
   }
 }
 

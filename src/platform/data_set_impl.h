@@ -128,6 +128,10 @@ struct TClientDataSet::Impl {
   void updateViewFor(int32_t slot);
   void placeAfterPost(int32_t slot, bool isNew);
   void resolveKeys();
+  // The view in the order the index names now give; when they do not
+  // resolve, the names before (aOldNames, aOldName) are put back and the
+  // error goes on.
+  void reorder(const QString& aOldNames, const QString& aOldName);
   void compileFilter();
   void touch(int32_t slot = -1);  // slot: the only row changed, -1 for any
   void onExternalChange(int32_t slot);

@@ -63,10 +63,7 @@ TAccountSumReporTForm::TAccountSumReporTForm(QWidget* aOwner)
 }
 
 TAccountSumReporTForm::~TAccountSumReporTForm() {
-  if (TBackgroundTask* t = BaseTask()) {
-    t->Terminate();
-    t->WaitFor(-1);
-  }
+  StopBaseTask();
   FModel->SetDataSet(nullptr);
 }
 
@@ -79,11 +76,7 @@ void TAccountSumReporTForm::StartAccountSumLoad() {
   Period(start, end);
   const QString shops = TAppInfo::GetShopID(cxccbShop);
   // A running read is stopped first, so an older answer cannot replace a newer one.
-  if (TBackgroundTask* t = BaseTask()) {
-    t->Terminate();
-    t->WaitFor(-1);
-    SetBaseTask(nullptr);
-  }
+  StopBaseTask();
   DataLoadShow();
   RunBaseTask(QStringLiteral("RunRefeshData"), [=](TTaskContext& t) {
     t.Comm(998, QStringLiteral("START"));

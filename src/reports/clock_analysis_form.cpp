@@ -86,10 +86,7 @@ TClockAnalysisForm::TClockAnalysisForm(QWidget* aOwner)
 }
 
 TClockAnalysisForm::~TClockAnalysisForm() {
-  if (TBackgroundTask* t = BaseTask()) {
-    t->Terminate();
-    t->WaitFor(-1);
-  }
+  StopBaseTask();
   FModel->SetDataSet(nullptr);
 }
 
@@ -114,11 +111,7 @@ void TClockAnalysisForm::Period(QString& aStart, QString& aEnd) const {
 void TClockAnalysisForm::RefreshData() {
   QString start, end;
   Period(start, end);
-  if (TBackgroundTask* t = BaseTask()) {
-    t->Terminate();
-    t->WaitFor(-1);
-    SetBaseTask(nullptr);
-  }
+  StopBaseTask();
   bbtnSearch->setEnabled(false);
   DataLoadShow();
   const QString shop = CurrentShopID;

@@ -128,10 +128,7 @@ TCustomBrowseForm::TCustomBrowseForm(QWidget* aOwner)
 }
 
 TCustomBrowseForm::~TCustomBrowseForm() {
-  if (TBackgroundTask* t = BaseTask()) {
-    t->Terminate();
-    t->WaitFor(-1);
-  }
+  StopBaseTask();
   FModel->SetDataSet(nullptr);
   if (FList->Active()) {
     try {

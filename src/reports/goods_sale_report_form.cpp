@@ -126,10 +126,7 @@ TGoodsSaleReporTForm::TGoodsSaleReporTForm(QWidget* aOwner, bool aWithRoomArea)
 }
 
 TGoodsSaleReporTForm::~TGoodsSaleReporTForm() {
-  if (TBackgroundTask* t = BaseTask()) {
-    t->Terminate();
-    t->WaitFor(-1);
-  }
+  StopBaseTask();
   StoreLayout();
   TIniFile ini(PropertyFile());
   ini.WriteInteger(QStringLiteral("TGoodsSaleReporTForm"), QStringLiteral("cbOption.ItemIndex"), cbOption->currentIndex());
@@ -313,11 +310,7 @@ bool TGoodsSaleReporTForm::LoadData() {
 }
 
 void TGoodsSaleReporTForm::StartTask(int aMsgId) {
-  if (TBackgroundTask* t = BaseTask()) {
-    t->Terminate();
-    t->WaitFor(-1);
-    SetBaseTask(nullptr);
-  }
+  StopBaseTask();
   bbtnSearch->setEnabled(false);
   DataLoadShow();
   const QString start = dbdtehStart->text(), end = dbdtehEnd->text(), shops = TAppInfo::GetShopID(cxccbShop);
@@ -394,20 +387,8 @@ void TGoodsSaleReporTForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, i
     }
     case 11: ShowDetail(aData.toByteArray(), false); return;
     case 10: {
-      TClientDataSet* d = FStat.get();
-      d->Close();
-      d->SetIndexFieldNames(QString());
-      d->DisableControls();
-      d->SetData(Variant(aData.toByteArray()));
-      d->EnableControls();
-      if (d == Shown()) {
-        FModel->SetDataSet(d);
-        if (FLayoutShown != GridIniFile) {
-          report_grid::RestoreLayout(GridIniFile, cxgrdbtvGoodsSaleReport, FModel, false);
-          FLayoutShown = GridIniFile;
-        }
-        ShowModeColumns();
-      }
+      TakeAnswer(FStat.get(), aData.toByteArray());
+      ShowWhenShown(FStat.get());
       ApplyGoodsFilter();
       return;
     }
@@ -433,23 +414,30 @@ void TGoodsSaleReporTForm::ShowDetail(const QByteArray& aPacket, bool aHead) {
   // The whole after its head keeps the row and the scroll position.
   const bool keep = !aHead && FHeadShown && d == Shown();
   const report_grid::TPlace place = keep ? report_grid::PlaceOf(cxgrdbtvGoodsSaleReport, d) : report_grid::TPlace();
-  d->Close();
-  d->SetIndexFieldNames(QString());
-  d->DisableControls();
-  d->SetData(Variant(aPacket));
-  d->EnableControls();
+  TakeAnswer(d, aPacket);
   FHeadShown = aHead;
   EnableWholeCommands(!aHead);
-  if (d == Shown()) {
-    FModel->SetDataSet(d);
-    if (FLayoutShown != GridIniFile) {
-      report_grid::RestoreLayout(GridIniFile, cxgrdbtvGoodsSaleReport, FModel, false);
-      FLayoutShown = GridIniFile;
-    }
-    ShowModeColumns();
-  }
+  ShowWhenShown(d);
   ApplyGoodsFilter();
   if (keep) report_grid::PutBack(cxgrdbtvGoodsSaleReport, d, place);
+}
+
+void TGoodsSaleReporTForm::TakeAnswer(TClientDataSet* aData, const QByteArray& aPacket) {
+  aData->Close();
+  aData->SetIndexFieldNames(QString());
+  aData->DisableControls();
+  aData->SetData(Variant(aPacket));
+  aData->EnableControls();
+}
+
+void TGoodsSaleReporTForm::ShowWhenShown(TClientDataSet* aData) {
+  if (aData != Shown()) return;
+  FModel->SetDataSet(aData);
+  if (FLayoutShown != GridIniFile) {
+    report_grid::RestoreLayout(GridIniFile, cxgrdbtvGoodsSaleReport, FModel, false);
+    FLayoutShown = GridIniFile;
+  }
+  ShowModeColumns();
 }
 
 void TGoodsSaleReporTForm::EnableWholeCommands(bool aOn) {

@@ -96,6 +96,10 @@ class TGoodsSaleReporTForm : public TBaseForm {
   void StartTask(int aMsgId);
   void UpdateFooter();
   void ShowDetail(const QByteArray& aPacket, bool aHead);
+  // The answer's rows into aData, in the server's order.
+  static void TakeAnswer(TClientDataSet* aData, const QByteArray& aPacket);
+  // aData in the grid (the layout restored once) when it is the one shown.
+  void ShowWhenShown(TClientDataSet* aData);
   void EnableWholeCommands(bool aOn);
   bool Narrowed() const;
   void ShowModeColumns();

@@ -45,10 +45,7 @@ TLineReportForm::TLineReportForm(const TSetup& aSetup, QWidget* aOwner)
 
 TLineReportForm::~TLineReportForm() {
   if (IsSaveGridIni && FData->Active()) report_grid::StoreLayout(LayoutFile(), cxgdbbtvMain, FModel, false);
-  if (TBackgroundTask* t = BaseTask()) {
-    t->Terminate();
-    t->WaitFor(-1);
-  }
+  StopBaseTask();
   // The grid lets go of the dataset before the dataset goes.
   FModel->SetDataSet(nullptr);
 }
@@ -190,11 +187,7 @@ void TLineReportForm::StartLoad() {
   QString start, end;
   LoadPeriod(start, end);
   if (!bbtnSearch->isEnabled() || !MayLoad()) return;
-  if (TBackgroundTask* t = BaseTask()) {
-    t->Terminate();
-    t->WaitFor(-1);
-    SetBaseTask(nullptr);
-  }
+  StopBaseTask();
   bbtnSearch->setEnabled(false);
   DataLoadShow();
   const QString shops = TAppInfo::GetShopID(cxccbShop);

@@ -82,10 +82,7 @@ TReportWindow::TReportWindow(TReportDefinition aDefinition, QWidget* aOwner)
 }
 
 TReportWindow::~TReportWindow() {
-  if (TBackgroundTask* t = BaseTask()) {
-    t->Terminate();
-    t->WaitFor(-1);
-  }
+  StopBaseTask();
   if (FStoreLayout && !FDef.layout.isEmpty() && FData->Active())
     report_grid::StoreLayout(WexoAppFile(FDef.layout), cxGrid, FModel, true);
   FModel->SetDataSet(nullptr);
@@ -302,11 +299,7 @@ void TReportWindow::LoadReport() {
     AfterLoad();
     return;
   }
-  if (TBackgroundTask* t = BaseTask()) {
-    t->Terminate();
-    t->WaitFor(-1);
-    SetBaseTask(nullptr);
-  }
+  StopBaseTask();
   bbtnRefresh->setEnabled(false);
   DataLoadShow();
   const auto read = FDef.read;

@@ -214,10 +214,7 @@ TTakingReporTForm::TTakingReporTForm(QWidget* aOwner)
 }
 
 TTakingReporTForm::~TTakingReporTForm() {
-  if (TBackgroundTask* t = BaseTask()) {
-    t->Terminate();
-    t->WaitFor(-1);
-  }
+  StopBaseTask();
   try {
     QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
     TIniFile texts(ExportTextsFile());
@@ -247,11 +244,7 @@ void TTakingReporTForm::SearchCheckOut() {
   QString start, end;
   PeriodTexts(start, end);
   const QString skip = HasPopedom(108) ? QString() : QString::number(ShopParameter.SkipNum);
-  if (TBackgroundTask* t = BaseTask()) {
-    t->Terminate();
-    t->WaitFor(-1);
-    SetBaseTask(nullptr);
-  }
+  StopBaseTask();
   bbtnSearch->setEnabled(false);
   DataLoadShow();
   const QString shops = TAppInfo::GetShopID(cxccbShop);

@@ -83,12 +83,7 @@ TWorkerPriceReportilForm::TWorkerPriceReportilForm(QWidget* aOwner)
   StartPriceReportQuery();
 }
 
-TWorkerPriceReportilForm::~TWorkerPriceReportilForm() {
-  if (TBackgroundTask* t = BaseTask()) {
-    t->Terminate();
-    t->WaitFor(-1);
-  }
-}
+TWorkerPriceReportilForm::~TWorkerPriceReportilForm() { StopBaseTask(); }
 
 TReport* TWorkerPriceReportilForm::Report() const { return FPane->Report(); }
 
@@ -145,11 +140,7 @@ void TWorkerPriceReportilForm::StartPriceReportQuery() {
   const QString bs = BusinessStartTime(), be = BusinessEndTime();
   const bool chain = SystemParameter.Chain, attendance = ShopParameter.AttendanceMode;
   // A running read is stopped first, so an older answer cannot replace a newer one.
-  if (TBackgroundTask* t = BaseTask()) {
-    t->Terminate();
-    t->WaitFor(-1);
-    SetBaseTask(nullptr);
-  }
+  StopBaseTask();
   bbtnSearch->setEnabled(false);
   DataLoadShow();
   RunBaseTask(QStringLiteral("LoadDataSource"), [=](TTaskContext& t) {

@@ -9,6 +9,7 @@
 #include "foundation/data_set_model.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "rotation/shown_fields.h"
 #include "serverlink/dssm_fields.h"
 #include "serverlink/wexo_service.h"
 
@@ -59,12 +60,7 @@ void TPrintSatisfyCardForm::SetPrintData(const QString& aWorkerID, const Variant
   static const std::pair<const char*, const char*> columns[] = {{"F_ShowWORKERID", "技师号"}, {"F_ROOMSHOWID", "房间"},
                                                                 {"F_NAME", "项目"},         {"F_AMOUNT", "数量"},
                                                                 {"F_HANDBRANDSHOWID", "手牌"}};
-  for (TField* f : FRows->FieldList()) f->Visible = false;
-  for (const auto& [name, label] : columns)
-    if (TField* f = FRows->FindField(QString::fromLatin1(name))) {
-      f->Visible = true;
-      f->SetDisplayLabel(QString::fromUtf8(label));
-    }
+  ShowOnlyFields(*FRows, columns);
   FModel->Refresh();
   // The columns in the order above, whatever the packet's field order.
   QHeaderView* header = grid->horizontalHeader();

@@ -13,6 +13,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "rotation/shown_fields.h"
 
 std::function<void(TWaitingTimeOutForm&)> ShowWaitingTimeOutHook;
 
@@ -151,12 +152,7 @@ void TWaitingTimeOutForm::Refresh() {
       {"F_RoomID", "房间"},       {"F_GOODSID", "项目"},       {"F_WORKERID", "性别"},
       {"F_WAITINGTIMES", "已等"}, {"F_LASTTIME", "当前预等"},  {"F_CURTIME", "上次预等"},
       {"F_ADDTIME", "相差时间"},  {"F_LASTREFRESH", "上次刷新时间"}};
-  for (TField* f : d.FieldList()) f->Visible = false;
-  for (const auto& [name, label] : labels)
-    if (TField* f = d.FindField(QString::fromLatin1(name))) {
-      f->Visible = true;
-      f->SetDisplayLabel(QString::fromUtf8(label));
-    }
+  ShowOnlyFields(d, labels);
   // The item shows its name.
   if (TField* goods = d.FindField(QStringLiteral("F_GOODSID")))
     for (d.First(); !d.Eof(); d.Next()) {

@@ -19,6 +19,7 @@
 #include "platform/field.h"
 #include "rotation/clock_report.h"
 #include "rotation/rotation_report.h"
+#include "rotation/shown_fields.h"
 #include "rotation/worker_leave_edit_form.h"
 #include "serverlink/cds_dssm.h"
 
@@ -32,12 +33,7 @@ void Label(TClientDataSet& d) {
       {"F_ENDLEAVETIME", "销假时间"}, {"F_DAYCOUNT", "请假天数"},     {"F_STATE", "类型"},
       {"F_REASON", "原因"},          {"F_REMARK", "备注"},           {"F_USERID", "操作员"},
       {"F_ISLEAVE", "算入请假"}};
-  for (TField* f : d.FieldList()) f->Visible = false;
-  for (const auto& [name, label] : labels)
-    if (TField* f = d.FindField(QString::fromLatin1(name))) {
-      f->Visible = true;
-      f->SetDisplayLabel(QString::fromUtf8(label));
-    }
+  ShowOnlyFields(d, labels);
 }
 
 }  // namespace

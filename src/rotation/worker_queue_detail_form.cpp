@@ -24,6 +24,7 @@
 #include "proxies/staff/worker_rule_client.h"
 #include "rotation/clock_report.h"
 #include "rotation/rotation_report.h"
+#include "rotation/shown_fields.h"
 #include "serverlink/proxy_base.h"
 
 namespace {
@@ -44,12 +45,7 @@ void DetailLabel(TClientDataSet& d) {
       {"F_STARTDATETIME", "开始时间"}, {"F_ENDDATETIME", "结束时间"}, {"F_HANDBRANDSHOW", "手牌"},
       {"F_ROOMSHOW", "房间"}, {"f_outdatetime", "响应时间"}, {"f_backdatetime", "待钟时间"}, {"F_FALLTIME", "项目轮数"},
       {"F_REALYMinutes", "上钟(分)"}, {"F_GlomMinutes", "偷钟(分)"}};
-  for (TField* f : d.FieldList()) f->Visible = false;
-  for (const auto& [name, label] : labels)
-    if (TField* f = d.FindField(QString::fromLatin1(name))) {
-      f->Visible = true;
-      f->SetDisplayLabel(QString::fromUtf8(label));
-    }
+  ShowOnlyFields(d, labels);
 }
 
 }  // namespace

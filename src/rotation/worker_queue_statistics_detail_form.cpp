@@ -33,6 +33,7 @@
 #include "rotation/clock_report.h"
 #include "rotation/queue/worker_queue_statistics_rule.h"
 #include "rotation/rotation_report.h"
+#include "rotation/shown_fields.h"
 #include "serverlink/dssm_fields.h"
 #include "serverlink/proxy_base.h"
 
@@ -54,12 +55,7 @@ void DetailFormLabel(TClientDataSet& d) {
       {"F_HANDBRANDSHOWID", "手牌"}, {"F_OUTDATETIME", "响应时间"}, {"F_BACKDATETIME", "回钟时间"},
       {"F_AMOUNT", "数量"}, {"F_MINISTERSHOWID", "领班"}, {"F_DELAY", "延时(分)"}, {"F_REALYMinutes", "上钟(分)"},
       {"F_GlomMinutes", "偷钟(分)"}, {"F_XIANGYINGSHICHANG", "响应时间"}};
-  for (TField* f : d.FieldList()) f->Visible = false;
-  for (const auto& [name, label] : labels)
-    if (TField* f = d.FindField(QString::fromLatin1(name))) {
-      f->Visible = true;
-      f->SetDisplayLabel(QString::fromUtf8(label));
-    }
+  ShowOnlyFields(d, labels);
   // The columns of the queue kind: a dynamic queue shows the dispatch and
   // the item's end, a fixed one the line's times.
   const bool dynamic = ShopParameter.WorkerQueueType == 1;

@@ -167,10 +167,7 @@ TExceptListForm::TExceptListForm(TKind aKind, QWidget* aOwner)
 }
 
 TExceptListForm::~TExceptListForm() {
-  if (TBackgroundTask* t = BaseTask()) {
-    t->Terminate();
-    t->WaitFor(-1);
-  }
+  StopBaseTask();
   try {
     QDir().mkpath(QFileInfo(SettingsFile()).path());
     TIniFile settings(SettingsFile());

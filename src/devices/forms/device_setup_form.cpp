@@ -21,14 +21,6 @@
 #include "foundation/wexo_errors.h"
 #include "platform/client_data_set.h"
 
-QPushButton* DeviceSetupButton(QWidget* aOwner, QHBoxLayout* aRow, const char* aName, const char16_t* aCaption) {
-  auto* b = new QPushButton(QString::fromUtf16(aCaption), aOwner);
-  b->setObjectName(QLatin1String(aName));
-  b->setAutoDefault(false);
-  aRow->addWidget(b);
-  return b;
-}
-
 QTableView* DeviceSetupGrid(QWidget* aOwner, const char* aName, TDataSetModel* aModel) {
   auto* g = new QTableView(aOwner);
   g->setObjectName(QLatin1String(aName));

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "devices/setup_button.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -67,7 +69,5 @@ class TDeviceSetupForm : public QDialog {
   int FAutoID = -10000;
 };
 
-// A button of a command row.
-QPushButton* DeviceSetupButton(QWidget* aOwner, class QHBoxLayout* aRow, const char* aName, const char16_t* aCaption);
 // A grid of whole rows, one at a time, its selection following the dataset.
 QTableView* DeviceSetupGrid(QWidget* aOwner, const char* aName, class TDataSetModel* aModel);

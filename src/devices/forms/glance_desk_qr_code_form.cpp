@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "devices/qr_code_links.h"
+#include "devices/setup_button.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
@@ -44,11 +45,7 @@ TGlanceDeskQrCodeForm::TGlanceDeskQrCodeForm(QWidget* aOwner)
   new TDataSetSelectionSync(gridQrCode, QrModel);
   auto* buttons = new QHBoxLayout;
   auto button = [&](const char* aName, const char16_t* aCaption) {
-    auto* b = new QPushButton(QString::fromUtf16(aCaption), this);
-    b->setObjectName(QLatin1String(aName));
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-    return b;
+    return DeviceSetupButton(this, buttons, aName, aCaption);
   };
   btnAdd = button("btnAdd", u"新增");
   btnEdit = button("btnEdit", u"修改");

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "devices/screens/monitor_manager.h"
+#include "devices/setup_button.h"
 #include "foundation/app_info.h"
 #include "foundation/data_set_model.h"
 #include "monitors/forms/monitor_form.h"
@@ -131,11 +132,7 @@ TMonitorsSetupWmiForm::TMonitorsSetupWmiForm(QWidget* aOwner)
 
   auto* buttons = new QHBoxLayout;
   auto button = [&](const char* aName, const char16_t* aCaption) {
-    auto* b = new QPushButton(QString::fromUtf16(aCaption), this);
-    b->setObjectName(QLatin1String(aName));
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-    return b;
+    return DeviceSetupButton(this, buttons, aName, aCaption);
   };
   btnSave = button("btnSave", u"保存配置");
   btnTest = button("btnTest", u"测试显示");

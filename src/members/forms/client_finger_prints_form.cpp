@@ -129,8 +129,7 @@ TClientFingerPrintsForm::TClientFingerPrintsForm(QWidget* aOwner)
       setWindowTitle(windowTitle() + QStringLiteral(u"  指纹仪已连接"));
       FDeviceAvailable = true;
     } catch (const std::exception& e) {
-      const bool noDriver = QString::fromUtf8(e.what()).contains(QStringLiteral(u"没有注册类"));
-      setWindowTitle(windowTitle() + (noDriver ? QStringLiteral(u"  指纹仪驱动未安装") : QStringLiteral(u"  指纹仪未连接")));
+      setWindowTitle(windowTitle() + FingerReaderFailureSuffix(e));
       FDeviceAvailable = false;
       SetStatus(TFingerStatus::Offline);
     }

@@ -12,6 +12,7 @@
 #include "admin/grid_editor_form.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/shared/commemorate_boxes.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 
@@ -74,27 +75,11 @@ void TCommemorateForm::Shown() {
   FModel->Refresh();
   TClientDataSet& d = FDates.Rows();
   lblCount->setText(QStringLiteral(u"合计:%1").arg(d.Active() ? d.RecordCount() : 0));
-  const bool any = d.Active() && !d.IsEmpty();
-  const auto text = [&](const char* f) { return any ? d.FieldByName(QLatin1String(f))->AsString() : QString(); };
-  edtName->setText(text("F_NAME"));
-  const TField* date = any ? d.FieldByName(QStringLiteral("F_DATE")) : nullptr;
-  edtDate->setText(date && !date->IsNull() ? date->AsDateTime().toQDate().toString(QStringLiteral("yyyy-MM-dd")) : QString());
-  edtMessage->setText(text("F_MESSAGE"));
-  edtRemark->setText(text("F_REMARK"));
+  ShowCommemorateRow(d, {edtName, edtDate, edtMessage, edtRemark});
 }
 
 void TCommemorateForm::WriteRow() {
-  TClientDataSet& d = FDates.Rows();
-  if (!d.Active() || d.IsEmpty() || !edtName->isEnabled()) return;
-  if (d.State() != dsEdit && d.State() != dsInsert) d.Edit();
-  d.FieldByName(QStringLiteral("F_NAME"))->SetAsString(edtName->text().trimmed());
-  const QDate date = QDate::fromString(edtDate->text().trimmed(), QStringLiteral("yyyy-MM-dd"));
-  if (date.isValid())
-    d.FieldByName(QStringLiteral("F_DATE"))->SetAsDateTime(TDateTime::fromQDate(date));
-  else
-    d.FieldByName(QStringLiteral("F_DATE"))->Clear();
-  d.FieldByName(QStringLiteral("F_MESSAGE"))->SetAsString(edtMessage->text().trimmed());
-  d.FieldByName(QStringLiteral("F_REMARK"))->SetAsString(edtRemark->text().trimmed());
+  WriteCommemorateRow(FDates.Rows(), {edtName, edtDate, edtMessage, edtRemark});
 }
 
 void TCommemorateForm::RowClicked() {

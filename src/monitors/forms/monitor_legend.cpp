@@ -86,6 +86,11 @@ QColor TMonitorLegend::Shape(const QString& aName) const {
   return it == FShapes.end() ? QColor(Qt::white) : it->second;
 }
 
+QColor TMonitorLegend::NextCallColor(const QColor& aCurrent) const {
+  const QColor first = Shape(QStringLiteral("lblRoomcallColor1"));
+  return aCurrent == first ? Shape(QStringLiteral("lblRoomcallColor2")) : first;
+}
+
 QFont TMonitorLegend::Label(const QString& aName) const {
   const auto it = FLabels.find(aName);
   return it == FLabels.end() ? DefaultFont(aName) : it->second;

@@ -15,6 +15,9 @@ class TMonitorLegend {
 
   QColor Shape(const QString& aName) const;
   void SetShape(const QString& aName, const QColor& aColour) { FShapes[aName] = aColour; }
+  // The room-call blink's next colour: the second call colour after the
+  // first, the first after any other.
+  QColor NextCallColor(const QColor& aCurrent) const;
   QFont Label(const QString& aName) const;
   void SetLabel(const QString& aName, const QFont& aFont) { FLabels[aName] = aFont; }
   // A label's font colour (black unless set).

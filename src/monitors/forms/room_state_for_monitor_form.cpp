@@ -956,8 +956,7 @@ void TRoomStateForMonitorForm::PaintWorkerBoard(QPainter& p, const QRect& area) 
 void TRoomStateForMonitorForm::tmrRoomCallColorTimer() {
   try {
     if (!FData.Settings.RoomCall || !FData.HasCallsOrTea()) return;
-    const QColor first = FLegend.Shape(QStringLiteral("lblRoomcallColor1"));
-    FRoomCallColor = FRoomCallColor == first ? FLegend.Shape(QStringLiteral("lblRoomcallColor2")) : first;
+    FRoomCallColor = FLegend.NextCallColor(FRoomCallColor);
     pnlRoom->update();
   } catch (...) {
   }

@@ -763,8 +763,7 @@ void TTeaStateForMonitorForm::PaintRooms(QPainter& p, const QRect& area) const {
 void TTeaStateForMonitorForm::tmrRoomCallColorTimer() {
   try {
     if (!FData.Settings.RoomCall || !FData.HasCallsOrTea()) return;
-    const QColor first = FLegend.Shape(QStringLiteral("lblRoomcallColor1"));
-    FRoomCallColor = FRoomCallColor == first ? FLegend.Shape(QStringLiteral("lblRoomcallColor2")) : first;
+    FRoomCallColor = FLegend.NextCallColor(FRoomCallColor);
     pnlRoom->update();
   } catch (...) {
   }

@@ -28,6 +28,7 @@
 #include "staff/attendance/clock_in.h"
 #include "staff/forms/attendance_list_forms.h"
 #include "staff/forms/clock_in_form.h"
+#include "staff/forms/rule_list_parts.h"
 
 namespace {
 
@@ -83,17 +84,8 @@ TShopFilteredEditorForm::TShopFilteredEditorForm(TClientDataSet* aData, TEditorV
   cbbShop = new QComboBox(this);
   cbbShop->setObjectName(QStringLiteral("cbbShop"));
   ShopNameItems(cbbShop);
-  auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(QStringLiteral("店号"), this));
-  row->addWidget(cbbShop);
-  row->addStretch();
-  static_cast<QVBoxLayout*>(layout())->insertLayout(1, row);
-  if (!CurrentShopID.isEmpty()) {
-    cbbShop->setCurrentIndex(std::max(0, cbbShop->findData(CurrentShopID)));
-    cbbShop->setEnabled(HasPopedom(23));
-  } else {
-    cbbShop->setEnabled(false);
-  }
+  AddFilterRow(QStringLiteral("店号"), cbbShop);
+  StartOnCurrentShop(cbbShop);
   Editor().Refused = [](const QString& aText, bool aError) {
     AppMessageBox(aText, AppCaption, aError ? MB::ICONERROR : MB::ICONINFORMATION);
   };

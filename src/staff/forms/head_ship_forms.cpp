@@ -19,6 +19,7 @@
 #include "proxies/members/base_info_rule_client.h"
 #include "proxies/staff/head_ship_rule_client.h"
 #include "serverlink/cds_dssm.h"
+#include "staff/forms/rule_list_parts.h"
 #include "staff/head_ship.h"
 
 namespace {
@@ -249,17 +250,8 @@ THeadShipPlusForm::THeadShipPlusForm(QWidget* aOwner)
   cbbShop = new QComboBox(this);
   cbbShop->setObjectName(QStringLiteral("cbbShop"));
   ShopItems(cbbShop);
-  auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(QStringLiteral(u"店号"), this));
-  row->addWidget(cbbShop);
-  row->addStretch();
-  static_cast<QVBoxLayout*>(layout())->insertLayout(1, row);
-  if (!CurrentShopID.isEmpty()) {
-    cbbShop->setCurrentIndex(std::max(0, cbbShop->findData(CurrentShopID)));
-    cbbShop->setEnabled(HasPopedom(23));
-  } else {
-    cbbShop->setEnabled(false);
-  }
+  AddFilterRow(QStringLiteral(u"店号"), cbbShop);
+  StartOnCurrentShop(cbbShop);
   cbbHeadShip = gbEdit->BindCombo("cbbHeadShip", QStringLiteral(u"职务"), QStringLiteral("F_HEADSHIPID"));
   cbbGoods = gbEdit->BindCombo("cbbGoods", QStringLiteral(u"项目"), QStringLiteral("F_GOODSID"));
   cbbRowShop = gbEdit->BindCombo("cbbRowShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"));

@@ -43,15 +43,6 @@ void FillShops(QComboBox* aBox, bool aWithNames) {
   }
 }
 
-void StartOnCurrentShop(QComboBox* aBox) {
-  if (CurrentShopID.isEmpty()) {
-    aBox->setEnabled(false);
-    return;
-  }
-  aBox->setCurrentIndex(std::max(0, aBox->findData(CurrentShopID)));
-  aBox->setEnabled(HasPopedom(23));
-}
-
 }  // namespace
 
 // ---- TMinisterHeadShipBrowseEdiTForm ----

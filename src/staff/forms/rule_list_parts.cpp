@@ -7,10 +7,13 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "admin/grid_editor_form.h"
+#include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/popedom.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/field_text.h"
@@ -83,6 +86,15 @@ QFrame* SavedBanner(QWidget* aOwner) {
   (new QHBoxLayout(panel))->addWidget(new QLabel(QStringLiteral(u"恭喜,保存成功"), panel));
   panel->hide();
   return panel;
+}
+
+void StartOnCurrentShop(QComboBox* aBox) {
+  if (CurrentShopID.isEmpty()) {
+    aBox->setEnabled(false);
+    return;
+  }
+  aBox->setCurrentIndex(std::max(0, aBox->findData(CurrentShopID)));
+  aBox->setEnabled(HasPopedom(23));
 }
 
 bool DeleteRuleAsked(TClientDataSet& aRows, const QString& aQuestion, const std::function<bool(QString& oMessage)>& aDelete) {

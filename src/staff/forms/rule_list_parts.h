@@ -52,6 +52,9 @@ class TRuleListForm : public TBaseForm {
 // 0 or -1). True when the server took them.
 bool SendRuleDelta(TClientDataSet& aRule, const std::function<void(const Variant& aDelta, int& oErrorCount, QString& oMessage)>& aSend);
 QPushButton* RuleButton(QWidget* aOwner, QBoxLayout* aRow, const char16_t* aText);
+// The shop box on the current shop, changeable only with right 23; disabled
+// when the workstation has no current shop.
+void StartOnCurrentShop(QComboBox* aBox);
 // The trimmed text of the current row's field, empty without rows.
 QString RuleText(TClientDataSet& aRows, const char* aField);
 // Without rows "没有可删除的数据！"; else asks aQuestion (No by default) and

@@ -16,6 +16,7 @@
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/grid_layout_file.h"
+#include "foundation/shared/commemorate_boxes.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
@@ -97,26 +98,11 @@ void TWorkerCOMMEMORATEForm::SetEditing(bool aOn) {
 }
 
 void TWorkerCOMMEMORATEForm::ShowRow() {
-  TClientDataSet& d = FDates.Rows();
-  const bool any = d.Active() && !d.IsEmpty();
-  edtName->setText(any ? d.FieldByName(QStringLiteral("F_NAME"))->AsString() : QString());
-  edtDate->setText(any && !d.FieldByName(QStringLiteral("F_DATE"))->IsNull()
-                       ? d.FieldByName(QStringLiteral("F_DATE"))->AsDateTime().toQDate().toString(QStringLiteral("yyyy-MM-dd"))
-                       : QString());
-  edtMessage->setText(any ? d.FieldByName(QStringLiteral("F_MESSAGE"))->AsString() : QString());
-  edtRemark->setText(any ? d.FieldByName(QStringLiteral("F_REMARK"))->AsString() : QString());
+  ShowCommemorateRow(FDates.Rows(), {edtName, edtDate, edtMessage, edtRemark});
 }
 
 void TWorkerCOMMEMORATEForm::WriteRow() {
-  TClientDataSet& d = FDates.Rows();
-  if (!d.Active() || d.IsEmpty() || !edtName->isEnabled()) return;
-  if (d.State() != dsEdit && d.State() != dsInsert) d.Edit();
-  d.FieldByName(QStringLiteral("F_NAME"))->SetAsString(edtName->text().trimmed());
-  const QDate date = QDate::fromString(edtDate->text().trimmed(), QStringLiteral("yyyy-MM-dd"));
-  if (date.isValid()) d.FieldByName(QStringLiteral("F_DATE"))->SetAsDateTime(TDateTime::EncodeDate(date.year(), date.month(), date.day()));
-  else d.FieldByName(QStringLiteral("F_DATE"))->Clear();
-  d.FieldByName(QStringLiteral("F_MESSAGE"))->SetAsString(edtMessage->text().trimmed());
-  d.FieldByName(QStringLiteral("F_REMARK"))->SetAsString(edtRemark->text().trimmed());
+  WriteCommemorateRow(FDates.Rows(), {edtName, edtDate, edtMessage, edtRemark});
 }
 
 void TWorkerCOMMEMORATEForm::RowClicked() {

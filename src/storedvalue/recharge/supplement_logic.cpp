@@ -201,6 +201,15 @@ bool SaveFailed(int aErrorCount) { return aErrorCount > 0 || aErrorCount == -1; 
 
 TResultValue Result(TErrorType aType, const QString& aMessage = QString()) { return {aMessage, aType}; }
 
+// The packet sent as one save; the failure's text, none when it went through.
+std::optional<QString> SaveAll(const Variant& aPacket) {
+  int errors = 0;
+  QString message;
+  TSupplementRuleClient().SaveByAllDelta(aPacket, errors, message);
+  if (SaveFailed(errors)) return QStringLiteral(u"保存失败:") + message;
+  return std::nullopt;
+}
+
 }  // namespace
 
 void TSupplementLogic::CreatePayRows(TClientDataSet* cdsSupplementPay) {
@@ -662,12 +671,9 @@ TResultValue TSupplementLogic::SaveAdd(const TSupplementDataSets& d, const TUIVa
                                                      {QStringLiteral("T_SUPPLEMENTWORKER"), DeltaOf(shares)},
                                                      {QStringLiteral("T_ARREARAGE"), DeltaOf(d.cdsArrearage)},
                                                      {QStringLiteral("T_MONEYLOG"), moneyLog.Delta()}});
-  int errors = 0;
-  QString message;
-  TSupplementRuleClient().SaveByAllDelta(packet, errors, message);
-  if (SaveFailed(errors)) {
+  if (const std::optional<QString> failure = SaveAll(packet)) {
     CameraRecord::EndNew(false);
-    return Result(TErrorType::SaveWrong, QStringLiteral(u"保存失败:") + message);
+    return Result(TErrorType::SaveWrong, *failure);
   }
   MergeAll({sup, d.cdsSupplementPayment, d.cdsSupplementByTime, client, d.cdsMemberByTime, shares, d.cdsArrearage});
   CameraRecord::EndNew(true);
@@ -710,12 +716,9 @@ TResultValue TSupplementLogic::SaveDataByDiscount(const TSupplementDataSets& d, 
                                                      {QStringLiteral("T_SUPPLEMENTPAYMENT"), DeltaOf(d.cdsSupplementPayment)},
                                                      {QStringLiteral("T_CLIENT"), DeltaOf(client)},
                                                      {QStringLiteral("T_MONEYLOG"), moneyLog.Delta()}});
-  int errors = 0;
-  QString message;
-  TSupplementRuleClient().SaveByAllDelta(packet, errors, message);
-  if (SaveFailed(errors)) {
+  if (const std::optional<QString> failure = SaveAll(packet)) {
     CameraRecord::EndNew(false);
-    return Result(TErrorType::etSaveDiscountError, QStringLiteral(u"保存失败:") + message);
+    return Result(TErrorType::etSaveDiscountError, *failure);
   }
   MergeAll({sup, d.cdsSupplementPayment, client});
   CameraRecord::TakeOne();
@@ -784,15 +787,13 @@ TResultValue TSupplementLogic::SaveDataByEdit(const TSupplementDataSets& d, cons
   if (!text.isEmpty())
     upload.CreateDataUploadLog(QStringLiteral("T_SupplementWorker"), ui.SupplementAutoID,
                                QStringLiteral(u"充值员工修改"), text, QString(), QString(), {});
-  QString message;
   const Variant packet = BuildSaveAllPacketOfDeltas({{QStringLiteral("T_SUPPLEMENT"), DeltaOf(sup)},
                                                      {QStringLiteral("T_SUPPLEMENTPAYMENT"), DeltaOf(d.cdsSupplementPayment)},
                                                      {QStringLiteral("T_SUPPLEMENTWORKER"), DeltaOf(shares)},
                                                      {QStringLiteral("T_DATAUPLOADLOG"), upload.Delta()}});
   if (packet.isEmptyOrNull()) return Result(TErrorType::etSaveEditSuccess);
-  int errors = 0;
-  TSupplementRuleClient().SaveByAllDelta(packet, errors, message);
-  if (SaveFailed(errors)) return Result(TErrorType::etSaveEditWrong, QStringLiteral(u"保存失败:") + message);
+  if (const std::optional<QString> failure = SaveAll(packet))
+    return Result(TErrorType::etSaveEditWrong, *failure);
   MergeAll({sup, d.cdsSupplementPayment, shares});
   return Result(TErrorType::etSaveEditSuccess);
 }
