@@ -43,6 +43,7 @@ class TRows {
 
 struct TMember {
   QString Name, Worker, ShopName;
+  uint32_t Index = 0;  // in the order read
 };
 
 // One line of the detail: its money by column (empty when never booked).
@@ -109,7 +110,8 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
   for (int r = 0, id = m.Column("F_ID"), name = m.Column("F_NAME"), worker = m.Column("F_WORKERNAME"),
            shop = m.Column("F_SHOPID");
        r < m.Count(); ++r)
-    byCard.insert(m.Text(r, id), {m.Text(r, name), m.Text(r, worker), shopNames.value(m.Text(r, shop))});
+    byCard.insert(m.Text(r, id),
+                  {m.Text(r, name), m.Text(r, worker), shopNames.value(m.Text(r, shop)), uint32_t(r)});
 
   aDetail.Close();
   aDetail.SetIndexFieldNames(QString());
@@ -133,13 +135,13 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
   aDetail.CreateDataSet();
 
   std::vector<TLine> lines;
-  QHash<QString, size_t> lineOf;  // day and card, outside the card mode
+  QHash<quint64, size_t> lineOf;  // member and day, outside the card mode
   const int shopCount = int(shopIds.size());
   // aColumn: the money column of the booking; -1 skips it.
   const auto book = [&](const QDate& aDay, const QString& aCard, const TMember& aMember,
                         int aColumn, Currency aAmount) -> TLine* {
     if (!aCardMode) {
-      const QString key = QString::number(aDay.toJulianDay()) + u'\x1f' + aCard;
+      const quint64 key = quint64(aMember.Index) << 32 | uint32_t(aDay.toJulianDay());
       if (const auto at = lineOf.constFind(key); at != lineOf.constEnd()) {
         Add(lines[*at].Money[size_t(aColumn)], aAmount);
         return nullptr;
