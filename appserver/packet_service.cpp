@@ -677,10 +677,10 @@ TDataPacket DecodedRows(TDatabase& db, QSqlQuery& q, const QString& sql,
 
 // A value of a column whose kind is settled, as DecodedRows and the packet
 // writer turn it: the database's value in the column's kind as a cell.
-void WriteSqliteCell(TDatabase& db, sqlite3_stmt* st, int i, TColumnKind kind, TFieldType type,
+void WriteSqliteCell(TDatabase& db, sqlite3_stmt* st, int i, int storage, TColumnKind kind, TFieldType type,
                      packet_codec::Writer& w) {
   packet_codec::Cell cell;
-  switch (sqlite3_column_type(st, i)) {
+  switch (storage) {
     case SQLITE_NULL:
       w.Value(cell);
       return;
@@ -817,7 +817,7 @@ bool StreamedRows(TDatabase& db, QSqlQuery& q, sqlite3_stmt* st, const QString& 
             continue;
           }
         }
-        WriteSqliteCell(db, st, i, kind, k.fields[c].DataType, w);
+        WriteSqliteCell(db, st, i, storage, kind, k.fields[c].DataType, w);
       }
       w.EndValues();
       w.EndRow();
