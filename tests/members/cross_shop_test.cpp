@@ -325,20 +325,23 @@ class CrossShopServer : public MembersTest {
   // a card, in time and id order, every shop or those of the list, with
   // their amounts as stored.
   void MemberCheckoutsAreThoseThatCarryACard() {
-    Sql(Q("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_CLIENTID, F_CONSUME, F_USERID) VALUES "
-          "('MTC4', 'X1', '2024-05-02 09:00:00.000', NULL, 20, 'admin'), "
-          "('MTC5', 'X2', '2024-05-02 09:30:00.000', '', 30, 'admin'), "
-          "('MTC6', 'X2', '2024-05-02 10:00:00.000', 'MTB1', 40, 'admin'), "
-          "('MTC7', 'X2', '2024-05-03 00:00:01.000', 'MTB1', 50, 'admin')"));
+    Sql(Q(
+        "INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_CLIENTID, F_CONSUME, F_USERID) VALUES "
+        "('MTC4', 'X1', '2024-05-02 09:00:00.000', NULL, 20, 'admin'), "
+        "('MTC5', 'X2', '2024-05-02 09:30:00.000', '', 30, 'admin'), "
+        "('MTC6', 'X2', '2024-05-02 10:00:00.000', 'MTB1', 40, 'admin'), "
+        "('MTC7', 'X2', '2024-05-03 00:00:01.000', 'MTB1', 50, 'admin')"));
     for (const QString& shops : {QString(), Q("'X1','X3'")}) {
       TClientDataSet d;
-      d.SetData(TCheckOutRuleClient().GetVIPCardByDate(Q("2024-05-01 00:00:00"), Q("2024-05-03 00:00:00"), shops));
+      d.SetData(
+          TCheckOutRuleClient().GetVIPCardByDate(Q("2024-05-01 00:00:00"), Q("2024-05-03 00:00:00"), shops));
       QStringList read, plain;
       for (d.First(); !d.Eof(); d.Next())
-        read << d.FieldByName(Q("F_ID"))->AsString() + u' ' + d.FieldByName(Q("F_CLIENTID"))->AsString() + u' ' +
-                    d.FieldByName(Q("F_CONSUME"))->AsCurrency().toString();
+        read << d.FieldByName(Q("F_ID"))->AsString() + u' ' + d.FieldByName(Q("F_CLIENTID"))->AsString() +
+                    u' ' + d.FieldByName(Q("F_CONSUME"))->AsCurrency().toString();
       QSqlQuery q = FFixture->Server().Database().Exec(
-          Q("SELECT F_ID, F_CLIENTID, F_CONSUME FROM T_CHECKOUT WHERE F_ID LIKE 'MTC%' AND COALESCE(F_CLIENTID, '') <> '' "
+          Q("SELECT F_ID, F_CLIENTID, F_CONSUME FROM T_CHECKOUT WHERE F_ID LIKE 'MTC%' AND "
+            "COALESCE(F_CLIENTID, '') <> '' "
             "AND F_CHECKOUTDATETIME BETWEEN '2024-05-01 00:00:00' AND '2024-05-03 00:00:00' ") +
               (shops.isEmpty() ? QString() : Q("AND F_SHOPID IN ('X1', 'X3') ")) +
               Q("ORDER BY F_CHECKOUTDATETIME, F_ID"),
@@ -413,6 +416,8 @@ class CrossShopOnPostgres : public CrossShopServer {
 };
 
 TEST_F(CrossShopOnPostgres, DetailAndSettlementOverThreeShops) { DetailAndSettlementOverThreeShops(); }
-TEST_F(CrossShopOnPostgres, MemberCheckoutsAreThoseThatCarryACard) { MemberCheckoutsAreThoseThatCarryACard(); }
+TEST_F(CrossShopOnPostgres, MemberCheckoutsAreThoseThatCarryACard) {
+  MemberCheckoutsAreThoseThatCarryACard();
+}
 
 }  // namespace

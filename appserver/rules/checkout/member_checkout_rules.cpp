@@ -43,11 +43,12 @@ Variant srv::TCheckOutRule::GetVIPCardByDate(const QString& aStartDate, const QS
   TDatabase& db = Db();
   QVariantList values;
   const QString shop = PeriodAndShops(db, aStartDate, aEndDate, QStringLiteral("co.F_SHOPID"), aShopID, values);
-  return ReadRows(db, columns,
-                  QStringLiteral("FROM T_CHECKOUT co WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND "
-                                 "co.F_CLIENTID IS NOT NULL AND co.F_CLIENTID <> '' AND ") +
-                      shop + QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, co.F_ID"),
-                  values);
+  return ReadRows(
+      db, columns,
+      QStringLiteral("FROM T_CHECKOUT co WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND "
+                     "co.F_CLIENTID IS NOT NULL AND co.F_CLIENTID <> '' AND ") +
+          shop + QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, co.F_ID"),
+      values);
 }
 
 // Member consumption of a period by pair of shops: the receivable, and the
