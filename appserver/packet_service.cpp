@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <map>
@@ -20,6 +21,7 @@
 #include "appserver/save_skeleton.h"
 #include "appserver/stored_value_guard.h"
 #include "platform/data_packet.h"
+#include "platform/packet_codec.h"
 
 namespace {
 
@@ -551,25 +553,26 @@ QSqlQuery TPacketService::Rows(const QString& sql, const std::vector<Variant>& p
   return q;
 }
 
-QByteArray TPacketService::QueryPacket(const QString& sql, const std::vector<Variant>& params,
-                                       const TQueryOptions& options) {
-  return QueryDecoded(sql, params, options).ToJson();
-}
+namespace {
 
-TDataPacket TPacketService::QueryDecoded(const QString& sql, const std::vector<Variant>& params,
-                                         const TQueryOptions& options) {
-  QSqlQuery q = Rows(sql, params);
-  const TTableInfo* keyTable = options.keyTable.isEmpty() ? nullptr : FDb.Catalog().Table(options.keyTable);
+// The fields of a statement's packet and each column's kind as far as the
+// statement tells it: on PostgreSQL its result type; on SQLite the declared
+// type of the column it reads, or for an expression (not declared) the kind
+// of its values, settled once they are read.
+struct TPacketKinds {
+  std::vector<TPacketField> fields;
+  std::vector<TColumnKind> kinds;
+  std::vector<bool> declared;
+  std::optional<TSqliteExpressionKinds> expressions;
+};
+
+void ReadKinds(TDatabase& db, QSqlQuery& q, sqlite3_stmt* st, const QString& sql,
+               const TPacketService::TQueryOptions& options, TPacketKinds& k) {
+  const TTableInfo* keyTable = options.keyTable.isEmpty() ? nullptr : db.Catalog().Table(options.keyTable);
   const QSqlRecord rec = q.record();
   const int count = rec.count();
-  // Each column's kind is the statement's own: on PostgreSQL its result
-  // type; on SQLite the declared type of the column it reads, or for an
-  // expression the kind of its values.
-  const bool sqlite = FDb.Dialect().DialectKind() == TSqlDialect::Kind::SQLite;
-  sqlite3_stmt* st = sqlite ? TDatabase::SqliteStatement(q, sql) : nullptr;
-  TDataPacket packet;
-  std::vector<TColumnKind> kinds(size_t(count), TColumnKind::Text);
-  std::vector<bool> declared(size_t(count), true);
+  k.kinds.assign(size_t(count), TColumnKind::Text);
+  k.declared.assign(size_t(count), true);
   for (int i = 0; i < count; ++i) {
     TPacketField f;
     f.Name = rec.fieldName(i).toUpper();
@@ -577,21 +580,35 @@ TDataPacket TPacketService::QueryDecoded(const QString& sql, const std::vector<V
       const char* decl = sqlite3_column_decltype(st, i);
       int size = 0;
       if (decl)
-        kinds[size_t(i)] = KindOfDeclaredType(QString::fromUtf8(decl), &size);
+        k.kinds[size_t(i)] = KindOfDeclaredType(QString::fromUtf8(decl), &size);
       else
-        declared[size_t(i)] = false;
+        k.declared[size_t(i)] = false;
     } else {
-      kinds[size_t(i)] = KindOfPostgresType(rec.field(i).typeID());
+      k.kinds[size_t(i)] = KindOfPostgresType(rec.field(i).typeID());
     }
     if (const TColumnInfo* col = keyTable ? keyTable->Column(f.Name) : nullptr) {
       f.InKey = col->keyIndex >= 0;
       if (col->kind == TColumnKind::Text) f.Size = col->size;
     }
-    packet.Fields.push_back(f);
+    k.fields.push_back(f);
   }
-  std::optional<TSqliteExpressionKinds> expressions;
-  if (st && std::find(declared.begin(), declared.end(), false) != declared.end())
-    expressions.emplace(sql, FDb.Catalog());
+  if (st && std::find(k.declared.begin(), k.declared.end(), false) != k.declared.end())
+    k.expressions.emplace(sql, db.Catalog());
+}
+
+// The rows of the executed statement with every value held until the
+// column kinds are settled.
+TDataPacket DecodedRows(TDatabase& db, QSqlQuery& q, const QString& sql,
+                        const TPacketService::TQueryOptions& options) {
+  const bool sqlite = db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite;
+  sqlite3_stmt* st = sqlite ? TDatabase::SqliteStatement(q, sql) : nullptr;
+  TPacketKinds k;
+  ReadKinds(db, q, st, sql, options, k);
+  const int count = int(k.fields.size());
+  std::vector<TColumnKind>& kinds = k.kinds;
+  const std::vector<bool>& declared = k.declared;
+  TDataPacket packet;
+  packet.Fields = std::move(k.fields);
   std::vector<TSqliteValueKind> valueKinds(st ? size_t(count) : 0);
   std::vector<std::vector<QVariant>> raw;
   const auto take = [&](const auto& value) {
@@ -621,7 +638,7 @@ TDataPacket TPacketService::QueryDecoded(const QString& sql, const std::vector<V
     if (!declared[i]) {
       TColumnKind stated;
       const TColumnKind held = valueKinds[i].Kind();
-      if (!expressions->KindOf(packet.Fields[i].Name, &stated))
+      if (!k.expressions->KindOf(packet.Fields[i].Name, &stated))
         kinds[i] = held;
       else if (stated == TColumnKind::Integer && held == TColumnKind::Double)
         kinds[i] = TColumnKind::Double;  // never a fraction cut off
@@ -652,10 +669,195 @@ TDataPacket TPacketService::QueryDecoded(const QString& sql, const std::vector<V
   for (const std::vector<QVariant>& values : raw) {
     TPacketRow row;
     row.Values.reserve(kinds.size());
-    for (size_t i = 0; i < kinds.size(); ++i) row.Values.push_back(FDb.FromDb(values[i], kinds[i]));
+    for (size_t i = 0; i < kinds.size(); ++i) row.Values.push_back(db.FromDb(values[i], kinds[i]));
     packet.Rows.push_back(std::move(row));
   }
   return packet;
+}
+
+// A value of a column whose kind is settled, as DecodedRows and the packet
+// writer turn it: the database's value in the column's kind as a cell.
+void WriteSqliteCell(TDatabase& db, sqlite3_stmt* st, int i, int storage, TColumnKind kind, TFieldType type,
+                     packet_codec::Writer& w) {
+  packet_codec::Cell cell;
+  switch (storage) {
+    case SQLITE_NULL:
+      w.Value(cell);
+      return;
+    case SQLITE_INTEGER: {
+      const int64_t n = sqlite3_column_int64(st, i);
+      if (kind == TColumnKind::Integer && n >= INT32_MIN && n <= INT32_MAX) {
+        cell.kind = packet_codec::Cell::Int;
+        cell.i = n;
+      } else if (kind == TColumnKind::Money) {
+        cell.kind = packet_codec::Cell::Money;
+        cell.i = Currency::fromInt64(n).raw();
+      } else if (kind == TColumnKind::Boolean) {
+        cell.kind = packet_codec::Cell::Int;
+        cell.i = n != 0 ? 1 : 0;
+      } else {
+        break;
+      }
+      w.Value(cell);
+      return;
+    }
+    case SQLITE_FLOAT:
+      if (kind == TColumnKind::Money) {
+        cell.kind = packet_codec::Cell::Money;
+        cell.i = Currency::fromDouble(sqlite3_column_double(st, i)).raw();
+      } else if (kind == TColumnKind::Double) {
+        cell.kind = packet_codec::Cell::Double;
+        cell.d = sqlite3_column_double(st, i);
+      } else {
+        break;
+      }
+      w.Value(cell);
+      return;
+    case SQLITE_TEXT:
+      if (kind == TColumnKind::Text) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const size_t bytes = size_t(sqlite3_column_bytes(st, i));
+        if (packet_codec::PlainUtf8(text, bytes)) {
+          w.Utf8Value(text, bytes);
+          return;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  w.Value(packet_codec::CellFromVariant(type, db.FromDb(TDatabase::SqliteColumn(st, i), kind)));
+}
+
+// Whether a value of an expression's column keeps the kind its first value
+// gave it, as TSqliteValueKind settles it after the last.
+bool KeepsKind(TColumnKind kind, int storage, sqlite3_stmt* st, int i) {
+  switch (kind) {
+    case TColumnKind::Text:
+      return true;
+    case TColumnKind::Double:
+      return storage == SQLITE_FLOAT || storage == SQLITE_INTEGER;
+    case TColumnKind::Integer:
+      return storage == SQLITE_INTEGER;
+    case TColumnKind::Blob:
+      return storage == SQLITE_BLOB;
+    case TColumnKind::DateTime:
+      return storage == SQLITE_TEXT && IsSqliteMomentText(TDatabase::SqliteColumn(st, i).toString());
+    default:
+      return false;
+  }
+}
+
+TColumnKind KindOfFirst(int storage, sqlite3_stmt* st, int i) {
+  switch (storage) {
+    case SQLITE_INTEGER:
+      return TColumnKind::Integer;
+    case SQLITE_FLOAT:
+      return TColumnKind::Double;
+    case SQLITE_BLOB:
+      return TColumnKind::Blob;
+    default:
+      return IsSqliteMomentText(TDatabase::SqliteColumn(st, i).toString()) ? TColumnKind::DateTime
+                                                                           : TColumnKind::Text;
+  }
+}
+
+// SQLite: the rows of the executed statement written into the packet as
+// they are stepped, each column in the kind the statement tells, an
+// expression's that it does not tell in the kind of its first value (its
+// field named once the rows are through). False (nothing kept) when a value
+// would have settled a column as another kind (a fraction in a
+// whole-number expression, a text that is no value of the column's kind,
+// an expression's values of several kinds): DecodedRows then reads the
+// statement again.
+bool StreamedRows(TDatabase& db, QSqlQuery& q, sqlite3_stmt* st, const QString& sql,
+                  const TPacketService::TQueryOptions& options, QByteArray* packet) {
+  TPacketKinds k;
+  ReadKinds(db, q, st, sql, options, k);
+  const size_t count = k.fields.size();
+  enum TGuess : uint8_t { Told, WholeExpression, Unknown, ByFirst };
+  std::vector<TGuess> guess(count, Told);
+  for (size_t i = 0; i < count; ++i) {
+    if (!k.declared[i]) {
+      if (!k.expressions->KindOf(k.fields[i].Name, &k.kinds[i]))
+        guess[i] = Unknown, k.kinds[i] = TColumnKind::Text;
+      else if (k.kinds[i] == TColumnKind::Integer)
+        guess[i] = WholeExpression;
+    }
+    k.fields[i].DataType = FieldTypeOf(k.kinds[i]);
+    if (k.kinds[i] != TColumnKind::Text) k.fields[i].Size = 0;
+  }
+  const std::vector<TPacketField> told = k.fields;
+  CheckPacketFields(k.fields);
+  packet_codec::Writer w(k.fields);
+  if (q.next()) {
+    for (;;) {
+      w.BeginRow(TPacketRowState::Unmodified);
+      w.BeginValues(false);
+      for (size_t c = 0; c < count; ++c) {
+        const int i = int(c);
+        const int storage = sqlite3_column_type(st, i);
+        if (storage != SQLITE_NULL && guess[c] >= Unknown) {
+          if (guess[c] == Unknown) {
+            guess[c] = ByFirst;
+            k.kinds[c] = KindOfFirst(storage, st, i);
+            k.fields[c].DataType = FieldTypeOf(k.kinds[c]);
+            if (k.kinds[c] != TColumnKind::Text) k.fields[c].Size = 0;
+          } else if (!KeepsKind(k.kinds[c], storage, st, i)) {
+            return false;
+          }
+        }
+        const TColumnKind kind = k.kinds[c];
+        if (guess[c] == WholeExpression && storage == SQLITE_FLOAT) return false;
+        if (storage == SQLITE_TEXT && kind != TColumnKind::Text) {
+          const QVariant v = TDatabase::SqliteColumn(st, i);
+          if (!FitsKind(v, kind)) return false;
+          if (v.toString().trimmed().isEmpty()) {
+            w.Value(packet_codec::Cell());
+            continue;
+          }
+        }
+        WriteSqliteCell(db, st, i, storage, kind, k.fields[c].DataType, w);
+      }
+      w.EndValues();
+      w.EndRow();
+      const int rc = sqlite3_step(st);
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) throw EStorageError(TDatabase::SqliteError(st, rc));
+    }
+  }
+  *packet = w.Finish();
+  if (std::find(guess.begin(), guess.end(), ByFirst) != guess.end()) {
+    // The fields as the rows settled them in place of those first written.
+    const qsizetype written = packet_codec::Writer(told).Finish().size() - 2;
+    QByteArray fields = packet_codec::Writer(k.fields).Finish();
+    fields.chop(2);
+    *packet = fields + packet->mid(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+QByteArray TPacketService::QueryPacket(const QString& sql, const std::vector<Variant>& params,
+                                       const TQueryOptions& options) {
+  QSqlQuery q = Rows(sql, params);
+  if (FDb.Dialect().DialectKind() == TSqlDialect::Kind::SQLite) {
+    sqlite3_stmt* st = TDatabase::SqliteStatement(q, sql);
+    QByteArray packet;
+    if (sqlite3_stmt_readonly(st)) {
+      if (StreamedRows(FDb, q, st, sql, options, &packet)) return packet;
+      q.finish();
+      q = Rows(sql, params);
+    }
+  }
+  return DecodedRows(FDb, q, sql, options).ToJson();
+}
+
+TDataPacket TPacketService::QueryDecoded(const QString& sql, const std::vector<Variant>& params,
+                                         const TQueryOptions& options) {
+  QSqlQuery q = Rows(sql, params);
+  return DecodedRows(FDb, q, sql, options);
 }
 
 void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& delta) {

@@ -8,6 +8,7 @@
 #include "members/record_edits.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/packet_codec.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/supplement_rule_client.h"
@@ -43,6 +44,7 @@ class TRows {
 
 struct TMember {
   QString Name, Worker, ShopName;
+  uint32_t Index = 0;  // in the order read
 };
 
 // One line of the detail: its money by column (empty when never booked).
@@ -109,7 +111,8 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
   for (int r = 0, id = m.Column("F_ID"), name = m.Column("F_NAME"), worker = m.Column("F_WORKERNAME"),
            shop = m.Column("F_SHOPID");
        r < m.Count(); ++r)
-    byCard.insert(m.Text(r, id), {m.Text(r, name), m.Text(r, worker), shopNames.value(m.Text(r, shop))});
+    byCard.insert(m.Text(r, id),
+                  {m.Text(r, name), m.Text(r, worker), shopNames.value(m.Text(r, shop)), uint32_t(r)});
 
   aDetail.Close();
   aDetail.SetIndexFieldNames(QString());
@@ -133,13 +136,13 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
   aDetail.CreateDataSet();
 
   std::vector<TLine> lines;
-  QHash<QString, size_t> lineOf;  // day and card, outside the card mode
+  QHash<quint64, size_t> lineOf;  // member and day, outside the card mode
   const int shopCount = int(shopIds.size());
   // aColumn: the money column of the booking; -1 skips it.
   const auto book = [&](const QDate& aDay, const QString& aCard, const TMember& aMember,
                         int aColumn, Currency aAmount) -> TLine* {
     if (!aCardMode) {
-      const QString key = QString::number(aDay.toJulianDay()) + u'\x1f' + aCard;
+      const quint64 key = quint64(aMember.Index) << 32 | uint32_t(aDay.toJulianDay());
       if (const auto at = lineOf.constFind(key); at != lineOf.constEnd()) {
         Add(lines[*at].Money[size_t(aColumn)], aAmount);
         return nullptr;
@@ -191,21 +194,52 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
     }
   }
 
-  aDetail.DisableControls();
-  std::vector<Variant> row;
-  row.reserve(size_t(aDetail.FieldCount()));
-  for (const TLine& l : lines) {
-    row.clear();
-    row.emplace_back(TDateTime::fromQDate(l.Day));
-    row.emplace_back(l.Card);
-    row.emplace_back(l.Member->Name);
-    row.emplace_back(l.Member->ShopName);
-    if (aCardMode) row.emplace_back(l.Member->Worker);
-    for (const std::optional<Currency>& m : l.Money) row.push_back(m ? Variant(*m) : Variant::Null());
-    if (aCardMode) row.emplace_back(l.OtherInfo);
-    aDetail.AppendRecord(row);
+  // The lines go into the detail as one packet of its fields, each text cut
+  // to its field's size as a field takes it.
+  std::vector<TPacketField> fields;
+  for (int i = 0; i < aDetail.FieldDefs().Count(); ++i) {
+    const TFieldDef& def = aDetail.FieldDefs()[i];
+    TPacketField& f = fields.emplace_back();
+    f.Name = def.Name;
+    f.DataType = def.DataType;
+    if (def.DataType == ftWideString) f.Size = def.Size;
   }
-  aDetail.MergeChangeLog();
+  packet_codec::Writer w(fields);
+  packet_codec::Cell cell;
+  size_t column = 0;
+  const auto value = [&] {
+    w.Value(cell);
+    ++column;
+  };
+  const auto text = [&](const QString& aText) {
+    cell.kind = packet_codec::Cell::Text;
+    cell.text = reinterpret_cast<const char16_t*>(aText.utf16());
+    const qsizetype size = fields[column].Size;
+    cell.textLen = size > 0 ? std::min(aText.size(), size) : aText.size();
+    value();
+  };
+  for (const TLine& l : lines) {
+    w.BeginRow(TPacketRowState::Unmodified);
+    w.BeginValues(false);
+    column = 0;
+    cell.kind = packet_codec::Cell::Double;
+    cell.d = TDateTime::fromQDate(l.Day).value();
+    value();
+    text(l.Card);
+    text(l.Member->Name);
+    text(l.Member->ShopName);
+    if (aCardMode) text(l.Member->Worker);
+    for (const std::optional<Currency>& m : l.Money) {
+      cell.kind = m ? packet_codec::Cell::Money : packet_codec::Cell::Null;
+      cell.i = m ? m->raw() : 0;
+      value();
+    }
+    if (aCardMode) text(l.OtherInfo);
+    w.EndValues();
+    w.EndRow();
+  }
+  aDetail.DisableControls();
+  aDetail.SetDataPacket(w.Finish());
   aDetail.SetIndexFieldNames(DetailOrder);
   aDetail.First();
   aDetail.EnableControls();

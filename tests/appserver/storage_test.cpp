@@ -226,6 +226,74 @@ TEST_P(StorageTest, EachRowOfAReadIsTheRowReadAlone) {
   }
 }
 
+// On SQLite a read's packet is written as its rows are stepped, each column
+// in the kind the statement tells before the first row: whatever its values
+// turn out to be, it is the packet of the same rows held until their kinds
+// are settled (or both refuse the read).
+TEST_P(StorageTest, APacketWrittenRowByRowIsThePacketOfTheHeldRows) {
+  if (GetParam() != TSqlDialect::Kind::SQLite) return;
+  Seed();
+  TDatabase& db = server.Database();
+  TPacketService packets(db);
+  const auto same = [&](const QString& sql) {
+    std::optional<QByteArray> held, written;
+    try {
+      held = packets.QueryDecoded(sql).ToJson();
+    } catch (const EDataPacketError&) {
+    }
+    try {
+      written = packets.QueryPacket(sql);
+    } catch (const EDataPacketError&) {
+    }
+    EXPECT_EQ(written, held) << sql.toStdString();
+  };
+  // A column of no declared type takes the kind of its values.
+  db.Exec(QStringLiteral("CREATE TABLE T_ANYVALUE (F_CASE INTEGER, F_ORDER INTEGER, F_X)"));
+  const std::vector<std::vector<const char*>> values = {
+      {"NULL", "'2024-05-01 08:30:00.250'", "'2024-05-02 09:00:00'"},  // moments after none
+      {"'2024-05-01 08:30:00'", "'abc'"},                              // a moment, then a text
+      {"1", "2.5"},
+      {"2.5", "1"},  // numbers
+      {"1", "'x'"},
+      {"'x'", "1", "X'00FF'", "CAST(X'EDA080' AS TEXT)"},  // texts of every kind
+      {"X'00FF'", "X'01'"},
+      {"X'00FF'", "1"},  // bytes
+      {"NULL", "NULL"},
+      {"3", "5000000000"},  // beyond an integer field
+  };
+  for (size_t c = 0; c < values.size(); ++c)
+    for (size_t o = 0; o < values[c].size(); ++o)
+      db.Exec(QStringLiteral("INSERT INTO T_ANYVALUE VALUES (%1, %2, %3)")
+                  .arg(c)
+                  .arg(o)
+                  .arg(QLatin1String(values[c][o])));
+  for (size_t c = 0; c < values.size(); ++c) {
+    same(QStringLiteral("SELECT F_X, F_ORDER FROM T_ANYVALUE WHERE F_CASE = %1 ORDER BY F_ORDER").arg(c));
+    same(QStringLiteral("SELECT (SELECT MAX(a.F_X) FROM T_ANYVALUE a WHERE a.F_CASE = v.F_CASE AND a.F_ORDER "
+                        "= v.F_ORDER) "
+                        "AS F_LAST FROM T_ANYVALUE v WHERE v.F_CASE = %1 ORDER BY v.F_ORDER")
+             .arg(c));
+  }
+  // Declared columns and told expressions with values SQLite keeps in them.
+  const char* const updates[] = {
+      "UPDATE T_ITEM SET F_PRICE = '' WHERE F_ID = '002'",
+      "UPDATE T_ITEM SET F_PRICE = ' 12 ' WHERE F_ID = '002'",
+      "UPDATE T_ITEM SET F_PRICE = 'abc' WHERE F_ID = '002'",
+      "UPDATE T_ITEM SET F_QTY = 2.5 WHERE F_ID = '002'",
+      "UPDATE T_ITEM SET F_QTY = 5000000000 WHERE F_ID = '002'",
+      "UPDATE T_ITEM SET F_ADDTIME = 'now' WHERE F_ID = '002'",
+      "UPDATE T_ITEM SET F_NAME = CAST(X'EDA080' AS TEXT) WHERE F_ID = '002'",
+  };
+  for (const char* update : updates) {
+    db.Exec(QString::fromUtf8(update));
+    same(QStringLiteral("SELECT * FROM T_ITEM ORDER BY F_ID"));
+    same(QStringLiteral(
+        "SELECT COALESCE(F_QTY, 0) AS F_QTY, F_PRICE * 2 AS F_TWICE FROM T_ITEM ORDER BY F_ID"));
+    db.Exec(QStringLiteral("DELETE FROM T_ITEM"));
+    Seed();
+  }
+}
+
 TEST_P(StorageTest, ARowThatFailsFailsTheWholeRead) {
   TPacketService packets(server.Database());
   // The first or the third of five rows fails as the database computes it.

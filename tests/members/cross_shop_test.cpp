@@ -21,6 +21,7 @@
 #include "members/forms/client_consume_by_shop_form.h"
 #include "members/forms/members_module.h"
 #include "platform/field.h"
+#include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/members/shop_rule_client.h"
 #include "reportengine/report.h"
 #include "tests/members/members_fixture.h"
@@ -320,11 +321,45 @@ class CrossShopServer : public MembersTest {
     w.Report().ExportPdf(pdf);
     EXPECT_GT(QFileInfo(pdf).size(), 0);
   }
+  // The member checkouts of the detail are the period's checkouts that carry
+  // a card, in time and id order, every shop or those of the list, with
+  // their amounts as stored.
+  void MemberCheckoutsAreThoseThatCarryACard() {
+    Sql(Q(
+        "INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_CLIENTID, F_CONSUME, F_USERID) VALUES "
+        "('MTC4', 'X1', '2024-05-02 09:00:00.000', NULL, 20, 'admin'), "
+        "('MTC5', 'X2', '2024-05-02 09:30:00.000', '', 30, 'admin'), "
+        "('MTC6', 'X2', '2024-05-02 10:00:00.000', 'MTB1', 40, 'admin'), "
+        "('MTC7', 'X2', '2024-05-03 00:00:01.000', 'MTB1', 50, 'admin')"));
+    for (const QString& shops : {QString(), Q("'X1','X3'")}) {
+      TClientDataSet d;
+      d.SetData(
+          TCheckOutRuleClient().GetVIPCardByDate(Q("2024-05-01 00:00:00"), Q("2024-05-03 00:00:00"), shops));
+      QStringList read, plain;
+      for (d.First(); !d.Eof(); d.Next())
+        read << d.FieldByName(Q("F_ID"))->AsString() + u' ' + d.FieldByName(Q("F_CLIENTID"))->AsString() +
+                    u' ' + d.FieldByName(Q("F_CONSUME"))->AsCurrency().toString();
+      QSqlQuery q = FFixture->Server().Database().Exec(
+          Q("SELECT F_ID, F_CLIENTID, F_CONSUME FROM T_CHECKOUT WHERE F_ID LIKE 'MTC%' AND "
+            "COALESCE(F_CLIENTID, '') <> '' "
+            "AND F_CHECKOUTDATETIME BETWEEN '2024-05-01 00:00:00' AND '2024-05-03 00:00:00' ") +
+              (shops.isEmpty() ? QString() : Q("AND F_SHOPID IN ('X1', 'X3') ")) +
+              Q("ORDER BY F_CHECKOUTDATETIME, F_ID"),
+          {});
+      while (q.next())
+        plain << q.value(0).toString() + u' ' + q.value(1).toString() + u' ' +
+                     Currency::parse(q.value(2).toString()).toString();
+      EXPECT_EQ(read, plain) << shops.toStdString();
+      EXPECT_EQ(read.size(), shops.isEmpty() ? 4 : 3) << shops.toStdString();
+    }
+  }
+
   QString FRights;
   int FCardMode = 0;
 };
 
 TEST_F(CrossShopServer, DetailAndSettlementOverThreeShops) { DetailAndSettlementOverThreeShops(); }
+TEST_F(CrossShopServer, MemberCheckoutsAreThoseThatCarryACard) { MemberCheckoutsAreThoseThatCarryACard(); }
 
 TEST_F(CrossShopServer, CardModeTemplatePrintsBySalesmanAndTheOpenersTestRight150) {
   SystemParameter.IsMoneySaveCard = 1;
@@ -381,5 +416,8 @@ class CrossShopOnPostgres : public CrossShopServer {
 };
 
 TEST_F(CrossShopOnPostgres, DetailAndSettlementOverThreeShops) { DetailAndSettlementOverThreeShops(); }
+TEST_F(CrossShopOnPostgres, MemberCheckoutsAreThoseThatCarryACard) {
+  MemberCheckoutsAreThoseThatCarryACard();
+}
 
 }  // namespace

@@ -21,7 +21,8 @@ const char* const Receivable =
 
 }  // namespace
 
-// The member checkouts of a period (by checkout time) in the shops of the list.
+// The member checkouts of a period (by checkout time) in the shops of the list,
+// read from the index of members' checkouts alone.
 Variant srv::TCheckOutRule::GetVIPCardByDate(const QString& aStartDate, const QString& aEndDate, const QString& aShopID) {
   static const std::vector<TColumn> columns = {
       {"F_ID", 'T', 30, "co.F_ID"},
@@ -42,11 +43,12 @@ Variant srv::TCheckOutRule::GetVIPCardByDate(const QString& aStartDate, const QS
   TDatabase& db = Db();
   QVariantList values;
   const QString shop = PeriodAndShops(db, aStartDate, aEndDate, QStringLiteral("co.F_SHOPID"), aShopID, values);
-  return ReadRows(db, columns,
-                  QStringLiteral("FROM T_CHECKOUT co WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND "
-                                 "COALESCE(co.F_CLIENTID, '') <> '' AND ") +
-                      shop + QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, co.F_ID"),
-                  values);
+  return ReadRows(
+      db, columns,
+      QStringLiteral("FROM T_CHECKOUT co WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND "
+                     "co.F_CLIENTID IS NOT NULL AND co.F_CLIENTID <> '' AND ") +
+          shop + QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, co.F_ID"),
+      values);
 }
 
 // Member consumption of a period by pair of shops: the receivable, and the
