@@ -33,6 +33,18 @@ void Failed(TQueuedSave& s) {
 // open write transaction (a save inside another save).
 void SaveAlone(TDatabase& db, TQueuedSave& s) {
   try {
+    if (s.steps->deltasOnly) {
+      TWriteTransaction tx(db, TWriteTransaction::TPipelined{});
+      try {
+        if (s.steps->statements) s.steps->statements();
+      } catch (...) {
+        db.FlushSavePipeline();  // a write sent before the failure failed first
+        throw;
+      }
+      tx.Commit();
+      s.saved = true;
+      return;
+    }
     TWriteTransaction tx(db);
     if (s.steps->statements) s.steps->statements();
     tx.Commit();
@@ -191,6 +203,7 @@ TApplyResult RunSave(TDatabase& db, const TSaveSteps& aSteps) {
       guard.Close();
     };
   steps.afterCommit = aSteps.afterCommit;
+  steps.deltasOnly = aSteps.deltasOnly;
   TQueuedSave save;
   save.steps = &steps;
   try {
