@@ -48,6 +48,14 @@ struct TPostgresKept {
   uint64_t next = 0;
 };
 thread_local std::unordered_map<uint64_t, TPostgresKept> tPostgresStatements;
+// This thread's save pipeline per database instance (TWriteTransaction::TPipelined).
+struct TSavePipeline {
+  TDatabase::TPostgresPipeline pipeline;
+  bool open = false;
+};
+thread_local std::unordered_map<uint64_t, TSavePipeline> tSavePipelines;
+// Whether any save pipeline of this thread is open (spares the lookups).
+thread_local int tOpenSavePipelines = 0;
 
 std::atomic<uint64_t> gWriteGeneration{1};
 thread_local int tWritesOutside = 0;
@@ -453,6 +461,11 @@ QString TDatabase::OpenConnection(const QString& name) {
 }
 
 QSqlDatabase TDatabase::Connection() {
+  if (tOpenSavePipelines > 0) FlushSavePipeline();
+  return ThreadConnection();
+}
+
+QSqlDatabase TDatabase::ThreadConnection() {
   auto it = tConnections.find(FInstance);
   if (it != tConnections.end()) return QSqlDatabase::database(it->second, false);
   const QString name = QStringLiteral("wexo-db-%1-%2")
@@ -504,6 +517,7 @@ QSqlQuery TDatabase::Prepare(const QString& sql) {
 }
 
 std::shared_ptr<QSqlQuery> TDatabase::KeptStatement(const QString& sql) {
+  if (tOpenSavePipelines > 0) FlushSavePipeline();
   auto& kept = tKeptStatements[FInstance];
   const auto it = kept.find(sql);
   if (it != kept.end()) return it->second;
@@ -543,6 +557,9 @@ void TDatabase::CountWrites(const QString& table, uint64_t count) {
 }
 
 void TDatabase::Exec(QSqlQuery& query) {
+  if (tOpenSavePipelines > 0)
+    for (auto& [instance, save] : tSavePipelines)
+      if (save.open) save.pipeline.Flush();
   const bool ok = query.exec();
   if (!IsPlainRead(query)) RaiseWriteGeneration(query.lastQuery(), ok);
   if (!ok) throw EStorageError(ErrorText(query.lastError()));
@@ -613,17 +630,25 @@ void TDatabase::BindSqlite(sqlite3_stmt* st, int i, const Variant& value, TColum
   }
 }
 
-std::string TDatabase::PostgresStatement(const QString& sql, int params, pg_conn** conn) {
-  const QVariant handle = Connection().driver()->handle();
+pg_conn* TDatabase::PostgresHandle(const QString& forSql) {
+  const QVariant handle = ThreadConnection().driver()->handle();
   const bool isPg =
       handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0);
   PGconn* pg = isPg ? *static_cast<PGconn* const*>(handle.constData()) : nullptr;
-  if (!pg) throw EStorageError(QStringLiteral("no PostgreSQL connection for ") + sql);
+  if (!pg) throw EStorageError(QStringLiteral("no PostgreSQL connection for ") + forSql);
+  return pg;
+}
+
+std::string TDatabase::PostgresStatement(const QString& sql, int params, pg_conn** conn) {
+  // A kept statement is sent into the save pipeline; one prepared now
+  // waits for its answers.
+  PGconn* pg = PostgresHandle(sql);
   *conn = pg;
   TPostgresKept& kept = tPostgresStatements[FInstance];
   if (kept.conn != pg) kept = TPostgresKept{pg, {}, 0};
   const auto it = kept.names.find(sql);
   if (it != kept.names.end()) return it->second;
+  FlushSavePipeline();
   if (kept.names.size() >= MostKeptStatements) {
     for (const auto& [text, name] : kept.names) PQclear(PQexec(pg, ("DEALLOCATE " + name).c_str()));
     kept.names.clear();
@@ -750,20 +775,46 @@ bool TDatabase::TPostgresPipeline::Usable(pg_conn* conn) {
   return PQtransactionStatus(conn) == PQTRANS_INTRANS && PQpipelineStatus(conn) == PQ_PIPELINE_OFF;
 }
 
-void TDatabase::TPostgresPipeline::Send(pg_conn* conn, const std::string& name,
-                                         const std::vector<TPostgresParam>& params) {
+void TDatabase::TPostgresPipeline::Enter(pg_conn* conn) {
   if (FSent > 0 && conn != FConn) Flush();
   if (FSent == 0) {
     if (PQenterPipelineMode(conn) != 1) throw EStorageError(PostgresError(conn, nullptr));
     FConn = conn;
+    FLabels.clear();
   }
+}
+
+void TDatabase::TPostgresPipeline::Send(pg_conn* conn, const std::string& name,
+                                        const std::vector<TPostgresParam>& params, const QString& label) {
+  Enter(conn);
+  if (FLabels.empty() ? !label.isEmpty() : FLabels.back().second != label) FLabels.emplace_back(FSent, label);
   const TPostgresArguments a(params);
   if (PQsendQueryPrepared(conn, name.c_str(), int(params.size()), a.v, a.l, a.f, 0) != 1) {
     const QString error = PostgresError(conn, nullptr);
-    Flush();  // an earlier write's failure comes first
-    throw EStorageError(error);
+    Abandon();  // an earlier write's failure comes first
+    throw EStorageError(label.isEmpty() ? error : label + QStringLiteral(": ") + error);
   }
   if (++FSent >= MostPipelined) Flush();
+}
+
+void TDatabase::TPostgresPipeline::SendCommand(pg_conn* conn, const char* sql) {
+  Enter(conn);
+  if (!FLabels.empty() && !FLabels.back().second.isEmpty()) FLabels.emplace_back(FSent, QString());
+  if (PQsendQueryParams(conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) != 1) {
+    const QString error = PostgresError(conn, nullptr);
+    Abandon();
+    throw EStorageError(error);
+  }
+  ++FSent;
+}
+
+void TDatabase::TPostgresPipeline::Abandon() {
+  if (FSent == 0) {
+    PQexitPipelineMode(FConn);
+    FLabels.clear();
+    return;
+  }
+  Flush();
 }
 
 void TDatabase::TPostgresPipeline::Flush() {
@@ -790,12 +841,78 @@ void TDatabase::TPostgresPipeline::Flush() {
       case PGRES_TUPLES_OK:
       case PGRES_PIPELINE_ABORTED: break;
       default:
-        if (error.isEmpty()) error = PostgresError(conn, r);
+        if (error.isEmpty()) {
+          error = PostgresError(conn, r);
+          // The label of the write this answer is for.
+          const auto label =
+              std::upper_bound(FLabels.begin(), FLabels.end(), ended,
+                               [](int at, const std::pair<int, QString>& l) { return at < l.first; });
+          if (label != FLabels.begin() && !std::prev(label)->second.isEmpty())
+            error = std::prev(label)->second + QStringLiteral(": ") + error;
+        }
     }
     PQclear(r);
   }
+  FLabels.clear();
   if (PQexitPipelineMode(conn) != 1 && error.isEmpty()) error = PostgresError(conn, nullptr);
-  if (!error.isEmpty()) throw EStorageError(error);
+  if (error.isEmpty()) return;
+  if (FFailure.isEmpty()) FFailure = error;
+  throw EStorageError(error);
+}
+
+TDatabase::TPostgresPipeline* TDatabase::SavePipeline() {
+  if (tOpenSavePipelines == 0) return nullptr;
+  const auto it = tSavePipelines.find(FInstance);
+  return it != tSavePipelines.end() && it->second.open ? &it->second.pipeline : nullptr;
+}
+
+void TDatabase::FlushSavePipeline() {
+  if (TPostgresPipeline* p = SavePipeline()) p->Flush();
+}
+
+bool TDatabase::BeginPipelined() {
+  if (FSettings.kind != TSqlDialect::Kind::PostgreSQL) return false;
+  PGconn* pg = PostgresHandle(QStringLiteral("BEGIN"));
+  DropPendingRead(pg);
+  if (PQtransactionStatus(pg) != PQTRANS_IDLE || PQpipelineStatus(pg) != PQ_PIPELINE_OFF) return false;
+  TSavePipeline& save = tSavePipelines[FInstance];
+  save.pipeline.ClearFailure();
+  save.pipeline.SendCommand(pg, "BEGIN");
+  save.open = true;
+  ++tOpenSavePipelines;
+  RaiseWriteGeneration(QStringLiteral("BEGIN"), true);
+  return true;
+}
+
+void TDatabase::CommitPipelined() {
+  TSavePipeline& save = tSavePipelines[FInstance];
+  save.open = false;
+  --tOpenSavePipelines;
+  // A failure leaves the transaction to its rollback, which counts its end;
+  // one read earlier fails the commit even when its raiser was caught.
+  TPostgresPipeline& p = save.pipeline;
+  if (p.Failure().isEmpty()) {
+    p.SendCommand(PostgresHandle(QStringLiteral("COMMIT")), "COMMIT");
+    p.Flush();
+  } else if (p.Pending()) {
+    try {
+      p.Flush();
+    } catch (const EStorageError&) {
+    }
+  }
+  if (!p.Failure().isEmpty()) throw EStorageError(p.Failure());
+  RaiseWriteGeneration(QStringLiteral("COMMIT"), true);
+}
+
+void TDatabase::DropPipelined() {
+  TSavePipeline& save = tSavePipelines[FInstance];
+  if (!save.open) return;
+  save.open = false;
+  --tOpenSavePipelines;
+  try {
+    save.pipeline.Flush();
+  } catch (const EStorageError&) {
+  }
 }
 
 TDatabase::TPostgresPipeline::~TPostgresPipeline() {
@@ -1022,7 +1139,18 @@ void TWriteQueue::Stop() {
   if (writer.joinable()) writer.join();
 }
 
-TWriteTransaction::TWriteTransaction(TDatabase& db) : FDb(db) {
+TWriteTransaction::TWriteTransaction(TDatabase& db, TPipelined) : FDb(db) {
+  if (tWriteDepth[FDb.Instance()] == 0 && !FDb.WriteQueue() && FDb.BeginPipelined()) {
+    FPipelined = true;
+    ++tWriteDepth[FDb.Instance()];
+    return;
+  }
+  Open();
+}
+
+TWriteTransaction::TWriteTransaction(TDatabase& db) : FDb(db) { Open(); }
+
+void TWriteTransaction::Open() {
   const int depth = tWriteDepth[FDb.Instance()];
   if (depth > 0) {
     FSavepoint = QStringLiteral("wexo_nested_%1").arg(depth);
@@ -1056,6 +1184,7 @@ void TWriteTransaction::Finish() {
 
 TWriteTransaction::~TWriteTransaction() {
   if (FDone) return;
+  if (FPipelined) FDb.DropPipelined();
   try {
     if (FSavepoint.isEmpty()) {
       FDb.ExecControl(QStringLiteral("ROLLBACK"));
@@ -1069,7 +1198,11 @@ TWriteTransaction::~TWriteTransaction() {
 }
 
 void TWriteTransaction::Commit() {
-  FDb.ExecControl(FSavepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + FSavepoint);
+  if (FPipelined)
+    FDb.CommitPipelined();
+  else
+    FDb.ExecControl(FSavepoint.isEmpty() ? QStringLiteral("COMMIT")
+                                         : QStringLiteral("RELEASE ") + FSavepoint);
   FDone = true;
   Finish();
 }

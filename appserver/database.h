@@ -17,6 +17,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "appserver/sql_dialect.h"
@@ -186,15 +187,36 @@ class TDatabase {
     // Whether writes on the connection can go through a pipeline now: it is
     // idle inside a transaction block.
     static bool Usable(pg_conn* conn);
-    // Raises EStorageError.
-    void Send(pg_conn* conn, const std::string& name, const std::vector<TPostgresParam>& params);
+    // Raises EStorageError. A write sent with a label fails as
+    // "label: the database's text".
+    void Send(pg_conn* conn, const std::string& name, const std::vector<TPostgresParam>& params,
+              const QString& label = QString());
+    // A statement without parameters (BEGIN, COMMIT), sent as the writes are.
+    void SendCommand(pg_conn* conn, const char* sql);
     void Flush();
     bool Pending() const { return FSent > 0; }
+    // The first failure a flush raised since ClearFailure.
+    const QString& Failure() const { return FFailure; }
+    void ClearFailure() { FFailure.clear(); }
 
    private:
+    void Enter(pg_conn* conn);
+    // After a send that failed: what was sent before read (its failure
+    // raised), or the pipeline left when nothing was.
+    void Abandon();
     pg_conn* FConn = nullptr;
     int FSent = 0;
+    QString FFailure;
+    // The label of the writes from each position on.
+    std::vector<std::pair<int, QString>> FLabels;
   };
+  // PostgreSQL: the pipeline of this thread's write transaction begun with
+  // TWriteTransaction::TPipelined, which its BEGIN opened and its COMMIT
+  // ends; nullptr when there is none. Every use of the connection through
+  // Connection() reads its answers first.
+  TPostgresPipeline* SavePipeline();
+  // Reads the answers of the thread's save pipeline; raises its first failure.
+  void FlushSavePipeline();
 
   // SQLite: this process's writers take the database's write lock in turn
   // through it (write_queue.h); nullptr on PostgreSQL, whose own concurrency
@@ -230,6 +252,12 @@ class TDatabase {
  private:
   void Migrate();
   QString OpenConnection(const QString& name);
+  QSqlDatabase ThreadConnection();
+  pg_conn* PostgresHandle(const QString& forSql);
+  friend class TWriteTransaction;
+  bool BeginPipelined();
+  void CommitPipelined();
+  void DropPipelined();
 
   TDatabaseSettings FSettings;
   std::unique_ptr<TSqlDialect> FDialect;
@@ -251,18 +279,29 @@ class TWriteTransaction {
   // For the holder of the queue's write lock, who took it already.
   struct TLockHeld {};
   TWriteTransaction(TDatabase& db, TLockHeld);
+  // On PostgreSQL, outside another transaction: BEGIN waits in the
+  // connection's save pipeline (TDatabase::SavePipeline) with the writes
+  // sent there, and the commit sends COMMIT after them, all answered in one
+  // round trip. A write that fails fails the commit with its text; the
+  // transaction is then rolled back. Its user reads the pipeline's answers
+  // (FlushSavePipeline) before raising a failure of its own, so that an
+  // earlier write's comes first. Elsewhere as the plain constructor.
+  struct TPipelined {};
+  TWriteTransaction(TDatabase& db, TPipelined);
   ~TWriteTransaction();
   TWriteTransaction(const TWriteTransaction&) = delete;
   TWriteTransaction& operator=(const TWriteTransaction&) = delete;
   void Commit();
 
  private:
+  void Open();
   void Begin();
   void Finish();
 
   TDatabase& FDb;
-  QString FSavepoint;    // nested: the savepoint in the outer transaction
-  bool FUnlock = false;  // took the queue's write lock
+  QString FSavepoint;       // nested: the savepoint in the outer transaction
+  bool FUnlock = false;     // took the queue's write lock
+  bool FPipelined = false;  // its BEGIN went into the save pipeline
   bool FDone = false;
 };
 

@@ -456,10 +456,10 @@ class TShapeStatement {
   // PostgreSQL's write sent through the pipeline, its answer read later
   // (Run's failure raised then). Raises EStorageError.
   bool CanSend() const { return FPg != nullptr; }
-  void Send(TDatabase::TPostgresPipeline& pipeline) {
+  void Send(TDatabase::TPostgresPipeline& pipeline, const QString& label = QString()) {
     FBound = 0;
     ++FRuns;
-    pipeline.Send(FPg, FPgName, FPgParams);
+    pipeline.Send(FPg, FPgName, FPgParams, label);
   }
   pg_conn* PostgresConnection() const { return FPg; }
   // Raises EStorageError with the database's text.
@@ -920,10 +920,21 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket&
   };
   // On PostgreSQL the inserted rows of a delta that the money guard does not
   // watch go through a pipeline, whose answers are read before anything else
-  // runs on the connection; a failure is the first row's that failed.
+  // runs on the connection; a failure is the first row's that failed. In a
+  // save whose transaction has a pipeline of its own (the save's), they join
+  // it and are answered with its commit, each failure told as its table's.
+  TDatabase::TPostgresPipeline* const savePipeline = FDb.SavePipeline();
+  auto toldSaved = [&](auto&& run) {
+    try {
+      return run();
+    } catch (const EStorageError& e) {
+      throw EApplyError(e.Message());
+    }
+  };
   std::optional<TDatabase::TPostgresPipeline> pipeline;
   bool pipelineChecked = false;
   auto flush = [&] {
+    if (savePipeline && savePipeline->Pending()) toldSaved([&] { savePipeline->Flush(); });
     if (pipeline && pipeline->Pending()) told([&] { pipeline->Flush(); });
   };
   auto exec = [&](TShapeStatement& q) {
@@ -932,6 +943,7 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket&
   };
   auto insert = [&](TShapeStatement& q) {
     if (!noted && q.CanSend()) {
+      if (savePipeline) return toldSaved([&] { q.Send(*savePipeline, t); });
       if (!pipelineChecked) {
         pipelineChecked = true;
         if (TDatabase::TPostgresPipeline::Usable(q.PostgresConnection())) pipeline.emplace();
@@ -949,7 +961,9 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket&
   auto statement = [&](std::map<std::string, TShapeStatement>& shapes, auto sql) -> TShapeStatement& {
     auto it = shapes.find(shape);
     if (it == shapes.end()) {
-      flush();  // a statement is prepared outside the pipeline
+      // A statement is prepared outside the pipeline; the save's waits
+      // only for one not yet prepared.
+      if (!savePipeline) flush();
       it = shapes.try_emplace(shape, FDb, sql(), upperName).first;
     }
     return it->second;
@@ -1067,7 +1081,7 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket&
     flush();  // a row sent before the failing one failed first
     throw;
   }
-  flush();
+  if (pipeline) flush();
 }
 
 TApplyResult TPacketService::SaveDelta(const QString& table, const Variant& delta) {
@@ -1076,6 +1090,7 @@ TApplyResult TPacketService::SaveDelta(const QString& table, const Variant& delt
   TSaveSteps steps;
   steps.before = [&] { packet = TDataPacket::Parse(delta.toBytes()); };
   steps.statements = [&] { ApplyDelta(table, packet); };
+  steps.deltasOnly = true;
   return RunSave(FDb, steps);
 }
 
@@ -1108,5 +1123,6 @@ TApplyResult TPacketService::SaveAll(const Variant& allData, const TDeltaTables&
       ApplyDelta(rows[i].table, deltas[i]);
     }
   };
+  steps.deltasOnly = true;
   return RunSave(FDb, steps);
 }

@@ -13,8 +13,6 @@ namespace {
 
 // The most saves one commit holds; the rest wait for the next.
 constexpr size_t MostSavesPerCommit = 64;
-// The longest the writer waits for the callers it answered to save again.
-constexpr std::chrono::microseconds MostReturnWait{2000};
 
 // The answer of a failed save, or its exception kept for its caller.
 void Failed(TQueuedSave& s) {
@@ -33,6 +31,18 @@ void Failed(TQueuedSave& s) {
 // open write transaction (a save inside another save).
 void SaveAlone(TDatabase& db, TQueuedSave& s) {
   try {
+    if (s.steps->deltasOnly) {
+      TWriteTransaction tx(db, TWriteTransaction::TPipelined{});
+      try {
+        if (s.steps->statements) s.steps->statements();
+      } catch (...) {
+        db.FlushSavePipeline();  // a write sent before the failure failed first
+        throw;
+      }
+      tx.Commit();
+      s.saved = true;
+      return;
+    }
     TWriteTransaction tx(db);
     if (s.steps->statements) s.steps->statements();
     tx.Commit();
@@ -98,34 +108,19 @@ void CommitTogether(TDatabase& db, const std::vector<TQueuedSave*>& batch) {
 // on its own connection (its page cache and statements stay warm).
 void CommitQueuedSaves(TDatabase& db, TWriteQueue& q) {
   std::unique_lock lock(q.mutex);
-  using Clock = std::chrono::steady_clock;
   for (;;) {
     q.work.wait(lock, [&] { return (!q.held && !q.saves.empty()) || (q.stop && q.saves.empty()); });
     if (q.saves.empty()) break;
-    if (q.returning > q.saves.size() && !q.stop && Clock::now() < q.returnsBy) {
-      q.work.wait_until(lock, q.returnsBy, [&] { return q.saves.size() >= q.returning || q.stop; });
-      q.returning = 0;
-      continue;  // another writer may have taken the lock meanwhile
-    }
-    q.returning = 0;
     q.held = true;
     const auto end = q.saves.begin() + qsizetype(std::min(q.saves.size(), MostSavesPerCommit));
     const std::vector<TQueuedSave*> batch(q.saves.begin(), end);
     q.saves.erase(q.saves.begin(), end);
     lock.unlock();
-    const auto began = Clock::now();
     CommitTogether(db, batch);
-    const auto committed = Clock::now();
     lock.lock();
     for (TQueuedSave* s : batch) {
       s->done = true;
       s->wake.notify_one();
-    }
-    // Half a commit's time at most, so a caller that does not come back
-    // costs less than the commit its company saves.
-    if (batch.size() > 1) {
-      q.returning = std::min(q.saves.size() + batch.size(), MostSavesPerCommit);
-      q.returnsBy = committed + std::min<Clock::duration>((committed - began) / 2, MostReturnWait);
     }
     q.FreeLocked();
   }
@@ -139,8 +134,6 @@ void CommitQueuedSaves(TDatabase& db, TWriteQueue& q) {
 bool TakeIdleLock(TWriteQueue& q) {
   std::lock_guard lock(q.mutex);
   if (q.held || !q.saves.empty() || q.lockers > 0) return false;
-  // Callers just answered together commit together again.
-  if (q.returning > 0 && std::chrono::steady_clock::now() < q.returnsBy) return false;
   q.held = true;
   return true;
 }
@@ -191,6 +184,7 @@ TApplyResult RunSave(TDatabase& db, const TSaveSteps& aSteps) {
       guard.Close();
     };
   steps.afterCommit = aSteps.afterCommit;
+  steps.deltasOnly = aSteps.deltasOnly;
   TQueuedSave save;
   save.steps = &steps;
   try {

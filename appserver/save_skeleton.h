@@ -34,6 +34,9 @@ struct TSaveSteps {
   // After the commit only: regenerations, and a broadcast that depends on
   // what was saved; may be empty. Its failures are not the save's.
   std::function<void()> afterCommit;
+  // The statements only apply deltas (TPacketService): on PostgreSQL their
+  // inserts wait in the transaction's pipeline with its BEGIN and COMMIT.
+  bool deltasOnly = false;
   // Sent to every workstation after the after-commit step ("1": rooms,
   // "2": base data and parameters); empty: none.
   QString broadcast;

@@ -5,11 +5,8 @@
 // thread; others queue themselves, and the queue's writer thread, whenever
 // the lock is free, takes the queued saves and commits them in one
 // transaction on its own connection, each in a savepoint of its own, then
-// answers them all. The callers it answered are likely to save again at
-// once: for a moment after such a commit a save queues even on an idle
-// lock, and the writer waits for them to join the saves that queued during
-// the commit, so that they all share the next durable write instead of
-// taking one each in two commits.
+// answers them all. It never waits for more saves to come: the saves
+// that queue during a commit share the next one.
 #pragma once
 #include <chrono>
 #include <condition_variable>
@@ -48,10 +45,6 @@ struct TWriteQueue {
   std::thread writer;
   std::condition_variable work;
   bool stop = false;
-  // After a commit of several saves: the saves the next commit waits for,
-  // until returnsBy.
-  size_t returning = 0;
-  std::chrono::steady_clock::time_point returnsBy;
 
   // Takes the lock, waiting up to timeoutMs; raises EStorageError when the
   // time runs out.
