@@ -19,7 +19,7 @@ struct TLine {
   QString Id, Reception, Goods;
   int Amount;
   Currency Price;
-  Currency Cost;
+  Currency Cost = Currency();  // none unless a case gives it
 };
 struct TWorker {
   QString Id, Line, Reception, Worker, Headship;
