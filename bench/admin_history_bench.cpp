@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include "appserver/database.h"
+#include "appserver/rules/goods/day_sum_bulk.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/members/file_rule_client.h"
@@ -116,13 +117,13 @@ void BM_PlainMoveFloor(benchmark::State& state) {
   const char* const tables[] = {"T_CONSUMEWORKER", "T_CONSUME", "T_RECEIVE", "T_CHECKOUTPAYMENT", "T_CHECKOUT"};
   const auto move = [&](const QString& aFrom, const QString& aTo) {
     TWriteTransaction tx(db);
-    db.Exec(QStringLiteral("INSERT INTO T_DAYSUMBULK (F_KIND, F_DATE) VALUES (0, '')"));
+    DaySumBulk::Begin(db);
     for (const char* t : tables) {
       const QString from = QLatin1String(t) + aFrom, to = QLatin1String(t) + aTo;
       db.Exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(to, from));
       db.Exec(QStringLiteral("DELETE FROM %1").arg(from));
     }
-    db.Exec(QStringLiteral("DELETE FROM T_DAYSUMBULK WHERE F_KIND = 0"));
+    DaySumBulk::End(db);
     tx.Commit();
   };
   for (auto _ : state) {

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "appserver/database.h"
-#include "appserver/demo_history.h"
+#include "appserver/program/demo_history.h"
 #include "appserver/program/demo_shop.h"
 #include "appserver/rule_registry.h"
 #include "appserver/server_rule.h"

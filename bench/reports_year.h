@@ -19,7 +19,7 @@
 #include <stdexcept>
 
 #include "appserver/database.h"
-#include "appserver/demo_history.h"
+#include "appserver/program/demo_history.h"
 #include "appserver/program/demo_shop.h"
 #include "appserver/sql_dialect.h"
 #include "bench/bench_run.h"

@@ -21,7 +21,7 @@
 
 #include "admin/scripts/cal_cyc_money_rule.h"
 #include "appserver/database.h"
-#include "appserver/demo_history.h"
+#include "appserver/program/demo_history.h"
 #include "appserver/packet_service.h"
 #include "appserver/program/demo_shop.h"
 #include "appserver/rules/server_now.h"

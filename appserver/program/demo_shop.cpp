@@ -10,7 +10,7 @@
 
 #include "appserver/app_server.h"
 #include "appserver/database.h"
-#include "appserver/demo_history.h"
+#include "appserver/program/demo_history.h"
 #include "appserver/rules/foundation/parameter_rules.h"
 #include "appserver/rules/operator_rights.h"
 #include "appserver/rules/password_hash.h"

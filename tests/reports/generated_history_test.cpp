@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "appserver/database.h"
-#include "appserver/demo_history.h"
+#include "appserver/program/demo_history.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "proxies/staff/worker_rule_client.h"

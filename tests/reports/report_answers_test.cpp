@@ -12,7 +12,7 @@
 #include <map>
 
 #include "appserver/database.h"
-#include "appserver/demo_history.h"
+#include "appserver/program/demo_history.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/consume_rule_client.h"

@@ -15,7 +15,7 @@
 #include <map>
 #include <vector>
 
-#include "appserver/demo_history.h"
+#include "appserver/program/demo_history.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"

@@ -14,7 +14,7 @@
 #include <functional>
 #include <map>
 
-#include "appserver/demo_history.h"
+#include "appserver/program/demo_history.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/check_out_rule_client.h"

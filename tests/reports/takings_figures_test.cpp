@@ -11,7 +11,7 @@
 #include <QTest>
 #include <map>
 
-#include "appserver/demo_history.h"
+#include "appserver/program/demo_history.h"
 #include "foundation/popedom.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "reportengine/report.h"

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "appserver/database.h"
+#include "appserver/rules/goods/day_sum_bulk.h"
 #include "appserver/rules/members/member_points.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/save_skeleton.h"
@@ -148,20 +149,16 @@ void MoveTakings(TDatabase& aDb, const TRowFilter& aBills, bool aToBackup) {
   // when the mark goes (schema goods/1001).
   const QString liveBills = QStringLiteral("SELECT F_ID FROM T_CHECKOUT WHERE %1").arg(aBills.Sql);
   const auto noteDays = [&] {
-    aDb.Exec(QStringLiteral("INSERT INTO T_DAYSUMBULK (F_KIND, F_DATE) SELECT 1, F_DATE FROM V_DAYSUMLINE "
-                            "WHERE F_COID IN (%1) AND F_DATE IS NOT NULL UNION SELECT 2, F_ENTRYDATE FROM V_DAYSUMLINE "
-                            "WHERE F_COID IN (%1) AND F_ENTRYDATE IS NOT NULL")
-                 .arg(liveBills),
-             aBills.Values + aBills.Values);
+    DaySumBulk::NoteDays(aDb, QStringLiteral("F_COID IN (%1)").arg(liveBills), aBills.Values);
   };
-  aDb.Exec(QStringLiteral("INSERT INTO T_DAYSUMBULK (F_KIND, F_DATE) VALUES (0, '')"));
+  DaySumBulk::Begin(aDb);
   if (aToBackup) noteDays();
   for (const TStep& s : steps) {
     const QString table = QLatin1String(s.Table);
     MoveRows(aDb, table, table + from, table + to, s.Where, aBills.Values);
   }
   if (!aToBackup) noteDays();
-  aDb.Exec(QStringLiteral("DELETE FROM T_DAYSUMBULK WHERE F_KIND = 0"));
+  DaySumBulk::End(aDb);
 }
 
 // Checked-out bills of the period: by checkout time, shop and member;

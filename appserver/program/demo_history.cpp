@@ -1,4 +1,4 @@
-#include "appserver/demo_history.h"
+#include "appserver/program/demo_history.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "appserver/database.h"
+#include "appserver/rules/goods/day_sum_bulk.h"
 #include "platform/currency.h"
 #include "platform/variant.h"
 
@@ -180,7 +181,7 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
   // The day sums are left by the triggers while the history's rows go in
   // and summed once from them at the end (schema goods/1001): a trigger a
   // row took most of a demo shop's time on PostgreSQL.
-  db.Exec(QStringLiteral("INSERT INTO T_DAYSUMBULK (F_KIND, F_DATE) VALUES (0, '')"));
+  DaySumBulk::Begin(db);
   TInserter checkout(db, "T_CHECKOUT",
                      Cols("F_ID F_SHOPID F_CHECKOUTDATETIME F_DATETIME F_USERID F_TYPE F_CLIENTID F_RECEIVEID F_ROOMID "
                           "F_CONSUME F_REBATE F_REBATEMONEY F_TICKET F_EARNEST F_ODDMENT F_GATHERING F_GATHERINGSUM "
@@ -302,12 +303,8 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
       ++result.rewards;
     }
   }
-  const QString bills = QStringLiteral("DHC") + o.keyPrefix + u'%';
-  db.Exec(QStringLiteral("INSERT INTO T_DAYSUMBULK (F_KIND, F_DATE) SELECT 1, F_DATE FROM V_DAYSUMLINE WHERE F_COID LIKE ? "
-                         "AND F_DATE IS NOT NULL UNION SELECT 2, F_ENTRYDATE FROM V_DAYSUMLINE WHERE F_COID LIKE ? "
-                         "AND F_ENTRYDATE IS NOT NULL"),
-          {bills, bills});
-  db.Exec(QStringLiteral("DELETE FROM T_DAYSUMBULK WHERE F_KIND = 0"));
+  DaySumBulk::NoteDays(db, QStringLiteral("F_COID LIKE ?"), {QStringLiteral("DHC") + o.keyPrefix + u'%'});
+  DaySumBulk::End(db);
   WriteMoneyLog(db, moves, o.shopId, o.userName, o.keyPrefix);
   // The members' recharge totals, count and last time, as a recharge keeps them.
   const QString mine = QStringLiteral("FROM T_SUPPLEMENT s WHERE s.F_CLIENTID = T_CLIENT.F_ID AND s.F_ID LIKE ?");
