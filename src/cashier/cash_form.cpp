@@ -149,15 +149,12 @@ TCashForm::TCashForm(TBillSession& aBill, QWidget* aOwner) : TBaseForm(aOwner), 
   FRoomType = std::make_unique<TClientDataSet>(QStringLiteral("cdsRoomType"));
   FCheckOutType = std::make_unique<TClientDataSet>(QStringLiteral("cdsCHECKOUTTYPE"));
   BuildWindow();
-  // The header follows the current reception, the total the lines.
-  connect(FSession, &TBillSession::Changed, this, [this](TClientDataSet* ds) {
-    if (ds == FSession->cdsReceive) RefreshHeader();
-    else if (ds == FSession->cdsConsume) RefreshTotal();
-  });
-  connect(FSession, &TBillSession::Scrolled, this, [this](TClientDataSet* ds) {
-    if (ds == FSession->cdsReceive) RefreshHeader();
-  });
+  // The labels follow the bill's notices, as the grids follow their
+  // datasets: nothing the window or the engine changes is drawn by hand.
+  connect(FSession, &TBillSession::Changed, this, [this](TClientDataSet* ds) { FollowBill(ds, false); });
+  connect(FSession, &TBillSession::Scrolled, this, [this](TClientDataSet* ds) { FollowBill(ds, true); });
   CreateSteps();
+  RefreshLabels();
   InstallKeyPreview(this, std::function<bool(QKeyEvent*, QWidget*)>(
                               [this](QKeyEvent* e, QWidget* to) { return PreviewKey(e, to); }));
   TNoticeBus::Instance().RegisterCashForm(this, [this](const TMainPromData& d) { NoticeFromBus(d); });
@@ -681,7 +678,7 @@ void TCashForm::CreateSteps() {
   FDetailLayout.clear();
   TCashFormOptions::LoadDetail(FDetailLayout);
   FBillModel->SetLayout(FDetailLayout);
-  FBillModel->Refresh();
+  ArrangeBillGrid();
   if (!ShopParameter.IsUseViewCard) FState.cbViewCard = false;
   cbCheckOutPrint->setChecked(FState.cbCheckOutPrint);
   cbInputWorker->setChecked(FState.cbInputWorker);
@@ -712,18 +709,8 @@ void TCashForm::bbtnCheckoutByBankClick() { FCommands->bbtnCheckoutByBankClick()
 void TCashForm::bbtnCreditClick() { FCommands->bbtnCreditClick(); }
 void TCashForm::bbtnCheckOutOtherClick() { FCommands->bbtnCheckOutOtherClick(); }
 void TCashForm::bbtnJoinCheckOutClick() { FCommands->bbtnJoinCheckOutClick(); }
-void TCashForm::bbtnSaveClick() {
-  FCommands->bbtnSaveClick();
-  FBillModel->Refresh();
-  RefreshLabels();
-}
-// The member entered (or taken off) shows in the header with the bill's
-// new prices.
-void TCashForm::bbtnReadCardClick() {
-  FCommands->bbtnReadCardClick();
-  FBillModel->Refresh();
-  RefreshLabels();
-}
+void TCashForm::bbtnSaveClick() { FCommands->bbtnSaveClick(); }
+void TCashForm::bbtnReadCardClick() { FCommands->bbtnReadCardClick(); }
 void TCashForm::bbtnLoadClick() { FCommands->bbtnLoadClick(); }
 void TCashForm::bbtnChangeClick() { FCommands->bbtnChangeClick(); }
 void TCashForm::bbtnPrintClick() { FCommands->bbtnPrintClick(); }
@@ -744,10 +731,7 @@ void TCashForm::ShowEditConsumeValue(bool aIsPrice) { EditConsume(aIsPrice); }
 bool TCashForm::ShowInputReceive(int aInputType) {
   TInputReceiveForm form(Session(), this);
   form.SetInputType(aInputType);
-  const bool ok = form.exec() == QDialog::Accepted;
-  FBillModel->Refresh();
-  RefreshLabels();
-  return ok;
+  return form.exec() == QDialog::Accepted;
 }
 bool TCashForm::SaveReceiveAndConsume() { return RunSaveReceiveAndConsume(); }
 
@@ -891,7 +875,6 @@ void TCashForm::SetReceiveID(const QString& aReceiveID) {
     Session().Assist().GetMemberByTimeOnline();
   else
     Session().Assist().GetMemberbyTime();
-  RefreshLabels();
   ApplyButtonRights();
 }
 
@@ -989,10 +972,8 @@ void TCashForm::LoadReceive(const QString& aReceiveID) {
   if (FSession->cdsConsume->Active())
     for (const char* f : {"F_STARTDATETIME", "F_ENDDATETIME"})
       if (TField* fd = FSession->cdsConsume->FindField(QLatin1String(f)))
-        fd->DisplayFormat = ShopParameter.IsUseBathhouseMode ? QStringLiteral("yy-mm-dd hh:nn") : QStringLiteral("hh:nn:ss");
-  FBillModel->Refresh();
-  FOverNightModel->Refresh();
-  FBathModel->Refresh();
+        fd->DisplayFormat =
+            ShopParameter.IsUseBathhouseMode ? QStringLiteral("yy-mm-dd hh:nn") : QStringLiteral("hh:nn:ss");
 }
 
 void TCashForm::LoadHangReceiveCaption(const QString& aReceiveID) {
@@ -1017,10 +998,32 @@ void TCashForm::RefreshHeader() {
   lblRemark->setText(QStringLiteral(u"备忘:") + Txt(r, "F_REMARK"));
 }
 
+void TCashForm::FollowBill(TClientDataSet* aDataSet, bool aScrolled) {
+  if (aDataSet == FSession->cdsReceive) {
+    RefreshHeader();
+    // The lines' colours mark those of the current reception.
+    grdDetail->viewport()->update();
+  } else if (aDataSet == FSession->cdsConsume) {
+    if (!aScrolled) RefreshTotal();
+  } else if (aDataSet == FSession->cdsClient) {
+    RefreshMember();
+    // The lines' colours mark the goods classes the member's card may not take.
+    grdDetail->viewport()->update();
+  } else if (aDataSet == FSession->cdsReceivePrepay) {
+    if (!aScrolled) RefreshPrepay();
+  }
+}
+
 void TCashForm::RefreshLabels() {
   RefreshHeader();
-  lblGatheringValue->setText(TReceivePrepay(Session()).Sum().toFixed(2));
+  RefreshPrepay();
   RefreshTotal();
+  RefreshMember();
+}
+
+void TCashForm::RefreshPrepay() { lblGatheringValue->setText(TReceivePrepay(Session()).Sum().toFixed(2)); }
+
+void TCashForm::RefreshMember() {
   TClientDataSet* c = FSession->cdsClient;
   const std::pair<QLabel*, const char*> member[] = {
       {dbtClientID, "F_ID"},           {dbtClientName, "F_NAME"},           {dbtCanCostMoney, "F_CANCOSTMONEY"},
@@ -1029,7 +1032,6 @@ void TCashForm::RefreshLabels() {
       {dbtServerRebate3, "F_SERVEREBATE3"}, {dbtCredit, "F_CANDEBTMONEY"}};
   for (const auto& [label, field] : member) label->setText(HasRow(c) ? Txt(c, field) : QString());
 }
-
 
 void TCashForm::RefreshTotal() {
   TClientDataSet* lines = CdsDSSM ? FSession->cdsConsume : nullptr;
@@ -1229,11 +1231,8 @@ void TCashForm::pgItemChange() {
 
 QString TCashForm::AppendConsume(const QString& aGoodsID, bool aIsAdd, const QString& aFirstWorkerID,
                                  const QString& aFirstWorkerHeadShipID, bool aIsFirstWorkerNamed, bool aIsSelfCall) {
-  const QString id = FBill->AppendConsume(aGoodsID, aIsAdd, aFirstWorkerID, aFirstWorkerHeadShipID, aIsFirstWorkerNamed,
-                                          aIsSelfCall, false, QString());
-  FBillModel->Refresh();
-  RefreshLabels();
-  return id;
+  return FBill->AppendConsume(aGoodsID, aIsAdd, aFirstWorkerID, aFirstWorkerHeadShipID, aIsFirstWorkerNamed,
+                              aIsSelfCall, false, QString());
 }
 
 void TCashForm::GoodsIDEntered(QLineEdit* aEdit) {
@@ -1388,7 +1387,6 @@ bool TCashForm::EditLineField(const QString& aField, const QString& aText) {
     Session().Calc().CalHandBrandLeast(QString());
   else
     Session().Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
-  FBillModel->Refresh();
   return true;
 }
 
@@ -1538,7 +1536,6 @@ void TCashForm::AppendAddClockConsume() {
       SetIfHas(w, "F_ISNAMED", Variant(1));
     w->Post();
   }
-  FBillModel->Refresh();
   InputConsumeWorker(true);
 }
 
@@ -1592,7 +1589,6 @@ void TCashForm::InputConsumeWorker(bool aIsCloseAfterPost) {
   }
   FState.FAddClockWorker.clear();
   FState.FAddClockConsumeAutoID.clear();
-  FBillModel->Refresh();
   ResetGoodsInput();
 }
 
@@ -1612,8 +1608,6 @@ void TCashForm::DetailDoubleClick() {
 void TCashForm::EditConsumeAmountOrPrice(bool aIsPrice) {
   if (!HasRow(FSession->cdsConsume)) return;
   FBill->EditConsumeValue(aIsPrice);
-  FBillModel->Refresh();
-  RefreshLabels();
 }
 
 void TCashForm::RefreshPayQRCode() {
@@ -1670,13 +1664,11 @@ void TCashForm::ConfirmOverNightAudit(bool aOk) {
   grpAuditingOverNight->hide();
   pnlTop->setEnabled(true);
   pnlBill->setEnabled(true);
-  FBillModel->Refresh();
   grdDetail->viewport()->update();
 }
 
 void TCashForm::bbtnUpdateDateClick() {
   FBill->bbtnUpdateDateClick(chkDate->isChecked(), cxTimeEdit1->text());
-  FBillModel->Refresh();
   pnl1->hide();
 }
 
@@ -1801,7 +1793,6 @@ void TCashForm::ReleaseBill() {
     screen->HideQRCode();
   }
   TCashAssistBehavior::CreateMiniAppQRCode(QString());
-  FBillModel->Refresh();
   // The board's tiles take input again.
   TRoomBoardForm* board = ShopParameter.IsUseRURMode || ShopParameter.IsUseRoomStateWithFilter
                               ? static_cast<TRoomBoardForm*>(RoomStateWithFilterForm)

@@ -243,7 +243,14 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   void CreateSteps();
   void AppendNewReceive();
   void ApplyButtonRights();
+  // Every label drawn from the bill (the window's first drawing); then each
+  // follows the notices of what it shows (FollowBill).
   void RefreshLabels();
+  void FollowBill(TClientDataSet* aDataSet, bool aScrolled);
+  // 实收: the bill's prepayments.
+  void RefreshPrepay();
+  // The member panel's values.
+  void RefreshMember();
   // 接待单, 手牌, 房间, 团体号 and 备忘 of the current bill; they follow the
   // bill list as it changes, also while a dialog merges bills into it.
   void RefreshHeader();

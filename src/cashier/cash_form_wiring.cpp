@@ -60,20 +60,17 @@ void TCashForm::CheckOutEnded(bool aStored, const QString& aCheckOutID) {
     TServicePhoto::SendEndNew(0);
   }
   if (CashForm != this) return;
-  FBillModel->Refresh();
-  RefreshLabels();
   ShowCheckOutGoOn();
 }
 
-void TCashForm::MemberEntered() { RefreshLabels(); }
+// The member panel follows cdsClient.
+void TCashForm::MemberEntered() {}
 
 bool TCashForm::CheckNotStartIsFree() { return FBill->CheckNotStartIsFree(); }
 
 bool TCashForm::SaveReceiveAndConsume(bool aIsCheckOut, bool& ioIsAddReceive, bool aIsNotCalLeast,
                                       const QString& aStartTime) {
-  const bool saved = FBill->SaveReceiveAndConsume(aIsCheckOut, ioIsAddReceive, aIsNotCalLeast, aStartTime);
-  FBillModel->Refresh();
-  return saved;
+  return FBill->SaveReceiveAndConsume(aIsCheckOut, ioIsAddReceive, aIsNotCalLeast, aStartTime);
 }
 
 void TCashForm::SetGoodsGridEnabled(bool aEnabled) {
@@ -129,22 +126,13 @@ void TCashForm::ShowStartTimePanel(const QString& aDateLabel, const QString& aTi
   pnl1->show();
 }
 
-bool TCashForm::EditConsume(bool aIsPrice) {
-  const bool posted = ExecEditConsumeForm(Session(), this, aIsPrice);
-  FBillModel->Refresh();
-  return posted;
-}
+bool TCashForm::EditConsume(bool aIsPrice) { return ExecEditConsumeForm(Session(), this, aIsPrice); }
 
 bool TCashForm::NotStartIsFree(TClientDataSet& aList) { return ExecNotStartIsFreeEditForm(Session(), this, aList); }
 
 // ---- the payment commands ----
 
-bool TCashForm::RunSaveReceiveAndConsume() {
-  const bool saved = FBill->SaveReceiveAndConsume(false);
-  FBillModel->Refresh();
-  RefreshLabels();
-  return saved;
-}
+bool TCashForm::RunSaveReceiveAndConsume() { return FBill->SaveReceiveAndConsume(false); }
 
 void TCashForm::SetControlEnabled(const QString& aName, bool aEnabled) {
   if (objectName() == aName) {
@@ -195,15 +183,14 @@ void TCashForm::ShowMergeForm(int aKind, const QString& aValue, bool aUseHandBra
   if (isVisible() && isMinimized()) showNormal();
   ShowCashForm(*this);
   form.exec();
-  FBillModel->Refresh();
-  RefreshLabels();
+  // The lines' colours mark the merge only while the finder shows.
+  grdDetail->viewport()->update();
 }
 
 void TCashForm::ShowPrePayForm(const QString& aReceiveID) {
   TPrePayForm form(Session(), this);
   form.ReceiveID = aReceiveID;
   form.exec();
-  RefreshLabels();
 }
 
 void TCashForm::ShowRoomStateBoard() { OpenRoomStateBoard(this, false); }
@@ -265,8 +252,6 @@ void TCashForm::RunLineMenuItem(const QString& aName) {
     if (aName != QLatin1String(name)) continue;
     ApplyLineMenuState();
     ((*FBill).*command)();
-    FBillModel->Refresh();
-    RefreshLabels();
     return;
   }
 }

@@ -5,6 +5,7 @@
 #include <QItemSelectionModel>
 
 #include "platform/client_data_set.h"
+#include "platform/data_set_notice.h"
 #include "platform/message_box_host.h"
 
 namespace {
@@ -106,9 +107,10 @@ void TDataSetModel::onDataEvent(int event, TField*) {
   const int rows = FDataSet->Active() ? FDataSet->RecordCount() : 0;
   const bool inserting = FDataSet->State() == dsInsert;
   if (event == deActiveChanged || rows != FRowCount || inserting != FInserting ||
-      (event == deDataSetChange && visibleFields() != FColumns)) {
+      (event == deDataSetChange && (EndsControlsOff(FDataSet) || visibleFields() != FColumns))) {
     // Opened or closed, a row came or went (an insert, a delete, a post
-    // that leaves the filter), other fields (a reload).
+    // that leaves the filter), other fields (a reload), or whatever a
+    // burst of changes with the controls off did: built anew once.
     Refresh();
     return;
   }

@@ -7,7 +7,10 @@
 // OnGetText applied), numbers right-aligned. Rows are the dataset's current
 // view (index, filter, status filter); the model follows every change the
 // dataset announces (open and close, posts, deletes, filter and order
-// changes, reloads). The current row of the dataset shows its pending edit;
+// changes, reloads), so that a window never refreshes it after an edit.
+// While the dataset's controls are off (DisableControls) it hears nothing;
+// when they are on again it is built anew once, however many rows and
+// fields changed meanwhile. The current row of the dataset shows its pending edit;
 // a row being inserted shows as the last row until it is posted.
 //
 // Editing a cell moves the cursor to its row, edits the field through its

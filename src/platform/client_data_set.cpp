@@ -9,8 +9,9 @@
 #include <cmath>
 
 #include "platform/data_packet.h"
-#include "platform/data_stamp.h"
 #include "platform/data_set_impl.h"
+#include "platform/data_set_notice.h"
+#include "platform/data_stamp.h"
 #include "platform/packet_codec.h"
 #include "platform/three_way.h"
 
@@ -1930,10 +1931,22 @@ void TClientDataSet::EmptyDataSet() {
 
 void TClientDataSet::DisableControls() { ++FDisableCount; }
 
+namespace {
+// The dataset whose EnableControls is sending its notice on this thread.
+thread_local const TClientDataSet* endingControlsOff = nullptr;
+}  // namespace
+
+bool EndsControlsOff(const TClientDataSet* aDataSet) { return aDataSet && aDataSet == endingControlsOff; }
+
 void TClientDataSet::EnableControls() {
   if (FDisableCount == 0) return;
   if (--FDisableCount == 0 && d->pendingChange) {
     d->pendingChange = false;
+    struct TEnding {
+      const TClientDataSet* outer = endingControlsOff;
+      explicit TEnding(const TClientDataSet* ds) { endingControlsOff = ds; }
+      ~TEnding() { endingControlsOff = outer; }
+    } ending(this);
     d->notify(deDataSetChange);
   }
 }

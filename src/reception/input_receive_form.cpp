@@ -408,7 +408,6 @@ void TInputReceiveForm::DeleteCurrent() {
     FSide->LogChanges = true;
   }
   FMerge.RemoveBill(id);
-  grdMerged->Reload();
   grdSide->Reload();
 }
 
@@ -420,7 +419,6 @@ void TInputReceiveForm::DeleteOthers() {
   for (bills->First(); !bills->Eof(); bills->Next())
     if (bills->FieldByName(QStringLiteral("F_ID"))->AsString() != keep) others << bills->FieldByName(QStringLiteral("F_ID"))->AsString();
   for (const QString& id : others) FMerge.RemoveBill(id);
-  grdMerged->Reload();
 }
 
 void TInputReceiveForm::SideListDoubleClick() {

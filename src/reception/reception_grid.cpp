@@ -23,29 +23,32 @@ TReceptionGrid::TReceptionGrid(const QString& aName, TClientDataSet* aDataSet, Q
   verticalHeader()->setVisible(false);
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& index) { FModel->SetCurrentRow(index.row()); });
+  // Whether the window reloads the grid or the model follows its dataset,
+  // the operator's widths, order and hidden columns stay over the same
+  // fields.
+  connect(FModel, &QAbstractItemModel::modelAboutToBeReset, this,
+          [this] { FKeptHeader = ShowsTheSameFields() ? horizontalHeader()->saveState() : QByteArray(); });
+  connect(FModel, &QAbstractItemModel::modelReset, this, [this] {
+    if (!FKeptHeader.isEmpty()) horizontalHeader()->restoreState(FKeptHeader);
+    FKeptHeader.clear();
+  });
 }
 
-void TReceptionGrid::Reload() {
-  // The same fields as shown: the operator's widths, order and hidden
-  // columns stay (compared by pointer; a field may be gone).
+// The dataset's visible fields are the columns shown (compared by pointer;
+// a field may be gone).
+bool TReceptionGrid::ShowsTheSameFields() const {
   TClientDataSet* ds = FModel->DataSet();
-  bool same = ds != nullptr && FModel->columnCount() > 0;
-  if (same) {
-    int col = 0;
-    for (TField* f : ds->FieldList()) {
-      if (!f->Visible) continue;
-      if (col >= FModel->columnCount() || FModel->FieldAt(col) != f) {
-        same = false;
-        break;
-      }
-      ++col;
-    }
-    same = same && col == FModel->columnCount();
+  if (ds == nullptr || FModel->columnCount() == 0) return false;
+  int col = 0;
+  for (TField* f : ds->FieldList()) {
+    if (!f->Visible) continue;
+    if (col >= FModel->columnCount() || FModel->FieldAt(col) != f) return false;
+    ++col;
   }
-  const QByteArray header = same ? horizontalHeader()->saveState() : QByteArray();
-  FModel->Refresh();
-  if (same) horizontalHeader()->restoreState(header);
+  return col == FModel->columnCount();
 }
+
+void TReceptionGrid::Reload() { FModel->Refresh(); }
 
 namespace {
 

@@ -2,6 +2,7 @@
 // with its model and the cursor kept in step. The dataset must outlive the
 // grid: a window that owns its datasets deletes its grids first.
 #pragma once
+#include <QByteArray>
 #include <QMap>
 #include <QTableView>
 #include <functional>
@@ -14,15 +15,19 @@ class TReceptionGrid : public QTableView {
  public:
   TReceptionGrid(const QString& aName, TClientDataSet* aDataSet, QWidget* aParent);
   TDataSetModel* Model() const { return FModel; }
-  // After the dataset was reloaded or its fields changed; with the same
-  // fields the columns keep their widths, places and hiding.
+  // After the dataset's fields changed (captions, visibility), which no
+  // notice tells; rows and values it follows by itself. With the same
+  // fields the columns keep their widths, places and hiding, also when the
+  // model is rebuilt by itself.
   void Reload();
   // A background per row (0x00BBGGRR), or -1 for the default; the row is
   // the view's, read with ValueAt.
   void SetRowColor(std::function<int(TClientDataSet*, int)> aColor);
 
  private:
+  bool ShowsTheSameFields() const;
   TDataSetModel* FModel;
+  QByteArray FKeptHeader;  // the header while the model is rebuilt
 };
 
 // A row background (0x00BBGGRR, -1 the default) on any grid over a

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -32,7 +33,9 @@
 #include "cashier/cashier_module.h"
 #include "checkout/bill_session.h"
 #include "checkout/cash_base_behavior.h"
+#include "checkout/cash_calc_behavior.h"
 #include "checkout/cash_print_behavior.h"
+#include "checkout/checkout_rows.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
@@ -41,8 +44,10 @@
 #include "platform/ini_file.h"
 #include "reportengine/report.h"
 #include "proxies/frontdesk/room_rule_client.h"
+#include "proxies/members/client_rule_client.h"
 #include "reception/cashier_host.h"
 #include "reception/input_receive_form.h"
+#include "reception/receive_prepay.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "roomboard/room_board_cashier.h"
@@ -414,6 +419,115 @@ TEST_F(CashFormWindowTest, OptionsAreStoredAndADamagedFileIsReplaced) {
   }
   ASSERT_FALSE(answers.Texts().isEmpty());
   EXPECT_EQ(answers.Texts().first(), QStringLiteral(u"加载配置文件GridIni\\CashForm.ini失败，请关闭并重新打开开单界面！"));
+}
+
+// The window follows what the engine does to its bill, with no call from the
+// window: a line's amount and the recalculation, the member read for the
+// bill, a prepayment and the reception's memo show in the grid and the labels.
+TEST_F(CashFormWindowTest, TheWindowFollowsTheEnginesEditsOfItsBill) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-C9"), QStringLiteral("001-R110"), QString(),
+                         {{QStringLiteral("S-C9-L1"), QStringLiteral("D008"), QString()},
+                          {QStringLiteral("S-C9-L2"), QStringLiteral("D012"), QString()}})
+                .first,
+            0);
+  const QString member = QStringLiteral("('S-M9', '赵六', '001', 450, 85)");
+  Sql(QStringLiteral("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_CANCOSTMONEY, F_GOODSREBATE) VALUES ") + member);
+  OpenCashForm(QStringLiteral("S-C9"), QString(), QString());
+  ASSERT_TRUE(CashForm);
+  TCashForm& f = *CashForm;
+  TCashBillModel* model = f.BillModel();
+  TClientDataSet* c = FBill.cdsConsume;
+  const auto cell = [&](int row, const char* field) {
+    return model->data(model->index(row, model->ColumnOf(QLatin1String(field)))).toString();
+  };
+  const auto total = [&] {
+    const checkout::TLineTotals t = checkout::LineTotals(c);
+    return QStringLiteral(u"应收: ") + t.Receivable.toFixed(2) + QStringLiteral(u"  总消费: ") +
+           t.Gathering.toFixed(2);
+  };
+  EXPECT_EQ(f.lblTotal->text(), total());
+  EXPECT_TRUE(f.dbtClientID->text().isEmpty());
+  EXPECT_EQ(f.lblGatheringValue->text(), QStringLiteral("0.00"));
+  const QString totalBefore = f.lblTotal->text();
+
+  // The line's amount, then the bill recalculated in the engine's bracket.
+  ASSERT_TRUE(c->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("S-C9-L1"))));
+  const int row = c->RecNo() - 1;
+  c->Edit();
+  c->FieldByName(QStringLiteral("F_AMOUNT"))->SetAsCurrency(Currency(4));
+  c->Post();
+  FBill.Calc().BeginCalc();
+  FBill.Calc().CalcConsumeRebate(QStringLiteral("-1"));
+  FBill.Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
+  FBill.Calc().EndCalc();
+  EXPECT_EQ(cell(row, "F_AMOUNT"), c->FieldByName(QStringLiteral("F_AMOUNT"))->DisplayText());
+  EXPECT_EQ(cell(row, "F_GATHERINGSUM"), c->FieldByName(QStringLiteral("F_GATHERINGSUM"))->DisplayText());
+  EXPECT_EQ(c->FieldByName(QStringLiteral("F_GATHERINGSUM"))->AsCurrency(), Currency(200));
+  EXPECT_NE(f.lblTotal->text(), totalBefore);
+  EXPECT_EQ(f.lblTotal->text(), total());
+
+  // The member read for the bill fills the member panel; taken off, it empties.
+  FBill.cdsClient->SetData(TClientRuleClient().GetByID(QStringLiteral("S-M9")));
+  EXPECT_EQ(f.dbtClientID->text(), QStringLiteral("S-M9"));
+  EXPECT_EQ(f.dbtClientName->text(), QStringLiteral(u"赵六"));
+  EXPECT_EQ(f.dbtCanCostMoney->text(), QStringLiteral("450"));
+  EXPECT_EQ(f.dbtGoodsRebate->text(), QStringLiteral("85"));
+  FBill.cdsClient->Close();
+  EXPECT_TRUE(f.dbtClientID->text().isEmpty());
+  EXPECT_TRUE(f.dbtCanCostMoney->text().isEmpty());
+
+  // A prepayment of the bill and the reception's memo.
+  TReceivePrepay(FBill).Add(QStringLiteral("S-C9"), Currency(30), QStringLiteral(u"现金"));
+  EXPECT_EQ(f.lblGatheringValue->text(), QStringLiteral("30.00"));
+  FBill.cdsReceive->Edit();
+  FBill.cdsReceive->FieldByName(QStringLiteral("F_REMARK"))->SetAsString(QStringLiteral(u"靠窗"));
+  FBill.cdsReceive->Post();
+  EXPECT_EQ(f.lblRemark->text(), QStringLiteral(u"备忘:靠窗"));
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  answers.Answer(ID::NO);
+  f.close();
+  Sql(QStringLiteral("DELETE FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'S-C9'"));
+}
+
+// A recalculation of a bill of 100 lines in the engine's bracket rebuilds
+// the bill grid once, however many fields it changed, and the grid shows
+// the new sums.
+TEST_F(CashFormWindowTest, ARecalculationOfAHundredLinesResetsTheGridOnce) {
+  TDialogAnswerer answers;
+  std::vector<TTestLine> lines;
+  for (int i = 0; i < 100; ++i)
+    lines.push_back({QStringLiteral("S-C10-L%1").arg(i), QStringLiteral("D008"), QString()});
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-C10"), QStringLiteral("001-R110"), QString(), lines).first, 0);
+  OpenCashForm(QStringLiteral("S-C10"), QString(), QString());
+  ASSERT_TRUE(CashForm);
+  TCashBillModel* model = CashForm->BillModel();
+  TClientDataSet* c = FBill.cdsConsume;
+  ASSERT_EQ(model->rowCount(), 100);
+  // Every line's amount doubled quietly, as the engine does before it
+  // recalculates.
+  FBill.Calc().BeginCalc();
+  for (c->First(); !c->Eof(); c->Next()) {
+    c->Edit();
+    c->FieldByName(QStringLiteral("F_AMOUNT"))->SetAsCurrency(Currency(2));
+    c->Post();
+  }
+  QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+  FBill.Calc().CalcConsumeRebate(QStringLiteral("-1"));
+  FBill.Calc().CalcConsumeSumPrice(QStringLiteral("-1"), false);
+  FBill.Calc().CalcCheckOut(true, false);
+  EXPECT_EQ(resets.count(), 0);
+  FBill.Calc().EndCalc();
+  EXPECT_EQ(resets.count(), 1);
+  const int sum = model->ColumnOf(QStringLiteral("F_GATHERINGSUM"));
+  for (int row : {0, 57, 99}) {
+    ASSERT_TRUE(c->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("S-C10-L%1").arg(row))));
+    EXPECT_EQ(c->FieldByName(QStringLiteral("F_GATHERINGSUM"))->AsCurrency(), Currency(100));
+    EXPECT_EQ(model->data(model->index(c->RecNo() - 1, sum)).toString(),
+              c->FieldByName(QStringLiteral("F_GATHERINGSUM"))->DisplayText());
+  }
+  answers.Answer(ID::NO);
+  CashForm->close();
 }
 
 namespace {
