@@ -34,7 +34,6 @@
 #include "devices/client_finger_verify_zk_form.h"
 #include "checkout/bill_session.h"
 #include "checkout/card_dialog_stored_value.h"
-#include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
@@ -74,6 +73,13 @@ TReadCardForm::TReadCardForm(TBillSession& aBill, QWidget* aOwner) : TBaseForm(a
   FRules.FormCreate();
   BuildControls();
   Sync();
+  // The member's name, phone and balance follow the bill's member row.
+  ShowMember();
+  const auto member = [this](TClientDataSet* aDataSet) {
+    if (aDataSet == FRules.Bill().cdsClient) ShowMember();
+  };
+  connect(&FRules.Bill(), &TBillSession::Changed, this, member);
+  connect(&FRules.Bill(), &TBillSession::Scrolled, this, member);
   ReadCardByFingerPlate();
 }
 
@@ -95,6 +101,7 @@ TReadCardForm::~TReadCardForm() {
   if (FFingerArmed) TClientFingerVerifyZKForm::EndFingerVerify();
   // The edits still signal while the base window takes them down.
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+  disconnect(&FRules.Bill(), nullptr, this, nullptr);
 }
 
 void TReadCardForm::BuildControls() {
@@ -370,6 +377,14 @@ void TReadCardForm::TakeEdits() {
   FRules.cbOther1 = cbOther1->currentText();
 }
 
+void TReadCardForm::ShowMember() {
+  TClientDataSet* client = FRules.Bill().cdsClient;
+  const bool member = checkout::HasRow(client);
+  lblName->setText(member ? checkout::Str(client, QStringLiteral("F_NAME")) : QString());
+  lblMoveTel->setText(member ? checkout::Str(client, QStringLiteral("F_MOVETEL")) : QString());
+  lblCanCostMoney->setText(member ? checkout::Money(client, QStringLiteral("F_CANCOSTMONEY")).toString() : QString());
+}
+
 void TReadCardForm::Sync() {
   FSyncing = true;
   const TReadCardRules& r = FRules;
@@ -390,11 +405,6 @@ void TReadCardForm::Sync() {
   btnSendVCode->setEnabled(r.btnSendVCodeEnabled);
   bbtnReadICard->setVisible(r.bbtnReadICardVisible);
   bbtnReadICard->setEnabled(r.bbtnReadICardEnabled);
-  TClientDataSet* client = FRules.Bill().cdsClient;
-  const bool member = checkout::HasRow(client);
-  lblName->setText(member ? checkout::Str(client, QStringLiteral("F_NAME")) : QString());
-  lblMoveTel->setText(member ? checkout::Str(client, QStringLiteral("F_MOVETEL")) : QString());
-  lblCanCostMoney->setText(member ? checkout::Money(client, QStringLiteral("F_CANCOSTMONEY")).toString() : QString());
   edtVIP->setText(r.edtVIP);
   edtVIP->setEnabled(r.edtVIPEnabled);
   edtCash->setText(r.edtCash);

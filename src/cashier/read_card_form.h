@@ -63,6 +63,8 @@ class TReadCardForm : public TBaseForm {
   void ReadCardByFingerPlate();
   // Applies the rules' values to the controls.
   void Sync();
+  // The member's labels from the bill's member row.
+  void ShowMember();
 
   QLineEdit *edtID = nullptr, *edtPassword = nullptr;
   // The member's keypad, bound to edtPassword, when a customer screen exists.
