@@ -450,6 +450,22 @@ TEST_F(ReadCard, CallersNumberEnteredIntoTheOpenDialog) {
   EXPECT_FALSE(box->IsOpen());
 }
 
+// The dialog's name and balance follow the bill's member row, whoever reads
+// it onto the bill or takes it off.
+TEST_F(ReadCard, MemberLabelsFollowTheBillsMember) {
+  Member(Q("K-C9"));
+  TReadCardForm form(FBill);
+  form.Rules().IsShowing = false;
+  EXPECT_TRUE(form.lblName->text().isEmpty());
+  TClientDataSet* client = FBill.cdsClient;
+  client->SetData(TClientRuleClient().GetByID(Q("K-C9")));
+  EXPECT_EQ(form.lblName->text(), Q("李四"));
+  EXPECT_EQ(form.lblCanCostMoney->text(), Currency(100).toString());
+  client->Close();
+  EXPECT_TRUE(form.lblName->text().isEmpty());
+  EXPECT_TRUE(form.lblCanCostMoney->text().isEmpty());
+}
+
 // A stored-value checkout through the real pipeline and dialog, the chip
 // card read in the dialog: the card pays its balance, cash tops up the
 // rest; the payment rows, the server's balance, the card and the balance
