@@ -231,6 +231,34 @@ TEST_F(DataSetModelTest, AFilteredDatasetShowsOnlyMatchingRows) {
   EXPECT_EQ(model->rowCount(), 4);
 }
 
+// A post is repainted where it stands; a burst of changes with the controls
+// off (nested brackets too) rebuilds the model once, when they come on.
+TEST_F(DataSetModelTest, ABurstWithTheControlsOffRebuildsTheModelOnce) {
+  QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
+  QSignalSpy changes(model.get(), &QAbstractItemModel::dataChanged);
+  ds.Edit();
+  ds.FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral("101A"));
+  ds.Post();
+  EXPECT_EQ(resets.count(), 0);
+  EXPECT_GT(changes.count(), 0);
+  ds.DisableControls();
+  for (ds.First(); !ds.Eof(); ds.Next()) {
+    ds.DisableControls();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("F_PRICE"))->SetAsCurrency(Currency(7));
+    ds.Post();
+    ds.EnableControls();
+  }
+  EXPECT_EQ(resets.count(), 0);
+  ds.EnableControls();
+  EXPECT_EQ(resets.count(), 1);
+  EXPECT_EQ(column(2), QStringLiteral("7.00,7.00,7.00,7.00"));
+  // A bracket in which nothing changed sends nothing.
+  ds.DisableControls();
+  ds.EnableControls();
+  EXPECT_EQ(resets.count(), 1);
+}
+
 TEST_F(DataSetModelTest, TheModelFollowsInsertsDeletesAndReloads) {
   QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
   new TDataSetSelectionSync(view.get(), model.get());
