@@ -5,7 +5,6 @@
 #include <QItemSelectionModel>
 
 #include "platform/client_data_set.h"
-#include "platform/data_set_notice.h"
 #include "platform/message_box_host.h"
 
 namespace {
@@ -107,7 +106,7 @@ void TDataSetModel::onDataEvent(int event, TField*) {
   const int rows = FDataSet->Active() ? FDataSet->RecordCount() : 0;
   const bool inserting = FDataSet->State() == dsInsert;
   if (event == deActiveChanged || rows != FRowCount || inserting != FInserting ||
-      (event == deDataSetChange && (EndsControlsOff(FDataSet) || visibleFields() != FColumns))) {
+      (event == deDataSetChange && (FDataSet->EndingControlsOff() || visibleFields() != FColumns))) {
     // Opened or closed, a row came or went (an insert, a delete, a post
     // that leaves the filter), other fields (a reload), or whatever a
     // burst of changes with the controls off did: built anew once.

@@ -10,7 +10,6 @@
 
 #include "platform/data_packet.h"
 #include "platform/data_set_impl.h"
-#include "platform/data_set_notice.h"
 #include "platform/data_stamp.h"
 #include "platform/packet_codec.h"
 #include "platform/three_way.h"
@@ -1931,22 +1930,18 @@ void TClientDataSet::EmptyDataSet() {
 
 void TClientDataSet::DisableControls() { ++FDisableCount; }
 
-namespace {
-// The dataset whose EnableControls is sending its notice on this thread.
-thread_local const TClientDataSet* endingControlsOff = nullptr;
-}  // namespace
-
-bool EndsControlsOff(const TClientDataSet* aDataSet) { return aDataSet && aDataSet == endingControlsOff; }
+bool TClientDataSet::EndingControlsOff() const { return d->endingControlsOff; }
 
 void TClientDataSet::EnableControls() {
   if (FDisableCount == 0) return;
   if (--FDisableCount == 0 && d->pendingChange) {
     d->pendingChange = false;
     struct TEnding {
-      const TClientDataSet* outer = endingControlsOff;
-      explicit TEnding(const TClientDataSet* ds) { endingControlsOff = ds; }
-      ~TEnding() { endingControlsOff = outer; }
-    } ending(this);
+      bool& flag;
+      const bool outer;
+      explicit TEnding(bool& f) : flag(f), outer(f) { flag = true; }
+      ~TEnding() { flag = outer; }
+    } ending(d->endingControlsOff);
     d->notify(deDataSetChange);
   }
 }

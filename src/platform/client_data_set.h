@@ -240,6 +240,9 @@ class TClientDataSet {
   void DisableControls();
   void EnableControls();  // sends deDataSetChange when something happened meanwhile
   bool ControlsDisabled() const { return FDisableCount > 0; }
+  // True while EnableControls sends the one notice of what changed while the
+  // controls were off, so that a data-aware view draws the burst once.
+  bool EndingControlsOff() const;
   int AddListener(TDataSetListener listener);
   void RemoveListener(int id);
 

@@ -88,6 +88,7 @@ struct TClientDataSet::Impl {
   std::vector<std::pair<int, TDataSetListener>> listeners;
   int nextListener = 1;
   bool pendingChange = false;
+  bool endingControlsOff = false;  // EnableControls is sending its notice
 
   // Field access.
   Variant value(const TField* f);
