@@ -133,7 +133,6 @@ class TCdsDSSM {
   TClientDataSet* cdsPrinter() const { return FcdsPrinter; }
   TClientDataSet* cdsPrinterSetUp() const { return FcdsPrinterSetUp; }
   TClientDataSet* cdsSelectWorker() const { return FcdsSelectWorker; }
-  TClientDataSet* cdsWorkerQueueLog() const { return FcdsWorkerQueueLog; }
   TClientDataSet* cdsRoomByShop() const { return FcdsRoomByShop; }
   TClientDataSet* cdsHandBrandByShop() const { return FcdsHandBrandByShop; }
   TClientDataSet* cdsTea() const { return FcdsTea; }
@@ -141,13 +140,8 @@ class TCdsDSSM {
   TClientDataSet* cdsHeadShip() const { return FcdsHeadShip; }
   TClientDataSet* cdsExternalVoice() const { return FcdsExternalVoice; }
   TClientDataSet* cdsScheduleTime() const { return FcdsScheduleTime; }
-  TClientDataSet* cdsVRoomCall() const { return FcdsVRoomCall; }
-  TClientDataSet* cdsOneDayDestine() const { return FcdsOneDayDestine; }
-  TClientDataSet* cdsVConsumeState() const { return FcdsVConsumeState; }
   TClientDataSet* cdsSatisfyCard() const { return FcdsSatisfyCard; }
   TClientDataSet* cdsPoint() const { return FcdsPoint; }
-  TClientDataSet* cdsSupplementPay() const { return FcdsSupplementPay; }
-  TClientDataSet* cdsSupplementPayment() const { return FcdsSupplementPayment; }
   TClientDataSet* cdsOperations() const { return FcdsOperations; }
   TClientDataSet* cdsVGoodsPacket() const { return FcdsVGoodsPacket; }
   TClientDataSet* cdsCheckoutTypeSuplent() const { return FcdsCheckoutTypeSuplent; }
@@ -285,7 +279,6 @@ class TCdsDSSM {
   TClientDataSet* FcdsPrinter = nullptr;
   TClientDataSet* FcdsPrinterSetUp = nullptr;
   TClientDataSet* FcdsSelectWorker = nullptr;
-  TClientDataSet* FcdsWorkerQueueLog = nullptr;
   TClientDataSet* FcdsRoomByShop = nullptr;
   TClientDataSet* FcdsHandBrandByShop = nullptr;
   TClientDataSet* FcdsTea = nullptr;
@@ -293,13 +286,8 @@ class TCdsDSSM {
   TClientDataSet* FcdsHeadShip = nullptr;
   TClientDataSet* FcdsExternalVoice = nullptr;
   TClientDataSet* FcdsScheduleTime = nullptr;
-  TClientDataSet* FcdsVRoomCall = nullptr;
-  TClientDataSet* FcdsOneDayDestine = nullptr;
-  TClientDataSet* FcdsVConsumeState = nullptr;
   TClientDataSet* FcdsSatisfyCard = nullptr;
   TClientDataSet* FcdsPoint = nullptr;
-  TClientDataSet* FcdsSupplementPay = nullptr;
-  TClientDataSet* FcdsSupplementPayment = nullptr;
   TClientDataSet* FcdsOperations = nullptr;
   TClientDataSet* FcdsVGoodsPacket = nullptr;
   TClientDataSet* FcdsCheckoutTypeSuplent = nullptr;
