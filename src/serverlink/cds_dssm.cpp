@@ -9,7 +9,6 @@
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "serverlink/dssm_fields.h"
-#include "serverlink/save_all_structure.h"
 
 TCdsDSSM* CdsDSSM = nullptr;
 
@@ -43,7 +42,6 @@ TCdsDSSM::TCdsDSSM() {
       {&FcdsSupplement, u"cdsSupplement"},
       {&FcdsSupplementByTime, u"cdsSupplementByTime"},
       {&FcdsWorkerNatural, u"cdsWorkerNatural"},
-      {&FcdsSave, u"cdsSave"},
       {&FcdsVPromotion, u"cdsVPromotion"},
       {&FcdsWorkerAllNatural, u"cdsWorkerAllNatural"},
       {&FcdsNotice, u"cdsNotice"},
@@ -223,8 +221,6 @@ void maleCountChanged(TField* sender, const QString& headCountField) {
 }  // namespace
 
 void TCdsDSSM::SetUpFields() {
-  DefineSaveAllFields(*FcdsSave);
-
   AddDataFields(FcdsNotice, "F_ISSHOW:i;F_TYPE:i");
   label(FcdsNotice, "F_ISSHOW", u"已发布");
   label(FcdsNotice, "F_TYPE", u"公告类别");

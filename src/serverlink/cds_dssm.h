@@ -3,11 +3,10 @@
 // own datasets are the checkout engine's bill session. Like TBaseDSSM it
 // holds data only; the download and the windows fill it.
 //
-// Persistent fields: cdsSave holds the save-all structure (F_Table,
-// F_Delta); the calculated fields of cdsNotice;
-// and the data fields that carry a display or change handler, so that the
-// handlers stay on them whatever packet is set (a packet set into such a
-// dataset must carry those columns). Dataset events (calculations, after
+// Persistent fields: the calculated fields of cdsNotice; and the data
+// fields that carry a display or change handler, so that the handlers stay
+// on them whatever packet is set (a packet set into such a dataset must
+// carry those columns). Dataset events (calculations, after
 // insert, after scroll) read the other columns by name and pass over the
 // ones a packet lacks.
 #pragma once
@@ -87,7 +86,6 @@ class TCdsDSSM {
   TClientDataSet* cdsSupplement() const { return FcdsSupplement; }
   TClientDataSet* cdsSupplementByTime() const { return FcdsSupplementByTime; }
   TClientDataSet* cdsWorkerNatural() const { return FcdsWorkerNatural; }
-  TClientDataSet* cdsSave() const { return FcdsSave; }
   TClientDataSet* cdsVPromotion() const { return FcdsVPromotion; }
   TClientDataSet* cdsWorkerAllNatural() const { return FcdsWorkerAllNatural; }
   TClientDataSet* cdsNotice() const { return FcdsNotice; }
@@ -233,7 +231,6 @@ class TCdsDSSM {
   TClientDataSet* FcdsSupplement = nullptr;
   TClientDataSet* FcdsSupplementByTime = nullptr;
   TClientDataSet* FcdsWorkerNatural = nullptr;
-  TClientDataSet* FcdsSave = nullptr;
   TClientDataSet* FcdsVPromotion = nullptr;
   TClientDataSet* FcdsWorkerAllNatural = nullptr;
   TClientDataSet* FcdsNotice = nullptr;
