@@ -111,7 +111,6 @@ TCdsDSSM::TCdsDSSM() {
       {&FcdsShopGoods, u"cdsShopGoods"},
       {&FcdsGoodsPlus, u"cdsGoodsPlus"},
       {&FcdsHandBrandForShow, u"cdsHandBrandForShow"},
-      {&FcdsExpenseCardLog, u"cdsExpenseCardLog"},
       {&FcdsExpenseCard, u"cdsExpenseCard"},
       {&FcdsMasterSlaveRelation, u"cdsMasterSlaveRelation"},
       {&FcdsConsumption, u"cdsConsumption"},

@@ -155,7 +155,6 @@ class TCdsDSSM {
   TClientDataSet* cdsShopGoods() const { return FcdsShopGoods; }
   TClientDataSet* cdsGoodsPlus() const { return FcdsGoodsPlus; }
   TClientDataSet* cdsHandBrandForShow() const { return FcdsHandBrandForShow; }
-  TClientDataSet* cdsExpenseCardLog() const { return FcdsExpenseCardLog; }
   TClientDataSet* cdsExpenseCard() const { return FcdsExpenseCard; }
   TClientDataSet* cdsMasterSlaveRelation() const { return FcdsMasterSlaveRelation; }
   TClientDataSet* cdsConsumption() const { return FcdsConsumption; }
@@ -300,7 +299,6 @@ class TCdsDSSM {
   TClientDataSet* FcdsShopGoods = nullptr;
   TClientDataSet* FcdsGoodsPlus = nullptr;
   TClientDataSet* FcdsHandBrandForShow = nullptr;
-  TClientDataSet* FcdsExpenseCardLog = nullptr;
   TClientDataSet* FcdsExpenseCard = nullptr;
   TClientDataSet* FcdsMasterSlaveRelation = nullptr;
   TClientDataSet* FcdsConsumption = nullptr;
