@@ -113,8 +113,6 @@ TCdsDSSM::TCdsDSSM() {
       {&FcdsHandBrandForShow, u"cdsHandBrandForShow"},
       {&FcdsExpenseCard, u"cdsExpenseCard"},
       {&FcdsMasterSlaveRelation, u"cdsMasterSlaveRelation"},
-      {&FcdsConsumption, u"cdsConsumption"},
-      {&FcdsUserInfo, u"cdsUserInfo"},
       {&FcdsRoomArea, u"cdsRoomArea"},
       {&FcdsVGoodsList, u"cdsVGoodsList"},
       {&FcdsVGoodsFilter, u"cdsVGoodsFilter"},

@@ -157,8 +157,6 @@ class TCdsDSSM {
   TClientDataSet* cdsHandBrandForShow() const { return FcdsHandBrandForShow; }
   TClientDataSet* cdsExpenseCard() const { return FcdsExpenseCard; }
   TClientDataSet* cdsMasterSlaveRelation() const { return FcdsMasterSlaveRelation; }
-  TClientDataSet* cdsConsumption() const { return FcdsConsumption; }
-  TClientDataSet* cdsUserInfo() const { return FcdsUserInfo; }
   TClientDataSet* cdsRoomArea() const { return FcdsRoomArea; }
   TClientDataSet* cdsVGoodsList() const { return FcdsVGoodsList; }
   TClientDataSet* cdsVGoodsFilter() const { return FcdsVGoodsFilter; }
@@ -301,8 +299,6 @@ class TCdsDSSM {
   TClientDataSet* FcdsHandBrandForShow = nullptr;
   TClientDataSet* FcdsExpenseCard = nullptr;
   TClientDataSet* FcdsMasterSlaveRelation = nullptr;
-  TClientDataSet* FcdsConsumption = nullptr;
-  TClientDataSet* FcdsUserInfo = nullptr;
   TClientDataSet* FcdsRoomArea = nullptr;
   TClientDataSet* FcdsVGoodsList = nullptr;
   TClientDataSet* FcdsVGoodsFilter = nullptr;
