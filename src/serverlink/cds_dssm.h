@@ -3,10 +3,9 @@
 // own datasets are the checkout engine's bill session. Like TBaseDSSM it
 // holds data only; the download and the windows fill it.
 //
-// Persistent fields: the calculated fields of cdsNotice; and the data
-// fields that carry a display or change handler, so that the handlers stay
-// on them whatever packet is set (a packet set into such a dataset must
-// carry those columns). Dataset events (calculations, after
+// Persistent fields: the data fields that carry a display or change
+// handler, so that the handlers stay on them whatever packet is set (a
+// packet set into such a dataset must carry those columns). Dataset events (calculations, after
 // insert, after scroll) read the other columns by name and pass over the
 // ones a packet lacks.
 #pragma once
@@ -88,7 +87,6 @@ class TCdsDSSM {
   TClientDataSet* cdsWorkerNatural() const { return FcdsWorkerNatural; }
   TClientDataSet* cdsVPromotion() const { return FcdsVPromotion; }
   TClientDataSet* cdsWorkerAllNatural() const { return FcdsWorkerAllNatural; }
-  TClientDataSet* cdsNotice() const { return FcdsNotice; }
   TClientDataSet* cdsSupplementWorker() const { return FcdsSupplementWorker; }
   TClientDataSet* cdsVWorkerNatural() const { return FcdsVWorkerNatural; }
   TClientDataSet* cdsVWorkerAllNatural() const { return FcdsVWorkerAllNatural; }
@@ -167,7 +165,6 @@ class TCdsDSSM {
   // The masked name and card number (F_CLIENTSHORTNAME, F_CLIENTSHORTID)
   // of a member row, as the shop's format masks them.
   void ClientShortFieldsCalc(TClientDataSet* dataSet);
-  void cdsNoticeCalcFields(TClientDataSet* dataSet);
   // "√" when the value is 1 (flags of cdsConsume and cdsVRoom).
   void CheckMarkGetText(TField* sender, QString& text, bool displayText);
   void cdsConsumeF_ISTIMEGetText(TField* sender, QString& text, bool displayText);
@@ -180,8 +177,6 @@ class TCdsDSSM {
   void cdsTicketEditF_FACTORTYPEGetText(TField* sender, QString& text, bool displayText);
   void cdsConsumeF_MINISTERIDGetText(TField* sender, QString& text, bool displayText);
   void cdsConsumeWorkerF_WORKERIDGetText(TField* sender, QString& text, bool displayText);
-  void cdsNoticeF_ISSHOWGetText(TField* sender, QString& text, bool displayText);
-  void cdsNoticeF_TYPEGetText(TField* sender, QString& text, bool displayText);
   void cdsShopGroupF_UNIVERSALLYTYPEGetText(TField* sender, QString& text, bool displayText);
   void cdsReceiveF_FEMALEAMOUNTGetText(TField* sender, QString& text, bool displayText);
   void cdsReceiveF_FEMALEAMOUNTGetTextByPersonAmount(TField* sender, QString& text, bool displayText);
@@ -230,7 +225,6 @@ class TCdsDSSM {
   TClientDataSet* FcdsWorkerNatural = nullptr;
   TClientDataSet* FcdsVPromotion = nullptr;
   TClientDataSet* FcdsWorkerAllNatural = nullptr;
-  TClientDataSet* FcdsNotice = nullptr;
   TClientDataSet* FcdsSupplementWorker = nullptr;
   TClientDataSet* FcdsVWorkerNatural = nullptr;
   TClientDataSet* FcdsVWorkerAllNatural = nullptr;
