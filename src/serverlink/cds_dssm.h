@@ -83,7 +83,6 @@ class TCdsDSSM {
   TClientDataSet* cdsShop() const { return FcdsShop; }
   TClientDataSet* cdsStorage() const { return FcdsStorage; }
   TClientDataSet* cdsSupplement() const { return FcdsSupplement; }
-  TClientDataSet* cdsSupplementByTime() const { return FcdsSupplementByTime; }
   TClientDataSet* cdsWorkerNatural() const { return FcdsWorkerNatural; }
   TClientDataSet* cdsVPromotion() const { return FcdsVPromotion; }
   TClientDataSet* cdsWorkerAllNatural() const { return FcdsWorkerAllNatural; }
@@ -94,9 +93,7 @@ class TCdsDSSM {
   TClientDataSet* cdsVGoodsDeductDetailIsSaleTmp() const { return FcdsVGoodsDeductDetailIsSaleTmp; }
   TClientDataSet* cdsWorkerQueued() const { return FcdsWorkerQueued; }
   TClientDataSet* cdsWorkerNameList() const { return FcdsWorkerNameList; }
-  TClientDataSet* cdsWorkerQueue() const { return FcdsWorkerQueue; }
   TClientDataSet* cdsWorkerQueueParameter() const { return FcdsWorkerQueueParameter; }
-  TClientDataSet* cdsVWorkerQueue() const { return FcdsVWorkerQueue; }
   TClientDataSet* cdsShopGroup() const { return FcdsShopGroup; }
   TClientDataSet* cdsShopGroupDetail() const { return FcdsShopGroupDetail; }
   TClientDataSet* cdsFloor() const { return FcdsFloor; }
@@ -221,7 +218,6 @@ class TCdsDSSM {
   TClientDataSet* FcdsShop = nullptr;
   TClientDataSet* FcdsStorage = nullptr;
   TClientDataSet* FcdsSupplement = nullptr;
-  TClientDataSet* FcdsSupplementByTime = nullptr;
   TClientDataSet* FcdsWorkerNatural = nullptr;
   TClientDataSet* FcdsVPromotion = nullptr;
   TClientDataSet* FcdsWorkerAllNatural = nullptr;
@@ -232,9 +228,7 @@ class TCdsDSSM {
   TClientDataSet* FcdsVGoodsDeductDetailIsSaleTmp = nullptr;
   TClientDataSet* FcdsWorkerQueued = nullptr;
   TClientDataSet* FcdsWorkerNameList = nullptr;
-  TClientDataSet* FcdsWorkerQueue = nullptr;
   TClientDataSet* FcdsWorkerQueueParameter = nullptr;
-  TClientDataSet* FcdsVWorkerQueue = nullptr;
   TClientDataSet* FcdsShopGroup = nullptr;
   TClientDataSet* FcdsShopGroupDetail = nullptr;
   TClientDataSet* FcdsFloor = nullptr;

@@ -379,7 +379,7 @@ TEST_F(DssmTest, TechnicianNumberShownAndWorkerIdCorrectedOnTheCurrentLineOnly) 
 TEST_F(DssmTest, ModulesHoldEveryDatasetNamedAndCloseThemAtTheEnd) {
   TBaseDSSM base;
   EXPECT_EQ(base.DataSets().size(), 37u);
-  EXPECT_EQ(M->DataSets().size(), 98u);
+  EXPECT_EQ(M->DataSets().size(), 95u);
   EXPECT_EQ(B->DataSets().size(), 32u);
   EXPECT_EQ(B->FindDataSet(QStringLiteral("cdsconsume")), B->cdsConsume);
   EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsConsume")), nullptr);
