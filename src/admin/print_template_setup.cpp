@@ -161,7 +161,7 @@ void Put(TClientDataSet* aData, const char* aField, const Variant& aValue) {
 
 TBillSampleData::TBillSampleData() {
   for (const char* name : {"cdsCheckOut", "cdsCheckoutPayment", "cdsReceive", "cdsConsume", "cdsConsumeWorker", "cdsClient",
-                           "cdsMemberByTime"})
+                           "cdsMemberByTime", "cdsSupplement", "cdsSupplementWorker"})
     FBill.Add(QString::fromLatin1(name));
 }
 

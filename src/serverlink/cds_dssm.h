@@ -82,11 +82,9 @@ class TCdsDSSM {
   TClientDataSet* cdsDepot() const { return FcdsDepot; }
   TClientDataSet* cdsShop() const { return FcdsShop; }
   TClientDataSet* cdsStorage() const { return FcdsStorage; }
-  TClientDataSet* cdsSupplement() const { return FcdsSupplement; }
   TClientDataSet* cdsWorkerNatural() const { return FcdsWorkerNatural; }
   TClientDataSet* cdsVPromotion() const { return FcdsVPromotion; }
   TClientDataSet* cdsWorkerAllNatural() const { return FcdsWorkerAllNatural; }
-  TClientDataSet* cdsSupplementWorker() const { return FcdsSupplementWorker; }
   TClientDataSet* cdsVWorkerNatural() const { return FcdsVWorkerNatural; }
   TClientDataSet* cdsVWorkerAllNatural() const { return FcdsVWorkerAllNatural; }
   TClientDataSet* cdsVGoodsDeductDetailIsSale() const { return FcdsVGoodsDeductDetailIsSale; }
@@ -217,11 +215,9 @@ class TCdsDSSM {
   TClientDataSet* FcdsDepot = nullptr;
   TClientDataSet* FcdsShop = nullptr;
   TClientDataSet* FcdsStorage = nullptr;
-  TClientDataSet* FcdsSupplement = nullptr;
   TClientDataSet* FcdsWorkerNatural = nullptr;
   TClientDataSet* FcdsVPromotion = nullptr;
   TClientDataSet* FcdsWorkerAllNatural = nullptr;
-  TClientDataSet* FcdsSupplementWorker = nullptr;
   TClientDataSet* FcdsVWorkerNatural = nullptr;
   TClientDataSet* FcdsVWorkerAllNatural = nullptr;
   TClientDataSet* FcdsVGoodsDeductDetailIsSale = nullptr;

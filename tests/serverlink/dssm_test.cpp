@@ -379,7 +379,7 @@ TEST_F(DssmTest, TechnicianNumberShownAndWorkerIdCorrectedOnTheCurrentLineOnly) 
 TEST_F(DssmTest, ModulesHoldEveryDatasetNamedAndCloseThemAtTheEnd) {
   TBaseDSSM base;
   EXPECT_EQ(base.DataSets().size(), 37u);
-  EXPECT_EQ(M->DataSets().size(), 95u);
+  EXPECT_EQ(M->DataSets().size(), 93u);
   EXPECT_EQ(B->DataSets().size(), 32u);
   EXPECT_EQ(B->FindDataSet(QStringLiteral("cdsconsume")), B->cdsConsume);
   EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsConsume")), nullptr);
@@ -391,6 +391,13 @@ TEST_F(DssmTest, ModulesHoldEveryDatasetNamedAndCloseThemAtTheEnd) {
     EXPECT_EQ(M->FindDataSet(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_NE(B->FindDataSet(QString::fromLatin1(name)), nullptr) << name;
   }
+  // Save packets, logs and the rows of one window or engine live with
+  // their owner.
+  for (const char* name : {"cdsSave", "cdsNotice", "cdsConsumption", "cdsUserInfo", "cdsExpenseCardLog",
+                           "cdsOneDayDestine", "cdsVConsumeState", "cdsVRoomCall", "cdsWorkerQueueLog", "cdsWorkerQueue",
+                           "cdsVWorkerQueue", "cdsSupplement", "cdsSupplementWorker", "cdsSupplementByTime",
+                           "cdsSupplementPay", "cdsSupplementPayment"})
+    EXPECT_EQ(M->FindDataSet(QString::fromLatin1(name)), nullptr) << name;
   EXPECT_EQ(B->FindDataSet(QStringLiteral("cdsClient")), B->cdsClient);
   EXPECT_EQ(base.FindDataSet(QStringLiteral("cdst_headship")), base.cdsT_HEADSHIP);
   EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsVGoodsFilter")), M->cdsVGoodsFilter());
