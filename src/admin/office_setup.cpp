@@ -91,7 +91,8 @@ void SetUpNoticeList(TClientDataSet& aList) {
   TField* type = aList.FieldByName(QStringLiteral("F_TYPE"));
   shown->SetDisplayLabel(QStringLiteral(u"已发布"));
   type->SetDisplayLabel(QStringLiteral(u"公告类别"));
-  aList.AddField(QStringLiteral("F_STATE"), ftWideString, 0, fkCalculated)->SetDisplayLabel(QStringLiteral("F_STATE"));
+  aList.AddField(QStringLiteral("F_STATE"), ftWideString, 0, fkCalculated)
+      ->SetDisplayLabel(QStringLiteral("F_STATE"));
   aList.OnCalcFields = [](TClientDataSet* aData) {
     TField* state = aData->FindField(QStringLiteral("F_STATE"));
     if (!state) return;
@@ -106,10 +107,17 @@ void SetUpNoticeList(TClientDataSet& aList) {
     aText.clear();
     if (aSender->IsNull()) return;
     switch (aSender->AsInteger()) {
-      case 1: aText = QStringLiteral(u"店内通知"); break;
-      case 0: aText = QStringLiteral(u"客户广告"); break;
-      case 2: aText = QStringLiteral(u"前台通知"); break;
-      default: break;
+      case 1:
+        aText = QStringLiteral(u"店内通知");
+        break;
+      case 0:
+        aText = QStringLiteral(u"客户广告");
+        break;
+      case 2:
+        aText = QStringLiteral(u"前台通知");
+        break;
+      default:
+        break;
     }
   };
 }

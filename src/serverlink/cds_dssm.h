@@ -1,7 +1,9 @@
-// TCdsDSSM: the shop's shared datasets (rights, parameters, goods, rooms,
-// workers ...) with their display and calculation handlers; the open bill's
-// own datasets are the checkout engine's bill session. Like TBaseDSSM it
-// holds data only; the download and the windows fill it.
+// TCdsDSSM: the shop's mostly-read reference lists (rights, parameters,
+// goods, rooms, workers ...) with their display and calculation handlers;
+// the open bill's own datasets are the checkout engine's bill session, and
+// other working data (save packets, logs, one window's rows) stays with the
+// window or engine that uses it. Like TBaseDSSM it holds data only; the
+// download and the windows fill it.
 //
 // Persistent fields: the data fields that carry a display or change
 // handler, so that the handlers stay on them whatever packet is set (a

@@ -16,9 +16,9 @@
 #include <QTableView>
 
 #include "admin/office_forms.h"
-#include "foundation/system_parameter.h"
 #include "admin/office_setup.h"
 #include "foundation/app_path.h"
+#include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/remind_scheme_rule_client.h"
@@ -85,7 +85,9 @@ TEST(NoticeList, ShowsFlagsKindsAndStates) {
                                {u"正常", u"否", u"前台通知"},  // no end time: never expires
                                {u"正常", u"否", u""},
                                {u"正常", u"是", u""}};
-  const auto text = [&](const char* aField) { return notices.FieldByName(QString::fromLatin1(aField))->DisplayText(); };
+  const auto text = [&](const char* aField) {
+    return notices.FieldByName(QString::fromLatin1(aField))->DisplayText();
+  };
   notices.First();
   for (const auto& w : want) {
     SCOPED_TRACE(notices.RecNo());

@@ -394,9 +394,9 @@ TEST_F(DssmTest, ModulesHoldEveryDatasetNamedAndCloseThemAtTheEnd) {
   // Save packets, logs and the rows of one window or engine live with
   // their owner.
   for (const char* name : {"cdsSave", "cdsNotice", "cdsConsumption", "cdsUserInfo", "cdsExpenseCardLog",
-                           "cdsOneDayDestine", "cdsVConsumeState", "cdsVRoomCall", "cdsWorkerQueueLog", "cdsWorkerQueue",
-                           "cdsVWorkerQueue", "cdsSupplement", "cdsSupplementWorker", "cdsSupplementByTime",
-                           "cdsSupplementPay", "cdsSupplementPayment"})
+                           "cdsOneDayDestine", "cdsVConsumeState", "cdsVRoomCall", "cdsWorkerQueueLog",
+                           "cdsWorkerQueue", "cdsVWorkerQueue", "cdsSupplement", "cdsSupplementWorker",
+                           "cdsSupplementByTime", "cdsSupplementPay", "cdsSupplementPayment"})
     EXPECT_EQ(M->FindDataSet(QString::fromLatin1(name)), nullptr) << name;
   EXPECT_EQ(B->FindDataSet(QStringLiteral("cdsClient")), B->cdsClient);
   EXPECT_EQ(base.FindDataSet(QStringLiteral("cdst_headship")), base.cdsT_HEADSHIP);

@@ -342,9 +342,9 @@ bool TFastConsumeForm::HandleCard(const QString& aGoodsID, const QString& aHandB
           QString::number(BillingConsumption()->RecordCount()));
   int errors = -1;
   try {
-    TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(aCardID, BillingConsumption()->Data(),
-                                                          BillingUserInfo()->Data(),
-                                                          FTicket->Active() ? FTicket->Data() : Variant(), errors, aMessage);
+    TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(
+        aCardID, BillingConsumption()->Data(), BillingUserInfo()->Data(),
+        FTicket->Active() ? FTicket->Data() : Variant(), errors, aMessage);
   } catch (const std::exception& e) {
     aMessage = QString::fromUtf8(e.what());
     errors = -1;
