@@ -38,7 +38,6 @@
 #include "proxies/members/account_type_rule_client.h"
 #include "proxies/members/notice_rule_client.h"
 #include "proxies/members/system_rule_client.h"
-#include "serverlink/cds_dssm.h"
 
 namespace {
 
@@ -385,15 +384,17 @@ bool TNoticeEdiTForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
 
 namespace {
 
-TClientDataSet* SharedNotices() {
-  if (!CdsDSSM || !CdsDSSM->cdsNotice()) throw EWexoException(QStringLiteral(u"找不到控件cdsNotice，请检查！"));
-  return CdsDSSM->cdsNotice();
+TClientDataSet* NewNoticeList() {
+  auto list = std::make_unique<TClientDataSet>(QStringLiteral("cdsNotice"));
+  SetUpNoticeList(*list);
+  return list.release();
 }
 
 }  // namespace
 
 TNoticeBrowseForm::TNoticeBrowseForm(QWidget* aOwner)
-    : TListEditForm(SharedNotices(), QStringLiteral("F_AUTOID"), aOwner) {
+    : TListEditForm(NewNoticeList(), QStringLiteral("F_AUTOID"), aOwner) {
+  OwnDataSet();
   setWindowTitle(QStringLiteral(u"公告管理"));
   bbtnDeleteExpired = new QPushButton(QStringLiteral(u"删除已过期(&X)"), this);
   bbtnDeleteExpired->setObjectName(QStringLiteral("bbtnDeleteExpired"));

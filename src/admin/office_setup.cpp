@@ -2,6 +2,7 @@
 
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "serverlink/dssm_fields.h"
 
 #include <utility>
 
@@ -82,4 +83,41 @@ QString PlainFileName(const QString& aStoredName) {
   name = name.mid(name.lastIndexOf(u'/') + 1);
   if (name == QStringLiteral("..") || name == QStringLiteral(".")) name.clear();
   return name;
+}
+
+void SetUpNoticeList(TClientDataSet& aList) {
+  AddDataFields(&aList, "F_ISSHOW:i;F_TYPE:i");
+  TField* shown = aList.FieldByName(QStringLiteral("F_ISSHOW"));
+  TField* type = aList.FieldByName(QStringLiteral("F_TYPE"));
+  shown->SetDisplayLabel(QStringLiteral(u"已发布"));
+  type->SetDisplayLabel(QStringLiteral(u"公告类别"));
+  aList.AddField(QStringLiteral("F_STATE"), ftWideString, 0, fkCalculated)
+      ->SetDisplayLabel(QStringLiteral("F_STATE"));
+  aList.OnCalcFields = [](TClientDataSet* aData) {
+    TField* state = aData->FindField(QStringLiteral("F_STATE"));
+    if (!state) return;
+    const TField* end = aData->FindField(QStringLiteral("F_ENDTIME"));
+    const bool expired = end && !end->IsNull() && end->AsDateTime() < TDateTime::Now();
+    state->SetAsString(expired ? QStringLiteral(u"已过期") : QStringLiteral(u"正常"));
+  };
+  shown->OnGetText = [](TField* aSender, QString& aText, bool) {
+    aText = FieldIsOne(aSender) ? QStringLiteral(u"是") : QStringLiteral(u"否");
+  };
+  type->OnGetText = [](TField* aSender, QString& aText, bool) {
+    aText.clear();
+    if (aSender->IsNull()) return;
+    switch (aSender->AsInteger()) {
+      case 1:
+        aText = QStringLiteral(u"店内通知");
+        break;
+      case 0:
+        aText = QStringLiteral(u"客户广告");
+        break;
+      case 2:
+        aText = QStringLiteral(u"前台通知");
+        break;
+      default:
+        break;
+    }
+  };
 }

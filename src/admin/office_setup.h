@@ -40,6 +40,13 @@ class TClientDataSet;
 // of the dataset, whatever its filter).
 bool CategoryHolds(TClientDataSet* aEntries, const QString& aKeyField, const QString& aTypeID, const QString& aKey);
 
+// The notice list's fields (cdsNotice): F_ISSHOW (已发布) shows "是" for 1,
+// else "否"; F_TYPE (公告类别) 1 "店内通知", 0 "客户广告", 2 "前台通知",
+// else nothing; the calculated F_STATE is "已过期" once F_ENDTIME has
+// passed, else "正常" (a notice without an end never expires). Persistent,
+// so that they stay whatever packet is set.
+void SetUpNoticeList(TClientDataSet& aList);
+
 // The current operator's petty cash of the business day, 0 when none; set
 // by the petty-cash window, read by the shift hand-over report.
 extern Currency CurrentImprestMoney;

@@ -160,8 +160,9 @@ void Put(TClientDataSet* aData, const char* aField, const Variant& aValue) {
 }  // namespace
 
 TBillSampleData::TBillSampleData() {
-  for (const char* name : {"cdsCheckOut", "cdsCheckoutPayment", "cdsReceive", "cdsConsume", "cdsConsumeWorker", "cdsClient",
-                           "cdsMemberByTime"})
+  for (const char* name :
+       {"cdsCheckOut", "cdsCheckoutPayment", "cdsReceive", "cdsConsume", "cdsConsumeWorker", "cdsClient",
+        "cdsMemberByTime", "cdsSupplement", "cdsSupplementWorker"})
     FBill.Add(QString::fromLatin1(name));
 }
 

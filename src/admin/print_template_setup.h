@@ -81,7 +81,8 @@ class TBillSampleData {
   void Close();
   QStringList Opened() const { return FOpened; }
   // The dataset a template names: the shared module's, else the sample's
-  // own stand-in for a dataset of the open bill (never the bill itself).
+  // own stand-in for a dataset of the open bill (never the bill itself) or
+  // of a recharge.
   TClientDataSet* Find(const QString& aName) const;
 
  private:

@@ -8,13 +8,12 @@
 #include "foundation/app_message_box.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/wexo_system.h"
-#include "platform/zarn_des.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/zarn_des.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
-#include "serverlink/cds_dssm.h"
 
 bool TICCardLogic::OnlyIDToMeneySave(QStringList& ioItems) {
   if (ioItems.isEmpty()) return false;
@@ -46,11 +45,10 @@ bool IsExpenseCardAllCheckedOut(const QString& aCardID) {
 }
 
 bool CheckOutExpenseCardOrders(const QString& aCardID) {
-  TClientDataSet* user = CdsDSSM->cdsUserInfo();
-  user->Close();
-  if (user->FieldCount() == 0 && user->FieldDefs().Count() == 0)
-    for (const char* name : {"F_SHOPID", "F_USERID", "F_HANDBRANDID", "F_ROOMID", "F_DEPARTMENT"})
-      user->FieldDefs().Add(QString::fromLatin1(name), ftString, 50);
+  TClientDataSet userInfo(QStringLiteral("cdsUserInfo"));
+  TClientDataSet* user = &userInfo;
+  for (const char* name : {"F_SHOPID", "F_USERID", "F_HANDBRANDID", "F_ROOMID", "F_DEPARTMENT"})
+    user->FieldDefs().Add(QString::fromLatin1(name), ftString, 50);
   ClearCDS(user);
   user->Append();
   user->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(CurrentShopID);

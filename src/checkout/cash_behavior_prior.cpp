@@ -264,11 +264,10 @@ bool TCashBehavior::HandleExpenseCardToCheckout(bool aIsModifyReceive, bool aIsC
   }
   if (!SaveConsume(aIsModifyReceive, aIsCheckout, aIsBroadcastBySave)) return false;
 
-  TClientDataSet* user = CdsDSSM->cdsUserInfo();
-  user->Close();
-  if (user->FieldCount() == 0 && user->FieldDefs().Count() == 0)
-    for (const char* name : {"F_SHOPID", "F_USERID", "F_HANDBRANDID", "F_ROOMID", "F_DEPARTMENT"})
-      user->FieldDefs().Add(QString::fromLatin1(name), ftString, 50);
+  TClientDataSet userInfo(QStringLiteral("cdsUserInfo"));
+  TClientDataSet* user = &userInfo;
+  for (const char* name : {"F_SHOPID", "F_USERID", "F_HANDBRANDID", "F_ROOMID", "F_DEPARTMENT"})
+    user->FieldDefs().Add(QString::fromLatin1(name), ftString, 50);
   EmptyAll(user);
   user->Append();
   Set(user, F("F_SHOPID"), CurrentShopID);

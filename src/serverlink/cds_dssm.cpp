@@ -7,9 +7,7 @@
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
 #include "platform/client_data_set.h"
-#include "platform/date_time.h"
 #include "serverlink/dssm_fields.h"
-#include "serverlink/save_all_structure.h"
 
 TCdsDSSM* CdsDSSM = nullptr;
 
@@ -40,23 +38,16 @@ TCdsDSSM::TCdsDSSM() {
       {&FcdsDepot, u"cdsDepot"},
       {&FcdsShop, u"cdsShop"},
       {&FcdsStorage, u"cdsStorage"},
-      {&FcdsSupplement, u"cdsSupplement"},
-      {&FcdsSupplementByTime, u"cdsSupplementByTime"},
       {&FcdsWorkerNatural, u"cdsWorkerNatural"},
-      {&FcdsSave, u"cdsSave"},
       {&FcdsVPromotion, u"cdsVPromotion"},
       {&FcdsWorkerAllNatural, u"cdsWorkerAllNatural"},
-      {&FcdsNotice, u"cdsNotice"},
-      {&FcdsSupplementWorker, u"cdsSupplementWorker"},
       {&FcdsVWorkerNatural, u"cdsVWorkerNatural"},
       {&FcdsVWorkerAllNatural, u"cdsVWorkerAllNatural"},
       {&FcdsVGoodsDeductDetailIsSale, u"cdsVGoodsDeductDetailIsSale"},
       {&FcdsVGoodsDeductDetailIsSaleTmp, u"cdsVGoodsDeductDetailIsSaleTmp"},
       {&FcdsWorkerQueued, u"cdsWorkerQueued"},
       {&FcdsWorkerNameList, u"cdsWorkerNameList"},
-      {&FcdsWorkerQueue, u"cdsWorkerQueue"},
       {&FcdsWorkerQueueParameter, u"cdsWorkerQueueParameter"},
-      {&FcdsVWorkerQueue, u"cdsVWorkerQueue"},
       {&FcdsShopGroup, u"cdsShopGroup"},
       {&FcdsShopGroupDetail, u"cdsShopGroupDetail"},
       {&FcdsFloor, u"cdsFloor"},
@@ -89,7 +80,6 @@ TCdsDSSM::TCdsDSSM() {
       {&FcdsPrinter, u"cdsPrinter"},
       {&FcdsPrinterSetUp, u"cdsPrinterSetUp"},
       {&FcdsSelectWorker, u"cdsSelectWorker"},
-      {&FcdsWorkerQueueLog, u"cdsWorkerQueueLog"},
       {&FcdsRoomByShop, u"cdsRoomByShop"},
       {&FcdsHandBrandByShop, u"cdsHandBrandByShop"},
       {&FcdsTea, u"cdsTea"},
@@ -97,13 +87,8 @@ TCdsDSSM::TCdsDSSM() {
       {&FcdsHeadShip, u"cdsHeadShip"},
       {&FcdsExternalVoice, u"cdsExternalVoice"},
       {&FcdsScheduleTime, u"cdsScheduleTime"},
-      {&FcdsVRoomCall, u"cdsVRoomCall"},
-      {&FcdsOneDayDestine, u"cdsOneDayDestine"},
-      {&FcdsVConsumeState, u"cdsVConsumeState"},
       {&FcdsSatisfyCard, u"cdsSatisfyCard"},
       {&FcdsPoint, u"cdsPoint"},
-      {&FcdsSupplementPay, u"cdsSupplementPay"},
-      {&FcdsSupplementPayment, u"cdsSupplementPayment"},
       {&FcdsOperations, u"cdsOperations"},
       {&FcdsVGoodsPacket, u"cdsVGoodsPacket"},
       {&FcdsCheckoutTypeSuplent, u"cdsCheckoutTypeSuplent"},
@@ -119,11 +104,8 @@ TCdsDSSM::TCdsDSSM() {
       {&FcdsShopGoods, u"cdsShopGoods"},
       {&FcdsGoodsPlus, u"cdsGoodsPlus"},
       {&FcdsHandBrandForShow, u"cdsHandBrandForShow"},
-      {&FcdsExpenseCardLog, u"cdsExpenseCardLog"},
       {&FcdsExpenseCard, u"cdsExpenseCard"},
       {&FcdsMasterSlaveRelation, u"cdsMasterSlaveRelation"},
-      {&FcdsConsumption, u"cdsConsumption"},
-      {&FcdsUserInfo, u"cdsUserInfo"},
       {&FcdsRoomArea, u"cdsRoomArea"},
       {&FcdsVGoodsList, u"cdsVGoodsList"},
       {&FcdsVGoodsFilter, u"cdsVGoodsFilter"},
@@ -168,12 +150,6 @@ QString MaskClientCardID(const QString& id, int visible) {
 // ---- Structure and handlers
 
 namespace {
-
-TField* calcField(TClientDataSet* ds, const QString& name, TFieldType type, const QString& label) {
-  TField* f = ds->AddField(name, type, 0, fkCalculated);
-  f->SetDisplayLabel(label);
-  return f;
-}
 
 void label(TClientDataSet* ds, const char* name, const char16_t* text) {
   ds->FieldByName(QString::fromLatin1(name))->SetDisplayLabel(QString::fromUtf16(text));
@@ -229,13 +205,6 @@ void maleCountChanged(TField* sender, const QString& headCountField) {
 }  // namespace
 
 void TCdsDSSM::SetUpFields() {
-  DefineSaveAllFields(*FcdsSave);
-
-  AddDataFields(FcdsNotice, "F_ISSHOW:i;F_TYPE:i");
-  label(FcdsNotice, "F_ISSHOW", u"已发布");
-  label(FcdsNotice, "F_TYPE", u"公告类别");
-  calcField(FcdsNotice, QStringLiteral("F_STATE"), ftWideString, QStringLiteral("F_STATE"));
-
   AddDataFields(FcdsVRoom, "F_ISAUDIOMUTING:i;F_ISAUTOTEAREMIND:i;F_ISCHARGE:i;F_ISLEAST:i");
   for (TClientDataSet* ds : {FcdsHeadShipMixed, FcdsTea, FcdsList, FcdsShopCarCopy})
     AddDataFields(ds, "F_GOODSID:s");
@@ -258,16 +227,12 @@ void TCdsDSSM::SetUpHandlers() {
     ds->FieldByName(QString::fromLatin1(field))->OnChange = [this, m](TField* f) { (this->*m)(f); };
   };
 
-  FcdsNotice->OnCalcFields = [this](TClientDataSet* ds) { cdsNoticeCalcFields(ds); };
-
   for (const char* f : {"F_ISAUDIOMUTING", "F_ISAUTOTEAREMIND", "F_ISCHARGE", "F_ISLEAST"})
     text(FcdsVRoom, f, &TCdsDSSM::CheckMarkGetText);
   text(FcdsHeadShipMixed, "F_GOODSID", &TCdsDSSM::cdsConsumeF_GOODSIDGetText);
   for (TClientDataSet* ds : {FcdsTea, FcdsList, FcdsShopCarCopy})
     text(ds, "F_GOODSID", &TCdsDSSM::GoodsShowIDGetText);
   for (TClientDataSet* ds : {FcdsVGoods, FcdsVGoodsIsSale}) text(ds, "F_ID", &TCdsDSSM::GoodsShowIDGetText);
-  text(FcdsNotice, "F_ISSHOW", &TCdsDSSM::cdsNoticeF_ISSHOWGetText);
-  text(FcdsNotice, "F_TYPE", &TCdsDSSM::cdsNoticeF_TYPEGetText);
   text(FcdsShopGroup, "F_UNIVERSALLYTYPE", &TCdsDSSM::cdsShopGroupF_UNIVERSALLYTYPEGetText);
 
   change(FcdsGoods, "F_NAME", &TCdsDSSM::cdsGoodsF_NAMEChange);
@@ -280,15 +245,6 @@ void TCdsDSSM::ClientShortFieldsCalc(TClientDataSet* ds) {
     f->SetAsString(MaskClientName(FieldText(ds, QStringLiteral("F_NAME"))));
   if (TField* f = ds->FindField(QStringLiteral("F_CLIENTSHORTID")))
     f->SetAsString(MaskClientCardID(FieldText(ds, QStringLiteral("F_ID")), FDefaultClientFormatID));
-}
-
-void TCdsDSSM::cdsNoticeCalcFields(TClientDataSet* ds) {
-  TField* state = ds->FindField(QStringLiteral("F_STATE"));
-  if (!state) return;
-  const TField* end = ds->FindField(QStringLiteral("F_ENDTIME"));
-  // A notice without an end time does not expire.
-  const bool expired = end && !end->IsNull() && end->AsDateTime() < TDateTime::Now();
-  state->SetAsString(expired ? QStringLiteral(u"已过期") : QStringLiteral(u"正常"));
 }
 
 // -- display texts
@@ -361,21 +317,6 @@ void TCdsDSSM::cdsConsumeWorkerF_WORKERIDGetText(TField* sender, QString& text, 
   if (ds->ValueAt(ds->RecNo() - 1, sender->Index()).toString() != text) return;
   ds->Edit();
   sender->SetAsString(archive.toString());
-}
-
-void TCdsDSSM::cdsNoticeF_ISSHOWGetText(TField* sender, QString& text, bool) {
-  text = FieldIsOne(sender) ? QStringLiteral(u"是") : QStringLiteral(u"否");
-}
-
-void TCdsDSSM::cdsNoticeF_TYPEGetText(TField* sender, QString& text, bool) {
-  text.clear();
-  if (sender->IsNull()) return;
-  switch (sender->AsInteger()) {
-    case 1: text = QStringLiteral(u"店内通知"); break;
-    case 0: text = QStringLiteral(u"客户广告"); break;
-    case 2: text = QStringLiteral(u"前台通知"); break;
-    default: break;
-  }
 }
 
 void TCdsDSSM::cdsShopGroupF_UNIVERSALLYTYPEGetText(TField* sender, QString& text, bool) {

@@ -1,13 +1,13 @@
-// TCdsDSSM: the shop's shared datasets (rights, parameters, goods, rooms,
-// workers ...) with their display and calculation handlers; the open bill's
-// own datasets are the checkout engine's bill session. Like TBaseDSSM it
-// holds data only; the download and the windows fill it.
+// TCdsDSSM: the shop's mostly-read reference lists (rights, parameters,
+// goods, rooms, workers ...) with their display and calculation handlers;
+// the open bill's own datasets are the checkout engine's bill session, and
+// other working data (save packets, logs, one window's rows) stays with the
+// window or engine that uses it. Like TBaseDSSM it holds data only; the
+// download and the windows fill it.
 //
-// Persistent fields: cdsSave holds the save-all structure (F_Table,
-// F_Delta); the calculated fields of cdsNotice;
-// and the data fields that carry a display or change handler, so that the
-// handlers stay on them whatever packet is set (a packet set into such a
-// dataset must carry those columns). Dataset events (calculations, after
+// Persistent fields: the data fields that carry a display or change
+// handler, so that the handlers stay on them whatever packet is set (a
+// packet set into such a dataset must carry those columns). Dataset events (calculations, after
 // insert, after scroll) read the other columns by name and pass over the
 // ones a packet lacks.
 #pragma once
@@ -84,23 +84,16 @@ class TCdsDSSM {
   TClientDataSet* cdsDepot() const { return FcdsDepot; }
   TClientDataSet* cdsShop() const { return FcdsShop; }
   TClientDataSet* cdsStorage() const { return FcdsStorage; }
-  TClientDataSet* cdsSupplement() const { return FcdsSupplement; }
-  TClientDataSet* cdsSupplementByTime() const { return FcdsSupplementByTime; }
   TClientDataSet* cdsWorkerNatural() const { return FcdsWorkerNatural; }
-  TClientDataSet* cdsSave() const { return FcdsSave; }
   TClientDataSet* cdsVPromotion() const { return FcdsVPromotion; }
   TClientDataSet* cdsWorkerAllNatural() const { return FcdsWorkerAllNatural; }
-  TClientDataSet* cdsNotice() const { return FcdsNotice; }
-  TClientDataSet* cdsSupplementWorker() const { return FcdsSupplementWorker; }
   TClientDataSet* cdsVWorkerNatural() const { return FcdsVWorkerNatural; }
   TClientDataSet* cdsVWorkerAllNatural() const { return FcdsVWorkerAllNatural; }
   TClientDataSet* cdsVGoodsDeductDetailIsSale() const { return FcdsVGoodsDeductDetailIsSale; }
   TClientDataSet* cdsVGoodsDeductDetailIsSaleTmp() const { return FcdsVGoodsDeductDetailIsSaleTmp; }
   TClientDataSet* cdsWorkerQueued() const { return FcdsWorkerQueued; }
   TClientDataSet* cdsWorkerNameList() const { return FcdsWorkerNameList; }
-  TClientDataSet* cdsWorkerQueue() const { return FcdsWorkerQueue; }
   TClientDataSet* cdsWorkerQueueParameter() const { return FcdsWorkerQueueParameter; }
-  TClientDataSet* cdsVWorkerQueue() const { return FcdsVWorkerQueue; }
   TClientDataSet* cdsShopGroup() const { return FcdsShopGroup; }
   TClientDataSet* cdsShopGroupDetail() const { return FcdsShopGroupDetail; }
   TClientDataSet* cdsFloor() const { return FcdsFloor; }
@@ -133,7 +126,6 @@ class TCdsDSSM {
   TClientDataSet* cdsPrinter() const { return FcdsPrinter; }
   TClientDataSet* cdsPrinterSetUp() const { return FcdsPrinterSetUp; }
   TClientDataSet* cdsSelectWorker() const { return FcdsSelectWorker; }
-  TClientDataSet* cdsWorkerQueueLog() const { return FcdsWorkerQueueLog; }
   TClientDataSet* cdsRoomByShop() const { return FcdsRoomByShop; }
   TClientDataSet* cdsHandBrandByShop() const { return FcdsHandBrandByShop; }
   TClientDataSet* cdsTea() const { return FcdsTea; }
@@ -141,13 +133,8 @@ class TCdsDSSM {
   TClientDataSet* cdsHeadShip() const { return FcdsHeadShip; }
   TClientDataSet* cdsExternalVoice() const { return FcdsExternalVoice; }
   TClientDataSet* cdsScheduleTime() const { return FcdsScheduleTime; }
-  TClientDataSet* cdsVRoomCall() const { return FcdsVRoomCall; }
-  TClientDataSet* cdsOneDayDestine() const { return FcdsOneDayDestine; }
-  TClientDataSet* cdsVConsumeState() const { return FcdsVConsumeState; }
   TClientDataSet* cdsSatisfyCard() const { return FcdsSatisfyCard; }
   TClientDataSet* cdsPoint() const { return FcdsPoint; }
-  TClientDataSet* cdsSupplementPay() const { return FcdsSupplementPay; }
-  TClientDataSet* cdsSupplementPayment() const { return FcdsSupplementPayment; }
   TClientDataSet* cdsOperations() const { return FcdsOperations; }
   TClientDataSet* cdsVGoodsPacket() const { return FcdsVGoodsPacket; }
   TClientDataSet* cdsCheckoutTypeSuplent() const { return FcdsCheckoutTypeSuplent; }
@@ -163,11 +150,8 @@ class TCdsDSSM {
   TClientDataSet* cdsShopGoods() const { return FcdsShopGoods; }
   TClientDataSet* cdsGoodsPlus() const { return FcdsGoodsPlus; }
   TClientDataSet* cdsHandBrandForShow() const { return FcdsHandBrandForShow; }
-  TClientDataSet* cdsExpenseCardLog() const { return FcdsExpenseCardLog; }
   TClientDataSet* cdsExpenseCard() const { return FcdsExpenseCard; }
   TClientDataSet* cdsMasterSlaveRelation() const { return FcdsMasterSlaveRelation; }
-  TClientDataSet* cdsConsumption() const { return FcdsConsumption; }
-  TClientDataSet* cdsUserInfo() const { return FcdsUserInfo; }
   TClientDataSet* cdsRoomArea() const { return FcdsRoomArea; }
   TClientDataSet* cdsVGoodsList() const { return FcdsVGoodsList; }
   TClientDataSet* cdsVGoodsFilter() const { return FcdsVGoodsFilter; }
@@ -178,7 +162,6 @@ class TCdsDSSM {
   // The masked name and card number (F_CLIENTSHORTNAME, F_CLIENTSHORTID)
   // of a member row, as the shop's format masks them.
   void ClientShortFieldsCalc(TClientDataSet* dataSet);
-  void cdsNoticeCalcFields(TClientDataSet* dataSet);
   // "√" when the value is 1 (flags of cdsConsume and cdsVRoom).
   void CheckMarkGetText(TField* sender, QString& text, bool displayText);
   void cdsConsumeF_ISTIMEGetText(TField* sender, QString& text, bool displayText);
@@ -191,8 +174,6 @@ class TCdsDSSM {
   void cdsTicketEditF_FACTORTYPEGetText(TField* sender, QString& text, bool displayText);
   void cdsConsumeF_MINISTERIDGetText(TField* sender, QString& text, bool displayText);
   void cdsConsumeWorkerF_WORKERIDGetText(TField* sender, QString& text, bool displayText);
-  void cdsNoticeF_ISSHOWGetText(TField* sender, QString& text, bool displayText);
-  void cdsNoticeF_TYPEGetText(TField* sender, QString& text, bool displayText);
   void cdsShopGroupF_UNIVERSALLYTYPEGetText(TField* sender, QString& text, bool displayText);
   void cdsReceiveF_FEMALEAMOUNTGetText(TField* sender, QString& text, bool displayText);
   void cdsReceiveF_FEMALEAMOUNTGetTextByPersonAmount(TField* sender, QString& text, bool displayText);
@@ -236,23 +217,16 @@ class TCdsDSSM {
   TClientDataSet* FcdsDepot = nullptr;
   TClientDataSet* FcdsShop = nullptr;
   TClientDataSet* FcdsStorage = nullptr;
-  TClientDataSet* FcdsSupplement = nullptr;
-  TClientDataSet* FcdsSupplementByTime = nullptr;
   TClientDataSet* FcdsWorkerNatural = nullptr;
-  TClientDataSet* FcdsSave = nullptr;
   TClientDataSet* FcdsVPromotion = nullptr;
   TClientDataSet* FcdsWorkerAllNatural = nullptr;
-  TClientDataSet* FcdsNotice = nullptr;
-  TClientDataSet* FcdsSupplementWorker = nullptr;
   TClientDataSet* FcdsVWorkerNatural = nullptr;
   TClientDataSet* FcdsVWorkerAllNatural = nullptr;
   TClientDataSet* FcdsVGoodsDeductDetailIsSale = nullptr;
   TClientDataSet* FcdsVGoodsDeductDetailIsSaleTmp = nullptr;
   TClientDataSet* FcdsWorkerQueued = nullptr;
   TClientDataSet* FcdsWorkerNameList = nullptr;
-  TClientDataSet* FcdsWorkerQueue = nullptr;
   TClientDataSet* FcdsWorkerQueueParameter = nullptr;
-  TClientDataSet* FcdsVWorkerQueue = nullptr;
   TClientDataSet* FcdsShopGroup = nullptr;
   TClientDataSet* FcdsShopGroupDetail = nullptr;
   TClientDataSet* FcdsFloor = nullptr;
@@ -285,7 +259,6 @@ class TCdsDSSM {
   TClientDataSet* FcdsPrinter = nullptr;
   TClientDataSet* FcdsPrinterSetUp = nullptr;
   TClientDataSet* FcdsSelectWorker = nullptr;
-  TClientDataSet* FcdsWorkerQueueLog = nullptr;
   TClientDataSet* FcdsRoomByShop = nullptr;
   TClientDataSet* FcdsHandBrandByShop = nullptr;
   TClientDataSet* FcdsTea = nullptr;
@@ -293,13 +266,8 @@ class TCdsDSSM {
   TClientDataSet* FcdsHeadShip = nullptr;
   TClientDataSet* FcdsExternalVoice = nullptr;
   TClientDataSet* FcdsScheduleTime = nullptr;
-  TClientDataSet* FcdsVRoomCall = nullptr;
-  TClientDataSet* FcdsOneDayDestine = nullptr;
-  TClientDataSet* FcdsVConsumeState = nullptr;
   TClientDataSet* FcdsSatisfyCard = nullptr;
   TClientDataSet* FcdsPoint = nullptr;
-  TClientDataSet* FcdsSupplementPay = nullptr;
-  TClientDataSet* FcdsSupplementPayment = nullptr;
   TClientDataSet* FcdsOperations = nullptr;
   TClientDataSet* FcdsVGoodsPacket = nullptr;
   TClientDataSet* FcdsCheckoutTypeSuplent = nullptr;
@@ -315,11 +283,8 @@ class TCdsDSSM {
   TClientDataSet* FcdsShopGoods = nullptr;
   TClientDataSet* FcdsGoodsPlus = nullptr;
   TClientDataSet* FcdsHandBrandForShow = nullptr;
-  TClientDataSet* FcdsExpenseCardLog = nullptr;
   TClientDataSet* FcdsExpenseCard = nullptr;
   TClientDataSet* FcdsMasterSlaveRelation = nullptr;
-  TClientDataSet* FcdsConsumption = nullptr;
-  TClientDataSet* FcdsUserInfo = nullptr;
   TClientDataSet* FcdsRoomArea = nullptr;
   TClientDataSet* FcdsVGoodsList = nullptr;
   TClientDataSet* FcdsVGoodsFilter = nullptr;

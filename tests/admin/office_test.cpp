@@ -16,14 +16,15 @@
 #include <QTableView>
 
 #include "admin/office_forms.h"
-#include "foundation/system_parameter.h"
 #include "admin/office_setup.h"
 #include "foundation/app_path.h"
+#include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/remind_scheme_rule_client.h"
 #include "tests/admin/admin_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/table_fill.h"
 #include "tests/support/typing.h"
 #include "tests/support/window_fit.h"
 
@@ -63,6 +64,38 @@ TEST_F(OfficeTest, NoticeRulesTable) {
   EXPECT_EQ(NoticeDeletion(false, QStringLiteral("a"), QStringLiteral("b")), TNoticeDeletion::Refuse);
   EXPECT_EQ(QuotedRoomList({QStringLiteral("001-R1"), QStringLiteral("001-R3")}), QStringLiteral("'001-R1','001-R3'"));
   EXPECT_EQ(RoomListIds(QStringLiteral("'001-R1', '001-R3'")), QStringList({QStringLiteral("001-R1"), QStringLiteral("001-R3")}));
+}
+
+// The list's flags and kinds shown as texts and its notices' states,
+// whatever packet is read into it.
+TEST(NoticeList, ShowsFlagsKindsAndStates) {
+  TClientDataSet notices;
+  SetUpNoticeList(notices);
+  const TDateTime now = TDateTime::Now();
+  TClientDataSet rows;
+  FillTable(&rows, {{"F_ENDTIME", ftDateTime}, {"F_ISSHOW", ftInteger}, {"F_TYPE", ftInteger}},
+            {{now.IncSecond(-1), 1, 0},
+             {now.IncSecond(3600), 0, 1},
+             {Variant::Null(), Variant::Null(), 2},
+             {now.IncSecond(3600), 2, 3},
+             {now.IncSecond(3600), 1, Variant::Null()}});
+  notices.SetData(rows.Data());
+  const char16_t* want[][3] = {{u"已过期", u"是", u"客户广告"},
+                               {u"正常", u"否", u"店内通知"},
+                               {u"正常", u"否", u"前台通知"},  // no end time: never expires
+                               {u"正常", u"否", u""},
+                               {u"正常", u"是", u""}};
+  const auto text = [&](const char* aField) {
+    return notices.FieldByName(QString::fromLatin1(aField))->DisplayText();
+  };
+  notices.First();
+  for (const auto& w : want) {
+    SCOPED_TRACE(notices.RecNo());
+    EXPECT_EQ(notices.FieldByName(QStringLiteral("F_STATE"))->AsString(), QString::fromUtf16(w[0]));
+    EXPECT_EQ(text("F_ISSHOW"), QString::fromUtf16(w[1]));
+    EXPECT_EQ(text("F_TYPE"), QString::fromUtf16(w[2]));
+    notices.Next();
+  }
 }
 
 TEST_F(OfficeTest, ReminderKindsKeepTheirRoomListsAndSaveServerNumbered) {

@@ -14,7 +14,6 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/members/client_rule_client.h"
-#include "serverlink/cds_dssm.h"
 #include "tests/cards/cards_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/member_server_fixture.h"

@@ -19,7 +19,6 @@
 #include "platform/field.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
-#include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
 
 class TBillLinesHost : public TQuietCashFormHost {

@@ -35,7 +35,6 @@
 #include "pay/orders/wexo_pay_library.h"
 #include "platform/ini_file.h"
 #include "proxies/frontdesk/room_rule_client.h"
-#include "serverlink/cds_dssm.h"
 #include "tests/cashier/cashier_release.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/screenshot.h"

@@ -16,7 +16,6 @@
 #include "foundation/app_message_box.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
-#include "serverlink/cds_dssm.h"
 
 class TPipelineHost : public TQuietCashFormHost {
  public:

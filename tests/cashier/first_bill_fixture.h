@@ -49,7 +49,6 @@
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_tile_list.h"
 #include "rotation/dispatch/input_worker_form.h"
-#include "serverlink/cds_dssm.h"
 #include "tests/cashier/payment_entry_answer.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/reception/reception_fixture.h"

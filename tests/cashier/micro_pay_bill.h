@@ -8,7 +8,6 @@
 #include "checkout/bill_session.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/receive_rule_client.h"
-#include "serverlink/cds_dssm.h"
 
 inline void MicroPayTestBill(const QString& id) {
   TClientDataSet* r = CurrentBillSession()->cdsReceive;

@@ -93,7 +93,7 @@ TEST_F(GetSaveAllRuleTest, NoneOneOrAllTwelveTablesInTheFixedOrder) {
 
 TEST_F(GetSaveAllRuleTest, PacketsAreIndependentAndTheTemplateStaysClosedAndEmpty) {
   // Whatever the template held before.
-  TClientDataSet* save = CdsDSSM->cdsSave();
+  TClientDataSet* save = TGetSaveAllRule::SaveTemplate();
   save->CreateDataSet();
   save->AppendRecord({QStringLiteral("T_LEFTOVER"), QByteArray("x")});
 

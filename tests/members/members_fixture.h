@@ -15,7 +15,6 @@
 #include "foundation/app_info.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
-#include "serverlink/cds_dssm.h"
 #include "tests/support/member_server_fixture.h"
 #include "tests/support/proxy_fixture.h"
 

@@ -8,7 +8,6 @@
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
 #include "platform/client_data_set.h"
-#include "serverlink/cds_dssm.h"
 #include "foundation/app_info.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"

@@ -95,7 +95,7 @@ TEST_F(DssmTest, MasksMemberNamesAndCardNumbersAfterEveryLoad) {
   EXPECT_EQ(TCdsDSSM().FDefaultClientFormatID, 8);
 }
 
-TEST_F(DssmTest, CheckoutTotalsAndNoticeStates) {
+TEST_F(DssmTest, CheckoutTotals) {
   B->cdsCheckOut->SetData(Packet({{"F_CONSUME", ftCurrency},
                                   {"F_EARNEST", ftCurrency},
                                   {"F_REBATEMONEY", ftCurrency},
@@ -107,27 +107,6 @@ TEST_F(DssmTest, CheckoutTotalsAndNoticeStates) {
   EXPECT_EQ(F(B->cdsCheckOut, "F_ConsumeCHN")->AsString(),
             TWexoSystem::GetCapitalWord(Currency::parse("100.5"), true));
   EXPECT_EQ(F(B->cdsCheckOut, "F_Gatheringed")->DisplayLabel(), QString::fromUtf16(u"实收"));
-
-  const TDateTime now = TDateTime::Now();
-  M->cdsNotice()->SetData(Packet({{"F_ENDTIME", ftDateTime}, {"F_ISSHOW", ftInteger}, {"F_TYPE", ftInteger}},
-                               {{now.IncSecond(-1), 1, 0},
-                                {now.IncSecond(3600), 0, 1},
-                                {Variant::Null(), Variant::Null(), 2},
-                                {now.IncSecond(3600), 2, 3},
-                                {now.IncSecond(3600), 1, Variant::Null()}}));
-  const char16_t* want[][3] = {{u"已过期", u"是", u"客户广告"},
-                               {u"正常", u"否", u"店内通知"},
-                               {u"正常", u"否", u"前台通知"},  // no end time: never expires
-                               {u"正常", u"否", u""},
-                               {u"正常", u"是", u""}};
-  M->cdsNotice()->First();
-  for (const auto& w : want) {
-    SCOPED_TRACE(M->cdsNotice()->RecNo());
-    EXPECT_EQ(F(M->cdsNotice(), "F_STATE")->AsString(), QString::fromUtf16(w[0]));
-    EXPECT_EQ(Text(M->cdsNotice(), "F_ISSHOW"), QString::fromUtf16(w[1]));
-    EXPECT_EQ(Text(M->cdsNotice(), "F_TYPE"), QString::fromUtf16(w[2]));
-    M->cdsNotice()->Next();
-  }
 }
 
 TEST_F(DssmTest, ConsumptionLineDisplayTexts) {
@@ -400,7 +379,7 @@ TEST_F(DssmTest, TechnicianNumberShownAndWorkerIdCorrectedOnTheCurrentLineOnly) 
 TEST_F(DssmTest, ModulesHoldEveryDatasetNamedAndCloseThemAtTheEnd) {
   TBaseDSSM base;
   EXPECT_EQ(base.DataSets().size(), 37u);
-  EXPECT_EQ(M->DataSets().size(), 109u);
+  EXPECT_EQ(M->DataSets().size(), 93u);
   EXPECT_EQ(B->DataSets().size(), 32u);
   EXPECT_EQ(B->FindDataSet(QStringLiteral("cdsconsume")), B->cdsConsume);
   EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsConsume")), nullptr);
@@ -412,6 +391,13 @@ TEST_F(DssmTest, ModulesHoldEveryDatasetNamedAndCloseThemAtTheEnd) {
     EXPECT_EQ(M->FindDataSet(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_NE(B->FindDataSet(QString::fromLatin1(name)), nullptr) << name;
   }
+  // Save packets, logs and the rows of one window or engine live with
+  // their owner.
+  for (const char* name : {"cdsSave", "cdsNotice", "cdsConsumption", "cdsUserInfo", "cdsExpenseCardLog",
+                           "cdsOneDayDestine", "cdsVConsumeState", "cdsVRoomCall", "cdsWorkerQueueLog",
+                           "cdsWorkerQueue", "cdsVWorkerQueue", "cdsSupplement", "cdsSupplementWorker",
+                           "cdsSupplementByTime", "cdsSupplementPay", "cdsSupplementPayment"})
+    EXPECT_EQ(M->FindDataSet(QString::fromLatin1(name)), nullptr) << name;
   EXPECT_EQ(B->FindDataSet(QStringLiteral("cdsClient")), B->cdsClient);
   EXPECT_EQ(base.FindDataSet(QStringLiteral("cdst_headship")), base.cdsT_HEADSHIP);
   EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsVGoodsFilter")), M->cdsVGoodsFilter());
@@ -445,8 +431,8 @@ TEST_F(DssmTest, ModulesHoldEveryDatasetNamedAndCloseThemAtTheEnd) {
 
   // A clone of a module dataset outlives the module.
   TClientDataSet clone;
-  M->cdsSave()->CreateDataSet();
-  clone.CloneCursor(M->cdsSave());
+  M->cdsGoods()->CreateDataSet();
+  clone.CloneCursor(M->cdsGoods());
   CdsDSSM = FOldModule;
   M.reset();
   EXPECT_TRUE(clone.Active());

@@ -12,7 +12,6 @@
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
-#include "serverlink/cds_dssm.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/shop_server_fixture.h"

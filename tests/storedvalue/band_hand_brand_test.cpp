@@ -21,7 +21,6 @@
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/hand_brand_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
-#include "serverlink/cds_dssm.h"
 #include "storedvalue/expensecards/band_hand_brand.h"
 #include "storedvalue/expensecards/forms/band_hand_brand_form.h"
 #include "storedvalue/expensecards/forms/expense_card_manage_form.h"
@@ -169,22 +168,22 @@ class HandTagServer : public StoredValueTest {
                       const Variant& tickets = Variant()) {
     Rows(amount, sum, Q(tagID));
     TAnswer a;
-    TExpenseCardRuleClient().BillingByHandBrandId(Q(card), Q(tagID), CdsDSSM->cdsConsumption()->Data(),
-                                                  CdsDSSM->cdsUserInfo()->Data(), tickets, a.errors, a.message);
+    TExpenseCardRuleClient().BillingByHandBrandId(Q(card), Q(tagID), BillingConsumption()->Data(),
+                                                  BillingUserInfo()->Data(), tickets, a.errors, a.message);
     return a;
   }
   static TAnswer Unbind(const char* tagID) {
     Rows(1, "50", Q(tagID));
     TAnswer a;
-    TExpenseCardRuleClient().CheckOutByHandBrandId(Q(tagID), CdsDSSM->cdsUserInfo()->Delta(), a.errors, a.message);
+    TExpenseCardRuleClient().CheckOutByHandBrandId(Q(tagID), BillingUserInfo()->Delta(), a.errors, a.message);
     return a;
   }
   static TAnswer Direct(const char* card, const char* tag, int amount, const char* sum, const Variant& tickets = Variant(),
                         const QString& ticketType = QString()) {
     Rows(amount, sum, Q(tag), ticketType);
     TAnswer a;
-    TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(Q(card), CdsDSSM->cdsConsumption()->Data(),
-                                                          CdsDSSM->cdsUserInfo()->Data(), tickets, a.errors, a.message);
+    TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(Q(card), BillingConsumption()->Data(),
+                                                          BillingUserInfo()->Data(), tickets, a.errors, a.message);
     return a;
   }
   static QString Card(const char* card) {
@@ -362,7 +361,7 @@ TEST_F(HandTagServer, PackageTicketsOfTheCardPayTheirLineOnce) {
 TEST_F(HandTagServer, TwoWorkstationsChargingOneCardAtOnceNeverOverdrawIt) {
   // 300.00 on the card, two sales of 200.00 at the same time.
   Rows(4, "200", Q("C1"));
-  const Variant lines = CdsDSSM->cdsConsumption()->Data(), user = CdsDSSM->cdsUserInfo()->Data();
+  const Variant lines = BillingConsumption()->Data(), user = BillingUserInfo()->Data();
   TAnswer a, b;
   auto sell = [&](TAnswer* out) {
     TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(Q("C1"), lines, user, Variant(), out->errors, out->message);

@@ -643,17 +643,15 @@ void RunOpenDoor() {
 
 bool SaveExpenseCardLog(const QString& aExpenseCardID, const QString& aUniqueCode, const QString& aContent,
                         QStringList& aErrorList) {
-  TClientDataSet local(QStringLiteral("cdsExpenseCardLog"));
-  TClientDataSet* ds = CdsDSSM ? CdsDSSM->cdsExpenseCardLog() : &local;
-  if (ds->FieldDefs().Count() == 0 && ds->FieldCount() == 0) {
-    ds->FieldDefs().Add(QStringLiteral("F_ID"), ftString, 20);
-    ds->FieldDefs().Add(QStringLiteral("F_UserID"), ftString, 50);
-    ds->FieldDefs().Add(QStringLiteral("F_UniqueCode"), ftString, 50);
-    ds->FieldDefs().Add(QStringLiteral("F_ExpenseCardID"), ftString, 50);
-    ds->FieldDefs().Add(QStringLiteral("F_Content"), ftString, 2000);
-    ds->FieldDefs().Add(QStringLiteral("F_SHOPID"), ftString, 10);
-    ds->FieldDefs().Add(QStringLiteral("F_DATETIME"), ftDateTime);
-  }
+  TClientDataSet log(QStringLiteral("cdsExpenseCardLog"));
+  TClientDataSet* ds = &log;
+  ds->FieldDefs().Add(QStringLiteral("F_ID"), ftString, 20);
+  ds->FieldDefs().Add(QStringLiteral("F_UserID"), ftString, 50);
+  ds->FieldDefs().Add(QStringLiteral("F_UniqueCode"), ftString, 50);
+  ds->FieldDefs().Add(QStringLiteral("F_ExpenseCardID"), ftString, 50);
+  ds->FieldDefs().Add(QStringLiteral("F_Content"), ftString, 2000);
+  ds->FieldDefs().Add(QStringLiteral("F_SHOPID"), ftString, 10);
+  ds->FieldDefs().Add(QStringLiteral("F_DATETIME"), ftDateTime);
   ClearCDS(ds);
   const QString id = GetNewStringIDByShop(170);
   ds->Append();

@@ -2,15 +2,17 @@
 
 #include "platform/client_data_set.h"
 #include "proxies/members/save_all_packet.h"
-#include "serverlink/cds_dssm.h"
 #include "serverlink/save_all_structure.h"
 
+TClientDataSet* TGetSaveAllRule::SaveTemplate() {
+  static TClientDataSet save(QStringLiteral("cdsSave"));
+  static const bool defined = (DefineSaveAllFields(save), true);
+  (void)defined;
+  return &save;
+}
+
 Variant TGetSaveAllRule::GetSaveStructure() {
-  // Before the shared modules exist (tools, tests of lower layers) a
-  // private template of the same structure serves.
-  TClientDataSet local(QStringLiteral("cdsSave"));
-  TClientDataSet* save = CdsDSSM ? CdsDSSM->cdsSave() : &local;
-  if (save == &local) DefineSaveAllFields(local);
+  TClientDataSet* save = SaveTemplate();
   save->Close();
   save->FieldDefs().Clear();
   save->CreateDataSet();

@@ -3,13 +3,18 @@
 #pragma once
 #include "platform/variant.h"
 
+class TClientDataSet;
+
 class TGetSaveAllRule {
  public:
   TGetSaveAllRule() = delete;
 
-  // The empty save-all packet, made afresh from the shared template
-  // (CdsDSSM's cdsSave), which is left closed and empty.
+  // The empty save-all packet, made afresh from the template, which is
+  // left closed and empty.
   static Variant GetSaveStructure();
+  // The template (cdsSave): the save-all structure (F_Table, F_Delta) as
+  // persistent fields.
+  static TClientDataSet* SaveTemplate();
 
   // One row per argument that is not null, in this order: T_CONSUME,
   // T_CONSUMEWORKER, T_WORKERQUEUESTATISTICS, T_WORKERQUEUESTATISTICS_H,

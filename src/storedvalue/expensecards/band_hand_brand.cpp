@@ -7,12 +7,11 @@
 #include "cards/card_dataset_fields.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
-#include "platform/ini_file.h"
 #include "platform/client_data_set.h"
+#include "platform/ini_file.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
 #include "serverlink/base_dssm.h"
-#include "serverlink/cds_dssm.h"
 
 namespace {
 
@@ -82,22 +81,32 @@ std::vector<Currency> TicketValues(TClientDataSet* aTickets) {
   return out;
 }
 
-void ClearBillingDataSets() {
-  Prepare(CdsDSSM->cdsConsumption(), ConsumptionFields, true);
-  Prepare(CdsDSSM->cdsUserInfo(), UserInfoFields, false);
+TClientDataSet* BillingConsumption() {
+  static TClientDataSet lines(QStringLiteral("cdsConsumption"));
+  return &lines;
 }
 
-bool BillingDataSetsOpen() { return CdsDSSM->cdsConsumption()->Active() && CdsDSSM->cdsUserInfo()->Active(); }
+TClientDataSet* BillingUserInfo() {
+  static TClientDataSet user(QStringLiteral("cdsUserInfo"));
+  return &user;
+}
+
+void ClearBillingDataSets() {
+  Prepare(BillingConsumption(), ConsumptionFields, true);
+  Prepare(BillingUserInfo(), UserInfoFields, false);
+}
+
+bool BillingDataSetsOpen() { return BillingConsumption()->Active() && BillingUserInfo()->Active(); }
 
 void AppendBillingRows(const TCardBillLine& aLine, const QString& aHandBrand, const QString& aTicketTypeID) {
-  TClientDataSet* c = CdsDSSM->cdsConsumption();
+  TClientDataSet* c = BillingConsumption();
   c->Append();
   c->FieldByName(QStringLiteral("F_GOODSID"))->SetAsString(aLine.goodsId);
   c->FieldByName(QStringLiteral("F_AMOUNT"))->SetAsInteger(aLine.amount);
   c->FieldByName(QStringLiteral("F_GATHERINGSUM"))->SetAsCurrency(aLine.Sum());
   c->FieldByName(QStringLiteral("F_PRICE"))->SetAsCurrency(aLine.price);
   c->Post();
-  TClientDataSet* u = CdsDSSM->cdsUserInfo();
+  TClientDataSet* u = BillingUserInfo();
   u->Append();
   u->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(CurrentShopID);
   u->FieldByName(QStringLiteral("F_USERID"))->SetAsString(LoginUserName);

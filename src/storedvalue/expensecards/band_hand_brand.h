@@ -1,6 +1,6 @@
 // Bills on consumption cards, as the hand-tag binding and the quick sale
-// send them: the voucher deduction of the one line, the shared billing
-// datasets (cdsConsumption, cdsUserInfo) that carry it, and the shown
+// send them: the voucher deduction of the one line, the billing datasets
+// (cdsConsumption, cdsUserInfo) that carry it, and the shown
 // balance of a card, a sub card or a member's card.
 #pragma once
 #include <QString>
@@ -42,8 +42,12 @@ Currency FastConsumeTicketDeduction(int aAmount, Currency aPrice, const std::vec
 // The rows' values of cdsTicket's F_OLDMONEY (0 for a closed dataset).
 std::vector<Currency> TicketValues(TClientDataSet* aTickets);
 
-// Empties the shared billing datasets, making them with their fields when
-// they are closed or lack one.
+// The billing datasets: the bill's line (cdsConsumption) and its operator,
+// shop, hand tag and voucher type (cdsUserInfo).
+TClientDataSet* BillingConsumption();
+TClientDataSet* BillingUserInfo();
+// Empties the billing datasets, making them with their fields when they
+// are closed or lack one.
 void ClearBillingDataSets();
 bool BillingDataSetsOpen();
 // One row in each: the line, and the operator, shop, hand tag and voucher

@@ -315,9 +315,9 @@ bool TBandHandBrandForm::BillHandBrand(const QString& aCardID, const QString& aT
   AppendBillingRows(line, aTag, tickets.empty() ? type.id : QString());
   int errors = -1;
   try {
-    TExpenseCardRuleClient().BillingByHandBrandId(aCardID, tagID, CdsDSSM->cdsConsumption()->Data(),
-                                                  CdsDSSM->cdsUserInfo()->Data(),
-                                                  FTicket->Active() ? FTicket->Data() : Variant(), errors, aMessage);
+    TExpenseCardRuleClient().BillingByHandBrandId(
+        aCardID, tagID, BillingConsumption()->Data(), BillingUserInfo()->Data(),
+        FTicket->Active() ? FTicket->Data() : Variant(), errors, aMessage);
   } catch (const std::exception& e) {
     // The answer was lost: the card and its tags are read again, so the
     // operator sees whether the tag was bound before trying once more.
@@ -429,7 +429,7 @@ void TBandHandBrandForm::UnbindHandBrand() {
     edtUnbindHandBrand->selectAll();
     return;
   }
-  TClientDataSet* user = CdsDSSM->cdsUserInfo();
+  TClientDataSet* user = BillingUserInfo();
   ClearBillingDataSets();
   user->Append();
   user->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(CurrentShopID);

@@ -339,12 +339,12 @@ bool TFastConsumeForm::HandleCard(const QString& aGoodsID, const QString& aHandB
   LogInfo(U("FastConsume-PrepareData:GatheringSum:") + FGatheringSum.toString());
   AppendBillingRows(line, aHandBrandID.isEmpty() ? aCardID : aHandBrandID, type.id);
   LogInfo(U("FastConsume-HandleCard:CdsDSSM.cdsConsumption.RecordCount:") +
-          QString::number(CdsDSSM->cdsConsumption()->RecordCount()));
+          QString::number(BillingConsumption()->RecordCount()));
   int errors = -1;
   try {
-    TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(aCardID, CdsDSSM->cdsConsumption()->Data(),
-                                                          CdsDSSM->cdsUserInfo()->Data(),
-                                                          FTicket->Active() ? FTicket->Data() : Variant(), errors, aMessage);
+    TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(
+        aCardID, BillingConsumption()->Data(), BillingUserInfo()->Data(),
+        FTicket->Active() ? FTicket->Data() : Variant(), errors, aMessage);
   } catch (const std::exception& e) {
     aMessage = QString::fromUtf8(e.what());
     errors = -1;
