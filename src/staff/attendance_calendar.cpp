@@ -87,7 +87,7 @@ void TAttendanceCalendar::Build(const TCalendarOptions& aOptions, TClientDataSet
     for (int r = 0; r < s.Count(); ++r) {
       const Variant t = s.At(r, time);
       shifts[s.At(r, id).toString()] = {s.At(r, name).toString(),
-                                        t.isEmptyOrNull() ? QTime() : t.toDateTime().toQDateTime().time()};
+                                        t.isEmptyOrNull() ? QTime() : t.toDateTime().toQTime()};
     }
   }
   // The month's roster row of each worker: the shift ids of the days.
@@ -118,7 +118,8 @@ void TAttendanceCalendar::Build(const TCalendarOptions& aOptions, TClientDataSet
       row.hasOnTime = !on.isEmptyOrNull();
       if (row.hasOnTime) row.onTime = on.toDateTime().toMilliseconds();
       row.at = when.toDateTime().toMilliseconds();
-      row.time = when.toDateTime().toQDateTime().toString(QStringLiteral("hh:mm"));
+      // The wall-clock time as stored: no time-zone lookup a clock.
+      row.time = when.toDateTime().toQTime().toString(QStringLiteral("hh:mm"));
       row.state = c.At(r, state).toString();
       const Variant duty = c.At(r, onDuty);
       row.onDuty = duty.isEmptyOrNull() ? -1 : duty.toInt();

@@ -131,13 +131,14 @@ Variant srv::TClientRule::GetEverySingleDay(const QString& aStartDate, const QSt
   TDateTime::TryStrToDate(business.Of(ServerNow()), &today);
   if (today < last) last = today;
   const bool sqlite = Db().Dialect().DialectKind() == TSqlDialect::Kind::SQLite;
+  // The days as rows: on PostgreSQL one VALUES list, which it plans at once
+  // (a year's arms of a UNION ALL took it longer to plan than to run).
   QStringList days;
   QVariantList values;
   for (double d = first.value(); d <= last.value() && days.size() < 3660; d += 1) {
     const TPeriod p = PeriodOf(TDateTime(d).toDateString(), TDateTime(d).toDateString(), startTime, endTime);
     days << (sqlite ? QStringLiteral("SELECT ? AS F_DATE, ? AS F_S, ? AS F_E")
-                    : QStringLiteral("SELECT CAST(? AS DATE) AS F_DATE, CAST(? AS TIMESTAMP) AS F_S, "
-                                     "CAST(? AS TIMESTAMP) AS F_E"));
+                    : QStringLiteral("(CAST(? AS DATE), CAST(? AS TIMESTAMP), CAST(? AS TIMESTAMP))"));
     values << Db().ToDb(Variant(TDateTime(d)), TColumnKind::DateTime) << DbTime(Db(), p.start) << DbTime(Db(), p.end);
   }
   const std::vector<TColumn> columns{{"F_DATE", 'D', 0, ""},          {"F_SHOPID", 'T', 10, ""},
@@ -165,15 +166,34 @@ Variant srv::TClientRule::GetEverySingleDay(const QString& aStartDate, const QSt
                               .replace(QStringLiteral("l.F_DATETIME >= d.F_E"), QStringLiteral("l.F_DATETIME > d.F_E"));
   const QString shop = NotNullText(aShopID).trimmed();
   // The balances by card (one index seek each); the timed holdings by day.
-  QString sql = QStringLiteral("WITH k AS (SELECT F_ID FROM T_CLIENT WHERE F_SHOPID = ?), d AS (%7) "
-                               "SELECT d.F_DATE, c.F_SHOPID, SUM(%1) / 10000.0, SUM(%2) / 10000.0, (%3) / 10000.0, "
-                               "(%4) / 10000.0, (%5) / 10000.0, (%6) / 10000.0 FROM d CROSS JOIN T_CLIENT c "
-                               "WHERE c.F_SHOPID = ? GROUP BY d.F_DATE, d.F_S, d.F_E, c.F_SHOPID ORDER BY d.F_DATE")
+  QString sql = QStringLiteral(
+                    "WITH k AS (SELECT F_ID FROM T_CLIENT WHERE F_SHOPID = ?), d AS (%7) "
+                    "SELECT d.F_DATE, c.F_SHOPID, SUM(%1) / 10000.0, SUM(%2) / 10000.0, (%3) / 10000.0, "
+                    "(%4) / 10000.0, (%5) / 10000.0, (%6) / 10000.0 FROM d CROSS JOIN T_CLIENT c "
+                    "WHERE c.F_SHOPID = ? GROUP BY d.F_DATE, d.F_S, d.F_E, c.F_SHOPID ORDER BY d.F_DATE")
                     .arg(BalanceAt(QStringLiteral("c.F_ID"), QStringLiteral("d.F_S")), closing,
                          timed(QStringLiteral("d.F_S"), true), timed(QStringLiteral("d.F_E"), true),
                          timed(QStringLiteral("d.F_S"), false), timed(QStringLiteral("d.F_E"), false),
-                         days.join(QStringLiteral(" UNION ALL ")));
+                         sqlite ? days.join(QStringLiteral(" UNION ALL "))
+                                : QStringLiteral("SELECT * FROM (VALUES %1) AS v (F_DATE, F_S, F_E)")
+                                      .arg(days.join(QStringLiteral(", "))));
   values.prepend(shop);
   values << shop;
+  if (sqlite) return ReadStatement(Db(), columns, sql, values);
+  // PostgreSQL would compile the statement's many small subplans (its cost
+  // counts each once a card and day) for longer than they take to run: the
+  // connection's JIT is off for it and then as it was.
+  const QVariant jit = Db().Scalar(QStringLiteral("SELECT current_setting('jit')"));
+  Db().Scalar(QStringLiteral("SELECT set_config('jit', 'off', false)"));
+  struct TJitBack {
+    TDatabase& db;
+    QVariant value;
+    ~TJitBack() {
+      try {
+        db.Scalar(QStringLiteral("SELECT set_config('jit', ?, false)"), {value});
+      } catch (...) {
+      }
+    }
+  } back{Db(), jit};
   return ReadStatement(Db(), columns, sql, values);
 }
