@@ -572,10 +572,12 @@ class TCellDelta {
   struct TValue {
     packet_codec::Cell::Kind kind = packet_codec::Cell::Null;
     bool utf16 = false;  // a text in FTexts16 (it had escapes), else in FBytes
+    uint32_t units = 0;  // a text's length in UTF-16 units
     int64_t i = 0;
     double d = 0;
-    size_t at = 0, len = 0;  // a text's offset and length (bytes or units), a blob's index
-    qsizetype units = 0;     // a text's length in UTF-16 units
+    // A text's offset and length (bytes or units), a blob's index; a
+    // request's body is far below 4 GiB.
+    uint32_t at = 0, len = 0;
   };
   class TValues {
    public:
@@ -623,18 +625,18 @@ class TCellDelta {
       v.i = c.i;
       v.d = c.d;
       if (c.kind == packet_codec::Cell::Text) {
-        v.units = c.textLen;
+        v.units = uint32_t(c.textLen);
         if (c.utf8) {
-          v.at = size_t(c.utf8 - FD.FBytes.constData());
-          v.len = c.utf8Len;
+          v.at = uint32_t(c.utf8 - FD.FBytes.constData());
+          v.len = uint32_t(c.utf8Len);
         } else {
           v.utf16 = true;
-          v.at = FD.FTexts16.size();
-          v.len = size_t(c.textLen);
+          v.at = uint32_t(FD.FTexts16.size());
+          v.len = uint32_t(c.textLen);
           FD.FTexts16.append(c.text, size_t(c.textLen));
         }
       } else if (c.kind == packet_codec::Cell::Bytes) {
-        v.at = FD.FBlobs.size();
+        v.at = uint32_t(FD.FBlobs.size());
         FD.FBlobs.push_back(c.bytes);
       }
     }
