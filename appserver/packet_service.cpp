@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <map>
@@ -453,6 +454,24 @@ class TShapeStatement {
     ++FBound;
     TDatabase::BindSqlite(FSt, int(FBound), v, kind, &FKept[FBound - 1]);
   }
+  // The next parameter's value, a text of a text column as UTF-8 that
+  // stays in place until the statement has run; false where the value is
+  // bound as Qt's (Bind then binds it).
+  bool BindUtf8(const char* s, size_t n) {
+    if (FPg) {
+      if (FBound == FPgParams.size()) FPgParams.emplace_back();
+      TDatabase::TPostgresParam& p = FPgParams[FBound++];
+      p.binary = p.null = false;
+      p.value.resize(qsizetype(n));
+      std::memcpy(p.value.data(), s, n);
+      return true;
+    }
+    if (!FSt) return false;
+    if (FBound == FKept.size()) FKept.emplace_back();
+    ++FBound;
+    sqlite3_bind_text(FSt, int(FBound), s, int(n), SQLITE_STATIC);
+    return true;
+  }
   // PostgreSQL's write sent through the pipeline, its answer read later
   // (Run's failure raised then). Raises EStorageError.
   bool CanSend() const { return FPg != nullptr; }
@@ -543,6 +562,137 @@ struct TFetched {
   TShapeStatement& q;
   ~TFetched() { q.Done(); }
 };
+
+// A delta as read for a save: the packet's cells kept as they were read,
+// a text without escapes as a view into the delta's bytes, so that a value
+// is bound without being boxed; a rule's Variant of a value is made when it
+// is read (as TDataPacket::Parse makes it). Stays where it was read.
+class TCellDelta {
+ public:
+  struct TValue {
+    packet_codec::Cell::Kind kind = packet_codec::Cell::Null;
+    bool utf16 = false;  // a text in FTexts16 (it had escapes), else in FBytes
+    uint32_t units = 0;  // a text's length in UTF-16 units
+    int64_t i = 0;
+    double d = 0;
+    // A text's offset and length (bytes or units), a blob's index; a
+    // request's body is far below 4 GiB.
+    uint32_t at = 0, len = 0;
+  };
+  class TValues {
+   public:
+    TValues(const TCellDelta& d, size_t first) : FDelta(&d), FFirst(first) {}
+    Variant operator[](size_t i) const { return FDelta->VariantAt(FFirst + i, i); }
+    const TValue& Cell(size_t i) const { return FDelta->FValues[FFirst + i]; }
+    // A non-empty text of the document's bytes, as they are.
+    const char* PlainText(size_t i) const {
+      const TValue& v = Cell(i);
+      return v.kind == packet_codec::Cell::Text && !v.utf16 && v.len > 0 ? FDelta->FBytes.constData() + v.at
+                                                                         : nullptr;
+    }
+
+   private:
+    const TCellDelta* FDelta;
+    size_t FFirst;
+  };
+  struct TRow {
+    TPacketRowState State;
+    TValues Values, Original;
+  };
+
+  TCellDelta() = default;
+  TCellDelta(const TCellDelta&) = delete;
+  TCellDelta& operator=(const TCellDelta&) = delete;
+  // Raises EDataPacketError.
+  void Read(const QByteArray& json) {
+    FBytes = json;
+    TSink sink(*this);
+    packet_codec::Read(FBytes, sink);
+  }
+
+  std::vector<TPacketField> Fields;
+  std::vector<TRow> Rows;
+
+ private:
+  class TSink : public packet_codec::Sink {
+   public:
+    explicit TSink(TCellDelta& d) : FD(d) {}
+    void Fields(std::vector<TPacketField> fields) override { FD.Fields = std::move(fields); }
+    void BeginValues(bool original) override { (original ? FOriginal : FValues) = FD.FValues.size(); }
+    void Value(int, const packet_codec::Cell& c) override {
+      TValue& v = FD.FValues.emplace_back();
+      v.kind = c.kind;
+      v.i = c.i;
+      v.d = c.d;
+      if (c.kind == packet_codec::Cell::Text) {
+        v.units = uint32_t(c.textLen);
+        if (c.utf8) {
+          v.at = uint32_t(c.utf8 - FD.FBytes.constData());
+          v.len = uint32_t(c.utf8Len);
+        } else {
+          v.utf16 = true;
+          v.at = uint32_t(FD.FTexts16.size());
+          v.len = uint32_t(c.textLen);
+          FD.FTexts16.append(c.text, size_t(c.textLen));
+        }
+      } else if (c.kind == packet_codec::Cell::Bytes) {
+        v.at = uint32_t(FD.FBlobs.size());
+        FD.FBlobs.push_back(c.bytes);
+      }
+    }
+    void EndRow(TPacketRowState state) override {
+      FD.Rows.push_back({state, TValues(FD, FValues), TValues(FD, FOriginal)});
+      FValues = FOriginal = 0;
+    }
+
+   private:
+    TCellDelta& FD;
+    size_t FValues = 0, FOriginal = 0;
+  };
+
+  Variant VariantAt(size_t at, size_t field) const {
+    const TValue& v = FValues[at];
+    packet_codec::Cell c;
+    c.kind = v.kind;
+    c.i = v.i;
+    c.d = v.d;
+    switch (v.kind) {
+      case packet_codec::Cell::Text:
+        if (!v.utf16 && v.len > 0)
+          return Variant(QString::fromUtf8(FBytes.constData() + v.at, qsizetype(v.len)));
+        c.text = v.utf16 ? FTexts16.data() + v.at : u"";
+        c.textLen = v.units;
+        break;
+      case packet_codec::Cell::Bytes:
+        c.bytes = FBlobs[v.at];
+        break;
+      default:
+        break;
+    }
+    return packet_codec::VariantFromCell(Fields[field].DataType, c);
+  }
+
+  QByteArray FBytes;
+  std::vector<TValue> FValues;
+  std::u16string FTexts16;
+  std::vector<QByteArray> FBlobs;
+};
+
+// A value of a delta's row: whether it is none (the column's default then
+// applies to an inserted row), and its text as the delta's bytes have it.
+bool IsClear(const std::vector<Variant>& values, size_t i) { return values[i].isEmptyOrNull(); }
+bool IsClear(const TCellDelta::TValues& values, size_t i) {
+  return values.Cell(i).kind == packet_codec::Cell::Null;
+}
+const char* PlainText(const std::vector<Variant>&, size_t, size_t*, qsizetype*) { return nullptr; }
+const char* PlainText(const TCellDelta::TValues& values, size_t i, size_t* bytes, qsizetype* units) {
+  const char* s = values.PlainText(i);
+  if (s) {
+    *bytes = values.Cell(i).len;
+    *units = values.Cell(i).units;
+  }
+  return s;
+}
 
 }  // namespace
 
@@ -861,6 +1011,11 @@ TDataPacket TPacketService::QueryDecoded(const QString& sql, const std::vector<V
 }
 
 void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& delta) {
+  Apply(tableName, delta);
+}
+
+template <class TDelta>
+void TPacketService::Apply(const QString& tableName, const TDelta& delta) {
   if (!StoredValueGuard::Watches(tableName)) {
     ApplyDeltaRows(tableName, delta, false);
     return;
@@ -871,7 +1026,8 @@ void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& del
   guard.Close();
 }
 
-void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket& delta, bool noted) {
+template <class TDelta>
+void TPacketService::ApplyDeltaRows(const QString& tableName, const TDelta& delta, bool noted) {
   if (!IsTableName(tableName)) throw EApplyError(QStringLiteral("'%1' is not a table name").arg(tableName.left(64)));
   const TTableInfo* table = FDb.Catalog().Table(tableName);
   if (!table) throw EApplyError(QStringLiteral("Table %1 does not exist").arg(tableName));
@@ -896,10 +1052,13 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket&
 
   // A value for the column: checked, then converted (value) or bound to the
   // statement's next parameter (bind).
+  auto checkLength = [&](qsizetype units, const TColumnInfo& c) {
+    if (c.kind == TColumnKind::Text && c.size > 0 && units > c.size)
+      throw EApplyError(QStringLiteral("%1: the value of %2 is longer than %3 characters").arg(t, c.name.toUpper()).arg(c.size));
+  };
   auto fitting = [&](const Variant& v, const TColumnInfo& c, auto&& convert) {
     try {
-      if (c.kind == TColumnKind::Text && c.size > 0 && !v.isEmptyOrNull() && v.toString().size() > c.size)
-        throw EApplyError(QStringLiteral("%1: the value of %2 is longer than %3 characters").arg(t, c.name.toUpper()).arg(c.size));
+      if (c.kind == TColumnKind::Text && c.size > 0 && !v.isEmptyOrNull()) checkLength(v.toString().size(), c);
       return convert();
     } catch (const EVariantError& e) {
       throw EApplyError(QStringLiteral("%1: the value of %2 does not fit the column: %3")
@@ -909,6 +1068,17 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket&
   auto value = [&](const Variant& v, const TColumnInfo& c) { return fitting(v, c, [&] { return FDb.ToDb(v, c.kind); }); };
   auto bind = [&](TShapeStatement& q, const Variant& v, const TColumnInfo& c) {
     fitting(v, c, [&] { q.Bind(FDb, v, c.kind); });
+  };
+  // The row's value of a field: a text of the delta's bytes bound as it is.
+  auto bindAt = [&](TShapeStatement& q, const auto& values, size_t field, const TColumnInfo& c) {
+    size_t bytes = 0;
+    qsizetype units = 0;
+    if (c.kind == TColumnKind::Text)
+      if (const char* text = PlainText(values, field, &bytes, &units)) {
+        checkLength(units, c);
+        if (q.BindUtf8(text, bytes)) return;
+      }
+    bind(q, values[field], c);
   };
   // The database's failure told as the table's.
   auto told = [&](auto&& run) {
@@ -968,7 +1138,7 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket&
     }
     return it->second;
   };
-  auto keyText = [&](const std::vector<Variant>& values) {
+  auto keyText = [&](const auto& values) {
     QStringList parts;
     for (const TMappedColumn& k : keys)
       parts << delta.Fields[size_t(k.field)].Name + QLatin1Char('=') + values[size_t(k.field)].toString();
@@ -976,13 +1146,13 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket&
   };
 
   auto apply = [&] {
-    for (const TPacketRow& row : delta.Rows) {
+    for (const auto& row : delta.Rows) {
       if (row.State == TPacketRowState::Unmodified) continue;
       if (row.State == TPacketRowState::Inserted) {
         shape.assign(cols.size(), '0');
         bool any = false;
         for (size_t i = 0; i < cols.size(); ++i)
-          if (!row.Values[size_t(cols[i].field)].isEmptyOrNull()) {  // else the column's default applies
+          if (!IsClear(row.Values, size_t(cols[i].field))) {  // else the column's default applies
             shape[i] = '1';
             any = true;
           }
@@ -998,7 +1168,7 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket&
               .arg(sqlName, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         });
         for (size_t i = 0; i < cols.size(); ++i)
-          if (shape[i] == '1') bind(q, row.Values[size_t(cols[i].field)], *cols[i].column);
+          if (shape[i] == '1') bindAt(q, row.Values, size_t(cols[i].field), *cols[i].column);
         insert(q);
         if (noted) {
           std::map<QString, Variant> values;
@@ -1054,7 +1224,7 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket&
           return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(sqlName, sets.join(QStringLiteral(", ")), whereSql);
         });
         for (size_t i = 0; i < cols.size(); ++i)
-          if (shape[i] == '1') bind(*pq, row.Values[size_t(cols[i].field)], *cols[i].column);
+          if (shape[i] == '1') bindAt(*pq, row.Values, size_t(cols[i].field), *cols[i].column);
       } else {
         if (!deleteRow) deleteRow.emplace(FDb, QStringLiteral("DELETE FROM %1 WHERE %2").arg(sqlName, whereSql), upperName);
         pq = &*deleteRow;
@@ -1086,10 +1256,10 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDataPacket&
 
 TApplyResult TPacketService::SaveDelta(const QString& table, const Variant& delta) {
   if (delta.isEmptyOrNull()) return {};
-  TDataPacket packet;
+  TCellDelta cells;
   TSaveSteps steps;
-  steps.before = [&] { packet = TDataPacket::Parse(delta.toBytes()); };
-  steps.statements = [&] { ApplyDelta(table, packet); };
+  steps.before = [&] { cells.Read(delta.toBytes()); };
+  steps.statements = [&] { Apply(table, cells); };
   steps.deltasOnly = true;
   return RunSave(FDb, steps);
 }
@@ -1099,18 +1269,18 @@ TApplyResult TPacketService::SaveAll(const Variant& allData, const TDeltaTables&
   std::vector<TSaveAllRow> rows;
   // Parsed before the write lock is taken; a row that does not parse fails
   // when its turn comes, as if parsed then.
-  std::vector<TDataPacket> deltas;
+  std::deque<TCellDelta> deltas;
   std::vector<std::exception_ptr> broken;
   TSaveSteps steps;
   steps.before = [&] {
     const TDataPacket all = TDataPacket::Parse(allData.toBytes());
     rows = SaveAllRows(all);
     allowed.CheckSaveAll(all);
-    deltas.resize(rows.size());
     broken.resize(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
       try {
-        deltas[i] = rows[i].Parse();
+        TCellDelta& cells = deltas.emplace_back();
+        rows[i].Read([&cells](const QByteArray& bytes) { cells.Read(bytes); });
       } catch (...) {
         broken[i] = std::current_exception();
         break;
@@ -1120,7 +1290,7 @@ TApplyResult TPacketService::SaveAll(const Variant& allData, const TDeltaTables&
   steps.statements = [&] {
     for (size_t i = 0; i < rows.size(); ++i) {
       if (broken[i]) std::rethrow_exception(broken[i]);
-      ApplyDelta(rows[i].table, deltas[i]);
+      Apply(rows[i].table, deltas[i]);
     }
   };
   steps.deltasOnly = true;

@@ -22,6 +22,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -56,6 +57,9 @@ struct TSaveAllRow {
   Variant delta;
   // The delta parsed; a broken one raises EApplyError naming the table.
   TDataPacket Parse() const;
+  // The delta's bytes handed to read, which raises EDataPacketError when
+  // they are broken: raised as Parse raises it.
+  void Read(const std::function<void(const QByteArray&)>& read) const;
 };
 
 // The rows of a save-all packet in order; raises EApplyError when the packet
@@ -95,8 +99,12 @@ class TPacketService {
   TApplyResult SaveAll(const Variant& allData, const TDeltaTables& allowed);
 
  private:
+  // A delta as a packet or as the cells it was read into (packet_service.cpp).
+  template <class TDelta>
+  void Apply(const QString& table, const TDelta& delta);
   // noted: the rows go into the member money guard's ledger.
-  void ApplyDeltaRows(const QString& table, const TDataPacket& delta, bool noted);
+  template <class TDelta>
+  void ApplyDeltaRows(const QString& table, const TDelta& delta, bool noted);
 
   TDatabase& FDb;
 };

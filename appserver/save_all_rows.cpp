@@ -3,13 +3,19 @@
 #include "appserver/packet_service.h"
 #include "platform/data_packet.h"
 
-TDataPacket TSaveAllRow::Parse() const {
+void TSaveAllRow::Read(const std::function<void(const QByteArray&)>& read) const {
   if (delta.isEmptyOrNull()) throw EApplyError(QStringLiteral("%1: the row has no delta").arg(table));
   try {
-    return TDataPacket::Parse(delta.toBytes());
+    read(delta.toBytes());
   } catch (const EDataPacketError& e) {
     throw EApplyError(QStringLiteral("%1: %2").arg(table, QString::fromUtf8(e.what())));
   }
+}
+
+TDataPacket TSaveAllRow::Parse() const {
+  TDataPacket p;
+  Read([&p](const QByteArray& bytes) { p = TDataPacket::Parse(bytes); });
+  return p;
 }
 
 std::vector<TSaveAllRow> SaveAllRows(const TDataPacket& all) {

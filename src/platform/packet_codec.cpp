@@ -288,21 +288,29 @@ class Parser {
   std::vector<TPacketField> FFields;
   std::u16string FScratch;
   std::u16string FKey;
+  // The last text read as the document has it, when it had no escape.
+  const char* FRaw = nullptr;
+  size_t FRawLen = 0;
   Cell FCell;
 };
 
 void Parser::string(std::u16string& out) {
   out.clear();
   ++FP;  // the opening quote
+  const char* raw = FP;
+  bool escaped = false;
   for (;;) {
     if (FP >= FEnd) failEnd();
     const unsigned char c = static_cast<unsigned char>(*FP);
     if (c == '"') {
+      FRaw = escaped ? nullptr : raw;
+      FRawLen = size_t(FP - raw);
       ++FP;
       return;
     }
     if (c < 0x20) fail(QStringLiteral("control character in text"));
     if (c == '\\') {
+      escaped = true;
       if (FEnd - FP < 2) failEnd();
       const char e = FP[1];
       FP += 2;
@@ -626,6 +634,8 @@ void Parser::value(int column) {
       c.kind = Cell::Text;
       c.text = FScratch.data();
       c.textLen = qsizetype(FScratch.size());
+      c.utf8 = FRaw;
+      c.utf8Len = FRawLen;
       break;
     case Storage::Bytes: {
       if (first != '"') bad("Base64 text expected");

@@ -26,6 +26,10 @@ struct Cell {
   double d = 0;
   const char16_t* text = nullptr;
   qsizetype textLen = 0;
+  // A text read from a document that wrote it without escapes: the same
+  // text as UTF-8, in the document's bytes (null otherwise).
+  const char* utf8 = nullptr;
+  size_t utf8Len = 0;
   QByteArray bytes;
   QString holder;  // owns text when the cell was made from a Variant
 };

@@ -500,6 +500,56 @@ TEST_P(StorageTest, ManyInsertedRowsAreStoredOrFailAtTheFirstFailingRow) {
             QStringLiteral("足疗"));
 }
 
+// Texts are stored as the packet carries them, whether it wrote them as
+// they are or with escapes, and their length is counted in characters as
+// the workstation counts them (a character beyond the basic plane counts
+// two), through a save-all and a single delta alike.
+TEST_P(StorageTest, DeltaTextsAreStoredAsSentAndMeasuredAsTheWorkstationDoes) {
+  const QString wide = QString::fromUtf16(u"\U00020000");  // two UTF-16 units
+  const QString texts[] = {
+      QStringLiteral("plain"),
+      QStringLiteral("足浴 项目"),
+      wide + QStringLiteral("足"),
+      QStringLiteral("a\"b\\c\nd\te/"),
+      QStringLiteral("x") + QChar(u'\x01') + QStringLiteral("足"),
+      wide.repeated(25),  // 50 units: the column's size
+  };
+  auto delta = [](const QString& prefix, const std::vector<QString>& names) {
+    TDataPacket p;
+    p.Fields = {{"F_ID", ftString, 20, 0, 0, true, false, true}, {"F_NAME", ftWideString, 0}};
+    for (size_t i = 0; i < names.size(); ++i) {
+      TPacketRow row;
+      row.State = TPacketRowState::Inserted;
+      row.Values = {Variant(prefix + QString::number(i)), Variant(names[i])};
+      p.Rows.push_back(std::move(row));
+    }
+    return Variant(p.ToJson());
+  };
+  const std::vector<QString> names(std::begin(texts), std::end(texts));
+  ASSERT_EQ(SaveAll(SaveAllPacket({{"T_ITEM", delta("a", names)}})).errorCount, 0);
+  ASSERT_EQ(SaveDelta("T_ITEM", delta("d", names)).errorCount, 0);
+  for (const char* prefix : {"a", "d"})
+    for (size_t i = 0; i < names.size(); ++i)
+      EXPECT_EQ(server.Database()
+                    .Scalar(QStringLiteral("SELECT F_NAME FROM T_ITEM WHERE F_ID = ?"),
+                            {QString::fromLatin1(prefix) + QString::number(i)})
+                    .toString(),
+                names[i])
+          << prefix << i;
+  const QString tooLong = QStringLiteral("T_ITEM: the value of F_NAME is longer than 50 characters");
+  const std::vector<QString> longer{QStringLiteral("fits"), wide.repeated(25) + QStringLiteral("x")};
+  const TApplyResult all = SaveAll(SaveAllPacket({{"T_ITEM", delta("b", longer)}}));
+  EXPECT_EQ(all.errorCount, 1);
+  EXPECT_EQ(all.message, tooLong);
+  const TApplyResult one = SaveDelta("T_ITEM", delta("e", longer));
+  EXPECT_EQ(one.errorCount, 1);
+  EXPECT_EQ(one.message, tooLong);
+  EXPECT_EQ(server.Database()
+                .Scalar(QStringLiteral("SELECT COUNT(*) FROM T_ITEM WHERE F_ID IN ('b0', 'e0')"))
+                .toInt(),
+            0);
+}
+
 TEST_P(StorageTest, NamesInDeltasAreCheckedAgainstTheCatalog) {
   auto items = Load("T_ITEM");
   AddItem(*items, "020", "x", "1");
