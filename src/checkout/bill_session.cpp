@@ -88,6 +88,7 @@ TBillSession::TBillSession(TRole aRole)
       {&cdsCheckoutExpenseCard, u"cdsCheckoutExpenseCard"},
       {&cdsConsumeExpenseCard, u"cdsConsumeExpenseCard"},
       {&cdsClientExpenseCard, u"cdsClientExpenseCard"},
+      {&cdsDestine, u"cdsDestine"},
   };
   for (const auto& s : sets) *s.slot = FDataSets.Add(QString::fromUtf16(s.name));
   SetUpFields();

@@ -1,9 +1,10 @@
 // TBillSession: the open bill as one object. It owns the bill's datasets
 // (receptions, lines, technicians, checkout, pay rows, credit, vouchers of
 // the bill, the lines put aside for deletion, the bill's member and the
-// member's counted uses, its WeChat payment, its charges and prints) with their display and change
-// handlers, and announces every change of them through Changed, so that
-// the windows showing the bill follow it instead of refreshing by hand.
+// member's counted uses, its WeChat payment, its charges and prints, the
+// reservations taken into it) with their display and change handlers, and
+// announces every change of them through Changed, so that the windows
+// showing the bill follow it instead of refreshing by hand.
 // The shop's reference lists (goods, rooms, workers ...) stay in TCdsDSSM.
 #pragma once
 #include <QObject>
@@ -82,6 +83,9 @@ class TBillSession : public QObject {
   TClientDataSet* cdsCheckoutExpenseCard = nullptr;
   TClientDataSet* cdsConsumeExpenseCard = nullptr;
   TClientDataSet* cdsClientExpenseCard = nullptr;
+  // The reservations taken into the bill (T_DESTINE), which reception fills
+  // before the bill starts and the bill's save stores with it.
+  TClientDataSet* cdsDestine = nullptr;
 
   // Puts the hand-tag display on cdsConsume's F_HandBrandID, which packets
   // and windows add as they need (cdsConsume's AfterOpen calls it).

@@ -159,7 +159,6 @@ void UpdateEnteredHeadCount(TCashBehavior& self) {
 }  // namespace
 
 bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
-  TCdsDSSM* m = CdsDSSM;
   TClientDataSet* receive = Bill().cdsReceive;
   PostIfEditing(receive);
 
@@ -218,7 +217,7 @@ bool TCashBehavior::SaveReceive(bool aIsCheckOut) {
   // reception follows its new id, one without a reception goes to the
   // current one.
   const Variant receiveDelta = receive->Active() && receive->ChangeCount() > 0 ? receive->Delta() : Variant::Null();
-  TClientDataSet* destine = m->cdsDestine();
+  TClientDataSet* destine = Bill().cdsDestine;
   if (destine->Active() && !destine->IsEmpty()) {
     const QString current = HasRow(receive) ? Str(receive, ReceiveName("F_ID")) : QString();
     TRecNoKeeper keep(destine);

@@ -1,7 +1,9 @@
 #include "reception/destine_book.h"
 
-#include "foundation/app_message_box.h"
+#include "checkout/bill_session.h"
+#include "checkout/open_bill.h"
 #include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/assign_auto_ids.h"
@@ -559,30 +561,33 @@ bool TDestineBook::CompleteCurrent() {
     if (headship.isEmpty()) return false;
   }
   TCashierHost& cashier = RequireService<TCashierHost>();
+  // The open bill the cashier starts takes the reservation; its save stores it.
+  TBillSession* bill = FindOpenBill();
+  if (!bill) RaiseNotAvailable();
   const QString id = BookText(cdsOneDayDestine, "F_ID");
-  TClientDataSet* shared = CdsDSSM->cdsDestine();
-  shared->Close();
-  shared->SetData(TDestineRuleClient().GetByID(id));
-  if (shared->IsEmpty() || shared->FieldByName(QStringLiteral("F_STATE"))->AsString() != Destine::StateNormal) {
-    shared->Close();
+  TClientDataSet* taken = bill->cdsDestine;
+  taken->Close();
+  taken->SetData(TDestineRuleClient().GetByID(id));
+  if (taken->IsEmpty() || taken->FieldByName(QStringLiteral("F_STATE"))->AsString() != Destine::StateNormal) {
+    taken->Close();
     LoadDestineList();
     FilterDestineList();
     AppInfo(QStringLiteral(u"预约状态已被其他人更新"));
     return false;
   }
-  shared->Edit();
-  shared->FieldByName(QStringLiteral("F_COMEDATETIME"))->SetAsDateTime(Now());
-  shared->FieldByName(QStringLiteral("F_STATE"))->SetAsString(Destine::StateDone);
-  shared->FieldByName(QStringLiteral("F_ISCHECKED"))->SetAsInteger(0);
-  shared->Post();
+  taken->Edit();
+  taken->FieldByName(QStringLiteral("F_COMEDATETIME"))->SetAsDateTime(Now());
+  taken->FieldByName(QStringLiteral("F_STATE"))->SetAsString(Destine::StateDone);
+  taken->FieldByName(QStringLiteral("F_ISCHECKED"))->SetAsInteger(0);
+  taken->Post();
   QStringList workers;
   cdsOneDayDestine.SetFiltered(false);
   for (cdsOneDayDestine.First(); !cdsOneDayDestine.Eof(); cdsOneDayDestine.Next())
     if (BookText(cdsOneDayDestine, "F_ID") == id && !BookText(cdsOneDayDestine, "F_WORKERID").isEmpty())
       workers << BookText(cdsOneDayDestine, "F_WORKERID");
   FilterDestineList();
-  cashier.StartReservationBill(shared->FieldByName(QStringLiteral("F_CLIENTID"))->AsString(),
-                               shared->FieldByName(QStringLiteral("F_ROOMID"))->AsString());
+  cashier.StartReservationBill(taken->FieldByName(QStringLiteral("F_CLIENTID"))->AsString(),
+                               taken->FieldByName(QStringLiteral("F_ROOMID"))->AsString());
   for (const QString& w : workers) cashier.AppendConsume(goods, true, w, headship, true, false, false, QString());
   cashier.ShowNewBill();
   return true;

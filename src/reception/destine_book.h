@@ -73,8 +73,8 @@ class TDestineBook {
   bool DelayCurrent(TDateTime aNewStart);
   bool CancelCurrent();
   // Completion: the checks, the reservation re-read and marked done in the
-  // shared reservation rows, and a new cashier bill with one line of the
-  // default item per technician. False when refused (told).
+  // open bill's reservation rows (TOpenBill), and a new cashier bill with
+  // one line of the default item per technician. False when refused (told).
   bool CompleteCurrent();
 
   // The notices of the new message rows (after a save); aIsCancel with the

@@ -33,7 +33,6 @@ TCdsDSSM::TCdsDSSM() {
       {&FcdsHandBrand, u"cdsHandBrand"},
       {&FcdsVWorker, u"cdsVWorker"},
       {&FcdsWorker, u"cdsWorker"},
-      {&FcdsDestine, u"cdsDestine"},
       {&FcdsVClient, u"cdsVClient"},
       {&FcdsDepot, u"cdsDepot"},
       {&FcdsShop, u"cdsShop"},

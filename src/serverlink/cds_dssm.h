@@ -79,7 +79,6 @@ class TCdsDSSM {
   TClientDataSet* cdsHandBrand() const { return FcdsHandBrand; }
   TClientDataSet* cdsVWorker() const { return FcdsVWorker; }
   TClientDataSet* cdsWorker() const { return FcdsWorker; }
-  TClientDataSet* cdsDestine() const { return FcdsDestine; }
   TClientDataSet* cdsVClient() const { return FcdsVClient; }
   TClientDataSet* cdsDepot() const { return FcdsDepot; }
   TClientDataSet* cdsShop() const { return FcdsShop; }
@@ -212,7 +211,6 @@ class TCdsDSSM {
   TClientDataSet* FcdsHandBrand = nullptr;
   TClientDataSet* FcdsVWorker = nullptr;
   TClientDataSet* FcdsWorker = nullptr;
-  TClientDataSet* FcdsDestine = nullptr;
   TClientDataSet* FcdsVClient = nullptr;
   TClientDataSet* FcdsDepot = nullptr;
   TClientDataSet* FcdsShop = nullptr;

@@ -304,7 +304,7 @@ TEST_F(ServerKilled, InTheMiddleOfAConsumptionSave) {
 TEST_F(ServerKilled, InTheMiddleOfAReceptionSave) {
   server.Sql(Q("CREATE TRIGGER TR_SLOW BEFORE INSERT ON T_DESTINE WHEN NEW.F_NAME = 'SLOW' BEGIN "
                "SELECT COUNT(*) FROM T_SLOW a, T_SLOW b, T_SLOW c; END"));
-  TClientDataSet* destine = CdsDSSM->cdsDestine();
+  TClientDataSet* destine = bill.Bill().cdsDestine;
   destine->Close();
   destine->FieldDefs().Clear();
   for (const char* f : {"F_ID", "F_SHOPID", "F_RECEIVEID", "F_NAME"}) destine->FieldDefs().Add(Q(f), ftWideString, 50);

@@ -474,7 +474,7 @@ TEST_F(BillSave, AReceptionTheServerRefusesKeepsItsChanges) {
 // saved also when the receptions have none.
 TEST_F(BillSave, ReservationsStayOnTheirReceptions) {
   Sql(QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID) VALUES ('RD1', '001')"));
-  TClientDataSet* destine = CdsDSSM->cdsDestine();
+  TClientDataSet* destine = bill.Bill().cdsDestine;
   destine->Close();
   destine->FieldDefs().Clear();
   for (const char* f : {"F_ID", "F_SHOPID", "F_RECEIVEID", "F_NAME"}) destine->FieldDefs().Add(Q(f), ftWideString, 50);

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include "checkout/open_bill.h"
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
@@ -176,6 +177,7 @@ class DestineBookTest : public TReceptionTest {
   void SetUp() override {
     TReceptionTest::SetUp();
     ModuleRegistry().Refill<TCashierHost>(&FCash);
+    ModuleRegistry().Refill<TOpenBill>().Session = [this] { return &FBill; };
     ShopParameter.DestineDelayMinutes = 30;
     ShopParameter.DestinePresetMinutes = 30;
     ShopParameter.IsSendSmart = true;
@@ -184,6 +186,7 @@ class DestineBookTest : public TReceptionTest {
   }
   void TearDown() override {
     ModuleRegistry().Empty<TCashierHost>();
+    ModuleRegistry().Empty<TOpenBill>();
     TReceptionTest::TearDown();
   }
   // A new reservation entered for the guest at the start, saved with the
@@ -325,21 +328,21 @@ TEST_F(DestineBookTest, DelayAndCompletionIntoABill) {
   EXPECT_EQ(FCash.Calls.filter(QStringLiteral("AppendConsume")),
             (QStringList{"AppendConsume D001|001-DA09|D1|1", "AppendConsume D001|001-DA10|D1|1"}));
   EXPECT_TRUE(FCash.Calls.contains(QStringLiteral("StartReservationBill |001-R101")));
-  EXPECT_EQ(CdsDSSM->cdsDestine()->FieldByName(QStringLiteral("F_STATE"))->AsString(), QStringLiteral(u"完成"));
+  EXPECT_EQ(FBill.cdsDestine->FieldByName(QStringLiteral("F_STATE"))->AsString(), QStringLiteral(u"完成"));
   // Not saved yet: still open on the server.
   EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_DESTINE WHERE F_ID = '%1'").arg(id)), QStringLiteral(u"正常"));
   // The bill's save stores the reservation with it.
-  CdsDSSM->cdsDestine()->Edit();
-  CdsDSSM->cdsDestine()->FieldByName(QStringLiteral("F_RECEIVEID"))->SetAsString(QStringLiteral("RQ-1"));
-  CdsDSSM->cdsDestine()->Post();
+  FBill.cdsDestine->Edit();
+  FBill.cdsDestine->FieldByName(QStringLiteral("F_RECEIVEID"))->SetAsString(QStringLiteral("RQ-1"));
+  FBill.cdsDestine->Post();
   int errors = 0;
   QString message;
   TReceiveRuleClient().Save(NewBillDelta(QStringLiteral("RQ-1"), QStringLiteral("001-R101"), QString()),
-                            CdsDSSM->cdsDestine()->Delta(), errors, message);
+                            FBill.cdsDestine->Delta(), errors, message);
   ASSERT_EQ(errors, 0) << message.toStdString();
   EXPECT_EQ(One(QStringLiteral("SELECT F_STATE || F_RECEIVEID FROM T_DESTINE WHERE F_ID = '%1'").arg(id)),
             QStringLiteral(u"完成RQ-1"));
-  CdsDSSM->cdsDestine()->MergeChangeLog();
+  FBill.cdsDestine->MergeChangeLog();
 
   // Another workstation completed it meanwhile: refused, the list reloaded.
   FCash.Calls.clear();

@@ -379,15 +379,16 @@ TEST_F(DssmTest, TechnicianNumberShownAndWorkerIdCorrectedOnTheCurrentLineOnly) 
 TEST_F(DssmTest, ModulesHoldEveryDatasetNamedAndCloseThemAtTheEnd) {
   TBaseDSSM base;
   EXPECT_EQ(base.DataSets().size(), 37u);
-  EXPECT_EQ(M->DataSets().size(), 93u);
-  EXPECT_EQ(B->DataSets().size(), 32u);
+  EXPECT_EQ(M->DataSets().size(), 92u);
+  EXPECT_EQ(B->DataSets().size(), 33u);
   EXPECT_EQ(B->FindDataSet(QStringLiteral("cdsconsume")), B->cdsConsume);
   EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsConsume")), nullptr);
-  // The bill's member, its counted uses, its WeChat payment, charges and
-  // prints are the bill's, not the shop's.
-  for (const char* name : {"cdsClient", "cdsMemberByTime", "cdsWeiXinPayLocal", "cdsSynBusiness", "cdsVMemberByTime",
-                           "cdsBathAmount", "cdsOverNightAmount", "cdsTeaBill", "cdsAwokeCheckout",
-                           "cdsReceiveExpenseCard", "cdsWorkerQueueStatistics"}) {
+  // The bill's member, its counted uses, its WeChat payment, charges,
+  // prints and reservations are the bill's, not the shop's.
+  for (const char* name :
+       {"cdsClient", "cdsMemberByTime", "cdsWeiXinPayLocal", "cdsSynBusiness", "cdsVMemberByTime",
+        "cdsBathAmount", "cdsOverNightAmount", "cdsTeaBill", "cdsAwokeCheckout", "cdsReceiveExpenseCard",
+        "cdsWorkerQueueStatistics", "cdsDestine"}) {
     EXPECT_EQ(M->FindDataSet(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_NE(B->FindDataSet(QString::fromLatin1(name)), nullptr) << name;
   }
