@@ -54,3 +54,22 @@ class MembersTest : public MemberServerTest {
   }
   TBillSession FBill;  // the open bill the windows work on
 };
+
+// A members suite run with every right on shop 001's list; both are given
+// back after each test.
+class MembersOf001Test : public MembersTest {
+ protected:
+  void SetUp() override {
+    MembersTest::SetUp();
+    FRights = UserPopedom;
+    FShops = DefaultShopList;
+    UserPopedom = QString(400, u'6');
+    DefaultShopList = Q("'001'");
+  }
+  void TearDown() override {
+    UserPopedom = FRights;
+    DefaultShopList = FShops;
+    MembersTest::TearDown();
+  }
+  QString FRights, FShops;
+};
