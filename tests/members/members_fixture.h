@@ -1,13 +1,14 @@
 // The in-process server with the shop's parameters for the member tests,
 // and small SQL helpers.
 #pragma once
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QSqlQuery>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
-#include <gtest/gtest.h>
+#include <utility>
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
@@ -61,10 +62,8 @@ class MembersOf001Test : public MembersTest {
  protected:
   void SetUp() override {
     MembersTest::SetUp();
-    FRights = UserPopedom;
-    FShops = DefaultShopList;
-    UserPopedom = QString(400, u'6');
-    DefaultShopList = Q("'001'");
+    FRights = std::exchange(UserPopedom, QString(400, u'6'));
+    FShops = std::exchange(DefaultShopList, Q("'001'"));
   }
   void TearDown() override {
     UserPopedom = FRights;
