@@ -4,6 +4,8 @@
 #include <QLineEdit>
 
 #include "foundation/data_set_model.h"
+#include "platform/client_data_set.h"
+#include "platform/field.h"
 
 void TCommemorateWindow::keyPressEvent(QKeyEvent* aEvent) {
   if (aEvent->key() == Qt::Key_Escape) {
@@ -19,6 +21,10 @@ void TCommemorateWindow::keyPressEvent(QKeyEvent* aEvent) {
 
 void TCommemorateWindow::SetEditing(bool aOn) {
   for (QLineEdit* e : {edtName, edtDate, edtMessage, edtRemark}) e->setEnabled(aOn);
+}
+
+void TCommemorateWindow::EditNamedRow(TClientDataSet& aRows) {
+  SetEditing(!aRows.IsEmpty() && !aRows.FieldByName(QStringLiteral("F_NAME"))->AsString().isEmpty());
 }
 
 TDataSetModel* TCommemorateWindow::NewDatesModel(TClientDataSet* aRows) {

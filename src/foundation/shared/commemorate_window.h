@@ -20,6 +20,8 @@ class TCommemorateWindow : public TBaseForm {
   void keyPressEvent(QKeyEvent* aEvent) override;
   TCommemorateBoxes Boxes() const { return {edtName, edtDate, edtMessage, edtRemark}; }
   void SetEditing(bool aOn);
+  // The boxes enabled only on a row that has a name.
+  void EditNamedRow(TClientDataSet& aRows);
   // A read-only model of the rows' 名称, 提醒日期, 消息 and 备注.
   TDataSetModel* NewDatesModel(TClientDataSet* aRows);
 };

@@ -72,7 +72,7 @@ void TCommemorateForm::WriteRow() { WriteCommemorateRow(FDates.Rows(), Boxes());
 
 void TCommemorateForm::RowClicked() {
   Shown();
-  SetEditing(!FDates.Rows().IsEmpty() && !FDates.Rows().FieldByName(QStringLiteral("F_NAME"))->AsString().isEmpty());
+  EditNamedRow(FDates.Rows());
 }
 
 void TCommemorateForm::Add() {

@@ -94,7 +94,7 @@ void TWorkerCOMMEMORATEForm::WriteRow() { WriteCommemorateRow(FDates.Rows(), Box
 
 void TWorkerCOMMEMORATEForm::RowClicked() {
   ShowRow();
-  SetEditing(!FDates.Rows().IsEmpty() && !FDates.Rows().FieldByName(QStringLiteral("F_NAME"))->AsString().isEmpty());
+  EditNamedRow(FDates.Rows());
 }
 
 void TWorkerCOMMEMORATEForm::Add() {
