@@ -18,6 +18,7 @@
 #include "platform/client_data_set.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/support/member_server_fixture.h"
+#include "tests/support/modal_watch.h"
 #include "tests/support/proxy_fixture.h"
 
 inline QString Q(const char* a) { return QString::fromUtf8(a); }
@@ -26,16 +27,7 @@ inline QString Q(const char* a) { return QString::fromUtf8(a); }
 // to aLook first, then closed), empty when none opened.
 inline QString OpenedCaption(TModuleRegistry& aRegistry, const char* aCommand,
                              const std::function<void(QWidget*)>& aLook = {}) {
-  QString caption;
-  QTimer::singleShot(0, [&] {
-    if (QWidget* w = QApplication::activeModalWidget()) {
-      caption = w->windowTitle();
-      if (aLook) aLook(w);
-      w->close();
-    }
-  });
-  aRegistry.RunCommand(Q(aCommand), nullptr);
-  return caption;
+  return ModalTitle([&] { aRegistry.RunCommand(Q(aCommand), nullptr); }, aLook);
 }
 
 class MembersTest : public MemberServerTest {
