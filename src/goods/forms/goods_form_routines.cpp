@@ -24,6 +24,7 @@
 #include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
 #include "foundation/popedom.h"
+#include "goods/goods_editor.h"
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
 #include "proxies/members/month_rule_client.h"
@@ -85,6 +86,14 @@ QComboBox* NewGoodsPicker(QWidget* aOwner) {
   box->completer()->setFilterMode(Qt::MatchContains);
   box->completer()->setCompletionMode(QCompleter::PopupCompletion);
   return box;
+}
+
+bool SaveAccepted(int aErrors, const QString& aMessage) {
+  if (aErrors > 0 || aErrors == -1) {
+    AppError(GoodsSaveFailureText + aMessage);
+    return false;
+  }
+  return true;
 }
 
 QFrame* NewSavedHint(QWidget* aOwner) {

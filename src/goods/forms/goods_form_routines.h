@@ -30,6 +30,9 @@ inline void WriteLockedField(TField* aField, const Variant& aValue) {
   aField->ReadOnly = locked;
 }
 
+// False, with GoodsSaveFailureText and the server's words shown, for a save
+// the server refused (errors) or could not run (-1).
+bool SaveAccepted(int aErrors, const QString& aMessage);
 // A button of the window's button row (Enter does not press it).
 QPushButton* AddGoodsButton(QBoxLayout* aRow, const QString& aText, QWidget* aOwner);
 // A note's 单号 box, its read-only S N 号 box and its 日期 (today, with a
