@@ -48,6 +48,9 @@ class ReportServerTest : public ::testing::Test {
   // Every right on shop 001 without the templates (LeaveWorkstation ends it).
   static void EveryRightOn001();
   static TDatabase& Db();
+  // System parameters of a business day from 10:00 to 02:00, the others
+  // as they start.
+  static TSystemParameter BusinessDay();
   // The system parameters of SetUp with a business day from 10:00:00 to
   // 02:00:00.
   static void NightBusinessDay();
@@ -112,10 +115,7 @@ class ReportLogTest : public ReportServerTest {
  protected:
   void SetUp() override {
     ReportServerTest::SetUp();
-    TSystemParameter s;
-    s.BusinessStartTime = QStringLiteral("10:00:00");
-    s.BusinessEndTime = QStringLiteral("02:00:00");
-    ReplaceSystemParameter(std::move(s));
+    ReplaceSystemParameter(BusinessDay());
     EveryRightOn001();
   }
   void TearDown() override {
