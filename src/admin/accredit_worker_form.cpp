@@ -106,19 +106,9 @@ TAccreditWorkerForm::TAccreditWorkerForm(QWidget* aOwner)
     imgFinger->hide();
     edtID->setMinimumWidth(280);
   } else if (TAppInfo::GetUseFingerDev() == 0) {
-    try {
-      FReader = new TDPFingerPrintReader(this);
-      FReader->OnFingerTouch = [this] { FingerState = QStringLiteral("scanning"); };
-      FReader->OnFingerGone = [this] { FingerState = QStringLiteral("online"); };
-      FReader->OnCaptured = [this](const TFingerComparer& finger) { OnCaptured(finger); };
-      FReader->StartCapture();
-      FingerState = QStringLiteral("online");
-    } catch (const std::exception& e) {
-      delete FReader;
-      FReader = nullptr;
-      setWindowTitle(windowTitle() + FingerReaderFailureSuffix(e));
-      FingerState = QStringLiteral("offline");
-    }
+    FReader = StartFingerReader(
+        this, [this](const QString& aState) { FingerState = aState; },
+        [this](const TFingerComparer& finger) { OnCaptured(finger); });
   }
   imgFinger->setText(FingerState);
 }

@@ -158,19 +158,9 @@ TClientFingerVerifyForm::TClientFingerVerifyForm(QWidget* aOwner)
   grid->addLayout(links, row, 0, 1, 2);
   connect(lbAbort, &QPushButton::clicked, this, [this] { done(3); });
   connect(lbCancel, &QPushButton::clicked, this, [this] { done(2); });
-  try {
-    FReader = new TDPFingerPrintReader(this);
-    FReader->OnFingerTouch = [this] { SetFingerState(QStringLiteral("scanning")); };
-    FReader->OnFingerGone = [this] { SetFingerState(QStringLiteral("online")); };
-    FReader->OnCaptured = [this](const TFingerComparer& finger) { Captured(finger); };
-    FReader->StartCapture();
-    SetFingerState(QStringLiteral("online"));
-  } catch (const std::exception& e) {
-    delete FReader;
-    FReader = nullptr;
-    setWindowTitle(windowTitle() + FingerReaderFailureSuffix(e));
-    SetFingerState(QStringLiteral("offline"));
-  }
+  FReader = StartFingerReader(
+      this, [this](const QString& aState) { SetFingerState(aState); },
+      [this](const TFingerComparer& finger) { Captured(finger); });
 }
 
 TClientFingerVerifyForm::~TClientFingerVerifyForm() { delete FReader; }

@@ -147,19 +147,9 @@ void TTempLoginForm::SetFingerState(const QString& aState) {
 void TTempLoginForm::StartFinger() {
   UseFingerDevice = TAppInfo::GetUseFingerDev();
   if (UseFingerDevice == 0) {
-    try {
-      FReader = new TDPFingerPrintReader(this);
-      FReader->OnFingerTouch = [this] { SetFingerState(QStringLiteral("scanning")); };
-      FReader->OnFingerGone = [this] { SetFingerState(QStringLiteral("online")); };
-      FReader->OnCaptured = [this](const TFingerComparer& finger) { OnCaptured(finger); };
-      FReader->StartCapture();
-      SetFingerState(QStringLiteral("online"));
-    } catch (const std::exception& e) {
-      delete FReader;
-      FReader = nullptr;
-      setWindowTitle(windowTitle() + FingerReaderFailureSuffix(e));
-      SetFingerState(QStringLiteral("offline"));
-    }
+    FReader = StartFingerReader(
+        this, [this](const QString& aState) { SetFingerState(aState); },
+        [this](const TFingerComparer& finger) { OnCaptured(finger); });
   } else if (UseFingerDevice == 1) {
     fpcHandle = TZKFingerEngine::CreateFPCacheDB();
     TClientDataSet* prints = BaseDSSM ? BaseDSSM->cdsFingerPrintsUser : nullptr;

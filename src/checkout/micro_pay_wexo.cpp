@@ -10,6 +10,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
+#include "pay/orders/micro_pay_journal.h"
 #include "pay/orders/pay_amount.h"
 #include "pay/orders/wexo_pay_rule.h"
 #include "platform/client_data_set.h"
@@ -247,23 +248,8 @@ void TMicroPayWexo::PollTick() {
 }
 
 void SaveMicroPayRow(QString& oState) {
-  TClientDataSet* p = PayOrder();
-  PostIfEditing(p);
-  if (Str(p, M("F_ID")) == u"-1") {
-    p->Edit();
-    Set(p, M("F_ID"), TAutoIDRuleClient().GetNewStringIDByShop(129, CurrentShopID));
-    p->Post();
-  }
-  if (p->ChangeCount() == 0) return;
-  int errors = 0;
-  QString message;
-  TMicroPayRuleClient().Save(p->Delta(), errors, message);
-  if (errors > 0) {
-    oState = QStringLiteral(u"保存支付信息失败：") + message;
-  } else {
-    p->MergeChangeLog();
+  if (SaveMicroPayJournal(PayOrder(), oState) == TJournalSave::Saved)
     oState = QStringLiteral(u"保存支付信息成功");
-  }
 }
 
 void TMicroPayWexo::PaymentReceived() {

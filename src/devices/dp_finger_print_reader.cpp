@@ -1,5 +1,7 @@
 #include "devices/dp_finger_print_reader.h"
 
+#include <QWidget>
+
 #include "devices/finger_hasher.h"
 
 #include "foundation/wexo_errors.h"
@@ -30,6 +32,25 @@ QString FingerReaderFailureSuffix(const std::exception& aError) {
   return QString::fromUtf8(aError.what()).contains(QStringLiteral(u"没有注册类"))
              ? QStringLiteral(u"  指纹仪驱动未安装")
              : QStringLiteral(u"  指纹仪未连接");
+}
+
+TDPFingerPrintReader* StartFingerReader(QWidget* aWindow, const std::function<void(const QString&)>& aState,
+                                        const std::function<void(const TFingerComparer&)>& aCaptured) {
+  TDPFingerPrintReader* reader = nullptr;
+  try {
+    reader = new TDPFingerPrintReader(aWindow);
+    reader->OnFingerTouch = [aState] { aState(QStringLiteral("scanning")); };
+    reader->OnFingerGone = [aState] { aState(QStringLiteral("online")); };
+    reader->OnCaptured = aCaptured;
+    reader->StartCapture();
+    aState(QStringLiteral("online"));
+    return reader;
+  } catch (const std::exception& e) {
+    delete reader;
+    aWindow->setWindowTitle(aWindow->windowTitle() + FingerReaderFailureSuffix(e));
+    aState(QStringLiteral("offline"));
+    return nullptr;
+  }
 }
 
 TSimulatedFingerReader* SimulatedFingerReader() {

@@ -9,6 +9,8 @@
 #include <exception>
 #include <functional>
 
+class QWidget;
+
 // A fingerprint reader device as the source hands it out.
 class TFingerReaderDevice : public QObject {
   Q_OBJECT
@@ -98,5 +100,12 @@ class TDPFingerPrintReader : public QObject {
   QPointer<TFingerReaderDevice> FDevice;
   bool FCapturing = false;
 };
+
+// A reader started for aWindow: a touch tells aState "scanning", a lift
+// "online", a capture goes to aCaptured, and aState hears "online" once it
+// runs. One that does not start is freed and answers nullptr: the caption
+// gets FingerReaderFailureSuffix and aState hears "offline".
+TDPFingerPrintReader* StartFingerReader(QWidget* aWindow, const std::function<void(const QString&)>& aState,
+                                        const std::function<void(const TFingerComparer&)>& aCaptured);
 
 inline const QString FingerReaderMissingText = QStringLiteral(u"指纹仪未连接");

@@ -1,6 +1,8 @@
 #include "goods/stock_moves.h"
 
+#include "foundation/app_info.h"
 #include "platform/client_data_set.h"
+#include "platform/date_time.h"
 #include "platform/field.h"
 #include "proxies/members/save_all_packet.h"
 
@@ -96,6 +98,32 @@ void WriteNoteField(TClientDataSet& ds, const char* name, const Variant& value) 
   f->ReadOnly = false;
   f->SetAsVariant(value);
   f->ReadOnly = locked;
+}
+
+Currency NoteAmount(TClientDataSet& ds, const char* name) {
+  TField* f = ds.FieldByName(QString::fromLatin1(name));
+  return f->IsNull() ? Currency() : f->AsCurrency();
+}
+
+QString NoteText(TClientDataSet& ds, const char* name) {
+  return ds.FieldByName(QString::fromLatin1(name))->AsString();
+}
+
+QString QuotedShop(const QString& shop) { return shop.isEmpty() ? QString() : u'\'' + shop + u'\''; }
+
+void AddNoteLineFields(TClientDataSet& lines) {
+  lines.AddField(QStringLiteral("F_MONEY"), ftCurrency, 0, fkCalculated);
+  lines.AddField(QStringLiteral("F_GOODSNAME"), ftString, 100, fkCalculated);
+  lines.AddField(QStringLiteral("F_GOODSUNITNAME"), ftString, 20, fkCalculated);
+}
+
+void StartNoteLine(TClientDataSet& l, const QString& month) {
+  l.FieldByName(QStringLiteral("F_DATE"))->SetAsDateTime(TDateTime::Date());
+  l.FieldByName(QStringLiteral("F_MONTH"))->SetAsString(month);
+  l.FieldByName(QStringLiteral("F_USERNAME"))->SetAsString(LoginUserName);
+  l.FieldByName(QStringLiteral("F_AMOUNT"))->SetAsCurrency(Currency(1));
+  l.FieldByName(QStringLiteral("F_PRICE"))->SetAsCurrency(Currency());
+  l.FieldByName(QStringLiteral("F_UNITAMOUNT"))->SetAsCurrency(Currency(1));
 }
 
 void SetNoteLineUnit(TClientDataSet& l, TClientDataSet& units, int unitAutoID) {

@@ -75,3 +75,12 @@ void SetNoteLineUnit(TClientDataSet& lines, TClientDataSet& units, int unitAutoI
 Currency NoteLinesMoney(TClientDataSet* lines);
 // Writes a field even while the window shows it read-only.
 void WriteNoteField(TClientDataSet& ds, const char* name, const Variant& value);
+// A note line's quantity or money field, 0 when empty, and its text.
+Currency NoteAmount(TClientDataSet& ds, const char* name);
+QString NoteText(TClientDataSet& ds, const char* name);
+// A shop as the server's shop lists take it ('001'); empty for none.
+QString QuotedShop(const QString& shop);
+// The lines' calculated F_MONEY, F_GOODSNAME and F_GOODSUNITNAME.
+void AddNoteLineFields(TClientDataSet& lines);
+// A new line's date (today), month, operator, and one unit at no price.
+void StartNoteLine(TClientDataSet& line, const QString& month);

@@ -16,16 +16,10 @@
 namespace {
 using S = QString;
 
-Currency Amount(TClientDataSet& ds, const char* name) {
-  TField* f = ds.FieldByName(S::fromLatin1(name));
-  return f->IsNull() ? Currency() : f->AsCurrency();
-}
-QString Text(TClientDataSet& ds, const char* name) { return ds.FieldByName(S::fromLatin1(name))->AsString(); }
 int UnitKey(TClientDataSet& ds) {
   TField* f = ds.FieldByName(S("F_GOODUNITAUTOID"));
   return f->IsNull() ? 0 : f->AsInteger();
 }
-QString QuotedShop(const QString& shop) { return shop.isEmpty() ? QString() : u'\'' + shop + u'\''; }
 const QString StorageTable = QStringLiteral("T_STORAGE");
 }  // namespace
 
@@ -42,11 +36,10 @@ TStockNoteEditor::TStockNoteEditor(const QString& aTableName)
       FLog(std::make_unique<TLog>()) {
   ShopID = CurrentShopID;
   Month = CurrentMonth;
-  FLines->AddField(S("F_MONEY"), ftCurrency, 0, fkCalculated);
-  FLines->AddField(S("F_GOODSNAME"), ftString, 100, fkCalculated);
-  FLines->AddField(S("F_GOODSUNITNAME"), ftString, 20, fkCalculated);
+  AddNoteLineFields(*FLines);
   FLines->OnCalcFields = [this](TClientDataSet* d) {
-    d->FieldByName(S("F_MONEY"))->SetAsCurrency(Amount(*d, "F_GOODUNITPRICE") * Amount(*d, "F_UNITAMOUNT"));
+    d->FieldByName(S("F_MONEY"))
+        ->SetAsCurrency(NoteAmount(*d, "F_GOODUNITPRICE") * NoteAmount(*d, "F_UNITAMOUNT"));
     const int unit = UnitKey(*d);
     d->FieldByName(S("F_GOODSNAME"))->SetAsString(UnitGoodsName(unit));
     d->FieldByName(S("F_GOODSUNITNAME"))->SetAsString(UnitName(unit));
@@ -79,14 +72,14 @@ bool TStockNoteEditor::OpenLine(int aAutoID, bool aHasCurrentShop) {
   FLines->SetData(TStockInDetailRuleClient().GetByAutoID(FKind.TableName, aAutoID));
   if (FLines->IsEmpty()) return false;
   if (aHasCurrentShop) {
-    const QString shop = Text(*FLines, "F_SHOPID");
+    const QString shop = NoteText(*FLines, "F_SHOPID");
     Month = TSystemRuleClient().GetCurMonthByShopId(shop);
     if (shop != ShopID || Month != CurrentMonth) {
       ShopID = shop;
       LoadStock();
     }
   }
-  SerialID = Text(*FLines, "F_SNID");
+  SerialID = NoteText(*FLines, "F_SNID");
   TakeBaseline();
   FNextLineKey = -10000;
   return true;
@@ -95,12 +88,7 @@ bool TStockNoteEditor::OpenLine(int aAutoID, bool aHasCurrentShop) {
 void TStockNoteEditor::AppendLine(const QString& aDepotID) {
   TClientDataSet& l = *FLines;
   l.Append();
-  l.FieldByName(S("F_DATE"))->SetAsDateTime(TDateTime::Date());
-  l.FieldByName(S("F_MONTH"))->SetAsString(Month);
-  l.FieldByName(S("F_USERNAME"))->SetAsString(LoginUserName);
-  l.FieldByName(S("F_AMOUNT"))->SetAsCurrency(Currency(1));
-  l.FieldByName(S("F_PRICE"))->SetAsCurrency(Currency());
-  l.FieldByName(S("F_UNITAMOUNT"))->SetAsCurrency(Currency(1));
+  StartNoteLine(l, Month);
   if (!ShopID.isEmpty()) l.FieldByName(S("F_SHOPID"))->SetAsString(ShopID);
   l.FieldByName(S("F_DEPOTID"))->SetAsString(aDepotID);
   l.FieldByName(S("F_AUTOID"))->SetAsInteger(FNextLineKey++);
@@ -145,8 +133,8 @@ void TStockNoteEditor::CompleteLine(const TStockNoteHeader& h) {
   WriteNoteField(l, "F_TYPE", h.Type.isEmpty() ? Variant() : Variant(h.Type));
   WriteNoteField(l, "F_SUPPLIERID", h.SupplierID ? Variant(*h.SupplierID) : Variant());
   const Currency rate = UnitRate(UnitKey(l));
-  if (!rate.isZero()) WriteNoteField(l, "F_PRICE", Amount(l, "F_GOODUNITPRICE") / rate);
-  WriteNoteField(l, "F_AMOUNT", Amount(l, "F_UNITAMOUNT") * rate);
+  if (!rate.isZero()) WriteNoteField(l, "F_PRICE", NoteAmount(l, "F_GOODUNITPRICE") / rate);
+  WriteNoteField(l, "F_AMOUNT", NoteAmount(l, "F_UNITAMOUNT") * rate);
   l.Post();
 }
 
@@ -156,8 +144,8 @@ void TStockNoteEditor::FindOrCreateRow(const QString& goodsID, const QString& de
   if (s.Locate(S("F_GOODSID;F_DEPOTID"), std::vector<Variant>{goodsID, depotID})) {
     s.Edit();
     if (isDataUpLoad && !s.FieldByName(S("F_TRANSMITGROUP"))->IsNull())
-      FLog->Log.CreateDataUploadLog(StorageTable, Text(s, "F_AUTOID"), QStringLiteral(u"出入库/调整"), QString(),
-                                    QString(), QString(), {});
+      FLog->Log.CreateDataUploadLog(StorageTable, NoteText(s, "F_AUTOID"), QStringLiteral(u"出入库/调整"),
+                                    QString(), QString(), QString(), {});
     return;
   }
   s.Append();
@@ -197,8 +185,8 @@ TStockNoteEditor::TSaveOutcome TStockNoteEditor::Save(const TStockNoteHeader& h,
   }
   TClientDataSet& l = *FLines;
   // A current line without goods is dropped.
-  if ((l.State() == dsInsert || l.State() == dsEdit) && Text(l, "F_GOODSID").isEmpty()) l.Cancel();
-  if (!l.IsEmpty() && l.State() == dsBrowse && Text(l, "F_GOODSID").isEmpty()) l.Delete();
+  if ((l.State() == dsInsert || l.State() == dsEdit) && NoteText(l, "F_GOODSID").isEmpty()) l.Cancel();
+  if (!l.IsEmpty() && l.State() == dsBrowse && NoteText(l, "F_GOODSID").isEmpty()) l.Delete();
   l.CheckBrowseMode();
   const Variant before = l.Data();
   auto restore = [&] { l.SetData(before); };
@@ -208,20 +196,21 @@ TStockNoteEditor::TSaveOutcome TStockNoteEditor::Save(const TStockNoteHeader& h,
   // Deleted lines.
   for (FBaseline->First(); !FBaseline->Eof(); FBaseline->Next())
     if (!l.Locate(S("F_AUTOID"), FBaseline->FieldByName(S("F_AUTOID"))->AsVariant()))
-      RemoveBaseline(Text(*FBaseline, "F_GOODSID"), Text(*FBaseline, "F_DEPOTID"), Amount(*FBaseline, "F_AMOUNT"),
-                     isDataUpLoad);
+      RemoveBaseline(NoteText(*FBaseline, "F_GOODSID"), NoteText(*FBaseline, "F_DEPOTID"),
+                     NoteAmount(*FBaseline, "F_AMOUNT"), isDataUpLoad);
   for (l.First(); !l.Eof(); l.Next()) {
     const TUpdateStatus status = l.UpdateStatus();
     if (status == usInserted) {
       CompleteLine(h);
-      FindOrCreateRow(Text(l, "F_GOODSID"), Text(l, "F_DEPOTID"), isDataUpLoad);
-      AddAmount(Amount(l, "F_AMOUNT"));
+      FindOrCreateRow(NoteText(l, "F_GOODSID"), NoteText(l, "F_DEPOTID"), isDataUpLoad);
+      AddAmount(NoteAmount(l, "F_AMOUNT"));
     } else if (status == usModified &&
                FBaseline->Locate(S("F_AUTOID"), l.FieldByName(S("F_AUTOID"))->AsVariant())) {
       CompleteLine(h);
-      const QString goods = Text(l, "F_GOODSID"), depot = Text(l, "F_DEPOTID");
-      const QString oldGoods = Text(*FBaseline, "F_GOODSID"), oldDepot = Text(*FBaseline, "F_DEPOTID");
-      const Currency amount = Amount(l, "F_AMOUNT"), oldAmount = Amount(*FBaseline, "F_AMOUNT");
+      const QString goods = NoteText(l, "F_GOODSID"), depot = NoteText(l, "F_DEPOTID");
+      const QString oldGoods = NoteText(*FBaseline, "F_GOODSID"),
+                    oldDepot = NoteText(*FBaseline, "F_DEPOTID");
+      const Currency amount = NoteAmount(l, "F_AMOUNT"), oldAmount = NoteAmount(*FBaseline, "F_AMOUNT");
       if (depot != oldDepot || goods != oldGoods) {
         RemoveBaseline(oldGoods, oldDepot, oldAmount, isDataUpLoad);
         FindOrCreateRow(goods, depot, isDataUpLoad);
@@ -234,7 +223,8 @@ TStockNoteEditor::TSaveOutcome TStockNoteEditor::Save(const TStockNoteHeader& h,
   }
   // The exact amount check over every line.
   for (l.First(); !l.Eof(); l.Next())
-    if (!StockLineAmountIsRight(Amount(l, "F_AMOUNT"), Amount(l, "F_UNITAMOUNT"), UnitRate(UnitKey(l)))) {
+    if (!StockLineAmountIsRight(NoteAmount(l, "F_AMOUNT"), NoteAmount(l, "F_UNITAMOUNT"),
+                                UnitRate(UnitKey(l)))) {
       oMessage = StockLineAmountErrorText(UnitGoodsName(UnitKey(l)));
       restore();
       return TSaveOutcome::Refused;
@@ -242,7 +232,7 @@ TStockNoteEditor::TSaveOutcome TStockNoteEditor::Save(const TStockNoteHeader& h,
   try {
     AssignAutoIDs(&l, FKind.LineKind, 1);
     for (l.First(); !l.Eof(); l.Next())
-      if (Text(l, "F_SNID") != SerialID) {
+      if (NoteText(l, "F_SNID") != SerialID) {
         l.Edit();
         l.FieldByName(S("F_SNID"))->SetAsString(SerialID);
         l.Post();

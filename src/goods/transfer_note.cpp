@@ -15,12 +15,6 @@
 namespace {
 using S = QString;
 
-Currency Quantity(TClientDataSet& ds, const char* name) {
-  TField* f = ds.FieldByName(S::fromLatin1(name));
-  return f->IsNull() ? Currency() : f->AsCurrency();
-}
-QString TextOf(TClientDataSet& ds, const char* name) { return ds.FieldByName(S::fromLatin1(name))->AsString(); }
-QString Quoted(const QString& shop) { return shop.isEmpty() ? QString() : u'\'' + shop + u'\''; }
 }  // namespace
 
 struct TTransferNote::TLog {
@@ -34,11 +28,10 @@ TTransferNote::TTransferNote()
       FLog(std::make_unique<TLog>()) {
   FromShop = ToShop = CurrentShopID;
   Month = CurrentMonth;
-  FLines->AddField(S("F_MONEY"), ftCurrency, 0, fkCalculated);
-  FLines->AddField(S("F_GOODSNAME"), ftString, 100, fkCalculated);
-  FLines->AddField(S("F_GOODSUNITNAME"), ftString, 20, fkCalculated);
+  AddNoteLineFields(*FLines);
   FLines->OnCalcFields = [this](TClientDataSet* d) {
-    d->FieldByName(S("F_MONEY"))->SetAsCurrency(Quantity(*d, "F_GOODUNITPRICE") * Quantity(*d, "F_UNITAMOUNT"));
+    d->FieldByName(S("F_MONEY"))
+        ->SetAsCurrency(NoteAmount(*d, "F_GOODUNITPRICE") * NoteAmount(*d, "F_UNITAMOUNT"));
     TField* unit = d->FieldByName(S("F_GOODUNITAUTOID"));
     if (unit->IsNull() || !FUnits->Active()) return;
     const std::vector<Variant> v = FUnits->LookupValues(S("F_AUTOID"), {unit->AsVariant()}, S("F_GOODNAME;F_UNITNAME"));
@@ -52,7 +45,7 @@ TTransferNote::TTransferNote()
 TTransferNote::~TTransferNote() = default;
 
 void TTransferNote::Load() {
-  FUnits->SetData(TGoodsRuleClient().GetVAllGoodUnit(Quoted(FromShop), false));
+  FUnits->SetData(TGoodsRuleClient().GetVAllGoodUnit(QuotedShop(FromShop), false));
   FStorage->SetData(TStorageRuleClient().GetByMonthAndShopID(Month, FromShop, ToShop));
   FStorageSavePoint = FStorage->Data();
 }
@@ -68,12 +61,7 @@ void TTransferNote::AppendLine(const QString& aFromDepot) {
   TClientDataSet& l = *FLines;
   l.Append();
   l.FieldByName(S("F_AUTOID"))->SetAsInteger(FNextLineKey++);
-  l.FieldByName(S("F_DATE"))->SetAsDateTime(TDateTime::Date());
-  l.FieldByName(S("F_MONTH"))->SetAsString(Month);
-  l.FieldByName(S("F_USERNAME"))->SetAsString(LoginUserName);
-  l.FieldByName(S("F_AMOUNT"))->SetAsCurrency(Currency(1));
-  l.FieldByName(S("F_PRICE"))->SetAsCurrency(Currency());
-  l.FieldByName(S("F_UNITAMOUNT"))->SetAsCurrency(Currency(1));
+  StartNoteLine(l, Month);
   l.FieldByName(S("F_DEPOTIDFROM"))->SetAsString(aFromDepot);
   l.FieldByName(S("F_DEPOTIDTO"))->SetAsString(aFromDepot);
   if (!CurrentShopID.isEmpty()) l.FieldByName(S("F_SHOPID"))->SetAsString(CurrentShopID);
@@ -88,8 +76,8 @@ void TTransferNote::MoveSide(const QString& goods, const QString& shop, const QS
                              bool isDataUpLoad) {
   TClientDataSet& s = *FStorage;
   if (isDataUpLoad && s.Locate(S("F_GOODSID;F_DEPOTID;F_SHOPID;F_MONTH"), std::vector<Variant>{goods, depot, shop, Month}))
-    FLog->Log.CreateDataUploadLog(S("T_STORAGE"), TextOf(s, "F_AUTOID"), QStringLiteral(u"开调拨单"), QString(), QString(),
-                                  QString(), {});
+    FLog->Log.CreateDataUploadLog(S("T_STORAGE"), NoteText(s, "F_AUTOID"), QStringLiteral(u"开调拨单"),
+                                  QString(), QString(), QString(), {});
   MoveStock(s, Month, goods, depot, shop, S("F_ATTEMPER"), delta);
 }
 
@@ -102,7 +90,7 @@ TTransferNote::TSaveOutcome TTransferNote::Save(const TTransferHeader& h, bool i
     oMessage = QStringLiteral(u"不能对同一商店的同一仓库进行调拨！");
   if (!oMessage.isEmpty()) return TSaveOutcome::Refused;
   TClientDataSet& l = *FLines;
-  if ((l.State() == dsInsert || l.State() == dsEdit) && TextOf(l, "F_GOODSID").isEmpty()) l.Cancel();
+  if ((l.State() == dsInsert || l.State() == dsEdit) && NoteText(l, "F_GOODSID").isEmpty()) l.Cancel();
   l.CheckBrowseMode();
   if (isDataUpLoad) FLog->Log.Start();
   const Variant before = l.Data();
@@ -121,11 +109,11 @@ TTransferNote::TSaveOutcome TTransferNote::Save(const TTransferHeader& h, bool i
     if (!h.WorkerID.isEmpty()) WriteNoteField(l, "F_WORKERID", h.WorkerID);
     const Variant r = FUnits->Lookup(S("F_AUTOID"), l.FieldByName(S("F_GOODUNITAUTOID"))->AsVariant(), S("F_RATE"));
     const Currency rate = r.isNull() || r.isUnassigned() ? Currency() : r.toCurrency(true);
-    if (!rate.isZero()) WriteNoteField(l, "F_PRICE", Quantity(l, "F_GOODUNITPRICE") / rate);
-    WriteNoteField(l, "F_AMOUNT", Quantity(l, "F_UNITAMOUNT") * rate);
+    if (!rate.isZero()) WriteNoteField(l, "F_PRICE", NoteAmount(l, "F_GOODUNITPRICE") / rate);
+    WriteNoteField(l, "F_AMOUNT", NoteAmount(l, "F_UNITAMOUNT") * rate);
     l.Post();
-    const QString goods = TextOf(l, "F_GOODSID");
-    const Currency amount = Quantity(l, "F_AMOUNT");
+    const QString goods = NoteText(l, "F_GOODSID");
+    const Currency amount = NoteAmount(l, "F_AMOUNT");
     MoveSide(goods, h.FromShop, h.FromDepot, Currency() - amount, isDataUpLoad);
     MoveSide(goods, h.ToShop, h.ToDepot, amount, isDataUpLoad);
   }

@@ -11,6 +11,7 @@
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/system_parameter.h"
+#include "pay/orders/micro_pay_journal.h"
 #include "pay/orders/pay_amount.h"
 #include "pay/orders/shouqianba_api.h"
 #include "pay/orders/wexo_pay_rule.h"
@@ -403,24 +404,7 @@ void TRechargePayment::PollTick() {
   }
 }
 
-void TRechargePayment::Save() {
-  TClientDataSet* p = Journal();
-  if (p->State() == dsInsert || p->State() == dsEdit) p->Post();
-  if (Field("F_ID") == u"-1") {
-    p->Edit();
-    SetField("F_ID", TAutoIDRuleClient().GetNewStringIDByShop(129, CurrentShopID));
-    p->Post();
-  }
-  if (p->ChangeCount() == 0) return;
-  int errors = 0;
-  QString message;
-  TMicroPayRuleClient().Save(p->Delta(), errors, message);
-  if (errors > 0) {
-    FState = QStringLiteral(u"保存支付信息失败：") + message;
-    return;
-  }
-  p->MergeChangeLog();
-}
+void TRechargePayment::Save() { SaveMicroPayJournal(Journal(), FState); }
 
 void TRechargePayment::Complete() {
   EditJournal();

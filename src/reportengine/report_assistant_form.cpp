@@ -37,6 +37,13 @@ TReportAssistantForm* TReportAssistantForm::Instance(QWidget* owner) {
 
 TReportAssistantForm* TReportAssistantForm::Existing() { return Slot(); }
 
+void TReportAssistantForm::ShowFor(QWidget* owner, TClientDataSet* aCds, const QString& aCdsName) {
+  const bool created = Existing() == nullptr;
+  TReportAssistantForm* a = Instance(owner);
+  if (created) a->AddCds(aCds, aCdsName);
+  a->show();
+}
+
 TReportAssistantForm::TReportAssistantForm(QWidget* owner)
     : QDialog(owner), FFields(std::make_unique<TClientDataSet>(QStringLiteral("cdsFieldName"))) {
   setObjectName(QStringLiteral("ReportAssistantForm"));

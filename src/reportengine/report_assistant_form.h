@@ -23,6 +23,8 @@ class TReportAssistantForm : public QDialog {
   static TReportAssistantForm* Instance(QWidget* owner);
   // The window while it exists, else nullptr.
   static TReportAssistantForm* Existing();
+  // Shows the one window; the one it creates lists aCds's fields first.
+  static void ShowFor(QWidget* owner, TClientDataSet* aCds, const QString& aCdsName);
 
   // Appends every field of the dataset, numbering on from the entries
   // already listed, then refreshes the list.

@@ -375,16 +375,12 @@ void TGoodsSaleReporTForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, i
   TBaseForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
   switch (aMsgID) {
     case 12: ShowDetail(aData.toByteArray(), true); return;
-    case 13: {
-      TClientDataSet sums;
-      sums.SetData(Variant(aData.toByteArray()));
-      if (sums.RecordCount() != 1) return;
-      for (const TField* f : sums.FieldList())
-        if (f->FieldName() == u"F_COUNT") FWholeCount = f->AsInteger();
-        else FWholeSums.insert(f->FieldName(), f->AsCurrency());
-      UpdateFooter();
+    case 13:
+      if (report_grid::ReadWholeSums(aData.toByteArray(), FWholeCount, [this](const TField& f) {
+            FWholeSums.insert(f.FieldName(), f.AsCurrency());
+          }))
+        UpdateFooter();
       return;
-    }
     case 11: ShowDetail(aData.toByteArray(), false); return;
     case 10: {
       TakeAnswer(FStat.get(), aData.toByteArray());

@@ -225,16 +225,12 @@ void TLineReportForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aM
   TBaseForm::OmniEventMonitorTaskMessage(aTask, aMsgID, aData);
   switch (aMsgID) {
     case 995: ShowRows(aData.toByteArray(), TLoaded::Head); return;
-    case 994: {
-      TClientDataSet sums;
-      sums.SetData(Variant(aData.toByteArray()));
-      if (sums.RecordCount() != 1) return;
-      for (const TField* f : sums.FieldList())
-        if (f->FieldName() == u"F_COUNT") FWholeCount = f->AsInteger();
-        else FWholeSums.insert(f->FieldName(), f->AsCurrency());
-      UpdateFooter();
+    case 994:
+      if (report_grid::ReadWholeSums(aData.toByteArray(), FWholeCount, [this](const TField& f) {
+            FWholeSums.insert(f.FieldName(), f.AsCurrency());
+          }))
+        UpdateFooter();
       return;
-    }
     case 996: ShowRows(aData.toByteArray(), TLoaded::Whole); return;
     case 997:
       // A head whose whole did not come is no answer: the grid empties.

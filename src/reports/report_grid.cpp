@@ -272,4 +272,16 @@ void TColumnChooser::ShowColumns() {
   show();
 }
 
+bool ReadWholeSums(const QByteArray& aPacket, int& oCount, const std::function<void(const TField&)>& aSum) {
+  TClientDataSet sums;
+  sums.SetData(Variant(aPacket));
+  if (sums.RecordCount() != 1) return false;
+  for (const TField* f : sums.FieldList())
+    if (f->FieldName() == u"F_COUNT")
+      oCount = f->AsInteger();
+    else
+      aSum(*f);
+  return true;
+}
+
 }  // namespace report_grid

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@ class QTableView;
 class QWidget;
 class TClientDataSet;
 class TDataSetModel;
+class TField;
 
 namespace report_grid {
 
@@ -44,6 +46,10 @@ struct TPlace {
 };
 TPlace PlaceOf(QTableView* aGrid, TClientDataSet* aData);
 void PutBack(QTableView* aGrid, TClientDataSet* aData, const TPlace& aPlace);
+
+// The whole list's count (F_COUNT) of a one-row packet of sums into oCount
+// and each other field to aSum; false, and nothing read, for any other packet.
+bool ReadWholeSums(const QByteArray& aPacket, int& oCount, const std::function<void(const TField&)>& aSum);
 
 // "复制": the visible columns of the selected rows to the clipboard.
 void CopyRows(QTableView* aGrid, TDataSetModel* aModel);

@@ -385,13 +385,9 @@ void TReportWindow::ShowRows(const Variant& aPacket, TLoaded aPart) {
 }
 
 void TReportWindow::TakeSums(const QByteArray& aPacket) {
-  TClientDataSet sums;
-  sums.SetData(Variant(aPacket));
-  if (sums.RecordCount() != 1) return;
-  for (const TField* f : sums.FieldList())
-    if (f->FieldName() == u"F_COUNT") FWholeCount = f->AsInteger();
-    else FWholeSums[f->FieldName()] = f->AsFloat();
-  UpdateFooter();
+  if (report_grid::ReadWholeSums(aPacket, FWholeCount,
+                                 [this](const TField& f) { FWholeSums[f.FieldName()] = f.AsFloat(); }))
+    UpdateFooter();
 }
 
 void TReportWindow::EnableWholeCommands(bool aOn) {

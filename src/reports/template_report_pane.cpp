@@ -85,9 +85,4 @@ void TTemplateReportPane::MakeDefaultTemplate() {
   temp.SetClientDataSet(FData);
 }
 
-void TTemplateReportPane::ShowAssistant() {
-  const bool created = TReportAssistantForm::Existing() == nullptr;
-  TReportAssistantForm* a = TReportAssistantForm::Instance(FOwner);
-  if (created) a->AddCds(FData, FDataName);
-  a->show();
-}
+void TTemplateReportPane::ShowAssistant() { TReportAssistantForm::ShowFor(FOwner, FData, FDataName); }

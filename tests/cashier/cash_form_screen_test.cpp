@@ -25,9 +25,7 @@ class CashFormScreenTest : public TReceptionTest {
  protected:
   void SetUp() override {
     TReceptionTest::SetUp();
-    QFile::remove(TCashFormOptions::FileName());
-    QFile::remove(TCashFormOptions::DetailFileName());
-    InstallCashierOn(FBill);
+    InstallDefaultCashierOn(FBill);
   }
   void TearDown() override {
     ReleaseInstalledCashier();

@@ -72,9 +72,7 @@ class CashFormWindowTest : public TReceptionTest {
  protected:
   void SetUp() override {
     TReceptionTest::SetUp();
-    QFile::remove(TCashFormOptions::FileName());
-    QFile::remove(TCashFormOptions::DetailFileName());
-    InstallCashierOn(FBill);
+    InstallDefaultCashierOn(FBill);
   }
   void TearDown() override {
     ReleaseInstalledCashier();

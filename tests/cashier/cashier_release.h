@@ -4,11 +4,13 @@
 #pragma once
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 
 #include "cashier/cash_form.h"
 #include "cashier/cashier_module.h"
 #include "checkout/bill_session.h"
 #include "checkout/cash_base_behavior.h"
+#include "checkout/cash_form_options.h"
 #include "checkout/open_bill.h"
 #include "foundation/module_registry.h"
 #include "reception/cashier_host.h"
@@ -18,6 +20,13 @@
 inline void InstallCashierOn(TBillSession& aBill) {
   ModuleRegistry().Refill<TOpenBill>().Session = [&aBill] { return &aBill; };
   InstallCashier(ModuleRegistry());
+}
+
+// The same on a cash form of default options: its option files removed.
+inline void InstallDefaultCashierOn(TBillSession& aBill) {
+  QFile::remove(TCashFormOptions::FileName());
+  QFile::remove(TCashFormOptions::DetailFileName());
+  InstallCashierOn(aBill);
 }
 
 inline void ReleaseInstalledCashier() {

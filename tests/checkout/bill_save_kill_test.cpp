@@ -23,8 +23,8 @@
 #include <memory>
 #include <thread>
 
-#include "checkout/cash_behavior.h"
 #include "checkout/bill_session.h"
+#include "checkout/cash_behavior.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/wexo_app_info.h"
@@ -36,22 +36,10 @@
 #include "serverlink/ds_connection.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/free_port.h"
 #include "tests/support/test_paths.h"
 
 namespace {
-
-
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
 
 // The server program on a database of its own, and the workstation's
 // connection pool pointed at it.

@@ -12,17 +12,12 @@
 #include "platform/client_data_set.h"
 #include "rotation/technician_jobs.h"
 #include "serverlink/wexo_service.h"
-#include "tests/support/proxy_fixture.h"
+#include "tests/support/proxy_suite.h"
 
 namespace {
 
-class WorkerGoodsPrintJob : public ::testing::Test {
+class WorkerGoodsPrintJob : public ProxyServerSuite {
  protected:
-  static void SetUpTestSuite() { FFixture = new TProxyFixture({}, 4); }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
   void SetUp() override {
     CurrentShopID = QStringLiteral("001");
     LoginUserName = QStringLiteral("admin");
@@ -61,15 +56,13 @@ class WorkerGoodsPrintJob : public ::testing::Test {
     ReplaceShopParameter(TShopWorkerQueueParameter());
     CurrentShopID.clear();
   }
-  static void Sql(const char* sql) { FFixture->Server().Database().Exec(QString::fromUtf8(sql)); }
-  static void Sql(const QString& sql) { FFixture->Server().Database().Exec(sql); }
+  static void Sql(const char* sql) { FServer->Server().Database().Exec(QString::fromUtf8(sql)); }
+  static void Sql(const QString& sql) { FServer->Server().Database().Exec(sql); }
 
-  static TProxyFixture* FFixture;
   TBackgroundJobContext Context;
   QStringList Log, Sent;
   rotation::TServiceJobAnnouncer FSaved;
 };
-TProxyFixture* WorkerGoodsPrintJob::FFixture = nullptr;
 
 TEST_F(WorkerGoodsPrintJob, EachEndedLinesTechnicianGetsOneSheetOnce) {
   ShopParameter.WorkerGoodsNotPrintFilerGoodsTypes = QStringLiteral("T8,T9");

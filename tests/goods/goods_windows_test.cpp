@@ -24,6 +24,7 @@
 #include "platform/client_data_set.h"
 #include "tests/goods/goods_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/modal_watch.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -35,17 +36,6 @@ class GoodsWindowsTest : public TGoodsServerTest {
   void SetUp() override {
     TGoodsServerTest::SetUp();
     UserPopedom = QString(400, u'6');
-  }
-  static QString ModalTitle(const std::function<void()>& open) {
-    QString shown;
-    QTimer::singleShot(0, [&] {
-      if (QWidget* w = QApplication::activeModalWidget()) {
-        shown = w->windowTitle();
-        w->close();
-      }
-    });
-    open();
-    return shown;
   }
   TKeptValues FRights{UserPopedom};
   TDialogAnswerer Answers;

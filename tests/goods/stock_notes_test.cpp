@@ -49,6 +49,7 @@
 #include "tests/checkout/bill_fixture.h"
 #include "tests/goods/goods_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/modal_watch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 
@@ -268,14 +269,8 @@ TEST_F(StockNotesTest, MenuOpensTheNoteWindowsAndSuppliers) {
                                     {"mmiStockInBrowse", u"入库单查询"}, {"mmiTakeOutBrowse", u"出库单查询"},
                                     {"mmiAdjustBrowse", u"调整单查询"}, {"mmiAttemperEdit", u"调拨单编辑"},
                                     {"mmiAttemperBrowse", u"调拨单查询"}, {"mmiMonthStorage", u"库存对比分析报表"}, {"lblStorage", u"库存查询"}, {"mmiMFS", u"月结(注:请勿在正常营业时间内进行此操作)"}}) {
-    QString shown;
-    QTimer::singleShot(0, [&] {
-      if (QWidget* w = QApplication::activeModalWidget()) {
-        shown = w->windowTitle();
-        w->close();
-      }
-    });
-    EXPECT_TRUE(registry.RunCommand(S::fromLatin1(item), &owner));
+    const QString shown =
+        ModalTitle([&, item = item] { EXPECT_TRUE(registry.RunCommand(S::fromLatin1(item), &owner)); });
     EXPECT_EQ(shown, QString::fromUtf16(title));
   }
   EXPECT_TRUE(registry.RunCommand(S("N9"), &owner));

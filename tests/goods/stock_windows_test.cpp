@@ -22,6 +22,7 @@
 #include "reportengine/report.h"
 #include "tests/goods/goods_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/modal_watch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_fit.h"
@@ -138,14 +139,8 @@ TEST_F(StockWindowsTest, DepotsWindowAddsAndRefusesToDeleteADepotInUse) {
   RegisterGoodsModule(registry);
   QWidget owner;
   for (const auto& [item, title] : {std::pair{"mmiStorage", u"库存查询"}, {"mmiDepot", u"仓库管理"}}) {
-    QString shown;
-    QTimer::singleShot(0, [&] {
-      if (QWidget* w = QApplication::activeModalWidget()) {
-        shown = w->windowTitle();
-        w->close();
-      }
-    });
-    EXPECT_TRUE(registry.RunCommand(S::fromLatin1(item), &owner));
+    const QString shown =
+        ModalTitle([&, item = item] { EXPECT_TRUE(registry.RunCommand(S::fromLatin1(item), &owner)); });
     EXPECT_EQ(shown, QString::fromUtf16(title));
   }
   TDepoTForm depots;

@@ -30,21 +30,15 @@
 
 namespace {
 
-class DataCards : public MembersTest {
+class DataCards : public MembersOf001Test {
  protected:
   void SetUp() override {
-    MembersTest::SetUp();
-    FRights = UserPopedom;
-    FShops = DefaultShopList;
-    UserPopedom = QString(400, u'6');
-    DefaultShopList = Q("'001'");
+    MembersOf001Test::SetUp();
     Sql(Q("DELETE FROM T_DYEBURN;"));
   }
   void TearDown() override {
     Sql(Q("DELETE FROM T_DYEBURN;"));
-    UserPopedom = FRights;
-    DefaultShopList = FShops;
-    MembersTest::TearDown();
+    MembersOf001Test::TearDown();
   }
   // A card of aDate in aShop; aBorn empty for none.
   static void AddCard(int aID, const QDate& aDate, const QString& aName, const QString& aBorn, const QString& aMobile,
@@ -61,7 +55,6 @@ class DataCards : public MembersTest {
       if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) aStep(w);
     });
   }
-  QString FRights, FShops;
 };
 
 TEST(DataCardBirthday, WindowByMonthAndDay) {

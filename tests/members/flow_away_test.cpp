@@ -20,23 +20,16 @@
 
 namespace {
 
-class FlowAwayWindows : public MembersTest {
+class FlowAwayWindows : public MembersOf001Test {
  protected:
   void SetUp() override {
-    MembersTest::SetUp();
-    FRights = UserPopedom;
-    FShops = DefaultShopList;
-    UserPopedom = QString(400, u'6');
-    DefaultShopList = Q("'001'");
+    MembersOf001Test::SetUp();
     Sql(Q("DELETE FROM T_FLOWAWAY"));
   }
   void TearDown() override {
     Sql(Q("DELETE FROM T_FLOWAWAY; DELETE FROM T_FLOWAWAYTYPE WHERE F_ID = 'MTL'"));
-    UserPopedom = FRights;
-    DefaultShopList = FShops;
-    MembersTest::TearDown();
+    MembersOf001Test::TearDown();
   }
-  QString FRights, FShops;
 };
 
 TEST_F(FlowAwayWindows, EditorIdsZeroQuestionListAndShares) {

@@ -27,24 +27,17 @@
 
 namespace {
 
-class MemberBrowseTest : public MembersTest {
+class MemberBrowseTest : public MembersOf001Test {
  protected:
   void SetUp() override {
-    MembersTest::SetUp();
+    MembersOf001Test::SetUp();
     FShop = ShopParameter;
-    FRights = UserPopedom;
-    FShops = DefaultShopList;
-    UserPopedom = QString(400, u'6');
-    DefaultShopList = Q("'001'");
   }
   void TearDown() override {
     ShopParameter = FShop;
-    UserPopedom = FRights;
-    DefaultShopList = FShops;
-    MembersTest::TearDown();
+    MembersOf001Test::TearDown();
   }
   TShopWorkerQueueParameter FShop;
-  QString FRights, FShops;
 };
 
 TEST_F(MemberBrowseTest, TheRightsChooseTheRead) {

@@ -24,27 +24,22 @@
 
 namespace {
 
-class MemberIdeas : public MembersTest {
+class MemberIdeas : public MembersOf001Test {
  protected:
   void SetUp() override {
-    MembersTest::SetUp();
-    FRights = UserPopedom;
-    FShops = DefaultShopList;
+    MembersOf001Test::SetUp();
     FUpload = SystemParameter.IsDataUpLoad;
     FTicket = SystemParameter.IsWithTicketBrowse;
-    UserPopedom = QString(400, u'6');
-    DefaultShopList = Q("'001'");
     SystemParameter.IsWithTicketBrowse = true;
     Sql(Q("DELETE FROM T_MEMBERIDEA; DELETE FROM T_TICKET WHERE F_SNID LIKE 'Z%';"));
   }
   void TearDown() override {
-    Sql(Q("DELETE FROM T_MEMBERIDEA; DELETE FROM T_TICKET WHERE F_SNID LIKE 'Z%' OR F_ID LIKE 'MTK%';"
+    Sql(
+        Q("DELETE FROM T_MEMBERIDEA; DELETE FROM T_TICKET WHERE F_SNID LIKE 'Z%' OR F_ID LIKE 'MTK%';"
           "DELETE FROM T_TICKETTYPE WHERE F_ID = 'MTT';"));
-    UserPopedom = FRights;
-    DefaultShopList = FShops;
     SystemParameter.IsDataUpLoad = FUpload;
     SystemParameter.IsWithTicketBrowse = FTicket;
-    MembersTest::TearDown();
+    MembersOf001Test::TearDown();
   }
   static void AddIdea(int aID, const char* aDate, const char* aShop, int aState, const char* aGroup = nullptr) {
     Sql(Q("INSERT INTO T_MEMBERIDEA (F_AUTOID, F_DATE, F_SHOPID, F_CLIENTID, F_NAME, F_MOVETEL, F_IDEA, F_USERNAME, "
@@ -62,7 +57,6 @@ class MemberIdeas : public MembersTest {
       if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) aStep(w);
     });
   }
-  QString FRights, FShops;
   bool FUpload = false, FTicket = false;
 };
 

@@ -18,22 +18,7 @@
 
 namespace {
 
-class MemberVisits : public MembersTest {
- protected:
-  void SetUp() override {
-    MembersTest::SetUp();
-    FRights = UserPopedom;
-    FShops = DefaultShopList;
-    UserPopedom = QString(400, u'6');
-    DefaultShopList = Q("'001'");
-  }
-  void TearDown() override {
-    UserPopedom = FRights;
-    DefaultShopList = FShops;
-    MembersTest::TearDown();
-  }
-  QString FRights, FShops;
-};
+class MemberVisits : public MembersOf001Test {};
 
 TEST_F(MemberVisits, EditorListDeleteAndExport) {
   AddMember(Q("MT001"), Q("张三"));

@@ -1,13 +1,14 @@
 // The in-process server with the shop's parameters for the member tests,
 // and small SQL helpers.
 #pragma once
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QSqlQuery>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
-#include <gtest/gtest.h>
+#include <utility>
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
@@ -16,6 +17,7 @@
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "tests/support/member_server_fixture.h"
+#include "tests/support/modal_watch.h"
 #include "tests/support/proxy_fixture.h"
 
 inline QString Q(const char* a) { return QString::fromUtf8(a); }
@@ -24,16 +26,7 @@ inline QString Q(const char* a) { return QString::fromUtf8(a); }
 // to aLook first, then closed), empty when none opened.
 inline QString OpenedCaption(TModuleRegistry& aRegistry, const char* aCommand,
                              const std::function<void(QWidget*)>& aLook = {}) {
-  QString caption;
-  QTimer::singleShot(0, [&] {
-    if (QWidget* w = QApplication::activeModalWidget()) {
-      caption = w->windowTitle();
-      if (aLook) aLook(w);
-      w->close();
-    }
-  });
-  aRegistry.RunCommand(Q(aCommand), nullptr);
-  return caption;
+  return ModalTitle([&] { aRegistry.RunCommand(Q(aCommand), nullptr); }, aLook);
 }
 
 class MembersTest : public MemberServerTest {
@@ -52,4 +45,21 @@ class MembersTest : public MemberServerTest {
             .arg(aID, aName, aState, aMoney, aShop));
   }
   TBillSession FBill;  // the open bill the windows work on
+};
+
+// A members suite run with every right on shop 001's list; both are given
+// back after each test.
+class MembersOf001Test : public MembersTest {
+ protected:
+  void SetUp() override {
+    MembersTest::SetUp();
+    FRights = std::exchange(UserPopedom, QString(400, u'6'));
+    FShops = std::exchange(DefaultShopList, Q("'001'"));
+  }
+  void TearDown() override {
+    UserPopedom = FRights;
+    DefaultShopList = FShops;
+    MembersTest::TearDown();
+  }
+  QString FRights, FShops;
 };

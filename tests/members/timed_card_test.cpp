@@ -273,14 +273,7 @@ TEST_F(TimedCardTest, MenuItemsOpenTheWindows) {
                {"mmiMemberCost", "次卡消费"},
                {"mmiMemberCostBrowse", "次卡消费记录"}};
   for (const auto& i : items) {
-    QString caption;
-    QTimer::singleShot(0, [&] {
-      if (QWidget* w = QApplication::activeModalWidget()) {
-        caption = w->windowTitle();
-        w->close();
-      }
-    });
-    EXPECT_TRUE(ModuleRegistry().RunCommand(Q(i.item), nullptr));
+    const QString caption = ModalTitle([&] { EXPECT_TRUE(ModuleRegistry().RunCommand(Q(i.item), nullptr)); });
     EXPECT_EQ(caption, Q(i.caption)) << i.item;
   }
 }

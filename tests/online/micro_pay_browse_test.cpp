@@ -27,7 +27,7 @@
 #include "tests/online/payment_peers.h"
 #include "tests/online/qstring_print.h"
 #include "tests/support/dialog_answerer.h"
-#include "tests/support/proxy_fixture.h"
+#include "tests/support/proxy_suite.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/shouqianba_peer.h"
 #include "tests/support/wexo_pay_peer.h"
@@ -113,13 +113,8 @@ TEST(MicroPayReconcile, RefundNumbersAndTheReportName) {
   EXPECT_EQ(online::MicroPayReportFileName(QDate(2026, 3, 4), Q("yyyy/mm/dd")), Q("微支付对帐2026-03-04.txt"));
 }
 
-class MicroPayBrowse : public ::testing::Test {
+class MicroPayBrowse : public ProxyServerSuite {
  protected:
-  static void SetUpTestSuite() { FServer = new TProxyFixture([](TRuleRegistry&) {}); }
-  static void TearDownTestSuite() {
-    delete FServer;
-    FServer = nullptr;
-  }
   void SetUp() override {
     FSaved = ShopParameter;
     FModule = std::make_unique<TCdsDSSM>();
@@ -187,9 +182,7 @@ class MicroPayBrowse : public ::testing::Test {
   TShouQianBaPeer FAggregator{Q("vendor-1"), Q("vkey-1"), Q("code-1")};
   TWexoPayPeer FGateway;
   TDialogAnswerer FBoxes;
-  static TProxyFixture* FServer;
 };
-TProxyFixture* MicroPayBrowse::FServer = nullptr;
 
 TEST_F(MicroPayBrowse, EachRowIsRefundedThroughItsOwnCarrier) {
   PaidAtGateway("R-GW", "1234", TPayWay::pwAliPay);

@@ -23,7 +23,7 @@
 #include "tests/online/payment_peers.h"
 #include "tests/online/qstring_print.h"
 #include "tests/support/dialog_answerer.h"
-#include "tests/support/proxy_fixture.h"
+#include "tests/support/proxy_suite.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/shouqianba_peer.h"
 #include "tests/support/wexo_pay_peer.h"
@@ -31,13 +31,8 @@
 
 namespace {
 
-class RechargePayment : public ::testing::Test {
+class RechargePayment : public ProxyServerSuite {
  protected:
-  static void SetUpTestSuite() { FServer = new TProxyFixture([](TRuleRegistry&) {}); }
-  static void TearDownTestSuite() {
-    delete FServer;
-    FServer = nullptr;
-  }
   void SetUp() override {
     FSaved = ShopParameter;
     FModule = std::make_unique<TCdsDSSM>();
@@ -76,9 +71,7 @@ class RechargePayment : public ::testing::Test {
   TClientDataSet FPay;
   TShouQianBaPeer FAggregator{QStringLiteral("vendor-1"), QStringLiteral("vkey-1"), QStringLiteral("code-1")};
   TWexoPayPeer FGateway;
-  static TProxyFixture* FServer;
 };
-TProxyFixture* RechargePayment::FServer = nullptr;
 
 }  // namespace
 

@@ -12,18 +12,13 @@
 #include "pay/shouqianba_terminal.h"
 #include "tests/online/qstring_print.h"
 #include "tests/support/dialog_answerer.h"
-#include "tests/support/proxy_fixture.h"
+#include "tests/support/proxy_suite.h"
 #include "tests/support/shouqianba_peer.h"
 
 namespace {
 
-class ShouQianBaTerminal : public ::testing::Test {
+class ShouQianBaTerminal : public ProxyServerSuite {
  protected:
-  static void SetUpTestSuite() { FServer = new TProxyFixture([](TRuleRegistry&) {}); }
-  static void TearDownTestSuite() {
-    delete FServer;
-    FServer = nullptr;
-  }
   void SetUp() override {
     FSaved = ShopParameter;
     ShopParameter.ShouQianBaVendor_sn = QStringLiteral("vendor-1");
@@ -45,9 +40,7 @@ class ShouQianBaTerminal : public ::testing::Test {
 
   TShouQianBaPeer FPeer{QStringLiteral("vendor-1"), QStringLiteral("vkey-1"), QStringLiteral("code-1")};
   TShopWorkerQueueParameter FSaved;
-  static TProxyFixture* FServer;
 };
-TProxyFixture* ShouQianBaTerminal::FServer = nullptr;
 
 const QString Shop = QStringLiteral("001"), Cpu = QStringLiteral("CPU-1");
 

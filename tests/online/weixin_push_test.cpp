@@ -12,7 +12,7 @@
 #include "platform/ini_file.h"
 #include "tests/online/qstring_print.h"
 #include "tests/support/ipush_peer.h"
-#include "tests/support/proxy_fixture.h"
+#include "tests/support/proxy_suite.h"
 
 namespace weixin_push_test {
 
@@ -36,13 +36,8 @@ TEST(UrlEncode, ThePushServiceFormAndTheWebForm) {
   EXPECT_EQ(URLEncodeUtf8(Q("a b"), true), Q("a+b"));
 }
 
-class WeiXinPushTest : public ::testing::Test {
+class WeiXinPushTest : public ProxyServerSuite {
  protected:
-  static void SetUpTestSuite() { FServer = new TProxyFixture([](TRuleRegistry&) {}); }
-  static void TearDownTestSuite() {
-    delete FServer;
-    FServer = nullptr;
-  }
   void SetUp() override {
     CurrentShopID = Q("001");
     Db().Exec(Q("DELETE FROM T_WEIXINPUSHMSG"));
@@ -57,9 +52,7 @@ class WeiXinPushTest : public ::testing::Test {
     return Db().Scalar(Q("SELECT COUNT(*) FROM T_WEIXINPUSHMSG WHERE %1").arg(Q(aWhere))).toInt();
   }
   TIPushPeer FPeer;
-  static TProxyFixture* FServer;
 };
-TProxyFixture* WeiXinPushTest::FServer = nullptr;
 
 TEST_F(WeiXinPushTest, EachOperationsEnvelopeIsReadAndItsAttemptRecorded) {
   FPeer.SetResult(7);

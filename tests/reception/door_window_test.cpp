@@ -20,7 +20,6 @@
 #include <memory>
 
 #include "checkout/disconnect_receive.h"
-#include "reception/disconnect_receive_form.h"
 #include "devices/lockers/hand_brand_dispenser.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
@@ -28,10 +27,11 @@
 #include "platform/field.h"
 #include "proxies/staff/worker_queue_rule_client.h"
 #include "reception/cashier_host.h"
+#include "reception/disconnect_receive_form.h"
 #include "reception/entry_statistic_form.h"
 #include "reception/fast_invoice_form.h"
-#include "reception/gratist_consume_edit_form.h"
 #include "reception/gratis_consume_rules.h"
+#include "reception/gratist_consume_edit_form.h"
 #include "reception/receive_browse_form.h"
 #include "reception/reception_module.h"
 #include "reception/worker_input_consume_form.h"
@@ -40,6 +40,7 @@
 #include "serverlink/cds_dssm.h"
 #include "tests/reception/door_fixture.h"
 #include "tests/reception/recording_cashier.h"
+#include "tests/support/modal_watch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_fill.h"
 #include "tests/support/test_paths.h"
@@ -248,28 +249,6 @@ void ShipTemplate(const QString& aName) {
   QFile::remove(target);
   ASSERT_TRUE(QFile::copy(TestReportDir() + QStringLiteral("/") + aName, target));
 }
-
-// Runs aCheck on the first window of type T that shows, then closes it.
-template <class T>
-class TModalWatch {
- public:
-  explicit TModalWatch(std::function<void(T*)> aCheck) {
-    FTimer.setInterval(10);
-    QObject::connect(&FTimer, &QTimer::timeout, [this, aCheck] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<T*>(w); t != nullptr && t->isVisible()) {
-          FTimer.stop();
-          aCheck(t);
-          t->reject();
-          return;
-        }
-    });
-    FTimer.start();
-  }
-
- private:
-  QTimer FTimer;
-};
 
 QString PdfText(const QString& aPath) {
   QProcess p;

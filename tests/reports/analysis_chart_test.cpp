@@ -70,7 +70,7 @@ TEST(ChartRules, TrendMonthsByMonthNumber) {
   EXPECT_EQ(chart_rules::PadKeys({{2, 5.0}, {9, 1.0}}, 1, 3), (QList<double>{0, 5, 0}));
 }
 
-class AnalysisCharts : public ReportServerTest {
+class AnalysisCharts : public ReportWorkstationTest {
  protected:
   static void SetUpSuiteOn(TSqlDialect::Kind aKind) {
     ReportServerTest::SetUpTestSuiteOn(aKind);
@@ -80,14 +80,6 @@ class AnalysisCharts : public ReportServerTest {
   static void SetUpTestSuite() { SetUpSuiteOn(TSqlDialect::Kind::SQLite); }
   void VisitsTakingsAndMembers();
   void WeeksAndMonths();
-  void SetUp() override {
-    ReportServerTest::SetUp();
-    AsWorkstation();
-  }
-  void TearDown() override {
-    LeaveWorkstation();
-    ReportServerTest::TearDown();
-  }
   // The values drawn, by label.
   static QMap<QString, double> Drawn(const TAnalysisChart& aChart, int aSeries = 0) {
     QMap<QString, double> r;

@@ -19,7 +19,7 @@
 
 namespace {
 
-class ClientStrideConsume : public ReportServerTest {
+class ClientStrideConsume : public ReportWorkstationTest {
  protected:
   static void SetUpTestSuite() {
     ReportServerTest::SetUpTestSuite();
@@ -29,14 +29,6 @@ class ClientStrideConsume : public ReportServerTest {
     Sql("INSERT INTO T_CHECKOUTPAYMENT (F_ID, F_CHECKOUTID, F_TYPE, F_GATHERING) VALUES ('P1', 'CX1', '储值卡', 80)");
     Sql("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_CANCOSTMONEY) VALUES ('M201', '赵女士', '002', 300)");
     Bill("X2", "001", "2024-05-02 19:00:00", {{"G1", 1, 20, "", false, 0}}, "M201");
-  }
-  void SetUp() override {
-    ReportServerTest::SetUp();
-    AsWorkstation();
-  }
-  void TearDown() override {
-    LeaveWorkstation();
-    ReportServerTest::TearDown();
   }
   static void Search(TClientStrideConsumeForm& w) {
     w.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(10, 0)));

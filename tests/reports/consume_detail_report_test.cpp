@@ -42,9 +42,7 @@ class ConsumeDetailReport : public ReportServerTest {
  protected:
   void SetUp() override {
     ReportServerTest::SetUp();
-    TSystemParameter s;
-    s.BusinessStartTime = QStringLiteral("10:00:00");
-    s.BusinessEndTime = QStringLiteral("02:00:00");
+    TSystemParameter s = BusinessDay();
     s.GTServe = QStringLiteral("服务");
     s.GTGoods = QStringLiteral("商品");
     ReplaceSystemParameter(std::move(s));

@@ -34,21 +34,12 @@
 
 namespace {
 
-class ConsumeWorkerJournal : public ReportServerTest {
+class ConsumeWorkerJournal : public ReportLogTest {
  protected:
   void SetUp() override {
-    ReportServerTest::SetUp();
-    TSystemParameter s;
-    s.BusinessStartTime = QStringLiteral("10:00:00");
-    s.BusinessEndTime = QStringLiteral("02:00:00");
-    ReplaceSystemParameter(std::move(s));
-    EveryRightOn001();
+    ReportLogTest::SetUp();
     LoginUserName = QStringLiteral("收银员");
     QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), TestReportDir(), FFixture->Folder()});
-  }
-  void TearDown() override {
-    LeaveWorkstation();
-    ReportServerTest::TearDown();
   }
   static void Load(TConsumeWorkerReporTForm& w, const char* aStart = "2024-05-01 10:00:00",
                    const char* aEnd = "2024-05-04 02:00:00") {

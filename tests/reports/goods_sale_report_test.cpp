@@ -58,9 +58,7 @@ class GoodsSaleReport : public ReportServerTest {
   }
   void SetUp() override {
     ReportServerTest::SetUp();
-    TSystemParameter s;
-    s.BusinessStartTime = QStringLiteral("10:00:00");
-    s.BusinessEndTime = QStringLiteral("02:00:00");
+    TSystemParameter s = BusinessDay();
     s.GTServe = QStringLiteral("服务");
     s.GTGoods = QStringLiteral("商品");
     s.ShowGTServe = true;

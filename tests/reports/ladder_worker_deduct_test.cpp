@@ -29,16 +29,8 @@
 
 namespace {
 
-class LadderWorkerDeduct : public ReportServerTest {
+class LadderWorkerDeduct : public ReportWorkstationTest {
  protected:
-  void SetUp() override {
-    ReportServerTest::SetUp();
-    AsWorkstation();
-  }
-  void TearDown() override {
-    LeaveWorkstation();
-    ReportServerTest::TearDown();
-  }
   static void Period(TLadderWorkerDeducTForm& w) {
     w.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 4), QTime(2, 0)));
     w.dbdtehEnd->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(10, 0)));

@@ -18,7 +18,7 @@
 
 namespace {
 
-class LogBrowse : public ReportServerTest {
+class LogBrowse : public ReportLogTest {
  protected:
   static void SetUpTestSuite() {
     ReportServerTest::SetUpTestSuite();
@@ -38,18 +38,6 @@ class LogBrowse : public ReportServerTest {
     Sql("INSERT INTO T_CLIENTSTATECHANGELOG (F_AUTOID, F_CLIENTID, F_USERID, F_CONTENT, F_DATETIME, F_SHOPID) VALUES "
         "(1, 'M001', '收银员', '停卡', ?, '001'), (2, 'M002', '收银员', '启用', ?, '001'), (3, 'M001', '收银员', '停卡', ?, '002')",
         {Time("2024-05-01 12:00:00"), Time("2024-05-02 12:00:00"), Time("2024-05-02 13:00:00")});
-  }
-  void SetUp() override {
-    ReportServerTest::SetUp();
-    TSystemParameter s;
-    s.BusinessStartTime = QStringLiteral("10:00:00");
-    s.BusinessEndTime = QStringLiteral("02:00:00");
-    ReplaceSystemParameter(std::move(s));
-    EveryRightOn001();
-  }
-  void TearDown() override {
-    LeaveWorkstation();
-    ReportServerTest::TearDown();
   }
   static QString Shown(TLogBrowseForm& w, int aRow, const char* aField) {
     auto* m = static_cast<TDataSetModel*>(w.Grid()->model());

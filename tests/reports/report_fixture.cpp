@@ -104,11 +104,16 @@ void ReportServerTest::TearDown() {
 
 TDatabase& ReportServerTest::Db() { return FFixture->Server().Database(); }
 
-void ReportServerTest::NightBusinessDay() {
+TSystemParameter ReportServerTest::BusinessDay() {
   TSystemParameter s;
-  s.DeductOddmentType = 3;
   s.BusinessStartTime = QStringLiteral("10:00:00");
   s.BusinessEndTime = QStringLiteral("02:00:00");
+  return s;
+}
+
+void ReportServerTest::NightBusinessDay() {
+  TSystemParameter s = BusinessDay();
+  s.DeductOddmentType = 3;
   ReplaceSystemParameter(std::move(s));
 }
 

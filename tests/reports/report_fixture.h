@@ -19,6 +19,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/currency.h"
+#include "tests/support/modal_watch.h"
 #include "tests/support/proxy_fixture.h"
 
 class TCdsDSSM;
@@ -47,6 +48,9 @@ class ReportServerTest : public ::testing::Test {
   // Every right on shop 001 without the templates (LeaveWorkstation ends it).
   static void EveryRightOn001();
   static TDatabase& Db();
+  // System parameters of a business day from 10:00 to 02:00, the others
+  // as they start.
+  static TSystemParameter BusinessDay();
   // The system parameters of SetUp with a business day from 10:00:00 to
   // 02:00:00.
   static void NightBusinessDay();
@@ -54,6 +58,14 @@ class ReportServerTest : public ::testing::Test {
   // (their PostgreSQL twins show the same), once pending paints are done.
   static void Screenshot(QWidget* aWindow, const QString& aName);
   static void Sql(const QString& sql, const QVariantList& values = {});
+  // The pay types 现金 (P1) and 储值卡 (P2) and the small item S3 (小项, 30
+  // minutes) that a generated history's bills use.
+  static void AddPayTypesAndSmallItem() {
+    Sql("INSERT INTO T_CHECKOUTTYPE (F_ID, F_NAME, F_ORDERINDEX) VALUES ('P1', '现金', 1)");
+    Sql("INSERT INTO T_CHECKOUTTYPE (F_ID, F_NAME, F_ORDERINDEX) VALUES ('P2', '储值卡', 2)");
+    Sql("INSERT INTO T_GOODS (F_ID, F_NAME, F_PRICE, F_TIMEKEEPING, F_ISSMALL, F_GOODSTYPE1ID) VALUES ('S3', "
+        "'小项', 30, 30, 1, 'T1')");
+  }
   static QVariant Time(const char* text);
   // A checked-out bill of one line per entry: goods, amount, sum, the
   // technician's archive id (empty: none), named, commission.
@@ -97,26 +109,19 @@ class ReportWorkstationTest : public ReportServerTest {
   }
 };
 
-// Runs aCheck on the first visible window of type T, then closes it.
-template <class T>
-class TModalWatch {
- public:
-  explicit TModalWatch(std::function<void(T*)> aCheck) {
-    FTimer.setInterval(10);
-    QObject::connect(&FTimer, &QTimer::timeout, [this, aCheck] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<T*>(w); t != nullptr && t->isVisible()) {
-          FTimer.stop();
-          aCheck(t);
-          t->reject();
-          return;
-        }
-    });
-    FTimer.start();
+// A suite of a journal or log window: the business day from 10:00 to 02:00
+// and every right on shop 001, the workstation left after each test.
+class ReportLogTest : public ReportServerTest {
+ protected:
+  void SetUp() override {
+    ReportServerTest::SetUp();
+    ReplaceSystemParameter(BusinessDay());
+    EveryRightOn001();
   }
-
- private:
-  QTimer FTimer;
+  void TearDown() override {
+    LeaveWorkstation();
+    ReportServerTest::TearDown();
+  }
 };
 
 // Runs a registry command; the caption of the modal window it opened

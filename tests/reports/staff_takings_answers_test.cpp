@@ -185,9 +185,7 @@ class StaffTakingsAnswers : public ReportServerTest {
  protected:
   static void SetUpSuiteOn(TSqlDialect::Kind aKind) {
     SetUpTestSuiteOn(aKind);
-    Sql("INSERT INTO T_CHECKOUTTYPE (F_ID, F_NAME, F_ORDERINDEX) VALUES ('P1', '现金', 1)");
-    Sql("INSERT INTO T_CHECKOUTTYPE (F_ID, F_NAME, F_ORDERINDEX) VALUES ('P2', '储值卡', 2)");
-    Sql("INSERT INTO T_GOODS (F_ID, F_NAME, F_PRICE, F_TIMEKEEPING, F_ISSMALL, F_GOODSTYPE1ID) VALUES ('S3', '小项', 30, 30, 1, 'T1')");
+    AddPayTypesAndSmallItem();
     TDemoHistoryOptions o;
     o.firstDay = TDateTime::EncodeDate(2024, 5, 4);
     o.days = 3;

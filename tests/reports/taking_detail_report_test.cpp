@@ -26,16 +26,8 @@
 
 namespace {
 
-class TakingDetailReport : public ReportServerTest {
+class TakingDetailReport : public ReportWorkstationTest {
  protected:
-  void SetUp() override {
-    ReportServerTest::SetUp();
-    AsWorkstation();
-  }
-  void TearDown() override {
-    LeaveWorkstation();
-    ReportServerTest::TearDown();
-  }
   void EveryParameter();
   static void Period(TTakingDetailReporTForm& w) {
     w.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(10, 0)));

@@ -46,9 +46,7 @@ class WorkerDaySums : public ReportServerTest {
  protected:
   static void SetUpSuiteOn(TSqlDialect::Kind aKind) {
     SetUpTestSuiteOn(aKind);
-    Sql("INSERT INTO T_CHECKOUTTYPE (F_ID, F_NAME, F_ORDERINDEX) VALUES ('P1', '现金', 1)");
-    Sql("INSERT INTO T_CHECKOUTTYPE (F_ID, F_NAME, F_ORDERINDEX) VALUES ('P2', '储值卡', 2)");
-    Sql("INSERT INTO T_GOODS (F_ID, F_NAME, F_PRICE, F_TIMEKEEPING, F_ISSMALL, F_GOODSTYPE1ID) VALUES ('S3', '小项', 30, 30, 1, 'T1')");
+    AddPayTypesAndSmallItem();
     Sql("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '02:00:00' WHERE F_ID = 'BusinessEndTime'");
     Sql("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_CARDTYPEID, F_CANCOSTMONEY) VALUES ('DSM', '会员', '001', 'K1', 1000)");
     TDemoHistoryOptions o;

@@ -27,16 +27,8 @@
 
 namespace {
 
-class WorkerPriceReport : public ReportServerTest {
+class WorkerPriceReport : public ReportWorkstationTest {
  protected:
-  void SetUp() override {
-    ReportServerTest::SetUp();
-    AsWorkstation();
-  }
-  void TearDown() override {
-    LeaveWorkstation();
-    ReportServerTest::TearDown();
-  }
   static bool Settled(TWorkerPriceReportilForm& w) {
     if (!QTest::qWaitFor([&] { return !w.BaseTask() || !w.BaseTask()->Running(); }, 10000)) return false;
     QCoreApplication::sendPostedEvents();

@@ -16,7 +16,7 @@
 
 namespace {
 
-class WorkerQueueLog : public ReportServerTest {
+class WorkerQueueLog : public ReportLogTest {
  protected:
   static void SetUpTestSuite() {
     ReportServerTest::SetUpTestSuite();
@@ -31,18 +31,6 @@ class WorkerQueueLog : public ReportServerTest {
       Sql(QStringLiteral("INSERT INTO T_WORKERQUEUELOG (F_DATETIME, F_OPERATION, F_USERNAME, F_SHOPID, F_WORKERID) "
                          "VALUES (?, ?, '收银员', ?, ?)"),
           {Time(r.at), QString::fromUtf8(r.operation), r.shop, r.worker});
-  }
-  void SetUp() override {
-    ReportServerTest::SetUp();
-    TSystemParameter s;
-    s.BusinessStartTime = QStringLiteral("10:00:00");
-    s.BusinessEndTime = QStringLiteral("02:00:00");
-    ReplaceSystemParameter(std::move(s));
-    EveryRightOn001();
-  }
-  void TearDown() override {
-    LeaveWorkstation();
-    ReportServerTest::TearDown();
   }
 };
 

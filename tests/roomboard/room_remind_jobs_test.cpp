@@ -14,19 +14,14 @@
 #include "roomboard/room_remind_jobs.h"
 #include "rotation/technician_jobs.h"
 #include "serverlink/speak_option.h"
-#include "tests/support/proxy_fixture.h"
+#include "tests/support/proxy_suite.h"
 
 namespace {
 
 TDateTime RemindNow;
 
-class RoomRemindJobs : public ::testing::Test {
+class RoomRemindJobs : public ProxyServerSuite {
  protected:
-  static void SetUpTestSuite() { FFixture = new TProxyFixture({}, 4); }
-  static void TearDownTestSuite() {
-    delete FFixture;
-    FFixture = nullptr;
-  }
   void SetUp() override {
     CurrentShopID = QStringLiteral("001");
     LoginUserName = QStringLiteral("admin");
@@ -54,15 +49,13 @@ class RoomRemindJobs : public ::testing::Test {
     SpeakOption.rbXunLing = false;
     CurrentShopID.clear();
   }
-  static void Sql(const QString& sql) { FFixture->Server().Database().Exec(sql); }
+  static void Sql(const QString& sql) { FServer->Server().Database().Exec(sql); }
   static void Sql(const char* sql) { Sql(QString::fromUtf8(sql)); }
 
-  static TProxyFixture* FFixture;
   TBackgroundJobContext Context;
   QStringList Log, Sent, Options;
   rotation::TServiceJobAnnouncer FSaved;
 };
-TProxyFixture* RoomRemindJobs::FFixture = nullptr;
 
 TEST_F(RoomRemindJobs, TeaAndCallsWaitingTooLongPageTheirRoomsByTheKindsChosen) {
   ShopParameter.XunLingRemindTimeOutMinutes = 10;

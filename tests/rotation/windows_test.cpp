@@ -20,34 +20,35 @@
 #include <QTemporaryDir>
 #include <QApplication>
 
+#include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
-#include "foundation/app_path.h"
-#include "reportengine/report.h"
 #include "platform/message_box_host.h"
+#include "reportengine/report.h"
 #include "rotation/auto_worker_queue_time_form.h"
 #include "rotation/batch_watch_form.h"
+#include "rotation/dispatch/change_worker_form.h"
+#include "rotation/dispatch/dispatch_form.h"
 #include "rotation/input_worker_queue_form.h"
 #include "rotation/rotation_module.h"
 #include "rotation/waiting_time_for_auto_changed_worker_form.h"
-#include "rotation/worker_queue_form.h"
-#include "rotation/worker_queue_grid.h"
-#include "rotation/dispatch/change_worker_form.h"
-#include "rotation/dispatch/dispatch_form.h"
 #include "rotation/waiting_time_out_form.h"
 #include "rotation/worker_leave_form.h"
 #include "rotation/worker_queue_detail_form.h"
+#include "rotation/worker_queue_form.h"
+#include "rotation/worker_queue_grid.h"
 #include "rotation/worker_queue_on_time_form.h"
 #include "rotation/worker_queue_statistics_detail_form.h"
 #include "rotation/worker_state_colors.h"
-#include "tests/support/window_fit.h"
 #include "tests/rotation/rotation_fixture.h"
 #include "tests/rotation/server_fixture.h"
+#include "tests/support/modal_watch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_fill.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_fit.h"
 
 namespace {
 
@@ -63,18 +64,6 @@ class RotationWindowsTest : public RotationServerTest {
   }
   static int QueueValueOf(TWorkerQueueForm& f, const char* worker, const char* headShip = "H1") {
     return QueueValue(*f.Module().cdsWorkerQueue, QString::fromLatin1(worker), QString::fromLatin1(headShip), "F_CURRENTINDEX");
-  }
-  // The title of the modal window that open() shows; it is closed at once.
-  static QString ModalTitle(const std::function<void()>& open) {
-    QString shown;
-    QTimer::singleShot(0, [&] {
-      if (QWidget* w = QApplication::activeModalWidget()) {
-        shown = w->windowTitle();
-        w->close();
-      }
-    });
-    open();
-    return shown;
   }
   // The grid cell of a technician.
   static std::pair<int, int> CellOf(TWorkerQueueGrid* g, const QString& worker) {

@@ -500,14 +500,9 @@ TEST_F(AttendanceTest, TheClockReportCondensedAndItsPeriods) {
 
 TEST(DemoAttendanceTest, TheDemoShopsMonthOfClocksRewardsAndDeviceRecords) {
   const TDateTime now = TDateTime::EncodeDateTime(2024, 6, 24, 12, 0, 0);
-  SetServerNow([now] { return now; });
-  SetRoutineClock([now] { return now; });
   TProxyFixture fixture({}, 4);
-  ASSERT_TRUE(InitDemoShop(fixture.Server().Database(), {u"admin-pw"_s, u"cashier-pw"_s}).created);
   TCdsDSSM module;
-  CdsDSSM = &module;
-  CurrentShopID = u"001"_s;
-  LoginUserName = u"admin"_s;
+  ASSERT_TRUE(OpenDemoShop(fixture, module, [now] { return now; }));
   UserPopedom = QString(300, u'6');
   SystemParameter.BusinessStartTime = u"08:00:00"_s;
   SystemParameter.BusinessEndTime = u"02:00:00"_s;

@@ -465,14 +465,9 @@ class TChannelTold : public TDBXCallback {
 TEST(ClockInDemoTest, TheDemoCardFreesTheTechnicianOnEveryBoard) {
   const TDateTime now = TDateTime::EncodeDateTime(2024, 6, 12, 8, 50, 0);
   TDateTime clock = now;
-  SetServerNow([&clock] { return clock; });
-  SetRoutineClock([&clock] { return clock; });
   TProxyFixture fixture({}, 4);
-  ASSERT_TRUE(InitDemoShop(fixture.Server().Database(), {u"admin-pw"_s, u"cashier-pw"_s}).created);
   TCdsDSSM module;
-  CdsDSSM = &module;
-  CurrentShopID = u"001"_s;
-  LoginUserName = u"admin"_s;
+  ASSERT_TRUE(OpenDemoShop(fixture, module, [&clock] { return clock; }));
   const TShopWorkerQueueParameter saved = ShopParameterCopy();
   TShopWorkerQueueParameter p = saved;
   p.AttendanceMode = true;

@@ -6,31 +6,27 @@
 #include "appserver/packet_service.h"
 #include "appserver/program/demo_shop.h"
 #include "appserver/rules/server_now.h"
+#include "foundation/app_info.h"
+#include "foundation/shared/shared_routines.h"
+#include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "proxies/staff/worker_rule_client.h"
+#include "serverlink/cds_dssm.h"
 #include "staff/batch_dispose_rule.h"
 #include "staff/roster_month.h"
 #include "staff/worker_edit.h"
-#include "foundation/system_parameter.h"
-#include "proxies/staff/worker_rule_client.h"
+#include "tests/staff/staff_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
-#include "foundation/app_info.h"
-#include "foundation/shared/shared_routines.h"
-#include "serverlink/cds_dssm.h"
 
 using namespace Qt::StringLiterals;
 
 TEST(DemoRosterTest, TheDemoShopsRosterContinuesIntoTheNextMonth) {
   const TDateTime now = TDateTime::EncodeDateTime(2024, 6, 24, 10, 0, 0);
-  SetServerNow([now] { return now; });
-  SetRoutineClock([now] { return now; });
   TProxyFixture fixture({}, 4);
-  ASSERT_TRUE(InitDemoShop(fixture.Server().Database(), {u"admin-pw"_s, u"cashier-pw"_s}).created);
   TCdsDSSM module;
-  CdsDSSM = &module;
-  CurrentShopID = u"001"_s;
-  LoginUserName = u"admin"_s;
+  ASSERT_TRUE(OpenDemoShop(fixture, module, [now] { return now; }));
   TDialogAnswerer answers;
 
   // The start-up run of June (the main window's job) continues May's rows.

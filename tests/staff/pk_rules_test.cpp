@@ -226,13 +226,9 @@ TEST_F(PkRulesTest, RechargeRulesOncePerCardType) {
 // their teams, and "重新计算" stored twice without doubling.
 TEST(PkScoresTest, TheDemoWeekScoredAndRecalculatedTwice) {
   const TDateTime now = TDateTime::EncodeDateTime(2024, 6, 24, 12, 0, 0);
-  SetServerNow([now] { return now; });
-  SetRoutineClock([now] { return now; });
   TProxyFixture fixture({}, 4);
-  ASSERT_TRUE(InitDemoShop(fixture.Server().Database(), {u"admin-pw"_s, u"cashier-pw"_s}).created);
   TCdsDSSM module;
-  CdsDSSM = &module;
-  CurrentShopID = u"001"_s;
+  ASSERT_TRUE(OpenDemoShop(fixture, module, [now] { return now; }));
   const auto [from, to] = PkDefaultPeriod(now.toQDateTime(), QTime(10, 0), QTime(2, 0));
   const QString f = from.toString(u"yyyy-MM-dd HH:mm:ss"_s), t = to.toString(u"yyyy-MM-dd HH:mm:ss"_s);
   TClientDataSet events, teams, totals;

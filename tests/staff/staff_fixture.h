@@ -8,6 +8,8 @@
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
+#include "appserver/program/demo_shop.h"
+#include "appserver/rules/server_now.h"
 #include "foundation/app_info.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
@@ -23,6 +25,21 @@ inline void ExpectFitsSmallScreen(const QWidget& aWindow, const char* aName) {
   EXPECT_LE(aWindow.height(), 768) << aName;
   EXPECT_LE(least.width(), 1024) << aName;
   EXPECT_LE(least.height(), 768) << aName;
+}
+
+// The demo shop made on the test's own server with both clocks at `clock`,
+// and shop 001's admin on the shared datasets `module`; false where the
+// shop was not made.
+inline bool OpenDemoShop(TProxyFixture& fixture, TCdsDSSM& module, const std::function<TDateTime()>& clock) {
+  SetServerNow(clock);
+  SetRoutineClock(clock);
+  if (!InitDemoShop(fixture.Server().Database(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")})
+           .created)
+    return false;
+  CdsDSSM = &module;
+  CurrentShopID = QStringLiteral("001");
+  LoginUserName = QStringLiteral("admin");
+  return true;
 }
 
 class StaffServerTest : public ShopServerTest {

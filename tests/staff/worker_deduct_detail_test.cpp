@@ -93,14 +93,9 @@ TEST(WorkerDeductDetail, FieldSetPourAndFilter) {
 
 TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
   const TDateTime now = TDateTime::EncodeDateTime(2024, 6, 24, 12, 0, 0);
-  SetServerNow([now] { return now; });
-  SetRoutineClock([now] { return now; });
   TProxyFixture fixture({}, 4);
-  ASSERT_TRUE(InitDemoShop(fixture.Server().Database(), {u"admin-pw"_s, u"cashier-pw"_s}).created);
   TCdsDSSM module;
-  CdsDSSM = &module;
-  CurrentShopID = u"001"_s;
-  LoginUserName = u"admin"_s;
+  ASSERT_TRUE(OpenDemoShop(fixture, module, [now] { return now; }));
   UserPopedom = QString(300, u'6');
   UserPopedom[253] = u'0';  // no right 254: the base wage shows 0
   // The clock words as the parameter load copies them.

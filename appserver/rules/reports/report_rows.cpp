@@ -506,6 +506,20 @@ QString WorkerIs(const QString& aColumn, const QString& aWorker, QVariantList& v
   return QStringLiteral(" AND (%1 = ? OR %1 IN (SELECT F_ARCHIVESID FROM T_WORKER WHERE F_ID = ?))").arg(aColumn);
 }
 
+QString TechnicianAndUser(const QString& aWorker, const QString& aUserColumn, const QString& aUser,
+                          QVariantList& values) {
+  QString sql;
+  if (!aWorker.isEmpty()) {
+    sql += QStringLiteral(" AND wk.F_ID = ?");
+    values << aWorker;
+  }
+  if (!aUser.isEmpty()) {
+    sql += QStringLiteral(" AND ") + aUserColumn + QStringLiteral(" = ?");
+    values << aUser;
+  }
+  return sql;
+}
+
 QString WorkerName(const char* aTable) {
   return QStringLiteral("(SELECT MAX(w.F_NAME) FROM T_WORKER w WHERE w.F_ARCHIVESID = %1.F_WORKERID)").arg(QString::fromLatin1(aTable));
 }

@@ -179,6 +179,10 @@ QString RoomIs(const QString& aColumn, const QString& aRoom, QVariantList& value
 // " AND (COL = ? OR COL IN (archive ids of that job number))" with the
 // staff member as typed bound twice; empty for none.
 QString WorkerIs(const QString& aColumn, const QString& aWorker, QVariantList& values);
+// " AND wk.F_ID = ?" for a technician's job number and " AND COL = ?" for
+// an operator, each with its value bound only where it is given.
+QString TechnicianAndUser(const QString& aWorker, const QString& aUserColumn, const QString& aUser,
+                          QVariantList& values);
 // The name of the staff member of aTable's row's archive id (F_WORKERID).
 QString WorkerName(const char* aTable);
 // Minutes of seconds, to nine places as the grids keep them.

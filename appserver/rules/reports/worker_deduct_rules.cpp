@@ -112,15 +112,7 @@ Variant srv::TBusinessReportRule::GetWorkerDeductReport(
   };
   auto restrict = [&](const QString& aShopColumn, const QString& aUserColumn, QVariantList& aValues) {
     QString sql = QStringLiteral(" AND ") + InIds(aShopColumn, shops, aValues);
-    if (!worker.isEmpty()) {
-      sql += QStringLiteral(" AND wk.F_ID = ?");
-      aValues << worker;
-    }
-    if (!user.isEmpty()) {
-      sql += QStringLiteral(" AND ") + aUserColumn + QStringLiteral(" = ?");
-      aValues << user;
-    }
-    return sql;
+    return sql + TechnicianAndUser(worker, aUserColumn, user, aValues);
   };
   std::set<QString> others;  // technicians of other shops with performance here
   {

@@ -61,15 +61,7 @@ QString srv::TBusinessReportRule::GetWorkerPriceReport(
     aValues << DbTime(db, p.start) << DbTime(db, p.end);
     QString sql = aDateColumn + QStringLiteral(" >= ? AND ") + aDateColumn + QStringLiteral(" <= ? AND ") +
                   InIds(aShopColumn, shops, aValues);
-    if (!worker.isEmpty()) {
-      sql += QStringLiteral(" AND wk.F_ID = ?");
-      aValues << worker;
-    }
-    if (!user.isEmpty()) {
-      sql += QStringLiteral(" AND ") + aUserColumn + QStringLiteral(" = ?");
-      aValues << user;
-    }
-    return sql;
+    return sql + TechnicianAndUser(worker, aUserColumn, user, aValues);
   };
   {
     // Clocks of the timed goods by technician, price, named and added.

@@ -79,12 +79,7 @@ TAttemperEdiTForm::TAttemperEdiTForm(QWidget* aOwner)
   auto* title = new QLabel(QStringLiteral(u"调拨单"), this);
   title->setStyleSheet(S("font-size: 22px; font-weight: bold"));
   title->setAlignment(Qt::AlignCenter);
-  edtID = new QLineEdit(this);
-  edtSNID = new QLineEdit(this);
-  edtSNID->setReadOnly(true);
-  dtpDate = new QDateEdit(QDate::currentDate(), this);
-  dtpDate->setCalendarPopup(true);
-  dtpDate->setDisplayFormat(S("yyyy-MM-dd"));
+  NewNoteHeader(this, edtID, edtSNID, dtpDate);
   cbbShopFrom = new QComboBox(this);
   cbbShopTo = new QComboBox(this);
   FillShops(cbbShopFrom);
@@ -95,11 +90,7 @@ TAttemperEdiTForm::TAttemperEdiTForm(QWidget* aOwner)
   cbbDepotFrom = new QComboBox(this);
   cbbDepotTo = new QComboBox(this);
   cbbWorker = new QComboBox(this);
-  cbbGoods = new QComboBox(this);
-  cbbGoods->setEditable(true);
-  cbbGoods->setInsertPolicy(QComboBox::NoInsert);
-  cbbGoods->completer()->setFilterMode(Qt::MatchContains);
-  cbbGoods->completer()->setCompletionMode(QCompleter::PopupCompletion);
+  cbbGoods = NewGoodsPicker(this);
   auto* header = new QGridLayout;
   auto put = [&](int row, int col, const char16_t* label, QWidget* w) {
     header->addWidget(new QLabel(QString::fromUtf16(label), this), row, col * 2);

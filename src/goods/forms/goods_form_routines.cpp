@@ -3,17 +3,20 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
+#include <QCompleter>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QTableView>
-#include <QVBoxLayout>
+#include <QDir>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
+#include <QTableView>
+#include <QVBoxLayout>
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -21,6 +24,7 @@
 #include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
 #include "foundation/popedom.h"
+#include "goods/goods_editor.h"
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
 #include "proxies/members/month_rule_client.h"
@@ -64,6 +68,32 @@ QTableView* NoteStorageGrid(QWidget* aOwner, TClientDataSet* aStorage, TDataSetM
   grid->setModel(oModel);
   grid->setMaximumHeight(160);
   return grid;
+}
+
+void NewNoteHeader(QWidget* aOwner, QLineEdit*& oID, QLineEdit*& oSNID, QDateEdit*& oDate) {
+  oID = new QLineEdit(aOwner);
+  oSNID = new QLineEdit(aOwner);
+  oSNID->setReadOnly(true);
+  oDate = new QDateEdit(QDate::currentDate(), aOwner);
+  oDate->setCalendarPopup(true);
+  oDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+}
+
+QComboBox* NewGoodsPicker(QWidget* aOwner) {
+  auto* box = new QComboBox(aOwner);
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  box->completer()->setFilterMode(Qt::MatchContains);
+  box->completer()->setCompletionMode(QCompleter::PopupCompletion);
+  return box;
+}
+
+bool SaveAccepted(int aErrors, const QString& aMessage) {
+  if (aErrors > 0 || aErrors == -1) {
+    AppError(GoodsSaveFailureText + aMessage);
+    return false;
+  }
+  return true;
 }
 
 QFrame* NewSavedHint(QWidget* aOwner) {

@@ -9,8 +9,10 @@
 
 class QBoxLayout;
 class QComboBox;
+class QDateEdit;
 class QFrame;
 class QGridLayout;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -28,8 +30,16 @@ inline void WriteLockedField(TField* aField, const Variant& aValue) {
   aField->ReadOnly = locked;
 }
 
+// False, with GoodsSaveFailureText and the server's words shown, for a save
+// the server refused (errors) or could not run (-1).
+bool SaveAccepted(int aErrors, const QString& aMessage);
 // A button of the window's button row (Enter does not press it).
 QPushButton* AddGoodsButton(QBoxLayout* aRow, const QString& aText, QWidget* aOwner);
+// A note's 单号 box, its read-only S N 号 box and its 日期 (today, with a
+// calendar).
+void NewNoteHeader(QWidget* aOwner, QLineEdit*& oID, QLineEdit*& oSNID, QDateEdit*& oDate);
+// The box a note's goods are picked in: typed, matching anywhere in a name.
+QComboBox* NewGoodsPicker(QWidget* aOwner);
 // The hidden red "恭喜,保存成功" panel that ShowPanelHint shows after a save.
 QFrame* NewSavedHint(QWidget* aOwner);
 // A stock note's lines (产品编号, 消费项目, 单位, 数量, 单价, 金额, 备注),

@@ -262,10 +262,7 @@ bool TGoodsPlusEditForm::Save() {
   int errors = 0;
   QString message;
   TGoodsRuleClient().SaveGoodsPlus(FRows->Delta(), errors, message);
-  if (errors > 0 || errors == -1) {
-    AppError(QStringLiteral(u"保存信息时有错误产生，请检查！") + message);
-    return false;
-  }
+  if (!SaveAccepted(errors, message)) return false;
   ShowPanelHint(pnlHint, Qt::red, HintMilliseconds);
   FNextKey = -10000;
   SetID(FID);

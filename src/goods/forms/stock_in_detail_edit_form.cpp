@@ -73,12 +73,7 @@ TStockInDetailEdiTForm::TStockInDetailEdiTForm(QWidget* aOwner)
   lblTitle = new QLabel(this);
   lblTitle->setStyleSheet(S("font-size: 22px; font-weight: bold"));
   lblTitle->setAlignment(Qt::AlignCenter);
-  edtID = new QLineEdit(this);
-  edtSNID = new QLineEdit(this);
-  edtSNID->setReadOnly(true);
-  dtpDate = new QDateEdit(QDate::currentDate(), this);
-  dtpDate->setCalendarPopup(true);
-  dtpDate->setDisplayFormat(S("yyyy-MM-dd"));
+  NewNoteHeader(this, edtID, edtSNID, dtpDate);
   cbbShop = new QComboBox(this);
   cbbDepot = new QComboBox(this);
   cbbWorker = new QComboBox(this);
@@ -90,11 +85,7 @@ TStockInDetailEdiTForm::TStockInDetailEdiTForm(QWidget* aOwner)
   btnAddSupplier->setToolTip(QStringLiteral(u"新增供应商"));
   btnAddSupplier->setAutoDefault(false);
   btnAddSupplier->setEnabled(HasPopedom(131));
-  cbbGoods = new QComboBox(this);
-  cbbGoods->setEditable(true);
-  cbbGoods->setInsertPolicy(QComboBox::NoInsert);
-  cbbGoods->completer()->setFilterMode(Qt::MatchContains);
-  cbbGoods->completer()->setCompletionMode(QCompleter::PopupCompletion);
+  cbbGoods = NewGoodsPicker(this);
   cbbGoods->setMinimumWidth(320);
   if (CdsDSSM) FillShopBox(cbbShop, CdsDSSM->cdsShop());
   ChooseID(cbbShop, CurrentShopID);

@@ -113,10 +113,7 @@ bool TSupplierEdiTForm::Save() {
   int errors = 0;
   QString message;
   TSupplierRuleClient().Save(FRow->Delta(), errors, message);
-  if (errors > 0 || errors == -1) {
-    AppError(QStringLiteral(u"保存信息时有错误产生，请检查！") + message);
-    return false;
-  }
+  if (!SaveAccepted(errors, message)) return false;
   SetAutoID(FAutoID);
   return true;
 }

@@ -2,7 +2,6 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,15 +15,10 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 
-TCommemorateForm::TCommemorateForm(QWidget* aOwner) : TBaseForm(aOwner) {
+TCommemorateForm::TCommemorateForm(QWidget* aOwner) : TCommemorateWindow(aOwner) {
   setWindowTitle(QStringLiteral(u"重要提醒管理"));
   auto* root = new QVBoxLayout(this);
-  FModel = new TDataSetModel(&FDates.Rows(), this);
-  FModel->SetReadOnly(true);
-  FModel->SetColumns({{QStringLiteral("F_NAME"), QStringLiteral(u"名称")},
-                      {QStringLiteral("F_DATE"), QStringLiteral(u"提醒日期")},
-                      {QStringLiteral("F_MESSAGE"), QStringLiteral(u"消息")},
-                      {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
+  FModel = NewDatesModel(&FDates.Rows());
   grid = EditorGrid(this, FModel);
   root->addWidget(grid, 1);
   lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
@@ -66,25 +60,19 @@ void TCommemorateForm::SetClientId(const QString& aClientId) {
   Shown();
 }
 
-void TCommemorateForm::SetEditing(bool aOn) {
-  for (QLineEdit* e : {edtName, edtDate, edtMessage, edtRemark}) e->setEnabled(aOn);
-}
-
 // The list's count and the current row in the boxes.
 void TCommemorateForm::Shown() {
   FModel->Refresh();
   TClientDataSet& d = FDates.Rows();
   lblCount->setText(QStringLiteral(u"合计:%1").arg(d.Active() ? d.RecordCount() : 0));
-  ShowCommemorateRow(d, {edtName, edtDate, edtMessage, edtRemark});
+  ShowCommemorateRow(d, Boxes());
 }
 
-void TCommemorateForm::WriteRow() {
-  WriteCommemorateRow(FDates.Rows(), {edtName, edtDate, edtMessage, edtRemark});
-}
+void TCommemorateForm::WriteRow() { WriteCommemorateRow(FDates.Rows(), Boxes()); }
 
 void TCommemorateForm::RowClicked() {
   Shown();
-  SetEditing(!FDates.Rows().IsEmpty() && !FDates.Rows().FieldByName(QStringLiteral("F_NAME"))->AsString().isEmpty());
+  EditNamedRow(FDates.Rows());
 }
 
 void TCommemorateForm::Add() {
@@ -118,16 +106,4 @@ void TCommemorateForm::Delete() {
   const QString message = FDates.DeleteCurrent();
   if (!message.isEmpty()) AppMessageBox(message, AppCaption, MB::ICONINFORMATION);
   Shown();
-}
-
-void TCommemorateForm::keyPressEvent(QKeyEvent* aEvent) {
-  if (aEvent->key() == Qt::Key_Escape) {
-    if (edtName->isEnabled()) edtName->setFocus();
-    return;
-  }
-  if (aEvent->key() == Qt::Key_Return || aEvent->key() == Qt::Key_Enter) {
-    focusNextChild();
-    return;
-  }
-  TBaseForm::keyPressEvent(aEvent);
 }

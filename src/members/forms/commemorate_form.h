@@ -1,16 +1,15 @@
 // TCommemorateForm ("重要提醒管理"): one member's important dates with add,
 // delete and save (TClientCommemorate holds the rules).
 #pragma once
-#include "foundation/base_form.h"
+#include "foundation/shared/commemorate_window.h"
 #include "members/client_commemorate.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTableView;
 class TDataSetModel;
 
-class TCommemorateForm : public TBaseForm {
+class TCommemorateForm : public TCommemorateWindow {
   Q_OBJECT
 
  public:
@@ -26,16 +25,11 @@ class TCommemorateForm : public TBaseForm {
 
   QTableView* grid = nullptr;
   QLabel* lblCount = nullptr;
-  QLineEdit *edtName = nullptr, *edtDate = nullptr, *edtMessage = nullptr, *edtRemark = nullptr;
   QPushButton *btnAdd = nullptr, *btnDelete = nullptr, *btnSave = nullptr, *btnReturn = nullptr;
-
- protected:
-  void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
   void Shown();
   void WriteRow();
-  void SetEditing(bool aOn);
   TClientCommemorate FDates;
   TDataSetModel* FModel = nullptr;
 };

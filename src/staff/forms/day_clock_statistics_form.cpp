@@ -315,8 +315,5 @@ void TDayClockStatisticsForm::bbtnReportTempClick() {
 }
 
 void TDayClockStatisticsForm::bbtnReportAssistantClick() {
-  const bool created = TReportAssistantForm::Existing() == nullptr;
-  TReportAssistantForm* a = TReportAssistantForm::Instance(this);
-  if (created) a->AddCds(FMain.get(), QStringLiteral("cdsMain"));
-  a->show();
+  TReportAssistantForm::ShowFor(this, FMain.get(), QStringLiteral("cdsMain"));
 }

@@ -25,7 +25,7 @@
 #include "proxies/staff/worker_rule_client.h"
 #include "staff/forms/rule_list_parts.h"
 
-TWorkerCOMMEMORATEForm::TWorkerCOMMEMORATEForm(QWidget* aOwner) : TBaseForm(aOwner) {
+TWorkerCOMMEMORATEForm::TWorkerCOMMEMORATEForm(QWidget* aOwner) : TCommemorateWindow(aOwner) {
   setWindowTitle(QStringLiteral(u"员工重要提醒"));
   auto* root = new QVBoxLayout(this);
   grid = new QTableView(this);
@@ -55,12 +55,7 @@ TWorkerCOMMEMORATEForm::TWorkerCOMMEMORATEForm(QWidget* aOwner) : TBaseForm(aOwn
     *b = new QPushButton(QString::fromUtf16(text), this);
     bar->addWidget(*b);
   }
-  FModel = new TDataSetModel(&FDates.Rows(), this);
-  FModel->SetReadOnly(true);
-  FModel->SetColumns({{QStringLiteral("F_NAME"), QStringLiteral(u"名称")},
-                      {QStringLiteral("F_DATE"), QStringLiteral(u"提醒日期")},
-                      {QStringLiteral("F_MESSAGE"), QStringLiteral(u"消息")},
-                      {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
+  FModel = NewDatesModel(&FDates.Rows());
   grid->setModel(FModel);
   new TDataSetSelectionSync(grid, FModel);
   SetEditing(false);
@@ -93,21 +88,13 @@ void TWorkerCOMMEMORATEForm::Reload() {
   ShowRow();
 }
 
-void TWorkerCOMMEMORATEForm::SetEditing(bool aOn) {
-  for (QLineEdit* e : {edtName, edtDate, edtMessage, edtRemark}) e->setEnabled(aOn);
-}
+void TWorkerCOMMEMORATEForm::ShowRow() { ShowCommemorateRow(FDates.Rows(), Boxes()); }
 
-void TWorkerCOMMEMORATEForm::ShowRow() {
-  ShowCommemorateRow(FDates.Rows(), {edtName, edtDate, edtMessage, edtRemark});
-}
-
-void TWorkerCOMMEMORATEForm::WriteRow() {
-  WriteCommemorateRow(FDates.Rows(), {edtName, edtDate, edtMessage, edtRemark});
-}
+void TWorkerCOMMEMORATEForm::WriteRow() { WriteCommemorateRow(FDates.Rows(), Boxes()); }
 
 void TWorkerCOMMEMORATEForm::RowClicked() {
   ShowRow();
-  SetEditing(!FDates.Rows().IsEmpty() && !FDates.Rows().FieldByName(QStringLiteral("F_NAME"))->AsString().isEmpty());
+  EditNamedRow(FDates.Rows());
 }
 
 void TWorkerCOMMEMORATEForm::Add() {
@@ -144,18 +131,6 @@ void TWorkerCOMMEMORATEForm::Delete() {
   FModel->Refresh();
   lblCount->setText(QStringLiteral(u"合计:%1").arg(d.RecordCount()));
   ShowRow();
-}
-
-void TWorkerCOMMEMORATEForm::keyPressEvent(QKeyEvent* aEvent) {
-  if (aEvent->key() == Qt::Key_Escape) {
-    if (edtName->isEnabled()) edtName->setFocus();
-    return;
-  }
-  if (aEvent->key() == Qt::Key_Return || aEvent->key() == Qt::Key_Enter) {
-    focusNextChild();
-    return;
-  }
-  TBaseForm::keyPressEvent(aEvent);
 }
 
 TWorkerCommemorateAlerTForm::TWorkerCommemorateAlerTForm(QWidget* aOwner)

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "foundation/base_form.h"
+#include "foundation/shared/commemorate_window.h"
 #include "staff/worker_commemorate.h"
 
 class QDateEdit;
@@ -17,7 +18,7 @@ class TCheckComboBox;
 class TDataSetModel;
 class TGridLayoutFile;
 
-class TWorkerCOMMEMORATEForm : public TBaseForm {
+class TWorkerCOMMEMORATEForm : public TCommemorateWindow {
   Q_OBJECT
 
  public:
@@ -34,17 +35,12 @@ class TWorkerCOMMEMORATEForm : public TBaseForm {
 
   QTableView* grid = nullptr;
   QLabel* lblCount = nullptr;
-  QLineEdit *edtName = nullptr, *edtDate = nullptr, *edtMessage = nullptr, *edtRemark = nullptr;
   QPushButton *btnAdd = nullptr, *btnDelete = nullptr, *btnSave = nullptr, *btnReturn = nullptr;
-
- protected:
-  void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
   void Reload();
   void ShowRow();
   void WriteRow();
-  void SetEditing(bool aOn);
   QString FWorkerId, FShopID;
   TWorkerCommemorate FDates;
   TDataSetModel* FModel = nullptr;

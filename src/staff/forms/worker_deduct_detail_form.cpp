@@ -233,12 +233,8 @@ TWorkerDeductDetailForm::TWorkerDeductDetailForm(QWidget* aOwner)
     temp.CdsName = QStringLiteral("frxDBDataset");
     temp.SetClientDataSet(FMain.get());
   });
-  connect(bbtnReportAssistant, &QPushButton::clicked, this, [this] {
-    const bool created = TReportAssistantForm::Existing() == nullptr;
-    TReportAssistantForm* a = TReportAssistantForm::Instance(this);
-    if (created) a->AddCds(FMain.get(), QString());
-    a->show();
-  });
+  connect(bbtnReportAssistant, &QPushButton::clicked, this,
+          [this] { TReportAssistantForm::ShowFor(this, FMain.get(), QString()); });
   StartReportQuery();
 }
 

@@ -161,12 +161,8 @@ TWorkerExpendGoodsReportFrom::TWorkerExpendGoodsReportFrom(QWidget* aOwner)
     temp.CdsName = ExpendDataSetName;
     temp.SetClientDataSet(FMain.get());
   });
-  connect(bbtnReportAssistant, &QPushButton::clicked, this, [this] {
-    const bool created = TReportAssistantForm::Existing() == nullptr;
-    TReportAssistantForm* a = TReportAssistantForm::Instance(this);
-    if (created) a->AddCds(FMain.get(), QString());
-    a->show();
-  });
+  connect(bbtnReportAssistant, &QPushButton::clicked, this,
+          [this] { TReportAssistantForm::ShowFor(this, FMain.get(), QString()); });
 }
 
 TWorkerExpendGoodsReportFrom::~TWorkerExpendGoodsReportFrom() { FModel->SetDataSet(nullptr); }

@@ -1,0 +1,18 @@
+// A suite whose tests share one in-process server without test rules,
+// started before its first test and stopped after its last.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "tests/support/proxy_fixture.h"
+
+class ProxyServerSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    FServer = new TProxyFixture([](TRuleRegistry&) {});
+  }
+  static void TearDownTestSuite() {
+    delete FServer;
+    FServer = nullptr;
+  }
+  static inline TProxyFixture* FServer = nullptr;
+};
