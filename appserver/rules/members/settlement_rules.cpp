@@ -182,18 +182,17 @@ Variant srv::TClientRule::GetEverySingleDay(const QString& aStartDate, const QSt
   if (sqlite) return ReadStatement(Db(), columns, sql, values);
   // PostgreSQL would compile the statement's many small subplans (its cost
   // counts each once a card and day) for longer than they take to run: the
-  // connection's JIT is off for it and then as it was.
-  const QVariant jit = Db().Scalar(QStringLiteral("SELECT current_setting('jit')"));
-  Db().Scalar(QStringLiteral("SELECT set_config('jit', 'off', false)"));
+  // connection's JIT is off for it, then back to the session's default
+  // (nothing else on the server sets it).
+  Db().Exec(QStringLiteral("SET jit = off"));
   struct TJitBack {
     TDatabase& db;
-    QVariant value;
     ~TJitBack() {
       try {
-        db.Scalar(QStringLiteral("SELECT set_config('jit', ?, false)"), {value});
+        db.Exec(QStringLiteral("RESET jit"));
       } catch (...) {
       }
     }
-  } back{Db(), jit};
+  } back{Db()};
   return ReadStatement(Db(), columns, sql, values);
 }
