@@ -150,14 +150,18 @@ class HandTagServer : public StoredValueTest {
           " ('K1', 'C1', '001', '空闲', '随意', 1), ('K2', 'S1', '001', '空闲', '随意', 1),"
           " ('K3', 'D1', '001', '空闲', '随意', 1), ('T1', 'H1', '001', '空闲', '随意', 0),"
           " ('T2', 'H2', '001', '空闲', '随意', 0), ('T3', 'H3', '001', '空闲', '随意', 0);"));
-    ClearBillingDataSets();
+    Billing().Clear();
+  }
+  static TBillingRows& Billing() {
+    static TBillingRows rows;
+    return rows;
   }
   // The billing datasets of one line of HG1 at 50.00 on the tag (or card).
   static void Rows(int amount, const char* sum, const QString& tag, const QString& ticketType = QString()) {
-    ClearBillingDataSets();
+    Billing().Clear();
     TCardBillLine line{Q("HG1"), amount, Currency(50)};
     line.deduction = line.Gathering() - M(sum);
-    AppendBillingRows(line, tag, ticketType);
+    Billing().Append(line, tag, ticketType);
   }
   static Currency Money(const char* sql) { return Currency::parse(One(Q(sql))); }
   struct TAnswer {
@@ -168,22 +172,22 @@ class HandTagServer : public StoredValueTest {
                       const Variant& tickets = Variant()) {
     Rows(amount, sum, Q(tagID));
     TAnswer a;
-    TExpenseCardRuleClient().BillingByHandBrandId(Q(card), Q(tagID), BillingConsumption()->Data(),
-                                                  BillingUserInfo()->Data(), tickets, a.errors, a.message);
+    TExpenseCardRuleClient().BillingByHandBrandId(Q(card), Q(tagID), Billing().Consumption()->Data(),
+                                                  Billing().UserInfo()->Data(), tickets, a.errors, a.message);
     return a;
   }
   static TAnswer Unbind(const char* tagID) {
     Rows(1, "50", Q(tagID));
     TAnswer a;
-    TExpenseCardRuleClient().CheckOutByHandBrandId(Q(tagID), BillingUserInfo()->Delta(), a.errors, a.message);
+    TExpenseCardRuleClient().CheckOutByHandBrandId(Q(tagID), Billing().UserInfo()->Delta(), a.errors, a.message);
     return a;
   }
   static TAnswer Direct(const char* card, const char* tag, int amount, const char* sum, const Variant& tickets = Variant(),
                         const QString& ticketType = QString()) {
     Rows(amount, sum, Q(tag), ticketType);
     TAnswer a;
-    TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(Q(card), BillingConsumption()->Data(),
-                                                          BillingUserInfo()->Data(), tickets, a.errors, a.message);
+    TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(Q(card), Billing().Consumption()->Data(),
+                                                          Billing().UserInfo()->Data(), tickets, a.errors, a.message);
     return a;
   }
   static QString Card(const char* card) {
@@ -361,7 +365,7 @@ TEST_F(HandTagServer, PackageTicketsOfTheCardPayTheirLineOnce) {
 TEST_F(HandTagServer, TwoWorkstationsChargingOneCardAtOnceNeverOverdrawIt) {
   // 300.00 on the card, two sales of 200.00 at the same time.
   Rows(4, "200", Q("C1"));
-  const Variant lines = BillingConsumption()->Data(), user = BillingUserInfo()->Data();
+  const Variant lines = Billing().Consumption()->Data(), user = Billing().UserInfo()->Data();
   TAnswer a, b;
   auto sell = [&](TAnswer* out) {
     TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(Q("C1"), lines, user, Variant(), out->errors, out->message);

@@ -81,32 +81,20 @@ std::vector<Currency> TicketValues(TClientDataSet* aTickets) {
   return out;
 }
 
-TClientDataSet* BillingConsumption() {
-  static TClientDataSet lines(QStringLiteral("cdsConsumption"));
-  return &lines;
+void TBillingRows::Clear() {
+  Prepare(&FConsumption, ConsumptionFields, true);
+  Prepare(&FUserInfo, UserInfoFields, false);
 }
 
-TClientDataSet* BillingUserInfo() {
-  static TClientDataSet user(QStringLiteral("cdsUserInfo"));
-  return &user;
-}
-
-void ClearBillingDataSets() {
-  Prepare(BillingConsumption(), ConsumptionFields, true);
-  Prepare(BillingUserInfo(), UserInfoFields, false);
-}
-
-bool BillingDataSetsOpen() { return BillingConsumption()->Active() && BillingUserInfo()->Active(); }
-
-void AppendBillingRows(const TCardBillLine& aLine, const QString& aHandBrand, const QString& aTicketTypeID) {
-  TClientDataSet* c = BillingConsumption();
+void TBillingRows::Append(const TCardBillLine& aLine, const QString& aHandBrand, const QString& aTicketTypeID) {
+  TClientDataSet* c = &FConsumption;
   c->Append();
   c->FieldByName(QStringLiteral("F_GOODSID"))->SetAsString(aLine.goodsId);
   c->FieldByName(QStringLiteral("F_AMOUNT"))->SetAsInteger(aLine.amount);
   c->FieldByName(QStringLiteral("F_GATHERINGSUM"))->SetAsCurrency(aLine.Sum());
   c->FieldByName(QStringLiteral("F_PRICE"))->SetAsCurrency(aLine.price);
   c->Post();
-  TClientDataSet* u = BillingUserInfo();
+  TClientDataSet* u = &FUserInfo;
   u->Append();
   u->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(CurrentShopID);
   u->FieldByName(QStringLiteral("F_USERID"))->SetAsString(LoginUserName);

@@ -7,9 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/client_data_set.h"
 #include "platform/currency.h"
-
-class TClientDataSet;
 
 // The voucher type chosen in "券类型"; an empty id: none.
 struct TTicketTypeChoice {
@@ -42,17 +41,25 @@ Currency FastConsumeTicketDeduction(int aAmount, Currency aPrice, const std::vec
 // The rows' values of cdsTicket's F_OLDMONEY (0 for a closed dataset).
 std::vector<Currency> TicketValues(TClientDataSet* aTickets);
 
-// The billing datasets: the bill's line (cdsConsumption) and its operator,
-// shop, hand tag and voucher type (cdsUserInfo).
-TClientDataSet* BillingConsumption();
-TClientDataSet* BillingUserInfo();
-// Empties the billing datasets, making them with their fields when they
-// are closed or lack one.
-void ClearBillingDataSets();
-bool BillingDataSetsOpen();
-// One row in each: the line, and the operator, shop, hand tag and voucher
-// type (empty for none).
-void AppendBillingRows(const TCardBillLine& aLine, const QString& aHandBrand, const QString& aTicketTypeID);
+// The billing datasets of the card bills a window makes: the bill's line
+// (cdsConsumption) and its operator, shop, hand tag and voucher type
+// (cdsUserInfo).
+class TBillingRows {
+ public:
+  TClientDataSet* Consumption() { return &FConsumption; }
+  TClientDataSet* UserInfo() { return &FUserInfo; }
+  // Empties both, making them with their fields when they are closed or
+  // lack one.
+  void Clear();
+  bool Open() const { return FConsumption.Active() && FUserInfo.Active(); }
+  // One row in each: the line, and the operator, shop, hand tag and voucher
+  // type (empty for none).
+  void Append(const TCardBillLine& aLine, const QString& aHandBrand, const QString& aTicketTypeID);
+
+ private:
+  TClientDataSet FConsumption{QStringLiteral("cdsConsumption")};
+  TClientDataSet FUserInfo{QStringLiteral("cdsUserInfo")};
+};
 
 // The balance shown for a card: a member's card shows the member's
 // balance, a sub card its master's (or the master member's), less the

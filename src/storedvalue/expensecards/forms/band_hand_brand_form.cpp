@@ -168,7 +168,7 @@ TBandHandBrandForm::TBandHandBrandForm(QWidget* aOwner)
 
   // The goods on sale and the voucher types of this shop.
   if (CdsDSSM->cdsVGoodsIsSale() && CdsDSSM->cdsVGoodsIsSale()->Active()) FGoods->SetData(CdsDSSM->cdsVGoodsIsSale()->Data());
-  ClearBillingDataSets();
+  FBilling.Clear();
   for (const auto& [id, name] : ShopTicketTypes()) cbbTicketType->addItem(name, id);
   cbbTicketType->setCurrentIndex(-1);
   const TCardSaleSettings settings = ReadCardSaleSettings(QStringLiteral("BandHandBrandForm.ini"));
@@ -296,7 +296,7 @@ void TBandHandBrandForm::HandBrandExit() {
 }
 
 bool TBandHandBrandForm::BillHandBrand(const QString& aCardID, const QString& aTag, QString& aMessage) {
-  if (!BillingDataSetsOpen()) {
+  if (!FBilling.Open()) {
     aMessage = Utf8("数据初始化异常, 请重新打开界面!");
     return false;
   }
@@ -304,7 +304,7 @@ bool TBandHandBrandForm::BillHandBrand(const QString& aCardID, const QString& aT
   FTicket->SetData(TExpenseCardRuleClient().GetPackageTicketByCardId(CurrentShopID, tagID, FGoodsId));
   const std::vector<Currency> tickets = TicketValues(FTicket.get());
   if (!tickets.empty()) cbbTicketType->setCurrentIndex(-1);
-  ClearBillingDataSets();
+  FBilling.Clear();
   const TTicketTypeChoice type = ChosenTicketType();
   TCardBillLine line{FGoodsId, FGoodsAmount, FGoodsPrice};
   line.deduction = BindTicketDeduction(line.Gathering(), tickets, type);
@@ -312,11 +312,11 @@ bool TBandHandBrandForm::BillHandBrand(const QString& aCardID, const QString& aT
     const int i = cbbTicketType->findData(RowText(FTicket.get(), "F_TYPE"));
     cbbTicketType->setCurrentIndex(i);
   }
-  AppendBillingRows(line, aTag, tickets.empty() ? type.id : QString());
+  FBilling.Append(line, aTag, tickets.empty() ? type.id : QString());
   int errors = -1;
   try {
     TExpenseCardRuleClient().BillingByHandBrandId(
-        aCardID, tagID, BillingConsumption()->Data(), BillingUserInfo()->Data(),
+        aCardID, tagID, FBilling.Consumption()->Data(), FBilling.UserInfo()->Data(),
         FTicket->Active() ? FTicket->Data() : Variant(), errors, aMessage);
   } catch (const std::exception& e) {
     // The answer was lost: the card and its tags are read again, so the
@@ -429,8 +429,8 @@ void TBandHandBrandForm::UnbindHandBrand() {
     edtUnbindHandBrand->selectAll();
     return;
   }
-  TClientDataSet* user = BillingUserInfo();
-  ClearBillingDataSets();
+  TClientDataSet* user = FBilling.UserInfo();
+  FBilling.Clear();
   user->Append();
   user->FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(CurrentShopID);
   user->FieldByName(QStringLiteral("F_USERID"))->SetAsString(LoginUserName);

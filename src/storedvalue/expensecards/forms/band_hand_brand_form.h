@@ -58,6 +58,7 @@ class TBandHandBrandForm : public QDialog {
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
+  TBillingRows FBilling;  // the card bill being made
   QString FindHandBrand(const QString& aText);
   void ResetInputs(bool aAll);
   void LoadShopHandBrands();

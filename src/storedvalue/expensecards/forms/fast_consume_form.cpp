@@ -135,8 +135,7 @@ TFastConsumeForm::TFastConsumeForm(QWidget* aOwner)
   for (const auto& [id, name] : ShopTicketTypes()) cbbTicketType->addItem(name, id);
   cbbTicketType->setCurrentIndex(-1);
   if (CdsDSSM->cdsVGoodsIsSale() && CdsDSSM->cdsVGoodsIsSale()->Active()) FGoods->SetData(CdsDSSM->cdsVGoodsIsSale()->Data());
-  ClearBillingDataSets();
-  ClearBillingDataSets();
+  FBilling.Clear();
   const TCardSaleSettings settings = ReadCardSaleSettings(QStringLiteral("FastConsume.ini"));
   chkAutoPrint->setChecked(settings.autoPrint);
   edtCopies->setText(settings.copies);
@@ -303,7 +302,7 @@ bool TFastConsumeForm::Sell() {
   const TTicketTypeChoice chosen = ChosenTicketType();
   QString message;
   const bool ok = HandleCard(FGoodsId, tagID, shownAmount, card, message);
-  ClearBillingDataSets();
+  FBilling.Clear();
   edtCardId->clear();
   edtCardId->setFocus();
   if (!ok) {
@@ -320,14 +319,14 @@ bool TFastConsumeForm::Sell() {
 
 bool TFastConsumeForm::HandleCard(const QString& aGoodsID, const QString& aHandBrandID, int aAmount,
                                   const QString& aCardID, QString& aMessage) {
-  if (!BillingDataSetsOpen()) {
+  if (!FBilling.Open()) {
     ShowMessageAndLog(U("数据初始化异常, 请重新打开界面!"));
     aMessage.clear();
     return false;
   }
   LogInfo(U("FastConsume-HandleCard:pvGoodsId:") + aGoodsID + U(" pvHandBrandID:") + aHandBrandID +
           U(" pvGoodsAmount:") + QString::number(aAmount) + U(" pvCardId:") + aCardID);
-  ClearBillingDataSets();
+  FBilling.Clear();
   // The rows of the sale.
   LogInfo(U("FastConsume-PrepareData:pvGoodsId:") + aGoodsID);
   if (FGoods->Locate(QStringLiteral("F_ID"), Variant(aGoodsID))) FGoodsPrice = FGoods->FieldByName(QStringLiteral("F_PRICE"))->AsCurrency();
@@ -337,13 +336,13 @@ bool TFastConsumeForm::HandleCard(const QString& aGoodsID, const QString& aHandB
   line.deduction = FastConsumeTicketDeduction(aAmount, FGoodsPrice, TicketValues(FTicket.get()), type);
   FCurrGatheringSum = line.Sum();
   LogInfo(U("FastConsume-PrepareData:GatheringSum:") + FGatheringSum.toString());
-  AppendBillingRows(line, aHandBrandID.isEmpty() ? aCardID : aHandBrandID, type.id);
+  FBilling.Append(line, aHandBrandID.isEmpty() ? aCardID : aHandBrandID, type.id);
   LogInfo(U("FastConsume-HandleCard:CdsDSSM.cdsConsumption.RecordCount:") +
-          QString::number(BillingConsumption()->RecordCount()));
+          QString::number(FBilling.Consumption()->RecordCount()));
   int errors = -1;
   try {
     TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(
-        aCardID, BillingConsumption()->Data(), BillingUserInfo()->Data(),
+        aCardID, FBilling.Consumption()->Data(), FBilling.UserInfo()->Data(),
         FTicket->Active() ? FTicket->Data() : Variant(), errors, aMessage);
   } catch (const std::exception& e) {
     aMessage = QString::fromUtf8(e.what());

@@ -48,6 +48,7 @@ class TFastConsumeForm : public TBaseForm {
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
+  TBillingRows FBilling;  // the card bill being made
   bool HandleCard(const QString& aGoodsID, const QString& aHandBrandID, int aAmount, const QString& aCardID,
                   QString& aMessage);
   void BackToOne();
