@@ -18,7 +18,6 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "reception/receive_prepay.h"
-#include "reception/receive_records.h"
 
 namespace {
 
@@ -82,7 +81,23 @@ TPrePayForm::TPrePayForm(TBillSession& aBill, QWidget* aOwner)
   grdPrepay->setObjectName(QStringLiteral("grdPrepay"));
   FModel = new TPrepayModel(FBill.cdsReceivePrepay, grdPrepay);
   FModel->SetReadOnly(true);
+  FModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral("编号")},
+                      {QStringLiteral("F_PAYMENTTYPE"), QStringLiteral("支付方式")},
+                      {QStringLiteral("F_GATHERING"), QStringLiteral("金额")},
+                      {QStringLiteral("F_REMARK"), QStringLiteral("备注")},
+                      {QStringLiteral("F_TYPE"), QStringLiteral("类型")}});
   grdPrepay->setModel(FModel);
+  // Each row has its "移除", made as the model shows the rows.
+  connect(FModel, &QAbstractItemModel::modelReset, this, [this] {
+    // The view has let go of every button: they go at once, but the one
+    // being clicked, which goes when its click is over.
+    for (const QPointer<QPushButton>& b : FRemoveButtons)
+      if (b && b != FClicked) delete b.data();
+    FRemoveButtons.clear();
+    AddRemoveButtons(0, FModel->rowCount() - 1);
+  });
+  connect(FModel, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int aFirst, int aLast) { AddRemoveButtons(aFirst, aLast); });
   grdPrepay->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdPrepay->setSelectionMode(QAbstractItemView::SingleSelection);
   grdPrepay->verticalHeader()->setVisible(false);
@@ -106,10 +121,11 @@ TPrePayForm::TPrePayForm(TBillSession& aBill, QWidget* aOwner)
   for (FPayTypes->First(); !FPayTypes->Eof(); FPayTypes->Next())
     cbPayType->addItem(FPayTypes->FieldByName(QStringLiteral("F_NAME"))->AsString());
   cbPayType->setCurrentIndex(-1);
-  // The list and the totals follow the bill's prepayments and lines.
+  AddRemoveButtons(0, FModel->rowCount() - 1);
+  // The sum and the totals follow the bill's prepayments and lines.
   connect(&FBill, &TBillSession::Changed, this, [this](TClientDataSet* aDataSet) {
     if ((aDataSet == FBill.cdsReceivePrepay || aDataSet == FBill.cdsConsume) && aDataSet->State() == dsBrowse)
-      Reload();
+      ShowTotals();
   });
 }
 
@@ -118,38 +134,35 @@ TPrePayForm::~TPrePayForm() {
   static_cast<TPayTypeBox*>(cbPayType)->OnCloseUp = nullptr;
 }
 
-void TPrePayForm::Reload() {
-  if (FReloading) return;
-  FReloading = true;
-  ApplyReceptionCaptions(FBill.cdsReceivePrepay, {QStringLiteral("F_ID"), QStringLiteral("F_PAYMENTTYPE"),
-                                                     QStringLiteral("F_GATHERING"), QStringLiteral("F_REMARK"),
-                                                     QStringLiteral("F_TYPE")});
-  if (TField* f = FBill.cdsReceivePrepay->FindField(QStringLiteral("F_ID"))) f->SetDisplayLabel(QStringLiteral("编号"));
-  FModel->Refresh();
-  // One "移除" per row in the last column.
+void TPrePayForm::AddRemoveButtons(int aFirst, int aLast) {
   const int buttons = FModel->columnCount() - 1;
-  for (int row = 0; row < FModel->rowCount(); ++row) {
+  for (int row = aFirst; row <= aLast; ++row) {
     auto* remove = new QPushButton(QStringLiteral("移除"), grdPrepay);
     remove->setObjectName(QStringLiteral("btnRemove"));
-    connect(remove, &QPushButton::clicked, this, [this, row] { btnRemoveClick(row); });
-    grdPrepay->setIndexWidget(FModel->index(row, buttons), remove);
+    const QPersistentModelIndex at(FModel->index(row, buttons));
+    connect(remove, &QPushButton::clicked, this, [this, remove, at] {
+      FClicked = remove;
+      if (at.isValid()) btnRemoveClick(at.row());
+      FClicked = nullptr;
+    });
+    grdPrepay->setIndexWidget(at, remove);
+    FRemoveButtons.push_back(remove);
   }
+}
+
+void TPrePayForm::ShowTotals() {
   lblSum->setText(QStringLiteral("预付: ") + TReceivePrepay(FBill).Sum().toFixed(2));
   // The bill's totals from the cashier's lines.
   const checkout::TLineTotals t = FBill.cdsConsume->Active() ? checkout::LineTotals(FBill.cdsConsume) : checkout::TLineTotals();
   lblTotals->setText(QStringLiteral("应收: ") + t.Receivable.toFixed(2) + QStringLiteral("  总消费: ") + t.Gathering.toFixed(2) +
                      QStringLiteral("  折扣额: ") + t.Rebate.toFixed(2) + QStringLiteral("  券金额: ") + t.Ticket.toFixed(2));
-  FReloading = false;
 }
 
 void TPrePayForm::showEvent(QShowEvent* aEvent) {
   QDialog::showEvent(aEvent);
   lblReceiveID->setText(QStringLiteral("接待单号: ") + ReceiveID);
-  // Loaded quietly, then shown once.
-  FReloading = true;
   TReceivePrepay(FBill).GetReceivePrepayOuterCall(ReceiveID);
-  FReloading = false;
-  Reload();
+  ShowTotals();
   cbPayType->setFocus();
 }
 

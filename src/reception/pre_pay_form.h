@@ -2,7 +2,9 @@
 // pay type and an amount; rows entered here can be removed.
 #pragma once
 #include <QDialog>
+#include <QPointer>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -39,9 +41,13 @@ class TPrePayForm : public QDialog {
 
  private:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
-  void Reload();
+  // A "移除" for each of the rows aFirst..aLast the model shows.
+  void AddRemoveButtons(int aFirst, int aLast);
+  // 预付 and the bill's totals.
+  void ShowTotals();
   TBillSession& FBill;
-  bool FReloading = false;
+  std::vector<QPointer<QPushButton>> FRemoveButtons;
+  QPushButton* FClicked = nullptr;  // the "移除" whose click runs
   std::unique_ptr<TClientDataSet> FPayTypes;
   TDataSetModel* FModel;
 };

@@ -438,4 +438,37 @@ TEST_F(ReceptionWindowsTest, ThePrepayWindowFollowsTheBillsPrepayments) {
   Sql(QStringLiteral("DELETE FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'D-R0003'"));
 }
 
+// The prepayment rows' "移除" follow the rows as the engine adds and removes
+// them: one per row, none left over, each removing its own row.
+TEST_F(ReceptionWindowsTest, ThePrepayRowButtonsFollowTheRows) {
+  TDialogAnswerer answers;
+  TPrePayForm form(FBill);
+  form.ReceiveID = QStringLiteral("D-R0004");
+  form.show();
+  QAbstractItemModel* rows = form.grdPrepay->model();
+  const auto button = [&](int aRow) {
+    return qobject_cast<QPushButton*>(form.grdPrepay->indexWidget(rows->index(aRow, rows->columnCount() - 1)));
+  };
+  for (int amount : {20, 30, 40})
+    ASSERT_TRUE(TReceivePrepay(FBill).Add(QStringLiteral("D-R0004"), Currency(amount), QStringLiteral("现金")));
+  ASSERT_EQ(rows->rowCount(), 3);
+  for (int row = 0; row < 3; ++row) EXPECT_TRUE(button(row)) << row;
+  EXPECT_EQ(form.findChildren<QPushButton*>(QStringLiteral("btnRemove")).size(), 3);
+
+  FBill.cdsReceivePrepay->First();
+  answers.Answer(ID::YES);
+  ASSERT_TRUE(TReceivePrepay(FBill).RemoveCurrent());
+  ASSERT_EQ(rows->rowCount(), 2);
+  EXPECT_EQ(form.findChildren<QPushButton*>(QStringLiteral("btnRemove")).size(), 2);
+  EXPECT_EQ(form.lblSum->text(), QStringLiteral("预付: 70.00"));
+
+  // The second row's button removes the second row.
+  answers.Answer(ID::YES);
+  button(1)->click();
+  ASSERT_EQ(rows->rowCount(), 1);
+  EXPECT_EQ(form.lblSum->text(), QStringLiteral("预付: 30.00"));
+  EXPECT_TRUE(button(0));
+  Sql(QStringLiteral("DELETE FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'D-R0004'"));
+}
+
 }  // namespace
