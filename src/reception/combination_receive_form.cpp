@@ -52,7 +52,6 @@ TCombinationReceiveForm::~TCombinationReceiveForm() { delete grdReceive; }
 
 void TCombinationReceiveForm::AddReceive(const QString& aID, int aModel) {
   FGroup->AddReceive(aID, aModel);
-  grdReceive->Reload();
   UpdateCount();
 }
 

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -464,26 +465,30 @@ void TDestineForm::DrawBoards() {
 
 void TDestineForm::ReloadWorkerStates() {
   TClientDataSet& ds = *FWorkerStates;
-  ds.Close();
-  ds.SetData(TBossRestRuleClient().GetWorkerState(CurrentShopID, false));
-  ds.MergeChangeLog();
-  if (TField* f = ds.FindField(QStringLiteral("F_WORKERSTATE")))
-    f->OnGetText = [](TField* sender, QString& text, bool) { text = Destine::WorkerStateLabel(sender->AsInteger()); };
-  if (TField* f = ds.FindField(QStringLiteral("F_REMAINSECOND")))
-    f->OnGetText = [](TField* sender, QString& text, bool) {
-      const int s = sender->AsInteger();
-      text = s == 0 ? QString() : QString::number(s / 60);
-    };
-  if (TField* f = ds.FindField(QStringLiteral("F_SCHEDULEID")))
-    f->OnGetText = [](TField* sender, QString& text, bool) {
-      text.clear();
-      TClientDataSet* schedules = CdsDSSM ? CdsDSSM->cdsSchedule() : nullptr;
-      if (!schedules || !schedules->Active() || sender->AsString().isEmpty()) return;
-      const Variant name = schedules->Lookup(QStringLiteral("F_ID"), Variant(sender->AsString()), QStringLiteral("F_NAME"));
-      if (!name.isEmptyOrNull()) text = name.toString();
-    };
   const bool first = grdWorkerState->Model()->columnCount() == 0;
-  grdWorkerState->Reload();
+  {
+    // Loaded with its display texts while the controls are off: the grid is
+    // built once.
+    const checkout::TControlsOff quiet(&ds);
+    ds.Close();
+    ds.SetData(TBossRestRuleClient().GetWorkerState(CurrentShopID, false));
+    ds.MergeChangeLog();
+    if (TField* f = ds.FindField(QStringLiteral("F_WORKERSTATE")))
+      f->OnGetText = [](TField* sender, QString& text, bool) { text = Destine::WorkerStateLabel(sender->AsInteger()); };
+    if (TField* f = ds.FindField(QStringLiteral("F_REMAINSECOND")))
+      f->OnGetText = [](TField* sender, QString& text, bool) {
+        const int s = sender->AsInteger();
+        text = s == 0 ? QString() : QString::number(s / 60);
+      };
+    if (TField* f = ds.FindField(QStringLiteral("F_SCHEDULEID")))
+      f->OnGetText = [](TField* sender, QString& text, bool) {
+        text.clear();
+        TClientDataSet* schedules = CdsDSSM ? CdsDSSM->cdsSchedule() : nullptr;
+        if (!schedules || !schedules->Active() || sender->AsString().isEmpty()) return;
+        const Variant name = schedules->Lookup(QStringLiteral("F_ID"), Variant(sender->AsString()), QStringLiteral("F_NAME"));
+        if (!name.isEmptyOrNull()) text = name.toString();
+      };
+  }
   if (first) FStateLayout.Apply(grdWorkerState, grdWorkerState->Model());
   lblWorkerTotal->setText(QStringLiteral(u"合计:%1").arg(ds.RecordCount()));
 }
@@ -548,7 +553,6 @@ void TDestineForm::ShowDestine() {
   for (int r = 0; FBook->cdsMembers.Active() && r < FBook->cdsMembers.RecordCount(); ++r)
     cbMember->addItem(FBook->cdsMembers.ValueAt(r, FBook->cdsMembers.FieldByName(QStringLiteral("F_ID"))->Index()).toString());
   cbMember->setCurrentText(FormField(d, "F_CLIENTID"));
-  grdHistory->Reload();
   pgcEntry->setTabText(1, FBook->HistoryCaption());
 }
 
@@ -598,7 +602,6 @@ void TDestineForm::LoadList() {
 
 void TDestineForm::RefreshList() {
   FBook->FilterDestineList();
-  grdList->Reload();
   lblTotal->setText(QStringLiteral(u"合计:%1").arg(FBook->cdsOneDayDestine.Active() ? FBook->cdsOneDayDestine.RecordCount() : 0));
 }
 

@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QVBoxLayout>
 
+#include "checkout/checkout_rows.h"
 #include "platform/client_data_set.h"
 #include "foundation/data_set_model.h"
 #include "platform/field.h"
@@ -97,25 +98,28 @@ void THangReceivePanel::Reload(bool aByDate) {
   if (!cbExpand->isChecked()) return;
   const QString worker = cbWorker->currentData().toString();
   const bool checkedOut = FLink.checkedOutView && FLink.checkedOutView();
-  if (!checkedOut)
-    FHangs.LoadShop(worker);
-  else if (cbShowNotCheckOut->isChecked() && aByDate && FLink.startText && FLink.endText)
-    FHangs.LoadShopByDate(FLink.startText(), FLink.endText(), worker);
-  else if (cbShowNotCheckOut->isChecked())
-    FHangs.LoadShop(worker);
-  else
-    FHangs.LoadBill(FLink.selectedReceiveID ? FLink.selectedReceiveID() : QString());
-  ApplyReceptionCaptions(FHangs.Rows(), {QStringLiteral("F_ID"), QStringLiteral("F_RECEIVEID"), QStringLiteral("F_WORKER"),
-                                         QStringLiteral("F_REASON"), QStringLiteral("F_REMARK"), QStringLiteral("F_USERID"),
-                                         QStringLiteral("F_DATETIME"), QStringLiteral("F_ISCANCELED"), QStringLiteral("F_CANCELID"),
-                                         QStringLiteral("F_ROOMID"), QStringLiteral("F_HANDBRANDID"), QStringLiteral("F_SHOPID")});
-  static const struct {
-    const char* field;
-    const char16_t* caption;
-  } own[] = {{"F_ID", u"编号"}, {"F_DATETIME", u"时间"}, {"F_ROOMID", u"房间"}, {"F_HANDBRANDID", u"手牌"}, {"F_SHOPID", u"挂单店号"}};
-  for (const auto& c : own)
-    if (TField* f = FHangs.Rows()->FindField(QString::fromLatin1(c.field))) f->SetDisplayLabel(QString::fromUtf16(c.caption));
-  grdHang->Reload();
+  {
+    // Loaded and captioned with the controls off: the grid is built once.
+    const checkout::TControlsOff quiet(FHangs.Rows());
+    if (!checkedOut)
+      FHangs.LoadShop(worker);
+    else if (cbShowNotCheckOut->isChecked() && aByDate && FLink.startText && FLink.endText)
+      FHangs.LoadShopByDate(FLink.startText(), FLink.endText(), worker);
+    else if (cbShowNotCheckOut->isChecked())
+      FHangs.LoadShop(worker);
+    else
+      FHangs.LoadBill(FLink.selectedReceiveID ? FLink.selectedReceiveID() : QString());
+    ApplyReceptionCaptions(FHangs.Rows(), {QStringLiteral("F_ID"), QStringLiteral("F_RECEIVEID"), QStringLiteral("F_WORKER"),
+                                           QStringLiteral("F_REASON"), QStringLiteral("F_REMARK"), QStringLiteral("F_USERID"),
+                                           QStringLiteral("F_DATETIME"), QStringLiteral("F_ISCANCELED"), QStringLiteral("F_CANCELID"),
+                                           QStringLiteral("F_ROOMID"), QStringLiteral("F_HANDBRANDID"), QStringLiteral("F_SHOPID")});
+    static const struct {
+      const char* field;
+      const char16_t* caption;
+    } own[] = {{"F_ID", u"编号"}, {"F_DATETIME", u"时间"}, {"F_ROOMID", u"房间"}, {"F_HANDBRANDID", u"手牌"}, {"F_SHOPID", u"挂单店号"}};
+    for (const auto& c : own)
+      if (TField* f = FHangs.Rows()->FindField(QString::fromLatin1(c.field))) f->SetDisplayLabel(QString::fromUtf16(c.caption));
+  }
   UpdateActions();
 }
 
@@ -127,7 +131,6 @@ void THangReceivePanel::HangClick() {
                   FLink.checkedOutView && FLink.checkedOutView());
   if (r == THangReceives::THangResult::AlreadyHung) QToolTip::showText(QCursor::pos(), QStringLiteral("接待单已有有效的挂单记录"));
   if (r == THangReceives::THangResult::Done && FLink.reloadBrowser) FLink.reloadBrowser();
-  grdHang->Reload();
   UpdateActions();
 }
 

@@ -21,6 +21,7 @@
 
 #include "checkout/bill_session.h"
 #include "checkout/cash_assist_behavior.h"
+#include "checkout/checkout_rows.h"
 #include "checkout/client_cash_screen.h"
 #include "devices/keyboard_wedge_reader.h"
 #include "devices/lockers/cabinet_lock.h"
@@ -344,11 +345,12 @@ void TInputReceiveForm::SetIsUseHandBrand(bool aValue) {
 }
 
 void TInputReceiveForm::LoadSideList() {
+  // Loaded and captioned with the controls off: the grid is built once.
+  const checkout::TControlsOff quiet(FSide.get());
   FSide->Close();
   FSide->SetData(TReceiveRuleClient().GetNotCheckOut(CurrentShopID));
   ApplyReceptionCaptions(FSide.get(), {QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"), QStringLiteral("F_HANDBRANDSHOWID"),
                                        QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_JOINID")});
-  grdSide->Reload();
 }
 
 void TInputReceiveForm::AddToCheckOut() {
@@ -363,6 +365,7 @@ void TInputReceiveForm::ShowMergedColumns() {
   QStringList shown{QStringLiteral("F_ID"), QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_HANDBRANDSHOWID"), QStringLiteral("F_DATETIME")};
   if (ShopParameter.IsContinuousAndCancelPaidGoods) shown << QStringLiteral("F_IsContinuous");
   ApplyReceptionCaptions(FBill.cdsReceive, shown);
+  // Captions and shown fields: no notice tells them.
   grdMerged->Reload();
 }
 
@@ -408,7 +411,6 @@ void TInputReceiveForm::DeleteCurrent() {
     FSide->LogChanges = true;
   }
   FMerge.RemoveBill(id);
-  grdSide->Reload();
 }
 
 void TInputReceiveForm::DeleteOthers() {
@@ -446,7 +448,6 @@ void TInputReceiveForm::SideListDoubleClick() {
   edtValue->setText(bill);
   AddToCheckOut();
   SetKind(kind);
-  grdSide->Reload();
 }
 
 // ---- the editing modes (3 修改接待信息, 4 换房/团体/人数) ----

@@ -185,8 +185,8 @@ void TOnlineDestineForm::PageChanged(int aIndex) {
 }
 
 void TOnlineDestineForm::Reload() {
+  // The grids follow the loads; the display texts are set before they draw.
   for (TClientDataSet* ds : {&FBook.cdsPending, &FBook.cdsDone}) OnlineColumns(*ds);
-  for (TReceptionGrid* g : {grdPending, grdPendingGoods, grdDone, grdDoneGoods}) g->Reload();
   FilterGoods();
   ShowTotals();
 }
@@ -210,8 +210,6 @@ void TOnlineDestineForm::FilterGoods() {
     goods->SetFilter(QStringLiteral("tradeNo = '%1'").arg(QString(trade).replace(u'\'', QStringLiteral("''"))));
     goods->SetFiltered(true);
   }
-  grdPendingGoods->Reload();
-  grdDoneGoods->Reload();
 }
 
 void OpenOnlineDestineForm(QWidget* aOwner) {

@@ -88,19 +88,16 @@ TReceiveChangeForm::TReceiveChangeForm(TBillSession& aBill, QWidget* aOwner)
     TClientDataSet* ds = FTransfer->Source();
     if (ds->RecordCount() == 0) return;
     FTransfer->TickSource(ds->FieldByName(QStringLiteral("F_FLAG"))->AsInteger() != 1);
-    ReloadGrids();
   });
   connect(grdTarget, &QAbstractItemView::doubleClicked, this, [this] {
     TClientDataSet* ds = FTransfer->Target();
     if (ds->RecordCount() == 0) return;
     FTransfer->TickTarget(ds->FieldByName(QStringLiteral("F_FLAG"))->AsInteger() != 1);
-    ReloadGrids();
   });
   connect(grdLines, &QAbstractItemView::doubleClicked, this, [this] {
     TClientDataSet* ds = FTransfer->Choice();
     if (ds->RecordCount() == 0) return;
     FTransfer->TickLine(ds->FieldByName(QStringLiteral("F_FLAG"))->AsInteger() != 1);
-    ReloadGrids();
   });
   SetReceiveChangeModal(TReceiveChangeModal::cRMHandbrand);
 }
@@ -122,19 +119,14 @@ void TReceiveChangeForm::SetReceiveChangeModal(TReceiveChangeModal aModal) {
 void TReceiveChangeForm::SetHandBrandAndRoomId(const QString& aText) {
   edtId->setText(aText);
   if (!aText.trimmed().isEmpty() && !FTransfer->SetSource(aText)) edtId->setFocus();
-  ReloadGrids();
 }
 
-void TReceiveChangeForm::edtInIdExit() {
-  FTransfer->SetTarget(edtInId->text());
-  ReloadGrids();
-}
+void TReceiveChangeForm::edtInIdExit() { FTransfer->SetTarget(edtInId->text()); }
 
 void TReceiveChangeForm::btnChangeClick() {
   // The ticket holds the lines as ticked before they move.
   std::unique_ptr<TClientDataSet> ticket = cbPrint->isChecked() ? FTransfer->TicketLines() : nullptr;
   const TReceiveTransfer::TResult r = FTransfer->Transfer({cbFinish->isChecked(), cbEmptyRoom->isChecked()});
-  ReloadGrids();
   if (r == TReceiveTransfer::TResult::Done && ticket && ticket->RecordCount() > 0) PrintTicket(ticket.get(), false);
   if (r == TReceiveTransfer::TResult::Done || r == TReceiveTransfer::TResult::NothingToDo) accept();
 }
@@ -167,10 +159,4 @@ bool TReceiveChangeForm::PrintTicket(TClientDataSet* aLines, bool aPreview) {
 
 void TReceiveChangeForm::UpdatePrintHint() {
   cbPrint->setToolTip(cbPrint->isChecked() ? QStringLiteral("转单自动打印已开启") : QStringLiteral("转单自动打印已关闭"));
-}
-
-void TReceiveChangeForm::ReloadGrids() {
-  grdSource->Reload();
-  grdTarget->Reload();
-  grdLines->Reload();
 }

@@ -44,7 +44,6 @@ class TReceiveChangeForm : public TBaseForm {
   TGridLayoutFile *FSourceLayout, *FLinesLayout, *FTargetLayout;
 
  private:
-  void ReloadGrids();
   void UpdatePrintHint();
   // Prints (or, with aPreview, shows) the ticket over aLines.
   bool PrintTicket(TClientDataSet* aLines, bool aPreview);

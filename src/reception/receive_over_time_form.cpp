@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "platform/client_data_set.h"
@@ -57,11 +58,15 @@ TReceiveOverTimeForm::TReceiveOverTimeForm(QWidget* aOwner) : QDialog(aOwner), F
 TReceiveOverTimeForm::~TReceiveOverTimeForm() { delete grdOverTime; }
 
 void TReceiveOverTimeForm::LoadData() {
-  FRows->Close();
-  FRows->SetData(TReceiveRuleClient().GetHandbrandOverTimeData(CurrentShopID));
-  ApplyReceptionCaptions(FRows.get());
-  if (TField* f = FRows->FindField(QStringLiteral("F_ID"))) f->SetDisplayLabel(QStringLiteral("编号"));
-  if (TField* f = FRows->FindField(QStringLiteral("F_DATETIME"))) f->SetDisplayLabel(QStringLiteral("开单时间"));
+  {
+    // Loaded and captioned with the controls off: the grid is built once.
+    const checkout::TControlsOff quiet(FRows.get());
+    FRows->Close();
+    FRows->SetData(TReceiveRuleClient().GetHandbrandOverTimeData(CurrentShopID));
+    ApplyReceptionCaptions(FRows.get());
+    if (TField* f = FRows->FindField(QStringLiteral("F_ID"))) f->SetDisplayLabel(QStringLiteral("编号"));
+    if (TField* f = FRows->FindField(QStringLiteral("F_DATETIME"))) f->SetDisplayLabel(QStringLiteral("开单时间"));
+  }
   ApplyFilter();
 }
 
@@ -70,7 +75,6 @@ void TReceiveOverTimeForm::ApplyFilter() {
     FRows->SetFilter(TReceiveLocks::OverTimeFilter());
     FRows->SetFiltered(cbFilter->isChecked());
   }
-  grdOverTime->Reload();
   lblCount->setText(QStringLiteral("合计：%1").arg(FRows->Active() ? FRows->RecordCount() : 0));
 }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QVBoxLayout>
 
+#include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -42,6 +43,8 @@ TReceiveTimingLockingForm::~TReceiveTimingLockingForm() { delete grdReceive; }
 void TReceiveTimingLockingForm::LoadData() {
   TReceiveRuleClient client;
   client.CheckAllReceiveTimingMoneyOutnumberLocking(CurrentShopID);
+  // Loaded and captioned with the controls off: the grid is built once.
+  const checkout::TControlsOff quiet(FRows.get());
   FRows->Close();
   FRows->SetData(client.GetRecieveTimingMoneyOutnumberLockingData(CurrentShopID));
   ApplyReceptionCaptions(FRows.get(), {QStringLiteral("F_RecieveLockingState"), QStringLiteral("F_RecieveLockingTime"),
@@ -51,7 +54,6 @@ void TReceiveTimingLockingForm::LoadData() {
                                        QStringLiteral("F_DESTINEID"), QStringLiteral("F_EARNEST"), QStringLiteral("F_CLIENTID"),
                                        QStringLiteral("F_USERID"), QStringLiteral("F_IsContinuous"), QStringLiteral("F_ContinuousId"),
                                        QStringLiteral("F_IsChangedTheOrder")});
-  grdReceive->Reload();
 }
 
 void TReceiveTimingLockingForm::showEvent(QShowEvent* aEvent) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "checkout/bill_session.h"
+#include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
@@ -158,15 +159,19 @@ bool TReceiveTransfer::SetSource(const QString& aText, QString* aBadPart) {
 
 void TReceiveTransfer::LoadSourceBills(const QString& aIDs) {
   TReceiveRuleClient client;
-  LoadPacket(FSource.get(), FModal == TReceiveChangeModal::cRMRoom ? client.GetNotCheckOutRoomAddFlag(FCurShopID, aIDs)
-                                                                   : client.GetNotCheckOutHandBrandAddFlag(FCurShopID, aIDs));
+  {
+    // Loaded and captioned with the controls off: a view is built once.
+    const checkout::TControlsOff quiet(FSource.get());
+    LoadPacket(FSource.get(), FModal == TReceiveChangeModal::cRMRoom ? client.GetNotCheckOutRoomAddFlag(FCurShopID, aIDs)
+                                                                     : client.GetNotCheckOutHandBrandAddFlag(FCurShopID, aIDs));
+    ApplyReceptionCaptions(FSource.get(), {QStringLiteral("F_FLAG"), QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"),
+                                           QStringLiteral("F_AMOUNT"), QStringLiteral("f_turnamount")});
+  }
   // Consumption-card bills move only on special cards (招待卡).
   if (FirstBillOnMemberCard(FSource.get())) {
     ReceptionInfo(QStringLiteral("非招待卡不能转单~!"));
     FSource->EmptyDataSet();
   }
-  ApplyReceptionCaptions(FSource.get(), {QStringLiteral("F_FLAG"), QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"),
-                                         QStringLiteral("F_AMOUNT"), QStringLiteral("f_turnamount")});
   FLines->Close();
   FWorkers->Close();
   FChoice->EmptyDataSet();
@@ -274,9 +279,19 @@ bool TReceiveTransfer::SetTarget(const QString& aText) {
     return false;
   }
   TReceiveRuleClient client;
-  LoadPacket(FTarget.get(), FModal == TReceiveChangeModal::cRMRoom ? client.GetNotCheckOutRoomAddFlag(FCurShopID, QuotedID(id))
-                                                                   : client.GetNotCheckOutHandBrandAddFlag(FCurShopID, QuotedID(id)));
-  if (FirstBillOnMemberCard(FTarget.get())) {
+  bool refused = false;
+  {
+    // Loaded and captioned with the controls off: a view is built once.
+    const checkout::TControlsOff quiet(FTarget.get());
+    LoadPacket(FTarget.get(), FModal == TReceiveChangeModal::cRMRoom ? client.GetNotCheckOutRoomAddFlag(FCurShopID, QuotedID(id))
+                                                                     : client.GetNotCheckOutHandBrandAddFlag(FCurShopID, QuotedID(id)));
+    refused = FirstBillOnMemberCard(FTarget.get());
+    if (!refused && FTarget->Active() && FTarget->RecordCount() > 0)
+      ApplyReceptionCaptions(FTarget.get(), {QStringLiteral("F_FLAG"), QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"),
+                                             QStringLiteral("F_AMOUNT"), QStringLiteral("F_HANDBRANDSHOWID"),
+                                             QStringLiteral("F_ROOMSHOWID")});
+  }
+  if (refused) {
     ReceptionInfo(QStringLiteral("不是招待卡不能转单~!"));
     LoadPacket(FTarget.get(), FModal == TReceiveChangeModal::cRMRoom
                                   ? client.GetNotCheckOutRoomAddFlag(FCurShopID, QuotedID(QStringLiteral("-1")))
@@ -287,8 +302,6 @@ bool TReceiveTransfer::SetTarget(const QString& aText) {
     ReceptionInfo(QStringLiteral("【") + MsgCaption() + u':' + FTargetText + QStringLiteral("】没有接待信息 无法转入！请检查"));
     return false;
   }
-  ApplyReceptionCaptions(FTarget.get(), {QStringLiteral("F_FLAG"), QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"),
-                                         QStringLiteral("F_AMOUNT"), QStringLiteral("F_HANDBRANDSHOWID"), QStringLiteral("F_ROOMSHOWID")});
   FTarget->First();
   FTarget->Edit();
   TransferF(FTarget.get(), "F_FLAG")->SetAsInteger(1);

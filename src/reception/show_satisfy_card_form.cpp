@@ -111,7 +111,6 @@ void TShowSatisfyCardForm::Refresh() {
   FAward.Load(dtpStart->dateTime().toString(QString::fromLatin1(SatisfyTimeFormat)),
               dtpEnd->dateTime().toString(QString::fromLatin1(SatisfyTimeFormat)), TAppInfo::GetShopID(ccbShop),
               HasPopedomIn(UserPopedom, 18));
-  grdSatisfy->Reload();
   LoadLogList();
 }
 

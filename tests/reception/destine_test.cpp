@@ -380,6 +380,20 @@ TEST_F(DestineBookTest, OnlineReservationsReadAndChangeOnce) {
 
 namespace {
 
+// The window's list follows its book: a load through the book shows the
+// list's columns only, with their captions, and no call from the window.
+TEST_F(DestineBookTest, TheWindowsListFollowsItsBook) {
+  TDestineForm form;
+  form.show();
+  form.Book().LoadDestineList();
+  QAbstractItemModel* list = form.grdList->model();
+  QStringList heads;
+  for (int c = 0; c < list->columnCount(); ++c) heads << list->headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(heads, (QStringList{QStringLiteral(u"预约号"), QStringLiteral(u"预约工号"), QStringLiteral(u"卡号"),
+                                QStringLiteral(u"姓名"), QStringLiteral(u"联系电话"), QStringLiteral(u"预定时间"),
+                                QStringLiteral(u"保留时间"), QStringLiteral(u"房间"), QStringLiteral(u"备注")}));
+}
+
 // The window: a new reservation typed in and saved from the panel, the list
 // showing it on its page, the menu's commands by page, the openers.
 TEST_F(DestineBookTest, WindowEntersAndListsAReservation) {

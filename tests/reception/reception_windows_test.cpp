@@ -109,6 +109,37 @@ TEST_F(ReceptionWindowsTest, TransferWindow) {
   EXPECT_EQ(answers.Texts().last(), QStringLiteral("原房间编号 和转入房间编号 不能相同!"));
 }
 
+// The transfer window's grids follow its engine's lists: a source and a
+// target set through the engine show at once with their captions and only
+// their shown fields, and a line unticked there shows unticked, with no
+// call from the window.
+TEST_F(ReceptionWindowsTest, TheTransferGridsFollowTheirEngine) {
+  TDialogAnswerer answers;
+  TReceiveChangeForm form(FBill);
+  form.SetReceiveChangeModal(TReceiveChangeModal::cRMRoom);
+  form.show();
+  const auto heads = [](QTableView* grid) {
+    QStringList out;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) out << grid->model()->headerData(c, Qt::Horizontal).toString();
+    return out;
+  };
+  ASSERT_TRUE(form.Transfer().SetSource(QStringLiteral("101")));
+  EXPECT_EQ(form.grdSource->model()->rowCount(), 1);
+  EXPECT_EQ(heads(form.grdSource), (QStringList{QStringLiteral("选择"), QStringLiteral("转单次数"), QStringLiteral("单号"),
+                                               QStringLiteral("接待时间"), QStringLiteral("人数")}));
+  ASSERT_TRUE(form.Transfer().SetTarget(QStringLiteral("102")));
+  EXPECT_EQ(form.grdTarget->model()->rowCount(), 1);
+  EXPECT_EQ(heads(form.grdTarget), (QStringList{QStringLiteral("选择"), QStringLiteral("单号"), QStringLiteral("接待时间"),
+                                               QStringLiteral("人数"), QStringLiteral("房间"), QStringLiteral("手牌")}));
+  QAbstractItemModel* lines = form.grdLines->model();
+  ASSERT_EQ(lines->rowCount(), 2);
+  form.Transfer().Choice()->First();
+  form.Transfer().TickLine(false);
+  EXPECT_EQ(lines->index(0, 0).data().toString(), QStringLiteral("0"));
+  EXPECT_EQ(lines->index(1, 0).data().toString(), QStringLiteral("1"));
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+}
+
 // The transfer window keeps its three grids' layouts in one file: what the
 // operator set (also across a tick of a line) is written when the window
 // goes and comes back in the next one; a window that loaded nothing keeps
