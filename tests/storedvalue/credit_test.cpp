@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -489,6 +490,18 @@ TEST_F(Credit, BatchSettlesTheTickedOpenRowsOnce) {
   form.chkSelectAll->setChecked(false);
   EXPECT_EQ(form.Settlement().SelectedCount(), 0);
   EXPECT_TRUE(list.cdsVCredit->Active());
+  // The grid follows the ticks the settlement sets, with no call from the
+  // window; the count stays.
+  QAbstractItemModel* rows = form.grdCredit->model();
+  const auto ticked = [&] {
+    int n = 0;
+    for (int r = 0; r < rows->rowCount(); ++r) n += rows->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    return n;
+  };
+  EXPECT_EQ(ticked(), 0);
+  form.Settlement().SelectAll(true);
+  EXPECT_EQ(ticked(), 3);
+  EXPECT_EQ(form.lblCount->text(), Q("合计：3"));
 }
 
 // From stored value: the password asked until right (a cancel changes

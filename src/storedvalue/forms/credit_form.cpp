@@ -467,12 +467,11 @@ TBatchClearCreditForm::TBatchClearCreditForm(const TClientDataSet& aCredits, QWi
                       {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")}});
   if (TField* mark = FSettlement->cdsVCredit->FindField(QStringLiteral("F_IsSucceed")))
     mark->OnGetText = [](TField* f, QString& text, bool) { text = f->AsInteger() == 1 ? QStringLiteral(u"√") : QString(); };
-  Refresh();
+  // The grid follows the credits' edits; the count follows the grid's rows.
+  ShowCount();
+  connect(FModel.get(), &QAbstractItemModel::modelReset, this, [this] { ShowCount(); });
 
-  connect(chkSelectAll, &QCheckBox::toggled, this, [this](bool on) {
-    FSettlement->SelectAll(on);
-    Refresh();
-  });
+  connect(chkSelectAll, &QCheckBox::toggled, this, [this](bool on) { FSettlement->SelectAll(on); });
   connect(bbtnCheckOut, &QPushButton::clicked, this, [this] { Settle(QStringLiteral(u"现金"), false); });
   connect(bbtnCheckoutByBank, &QPushButton::clicked, this, [this] { Settle(QStringLiteral(u"银行卡"), true); });
   connect(bbtnCheckOutOther, &QPushButton::clicked, this, [this] { pnlCheckoutType->show(); });
@@ -483,10 +482,7 @@ TBatchClearCreditForm::TBatchClearCreditForm(const TClientDataSet& aCredits, QWi
     cbCheckoutType->setCurrentIndex(-1);
   });
   connect(btnTypeCancel, &QPushButton::clicked, pnlCheckoutType, &QWidget::hide);
-  connect(bbtnCheckOutByVIPCard, &QPushButton::clicked, this, [this] {
-    FSettlement->SettleByStoredValue();
-    Refresh();
-  });
+  connect(bbtnCheckOutByVIPCard, &QPushButton::clicked, this, [this] { FSettlement->SettleByStoredValue(); });
   connect(bbtnExit, &QPushButton::clicked, this, &QDialog::reject);
   connect(grdCredit, &QTableView::clicked, this, [this](const QModelIndex& i) { FModel->SetCurrentRow(i.row()); });
 }
@@ -496,12 +492,10 @@ TBatchClearCreditForm::~TBatchClearCreditForm() = default;
 void TBatchClearCreditForm::Settle(const QString& aPayType, bool aTestCurrent) {
   const int row = FModel->CurrentRow();
   FSettlement->Settle(aPayType, aTestCurrent);
-  Refresh();
   if (row >= 0) FModel->SetCurrentRow(row);
 }
 
-void TBatchClearCreditForm::Refresh() {
-  FModel->Refresh();
+void TBatchClearCreditForm::ShowCount() {
   lblCount->setText(QStringLiteral(u"合计：") + QString::number(FSettlement->cdsVCredit->RecordCount()));
 }
 

@@ -137,7 +137,7 @@ class TBatchClearCreditForm : public QDialog {
   QPushButton* btnTypeCancel;
 
  private:
-  void Refresh();
+  void ShowCount();
   std::unique_ptr<TBatchCreditSettlement> FSettlement;
   std::unique_ptr<TDataSetModel> FModel;
 };
