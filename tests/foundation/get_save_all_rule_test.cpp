@@ -92,10 +92,11 @@ TEST_F(GetSaveAllRuleTest, NoneOneOrAllTwelveTablesInTheFixedOrder) {
 }
 
 TEST_F(GetSaveAllRuleTest, PacketsAreIndependentAndTheTemplateStaysClosedAndEmpty) {
-  // Whatever the template held before.
-  TClientDataSet* save = TGetSaveAllRule::SaveTemplate();
-  save->CreateDataSet();
-  save->AppendRecord({QStringLiteral("T_LEFTOVER"), QByteArray("x")});
+  // Whatever another save's dataset holds.
+  const std::unique_ptr<TClientDataSet> other = TGetSaveAllRule::NewSaveDataSet();
+  other->CreateDataSet();
+  other->AppendRecord({QStringLiteral("T_LEFTOVER"), QByteArray("x")});
+  const std::unique_ptr<TClientDataSet> save = TGetSaveAllRule::NewSaveDataSet();
 
   std::vector<Variant> first(12, Variant::Null()), second(12, Variant::Null());
   first[0] = DeltaOf(QStringLiteral("a"));

@@ -4,21 +4,16 @@
 #include "proxies/members/save_all_packet.h"
 #include "serverlink/save_all_structure.h"
 
-TClientDataSet* TGetSaveAllRule::SaveTemplate() {
-  static TClientDataSet save(QStringLiteral("cdsSave"));
-  static const bool defined = (DefineSaveAllFields(save), true);
-  (void)defined;
-  return &save;
+std::unique_ptr<TClientDataSet> TGetSaveAllRule::NewSaveDataSet() {
+  auto save = std::make_unique<TClientDataSet>(QStringLiteral("cdsSave"));
+  DefineSaveAllFields(*save);
+  return save;
 }
 
 Variant TGetSaveAllRule::GetSaveStructure() {
-  TClientDataSet* save = SaveTemplate();
-  save->Close();
-  save->FieldDefs().Clear();
+  const std::unique_ptr<TClientDataSet> save = NewSaveDataSet();
   save->CreateDataSet();
-  Variant packet = save->Data();
-  save->Close();
-  return packet;
+  return save->Data();
 }
 
 Variant TGetSaveAllRule::GetConsume(const Variant& aConsuemDelta, const Variant& aConsuemWorkerDetla,

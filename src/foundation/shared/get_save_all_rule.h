@@ -1,6 +1,8 @@
 // TGetSaveAllRule: the save-all packet of a consumption save, and the empty
 // packet that every other save-all builder starts from.
 #pragma once
+#include <memory>
+
 #include "platform/variant.h"
 
 class TClientDataSet;
@@ -9,12 +11,12 @@ class TGetSaveAllRule {
  public:
   TGetSaveAllRule() = delete;
 
-  // The empty save-all packet, made afresh from the template, which is
-  // left closed and empty.
+  // The empty save-all packet, made afresh for each save from a dataset of
+  // its own.
   static Variant GetSaveStructure();
-  // The template (cdsSave): the save-all structure (F_Table, F_Delta) as
-  // persistent fields.
-  static TClientDataSet* SaveTemplate();
+  // A save's own dataset (cdsSave), closed: the save-all structure
+  // (F_Table, F_Delta) as persistent fields. No two saves share one.
+  static std::unique_ptr<TClientDataSet> NewSaveDataSet();
 
   // One row per argument that is not null, in this order: T_CONSUME,
   // T_CONSUMEWORKER, T_WORKERQUEUESTATISTICS, T_WORKERQUEUESTATISTICS_H,
