@@ -13,7 +13,6 @@
 #include "platform/field_text.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/client_rule_client.h"
-#include "serverlink/cds_dssm.h"
 
 namespace {
 
@@ -247,11 +246,6 @@ bool MemberState::DeleteMember(TClientDataSet& aView) {
     return false;
   }
   aView.Delete();
-  if (log) {
-    log->Commit();
-  } else if (CdsDSSM != nullptr && CdsDSSM->cdsVClient() != nullptr && CdsDSSM->cdsVClient() != &aView &&
-             CdsDSSM->cdsVClient()->Active() && CdsDSSM->cdsVClient()->Locate(QStringLiteral("F_ID"), Variant(id))) {
-    CdsDSSM->cdsVClient()->Delete();
-  }
+  if (log) log->Commit();
   return true;
 }

@@ -33,7 +33,6 @@ TCdsDSSM::TCdsDSSM() {
       {&FcdsHandBrand, u"cdsHandBrand"},
       {&FcdsVWorker, u"cdsVWorker"},
       {&FcdsWorker, u"cdsWorker"},
-      {&FcdsVClient, u"cdsVClient"},
       {&FcdsDepot, u"cdsDepot"},
       {&FcdsShop, u"cdsShop"},
       {&FcdsStorage, u"cdsStorage"},

@@ -79,7 +79,6 @@ class TCdsDSSM {
   TClientDataSet* cdsHandBrand() const { return FcdsHandBrand; }
   TClientDataSet* cdsVWorker() const { return FcdsVWorker; }
   TClientDataSet* cdsWorker() const { return FcdsWorker; }
-  TClientDataSet* cdsVClient() const { return FcdsVClient; }
   TClientDataSet* cdsDepot() const { return FcdsDepot; }
   TClientDataSet* cdsShop() const { return FcdsShop; }
   TClientDataSet* cdsStorage() const { return FcdsStorage; }
@@ -211,7 +210,6 @@ class TCdsDSSM {
   TClientDataSet* FcdsHandBrand = nullptr;
   TClientDataSet* FcdsVWorker = nullptr;
   TClientDataSet* FcdsWorker = nullptr;
-  TClientDataSet* FcdsVClient = nullptr;
   TClientDataSet* FcdsDepot = nullptr;
   TClientDataSet* FcdsShop = nullptr;
   TClientDataSet* FcdsStorage = nullptr;

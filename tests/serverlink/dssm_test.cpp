@@ -379,7 +379,7 @@ TEST_F(DssmTest, TechnicianNumberShownAndWorkerIdCorrectedOnTheCurrentLineOnly) 
 TEST_F(DssmTest, ModulesHoldEveryDatasetNamedAndCloseThemAtTheEnd) {
   TBaseDSSM base;
   EXPECT_EQ(base.DataSets().size(), 37u);
-  EXPECT_EQ(M->DataSets().size(), 92u);
+  EXPECT_EQ(M->DataSets().size(), 91u);
   EXPECT_EQ(B->DataSets().size(), 33u);
   EXPECT_EQ(B->FindDataSet(QStringLiteral("cdsconsume")), B->cdsConsume);
   EXPECT_EQ(M->FindDataSet(QStringLiteral("cdsConsume")), nullptr);
@@ -397,7 +397,7 @@ TEST_F(DssmTest, ModulesHoldEveryDatasetNamedAndCloseThemAtTheEnd) {
   for (const char* name : {"cdsSave", "cdsNotice", "cdsConsumption", "cdsUserInfo", "cdsExpenseCardLog",
                            "cdsOneDayDestine", "cdsVConsumeState", "cdsVRoomCall", "cdsWorkerQueueLog",
                            "cdsWorkerQueue", "cdsVWorkerQueue", "cdsSupplement", "cdsSupplementWorker",
-                           "cdsSupplementByTime", "cdsSupplementPay", "cdsSupplementPayment"})
+                           "cdsSupplementByTime", "cdsSupplementPay", "cdsSupplementPayment", "cdsVClient"})
     EXPECT_EQ(M->FindDataSet(QString::fromLatin1(name)), nullptr) << name;
   EXPECT_EQ(B->FindDataSet(QStringLiteral("cdsClient")), B->cdsClient);
   EXPECT_EQ(base.FindDataSet(QStringLiteral("cdst_headship")), base.cdsT_HEADSHIP);

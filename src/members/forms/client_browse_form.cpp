@@ -38,7 +38,6 @@
 #include "proxies/members/client_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
-#include "serverlink/cds_dssm.h"
 
 TClientBrowseForm* ClientBrowseForm = nullptr;
 
@@ -507,18 +506,6 @@ void TClientBrowseForm::EditMember() {
 
 void TClientBrowseForm::UpdateVClient(const QString& aID) {
   if (aID.isEmpty()) return;
-  if (TClientDataSet* cache = CdsDSSM ? CdsDSSM->cdsVClient() : nullptr; cache && cache->Active()) {
-    if (cache->Locate(QStringLiteral("F_ID"), Variant(aID))) cache->Delete();
-    TClientDataSet one;
-    one.SetData(TClientRuleClient().GetVByID(aID));
-    if (!one.IsEmpty()) {
-      cache->Append();
-      for (int i = 0; i < one.FieldCount(); ++i)
-        if (TField* f = cache->FindField(one.Fields(i)->FieldName())) f->SetValue(one.Fields(i)->Value());
-      cache->Post();
-    }
-    cache->MergeChangeLog();
-  }
   LoadMembers(QString());
 }
 

@@ -28,7 +28,7 @@ class TClientBrowseForm : public TBaseForm {
 
   // "-1": nothing loaded; any other text: the list for that search text.
   void SetFindValue(const QString& aValue);
-  // Refreshes one member in the shared member cache and reloads the list.
+  // After one member changed (nothing for an empty id): the list anew.
   void UpdateVClient(const QString& aID);
   void LoadMembers(const QString& aSearch);
   // The cloud path's load (EnableOnlineMemberService).
