@@ -3,8 +3,8 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
-#include "foundation/system_parameter.h"
 #include "foundation/json_converter.h"
+#include "foundation/system_parameter.h"
 #include "online/quorna_client.h"
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"

@@ -428,13 +428,18 @@ void TDestineBook::LoadDestineList() {
   {
     // Loaded and captioned with the controls off: a view is built once.
     const checkout::TControlsOff quiet(&cdsOneDayDestine);
-    BookLoad(cdsOneDayDestine,
-             TDestineRuleClient().GetOneDayAllDestineData(ListWindow.StartText(), ListWindow.EndText(), CurrentShopID));
+    BookLoad(cdsOneDayDestine, TDestineRuleClient().GetOneDayAllDestineData(
+                                   ListWindow.StartText(), ListWindow.EndText(), CurrentShopID));
     // The list's columns and captions; the others stay hidden.
-    const std::pair<const char*, const char16_t*> shown[] = {
-        {"F_ID", u"预约号"},          {"F_ShowWORKERID", u"预约工号"}, {"F_CLIENTID", u"卡号"},
-        {"F_NAME", u"姓名"},          {"F_SureTel", u"联系电话"},      {"F_STARTDATETIME", u"预定时间"},
-        {"F_ENDDATETIME", u"保留时间"}, {"F_ROOMSHOWID", u"房间"},       {"F_REMARK", u"备注"}};
+    const std::pair<const char*, const char16_t*> shown[] = {{"F_ID", u"预约号"},
+                                                             {"F_ShowWORKERID", u"预约工号"},
+                                                             {"F_CLIENTID", u"卡号"},
+                                                             {"F_NAME", u"姓名"},
+                                                             {"F_SureTel", u"联系电话"},
+                                                             {"F_STARTDATETIME", u"预定时间"},
+                                                             {"F_ENDDATETIME", u"保留时间"},
+                                                             {"F_ROOMSHOWID", u"房间"},
+                                                             {"F_REMARK", u"备注"}};
     for (TField* f : cdsOneDayDestine.FieldList()) f->Visible = false;
     for (const auto& [name, caption] : shown)
       if (TField* f = cdsOneDayDestine.FindField(QString::fromLatin1(name))) {

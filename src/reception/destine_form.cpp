@@ -23,6 +23,8 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/data_set_model.h"
+#include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -30,11 +32,9 @@
 #include "proxies/frontdesk/boss_rest_rule_client.h"
 #include "reception/destine_board_grid.h"
 #include "reception/reception_grid.h"
-#include "foundation/shared/shared_routines.h"
-#include "serverlink/cds_dssm.h"
-#include "foundation/data_set_model.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
+#include "serverlink/cds_dssm.h"
 
 namespace {
 
@@ -474,7 +474,9 @@ void TDestineForm::ReloadWorkerStates() {
     ds.SetData(TBossRestRuleClient().GetWorkerState(CurrentShopID, false));
     ds.MergeChangeLog();
     if (TField* f = ds.FindField(QStringLiteral("F_WORKERSTATE")))
-      f->OnGetText = [](TField* sender, QString& text, bool) { text = Destine::WorkerStateLabel(sender->AsInteger()); };
+      f->OnGetText = [](TField* sender, QString& text, bool) {
+        text = Destine::WorkerStateLabel(sender->AsInteger());
+      };
     if (TField* f = ds.FindField(QStringLiteral("F_REMAINSECOND")))
       f->OnGetText = [](TField* sender, QString& text, bool) {
         const int s = sender->AsInteger();
@@ -485,7 +487,8 @@ void TDestineForm::ReloadWorkerStates() {
         text.clear();
         TClientDataSet* schedules = CdsDSSM ? CdsDSSM->cdsSchedule() : nullptr;
         if (!schedules || !schedules->Active() || sender->AsString().isEmpty()) return;
-        const Variant name = schedules->Lookup(QStringLiteral("F_ID"), Variant(sender->AsString()), QStringLiteral("F_NAME"));
+        const Variant name =
+            schedules->Lookup(QStringLiteral("F_ID"), Variant(sender->AsString()), QStringLiteral("F_NAME"));
         if (!name.isEmptyOrNull()) text = name.toString();
       };
   }

@@ -349,8 +349,9 @@ void TInputReceiveForm::LoadSideList() {
   const checkout::TControlsOff quiet(FSide.get());
   FSide->Close();
   FSide->SetData(TReceiveRuleClient().GetNotCheckOut(CurrentShopID));
-  ApplyReceptionCaptions(FSide.get(), {QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"), QStringLiteral("F_HANDBRANDSHOWID"),
-                                       QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_JOINID")});
+  ApplyReceptionCaptions(
+      FSide.get(), {QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"), QStringLiteral("F_HANDBRANDSHOWID"),
+                    QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_JOINID")});
 }
 
 void TInputReceiveForm::AddToCheckOut() {

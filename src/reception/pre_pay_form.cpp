@@ -154,8 +154,9 @@ void TPrePayForm::ShowTotals() {
   lblSum->setText(QStringLiteral("预付: ") + TReceivePrepay(FBill).Sum().toFixed(2));
   // The bill's totals from the cashier's lines.
   const checkout::TLineTotals t = FBill.cdsConsume->Active() ? checkout::LineTotals(FBill.cdsConsume) : checkout::TLineTotals();
-  lblTotals->setText(QStringLiteral("应收: ") + t.Receivable.toFixed(2) + QStringLiteral("  总消费: ") + t.Gathering.toFixed(2) +
-                     QStringLiteral("  折扣额: ") + t.Rebate.toFixed(2) + QStringLiteral("  券金额: ") + t.Ticket.toFixed(2));
+  lblTotals->setText(QStringLiteral("应收: ") + t.Receivable.toFixed(2) + QStringLiteral("  总消费: ") +
+                     t.Gathering.toFixed(2) + QStringLiteral("  折扣额: ") + t.Rebate.toFixed(2) +
+                     QStringLiteral("  券金额: ") + t.Ticket.toFixed(2));
 }
 
 void TPrePayForm::showEvent(QShowEvent* aEvent) {

@@ -12,9 +12,9 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "platform/client_data_set.h"
+#include "platform/field.h"
 #include "platform/ini_file.h"
 #include "proxies/frontdesk/receive_rule_client.h"
-#include "platform/field.h"
 #include "reception/receive_locks.h"
 #include "reception/receive_records.h"
 #include "reception/reception_grid.h"
@@ -65,7 +65,8 @@ void TReceiveOverTimeForm::LoadData() {
     FRows->SetData(TReceiveRuleClient().GetHandbrandOverTimeData(CurrentShopID));
     ApplyReceptionCaptions(FRows.get());
     if (TField* f = FRows->FindField(QStringLiteral("F_ID"))) f->SetDisplayLabel(QStringLiteral("编号"));
-    if (TField* f = FRows->FindField(QStringLiteral("F_DATETIME"))) f->SetDisplayLabel(QStringLiteral("开单时间"));
+    if (TField* f = FRows->FindField(QStringLiteral("F_DATETIME")))
+      f->SetDisplayLabel(QStringLiteral("开单时间"));
   }
   ApplyFilter();
 }

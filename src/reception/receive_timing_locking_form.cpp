@@ -47,13 +47,15 @@ void TReceiveTimingLockingForm::LoadData() {
   const checkout::TControlsOff quiet(FRows.get());
   FRows->Close();
   FRows->SetData(client.GetRecieveTimingMoneyOutnumberLockingData(CurrentShopID));
-  ApplyReceptionCaptions(FRows.get(), {QStringLiteral("F_RecieveLockingState"), QStringLiteral("F_RecieveLockingTime"),
-                                       QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"), QStringLiteral("F_HANDBRANDSHOWID"),
-                                       QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_SINGELHANDID"),
-                                       QStringLiteral("F_PRIORCHECKOUTID"), QStringLiteral("F_MEMORANDUM"), QStringLiteral("F_JOINID"),
-                                       QStringLiteral("F_DESTINEID"), QStringLiteral("F_EARNEST"), QStringLiteral("F_CLIENTID"),
-                                       QStringLiteral("F_USERID"), QStringLiteral("F_IsContinuous"), QStringLiteral("F_ContinuousId"),
-                                       QStringLiteral("F_IsChangedTheOrder")});
+  ApplyReceptionCaptions(
+      FRows.get(),
+      {QStringLiteral("F_RecieveLockingState"), QStringLiteral("F_RecieveLockingTime"),
+       QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"), QStringLiteral("F_HANDBRANDSHOWID"),
+       QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_SINGELHANDID"), QStringLiteral("F_PRIORCHECKOUTID"),
+       QStringLiteral("F_MEMORANDUM"), QStringLiteral("F_JOINID"), QStringLiteral("F_DESTINEID"),
+       QStringLiteral("F_EARNEST"), QStringLiteral("F_CLIENTID"), QStringLiteral("F_USERID"),
+       QStringLiteral("F_IsContinuous"), QStringLiteral("F_ContinuousId"),
+       QStringLiteral("F_IsChangedTheOrder")});
 }
 
 void TReceiveTimingLockingForm::showEvent(QShowEvent* aEvent) {

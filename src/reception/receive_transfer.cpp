@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "checkout/bill_session.h"
+#include "checkout/cash_assist_behavior.h"
+#include "checkout/cash_base_behavior.h"
+#include "checkout/cash_calc_behavior.h"
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
@@ -11,11 +14,8 @@
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
-#include "online/wexo_log.h"
 #include "foundation/system_parameter.h"
-#include "checkout/cash_assist_behavior.h"
-#include "checkout/cash_base_behavior.h"
-#include "checkout/cash_calc_behavior.h"
+#include "online/wexo_log.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/consume_rule_client.h"
@@ -162,10 +162,12 @@ void TReceiveTransfer::LoadSourceBills(const QString& aIDs) {
   {
     // Loaded and captioned with the controls off: a view is built once.
     const checkout::TControlsOff quiet(FSource.get());
-    LoadPacket(FSource.get(), FModal == TReceiveChangeModal::cRMRoom ? client.GetNotCheckOutRoomAddFlag(FCurShopID, aIDs)
-                                                                     : client.GetNotCheckOutHandBrandAddFlag(FCurShopID, aIDs));
-    ApplyReceptionCaptions(FSource.get(), {QStringLiteral("F_FLAG"), QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"),
-                                           QStringLiteral("F_AMOUNT"), QStringLiteral("f_turnamount")});
+    LoadPacket(FSource.get(), FModal == TReceiveChangeModal::cRMRoom
+                                  ? client.GetNotCheckOutRoomAddFlag(FCurShopID, aIDs)
+                                  : client.GetNotCheckOutHandBrandAddFlag(FCurShopID, aIDs));
+    ApplyReceptionCaptions(FSource.get(),
+                           {QStringLiteral("F_FLAG"), QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"),
+                            QStringLiteral("F_AMOUNT"), QStringLiteral("f_turnamount")});
   }
   // Consumption-card bills move only on special cards (招待卡).
   if (FirstBillOnMemberCard(FSource.get())) {
@@ -283,13 +285,15 @@ bool TReceiveTransfer::SetTarget(const QString& aText) {
   {
     // Loaded and captioned with the controls off: a view is built once.
     const checkout::TControlsOff quiet(FTarget.get());
-    LoadPacket(FTarget.get(), FModal == TReceiveChangeModal::cRMRoom ? client.GetNotCheckOutRoomAddFlag(FCurShopID, QuotedID(id))
-                                                                     : client.GetNotCheckOutHandBrandAddFlag(FCurShopID, QuotedID(id)));
+    LoadPacket(FTarget.get(), FModal == TReceiveChangeModal::cRMRoom
+                                  ? client.GetNotCheckOutRoomAddFlag(FCurShopID, QuotedID(id))
+                                  : client.GetNotCheckOutHandBrandAddFlag(FCurShopID, QuotedID(id)));
     refused = FirstBillOnMemberCard(FTarget.get());
     if (!refused && FTarget->Active() && FTarget->RecordCount() > 0)
-      ApplyReceptionCaptions(FTarget.get(), {QStringLiteral("F_FLAG"), QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"),
-                                             QStringLiteral("F_AMOUNT"), QStringLiteral("F_HANDBRANDSHOWID"),
-                                             QStringLiteral("F_ROOMSHOWID")});
+      ApplyReceptionCaptions(
+          FTarget.get(),
+          {QStringLiteral("F_FLAG"), QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"),
+           QStringLiteral("F_AMOUNT"), QStringLiteral("F_HANDBRANDSHOWID"), QStringLiteral("F_ROOMSHOWID")});
   }
   if (refused) {
     ReceptionInfo(QStringLiteral("不是招待卡不能转单~!"));

@@ -109,8 +109,8 @@ TShowSatisfyCardForm::~TShowSatisfyCardForm() {
 
 void TShowSatisfyCardForm::Refresh() {
   FAward.Load(dtpStart->dateTime().toString(QString::fromLatin1(SatisfyTimeFormat)),
-              dtpEnd->dateTime().toString(QString::fromLatin1(SatisfyTimeFormat)), TAppInfo::GetShopID(ccbShop),
-              HasPopedomIn(UserPopedom, 18));
+              dtpEnd->dateTime().toString(QString::fromLatin1(SatisfyTimeFormat)),
+              TAppInfo::GetShopID(ccbShop), HasPopedomIn(UserPopedom, 18));
   LoadLogList();
 }
 

@@ -389,9 +389,10 @@ TEST_F(DestineBookTest, TheWindowsListFollowsItsBook) {
   QAbstractItemModel* list = form.grdList->model();
   QStringList heads;
   for (int c = 0; c < list->columnCount(); ++c) heads << list->headerData(c, Qt::Horizontal).toString();
-  EXPECT_EQ(heads, (QStringList{QStringLiteral(u"预约号"), QStringLiteral(u"预约工号"), QStringLiteral(u"卡号"),
-                                QStringLiteral(u"姓名"), QStringLiteral(u"联系电话"), QStringLiteral(u"预定时间"),
-                                QStringLiteral(u"保留时间"), QStringLiteral(u"房间"), QStringLiteral(u"备注")}));
+  EXPECT_EQ(heads,
+            (QStringList{QStringLiteral(u"预约号"), QStringLiteral(u"预约工号"), QStringLiteral(u"卡号"),
+                         QStringLiteral(u"姓名"), QStringLiteral(u"联系电话"), QStringLiteral(u"预定时间"),
+                         QStringLiteral(u"保留时间"), QStringLiteral(u"房间"), QStringLiteral(u"备注")}));
 }
 
 // The window: a new reservation typed in and saved from the panel, the list

@@ -120,17 +120,20 @@ TEST_F(ReceptionWindowsTest, TheTransferGridsFollowTheirEngine) {
   form.show();
   const auto heads = [](QTableView* grid) {
     QStringList out;
-    for (int c = 0; c < grid->model()->columnCount(); ++c) out << grid->model()->headerData(c, Qt::Horizontal).toString();
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+      out << grid->model()->headerData(c, Qt::Horizontal).toString();
     return out;
   };
   ASSERT_TRUE(form.Transfer().SetSource(QStringLiteral("101")));
   EXPECT_EQ(form.grdSource->model()->rowCount(), 1);
-  EXPECT_EQ(heads(form.grdSource), (QStringList{QStringLiteral("选择"), QStringLiteral("转单次数"), QStringLiteral("单号"),
-                                               QStringLiteral("接待时间"), QStringLiteral("人数")}));
+  EXPECT_EQ(heads(form.grdSource),
+            (QStringList{QStringLiteral("选择"), QStringLiteral("转单次数"), QStringLiteral("单号"),
+                         QStringLiteral("接待时间"), QStringLiteral("人数")}));
   ASSERT_TRUE(form.Transfer().SetTarget(QStringLiteral("102")));
   EXPECT_EQ(form.grdTarget->model()->rowCount(), 1);
-  EXPECT_EQ(heads(form.grdTarget), (QStringList{QStringLiteral("选择"), QStringLiteral("单号"), QStringLiteral("接待时间"),
-                                               QStringLiteral("人数"), QStringLiteral("房间"), QStringLiteral("手牌")}));
+  EXPECT_EQ(heads(form.grdTarget),
+            (QStringList{QStringLiteral("选择"), QStringLiteral("单号"), QStringLiteral("接待时间"),
+                         QStringLiteral("人数"), QStringLiteral("房间"), QStringLiteral("手牌")}));
   QAbstractItemModel* lines = form.grdLines->model();
   ASSERT_EQ(lines->rowCount(), 2);
   form.Transfer().Choice()->First();
@@ -478,10 +481,12 @@ TEST_F(ReceptionWindowsTest, ThePrepayRowButtonsFollowTheRows) {
   form.show();
   QAbstractItemModel* rows = form.grdPrepay->model();
   const auto button = [&](int aRow) {
-    return qobject_cast<QPushButton*>(form.grdPrepay->indexWidget(rows->index(aRow, rows->columnCount() - 1)));
+    return qobject_cast<QPushButton*>(
+        form.grdPrepay->indexWidget(rows->index(aRow, rows->columnCount() - 1)));
   };
   for (int amount : {20, 30, 40})
-    ASSERT_TRUE(TReceivePrepay(FBill).Add(QStringLiteral("D-R0004"), Currency(amount), QStringLiteral("现金")));
+    ASSERT_TRUE(
+        TReceivePrepay(FBill).Add(QStringLiteral("D-R0004"), Currency(amount), QStringLiteral("现金")));
   ASSERT_EQ(rows->rowCount(), 3);
   for (int row = 0; row < 3; ++row) EXPECT_TRUE(button(row)) << row;
   EXPECT_EQ(form.findChildren<QPushButton*>(QStringLiteral("btnRemove")).size(), 3);

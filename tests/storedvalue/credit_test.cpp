@@ -8,18 +8,18 @@
 #include <QTableView>
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
-#include <QTableView>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QApplication>
 
 #include "checkout/read_card_rules.h"
 #include "devices/device_services.h"
@@ -495,7 +495,8 @@ TEST_F(Credit, BatchSettlesTheTickedOpenRowsOnce) {
   QAbstractItemModel* rows = form.grdCredit->model();
   const auto ticked = [&] {
     int n = 0;
-    for (int r = 0; r < rows->rowCount(); ++r) n += rows->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    for (int r = 0; r < rows->rowCount(); ++r)
+      n += rows->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked;
     return n;
   };
   EXPECT_EQ(ticked(), 0);

@@ -18,18 +18,17 @@
 
 #include "admin/member_checks.h"
 #include "foundation/app_info.h"
-#include "foundation/app_path.h"
 #include "foundation/app_message_box.h"
+#include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
 #include "foundation/key_preview.h"
+#include "foundation/module_registry.h"
 #include "foundation/shared/search_frame.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "members/client_browse.h"
-#include "foundation/module_registry.h"
 #include "members/forms/client_edit_form.h"
 #include "members/forms/client_finger_prints_form.h"
-#include "rights/temp_accredit.h"
 #include "members/forms/client_visit_forms.h"
 #include "members/forms/excel_file.h"
 #include "members/member_state_operations.h"
@@ -38,6 +37,7 @@
 #include "proxies/members/client_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
+#include "rights/temp_accredit.h"
 
 TClientBrowseForm* ClientBrowseForm = nullptr;
 
