@@ -72,9 +72,12 @@ inline void MakeYear(TDatabase& db) {
   o.keyPrefix = QStringLiteral("Y");
   GenerateDemoHistory(db, o);
   if (postgres) plain("SET session_replication_role = DEFAULT");
-  // The technicians' line table, which those triggers keep too, filled as
-  // its schema file fills it.
-  if (postgres) plain("INSERT INTO T_CONSUMEWORKERLINE SELECT * FROM V_CONSUMEWORKERLINE");
+  // The technicians' line table, which those triggers keep too, made anew
+  // as its schema file fills it.
+  if (postgres) {
+    plain("DELETE FROM T_CONSUMEWORKERLINE");
+    plain("INSERT INTO T_CONSUMEWORKERLINE SELECT * FROM V_CONSUMEWORKERLINE");
+  }
   // The business day of the history, as the shop's parameters give it to
   // the windows.
   db.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '10:00:00' WHERE F_ID = 'BusinessStartTime'"), {});
