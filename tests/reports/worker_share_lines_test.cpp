@@ -14,7 +14,6 @@
 
 #include "appserver/program/demo_history.h"
 #include "appserver/rules/reports/report_rows.h"
-#include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/members/month_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "tests/reports/live_checkout.h"
@@ -132,28 +131,6 @@ class WorkerShareLines : public ReportServerTest {
           }
   }
 
-  static live_checkout::TBill Bill(const char* aId, const char* aAt, const char* aType) {
-    live_checkout::TBill b(Q(aId), Q(aType), QString(), TDateTime::StrToDateTime(Q(aAt)));
-    const QString r1 = b.Id + QStringLiteral("R1"), r2 = b.Id + QStringLiteral("R2");
-    b.Receptions = {{r1, QString(), QString()}, {r2, QString(), QString()}};
-    b.Lines = {{b.Id + QStringLiteral("L1"), r1, Q("S1"), 1, Currency(100)},
-               {b.Id + QStringLiteral("L2"), r1, Q("G1"), 2, Currency(20)},
-               {b.Id + QStringLiteral("L3"), r2, Q("S3"), 1, Currency(30)}};
-    b.Workers = {{b.Id + QStringLiteral("W1"), b.Id + QStringLiteral("L1"), r1, Q("A01"), Q("H1")},
-                 {b.Id + QStringLiteral("W2"), b.Id + QStringLiteral("L1"), r1, Q("A02"), Q("H1")},
-                 {b.Id + QStringLiteral("W3"), b.Id + QStringLiteral("L3"), r2, Q("B01"), Q("H1")}};
-    b.Payments = {{Q(aType), Currency(170)}};
-    if (b.Type == Q("储值卡")) b.Member = Q("DSM");
-    return b;
-  }
-
-  static void Correct(const char* aId, bool aIsChange) {
-    int errors = 0;
-    QString message;
-    TCheckOutRuleClient().DeleteByID(aIsChange, Q(aId), Q("收银员"), Q("001"), errors, message);
-    ASSERT_EQ(errors, 0) << message.toStdString();
-  }
-
   static void Clear(const char* aStart, const char* aEnd, const char* aShop, const char* aMember) {
     QString message;
     ASSERT_TRUE(
@@ -177,9 +154,12 @@ class WorkerShareLines : public ReportServerTest {
         {"the migration's fill and the history", [] {}},
         {"checkouts",
          [] {
-           live_checkout::CheckOut(Bill("DS1", "2024-05-05 15:00:00", "现金"));
-           live_checkout::CheckOut(Bill("DS2", "2024-05-05 23:30:00", "储值卡"));
-           live_checkout::CheckOut(Bill("DS3", "2024-05-06 01:00:00", "现金"));
+           live_checkout::CheckOut(
+               live_checkout::TwoReceptions(Q("DS1"), Q("2024-05-05 15:00:00"), Q("现金")));
+           live_checkout::CheckOut(
+               live_checkout::TwoReceptions(Q("DS2"), Q("2024-05-05 23:30:00"), Q("储值卡")));
+           live_checkout::CheckOut(
+               live_checkout::TwoReceptions(Q("DS3"), Q("2024-05-06 01:00:00"), Q("现金")));
          }},
         {"a line's goods and amount edited",
          [] { Sql("UPDATE T_CONSUME SET F_AMOUNT = 3, F_GOODSID = 'S3' WHERE F_ID = 'DS1L1'"); }},
@@ -217,8 +197,8 @@ class WorkerShareLines : public ReportServerTest {
                {Time("2024-05-06 01:30:00")});
            Sql("UPDATE T_CHECKOUT SET F_SHOPID = '001' WHERE F_ID = 'DS3'");
          }},
-        {"the checkout undone for an edit", [] { Correct("DS2", true); }},
-        {"the bill deleted", [] { Correct("DS1", false); }},
+        {"the checkout undone for an edit", [] { live_checkout::Undo(Q("DS2"), true); }},
+        {"the bill deleted", [] { live_checkout::Undo(Q("DS1"), false); }},
         {"a goods item, a technician and a job title renamed",
          [] {
            Sql("UPDATE T_GOODS SET F_NAME = '小项二', F_TIMEKEEPING = 0, F_GOODSTYPE1ID = 'T9' WHERE F_ID = "
