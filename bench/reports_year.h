@@ -46,7 +46,7 @@ inline QString CacheFile() {
   QString dir = qEnvironmentVariable("WEXO_BENCH_CACHE");
   if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-cache");
   QDir().mkpath(dir);
-  return dir + (BenchSmokeRun() ? QStringLiteral("/reports_smoke_v4.db") : QStringLiteral("/reports_year_v4.db"));
+  return dir + (BenchSmokeRun() ? QStringLiteral("/reports_smoke_v5.db") : QStringLiteral("/reports_year_v5.db"));
 }
 
 // The demo shop and the year's history of a day from 10:00 to 02:00, with
@@ -72,6 +72,12 @@ inline void MakeYear(TDatabase& db) {
   o.keyPrefix = QStringLiteral("Y");
   GenerateDemoHistory(db, o);
   if (postgres) plain("SET session_replication_role = DEFAULT");
+  // The technicians' line table, which those triggers keep too, made anew
+  // as its schema file fills it.
+  if (postgres) {
+    plain("DELETE FROM T_CONSUMEWORKERLINE");
+    plain("INSERT INTO T_CONSUMEWORKERLINE SELECT * FROM V_CONSUMEWORKERLINE");
+  }
   // The business day of the history, as the shop's parameters give it to
   // the windows.
   db.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '10:00:00' WHERE F_ID = 'BusinessStartTime'"), {});

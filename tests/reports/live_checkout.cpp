@@ -120,4 +120,30 @@ void CheckOut(const TBill& aBill) {
   ASSERT_EQ(errors, 0) << message.toStdString();
 }
 
+TBill TwoReceptions(const QString& aId, const QString& aAt, const QString& aType) {
+  TBill b(aId, aType, QString(), TDateTime::StrToDateTime(aAt));
+  const QString r1 = b.Id + QStringLiteral("R1"), r2 = b.Id + QStringLiteral("R2");
+  b.Receptions = {{r1, QString(), QString()}, {r2, QString(), QString()}};
+  b.Lines = {{b.Id + QStringLiteral("L1"), r1, QStringLiteral("S1"), 1, Currency(100)},
+             {b.Id + QStringLiteral("L2"), r1, QStringLiteral("G1"), 2, Currency(20)},
+             {b.Id + QStringLiteral("L3"), r2, QStringLiteral("S3"), 1, Currency(30)}};
+  b.Workers = {{b.Id + QStringLiteral("W1"), b.Id + QStringLiteral("L1"), r1, QStringLiteral("A01"),
+                QStringLiteral("H1")},
+               {b.Id + QStringLiteral("W2"), b.Id + QStringLiteral("L1"), r1, QStringLiteral("A02"),
+                QStringLiteral("H1")},
+               {b.Id + QStringLiteral("W3"), b.Id + QStringLiteral("L3"), r2, QStringLiteral("B01"),
+                QStringLiteral("H1")}};
+  b.Payments = {{aType, Currency(170)}};
+  if (b.Type == QStringLiteral(u"储值卡")) b.Member = QStringLiteral("DSM");
+  return b;
+}
+
+void Undo(const QString& aBill, bool aIsChange) {
+  int errors = 0;
+  QString message;
+  TCheckOutRuleClient().DeleteByID(aIsChange, aBill, QStringLiteral(u"收银员"), QStringLiteral("001"), errors,
+                                   message);
+  ASSERT_EQ(errors, 0) << message.toStdString();
+}
+
 }  // namespace live_checkout

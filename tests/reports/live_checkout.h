@@ -42,4 +42,13 @@ struct TBill {
 // Fails the running test when a save is refused.
 void CheckOut(const TBill& aBill);
 
+// A bill of two receptions at aAt: 足浴 (S1) by A01 and A02 and two 可乐
+// (G1) in the first, a 小项 (S3) by B01 in the second, 170 paid by aType
+// (储值卡 from the member DSM).
+TBill TwoReceptions(const QString& aId, const QString& aAt, const QString& aType);
+
+// The checkout undone for an edit (aIsChange) or the bill deleted by
+// 收银员 of shop 001; fails the running test on a refusal.
+void Undo(const QString& aBill, bool aIsChange);
+
 }  // namespace live_checkout

@@ -13,7 +13,6 @@
 #include "appserver/program/demo_history.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
-#include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/members/business_report_rule_client.h"
 #include "proxies/members/month_rule_client.h"
@@ -92,33 +91,11 @@ class WorkerDaySums : public ReportServerTest {
     }
   }
 
-  static live_checkout::TBill Bill2(const char* aId, const char* aAt, const char* aType) {
-    live_checkout::TBill b(Q(aId), Q(aType), QString(), TDateTime::StrToDateTime(Q(aAt)));
-    const QString r1 = b.Id + QStringLiteral("R1"), r2 = b.Id + QStringLiteral("R2");
-    b.Receptions = {{r1, QString(), QString()}, {r2, QString(), QString()}};
-    b.Lines = {{b.Id + QStringLiteral("L1"), r1, Q("S1"), 1, Currency(100)},
-               {b.Id + QStringLiteral("L2"), r1, Q("G1"), 2, Currency(20)},
-               {b.Id + QStringLiteral("L3"), r2, Q("S3"), 1, Currency(30)}};
-    b.Workers = {{b.Id + QStringLiteral("W1"), b.Id + QStringLiteral("L1"), r1, Q("A01"), Q("H1")},
-                 {b.Id + QStringLiteral("W2"), b.Id + QStringLiteral("L1"), r1, Q("A02"), Q("H1")},
-                 {b.Id + QStringLiteral("W3"), b.Id + QStringLiteral("L3"), r2, Q("B01"), Q("H1")}};
-    b.Payments = {{Q(aType), Currency(170)}};
-    if (b.Type == Q("储值卡")) b.Member = Q("DSM");
-    return b;
-  }
-
-  static void Correct(const char* aId, bool aIsChange) {
-    int errors = 0;
-    QString message;
-    TCheckOutRuleClient().DeleteByID(aIsChange, Q(aId), Q("收银员"), Q("001"), errors, message);
-    ASSERT_EQ(errors, 0) << message.toStdString();
-  }
-
   void Roads() {
     ExpectSumsOfTheLines("the migration's fill and the history");
-    live_checkout::CheckOut(Bill2("DS1", "2024-05-05 15:00:00", "现金"));
-    live_checkout::CheckOut(Bill2("DS2", "2024-05-05 23:30:00", "储值卡"));
-    live_checkout::CheckOut(Bill2("DS3", "2024-05-06 01:00:00", "现金"));
+    live_checkout::CheckOut(live_checkout::TwoReceptions(Q("DS1"), Q("2024-05-05 15:00:00"), Q("现金")));
+    live_checkout::CheckOut(live_checkout::TwoReceptions(Q("DS2"), Q("2024-05-05 23:30:00"), Q("储值卡")));
+    live_checkout::CheckOut(live_checkout::TwoReceptions(Q("DS3"), Q("2024-05-06 01:00:00"), Q("现金")));
     ExpectSumsOfTheLines("checkouts");
     // A bill still open: its lines count by their entry.
     Sql("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_DATETIME) VALUES ('DSO', '001', ?)", {Time("2024-05-05 20:00:00")});
@@ -138,9 +115,9 @@ class WorkerDaySums : public ReportServerTest {
     // The checkout moved to the next day and to another operator.
     Sql("UPDATE T_CHECKOUT SET F_CHECKOUTDATETIME = ?, F_USERID = '值班经理' WHERE F_ID = 'DS3'", {Time("2024-05-06 02:30:00")});
     ExpectSumsOfTheLines("the checkout moved");
-    Correct("DS2", true);
+    live_checkout::Undo(Q("DS2"), true);
     ExpectSumsOfTheLines("the checkout undone for an edit");
-    Correct("DS1", false);
+    live_checkout::Undo(Q("DS1"), false);
     ExpectSumsOfTheLines("the bill deleted");
     Sql("UPDATE T_GOODS SET F_TIMEKEEPING = 0, F_GOODSTYPE1ID = 'T9' WHERE F_ID = 'S3'");
     ExpectSumsOfTheLines("a goods item's kind changed");

@@ -195,9 +195,9 @@ Variant srv::TWorkerRule::GetWorkerSatisfied(const QString& aStartDate, const QS
 namespace {
 
 // FROM and WHERE of the technicians' shares of the lines checked out in the
-// period: of the technicians of the shops (aByWorkerShop) or made in the
-// shops, of one technician (job number) when given; the values bound.
-QString LinesFrom(TDatabase& db, const TPeriod& p, const QString& aShopId, const QString& aWorkerId, bool aByWorkerShop,
+// period made in the shops, of one technician (job number) when given; the
+// values bound.
+QString LinesFrom(TDatabase& db, const TPeriod& p, const QString& aShopId, const QString& aWorkerId,
                   QVariantList& aValues) {
   aValues << DbTime(db, p.start) << DbTime(db, p.end);
   QString sql = QStringLiteral(
@@ -206,8 +206,7 @@ QString LinesFrom(TDatabase& db, const TPeriod& p, const QString& aShopId, const
       "LEFT JOIN T_HEADSHIP h ON h.F_ID = wk.F_HEADSHIPID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
       "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID LEFT JOIN T_CLIENT m ON m.F_ID = co.F_CLIENTID ");
   QString where = QStringLiteral("WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
-                  InIds(aByWorkerShop ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("co.F_SHOPID"), UnquotedList(aShopId),
-                        aValues);
+                  InIds(QStringLiteral("co.F_SHOPID"), UnquotedList(aShopId), aValues);
   if (!aWorkerId.isEmpty()) {
     where += QStringLiteral(" AND wk.F_ID = ?");
     aValues << aWorkerId;
@@ -220,27 +219,48 @@ const QString LineOrder = QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, co.F_
 
 }  // namespace
 
-// The detail lines: one per technician and checked-out line, straight from
-// the statement into the packet.
+// The detail lines: one per technician and checked-out line, one range of
+// the technicians' line table (schema reception/1047) in its key's order
+// with the names joined, straight from the statement into the packet.
 Variant srv::TWorkerRule::GetWorkerDetial(const QString& aStartDate, const QString& aEndDate, const QString& aStartTime,
                                           const QString& aEndTime, const QString& aShopId, const QString& aWorkerId,
                                           int, bool aSelectModel) {
   static const std::vector<TColumn> columns = {
-      {"F_id", 'T', 30, "COALESCE(co.F_ID, '')"}, {"F_DateTime", 'D', 0, "co.F_CHECKOUTDATETIME"},
-      {"F_type", 'T', 100, "COALESCE(g.F_NAME, '')"}, {"F_AMOUNT", 'M', 0, "COALESCE(c.F_AMOUNT, 0)"},
-      {"F_MONEY", 'M', 0, "COALESCE(cw.F_MONEY, 0)"}, {"F_DEDUCT", 'M', 0, "COALESCE(cw.F_DEDUCT, 0)"},
+      {"F_id", 'T', 30, "COALESCE(s.F_CHECKOUTID, '')"},
+      {"F_DateTime", 'D', 0, "s.F_CHECKOUTDATETIME"},
+      {"F_type", 'T', 100, "COALESCE(g.F_NAME, '')"},
+      {"F_AMOUNT", 'M', 0, "COALESCE(s.F_AMOUNT, 0)"},
+      {"F_MONEY", 'M', 0, "COALESCE(s.F_MONEY, 0)"},
+      {"F_DEDUCT", 'M', 0, "COALESCE(s.F_DEDUCT, 0)"},
       {"f_isnamed", 'T', 10,
-       "CASE WHEN COALESCE(g.F_TIMEKEEPING, 0) > 0 THEN CASE WHEN COALESCE(cw.F_ISNAMED, 0) <> 0 THEN '点钟' ELSE '轮钟' END "
-       "ELSE '产品' END || CASE WHEN COALESCE(cw.F_ISADDCLOCK, 0) <> 0 THEN '+' ELSE '' END"},
-      {"F_WORKERSHOPID", 'T', 10, "COALESCE(wk.F_SHOPID, '')"}, {"F_WORKERID", 'T', 10, "COALESCE(wk.F_ID, '')"},
-      {"F_NAME", 'T', 20, "COALESCE(wk.F_NAME, '')"}, {"F_HEADSHIPNAME", 'T', 20, "COALESCE(h.F_NAME, '')"},
-      {"F_WORKERSTATE", 'T', 10, "COALESCE(wk.F_STATE, '')"}, {"f_shopId", 'T', 10, "COALESCE(co.F_SHOPID, '')"},
-      {"f_clientid", 'T', 20, "COALESCE(co.F_CLIENTID, '')"}, {"f_type1", 'T', 100, "COALESCE(co.F_TYPE, '')"},
-      {"f_handworkid", 'T', 30, "COALESCE(co.F_HANDWORKID, '')"}, {"f_GoodType1Name", 'T', 50, "COALESCE(t1.F_NAME, '')"}};
-  QVariantList values;
-  const QString from = LinesFrom(Db(), PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime), NotNullText(aShopId),
-                                 NotNullText(aWorkerId), aSelectModel, values);
-  return ReadRows(Db(), columns, from + LineOrder, values);
+       "CASE WHEN COALESCE(g.F_TIMEKEEPING, 0) > 0 THEN CASE WHEN COALESCE(s.F_ISNAMED, 0) <> 0 THEN '点钟' "
+       "ELSE '轮钟' END "
+       "ELSE '产品' END || CASE WHEN COALESCE(s.F_ISADDCLOCK, 0) <> 0 THEN '+' ELSE '' END"},
+      {"F_WORKERSHOPID", 'T', 10, "COALESCE(wk.F_SHOPID, '')"},
+      {"F_WORKERID", 'T', 10, "COALESCE(wk.F_ID, '')"},
+      {"F_NAME", 'T', 20, "COALESCE(wk.F_NAME, '')"},
+      {"F_HEADSHIPNAME", 'T', 20, "COALESCE(h.F_NAME, '')"},
+      {"F_WORKERSTATE", 'T', 10, "COALESCE(wk.F_STATE, '')"},
+      {"f_shopId", 'T', 10, "COALESCE(s.F_SHOPID, '')"},
+      {"f_clientid", 'T', 20, "COALESCE(s.F_CLIENTID, '')"},
+      {"f_type1", 'T', 100, "COALESCE(s.F_TYPE, '')"},
+      {"f_handworkid", 'T', 30, "COALESCE(s.F_HANDWORKID, '')"},
+      {"f_GoodType1Name", 'T', 50, "COALESCE(t1.F_NAME, '')"}};
+  const TPeriod p = PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime);
+  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
+  QString sql = QStringLiteral(
+      "FROM T_CONSUMEWORKERLINE s JOIN T_WORKER wk ON wk.F_ARCHIVESID = s.F_WORKERID "
+      "LEFT JOIN T_HEADSHIP h ON h.F_ID = wk.F_HEADSHIPID LEFT JOIN T_GOODS g ON g.F_ID = s.F_GOODSID "
+      "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
+      "WHERE s.F_CHECKOUTDATETIME >= ? AND s.F_CHECKOUTDATETIME <= ? AND ");
+  sql += InIds(aSelectModel ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("s.F_SHOPID"),
+               UnquotedList(NotNullText(aShopId)), values);
+  if (!NotNullText(aWorkerId).isEmpty()) {
+    sql += QStringLiteral(" AND wk.F_ID = ?");
+    values << NotNullText(aWorkerId);
+  }
+  sql += QStringLiteral(" ORDER BY s.F_CHECKOUTDATETIME, s.F_CHECKOUTID, s.F_CONSUMEID, s.F_CONSUMEWORKERID");
+  return ReadRows(Db(), columns, sql, values);
 }
 
 namespace {
@@ -253,8 +273,10 @@ Variant ExpendUses(TDatabase& db, bool aCollect, const QString& aStartDate, cons
                    const QString& aStartTime, const QString& aEndTime, const QString& aShopId, const QString& aWorkerId,
                    const QString& aHeadships) {
   QVariantList values;
-  QString from = LinesFrom(db, PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime), aShopId, aWorkerId, false, values)
-                     .replace(QStringLiteral("WHERE "), QStringLiteral("JOIN T_GOODSDETAIL d ON d.F_GOODSID = c.F_GOODSID WHERE "));
+  QString from =
+      LinesFrom(db, PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime), aShopId, aWorkerId, values)
+          .replace(QStringLiteral("WHERE "),
+                   QStringLiteral("JOIN T_GOODSDETAIL d ON d.F_GOODSID = c.F_GOODSID WHERE "));
   const QStringList headships = UnquotedList(aHeadships);
   if (!headships.isEmpty()) from += QStringLiteral(" AND ") + InIds(QStringLiteral("cw.F_HEADSHIPID"), headships, values);
   if (!aCollect) {
