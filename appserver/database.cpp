@@ -40,6 +40,11 @@ thread_local std::unordered_map<uint64_t, QString> tConnections;
 thread_local std::unordered_map<uint64_t, std::unordered_map<QString, std::shared_ptr<QSqlQuery>>> tKeptStatements;
 // Kept statements beyond this many are dropped, all at once.
 constexpr size_t MostKeptStatements = 512;
+// Raised by every catalog load: a thread's connection then follows the
+// schema before its next statement (TDatabase::FollowCatalog).
+std::atomic<uint64_t> gCatalogLoads{0};
+// The catalog loads each thread's connection has followed, per database instance.
+thread_local std::unordered_map<uint64_t, uint64_t> tFollowedCatalog;
 // This thread's statements prepared through libpq per database instance:
 // the connection they were prepared on and their names by text.
 struct TPostgresKept {
@@ -462,7 +467,23 @@ QString TDatabase::OpenConnection(const QString& name) {
 
 QSqlDatabase TDatabase::Connection() {
   if (tOpenSavePipelines > 0) FlushSavePipeline();
+  FollowCatalog();
   return ThreadConnection();
+}
+
+void TDatabase::FollowCatalog() {
+  uint64_t& followed = tFollowedCatalog[FInstance];
+  const uint64_t loads = gCatalogLoads.load(std::memory_order_relaxed);
+  if (followed == loads) return;
+  followed = loads;
+  if (const auto kept = tKeptStatements.find(FInstance); kept != tKeptStatements.end()) kept->second.clear();
+  if (FSettings.kind != TSqlDialect::Kind::SQLite || !tConnections.count(FInstance)) return;
+  // A statement prepared on a connection whose schema is stale is made for
+  // the old columns and made anew at its first step, behind Qt's driver,
+  // which then reads rows of another width: one read brings the schema in.
+  QSqlQuery q(ThreadConnection());
+  if (!q.exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1")))
+    throw EStorageError(ErrorText(q.lastError()));
 }
 
 QSqlDatabase TDatabase::ThreadConnection() {
@@ -507,6 +528,7 @@ void TDatabase::Open() {
 void TDatabase::ReloadCatalog() {
   QSqlDatabase db = Connection();
   FCatalog.Load(db, FSettings.kind);
+  ++gCatalogLoads;
 }
 
 QSqlQuery TDatabase::Prepare(const QString& sql) {
@@ -518,6 +540,7 @@ QSqlQuery TDatabase::Prepare(const QString& sql) {
 
 std::shared_ptr<QSqlQuery> TDatabase::KeptStatement(const QString& sql) {
   if (tOpenSavePipelines > 0) FlushSavePipeline();
+  FollowCatalog();
   auto& kept = tKeptStatements[FInstance];
   const auto it = kept.find(sql);
   if (it != kept.end()) return it->second;

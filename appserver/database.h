@@ -253,6 +253,9 @@ class TDatabase {
   void Migrate();
   QString OpenConnection(const QString& name);
   QSqlDatabase ThreadConnection();
+  // After a catalog load since the thread's last statement: its kept
+  // statements dropped, its connection's schema read anew.
+  void FollowCatalog();
   pg_conn* PostgresHandle(const QString& forSql);
   friend class TWriteTransaction;
   bool BeginPipelined();

@@ -10,11 +10,13 @@
 #include <condition_variable>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "appserver/auth_failure_limiter.h"
 #include "appserver/server_endpoint.h"
@@ -29,38 +31,60 @@ using boost::system::error_code;
 
 namespace {
 
-// The worker threads that run rule calls (database work, blocking).
+// The worker threads that run rule calls (database work, blocking). A job
+// wakes the worker that went idle last: calls that come one after another
+// run on the same thread, whose database connection and caches are warm
+// (its own commit leaves its page cache valid; another thread's would not).
 class TWorkerPool {
  public:
   TWorkerPool(int threads, std::function<void()> onExit) : FOnExit(std::move(onExit)) {
-    for (int i = 0; i < threads; ++i) FThreads.emplace_back([this] { Work(); });
+    for (int i = 0; i < threads; ++i) FSlots.push_back(std::make_unique<TSlot>());
+    for (int i = 0; i < threads; ++i)
+      FThreads.emplace_back([this, slot = FSlots[size_t(i)].get()] { Work(*slot); });
   }
   ~TWorkerPool() { Shutdown(); }
   void Post(std::function<void()> fn) {
+    TSlot* idle = nullptr;
     {
       std::lock_guard lock(FMutex);
       FJobs.push_back(std::move(fn));
+      if (!FIdle.empty()) {
+        idle = FIdle.back();
+        FIdle.pop_back();
+        idle->woken = true;
+      }
     }
-    FWake.notify_one();
+    if (idle) idle->wake.notify_one();
   }
   // Runs what is queued, then ends the threads.
   void Shutdown() {
     {
       std::lock_guard lock(FMutex);
       FStop = true;
+      for (TSlot* idle : FIdle) idle->woken = true;
+      FIdle.clear();
     }
-    FWake.notify_all();
+    for (auto& slot : FSlots) slot->wake.notify_one();
     for (auto& t : FThreads) t.join();
     FThreads.clear();
   }
 
  private:
-  void Work() {
+  // A worker's own wake-up, kept by the pool for its whole life.
+  struct TSlot {
+    std::condition_variable wake;
+    bool woken = false;
+  };
+  void Work(TSlot& me) {
     for (;;) {
       std::function<void()> fn;
       {
         std::unique_lock lock(FMutex);
-        FWake.wait(lock, [&] { return FStop || !FJobs.empty(); });
+        while (!FStop && FJobs.empty()) {
+          me.woken = false;
+          FIdle.push_back(&me);
+          me.wake.wait(lock, [&] { return me.woken; });
+        }
         if (FJobs.empty()) break;
         fn = std::move(FJobs.front());
         FJobs.pop_front();
@@ -72,8 +96,10 @@ class TWorkerPool {
 
   std::function<void()> FOnExit;
   std::mutex FMutex;
-  std::condition_variable FWake;
   std::deque<std::function<void()>> FJobs;
+  std::vector<std::unique_ptr<TSlot>> FSlots;
+  // The idle workers, the last one to go idle at the back.
+  std::vector<TSlot*> FIdle;
   std::vector<std::thread> FThreads;
   bool FStop = false;
 };

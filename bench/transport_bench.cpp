@@ -47,7 +47,15 @@ class TBenchRule : public TServerRule {
  public:
   using TServerRule::TServerRule;
   static void Register(TRuleRegistry& r) {
-    r.Class<TBenchRule>(QStringLiteral("TBenchRule")).Method(u"SaveAll", &TBenchRule::SaveAll);
+    r.Class<TBenchRule>(QStringLiteral("TBenchRule"))
+        .Method(u"SaveAll", &TBenchRule::SaveAll)
+        .Method(u"Open", &TBenchRule::Open);
+  }
+  // The worker's connection opened (the schema read), the worker then held a
+  // while so that calls made at once reach every worker.
+  void Open(int& oCount) {
+    oCount = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_B01")).toInt();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   void SaveAll(const Variant& aAllData, int& oErrorCount, QString& oMessage) {
     static const TDeltaTables tables({u"TBenchRule.SaveAll"},
@@ -257,10 +265,25 @@ Variant SaveAllPacket(const std::vector<TDataPacket>& deltas) {
   return Variant(all.ToJson());
 }
 
-// A shop's server that has run a while: every worker has its connection and
-// its statements for the tables (calls go to the workers in turn).
+// A shop's server that has run a while: every worker has its connection (a
+// call goes to the worker idle last, so one call from each of as many
+// connections at once as there are workers), the saves' statements prepared.
 void Warm(TBenchServer& s) {
   if (BenchSmokeRun()) return;
+  std::mutex setup;
+  std::vector<std::thread> callers;
+  for (int n = 0; n < s.settings.threads; ++n)
+    callers.emplace_back([&] {
+      std::unique_ptr<TSQLConnection> conn;
+      std::unique_ptr<TDBXCommand> cmd;
+      {
+        std::lock_guard lock(setup);
+        conn = s.Connect();
+        cmd = Command(*conn, "TBenchRule.Open");
+      }
+      cmd->ExecuteUpdate();
+    });
+  for (std::thread& t : callers) t.join();
   auto conn = s.Connect();
   auto cmd = Command(*conn, "TBenchRule.SaveAll");
   for (int i = 0; i < 2 * s.settings.threads; ++i) {
