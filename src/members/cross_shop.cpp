@@ -1,6 +1,7 @@
 #include "members/cross_shop.h"
 
 #include <QHash>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -108,6 +109,7 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
   }
   QHash<QString, TMember> byCard;
   TRows m(members);
+  byCard.reserve(m.Count());
   for (int r = 0, id = m.Column("F_ID"), name = m.Column("F_NAME"), worker = m.Column("F_WORKERNAME"),
            shop = m.Column("F_SHOPID");
        r < m.Count(); ++r)
@@ -204,6 +206,19 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
     f.DataType = def.DataType;
     if (def.DataType == ftWideString) f.Size = def.Size;
   }
+  // Written in the detail's order, compared as its index compares the cut
+  // texts, so that the index finds them in order.
+  const qsizetype cardSize = fields[1].Size, shopSize = fields[3].Size;
+  const auto cut = [](const QString& aText, qsizetype aSize) { return QStringView(aText).left(aSize); };
+  std::vector<const TLine*> order;
+  order.reserve(lines.size());
+  for (const TLine& l : lines) order.push_back(&l);
+  std::stable_sort(order.begin(), order.end(), [&](const TLine* a, const TLine* b) {
+    if (const int c = cut(a->Member->ShopName, shopSize).compare(cut(b->Member->ShopName, shopSize)))
+      return c < 0;
+    if (a->Day != b->Day) return a->Day < b->Day;
+    return cut(a->Card, cardSize).compare(cut(b->Card, cardSize)) < 0;
+  });
   packet_codec::Writer w(fields);
   packet_codec::Cell cell;
   size_t column = 0;
@@ -218,7 +233,8 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
     cell.textLen = size > 0 ? std::min(aText.size(), size) : aText.size();
     value();
   };
-  for (const TLine& l : lines) {
+  for (const TLine* line : order) {
+    const TLine& l = *line;
     w.BeginRow(TPacketRowState::Unmodified);
     w.BeginValues(false);
     column = 0;

@@ -625,8 +625,10 @@ void TClientDataSet::Impl::rebuildView() {
       view.push_back(s);
     }
   }
-  if (!keys.empty())
-    std::stable_sort(view.begin(), view.end(), [this](int32_t a, int32_t b) { return rowLess(a, b); });
+  // Rows already in the index's order (a packet written so) stay as they are.
+  const auto less = [this](int32_t a, int32_t b) { return rowLess(a, b); };
+  if (!keys.empty() && !std::is_sorted(view.begin(), view.end(), less))
+    std::stable_sort(view.begin(), view.end(), less);
   viewCanonical = true;
   keepPosition(cur, oldPos);
 }
