@@ -1149,6 +1149,14 @@ void TClientDataSet::SetDataPacket(const QByteArray& packet) {
   d->openOn(st);
 }
 
+void TClientDataSet::SetDataCells(const std::function<void(packet_codec::Sink& aSink)>& aRows) {
+  auto st = std::make_shared<TRecordStore>();
+  LoadSink sink(this, *st);
+  aRows(sink);  // raises before anything changes
+  Close();
+  d->openOn(st);
+}
+
 void TClientDataSet::SetDataFrom(const TClientDataSet& source) {
   if (!source.Active() || &source == this) {
     SetData(source.Data());
