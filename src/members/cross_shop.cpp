@@ -1,6 +1,7 @@
 #include "members/cross_shop.h"
 
 #include <QHash>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -108,6 +109,7 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
   }
   QHash<QString, TMember> byCard;
   TRows m(members);
+  byCard.reserve(m.Count());
   for (int r = 0, id = m.Column("F_ID"), name = m.Column("F_NAME"), worker = m.Column("F_WORKERNAME"),
            shop = m.Column("F_SHOPID");
        r < m.Count(); ++r)
@@ -194,7 +196,7 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
     }
   }
 
-  // The lines go into the detail as one packet of its fields, each text cut
+  // The lines go into the detail as the cells of its fields, each text cut
   // to its field's size as a field takes it.
   std::vector<TPacketField> fields;
   for (int i = 0; i < aDetail.FieldDefs().Count(); ++i) {
@@ -204,42 +206,56 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
     f.DataType = def.DataType;
     if (def.DataType == ftWideString) f.Size = def.Size;
   }
-  packet_codec::Writer w(fields);
-  packet_codec::Cell cell;
-  size_t column = 0;
-  const auto value = [&] {
-    w.Value(cell);
-    ++column;
-  };
-  const auto text = [&](const QString& aText) {
-    cell.kind = packet_codec::Cell::Text;
-    cell.text = reinterpret_cast<const char16_t*>(aText.utf16());
-    const qsizetype size = fields[column].Size;
-    cell.textLen = size > 0 ? std::min(aText.size(), size) : aText.size();
-    value();
-  };
-  for (const TLine& l : lines) {
-    w.BeginRow(TPacketRowState::Unmodified);
-    w.BeginValues(false);
-    column = 0;
-    cell.kind = packet_codec::Cell::Double;
-    cell.d = TDateTime::fromQDate(l.Day).value();
-    value();
-    text(l.Card);
-    text(l.Member->Name);
-    text(l.Member->ShopName);
-    if (aCardMode) text(l.Member->Worker);
-    for (const std::optional<Currency>& m : l.Money) {
-      cell.kind = m ? packet_codec::Cell::Money : packet_codec::Cell::Null;
-      cell.i = m ? m->raw() : 0;
-      value();
-    }
-    if (aCardMode) text(l.OtherInfo);
-    w.EndValues();
-    w.EndRow();
-  }
+  // Written in the detail's order, compared as its index compares the cut
+  // texts, so that the index finds them in order.
+  const qsizetype cardSize = fields[1].Size, shopSize = fields[3].Size;
+  const auto cut = [](const QString& aText, qsizetype aSize) { return QStringView(aText).left(aSize); };
+  std::vector<const TLine*> order;
+  order.reserve(lines.size());
+  for (const TLine& l : lines) order.push_back(&l);
+  std::stable_sort(order.begin(), order.end(), [&](const TLine* a, const TLine* b) {
+    if (const int c = cut(a->Member->ShopName, shopSize).compare(cut(b->Member->ShopName, shopSize)))
+      return c < 0;
+    if (a->Day != b->Day) return a->Day < b->Day;
+    return cut(a->Card, cardSize).compare(cut(b->Card, cardSize)) < 0;
+  });
   aDetail.DisableControls();
-  aDetail.SetDataPacket(w.Finish());
+  aDetail.SetDataCells([&](packet_codec::Sink& aSink) {
+    aSink.Fields(fields);
+    packet_codec::Cell cell;
+    int column = 0;
+    const auto value = [&] { aSink.Value(column++, cell); };
+    const auto text = [&](const QString& aText) {
+      cell.kind = packet_codec::Cell::Text;
+      cell.text = reinterpret_cast<const char16_t*>(aText.utf16());
+      const qsizetype size = fields[size_t(column)].Size;
+      cell.textLen = size > 0 ? std::min(aText.size(), size) : aText.size();
+      value();
+    };
+    for (const TLine* line : order) {
+      const TLine& l = *line;
+      aSink.BeginValues(false);
+      column = 0;
+      cell.kind = packet_codec::Cell::Double;
+      cell.d = TDateTime::fromQDate(l.Day).value();
+      // A day of the years a packet holds is its whole day.
+      const bool plainDay = l.Day.isValid() && l.Day.year() >= 1 && l.Day.year() <= 9999;
+      if (!plainDay && !packet_codec::DateAsWritten(ftDate, &cell.d))
+        throw EDataPacketError(QStringLiteral("date out of range"));
+      value();
+      text(l.Card);
+      text(l.Member->Name);
+      text(l.Member->ShopName);
+      if (aCardMode) text(l.Member->Worker);
+      for (const std::optional<Currency>& m : l.Money) {
+        cell.kind = m ? packet_codec::Cell::Money : packet_codec::Cell::Null;
+        cell.i = m ? m->raw() : 0;
+        value();
+      }
+      if (aCardMode) text(l.OtherInfo);
+      aSink.EndRow(TPacketRowState::Unmodified);
+    }
+  });
   aDetail.SetIndexFieldNames(DetailOrder);
   aDetail.First();
   aDetail.EnableControls();

@@ -625,8 +625,10 @@ void TClientDataSet::Impl::rebuildView() {
       view.push_back(s);
     }
   }
-  if (!keys.empty())
-    std::stable_sort(view.begin(), view.end(), [this](int32_t a, int32_t b) { return rowLess(a, b); });
+  // Rows already in the index's order (a packet written so) stay as they are.
+  const auto less = [this](int32_t a, int32_t b) { return rowLess(a, b); };
+  if (!keys.empty() && !std::is_sorted(view.begin(), view.end(), less))
+    std::stable_sort(view.begin(), view.end(), less);
   viewCanonical = true;
   keepPosition(cur, oldPos);
 }
@@ -1143,6 +1145,14 @@ void TClientDataSet::SetDataPacket(const QByteArray& packet) {
   auto st = std::make_shared<TRecordStore>();
   LoadSink sink(this, *st);
   packet_codec::Read(packet, sink);  // raises before anything changes
+  Close();
+  d->openOn(st);
+}
+
+void TClientDataSet::SetDataCells(const std::function<void(packet_codec::Sink& aSink)>& aRows) {
+  auto st = std::make_shared<TRecordStore>();
+  LoadSink sink(this, *st);
+  aRows(sink);  // raises before anything changes
   Close();
   d->openOn(st);
 }

@@ -105,6 +105,9 @@ enum TDataEvent {
 
 class TRecordStore;
 struct TDataSetAccess;
+namespace packet_codec {
+class Sink;
+}
 
 class TClientDataSet {
  public:
@@ -283,6 +286,11 @@ class TClientDataSet {
   // the dataset as it was.
   void SetData(const Variant& data);
   void SetDataPacket(const QByteArray& packet);
+  // Loads rows as SetDataPacket loads a packet's, handed as cells without
+  // a packet's text: aRows gives the sink the fields, then each row. The
+  // cells are what the packet would carry (texts cut to their field's size,
+  // dates as a packet's text keeps them).
+  void SetDataCells(const std::function<void(packet_codec::Sink& aSink)>& aRows);
   // Loads another dataset's data as SetData(source.Data()) does, its rows
   // copied store to store when no packet is needed for that (no blobs or
   // nested sets, no persistent field here).

@@ -331,3 +331,64 @@ TEST(DataPacket, SetDataFromLoadsWhatTheWrittenPacketLoads) {
     ExpectLoadsAsItsPacket(source, direct, viaPacket);
   }
 }
+
+// Cells handed to the dataset load what the packet written of them loads,
+// through persistent fields of another number kind too; a producer that
+// raises leaves the dataset as it was.
+TEST(DataPacket, SetDataCellsLoadsWhatTheWrittenPacketLoads) {
+  std::vector<TPacketField> fields(3);
+  fields[0].Name = "F_DAY";
+  fields[0].DataType = ftDate;
+  fields[1].Name = "F_NAME";
+  fields[1].DataType = ftWideString;
+  fields[1].Size = 4;
+  fields[2].Name = "F_MONEY";
+  fields[2].DataType = ftCurrency;
+  const QString names[] = {QStringLiteral("张三"), QString(), QStringLiteral("a\"\\b")};
+  const auto cellOf = [&](int r, int c) {
+    packet_codec::Cell cell;
+    if (c == 0) {
+      cell.kind = packet_codec::Cell::Double;
+      cell.d = 45000 + r;
+    } else if (c == 1 && !names[r].isNull()) {
+      cell.kind = packet_codec::Cell::Text;
+      cell.text = reinterpret_cast<const char16_t*>(names[r].utf16());
+      cell.textLen = names[r].size();
+    } else if (c == 2) {
+      cell.kind = packet_codec::Cell::Money;
+      cell.i = -125000 * r;
+    }
+    return cell;
+  };
+  packet_codec::Writer w(fields);
+  for (int r = 0; r < 3; ++r) {
+    w.BeginRow(TPacketRowState::Unmodified);
+    w.BeginValues(false);
+    for (int c = 0; c < 3; ++c) w.Value(cellOf(r, c));
+    w.EndValues();
+    w.EndRow();
+  }
+  TClientDataSet viaPacket, direct;
+  for (TClientDataSet* ds : {&viaPacket, &direct}) ds->AddField("F_MONEY", ftFloat);
+  viaPacket.SetDataPacket(w.Finish());
+  direct.SetDataCells([&](packet_codec::Sink& sink) {
+    sink.Fields(fields);
+    for (int r = 0; r < 3; ++r) {
+      sink.BeginValues(false);
+      for (int c = 0; c < 3; ++c) sink.Value(c, cellOf(r, c));
+      sink.EndRow(TPacketRowState::Unmodified);
+    }
+  });
+  EXPECT_EQ(QString::fromUtf8(direct.DataPacket()), QString::fromUtf8(viaPacket.DataPacket()));
+  ASSERT_EQ(direct.RecordCount(), 3);
+  EXPECT_EQ(direct.ChangeCount(), 0);
+  EXPECT_EQ(direct.FieldByName("F_NAME")->Size(), 4);
+  direct.Last();
+  EXPECT_DOUBLE_EQ(direct.FieldByName("F_MONEY")->AsFloat(), -25.0);
+  EXPECT_THROW(direct.SetDataCells([&](packet_codec::Sink& sink) {
+    sink.Fields(fields);
+    throw EDataPacketError(QStringLiteral("date out of range"));
+  }),
+               EDataPacketError);
+  EXPECT_EQ(direct.RecordCount(), 3);
+}
