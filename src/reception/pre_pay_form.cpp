@@ -113,6 +113,8 @@ TPrePayForm::TPrePayForm(TBillSession& aBill, QWidget* aOwner)
   btnClose = new QPushButton(QStringLiteral("关闭"), this);
   btnClose->setObjectName(QStringLiteral("btnClose"));
   root->addWidget(btnClose, 3, 4);
+  // Wide enough for the five columns and "操作" without scrolling.
+  resize(660, 420);
   connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
   connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
   connect(edtMoney, &QLineEdit::returnPressed, btnAdd, [this] { btnAdd->setFocus(); });
