@@ -1522,27 +1522,14 @@ void TSupplementEdiTForm::ReadMemberCard() {
   TICardReader reader;
   if (mode == 2) {
     QString number;
-    if (!reader.ReadAsciiData(number)) {
-      AppInfo(QStringLiteral(u"读卡错误,请检查!"));
-      ShowCardReaderWindow(reader);
-      return;
-    }
-    edtID->setText(number.trimmed());
+    if (!IntegralChange::ReadCardNumber(reader, number)) return;
+    edtID->setText(number);
     CheckMember(true);
   } else if (mode == 1 || mode == 3) {
     QStringList lines;
-    bool toWrite = false, fromNumber = false;
-    QString message;
-    if (!ReadMemberCardContent(reader, lines, toWrite, message, &fromNumber)) {
-      ICardContentItems.clear();
-      const bool unread = message == QStringLiteral(u"读储值卡错误,请检查!");
-      AppInfo(unread ? QStringLiteral(u"读卡错误,请检查!") : message);
-      if (unread) ShowCardReaderWindow(reader);
-      return;
-    }
-    if (fromNumber && !ConfirmNumberCardBalance(lines)) return;
-    if (!IntegralChange::CompleteCardLines(lines)) {
-      AppInfo(QStringLiteral(u"卡内数据格式错误,请检查!"));
+    if (const IntegralChange::CardLines read = IntegralChange::ReadCardLines(reader, lines);
+        read != IntegralChange::CardLines::Read) {
+      if (read == IntegralChange::CardLines::Unread) ICardContentItems.clear();
       return;
     }
     ICardContentItems = lines;
