@@ -410,6 +410,17 @@ void TListEditForm::DeleteRecord() {
   }
 }
 
+void ShopIdItems(QComboBox* aBox, bool aWithNames) {
+  aBox->clear();
+  aBox->addItem(QString(), QString());
+  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;
+  if (!shops || !shops->Active()) return;
+  for (shops->First(); !shops->Eof(); shops->Next()) {
+    const QString id = shops->FieldByName(QStringLiteral("F_ID"))->AsString();
+    aBox->addItem(aWithNames ? id + u' ' + shops->FieldByName(QStringLiteral("F_NAME"))->AsString() : id, id);
+  }
+}
+
 void ShopNameItems(QComboBox* aBox) {
   aBox->addItem(QString(), QString());
   TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;

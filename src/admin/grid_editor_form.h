@@ -192,6 +192,9 @@ QTableView* EditorGrid(QWidget* aOwner, TDataSetModel* aModel, const QString& aN
 // An empty item, then each shop of CdsDSSM.cdsShop by its name, its id
 // the item's data.
 void ShopNameItems(QComboBox* aBox);
+// The box emptied, then an empty item and each shop of CdsDSSM.cdsShop by
+// its id (with aWithNames "id name"), its id the item's data.
+void ShopIdItems(QComboBox* aBox, bool aWithNames);
 
 // Runs a command of a window: a failure is shown, not thrown on; false then.
 bool RunShowingFailure(const std::function<void()>& aCommand);
