@@ -182,6 +182,8 @@ QFrame* SavedHintPanel(QWidget* aOwner);
 // of the rows taken and of the failures side by side.
 void LayImportBody(QWidget* aOwner, QVBoxLayout* aRoot, QHBoxLayout* aBar, QProgressBar*& oProgress, QTableView*& oGrid,
                    QPlainTextEdit*& oTaken, QPlainTextEdit*& oFailed);
+// A period's row: each end's tick box and picker, "-->" between them.
+QHBoxLayout* PeriodRow(QWidget* aOwner, QWidget* aStartBox, QWidget* aStart, QWidget* aEndBox, QWidget* aEnd);
 // An editor's command row: 保存(&S) and 返回(&R), then the room left.
 QHBoxLayout* SaveReturnRow(QWidget* aOwner, QPushButton*& oSave, QPushButton*& oClose);
 

@@ -46,19 +46,6 @@ QDateTimeEdit* PeriodPicker(QWidget* aOwner, const char* aName, bool aEnd) {
   return edit;
 }
 
-// The period's row: each end's tick box and picker, "-->" between them.
-QHBoxLayout* PeriodRow(QWidget* aOwner, QCheckBox* aStartBox, QDateTimeEdit* aStart, QCheckBox* aEndBox,
-                       QDateTimeEdit* aEnd) {
-  auto* period = new QHBoxLayout;
-  period->addWidget(aStartBox);
-  period->addWidget(aStart);
-  period->addWidget(new QLabel(QStringLiteral("-->"), aOwner));
-  period->addWidget(aEndBox);
-  period->addWidget(aEnd);
-  period->addStretch();
-  return period;
-}
-
 TDateTime PickedTime(QDateTimeEdit* aEdit) { return TDateTime::fromQDateTime(aEdit->dateTime()); }
 
 QFrame* HintPanel(QWidget* aOwner, const QString& aText) {
@@ -161,6 +148,7 @@ TClearHistoryDataForm::TClearHistoryDataForm(QWidget* aOwner)
   filter->addWidget(new QLabel(QStringLiteral(u"会员卡号"), this), 0, 2);
   filter->addWidget(edtMemberID, 0, 3);
   QHBoxLayout* period = PeriodRow(this, chkStartDate, dtpStartDate, chkEndDate, dtpEndDate);
+  period->addStretch();
   filter->addLayout(period, 1, 0, 1, 4);
 
   auto* warning = new QLabel(QStringLiteral(u"请选择要清空数据的时间段，并按清除数据。在清空数据前请确保您的数据已备份！清除后将不能进行恢复！"), this);
@@ -310,6 +298,7 @@ TResumeHistoryDataForm::TResumeHistoryDataForm(QWidget* aOwner) : TBaseForm(aOwn
   kinds->addWidget(cbResumeGathering);
   kinds->addStretch();
   QHBoxLayout* period = PeriodRow(this, chkStartDate, dtpStartDate, chkEndDate, dtpEndDate);
+  period->addStretch();
   auto* filter = new QHBoxLayout;
   filter->addWidget(new QLabel(QStringLiteral(u"会员卡号"), this));
   filter->addWidget(edtMemberID);
