@@ -51,6 +51,17 @@ bool DeleteCpuRow(const Variant& aRows, const QString& aCpuID, TSave aSave, cons
   return SaveChanges(rows, aSave, aFailure);
 }
 
+// The terminal row being edited takes the terminal's number and key, and
+// is saved.
+bool SaveTerminalKeys(TClientDataSet& terminal, TMicroPayRuleClient& rules) {
+  terminal.FieldByName(QStringLiteral("terminal_sn"))->SetAsString(ShouQianBaTerminalSn);
+  terminal.FieldByName(QStringLiteral("terminal_key"))->SetAsString(ShouQianBaTerminalKey);
+  terminal.Post();
+  return SaveChanges(
+      terminal, [&](const Variant& d, int& e, QString& m) { rules.SaveTerminalData(d, e, m); },
+      QStringLiteral(u"保存ShouQianBaTerminal信息出错:"));
+}
+
 }  // namespace
 
 QString NewShouQianBaTableID(const QString& aShopID, const QString& aTableName) {
@@ -83,12 +94,7 @@ bool ActivateShouQianBaTerminal(const QString& aShopID, const QString& aCpuID) {
     terminal.FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(aShopID);
     terminal.FieldByName(QStringLiteral("F_CPUID"))->SetAsString(aCpuID);
   }
-  terminal.FieldByName(QStringLiteral("terminal_sn"))->SetAsString(ShouQianBaTerminalSn);
-  terminal.FieldByName(QStringLiteral("terminal_key"))->SetAsString(ShouQianBaTerminalKey);
-  terminal.Post();
-  if (!SaveChanges(terminal, [&](const Variant& d, int& e, QString& m) { rules.SaveTerminalData(d, e, m); },
-                   QStringLiteral(u"保存ShouQianBaTerminal信息出错:")))
-    return false;
+  if (!SaveTerminalKeys(terminal, rules)) return false;
   computers.Append();
   computers.FieldByName(QStringLiteral("F_ID"))->SetAsString(NewShouQianBaTableID(aShopID, ComputerTable));
   computers.FieldByName(QStringLiteral("F_CPUID"))->SetAsString(aCpuID);
@@ -127,12 +133,7 @@ bool CheckInShouQianBaTerminal(const QString& aShopID, const QString& aCpuID) {
     return false;
   }
   terminal.Edit();
-  terminal.FieldByName(QStringLiteral("terminal_sn"))->SetAsString(ShouQianBaTerminalSn);
-  terminal.FieldByName(QStringLiteral("terminal_key"))->SetAsString(ShouQianBaTerminalKey);
-  terminal.Post();
-  if (!SaveChanges(terminal, [&](const Variant& d, int& e, QString& m) { rules.SaveTerminalData(d, e, m); },
-                   QStringLiteral(u"保存ShouQianBaTerminal信息出错:")))
-    return false;
+  if (!SaveTerminalKeys(terminal, rules)) return false;
   if (hasRow) {
     checkIn.Edit();
   } else {
