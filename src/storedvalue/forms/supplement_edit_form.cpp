@@ -367,21 +367,7 @@ TSupplementEdiTForm::~TSupplementEdiTForm() {
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
-TSupplementDataSets TSupplementEdiTForm::DataSets() const {
-  TSupplementDataSets d;
-  d.cdsClient = cdsClient.get();
-  d.cdsSupplement = cdsSupplement.get();
-  d.cdsShop = cdsShop.get();
-  d.cdsSupplementByTime = cdsSupplementByTime.get();
-  d.cdsVCardTypeByTime = cdsVCardTypeByTime.get();
-  d.cdsMemberByTime = cdsMemberByTime.get();
-  d.cdsArrearage = cdsArrearage.get();
-  d.cdsSupplementWorker = cdsSupplementWorker.get();
-  d.cdsVCardType = cdsVCardType.get();
-  d.cdsSupplementPayment = cdsSupplementPayment.get();
-  d.cdsSupplementPay = cdsSupplementPay.get();
-  return d;
-}
+TSupplementDataSets TSupplementEdiTForm::DataSets() const { return SupplementDataSetsOf(*this); }
 
 void TSupplementEdiTForm::SetAutoID(const QString& aAutoID) {
   FAutoID = aAutoID;
