@@ -226,9 +226,7 @@ bool TIntegralChangeEditor::LoadMember(const QString& aID) {
   }
   cdsClient->SetData(TClientRuleClient().GetByID(id));
   if (!Row(cdsClient.get())) return false;
-  if (ShopParameter.IsCompelVerificationClinetCanMoney &&
-      !CheckVerificationWord(Text(cdsClient.get(), "F_ID"), Money(cdsClient.get(), "F_CANCOSTMONEY").toString(),
-                             Text(cdsClient.get(), "F_VerificationWord"), VerificationKey())) {
+  if (!MemberWordHolds(cdsClient.get())) {
     cdsClient->Close();
     AppInfo(VerificationFailedText());
     return false;

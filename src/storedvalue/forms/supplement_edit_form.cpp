@@ -627,9 +627,7 @@ bool TSupplementEdiTForm::LoadMember(const QString& aID) {
     return false;
   }
   cdsClient->SetData(member.Data());
-  if (ShopParameter.IsCompelVerificationClinetCanMoney &&
-      !CheckVerificationWord(Text(cdsClient.get(), "F_ID"), Money(cdsClient.get(), "F_CANCOSTMONEY").toString(),
-                             Text(cdsClient.get(), "F_VerificationWord"), VerificationKey())) {
+  if (!MemberWordHolds(cdsClient.get())) {
     cdsClient->Close();
     AppInfo(VerificationFailedText());
     return false;
