@@ -5,7 +5,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 #include "admin/cal_syc_option_form.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/key_preview.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
@@ -227,12 +227,9 @@ void TCalMoneyParameterLisTForm::Save() {
 
 bool TCalMoneyParameterLisTForm::eventFilter(QObject* aObject, QEvent* aEvent) {
   // Enter moves to the next control.
-  if (aEvent->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(aEvent)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      focusNextChild();
-      return true;
-    }
+  if (IsEnterPress(aEvent)) {
+    focusNextChild();
+    return true;
   }
   return TBaseForm::eventFilter(aObject, aEvent);
 }

@@ -79,12 +79,7 @@ TFileEdiTForm::TFileEdiTForm(QWidget* aOwner)
   clcbShop->setObjectName(QStringLiteral("clcbShop"));
   FillShopCheckCombo(clcbShop);
   frmSearch = new TSearchFrame(this);
-  auto* bar = new QHBoxLayout;
-  bar->addWidget(chkStart);
-  bar->addWidget(dtpStart);
-  bar->addWidget(new QLabel(QStringLiteral("-->"), this));
-  bar->addWidget(chkEnd);
-  bar->addWidget(dtpEnd);
+  QHBoxLayout* bar = PeriodRow(this, chkStart, dtpStart, chkEnd, dtpEnd);
   bar->addWidget(new QLabel(QStringLiteral(u"店号"), this));
   bar->addWidget(clcbShop);
   bar->addStretch();

@@ -62,6 +62,15 @@ void LayImportBody(QWidget* aOwner, QVBoxLayout* aRoot, QHBoxLayout* aBar, QProg
   }
 }
 
+QHBoxLayout* PeriodRow(QWidget* aOwner, QWidget* aStartBox, QWidget* aStart, QWidget* aEndBox,
+                       QWidget* aEnd) {
+  auto* row = new QHBoxLayout;
+  for (QWidget* w : {aStartBox, aStart}) row->addWidget(w);
+  row->addWidget(new QLabel(QStringLiteral("-->"), aOwner));
+  for (QWidget* w : {aEndBox, aEnd}) row->addWidget(w);
+  return row;
+}
+
 QHBoxLayout* SaveReturnRow(QWidget* aOwner, QPushButton*& oSave, QPushButton*& oClose) {
   auto* row = new QHBoxLayout;
   oSave = CommandButton(aOwner, row, "bbtnSave", QStringLiteral(u"保存(&S)"));
@@ -407,6 +416,17 @@ void TListEditForm::DeleteRecord() {
     FData->LogChanges = logging;
   } else {
     AppMessageBox(DeleteFailedText + message, AppCaption, MB::ICONERROR);
+  }
+}
+
+void ShopIdItems(QComboBox* aBox, bool aWithNames) {
+  aBox->clear();
+  aBox->addItem(QString(), QString());
+  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;
+  if (!shops || !shops->Active()) return;
+  for (shops->First(); !shops->Eof(); shops->Next()) {
+    const QString id = shops->FieldByName(QStringLiteral("F_ID"))->AsString();
+    aBox->addItem(aWithNames ? id + u' ' + shops->FieldByName(QStringLiteral("F_NAME"))->AsString() : id, id);
   }
 }
 

@@ -182,6 +182,8 @@ QFrame* SavedHintPanel(QWidget* aOwner);
 // of the rows taken and of the failures side by side.
 void LayImportBody(QWidget* aOwner, QVBoxLayout* aRoot, QHBoxLayout* aBar, QProgressBar*& oProgress, QTableView*& oGrid,
                    QPlainTextEdit*& oTaken, QPlainTextEdit*& oFailed);
+// A period's row: each end's tick box and picker, "-->" between them.
+QHBoxLayout* PeriodRow(QWidget* aOwner, QWidget* aStartBox, QWidget* aStart, QWidget* aEndBox, QWidget* aEnd);
 // An editor's command row: 保存(&S) and 返回(&R), then the room left.
 QHBoxLayout* SaveReturnRow(QWidget* aOwner, QPushButton*& oSave, QPushButton*& oClose);
 
@@ -192,6 +194,9 @@ QTableView* EditorGrid(QWidget* aOwner, TDataSetModel* aModel, const QString& aN
 // An empty item, then each shop of CdsDSSM.cdsShop by its name, its id
 // the item's data.
 void ShopNameItems(QComboBox* aBox);
+// The box emptied, then an empty item and each shop of CdsDSSM.cdsShop by
+// its id (with aWithNames "id name"), its id the item's data.
+void ShopIdItems(QComboBox* aBox, bool aWithNames);
 
 // Runs a command of a window: a failure is shown, not thrown on; false then.
 bool RunShowingFailure(const std::function<void()>& aCommand);

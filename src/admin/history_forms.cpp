@@ -147,12 +147,7 @@ TClearHistoryDataForm::TClearHistoryDataForm(QWidget* aOwner)
   filter->addWidget(dblcehShop, 0, 1);
   filter->addWidget(new QLabel(QStringLiteral(u"会员卡号"), this), 0, 2);
   filter->addWidget(edtMemberID, 0, 3);
-  auto* period = new QHBoxLayout;
-  period->addWidget(chkStartDate);
-  period->addWidget(dtpStartDate);
-  period->addWidget(new QLabel(QStringLiteral("-->"), this));
-  period->addWidget(chkEndDate);
-  period->addWidget(dtpEndDate);
+  QHBoxLayout* period = PeriodRow(this, chkStartDate, dtpStartDate, chkEndDate, dtpEndDate);
   period->addStretch();
   filter->addLayout(period, 1, 0, 1, 4);
 
@@ -302,12 +297,7 @@ TResumeHistoryDataForm::TResumeHistoryDataForm(QWidget* aOwner) : TBaseForm(aOwn
   kinds->addWidget(cbResumeSupplement);
   kinds->addWidget(cbResumeGathering);
   kinds->addStretch();
-  auto* period = new QHBoxLayout;
-  period->addWidget(chkStartDate);
-  period->addWidget(dtpStartDate);
-  period->addWidget(new QLabel(QStringLiteral("-->"), this));
-  period->addWidget(chkEndDate);
-  period->addWidget(dtpEndDate);
+  QHBoxLayout* period = PeriodRow(this, chkStartDate, dtpStartDate, chkEndDate, dtpEndDate);
   period->addStretch();
   auto* filter = new QHBoxLayout;
   filter->addWidget(new QLabel(QStringLiteral(u"会员卡号"), this));

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "admin/grid_editor_form.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
@@ -28,17 +29,6 @@
 #include "serverlink/dssm_fields.h"
 
 namespace {
-
-void ShopItems(QComboBox* aBox) {
-  aBox->clear();
-  aBox->addItem(QString(), QString());
-  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;
-  if (!shops || !shops->Active()) return;
-  for (shops->First(); !shops->Eof(); shops->Next()) {
-    const QString id = shops->FieldByName(QStringLiteral("F_ID"))->AsString();
-    aBox->addItem(id, id);
-  }
-}
 
 TEditorVariant ShopVariant() {
   TEditorVariant v;
@@ -137,11 +127,11 @@ TFloorForm::TFloorForm(QWidget* aOwner)
   setWindowTitle(QStringLiteral(u"楼层管理"));
   cbbQueryShop = new QComboBox(this);
   cbbQueryShop->setObjectName(QStringLiteral("cbbQueryShop"));
-  ShopItems(cbbQueryShop);
+  ShopIdItems(cbbQueryShop, false);
   AddFilterRow(QStringLiteral(u"查询店号"), cbbQueryShop);
   gbEdit->BindEdit("edtName", QStringLiteral(u"楼层"), QStringLiteral("F_NAME"));
   QComboBox* shop = gbEdit->BindCombo("cbbShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"));
-  ShopItems(shop);
+  ShopIdItems(shop, false);
   QComboBox* voice = gbEdit->BindCombo("chkIndependentVoice", QStringLiteral(u"开启楼层独立语音"),
                                        QStringLiteral("F_IndependentVoice"));
   voice->addItem(CheckMark, QStringLiteral("1"));
@@ -189,10 +179,10 @@ TRoomAreaForm::TRoomAreaForm(QWidget* aOwner)
   Model()->SetReadOnly(true);
   clcbShop = new QComboBox(this);
   clcbShop->setObjectName(QStringLiteral("clcbShop"));
-  ShopItems(clcbShop);
+  ShopIdItems(clcbShop, false);
   AddFilterRow(QStringLiteral(u"店号"), clcbShop);
   gbEdit->BindEdit("edtName", QStringLiteral(u"名称"), QStringLiteral("F_NAME"));
-  ShopItems(gbEdit->BindCombo("cbbShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID")));
+  ShopIdItems(gbEdit->BindCombo("cbbShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID")), false);
   Editor().Read = [this] {
     const QString shop = clcbShop->currentData().toString().trimmed();
     return TRoomRuleClient().GetRoomArea(shop.isEmpty() ? CurrentShopID : shop);

@@ -140,9 +140,7 @@ bool TCardChangeEditor::LoadOldClient(const QString& aCardID) {
   // The cloud keeps no consumption cards: its lookup has no hand-tag branch.
   const bool handTags = ShopParameter.IsUseRURMode && !ShopParameter.EnableOnlineMemberService;
   if (handTags) cdsExpenseCardInfo->SetData(TExpenseCardRuleClient().GetExpenseCardInfoByCardID(Text(cdsClient.get(), "F_ID")));
-  if (ShopParameter.IsCompelVerificationClinetCanMoney &&
-      !CheckVerificationWord(Text(cdsClient.get(), "F_ID"), Money(cdsClient.get(), "F_CANCOSTMONEY").toString(),
-                             Text(cdsClient.get(), "F_VerificationWord"), VerificationKey())) {
+  if (!MemberWordHolds(cdsClient.get())) {
     AppInfo(VerificationFailedText());
     Focus = TFocus::ClientId;
     return false;

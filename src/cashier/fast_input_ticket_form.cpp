@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include "checkout/checkout_rows.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/key_preview.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
@@ -162,12 +162,9 @@ void TFastInputTicketForm::showEvent(QShowEvent* aEvent) {
 }
 
 bool TFastInputTicketForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  if (aEvent->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(aEvent)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      focusNextChild();
-      return true;
-    }
+  if (IsEnterPress(aEvent)) {
+    focusNextChild();
+    return true;
   }
   return QDialog::eventFilter(aWatched, aEvent);
 }

@@ -58,12 +58,7 @@ std::vector<int> SwitchPositions(TClientDataSet* aSwitches) {
 }  // namespace
 
 void BuildPatternGrid(TClientDataSet* aGrid, TClientDataSet* aSwitches) {
-  aGrid->Close();
-  TFieldDefs& defs = aGrid->FieldDefs();
-  defs.Clear();
-  defs.Add(QStringLiteral("F_NO"), ftInteger);
-  defs.Add(QStringLiteral("F_TYPE"), ftString, 20);
-  defs.Add(QStringLiteral("F_SHOPID"), ftString, 10);
+  TFieldDefs& defs = StartTickGrid(aGrid);
   defs.Add(QStringLiteral("F_REMARK"), ftString, 20);
   QStringList names;
   if (aSwitches->Active()) {

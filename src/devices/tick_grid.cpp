@@ -5,6 +5,16 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 
+TFieldDefs& StartTickGrid(TClientDataSet* aGrid) {
+  aGrid->Close();
+  TFieldDefs& defs = aGrid->FieldDefs();
+  defs.Clear();
+  defs.Add(QStringLiteral("F_NO"), ftInteger);
+  defs.Add(QStringLiteral("F_TYPE"), ftString, 20);
+  defs.Add(QStringLiteral("F_SHOPID"), ftString, 10);
+  return defs;
+}
+
 void FillTickGrid(TClientDataSet* aGrid, TClientDataSet* aRows, const std::function<void()>& aRead) {
   aGrid->DisableControls();
   aGrid->EmptyDataSet();

@@ -6,6 +6,11 @@
 #include <vector>
 
 class TClientDataSet;
+class TFieldDefs;
+
+// The grid closed and its fields started anew: F_NO, F_TYPE and F_SHOPID;
+// the caller adds the rest and creates it.
+TFieldDefs& StartTickGrid(TClientDataSet* aGrid);
 
 // The grid filled anew from the rows, quietly, with no change logged: a grid
 // row a row, its F_NO from the row's F_AUTOID and the rest written by aRead

@@ -71,12 +71,7 @@ QString PlayTypeText(int aPlayType) {
 }
 
 void BuildSoundGrid(TClientDataSet* aGrid, TClientDataSet* aSounds) {
-  aGrid->Close();
-  TFieldDefs& defs = aGrid->FieldDefs();
-  defs.Clear();
-  defs.Add(QStringLiteral("F_NO"), ftInteger);
-  defs.Add(QStringLiteral("F_TYPE"), ftString, 20);
-  defs.Add(QStringLiteral("F_SHOPID"), ftString, 10);
+  TFieldDefs& defs = StartTickGrid(aGrid);
   defs.Add(QStringLiteral("F_TIME"), ftInteger);
   defs.Add(QStringLiteral("F_PLAYMODE"), ftString, 50);
   defs.Add(QStringLiteral("F_REMARK"), ftString, 20);

@@ -73,3 +73,9 @@ bool ClickMnemonic(QWidget* aForm, const QKeyEvent* aEvent) {
   }
   return false;
 }
+
+bool IsEnterPress(const QEvent* aEvent) {
+  if (aEvent->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<const QKeyEvent*>(aEvent)->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}

@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 
+class QEvent;
 class QKeyEvent;
 class QWidget;
 
@@ -18,3 +19,6 @@ void InstallKeyPreview(QWidget* aForm, std::function<bool(QKeyEvent*, QWidget* a
 // Clicks aForm's enabled, visible button whose mnemonic is the key
 // (Alt+letter), as a form does with its accelerators; false when none.
 bool ClickMnemonic(QWidget* aForm, const QKeyEvent* aEvent);
+// True for a key press of Return or Enter (the keys that move a window's
+// focus to its next control).
+bool IsEnterPress(const QEvent* aEvent);

@@ -80,13 +80,7 @@ bool TBackgroundService::BeginPass() {
   QMetaObject::invokeMethod(
       FWorker,
       [this] {
-        try {
-          FSchedule->CheckTime();
-        } catch (const std::exception& ex) {
-          AddLog(QStringLiteral("CheckTime"), QString::fromUtf8(ex.what()));
-        } catch (...) {
-          AddLog(QStringLiteral("CheckTime"), QStringLiteral(u"方法错误"));
-        }
+        CheckScheduleTime();
         QMetaObject::invokeMethod(this, [this] { EndPass(); }, Qt::QueuedConnection);
       },
       Qt::QueuedConnection);
@@ -159,10 +153,7 @@ void TBackgroundService::AppendLog(const QString& aLine) {
   if (OnLog) OnLog(aLine);
 }
 
-void TBackgroundService::CheckTime() {
-  if (FInPass) return;
-  FInPass = true;
-  // A failure outside the jobs' own handling is logged; the next pass runs.
+void TBackgroundService::CheckScheduleTime() {
   try {
     FSchedule->CheckTime();
   } catch (const std::exception& ex) {
@@ -170,6 +161,13 @@ void TBackgroundService::CheckTime() {
   } catch (...) {
     AddLog(QStringLiteral("CheckTime"), QStringLiteral(u"方法错误"));
   }
+}
+
+void TBackgroundService::CheckTime() {
+  if (FInPass) return;
+  FInPass = true;
+  // The next pass runs whatever this one met.
+  CheckScheduleTime();
   RunOtherJobs();
   FInPass = false;
 }

@@ -77,6 +77,9 @@ class TBackgroundService : public QObject {
   TBackgroundServiceOptions FOptions;
   QStringList FLog;
   void EndPass();
+  // The schedule's time check; a failure outside the jobs' own handling is
+  // logged.
+  void CheckScheduleTime();
   void RunOtherJobs();
   void AppendLog(const QString& aLine);
 

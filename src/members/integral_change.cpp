@@ -96,6 +96,35 @@ bool IntegralChange::CompleteCardLines(QStringList& ioLines) {
   return ioLines.size() == TICardContent::LineCount;
 }
 
+bool IntegralChange::ReadCardNumber(TICardReader& aReader, QString& oNumber) {
+  QString number;
+  if (!aReader.ReadAsciiData(number)) {
+    AppInfo(Q(u"读卡错误,请检查!"));
+    ShowCardWindow(aReader);
+    return false;
+  }
+  oNumber = number.trimmed();
+  return true;
+}
+
+IntegralChange::CardLines IntegralChange::ReadCardLines(TICardReader& aReader, QStringList& oLines) {
+  bool toWrite = false;
+  QString message;
+  bool fromNumber = false;
+  if (!ReadMemberCardContent(aReader, oLines, toWrite, message, &fromNumber)) {
+    const bool unread = message == Q(u"读储值卡错误,请检查!");
+    AppInfo(unread ? Q(u"读卡错误,请检查!") : message);
+    if (unread) ShowCardWindow(aReader);
+    return CardLines::Unread;
+  }
+  if (fromNumber && !ConfirmNumberCardBalance(oLines)) return CardLines::Unconfirmed;
+  if (!CompleteCardLines(oLines)) {
+    AppInfo(Q(u"卡内数据格式错误,请检查!"));
+    return CardLines::Malformed;
+  }
+  return CardLines::Read;
+}
+
 QString IntegralChange::SchemeRefusal(Currency aPointsPerYuan, Currency aIntegralMoney) {
   if (aPointsPerYuan == Currency() || aIntegralMoney == Currency())
     return Q(u"积分方案中的积分换算值为0,不能兑换充值,请先设置积分方案!");
@@ -197,9 +226,7 @@ bool TIntegralChangeEditor::LoadMember(const QString& aID) {
   }
   cdsClient->SetData(TClientRuleClient().GetByID(id));
   if (!Row(cdsClient.get())) return false;
-  if (ShopParameter.IsCompelVerificationClinetCanMoney &&
-      !CheckVerificationWord(Text(cdsClient.get(), "F_ID"), Money(cdsClient.get(), "F_CANCOSTMONEY").toString(),
-                             Text(cdsClient.get(), "F_VerificationWord"), VerificationKey())) {
+  if (!MemberWordHolds(cdsClient.get())) {
     cdsClient->Close();
     AppInfo(VerificationFailedText());
     return false;
@@ -238,31 +265,13 @@ bool TIntegralChangeEditor::ReadMemberCard(QWidget* aOwner) {
   TICardReader reader;
   if (mode == 2) {
     QString number;
-    if (!reader.ReadAsciiData(number)) {
-      AppInfo(Q(u"读卡错误,请检查!"));
-      ShowCardWindow(reader);
-      return false;
-    }
-    return LoadMember(number.trimmed());
+    return IntegralChange::ReadCardNumber(reader, number) && LoadMember(number);
   }
   if (mode != 1 && mode != 3) return false;
   QStringList lines;
-  bool toWrite = false;
-  QString message;
-  bool fromNumber = false;
-  if (!ReadMemberCardContent(reader, lines, toWrite, message, &fromNumber)) {
-    ICardContentItems.clear();
-    AppInfo(message == Q(u"读储值卡错误,请检查!") ? Q(u"读卡错误,请检查!") : message);
-    if (message == Q(u"读储值卡错误,请检查!")) ShowCardWindow(reader);
-    return false;
-  }
-  // A card holding only its number: the operator confirms the system's balance.
-  if (fromNumber && !ConfirmNumberCardBalance(lines)) {
-    ICardContentItems.clear();
-    return false;
-  }
-  if (!IntegralChange::CompleteCardLines(lines)) {
-    AppInfo(Q(u"卡内数据格式错误,请检查!"));
+  if (const IntegralChange::CardLines read = IntegralChange::ReadCardLines(reader, lines);
+      read != IntegralChange::CardLines::Read) {
+    if (read != IntegralChange::CardLines::Malformed) ICardContentItems.clear();
     return false;
   }
   ICardContentItems = lines;

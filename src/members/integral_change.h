@@ -14,6 +14,7 @@
 
 class TClientDataSet;
 class QWidget;
+class TICardReader;
 
 namespace IntegralChange {
 
@@ -34,6 +35,16 @@ Currency ExtraPoints(Currency aPoints, Currency aIntegralMoney, Currency aPoints
 // A card content of 10 or 18 lines completed to 19; false for any other
 // count.
 bool CompleteCardLines(QStringList& ioLines);
+// The number of the member card in aReader (card mode 2), trimmed; false
+// (told, the card window shown) when it cannot be read.
+bool ReadCardNumber(TICardReader& aReader, QString& oNumber);
+// How ReadCardLines ended.
+enum class CardLines { Read, Unread, Unconfirmed, Malformed };
+// The content of the member card in aReader (card modes 1 and 3) completed
+// to its 19 lines. Unread: told, with the card window for a card that could
+// not be read; Unconfirmed: a card holding only its number whose balance the
+// operator did not confirm; Malformed: told.
+CardLines ReadCardLines(TICardReader& aReader, QStringList& oLines);
 // The refusal of a points scheme that divides by 0; empty when usable.
 QString SchemeRefusal(Currency aPointsPerYuan, Currency aIntegralMoney);
 

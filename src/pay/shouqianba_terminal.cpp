@@ -42,6 +42,26 @@ bool SaveChanges(TClientDataSet& ds, TSave aSave, const QString& aFailure) {
   return true;
 }
 
+// The row of aCpuID in aRows deleted and the deletion sent.
+template <typename TSave>
+bool DeleteCpuRow(const Variant& aRows, const QString& aCpuID, TSave aSave, const QString& aFailure) {
+  TClientDataSet rows;
+  rows.SetData(aRows);
+  if (Locate(rows, aCpuID)) rows.Delete();
+  return SaveChanges(rows, aSave, aFailure);
+}
+
+// The terminal row being edited takes the terminal's number and key, and
+// is saved.
+bool SaveTerminalKeys(TClientDataSet& terminal, TMicroPayRuleClient& rules) {
+  terminal.FieldByName(QStringLiteral("terminal_sn"))->SetAsString(ShouQianBaTerminalSn);
+  terminal.FieldByName(QStringLiteral("terminal_key"))->SetAsString(ShouQianBaTerminalKey);
+  terminal.Post();
+  return SaveChanges(
+      terminal, [&](const Variant& d, int& e, QString& m) { rules.SaveTerminalData(d, e, m); },
+      QStringLiteral(u"保存ShouQianBaTerminal信息出错:"));
+}
+
 }  // namespace
 
 QString NewShouQianBaTableID(const QString& aShopID, const QString& aTableName) {
@@ -74,12 +94,7 @@ bool ActivateShouQianBaTerminal(const QString& aShopID, const QString& aCpuID) {
     terminal.FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(aShopID);
     terminal.FieldByName(QStringLiteral("F_CPUID"))->SetAsString(aCpuID);
   }
-  terminal.FieldByName(QStringLiteral("terminal_sn"))->SetAsString(ShouQianBaTerminalSn);
-  terminal.FieldByName(QStringLiteral("terminal_key"))->SetAsString(ShouQianBaTerminalKey);
-  terminal.Post();
-  if (!SaveChanges(terminal, [&](const Variant& d, int& e, QString& m) { rules.SaveTerminalData(d, e, m); },
-                   QStringLiteral(u"保存ShouQianBaTerminal信息出错:")))
-    return false;
+  if (!SaveTerminalKeys(terminal, rules)) return false;
   computers.Append();
   computers.FieldByName(QStringLiteral("F_ID"))->SetAsString(NewShouQianBaTableID(aShopID, ComputerTable));
   computers.FieldByName(QStringLiteral("F_CPUID"))->SetAsString(aCpuID);
@@ -118,12 +133,7 @@ bool CheckInShouQianBaTerminal(const QString& aShopID, const QString& aCpuID) {
     return false;
   }
   terminal.Edit();
-  terminal.FieldByName(QStringLiteral("terminal_sn"))->SetAsString(ShouQianBaTerminalSn);
-  terminal.FieldByName(QStringLiteral("terminal_key"))->SetAsString(ShouQianBaTerminalKey);
-  terminal.Post();
-  if (!SaveChanges(terminal, [&](const Variant& d, int& e, QString& m) { rules.SaveTerminalData(d, e, m); },
-                   QStringLiteral(u"保存ShouQianBaTerminal信息出错:")))
-    return false;
+  if (!SaveTerminalKeys(terminal, rules)) return false;
   if (hasRow) {
     checkIn.Edit();
   } else {
@@ -150,23 +160,18 @@ bool LoadShouQianBaTerminal(const QString& aShopID, const QString& aCpuID) {
 
 bool ResetShouQianBaTerminal(const QString& aShopID, const QString& aCpuID) {
   TMicroPayRuleClient rules;
-  TClientDataSet computers;
-  computers.SetData(rules.GetActiveComputerList(aShopID));
-  if (Locate(computers, aCpuID)) computers.Delete();
-  if (!SaveChanges(computers, [&](const Variant& d, int& e, QString& m) { rules.SaveActiveComputer(d, e, m); },
-                   QStringLiteral(u"删除ShouQianBaComputerList信息出错:")))
-    return false;
-  TClientDataSet checkIn;
-  checkIn.SetData(rules.GetCheckInData(aShopID, aCpuID));
-  if (Locate(checkIn, aCpuID)) checkIn.Delete();
-  if (!SaveChanges(checkIn, [&](const Variant& d, int& e, QString& m) { rules.SaveCheckInData(d, e, m); },
-                   QStringLiteral(u"删除ShouQianBaCheckIn信息出错:")))
-    return false;
-  TClientDataSet terminal;
-  terminal.SetData(rules.GetTerminalData(aShopID, aCpuID));
-  if (Locate(terminal, aCpuID)) terminal.Delete();
-  if (!SaveChanges(terminal, [&](const Variant& d, int& e, QString& m) { rules.SaveTerminalData(d, e, m); },
-                   QStringLiteral(u"删除ShouQianBaTerminal信息出错:")))
+  if (!DeleteCpuRow(
+          rules.GetActiveComputerList(aShopID), aCpuID,
+          [&](const Variant& d, int& e, QString& m) { rules.SaveActiveComputer(d, e, m); },
+          QStringLiteral(u"删除ShouQianBaComputerList信息出错:")) ||
+      !DeleteCpuRow(
+          rules.GetCheckInData(aShopID, aCpuID), aCpuID,
+          [&](const Variant& d, int& e, QString& m) { rules.SaveCheckInData(d, e, m); },
+          QStringLiteral(u"删除ShouQianBaCheckIn信息出错:")) ||
+      !DeleteCpuRow(
+          rules.GetTerminalData(aShopID, aCpuID), aCpuID,
+          [&](const Variant& d, int& e, QString& m) { rules.SaveTerminalData(d, e, m); },
+          QStringLiteral(u"删除ShouQianBaTerminal信息出错:")))
     return false;
   return ActivateShouQianBaTerminal(aShopID, aCpuID) && CheckInShouQianBaTerminal(aShopID, aCpuID) &&
          LoadShouQianBaTerminal(aShopID, aCpuID);

@@ -26,6 +26,17 @@ void DrawTimes(QPainter& p, const QRect& r, const QStringList& times, int aTop) 
   }
 }
 
+// A cell's ground in its colour, its frame and its name at the top left;
+// the pen left for the small texts that follow.
+void DrawCellFrame(QPainter& p, const QRect& r, unsigned aColour, const QString& aText) {
+  p.fillRect(r, CellColour(aColour));
+  p.setPen(Qt::gray);
+  p.drawRect(r);
+  SmallText(p, 10, Qt::black);
+  p.drawText(r.adjusted(3, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, aText);
+  SmallText(p, 8, Qt::black);
+}
+
 }  // namespace
 
 TDestineBoardGrid::TDestineBoardGrid(QWidget* aParent) : QWidget(aParent) {
@@ -99,12 +110,7 @@ void TDestineBoardGrid::paintEvent(QPaintEvent*) {
 }
 
 void TDestineBoardGrid::DrawRoom(QPainter& p, const QRect& r, const TDestineRoomCell& c) {
-  p.fillRect(r, CellColour(c.Colour));
-  p.setPen(Qt::gray);
-  p.drawRect(r);
-  SmallText(p, 10, Qt::black);
-  p.drawText(r.adjusted(3, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, c.Text);
-  SmallText(p, 8, Qt::black);
+  DrawCellFrame(p, r, c.Colour, c.Text);
   p.drawText(r.adjusted(0, 2, -3, 0), Qt::AlignRight | Qt::AlignTop, c.CheckIn);
   if (!c.TopTime.isEmpty()) p.drawText(r.adjusted(0, 12, 0, 0), Qt::AlignHCenter | Qt::AlignTop, c.TopTime);
   if (!c.HoldWorker.isEmpty())
@@ -117,12 +123,7 @@ void TDestineBoardGrid::DrawRoom(QPainter& p, const QRect& r, const TDestineRoom
 }
 
 void TDestineBoardGrid::DrawWorker(QPainter& p, const QRect& r, const TDestineWorkerCell& c) {
-  p.fillRect(r, CellColour(c.Colour));
-  p.setPen(Qt::gray);
-  p.drawRect(r);
-  SmallText(p, 10, Qt::black);
-  p.drawText(r.adjusted(3, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, c.Text);
-  SmallText(p, 8, Qt::black);
+  DrawCellFrame(p, r, c.Colour, c.Text);
   if (!c.TopTime.isEmpty()) p.drawText(r.adjusted(0, 2, -3, 0), Qt::AlignRight | Qt::AlignTop, c.TopTime);
   DrawTimes(p, r, c.Times, 20);
   SmallText(p, 8, Qt::black);

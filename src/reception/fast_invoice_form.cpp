@@ -34,6 +34,7 @@
 #include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "reception/cashier_host.h"
+#include "reception/open_bill_deletion.h"
 #include "reception/reception_messages.h"
 #include "roomboard/room_board_form.h"
 #include "roomboard/room_state_form.h"
@@ -475,19 +476,7 @@ void TFastInvoiceForm::DeleteOpened() {
     }
   }
   if (errors != 0) return;
-  if (room != QStringLiteral("''")) {
-    TRoomRuleClient rooms;
-    if (rooms.UpdateStateByID(room, false)) {
-      rooms.AsyncNotifyGenerateRoom(CurrentShopID);
-      TWexoService::SendUpdateRoomStateToSmart(room);
-    } else {
-      ReceptionInfo(QStringLiteral(u"更新房间时出错，请检查！"));
-    }
-  }
-  if (tag != QStringLiteral("''")) {
-    THandBrandRuleClient tags;
-    if (!tags.UpdateStateByID(tag)) ReceptionInfo(QStringLiteral(u"更新手牌时出错，请检查！"));
-  }
+  TOpenBillDeletion::FreeRoomAndTag(room, tag);
 }
 
 void TFastInvoiceForm::done(int aResult) {

@@ -154,21 +154,25 @@ TOpenBillDeletion::TResult TOpenBillDeletion::Run(const TOpenBillToDelete& aBill
     return TResult::Failed;
   }
 
+  FreeRoomAndTag(room, tag);
+  TWorkerQueueRuleClient queue;
+  if (!queue.UpdateState(CurrentShopID)) ReceptionInfo(QStringLiteral(u"更新职员状态时出错，请检查！"));
+  return TResult::Deleted;
+}
+
+void TOpenBillDeletion::FreeRoomAndTag(const QString& aRoom, const QString& aTag) {
   // A bill without a room or hand tag has no state of it to update.
-  if (!aBill.RoomID.isEmpty()) {
+  if (aRoom != QStringLiteral("''")) {
     TRoomRuleClient rooms;
-    if (rooms.UpdateStateByID(room, false)) {
+    if (rooms.UpdateStateByID(aRoom, false)) {
       rooms.AsyncNotifyGenerateRoom(CurrentShopID);
-      TWexoService::SendUpdateRoomStateToSmart(room);
+      TWexoService::SendUpdateRoomStateToSmart(aRoom);
     } else {
       ReceptionInfo(QStringLiteral(u"更新房间时出错，请检查！"));
     }
   }
-  if (!aBill.HandBrandID.isEmpty()) {
+  if (aTag != QStringLiteral("''")) {
     THandBrandRuleClient tags;
-    if (!tags.UpdateStateByID(tag)) ReceptionInfo(QStringLiteral(u"更新手牌时出错，请检查！"));
+    if (!tags.UpdateStateByID(aTag)) ReceptionInfo(QStringLiteral(u"更新手牌时出错，请检查！"));
   }
-  TWorkerQueueRuleClient queue;
-  if (!queue.UpdateState(CurrentShopID)) ReceptionInfo(QStringLiteral(u"更新职员状态时出错，请检查！"));
-  return TResult::Deleted;
 }

@@ -23,4 +23,8 @@ class TOpenBillDeletion {
   enum class TResult { Refused, Cancelled, Failed, Deleted };
   // Every message goes through the message box; the question asks Yes/No.
   static TResult Run(const TOpenBillToDelete& aBill);
+  // After a bill's delete: the states of its room and hand tag (each
+  // quoted, '' for none) made anew on the server, the smart room told; a
+  // failed update is told.
+  static void FreeRoomAndTag(const QString& aRoom, const QString& aTag);
 };

@@ -14,7 +14,10 @@
 
 namespace XmlPayload {
 
-QString Write(const QString& root, const TChildren& children) {
+namespace {
+// A document of one root element whose content aBody writes, with no line
+// feed at its end.
+QString Document(const QString& root, const std::function<void(QXmlStreamWriter&)>& aBody) {
   QByteArray bytes;
   {
     QBuffer buffer(&bytes);
@@ -23,33 +26,29 @@ QString Write(const QString& root, const TChildren& children) {
     w.setAutoFormatting(false);
     w.writeStartDocument(QStringLiteral("1.0"));
     w.writeStartElement(root);
-    for (const auto& [name, value] : children) w.writeTextElement(name, value);
+    aBody(w);
     w.writeEndElement();
     w.writeEndDocument();
   }
   if (bytes.endsWith('\n')) bytes.chop(1);  // the writer ends the document with a line feed
   return QString::fromUtf8(bytes);
 }
+}  // namespace
+
+QString Write(const QString& root, const TChildren& children) {
+  return Document(root, [&](QXmlStreamWriter& w) {
+    for (const auto& [name, value] : children) w.writeTextElement(name, value);
+  });
+}
 
 QString WriteRows(const QString& root, const std::vector<TRow>& rows) {
-  QByteArray bytes;
-  {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QXmlStreamWriter w(&buffer);
-    w.setAutoFormatting(false);
-    w.writeStartDocument(QStringLiteral("1.0"));
-    w.writeStartElement(root);
+  return Document(root, [&](QXmlStreamWriter& w) {
     for (const TRow& row : rows) {
       w.writeStartElement(row.Name);
       for (const auto& [name, value] : row.Children) w.writeTextElement(name, value);
       w.writeEndElement();
     }
-    w.writeEndElement();
-    w.writeEndDocument();
-  }
-  if (bytes.endsWith('\n')) bytes.chop(1);  // the writer ends the document with a line feed
-  return QString::fromUtf8(bytes);
+  });
 }
 
 namespace {
@@ -412,14 +411,7 @@ QString WriteDataPacket(const TDataPacket& packet) {
   for (const TPacketField& f : packet.Fields)
     if (!IsXmlName(f.Name))
       throw EDataPacketError(QStringLiteral("field name '%1' cannot be written as XML").arg(f.Name));
-  QByteArray bytes;
-  {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QXmlStreamWriter w(&buffer);
-    w.setAutoFormatting(false);
-    w.writeStartDocument(QStringLiteral("1.0"));
-    w.writeStartElement(QStringLiteral("DATAPACKET"));
+  return Document(QStringLiteral("DATAPACKET"), [&](QXmlStreamWriter& w) {
     w.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
     w.writeStartElement(QStringLiteral("METADATA"));
     w.writeStartElement(QStringLiteral("FIELDS"));
@@ -452,11 +444,7 @@ QString WriteDataPacket(const TDataPacket& packet) {
           w.writeAttribute(packet.Fields[i].Name, ValueText(packet.Fields[i], row.Values[i]));
     }
     w.writeEndElement();  // ROWDATA
-    w.writeEndElement();  // DATAPACKET
-    w.writeEndDocument();
-  }
-  if (bytes.endsWith('\n')) bytes.chop(1);
-  return QString::fromUtf8(bytes);
+  });
 }
 
 TDataPacket ReadDataPacket(const QString& xml) {

@@ -47,17 +47,7 @@ class CheckoutReversalTest : public TRuleCallTest {
                            "F_SUPPLEMENTTYPE) VALUES ('S1', '001', 'M1', ?, 50, 50, '补充')"),
             {at});
   }
-  QString Sql(const QString& sql) {
-    QSqlQuery q = server.Database().Prepare(sql);
-    TDatabase::Exec(q);
-    QStringList out;
-    while (q.next()) {
-      QStringList row;
-      for (int i = 0; i < q.record().count(); ++i) row << q.value(i).toString();
-      out << row.join(u'|');
-    }
-    return out.join(u'\n');
-  }
+  QString Sql(const QString& sql) { return SqlRows(sql, u'\n'); }
   std::pair<int, QString> Reverse(bool aIsChange, TSQLConnection* c = nullptr) {
     auto cmd = MakeCommand(c ? *c : *conn, "TCheckOutRule.DeleteByID");
     Value(*cmd, 0)->SetBoolean(aIsChange);

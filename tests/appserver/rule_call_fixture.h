@@ -3,6 +3,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
 #include <initializer_list>
 #include <memory>
 
@@ -56,5 +59,18 @@ class TRuleCallTest : public ::testing::TestWithParam<TSqlDialect::Kind> {
     auto ds = std::make_unique<TClientDataSet>();
     ds->SetData(Value(*cmd, int(in.size()))->AsVariant());
     return ds;
+  }
+  // A query's rows on the server's database: a row's values joined by '|',
+  // the rows by aRowSeparator.
+  QString SqlRows(const QString& sql, char16_t aRowSeparator) {
+    QSqlQuery q = server.Database().Prepare(sql);
+    TDatabase::Exec(q);
+    QStringList out;
+    while (q.next()) {
+      QStringList row;
+      for (int i = 0; i < q.record().count(); ++i) row << q.value(i).toString();
+      out << row.join(u'|');
+    }
+    return out.join(aRowSeparator);
   }
 };

@@ -79,17 +79,7 @@ class StockBookingTest : public TRuleCallTest {
     if (a.errors == 0) lines.SetData(Lines(kind, c)->Data());
     return a;
   }
-  QString Sql(const QString& sql) {
-    QSqlQuery q = server.Database().Prepare(sql);
-    TDatabase::Exec(q);
-    QStringList out;
-    while (q.next()) {
-      QStringList row;
-      for (int i = 0; i < q.record().count(); ++i) row << q.value(i).toString();
-      out << row.join(u'|');
-    }
-    return out.join(u',');
-  }
+  QString Sql(const QString& sql) { return SqlRows(sql, u','); }
   // The stock rows of shop 001 in March: goods|depot|in|out|adjust.
   QString Stock() {
     return Sql(S("SELECT F_GOODSID, F_DEPOTID, CAST(F_IN AS INTEGER), CAST(F_OUT AS INTEGER), CAST(F_ADJUST AS INTEGER) "

@@ -28,11 +28,7 @@ class DemoShopDownloadTest : public TRoutineServerTest {
     InitDemoShop(FFixture->Server().Database(), {QStringLiteral("admin-pw"), QStringLiteral("cashier-pw")});
   }
   void TearDown() override {
-    for (TClientDataSet* ds :
-         {ServiceSoundList, ServicePlaySoundList, ServicePrinterList, ServicePrinterSetUpList,
-          SpeakOption.cdsWorkerNameList, SpeakOption.cdsWorkerRoom, SpeakOption.cdsVGoods, SpeakOption.cdsRoom,
-          SpeakOption.cdsFloor})
-      ds->Close();
+    CloseLocalDataLists();
     TRoutineServerTest::TearDown();
   }
   TKeptValues FKept{CurrentShopID, DefaultShopList, SystemParameter, ShopParameter};

@@ -299,11 +299,7 @@ class LocalDataTest : public TRoutineServerTest {
     TakeCalls();
   }
   void TearDown() override {
-    for (TClientDataSet* ds :
-         {ServiceSoundList, ServicePlaySoundList, ServicePrinterList, ServicePrinterSetUpList,
-          SpeakOption.cdsWorkerNameList, SpeakOption.cdsWorkerRoom, SpeakOption.cdsVGoods,
-          SpeakOption.cdsRoom, SpeakOption.cdsFloor})
-      ds->Close();
+    CloseLocalDataLists();
     TRoutineServerTest::TearDown();
   }
 

@@ -15,6 +15,8 @@
 #include "platform/date_time.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
+#include "serverlink/service_device_lists.h"
+#include "serverlink/speak_option.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/table_fill.h"
 
@@ -74,6 +76,14 @@ class TRoutineServerTest : public ::testing::Test {
     FModules.emplace();
   }
   void TearDown() override { FModules.reset(); }
+  // The device and speech lists the local data load fills, closed.
+  static void CloseLocalDataLists() {
+    for (TClientDataSet* ds :
+         {ServiceSoundList, ServicePlaySoundList, ServicePrinterList, ServicePrinterSetUpList,
+          SpeakOption.cdsWorkerNameList, SpeakOption.cdsWorkerRoom, SpeakOption.cdsVGoods,
+          SpeakOption.cdsRoom, SpeakOption.cdsFloor})
+      ds->Close();
+  }
 
   static void Sql(const QString& sql) { FFixture->Server().Database().ExecuteScript(sql); }
   // The first column of the first row, or "<none>".

@@ -3,7 +3,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "tests/support/test_demo_shop.h"
 #include "foundation/app_info.h"
 #include "foundation/shared/get_local_data_form.h"
 #include "foundation/shared/system_parameter_loader.h"
@@ -11,6 +10,8 @@
 #include "serverlink/service_device_lists.h"
 #include "serverlink/speak_option.h"
 #include "tests/foundation/routine_test_data.h"
+#include "tests/support/dialog_answerer.h"
+#include "tests/support/test_demo_shop.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -30,12 +31,19 @@ class TGoodsServerTest : public TRoutineServerTest {
     TGetLocalDataForm().GetData();
   }
   void TearDown() override {
-    for (TClientDataSet* ds :
-         {ServiceSoundList, ServicePlaySoundList, ServicePrinterList, ServicePrinterSetUpList,
-          SpeakOption.cdsWorkerNameList, SpeakOption.cdsWorkerRoom, SpeakOption.cdsVGoods, SpeakOption.cdsRoom,
-          SpeakOption.cdsFloor})
-      ds->Close();
+    CloseLocalDataLists();
     TRoutineServerTest::TearDown();
   }
   TKeptValues FKept{CurrentShopID, DefaultShopList, LoginUserName, SystemParameter, ShopParameter};
+};
+
+// A suite of the goods windows: every right, the message boxes answered.
+class TGoodsWindowSuite : public TGoodsServerTest {
+ protected:
+  void SetUp() override {
+    TGoodsServerTest::SetUp();
+    UserPopedom = QString(400, u'6');
+  }
+  TKeptValues FRights{UserPopedom};
+  TDialogAnswerer Answers;
 };

@@ -45,15 +45,7 @@ namespace {
 
 using S = QString;
 
-class GoodsSideWindowsTest : public TGoodsServerTest {
- protected:
-  void SetUp() override {
-    TGoodsServerTest::SetUp();
-    UserPopedom = QString(400, u'6');
-  }
-  TKeptValues FRights{UserPopedom};
-  TDialogAnswerer Answers;
-};
+class GoodsSideWindowsTest : public TGoodsWindowSuite {};
 
 TEST_F(GoodsSideWindowsTest, WindowsFitA1024By768Screen) {
   std::vector<std::pair<const char*, std::unique_ptr<QWidget>>> windows;

@@ -31,15 +31,7 @@ namespace {
 
 using S = QString;
 
-class GoodsWindowsTest : public TGoodsServerTest {
- protected:
-  void SetUp() override {
-    TGoodsServerTest::SetUp();
-    UserPopedom = QString(400, u'6');
-  }
-  TKeptValues FRights{UserPopedom};
-  TDialogAnswerer Answers;
-};
+class GoodsWindowsTest : public TGoodsWindowSuite {};
 
 TEST_F(GoodsWindowsTest, MenuCommandsOpenTheGoodsWindowsWithTheirRights) {
   TModuleRegistry registry;

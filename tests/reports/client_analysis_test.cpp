@@ -152,12 +152,7 @@ TEST_F(ClientAnalysis, MemberHistoryByRightSix) {
 }
 
 TEST_F(ClientAnalysis, VisitorsOverTheLeastCount) {
-  TCdsDSSM module;
-  CdsDSSM = &module;
-  FillTable(module.cdsShop(), {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 50}}, {{"001", "一店"}, {"002", "二店"}});
-  struct TReset {
-    ~TReset() { CdsDSSM = nullptr; }
-  } reset;
+  TShopListModule shops({{"001", "一店"}, {"002", "二店"}});
   TClientVisitorsAnalysisForm w;
   w.dtpStartDate->setDate(QDate(2024, 5, 1));
   w.dtpEndDate->setDate(QDate(2024, 5, 3));

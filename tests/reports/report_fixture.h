@@ -19,11 +19,23 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/currency.h"
+#include "serverlink/cds_dssm.h"
 #include "tests/support/modal_watch.h"
 #include "tests/support/proxy_fixture.h"
+#include "tests/support/table_fill.h"
 
-class TCdsDSSM;
 class TReportWindow;
+
+// A shared module CdsDSSM points to while it lives, its shop list (F_ID,
+// F_NAME) filled with aShops.
+struct TShopListModule {
+  explicit TShopListModule(std::initializer_list<std::vector<Variant>> aShops) {
+    CdsDSSM = &Module;
+    FillTable(Module.cdsShop(), {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 50}}, aShops);
+  }
+  ~TShopListModule() { CdsDSSM = nullptr; }
+  TCdsDSSM Module;
+};
 
 class ReportServerTest : public ::testing::Test {
  protected:

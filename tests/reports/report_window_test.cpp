@@ -267,13 +267,7 @@ TEST_F(ReportWindow, TheShopSettlementKeepsTheChosenShopsAndDropsAllZeroRows) {
         Sql(QString::fromLatin1(sql));
     }
   } cleanUp;
-  TCdsDSSM module;
-  CdsDSSM = &module;
-  FillTable(module.cdsShop(), {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 50}},
-            {{"001", "一店"}, {"002", "二店"}, {"003", "三店"}});
-  struct TReset {
-    ~TReset() { CdsDSSM = nullptr; }
-  } reset;
+  TShopListModule shops({{"001", "一店"}, {"002", "二店"}, {"003", "三店"}});
   auto load = [&](TWorkerSaleReporTForm& w) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));
     Period(w);
@@ -350,12 +344,7 @@ TEST_F(ReportWindow, TheCashiersSummaryLoadsTheTechniciansCommissionsOfTheOperat
 
 TEST_F(ReportWindow, TheTakingsReportLoadsInTheBackgroundByBusinessDay) {
   // One shop checked: the takings come by business day.
-  TCdsDSSM module;
-  CdsDSSM = &module;
-  FillTable(module.cdsShop(), {{"F_ID", ftWideString, 10}, {"F_NAME", ftWideString, 50}}, {{"001", "一店"}, {"002", "二店"}});
-  struct TReset {
-    ~TReset() { CdsDSSM = nullptr; }
-  } reset;
+  TShopListModule shops({{"001", "一店"}, {"002", "二店"}});
   TWorkerSaleReporTForm w;
   w.SetPrintModal(cTakingReport);
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000));

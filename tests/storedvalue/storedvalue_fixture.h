@@ -115,21 +115,7 @@ class StoredValueTest : public ::testing::Test {
     cdsShop->AppendRecord({Variant(Q("001")), Variant(1), Variant(1), Variant(1)});
     cdsShop->AppendRecord({Variant(Q("002")), Variant(0), Variant(1), Variant(1)});
   }
-  TSupplementDataSets Sets() const {
-    TSupplementDataSets d;
-    d.cdsClient = cdsClient.get();
-    d.cdsSupplement = cdsSupplement.get();
-    d.cdsShop = cdsShop.get();
-    d.cdsSupplementByTime = cdsSupplementByTime.get();
-    d.cdsVCardTypeByTime = cdsVCardTypeByTime.get();
-    d.cdsMemberByTime = cdsMemberByTime.get();
-    d.cdsArrearage = cdsArrearage.get();
-    d.cdsSupplementWorker = cdsSupplementWorker.get();
-    d.cdsVCardType = cdsVCardType.get();
-    d.cdsSupplementPayment = cdsSupplementPayment.get();
-    d.cdsSupplementPay = cdsSupplementPay.get();
-    return d;
-  }
+  TSupplementDataSets Sets() const { return SupplementDataSetsOf(*this); }
   // A new recharge row of aMoney paid for aStored, the member loaded as the
   // window loads it and the card type's timed items kept.
   void Prepare(const QString& aMember, const char* aMoney, const char* aStored, const QString& aCardType = Q("S1")) {

@@ -57,17 +57,6 @@ void Notice(const QString& aText) {
   if (!aText.isEmpty()) AppMessageBox(aText, AppCaption, MB::ICONINFORMATION);
 }
 
-void FillShops(QComboBox* aBox) {
-  aBox->clear();
-  aBox->addItem(QString(), QString());
-  TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;
-  if (!shops || !shops->Active()) return;
-  for (shops->First(); !shops->Eof(); shops->Next()) {
-    const QString id = shops->FieldByName(QStringLiteral("F_ID"))->AsString();
-    aBox->addItem(id + u' ' + shops->FieldByName(QStringLiteral("F_NAME"))->AsString(), id);
-  }
-}
-
 QString XmlFolder() { return WexoAppPath() + QStringLiteral("/XML"); }
 
 // The bath-house controls: lists with the index stored, ticks stored "1"/"0",
@@ -131,11 +120,11 @@ TSystemParameterEdiTForm::TSystemParameterEdiTForm(QWidget* aOwner, bool aDepotO
   BuildRoomFilterTab();
   // The creation order of the window.
   cxlcbShopId->setEnabled(HasPopedomIn(UserPopedom, 23));
-  FillShops(cxlcbShopId);
+  ShopIdItems(cxlcbShopId, true);
   if (!CurrentShopID.isEmpty()) {
     cxlcbShopId->setCurrentIndex(std::max(0, cxlcbShopId->findData(CurrentShopID)));
-    FillShops(cbbFromShop);
-    FillShops(cbbToShop);
+    ShopIdItems(cbbFromShop, true);
+    ShopIdItems(cbbToShop, true);
   } else {
     cxlcbShopId->setEnabled(false);
   }

@@ -287,11 +287,7 @@ void TAttemperEdiTForm::Print() {
 
 // A failed save keeps the note open, whatever was answered.
 void TAttemperEdiTForm::done(int aResult) {
-  if (!FClosing) {
-    if (!MayCloseNote(FNote->Lines(), [this] { return Save(); })) return;
-    FClosing = true;
-  }
-  TBaseForm::done(aResult);
+  if (MayCloseNote(FClosing, FNote->Lines(), [this] { return Save(); })) TBaseForm::done(aResult);
 }
 
 TAttemperBrowseForm::TAttemperBrowseForm(QWidget* aOwner)

@@ -295,7 +295,9 @@ void FillShopBox(QComboBox* aBox, TClientDataSet* aRows) {
                   shops.FieldByName(QStringLiteral("F_ID"))->AsString());
 }
 
-bool MayCloseNote(TClientDataSet& aLines, const std::function<bool()>& aSave) {
+namespace {
+
+bool MayCloseLines(TClientDataSet& aLines, const std::function<bool()>& aSave) {
   if (!aLines.Active()) return true;
   if ((aLines.State() == dsInsert || aLines.State() == dsEdit) &&
       aLines.FieldByName(QStringLiteral("F_GOODSID"))->AsString().isEmpty())
@@ -306,4 +308,12 @@ bool MayCloseNote(TClientDataSet& aLines, const std::function<bool()>& aSave) {
                                    MB::YESNOCANCEL | MB::ICONWARNING | MB::DEFBUTTON2);
   if (answer == ID::CANCEL) return false;
   return answer != ID::YES || aSave();
+}
+
+}  // namespace
+
+bool MayCloseNote(bool& ioClosing, TClientDataSet& aLines, const std::function<bool()>& aSave) {
+  if (!ioClosing && !MayCloseLines(aLines, aSave)) return false;
+  ioClosing = true;
+  return true;
 }

@@ -105,5 +105,6 @@ bool ExportGridXlsx(QWidget* aOwner, TcxGridMenuPool* aGrid, const QString& aDef
 // The shops with id and name as text, the id as data (aRows: a shop list).
 void FillShopBox(QComboBox* aBox, TClientDataSet* aRows);
 // Closing a note with unsaved lines: "您有数据未保存, 是否先保存数据后再关闭?";
-// false keeps it open (Cancel, or Yes with a failed save).
-bool MayCloseNote(TClientDataSet& aLines, const std::function<bool()>& aSave);
+// false keeps it open (Cancel, or Yes with a failed save). Once it closes
+// (ioClosing set) it is not asked again.
+bool MayCloseNote(bool& ioClosing, TClientDataSet& aLines, const std::function<bool()>& aSave);

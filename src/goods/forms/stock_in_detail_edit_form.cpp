@@ -425,9 +425,5 @@ void TStockInDetailEdiTForm::Print() {
 // Yes saves and closes only when the save went through, so a failed save
 // keeps the note open.
 void TStockInDetailEdiTForm::done(int aResult) {
-  if (!FClosing) {
-    if (!MayCloseNote(FNote->Lines(), [this] { return Save(); })) return;
-    FClosing = true;
-  }
-  TBaseForm::done(aResult);
+  if (MayCloseNote(FClosing, FNote->Lines(), [this] { return Save(); })) TBaseForm::done(aResult);
 }

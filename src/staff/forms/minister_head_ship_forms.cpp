@@ -97,13 +97,7 @@ TMinisterHeadShipBrowseEdiTForm::TMinisterHeadShipBrowseEdiTForm(QWidget* aOwner
   rightBox->addWidget(new QLabel(QStringLiteral(u"已映射"), this));
   rightBox->addWidget(lstRight);
   lists->addLayout(rightBox);
-  auto* buttons = new QHBoxLayout;
-  btnSave = new QPushButton(QStringLiteral(u"保存(&S)"), this);
-  btnClose = new QPushButton(QStringLiteral(u"返回(&R)"), this);
-  buttons->addStretch();
-  buttons->addWidget(btnSave);
-  buttons->addWidget(btnClose);
-  root->addLayout(buttons);
+  AddSaveCloseRow(this, root, btnSave, btnClose);
 
   FillShops(cbbShop, true);
   StartOnCurrentShop(cbbShop);

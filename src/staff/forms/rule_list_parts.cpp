@@ -26,6 +26,14 @@ QPushButton* RuleButton(QWidget* aOwner, QBoxLayout* aRow, const char16_t* aText
   return b;
 }
 
+void AddSaveCloseRow(QWidget* aOwner, QBoxLayout* aRoot, QPushButton*& oSave, QPushButton*& oClose) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(oSave = new QPushButton(QStringLiteral(u"保存(&S)"), aOwner));
+  buttons->addWidget(oClose = new QPushButton(QStringLiteral(u"返回(&R)"), aOwner));
+  aRoot->addLayout(buttons);
+}
+
 TRuleListForm::TRuleListForm(QWidget* aOwner, const QString& aDataName)
     : TBaseForm(aOwner), FRows(std::make_unique<TClientDataSet>(aDataName)) {
   auto* root = new QVBoxLayout(this);

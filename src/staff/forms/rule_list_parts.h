@@ -52,6 +52,9 @@ class TRuleListForm : public TBaseForm {
 // 0 or -1). True when the server took them.
 bool SendRuleDelta(TClientDataSet& aRule, const std::function<void(const Variant& aDelta, int& oErrorCount, QString& oMessage)>& aSend);
 QPushButton* RuleButton(QWidget* aOwner, QBoxLayout* aRow, const char16_t* aText);
+// An edit window's last row added to aRoot: "保存(&S)" (oSave) and "返回(&R)"
+// (oClose) at its right.
+void AddSaveCloseRow(QWidget* aOwner, QBoxLayout* aRoot, QPushButton*& oSave, QPushButton*& oClose);
 // The shop box on the current shop, changeable only with right 23; disabled
 // when the workstation has no current shop.
 void StartOnCurrentShop(QComboBox* aBox);

@@ -112,13 +112,7 @@ TStaffEventEdiTForm::TStaffEventEdiTForm(TStaffEventKind aKind, QWidget* aOwner)
     Inputs[f.Field] = input;
     form->addRow(f.Caption, input);
   }
-  auto* buttons = new QHBoxLayout;
-  btnSave = new QPushButton(QStringLiteral(u"保存(&S)"), this);
-  btnClose = new QPushButton(QStringLiteral(u"返回(&R)"), this);
-  buttons->addStretch();
-  buttons->addWidget(btnSave);
-  buttons->addWidget(btnClose);
-  root->addLayout(buttons);
+  AddSaveCloseRow(this, root, btnSave, btnClose);
   connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
   SetAutoID(-1);

@@ -67,13 +67,7 @@ TWorkerRedeployEdiTForm::TWorkerRedeployEdiTForm(QWidget* aOwner)
   form->addRow(QStringLiteral(u"新工号："), edtNewWorker);
   form->addRow(QStringLiteral(u"职  务："), cbbDuty);
   form->addRow(QStringLiteral(u"备  注："), edtRemark);
-  auto* buttons = new QHBoxLayout;
-  btnSave = new QPushButton(QStringLiteral(u"保存(&S)"), this);
-  btnClose = new QPushButton(QStringLiteral(u"返回(&R)"), this);
-  buttons->addStretch();
-  buttons->addWidget(btnSave);
-  buttons->addWidget(btnClose);
-  root->addLayout(buttons);
+  AddSaveCloseRow(this, root, btnSave, btnClose);
   edtDept->setMaxLength(50);
   edtNewDept->setMaxLength(50);
   edtNewWorker->setMaxLength(10);

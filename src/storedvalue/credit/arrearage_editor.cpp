@@ -87,9 +87,7 @@ QString TArrearageEditor::LoadMember(const QString& aClientID) {
     return QStringLiteral(u"无此卡号，请检查！");
   }
   cdsClient->SetData(found.Data());
-  if (ShopParameter.IsCompelVerificationClinetCanMoney &&
-      !CheckVerificationWord(Text(cdsClient.get(), "F_ID"), Money(cdsClient.get(), "F_CANCOSTMONEY").toString(),
-                             Text(cdsClient.get(), "F_VerificationWord"), VerificationKey())) {
+  if (!MemberWordHolds(cdsClient.get())) {
     cdsClient->Close();
     return VerificationFailedText();
   }

@@ -367,21 +367,7 @@ TSupplementEdiTForm::~TSupplementEdiTForm() {
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
-TSupplementDataSets TSupplementEdiTForm::DataSets() const {
-  TSupplementDataSets d;
-  d.cdsClient = cdsClient.get();
-  d.cdsSupplement = cdsSupplement.get();
-  d.cdsShop = cdsShop.get();
-  d.cdsSupplementByTime = cdsSupplementByTime.get();
-  d.cdsVCardTypeByTime = cdsVCardTypeByTime.get();
-  d.cdsMemberByTime = cdsMemberByTime.get();
-  d.cdsArrearage = cdsArrearage.get();
-  d.cdsSupplementWorker = cdsSupplementWorker.get();
-  d.cdsVCardType = cdsVCardType.get();
-  d.cdsSupplementPayment = cdsSupplementPayment.get();
-  d.cdsSupplementPay = cdsSupplementPay.get();
-  return d;
-}
+TSupplementDataSets TSupplementEdiTForm::DataSets() const { return SupplementDataSetsOf(*this); }
 
 void TSupplementEdiTForm::SetAutoID(const QString& aAutoID) {
   FAutoID = aAutoID;
@@ -641,9 +627,7 @@ bool TSupplementEdiTForm::LoadMember(const QString& aID) {
     return false;
   }
   cdsClient->SetData(member.Data());
-  if (ShopParameter.IsCompelVerificationClinetCanMoney &&
-      !CheckVerificationWord(Text(cdsClient.get(), "F_ID"), Money(cdsClient.get(), "F_CANCOSTMONEY").toString(),
-                             Text(cdsClient.get(), "F_VerificationWord"), VerificationKey())) {
+  if (!MemberWordHolds(cdsClient.get())) {
     cdsClient->Close();
     AppInfo(VerificationFailedText());
     return false;
@@ -1522,27 +1506,14 @@ void TSupplementEdiTForm::ReadMemberCard() {
   TICardReader reader;
   if (mode == 2) {
     QString number;
-    if (!reader.ReadAsciiData(number)) {
-      AppInfo(QStringLiteral(u"读卡错误,请检查!"));
-      ShowCardReaderWindow(reader);
-      return;
-    }
-    edtID->setText(number.trimmed());
+    if (!IntegralChange::ReadCardNumber(reader, number)) return;
+    edtID->setText(number);
     CheckMember(true);
   } else if (mode == 1 || mode == 3) {
     QStringList lines;
-    bool toWrite = false, fromNumber = false;
-    QString message;
-    if (!ReadMemberCardContent(reader, lines, toWrite, message, &fromNumber)) {
-      ICardContentItems.clear();
-      const bool unread = message == QStringLiteral(u"读储值卡错误,请检查!");
-      AppInfo(unread ? QStringLiteral(u"读卡错误,请检查!") : message);
-      if (unread) ShowCardReaderWindow(reader);
-      return;
-    }
-    if (fromNumber && !ConfirmNumberCardBalance(lines)) return;
-    if (!IntegralChange::CompleteCardLines(lines)) {
-      AppInfo(QStringLiteral(u"卡内数据格式错误,请检查!"));
+    if (const IntegralChange::CardLines read = IntegralChange::ReadCardLines(reader, lines);
+        read != IntegralChange::CardLines::Read) {
+      if (read == IntegralChange::CardLines::Unread) ICardContentItems.clear();
       return;
     }
     ICardContentItems = lines;

@@ -105,6 +105,25 @@ struct TSupplementDataSets {
   TClientDataSet* cdsDataUpLoadLog = nullptr;
 };
 
+// The datasets of an owner that holds them as std::unique_ptr members of
+// these names (the recharge window); no upload log.
+template <class TOwner>
+TSupplementDataSets SupplementDataSetsOf(const TOwner& aOwner) {
+  TSupplementDataSets d;
+  d.cdsClient = aOwner.cdsClient.get();
+  d.cdsSupplement = aOwner.cdsSupplement.get();
+  d.cdsShop = aOwner.cdsShop.get();
+  d.cdsSupplementByTime = aOwner.cdsSupplementByTime.get();
+  d.cdsVCardTypeByTime = aOwner.cdsVCardTypeByTime.get();
+  d.cdsMemberByTime = aOwner.cdsMemberByTime.get();
+  d.cdsArrearage = aOwner.cdsArrearage.get();
+  d.cdsSupplementWorker = aOwner.cdsSupplementWorker.get();
+  d.cdsVCardType = aOwner.cdsVCardType.get();
+  d.cdsSupplementPayment = aOwner.cdsSupplementPayment.get();
+  d.cdsSupplementPay = aOwner.cdsSupplementPay.get();
+  return d;
+}
+
 // The values of a new recharge that come from the window.
 struct TSupplementAddValues {
   QString MicroPayID, OldCardType, NewCardType;

@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,13 +20,14 @@
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
-#include "platform/message_box_host.h"
+#include "foundation/key_preview.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/report_periods.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
+#include "platform/message_box_host.h"
 #include "proxies/members/expense_card_money_change_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
@@ -182,13 +182,11 @@ bool TExpenseCardMoneyChangeForm::SaveClick() {
 }
 
 bool TExpenseCardMoneyChangeForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  if (aEvent->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(aEvent)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      focusNextChild();
-      return true;
-    }
-  } else if (aEvent->type() == QEvent::FocusOut) {
+  if (IsEnterPress(aEvent)) {
+    focusNextChild();
+    return true;
+  }
+  if (aEvent->type() == QEvent::FocusOut) {
     if (aWatched == edtOutCardID) OutCardExit();
     else if (aWatched == edtInCardID) InCardExit();
     else if (aWatched == edtMoney) MoneyExit();

@@ -1,14 +1,12 @@
 #include "storedvalue/expensecards/forms/expense_supplement_form.h"
 
 #include <QCheckBox>
-#include <functional>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "cards/card_dataset_fields.h"
 #include "foundation/app_info.h"
@@ -26,6 +25,7 @@
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
+#include "foundation/key_preview.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/report_periods.h"
@@ -415,12 +415,9 @@ void TExpenseSupplementForm::PrintPreviewClick() {
 }
 
 bool TExpenseSupplementForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  if (aEvent->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(aEvent)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      focusNextChild();
-      return true;
-    }
+  if (IsEnterPress(aEvent)) {
+    focusNextChild();
+    return true;
   }
   if (aEvent->type() == QEvent::FocusOut) {
     for (int t = 0; t < 2; ++t)
