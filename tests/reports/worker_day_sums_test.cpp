@@ -75,6 +75,14 @@ class WorkerDaySums : public ReportServerTest {
     return rows;
   }
 
+  // Every sum table's rows, as text.
+  static QStringList AllSums() {
+    QStringList rows;
+    for (const TSums& t : Sums)
+      rows << Rows(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(Q(t.table), Q(t.keys)), 1000);
+    return rows;
+  }
+
   // The day sums kept, beside the lines summed anew.
   static void ExpectSumsOfTheLines(const char* aAfter) {
     for (const TSums& t : Sums) {
@@ -103,6 +111,27 @@ class WorkerDaySums : public ReportServerTest {
         "VALUES ('DSOL', 'DSO', 'G1', 20, 2, 40, ?)", {Time("2024-05-05 20:05:00")});
     Sql("UPDATE T_CONSUME SET F_ENTERDATETIME = ? WHERE F_ID = 'DSOL'", {Time("2024-05-06 01:00:00")});
     ExpectSumsOfTheLines("an open bill");
+    // An update moves the sums only when it changes a column they read of
+    // a line they count (an open bill's technicians count in none).
+    Sql("INSERT INTO T_CONSUMEWORKER (F_ID, F_CONSUMEID, F_RECEIVEID, F_HEADSHIPID, F_WORKERID, F_MONEY, F_DEDUCT) "
+        "VALUES ('DSOW', 'DSOL', 'DSO', 'H1', 'A01', 40, 6)");
+    const struct {
+      const char* sql;
+      bool moves;
+    } updates[] = {
+        {"UPDATE T_CONSUME SET F_REMARK = 'x' WHERE F_ID = 'DS1L2'", false},
+        {"UPDATE T_CONSUMEWORKER SET F_MONEYFACTOR = 2 WHERE F_ID = 'DS1W1'", false},
+        {"UPDATE T_CONSUMEWORKER SET F_DEDUCT = 7, F_MONEY = 30 WHERE F_ID = 'DSOW'", false},
+        {"UPDATE T_CONSUME SET F_GATHERINGSUM = 35 WHERE F_ID = 'DSOL'", true},
+        {"UPDATE T_CONSUME SET F_GATHERINGSUM = F_GATHERINGSUM - 1 WHERE F_ID = 'DS1L2'", true},
+        {"UPDATE T_CONSUMEWORKER SET F_DEDUCT = 9.75 WHERE F_ID = 'DS1W1'", true},
+    };
+    for (const auto& u : updates) {
+      const QStringList before = AllSums();
+      Sql(Q(u.sql));
+      EXPECT_EQ(AllSums() != before, u.moves) << u.sql;
+      ExpectSumsOfTheLines(u.sql);
+    }
     // A line's amount and a technician's commission edited, a line moved
     // to another bill, a technician changed.
     Sql("UPDATE T_CONSUME SET F_AMOUNT = 3, F_PRICE = 18.5, F_COST = 4 WHERE F_ID = 'DS1L2'");
