@@ -474,13 +474,15 @@ bool PostgresParams(const QVariantList& aValues, std::vector<TDatabase::TPostgre
     const QVariant& v = aValues[i];
     TDatabase::TPostgresParam* out = &(*aOut)[size_t(i)];
     if (v.isNull()) continue;
+    // A null text and an invalid moment are SQL's NULL, as Qt binds them.
     switch (v.typeId()) {
       case QMetaType::QString:
-        TDatabase::BindPostgres(Variant(v.toString()), TColumnKind::Text, out);
+        if (!v.toString().isNull()) TDatabase::BindPostgres(Variant(v.toString()), TColumnKind::Text, out);
         break;
       case QMetaType::QDateTime:
-        TDatabase::BindPostgres(Variant(TDateTime::fromQDateTime(v.toDateTime())), TColumnKind::DateTime,
-                                out);
+        if (v.toDateTime().isValid())
+          TDatabase::BindPostgres(Variant(TDateTime::fromQDateTime(v.toDateTime())), TColumnKind::DateTime,
+                                  out);
         break;
       case QMetaType::Int:
       case QMetaType::LongLong:
