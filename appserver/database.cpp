@@ -793,6 +793,32 @@ int TDatabase::RunPostgres(pg_conn* conn, const std::string& name, const std::ve
   return changed;
 }
 
+TDatabase::TPostgresRows::TPostgresRows(TDatabase& db, const QString& sql,
+                                        const std::vector<TPostgresParam>& params) {
+  pg_conn* conn = nullptr;
+  const std::string name = db.PostgresStatement(sql, int(params.size()), &conn);
+  if (tOpenSavePipelines > 0)
+    for (auto& [instance, save] : tSavePipelines)
+      if (save.open) save.pipeline.Flush();
+  const TPostgresArguments a(params);
+  DropPendingRead(conn);
+  FResult = PQexecPrepared(conn, name.c_str(), int(params.size()), a.v, a.l, a.f, 0);
+  if (PQresultStatus(FResult) != PGRES_TUPLES_OK) {
+    const QString error = PostgresError(conn, FResult);
+    PQclear(FResult);
+    throw EStorageError(error);
+  }
+}
+TDatabase::TPostgresRows::~TPostgresRows() { PQclear(FResult); }
+int TDatabase::TPostgresRows::Rows() const { return PQntuples(FResult); }
+int TDatabase::TPostgresRows::Columns() const { return PQnfields(FResult); }
+unsigned TDatabase::TPostgresRows::Type(int column) const { return PQftype(FResult, column); }
+bool TDatabase::TPostgresRows::IsNull(int row, int column) const { return PQgetisnull(FResult, row, column); }
+const char* TDatabase::TPostgresRows::Text(int row, int column) const {
+  return PQgetvalue(FResult, row, column);
+}
+int TDatabase::TPostgresRows::Length(int row, int column) const { return PQgetlength(FResult, row, column); }
+
 bool TDatabase::TPostgresPipeline::Usable(pg_conn* conn) {
   DropPendingRead(conn);
   return PQtransactionStatus(conn) == PQTRANS_INTRANS && PQpipelineStatus(conn) == PQ_PIPELINE_OFF;

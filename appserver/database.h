@@ -32,6 +32,7 @@ class EStorageError : public std::runtime_error {
 struct TWriteQueue;  // write_queue.h
 struct sqlite3_stmt;
 struct pg_conn;  // libpq's PGconn
+struct pg_result;  // libpq's PGresult
 
 struct TDatabaseSettings {
   TSqlDialect::Kind kind = TSqlDialect::Kind::SQLite;
@@ -171,6 +172,26 @@ class TDatabase {
   // Runs the prepared statement: the rows it changed. Raises EStorageError
   // with the database's text.
   static int RunPostgres(pg_conn* conn, const std::string& name, const std::vector<TPostgresParam>& params);
+  // PostgreSQL: a read's whole result in text, run through libpq on this
+  // thread's connection as a statement of PostgresStatement's, the save
+  // pipelines' answers read first. Raises EStorageError with the
+  // database's text.
+  class TPostgresRows {
+   public:
+    TPostgresRows(TDatabase& db, const QString& sql, const std::vector<TPostgresParam>& params);
+    ~TPostgresRows();
+    TPostgresRows(const TPostgresRows&) = delete;
+    TPostgresRows& operator=(const TPostgresRows&) = delete;
+    int Rows() const;
+    int Columns() const;
+    unsigned Type(int column) const;  // its type's oid
+    bool IsNull(int row, int column) const;
+    const char* Text(int row, int column) const;
+    int Length(int row, int column) const;
+
+   private:
+    pg_result* FResult = nullptr;
+  };
   // Prepared writes sent one after the other without waiting for each one's
   // answer (libpq's pipeline mode), on a connection inside an open
   // transaction: the answers are read at Flush, every so many writes and

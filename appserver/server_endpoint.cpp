@@ -17,6 +17,7 @@
 #include "appserver/method_rights.h"
 #include "appserver/operator_sessions.h"
 #include "platform/dbx_error.h"
+#include "platform/packet_codec.h"
 #include "platform/server_method_wire.h"
 #include "signatures/method_signature.h"
 
@@ -317,6 +318,8 @@ TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue
       if (after && TDatabase::ThreadWrites() != before) after();
     }
   } wrote{AfterWrite, writes};
+  // A packet the method's writer made is a JSON object: not checked again.
+  const packet_codec::TFinishedMark finished;
   try {
     m.invoke(ctx, values);
   } catch (const std::exception& e) {
@@ -347,7 +350,7 @@ TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue
       if (!first) out += ',';
       first = false;
       const QByteArray bytes = packet(i);
-      if (ServerMethodWire::IsJsonObject(bytes)) {
+      if (packet_codec::IsFinishedHere(bytes) || ServerMethodWire::IsJsonObject(bytes)) {
         out.append(R"({"o":)").append(std::to_string(i)).append(R"(,"t":"packet","v":)");
         out.append(bytes.constData(), size_t(bytes.size())).append("}");
         continue;

@@ -89,9 +89,8 @@ void TDBXCommand::ExecuteUpdate() {
     req.append(p.FValue.WireText(p.FOrdinal));
   }
   req.append("]}");
-  const QByteArray answer = FConnection->PostText(ServerMethodWire::CallPath, req);
   std::vector<ServerMethodWire::TAnswerParam> out;
-  if (!ServerMethodWire::ReadCallAnswer(answer, &out, false))
+  if (!ServerMethodWire::ReadCallAnswer(FConnection->PostText(ServerMethodWire::CallPath, req), &out, false))
     throw TDBXError(QStringLiteral("The application server's answer is not a JSON object"));
   // A parameter travels once per setting: set it again to send it again.
   for (TDBXParameter& p : FParameters.FParams) p.FValue.MarkSent();

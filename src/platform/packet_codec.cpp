@@ -1128,9 +1128,28 @@ void Writer::cellFor(TFieldType type, const Cell& c) {
   }
 }
 
+namespace {
+// The thread's marks, and the last packet finished under them (its block
+// held, so that no other text takes its place while it is known).
+thread_local int tFinishedMarks = 0;
+thread_local QByteArray tFinished;
+}  // namespace
+
+TFinishedMark::TFinishedMark() { ++tFinishedMarks; }
+TFinishedMark::~TFinishedMark() {
+  if (--tFinishedMarks == 0) tFinished = QByteArray();
+}
+
+bool IsFinishedHere(const QByteArray& aBytes) {
+  return tFinishedMarks > 0 && !aBytes.isEmpty() && aBytes.constData() == tFinished.constData() &&
+         aBytes.size() == tFinished.size();
+}
+
 QByteArray Writer::Finish() {
   FOut.append("]}");
-  return FOut.Take();
+  QByteArray out = FOut.Take();
+  if (tFinishedMarks > 0) tFinished = out;
+  return out;
 }
 
 void TextOut::grow(size_t n) {

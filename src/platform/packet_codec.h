@@ -101,6 +101,19 @@ class Writer {
   bool FHasValues = false;
 };
 
+// While one lives on a thread, the last packet a Writer of the thread
+// finished is known there: IsFinishedHere tells whether bytes are that
+// packet's, unchanged (a JSON object by construction, not to be checked
+// again).
+class TFinishedMark {
+ public:
+  TFinishedMark();
+  ~TFinishedMark();
+  TFinishedMark(const TFinishedMark&) = delete;
+  TFinishedMark& operator=(const TFinishedMark&) = delete;
+};
+bool IsFinishedHere(const QByteArray& aBytes);
+
 // Conversions shared by the dataset and TDataPacket.
 Cell CellFromVariant(TFieldType type, const Variant& v);  // raises EDataPacketError
 Variant VariantFromCell(TFieldType type, const Cell& cell);

@@ -387,8 +387,16 @@ bool ServerMethodWire::IsJsonObject(const QByteArray& aText) {
   return s.At('{') && s.Skip() && s.AtEnd();
 }
 
-bool ServerMethodWire::ReadCallAnswer(const QByteArray& aAnswer, std::vector<TAnswerParam>* aParams, bool aObjects) {
+namespace {
+
+bool ReadAnswer(const QByteArray& aAnswer, QByteArray* aOwn,
+                std::vector<ServerMethodWire::TAnswerParam>* aParams, bool aObjects) {
+  using ServerMethodWire::TAnswerParam;
+  using ServerMethodWire::TParamMembers;
   aParams->clear();
+  // The packets' texts, as (parameter, start, end) in the answer, taken
+  // once the whole answer is checked.
+  std::vector<std::tuple<size_t, qsizetype, qsizetype>> packets;
   TJsonScan s(aAnswer.constData(), aAnswer.constData() + aAnswer.size());
   // One parameter: its members as the document would hold them (the last
   // of a name wins); a packet's object and a text stay out of the document.
@@ -447,7 +455,7 @@ bool ServerMethodWire::ReadCallAnswer(const QByteArray& aAnswer, std::vector<TAn
       if (key != u"v") p.Object.insert(key, JsonValueOf(a, b));
     if (packet) {
       p.Object.insert(QStringLiteral("v"), QJsonObject());
-      p.PacketText = QByteArray(value, valueEnd - value);
+      packets.emplace_back(aParams->size() - 1, value - aAnswer.constData(), valueEnd - aAnswer.constData());
     } else {
       p.Object.insert(QStringLiteral("v"), QString());
       TJsonScan(value, valueEnd).Text(&p.Text);
@@ -460,10 +468,40 @@ bool ServerMethodWire::ReadCallAnswer(const QByteArray& aAnswer, std::vector<TAn
     // The last "params" counts, as in a document; one that is no array
     // leaves none.
     aParams->clear();
+    packets.clear();
     if (!s.At('[')) return s.Skip();
     return s.Array(param);
   });
-  return object && s.AtEnd();
+  if (!object || !s.AtEnd()) return false;
+  const auto largest = std::max_element(packets.begin(), packets.end(), [](const auto& a, const auto& b) {
+    return std::get<2>(a) - std::get<1>(a) < std::get<2>(b) - std::get<1>(b);
+  });
+  for (auto it = packets.begin(); it != packets.end(); ++it) {
+    const auto [i, from, to] = *it;
+    if (it != largest || !aOwn) (*aParams)[i].PacketText = aAnswer.mid(from, to - from);
+  }
+  if (aOwn && largest != packets.end()) {
+    // The answer cut to the packet in place: its block's front is dropped
+    // without a move.
+    const auto [i, from, to] = *largest;
+    QByteArray& text = (*aParams)[i].PacketText;
+    text = std::move(*aOwn);
+    text.truncate(to);
+    text.remove(0, from);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ServerMethodWire::ReadCallAnswer(const QByteArray& aAnswer, std::vector<TAnswerParam>* aParams,
+                                      bool aObjects) {
+  return ReadAnswer(aAnswer, nullptr, aParams, aObjects);
+}
+
+bool ServerMethodWire::ReadCallAnswer(QByteArray&& aAnswer, std::vector<TAnswerParam>* aParams,
+                                      bool aObjects) {
+  return ReadAnswer(aAnswer, &aAnswer, aParams, aObjects);
 }
 
 QString DBXKindName(TDBXKind kind) { return QString::fromLatin1(kKindWire[static_cast<int>(kind)]); }

@@ -138,6 +138,9 @@ struct TAnswerParam {
 // an array, an empty object for an item that is not one. False when the
 // answer is not a JSON object.
 bool ReadCallAnswer(const QByteArray& aAnswer, std::vector<TAnswerParam>* aParams, bool aObjects = true);
+// The same; the largest packet's text takes the answer's own block in
+// place of a copy.
+bool ReadCallAnswer(QByteArray&& aAnswer, std::vector<TAnswerParam>* aParams, bool aObjects = true);
 // A call {"class":…,"method":…,"params":[…]} whose class and method are
 // texts and whose parameters are objects of plain values (a number, a
 // text, true, false or null) or of type "packet" with an object as value,

@@ -575,6 +575,30 @@ TEST(WireTextTest, PlainAnswersReadAsTheirDocument) {
   EXPECT_EQ(params[3].Object.value(QStringLiteral("o")).toInt(), 3);
 }
 
+// An answer handed over whole gives its largest packet the answer's own
+// block cut in place; every packet's text is the one a copy reads, of the
+// last "params" only.
+TEST(WireTextTest, PacketsOfAnAnswerHandedOverReadAsCopied) {
+  const QByteArray answer =
+      R"({"params":[{"o":9,"t":"packet","v":{"a":1}}],"params":[{"o":0,"t":"packet","v":{"rows":[]}},{"o":1,"t":"int32","v":2},)"
+      R"({"v":{"fields":[],"rows":[[1,"x"],[2,"y"]]},"t":"packet","o":2}]} )";
+  for (const bool documents : {true, false}) {
+    std::vector<ServerMethodWire::TAnswerParam> copied, taken;
+    ASSERT_TRUE(ServerMethodWire::ReadCallAnswer(answer, &copied, documents));
+    QByteArray handed = answer;
+    handed.detach();
+    ASSERT_TRUE(ServerMethodWire::ReadCallAnswer(std::move(handed), &taken, documents));
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[0].PacketText, QByteArray(R"({"rows":[]})"));
+    EXPECT_TRUE(taken[1].PacketText.isNull());
+    EXPECT_EQ(taken[2].PacketText, QByteArray(R"({"fields":[],"rows":[[1,"x"],[2,"y"]]})"));
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(taken[i].PacketText, copied[i].PacketText) << i;
+  }
+  std::vector<ServerMethodWire::TAnswerParam> refused;
+  EXPECT_FALSE(ServerMethodWire::ReadCallAnswer(
+      QByteArray(R"({"params":[{"o":0,"t":"packet","v":{"a":1}}]} x)"), &refused));
+}
+
 // Texts whose escapes, quotes, controls and wide characters fall at every
 // place of an eight-byte block read as the document reads them; broken
 // ones (a raw control, an unknown or short escape, a bare quote) are refused.

@@ -1,8 +1,9 @@
 #include "appserver/rules/reports/report_rows.h"
 
+#include <sqlite3.h>
 #include <QDate>
 #include <QSqlResult>
-#include <sqlite3.h>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -415,6 +416,177 @@ void ReadSqliteRows(TDatabase& db, const std::vector<TColumn>& aColumns, const Q
   }
 }
 
+// PostgreSQL's types whose texts ReadPostgresRows reads as Qt's driver
+// reads them (numeric in high precision, as the connection sets it).
+enum : unsigned {
+  PgInt8 = 20,
+  PgInt2 = 21,
+  PgInt4 = 23,
+  PgText = 25,
+  PgName = 19,
+  PgFloat8 = 701,
+  PgBpchar = 1042,
+  PgVarchar = 1043,
+  PgDate = 1082,
+  PgTimestamp = 1114,
+  PgNumeric = 1700
+};
+
+bool PgInteger(unsigned t) { return t == PgInt2 || t == PgInt4 || t == PgInt8; }
+
+// Whether a column of this kind is read from this type's text.
+bool PgReads(char aKind, unsigned t) {
+  switch (aKind) {
+    case 'T':
+      return t == PgText || t == PgVarchar || t == PgBpchar || t == PgName || PgInteger(t) || t == PgNumeric;
+    case 'D':
+      return t == PgTimestamp || t == PgDate;
+    case 'I':
+      return PgInteger(t) || t == PgNumeric;
+    default:
+      return PgInteger(t) || t == PgNumeric || t == PgFloat8;
+  }
+}
+
+// A short ASCII text as a QString over a block of its own, not allocated.
+class TAsciiText {
+ public:
+  TAsciiText(const char* s, int n) {
+    if (n > int(std::size(FBuffer))) {
+      FText = QString::fromLatin1(s, n);
+      return;
+    }
+    for (int i = 0; i < n; ++i) FBuffer[i] = char16_t(uchar(s[i]));
+    FText = QString::fromRawData(reinterpret_cast<const QChar*>(FBuffer), n);
+  }
+  const QString& Text() const { return FText; }
+
+ private:
+  char16_t FBuffer[64];
+  QString FText;
+};
+
+// The values bound as the writes bind them (a moment on the shop's clock);
+// false when one is of a kind Qt's driver alone binds.
+bool PostgresParams(const QVariantList& aValues, std::vector<TDatabase::TPostgresParam>* aOut) {
+  aOut->resize(size_t(aValues.size()));
+  for (qsizetype i = 0; i < aValues.size(); ++i) {
+    const QVariant& v = aValues[i];
+    TDatabase::TPostgresParam* out = &(*aOut)[size_t(i)];
+    if (v.isNull()) continue;
+    // A null text and an invalid moment are SQL's NULL, as Qt binds them.
+    switch (v.typeId()) {
+      case QMetaType::QString:
+        if (!v.toString().isNull()) TDatabase::BindPostgres(Variant(v.toString()), TColumnKind::Text, out);
+        break;
+      case QMetaType::QDateTime:
+        if (v.toDateTime().isValid())
+          TDatabase::BindPostgres(Variant(TDateTime::fromQDateTime(v.toDateTime())), TColumnKind::DateTime,
+                                  out);
+        break;
+      case QMetaType::Int:
+      case QMetaType::LongLong:
+        TDatabase::BindPostgres(Variant(int64_t(v.toLongLong())), TColumnKind::Integer, out);
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+// PostgreSQL: the statement run through libpq, its rows read from their
+// texts as Qt's driver reads them, without a QVariant per cell; false,
+// nothing written, when a value or column is of a type it does not read
+// (Qt then reads the rows).
+bool ReadPostgresRows(TDatabase& db, const std::vector<TColumn>& aColumns, const QString& aSql,
+                      const QVariantList& aValues, packet_codec::Writer& w) {
+  std::vector<TDatabase::TPostgresParam> params;
+  if (!PostgresParams(aValues, &params)) return false;
+  const TDatabase::TPostgresRows r(db, aSql, params);
+  const int n = int(aColumns.size());
+  if (r.Columns() != n) return false;
+  std::vector<unsigned> types(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    types[size_t(i)] = r.Type(i);
+    if (!PgReads(aColumns[size_t(i)].kind, types[size_t(i)])) return false;
+  }
+  const int rows = r.Rows();
+  packet_codec::Cell cell;
+  QString text;
+  for (int row = 0; row < rows; ++row) {
+    w.BeginRow(TPacketRowState::Unmodified);
+    w.BeginValues(false);
+    for (int i = 0; i < n; ++i) {
+      cell.kind = packet_codec::Cell::Null;
+      const bool null = r.IsNull(row, i);
+      const char* s = r.Text(row, i);
+      const int bytes = r.Length(row, i);
+      const unsigned type = types[size_t(i)];
+      switch (aColumns[size_t(i)].kind) {
+        case 'T':
+          if (!null && packet_codec::PlainUtf8(s, size_t(bytes))) {
+            w.Utf8Value(s, size_t(bytes));
+            continue;
+          }
+          text = null ? QString() : QString::fromUtf8(s, bytes);
+          cell.kind = packet_codec::Cell::Text;
+          cell.text = reinterpret_cast<const char16_t*>(text.utf16());
+          cell.textLen = text.size();
+          break;
+        case 'D':
+          if (null) break;
+          if (SqliteMoment(s, bytes, &cell.d)) {
+            cell.kind = packet_codec::Cell::Double;
+            break;
+          }
+          // Qt's value of it: the date, or the moment of the ISO text.
+          cell = packet_codec::CellFromVariant(
+              ftDateTime, Variant(type == PgDate ? TDateTime::fromQDate(QDate::fromString(
+                                                       QString::fromLatin1(s, bytes), Qt::ISODate))
+                                                 : TDateTime::fromQDateTime(QDateTime::fromString(
+                                                       QString::fromLatin1(s, bytes) + u'Z', Qt::ISODate))));
+          break;
+        case 'I':
+          if (null) break;
+          cell.kind = packet_codec::Cell::Int;
+          if (type == PgNumeric) {
+            cell.i = TAsciiText(s, bytes).Text().toInt();
+          } else {
+            long long v = 0;
+            std::from_chars(s, s + bytes, v);
+            cell.i = int(v);
+          }
+          break;
+        default: {
+          if (null) break;
+          cell.kind = packet_codec::Cell::Money;
+          if (type == PgFloat8) {
+            double d = 0;
+            std::from_chars(s, s + bytes, d);
+            cell.i = Currency::fromDouble(d).raw();
+          } else if (type != PgNumeric) {
+            long long v = 0;
+            std::from_chars(s, s + bytes, v);
+            cell.i = Currency::fromInt64(v).raw();
+          } else {
+            const TAsciiText t(s, bytes);
+            Currency c;
+            cell.i = Currency::tryParse(t.Text(), &c)
+                         ? c.raw()
+                         : db.FromDb(QVariant(t.Text()), TColumnKind::Money).toCurrency(true).raw();
+          }
+          break;
+        }
+      }
+      w.Value(cell);
+    }
+    w.EndValues();
+    w.EndRow();
+  }
+  return true;
+}
+
 }  // namespace
 
 // The rows go straight from the query into the packet text, cell by cell.
@@ -437,6 +609,9 @@ Variant ReadStatement(TDatabase& db, const std::vector<TColumn>& aColumns, const
     ReadSqliteRows(db, aColumns, aSql, aValues, w);
     return Variant(w.Finish());
   }
+  if (db.Dialect().DialectKind() == TSqlDialect::Kind::PostgreSQL &&
+      ReadPostgresRows(db, aColumns, aSql, aValues, w))
+    return Variant(w.Finish());
   QSqlQuery q = db.Exec(aSql, aValues);
   const int n = int(aColumns.size());
   packet_codec::Cell cell;
