@@ -255,9 +255,9 @@ Variant srv::TWorkerRule::GetWorkerDetial(const QString& aStartDate, const QStri
       "WHERE s.F_CHECKOUTDATETIME >= ? AND s.F_CHECKOUTDATETIME <= ? AND ");
   sql += InIds(aSelectModel ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("s.F_SHOPID"),
                UnquotedList(NotNullText(aShopId)), values);
-  if (!NotNullText(aWorkerId).isEmpty()) {
+  if (const QString worker = NotNullText(aWorkerId); !worker.isEmpty()) {
     sql += QStringLiteral(" AND wk.F_ID = ?");
-    values << NotNullText(aWorkerId);
+    values << worker;
   }
   sql += QStringLiteral(" ORDER BY s.F_CHECKOUTDATETIME, s.F_CHECKOUTID, s.F_CONSUMEID, s.F_CONSUMEWORKERID");
   return ReadRows(Db(), columns, sql, values);
