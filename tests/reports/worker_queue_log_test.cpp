@@ -41,7 +41,8 @@ TEST_F(WorkerQueueLog, ThePeriodsOperationsOfTheShopAndTheJobNumber) {
   const QDateTime start = w.dbDateEhStart->dateTime(), end = w.dbDateEhEnd->dateTime();
   EXPECT_EQ(start.time(), QTime(10, 0));
   EXPECT_EQ(end.time(), QTime(2, 0));
-  EXPECT_EQ(start.date().addMonths(1).addDays(1), end.date());
+  // The end is the day after the rotation day; a month before the 31st may be the 30th.
+  EXPECT_EQ(start.date(), end.date().addDays(-1).addMonths(-1));
   w.dbDateEhStart->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(10, 0)));
   w.dbDateEhEnd->setDateTime(QDateTime(QDate(2024, 5, 3), QTime(2, 0)));
   w.LoadData();
