@@ -90,6 +90,7 @@ struct TLine {
   uint32_t Member = 0;
   size_t FirstCell = 0;
   QString OtherInfo;
+  uint32_t Before = UINT32_MAX;  // the member's line made before this one
 };
 
 void Add(std::optional<Currency>& aCell, Currency aAmount) { aCell = aCell.value_or(Currency()) + aAmount; }
@@ -242,19 +243,19 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
   std::vector<TLine> lines;
   const size_t width = size_t(moneyColumns.size());
   std::vector<std::optional<Currency>> cells;
-  QHash<quint64, size_t> lineOf;  // member and day, outside the card mode
+  std::vector<uint32_t> lastLine(byRow.size(), UINT32_MAX);  // of each member
   const int shopCount = int(shopIds.size());
-  // aColumn: the money column of the booking.
+  // aColumn: the money column of the booking. Outside the card mode a
+  // member's day has one line.
   const auto book = [&](const QDate& aDay, uint32_t aMember, int aColumn, Currency aAmount) -> TLine* {
-    if (!aCardMode) {
-      const quint64 key = quint64(aMember) << 32 | uint32_t(aDay.toJulianDay());
-      if (const auto at = lineOf.constFind(key); at != lineOf.constEnd()) {
-        Add(cells[lines[*at].FirstCell + size_t(aColumn)], aAmount);
-        return nullptr;
-      }
-      lineOf.insert(key, lines.size());
-    }
-    lines.push_back({aDay, aMember, cells.size(), QString()});
+    if (!aCardMode)
+      for (uint32_t at = lastLine[aMember]; at != UINT32_MAX; at = lines[at].Before)
+        if (lines[at].Day == aDay) {
+          Add(cells[lines[at].FirstCell + size_t(aColumn)], aAmount);
+          return nullptr;
+        }
+    lines.push_back({aDay, aMember, cells.size(), QString(), lastLine[aMember]});
+    lastLine[aMember] = uint32_t(lines.size() - 1);
     cells.resize(cells.size() + width);
     cells[lines.back().FirstCell + size_t(aColumn)] = aAmount;
     return &lines.back();
