@@ -827,9 +827,11 @@ TDataPacket DecodedRows(TDatabase& db, QSqlQuery& q, const QString& sql,
 
 // A value of a column whose kind is settled, as DecodedRows and the packet
 // writer turn it: the database's value in the column's kind as a cell.
+// The cell is the caller's, one for all of a statement's values: clearing
+// a new one took longer than writing a null.
 void WriteSqliteCell(TDatabase& db, sqlite3_stmt* st, int i, int storage, TColumnKind kind, TFieldType type,
-                     packet_codec::Writer& w) {
-  packet_codec::Cell cell;
+                     packet_codec::Writer& w, packet_codec::Cell& cell) {
+  cell.kind = packet_codec::Cell::Null;
   switch (storage) {
     case SQLITE_NULL:
       w.Value(cell);
@@ -940,6 +942,7 @@ bool StreamedRows(TDatabase& db, QSqlQuery& q, sqlite3_stmt* st, const QString& 
   const std::vector<TPacketField> told = k.fields;
   CheckPacketFields(k.fields);
   packet_codec::Writer w(k.fields);
+  packet_codec::Cell cell;
   if (q.next()) {
     for (;;) {
       w.BeginRow(TPacketRowState::Unmodified);
@@ -963,11 +966,12 @@ bool StreamedRows(TDatabase& db, QSqlQuery& q, sqlite3_stmt* st, const QString& 
           const QVariant v = TDatabase::SqliteColumn(st, i);
           if (!FitsKind(v, kind)) return false;
           if (v.toString().trimmed().isEmpty()) {
-            w.Value(packet_codec::Cell());
+            cell.kind = packet_codec::Cell::Null;
+            w.Value(cell);
             continue;
           }
         }
-        WriteSqliteCell(db, st, i, storage, kind, k.fields[c].DataType, w);
+        WriteSqliteCell(db, st, i, storage, kind, k.fields[c].DataType, w, cell);
       }
       w.EndValues();
       w.EndRow();

@@ -2,12 +2,16 @@
 
 #include <QHash>
 #include <algorithm>
+#include <exception>
+#include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <vector>
 
 #include "members/record_edits.h"
 #include "platform/client_data_set.h"
+#include "platform/data_stamp.h"
 #include "platform/field.h"
 #include "platform/packet_codec.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
@@ -26,7 +30,8 @@ int SizeOf(TClientDataSet& aSource, const char* aField, int aLeast) {
   return f && f->Size() > aLeast ? f->Size() : aLeast;
 }
 
-// A packet's rows read by position, each column looked up once.
+// A packet's rows read by position, each column looked up once; texts,
+// money and days straight from the stored cells where they are such.
 class TRows {
  public:
   explicit TRows(TClientDataSet& aData) : FData(aData) {}
@@ -36,25 +41,56 @@ class TRows {
     return f ? f->Index() : -1;
   }
   Variant Value(int aRow, int aColumn) { return aColumn < 0 ? Variant::Null() : FData.ValueAt(aRow, aColumn); }
-  QString Text(int aRow, int aColumn) { return Value(aRow, aColumn).toString(); }
-  Currency Money(int aRow, int aColumn) { return Value(aRow, aColumn).toCurrency(true); }
+  // Valid until the next call or until the rows change.
+  QStringView Text(int aRow, int aColumn) {
+    if (stored(aRow, aColumn)) {
+      if (FCell.kind == packet_codec::Cell::Text) return QStringView(FCell.text, FCell.textLen);
+      if (FCell.kind == packet_codec::Cell::Null) return QStringView();
+    }
+    FScratch = Value(aRow, aColumn).toString();
+    return FScratch;
+  }
+  Currency Money(int aRow, int aColumn) {
+    if (stored(aRow, aColumn)) {
+      if (FCell.kind == packet_codec::Cell::Money) return Currency::fromRaw(FCell.i);
+      if (FCell.kind == packet_codec::Cell::Null) return Currency();
+    }
+    return Value(aRow, aColumn).toCurrency(true);
+  }
+  QDate Day(int aRow, int aColumn) {
+    if (stored(aRow, aColumn) && FCell.kind == packet_codec::Cell::Double &&
+        IsDateType(FData.Fields(aColumn)->DataType()))
+      return TDateTime(FCell.d).toQDate();
+    return Value(aRow, aColumn).toDateTime().toQDate();
+  }
 
  private:
+  static bool IsDateType(TFieldType aType) {
+    return aType == ftDate || aType == ftTime || aType == ftDateTime;
+  }
+  bool stored(int aRow, int aColumn) {
+    return aColumn >= 0 && TDataSetAccess::CellAt(FData, aRow, aColumn, FCell);
+  }
   TClientDataSet& FData;
+  packet_codec::Cell FCell;
+  QString FScratch;
 };
 
 struct TMember {
-  QString Name, Worker, ShopName;
-  uint32_t Index = 0;  // in the order read
+  QString Card, Name, Worker, ShopName;
+  // Places of the shop name and the card number in the detail's order
+  // (equal when they compare equal as the detail's fields hold them).
+  uint32_t ShopRank = 0, CardRank = 0;
 };
 
-// One line of the detail: its money by column (empty when never booked).
+// One line of the detail; its money by column (empty when never booked)
+// is the detail's row of cells at FirstCell.
 struct TLine {
   QDate Day;
-  QString Card;
-  const TMember* Member = nullptr;
-  std::vector<std::optional<Currency>> Money;
+  uint32_t Member = 0;
+  size_t FirstCell = 0;
   QString OtherInfo;
+  uint32_t Before = UINT32_MAX;  // the member's line made before this one
 };
 
 void Add(std::optional<Currency>& aCell, Currency aAmount) { aCell = aCell.value_or(Currency()) + aAmount; }
@@ -89,32 +125,53 @@ TDetailSources::~TDetailSources() {
 }
 
 void LoadDetail(TDetailSources& aSources, const QString& aStart, const QString& aEnd, const QString& aShops) {
-  aSources.Members->Close();
-  aSources.Members->SetData(TClientRuleClient().GetVByShopID(aShops));
-  aSources.Supplements->Close();
-  aSources.Supplements->SetData(TSupplementRuleClient().GetVByDate(aStart, aEnd, QString()));
-  aSources.CheckOuts->Close();
-  aSources.CheckOuts->SetData(TCheckOutRuleClient().GetVIPCardByDate(aStart, aEnd, QString()));
+  // The three reads side by side, each on a pooled connection of its own
+  // and loaded into its dataset there; this thread waits for all three
+  // before it touches the datasets again, and the first failure is raised.
+  const auto load = [](TClientDataSet* aInto, std::function<Variant()> aRead) {
+    return std::async(std::launch::async, [aInto, aRead = std::move(aRead)] {
+      aInto->Close();
+      aInto->SetData(aRead());
+    });
+  };
+  std::future<void> checkOuts = load(
+      aSources.CheckOuts, [&] { return TCheckOutRuleClient().GetVIPCardByDate(aStart, aEnd, QString()); });
+  std::future<void> supplements =
+      load(aSources.Supplements, [&] { return TSupplementRuleClient().GetVByDate(aStart, aEnd, QString()); });
+  std::exception_ptr failure;
+  try {
+    aSources.Members->Close();
+    aSources.Members->SetData(TClientRuleClient().GetVByShopID(aShops));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  for (std::future<void>* read : {&supplements, &checkOuts}) {
+    try {
+      read->get();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailSources& aSources, bool aCardMode) {
   TClientDataSet& members = *aSources.Members;
-  // Shop names by id, in the shop list's order.
-  QHash<QString, QString> shopNames;
-  QStringList shopIds;
+  // Shop ids and names in the shop list's order, the last row of an id
+  // naming it.
+  QStringList shopIds, shopNames;
   TRows shops(aShops);
   for (int r = 0, id = shops.Column("F_ID"), name = shops.Column("F_NAME"); r < shops.Count(); ++r) {
-    shopIds << shops.Text(r, id);
-    shopNames.insert(shopIds.back(), shops.Text(r, name));
+    shopIds << shops.Text(r, id).toString();
+    shopNames << shops.Text(r, name).toString();
+    for (qsizetype i = 0; i + 1 < shopIds.size(); ++i)
+      if (shopIds[i] == shopIds.back()) shopNames[i] = shopNames.back();
   }
-  QHash<QString, TMember> byCard;
-  TRows m(members);
-  byCard.reserve(m.Count());
-  for (int r = 0, id = m.Column("F_ID"), name = m.Column("F_NAME"), worker = m.Column("F_WORKERNAME"),
-           shop = m.Column("F_SHOPID");
-       r < m.Count(); ++r)
-    byCard.insert(m.Text(r, id),
-                  {m.Text(r, name), m.Text(r, worker), shopNames.value(m.Text(r, shop)), uint32_t(r)});
+  const auto shopOf = [&](QStringView aId) -> qsizetype {
+    for (qsizetype i = 0; i < shopIds.size(); ++i)
+      if (shopIds[i] == aId) return i;
+    return -1;
+  };
 
   aDetail.Close();
   aDetail.SetIndexFieldNames(QString());
@@ -130,45 +187,97 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
     aDetail.FieldDefs().Add(ShopQ(u"销售人员"), ftWideString, 20);
     moneyColumns = {ShopQ(u"充值"), ShopQ(u"充值提成"), ShopQ(u"消费"), ShopQ(u"实际折扣")};
   } else {
-    for (const QString& id : shopIds) moneyColumns << ShopQ(u"充值|") + shopNames.value(id);
-    for (const QString& id : shopIds) moneyColumns << ShopQ(u"消费|") + shopNames.value(id);
+    for (const QString& name : shopNames) moneyColumns << ShopQ(u"充值|") + name;
+    for (const QString& name : shopNames) moneyColumns << ShopQ(u"消费|") + name;
   }
   for (const QString& c : moneyColumns) aDetail.FieldDefs().Add(c, ftCurrency);
   if (aCardMode) aDetail.FieldDefs().Add(ShopQ(u"其它信息"), ftWideString, 200);
   aDetail.CreateDataSet();
+  std::vector<TPacketField> fields;
+  for (int i = 0; i < aDetail.FieldDefs().Count(); ++i) {
+    const TFieldDef& def = aDetail.FieldDefs()[i];
+    TPacketField& f = fields.emplace_back();
+    f.Name = def.Name;
+    f.DataType = def.DataType;
+    if (def.DataType == ftWideString) f.Size = def.Size;
+  }
+  const qsizetype cardSize = fields[1].Size, shopSize = fields[3].Size;
+  const auto cut = [](QStringView aText, qsizetype aSize) { return aText.left(aSize); };
+
+  // The members by card number, the last of a number winning.
+  std::vector<TMember> byRow;
+  QHash<QStringView, uint32_t> byCard;
+  TRows m(members);
+  byRow.reserve(size_t(m.Count()));
+  byCard.reserve(size_t(m.Count()));
+  for (int r = 0, id = m.Column("F_ID"), name = m.Column("F_NAME"), worker = m.Column("F_WORKERNAME"),
+           shop = m.Column("F_SHOPID");
+       r < m.Count(); ++r) {
+    TMember& member = byRow.emplace_back();
+    member.Card = m.Text(r, id).toString();
+    member.Name = m.Text(r, name).toString();
+    member.Worker = m.Text(r, worker).toString();
+    if (const qsizetype s = shopOf(m.Text(r, shop)); s >= 0) member.ShopName = shopNames[s];
+    byCard.insert(member.Card, uint32_t(r));
+  }
+  // The detail's order of the members' shop names and card numbers, as its
+  // index compares the cut texts.
+  {
+    std::vector<uint32_t> order(byRow.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto rank = [&](auto aText, auto aRank) {
+      const auto before = [&](uint32_t a, uint32_t b) { return aText(a).compare(aText(b)) < 0; };
+      if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
+      uint32_t at = 0;
+      for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && aText(order[i - 1]).compare(aText(order[i])) != 0) ++at;
+        aRank(order[i]) = at;
+      }
+    };
+    rank([&](uint32_t i) { return cut(byRow[i].Card, cardSize); },
+         [&](uint32_t i) -> uint32_t& { return byRow[i].CardRank; });
+    rank([&](uint32_t i) { return cut(byRow[i].ShopName, shopSize); },
+         [&](uint32_t i) -> uint32_t& { return byRow[i].ShopRank; });
+  }
 
   std::vector<TLine> lines;
-  QHash<quint64, size_t> lineOf;  // member and day, outside the card mode
+  const size_t width = size_t(moneyColumns.size());
+  std::vector<std::optional<Currency>> cells;
+  std::vector<uint32_t> lastLine(byRow.size(), UINT32_MAX);  // of each member
   const int shopCount = int(shopIds.size());
-  // aColumn: the money column of the booking; -1 skips it.
-  const auto book = [&](const QDate& aDay, const QString& aCard, const TMember& aMember,
-                        int aColumn, Currency aAmount) -> TLine* {
-    if (!aCardMode) {
-      const quint64 key = quint64(aMember.Index) << 32 | uint32_t(aDay.toJulianDay());
-      if (const auto at = lineOf.constFind(key); at != lineOf.constEnd()) {
-        Add(lines[*at].Money[size_t(aColumn)], aAmount);
-        return nullptr;
-      }
-      lineOf.insert(key, lines.size());
-    }
-    lines.push_back({aDay, aCard, &aMember, std::vector<std::optional<Currency>>(size_t(moneyColumns.size())), QString()});
-    lines.back().Money[size_t(aColumn)] = aAmount;
+  // aColumn: the money column of the booking. Outside the card mode a
+  // member's day has one line.
+  const auto book = [&](const QDate& aDay, uint32_t aMember, int aColumn, Currency aAmount) -> TLine* {
+    if (!aCardMode)
+      for (uint32_t at = lastLine[aMember]; at != UINT32_MAX; at = lines[at].Before)
+        if (lines[at].Day == aDay) {
+          Add(cells[lines[at].FirstCell + size_t(aColumn)], aAmount);
+          return nullptr;
+        }
+    lines.push_back({aDay, aMember, cells.size(), QString(), lastLine[aMember]});
+    lastLine[aMember] = uint32_t(lines.size() - 1);
+    cells.resize(cells.size() + width);
+    cells[lines.back().FirstCell + size_t(aColumn)] = aAmount;
     return &lines.back();
+  };
+  const auto memberOf = [&](QStringView aCard) -> std::optional<uint32_t> {
+    const auto at = byCard.constFind(aCard);
+    if (at == byCard.constEnd()) return std::nullopt;
+    return *at;
   };
   TRows recharges(*aSources.Supplements);
   const int rClient = recharges.Column("F_CLIENTID"), rShop = recharges.Column("F_SHOPID"),
             rAt = recharges.Column("F_DATETIME"), rMoney = recharges.Column("F_MONEY"), rDeduct = recharges.Column("F_DEDUCT");
   for (int r = 0; r < recharges.Count(); ++r) {
-    const auto member = byCard.constFind(recharges.Text(r, rClient));
-    if (member == byCard.constEnd()) continue;
+    const std::optional<uint32_t> member = memberOf(recharges.Text(r, rClient));
+    if (!member) continue;
     int column = 0;
     if (!aCardMode) {
-      column = int(shopIds.indexOf(recharges.Text(r, rShop)));
+      column = int(shopOf(recharges.Text(r, rShop)));
       if (column < 0) continue;
     }
-    TLine* line = book(recharges.Value(r, rAt).toDateTime().toQDate(), member.key(), *member, column,
-                       recharges.Money(r, rMoney));
-    if (line && aCardMode) line->Money[1] = recharges.Money(r, rDeduct);
+    TLine* line = book(recharges.Day(r, rAt), *member, column, recharges.Money(r, rMoney));
+    if (line && aCardMode) cells[line->FirstCell + 1] = recharges.Money(r, rDeduct);
   }
   TRows checkOuts(*aSources.CheckOuts);
   const int cClient = checkOuts.Column("F_CLIENTID"), cShop = checkOuts.Column("F_SHOPID"),
@@ -178,47 +287,47 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
   const int cLess[] = {checkOuts.Column("F_EARNEST"), checkOuts.Column("F_REBATEMONEY"), checkOuts.Column("F_ODDMENT"),
                        checkOuts.Column("F_TICKET")};
   for (int r = 0; r < checkOuts.Count(); ++r) {
-    const auto member = byCard.constFind(checkOuts.Text(r, cClient));
-    if (member == byCard.constEnd()) continue;
+    const std::optional<uint32_t> member = memberOf(checkOuts.Text(r, cClient));
+    if (!member) continue;
     int column = 2;
     if (!aCardMode) {
-      column = int(shopIds.indexOf(checkOuts.Text(r, cShop)));
+      column = int(shopOf(checkOuts.Text(r, cShop)));
       if (column < 0) continue;
       column += shopCount;
     }
     Currency receivable = checkOuts.Money(r, cConsume);
     for (int less : cLess) receivable -= checkOuts.Money(r, less);
-    TLine* line = book(checkOuts.Value(r, cAt).toDateTime().toQDate(), member.key(), *member, column, receivable);
+    TLine* line = book(checkOuts.Day(r, cAt), *member, column, receivable);
     if (line && aCardMode) {
       const Variant rebate = checkOuts.Value(r, cRebate);
-      line->Money[3] = rebate.isEmptyOrNull() ? Currency::fromInt64(100) : rebate.toCurrency(true);
-      line->OtherInfo = checkOuts.Text(r, cOther);
+      cells[line->FirstCell + 3] =
+          rebate.isEmptyOrNull() ? Currency::fromInt64(100) : rebate.toCurrency(true);
+      line->OtherInfo = checkOuts.Text(r, cOther).toString();
     }
   }
 
+  // Written in the detail's order ("店名;日期;卡号", lines of one place in
+  // the order made), so that the index finds them in order.
+  struct TPlace {
+    uint32_t Shop;
+    int64_t Day;
+    uint32_t Card, Line;
+    bool operator<(const TPlace& b) const {
+      if (Shop != b.Shop) return Shop < b.Shop;
+      if (Day != b.Day) return Day < b.Day;
+      if (Card != b.Card) return Card < b.Card;
+      return Line < b.Line;
+    }
+  };
+  std::vector<TPlace> order;
+  order.reserve(lines.size());
+  for (uint32_t i = 0; i < lines.size(); ++i) {
+    const TMember& member = byRow[lines[i].Member];
+    order.push_back({member.ShopRank, lines[i].Day.toJulianDay(), member.CardRank, i});
+  }
+  std::sort(order.begin(), order.end());
   // The lines go into the detail as the cells of its fields, each text cut
   // to its field's size as a field takes it.
-  std::vector<TPacketField> fields;
-  for (int i = 0; i < aDetail.FieldDefs().Count(); ++i) {
-    const TFieldDef& def = aDetail.FieldDefs()[i];
-    TPacketField& f = fields.emplace_back();
-    f.Name = def.Name;
-    f.DataType = def.DataType;
-    if (def.DataType == ftWideString) f.Size = def.Size;
-  }
-  // Written in the detail's order, compared as its index compares the cut
-  // texts, so that the index finds them in order.
-  const qsizetype cardSize = fields[1].Size, shopSize = fields[3].Size;
-  const auto cut = [](const QString& aText, qsizetype aSize) { return QStringView(aText).left(aSize); };
-  std::vector<const TLine*> order;
-  order.reserve(lines.size());
-  for (const TLine& l : lines) order.push_back(&l);
-  std::stable_sort(order.begin(), order.end(), [&](const TLine* a, const TLine* b) {
-    if (const int c = cut(a->Member->ShopName, shopSize).compare(cut(b->Member->ShopName, shopSize)))
-      return c < 0;
-    if (a->Day != b->Day) return a->Day < b->Day;
-    return cut(a->Card, cardSize).compare(cut(b->Card, cardSize)) < 0;
-  });
   aDetail.DisableControls();
   aDetail.SetDataCells([&](packet_codec::Sink& aSink) {
     aSink.Fields(fields);
@@ -232,8 +341,9 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
       cell.textLen = size > 0 ? std::min(aText.size(), size) : aText.size();
       value();
     };
-    for (const TLine* line : order) {
-      const TLine& l = *line;
+    for (const TPlace& place : order) {
+      const TLine& l = lines[place.Line];
+      const TMember& member = byRow[l.Member];
       aSink.BeginValues(false);
       column = 0;
       cell.kind = packet_codec::Cell::Double;
@@ -243,13 +353,14 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
       if (!plainDay && !packet_codec::DateAsWritten(ftDate, &cell.d))
         throw EDataPacketError(QStringLiteral("date out of range"));
       value();
-      text(l.Card);
-      text(l.Member->Name);
-      text(l.Member->ShopName);
-      if (aCardMode) text(l.Member->Worker);
-      for (const std::optional<Currency>& m : l.Money) {
-        cell.kind = m ? packet_codec::Cell::Money : packet_codec::Cell::Null;
-        cell.i = m ? m->raw() : 0;
+      text(member.Card);
+      text(member.Name);
+      text(member.ShopName);
+      if (aCardMode) text(member.Worker);
+      for (size_t c = 0; c < width; ++c) {
+        const std::optional<Currency>& money = cells[l.FirstCell + c];
+        cell.kind = money ? packet_codec::Cell::Money : packet_codec::Cell::Null;
+        cell.i = money ? money->raw() : 0;
         value();
       }
       if (aCardMode) text(l.OtherInfo);

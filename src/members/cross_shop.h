@@ -34,7 +34,9 @@ struct TDetailSources {
   TClientDataSet *Members, *Supplements, *CheckOuts;
 };
 // Members of aShops (a quoted comma list), recharges and member checkouts
-// of the range ("yyyy-MM-dd HH:mm:ss" texts) of every shop.
+// of the range ("yyyy-MM-dd HH:mm:ss" texts) of every shop: the three read
+// side by side, each dataset loaded on its read's thread while this one
+// waits for all of them; the first failure is raised.
 void LoadDetail(TDetailSources& aSources, const QString& aStart, const QString& aEnd, const QString& aShops);
 
 // Builds aDetail afresh (shops: F_ID, F_NAME in their order). Outside the

@@ -1343,6 +1343,19 @@ TDataStamp TDataSetAccess::StampOf(const TClientDataSet* ds) {
   return {ds->d->store.get(), ds->d->store->generation, ds->d->store->version};
 }
 
+bool TDataSetAccess::CellAt(const TClientDataSet& aDataSet, int aRow, int aFieldIndex,
+                            packet_codec::Cell& oCell) {
+  const TClientDataSet::Impl& d = *aDataSet.d;
+  if (!aDataSet.Active() || aDataSet.FState == dsEdit || aDataSet.FState == dsInsert) return false;
+  if (aRow < 0 || aRow >= int(d.view.size()) || aFieldIndex < 0 ||
+      aFieldIndex >= int(aDataSet.FFieldPtrs.size()))
+    return false;
+  const TField* f = aDataSet.FFieldPtrs[size_t(aFieldIndex)];
+  if (f->FFieldKind != fkData || f->FColumn < 0) return false;
+  d.store->cellInto(f->FColumn, d.store->readSlot(d.view[size_t(aRow)]), oCell);
+  return true;
+}
+
 TBookmark TClientDataSet::GetBookmark() const {
   TBookmark b;
   if (!Active()) return b;

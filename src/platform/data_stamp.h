@@ -1,8 +1,12 @@
-// TDataStamp: which rows a dataset shows the values of at a moment.
+// TDataStamp: which rows a dataset shows the values of at a moment; and
+// the stored cells of its rows read in place.
 #pragma once
 #include <cstdint>
 
 class TClientDataSet;
+namespace packet_codec {
+struct Cell;
+}
 
 // The dataset's store and that store's count of changes. An equal stamp
 // means no row was loaded, posted, deleted or reverted in between (a load
@@ -16,4 +20,8 @@ struct TDataStamp {
 
 struct TDataSetAccess {
   static TDataStamp StampOf(const TClientDataSet* aDataSet);
+  // The stored value of a data field at a row of the view as a cell, a text
+  // pointing into the rows (valid until they change); false for a field
+  // that is not stored, a row out of range or while a row is edited.
+  static bool CellAt(const TClientDataSet& aDataSet, int aRow, int aFieldIndex, packet_codec::Cell& oCell);
 };

@@ -246,8 +246,9 @@ class Parser {
     ++FP;
     return false;
   }
-  void literal(const char* word) {
-    const size_t n = std::strlen(word);
+  template <size_t N>
+  void literal(const char (&word)[N]) {
+    constexpr size_t n = N - 1;
     if (size_t(FEnd - FP) < n) failEnd();
     if (std::memcmp(FP, word, n) != 0) fail(QStringLiteral("invalid value"));
     FP += n;

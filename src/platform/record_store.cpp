@@ -250,9 +250,15 @@ void TRecordStore::putCell(int c, int32_t s, const Cell& cell) {
 }
 
 Cell TRecordStore::cell(int c, int32_t s) const {
-  const Column& col = cols[size_t(c)];
   Cell r;
-  if (isNull(c, s)) return r;
+  cellInto(c, s, r);
+  return r;
+}
+
+void TRecordStore::cellInto(int c, int32_t s, Cell& r) const {
+  const Column& col = cols[size_t(c)];
+  r.kind = Cell::Null;
+  if (isNull(c, s)) return;
   switch (col.storage) {
     case Storage::Int:
       r.kind = Cell::Int;
@@ -271,6 +277,8 @@ Cell TRecordStore::cell(int c, int32_t s) const {
       const TextRef t = col.refs[size_t(s)];
       r.text = col.pool.data() + t.off;
       r.textLen = qsizetype(t.len);
+      r.utf8 = nullptr;
+      r.utf8Len = 0;
       break;
     }
     case Storage::Bytes:
@@ -278,7 +286,6 @@ Cell TRecordStore::cell(int c, int32_t s) const {
       r.bytes = col.blobs[size_t(s)];
       break;
   }
-  return r;
 }
 
 Variant TRecordStore::get(int c, int32_t s) const {

@@ -60,6 +60,7 @@ class TRecordStore {
   bool isNull(int c, int32_t s) const { return (cols[size_t(c)].nulls[size_t(s) >> 6] >> (s & 63)) & 1; }
   void setCell(int c, int32_t s, const packet_codec::Cell& cell);  // a cell of the column's storage
   packet_codec::Cell cell(int c, int32_t s) const;                 // text points into the buffer
+  void cellInto(int c, int32_t s, packet_codec::Cell& r) const;    // the same into a cell kept for many
   QStringView text(int c, int32_t s) const {
     const Column& col = cols[size_t(c)];
     const TextRef r = col.refs[size_t(s)];
