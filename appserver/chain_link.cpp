@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <libpq-fe.h>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QUuid>
 #include <atomic>
+#include <chrono>
 #include <shared_mutex>
 
 #include "appserver/callback_hub.h"
@@ -20,6 +22,11 @@
 namespace {
 
 const QString Channel = QStringLiteral("wexo_chain");
+// Writes are told at most once in this time; those that come meanwhile go
+// with the next notification. Each notification is a transaction of the
+// database's that commits, so one per write would cost the database as
+// much as the writes' own.
+constexpr std::chrono::milliseconds WriteInterval{5};
 std::atomic<uint64_t> gLinks{0};
 
 QString Compact(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
@@ -38,6 +45,7 @@ struct TChainLink::Impl {
   std::atomic<int> listens{0};
   std::atomic<int> received{0};
   std::atomic<bool> writePending{false};
+  std::chrono::steady_clock::time_point lastWrite;  // on the link's thread
   std::function<void(const std::string&)> onAuth;
 
   Impl(const TDatabaseSettings& s, TCallbackHub& h, std::shared_ptr<spdlog::logger> l)
@@ -66,10 +74,11 @@ struct TChainLink::Impl {
     db.setConnectOptions(QStringLiteral("connect_timeout=5"));
     if (!db.open()) return db.lastError().text();
     if (!db.driver()->subscribeToNotification(Channel)) return db.driver()->lastError().text();
-    QObject::connect(db.driver(), &QSqlDriver::notification, context,
-                     [this](const QString& name, QSqlDriver::NotificationSource, const QVariant& payload) {
-                       if (name == Channel) Received(payload.toString());
-                     });
+    QObject::connect(
+        db.driver(), &QSqlDriver::notification, context,
+        [this](const QString& name, QSqlDriver::NotificationSource source, const QVariant& payload) {
+          if (name == Channel && source != QSqlDriver::SelfSource) Received(payload.toString());
+        });
     ++listens;
     return QString();
   }
@@ -127,11 +136,50 @@ struct TChainLink::Impl {
       prune.exec();
       payload = Compact(QJsonObject{{QStringLiteral("s"), id}, {QStringLiteral("r"), row}});
     }
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT pg_notify(?, ?)"));
-    q.addBindValue(Channel);
-    q.addBindValue(payload);
-    if (!q.exec() && log) log->warn("chain: a notification was not sent: {}", q.lastError().text().toStdString());
+    // One round trip through libpq (Qt's driver would prepare, run and
+    // deallocate the statement: three).
+    PGconn* pg = Handle(db);
+    if (!pg) {
+      if (log) log->warn("chain: a notification was not sent: the link is not connected");
+      return;
+    }
+    const QByteArray channel = Channel.toUtf8(), text = payload.toUtf8();
+    const char* values[2] = {channel.constData(), text.constData()};
+    PGresult* r = PQexecParams(pg, "SELECT pg_notify($1, $2)", 2, nullptr, values, nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK && log)
+      log->warn("chain: a notification was not sent: {}",
+                QString::fromUtf8(PQerrorMessage(pg)).trimmed().toStdString());
+    PQclear(r);
+    // The notifications libpq read meanwhile: Qt's driver sees no more
+    // bytes on the socket for them.
+    while (PGnotify* n = PQnotifies(pg)) {
+      if (n->be_pid != PQbackendPID(pg) && Channel == QLatin1String(n->relname))
+        Received(QString::fromUtf8(n->extra));
+      PQfreemem(n);
+    }
+  }
+
+  // The libpq connection under Qt's driver; nullptr when it is closed.
+  static PGconn* Handle(const QSqlDatabase& db) {
+    if (!db.isOpen() || !db.driver()) return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+      return nullptr;
+    return *static_cast<PGconn* const*>(h.constData());
+  }
+
+  // On the link's thread: the pending writes told now, or once the
+  // interval since the last notification of writes has passed.
+  void SendWrites() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < lastWrite + WriteInterval) {
+      QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(lastWrite + WriteInterval - now),
+                         context, [this] { SendWrites(); });
+      return;
+    }
+    lastWrite = now;
+    writePending = false;
+    Send(QJsonObject{{QStringLiteral("w"), 1}});
   }
 
   void Received(const QString& payload) {
@@ -223,10 +271,7 @@ void TChainLink::Stop() {
 void TChainLink::PublishWrite() {
   // Writes that come together go as one notification.
   if (d->writePending.exchange(true)) return;
-  d->Post([this] {
-    d->writePending = false;
-    d->Send(QJsonObject{{QStringLiteral("w"), 1}});
-  });
+  d->Post([this] { d->SendWrites(); });
 }
 
 void TChainLink::PublishAuthFailure(const std::string& address) {

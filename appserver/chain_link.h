@@ -4,7 +4,8 @@
 //   - each broadcast of its callback hub, which they hand to their own
 //     waiting workstations;
 //   - each call that wrote, so that they raise their write generation and
-//     every cache keyed by it reads again;
+//     every cache keyed by it reads again (the writes of a few milliseconds
+//     in one notification);
 //   - each refused DataSnap credential, counted by their back-off too.
 // A payload longer than a notification holds travels as a row of
 // T_CHAINMESSAGE and the notification names the row. The link runs on a

@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <pthread.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
 #include <array>
 #include <atomic>
 #include <boost/asio.hpp>
@@ -37,10 +40,14 @@ namespace {
 // (its own commit leaves its page cache valid; another thread's would not).
 class TWorkerPool {
  public:
-  TWorkerPool(int threads, std::function<void()> onExit) : FOnExit(std::move(onExit)) {
+  // name: the threads' name (for ps and profilers), up to 15 characters.
+  TWorkerPool(int threads, std::function<void()> onExit, const char* name) : FOnExit(std::move(onExit)) {
     for (int i = 0; i < threads; ++i) FSlots.push_back(std::make_unique<TSlot>());
     for (int i = 0; i < threads; ++i)
-      FThreads.emplace_back([this, slot = FSlots[size_t(i)].get()] { Work(*slot); });
+      FThreads.emplace_back([this, slot = FSlots[size_t(i)].get(), name] {
+        pthread_setname_np(pthread_self(), name);
+        Work(*slot);
+      });
   }
   ~TWorkerPool() { Shutdown(); }
   void Post(std::function<void()> fn) {
@@ -121,6 +128,37 @@ std::vector<std::unique_ptr<asio::io_context>> IoContexts(int threads) {
   return contexts;
 }
 
+// A socket written without waiting: what it takes at once, then would_block
+// (the socket's own mode left as the I/O thread set it).
+struct TSendNow {
+  int fd;
+  template <class Buffers>
+  size_t write_some(const Buffers& buffers, error_code& ec) {
+    std::array<iovec, 16> iov;
+    msghdr m{};
+    m.msg_iov = iov.data();
+    for (auto it = asio::buffer_sequence_begin(buffers);
+         it != asio::buffer_sequence_end(buffers) && m.msg_iovlen < iov.size(); ++it) {
+      const asio::const_buffer b(*it);
+      iov[m.msg_iovlen++] = iovec{const_cast<void*>(b.data()), b.size()};
+    }
+    const ssize_t n = ::sendmsg(fd, &m, MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n < 0) {
+      ec = error_code(errno, boost::system::system_category());
+      return 0;
+    }
+    ec = {};
+    return size_t(n);
+  }
+  template <class Buffers>
+  size_t write_some(const Buffers& buffers) {
+    error_code ec;
+    const size_t n = write_some(buffers, ec);
+    if (ec) throw boost::system::system_error(ec);
+    return n;
+  }
+};
+
 }  // namespace
 
 class THttpConnection;
@@ -200,6 +238,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   // its answer.
   void Stop() {
     asio::post(FSocket.get_executor(), [self = shared_from_this()] {
+      std::lock_guard side(self->FWorkerSide);
       if (self->FBusy)
         self->FCloseAfterAnswer = true;
       else
@@ -216,6 +255,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   }
 
   void Close() {
+    std::lock_guard side(FWorkerSide);
     error_code ec;
     FTimer.cancel();
     FSocket.shutdown(tcp::socket::shutdown_both, ec);
@@ -377,11 +417,11 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     const THttpService::TDefer toPasswordPool = [impl = &FSrv](std::function<void()> job) {
       impl->passwordWorkers->Post(std::move(job));
     };
-    // The answer of a call carried out on this I/O thread is written at once;
-    // one from a worker goes back to it.
+    // The answer of a call carried out on this I/O thread is written at once,
+    // one from a worker on the worker's thread as far as the socket takes it.
     auto done = [self, ioThread = std::this_thread::get_id()](TEndpointAnswer a) {
       if (std::this_thread::get_id() == ioThread) return self->Answer(std::move(a));
-      asio::post(self->FSocket.get_executor(), [self, a = std::move(a)]() mutable { self->Answer(std::move(a)); });
+      self->AnswerFromWorker(std::move(a));
     };
     // A small call is decoded here: a quick method is answered without the
     // two hand-overs between threads, any other goes on to the workers.
@@ -404,6 +444,37 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   }
 
   void Answer(TEndpointAnswer a) {
+    const bool keep = Respond(std::move(a));
+    Arm(FSrv.s.writeTimeout);
+    http::async_write(FSocket, FResponse,
+                      [self = shared_from_this(), keep](error_code ec, size_t) { self->Written(ec, keep); });
+  }
+
+  // The answer of a worker's call written on the worker's thread as far as
+  // the socket takes it at once (a small answer all of it), and the wait for
+  // the next request begun there: no hand-over to the I/O thread, no wake-up
+  // of it. The rest of a larger answer goes on from the I/O thread. What the
+  // I/O thread does to the connection meanwhile (Close, Stop) waits for it.
+  void AnswerFromWorker(TEndpointAnswer a) {
+    std::lock_guard side(FWorkerSide);
+    const bool keep = Respond(std::move(a));
+    FSerializer.emplace(FResponse);
+    error_code ec;
+    TSendNow stream{FSocket.native_handle()};
+    http::write(stream, *FSerializer, ec);
+    if (ec == asio::error::would_block || ec == asio::error::try_again || ec == asio::error::interrupted) {
+      asio::post(FSocket.get_executor(), [self = shared_from_this(), keep] {
+        self->Arm(self->FSrv.s.writeTimeout);
+        http::async_write(self->FSocket, *self->FSerializer,
+                          [self, keep](error_code e, size_t) { self->Written(e, keep); });
+      });
+      return;
+    }
+    Written(ec, keep);
+  }
+
+  // The response of the answer; whether the connection stays open after it.
+  bool Respond(TEndpointAnswer a) {
     FBusy = false;
     const bool keep = FKeepAlive && !FCloseAfterAnswer && !FSrv.stopping;
     FResponse = {};
@@ -415,12 +486,14 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     FResponse.keep_alive(keep);
     FResponse.body() = std::move(a.body);
     FResponse.prepare_payload();
-    Arm(FSrv.s.writeTimeout);
-    http::async_write(FSocket, FResponse, [self = shared_from_this(), keep](error_code ec, size_t) {
-      if (ec) return self->Close();
-      if (keep) return self->WaitForRequest(self->FSrv.s.keepAliveTimeout);
-      self->Linger();
-    });
+    return keep;
+  }
+
+  void Written(error_code ec, bool keep) {
+    FSerializer.reset();
+    if (ec) return Close();
+    if (keep) return WaitForRequest(FSrv.s.keepAliveTimeout);
+    Linger();
   }
 
   // Half-closes and reads what the client still sends for a moment, so
@@ -450,6 +523,10 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   std::optional<http::request_parser<http::empty_body>> FHeader;
   std::optional<http::request_parser<http::string_body>> FParser;
   http::response<http::string_body> FResponse;
+  std::optional<http::response_serializer<http::string_body>> FSerializer;  // a worker's answer
+  // Held by a worker writing its answer, and by the I/O thread's steps that
+  // may meet it: closing and stopping.
+  std::recursive_mutex FWorkerSide;
   std::string FPath;
   QString FUser;
   QString FSession;  // the request's operator session token
@@ -561,12 +638,17 @@ void THttpServer::Start() {
   }
   d->port = d->acceptor.local_endpoint().port();
   d->stopping = false;
-  d->workers = std::make_unique<TWorkerPool>(std::max(1, d->s.workers), d->onWorkerExit);
-  d->passwordWorkers = std::make_unique<TWorkerPool>(std::max(1, d->s.passwordWorkers), d->onWorkerExit);
+  d->workers = std::make_unique<TWorkerPool>(std::max(1, d->s.workers), d->onWorkerExit, "wexo-worker");
+  d->passwordWorkers =
+      std::make_unique<TWorkerPool>(std::max(1, d->s.passwordWorkers), d->onWorkerExit, "wexo-password");
   for (auto& io : d->ios) d->work.push_back(asio::make_work_guard(*io));
   d->Accept();
   d->Tick();
-  for (auto& io : d->ios) d->ioThreads.emplace_back([io = io.get()] { io->run(); });
+  for (auto& io : d->ios)
+    d->ioThreads.emplace_back([io = io.get()] {
+      pthread_setname_np(pthread_self(), "wexo-io");
+      io->run();
+    });
   d->running = true;
 }
 

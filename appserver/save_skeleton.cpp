@@ -1,7 +1,9 @@
 #include "appserver/save_skeleton.h"
 
+#include <pthread.h>
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -117,12 +119,22 @@ void CommitQueuedSaves(TDatabase& db, TWriteQueue& q) {
     q.saves.erase(q.saves.begin(), end);
     lock.unlock();
     CommitTogether(db, batch);
+    std::vector<std::shared_ptr<TSaveWake>> wakes;
+    wakes.reserve(batch.size());
+    for (TQueuedSave* s : batch) wakes.push_back(s->wake);
     lock.lock();
-    for (TQueuedSave* s : batch) {
-      s->done = true;
-      s->wake.notify_one();
-    }
     q.FreeLocked();
+    lock.unlock();
+    // Each caller is woken by its own mutex, the queue's free: none of them
+    // waits again for the queue's mutex that the writer would still hold.
+    for (const std::shared_ptr<TSaveWake>& w : wakes) {
+      {
+        std::lock_guard answered(w->mutex);
+        w->set = true;
+      }
+      w->answered.notify_one();
+    }
+    lock.lock();
   }
   lock.unlock();
   db.ReleaseThreadConnection();
@@ -152,23 +164,46 @@ void SaveWithLock(TDatabase& db, TWriteQueue& q, TQueuedSave& s) {
   q.Unlock();
 }
 
+// This thread's wake-up for its queued saves.
+thread_local std::shared_ptr<TSaveWake> tSaveWake;
+
 // Queues the save for the writer thread and waits until it is answered.
 void SaveQueued(TDatabase& db, TWriteQueue& q, TQueuedSave& mine) {
-  std::unique_lock lock(q.mutex);
-  if (!q.writer.joinable()) q.writer = std::thread([&db, &q] { CommitQueuedSaves(db, q); });
-  q.saves.push_back(&mine);
-  q.queued.notify_all();
-  if (!q.held) q.work.notify_one();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(db.Settings().busyTimeoutMs);
-  if (mine.wake.wait_until(lock, deadline, [&] { return mine.done; })) return;
-  const auto it = std::find(q.saves.begin(), q.saves.end(), &mine);
-  if (it != q.saves.end()) {
-    q.saves.erase(it);
-    mine.result = {1, QString::fromLatin1(DatabaseLockedText)};
-    return;
+  if (!tSaveWake) tSaveWake = std::make_shared<TSaveWake>();
+  TSaveWake& wake = *tSaveWake;
+  wake.set = false;  // the writer set it for this thread's last save before answering it
+  mine.wake = tSaveWake;
+  bool idle = false;
+  {
+    std::lock_guard lock(q.mutex);
+    if (!q.writer.joinable())
+      q.writer = std::thread([&db, &q] {
+        pthread_setname_np(pthread_self(), "wexo-writer");
+        CommitQueuedSaves(db, q);
+      });
+    q.saves.push_back(&mine);
+    q.queued.notify_all();
+    idle = !q.held;
+  }
+  if (idle) q.work.notify_one();
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(db.Settings().busyTimeoutMs);
+  {
+    std::unique_lock lock(wake.mutex);
+    if (wake.answered.wait_until(lock, deadline, [&] { return wake.set; })) return;
+  }
+  {
+    std::lock_guard lock(q.mutex);
+    const auto it = std::find(q.saves.begin(), q.saves.end(), &mine);
+    if (it != q.saves.end()) {
+      q.saves.erase(it);
+      mine.result = {1, QString::fromLatin1(DatabaseLockedText)};
+      return;
+    }
   }
   // Taken into the commit under way.
-  mine.wake.wait(lock, [&] { return mine.done; });
+  std::unique_lock lock(wake.mutex);
+  wake.answered.wait(lock, [&] { return wake.set; });
 }
 
 }  // namespace

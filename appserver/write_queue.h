@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -20,15 +21,23 @@
 
 struct TSaveSteps;
 
+// The wake-up of a thread whose save waits in the queue, a mutex of its own
+// so that the thread woken does not wait for the queue's; kept by the thread
+// for its saves, and by the writer while it wakes it.
+struct TSaveWake {
+  std::mutex mutex;
+  std::condition_variable answered;
+  bool set = false;
+};
+
 // One save waiting in the queue, on its caller's stack.
 struct TQueuedSave {
   const TSaveSteps* steps = nullptr;
   TApplyResult result;
-  bool saved = false;            // committed
-  std::exception_ptr failure;    // an exception that is not std::exception, raised anew by its caller
-  bool done = false;             // answered (under the queue's mutex)
-  uint64_t writes = 0;           // TDatabase::ThreadWrites of its statements on the thread that ran them
-  std::condition_variable wake;  // answered
+  bool saved = false;               // committed
+  std::exception_ptr failure;       // an exception that is not std::exception, raised anew by its caller
+  uint64_t writes = 0;              // TDatabase::ThreadWrites of its statements on the thread that ran them
+  std::shared_ptr<TSaveWake> wake;  // set once it is answered
 };
 
 struct TWriteQueue {

@@ -275,6 +275,20 @@ TEST_F(TransportTest, RefusedLoginAndUnreachableServer) {
   }
 }
 
+// A worker writes what the socket takes of its answer; the rest of one far
+// larger than the socket's buffers follows from the I/O thread, and the
+// connection carries the next call.
+TEST_F(TransportTest, AnAnswerLargerThanTheSocketTakesAtOnceComesBackWhole) {
+  QString text;
+  for (int i = 0; text.size() < 6 * 1024 * 1024; ++i) text += QStringLiteral("房间 %1 \"足浴\"\n").arg(i);
+  auto t = MakeCommand(*conn, "TTestRule.EchoText");
+  for (const QString& sent : {text, QStringLiteral("短")}) {
+    t->Parameters()->GetParameterByOrdinal(0)->Value()->SetWideString(sent);
+    t->ExecuteUpdate();
+    EXPECT_EQ(t->Parameters()->GetParameterByOrdinal(1)->Value()->GetWideString(), sent);
+  }
+}
+
 TEST_F(TransportTest, ServerStoppedAndStartedUnderAConnectedClient) {
   auto c = MakeCommand(*conn, "TTestRule.Add");
   auto call = [&](int a) {
