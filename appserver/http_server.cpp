@@ -179,7 +179,11 @@ struct THttpServer::Impl {
 class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
  public:
   THttpConnection(THttpServer::Impl& srv, tcp::socket socket, std::string peer)
-      : FSrv(srv), FSocket(std::move(socket)), FTimer(FSocket.get_executor()), FPeer(std::move(peer)) {}
+      : FSrv(srv),
+        FSocket(std::move(socket)),
+        FTimer(FSocket.get_executor()),
+        FPeer(std::move(peer)),
+        FPeerText(QString::fromStdString(FPeer)) {}
   ~THttpConnection() {
     ReleaseBody();
     std::lock_guard lock(FSrv.connMutex);
@@ -386,12 +390,13 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     // A small call is decoded here: a quick method is answered without the
     // two hand-overs between threads, any other goes on to the workers.
     if (FPath == ServerMethodWire::CallPath && body.size() <= QuickBodyBytes) {
-      FSrv.endpoint.Handle(FPath, FUser, body, QString::fromStdString(FPeer), FSession, toPasswordPool, std::move(done),
-                           [impl = &FSrv](std::function<void()> job) { impl->workers->Post(std::move(job)); });
+      FSrv.endpoint.Handle(
+          FPath, FUser, body, FPeerText, FSession, toPasswordPool, std::move(done),
+          [impl = &FSrv](std::function<void()> job) { impl->workers->Post(std::move(job)); });
       return;
     }
     FSrv.workers->Post([self, body = std::move(body), toPasswordPool, done = std::move(done)]() mutable {
-      self->FSrv.endpoint.Handle(self->FPath, self->FUser, body, QString::fromStdString(self->FPeer), self->FSession,
+      self->FSrv.endpoint.Handle(self->FPath, self->FUser, body, self->FPeerText, self->FSession,
                                  toPasswordPool, std::move(done));
     });
   }
@@ -446,6 +451,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   tcp::socket FSocket;
   asio::steady_timer FTimer;
   std::string FPeer;
+  const QString FPeerText;  // FPeer as the endpoint takes it
   beast::flat_buffer FBuffer{16 * 1024};
   std::optional<http::request_parser<http::empty_body>> FHeader;
   std::optional<http::request_parser<http::string_body>> FParser;
