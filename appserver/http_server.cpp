@@ -217,7 +217,11 @@ struct THttpServer::Impl {
 class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
  public:
   THttpConnection(THttpServer::Impl& srv, tcp::socket socket, std::string peer)
-      : FSrv(srv), FSocket(std::move(socket)), FTimer(FSocket.get_executor()), FPeer(std::move(peer)) {}
+      : FSrv(srv),
+        FSocket(std::move(socket)),
+        FTimer(FSocket.get_executor()),
+        FPeer(std::move(peer)),
+        FPeerText(QString::fromStdString(FPeer)) {}
   ~THttpConnection() {
     ReleaseBody();
     std::lock_guard lock(FSrv.connMutex);
@@ -247,11 +251,34 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   }
 
  private:
+  // The connection's time-out: a new deadline moves the timer's wait only
+  // when it comes before it. A wait that comes first waits on for the rest,
+  // at most a header time-out at a time, so that the next request's deadlines
+  // come after it: the timer is not moved for every request (each move of a
+  // context's first timer is a system call).
   void Arm(std::chrono::milliseconds timeout) {
-    FTimer.expires_after(timeout);
-    FTimer.async_wait([self = shared_from_this()](error_code ec) {
-      if (!ec) self->Close();
+    FDeadline = std::chrono::steady_clock::now() + timeout;
+    if (FDeadlineWait && FTimer.expiry() <= FDeadline) return;
+    WaitForDeadline(FDeadline);
+  }
+  void WaitForDeadline(std::chrono::steady_clock::time_point at) {
+    FDeadlineWait = true;
+    FTimer.expires_at(at);
+    FTimer.async_wait([self = shared_from_this(), turn = FTimerTurn](error_code ec) {
+      if (turn != self->FTimerTurn) return;  // the timer was taken for another wait
+      self->FDeadlineWait = false;
+      if (ec) return;
+      const auto now = std::chrono::steady_clock::now();
+      if (now < self->FDeadline)
+        return self->WaitForDeadline(std::min(self->FDeadline, now + self->FSrv.s.headerTimeout));
+      self->Close();
     });
+  }
+  // The timer for a wait of another kind: the deadline's wait, if any, ends.
+  asio::steady_timer& TakeTimer() {
+    ++FTimerTurn;
+    FDeadlineWait = false;
+    return FTimer;
   }
 
   void Close() {
@@ -336,7 +363,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
       const TEndpointAnswer refusal = TServerEndpoint::Error(401, QString::fromUtf16(DBXAuthenticationRejectedText));
       if (delay.count() == 0) return Answer(refusal);
       FBusy = true;
-      FTimer.expires_after(delay);
+      TakeTimer().expires_after(delay);
       FTimer.async_wait([self = shared_from_this(), refusal](error_code e) {
         if (e) return self->Close();
         self->Answer(refusal);
@@ -356,17 +383,15 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     ReadBody();
   }
 
-  // The body's time-out is armed once and moved on only when it runs out
-  // (a timer armed anew for every read of a large body costs a system call
-  // each time).
+  // The body's time-out runs from its last read: each read moves the
+  // deadline on (not the timer, whose wait comes before it).
   void ReadBody() {
     if (!FReadingBody) {
       FReadingBody = true;
-      FBodyActivity = std::chrono::steady_clock::now();
-      ArmBodySilence(FSrv.s.readTimeout);
+      Arm(FSrv.s.readTimeout);
     }
     http::async_read_some(FSocket, FBuffer, *FParser, [self = shared_from_this()](error_code ec, size_t) {
-      self->FBodyActivity = std::chrono::steady_clock::now();
+      self->FDeadline = std::chrono::steady_clock::now() + self->FSrv.s.readTimeout;
       if (ec) return self->OnReadError(ec);
       if (!self->ReserveBody((long long)self->FParser->get().body().capacity()))
         return self->Refuse(413, self->BudgetText());
@@ -375,21 +400,10 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     });
   }
 
-  void ArmBodySilence(std::chrono::milliseconds timeout) {
-    FTimer.expires_after(timeout);
-    FTimer.async_wait([self = shared_from_this()](error_code ec) {
-      if (ec) return;
-      const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                self->FBodyActivity);
-      if (self->FReadingBody && quiet < self->FSrv.s.readTimeout)
-        return self->ArmBodySilence(self->FSrv.s.readTimeout - quiet);
-      self->Close();
-    });
-  }
-
   void Dispatch() {
     FReadingBody = false;
-    FTimer.cancel();
+    // No time-out while the call runs.
+    FDeadline = std::chrono::steady_clock::time_point::max();
     std::string body = std::move(FParser->get().body());
     FParser.reset();
     ReleaseBody();
@@ -407,7 +421,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
           },
           &wait, FSession);
       if (FPollWaiter) {
-        FTimer.expires_after(wait);
+        TakeTimer().expires_after(wait);
         FTimer.async_wait([self](error_code ec) {
           if (!ec && self->FPollWaiter) self->FSrv.endpoint.EndPoll(self->FPollWaiter);
         });
@@ -426,12 +440,13 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     // A small call is decoded here: a quick method is answered without the
     // two hand-overs between threads, any other goes on to the workers.
     if (FPath == ServerMethodWire::CallPath && body.size() <= QuickBodyBytes) {
-      FSrv.endpoint.Handle(FPath, FUser, body, QString::fromStdString(FPeer), FSession, toPasswordPool, std::move(done),
-                           [impl = &FSrv](std::function<void()> job) { impl->workers->Post(std::move(job)); });
+      FSrv.endpoint.Handle(
+          FPath, FUser, body, FPeerText, FSession, toPasswordPool, std::move(done),
+          [impl = &FSrv](std::function<void()> job) { impl->workers->Post(std::move(job)); });
       return;
     }
     FSrv.workers->Post([self, body = std::move(body), toPasswordPool, done = std::move(done)]() mutable {
-      self->FSrv.endpoint.Handle(self->FPath, self->FUser, body, QString::fromStdString(self->FPeer), self->FSession,
+      self->FSrv.endpoint.Handle(self->FPath, self->FUser, body, self->FPeerText, self->FSession,
                                  toPasswordPool, std::move(done));
     });
   }
@@ -519,6 +534,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   tcp::socket FSocket;
   asio::steady_timer FTimer;
   std::string FPeer;
+  const QString FPeerText;  // FPeer as the endpoint takes it
   beast::flat_buffer FBuffer{16 * 1024};
   std::optional<http::request_parser<http::empty_body>> FHeader;
   std::optional<http::request_parser<http::string_body>> FParser;
@@ -536,7 +552,9 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   bool FBusy = false;
   bool FCloseAfterAnswer = false;
   bool FReadingBody = false;
-  std::chrono::steady_clock::time_point FBodyActivity;  // the body's last read
+  std::chrono::steady_clock::time_point FDeadline;  // of the time-out (Arm)
+  bool FDeadlineWait = false;                       // the timer waits for it
+  uint64_t FTimerTurn = 0;                          // moved on by TakeTimer
   size_t FLingered = 0;
   long long FReserved = 0;  // of the address's body budget
   std::array<char, 16 * 1024> FDrain;

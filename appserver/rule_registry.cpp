@@ -102,7 +102,11 @@ void TRuleRegistry::AddDeclared(const TMethodSignature& sig, TInvoke call) {
 }
 
 const TRuleMethod* TRuleRegistry::Find(const QString& className, const QString& methodName) const {
-  auto it = FMethods.find(className + QLatin1Char('.') + methodName);
+  return Find(className + QLatin1Char('.') + methodName);
+}
+
+const TRuleMethod* TRuleRegistry::Find(const QString& fullName) const {
+  auto it = FMethods.find(fullName);
   return it == FMethods.end() ? nullptr : &it->second;
 }
 

@@ -258,6 +258,8 @@ class TRuleRegistry {
   bool MarkQuick(const QString& className, const QString& methodName);
 
   const TRuleMethod* Find(const QString& className, const QString& methodName) const;
+  // The same by the method's full name, "TClass.Method".
+  const TRuleMethod* Find(const QString& fullName) const;
   bool HasClass(const QString& className) const;
   std::size_t Count() const { return FMethods.size(); }
 

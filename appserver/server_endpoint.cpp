@@ -256,7 +256,7 @@ void TServerEndpoint::Call(const QJsonValue& aClass, const QJsonValue& aMethod, 
   const QString text = cls + QLatin1Char('.') + method;
   auto fail = [&](int status, const QString& why) { done(Logged(text, started, Error(status, why), why)); };
 
-  const TRuleMethod* m = FRegistry.Find(cls, method);
+  const TRuleMethod* m = FRegistry.Find(text);
   if (!m) {
     // A method the system declares but this server does not carry out yet.
     if (Signatures::Find(cls, method))
@@ -267,9 +267,9 @@ void TServerEndpoint::Call(const QJsonValue& aClass, const QJsonValue& aMethod, 
   auto values = std::make_shared<std::vector<TDBXValue>>();
   if (!decode(*m, text, values.get(), &error)) return fail(400, error);
   // The work a call leaves for after its answer runs once the answer is sent.
-  auto runAndAnswer = [this, m, values, user, peer, session, started](const TDone& answer) {
+  auto runAndAnswer = [this, m, values, text, user, peer, session, started](const TDone& answer) {
     TAnswerScope after(FLog.get());
-    answer(Run(*m, *values, user, peer, session, started));
+    answer(Run(*m, *values, text, user, peer, session, started));
     after.Run();
   };
   if (m->checksPassword && toPasswordPool) {
@@ -297,10 +297,9 @@ QString TServerEndpoint::Refusal(const TRuleMethod& m, const std::vector<TDBXVal
   return QString();
 }
 
-TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue>& values, const QString& user,
-                                     const QString& peer, const QString& session,
-                                     std::chrono::steady_clock::time_point started) {
-  const QString text = m.className + QLatin1Char('.') + m.methodName;
+TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue>& values,
+                                     const QString& text, const QString& user, const QString& peer,
+                                     const QString& session, std::chrono::steady_clock::time_point started) {
   auto fail = [&](int status, const QString& why) { return Logged(text, started, Error(status, why), why); };
   const int n = int(m.params.size());
   try {

@@ -87,9 +87,10 @@ class TServerEndpoint : public THttpService {
   void Call(const QJsonValue& aClass, const QJsonValue& aMethod, const TDecode& decode, const QString& user,
             const QString& peer, const QString& session, const TDefer& toPasswordPool, const TDefer& toWorkers,
             TDone done);
-  // Calls a decoded method: the answer, logged.
-  TEndpointAnswer Run(const TRuleMethod& m, std::vector<TDBXValue>& values, const QString& user, const QString& peer,
-                      const QString& session, std::chrono::steady_clock::time_point started);
+  // Calls a decoded method (text: its "TClass.Method"): the answer, logged.
+  TEndpointAnswer Run(const TRuleMethod& m, std::vector<TDBXValue>& values, const QString& text,
+                      const QString& user, const QString& peer, const QString& session,
+                      std::chrono::steady_clock::time_point started);
   // Empty when the call may run: else why it is refused (method_rights.h).
   QString Refusal(const TRuleMethod& m, const std::vector<TDBXValue>& values, const QString& session);
   TEndpointAnswer Logged(const QString& call, std::chrono::steady_clock::time_point started, TEndpointAnswer a,

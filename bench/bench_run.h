@@ -15,3 +15,9 @@ bool BenchSmokeRun();
 inline benchmark::IterationCount BenchIterations(benchmark::IterationCount n) { return BenchSmokeRun() ? 1 : n; }
 // seconds, or a nanosecond (one round of the first estimate) in a smoke run.
 inline double BenchMinTime(double seconds) { return BenchSmokeRun() ? 1e-9 : seconds; }
+// Seven runs of the benchmark reported as their median (with their mean and
+// spread), one in a smoke run: a stall of the machine moves one of them, not
+// the figure. Goals that compare two benchmarks of one run take both so.
+inline void BenchRepeated(benchmark::internal::Benchmark* b) {
+  b->Repetitions(BenchSmokeRun() ? 1 : 7)->ReportAggregatesOnly(true);
+}

@@ -1,7 +1,7 @@
 // Recalculating an open bill of n lines (10, 30, 100, 300) with 3 technicians
 // per line: the line steps, the checkout totals and the commissions, beside
 // the floor of one pass that edits every line and technician row once.
-#include <benchmark/benchmark.h>
+#include "bench/bench_run.h"
 
 #include <QApplication>
 
@@ -65,7 +65,12 @@ void BM_RecalcBill(benchmark::State& state) {
   }
   state.counters["gathering"] = bill.CheckOutMoney("F_GATHERING").toDouble();
 }
-BENCHMARK(BM_RecalcBill)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+// The bill's sizes, each the median of its repeated runs.
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(10)->Arg(30)->Arg(100)->Arg(300)->MinTime(BenchMinTime(0.25))->Unit(benchmark::kMillisecond);
+  BenchRepeated(b);
+}
+BENCHMARK(BM_RecalcBill)->Apply(Sizes);
 
 // The floor: one pass that edits every line and technician row once.
 void BM_OnePassFloor(benchmark::State& state) {
@@ -88,6 +93,6 @@ void BM_OnePassFloor(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_OnePassFloor)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnePassFloor)->Apply(Sizes);
 
 }  // namespace

@@ -166,7 +166,8 @@ void BM_ReconcileStatementFloor(benchmark::State& state) {
 }
 
 void Args(benchmark::internal::Benchmark* b) {
-  b->Repetitions(BenchSmokeRun() ? 1 : 5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+  BenchRepeated(b);
+  b->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ void BM_CallRoundTrip(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   ReportLatencies(state, us);
 }
-BENCHMARK(BM_CallRoundTrip)->MinTime(BenchMinTime(2.0))->UseRealTime();
+BENCHMARK(BM_CallRoundTrip)->MinTime(BenchMinTime(0.5))->UseRealTime()->Apply(BenchRepeated);
 
 // The echo floor's service: the credentials accepted as the endpoint
 // accepts a connection's second header (one comparison), the body answered
@@ -222,7 +222,7 @@ void BM_HttpEchoFloor(benchmark::State& state) {
   }
   server.Stop();
 }
-BENCHMARK(BM_HttpEchoFloor)->MinTime(BenchMinTime(2.0))->UseRealTime();
+BENCHMARK(BM_HttpEchoFloor)->MinTime(BenchMinTime(0.5))->UseRealTime()->Apply(BenchRepeated);
 
 std::atomic<int> gSerial{0};
 
@@ -312,7 +312,16 @@ void BM_SaveAll12Tables(benchmark::State& state) {
   }
   ReportLatencies(state, us);
 }
-BENCHMARK(BM_SaveAll12Tables)->ArgsProduct({{0, 1, 2}, {40, 400, 4000}})->MinTime(BenchMinTime(2.0))->UseRealTime()->Unit(benchmark::kMillisecond);
+// The databases and sizes of the saves and their floors, each the median of
+// its repeated runs.
+void SaveSizes(benchmark::internal::Benchmark* b) {
+  b->ArgsProduct({{0, 1, 2}, {40, 400, 4000}})
+      ->MinTime(BenchMinTime(0.5))
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+  BenchRepeated(b);
+}
+BENCHMARK(BM_SaveAll12Tables)->Apply(SaveSizes);
 
 // A connection to the server's database through the database's own C
 // interface, with the server's settings.
@@ -445,7 +454,7 @@ void BM_PlainSqlFloor(benchmark::State& state) {
   }
   ReportLatencies(state, us);
 }
-BENCHMARK(BM_PlainSqlFloor)->ArgsProduct({{0, 1, 2}, {40, 400, 4000}})->MinTime(BenchMinTime(2.0))->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSqlFloor)->Apply(SaveSizes);
 
 std::atomic<int> gFailures{0};
 

@@ -67,10 +67,11 @@ class TJsonScan {
       --FDepth;
       return true;
     }
+    // One buffer for every name: a name the member kept is copied on write.
     QString key;
     for (;;) {
       if (!At('"')) return false;
-      key.clear();
+      key.resize(0);
       if (!(aNames ? Text(&key) : SkipString())) return false;
       if (!At(':')) return false;
       ++FP;
@@ -113,6 +114,14 @@ class TJsonScan {
     const char* from = FP + 1;
     if (!SkipString()) return false;
     const char* to = FP - 1;
+    // Plain ASCII goes straight into the text's own buffer.
+    if (to > from &&
+        std::all_of(from, to, [](char c) { return c != '\\' && static_cast<unsigned char>(c) < 0x80; })) {
+      const qsizetype at = aOut->size();
+      aOut->resize(at + (to - from));
+      std::copy(from, to, reinterpret_cast<char16_t*>(aOut->data()) + at);
+      return true;
+    }
     // Checked already: valid UTF-8 whose escapes, being ASCII, take one
     // unit each in UTF-16 too, so they are resolved in place.
     QString t = QString::fromUtf8(from, to - from);
@@ -143,7 +152,10 @@ class TJsonScan {
       }
       t.truncate(w);
     }
-    aOut->append(t);
+    if (aOut->isEmpty())
+      *aOut = std::move(t);
+    else
+      aOut->append(t);
     return true;
   }
 
