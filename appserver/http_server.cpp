@@ -111,6 +111,40 @@ class TWorkerPool {
   bool FStop = false;
 };
 
+// An answer's body: its text, and a packet's bytes at their place in it
+// written from their own block, not copied into the text.
+struct TAnswerBody {
+  struct value_type {
+    std::string text;
+    QByteArray packet;
+    size_t packetAt = 0;
+  };
+  static std::uint64_t size(const value_type& v) { return v.text.size() + size_t(v.packet.size()); }
+  class writer {
+   public:
+    using const_buffers_type = std::array<asio::const_buffer, 3>;
+    template <bool isRequest, class Fields>
+    writer(const http::header<isRequest, Fields>&, const value_type& v) : FValue(v) {}
+    void init(error_code& ec) { ec = {}; }
+    boost::optional<std::pair<const_buffers_type, bool>> get(error_code& ec) {
+      ec = {};
+      if (FDone) return boost::none;
+      FDone = true;
+      const std::string& t = FValue.text;
+      const size_t at = std::min(FValue.packetAt, t.size());
+      return std::make_pair(
+          const_buffers_type{asio::const_buffer(t.data(), at),
+                             asio::const_buffer(FValue.packet.constData(), size_t(FValue.packet.size())),
+                             asio::const_buffer(t.data() + at, t.size() - at)},
+          false);
+    }
+
+   private:
+    const value_type& FValue;
+    bool FDone = false;
+  };
+};
+
 constexpr size_t HeaderLimit = 64 * 1024;
 // Calls up to this size are decoded on the connection's I/O thread.
 constexpr size_t QuickBodyBytes = 8 * 1024;
@@ -499,7 +533,9 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     FResponse.set(http::field::server, "wexo-appserver");
     if (!a.session.empty()) FResponse.set(ServerMethodWire::SessionHeader, a.session);
     FResponse.keep_alive(keep);
-    FResponse.body() = std::move(a.body);
+    FResponse.body().text = std::move(a.body);
+    FResponse.body().packet = std::move(a.packet);
+    FResponse.body().packetAt = a.packetAt;
     FResponse.prepare_payload();
     return keep;
   }
@@ -538,8 +574,8 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   beast::flat_buffer FBuffer{16 * 1024};
   std::optional<http::request_parser<http::empty_body>> FHeader;
   std::optional<http::request_parser<http::string_body>> FParser;
-  http::response<http::string_body> FResponse;
-  std::optional<http::response_serializer<http::string_body>> FSerializer;  // a worker's answer
+  http::response<TAnswerBody> FResponse;
+  std::optional<http::response_serializer<TAnswerBody>> FSerializer;  // a worker's answer
   // Held by a worker writing its answer, and by the I/O thread's steps that
   // may meet it: closing and stopping.
   std::recursive_mutex FWorkerSide;

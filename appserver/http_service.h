@@ -2,6 +2,7 @@
 // request: the credentials check, the answer of a request and the waits of
 // long polls. TServerEndpoint is the application server's.
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <chrono>
 #include <cstdint>
@@ -15,6 +16,10 @@ struct TEndpointAnswer {
   int status;
   std::string body;     // JSON
   std::string session;  // a session a login opened (ServerMethodWire::SessionHeader)
+  // A packet the JSON holds at byte packetAt of body, sent from its own
+  // block (body is the text around it).
+  QByteArray packet;
+  size_t packetAt = 0;
 };
 
 class THttpService {

@@ -327,8 +327,8 @@ TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue
     return fail(500, QStringLiteral("%1 failed with an unknown error").arg(text));
   }
 
-  // Written as text, so that a packet goes in as its own text, into one
-  // buffer of the packets' size.
+  // Written as text, so that a packet goes in as its own text; the largest
+  // stays in its own block, sent from there.
   const auto answered = [&](int i) {
     return !(i < n && m.params[size_t(i)].mode == TRuleParamMode::In) && !(i == n && m.result == TDBXKind::Unknown);
   };
@@ -336,11 +336,18 @@ TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue
     const TDBXValue& v = values[size_t(i)];
     return v.Kind() == TDBXKind::Packet && !v.IsNull() ? v.AsVariant().toBytes() : QByteArray();
   };
+  int largest = -1;
+  qsizetype largestSize = 0;
   size_t size = 16;
-  for (int i = 0; i <= n; ++i)
-    if (answered(i)) size += 64 + size_t(packet(i).size());
-  std::string out;
-  out.reserve(size);
+  for (int i = 0; i <= n; ++i) {
+    if (!answered(i)) continue;
+    const qsizetype bytes = packet(i).size();
+    size += 64 + size_t(bytes);
+    if (bytes > largestSize) largest = i, largestSize = bytes;
+  }
+  TEndpointAnswer answer{200, std::string(), ctx.answeredSession.toStdString()};
+  std::string& out = answer.body;
+  out.reserve(size - size_t(largestSize));
   out.append(R"({"params":[)");
   try {
     bool first = true;
@@ -351,7 +358,13 @@ TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue
       const QByteArray bytes = packet(i);
       if (packet_codec::IsFinishedHere(bytes) || ServerMethodWire::IsJsonObject(bytes)) {
         out.append(R"({"o":)").append(std::to_string(i)).append(R"(,"t":"packet","v":)");
-        out.append(bytes.constData(), size_t(bytes.size())).append("}");
+        if (i == largest) {
+          answer.packet = bytes;
+          answer.packetAt = out.size();
+        } else {
+          out.append(bytes.constData(), size_t(bytes.size()));
+        }
+        out.append("}");
         continue;
       }
       const QByteArray param = values[size_t(i)].WireText(i);
@@ -361,8 +374,7 @@ TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue
     return fail(500, QStringLiteral("%1: the answer cannot be encoded: %2").arg(text, QString::fromUtf8(e.what())));
   }
   out += "]}";
-  return Logged(text, started, TEndpointAnswer{200, std::move(out), ctx.answeredSession.toStdString()},
-                FLog ? RefusalOf(m, values) : QString());
+  return Logged(text, started, std::move(answer), FLog ? RefusalOf(m, values) : QString());
 }
 
 TEndpointAnswer TServerEndpoint::Channel(const std::string& path, const QJsonObject& request, const QString& peer,

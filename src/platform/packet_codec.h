@@ -67,6 +67,7 @@ class TextOut {
   TextOut& append(const char* s) { return append(s, std::strlen(s)); }
   TextOut& append(const std::string& s) { return append(s.data(), s.size()); }
   size_t size() const { return FSize; }
+  const char* data() const { return FData; }
   QByteArray Take();
 
  private:
@@ -89,6 +90,9 @@ class Writer {
   void EndValues();
   void EndRow();
   QByteArray Finish();
+  // The text written so far.
+  size_t Size() const { return FOut.size(); }
+  const char* Data() const { return FOut.data(); }
 
  private:
   void text(const char16_t* s, qsizetype n);

@@ -220,6 +220,13 @@ class WorkerShareLines : public ReportServerTest {
            o.keyPrefix = Q("X");
            GenerateDemoHistory(Db(), o);
          }},
+        {"a goods item, a technician and a job title deleted, a name with a quote and a tab",
+         [] {
+           Sql("UPDATE T_GOODS SET F_NAME = '小\"项\t三' WHERE F_ID = 'S1'");
+           Sql("DELETE FROM T_GOODS WHERE F_ID = 'S3'");
+           Sql("DELETE FROM T_HEADSHIP WHERE F_ID = 'H1'");
+           Sql("DELETE FROM T_WORKER WHERE F_ARCHIVESID = 'A03'");
+         }},
     };
     for (const TRoad& r : roads) {
       ASSERT_NO_FATAL_FAILURE(r.write()) << r.name;

@@ -5,7 +5,10 @@
 #include <QSqlResult>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
@@ -352,71 +355,87 @@ bool TSqliteRows::Next() {
 
 namespace {
 
+// A statement's rows read cell by cell into a packet: each engine's rows
+// give a column as the packet writes it, the UTF-8 text of a key column and
+// the number of a column.
+
 // SQLite: the statement stepped directly, its UTF-8 texts and moments read
 // as SQLite keeps them, without a QVariant per cell.
-void ReadSqliteRows(TDatabase& db, const std::vector<TColumn>& aColumns, const QString& aSql, const QVariantList& aValues,
-                    packet_codec::Writer& w) {
-  TSqliteRows rows(db, aSql, aValues);
-  sqlite3_stmt* st = rows.Statement();
-  const int n = int(aColumns.size());
-  packet_codec::Cell cell;
-  QString text;
-  while (rows.Next()) {
-    w.BeginRow(TPacketRowState::Unmodified);
-    w.BeginValues(false);
-    for (int i = 0; i < n; ++i) {
-      const int type = sqlite3_column_type(st, i);
-      cell.kind = packet_codec::Cell::Null;
-      switch (aColumns[size_t(i)].kind) {
-        case 'T':
-          if (type == SQLITE_TEXT) {
-            const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            const int bytes = sqlite3_column_bytes(st, i);
-            if (packet_codec::PlainUtf8(s, size_t(bytes))) {
-              w.Utf8Value(s, size_t(bytes));
-              continue;
-            }
-          }
-          text = type == SQLITE_NULL ? QString() : TDatabase::SqliteColumn(st, i).toString();
-          cell.kind = packet_codec::Cell::Text;
-          cell.text = reinterpret_cast<const char16_t*>(text.utf16());
-          cell.textLen = text.size();
-          break;
-        case 'D': {
-          if (type == SQLITE_NULL) break;
-          if (type == SQLITE_TEXT) {
-            const char* s = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            const int bytes = sqlite3_column_bytes(st, i);
-            if (bytes == 0) break;
-            if (SqliteMoment(s, bytes, &cell.d)) {
-              cell.kind = packet_codec::Cell::Double;
-              break;
-            }
-          }
-          cell = packet_codec::CellFromVariant(ftDateTime, db.FromDb(TDatabase::SqliteColumn(st, i), TColumnKind::DateTime));
-          break;
-        }
-        case 'I':
-          if (type == SQLITE_NULL) break;
-          cell.kind = packet_codec::Cell::Int;
-          cell.i = type == SQLITE_INTEGER ? int(sqlite3_column_int64(st, i)) : TDatabase::SqliteColumn(st, i).toInt();
-          break;
-        default:
-          if (type == SQLITE_NULL) break;
-          cell.kind = packet_codec::Cell::Money;
-          if (type == SQLITE_FLOAT) cell.i = Currency::fromDouble(sqlite3_column_double(st, i)).raw();
-          else if (type == SQLITE_INTEGER) cell.i = Currency::fromInt64(sqlite3_column_int64(st, i)).raw();
-          else cell.i = db.FromDb(TDatabase::SqliteColumn(st, i), TColumnKind::Money).toCurrency(true).raw();
-          break;
-      }
-      w.Value(cell);
-    }
-    w.EndValues();
-    w.EndRow();
+class TSqliteCells {
+ public:
+  TSqliteCells(TDatabase& db, const QString& aSql, const QVariantList& aValues)
+      : FDb(db), FRows(db, aSql, aValues), FSt(FRows.Statement()) {}
+  bool Next() { return FRows.Next(); }
+  bool Key(int i, std::string_view* aOut) {
+    if (sqlite3_column_type(FSt, i) == SQLITE_NULL) return false;
+    const char* s = reinterpret_cast<const char*>(sqlite3_column_text(FSt, i));
+    *aOut = std::string_view(s, size_t(sqlite3_column_bytes(FSt, i)));
+    return true;
   }
-}
+  int Integer(int i) { return int(sqlite3_column_int64(FSt, i)); }
+  void Write(int i, char aKind, packet_codec::Writer& w) {
+    const int type = sqlite3_column_type(FSt, i);
+    packet_codec::Cell& cell = FCell;
+    cell.kind = packet_codec::Cell::Null;
+    switch (aKind) {
+      case 'T':
+        if (type == SQLITE_TEXT) {
+          const char* s = reinterpret_cast<const char*>(sqlite3_column_text(FSt, i));
+          const int bytes = sqlite3_column_bytes(FSt, i);
+          if (packet_codec::PlainUtf8(s, size_t(bytes))) {
+            w.Utf8Value(s, size_t(bytes));
+            return;
+          }
+        }
+        FText = type == SQLITE_NULL ? QString() : TDatabase::SqliteColumn(FSt, i).toString();
+        cell.kind = packet_codec::Cell::Text;
+        cell.text = reinterpret_cast<const char16_t*>(FText.utf16());
+        cell.textLen = FText.size();
+        break;
+      case 'D': {
+        if (type == SQLITE_NULL) break;
+        if (type == SQLITE_TEXT) {
+          const char* s = reinterpret_cast<const char*>(sqlite3_column_text(FSt, i));
+          const int bytes = sqlite3_column_bytes(FSt, i);
+          if (bytes == 0) break;
+          if (SqliteMoment(s, bytes, &cell.d)) {
+            cell.kind = packet_codec::Cell::Double;
+            break;
+          }
+        }
+        cell = packet_codec::CellFromVariant(
+            ftDateTime, FDb.FromDb(TDatabase::SqliteColumn(FSt, i), TColumnKind::DateTime));
+        break;
+      }
+      case 'I':
+        if (type == SQLITE_NULL) break;
+        cell.kind = packet_codec::Cell::Int;
+        cell.i = type == SQLITE_INTEGER ? int(sqlite3_column_int64(FSt, i))
+                                        : TDatabase::SqliteColumn(FSt, i).toInt();
+        break;
+      default:
+        if (type == SQLITE_NULL) break;
+        cell.kind = packet_codec::Cell::Money;
+        if (type == SQLITE_FLOAT)
+          cell.i = Currency::fromDouble(sqlite3_column_double(FSt, i)).raw();
+        else if (type == SQLITE_INTEGER)
+          cell.i = Currency::fromInt64(sqlite3_column_int64(FSt, i)).raw();
+        else
+          cell.i = FDb.FromDb(TDatabase::SqliteColumn(FSt, i), TColumnKind::Money).toCurrency(true).raw();
+        break;
+    }
+    w.Value(cell);
+  }
 
-// PostgreSQL's types whose texts ReadPostgresRows reads as Qt's driver
+ private:
+  TDatabase& FDb;
+  TSqliteRows FRows;
+  sqlite3_stmt* FSt;
+  packet_codec::Cell FCell;
+  QString FText;
+};
+
+// PostgreSQL's types whose texts TPostgresCells reads as Qt's driver
 // reads them (numeric in high precision, as the connection sets it).
 enum : unsigned {
   PgInt8 = 20,
@@ -466,6 +485,28 @@ class TAsciiText {
   QString FText;
 };
 
+// A decimal text of at most 14 whole digits and 4 of fraction, an optional
+// minus before it, as money's ten-thousandths (as Currency reads it); false
+// for any other.
+bool PlainMoney(const char* s, int n, int64_t* aRaw) {
+  int i = s[0] == '-' ? 1 : 0;
+  const int from = i;
+  int64_t whole = 0;
+  for (; i < n && i - from < 15 && s[i] >= '0' && s[i] <= '9'; ++i) whole = whole * 10 + (s[i] - '0');
+  if (i == from || i - from > 14) return false;
+  int64_t fraction = 0;
+  int places = 0;
+  if (i < n && s[i] == '.') {
+    for (++i; i < n && places < 4 && s[i] >= '0' && s[i] <= '9'; ++i, ++places)
+      fraction = fraction * 10 + (s[i] - '0');
+    if (places == 0) return false;
+  }
+  if (i != n) return false;
+  for (; places < 4; ++places) fraction *= 10;
+  *aRaw = s[0] == '-' ? -(whole * 10000 + fraction) : whole * 10000 + fraction;
+  return true;
+}
+
 // The values bound as the writes bind them (a moment on the shop's clock);
 // false when one is of a kind Qt's driver alone binds.
 bool PostgresParams(const QVariantList& aValues, std::vector<TDatabase::TPostgresParam>* aOut) {
@@ -496,101 +537,202 @@ bool PostgresParams(const QVariantList& aValues, std::vector<TDatabase::TPostgre
 }
 
 // PostgreSQL: the statement run through libpq, its rows read from their
-// texts as Qt's driver reads them, without a QVariant per cell; false,
-// nothing written, when a value or column is of a type it does not read
-// (Qt then reads the rows).
-bool ReadPostgresRows(TDatabase& db, const std::vector<TColumn>& aColumns, const QString& aSql,
-                      const QVariantList& aValues, packet_codec::Writer& w) {
-  std::vector<TDatabase::TPostgresParam> params;
-  if (!PostgresParams(aValues, &params)) return false;
-  const TDatabase::TPostgresRows r(db, aSql, params);
-  const int n = int(aColumns.size());
-  if (r.Columns() != n) return false;
-  std::vector<unsigned> types(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    types[size_t(i)] = r.Type(i);
-    if (!PgReads(aColumns[size_t(i)].kind, types[size_t(i)])) return false;
-  }
-  const int rows = r.Rows();
-  packet_codec::Cell cell;
-  QString text;
-  for (int row = 0; row < rows; ++row) {
-    w.BeginRow(TPacketRowState::Unmodified);
-    w.BeginValues(false);
+// texts as Qt's driver reads them, without a QVariant per cell.
+class TPostgresCells {
+ public:
+  TPostgresCells(TDatabase& db, const QString& aSql, const std::vector<TDatabase::TPostgresParam>& aParams)
+      : FDb(db), FRows(db, aSql, aParams), FCount(FRows.Rows()) {}
+  // Whether the columns are of the kinds' count and each of a type read
+  // here (Qt reads the rows otherwise).
+  bool Reads(const std::string& aKinds) {
+    const int n = int(aKinds.size());
+    if (FRows.Columns() != n) return false;
+    FTypes.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
-      cell.kind = packet_codec::Cell::Null;
-      const bool null = r.IsNull(row, i);
-      const char* s = r.Text(row, i);
-      const int bytes = r.Length(row, i);
-      const unsigned type = types[size_t(i)];
-      switch (aColumns[size_t(i)].kind) {
-        case 'T':
-          if (!null && packet_codec::PlainUtf8(s, size_t(bytes))) {
-            w.Utf8Value(s, size_t(bytes));
-            continue;
-          }
-          text = null ? QString() : QString::fromUtf8(s, bytes);
-          cell.kind = packet_codec::Cell::Text;
-          cell.text = reinterpret_cast<const char16_t*>(text.utf16());
-          cell.textLen = text.size();
+      FTypes[size_t(i)] = FRows.Type(i);
+      if (!PgReads(aKinds[size_t(i)], FTypes[size_t(i)])) return false;
+    }
+    return true;
+  }
+  bool Next() { return ++FRow < FCount; }
+  bool Key(int i, std::string_view* aOut) {
+    if (FRows.IsNull(FRow, i)) return false;
+    *aOut = std::string_view(FRows.Text(FRow, i), size_t(FRows.Length(FRow, i)));
+    return true;
+  }
+  int Integer(int i) {
+    const char* s = FRows.Text(FRow, i);
+    long long v = 0;
+    std::from_chars(s, s + FRows.Length(FRow, i), v);
+    return int(v);
+  }
+  void Write(int i, char aKind, packet_codec::Writer& w) {
+    packet_codec::Cell& cell = FCell;
+    cell.kind = packet_codec::Cell::Null;
+    const bool null = FRows.IsNull(FRow, i);
+    const char* s = FRows.Text(FRow, i);
+    const int bytes = FRows.Length(FRow, i);
+    const unsigned type = FTypes[size_t(i)];
+    switch (aKind) {
+      case 'T':
+        if (!null && packet_codec::PlainUtf8(s, size_t(bytes))) {
+          w.Utf8Value(s, size_t(bytes));
+          return;
+        }
+        FText = null ? QString() : QString::fromUtf8(s, bytes);
+        cell.kind = packet_codec::Cell::Text;
+        cell.text = reinterpret_cast<const char16_t*>(FText.utf16());
+        cell.textLen = FText.size();
+        break;
+      case 'D':
+        if (null) break;
+        if (SqliteMoment(s, bytes, &cell.d)) {
+          cell.kind = packet_codec::Cell::Double;
           break;
-        case 'D':
-          if (null) break;
-          if (SqliteMoment(s, bytes, &cell.d)) {
+        }
+        // Qt's value of it: the date, or the moment of the ISO text.
+        cell = packet_codec::CellFromVariant(
+            ftDateTime, Variant(type == PgDate ? TDateTime::fromQDate(QDate::fromString(
+                                                     QString::fromLatin1(s, bytes), Qt::ISODate))
+                                               : TDateTime::fromQDateTime(QDateTime::fromString(
+                                                     QString::fromLatin1(s, bytes) + u'Z', Qt::ISODate))));
+        break;
+      case 'I':
+        if (null) break;
+        cell.kind = packet_codec::Cell::Int;
+        if (type == PgNumeric) {
+          cell.i = TAsciiText(s, bytes).Text().toInt();
+        } else {
+          long long v = 0;
+          std::from_chars(s, s + bytes, v);
+          cell.i = int(v);
+        }
+        break;
+      default: {
+        if (null) break;
+        cell.kind = packet_codec::Cell::Money;
+        if (type == PgFloat8) {
+          double d = 0;
+          std::from_chars(s, s + bytes, d);
+          cell.i = Currency::fromDouble(d).raw();
+        } else if (type != PgNumeric) {
+          long long v = 0;
+          std::from_chars(s, s + bytes, v);
+          cell.i = Currency::fromInt64(v).raw();
+        } else if (!PlainMoney(s, bytes, &cell.i)) {
+          const TAsciiText t(s, bytes);
+          Currency c;
+          cell.i = Currency::tryParse(t.Text(), &c)
+                       ? c.raw()
+                       : FDb.FromDb(QVariant(t.Text()), TColumnKind::Money).toCurrency(true).raw();
+        }
+        break;
+      }
+    }
+    w.Value(cell);
+  }
+
+ private:
+  TDatabase& FDb;
+  const TDatabase::TPostgresRows FRows;
+  const int FCount;
+  int FRow = -1;
+  std::vector<unsigned> FTypes;
+  packet_codec::Cell FCell;
+  QString FText;
+};
+
+// Any engine: through Qt's driver, a QVariant a cell.
+class TQtCells {
+ public:
+  TQtCells(TDatabase& db, const QString& aSql, const QVariantList& aValues)
+      : FDb(db), FQuery(db.Exec(aSql, aValues)) {}
+  bool Next() { return FQuery.next(); }
+  bool Key(int i, std::string_view* aOut) {
+    const QVariant v = FQuery.value(i);
+    if (v.isNull()) return false;
+    FKey = v.toString().toUtf8();
+    *aOut = std::string_view(FKey.constData(), size_t(FKey.size()));
+    return true;
+  }
+  int Integer(int i) { return FQuery.value(i).toInt(); }
+  void Write(int i, char aKind, packet_codec::Writer& w) {
+    const QVariant v = FQuery.value(i);
+    packet_codec::Cell& cell = FCell;
+    cell.kind = packet_codec::Cell::Null;
+    switch (aKind) {
+      case 'T':
+        FText = v.isNull() ? QString() : v.toString();
+        cell.kind = packet_codec::Cell::Text;
+        cell.text = reinterpret_cast<const char16_t*>(FText.utf16());
+        cell.textLen = FText.size();
+        break;
+      case 'D': {
+        if (v.isNull()) break;
+        if (v.typeId() == QMetaType::QString) {
+          FText = v.toString();
+          if (FText.isEmpty()) break;
+          if (SqliteMoment(FText, &cell.d)) {
             cell.kind = packet_codec::Cell::Double;
             break;
           }
-          // Qt's value of it: the date, or the moment of the ISO text.
-          cell = packet_codec::CellFromVariant(
-              ftDateTime, Variant(type == PgDate ? TDateTime::fromQDate(QDate::fromString(
-                                                       QString::fromLatin1(s, bytes), Qt::ISODate))
-                                                 : TDateTime::fromQDateTime(QDateTime::fromString(
-                                                       QString::fromLatin1(s, bytes) + u'Z', Qt::ISODate))));
-          break;
-        case 'I':
-          if (null) break;
-          cell.kind = packet_codec::Cell::Int;
-          if (type == PgNumeric) {
-            cell.i = TAsciiText(s, bytes).Text().toInt();
-          } else {
-            long long v = 0;
-            std::from_chars(s, s + bytes, v);
-            cell.i = int(v);
-          }
-          break;
-        default: {
-          if (null) break;
-          cell.kind = packet_codec::Cell::Money;
-          if (type == PgFloat8) {
-            double d = 0;
-            std::from_chars(s, s + bytes, d);
-            cell.i = Currency::fromDouble(d).raw();
-          } else if (type != PgNumeric) {
-            long long v = 0;
-            std::from_chars(s, s + bytes, v);
-            cell.i = Currency::fromInt64(v).raw();
-          } else {
-            const TAsciiText t(s, bytes);
-            Currency c;
-            cell.i = Currency::tryParse(t.Text(), &c)
-                         ? c.raw()
-                         : db.FromDb(QVariant(t.Text()), TColumnKind::Money).toCurrency(true).raw();
-          }
-          break;
         }
+        const Variant d = FDb.FromDb(v, TColumnKind::DateTime);
+        cell = packet_codec::CellFromVariant(ftDateTime, d);
+        break;
       }
-      w.Value(cell);
+      case 'I':
+        if (v.isNull()) break;
+        cell.kind = packet_codec::Cell::Int;
+        cell.i = v.toInt();
+        break;
+      default:
+        if (v.isNull()) break;
+        cell.kind = packet_codec::Cell::Money;
+        if (v.typeId() == QMetaType::Double)
+          cell.i = Currency::fromDouble(v.toDouble()).raw();
+        else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+          cell.i = Currency::fromInt64(v.toLongLong()).raw();
+        else
+          cell.i = MoneyAt(FDb, FQuery, i).raw();
+        break;
     }
-    w.EndValues();
-    w.EndRow();
+    w.Value(cell);
   }
-  return true;
+
+ private:
+  TDatabase& FDb;
+  QSqlQuery FQuery;
+  packet_codec::Cell FCell;
+  QString FText;
+  QByteArray FKey;
+};
+
+// Runs aRead with the rows of the statement, its columns of aKinds, on the
+// reader of the database's engine.
+template <typename F>
+void WithRows(TDatabase& db, const QString& aSql, const QVariantList& aValues, const std::string& aKinds,
+              F&& aRead) {
+  if (db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite) {
+    TSqliteCells rows(db, aSql, aValues);
+    aRead(rows);
+    return;
+  }
+  if (db.Dialect().DialectKind() == TSqlDialect::Kind::PostgreSQL) {
+    std::vector<TDatabase::TPostgresParam> params;
+    if (PostgresParams(aValues, &params)) {
+      TPostgresCells rows(db, aSql, params);
+      if (rows.Reads(aKinds)) {
+        aRead(rows);
+        return;
+      }
+    }
+  }
+  TQtCells rows(db, aSql, aValues);
+  aRead(rows);
 }
 
-}  // namespace
-
-// The rows go straight from the query into the packet text, cell by cell.
-Variant ReadStatement(TDatabase& db, const std::vector<TColumn>& aColumns, const QString& aSql, const QVariantList& aValues) {
+std::vector<TPacketField> FieldsOf(const std::vector<TColumn>& aColumns) {
   std::vector<TPacketField> fields;
   fields.reserve(aColumns.size());
   for (const TColumn& c : aColumns) {
@@ -604,63 +746,124 @@ Variant ReadStatement(TDatabase& db, const std::vector<TColumn>& aColumns, const
     }
     fields.push_back(f);
   }
-  packet_codec::Writer w(fields);
-  if (db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite) {
-    ReadSqliteRows(db, aColumns, aSql, aValues, w);
-    return Variant(w.Finish());
-  }
-  if (db.Dialect().DialectKind() == TSqlDialect::Kind::PostgreSQL &&
-      ReadPostgresRows(db, aColumns, aSql, aValues, w))
-    return Variant(w.Finish());
-  QSqlQuery q = db.Exec(aSql, aValues);
-  const int n = int(aColumns.size());
-  packet_codec::Cell cell;
-  QString text;
-  while (q.next()) {
-    w.BeginRow(TPacketRowState::Unmodified);
-    w.BeginValues(false);
-    for (int i = 0; i < n; ++i) {
-      const QVariant v = q.value(i);
-      cell.kind = packet_codec::Cell::Null;
-      switch (aColumns[size_t(i)].kind) {
-        case 'T':
-          text = v.isNull() ? QString() : v.toString();
-          cell.kind = packet_codec::Cell::Text;
-          cell.text = reinterpret_cast<const char16_t*>(text.utf16());
-          cell.textLen = text.size();
-          break;
-        case 'D': {
-          if (v.isNull()) break;
-          if (v.typeId() == QMetaType::QString) {
-            text = v.toString();
-            if (text.isEmpty()) break;
-            if (SqliteMoment(text, &cell.d)) {
-              cell.kind = packet_codec::Cell::Double;
-              break;
-            }
-          }
-          const Variant d = db.FromDb(v, TColumnKind::DateTime);
-          cell = packet_codec::CellFromVariant(ftDateTime, d);
-          break;
-        }
-        case 'I':
-          if (v.isNull()) break;
-          cell.kind = packet_codec::Cell::Int;
-          cell.i = v.toInt();
-          break;
-        default:
-          if (v.isNull()) break;
-          cell.kind = packet_codec::Cell::Money;
-          if (v.typeId() == QMetaType::Double) cell.i = Currency::fromDouble(v.toDouble()).raw();
-          else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) cell.i = Currency::fromInt64(v.toLongLong()).raw();
-          else cell.i = MoneyAt(db, q, i).raw();
-          break;
+  return fields;
+}
+
+// A lookup's rows: the cells of each key as the packet writes them, and
+// those of a key not found (none: its rows are left out).
+struct TKeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view aKey) const { return std::hash<std::string_view>()(aKey); }
+};
+struct TLookupRows {
+  std::unordered_map<std::string, std::vector<std::string>, TKeyHash, std::equal_to<>> cells;
+  std::optional<std::vector<std::string>> missing;
+};
+
+TLookupRows ReadLookup(TDatabase& db, const TLookup& aLookup) {
+  std::vector<TColumn> columns;
+  for (const char* k = aLookup.kinds; *k; ++k) columns.push_back({"", *k, 0, ""});
+  const std::vector<TPacketField> fields = FieldsOf(columns);
+  packet_codec::Writer scratch(fields);
+  TLookupRows out;
+  WithRows(db, aLookup.sql, aLookup.values, 'T' + std::string(aLookup.kinds), [&](auto& rows) {
+    while (rows.Next()) {
+      std::vector<std::string> cells(columns.size());
+      scratch.BeginValues(false);
+      for (size_t i = 0; i < columns.size(); ++i) {
+        const size_t from = scratch.Size() + (i ? 1 : 0);  // after the comma
+        rows.Write(int(i) + 1, columns[i].kind, scratch);
+        cells[i].assign(scratch.Data() + from, scratch.Size() - from);
       }
-      w.Value(cell);
+      std::string_view key;
+      if (!rows.Key(0, &key))
+        out.missing = std::move(cells);
+      else
+        out.cells.emplace(std::string(key), std::move(cells));
     }
-    w.EndValues();
-    w.EndRow();
-  }
+  });
+  return out;
+}
+
+}  // namespace
+
+// The rows go straight from the query into the packet text, cell by cell;
+// a lookup's cells from its rows read once.
+Variant ReadJoinedRows(TDatabase& db, const std::vector<TColumn>& aColumns,
+                       const std::vector<TLookup>& aLookups, const QString& aFromWhere,
+                       const QVariantList& aValues) {
+  std::vector<TLookupRows> lookups;
+  lookups.reserve(aLookups.size());
+  for (const TLookup& l : aLookups) lookups.push_back(ReadLookup(db, l));
+  // The statement: the columns of its own, the lookups' keys, then the
+  // numbers that choose a lookup's cell.
+  QString select;
+  std::string kinds;
+  std::vector<int> at(aColumns.size(), -1);
+  const auto add = [&](const char* aExpression, char aKind) {
+    if (!select.isEmpty()) select += QStringLiteral(", ");
+    select += QString::fromUtf8(aExpression);
+    kinds += aKind;
+    return int(kinds.size()) - 1;
+  };
+  for (size_t i = 0; i < aColumns.size(); ++i)
+    if (aColumns[i].lookup < 0) at[i] = add(aColumns[i].expression, aColumns[i].kind);
+  std::vector<int> keys;
+  for (const TLookup& l : aLookups) keys.push_back(add(l.key, 'T'));
+  for (size_t i = 0; i < aColumns.size(); ++i)
+    if (aColumns[i].lookup >= 0 && aColumns[i].expression) at[i] = add(aColumns[i].expression, 'I');
+  const std::vector<TPacketField> fields = FieldsOf(aColumns);
+  packet_codec::Writer w(fields);
+  WithRows(db, QStringLiteral("SELECT ") + select + u' ' + aFromWhere, aValues, kinds, [&](auto& rows) {
+    std::vector<const std::vector<std::string>*> found(lookups.size());
+    const size_t n = aColumns.size();
+    while (rows.Next()) {
+      bool kept = true;
+      for (size_t l = 0; l < lookups.size() && kept; ++l) {
+        std::string_view key;
+        const auto it = rows.Key(keys[l], &key) ? lookups[l].cells.find(key) : lookups[l].cells.end();
+        found[l] = it != lookups[l].cells.end() ? &it->second
+                   : lookups[l].missing         ? &*lookups[l].missing
+                                                : nullptr;
+        kept = found[l] != nullptr;
+      }
+      if (!kept) continue;
+      w.BeginRow(TPacketRowState::Unmodified);
+      w.BeginValues(false);
+      for (size_t i = 0; i < n; ++i) {
+        const TColumn& c = aColumns[i];
+        if (c.lookup < 0) {
+          rows.Write(at[i], c.kind, w);
+          continue;
+        }
+        const std::vector<std::string>& cells = *found[size_t(c.lookup)];
+        const size_t cell = size_t(c.cell + (at[i] >= 0 ? rows.Integer(at[i]) : 0));
+        if (cell >= cells.size()) throw EStorageError(QStringLiteral("No cell %1 of a lookup").arg(cell));
+        w.JsonValue(cells[cell]);
+      }
+      w.EndValues();
+      w.EndRow();
+    }
+  });
+  return Variant(w.Finish());
+}
+
+Variant ReadStatement(TDatabase& db, const std::vector<TColumn>& aColumns, const QString& aSql,
+                      const QVariantList& aValues) {
+  std::string kinds;
+  for (const TColumn& c : aColumns) kinds += c.kind;
+  const std::vector<TPacketField> fields = FieldsOf(aColumns);
+  packet_codec::Writer w(fields);
+  WithRows(db, aSql, aValues, kinds, [&](auto& rows) {
+    const int n = int(aColumns.size());
+    while (rows.Next()) {
+      w.BeginRow(TPacketRowState::Unmodified);
+      w.BeginValues(false);
+      for (int i = 0; i < n; ++i) rows.Write(i, aColumns[size_t(i)].kind, w);
+      w.EndValues();
+      w.EndRow();
+    }
+  });
   return Variant(w.Finish());
 }
 

@@ -77,14 +77,32 @@ class TPacketBuilder {
 
 // A packet of one row per row of a statement: each column its field name,
 // kind (T text of the size, D moment, I integer, M money) and expression
-// (UTF-8).
+// (UTF-8). A column of a lookup (ReadJoinedRows) is its cell `cell`, plus
+// the row's value of the expression when one is given.
 struct TColumn {
   const char* name;
   char kind;
   int size;
   const char* expression;
+  int lookup = -1;
+  int cell = 0;
 };
 Variant ReadRows(TDatabase& db, const std::vector<TColumn>& aColumns, const QString& aFromWhere, const QVariantList& aValues);
+// A small table read once in place of a join of every row: its statement
+// gives the key and then the cells, of `kinds`; a row of the key NULL gives
+// the cells of a statement's row whose key it does not hold (without one
+// such a row is left out, as by an inner join).
+struct TLookup {
+  const char* key;  // the expression of the key in the statement's rows
+  QString sql;
+  QVariantList values;
+  const char* kinds;
+};
+// The packet of ReadRows with the columns of lookups among its own: the
+// bytes those of the statement that joins the lookups' tables.
+Variant ReadJoinedRows(TDatabase& db, const std::vector<TColumn>& aColumns,
+                       const std::vector<TLookup>& aLookups, const QString& aFromWhere,
+                       const QVariantList& aValues);
 // The same of a whole statement whose select lists are SelectList(aColumns)
 // (a UNION of several).
 Variant ReadStatement(TDatabase& db, const std::vector<TColumn>& aColumns, const QString& aSql, const QVariantList& aValues);

@@ -220,47 +220,67 @@ const QString LineOrder = QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, co.F_
 }  // namespace
 
 // The detail lines: one per technician and checked-out line, one range of
-// the technicians' line table (schema reception/1047) in its key's order
-// with the names joined, straight from the statement into the packet.
+// the technicians' line table (schema reception/1047) in its key's order,
+// straight from the statement into the packet. The technicians with their
+// job titles and the goods with their types are read once, in place of a
+// join of every line: a line of a technician not among them is left out.
 Variant srv::TWorkerRule::GetWorkerDetial(const QString& aStartDate, const QString& aEndDate, const QString& aStartTime,
                                           const QString& aEndTime, const QString& aShopId, const QString& aWorkerId,
                                           int, bool aSelectModel) {
-  static const std::vector<TColumn> columns = {
-      {"F_id", 'T', 30, "COALESCE(s.F_CHECKOUTID, '')"},
-      {"F_DateTime", 'D', 0, "s.F_CHECKOUTDATETIME"},
-      {"F_type", 'T', 100, "COALESCE(g.F_NAME, '')"},
-      {"F_AMOUNT", 'M', 0, "COALESCE(s.F_AMOUNT, 0)"},
-      {"F_MONEY", 'M', 0, "COALESCE(s.F_MONEY, 0)"},
-      {"F_DEDUCT", 'M', 0, "COALESCE(s.F_DEDUCT, 0)"},
-      {"f_isnamed", 'T', 10,
-       "CASE WHEN COALESCE(g.F_TIMEKEEPING, 0) > 0 THEN CASE WHEN COALESCE(s.F_ISNAMED, 0) <> 0 THEN '点钟' "
-       "ELSE '轮钟' END "
-       "ELSE '产品' END || CASE WHEN COALESCE(s.F_ISADDCLOCK, 0) <> 0 THEN '+' ELSE '' END"},
-      {"F_WORKERSHOPID", 'T', 10, "COALESCE(wk.F_SHOPID, '')"},
-      {"F_WORKERID", 'T', 10, "COALESCE(wk.F_ID, '')"},
-      {"F_NAME", 'T', 20, "COALESCE(wk.F_NAME, '')"},
-      {"F_HEADSHIPNAME", 'T', 20, "COALESCE(h.F_NAME, '')"},
-      {"F_WORKERSTATE", 'T', 10, "COALESCE(wk.F_STATE, '')"},
-      {"f_shopId", 'T', 10, "COALESCE(s.F_SHOPID, '')"},
-      {"f_clientid", 'T', 20, "COALESCE(s.F_CLIENTID, '')"},
-      {"f_type1", 'T', 100, "COALESCE(s.F_TYPE, '')"},
-      {"f_handworkid", 'T', 30, "COALESCE(s.F_HANDWORKID, '')"},
-      {"f_GoodType1Name", 'T', 50, "COALESCE(t1.F_NAME, '')"}};
+  enum { Workers, Goods };
+  // The kind of a line: the goods' cells 1-4 by its named and added marks.
+  static const char* const lineKind =
+      "CASE WHEN COALESCE(s.F_ISNAMED, 0) <> 0 THEN 1 ELSE 0 END + "
+      "CASE WHEN COALESCE(s.F_ISADDCLOCK, 0) <> 0 THEN 2 ELSE 0 END";
+  static const std::vector<TColumn> columns = {{"F_id", 'T', 30, "COALESCE(s.F_CHECKOUTID, '')"},
+                                               {"F_DateTime", 'D', 0, "s.F_CHECKOUTDATETIME"},
+                                               {"F_type", 'T', 100, nullptr, Goods, 0},
+                                               {"F_AMOUNT", 'M', 0, "COALESCE(s.F_AMOUNT, 0)"},
+                                               {"F_MONEY", 'M', 0, "COALESCE(s.F_MONEY, 0)"},
+                                               {"F_DEDUCT", 'M', 0, "COALESCE(s.F_DEDUCT, 0)"},
+                                               {"f_isnamed", 'T', 10, lineKind, Goods, 1},
+                                               {"F_WORKERSHOPID", 'T', 10, nullptr, Workers, 0},
+                                               {"F_WORKERID", 'T', 10, nullptr, Workers, 1},
+                                               {"F_NAME", 'T', 20, nullptr, Workers, 2},
+                                               {"F_HEADSHIPNAME", 'T', 20, nullptr, Workers, 3},
+                                               {"F_WORKERSTATE", 'T', 10, nullptr, Workers, 4},
+                                               {"f_shopId", 'T', 10, "COALESCE(s.F_SHOPID, '')"},
+                                               {"f_clientid", 'T', 20, "COALESCE(s.F_CLIENTID, '')"},
+                                               {"f_type1", 'T', 100, "COALESCE(s.F_TYPE, '')"},
+                                               {"f_handworkid", 'T', 30, "COALESCE(s.F_HANDWORKID, '')"},
+                                               {"f_GoodType1Name", 'T', 50, nullptr, Goods, 5}};
+  // The goods' kinds of a line: unnamed, named, unnamed added, named added;
+  // a line without its goods is a product's.
+  static const QString goods = QStringLiteral(
+      "SELECT g.F_ID, COALESCE(g.F_NAME, ''), "
+      "CASE WHEN COALESCE(g.F_TIMEKEEPING, 0) > 0 THEN '轮钟' ELSE '产品' END, "
+      "CASE WHEN COALESCE(g.F_TIMEKEEPING, 0) > 0 THEN '点钟' ELSE '产品' END, "
+      "CASE WHEN COALESCE(g.F_TIMEKEEPING, 0) > 0 THEN '轮钟' ELSE '产品' END || '+', "
+      "CASE WHEN COALESCE(g.F_TIMEKEEPING, 0) > 0 THEN '点钟' ELSE '产品' END || '+', "
+      "COALESCE(t1.F_NAME, '') FROM T_GOODS g LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
+      "UNION ALL SELECT NULL, '', '产品', '产品', '产品+', '产品+', ''");
+  const QStringList shops = UnquotedList(NotNullText(aShopId));
+  QVariantList workerValues;
+  QString workers = QStringLiteral(
+      "SELECT wk.F_ARCHIVESID, COALESCE(wk.F_SHOPID, ''), COALESCE(wk.F_ID, ''), COALESCE(wk.F_NAME, ''), "
+      "COALESCE(h.F_NAME, ''), COALESCE(wk.F_STATE, '') FROM T_WORKER wk LEFT JOIN T_HEADSHIP h ON h.F_ID = "
+      "wk.F_HEADSHIPID "
+      "WHERE ");
+  workers +=
+      aSelectModel ? InIds(QStringLiteral("wk.F_SHOPID"), shops, workerValues) : QStringLiteral("1 = 1");
+  if (const QString worker = NotNullText(aWorkerId); !worker.isEmpty()) {
+    workers += QStringLiteral(" AND wk.F_ID = ?");
+    workerValues << worker;
+  }
+  const std::vector<TLookup> lookups = {{"s.F_WORKERID", workers, workerValues, "TTTTT"},
+                                        {"s.F_GOODSID", goods, {}, "TTTTTT"}};
   const TPeriod p = PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime);
   QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
   QString sql = QStringLiteral(
-      "FROM T_CONSUMEWORKERLINE s JOIN T_WORKER wk ON wk.F_ARCHIVESID = s.F_WORKERID "
-      "LEFT JOIN T_HEADSHIP h ON h.F_ID = wk.F_HEADSHIPID LEFT JOIN T_GOODS g ON g.F_ID = s.F_GOODSID "
-      "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
-      "WHERE s.F_CHECKOUTDATETIME >= ? AND s.F_CHECKOUTDATETIME <= ? AND ");
-  sql += InIds(aSelectModel ? QStringLiteral("wk.F_SHOPID") : QStringLiteral("s.F_SHOPID"),
-               UnquotedList(NotNullText(aShopId)), values);
-  if (const QString worker = NotNullText(aWorkerId); !worker.isEmpty()) {
-    sql += QStringLiteral(" AND wk.F_ID = ?");
-    values << worker;
-  }
+      "FROM T_CONSUMEWORKERLINE s WHERE s.F_CHECKOUTDATETIME >= ? AND s.F_CHECKOUTDATETIME <= ?");
+  if (!aSelectModel) sql += QStringLiteral(" AND ") + InIds(QStringLiteral("s.F_SHOPID"), shops, values);
   sql += QStringLiteral(" ORDER BY s.F_CHECKOUTDATETIME, s.F_CHECKOUTID, s.F_CONSUMEID, s.F_CONSUMEWORKERID");
-  return ReadRows(Db(), columns, sql, values);
+  return ReadJoinedRows(Db(), columns, lookups, sql, values);
 }
 
 namespace {
