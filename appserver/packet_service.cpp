@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -517,6 +518,14 @@ class TShapeStatement {
       Reset();
     else
       FQuery->finish();
+  }
+  // Its values bound by the statement itself (SQLite's or libpq's), so
+  // that Unbind can drop them.
+  bool Direct() const { return FSt || FPg; }
+  // The values bound so far dropped, the statement not run.
+  void Unbind() {
+    if (FSt) Reset();
+    FBound = 0;
   }
   int RowsAffected() const { return FSt || FPg ? FChanges : FQuery->numRowsAffected(); }
   // The runs counted as writes once for all (nothing reads the counts
@@ -1129,24 +1138,88 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDelta& delt
   // One statement per shape (the columns it names), its values bound anew
   // per row; the row's shape is found without writing its statement's text.
   const QString upperName = sqlName.toUpper();
-  std::map<std::string, TShapeStatement> inserts, updates;
+  std::map<std::string, TShapeStatement> inserts, updates, guardedWrites;
   std::optional<TShapeStatement> deleteRow, readRow;
-  std::string shape;
-  auto statement = [&](std::map<std::string, TShapeStatement>& shapes, auto sql) -> TShapeStatement& {
-    auto it = shapes.find(shape);
+  std::string shape, guardShape;
+  auto statementOf = [&](std::map<std::string, TShapeStatement>& shapes, const std::string& key,
+                         auto sql) -> TShapeStatement& {
+    auto it = shapes.find(key);
     if (it == shapes.end()) {
       // A statement is prepared outside the pipeline; the save's waits
       // only for one not yet prepared.
       if (!savePipeline) flush();
-      it = shapes.try_emplace(shape, FDb, sql(), upperName).first;
+      it = shapes.try_emplace(key, FDb, sql(), upperName).first;
     }
     return it->second;
+  };
+  auto statement = [&](std::map<std::string, TShapeStatement>& shapes, auto sql) -> TShapeStatement& {
+    return statementOf(shapes, shape, sql);
   };
   auto keyText = [&](const auto& values) {
     QStringList parts;
     for (const TMappedColumn& k : keys)
       parts << delta.Fields[size_t(k.field)].Name + QLatin1Char('=') + values[size_t(k.field)].toString();
     return parts.join(QStringLiteral(", "));
+  };
+
+  // A modified or deleted row written only where it still holds the
+  // delta's original values, compared in the statement's own WHERE: one
+  // statement where the row's read and its write were two. False when no
+  // row matched (changed, gone, or stored in another spelling of the same
+  // values) or an original does not bind: the row is then read and
+  // compared as the rule for every changed row has it.
+  const QString sameValue = dialect.DialectKind() == TSqlDialect::Kind::PostgreSQL
+                                ? QStringLiteral(" IS NOT DISTINCT FROM ?")
+                                : QStringLiteral(" IS ?");
+  auto guardedWrite = [&](const auto& row) -> bool {
+    // Per column: '1' compared with its original, '0' not (a key, or no
+    // original).
+    guardShape.assign(1, row.State == TPacketRowState::Deleted ? 'D' : 'U');
+    if (row.State == TPacketRowState::Modified) guardShape += shape;
+    for (size_t i = 0; i < cols.size(); ++i) {
+      const TMappedColumn& m = cols[i];
+      const bool key =
+          std::any_of(keys.begin(), keys.end(), [&](const TMappedColumn& k) { return k.field == m.field; });
+      guardShape += key || row.Original[size_t(m.field)].isUnassigned() ? '0' : '1';
+    }
+    const size_t compared = guardShape.size() - cols.size();
+    TShapeStatement& q = statementOf(guardedWrites, guardShape, [&] {
+      QStringList sets, same;
+      for (size_t i = 0; i < cols.size(); ++i) {
+        const QString& name = cols[i].column->name;
+        if (row.State == TPacketRowState::Modified && shape[i] == '1') sets << name + QStringLiteral(" = ?");
+        if (guardShape[compared + i] == '1') same << name + sameValue;
+      }
+      const QString where =
+          whereSql +
+          (same.isEmpty() ? QString() : QStringLiteral(" AND ") + same.join(QStringLiteral(" AND ")));
+      return row.State == TPacketRowState::Modified
+                 ? QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                       .arg(sqlName, sets.join(QStringLiteral(", ")), where)
+                 : QStringLiteral("DELETE FROM %1 WHERE %2").arg(sqlName, where);
+    });
+    if (!q.Direct()) return false;
+    try {
+      if (row.State == TPacketRowState::Modified)
+        for (size_t i = 0; i < cols.size(); ++i)
+          if (shape[i] == '1') bindAt(q, row.Values, size_t(cols[i].field), *cols[i].column);
+      for (const TMappedColumn& k : keys) bind(q, row.Original[size_t(k.field)], *k.column);
+      for (size_t i = 0; i < cols.size(); ++i) {
+        const TMappedColumn& m = cols[i];
+        if (guardShape[compared + i] != '1') continue;
+        size_t bytes = 0;
+        qsizetype units = 0;
+        const char* text = m.column->kind == TColumnKind::Text
+                               ? PlainText(row.Original, size_t(m.field), &bytes, &units)
+                               : nullptr;
+        if (!text || !q.BindUtf8(text, bytes)) q.Bind(FDb, row.Original[size_t(m.field)], m.column->kind);
+      }
+    } catch (const std::exception&) {
+      q.Unbind();
+      return false;
+    }
+    exec(q);
+    return q.RowsAffected() == 1;
   };
 
   auto apply = [&] {
@@ -1182,10 +1255,21 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDelta& delt
         }
         continue;
       }
-      // Modified or deleted: the row as it is now, locked until commit.
       for (const TMappedColumn& k : keys)
         if (row.Original[size_t(k.field)].isEmptyOrNull())
           throw EApplyError(QStringLiteral("%1: a changed row has no original value of its key %2").arg(t, k.column->name.toUpper()));
+      bool any = false;
+      if (row.State == TPacketRowState::Modified) {
+        shape.assign(cols.size(), '0');
+        for (size_t i = 0; i < cols.size(); ++i) {
+          const TMappedColumn& m = cols[i];
+          if (Same(row.Values[size_t(m.field)], row.Original[size_t(m.field)], m.column->kind)) continue;
+          shape[i] = '1';
+          any = true;
+        }
+      }
+      if (!noted && (any || row.State == TPacketRowState::Deleted) && guardedWrite(row)) continue;
+      // Modified or deleted: the row as it is now, locked until commit.
       {
         flush();
         if (!readRow) {
@@ -1212,14 +1296,6 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDelta& delt
       }
       TShapeStatement* pq = nullptr;
       if (row.State == TPacketRowState::Modified) {
-        shape.assign(cols.size(), '0');
-        bool any = false;
-        for (size_t i = 0; i < cols.size(); ++i) {
-          const TMappedColumn& m = cols[i];
-          if (Same(row.Values[size_t(m.field)], row.Original[size_t(m.field)], m.column->kind)) continue;
-          shape[i] = '1';
-          any = true;
-        }
         if (!any) continue;
         pq = &statement(updates, [&] {
           QStringList sets;

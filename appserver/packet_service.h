@@ -9,13 +9,14 @@
 //   name elsewhere. An empty text is never a number, money or moment.
 // - ApplyDelta: a delta resolved into a table by the table's primary key:
 //   inserted rows are inserted, modified rows updated in their changed
-//   columns, deleted rows deleted. A modified or deleted row is first read
-//   (and locked) by its key and compared with the delta's original values:
-//   a row that changed or vanished since it was read is reported, never
-//   overwritten. Table and column names are checked against the database's
-//   real tables and columns; delta fields that are not columns of the table
-//   (joined or computed columns of the query the rows came from) are left
-//   out.
+//   columns, deleted rows deleted. A modified or deleted row is written
+//   only where it still holds the delta's original values (compared in the
+//   statement's WHERE); when none matched it is read (and locked) by its key
+//   and compared with them: a row that changed or vanished since it was
+//   read is reported, never overwritten. Table and column names are
+//   checked against the database's real tables and columns; delta fields
+//   that are not columns of the table (joined or computed columns of the
+//   query the rows came from) are left out.
 // - SaveAll: a save-all packet, rows of (F_Table, F_Delta), applied in its
 //   row order in one transaction: all of it or nothing. Only the tables of
 //   the calling method's list (delta_tables.h) are accepted.

@@ -370,6 +370,42 @@ TEST_P(StorageTest, ConcurrentChangeIsReportedToTheSecondWriter) {
   EXPECT_EQ(now->FieldByName("F_PRICE")->AsCurrency(), Currency(70));
 }
 
+// A changed row stored in another spelling of the values it was read with
+// (a price past the fourth place, a moment past the millisecond) has not
+// changed: the save writes it. An empty text in place of none has.
+TEST_P(StorageTest, ARowStoredInAnotherSpellingOfItsReadValuesIsWritten) {
+  Seed();
+  auto ds = Load("T_ITEM");
+  ASSERT_TRUE(ds->Locate("F_ID", Variant(QStringLiteral("001"))));
+  ds->Edit();
+  ds->FieldByName("F_NAME")->SetAsString(QStringLiteral("足疗"));
+  ds->Post();
+  QSqlQuery q = server.Database().Prepare(
+      GetParam() == TSqlDialect::Kind::SQLite
+          ? QStringLiteral("UPDATE T_ITEM SET F_PRICE = 68.50000000001 WHERE F_ID = '001'")
+          : QStringLiteral(
+                "UPDATE T_ITEM SET F_ADDTIME = F_ADDTIME + INTERVAL '400 microseconds' WHERE F_ID = '001'"));
+  TDatabase::Exec(q);
+  const TApplyResult r = SaveDelta("T_ITEM", ds->Delta());
+  ASSERT_EQ(r.errorCount, 0) << r.message.toStdString();
+  auto after = Load("T_ITEM");
+  ASSERT_TRUE(after->Locate("F_ID", Variant(QStringLiteral("001"))));
+  EXPECT_EQ(after->FieldByName("F_NAME")->AsString(), QStringLiteral("足疗"));
+  EXPECT_EQ(after->FieldByName("F_PRICE")->AsCurrency(), Currency::parse("68.5"));
+
+  // An empty text where it read none is a change.
+  after->Edit();
+  after->FieldByName("F_NAME")->SetAsString(QStringLiteral("足浴"));
+  after->Post();
+  QSqlQuery empty =
+      server.Database().Prepare(QStringLiteral("UPDATE T_ITEM SET F_NOTE = '' WHERE F_ID = '001'"));
+  TDatabase::Exec(empty);
+  const TApplyResult changed = SaveDelta("T_ITEM", after->Delta());
+  EXPECT_EQ(changed.errorCount, 1);
+  EXPECT_TRUE(changed.message.contains(QString::fromUtf16(RecordChangedText)))
+      << changed.message.toStdString();
+}
+
 TEST_P(StorageTest, SaveAllKeepsAllOrNothing) {
   Seed();
   auto items = Load("T_ITEM");
