@@ -61,6 +61,13 @@ struct TSavePipeline {
 thread_local std::unordered_map<uint64_t, TSavePipeline> tSavePipelines;
 // Whether any save pipeline of this thread is open (spares the lookups).
 thread_local int tOpenSavePipelines = 0;
+// Every open save pipeline of this thread answered, before a statement
+// that does not go through one.
+void FlushOpenSavePipelines() {
+  if (tOpenSavePipelines > 0)
+    for (auto& [instance, save] : tSavePipelines)
+      if (save.open) save.pipeline.Flush();
+}
 
 std::atomic<uint64_t> gWriteGeneration{1};
 thread_local int tWritesOutside = 0;
@@ -580,9 +587,7 @@ void TDatabase::CountWrites(const QString& table, uint64_t count) {
 }
 
 void TDatabase::Exec(QSqlQuery& query) {
-  if (tOpenSavePipelines > 0)
-    for (auto& [instance, save] : tSavePipelines)
-      if (save.open) save.pipeline.Flush();
+  FlushOpenSavePipelines();
   const bool ok = query.exec();
   if (!IsPlainRead(query)) RaiseWriteGeneration(query.lastQuery(), ok);
   if (!ok) throw EStorageError(ErrorText(query.lastError()));
@@ -797,9 +802,7 @@ TDatabase::TPostgresRows::TPostgresRows(TDatabase& db, const QString& sql,
                                         const std::vector<TPostgresParam>& params) {
   pg_conn* conn = nullptr;
   const std::string name = db.PostgresStatement(sql, int(params.size()), &conn);
-  if (tOpenSavePipelines > 0)
-    for (auto& [instance, save] : tSavePipelines)
-      if (save.open) save.pipeline.Flush();
+  FlushOpenSavePipelines();
   const TPostgresArguments a(params);
   DropPendingRead(conn);
   FResult = PQexecPrepared(conn, name.c_str(), int(params.size()), a.v, a.l, a.f, 0);

@@ -500,10 +500,11 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   }
 
   // The answer of a worker's call written on the worker's thread as far as
-  // the socket takes it at once (a small answer all of it), and the wait for
-  // the next request begun there: no hand-over to the I/O thread, no wake-up
-  // of it. The rest of a larger answer goes on from the I/O thread. What the
-  // I/O thread does to the connection meanwhile (Close, Stop) waits for it.
+  // the socket takes it at once (a small answer all of it), so the caller
+  // has it without a hand-over to the I/O thread. The rest of a larger
+  // answer, and the wait for the next request with its timer, go on from
+  // the I/O thread, whose handlers own the timer. What the I/O thread does
+  // to the connection meanwhile (Close, Stop) waits for the write.
   void AnswerFromWorker(TEndpointAnswer a) {
     std::lock_guard side(FWorkerSide);
     const bool keep = Respond(std::move(a));
@@ -519,7 +520,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
       });
       return;
     }
-    Written(ec, keep);
+    asio::post(FSocket.get_executor(), [self = shared_from_this(), ec, keep] { self->Written(ec, keep); });
   }
 
   // The response of the answer; whether the connection stays open after it.

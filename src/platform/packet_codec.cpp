@@ -835,29 +835,31 @@ void AppendMoney(TextOut& out, int64_t raw) {
   }
 }
 
-bool ParseMoney(const char16_t* s, qsizetype n, int64_t* raw) {
+namespace {
+template <class Char>
+bool ParseMoneyText(const Char* s, qsizetype n, int64_t* raw) {
   qsizetype i = 0;
   bool neg = false;
-  if (i < n && (s[i] == u'-' || s[i] == u'+')) {
-    neg = s[i] == u'-';
+  if (i < n && (s[i] == '-' || s[i] == '+')) {
+    neg = s[i] == '-';
     ++i;
   }
   if (i >= n) return false;
   unsigned __int128 whole = 0;
   qsizetype nd = 0;
-  while (i < n && s[i] >= u'0' && s[i] <= u'9') {
-    whole = whole * 10 + unsigned(s[i] - u'0');
+  while (i < n && s[i] >= '0' && s[i] <= '9') {
+    whole = whole * 10 + unsigned(s[i] - '0');
     if (whole > (unsigned __int128)(UINT64_MAX)) return false;
     ++i;
     ++nd;
   }
   unsigned frac = 0;
   int nf = 0;
-  if (i < n && s[i] == u'.') {
+  if (i < n && s[i] == '.') {
     ++i;
-    while (i < n && s[i] >= u'0' && s[i] <= u'9') {
+    while (i < n && s[i] >= '0' && s[i] <= '9') {
       if (nf == 4) return false;
-      frac = frac * 10 + unsigned(s[i] - u'0');
+      frac = frac * 10 + unsigned(s[i] - '0');
       ++nf;
       ++i;
     }
@@ -878,6 +880,10 @@ bool ParseMoney(const char16_t* s, qsizetype n, int64_t* raw) {
   }
   return true;
 }
+}  // namespace
+
+bool ParseMoney(const char16_t* s, qsizetype n, int64_t* raw) { return ParseMoneyText(s, n, raw); }
+bool ParseMoney(const char* s, qsizetype n, int64_t* raw) { return ParseMoneyText(s, n, raw); }
 
 // ---- Writer
 

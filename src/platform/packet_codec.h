@@ -132,7 +132,10 @@ bool PlainUtf8(const char* s, size_t n);
 std::string TextJson(QStringView text);
 // Exact money text, trailing fraction zeros dropped.
 void AppendMoney(TextOut& out, int64_t raw);
+// A decimal text of at most 4 fraction digits as money's ten-thousandths;
+// false for any other text or one out of range.
 bool ParseMoney(const char16_t* s, qsizetype n, int64_t* raw);
+bool ParseMoney(const char* s, qsizetype n, int64_t* raw);
 // A date value as a packet's text keeps it (whole milliseconds; a date
 // without its time, a time without its day); false when the writer would
 // raise (a year outside 1-9999).

@@ -485,28 +485,6 @@ class TAsciiText {
   QString FText;
 };
 
-// A decimal text of at most 14 whole digits and 4 of fraction, an optional
-// minus before it, as money's ten-thousandths (as Currency reads it); false
-// for any other.
-bool PlainMoney(const char* s, int n, int64_t* aRaw) {
-  int i = s[0] == '-' ? 1 : 0;
-  const int from = i;
-  int64_t whole = 0;
-  for (; i < n && i - from < 15 && s[i] >= '0' && s[i] <= '9'; ++i) whole = whole * 10 + (s[i] - '0');
-  if (i == from || i - from > 14) return false;
-  int64_t fraction = 0;
-  int places = 0;
-  if (i < n && s[i] == '.') {
-    for (++i; i < n && places < 4 && s[i] >= '0' && s[i] <= '9'; ++i, ++places)
-      fraction = fraction * 10 + (s[i] - '0');
-    if (places == 0) return false;
-  }
-  if (i != n) return false;
-  for (; places < 4; ++places) fraction *= 10;
-  *aRaw = s[0] == '-' ? -(whole * 10000 + fraction) : whole * 10000 + fraction;
-  return true;
-}
-
 // The values bound as the writes bind them (a moment on the shop's clock);
 // false when one is of a kind Qt's driver alone binds.
 bool PostgresParams(const QVariantList& aValues, std::vector<TDatabase::TPostgresParam>* aOut) {
@@ -619,7 +597,7 @@ class TPostgresCells {
           long long v = 0;
           std::from_chars(s, s + bytes, v);
           cell.i = Currency::fromInt64(v).raw();
-        } else if (!PlainMoney(s, bytes, &cell.i)) {
+        } else if (!packet_codec::ParseMoney(s, bytes, &cell.i)) {
           const TAsciiText t(s, bytes);
           Currency c;
           cell.i = Currency::tryParse(t.Text(), &c)
