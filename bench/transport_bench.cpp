@@ -121,6 +121,7 @@ struct TBenchServer {
 
 std::unique_ptr<TBenchServer> gServers[3];
 void Warm(TBenchServer& s);
+void EmptyLog(benchmark::State& state, TBenchServer& s);
 
 TBenchServer& Server(int which = SqliteFull) {
   static std::mutex m;
@@ -295,7 +296,9 @@ void Warm(TBenchServer& s) {
 // A save-all packet of 12 tables and 40, 400 or 4,000 rows through the
 // transport (arguments: the database, rows).
 void BM_SaveAll12Tables(benchmark::State& state) {
-  auto conn = Server(int(state.range(0))).Connect();
+  TBenchServer& s = Server(int(state.range(0)));
+  EmptyLog(state, s);
+  auto conn = s.Connect();
   const int total = int(state.range(1));
   auto cmd = Command(*conn, "TBenchRule.SaveAll");
   std::vector<double> us;
@@ -422,6 +425,7 @@ std::string FloorInsertSql(int table, bool postgres) {
 void BM_PlainSqlFloor(benchmark::State& state) {
   TBenchServer& s = Server(int(state.range(0)));
   const int total = int(state.range(1));
+  EmptyLog(state, s);
   TFloorConnection db(state, s);
   std::vector<double> us;
   for (auto _ : state) {
@@ -458,12 +462,19 @@ BENCHMARK(BM_PlainSqlFloor)->Apply(SaveSizes);
 
 std::atomic<int> gFailures{0};
 
-// Before each of the concurrent saves and their floor on SQLite: the
-// write-ahead log folded back into the database and the disk's dirty pages
-// written, so both start from the same state and not from the save-all
-// runs' backlog.
-void SettleDisk(benchmark::State& state, TBenchServer& s) {
+// Before each run of a save-all and of its floor on SQLite: the write-ahead
+// log folded back into the database and emptied, so that both start from
+// the same state, not from the log the run before left (its size, frames
+// not yet checkpointed, a checkpoint due).
+void EmptyLog(benchmark::State& state, TBenchServer& s) {
   if (!s.IsPostgres()) TFloorConnection(state, s).Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+// Before each of the concurrent saves and their floor: the log emptied and
+// the disk's dirty pages written, so both start from the same state and not
+// from the save-all runs' backlog.
+void SettleDisk(benchmark::State& state, TBenchServer& s) {
+  EmptyLog(state, s);
   if (!BenchSmokeRun()) ::sync();  // seconds on a busy disk
 }
 
