@@ -27,9 +27,15 @@
 
 namespace {
 
+// Letters, digits and underscores, not led by a digit, at most 63 of them.
 bool IsTableName(const QString& s) {
-  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
-  return re.match(s).hasMatch();
+  if (s.isEmpty() || s.size() > 63) return false;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const char16_t c = s[i].unicode();
+    const bool lead = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    if (!lead && (i == 0 || c < u'0' || c > u'9')) return false;
+  }
+  return true;
 }
 
 TColumnKind KindOfVariant(const Variant& v) {
@@ -451,9 +457,8 @@ class TShapeStatement {
       FQuery->addBindValue(db.ToDb(v, kind));
       return;
     }
-    if (FBound == FKept.size()) FKept.emplace_back();
-    ++FBound;
-    TDatabase::BindSqlite(FSt, int(FBound), v, kind, &FKept[FBound - 1]);
+    const int i = NextSqlite();
+    TDatabase::BindSqlite(FSt, i, v, kind, &FKept[size_t(i - 1)]);
   }
   // The next parameter's value, a text of a text column as UTF-8 that
   // stays in place until the statement has run; false where the value is
@@ -468,9 +473,19 @@ class TShapeStatement {
       return true;
     }
     if (!FSt) return false;
-    if (FBound == FKept.size()) FKept.emplace_back();
-    ++FBound;
-    sqlite3_bind_text(FSt, int(FBound), s, int(n), SQLITE_STATIC);
+    sqlite3_bind_text(FSt, NextSqlite(), s, int(n), SQLITE_STATIC);
+    return true;
+  }
+  // The next parameter's value, a number bound at once on SQLite; false
+  // elsewhere (Bind then binds it).
+  bool BindInt64(int64_t v) {
+    if (!FSt) return false;
+    sqlite3_bind_int64(FSt, NextSqlite(), v);
+    return true;
+  }
+  bool BindDouble(double v) {
+    if (!FSt) return false;
+    sqlite3_bind_double(FSt, NextSqlite(), v);
     return true;
   }
   // PostgreSQL's write sent through the pipeline, its answer read later
@@ -537,6 +552,11 @@ class TShapeStatement {
   TShapeStatement& operator=(const TShapeStatement&) = delete;
 
  private:
+  // The SQLite statement's next parameter, its kept block made.
+  int NextSqlite() {
+    if (FBound == FKept.size()) FKept.emplace_back();
+    return int(++FBound);
+  }
   int Step() {
     const int rc = sqlite3_step(FSt);
     ++FRuns;
@@ -694,6 +714,9 @@ bool IsClear(const TCellDelta::TValues& values, size_t i) {
   return values.Cell(i).kind == packet_codec::Cell::Null;
 }
 const char* PlainText(const std::vector<Variant>&, size_t, size_t*, qsizetype*) { return nullptr; }
+// The packet's cell of a value, where the row keeps its cells.
+const TCellDelta::TValue* CellAt(const std::vector<Variant>&, size_t) { return nullptr; }
+const TCellDelta::TValue* CellAt(const TCellDelta::TValues& values, size_t i) { return &values.Cell(i); }
 const char* PlainText(const TCellDelta::TValues& values, size_t i, size_t* bytes, qsizetype* units) {
   const char* s = values.PlainText(i);
   if (s) {
@@ -1091,6 +1114,17 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDelta& delt
         checkLength(units, c);
         if (q.BindUtf8(text, bytes)) return;
       }
+    // A whole number or money of a cell bound as its Variant binds, without one.
+    if (const auto* cell = CellAt(values, field)) {
+      const TFieldType type = delta.Fields[field].DataType;
+      if (c.kind == TColumnKind::Integer && cell->kind == packet_codec::Cell::Int &&
+          (type == ftSmallint || type == ftInteger || type == ftAutoInc || type == ftLargeint)) {
+        if (q.BindInt64(type == ftLargeint ? cell->i : int64_t(int32_t(cell->i)))) return;
+      } else if (c.kind == TColumnKind::Money && cell->kind == packet_codec::Cell::Money) {
+        const Currency m = Currency::fromRaw(cell->i);
+        if (m.raw() % Currency::Scale == 0 ? q.BindInt64(m.trunc()) : q.BindDouble(m.toDouble())) return;
+      }
+    }
     bind(q, values[field], c);
   };
   // The database's failure told as the table's.

@@ -586,6 +586,60 @@ TEST_P(StorageTest, DeltaTextsAreStoredAsSentAndMeasuredAsTheWorkstationDoes) {
             0);
 }
 
+TEST_P(StorageTest, DeltaNumbersAreStoredAsTheirValuesBind) {
+  const struct {
+    const char* price;
+    TFieldType qtyType;
+    int64_t qty;
+    const char* stored;  // SQLite's storage class and literal of each
+  } cases[] = {
+      {"128", ftInteger, 3, "integer 128 integer 3"},
+      {"68.5", ftSmallint, -7, "real 68.5 integer -7"},
+      {"-0.0001", ftLargeint, 2147483647, "real -0.0001 integer 2147483647"},
+      {"-3", ftInteger, 0, "integer -3 integer 0"},
+  };
+  auto delta = [&](const QString& prefix) {
+    std::vector<Variant> all;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      TDataPacket p;
+      p.Fields = {{"F_ID", ftString, 20, 0, 0, true, false, true},
+                  {"F_PRICE", ftCurrency},
+                  {"F_QTY", cases[i].qtyType}};
+      TPacketRow row;
+      row.State = TPacketRowState::Inserted;
+      row.Values = {Variant(prefix + QString::number(i)), Variant(Currency::parse(cases[i].price)),
+                    cases[i].qtyType == ftLargeint ? Variant(cases[i].qty) : Variant(int32_t(cases[i].qty))};
+      p.Rows.push_back(std::move(row));
+      all.push_back(Variant(p.ToJson()));
+    }
+    return all;
+  };
+  const std::vector<Variant> viaAll = delta("a"), viaOne = delta("d");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    ASSERT_EQ(SaveAll(SaveAllPacket({{"T_ITEM", viaAll[i]}})).errorCount, 0) << i;
+    ASSERT_EQ(SaveDelta("T_ITEM", viaOne[i]).errorCount, 0) << i;
+  }
+  const bool sqlite = GetParam() == TSqlDialect::Kind::SQLite;
+  for (const char* prefix : {"a", "d"})
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const QVariantList key{QString::fromLatin1(prefix) + QString::number(i)};
+      QSqlQuery q =
+          server.Database().Exec(QStringLiteral("SELECT F_PRICE, F_QTY FROM T_ITEM WHERE F_ID = ?"), key);
+      ASSERT_TRUE(q.next());
+      EXPECT_EQ(Currency::parse(q.value(0).toString()), Currency::parse(cases[i].price)) << prefix << i;
+      EXPECT_EQ(q.value(1).toLongLong(), cases[i].qty) << prefix << i;
+      if (sqlite)
+        EXPECT_EQ(
+            server.Database()
+                .Scalar(QStringLiteral("SELECT typeof(F_PRICE) || ' ' || quote(F_PRICE) || ' ' || "
+                                       "typeof(F_QTY) || ' ' || quote(F_QTY) FROM T_ITEM WHERE F_ID = ?"),
+                        key)
+                .toString(),
+            QString::fromLatin1(cases[i].stored))
+            << prefix << i;
+    }
+}
+
 TEST_P(StorageTest, NamesInDeltasAreCheckedAgainstTheCatalog) {
   auto items = Load("T_ITEM");
   AddItem(*items, "020", "x", "1");
