@@ -61,12 +61,12 @@ struct TSavePipeline {
 thread_local std::unordered_map<uint64_t, TSavePipeline> tSavePipelines;
 // Whether any save pipeline of this thread is open (spares the lookups).
 thread_local int tOpenSavePipelines = 0;
-// Every open save pipeline of this thread answered, before a statement
-// that does not go through one.
+// Every open save pipeline of this thread answered and its transaction's
+// BEGIN sent, before a statement that does not go through one.
 void FlushOpenSavePipelines() {
   if (tOpenSavePipelines > 0)
     for (auto& [instance, save] : tSavePipelines)
-      if (save.open) save.pipeline.Flush();
+      if (save.open) save.pipeline.FlushInBlock();
 }
 
 std::atomic<uint64_t> gWriteGeneration{1};
@@ -473,7 +473,7 @@ QString TDatabase::OpenConnection(const QString& name) {
 }
 
 QSqlDatabase TDatabase::Connection() {
-  if (tOpenSavePipelines > 0) FlushSavePipeline();
+  FlushOpenSavePipelines();
   FollowCatalog();
   return ThreadConnection();
 }
@@ -546,7 +546,7 @@ QSqlQuery TDatabase::Prepare(const QString& sql) {
 }
 
 std::shared_ptr<QSqlQuery> TDatabase::KeptStatement(const QString& sql) {
-  if (tOpenSavePipelines > 0) FlushSavePipeline();
+  FlushOpenSavePipelines();
   FollowCatalog();
   auto& kept = tKeptStatements[FInstance];
   const auto it = kept.find(sql);
@@ -784,6 +784,7 @@ constexpr int MostPipelined = 500;
 }  // namespace
 
 int TDatabase::RunPostgres(pg_conn* conn, const std::string& name, const std::vector<TPostgresParam>& params) {
+  FlushOpenSavePipelines();
   const TPostgresArguments a(params);
   DropPendingRead(conn);
   PGresult* r = PQexecPrepared(conn, name.c_str(), int(params.size()), a.v, a.l, a.f, 0);
@@ -869,19 +870,39 @@ void TDatabase::TPostgresPipeline::Abandon() {
   Flush();
 }
 
+void TDatabase::TPostgresPipeline::FlushInBlock() {
+  if (FBeginHeld && FSent == 0) SendCommand(std::exchange(FBeginHeld, nullptr), "BEGIN");
+  Flush();  // else it sends BEGIN after the writes
+}
+
+void TDatabase::TPostgresPipeline::Commit(pg_conn* conn) {
+  if (FBeginHeld) {
+    FBeginHeld = nullptr;  // the sync commits
+    Flush();
+    return;
+  }
+  SendCommand(conn, "COMMIT");
+  Flush();
+}
+
 void TDatabase::TPostgresPipeline::Flush() {
   if (FSent == 0) return;
+  // The sync must not commit the writes of a transaction still open.
+  const bool begins = FBeginHeld != nullptr;
+  if (begins) SendCommand(std::exchange(FBeginHeld, nullptr), "BEGIN");
   pg_conn* conn = FConn;
   const int sent = FSent;
   FSent = 0;
   QString error;
   if (PQpipelineSync(conn) != 1) error = PostgresError(conn, nullptr);
   // Each write's answer ends with a null; the sync's answer ends them all.
+  // A failure of the sync itself (an implicit transaction's commit) ends
+  // with a null too.
   int ended = 0;
   for (bool synced = !error.isEmpty(); !synced;) {
     PGresult* r = PQgetResult(conn);
     if (!r) {
-      if (++ended > sent || PQstatus(conn) == CONNECTION_BAD) {
+      if (++ended > sent + 1 || PQstatus(conn) == CONNECTION_BAD) {
         if (error.isEmpty()) error = PostgresError(conn, nullptr);
         break;
       }
@@ -895,11 +916,11 @@ void TDatabase::TPostgresPipeline::Flush() {
       default:
         if (error.isEmpty()) {
           error = PostgresError(conn, r);
-          // The label of the write this answer is for.
+          // The label of the write this answer is for; the sync's has none.
           const auto label =
               std::upper_bound(FLabels.begin(), FLabels.end(), ended,
                                [](int at, const std::pair<int, QString>& l) { return at < l.first; });
-          if (label != FLabels.begin() && !std::prev(label)->second.isEmpty())
+          if (ended < sent && label != FLabels.begin() && !std::prev(label)->second.isEmpty())
             error = std::prev(label)->second + QStringLiteral(": ") + error;
         }
     }
@@ -909,6 +930,7 @@ void TDatabase::TPostgresPipeline::Flush() {
   if (PQexitPipelineMode(conn) != 1 && error.isEmpty()) error = PostgresError(conn, nullptr);
   if (error.isEmpty()) return;
   if (FFailure.isEmpty()) FFailure = error;
+  if (begins && PQtransactionStatus(conn) == PQTRANS_IDLE) PQclear(PQexec(conn, "BEGIN"));
   throw EStorageError(error);
 }
 
@@ -929,7 +951,7 @@ bool TDatabase::BeginPipelined() {
   if (PQtransactionStatus(pg) != PQTRANS_IDLE || PQpipelineStatus(pg) != PQ_PIPELINE_OFF) return false;
   TSavePipeline& save = tSavePipelines[FInstance];
   save.pipeline.ClearFailure();
-  save.pipeline.SendCommand(pg, "BEGIN");
+  save.pipeline.HoldBegin(pg);
   save.open = true;
   ++tOpenSavePipelines;
   RaiseWriteGeneration(QStringLiteral("BEGIN"), true);
@@ -944,8 +966,7 @@ void TDatabase::CommitPipelined() {
   // one read earlier fails the commit even when its raiser was caught.
   TPostgresPipeline& p = save.pipeline;
   if (p.Failure().isEmpty()) {
-    p.SendCommand(PostgresHandle(QStringLiteral("COMMIT")), "COMMIT");
-    p.Flush();
+    p.Commit(PostgresHandle(QStringLiteral("COMMIT")));
   } else if (p.Pending()) {
     try {
       p.Flush();
@@ -956,14 +977,21 @@ void TDatabase::CommitPipelined() {
   RaiseWriteGeneration(QStringLiteral("COMMIT"), true);
 }
 
-void TDatabase::DropPipelined() {
+bool TDatabase::DropPipelined() {
   TSavePipeline& save = tSavePipelines[FInstance];
-  if (!save.open) return;
-  save.open = false;
-  --tOpenSavePipelines;
+  if (save.open) {
+    save.open = false;
+    --tOpenSavePipelines;
+    try {
+      save.pipeline.Flush();
+    } catch (const EStorageError&) {
+    }
+  }
+  save.pipeline.DropHeldBegin();
   try {
-    save.pipeline.Flush();
+    return PQtransactionStatus(PostgresHandle(QStringLiteral("ROLLBACK"))) != PQTRANS_IDLE;
   } catch (const EStorageError&) {
+    return true;
   }
 }
 
@@ -1236,7 +1264,10 @@ void TWriteTransaction::Finish() {
 
 TWriteTransaction::~TWriteTransaction() {
   if (FDone) return;
-  if (FPipelined) FDb.DropPipelined();
+  if (FPipelined && !FDb.DropPipelined()) {
+    Finish();
+    return;
+  }
   try {
     if (FSavepoint.isEmpty()) {
       FDb.ExecControl(QStringLiteral("ROLLBACK"));

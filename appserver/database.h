@@ -214,8 +214,28 @@ class TDatabase {
               const QString& label = QString());
     // A statement without parameters (BEGIN, COMMIT), sent as the writes are.
     void SendCommand(pg_conn* conn, const char* sql);
+    // Reads the answers. Raises the first failure.
     void Flush();
     bool Pending() const { return FSent > 0; }
+    // A transaction's pipeline whose BEGIN is held back: until a statement
+    // outside the pipeline runs (FlushInBlock) or its writes are read
+    // before its end, they run in the implicit transaction of the
+    // protocol, which Commit's sync commits (one statement a write, none
+    // for BEGIN and COMMIT). A flush before that sends BEGIN first, which
+    // takes the writes sent before it into its block. A flush that fails
+    // before its BEGIN ran (the sync rolled the writes back) begins the
+    // block anew, so that what the connection runs next stays in a
+    // transaction that only a rollback ends.
+    void HoldBegin(pg_conn* conn) { FBeginHeld = conn; }
+    // Before a statement outside the pipeline: the held BEGIN sent, the
+    // answers read. Raises the first failure.
+    void FlushInBlock();
+    // Ends the transaction: COMMIT sent after an explicit BEGIN, or the
+    // implicit transaction's sync alone. Raises the first failure.
+    void Commit(pg_conn* conn);
+    // A transaction ended without its BEGIN sent: nothing of it reached
+    // the database.
+    void DropHeldBegin() { FBeginHeld = nullptr; }
     // The first failure a flush raised since ClearFailure.
     const QString& Failure() const { return FFailure; }
     void ClearFailure() { FFailure.clear(); }
@@ -226,15 +246,17 @@ class TDatabase {
     // raised), or the pipeline left when nothing was.
     void Abandon();
     pg_conn* FConn = nullptr;
+    pg_conn* FBeginHeld = nullptr;
     int FSent = 0;
     QString FFailure;
     // The label of the writes from each position on.
     std::vector<std::pair<int, QString>> FLabels;
   };
   // PostgreSQL: the pipeline of this thread's write transaction begun with
-  // TWriteTransaction::TPipelined, which its BEGIN opened and its COMMIT
-  // ends; nullptr when there is none. Every use of the connection through
-  // Connection() reads its answers first.
+  // TWriteTransaction::TPipelined, its BEGIN held back, which its commit
+  // ends; nullptr when there is none. Every other use of the connection
+  // (Connection(), a kept or prepared statement run) sends its BEGIN and
+  // reads its answers first.
   TPostgresPipeline* SavePipeline();
   // Reads the answers of the thread's save pipeline; raises its first failure.
   void FlushSavePipeline();
@@ -281,7 +303,8 @@ class TDatabase {
   friend class TWriteTransaction;
   bool BeginPipelined();
   void CommitPipelined();
-  void DropPipelined();
+  // False when the database holds no transaction to roll back.
+  bool DropPipelined();
 
   TDatabaseSettings FSettings;
   std::unique_ptr<TSqlDialect> FDialect;
@@ -303,10 +326,11 @@ class TWriteTransaction {
   // For the holder of the queue's write lock, who took it already.
   struct TLockHeld {};
   TWriteTransaction(TDatabase& db, TLockHeld);
-  // On PostgreSQL, outside another transaction: BEGIN waits in the
-  // connection's save pipeline (TDatabase::SavePipeline) with the writes
-  // sent there, and the commit sends COMMIT after them, all answered in one
-  // round trip. A write that fails fails the commit with its text; the
+  // On PostgreSQL, outside another transaction: the writes wait in the
+  // connection's save pipeline (TDatabase::SavePipeline), its BEGIN held
+  // back (TPostgresPipeline::HoldBegin), and the commit's sync commits
+  // them, all answered in one round trip. A write that fails fails the
+  // commit with its text; the
   // transaction is then rolled back. Its user reads the pipeline's answers
   // (FlushSavePipeline) before raising a failure of its own, so that an
   // earlier write's comes first. Elsewhere as the plain constructor.

@@ -536,6 +536,49 @@ TEST_P(StorageTest, ManyInsertedRowsAreStoredOrFailAtTheFirstFailingRow) {
             QStringLiteral("足疗"));
 }
 
+// A write the database refuses only at the commit (a deferred foreign key)
+// fails its save with the database's text and keeps none of its rows,
+// whether all of the save's writes waited for the commit (on PostgreSQL its
+// sync alone ends the transaction) or a changed row ran before them; the
+// next save on the connection commits.
+TEST_P(StorageTest, AWriteRefusedAtTheCommitFailsItsSaveWhole) {
+  Seed();
+  server.Database().ExecuteScript(
+      QStringLiteral("CREATE TABLE T_DEFERRED (F_ID VARCHAR(20) NOT NULL PRIMARY KEY, F_ITEMID VARCHAR(20) "
+                     "REFERENCES T_ITEM (F_ID) DEFERRABLE INITIALLY DEFERRED)"));
+  server.Database().ReloadCatalog();
+  auto seeded = Load("T_DEFERRED");
+  seeded->AppendRecord({Variant("D1"), Variant("001")});
+  ASSERT_EQ(SaveDelta("T_DEFERRED", seeded->Delta()).errorCount, 0);
+  const QString refused = GetParam() == TSqlDialect::Kind::SQLite
+                              ? QStringLiteral("FOREIGN KEY constraint failed")
+                              : QStringLiteral("(23503)");
+  for (const bool changedFirst : {false, true}) {
+    auto ds = Load("T_DEFERRED");
+    if (changedFirst) {
+      ASSERT_TRUE(ds->Locate("F_ID", Variant(QStringLiteral("D1"))));
+      ds->Edit();
+      ds->FieldByName("F_ITEMID")->SetAsString(QStringLiteral("002"));
+      ds->Post();
+    }
+    ds->AppendRecord({Variant("D2"), Variant("no such item")});
+    const TApplyResult r = SaveDelta("T_DEFERRED", ds->Delta());
+    EXPECT_EQ(r.errorCount, 1) << changedFirst;
+    EXPECT_TRUE(r.message.contains(refused)) << changedFirst << ": " << r.message.toStdString();
+    EXPECT_EQ(Count("T_DEFERRED"), 1) << changedFirst;
+    EXPECT_EQ(server.Database()
+                  .Scalar(QStringLiteral("SELECT F_ITEMID FROM T_DEFERRED WHERE F_ID = 'D1'"))
+                  .toString(),
+              QStringLiteral("001"))
+        << changedFirst;
+  }
+  auto ds = Load("T_DEFERRED");
+  ds->AppendRecord({Variant("D2"), Variant("002")});
+  const TApplyResult ok = SaveDelta("T_DEFERRED", ds->Delta());
+  ASSERT_EQ(ok.errorCount, 0) << ok.message.toStdString();
+  EXPECT_EQ(Count("T_DEFERRED"), 2);
+}
+
 // Texts are stored as the packet carries them, whether it wrote them as
 // they are or with escapes, and their length is counted in characters as
 // the workstation counts them (a character beyond the basic plane counts
