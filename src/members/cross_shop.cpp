@@ -40,7 +40,15 @@ class TRows {
     const TField* f = FData.FindField(QLatin1String(aName));
     return f ? f->Index() : -1;
   }
-  Variant Value(int aRow, int aColumn) { return aColumn < 0 ? Variant::Null() : FData.ValueAt(aRow, aColumn); }
+  Variant Value(int aRow, int aColumn) {
+    return aColumn < 0 ? Variant::Null() : FData.ValueAt(aRow, aColumn);
+  }
+  // A stored text without a copy, valid while the rows stay as they are.
+  QString Kept(int aRow, int aColumn) {
+    if (stored(aRow, aColumn) && FCell.kind == packet_codec::Cell::Text)
+      return QString::fromRawData(reinterpret_cast<const QChar*>(FCell.text), FCell.textLen);
+    return Text(aRow, aColumn).toString();
+  }
   // Valid until the next call or until the rows change.
   QStringView Text(int aRow, int aColumn) {
     if (stored(aRow, aColumn)) {
@@ -109,8 +117,9 @@ TRange DefaultRange(const QString& aStartTime, const QString& aEndTime, const QD
 }
 
 Currency Gatheringed(TClientDataSet& aCheckOut) {
-  return RecordMoney(aCheckOut, "F_CONSUME") - RecordMoney(aCheckOut, "F_EARNEST") - RecordMoney(aCheckOut, "F_REBATEMONEY") -
-         RecordMoney(aCheckOut, "F_ODDMENT") - RecordMoney(aCheckOut, "F_TICKET");
+  return RecordMoney(aCheckOut, "F_CONSUME") - RecordMoney(aCheckOut, "F_EARNEST") -
+         RecordMoney(aCheckOut, "F_REBATEMONEY") - RecordMoney(aCheckOut, "F_ODDMENT") -
+         RecordMoney(aCheckOut, "F_TICKET");
 }
 
 TDetailSources::TDetailSources()
@@ -155,7 +164,8 @@ void LoadDetail(TDetailSources& aSources, const QString& aStart, const QString& 
   if (failure) std::rethrow_exception(failure);
 }
 
-void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailSources& aSources, bool aCardMode) {
+void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailSources& aSources,
+                 bool aCardMode) {
   TClientDataSet& members = *aSources.Members;
   // Shop ids and names in the shop list's order, the last row of an id
   // naming it.
@@ -214,9 +224,9 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
            shop = m.Column("F_SHOPID");
        r < m.Count(); ++r) {
     TMember& member = byRow.emplace_back();
-    member.Card = m.Text(r, id).toString();
-    member.Name = m.Text(r, name).toString();
-    member.Worker = m.Text(r, worker).toString();
+    member.Card = m.Kept(r, id);
+    member.Name = m.Kept(r, name);
+    member.Worker = m.Kept(r, worker);
     if (const qsizetype s = shopOf(m.Text(r, shop)); s >= 0) member.ShopName = shopNames[s];
     byCard.insert(member.Card, uint32_t(r));
   }
@@ -266,8 +276,12 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
     return *at;
   };
   TRows recharges(*aSources.Supplements);
+  TRows checkOuts(*aSources.CheckOuts);
+  lines.reserve(size_t(recharges.Count()) + size_t(checkOuts.Count()));
+  cells.reserve(lines.capacity() * width);
   const int rClient = recharges.Column("F_CLIENTID"), rShop = recharges.Column("F_SHOPID"),
-            rAt = recharges.Column("F_DATETIME"), rMoney = recharges.Column("F_MONEY"), rDeduct = recharges.Column("F_DEDUCT");
+            rAt = recharges.Column("F_DATETIME"), rMoney = recharges.Column("F_MONEY"),
+            rDeduct = recharges.Column("F_DEDUCT");
   for (int r = 0; r < recharges.Count(); ++r) {
     const std::optional<uint32_t> member = memberOf(recharges.Text(r, rClient));
     if (!member) continue;
@@ -279,13 +293,12 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
     TLine* line = book(recharges.Day(r, rAt), *member, column, recharges.Money(r, rMoney));
     if (line && aCardMode) cells[line->FirstCell + 1] = recharges.Money(r, rDeduct);
   }
-  TRows checkOuts(*aSources.CheckOuts);
   const int cClient = checkOuts.Column("F_CLIENTID"), cShop = checkOuts.Column("F_SHOPID"),
             cAt = checkOuts.Column("F_DATETIME"), cRebate = checkOuts.Column("F_CLIENTREBATE"),
             cOther = checkOuts.Column("F_OTHERINFO");
   const int cConsume = checkOuts.Column("F_CONSUME");
-  const int cLess[] = {checkOuts.Column("F_EARNEST"), checkOuts.Column("F_REBATEMONEY"), checkOuts.Column("F_ODDMENT"),
-                       checkOuts.Column("F_TICKET")};
+  const int cLess[] = {checkOuts.Column("F_EARNEST"), checkOuts.Column("F_REBATEMONEY"),
+                       checkOuts.Column("F_ODDMENT"), checkOuts.Column("F_TICKET")};
   for (int r = 0; r < checkOuts.Count(); ++r) {
     const std::optional<uint32_t> member = memberOf(checkOuts.Text(r, cClient));
     if (!member) continue;
@@ -336,7 +349,7 @@ void BuildDetail(TClientDataSet& aDetail, TClientDataSet& aShops, const TDetailS
     const auto value = [&] { aSink.Value(column++, cell); };
     const auto text = [&](const QString& aText) {
       cell.kind = packet_codec::Cell::Text;
-      cell.text = reinterpret_cast<const char16_t*>(aText.utf16());
+      cell.text = QStringView(aText).utf16();
       const qsizetype size = fields[size_t(column)].Size;
       cell.textLen = size > 0 ? std::min(aText.size(), size) : aText.size();
       value();
@@ -402,11 +415,24 @@ QString PrintOrder(const QString& aTemplate) {
 
 void BuildSettlement(TClientDataSet& aSettlement, TClientDataSet& aShops, TClientDataSet& aRecharges,
                      TClientDataSet& aConsumes) {
-  enum { Home, Incoming, Abroad, RechargeDue, HomeUse, HomeActual, AbroadUse, AbroadActual, IncomingUse,
-         IncomingActual, UseDue, ActualDue, Count };
-  static const char16_t* const names[Count] = {u"本店充值", u"外来充值", u"在外充值", u"应退充值金额",
-                                               u"本店消费", u"本店实际消费", u"在外消费", u"在外实际消费",
-                                               u"外来消费", u"外来实际消费", u"应退消费金额", u"应退实际消费金额"};
+  enum {
+    Home,
+    Incoming,
+    Abroad,
+    RechargeDue,
+    HomeUse,
+    HomeActual,
+    AbroadUse,
+    AbroadActual,
+    IncomingUse,
+    IncomingActual,
+    UseDue,
+    ActualDue,
+    Count
+  };
+  static const char16_t* const names[Count] = {
+      u"本店充值", u"外来充值",     u"在外充值", u"应退充值金额", u"本店消费",     u"本店实际消费",
+      u"在外消费", u"在外实际消费", u"外来消费", u"外来实际消费", u"应退消费金额", u"应退实际消费金额"};
   struct TShopRow {
     QString Id, Name;
     std::optional<Currency> Money[Count];
@@ -434,7 +460,8 @@ void BuildSettlement(TClientDataSet& aSettlement, TClientDataSet& aShops, TClien
   }
   for (aConsumes.First(); !aConsumes.Eof(); aConsumes.Next()) {
     const QString here = RecordText(aConsumes, "F_SHOPID"), own = RecordText(aConsumes, "F_ClientSHOPID");
-    const Currency use = RecordMoney(aConsumes, "F_Gatheringed"), actual = RecordMoney(aConsumes, "F_Gatheringed1");
+    const Currency use = RecordMoney(aConsumes, "F_Gatheringed"),
+                   actual = RecordMoney(aConsumes, "F_Gatheringed1");
     if (here != own) {
       if (TShopRow* r = row(here)) Add(r->Money[IncomingUse], use), Add(r->Money[IncomingActual], actual);
       if (TShopRow* r = row(own)) Add(r->Money[AbroadUse], use), Add(r->Money[AbroadActual], actual);
@@ -462,7 +489,8 @@ void BuildSettlement(TClientDataSet& aSettlement, TClientDataSet& aShops, TClien
   aSettlement.First();
 }
 
-void LoadTotals(TClientDataSet& aRecharges, TClientDataSet& aConsumes, const QString& aStart, const QString& aEnd) {
+void LoadTotals(TClientDataSet& aRecharges, TClientDataSet& aConsumes, const QString& aStart,
+                const QString& aEnd) {
   aRecharges.Close();
   aRecharges.SetData(TSupplementRuleClient().GetGroupByShopIDByDate(aStart, aEnd));
   aConsumes.Close();

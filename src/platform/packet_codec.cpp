@@ -1,9 +1,9 @@
 #include "platform/packet_codec.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -618,15 +618,28 @@ void Parser::value(int column) {
       break;
     case Storage::Money: {
       c.kind = Cell::Money;
+      bool parsed;
       if (first == '"') {
-        string(FScratch);
+        // A text of a number's characters alone (as money is written) is
+        // read from the document's bytes as they stand.
+        const char* from = FP + 1;
+        const char* run = from;
+        while (run < FEnd && ((*run >= '0' && *run <= '9') || *run == '.' || *run == '-' || *run == '+'))
+          ++run;
+        if (run < FEnd && *run == '"') {
+          FP = run + 1;
+          parsed = ParseMoney(from, qsizetype(run - from), &c.i);
+        } else {
+          string(FScratch);
+          parsed = ParseMoney(FScratch.data(), qsizetype(FScratch.size()), &c.i);
+        }
       } else {
         if (first != '-' && (first < '0' || first > '9')) bad("money text expected");
         bool integral;
         auto [b, e] = number(&integral);
-        FScratch.assign(b, e);
+        parsed = ParseMoney(b, qsizetype(e - b), &c.i);
       }
-      if (!ParseMoney(FScratch.data(), qsizetype(FScratch.size()), &c.i)) bad("invalid money value");
+      if (!parsed) bad("invalid money value");
       break;
     }
     case Storage::Text:
@@ -845,8 +858,15 @@ bool ParseMoneyText(const Char* s, qsizetype n, int64_t* raw) {
     ++i;
   }
   if (i >= n) return false;
-  unsigned __int128 whole = 0;
+  // Up to 18 digits fit a 64-bit number as they are.
+  uint64_t head = 0;
   qsizetype nd = 0;
+  while (i < n && nd < 18 && s[i] >= '0' && s[i] <= '9') {
+    head = head * 10 + unsigned(s[i] - '0');
+    ++i;
+    ++nd;
+  }
+  unsigned __int128 whole = head;
   while (i < n && s[i] >= '0' && s[i] <= '9') {
     whole = whole * 10 + unsigned(s[i] - '0');
     if (whole > (unsigned __int128)(UINT64_MAX)) return false;
@@ -1052,7 +1072,8 @@ bool PlainUtf8(const char* s, size_t n) {
       if ((p[i + k] & 0xC0) != 0x80) return false;
       cp = (cp << 6) | (p[i + k] & 0x3F);
     }
-    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+        (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
       return false;
     i += len;
   }

@@ -24,23 +24,7 @@ void TRecordStore::addColumn(const TPacketField& meta) {
   Column c;
   c.meta = meta;
   c.storage = packet_codec::StorageOf(meta.DataType);
-  const size_t n = size_t(slotCount);
-  switch (c.storage) {
-    case Storage::Int:
-    case Storage::Money:
-      c.ints.assign(n, 0);
-      break;
-    case Storage::Double:
-      c.dbls.assign(n, 0);
-      break;
-    case Storage::Text:
-      c.refs.assign(n, TextRef());
-      break;
-    case Storage::Bytes:
-      c.blobs.assign(n, QByteArray());
-      break;
-  }
-  c.nulls.assign((n + 63) / 64, ~uint64_t(0));
+  fitRoom(c, size_t(slotRoom));
   cols.push_back(std::move(c));
   columnStamps.push_back(0);
 }
@@ -49,6 +33,32 @@ int TRecordStore::findColumn(const QString& name) const {
   for (size_t i = 0; i < cols.size(); ++i)
     if (cols[i].meta.Name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
   return -1;
+}
+
+// The column grown to room slots, the new ones null.
+void TRecordStore::fitRoom(Column& c, size_t room) {
+  switch (c.storage) {
+    case Storage::Int:
+    case Storage::Money:
+      c.ints.resize(room, 0);
+      break;
+    case Storage::Double:
+      c.dbls.resize(room, 0);
+      break;
+    case Storage::Text:
+      c.refs.resize(room, TextRef());
+      break;
+    case Storage::Bytes:
+      c.blobs.resize(room);
+      break;
+  }
+  c.nulls.resize((room + 63) / 64, ~uint64_t(0));
+}
+
+void TRecordStore::growRoom() {
+  const size_t room = size_t(slotRoom) < 64 ? 64 : size_t(slotRoom) * 2;
+  for (Column& c : cols) fitRoom(c, room);
+  slotRoom = int32_t(room);
 }
 
 void TRecordStore::reserve(size_t count) {
@@ -91,26 +101,8 @@ int32_t TRecordStore::newSlot() {
       }
     }
   } else {
+    if (slotCount == slotRoom) growRoom();
     s = slotCount++;
-    for (Column& c : cols) {
-      switch (c.storage) {
-        case Storage::Int:
-        case Storage::Money:
-          c.ints.push_back(0);
-          break;
-        case Storage::Double:
-          c.dbls.push_back(0);
-          break;
-        case Storage::Text:
-          c.refs.push_back(TextRef());
-          break;
-        case Storage::Bytes:
-          c.blobs.emplace_back();
-          break;
-      }
-      if ((size_t(s) >> 6) >= c.nulls.size()) c.nulls.push_back(~uint64_t(0));
-      setNull(c, s, true);
-    }
     status.push_back(0);
     original.push_back(-1);
     serial.push_back(0);
@@ -152,7 +144,7 @@ void TRecordStore::clearRows() {
     c.blobs.clear();
     c.nulls.clear();
   }
-  slotCount = 0;
+  slotCount = slotRoom = 0;
   status.clear();
   original.clear();
   serial.clear();

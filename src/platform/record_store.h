@@ -33,6 +33,9 @@ class TRecordStore {
 
   std::vector<Column> cols;
   int32_t slotCount = 0;
+  // Slots every column holds (null, zero), slotCount of them in use: a new
+  // slot at the end takes one without touching the columns.
+  int32_t slotRoom = 0;
   std::vector<uint8_t> status;    // TUpdateStatus of a row slot
   std::vector<int32_t> original;  // slot of a changed row's original values, -1
   std::vector<uint32_t> serial;   // changes when a slot is reused
@@ -97,6 +100,8 @@ class TRecordStore {
   }
   void setText(Column& col, int32_t s, const char16_t* t, qsizetype n);
   void compact(Column& col);
+  static void fitRoom(Column& col, size_t room);
+  void growRoom();
   void putCell(int c, int32_t s, const packet_codec::Cell& cell);
 
   struct TextIndex {

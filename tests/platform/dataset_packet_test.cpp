@@ -108,14 +108,17 @@ TEST(DataPacket, TextCellsFromUtf8BytesAreWrittenAsFromTheirText) {
     w.EndRow();
     return w.Finish();
   };
-  for (const char* text : {"", "abc", "张三 第1队", "a\"b\\c\td\ne\x01\x1f\x7f", "😀 \xee\x80\x80 \xef\xbf\xbd end"}) {
+  for (const char* text :
+       {"", "abc", "张三 第1队", "a\"b\\c\td\ne\x01\x1f\x7f", "😀 \xee\x80\x80 \xef\xbf\xbd end"}) {
     const QByteArray bytes(text);
     ASSERT_TRUE(packet_codec::PlainUtf8(bytes.constData(), size_t(bytes.size()))) << text;
     EXPECT_EQ(fromBytes(bytes), fromText(QString::fromUtf8(bytes))) << text;
-    EXPECT_EQ(TDataPacket::Parse(fromBytes(bytes)).Rows.at(0).Values.at(0), Variant(QString::fromUtf8(bytes))) << text;
+    EXPECT_EQ(TDataPacket::Parse(fromBytes(bytes)).Rows.at(0).Values.at(0), Variant(QString::fromUtf8(bytes)))
+        << text;
   }
   // Broken, overlong, surrogate and out-of-range sequences.
-  for (const char* bytes : {"\xe5\xbc", "a\x80", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xff"})
+  for (const char* bytes :
+       {"\xe5\xbc", "a\x80", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xff"})
     EXPECT_FALSE(packet_codec::PlainUtf8(bytes, std::strlen(bytes))) << bytes;
 }
 
@@ -165,14 +168,52 @@ TEST(DataPacket, RefusesMalformedPacketsWithAReason) {
   }
 }
 
+// Money read from the document's bytes (quoted or a bare number) and from a
+// text with escapes: the same exact value, or the same refusal at the range's ends.
+TEST(DataPacket, MoneyTextsReadExactlyToTheRangesEnds) {
+  const QByteArray head =
+      R"({"format":"wexo-packet","version":1,"fields":[{"name":"F_C","type":"currency"}],"rows":[[)";
+  struct Case {
+    QByteArray value;
+    int64_t raw;
+    bool refused;
+  };
+  const Case cases[] = {
+      {R"("922337203685477.5807")", INT64_MAX, false},
+      {R"("-922337203685477.5808")", INT64_MIN, false},
+      {R"("+12.5")", 125000, false},
+      {R"("\u0031\u0032.5")", 125000, false},
+      {"12.5", 125000, false},
+      {R"("000000000000000000012.5")", 125000, false},
+      {R"("922337203685477.5808")", 0, true},
+      {R"("-922337203685477.5809")", 0, true},
+      {R"("184467440737095516160")", 0, true},
+      {"922337203685478", 0, true},
+      {R"("1.")", 0, true},
+      {R"("-")", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.toStdString());
+    TClientDataSet ds;
+    if (c.refused) {
+      EXPECT_THROW(ds.SetDataPacket(head + c.value + "]]}"), EDataPacketError);
+      continue;
+    }
+    ds.SetDataPacket(head + c.value + "]]}");
+    EXPECT_EQ(ds.FieldByName("F_C")->AsCurrency().raw(), c.raw);
+  }
+}
+
 // A blob's Base64 is read as Qt's decoder reads it, whether canonical (read
 // at once) or not (left to Qt's decoder): the same bytes, or the same refusal.
 TEST(DataPacket, BlobTextsDecodeAsQtDecodesThem) {
-  const QByteArray head = R"({"format":"wexo-packet","version":1,"fields":[{"name":"F_B","type":"blob"}],"rows":[[")";
+  const QByteArray head =
+      R"({"format":"wexo-packet","version":1,"fields":[{"name":"F_B","type":"blob"}],"rows":[[")";
   QByteArray all;
   for (int i = 0; i < 256; ++i) all.append(char(i));
-  QList<QByteArray> texts = {"", "QQ==", "QUI=", "QUJD", "QR==", "QUJ=", "QQ", "QUI", "Q===", "QQ=A", "QUJD/",
-                             "QU JD", "QUJD====", "=QUJ", "QUJDRA==", "4pyT", "@@", "QUJ\u0044"};
+  QList<QByteArray> texts = {"",         "QQ==", "QUI=",     "QUJD", "QR==",  "QUJ=",
+                             "QQ",       "QUI",  "Q===",     "QQ=A", "QUJD/", "QU JD",
+                             "QUJD====", "=QUJ", "QUJDRA==", "4pyT", "@@",    "QUJ\u0044"};
   for (int n = 0; n <= 7; ++n) texts << all.mid(100, n).toBase64() << all.mid(250 - n).toBase64();
   texts << all.toBase64() << all.toBase64(QByteArray::OmitTrailingEquals);
   for (const QByteArray& text : texts) {
