@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QVarLengthArray>
 #include <cmath>
 
 #include "appserver/rule_registry.h"
@@ -31,11 +32,15 @@ bool NameMember(const QJsonObject& request, const char* key, QString* out, QStri
 }
 
 bool NameMember(const QJsonValue& v, const char* key, QString* out, QString* error) {
-  if (!v.isString() || v.toString().isEmpty() || v.toString().size() > MaxNameLength) {
+  *out = v.isString() ? v.toString() : QString();
+  return NameText(*out, key, error);
+}
+
+bool NameText(const QString& text, const char* key, QString* error) {
+  if (text.isEmpty() || text.size() > MaxNameLength) {
     *error = WireFormatError(QStringLiteral("\"%1\" must be a text of 1 to %2 characters").arg(QLatin1String(key)).arg(MaxNameLength));
     return false;
   }
-  *out = v.toString();
   return true;
 }
 
@@ -48,7 +53,8 @@ bool DecodeItems(qsizetype count, Item&& item, const std::vector<TRuleParamInfo>
                  std::vector<TDBXValue>* values, QString* error) {
   const int n = int(params.size());
   values->assign(size_t(n) + 1, TDBXValue());
-  std::vector<bool> seen(size_t(n), false);
+  // The ordinals given, on the stack for the usual few.
+  QVarLengthArray<bool, 32> seen(n, false);
   for (qsizetype k = 0; k < count; ++k) {
     const ServerMethodWire::TParamMembers* po = item(k);
     if (!po) {
@@ -75,8 +81,7 @@ bool DecodeItems(qsizetype count, Item&& item, const std::vector<TRuleParamInfo>
     const TRuleParamInfo& info = params[size_t(o)];
     if (info.mode == TRuleParamMode::Out) continue;  // out parameters carry nothing in
     QString why;
-    if (!TDBXValue::ReadWire(po->T, po->B64, po->V, info.kind, &(*values)[size_t(o)], &why,
-                             po->PacketText.isNull() ? nullptr : &po->PacketText)) {
+    if (!TDBXValue::ReadWire(*po, info.kind, &(*values)[size_t(o)], &why)) {
       *error = QStringLiteral("Parameter %1 (%2) of %3: %4").arg(o).arg(info.name, text, why);
       return false;
     }

@@ -21,6 +21,8 @@ bool ParseBody(const std::string& body, QJsonObject* request, QString* error);
 // A text member of the request that must be a plain name.
 bool NameMember(const QJsonObject& request, const char* key, QString* out, QString* error);
 bool NameMember(const QJsonValue& value, const char* key, QString* out, QString* error);
+// The same for a text read already.
+bool NameText(const QString& text, const char* key, QString* error);
 // The "params" of a call of `text` (TClass.Method) declared with params:
 // *values gets one entry per parameter and one for the result, the in and
 // var parameters decoded. False with *error when a parameter is malformed,

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 
@@ -30,7 +31,21 @@ QString NotNull(const QString& aSubject) { return aSubject.isNull() ? QStringLit
 qint64 TOperatorSessions::Now() const { return QDateTime::currentMSecsSinceEpoch(); }
 
 QString TOperatorSessions::Key(const QString& token) {
-  return QString::fromLatin1(QCryptographicHash::hash(token.toLatin1(), QCryptographicHash::Sha256).toHex());
+  // The token's Latin-1 bytes on the stack, the digest's hex written into
+  // the key itself.
+  QVarLengthArray<char, 128> bytes(token.size());
+  std::transform(token.begin(), token.end(), bytes.begin(),
+                 [](QChar c) { return c.unicode() < 0x100 ? char(c.unicode()) : '?'; });
+  const QByteArray digest =
+      QCryptographicHash::hash(QByteArrayView(bytes.data(), bytes.size()), QCryptographicHash::Sha256);
+  static constexpr char Hex[] = "0123456789abcdef";
+  QString key(digest.size() * 2, Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(key.data());
+  for (const char b : digest) {
+    *out++ = char16_t(Hex[static_cast<unsigned char>(b) >> 4]);
+    *out++ = char16_t(Hex[static_cast<unsigned char>(b) & 15]);
+  }
+  return key;
 }
 
 bool TOperatorSessions::HasRight(const QString& aRights, int aRight) {
@@ -61,9 +76,16 @@ TOperatorSessions::TSession TOperatorSessions::Find(const QString& token) {
   TSession s;
   if (token.isEmpty() || token.size() > 128) return s;
   const QString key = Key(token);
-  QSqlQuery q = FDb.Exec(
-      QStringLiteral("SELECT F_USERNAME, F_POPEDOMVALUE, F_LASTUSED FROM T_OPERATORSESSION WHERE F_TOKEN = ?"), {key});
-  if (!q.next()) return s;
+  // Every guarded call looks its session up: the statement stays prepared.
+  const std::shared_ptr<QSqlQuery> kept = FDb.ExecKept(
+      QStringLiteral(
+          "SELECT F_USERNAME, F_POPEDOMVALUE, F_LASTUSED FROM T_OPERATORSESSION WHERE F_TOKEN = ?"),
+      {key});
+  QSqlQuery& q = *kept;
+  if (!q.next()) {
+    q.finish();
+    return s;
+  }
   const qint64 now = Now();
   const qint64 lastUsed = qint64(q.value(2).toDouble());
   const QString user = q.value(0).toString(), rights = q.value(1).toString();

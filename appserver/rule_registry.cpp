@@ -82,7 +82,9 @@ void TRuleRegistry::Add(TRuleMethod m) {
   m.right = right ? right->right : OpenMethod;
   m.otherRight = right ? right->otherRight : 0;
   FClasses[m.className]++;
-  FMethods.emplace(text, std::move(m));
+  m.fullName = text;
+  const TRuleMethod& added = FMethods.emplace(text, std::move(m)).first->second;
+  FByName[added.className][added.methodName] = &added;
 }
 
 void TRuleRegistry::AddDeclared(const TMethodSignature& sig, TInvoke call) {
@@ -102,7 +104,8 @@ void TRuleRegistry::AddDeclared(const TMethodSignature& sig, TInvoke call) {
 }
 
 const TRuleMethod* TRuleRegistry::Find(const QString& className, const QString& methodName) const {
-  return Find(className + QLatin1Char('.') + methodName);
+  const auto methods = FByName.constFind(className);
+  return methods == FByName.cend() ? nullptr : methods->value(methodName, nullptr);
 }
 
 const TRuleMethod* TRuleRegistry::Find(const QString& fullName) const {

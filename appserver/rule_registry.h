@@ -33,6 +33,7 @@
 // out/var modes and the kinds are taken from there and the C++ signature
 // must agree with it (a mismatch stops the server at start).
 #pragma once
+#include <QHash>
 #include <QJsonArray>
 #include <QString>
 #include <functional>
@@ -58,6 +59,7 @@ struct TRuleParamInfo {
 struct TRuleMethod {
   QString className;
   QString methodName;
+  QString fullName;  // "TClass.Method", set by the registry
   std::vector<TRuleParamInfo> params;
   TDBXKind result = TDBXKind::Unknown;  // Unknown: no result
   // values has params.size() + 1 entries, the result last; inputs decoded,
@@ -266,6 +268,8 @@ class TRuleRegistry {
  private:
   std::map<QString, TRuleMethod> FMethods;  // "TClass.Method"
   std::map<QString, int> FClasses;
+  // The same methods by class and method, found without a text made.
+  QHash<QString, QHash<QString, const TRuleMethod*>> FByName;
   bool FReplacing = false;
 };
 

@@ -116,19 +116,22 @@ void TServerEndpoint::Handle(const std::string& path, const QString& user, const
     QString cls, method;
     std::vector<ServerMethodWire::TParamMembers> items;
     if (ServerMethodWire::ReadPlainCall(body.data(), body.data() + body.size(), &cls, &method, &items)) {
+      if (!CallRequest::NameText(cls, "class", &error) || !CallRequest::NameText(method, "method", &error))
+        return done(Error(400, error));
       const TDecode decode = [&items](const TRuleMethod& m, const QString& text, std::vector<TDBXValue>* values,
                                       QString* why) { return CallRequest::DecodeParams(items, m.params, text, values, why); };
-      return Call(QJsonValue(cls), QJsonValue(method), decode, user, peer, session, toPasswordPool, toWorkers,
-                  std::move(done));
+      return Call(cls, method, decode, user, peer, session, toPasswordPool, toWorkers, std::move(done));
     }
   }
   QJsonObject request;
   if (!CallRequest::ParseBody(body, &request, &error)) return done(Error(400, error));
   if (path == ServerMethodWire::CallPath) {
+    QString cls, method;
+    if (!NameMember(request, "class", &cls, &error) || !NameMember(request, "method", &method, &error))
+      return done(Error(400, error));
     const TDecode decode = [&request](const TRuleMethod& m, const QString& text, std::vector<TDBXValue>* values,
                                       QString* why) { return CallRequest::DecodeParams(request, m.params, text, values, why); };
-    return Call(request.value(QStringLiteral("class")), request.value(QStringLiteral("method")), decode, user, peer,
-                session, toPasswordPool, toWorkers, std::move(done));
+    return Call(cls, method, decode, user, peer, session, toPasswordPool, toWorkers, std::move(done));
   }
   if (path == ServerMethodWire::ConnectPath)
     return done(TEndpointAnswer{200, Json(QJsonObject{{QStringLiteral("server"), QStringLiteral("wexo-appserver")},
@@ -212,12 +215,14 @@ QString RefusalOf(const TRuleMethod& m, const std::vector<TDBXValue>& values) {
     const TRuleParamInfo& p = m.params[i];
     const TDBXValue& v = values[i];
     if (p.mode == TRuleParamMode::In || !v.IsAssigned() || v.IsNull()) continue;
-    const QString name = p.name.toLower();
-    if (p.kind == TDBXKind::Int32 && name.endsWith(QLatin1String("errorcount")))
+    const auto is = [&p](const char* name) {
+      return p.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (p.kind == TDBXKind::Int32 && p.name.endsWith(QLatin1String("errorcount"), Qt::CaseInsensitive))
       errors = v.GetInt32();
-    else if (p.kind == TDBXKind::Text && (name == QLatin1String("oerrormsg") || name == QLatin1String("oerrortext")))
+    else if (p.kind == TDBXKind::Text && (is("oerrormsg") || is("oerrortext")))
       errorText = v.GetWideString();
-    else if (p.kind == TDBXKind::Text && name == QLatin1String("omessage"))
+    else if (p.kind == TDBXKind::Text && is("omessage"))
       message = v.GetWideString();
   }
   if (!errorText.isEmpty()) return errorText;
@@ -246,41 +251,44 @@ TEndpointAnswer TServerEndpoint::Logged(const QString& call, std::chrono::steady
   return a;
 }
 
-void TServerEndpoint::Call(const QJsonValue& aClass, const QJsonValue& aMethod, const TDecode& decode,
+void TServerEndpoint::Call(const QString& cls, const QString& method, const TDecode& decode,
                            const QString& user, const QString& peer, const QString& session,
                            const TDefer& toPasswordPool, const TDefer& toWorkers, TDone done) {
   const auto started = std::chrono::steady_clock::now();
-  QString cls, method, error;
-  if (!NameMember(aClass, "class", &cls, &error) || !NameMember(aMethod, "method", &method, &error))
-    return done(Error(400, error));
-  const QString text = cls + QLatin1Char('.') + method;
-  auto fail = [&](int status, const QString& why) { done(Logged(text, started, Error(status, why), why)); };
-
-  const TRuleMethod* m = FRegistry.Find(text);
+  const TRuleMethod* m = FRegistry.Find(cls, method);
   if (!m) {
+    const QString text = cls + QLatin1Char('.') + method;
+    auto fail = [&](int status, const QString& why) { done(Logged(text, started, Error(status, why), why)); };
     // A method the system declares but this server does not carry out yet.
     if (Signatures::Find(cls, method))
       return fail(501, QStringLiteral("Server method %1 is not implemented").arg(text));
     if (!FRegistry.HasClass(cls)) return fail(404, QStringLiteral("Server class %1 not found").arg(cls));
     return fail(404, QStringLiteral("Server method %1 not found").arg(text));
   }
-  auto values = std::make_shared<std::vector<TDBXValue>>();
-  if (!decode(*m, text, values.get(), &error)) return fail(400, error);
+  const QString& text = m->fullName;
+  std::vector<TDBXValue> values;
+  QString error;
+  if (!decode(*m, text, &values, &error)) return done(Logged(text, started, Error(400, error), error));
   // The work a call leaves for after its answer runs once the answer is sent.
-  auto runAndAnswer = [this, m, values, text, user, peer, session, started](const TDone& answer) {
+  auto runAndAnswer = [this, m, user, peer, session, started](std::vector<TDBXValue>& values,
+                                                              const TDone& answer) {
     TAnswerScope after(FLog.get());
-    answer(Run(*m, *values, text, user, peer, session, started));
+    answer(Run(*m, values, m->fullName, user, peer, session, started));
     after.Run();
   };
   if (m->checksPassword && toPasswordPool) {
-    toPasswordPool([runAndAnswer, done = std::move(done)] { runAndAnswer(done); });
+    toPasswordPool([runAndAnswer, values = std::move(values), done = std::move(done)]() mutable {
+      runAndAnswer(values, done);
+    });
     return;
   }
   if (toWorkers && !m->quick) {
-    toWorkers([runAndAnswer, done = std::move(done)] { runAndAnswer(done); });
+    toWorkers([runAndAnswer, values = std::move(values), done = std::move(done)]() mutable {
+      runAndAnswer(values, done);
+    });
     return;
   }
-  runAndAnswer(done);
+  runAndAnswer(values, done);
 }
 
 QString TServerEndpoint::Refusal(const TRuleMethod& m, const std::vector<TDBXValue>& values, const QString& session) {
@@ -367,8 +375,7 @@ TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue
         out.append("}");
         continue;
       }
-      const QByteArray param = values[size_t(i)].WireText(i);
-      out.append(param.constData(), size_t(param.size()));
+      values[size_t(i)].AppendWireText(i, &out);
     }
   } catch (const std::exception& e) {
     return fail(500, QStringLiteral("%1: the answer cannot be encoded: %2").arg(text, QString::fromUtf8(e.what())));

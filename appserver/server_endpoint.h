@@ -84,9 +84,10 @@ class TServerEndpoint : public THttpService {
   // Decodes the parameters of a call of m.
   using TDecode =
       std::function<bool(const TRuleMethod& m, const QString& text, std::vector<TDBXValue>* values, QString* error)>;
-  void Call(const QJsonValue& aClass, const QJsonValue& aMethod, const TDecode& decode, const QString& user,
-            const QString& peer, const QString& session, const TDefer& toPasswordPool, const TDefer& toWorkers,
-            TDone done);
+  // A call of cls.method, both names checked already.
+  void Call(const QString& cls, const QString& method, const TDecode& decode, const QString& user,
+            const QString& peer, const QString& session, const TDefer& toPasswordPool,
+            const TDefer& toWorkers, TDone done);
   // Calls a decoded method (text: its "TClass.Method"): the answer, logged.
   TEndpointAnswer Run(const TRuleMethod& m, std::vector<TDBXValue>& values, const QString& text,
                       const QString& user, const QString& peer, const QString& session,

@@ -86,7 +86,7 @@ void TDBXCommand::ExecuteUpdate() {
     if (!p.FValue.IsPending()) continue;
     if (!first) req.append(',');
     first = false;
-    req.append(p.FValue.WireText(p.FOrdinal));
+    p.FValue.AppendWireText(p.FOrdinal, &req);
   }
   req.append("]}");
   std::vector<ServerMethodWire::TAnswerParam> out;
@@ -102,7 +102,7 @@ void TDBXCommand::ExecuteUpdate() {
     TDBXParameter* p = FParameters.GetParameterByOrdinal(ord.toInt());
     QString error;
     TDBXValue value;
-    const bool read = a.Plain ? TDBXValue::ReadWire(a.Members.T, a.Members.B64, a.Members.V, TDBXKind::Unknown, &value, &error)
+    const bool read = a.Plain ? TDBXValue::ReadWire(a.Members, TDBXKind::Unknown, &value, &error)
                               : TDBXValue::ReadWire(o, TDBXKind::Unknown, &value, &error,
                                                     a.PacketText.isNull() ? nullptr : &a.PacketText,
                                                     a.HasText ? &a.Text : nullptr);

@@ -3,11 +3,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <tuple>
 
 #include "platform/dbx_error.h"
@@ -46,7 +49,8 @@ class TJsonScan {
     Ws();
     if (FP >= FEnd) return false;
     switch (*FP) {
-      case '{': return Object([this](const QString&) { return Skip(); }, false);
+      case '{':
+        return Object([this](QStringView) { return Skip(); }, false);
       case '[': return Array([this] { return Skip(); });
       case '"': return SkipString();
       case 't': return Literal("true", 4);
@@ -67,12 +71,29 @@ class TJsonScan {
       --FDepth;
       return true;
     }
-    // One buffer for every name: a name the member kept is copied on write.
-    QString key;
+    // A plain name is seen in a buffer on the stack; one with escapes or
+    // beyond ASCII is decoded into a text.
+    QVarLengthArray<char16_t, 32> plain;
+    QString decoded;
     for (;;) {
       if (!At('"')) return false;
-      key.resize(0);
-      if (!(aNames ? Text(&key) : SkipString())) return false;
+      QStringView key;
+      if (aNames) {
+        const char* from = FP + 1;
+        if (!SkipString()) return false;
+        const char* to = FP - 1;
+        if (std::all_of(from, to, [](char c) { return c != '\\' && static_cast<unsigned char>(c) < 0x80; })) {
+          plain.resize(to - from);
+          std::copy(from, to, plain.data());
+          key = QStringView(plain.data(), plain.size());
+        } else {
+          decoded.resize(0);
+          TJsonScan(from - 1, to + 1).Text(&decoded);
+          key = decoded;
+        }
+      } else if (!SkipString()) {
+        return false;
+      }
       if (!At(':')) return false;
       ++FP;
       if (!aMember(key)) return false;
@@ -338,6 +359,37 @@ bool PlainValue(TJsonScan& s, QJsonValue* aOut) {
   return true;
 }
 
+// The type's value of each kind, made once: a kind's name is not made
+// into a value again for every parameter.
+const QJsonValue& KindValue(TDBXKind aKind) {
+  static const auto values = [] {
+    std::array<QJsonValue, std::size(kKindWire)> v;
+    for (size_t i = 1; i < v.size(); ++i) v[i] = QJsonValue(QLatin1StringView(kKindWire[i]));
+    return v;
+  }();
+  return values[static_cast<size_t>(aKind)];
+}
+
+// A parameter's "t", and the kind it names.
+bool PlainType(TJsonScan& s, ServerMethodWire::TParamMembers* aOut) {
+  if (s.At('"')) {
+    TJsonScan word = s;
+    const char* from = s.Pos() + 1;
+    if (!word.Skip()) return false;
+    const std::string_view name(from, size_t(word.Pos() - 1 - from));
+    for (size_t i = 1; i < std::size(kKindWire); ++i)
+      if (name == kKindWire[i]) {
+        aOut->Kind = static_cast<TDBXKind>(i);
+        aOut->T = KindValue(aOut->Kind);
+        s = word;
+        return true;
+      }
+  }
+  if (!PlainValue(s, &aOut->T)) return false;
+  if (aOut->T.isString()) aOut->Kind = DBXKindFromName(aOut->T.toString());
+  return true;
+}
+
 // A parameter object whose "o", "t", "v" and "b64" are plain values given
 // once each (other members are skipped); with aPackets, "v" may be the
 // object of a parameter of type "packet", kept as its text.
@@ -345,13 +397,17 @@ bool PlainParam(TJsonScan& s, ServerMethodWire::TParamMembers* aOut, bool aPacke
   int seen = 0;
   const char* packet = nullptr;
   const char* packetEnd = nullptr;
-  const bool valid = s.Object([&](const QString& key) {
+  const bool valid = s.Object([&](QStringView key) {
     QJsonValue* slot = nullptr;
     int bit = 0;
-    if (key == u"o") slot = &aOut->O, bit = 1;
-    else if (key == u"t") slot = &aOut->T, bit = 2;
-    else if (key == u"v") slot = &aOut->V, bit = 4;
-    else if (key == u"b64") slot = &aOut->B64, bit = 8;
+    if (key == u"o")
+      slot = &aOut->O, bit = 1;
+    else if (key == u"t")
+      slot = &aOut->T, bit = 2;
+    else if (key == u"v")
+      slot = &aOut->V, bit = 4;
+    else if (key == u"b64")
+      slot = &aOut->B64, bit = 8;
     if (!slot) return s.Skip();
     if (seen & bit) return false;
     seen |= bit;
@@ -361,11 +417,11 @@ bool PlainParam(TJsonScan& s, ServerMethodWire::TParamMembers* aOut, bool aPacke
       packetEnd = s.Pos();
       return true;
     }
-    return PlainValue(s, slot);
+    return bit == 2 ? PlainType(s, aOut) : PlainValue(s, slot);
   });
   if (!valid) return false;
   if (!packet) return true;
-  if (aOut->T != QJsonValue(QStringLiteral("packet"))) return false;
+  if (aOut->Kind != TDBXKind::Packet) return false;
   aOut->V = QJsonObject();
   aOut->PacketText = QByteArray(packet, packetEnd - packet);
   return true;
@@ -380,13 +436,14 @@ bool ServerMethodWire::ReadPlainCall(const char* aFrom, const char* aTo, QString
   aMethod->clear();
   TJsonScan s(aFrom, aTo);
   int seen = 0;
-  const bool object = s.Object([&](const QString& key) {
+  const bool object = s.Object([&](QStringView key) {
     const int bit = key == u"class" ? 1 : key == u"method" ? 2 : key == u"params" ? 4 : 0;
     if (!bit) return s.Skip();
     if (seen & bit) return false;
     seen |= bit;
     if (bit == 4) {
       if (!s.At('[')) return false;
+      aParams->reserve(4);
       return s.Array([&] { return s.At('{') && PlainParam(s, &aParams->emplace_back(), true); });
     }
     return s.At('"') && s.Text(bit == 1 ? aClass : aMethod);
@@ -429,7 +486,7 @@ bool ReadAnswer(const QByteArray& aAnswer, QByteArray* aOwn,
     const char* value = nullptr;
     const char* valueEnd = nullptr;
     QString type;
-    const bool valid = s.Object([&](const QString& key) {
+    const bool valid = s.Object([&](QStringView key) {
       s.Ws();
       const char* a = s.Pos();
       if (key == u"t") {
@@ -447,7 +504,7 @@ bool ReadAnswer(const QByteArray& aAnswer, QByteArray* aOwn,
         value = a;
         valueEnd = s.Pos();
       }
-      members.emplace_back(key, a, s.Pos());
+      members.emplace_back(key.toString(), a, s.Pos());
       return true;
     });
     if (!valid) return false;
@@ -475,7 +532,7 @@ bool ReadAnswer(const QByteArray& aAnswer, QByteArray* aOwn,
     }
     return true;
   };
-  const bool object = s.Object([&](const QString& key) {
+  const bool object = s.Object([&](QStringView key) {
     if (key != u"params") return s.Skip();
     // The last "params" counts, as in a document; one that is no array
     // leaves none.
@@ -671,31 +728,74 @@ void TDBXValue::WriteWire(QJsonObject* out) const {
   out->insert(QStringLiteral("v"), v);
 }
 
-QByteArray TDBXValue::WireText(int ordinal) const {
+namespace {
+
+void Put(QByteArray* out, const char* text, size_t size) { out->append(text, qsizetype(size)); }
+void Put(std::string* out, const char* text, size_t size) { out->append(text, size); }
+template <class Out>
+void Put(Out* out, std::string_view text) {
+  Put(out, text.data(), text.size());
+}
+template <class Out>
+void PutBytes(Out* out, const QByteArray& bytes) {
+  Put(out, bytes.constData(), size_t(bytes.size()));
+}
+template <class Out>
+void PutNumber(Out* out, int value) {
+  char digits[16];
+  const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
+  Put(out, digits, size_t(r.ptr - digits));
+}
+
+}  // namespace
+
+template <class Out>
+void TDBXValue::AppendWire(int ordinal, Out* out) const {
   if (FKind == TDBXKind::Packet && !FNull && ServerMethodWire::IsJsonObject(FPacket)) {
-    QByteArray out;
-    out.reserve(FPacket.size() + 40);
-    out.append(R"({"o":)").append(QByteArray::number(ordinal)).append(R"(,"t":"packet","v":)").append(FPacket).append('}');
-    return out;
+    Put(out, R"({"o":)");
+    PutNumber(out, ordinal);
+    Put(out, R"(,"t":"packet","v":)");
+    PutBytes(out, FPacket);
+    Put(out, "}");
+    return;
   }
   // The plain kinds are written as the document would write them, without
   // building one.
-  const auto head = [&](qsizetype extra) {
-    QByteArray out;
-    out.reserve(40 + extra);
-    out.append(R"({"o":)").append(QByteArray::number(ordinal));
-    if (FKind != TDBXKind::Unknown) out.append(R"(,"t":")").append(kKindWire[static_cast<int>(FKind)]).append('"');
-    out.append(R"(,"v":)");
-    return out;
+  const auto head = [&] {
+    Put(out, R"({"o":)");
+    PutNumber(out, ordinal);
+    if (FKind != TDBXKind::Unknown) {
+      Put(out, R"(,"t":")");
+      Put(out, kKindWire[static_cast<int>(FKind)]);
+      Put(out, "\"");
+    }
+    Put(out, R"(,"v":)");
   };
-  if (FNull) return head(0).append("null}");
+  if (FNull) {
+    head();
+    Put(out, "null}");
+    return;
+  }
   switch (FKind) {
-    case TDBXKind::Int32: return head(12).append(QByteArray::number(FInt)).append('}');
-    case TDBXKind::Bool: return head(6).append(FBool ? "true}" : "false}");
+    case TDBXKind::Int32:
+      head();
+      PutNumber(out, FInt);
+      Put(out, "}");
+      return;
+    case TDBXKind::Bool:
+      head();
+      Put(out, FBool ? "true}" : "false}");
+      return;
     case TDBXKind::Money: {
       const QString text = FMoney.toString();
-      if (std::all_of(text.begin(), text.end(), [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'; }))
-        return head(text.size() + 3).append('"').append(text.toLatin1()).append("\"}");
+      if (std::all_of(text.begin(), text.end(),
+                      [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'; })) {
+        head();
+        Put(out, "\"");
+        PutBytes(out, text.toLatin1());
+        Put(out, "\"}");
+        return;
+      }
       break;
     }
     case TDBXKind::Text: {
@@ -703,25 +803,38 @@ QByteArray TDBXValue::WireText(int ordinal) const {
       // text's UTF-8 with only quotes and backslashes escaped.
       if (std::any_of(FText.begin(), FText.end(), [](QChar c) { return c.unicode() < 0x20 || c.isSurrogate(); })) break;
       const QByteArray utf8 = FText.toUtf8();
-      const char* in = utf8.constData();
-      const qsizetype escapes = std::count(in, in + utf8.size(), '"') + std::count(in, in + utf8.size(), '\\');
-      QByteArray out = head(utf8.size() + escapes + 4);
-      out.append('"');
-      const qsizetype start = out.size();
-      out.resize(start + utf8.size() + escapes);
-      char* o = out.data() + start;
-      for (const char* p = in; p != in + utf8.size(); ++p) {
-        if (*p == '"' || *p == '\\') *o++ = '\\';
-        *o++ = *p;
+      head();
+      Put(out, "\"");
+      const char* run = utf8.constData();
+      const char* end = run + utf8.size();
+      for (const char* p = run; p != end; ++p) {
+        if (*p != '"' && *p != '\\') continue;
+        Put(out, run, size_t(p - run));
+        Put(out, "\\");
+        run = p;
       }
-      return out.append("\"}");
+      Put(out, run, size_t(end - run));
+      Put(out, "\"}");
+      return;
     }
     default: break;
   }
   QJsonObject o{{QStringLiteral("o"), ordinal}};
   WriteWire(&o);
-  return QJsonDocument(o).toJson(QJsonDocument::Compact);
+  PutBytes(out, QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
+
+QByteArray TDBXValue::WireText(int ordinal) const {
+  QByteArray out;
+  out.reserve(48 + (FKind == TDBXKind::Packet ? FPacket.size()
+                    : FKind == TDBXKind::Text ? 3 * FText.size()
+                                              : 0));
+  AppendWire(ordinal, &out);
+  return out;
+}
+
+void TDBXValue::AppendWireText(int ordinal, QByteArray* out) const { AppendWire(ordinal, out); }
+void TDBXValue::AppendWireText(int ordinal, std::string* out) const { AppendWire(ordinal, out); }
 
 bool TDBXValue::ReadWire(const QJsonObject& in, TDBXKind expected, TDBXValue* out, QString* error,
                          const QByteArray* aPacketText, const QString* aText) {
@@ -740,6 +853,20 @@ bool TDBXValue::ReadWire(const QJsonValue& tv, const QJsonValue& b64, const QJso
       return false;
     }
   }
+  return ReadValue(kind, b64, v, expected, out, error, aPacketText, aText);
+}
+
+bool TDBXValue::ReadWire(const ServerMethodWire::TParamMembers& m, TDBXKind expected, TDBXValue* out,
+                         QString* error) {
+  const QByteArray* packet = m.PacketText.isNull() ? nullptr : &m.PacketText;
+  if (m.Kind == TDBXKind::Unknown) return ReadWire(m.T, m.B64, m.V, expected, out, error, packet);
+  out->Clear();
+  return ReadValue(m.Kind, m.B64, m.V, expected, out, error, packet, nullptr);
+}
+
+bool TDBXValue::ReadValue(TDBXKind kind, const QJsonValue& b64, const QJsonValue& v, TDBXKind expected,
+                          TDBXValue* out, QString* error, const QByteArray* aPacketText,
+                          const QString* aText) {
   if (expected != TDBXKind::Unknown) {
     if (kind != TDBXKind::Unknown && kind != expected) {
       *error = QStringLiteral("type %1 where %2 is declared").arg(DBXKindName(kind), DBXKindName(expected));

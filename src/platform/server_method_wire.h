@@ -13,6 +13,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/currency.h"
@@ -32,6 +33,10 @@ inline constexpr const char* ContentType = "application/json; charset=utf-8";
 // header, and the workstation sends it with every later request.
 inline constexpr const char* SessionHeader = "X-Wexo-Session";
 }  // namespace ServerMethodWire
+
+namespace ServerMethodWire {
+struct TParamMembers;
+}
 
 // "text", "int32", "bool", "money", "datetime", "double", "packet",
 // "dataset", "stringlist"; "" for Unknown.
@@ -80,6 +85,9 @@ class TDBXValue {
   // The whole parameter {"o":ordinal,"t":kind,"v":value} as compact JSON
   // text; a packet that is a JSON object goes in as its own text.
   QByteArray WireText(int ordinal) const;
+  // The same appended to a request's or an answer's text.
+  void AppendWireText(int ordinal, QByteArray* out) const;
+  void AppendWireText(int ordinal, std::string* out) const;
   // Reads {"t":...,"v":...}; `expected` (Unknown: take the wire's kind)
   // is the kind the value must have. False with *error on a mismatch.
   // aPacketText, when given, is the text of "v" for a packet object;
@@ -90,10 +98,18 @@ class TDBXValue {
   static bool ReadWire(const QJsonValue& aType, const QJsonValue& aBase64, const QJsonValue& aValue, TDBXKind expected,
                        TDBXValue* out, QString* error, const QByteArray* aPacketText = nullptr,
                        const QString* aText = nullptr);
+  // ReadWire from the members a plain reader took (a packet's text too).
+  static bool ReadWire(const ServerMethodWire::TParamMembers& aMembers, TDBXKind expected, TDBXValue* out,
+                       QString* error);
 
  private:
   void Expect(TDBXKind kind) const;
   void Set(TDBXKind kind);
+  // ReadWire once the wire's kind is known (Unknown: none given).
+  static bool ReadValue(TDBXKind kind, const QJsonValue& aBase64, const QJsonValue& aValue, TDBXKind expected,
+                        TDBXValue* out, QString* error, const QByteArray* aPacketText, const QString* aText);
+  template <class Out>
+  void AppendWire(int ordinal, Out* out) const;
 
   TDBXKind FKind = TDBXKind::Unknown;
   bool FNull = true;
@@ -120,6 +136,7 @@ bool IsJsonObject(const QByteArray& aText);
 struct TParamMembers {
   QJsonValue O{QJsonValue::Undefined}, T{QJsonValue::Undefined}, V{QJsonValue::Undefined}, B64{QJsonValue::Undefined};
   QByteArray PacketText;
+  TDBXKind Kind = TDBXKind::Unknown;  // the kind T names, when it names one
 };
 // One parameter of a call's answer: its object, and for a packet whose "v"
 // is an object that object's own text (the object then holds an empty

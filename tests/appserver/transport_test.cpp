@@ -482,6 +482,8 @@ TEST(WireTextTest, PlainCallsDecodeAsTheirDocument) {
       R"({"o":0,"v":"x"},{"o":1,"v":1},{"o":2,"v":12.5},{"o":4,"v":1}]})",
       R"({"o":0,"v":"x"},{"o":1,"v":1},{"o":2,"v":"1"}]})",
       R"({"o":0,"v":"x","extra":{"a":[1]}},{"o":1,"v":1,"t":"int32"},{"o":2,"v":"1"},{"o":4,"v":1}],"more":[true]})",
+      R"({"\u006f":0,"t":"t\u0065xt","v":"x"},{"o":1,"t":"int32 ","v":1},{"o":2,"t":"money","v":"1"},{"o":4,"v":1}]})",
+      R"({"o":0,"t":"text","v":"x"},{"o":1,"t":"int3","v":1},{"o":2,"v":"1"},{"o":4,"t":"","v":1}]})",
   };
   for (const char* tail : bodies) {
     const std::string body = std::string(head) + tail;
@@ -530,6 +532,7 @@ TEST(WireTextTest, CallPacketsAreReadAsTheirOwnText) {
       {R"({"v": { "a" : [1, 2.50, "x\u4e2d"], "a": {} } ,"t":"packet","o":0},{"o":1,"v":2}]})",
        R"({ "a" : [1, 2.50, "x\u4e2d"], "a": {} })"},
       {R"({"o":0,"t":"packet","v":{}},{"o":1,"v":2}]})", "{}"},
+      {R"({"o":0,"t":"p\u0061cket","v":{"a":1}},{"\u006f":1,"v":2}]})", R"({"a":1})"},
   };
   for (const auto& c : cases) {
     const std::string body = std::string(head) + c.tail;
