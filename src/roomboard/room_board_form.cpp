@@ -372,12 +372,10 @@ void TRoomBoardForm::Init() {
   btnLock->setVisible(QFile::exists(QDir::current().filePath(QStringLiteral("NewLock"))) ||
                       QFile::exists(WexoAppPath() + QStringLiteral("/NewLock")));
 
-  lvRoom->SetContextSource([this](const TTileRow& row, bool selected, bool callBlink) {
+  const auto shared = [this] {
     TTileContext c;
     c.FilterBoard = Kind() == TRoomBoardKind::Filter;
-    c.Selected = selected;
     c.SelectJoinID = SelectJoinID;
-    c.CallBlink = callBlink;
     c.CallColor = RoomCallColor;
     c.Now = RoutineNow();
     // Read once per snapshot time, not once per tile.
@@ -389,8 +387,11 @@ void TRoomBoardForm::Init() {
     const TShopWorkerQueueParameter& p = FData->Shop;
     c.UseReceiveTime = p.IsUseRoomStateViewReceiveTime;
     c.ActivateOn = p.EnableHandBrandActivate;
+    return c;
+  };
+  lvRoom->SetContextSource(shared, [this](const TTileRow& row, TTileContext& c) {
     TClientDataSet* calls = FData->cdsVRoomCall.get();
-    if (callBlink && IsOpen(calls) && calls->Locate(QStringLiteral("F_SHOWID"), Variant(row.ShowID))) {
+    if (c.CallBlink && IsOpen(calls) && calls->Locate(QStringLiteral("F_SHOWID"), Variant(row.ShowID))) {
       const QString type = Text(calls, QStringLiteral("F_TYPE"));
       c.CallText = type == u"3" ? QStringLiteral("技师加钟") : Text(calls, QStringLiteral("F_MSG"));
     }
@@ -402,7 +403,6 @@ void TRoomBoardForm::Init() {
         if (const auto t = Date(opened, QStringLiteral("F_DATETIME")))
           c.ElapsedText = ElapsedDaysHoursText(DiffMinutes(*t, c.Now, 0));
     }
-    return c;
   });
 
   // The dispatch commands of the tiles' menu; their windows come from the

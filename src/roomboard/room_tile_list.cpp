@@ -57,12 +57,14 @@ TRoomTileList::TRoomTileList(QWidget* parent)
 
 void TRoomTileList::SetSettings(const TTileSettings& s) {
   FSettings = s;
+  ForgetPictures();
   UpdateScroll();
   viewport()->update();
 }
 
 void TRoomTileList::SetTiles(TTileKind kind, std::vector<TTileRow> rows) {
   const bool sameKind = kind == FKind;
+  if (!sameKind) ForgetPictures();
   FKind = kind;
   FRows = std::move(rows);
   if (FSelected >= Count()) FSelected = -1;
@@ -86,6 +88,7 @@ void TRoomTileList::UpdateChangedTiles() {
   int changed = 0;
   const int n = std::max(Count(), int(FPainted.size()));
   const QRect view = viewport()->rect();
+  const TTileContext shared = SharedContext();
   for (int i = 0; i < n; ++i) {
     const TPainted* was = i < int(FPainted.size()) && FPainted[size_t(i)].Valid ? &FPainted[size_t(i)] : nullptr;
     if (i >= Count()) {
@@ -94,7 +97,7 @@ void TRoomTileList::UpdateChangedTiles() {
     }
     const QRect box = TileRect(i);
     if (!box.intersects(view)) continue;
-    if (was && was->Box == box && was->Face == Face(i)) continue;
+    if (was && was->Box == box && was->Face == Face(i, false, shared)) continue;
     region += box;
     if (was && was->Box != box) region += was->Box;
     ++changed;
@@ -147,9 +150,20 @@ void TRoomTileList::UpdateScroll() {
   verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
 }
 
+TTileContext TRoomTileList::SharedContext() const {
+  return FSharedContext ? FSharedContext() : TTileContext{};
+}
+
 TTileFace TRoomTileList::Face(int index, bool callBlink) const {
+  return Face(index, callBlink, SharedContext());
+}
+
+TTileFace TRoomTileList::Face(int index, bool callBlink, const TTileContext& shared) const {
   const TTileRow& row = FRows[size_t(index)];
-  TTileContext c = FContext ? FContext(row, index == FSelected, callBlink) : TTileContext{};
+  TTileContext c = shared;
+  c.Selected = index == FSelected;
+  c.CallBlink = callBlink;
+  if (FContext) FContext(row, c);
   return BuildTileFace(FKind, row, FSettings, c);
 }
 
@@ -159,8 +173,7 @@ void TRoomTileList::PaintCallBlink(const QStringList& captions) {
   FBlink.clear();
 }
 
-void TRoomTileList::PaintTile(QPainter& p, int index, const TTileFace& f) const {
-  const QRect box = TileRect(index);
+void TRoomTileList::PaintTile(QPainter& p, const QRect& box, const TTileFace& f, QRect* drawn) const {
   const int L = box.left(), T = box.top(), W = box.width(), H = box.height();
   const bool room = FKind == TTileKind::Room;
   const TTileFonts& fonts = FSettings.FontsOf(f.Fonts);
@@ -171,6 +184,13 @@ void TRoomTileList::PaintTile(QPainter& p, int index, const TTileFace& f) const 
   p.setPen(QColor(0, 0, 0, 60));
   p.drawPath(path);
 
+  // One text with its top-left corner at (x, y), its pixels counted in the ink.
+  const auto text = [&p, drawn](int x, int y, const QString& t) {
+    TextAt(p, x, y, t);
+    if (drawn && !t.isEmpty())
+      *drawn |= p.fontMetrics().boundingRect(t).translated(x, y + p.fontMetrics().ascent());
+  };
+  if (drawn) *drawn |= box.adjusted(3, 3, -3, -3);
   // Each text in its element's font of the tile state, in that font's colour.
   const auto use = [&p](const TTileFont& aFont) {
     p.setFont(aFont.Font);
@@ -181,59 +201,58 @@ void TRoomTileList::PaintTile(QPainter& p, int index, const TTileFace& f) const 
   const int numberTh = Th(p);
   int left = L + Round((W - Tw(p, f.Number)) / 2.0);
   if (room && !f.RoomType.isEmpty()) left = L + W / 4 - Tw(p, f.Number) / 4;
-  TextAt(p, left, T + 2, f.Number);
-  if (room && !f.RoomType.isEmpty()) TextAt(p, L + Round(W * 0.75) - Tw(p, f.RoomType) / 2, T + 2, f.RoomType);
+  text(left, T + 2, f.Number);
+  if (room && !f.RoomType.isEmpty()) text(L + Round(W * 0.75) - Tw(p, f.RoomType) / 2, T + 2, f.RoomType);
 
   if (room) {
     use(fonts.Guest);
     const int mid = T + Round((H - Th(p)) / 2.0);
-    TextAt(p, L + Round((W - Tw(p, f.Guests)) / 2.0), mid + 2, f.Guests);
+    text(L + Round((W - Tw(p, f.Guests)) / 2.0), mid + 2, f.Guests);
   }
 
   use(f.StateLineInFreeFont ? FSettings.FontsOf(TTileFontSet::Free).State : fonts.State);
   const int lineTh = Th(p);
-  if (!f.Extra.isEmpty()) TextAt(p, L + 2 + Round((W - Tw(p, f.Extra)) / 2.0), T + H - lineTh, f.Extra);
-  TextAt(p, L + 2 + Round((W - Tw(p, f.StateLine)) / 2.0), f.Extra.isEmpty() ? T + H - lineTh - 5 : T + H - 2 * lineTh,
-         f.StateLine);
+  if (!f.Extra.isEmpty()) text(L + 2 + Round((W - Tw(p, f.Extra)) / 2.0), T + H - lineTh, f.Extra);
+  text(L + 2 + Round((W - Tw(p, f.StateLine)) / 2.0),
+       f.Extra.isEmpty() ? T + H - lineTh - 5 : T + H - 2 * lineTh, f.StateLine);
 
   if (!f.Join.isEmpty()) {
     use(fonts.Join);
-    TextAt(p, L + W - Tw(p, f.Join) - 7, T + Round((H - Th(p)) / 2.0) + (FFilterBoard ? 0 : 10),
-           f.Join);
+    text(L + W - Tw(p, f.Join) - 7, T + Round((H - Th(p)) / 2.0) + (FFilterBoard ? 0 : 10), f.Join);
   }
   p.setFont(fonts.Guest.Font);
   const int mid = T + Round((H - Th(p)) / 2.0);
   if (!f.Destine.isEmpty()) {
     p.setFont(FFonts.Point8);
     p.setPen(QColor(0, 0, 255));
-    TextAt(p, L + Round((W - Tw(p, f.Destine)) / 2.0), mid + 15, f.Destine);
+    text(L + Round((W - Tw(p, f.Destine)) / 2.0), mid + 15, f.Destine);
   }
   if (!f.Stop.isEmpty()) {
     p.setFont(FFonts.Point10);
     p.setPen(QColor(255, 0, 0));
-    TextAt(p, L + W - Tw(p, f.Stop) - 7, mid + 15, f.Stop);
+    text(L + W - Tw(p, f.Stop) - 7, mid + 15, f.Stop);
   }
   if (!f.Named.isEmpty()) {
     use(FSettings.NamedFont);
-    TextAt(p, L + 5, T + numberTh + 10, f.Named);
+    text(L + 5, T + numberTh + 10, f.Named);
   }
   if (!f.Counter.isEmpty()) {
     use(fonts.Counter);
-    TextAt(p, L + (f.CounterAtLeft5 ? 5 : 10), T + Round((H - Th(p)) / 2.0), f.Counter);
+    text(L + (f.CounterAtLeft5 ? 5 : 10), T + Round((H - Th(p)) / 2.0), f.Counter);
   }
   if (f.Mute) {
     p.setFont(FFonts.Point8);
     p.setPen(QColor(0, 0, 255));
-    TextAt(p, L + 10, T + Round((H - Th(p)) / 2.0) + 10, QStringLiteral("静音"));
+    text(L + 10, T + Round((H - Th(p)) / 2.0) + 10, QStringLiteral("静音"));
   }
   if (!f.Vacancy.isEmpty()) {
     p.setFont(FFonts.Point8);
     p.setPen(QColor(166, 202, 240));
-    TextAt(p, L + W - Tw(p, f.Vacancy) - 5, T + 5, f.Vacancy);
+    text(L + W - Tw(p, f.Vacancy) - 5, T + 5, f.Vacancy);
   }
   if (!f.Lock.isEmpty()) {
     p.setPen(QColor(255, 0, 0));
-    TextAt(p, L + Round(W - Tw(p, f.Lock) / 2.0) - 17, T + 5, f.Lock);
+    text(L + Round(W - Tw(p, f.Lock) / 2.0) - 17, T + 5, f.Lock);
   }
   if (f.PrepayPicture > 0) {
     // A round seal: 未结清 in red, 已结清 in mint green.
@@ -245,30 +264,76 @@ void TRoomTileList::PaintTile(QPainter& p, int index, const TTileFace& f) const 
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(seal);
     p.setFont(PixelFont(QStringLiteral("SimSun"), d / 4, true));
-    p.drawText(seal, Qt::AlignCenter, f.PrepayPicture == 1 ? QStringLiteral("未结清") : QStringLiteral("已结清"));
+    const QString word = f.PrepayPicture == 1 ? QStringLiteral("未结清") : QStringLiteral("已结清");
+    p.drawText(seal, Qt::AlignCenter, word);
+    if (drawn)
+      *drawn |= seal.adjusted(-2, -2, 2, 2) | p.fontMetrics().boundingRect(seal, Qt::AlignCenter, word);
     p.setRenderHint(QPainter::Antialiasing, false);
   }
 }
 
+void TRoomTileList::ForgetPictures() { FPictures.clear(); }
+
+bool TRoomTileList::PicturesFit() const {
+  const qreal ratio = viewport()->devicePixelRatioF();
+  return palette().base().style() == Qt::SolidPattern && ratio == std::floor(ratio) &&
+         QPixmap(1, 1).logicalDpiY() == viewport()->logicalDpiY() &&
+         QPixmap(1, 1).logicalDpiX() == viewport()->logicalDpiX();
+}
+
 void TRoomTileList::paintEvent(QPaintEvent* e) {
   if (FNotDrawItem) return;
+  // The viewport fills its background itself (autoFillBackground).
   QPainter p(viewport());
   const QRegion& region = e->region();
-  for (const QRect& r : region) p.fillRect(r, palette().base());
   FPainted.resize(size_t(Count()));
+  const TTileContext shared = SharedContext();
+  const bool pictures = PicturesFit();
+  const QColor base = palette().base().color();
+  const qreal ratio = viewport()->devicePixelRatioF();
+  if (!pictures || base != FPictureBase || ratio != FPictureRatio) {
+    ForgetPictures();
+    FPictureBase = base;
+    FPictureRatio = ratio;
+  }
+  if (pictures) FPictures.resize(size_t(Count()));
+  std::vector<int> tiles;
+  bool inside = true;
   for (int i = 0; i < Count(); ++i) {
     const QRect r = TileRect(i);
     TPainted& painted = FPainted[size_t(i)];
     if (r.bottom() < 0 || r.top() > viewport()->height()) {
       painted.Valid = false;
+      if (pictures) FPictures[size_t(i)] = {};
       continue;
     }
     if (!region.intersects(r)) continue;
-    painted.Face = Face(i, FBlink.contains(FRows[size_t(i)].ShowID));
+    painted.Face = Face(i, FBlink.contains(FRows[size_t(i)].ShowID), shared);
     painted.Box = r;
     // A tile cut by the region shows only part of its new face.
     painted.Valid = QRegion(r.intersected(viewport()->rect())).subtracted(region).isEmpty();
-    PaintTile(p, i, painted.Face);
+    tiles.push_back(i);
+    if (!pictures) continue;
+    TPicture& picture = FPictures[size_t(i)];
+    const QSize pixels = r.size() * ratio;
+    if (picture.Pixmap.size() != pixels || !(picture.Face == painted.Face)) {
+      picture.Face = painted.Face;
+      picture.Pixmap = QPixmap(pixels);
+      picture.Pixmap.setDevicePixelRatio(ratio);
+      picture.Pixmap.fill(base);
+      QPainter q(&picture.Pixmap);
+      const QRect box(QPoint(0, 0), r.size());
+      QRect ink;
+      PaintTile(q, box, picture.Face, &ink);
+      picture.Inside = box.adjusted(1, 1, -1, -1).contains(ink);
+    }
+    inside = inside && picture.Inside;
+  }
+  for (const int i : tiles) {
+    if (pictures && inside)
+      p.drawPixmap(FPainted[size_t(i)].Box.topLeft(), FPictures[size_t(i)].Pixmap);
+    else
+      PaintTile(p, FPainted[size_t(i)].Box, FPainted[size_t(i)].Face);
     FPaintLog.push_back(i);
   }
   if (FPaintLog.size() > 100000) FPaintLog.clear();

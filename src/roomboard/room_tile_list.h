@@ -5,6 +5,7 @@
 #pragma once
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <QPixmap>
 #include <functional>
 
 class QMimeData;
@@ -18,12 +19,22 @@ class TRoomTileList : public QAbstractScrollArea {
  public:
   explicit TRoomTileList(QWidget* aParent = nullptr);
 
-  // The context of one tile's paint (selection, call blink, clock ...).
-  using TContextSource = std::function<TTileContext(const TTileRow& row, bool selected, bool callBlink)>;
-  void SetContextSource(TContextSource aSource) { FContext = std::move(aSource); }
+  // The context of the tiles' paint: what every tile of one pass shares
+  // (the clock, the snapshot time, the options ...), made once per pass,
+  // then what one tile adds to it (its call text, lock, elapsed time); the
+  // list sets Selected and CallBlink itself.
+  using TSharedContextSource = std::function<TTileContext()>;
+  using TContextSource = std::function<void(const TTileRow& row, TTileContext& context)>;
+  void SetContextSource(TSharedContextSource aShared, TContextSource aSource) {
+    FSharedContext = std::move(aShared);
+    FContext = std::move(aSource);
+  }
   void SetSettings(const TTileSettings& aSettings);
   // The filter board draws the group number 10 pixels higher.
-  void SetFilterBoard(bool aValue) { FFilterBoard = aValue; }
+  void SetFilterBoard(bool aValue) {
+    FFilterBoard = aValue;
+    ForgetPictures();
+  }
   const TTileSettings& Settings() const { return FSettings; }
 
   // Replaces the tiles (the rows in display order); only the tiles whose
@@ -84,7 +95,14 @@ class TRoomTileList : public QAbstractScrollArea {
 
  private:
   void UpdateScroll();
-  void PaintTile(QPainter& p, int index, const TTileFace& f) const;
+  TTileContext SharedContext() const;
+  TTileFace Face(int aIndex, bool aCallBlink, const TTileContext& aShared) const;
+  // Paints a face in its box; aDrawn, when given, is grown by the bounds of
+  // what it drew.
+  void PaintTile(QPainter& p, const QRect& aBox, const TTileFace& f, QRect* aDrawn = nullptr) const;
+  // Whether the tiles can be painted from their pictures: a plain
+  // background and a whole pixel ratio, and pictures of the viewport's dpi.
+  bool PicturesFit() const;
   int Columns() const;
   // The fonts of the small marks, made once (the texts' fonts are settings).
   struct TFonts {
@@ -92,6 +110,7 @@ class TRoomTileList : public QAbstractScrollArea {
   };
   TFonts FFonts;
   TTileSettings FSettings;
+  TSharedContextSource FSharedContext;
   TContextSource FContext;
   TTileKind FKind = TTileKind::Room;
   std::vector<TTileRow> FRows;
@@ -102,6 +121,19 @@ class TRoomTileList : public QAbstractScrollArea {
     TTileFace Face;
   };
   std::vector<TPainted> FPainted;
+  // Each tile in sight painted once into a picture of its box over the
+  // background, painted again only when its face changes. A face that draws
+  // outside its box is painted straight (with its neighbours, in order).
+  struct TPicture {
+    TTileFace Face;
+    QPixmap Pixmap;
+    bool Inside = false;
+  };
+  std::vector<TPicture> FPictures;
+  // What the pictures were painted with.
+  QColor FPictureBase;
+  qreal FPictureRatio = 0;
+  void ForgetPictures();
   std::vector<int> FPaintLog;
   int FSelected = -1;
   int FPressed = -1;

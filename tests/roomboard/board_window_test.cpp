@@ -41,6 +41,7 @@
 #include "roomboard/room_devices.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
+#include "roomboard/room_tile_list.h"
 #include "roomboard/state_hint_form.h"
 #include "foundation/board_fields.h"
 #include "foundation/shared/shared_routines.h"
@@ -628,6 +629,73 @@ TEST_F(BoardWindowTest, TilesPaintEachStateWithItsFonts) {
   EXPECT_GT(big.Pixels, small.Pixels);
   delete RoomStateForm;
   QFile::remove(TRoomStateSetupForm::SettingsFile());
+}
+
+// A tile list on its own, shown, with these rooms.
+struct TShownTiles {
+  TRoomTileList List;
+  TShownTiles(const std::vector<TTileRow>& aRows, const TTileSettings& aSettings = {}) {
+    List.resize(500, 300);
+    List.SetSettings(aSettings);
+    List.SetTiles(TTileKind::Room, aRows);
+    List.show();
+    (void)QTest::qWaitForWindowExposed(&List);
+  }
+  QImage Shot() { return List.viewport()->grab().toImage(); }
+};
+
+TTileRow TileRow(const char* aShowID, const char* aState, const char* aNamed = "") {
+  TTileRow r;
+  r.ShowID = QString::fromUtf8(aShowID);
+  r.State = QString::fromUtf8(aState);
+  r.CheckIn = QStringLiteral("1");
+  r.Amount = QStringLiteral("2");
+  r.WaitNamedID = QString::fromUtf8(aNamed);
+  return r;
+}
+
+// The tiles painted once and then changed (their rows, their fonts) show
+// what a new list of the same rows and settings paints.
+TEST(TileListPaintTest, ChangedTilesShowWhatANewListPaints) {
+  const std::vector<TTileRow> before = {TileRow("101", "使用中"), TileRow("102", "空闲"),
+                                        TileRow("103", "已结账")};
+  std::vector<TTileRow> after = before;
+  after[1] = TileRow("102", "未点单");
+  after.push_back(TileRow("104", "已完成"));
+  TShownTiles tiles(before);
+  const QImage first = tiles.Shot();
+  EXPECT_TRUE(first == tiles.Shot());
+  tiles.List.SetTiles(TTileKind::Room, after);
+  const QImage changed = tiles.Shot();
+  EXPECT_FALSE(changed == first);
+  EXPECT_TRUE(changed == TShownTiles(after).Shot());
+
+  TTileSettings big;
+  big.Fonts[size_t(TTileFontSet::CheckIn)].Number.Font.setPixelSize(30);
+  tiles.List.SetSettings(big);
+  const QImage restyled = tiles.Shot();
+  EXPECT_FALSE(restyled == changed);
+  EXPECT_TRUE(restyled == TShownTiles(after, big).Shot());
+}
+
+// A text longer than its tile runs on over the gap and the edge of the
+// next tile, as when each tile was drawn straight onto the list.
+TEST(TileListPaintTest, ATextWiderThanItsTileRunsOnPastIt) {
+  TShownTiles tiles({TileRow("101", "空闲", "WWWWWWWWWWWWWWWWWWWW"), TileRow("102", "空闲")});
+  const QImage image = tiles.Shot();
+  const QRect first = tiles.List.TileRect(0), second = tiles.List.TileRect(1);
+  ASSERT_EQ(first.top(), second.top());
+  const QColor named = TTileSettings().NamedFont.Color;
+  int pixels = 0;
+  for (int y = first.top(); y <= first.bottom(); ++y)
+    for (int x = first.right() + 1; x < second.left() + 3; ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - named.red()) + std::abs(c.green() - named.green()) +
+              std::abs(c.blue() - named.blue()) <=
+          90)
+        ++pixels;
+    }
+  EXPECT_GT(pixels, 0);
 }
 
 TEST(StateHintPositionTest, MovesLeftOrUpWhereThePopupWouldLeaveTheBoard) {
