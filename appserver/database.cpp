@@ -1041,8 +1041,10 @@ std::shared_ptr<QSqlQuery> TDatabase::ExecKept(const QString& sql, const QVarian
 }
 
 QVariant TDatabase::Scalar(const QString& sql, const QVariantList& values) {
-  QSqlQuery q = Exec(sql, values);
-  return q.next() ? q.value(0) : QVariant();
+  const std::shared_ptr<QSqlQuery> q = ExecKept(sql, values);
+  const QVariant value = q->next() ? q->value(0) : QVariant();
+  q->finish();
+  return value;
 }
 
 void TDatabase::ExecuteScript(const QString& sql) {

@@ -141,6 +141,7 @@ class TDatabase {
   // then finishes it.
   std::shared_ptr<QSqlQuery> ExecKept(const QString& sql, const QVariantList& values);
   // The first column of the first row; a null QVariant when there is none.
+  // Run on the statement KeptStatement keeps for the text.
   QVariant Scalar(const QString& sql, const QVariantList& values = {});
 
   // Conversions between the server's values and the database's.

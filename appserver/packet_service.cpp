@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <sqlite3.h>
@@ -748,8 +749,8 @@ struct TPacketKinds {
   std::optional<TSqliteExpressionKinds> expressions;
 };
 
-void ReadKinds(TDatabase& db, QSqlQuery& q, sqlite3_stmt* st, const QString& sql,
-               const TPacketService::TQueryOptions& options, TPacketKinds& k) {
+void ReadStatementKinds(TDatabase& db, QSqlQuery& q, sqlite3_stmt* st, const QString& sql,
+                        const TPacketService::TQueryOptions& options, TPacketKinds& k) {
   const TTableInfo* keyTable = options.keyTable.isEmpty() ? nullptr : db.Catalog().Table(options.keyTable);
   const QSqlRecord rec = q.record();
   const int count = rec.count();
@@ -778,14 +779,46 @@ void ReadKinds(TDatabase& db, QSqlQuery& q, sqlite3_stmt* st, const QString& sql
     k.expressions.emplace(sql, db.Catalog());
 }
 
+// The kinds of a kept read as its first run found them, kept while the
+// statement is (one made anew after a schema change reads them anew).
+struct TKeptKinds {
+  std::weak_ptr<QSqlQuery> statement;
+  TPacketKinds kinds;
+};
+thread_local std::unordered_map<QString, TKeptKinds> tKeptKinds;
+constexpr size_t MostKeptKinds = 512;
+
+// kept: the statement when TDatabase keeps it, else nullptr.
+void ReadKinds(TDatabase& db, QSqlQuery& q, sqlite3_stmt* st, const QString& sql,
+               const TPacketService::TQueryOptions& options, TPacketKinds& k,
+               const std::shared_ptr<QSqlQuery>* kept) {
+  if (!kept) return ReadStatementKinds(db, q, st, sql, options, k);
+  const QString key = QString::number(db.Instance()) + u'\n' + options.keyTable + u'\n' + sql;
+  auto it = tKeptKinds.find(key);
+  if (it != tKeptKinds.end() && it->second.statement.lock() == *kept) {
+    const TPacketKinds& known = it->second.kinds;
+    k.fields = known.fields;
+    k.kinds = known.kinds;
+    k.declared = known.declared;
+    k.expressions.reset();
+    if (known.expressions) k.expressions.emplace(*known.expressions);
+    return;
+  }
+  ReadStatementKinds(db, q, st, sql, options, k);
+  if (it != tKeptKinds.end()) tKeptKinds.erase(it);
+  if (tKeptKinds.size() >= MostKeptKinds) tKeptKinds.clear();
+  tKeptKinds.emplace(key, TKeptKinds{*kept, k});
+}
+
 // The rows of the executed statement with every value held until the
 // column kinds are settled.
 TDataPacket DecodedRows(TDatabase& db, QSqlQuery& q, const QString& sql,
-                        const TPacketService::TQueryOptions& options) {
+                        const TPacketService::TQueryOptions& options,
+                        const std::shared_ptr<QSqlQuery>* kept = nullptr) {
   const bool sqlite = db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite;
   sqlite3_stmt* st = sqlite ? TDatabase::SqliteStatement(q, sql) : nullptr;
   TPacketKinds k;
-  ReadKinds(db, q, st, sql, options, k);
+  ReadKinds(db, q, st, sql, options, k, kept);
   const int count = int(k.fields.size());
   std::vector<TColumnKind>& kinds = k.kinds;
   const std::vector<bool>& declared = k.declared;
@@ -955,9 +988,10 @@ TColumnKind KindOfFirst(int storage, sqlite3_stmt* st, int i) {
 // an expression's values of several kinds): DecodedRows then reads the
 // statement again.
 bool StreamedRows(TDatabase& db, QSqlQuery& q, sqlite3_stmt* st, const QString& sql,
-                  const TPacketService::TQueryOptions& options, QByteArray* packet) {
+                  const TPacketService::TQueryOptions& options, QByteArray* packet,
+                  const std::shared_ptr<QSqlQuery>* kept = nullptr) {
   TPacketKinds k;
-  ReadKinds(db, q, st, sql, options, k);
+  ReadKinds(db, q, st, sql, options, k, kept);
   const size_t count = k.fields.size();
   enum TGuess : uint8_t { Told, WholeExpression, Unknown, ByFirst };
   std::vector<TGuess> guess(count, Told);
@@ -1025,23 +1059,76 @@ bool StreamedRows(TDatabase& db, QSqlQuery& q, sqlite3_stmt* st, const QString& 
 
 }  // namespace
 
+namespace {
+
+// A read kept prepared on the thread's connection: a statement that begins
+// with SELECT (its rows all read before the next statement of the thread).
+bool KeptRead(const QString& sql) {
+  qsizetype i = 0;
+  while (i < sql.size() && sql[i].isSpace()) ++i;
+  return QStringView(sql).mid(i, 6).compare(u"SELECT", Qt::CaseInsensitive) == 0 &&
+         (i + 6 == sql.size() || sql[i + 6].isSpace());
+}
+
+// The kept statement run with params bound in order; finished (its read
+// ended) when the scope ends.
+class TKeptRun {
+ public:
+  TKeptRun(TDatabase& db, const QString& sql, const std::vector<Variant>& params)
+      : FDb(db), FParams(params), FQuery(db.KeptStatement(sql)) {
+    Run();
+  }
+  ~TKeptRun() { FQuery->finish(); }
+  TKeptRun(const TKeptRun&) = delete;
+  TKeptRun& operator=(const TKeptRun&) = delete;
+  void Run() {
+    FQuery->finish();
+    for (const Variant& p : FParams) FQuery->addBindValue(FDb.ToDb(p, KindOfVariant(p)));
+    TDatabase::Exec(*FQuery);
+  }
+  QSqlQuery& Query() { return *FQuery; }
+  const std::shared_ptr<QSqlQuery>* Kept() const { return &FQuery; }
+
+ private:
+  TDatabase& FDb;
+  const std::vector<Variant>& FParams;
+  std::shared_ptr<QSqlQuery> FQuery;
+};
+
+}  // namespace
+
 QByteArray TPacketService::QueryPacket(const QString& sql, const std::vector<Variant>& params,
                                        const TQueryOptions& options) {
-  QSqlQuery q = Rows(sql, params);
+  std::optional<TKeptRun> run;
+  std::optional<QSqlQuery> fresh;
+  if (KeptRead(sql))
+    run.emplace(FDb, sql, params);
+  else
+    fresh.emplace(Rows(sql, params));
+  QSqlQuery& q = run ? run->Query() : *fresh;
+  const std::shared_ptr<QSqlQuery>* kept = run ? run->Kept() : nullptr;
   if (FDb.Dialect().DialectKind() == TSqlDialect::Kind::SQLite) {
     sqlite3_stmt* st = TDatabase::SqliteStatement(q, sql);
     QByteArray packet;
     if (sqlite3_stmt_readonly(st)) {
-      if (StreamedRows(FDb, q, st, sql, options, &packet)) return packet;
-      q.finish();
-      q = Rows(sql, params);
+      if (StreamedRows(FDb, q, st, sql, options, &packet, kept)) return packet;
+      if (run) {
+        run->Run();
+      } else {
+        q.finish();
+        q = Rows(sql, params);
+      }
     }
   }
-  return DecodedRows(FDb, q, sql, options).ToJson();
+  return DecodedRows(FDb, q, sql, options, kept).ToJson();
 }
 
 TDataPacket TPacketService::QueryDecoded(const QString& sql, const std::vector<Variant>& params,
                                          const TQueryOptions& options) {
+  if (KeptRead(sql)) {
+    TKeptRun run(FDb, sql, params);
+    return DecodedRows(FDb, run.Query(), sql, options, run.Kept());
+  }
   QSqlQuery q = Rows(sql, params);
   return DecodedRows(FDb, q, sql, options);
 }

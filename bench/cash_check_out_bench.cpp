@@ -4,30 +4,32 @@
 // of the plain save of the same tables (checkout and payment rows inserted,
 // the reception and its lines changed) in one SaveByAllDelta. The same bill
 // paid from a member's stored value, timed from the dialog's OK.
+// Each iteration checks out a bill of its own, so that each figure is the
+// median of repeated runs.
 #include "bench/bench_run.h"
 #include "bench/demo_cashier_session.h"
 
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/spdlog.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
-#include <spdlog/sinks/base_sink.h>
-#include <spdlog/spdlog.h>
 
 #include "appserver/program/demo_shop.h"
 #include "cashier/cash_check_out_commands.h"
-#include "checkout/cash_check_out_pipeline.h"
 #include "cashier/read_card_form.h"
 #include "checkout/bill_session.h"
 #include "checkout/cash_base_behavior.h"
+#include "checkout/cash_check_out_pipeline.h"
 #include "foundation/app_info.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
-#include "platform/message_box_host.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/message_box_host.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
@@ -72,15 +74,18 @@ std::shared_ptr<spdlog::logger> CountingLogger(std::shared_ptr<TCallCounter> cou
 }
 
 struct TShop {
-  TShop() : counter(std::make_shared<TCallCounter>()), server(nullptr, 8, {}, TSqlDialect::Kind::SQLite, CountingLogger(counter)) {
+  TShop()
+      : counter(std::make_shared<TCallCounter>()),
+        server(nullptr, 8, {}, TSqlDialect::Kind::SQLite, CountingLogger(counter)) {
     InitDemoShop(server.Server().Database(), {Q("admin-pw"), Q("cashier-pw")});
     SetWexoAppPath(server.Folder());
     BaseDSSM = &base;
     CdsDSSM = &cds;
     OpenDemoCashierSession();
     server.Server().Database().Exec(
-        QStringLiteral("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_STATE, F_PASSWORD, F_CANCOSTMONEY, F_REBATE, "
-                       "F_GOODSREBATE, F_SERVEREBATE) VALUES ('B-M1', 'bench', '001', ?, ?, 1000000, 100, 100, 100)"),
+        QStringLiteral(
+            "INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_STATE, F_PASSWORD, F_CANCOSTMONEY, F_REBATE, "
+            "F_GOODSREBATE, F_SERVEREBATE) VALUES ('B-M1', 'bench', '001', ?, ?, 1000000, 100, 100, 100)"),
         {QStringLiteral(u"正常"), TWexoSystem::ZarnEncry(Q("123"), SettingsKey())});
   }
   ~TShop() {
@@ -97,6 +102,13 @@ struct TShop {
 TShop& Shop() {
   static TShop shop;
   return shop;
+}
+
+// The number of the next bill of the process: every iteration of every
+// repetition checks out bills of its own.
+int NextBill() {
+  static int n = 0;
+  return ++n;
 }
 
 // A bill of 30 lines on room 108 saved as at the door, each service with a
@@ -135,9 +147,10 @@ void OpenBill(int n) {
     w.FieldByName(Q("F_ID"))->SetAsString(line + Q("-W"));
     w.FieldByName(Q("F_CONSUMEID"))->SetAsString(line);
     w.FieldByName(Q("F_RECEIVEID"))->SetAsString(bill);
-    w.FieldByName(Q("F_HEADSHIPID"))->SetAsString(
-        commissions->Lookup(Q("F_AUTOID"), commission, Q("F_HEADSHIPID")).toString());
-    w.FieldByName(Q("F_WORKERID"))->SetAsString(QStringLiteral("001-DA%1").arg(1 + l % 6, 2, 10, QChar(u'0')));
+    w.FieldByName(Q("F_HEADSHIPID"))
+        ->SetAsString(commissions->Lookup(Q("F_AUTOID"), commission, Q("F_HEADSHIPID")).toString());
+    w.FieldByName(Q("F_WORKERID"))
+        ->SetAsString(QStringLiteral("001-DA%1").arg(1 + l % 6, 2, 10, QChar(u'0')));
     w.FieldByName(Q("F_ISNAMED"))->SetAsInteger(0);
     w.FieldByName(Q("F_GOODSDEDUCTAUTOID"))->SetAsString(commission.toString());
     w.FieldByName(Q("F_ENTERDATETIME"))->SetAsDateTime(TDateTime::Now());
@@ -145,10 +158,13 @@ void OpenBill(int n) {
   }
   int errors = 0;
   QString message;
-  TConsumeRuleClient()
-      .Save(BuildSaveAllPacketOfDeltas(
-                {{Q("T_RECEIVE"), r.Delta()}, {Q("T_CONSUME"), c.Delta()}, {Q("T_CONSUMEWORKER"), w.Delta()}}), errors, message, true);
-  for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume, CurrentBillSession()->cdsConsumeWorker}) ds->Close();
+  TConsumeRuleClient().Save(
+      BuildSaveAllPacketOfDeltas(
+          {{Q("T_RECEIVE"), r.Delta()}, {Q("T_CONSUME"), c.Delta()}, {Q("T_CONSUMEWORKER"), w.Delta()}}),
+      errors, message, true);
+  for (TClientDataSet* ds : {CurrentBillSession()->cdsReceive, CurrentBillSession()->cdsConsume,
+                             CurrentBillSession()->cdsConsumeWorker})
+    ds->Close();
   TReceiveMerge merge(*CurrentBillSession());
   merge.AddToCheckOut(bill, TReceivePriorType::Bill);
 }
@@ -167,10 +183,10 @@ void BM_CashCheckOut30(benchmark::State& state) {
   TCashFormContext context;
   RegisterHost(host, context);
   TCashCheckOutPipeline pipeline(*CurrentBillSession(), host, host);
-  int n = 0, calls = 0;
+  int calls = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    OpenBill(++n);
+    OpenBill(NextBill());
     const int before = Shop().counter->Calls;
     state.ResumeTiming();
     if (!pipeline.SaveCheckOut(Q("现金"))) {
@@ -182,24 +198,33 @@ void BM_CashCheckOut30(benchmark::State& state) {
   state.counters["calls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
   if (TBillSession* bill = CurrentBillSession()) bill->Context().Reset();
 }
-BENCHMARK(BM_CashCheckOut30)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(40));
+BENCHMARK(BM_CashCheckOut30)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchIterations(40))
+    ->Apply(BenchRepeated);
 
 // The cashier's questions answered as the cashier goes on: Yes, else OK.
 class TGoOnHost : public TMessageBoxHost {
  public:
   int MessageBox(QWidget*, const QString&, const QString&, unsigned aFlags) override {
-    return (aFlags & MB::TYPEMASK) == MB::YESNO || (aFlags & MB::TYPEMASK) == MB::YESNOCANCEL ? ID::YES : ID::OK;
+    return (aFlags & MB::TYPEMASK) == MB::YESNO || (aFlags & MB::TYPEMASK) == MB::YESNOCANCEL ? ID::YES
+                                                                                              : ID::OK;
   }
   bool InputQuery(QWidget*, const QString&, const QString&, QString*, bool) override { return false; }
-  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return QString(); }
-  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return QString(); }
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    return QString();
+  }
+  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    return QString();
+  }
   QString ExistingDirectory(QWidget*, const QString&, const QString&) override { return QString(); }
 };
 
 // The cashier window whose member entry opens the card payment dialog.
 class TCardHost : public TPipelineHost {
  public:
-  bool InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType, bool aIsCheckOutRequestPassWord) override {
+  bool InputClient(bool aIsCheckOut, bool aIsVIPCard, int aShowType,
+                   bool aIsCheckOutRequestPassWord) override {
     TCashCheckOutCommands commands(*this, *CurrentBillSession());
     return commands.InputClient(aIsCheckOut, aIsVIPCard, aShowType, aIsCheckOutRequestPassWord);
   }
@@ -215,30 +240,30 @@ void BM_CardCheckOut30(benchmark::State& state) {
   TCardHost host;
   TCashFormContext context;
   RegisterHost(host, context);
-  ModuleRegistry().Refill<TReadCardWindow>().Show = [&state](TBillSession& aBill, const TReadCardRequest& aRequest,
-                                                             TReadCardAnswer& oAnswer) {
-    state.PauseTiming();
-    TReadCardForm form(aBill);
-    form.Rules().IsShowing = false;
-    form.Setup(aRequest);
-    TReadCardRules& r = form.Rules();
-    r.Tick = [] { return qint64(2); };
-    r.KeydownDatetime = 1;
-    r.edtID = Q("B-M1");
-    r.edtIDExit(true);
-    form.Sync();
-    form.edtPassword->setText(Q("123"));
-    state.ResumeTiming();
-    form.bbtnOKClick();
-    const bool ok = form.result() == QDialog::Accepted;
-    if (ok) form.Answer(oAnswer);
-    return ok;
-  };
+  ModuleRegistry().Refill<TReadCardWindow>().Show =
+      [&state](TBillSession& aBill, const TReadCardRequest& aRequest, TReadCardAnswer& oAnswer) {
+        state.PauseTiming();
+        TReadCardForm form(aBill);
+        form.Rules().IsShowing = false;
+        form.Setup(aRequest);
+        TReadCardRules& r = form.Rules();
+        r.Tick = [] { return qint64(2); };
+        r.KeydownDatetime = 1;
+        r.edtID = Q("B-M1");
+        r.edtIDExit(true);
+        form.Sync();
+        form.edtPassword->setText(Q("123"));
+        state.ResumeTiming();
+        form.bbtnOKClick();
+        const bool ok = form.result() == QDialog::Accepted;
+        if (ok) form.Answer(oAnswer);
+        return ok;
+      };
   TCashCheckOutPipeline pipeline(*CurrentBillSession(), host, host);
-  int n = 2000, calls = 0;
+  int calls = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    OpenBill(++n);
+    OpenBill(NextBill());
     const int before = Shop().counter->Calls;
     state.ResumeTiming();
     if (!pipeline.SaveCheckOut(QStringLiteral(u"储值卡"))) {
@@ -252,16 +277,19 @@ void BM_CardCheckOut30(benchmark::State& state) {
   if (TBillSession* bill = CurrentBillSession()) bill->Context().Reset();
   TMessageBoxHost::Install(old);
 }
-BENCHMARK(BM_CardCheckOut30)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(40));
+BENCHMARK(BM_CardCheckOut30)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchIterations(40))
+    ->Apply(BenchRepeated);
 
 // The same tables saved alone: the checkout row and its payment row, the
 // reception's checkout id and the lines' end times.
 void BM_CheckOutPacketFloor(benchmark::State& state) {
   Shop();
-  int n = 1000;
   for (auto _ : state) {
     state.PauseTiming();
-    OpenBill(++n);
+    const int n = NextBill();
+    OpenBill(n);
     TClientDataSet checkout, payment;
     checkout.SetData(TCheckOutRuleClient().GetByID(Q("-1")));
     const QString id = QStringLiteral("F-%1").arg(n);
@@ -302,7 +330,10 @@ void BM_CheckOutPacketFloor(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_CheckOutPacketFloor)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(40));
+BENCHMARK(BM_CheckOutPacketFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(BenchIterations(40))
+    ->Apply(BenchRepeated);
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 
 #include "platform/dbx_connection.h"
 #include "platform/dbx_error.h"
@@ -33,19 +32,30 @@ void TDBXCommand::FreeObjects() {
   for (auto& free : objects) free();
 }
 
+namespace {
+// An identifier of letters, digits and underscores not starting with a digit.
+bool IsIdentifier(QStringView s) {
+  if (s.isEmpty() || s.front().isDigit()) return false;
+  for (QChar c : s)
+    if (!(c == u'_' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+      return false;
+  return true;
+}
+}  // namespace
+
 void TDBXCommand::Prepare() {
   if (CommandType != QStringView(ServerMethodType))
     throw TDBXError(QStringLiteral("Command type %1 is not supported").arg(CommandType));
-  static const QRegularExpression re(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\.([A-Za-z_][A-Za-z0-9_]*)$"));
-  const auto m = re.match(Text);
-  if (!m.hasMatch()) throw TDBXError(QStringLiteral("Server method name %1 is not of the form TClass.Method").arg(Text));
-  FClass = m.captured(1);
-  FMethod = m.captured(2);
-  // Written as text, so that a packet goes in as its own text.
-  FCallHead = QJsonDocument(QJsonObject{{QStringLiteral("class"), FClass}, {QStringLiteral("method"), FMethod}})
-                  .toJson(QJsonDocument::Compact);
-  FCallHead.chop(1);
-  FCallHead.append(R"(,"params":[)");
+  const qsizetype dot = Text.indexOf(u'.');
+  const QStringView name(Text);
+  if (dot < 0 || !IsIdentifier(name.left(dot)) || !IsIdentifier(name.mid(dot + 1)))
+    throw TDBXError(QStringLiteral("Server method name %1 is not of the form TClass.Method").arg(Text));
+  FClass = Text.left(dot);
+  FMethod = Text.mid(dot + 1);
+  // Written as text, so that a packet goes in as its own text; the names
+  // need no escapes.
+  FCallHead = QByteArrayLiteral("{\"class\":\"") + FClass.toLatin1() + QByteArrayLiteral("\",\"method\":\"") +
+              FMethod.toLatin1() + QByteArrayLiteral("\",\"params\":[");
   FPrepared = true;
 }
 

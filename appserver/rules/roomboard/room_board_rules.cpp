@@ -817,26 +817,23 @@ bool RegenerateRoomSnapshot(TDatabase& db, const QString& aShopID) {
   const QString freshTime = FreshTimeOf(*s);
   const TWritesOutsideGeneration outside;
   {
-    QSqlQuery stored = db.Prepare(QStringLiteral("SELECT F_STATEHASH, F_FRESHTIME FROM T_ROOMJSON WHERE F_SHOPID = ?"));
-    stored.addBindValue(S(aShopID));
-    TDatabase::Exec(stored);
-    if (stored.next() && stored.value(0).toString() == digest && stored.value(1).toString() == freshTime) return false;
+    const std::shared_ptr<QSqlQuery> stored = db.ExecKept(
+        QStringLiteral("SELECT F_STATEHASH, F_FRESHTIME FROM T_ROOMJSON WHERE F_SHOPID = ?"), {S(aShopID)});
+    const bool same =
+        stored->next() && stored->value(0).toString() == digest && stored->value(1).toString() == freshTime;
+    stored->finish();
+    if (same) return false;
   }
   TWriteTransaction tx(db);
-  QSqlQuery old = db.Prepare(QStringLiteral("SELECT F_STATEHASH FROM T_ROOMJSON WHERE F_SHOPID = ?"));
-  old.addBindValue(S(aShopID));
-  TDatabase::Exec(old);
-  const bool changed = !old.next() || old.value(0).toString() != digest;
-  old.finish();
+  // No stored row reads as an empty hash, never a digest.
+  const bool changed =
+      db.Scalar(QStringLiteral("SELECT F_STATEHASH FROM T_ROOMJSON WHERE F_SHOPID = ?"), {S(aShopID)})
+          .toString() != digest;
   const QStringList columns = {QStringLiteral("F_SHOPID"), QStringLiteral("F_JSON"), QStringLiteral("F_FRESHTIME"),
                                QStringLiteral("F_STATEHASH")};
-  QSqlQuery u = db.Prepare(db.Dialect().Upsert(QStringLiteral("T_ROOMJSON"), columns, {columns[0]}));
-  u.addBindValue(S(aShopID));
-  u.addBindValue(s->jsonText);
-  u.addBindValue(freshTime);
-  u.addBindValue(digest);
-  TDatabase::Exec(u);
-  u.finish();
+  db.ExecKept(db.Dialect().Upsert(QStringLiteral("T_ROOMJSON"), columns, {columns[0]}),
+              {S(aShopID), s->jsonText, freshTime, digest})
+      ->finish();
   tx.Commit();
   return changed;
 }

@@ -27,9 +27,9 @@
 namespace {
 
 int Affected(TDatabase& db, const QString& sql, const std::vector<Variant>& params) {
-  QSqlQuery q = db.Exec(sql, BoundValues(params));
-  const int n = q.numRowsAffected();
-  q.finish();
+  const std::shared_ptr<QSqlQuery> q = db.ExecKept(sql, BoundValues(params));
+  const int n = q->numRowsAffected();
+  q->finish();
   return n;
 }
 
