@@ -823,6 +823,146 @@ const char* TDatabase::TPostgresRows::Text(int row, int column) const {
 }
 int TDatabase::TPostgresRows::Length(int row, int column) const { return PQgetlength(FResult, row, column); }
 
+bool TDatabase::TPostgresStream::Takes(const std::vector<TPostgresParam>& params) {
+  return std::none_of(params.begin(), params.end(),
+                      [](const TPostgresParam& p) { return !p.null && p.binary; });
+}
+
+TDatabase::TPostgresStream::TPostgresStream(TDatabase& db, const QString& sql,
+                                            const std::vector<TPostgresParam>& params) {
+  const std::string name = db.PostgresStatement(sql, int(params.size()), &FConn);
+  FlushOpenSavePipelines();
+  DropPendingRead(FConn);
+  PGresult* r = PQdescribePrepared(FConn, name.c_str());
+  if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+    const QString error = PostgresError(FConn, r);
+    PQclear(r);
+    throw EStorageError(error);
+  }
+  FTypes.resize(size_t(PQnfields(r)));
+  for (int i = 0; i < int(FTypes.size()); ++i) FTypes[size_t(i)] = PQftype(r, i);
+  PQclear(r);
+  FCells.resize(FTypes.size());
+  FLengths.resize(FTypes.size());
+  // The statements are made by the server itself: a ? is never inside a text.
+  const QByteArray text = sql.toUtf8();
+  FCopy.reserve(text.size() + 64);
+  FCopy.append("COPY (");
+  size_t n = 0;
+  for (const char c : text) {
+    if (c != '?') {
+      FCopy.append(c);
+      continue;
+    }
+    const TPostgresParam& p = params.at(n++);
+    if (p.null) {
+      FCopy.append("NULL");
+      continue;
+    }
+    char* literal = PQescapeLiteral(FConn, p.value.constData(), size_t(p.value.size()));
+    if (!literal) throw EStorageError(QString::fromUtf8(PQerrorMessage(FConn)).trimmed());
+    FCopy.append(literal);
+    PQfreemem(literal);
+  }
+  FCopy.append(") TO STDOUT");
+}
+
+TDatabase::TPostgresStream::~TPostgresStream() {
+  if (FRow) PQfreemem(FRow);
+  if (!FStarted || FDone) return;
+  try {
+    while (Next()) {
+    }
+  } catch (const EStorageError&) {
+  }
+}
+
+bool TDatabase::TPostgresStream::Next() {
+  if (FRow) PQfreemem(FRow);
+  FRow = nullptr;
+  if (FDone) return false;
+  if (!FStarted) {
+    FStarted = true;
+    DropPendingRead(FConn);
+    PGresult* r = PQexec(FConn, FCopy.constData());
+    const bool copying = PQresultStatus(r) == PGRES_COPY_OUT;
+    const QString error = copying ? QString() : PostgresError(FConn, r);
+    PQclear(r);
+    if (!copying) {
+      FDone = true;
+      throw EStorageError(error);
+    }
+  }
+  const int bytes = PQgetCopyData(FConn, &FRow, 0);
+  if (bytes < 0) {
+    FRow = nullptr;
+    Finish();
+    return false;
+  }
+  // Cells apart by tabs, the row ended by a newline; \N is NULL, a
+  // backslash escapes what follows it (a control character by its letter).
+  char* p = FRow;
+  char* const end = FRow + (bytes > 0 && FRow[bytes - 1] == '\n' ? bytes - 1 : bytes);
+  for (size_t i = 0; i < FCells.size(); ++i) {
+    if (p > end) throw EStorageError(QStringLiteral("A copied row has too few cells"));
+    char* cellEnd = static_cast<char*>(std::memchr(p, '\t', size_t(end - p)));
+    if (!cellEnd) cellEnd = end;
+    if (cellEnd - p == 2 && p[0] == '\\' && p[1] == 'N') {
+      FCells[i] = nullptr;
+      FLengths[i] = 0;
+    } else {
+      char* w = static_cast<char*>(std::memchr(p, '\\', size_t(cellEnd - p)));
+      if (w) {
+        for (const char* r = w; r < cellEnd; ++r) {
+          char c = *r;
+          if (c == '\\' && r + 1 < cellEnd) {
+            switch (c = *++r) {
+              case 'b':
+                c = '\b';
+                break;
+              case 'f':
+                c = '\f';
+                break;
+              case 'n':
+                c = '\n';
+                break;
+              case 'r':
+                c = '\r';
+                break;
+              case 't':
+                c = '\t';
+                break;
+              case 'v':
+                c = '\v';
+                break;
+              default:
+                break;
+            }
+          }
+          *w++ = c;
+        }
+      } else {
+        w = cellEnd;
+      }
+      FCells[i] = p;
+      FLengths[i] = int(w - p);
+    }
+    p = cellEnd + 1;
+  }
+  if (p <= end) throw EStorageError(QStringLiteral("A copied row has too many cells"));
+  return true;
+}
+
+void TDatabase::TPostgresStream::Finish() {
+  FDone = true;
+  QString error;
+  while (PGresult* r = PQgetResult(FConn)) {
+    if (PQresultStatus(r) != PGRES_COMMAND_OK && error.isEmpty()) error = PostgresError(FConn, r);
+    PQclear(r);
+  }
+  if (!error.isEmpty()) throw EStorageError(error);
+}
+
 bool TDatabase::TPostgresPipeline::Usable(pg_conn* conn) {
   DropPendingRead(conn);
   return PQtransactionStatus(conn) == PQTRANS_INTRANS && PQpipelineStatus(conn) == PQ_PIPELINE_OFF;

@@ -193,6 +193,37 @@ class TDatabase {
    private:
     pg_result* FResult = nullptr;
   };
+  // PostgreSQL: a read's rows as the server makes them, the first before
+  // the last is made (COPY of the statement TO STDOUT in text): its values
+  // written into it as literals quoted by libpq, its columns' types those
+  // of the statement prepared as TPostgresRows prepares it. The copy
+  // starts at the first Next. Raises EStorageError with the database's
+  // text.
+  class TPostgresStream {
+   public:
+    TPostgresStream(TDatabase& db, const QString& sql, const std::vector<TPostgresParam>& params);
+    ~TPostgresStream();  // reads the rows left
+    TPostgresStream(const TPostgresStream&) = delete;
+    TPostgresStream& operator=(const TPostgresStream&) = delete;
+    // Whether values of these can be written as literals (no bytes).
+    static bool Takes(const std::vector<TPostgresParam>& params);
+    int Columns() const { return int(FTypes.size()); }
+    unsigned Type(int column) const { return FTypes[size_t(column)]; }
+    bool Next();
+    // The row's cell as text, nullptr for SQL's NULL.
+    const char* Text(int column) const { return FCells[size_t(column)]; }
+    int Length(int column) const { return FLengths[size_t(column)]; }
+
+   private:
+    void Finish();
+    pg_conn* FConn = nullptr;
+    QByteArray FCopy;  // the statement
+    bool FStarted = false, FDone = false;
+    char* FRow = nullptr;
+    std::vector<unsigned> FTypes;
+    std::vector<const char*> FCells;
+    std::vector<int> FLengths;
+  };
   // Prepared writes sent one after the other without waiting for each one's
   // answer (libpq's pipeline mode), on a connection inside an open
   // transaction: the answers are read at Flush, every so many writes and

@@ -203,18 +203,19 @@ TPgShop& PgShop() {
   return *PgShopHolder();
 }
 
-// The shop of the engine, the workstation's globals pointed at its server.
+// The shop of the engine, the workstation's globals pointed at its server
+// at every call (Shop() points them at the SQLite shop's).
 TDatabase& Engine(int64_t aPg) {
   static int64_t current = -1;
   TShop& lite = Shop();
   TPgShop* pg = aPg ? &PgShop() : nullptr;
   TProxyFixture& server = aPg ? pg->server : lite.server;
+  SetWexoAppPath(server.Folder());
+  GlobalConnectionPool = &server.Pool();
+  BaseDSSM = aPg ? &pg->base : &lite.base;
+  CdsDSSM = aPg ? &pg->cds : &lite.cds;
   if (current != aPg) {
     current = aPg;
-    SetWexoAppPath(server.Folder());
-    GlobalConnectionPool = &server.Pool();
-    BaseDSSM = aPg ? &pg->base : &lite.base;
-    CdsDSSM = aPg ? &pg->cds : &lite.cds;
     LoadSystemParameter();
     LoadShopParameter(CurrentShopID);
     TGetLocalDataForm form;

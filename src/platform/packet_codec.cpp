@@ -1039,15 +1039,51 @@ void Writer::Value(const Cell& cell) {
   ++FColumn;
 }
 
-void Writer::JsonValue(const std::string& json) {
+void Writer::JsonValue(const std::string& json, int aCells) {
+  if (FColumn) FOut.push_back(',');
+  FColumn += aCells;
+  FOut.append(json);
+}
+
+void Writer::DateTimeText(const char* s, size_t n) {
   if (FColumn) FOut.push_back(',');
   ++FColumn;
-  FOut.append(json);
+  FOut.push_back('"');
+  FOut.append(s, n);
+  FOut.push_back('"');
+}
+
+namespace {
+constexpr uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+// The high bit of each byte of w below 0x20, a quote or a backslash (and,
+// from one such on, of any byte after it).
+inline uint64_t ToEscape(uint64_t w) {
+  const uint64_t quote = w ^ (Ones * '"'), slash = w ^ (Ones * '\\');
+  return (((w - Ones * 0x20) & ~w) | ((quote - Ones) & ~quote) | ((slash - Ones) & ~slash)) & Highs;
+}
+}  // namespace
+
+const char* FirstToEscape(const char* s, const char* e) {
+  for (; e - s >= 8; s += 8) {
+    uint64_t w;
+    std::memcpy(&w, s, 8);
+    if (ToEscape(w)) break;
+  }
+  for (; s < e; ++s) {
+    const unsigned char c = uchar(*s);
+    if (c < 0x20 || c == '"' || c == '\\') break;
+  }
+  return s;
 }
 
 bool PlainUtf8(const char* s, size_t n) {
   const auto* p = reinterpret_cast<const unsigned char*>(s);
   for (size_t i = 0; i < n;) {
+    uint64_t w;
+    if (n - i >= 8 && (std::memcpy(&w, p + i, 8), (w & Highs) == 0)) {
+      i += 8;
+      continue;
+    }
     const unsigned char c = p[i];
     if (c < 0x80) {
       ++i;
@@ -1091,19 +1127,18 @@ void Writer::Utf8Value(const char* s, size_t n) {
   if (FColumn) FOut.push_back(',');
   ++FColumn;
   FOut.push_back('"');
-  size_t from = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char c = uchar(s[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    FOut.append(s + from, i - from);
-    const char16_t one = char16_t(uchar(c));
+  const char* const end = s + n;
+  for (const char* from = s;;) {
+    const char* at = FirstToEscape(from, end);
+    FOut.append(from, at);
+    if (at == end) break;
+    const char16_t one = char16_t(uchar(*at));
     TextOut escaped;
     appendEscaped(escaped, &one, 1);  // "\x"
     const QByteArray e = escaped.Take();
     FOut.append(e.constData() + 1, size_t(e.size() - 2));
-    from = i + 1;
+    from = at + 1;
   }
-  FOut.append(s + from, n - from);
   FOut.push_back('"');
 }
 

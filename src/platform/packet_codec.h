@@ -85,8 +85,12 @@ class Writer {
   void Value(const Cell& cell);
   // A text cell of UTF-8 bytes that PlainUtf8 accepts (of a text field).
   void Utf8Value(const char* s, size_t n);
-  // A cell already written as JSON (by TextJson).
-  void JsonValue(const std::string& json);
+  // Cells already written as JSON (by TextJson), aCells of them joined by
+  // commas.
+  void JsonValue(const std::string& json, int aCells = 1);
+  // A cell of a date-time field from its text as the writer writes it
+  // ("yyyy-mm-dd hh:nn:ss", ".zzz" when not zero).
+  void DateTimeText(const char* s, size_t n);
   void EndValues();
   void EndRow();
   QByteArray Finish();
@@ -128,6 +132,9 @@ bool ConvertCell(TFieldType from, TFieldType to, Cell& cell, QString* scratch);
 // (no surrogate, overlong or broken sequence): their text cell is then the
 // bytes, escaped.
 bool PlainUtf8(const char* s, size_t n);
+// The first of the bytes that a JSON text escapes (a quote, a backslash, a
+// control character), or the end.
+const char* FirstToEscape(const char* s, const char* e);
 // A text cell as the writer writes it.
 std::string TextJson(QStringView text);
 // Exact money text, trailing fraction zeros dropped.

@@ -12,6 +12,9 @@
 #include <cstring>
 #include <string_view>
 #include <tuple>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/dbx_error.h"
 
@@ -51,7 +54,7 @@ class TJsonScan {
     switch (*FP) {
       case '{':
         return Object([this](QStringView) { return Skip(); }, false);
-      case '[': return Array([this] { return Skip(); });
+      case '[': return Array([this] { return Item(); });
       case '"': return SkipString();
       case 't': return Literal("true", 4);
       case 'f': return Literal("false", 5);
@@ -119,6 +122,11 @@ class TJsonScan {
     for (;;) {
       Ws();
       if (!aItem()) return false;
+      // The comma right after an item, before a look for white space.
+      if (FP < FEnd && *FP == ',') {
+        ++FP;
+        continue;
+      }
       if (At(']')) {
         ++FP;
         --FDepth;
@@ -182,6 +190,13 @@ class TJsonScan {
 
  private:
   static constexpr int MaxDepth = 1024;
+
+  // An array's item: its texts and nulls read in place.
+  bool Item() {
+    if (FP < FEnd && *FP == '"') return SkipString();
+    if (FP < FEnd && *FP == 'n') return Literal("null", 4);
+    return Skip();
+  }
 
   bool Literal(const char* aWord, int aLength) {
     if (FEnd - FP < aLength || memcmp(FP, aWord, size_t(aLength)) != 0) return false;
@@ -266,6 +281,21 @@ class TJsonScan {
   bool SkipString() {
     ++FP;
     for (;;) {
+#if defined(__SSE2__)
+      // Sixteen plain bytes at a time: none below 0x20, none from 0x80 (as
+      // signed bytes, below 0x20 too), no quote and no backslash.
+      const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('\\'), space = _mm_set1_epi8(0x20);
+      while (FEnd - FP >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FP));
+        const int stop = _mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, slash)), _mm_cmplt_epi8(v, space)));
+        if (stop) {
+          FP += __builtin_ctz(unsigned(stop));
+          break;
+        }
+        FP += 16;
+      }
+#else
       // Eight plain bytes at a time: none below 0x20, none from 0x80, no
       // quote and no backslash among them.
       constexpr uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
@@ -277,6 +307,7 @@ class TJsonScan {
         if (stop) break;
         FP += 8;
       }
+#endif
       while (FP < FEnd) {
         const auto c = static_cast<unsigned char>(*FP);
         if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) break;
@@ -290,7 +321,9 @@ class TJsonScan {
       }
       if (c < 0x20) return false;
       if (c >= 0x80) {
-        if (!Utf8()) return false;
+        do {
+          if (!Utf8()) return false;
+        } while (FP < FEnd && static_cast<unsigned char>(*FP) >= 0x80);
         continue;
       }
       if (++FP >= FEnd) return false;

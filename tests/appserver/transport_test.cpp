@@ -395,6 +395,19 @@ TEST(WireTextTest, OnlyStrictJsonObjectsTravelAsThemselves) {
       {"{\"a\":\"" + QByteArray(16, 'x') + "岚舟" + QByteArray(9, 'x') + "\"}", true},
       {"{\"a\":\"" + QByteArray(9, 'x') + "\xc0\xaf" + QByteArray(9, 'x') + "\"}", false},
       {"{\"a\":\"" + QByteArray(30, 'x'), false},
+      {"{\"a\":\"" + QByteArray(15, 'x') + "\x1f\"}", false},
+      {"{\"a\":\"" + QByteArray(31, 'x') + "\x80" + QByteArray(20, 'x') + "\"}", false},
+      {"{\"a\":\"" + QByteArray(20, 'x') + "岚舟岚舟" + QByteArray(20, 'x') + "\"}", true},
+      // Arrays of values, with and without white space between them.
+      {"{\"a\":[ \"x\" , null ,[ ] ,\"\" ,1 ,[\"y\",null]]}", true},
+      {"{\"a\":[\"x\"\n,\n\"y\"\t]}", true},
+      {R"({"a":["x",,"y"]})", false},
+      {R"({"a":[,"x"]})", false},
+      {R"({"a":["x" "y"]})", false},
+      {R"({"a":[null,nul]})", false},
+      {R"({"a":[null ,]})", false},
+      {R"({"a":["x")", false},
+      {R"({"a":["x",)", false},
   };
   for (const auto& [text, valid] : cases) {
     EXPECT_EQ(ServerMethodWire::IsJsonObject(text), valid) << text.left(60).toStdString();

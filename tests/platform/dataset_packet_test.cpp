@@ -109,7 +109,11 @@ TEST(DataPacket, TextCellsFromUtf8BytesAreWrittenAsFromTheirText) {
     return w.Finish();
   };
   for (const char* text :
-       {"", "abc", "张三 第1队", "a\"b\\c\td\ne\x01\x1f\x7f", "😀 \xee\x80\x80 \xef\xbf\xbd end"}) {
+       {"", "abc", "张三 第1队", "a\"b\\c\td\ne\x01\x1f\x7f", "😀 \xee\x80\x80 \xef\xbf\xbd end",
+        "sixteen plain bytes and more, then \"quoted\" and a back\\slash",
+        "0123456789abcdef\x1f"
+        "0123456789abcdef\n",
+        "plain ascii of eight 张三 and then 😀 more ascii"}) {
     const QByteArray bytes(text);
     ASSERT_TRUE(packet_codec::PlainUtf8(bytes.constData(), size_t(bytes.size()))) << text;
     EXPECT_EQ(fromBytes(bytes), fromText(QString::fromUtf8(bytes))) << text;
@@ -118,7 +122,8 @@ TEST(DataPacket, TextCellsFromUtf8BytesAreWrittenAsFromTheirText) {
   }
   // Broken, overlong, surrogate and out-of-range sequences.
   for (const char* bytes :
-       {"\xe5\xbc", "a\x80", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xff"})
+       {"\xe5\xbc", "a\x80", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xff",
+        "0123456789abcdef\xe5\xbc", "01234567\xed\xa0\x80 and plain bytes after"})
     EXPECT_FALSE(packet_codec::PlainUtf8(bytes, std::strlen(bytes))) << bytes;
 }
 

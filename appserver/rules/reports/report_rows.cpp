@@ -5,6 +5,7 @@
 #include <QSqlResult>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -295,6 +296,24 @@ bool SqliteMoment(const QString& s, double* out) {
 
 bool SqliteMoment(const char* s, int n, double* out) { return MomentOf(s, n, out); }
 
+namespace {
+// A moment's text that SqliteMoment reads, written as the packet writes
+// that moment: the date alone at midnight, no ".000"; false for another.
+bool WriteMoment(const char* s, int n, packet_codec::Writer& w) {
+  double value;
+  if (!MomentOf(s, n, &value)) return false;
+  if (n == 10) {
+    char t[19];
+    std::memcpy(t, s, 10);
+    std::memcpy(t + 10, " 00:00:00", 9);
+    w.DateTimeText(t, 19);
+  } else {
+    w.DateTimeText(s, n == 23 && std::memcmp(s + 20, "000", 3) == 0 ? 19 : size_t(n));
+  }
+  return true;
+}
+}  // namespace
+
 QString SelectList(const std::vector<TColumn>& aColumns) {
   QString out;
   for (const TColumn& c : aColumns) {
@@ -366,22 +385,26 @@ class TSqliteCells {
   TSqliteCells(TDatabase& db, const QString& aSql, const QVariantList& aValues)
       : FDb(db), FRows(db, aSql, aValues), FSt(FRows.Statement()) {}
   bool Next() { return FRows.Next(); }
+  // A cell's value read without the connection's lock a call: the
+  // connection is this thread's alone.
   bool Key(int i, std::string_view* aOut) {
-    if (sqlite3_column_type(FSt, i) == SQLITE_NULL) return false;
-    const char* s = reinterpret_cast<const char*>(sqlite3_column_text(FSt, i));
-    *aOut = std::string_view(s, size_t(sqlite3_column_bytes(FSt, i)));
+    sqlite3_value* v = sqlite3_column_value(FSt, i);
+    if (sqlite3_value_type(v) == SQLITE_NULL) return false;
+    const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    *aOut = std::string_view(s, size_t(sqlite3_value_bytes(v)));
     return true;
   }
   int Integer(int i) { return int(sqlite3_column_int64(FSt, i)); }
   void Write(int i, char aKind, packet_codec::Writer& w) {
-    const int type = sqlite3_column_type(FSt, i);
+    sqlite3_value* v = sqlite3_column_value(FSt, i);
+    const int type = sqlite3_value_type(v);
     packet_codec::Cell& cell = FCell;
     cell.kind = packet_codec::Cell::Null;
     switch (aKind) {
       case 'T':
         if (type == SQLITE_TEXT) {
-          const char* s = reinterpret_cast<const char*>(sqlite3_column_text(FSt, i));
-          const int bytes = sqlite3_column_bytes(FSt, i);
+          const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
+          const int bytes = sqlite3_value_bytes(v);
           if (packet_codec::PlainUtf8(s, size_t(bytes))) {
             w.Utf8Value(s, size_t(bytes));
             return;
@@ -395,13 +418,10 @@ class TSqliteCells {
       case 'D': {
         if (type == SQLITE_NULL) break;
         if (type == SQLITE_TEXT) {
-          const char* s = reinterpret_cast<const char*>(sqlite3_column_text(FSt, i));
-          const int bytes = sqlite3_column_bytes(FSt, i);
+          const char* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
+          const int bytes = sqlite3_value_bytes(v);
           if (bytes == 0) break;
-          if (SqliteMoment(s, bytes, &cell.d)) {
-            cell.kind = packet_codec::Cell::Double;
-            break;
-          }
+          if (WriteMoment(s, bytes, w)) return;
         }
         cell = packet_codec::CellFromVariant(
             ftDateTime, FDb.FromDb(TDatabase::SqliteColumn(FSt, i), TColumnKind::DateTime));
@@ -410,16 +430,16 @@ class TSqliteCells {
       case 'I':
         if (type == SQLITE_NULL) break;
         cell.kind = packet_codec::Cell::Int;
-        cell.i = type == SQLITE_INTEGER ? int(sqlite3_column_int64(FSt, i))
-                                        : TDatabase::SqliteColumn(FSt, i).toInt();
+        cell.i =
+            type == SQLITE_INTEGER ? int(sqlite3_value_int64(v)) : TDatabase::SqliteColumn(FSt, i).toInt();
         break;
       default:
         if (type == SQLITE_NULL) break;
         cell.kind = packet_codec::Cell::Money;
         if (type == SQLITE_FLOAT)
-          cell.i = Currency::fromDouble(sqlite3_column_double(FSt, i)).raw();
+          cell.i = Currency::fromDouble(sqlite3_value_double(v)).raw();
         else if (type == SQLITE_INTEGER)
-          cell.i = Currency::fromInt64(sqlite3_column_int64(FSt, i)).raw();
+          cell.i = Currency::fromInt64(sqlite3_value_int64(v)).raw();
         else
           cell.i = FDb.FromDb(TDatabase::SqliteColumn(FSt, i), TColumnKind::Money).toCurrency(true).raw();
         break;
@@ -514,12 +534,37 @@ bool PostgresParams(const QVariantList& aValues, std::vector<TDatabase::TPostgre
   return true;
 }
 
+// PostgreSQL: the rows of a statement's whole result, or of its copy as
+// the server makes them (TPostgresStream), a cell at a time.
+class TResultRows {
+ public:
+  TResultRows(TDatabase& db, const QString& aSql, const std::vector<TDatabase::TPostgresParam>& aParams)
+      : FRows(db, aSql, aParams), FCount(FRows.Rows()) {}
+  int Columns() const { return FRows.Columns(); }
+  unsigned Type(int i) const { return FRows.Type(i); }
+  bool Next() { return ++FRow < FCount; }
+  bool IsNull(int i) const { return FRows.IsNull(FRow, i); }
+  const char* Text(int i) const { return FRows.Text(FRow, i); }
+  int Length(int i) const { return FRows.Length(FRow, i); }
+
+ private:
+  const TDatabase::TPostgresRows FRows;
+  const int FCount;
+  int FRow = -1;
+};
+class TStreamRows : public TDatabase::TPostgresStream {
+ public:
+  using TPostgresStream::TPostgresStream;
+  bool IsNull(int i) const { return !Text(i); }
+};
+
 // PostgreSQL: the statement run through libpq, its rows read from their
 // texts as Qt's driver reads them, without a QVariant per cell.
+template <typename Rows>
 class TPostgresCells {
  public:
   TPostgresCells(TDatabase& db, const QString& aSql, const std::vector<TDatabase::TPostgresParam>& aParams)
-      : FDb(db), FRows(db, aSql, aParams), FCount(FRows.Rows()) {}
+      : FDb(db), FRows(db, aSql, aParams) {}
   // Whether the columns are of the kinds' count and each of a type read
   // here (Qt reads the rows otherwise).
   bool Reads(const std::string& aKinds) {
@@ -532,24 +577,24 @@ class TPostgresCells {
     }
     return true;
   }
-  bool Next() { return ++FRow < FCount; }
+  bool Next() { return FRows.Next(); }
   bool Key(int i, std::string_view* aOut) {
-    if (FRows.IsNull(FRow, i)) return false;
-    *aOut = std::string_view(FRows.Text(FRow, i), size_t(FRows.Length(FRow, i)));
+    if (FRows.IsNull(i)) return false;
+    *aOut = std::string_view(FRows.Text(i), size_t(FRows.Length(i)));
     return true;
   }
   int Integer(int i) {
-    const char* s = FRows.Text(FRow, i);
+    const char* s = FRows.Text(i);
     long long v = 0;
-    std::from_chars(s, s + FRows.Length(FRow, i), v);
+    std::from_chars(s, s + FRows.Length(i), v);
     return int(v);
   }
   void Write(int i, char aKind, packet_codec::Writer& w) {
     packet_codec::Cell& cell = FCell;
     cell.kind = packet_codec::Cell::Null;
-    const bool null = FRows.IsNull(FRow, i);
-    const char* s = FRows.Text(FRow, i);
-    const int bytes = FRows.Length(FRow, i);
+    const bool null = FRows.IsNull(i);
+    const char* s = FRows.Text(i);
+    const int bytes = FRows.Length(i);
     const unsigned type = FTypes[size_t(i)];
     switch (aKind) {
       case 'T':
@@ -564,10 +609,7 @@ class TPostgresCells {
         break;
       case 'D':
         if (null) break;
-        if (SqliteMoment(s, bytes, &cell.d)) {
-          cell.kind = packet_codec::Cell::Double;
-          break;
-        }
+        if (WriteMoment(s, bytes, w)) return;
         // Qt's value of it: the date, or the moment of the ISO text.
         cell = packet_codec::CellFromVariant(
             ftDateTime, Variant(type == PgDate ? TDateTime::fromQDate(QDate::fromString(
@@ -612,9 +654,7 @@ class TPostgresCells {
 
  private:
   TDatabase& FDb;
-  const TDatabase::TPostgresRows FRows;
-  const int FCount;
-  int FRow = -1;
+  Rows FRows;
   std::vector<unsigned> FTypes;
   packet_codec::Cell FCell;
   QString FText;
@@ -687,8 +727,9 @@ class TQtCells {
 };
 
 // Runs aRead with the rows of the statement, its columns of aKinds, on the
-// reader of the database's engine.
-template <typename F>
+// reader of the database's engine; Streamed: PostgreSQL's rows as its
+// server makes them, the first written before the last is made.
+template <bool Streamed = false, typename F>
 void WithRows(TDatabase& db, const QString& aSql, const QVariantList& aValues, const std::string& aKinds,
               F&& aRead) {
   if (db.Dialect().DialectKind() == TSqlDialect::Kind::SQLite) {
@@ -699,10 +740,18 @@ void WithRows(TDatabase& db, const QString& aSql, const QVariantList& aValues, c
   if (db.Dialect().DialectKind() == TSqlDialect::Kind::PostgreSQL) {
     std::vector<TDatabase::TPostgresParam> params;
     if (PostgresParams(aValues, &params)) {
-      TPostgresCells rows(db, aSql, params);
-      if (rows.Reads(aKinds)) {
-        aRead(rows);
-        return;
+      if (Streamed && TDatabase::TPostgresStream::Takes(params)) {
+        TPostgresCells<TStreamRows> rows(db, aSql, params);
+        if (rows.Reads(aKinds)) {
+          aRead(rows);
+          return;
+        }
+      } else {
+        TPostgresCells<TResultRows> rows(db, aSql, params);
+        if (rows.Reads(aKinds)) {
+          aRead(rows);
+          return;
+        }
       }
     }
   }
@@ -790,34 +839,84 @@ Variant ReadJoinedRows(TDatabase& db, const std::vector<TColumn>& aColumns,
   for (const TLookup& l : aLookups) keys.push_back(add(l.key, 'T'));
   for (size_t i = 0; i < aColumns.size(); ++i)
     if (aColumns[i].lookup >= 0 && aColumns[i].expression) at[i] = add(aColumns[i].expression, 'I');
+  // The cells of a row in order: a column of the statement, a lookup's
+  // cell, or a run of a lookup's cells in order written as one text (kept
+  // after its cells in each of the lookup's rows).
+  struct TStep {
+    char kind;
+    int column;  // of the statement: the column, or the one that chooses the cell
+    int lookup;
+    size_t cell;
+    int cells;
+  };
+  std::vector<TStep> steps;
+  std::vector<size_t> width, runs(lookups.size());
+  for (const TLookup& l : aLookups) width.push_back(strlen(l.kinds));
+  for (size_t i = 0; i < aColumns.size();) {
+    const TColumn& c = aColumns[i];
+    if (c.lookup < 0) {
+      steps.push_back({c.kind, at[i], -1, 0, 1});
+      ++i;
+      continue;
+    }
+    TLookupRows& rows = lookups[size_t(c.lookup)];
+    const size_t own = width[size_t(c.lookup)];
+    size_t k = 1;
+    while (!c.expression && i + k < aColumns.size() && aColumns[i + k].lookup == c.lookup &&
+           !aColumns[i + k].expression && aColumns[i + k].cell == c.cell + int(k) && size_t(c.cell) + k < own)
+      ++k;
+    if (k == 1) {
+      steps.push_back({c.kind, at[i], c.lookup, size_t(c.cell), 1});
+      ++i;
+      continue;
+    }
+    const auto join = [&](std::vector<std::string>& cells) {
+      std::string run = cells[size_t(c.cell)];
+      for (size_t j = 1; j < k; ++j) run.append(1, ',').append(cells[size_t(c.cell) + j]);
+      cells.push_back(std::move(run));
+    };
+    for (auto& row : rows.cells) join(row.second);
+    if (rows.missing) join(*rows.missing);
+    steps.push_back({c.kind, -1, c.lookup, own + runs[size_t(c.lookup)]++, int(k)});
+    i += k;
+  }
   const std::vector<TPacketField> fields = FieldsOf(aColumns);
   packet_codec::Writer w(fields);
-  WithRows(db, QStringLiteral("SELECT ") + select + u' ' + aFromWhere, aValues, kinds, [&](auto& rows) {
+  WithRows<true>(db, QStringLiteral("SELECT ") + select + u' ' + aFromWhere, aValues, kinds, [&](auto& rows) {
     std::vector<const std::vector<std::string>*> found(lookups.size());
-    const size_t n = aColumns.size();
+    // Each lookup's last key found (the rows of a line share its goods).
+    std::vector<const std::string*> last(lookups.size());
     while (rows.Next()) {
       bool kept = true;
       for (size_t l = 0; l < lookups.size() && kept; ++l) {
         std::string_view key;
-        const auto it = rows.Key(keys[l], &key) ? lookups[l].cells.find(key) : lookups[l].cells.end();
-        found[l] = it != lookups[l].cells.end() ? &it->second
-                   : lookups[l].missing         ? &*lookups[l].missing
-                                                : nullptr;
+        if (!rows.Key(keys[l], &key)) {
+          found[l] = lookups[l].missing ? &*lookups[l].missing : nullptr;
+          last[l] = nullptr;
+        } else if (!last[l] || *last[l] != key) {
+          const auto it = lookups[l].cells.find(key);
+          found[l] = it != lookups[l].cells.end() ? &it->second
+                     : lookups[l].missing         ? &*lookups[l].missing
+                                                  : nullptr;
+          last[l] = it != lookups[l].cells.end() ? &it->first : nullptr;
+        }
         kept = found[l] != nullptr;
       }
       if (!kept) continue;
       w.BeginRow(TPacketRowState::Unmodified);
       w.BeginValues(false);
-      for (size_t i = 0; i < n; ++i) {
-        const TColumn& c = aColumns[i];
-        if (c.lookup < 0) {
-          rows.Write(at[i], c.kind, w);
+      for (const TStep& step : steps) {
+        if (step.lookup < 0) {
+          rows.Write(step.column, step.kind, w);
           continue;
         }
-        const std::vector<std::string>& cells = *found[size_t(c.lookup)];
-        const size_t cell = size_t(c.cell + (at[i] >= 0 ? rows.Integer(at[i]) : 0));
-        if (cell >= cells.size()) throw EStorageError(QStringLiteral("No cell %1 of a lookup").arg(cell));
-        w.JsonValue(cells[cell]);
+        const std::vector<std::string>& cells = *found[size_t(step.lookup)];
+        const size_t cell = step.cells > 1
+                                ? step.cell
+                                : size_t(int(step.cell) + (step.column >= 0 ? rows.Integer(step.column) : 0));
+        if (step.cells == 1 && cell >= width[size_t(step.lookup)])
+          throw EStorageError(QStringLiteral("No cell %1 of a lookup").arg(cell));
+        w.JsonValue(cells[cell], step.cells);
       }
       w.EndValues();
       w.EndRow();
