@@ -13,12 +13,47 @@
 
 namespace {
 
+// A row read back: its text, moment, whole number and money (nullptr:
+// NULL) and, where the read joins one, its looked-up name.
+struct TRow {
+  QString text;
+  const char* moment;
+  const char* integer;
+  const char* money;
+  QString name = QString();
+};
+
+// Checks the data set's current row against the expected one.
+void ExpectRow(TClientDataSet& rows, const TRow& e) {
+  const std::string at = std::to_string(rows.RecNo());
+  EXPECT_EQ(rows.FieldByName(QStringLiteral("F_T"))->AsString(), e.text) << at;
+  TField* d = rows.FieldByName(QStringLiteral("F_D"));
+  if (e.moment)
+    EXPECT_EQ(d->AsDateTime().FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz")),
+              QString::fromLatin1(e.moment))
+        << at;
+  else
+    EXPECT_TRUE(d->IsNull()) << at;
+  TField* i = rows.FieldByName(QStringLiteral("F_I"));
+  if (e.integer)
+    EXPECT_EQ(i->AsInteger(), QByteArray(e.integer).toInt()) << at;
+  else
+    EXPECT_TRUE(i->IsNull()) << at;
+  TField* m = rows.FieldByName(QStringLiteral("F_M"));
+  if (e.money)
+    EXPECT_EQ(m->AsCurrency(), Currency::parse(QString::fromLatin1(e.money))) << at;
+  else
+    EXPECT_TRUE(m->IsNull()) << at;
+  if (!e.name.isNull()) EXPECT_EQ(rows.FieldByName(QStringLiteral("F_NAME"))->AsString(), e.name) << at;
+}
+
 TEST(ReportRows, SqliteCellsReadAsTheirColumnKinds) {
   TAppServerFixture server{[] {
     TAppServerFixture::Options o;
     o.setupSql = QStringLiteral(
         "CREATE TABLE T_ROWSPROBE (F_NO INTEGER, F_T TEXT, F_D TEXT, F_I, F_M);\n"
-        "INSERT INTO T_ROWSPROBE VALUES (1, 'a\"b\\c' || char(10) || char(1) || '/', '2025-06-01 10:00:00.250', 7, 12.5);\n"
+        "INSERT INTO T_ROWSPROBE VALUES (1, 'a\"b\\c' || char(10) || char(1) || '/', '2025-06-01 "
+        "10:00:00.250', 7, 12.5);\n"
         "INSERT INTO T_ROWSPROBE VALUES (2, '岚舟 ''茶''', '2025-06-02', '12', 3);\n"
         "INSERT INTO T_ROWSPROBE VALUES (3, NULL, NULL, NULL, NULL);\n"
         "INSERT INTO T_ROWSPROBE VALUES (4, 42, '', 2, '1.2345');\n"
@@ -28,15 +63,10 @@ TEST(ReportRows, SqliteCellsReadAsTheirColumnKinds) {
   const std::vector<report_rows::TColumn> columns = {
       {"F_T", 'T', 50, "F_T"}, {"F_D", 'D', 0, "F_D"}, {"F_I", 'I', 0, "F_I"}, {"F_M", 'M', 0, "F_M"}};
   TClientDataSet rows;
-  rows.SetData(report_rows::ReadRows(server.Database(), columns, QStringLiteral("FROM T_ROWSPROBE WHERE F_NO >= ? ORDER BY F_NO"),
+  rows.SetData(report_rows::ReadRows(server.Database(), columns,
+                                     QStringLiteral("FROM T_ROWSPROBE WHERE F_NO >= ? ORDER BY F_NO"),
                                      {QVariant(qlonglong(1))}));
   ASSERT_EQ(rows.RecordCount(), 5);
-  struct TRow {
-    QString text;
-    const char* moment;  // nullptr: NULL
-    const char* integer;
-    const char* money;
-  };
   const TRow expected[] = {
       {QStringLiteral("a\"b\\c\n\x01/"), "2025-06-01 10:00:00.250", "7", "12.5"},
       {QStringLiteral(u"岚舟 '茶'"), "2025-06-02 00:00:00.000", "12", "3"},
@@ -46,19 +76,7 @@ TEST(ReportRows, SqliteCellsReadAsTheirColumnKinds) {
   };
   rows.First();
   for (const TRow& e : expected) {
-    const std::string at = std::to_string(rows.RecNo());
-    EXPECT_EQ(rows.FieldByName(QStringLiteral("F_T"))->AsString(), e.text) << at;
-    TField* d = rows.FieldByName(QStringLiteral("F_D"));
-    if (e.moment)
-      EXPECT_EQ(d->AsDateTime().FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz")), QString::fromLatin1(e.moment)) << at;
-    else
-      EXPECT_TRUE(d->IsNull()) << at;
-    TField* i = rows.FieldByName(QStringLiteral("F_I"));
-    if (e.integer) EXPECT_EQ(i->AsInteger(), QByteArray(e.integer).toInt()) << at;
-    else EXPECT_TRUE(i->IsNull()) << at;
-    TField* m = rows.FieldByName(QStringLiteral("F_M"));
-    if (e.money) EXPECT_EQ(m->AsCurrency(), Currency::parse(QString::fromLatin1(e.money))) << at;
-    else EXPECT_TRUE(m->IsNull()) << at;
+    ExpectRow(rows, e);
     rows.Next();
   }
 }
@@ -139,13 +157,6 @@ TEST_P(ReportRowsOn, JoinedRowsReadAsTheStatementsRows) {
   const QVariantList values{QVariant(qlonglong(1)), QStringLiteral("x'); DROP TABLE T_ROWSPROBE; --\\")};
   TClientDataSet rows;
   rows.SetData(report_rows::ReadJoinedRows(db, columns, lookups, from, values));
-  struct TRow {
-    QString text;
-    const char* moment;  // nullptr: NULL
-    const char* integer;
-    const char* money;
-    QString name;
-  };
   const TRow expected[] = {
       {QStringLiteral("a\"b\\c\n\t\r/"), "2025-06-01 10:00:00.250", "7", "12.5", QStringLiteral(u"一号")},
       {QStringLiteral(u"岚舟 '茶' \\N"), "2025-06-02 00:00:00.000", "12", "3", QStringLiteral("tab\tend")},
@@ -158,26 +169,7 @@ TEST_P(ReportRowsOn, JoinedRowsReadAsTheStatementsRows) {
   ASSERT_EQ(rows.RecordCount(), int(std::size(expected)));
   rows.First();
   for (const TRow& e : expected) {
-    const std::string at = std::to_string(rows.RecNo());
-    EXPECT_EQ(rows.FieldByName(QStringLiteral("F_T"))->AsString(), e.text) << at;
-    TField* d = rows.FieldByName(QStringLiteral("F_D"));
-    if (e.moment)
-      EXPECT_EQ(d->AsDateTime().FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz")),
-                QString::fromLatin1(e.moment))
-          << at;
-    else
-      EXPECT_TRUE(d->IsNull()) << at;
-    TField* i = rows.FieldByName(QStringLiteral("F_I"));
-    if (e.integer)
-      EXPECT_EQ(i->AsInteger(), QByteArray(e.integer).toInt()) << at;
-    else
-      EXPECT_TRUE(i->IsNull()) << at;
-    TField* m = rows.FieldByName(QStringLiteral("F_M"));
-    if (e.money)
-      EXPECT_EQ(m->AsCurrency(), Currency::parse(QString::fromLatin1(e.money))) << at;
-    else
-      EXPECT_TRUE(m->IsNull()) << at;
-    EXPECT_EQ(rows.FieldByName(QStringLiteral("F_NAME"))->AsString(), e.name) << at;
+    ExpectRow(rows, e);
     rows.Next();
   }
   if (GetParam() == TSqlDialect::Kind::PostgreSQL) {
