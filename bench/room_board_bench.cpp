@@ -8,6 +8,7 @@
 #include "bench/bench_run.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -20,6 +21,7 @@
 
 #include "appserver/rules/roomboard/room_board_rules.h"
 #include "bench/big_shop.h"
+#include "foundation/app_path.h"
 #include "platform/client_data_set.h"
 #include "proxies/system/connect_alive_rule_client.h"
 #include <QSqlQuery>
@@ -140,18 +142,29 @@ TKeepTask Recorded() {
   return t;
 }
 
-// The window's part: datasets replaced, the tiles rebuilt and painted.
-void BM_BoardApplyToWindow(benchmark::State& state) {
-  const int rooms = ShopOf(state).RoomCount();
-  const TKeepTask task = Recorded();
+// A board window of the shop after its first refresh, its timers stopped,
+// laid out as a board opened for the first time (a closed board stores its
+// panel's height, which sets how many tiles the next one shows).
+std::unique_ptr<TRoomStateForm> OpenBoard(benchmark::State& state, int rooms) {
+  QFile::remove(WexoAppPath() + QStringLiteral("/GridIni/RoomState.ini"));
   auto board = std::make_unique<TRoomStateForm>(nullptr);
   board->resize(1600, 1000);
   board->show();
   if (!QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() == rooms; }, 60000)) {
     state.SkipWithError("the board's first refresh did not end");
-    return;
+    return nullptr;
   }
   board->Timer1->stop();
+  board->tmrRoomCallColor->stop();
+  return board;
+}
+
+// The window's part: datasets replaced, the tiles rebuilt and painted.
+void BM_BoardApplyToWindow(benchmark::State& state) {
+  const int rooms = ShopOf(state).RoomCount();
+  const TKeepTask task = Recorded();
+  auto board = OpenBoard(state, rooms);
+  if (!board) return;
   int tiles = 0;
   size_t painted = 0;
   board->lvRoom->TakePaintedTiles();
@@ -167,20 +180,6 @@ void BM_BoardApplyToWindow(benchmark::State& state) {
   state.counters["tiles painted"] = benchmark::Counter(double(painted), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BoardApplyToWindow)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
-
-// A board window of the shop after its first refresh, its timers stopped.
-std::unique_ptr<TRoomStateForm> OpenBoard(benchmark::State& state, int rooms) {
-  auto board = std::make_unique<TRoomStateForm>(nullptr);
-  board->resize(1600, 1000);
-  board->show();
-  if (!QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() == rooms; }, 60000)) {
-    state.SkipWithError("the board's first refresh did not end");
-    return nullptr;
-  }
-  board->Timer1->stop();
-  board->tmrRoomCallColor->stop();
-  return board;
-}
 
 // Two refreshes applied to a board in turns, the window painting the tiles
 // whose face changed after each; with their times, each marks the lines at
