@@ -612,6 +612,13 @@ void TDatabase::ExecControl(const QString& sql) {
   if (!ok) throw EStorageError(error);
 }
 
+void TDatabase::BindSqliteMoney(sqlite3_stmt* st, int i, Currency value) {
+  if (value.raw() % Currency::Scale == 0)
+    sqlite3_bind_int64(st, i, value.trunc());
+  else
+    sqlite3_bind_double(st, i, value.toDouble());
+}
+
 void TDatabase::BindSqlite(sqlite3_stmt* st, int i, const Variant& value, TColumnKind kind, TBoundText* keep) {
   if (value.isEmptyOrNull()) {
     sqlite3_bind_null(st, i);
@@ -635,14 +642,9 @@ void TDatabase::BindSqlite(sqlite3_stmt* st, int i, const Variant& value, TColum
     }
     case TColumnKind::Integer: sqlite3_bind_int64(st, i, value.toInt64()); return;
     case TColumnKind::Boolean: sqlite3_bind_int64(st, i, value.toBool() ? 1 : 0); return;
-    case TColumnKind::Money: {
-      const Currency c = value.toCurrency();
-      if (c.raw() % Currency::Scale == 0)
-        sqlite3_bind_int64(st, i, c.trunc());
-      else
-        sqlite3_bind_double(st, i, c.toDouble());
+    case TColumnKind::Money:
+      BindSqliteMoney(st, i, value.toCurrency());
       return;
-    }
     case TColumnKind::DateTime:
       KeepMoment(value.toDateTime(), &keep->bytes);
       bindText();

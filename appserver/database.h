@@ -154,6 +154,8 @@ class TDatabase {
     QByteArray bytes;
   };
   static void BindSqlite(sqlite3_stmt* st, int i, const Variant& value, TColumnKind kind, TBoundText* keep);
+  // Money as SQLite stores it: a whole amount as an integer, else a double.
+  static void BindSqliteMoney(sqlite3_stmt* st, int i, Currency value);
   Variant FromDb(const QVariant& value, TColumnKind kind) const;
 
   // PostgreSQL: a write statement (? placeholders) prepared once on this

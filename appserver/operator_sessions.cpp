@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QSqlQuery>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 
@@ -31,21 +30,7 @@ QString NotNull(const QString& aSubject) { return aSubject.isNull() ? QStringLit
 qint64 TOperatorSessions::Now() const { return QDateTime::currentMSecsSinceEpoch(); }
 
 QString TOperatorSessions::Key(const QString& token) {
-  // The token's Latin-1 bytes on the stack, the digest's hex written into
-  // the key itself.
-  QVarLengthArray<char, 128> bytes(token.size());
-  std::transform(token.begin(), token.end(), bytes.begin(),
-                 [](QChar c) { return c.unicode() < 0x100 ? char(c.unicode()) : '?'; });
-  const QByteArray digest =
-      QCryptographicHash::hash(QByteArrayView(bytes.data(), bytes.size()), QCryptographicHash::Sha256);
-  static constexpr char Hex[] = "0123456789abcdef";
-  QString key(digest.size() * 2, Qt::Uninitialized);
-  char16_t* out = reinterpret_cast<char16_t*>(key.data());
-  for (const char b : digest) {
-    *out++ = char16_t(Hex[static_cast<unsigned char>(b) >> 4]);
-    *out++ = char16_t(Hex[static_cast<unsigned char>(b) & 15]);
-  }
-  return key;
+  return QString::fromLatin1(QCryptographicHash::hash(token.toLatin1(), QCryptographicHash::Sha256).toHex());
 }
 
 bool TOperatorSessions::HasRight(const QString& aRights, int aRight) {

@@ -484,9 +484,9 @@ class TShapeStatement {
     sqlite3_bind_int64(FSt, NextSqlite(), v);
     return true;
   }
-  bool BindDouble(double v) {
+  bool BindMoney(Currency v) {
     if (!FSt) return false;
-    sqlite3_bind_double(FSt, NextSqlite(), v);
+    TDatabase::BindSqliteMoney(FSt, NextSqlite(), v);
     return true;
   }
   // PostgreSQL's write sent through the pipeline, its answer read later
@@ -779,13 +779,15 @@ void ReadStatementKinds(TDatabase& db, QSqlQuery& q, sqlite3_stmt* st, const QSt
     k.expressions.emplace(sql, db.Catalog());
 }
 
-// The kinds of a kept read as its first run found them, kept while the
-// statement is (one made anew after a schema change reads them anew).
+// The kinds of a kept read as its first run found them, by its statement,
+// kept while the statement is (one made anew after a schema change reads
+// them anew).
 struct TKeptKinds {
   std::weak_ptr<QSqlQuery> statement;
+  QString keyTable;
   TPacketKinds kinds;
 };
-thread_local std::unordered_map<QString, TKeptKinds> tKeptKinds;
+thread_local std::unordered_map<const QSqlQuery*, TKeptKinds> tKeptKinds;
 constexpr size_t MostKeptKinds = 512;
 
 // kept: the statement when TDatabase keeps it, else nullptr.
@@ -793,9 +795,9 @@ void ReadKinds(TDatabase& db, QSqlQuery& q, sqlite3_stmt* st, const QString& sql
                const TPacketService::TQueryOptions& options, TPacketKinds& k,
                const std::shared_ptr<QSqlQuery>* kept) {
   if (!kept) return ReadStatementKinds(db, q, st, sql, options, k);
-  const QString key = QString::number(db.Instance()) + u'\n' + options.keyTable + u'\n' + sql;
-  auto it = tKeptKinds.find(key);
-  if (it != tKeptKinds.end() && it->second.statement.lock() == *kept) {
+  auto it = tKeptKinds.find(kept->get());
+  if (it != tKeptKinds.end() && it->second.statement.lock() == *kept &&
+      it->second.keyTable == options.keyTable) {
     const TPacketKinds& known = it->second.kinds;
     k.fields = known.fields;
     k.kinds = known.kinds;
@@ -807,7 +809,7 @@ void ReadKinds(TDatabase& db, QSqlQuery& q, sqlite3_stmt* st, const QString& sql
   ReadStatementKinds(db, q, st, sql, options, k);
   if (it != tKeptKinds.end()) tKeptKinds.erase(it);
   if (tKeptKinds.size() >= MostKeptKinds) tKeptKinds.clear();
-  tKeptKinds.emplace(key, TKeptKinds{*kept, k});
+  tKeptKinds.emplace(kept->get(), TKeptKinds{*kept, options.keyTable, k});
 }
 
 // The rows of the executed statement with every value held until the
@@ -1208,8 +1210,7 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDelta& delt
           (type == ftSmallint || type == ftInteger || type == ftAutoInc || type == ftLargeint)) {
         if (q.BindInt64(type == ftLargeint ? cell->i : int64_t(int32_t(cell->i)))) return;
       } else if (c.kind == TColumnKind::Money && cell->kind == packet_codec::Cell::Money) {
-        const Currency m = Currency::fromRaw(cell->i);
-        if (m.raw() % Currency::Scale == 0 ? q.BindInt64(m.trunc()) : q.BindDouble(m.toDouble())) return;
+        if (q.BindMoney(Currency::fromRaw(cell->i))) return;
       }
     }
     bind(q, values[field], c);

@@ -26,6 +26,12 @@ constexpr const char* kKindWire[] = {"",       "text",   "int32",  "bool",    "m
 bool IsObjectKind(TDBXKind k) { return k == TDBXKind::DataSet || k == TDBXKind::StringList; }
 bool IsNullableKind(TDBXKind k) { return k == TDBXKind::Packet || IsObjectKind(k); }
 
+// A string's bytes between its quotes that are ASCII without an escape:
+// the text they stand for, byte for byte.
+bool PlainAscii(const char* from, const char* to) {
+  return std::all_of(from, to, [](char c) { return c != '\\' && static_cast<unsigned char>(c) < 0x80; });
+}
+
 // A strict JSON reader (RFC 8259, UTF-8, nesting as deep as Qt's reader
 // allows) that checks a text in one pass and hands out the places of
 // values, without building a document.
@@ -85,7 +91,7 @@ class TJsonScan {
         const char* from = FP + 1;
         if (!SkipString()) return false;
         const char* to = FP - 1;
-        if (std::all_of(from, to, [](char c) { return c != '\\' && static_cast<unsigned char>(c) < 0x80; })) {
+        if (PlainAscii(from, to)) {
           plain.resize(to - from);
           std::copy(from, to, plain.data());
           key = QStringView(plain.data(), plain.size());
@@ -144,8 +150,7 @@ class TJsonScan {
     if (!SkipString()) return false;
     const char* to = FP - 1;
     // Plain ASCII goes straight into the text's own buffer.
-    if (to > from &&
-        std::all_of(from, to, [](char c) { return c != '\\' && static_cast<unsigned char>(c) < 0x80; })) {
+    if (to > from && PlainAscii(from, to)) {
       const qsizetype at = aOut->size();
       aOut->resize(at + (to - from));
       std::copy(from, to, reinterpret_cast<char16_t*>(aOut->data()) + at);

@@ -739,21 +739,16 @@ void WithRows(TDatabase& db, const QString& aSql, const QVariantList& aValues, c
   }
   if (db.Dialect().DialectKind() == TSqlDialect::Kind::PostgreSQL) {
     std::vector<TDatabase::TPostgresParam> params;
-    if (PostgresParams(aValues, &params)) {
-      if (Streamed && TDatabase::TPostgresStream::Takes(params)) {
-        TPostgresCells<TStreamRows> rows(db, aSql, params);
-        if (rows.Reads(aKinds)) {
-          aRead(rows);
-          return;
-        }
-      } else {
-        TPostgresCells<TResultRows> rows(db, aSql, params);
-        if (rows.Reads(aKinds)) {
-          aRead(rows);
-          return;
-        }
-      }
-    }
+    // False where the rows' kinds are not what libpq's text reads.
+    const auto read = [&](auto&& rows) {
+      if (!rows.Reads(aKinds)) return false;
+      aRead(rows);
+      return true;
+    };
+    if (PostgresParams(aValues, &params) && (Streamed && TDatabase::TPostgresStream::Takes(params)
+                                                 ? read(TPostgresCells<TStreamRows>(db, aSql, params))
+                                                 : read(TPostgresCells<TResultRows>(db, aSql, params))))
+      return;
   }
   TQtCells rows(db, aSql, aValues);
   aRead(rows);
