@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "appserver/database.h"
+#include "appserver/rules/row_reader.h"
 #include "appserver/server_rule.h"
 #include "platform/date_time.h"
 
@@ -88,6 +89,12 @@ QSqlQuery PlainRows(TPacketService aPackets, const QString& aSql, const QString&
                     const std::vector<Variant>& aValues) {
   const TPlainStatement s = ExpandPlainRead(aSql, aShop, aValues);
   return aPackets.Rows(s.Sql, s.Params);
+}
+
+TKeptRows::TKeptRows(TDatabase& aDb, const QString& aSql, const QString& aShop,
+                     const std::vector<Variant>& aValues) {
+  const TPlainStatement s = ExpandPlainRead(aSql, aShop, aValues);
+  FQuery = aDb.ExecKept(s.Sql, BoundValues(s.Params));
 }
 
 int PlainCount(TPacketService aPackets, const QString& aSql, const QString& aShop, const std::vector<Variant>& aValues) {

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "appserver/packet_service.h"
@@ -59,6 +60,22 @@ Variant OfBill(TPacketService packets, const QString& table, const QString& aRec
 // The executed statement, for rules that read its rows one by one.
 QSqlQuery PlainRows(TPacketService aPackets, const QString& aSql, const QString& aShop,
                     const std::vector<Variant>& aValues = {});
+// The same on the statement kept prepared for its text on the thread's
+// connection (TDatabase::ExecKept), for a read run again and again, one at
+// a time for a text; the read is finished when it goes out of scope.
+class TKeptRows {
+ public:
+  TKeptRows(TDatabase& aDb, const QString& aSql, const QString& aShop,
+            const std::vector<Variant>& aValues = {});
+  ~TKeptRows() { FQuery->finish(); }
+  TKeptRows(const TKeptRows&) = delete;
+  TKeptRows& operator=(const TKeptRows&) = delete;
+  QSqlQuery& operator*() const { return *FQuery; }
+  QSqlQuery* operator->() const { return FQuery.get(); }
+
+ private:
+  std::shared_ptr<QSqlQuery> FQuery;
+};
 
 // A period bound as the windows type it: a date, with or without a time
 // ("/" read as "-"); empty or unreadable text is the open end.

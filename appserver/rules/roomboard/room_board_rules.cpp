@@ -66,59 +66,61 @@ struct TAggregate {
 };
 
 std::vector<TOpenReceive> LoadReceives(TDatabase& db, const QString& shop) {
-  QSqlQuery q = PlainRows(TPacketService(db),
-                          QStringLiteral("SELECT r.F_ID, r.F_ROOMID, r.F_HANDBRANDID, r.F_JOINID, r.F_PERSONAMOUNT, "
-                                         "r.F_MALEAMOUNT, r.F_ISPRIORCHECKOUT, r.F_PRIORCHECKOUTID, r.F_DATETIME FROM "
-                                         "T_RECEIVE r WHERE {shop:r.F_SHOPID} AND ") +
-                              Open + QStringLiteral(" ORDER BY r.F_DATETIME, r.F_ID"),
-                          shop);
+  TKeptRows q(db,
+              QStringLiteral("SELECT r.F_ID, r.F_ROOMID, r.F_HANDBRANDID, r.F_JOINID, r.F_PERSONAMOUNT, "
+                             "r.F_MALEAMOUNT, r.F_ISPRIORCHECKOUT, r.F_PRIORCHECKOUTID, r.F_DATETIME FROM "
+                             "T_RECEIVE r WHERE {shop:r.F_SHOPID} AND ") +
+                  Open + QStringLiteral(" ORDER BY r.F_DATETIME, r.F_ID"),
+              shop);
   std::vector<TOpenReceive> out;
-  while (q.next()) {
+  while (q->next()) {
     TOpenReceive r;
-    r.id = q.value(0).toString();
-    r.room = q.value(1).toString();
-    r.hand = q.value(2).toString();
-    r.join = q.value(3).toString();
-    r.persons = q.value(4).toInt();
-    r.men = q.value(5).toInt();
-    r.prior = q.value(6).toInt() == 1;
-    r.priorId = q.value(7).toString();
-    r.opened = DateOf(db, q.value(8));
+    r.id = q->value(0).toString();
+    r.room = q->value(1).toString();
+    r.hand = q->value(2).toString();
+    r.join = q->value(3).toString();
+    r.persons = q->value(4).toInt();
+    r.men = q->value(5).toInt();
+    r.prior = q->value(6).toInt() == 1;
+    r.priorId = q->value(7).toString();
+    r.opened = DateOf(db, q->value(8));
     out.push_back(r);
   }
   return out;
 }
 
 std::vector<TOpenLine> ReadOpenLines(TDatabase& db, const QString& shop) {
-  QSqlQuery q = PlainRows(
-      TPacketService(db),
-      QStringLiteral("SELECT c.F_ID, c.F_RECEIVEID, r.F_ROOMID, r.F_HANDBRANDID, c.F_GOODSID, cw.F_WORKERID, wk.F_ID, "
-                     "cw.F_HEADSHIPID, COALESCE(g.F_STARTTIMES, 0), c.F_AMOUNT, c.F_DELAY, cw.F_ISNAMED, "
-                     "c.F_STARTDATETIME, c.F_ENDDATETIME, c.F_ENTERDATETIME, cw.F_ENTERDATETIME "
-                     "FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
-                     "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = c.F_ID "
-                     "LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID WHERE {shop:r.F_SHOPID} AND ") +
+  TKeptRows q(
+      db,
+      QStringLiteral(
+          "SELECT c.F_ID, c.F_RECEIVEID, r.F_ROOMID, r.F_HANDBRANDID, c.F_GOODSID, cw.F_WORKERID, wk.F_ID, "
+          "cw.F_HEADSHIPID, COALESCE(g.F_STARTTIMES, 0), c.F_AMOUNT, c.F_DELAY, cw.F_ISNAMED, "
+          "c.F_STARTDATETIME, c.F_ENDDATETIME, c.F_ENTERDATETIME, cw.F_ENTERDATETIME "
+          "FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
+          "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_CONSUMEWORKER cw ON cw.F_CONSUMEID = "
+          "c.F_ID "
+          "LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = cw.F_WORKERID WHERE {shop:r.F_SHOPID} AND ") +
           Open + QStringLiteral(" ORDER BY c.F_RECEIVEID, c.F_ID, cw.F_ID"),
       shop);
   std::vector<TOpenLine> out;
-  while (q.next()) {
+  while (q->next()) {
     TOpenLine l;
-    l.id = q.value(0).toString();
-    l.receive = q.value(1).toString();
-    l.room = q.value(2).toString();
-    l.hand = q.value(3).toString();
-    l.goods = q.value(4).toString();
-    l.worker = q.value(5).toString();
-    l.workerShow = q.value(6).toString();
-    l.headship = q.value(7).toString();
-    l.startTimes = q.value(8).toDouble();
-    l.amount = q.value(9).isNull() ? 1.0 : q.value(9).toDouble();
-    l.delay = q.value(10).toInt();
-    l.named = q.value(11).toInt() == 1;
-    l.start = DateOf(db, q.value(12));
-    l.end = DateOf(db, q.value(13));
-    l.enter = DateOf(db, q.value(14));
-    l.workerEnter = DateOf(db, q.value(15));
+    l.id = q->value(0).toString();
+    l.receive = q->value(1).toString();
+    l.room = q->value(2).toString();
+    l.hand = q->value(3).toString();
+    l.goods = q->value(4).toString();
+    l.worker = q->value(5).toString();
+    l.workerShow = q->value(6).toString();
+    l.headship = q->value(7).toString();
+    l.startTimes = q->value(8).toDouble();
+    l.amount = q->value(9).isNull() ? 1.0 : q->value(9).toDouble();
+    l.delay = q->value(10).toInt();
+    l.named = q->value(11).toInt() == 1;
+    l.start = DateOf(db, q->value(12));
+    l.end = DateOf(db, q->value(13));
+    l.enter = DateOf(db, q->value(14));
+    l.workerEnter = DateOf(db, q->value(15));
     out.push_back(l);
   }
   return out;
@@ -164,11 +166,12 @@ bool SameValues(const std::vector<QVariant>& a, const std::vector<QVariant>& b) 
 uint64_t ShownNumbersVersionOf(TDatabase& db, TGenerationCache<TShownNumbers>& cache, const char* sql) {
   return cache.Current(db, QString(), [&](const TShownNumbers* last) {
     TShownNumbers n;
-    QSqlQuery q = db.Exec(QString::fromLatin1(sql), {});
-    while (q.next()) {
-      n.values.push_back(q.value(0));
-      n.values.push_back(q.value(1));
+    const std::shared_ptr<QSqlQuery> q = db.ExecKept(QString::fromLatin1(sql), {});
+    while (q->next()) {
+      n.values.push_back(q->value(0));
+      n.values.push_back(q->value(1));
     }
+    q->finish();
     if (last) n.version = SameValues(last->values, n.values) ? last->version : last->version + 1;
     return n;
   })->version;
@@ -340,43 +343,44 @@ TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now, const
 
   std::map<QString, QString> destine, depurate;
   {
-    QSqlQuery q = PlainRows(TPacketService(db),
-                            QStringLiteral("SELECT F_ROOMID, F_STARTDATETIME FROM T_DESTINE WHERE {shop:F_SHOPID} AND "
-                                           "F_STATE = '正常' AND F_ROOMID IS NOT NULL ORDER BY F_STARTDATETIME DESC"),
-                            shop);
-    while (q.next())
-      if (const auto t = DateOf(db, q.value(1))) destine[q.value(0).toString()] = t->FormatDateTime(QStringLiteral("hh:nn"));
+    TKeptRows q(db,
+                QStringLiteral("SELECT F_ROOMID, F_STARTDATETIME FROM T_DESTINE WHERE {shop:F_SHOPID} AND "
+                               "F_STATE = '正常' AND F_ROOMID IS NOT NULL ORDER BY F_STARTDATETIME DESC"),
+                shop);
+    while (q->next())
+      if (const auto t = DateOf(db, q->value(1)))
+        destine[q->value(0).toString()] = t->FormatDateTime(QStringLiteral("hh:nn"));
   }
   {
-    QSqlQuery q = PlainRows(TPacketService(db),
-                            QStringLiteral("SELECT DISTINCT F_ROOMID FROM T_DEPURATE WHERE {shop:F_SHOPID} AND F_STATE = 0"),
-                            shop);
-    while (q.next()) depurate[q.value(0).toString()] = QStringLiteral("待清扫");
+    TKeptRows q(
+        db, QStringLiteral("SELECT DISTINCT F_ROOMID FROM T_DEPURATE WHERE {shop:F_SHOPID} AND F_STATE = 0"),
+        shop);
+    while (q->next()) depurate[q->value(0).toString()] = QStringLiteral("待清扫");
   }
 
   // Per row, the row of aLast's packet it keeps (none: made anew).
   std::vector<std::optional<size_t>> keptPacketRow;
-  QSqlQuery q = PlainRows(TPacketService(db),
-                          // The columns a row is made from: a write to any other keeps the row.
-                          QStringLiteral("SELECT rm.F_ID, rm.F_SHOWID, rm.F_SHOPID, rm.F_STATE, rm.F_ROOMTYPEID, "
-                                         "rm.F_FLOORAUTOID, rm.F_AMOUNT, rm.F_GOODSID, rm.F_REMARK, rm.F_ISAUDIOMUTING, "
-                                         "rm.F_ISREMINDSTOP, rm.F_STATEPLUS, rm.F_CHECKOUTTIME, rt.F_NAME AS "
-                                         "F_ROOMTYPENAME FROM T_ROOM rm LEFT JOIN T_ROOMTYPE rt ON rt.F_ID = "
-                                         "rm.F_ROOMTYPEID WHERE {shop:rm.F_SHOPID} ORDER BY rm.F_SHOWID"),
-                          shop);
+  TKeptRows q(db,
+              // The columns a row is made from: a write to any other keeps the row.
+              QStringLiteral("SELECT rm.F_ID, rm.F_SHOWID, rm.F_SHOPID, rm.F_STATE, rm.F_ROOMTYPEID, "
+                             "rm.F_FLOORAUTOID, rm.F_AMOUNT, rm.F_GOODSID, rm.F_REMARK, rm.F_ISAUDIOMUTING, "
+                             "rm.F_ISREMINDSTOP, rm.F_STATEPLUS, rm.F_CHECKOUTTIME, rt.F_NAME AS "
+                             "F_ROOMTYPENAME FROM T_ROOM rm LEFT JOIN T_ROOMTYPE rt ON rt.F_ID = "
+                             "rm.F_ROOMTYPEID WHERE {shop:rm.F_SHOPID} ORDER BY rm.F_SHOWID"),
+              shop);
   int columns = -1, idColumn = -1;
-  while (q.next()) {
+  while (q->next()) {
     if (columns < 0) {
-      const QSqlRecord names = q.record();
+      const QSqlRecord names = q->record();
       columns = names.count();
       idColumn = names.indexOf(QStringLiteral("F_ID"));
     }
-    const QString id = TextOf(q.value(idColumn));
+    const QString id = TextOf(q->value(idColumn));
     auto it = rooms.find(id);
     const TAggregate* a = it == rooms.end() ? nullptr : &it->second;
     TRoomInputs inputs;
     inputs.record.reserve(columns);
-    for (int i = 0; i < columns; ++i) inputs.record.push_back(q.value(i));
+    for (int i = 0; i < columns; ++i) inputs.record.push_back(q->value(i));
     inputs.bills = a;
     if (auto d = destine.find(id); d != destine.end()) inputs.destine = d->second;
     if (auto d = depurate.find(id); d != depurate.end()) inputs.depurate = d->second;
@@ -405,7 +409,7 @@ TSnapshot BuildSnapshot(TDatabase& db, const QString& shop, TDateTime now, const
       }
     }
     ++s.rowsMade;
-    const QSqlRecord r = q.record();
+    const QSqlRecord r = q->record();
     const bool open = a && a->open;
     QString state = FieldText(r, "F_STATE");
     if (open)
@@ -587,10 +591,7 @@ Variant RowsPacket(const QJsonArray& rows) {
 namespace {
 // Whether the shop has a stored snapshot: its readers answer none before.
 bool SnapshotStored(TDatabase& db, const QString& shop) {
-  QSqlQuery q = db.Prepare(QStringLiteral("SELECT 1 FROM T_ROOMJSON WHERE F_SHOPID = ?"));
-  q.addBindValue(S(shop));
-  TDatabase::Exec(q);
-  return q.next();
+  return !db.Scalar(QStringLiteral("SELECT 1 FROM T_ROOMJSON WHERE F_SHOPID = ?"), {S(shop)}).isNull();
 }
 QString FreshTimeOf(const TSnapshot& s) { return s.builtAt.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss")); }
 }  // namespace
@@ -664,16 +665,19 @@ void StoreRoomStateOfOpenBills(TDatabase& db, const QString& aRoomID) {
 bool srv::TRoomRule::UpdateStateByID(const QString& aRoomID, bool IsCheckoutState) {
   TWriteTransaction tx(Db());
   bool changed = false;
-  // Each statement prepared once for every room of the list.
-  QSqlQuery count = Db().Prepare(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_ROOMID = ? AND ") + Open);
-  QSqlQuery busy = Db().Prepare(QStringLiteral("UPDATE T_ROOM SET F_STATE = ? WHERE F_ID = ?"));
-  QSqlQuery idle = Db().Prepare(QStringLiteral("UPDATE T_ROOM SET F_STATE = ?, F_CHECKOUTTIME = ? WHERE F_ID = ?"));
+  // Each statement kept prepared on the connection for every call.
+  const std::shared_ptr<QSqlQuery> count =
+      Db().KeptStatement(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_ROOMID = ? AND ") + Open);
+  const std::shared_ptr<QSqlQuery> busy =
+      Db().KeptStatement(QStringLiteral("UPDATE T_ROOM SET F_STATE = ? WHERE F_ID = ?"));
+  const std::shared_ptr<QSqlQuery> idle =
+      Db().KeptStatement(QStringLiteral("UPDATE T_ROOM SET F_STATE = ?, F_CHECKOUTTIME = ? WHERE F_ID = ?"));
   for (const QString& room : UnquotedList(aRoomID)) {
-    count.bindValue(0, room);
-    TDatabase::Exec(count);
-    const bool open = count.next() && count.value(0).toInt() > 0;
-    count.finish();
-    QSqlQuery& u = open ? busy : idle;
+    count->bindValue(0, room);
+    TDatabase::Exec(*count);
+    const bool open = count->next() && count->value(0).toInt() > 0;
+    count->finish();
+    QSqlQuery& u = open ? *busy : *idle;
     int k = 0;
     u.bindValue(k++, open ? QStringLiteral("使用中") : (IsCheckoutState ? QStringLiteral("已结账") : QStringLiteral("空闲")));
     if (!open) u.bindValue(k++, IsCheckoutState ? ServerNowValue(Db()) : QVariant());
