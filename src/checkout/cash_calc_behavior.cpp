@@ -48,6 +48,17 @@ namespace checkout {
 bool FindGoods(const QString& aGoodsID, TClientDataSet* aGoods) {
   TClientDataSet* goods = aGoods ? aGoods : Goods();
   if (aGoodsID.isEmpty()) return false;
+  // The first row of the id from the store's index of the ids; a list in
+  // an edit or with scroll handlers is searched by Locate, which also
+  // tells them of a move to the row it is on.
+  if (goods && goods->Active() && goods->State() == dsBrowse && !goods->BeforeScroll && !goods->AfterScroll) {
+    thread_local std::vector<int> rows;
+    if (goods->RowsWithText(F("F_ID"), aGoodsID, rows)) {
+      if (rows.empty()) return false;
+      goods->SetRecNo(rows.front() + 1);
+      return true;
+    }
+  }
   return LocateText(goods, F("F_ID"), aGoodsID);
 }
 
@@ -240,9 +251,18 @@ void TicketMoneyOf(TClientDataSet* tickets, const QString& field, const QString&
     const TTicketSum key = TicketSumKey(tickets, field, id, r);
     for (const TTicketSum& s : TicketSums()) {
       if (!SameSum(s, key)) continue;
-      // The same walk over the rows, for the cursor it leaves; nothing read.
-      WalkTickets(tickets, [&](TClientDataSet* ds) { return !IsNull(ds, field) && Str(ds, field) == id; },
-                  [](TClientDataSet*) { return true; }, field, id);
+      // The cursor the walk leaves: on the first row, unfiltered. Without
+      // scroll handlers nothing sees the rows it passes on the way.
+      if (!tickets->BeforeScroll && !tickets->AfterScroll) {
+        TControlsOff off(tickets);
+        tickets->CheckBrowseMode();
+        ClearFilter(tickets);
+        tickets->First();
+      } else {
+        WalkTickets(
+            tickets, [&](TClientDataSet* ds) { return !IsNull(ds, field) && Str(ds, field) == id; },
+            [](TClientDataSet*) { return true; }, field, id);
+      }
       oMoney = s.money;
       oConsumeType = s.consumeType;
       return;
@@ -859,6 +879,7 @@ void TCashCalcBehavior::ClearRoomCostGoods() {
 
 void TCashCalcBehavior::CalcRoomCharge(const QString& aRoomCostFreeClientID) {
   CHECKOUT_TRACE("TCashCalcBehavior.CalcRoomCharge");
+  const TRecalcClock clock;
   TClientDataSet* receive = Receive();
   TClientDataSet* consume = Consume();
   if (!SystemParameter.IsRoomCost || !receive->Active() || !consume->Active()) return;
@@ -995,6 +1016,7 @@ void TCashCalcBehavior::GetPromotion(TDateTime aStartDatetime) {
 
 void TCashCalcBehavior::CalcConsumeRebate(const QString& CurID) {
   CHECKOUT_TRACE("TCashCalcBehavior.CalcConsumeRebate");
+  const TRecalcClock clock;
   TClientDataSet* consume = Consume();
   if (!consume->Active()) return;
   TClientDataSet* co = CheckOut();
@@ -1072,6 +1094,7 @@ Currency TCashCalcBehavior::GetClientPriceByTime(const QString& aGoodsID, const 
 
 void TCashCalcBehavior::CalcConsumeSumPrice(const QString& CurID, bool isNotCalLeast) {
   CHECKOUT_TRACE("TCashCalcBehavior.CalcConsumeSumPrice");
+  const TRecalcClock clock;
   TClientDataSet* consume = Consume();
   if (!consume->Active()) return;
   if (ShopParameter.IsUseGoodsPacket) CalcGoodsPakcet();

@@ -90,15 +90,22 @@ void RereadClient(TCashCalcBehavior& self, const QString& id) {
 
 // Locate on a list no step of the pass changes (the commission scheme, the
 // staff): each key is searched once, later asks go to the row found then.
+// A key is one of the pass's lists of field names (told apart by `names`)
+// with one or two values.
 class TPassFinder {
  public:
   explicit TPassFinder(TClientDataSet* ds) : FDataSet(ds) {}
-  bool Locate(const QString& fields, const std::vector<Variant>& values) {
-    QString key = fields;
-    for (const Variant& v : values) key += QChar(0) + QString::number(int(v.type())) + QChar(1) + v.toString();
+  bool Locate(int names, const QString& fields, const Variant& a, const QString& b = QString(),
+              bool two = false) {
+    TKey key{names, a.type(), 0, QString(), b};
+    if (key.Type == TVarType::Integer || key.Type == TVarType::Int64)
+      key.Number = a.toInt64();
+    else
+      key.Text = a.toString();
     auto it = FFound.constFind(key);
     if (it == FFound.cend()) {
-      const bool hit = FDataSet->Locate(fields, values);
+      const bool hit = two ? FDataSet->Locate(fields, std::vector<Variant>{a, Variant(b)})
+                           : FDataSet->Locate(fields, std::vector<Variant>{a});
       FFound.insert(key, hit ? FDataSet->RecNo() : 0);
       return hit;
     }
@@ -108,18 +115,44 @@ class TPassFinder {
   }
   // As LocateText.
   bool Text(const QString& field, const QString& value) {
-    if (!FDataSet || !FDataSet->Active() || !FDataSet->FindField(field)) return false;
-    return Locate(field, {Variant(value)});
+    if (!FActive) FActive = FDataSet && FDataSet->Active() && FDataSet->FindField(field) ? 1 : -1;
+    if (FActive < 0) return false;
+    return Locate(0, field, Variant(value));
   }
 
  private:
+  struct TKey {
+    int Names;
+    TVarType Type;
+    int64_t Number;
+    QString Text, Second;
+    bool operator==(const TKey& o) const {
+      return Names == o.Names && Type == o.Type && Number == o.Number && Text == o.Text && Second == o.Second;
+    }
+  };
+  friend size_t qHash(const TKey& k, size_t seed) {
+    return qHashMulti(seed, k.Names, int(k.Type), k.Number, k.Text, k.Second);
+  }
   TClientDataSet* FDataSet;
-  QHash<QString, int> FFound;  // the 1-based row, 0 for none
+  int FActive = 0;          // Text's list: 1 open with the field, -1 not
+  QHash<TKey, int> FFound;  // the 1-based row, 0 for none
 };
 
-bool InQuotedList(const QStringList& quotedItems, const QString& id) {
-  return !id.isEmpty() && quotedItems.contains(Quoted(id));
-}
+// Whether a job title is one of the quoted titles, each title asked once.
+class TTitleSet {
+ public:
+  explicit TTitleSet(const QString& aList) : FQuoted(CommaItems(aList)) {}
+  bool Has(const QString& id) {
+    if (id.isEmpty()) return false;
+    auto it = FAsked.constFind(id);
+    if (it == FAsked.cend()) it = FAsked.insert(id, FQuoted.contains(Quoted(id)));
+    return it.value();
+  }
+
+ private:
+  QStringList FQuoted;
+  QHash<QString, bool> FAsked;
+};
 
 }  // namespace
 
@@ -127,6 +160,7 @@ bool InQuotedList(const QStringList& quotedItems, const QString& id) {
 
 void TCashCalcBehavior::CalcCheckOut(bool aIsRecalcOddment, bool aIsRegetClient) {
   CHECKOUT_TRACE("TCashCalcBehavior.CalcCheckOut");
+  const TRecalcClock clock;
   TClientDataSet* co = CheckOut();
   if (!co->Active() || co->IsEmpty()) return;
   EnsureEdit(co);
@@ -200,6 +234,7 @@ void TCashCalcBehavior::CalcCheckOut(bool aIsRecalcOddment, bool aIsRegetClient)
 
 void TCashCalcBehavior::CalcWorkerDeduct() {
   CHECKOUT_TRACE("TCashCalcBehavior.CalcWorkerDeduct");
+  const TRecalcClock clock;
   TClientDataSet* rows = Bill().cdsConsumeWorker;
   TClientDataSet* scheme = CdsDSSM->cdsVGoodsDeductDetailIsSale();
   TClientDataSet* workers = CdsDSSM->cdsWorker();
@@ -209,7 +244,7 @@ void TCashCalcBehavior::CalcWorkerDeduct() {
   const Currency P = SystemParameter.PresentRebate / 100;
   // The technicians' job titles, split once for every row below.
   const QString technicianTitles = GetTechnicianHeadshipIDs();
-  const QStringList T = CommaItems(technicianTitles);
+  TTitleSet T(technicianTitles);
   if (scheme->Active()) ClearFilter(scheme);
   if (workers->Active()) ClearFilter(workers);
   TClientDataSet* clone = FillClone();
@@ -219,89 +254,112 @@ void TCashCalcBehavior::CalcWorkerDeduct() {
                       rows->IndexName().isEmpty();
   std::vector<int> lineRows;
   TPassFinder schemeRows(scheme), staff(workers);
-  QString lastFilter;
+  QString lastLine;
   bool lastDirect = false;
+  // The fields of the pass, found once.
+  TPassField lGoods(clone, F("F_GOODSID")), lStart(clone, F("F_STARTDATETIME")),
+      lEnd(clone, F("F_ENDDATETIME")), lAmount(clone, F("F_AMOUNT")), lIsTime(clone, F("F_ISTIME")),
+      lOldSum(clone, F("F_OLDSUM")), lGathering(clone, F("F_GATHERINGSUM")),
+      lClientRebate(clone, F("F_CLIENTREBATE")), lReceivable(clone, F("F_RECEIVABLESUM")),
+      lCost(clone, F("F_COST")), lPresent(clone, F("F_ISPRESENT")), lRebate(clone, F("F_REBATE")),
+      lMinister(clone, F("F_MINISTERID")), lID(clone, F("F_ID")), lReceive(clone, F("F_RECEIVEID"));
+  TPassField gInput(goods, F("F_ISINPUTDEDUCT")), gSmall(goods, F("F_ISSMALL")),
+      gClass(goods, F("F_GOODSTYPE1ID"));
+  TPassField rReceive(rows, F("F_RECEIVEID")), rMoney(rows, F("F_MONEY")), rDeduct(rows, F("F_DEDUCT")),
+      rWorker(rows, F("F_WORKERID")), rHeadship(rows, F("F_HEADSHIPID")),
+      rAutoID(rows, F("F_GOODSDEDUCTAUTOID")), rMoneyFactor(rows, F("F_MONEYFACTOR")),
+      rSelClock(rows, F("F_SelClock")), rNamed(rows, F("F_ISNAMED")), rAddClock(rows, F("F_ISADDCLOCK")),
+      rDeductFactor(rows, F("F_DEDUCTFACTOR")), rDeductType(rows, F("F_DEDUCTTYPE"));
+  TPassField sAutoID(scheme, F("F_AUTOID")), sMoneyFactor(scheme, F("F_MONEYFACTOR")),
+      sSel(scheme, F("F_SelDeduct")), sSelType(scheme, F("F_SelDeductType")), sDeduct(scheme, F("F_DEDUCT")),
+      sDeductType(scheme, F("F_DEDUCTTYPE")), sNamed(scheme, F("F_NAMEDEDUCT")),
+      sNamedType(scheme, F("F_NAMEDEDUCTTYPE")), sAdd(scheme, F("F_ADDDEDUCT")),
+      sAddType(scheme, F("F_ADDDEDUCTTYPE"));
+  TPassField wStart(workers, F("F_STARTWORKINGDATE")), wEnabled(workers, F("F_ISDEDUCTENABLE")),
+      wNamedType(workers, F("F_NAMEDEDUCTQUOTIETYTYPE")), wNormalType(workers, F("F_DEDUCTQUOTIETYTYPE")),
+      wNamed(workers, F("F_NAMEDEDUCTQUOTIETY")), wNormal(workers, F("F_DEDUCTQUOTIETY"));
+  const auto rebateOf = [](TPassField& f) { return IsNull(f.Find()) ? Currency(100) : Money(f.Find()); };
   for (clone->First(); !clone->Eof(); clone->Next()) {
-    const bool found = FindGoods(Str(clone, F("F_GOODSID")));
-    const bool hand = found && Int(goods, F("F_ISINPUTDEDUCT")) == 1;
-    const bool useWorkerFactor = !found || Int(goods, F("F_ISSMALL")) != 1 || ShopParameter.IsUseWorkerFactorForSmallConsume;
-    const QString goodsClass = found ? Str(goods, F("F_GOODSTYPE1ID")) : QString();
+    const QString goodsID = Str(lGoods.Find());
+    const bool found = FindGoods(goodsID);
+    const bool hand = found && Int(gInput.Find()) == 1;
+    const bool useWorkerFactor =
+        !found || Int(gSmall.Find()) != 1 || ShopParameter.IsUseWorkerFactorForSmallConsume;
+    const QString goodsClass = found ? Str(gClass.Find()) : QString();
     const int counted = IsInCommaList(ShopParameter.NotStartIsFreedGoodType, goodsClass) &&
-                                IsNull(clone, F("F_STARTDATETIME")) && IsNull(clone, F("F_ENDDATETIME"))
+                                IsNull(lStart.Find()) && IsNull(lEnd.Find())
                             ? 0
                             : 1;
-    const Currency amount = Money(clone, F("F_AMOUNT"));
-    Currency B = Int(clone, F("F_ISTIME")) == 1 ? Money(clone, F("F_OLDSUM"))
-                 : SystemParameter.DeductType == 0
-                     ? Money(clone, F("F_GATHERINGSUM")) * Rebate(clone, F("F_CLIENTREBATE")) / 100
-                     : Money(clone, F("F_RECEIVABLESUM"));
-    const Currency K = Money(clone, F("F_COST")) * amount * counted;
+    const Currency amount = Money(lAmount.Find());
+    Currency B = Int(lIsTime.Find()) == 1          ? Money(lOldSum.Find())
+                 : SystemParameter.DeductType == 0 ? Money(lGathering.Find()) * rebateOf(lClientRebate) / 100
+                                                   : Money(lReceivable.Find());
+    const Currency K = Money(lCost.Find()) * amount * counted;
     Currency R = 1;
-    if (Int(clone, F("F_ISPRESENT")) == 1 || Rebate(clone, F("F_REBATE")).isZero()) {
+    if (Int(lPresent.Find()) == 1 || rebateOf(lRebate).isZero()) {
       R = P;
-      B = Money(clone, F("F_RECEIVABLESUM"));
+      B = Money(lReceivable.Find());
     }
-    const QString minister = Str(clone, F("F_MINISTERID"));
+    const QString minister = Str(lMinister.Find());
     const bool foremanLine = !technicianTitles.isEmpty() && !minister.isEmpty();
-    const QString lineID = Str(clone, F("F_ID"));
+    const QString lineID = Str(lID.Find());
+    const QString receiveID = Str(lReceive.Find());
+    const bool teaClass = IsInCommaList(ShopParameter.DefaultTeaType, goodsClass);
     // The line's technician rows from the store's index of F_CONSUMEID
     // (as the filter on the line shows them); a sorted or case-blind view
     // or a partial key goes through the filter.
     auto visitRow = [&] {
       rows->Edit();
-      SetIfHas(rows, F("F_RECEIVEID"), Str(clone, F("F_RECEIVEID")));
+      if (TField* f = rReceive.Find()) f->SetAsVariant(receiveID);
       if (counted == 0) {
-        SetMoney(rows, F("F_MONEY"), Currency());
-        SetMoney(rows, F("F_DEDUCT"), Currency());
+        rMoney.Need()->SetAsCurrency(Currency());
+        rDeduct.Need()->SetAsCurrency(Currency());
         rows->Post();
         return;
       }
-      const QString worker = Str(rows, F("F_WORKERID"));
-      const QString headship = Str(rows, F("F_HEADSHIPID"));
-      const bool inT = InQuotedList(T, headship);
+      const QString worker = Str(rWorker.Find());
+      const QString headship = Str(rHeadship.Find());
+      const bool inT = T.Has(headship);
       if (inT && worker != minister && scheme->Active() &&
-          schemeRows.Locate(F("F_GOODSID;F_HEADSHIPID"), std::vector<Variant>{Str(clone, F("F_GOODSID")), headship})) {
-        if (Str(scheme, F("F_AUTOID")) != Str(rows, F("F_GOODSDEDUCTAUTOID")))
-          Set(rows, F("F_GOODSDEDUCTAUTOID"), scheme->FieldByName(F("F_AUTOID"))->AsVariant());
+          schemeRows.Locate(1, F("F_GOODSID;F_HEADSHIPID"), Variant(goodsID), headship, true)) {
+        if (Str(sAutoID.Find()) != Str(rAutoID.Find()))
+          rAutoID.Need()->SetAsVariant(sAutoID.Need()->AsVariant());
       }
       const bool hasWorker = staff.Text(F("F_ARCHIVESID"), worker);
-      if (!hand && scheme->Active() && !IsNull(rows, F("F_GOODSDEDUCTAUTOID")) &&
-          schemeRows.Locate(F("F_AUTOID;F_HEADSHIPID"), std::vector<Variant>{rows->FieldByName(F("F_GOODSDEDUCTAUTOID"))->AsVariant(),
-                                                                          Variant(headship)})) {
-        const Currency factor = Money(scheme, F("F_MONEYFACTOR"));
-        SetMoney(rows, F("F_MONEYFACTOR"), factor);
+      if (!hand && scheme->Active() && !IsNull(rAutoID.Find()) &&
+          schemeRows.Locate(2, F("F_AUTOID;F_HEADSHIPID"), rAutoID.Need()->AsVariant(), headship, true)) {
+        const Currency factor = Money(sMoneyFactor.Find());
+        rMoneyFactor.Need()->SetAsCurrency(factor);
         TDeductPair pair;
-        if (Int(rows, F("F_SelClock")) == 1) {
-          pair = {Money(scheme, F("F_SelDeduct")), Str(scheme, F("F_SelDeductType"))};
+        if (Int(rSelClock.Find()) == 1) {
+          pair = {Money(sSel.Find()), Str(sSelType.Find())};
         } else {
-          pair = ChooseDeductPair(Int(rows, F("F_ISNAMED")) == 1, Int(rows, F("F_ISADDCLOCK")) == 1, factor,
-                                  {Money(scheme, F("F_DEDUCT")), Str(scheme, F("F_DEDUCTTYPE"))},
-                                  {Money(scheme, F("F_NAMEDEDUCT")), Str(scheme, F("F_NAMEDEDUCTTYPE"))},
-                                  {Money(scheme, F("F_ADDDEDUCT")), Str(scheme, F("F_ADDDEDUCTTYPE"))});
+          pair = ChooseDeductPair(Int(rNamed.Find()) == 1, Int(rAddClock.Find()) == 1, factor,
+                                  {Money(sDeduct.Find()), Str(sDeductType.Find())},
+                                  {Money(sNamed.Find()), Str(sNamedType.Find())},
+                                  {Money(sAdd.Find()), Str(sAddType.Find())});
         }
-        SetMoney(rows, F("F_DEDUCTFACTOR"), pair.Deduct);
-        Set(rows, F("F_DEDUCTTYPE"), pair.Type);
+        rDeductFactor.Need()->SetAsCurrency(pair.Deduct);
+        rDeductType.Need()->SetAsVariant(pair.Type);
       }
-      const Currency factor = Money(rows, F("F_MONEYFACTOR"));
+      const Currency factor = Money(rMoneyFactor.Find());
       Currency W;
       switch (SystemParameter.IsGrossProfitReduceCost) {
         case 1:
           W = (B - K) * factor / 100;
           break;
         case 2:
-          W = (B - K * Rebate(clone, F("F_REBATE")) / 100 * Rebate(clone, F("F_CLIENTREBATE")) / 100) * factor / 100;
+          W = (B - K * rebateOf(lRebate) / 100 * rebateOf(lClientRebate) / 100) * factor / 100;
           break;
         default:
           W = B * factor / 100;
       }
-      const Currency E = Money(rows, F("F_DEDUCTFACTOR"));
-      const QString type = Str(rows, F("F_DEDUCTTYPE"));
+      const Currency E = Money(rDeductFactor.Find());
+      const QString type = Str(rDeductType.Find());
       Currency D;
       if (type == CheckoutYuan) {
         if (foremanLine && !ShopParameter.IsMinisterDuctForOnlyOneConsume && worker == minister && inT) {
-          D = IsInCommaList(ShopParameter.DefaultTeaType, goodsClass) ? E * amount
-              : amount < Currency()                                  ? -E
-                                                                     : E;
+          D = teaClass ? E * amount : amount < Currency() ? -E : E;
           D = D * R;
         } else {
           D = E * amount * R;
@@ -310,7 +368,7 @@ void TCashCalcBehavior::CalcWorkerDeduct() {
         D = W * E / 100 * R;
       }
       Currency S;
-      if (ShopParameter.IsUseSycService && hasWorker && !IsNull(workers, F("F_STARTWORKINGDATE")) &&
+      if (ShopParameter.IsUseSycService && hasWorker && !IsNull(wStart.Find()) &&
           ShopParameter.SycServiceMonth > 0) {
         TDateTime reference = now;
         if (ShopParameter.SycIsUseLeaveDay && leave->Active() && LocateText(leave, F("F_WORKERID"), worker)) {
@@ -329,12 +387,12 @@ void TCashCalcBehavior::CalcWorkerDeduct() {
         }
       }
       if (!inT) {
-        const bool own = (Int(workers, F("F_ISDEDUCTENABLE")) != 0 || type != CheckoutYuan) && useWorkerFactor && hasWorker;
-        const QString namedType = hasWorker ? Str(workers, F("F_NAMEDEDUCTQUOTIETYTYPE")) : QString();
-        const QString normalType = hasWorker ? Str(workers, F("F_DEDUCTQUOTIETYTYPE")) : QString();
-        const Currency named = own ? Money(workers, F("F_NAMEDEDUCTQUOTIETY")) : Currency(namedType != CheckoutYuan ? 100 : 0);
-        const Currency normal = own ? Money(workers, F("F_DEDUCTQUOTIETY")) : Currency(normalType != CheckoutYuan ? 100 : 0);
-        const bool isNamed = Int(rows, F("F_ISNAMED")) == 1;
+        const bool own = (Int(wEnabled.Find()) != 0 || type != CheckoutYuan) && useWorkerFactor && hasWorker;
+        const QString namedType = hasWorker ? Str(wNamedType.Find()) : QString();
+        const QString normalType = hasWorker ? Str(wNormalType.Find()) : QString();
+        const Currency named = own ? Money(wNamed.Find()) : Currency(namedType != CheckoutYuan ? 100 : 0);
+        const Currency normal = own ? Money(wNormal.Find()) : Currency(normalType != CheckoutYuan ? 100 : 0);
+        const bool isNamed = Int(rNamed.Find()) == 1;
         const QString qType = isNamed ? namedType : normalType;
         const Currency q = isNamed ? named : normal;
         if (qType == CheckoutYuan)
@@ -342,11 +400,11 @@ void TCashCalcBehavior::CalcWorkerDeduct() {
         else if (qType == F("%"))
           D = D * q / 100;
       }
-      SetMoney(rows, F("F_MONEY"), RoundAmount(SystemParameter.MoneyOddmentType, W));
-      SetMoney(rows, F("F_DEDUCT"), RoundAmount(SystemParameter.DeductOddmentType, D + S));
+      rMoney.Need()->SetAsCurrency(RoundAmount(SystemParameter.MoneyOddmentType, W));
+      rDeduct.Need()->SetAsCurrency(RoundAmount(SystemParameter.DeductOddmentType, D + S));
       rows->Post();
     };
-    lastFilter = F("F_CONSUMEID = ") + Quoted(lineID);
+    lastLine = lineID;
     lastDirect = direct && !lineID.endsWith(u'*');
     if (lastDirect) {
       ClearFilter(rows);
@@ -359,7 +417,7 @@ void TCashCalcBehavior::CalcWorkerDeduct() {
       }
       continue;
     }
-    SetFilterOn(rows, lastFilter);
+    SetFilterOn(rows, F("F_CONSUMEID = ") + Quoted(lineID));
     for (const TBookmark& b : Rows(rows)) {
       rows->GotoBookmark(b);
       visitRow();
@@ -368,7 +426,7 @@ void TCashCalcBehavior::CalcWorkerDeduct() {
   // The rows left as the filter on the last line leaves them: filtered to
   // that line, on its last row.
   if (lastDirect) {
-    SetFilterOn(rows, lastFilter);
+    SetFilterOn(rows, F("F_CONSUMEID = ") + Quoted(lastLine));
     if (!rows->IsEmpty()) rows->SetRecNo(rows->RecordCount());
   }
 }

@@ -14,10 +14,9 @@ void CopyDataFields(const TClientDataSet* aFrom, TClientDataSet* aTo) {
 
 QString Quoted(const QString& aText) { return QuotedFilterText(aText); }
 
-QString Str(const TClientDataSet* ds, const QString& name) {
-  const TField* f = ds ? ds->FindField(name) : nullptr;
-  return f && !f->IsNull() ? f->AsString() : QString();
-}
+QString Str(const TClientDataSet* ds, const QString& name) { return Str(ds ? ds->FindField(name) : nullptr); }
+
+QString Str(const TField* f) { return f && !f->IsNull() ? f->AsString() : QString(); }
 
 Currency Money(const TClientDataSet* ds, const QString& name) { return Money(ds ? ds->FindField(name) : nullptr); }
 
@@ -50,9 +49,10 @@ int Int(const TField* f) {
 }
 
 bool IsNull(const TClientDataSet* ds, const QString& name) {
-  const TField* f = ds ? ds->FindField(name) : nullptr;
-  return !f || f->IsNull();
+  return IsNull(ds ? ds->FindField(name) : nullptr);
 }
+
+bool IsNull(const TField* f) { return !f || f->IsNull(); }
 
 bool HasRow(const TClientDataSet* ds) { return ds && ds->Active() && !ds->IsEmpty(); }
 
@@ -189,6 +189,29 @@ TLineTotals LineTotals(TClientDataSet* ds) {
   return t;
 }
 
-TDateTime Now() { return RoutineNow(); }
+namespace {
+struct THeldNow {
+  int Depth = 0;
+  bool Read = false;
+  TDateTime Time;
+};
+thread_local THeldNow HeldNow;
+}  // namespace
+
+TDateTime Now() {
+  THeldNow& h = HeldNow;
+  if (h.Depth == 0) return RoutineNow();
+  if (!h.Read) {
+    h.Time = RoutineNow();
+    h.Read = true;
+  }
+  return h.Time;
+}
+
+TRecalcClock::TRecalcClock() { ++HeldNow.Depth; }
+
+TRecalcClock::~TRecalcClock() {
+  if (--HeldNow.Depth == 0) HeldNow.Read = false;
+}
 
 }  // namespace checkout

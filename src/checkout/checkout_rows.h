@@ -23,8 +23,10 @@ Currency Money(const TClientDataSet* ds, const QString& name);
 int Int(const TClientDataSet* ds, const QString& name);
 bool IsNull(const TClientDataSet* ds, const QString& name);
 // The same reads of a field found once (null: missing).
+QString Str(const TField* f);
 Currency Money(const TField* f);
 int Int(const TField* f);
+bool IsNull(const TField* f);
 bool HasRow(const TClientDataSet* ds);  // open with at least one visible row
 // A date-time field; null or missing gives 0 (1899-12-30).
 TDateTime When(const TClientDataSet* ds, const QString& name);
@@ -35,6 +37,31 @@ QString TimeText(const TClientDataSet* ds, const QString& name);
 QString TimeText(TDateTime value);
 // A line that has ended: F_ENDDATETIME set and not the empty date.
 bool HasEnd(const TClientDataSet* ds);
+
+// A field of a dataset looked up by name on first use and kept for a pass
+// over its rows: Find is null for a missing field, Need raises for one as
+// FieldByName does.
+class TPassField {
+ public:
+  TPassField(const TClientDataSet* ds, QString name) : FDataSet(ds), FName(std::move(name)) {}
+  TField* Find() {
+    if (!FLooked) {
+      FField = FDataSet ? FDataSet->FindField(FName) : nullptr;
+      FLooked = true;
+    }
+    return FField;
+  }
+  TField* Need() {
+    TField* f = Find();
+    return f ? f : FDataSet->FieldByName(FName);
+  }
+
+ private:
+  const TClientDataSet* FDataSet;
+  QString FName;
+  TField* FField = nullptr;
+  bool FLooked = false;
+};
 
 // Writes; the field must exist.
 void Set(TClientDataSet* ds, const QString& name, const Variant& value);
@@ -116,7 +143,18 @@ struct TLineTotals {
 };
 TLineTotals LineTotals(TClientDataSet* ds);
 
-// The engine's now (the routines' clock).
+// The engine's now (the routines' clock); within a TRecalcClock, the time
+// the clock gave on the scope's first ask.
 TDateTime Now();
+
+// Reads the routines' clock once for a recalculation step and every step
+// it calls (nested scopes share the outermost's time).
+class TRecalcClock {
+ public:
+  TRecalcClock();
+  ~TRecalcClock();
+  TRecalcClock(const TRecalcClock&) = delete;
+  TRecalcClock& operator=(const TRecalcClock&) = delete;
+};
 
 }  // namespace checkout

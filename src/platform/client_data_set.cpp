@@ -650,16 +650,16 @@ void TClientDataSet::Impl::updateViewFor(int32_t slot) {
   }
   const int32_t cur = pos >= 0 && pos < int(view.size()) ? view[size_t(pos)] : -1;
   const int oldPos = pos;
-  auto was = std::find(view.begin(), view.end(), slot);
-  const std::vector<int32_t>& order = store->order;
-  const auto inOrder = std::find(order.begin(), order.end(), slot);
-  const bool shown = inOrder != order.end() && statusVisible(store->status[size_t(slot)]) && passes(slot);
   // An edit keeps a row's place in the store order: in a view in that
   // order, a row that was shown and still is stays where it is.
-  if (keys.empty() && was != view.end() && shown) {
+  const bool shown = store->inOrder(slot) && statusVisible(store->status[size_t(slot)]) && passes(slot);
+  if (keys.empty() && shown && viewIndexOf(slot) >= 0) {
     keepPosition(-1, oldPos);
     return;
   }
+  auto was = std::find(view.begin(), view.end(), slot);
+  const std::vector<int32_t>& order = store->order;
+  const auto inOrder = std::find(order.begin(), order.end(), slot);
   if (was != view.end()) view.erase(was);
   if (shown) {
     size_t at = 0;
@@ -701,9 +701,26 @@ void TClientDataSet::Impl::keepPosition(int32_t cur, int oldPos) {
   }
 }
 
+int TClientDataSet::Impl::viewIndexOf(int32_t slot) {
+  std::vector<int32_t>& at = viewPosition;
+  const int32_t p = size_t(slot) < at.size() ? at[size_t(slot)] : -1;
+  if (p >= 0 && size_t(p) < view.size() && view[size_t(p)] == slot) return p;
+  const auto it = std::find(view.begin(), view.end(), slot);
+  if (it == view.end()) return -1;
+  // The view changed since the positions were counted.
+  at.assign(size_t(store->slotCount), -1);
+  for (size_t i = 0; i < view.size(); ++i) at[size_t(view[i])] = int32_t(i);
+  return int(it - view.begin());
+}
+
 void TClientDataSet::Impl::placeAfterPost(int32_t slot, bool isNew) {
   int at = pos;
   if (!isNew && pos >= 0 && pos < int(view.size()) && view[size_t(pos)] == slot) {
+    // A row still shown in a view in store order keeps its place.
+    if (keys.empty() && statusVisible(store->status[size_t(slot)]) && passes(slot)) {
+      q->FEof = q->FBof = false;
+      return;
+    }
     view.erase(view.begin() + pos);
   } else if (isNew) {
     at = std::clamp(insertPos, 0, int(view.size()));
@@ -2001,21 +2018,22 @@ bool TClientDataSet::RowsWithText(const QString& field, const QString& text, std
     return p >= 0 && size_t(p) < view.size() && view[size_t(p)] == slot ? p : -1;
   };
   bool counted = false;
-  for (int32_t slot : matches) {
-    int32_t p = positionOf(slot);
-    if (p < 0 && !counted) {
-      // Positions counted afresh once per call; a row still missing is not
-      // in the view.
-      at.assign(size_t(d->store->slotCount), -1);
-      for (size_t i = 0; i < view.size(); ++i) at[size_t(view[i])] = int32_t(i);
-      counted = true;
-      p = positionOf(slot);
+  const auto collect = [&](const std::vector<int32_t>& from) {
+    for (int32_t slot : from) {
+      int32_t p = positionOf(slot);
+      if (p < 0 && !counted) {
+        // Positions counted afresh once per call; a row still missing is
+        // not in the view.
+        at.assign(size_t(d->store->slotCount), -1);
+        for (size_t i = 0; i < view.size(); ++i) at[size_t(view[i])] = int32_t(i);
+        counted = true;
+        p = positionOf(slot);
+      }
+      if (p >= 0) oRows.push_back(p);
     }
-    if (p >= 0) oRows.push_back(p);
-  }
-  if (alsoNull)
-    for (size_t i = 0; i < view.size(); ++i)
-      if (d->store->isNull(f->FColumn, d->store->readSlot(view[i]))) oRows.push_back(int(i));
+  };
+  collect(matches);
+  if (alsoNull) collect(d->store->nullMatches(f->FColumn));
   std::sort(oRows.begin(), oRows.end());
   return true;
 }

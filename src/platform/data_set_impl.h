@@ -57,6 +57,9 @@ struct TClientDataSet::Impl {
   // The view position of each row slot as last counted (-1: not in the
   // view); an entry is trusted only while view[position] is its slot.
   std::vector<int32_t> viewPosition;
+  // The view position of a row slot (-1: not in the view), counting the
+  // positions again when the view moved.
+  int viewIndexOf(int32_t slot);
   // The store rows that may pass the filter, in store order.
   const std::vector<int32_t>& filterCandidates();
   struct KeyPart {

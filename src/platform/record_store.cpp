@@ -347,23 +347,46 @@ int64_t TRecordStore::maxInt(int c) const {
   return m;
 }
 
-const std::vector<int32_t>& TRecordStore::textMatches(int c, const QString& key) {
-  static const std::vector<int32_t> none;
+bool TRecordStore::inOrder(int32_t s) {
+  OrderMarks& m = orderMarks;
+  // A slot added since joins `order` only with a change of rowsStamp.
+  if (!m.built || m.stamp != rowsStamp) {
+    m.of.assign(size_t(slotCount), 0);
+    for (int32_t o : order)
+      if (size_t(o) < m.of.size()) m.of[size_t(o)] = 1;
+    m.stamp = rowsStamp;
+    m.built = true;
+  }
+  return s >= 0 && size_t(s) < m.of.size() && m.of[size_t(s)] != 0;
+}
+
+TRecordStore::TextIndex& TRecordStore::textIndex(int c) {
   if (size_t(c) >= textIndexes.of.size()) textIndexes.of.resize(cols.size());
   std::unique_ptr<TextIndex>& index = textIndexes.of[size_t(c)];
   if (!index) index = std::make_unique<TextIndex>();
   const uint64_t stamp = columnStamps[size_t(c)];
   if (!index->built || index->columnStamp != stamp || index->rowsStamp != rowsStamp) {
     index->rows.clear();
+    index->nulls.clear();
     index->built = true;
     index->columnStamp = stamp;
     index->rowsStamp = rowsStamp;
     for (int32_t s : order) {
       const int32_t r = readSlot(s);
-      if (isNull(c, r)) continue;
-      index->rows[text(c, r).toString()].push_back(s);
+      if (isNull(c, r))
+        index->nulls.push_back(s);
+      else
+        index->rows[text(c, r).toString()].push_back(s);
     }
   }
-  const auto it = index->rows.constFind(key);
-  return it == index->rows.cend() ? none : it.value();
+  return *index;
 }
+
+const std::vector<int32_t>& TRecordStore::textMatches(int c, const QString& key) {
+  static const std::vector<int32_t> none;
+  const TextIndex& index = textIndex(c);
+  const auto it = index.rows.constFind(key);
+  return it == index.rows.cend() ? none : it.value();
+}
+
+const std::vector<int32_t>& TRecordStore::nullMatches(int c) { return textIndex(c).nulls; }

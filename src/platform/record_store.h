@@ -49,6 +49,9 @@ class TRecordStore {
   // becomes deleted or comes back: the text indexes are made anew.
   uint64_t rowsStamp = 0;
   void rowsChanged() { ++rowsStamp; }
+  // Whether a slot is one of `order`'s rows (counted again after the rows
+  // changed).
+  bool inOrder(int32_t s);
 
   TRecordStore();
   void addColumn(const TPacketField& meta);
@@ -91,6 +94,9 @@ class TRecordStore {
   // (deleted rows by their original values). Built on first use per column
   // and kept while neither the column nor the rows change.
   const std::vector<int32_t>& textMatches(int c, const QString& text);
+  // The rows of `order`, in that order, whose text column c is null, kept
+  // with the same index.
+  const std::vector<int32_t>& nullMatches(int c);
 
  private:
   void setNull(Column& col, int32_t s, bool null) {
@@ -109,8 +115,22 @@ class TRecordStore {
     uint64_t rowsStamp = 0;
     bool built = false;
     QHash<QString, std::vector<int32_t>> rows;
+    std::vector<int32_t> nulls;
   };
   std::vector<uint64_t> columnStamps;  // raised by every write of a column
+  // inOrder's marks of the slots in `order` and the rowsStamp they were
+  // counted at; not copied with the store (a copy counts its own).
+  struct OrderMarks {
+    std::vector<uint8_t> of;
+    uint64_t stamp = 0;
+    bool built = false;
+    OrderMarks() = default;
+    OrderMarks(const OrderMarks&) {}
+    OrderMarks& operator=(const OrderMarks&) {
+      built = false;
+      return *this;
+    }
+  } orderMarks;
   // Not copied with the store: a copy, or a store given a copy's rows,
   // builds its own.
   struct TextIndexes {
@@ -123,4 +143,5 @@ class TRecordStore {
     }
   };
   TextIndexes textIndexes;
+  TextIndex& textIndex(int c);  // built anew when the column or rows changed
 };

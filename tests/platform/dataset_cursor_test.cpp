@@ -543,6 +543,44 @@ TEST_F(People, RowsWithTextAreTheRowsOfTheTextsFilter) {
   EXPECT_EQ(rows("F_NAME", "ABD"), "1,5");
 }
 
+// With the null rows asked for too, RowsWithText adds the rows whose text
+// is null, in view order, as they stand after each edit.
+TEST_F(People, RowsWithTextAddsTheNullRowsAsTheyStand) {
+  const auto rows = [&](const char* text) {
+    std::vector<int> out;
+    if (!ds.RowsWithText(QStringLiteral("F_NAME"), QString::fromUtf8(text), out, true)) return QStringLiteral("-");
+    QStringList ids;
+    for (int row : out) ids << ds.ValueAt(row, 0).toString();
+    return ids.join(",");
+  };
+  const auto setName = [&](int recNo, const char* name) {
+    ds.SetRecNo(recNo);
+    ds.Edit();
+    if (name)
+      ds.FieldByName("F_NAME")->SetAsString(QString::fromUtf8(name));
+    else
+      ds.FieldByName("F_NAME")->Clear();
+    ds.Post();
+  };
+  EXPECT_EQ(rows("ABD"), "4");
+  setName(3, nullptr);
+  EXPECT_EQ(rows("ABD"), "3,4");
+  setName(1, nullptr);
+  setName(3, "ABD");
+  EXPECT_EQ(rows("ABD"), "1,3,4");
+  EXPECT_EQ(rows("x"), "1");
+  ds.SetFilter(QStringLiteral("F_AGE = 25"));
+  ds.SetFiltered(true);
+  EXPECT_EQ(rows("ABD"), "4");
+  setName(1, nullptr);
+  EXPECT_EQ(rows("ABD"), "2,4");
+  ds.SetFiltered(false);
+  EXPECT_EQ(rows("x"), "1,2");
+  ds.SetRecNo(1);
+  ds.Delete();
+  EXPECT_EQ(rows("x"), "2");
+}
+
 // A field found once is not found again after the fields were made anew,
 // whatever text asked for it.
 TEST_F(People, FieldsAreLookedUpAfreshAfterTheFieldsChange) {
