@@ -619,6 +619,11 @@ void TDatabase::BindSqliteMoney(sqlite3_stmt* st, int i, Currency value) {
     sqlite3_bind_double(st, i, value.toDouble());
 }
 
+void TDatabase::BindSqliteMoment(sqlite3_stmt* st, int i, const TDateTime& value, TBoundText* keep) {
+  KeepMoment(value, &keep->bytes);
+  sqlite3_bind_text(st, i, keep->bytes.constData(), int(keep->bytes.size()), SQLITE_STATIC);
+}
+
 void TDatabase::BindSqlite(sqlite3_stmt* st, int i, const Variant& value, TColumnKind kind, TBoundText* keep) {
   if (value.isEmptyOrNull()) {
     sqlite3_bind_null(st, i);
@@ -646,8 +651,7 @@ void TDatabase::BindSqlite(sqlite3_stmt* st, int i, const Variant& value, TColum
       BindSqliteMoney(st, i, value.toCurrency());
       return;
     case TColumnKind::DateTime:
-      KeepMoment(value.toDateTime(), &keep->bytes);
-      bindText();
+      BindSqliteMoment(st, i, value.toDateTime(), keep);
       return;
     case TColumnKind::Double: sqlite3_bind_double(st, i, value.toDouble()); return;
     case TColumnKind::Blob:

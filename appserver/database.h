@@ -156,6 +156,8 @@ class TDatabase {
   static void BindSqlite(sqlite3_stmt* st, int i, const Variant& value, TColumnKind kind, TBoundText* keep);
   // Money as SQLite stores it: a whole amount as an integer, else a double.
   static void BindSqliteMoney(sqlite3_stmt* st, int i, Currency value);
+  // A moment as SQLite stores it, its text kept in *keep.
+  static void BindSqliteMoment(sqlite3_stmt* st, int i, const TDateTime& value, TBoundText* keep);
   Variant FromDb(const QVariant& value, TColumnKind kind) const;
 
   // PostgreSQL: a write statement (? placeholders) prepared once on this

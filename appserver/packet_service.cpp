@@ -489,6 +489,12 @@ class TShapeStatement {
     TDatabase::BindSqliteMoney(FSt, NextSqlite(), v);
     return true;
   }
+  bool BindMoment(const TDateTime& v) {
+    if (!FSt) return false;
+    const int i = NextSqlite();
+    TDatabase::BindSqliteMoment(FSt, i, v, &FKept[size_t(i - 1)]);
+    return true;
+  }
   // PostgreSQL's write sent through the pipeline, its answer read later
   // (Run's failure raised then). Raises EStorageError.
   bool CanSend() const { return FPg != nullptr; }
@@ -646,7 +652,7 @@ class TCellDelta {
  private:
   class TSink : public packet_codec::Sink {
    public:
-    explicit TSink(TCellDelta& d) : FD(d) {}
+    explicit TSink(TCellDelta& d) : FD(d) { utf8Texts = true; }
     void Fields(std::vector<TPacketField> fields) override { FD.Fields = std::move(fields); }
     void BeginValues(bool original) override { (original ? FOriginal : FValues) = FD.FValues.size(); }
     void Value(int, const packet_codec::Cell& c) override {
@@ -1203,7 +1209,8 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDelta& delt
         checkLength(units, c);
         if (q.BindUtf8(text, bytes)) return;
       }
-    // A whole number or money of a cell bound as its Variant binds, without one.
+    // A whole number, money or moment of a cell bound as its Variant binds,
+    // without one.
     if (const auto* cell = CellAt(values, field)) {
       const TFieldType type = delta.Fields[field].DataType;
       if (c.kind == TColumnKind::Integer && cell->kind == packet_codec::Cell::Int &&
@@ -1211,6 +1218,9 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDelta& delt
         if (q.BindInt64(type == ftLargeint ? cell->i : int64_t(int32_t(cell->i)))) return;
       } else if (c.kind == TColumnKind::Money && cell->kind == packet_codec::Cell::Money) {
         if (q.BindMoney(Currency::fromRaw(cell->i))) return;
+      } else if (c.kind == TColumnKind::DateTime && cell->kind == packet_codec::Cell::Double &&
+                 (type == ftDateTime || type == ftDate || type == ftTime)) {
+        if (q.BindMoment(TDateTime(cell->d))) return;
       }
     }
     bind(q, values[field], c);

@@ -40,6 +40,14 @@ Storage StorageOf(TFieldType type) {
 
 namespace {
 
+constexpr uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+// The high bit of each byte of w below 0x20, a quote or a backslash (and,
+// from one such on, of any byte after it).
+inline uint64_t ToEscape(uint64_t w) {
+  const uint64_t quote = w ^ (Ones * '"'), slash = w ^ (Ones * '\\');
+  return (((w - Ones * 0x20) & ~w) | ((quote - Ones) & ~quote) | ((slash - Ones) & ~slash)) & Highs;
+}
+
 bool isDateType(TFieldType t) { return t == ftDate || t == ftTime || t == ftDateTime; }
 
 bool intRange(TFieldType t, int64_t v) {
@@ -120,31 +128,36 @@ void appendDate(TextOut& out, TFieldType type, double value) {
   }
 }
 
-bool digits(const char16_t* s, int n, int* v) {
+// The date and time texts' parsers take UTF-16 or, for a text read as the
+// document's bytes, ASCII.
+template <class Char>
+bool digits(const Char* s, int n, int* v) {
   int r = 0;
   for (int i = 0; i < n; ++i) {
-    if (s[i] < u'0' || s[i] > u'9') return false;
-    r = r * 10 + (s[i] - u'0');
+    if (s[i] < '0' || s[i] > '9') return false;
+    r = r * 10 + (s[i] - '0');
   }
   *v = r;
   return true;
 }
 
-bool parseTimeText(const char16_t* s, qsizetype n, int64_t* msOfDay) {
+template <class Char>
+bool parseTimeText(const Char* s, qsizetype n, int64_t* msOfDay) {
   if (n != 8 && n != 12) return false;
   int h, mi, se, ms = 0;
-  if (!digits(s, 2, &h) || s[2] != u':' || !digits(s + 3, 2, &mi) || s[5] != u':' || !digits(s + 6, 2, &se))
+  if (!digits(s, 2, &h) || s[2] != ':' || !digits(s + 3, 2, &mi) || s[5] != ':' || !digits(s + 6, 2, &se))
     return false;
-  if (n == 12 && (s[8] != u'.' || !digits(s + 9, 3, &ms))) return false;
+  if (n == 12 && (s[8] != '.' || !digits(s + 9, 3, &ms))) return false;
   if (h > 23 || mi > 59 || se > 59) return false;
   *msOfDay = ((int64_t(h) * 60 + mi) * 60 + se) * 1000 + ms;
   return true;
 }
 
-bool parseDateText(const char16_t* s, qsizetype n, int64_t* days) {
+template <class Char>
+bool parseDateText(const Char* s, qsizetype n, int64_t* days) {
   if (n != 10) return false;
   int y, m, d;
-  if (!digits(s, 4, &y) || s[4] != u'-' || !digits(s + 5, 2, &m) || s[7] != u'-' || !digits(s + 8, 2, &d))
+  if (!digits(s, 4, &y) || s[4] != '-' || !digits(s + 5, 2, &m) || s[7] != '-' || !digits(s + 8, 2, &d))
     return false;
   if (y < 1 || m < 1 || m > 12 || d < 1 || d > TDateTime::DaysInAMonth(y, m)) return false;
   *days = daysFromCivil(y, unsigned(m), unsigned(d)) - Epoch1899;
@@ -187,14 +200,15 @@ bool decodeCanonicalBase64(const char* s, qsizetype n, QByteArray* out) {
   return true;
 }
 
-bool parseDateValue(TFieldType type, const char16_t* s, qsizetype n, double* out) {
+template <class Char>
+bool parseDateValue(TFieldType type, const Char* s, qsizetype n, double* out) {
   int64_t days = 0, ms = 0;
   if (type == ftDate) {
     if (!parseDateText(s, n, &days)) return false;
   } else if (type == ftTime) {
     if (!parseTimeText(s, n, &ms)) return false;
   } else {
-    if (n < 19 || s[10] != u' ' || !parseDateText(s, 10, &days) || !parseTimeText(s + 11, n - 11, &ms))
+    if (n < 19 || s[10] != ' ' || !parseDateText(s, 10, &days) || !parseTimeText(s + 11, n - 11, &ms))
       return false;
   }
   *out = TDateTime::fromMilliseconds(days * TDateTime::MSecsPerDay + ms).value();
@@ -208,6 +222,20 @@ bool Is(QStringView s, const char (&word)[N]) {
   for (size_t i = 0; i + 1 < N; ++i)
     if (s[qsizetype(i)].unicode() != char16_t(word[i])) return false;
   return true;
+}
+
+// A short text of the document (a row's member name or state): its bytes
+// when it had no escape, else its UTF-16.
+struct Word {
+  const char* raw = nullptr;
+  size_t n = 0;
+  QStringView text;
+  QString ToString() const { return raw ? QString::fromUtf8(raw, qsizetype(n)) : text.toString(); }
+};
+template <size_t N>
+bool Is(const Word& w, const char (&word)[N]) {
+  if (!w.raw) return Is(w.text, word);
+  return w.n == N - 1 && std::memcmp(w.raw, word, N - 1) == 0;
 }
 
 // The parser of one document.
@@ -254,6 +282,20 @@ class Parser {
     FP += n;
   }
   void string(std::u16string& out);
+  // A text read from the document's bytes alone (FRaw, FRawLen), its length
+  // counted in UTF-16 units; false, nothing read, for a text with an escape
+  // or one that string refuses.
+  bool plainString(qsizetype* units);
+  // A text at FP as a Word, read into scratch when it has escapes.
+  Word word(std::u16string& scratch) {
+    qsizetype units;
+    if (plainString(&units)) return {FRaw, FRawLen, {}};
+    string(scratch);
+    return {nullptr, 0, QStringView(scratch.data(), qsizetype(scratch.size()))};
+  }
+  // A text of date and time characters alone (as a moment is written), read
+  // from the document's bytes; false, nothing read, for any other.
+  bool momentString(const char** text, qsizetype* n);
   // The member's name, good until the next name is read.
   QStringView key() {
     if (peek() != '"') fail(QStringLiteral("member name expected"));
@@ -410,6 +452,42 @@ void Parser::string(std::u16string& out) {
       out.push_back(char16_t(cp));
     }
   }
+}
+
+bool Parser::plainString(qsizetype* units) {
+  const char* from = FP + 1;
+  const char* end = FirstToEscape(from, FEnd);
+  if (end == FEnd || *end != '"' || !PlainUtf8(from, size_t(end - from))) return false;
+  // UTF-16 units: one per byte that starts a sequence, two for a four-byte one.
+  qsizetype n = 0;
+  for (const char* p = from; p < end;) {
+    uint64_t w;
+    if (end - p >= 8 && (std::memcpy(&w, p, 8), (w & Highs) == 0)) {
+      n += 8;
+      p += 8;
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(*p++);
+    n += ((c & 0xC0) != 0x80) + (c >= 0xF0);
+  }
+  FRaw = from;
+  FRawLen = size_t(end - from);
+  FP = end + 1;
+  *units = n;
+  return true;
+}
+
+bool Parser::momentString(const char** text, qsizetype* n) {
+  const char* from = FP + 1;
+  const char* run = from;
+  while (run < FEnd &&
+         ((*run >= '0' && *run <= '9') || *run == '-' || *run == ':' || *run == ' ' || *run == '.'))
+    ++run;
+  if (run >= FEnd || *run != '"') return false;
+  *text = from;
+  *n = qsizetype(run - from);
+  FP = run + 1;
+  return true;
 }
 
 std::pair<const char*, const char*> Parser::number(bool* integral) {
@@ -591,10 +669,17 @@ void Parser::value(int column) {
     case Storage::Double:
       if (isDateType(type)) {
         if (first != '"') bad("date text expected");
-        string(FScratch);
         c.kind = Cell::Double;
-        if (!parseDateValue(type, FScratch.data(), qsizetype(FScratch.size()), &c.d))
-          bad("invalid date or time");
+        const char* text;
+        qsizetype n;
+        bool parsed;
+        if (momentString(&text, &n)) {
+          parsed = parseDateValue(type, text, n, &c.d);
+        } else {
+          string(FScratch);
+          parsed = parseDateValue(type, FScratch.data(), qsizetype(FScratch.size()), &c.d);
+        }
+        if (!parsed) bad("invalid date or time");
       } else if (first == '"') {
         string(FScratch);
         const QStringView s(FScratch.data(), qsizetype(FScratch.size()));
@@ -644,8 +729,14 @@ void Parser::value(int column) {
     }
     case Storage::Text:
       if (first != '"') bad("text expected");
-      string(FScratch);
       c.kind = Cell::Text;
+      if (FSink.utf8Texts && plainString(&c.textLen)) {
+        c.text = nullptr;
+        c.utf8 = FRaw;
+        c.utf8Len = FRawLen;
+        break;
+      }
+      string(FScratch);
       c.text = FScratch.data();
       c.textLen = qsizetype(FScratch.size());
       c.utf8 = FRaw;
@@ -657,6 +748,8 @@ void Parser::value(int column) {
       // decoded from the document's bytes as they stand.
       const char* from = FP + 1;
       const char* run = from;
+      for (uint64_t w; FEnd - run >= 8 && (std::memcpy(&w, run, 8), ((w & Highs) | ToEscape(w)) == 0);)
+        run += 8;
       while (run < FEnd) {
         const unsigned char r = static_cast<unsigned char>(*run);
         if (r < 0x20 || r >= 0x80 || r == '"' || r == '\\') break;
@@ -729,11 +822,12 @@ void Parser::rows() {
       TPacketRowState state = TPacketRowState::Unmodified;
       if (peek() != '}') {
         do {
-          const QStringView k = key();
+          if (peek() != '"') fail(QStringLiteral("member name expected"));
+          const Word k = word(FKey);
+          expect(':');
           if (Is(k, "state")) {
             if (peek() != '"') fail(QStringLiteral("row state expected"));
-            string(FScratch);
-            const QStringView s(FScratch.data(), qsizetype(FScratch.size()));
+            const Word s = word(FScratch);
             if (Is(s, "unmodified"))
               state = TPacketRowState::Unmodified;
             else if (Is(s, "modified"))
@@ -743,7 +837,7 @@ void Parser::rows() {
             else if (Is(s, "deleted"))
               state = TPacketRowState::Deleted;
             else
-              fail(QStringLiteral("unknown row state '%1'").arg(s.toString()));
+              fail(QStringLiteral("unknown row state '%1'").arg(s.ToString()));
             haveState = true;
           } else if (Is(k, "values")) {
             if (haveValues) fail(QStringLiteral("duplicate row values"));
@@ -1052,16 +1146,6 @@ void Writer::DateTimeText(const char* s, size_t n) {
   FOut.append(s, n);
   FOut.push_back('"');
 }
-
-namespace {
-constexpr uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
-// The high bit of each byte of w below 0x20, a quote or a backslash (and,
-// from one such on, of any byte after it).
-inline uint64_t ToEscape(uint64_t w) {
-  const uint64_t quote = w ^ (Ones * '"'), slash = w ^ (Ones * '\\');
-  return (((w - Ones * 0x20) & ~w) | ((quote - Ones) & ~quote) | ((slash - Ones) & ~slash)) & Highs;
-}
-}  // namespace
 
 const char* FirstToEscape(const char* s, const char* e) {
   for (; e - s >= 8; s += 8) {

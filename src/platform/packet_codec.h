@@ -38,6 +38,9 @@ struct Cell {
 class Sink {
  public:
   virtual ~Sink() = default;
+  // Set by a sink that takes a text without escapes as its UTF-8 alone: its
+  // cell then has no UTF-16 text (text null, textLen its length in units).
+  bool utf8Texts = false;
   virtual void Fields(std::vector<TPacketField> fields) = 0;
   // A row's value array (original: the "original" one) begins; its values
   // follow in field order; EndRow closes the row.
