@@ -82,8 +82,11 @@ inline void MakeYear(TDatabase& db) {
   // the windows.
   db.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '10:00:00' WHERE F_ID = 'BusinessStartTime'"), {});
   db.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '02:00:00' WHERE F_ID = 'BusinessEndTime'"), {});
-  // Outside a prepared statement: PostgreSQL prepares no ANALYZE.
-  plain("ANALYZE");
+  // Outside a prepared statement: PostgreSQL prepares no ANALYZE. On
+  // PostgreSQL vacuumed too, as its autovacuum leaves a year's rows long
+  // since written (the pages' visibility known, so an index that holds
+  // every column a read needs answers it alone).
+  plain(postgres ? "VACUUM ANALYZE" : "ANALYZE");
 }
 
 // Makes the cached database once.

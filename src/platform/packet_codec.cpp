@@ -1091,6 +1091,7 @@ Writer::Writer(const std::vector<TPacketField>& fields) : FFields(fields) {
     FOut.push_back('}');
   }
   FOut.append(R"(],"rows":[)");
+  FRowsAt = FOut.size();
 }
 
 void Writer::BeginRow(TPacketRowState state) {
@@ -1125,6 +1126,13 @@ void Writer::EndValues() { FOut.push_back(']'); }
 
 void Writer::EndRow() {
   if (FState != TPacketRowState::Unmodified) FOut.push_back('}');
+}
+
+void Writer::Rows(const Writer& aPart) {
+  if (aPart.FFirstRow) return;
+  if (!FFirstRow) FOut.push_back(',');
+  FFirstRow = false;
+  FOut.append(aPart.FOut.data() + aPart.FRowsAt, aPart.FOut.size() - aPart.FRowsAt);
 }
 
 void Writer::Value(const Cell& cell) {

@@ -96,6 +96,8 @@ class Writer {
   void DateTimeText(const char* s, size_t n);
   void EndValues();
   void EndRow();
+  // The rows another writer of the same fields wrote, after these.
+  void Rows(const Writer& aPart);
   QByteArray Finish();
   // The text written so far.
   size_t Size() const { return FOut.size(); }
@@ -107,6 +109,7 @@ class Writer {
   const std::vector<TPacketField>& FFields;
   TextOut FOut;
   TPacketRowState FState = TPacketRowState::Unmodified;
+  size_t FRowsAt = 0;  // where the rows begin
   int FColumn = 0;
   bool FFirstRow = true;
   bool FHasValues = false;

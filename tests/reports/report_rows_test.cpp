@@ -172,11 +172,23 @@ TEST_P(ReportRowsOn, JoinedRowsReadAsTheStatementsRows) {
     ExpectRow(rows, e);
     rows.Next();
   }
+  // The same read in consecutive parts read at once, one of them empty:
+  // the same bytes.
+  std::vector<report_rows::TRowsPart> parts;
+  for (const auto& [lo, hi] : std::vector<std::pair<int, int>>{{1, 3}, {3, 3}, {3, 6}, {6, 100}})
+    parts.push_back(
+        {QStringLiteral("FROM T_ROWSPROBE WHERE F_NO >= ? AND F_NO < ? AND COALESCE(F_T, '') <> ? "
+                        "ORDER BY F_NO"),
+         {QVariant(qlonglong(lo)), QVariant(qlonglong(hi)), values[1]}});
+  EXPECT_EQ(report_rows::ReadJoinedRows(db, columns, lookups, parts).toBytes(),
+            report_rows::ReadJoinedRows(db, columns, lookups, from, values).toBytes());
   if (GetParam() == TSqlDialect::Kind::PostgreSQL) {
-    // A division by zero on the third row.
+    // A division by zero on the third row, also in a part read on a
+    // thread of its own.
     const std::vector<report_rows::TColumn> failing = {{"F_I", 'I', 0, "10 / (F_NO - 3)"},
                                                        {"F_NAME", 'T', 20, nullptr, 0, 0}};
     EXPECT_THROW(report_rows::ReadJoinedRows(db, failing, lookups, from, values), EStorageError);
+    EXPECT_THROW(report_rows::ReadJoinedRows(db, failing, lookups, parts), EStorageError);
     rows.SetData(report_rows::ReadJoinedRows(db, columns, lookups, from, values));
     EXPECT_EQ(rows.RecordCount(), int(std::size(expected)));
   }

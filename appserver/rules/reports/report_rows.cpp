@@ -3,12 +3,16 @@
 #include <sqlite3.h>
 #include <QDate>
 #include <QSqlResult>
+#include <QThread>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 #include "appserver/rules/plain_read.h"
@@ -45,6 +49,16 @@ bool Crossing(const QString& aStartTime, const QString& aEndTime) {
 TPeriod PeriodOf(const QString& aStart, const QString& aEnd, const QString& aStartTime, const QString& aEndTime) {
   const bool crossing = Crossing(aStartTime, aEndTime);
   return {Bound(aStart, aStartTime, false, crossing), Bound(aEnd, aEndTime, true, crossing)};
+}
+
+std::vector<TDateTime> PeriodParts(const TPeriod& aPeriod) {
+  const double span = aPeriod.end.value() - aPeriod.start.value();
+  const int parts = int(std::clamp<double>(std::min<double>(span / 7, QThread::idealThreadCount()), 1, 4));
+  std::vector<TDateTime> bounds{aPeriod.start};
+  for (int i = 1; i < parts; ++i)
+    bounds.emplace_back(std::round((aPeriod.start.value() + span * i / parts) * 86400) / 86400);
+  bounds.push_back(aPeriod.end);
+  return bounds;
 }
 
 TBusinessDay::TBusinessDay(const QString& aStartTime, const QString& aEndTime)
@@ -814,6 +828,13 @@ TLookupRows ReadLookup(TDatabase& db, const TLookup& aLookup) {
 Variant ReadJoinedRows(TDatabase& db, const std::vector<TColumn>& aColumns,
                        const std::vector<TLookup>& aLookups, const QString& aFromWhere,
                        const QVariantList& aValues) {
+  return ReadJoinedRows(db, aColumns, aLookups, {{aFromWhere, aValues}});
+}
+
+// The parts after the first are read each on a thread and connection of
+// its own while the calling thread reads the first, and written after it.
+Variant ReadJoinedRows(TDatabase& db, const std::vector<TColumn>& aColumns,
+                       const std::vector<TLookup>& aLookups, const std::vector<TRowsPart>& aParts) {
   std::vector<TLookupRows> lookups;
   lookups.reserve(aLookups.size());
   for (const TLookup& l : aLookups) lookups.push_back(ReadLookup(db, l));
@@ -876,47 +897,80 @@ Variant ReadJoinedRows(TDatabase& db, const std::vector<TColumn>& aColumns,
     i += k;
   }
   const std::vector<TPacketField> fields = FieldsOf(aColumns);
+  const auto read = [&](const TRowsPart& aPart, packet_codec::Writer& w) {
+    const QString sql = QStringLiteral("SELECT ") + select + u' ' + aPart.fromWhere;
+    WithRows<true>(db, sql, aPart.values, kinds, [&](auto& rows) {
+      std::vector<const std::vector<std::string>*> found(lookups.size());
+      // Each lookup's last key found (the rows of a line share its goods).
+      std::vector<const std::string*> last(lookups.size());
+      while (rows.Next()) {
+        bool kept = true;
+        for (size_t l = 0; l < lookups.size() && kept; ++l) {
+          std::string_view key;
+          if (!rows.Key(keys[l], &key)) {
+            found[l] = lookups[l].missing ? &*lookups[l].missing : nullptr;
+            last[l] = nullptr;
+          } else if (!last[l] || *last[l] != key) {
+            const auto it = lookups[l].cells.find(key);
+            found[l] = it != lookups[l].cells.end() ? &it->second
+                       : lookups[l].missing         ? &*lookups[l].missing
+                                                    : nullptr;
+            last[l] = it != lookups[l].cells.end() ? &it->first : nullptr;
+          }
+          kept = found[l] != nullptr;
+        }
+        if (!kept) continue;
+        w.BeginRow(TPacketRowState::Unmodified);
+        w.BeginValues(false);
+        for (const TStep& step : steps) {
+          if (step.lookup < 0) {
+            rows.Write(step.column, step.kind, w);
+            continue;
+          }
+          const std::vector<std::string>& cells = *found[size_t(step.lookup)];
+          const size_t cell =
+              step.cells > 1 ? step.cell
+                             : size_t(int(step.cell) + (step.column >= 0 ? rows.Integer(step.column) : 0));
+          if (step.cells == 1 && cell >= width[size_t(step.lookup)])
+            throw EStorageError(QStringLiteral("No cell %1 of a lookup").arg(cell));
+          w.JsonValue(cells[cell], step.cells);
+        }
+        w.EndValues();
+        w.EndRow();
+      }
+    });
+  };
   packet_codec::Writer w(fields);
-  WithRows<true>(db, QStringLiteral("SELECT ") + select + u' ' + aFromWhere, aValues, kinds, [&](auto& rows) {
-    std::vector<const std::vector<std::string>*> found(lookups.size());
-    // Each lookup's last key found (the rows of a line share its goods).
-    std::vector<const std::string*> last(lookups.size());
-    while (rows.Next()) {
-      bool kept = true;
-      for (size_t l = 0; l < lookups.size() && kept; ++l) {
-        std::string_view key;
-        if (!rows.Key(keys[l], &key)) {
-          found[l] = lookups[l].missing ? &*lookups[l].missing : nullptr;
-          last[l] = nullptr;
-        } else if (!last[l] || *last[l] != key) {
-          const auto it = lookups[l].cells.find(key);
-          found[l] = it != lookups[l].cells.end() ? &it->second
-                     : lookups[l].missing         ? &*lookups[l].missing
-                                                  : nullptr;
-          last[l] = it != lookups[l].cells.end() ? &it->first : nullptr;
-        }
-        kept = found[l] != nullptr;
-      }
-      if (!kept) continue;
-      w.BeginRow(TPacketRowState::Unmodified);
-      w.BeginValues(false);
-      for (const TStep& step : steps) {
-        if (step.lookup < 0) {
-          rows.Write(step.column, step.kind, w);
-          continue;
-        }
-        const std::vector<std::string>& cells = *found[size_t(step.lookup)];
-        const size_t cell = step.cells > 1
-                                ? step.cell
-                                : size_t(int(step.cell) + (step.column >= 0 ? rows.Integer(step.column) : 0));
-        if (step.cells == 1 && cell >= width[size_t(step.lookup)])
-          throw EStorageError(QStringLiteral("No cell %1 of a lookup").arg(cell));
-        w.JsonValue(cells[cell], step.cells);
-      }
-      w.EndValues();
-      w.EndRow();
+  std::vector<std::unique_ptr<packet_codec::Writer>> parts;
+  std::vector<std::exception_ptr> errors(aParts.size());
+  std::vector<std::thread> threads;
+  struct TJoin {
+    std::vector<std::thread>& threads;
+    ~TJoin() {
+      for (std::thread& t : threads)
+        if (t.joinable()) t.join();
     }
-  });
+  } join{threads};
+  for (size_t i = 1; i < aParts.size(); ++i) {
+    parts.push_back(std::make_unique<packet_codec::Writer>(fields));
+    threads.emplace_back([&, i, part = parts.back().get()] {
+      try {
+        read(aParts[i], *part);
+      } catch (...) {
+        errors[i] = std::current_exception();
+      }
+      db.ReleaseThreadConnection();
+    });
+  }
+  try {
+    if (!aParts.empty()) read(aParts[0], w);
+  } catch (...) {
+    errors[0] = std::current_exception();
+  }
+  for (std::thread& t : threads) t.join();
+  for (const std::exception_ptr& e : errors)
+    if (e) std::rethrow_exception(e);
+  for (const auto& part : parts) w.Rows(*part);
   return Variant(w.Finish());
 }
 

@@ -27,6 +27,10 @@ struct TPeriod {
   TDateTime start, end;
 };
 TPeriod PeriodOf(const QString& aStart, const QString& aEnd, const QString& aStartTime, const QString& aEndTime);
+// The bounds of a long period's consecutive parts read at once (one a
+// processor, at most four, none shorter than a week): its start, the
+// parts' starts on whole seconds, its end.
+std::vector<TDateTime> PeriodParts(const TPeriod& aPeriod);
 
 // The business day ("yyyy-MM-dd") a moment belongs to: before the end time
 // of a day that runs past midnight it is the day before.
@@ -103,6 +107,14 @@ struct TLookup {
 Variant ReadJoinedRows(TDatabase& db, const std::vector<TColumn>& aColumns,
                        const std::vector<TLookup>& aLookups, const QString& aFromWhere,
                        const QVariantList& aValues);
+// The same of consecutive reads (each FROM … ORDER BY with its values)
+// read at once, their rows in the parts' order.
+struct TRowsPart {
+  QString fromWhere;
+  QVariantList values;
+};
+Variant ReadJoinedRows(TDatabase& db, const std::vector<TColumn>& aColumns,
+                       const std::vector<TLookup>& aLookups, const std::vector<TRowsPart>& aParts);
 // The same of a whole statement whose select lists are SelectList(aColumns)
 // (a UNION of several).
 Variant ReadStatement(TDatabase& db, const std::vector<TColumn>& aColumns, const QString& aSql, const QVariantList& aValues);

@@ -274,13 +274,25 @@ Variant srv::TWorkerRule::GetWorkerDetial(const QString& aStartDate, const QStri
   }
   const std::vector<TLookup> lookups = {{"s.F_WORKERID", workers, workerValues, "TTTTT"},
                                         {"s.F_GOODSID", goods, {}, "TTTTTT"}};
+  // The period in consecutive parts read at once, each of its moments in
+  // one: from its start to the next part's (the last to the period's end).
   const TPeriod p = PeriodOf(aStartDate, aEndDate, aStartTime, aEndTime);
-  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
-  QString sql = QStringLiteral(
-      "FROM T_CONSUMEWORKERLINE s WHERE s.F_CHECKOUTDATETIME >= ? AND s.F_CHECKOUTDATETIME <= ?");
-  if (!aSelectModel) sql += QStringLiteral(" AND ") + InIds(QStringLiteral("s.F_SHOPID"), shops, values);
-  sql += QStringLiteral(" ORDER BY s.F_CHECKOUTDATETIME, s.F_CHECKOUTID, s.F_CONSUMEID, s.F_CONSUMEWORKERID");
-  return ReadJoinedRows(Db(), columns, lookups, sql, values);
+  std::vector<TRowsPart> parts;
+  const std::vector<TDateTime> bounds = PeriodParts(p);
+  for (size_t i = 0; i + 1 < bounds.size(); ++i) {
+    const bool last = i + 2 == bounds.size();
+    TRowsPart& part = parts.emplace_back();
+    part.values = {DbTime(Db(), bounds[i]), DbTime(Db(), bounds[i + 1])};
+    part.fromWhere = QStringLiteral(
+                         "FROM T_CONSUMEWORKERLINE s WHERE s.F_CHECKOUTDATETIME >= ? AND "
+                         "s.F_CHECKOUTDATETIME ") +
+                     (last ? QStringLiteral("<= ?") : QStringLiteral("< ?"));
+    if (!aSelectModel)
+      part.fromWhere += QStringLiteral(" AND ") + InIds(QStringLiteral("s.F_SHOPID"), shops, part.values);
+    part.fromWhere +=
+        QStringLiteral(" ORDER BY s.F_CHECKOUTDATETIME, s.F_CHECKOUTID, s.F_CONSUMEID, s.F_CONSUMEWORKERID");
+  }
+  return ReadJoinedRows(Db(), columns, lookups, parts);
 }
 
 namespace {
