@@ -28,6 +28,7 @@
 
 #include "appserver/write_queue.h"
 #include "platform/date_time.h"
+#include "platform/identifier.h"
 
 static void InitSchemaResource() { Q_INIT_RESOURCE(schema); }
 
@@ -275,11 +276,6 @@ void KeepUtf8(const QString& text, QByteArray* out) {
   out->resize(utf8.requiredSpace(text.size()));
   out->resize(utf8.appendToBuffer(out->data(), text) - out->data());
   if (utf8.hasError()) *out = text.toUtf8();
-}
-
-bool IsIdentifier(const QString& s) {
-  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-  return re.match(s).hasMatch();
 }
 
 }  // namespace
@@ -1187,10 +1183,8 @@ std::shared_ptr<QSqlQuery> TDatabase::ExecKept(const QString& sql, const QVarian
 }
 
 QVariant TDatabase::Scalar(const QString& sql, const QVariantList& values) {
-  const std::shared_ptr<QSqlQuery> q = ExecKept(sql, values);
-  const QVariant value = q->next() ? q->value(0) : QVariant();
-  q->finish();
-  return value;
+  const TKeptQuery q(ExecKept(sql, values));
+  return q->next() ? q->value(0) : QVariant();
 }
 
 void TDatabase::ExecuteScript(const QString& sql) {

@@ -140,6 +140,21 @@ class TDatabase {
   // statement a method runs on every call: its user reads the rows it needs,
   // then finishes it.
   std::shared_ptr<QSqlQuery> ExecKept(const QString& sql, const QVariantList& values);
+  // A kept statement's run, finished (its read ended) when it goes out of
+  // scope.
+  class TKeptQuery {
+   public:
+    explicit TKeptQuery(std::shared_ptr<QSqlQuery> q) : FQuery(std::move(q)) {}
+    ~TKeptQuery() { FQuery->finish(); }
+    TKeptQuery(const TKeptQuery&) = delete;
+    TKeptQuery& operator=(const TKeptQuery&) = delete;
+    QSqlQuery& operator*() const { return *FQuery; }
+    QSqlQuery* operator->() const { return FQuery.get(); }
+    const std::shared_ptr<QSqlQuery>& Statement() const { return FQuery; }
+
+   private:
+    std::shared_ptr<QSqlQuery> FQuery;
+  };
   // The first column of the first row; a null QVariant when there is none.
   // Run on the statement KeptStatement keeps for the text.
   QVariant Scalar(const QString& sql, const QVariantList& values = {});

@@ -62,19 +62,19 @@ TOperatorSessions::TSession TOperatorSessions::Find(const QString& token) {
   if (token.isEmpty() || token.size() > 128) return s;
   const QString key = Key(token);
   // Every guarded call looks its session up: the statement stays prepared.
-  const std::shared_ptr<QSqlQuery> kept = FDb.ExecKept(
-      QStringLiteral(
-          "SELECT F_USERNAME, F_POPEDOMVALUE, F_LASTUSED FROM T_OPERATORSESSION WHERE F_TOKEN = ?"),
-      {key});
-  QSqlQuery& q = *kept;
-  if (!q.next()) {
-    q.finish();
-    return s;
+  QString user, rights;
+  qint64 lastUsed;
+  {
+    const TDatabase::TKeptQuery q(FDb.ExecKept(
+        QStringLiteral(
+            "SELECT F_USERNAME, F_POPEDOMVALUE, F_LASTUSED FROM T_OPERATORSESSION WHERE F_TOKEN = ?"),
+        {key}));
+    if (!q->next()) return s;
+    lastUsed = qint64(q->value(2).toDouble());
+    user = q->value(0).toString();
+    rights = q->value(1).toString();
   }
   const qint64 now = Now();
-  const qint64 lastUsed = qint64(q.value(2).toDouble());
-  const QString user = q.value(0).toString(), rights = q.value(1).toString();
-  q.finish();
   if (now - lastUsed > IdleLimit.count()) {
     Close(token);
     return s;

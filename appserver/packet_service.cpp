@@ -24,20 +24,13 @@
 #include "appserver/save_skeleton.h"
 #include "appserver/stored_value_guard.h"
 #include "platform/data_packet.h"
+#include "platform/identifier.h"
 #include "platform/packet_codec.h"
 
 namespace {
 
-// Letters, digits and underscores, not led by a digit, at most 63 of them.
-bool IsTableName(const QString& s) {
-  if (s.isEmpty() || s.size() > 63) return false;
-  for (qsizetype i = 0; i < s.size(); ++i) {
-    const char16_t c = s[i].unicode();
-    const bool lead = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
-    if (!lead && (i == 0 || c < u'0' || c > u'9')) return false;
-  }
-  return true;
-}
+// An identifier of at most 63 characters.
+bool IsTableName(const QString& s) { return s.size() <= 63 && IsIdentifier(s); }
 
 TColumnKind KindOfVariant(const Variant& v) {
   switch (v.type()) {
@@ -1078,29 +1071,26 @@ bool KeptRead(const QString& sql) {
          (i + 6 == sql.size() || sql[i + 6].isSpace());
 }
 
-// The kept statement run with params bound in order; finished (its read
-// ended) when the scope ends.
+// The kept statement run with params bound in order (as Rows binds them),
+// again where a read needs its rows twice.
 class TKeptRun {
  public:
   TKeptRun(TDatabase& db, const QString& sql, const std::vector<Variant>& params)
       : FDb(db), FParams(params), FQuery(db.KeptStatement(sql)) {
     Run();
   }
-  ~TKeptRun() { FQuery->finish(); }
-  TKeptRun(const TKeptRun&) = delete;
-  TKeptRun& operator=(const TKeptRun&) = delete;
   void Run() {
     FQuery->finish();
     for (const Variant& p : FParams) FQuery->addBindValue(FDb.ToDb(p, KindOfVariant(p)));
     TDatabase::Exec(*FQuery);
   }
   QSqlQuery& Query() { return *FQuery; }
-  const std::shared_ptr<QSqlQuery>* Kept() const { return &FQuery; }
+  const std::shared_ptr<QSqlQuery>* Kept() const { return &FQuery.Statement(); }
 
  private:
   TDatabase& FDb;
   const std::vector<Variant>& FParams;
-  std::shared_ptr<QSqlQuery> FQuery;
+  TDatabase::TKeptQuery FQuery;
 };
 
 }  // namespace

@@ -53,6 +53,7 @@ void TRuleRegistry::Add(TRuleMethod m) {
   const QString text = m.className + QLatin1Char('.') + m.methodName;
   if (FMethods.count(text)) {
     if (!FReplacing) throw std::logic_error(("server method registered twice: " + text).toStdString());
+    FByName[m.className].remove(m.methodName);
     FMethods.erase(text);
     FClasses[m.className]--;
   }

@@ -91,11 +91,17 @@ QSqlQuery PlainRows(TPacketService aPackets, const QString& aSql, const QString&
   return aPackets.Rows(s.Sql, s.Params);
 }
 
-TKeptRows::TKeptRows(TDatabase& aDb, const QString& aSql, const QString& aShop,
-                     const std::vector<Variant>& aValues) {
+namespace {
+std::shared_ptr<QSqlQuery> RunKept(TDatabase& aDb, const QString& aSql, const QString& aShop,
+                                   const std::vector<Variant>& aValues) {
   const TPlainStatement s = ExpandPlainRead(aSql, aShop, aValues);
-  FQuery = aDb.ExecKept(s.Sql, BoundValues(s.Params));
+  return aDb.ExecKept(s.Sql, BoundValues(s.Params));
 }
+}  // namespace
+
+TKeptRows::TKeptRows(TDatabase& aDb, const QString& aSql, const QString& aShop,
+                     const std::vector<Variant>& aValues)
+    : TKeptQuery(RunKept(aDb, aSql, aShop, aValues)) {}
 
 int PlainCount(TPacketService aPackets, const QString& aSql, const QString& aShop, const std::vector<Variant>& aValues) {
   QSqlQuery q = PlainRows(aPackets, aSql, aShop, aValues);

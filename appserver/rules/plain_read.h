@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "appserver/database.h"
 #include "appserver/packet_service.h"
 #include "platform/variant.h"
 
@@ -63,18 +64,10 @@ QSqlQuery PlainRows(TPacketService aPackets, const QString& aSql, const QString&
 // The same on the statement kept prepared for its text on the thread's
 // connection (TDatabase::ExecKept), for a read run again and again, one at
 // a time for a text; the read is finished when it goes out of scope.
-class TKeptRows {
+class TKeptRows : public TDatabase::TKeptQuery {
  public:
   TKeptRows(TDatabase& aDb, const QString& aSql, const QString& aShop,
             const std::vector<Variant>& aValues = {});
-  ~TKeptRows() { FQuery->finish(); }
-  TKeptRows(const TKeptRows&) = delete;
-  TKeptRows& operator=(const TKeptRows&) = delete;
-  QSqlQuery& operator*() const { return *FQuery; }
-  QSqlQuery* operator->() const { return FQuery.get(); }
-
- private:
-  std::shared_ptr<QSqlQuery> FQuery;
 };
 
 // A period bound as the windows type it: a date, with or without a time

@@ -5,6 +5,7 @@
 
 #include "platform/dbx_connection.h"
 #include "platform/dbx_error.h"
+#include "platform/identifier.h"
 
 TDBXParameter* TDBXParameterList::GetParameterByOrdinal(int ordinal) {
   if (ordinal < 0) throw TDBXError(QStringLiteral("Parameter ordinal %1 is out of range").arg(ordinal));
@@ -31,17 +32,6 @@ void TDBXCommand::FreeObjects() {
   FFreeOnExecute.clear();
   for (auto& free : objects) free();
 }
-
-namespace {
-// An identifier of letters, digits and underscores not starting with a digit.
-bool IsIdentifier(QStringView s) {
-  if (s.isEmpty() || s.front().isDigit()) return false;
-  for (QChar c : s)
-    if (!(c == u'_' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
-      return false;
-  return true;
-}
-}  // namespace
 
 void TDBXCommand::Prepare() {
   if (CommandType != QStringView(ServerMethodType))

@@ -166,12 +166,11 @@ bool SameValues(const std::vector<QVariant>& a, const std::vector<QVariant>& b) 
 uint64_t ShownNumbersVersionOf(TDatabase& db, TGenerationCache<TShownNumbers>& cache, const char* sql) {
   return cache.Current(db, QString(), [&](const TShownNumbers* last) {
     TShownNumbers n;
-    const std::shared_ptr<QSqlQuery> q = db.ExecKept(QString::fromLatin1(sql), {});
+    const TDatabase::TKeptQuery q(db.ExecKept(QString::fromLatin1(sql), {}));
     while (q->next()) {
       n.values.push_back(q->value(0));
       n.values.push_back(q->value(1));
     }
-    q->finish();
     if (last) n.version = SameValues(last->values, n.values) ? last->version : last->version + 1;
     return n;
   })->version;
@@ -821,12 +820,10 @@ bool RegenerateRoomSnapshot(TDatabase& db, const QString& aShopID) {
   const QString freshTime = FreshTimeOf(*s);
   const TWritesOutsideGeneration outside;
   {
-    const std::shared_ptr<QSqlQuery> stored = db.ExecKept(
-        QStringLiteral("SELECT F_STATEHASH, F_FRESHTIME FROM T_ROOMJSON WHERE F_SHOPID = ?"), {S(aShopID)});
-    const bool same =
-        stored->next() && stored->value(0).toString() == digest && stored->value(1).toString() == freshTime;
-    stored->finish();
-    if (same) return false;
+    const TDatabase::TKeptQuery stored(db.ExecKept(
+        QStringLiteral("SELECT F_STATEHASH, F_FRESHTIME FROM T_ROOMJSON WHERE F_SHOPID = ?"), {S(aShopID)}));
+    if (stored->next() && stored->value(0).toString() == digest && stored->value(1).toString() == freshTime)
+      return false;
   }
   TWriteTransaction tx(db);
   // No stored row reads as an empty hash, never a digest.

@@ -27,10 +27,7 @@
 namespace {
 
 int Affected(TDatabase& db, const QString& sql, const std::vector<Variant>& params) {
-  const std::shared_ptr<QSqlQuery> q = db.ExecKept(sql, BoundValues(params));
-  const int n = q->numRowsAffected();
-  q->finish();
-  return n;
+  return TDatabase::TKeptQuery(db.ExecKept(sql, BoundValues(params)))->numRowsAffected();
 }
 
 // Inserts the inserted rows of a delta into a table with a numbered key,
