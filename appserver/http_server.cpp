@@ -10,6 +10,7 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <charconv>
 #include <condition_variable>
 #include <deque>
 #include <limits>
@@ -31,6 +32,7 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 using boost::system::error_code;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -111,38 +113,61 @@ class TWorkerPool {
   bool FStop = false;
 };
 
-// An answer's body: its text, and a packet's bytes at their place in it
-// written from their own block, not copied into the text.
-struct TAnswerBody {
-  struct value_type {
-    std::string text;
-    QByteArray packet;
-    size_t packetAt = 0;
-  };
-  static std::uint64_t size(const value_type& v) { return v.text.size() + size_t(v.packet.size()); }
-  class writer {
-   public:
-    using const_buffers_type = std::array<asio::const_buffer, 3>;
-    template <bool isRequest, class Fields>
-    writer(const http::header<isRequest, Fields>&, const value_type& v) : FValue(v) {}
-    void init(error_code& ec) { ec = {}; }
-    boost::optional<std::pair<const_buffers_type, bool>> get(error_code& ec) {
-      ec = {};
-      if (FDone) return boost::none;
-      FDone = true;
-      const std::string& t = FValue.text;
-      const size_t at = std::min(FValue.packetAt, t.size());
-      return std::make_pair(
-          const_buffers_type{asio::const_buffer(t.data(), at),
-                             asio::const_buffer(FValue.packet.constData(), size_t(FValue.packet.size())),
-                             asio::const_buffer(t.data() + at, t.size() - at)},
-          false);
-    }
+// An answer on the wire: its head, then its text with a packet's bytes at
+// their place in it, written from their own block, not copied into the
+// text; `sent` of them gone.
+struct TAnswerBytes {
+  std::string head;
+  std::string text;
+  QByteArray packet;
+  size_t packetAt = 0;
+  size_t sent = 0;
 
-   private:
-    const value_type& FValue;
-    bool FDone = false;
-  };
+  // The bytes not sent yet.
+  std::array<asio::const_buffer, 4> Rest() const {
+    const size_t at = std::min(packetAt, text.size());
+    std::array<asio::const_buffer, 4> parts{asio::const_buffer(head.data(), head.size()),
+                                            asio::const_buffer(text.data(), at),
+                                            asio::const_buffer(packet.constData(), size_t(packet.size())),
+                                            asio::const_buffer(text.data() + at, text.size() - at)};
+    size_t skip = sent;
+    for (asio::const_buffer& b : parts) {
+      const size_t n = std::min(skip, b.size());
+      b += n;
+      skip -= n;
+    }
+    return parts;
+  }
+  // Writes to the socket what it takes without waiting: true when all of it
+  // went or the socket failed (*ec), false when the rest must wait.
+  bool SendNow(int fd, error_code* ec) {
+    for (;;) {
+      const std::array<asio::const_buffer, 4> rest = Rest();
+      std::array<iovec, 4> iov;
+      msghdr m{};
+      m.msg_iov = iov.data();
+      for (const asio::const_buffer& b : rest)
+        if (b.size() > 0) iov[m.msg_iovlen++] = iovec{const_cast<void*>(b.data()), b.size()};
+      if (m.msg_iovlen == 0) {
+        *ec = {};
+        return true;
+      }
+      const ssize_t n = ::sendmsg(fd, &m, MSG_DONTWAIT | MSG_NOSIGNAL);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+      if (n < 0) {
+        *ec = error_code(errno, boost::system::system_category());
+        return true;
+      }
+      sent += size_t(n);
+    }
+  }
+  void Clear() {
+    head.clear();
+    text = std::string();
+    packet = QByteArray();
+    packetAt = sent = 0;
+  }
 };
 
 constexpr size_t HeaderLimit = 64 * 1024;
@@ -161,37 +186,6 @@ std::vector<std::unique_ptr<asio::io_context>> IoContexts(int threads) {
   for (int i = 0; i < std::max(1, threads); ++i) contexts.push_back(std::make_unique<asio::io_context>(1));
   return contexts;
 }
-
-// A socket written without waiting: what it takes at once, then would_block
-// (the socket's own mode left as the I/O thread set it).
-struct TSendNow {
-  int fd;
-  template <class Buffers>
-  size_t write_some(const Buffers& buffers, error_code& ec) {
-    std::array<iovec, 16> iov;
-    msghdr m{};
-    m.msg_iov = iov.data();
-    for (auto it = asio::buffer_sequence_begin(buffers);
-         it != asio::buffer_sequence_end(buffers) && m.msg_iovlen < iov.size(); ++it) {
-      const asio::const_buffer b(*it);
-      iov[m.msg_iovlen++] = iovec{const_cast<void*>(b.data()), b.size()};
-    }
-    const ssize_t n = ::sendmsg(fd, &m, MSG_DONTWAIT | MSG_NOSIGNAL);
-    if (n < 0) {
-      ec = error_code(errno, boost::system::system_category());
-      return 0;
-    }
-    ec = {};
-    return size_t(n);
-  }
-  template <class Buffers>
-  size_t write_some(const Buffers& buffers) {
-    error_code ec;
-    const size_t n = write_some(buffers, ec);
-    if (ec) throw boost::system::system_error(ec);
-    return n;
-  }
-};
 
 }  // namespace
 
@@ -265,7 +259,10 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     if (FSrv.conns.empty()) FSrv.connsGone.notify_all();
   }
 
-  void Start() { WaitForRequest(FSrv.s.headerTimeout); }
+  void Start() {
+    FIoThread = std::this_thread::get_id();
+    WaitForRequest(FSrv.s.headerTimeout);
+  }
   void NoDelay() {
     error_code ec;
     FSocket.set_option(tcp::no_delay(true), ec);
@@ -467,8 +464,8 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     };
     // The answer of a call carried out on this I/O thread is written at once,
     // one from a worker on the worker's thread as far as the socket takes it.
-    auto done = [self, ioThread = std::this_thread::get_id()](TEndpointAnswer a) {
-      if (std::this_thread::get_id() == ioThread) return self->Answer(std::move(a));
+    auto done = [self](TEndpointAnswer a) {
+      if (std::this_thread::get_id() == self->FIoThread) return self->Answer(std::move(a));
       self->AnswerFromWorker(std::move(a));
     };
     // A small call is decoded here: a quick method is answered without the
@@ -492,10 +489,17 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     Answer(TServerEndpoint::Error(status, text));
   }
 
+  // Written as far as the socket takes it at once (a small answer all of
+  // it); the rest waits for the socket.
   void Answer(TEndpointAnswer a) {
     const bool keep = Respond(std::move(a));
+    error_code ec;
+    if (FOut.SendNow(FSocket.native_handle(), &ec)) return Written(ec, keep);
+    WriteRest(keep);
+  }
+  void WriteRest(bool keep) {
     Arm(FSrv.s.writeTimeout);
-    http::async_write(FSocket, FResponse,
+    asio::async_write(FSocket, FOut.Rest(),
                       [self = shared_from_this(), keep](error_code ec, size_t) { self->Written(ec, keep); });
   }
 
@@ -508,41 +512,45 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   void AnswerFromWorker(TEndpointAnswer a) {
     std::lock_guard side(FWorkerSide);
     const bool keep = Respond(std::move(a));
-    FSerializer.emplace(FResponse);
     error_code ec;
-    TSendNow stream{FSocket.native_handle()};
-    http::write(stream, *FSerializer, ec);
-    if (ec == asio::error::would_block || ec == asio::error::try_again || ec == asio::error::interrupted) {
-      asio::post(FSocket.get_executor(), [self = shared_from_this(), keep] {
-        self->Arm(self->FSrv.s.writeTimeout);
-        http::async_write(self->FSocket, *self->FSerializer,
-                          [self, keep](error_code e, size_t) { self->Written(e, keep); });
-      });
-      return;
-    }
+    if (!FOut.SendNow(FSocket.native_handle(), &ec))
+      return asio::post(FSocket.get_executor(), [self = shared_from_this(), keep] { self->WriteRest(keep); });
     asio::post(FSocket.get_executor(), [self = shared_from_this(), ec, keep] { self->Written(ec, keep); });
   }
 
-  // The response of the answer; whether the connection stays open after it.
+  // The answer's bytes; whether the connection stays open after it.
   bool Respond(TEndpointAnswer a) {
     FBusy = false;
     const bool keep = FKeepAlive && !FCloseAfterAnswer && !FSrv.stopping;
-    FResponse = {};
-    FResponse.version(11);
-    FResponse.result(unsigned(a.status));
-    FResponse.set(http::field::content_type, ServerMethodWire::ContentType);
-    FResponse.set(http::field::server, "wexo-appserver");
-    if (!a.session.empty()) FResponse.set(ServerMethodWire::SessionHeader, a.session);
-    FResponse.keep_alive(keep);
-    FResponse.body().text = std::move(a.body);
-    FResponse.body().packet = std::move(a.packet);
-    FResponse.body().packetAt = a.packetAt;
-    FResponse.prepare_payload();
+    FOut.Clear();
+    FOut.text = std::move(a.body);
+    FOut.packet = std::move(a.packet);
+    FOut.packetAt = a.packetAt;
+    const auto status = http::int_to_status(unsigned(a.status));
+    const auto reason = http::obsolete_reason(status);
+    std::string& h = FOut.head;
+    h.reserve(160 + a.session.size());
+    const auto number = [&h](auto v) {
+      char digits[24];
+      h.append(digits, size_t(std::to_chars(digits, digits + sizeof digits, v).ptr - digits));
+    };
+    h.append("HTTP/1.1 "sv);
+    number(a.status);
+    h.append(" "sv).append(reason.data(), reason.size());
+    h.append("\r\nContent-Type: "sv)
+        .append(ServerMethodWire::ContentType)
+        .append("\r\nServer: wexo-appserver\r\n"sv);
+    if (!a.session.empty())
+      h.append(ServerMethodWire::SessionHeader).append(": "sv).append(a.session).append("\r\n"sv);
+    if (!keep) h.append("Connection: close\r\n"sv);
+    h.append("Content-Length: "sv);
+    number(FOut.text.size() + size_t(FOut.packet.size()));
+    h.append("\r\n\r\n"sv);
     return keep;
   }
 
   void Written(error_code ec, bool keep) {
-    FSerializer.reset();
+    FOut.Clear();
     if (ec) return Close();
     if (keep) return WaitForRequest(FSrv.s.keepAliveTimeout);
     Linger();
@@ -575,8 +583,8 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   beast::flat_buffer FBuffer{16 * 1024};
   std::optional<http::request_parser<http::empty_body>> FHeader;
   std::optional<http::request_parser<http::string_body>> FParser;
-  http::response<TAnswerBody> FResponse;
-  std::optional<http::response_serializer<TAnswerBody>> FSerializer;  // a worker's answer
+  TAnswerBytes FOut;          // the answer being written
+  std::thread::id FIoThread;  // of the connection's I/O context
   // Held by a worker writing its answer, and by the I/O thread's steps that
   // may meet it: closing and stopping.
   std::recursive_mutex FWorkerSide;

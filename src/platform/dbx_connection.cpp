@@ -52,14 +52,12 @@ void SetOperatorSession(const QString& aToken) {
 struct TDBXConnection::Impl {
   std::mutex requestMutex;  // one request at a time
   mutable std::mutex mutex;  // link and options
-  std::shared_ptr<THttpLink> link;
+  std::shared_ptr<THttpLink> link;  // sends the credentials' and content type's lines
   TDBXConnectionOptions options;
-  std::string authorization;  // the header line of the credentials
 
-  std::shared_ptr<THttpLink> Link(TDBXConnectionOptions* opts, std::string* auth = nullptr) const {
+  std::shared_ptr<THttpLink> Link(int* communicationTimeoutMs = nullptr) const {
     std::lock_guard lock(mutex);
-    if (opts) *opts = options;
-    if (auth) *auth = authorization;
+    if (communicationTimeoutMs) *communicationTimeoutMs = options.communicationTimeoutMs;
     return link;
   }
 };
@@ -69,17 +67,20 @@ TDBXConnection::~TDBXConnection() = default;
 
 TDBXCommand* TDBXConnection::CreateCommand() { return new TDBXCommand(this); }
 
-bool TDBXConnection::IsOpen() const { return d->Link(nullptr) != nullptr; }
+bool TDBXConnection::IsOpen() const { return d->Link() != nullptr; }
 
 void TDBXConnection::Open(const TDBXConnectionOptions& options) {
   {
-    auto link = std::make_shared<THttpLink>(options.host.toStdString(), options.port);
-    link->SetTimeouts(options.connectTimeoutMs, options.communicationTimeoutMs, options.communicationTimeoutMs);
     const QByteArray credentials = (options.user + QLatin1Char(':') + options.password).toUtf8().toBase64();
+    auto link =
+        std::make_shared<THttpLink>(options.host.toStdString(), options.port,
+                                    "Authorization: Basic " + credentials.toStdString() +
+                                        "\r\nContent-Type: " + ServerMethodWire::ContentType + "\r\n");
+    link->SetTimeouts(options.connectTimeoutMs, options.communicationTimeoutMs,
+                      options.communicationTimeoutMs);
     std::lock_guard lock(d->mutex);
     d->link = std::move(link);
     d->options = options;
-    d->authorization = "Authorization: Basic " + credentials.toStdString();
   }
   try {
     Post(ServerMethodWire::ConnectPath, QByteArrayLiteral("{}"));
@@ -111,20 +112,19 @@ QJsonObject TDBXConnection::Post(const char* path, const QByteArray& body, int r
 
 QByteArray TDBXConnection::PostText(const char* path, const QByteArray& body, int readTimeoutMs) {
   std::lock_guard lock(d->requestMutex);
-  TDBXConnectionOptions options;
-  std::string authorization;
-  const std::shared_ptr<THttpLink> link = d->Link(&options, &authorization);
+  int communicationTimeoutMs = 0;
+  const std::shared_ptr<THttpLink> link = d->Link(&communicationTimeoutMs);
   if (!link) throw TDBXError(QStringLiteral("The connection to the application server is closed"));
-  const int timeout = readTimeoutMs >= 0 ? readTimeoutMs : options.communicationTimeoutMs;
+  const int timeout = readTimeoutMs >= 0 ? readTimeoutMs : communicationTimeoutMs;
   link->SetReadTimeout(timeout);
   const auto started = std::chrono::steady_clock::now();
-  std::vector<std::string> headers{authorization, std::string("Content-Type: ") + ServerMethodWire::ContentType};
+  std::string sessionLine;
   if (const std::string session = SessionText(); !session.empty())
-    headers.push_back(std::string(ServerMethodWire::SessionHeader) + ": " + session);
+    sessionLine.append(ServerMethodWire::SessionHeader).append(": ").append(session).append("\r\n");
   THttpLink::TAnswer answer;
   THttpLink::TFailure failure;
-  const bool ok = link->Post(path, headers, body, &answer, &failure);
-  if (readTimeoutMs >= 0) link->SetReadTimeout(options.communicationTimeoutMs);
+  const bool ok = link->Post(path, sessionLine, body, &answer, &failure);
+  if (readTimeoutMs >= 0) link->SetReadTimeout(communicationTimeoutMs);
   if (!ok) {
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();

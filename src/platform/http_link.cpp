@@ -10,11 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -25,11 +26,12 @@ constexpr qsizetype MostReserved = qsizetype(256) << 20;
 
 int Effective(int ms) { return ms > 0 ? ms : ADayMs; }
 
-bool SameName(const std::string& a, const char* b) {
-  const size_t n = std::strlen(b);
+bool SameName(const std::string& a, std::string_view b) {
+  const size_t n = b.size();
   if (a.size() != n) return false;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
   for (size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (lower(a[i]) != lower(b[i])) return false;
   return true;
 }
 
@@ -37,6 +39,23 @@ std::string Trimmed(const char* from, const char* to) {
   while (from < to && (*from == ' ' || *from == '\t')) ++from;
   while (to > from && (to[-1] == ' ' || to[-1] == '\t' || to[-1] == '\r')) --to;
   return std::string(from, to);
+}
+
+// A whole number of the status line.
+bool Number(const char*& p, const char* end, int* out) {
+  const std::from_chars_result r = std::from_chars(p, end, *out);
+  if (r.ec != std::errc()) return false;
+  p = r.ptr;
+  return true;
+}
+
+// "HTTP/major.minor status ...": the numbers (a status of 100 or more).
+bool StatusLine(const char* p, const char* end, int* major, int* minor, int* status) {
+  if (end - p < 5 || std::memcmp(p, "HTTP/", 5) != 0) return false;
+  p += 5;
+  if (!Number(p, end, major) || p >= end || *p++ != '.' || !Number(p, end, minor)) return false;
+  while (p < end && *p == ' ') ++p;
+  return Number(p, end, status) && *status >= 100;
 }
 
 }  // namespace
@@ -47,7 +66,8 @@ std::string THttpLink::TAnswer::Header(const char* name) const {
   return std::string();
 }
 
-THttpLink::THttpLink(std::string host, int port) : FHost(std::move(host)), FPort(port) {}
+THttpLink::THttpLink(std::string host, int port, std::string headerLines)
+    : FHost(std::move(host)), FPort(port), FHeaderLines(std::move(headerLines)) {}
 
 THttpLink::~THttpLink() { CloseSocket(); }
 
@@ -191,32 +211,48 @@ bool THttpLink::ReadAnswer(TAnswer* answer, bool* keepAlive, TFailure* failure) 
   const char* p = in.data();
   const char* end = p + headerEnd;
   const char* eol = std::find(p, end, '\r');
-  const std::string statusLine(p, eol);
   int major = 0, minor = 0, status = 0;
-  if (std::sscanf(statusLine.c_str(), "HTTP/%d.%d %d", &major, &minor, &status) != 3 || status < 100) {
+  if (!StatusLine(p, eol, &major, &minor, &status)) {
     *failure = TFailure::Read;
     return false;
   }
   answer->status = status;
   answer->headers.clear();
+  answer->headers.reserve(8);
+  // The first line of each name the reading needs, as Header() finds it.
+  constexpr size_t None = size_t(-1);
+  size_t connection = None, lengthText = None, encoding = None;
   for (p = eol + 2; p < end; p = eol + 2) {
     eol = std::find(p, end, '\r');
     const char* colon = std::find(p, eol, ':');
     if (colon == eol) continue;
-    answer->headers.emplace_back(std::string(p, colon), Trimmed(colon + 1, eol));
+    const std::string& name =
+        answer->headers.emplace_back(std::string(p, colon), Trimmed(colon + 1, eol)).first;
+    const size_t at = answer->headers.size() - 1;
+    if (connection == None && SameName(name, "Connection"))
+      connection = at;
+    else if (lengthText == None && SameName(name, "Content-Length"))
+      lengthText = at;
+    else if (encoding == None && SameName(name, "Transfer-Encoding"))
+      encoding = at;
     if (eol == end) break;
   }
-  const std::string connection = answer->Header("Connection");
-  *keepAlive = (major > 1 || (major == 1 && minor >= 1)) ? !SameName(connection, "close") : SameName(connection, "keep-alive");
-  const std::string lengthText = answer->Header("Content-Length");
-  const bool chunked = !answer->Header("Transfer-Encoding").empty();
+  const auto value = [&](size_t at) -> const std::string& {
+    static const std::string empty;
+    return at == None ? empty : answer->headers[at].second;
+  };
+  const bool closes = SameName(value(connection), "close");
+  *keepAlive =
+      (major > 1 || (major == 1 && minor >= 1)) ? !closes : SameName(value(connection), "keep-alive");
+  const std::string lengthValue = value(lengthText);
+  const bool chunked = !value(encoding).empty();
   if (chunked) {
     *failure = TFailure::Read;  // never sent by the application server
     return false;
   }
   in.erase(0, headerEnd + 4);
   answer->body.clear();
-  if (lengthText.empty()) {
+  if (lengthValue.empty()) {
     // To the server's close.
     *keepAlive = false;
     answer->body.append(in.data(), qsizetype(in.size()));
@@ -232,8 +268,8 @@ bool THttpLink::ReadAnswer(TAnswer* answer, bool* keepAlive, TFailure* failure) 
     }
   }
   char* stop = nullptr;
-  const unsigned long long length = std::strtoull(lengthText.c_str(), &stop, 10);
-  if (!stop || *stop != 0 || lengthText[0] == '-') {
+  const unsigned long long length = std::strtoull(lengthValue.c_str(), &stop, 10);
+  if (!stop || *stop != 0 || lengthValue[0] == '-') {
     *failure = TFailure::Read;
     return false;
   }
@@ -257,16 +293,21 @@ bool THttpLink::ReadAnswer(TAnswer* answer, bool* keepAlive, TFailure* failure) 
   return true;
 }
 
-bool THttpLink::Post(const std::string& path, const std::vector<std::string>& headers, const QByteArray& body,
+bool THttpLink::Post(std::string_view path, std::string_view headerLines, const QByteArray& body,
                      TAnswer* answer, TFailure* failure) {
   *failure = TFailure::None;
   if (!Alive() && !Open(failure)) return false;
-  std::string head;
-  head.reserve(256);
-  head.append("POST ").append(path).append(" HTTP/1.1\r\nHost: ").append(FHost);
-  head.append(":").append(std::to_string(FPort)).append("\r\n");
-  for (const std::string& h : headers) head.append(h).append("\r\n");
-  head.append("Content-Length: ").append(std::to_string(body.size())).append("\r\n\r\n");
+  std::string& head = FHead;
+  const auto number = [&head](auto v) {
+    char digits[24];
+    head.append(digits, size_t(std::to_chars(digits, digits + sizeof digits, v).ptr - digits));
+  };
+  head.clear();
+  head.append("POST "sv).append(path).append(" HTTP/1.1\r\nHost: "sv).append(FHost).append(":"sv);
+  number(FPort);
+  head.append("\r\n"sv).append(FHeaderLines).append(headerLines).append("Content-Length: "sv);
+  number(body.size());
+  head.append("\r\n\r\n"sv);
   bool keepAlive = false;
   const bool ok = SendAll(head.data(), head.size(), body, failure) && ReadAnswer(answer, &keepAlive, failure);
   if (!ok || !keepAlive) CloseSocket();

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class THttpLink {
@@ -25,7 +26,8 @@ class THttpLink {
     std::string Header(const char* name) const;
   };
 
-  THttpLink(std::string host, int port);
+  // headerLines: lines sent with every request, each ending in "\r\n".
+  THttpLink(std::string host, int port, std::string headerLines = std::string());
   ~THttpLink();
   THttpLink(const THttpLink&) = delete;
   THttpLink& operator=(const THttpLink&) = delete;
@@ -34,9 +36,9 @@ class THttpLink {
   void SetTimeouts(int connectMs, int readMs, int writeMs);
   void SetReadTimeout(int readMs);
 
-  // POSTs the body with these header lines ("Name: value", without line
-  // ends). False with *failure when the link failed.
-  bool Post(const std::string& path, const std::vector<std::string>& headers, const QByteArray& body, TAnswer* answer,
+  // POSTs the body with the link's header lines and these (each ending in
+  // "\r\n"). False with *failure when the link failed.
+  bool Post(std::string_view path, std::string_view headerLines, const QByteArray& body, TAnswer* answer,
             TFailure* failure);
   // Breaks off the request in flight and closes the link.
   void Abort();
@@ -51,6 +53,8 @@ class THttpLink {
 
   std::string FHost;
   int FPort;
+  std::string FHeaderLines;
+  std::string FHead;  // the last request's head
   int FConnectMs = 5000, FReadMs = 300000, FWriteMs = 300000;
   int FAppliedReadMs = -1, FAppliedWriteMs = -1;
   std::mutex FMutex;  // FSocket, against Abort

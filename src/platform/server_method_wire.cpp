@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -26,11 +25,20 @@ constexpr const char* kKindWire[] = {"",       "text",   "int32",  "bool",    "m
 bool IsObjectKind(TDBXKind k) { return k == TDBXKind::DataSet || k == TDBXKind::StringList; }
 bool IsNullableKind(TDBXKind k) { return k == TDBXKind::Packet || IsObjectKind(k); }
 
-// A string's bytes between its quotes that are ASCII without an escape:
-// the text they stand for, byte for byte.
-bool PlainAscii(const char* from, const char* to) {
-  return std::all_of(from, to, [](char c) { return c != '\\' && static_cast<unsigned char>(c) < 0x80; });
-}
+// A member's name as the scanner found it: its bytes when it has no
+// escapes, else the text it stands for.
+struct TKey {
+  std::string_view plain;
+  const QString* decoded = nullptr;
+  // name: ASCII.
+  bool operator==(std::string_view name) const {
+    return decoded ? *decoded == QLatin1StringView(name.data(), qsizetype(name.size())) : plain == name;
+  }
+  bool operator!=(std::string_view name) const { return !(*this == name); }
+  QString ToString() const {
+    return decoded ? *decoded : QString::fromUtf8(plain.data(), qsizetype(plain.size()));
+  }
+};
 
 // A strict JSON reader (RFC 8259, UTF-8, nesting as deep as Qt's reader
 // allows) that checks a text in one pass and hands out the places of
@@ -59,7 +67,7 @@ class TJsonScan {
     if (FP >= FEnd) return false;
     switch (*FP) {
       case '{':
-        return Object([this](QStringView) { return Skip(); }, false);
+        return Object([this](const TKey&) { return Skip(); }, false);
       case '[': return Array([this] { return Item(); });
       case '"': return SkipString();
       case 't': return Literal("true", 4);
@@ -80,25 +88,21 @@ class TJsonScan {
       --FDepth;
       return true;
     }
-    // A plain name is seen in a buffer on the stack; one with escapes or
-    // beyond ASCII is decoded into a text.
-    QVarLengthArray<char16_t, 32> plain;
+    // A name with escapes is decoded into a text.
     QString decoded;
     for (;;) {
       if (!At('"')) return false;
-      QStringView key;
+      TKey key;
       if (aNames) {
         const char* from = FP + 1;
         if (!SkipString()) return false;
         const char* to = FP - 1;
-        if (PlainAscii(from, to)) {
-          plain.resize(to - from);
-          std::copy(from, to, plain.data());
-          key = QStringView(plain.data(), plain.size());
+        if (!FEscapes) {
+          key.plain = std::string_view(from, size_t(to - from));
         } else {
           decoded.resize(0);
           TJsonScan(from - 1, to + 1).Text(&decoded);
-          key = decoded;
+          key.decoded = &decoded;
         }
       } else if (!SkipString()) {
         return false;
@@ -150,7 +154,7 @@ class TJsonScan {
     if (!SkipString()) return false;
     const char* to = FP - 1;
     // Plain ASCII goes straight into the text's own buffer.
-    if (to > from && PlainAscii(from, to)) {
+    if (to > from && !FEscapes && !FHigh) {
       const qsizetype at = aOut->size();
       aOut->resize(at + (to - from));
       std::copy(from, to, reinterpret_cast<char16_t*>(aOut->data()) + at);
@@ -159,7 +163,7 @@ class TJsonScan {
     // Checked already: valid UTF-8 whose escapes, being ASCII, take one
     // unit each in UTF-16 too, so they are resolved in place.
     QString t = QString::fromUtf8(from, to - from);
-    if (memchr(from, '\\', size_t(to - from))) {
+    if (FEscapes) {
       char16_t* d = reinterpret_cast<char16_t*>(t.data());
       const qsizetype n = t.size();
       qsizetype w = 0;
@@ -221,6 +225,9 @@ class TJsonScan {
   bool Number() {
     const char* from = FP;
     if (!NumberGrammar()) return false;
+    // A whole number of up to 15 digits is a double as it stands.
+    const char* digits = from < FP && *from == '-' ? from + 1 : from;
+    if (FP - digits <= 15 && std::all_of(digits, FP, Digit)) return true;
     double value;
     const std::from_chars_result r = std::from_chars(from, FP, value);
     return r.ec == std::errc() && r.ptr == FP;
@@ -282,9 +289,11 @@ class TJsonScan {
     return true;
   }
 
-  // Past the string at FP; false when it is not a valid one.
+  // Past the string at FP; false when it is not a valid one. FEscapes and
+  // FHigh tell whether it held an escape and a byte beyond ASCII.
   bool SkipString() {
     ++FP;
+    FEscapes = FHigh = false;
     for (;;) {
 #if defined(__SSE2__)
       // Sixteen plain bytes at a time: none below 0x20, none from 0x80 (as
@@ -326,11 +335,13 @@ class TJsonScan {
       }
       if (c < 0x20) return false;
       if (c >= 0x80) {
+        FHigh = true;
         do {
           if (!Utf8()) return false;
         } while (FP < FEnd && static_cast<unsigned char>(*FP) >= 0x80);
         continue;
       }
+      FEscapes = true;
       if (++FP >= FEnd) return false;
       switch (*FP++) {
         case '"':
@@ -355,6 +366,7 @@ class TJsonScan {
   const char* FP;
   const char* FEnd;
   int FDepth = 0;
+  bool FEscapes = false, FHigh = false;  // of the last string (SkipString)
 };
 
 QJsonValue JsonValueOf(const char* aFrom, const char* aTo) {
@@ -435,16 +447,16 @@ bool PlainParam(TJsonScan& s, ServerMethodWire::TParamMembers* aOut, bool aPacke
   int seen = 0;
   const char* packet = nullptr;
   const char* packetEnd = nullptr;
-  const bool valid = s.Object([&](QStringView key) {
+  const bool valid = s.Object([&](const TKey& key) {
     QJsonValue* slot = nullptr;
     int bit = 0;
-    if (key == u"o")
+    if (key == "o")
       slot = &aOut->O, bit = 1;
-    else if (key == u"t")
+    else if (key == "t")
       slot = &aOut->T, bit = 2;
-    else if (key == u"v")
+    else if (key == "v")
       slot = &aOut->V, bit = 4;
-    else if (key == u"b64")
+    else if (key == "b64")
       slot = &aOut->B64, bit = 8;
     if (!slot) return s.Skip();
     if (seen & bit) return false;
@@ -474,8 +486,8 @@ bool ServerMethodWire::ReadPlainCall(const char* aFrom, const char* aTo, QString
   aMethod->clear();
   TJsonScan s(aFrom, aTo);
   int seen = 0;
-  const bool object = s.Object([&](QStringView key) {
-    const int bit = key == u"class" ? 1 : key == u"method" ? 2 : key == u"params" ? 4 : 0;
+  const bool object = s.Object([&](const TKey& key) {
+    const int bit = key == "class" ? 1 : key == "method" ? 2 : key == "params" ? 4 : 0;
     if (!bit) return s.Skip();
     if (seen & bit) return false;
     seen |= bit;
@@ -524,10 +536,10 @@ bool ReadAnswer(const QByteArray& aAnswer, QByteArray* aOwn,
     const char* value = nullptr;
     const char* valueEnd = nullptr;
     QString type;
-    const bool valid = s.Object([&](QStringView key) {
+    const bool valid = s.Object([&](const TKey& key) {
       s.Ws();
       const char* a = s.Pos();
-      if (key == u"t") {
+      if (key == "t") {
         type = QStringLiteral("?");
         if (s.At('"')) {
           type.clear();
@@ -538,11 +550,11 @@ bool ReadAnswer(const QByteArray& aAnswer, QByteArray* aOwn,
       } else if (!s.Skip()) {
         return false;
       }
-      if (key == u"v") {
+      if (key == "v") {
         value = a;
         valueEnd = s.Pos();
       }
-      members.emplace_back(key.toString(), a, s.Pos());
+      members.emplace_back(key.ToString(), a, s.Pos());
       return true;
     });
     if (!valid) return false;
@@ -570,8 +582,8 @@ bool ReadAnswer(const QByteArray& aAnswer, QByteArray* aOwn,
     }
     return true;
   };
-  const bool object = s.Object([&](QStringView key) {
-    if (key != u"params") return s.Skip();
+  const bool object = s.Object([&](const TKey& key) {
+    if (key != "params") return s.Skip();
     // The last "params" counts, as in a document; one that is no array
     // leaves none.
     aParams->clear();
@@ -778,21 +790,29 @@ template <class Out>
 void PutBytes(Out* out, const QByteArray& bytes) {
   Put(out, bytes.constData(), size_t(bytes.size()));
 }
-template <class Out>
-void PutNumber(Out* out, int value) {
-  char digits[16];
-  const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
-  Put(out, digits, size_t(r.ptr - digits));
-}
 
 }  // namespace
 
 template <class Out>
 void TDBXValue::AppendWire(int ordinal, Out* out) const {
+  // The parameter's text up to its value (and a number's value) made on
+  // the stack, then added at once.
+  char buf[80];
+  size_t n = 0;
+  const auto add = [&](std::string_view t) {
+    memcpy(buf + n, t.data(), t.size());
+    n += t.size();
+  };
+  const auto addNumber = [&](int v) { n = size_t(std::to_chars(buf + n, buf + sizeof buf, v).ptr - buf); };
+  const auto flush = [&] {
+    Put(out, buf, n);
+    n = 0;
+  };
   if (FKind == TDBXKind::Packet && !FNull && ServerMethodWire::IsJsonObject(FPacket)) {
-    Put(out, R"({"o":)");
-    PutNumber(out, ordinal);
-    Put(out, R"(,"t":"packet","v":)");
+    add(R"({"o":)");
+    addNumber(ordinal);
+    add(R"(,"t":"packet","v":)");
+    flush();
     PutBytes(out, FPacket);
     Put(out, "}");
     return;
@@ -800,36 +820,37 @@ void TDBXValue::AppendWire(int ordinal, Out* out) const {
   // The plain kinds are written as the document would write them, without
   // building one.
   const auto head = [&] {
-    Put(out, R"({"o":)");
-    PutNumber(out, ordinal);
+    add(R"({"o":)");
+    addNumber(ordinal);
     if (FKind != TDBXKind::Unknown) {
-      Put(out, R"(,"t":")");
-      Put(out, kKindWire[static_cast<int>(FKind)]);
-      Put(out, "\"");
+      add(R"(,"t":")");
+      add(kKindWire[static_cast<int>(FKind)]);
+      add("\"");
     }
-    Put(out, R"(,"v":)");
+    add(R"(,"v":)");
   };
   if (FNull) {
     head();
-    Put(out, "null}");
-    return;
+    add("null}");
+    return flush();
   }
   switch (FKind) {
     case TDBXKind::Int32:
       head();
-      PutNumber(out, FInt);
-      Put(out, "}");
-      return;
+      addNumber(FInt);
+      add("}");
+      return flush();
     case TDBXKind::Bool:
       head();
-      Put(out, FBool ? "true}" : "false}");
-      return;
+      add(FBool ? "true}" : "false}");
+      return flush();
     case TDBXKind::Money: {
       const QString text = FMoney.toString();
       if (std::all_of(text.begin(), text.end(),
                       [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u'-'; })) {
         head();
-        Put(out, "\"");
+        add("\"");
+        flush();
         PutBytes(out, text.toLatin1());
         Put(out, "\"}");
         return;
@@ -842,7 +863,8 @@ void TDBXValue::AppendWire(int ordinal, Out* out) const {
       if (std::any_of(FText.begin(), FText.end(), [](QChar c) { return c.unicode() < 0x20 || c.isSurrogate(); })) break;
       const QByteArray utf8 = FText.toUtf8();
       head();
-      Put(out, "\"");
+      add("\"");
+      flush();
       const char* run = utf8.constData();
       const char* end = run + utf8.size();
       for (const char* p = run; p != end; ++p) {

@@ -20,6 +20,7 @@
 #include "platform/dbx_error.h"
 #include "tests/appserver/test_rules.h"
 #include "tests/support/app_server_fixture.h"
+#include "tests/support/raw_http_client.h"
 
 namespace {
 
@@ -164,6 +165,31 @@ TEST_F(EndpointTest, CredentialsAreCheckedOnEveryRequestOfAConnection) {
   EXPECT_EQ(call(user, "", false), 401);
   EXPECT_EQ(call(user, password, true), 200);
   ::close(fd);
+}
+
+// The answers' bytes as a client reads them: the status line and header
+// lines, the body by its length; requests sent at once are answered in
+// turn, and one that asks to close gets its answer before the close.
+TEST_F(EndpointTest, AnswersAreWholeMessagesInTheOrderOfTheRequests) {
+  TRawHttpClient client(server.Port());
+  ASSERT_TRUE(client.Connected());
+  const std::string auth = TRawHttpClient::BasicAuth(server.User(), server.Password());
+  const std::string add = R"({"class":"TTestRule","method":"Add","params":[{"o":0,"v":2},{"o":1,"v":3}]})";
+  const std::string sum = R"({"params":[{"o":2,"t":"int32","v":5}]})";
+  const std::string head = "Content-Type: application/json; charset=utf-8\r\nServer: wexo-appserver\r\n";
+  const std::string missing = R"({"error":"No such service: GET /datasnap/call"})";
+  // Three requests in one write, the last asking to close.
+  std::string last = TRawHttpClient::Post("/datasnap/call", add, auth);
+  last.insert(last.find("\r\n") + 2, "Connection: close\r\n");
+  ASSERT_TRUE(client.Send(TRawHttpClient::Post("/datasnap/call", add, auth) +
+                          "GET /datasnap/call HTTP/1.1\r\nHost: x\r\n" + auth + "\r\n" + last));
+  EXPECT_EQ(client.ReadAnswer(), "HTTP/1.1 200 OK\r\n" + head +
+                                     "Content-Length: " + std::to_string(sum.size()) + "\r\n\r\n" + sum);
+  EXPECT_EQ(client.ReadAnswer(), "HTTP/1.1 404 Not Found\r\n" + head + "Content-Length: " +
+                                     std::to_string(missing.size()) + "\r\n\r\n" + missing);
+  EXPECT_EQ(client.ReadAnswer(), "HTTP/1.1 200 OK\r\n" + head + "Connection: close\r\nContent-Length: " +
+                                     std::to_string(sum.size()) + "\r\n\r\n" + sum);
+  EXPECT_TRUE(client.ClosedByPeer(std::chrono::seconds(5)));
 }
 
 TEST_F(EndpointTest, SqlTextInTextParametersChangesNothing) {
