@@ -409,11 +409,11 @@ QStringList SplitSqlScript(const QString& sql) {
 
 TDatabase::TDatabase(const TDatabaseSettings& settings)
     : FSettings(settings), FDialect(TSqlDialect::Create(settings.kind)), FInstance(++gInstances) {
-  if (settings.kind == TSqlDialect::Kind::SQLite) FWriteQueue = std::make_unique<TWriteQueue>();
+  FWriteQueue = std::make_unique<TWriteQueue>();
 }
 
 TDatabase::~TDatabase() {
-  if (FWriteQueue) FWriteQueue->Stop();
+  FWriteQueue->Stop();
   ReleaseThreadConnection();
   std::set<QString> names;
   {

@@ -315,7 +315,12 @@ class TDatabase {
   // SQLite: this process's writers take the database's write lock in turn
   // through it (write_queue.h); nullptr on PostgreSQL, whose own concurrency
   // serves.
-  TWriteQueue* WriteQueue() { return FWriteQueue.get(); }
+  TWriteQueue* WriteQueue() {
+    return FSettings.kind == TSqlDialect::Kind::SQLite ? FWriteQueue.get() : nullptr;
+  }
+  // The queue of the saves committed together (write_queue.h), on either
+  // database.
+  TWriteQueue* SaveQueue() { return FWriteQueue.get(); }
   // True while the calling thread is inside a write transaction of this
   // database (TWriteTransaction).
   bool InWriteTransaction() const;

@@ -106,24 +106,58 @@ void CommitTogether(TDatabase& db, const std::vector<TQueuedSave*>& batch) {
   }
 }
 
-// The writer thread: whenever the lock is free, commits what is queued,
-// on its own connection (its page cache and statements stay warm).
+// PostgreSQL: the saves' writes in one pipeline, one transaction committed
+// by its sync. When it fails it is rolled back whole, and each save is left
+// to its caller to run alone, which answers it as if it had never been in
+// the group. One save alone runs as its caller would run it.
+void CommitPipelinedTogether(TDatabase& db, const std::vector<TQueuedSave*>& batch) {
+  if (batch.size() == 1) {
+    const uint64_t writes = TDatabase::ThreadWrites();
+    SaveAlone(db, *batch.front());
+    batch.front()->writes = TDatabase::ThreadWrites() - writes;
+    return;
+  }
+  try {
+    TWriteTransaction tx(db, TWriteTransaction::TPipelined{});
+    for (TQueuedSave* s : batch) {
+      const uint64_t writes = TDatabase::ThreadWrites();
+      if (s->steps->statements) s->steps->statements();
+      s->writes = TDatabase::ThreadWrites() - writes;
+    }
+    tx.Commit();
+    for (TQueuedSave* s : batch) s->saved = true;
+  } catch (...) {
+    for (TQueuedSave* s : batch) s->alone = true;
+  }
+}
+
+// The writer thread: whenever the lock is free (on PostgreSQL: whenever it
+// is idle), commits what is queued, on its own connection (its page cache
+// and statements stay warm).
 void CommitQueuedSaves(TDatabase& db, TWriteQueue& q) {
+  const bool sqlite = db.WriteQueue() != nullptr;
   std::unique_lock lock(q.mutex);
   for (;;) {
-    q.work.wait(lock, [&] { return (!q.held && !q.saves.empty()) || (q.stop && q.saves.empty()); });
+    q.work.wait(lock,
+                [&] { return ((!sqlite || !q.held) && !q.saves.empty()) || (q.stop && q.saves.empty()); });
     if (q.saves.empty()) break;
-    q.held = true;
+    (sqlite ? q.held : q.grouping) = true;
     const auto end = q.saves.begin() + qsizetype(std::min(q.saves.size(), MostSavesPerCommit));
     const std::vector<TQueuedSave*> batch(q.saves.begin(), end);
     q.saves.erase(q.saves.begin(), end);
     lock.unlock();
-    CommitTogether(db, batch);
+    if (sqlite)
+      CommitTogether(db, batch);
+    else
+      CommitPipelinedTogether(db, batch);
     std::vector<std::shared_ptr<TSaveWake>> wakes;
     wakes.reserve(batch.size());
     for (TQueuedSave* s : batch) wakes.push_back(s->wake);
     lock.lock();
-    q.FreeLocked();
+    if (sqlite)
+      q.FreeLocked();
+    else
+      q.grouping = false;
     lock.unlock();
     // Each caller is woken by its own mutex, the queue's free: none of them
     // waits again for the queue's mutex that the writer would still hold.
@@ -147,6 +181,15 @@ bool TakeIdleLock(TWriteQueue& q) {
   std::lock_guard lock(q.mutex);
   if (q.held || !q.saves.empty() || q.lockers > 0) return false;
   q.held = true;
+  return true;
+}
+
+// PostgreSQL: the same for a save of deltas, when no other is in flight
+// (alone, queued or in the writer's group); it is then counted as alone.
+bool TakeIdleTurn(TWriteQueue& q) {
+  std::lock_guard lock(q.mutex);
+  if (q.grouping || !q.saves.empty() || q.alone > 0) return false;
+  ++q.alone;
   return true;
 }
 
@@ -183,7 +226,7 @@ void SaveQueued(TDatabase& db, TWriteQueue& q, TQueuedSave& mine) {
       });
     q.saves.push_back(&mine);
     q.queued.notify_all();
-    idle = !q.held;
+    idle = !(db.WriteQueue() ? q.held : q.grouping);
   }
   if (idle) q.work.notify_one();
   const auto deadline =
@@ -197,7 +240,12 @@ void SaveQueued(TDatabase& db, TWriteQueue& q, TQueuedSave& mine) {
     const auto it = std::find(q.saves.begin(), q.saves.end(), &mine);
     if (it != q.saves.end()) {
       q.saves.erase(it);
-      mine.result = {1, QString::fromLatin1(DatabaseLockedText)};
+      // PostgreSQL has no write lock to wait for: the save waits for its
+      // rows' locks alone.
+      if (db.WriteQueue())
+        mine.result = {1, QString::fromLatin1(DatabaseLockedText)};
+      else
+        mine.alone = true;
       return;
     }
   }
@@ -230,13 +278,23 @@ TApplyResult RunSave(TDatabase& db, const TSaveSteps& aSteps) {
     return {1, QString::fromUtf8(e.what())};
   }
   TWriteQueue* q = db.WriteQueue();
+  TWriteQueue* group = steps.deltasOnly && !q ? db.SaveQueue() : nullptr;
   if (q && !db.InWriteTransaction() && TakeIdleLock(*q)) {
     SaveWithLock(db, *q, save);
-  } else if (q && !db.InWriteTransaction()) {
-    SaveQueued(db, *q, save);
-    // Run on the writer thread: counted on this one too, as a save run
-    // here would have been (its transaction's statements count).
-    TDatabase::AddThreadWrites(std::max<uint64_t>(save.writes, 1));
+  } else if (group && !db.InWriteTransaction() && TakeIdleTurn(*group)) {
+    SaveAlone(db, save);
+    std::lock_guard lock(group->mutex);
+    --group->alone;
+  } else if ((q || group) && !db.InWriteTransaction()) {
+    SaveQueued(db, q ? *q : *group, save);
+    if (save.alone) {
+      save.result = {};
+      SaveAlone(db, save);
+    } else {
+      // Run on the writer thread: counted on this one too, as a save run
+      // here would have been (its transaction's statements count).
+      TDatabase::AddThreadWrites(std::max<uint64_t>(save.writes, 1));
+    }
   } else {
     SaveAlone(db, save);
   }

@@ -50,7 +50,9 @@ struct TSaveSteps {
 // write queue (write_queue.h): saves queued together are committed in one
 // transaction, each in a savepoint, on the queue's writer thread and its
 // connection, so a failing one is rolled back alone; each is answered
-// after the commit.
+// after the commit. On PostgreSQL a save of deltas only does the same when
+// another is in flight, all the group's writes in one pipeline: a group that
+// fails is rolled back and each of its saves is run again alone.
 // A save inside a write transaction of the calling thread (a rule calling
 // another's save) runs in a savepoint of it, its afterCommit at once.
 TApplyResult RunSave(TDatabase& db, const TSaveSteps& steps);

@@ -7,6 +7,12 @@
 // transaction on its own connection, each in a savepoint of its own, then
 // answers them all. It never waits for more saves to come: the saves
 // that queue during a commit share the next one.
+// On PostgreSQL, which has no such lock, only saves that only apply deltas
+// queue: one that finds no such save in flight commits alone on its thread;
+// the others are committed by the writer thread, all their writes in one
+// pipeline on its connection, one transaction. A group that fails is
+// rolled back whole and each of its saves is run again alone by its caller,
+// as is a save that waited longer than the busy time-out to be taken.
 #pragma once
 #include <chrono>
 #include <condition_variable>
@@ -37,6 +43,7 @@ struct TQueuedSave {
   bool saved = false;               // committed
   std::exception_ptr failure;       // an exception that is not std::exception, raised anew by its caller
   uint64_t writes = 0;              // TDatabase::ThreadWrites of its statements on the thread that ran them
+  bool alone = false;               // PostgreSQL: not committed by the writer, its caller runs it alone
   std::shared_ptr<TSaveWake> wake;  // set once it is answered
 };
 
@@ -49,8 +56,13 @@ struct TWriteQueue {
   int lockers = 0;
   // Raised when a save is queued (for a watcher of the queue).
   std::condition_variable queued;
+  // PostgreSQL: the saves committing alone on their callers' threads, and
+  // whether the writer commits a group (held is not used).
+  int alone = 0;
+  bool grouping = false;
   // The thread that commits the queued saves (started by the first one),
-  // woken when saves wait and the lock is free, or to stop.
+  // woken when saves wait and the lock is free (PostgreSQL: it is idle), or
+  // to stop.
   std::thread writer;
   std::condition_variable work;
   bool stop = false;

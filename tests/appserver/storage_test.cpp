@@ -87,6 +87,15 @@ class StorageTest : public ::testing::TestWithParam<TSqlDialect::Kind> {
     ds.FieldByName("F_ENABLED")->SetAsBoolean(true);
     ds.Post();
   }
+  // A delta saved through the transport, the error count and a part of the
+  // text it is to be answered with, and its answer.
+  struct TCall {
+    QString table;
+    Variant delta;
+    int errors;
+    QString text;
+    TApplyResult answer;
+  };
   // Two items saved: "001" 足浴 and "002" 按摩.
   void Seed() {
     auto ds = Load("T_ITEM");
@@ -760,13 +769,6 @@ TEST_P(StorageTest, SavesQueuedTogetherCommitTogetherAndFailAlone) {
     ds.AppendRecord({Variant(id), amount});
     return ds.Delta();
   };
-  struct TCall {
-    QString table;
-    Variant delta;
-    int errors;
-    QString text;
-    TApplyResult answer;
-  };
   std::vector<TCall> calls = {
       {"T_LINE", rowOf("T_LINE", "Q1", Variant("001")), 0, {}, {}},
       {"T_ITEM", stale->Delta(), 1, QString::fromUtf16(RecordChangedText), {}},
@@ -966,6 +968,157 @@ TEST_P(StorageTest, ASaveOnAnIdleQueueCommitsOnItsOwnThread) {
   EXPECT_EQ(queued.errorCount, 0) << queued.message.toStdString();
   EXPECT_NE(queuedOn, nextCaller);
   EXPECT_EQ(Count("T_LINE WHERE F_ID IN ('I1', 'I3', 'I4')"), 3);
+}
+
+// PostgreSQL: saves of deltas that come while another is in flight queue,
+// and the writer thread commits them in one transaction on its connection.
+// A group that holds a failing save (a record changed, a key taken, a
+// refusal) is rolled back and each of its saves runs again alone on its
+// caller's thread: the failing ones get their own answers, the others commit.
+TEST_P(StorageTest, PostgresSavesInFlightCommitTogetherAndFailAlone) {
+  if (GetParam() != TSqlDialect::Kind::PostgreSQL) GTEST_SKIP() << "SQLite's queue has tests of its own";
+  Seed();
+  TDatabase& db = server.Database();
+  TWriteQueue& q = *db.SaveQueue();
+  // A save of deltas made on this process: it inserts its line, waits for
+  // `hold` (when given) and refuses with `refusal` errors (when not 0).
+  struct TOwn {
+    TOwn(const QString& aId, int aRefusal = 0) : id(aId), refusal(aRefusal) {}
+    QString id;
+    int refusal;
+    std::vector<std::thread::id> ranOn;
+    std::thread::id caller;
+    TApplyResult answer;
+    uint64_t writes = 0;
+  };
+  auto start = [&](TOwn& o, std::atomic<bool>* hold) {
+    return std::thread([&db, &o, hold] {
+      o.caller = std::this_thread::get_id();
+      TSaveSteps steps;
+      steps.deltasOnly = true;
+      steps.statements = [&db, &o, hold] {
+        o.ranOn.push_back(std::this_thread::get_id());
+        db.Exec(QStringLiteral("INSERT INTO T_LINE (F_ID, F_ITEMID) VALUES (?, '001')"), {o.id});
+        while (hold && !*hold) std::this_thread::yield();
+        if (o.refusal) throw ESaveRefusal(o.refusal, QStringLiteral("两行被拒"));
+      };
+      const uint64_t before = TDatabase::ThreadWrites();
+      o.answer = RunSave(db, steps);
+      o.writes = TDatabase::ThreadWrites() - before;
+    });
+  };
+  auto until = [&](const std::function<bool()>& ready) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::unique_lock lock(q.mutex);
+    while (!ready() && std::chrono::steady_clock::now() < end) {
+      lock.unlock();
+      std::this_thread::yield();
+      lock.lock();
+    }
+    EXPECT_TRUE(ready());
+  };
+  // One save runs alone and the writer commits another, both held, while
+  // `queue` starts the round's saves; they are let go once these all wait.
+  std::thread::id writer;
+  auto round = [&](const QString& name, size_t saves,
+                   const std::function<void(std::vector<std::thread>&)>& queue) {
+    std::atomic<bool> go{false};
+    TOwn alone{name + QStringLiteral("A")}, first{name + QStringLiteral("W")};
+    std::vector<std::thread> threads;
+    threads.push_back(start(alone, &go));
+    until([&] { return q.alone == 1; });
+    threads.push_back(start(first, &go));
+    until([&] { return q.grouping && q.saves.empty(); });
+    queue(threads);
+    until([&] { return q.saves.size() == saves; });
+    go = true;
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(alone.answer.errorCount, 0) << alone.answer.message.toStdString();
+    EXPECT_EQ(first.answer.errorCount, 0) << first.answer.message.toStdString();
+    EXPECT_EQ(alone.ranOn, std::vector<std::thread::id>{alone.caller});
+    ASSERT_EQ(first.ranOn.size(), 1u);
+    EXPECT_NE(first.ranOn[0], first.caller);
+    writer = first.ranOn[0];
+  };
+
+  // A group of good saves: each runs once, on the writer's thread, and is
+  // counted on its caller's.
+  std::vector<TOwn> good = {{QStringLiteral("G1")}, {QStringLiteral("G2")}, {QStringLiteral("G3")}};
+  auto lineOf = [](const char* id, const char* item) {
+    TClientDataSet ds;
+    ds.AddField("F_ID", ftString, 20);
+    ds.AddField("F_ITEMID", ftString, 20);
+    ds.CreateDataSet();
+    ds.AppendRecord({Variant(id), Variant(item)});
+    return ds.Delta();
+  };
+  auto conn1 = server.Connect();
+  TApplyResult q1;
+  round(QStringLiteral("R1"), good.size() + 1, [&](std::vector<std::thread>& threads) {
+    for (TOwn& o : good) threads.push_back(start(o, nullptr));
+    threads.emplace_back([&] { q1 = SaveDelta("T_LINE", lineOf("Q1", "001"), conn1.get()); });
+  });
+  EXPECT_EQ(q1.errorCount, 0) << q1.message.toStdString();
+  for (const TOwn& o : good) {
+    EXPECT_EQ(o.answer.errorCount, 0) << o.id.toStdString() << ": " << o.answer.message.toStdString();
+    EXPECT_EQ(o.ranOn, std::vector<std::thread::id>{writer}) << o.id.toStdString();
+    EXPECT_GE(o.writes, 1u) << o.id.toStdString();
+  }
+
+  // A group with failing saves: the group is rolled back, each runs again
+  // alone.
+  auto stale = Load("T_ITEM");
+  ASSERT_TRUE(stale->Locate("F_ID", Variant(QStringLiteral("001"))));
+  stale->Edit();
+  stale->FieldByName("F_NOTE")->SetAsString(QStringLiteral("旧"));
+  stale->Post();
+  db.Exec(QStringLiteral("UPDATE T_ITEM SET F_NAME = '足疗' WHERE F_ID = '001'"));
+  auto taken = Load("T_ITEM");
+  AddItem(*taken, "002", QStringLiteral("重复"), "1");
+  std::vector<TCall> calls = {
+      {"T_LINE", lineOf("Q2", "002"), 0, {}, {}},
+      {"T_ITEM", stale->Delta(), 1, QString::fromUtf16(RecordChangedText), {}},
+      {"T_ITEM", taken->Delta(), 1, "duplicate key", {}},
+  };
+  std::vector<std::unique_ptr<TSQLConnection>> conns;
+  for (size_t i = 0; i < calls.size(); ++i) conns.push_back(server.Connect());
+  TOwn kept{QStringLiteral("G4")}, refused{QStringLiteral("X1"), 2};
+  // The good save first in the group, so that it ran before the group failed.
+  round(QStringLiteral("R2"), calls.size() + 2, [&](std::vector<std::thread>& threads) {
+    threads.push_back(start(kept, nullptr));
+    until([&] { return q.saves.size() == 1; });
+    for (size_t i = 0; i < calls.size(); ++i)
+      threads.emplace_back(
+          [&, i] { calls[i].answer = SaveDelta(calls[i].table, calls[i].delta, conns[i].get()); });
+    threads.push_back(start(refused, nullptr));
+  });
+  for (const TCall& c : calls) {
+    EXPECT_EQ(c.answer.errorCount, c.errors)
+        << c.table.toStdString() << ": " << c.answer.message.toStdString();
+    EXPECT_TRUE(c.answer.message.contains(c.text)) << c.answer.message.toStdString();
+  }
+  EXPECT_EQ(kept.answer.errorCount, 0) << kept.answer.message.toStdString();
+  EXPECT_EQ(kept.ranOn, (std::vector<std::thread::id>{writer, kept.caller}));
+  EXPECT_GE(kept.writes, 1u);
+  EXPECT_EQ(refused.answer.errorCount, 2);
+  EXPECT_EQ(refused.answer.message, QStringLiteral("两行被拒"));
+
+  // The writer's connection serves the next group.
+  std::vector<TOwn> after = {{QStringLiteral("G5")}, {QStringLiteral("G6")}};
+  round(QStringLiteral("R3"), after.size(), [&](std::vector<std::thread>& threads) {
+    for (TOwn& o : after) threads.push_back(start(o, nullptr));
+  });
+  for (const TOwn& o : after) {
+    EXPECT_EQ(o.answer.errorCount, 0) << o.id.toStdString() << ": " << o.answer.message.toStdString();
+    EXPECT_EQ(o.ranOn, std::vector<std::thread::id>{writer}) << o.id.toStdString();
+  }
+  EXPECT_EQ(
+      Count("T_LINE WHERE F_ID IN ('R1A', 'R1W', 'G1', 'G2', 'G3', 'Q1', 'R2A', 'R2W', 'Q2', 'G4', 'R3A', "
+            "'R3W', 'G5', 'G6')"),
+      14);
+  EXPECT_EQ(Count("T_LINE"), 14);
+  EXPECT_EQ(Count("T_ITEM"), 2);
+  EXPECT_EQ(Count("T_ITEM WHERE F_NOTE IS NOT NULL OR F_NAME = '重复'"), 0);
 }
 
 // A save inside another save on the same thread (a rule calling another's)
