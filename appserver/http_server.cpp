@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <boost/asio.hpp>
@@ -411,7 +412,36 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
     FHeader.reset();
     FParser->body_limit(std::uint64_t(FSrv.s.maxBodyBytes));
     if (FParser->is_done()) return Dispatch();
+    if (FParser->content_length() && !FParser->chunked()) return ReadDeclaredBody();
     ReadBody();
+  }
+
+  // A body of declared length read straight into its string: what the
+  // header's read left in the buffer, then the socket's reads as large as
+  // they come, without the parser's copy through the buffer.
+  void ReadDeclaredBody() {
+    std::string& body = FParser->get().body();
+    const size_t length = size_t(*FParser->content_length());
+    body.resize(length);
+    if (!ReserveBody((long long)body.capacity())) return Refuse(413, BudgetText());
+    const size_t buffered = std::min(FBuffer.size(), length);
+    asio::buffer_copy(asio::buffer(body.data(), buffered), FBuffer.data());
+    FBuffer.consume(buffered);
+    FBodyRead = buffered;
+    FReadingBody = true;
+    Arm(FSrv.s.readTimeout);
+    ReadDeclaredRest();
+  }
+  void ReadDeclaredRest() {
+    std::string& body = FParser->get().body();
+    if (FBodyRead == body.size()) return Dispatch();
+    FSocket.async_read_some(asio::buffer(body.data() + FBodyRead, body.size() - FBodyRead),
+                            [self = shared_from_this()](error_code ec, size_t n) {
+                              self->FDeadline = std::chrono::steady_clock::now() + self->FSrv.s.readTimeout;
+                              if (ec) return self->OnReadError(ec);
+                              self->FBodyRead += n;
+                              self->ReadDeclaredRest();
+                            });
   }
 
   // The body's time-out runs from its last read: each read moves the
@@ -602,6 +632,7 @@ class THttpConnection : public std::enable_shared_from_this<THttpConnection> {
   uint64_t FTimerTurn = 0;                          // moved on by TakeTimer
   size_t FLingered = 0;
   long long FReserved = 0;  // of the address's body budget
+  size_t FBodyRead = 0;     // of a declared body (ReadDeclaredBody)
   std::array<char, 16 * 1024> FDrain;
 };
 

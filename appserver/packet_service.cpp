@@ -21,6 +21,7 @@
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
+#include "appserver/helper_threads.h"
 #include "appserver/save_skeleton.h"
 #include "appserver/stored_value_guard.h"
 #include "platform/data_packet.h"
@@ -28,6 +29,9 @@
 #include "platform/packet_codec.h"
 
 namespace {
+
+// A save-all packet of this size or more has its deltas read side by side.
+constexpr qsizetype SpreadSaveAllBytes = 32 * 1024;
 
 // An identifier of at most 63 characters.
 bool IsTableName(const QString& s) { return s.size() <= 63 && IsIdentifier(s); }
@@ -1475,19 +1479,22 @@ TApplyResult TPacketService::SaveAll(const Variant& allData, const TDeltaTables&
   std::vector<std::exception_ptr> broken;
   TSaveSteps steps;
   steps.before = [&] {
-    const TDataPacket all = TDataPacket::Parse(allData.toBytes());
+    const QByteArray packet = allData.toBytes();
+    const TDataPacket all = TDataPacket::Parse(packet);
     rows = SaveAllRows(all);
     allowed.CheckSaveAll(all);
     broken.resize(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t i = 0; i < rows.size(); ++i) deltas.emplace_back();
+    const auto read = [&](size_t i) {
       try {
-        TCellDelta& cells = deltas.emplace_back();
-        rows[i].Read([&cells](const QByteArray& bytes) { cells.Read(bytes); });
+        rows[i].Read([&cells = deltas[i]](const QByteArray& bytes) { cells.Read(bytes); });
       } catch (...) {
         broken[i] = std::current_exception();
-        break;
       }
-    }
+    };
+    // A large packet's deltas are read side by side.
+    if (packet.size() >= SpreadSaveAllBytes) return THelperThreads::Shared().Run(rows.size(), read);
+    for (size_t i = 0; i < rows.size() && !(i > 0 && broken[i - 1]); ++i) read(i);
   };
   steps.statements = [&] {
     for (size_t i = 0; i < rows.size(); ++i) {

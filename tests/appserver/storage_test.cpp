@@ -449,46 +449,71 @@ TEST_P(StorageTest, SaveAllKeepsAllOrNothing) {
 
 // A save-all fails as its first failing table, whatever a later one does (on
 // PostgreSQL the rows are answered only with the commit), and keeps none of
-// its rows; the next save on the connection commits as usual.
+// its rows; the next save on the connection commits as usual. The same with
+// a packet large enough that its deltas are read side by side.
 TEST_P(StorageTest, ASaveAllFailsAsItsFirstFailingTable) {
   Seed();
-  auto lines = Load("T_LINE");
-  lines->AppendRecord({Variant("L1"), Variant("001"), Variant(Currency(10))});
-  auto items = Load("T_ITEM");
-  AddItem(*items, "001", QStringLiteral("重复"), "1");  // a key the table has
-  auto amounts = Load("T_TESTAMOUNT");
-  amounts->AppendRecord({Variant("B1"), Variant::Null()});  // F_AMOUNT is required
-  auto more = Load("T_TESTAMOUNT");
-  more->AppendRecord({Variant("B2"), Variant(Currency(2))});
-  auto tooLong = Load("T_TESTAMOUNT");
-  tooLong->AppendRecord({Variant(QString(21, QChar(u'B'))), Variant(Currency(2))});
-  const std::pair<QString, Variant> good{"T_LINE", lines->Delta()}, duplicate{"T_ITEM", items->Delta()};
-  const TApplyResult alone = SaveAll(SaveAllPacket({good, duplicate}));
-  ASSERT_EQ(alone.errorCount, 1);
-  ASSERT_TRUE(alone.message.startsWith("T_ITEM: ")) << alone.message.toStdString();
-  const struct {
-    const char* what;
-    std::pair<QString, Variant> after;
-  } cases[] = {
-      {"a value longer than its column", {"T_TESTAMOUNT", tooLong->Delta()}},
-      {"a delta that does not parse", {"T_TESTAMOUNT", Variant(QByteArray("{\"no packet\""))}},
-      {"a row the database refuses", {"T_TESTAMOUNT", amounts->Delta()}},
-      {"a good row", {"T_TESTAMOUNT", more->Delta()}},
-  };
-  for (const auto& c : cases) {
-    const TApplyResult r = SaveAll(SaveAllPacket({good, duplicate, c.after}));
-    EXPECT_EQ(r.errorCount, 1) << c.what;
-    EXPECT_EQ(r.message.toStdString(), alone.message.toStdString()) << c.what;
-    EXPECT_EQ(Count("T_LINE") + Count("T_TESTAMOUNT"), 0) << c.what;
+  for (const int lineCount : {1, 2000}) {
+    SCOPED_TRACE(lineCount);
+    auto lines = Load("T_LINE");
+    for (int i = 0; i < lineCount; ++i)
+      lines->AppendRecord({Variant(QStringLiteral("L%1").arg(i)), Variant("001"), Variant(Currency(10))});
+    auto items = Load("T_ITEM");
+    AddItem(*items, "001", QStringLiteral("重复"), "1");  // a key the table has
+    auto amounts = Load("T_TESTAMOUNT");
+    amounts->AppendRecord({Variant("B1"), Variant::Null()});  // F_AMOUNT is required
+    auto more = Load("T_TESTAMOUNT");
+    more->AppendRecord({Variant(QStringLiteral("B%1").arg(lineCount)), Variant(Currency(2))});
+    auto tooLong = Load("T_TESTAMOUNT");
+    tooLong->AppendRecord({Variant(QString(21, QChar(u'B'))), Variant(Currency(2))});
+    const std::pair<QString, Variant> good{"T_LINE", lines->Delta()}, duplicate{"T_ITEM", items->Delta()};
+    const TApplyResult alone = SaveAll(SaveAllPacket({good, duplicate}));
+    ASSERT_EQ(alone.errorCount, 1);
+    ASSERT_TRUE(alone.message.startsWith("T_ITEM: ")) << alone.message.toStdString();
+    const struct {
+      const char* what;
+      std::pair<QString, Variant> after;
+    } cases[] = {
+        {"a value longer than its column", {"T_TESTAMOUNT", tooLong->Delta()}},
+        {"a delta that does not parse", {"T_TESTAMOUNT", Variant(QByteArray("{\"no packet\""))}},
+        {"a row the database refuses", {"T_TESTAMOUNT", amounts->Delta()}},
+        {"a good row", {"T_TESTAMOUNT", more->Delta()}},
+    };
+    for (const auto& c : cases) {
+      const TApplyResult r = SaveAll(SaveAllPacket({good, duplicate, c.after}));
+      EXPECT_EQ(r.errorCount, 1) << c.what;
+      EXPECT_EQ(r.message.toStdString(), alone.message.toStdString()) << c.what;
+      EXPECT_EQ(Count("T_LINE") + Count("T_TESTAMOUNT"), 0) << c.what;
+    }
+    // A delta that does not parse fails as its own table, after the rows
+    // before it were written and before those after it.
+    const TApplyResult broken =
+        SaveAll(SaveAllPacket({good,
+                               {"T_TESTAMOUNT", Variant(QByteArray("{\"no packet\""))},
+                               duplicate,
+                               {"T_TESTAMOUNT", more->Delta()}}));
+    EXPECT_EQ(broken.errorCount, 1);
+    EXPECT_TRUE(broken.message.startsWith("T_TESTAMOUNT: ")) << broken.message.toStdString();
+    EXPECT_EQ(Count("T_LINE") + Count("T_TESTAMOUNT"), 0);
+
+    items = Load("T_ITEM");
+    AddItem(*items, QStringLiteral("N%1").arg(lineCount), QStringLiteral("新项目"), "1");
+    const TApplyResult ok =
+        SaveAll(SaveAllPacket({good, {"T_ITEM", items->Delta()}, {"T_TESTAMOUNT", more->Delta()}}));
+    ASSERT_EQ(ok.errorCount, 0) << ok.message.toStdString();
+    EXPECT_EQ(Count("T_ITEM"), lineCount == 1 ? 3 : 4);
+    EXPECT_EQ(Count("T_LINE"), lineCount);
+    EXPECT_EQ(Count("T_TESTAMOUNT"), 1);
+    auto stored = Load("T_LINE");
+    ASSERT_EQ(stored->RecordCount(), lineCount);
+    stored->Last();
+    EXPECT_EQ(stored->FieldByName("F_MONEY")->AsCurrency(), Currency(10));
+    // Emptied for the next size.
+    QSqlQuery clear = server.Database().Prepare(QStringLiteral("DELETE FROM T_LINE"));
+    TDatabase::Exec(clear);
+    QSqlQuery clearAmounts = server.Database().Prepare(QStringLiteral("DELETE FROM T_TESTAMOUNT"));
+    TDatabase::Exec(clearAmounts);
   }
-  items = Load("T_ITEM");
-  AddItem(*items, "003", QStringLiteral("新项目"), "1");
-  const TApplyResult ok =
-      SaveAll(SaveAllPacket({good, {"T_ITEM", items->Delta()}, {"T_TESTAMOUNT", more->Delta()}}));
-  ASSERT_EQ(ok.errorCount, 0) << ok.message.toStdString();
-  EXPECT_EQ(Count("T_ITEM"), 3);
-  EXPECT_EQ(Count("T_LINE"), 1);
-  EXPECT_EQ(Count("T_TESTAMOUNT"), 1);
 }
 
 // A delta of many inserted rows (on PostgreSQL sent without waiting for each
