@@ -218,34 +218,18 @@ bool THttpLink::ReadAnswer(TAnswer* answer, bool* keepAlive, TFailure* failure) 
   }
   answer->status = status;
   answer->headers.clear();
-  answer->headers.reserve(8);
-  // The first line of each name the reading needs, as Header() finds it.
-  constexpr size_t None = size_t(-1);
-  size_t connection = None, lengthText = None, encoding = None;
   for (p = eol + 2; p < end; p = eol + 2) {
     eol = std::find(p, end, '\r');
     const char* colon = std::find(p, eol, ':');
     if (colon == eol) continue;
-    const std::string& name =
-        answer->headers.emplace_back(std::string(p, colon), Trimmed(colon + 1, eol)).first;
-    const size_t at = answer->headers.size() - 1;
-    if (connection == None && SameName(name, "Connection"))
-      connection = at;
-    else if (lengthText == None && SameName(name, "Content-Length"))
-      lengthText = at;
-    else if (encoding == None && SameName(name, "Transfer-Encoding"))
-      encoding = at;
+    answer->headers.emplace_back(std::string(p, colon), Trimmed(colon + 1, eol));
     if (eol == end) break;
   }
-  const auto value = [&](size_t at) -> const std::string& {
-    static const std::string empty;
-    return at == None ? empty : answer->headers[at].second;
-  };
-  const bool closes = SameName(value(connection), "close");
-  *keepAlive =
-      (major > 1 || (major == 1 && minor >= 1)) ? !closes : SameName(value(connection), "keep-alive");
-  const std::string lengthValue = value(lengthText);
-  const bool chunked = !value(encoding).empty();
+  const std::string connection = answer->Header("Connection");
+  *keepAlive = (major > 1 || (major == 1 && minor >= 1)) ? !SameName(connection, "close")
+                                                         : SameName(connection, "keep-alive");
+  const std::string lengthValue = answer->Header("Content-Length");
+  const bool chunked = !answer->Header("Transfer-Encoding").empty();
   if (chunked) {
     *failure = TFailure::Read;  // never sent by the application server
     return false;

@@ -34,7 +34,6 @@ struct TKey {
   bool operator==(std::string_view name) const {
     return decoded ? *decoded == QLatin1StringView(name.data(), qsizetype(name.size())) : plain == name;
   }
-  bool operator!=(std::string_view name) const { return !(*this == name); }
   QString ToString() const {
     return decoded ? *decoded : QString::fromUtf8(plain.data(), qsizetype(plain.size()));
   }

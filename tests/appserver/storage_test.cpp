@@ -509,10 +509,8 @@ TEST_P(StorageTest, ASaveAllFailsAsItsFirstFailingTable) {
     stored->Last();
     EXPECT_EQ(stored->FieldByName("F_MONEY")->AsCurrency(), Currency(10));
     // Emptied for the next size.
-    QSqlQuery clear = server.Database().Prepare(QStringLiteral("DELETE FROM T_LINE"));
-    TDatabase::Exec(clear);
-    QSqlQuery clearAmounts = server.Database().Prepare(QStringLiteral("DELETE FROM T_TESTAMOUNT"));
-    TDatabase::Exec(clearAmounts);
+    server.Database().Exec(QStringLiteral("DELETE FROM T_LINE"));
+    server.Database().Exec(QStringLiteral("DELETE FROM T_TESTAMOUNT"));
   }
 }
 
