@@ -26,6 +26,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "appserver/wal_checkpointer.h"
 #include "appserver/write_queue.h"
 #include "platform/date_time.h"
 #include "platform/identifier.h"
@@ -407,9 +408,20 @@ QStringList SplitSqlScript(const QString& sql) {
   return out;
 }
 
+namespace {
+// SQLite's synchronous setting as the connections take it.
+QString SqliteSynchronous(const TDatabaseSettings& s) {
+  static const QStringList allowed = {QStringLiteral("OFF"), QStringLiteral("NORMAL"), QStringLiteral("FULL"),
+                                      QStringLiteral("EXTRA")};
+  return allowed.contains(s.synchronous.toUpper()) ? s.synchronous.toUpper() : QStringLiteral("FULL");
+}
+}  // namespace
+
 TDatabase::TDatabase(const TDatabaseSettings& settings)
     : FSettings(settings), FDialect(TSqlDialect::Create(settings.kind)), FInstance(++gInstances) {
   FWriteQueue = std::make_unique<TWriteQueue>();
+  if (settings.kind == TSqlDialect::Kind::SQLite)
+    FCheckpointer = std::make_unique<TWalCheckpointer>(settings.file, SqliteSynchronous(settings));
 }
 
 TDatabase::~TDatabase() {
@@ -421,6 +433,7 @@ TDatabase::~TDatabase() {
     names.swap(FConnectionNames);
   }
   for (const QString& n : names) QSqlDatabase::removeDatabase(n);
+  FCheckpointer.reset();  // after every connection that reports to it
 }
 
 QString TDatabase::OpenConnection(const QString& name) {
@@ -453,15 +466,13 @@ QString TDatabase::OpenConnection(const QString& name) {
   }
   QSqlQuery q(db);
   if (FSettings.kind == TSqlDialect::Kind::SQLite) {
-    static const QStringList allowed = {QStringLiteral("OFF"), QStringLiteral("NORMAL"), QStringLiteral("FULL"),
-                                        QStringLiteral("EXTRA")};
-    const QString sync = allowed.contains(FSettings.synchronous.toUpper()) ? FSettings.synchronous.toUpper()
-                                                                          : QStringLiteral("FULL");
+    const QString sync = SqliteSynchronous(FSettings);
     // Savepoints' journals in memory: a save's savepoint would otherwise
     // spill its journal into a temporary file made and deleted per commit.
     for (const QString& pragma : {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=") + sync,
                                   QStringLiteral("PRAGMA foreign_keys=ON"), QStringLiteral("PRAGMA temp_store=MEMORY")})
       if (!q.exec(pragma)) throw EStorageError(ErrorText(q.lastError()));
+    FCheckpointer->Watch(*static_cast<sqlite3* const*>(db.driver()->handle().constData()));
   } else {
     if (!q.exec(QStringLiteral("SET client_min_messages TO warning"))) throw EStorageError(ErrorText(q.lastError()));
   }

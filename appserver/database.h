@@ -30,6 +30,7 @@ class EStorageError : public std::runtime_error {
 };
 
 struct TWriteQueue;  // write_queue.h
+class TWalCheckpointer;  // wal_checkpointer.h
 struct sqlite3_stmt;
 struct pg_conn;  // libpq's PGconn
 struct pg_result;  // libpq's PGresult
@@ -367,6 +368,7 @@ class TDatabase {
   TSchemaCatalog FCatalog;
   uint64_t FInstance;
   std::unique_ptr<TWriteQueue> FWriteQueue;
+  std::unique_ptr<TWalCheckpointer> FCheckpointer;  // SQLite
   std::mutex FMutex;
   std::set<QString> FConnectionNames;
 };

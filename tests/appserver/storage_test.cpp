@@ -2,8 +2,10 @@
 // and on PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 #include <atomic>
 #include <optional>
@@ -1291,6 +1293,51 @@ TEST(StorageMoments, SqliteMomentTextIsTheFormattedOne) {
   for (const TDateTime& m : moments)
     EXPECT_EQ(db.ToDb(Variant(m), TColumnKind::DateTime).toString(), m.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz")))
         << m.value();
+}
+
+// SQLite: with the checkpoints taken out of the writers' commits, the log
+// is still folded into the database file while the database stays open,
+// and every row committed is read afterwards.
+TEST(StorageCheckpoints, TheLogIsFoldedIntoTheFileWhileTheDatabaseIsOpen) {
+  QTemporaryDir dir;
+  TDatabaseSettings settings;
+  settings.file = dir.filePath(QStringLiteral("wexo.db"));
+  settings.synchronous = QStringLiteral("NORMAL");
+  TDatabase db(settings);
+  db.Exec(QStringLiteral("CREATE TABLE T_PAGES (F_ID INTEGER PRIMARY KEY, F_TEXT TEXT)"));
+  // A row a page: 3,000 pages of the log, in 60 commits.
+  constexpr int Commits = 60, RowsEach = 50;
+  const QString text(3000, QLatin1Char('x'));
+  for (int c = 0; c < Commits; ++c) {
+    TWriteTransaction tx(db);
+    for (int r = 0; r < RowsEach; ++r)
+      db.Exec(QStringLiteral("INSERT INTO T_PAGES (F_ID, F_TEXT) VALUES (?, ?)"), {c * RowsEach + r, text});
+    tx.Commit();
+  }
+  // The file alone, copied without its log, holds the rows checkpointed.
+  const auto rowsInFile = [&] {
+    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    QFile::remove(copy);
+    QFile::remove(copy + QStringLiteral("-wal"));
+    QFile::remove(copy + QStringLiteral("-shm"));
+    if (!QFile::copy(settings.file, copy)) return -1;
+    sqlite3* raw = nullptr;
+    int rows = -1;
+    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(raw, "SELECT COUNT(*) FROM T_PAGES", -1, &st, nullptr) == SQLITE_OK &&
+          sqlite3_step(st) == SQLITE_ROW)
+        rows = sqlite3_column_int(st, 0);
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(raw);
+    return rows;
+  };
+  int inFile = rowsInFile();
+  for (QDeadlineTimer deadline(30000); inFile < RowsEach * 10 && !deadline.hasExpired(); inFile = rowsInFile())
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_GE(inFile, RowsEach * 10);
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_PAGES")).toInt(), Commits * RowsEach);
 }
 
 // A delta's write on PostgreSQL runs through libpq: each value is stored as

@@ -1,0 +1,43 @@
+// SQLite: the write-ahead log folded back into the database file on a
+// thread of its own, so that a save's commit never waits for the file's
+// sync. Every connection of the database reports its commits to it
+// (Watch); once the log holds a thousand pages it runs a passive
+// checkpoint, as SQLite would have run inside that commit.
+#pragma once
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+struct sqlite3;
+
+class TWalCheckpointer {
+ public:
+  // The database file and its synchronous setting (the checkpoint's syncs).
+  TWalCheckpointer(const QString& aFile, const QString& aSynchronous);
+  ~TWalCheckpointer();  // the thread ended, its connection closed
+  TWalCheckpointer(const TWalCheckpointer&) = delete;
+  TWalCheckpointer& operator=(const TWalCheckpointer&) = delete;
+
+  // Takes over the connection's checkpoints (instead of its automatic ones).
+  void Watch(sqlite3* aConnection);
+  // The checkpoints run so far (tests).
+  int Runs();
+
+ private:
+  static int Committed(void* aSelf, sqlite3* aConnection, const char* aSchema, int aPages);
+  void Wake();
+  void Run();
+
+  const QString FFile;
+  const QString FSynchronous;
+  std::mutex FMutex;
+  std::condition_variable FWake;
+  bool FDue = false;
+  bool FStop = false;
+  int FRuns = 0;
+  // Its connection did not open: the committing connection checkpoints.
+  std::atomic<bool> FFailed{false};
+  std::thread FThread;  // started at the first checkpoint due
+};
