@@ -4,6 +4,7 @@
 #include <exception>
 #include <mutex>
 #include <spdlog/logger.h>
+#include <algorithm>
 
 namespace {
 thread_local std::vector<std::function<void()>>* tWork = nullptr;
@@ -54,4 +55,73 @@ void TAnswerScope::Run() {
     }
     CountPending(-1);
   }
+}
+
+TBurstWork::TBurstWork(std::chrono::milliseconds aQuiet, std::chrono::milliseconds aLongest, spdlog::logger* aLog,
+                       std::function<void()> aThreadEnd)
+    : FQuiet(aQuiet), FLongest(aLongest), FLog(aLog), FThreadEnd(std::move(aThreadEnd)) {}
+
+TBurstWork::~TBurstWork() {
+  {
+    std::lock_guard lock(FMutex);
+    FStop = true;
+  }
+  FWake.notify_one();
+  if (FThread.joinable()) FThread.join();
+}
+
+void TBurstWork::Ask(const QString& aKey, unsigned aFlags, std::function<void(unsigned)> aWork) {
+  const TClock::time_point now = TClock::now();
+  {
+    std::lock_guard lock(FMutex);
+    auto [it, added] = FWaiting.try_emplace(aKey);
+    TWaiting& w = it->second;
+    if (added) {
+      w.work = std::move(aWork);
+      w.first = now;
+      CountPending(1);
+    }
+    w.flags |= aFlags;
+    w.last = now;
+    if (!FThread.joinable()) FThread = std::thread([this] { Run(); });
+  }
+  FWake.notify_one();
+}
+
+TBurstWork::TClock::time_point TBurstWork::Due(const TWaiting& w) const {
+  return std::min(w.last + FQuiet, w.first + FLongest);
+}
+
+void TBurstWork::Run() {
+  std::unique_lock lock(FMutex);
+  for (;;) {
+    if (FWaiting.empty()) {
+      if (FStop) break;
+      FWake.wait(lock);
+      continue;
+    }
+    // Stopping runs what waits at once.
+    TClock::time_point due = TClock::time_point::max();
+    for (const auto& [key, w] : FWaiting) due = std::min(due, Due(w));
+    if (!FStop && TClock::now() < due) {
+      FWake.wait_until(lock, due);
+      continue;
+    }
+    auto it = FWaiting.begin();
+    while (!FStop && Due(it->second) > TClock::now()) ++it;
+    TWaiting w = std::move(it->second);
+    FWaiting.erase(it);
+    lock.unlock();
+    try {
+      w.work(w.flags);
+    } catch (const std::exception& e) {
+      if (FLog) FLog->warn("work after a burst of answers failed: {}", e.what());
+    } catch (...) {
+      if (FLog) FLog->warn("work after a burst of answers failed");
+    }
+    CountPending(-1);
+    lock.lock();
+  }
+  lock.unlock();
+  if (FThreadEnd) FThreadEnd();
 }

@@ -47,7 +47,11 @@ TServerEndpoint::TServerEndpoint(TRuleRegistry& registry, TDatabase& db, TCallba
       FThrottle(throttle),
       FUserDigest(Digest(user.toUtf8())),
       FPasswordDigest(Digest(password.toUtf8())),
-      FLog(std::move(logger)) {}
+      FLog(std::move(logger)),
+      FAfterBursts(std::make_unique<TBurstWork>(std::chrono::milliseconds(10), std::chrono::milliseconds(50), FLog.get(),
+                                                [&db] { db.ReleaseThreadConnection(); })) {}
+
+TServerEndpoint::~TServerEndpoint() = default;
 
 TEndpointAnswer TServerEndpoint::Error(int status, const QString& text) {
   return TEndpointAnswer{status, Json(QJsonObject{{QStringLiteral("error"), text}})};
@@ -316,7 +320,7 @@ TEndpointAnswer TServerEndpoint::Run(const TRuleMethod& m, std::vector<TDBXValue
   } catch (const std::exception& e) {
     return fail(500, QString::fromUtf8(e.what()));
   }
-  TRuleContext ctx{FDb, FHub, ChannelName, user, peer, &FThrottle, Sessions, session, QString()};
+  TRuleContext ctx{FDb, FHub, ChannelName, user, peer, &FThrottle, Sessions, session, QString(), FAfterBursts.get()};
   const uint64_t writes = TDatabase::ThreadWrites();
   struct TWroteCheck {
     const std::function<void()>& after;

@@ -21,6 +21,7 @@
 namespace spdlog {
 class logger;
 }
+class TBurstWork;
 class TDatabase;
 class TLoginThrottle;
 class TOperatorSessions;
@@ -29,6 +30,7 @@ class TServerEndpoint : public THttpService {
  public:
   TServerEndpoint(TRuleRegistry& registry, TDatabase& db, TCallbackHub& hub, TLoginThrottle& throttle, const QString& user,
                   const QString& password, std::shared_ptr<spdlog::logger> logger);
+  ~TServerEndpoint() override;  // the work after bursts of calls run first
 
   QString ChannelName = QStringLiteral("LZDLAChannel");
   int PollMaxWaitMs = 30000;
@@ -107,4 +109,5 @@ class TServerEndpoint : public THttpService {
   QByteArray FUserDigest;
   QByteArray FPasswordDigest;
   std::shared_ptr<spdlog::logger> FLog;
+  std::unique_ptr<TBurstWork> FAfterBursts;  // the calls' TRuleContext::afterBursts
 };

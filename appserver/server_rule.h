@@ -16,6 +16,8 @@ class TCallbackHub;
 class TLoginThrottle;
 class TOperatorSessions;
 
+class TBurstWork;
+
 struct TRuleContext {
   TDatabase& db;
   TCallbackHub& hub;
@@ -26,6 +28,7 @@ struct TRuleContext {
   TOperatorSessions* sessions = nullptr;     // the operators' sessions (none: no login opens one)
   QString sessionToken;                      // the caller's session token ("" for none)
   QString answeredSession;                   // a session a login opened, answered to the caller
+  TBurstWork* afterBursts = nullptr;         // work run once after a burst of calls (none: after the answer)
 };
 
 class TServerRule {

@@ -840,6 +840,18 @@ bool RegenerateRoomSnapshot(TDatabase& db, const QString& aShopID) {
 }
 
 void RoomsChangedAfterAnswer(TRuleContext& aContext, const QStringList& aShops, bool aOnlyWhenChanged) {
+  // A burst of calls (a checkout's saves) stores each shop's snapshot once,
+  // after the last of them; the call-back follows the store.
+  if (TBurstWork* later = aContext.afterBursts; later && !aShops.isEmpty()) {
+    constexpr unsigned Tell = 1;  // called back even when the states are the same
+    for (const QString& shop : aShops)
+      later->Ask(QStringLiteral("room snapshot ") + shop, aOnlyWhenChanged ? 0 : Tell,
+                 [&db = aContext.db, &hub = aContext.hub, channel = aContext.channelName, shop](unsigned aFlags) {
+                   if (RegenerateRoomSnapshot(db, shop) || (aFlags & Tell))
+                     hub.Broadcast(channel, QJsonValue(QStringLiteral("1")));
+                 });
+    return;
+  }
   AfterAnswer([&db = aContext.db, &hub = aContext.hub, channel = aContext.channelName, aShops, aOnlyWhenChanged] {
     bool changed = false;
     for (const QString& shop : aShops) changed = RegenerateRoomSnapshot(db, shop) || changed;

@@ -48,7 +48,9 @@ bool RegenerateRoomSnapshot(TDatabase& db, const QString& aShopID);
 // After a write that changes what the rooms show: once the call is answered
 // (at once outside a call), the shops' stored snapshots made anew and every
 // workstation called back with "1" (also when aShops is empty), or with
-// aOnlyWhenChanged only when a snapshot's states changed.
+// aOnlyWhenChanged only when a snapshot's states changed. A call of the
+// server's leaves a shop's store for after the burst of calls it is part of
+// (TRuleContext::afterBursts): once, a little after the last.
 void RoomsChangedAfterAnswer(TRuleContext& aContext, const QStringList& aShops, bool aOnlyWhenChanged = false);
 // How many times this process built a room snapshot, and how many room rows
 // those builds made anew rather than kept (tests and benchmarks).
