@@ -2,10 +2,14 @@
 // TDSClientCallbackChannelManager receive the server's broadcasts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "appserver/after_answer.h"
 #include "appserver/callback_hub.h"
@@ -94,6 +98,49 @@ TEST_F(ChannelTest, WorkLeftForAfterTheAnswerRunsOnceTheCallerHasIt) {
   bool ran = false;
   AfterAnswer([&] { ran = true; });
   EXPECT_TRUE(ran);
+}
+
+// Askings of one key in a burst run its first asking's work once, after
+// the last of them, with every asking's flags; the work counts as work
+// after the answers until it has run, and what waits runs at the end.
+TEST(BurstWork, ABurstOfAskingsRunsOnceAfterItsLast) {
+  using namespace std::chrono_literals;
+  std::mutex m;
+  std::vector<std::pair<QString, unsigned>> ran;
+  int ended = 0;
+  auto work = [&](const QString& name) {
+    return [&, name](unsigned flags) {
+      std::lock_guard lock(m);
+      ran.emplace_back(name, flags);
+    };
+  };
+  {
+    TBurstWork burst(300ms, 60s, nullptr, [&] { ++ended; });
+    burst.Ask(QStringLiteral("a"), 1, work(QStringLiteral("a first")));
+    burst.Ask(QStringLiteral("b"), 0, work(QStringLiteral("b")));
+    burst.Ask(QStringLiteral("a"), 2, work(QStringLiteral("a again")));
+    EXPECT_FALSE(WaitForWorkAfterAnswers(0ms));
+    EXPECT_TRUE(WaitForWorkAfterAnswers(30s));
+    {
+      std::lock_guard lock(m);
+      std::sort(ran.begin(), ran.end());
+      EXPECT_EQ(ran, (std::vector<std::pair<QString, unsigned>>{{QStringLiteral("a first"), 3}, {QStringLiteral("b"), 0}}));
+      ran.clear();
+    }
+    burst.Ask(QStringLiteral("c"), 4, work(QStringLiteral("c")));
+  }
+  EXPECT_EQ(ran, (std::vector<std::pair<QString, unsigned>>{{QStringLiteral("c"), 4}}));
+  EXPECT_EQ(ended, 1);
+  EXPECT_TRUE(WaitForWorkAfterAnswers(0ms));
+
+  // A burst that goes on runs its work at least once per longest wait.
+  TBurstWork busy(200ms, 400ms, nullptr, nullptr);
+  for (const auto end = std::chrono::steady_clock::now() + 2s; std::chrono::steady_clock::now() < end;) {
+    busy.Ask(QStringLiteral("a"), 0, work(QStringLiteral("busy")));
+    std::this_thread::sleep_for(10ms);
+  }
+  std::lock_guard lock(m);
+  EXPECT_GE(ran.size(), 3u);
 }
 
 TEST_F(ChannelTest, WorkstationRegistersAgainWhenTheServerIsBack) {
