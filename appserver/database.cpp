@@ -420,8 +420,12 @@ QString SqliteSynchronous(const TDatabaseSettings& s) {
 TDatabase::TDatabase(const TDatabaseSettings& settings)
     : FSettings(settings), FDialect(TSqlDialect::Create(settings.kind)), FInstance(++gInstances) {
   FWriteQueue = std::make_unique<TWriteQueue>();
-  if (settings.kind == TSqlDialect::Kind::SQLite)
-    FCheckpointer = std::make_unique<TWalCheckpointer>(settings.file, SqliteSynchronous(settings));
+  // At FULL and EXTRA every commit waits for its own sync, and a checkpoint's
+  // syncs beside it slow the commits more than one made in turn; at NORMAL
+  // and OFF a commit does not sync, and the checkpoint's go to a thread.
+  const QString sync = SqliteSynchronous(settings);
+  if (settings.kind == TSqlDialect::Kind::SQLite && (sync == QStringLiteral("NORMAL") || sync == QStringLiteral("OFF")))
+    FCheckpointer = std::make_unique<TWalCheckpointer>(settings.file, sync);
 }
 
 TDatabase::~TDatabase() {
@@ -472,7 +476,7 @@ QString TDatabase::OpenConnection(const QString& name) {
     for (const QString& pragma : {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=") + sync,
                                   QStringLiteral("PRAGMA foreign_keys=ON"), QStringLiteral("PRAGMA temp_store=MEMORY")})
       if (!q.exec(pragma)) throw EStorageError(ErrorText(q.lastError()));
-    FCheckpointer->Watch(*static_cast<sqlite3* const*>(db.driver()->handle().constData()));
+    if (FCheckpointer) FCheckpointer->Watch(*static_cast<sqlite3* const*>(db.driver()->handle().constData()));
   } else {
     if (!q.exec(QStringLiteral("SET client_min_messages TO warning"))) throw EStorageError(ErrorText(q.lastError()));
   }

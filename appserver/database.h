@@ -368,7 +368,7 @@ class TDatabase {
   TSchemaCatalog FCatalog;
   uint64_t FInstance;
   std::unique_ptr<TWriteQueue> FWriteQueue;
-  std::unique_ptr<TWalCheckpointer> FCheckpointer;  // SQLite
+  std::unique_ptr<TWalCheckpointer> FCheckpointer;  // SQLite at NORMAL or OFF
   std::mutex FMutex;
   std::set<QString> FConnectionNames;
 };

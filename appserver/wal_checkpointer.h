@@ -1,6 +1,6 @@
-// SQLite: the write-ahead log folded back into the database file on a
-// thread of its own, so that a save's commit never waits for the file's
-// sync. Every connection of the database reports its commits to it
+// SQLite at NORMAL or OFF: the write-ahead log folded back into the
+// database file on a thread of its own, so that a save's commit never waits
+// for the file's sync. Every connection of the database reports its commits to it
 // (Watch); once the log holds a thousand pages it runs a passive
 // checkpoint, as SQLite would have run inside that commit.
 #pragma once
