@@ -7,6 +7,7 @@
 // per-day reports read from them give the answers the lines give.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -326,6 +327,34 @@ TEST_F(WorkerDaySums, ReadsGiveTheLinesAnswers) { SameAnswersAsTheLines(); }
 TEST_F(WorkerDaySums, ClearAndRestoreSumTheirDaysOnce) { ClearAndRestore(); }
 TEST_F(WorkerDaySums, GoodsDetailProfitAsTheWindowSumsIt) { GoodsProfitAsTheWindowSumsIt(); }
 TEST_F(WorkerDaySums, CostTimesAmountPastSixtyFourBits) { CostTimesAmountPastSixtyFourBits(); }
+// SQLite runs an UPDATE OF trigger only for an update that sets one of its
+// columns: each names every column whose change its condition waits for
+// (the comparisons outside a NOT (...)).
+TEST_F(WorkerDaySums, UpdateTriggersNameEveryColumnTheyWaitFor) {
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND sql LIKE '%UPDATE OF%' AND "
+                                          "tbl_name IN ('T_CONSUME', 'T_CONSUMEWORKER', 'T_RECEIVE', 'T_CHECKOUT')"), {});
+  const QRegularExpression shape(QStringLiteral("UPDATE OF (.*?) ON \\w+ WHEN (.*?) BEGIN"),
+                                 QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpression negated(QStringLiteral("NOT \\([^()]*\\)"));
+  const QRegularExpression compared(QStringLiteral("old\\.(\\w+) IS NOT new\\.\\1\\b"));
+  int triggers = 0;
+  while (q.next()) {
+    const QString name = q.value(0).toString();
+    const QRegularExpressionMatch m = shape.match(q.value(1).toString());
+    ASSERT_TRUE(m.hasMatch()) << name.toStdString();
+    const QStringList named = m.captured(1).split(QStringLiteral(", "));
+    QString when = m.captured(2);
+    when.remove(negated);
+    int waited = 0;
+    for (auto it = compared.globalMatch(when); it.hasNext(); ++waited) {
+      const QString column = it.next().captured(1);
+      EXPECT_TRUE(named.contains(column)) << name.toStdString() << " " << column.toStdString();
+    }
+    EXPECT_GT(waited, 0) << name.toStdString();
+    ++triggers;
+  }
+  EXPECT_GE(triggers, 17);
+}
 
 class WorkerDaySumsOnPostgres : public WorkerDaySums {
  protected:
