@@ -100,15 +100,13 @@ void TBurstWork::Run() {
       FWake.wait(lock);
       continue;
     }
+    auto it = std::min_element(FWaiting.begin(), FWaiting.end(),
+                               [this](const auto& a, const auto& b) { return Due(a.second) < Due(b.second); });
     // Stopping runs what waits at once.
-    TClock::time_point due = TClock::time_point::max();
-    for (const auto& [key, w] : FWaiting) due = std::min(due, Due(w));
-    if (!FStop && TClock::now() < due) {
-      FWake.wait_until(lock, due);
+    if (!FStop && TClock::now() < Due(it->second)) {
+      FWake.wait_until(lock, Due(it->second));
       continue;
     }
-    auto it = FWaiting.begin();
-    while (!FStop && Due(it->second) > TClock::now()) ++it;
     TWaiting w = std::move(it->second);
     FWaiting.erase(it);
     lock.unlock();

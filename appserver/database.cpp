@@ -423,9 +423,9 @@ TDatabase::TDatabase(const TDatabaseSettings& settings)
   // At FULL and EXTRA every commit waits for its own sync, and a checkpoint's
   // syncs beside it slow the commits more than one made in turn; at NORMAL
   // and OFF a commit does not sync, and the checkpoint's go to a thread.
-  const QString sync = SqliteSynchronous(settings);
-  if (settings.kind == TSqlDialect::Kind::SQLite && (sync == QStringLiteral("NORMAL") || sync == QStringLiteral("OFF")))
-    FCheckpointer = std::make_unique<TWalCheckpointer>(settings.file, sync);
+  if (settings.kind == TSqlDialect::Kind::SQLite)
+    if (const QString sync = SqliteSynchronous(settings); sync == QStringLiteral("NORMAL") || sync == QStringLiteral("OFF"))
+      FCheckpointer = std::make_unique<TWalCheckpointer>(settings.file, sync);
 }
 
 TDatabase::~TDatabase() {

@@ -1484,7 +1484,7 @@ TApplyResult TPacketService::SaveAll(const Variant& allData, const TDeltaTables&
     rows = SaveAllRows(all);
     allowed.CheckSaveAll(all);
     broken.resize(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) deltas.emplace_back();
+    deltas.resize(rows.size());
     const auto read = [&](size_t i) {
       try {
         rows[i].Read([&cells = deltas[i]](const QByteArray& bytes) { cells.Read(bytes); });

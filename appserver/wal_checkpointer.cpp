@@ -22,11 +22,6 @@ TWalCheckpointer::~TWalCheckpointer() {
 
 void TWalCheckpointer::Watch(sqlite3* aConnection) { sqlite3_wal_hook(aConnection, &Committed, this); }
 
-int TWalCheckpointer::Runs() {
-  std::lock_guard lock(FMutex);
-  return FRuns;
-}
-
 // Called inside the commit, after the write lock was given back.
 int TWalCheckpointer::Committed(void* aSelf, sqlite3* aConnection, const char* aSchema, int aPages) {
   if (aPages < CheckpointPages) return SQLITE_OK;
@@ -70,7 +65,6 @@ void TWalCheckpointer::Run() {
     // Passive: it copies what no reader still needs and never blocks one.
     sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     lock.lock();
-    ++FRuns;
   }
   lock.unlock();
   sqlite3_close(db);

@@ -22,8 +22,6 @@ class TWalCheckpointer {
 
   // Takes over the connection's checkpoints (instead of its automatic ones).
   void Watch(sqlite3* aConnection);
-  // The checkpoints run so far (tests).
-  int Runs();
 
  private:
   static int Committed(void* aSelf, sqlite3* aConnection, const char* aSchema, int aPages);
@@ -36,7 +34,6 @@ class TWalCheckpointer {
   std::condition_variable FWake;
   bool FDue = false;
   bool FStop = false;
-  int FRuns = 0;
   // Its connection did not open: the committing connection checkpoints.
   std::atomic<bool> FFailed{false};
   std::thread FThread;  // started at the first checkpoint due

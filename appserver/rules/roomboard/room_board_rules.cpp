@@ -839,23 +839,30 @@ bool RegenerateRoomSnapshot(TDatabase& db, const QString& aShopID) {
   return changed;
 }
 
+namespace {
+// The shops' snapshots stored and every workstation called back with "1":
+// always, or when a snapshot's states changed.
+void StoreAndTell(TDatabase& db, TCallbackHub& hub, const QString& channel, const QStringList& shops, bool always) {
+  bool changed = false;
+  for (const QString& shop : shops) changed = RegenerateRoomSnapshot(db, shop) || changed;
+  if (changed || always) hub.Broadcast(channel, QJsonValue(QStringLiteral("1")));
+}
+}  // namespace
+
 void RoomsChangedAfterAnswer(TRuleContext& aContext, const QStringList& aShops, bool aOnlyWhenChanged) {
   // A burst of calls (a checkout's saves) stores each shop's snapshot once,
   // after the last of them; the call-back follows the store.
   if (TBurstWork* later = aContext.afterBursts; later && !aShops.isEmpty()) {
-    constexpr unsigned Tell = 1;  // called back even when the states are the same
+    constexpr unsigned Always = 1;
     for (const QString& shop : aShops)
-      later->Ask(QStringLiteral("room snapshot ") + shop, aOnlyWhenChanged ? 0 : Tell,
+      later->Ask(QStringLiteral("room snapshot ") + shop, aOnlyWhenChanged ? 0 : Always,
                  [&db = aContext.db, &hub = aContext.hub, channel = aContext.channelName, shop](unsigned aFlags) {
-                   if (RegenerateRoomSnapshot(db, shop) || (aFlags & Tell))
-                     hub.Broadcast(channel, QJsonValue(QStringLiteral("1")));
+                   StoreAndTell(db, hub, channel, {shop}, aFlags & Always);
                  });
     return;
   }
   AfterAnswer([&db = aContext.db, &hub = aContext.hub, channel = aContext.channelName, aShops, aOnlyWhenChanged] {
-    bool changed = false;
-    for (const QString& shop : aShops) changed = RegenerateRoomSnapshot(db, shop) || changed;
-    if (changed || !aOnlyWhenChanged) hub.Broadcast(channel, QJsonValue(QStringLiteral("1")));
+    StoreAndTell(db, hub, channel, aShops, !aOnlyWhenChanged);
   });
 }
 
