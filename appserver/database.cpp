@@ -30,6 +30,7 @@
 #include "appserver/write_queue.h"
 #include "platform/date_time.h"
 #include "platform/identifier.h"
+#include "platform/name_hash.h"
 
 static void InitSchemaResource() { Q_INIT_RESOURCE(schema); }
 
@@ -282,9 +283,25 @@ void KeepUtf8(const QString& text, QByteArray* out) {
 }  // namespace
 
 const TColumnInfo* TTableInfo::Column(const QString& n) const {
-  for (const TColumnInfo& c : columns)
-    if (c.name.compare(n, Qt::CaseInsensitive) == 0) return &c;
-  return nullptr;
+  if (FByName.size() != columns.size()) {
+    for (const TColumnInfo& c : columns)
+      if (c.name.compare(n, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+  }
+  // The first column of that name, as the scan would find it.
+  const TColumnInfo* found = nullptr;
+  const auto [from, to] = FByName.equal_range(FoldedNameHash(n));
+  for (auto it = from; it != to; ++it) {
+    const TColumnInfo& c = columns[it->second];
+    if ((!found || &c < found) && c.name.compare(n, Qt::CaseInsensitive) == 0) found = &c;
+  }
+  return found;
+}
+
+void TTableInfo::IndexColumns() {
+  FByName.clear();
+  FByName.reserve(columns.size());
+  for (size_t i = 0; i < columns.size(); ++i) FByName.emplace(FoldedNameHash(columns[i].name), i);
 }
 
 const TTableInfo* TSchemaCatalog::Table(const QString& name) const {
@@ -326,7 +343,8 @@ void TSchemaCatalog::Load(QSqlDatabase& db, TSqlDialect::Kind kind) {
         info.columns.push_back(col);
       }
       for (const auto& [i, k] : keys) info.primaryKey << k;
-      FTables[t.toUpper()] = info;
+      info.IndexColumns();
+      FTables[t.toUpper()] = std::move(info);
     }
   } else {
     if (!q.exec(QStringLiteral("SELECT table_name, column_name, data_type, is_nullable, character_maximum_length "
@@ -359,6 +377,7 @@ void TSchemaCatalog::Load(QSqlDatabase& db, TSqlDialect::Kind kind) {
       for (TColumnInfo& c : it->second.columns)
         if (c.name == k.value(1).toString()) c.keyIndex = k.value(2).toInt() - 1;
     }
+    for (auto& [upper, info] : FTables) info.IndexColumns();
   }
 }
 

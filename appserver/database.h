@@ -17,6 +17,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,11 @@ struct TTableInfo {
   std::vector<TColumnInfo> columns;
   QStringList primaryKey;  // in key order
   const TColumnInfo* Column(const QString& name) const;  // any letter case
+  // Once the columns are read: Column then finds a name without a scan.
+  void IndexColumns();
+
+ private:
+  std::unordered_multimap<size_t, size_t> FByName;  // FoldedNameHash -> column
 };
 
 class TSchemaCatalog {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/name_hash.h"
+
 namespace packet_codec {
 
 Storage StorageOf(TFieldType type) {
@@ -200,6 +202,30 @@ bool decodeCanonicalBase64(const char* s, qsizetype n, QByteArray* out) {
   return true;
 }
 
+// The bytes in standard Base64 with padding, as QByteArray::toBase64 writes
+// them, straight into the text.
+void appendBase64(TextOut& out, const QByteArray& bytes) {
+  static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const size_t n = size_t(bytes.size());
+  char* d = out.extend((n + 2) / 3 * 4);
+  size_t i = 0;
+  for (; i + 3 <= n; i += 3) {
+    const uint32_t v = uint32_t(s[i]) << 16 | uint32_t(s[i + 1]) << 8 | s[i + 2];
+    *d++ = alphabet[v >> 18];
+    *d++ = alphabet[(v >> 12) & 63];
+    *d++ = alphabet[(v >> 6) & 63];
+    *d++ = alphabet[v & 63];
+  }
+  if (i < n) {
+    const uint32_t v = uint32_t(s[i]) << 16 | (i + 1 < n ? uint32_t(s[i + 1]) << 8 : 0);
+    *d++ = alphabet[v >> 18];
+    *d++ = alphabet[(v >> 12) & 63];
+    *d++ = i + 1 < n ? alphabet[(v >> 6) & 63] : '=';
+    *d++ = '=';
+  }
+}
+
 template <class Char>
 bool parseDateValue(TFieldType type, const Char* s, qsizetype n, double* out) {
   int64_t days = 0, ms = 0;
@@ -329,6 +355,7 @@ class Parser {
   const char* FEnd;
   Sink& FSink;
   std::vector<TPacketField> FFields;
+  std::vector<size_t> FFieldHashes;  // FoldedNameHash of each field's name
   std::u16string FScratch;
   std::u16string FKey;
   // The last text read as the document has it, when it had no escape.
@@ -629,12 +656,14 @@ void Parser::fields() {
       FP = at;
       fail(QStringLiteral("field without name or type"));
     }
-    for (const TPacketField& o : FFields)
-      if (o.Name.compare(f.Name, Qt::CaseInsensitive) == 0) {
+    const size_t hash = FoldedNameHash(f.Name);
+    for (size_t i = 0; i < FFields.size(); ++i)
+      if (FFieldHashes[i] == hash && FFields[i].Name.compare(f.Name, Qt::CaseInsensitive) == 0) {
         FP = at;
         fail(QStringLiteral("duplicate field name '%1'").arg(f.Name));
       }
     FFields.push_back(std::move(f));
+    FFieldHashes.push_back(hash);
   } while (more(']'));
 }
 
@@ -1275,8 +1304,7 @@ void Writer::cellFor(TFieldType type, const Cell& c) {
       break;
     case Storage::Bytes: {
       FOut.push_back('"');
-      const QByteArray b = c.bytes.toBase64();
-      FOut.append(b.constData(), size_t(b.size()));
+      appendBase64(FOut, c.bytes);
       FOut.push_back('"');
       break;
     }

@@ -69,6 +69,13 @@ class TextOut {
   TextOut& append(const char* s, const char* e) { return append(s, size_t(e - s)); }
   TextOut& append(const char* s) { return append(s, std::strlen(s)); }
   TextOut& append(const std::string& s) { return append(s.data(), s.size()); }
+  // n more bytes, written by the caller through the pointer.
+  char* extend(size_t n) {
+    if (FCap - FSize < n) grow(n);
+    char* at = FData + FSize;
+    FSize += n;
+    return at;
+  }
   size_t size() const { return FSize; }
   const char* data() const { return FData; }
   QByteArray Take();

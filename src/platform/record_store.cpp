@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/name_hash.h"
 #include "platform/three_way.h"
 
 using packet_codec::Cell;
@@ -25,13 +26,15 @@ void TRecordStore::addColumn(const TPacketField& meta) {
   c.meta = meta;
   c.storage = packet_codec::StorageOf(meta.DataType);
   fitRoom(c, size_t(slotRoom));
+  colNameHashes.push_back(FoldedNameHash(meta.Name));
   cols.push_back(std::move(c));
   columnStamps.push_back(0);
 }
 
 int TRecordStore::findColumn(const QString& name) const {
+  const size_t hash = FoldedNameHash(name);
   for (size_t i = 0; i < cols.size(); ++i)
-    if (cols[i].meta.Name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    if (colNameHashes[i] == hash && cols[i].meta.Name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
   return -1;
 }
 

@@ -32,6 +32,7 @@ class TRecordStore {
   };
 
   std::vector<Column> cols;
+  std::vector<size_t> colNameHashes;  // FoldedNameHash of each column's name
   int32_t slotCount = 0;
   // Slots every column holds (null, zero), slotCount of them in use: a new
   // slot at the end takes one without touching the columns.

@@ -570,6 +570,36 @@ TEST_P(StorageTest, ManyInsertedRowsAreStoredOrFailAtTheFirstFailingRow) {
             QStringLiteral("足疗"));
 }
 
+// A column is found by its name in any letter case, as the database reports
+// it or not (PostgreSQL reports unquoted names in lower case), and a delta
+// naming the columns so is saved.
+TEST_P(StorageTest, ColumnsAreFoundByTheirNamesInAnyLetterCase) {
+  server.Database().ExecuteScript(
+      QStringLiteral("CREATE TABLE T_CASED (F_ID VARCHAR(20) NOT NULL PRIMARY KEY, F_ExpenseCardID VARCHAR(20))"));
+  server.Database().ReloadCatalog();
+  const TTableInfo* t = server.Database().Catalog().Table(QStringLiteral("t_cased"));
+  ASSERT_NE(t, nullptr);
+  const TColumnInfo* card = t->Column(QStringLiteral("F_ExpenseCardID"));
+  ASSERT_NE(card, nullptr);
+  for (const char* name : {"F_EXPENSECARDID", "f_expensecardid", "F_expenseCARDid"})
+    EXPECT_EQ(t->Column(QString::fromLatin1(name)), card) << name;
+  EXPECT_EQ(t->Column(QStringLiteral("f_id")), t->Column(QStringLiteral("F_ID")));
+  EXPECT_NE(t->Column(QStringLiteral("f_id")), nullptr);
+  for (const char* name : {"F_EXPENSECARD", "F_EXPENSECARDID2", ""})
+    EXPECT_EQ(t->Column(QString::fromLatin1(name)), nullptr) << name;
+
+  TDataPacket delta;
+  delta.Fields = {{"f_id", ftString, 20, 0, 0, true, false, true}, {"F_EXPENSECARDID", ftString, 20}};
+  TPacketRow row;
+  row.State = TPacketRowState::Inserted;
+  row.Values = {Variant(QStringLiteral("C1")), Variant(QStringLiteral("卡01"))};
+  delta.Rows.push_back(row);
+  ASSERT_EQ(SaveDelta("T_CASED", Variant(delta.ToJson())).errorCount, 0);
+  auto saved = Load("T_CASED");
+  ASSERT_TRUE(saved->Locate("F_ID", Variant(QStringLiteral("C1"))));
+  EXPECT_EQ(saved->FieldByName("F_EXPENSECARDID")->AsString(), QStringLiteral("卡01"));
+}
+
 // A write the database refuses only at the commit (a deferred foreign key)
 // fails its save with the database's text and keeps none of its rows,
 // whether all of the save's writes waited for the commit (on PostgreSQL its

@@ -3,6 +3,7 @@
 #include "dataset_test_util.h"
 #include "platform/client_data_set.h"
 #include "platform/data_packet.h"
+#include "platform/name_hash.h"
 #include "platform/packet_codec.h"
 
 namespace {
@@ -145,6 +146,11 @@ TEST(DataPacket, RefusesMalformedPacketsWithAReason) {
        "unknown field type 'decimal'"},
       {R"({"format":"wexo-packet","version":1,"fields":[{"name":"F","type":"date"},{"name":"f","type":"date"}],"rows":[]})",
        "duplicate field name 'f'"},
+      // Names that differ by letter case beyond ASCII: the Kelvin sign folds to k, Deseret letters in pairs.
+      {R"({"format":"wexo-packet","version":1,"fields":[{"name":"F_K","type":"date"},{"name":"f_\u212a","type":"date"}],"rows":[]})",
+       "duplicate field name 'f_\u212a'"},
+      {R"({"format":"wexo-packet","version":1,"fields":[{"name":"F_\ud801\udc00","type":"date"},{"name":"F_\ud801\udc28","type":"date"}],"rows":[]})",
+       "duplicate field name 'F_\U00010428'"},
       {head + R"([1,"1","2024-01-01",""]]})" + "x", "unexpected data after the packet"},
       {head + R"([1,"1","2024-01-01"]]})", "row has fewer values than fields"},
       {head + R"([1,"1","2024-01-01","",2]]})", "row has more values than fields"},
@@ -207,6 +213,35 @@ TEST(DataPacket, MoneyTextsReadExactlyToTheRangesEnds) {
     ds.SetDataPacket(head + c.value + "]]}");
     EXPECT_EQ(ds.FieldByName("F_C")->AsCurrency().raw(), c.raw);
   }
+}
+
+// Names equal under Qt's comparison without letter case hash alike and are
+// one name to a dataset's columns, beyond ASCII too; others are two.
+TEST(DataPacket, NamesInAnyLetterCaseAreOneColumn) {
+  const std::pair<const char16_t*, const char16_t*> same[] = {
+      {u"F_ID", u"f_id"}, {u"F_K", u"f_\u212a"}, {u"\u03a3金额", u"\u03c3金额"}, {u"F_\U00010400", u"f_\U00010428"}};
+  const std::pair<const char16_t*, const char16_t*> other[] = {{u"F_ID", u"F_IE"}, {u"F_ID", u"F_I"}, {u"金额", u"余额"}};
+  const auto twoColumns = [](const QString& a, const QString& b) {
+    TClientDataSet ds;
+    ds.FieldDefs().Add(QStringLiteral("F_OTHER"), ftInteger);
+    ds.FieldDefs().Add(a, ftInteger);
+    ds.FieldDefs().Add(b, ftInteger);
+    try {
+      ds.CreateDataSet();
+    } catch (const EDatabaseError& e) {
+      EXPECT_NE(std::string(e.what()).find("Duplicate field name"), std::string::npos) << e.what();
+      return false;
+    }
+    return true;
+  };
+  for (const auto& [a, b] : same) {
+    const QString name = QString::fromUtf16(a), asked = QString::fromUtf16(b);
+    SCOPED_TRACE(asked.toStdString());
+    ASSERT_EQ(name.compare(asked, Qt::CaseInsensitive), 0);
+    EXPECT_EQ(FoldedNameHash(name), FoldedNameHash(asked));
+    EXPECT_FALSE(twoColumns(name, asked));
+  }
+  for (const auto& [a, b] : other) EXPECT_TRUE(twoColumns(QString::fromUtf16(a), QString::fromUtf16(b)));
 }
 
 // A blob's Base64 is read as Qt's decoder reads it, whether canonical (read
