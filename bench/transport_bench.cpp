@@ -227,12 +227,12 @@ BENCHMARK(BM_HttpEchoFloor)->MinTime(BenchMinTime(0.5))->UseRealTime()->Apply(Be
 
 std::atomic<int> gSerial{0};
 
-// 12 tables, `total` inserted rows in all (40: four tables of four rows,
-// eight of three), with fresh keys.
-std::vector<TDataPacket> MakeDeltas(int total = 40) {
+// The first `tables` of the 12 tables, `total` inserted rows in all over
+// the 12 (40: four tables of four rows, eight of three), with fresh keys.
+std::vector<TDataPacket> MakeDeltas(int total = 40, int tables = kTables) {
   std::vector<TDataPacket> deltas;
   const int serial = ++gSerial;
-  for (int t = 1; t <= kTables; ++t) {
+  for (int t = 1; t <= tables; ++t) {
     TDataPacket p;
     p.Fields = {{"F_ID", ftString, 30, 0, 0, true, false, true},
                 {"F_NAME", ftWideString, 50},
@@ -496,8 +496,7 @@ void BM_ConcurrentSaves(benchmark::State& state) {
   }
   for (auto _ : state) {
     // Only the one row sent is made: a workstation's own work is elsewhere.
-    std::vector<TDataPacket> one = MakeDeltas(1);
-    one.resize(1);
+    const std::vector<TDataPacket> one = MakeDeltas(1, 1);
     try {
       cmd->Parameters()->GetParameterByOrdinal(0)->Value()->SetAsVariant(SaveAllPacket(one));
       cmd->ExecuteUpdate();
