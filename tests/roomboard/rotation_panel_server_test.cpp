@@ -199,11 +199,12 @@ TEST_F(RotationPanelServerTest, NoShiftListFollowsTheRosterOfTheBusinessDay) {
   Sql(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '08:00:00' WHERE F_ID = 'BusinessStartTime';"
                      "UPDATE T_SYSTEMPARAMETER SET F_VALUE = '02:00:00' WHERE F_ID = 'BusinessEndTime';"
                      "INSERT INTO T_DISPOSE (F_ID, F_SHOPID, F_WORKID, F_MONTH, F_15, F_16) VALUES "
-                     "('T29-1', '001', '001-DA01', '2026-12-01 00:00:00.000', 'S1', 'S1'), "
-                     "('T29-2', '001', '001-DA02', '2026-12-01 00:00:00.000', 'S1', ''), "
-                     "('T29-3', '001', '001-DA03', '2026-11-01 00:00:00.000', 'S1', 'S1')"));
+                     "('T29-1', '001', '001-DA01', '2020-06-01 00:00:00.000', 'S1', 'S1'), "
+                     "('T29-2', '001', '001-DA02', '2020-06-01 00:00:00.000', 'S1', ''), "
+                     "('T29-3', '001', '001-DA03', '2020-05-01 00:00:00.000', 'S1', 'S1')"));
+  // A month long before the demo's rosters, which fill the two months before today's.
   const auto listed = [&](int hour) {
-    SetServerNow([hour] { return TDateTime::EncodeDateTime(2026, 12, 16, hour, 0, 0); });
+    SetServerNow([hour] { return TDateTime::EncodeDateTime(2020, 6, 16, hour, 0, 0); });
     const auto ds = Open(TDisposeRuleClient().GetCurDayNOScheduleData(QStringLiteral("001")));
     QStringList ids;
     BoardFields::EachRow(ds.get(), [&] {
