@@ -283,25 +283,13 @@ void KeepUtf8(const QString& text, QByteArray* out) {
 }  // namespace
 
 const TColumnInfo* TTableInfo::Column(const QString& n) const {
-  if (FByName.size() != columns.size()) {
-    for (const TColumnInfo& c : columns)
-      if (c.name.compare(n, Qt::CaseInsensitive) == 0) return &c;
-    return nullptr;
-  }
-  // The first column of that name, as the scan would find it.
-  const TColumnInfo* found = nullptr;
-  const auto [from, to] = FByName.equal_range(FoldedNameHash(n));
-  for (auto it = from; it != to; ++it) {
-    const TColumnInfo& c = columns[it->second];
-    if ((!found || &c < found) && c.name.compare(n, Qt::CaseInsensitive) == 0) found = &c;
-  }
-  return found;
+  const int i = FindFoldedName(FNameHashes, FoldedNameHash(n), n, [&](size_t k) -> const QString& { return columns[k].name; });
+  return i < 0 ? nullptr : &columns[size_t(i)];
 }
 
 void TTableInfo::IndexColumns() {
-  FByName.clear();
-  FByName.reserve(columns.size());
-  for (size_t i = 0; i < columns.size(); ++i) FByName.emplace(FoldedNameHash(columns[i].name), i);
+  FNameHashes.clear();
+  for (const TColumnInfo& c : columns) FNameHashes.push_back(FoldedNameHash(c.name));
 }
 
 const TTableInfo* TSchemaCatalog::Table(const QString& name) const {

@@ -17,7 +17,6 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -75,11 +74,12 @@ struct TTableInfo {
   std::vector<TColumnInfo> columns;
   QStringList primaryKey;  // in key order
   const TColumnInfo* Column(const QString& name) const;  // any letter case
-  // Once the columns are read: Column then finds a name without a scan.
+  // Once the columns are read: Column then compares a name only with those
+  // of the same hash.
   void IndexColumns();
 
  private:
-  std::unordered_multimap<size_t, size_t> FByName;  // FoldedNameHash -> column
+  std::vector<size_t> FNameHashes;  // FoldedNameHash of each column's name
 };
 
 class TSchemaCatalog {

@@ -168,12 +168,13 @@ bool parseDateText(const Char* s, qsizetype n, int64_t* days) {
 
 // Base64 in its canonical form (padded, the last unused bits zero) decoded
 // at once; false for any other text, which Qt's decoder then judges.
+constexpr char Base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
 bool decodeCanonicalBase64(const char* s, qsizetype n, QByteArray* out) {
   static const std::array<int8_t, 256> value = [] {
     std::array<int8_t, 256> t;
     t.fill(-1);
-    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(alphabet[i])] = int8_t(i);
+    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(Base64Alphabet[i])] = int8_t(i);
     return t;
   }();
   if (n == 0 || n % 4 != 0) return false;
@@ -205,7 +206,7 @@ bool decodeCanonicalBase64(const char* s, qsizetype n, QByteArray* out) {
 // The bytes in standard Base64 with padding, as QByteArray::toBase64 writes
 // them, straight into the text.
 void appendBase64(TextOut& out, const QByteArray& bytes) {
-  static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  const char* alphabet = Base64Alphabet;
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.constData());
   const size_t n = size_t(bytes.size());
   char* d = out.extend((n + 2) / 3 * 4);
@@ -657,11 +658,10 @@ void Parser::fields() {
       fail(QStringLiteral("field without name or type"));
     }
     const size_t hash = FoldedNameHash(f.Name);
-    for (size_t i = 0; i < FFields.size(); ++i)
-      if (FFieldHashes[i] == hash && FFields[i].Name.compare(f.Name, Qt::CaseInsensitive) == 0) {
-        FP = at;
-        fail(QStringLiteral("duplicate field name '%1'").arg(f.Name));
-      }
+    if (FindFoldedName(FFieldHashes, hash, f.Name, [&](size_t i) -> const QString& { return FFields[i].Name; }) >= 0) {
+      FP = at;
+      fail(QStringLiteral("duplicate field name '%1'").arg(f.Name));
+    }
     FFields.push_back(std::move(f));
     FFieldHashes.push_back(hash);
   } while (more(']'));

@@ -32,10 +32,8 @@ void TRecordStore::addColumn(const TPacketField& meta) {
 }
 
 int TRecordStore::findColumn(const QString& name) const {
-  const size_t hash = FoldedNameHash(name);
-  for (size_t i = 0; i < cols.size(); ++i)
-    if (colNameHashes[i] == hash && cols[i].meta.Name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
-  return -1;
+  return FindFoldedName(colNameHashes, FoldedNameHash(name), name,
+                        [&](size_t i) -> const QString& { return cols[i].meta.Name; });
 }
 
 // The column grown to room slots, the new ones null.
