@@ -422,11 +422,20 @@ QString SqliteSynchronous(const TDatabaseSettings& s) {
                                       QStringLiteral("EXTRA")};
   return allowed.contains(s.synchronous.toUpper()) ? s.synchronous.toUpper() : QStringLiteral("FULL");
 }
+
+// SQLite's memory statistics take one process-wide mutex around every
+// allocation, which the server's connections then queue on; nothing reads
+// them. Only possible before SQLite's first use in the process.
+void SkipSqliteMemoryStatistics() {
+  static std::once_flag once;
+  std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
 }  // namespace
 
 TDatabase::TDatabase(const TDatabaseSettings& settings)
     : FSettings(settings), FDialect(TSqlDialect::Create(settings.kind)), FInstance(++gInstances) {
   FWriteQueue = std::make_unique<TWriteQueue>();
+  if (settings.kind == TSqlDialect::Kind::SQLite) SkipSqliteMemoryStatistics();
   // At FULL and EXTRA every commit waits for its own sync, and a checkpoint's
   // syncs beside it slow the commits more than one made in turn; at NORMAL
   // and OFF a commit does not sync, and the checkpoint's go to a thread.

@@ -131,6 +131,15 @@ void CommitPipelinedTogether(TDatabase& db, const std::vector<TQueuedSave*>& bat
   }
 }
 
+// Wakes the thread waiting on aWake.
+void Answer(TSaveWake& aWake) {
+  {
+    std::lock_guard answered(aWake.mutex);
+    aWake.set = true;
+  }
+  aWake.answered.notify_one();
+}
+
 // The writer thread: whenever the lock is free (on PostgreSQL: whenever it
 // is idle), commits what is queued, on its own connection (its page cache
 // and statements stay warm).
@@ -161,13 +170,10 @@ void CommitQueuedSaves(TDatabase& db, TWriteQueue& q) {
     lock.unlock();
     // Each caller is woken by its own mutex, the queue's free: none of them
     // waits again for the queue's mutex that the writer would still hold.
-    for (const std::shared_ptr<TSaveWake>& w : wakes) {
-      {
-        std::lock_guard answered(w->mutex);
-        w->set = true;
-      }
-      w->answered.notify_one();
-    }
+    // The writer wakes the first and goes on to the next commit; each caller
+    // woken wakes the one after it.
+    for (size_t i = 1; i < wakes.size(); ++i) wakes[i - 1]->next = wakes[i];
+    if (!wakes.empty()) Answer(*wakes.front());
     lock.lock();
   }
   lock.unlock();
@@ -231,9 +237,15 @@ void SaveQueued(TDatabase& db, TWriteQueue& q, TQueuedSave& mine) {
   if (idle) q.work.notify_one();
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(db.Settings().busyTimeoutMs);
+  // Answered: the next caller of the same commit is woken in turn.
+  const auto answerNext = [&](std::unique_lock<std::mutex>& lock) {
+    const std::shared_ptr<TSaveWake> next = std::move(wake.next);
+    lock.unlock();
+    if (next) Answer(*next);
+  };
   {
     std::unique_lock lock(wake.mutex);
-    if (wake.answered.wait_until(lock, deadline, [&] { return wake.set; })) return;
+    if (wake.answered.wait_until(lock, deadline, [&] { return wake.set; })) return answerNext(lock);
   }
   {
     std::lock_guard lock(q.mutex);
@@ -252,6 +264,7 @@ void SaveQueued(TDatabase& db, TWriteQueue& q, TQueuedSave& mine) {
   // Taken into the commit under way.
   std::unique_lock lock(wake.mutex);
   wake.answered.wait(lock, [&] { return wake.set; });
+  answerNext(lock);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // thread; others queue themselves, and the queue's writer thread, whenever
 // the lock is free, takes the queued saves and commits them in one
 // transaction on its own connection, each in a savepoint of its own, then
-// answers them all. It never waits for more saves to come: the saves
+// wakes the first caller, which wakes the next. It never waits for more saves to come: the saves
 // that queue during a commit share the next one.
 // On PostgreSQL, which has no such lock, only saves that only apply deltas
 // queue: one that finds no such save in flight commits alone on its thread;
@@ -29,11 +29,13 @@ struct TSaveSteps;
 
 // The wake-up of a thread whose save waits in the queue, a mutex of its own
 // so that the thread woken does not wait for the queue's; kept by the thread
-// for its saves, and by the writer while it wakes it.
+// for its saves, and by the writer while it wakes it. The writer wakes the
+// first thread of a commit, each thread woken the next.
 struct TSaveWake {
   std::mutex mutex;
   std::condition_variable answered;
   bool set = false;
+  std::shared_ptr<TSaveWake> next;  // set by the writer before it wakes the first
 };
 
 // One save waiting in the queue, on its caller's stack.
