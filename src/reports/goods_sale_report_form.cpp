@@ -331,13 +331,12 @@ void TGoodsSaleReporTForm::StartTask(int aMsgId) {
                 try {
                   TConsumeRuleClient rule;
                   if (twoReads) {
-                    t.Comm(12, rule.GetGoodsSaleDetailHead(start, end, shops, lines, user, area, headRows).toBytes());
                     // Without its sums the footer waits for the whole.
-                    if (!t.Terminated()) try {
-                        t.Comm(13, rule.GetGoodsSaleDetailSums(start, end, shops, lines, user).toBytes());
-                      } catch (const std::exception& e) {
-                        t.Comm(999, QStringLiteral("TGoodsSaleReporTForm.RunRefeshData - ") + QString::fromUtf8(e.what()));
-                      }
+                    report_grid::ReadHeadAndSums(
+                        t,
+                        [&] { return rule.GetGoodsSaleDetailHead(start, end, shops, lines, user, area, headRows).toBytes(); },
+                        [&] { return TConsumeRuleClient().GetGoodsSaleDetailSums(start, end, shops, lines, user).toBytes(); },
+                        QStringLiteral("TGoodsSaleReporTForm.RunRefeshData - "), 12, 13);
                     if (t.Terminated()) {
                       t.Comm(997, QStringLiteral("FINISH"));
                       return;

@@ -204,15 +204,12 @@ void TLineReportForm::StartLoad() {
     try {
       // The rows are ordered by checkout time first: the first day's rows
       // are the head of the whole.
-      if (!head.isEmpty()) {
-        t.Comm(995, read(start, head, shops, user).toBytes());
-        // Without its sums the footers wait for the whole.
-        if (sums && !t.Terminated()) try {
-            t.Comm(994, sums(start, end, shops, user).toBytes());
-          } catch (const std::exception& e) {
-            t.Comm(999, QString::fromUtf8(e.what()));
-          }
-      }
+      // Without its sums the footers wait for the whole.
+      if (!head.isEmpty())
+        report_grid::ReadHeadAndSums(
+            t, [&] { return read(start, head, shops, user).toBytes(); },
+            sums ? std::function<QByteArray()>([&] { return sums(start, end, shops, user).toBytes(); }) : nullptr,
+            QString());
       if (!t.Terminated()) t.Comm(996, read(start, end, shops, user).toBytes());
     } catch (const std::exception& e) {
       t.Comm(999, failure + QString::fromUtf8(e.what()));

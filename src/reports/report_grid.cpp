@@ -18,11 +18,13 @@
 #include <QVBoxLayout>
 #include <xlsxwriter.h>
 #include <algorithm>
+#include <future>
 
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
 #include "foundation/grid_column_filter.h"
+#include "platform/background_task.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
@@ -270,6 +272,21 @@ void TColumnChooser::ShowColumns() {
     for (int i = 0; i < m->columnCount(); ++i) add(m->headerData(i, Qt::Horizontal).toString(), !FGrid->isColumnHidden(i));
   }
   show();
+}
+
+void ReadHeadAndSums(TTaskContext& aTask, const std::function<QByteArray()>& aHead,
+                     const std::function<QByteArray()>& aSums, const QString& aSumsFailure, int aHeadMsg,
+                     int aSumsMsg) {
+  std::future<QByteArray> sums;
+  if (aSums) sums = std::async(std::launch::async, aSums);
+  aTask.Comm(aHeadMsg, aHead());  // on a failure the future's end waits for the sums
+  if (!sums.valid()) return;
+  try {
+    QByteArray packet = sums.get();
+    if (!aTask.Terminated()) aTask.Comm(aSumsMsg, packet);
+  } catch (const std::exception& e) {
+    aTask.Comm(999, aSumsFailure + QString::fromUtf8(e.what()));
+  }
 }
 
 bool ReadWholeSums(const QByteArray& aPacket, int& oCount, const std::function<void(const TField&)>& aSum) {

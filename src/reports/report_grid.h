@@ -18,6 +18,7 @@ class QWidget;
 class TClientDataSet;
 class TDataSetModel;
 class TField;
+class TTaskContext;
 
 namespace report_grid {
 
@@ -50,6 +51,15 @@ void PutBack(QTableView* aGrid, TClientDataSet* aData, const TPlace& aPlace);
 // The whole list's count (F_COUNT) of a one-row packet of sums into oCount
 // and each other field to aSum; false, and nothing read, for any other packet.
 bool ReadWholeSums(const QByteArray& aPacket, int& oCount, const std::function<void(const TField&)>& aSum);
+
+// In a report's task: the head of the whole (its first day or first rows)
+// and the whole's sums read side by side (aSums on a thread of its own, when
+// given); the rows sent as aHeadMsg, then the sums as aSumsMsg unless the
+// task was stopped, or their failure as 999 with aSumsFailure before its
+// text. A failure of aHead is raised once the sums are read.
+void ReadHeadAndSums(TTaskContext& aTask, const std::function<QByteArray()>& aHead,
+                     const std::function<QByteArray()>& aSums, const QString& aSumsFailure, int aHeadMsg = 995,
+                     int aSumsMsg = 994);
 
 // "复制": the visible columns of the selected rows to the clipboard.
 void CopyRows(QTableView* aGrid, TDataSetModel* aModel);

@@ -315,13 +315,10 @@ void TReportWindow::LoadReport() {
       if (!head.isEmpty()) {
         TReportArgs first = args;
         first.end = head;
-        t.Comm(995, read(first).toBytes());
         // Without its sums the footer waits for the whole.
-        if (sums && !t.Terminated()) try {
-            t.Comm(994, sums(args).toBytes());
-          } catch (const std::exception& e) {
-            t.Comm(999, failure + QString::fromUtf8(e.what()));
-          }
+        report_grid::ReadHeadAndSums(
+            t, [&] { return read(first).toBytes(); },
+            sums ? std::function<QByteArray()>([&] { return sums(args).toBytes(); }) : nullptr, failure);
       }
       if (!t.Terminated()) t.Comm(996, read(args).toBytes());
     } catch (const std::exception& e) {
