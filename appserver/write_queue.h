@@ -5,8 +5,8 @@
 // thread; others queue themselves, and the queue's writer thread, whenever
 // the lock is free, takes the queued saves and commits them in one
 // transaction on its own connection, each in a savepoint of its own, then
-// wakes the first caller, which wakes the next. It never waits for more saves to come: the saves
-// that queue during a commit share the next one.
+// wakes the first caller, which wakes the next. It never waits for more
+// saves to come: the saves that queue during a commit share the next one.
 // On PostgreSQL, which has no such lock, only saves that only apply deltas
 // queue: one that finds no such save in flight commits alone on its thread;
 // the others are committed by the writer thread, all their writes in one
