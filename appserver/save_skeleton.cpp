@@ -159,21 +159,19 @@ void CommitQueuedSaves(TDatabase& db, TWriteQueue& q) {
       CommitTogether(db, batch);
     else
       CommitPipelinedTogether(db, batch);
-    std::vector<std::shared_ptr<TSaveWake>> wakes;
-    wakes.reserve(batch.size());
-    for (TQueuedSave* s : batch) wakes.push_back(s->wake);
+    // The callers, all still waiting, chained: the writer wakes the first
+    // and goes on to the next commit; each caller woken wakes the one after
+    // it, each by its own mutex, the queue's free (none of them waits again
+    // for the queue's mutex that the writer would still hold).
+    for (size_t i = 1; i < batch.size(); ++i) batch[i - 1]->wake->next = batch[i]->wake;
+    const std::shared_ptr<TSaveWake> first = batch.front()->wake;
     lock.lock();
     if (sqlite)
       q.FreeLocked();
     else
       q.grouping = false;
     lock.unlock();
-    // Each caller is woken by its own mutex, the queue's free: none of them
-    // waits again for the queue's mutex that the writer would still hold.
-    // The writer wakes the first and goes on to the next commit; each caller
-    // woken wakes the one after it.
-    for (size_t i = 1; i < wakes.size(); ++i) wakes[i - 1]->next = wakes[i];
-    if (!wakes.empty()) Answer(*wakes.front());
+    Answer(*first);
     lock.lock();
   }
   lock.unlock();
