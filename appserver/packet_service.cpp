@@ -596,6 +596,8 @@ struct TFetched {
   ~TFetched() { q.Done(); }
 };
 
+}  // namespace
+
 // A delta as read for a save: the packet's cells kept as they were read,
 // a text without escapes as a view into the delta's bytes, so that a value
 // is bound without being boxed; a rule's Variant of a value is made when it
@@ -617,6 +619,16 @@ class TCellDelta {
     TValues(const TCellDelta& d, size_t first) : FDelta(&d), FFirst(first) {}
     Variant operator[](size_t i) const { return FDelta->VariantAt(FFirst + i, i); }
     const TValue& Cell(size_t i) const { return FDelta->FValues[FFirst + i]; }
+    // Whether field i holds a text of the same code units here and in other.
+    bool SameText(size_t i, const TValues& other) const {
+      const TValue& a = Cell(i);
+      const TValue& b = other.Cell(i);
+      if (a.utf16 != b.utf16 || a.len != b.len) return false;
+      if (a.utf16)
+        return std::equal(FDelta->FTexts16.begin() + a.at, FDelta->FTexts16.begin() + a.at + a.len,
+                          other.FDelta->FTexts16.begin() + b.at);
+      return std::memcmp(FDelta->FBytes.constData() + a.at, other.FDelta->FBytes.constData() + b.at, a.len) == 0;
+    }
     // A non-empty text of the document's bytes, as they are.
     const char* PlainText(size_t i) const {
       const TValue& v = Cell(i);
@@ -711,6 +723,33 @@ class TCellDelta {
   std::vector<QByteArray> FBlobs;
 };
 
+TDeltaCells::TDeltaCells(const QByteArray& delta) : FCells(std::make_unique<TCellDelta>()) { FCells->Read(delta); }
+TDeltaCells::~TDeltaCells() = default;
+
+QStringList TDeltaCells::Texts(const QString& field) const {
+  QStringList texts;
+  size_t at = 0;
+  for (; at < FCells->Fields.size(); ++at)
+    if (FCells->Fields[at].Name.compare(field, Qt::CaseInsensitive) == 0) break;
+  if (at == FCells->Fields.size()) return texts;
+  const auto add = [&](const TCellDelta::TValues& values) {
+    if (values.Cell(at).kind == packet_codec::Cell::Null) return;
+    if (const QString text = values[at].toString(); !text.isEmpty()) texts << text;
+  };
+  for (const TCellDelta::TRow& row : FCells->Rows) {
+    if (row.State != TPacketRowState::Deleted) add(row.Values);
+    if (row.State != TPacketRowState::Inserted) add(row.Original);
+  }
+  return texts;
+}
+
+bool TDeltaCells::HasField(const QString& field) const {
+  return std::any_of(FCells->Fields.begin(), FCells->Fields.end(),
+                     [&](const TPacketField& f) { return f.Name.compare(field, Qt::CaseInsensitive) == 0; });
+}
+
+namespace {
+
 // A value of a delta's row: whether it is none (the column's default then
 // applies to an inserted row), and its text as the delta's bytes have it.
 bool IsClear(const std::vector<Variant>& values, size_t i) { return values[i].isEmptyOrNull(); }
@@ -728,6 +767,28 @@ const char* PlainText(const TCellDelta::TValues& values, size_t i, size_t* bytes
     *units = values.Cell(i).units;
   }
   return s;
+}
+// Whether a row has no value of the field (a packet's rows always have one).
+bool IsUnassigned(const std::vector<Variant>& values, size_t i) { return values[i].isUnassigned(); }
+bool IsUnassigned(const TCellDelta::TValues&, size_t) { return false; }
+// A value and its original written alike in the delta: the same value,
+// found without making either (false says nothing).
+bool SameCells(const std::vector<Variant>&, const std::vector<Variant>&, size_t) { return false; }
+bool SameCells(const TCellDelta::TValues& values, const TCellDelta::TValues& original, size_t i) {
+  const TCellDelta::TValue& a = values.Cell(i);
+  const TCellDelta::TValue& b = original.Cell(i);
+  if (a.kind != b.kind) return false;
+  switch (a.kind) {
+    case packet_codec::Cell::Null:
+      return true;
+    case packet_codec::Cell::Int:
+    case packet_codec::Cell::Money:
+      return a.i == b.i;
+    case packet_codec::Cell::Text:
+      return values.SameText(i, original);
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -1139,6 +1200,10 @@ void TPacketService::ApplyDelta(const QString& tableName, const TDataPacket& del
   Apply(tableName, delta);
 }
 
+void TPacketService::ApplyDelta(const QString& tableName, const TDeltaCells& delta) {
+  Apply(tableName, *delta.FCells);
+}
+
 template <class TDelta>
 void TPacketService::Apply(const QString& tableName, const TDelta& delta) {
   if (!StoredValueGuard::Watches(tableName)) {
@@ -1306,7 +1371,7 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDelta& delt
       const TMappedColumn& m = cols[i];
       const bool key =
           std::any_of(keys.begin(), keys.end(), [&](const TMappedColumn& k) { return k.field == m.field; });
-      guardShape += key || row.Original[size_t(m.field)].isUnassigned() ? '0' : '1';
+      guardShape += key || IsUnassigned(row.Original, size_t(m.field)) ? '0' : '1';
     }
     const size_t compared = guardShape.size() - cols.size();
     TShapeStatement& q = statementOf(guardedWrites, guardShape, [&] {
@@ -1389,7 +1454,9 @@ void TPacketService::ApplyDeltaRows(const QString& tableName, const TDelta& delt
         shape.assign(cols.size(), '0');
         for (size_t i = 0; i < cols.size(); ++i) {
           const TMappedColumn& m = cols[i];
-          if (Same(row.Values[size_t(m.field)], row.Original[size_t(m.field)], m.column->kind)) continue;
+          if (SameCells(row.Values, row.Original, size_t(m.field)) ||
+              Same(row.Values[size_t(m.field)], row.Original[size_t(m.field)], m.column->kind))
+            continue;
           shape[i] = '1';
           any = true;
         }

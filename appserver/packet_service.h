@@ -23,14 +23,17 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/variant.h"
 
 class QSqlQuery;
+class TCellDelta;
 class TDatabase;
 class TDeltaTables;
 struct TDataPacket;
@@ -50,6 +53,24 @@ struct TApplyResult {
 
 // The text of a row that changed or vanished since it was read.
 inline constexpr const char16_t* RecordChangedText = u"Record not found or changed by another user";
+
+// A delta read for a save as the cells of its bytes, applied without a
+// Variant made of each value. Raises EDataPacketError.
+class TDeltaCells {
+ public:
+  explicit TDeltaCells(const QByteArray& delta);
+  ~TDeltaCells();
+  TDeltaCells(const TDeltaCells&) = delete;
+  TDeltaCells& operator=(const TDeltaCells&) = delete;
+  bool HasField(const QString& field) const;
+  // The field's non-empty values as texts: of inserted rows their values,
+  // of deleted rows their originals, of modified rows both.
+  QStringList Texts(const QString& field) const;
+
+ private:
+  friend class TPacketService;
+  std::unique_ptr<TCellDelta> FCells;
+};
 
 // One row of a save-all packet: its F_Table and its F_Delta (Null when the
 // row carries none).
@@ -93,6 +114,7 @@ class TPacketService {
 
   // Within the caller's write transaction; raises EApplyError.
   void ApplyDelta(const QString& table, const TDataPacket& delta);
+  void ApplyDelta(const QString& table, const TDeltaCells& delta);
   // A delta in a transaction of its own; a Null delta changes nothing.
   TApplyResult SaveDelta(const QString& table, const Variant& delta);
   // A save-all packet in one transaction; a Null packet changes nothing,

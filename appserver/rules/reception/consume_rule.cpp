@@ -2,6 +2,7 @@
 // reads by bill, the save of a bill with its lines and technicians, and the
 // transfer of lines between bills with its change log.
 #include <QSqlQuery>
+#include <optional>
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
@@ -33,14 +34,6 @@ Variant ByBills(TPacketService packets, const QString& table, const QString& aID
 
 const QString LineOrder = QStringLiteral("t.F_RECEIVEID, t.F_ENTERDATETIME, t.F_ID");
 const QString WorkerOrder = QStringLiteral("t.F_CONSUMEID, t.F_HEADSHIPID, t.F_ID");
-
-// Applies one table's delta of a save.
-void ApplyTable(TDatabase& db, TPacketService packets, const QString& table, const TDataPacket& delta) {
-  if (table.compare(QStringLiteral("T_RECEIVE"), Qt::CaseInsensitive) == 0)
-    ApplyReceiveDelta(db, packets, delta);
-  else
-    packets.ApplyDelta(table, delta);
-}
 
 // The bath-fee and overnight rows the consumption save stored for the
 // lines of the listed bills (rows carry their line, F_CONSUMEID, and
@@ -143,9 +136,17 @@ void srv::TConsumeRule::Save(const Variant& aAllData, int& oErrorCount, QString&
       if (row.delta.isEmptyOrNull()) row.Parse();  // raises: the row has no delta
       if (!aIsSaveReceiveData && row.table.compare(QStringLiteral("T_RECEIVE"), Qt::CaseInsensitive) == 0)
         throw EApplyError(QStringLiteral("此操作不能保存接待单"));
-      const TDataPacket delta = row.Parse();
-      ApplyTable(Db(), Packets(), row.table, delta);
-      CollectShops(Db(), delta, shops);
+      if (row.table.compare(QStringLiteral("T_RECEIVE"), Qt::CaseInsensitive) == 0) {
+        const TDataPacket delta = row.Parse();
+        ApplyReceiveDelta(Db(), Packets(), delta);
+        CollectShops(Db(), delta, shops);
+        continue;
+      }
+      // The lines' and technicians' deltas are applied from their cells.
+      std::optional<TDeltaCells> cells;
+      row.Read([&cells](const QByteArray& bytes) { cells.emplace(bytes); });
+      Packets().ApplyDelta(row.table, *cells);
+      CollectShops(Db(), *cells, shops);
     }
   };
   steps.afterCommit = [&] {

@@ -189,6 +189,20 @@ void Reception::CollectShops(TDatabase& db, const TDataPacket& delta, QStringLis
     }
 }
 
+void Reception::CollectShops(TDatabase& db, const TDeltaCells& delta, QStringList& shops) {
+  auto add = [&](const QString& s) {
+    if (!s.isEmpty() && !shops.contains(s)) shops << s;
+  };
+  if (delta.HasField(QStringLiteral("F_SHOPID"))) {
+    for (const QString& s : delta.Texts(QStringLiteral("F_SHOPID"))) add(s);
+    return;
+  }
+  QStringList bills;
+  for (const QString& b : delta.Texts(QStringLiteral("F_RECEIVEID")))
+    if (!bills.contains(b)) bills << b;
+  for (const QString& b : bills) add(ShopOfBill(db, b));
+}
+
 QString Reception::ShopOfBill(TDatabase& db, const QString& receiveID) {
   return db.Scalar(QStringLiteral("SELECT F_SHOPID FROM T_RECEIVE WHERE F_ID = ?"), {ReceiveText(receiveID)}).toString();
 }

@@ -9,6 +9,7 @@
 #include "platform/variant.h"
 
 class TDatabase;
+class TDeltaCells;
 class TPacketService;
 struct TDataPacket;
 
@@ -35,6 +36,7 @@ QString ShopOfBill(TDatabase& db, const QString& receiveID);
 // The shops a delta touches: its F_SHOPID values, else the shops of the
 // bills its F_RECEIVEID values name (read before or after the change).
 void CollectShops(TDatabase& db, const TDataPacket& delta, QStringList& shops);
+void CollectShops(TDatabase& db, const TDeltaCells& delta, QStringList& shops);
 
 // A delta of T_RECEIVE applied within the caller's write transaction: a
 // member password becomes PasswordGivenMark, and afterwards no hand tag of
