@@ -1,5 +1,9 @@
 #include "platform/data_packet.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "platform/name_hash.h"
 #include "platform/packet_codec.h"
 
 EDataPacketError::EDataPacketError(const QString& reason)
@@ -71,12 +75,17 @@ TDataPacket TDataPacket::Parse(const QByteArray& json) {
 }
 
 void CheckPacketFields(const std::vector<TPacketField>& fields) {
+  std::vector<size_t> hashes;
+  hashes.reserve(fields.size());
   for (size_t i = 0; i < fields.size(); ++i) {
-    if (fields[i].Name.isEmpty() || PacketTypeName(fields[i].DataType).isEmpty())
+    const TFieldType type = fields[i].DataType;
+    if (fields[i].Name.isEmpty() ||
+        std::none_of(std::begin(typeNames), std::end(typeNames), [type](const TypeName& t) { return t.type == type; }))
       throw EDataPacketError(QStringLiteral("field without name or type"));
-    for (size_t j = 0; j < i; ++j)
-      if (fields[j].Name.compare(fields[i].Name, Qt::CaseInsensitive) == 0)
-        throw EDataPacketError(QStringLiteral("duplicate field name '%1'").arg(fields[i].Name));
+    const size_t hash = FoldedNameHash(fields[i].Name);
+    if (FindFoldedName(hashes, hash, fields[i].Name, [&](size_t j) -> const QString& { return fields[j].Name; }) >= 0)
+      throw EDataPacketError(QStringLiteral("duplicate field name '%1'").arg(fields[i].Name));
+    hashes.push_back(hash);
   }
 }
 

@@ -310,6 +310,37 @@ TEST(DataPacket, BuiltByHandAndConvertedToTheFieldKinds) {
   EXPECT_THROW(p.ToJson(), EDataPacketError);
 }
 
+// The fields a packet is written with: names equal in any letter case
+// (beyond ASCII too) are one name given twice.
+TEST(DataPacket, WrittenOnlyWithNamedTypedFieldsOfDistinctNames) {
+  const struct {
+    std::vector<TPacketField> fields;
+    const char* refusal;  // nullptr: written
+  } cases[] = {
+      {{{"F_A", ftInteger}, {"F_B", ftInteger}, {"F_AB", ftInteger}}, nullptr},
+      {{{"F_A", ftInteger}, {"F_B", ftInteger}, {"f_a", ftDate}}, "duplicate field name 'f_a'"},
+      {{{"F_K", ftDate}, {"f_\u212a", ftDate}}, "duplicate field name 'f_\u212a'"},
+      {{{"F_\U00010400", ftDate}, {"F_\U00010428", ftDate}}, "duplicate field name 'F_\U00010428'"},
+      {{{"F_A", ftInteger}, {"", ftInteger}}, "field without name or type"},
+      {{{"F_A", ftInteger}, {"F_B", ftUnknown}}, "field without name or type"},
+  };
+  for (const auto& c : cases) {
+    TDataPacket p;
+    p.Fields = c.fields;
+    SCOPED_TRACE(c.fields.back().Name.toStdString());
+    if (!c.refusal) {
+      EXPECT_NO_THROW(p.ToJson());
+      continue;
+    }
+    try {
+      p.ToJson();
+      ADD_FAILURE() << "written";
+    } catch (const EDataPacketError& e) {
+      EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QString::fromUtf8(c.refusal)), -1) << e.what();
+    }
+  }
+}
+
 TEST(DataPacket, PersistentFieldsOfAnotherNumberKindTakeThePacketsValues) {
   TDataPacket p;
   p.Fields = {{"F_AMOUNT", ftFloat}, {"F_COUNT", ftLargeint}};
