@@ -726,12 +726,15 @@ class TCellDelta {
 TDeltaCells::TDeltaCells(const QByteArray& delta) : FCells(std::make_unique<TCellDelta>()) { FCells->Read(delta); }
 TDeltaCells::~TDeltaCells() = default;
 
-QStringList TDeltaCells::Texts(const QString& field) const {
+int TDeltaCells::FieldIndex(const QString& name) const {
+  for (size_t i = 0; i < FCells->Fields.size(); ++i)
+    if (FCells->Fields[i].Name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+  return -1;
+}
+
+QStringList TDeltaCells::Texts(int field) const {
   QStringList texts;
-  size_t at = 0;
-  for (; at < FCells->Fields.size(); ++at)
-    if (FCells->Fields[at].Name.compare(field, Qt::CaseInsensitive) == 0) break;
-  if (at == FCells->Fields.size()) return texts;
+  const size_t at = size_t(field);
   const auto add = [&](const TCellDelta::TValues& values) {
     if (values.Cell(at).kind == packet_codec::Cell::Null) return;
     if (const QString text = values[at].toString(); !text.isEmpty()) texts << text;
@@ -741,11 +744,6 @@ QStringList TDeltaCells::Texts(const QString& field) const {
     if (row.State != TPacketRowState::Inserted) add(row.Original);
   }
   return texts;
-}
-
-bool TDeltaCells::HasField(const QString& field) const {
-  return std::any_of(FCells->Fields.begin(), FCells->Fields.end(),
-                     [&](const TPacketField& f) { return f.Name.compare(field, Qt::CaseInsensitive) == 0; });
 }
 
 namespace {

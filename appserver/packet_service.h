@@ -62,10 +62,11 @@ class TDeltaCells {
   ~TDeltaCells();
   TDeltaCells(const TDeltaCells&) = delete;
   TDeltaCells& operator=(const TDeltaCells&) = delete;
-  bool HasField(const QString& field) const;
+  // Field position by name, letter case ignored; -1 when absent.
+  int FieldIndex(const QString& name) const;
   // The field's non-empty values as texts: of inserted rows their values,
   // of deleted rows their originals, of modified rows both.
-  QStringList Texts(const QString& field) const;
+  QStringList Texts(int field) const;
 
  private:
   friend class TPacketService;

@@ -1,8 +1,5 @@
 #include "platform/data_packet.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "platform/name_hash.h"
 #include "platform/packet_codec.h"
 
@@ -24,6 +21,13 @@ constexpr TypeName typeNames[] = {
     {ftDateTime, "datetime"}, {ftMemo, "memo"},
     {ftBlob, "blob"},
 };
+
+// The packet's name of a field type; null when the type has none.
+const char* TypeNameOf(TFieldType type) {
+  for (const TypeName& t : typeNames)
+    if (t.type == type) return t.name;
+  return nullptr;
+}
 
 class PacketSink : public packet_codec::Sink {
  public:
@@ -49,11 +53,7 @@ class PacketSink : public packet_codec::Sink {
 };
 }  // namespace
 
-QString PacketTypeName(TFieldType type) {
-  for (const TypeName& t : typeNames)
-    if (t.type == type) return QString::fromLatin1(t.name);
-  return QString();
-}
+QString PacketTypeName(TFieldType type) { return QString::fromLatin1(TypeNameOf(type)); }
 
 TFieldType PacketTypeFromName(const QString& name) {
   for (const TypeName& t : typeNames)
@@ -78,9 +78,7 @@ void CheckPacketFields(const std::vector<TPacketField>& fields) {
   std::vector<size_t> hashes;
   hashes.reserve(fields.size());
   for (size_t i = 0; i < fields.size(); ++i) {
-    const TFieldType type = fields[i].DataType;
-    if (fields[i].Name.isEmpty() ||
-        std::none_of(std::begin(typeNames), std::end(typeNames), [type](const TypeName& t) { return t.type == type; }))
+    if (fields[i].Name.isEmpty() || !TypeNameOf(fields[i].DataType))
       throw EDataPacketError(QStringLiteral("field without name or type"));
     const size_t hash = FoldedNameHash(fields[i].Name);
     if (FindFoldedName(hashes, hash, fields[i].Name, [&](size_t j) -> const QString& { return fields[j].Name; }) >= 0)

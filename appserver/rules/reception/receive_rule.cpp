@@ -193,12 +193,14 @@ void Reception::CollectShops(TDatabase& db, const TDeltaCells& delta, QStringLis
   auto add = [&](const QString& s) {
     if (!s.isEmpty() && !shops.contains(s)) shops << s;
   };
-  if (delta.HasField(QStringLiteral("F_SHOPID"))) {
-    for (const QString& s : delta.Texts(QStringLiteral("F_SHOPID"))) add(s);
+  if (const int shop = delta.FieldIndex(QStringLiteral("F_SHOPID")); shop >= 0) {
+    for (const QString& s : delta.Texts(shop)) add(s);
     return;
   }
-  QStringList bills;
-  for (const QString& b : delta.Texts(QStringLiteral("F_RECEIVEID")))
+  const int bill = delta.FieldIndex(QStringLiteral("F_RECEIVEID"));
+  if (bill < 0) return;
+  QStringList bills;  // one read per bill
+  for (const QString& b : delta.Texts(bill))
     if (!bills.contains(b)) bills << b;
   for (const QString& b : bills) add(ShopOfBill(db, b));
 }
