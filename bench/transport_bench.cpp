@@ -508,7 +508,9 @@ void BM_ConcurrentSaves(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   if (state.thread_index() == 0) state.counters["failures"] = gFailures.load();
 }
-BENCHMARK(BM_ConcurrentSaves)->Arg(SqliteFull)->Arg(Postgres)->Threads(1)->Threads(2)->Threads(5)->Threads(10)->Threads(20)->MinTime(BenchMinTime(2.0))->UseRealTime();
+// Both it and its floor run seven times: the rate is the median of the
+// runs' rates, the failures' mean is above 0 when any run had one.
+BENCHMARK(BM_ConcurrentSaves)->Arg(SqliteFull)->Arg(Postgres)->Threads(1)->Threads(2)->Threads(5)->Threads(10)->Threads(20)->MinTime(BenchMinTime(2.0))->UseRealTime()->Apply(BenchRepeated);
 
 // Floor of the concurrent saves: the disk's one-row commit rate, one
 // connection of the server's settings through the database's C interface
@@ -538,7 +540,7 @@ void BM_OneRowCommitFloor(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_OneRowCommitFloor)->Arg(SqliteFull)->Arg(Postgres)->MinTime(BenchMinTime(2.0))->UseRealTime();
+BENCHMARK(BM_OneRowCommitFloor)->Arg(SqliteFull)->Arg(Postgres)->MinTime(BenchMinTime(2.0))->UseRealTime()->Apply(BenchRepeated);
 
 // N connections at once calling the trivial method: the transport's own
 // scaling, without the database.
