@@ -726,11 +726,7 @@ class TCellDelta {
 TDeltaCells::TDeltaCells(const QByteArray& delta) : FCells(std::make_unique<TCellDelta>()) { FCells->Read(delta); }
 TDeltaCells::~TDeltaCells() = default;
 
-int TDeltaCells::FieldIndex(const QString& name) const {
-  for (size_t i = 0; i < FCells->Fields.size(); ++i)
-    if (FCells->Fields[i].Name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
-  return -1;
-}
+int TDeltaCells::FieldIndex(const QString& name) const { return PacketFieldIndex(FCells->Fields, name); }
 
 QStringList TDeltaCells::Texts(int field) const {
   QStringList texts;

@@ -61,11 +61,13 @@ TFieldType PacketTypeFromName(const QString& name) {
   return ftUnknown;
 }
 
-int TDataPacket::FieldIndex(const QString& name) const {
-  for (size_t i = 0; i < Fields.size(); ++i)
-    if (Fields[i].Name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+int PacketFieldIndex(const std::vector<TPacketField>& fields, const QString& name) {
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (fields[i].Name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
   return -1;
 }
+
+int TDataPacket::FieldIndex(const QString& name) const { return PacketFieldIndex(Fields, name); }
 
 TDataPacket TDataPacket::Parse(const QByteArray& json) {
   TDataPacket p;

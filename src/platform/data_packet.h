@@ -65,6 +65,8 @@ struct TDataPacket {
 // Raises EDataPacketError on a field without name or type, or on two of
 // one name.
 void CheckPacketFields(const std::vector<TPacketField>& fields);
+// The position of the field of that name, letter case ignored; -1 when absent.
+int PacketFieldIndex(const std::vector<TPacketField>& fields, const QString& name);
 // The packet type names of docs/PACKET_FORMAT.md ("string", "integer" ...).
 QString PacketTypeName(TFieldType type);
 TFieldType PacketTypeFromName(const QString& name);  // ftUnknown when unknown

@@ -134,9 +134,9 @@ void srv::TConsumeRule::Save(const Variant& aAllData, int& oErrorCount, QString&
   steps.statements = [&] {
     for (const TSaveAllRow& row : rows) {
       if (row.delta.isEmptyOrNull()) row.Parse();  // raises: the row has no delta
-      if (!aIsSaveReceiveData && row.table.compare(QStringLiteral("T_RECEIVE"), Qt::CaseInsensitive) == 0)
-        throw EApplyError(QStringLiteral("此操作不能保存接待单"));
-      if (row.table.compare(QStringLiteral("T_RECEIVE"), Qt::CaseInsensitive) == 0) {
+      const bool receptions = row.table.compare(QStringLiteral("T_RECEIVE"), Qt::CaseInsensitive) == 0;
+      if (!aIsSaveReceiveData && receptions) throw EApplyError(QStringLiteral("此操作不能保存接待单"));
+      if (receptions) {
         const TDataPacket delta = row.Parse();
         ApplyReceiveDelta(Db(), Packets(), delta);
         CollectShops(Db(), delta, shops);
