@@ -12,6 +12,7 @@
 #include "cards/verification_word.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "foundation/camera_record.h"
 #include "foundation/module_registry.h"
 #include "foundation/popedom.h"
 #include "foundation/system_parameter.h"
@@ -444,6 +445,7 @@ QStringList TCardChangeEditor::NewCardContent(Currency aMoney) const {
 
 bool TCardChangeEditor::SaveCardChange() {
   if (!AppAsk(Q(u"您真的要") + Caption + Q(u"吗？"), true)) return false;
+  CameraRecord::TakeOne();
   TClientDataSet* log = cdsCardChangeLog.get();
   TClientDataSet* out = cdsClient.get();
   const bool transfer = IsTransfer();
@@ -521,6 +523,7 @@ bool TCardChangeEditor::SaveCardChange() {
   logRow(transfer ? Q(u"转卡转出") : Q(u"换卡转出"), outBalance, outBalance - money, Text(out, "F_NAME"), oldID);
   logRow(transfer ? Q(u"转卡转入") : Q(u"换卡转入"), inBalance, inBalance + money,
          transfer ? Text(log, "F_NEWNAME") : Text(log, "F_OLDNAME"), newID);
+  CameraRecord::SetKeyID(QString::number(changeID), Q(u"转换卡"));
   const bool check = ShopParameter.IsCompelVerificationClinetCanMoney;
   auto word = [&](TClientDataSet* ds, const QString& id, Currency balance) {
     if (check) Put(ds, "F_VerificationWord", Variant(MakeVerificationWord(id, balance.toString(), VerificationKey())));
@@ -659,6 +662,7 @@ bool TCardChangeEditor::SaveCardChange() {
     out->Locate(QStringLiteral("F_ID"), Variant(oldID));
     if (!keptItems.isEmptyOrNull()) items1->SetData(keptItems);
     AppInfo(Q(u"有错误产生，请检查！") + message);
+    CameraRecord::EndNew(false);
     return false;
   }
   for (TClientDataSet* ds : {out, log, state, cdsMemberByTime1.get(), cdsCardManger.get(), cdsExpenseCard.get(),
@@ -667,6 +671,7 @@ bool TCardChangeEditor::SaveCardChange() {
   if (out->Active() && !RewriteCard()) return false;
   if (!transfer) WriteVisualCardNumber();
   lblAwoke = Caption + Q(u"成功！");
+  CameraRecord::EndNew(true);
   if (cbPrint && PrintCardChange) PrintCardChange(false);
   if (cbViewCardVisible && cbViewCard && PrintViewCardChange) PrintViewCardChange(false);
   Closed = true;

@@ -38,6 +38,7 @@
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "foundation/camera_record.h"
 #include "foundation/data_set_model.h"
 #include "foundation/system_parameter.h"
 #include "foundation/module_registry.h"
@@ -308,6 +309,7 @@ void TReadCardForm::Setup(const TReadCardRequest& aRequest) {
   if (FRules.tmrPayOrderEnabled) tmrPayOrder->start();
   Sync();
   if (!ShopParameter.IsClientCashWeChatCode) QTimer::singleShot(0, this, [this] { CreateQRCodeInBackground(); });
+  CameraRecord::TakeOne();
   if (TClientCashScreen* screen = ClientCashScreen(); screen && FRules.IsCheckOut && FRules.ShowType() != 1)
     screen->ShowAndHide(QStringLiteral(u"请您输入密码"));
 }

@@ -14,6 +14,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/base_form.h"
+#include "foundation/camera_record.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
@@ -550,6 +551,9 @@ bool TInputCheckOutRules::CheckShopAndTime(bool aShopFirst) {
     Info(QStringLiteral(u"结帐店号不允许为空!"));
     return false;
   }
+  // The payment entry's confirmation (not the mobile payment's) takes a
+  // snapshot before the time check.
+  if (!aShopFirst) CameraRecord::TakeOne();
   if (when > RoutineNow()) {
     Info(QStringLiteral(u"结帐时间不允许比当前时间更晚!"));
     return false;

@@ -19,6 +19,7 @@
 #include "checkout/client_cash_screen.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "foundation/camera_record.h"
 #include "foundation/module_registry.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/common_routines.h"
@@ -720,6 +721,7 @@ bool TReadCardRules::bbtnOKClick() {
     cashier::Info(readcard::Q(u"该会员余额可用金额为0,不允许补现买单！"));
     return false;
   }
+  CameraRecord::TakeOne();
   QString message;
   if (!CheckClient(readcard::Encipher(edtPassword), message)) {
     if (!message.isEmpty()) cashier::Info(message);

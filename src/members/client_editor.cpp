@@ -8,6 +8,7 @@
 #include "cards/verification_word.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "foundation/camera_record.h"
 #include "foundation/json_converter.h"
 #include "foundation/popedom.h"
 #include "foundation/spell_code.h"
@@ -470,6 +471,7 @@ bool TClientEditor::ServerSave(const Variant& aUpload, const Variant& aStateLog,
   }
   if (errors > 0 || errors == -1) {
     AppMessageBox(QStringLiteral(u"保存信息时有错误产生，请检查！") + message, AppCaption, MB::ICONERROR);
+    CameraRecord::EndNew(false);
     return false;
   }
   // The member is saved: merged at once, so a later retry never resends it.
@@ -489,7 +491,10 @@ bool TClientEditor::CloudSave(TClientDataSet* aUpload, TClientDataSet* aStateLog
   if (!client) return false;
   const TJsonResult answer = TQuornaClient().EditClient(&*client, change ? &*change : nullptr,
                                                          upload ? &*upload : nullptr, stock ? &*stock : nullptr);
-  if (!answer) return false;
+  if (!answer) {
+    CameraRecord::EndNew(false);
+    return false;
+  }
   cdsClient->MergeChangeLog();
   if (cdsCardManger->Active()) cdsCardManger->MergeChangeLog();
   return true;
@@ -548,6 +553,7 @@ bool TClientEditor::SaveClient() {
     }
     SendNotices();
     if (Awoke) Awoke(QStringLiteral(u"恭喜,保存成功"));
+    CameraRecord::EndNew(true);
     AfterSave(FCardAsNew);
     return true;
   }
@@ -557,6 +563,7 @@ bool TClientEditor::SaveClient() {
     if (Focus) Focus(QStringLiteral("dbeID"));
     return false;
   }
+  CameraRecord::TakeOne();
   if (!FID.isEmpty() && !HasPopedom(95)) {
     AppInfo(QStringLiteral(u"对不起,您没有修改会员的权限!"));
     return false;
@@ -603,6 +610,7 @@ bool TClientEditor::SaveClient() {
   }
   if (cdsClient->ChangeCount() == 0) {
     if (Awoke) Awoke(QStringLiteral(u"您没做任何修改"));
+    CameraRecord::EndNew(false);
     AfterSave(false);
     return true;
   }
@@ -659,6 +667,7 @@ bool TClientEditor::SaveClient() {
     WriteCardID();
   }
   if (Awoke) Awoke(QStringLiteral(u"恭喜,保存成功"));
+  CameraRecord::EndNew(true);
   if (IsPhoto && !Online() && !StorePhoto()) {
     FPhotoPending = true;
     return false;

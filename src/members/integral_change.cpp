@@ -10,6 +10,7 @@
 #include "cards/verification_word.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "foundation/camera_record.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/sync_card_balance_dialog.h"
@@ -396,6 +397,7 @@ bool TIntegralChangeEditor::Save() {
     }
     AddGift(GiftBox, Pieces);
   }
+  CameraRecord::TakeOne();
   return SaveIntegralChange();
 }
 
@@ -489,6 +491,7 @@ bool TIntegralChangeEditor::SaveIntegralChange() {
   }
   Edit(c);
   PutMoney(c, "F_INTEGRAL", Money(c, "F_INTEGRAL") - points);
+  CameraRecord::SetKeyID(autoID, Q(u"积分兑换"));
   TMoneyLog moneyLog;
   if (toMoney) {
     const Currency before = Money(c, "F_CANCOSTMONEY");
@@ -518,6 +521,7 @@ bool TIntegralChangeEditor::SaveIntegralChange() {
   // A refused save starts the next try from the member as the server holds it.
   const auto refused = [&](const QString& aMessage) {
     AppInfo(SaveErrorText + aMessage, MB::ICONERROR);
+    CameraRecord::EndNew(false);
     LoadMember(memberID);
     return false;
   };
@@ -539,6 +543,7 @@ bool TIntegralChangeEditor::SaveIntegralChange() {
   QString message;
   TIntegralChangeRuleClient().Save(exchangeDelta, clientDelta, moneyDelta, stock, errors, message);
   if (SaveFailed(errors)) return refused(message);
+  CameraRecord::EndNew(true);
   x->MergeChangeLog();
   c->MergeChangeLog();
   if (SystemParameter.IsDataUpLoad) log.Commit();

@@ -23,6 +23,7 @@
 #include "foundation/base_form.h"
 #include "foundation/shared/bill_consume_detail.h"
 #include "foundation/app_message_box.h"
+#include "foundation/camera_record.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"

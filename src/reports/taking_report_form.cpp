@@ -20,6 +20,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/camera_record.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/log4wexo.h"
 #include "foundation/data_set_model.h"

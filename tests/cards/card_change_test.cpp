@@ -40,6 +40,7 @@
 #include "platform/message_box_host.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/cards/cards_fixture.h"
+#include "tests/support/camera_keys.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 
@@ -108,8 +109,10 @@ class CardChange : public TCardsServerTest<class CardChange> {
 // A transfer of 100 at rebate 80 into a balance of 300 at rebate 90: one
 // save moves the balance and points, blends the rebate to 87.5, merges the
 // counted-use items (same goods summed, other goods a new row, the old rows
-// gone) and writes the change record, two balance rows and the state row.
+// gone) and writes the change record, two balance rows and the state row;
+// the camera's snapshots are filed under the change record.
 TEST_F(CardChange, TransferMovesMoneyPointsAndItemsInOneSave) {
+  CameraKeys camera;
   Member(Q("CC-A"), 100, 80, 50);
   Member(Q("CC-B"), 300, 90, 5);
   Item(Q("CC-IA1"), Q("CC-A"), Q("D001"), 3);
@@ -139,6 +142,9 @@ TEST_F(CardChange, TransferMovesMoneyPointsAndItemsInOneSave) {
   EXPECT_EQ(One(Q("SELECT F_CONTENT FROM T_CLIENTSTATECHANGELOG WHERE F_CLIENTID = 'CC-A'")), Q("由于[转卡]停卡"));
   EXPECT_EQ(One(Q("SELECT F_KEYID FROM T_MONEYLOG WHERE F_MEMBERID = 'CC-B'")),
             One(Q("SELECT F_AUTOID FROM T_CARDCHANGELOG WHERE F_CLIENTID = 'CC-A'")));
+  EXPECT_EQ(camera.Keys, (QStringList{Q("snap"), One(Q("SELECT F_AUTOID FROM T_CARDCHANGELOG WHERE F_CLIENTID = 'CC-A'")) +
+                                                     Q(":转换卡"),
+                                      Q("end:saved")}));
 }
 
 // An outgoing member with credit and arrears: each question answered Yes
@@ -250,8 +256,10 @@ TEST_F(CardChange, ReplacementOntoAnExistingIdIsRefused) {
 }
 
 // A member changed by another workstation meanwhile: the server refuses,
-// nothing is stored, and pressing Save again writes nothing.
+// nothing is stored, the camera record ends as failed, and pressing Save
+// again writes nothing.
 TEST_F(CardChange, RefusedSaveLeavesEverythingAndIsNotRepeated) {
+  CameraKeys camera;
   Member(Q("CC-J"), 100, 100, 0);
   Member(Q("CC-K"), 10, 100, 0);
   TCardChangeEditor e;
@@ -263,6 +271,10 @@ TEST_F(CardChange, RefusedSaveLeavesEverythingAndIsNotRepeated) {
   EXPECT_FALSE(e.Closed);
   EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = 'CC-J'")), Q("100"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID LIKE 'CC-%'")), Q("0"));
+  ASSERT_EQ(camera.Keys.size(), 3);
+  EXPECT_EQ(camera.Keys.first(), Q("snap"));
+  EXPECT_TRUE(camera.Keys[1].endsWith(Q(":转换卡"))) << camera.Keys[1].toStdString();
+  EXPECT_EQ(camera.Keys.last(), Q("end:failed"));
   boxes.AnswerInput(Q("123")).Answer(ID::YES);
   EXPECT_FALSE(e.btnSaveClick());
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CARDCHANGELOG WHERE F_CLIENTID = 'CC-J'")), Q("0"));
@@ -313,7 +325,13 @@ TEST_F(CardChange, TransferWindowAndItsReceipt) {
   form.PrepareReceipt(report, Q("CardChange.frf"));
   const QStringList texts = report.Prepare().PageTexts(0);
   for (const char* t : {"转卡票据", "转出卡号:", "转入卡号:", "转号金额:"}) EXPECT_TRUE(texts.contains(Q(t))) << t;
+  // A replacement's window takes a snapshot when it shows; closing ends the
+  // camera record.
+  CameraKeys camera;
   TCardChangeEdiTForm replacement(Q("换卡"));
+  replacement.show();
+  replacement.reject();
+  EXPECT_EQ(camera.Keys, (QStringList{Q("snap"), Q("end:failed")}));
   TReport other;
   replacement.PrepareReceipt(other, Q("ViewCardChange.frf"));
   EXPECT_EQ(other.MemoLines(Q("TitleName")).value(0), Q("换卡票据"));

@@ -32,6 +32,7 @@
 #include "platform/field.h"
 #include "rights/temp_accredit.h"
 #include "tests/checkout/bill_fixture.h"
+#include "tests/support/camera_keys.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/window_fit.h"
@@ -212,7 +213,10 @@ TEST_F(InputCheckOutTest, NoDoorProgramNoStart) {
   EXPECT_TRUE(Started.isEmpty());
 }
 
+// The camera takes its snapshot once the shop is known, before the time
+// check.
 TEST_F(InputCheckOutTest, TimeShopAndDayEndGuards) {
+  CameraKeys camera;
   Amounts("100");
   TInputCheckOutRules rules(Bill.Bill());
   rules.FormCreate(QStringLiteral(u"现金"));
@@ -241,6 +245,7 @@ TEST_F(InputCheckOutTest, TimeShopAndDayEndGuards) {
   EXPECT_EQ(rules.ConfirmCheckOut(focus), InputCheckOutNone);
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"结账时间不能在已日结时间范围,请确认结账时间是否正确!"));
   EXPECT_EQ(Answers.Calls().size(), 3u);
+  EXPECT_EQ(camera.Keys, QStringList{QStringLiteral("snap")});
 }
 
 TEST_F(InputCheckOutTest, DiscountFloorRefusesAndResets) {

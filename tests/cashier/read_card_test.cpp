@@ -49,6 +49,7 @@
 #include "pay/orders/wexo_pay_library.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/reception/reception_fixture.h"
+#include "tests/support/camera_keys.h"
 #include "tests/support/cloud_login.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
@@ -469,8 +470,10 @@ TEST_F(ReadCard, MemberLabelsFollowTheBillsMember) {
 // A stored-value checkout through the real pipeline and dialog, the chip
 // card read in the dialog: the card pays its balance, cash tops up the
 // rest; the payment rows, the server's balance, the card and the balance
-// log agree.
+// log agree. The camera takes a snapshot as the dialog shows and one at
+// its OK.
 TEST_F(ReadCard, StoredValueCheckoutWithCashTopUp) {
+  CameraKeys camera;
   SystemParameter.IsMoneySaveCard = 3;
   Member(Q("K-M1"));
   Sql(Q("UPDATE T_CLIENT SET F_CANCOSTMONEY = 10 WHERE F_ID = 'K-M1'"));
@@ -494,6 +497,7 @@ TEST_F(ReadCard, StoredValueCheckoutWithCashTopUp) {
   });
   boxes.Answer(ID::YES).Answer(ID::OK);
   ASSERT_TRUE(pipeline.SaveCheckOut(Q("储值卡"))) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(camera.Keys, (QStringList{Q("snap"), Q("snap")}));
   const QString id = pipeline.LastCheckOutID();
   EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_TYPE || ':' || CAST(F_GATHERING AS TEXT), '|') FROM "
                   "(SELECT * FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1' ORDER BY F_TYPE)").arg(id)),

@@ -18,6 +18,7 @@
 #include "platform/ini_file.h"
 #include "proxies/members/client_rule_client.h"
 #include "tests/members/members_fixture.h"
+#include "tests/support/camera_keys.h"
 #include "tests/support/dialog_answerer.h"
 
 namespace {
@@ -268,6 +269,7 @@ TEST_F(ClientEditorTest, StoredValueCardMemberFromNewToEditedAndReadBack) {
 }
 
 TEST_F(ClientEditorTest, RefusedSaveLeavesCardAndDataAndAFailedCardWriteIsRetriedAlone) {
+  CameraKeys camera;
   SystemParameter.IsMoneySaveCard = 1;
   AddMember(Q("MT001"), Q("张三"));
   auto card = PutCard();
@@ -283,6 +285,7 @@ TEST_F(ClientEditorTest, RefusedSaveLeavesCardAndDataAndAFailedCardWriteIsRetrie
     EXPECT_TRUE(answers.Texts().value(0).startsWith(Q("保存信息时有错误产生，请检查！")));
     EXPECT_EQ(editor.Client().FieldByName(Q("F_NAME"))->AsString(), Q("重复"));
     EXPECT_LT(CardLines().size(), 10);
+    EXPECT_EQ(camera.Keys, (QStringList{Q("snap"), Q("end:failed")}));
   }
   // The card leaves the reader during the write, after the server saved.
   TClientEditor editor;
@@ -307,6 +310,25 @@ TEST_F(ClientEditorTest, RefusedSaveLeavesCardAndDataAndAFailedCardWriteIsRetrie
   const QStringList lines = CardLines();
   ASSERT_EQ(lines.size(), 19);
   EXPECT_EQ(lines[0], Q("MT002"));
+  // The record of the saved member ends as saved once its card is written.
+  EXPECT_EQ(camera.Keys, (QStringList{Q("snap"), Q("end:failed"), Q("snap"), Q("end:saved")}));
+}
+
+// The camera's trail of a save: a snapshot before the checks, the record
+// ended as failed when nothing changed and as saved after a save.
+TEST_F(ClientEditorTest, CameraTrailOfASave) {
+  AddMember(Q("MT001"), Q("张三"));
+  CameraKeys camera;
+  TClientEditor editor;
+  editor.CanChangeID = true;
+  editor.SetID(Q("MT001"));
+  ASSERT_TRUE(editor.SaveClient());
+  EXPECT_EQ(camera.Keys, (QStringList{Q("snap"), Q("end:failed")}));
+  camera.Keys.clear();
+  Type(editor, "F_REMARK", Q("回头客"));
+  ASSERT_TRUE(editor.SaveClient());
+  EXPECT_EQ(camera.Keys, (QStringList{Q("snap"), Q("end:saved")}));
+  EXPECT_EQ(One(Q("SELECT F_REMARK FROM T_CLIENT WHERE F_ID = 'MT001'")), Q("回头客"));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "proxies/members/integral_change_rule_client.h"
 #include "reportengine/report.h"
 #include "tests/members/members_fixture.h"
+#include "tests/support/camera_keys.h"
 #include "tests/support/dialog_answerer.h"
 
 namespace {
@@ -243,8 +244,10 @@ TEST_F(PointsExchange, GiftsLeaveStockWithTheExchange) {
 
 // Two workstations on one member: the second is refused with the server's
 // text and nothing of it is kept; its retry starts from the member as the
-// server holds it.
+// server holds it. Each save's snapshots are filed under its exchange, the
+// record ended as saved or failed.
 TEST_F(PointsExchange, SecondWorkstationIsRefusedAndRetriesFromTheServer) {
+  CameraKeys camera;
   ShopParameter.IsUseRURMode = true;
   Gifts();
   Points(Q("MT-P3"), 1000, 20);
@@ -254,8 +257,14 @@ TEST_F(PointsExchange, SecondWorkstationIsRefusedAndRetriesFromTheServer) {
   a.AddGift(Q("毛巾"), 1);
   b.AddGift(Q("毛巾"), 2);
   ASSERT_TRUE(a.Save());
+  EXPECT_EQ(camera.Keys, (QStringList{Q("snap"), One(Q("SELECT F_AUTOID FROM T_INTEGRALCHANGE")) + Q(":积分兑换"),
+                                      Q("end:saved")}));
+  camera.Keys.clear();
   boxes.Answer(ID::OK);
   EXPECT_FALSE(b.Save());
+  ASSERT_EQ(camera.Keys.size(), 3);
+  EXPECT_TRUE(camera.Keys[1].endsWith(Q(":积分兑换"))) << camera.Keys[1].toStdString();
+  EXPECT_EQ(camera.Keys.last(), Q("end:failed"));
   ASSERT_FALSE(boxes.Texts().isEmpty());
   EXPECT_TRUE(boxes.Texts().last().startsWith(Q("保存信息时有错误产生，请检查！"))) << boxes.Texts().last().toStdString();
   EXPECT_EQ(Member(Q("MT-P3")), Q("900|20"));

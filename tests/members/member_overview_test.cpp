@@ -31,6 +31,7 @@
 #include "tests/members/members_fixture.h"
 #include "tests/support/cloud_login.h"
 #include "tests/support/cloud_peer.h"
+#include "tests/support/camera_keys.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
@@ -406,15 +407,20 @@ TEST_F(MemberOverview, FingerOnTheReaderOpensTheMember) {
 
 TEST_F(MemberOverview, PointsWindowsOnTheDesignScreen) {
   {
+    // Leaving the member box takes a snapshot; closing ends the record.
+    CameraKeys camera;
     TIntegralChangeEdiTForm form;
     form.SetAutoID(-1);
     form.dbeID->setText(Q("MT-O1"));
     form.MemberBoxExit();
     form.show();
     EXPECT_EQ(form.lblName->text(), Q("周八"));
+    EXPECT_EQ(camera.Keys, QStringList{Q("snap")});
     EXPECT_TRUE(form.windowTitle().endsWith(Q("积分换1元!"))) << form.windowTitle().toStdString();
     EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
     EXPECT_FALSE(SaveScreenshot(&form, Q("points_exchange")).isEmpty());
+    form.reject();
+    EXPECT_EQ(camera.Keys.last(), Q("end:failed"));
   }
   TIntegralChangeBrowseForm list;
   list.show();

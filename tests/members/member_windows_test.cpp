@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "admin/grid_editor_form.h"
 #include "cashier/cash_check_out_commands.h"
@@ -19,6 +20,7 @@
 #include "members/forms/members_module.h"
 #include "platform/field.h"
 #include "tests/members/members_fixture.h"
+#include "tests/support/camera_keys.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/window_fit.h"
@@ -49,10 +51,13 @@ TEST_F(MemberWindows, EditorPagesMasksAndANewMemberSaved) {
   Sql(Q("UPDATE T_CLIENT SET F_ADDRESS = '东街1号', F_ISSMSAWOKE = 1, F_ISSMSMONTHFEE = 0, F_SEX = '男' "
         "WHERE F_ID = 'MT001'"));
   {
+    // The camera files what follows under the member shown; closing ends it.
+    CameraKeys camera;
     TClientEdiTForm form;
     form.SetCanChangeID(true);
     form.SetID(Q("MT001"));
     form.show();
+    EXPECT_EQ(camera.Keys, QStringList{Q("MT001:修改会员")});
     EXPECT_EQ(form.dbeName->text(), Q("张三"));
     EXPECT_FALSE(form.dbeID->isEnabled());
     EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
@@ -60,6 +65,8 @@ TEST_F(MemberWindows, EditorPagesMasksAndANewMemberSaved) {
     form.pgcMain->setCurrentIndex(1);
     EXPECT_FALSE(SaveScreenshot(&form, Q("client_edit_other")).isEmpty());
     EXPECT_TRUE(form.CopyText().contains(Q("1390000MT001")));
+    form.reject();
+    EXPECT_EQ(camera.Keys, (QStringList{Q("MT001:修改会员"), Q("end:failed")}));
   }
   // Without right 91 the mobile and address show masked, the copy too, and a
   // save leaves them as stored.
@@ -84,6 +91,12 @@ TEST_F(MemberWindows, EditorPagesMasksAndANewMemberSaved) {
   form.pgcSet->setCurrentIndex(1);
   EXPECT_FALSE(SaveScreenshot(&form, Q("client_edit_new")).isEmpty());
   form.dbeID->setText(Q("MT010"));
+  {
+    // Enter in the card number box takes a snapshot.
+    CameraKeys camera;
+    QTest::keyClick(form.dbeID, Qt::Key_Return);
+    EXPECT_EQ(camera.Keys.value(0), Q("snap"));
+  }
   form.dbeName->setText(Q("新会员"));
   form.dbeMoveTel->setText(Q("13800001111"));
   ASSERT_TRUE(form.SaveClient());

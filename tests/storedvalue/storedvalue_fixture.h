@@ -20,22 +20,10 @@
 #include "proxies/members/client_rule_client.h"
 #include "serverlink/cds_dssm.h"
 #include "storedvalue/recharge/supplement_logic.h"
+#include "tests/support/camera_keys.h"
 #include "tests/support/proxy_fixture.h"
 
 inline QString Q(const char* a) { return QString::fromUtf8(a); }
-
-// The camera trail asked for while the test runs: "<key>:<action>" for a
-// record key, "snap" for a snapshot, "end:saved" / "end:failed".
-struct CameraKeys {
-  CameraKeys() {
-    TCameraRecordKey& camera = ModuleRegistry().Refill<TCameraRecordKey>();
-    camera.SetKeyID = [this](const QString& aKey, const QString& aAction) { Keys.append(aKey + u':' + aAction); };
-    camera.TakeOne = [this] { Keys.append(QStringLiteral("snap")); };
-    camera.EndNew = [this](bool aSaved) { Keys.append(aSaved ? QStringLiteral("end:saved") : QStringLiteral("end:failed")); };
-  }
-  ~CameraKeys() { ModuleRegistry().Empty<TCameraRecordKey>(); }
-  QStringList Keys;
-};
 
 class StoredValueTest : public ::testing::Test {
  public:

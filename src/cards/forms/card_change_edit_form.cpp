@@ -10,12 +10,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "cards/icard_reader.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/camera_record.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -127,6 +129,7 @@ TCardChangeEdiTForm::TCardChangeEdiTForm(const QString& aCaption, QWidget* aOwne
   connect(btnPrint, &QPushButton::clicked, this, &TCardChangeEdiTForm::btnPrintClick);
   connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
   connect(this, &QDialog::finished, this, [this] {
+    CameraRecord::EndNew(false);
     TakeEdits();
     QDir().mkpath(QFileInfo(SettingsFile()).absolutePath());
     TIniFile ini(SettingsFile());
@@ -140,6 +143,11 @@ TCardChangeEdiTForm::TCardChangeEdiTForm(const QString& aCaption, QWidget* aOwne
 
 TCardChangeEdiTForm::~TCardChangeEdiTForm() {
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
+void TCardChangeEdiTForm::showEvent(QShowEvent* aEvent) {
+  TBaseForm::showEvent(aEvent);
+  if (!aEvent->spontaneous() && !FEditor.IsTransfer()) CameraRecord::TakeOne();
 }
 
 QString TCardChangeEdiTForm::SettingsFile() const { return WexoAppPath() + QStringLiteral("GridIni/CardChangeEditForm.ini"); }

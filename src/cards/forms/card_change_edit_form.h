@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QShowEvent;
 class TReport;
 
 class TCardChangeEdiTForm : public TBaseForm {
@@ -47,6 +48,9 @@ class TCardChangeEdiTForm : public TBaseForm {
   QCheckBox *cbIsOldStop = nullptr, *chkMemberTime = nullptr, *cbPrint = nullptr, *cbViewCard = nullptr,
             *IsSaveDataInCard = nullptr;
   QPushButton *btnSave = nullptr, *btnPrint = nullptr, *btnExit = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* aEvent) override;
 
  private:
   void TakeEdits();

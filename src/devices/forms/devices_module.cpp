@@ -22,6 +22,7 @@
 #include "devices/forms/touch_card_forms.h"
 #include "devices/forms/wexo_switch_form.h"
 #include "foundation/app_path.h"
+#include "foundation/camera_record.h"
 #include "foundation/module_registry.h"
 #include "platform/ini_file.h"
 #include "platform/message_box_host.h"

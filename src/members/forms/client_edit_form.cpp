@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/camera_record.h"
 #include "foundation/key_preview.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
@@ -248,6 +250,11 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
       if (!bbtnReturn->hasFocus()) CheckDuplicate(kind);
     });
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(this, &QDialog::finished, this, [this] {
+    if (FCasePhotos) FCasePhotos->close();
+    CameraRecord::EndNew(false);
+  });
+  connect(dbeID, &QLineEdit::returnPressed, this, [] { CameraRecord::TakeOne(); });
   connect(bbtnImport, &QPushButton::clicked, this, &TClientEdiTForm::ImportPhoto);
   connect(bbtnPhoto, &QPushButton::clicked, this, &TClientEdiTForm::TakePhoto);
   connect(btnChangeID, &QPushButton::clicked, this, &TClientEdiTForm::ChangeCardID);
@@ -288,6 +295,11 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
 }
 
 TClientEdiTForm::~TClientEdiTForm() = default;
+
+void TClientEdiTForm::showEvent(QShowEvent* aEvent) {
+  TBaseForm::showEvent(aEvent);
+  if (!aEvent->spontaneous()) CameraRecord::SetKeyID(FEditor->ID(), QStringLiteral(u"修改会员"));
+}
 
 QString TClientEdiTForm::ID() const { return FEditor->ID(); }
 

@@ -46,6 +46,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QShowEvent;
 class QTabWidget;
 class TClientEditor;
 
@@ -104,6 +105,9 @@ class TClientEdiTForm : public TBaseForm {
   QComboBox *cbbrF_CARDTYPEID, *dblcSource, *dblcArea, *dblcWorker, *cbbIsAllowCheckConsume;
   QLabel* lblCardType;
   QLineEdit *dbeDate, *DBDateTimeEditEh2, *dbeStartDate, *dbeEndDate;
+
+ protected:
+  void showEvent(QShowEvent* aEvent) override;
 
  private:
   struct TBox {

@@ -22,6 +22,7 @@
 #include "foundation/shared/common_routines.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/camera_record.h"
 #include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
 #include "foundation/popedom.h"
@@ -187,6 +188,7 @@ TIntegralChangeEdiTForm::TIntegralChangeEdiTForm(QWidget* aOwner)
     pnlgift->setVisible(FEditor->GiftStockMode && aMode == U(IntegralChange::GiftMode));
     dbeIntegral->setText(QStringLiteral("0"));
   });
+  connect(dbcbehMode, &QComboBox::activated, this, [] { CameraRecord::TakeOne(); });
   connect(btnAddGift, &QPushButton::clicked, this, [this] {
     FEditor->AddGift(cxLookupComboBox1->currentText(), seAmount->value());
     cxLookupComboBox1->setCurrentIndex(-1);
@@ -209,6 +211,7 @@ TIntegralChangeEdiTForm::TIntegralChangeEdiTForm(QWidget* aOwner)
     QDir::setCurrent(WexoAppPath());
   });
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(this, &QDialog::finished, this, [] { CameraRecord::EndNew(false); });
 }
 
 // Leaving the box while the window goes away is no exit.
@@ -232,9 +235,11 @@ void TIntegralChangeEdiTForm::ShowMember() {
 }
 
 void TIntegralChangeEdiTForm::MemberBoxExit() {
-  if (dbeID->text().trimmed().isEmpty() || bbtnReturn->hasFocus()) return;
-  if (!FEditor->MemberBoxExit(dbeID->text())) dbeID->setFocus();
-  ShowMember();
+  if (!dbeID->text().trimmed().isEmpty() && !bbtnReturn->hasFocus()) {
+    if (!FEditor->MemberBoxExit(dbeID->text())) dbeID->setFocus();
+    ShowMember();
+  }
+  CameraRecord::TakeOne();
 }
 
 void TIntegralChangeEdiTForm::ReadCardClick() {

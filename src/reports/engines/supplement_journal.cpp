@@ -10,6 +10,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/shared/common_routines.h"
+#include "foundation/camera_record.h"
 #include "foundation/system_parameter.h"
 #include "online/wexo_log.h"
 #include "platform/client_data_set.h"

@@ -7,6 +7,7 @@
 #include "cards/card_dataset_fields.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "foundation/camera_record.h"
 #include "foundation/wexo_system.h"
 #include "online/cloud_http.h"
 #include "foundation/json_value.h"

@@ -37,6 +37,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/camera_record.h"
 #include "foundation/log4wexo.h"
 #include "foundation/module_registry.h"
 #include "foundation/popedom.h"

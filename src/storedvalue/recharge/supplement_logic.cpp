@@ -9,6 +9,7 @@
 #include "cards/verification_word.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "foundation/camera_record.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/assign_auto_ids.h"
 #include "foundation/shared/common_routines.h"
@@ -29,19 +30,6 @@
 
 using namespace cardfields;
 using namespace storedvalue;
-
-void CameraRecord::SetKeyID(const QString& aKeyID, const QString& aAction) {
-  if (const TCameraRecordKey* camera = FindService<TCameraRecordKey>(); camera && camera->SetKeyID)
-    camera->SetKeyID(aKeyID, aAction);
-}
-
-void CameraRecord::TakeOne() {
-  if (const TCameraRecordKey* camera = FindService<TCameraRecordKey>(); camera && camera->TakeOne) camera->TakeOne();
-}
-
-void CameraRecord::EndNew(bool aSaved) {
-  if (const TCameraRecordKey* camera = FindService<TCameraRecordKey>(); camera && camera->EndNew) camera->EndNew(aSaved);
-}
 
 namespace {
 

@@ -16,29 +16,12 @@ class QWidget;
 class TClientDataSet;
 class TMoneyLog;
 
-// The camera's snapshot trail: the next snapshots are filed under the
-// business record aKeyID with aAction, one snapshot taken, the record
-// ended (aSaved: the operation was saved). Empty: no camera, nothing to do.
-struct TCameraRecordKey {
-  std::function<void(const QString& aKeyID, const QString& aAction)> SetKeyID;
-  std::function<void()> TakeOne;
-  std::function<void(bool aSaved)> EndNew;
-};
-WEXO_SERVICE_SLOT(TCameraRecordKey);
-
 // The recharge window (the cloud one in cloud mode) on a saved recharge
 // (aAutoID), or a new one when aAutoID is empty; true when it saved.
 struct TSupplementEditWindow {
   std::function<bool(QWidget* aOwner, const QString& aAutoID)> Show;
 };
 WEXO_SERVICE_SLOT(TSupplementEditWindow);
-
-// The trail through the slot; each does nothing while it is empty.
-namespace CameraRecord {
-void SetKeyID(const QString& aKeyID, const QString& aAction);
-void TakeOne();
-void EndNew(bool aSaved);
-}  // namespace CameraRecord
 
 enum class TErrorType {
   etSuccessAndClose,
