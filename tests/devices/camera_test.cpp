@@ -320,7 +320,10 @@ TEST_F(CameraTest, TheServerListsThePeriodsRecordsAndOneRecordByType) {
       "INSERT INTO T_SUPPLEMENT (F_ID, F_SHOPID, F_DATETIME, F_CLIENTID) VALUES ('CAP-S', '001', '2030-05-01 12:00:00', 'M1');"
       "INSERT INTO T_DATAUPLOADLOG (F_ID, F_KEYID, F_OPERATION, F_DATETIME) VALUES "
       "('CAP-L1', 'CAP-1', '删单', '2030-05-01 13:00:00'), ('CAP-L2', 'M1', '修改会员资料', '2030-05-01 14:00:00'),"
-      "('CAP-L3', 'X', '新增', '2030-05-01 15:00:00')"));
+      "('CAP-L3', 'X', '新增', '2030-05-01 15:00:00');"
+      "DELETE FROM T_INTEGRALCHANGE WHERE F_AUTOID = 990001;"
+      "INSERT INTO T_INTEGRALCHANGE (F_AUTOID, F_DATE, F_CLIENTID, F_CHANGEMODE, F_INTEGRAL, F_USERNAME) VALUES "
+      "(990001, '2030-05-01 16:00:00', 'M1', '兑换礼品', 50, 'u1')"));
   TCaptureRuleClient rule;
   TClientDataSet records(QStringLiteral("cdsCaptures"));
   const auto at = [](const char* aText) { return TDateTime::StrToDateTime(QLatin1String(aText)); };
@@ -330,7 +333,8 @@ TEST_F(CameraTest, TheServerListsThePeriodsRecordsAndOneRecordByType) {
     got << records.FieldByName(QStringLiteral("F_Type"))->AsString() + u':' +
                records.FieldByName(QStringLiteral("F_KeyID"))->AsString();
   EXPECT_EQ(got, (QStringList{QStringLiteral(u"结账:CAP-1"), QStringLiteral(u"挂账:CAP-2"), QStringLiteral(u"充值:CAP-S"),
-                              QStringLiteral(u"改单删单:CAP-1"), QStringLiteral(u"修改会员:M1")}));
+                              QStringLiteral(u"改单删单:CAP-1"), QStringLiteral(u"修改会员:M1"),
+                              QStringLiteral(u"积分兑换:990001")}));
 
   TClientDataSet info(QStringLiteral("cdsInfo"));
   ASSERT_TRUE(FillCdsData(&info, rule.GetInfosByIDnType(QStringLiteral("CAP-2"), QStringLiteral(u"挂账"))));
@@ -338,11 +342,15 @@ TEST_F(CameraTest, TheServerListsThePeriodsRecordsAndOneRecordByType) {
   EXPECT_EQ(info.FieldByName(QStringLiteral("F_CREDITMONEY"))->AsInteger(), 50);
   ASSERT_TRUE(FillCdsData(&info, rule.GetInfosByIDnType(QStringLiteral("CAP-1"), QStringLiteral(u"结账"))));
   EXPECT_EQ(info.FieldByName(QStringLiteral("F_USERID"))->AsString(), QStringLiteral("u1"));
+  ASSERT_TRUE(FillCdsData(&info, rule.GetInfosByIDnType(QStringLiteral("990001"), QStringLiteral(u"积分兑换"))));
+  ASSERT_EQ(info.RecordCount(), 1);
+  EXPECT_EQ(info.FieldByName(QStringLiteral("F_CHANGEMODE"))->AsString(), QStringLiteral(u"兑换礼品"));
   ASSERT_TRUE(FillCdsData(&info, rule.GetInfosByIDnType(QStringLiteral("CAP-1"), QStringLiteral(u"其他"))));
   EXPECT_EQ(info.RecordCount(), 0);
   Sql(QStringLiteral(
       "DELETE FROM T_CREDIT WHERE F_ID LIKE 'CAP-%'; DELETE FROM T_CHECKOUT WHERE F_ID LIKE 'CAP-%';"
-      "DELETE FROM T_SUPPLEMENT WHERE F_ID LIKE 'CAP-%'; DELETE FROM T_DATAUPLOADLOG WHERE F_ID LIKE 'CAP-%'"));
+      "DELETE FROM T_SUPPLEMENT WHERE F_ID LIKE 'CAP-%'; DELETE FROM T_DATAUPLOADLOG WHERE F_ID LIKE 'CAP-%';"
+      "DELETE FROM T_INTEGRALCHANGE WHERE F_AUTOID = 990001"));
 }
 
 }  // namespace

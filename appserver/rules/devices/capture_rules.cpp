@@ -44,6 +44,7 @@ const TCaptureSource CaptureSources[] = {
      false},
     {u"充值", "SELECT F_ID, F_DATETIME FROM T_SUPPLEMENT WHERE F_DATETIME >= ? AND F_DATETIME <= ?", false},
     {u"转换卡", "SELECT F_AUTOID, F_DATETIME FROM T_CARDCHANGELOG WHERE F_DATETIME >= ? AND F_DATETIME <= ?", false},
+    {u"积分兑换", "SELECT F_AUTOID, F_DATE FROM T_INTEGRALCHANGE WHERE F_DATE >= ? AND F_DATE <= ?", false},
     {u"修改会员",
      "SELECT F_KEYID, F_DATETIME FROM T_DATAUPLOADLOG WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND "
      "F_OPERATION = '修改会员资料'",
@@ -72,8 +73,7 @@ QByteArray CapturePacket(std::vector<TCaptureRow> aRecords) {
 }  // namespace
 
 // The records of the seven action types in the period (both ends included),
-// oldest first. Points exchanges have no table on this server yet and give
-// no records.
+// oldest first.
 Variant srv::TCaptureRule::GetCapturesByTime(TDateTime aStartTime, TDateTime aEndTime) {
   std::vector<TCaptureRow> records;
   for (const TCaptureSource& source : CaptureSources) {
@@ -106,6 +106,11 @@ Variant srv::TCaptureRule::GetInfosByIDnType(const QString& aID, const QString& 
   if (type == u"转换卡" || type == u"转卡" || type == u"换卡")
     return Packets().Query(QStringLiteral("SELECT * FROM T_CARDCHANGELOG WHERE CAST(F_AUTOID AS VARCHAR(20)) = ?"),
                            {Variant(id)});
+  if (type == u"积分兑换" || type == u"兑换礼品" || type == u"兑换充值")
+    return Packets().Query(
+        QStringLiteral("SELECT i.*, c.F_NAME AS F_CLIENTNAME FROM T_INTEGRALCHANGE i LEFT JOIN T_CLIENT c ON "
+                       "c.F_ID = i.F_CLIENTID WHERE CAST(i.F_AUTOID AS VARCHAR(20)) = ?"),
+        {Variant(id)});
   if (type == u"修改会员")
     return Packets().Query(
         QStringLiteral("SELECT * FROM T_DATAUPLOADLOG WHERE F_KEYID = ? AND F_OPERATION = '修改会员资料'"), {Variant(id)});
