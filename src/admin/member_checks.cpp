@@ -11,11 +11,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include "devices/client_finger_verify_zk_form.h"
 #include "devices/dp_finger_print_reader.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -233,10 +235,19 @@ TClientFindForm::TClientFindForm(QWidget* aOwner) : TBaseForm(aOwner) {
   top->addLayout(buttons);
   connect(btnFind, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  // A member's finger on the reader finds the member.
+  QPointer<TClientFindForm> self(this);
+  FHoldsZK = ArmMemberFingerSearch([self](bool aFound, const TFingerVerifyResult& aResult) {
+    if (!self || !aFound) return;
+    self->edtID->setText(aResult.rtnClientID);
+    self->accept();
+  });
   connect(edtID, &QLineEdit::returnPressed, this, &QDialog::accept);
 }
 
-TClientFindForm::~TClientFindForm() = default;
+TClientFindForm::~TClientFindForm() {
+  if (FHoldsZK) TClientFingerVerifyZKForm::EndFingerVerify();
+}
 
 // ---- TChangeClientPassWordForm ----
 

@@ -471,3 +471,10 @@ void TClientFingerVerifyZKForm::IdentifyMember(const QString& aFeatures) {
   FNotClose = false;
   close();
 }
+
+bool ArmMemberFingerSearch(TFingerFoundCallback aCallback) {
+  const TClientFingerVerifyZKForm* form = TClientFingerVerifyZKForm::Instance();
+  if (form == nullptr || form->NotClose()) return false;
+  TClientFingerVerifyZKForm::FindClientBackGround(std::move(aCallback));
+  return form->NotClose();
+}

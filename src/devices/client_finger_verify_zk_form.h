@@ -113,3 +113,8 @@ class TClientFingerVerifyZKForm : public TBaseForm {
   QLabel* lblStatus;
   QLabel* lblMember;
 };
+
+// Arms the background member search for a window that ends it when it goes:
+// true only when this call armed it (false when the shop keeps no member
+// fingerprints or another window's search is armed, which it must not end).
+bool ArmMemberFingerSearch(TFingerFoundCallback aCallback);

@@ -26,11 +26,16 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include "cards/card_content.h"
 #include "cards/icard_reader.h"
 #include "cards/simulated_cards.h"
 #include "cards/verification_word.h"
+#include "devices/client_finger_verify_zk_form.h"
+#include "devices/dp_finger_print_reader.h"
+#include "foundation/alert_window.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
@@ -336,6 +341,43 @@ TEST_F(CardChange, TransferWindowAndItsReceipt) {
   replacement.PrepareReceipt(other, Q("ViewCardChange.frf"));
   EXPECT_EQ(other.MemoLines(Q("TitleName")).value(0), Q("换卡票据"));
   EXPECT_EQ(other.MemoLines(Q("money")).value(0), Q("原金额:"));
+}
+
+// Opened without a card, the window arms the member fingerprint search: the
+// outgoing member's finger fills the outgoing card and looks it up; closing
+// ends the search. Opened on a card, it arms none.
+TEST_F(CardChange, OutgoingCardByTheMembersFinger) {
+  const bool fingers = ShopParameter.IsUseClientFingerPrints;
+  ShopParameter.IsUseClientFingerPrints = true;
+  Member(Q("CC-N"), 60, 100, 0);
+  Sql(Q("DELETE FROM T_CLIENTFINGERPLATE; INSERT INTO T_CLIENTFINGERPLATE (F_ID, F_CLIENTID, F_FINGER, F_FINGERPRINT) "
+        "VALUES ('CCF1', 'CC-N', '右手食指', 'P-CC-N')"));
+  SimulatedFingerReader()->Attach();
+  TClientFingerVerifyZKForm::FreeInstance();
+  TClientFingerVerifyZKForm* zk = TClientFingerVerifyZKForm::GetInstance();
+  ASSERT_TRUE(zk->LoadFingerEngine(false));
+  ASSERT_TRUE(QTest::qWaitFor([zk] { return zk->FpcHandle() != 0 && !zk->IsLoading(); }, 20000));
+  {
+    TCardChangeEdiTForm form(Q("转卡"));
+    form.show();
+    EXPECT_TRUE(zk->NotClose());
+    SimulatedFingerReader()->Capture(Q("P-CC-N"));
+    EXPECT_EQ(form.dbeClientId->text(), Q("CC-N"));
+    EXPECT_EQ(form.lblOutName->text(), Q("赵六"));
+    EXPECT_EQ(form.dbeMoney->text(), Q("60"));
+  }
+  EXPECT_FALSE(zk->NotClose());
+  {
+    TCardChangeEdiTForm form(Q("换卡"));
+    form.SetOldCardID(Q("CC-N"));
+    form.show();
+    EXPECT_FALSE(zk->NotClose());
+  }
+  TClientFingerVerifyZKForm::FreeInstance();
+  SimulatedFingerReader()->Detach();
+  FreeAlert();
+  Sql(Q("DELETE FROM T_CLIENTFINGERPLATE"));
+  ShopParameter.IsUseClientFingerPrints = fingers;
 }
 
 // The hand-tag member mode: the lookup moves nothing and keeps the card

@@ -9,11 +9,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "cards/icard_reader.h"
+#include "devices/client_finger_verify_zk_form.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -142,17 +144,29 @@ TCardChangeEdiTForm::TCardChangeEdiTForm(const QString& aCaption, QWidget* aOwne
 }
 
 TCardChangeEdiTForm::~TCardChangeEdiTForm() {
+  if (FFingerArmed) TClientFingerVerifyZKForm::EndFingerVerify();
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
 void TCardChangeEdiTForm::showEvent(QShowEvent* aEvent) {
   TBaseForm::showEvent(aEvent);
-  if (!aEvent->spontaneous() && !FEditor.IsTransfer()) CameraRecord::TakeOne();
+  if (aEvent->spontaneous()) return;
+  if (!FOldCardSet && !FFingerArmed) {
+    // The outgoing member's finger on the reader fills the outgoing card.
+    QPointer<TCardChangeEdiTForm> self(this);
+    FFingerArmed = ArmMemberFingerSearch([self](bool aFound, const TFingerVerifyResult& aResult) {
+      if (!self || !aFound || !self->dbeClientId->text().trimmed().isEmpty()) return;
+      self->dbeClientId->setText(aResult.rtnClientID);
+      self->dbeClientIdExit();
+    });
+  }
+  if (!FEditor.IsTransfer()) CameraRecord::TakeOne();
 }
 
 QString TCardChangeEdiTForm::SettingsFile() const { return WexoAppPath() + QStringLiteral("GridIni/CardChangeEditForm.ini"); }
 
 void TCardChangeEdiTForm::SetOldCardID(const QString& aCardID) {
+  FOldCardSet = true;
   FEditor.dbeClientId = aCardID;
   Sync();
 }

@@ -58,6 +58,8 @@ class TCardChangeEdiTForm : public TBaseForm {
   QString SettingsFile() const;
   TCardChangeEditor FEditor;
   bool FSyncing = false;
+  bool FOldCardSet = false;   // opened on a card: no fingerprint search
+  bool FFingerArmed = false;
 };
 
 // Fills TCardChangeWindow with the window.
