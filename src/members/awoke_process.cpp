@@ -135,7 +135,7 @@ const QStringList& Awoke::ServedKinds() {
   static const QStringList kinds{QStringLiteral("AworkClientBirthday"),   QStringLiteral("AwokeMemberIdeaData"),
                                  QStringLiteral("AworkClientNotComeDays"), QStringLiteral("AworkClientVisit"),
                                  QStringLiteral("AworkWorkerDimission"),   QStringLiteral("AworkClientMatureData"),
-                                 QStringLiteral("AworkWorkerBirthday"),
+                                 QStringLiteral("AworkWorkerBirthday"),    QStringLiteral("AworkWorkerCommemorateData"),
                                  QStringLiteral("AwokeWorkerLeaveData"),   QStringLiteral("AworkClientConsumeCountData"),
                                  QStringLiteral("AworkPromotion"),         QStringLiteral("AworkClientCommemorateData"),
                                  QStringLiteral("AworkTalkData"),          QStringLiteral("AworkExpensesData"),

@@ -99,10 +99,11 @@ TEST_F(ReminderCounts, ServedKindsCountOnTheServer) {
   for (const QString& kind : Awoke::ServedKinds()) EXPECT_NO_THROW(Awoke::GetAwokeCount(kind)) << kind.toStdString();
 }
 
-// Arrears still owed, card changes of long-absent members and a year of
-// service this month.
+// Arrears still owed, card changes of long-absent members, a year of
+// service this month and a technician's important date in the next days.
 TEST_F(ReminderCounts, ArrearsCardChangesAndServiceYears) {
   ShopParameter.AworkCardChangeLogNotComeDays = 60;
+  ShopParameter.AworkWorkerCommemorateDay = 3;
   const QDate today = QDate::currentDate();
   const QString now = today.toString(Q("yyyy-MM-dd")) + Q(" 08:00:00");
   Sql(Q("DELETE FROM T_ARREARAGE WHERE F_ID LIKE 'MTA%'; DELETE FROM T_CARDCHANGELOG WHERE F_AUTOID >= 9900;"
@@ -113,13 +114,19 @@ TEST_F(ReminderCounts, ArrearsCardChangesAndServiceYears) {
         "INSERT INTO T_CARDCHANGELOG (F_AUTOID, F_CLIENTID, F_DATETIME, F_TYPE, F_CURSHOPID, F_NotComeDays) VALUES "
         "(9901, 'MT-X', '%1', '转卡', '001', 90), (9902, 'MT-Y', '%1', '换卡', '001', 10);"
         "INSERT INTO T_WORKER (F_ID, F_ARCHIVESID, F_NAME, F_SHOPID, F_JOINDATE, F_STATE) VALUES "
-        "('MTW1', 'MTW1', '老员工', '001', '%2', '正常'), ('MTW2', 'MTW2', '新员工', '001', '%3', '正常');")
-          .arg(now, today.addYears(-2).toString(Q("yyyy-MM-dd")), today.toString(Q("yyyy-MM-dd"))));
+        "('MTW1', 'MTW1', '老员工', '001', '%2', '正常'), ('MTW2', 'MTW2', '新员工', '001', '%3', '正常');"
+        "DELETE FROM T_WORKERCOMMEMORATE WHERE F_AUTOID >= 9900;"
+        "INSERT INTO T_WORKERCOMMEMORATE (F_AUTOID, F_WORKERID, F_NAME, F_DATE, F_SHOPID) VALUES "
+        "(9901, 'MTW1', '结婚纪念日', '%4', '001'), (9902, 'MTW2', '生日', '%5', '001');")
+          .arg(now, today.addYears(-2).toString(Q("yyyy-MM-dd")), today.toString(Q("yyyy-MM-dd")),
+               today.addDays(2).addYears(-5).toString(Q("yyyy-MM-dd")),
+               today.addDays(40).addYears(-5).toString(Q("yyyy-MM-dd"))));
   EXPECT_EQ(Awoke::GetAwokeCount(Q("AwokeArrearageData")), 1);
   EXPECT_EQ(Awoke::GetAwokeCount(Q("AwokeCardChangeData")), 1);
   EXPECT_EQ(Awoke::GetAwokeCount(Q("AworkWorkerYear")), 1);
+  EXPECT_EQ(Awoke::GetAwokeCount(Q("AworkWorkerCommemorateData")), 1);
   Sql(Q("DELETE FROM T_ARREARAGE WHERE F_ID LIKE 'MTA%'; DELETE FROM T_CARDCHANGELOG WHERE F_AUTOID >= 9900;"
-        "DELETE FROM T_WORKER WHERE F_ARCHIVESID LIKE 'MTW%';"));
+        "DELETE FROM T_WORKER WHERE F_ARCHIVESID LIKE 'MTW%'; DELETE FROM T_WORKERCOMMEMORATE WHERE F_AUTOID >= 9900;"));
 }
 
 }  // namespace
