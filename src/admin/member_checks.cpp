@@ -237,7 +237,7 @@ TClientFindForm::TClientFindForm(QWidget* aOwner) : TBaseForm(aOwner) {
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   // A member's finger on the reader finds the member.
   QPointer<TClientFindForm> self(this);
-  FHoldsZK = ArmMemberFingerSearch([self](bool aFound, const TFingerVerifyResult& aResult) {
+  FHoldsZK = TClientFingerVerifyZKForm::FindClientBackGround([self](bool aFound, const TFingerVerifyResult& aResult) {
     if (!self || !aFound) return;
     self->edtID->setText(aResult.rtnClientID);
     self->accept();

@@ -534,7 +534,9 @@ int TInputCheckOutRules::Confirm(bool aPrior, TFocus& oFocus) {
   return InputCheckOutOK;
 }
 
-bool TInputCheckOutRules::CheckShopAndTime(bool aShopFirst) {
+bool TInputCheckOutRules::CheckShopAndTime(bool aShopFirst) { return CheckShopAndDay(aShopFirst) && CheckTime(); }
+
+bool TInputCheckOutRules::CheckShopAndDay(bool aShopFirst) {
   TClientDataSet* co = CheckOut();
   if (!HasRow(co)) return false;
   const TDateTime when = co->FieldByName(QStringLiteral("F_DATETIME"))->AsDateTime();
@@ -551,10 +553,11 @@ bool TInputCheckOutRules::CheckShopAndTime(bool aShopFirst) {
     Info(QStringLiteral(u"结帐店号不允许为空!"));
     return false;
   }
-  // The payment entry's confirmation (not the mobile payment's) takes a
-  // snapshot before the time check.
-  if (!aShopFirst) CameraRecord::TakeOne();
-  if (when > RoutineNow()) {
+  return true;
+}
+
+bool TInputCheckOutRules::CheckTime() {
+  if (CheckOut()->FieldByName(QStringLiteral("F_DATETIME"))->AsDateTime() > RoutineNow()) {
     Info(QStringLiteral(u"结帐时间不允许比当前时间更晚!"));
     return false;
   }
@@ -563,7 +566,9 @@ bool TInputCheckOutRules::CheckShopAndTime(bool aShopFirst) {
 
 int TInputCheckOutRules::ConfirmCheckOut(TFocus& oFocus) {
   oFocus = TFocus::None;
-  if (!CheckShopAndTime(false)) return InputCheckOutNone;
+  if (!CheckShopAndDay(false)) return InputCheckOutNone;
+  CameraRecord::TakeOne();
+  if (!CheckTime()) return InputCheckOutNone;
   cbPriorCheckout = false;
   if (!CheckInputMoney(oFocus)) return InputCheckOutNone;
   return Confirm(false, oFocus);

@@ -174,6 +174,10 @@ class TInputCheckOutRules {
   static QStringList ColumnTexts(TClientDataSet* aTable, const char* aField);
 
  private:
+  // The shop and day-end guards, then the checkout time's (later than now
+  // is refused); each a message and false.
+  bool CheckShopAndDay(bool aShopFirst);
+  bool CheckTime();
   TClientDataSet* CheckOut() const;
   void InitCheckoutType();
   void SetOddmentByPopedom();

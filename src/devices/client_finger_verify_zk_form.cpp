@@ -252,9 +252,9 @@ bool TClientFingerVerifyZKForm::CheckClientHasFP() const {
   return found;
 }
 
-void TClientFingerVerifyZKForm::FindClientBackGround(TFingerFoundCallback aCallback) {
+bool TClientFingerVerifyZKForm::FindClientBackGround(TFingerFoundCallback aCallback) {
   TClientFingerVerifyZKForm* form = TheInstance;
-  if (form == nullptr || !ShopParameter.IsUseClientFingerPrints || form->FNotClose) return;
+  if (form == nullptr || !ShopParameter.IsUseClientFingerPrints || form->FNotClose) return false;
   form->FReturn.rtnModal = 0;
   form->FIfModal = false;
   form->FCanCapture = true;
@@ -262,6 +262,7 @@ void TClientFingerVerifyZKForm::FindClientBackGround(TFingerFoundCallback aCallb
   form->FIsCheckClientTwice = false;
   form->FNotClose = true;
   if (form->GetClientFingerEngineValid()) Notice(QStringLiteral(u"您可以按会员指纹查找会员哟O(∩_∩)O~"));
+  return true;
 }
 
 void TClientFingerVerifyZKForm::FindClientWith(TFingerFoundCallback aCallback, TFingerFoundCallback aCallbackOnCancel) {
@@ -470,11 +471,4 @@ void TClientFingerVerifyZKForm::IdentifyMember(const QString& aFeatures) {
   if (find) find(true, FReturn);
   FNotClose = false;
   close();
-}
-
-bool ArmMemberFingerSearch(TFingerFoundCallback aCallback) {
-  const TClientFingerVerifyZKForm* form = TClientFingerVerifyZKForm::Instance();
-  if (form == nullptr || form->NotClose()) return false;
-  TClientFingerVerifyZKForm::FindClientBackGround(std::move(aCallback));
-  return form->NotClose();
 }

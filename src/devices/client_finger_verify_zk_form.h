@@ -53,8 +53,11 @@ class TClientFingerVerifyZKForm : public TBaseForm {
   // runs). The new cache and its template list are installed together.
   void UpdateMem();
 
-  // Member requests, while the shop uses member fingerprints.
-  static void FindClientBackGround(TFingerFoundCallback aCallback);
+  // Member requests, while the shop uses member fingerprints. The background
+  // search answers whether this call armed it (not when the shop keeps no
+  // member fingerprints or a search is armed already): only a window that
+  // armed it ends it.
+  static bool FindClientBackGround(TFingerFoundCallback aCallback);
   static void FindClientWith(TFingerFoundCallback aCallback, TFingerFoundCallback aCallbackOnCancel);
   static void VerifyClient(TFingerFoundCallback aCallback, const QString& pvClientID,
                            TFingerFoundCallback aCallbackOnCancel);
@@ -113,8 +116,3 @@ class TClientFingerVerifyZKForm : public TBaseForm {
   QLabel* lblStatus;
   QLabel* lblMember;
 };
-
-// Arms the background member search for a window that ends it when it goes:
-// true only when this call armed it (false when the shop keeps no member
-// fingerprints or another window's search is armed, which it must not end).
-bool ArmMemberFingerSearch(TFingerFoundCallback aCallback);

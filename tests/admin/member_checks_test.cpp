@@ -16,10 +16,8 @@
 #include "admin/member_checks.h"
 #include "admin/temp_login_form.h"
 #include "checkout/bill_session.h"
-#include "devices/client_finger_verify_zk_form.h"
 #include "devices/dp_finger_print_reader.h"
 #include "devices/finger_hasher.h"
-#include "foundation/alert_window.h"
 #include "foundation/app_path.h"
 #include "foundation/wexo_system.h"
 #include "platform/client_data_set.h"
@@ -30,6 +28,7 @@
 #include "serverlink/base_dssm.h"
 #include "tests/admin/admin_fixture.h"
 #include "tests/foundation/msg_form_capture.h"
+#include "tests/support/member_finger_engine.h"
 #include "tests/support/screenshot.h"
 
 namespace {
@@ -167,13 +166,9 @@ TEST_F(MemberChecksTest, TheFindTakesOneMatchAtOnceAndOffersSeveralInTheChoiceLi
 // A member's finger on the reader fills the find and closes it; a search
 // that another window armed is neither taken over nor ended by the find.
 TEST_F(MemberChecksTest, TheFindTakesTheMemberOfAFingerOnTheReader) {
-  const bool fingers = ShopParameter.IsUseClientFingerPrints;
-  ShopParameter.IsUseClientFingerPrints = true;
-  SimulatedFingerReader()->Attach();
-  TClientFingerVerifyZKForm::FreeInstance();
-  TClientFingerVerifyZKForm* zk = TClientFingerVerifyZKForm::GetInstance();
-  ASSERT_TRUE(zk->LoadFingerEngine(false));
-  ASSERT_TRUE(QTest::qWaitFor([zk] { return zk->FpcHandle() != 0 && !zk->IsLoading(); }, 20000));
+  MemberFingerEngine fingers;
+  ASSERT_TRUE(fingers.Ready());
+  TClientFingerVerifyZKForm* zk = fingers.Engine;
   // The background engine compares the stored templates as they are.
   const QString m3 = One(QStringLiteral("SELECT F_FINGERPRINT FROM T_CLIENTFINGERPLATE WHERE F_ID = '3'"));
   {
@@ -193,9 +188,6 @@ TEST_F(MemberChecksTest, TheFindTakesTheMemberOfAFingerOnTheReader) {
   SimulatedFingerReader()->Capture(m3);
   EXPECT_EQ(other, QStringLiteral("M003"));
   TClientFingerVerifyZKForm::EndFingerVerify();
-  TClientFingerVerifyZKForm::FreeInstance();
-  FreeAlert();
-  ShopParameter.IsUseClientFingerPrints = fingers;
 }
 
 TEST_F(MemberChecksTest, TheOldPasswordChangesItWithTheLogRowAndTheNotice) {

@@ -28,14 +28,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTest>
 #include "cards/card_content.h"
 #include "cards/icard_reader.h"
 #include "cards/simulated_cards.h"
 #include "cards/verification_word.h"
-#include "devices/client_finger_verify_zk_form.h"
-#include "devices/dp_finger_print_reader.h"
-#include "foundation/alert_window.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
@@ -47,6 +43,7 @@
 #include "tests/cards/cards_fixture.h"
 #include "tests/support/camera_keys.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/member_finger_engine.h"
 #include "tests/support/proxy_fixture.h"
 
 namespace {
@@ -347,16 +344,12 @@ TEST_F(CardChange, TransferWindowAndItsReceipt) {
 // outgoing member's finger fills the outgoing card and looks it up; closing
 // ends the search. Opened on a card, it arms none.
 TEST_F(CardChange, OutgoingCardByTheMembersFinger) {
-  const bool fingers = ShopParameter.IsUseClientFingerPrints;
-  ShopParameter.IsUseClientFingerPrints = true;
   Member(Q("CC-N"), 60, 100, 0);
   Sql(Q("DELETE FROM T_CLIENTFINGERPLATE; INSERT INTO T_CLIENTFINGERPLATE (F_ID, F_CLIENTID, F_FINGER, F_FINGERPRINT) "
         "VALUES ('CCF1', 'CC-N', '右手食指', 'P-CC-N')"));
-  SimulatedFingerReader()->Attach();
-  TClientFingerVerifyZKForm::FreeInstance();
-  TClientFingerVerifyZKForm* zk = TClientFingerVerifyZKForm::GetInstance();
-  ASSERT_TRUE(zk->LoadFingerEngine(false));
-  ASSERT_TRUE(QTest::qWaitFor([zk] { return zk->FpcHandle() != 0 && !zk->IsLoading(); }, 20000));
+  MemberFingerEngine fingers;
+  ASSERT_TRUE(fingers.Ready());
+  TClientFingerVerifyZKForm* zk = fingers.Engine;
   {
     TCardChangeEdiTForm form(Q("转卡"));
     form.show();
@@ -373,11 +366,7 @@ TEST_F(CardChange, OutgoingCardByTheMembersFinger) {
     form.show();
     EXPECT_FALSE(zk->NotClose());
   }
-  TClientFingerVerifyZKForm::FreeInstance();
-  SimulatedFingerReader()->Detach();
-  FreeAlert();
   Sql(Q("DELETE FROM T_CLIENTFINGERPLATE"));
-  ShopParameter.IsUseClientFingerPrints = fingers;
 }
 
 // The hand-tag member mode: the lookup moves nothing and keeps the card

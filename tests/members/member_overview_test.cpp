@@ -33,6 +33,7 @@
 #include "tests/support/cloud_peer.h"
 #include "tests/support/camera_keys.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/member_finger_engine.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_fit.h"
@@ -373,15 +374,11 @@ TEST_F(MemberOverview, CloudPathFillsThePagesFromOneCall) {
 // With no member given, the member's finger on the reader loads the
 // overview; closing ends the search.
 TEST_F(MemberOverview, FingerOnTheReaderOpensTheMember) {
-  const bool fingers = ShopParameter.IsUseClientFingerPrints;
-  ShopParameter.IsUseClientFingerPrints = true;
   Sql(Q("DELETE FROM T_CLIENTFINGERPLATE; INSERT INTO T_CLIENTFINGERPLATE (F_ID, F_CLIENTID, F_FINGER, F_FINGERPRINT) "
         "VALUES ('MF9', 'MT-O1', '左手拇指', 'P-O')"));
-  SimulatedFingerReader()->Attach();
-  TClientFingerVerifyZKForm::FreeInstance();
-  TClientFingerVerifyZKForm* zk = TClientFingerVerifyZKForm::GetInstance();
-  ASSERT_TRUE(zk->LoadFingerEngine(false));
-  ASSERT_TRUE(QTest::qWaitFor([zk] { return zk->FpcHandle() != 0 && !zk->IsLoading(); }, 20000));
+  MemberFingerEngine fingers;
+  ASSERT_TRUE(fingers.Ready());
+  TClientFingerVerifyZKForm* zk = fingers.Engine;
   {
     TMemberAmplyForm form;
     form.show();
@@ -398,11 +395,7 @@ TEST_F(MemberOverview, FingerOnTheReaderOpensTheMember) {
     form.show();
     EXPECT_FALSE(zk->NotClose());
   }
-  TClientFingerVerifyZKForm::FreeInstance();
-  SimulatedFingerReader()->Detach();
-  FreeAlert();
   Sql(Q("DELETE FROM T_CLIENTFINGERPLATE"));
-  ShopParameter.IsUseClientFingerPrints = fingers;
 }
 
 TEST_F(MemberOverview, PointsWindowsOnTheDesignScreen) {

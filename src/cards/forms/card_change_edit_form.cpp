@@ -154,7 +154,7 @@ void TCardChangeEdiTForm::showEvent(QShowEvent* aEvent) {
   if (!FOldCardSet && !FFingerArmed) {
     // The outgoing member's finger on the reader fills the outgoing card.
     QPointer<TCardChangeEdiTForm> self(this);
-    FFingerArmed = ArmMemberFingerSearch([self](bool aFound, const TFingerVerifyResult& aResult) {
+    FFingerArmed = TClientFingerVerifyZKForm::FindClientBackGround([self](bool aFound, const TFingerVerifyResult& aResult) {
       if (!self || !aFound || !self->dbeClientId->text().trimmed().isEmpty()) return;
       self->dbeClientId->setText(aResult.rtnClientID);
       self->dbeClientIdExit();
