@@ -86,9 +86,8 @@ TReadCardForm::TReadCardForm(TBillSession& aBill, QWidget* aOwner) : TBaseForm(a
 
 void TReadCardForm::ReadCardByFingerPlate() {
   if (TAppInfo::GetUseFingerDev() != 1) return;
-  FFingerArmed = true;
   QPointer<TReadCardForm> self(this);
-  TClientFingerVerifyZKForm::FindClientBackGround([self](bool aFound, const TFingerVerifyResult& aResult) {
+  FFingerArmed = TClientFingerVerifyZKForm::FindClientBackGround([self](bool aFound, const TFingerVerifyResult& aResult) {
     if (!self || !aFound) return;
     self->TakeEdits();
     self->FRules.IsShowing = self->isVisible();

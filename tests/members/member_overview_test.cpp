@@ -395,6 +395,15 @@ TEST_F(MemberOverview, FingerOnTheReaderOpensTheMember) {
     form.show();
     EXPECT_FALSE(zk->NotClose());
   }
+  // Another window's search (the card payment dialog's, say) stays armed
+  // when the overview opened over it closes.
+  TClientFingerVerifyZKForm::FindClientBackGround([](bool, const TFingerVerifyResult&) {});
+  {
+    TMemberAmplyForm form;
+    form.show();
+  }
+  EXPECT_TRUE(zk->NotClose());
+  TClientFingerVerifyZKForm::EndFingerVerify();
   Sql(Q("DELETE FROM T_CLIENTFINGERPLATE"));
 }
 

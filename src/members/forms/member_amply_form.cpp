@@ -353,9 +353,8 @@ void TMemberAmplyForm::showEvent(QShowEvent* aEvent) {
   TBaseForm::showEvent(aEvent);
   if (!edtID->text().trimmed().isEmpty() || FFingerArmed) return;
   edtID->setFocus();
-  FFingerArmed = true;
   QPointer<TMemberAmplyForm> self(this);
-  TClientFingerVerifyZKForm::FindClientBackGround([self](bool aFound, const TFingerVerifyResult& aResult) {
+  FFingerArmed = TClientFingerVerifyZKForm::FindClientBackGround([self](bool aFound, const TFingerVerifyResult& aResult) {
     if (!self || !aFound || !self->edtID->text().trimmed().isEmpty()) return;
     self->edtID->setText(aResult.rtnClientID);
     self->bbtnRefreshClick();

@@ -1402,9 +1402,8 @@ void TSupplementEdiTForm::showEvent(QShowEvent* aEvent) {
       TAppInfo::GetUseFingerDev() != 1)
     return;
   // A member found by his finger while the number box is still empty.
-  FFingerArmed = true;
   QPointer<TSupplementEdiTForm> self(this);
-  TClientFingerVerifyZKForm::FindClientBackGround([self](bool aFound, const TFingerVerifyResult& aResult) {
+  FFingerArmed = TClientFingerVerifyZKForm::FindClientBackGround([self](bool aFound, const TFingerVerifyResult& aResult) {
     if (!self || !aFound || !self->edtID->text().trimmed().isEmpty()) return;
     self->edtID->setText(aResult.rtnClientID);
     self->CheckMember(true);
