@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -245,6 +247,43 @@ void TBaseForm::done(int r) {
   bool canClose = true;
   FormCloseQuery(canClose);
   if (canClose) QDialog::done(r);
+}
+
+namespace {
+// Enter on a focused button presses it, as when the button was auto-default.
+class TEnterPressesButton : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* aObject, QEvent* aEvent) override {
+    if (aEvent->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(aEvent);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier))
+      return false;
+    static_cast<QPushButton*>(aObject)->click();
+    return true;
+  }
+};
+}  // namespace
+
+void TBaseForm::setVisible(bool aVisible) {
+  // QDialog makes the first auto-default button after the focus its
+  // default as it shows, and a focused auto-default button stays the
+  // default after it: Enter in any box would press that button.
+  if (aVisible && !isVisible()) {
+    QObject* enter = findChild<QObject*>(QStringLiteral("EnterPressesButton"), Qt::FindDirectChildrenOnly);
+    if (!enter) {
+      enter = new TEnterPressesButton(this);
+      enter->setObjectName(QStringLiteral("EnterPressesButton"));
+    }
+    for (QPushButton* b : findChildren<QPushButton*>())
+      if (b->window() == this && b->autoDefault() && !b->isDefault()) {
+        b->setAutoDefault(false);
+        b->installEventFilter(enter);
+      }
+  }
+  QDialog::setVisible(aVisible);
 }
 
 void TBaseForm::resizeEvent(QResizeEvent* event) {

@@ -129,6 +129,11 @@ class TBaseForm : public QDialog {
 
   // Passes the close guard first (accept, reject and close all end here).
   void done(int r) override;
+  // Before each showing: no button becomes the default by itself, so Enter
+  // in a box presses none (a card reader ends its number with Enter); a
+  // focused button still takes Enter, and a button the window made its
+  // default with setDefault(true) stays one.
+  void setVisible(bool aVisible) override;
 
  protected:
   // Every message of a monitored task, on the user-interface thread.

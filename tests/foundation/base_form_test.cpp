@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QTest>
 #include <QVBoxLayout>
 #include <condition_variable>
 #include <functional>
@@ -120,6 +122,42 @@ TEST_F(BaseFormTest, AMaximisedWindowFitsItsScreenWhenShown) {
       EXPECT_TRUE(available.contains(form.geometry())) << form.x() << "," << form.y() << " " << form.width() << "x" << form.height();
     else
       EXPECT_EQ(form.width(), available.width() + 156);
+  }
+}
+
+// Enter in a box presses no button the window did not make its default
+// (QDialog would press the first one after the box, here "读卡"); on a
+// focused button it presses that one, on any box the window's own default.
+TEST_F(BaseFormTest, EnterInABoxPressesOnlyTheWindowsOwnDefault) {
+  for (const bool ownDefault : {false, true}) {
+    TBaseForm form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* box = new QLineEdit(&form);
+    auto* read = new QPushButton(QStringLiteral(u"读卡"), &form);
+    auto* save = new QPushButton(QStringLiteral(u"保存"), &form);
+    for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(read), static_cast<QWidget*>(save)})
+      layout->addWidget(w);
+    if (ownDefault) save->setDefault(true);
+    QStringList pressed;
+    for (QPushButton* b : {read, save}) QObject::connect(b, &QPushButton::clicked, [&, b] { pressed << b->text(); });
+    form.show();
+    QApplication::setActiveWindow(&form);
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(pressed, ownDefault ? QStringList({QStringLiteral(u"保存"), QStringLiteral(u"保存")}) : QStringList());
+    pressed.clear();
+    read->setFocus();
+    QTest::keyClick(read, Qt::Key_Return);
+    EXPECT_EQ(pressed, QStringList({QStringLiteral(u"读卡")}));
+    // Shown again, the buttons that had the focus are still no default.
+    form.hide();
+    form.show();
+    box->setFocus();
+    pressed.clear();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(pressed, ownDefault ? QStringList({QStringLiteral(u"保存")}) : QStringList());
   }
 }
 
