@@ -402,6 +402,34 @@ TEST_F(SupplementWindow, CardReadAndWrittenBack) {
     ASSERT_TRUE(reader.WriteEncryptAsciiData(TICardContent::Join(lines), CardContentKey(SystemParameter.CardPassword)));
   };
   putCard(Q("SV1"), Q("500"));
+  {
+    // A number typed and ended with Enter stays that member's: Enter reads
+    // no card, though "读IC卡F12" is the first button after the box.
+    TSupplementEdiTForm typed;
+    typed.show();
+    QApplication::setActiveWindow(&typed);
+    typed.edtID->setFocus();
+    QTest::keyClicks(typed.edtID, Q("SV2"));
+    QTest::keyClick(typed.edtID, Qt::Key_Return);
+    EXPECT_EQ(typed.edtID->text(), Q("SV2"));
+    EXPECT_EQ(typed.lblName->text(), Q("会员SV2"));
+    // Without the rights to type numbers: refused, and nothing of the
+    // member stays shown.
+    UserPopedom[151] = UserPopedom[152] = u'0';
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK);
+    typed.edtID->clear();
+    const int wait = SystemParameter.ReadCardWaitMillisecond;
+    SystemParameter.ReadCardWaitMillisecond = 10;  // slower than that: typed by hand
+    QTest::keyClicks(typed.edtID, Q("SV"));
+    QTest::qWait(30);
+    QTest::keyClicks(typed.edtID, Q("2"));
+    QTest::keyClick(typed.edtID, Qt::Key_Return);
+    SystemParameter.ReadCardWaitMillisecond = wait;
+    EXPECT_TRUE(answers.Texts().value(0).startsWith(Q("对不起！你没有手工输入"))) << answers.Texts().join(u'|').toStdString();
+    EXPECT_EQ(typed.edtID->text(), QString());
+    EXPECT_EQ(typed.lblName->text() + typed.lblBalance->text() + typed.lblCardTypeName->text(), QString());
+  }
   TSupplementEdiTForm form;
   form.show();
   ASSERT_TRUE(form.bbtnReadICard->isVisibleTo(&form));

@@ -405,7 +405,7 @@ void TSupplementEdiTForm::NewSupplement() {
   ShowDiscounts(nullptr);
   FullValue = TFullValue();
   KeepShownRebates();
-  cdsClient->Close();
+  CloseMember();
   cdsMemberByTime->SetData(TClientRuleClient().GetMemberByTimeByID(QString()));
   ShowTimedItems();
   if (ShopParameter.IsUseWeChatGetClientID) MakeWeChatCode();
@@ -618,18 +618,18 @@ bool TSupplementEdiTForm::LoadMember(const QString& aID) {
       edtID->setText(Text(&found, "F_ID"));
       FetchMember(Text(&found, "F_ID"), member);
     } else if (found.RecordCount() > 1) {
-      cdsClient->Close();
+      CloseMember();
       ShowChooser(found);
       return false;
     }
   }
   if (!Row(&member)) {
-    cdsClient->Close();
+    CloseMember();
     return false;
   }
   cdsClient->SetData(member.Data());
   if (!MemberWordHolds(cdsClient.get())) {
-    cdsClient->Close();
+    CloseMember();
     AppInfo(VerificationFailedText());
     return false;
   }
@@ -642,11 +642,18 @@ bool TSupplementEdiTForm::LoadMember(const QString& aID) {
   return true;
 }
 
+void TSupplementEdiTForm::CloseMember() {
+  cdsClient->Close();
+  ShowMember();
+}
+
+// The member's name, balance and card type; empty without a member.
 void TSupplementEdiTForm::ShowMember() {
+  const bool member = Row(cdsClient.get());
   lblName->setText(Text(cdsClient.get(), "F_NAME"));
-  lblBalance->setText(Money(cdsClient.get(), "F_CANCOSTMONEY").toFixed(2));
+  lblBalance->setText(member ? Money(cdsClient.get(), "F_CANCOSTMONEY").toFixed(2) : QString());
   QString typeName;
-  if (Row(cdsVCardType.get()))
+  if (member && Row(cdsVCardType.get()))
     typeName = cdsVCardType->Lookup(QStringLiteral("F_ID"), Variant(Text(cdsClient.get(), "F_CARDTYPEID")),
                                     QStringLiteral("F_NAME"))
                    .toString();
@@ -746,13 +753,13 @@ bool TSupplementEdiTForm::CheckMember(bool aFromReader) {
   if (loaded && !sameCard && !aFromReader) {
     if (shop != ComputerShopID && !HasPopedom(153)) {
       AppInfo(QStringLiteral(u"对不起！你没有手工输入其它店卡号的权限，请刷卡！"));
-      cdsClient->Close();
+      CloseMember();
       edtID->clear();
       return false;
     }
     if (shop == ComputerShopID && !HasPopedom(152)) {
       AppInfo(QStringLiteral(u"对不起！你没有手工输入卡号的权限，请刷卡！"));
-      cdsClient->Close();
+      CloseMember();
       edtID->clear();
       return false;
     }
@@ -765,7 +772,7 @@ bool TSupplementEdiTForm::CheckMember(bool aFromReader) {
       CdsDSSM && ShopGroupAllows(CdsDSSM->cdsShopGroup(), CdsDSSM->cdsShopGroupDetail(), ComputerShopID, shop);
   if (!ComputerShopID.isEmpty() && shop != ComputerShopID && !(HasPopedom(110) && groupAllows)) {
     AppInfo(QStringLiteral(u"对不起!您不能对") + shop + QStringLiteral(u"店的会员进行充值！"));
-    cdsClient->Close();
+    CloseMember();
     return false;
   }
   // A fixed card type is the recharge's; otherwise the card type by prefix.

@@ -155,6 +155,8 @@ class TSupplementEdiTForm : public TBaseForm {
   void LoadSaved();
   bool LoadMember(const QString& aID);
   void ShowMember();
+  // No member: the member dataset closed and its labels emptied.
+  void CloseMember();
   void ShowDiscounts(TClientDataSet* aSource);
   void ShowTimedItems();
   void ApplyBoxRights();
