@@ -1,5 +1,6 @@
 #include "foundation/base_form.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "foundation/app_info.h"
+#include "foundation/key_preview.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_app_info.h"
 #include "foundation/wexo_logger.h"
@@ -284,6 +286,16 @@ void TBaseForm::setVisible(bool aVisible) {
       }
   }
   QDialog::setVisible(aVisible);
+}
+
+void TBaseForm::SetEnterMovesOn(std::function<bool(QWidget*)> aStays) {
+  InstallKeyPreview(this, [this, stays = std::move(aStays)](QKeyEvent* aKey, QWidget* aControl) {
+    if (!IsEnterPress(aKey) || (aKey->modifiers() & ~Qt::KeypadModifier) || qobject_cast<QAbstractButton*>(aControl))
+      return false;
+    if (stays && stays(aControl)) return false;
+    focusNextChild();
+    return true;
+  });
 }
 
 void TBaseForm::resizeEvent(QResizeEvent* event) {

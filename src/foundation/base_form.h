@@ -134,6 +134,10 @@ class TBaseForm : public QDialog {
   // focused button still takes Enter, and a button the window made its
   // default with setDefault(true) stays one.
   void setVisible(bool aVisible) override;
+  // Enter moves the focus to the next control, as the window's key preview
+  // (before the control sees it); not on a button, which Enter presses, nor
+  // in a control for which aStays holds (a grid or memo that takes Enter).
+  void SetEnterMovesOn(std::function<bool(QWidget* aControl)> aStays = {});
 
  protected:
   // Every message of a monitored task, on the user-interface thread.

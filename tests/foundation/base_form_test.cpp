@@ -161,6 +161,35 @@ TEST_F(BaseFormTest, EnterInABoxPressesOnlyTheWindowsOwnDefault) {
   }
 }
 
+// Enter moves on from box to box before the box sees it, presses a focused
+// button, and stays in the controls the window names.
+TEST_F(BaseFormTest, EnterMovesOnWhereTheWindowSaysSo) {
+  TBaseForm form;
+  auto* layout = new QVBoxLayout(&form);
+  auto* first = new QLineEdit(&form);
+  auto* grid = new QLineEdit(&form);
+  auto* ok = new QPushButton(QStringLiteral(u"确定"), &form);
+  for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(grid), static_cast<QWidget*>(ok)})
+    layout->addWidget(w);
+  int returns = 0, pressed = 0;
+  QObject::connect(first, &QLineEdit::returnPressed, [&] { ++returns; });
+  QObject::connect(grid, &QLineEdit::returnPressed, [&] { ++returns; });
+  QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+  form.SetEnterMovesOn([grid](QWidget* w) { return w == grid; });
+  form.show();
+  QApplication::setActiveWindow(&form);
+  first->setFocus();
+  QTest::keyClick(first, Qt::Key_Return);
+  EXPECT_TRUE(grid->hasFocus());
+  EXPECT_EQ(returns, 0);
+  QTest::keyClick(grid, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_TRUE(grid->hasFocus());
+  EXPECT_EQ(returns, 1);
+  ok->setFocus();
+  QTest::keyClick(ok, Qt::Key_Return);
+  EXPECT_EQ(pressed, 1);
+}
+
 // ---- Rights tests ----
 
 TEST_F(BaseFormTest, RightsStringGrantsOnlyTheCharacterSix) {

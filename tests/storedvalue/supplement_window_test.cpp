@@ -413,6 +413,8 @@ TEST_F(SupplementWindow, CardReadAndWrittenBack) {
     QTest::keyClick(typed.edtID, Qt::Key_Return);
     EXPECT_EQ(typed.edtID->text(), Q("SV2"));
     EXPECT_EQ(typed.lblName->text(), Q("会员SV2"));
+    // Enter moved on to the card type, past the card and code buttons.
+    EXPECT_EQ(QApplication::focusWidget(), typed.dbcbCardType);
     // Without the rights to type numbers: refused, and nothing of the
     // member stays shown.
     UserPopedom[151] = UserPopedom[152] = u'0';
@@ -421,6 +423,7 @@ TEST_F(SupplementWindow, CardReadAndWrittenBack) {
     typed.edtID->clear();
     const int wait = SystemParameter.ReadCardWaitMillisecond;
     SystemParameter.ReadCardWaitMillisecond = 10;  // slower than that: typed by hand
+    typed.edtID->setFocus();
     QTest::keyClicks(typed.edtID, Q("SV"));
     QTest::qWait(30);
     QTest::keyClicks(typed.edtID, Q("2"));

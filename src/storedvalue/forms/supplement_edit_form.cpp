@@ -38,6 +38,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/camera_record.h"
+#include "foundation/key_preview.h"
 #include "foundation/log4wexo.h"
 #include "foundation/module_registry.h"
 #include "foundation/popedom.h"
@@ -322,6 +323,15 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   ChooseCard = [this](const QString& aIDs) { return ChooseCardID(aIDs, this); };
   connect(tmrWeChat, &QTimer::timeout, this, &TSupplementEdiTForm::WeChatConfirmTick);
   if (ShopParameter.IsUseWeChatGetClientID) tmrWeChat->start();
+  // Enter moves on, except in the timed-item grid; in the number box it
+  // takes a snapshot first (the preview installed last sees a key first).
+  // From the number the focus goes on to the card type (F12 reads a card).
+  setTabOrder(edtID, dbcbCardType);
+  SetEnterMovesOn([this](QWidget* aControl) { return aControl == grdByTime || grdByTime->isAncestorOf(aControl); });
+  InstallKeyPreview(this, [this](QKeyEvent* aKey, QWidget* aControl) {
+    if (aControl == edtID && IsEnterPress(aKey)) TakeSnapshot();
+    return false;
+  });
   connect(edtID, &QLineEdit::editingFinished, this, [this] {
     if (!FLoading && !edtID->text().trimmed().isEmpty() && edtID->isModified()) {
       const bool reader = FKeyTimer.isValid() && FKeyTimer.elapsed() <= SystemParameter.ReadCardWaitMillisecond;
@@ -1613,7 +1623,6 @@ bool TSupplementEdiTForm::eventFilter(QObject* aObject, QEvent* aEvent) {
   }
   if (aObject == edtID && aEvent->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(aEvent);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) TakeSnapshot();
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter &&
         (edtID->text().isEmpty() || edtID->selectedText() == edtID->text()))
       FKeyTimer.start();
