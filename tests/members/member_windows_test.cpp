@@ -88,6 +88,18 @@ TEST_F(MemberWindows, EditorPagesMasksAndANewMemberSaved) {
   form.SetCanChangeID(false);
   form.SetID(QString());
   form.show();
+  {
+    // Enter moves on from the card number box, Esc comes back to it.
+    CameraKeys camera;
+    QApplication::setActiveWindow(&form);
+    form.dbeID->setFocus();
+    QTest::keyClick(form.dbeID, Qt::Key_Return);
+    EXPECT_FALSE(form.dbeID->hasFocus());
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(form.dbeID->hasFocus());
+    EXPECT_TRUE(form.isVisible());
+  }
   form.pgcSet->setCurrentIndex(1);
   EXPECT_FALSE(SaveScreenshot(&form, Q("client_edit_new")).isEmpty());
   form.dbeID->setText(Q("MT010"));

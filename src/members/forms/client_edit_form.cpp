@@ -254,7 +254,6 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
     if (FCasePhotos) FCasePhotos->close();
     CameraRecord::EndNew(false);
   });
-  connect(dbeID, &QLineEdit::returnPressed, this, [] { CameraRecord::TakeOne(); });
   connect(bbtnImport, &QPushButton::clicked, this, &TClientEdiTForm::ImportPhoto);
   connect(bbtnPhoto, &QPushButton::clicked, this, &TClientEdiTForm::TakePhoto);
   connect(btnChangeID, &QPushButton::clicked, this, &TClientEdiTForm::ChangeCardID);
@@ -270,8 +269,16 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
     FEditor->CheckCardNumber(typed);
     ShowState();
   });
-  InstallKeyPreview(this, [this](QKeyEvent* e) {
+  // Enter moves on (in the card number box after a snapshot); Esc goes
+  // back to the card number box.
+  SetEnterMovesOn();
+  InstallKeyPreview(this, [this](QKeyEvent* e, QWidget* aControl) {
     if (e->type() != QEvent::KeyPress) return false;
+    if (aControl == dbeID && IsEnterPress(e)) CameraRecord::TakeOne();
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+      if (dbeID->isEnabled()) dbeID->setFocus();
+      return true;
+    }
     if (e->key() == Qt::Key_F11 && e->modifiers() == Qt::NoModifier) {
       QApplication::clipboard()->setText(CopyText());
       AppInfo(QStringLiteral(u"已复制信息到剪切板"));
@@ -294,7 +301,11 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
   SetID(QString());
 }
 
-TClientEdiTForm::~TClientEdiTForm() = default;
+TClientEdiTForm::~TClientEdiTForm() {
+  // The boxes lose the focus as the base window frees them, after this
+  // window's parts are gone.
+  for (QLineEdit* box : findChildren<QLineEdit*>()) disconnect(box, nullptr, this, nullptr);
+}
 
 void TClientEdiTForm::showEvent(QShowEvent* aEvent) {
   TBaseForm::showEvent(aEvent);
