@@ -135,7 +135,7 @@ TGridEditorForm::TGridEditorForm(TClientDataSet* aDataSet, TEditorVariant aVaria
   auto* hint = new QLabel(SavedHintText, pnlAWoke);
   (new QHBoxLayout(pnlAWoke))->addWidget(hint);
   pnlAWoke->hide();
-  gbEdit = new TEditGroup(aDataSet, [this](const std::function<void()>& aWrite) { Guard(aWrite); }, this, this);
+  gbEdit = new TEditGroup(aDataSet, [this](const std::function<void()>& aWrite) { Guard(aWrite); }, nullptr, this);
   grid = EditorGrid(this, FModel);
   auto* top = new QVBoxLayout(this);
   top->addLayout(buttons);
@@ -179,9 +179,8 @@ TGridEditorForm::TGridEditorForm(TClientDataSet* aDataSet, TEditorVariant aVaria
     ds->FieldByName(FEditor->Variant().KeyField)->SetAsString(aText);
   });
   FListener = aDataSet->AddListener([this](TDataEvent, TField*) { ShowKey(); });
-  // Enter moves to the next control, except in the grid.
-  for (QWidget* w : findChildren<QWidget*>())
-    if (w != grid) w->installEventFilter(this);
+  // Enter moves to the next control, except in the grid; the key goes on.
+  SetEnterMovesOn([this](QWidget* aControl) { return aControl == grid || grid->isAncestorOf(aControl); }, true);
 }
 
 TGridEditorForm::~TGridEditorForm() {
@@ -219,18 +218,6 @@ void TGridEditorForm::ShowKey() {
 void TGridEditorForm::Guard(const std::function<void()>& aCommand) {
   RunShowingFailure(aCommand);
   ShowKey();
-}
-
-bool TGridEditorForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  if (aEvent->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(aEvent)->key();
-    auto* w = qobject_cast<QWidget*>(aWatched);
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && w && !qobject_cast<QPushButton*>(w)) {
-      focusNextChild();
-      return false;  // the key itself goes on
-    }
-  }
-  return TBaseForm::eventFilter(aWatched, aEvent);
 }
 
 // ---- TEditGroup ----

@@ -112,10 +112,6 @@ class TGridEditorForm : public TBaseForm {
   TEditGroup* gbEdit;
   int HintMilliseconds = 1000;
 
-
- protected:
-  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
-
  private:
   void Guard(const std::function<void()>& aCommand);
   void ShowKey();

@@ -288,13 +288,13 @@ void TBaseForm::setVisible(bool aVisible) {
   QDialog::setVisible(aVisible);
 }
 
-void TBaseForm::SetEnterMovesOn(std::function<bool(QWidget*)> aStays) {
-  InstallKeyPreview(this, [this, stays = std::move(aStays)](QKeyEvent* aKey, QWidget* aControl) {
+void TBaseForm::SetEnterMovesOn(std::function<bool(QWidget*)> aStays, bool aKeyGoesOn) {
+  InstallKeyPreview(this, [this, stays = std::move(aStays), aKeyGoesOn](QKeyEvent* aKey, QWidget* aControl) {
     if (!IsEnterPress(aKey) || (aKey->modifiers() & ~Qt::KeypadModifier) || qobject_cast<QAbstractButton*>(aControl))
       return false;
     if (stays && stays(aControl)) return false;
     focusNextChild();
-    return true;
+    return !aKeyGoesOn;
   });
 }
 

@@ -137,7 +137,8 @@ class TBaseForm : public QDialog {
   // Enter moves the focus to the next control, as the window's key preview
   // (before the control sees it); not on a button, which Enter presses, nor
   // in a control for which aStays holds (a grid or memo that takes Enter).
-  void SetEnterMovesOn(std::function<bool(QWidget* aControl)> aStays = {});
+  // With aKeyGoesOn the control still gets the key after the move.
+  void SetEnterMovesOn(std::function<bool(QWidget* aControl)> aStays = {}, bool aKeyGoesOn = false);
 
  protected:
   // Every message of a monitored task, on the user-interface thread.

@@ -3,8 +3,11 @@
 // numbering service.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 #include "admin/grid_editor_form.h"
 #include "admin/master_data_editor.h"
@@ -238,6 +241,36 @@ TEST_F(EditorShapeTest, TheGridWindowTellsTheSaveByBoxOrHintAndChangesNumbersThr
   answers.Answer(ID::OK);
   form.bbtnChangeID->click();
   EXPECT_EQ(answers.Last().text, QStringLiteral(u"该功能暂未开放!"));
+}
+
+// Enter moves one control on from the key box and from each bound box, and
+// the box still gets it; in the grid it stays.
+TEST_F(EditorShapeTest, EnterMovesOneControlOnAndStaysInTheGrid) {
+  TClientDataSet data;
+  TGridEditorForm form(&data, TEditorVariant(), QStringLiteral("T_ROOMAREA"));
+  auto helper = Editor(&data, TEditorVariant(), QStringLiteral("T_ROOMAREA"));
+  form.Editor().Read = helper->Read;
+  form.Editor().Send = helper->Send;
+  form.Editor().LoadData();
+  QLineEdit* name = form.gbEdit->BindEdit("edtName", QStringLiteral(u"名称"), QStringLiteral("F_NAME"));
+  QLineEdit* shop = form.gbEdit->BindEdit("edtShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"));
+  form.show();
+  QApplication::setActiveWindow(&form);
+  form.bbtnAdd->click();
+  int returns = 0;
+  QObject::connect(name, &QLineEdit::returnPressed, [&] { ++returns; });
+  form.edtKey->setFocus();
+  QWidget* afterKey = form.edtKey->nextInFocusChain();
+  while (afterKey->focusPolicy() == Qt::NoFocus || !afterKey->isVisible()) afterKey = afterKey->nextInFocusChain();
+  QTest::keyClick(form.edtKey, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), afterKey);
+  name->setFocus();
+  QTest::keyClick(name, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), shop);
+  EXPECT_EQ(returns, 1);
+  form.grid->setFocus();
+  QTest::keyClick(form.grid, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), form.grid);
 }
 
 }  // namespace
