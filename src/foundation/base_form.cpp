@@ -298,6 +298,15 @@ void TBaseForm::SetEnterMovesOn(std::function<bool(QWidget*)> aStays, bool aKeyG
   });
 }
 
+void TBaseForm::SetEscapeFocuses(QWidget* aBox) {
+  InstallKeyPreview(this, [box = QPointer<QWidget>(aBox)](QKeyEvent* aKey, QWidget*) {
+    if (aKey->type() != QEvent::KeyPress || aKey->key() != Qt::Key_Escape || aKey->modifiers() != Qt::NoModifier)
+      return false;
+    if (box && box->isEnabled()) box->setFocus();
+    return true;
+  });
+}
+
 void TBaseForm::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   if (OnlyOneTime) return;

@@ -139,6 +139,9 @@ class TBaseForm : public QDialog {
   // in a control for which aStays holds (a grid or memo that takes Enter).
   // With aKeyGoesOn the control still gets the key after the move.
   void SetEnterMovesOn(std::function<bool(QWidget* aControl)> aStays = {}, bool aKeyGoesOn = false);
+  // Esc puts the focus into aBox when it is enabled; it never closes the
+  // window.
+  void SetEscapeFocuses(QWidget* aBox);
 
  protected:
   // Every message of a monitored task, on the user-interface thread.

@@ -46,6 +46,7 @@ TCombinationReceiveForm::TCombinationReceiveForm(QWidget* aOwner)
     UpdateCount();
   });
   UpdateCount();
+  SetEnterMovesOn({}, true);
 }
 
 TCombinationReceiveForm::~TCombinationReceiveForm() { delete grdReceive; }

@@ -410,6 +410,9 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   RefreshList();
   FListLayout.Apply(grdList, grdList->Model());
   pgcBoards->setVisible(FBoards->IsUseWorkerQueue);
+  // Enter moves on; Esc goes back to the telephone box.
+  SetEnterMovesOn({}, true);
+  SetEscapeFocuses(edtTelephone);
 }
 
 void TDestineForm::showEvent(QShowEvent* aEvent) {

@@ -100,6 +100,8 @@ TReceiveChangeForm::TReceiveChangeForm(TBillSession& aBill, QWidget* aOwner)
     FTransfer->TickLine(ds->FieldByName(QStringLiteral("F_FLAG"))->AsInteger() != 1);
   });
   SetReceiveChangeModal(TReceiveChangeModal::cRMHandbrand);
+  // Enter moves on (the source box still loads its bills on it).
+  SetEnterMovesOn({}, true);
 }
 
 TReceiveChangeForm::~TReceiveChangeForm() {

@@ -45,6 +45,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/member_finger_engine.h"
 #include "tests/support/proxy_fixture.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -332,6 +333,8 @@ TEST_F(CardChange, TransferWindowAndItsReceipt) {
   CameraKeys camera;
   TCardChangeEdiTForm replacement(Q("换卡"));
   replacement.show();
+  EXPECT_TRUE(EnterMovesOnFrom(replacement.dbeClientId));
+  EXPECT_TRUE(EscapeGoesBackTo(replacement.dbeClientId));
   replacement.reject();
   EXPECT_EQ(camera.Keys, (QStringList{Q("snap"), Q("end:failed")}));
   TReport other;

@@ -37,6 +37,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_fit.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -418,6 +419,7 @@ TEST_F(MemberOverview, PointsWindowsOnTheDesignScreen) {
     form.show();
     EXPECT_EQ(form.lblName->text(), Q("周八"));
     EXPECT_EQ(camera.Keys, QStringList{Q("snap")});
+    EXPECT_TRUE(EnterMovesOnFrom(form.dbeRemark));
     EXPECT_TRUE(form.windowTitle().endsWith(Q("积分换1元!"))) << form.windowTitle().toStdString();
     EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
     EXPECT_FALSE(SaveScreenshot(&form, Q("points_exchange")).isEmpty());

@@ -50,6 +50,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/window_fit.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -386,6 +387,9 @@ TEST_F(DestineBookTest, TheWindowsListFollowsItsBook) {
   TDestineForm form;
   form.show();
   form.Book().LoadDestineList();
+  // Enter moves on from the telephone box, Esc comes back to it.
+  EXPECT_TRUE(EnterMovesOnFrom(form.edtTelephone));
+  EXPECT_TRUE(EscapeGoesBackTo(form.edtTelephone));
   QAbstractItemModel* list = form.grdList->model();
   QStringList heads;
   for (int c = 0; c < list->columnCount(); ++c) heads << list->headerData(c, Qt::Horizontal).toString();

@@ -38,6 +38,7 @@
 #include "tests/reception/recording_cashier.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 class ReceptionWindowsTest : public TReceptionTest {};
@@ -55,6 +56,7 @@ TEST_F(ReceptionWindowsTest, GroupWindow) {
   EXPECT_EQ(form.lblCount->text(), QStringLiteral("2"));
   form.show();
   EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral("reception_group")).isEmpty());
+  EXPECT_TRUE(EnterMovesOnFrom(form.edtJoinID));
   form.edtJoinID->clear();
   answers.Answer(ID::OK);
   form.btnSaveClick();
@@ -118,6 +120,7 @@ TEST_F(ReceptionWindowsTest, TheTransferGridsFollowTheirEngine) {
   TReceiveChangeForm form(FBill);
   form.SetReceiveChangeModal(TReceiveChangeModal::cRMRoom);
   form.show();
+  EXPECT_TRUE(EnterMovesOnFrom(form.edtCopies));
   const auto heads = [](QTableView* grid) {
     QStringList out;
     for (int c = 0; c < grid->model()->columnCount(); ++c)

@@ -22,6 +22,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/window_fit.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -198,6 +199,7 @@ TEST_F(Arrearage, ListAndEditorWindows) {
   edit.Open(Q("还款"), list.cdsVArrearage->FieldByName(Q("F_ID"))->AsString());
   edit.show();
   EXPECT_FALSE(edit.edtClientID->isEnabled());
+  EXPECT_TRUE(EnterMovesOnFrom(edit.edtMoney));
   EXPECT_TRUE(FitProblems(&edit, false).isEmpty()) << FitProblems(&edit, false).join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&edit, Q("arrearage_edit")).isEmpty());
   edit.edtMoney->setText(Q("100"));

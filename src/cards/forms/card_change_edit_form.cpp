@@ -141,6 +141,9 @@ TCardChangeEdiTForm::TCardChangeEdiTForm(const QString& aCaption, QWidget* aOwne
   });
   resize(620, 420);
   Sync();
+  // Enter moves on; Esc goes back to the outgoing card.
+  SetEnterMovesOn({}, true);
+  SetEscapeFocuses(dbeClientId);
 }
 
 TCardChangeEdiTForm::~TCardChangeEdiTForm() {
