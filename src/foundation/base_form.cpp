@@ -164,6 +164,10 @@ TBaseForm::~TBaseForm() {
     disconnect(task, nullptr, this, nullptr);
     delete task;
   }
+  // The controls go after this, and the one with the focus tells it has
+  // finished editing as it goes: nothing of theirs reaches the window, whose
+  // own parts are gone.
+  for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
 }
 
 void TBaseForm::SetIsBusy(bool aValue) { FIsBusy = aValue; }

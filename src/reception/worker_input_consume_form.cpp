@@ -208,6 +208,8 @@ TWorkerInputConsumeForm::TWorkerInputConsumeForm(QWidget* aOwner)
   connect(print, &QAction::triggered, this, [this] {
     if (FConsume->Active() && !FConsume->IsEmpty()) PrintLine(FConsume->FieldByName(QStringLiteral("F_ID"))->AsString());
   });
+  // Enter moves on, except in the technician grid.
+  SetEnterMovesOn([this](QWidget* aControl) { return aControl == grdWorker || grdWorker->isAncestorOf(aControl); }, true);
 }
 
 TWorkerInputConsumeForm::~TWorkerInputConsumeForm() {

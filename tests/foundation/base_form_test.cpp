@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 
@@ -188,6 +189,28 @@ TEST_F(BaseFormTest, EnterMovesOnWhereTheWindowSaysSo) {
   ok->setFocus();
   QTest::keyClick(ok, Qt::Key_Return);
   EXPECT_EQ(pressed, 1);
+}
+
+// A window freed while a box it listens to has the focus and an edit: the
+// box's "editing finished" as it goes reaches nothing of the window.
+TEST_F(BaseFormTest, AFreedWindowHearsNothingFromItsBoxes) {
+  struct TListening : TBaseForm {
+    std::unique_ptr<QStringList> Heard = std::make_unique<QStringList>();
+    QLineEdit* Box = new QLineEdit(this);
+    QStringList* Out;
+    explicit TListening(QStringList* aOut) : Out(aOut) {
+      connect(Box, &QLineEdit::editingFinished, this, [this] { Out->append(Heard->join(u',')); });
+    }
+  };
+  QStringList out;
+  {
+    TListening form(&out);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.Box->setFocus();
+    QTest::keyClicks(form.Box, QStringLiteral("12"));
+  }
+  EXPECT_TRUE(out.isEmpty());
 }
 
 // ---- Rights tests ----

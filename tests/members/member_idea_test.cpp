@@ -21,6 +21,7 @@
 #include "tests/members/members_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -63,6 +64,10 @@ class MemberIdeas : public MembersOf001Test {
 TEST_F(MemberIdeas, EditorChecksAndSaves) {
   AddMember(Q("MT001"), Q("张三"));
   TMemberIdeaEdiTForm editor;
+  editor.show();
+  EXPECT_TRUE(EnterMovesOnFrom(editor.edtIdea));
+  EXPECT_TRUE(EscapeGoesBackTo(editor.edtClientID));
+  editor.hide();
   {
     TDialogAnswerer answers;
     answers.Answer(ID::OK);

@@ -15,6 +15,7 @@
 #include "tests/members/members_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ class MemberVisits : public MembersOf001Test {};
 TEST_F(MemberVisits, EditorListDeleteAndExport) {
   AddMember(Q("MT001"), Q("张三"));
   TClientVisitEdiTForm editor;
+  editor.show();
+  EXPECT_TRUE(EnterMovesOnFrom(editor.edtContent));
+  EXPECT_TRUE(EscapeGoesBackTo(editor.edtClientID));
+  editor.hide();
   {
     TDialogAnswerer answers;
     answers.Answer(ID::OK);

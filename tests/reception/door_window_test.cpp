@@ -44,6 +44,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/table_fill.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -220,6 +221,11 @@ namespace {
 TEST_F(DoorWindowTest, SelfServiceEntryNeedsTheBillFoundForTheBox) {
   TWorkerInputConsumeForm form;
   form.show();
+  // Enter moves on, but stays in the technician grid.
+  EXPECT_TRUE(EnterMovesOnFrom(form.edtGoods));
+  form.grdWorker->setFocus();
+  QTest::keyClick(form.grdWorker, Qt::Key_Return);
+  EXPECT_TRUE(form.grdWorker->hasFocus());
   form.rbHandBrand->setChecked(true);
   form.edtHandBrand->setText(QStringLiteral("001-H001"));
   form.FindBill();

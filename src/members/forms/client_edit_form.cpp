@@ -301,11 +301,7 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
   SetID(QString());
 }
 
-TClientEdiTForm::~TClientEdiTForm() {
-  // The boxes lose the focus as the base window frees them, after this
-  // window's parts are gone.
-  for (QLineEdit* box : findChildren<QLineEdit*>()) disconnect(box, nullptr, this, nullptr);
-}
+TClientEdiTForm::~TClientEdiTForm() = default;
 
 void TClientEdiTForm::showEvent(QShowEvent* aEvent) {
   TBaseForm::showEvent(aEvent);

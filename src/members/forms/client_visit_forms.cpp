@@ -87,6 +87,9 @@ TClientVisitEdiTForm::TClientVisitEdiTForm(QWidget* aOwner)
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
   connect(edtClientID, &QLineEdit::editingFinished, this, &TClientVisitEdiTForm::LoadMember);
   SetAutoID(-1);
+  // Enter moves on; Esc goes back to the card number.
+  SetEnterMovesOn({}, true);
+  SetEscapeFocuses(edtClientID);
 }
 
 TClientVisitEdiTForm::~TClientVisitEdiTForm() = default;

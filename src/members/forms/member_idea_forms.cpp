@@ -142,6 +142,9 @@ TMemberIdeaEdiTForm::TMemberIdeaEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
     if (!LookUpMember()) edtClientID->setFocus();
   });
   SetAutoID(-1);
+  // Enter moves on; Esc goes back to the card number.
+  SetEnterMovesOn({}, true);
+  SetEscapeFocuses(edtClientID);
 }
 
 TMemberIdeaEdiTForm::~TMemberIdeaEdiTForm() = default;
@@ -350,6 +353,7 @@ TGiveTickeTForm::TGiveTickeTForm(QWidget* aOwner)
     connect(e, &QLineEdit::editingFinished, this, [this, e] {
       if (QApplication::focusWidget() != bbtnReturn && !e->text().trimmed().isEmpty()) LoadHistory();
     });
+  SetEnterMovesOn({}, true);
 }
 
 TGiveTickeTForm::~TGiveTickeTForm() { FHistoryModel->SetDataSet(nullptr); }
