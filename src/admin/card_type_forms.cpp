@@ -191,6 +191,9 @@ TCardTypeEdiTForm::TCardTypeEdiTForm(QWidget* aOwner)
     FItems->AddLookupField(QStringLiteral("F_GOODSNAME"), ftString, 100, QStringLiteral("F_GOODSID"), FGoods.get(),
                            QStringLiteral("F_ID"), QStringLiteral("F_NAME"));
   });
+  // Enter moves on, except in the timed items; Esc goes back to the number.
+  SetEnterMovesOn([this](QWidget* aControl) { return aControl == gridItems || gridItems->isAncestorOf(aControl); }, true);
+  SetEscapeFocuses(edtID);
 }
 
 TCardTypeEdiTForm::~TCardTypeEdiTForm() {

@@ -80,6 +80,8 @@ TGoodsPacketEditForm::TGoodsPacketEditForm(QWidget* aOwner)
     FItems->AddLookupField(QStringLiteral("F_GOODSPRICE"), ftCurrency, 0, QStringLiteral("F_GOODSID"), goods,
                            QStringLiteral("F_ID"), QStringLiteral("F_PRICE"));
   });
+  // Enter moves on, in the lines too.
+  SetEnterMovesOn({}, true);
 }
 
 TGoodsPacketEditForm::~TGoodsPacketEditForm() {

@@ -109,6 +109,9 @@ TWorkerLeaveEdiTForm::TWorkerLeaveEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) 
   connect(edtDayCount, &QLineEdit::editingFinished, this, [this] { DayCountExit(); });
   for (QDateTimeEdit* box : {dtBegin, dtEnd, dtEndLeave})
     connect(box, &QDateTimeEdit::editingFinished, this, [this, box] { DateExit(box); });
+  // Enter moves on; Esc goes back to the job number.
+  SetEnterMovesOn({}, true);
+  SetEscapeFocuses(edtWorkerID);
 }
 
 TWorkerLeaveEdiTForm::~TWorkerLeaveEdiTForm() = default;

@@ -23,6 +23,7 @@
 #include "tests/admin/admin_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/window_fit.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -103,6 +104,9 @@ TEST_F(CardTypeTest, CardTypeRoadFromEditorToMembers) {
   {
     TCardTypeEdiTForm editor;
     editor.SetID(QString());
+    editor.show();
+    EXPECT_TRUE(EnterMovesOnFrom(editor.edtMoney));
+    EXPECT_TRUE(EscapeGoesBackTo(editor.edtID));
     TClientDataSet* type = editor.cdsCardType();
     EXPECT_EQ(type->FieldByName(QStringLiteral("F_CANGOODSTYPE"))->AsString(), QStringLiteral("123456"));
     EXPECT_EQ(type->FieldByName(QStringLiteral("f_shopid"))->AsString(), QStringLiteral("001"));

@@ -52,6 +52,7 @@
 #include "tests/support/modal_watch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -102,6 +103,11 @@ TEST_F(StockNotesTest, StockInInBoxesFromNoteToListAndDeletion) {
   OpenNew(note, "STOCKINDETAIL", "002");
   note.resize(1000, 700);
   note.show();
+  // Enter moves on from the boxes and stays in the lines.
+  EXPECT_TRUE(EnterMovesOnFrom(note.edtSNID));
+  note.grdLines->setFocus();
+  QTest::keyClick(note.grdLines, Qt::Key_Return);
+  EXPECT_TRUE(note.grdLines->hasFocus());
   EXPECT_EQ(note.windowTitle(), QStringLiteral(u"入库单"));
   EXPECT_TRUE(note.cbbSupplier->isVisible());
   EXPECT_FALSE(note.edtSNID->text().isEmpty());

@@ -17,6 +17,7 @@
 #include "serverlink/proxy_base.h"
 #include "appserver/rules/server_now.h"
 #include "tests/rotation/server_fixture.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -179,9 +180,13 @@ TEST_F(LeaveOnServerTest, TheEditWindowEntersSeveralRequestsInARow) {
   TWorkerLeaveEdiTForm form;
   form.SetIsCal(true);
   form.SetAutoID(-1);
+  form.show();
   form.edtWorkerID->setText(QStringLiteral("02"));
   form.WorkerExit();
   EXPECT_EQ(form.lblName->text(), QStringLiteral("技师02"));
+  // Enter moves on, Esc goes back to the job number.
+  EXPECT_TRUE(EnterMovesOnFrom(form.edtWorkerID));
+  EXPECT_TRUE(EscapeGoesBackTo(form.edtWorkerID));
   form.edtDayCount->setText(QStringLiteral("1"));
   form.DayCountExit();
   form.Save();

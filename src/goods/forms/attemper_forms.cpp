@@ -160,6 +160,8 @@ TAttemperEdiTForm::TAttemperEdiTForm(QWidget* aOwner)
   connect(cbbDepotFrom, &QComboBox::currentIndexChanged, this, [this] { ShowDepotStock(); });
   LoadLists();
   SetAutoID(-1);
+  // Enter moves on, except in the lines.
+  SetEnterMovesOn([this](QWidget* aControl) { return aControl == grdLines || grdLines->isAncestorOf(aControl); }, true);
 }
 
 TAttemperEdiTForm::~TAttemperEdiTForm() {

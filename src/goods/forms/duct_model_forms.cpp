@@ -177,6 +177,9 @@ TDuctModelEdiTForm::TDuctModelEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEd
   connect(bbtnAdd, &QPushButton::clicked, this, [this] { FEditor->AppendRow(); });
   connect(bbtnSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
+  // Enter moves on, except in the grid; Esc goes back to the name.
+  SetEnterMovesOn([this](QWidget* aControl) { return aControl == grdRows || grdRows->isAncestorOf(aControl); }, true);
+  SetEscapeFocuses(edtName);
 }
 
 TDuctModelEdiTForm::~TDuctModelEdiTForm() { FModel->SetDataSet(nullptr); }

@@ -76,6 +76,8 @@ TGoodsDetailEdiTForm::TGoodsDetailEdiTForm(QWidget* aOwner)
   connect(cbbUnit, QOverload<int>::of(&QComboBox::activated), this, [this](int aIndex) {
     if (aIndex >= 0) ChooseUnit(cbbUnit->itemData(aIndex).toInt());
   });
+  // Enter moves on, except in the grid.
+  SetEnterMovesOn([this](QWidget* aControl) { return aControl == grdDetail || grdDetail->isAncestorOf(aControl); }, true);
 }
 
 TGoodsDetailEdiTForm::~TGoodsDetailEdiTForm() {

@@ -177,6 +177,10 @@ TGoodsEdiTForm::TGoodsEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(std
     prices.exec();
   });
   connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
+  // Enter moves on, except in the commission grid; Esc goes back to the
+  // number.
+  SetEnterMovesOn([this](QWidget* aControl) { return aControl == grdDeduct || grdDeduct->isAncestorOf(aControl); }, true);
+  SetEscapeFocuses(edtShowID);
 }
 
 TGoodsEdiTForm::~TGoodsEdiTForm() {

@@ -175,6 +175,8 @@ TStockInDetailEdiTForm::TStockInDetailEdiTForm(QWidget* aOwner)
     if (!ChosenID(cbbSupplier).isEmpty()) HeaderToLine("F_SUPPLIERID", ChosenID(cbbSupplier).toInt());
   });
   SetTableName(FTableName);
+  // Enter moves on, except in the lines.
+  SetEnterMovesOn([this](QWidget* aControl) { return aControl == grdLines || grdLines->isAncestorOf(aControl); }, true);
 }
 
 TStockInDetailEdiTForm::~TStockInDetailEdiTForm() {

@@ -54,6 +54,9 @@ TSupplierEdiTForm::TSupplierEdiTForm(QWidget* aOwner)
   connect(bbtnSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(bbtnClose, &QPushButton::clicked, this, [this] { reject(); });
   SetAutoID(-1);
+  // Enter moves on; Esc goes back to the name.
+  SetEnterMovesOn({}, true);
+  SetEscapeFocuses(edtName);
 }
 
 TSupplierEdiTForm::~TSupplierEdiTForm() = default;

@@ -94,6 +94,9 @@ TWorkerRedeployEdiTForm::TWorkerRedeployEdiTForm(QWidget* aOwner)
   connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
   SetAutoID(-1);
+  // Enter moves on; Esc goes back to the worker's number.
+  SetEnterMovesOn({}, true);
+  SetEscapeFocuses(edtWorker);
 }
 
 TWorkerRedeployEdiTForm::~TWorkerRedeployEdiTForm() = default;
