@@ -89,6 +89,7 @@ TDataUpLoadLogBrowseForm::TDataUpLoadLogBrowseForm(QWidget* aOwner)
   dtpEndDate->setDate(QDate::currentDate().addDays(1));
   LoadDataUpLoadLog();
   UpdateCaption();
+  SetEnterMovesOn({}, true);
 }
 
 TDataUpLoadLogBrowseForm::~TDataUpLoadLogBrowseForm() = default;

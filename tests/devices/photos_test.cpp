@@ -20,6 +20,7 @@
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -123,6 +124,9 @@ TEST_F(PhotoFormTest, ASnapshotAndAnImportBecomeTheMembersThumbnails) {
   TDialogAnswerer answerer;
   TClientPhotoForm f;
   f.edtClientID->setText(QStringLiteral("M001"));
+  f.show();
+  EXPECT_TRUE(EnterMovesOnFrom(f.edtStamp));
+  EXPECT_TRUE(EscapeGoesBackTo(f.edtClientID));
   {
     const auto save = SaveWhenShown();
     f.TakePhoto();

@@ -216,6 +216,9 @@ TClientPhotoForm::TClientPhotoForm(QWidget* aOwner)
   connect(lvImages, &QListWidget::itemDoubleClicked, this, [this] { ViewCurrent(); });
   connect(view, &QAction::triggered, this, [this] { ViewCurrent(); });
   connect(remove, &QAction::triggered, this, [this] { DeleteCurrent(); });
+  // Enter moves on; Esc goes back to the member's number.
+  SetEnterMovesOn({}, true);
+  SetEscapeFocuses(edtClientID);
 }
 
 TClientPhotoForm::~TClientPhotoForm() = default;

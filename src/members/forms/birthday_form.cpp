@@ -116,6 +116,7 @@ TBirthdayForm::TBirthdayForm(QWidget* aOwner)
   connect(bbtnPrint, &QPushButton::clicked, this, [this] { FMenu->DoPrintGrid(); });
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
   resize(960, 560);
+  SetEnterMovesOn({}, true);
 }
 
 TBirthdayForm::~TBirthdayForm() = default;

@@ -133,6 +133,7 @@ TSMSMonthFeeBrowseForm::TSMSMonthFeeBrowseForm(QWidget* aOwner)
     FindMember();
   });
   Reload();
+  SetEnterMovesOn({}, true);
 }
 
 TSMSMonthFeeBrowseForm::~TSMSMonthFeeBrowseForm() {
