@@ -125,6 +125,9 @@ TCustomBrowseForm::TCustomBrowseForm(QWidget* aOwner)
   LoadCustomReportList();
   QDir(WexoAppFile(QStringLiteral("Report"))).mkdir(QStringLiteral("自定义报表"));
   UpdateCaption();
+  // Enter moves on; Esc goes back to the number of the edit panel.
+  SetEnterMovesOn({}, true);
+  SetEscapeFocuses(edtID);
 }
 
 TCustomBrowseForm::~TCustomBrowseForm() {

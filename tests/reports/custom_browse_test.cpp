@@ -23,6 +23,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -181,6 +182,10 @@ TEST_F(CustomBrowse, TheWindowRunsADefinitionAndKeepsItsList) {
     TDialogAnswerer quiet;
     TCustomBrowseForm w;
     EXPECT_TRUE(quiet.Texts().isEmpty()) << quiet.Texts().join(u'|').toStdString();
+    w.show();
+    EXPECT_TRUE(EnterMovesOnFrom(w.edtName));
+    EXPECT_TRUE(EscapeGoesBackTo(w.edtID));
+    w.hide();
     TClientDataSet* list = w.cdsCustomBrowse();
     ASSERT_TRUE(list->Active());
     ASSERT_EQ(list->RecordCount(), 3);

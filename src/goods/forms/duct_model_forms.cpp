@@ -101,6 +101,7 @@ TDuctModelBrowseoForm::TDuctModelBrowseoForm(QWidget* aOwner)
     if (menu.exec(grdModel->viewport()->mapToGlobal(at)) == a) ToggleDefine();
   });
   Reload();
+  SetEnterMovesOn({}, true);
 }
 
 TDuctModelBrowseoForm::~TDuctModelBrowseoForm() {
