@@ -192,7 +192,7 @@ TCardTypeEdiTForm::TCardTypeEdiTForm(QWidget* aOwner)
                            QStringLiteral("F_ID"), QStringLiteral("F_NAME"));
   });
   // Enter moves on, except in the timed items; Esc goes back to the number.
-  SetEnterMovesOn([this](QWidget* aControl) { return aControl == gridItems || gridItems->isAncestorOf(aControl); }, true);
+  SetEnterMovesOn({gridItems});
   SetEscapeFocuses(edtID);
 }
 

@@ -81,7 +81,7 @@ TGoodsPacketEditForm::TGoodsPacketEditForm(QWidget* aOwner)
                            QStringLiteral("F_ID"), QStringLiteral("F_PRICE"));
   });
   // Enter moves on, in the lines too.
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
 }
 
 TGoodsPacketEditForm::~TGoodsPacketEditForm() {

@@ -180,7 +180,7 @@ TGridEditorForm::TGridEditorForm(TClientDataSet* aDataSet, TEditorVariant aVaria
   });
   FListener = aDataSet->AddListener([this](TDataEvent, TField*) { ShowKey(); });
   // Enter moves to the next control, except in the grid; the key goes on.
-  SetEnterMovesOn([this](QWidget* aControl) { return aControl == grid || grid->isAncestorOf(aControl); }, true);
+  SetEnterMovesOn({grid});
 }
 
 TGridEditorForm::~TGridEditorForm() {

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -292,11 +293,13 @@ void TBaseForm::setVisible(bool aVisible) {
   QDialog::setVisible(aVisible);
 }
 
-void TBaseForm::SetEnterMovesOn(std::function<bool(QWidget*)> aStays, bool aKeyGoesOn) {
-  InstallKeyPreview(this, [this, stays = std::move(aStays), aKeyGoesOn](QKeyEvent* aKey, QWidget* aControl) {
+void TBaseForm::SetEnterMovesOn(const QList<QWidget*>& aStays, bool aKeyGoesOn) {
+  QList<QPointer<QWidget>> stays(aStays.cbegin(), aStays.cend());
+  InstallKeyPreview(this, [this, stays, aKeyGoesOn](QKeyEvent* aKey, QWidget* aControl) {
     if (!IsEnterPress(aKey) || (aKey->modifiers() & ~Qt::KeypadModifier) || qobject_cast<QAbstractButton*>(aControl))
       return false;
-    if (stays && stays(aControl)) return false;
+    for (const QPointer<QWidget>& w : stays)
+      if (w && (w == aControl || w->isAncestorOf(aControl))) return false;
     focusNextChild();
     return !aKeyGoesOn;
   });

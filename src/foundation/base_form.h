@@ -6,6 +6,7 @@
 // loading window of the process.
 #pragma once
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -136,9 +137,9 @@ class TBaseForm : public QDialog {
   void setVisible(bool aVisible) override;
   // Enter moves the focus to the next control, as the window's key preview
   // (before the control sees it); not on a button, which Enter presses, nor
-  // in a control for which aStays holds (a grid or memo that takes Enter).
-  // With aKeyGoesOn the control still gets the key after the move.
-  void SetEnterMovesOn(std::function<bool(QWidget* aControl)> aStays = {}, bool aKeyGoesOn = false);
+  // inside aStays (a grid or memo that takes Enter). With aKeyGoesOn the
+  // control still gets the key after the move.
+  void SetEnterMovesOn(const QList<QWidget*>& aStays = {}, bool aKeyGoesOn = true);
   // Esc puts the focus into aBox when it is enabled; it never closes the
   // window.
   void SetEscapeFocuses(QWidget* aBox);

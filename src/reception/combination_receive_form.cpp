@@ -46,7 +46,7 @@ TCombinationReceiveForm::TCombinationReceiveForm(QWidget* aOwner)
     UpdateCount();
   });
   UpdateCount();
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
 }
 
 TCombinationReceiveForm::~TCombinationReceiveForm() { delete grdReceive; }

@@ -411,7 +411,7 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   FListLayout.Apply(grdList, grdList->Model());
   pgcBoards->setVisible(FBoards->IsUseWorkerQueue);
   // Enter moves on; Esc goes back to the telephone box.
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
   SetEscapeFocuses(edtTelephone);
 }
 

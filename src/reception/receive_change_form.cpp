@@ -101,7 +101,7 @@ TReceiveChangeForm::TReceiveChangeForm(TBillSession& aBill, QWidget* aOwner)
   });
   SetReceiveChangeModal(TReceiveChangeModal::cRMHandbrand);
   // Enter moves on (the source box still loads its bills on it).
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
 }
 
 TReceiveChangeForm::~TReceiveChangeForm() {

@@ -209,7 +209,7 @@ TWorkerInputConsumeForm::TWorkerInputConsumeForm(QWidget* aOwner)
     if (FConsume->Active() && !FConsume->IsEmpty()) PrintLine(FConsume->FieldByName(QStringLiteral("F_ID"))->AsString());
   });
   // Enter moves on, except in the technician grid.
-  SetEnterMovesOn([this](QWidget* aControl) { return aControl == grdWorker || grdWorker->isAncestorOf(aControl); }, true);
+  SetEnterMovesOn({grdWorker});
 }
 
 TWorkerInputConsumeForm::~TWorkerInputConsumeForm() {

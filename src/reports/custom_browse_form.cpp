@@ -126,7 +126,7 @@ TCustomBrowseForm::TCustomBrowseForm(QWidget* aOwner)
   QDir(WexoAppFile(QStringLiteral("Report"))).mkdir(QStringLiteral("自定义报表"));
   UpdateCaption();
   // Enter moves on; Esc goes back to the number of the edit panel.
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
   SetEscapeFocuses(edtID);
 }
 

@@ -89,7 +89,7 @@ TDataUpLoadLogBrowseForm::TDataUpLoadLogBrowseForm(QWidget* aOwner)
   dtpEndDate->setDate(QDate::currentDate().addDays(1));
   LoadDataUpLoadLog();
   UpdateCaption();
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
 }
 
 TDataUpLoadLogBrowseForm::~TDataUpLoadLogBrowseForm() = default;

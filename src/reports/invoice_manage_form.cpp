@@ -133,7 +133,7 @@ TInvoiceManageForm::TInvoiceManageForm(QWidget* aOwner)
   deEnd->setDateTime(QDateTime(today, QTime(23, 59, 59)));
   deStart->setDateTime(QDateTime(today.addDays(-15), QTime(0, 0)));
   UpdateCaption();
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
 }
 
 TInvoiceManageForm::~TInvoiceManageForm() = default;

@@ -110,7 +110,7 @@ TWorkerLeaveEdiTForm::TWorkerLeaveEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) 
   for (QDateTimeEdit* box : {dtBegin, dtEnd, dtEndLeave})
     connect(box, &QDateTimeEdit::editingFinished, this, [this, box] { DateExit(box); });
   // Enter moves on; Esc goes back to the job number.
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
   SetEscapeFocuses(edtWorkerID);
 }
 

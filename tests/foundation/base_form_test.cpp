@@ -176,7 +176,7 @@ TEST_F(BaseFormTest, EnterMovesOnWhereTheWindowSaysSo) {
   QObject::connect(first, &QLineEdit::returnPressed, [&] { ++returns; });
   QObject::connect(grid, &QLineEdit::returnPressed, [&] { ++returns; });
   QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
-  form.SetEnterMovesOn([grid](QWidget* w) { return w == grid; });
+  form.SetEnterMovesOn({grid}, false);
   form.show();
   QApplication::setActiveWindow(&form);
   first->setFocus();

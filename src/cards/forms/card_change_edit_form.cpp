@@ -142,7 +142,7 @@ TCardChangeEdiTForm::TCardChangeEdiTForm(const QString& aCaption, QWidget* aOwne
   resize(620, 420);
   Sync();
   // Enter moves on; Esc goes back to the outgoing card.
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
   SetEscapeFocuses(dbeClientId);
 }
 

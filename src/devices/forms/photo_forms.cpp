@@ -217,7 +217,7 @@ TClientPhotoForm::TClientPhotoForm(QWidget* aOwner)
   connect(view, &QAction::triggered, this, [this] { ViewCurrent(); });
   connect(remove, &QAction::triggered, this, [this] { DeleteCurrent(); });
   // Enter moves on; Esc goes back to the member's number.
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
   SetEscapeFocuses(edtClientID);
 }
 

@@ -161,7 +161,7 @@ TAttemperEdiTForm::TAttemperEdiTForm(QWidget* aOwner)
   LoadLists();
   SetAutoID(-1);
   // Enter moves on, except in the lines.
-  SetEnterMovesOn([this](QWidget* aControl) { return aControl == grdLines || grdLines->isAncestorOf(aControl); }, true);
+  SetEnterMovesOn({grdLines});
 }
 
 TAttemperEdiTForm::~TAttemperEdiTForm() {

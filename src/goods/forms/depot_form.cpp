@@ -53,7 +53,7 @@ TDepoTForm::TDepoTForm(QWidget* aOwner) : TBaseForm(aOwner), FRows(std::make_uni
   connect(bbtnCancel, &QPushButton::clicked, this, [this] { Cancel(); });
   connect(bbtnClose, &QPushButton::clicked, this, [this] { reject(); });
   Refresh();
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
 }
 
 TDepoTForm::~TDepoTForm() { FModel->SetDataSet(nullptr); }

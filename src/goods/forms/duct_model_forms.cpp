@@ -101,7 +101,7 @@ TDuctModelBrowseoForm::TDuctModelBrowseoForm(QWidget* aOwner)
     if (menu.exec(grdModel->viewport()->mapToGlobal(at)) == a) ToggleDefine();
   });
   Reload();
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
 }
 
 TDuctModelBrowseoForm::~TDuctModelBrowseoForm() {
@@ -179,7 +179,7 @@ TDuctModelEdiTForm::TDuctModelEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEd
   connect(bbtnSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
   // Enter moves on, except in the grid; Esc goes back to the name.
-  SetEnterMovesOn([this](QWidget* aControl) { return aControl == grdRows || grdRows->isAncestorOf(aControl); }, true);
+  SetEnterMovesOn({grdRows});
   SetEscapeFocuses(edtName);
 }
 

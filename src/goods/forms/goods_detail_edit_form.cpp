@@ -77,7 +77,7 @@ TGoodsDetailEdiTForm::TGoodsDetailEdiTForm(QWidget* aOwner)
     if (aIndex >= 0) ChooseUnit(cbbUnit->itemData(aIndex).toInt());
   });
   // Enter moves on, except in the grid.
-  SetEnterMovesOn([this](QWidget* aControl) { return aControl == grdDetail || grdDetail->isAncestorOf(aControl); }, true);
+  SetEnterMovesOn({grdDetail});
 }
 
 TGoodsDetailEdiTForm::~TGoodsDetailEdiTForm() {

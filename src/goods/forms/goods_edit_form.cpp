@@ -179,7 +179,7 @@ TGoodsEdiTForm::TGoodsEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(std
   connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
   // Enter moves on, except in the commission grid; Esc goes back to the
   // number.
-  SetEnterMovesOn([this](QWidget* aControl) { return aControl == grdDeduct || grdDeduct->isAncestorOf(aControl); }, true);
+  SetEnterMovesOn({grdDeduct});
   SetEscapeFocuses(edtShowID);
 }
 

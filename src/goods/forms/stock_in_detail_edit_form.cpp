@@ -176,7 +176,7 @@ TStockInDetailEdiTForm::TStockInDetailEdiTForm(QWidget* aOwner)
   });
   SetTableName(FTableName);
   // Enter moves on, except in the lines.
-  SetEnterMovesOn([this](QWidget* aControl) { return aControl == grdLines || grdLines->isAncestorOf(aControl); }, true);
+  SetEnterMovesOn({grdLines});
 }
 
 TStockInDetailEdiTForm::~TStockInDetailEdiTForm() {

@@ -55,7 +55,7 @@ TSupplierEdiTForm::TSupplierEdiTForm(QWidget* aOwner)
   connect(bbtnClose, &QPushButton::clicked, this, [this] { reject(); });
   SetAutoID(-1);
   // Enter moves on; Esc goes back to the name.
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
   SetEscapeFocuses(edtName);
 }
 

@@ -116,7 +116,7 @@ TBirthdayForm::TBirthdayForm(QWidget* aOwner)
   connect(bbtnPrint, &QPushButton::clicked, this, [this] { FMenu->DoPrintGrid(); });
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
   resize(960, 560);
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
 }
 
 TBirthdayForm::~TBirthdayForm() = default;

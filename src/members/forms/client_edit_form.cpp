@@ -271,14 +271,11 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
   });
   // Enter moves on (in the card number box after a snapshot); Esc goes
   // back to the card number box.
-  SetEnterMovesOn();
+  SetEnterMovesOn({}, false);
+  SetEscapeFocuses(dbeID);
   InstallKeyPreview(this, [this](QKeyEvent* e, QWidget* aControl) {
     if (e->type() != QEvent::KeyPress) return false;
     if (aControl == dbeID && IsEnterPress(e)) CameraRecord::TakeOne();
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-      if (dbeID->isEnabled()) dbeID->setFocus();
-      return true;
-    }
     if (e->key() == Qt::Key_F11 && e->modifiers() == Qt::NoModifier) {
       QApplication::clipboard()->setText(CopyText());
       AppInfo(QStringLiteral(u"已复制信息到剪切板"));

@@ -88,7 +88,7 @@ TClientVisitEdiTForm::TClientVisitEdiTForm(QWidget* aOwner)
   connect(edtClientID, &QLineEdit::editingFinished, this, &TClientVisitEdiTForm::LoadMember);
   SetAutoID(-1);
   // Enter moves on; Esc goes back to the card number.
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
   SetEscapeFocuses(edtClientID);
 }
 

@@ -212,7 +212,7 @@ TIntegralChangeEdiTForm::TIntegralChangeEdiTForm(QWidget* aOwner)
   });
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
   connect(this, &QDialog::finished, this, [] { CameraRecord::EndNew(false); });
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
 }
 
 // Leaving the box while the window goes away is no exit.

@@ -143,7 +143,7 @@ TMemberIdeaEdiTForm::TMemberIdeaEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   });
   SetAutoID(-1);
   // Enter moves on; Esc goes back to the card number.
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
   SetEscapeFocuses(edtClientID);
 }
 
@@ -353,7 +353,7 @@ TGiveTickeTForm::TGiveTickeTForm(QWidget* aOwner)
     connect(e, &QLineEdit::editingFinished, this, [this, e] {
       if (QApplication::focusWidget() != bbtnReturn && !e->text().trimmed().isEmpty()) LoadHistory();
     });
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
 }
 
 TGiveTickeTForm::~TGiveTickeTForm() { FHistoryModel->SetDataSet(nullptr); }

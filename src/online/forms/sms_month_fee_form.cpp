@@ -133,7 +133,7 @@ TSMSMonthFeeBrowseForm::TSMSMonthFeeBrowseForm(QWidget* aOwner)
     FindMember();
   });
   Reload();
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
 }
 
 TSMSMonthFeeBrowseForm::~TSMSMonthFeeBrowseForm() {

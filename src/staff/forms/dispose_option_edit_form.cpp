@@ -217,7 +217,7 @@ TDisposeOptionEdiTForm::TDisposeOptionEdiTForm(QWidget* aOwner) : TBaseForm(aOwn
   calendar->SetMonth(RoutineNow());
   resize(960, 680);
   ShowCurrent();
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
 }
 
 TDisposeOptionEdiTForm::~TDisposeOptionEdiTForm() {

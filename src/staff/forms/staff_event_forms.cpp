@@ -116,7 +116,7 @@ TStaffEventEdiTForm::TStaffEventEdiTForm(TStaffEventKind aKind, QWidget* aOwner)
   connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
   SetAutoID(-1);
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
 }
 
 TStaffEventEdiTForm::~TStaffEventEdiTForm() = default;

@@ -127,7 +127,7 @@ TTalkEdiTForm::TTalkEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FList(std::ma
   connect(btnTemplate, &QPushButton::clicked, this, [this] { SetTemplates(); });
   connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
 }
 
 TTalkEdiTForm::~TTalkEdiTForm() {

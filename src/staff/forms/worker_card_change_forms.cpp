@@ -88,7 +88,7 @@ TWorkerCardChangeForm::TWorkerCardChangeForm(QWidget* aOwner)
   connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   SetID(QString());
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
 }
 
 TWorkerCardChangeForm::~TWorkerCardChangeForm() = default;

@@ -105,7 +105,7 @@ TWorkerDimissionEdiTForm::TWorkerDimissionEdiTForm(QWidget* aOwner)
   });
   connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(btnReturn, &QPushButton::clicked, this, [this] { close(); });
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
 }
 
 TWorkerDimissionEdiTForm::~TWorkerDimissionEdiTForm() {

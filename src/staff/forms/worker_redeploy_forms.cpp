@@ -95,7 +95,7 @@ TWorkerRedeployEdiTForm::TWorkerRedeployEdiTForm(QWidget* aOwner)
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
   SetAutoID(-1);
   // Enter moves on; Esc goes back to the worker's number.
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
   SetEscapeFocuses(edtWorker);
 }
 

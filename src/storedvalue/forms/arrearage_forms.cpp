@@ -93,7 +93,7 @@ TArrearageEdiTForm::TArrearageEdiTForm(QWidget* aOwner)
   });
   connect(bbtnPrint, &QPushButton::clicked, this, &TArrearageEdiTForm::PrintClick);
   connect(bbtnReturn, &QPushButton::clicked, this, &QWidget::close);
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
 }
 
 TArrearageEdiTForm::~TArrearageEdiTForm() = default;

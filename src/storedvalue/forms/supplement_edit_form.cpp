@@ -327,7 +327,7 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   // takes a snapshot first (the preview installed last sees a key first).
   // From the number the focus goes on to the card type (F12 reads a card).
   setTabOrder(edtID, dbcbCardType);
-  SetEnterMovesOn([this](QWidget* aControl) { return aControl == grdByTime || grdByTime->isAncestorOf(aControl); });
+  SetEnterMovesOn({grdByTime}, false);
   InstallKeyPreview(this, [this](QKeyEvent* aKey, QWidget* aControl) {
     if (aControl == edtID && IsEnterPress(aKey)) TakeSnapshot();
     return false;

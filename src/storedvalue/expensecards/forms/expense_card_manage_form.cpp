@@ -402,7 +402,7 @@ TExpenseCardManageForm::TExpenseCardManageForm(QWidget* aOwner)
   edtRefundStart->setText(day.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + s);
   edtRefundEnd->setText((crossing ? day.addDays(1) : day).toString(QStringLiteral("yyyy-MM-dd")) + u' ' + e);
   resize(1100, 700);
-  SetEnterMovesOn({}, true);
+  SetEnterMovesOn();
 }
 
 TExpenseCardManageForm::~TExpenseCardManageForm() {
