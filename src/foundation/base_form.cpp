@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -277,7 +279,8 @@ class TEnterPressesButton : public QObject {
 void TBaseForm::setVisible(bool aVisible) {
   // QDialog makes the first auto-default button after the focus its
   // default as it shows, and a focused auto-default button stays the
-  // default after it: Enter in any box would press that button.
+  // default after it: Enter in any box would press that button. A focused
+  // button takes Enter, also one whose window turned auto-default off.
   if (aVisible && !isVisible()) {
     QObject* enter = findChild<QObject*>(QStringLiteral("EnterPressesButton"), Qt::FindDirectChildrenOnly);
     if (!enter) {
@@ -285,7 +288,7 @@ void TBaseForm::setVisible(bool aVisible) {
       enter->setObjectName(QStringLiteral("EnterPressesButton"));
     }
     for (QPushButton* b : findChildren<QPushButton*>())
-      if (b->window() == this && b->autoDefault() && !b->isDefault()) {
+      if (b->window() == this && !b->isDefault()) {
         b->setAutoDefault(false);
         b->installEventFilter(enter);
       }
@@ -296,8 +299,10 @@ void TBaseForm::setVisible(bool aVisible) {
 void TBaseForm::SetEnterMovesOn(const QList<QWidget*>& aStays, bool aKeyGoesOn) {
   QList<QPointer<QWidget>> stays(aStays.cbegin(), aStays.cend());
   InstallKeyPreview(this, [this, stays, aKeyGoesOn](QKeyEvent* aKey, QWidget* aControl) {
-    if (!IsEnterPress(aKey) || (aKey->modifiers() & ~Qt::KeypadModifier) || qobject_cast<QAbstractButton*>(aControl))
-      return false;
+    // A focused push or tool button takes Enter; a check box or radio moves on.
+    const bool button = qobject_cast<QAbstractButton*>(aControl) && !qobject_cast<QCheckBox*>(aControl) &&
+                        !qobject_cast<QRadioButton*>(aControl);
+    if (!IsEnterPress(aKey) || (aKey->modifiers() & ~Qt::KeypadModifier) || button) return false;
     for (const QPointer<QWidget>& w : stays)
       if (w && (w == aControl || w->isAncestorOf(aControl))) return false;
     focusNextChild();

@@ -4,12 +4,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -136,11 +138,16 @@ TEST_F(BaseFormTest, EnterInABoxPressesOnlyTheWindowsOwnDefault) {
     auto* box = new QLineEdit(&form);
     auto* read = new QPushButton(QStringLiteral(u"读卡"), &form);
     auto* save = new QPushButton(QStringLiteral(u"保存"), &form);
-    for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(read), static_cast<QWidget*>(save)})
+    // A window that turned auto-default off itself.
+    auto* ok = new QPushButton(QStringLiteral(u"确定"), &form);
+    ok->setAutoDefault(false);
+    for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(read), static_cast<QWidget*>(save),
+                       static_cast<QWidget*>(ok)})
       layout->addWidget(w);
     if (ownDefault) save->setDefault(true);
     QStringList pressed;
-    for (QPushButton* b : {read, save}) QObject::connect(b, &QPushButton::clicked, [&, b] { pressed << b->text(); });
+    for (QPushButton* b : {read, save, ok})
+      QObject::connect(b, &QPushButton::clicked, [&, b] { pressed << b->text(); });
     form.show();
     QApplication::setActiveWindow(&form);
     box->setFocus();
@@ -151,7 +158,9 @@ TEST_F(BaseFormTest, EnterInABoxPressesOnlyTheWindowsOwnDefault) {
     pressed.clear();
     read->setFocus();
     QTest::keyClick(read, Qt::Key_Return);
-    EXPECT_EQ(pressed, QStringList({QStringLiteral(u"读卡")}));
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_EQ(pressed, QStringList({QStringLiteral(u"读卡"), QStringLiteral(u"确定")}));
     // Shown again, the buttons that had the focus are still no default.
     form.hide();
     form.show();
@@ -162,15 +171,19 @@ TEST_F(BaseFormTest, EnterInABoxPressesOnlyTheWindowsOwnDefault) {
   }
 }
 
-// Enter moves on from box to box before the box sees it, presses a focused
-// button, and stays in the controls the window names.
+// Enter moves on from box to box before the box sees it, and from a check
+// box or radio, presses a focused button, and stays in the controls the
+// window names.
 TEST_F(BaseFormTest, EnterMovesOnWhereTheWindowSaysSo) {
   TBaseForm form;
   auto* layout = new QVBoxLayout(&form);
   auto* first = new QLineEdit(&form);
+  auto* check = new QCheckBox(QStringLiteral(u"指定"), &form);
+  auto* radio = new QRadioButton(QStringLiteral(u"男"), &form);
   auto* grid = new QLineEdit(&form);
   auto* ok = new QPushButton(QStringLiteral(u"确定"), &form);
-  for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(grid), static_cast<QWidget*>(ok)})
+  for (QWidget* w : {static_cast<QWidget*>(first), static_cast<QWidget*>(check), static_cast<QWidget*>(radio),
+                     static_cast<QWidget*>(grid), static_cast<QWidget*>(ok)})
     layout->addWidget(w);
   int returns = 0, pressed = 0;
   QObject::connect(first, &QLineEdit::returnPressed, [&] { ++returns; });
@@ -181,7 +194,12 @@ TEST_F(BaseFormTest, EnterMovesOnWhereTheWindowSaysSo) {
   QApplication::setActiveWindow(&form);
   first->setFocus();
   QTest::keyClick(first, Qt::Key_Return);
+  EXPECT_TRUE(check->hasFocus());
+  QTest::keyClick(check, Qt::Key_Return);
+  EXPECT_TRUE(radio->hasFocus());
+  QTest::keyClick(radio, Qt::Key_Return);
   EXPECT_TRUE(grid->hasFocus());
+  EXPECT_FALSE(check->isChecked());
   EXPECT_EQ(returns, 0);
   QTest::keyClick(grid, Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_TRUE(grid->hasFocus());
