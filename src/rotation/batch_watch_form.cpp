@@ -26,8 +26,11 @@ namespace {
 const QString Caption = QStringLiteral("岚舟软件提示");
 }  // namespace
 
-TBatchWatchForm::TBatchWatchForm(TWatchBoard* aBoard, QWidget* aOwner) : QDialog(aOwner), FBoard(aBoard) {
+TBatchWatchForm::TBatchWatchForm(TWatchBoard* aBoard, QWidget* aOwner) : TBaseForm(aOwner), FBoard(aBoard) {
+  setObjectName(QStringLiteral("BatchWatchForm"));
   setWindowTitle(QStringLiteral("批量值班"));
+  // Sized by its controls when first shown, not by the base window.
+  setAttribute(Qt::WA_Resized, false);
   auto* root = new QVBoxLayout(this);
   auto* box = new QGroupBox(QStringLiteral("职务"), this);
   FHeadShipLayout = new QVBoxLayout(box);
@@ -54,6 +57,8 @@ TBatchWatchForm::TBatchWatchForm(TWatchBoard* aBoard, QWidget* aOwner) : QDialog
   connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
   for (QLineEdit* e : {edtFemale, edtMale, edtAny})
     connect(e, &QLineEdit::editingFinished, this, [this, e] { LeaveNumber(e, btnCancel->hasFocus()); });
+  // The box is checked once, as the focus leaves it.
+  SetEnterMovesOn({}, false);
 }
 
 TBatchWatchForm::~TBatchWatchForm() {
@@ -73,7 +78,7 @@ void TBatchWatchForm::FillHeadShips(const QStringList& names) {
 }
 
 void TBatchWatchForm::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
+  TBaseForm::showEvent(event);
   for (QLineEdit* e : {edtFemale, edtMale, edtAny}) e->setText(QStringLiteral("0"));
 }
 

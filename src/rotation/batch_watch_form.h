@@ -3,9 +3,10 @@
 // technicians in queue order; UpdateTheWatch also serves the room board's
 // single duty commands.
 #pragma once
-#include <QDialog>
 #include <QString>
 #include <functional>
+
+#include "foundation/base_form.h"
 
 class QButtonGroup;
 class QLineEdit;
@@ -21,7 +22,7 @@ struct TWatchBoard {
   std::function<void()> Reload;         // the board's reload
 };
 
-class TBatchWatchForm : public QDialog {
+class TBatchWatchForm : public TBaseForm {
   Q_OBJECT
 
  public:

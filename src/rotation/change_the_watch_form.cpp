@@ -31,7 +31,7 @@ TChangeTheWatchForm::TChangeTheWatchForm(QWidget* aOwner) : TBaseForm(aOwner) {
   form->addRow(buttons);
   connect(btnOK, &QPushButton::clicked, this, [this] { Confirm(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
-  connect(edtTheWatch, &QLineEdit::returnPressed, edtReplace, qOverload<>(&QWidget::setFocus));
+  SetEnterMovesOn();
 }
 
 void TChangeTheWatchForm::Confirm() {

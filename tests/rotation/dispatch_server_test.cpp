@@ -23,6 +23,7 @@
 #include "rotation/queue/worker_queue_statistics_rule.h"
 #include "tests/rotation/server_fixture.h"
 #include "tests/support/table_fill.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -407,6 +408,14 @@ TEST_F(DispatchServerTest, ChangeWindowAsksBeforeChanging) {
   EXPECT_FALSE(form.Confirm());
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"您是否确认退钟员工为[02]上钟员工为[女]?"));
   EXPECT_EQ(form.result(), 0);
+  // Enter moves on from both numbers; a typed one joins no drop-down word.
+  form.show();
+  EXPECT_TRUE(EnterMovesOnFrom(form.edtReturnWorkerID));
+  EXPECT_TRUE(form.edtReplaceWorkerID->hasFocus());
+  form.edtReplaceWorkerID->setCurrentText(QStringLiteral("03"));
+  EXPECT_TRUE(EnterMovesOnFrom(form.edtReplaceWorkerID));
+  EXPECT_EQ(form.edtReplaceWorkerID->count(), 3);
+  EXPECT_EQ(form.edtReplaceWorkerID->currentText(), QStringLiteral("03"));
 }
 
 }  // namespace

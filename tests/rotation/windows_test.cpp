@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QKeyEvent>
 #include <QTableView>
@@ -29,6 +30,7 @@
 #include "reportengine/report.h"
 #include "rotation/auto_worker_queue_time_form.h"
 #include "rotation/batch_watch_form.h"
+#include "rotation/change_the_watch_form.h"
 #include "rotation/dispatch/change_worker_form.h"
 #include "rotation/dispatch/dispatch_form.h"
 #include "rotation/input_worker_queue_form.h"
@@ -49,6 +51,7 @@
 #include "tests/support/table_fill.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_fit.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -354,6 +357,19 @@ TEST_F(RotationWindowsTest, BatchDutyChoosesWomenThenMenThenEither) {
   TBatchWatchForm form(&board);
   form.FillHeadShips({QStringLiteral("足疗")});
   form.show();
+  // Enter goes from number to number and confirms nothing; a negative number
+  // is refused once and keeps the focus.
+  EXPECT_TRUE(EnterMovesOnFrom(form.edtFemale));
+  EXPECT_TRUE(form.edtMale->hasFocus());
+  form.edtMale->selectAll();
+  QTest::keyClicks(form.edtMale, QStringLiteral("-1"));
+  Answers.Answer(ID::OK);
+  QTest::keyClick(form.edtMale, Qt::Key_Return);
+  EXPECT_EQ(Answers.Texts(), QStringList{QStringLiteral("请输入一个大于0的数!")});
+  EXPECT_TRUE(form.edtMale->hasFocus());
+  form.edtMale->setText(QStringLiteral("0"));
+  Answers.Clear();
+  EXPECT_LT(form.height(), 405);  // sized by its controls
   form.rgHeadShip->buttons()[0]->setChecked(true);
   form.edtFemale->setText(QStringLiteral("2"));
   form.edtAny->setText(QStringLiteral("1"));
@@ -371,6 +387,17 @@ TEST_F(RotationWindowsTest, BatchDutyChoosesWomenThenMenThenEither) {
   EXPECT_TRUE(form.UpdateTheWatch(QString(), QString(), QString(), false));  // all of the shop
   EXPECT_EQ(Answers.Last().text, QStringLiteral("您确定取消足疗技师值班吗？"));
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERQUEUE WHERE F_ISTHEWATCH = 1"), QStringLiteral("0"));
+}
+
+TEST_F(RotationWindowsTest, DutySwapMovesOnFromBothNumbersWithoutConfirming) {
+  TChangeTheWatchForm form;
+  form.show();
+  EXPECT_TRUE(EnterMovesOnFrom(form.edtTheWatch));
+  EXPECT_TRUE(form.edtReplace->hasFocus());
+  form.edtReplace->setText(QStringLiteral("02"));
+  EXPECT_TRUE(EnterMovesOnFrom(form.edtReplace));
+  EXPECT_TRUE(form.btnOK->hasFocus());
+  EXPECT_TRUE(Answers.Texts().isEmpty());
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ TChangeWorkerForm::TChangeWorkerForm(QWidget* aOwner) : TBaseForm(aOwner) {
   edtReturnWorkerID = new QLineEdit(this);
   edtReplaceWorkerID = new QComboBox(this);
   edtReplaceWorkerID->setEditable(true);
+  // A typed job number does not join the three words of the drop-down.
+  edtReplaceWorkerID->setInsertPolicy(QComboBox::NoInsert);
   edtReplaceWorkerID->addItems({Dispatch::Male, Dispatch::Female, Dispatch::AnySex});
   edtReplaceWorkerID->setCurrentIndex(-1);
   form->addRow(QStringLiteral(u"退钟员工"), edtReturnWorkerID);
@@ -60,7 +62,7 @@ TChangeWorkerForm::TChangeWorkerForm(QWidget* aOwner) : TBaseForm(aOwner) {
           [this](QAbstractButton* b) { SelectReplaceWorker(b->text()); });
   connect(bbtnChangeWorkerOk, &QPushButton::clicked, this, [this] { Confirm(); });
   connect(bbtnChangeWorkerCannel, &QPushButton::clicked, this, [this] { reject(); });
-  connect(edtReturnWorkerID, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+  SetEnterMovesOn();
 }
 
 TChangeWorkerForm::~TChangeWorkerForm() = default;
