@@ -192,6 +192,8 @@ TWorkerQueueOnTimeForm::TWorkerQueueOnTimeForm(QWidget* aOwner)
   connect(edtScan, &QLineEdit::returnPressed, this, [this] { Search(); });
   connect(btnReturn, &QPushButton::clicked, this, [this] { close(); });
   connect(lstFiles, &QTableView::clicked, this, [this](const QModelIndex& i) { ShowChange(i.row()); });
+  SetEnterMovesOn();
+  SetEscapeFocuses(edtScan);
   LoadList();
 }
 
@@ -266,10 +268,6 @@ void TWorkerQueueOnTimeForm::ToggleLogPages() {
 void TWorkerQueueOnTimeForm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F12) {
     ToggleLogPages();
-    return;
-  }
-  if (event->key() == Qt::Key_Escape) {
-    edtScan->setFocus();
     return;
   }
   TBaseForm::keyPressEvent(event);

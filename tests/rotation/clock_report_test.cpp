@@ -31,6 +31,7 @@
 #include "tests/rotation/server_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/table_fill.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -356,9 +357,12 @@ TEST_F(ClockReportServerTest, TheChangeLogFramesLookedUpTechniciansInBothGrids) 
   ASSERT_EQ(form.Files().RecordCount(), 1);
   EXPECT_EQ(form.Files().FieldByName(QStringLiteral("F_TYPETEXT"))->AsString(), QStringLiteral("自动"));
   form.ShowChange(0);
+  form.show();
   form.edtScan->setText(QStringLiteral("12,15"));
-  form.Search();
+  // Enter in the look-up box looks up and moves on; Esc comes back to it.
+  EXPECT_TRUE(EnterMovesOnFrom(form.edtScan));
   EXPECT_TRUE(form.pnlLookup->isVisibleTo(&form));
+  EXPECT_TRUE(EscapeGoesBackTo(form.edtScan));
   for (TWorkerQueueGrid* g : {form.sgBefore, form.sgAfter}) {
     QStringList framed, texts;
     for (int r = 0; r < g->rowCount(); ++r)

@@ -17,6 +17,7 @@
 #include "rotation/dispatch/dispatch_worker_form.h"
 #include "rotation/dispatch/rotation_dispatch_module.h"
 #include "tests/roomboard/board_fixture.h"
+#include "tests/support/table_fill.h"
 
 using namespace BoardFields;
 
@@ -46,7 +47,7 @@ TEST_F(PriorQueueDispatchTest, ALineDispatchedFromThePriorQueueGetsItsTechnician
   QString caption, roomSysID;
   int lines = 0;
   QStringList picked;
-  bool saved = false;
+  bool saved = false, toConfirm = false;
   TDialogAnswerer answerer;
   QTimer::singleShot(0, [&] {
     auto* f = qobject_cast<TDispatchWorkerForm*>(QApplication::activeModalWidget());
@@ -57,7 +58,14 @@ TEST_F(PriorQueueDispatchTest, ALineDispatchedFromThePriorQueueGetsItsTechnician
     TClientDataSet* select = board->Data().cdsSelectWorker.get();
     EachRow(select, [&] { picked << Text(select, QStringLiteral("F_WORKERID")) + u'@' + Text(select, QStringLiteral("F_CONSUMEWORKERID")); });
     EXPECT_FALSE(board->Timer1->isActive());  // no reload under the dialog
-    f->EnterWorker(0, technician);
+    // The job number typed into its cell: Enter takes it and, from the
+    // last row, goes on to 确认.
+    QApplication::setActiveWindow(f);
+    f->grdDispatchWorker->setFocus();
+    f->grdDispatchWorker->setCurrentCell(0, 4);
+    for (const QChar c : technician) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    toConfirm = f->bbtnOk->hasFocus();
     saved = f->SaveDispatchWorker();
     if (f->isVisible()) f->reject();
   });
@@ -70,6 +78,7 @@ TEST_F(PriorQueueDispatchTest, ALineDispatchedFromThePriorQueueGetsItsTechnician
   EXPECT_EQ(roomSysID, QStringLiteral("001-R107"));
   EXPECT_EQ(lines, 1);
   EXPECT_EQ(picked, QStringList{QStringLiteral("001-DA03@D-W0006")});
+  EXPECT_TRUE(toConfirm);
   EXPECT_TRUE(saved);
   EXPECT_EQ(One(QStringLiteral("SELECT F_WORKERID FROM T_CONSUMEWORKER WHERE F_ID = 'D-W0006'")), QStringLiteral("001-DA03"));
   EXPECT_TRUE(page->aPriorType.isEmpty());
@@ -81,6 +90,30 @@ TEST_F(PriorQueueDispatchTest, ALineDispatchedFromThePriorQueueGetsItsTechnician
   EXPECT_EQ(page->cxgrdbtblvwPriorQueueWorker->rowCount(), 0);
   // The demo's waiting line waits again for the next test.
   Sql(QStringLiteral("UPDATE T_CONSUMEWORKER SET F_WORKERID = '男' WHERE F_ID = 'D-W0006'"));
+}
+
+// Enter walks down the job numbers of the grid, and from the last to 确认.
+TEST(SmartDispatchKeys, EnterGoesDownTheJobNumbersToTheConfirmButton) {
+  TClientDataSet lines;
+  FillTable(&lines, {{"F_ID", ftWideString, 20}, {"F_CONSUMEWORKERID", ftWideString, 20}, {"F_WORKERID", ftWideString, 10}},
+            {{"C1", "W1", ""}, {"C2", "W2", ""}});
+  TDispatchWorkerForm form;
+  form.LoadData(lines.Data(), false);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  QTableWidget* grid = form.grdDispatchWorker;
+  grid->setFocus();
+  grid->setCurrentCell(0, 1);
+  std::vector<std::pair<int, int>> cells;
+  for (int i = 0; i < 2; ++i) {
+    QTest::keyClick(grid, Qt::Key_Return);
+    cells.emplace_back(grid->currentRow(), grid->currentColumn());
+  }
+  EXPECT_EQ(cells, (std::vector<std::pair<int, int>>{{0, 4}, {1, 4}}));
+  EXPECT_TRUE(grid->hasFocus());
+  QTest::keyClick(grid, Qt::Key_Return);
+  EXPECT_TRUE(form.bbtnOk->hasFocus());
+  EXPECT_TRUE(form.isVisible());
 }
 
 TEST_F(PriorQueueDispatchTest, ATechnicianWhoEndedHisClockIsOfferedTheNextWaitingLine) {

@@ -4,11 +4,13 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "foundation/key_preview.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -66,6 +68,15 @@ TDispatchWorkerForm::TDispatchWorkerForm(QWidget* aOwner) : TBaseForm(aOwner) {
   });
   connect(bbtnOk, &QPushButton::clicked, this, [this] { SaveDispatchWorker(); });
   connect(bbtnReturn, &QPushButton::clicked, this, [this] { reject(); });
+  // Enter moves on outside the grid; in the grid it goes to the next row's
+  // job number (the preview installed last sees a key first).
+  SetEnterMovesOn({grdDispatchWorker});
+  InstallKeyPreview(this, [this](QKeyEvent* aKey, QWidget* aControl) {
+    if (!IsEnterPress(aKey) || (aKey->modifiers() & ~Qt::KeypadModifier)) return false;
+    if (aControl != grdDispatchWorker && !grdDispatchWorker->isAncestorOf(aControl)) return false;
+    NextWorkerCell();
+    return true;
+  });
 }
 
 TDispatchWorkerForm::~TDispatchWorkerForm() = default;
@@ -111,6 +122,16 @@ void TDispatchWorkerForm::EnterWorker(int row, const QString& job) {
   grdDispatchWorker->item(row, WorkerColumn)->setText(QString());
   FFilling = false;
   WorkerRecNo = row + 1;
+}
+
+void TDispatchWorkerForm::NextWorkerCell() {
+  // Moving the current cell also ends the edit of a typed job number.
+  const int row = grdDispatchWorker->currentRow();
+  const int next = row < 0 ? 0 : grdDispatchWorker->currentColumn() < WorkerColumn ? row : row + 1;
+  if (next < grdDispatchWorker->rowCount())
+    grdDispatchWorker->setCurrentCell(next, WorkerColumn);
+  else
+    bbtnOk->setFocus();
 }
 
 bool TDispatchWorkerForm::SaveDispatchWorker() {

@@ -27,6 +27,8 @@ class TDispatchWorkerForm : public TBaseForm {
 
   // A job number typed on a row of the grid.
   void EnterWorker(int aRow, const QString& aJobNumber);
+  // Enter in the grid: the next row's job number; after the last, 确认.
+  void NextWorkerCell();
   // 确认: true when saved (the window then closes).
   bool SaveDispatchWorker();
   TSmartDispatch& Rules() { return *FRules; }
