@@ -317,12 +317,22 @@ TEST_F(AttendanceTest, TheDetailOfOneWorker) {
   EXPECT_EQ(detail.windowTitle(), u"考勤综合历程"_s);
   detail.edtStartDate->setDateTime(At("2024-06-03 10:00"));
   detail.edtEndDate->setDateTime(At("2024-06-11 10:00"));
-  detail.dbeWorkerID->setText(u"77"_s);
+  // A number is looked up once as Enter leaves it: an unknown one keeps the
+  // focus, a known one loads and the focus moves on.
+  detail.show();
+  QApplication::setActiveWindow(&detail);
+  detail.dbeWorkerID->setFocus();
+  QTest::keyClicks(detail.dbeWorkerID, u"77"_s);
+  Answers.Clear();
   Answers.Answer(ID::OK);
-  detail.WorkerIDExit();
-  EXPECT_EQ(Answers.Texts().last(), u"该工号不存在!"_s);
-  detail.dbeWorkerID->setText(u"8"_s);
-  detail.WorkerIDExit();
+  QTest::keyClick(detail.dbeWorkerID, Qt::Key_Return);
+  EXPECT_EQ(Answers.Texts(), QStringList{u"该工号不存在!"_s});
+  EXPECT_TRUE(detail.dbeWorkerID->hasFocus());
+  detail.dbeWorkerID->selectAll();
+  QTest::keyClicks(detail.dbeWorkerID, u"8"_s);
+  QTest::keyClick(detail.dbeWorkerID, Qt::Key_Return);
+  EXPECT_FALSE(detail.dbeWorkerID->hasFocus());
+  EXPECT_EQ(Answers.Texts().size(), 1);
   EXPECT_EQ(detail.lblName->text(), u"员工8"_s);
   EXPECT_EQ(detail.Clocks().RecordCount(), 5);
   ASSERT_TRUE(detail.Clocks().Locate(u"F_ID"_s, Variant(u"C3"_s)));

@@ -27,6 +27,7 @@
 #include "tests/staff/staff_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_keys.h"
 
 using namespace Qt::StringLiterals;
 
@@ -78,12 +79,19 @@ TEST_F(AttendanceWindowTest, OneClockInWindowTakesACardAndRefusesATypedNumber) {
   TSimulatedWedgeReader::Swipe(form->edtCardID, u"01"_s, true, [this](int ms) { FTicks += ms; }, 400);
   EXPECT_EQ(Answers.Last().text, u"对不起！您没有手工输入卡号的权限，请刷卡！\r\r5秒后自动关闭"_s);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_ATTENDANCE"), u"0"_s);
-  // The card reader: fast keys and Enter.
+  // The card reader: fast keys and Enter; the card field is ready for the
+  // next card.
+  QApplication::setActiveWindow(form);
   form->edtCardID->clear();
+  form->edtCardID->setFocus();
   TSimulatedWedgeReader::Swipe(form->edtCardID, u"C9"_s, true, [this](int ms) { FTicks += ms; });
   EXPECT_EQ(Value("SELECT F_WORKERID || '|' || F_STATE FROM T_ATTENDANCE"), u"A1|正常"_s);
   EXPECT_EQ(form->lblName->text(), u"员工01"_s);
   EXPECT_TRUE(form->edtCardID->text().isEmpty());
+  EXPECT_TRUE(form->edtCardID->hasFocus());
+  // Enter elsewhere moves on; Esc goes back to the card field.
+  EXPECT_TRUE(EnterMovesOnFrom(form->dblcbehSchedule));
+  EXPECT_TRUE(EscapeGoesBackTo(form->edtCardID));
   EXPECT_EQ(form->DayRows().RecordCount(), 1);
   SaveScreenshot(form, u"考勤"_s);
   form->close();

@@ -21,6 +21,7 @@
 #include "staff/head_ship.h"
 #include "staff_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/window_keys.h"
 
 using namespace Qt::StringLiterals;
 
@@ -201,16 +202,22 @@ TEST_F(MinisterHeadShipTest, ListMappingPerShopAndTheDialog) {
   EXPECT_EQ(Items(dialog.lstLeft), (QStringList{u"技师"_s, u"足浴师"_s}));
   EXPECT_EQ(dialog.Title().FieldByName(u"F_ORDERINDEX"_s)->AsInteger(), 999);
   EXPECT_FALSE(dialog.btnRight->isEnabled());
-  // An id of a staff title is refused; one of a recommending title opens it.
-  dialog.edtID->setText(u"H1"_s);
+  // An id of a staff title is refused once, as Enter leaves it, and the id
+  // keeps the focus; one of a recommending title opens it.
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  dialog.edtID->setFocus();
+  QTest::keyClicks(dialog.edtID, u"H1"_s);
   Answers.Answer(ID::OK);
-  dialog.IdLeft();
-  EXPECT_EQ(Answers.Texts().value(0), u"推荐编号和员工职务编号重复"_s);
+  QTest::keyClick(dialog.edtID, Qt::Key_Return);
+  EXPECT_EQ(Answers.Texts(), QStringList{u"推荐编号和员工职务编号重复"_s});
+  EXPECT_TRUE(dialog.edtID->hasFocus());
   dialog.edtID->setText(u"M1"_s);
   dialog.IdLeft();
   EXPECT_EQ(dialog.ID(), u"M1"_s);
   EXPECT_EQ(Items(dialog.lstRight), (QStringList{u"经理"_s}));
   EXPECT_TRUE(dialog.btnRight->isEnabled());
+  EXPECT_TRUE(EnterMovesOnFrom(dialog.edtOrder));
 
   // Several moved at once; the shop cannot change while they are unsaved.
   dialog.lstLeft->selectAll();

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
@@ -28,6 +29,7 @@
 #include "staff_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/window_fit.h"
+#include "tests/support/window_keys.h"
 
 using namespace Qt::StringLiterals;
 
@@ -199,6 +201,20 @@ TEST_F(RosterWindowsTest, ReplanningPreviewsPicksAndSaves) {
   form.Preview();
   EXPECT_EQ(form.calendar->DayText(10), u"晚班"_s);
   EXPECT_EQ(form.calendar->DayText(9), QString());
+  // Enter moves on; more days than the item has are refused once, and the
+  // box keeps them at the item's days.
+  form.show();
+  EXPECT_TRUE(EnterMovesOnFrom(form.edtStartDay));
+  form.edtDays->setFocus();
+  form.edtDays->selectAll();
+  QTest::keyClicks(form.edtDays, u"9"_s);
+  Answers.Answer(ID::OK);
+  QTest::keyClick(form.edtDays, Qt::Key_Return);
+  EXPECT_EQ(Answers.Texts(), QStringList{u"你输入的天数不能大于允许的天数2"_s});
+  EXPECT_EQ(form.edtDays->text(), u"2"_s);
+  EXPECT_TRUE(form.edtDays->hasFocus());
+  form.edtDays->setText(u"1"_s);
+  Answers.Clear();
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_DISPOSE"), u"0"_s);
   const QStringList unfit = FitProblems(&form, false), unreadable = UnreadableColumnsAndDates(&form);
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();

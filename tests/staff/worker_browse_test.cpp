@@ -25,6 +25,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_fit.h"
+#include "tests/support/window_keys.h"
 
 using namespace Qt::StringLiterals;
 
@@ -239,6 +240,7 @@ TEST_F(WorkerBrowseTest, SearchFrameAndAListFilterReachPrintAndExport) {
   search.dblcSearchConditionChange();
   search.cbCondition->setCurrentText(u" like "_s);
   search.edtContent->setText(u"张"_s);
+  EXPECT_TRUE(EnterMovesOnFrom(search.edtContent));
   search.bbtnFilterClick();
   // The search narrows the list filter, which stays: no leaver, no placeholder.
   EXPECT_EQ(Numbers(form.Rows()), (QStringList{u"8"_s}));

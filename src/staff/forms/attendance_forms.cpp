@@ -595,6 +595,8 @@ TAttendanceAmplyForm::TAttendanceAmplyForm(QWidget* aOwner)
   });
   connect(btnRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
   connect(btnReturn, &QPushButton::clicked, this, &QDialog::reject);
+  // The worker is loaded once, as the focus leaves his number.
+  SetEnterMovesOn({}, false);
 }
 
 TAttendanceAmplyForm::~TAttendanceAmplyForm() {

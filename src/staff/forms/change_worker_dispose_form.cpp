@@ -305,6 +305,7 @@ TChangeWorkerDisposeForm::TChangeWorkerDisposeForm(QWidget* aOwner)
       lstItems->setFocus();
     } else if (edtDays->text().trimmed().isEmpty()) {
       AppMessageBox(QStringLiteral(u"此项不能为空!"), AppCaption, MB::ICONINFORMATION);
+      edtDays->setFocus();
     } else {
       const auto items = FReplan.ItemsOf(cbbTemplate->currentText());
       const int at = edtItem->text().toInt() - 1;
@@ -312,6 +313,7 @@ TChangeWorkerDisposeForm::TChangeWorkerDisposeForm(QWidget* aOwner)
         AppMessageBox(QStringLiteral(u"你输入的天数不能大于允许的天数") + items[size_t(at)].second, AppCaption,
                       MB::ICONINFORMATION);
         edtDays->setText(items[size_t(at)].second);
+        edtDays->setFocus();
       }
     }
   });
@@ -319,6 +321,8 @@ TChangeWorkerDisposeForm::TChangeWorkerDisposeForm(QWidget* aOwner)
   connect(btnPick, &QPushButton::clicked, this, [this] { PickWorkers(); });
   connect(btnOK, &QPushButton::clicked, this, [this] { Confirm(); });
   connect(btnCancel, &QPushButton::clicked, this, [this] { reject(); });
+  // The days are checked once, as the focus leaves them.
+  SetEnterMovesOn({}, false);
 }
 
 TChangeWorkerDisposeForm::~TChangeWorkerDisposeForm() = default;

@@ -118,7 +118,9 @@ TAttendanceForm::TAttendanceForm(QWidget* aOwner)
 
   FWatch = new TKeyboardWedgeWatch(edtCardID, SystemParameter.ReadCardWaitMillisecond);
   edtCardID->installEventFilter(this);
-  installEventFilter(this);
+  // The window sees Enter first; the card field then clocks the number.
+  SetEnterMovesOn();
+  SetEscapeFocuses(edtCardID);
   connect(bbtnSave, &QPushButton::clicked, this, [this] { DoAttendance(false); });
   connect(bbtnClose, &QPushButton::clicked, this, &QDialog::close);
   TimerNow = new QTimer(this);
@@ -189,10 +191,6 @@ bool TAttendanceForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     auto* key = static_cast<QKeyEvent*>(aEvent);
     if (aWatched == edtCardID && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
       DoAttendance(true);
-      return true;
-    }
-    if (aWatched == this && key->key() == Qt::Key_Escape && edtCardID->isEnabled()) {
-      edtCardID->setFocus();
       return true;
     }
   }

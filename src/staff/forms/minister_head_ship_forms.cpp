@@ -116,6 +116,8 @@ TMinisterHeadShipBrowseEdiTForm::TMinisterHeadShipBrowseEdiTForm(QWidget* aOwner
   connect(cbbShop, &QComboBox::activated, this, [this] { ChooseShop(cbbShop->currentData().toString()); });
   connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+  // The id and the name are checked once, as the focus leaves them.
+  SetEnterMovesOn({}, false);
   RunShowingFailure([this] { BuildMappable(); });
   SetID(QString());
 }

@@ -240,6 +240,7 @@ TWorkerBrowseForm::TWorkerBrowseForm(QWidget* aOwner)
     TAddWorkerByReadxlsForm form(this);
     form.exec();
   };
+  SetEnterMovesOn();
 }
 
 TWorkerBrowseForm::~TWorkerBrowseForm() { FModel->SetDataSet(nullptr); }
