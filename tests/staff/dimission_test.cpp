@@ -20,6 +20,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_fit.h"
+#include "tests/support/window_keys.h"
 
 using namespace Qt::StringLiterals;
 
@@ -105,6 +106,11 @@ TEST_F(DimissionTest, TheListShowsEditsAndPrintsTheRecords) {
   EXPECT_EQ(list.windowTitle(), u"员工离职管理"_s);
   list.ShowEdit = [](TWorkerDimissionEdiTForm& edit) {
     EXPECT_EQ(edit.windowTitle(), u"员工离职"_s);
+    // Esc goes back to the worker box; the window stays.
+    edit.show();
+    QApplication::setActiveWindow(&edit);
+    edit.edtRemark->setFocus();
+    EXPECT_TRUE(EscapeGoesBackTo(edit.cbbWorker));
     edit.cbbWorker->setCurrentText(u"8"_s);
     edit.edtPrefix->clear();
     EXPECT_TRUE(edit.Save());

@@ -28,6 +28,7 @@
 #include "staff/worker_card_change.h"
 #include "staff_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/window_keys.h"
 #include "appserver/rules/server_now.h"
 
 using namespace Qt::StringLiterals;
@@ -160,6 +161,17 @@ TEST_F(StaffEventTest, TrainingChangeLogAndTheExpensesReminder) {
   Sql("INSERT INTO T_WORKERSTUDY (F_AUTOID, F_DATE, F_WORKERID, F_USERNAME, F_ISTRANSMIT, F_TRANSMITGROUP) VALUES "
       "(500, '2024-06-01 00:00:00', 'A1', 'admin', 0, 'G1'), (501, '2024-06-02 00:00:00', 'A2', 'admin', 0, NULL)");
   SystemParameter.IsDataUpLoad = true;
+  {
+    // Esc in a new record goes back to the worker number and keeps what was typed.
+    TWorkerStudyEdiTForm fresh;
+    fresh.show();
+    auto* typed = qobject_cast<QLineEdit*>(fresh.Inputs[u"F_CONTENT"_s]);
+    QApplication::setActiveWindow(&fresh);
+    typed->setFocus();
+    QTest::keyClicks(typed, u"tuina"_s);
+    EXPECT_TRUE(EscapeGoesBackTo(fresh.edtWorker));
+    EXPECT_EQ(typed->text(), u"tuina"_s);
+  }
   TWorkerStudyEdiTForm edit;
   edit.SetAutoID(500);
   edit.SetWorkerID(u"A1"_s);

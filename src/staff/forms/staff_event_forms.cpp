@@ -423,6 +423,8 @@ THortativeBrowseForm::THortativeBrowseForm(QWidget* aOwner)
 THortativeEdiTForm::THortativeEdiTForm(QWidget* aOwner)
     : TStaffEventEdiTForm(HortativeEventKind(RoutineNow().toQDateTime()), aOwner) {}
 TWorkerStudyBrowseForm::TWorkerStudyBrowseForm(QWidget* aOwner) : TStaffEventBrowseForm(StudyEventKind(TodayOf()), aOwner) {}
-TWorkerStudyEdiTForm::TWorkerStudyEdiTForm(QWidget* aOwner) : TStaffEventEdiTForm(StudyEventKind(TodayOf()), aOwner) {}
+TWorkerStudyEdiTForm::TWorkerStudyEdiTForm(QWidget* aOwner) : TStaffEventEdiTForm(StudyEventKind(TodayOf()), aOwner) {
+  SetEscapeFocuses(edtWorker);
+}
 TExpensesBrowseForm::TExpensesBrowseForm(QWidget* aOwner) : TStaffEventBrowseForm(ExpensesEventKind(TodayOf()), aOwner) {}
 TExpensesEdiTForm::TExpensesEdiTForm(QWidget* aOwner) : TStaffEventEdiTForm(ExpensesEventKind(TodayOf()), aOwner) {}

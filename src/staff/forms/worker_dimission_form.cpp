@@ -106,6 +106,7 @@ TWorkerDimissionEdiTForm::TWorkerDimissionEdiTForm(QWidget* aOwner)
   connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
   connect(btnReturn, &QPushButton::clicked, this, [this] { close(); });
   SetEnterMovesOn();
+  SetEscapeFocuses(cbbWorker);
 }
 
 TWorkerDimissionEdiTForm::~TWorkerDimissionEdiTForm() {
