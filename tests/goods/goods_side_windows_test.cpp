@@ -40,6 +40,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -281,6 +282,10 @@ TEST_F(GoodsSideWindowsTest, SubTypesProposeIdsRefuseReservedNamesAndSave) {
   Answers.Answer(ID::OK);
   EXPECT_FALSE(types.Save());
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"您未进行任何数据修改!"));
+  // Enter moves to the next field, from the grid too.
+  types.show();
+  EXPECT_TRUE(EnterMovesOnFrom(types.edtName));
+  EXPECT_TRUE(EnterMovesOnFrom(types.grdType));
   Sql(S("DELETE FROM T_GOODSTYPE1 WHERE F_ID = 'X31'"));
 }
 

@@ -26,6 +26,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/modal_watch.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -130,6 +131,8 @@ TEST_F(GoodsWindowsTest, MemberPriceWindowRefusesAPricedCombination) {
   EXPECT_GE(prices.List()->RecordCount(), 3);
   SaveScreenshot(&prices, S("client_price_form"));
   prices.bbtnAdd->click();
+  EXPECT_TRUE(EnterMovesOnFrom(prices.cbbGoods));
+  EXPECT_TRUE(EnterMovesOnFrom(prices.edtPrice));
   prices.cbbGoods->setCurrentIndex(prices.cbbGoods->findData(S("D004")));
   prices.cbbCardType->setCurrentIndex(prices.cbbCardType->findData(S("D2")));
   prices.edtPrice->setText(S("120"));

@@ -131,6 +131,7 @@ TClientPriceForm::TClientPriceForm(QWidget* aOwner)
     cbbGoods->setFocus();
   });
   LoadDataSource();
+  SetEnterMovesOn();
 }
 
 TClientPriceForm::~TClientPriceForm() { FModel->SetDataSet(nullptr); }

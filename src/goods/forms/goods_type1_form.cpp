@@ -113,6 +113,8 @@ TGoodsType1Form::TGoodsType1Form(QWidget* aOwner)
               &QAction::triggered, this, [this] { ToggleDefault(false); });
     menu.exec(grdType->viewport()->mapToGlobal(aAt));
   });
+  // Enter moves to the next field, from the grid too.
+  SetEnterMovesOn();
 }
 
 TGoodsType1Form::~TGoodsType1Form() {
