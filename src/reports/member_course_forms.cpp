@@ -126,6 +126,7 @@ TReportDefinition MenberByTimeDefinition() {
   d.period = TDef::TPeriod::None;
   d.printCaption = QStringLiteral("打印(&P)");
   d.readAtOpen = false;
+  d.enterMovesOn = true;
   d.define = [](TClientDataSet* ds) {
     TField* money = ds->AddField(QStringLiteral("F_CALMONEY"), ftCurrency, 0, fkCalculated);
     money->DisplayFormat = QStringLiteral("0.00");

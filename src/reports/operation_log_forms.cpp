@@ -47,6 +47,7 @@ TReportDefinition LoginLogDefinition() {
   };
   d.openEnd = QStringLiteral("2300-12-12 23:59:59");
   d.printCaption.clear();
+  d.enterMovesOn = true;
   d.read = [](const TReportArgs& a) { return TLoginLogRuleClient().GetAllByTime(a.start, a.end, a.shops); };
   return d;
 }

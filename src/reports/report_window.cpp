@@ -78,6 +78,7 @@ TReportWindow::TReportWindow(TReportDefinition aDefinition, QWidget* aOwner)
   if (FDef.define) FDef.define(FData.get());
   UpdateCaption();
   if (FDef.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+  if (FDef.enterMovesOn) SetEnterMovesOn();
   if (FDef.readAtOpen && FDef.read) LoadReport();
 }
 

@@ -85,6 +85,7 @@ struct TReportDefinition {
   // search frame.
   QString searchTable;
   bool maximized = false;
+  bool enterMovesOn = false;  // Enter moves the focus to the next control
   std::function<Variant(const TReportArgs&)> read;
   // A background read whose rows come in checkout time first: a period
   // longer than a day shows its first 24 hours at once (995), then the

@@ -18,6 +18,7 @@
 #include "reports/member_course_forms.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -161,6 +162,8 @@ TEST_F(MemberCourse, TimedCardsWithAndWithoutTheUsedUp) {
     ASSERT_TRUE(Find(d, QStringLiteral("F_GOODSID"), {Variant(QStringLiteral("G1"))}));
     EXPECT_EQ(Money(d, "F_CALMONEY"), Currency(10));
     Screenshot(&w, QStringLiteral("会员次卡剩余次数浏览"));
+    w.show();
+    EXPECT_TRUE(EnterMovesOnFrom(w.cxccbShop));
   }
   // The tick is kept for the next opening.
   TMenberByTimeBrowseForm again;

@@ -25,6 +25,7 @@
 #include "reports/reports_module.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -82,6 +83,9 @@ TEST_F(OperationLog, LoginsOfThePeriodAndShopsFromThreeMonthsBack) {
   w.LoadReport();
   EXPECT_EQ(Ids(*w.DataSet(), "F_USERNAME"), (QStringList{QStringLiteral("张三"), QStringLiteral("李四")}));
   Screenshot(&w, QStringLiteral("登录日志"));
+  w.show();
+  EXPECT_TRUE(EnterMovesOnFrom(w.dbdtehStart));
+  EXPECT_TRUE(EnterMovesOnFrom(w.dbdtehEnd));
 }
 
 TEST_F(OperationLog, GrantsGoOnlyWithRight193AndOnlyThoseOfThePeriodAndShops) {
