@@ -1,5 +1,6 @@
 #include "admin/grid_editor_form.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -19,6 +20,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/key_preview.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
@@ -42,6 +44,15 @@ bool RunShowingFailure(const std::function<void()>& aCommand) {
     RaiseApplicationException(e);
     return false;
   }
+}
+
+void EnterMovesOnInDialog(QDialog* aWindow, std::function<void()> aMoveOn) {
+  InstallKeyPreview(aWindow, [moveOn = std::move(aMoveOn)](QKeyEvent* aKey, QWidget* aControl) {
+    if (!IsEnterPress(aKey) || (aKey->modifiers() & ~Qt::KeypadModifier) || qobject_cast<QAbstractButton*>(aControl))
+      return false;
+    moveOn();
+    return true;
+  });
 }
 
 void LayImportBody(QWidget* aOwner, QVBoxLayout* aRoot, QHBoxLayout* aBar, QProgressBar*& oProgress, QTableView*& oGrid,
@@ -179,8 +190,9 @@ TGridEditorForm::TGridEditorForm(TClientDataSet* aDataSet, TEditorVariant aVaria
     ds->FieldByName(FEditor->Variant().KeyField)->SetAsString(aText);
   });
   FListener = aDataSet->AddListener([this](TDataEvent, TField*) { ShowKey(); });
-  // Enter moves to the next control, except in the grid; the key goes on.
-  SetEnterMovesOn({grid});
+  // Enter moves to the next control (not in the grid, unless the variant
+  // says so); the key goes on.
+  SetEnterMovesOn(FEditor->Variant().EnterStaysInGrid ? QList<QWidget*>{grid} : QList<QWidget*>{});
 }
 
 TGridEditorForm::~TGridEditorForm() {

@@ -15,6 +15,7 @@
 #include "tests/admin/admin_fixture.h"
 #include "tests/foundation/msg_form_capture.h"
 #include "tests/support/typing.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -74,6 +75,11 @@ TEST_F(TherapyTest, PlansPickCommaListsAndSaveSilentlyWithoutChanges) {
   plans.bbtnAdd->click();
   TypeText(plans.edtKey, QStringLiteral("C1"));
   TypeText(plans.findChild<QLineEdit*>(QStringLiteral("edtName")), QStringLiteral(u"颈肩调理"));
+  // Enter moves to the next control, inside the grid too.
+  plans.show();
+  EXPECT_TRUE(EnterMovesOnFrom(plans.edtMasterPoint));
+  EXPECT_TRUE(EnterMovesOnFrom(plans.grid));
+  plans.hide();
   const auto pick = [&](const std::function<void(TFieldSelectorForm*)>& aAct) {
     EXPECT_TRUE(RunWhileShown<TFieldSelectorForm>([&] { plans.Pick(QStringLiteral("F_MASTERPOINT")); }, aAct));
   };

@@ -17,6 +17,7 @@
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/typing.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -408,6 +409,10 @@ TEST_F(RoomDeviceSetupTest, SmartVoiceRowsAreNumberedWhenSavedAndARefusalKeepsTh
   f.HintMilliseconds = 1;
   TClientDataSet* d = f.cdsExternalVoice;
   EXPECT_THROW(f.Editor().SaveData(), std::exception);  // nothing changed
+  // Enter moves to the next control, from the list too.
+  f.show();
+  EXPECT_TRUE(EnterMovesOnFrom(f.cbbFlow));
+  EXPECT_TRUE(EnterMovesOnFrom(f.grid));
   f.bbtnAdd->click();
   EXPECT_LT(d->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger(), 0);
   EXPECT_EQ(d->FieldByName(QStringLiteral("F_ISEXTERNAL"))->DisplayText(), QStringLiteral("√"));

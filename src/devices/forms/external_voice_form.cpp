@@ -25,6 +25,7 @@ TEditorVariant VoiceVariant() {
   v.Saved = TSavedNotice::HintPanel;
   v.ReloadAfterSave = true;
   v.ShopScoped = true;
+  v.EnterStaysInGrid = false;
   return v;
 }
 
