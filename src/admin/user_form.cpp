@@ -76,9 +76,7 @@ TUserEdiTForm::TUserEdiTForm(QWidget* aOwner) : QDialog(aOwner) {
     if (CheckInput()) accept();
   });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  for (QWidget* w : {static_cast<QWidget*>(edtUserName), static_cast<QWidget*>(edtPassword),
-                     static_cast<QWidget*>(edtPassword2)})
-    w->installEventFilter(this);
+  EnterMovesOnInDialog(this, [this] { focusNextChild(); });
 }
 
 void TUserEdiTForm::LoadRoleData(TClientDataSet* aUsers) {
@@ -134,14 +132,6 @@ bool TUserEdiTForm::CheckInput() {
     return false;
   }
   return true;
-}
-
-bool TUserEdiTForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  if (IsEnterPress(aEvent)) {
-    focusNextChild();
-    return true;
-  }
-  return QDialog::eventFilter(aWatched, aEvent);
 }
 
 // ---- TUserForm ----

@@ -58,9 +58,6 @@ class TUserEdiTForm : public QDialog {
   QWidget* pnlUser;
   QWidget* pnlShop;
   QLabel* lblName;
-
- protected:
-  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 };
 
 class TUserForm : public TBaseForm {

@@ -18,6 +18,7 @@
 #include "proxies/members/user_rule_client.h"
 #include "tests/admin/admin_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -187,6 +188,19 @@ TEST_F(OperatorsTest, AddingCopyingAndResettingKeepEveryPasswordOnTheServer) {
     FAnswerer.Answer(ID::OK);
     EXPECT_FALSE(edit.CheckInput());
     EXPECT_EQ(FAnswerer.Last().text, QString::fromUtf16(r.text));
+  }
+  {
+    // Enter moves on from every box, the role list too, and presses no button.
+    TUserEdiTForm edit;
+    edit.Prepare();
+    edit.show();
+    const qsizetype told = FAnswerer.Texts().size();
+    const int roles = edit.cbbRole->count();
+    edit.cbbRole->setEditText(QStringLiteral(u"新角色"));
+    for (QWidget* box : std::initializer_list<QWidget*>{edit.edtUserName, edit.edtPassword2, edit.cbbRole})
+      EXPECT_TRUE(EnterMovesOnFrom(box)) << box->metaObject()->className();
+    EXPECT_EQ(FAnswerer.Texts().size(), told);
+    EXPECT_EQ(edit.cbbRole->count(), roles);  // the typed role is not added to the list
   }
   w->EditDialog = [](TUserEdiTForm& d) {
     d.edtUserName->setText(QStringLiteral("newbie"));

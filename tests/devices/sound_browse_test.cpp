@@ -20,6 +20,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/typing.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -125,6 +126,19 @@ TEST_F(SoundBrowseTest, CardsAndSettingsAreEditedInTheirEditGroups) {
   TDialogAnswerer answerer;
   TSoundBrowseForm f;
   f.HintMilliseconds = 1;
+  // Enter moves to the next control, from the grids too; a typed type is
+  // not added to the list.
+  f.show();
+  const int types = f.cbbType->count();
+  f.cbbType->setEditText(QStringLiteral("自定"));
+  for (QWidget* box : std::initializer_list<QWidget*>{f.cbbType, f.findChild<QLineEdit*>(QStringLiteral("edtPlayTimes")),
+                                                      f.gridConfig})
+    EXPECT_TRUE(EnterMovesOnFrom(box)) << box->objectName().toStdString();
+  EXPECT_EQ(f.cbbType->count(), types);
+  f.pcMain->setCurrentIndex(0);
+  EXPECT_TRUE(EnterMovesOnFrom(f.gridSound));
+  f.pcMain->setCurrentIndex(1);
+  f.hide();
   // A setting: type chosen, remark and count typed, a mode typed by hand.
   f.bbtnAdd->click();
   EXPECT_EQ(f.cbbPlayMode->currentText(), QStringLiteral("提示+语音"));

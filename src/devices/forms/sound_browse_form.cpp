@@ -135,6 +135,8 @@ TSoundBrowseForm::TSoundBrowseForm(QWidget* aOwner)
   LoadBroadcastTypes();
   LoadPlaySound();
   pcMain->setCurrentIndex(SettingTab);
+  // Enter moves to the next control, from the grids too.
+  EnterMovesOnInDialog(this, [this] { focusNextChild(); });
 }
 
 TSoundBrowseForm::~TSoundBrowseForm() {
