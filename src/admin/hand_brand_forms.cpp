@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -324,15 +325,16 @@ TCabinetBrowseForm::TCabinetBrowseForm(QWidget* aOwner)
   setWindowTitle(QStringLiteral(u"储物柜管理"));
   FModel->SetReadOnly(true);
   auto* row = new QHBoxLayout;
-  edtSearch = new QLineEdit(this);
-  edtSearch->setObjectName(QStringLiteral("edtSearch"));
-  edtSearch->setPlaceholderText(QStringLiteral(u"输入卡号/手机号/姓名/储物柜编号"));
+  // Made in the order of the bar, which is the focus order.
   clcbShop = new TCheckComboBox(this);
   clcbShop->setObjectName(QStringLiteral("clcbShop"));
   FillShopCheckCombo(clcbShop);
+  edtSearch = new QLineEdit(this);
+  edtSearch->setObjectName(QStringLiteral("edtSearch"));
+  edtSearch->setPlaceholderText(QStringLiteral(u"输入卡号/手机号/姓名/储物柜编号"));
   row->addWidget(clcbShop);
   row->addWidget(edtSearch);
-  QPushButton* find = CommandButton(this, row, "bbtnSearch", QStringLiteral(u"查询(&L)"));
+  bbtnSearch = CommandButton(this, row, "bbtnSearch", QStringLiteral(u"查询(&L)"));
   bbtnAdd = CommandButton(this, row, "bbtnAdd", QStringLiteral(u"登记(&A)"));
   bbtnEdit = CommandButton(this, row, "bbtnEdit", QStringLiteral(u"修改(&E)"));
   bbtnDelete = CommandButton(this, row, "bbtnDelete", QStringLiteral(u"删除(&D)"));
@@ -363,7 +365,7 @@ TCabinetBrowseForm::TCabinetBrowseForm(QWidget* aOwner)
   top->addWidget(pnlEdit);
   top->addWidget(pnlAWoke);
   top->addWidget(grid, 1);
-  connect(find, &QPushButton::clicked, this, FailureShown([this] { Search(); }));
+  connect(bbtnSearch, &QPushButton::clicked, this, FailureShown([this] { Search(); }));
   connect(bbtnAdd, &QPushButton::clicked, this, FailureShown([this] { Register(); }));
   connect(bbtnEdit, &QPushButton::clicked, this, FailureShown([this] { Change(); }));
   connect(bbtnDelete, &QPushButton::clicked, this, FailureShown([this] { DeleteRegistration(); }));
@@ -371,7 +373,10 @@ TCabinetBrowseForm::TCabinetBrowseForm(QWidget* aOwner)
   connect(bbtnClosePanel, &QPushButton::clicked, this, FailureShown([this] { ClosePanel(); }));
   connect(save, &QPushButton::clicked, this, FailureShown([this] { SaveRegistration(); }));
   connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
+  // "查询(&L)" also searches as it takes the focus (Enter in the search box).
+  bbtnSearch->installEventFilter(this);
   FailureShown([this] { LoadData(); })();
+  SetEnterMovesOn();
   edtSearch->setFocus();
 }
 
@@ -481,6 +486,9 @@ void TCabinetBrowseForm::DeleteRegistration() {
 }
 
 bool TCabinetBrowseForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aEvent->type() == QEvent::FocusIn && aWatched == bbtnSearch &&
+      static_cast<QFocusEvent*>(aEvent)->reason() != Qt::ActiveWindowFocusReason)
+    QTimer::singleShot(0, this, FailureShown([this] { Search(); }));
   if (aEvent->type() == QEvent::FocusOut && aWatched->objectName() == QStringLiteral("edtClientID")) {
     QWidget* next = QApplication::focusWidget();
     QTimer::singleShot(0, this, FailureShown([this, next] { ClientIDLeft(next); }));

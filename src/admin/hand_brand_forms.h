@@ -97,6 +97,7 @@ class TCabinetBrowseForm : public TBaseForm {
   // The shops whose lockers are listed.
   TCheckComboBox* clcbShop;
   QLineEdit* edtSearch;
+  QPushButton* bbtnSearch;
   QPushButton* bbtnClose;
   QPushButton* bbtnClosePanel;
   QFrame* pnlEdit;

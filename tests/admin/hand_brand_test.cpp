@@ -22,6 +22,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/typing.h"
 #include "tests/support/window_fit.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -215,6 +216,18 @@ TEST_F(HandBrandTest, LockerSearchQuotesTheTypedText) {
   EXPECT_EQ(found(QStringLiteral(u"王")), QStringList{QStringLiteral("B'7")});
   EXPECT_EQ(found(QStringLiteral("x' OR '1'='1")), QStringList{});
   EXPECT_EQ(found(QString()).size(), 3);
+  // Enter in the search box goes on to "查询(&L)", which searches and gives
+  // the focus back.
+  lockers.show();
+  lockers.edtSearch->setText(QStringLiteral(u"王"));
+  EXPECT_TRUE(EnterMovesOnFrom(lockers.edtSearch));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(lockers.edtSearch->hasFocus());
+  ASSERT_EQ(lockers.cdsCabinet()->RecordCount(), 1);
+  EXPECT_EQ(lockers.cdsCabinet()->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("B'7"));
+  lockers.edtSearch->clear();
+  lockers.Search();
+  lockers.hide();
   // Two registrations in a row: the second starts with the defaults again.
   lockers.Register();
   lockers.cdsCabinet()->FieldByName(QStringLiteral("F_ID"))->SetAsString(QStringLiteral("D1"));
