@@ -26,6 +26,7 @@
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -163,6 +164,9 @@ TEST_F(VoucherTypeServer, EditorAndGoodsWindow) {
   editor.show();
   QApplication::processEvents();
   SaveScreenshot(&editor, U("voucher_type_edit"));
+  // Enter moves on from a box and from a choice list alike.
+  EXPECT_TRUE(EnterMovesOnFrom(editor.edtName));
+  EXPECT_TRUE(EnterMovesOnFrom(editor.cbStyle));
 
   TTicketTypeGoodsForm goods;
   goods.SetTicketTypeID(U("VT5"));
@@ -281,6 +285,13 @@ TEST_F(VoucherTypeServer, PackageEditorAndList) {
   edit.show();
   QApplication::processEvents();
   SaveScreenshot(&edit, U("package_ticket_edit"));
+  // Enter moves on, except in the line grid, which keeps it for its cells;
+  // Esc goes back to the id.
+  EXPECT_TRUE(EnterMovesOnFrom(edit.cbGoods));
+  edit.grdLines->setFocus();
+  QTest::keyClick(edit.grdLines, Qt::Key_Return);
+  EXPECT_TRUE(edit.grdLines->hasFocus());
+  EXPECT_TRUE(EscapeGoesBackTo(edit.edtID));
 
   TPackageTicketBrowseForm list;
   EXPECT_EQ(Column(list.Rules().Packages(), "F_ID"), QStringList{U("TP01")});

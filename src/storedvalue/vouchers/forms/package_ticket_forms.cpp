@@ -8,7 +8,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -149,7 +148,7 @@ void ShowPackageTicketBrowseForm(QWidget* aOwner) {
 // ---- The editor ----
 
 TPackageTicketEditForm::TPackageTicketEditForm(QWidget* aOwner)
-    : QDialog(aOwner), FRules(std::make_unique<TPackageTicketEdit>()) {
+    : TBaseForm(aOwner), FRules(std::make_unique<TPackageTicketEdit>()) {
   setObjectName(QStringLiteral("PackageTicketEditForm"));
   setWindowTitle(QStringLiteral(u"套票编辑"));
   auto* v = new QVBoxLayout(this);
@@ -213,7 +212,9 @@ TPackageTicketEditForm::TPackageTicketEditForm(QWidget* aOwner)
   v->addLayout(bottom);
   resize(640, 520);
 
-  for (QLineEdit* e : {edtID, edtValidityDay}) connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+  // The line grid takes Enter to its next cell.
+  SetEnterMovesOn({grdLines});
+  SetEscapeFocuses(edtID);
   connect(btnAddLine, &QPushButton::clicked, this, [this] {
     RunHandled([this] {
       WritePackage();
@@ -281,14 +282,6 @@ void TPackageTicketEditForm::btnSaveClick() {
     default:
       return;
   }
-}
-
-void TPackageTicketEditForm::keyPressEvent(QKeyEvent* aEvent) {
-  if (aEvent->key() == Qt::Key_Escape) {
-    edtID->setFocus();
-    return;
-  }
-  QDialog::keyPressEvent(aEvent);
 }
 
 // ---- Issued packages ----

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/base_form.h"
 #include "storedvalue/vouchers/package_tickets.h"
 
 class QCheckBox;
@@ -46,7 +47,7 @@ class TPackageTicketBrowseForm : public QDialog {
   TcxGridMenuPool *FPackageMenu = nullptr, *FLineMenu = nullptr;
 };
 
-class TPackageTicketEditForm : public QDialog {
+class TPackageTicketEditForm : public TBaseForm {
   Q_OBJECT
 
  public:
@@ -64,9 +65,6 @@ class TPackageTicketEditForm : public QDialog {
   QTableView* grdLines;
   QPushButton *btnAddLine, *btnSave, *btnReturn;
   QFrame* pnlAWoke;
-
- protected:
-  void keyPressEvent(QKeyEvent* aEvent) override;
 
  private:
   void ShowPackage();

@@ -269,7 +269,7 @@ void FillFromDataSet(QComboBox* aBox, TClientDataSet* aRows, const QString& aKey
 
 }  // namespace
 
-TTicketTypeEditForm::TTicketTypeEditForm(QWidget* aOwner) : QDialog(aOwner), FRules(std::make_unique<TTicketTypeEdit>()) {
+TTicketTypeEditForm::TTicketTypeEditForm(QWidget* aOwner) : TBaseForm(aOwner), FRules(std::make_unique<TTicketTypeEdit>()) {
   setObjectName(QStringLiteral("TicketTypeEditForm"));
   setWindowTitle(QStringLiteral(u"消费券类型编辑"));
   auto* v = new QVBoxLayout(this);
@@ -369,8 +369,7 @@ TTicketTypeEditForm::TTicketTypeEditForm(QWidget* aOwner) : QDialog(aOwner), FRu
   connect(btnSave, &QPushButton::clicked, this, [this] { RunHandled([this] { btnSaveClick(); }); });
   connect(btnGoods, &QPushButton::clicked, this, [this] { RunHandled([this] { btnGoodsClick(); }); });
   connect(btnReturn, &QPushButton::clicked, this, [this] { reject(); });
-  for (QLineEdit* e : findChildren<QLineEdit*>())
-    connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+  SetEnterMovesOn();
   resize(620, 560);
   edtName->setFocus();
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "foundation/base_form.h"
 #include "storedvalue/vouchers/ticket_types.h"
 
 class QCheckBox;
@@ -52,7 +53,7 @@ class TTicketTypeBrowseFrom : public QDialog {
   TcxGridMenuPool* FGridMenu = nullptr;
 };
 
-class TTicketTypeEditForm : public QDialog {
+class TTicketTypeEditForm : public TBaseForm {
   Q_OBJECT
 
  public:
