@@ -24,6 +24,7 @@
 #include "tests/members/members_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -150,6 +151,9 @@ TEST_F(MemberBrowseTest, SearchOnAPageFindsAMemberOfAnotherPage) {
   EXPECT_TRUE(form.chkShowAllClient->isChecked());
   ASSERT_EQ(form.View().RecordCount(), 1);
   EXPECT_EQ(form.View().FieldByName(Q("F_ID"))->AsString(), Q("MS006"));
+  // Enter moves on from the search text and from the list.
+  EXPECT_TRUE(EnterMovesOnFrom(search.edtContent));
+  EXPECT_TRUE(EnterMovesOnFrom(form.grdMember));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // editor) and a member's important dates with their reminder count.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include "foundation/system_parameter.h"
 #include "members/awoke_process.h"
 #include "members/client_commemorate.h"
@@ -13,6 +16,7 @@
 #include "platform/field.h"
 #include "tests/members/members_fixture.h"
 #include "tests/support/window_fit.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -166,6 +170,15 @@ TEST_F(Promotions, ImportantDatesListAndCount) {
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENTCOMMEMORATE")), Q("1"));
   EXPECT_EQ(dates.DeleteCurrent(), QString());
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENTCOMMEMORATE")), Q("0"));
+}
+
+// The rule editor: Enter moves on from the list and from the rule's boxes.
+TEST_F(Promotions, EditorsEnterMovesOn) {
+  TClientPromotionEditForm edit;
+  edit.show();
+  EXPECT_TRUE(EnterMovesOnFrom(edit.grid));
+  EXPECT_TRUE(EnterMovesOnFrom(edit.findChild<QComboBox*>(Q("cbbCardType"))));
+  EXPECT_TRUE(EnterMovesOnFrom(edit.findChild<QLineEdit*>(Q("dbeName"))));
 }
 
 TEST_F(Promotions, WindowsFitTheDesignScreen) {

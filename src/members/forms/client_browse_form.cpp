@@ -375,6 +375,7 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
     else return false;
     return true;
   });
+  SetEnterMovesOn();
   lblTotalPage->setText(QStringLiteral(u"共 1 页"));
 }
 

@@ -1,9 +1,7 @@
 #include "members/forms/promotion_forms.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,7 +64,7 @@ TClientPromotionEditForm::TClientPromotionEditForm(QWidget* aOwner) : TBaseForm(
   root->addLayout(body, 1);
   grid = EditorGrid(this, FModel);
   body->addWidget(grid, 3);
-  gbEdit = new TEditGroup(&FEditor.Rules(), [](const std::function<void()>& f) { f(); }, this, this);
+  gbEdit = new TEditGroup(&FEditor.Rules(), [](const std::function<void()>& f) { f(); }, nullptr, this);
   body->addWidget(gbEdit, 2);
   auto* id = gbEdit->BindEdit("dbeID", QStringLiteral(u"编号"), QStringLiteral("F_ID"));
   id->setMaxLength(50);
@@ -91,6 +89,7 @@ TClientPromotionEditForm::TClientPromotionEditForm(QWidget* aOwner) : TBaseForm(
   connect(bbtnSave, &QPushButton::clicked, this, &TClientPromotionEditForm::Save);
   connect(bbtnRefresh, &QPushButton::clicked, this, &TClientPromotionEditForm::Refresh);
   connect(bbtnClose, &QPushButton::clicked, this, &QDialog::reject);
+  SetEnterMovesOn();
   resize(1000, 600);
 }
 
@@ -134,17 +133,6 @@ void TClientPromotionEditForm::Save() {
 void TClientPromotionEditForm::Refresh() {
   FEditor.Refresh();
   Shown();
-}
-
-bool TClientPromotionEditForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
-  if (aEvent->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(aEvent)->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !qobject_cast<QPushButton*>(aWatched)) {
-      focusNextChild();
-      return false;
-    }
-  }
-  return TBaseForm::eventFilter(aWatched, aEvent);
 }
 
 TClientPromotionProcessForm::TClientPromotionProcessForm(QWidget* aOwner) : TBaseForm(aOwner) {

@@ -30,9 +30,6 @@ class TClientPromotionEditForm : public TBaseForm {
   QFrame* pnlAWoke;
   QPushButton *bbtnAdd, *bbtnDelete, *bbtnCancel, *bbtnSave, *bbtnRefresh, *bbtnClose;
 
- protected:
-  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
-
  private:
   void Shown();
   TClientPromotionEditor FEditor;
