@@ -208,8 +208,8 @@ TDisconnectReceiveForm::TDisconnectReceiveForm(QWidget* aOwner)
   connect(bbtnDisconnect, &QPushButton::clicked, this, &TDisconnectReceiveForm::bbtnDisconnectClick);
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
   connect(bbtnprintReport, &QPushButton::clicked, this, &TDisconnectReceiveForm::bbtnprintReportClick);
-  for (QWidget* w : std::initializer_list<QWidget*>{edtHandBrand, edtRoom, edtJoin, edtRemark, seAmount, seMaleAmount})
-    w->installEventFilter(this);
+  // Enter in the search box searches.
+  SetEnterMovesOn({edtValue}, false);
   ApplyTabOrder();
   ShowNewReceive();
 }
@@ -300,10 +300,6 @@ bool TDisconnectReceiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     auto* key = static_cast<QKeyEvent*>(aEvent);
     if (aWatched == grdReceive && key->key() == Qt::Key_Delete) {
       DeleteBillClick();
-      return true;
-    }
-    if (aWatched != grdReceive && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-      focusNextChild();
       return true;
     }
   }

@@ -27,6 +27,7 @@
 #include "devices/lockers/cabinet_lock.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
+#include "foundation/key_preview.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -135,6 +136,8 @@ TInputReceiveForm::TInputReceiveForm(TBillSession& aBill, QWidget* aOwner)
   // refused when the box is left and also when Enter takes it.
   FWedge = new TKeyboardWedgeWatch(edtValue, SystemParameter.ReadCardWaitMillisecond);
   edtValue->installEventFilter(this);
+  // Enter in the value box takes the value; elsewhere it moves on.
+  SetEnterMovesOn({edtValue}, false);
   connect(edtValue, &QLineEdit::returnPressed, this, [this] {
     if (edtValue->text().trimmed().isEmpty()) return;
     if (!JudgeHandBrandText()) return;
@@ -566,11 +569,10 @@ void TInputReceiveForm::BuildEditPanel() {
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
   grid->addLayout(buttons, 9, 0, 1, 3);
-  // Enter moves on (see eventFilter), it never presses a button by itself.
+  // Enter moves on; on "确定&S" it saves (see eventFilter), and it never
+  // presses another button by itself.
   for (QPushButton* b : {btnRoomMore, btnNewJoinID, btnOK, btnCancel}) b->setAutoDefault(false);
-  for (QWidget* w : std::initializer_list<QWidget*>{cbHandBrand, edtHandBrand, cbRoom, edtJoinID, sePerson, seMale, edtMemo,
-                                                    edtSingleHand, btnOK})
-    w->installEventFilter(this);
+  btnOK->installEventFilter(this);
   setTabOrder(cbHandBrand, edtHandBrand);
   setTabOrder(edtHandBrand, cbRoom);
   setTabOrder(cbRoom, edtJoinID);
@@ -715,15 +717,9 @@ bool TInputReceiveForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     DeleteCurrent();
     return true;
   }
-  if (FInputType >= 3 && aEvent->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(aEvent)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (aWatched == btnOK)
-        OKClick();
-      else
-        focusNextChild();
-      return true;
-    }
+  if (FInputType >= 3 && aWatched == btnOK && IsEnterPress(aEvent)) {
+    OKClick();
+    return true;
   }
   return TBaseForm::eventFilter(aWatched, aEvent);
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QSqlQuery>
 #include <QTableView>
 
@@ -26,6 +27,7 @@
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/table_fill.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -282,6 +284,9 @@ TEST_F(Split, TheWindowSplitsTheTickedLinesAndCloses) {
   emit form.edtHandBrand->editingFinished();
   form.Rules().Tick("C5", true);
   form.show();
+  // Enter moves on from the new bill's boxes and from the lists.
+  EXPECT_TRUE(EnterMovesOnFrom(form.seAmount));
+  EXPECT_TRUE(EnterMovesOnFrom(form.grdConsume));
   answers.Answer(ID::YES).Answer(ID::OK);
   form.bbtnDisconnect->click();
   EXPECT_EQ(form.result(), int(QDialog::Accepted));

@@ -337,6 +337,7 @@ TEST_F(ReceptionWindowsTest, FinderMenuKeysSecondScreenAndCashier) {
     QTest::keyClick(form.grdMerged, Qt::Key_Delete);
     EXPECT_EQ(FBill.cdsReceive->RecordCount(), 0);
     EXPECT_EQ(screen.Codes, 3);
+    EXPECT_TRUE(EnterMovesOnFrom(form.grdMerged));
     EXPECT_EQ(form.btnCash->shortcut(), QKeySequence(Qt::Key_F4));
     EXPECT_EQ(form.btnCard->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_EQ(form.btnSwipe->shortcut(), QKeySequence(Qt::Key_F8));

@@ -6,7 +6,9 @@
 // the checkout saving it used; two workstations checking out two bills
 // holding one voucher: the second is refused and nothing is lost.
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTimer>
 
 #include "checkout/cash_check_out_pipeline.h"
@@ -29,6 +31,7 @@
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -127,8 +130,15 @@ class VoucherEntry : public TReceptionTest {
         auto* form = qobject_cast<TInputTicketFrom*>(QApplication::activeModalWidget());
         ASSERT_NE(form, nullptr);
         form->edtNumber->setText(aNumber);
-        form->btnAddClick();
-        if (aShot) SaveScreenshot(form, Q("voucher_entry"));
+        if (!aShot) {
+          form->btnAddClick();
+        } else {
+          // Enter in the number adds it; elsewhere Enter moves on.
+          QTest::keyClick(form->edtNumber, Qt::Key_Return);
+          EXPECT_TRUE(EnterMovesOnFrom(form->cbbLine));
+          EXPECT_TRUE(EnterMovesOnFrom(form->grdTicket));
+          SaveScreenshot(form, Q("voucher_entry"));
+        }
         form->btnOKClick();
       });
       rules.TicketClick();

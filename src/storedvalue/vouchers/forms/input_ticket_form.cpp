@@ -32,7 +32,7 @@ const QString Section = QStringLiteral("InputTicketFrom");
 }  // namespace
 
 TInputTicketFrom::TInputTicketFrom(TBillSession& aBill, QWidget* aOwner)
-    : QDialog(aOwner), FRules(std::make_unique<TInputTicket>(aBill)) {
+    : TBaseForm(aOwner), FRules(std::make_unique<TInputTicket>(aBill)) {
   setObjectName(QStringLiteral("InputTicketFrom"));
   setWindowTitle(QStringLiteral(u"消费券"));
   auto* v = new QVBoxLayout(this);
@@ -136,6 +136,8 @@ TInputTicketFrom::TInputTicketFrom(TBillSession& aBill, QWidget* aOwner)
   FLineView->installEventFilter(this);
   for (QWidget* w : std::initializer_list<QWidget*>{edtNumber, edtAmount, cbbType, cbbLine, grdTicket, cbLine})
     w->installEventFilter(this);
+  // Enter in the number, type or amount box adds (see eventFilter).
+  SetEnterMovesOn({edtNumber, edtAmount, cbbType}, false);
 }
 
 TInputTicketFrom::~TInputTicketFrom() = default;
@@ -168,7 +170,7 @@ void TInputTicketFrom::WriteSettings() {
 }
 
 void TInputTicketFrom::showEvent(QShowEvent* aEvent) {
-  QDialog::showEvent(aEvent);
+  TBaseForm::showEvent(aEvent);
   ReadSettings();
   FRules->AutoChoose = cbAutoChoose->isChecked();
   // Unticked at the start, the first add chooses no line itself.
@@ -180,7 +182,7 @@ void TInputTicketFrom::showEvent(QShowEvent* aEvent) {
 
 void TInputTicketFrom::closeEvent(QCloseEvent* aEvent) {
   WriteSettings();
-  QDialog::closeEvent(aEvent);
+  TBaseForm::closeEvent(aEvent);
 }
 
 void TInputTicketFrom::FillLines() {
@@ -295,7 +297,7 @@ bool TInputTicketFrom::eventFilter(QObject* aWatched, QEvent* aEvent) {
     edtAmount->setText(FRules->AmountText);
     edtAmount->selectAll();
   }
-  if (type != QEvent::KeyPress) return QDialog::eventFilter(aWatched, aEvent);
+  if (type != QEvent::KeyPress) return TBaseForm::eventFilter(aWatched, aEvent);
   const int key = static_cast<QKeyEvent*>(aEvent)->key();
   if (aWatched == cbbLine && key == Qt::Key_Down) FRules->LineListOpened();
   if (aWatched == grdTicket && key == Qt::Key_Delete) {
@@ -303,14 +305,15 @@ bool TInputTicketFrom::eventFilter(QObject* aWatched, QEvent* aEvent) {
     return true;
   }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    if (aWatched == edtNumber || aWatched == edtAmount || aWatched == cbbType) {
+    if (aWatched == edtNumber || aWatched == edtAmount || aWatched == cbbType)
       btnAddClick();
-    } else {
-      focusNextChild();
-    }
+    else if (aWatched == cbLine)
+      focusNextChild();  // the base window's move leaves check boxes alone
+    else
+      return TBaseForm::eventFilter(aWatched, aEvent);
     return true;
   }
-  return QDialog::eventFilter(aWatched, aEvent);
+  return TBaseForm::eventFilter(aWatched, aEvent);
 }
 
 void ExecInputTicketForm(TBillSession& aBill, QWidget* aOwner) {

@@ -3,9 +3,9 @@
 // one pays and the bill's totals. The rules are TInputTicket's; the ticks
 // are kept in "GridIni\InputTicketFrom.ini".
 #pragma once
-#include <QDialog>
 #include <memory>
 
+#include "foundation/base_form.h"
 #include "storedvalue/vouchers/input_ticket.h"
 
 class QCheckBox;
@@ -19,7 +19,7 @@ class QTableView;
 class QWidget;
 class TDataSetModel;
 
-class TInputTicketFrom : public QDialog {
+class TInputTicketFrom : public TBaseForm {
   Q_OBJECT
 
  public:
