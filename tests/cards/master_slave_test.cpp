@@ -2,6 +2,8 @@
 // editor's checks, the one save with the slaves' balances moved to the
 // master, the list's search and unbinding, and the two windows.
 #include <gtest/gtest.h>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTableView>
 
@@ -20,6 +22,7 @@
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/window_fit.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -231,6 +234,26 @@ TEST_F(MasterSlave, Windows) {
   EXPECT_EQ(limit.data().toString(), Q("无限额"));
   EXPECT_EQ(FitProblems(&form, false), QStringList());
   EXPECT_FALSE(SaveScreenshot(&form, Q("master_slave_editor")).isEmpty());
+  // Enter moves on from box to box; in the slave box it checks the card
+  // once, and the slave box keeps the focus.
+  Card("MS-C", 0);
+  Card("MS-X", 0, "消费卡", "禁用");
+  form.show();
+  EXPECT_TRUE(EnterMovesOnFrom(form.edtMasterCardID));
+  EXPECT_EQ(QApplication::focusWidget(), form.edtSlave);
+  form.edtSlave->setText(Q("IMS-C"));
+  QTest::keyClick(form.edtSlave, Qt::Key_Return);
+  EXPECT_EQ(form.lblAddCount->text(), Q("合计:2"));
+  EXPECT_TRUE(form.edtSlave->hasFocus());
+  EXPECT_TRUE(EnterMovesOnFrom(form.edtSlave));
+  // A refused master is told once and takes the focus back.
+  boxes.Answer(ID::OK);
+  form.edtMasterCardID->setFocus();
+  form.edtMasterCardID->setText(Q("IMS-X"));
+  QTest::keyClick(form.edtMasterCardID, Qt::Key_Return);
+  EXPECT_EQ(boxes.Texts(), QStringList{Q("消费卡[MS-X]处于禁用状态,请先对主卡进行充值激活")});
+  EXPECT_TRUE(form.edtMasterCardID->hasFocus());
+  EXPECT_TRUE(form.isVisible());
   TMasterSlaveRelationForm list;
   list.FormShow();
   list.edtSearch->setText(Q("IMS-A"));

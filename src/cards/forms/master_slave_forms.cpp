@@ -58,7 +58,7 @@ QString CountText(TClientDataSet* ds) {
 // ---- editor -----------------------------------------------------------------
 
 TMasterSlaveEditForm::TMasterSlaveEditForm(QWidget* aOwner)
-    : QDialog(aOwner),
+    : TBaseForm(aOwner),
       FSlaveModel(std::make_unique<TDataSetModel>()),
       FAddModel(std::make_unique<TDataSetModel>()) {
   setObjectName(QStringLiteral("MasterSlaveEditForm"));
@@ -130,7 +130,10 @@ TMasterSlaveEditForm::TMasterSlaveEditForm(QWidget* aOwner)
       return;
     edtMasterCardIDExit();
   });
-  connect(edtSlave, &QLineEdit::returnPressed, this, &TMasterSlaveEditForm::edtSlaveExit);
+  // An empty slave box checks nothing: Enter there only moves on.
+  connect(edtSlave, &QLineEdit::returnPressed, this, [this] {
+    if (!edtSlave->text().trimmed().isEmpty()) edtSlaveExit();
+  });
   connect(cxGridSlaveAdd, &QTableView::doubleClicked, this, [this] {
     Writable(FEditor.cdsSlaveAdd.get());
     FEditor.RemoveCollected();
@@ -139,6 +142,9 @@ TMasterSlaveEditForm::TMasterSlaveEditForm(QWidget* aOwner)
   connect(btnSave, &QPushButton::clicked, this, &TMasterSlaveEditForm::btnSaveClick);
   connect(btnClearAll, &QPushButton::clicked, this, &TMasterSlaveEditForm::btnClearAllClick);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+  // The key goes on to the box after the move: Enter in the slave box
+  // checks the slave, whose box then takes the focus back.
+  SetEnterMovesOn();
   resize(820, 520);
 }
 
@@ -149,7 +155,7 @@ TMasterSlaveEditForm::~TMasterSlaveEditForm() {
 }
 
 void TMasterSlaveEditForm::showEvent(QShowEvent* aEvent) {
-  QDialog::showEvent(aEvent);
+  TBaseForm::showEvent(aEvent);
   if (!FShown) {
     FShown = true;
     FormShow();

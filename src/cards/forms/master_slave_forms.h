@@ -2,12 +2,14 @@
 // TMasterSlaveList: "主从卡编辑" (the master card with its information, the
 // bound slaves, the slave box and the collected new slaves with their
 // editable limits) and "主从卡管理" (the shop's bindings, the search by card
-// and the unbinding menu). Plain modal dialogs.
+// and the unbinding menu). Modal dialogs; the editor is a base window, so
+// Enter moves on from box to box.
 #pragma once
 #include <QDialog>
 #include <memory>
 
 #include "cards/master_slave.h"
+#include "foundation/base_form.h"
 
 class QLabel;
 class QLineEdit;
@@ -16,7 +18,7 @@ class QPushButton;
 class QTableView;
 class TDataSetModel;
 
-class TMasterSlaveEditForm : public QDialog {
+class TMasterSlaveEditForm : public TBaseForm {
   Q_OBJECT
 
  public:
