@@ -40,6 +40,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/camera_record.h"
 #include "foundation/data_set_model.h"
+#include "foundation/key_preview.h"
 #include "foundation/system_parameter.h"
 #include "foundation/module_registry.h"
 #include "foundation/popedom.h"
@@ -73,6 +74,16 @@ TReadCardForm::TReadCardForm(TBillSession& aBill, QWidget* aOwner) : TBaseForm(a
   setObjectName(QStringLiteral("ReadCardForm"));
   FRules.FormCreate();
   BuildControls();
+  // Enter moves on, leaving the pick list to its rows; the number box's
+  // leaving takes the number, and from it the focus goes on to the
+  // password, whose Enter then confirms as the show type says (see
+  // eventFilter).
+  setTabOrder(edtID, edtPassword);
+  SetEnterMovesOn({dblcehClientName});
+  InstallKeyPreview(this, [this](QKeyEvent* aKey, QWidget* aControl) {
+    if (aControl == edtID && IsEnterPress(aKey)) FIDExitsAtEnter = FIDExits;
+    return false;
+  });
   Sync();
   // The member's name, phone and balance follow the bill's member row.
   ShowMember();
@@ -406,6 +417,8 @@ void TReadCardForm::Sync() {
   btnSendVCode->setEnabled(r.btnSendVCodeEnabled);
   bbtnReadICard->setVisible(r.bbtnReadICardVisible);
   bbtnReadICard->setEnabled(r.bbtnReadICardEnabled);
+  // A tab stop only while the number cannot be typed.
+  bbtnReadICard->setFocusPolicy(r.edtIDEnabled ? Qt::ClickFocus : Qt::StrongFocus);
   edtVIP->setText(r.edtVIP);
   edtVIP->setEnabled(r.edtVIPEnabled);
   edtCash->setText(r.edtCash);
@@ -472,12 +485,15 @@ bool TReadCardForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   }
   if (aWatched == edtID && aEvent->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(aEvent);
-    if (key->matches(QKeySequence::Paste)) {
+    if (IsEnterPress(key)) {
+      // Leaving the box on the way on took the number: the box's own Enter
+      // would take it twice. No entry starts with Enter.
+      if (FIDExits != FIDExitsAtEnter) return true;
+    } else if (key->matches(QKeySequence::Paste)) {
       FRules.edtIDPaste();
     } else {
-      const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
       FRules.edtID = edtID->text();
-      FRules.edtIDKeyDown(enter, edtID->text().isEmpty() || edtID->selectedText() == edtID->text());
+      FRules.edtIDKeyDown(false, edtID->text().isEmpty() || edtID->selectedText() == edtID->text());
     }
   }
   if (aWatched == edtPassword && aEvent->type() == QEvent::KeyPress) {
@@ -495,6 +511,7 @@ bool TReadCardForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
 
 
 void TReadCardForm::edtIDExit(TReadCardRules::TExitTarget aTarget) {
+  ++FIDExits;
   TakeEdits();
   FRules.edtIDExit(true, aTarget);
   Sync();

@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <QFile>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "appserver/database.h"
 #include "cards/card_content.h"
@@ -54,6 +57,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_fit.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -696,6 +700,39 @@ TEST_F(ReadCard, DialogScreenshotWithTopUp) {
     EXPECT_TRUE(f.lblBuXian->isVisibleTo(&f));
     EXPECT_EQ(FitProblems(&f, false), QStringList());
     EXPECT_FALSE(SaveScreenshot(&f, Q("read_card_top_up")).isEmpty());
+    return false;
+  });
+  EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
+}
+
+// Enter moves on: an unknown number is told once and keeps the focus; the
+// member's number goes on to the password, whose Enter (show type 3) goes
+// on to 确定; a money box's Enter moves on too.
+TEST_F(ReadCard, EnterMovesOnFromTheNumberToThePassword) {
+  Member(Q("K-M7"));
+  OpenBill(Q("K-R7"), Q("001-R109"), QString());
+  DialogDoes([&](TReadCardForm& f) {
+    f.Rules().Tick = [] { return qint64(2); };
+    f.show();
+    f.Rules().IsShowing = true;
+    QApplication::setActiveWindow(&f);
+    f.edtID->setFocus();
+    boxes.Answer(ID::OK);
+    QTest::keyClicks(f.edtID, Q("K-NONE"));
+    QTest::keyClick(f.edtID, Qt::Key_Return);
+    EXPECT_EQ(boxes.Texts(), QStringList{TReadCardRules::NoMemberText});
+    EXPECT_TRUE(f.edtID->hasFocus());
+    f.edtID->selectAll();
+    QTest::keyClicks(f.edtID, Q("K-M7"));
+    QTest::keyClick(f.edtID, Qt::Key_Return);
+    EXPECT_EQ(f.lblName->text(), Q("李四"));
+    EXPECT_TRUE(f.edtPassword->hasFocus());
+    QTest::keyClicks(f.edtPassword, Q("123"));
+    QTest::keyClick(f.edtPassword, Qt::Key_Return);
+    EXPECT_TRUE(f.bbtnOK->hasFocus());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(EnterMovesOnFrom(f.edtCash));
+    EXPECT_EQ(boxes.Texts().size(), 1) << boxes.Texts().join(u'|').toStdString();
     return false;
   });
   EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
