@@ -716,6 +716,11 @@ TEST_F(ReadCard, EnterMovesOnFromTheNumberToThePassword) {
     f.show();
     f.Rules().IsShowing = true;
     QApplication::setActiveWindow(&f);
+    // Enter in the empty box starts no entry: a swipe after it still
+    // counts as a swipe.
+    f.edtID->setFocus();
+    QTest::keyClick(f.edtID, Qt::Key_Return);
+    EXPECT_EQ(f.Rules().KeydownDatetime, 0);
     f.edtID->setFocus();
     boxes.Answer(ID::OK);
     QTest::keyClicks(f.edtID, Q("K-NONE"));
