@@ -80,10 +80,6 @@ TReadCardForm::TReadCardForm(TBillSession& aBill, QWidget* aOwner) : TBaseForm(a
   // eventFilter).
   setTabOrder(edtID, edtPassword);
   SetEnterMovesOn({dblcehClientName});
-  InstallKeyPreview(this, [this](QKeyEvent* aKey, QWidget* aControl) {
-    if (aControl == edtID && IsEnterPress(aKey)) FIDExitsAtEnter = FIDExits;
-    return false;
-  });
   Sync();
   // The member's name, phone and balance follow the bill's member row.
   ShowMember();
@@ -486,9 +482,7 @@ bool TReadCardForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aWatched == edtID && aEvent->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(aEvent);
     if (IsEnterPress(key)) {
-      // Leaving the box on the way on took the number: the box's own Enter
-      // would take it twice. No entry starts with Enter.
-      if (FIDExits != FIDExitsAtEnter) return true;
+      // No entry starts with Enter: leaving the box took the number.
     } else if (key->matches(QKeySequence::Paste)) {
       FRules.edtIDPaste();
     } else {
@@ -511,7 +505,6 @@ bool TReadCardForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
 
 
 void TReadCardForm::edtIDExit(TReadCardRules::TExitTarget aTarget) {
-  ++FIDExits;
   TakeEdits();
   FRules.edtIDExit(true, aTarget);
   Sync();

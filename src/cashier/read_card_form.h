@@ -98,9 +98,6 @@ class TReadCardForm : public TBaseForm {
   std::unique_ptr<TDataSetModel> FPickModel;
   bool FSyncing = false;
   bool FFingerArmed = false;
-  // Exits of the number box so far, and their count when Enter was pressed
-  // in it (the move on may take the number before the box sees the key).
-  int FIDExits = 0, FIDExitsAtEnter = 0;
 };
 
 // Fills TReadCardWindow with the dialog.

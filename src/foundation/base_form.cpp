@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -12,7 +11,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -297,17 +295,7 @@ void TBaseForm::setVisible(bool aVisible) {
 }
 
 void TBaseForm::SetEnterMovesOn(const QList<QWidget*>& aStays, bool aKeyGoesOn) {
-  QList<QPointer<QWidget>> stays(aStays.cbegin(), aStays.cend());
-  InstallKeyPreview(this, [this, stays, aKeyGoesOn](QKeyEvent* aKey, QWidget* aControl) {
-    // A focused push or tool button takes Enter; a check box or radio moves on.
-    const bool button = qobject_cast<QAbstractButton*>(aControl) && !qobject_cast<QCheckBox*>(aControl) &&
-                        !qobject_cast<QRadioButton*>(aControl);
-    if (!IsEnterPress(aKey) || (aKey->modifiers() & ~Qt::KeypadModifier) || button) return false;
-    for (const QPointer<QWidget>& w : stays)
-      if (w && (w == aControl || w->isAncestorOf(aControl))) return false;
-    focusNextChild();
-    return !aKeyGoesOn;
-  });
+  InstallEnterMovesOn(this, [this] { focusNextChild(); }, aStays, aKeyGoesOn);
 }
 
 void TBaseForm::SetEscapeFocuses(QWidget* aBox) {

@@ -2,12 +2,24 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <QWidget>
 
 namespace {
+
+// A Return handed on to the box it was pressed in after the focus moved on
+// (no preview sees it), and whether it went past the box to its window.
+const QEvent* GoingOn = nullptr;
+const QObject* GoingOnBox = nullptr;
+bool GoingOnPassed = false;
 
 class TKeyPreview : public QObject {
  public:
@@ -22,6 +34,10 @@ class TKeyPreview : public QObject {
     const QEvent::Type type = aEvent->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     if (!aObject->isWidgetType()) return false;
+    if (aEvent == GoingOn) {
+      if (aObject != GoingOnBox) GoingOnPassed = true;
+      return false;
+    }
     auto* target = static_cast<QWidget*>(aObject);
     // isAncestorOf stays inside one window: dialogs and popups are left out.
     if (!FForm->isAncestorOf(target)) return false;
@@ -49,6 +65,47 @@ class TKeyPreview : public QObject {
   int FLastCode = 0;
   QPointer<QWidget> FLastTarget;
 };
+
+// The box a Return finishes the editing of, as leaving it does: a line
+// edit, an editable combo's, a spin box; null for other controls.
+QWidget* FinishingBox(QWidget* aControl) {
+  if (auto* combo = qobject_cast<QComboBox*>(aControl)) return combo->lineEdit();
+  if (qobject_cast<QLineEdit*>(aControl) || qobject_cast<QAbstractSpinBox*>(aControl)) return aControl;
+  return nullptr;
+}
+
+// Whether aBox finished its editing while aRun ran.
+bool FinishedIn(QWidget* aBox, const std::function<void()>& aRun) {
+  bool finished = false;
+  QMetaObject::Connection c;
+  if (auto* line = qobject_cast<QLineEdit*>(aBox))
+    c = QObject::connect(line, &QLineEdit::editingFinished, [&finished] { finished = true; });
+  else if (auto* spin = qobject_cast<QAbstractSpinBox*>(aBox))
+    c = QObject::connect(spin, &QAbstractSpinBox::editingFinished, [&finished] { finished = true; });
+  aRun();
+  QObject::disconnect(c);
+  return finished;
+}
+
+// Qt's boxes finish their editing both as they are left and on Return, so
+// a box left by the move that hears its Return after it would finish twice.
+// It hears it with its signals quiet (its filters still see it), and a line
+// edit that left the key to its window then says Return was pressed.
+void HandOn(const QKeyEvent* aKey, QWidget* aControl, QWidget* aBox) {
+  QPointer<QLineEdit> said(qobject_cast<QLineEdit*>(aBox));
+  QKeyEvent copy(aKey->type(), aKey->key(), aKey->modifiers(), aKey->text(), aKey->isAutoRepeat(), aKey->count());
+  GoingOn = &copy;
+  GoingOnBox = aControl;
+  GoingOnPassed = false;
+  {
+    const QSignalBlocker quiet(aBox);
+    QCoreApplication::sendEvent(aControl, &copy);
+  }
+  const bool passed = GoingOnPassed;
+  GoingOn = nullptr;
+  GoingOnBox = nullptr;
+  if (passed && said && said->hasAcceptableInput()) emit said->returnPressed();
+}
 
 }  // namespace
 
@@ -78,4 +135,24 @@ bool IsEnterPress(const QEvent* aEvent) {
   if (aEvent->type() != QEvent::KeyPress) return false;
   const int key = static_cast<const QKeyEvent*>(aEvent)->key();
   return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+void InstallEnterMovesOn(QWidget* aForm, std::function<void()> aMoveOn, const QList<QWidget*>& aStays, bool aKeyGoesOn) {
+  QList<QPointer<QWidget>> stays(aStays.cbegin(), aStays.cend());
+  InstallKeyPreview(aForm, [moveOn = std::move(aMoveOn), stays, aKeyGoesOn](QKeyEvent* aKey, QWidget* aControl) {
+    // A focused push or tool button takes Enter.
+    const bool button = qobject_cast<QAbstractButton*>(aControl) && !qobject_cast<QCheckBox*>(aControl) &&
+                        !qobject_cast<QRadioButton*>(aControl);
+    if (!IsEnterPress(aKey) || (aKey->modifiers() & ~Qt::KeypadModifier) || button) return false;
+    for (const QPointer<QWidget>& w : stays)
+      if (w && (w == aControl || w->isAncestorOf(aControl))) return false;
+    QPointer<QWidget> control(aControl);
+    QPointer<QWidget> box(aKeyGoesOn ? FinishingBox(aControl) : nullptr);
+    const bool finished = FinishedIn(box, moveOn);
+    if (!aKeyGoesOn) return true;
+    // A box that did not finish as it was left finishes on its Return.
+    if (!control || !box || !finished) return false;
+    HandOn(aKey, control, box);
+    return true;
+  });
 }

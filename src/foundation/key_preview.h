@@ -2,6 +2,7 @@
 // so its keys work whichever control has the focus (a text field keeps the
 // key releases to itself, a grid or a button does not).
 #pragma once
+#include <QList>
 #include <functional>
 
 class QEvent;
@@ -22,3 +23,10 @@ bool ClickMnemonic(QWidget* aForm, const QKeyEvent* aEvent);
 // True for a key press of Return or Enter (the keys that move a window's
 // focus to its next control).
 bool IsEnterPress(const QEvent* aEvent);
+// Enter moves the focus on (aMoveOn: the window's focusNextChild) from any
+// control of aForm but a button (a check box or radio moves on too) and
+// but aStays and what is inside them; with aKeyGoesOn the control then
+// sees the key as well, a box without finishing its editing a second time
+// (its returnPressed comes, its editingFinished came as it was left).
+void InstallEnterMovesOn(QWidget* aForm, std::function<void()> aMoveOn, const QList<QWidget*>& aStays = {},
+                         bool aKeyGoesOn = true);

@@ -5,13 +5,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -169,6 +172,80 @@ TEST_F(BaseFormTest, EnterInABoxPressesOnlyTheWindowsOwnDefault) {
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(pressed, ownDefault ? QStringList({QStringLiteral(u"保存")}) : QStringList());
   }
+}
+
+// With the key going on, a box hears its Enter after the move once: its
+// filters and returnPressed see it, its editing finishes only as it is left
+// (a line edit, an editable combo's and a spin box finish on Return too).
+TEST_F(BaseFormTest, EnterGoingOnFinishesABoxOnce) {
+  TBaseForm form;
+  auto* layout = new QVBoxLayout(&form);
+  auto* edit = new QLineEdit(&form);
+  auto* combo = new QComboBox(&form);
+  combo->setEditable(true);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->addItems({QStringLiteral(u"点钟"), QStringLiteral(u"排钟")});
+  auto* spin = new QSpinBox(&form);
+  auto* last = new QLineEdit(&form);
+  for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(combo), static_cast<QWidget*>(spin),
+                     static_cast<QWidget*>(last)})
+    layout->addWidget(w);
+  int finished = 0, returns = 0, comboFinished = 0, activated = 0, spinFinished = 0, seen = 0;
+  QObject::connect(edit, &QLineEdit::editingFinished, [&] { ++finished; });
+  QObject::connect(edit, &QLineEdit::returnPressed, [&] { ++returns; });
+  QObject::connect(combo->lineEdit(), &QLineEdit::editingFinished, [&] { ++comboFinished; });
+  QObject::connect(combo, &QComboBox::textActivated, [&] { ++activated; });
+  QObject::connect(spin, &QSpinBox::editingFinished, [&] { ++spinFinished; });
+  struct TSeen : QObject {
+    int* count;
+    explicit TSeen(int* c) : count(c) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return) ++*count;
+      return false;
+    }
+  } filter(&seen);
+  edit->installEventFilter(&filter);
+  form.SetEnterMovesOn();
+  form.show();
+  QApplication::setActiveWindow(&form);
+  edit->setFocus();
+  QTest::keyClicks(edit, QStringLiteral("M001"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_TRUE(combo->hasFocus());
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(returns, 1);
+  EXPECT_EQ(seen, 1);
+  combo->setEditText(QStringLiteral(u"排钟"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_TRUE(spin->hasFocus());
+  EXPECT_EQ(comboFinished, 1);
+  EXPECT_EQ(activated, 1);
+  EXPECT_EQ(combo->count(), 2);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_TRUE(last->hasFocus());
+  EXPECT_EQ(spinFinished, 1);
+  // A box that refuses what it was left with and takes the focus back
+  // refuses once; one left unedited finishes on its Return, once too.
+  int refused = 0;
+  QObject::connect(last, &QLineEdit::editingFinished, [&] {
+    ++refused;
+    last->setFocus();
+  });
+  QTest::keyClick(last, Qt::Key_Return);
+  EXPECT_TRUE(last->hasFocus());
+  EXPECT_EQ(refused, 1);
+  refused = 0;
+  QTest::keyClicks(last, QStringLiteral("M009"));
+  QTest::keyClick(last, Qt::Key_Return);
+  EXPECT_TRUE(last->hasFocus());
+  EXPECT_EQ(refused, 1);
+  // A box that has not the focus finishes on Return as Qt has it.
+  edit->clearFocus();
+  finished = returns = 0;
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit, &enter);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(returns, 1);
 }
 
 // Enter moves on from box to box before the box sees it, and from a check
