@@ -1,6 +1,5 @@
 #include "admin/grid_editor_form.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -20,7 +19,6 @@
 #include "foundation/app_message_box.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
-#include "foundation/key_preview.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
@@ -44,15 +42,6 @@ bool RunShowingFailure(const std::function<void()>& aCommand) {
     RaiseApplicationException(e);
     return false;
   }
-}
-
-void EnterMovesOnInDialog(QDialog* aWindow, std::function<void()> aMoveOn) {
-  InstallKeyPreview(aWindow, [moveOn = std::move(aMoveOn)](QKeyEvent* aKey, QWidget* aControl) {
-    if (!IsEnterPress(aKey) || (aKey->modifiers() & ~Qt::KeypadModifier) || qobject_cast<QAbstractButton*>(aControl))
-      return false;
-    moveOn();
-    return true;
-  });
 }
 
 void LayImportBody(QWidget* aOwner, QVBoxLayout* aRoot, QHBoxLayout* aBar, QProgressBar*& oProgress, QTableView*& oGrid,

@@ -197,11 +197,6 @@ void ShopIdItems(QComboBox* aBox, bool aWithNames);
 // Runs a command of a window: a failure is shown, not thrown on; false then.
 bool RunShowingFailure(const std::function<void()>& aCommand);
 
-// The Enter key of a plain dialog (not a TBaseForm): in a box, list or grid
-// it runs aMoveOn (the window's focusNextChild) and goes no further, so that
-// no default button takes it; a focused button takes it.
-void EnterMovesOnInDialog(QDialog* aWindow, std::function<void()> aMoveOn);
-
 // An editor run by aRun when set (a test's stand-in), else modally.
 template <class TEditor>
 void RunOrExec(const std::function<void(TEditor&)>& aRun, TEditor& aEditor) {

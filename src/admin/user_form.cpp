@@ -76,7 +76,7 @@ TUserEdiTForm::TUserEdiTForm(QWidget* aOwner) : QDialog(aOwner) {
     if (CheckInput()) accept();
   });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-  EnterMovesOnInDialog(this, [this] { focusNextChild(); });
+  InstallEnterMovesOn(this, [this] { focusNextChild(); }, {}, false);
 }
 
 void TUserEdiTForm::LoadRoleData(TClientDataSet* aUsers) {

@@ -19,6 +19,7 @@
 #include "staff/pk_rules.h"
 #include "proxies/staff/pk_score_rule_client.h"
 #include "staff_fixture.h"
+#include "tests/support/window_keys.h"
 #include "tests/support/screenshot.h"
 
 using namespace Qt::StringLiterals;
@@ -138,6 +139,10 @@ TEST_F(PkRulesTest, ItemRulesSavedEditedAndDeleted) {
   edit.shopID = u"001"_s;
   edit.SetID(QString());
   EXPECT_EQ(edit.picker->gridItems->rowCount(), 4);  // two items, two titles each
+  edit.show();
+  EXPECT_TRUE(EnterMovesOnFrom(edit.cbbClockType));
+  EXPECT_TRUE(EnterMovesOnFrom(edit.edtScore));
+  EXPECT_EQ(edit.cbbClockType->count(), 4);
 
   // The save's refusals, in order.
   Answers.Answer(ID::OK);

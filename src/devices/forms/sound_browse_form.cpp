@@ -14,6 +14,7 @@
 #include "admin/grid_editor_form.h"
 #include "admin/master_data_editor.h"
 #include "devices/voice_broadcast.h"
+#include "foundation/key_preview.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/base_form.h"
@@ -136,7 +137,7 @@ TSoundBrowseForm::TSoundBrowseForm(QWidget* aOwner)
   LoadPlaySound();
   pcMain->setCurrentIndex(SettingTab);
   // Enter moves to the next control, from the grids too.
-  EnterMovesOnInDialog(this, [this] { focusNextChild(); });
+  InstallEnterMovesOn(this, [this] { focusNextChild(); }, {}, false);
 }
 
 TSoundBrowseForm::~TSoundBrowseForm() {

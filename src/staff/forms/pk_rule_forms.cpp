@@ -190,12 +190,15 @@ TGoodsScoreRuleEditForm::TGoodsScoreRuleEditForm(TGoodsScoreRuleBrowseForm* aBro
   btnClose = parts.btnClose;
   cbbClockType = new QComboBox(this);
   cbbClockType->setEditable(true);
+  // A typed clock type does not join the four names.
+  cbbClockType->setInsertPolicy(QComboBox::NoInsert);
   cbbClockType->addItems(PkClockTypes());
   cbbClockType->setCurrentIndex(-1);
   edtScore = new QLineEdit(this);
   parts.form->addRow(QStringLiteral(u"钟　　态"), cbbClockType);
   parts.form->addRow(QStringLiteral(u"奖励积分"), edtScore);
   connect(cbbClockType, &QComboBox::currentTextChanged, this, [this] { ClockTypeChanged(); });
+  SetEnterMovesOn();
 }
 
 TGoodsScoreRuleEditForm::~TGoodsScoreRuleEditForm() = default;

@@ -305,12 +305,9 @@ bool TInputTicketFrom::eventFilter(QObject* aWatched, QEvent* aEvent) {
     return true;
   }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    if (aWatched == edtNumber || aWatched == edtAmount || aWatched == cbbType)
-      btnAddClick();
-    else if (aWatched == cbLine)
-      focusNextChild();  // the base window's move leaves check boxes alone
-    else
+    if (aWatched != edtNumber && aWatched != edtAmount && aWatched != cbbType)
       return TBaseForm::eventFilter(aWatched, aEvent);
+    btnAddClick();
     return true;
   }
   return TBaseForm::eventFilter(aWatched, aEvent);
