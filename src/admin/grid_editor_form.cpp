@@ -179,8 +179,8 @@ TGridEditorForm::TGridEditorForm(TClientDataSet* aDataSet, TEditorVariant aVaria
     ds->FieldByName(FEditor->Variant().KeyField)->SetAsString(aText);
   });
   FListener = aDataSet->AddListener([this](TDataEvent, TField*) { ShowKey(); });
-  // Enter moves to the next control (not in the grid, unless the variant
-  // says so); the key goes on.
+  // Enter moves to the next control, from the grid too unless the variant
+  // keeps it there; the key goes on.
   SetEnterMovesOn(FEditor->Variant().EnterStaysInGrid ? QList<QWidget*>{grid} : QList<QWidget*>{});
 }
 

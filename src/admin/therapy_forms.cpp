@@ -32,13 +32,6 @@ TEditorVariant TherapyVariant(TNothingToSave aNothing, TSaveFailure aFailure) {
   return v;
 }
 
-// The plans' Enter moves on inside the grid too.
-TEditorVariant PlanVariant() {
-  TEditorVariant v = TherapyVariant(TNothingToSave::Silent, TSaveFailure::PositiveOrMinusOne);
-  v.EnterStaysInGrid = false;
-  return v;
-}
-
 TClientDataSet* SharedPoints() {
   if (!CdsDSSM || !CdsDSSM->cdsPoint()) throw EWexoException(QStringLiteral(u"找不到控件cdsPoint，请检查！"));
   return CdsDSSM->cdsPoint();
@@ -80,7 +73,8 @@ void TPointBrowseForm::done(int aResult) {
 }
 
 TCaseHistoryfrom::TCaseHistoryfrom(QWidget* aOwner)
-    : TGridEditorForm(new TClientDataSet(QStringLiteral("cdsCaseHistory")), PlanVariant(), QString(), aOwner) {
+    : TGridEditorForm(new TClientDataSet(QStringLiteral("cdsCaseHistory")),
+                      TherapyVariant(TNothingToSave::Silent, TSaveFailure::PositiveOrMinusOne), QString(), aOwner) {
   OwnDataSet();
   setWindowTitle(QStringLiteral(u"理疗方案"));
   gbEdit->BindEdit("edtName", QStringLiteral(u"名 称*"), QStringLiteral("F_NAME"));

@@ -243,9 +243,9 @@ TEST_F(EditorShapeTest, TheGridWindowTellsTheSaveByBoxOrHintAndChangesNumbersThr
   EXPECT_EQ(answers.Last().text, QStringLiteral(u"该功能暂未开放!"));
 }
 
-// Enter moves one control on from the key box and from each bound box, and
-// the box still gets it; in the grid it stays.
-TEST_F(EditorShapeTest, EnterMovesOneControlOnAndStaysInTheGrid) {
+// Enter moves one control on from the key box, from each bound box (which
+// still gets it) and from the grid; a variant may keep it in the grid.
+TEST_F(EditorShapeTest, EnterMovesOneControlOnAndStaysInTheGridOnlyByTheVariant) {
   TClientDataSet data;
   TGridEditorForm form(&data, TEditorVariant(), QStringLiteral("T_ROOMAREA"));
   auto helper = Editor(&data, TEditorVariant(), QStringLiteral("T_ROOMAREA"));
@@ -270,7 +270,17 @@ TEST_F(EditorShapeTest, EnterMovesOneControlOnAndStaysInTheGrid) {
   EXPECT_EQ(returns, 1);
   form.grid->setFocus();
   QTest::keyClick(form.grid, Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget(), form.grid);
+  EXPECT_NE(QApplication::focusWidget(), form.grid);
+  EXPECT_TRUE(form.isVisible());
+  TEditorVariant stays;
+  stays.EnterStaysInGrid = true;
+  TClientDataSet other;
+  TGridEditorForm kept(&other, stays, QStringLiteral("T_ROOMAREA"));
+  kept.show();
+  QApplication::setActiveWindow(&kept);
+  kept.grid->setFocus();
+  QTest::keyClick(kept.grid, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), kept.grid);
 }
 
 }  // namespace

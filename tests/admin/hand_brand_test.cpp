@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include "admin/hand_brand_forms.h"
 #include "admin/hand_brand_setup.h"
@@ -153,6 +154,9 @@ TEST_F(HandBrandTest, TypesAreNumberedByShop) {
   EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID, ' ') FROM (SELECT * FROM T_HANDBRANDTYPE ORDER BY F_ID)")),
             QStringLiteral("001-000001 001-000002"));
   EXPECT_EQ(One(QStringLiteral("SELECT count(DISTINCT F_NAME) FROM T_HANDBRANDTYPE")), QStringLiteral("2"));
+  // Enter moves on from the grid too.
+  types.show();
+  EXPECT_TRUE(EnterMovesOnFrom(types.grid));
 }
 
 TEST_F(HandBrandTest, TypesAndLockersListTheCheckedShops) {

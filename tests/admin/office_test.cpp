@@ -3,6 +3,10 @@
 // publishing, and the editor's saves (a count of -1 is a refusal).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <QLabel>
 
 #include <QCheckBox>
@@ -27,6 +31,7 @@
 #include "tests/support/table_fill.h"
 #include "tests/support/typing.h"
 #include "tests/support/window_fit.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -326,6 +331,19 @@ TEST_F(OfficeTest, AccountTypesAreTypedIncomeByDefaultAndARefusalKeepsThem) {
   EXPECT_EQ(One(QStringLiteral("SELECT F_NAME || F_TYPE FROM T_ACCOUNTTYPE WHERE F_ID = '02'")), QStringLiteral(u"回收收入"));
   EXPECT_EQ(types->RecordCount(), 2);
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
+}
+
+// Enter moves on from the grid of the reminder schemes and the account types.
+TEST_F(OfficeTest, EnterMovesOnFromTheEditorGrids) {
+  const std::vector<std::pair<const char*, std::function<std::unique_ptr<TGridEditorForm>()>>> windows = {
+      {"reminder schemes", [] { return std::make_unique<TRemindSchemeBrowseForm>(); }},
+      {"account types", [] { return std::make_unique<TAccountTypeForm>(); }},
+  };
+  for (const auto& [name, make] : windows) {
+    const std::unique_ptr<TGridEditorForm> form = make();
+    form->show();
+    EXPECT_TRUE(EnterMovesOnFrom(form->grid)) << name;
+  }
 }
 
 TEST_F(OfficeTest, PettyCashIsOneRecordPerBusinessDayOverwrittenOnTheSameDay) {

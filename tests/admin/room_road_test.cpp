@@ -3,6 +3,10 @@
 // types with their segment rules, and the shop structure's editors.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -31,6 +35,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/support/typing.h"
 #include "tests/support/window_fit.h"
+#include "tests/support/window_keys.h"
 
 inline void PrintTo(const QString& aText, std::ostream* aOut) { *aOut << aText.toStdString(); }
 
@@ -406,6 +411,25 @@ TEST_F(RoomRoadTest, FloorsAreNumberedInRowOrderAndShopsProposeTheNextId) {
   EXPECT_EQ(FAnswerer.Last().text, SavedBoxText);
   EXPECT_EQ(One(QStringLiteral("SELECT F_NAME || F_ALLOWRECHARGED FROM T_SHOP WHERE F_ID = '004'")), QStringLiteral(u"四店1"));
   EXPECT_THROW(shops.Editor().SaveData(), EWexoException);  // nothing changed: "您未进行任何数据修改!"
+}
+
+// Enter moves on from the grid of the shop, floor and base-data editors;
+// the area window leaves Enter to its grid.
+TEST_F(RoomRoadTest, EnterMovesOnFromTheEditorGridsButTheAreas) {
+  const std::vector<std::pair<const char*, std::function<std::unique_ptr<TGridEditorForm>()>>> movesOn = {
+      {"shops", [] { return std::make_unique<TShopForm>(); }},
+      {"floors", [] { return std::make_unique<TFloorForm>(); }},
+      {"room types", [] { return std::make_unique<TBaseInfoForm>(TBaseInfoType::T_ROOMTYPE); }},
+  };
+  for (const auto& [name, make] : movesOn) {
+    const std::unique_ptr<TGridEditorForm> form = make();
+    form->show();
+    EXPECT_TRUE(EnterMovesOnFrom(form->grid)) << name;
+  }
+  TRoomAreaForm areas;
+  areas.show();
+  EXPECT_FALSE(EnterMovesOnFrom(areas.grid));
+  EXPECT_TRUE(areas.grid->hasFocus());
 }
 
 TEST_F(RoomRoadTest, RoomEditorFitsTheScreen) {

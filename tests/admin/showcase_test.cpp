@@ -4,11 +4,16 @@
 // list that may not be changed.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <QComboBox>
 #include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableView>
 
 #include "admin/showcase_forms.h"
 #include "platform/client_data_set.h"
@@ -17,6 +22,7 @@
 #include "tests/admin/admin_fixture.h"
 #include "tests/support/table_fill.h"
 #include "tests/support/window_fit.h"
+#include "tests/support/window_keys.h"
 
 namespace {
 
@@ -148,6 +154,19 @@ TEST_F(ShowcaseTest, StaffAreFiledByArchivesIdAndAnotherShopsListIsReadOnly) {
   EXPECT_FALSE(form.btnBatch->isEnabled());
   EXPECT_TRUE(form.bbtnSave->isEnabled());
   EXPECT_TRUE(form.bbtnCancel->isEnabled());
+}
+
+// Enter moves on from the grid of both showcase windows.
+TEST_F(ShowcaseTest, EnterMovesOnFromTheGrid) {
+  const std::vector<std::pair<const char*, std::function<std::unique_ptr<TGridEditorForm>()>>> windows = {
+      {"goods", [] { return std::make_unique<TShowGoodsForm>(); }},
+      {"staff", [] { return std::make_unique<TShowWorkerForm>(); }},
+  };
+  for (const auto& [name, make] : windows) {
+    const std::unique_ptr<TGridEditorForm> form = make();
+    form->show();
+    EXPECT_TRUE(EnterMovesOnFrom(form->grid)) << name;
+  }
 }
 
 }  // namespace

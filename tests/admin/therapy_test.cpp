@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include "admin/therapy_forms.h"
 #include "foundation/field_selector_form.h"
@@ -35,6 +36,10 @@ TEST_F(TherapyTest, PointsSavedByTypedKeyAndClosingDropsUnsavedRows) {
   ASSERT_NE(points.bbtnChangeID, nullptr);
   TClientDataSet* shared = CdsDSSM->cdsPoint();
   EXPECT_EQ(shared->RecordCount(), 3);
+  // Enter moves on from the grid too.
+  points.show();
+  EXPECT_TRUE(EnterMovesOnFrom(points.grid));
+  points.hide();
   // Nothing changed: the common message, raised to the error handler.
   try {
     points.Editor().SaveData();

@@ -2,15 +2,23 @@
 // call bells; saves number new rows, a refused save keeps the changes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 #include "devices/forms/call_setup_forms.h"
 #include "devices/forms/external_voice_form.h"
 #include "devices/forms/smart_setup_forms.h"
 #include "devices/room_device_lists.h"
+#include "foundation/data_set_model.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/message_box_host.h"
@@ -401,6 +409,35 @@ TEST(SmartVoiceFlows, ItemsMarkedForTheUnitAddThreeFlowsEach) {
   EXPECT_EQ(flows.size(), 10);
   EXPECT_EQ(flows.mid(6), (QStringList{"加茶水", "起钟-足浴", "自定流程-足浴", "加茶水-足浴"}));
   EXPECT_EQ(SmartVoiceFlowNames(nullptr).size(), 7);
+}
+
+// Enter moves on from the grid of the call, bell, device and adapter lists.
+TEST_F(RoomDeviceSetupTest, EnterMovesOnFromTheListGrids) {
+  const std::vector<std::pair<const char*, std::function<std::unique_ptr<TGridEditorForm>()>>> windows = {
+      {"call types", [] { return std::make_unique<TCallSetUpForm>(); }},
+      {"call bells", [] { return std::make_unique<TXunLingSetUpForm>(); }},
+      {"devices", [] { return std::make_unique<TSmartSetUpForm>(); }},
+      {"adapters", [] { return std::make_unique<TCanSetUpForm>(); }},
+  };
+  for (const auto& [name, make] : windows) {
+    const std::unique_ptr<TGridEditorForm> form = make();
+    form->show();
+    EXPECT_TRUE(EnterMovesOnFrom(form->grid)) << name;
+  }
+  // A room typed into a bell's cell is taken as Enter moves on.
+  Sql(QStringLiteral("DELETE FROM T_XUNLING;"));
+  TXunLingSetUpForm bells;
+  bells.show();
+  QApplication::setActiveWindow(&bells);
+  bells.bbtnAdd->click();
+  bells.grid->setFocus();
+  bells.grid->edit(bells.Model()->index(0, bells.Model()->ColumnOf(QStringLiteral("F_ROOMID"))));
+  QWidget* cell = QApplication::focusWidget();
+  ASSERT_TRUE(cell && bells.grid->isAncestorOf(cell));
+  QTest::keyClicks(cell, QStringLiteral("102"));
+  QTest::keyClick(cell, Qt::Key_Return);
+  EXPECT_EQ(bells.cdsXunling->FieldByName(QStringLiteral("F_ROOMID"))->AsString(), QStringLiteral("001-R102"));
+  EXPECT_FALSE(bells.grid->isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST_F(RoomDeviceSetupTest, SmartVoiceRowsAreNumberedWhenSavedAndARefusalKeepsThem) {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -247,6 +248,22 @@ TEST_F(AttendanceWindowTest, AttendanceWindowsFitA1024By768Screen) {
   ExpectFitsSmallScreen(*clockIn, "clockIn");
   clockIn->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Enter moves on from the grid of the shift, time window, shift rule and
+// time period lists.
+TEST_F(AttendanceWindowTest, EnterMovesOnFromTheSetUpGrids) {
+  const std::vector<std::pair<const char*, std::function<std::unique_ptr<TGridEditorForm>()>>> windows = {
+      {"schedule", [] { return std::make_unique<TScheduleForm>(); }},
+      {"scheduleTime", [] { return std::make_unique<TScheduleTimeForm>(); }},
+      {"headShipSchedule", [] { return std::make_unique<THeadShipScheduleForm>(); }},
+      {"timeQuantum", [] { return std::make_unique<TTimeQuantumForm>(); }},
+  };
+  for (const auto& [name, make] : windows) {
+    const std::unique_ptr<TGridEditorForm> form = make();
+    form->show();
+    EXPECT_TRUE(EnterMovesOnFrom(form->grid)) << name;
+  }
 }
 
 // A defer's minutes follow its two times in either order; a second defer

@@ -3,12 +3,17 @@
 // the other windows read seeing a save at once.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 
 #include "foundation/wexo_errors.h"
 #include "platform/client_data_set.h"
@@ -166,6 +171,20 @@ TEST_F(HeadShipTest, TraitsAndSurcharges) {
             u"1"_s);
   EXPECT_FALSE(plus.Editor().SaveData());  // nothing to send: silent
   EXPECT_TRUE(Answers.Texts().isEmpty());
+}
+
+// Enter moves on from the grid of the titles, the traits and the surcharges.
+TEST_F(HeadShipTest, EnterMovesOnFromTheGrids) {
+  const std::vector<std::pair<const char*, std::function<std::unique_ptr<TGridEditorForm>()>>> windows = {
+      {"titles", [] { return std::make_unique<THeadShipBrowseForm>(); }},
+      {"traits", [] { return std::make_unique<THeadShipTraiTForm>(); }},
+      {"surcharges", [] { return std::make_unique<THeadShipPlusForm>(); }},
+  };
+  for (const auto& [name, make] : windows) {
+    const std::unique_ptr<TGridEditorForm> form = make();
+    form->show();
+    EXPECT_TRUE(EnterMovesOnFrom(form->grid)) << name;
+  }
 }
 
 class MinisterHeadShipTest : public HeadShipTest {

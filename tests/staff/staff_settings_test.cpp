@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTableView>
 
 #include "admin/master_data_editor.h"
 #include "appserver/program/demo_shop.h"
@@ -42,6 +43,7 @@
 #include "staff_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/table_fill.h"
+#include "tests/support/window_keys.h"
 
 using namespace Qt::StringLiterals;
 
@@ -369,6 +371,9 @@ TEST_F(StaffSettingsTest, RoomCodesPerShop) {
   workers.SetData(TWorkerRuleClient().GetVNaturalByShopID(u"001"_s));
   ASSERT_EQ(workers.RecordCount(), 1);
   EXPECT_EQ(workers.FieldByName(u"F_WORKERROOMNAME"_s)->AsString(), u"三号"_s);
+  // Enter moves on from the room list too.
+  form.show();
+  EXPECT_TRUE(EnterMovesOnFrom(form.grid));
 }
 
 TEST_F(StaffSettingsTest, CommandsTestTheirRights) {

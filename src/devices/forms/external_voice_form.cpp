@@ -25,7 +25,6 @@ TEditorVariant VoiceVariant() {
   v.Saved = TSavedNotice::HintPanel;
   v.ReloadAfterSave = true;
   v.ShopScoped = true;
-  v.EnterStaysInGrid = false;
   return v;
 }
 
