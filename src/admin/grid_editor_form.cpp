@@ -179,9 +179,8 @@ TGridEditorForm::TGridEditorForm(TClientDataSet* aDataSet, TEditorVariant aVaria
     ds->FieldByName(FEditor->Variant().KeyField)->SetAsString(aText);
   });
   FListener = aDataSet->AddListener([this](TDataEvent, TField*) { ShowKey(); });
-  // Enter moves to the next control, from the grid too unless the variant
-  // keeps it there; the key goes on.
-  SetEnterMovesOn(FEditor->Variant().EnterStaysInGrid ? QList<QWidget*>{grid} : QList<QWidget*>{});
+  // Enter moves to the next control, from the grid too; the key goes on.
+  if (FEditor->Variant().EnterMovesOn) SetEnterMovesOn();
 }
 
 TGridEditorForm::~TGridEditorForm() {

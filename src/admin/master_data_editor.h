@@ -49,7 +49,7 @@ struct TEditorVariant {
   TSavedNotice Saved = TSavedNotice::Box;
   bool ReloadAfterSave = false;
   bool FocusAddAfterSave = false;
-  bool EnterStaysInGrid = false; // true: the window's Enter moves on outside its grid only
+  bool EnterMovesOn = true;  // false: the window leaves Enter to its controls
   QStringList FlagFields;  // 0/1 fields shown as "√"
   bool ShopScoped = false; // new rows get CurrentShopID in F_SHOPID
 };

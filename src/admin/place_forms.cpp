@@ -54,7 +54,7 @@ TEditorVariant AreaVariant() {
   v.NothingToSave = TNothingToSave::Silent;
   v.FailurePrefix = QStringLiteral(u"保存失败  ");
   v.ShopScoped = true;
-  v.EnterStaysInGrid = true;  // the area window leaves Enter to its grid
+  v.EnterMovesOn = false;  // a plain window without Enter handling
   return v;
 }
 

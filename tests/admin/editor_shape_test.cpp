@@ -244,8 +244,8 @@ TEST_F(EditorShapeTest, TheGridWindowTellsTheSaveByBoxOrHintAndChangesNumbersThr
 }
 
 // Enter moves one control on from the key box, from each bound box (which
-// still gets it) and from the grid; a variant may keep it in the grid.
-TEST_F(EditorShapeTest, EnterMovesOneControlOnAndStaysInTheGridOnlyByTheVariant) {
+// still gets it) and from the grid; a variant may leave Enter alone.
+TEST_F(EditorShapeTest, EnterMovesOneControlOnUnlessTheVariantLeavesItToTheControls) {
   TClientDataSet data;
   TGridEditorForm form(&data, TEditorVariant(), QStringLiteral("T_ROOMAREA"));
   auto helper = Editor(&data, TEditorVariant(), QStringLiteral("T_ROOMAREA"));
@@ -272,15 +272,18 @@ TEST_F(EditorShapeTest, EnterMovesOneControlOnAndStaysInTheGridOnlyByTheVariant)
   QTest::keyClick(form.grid, Qt::Key_Return);
   EXPECT_NE(QApplication::focusWidget(), form.grid);
   EXPECT_TRUE(form.isVisible());
-  TEditorVariant stays;
-  stays.EnterStaysInGrid = true;
+  TEditorVariant plain;
+  plain.EnterMovesOn = false;
   TClientDataSet other;
-  TGridEditorForm kept(&other, stays, QStringLiteral("T_ROOMAREA"));
+  TGridEditorForm kept(&other, plain, QStringLiteral("T_ROOMAREA"));
   kept.show();
   QApplication::setActiveWindow(&kept);
   kept.grid->setFocus();
   QTest::keyClick(kept.grid, Qt::Key_Return);
   EXPECT_EQ(QApplication::focusWidget(), kept.grid);
+  kept.edtKey->setFocus();
+  QTest::keyClick(kept.edtKey, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), kept.edtKey);
 }
 
 }  // namespace

@@ -426,10 +426,12 @@ TEST_F(RoomRoadTest, EnterMovesOnFromTheEditorGridsButTheAreas) {
     form->show();
     EXPECT_TRUE(EnterMovesOnFrom(form->grid)) << name;
   }
+  // The areas window has no Enter handling.
   TRoomAreaForm areas;
   areas.show();
   EXPECT_FALSE(EnterMovesOnFrom(areas.grid));
   EXPECT_TRUE(areas.grid->hasFocus());
+  EXPECT_FALSE(EnterMovesOnFrom(areas.edtKey));
 }
 
 TEST_F(RoomRoadTest, RoomEditorFitsTheScreen) {
