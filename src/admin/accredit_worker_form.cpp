@@ -54,7 +54,7 @@ TAccreditWorkerForm::TAccreditWorkerForm(QWidget* aOwner)
   setWindowFlag(Qt::WindowStaysOnTopHint);
   lblTitle = new QLabel(this);
   QFont f = lblTitle->font();
-  f.setPointSize(f.pointSize() + 6);
+  f = PointsLarger(f, 6);
   f.setBold(true);
   lblTitle->setFont(f);
   lblTitle->setAlignment(Qt::AlignCenter);

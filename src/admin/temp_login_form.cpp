@@ -38,7 +38,7 @@ void Inform(const QString& aText) { AppMessageBox(aText, AppCaption, MB::ICONINF
 QLabel* TitleLabel(QWidget* owner) {
   auto* l = new QLabel(owner);
   QFont f = l->font();
-  f.setPointSize(f.pointSize() + 6);
+  f = PointsLarger(f, 6);
   f.setBold(true);
   l->setFont(f);
   l->setAlignment(Qt::AlignCenter);

@@ -306,9 +306,8 @@ void TUserForm::BuildPanel() {
     if (name.contains(QStringLiteral("---"))) {
       const int x = 200 * g;
       auto* title = new QLabel(name, pnlRights);
-      QFont f = title->font();
-      f.setPointSize(f.pointSize() + 5);
-      title->setFont(f);
+      title->setFont(PointsLarger(title->font(), 5));
+      title->adjustSize();
       title->move(x + 40, 5);
       (new QLabel(QStringLiteral(u"说明"), pnlRights))->move(x + 130, 29);
       TGroupBoxes group;

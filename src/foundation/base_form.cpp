@@ -137,6 +137,14 @@ QString ItemCaption(const QAction* aItem) {
 }
 }  // namespace
 
+QFont PointsLarger(QFont aFont, int aPoints) {
+  if (aFont.pointSizeF() > 0)
+    aFont.setPointSizeF(aFont.pointSizeF() + aPoints);
+  else
+    aFont.setPixelSize(aFont.pixelSize() + qRound(aPoints * 96.0 / 72.0));
+  return aFont;
+}
+
 TBaseForm::TBaseForm(QWidget* aOwner) : QDialog(aOwner) {
   setObjectName(QStringLiteral("BaseForm"));
   setWindowTitle(QStringLiteral("BaseForm"));

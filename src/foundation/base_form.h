@@ -6,6 +6,7 @@
 // loading window of the process.
 #pragma once
 #include <QDialog>
+#include <QFont>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -58,6 +59,11 @@ class TBaseFormSource {
 using TApplicationExceptionHandler = std::function<void(const std::exception&)>;
 TApplicationExceptionHandler SetApplicationExceptionHandler(TApplicationExceptionHandler aHandler);
 void RaiseApplicationException(const std::exception& aError);
+
+// aFont aPoints points larger. The base window's font is sized in pixels
+// (15), whose point size reads -1: its pixels grow by the points at 96 dots
+// an inch.
+QFont PointsLarger(QFont aFont, int aPoints);
 
 // The error a window's background task ended with.
 class ETaskFatalException : public std::exception {

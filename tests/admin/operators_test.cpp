@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -117,6 +118,14 @@ TEST_F(OperatorsTest, TheWindowBuildsItsPanelFromTheRightsTableAndLocksRoleUsers
   EXPECT_FALSE(w->BoxesOf(12)->grant->isEnabled());  // not lendable
   EXPECT_EQ(w->BoxesOf(35)->grant->text(), QStringLiteral(u"删除消费"));
   EXPECT_EQ(w->Groups().size(), 7u);
+  // The group headings stand 5 points above the window's 15 pixels.
+  int headings = 0;
+  for (QLabel* l : w->findChildren<QLabel*>())
+    if (l->text().contains(QStringLiteral("---"))) {
+      ++headings;
+      EXPECT_EQ(l->font().pixelSize(), 22) << l->text().toStdString();
+    }
+  EXPECT_EQ(headings, 7);
   // Operators tab: no role, no device operator; disabled ones hidden at first.
   QStringList shown;
   for (w->Users()->First(); !w->Users()->Eof(); w->Users()->Next())

@@ -174,6 +174,17 @@ TEST_F(BaseFormTest, EnterInABoxPressesOnlyTheWindowsOwnDefault) {
   }
 }
 
+// A font grows by points whether it is sized in points or, as the base
+// window's, in pixels (whose point size reads -1).
+TEST_F(BaseFormTest, AFontGrowsByPointsInPixelsToo) {
+  TBaseForm form;
+  EXPECT_EQ(PointsLarger(form.font(), 5).pixelSize(), 22);
+  EXPECT_EQ(PointsLarger(form.font(), 6).pixelSize(), 23);
+  QFont points(QStringLiteral(u"宋体"));
+  points.setPointSize(9);
+  EXPECT_EQ(PointsLarger(points, 5).pointSize(), 14);
+}
+
 // With the key going on, a box hears its Enter after the move once: its
 // filters and returnPressed see it, its editing finishes only as it is left
 // (a line edit, an editable combo's and a spin box finish on Return too).

@@ -35,7 +35,7 @@ TDeviceSetupForm::TDeviceSetupForm(QWidget* aOwner, const QString& aTitle) : QDi
   lblTitle = new QLabel(aTitle, this);
   lblTitle->setObjectName(QStringLiteral("lblTitle"));
   QFont big = lblTitle->font();
-  big.setPointSize(big.pointSize() + 6);
+  big = PointsLarger(big, 6);
   big.setBold(true);
   lblTitle->setFont(big);
   pcMain = new QTabWidget(this);

@@ -72,7 +72,7 @@ TGDConsoleCenterForm::TGDConsoleCenterForm(QWidget* owner) : TBaseForm(owner) {
   lblHeader->setObjectName(QStringLiteral("lblHeader"));
   QFont hf = lblHeader->font();
   hf.setBold(true);
-  hf.setPointSize(hf.pointSize() + 3);
+  hf = PointsLarger(hf, 3);
   lblHeader->setFont(hf);
   top->addWidget(lblHeader);
   auto* info = new QHBoxLayout;
