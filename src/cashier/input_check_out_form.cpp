@@ -248,11 +248,7 @@ void TInputCheckOuTForm::Build() {
   Fill(dblcehEffect, TInputCheckOutRules::ColumnTexts(BaseDSSM ? BaseDSSM->cdsT_EFFECT : nullptr, "F_NAME"));
   Fill(dblcehOtherInfo, TInputCheckOutRules::ColumnTexts(BaseDSSM ? BaseDSSM->cdsT_GOODSREMARK : nullptr, "F_NAME"));
   Fill(dblcehCheckOutType, FRules.CheckoutTypeNames);
-  const QStringList shopIDs = TInputCheckOutRules::ColumnTexts(CdsDSSM->cdsShop(), "F_ID");
-  const QStringList shopNames = TInputCheckOutRules::ColumnTexts(CdsDSSM->cdsShop(), "F_NAME");
-  for (int i = 0; i < shopIDs.size(); ++i)
-    dblcehShop->addItem(i < shopNames.size() && !shopNames[i].isEmpty() ? shopNames[i] : shopIDs[i], shopIDs[i]);
-  if (!FRules.ShopText.isEmpty() && dblcehShop->findData(FRules.ShopText) < 0) dblcehShop->addItem(FRules.ShopText, FRules.ShopText);
+  for (const auto& [caption, id] : TInputCheckOutRules::ShopItems(FRules.ShopText)) dblcehShop->addItem(caption, id);
 
   for (QLineEdit* e : {dbeConsume, dbeRebate, dbeOddment, dbeTicket}) {
     connect(e, &QLineEdit::textEdited, this, [this, e] { AmountEdited(e); });
@@ -395,18 +391,7 @@ void TInputCheckOuTForm::SetInputTabStops() {
 }
 
 void TInputCheckOuTForm::WriteField(const char* aField, const QString& aText) {
-  TField* f = FRules.CheckOutField(aField);
-  if (!f || f->AsString() == aText) return;
-  TClientDataSet* co = FRules.Bill().cdsCheckOut;
-  try {
-    if (co->State() != dsEdit && co->State() != dsInsert) co->Edit();
-    if (aText.trimmed().isEmpty() && f->DataType() != ftWideString && f->DataType() != ftString)
-      f->Clear();
-    else
-      f->SetAsString(aText.trimmed());
-  } catch (const std::exception&) {
-    // Text the field cannot take: the record keeps its value.
-  }
+  TInputCheckOutRules::WriteCheckOutField(FRules.Bill().cdsCheckOut, aField, aText);
 }
 
 void TInputCheckOuTForm::AmountEdited(QLineEdit* aEdit) {

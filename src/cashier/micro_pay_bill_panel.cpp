@@ -137,12 +137,7 @@ TMicroPayBillPanel::TMicroPayBillPanel(TInputCheckOutRules& aRules, TBillFollowe
   }
   {
     const QSignalBlocker block(dblcehShop);
-    const QStringList ids = TInputCheckOutRules::ColumnTexts(CdsDSSM->cdsShop(), "F_ID");
-    const QStringList names = TInputCheckOutRules::ColumnTexts(CdsDSSM->cdsShop(), "F_NAME");
-    for (int i = 0; i < ids.size(); ++i)
-      dblcehShop->addItem(i < names.size() && !names[i].isEmpty() ? names[i] : ids[i], ids[i]);
-    if (!FRules.ShopText.isEmpty() && dblcehShop->findData(FRules.ShopText) < 0)
-      dblcehShop->addItem(FRules.ShopText, FRules.ShopText);
+    for (const auto& [caption, id] : TInputCheckOutRules::ShopItems(FRules.ShopText)) dblcehShop->addItem(caption, id);
   }
 
   for (QLineEdit* e : {dbeRebate, dbeOddment, dbeTicket}) {
@@ -239,18 +234,7 @@ void TMicroPayBillPanel::bbtnTicketClick() {
 }
 
 void TMicroPayBillPanel::WriteField(const char* aField, const QString& aText) {
-  TField* f = FRules.CheckOutField(aField);
-  if (!f || f->AsString() == aText) return;
-  TClientDataSet* co = FRules.Bill().cdsCheckOut;
-  try {
-    if (co->State() != dsEdit && co->State() != dsInsert) co->Edit();
-    if (aText.trimmed().isEmpty() && f->DataType() != ftWideString && f->DataType() != ftString)
-      f->Clear();
-    else
-      f->SetAsString(aText.trimmed());
-  } catch (const std::exception&) {
-    // Text the field cannot take: the record keeps its value.
-  }
+  TInputCheckOutRules::WriteCheckOutField(FRules.Bill().cdsCheckOut, aField, aText);
 }
 
 void TMicroPayBillPanel::AmountLeft(QLineEdit* aEdit) {

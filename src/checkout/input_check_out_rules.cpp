@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <exception>
 
 #include "checkout/bill_session.h"
 #include "checkout/cash_form_state.h"
@@ -93,6 +94,55 @@ QStringList TInputCheckOutRules::ColumnTexts(TClientDataSet* aTable, const char*
   return texts;
 }
 
+QList<QPair<QString, QString>> TInputCheckOutRules::ShopItems(const QString& aShop) {
+  QList<QPair<QString, QString>> items;
+  const QStringList ids = ColumnTexts(CdsDSSM->cdsShop(), "F_ID");
+  const QStringList names = ColumnTexts(CdsDSSM->cdsShop(), "F_NAME");
+  for (int i = 0; i < ids.size(); ++i) items.append({i < names.size() && !names[i].isEmpty() ? names[i] : ids[i], ids[i]});
+  if (!aShop.isEmpty() && !ids.contains(aShop)) items.append({aShop, aShop});
+  return items;
+}
+
+QString TInputCheckOutRules::TakeCheckoutShop(TClientDataSet* aCheckOut) {
+  if (CurrentShopID.isEmpty()) return QString();
+  if (HasRow(aCheckOut) && aCheckOut->FindField(QStringLiteral("F_SHOPID")) && Str(aCheckOut, "F_SHOPID").isEmpty()) {
+    EditField(aCheckOut, "F_SHOPID", CurrentShopID);
+    aCheckOut->Post();
+  }
+  return CurrentShopID;
+}
+
+void TInputCheckOutRules::WriteCheckOutField(TClientDataSet* aCheckOut, const char* aName, const QString& aText) {
+  TField* f = HasRow(aCheckOut) ? aCheckOut->FindField(QString::fromLatin1(aName)) : nullptr;
+  if (!f || f->AsString() == aText) return;
+  try {
+    if (aCheckOut->State() != dsEdit && aCheckOut->State() != dsInsert) aCheckOut->Edit();
+    if (aText.trimmed().isEmpty() && f->DataType() != ftWideString && f->DataType() != ftString)
+      f->Clear();
+    else
+      f->SetAsString(aText.trimmed());
+  } catch (const std::exception&) {
+    // Text the field cannot take: the record keeps its value.
+  }
+}
+
+TBillTicketSum SumBillTickets(TClientDataSet* aTickets) {
+  TBillTicketSum sum;
+  if (!HasRow(aTickets)) return sum;
+  TClientDataSet walk;
+  walk.CloneCursor(aTickets);
+  for (walk.First(); !walk.Eof(); walk.Next()) {
+    const int factor = walk.FindField(QStringLiteral("F_FACTORTYPE")) ? walk.FieldByName(QStringLiteral("F_FACTORTYPE"))->AsInteger() : 0;
+    if (factor == 1) {
+      ++sum.Discounts;
+      sum.Rebate = MoneyOf(&walk, "F_MONEY");
+    } else if (factor != 2) {
+      sum.Money += MoneyOf(&walk, "F_MONEY");
+    }
+  }
+  return sum;
+}
+
 void TInputCheckOutRules::FormCreate(const QString& aPayType) {
   PayType = aPayType;
   PayTypeDict.clear();
@@ -100,16 +150,8 @@ void TInputCheckOutRules::FormCreate(const QString& aPayType) {
   Controls.PrintPagesEnabled = HasPopedom(20);
   Controls.TicketButtonEnabled = HasPopedom(294);
   // Checkout shop: the workstation's shop, another one only with right 23.
-  if (CurrentShopID.isEmpty()) {
-    Controls.ShopEnabled = false;
-  } else {
-    ShopText = CurrentShopID;
-    Controls.ShopEnabled = HasPopedom(23);
-    if (HasRow(CheckOut()) && CheckOut()->FindField(QStringLiteral("F_SHOPID")) && Str(CheckOut(), "F_SHOPID").isEmpty()) {
-      EditField(CheckOut(), "F_SHOPID", CurrentShopID);
-      CheckOut()->Post();
-    }
-  }
+  ShopText = TakeCheckoutShop(CheckOut());
+  Controls.ShopEnabled = !ShopText.isEmpty() && HasPopedom(23);
   if (FCashForm) {
     chkCheckOutPrint = FCashForm->cbCheckOutPrint;
     edtPrintPages = QString::number(FCashForm->edtPrintPages);
@@ -407,26 +449,14 @@ void TInputCheckOutRules::ApplyTickets() {
   } else {
     FBill.Calc().CalcConsumeRebate(QStringLiteral("-1"));
     FBill.Calc().CalcConsumeSumPrice(QStringLiteral("-1"), true);
-    Currency sum, rebate = Currency(100);
-    int discounts = 0;
-    TClientDataSet walk;
-    walk.CloneCursor(tickets);
-    for (walk.First(); !walk.Eof(); walk.Next()) {
-      const int factor = walk.FindField(QStringLiteral("F_FACTORTYPE")) ? walk.FieldByName(QStringLiteral("F_FACTORTYPE"))->AsInteger() : 0;
-      if (factor == 1) {
-        ++discounts;
-        rebate = MoneyOf(&walk, "F_MONEY");
-      } else if (factor != 2) {
-        sum += MoneyOf(&walk, "F_MONEY");
-      }
-    }
-    if (discounts >= 2) {
+    const TBillTicketSum sum = SumBillTickets(tickets);
+    if (sum.Discounts >= 2) {
       Info(QStringLiteral(u"不能使用多个折扣券！"));
       return;
     }
-    EditField(co, "F_TICKET", Variant(sum));
+    EditField(co, "F_TICKET", Variant(sum.Money));
     co->Post();
-    TicketRebateText = rebate.toString();
+    TicketRebateText = sum.Rebate.toString();
     FBill.Calc().CalcCheckOut(true, true);
   }
   RecomputeChange();

@@ -18,6 +18,16 @@ class TClientDataSet;
 class TField;
 struct TCashFormState;
 
+// The bill's tickets (cdsTicketEdit) summed: money tickets add up, a
+// discount ticket gives the discount (the last one read), gift tickets
+// (factor type 2) count nothing.
+struct TBillTicketSum {
+  Currency Money;
+  Currency Rebate = Currency(100);
+  int Discounts = 0;
+};
+TBillTicketSum SumBillTickets(TClientDataSet* aTickets);
+
 // One pay type of the split panel.
 struct TPayTypeRec {
   QString PayType;
@@ -172,6 +182,16 @@ class TInputCheckOutRules {
   // The texts of one column over all rows, walked on a clone so the
   // table's cursor stays; empty without the table or the column.
   static QStringList ColumnTexts(TClientDataSet* aTable, const char* aField);
+  // The checkout shop's list: (caption, shop id) of cdsShop, then aShop
+  // when the list lacks it.
+  static QList<QPair<QString, QString>> ShopItems(const QString& aShop);
+  // The workstation's shop as the checkout shop: written into an empty
+  // F_SHOPID of aCheckOut; empty without a current shop.
+  static QString TakeCheckoutShop(TClientDataSet* aCheckOut);
+  // Text typed into a bound edit written into the field aName of the
+  // checkout row (put into edit); an empty text clears a field that is not
+  // text, and text the field cannot take leaves it as it was.
+  static void WriteCheckOutField(TClientDataSet* aCheckOut, const char* aName, const QString& aText);
 
  private:
   // The shop and day-end guards, then the checkout time's (later than now
