@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -32,19 +34,23 @@
 #include "cards/forms/select_card_id_form.h"
 #include "checkout/client_cash_screen.h"
 #include "devices/client_finger_verify_zk_form.h"
+#include "checkout/bill_follower.h"
 #include "checkout/bill_session.h"
 #include "checkout/card_dialog_stored_value.h"
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/checkout_rows.h"
+#include "checkout/input_check_out_rules.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/camera_record.h"
 #include "foundation/data_set_model.h"
 #include "foundation/key_preview.h"
+#include "foundation/money_edit.h"
 #include "foundation/system_parameter.h"
 #include "foundation/module_registry.h"
 #include "foundation/popedom.h"
 #include "platform/client_data_set.h"
+#include "platform/field.h"
 #include "rights/temp_accredit.h"
 
 namespace {
@@ -74,6 +80,21 @@ TReadCardForm::TReadCardForm(TBillSession& aBill, QWidget* aOwner) : TBaseForm(a
   setObjectName(QStringLiteral("ReadCardForm"));
   FRules.FormCreate();
   BuildControls();
+  // The bill's fields show the checkout row as the bill changes it; the
+  // dialog's own edits show once posted.
+  FFollow = new TBillFollower(
+      aBill,
+      [this](TClientDataSet* aDataSet) {
+        return !FShowingBill && aDataSet == FRules.Bill().cdsCheckOut && aDataSet->State() == dsBrowse;
+      },
+      [this] { ShowBill(); }, this);
+  // Entering the buttons by the keyboard lands on 确定, else on 预结帐.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* aOld, QWidget* aNow) {
+    if (!aNow || !Panel3->isAncestorOf(aNow) || (aOld && Panel3->isAncestorOf(aOld))) return;
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
+    QPushButton* target = bbtnOK->isEnabled() ? bbtnOK : bbtnPriorCheckout;
+    if (target != aNow && target->isVisible() && target->isEnabled()) target->setFocus(Qt::TabFocusReason);
+  });
   // Enter moves on, leaving the pick list to its rows; the number box's
   // leaving takes the number, and from it the focus goes on to the
   // password, whose Enter then confirms as the show type says (see
@@ -106,6 +127,7 @@ void TReadCardForm::ReadCardByFingerPlate() {
 TReadCardForm::~TReadCardForm() {
   if (TClientCashScreen* screen = ClientCashScreen()) screen->HideQRCode();
   if (FFingerArmed) TClientFingerVerifyZKForm::EndFingerVerify();
+  disconnect(qApp, nullptr, this, nullptr);
   // The edits still signal while the base window takes them down.
   for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
   disconnect(&FRules.Bill(), nullptr, this, nullptr);
@@ -210,15 +232,24 @@ void TReadCardForm::BuildControls() {
   grid->addWidget(rbCheckCheckoutCode, row, 2);
   grid->addWidget(imgMember, row - 3, 5, 4, 1);
   ++row;
-  auto* buttons = new QHBoxLayout;
-  bbtnOK = new QPushButton(Q16(u"确定&O"), this);
-  bbtnCancel = new QPushButton(Q16(u"取消&C"), this);
-  bbtnChangePassword = new QPushButton(Q16(u"改密码"), this);
-  bbtnSupplement = new QPushButton(Q16(u"充值(&S)"), this);
-  bbtnChangCard = new QPushButton(Q16(u"转卡(&Z)"), this);
-  bbtnPriorCheckout = new QPushButton(Q16(u"预结帐&P"), this);
-  for (QPushButton* b : {bbtnOK, bbtnPriorCheckout, bbtnChangePassword, bbtnSupplement, bbtnChangCard, bbtnCancel})
+  BuildBill(grid, row++);
+  Panel3 = new QWidget(this);
+  Panel3->setObjectName(QStringLiteral("Panel3"));
+  auto* buttons = new QHBoxLayout(Panel3);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  bbtnOK = new QPushButton(Q16(u"确定&O"), Panel3);
+  bbtnCancel = new QPushButton(Q16(u"取消&C"), Panel3);
+  bbtnChangePassword = new QPushButton(Q16(u"改密码"), Panel3);
+  bbtnSupplement = new QPushButton(Q16(u"充值(&S)"), Panel3);
+  bbtnChangCard = new QPushButton(Q16(u"转卡(&Z)"), Panel3);
+  bbtnPriorCheckout = new QPushButton(Q16(u"预结帐&P"), Panel3);
+  // The buttons in the order shown, Tab and Enter too.
+  QWidget* before = nullptr;
+  for (QPushButton* b : {bbtnOK, bbtnPriorCheckout, bbtnChangePassword, bbtnSupplement, bbtnChangCard, bbtnCancel}) {
     buttons->addWidget(b);
+    if (before) setTabOrder(before, b);
+    before = b;
+  }
   // Enter moves on from a field; it never presses a button by itself (the
   // card reading and the code scan stood first in line for it).
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
@@ -227,7 +258,7 @@ void TReadCardForm::BuildControls() {
   connect(readCard, &QShortcut::activated, this, [this] {
     if (bbtnReadICard->isVisible() && bbtnReadICard->isEnabled()) bbtnReadICardClick();
   });
-  grid->addLayout(buttons, row, 0, 1, 6);
+  grid->addWidget(Panel3, row, 0, 1, 6);
   Timer2 = new QTimer(this);
   Timer2->setInterval(1000);
   tmrPayOrder = new QTimer(this);
@@ -272,7 +303,7 @@ void TReadCardForm::BuildControls() {
     lblIDCount->setText(QString::number(t.size()));
   });
   connect(edtID, &QLineEdit::editingFinished, this, [this] {
-    if (!FSyncing && edtID->text() != checkout::Str(FRules.Bill().cdsClient, QStringLiteral("F_ID"))) edtIDExit();
+    if (!FSyncing && edtID->text() != checkout::Str(FRules.Bill().cdsClient, QStringLiteral("F_ID"))) edtIDExit(ExitTarget());
   });
   connect(edtPassword, &QLineEdit::textEdited, this, [this](const QString& t) {
     FRules.edtPassword = t;
@@ -299,6 +330,130 @@ void TReadCardForm::BuildControls() {
   resize(760, 460);
 }
 
+void TReadCardForm::BuildBill(QGridLayout* aGrid, int aRow) {
+  auto* bill = new QWidget(this);
+  bill->setObjectName(QStringLiteral("pnlBill"));
+  auto* g = new QGridLayout(bill);
+  g->setContentsMargins(0, 0, 0, 0);
+  auto named = [](auto* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+  };
+  g->addWidget(new QLabel(Q16(u"结账时间"), bill), 0, 0);
+  cxdbDataDateEHCheckoutDate = named(new QDateTimeEdit(bill), "cxdbDataDateEHCheckoutDate");
+  cxdbDataDateEHCheckoutDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  g->addWidget(cxdbDataDateEHCheckoutDate, 0, 1, 1, 2);
+  g->addWidget(new QLabel(Q16(u"店    号"), bill), 0, 3);
+  dblcehShop = named(new QComboBox(bill), "dblcehShop");
+  for (const auto& [caption, id] : TInputCheckOutRules::ShopItems(FRules.ShopText)) dblcehShop->addItem(caption, id);
+  g->addWidget(dblcehShop, 0, 4, 1, 2);
+  cbTicket = named(new QCheckBox(Q16(u"消费券"), bill), "cbTicket");
+  dbeTicket = named(new QLineEdit(bill), "dbeTicket");
+  dbeTicket->setAlignment(Qt::AlignRight);
+  GuardMoneyEdit(dbeTicket, false);
+  bbtnTicket = named(new QPushButton(Q16(u"券"), bill), "bbtnTicket");
+  bbtnTicket->setMaximumWidth(40);
+  lblRebate = new QLabel(Q16(u"券折扣"), bill);
+  edtRebate = named(new QLineEdit(bill), "edtRebate");
+  edtRebate->setEnabled(false);
+  edtRebate->setMaximumWidth(60);
+  g->addWidget(cbTicket, 1, 0);
+  g->addWidget(dbeTicket, 1, 1);
+  g->addWidget(bbtnTicket, 1, 2);
+  g->addWidget(lblRebate, 1, 3);
+  g->addWidget(edtRebate, 1, 4);
+  cbHandWorkID = named(new QCheckBox(Q16(u"手工单号"), bill), "cbHandWorkID");
+  dbeHandWorkId = named(new QLineEdit(bill), "dbeHandWorkId");
+  cbRemark = named(new QCheckBox(Q16(u"备  注"), bill), "cbRemark");
+  dbeRemark = named(new QLineEdit(bill), "dbeRemark");
+  g->addWidget(cbHandWorkID, 2, 0);
+  g->addWidget(dbeHandWorkId, 2, 1, 1, 2);
+  g->addWidget(cbRemark, 3, 0);
+  g->addWidget(dbeRemark, 3, 1, 1, 5);
+  aGrid->addWidget(bill, aRow, 0, 1, 6);
+
+  TClientDataSet* co = FRules.Bill().cdsCheckOut;
+  const std::pair<QLineEdit*, const char*> texts[] = {{dbeHandWorkId, "F_HANDWORKID"}, {dbeRemark, "F_REMARK"}, {dbeTicket, "F_TICKET"}};
+  for (const auto& [edit, field] : texts)
+    connect(edit, &QLineEdit::textEdited, this, [co, f = field](const QString& t) { TInputCheckOutRules::WriteCheckOutField(co, f, t); });
+  connect(dbeTicket, &QLineEdit::editingFinished, this, [this] {
+    if (FSyncing || !FRules.dbeTicketWritable || QApplication::focusWidget() == bbtnCancel) return;
+    TakeEdits();
+    {
+      TBillFollower::TAction act(*FFollow);
+      FRules.dbeTicketExit();
+    }
+    Sync();
+  });
+  connect(cxdbDataDateEHCheckoutDate, &QDateTimeEdit::dateTimeChanged, this, [this, co](const QDateTime& t) {
+    if (!FShowingBill) TInputCheckOutRules::WriteCheckOutField(co, "F_DATETIME", t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  });
+  connect(dblcehShop, &QComboBox::currentIndexChanged, this, [this, co] {
+    if (FShowingBill) return;
+    FRules.ShopText = dblcehShop->currentData().toString();
+    TInputCheckOutRules::WriteCheckOutField(co, "F_SHOPID", FRules.ShopText);
+  });
+  connect(bbtnTicket, &QPushButton::clicked, this, &TReadCardForm::bbtnTicketClick);
+  const std::pair<QCheckBox*, bool TReadCardRules::*> boxes[] = {
+      {cbTicket, &TReadCardRules::cbTicket}, {cbHandWorkID, &TReadCardRules::cbHandWorkID}, {cbRemark, &TReadCardRules::cbRemark}};
+  for (const auto& [box, flag] : boxes) {
+    box->setChecked(FRules.*flag);
+    connect(box, &QCheckBox::toggled, this, [this, f = flag](bool on) {
+      FRules.*f = on;
+      FRules.UpdateTabStops();
+      Sync();
+    });
+  }
+}
+
+void TReadCardForm::ShowBill() {
+  FShowingBill = true;
+  TClientDataSet* co = FRules.Bill().cdsCheckOut;
+  const bool row = checkout::HasRow(co);
+  auto text = [&](QLineEdit* aEdit, const char* aField) {
+    const TField* f = row ? co->FindField(QString::fromLatin1(aField)) : nullptr;
+    const QString t = f ? f->AsString() : QString();
+    if (aEdit->text() == t) return;
+    const QSignalBlocker block(aEdit);
+    aEdit->setText(t);
+  };
+  text(dbeTicket, "F_TICKET");
+  text(dbeHandWorkId, "F_HANDWORKID");
+  text(dbeRemark, "F_REMARK");
+  if (const TField* f = row ? co->FindField(QStringLiteral("F_DATETIME")) : nullptr; f && !f->IsNull())
+    cxdbDataDateEHCheckoutDate->setDateTime(f->AsDateTime().toQDateTime());
+  const QString shop = row && !checkout::Str(co, QStringLiteral("F_SHOPID")).isEmpty() ? checkout::Str(co, QStringLiteral("F_SHOPID"))
+                                                                                       : FRules.ShopText;
+  if (const int i = dblcehShop->findData(shop); i >= 0) dblcehShop->setCurrentIndex(i);
+  FShowingBill = false;
+}
+
+TReadCardRules::TExitTarget TReadCardForm::ExitTarget() const {
+  using T = TReadCardRules::TExitTarget;
+  const QWidget* w = QApplication::focusWidget();
+  if (!w) return T::Other;
+  if (w == bbtnCancel) return T::Cancel;
+  if (w == dblcehClientName || dblcehClientName->isAncestorOf(w)) return T::PickList;
+  if (w == bbtnReadICard) return T::ReadICard;
+  if (w == bbtnTicket) return T::TicketButton;
+  if (w == rbHouMiQRCode || w == rbCheckCheckoutCode) return T::CodeChoice;
+  if (w == btnSlashCode) return T::SlashCode;
+  if (w == cbTicket || w == cbHandWorkID || w == cbRemark || w == dblcehShop || dblcehShop->isAncestorOf(w) ||
+      w == cxdbDataDateEHCheckoutDate || cxdbDataDateEHCheckoutDate->isAncestorOf(w))
+    return T::OptionBox;
+  if (w == dbeTicket || w == dbeHandWorkId || w == dbeRemark) return T::OptionField;
+  return T::Other;
+}
+
+void TReadCardForm::bbtnTicketClick() {
+  TakeEdits();
+  {
+    TBillFollower::TAction act(*FFollow);
+    FRules.bbtnTicketClick();
+  }
+  Sync();
+}
+
 void TReadCardForm::Setup(const TReadCardRequest& aRequest) {
   FRules.IsCheckOut = aRequest.IsCheckOut;
   FRules.IsVIPCard = aRequest.IsVIPCard;
@@ -313,6 +468,7 @@ void TReadCardForm::Setup(const TReadCardRequest& aRequest) {
   FRules.ChooseCardID = [this](const QStringList& aIDs) { return ChooseCardID(aIDs.join(u','), this); };
   FRules.InitCodeChoice();
   if (FRules.tmrPayOrderEnabled) tmrPayOrder->start();
+  FRules.FormShow();
   Sync();
   if (!ShopParameter.IsClientCashWeChatCode) QTimer::singleShot(0, this, [this] { CreateQRCodeInBackground(); });
   CameraRecord::TakeOne();
@@ -441,6 +597,26 @@ void TReadCardForm::Sync() {
   bbtnSupplement->setEnabled(r.bbtnSupplementEnabled);
   bbtnChangCard->setVisible(r.bbtnChangCardVisible);
   bbtnChangePassword->setEnabled(r.bbtnChangePasswordEnabled);
+  cxdbDataDateEHCheckoutDate->setEnabled(r.CheckoutTimeEnabled);
+  dblcehShop->setEnabled(r.ShopEnabled);
+  dbeTicket->setReadOnly(!r.dbeTicketWritable);
+  dbeTicket->setEnabled(r.dbeTicketEnabled);
+  bbtnTicket->setVisible(r.bbtnTicketVisible);
+  bbtnTicket->setEnabled(r.bbtnTicketEnabled);
+  lblRebate->setVisible(r.bbtnTicketVisible);
+  edtRebate->setVisible(r.bbtnTicketVisible);
+  edtRebate->setText(r.edtRebate);
+  dbeHandWorkId->setEnabled(r.dbeHandWorkIdEnabled);
+  dbeRemark->setEnabled(r.dbeRemarkEnabled);
+  // Enter stops at a bill field only while its box is checked.
+  const std::pair<QWidget*, bool> stops[] = {
+      {dbeTicket, r.dbeTicketTabStop}, {dbeHandWorkId, r.dbeHandWorkIdTabStop}, {dbeRemark, r.dbeRemarkTabStop}};
+  for (const auto& [field, stop] : stops) field->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+  for (const auto& [box, on] : {std::pair{cbTicket, r.cbTicket}, {cbHandWorkID, r.cbHandWorkID}, {cbRemark, r.cbRemark}}) {
+    const QSignalBlocker block(box);
+    box->setChecked(on);
+  }
+  ShowBill();
   if (r.PickListVisible && r.cdsPick) {
     FPickModel = std::make_unique<TDataSetModel>(r.cdsPick.get());
     dblcehClientName->setModel(FPickModel.get());
@@ -464,7 +640,7 @@ void TReadCardForm::ApplyFocus() {
     case TReadCardRules::TFocus::Other: target = edtOther1; break;
     case TReadCardRules::TFocus::Present: target = edtPresentMoney; break;
     case TReadCardRules::TFocus::PickList: target = dblcehClientName; break;
-    case TReadCardRules::TFocus::Ticket:
+    case TReadCardRules::TFocus::Ticket: target = dbeTicket; break;
     case TReadCardRules::TFocus::None: break;
   }
   FRules.Focus = TReadCardRules::TFocus::None;

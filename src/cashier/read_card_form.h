@@ -2,8 +2,10 @@
 // TReadCardRules: the member's card, number or search text with the pick
 // list, the password or SMS code, the member's name, mobile and balance,
 // the split over stored value, gift money, cash, bank card and one other
-// checkout type with the cash top-up, and the buttons. Opened by the
-// cashier's checkout through the TReadCardWindow slot.
+// checkout type with the cash top-up, the bill's checkout time, shop,
+// tickets, hand-written number and remark (bound to the checkout row), and
+// the buttons. Opened by the cashier's checkout through the TReadCardWindow
+// slot.
 #pragma once
 #include <QString>
 #include <memory>
@@ -14,6 +16,7 @@
 class TBillSession;
 class QCheckBox;
 class QComboBox;
+class QDateTimeEdit;
 class QImage;
 class QLabel;
 class QLineEdit;
@@ -21,6 +24,7 @@ class QPushButton;
 class QTableView;
 class QTimer;
 class TDataSetModel;
+class TBillFollower;
 struct TReadCardAnswer;
 struct TReadCardRequest;
 
@@ -48,6 +52,7 @@ class TReadCardForm : public TBaseForm {
   void bbtnChangePasswordClick();
   void bbtnSupplementClick();
   void btnSendVCodeClick();
+  void bbtnTicketClick();
   void CreateQRCode();      // the chosen code into imgMember (and the customer screen)
   // The same as the dialog opens: the member code drawn by a background
   // task, shown when it is done (the dialog waits for the task when it
@@ -65,6 +70,8 @@ class TReadCardForm : public TBaseForm {
   void Sync();
   // The member's labels from the bill's member row.
   void ShowMember();
+  // The bill's fields from the checkout row.
+  void ShowBill();
 
   QLineEdit *edtID = nullptr, *edtPassword = nullptr;
   // The member's keypad, bound to edtPassword, when a customer screen exists.
@@ -84,18 +91,32 @@ class TReadCardForm : public TBaseForm {
   QPushButton *bbtnOK = nullptr, *bbtnCancel = nullptr, *bbtnChangePassword = nullptr, *bbtnSupplement = nullptr,
               *bbtnChangCard = nullptr, *bbtnPriorCheckout = nullptr;
   QTimer* Timer2 = nullptr;
+  // The bill: checkout time, shop, tickets, hand-written number, remark,
+  // and the boxes that make their fields stops of the Enter walk.
+  QDateTimeEdit* cxdbDataDateEHCheckoutDate = nullptr;
+  QComboBox* dblcehShop = nullptr;
+  QLineEdit *dbeTicket = nullptr, *edtRebate = nullptr, *dbeHandWorkId = nullptr, *dbeRemark = nullptr;
+  QLabel* lblRebate = nullptr;
+  QPushButton* bbtnTicket = nullptr;
+  QCheckBox *cbTicket = nullptr, *cbHandWorkID = nullptr, *cbRemark = nullptr;
+  QWidget* Panel3 = nullptr;  // the buttons
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
  private:
   void BuildControls();
+  void BuildBill(class QGridLayout* aGrid, int aRow);
+  // Where the focus goes as edtID is left.
+  TReadCardRules::TExitTarget ExitTarget() const;
   void TakeEdits();
   void ApplyFocus();
   void ShowCode(const class QImage& aBitmap);
 
   TReadCardRules FRules;
   std::unique_ptr<TDataSetModel> FPickModel;
+  TBillFollower* FFollow = nullptr;
+  bool FShowingBill = false;
   bool FSyncing = false;
   bool FFingerArmed = false;
 };

@@ -17,6 +17,7 @@
 #include "checkout/checkout_rows.h"
 #include "checkout/cloud_members.h"
 #include "checkout/client_cash_screen.h"
+#include "checkout/input_check_out_rules.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/camera_record.h"
@@ -138,6 +139,11 @@ void TReadCardRules::FormCreate() {
   TmpPresentMoneyDisabled = false;
   FIsShouQuanOK = false;
   bbtnSupplementEnabled = HasPopedom(9);
+  // The checkout time and shop of the bill.
+  TClientDataSet* co = readcard::CheckOut(FBill);
+  CheckoutTimeEnabled = HasRow(co) && HasPopedom(276);
+  ShopText = HasRow(co) ? TInputCheckOutRules::TakeCheckoutShop(co) : QString();
+  ShopEnabled = !ShopText.isEmpty() && HasPopedom(23);
   IsShowCrediTForm = true;
   switch (SystemParameter.IsMoneySaveCard) {
     case 1:
@@ -160,6 +166,18 @@ void TReadCardRules::FormCreate() {
   bbtnPriorCheckoutVisible = SystemParameter.IsPriorCheckout;
   LoadOtherPayTypes();
   FIsClientReLoad = false;
+  UpdateTabStops();
+  if (!SystemParameter.IsWithTicketBrowse) {
+    dbeTicketWritable = true;
+    bbtnTicketVisible = false;
+    if (HasRow(FBill.cdsTicketEdit)) dbeTicketEnabled = false;
+  }
+  if (HasRow(co) && co->FindField(QStringLiteral("F_EFFECT"))) {
+    checkout::EnsureEdit(co);
+    checkout::Set(co, QStringLiteral("F_EFFECT"),
+                  ShopParameter.IsEvaluationCombineDeduct ? Variant::Null() : Variant(readcard::Q(u"满意")));
+    co->Post();
+  }
   grpPresentMoneyVisible = SystemParameter.EnableClientPresentMoney;
   // SMS code settings.
   UseVCode = ShopParameter.UseClientVCode && ShopParameter.AutoClientVCode;
@@ -173,6 +191,7 @@ void TReadCardRules::SetShowType(int aShowType) {
     edtPasswordEnabled = bbtnChangePasswordEnabled = IsCheckOut;
     edtCashEnabled = edtBankEnabled = cbOther1Enabled = false;
     bbtnPriorCheckoutVisible = false;
+    dbeTicketEnabled = dbeHandWorkIdEnabled = dbeRemarkEnabled = bbtnTicketEnabled = false;
     grpPresentMoneyVisible = false;
   }
   if (FIsCredit) {
@@ -180,6 +199,69 @@ void TReadCardRules::SetShowType(int aShowType) {
     edtIDEnabled = true;
     edtVIPEnabled = false;
   }
+}
+
+void TReadCardRules::UpdateTabStops() {
+  dbeTicketTabStop = cbTicket;
+  dbeRemarkTabStop = cbRemark;
+  dbeHandWorkIdTabStop = cbHandWorkID;
+}
+
+void TReadCardRules::FormShow() {
+  // Member entry (show type 1) keeps the bill's fields locked.
+  bbtnTicketEnabled = FShowType != 1 && HasPopedom(294);
+}
+
+void TReadCardRules::bbtnTicketClick() {
+  if (const TTicketWindow* window = ServiceOrNotice<TTicketWindow>()) {
+    window->Show(FBill);
+    ApplyTickets();
+  }
+  Focus = TFocus::Ticket;
+}
+
+void TReadCardRules::ApplyTickets() {
+  TClientDataSet* co = readcard::CheckOut(FBill);
+  TClientDataSet* tickets = FBill.cdsTicketEdit;
+  if (!HasRow(co)) return;
+  checkout::PostIfEditing(tickets);
+  checkout::EnsureEdit(co);
+  TCashCalcBehavior& calc = FBill.Calc();
+  if (!HasRow(tickets)) {
+    checkout::SetMoney(co, QStringLiteral("F_TICKET"), Currency());
+    co->Post();
+    calc.CalcConsumeRebate(QStringLiteral("-1"));
+    calc.CalcConsumeSumPrice(QStringLiteral("-1"), false);
+    calc.CalcCheckOut(true, true);
+    edtRebate = QStringLiteral("100");
+  } else {
+    calc.CalcConsumeRebate(QStringLiteral("-1"));
+    calc.CalcConsumeSumPrice(QStringLiteral("-1"), true);
+    const TBillTicketSum sum = SumBillTickets(tickets);
+    if (sum.Discounts > 1) {
+      cashier::Info(readcard::Q(u"不能使用多个折扣券！"));
+      return;
+    }
+    checkout::EnsureEdit(co);
+    checkout::SetMoney(co, QStringLiteral("F_TICKET"), sum.Money);
+    co->Post();
+    edtRebate = sum.Rebate.toString();
+    calc.CalcConsumeSumPrice(QStringLiteral("-1"), false);
+    calc.CalcCheckOut(true, true);
+  }
+  if (HasRow(FBill.cdsClient)) {
+    CalcConsumeCardMoney(false);
+    InitPayDetail();
+  }
+}
+
+void TReadCardRules::dbeTicketExit() {
+  TCashCalcBehavior& calc = FBill.Calc();
+  checkout::PostIfEditing(readcard::CheckOut(FBill));
+  calc.CalcConsumeRebate(QStringLiteral("-1"));
+  calc.CalcConsumeSumPrice(QStringLiteral("-1"), true);
+  calc.CalcCheckOut(true, true);
+  if (HasRow(FBill.cdsClient)) InitPayDetail();
 }
 
 void TReadCardRules::LoadOtherPayTypes() {

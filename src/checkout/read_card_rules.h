@@ -4,7 +4,7 @@
 // credit and arrears), the confirmation checks with the password or SMS
 // code, the member's spendable money, the card's share of the bill, the
 // split over stored value, gift money, cash, bank card and one other type,
-// the payment rows, and the chip card read. It works on the shared datasets
+// the bill's tickets, the payment rows, and the chip card read. It works on the shared datasets
 // (cdsClient, cdsCheckOut, cdsConsume, cdsReceive, cdsCheckOutPay);
 // TReadCardForm (the cashier) shows it. Control states are plain values the
 // window applies; the member codes are drawn by the window from the job the
@@ -159,6 +159,29 @@ class TReadCardRules {
   void BuildCreditPayRows(Currency aAmount);
   void LoadOtherPayTypes();
   bool GiftMoneyInUse() const;
+
+  // ---- the bill: checkout time, shop, tickets, hand-written number, remark
+  // The fields show and write the checkout row (cdsCheckOut); these are
+  // their states.
+  bool CheckoutTimeEnabled = false, ShopEnabled = false;
+  QString ShopText;  // the checkout shop shown
+  bool bbtnTicketEnabled = false, bbtnTicketVisible = true;
+  bool dbeTicketEnabled = true, dbeTicketWritable = false;  // tickets typed as an amount
+  bool dbeHandWorkIdEnabled = true, dbeRemarkEnabled = true;
+  QString edtRebate = QStringLiteral("100");  // the discount ticket's discount
+  // The boxes whose fields are stops of the Enter walk (UpdateTabStops).
+  bool cbTicket = false, cbHandWorkID = false, cbRemark = false;
+  bool dbeTicketTabStop = false, dbeHandWorkIdTabStop = false, dbeRemarkTabStop = false;
+  void UpdateTabStops();
+  // Showing: the ticket button by right 294.
+  void FormShow();
+  // The ticket window (TTicketWindow), then its tickets applied.
+  void bbtnTicketClick();
+  // The bill's tickets applied: F_TICKET, the discount, the recalculation
+  // and the card's share; two discount tickets are refused.
+  void ApplyTickets();
+  // Leaving a typed ticket amount: the bill recalculated.
+  void dbeTicketExit();
 
   // ---- member codes and pay-order polling -----------------------------
   bool rbHouMiQRCodeVisible = false, rbHouMiQRCode = false;

@@ -6,10 +6,12 @@
 // top-up, a refused and a cancelled payment, a packet refused once, and
 // two workstations paying from one member.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QThread>
 #include <QTimer>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +35,8 @@
 #include "checkout/cash_base_behavior.h"
 #include "checkout/cash_calc_behavior.h"
 #include "checkout/cash_print_behavior.h"
+#include "checkout/checkout_rows.h"
+#include "checkout/input_check_out_rules.h"
 #include "admin/member_checks.h"
 #include "devices/dp_finger_print_reader.h"
 #include "devices/finger_hasher.h"
@@ -741,6 +745,160 @@ TEST_F(ReadCard, EnterMovesOnFromTheNumberToThePassword) {
     return false;
   });
   EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
+}
+
+// The hand-written number and the remark typed in the dialog are stored
+// with the member's checkout, which the dialog rated "满意".
+TEST_F(ReadCard, HandWrittenNumberAndRemarkReachTheStoredCheckout) {
+  SystemParameter.IsMoneySaveCard = 3;
+  Member(Q("K-M8"));
+  OpenBill(Q("K-R8"), Q("001-R108"), Q("K-M8"));
+  PutCard(Q("K-M8"), Q("100"));
+  DialogDoes([&](TReadCardForm& f) {
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.bbtnReadICardClick();
+    QTest::keyClicks(f.dbeHandWorkId, Q("HW-0815"));
+    QInputMethodEvent typed;
+    typed.setCommitString(Q("包间客人"));
+    QApplication::sendEvent(f.dbeRemark, &typed);
+    f.edtPassword->setText(Q("123"));
+    f.bbtnOKClick();
+    return f.result() == QDialog::Accepted;
+  });
+  boxes.Answer(ID::YES).Answer(ID::OK);
+  ASSERT_TRUE(pipeline.SaveCheckOut(Q("储值卡"))) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(One(Q("SELECT F_HANDWORKID || '|' || F_REMARK || '|' || F_EFFECT || '|' || F_TYPE FROM T_CHECKOUT "
+                  "WHERE F_ID = '%1'").arg(pipeline.LastCheckOutID())),
+            Q("HW-0815|包间客人|满意|储值卡"));
+}
+
+// The bill's fields are stops of the Enter walk only while their boxes are
+// checked. Leaving the number for a box or the buttons' cancel looks no
+// member up, and entering the buttons from behind lands on 确定.
+TEST_F(ReadCard, BillFieldsAreEnterStopsWhileTheirBoxesAreChecked) {
+  OpenBill(Q("K-R9"), Q("001-R109"), QString());
+  DialogDoes([&](TReadCardForm& f) {
+    f.show();
+    f.Rules().IsShowing = true;
+    QApplication::setActiveWindow(&f);
+    const struct {
+      QCheckBox* box;
+      QLineEdit* field;
+    } rows[] = {{f.cbTicket, f.dbeTicket}, {f.cbHandWorkID, f.dbeHandWorkId}, {f.cbRemark, f.dbeRemark}};
+    for (const auto& r : rows) {
+      const std::string name = r.box->objectName().toStdString();
+      EXPECT_TRUE(EnterMovesOnFrom(r.box)) << name;
+      EXPECT_NE(QApplication::focusWidget(), r.field) << name;
+      r.box->setChecked(true);
+      EXPECT_TRUE(EnterMovesOnFrom(r.box)) << name;
+      EXPECT_EQ(QApplication::focusWidget(), r.field) << name;
+      r.box->setChecked(false);
+      EXPECT_FALSE(r.field->focusPolicy() & Qt::TabFocus) << name;
+    }
+    f.edtID->setFocus();
+    QTest::keyClicks(f.edtID, Q("K-NONE"));
+    f.cbRemark->setFocus();
+    EXPECT_TRUE(f.cbRemark->hasFocus());
+    f.edtID->setFocus();
+    QTest::keyClicks(f.edtID, Q("2"));
+    QTest::keyClick(f.edtID, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(f.bbtnOK->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    EXPECT_EQ(boxes.Texts(), QStringList());
+    return false;
+  });
+  EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
+}
+
+// A ticket amount typed and left lowers the card's share by it. 券 needs
+// right 294; the ticket window's money ticket lowers the share by its
+// amount, and a second discount ticket is refused, the ticket total and
+// the share as they were.
+TEST_F(ReadCard, TicketsRecalculateTheCardsShare) {
+  SystemParameter.IsMoneySaveCard = 3;
+  Member(Q("K-M10"));
+  Sql(Q("UPDATE T_CLIENT SET F_CANCOSTMONEY = 1000 WHERE F_ID = 'K-M10'"));
+  OpenBill(Q("K-R10"), Q("001-R108"), Q("K-M10"));
+  PutCard(Q("K-M10"), Q("1000"));
+  struct TTicket {
+    const char* id;
+    int factor;
+    int money;
+  };
+  std::vector<TTicket> given;
+  ModuleRegistry().Refill<TTicketWindow>().Show = [&given](TBillSession& aBill) {
+    TClientDataSet* t = aBill.cdsTicketEdit;
+    for (const TTicket& g : given) {
+      t->Append();
+      t->FieldByName(Q("F_ID"))->SetAsString(QString::fromLatin1(g.id));
+      t->FieldByName(Q("F_TYPE"))->SetAsString(Q("抵金券"));
+      t->FieldByName(Q("F_FACTORTYPE"))->SetAsInteger(g.factor);
+      t->FieldByName(Q("F_MONEY"))->SetAsCurrency(Currency(g.money));
+      t->Post();
+    }
+    given.clear();
+    t->First();
+  };
+  const auto vip = [](TReadCardForm& f) { return Currency::fromDouble(f.edtVIP->text().toDouble()); };
+  // Tickets typed as an amount: no button; the amount left recalculates.
+  SystemParameter.IsWithTicketBrowse = false;
+  Currency share, ticket;
+  DialogDoes([&](TReadCardForm& f) {
+    f.show();
+    QApplication::setActiveWindow(&f);
+    EXPECT_FALSE(f.bbtnTicket->isVisibleTo(&f));
+    f.bbtnReadICardClick();
+    share = vip(f);
+    f.dbeTicket->setFocus();
+    f.dbeTicket->selectAll();
+    QTest::keyClicks(f.dbeTicket, Q("15"));
+    f.edtCash->setFocus();
+    EXPECT_EQ(vip(f), share - Currency(15));
+    f.dbeTicket->setFocus();
+    f.dbeTicket->selectAll();
+    QTest::keyClicks(f.dbeTicket, Q("0"));
+    f.edtCash->setFocus();
+    EXPECT_EQ(vip(f), share);
+    return false;
+  });
+  EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
+
+  SystemParameter.IsWithTicketBrowse = true;
+  const QString rights = UserPopedom;
+  UserPopedom[293] = u'0';
+  DialogDoes([&](TReadCardForm& f) {
+    EXPECT_TRUE(f.bbtnTicket->isVisibleTo(&f));
+    EXPECT_FALSE(f.bbtnTicket->isEnabled());
+    return false;
+  });
+  EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
+  UserPopedom = rights;
+
+  DialogDoes([&](TReadCardForm& f) {
+    f.show();
+    QApplication::setActiveWindow(&f);
+    EXPECT_TRUE(f.bbtnTicket->isEnabled());
+    f.bbtnReadICardClick();
+    EXPECT_EQ(vip(f), share);
+    given = {{"K-T1", 0, 20}};
+    f.bbtnTicket->click();
+    EXPECT_EQ(f.dbeTicket->text(), Q("20"));
+    EXPECT_EQ(vip(f), share - Currency(20));
+    EXPECT_TRUE(f.dbeTicket->hasFocus());
+    boxes.Answer(ID::OK);
+    given = {{"K-T2", 1, 90}, {"K-T3", 1, 80}};
+    f.bbtnTicket->click();
+    EXPECT_EQ(boxes.Texts(), QStringList{Q("不能使用多个折扣券！")});
+    ticket = checkout::Money(Session().cdsCheckOut, Q("F_TICKET"));
+    EXPECT_EQ(f.dbeTicket->text(), Q("20"));
+    EXPECT_EQ(vip(f), share - Currency(20));
+    EXPECT_EQ(f.edtRebate->text(), Q("100"));
+    return false;
+  });
+  EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
+  ModuleRegistry().Empty<TTicketWindow>();
+  EXPECT_GT(share, Currency(20));
+  EXPECT_EQ(ticket, Currency(20));
 }
 
 namespace {
