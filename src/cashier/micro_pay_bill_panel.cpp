@@ -16,6 +16,7 @@
 #include "checkout/bill_follower.h"
 #include "checkout/bill_session.h"
 #include "checkout/input_check_out_rules.h"
+#include "foundation/base_form.h"
 #include "foundation/money_edit.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -56,11 +57,7 @@ TMicroPayBillPanel::TMicroPayBillPanel(TInputCheckOutRules& aRules, TBillFollowe
   };
   lblConsume = named(new QLabel(this), "lblConsume");
   lblGathering = named(new QLabel(this), "lblGathering");
-  QFont big = lblGathering->font();
-  if (big.pointSize() > 0)
-    big.setPointSize(big.pointSize() + 4);
-  else
-    big.setPixelSize(big.pixelSize() + 6);
+  QFont big = PointsLarger(lblGathering->font(), 4);
   big.setBold(true);
   lblGathering->setFont(big);
   line(QStringLiteral(u"总消费"), lblConsume, nullptr);
