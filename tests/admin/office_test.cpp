@@ -335,15 +335,10 @@ TEST_F(OfficeTest, AccountTypesAreTypedIncomeByDefaultAndARefusalKeepsThem) {
 
 // Enter moves on from the grid of the reminder schemes and the account types.
 TEST_F(OfficeTest, EnterMovesOnFromTheEditorGrids) {
-  const std::vector<std::pair<const char*, std::function<std::unique_ptr<TGridEditorForm>()>>> windows = {
+  ExpectEnterMovesOnFromEachGrid<TGridEditorForm>({
       {"reminder schemes", [] { return std::make_unique<TRemindSchemeBrowseForm>(); }},
       {"account types", [] { return std::make_unique<TAccountTypeForm>(); }},
-  };
-  for (const auto& [name, make] : windows) {
-    const std::unique_ptr<TGridEditorForm> form = make();
-    form->show();
-    EXPECT_TRUE(EnterMovesOnFrom(form->grid)) << name;
-  }
+  });
 }
 
 TEST_F(OfficeTest, PettyCashIsOneRecordPerBusinessDayOverwrittenOnTheSameDay) {

@@ -416,16 +416,11 @@ TEST_F(RoomRoadTest, FloorsAreNumberedInRowOrderAndShopsProposeTheNextId) {
 // Enter moves on from the grid of the shop, floor and base-data editors;
 // the area window leaves Enter to its grid.
 TEST_F(RoomRoadTest, EnterMovesOnFromTheEditorGridsButTheAreas) {
-  const std::vector<std::pair<const char*, std::function<std::unique_ptr<TGridEditorForm>()>>> movesOn = {
+  ExpectEnterMovesOnFromEachGrid<TGridEditorForm>({
       {"shops", [] { return std::make_unique<TShopForm>(); }},
       {"floors", [] { return std::make_unique<TFloorForm>(); }},
       {"room types", [] { return std::make_unique<TBaseInfoForm>(TBaseInfoType::T_ROOMTYPE); }},
-  };
-  for (const auto& [name, make] : movesOn) {
-    const std::unique_ptr<TGridEditorForm> form = make();
-    form->show();
-    EXPECT_TRUE(EnterMovesOnFrom(form->grid)) << name;
-  }
+  });
   // The areas window has no Enter handling.
   TRoomAreaForm areas;
   areas.show();

@@ -158,15 +158,10 @@ TEST_F(ShowcaseTest, StaffAreFiledByArchivesIdAndAnotherShopsListIsReadOnly) {
 
 // Enter moves on from the grid of both showcase windows.
 TEST_F(ShowcaseTest, EnterMovesOnFromTheGrid) {
-  const std::vector<std::pair<const char*, std::function<std::unique_ptr<TGridEditorForm>()>>> windows = {
+  ExpectEnterMovesOnFromEachGrid<TGridEditorForm>({
       {"goods", [] { return std::make_unique<TShowGoodsForm>(); }},
       {"staff", [] { return std::make_unique<TShowWorkerForm>(); }},
-  };
-  for (const auto& [name, make] : windows) {
-    const std::unique_ptr<TGridEditorForm> form = make();
-    form->show();
-    EXPECT_TRUE(EnterMovesOnFrom(form->grid)) << name;
-  }
+  });
 }
 
 }  // namespace

@@ -413,17 +413,12 @@ TEST(SmartVoiceFlows, ItemsMarkedForTheUnitAddThreeFlowsEach) {
 
 // Enter moves on from the grid of the call, bell, device and adapter lists.
 TEST_F(RoomDeviceSetupTest, EnterMovesOnFromTheListGrids) {
-  const std::vector<std::pair<const char*, std::function<std::unique_ptr<TGridEditorForm>()>>> windows = {
+  ExpectEnterMovesOnFromEachGrid<TGridEditorForm>({
       {"call types", [] { return std::make_unique<TCallSetUpForm>(); }},
       {"call bells", [] { return std::make_unique<TXunLingSetUpForm>(); }},
       {"devices", [] { return std::make_unique<TSmartSetUpForm>(); }},
       {"adapters", [] { return std::make_unique<TCanSetUpForm>(); }},
-  };
-  for (const auto& [name, make] : windows) {
-    const std::unique_ptr<TGridEditorForm> form = make();
-    form->show();
-    EXPECT_TRUE(EnterMovesOnFrom(form->grid)) << name;
-  }
+  });
   // A room typed into a bell's cell is taken as Enter moves on.
   Sql(QStringLiteral("DELETE FROM T_XUNLING;"));
   TXunLingSetUpForm bells;

@@ -253,17 +253,12 @@ TEST_F(AttendanceWindowTest, AttendanceWindowsFitA1024By768Screen) {
 // Enter moves on from the grid of the shift, time window, shift rule and
 // time period lists.
 TEST_F(AttendanceWindowTest, EnterMovesOnFromTheSetUpGrids) {
-  const std::vector<std::pair<const char*, std::function<std::unique_ptr<TGridEditorForm>()>>> windows = {
+  ExpectEnterMovesOnFromEachGrid<TGridEditorForm>({
       {"schedule", [] { return std::make_unique<TScheduleForm>(); }},
       {"scheduleTime", [] { return std::make_unique<TScheduleTimeForm>(); }},
       {"headShipSchedule", [] { return std::make_unique<THeadShipScheduleForm>(); }},
       {"timeQuantum", [] { return std::make_unique<TTimeQuantumForm>(); }},
-  };
-  for (const auto& [name, make] : windows) {
-    const std::unique_ptr<TGridEditorForm> form = make();
-    form->show();
-    EXPECT_TRUE(EnterMovesOnFrom(form->grid)) << name;
-  }
+  });
 }
 
 // A defer's minutes follow its two times in either order; a second defer

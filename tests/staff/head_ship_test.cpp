@@ -175,16 +175,11 @@ TEST_F(HeadShipTest, TraitsAndSurcharges) {
 
 // Enter moves on from the grid of the titles, the traits and the surcharges.
 TEST_F(HeadShipTest, EnterMovesOnFromTheGrids) {
-  const std::vector<std::pair<const char*, std::function<std::unique_ptr<TGridEditorForm>()>>> windows = {
+  ExpectEnterMovesOnFromEachGrid<TGridEditorForm>({
       {"titles", [] { return std::make_unique<THeadShipBrowseForm>(); }},
       {"traits", [] { return std::make_unique<THeadShipTraiTForm>(); }},
       {"surcharges", [] { return std::make_unique<THeadShipPlusForm>(); }},
-  };
-  for (const auto& [name, make] : windows) {
-    const std::unique_ptr<TGridEditorForm> form = make();
-    form->show();
-    EXPECT_TRUE(EnterMovesOnFrom(form->grid)) << name;
-  }
+  });
 }
 
 class MinisterHeadShipTest : public HeadShipTest {
