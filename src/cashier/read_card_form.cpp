@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QApplication>
@@ -302,9 +303,7 @@ void TReadCardForm::BuildControls() {
     FRules.edtIDChange();
     lblIDCount->setText(QString::number(t.size()));
   });
-  connect(edtID, &QLineEdit::editingFinished, this, [this] {
-    if (!FSyncing && edtID->text() != checkout::Str(FRules.Bill().cdsClient, QStringLiteral("F_ID"))) edtIDExit(ExitTarget());
-  });
+  connect(edtID, &QLineEdit::editingFinished, this, &TReadCardForm::LeaveID);
   connect(edtPassword, &QLineEdit::textEdited, this, [this](const QString& t) {
     FRules.edtPassword = t;
     lblPasswordCount->setText(QString::number(t.size()));
@@ -655,6 +654,13 @@ bool TReadCardForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
     if (bbtnReadICard->isVisible() && bbtnReadICard->isEnabled()) bbtnReadICardClick();
     return true;
   }
+  if (aWatched == edtID && aEvent->type() == QEvent::FocusIn) FIDLeft = false;
+  // The operator leaving the box, edited or not (Qt finishes an unedited
+  // box on Return only).
+  if (aWatched == edtID && aEvent->type() == QEvent::FocusOut) {
+    const Qt::FocusReason why = static_cast<QFocusEvent*>(aEvent)->reason();
+    if (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason) LeaveID();
+  }
   if (aWatched == edtID && aEvent->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(aEvent);
     if (IsEnterPress(key)) {
@@ -679,6 +685,17 @@ bool TReadCardForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   return TBaseForm::eventFilter(aWatched, aEvent);
 }
 
+
+void TReadCardForm::LeaveID() {
+  if (FSyncing) return;
+  // Once for one leaving: its finishing after it, or the Return that
+  // follows a refusal, changes nothing.
+  if (FIDLeft && edtID->text() == FIDLeftText) return;
+  if (!edtID->text().isEmpty() && edtID->text() == checkout::Str(FRules.Bill().cdsClient, QStringLiteral("F_ID"))) return;
+  edtIDExit(ExitTarget());
+  FIDLeft = true;
+  FIDLeftText = edtID->text();
+}
 
 void TReadCardForm::edtIDExit(TReadCardRules::TExitTarget aTarget) {
   TakeEdits();

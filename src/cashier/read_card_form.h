@@ -109,6 +109,8 @@ class TReadCardForm : public TBaseForm {
   void BuildBill(class QGridLayout* aGrid, int aRow);
   // Where the focus goes as edtID is left.
   TReadCardRules::TExitTarget ExitTarget() const;
+  // edtID left by the operator, or finished by a Return: its exit.
+  void LeaveID();
   void TakeEdits();
   void ApplyFocus();
   void ShowCode(const class QImage& aBitmap);
@@ -117,6 +119,9 @@ class TReadCardForm : public TBaseForm {
   std::unique_ptr<TDataSetModel> FPickModel;
   TBillFollower* FFollow = nullptr;
   bool FShowingBill = false;
+  // The exit ran since edtID last took the focus, leaving this text.
+  bool FIDLeft = false;
+  QString FIDLeftText;
   bool FSyncing = false;
   bool FFingerArmed = false;
 };

@@ -709,9 +709,9 @@ TEST_F(ReadCard, DialogScreenshotWithTopUp) {
   EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
 }
 
-// Enter moves on: an unknown number is told once and keeps the focus; the
-// member's number goes on to the password, whose Enter (show type 3) goes
-// on to 确定; a money box's Enter moves on too.
+// Enter moves on: an empty box or an unknown number is told once and keeps
+// the focus; the member's number goes on to the password, whose Enter (show
+// type 3) goes on to 确定; a money box's Enter moves on too.
 TEST_F(ReadCard, EnterMovesOnFromTheNumberToThePassword) {
   Member(Q("K-M7"));
   OpenBill(Q("K-R7"), Q("001-R109"), QString());
@@ -720,12 +720,15 @@ TEST_F(ReadCard, EnterMovesOnFromTheNumberToThePassword) {
     f.show();
     f.Rules().IsShowing = true;
     QApplication::setActiveWindow(&f);
-    // Enter in the empty box starts no entry: a swipe after it still
-    // counts as a swipe.
+    // Enter in the empty box starts no entry (a swipe after it still
+    // counts as a swipe), and leaving it empty asks for the card.
     f.edtID->setFocus();
+    boxes.Answer(ID::OK);
     QTest::keyClick(f.edtID, Qt::Key_Return);
     EXPECT_EQ(f.Rules().KeydownDatetime, 0);
-    f.edtID->setFocus();
+    EXPECT_EQ(boxes.Texts(), QStringList{TReadCardRules::NoCardText});
+    EXPECT_TRUE(f.edtID->hasFocus());
+    boxes.Clear();
     boxes.Answer(ID::OK);
     QTest::keyClicks(f.edtID, Q("K-NONE"));
     QTest::keyClick(f.edtID, Qt::Key_Return);
