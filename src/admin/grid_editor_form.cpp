@@ -1,5 +1,6 @@
 #include "admin/grid_editor_form.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -239,7 +240,11 @@ void TEditGroup::ShowRow() {
     const TField* f = rows ? FData->FindField(b.Field) : nullptr;
     // A field with an edit format shows it (dates and times of day).
     const QString text = !f ? QString() : f->EditFormat.isEmpty() ? f->AsString() : f->Text();
-    if (b.Edit) {
+    if (b.Check) {
+      const bool ticked = f && f->AsString() == b.Ticked;
+      if (b.Check->isChecked() != ticked) b.Check->setChecked(ticked);
+      b.Check->setEnabled(f != nullptr && b.Allowed);
+    } else if (b.Edit) {
       if (b.Edit->text() != text) b.Edit->setText(text);
       b.Edit->setEnabled(f != nullptr && b.Allowed);
     } else if (b.Text) {
@@ -310,9 +315,28 @@ QComboBox* TEditGroup::BindTextBox(const char* aName, const QString& aCaption, c
   return combo;
 }
 
+QCheckBox* TEditGroup::BindCheck(const char* aName, const QString& aCaption, const QString& aField,
+                                 const QString& aTicked, const QString& aClear) {
+  auto* box = new QCheckBox(aCaption, this);
+  box->setObjectName(QLatin1String(aName));
+  FLayout->addRow(box);
+  if (FEnterFilter) box->installEventFilter(FEnterFilter);
+  show();
+  TBound bound{nullptr, nullptr, aField};
+  bound.Check = box;
+  bound.Ticked = aTicked;
+  FBound.push_back(bound);
+  connect(box, &QCheckBox::clicked, this, [this, aField, aTicked, aClear](bool aChecked) {
+    const QString value = aChecked ? aTicked : aClear;
+    Write(aField, [&value](TField* f) { f->SetAsString(value); });
+  });
+  ShowRow();
+  return box;
+}
+
 void TEditGroup::SetAllowed(QWidget* aControl, bool aAllowed) {
   for (TBound& b : FBound)
-    if (b.Edit == aControl || b.Combo == aControl) b.Allowed = aAllowed;
+    if (b.Edit == aControl || b.Combo == aControl || b.Check == aControl) b.Allowed = aAllowed;
   ShowRow();
 }
 

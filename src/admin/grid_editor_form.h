@@ -15,6 +15,7 @@
 #include "foundation/base_form.h"
 #include "foundation/service_slot.h"
 
+class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QFormLayout;
@@ -55,6 +56,10 @@ class TEditGroup : public QGroupBox {
   QComboBox* BindCombo(const char* aName, const QString& aCaption, const QString& aField);
   // An editable list for a text aField: the chosen or typed text is stored.
   QComboBox* BindTextBox(const char* aName, const QString& aCaption, const QString& aField);
+  // A check box captioned aCaption for aField: ticked while the field holds
+  // aTicked; ticking stores aTicked, clearing aClear.
+  QCheckBox* BindCheck(const char* aName, const QString& aCaption, const QString& aField,
+                       const QString& aTicked = QStringLiteral("1"), const QString& aClear = QStringLiteral("0"));
   // A control of the window's own making placed in the group.
   void AddControl(const QString& aCaption, QWidget* aControl);
   // A bound control kept disabled while not allowed.
@@ -68,6 +73,8 @@ class TEditGroup : public QGroupBox {
     QString Field;
     bool Allowed = true;
     bool Text = false;  // an editable list showing the field's text
+    QCheckBox* Check = nullptr;
+    QString Ticked;
   };
   void Write(const QString& aField, const std::function<void(TField*)>& aWrite);
   TClientDataSet* FData;
