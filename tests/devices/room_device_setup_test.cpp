@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/typing.h"
+#include "tests/support/window_fit.h"
 #include "tests/support/window_keys.h"
 
 namespace {
@@ -463,6 +465,85 @@ TEST_F(RoomDeviceSetupTest, SmartVoiceRowsAreNumberedWhenSavedAndARefusalKeepsTh
   f.bbtnSave->click();
   EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("有错误产生，请检查！")));
   EXPECT_GT(d->ChangeCount(), 0);
+}
+
+
+TEST_F(RoomDeviceSetupTest, SmartVoiceRowsAreEditedInTheirThreeGroups) {
+  Sql(QStringLiteral("DELETE FROM T_SMARTEXTERNALVOICE;"));
+  TDialogAnswerer answerer;
+  TExternalVoiceForm f;
+  f.HintMilliseconds = 1;
+  TClientDataSet* d = f.cdsExternalVoice;
+  EXPECT_TRUE(FitProblems(&f, false).isEmpty()) << FitProblems(&f, false).join(u'\n').toStdString();
+  EXPECT_EQ(f.gbVoice->title(), QStringLiteral("语音"));
+  EXPECT_EQ(f.gbSwitch->title(), QStringLiteral("开关"));
+  EXPECT_EQ(f.gbSetting->title(), QStringLiteral("设置"));
+  const auto edit = [&f](const char* aName) {
+    auto* e = f.findChild<QLineEdit*>(QLatin1String(aName));
+    EXPECT_TRUE(e) << aName;
+    return e;
+  };
+  const auto check = [&f](const char* aName) {
+    auto* c = f.findChild<QCheckBox*>(QLatin1String(aName));
+    EXPECT_TRUE(c) << aName;
+    return c;
+  };
+  QLineEdit* index = edit("edtFileIndex");
+  QCheckBox* external = check("chkExternal");
+  QCheckBox* sendVoice = check("chkSendVoice");
+  QCheckBox* sendSwitch = check("chkSendSwitch");
+  ASSERT_TRUE(index && external && sendVoice && sendSwitch);
+  EXPECT_FALSE(index->isEnabled());  // no rows yet
+  EXPECT_FALSE(external->isEnabled());
+
+  // A new row shows its defaults; what is typed and ticked is what is saved.
+  f.bbtnAdd->click();
+  EXPECT_TRUE(external->isChecked());
+  EXPECT_TRUE(sendVoice->isChecked());
+  EXPECT_FALSE(sendSwitch->isChecked());
+  EXPECT_TRUE(EnterMovesOnFrom(index));
+  EXPECT_TRUE(EnterMovesOnFrom(external));
+  TypeText(f.cbbFlow->lineEdit(), QStringLiteral("自定流程-足浴"));  // free text
+  for (const auto& [name, text] : std::initializer_list<std::pair<const char*, const char16_t*>>{
+           {"edtFileIndex", u"5"},    {"edtAddress", u"A1"},      {"edtFileName", u"欢迎.mp3"},
+           {"edtInterval", u"30"},    {"edtDir", u"01"},          {"edtSwitchDelay", u"2"},
+           {"edtSwitchBit", u"00"},   {"edtControlBit", u"0101"}})
+    if (QLineEdit* e = edit(name)) TypeText(e, QString::fromUtf16(text));
+  for (const char* name : {"chkExternal", "chkCyclicPlay", "chkPriority", "chkSendVoice", "chkSendSwitch"})
+    if (QCheckBox* c = check(name)) c->click();
+  f.bbtnSave->click();
+  const QString saved = QStringLiteral(
+      "SELECT F_FLOWNAME || '|' || F_FILEINDEX || '|' || F_ADDRESS || '|' || F_REMARK || '|' || F_INTERVAL || '|' || "
+      "F_DIR || '|' || F_SwitchDelay || '|' || F_SwitchBit || '|' || F_ControlBit || '|' || F_ISEXTERNAL || "
+      "F_ISCYCLICPLAY || F_ISPRIORITY || F_ISSENDVOICE || F_ISSENDSWITCH FROM T_SMARTEXTERNALVOICE WHERE F_FILEINDEX = 5");
+  EXPECT_EQ(One(saved), QStringLiteral("自定流程-足浴|5|A1|欢迎.mp3|30|01|2|00|0101|21101"));
+
+  // A second row; the groups follow the row made current in the list.
+  f.bbtnAdd->click();
+  EXPECT_EQ(index->text(), QString());
+  emit f.cbbFlow->textActivated(QStringLiteral("开单"));
+  TypeText(index, QStringLiteral("6"));
+  f.bbtnSave->click();
+  ASSERT_EQ(d->RecordCount(), 2);
+  f.grid->selectRow(0);
+  EXPECT_EQ(index->text(), QStringLiteral("5"));
+  EXPECT_EQ(f.cbbFlow->currentText(), QStringLiteral("自定流程-足浴"));
+  EXPECT_EQ(edit("edtControlBit")->text(), QStringLiteral("0101"));
+  EXPECT_FALSE(external->isChecked());  // stored 2
+  EXPECT_TRUE(sendSwitch->isChecked());
+  f.grid->selectRow(1);
+  EXPECT_EQ(index->text(), QStringLiteral("6"));
+  EXPECT_EQ(f.cbbFlow->currentText(), QStringLiteral("开单"));
+  EXPECT_EQ(edit("edtControlBit")->text(), QString());
+  EXPECT_TRUE(external->isChecked());
+  EXPECT_FALSE(sendSwitch->isChecked());
+
+  // Ticking the speaker again stores 1 on the row it shows.
+  f.grid->selectRow(0);
+  external->click();
+  f.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ISEXTERNAL FROM T_SMARTEXTERNALVOICE WHERE F_FILEINDEX = 5")), QStringLiteral("1"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_FLOWNAME FROM T_SMARTEXTERNALVOICE WHERE F_FILEINDEX = 6")), QStringLiteral("开单"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "devices/forms/external_voice_form.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -41,24 +42,48 @@ TExternalVoiceForm::TExternalVoiceForm(QWidget* aOwner)
   setObjectName(QStringLiteral("ExternalVoiceForm"));
   setWindowTitle(QStringLiteral("沐铃匣智能语音设置"));
   SetOriginCaption(windowTitle());
-  resize(1000, 600);
-  cbbFlow = new QComboBox(this);
-  cbbFlow->setObjectName(QStringLiteral("cbbFlow"));
-  cbbFlow->setEditable(true);
+  resize(1000, 700);
+  // The groups above the list edit the current row.
+  const auto group = [this](const char* aName, const QString& aTitle) {
+    auto* g = new TEditGroup(cdsExternalVoice, RunShowingFailure, nullptr, this);
+    g->setObjectName(QLatin1String(aName));
+    g->setTitle(aTitle);
+    return g;
+  };
+  const auto note = [](TEditGroup* aGroup, const char16_t* aText) {
+    auto* label = new QLabel(QString::fromUtf16(aText), aGroup);
+    label->setWordWrap(true);
+    static_cast<QFormLayout*>(aGroup->layout())->addRow(label);
+  };
+  gbVoice = group("gbVoice", QStringLiteral(u"语音"));
+  gbVoice->BindEdit("edtFileIndex", QStringLiteral(u"文件索引"), QStringLiteral("F_FILEINDEX"));
+  gbVoice->BindEdit("edtAddress", QStringLiteral(u"设备地址"), QStringLiteral("F_ADDRESS"));
+  gbVoice->BindEdit("edtFileName", QStringLiteral(u"文件名"), QStringLiteral("F_REMARK"));
+  gbVoice->BindEdit("edtInterval", QStringLiteral(u"流程时间"), QStringLiteral("F_INTERVAL"));
+  // The external speaker stores 1 ticked and 2 clear.
+  gbVoice->BindCheck("chkExternal", QStringLiteral(u"外部喇叭"), QStringLiteral("F_ISEXTERNAL"), QStringLiteral("1"),
+                     QStringLiteral("2"));
+  gbVoice->BindCheck("chkCyclicPlay", QStringLiteral(u"循环播放"), QStringLiteral("F_ISCYCLICPLAY"));
+  gbVoice->BindCheck("chkPriority", QStringLiteral(u"插播"), QStringLiteral("F_ISPRIORITY"));
+  note(gbVoice, u"插播(遇到正在播放插播音乐时将失效)");
+  gbVoice->BindEdit("edtDir", QStringLiteral(u"目录"), QStringLiteral("F_DIR"));
+  note(gbVoice, u"注：背景音乐目录名为00,根目录需要放没有声音的001.MP3");
+  gbSwitch = group("gbSwitch", QStringLiteral(u"开关"));
+  gbSwitch->BindEdit("edtSwitchDelay", QStringLiteral(u"时延"), QStringLiteral("F_SwitchDelay"));
+  gbSwitch->BindEdit("edtSwitchBit", QStringLiteral(u"开关位"), QStringLiteral("F_SwitchBit"));
+  note(gbSwitch, u"注：01,02,03,04,00表示所有开关且控制位有效");
+  gbSwitch->BindEdit("edtControlBit", QStringLiteral(u"控制位"), QStringLiteral("F_ControlBit"));
+  note(gbSwitch, u"注：低四位代表四个继电器状态 ");
+  gbSetting = group("gbSetting", QStringLiteral(u"设置"));
+  cbbFlow = gbSetting->BindTextBox("cbbFlow", QStringLiteral(u"流程"), QStringLiteral("F_FLOWNAME"));
   cbbFlow->addItems(SmartVoiceFlowNames(CdsDSSM ? CdsDSSM->cdsVGoods() : nullptr));
-  cbbFlow->setCurrentIndex(-1);
-  auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(QStringLiteral("流程"), this));
-  row->addWidget(cbbFlow);
-  row->addStretch();
-  auto* notes = new QVBoxLayout;
-  for (const char16_t* note : {u"注：背景音乐目录名为00,根目录需要放没有声音的001.MP3",
-                               u"插播(遇到正在播放插播音乐时将失效)", u"注：01,02,03,04,00表示所有开关且控制位有效",
-                               u"注：低四位代表四个继电器状态 "})
-    notes->addWidget(new QLabel(QString::fromUtf16(note), this));
+  gbSetting->ShowRow();
+  gbSetting->BindCheck("chkSendVoice", QStringLiteral(u"启用语音"), QStringLiteral("F_ISSENDVOICE"));
+  gbSetting->BindCheck("chkSendSwitch", QStringLiteral(u"启用开关"), QStringLiteral("F_ISSENDSWITCH"));
+  auto* groups = new QHBoxLayout;
+  for (TEditGroup* g : {gbVoice, gbSwitch, gbSetting}) groups->addWidget(g, 1, Qt::AlignTop);
   auto* top = static_cast<QVBoxLayout*>(layout());
-  top->insertLayout(1, row);
-  top->insertLayout(2, notes);
+  top->insertLayout(top->indexOf(grid), groups);
 
   Editor().Read = [] { return TSmartExternalVoiceRuleClient().GetAll(CurrentShopID); };
   Editor().Send = [](const ::Variant& aDelta, int& oErrors, QString& oMessage) {
@@ -91,12 +116,6 @@ TExternalVoiceForm::TExternalVoiceForm(QWidget* aOwner)
     CopyShared(d);
     Model()->Refresh();
   };
-  // The flow box writes the current row's flow.
-  connect(cbbFlow, &QComboBox::textActivated, this, [this](const QString& aFlow) {
-    if (!cdsExternalVoice->Active() || cdsExternalVoice->IsEmpty()) return;
-    if (cdsExternalVoice->State() == dsBrowse) cdsExternalVoice->Edit();
-    cdsExternalVoice->FieldByName(QStringLiteral("F_FLOWNAME"))->SetAsString(aFlow);
-  });
   connect(bbtnAdd, &QPushButton::clicked, this, [this] { cbbFlow->setFocus(); });
   Editor().LoadData();
 }

@@ -4,6 +4,7 @@
 #include "devices/forms/call_setup_forms.h"
 
 class QComboBox;
+class TEditGroup;
 
 class TExternalVoiceForm : private TEditorDataSetHolder, public TGridEditorForm {
  public:
@@ -11,6 +12,10 @@ class TExternalVoiceForm : private TEditorDataSetHolder, public TGridEditorForm 
   ~TExternalVoiceForm() override;
 
   TClientDataSet* cdsExternalVoice;
+  // The current row's voice, switch and flow.
+  TEditGroup* gbVoice;
+  TEditGroup* gbSwitch;
+  TEditGroup* gbSetting;
   QComboBox* cbbFlow;
 
  protected:
