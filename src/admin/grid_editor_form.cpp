@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
@@ -244,6 +245,14 @@ void TEditGroup::ShowRow() {
       const bool ticked = f && f->AsString() == b.Ticked;
       if (b.Check->isChecked() != ticked) b.Check->setChecked(ticked);
       b.Check->setEnabled(f != nullptr && b.Allowed);
+    } else if (b.Date) {
+      // The earliest day stands for no date (shown empty).
+      const QDate day = f && !f->IsNull() ? f->AsDateTime().toQDate() : b.Date->minimumDate();
+      if (b.Date->date() != day) {
+        const QSignalBlocker quiet(b.Date);
+        b.Date->setDate(day);
+      }
+      b.Date->setEnabled(f != nullptr && b.Allowed);
     } else if (b.Edit) {
       if (b.Edit->text() != text) b.Edit->setText(text);
       b.Edit->setEnabled(f != nullptr && b.Allowed);
@@ -334,9 +343,32 @@ QCheckBox* TEditGroup::BindCheck(const char* aName, const QString& aCaption, con
   return box;
 }
 
+QDateEdit* TEditGroup::BindDate(const char* aName, const QString& aCaption, const QString& aField) {
+  auto* date = new QDateEdit(this);
+  date->setObjectName(QLatin1String(aName));
+  date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  date->setCalendarPopup(true);
+  date->setMinimumDate(QDate(1900, 1, 1));
+  date->setSpecialValueText(QStringLiteral(" "));
+  AddControl(aCaption, date);
+  TBound bound{nullptr, nullptr, aField};
+  bound.Date = date;
+  FBound.push_back(bound);
+  connect(date, &QDateEdit::dateChanged, this, [this, date, aField](const QDate& aDay) {
+    Write(aField, [date, &aDay](TField* f) {
+      if (aDay == date->minimumDate())
+        f->Clear();
+      else
+        f->SetAsDateTime(TDateTime::fromQDate(aDay));
+    });
+  });
+  ShowRow();
+  return date;
+}
+
 void TEditGroup::SetAllowed(QWidget* aControl, bool aAllowed) {
   for (TBound& b : FBound)
-    if (b.Edit == aControl || b.Combo == aControl || b.Check == aControl) b.Allowed = aAllowed;
+    if (b.Edit == aControl || b.Combo == aControl || b.Check == aControl || b.Date == aControl) b.Allowed = aAllowed;
   ShowRow();
 }
 

@@ -17,6 +17,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QHBoxLayout;
 class QFormLayout;
 class QFrame;
@@ -60,6 +61,9 @@ class TEditGroup : public QGroupBox {
   // aTicked; ticking stores aTicked, clearing aClear.
   QCheckBox* BindCheck(const char* aName, const QString& aCaption, const QString& aField,
                        const QString& aTicked = QStringLiteral("1"), const QString& aClear = QStringLiteral("0"));
+  // A day picker for a date aField, shown "yyyy-MM-dd"; a null field shows
+  // empty.
+  QDateEdit* BindDate(const char* aName, const QString& aCaption, const QString& aField);
   // A control of the window's own making placed in the group.
   void AddControl(const QString& aCaption, QWidget* aControl);
   // A bound control kept disabled while not allowed.
@@ -75,6 +79,7 @@ class TEditGroup : public QGroupBox {
     bool Text = false;  // an editable list showing the field's text
     QCheckBox* Check = nullptr;
     QString Ticked;
+    QDateEdit* Date = nullptr;
   };
   void Write(const QString& aField, const std::function<void(TField*)>& aWrite);
   TClientDataSet* FData;

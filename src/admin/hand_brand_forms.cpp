@@ -349,6 +349,7 @@ TCabinetBrowseForm::TCabinetBrowseForm(QWidget* aOwner)
   gbEdit->BindEdit("edtName", QStringLiteral(u"姓名"), QStringLiteral("F_NAME"));
   QComboBox* sex = gbEdit->BindCombo("cbbSex", QStringLiteral(u"性别"), QStringLiteral("F_SEX"));
   ListItems(sex, {QStringLiteral(u"男"), QStringLiteral(u"女")});
+  gbEdit->BindDate("dtpDate", QStringLiteral(u"存放日期"), QStringLiteral("F_DATE"));
   gbEdit->BindEdit("edtMoveTel", QStringLiteral(u"手机"), QStringLiteral("F_MOVETEL"));
   gbEdit->BindEdit("edtTelphone", QStringLiteral(u"电话"), QStringLiteral("F_TELPHONE"));
   gbEdit->BindEdit("edtRemark", QStringLiteral(u"备注"), QStringLiteral("F_REMARK"));
@@ -388,6 +389,7 @@ TCabinetBrowseForm::~TCabinetBrowseForm() {
 void TCabinetBrowseForm::LoadData() {
   FCabinet->Close();
   FCabinet->SetData(TClientRuleClient().GetAllCabinetByShopId(TAppInfo::GetShopID(clcbShop)));
+  if (TField* day = FCabinet->FindField(QStringLiteral("F_DATE"))) day->DisplayFormat = QStringLiteral("yyyy-mm-dd");
   FModel->SetColumns({{QStringLiteral("F_DATE"), QStringLiteral(u"存放日期")},
                       {QStringLiteral("F_ID"), QStringLiteral(u"储物柜编号")},
                       {QStringLiteral("F_NAME"), QStringLiteral(u"姓名")},

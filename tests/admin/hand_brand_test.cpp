@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -199,6 +200,56 @@ TEST_F(HandBrandTest, LockerTakesTheMemberOfTheCard) {
   EXPECT_FALSE(lockers.ClientIDLeft(nullptr));
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"卡号不存在！"));
   EXPECT_EQ(ds->FieldByName(QStringLiteral("F_NAME"))->AsString(), QStringLiteral(u"李梅"));
+}
+
+// 存放日期: today on a new registration, the picked day saved, shown
+// "yyyy-MM-dd" in the panel and the grid; closing the panel drops it.
+TEST_F(HandBrandTest, LockerDateIsPickedShownAndSaved) {
+  Sql(QStringLiteral("INSERT INTO T_CABINET (F_ID, F_NAME, F_SHOPID, F_DATE) VALUES ('A1', '张三', '001', '2026-12-01 09:30:00')"));
+  TCabinetBrowseForm lockers;
+  TClientDataSet* ds = lockers.cdsCabinet();
+  auto* day = lockers.gbEdit->findChild<QDateEdit*>(QStringLiteral("dtpDate"));
+  ASSERT_TRUE(day);
+  EXPECT_EQ(day->displayFormat(), QStringLiteral("yyyy-MM-dd"));
+  EXPECT_EQ(day->date(), QDate(2026, 12, 1));
+  QAbstractItemModel* cells = lockers.grid->model();
+  EXPECT_EQ(cells->headerData(0, Qt::Horizontal).toString(), QStringLiteral(u"存放日期"));
+  EXPECT_EQ(cells->index(0, 0).data().toString(), QStringLiteral("2026-12-01"));
+
+  lockers.Register();
+  EXPECT_EQ(day->date(), TDateTime::Date().toQDate());
+  // Enter goes on from the day to 手机, leaving the day as it was.
+  lockers.show();
+  EXPECT_TRUE(EnterMovesOnFrom(day));
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("edtMoveTel"));
+  EXPECT_EQ(day->date(), TDateTime::Date().toQDate());
+  lockers.hide();
+  TypeInto(lockers.gbEdit, "edtID", QStringLiteral("D2"));
+  day->setDate(QDate(2026, 11, 20));
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("F_DATE"))->AsDateTime().toQDate(), QDate(2026, 11, 20));
+  ASSERT_TRUE(lockers.SaveRegistration());
+  EXPECT_EQ(One(QStringLiteral("SELECT substr(F_DATE, 1, 10) FROM T_CABINET WHERE F_ID = 'D2'")), QStringLiteral("2026-11-20"));
+  EXPECT_EQ(day->date(), TDateTime::Date().toQDate());  // the next one starts today again
+  lockers.ClosePanel();
+  QStringList shown;
+  for (int r = 0; r < cells->rowCount(); ++r)
+    shown << cells->index(r, 1).data().toString() + u' ' + cells->index(r, 0).data().toString();
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("A1 2026-12-01"), QStringLiteral("D2 2026-11-20")}));
+
+  // Changing a registration: the box shows its day; a day picked and then
+  // dropped by "关闭(&C)" reaches neither the row nor the server.
+  ASSERT_TRUE(ds->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("A1"))));
+  lockers.Change();
+  EXPECT_EQ(day->date(), QDate(2026, 12, 1));
+  day->setDate(QDate(2026, 12, 5));
+  lockers.ClosePanel();
+  EXPECT_EQ(ds->FieldByName(QStringLiteral("F_DATE"))->AsDateTime().toQDate(), QDate(2026, 12, 1));
+  EXPECT_EQ(day->date(), QDate(2026, 12, 1));
+  lockers.Change();
+  day->setDate(QDate(2026, 12, 6));
+  ASSERT_TRUE(lockers.SaveRegistration());
+  EXPECT_EQ(One(QStringLiteral("SELECT substr(F_DATE, 1, 10) || F_NAME FROM T_CABINET WHERE F_ID = 'A1'")),
+            QStringLiteral(u"2026-12-06张三"));
 }
 
 TEST_F(HandBrandTest, LockerSearchQuotesTheTypedText) {
