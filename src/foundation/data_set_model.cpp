@@ -175,6 +175,12 @@ void TDataSetModel::SetCheckBoxFields(const QStringList& names) {
   if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+void TDataSetModel::SetEditableFields(const QStringList& names) {
+  FEditableFields.clear();
+  for (const QString& n : names) FEditableFields.insert(n.toUpper());
+  if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 bool TDataSetModel::isCheckBox(const TField* f) const {
   return f && !FCheckBoxFields.isEmpty() && FCheckBoxFields.contains(f->FieldName().toUpper());
 }
@@ -223,7 +229,7 @@ Qt::ItemFlags TDataSetModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags result = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
   TField* f = FieldAt(index.column());
   if (f && FDataSet && !FReadOnly && !FDataSet->ReadOnly && !f->ReadOnly && f->FieldKind() == fkData &&
-      f->DataType() != ftBlob)
+      f->DataType() != ftBlob && (FEditableFields.isEmpty() || FEditableFields.contains(f->FieldName().toUpper())))
     result |= isCheckBox(f) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
   return result;
 }

@@ -47,6 +47,10 @@ class TDataSetModel : public QAbstractTableModel {
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool readOnly);
 
+  // Only these fields take edits in the grid (names ignore letter case);
+  // empty: every field. The window's own writes are not limited.
+  void SetEditableFields(const QStringList& names);
+
   // Integer flag fields shown as check boxes (1 ticked, anything else not);
   // ticking writes 1 or 0. Names ignore letter case.
   void SetCheckBoxFields(const QStringList& names);
@@ -97,6 +101,7 @@ class TDataSetModel : public QAbstractTableModel {
   int FListener = -1;
   bool FReadOnly = false;
   QSet<QString> FCheckBoxFields;  // upper case
+  QSet<QString> FEditableFields;  // upper case; empty: all
   std::vector<std::pair<QString, QString>> FShownColumns;
   bool isCheckBox(const TField* f) const;
   std::vector<TField*> FColumns;

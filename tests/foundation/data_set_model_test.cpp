@@ -168,6 +168,21 @@ TEST_F(DataSetModelTest, ARefusedEditIsCancelledAndTheReasonShown) {
   ds.FieldByName(QStringLiteral("F_ID"))->ReadOnly = true;
   EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
   EXPECT_TRUE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+  ds.FieldByName(QStringLiteral("F_ID"))->ReadOnly = false;
+
+  // Only the named fields take edits in the grid; the dataset itself is
+  // still written by the window.
+  model->SetEditableFields({QStringLiteral("f_price")});
+  EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(model->setData(model->index(0, 1), QStringLiteral("x")));
+  EXPECT_TRUE(model->flags(model->index(0, 2)) & Qt::ItemIsEditable);
+  typeInto(0, 2, QStringLiteral("8.5"));
+  EXPECT_EQ(ds.FieldByName(QStringLiteral("F_PRICE"))->AsCurrency(), Currency::parse(QStringLiteral("8.5")));
+  ds.Edit();
+  ds.FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral("y"));
+  ds.Post();
+  model->SetEditableFields({});
+  EXPECT_TRUE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
 }
 
 TEST_F(DataSetModelTest, ARowTheWindowIsEditingStaysInEditMode) {

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "foundation/wexo_errors.h"
 #include "platform/client_data_set.h"
@@ -126,6 +127,50 @@ TEST_F(HeadShipTest, TitlesAddOrderFlagsNamesAndTheSharedList) {
   EXPECT_GT(titles.ChangeCount(), 0);
   form.show();
   EXPECT_FALSE(SaveScreenshot(&form, u"head_ship_browse_form"_s).isEmpty());
+}
+
+// Only the order is typed in the grid; it goes out with the window's save.
+TEST_F(HeadShipTest, TheGridTakesOnlyTheOrder) {
+  Sql("UPDATE T_HEADSHIP SET F_TYPE = 0 WHERE F_ID = 'H1'");
+  THeadShipBrowseForm form;
+  TClientDataSet& titles = *form.Editor().DataSet();
+  ASSERT_EQ(Ids(titles), (QStringList{u"H1"_s, u"H2"_s}));
+  QAbstractItemModel* cells = form.grid->model();
+  const int order = form.Model()->ColumnOf(u"F_ORDERINDEX"_s);
+  ASSERT_GE(order, 0);
+  ASSERT_GT(cells->columnCount(), 10);
+  for (int c = 0; c < cells->columnCount(); ++c)
+    EXPECT_EQ(bool(cells->flags(cells->index(1, c)) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)), c == order)
+        << form.Model()->FieldAt(c)->FieldName().toStdString();
+  const int name = form.Model()->ColumnOf(u"F_NAME"_s);
+  EXPECT_FALSE(cells->setData(cells->index(1, name), u"改名"_s));
+  EXPECT_FALSE(cells->setData(cells->index(1, form.Model()->ColumnOf(u"F_ISQUEUE"_s)), u"√"_s));
+  EXPECT_EQ(titles.ChangeCount(), 0);
+
+  // H2's order typed as 1 in its cell: it moves first, and the save sends it.
+  form.show();
+  const QModelIndex cell = cells->index(1, order);
+  form.grid->setCurrentIndex(cell);
+  form.grid->edit(cell);
+  auto* editor = form.grid->viewport()->findChild<QLineEdit*>();
+  ASSERT_TRUE(editor);
+  editor->selectAll();
+  editor->setText(u"1"_s);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Ids(titles), (QStringList{u"H2"_s, u"H1"_s}));
+  EXPECT_EQ(cells->index(0, name).data().toString(), Value("SELECT F_NAME FROM T_HEADSHIP WHERE F_ID = 'H2'"));
+  form.bbtnSave->click();
+  EXPECT_TRUE(Answers.Texts().isEmpty()) << Answers.Texts().join(u'|').toStdString();
+  EXPECT_EQ(titles.ChangeCount(), 0);
+  EXPECT_EQ(Value("SELECT F_ID || ':' || F_ORDERINDEX FROM T_HEADSHIP WHERE F_TYPE = 0 ORDER BY F_ORDERINDEX"),
+            u"H2:1"_s);
+  EXPECT_EQ(Value("SELECT F_ORDERINDEX FROM T_HEADSHIP WHERE F_ID = 'H1'"), u"3"_s);
+  // The boxes above the grid still write the other fields.
+  form.edtName->setText(u"领班"_s);
+  emit form.edtName->textEdited(u"领班"_s);
+  EXPECT_EQ(titles.FieldByName(u"F_NAME"_s)->AsString(), u"领班"_s);
 }
 
 TEST_F(HeadShipTest, TraitsAndSurcharges) {

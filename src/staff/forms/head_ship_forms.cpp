@@ -103,7 +103,8 @@ THeadShipBrowseForm::THeadShipBrowseForm(QWidget* aOwner)
   setObjectName(QStringLiteral("HeadShipBrowseForm"));
   setWindowTitle(QStringLiteral(u"职务管理"));
   bbtnChangeID->hide();  // not in the standard layout
-  Model()->SetReadOnly(true);
+  // The order is the one column typed in the grid.
+  Model()->SetEditableFields({QStringLiteral("F_ORDERINDEX")});
   btnUp = new QPushButton(QStringLiteral(u"↑"), this);
   btnDown = new QPushButton(QStringLiteral(u"↓"), this);
   auto* moves = new QHBoxLayout;
