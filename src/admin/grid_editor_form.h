@@ -78,7 +78,7 @@ class TEditGroup : public QGroupBox {
     bool Allowed = true;
     bool Text = false;  // an editable list showing the field's text
     QCheckBox* Check = nullptr;
-    QString Ticked;
+    QString Ticked{};
     QDateEdit* Date = nullptr;
   };
   void Write(const QString& aField, const std::function<void(TField*)>& aWrite);
