@@ -173,6 +173,11 @@ TEST_F(HandBrandTest, TypesAndLockersListTheCheckedShops) {
   EXPECT_EQ(types.Editor().DataSet()->RecordCount(), 2);
   TCabinetBrowseForm lockers;
   EXPECT_EQ(lockers.cdsCabinet()->RecordCount(), 1);
+  // The search box shows its whole hint, and the window fits the screen.
+  lockers.show();
+  EXPECT_GE(lockers.edtSearch->width(),
+            lockers.edtSearch->fontMetrics().horizontalAdvance(lockers.edtSearch->placeholderText()));
+  EXPECT_TRUE(FitProblems(&lockers, false).isEmpty()) << FitProblems(&lockers, false).join(u'\n').toStdString();
   Check(lockers.clcbShop, QStringLiteral("002"));
   lockers.LoadData();
   EXPECT_EQ(lockers.cdsCabinet()->RecordCount(), 2);
