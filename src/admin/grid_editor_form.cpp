@@ -328,9 +328,7 @@ QCheckBox* TEditGroup::BindCheck(const char* aName, const QString& aCaption, con
                                  const QString& aTicked, const QString& aClear) {
   auto* box = new QCheckBox(aCaption, this);
   box->setObjectName(QLatin1String(aName));
-  FLayout->addRow(box);
-  if (FEnterFilter) box->installEventFilter(FEnterFilter);
-  show();
+  AddControl(QString(), box);
   TBound bound{nullptr, nullptr, aField};
   bound.Check = box;
   bound.Ticked = aTicked;
