@@ -320,7 +320,8 @@ void TReadCardForm::BuildControls() {
                                                                     {edtPresentMoney, TReadCardRules::TAmount::Present}};
   for (const auto& [edit, kind] : amounts)
     connect(edit, &QLineEdit::editingFinished, this, [this, k = kind] { AmountChanged(k); });
-  connect(dblcehClientName, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+  // Enter on a row, or a double click, takes that member.
+  connect(dblcehClientName, &QTableView::activated, this, [this](const QModelIndex& i) {
     if (FRules.cdsPick) {
       FRules.cdsPick->SetRecNo(i.row() + 1);
       PickChosen(checkout::Str(FRules.cdsPick.get(), QStringLiteral("F_ID")));

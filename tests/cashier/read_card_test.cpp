@@ -750,6 +750,44 @@ TEST_F(ReadCard, EnterMovesOnFromTheNumberToThePassword) {
   EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
 }
 
+// A search finding several members drops the pick list; Enter on a row
+// takes that member, as a double click does.
+TEST_F(ReadCard, PickListTakesTheMemberOnEnter) {
+  Member(Q("K-P1"), Q(", F_MOVETEL"), Q(", '19977701'"));
+  Member(Q("K-P2"), Q(", F_MOVETEL"), Q(", '19977702'"));
+  OpenBill(Q("K-R8"), Q("001-R109"), QString());
+  DialogDoes([&](TReadCardForm& f) {
+    f.Rules().Tick = [] { return qint64(2); };
+    f.show();
+    f.Rules().IsShowing = true;
+    QApplication::setActiveWindow(&f);
+    f.edtID->setFocus();
+    QTest::keyClicks(f.edtID, Q("199777"));
+    QTest::keyClick(f.edtID, Qt::Key_Return);
+    EXPECT_TRUE(f.dblcehClientName->isVisible());
+    EXPECT_TRUE(f.dblcehClientName->hasFocus());
+    QAbstractItemModel* rows = f.dblcehClientName->model();
+    if (!rows || rows->rowCount() < 2) {
+      ADD_FAILURE() << "the search gave no pick list of two";
+      return false;
+    }
+    QTest::keyClick(f.dblcehClientName, Qt::Key_Down);
+    const int row = f.dblcehClientName->currentIndex().row();
+    EXPECT_EQ(row, 1);
+    const QString chosen = rows->index(row, 0).data().toString();
+    EXPECT_TRUE(chosen.startsWith(Q("K-P"))) << chosen.toStdString();
+    QTest::keyClick(f.dblcehClientName, Qt::Key_Return);
+    EXPECT_FALSE(f.dblcehClientName->isVisible());
+    EXPECT_EQ(f.edtID->text(), chosen);
+    EXPECT_EQ(f.lblName->text(), Q("李四"));
+    EXPECT_TRUE(f.edtPassword->hasFocus());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'|').toStdString();
+    return false;
+  });
+  EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
+}
+
 // The hand-written number and the remark typed in the dialog are stored
 // with the member's checkout, which the dialog rated "满意".
 TEST_F(ReadCard, HandWrittenNumberAndRemarkReachTheStoredCheckout) {
@@ -947,8 +985,8 @@ TEST_F(ReadCard, PayOrderConfirmedOnThePhone) {
   ShopParameter.WeChatCRMID = Q("crm7");
   TFakePay pay;
   const TWexoPayLibrarySource old = SetWexoPayLibrarySource(pay.Source());
-  Member(Q("K-P1"));
-  Member(Q("K-P2"));
+  Member(Q("K-P1"), Q(", F_MOVETEL"), Q(", '19977701'"));
+  Member(Q("K-P2"), Q(", F_MOVETEL"), Q(", '19977702'"));
   OpenBill(Q("K-R5"), Q("001-R108"), QString());
   DialogDoes([&](TReadCardForm& f) {
     TReadCardRules& r = f.Rules();
