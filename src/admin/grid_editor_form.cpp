@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "foundation/app_message_box.h"
 #include "foundation/check_combo_box.h"
@@ -104,6 +105,29 @@ QTableView* EditorGrid(QWidget* owner, TDataSetModel* model, const QString& name
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   g->setSelectionMode(QAbstractItemView::SingleSelection);
   g->horizontalHeader()->setStretchLastSection(true);
+  // A list read again over the same columns keeps their widths and order.
+  // They are taken as they change: before a reset the model's old fields
+  // may be gone already.
+  struct TKept {
+    QStringList titles;
+    QByteArray header;
+  };
+  auto kept = std::make_shared<TKept>();
+  const auto titles = [model] {
+    QStringList t;
+    for (int c = 0; c < model->columnCount(); ++c) t << model->headerData(c, Qt::Horizontal).toString();
+    return t;
+  };
+  const auto keep = [g, kept, titles] {
+    if (QStringList now = titles(); !now.isEmpty()) *kept = {std::move(now), g->horizontalHeader()->saveState()};
+  };
+  QObject::connect(g->horizontalHeader(), &QHeaderView::sectionResized, g, keep);
+  QObject::connect(g->horizontalHeader(), &QHeaderView::sectionMoved, g, keep);
+  QObject::connect(model, &QAbstractItemModel::modelReset, g, [g, model, kept, titles, keep] {
+    if (model->columnCount() == 0) return;
+    if (titles() == kept->titles) g->horizontalHeader()->restoreState(kept->header);
+    keep();
+  });
   QObject::connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
                    [model](const QModelIndex& current) {
                      if (current.isValid() && current.row() != model->CurrentRow()) model->SetCurrentRow(current.row());

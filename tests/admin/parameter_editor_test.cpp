@@ -117,12 +117,21 @@ TEST_F(ParameterEditorTest, NamesReadWholeBesideTheirDescriptions) {
                      "INSERT INTO T_SYSTEMPARAMETER (F_ID, F_VALUE, F_REMARK) VALUES ('%1', '0', '取消停牌排到队尾')")
           .arg(name));
   TSystemParameterEdiTForm form;
-  for (QTableView* grid : {form.findChild<QTableView*>(QStringLiteral("gridSystem")),
-                           form.findChild<QTableView*>(QStringLiteral("gridShop"))}) {
-    ASSERT_NE(grid, nullptr);
-    EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(name)) << grid->objectName().toStdString();
-    EXPECT_GE(grid->columnWidth(1), 320);
-  }
+  const auto whole = [&](const char* aWhen) {
+    for (QTableView* grid : {form.findChild<QTableView*>(QStringLiteral("gridSystem")),
+                             form.findChild<QTableView*>(QStringLiteral("gridShop"))}) {
+      ASSERT_NE(grid, nullptr);
+      EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(name))
+          << grid->objectName().toStdString() << ' ' << aWhen;
+      EXPECT_GE(grid->columnWidth(1), 320) << aWhen;
+    }
+  };
+  whole("opened");
+  // Reading the lists again, as a save does, keeps the columns.
+  form.findChild<QPushButton*>(QStringLiteral("btnRefresh"))->click();
+  auto* system = form.findChild<QListWidget*>(QStringLiteral("CategoryButtons1"));
+  emit system->itemClicked(system->item(0));
+  whole("read again");
 }
 
 TEST_F(ParameterEditorTest, SavesKeepRefusedEditsAndTellTheOtherWorkstations) {
