@@ -284,7 +284,15 @@ void TEditGroup::ShowRow() {
       if (b.Combo->currentText() != text) b.Combo->setCurrentText(text);
       b.Combo->setEnabled(f != nullptr && b.Allowed);
     } else {
-      const int index = f && !f->IsNull() ? b.Combo->findData(text) : -1;
+      // No value shows the list's empty choice where it has one, so that
+      // the arrow keys step on from it.
+      int index = -1;
+      if (f && !f->IsNull() && !text.isEmpty()) {
+        index = b.Combo->findData(text);
+      } else {
+        for (int i = 0; i < b.Combo->count() && index < 0; ++i)
+          if (b.Combo->itemData(i).toString().isEmpty()) index = i;
+      }
       if (b.Combo->currentIndex() != index) b.Combo->setCurrentIndex(index);
       b.Combo->setEnabled(f != nullptr && b.Allowed);
     }

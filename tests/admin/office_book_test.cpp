@@ -311,3 +311,27 @@ TEST_F(OfficeBookTest, SkippedNumbersAndLateCheckoutsAreAbnormal) {
 }
 
 }  // namespace
+
+// Enter walks the entry's boxes in their order, and the arrow keys choose a
+// type from the empty start.
+TEST_F(OfficeBookTest, EnterAndTheArrowsWalkTheEntry) {
+  TAccountDetailEdiTForm form;
+  form.SetAutoID(-1);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  form.edtID->setFocus();
+  QTest::keyClicks(form.edtID, QStringLiteral("SZ2"));
+  QTest::keyClick(form.edtID, Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(QApplication::focusWidget(), form.cbbType);
+  QTest::keyClick(form.cbbType, Qt::Key_Down);
+  EXPECT_EQ(form.cdsAccountDetail()->FieldByName(QStringLiteral("F_ACCOUNTTYPEID"))->AsString(), QStringLiteral("E1"));
+  QTest::keyClick(form.cbbType, Qt::Key_Down);
+  EXPECT_EQ(form.cdsAccountDetail()->FieldByName(QStringLiteral("F_ACCOUNTTYPEID"))->AsString(), QStringLiteral("I1"));
+  QTest::keyClick(form.cbbType, Qt::Key_Up);
+  QTest::keyClick(form.cbbType, Qt::Key_Up);
+  EXPECT_TRUE(form.cdsAccountDetail()->FieldByName(QStringLiteral("F_ACCOUNTTYPEID"))->IsNull());
+  EXPECT_EQ(form.cbbType->currentIndex(), 0);
+  QTest::keyClick(form.cbbType, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), form.edtAmount);
+}
