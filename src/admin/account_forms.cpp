@@ -247,6 +247,9 @@ TAccountDetailBrowseForm::TAccountDetailBrowseForm(QWidget* aOwner)
   const TQuickPeriod day = QuickReportPeriod(0, BusinessStartTime(), BusinessEndTime(), TDateTime::Now());
   edtStart->setText(day.Start.FormatDateTime(EntryTimeFormat));
   edtEnd->setText(day.End.FormatDateTime(EntryTimeFormat));
+  // The period's moments shown whole.
+  const int momentWidth = edtStart->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16;
+  for (QLineEdit* moment : {edtStart, edtEnd}) moment->setMinimumWidth(momentWidth);
   frmSearch = new TSearchFrame(this);
   auto* bar = new QHBoxLayout;
   bar->addWidget(new QLabel(QStringLiteral(u"店号"), this));
@@ -254,14 +257,14 @@ TAccountDetailBrowseForm::TAccountDetailBrowseForm(QWidget* aOwner)
   bar->addWidget(edtStart);
   bar->addWidget(new QLabel(QStringLiteral("-->"), this));
   bar->addWidget(edtEnd);
-  bar->addWidget(frmSearch, 1);
+  bar->addStretch();
   auto* buttons = new QHBoxLayout;
   bbtnAdd = CommandButton(this, buttons, "bbtnAdd", QStringLiteral(u"新增(&A)"));
   bbtnDelete = CommandButton(this, buttons, "bbtnDelete", QStringLiteral(u"删除(&D)"));
   bbtnRefresh = CommandButton(this, buttons, "bbtnRefresh", QStringLiteral(u"刷新(&F)"));
   bbtnPrint = CommandButton(this, buttons, "bbtnPrint", QStringLiteral(u"打印(&P)"));
   bbtnClose = CommandButton(this, buttons, "bbtnClose", QStringLiteral(u"返回(&R)"));
-  buttons->addStretch();
+  buttons->addWidget(frmSearch, 1);
   bbtnAdd->setEnabled(HasPopedomIn(UserPopedom, 70));
   bbtnDelete->setEnabled(HasPopedomIn(UserPopedom, 71));
   FModel = new TDataSetModel(FList.get(), this);
@@ -281,6 +284,9 @@ TAccountDetailBrowseForm::TAccountDetailBrowseForm(QWidget* aOwner)
     FSearched = FList.get();
     frmSearch->SetTable(QStringLiteral("V_ACCOUNTDETAIL"), FSearched);
   });
+  // The moments of the list whole too (kept when it is read again).
+  for (int c = 0; c < FModel->columnCount(); ++c)
+    if (FModel->FieldAt(c) && FModel->FieldAt(c)->DataType() == ftDateTime) grid->setColumnWidth(c, momentWidth);
 }
 
 TAccountDetailBrowseForm::~TAccountDetailBrowseForm() { FModel->SetDataSet(nullptr); }

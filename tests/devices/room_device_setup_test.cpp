@@ -299,7 +299,7 @@ TEST_F(RoomDeviceSetupTest, DevicesAreAddedAndEditedInTheEditGroup) {
   // A new device typed and chosen in the group.
   f.bbtnAdd->click();
   EXPECT_EQ(address->text(), QString());
-  EXPECT_EQ(room->currentIndex(), -1);
+  EXPECT_TRUE(room->currentText().isEmpty());
   TypeText(address, QStringLiteral("130"));
   choose(room, QStringLiteral("102"));
   choose(category, QStringLiteral("卫生间"));

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QWidget>
@@ -79,6 +80,12 @@ QStringList FitProblems(QWidget* aWindow, bool aMaximised, QSize aScreen) {
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
       text = button->text().remove(u'&');
       room = w->width() - 4;
+    } else if (auto* box = qobject_cast<QLineEdit*>(w); box && box->echoMode() == QLineEdit::Normal) {
+      // A box whose text, as the window put it there, is cut (a moment, a
+      // period, a name); a folder's path scrolls, as a typed text may.
+      if (!box->text().contains(u'/') || box->text().contains(u' ')) text = box->text();
+      const QMargins m = box->textMargins();
+      room = box->contentsRect().width() - m.left() - m.right() - 4;
     }
     text = text.split(u'\n').value(0);
     const int needed = text.isEmpty() ? 0 : w->fontMetrics().horizontalAdvance(text);

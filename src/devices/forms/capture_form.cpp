@@ -1,5 +1,6 @@
 #include "devices/forms/capture_form.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -104,12 +105,14 @@ TCaptureForm::TCaptureForm(QWidget* aOwner)
   edtKeyID->setFixedWidth(120);
   for (QLineEdit* e : {edtStart, edtEnd}) {
     e->setInputMask(QStringLiteral("9999-99-99 99:99:99;_"));
-    e->setFixedWidth(140);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16);
   }
   const auto button = [](QWidget* aOwner, const char* aName, const QString& aText) {
     auto* b = new QPushButton(aText, aOwner);
     b->setObjectName(QLatin1String(aName));
     b->setAutoDefault(false);
+    // Narrower than Qt's least, so that the two moments fit the bar whole.
+    b->setFixedWidth(std::max(60, b->fontMetrics().horizontalAdvance(aText) + 24));
     return b;
   };
   btnQuery = button(FTopBar, "btnQuery", QStringLiteral(u"查询"));
