@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 
@@ -152,13 +153,13 @@ void TReadCardForm::BuildControls() {
   ++row;
   grid->addWidget(new QLabel(Q16(u"您可以在会员中刷卡输入卡号/姓名/电话/手机/拼音码进行查找"), this), row, 0, 1, 6);
   ++row;
+  // The pick list drops down under the number box, over the fields below
+  // it (PlacePickList).
   dblcehClientName = new QTableView(this);
   dblcehClientName->setObjectName(QStringLiteral("dblcehClientName"));
   dblcehClientName->setSelectionBehavior(QAbstractItemView::SelectRows);
-  dblcehClientName->setMaximumHeight(200);
+  dblcehClientName->setEditTriggers(QAbstractItemView::NoEditTriggers);
   dblcehClientName->hide();
-  grid->addWidget(dblcehClientName, row, 0, 1, 6);
-  ++row;
   btnPWD = new QPushButton(this);
   edtPassword = new QLineEdit(this);
   edtPassword->setObjectName(QStringLiteral("edtPassword"));
@@ -619,13 +620,38 @@ void TReadCardForm::Sync() {
   ShowBill();
   if (r.PickListVisible && r.cdsPick) {
     FPickModel = std::make_unique<TDataSetModel>(r.cdsPick.get());
+    FPickModel->SetColumns({{QStringLiteral("F_ID"), Q16(u"编号")},
+                            {QStringLiteral("F_NAME"), Q16(u"姓名")},
+                            {QStringLiteral("F_CANCOSTMONEY"), Q16(u"余额")},
+                            {QStringLiteral("F_CardTypeName"), Q16(u"卡类型")},
+                            {QStringLiteral("F_MOVETEL"), Q16(u"手机")},
+                            {QStringLiteral("F_TELEPHONE"), Q16(u"联系电话")},
+                            {QStringLiteral("F_SHOPID"), Q16(u"店号")}});
     dblcehClientName->setModel(FPickModel.get());
+    PlacePickList();
     dblcehClientName->show();
+    // The first member is marked: Enter takes it, the arrows step on.
+    dblcehClientName->setCurrentIndex(FPickModel->index(0, 0));
   } else {
     dblcehClientName->hide();
   }
   FSyncing = false;
   ApplyFocus();
+}
+
+// Ten rows at most, as wide as the dialog's fields, from under the number
+// box down.
+void TReadCardForm::PlacePickList() {
+  QTableView* list = dblcehClientName;
+  list->resizeColumnsToContents();
+  const int rows = std::min(10, list->model() ? list->model()->rowCount() : 0);
+  const int height = list->horizontalHeader()->sizeHint().height() +
+                     rows * list->verticalHeader()->defaultSectionSize() + 2 * list->frameWidth() +
+                     list->horizontalScrollBar()->sizeHint().height();
+  const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
+  const int top = edtID->mapTo(this, QPoint(0, edtID->height())).y() + 2;
+  list->setGeometry(m.left(), top, width() - m.left() - m.right(), std::min(height, this->height() - top - m.bottom()));
+  list->raise();
 }
 
 void TReadCardForm::ApplyFocus() {

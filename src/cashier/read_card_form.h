@@ -72,6 +72,8 @@ class TReadCardForm : public TBaseForm {
   void ShowMember();
   // The bill's fields from the checkout row.
   void ShowBill();
+  // Drops the pick list down over the fields under the number box.
+  void PlacePickList();
 
   QLineEdit *edtID = nullptr, *edtPassword = nullptr;
   // The member's keypad, bound to edtPassword, when a customer screen exists.

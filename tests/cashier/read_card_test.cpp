@@ -771,6 +771,11 @@ TEST_F(ReadCard, PickListTakesTheMemberOnEnter) {
       ADD_FAILURE() << "the search gave no pick list of two";
       return false;
     }
+    // Its columns named, both rows in view, over the fields below it.
+    EXPECT_TRUE(UnreadableColumnsAndDates(&f).isEmpty()) << UnreadableColumnsAndDates(&f).join(u' ').toStdString();
+    EXPECT_EQ(rows->headerData(0, Qt::Horizontal).toString(), Q("编号"));
+    EXPECT_GE(f.dblcehClientName->viewport()->height(), 2 * f.dblcehClientName->rowHeight(0));
+    EXPECT_GE(f.dblcehClientName->geometry().top(), f.edtID->geometry().bottom());
     QTest::keyClick(f.dblcehClientName, Qt::Key_Down);
     const int row = f.dblcehClientName->currentIndex().row();
     EXPECT_EQ(row, 1);
