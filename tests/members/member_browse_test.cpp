@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "proxies/members/search_condition_rule_client.h"
 #include "reportengine/report.h"
 #include "tests/members/members_fixture.h"
+#include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_keys.h"
@@ -154,6 +156,38 @@ TEST_F(MemberBrowseTest, SearchOnAPageFindsAMemberOfAnotherPage) {
   // Enter moves on from the search text and from the list.
   EXPECT_TRUE(EnterMovesOnFrom(search.edtContent));
   EXPECT_TRUE(EnterMovesOnFrom(form.grdMember));
+}
+
+// The row the operator clicks is the member the commands take: 停卡 from the
+// list's menu stops the clicked member and leaves the first one alone.
+TEST_F(MemberBrowseTest, TheClickedRowIsTheMemberTheCommandsTake) {
+  for (const char* id : {"MT001", "MT002", "MT003"}) AddMember(Q(id), Q("会员") + Q(id));
+  TClientBrowseForm form;
+  form.resize(1000, 600);
+  form.show();
+  form.chkShowAllClient->setChecked(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
+  QAbstractItemModel* model = form.grdMember->model();
+  const int idColumn = 0;
+  ASSERT_EQ(model->headerData(idColumn, Qt::Horizontal).toString(), Q("卡号"));
+  int row = -1;
+  for (int r = 0; r < model->rowCount(); ++r)
+    if (model->index(r, idColumn).data().toString() == Q("MT003")) row = r;
+  ASSERT_GT(row, 0);
+  form.View().First();
+  const QModelIndex cell = model->index(row, 1);
+  QTest::mouseClick(form.grdMember->viewport(), Qt::LeftButton, {}, form.grdMember->visualRect(cell).center());
+  EXPECT_EQ(form.View().FieldByName(Q("F_ID"))->AsString(), Q("MT003"));
+
+  QAction* stop = nullptr;
+  for (QAction* a : form.pmClient->actions())
+    if (a->text() == Q("停卡")) stop = a;
+  ASSERT_NE(stop, nullptr);
+  TDialogAnswerer answers;
+  answers.Answer(ID::YES).Answer(ID::OK);
+  stop->trigger();
+  EXPECT_EQ(One(Q("SELECT F_STATE FROM T_CLIENT WHERE F_ID = 'MT003'")), Q("停用"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENT WHERE F_ID IN ('MT001', 'MT002') AND F_STATE = '正常'")), Q("2"));
 }
 
 }  // namespace

@@ -179,6 +179,8 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   FModel->SetColumns(columns);
   FModel->SetCheckBoxFields({QStringLiteral("F_ISSLAVECARD")});
   grdMember->setModel(FModel.get());
+  // The clicked row is the member the buttons and the menu act on.
+  new TDataSetSelectionSync(grdMember, FModel.get());
 
   pmClient = new QMenu(this);
   pmClient->setObjectName(QStringLiteral("pmClient"));
