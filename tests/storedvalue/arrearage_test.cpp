@@ -5,7 +5,9 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <QTemporaryDir>
 #include "foundation/xlsx_reader.h"
@@ -205,6 +207,38 @@ TEST_F(Arrearage, ListAndEditorWindows) {
   edit.edtMoney->setText(Q("100"));
   EXPECT_TRUE(edit.SaveClick());
   EXPECT_EQ(One(Q("SELECT F_State FROM T_ARREARAGE WHERE F_SUPPLEMENTID = '001-X' AND F_TYPE = '欠款'")), Q("已还清"));
+}
+
+// The row the operator clicks is the arrears 删除欠款 takes: SV2's goes and
+// the first row's, SV1's, stays.
+TEST_F(Arrearage, TheClickedRowIsTheArrearsTheButtonsTake) {
+  AddMember(Q("SV1"), Q("0"));
+  AddMember(Q("SV2"), Q("0"));
+  NewArrearage("100");
+  {
+    TArrearageEditor e;
+    e.Open(Q("欠款"), QString());
+    ASSERT_EQ(e.LoadMember(Q("SV2")), QString());
+    ASSERT_EQ(SaveWith(e, "30"), QString());
+  }
+  TArrearageBrowseForm list;
+  list.resize(1000, 600);
+  list.show();
+  TClientDataSet& view = *list.cdsVArrearage;
+  ASSERT_EQ(view.RecordCount(), 2);
+  int row = 0;
+  for (view.First(); view.FieldByName(Q("F_CLIENTID"))->AsString() != Q("SV2"); view.Next()) ++row;
+  ASSERT_EQ(row, 1);
+  view.First();
+  const QModelIndex cell = list.grdArrearage->model()->index(row, 0);
+  QTest::mouseClick(list.grdArrearage->viewport(), Qt::LeftButton, {}, list.grdArrearage->visualRect(cell).center());
+  EXPECT_EQ(view.FieldByName(Q("F_CLIENTID"))->AsString(), Q("SV2"));
+  TDialogAnswerer answers;
+  answers.Answer(ID::YES);
+  list.btnArrearageDelete->click();
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_ARREARAGE WHERE F_CLIENTID = 'SV2'")), Q("0"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_ARREARAGE WHERE F_CLIENTID = 'SV1'")), Q("1"));
+  EXPECT_EQ(One(Q("SELECT F_ARREARAGEMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 100);
 }
 
 }  // namespace

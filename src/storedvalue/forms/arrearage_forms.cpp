@@ -240,6 +240,9 @@ TArrearageBrowseForm::TArrearageBrowseForm(QWidget* aOwner)
                           {QStringLiteral("F_PAYTYPE"), QStringLiteral(u"支付方式")}});
   grdArrearage->setModel(FArrearageModel.get());
   grdBackArrearage->setModel(FBackModel.get());
+  // The clicked rows are the ones 还款 and the deletions take.
+  new TDataSetSelectionSync(grdArrearage, FArrearageModel.get());
+  new TDataSetSelectionSync(grdBackArrearage, FBackModel.get());
   grdArrearage->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdBackArrearage->setSelectionBehavior(QAbstractItemView::SelectRows);
   root->addWidget(grdArrearage, 3);
