@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
 #include <QtCharts/QChartView>
@@ -63,6 +64,11 @@ TEST_F(FlowAwayWindows, EditorIdsZeroQuestionListAndShares) {
   list.resize(900, 360);
   list.show();
   EXPECT_FALSE(SaveScreenshot(&list, Q("member_flow_away_browse")).isEmpty());
+  // A click makes its row the event 修改 and 删除 take.
+  list.Events().Last();
+  const QModelIndex first = list.grdFlowAway->model()->index(0, 0);
+  QTest::mouseClick(list.grdFlowAway->viewport(), Qt::LeftButton, {}, list.grdFlowAway->visualRect(first).center());
+  EXPECT_EQ(list.Events().RecNo(), 1);
 
   TFlowAwayReporTForm report;
   report.dtpStart->setDate(QDate::currentDate().addDays(-3));

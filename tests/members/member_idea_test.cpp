@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include "foundation/app_path.h"
@@ -140,6 +142,11 @@ TEST_F(MemberIdeas, ListRangeShopsFilterReplyAndDelete) {
   list.LoadIdeas();  // a reload drops the filter
   EXPECT_EQ(list.Ideas().RecordCount(), 3);
   EXPECT_FALSE(SaveScreenshot(&list, Q("member_idea_browse")).isEmpty());
+  // A click makes its row the complaint the commands take.
+  list.Ideas().First();
+  const QModelIndex third = list.grdIdea->model()->index(2, 0);
+  QTest::mouseClick(list.grdIdea->viewport(), Qt::LeftButton, {}, list.grdIdea->visualRect(third).center());
+  EXPECT_EQ(list.Ideas().RecNo(), 3);
 
   // A reply closed with "返回(&R)" changes nothing; one saved sends its SMS.
   ASSERT_TRUE(list.Ideas().Locate(Q("F_AUTOID"), Variant(int32_t(1))));

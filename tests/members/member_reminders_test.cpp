@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 #include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
@@ -62,6 +64,13 @@ TEST_F(MemberReminderWindows, GreetingsQueueAndHandOffsOneAtATime) {
   TCommemorateAlerTForm alert;
   EXPECT_EQ(alert.Anniversaries().RecordCount(), 3);  // today's only
   EXPECT_EQ(alert.lblCount->text(), Q("合计:3"));
+  // A click makes its row the one a double click queues.
+  alert.resize(900, 500);
+  alert.show();
+  alert.Anniversaries().First();
+  const QModelIndex third = alert.grdCommemorate->model()->index(2, 0);
+  QTest::mouseClick(alert.grdCommemorate->viewport(), Qt::LeftButton, {}, alert.grdCommemorate->visualRect(third).center());
+  EXPECT_EQ(alert.Anniversaries().RecNo(), 3);
 
   ASSERT_TRUE(alert.Anniversaries().Locate(Q("F_AUTOID"), Variant(int32_t(810001))));
   alert.AddToQueue();

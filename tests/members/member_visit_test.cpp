@@ -7,7 +7,9 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "foundation/grid_menu_pool.h"
 #include "members/forms/client_visit_forms.h"
@@ -61,6 +63,12 @@ TEST_F(MemberVisits, EditorListDeleteAndExport) {
   ASSERT_TRUE(list.GridMenu()->ExportXlsx(dir.filePath(Q("visits.xlsx")), &error)) << error.toStdString();
   EXPECT_GT(QFile(dir.filePath(Q("visits.xlsx"))).size(), 0);
 
+  // The clicked visit is the one deleted; the first row stays.
+  TClientDataSet& visits = list.Visits();
+  visits.First();
+  const QString kept = visits.FieldByName(Q("F_CONTENT"))->AsString();
+  const QModelIndex second = list.grdVisit->model()->index(1, 0);
+  QTest::mouseClick(list.grdVisit->viewport(), Qt::LeftButton, {}, list.grdVisit->visualRect(second).center());
   TDialogAnswerer answers;
   answers.Answer(ID::NO).Answer(ID::YES);
   list.DeleteClientVisit();
@@ -68,6 +76,7 @@ TEST_F(MemberVisits, EditorListDeleteAndExport) {
   list.DeleteClientVisit();
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENTVISIT")), Q("1"));
   EXPECT_EQ(list.Visits().RecordCount(), 1);
+  EXPECT_EQ(One(Q("SELECT F_CONTENT FROM T_CLIENTVISIT")), kept);
 }
 
 }  // namespace

@@ -231,6 +231,7 @@ TClientVisitBrowseForm::TClientVisitBrowseForm(QWidget* aOwner)
                       {QStringLiteral("F_WORKERID"), QStringLiteral(u"员工号")},
                       {QStringLiteral("F_WORKERNAME"), QStringLiteral(u"职员")}});
   grdVisit->setModel(FModel.get());
+  new TDataSetSelectionSync(grdVisit, FModel.get());  // the clicked visit is the one edited or deleted
   FMenu = new TcxGridMenuPool(grdVisit, false, false, this);
   connect(bbtnAdd, &QPushButton::clicked, this, &TClientVisitBrowseForm::AddClientVisit);
   connect(bbtnEdit, &QPushButton::clicked, this, [this] {

@@ -240,6 +240,7 @@ TFlowAwayBrowseForm::TFlowAwayBrowseForm(QWidget* aOwner)
                       {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")},
                       {QStringLiteral("F_FLOWAWAYTYPEID"), QStringLiteral(u"流失原因")}});
   grdFlowAway->setModel(FModel.get());
+  new TDataSetSelectionSync(grdFlowAway, FModel.get());  // the clicked event is the one edited or deleted
   root->addWidget(grdFlowAway, 1);
   lblCount = new QLabel(QStringLiteral(u"合计:0"), this);
   root->addWidget(lblCount);

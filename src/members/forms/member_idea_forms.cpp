@@ -492,6 +492,7 @@ TMemberIdeaBrowseForm::TMemberIdeaBrowseForm(QWidget* aOwner)
                       {QStringLiteral("F_SHOPID"), IdeaQ(u"店号")},
                       {QStringLiteral("F_REMARK"), IdeaQ(u"备注")}});
   grdIdea->setModel(FModel.get());
+  new TDataSetSelectionSync(grdIdea, FModel.get());  // the clicked complaint is the one the commands take
   root->addWidget(grdIdea, 1);
   pnlColumns = new TColumnSetupPanel(grdIdea, this);
   root->addWidget(pnlColumns);

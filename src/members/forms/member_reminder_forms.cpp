@@ -33,6 +33,7 @@ QTableView* ReminderGrid(QWidget* aOwner, const char* aName, TDataSetModel* aMod
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   aModel->SetReadOnly(true);
   g->setModel(aModel);
+  new TDataSetSelectionSync(g, aModel);  // the clicked row is the one the commands take
   return g;
 }
 
