@@ -118,6 +118,8 @@ TEST_F(SupplementLogic, RefusalsChangeNothing) {
          Sql(Q("UPDATE T_CLIENT SET F_REBATE = 200 WHERE F_ID = 'SV1'"));
        },
        TErrorType::etRebate, "会员实际折扣出现异常(小于0或大于100)"},
+      {"stopped card", [](StoredValueTest&, TUIValue&) { Sql(Q("UPDATE T_CLIENT SET F_STATE = '停用' WHERE F_ID = 'SV1'")); },
+       TErrorType::etCheckUsedIsStop, "该会员已停用，不能进行充值操作！"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -487,6 +487,9 @@ std::optional<TResultValue> TSupplementLogic::UpdateMember(const TSupplementData
   if (!Row(client) || !client->Locate(QStringLiteral("F_ID"), Variant(memberID)))
     return Result(TErrorType::etClientNotFound, QStringLiteral(u"该会员记录不存在，请检查!"));
   if (!MemberWordChecks(client)) return Result(TErrorType::etVerificationWord, VerificationFailedText());
+  // A stopped card takes no money, whatever the window let through.
+  if (Text(client, "F_STATE") == u"停用")
+    return Result(TErrorType::etCheckUsedIsStop, QStringLiteral(u"该会员已停用，不能进行充值操作！"));
   if (!aCloud) ProcessClient(client, sup, v.IntegralSupplementMoney);
   client->Locate(QStringLiteral("F_ID"), Variant(memberID));
   const Currency oldBalance = Money(client, "F_CANCOSTMONEY");
