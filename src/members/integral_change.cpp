@@ -465,6 +465,11 @@ bool TIntegralChangeEditor::SaveIntegralChange() {
       return false;
     }
   }
+  // Negative points would turn the balance into points.
+  if (points <= Currency()) {
+    AppInfo(Q(u"请确认您输入的数据大于0!"));
+    return false;
+  }
   if (Money(c, "F_INTEGRAL") < points || !Row(c)) {
     AppInfo(Q(u"您的积分已不够，请检查"));
     return false;

@@ -288,6 +288,14 @@ TEST_F(PointsExchange, PointsCheckAndSchemeOfZero) {
     boxes.Answer(ID::OK);
     EXPECT_FALSE(e.Save());
     EXPECT_EQ(boxes.Texts().last(), Q("您的积分已不够，请检查"));
+    // No points, or negative ones that would buy points with the balance.
+    for (int points : {0, -5}) {
+      Exchange(e, u"兑换充值", points);
+      boxes.Answer(ID::OK);
+      EXPECT_FALSE(e.Save()) << points;
+      EXPECT_EQ(boxes.Texts().last(), Q("请确认您输入的数据大于0!"));
+      EXPECT_EQ(Member(Q("MT-P4")), Q("300|0"));
+    }
     Exchange(e, u"兑换礼品", 300);
     ASSERT_TRUE(e.Save()) << boxes.Texts().join(u'|').toStdString();
     EXPECT_EQ(Member(Q("MT-P4")), Q("0|0"));
@@ -301,6 +309,28 @@ TEST_F(PointsExchange, PointsCheckAndSchemeOfZero) {
   EXPECT_TRUE(boxes.Texts().last().contains(Q("为0"))) << boxes.Texts().last().toStdString();
   EXPECT_EQ(Member(Q("MT-P4")), Q("300|0"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_INTEGRALCHANGE WHERE F_CHANGEMODE = '兑换充值'")), Q("0"));
+}
+
+// The server refuses a new exchange of no points or negative ones, whoever
+// sends it.
+TEST_F(PointsExchange, ServerRefusesAnExchangeOfNoPoints) {
+  Points(Q("MT-P5"), 300, 100);
+  for (int points : {0, -5}) {
+    TClientDataSet x;
+    x.FieldDefs().Add(Q("F_AUTOID"), ftInteger);
+    x.FieldDefs().Add(Q("F_CLIENTID"), ftWideString, 20);
+    x.FieldDefs().Add(Q("F_CHANGEMODE"), ftWideString, 50);
+    x.FieldDefs().Add(Q("F_INTEGRAL"), ftCurrency);
+    x.CreateDataSet();
+    x.AppendRecord({Variant(int32_t(990001)), Variant(Q("MT-P5")), Variant(Q("兑换礼品")), Variant(Currency(points))});
+    int errors = 0;
+    QString message;
+    TIntegralChangeRuleClient().Save(x.Delta(), Variant::Null(), Variant::Null(), Variant::Null(), errors, message);
+    EXPECT_EQ(errors, 1) << points;
+    EXPECT_EQ(message, Q("请确认您输入的数据大于0!"));
+  }
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_INTEGRALCHANGE")), Q("0"));
+  EXPECT_EQ(Member(Q("MT-P5")), Q("300|100"));
 }
 
 }  // namespace

@@ -72,6 +72,12 @@ void srv::TIntegralChangeRule::Save(const Variant& aIntegralChangeDelta, const V
     moneyLog = DeltaOrEmpty(aMoneyLogDelta);
     stock = DeltaOrEmpty(aStockDelta);
     if (!stock.Fields.empty()) IntegralChangeRuleSaveDeltaTables.CheckSaveAll(stock);
+    // A new exchange spends points; none or fewer would pay the member.
+    const int points = exchange.FieldIndex(QStringLiteral("F_INTEGRAL"));
+    for (const TPacketRow& row : exchange.Rows)
+      if (row.State == TPacketRowState::Inserted &&
+          (points < 0 || row.Values[size_t(points)].toCurrency(true) <= Currency()))
+        throw ESaveRefusal(1, QStringLiteral(u"请确认您输入的数据大于0!"));
   };
   steps.statements = [&] {
     TPacketService packets = Packets();
