@@ -48,8 +48,8 @@ class MemberWindows : public MembersTest {
 
 TEST_F(MemberWindows, EditorPagesMasksAndANewMemberSaved) {
   AddMember(Q("MT001"), Q("张三"), Q("正常"), Q("500"));
-  Sql(Q("UPDATE T_CLIENT SET F_ADDRESS = '东街1号', F_ISSMSAWOKE = 1, F_ISSMSMONTHFEE = 0, F_SEX = '男' "
-        "WHERE F_ID = 'MT001'"));
+  Sql(Q("UPDATE T_CLIENT SET F_ADDRESS = '东街1号', F_ISSMSAWOKE = 1, F_ISSMSMONTHFEE = 0, F_SEX = '男', "
+        "F_INTEGRAL = 35, F_ARREARAGEMONEY = 20, F_SERVEREBATE = 90 WHERE F_ID = 'MT001'"));
   {
     // The camera files what follows under the member shown; closing ends it.
     CameraKeys camera;
@@ -60,6 +60,14 @@ TEST_F(MemberWindows, EditorPagesMasksAndANewMemberSaved) {
     EXPECT_EQ(camera.Keys, QStringList{Q("MT001:修改会员")});
     EXPECT_EQ(form.dbeName->text(), Q("张三"));
     EXPECT_FALSE(form.dbeID->isEnabled());
+    // The money page shows what only a recharge changes.
+    const auto shown = [&form](const char* aName) {
+      const QLabel* l = form.findChild<QLabel*>(Q(aName));
+      return l ? l->text() : Q("(none)");
+    };
+    EXPECT_EQ(shown("lblF_INTEGRAL").toDouble(), 35);
+    EXPECT_EQ(shown("lblF_ARREARAGEMONEY").toDouble(), 20);
+    EXPECT_EQ(shown("lblF_SERVEREBATE").toDouble(), 90);
     EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
     EXPECT_FALSE(SaveScreenshot(&form, Q("client_edit_base")).isEmpty());
     form.pgcMain->setCurrentIndex(1);

@@ -149,6 +149,31 @@ TClientEdiTForm::TClientEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(s
   lblMoney->setObjectName(QStringLiteral("lblMoney"));
   dbeRabate = Edit(money, "dbeRabate");
   moneyForm->addRow(QStringLiteral(u"修改会员余额或折扣请用充值"), lblMoney);
+  // What recharges change, shown read-only: card type, rebates by the
+  // shop's names of the kinds, points, visits, arrears, credit, gift money.
+  const auto shown = [&](const QString& aCaption, const char* aField, bool aMoney, bool aVisible = true) {
+    auto* caption = new QLabel(aCaption, money);
+    auto* value = new QLabel(money);
+    value->setObjectName(QStringLiteral("lbl") + QLatin1String(aField));
+    moneyForm->addRow(caption, value);
+    caption->setVisible(aVisible);
+    value->setVisible(aVisible);
+    FShown.push_back({value, aField, aMoney});
+  };
+  const TSystemParameter& sp = SystemParameter;
+  shown(QStringLiteral(u"卡类型"), "F_CardTypeName", false);
+  shown(sp.GTServe + QStringLiteral(u"折扣"), "F_SERVEREBATE", false, sp.ShowGTServe);
+  shown(sp.GTServe1 + QStringLiteral(u"折扣"), "F_SERVEREBATE1", false, sp.ShowGTServe1);
+  shown(sp.GTServe2 + QStringLiteral(u"折扣"), "F_SERVEREBATE2", false, sp.ShowGTServe2);
+  shown(sp.GTServe3 + QStringLiteral(u"折扣"), "F_SERVEREBATE3", false, sp.ShowGTServe3);
+  shown(sp.GTGoods + QStringLiteral(u"折扣"), "F_GOODSREBATE", false);
+  shown(sp.GTGoods1 + QStringLiteral(u"折扣"), "F_GOODSREBATE1", false, sp.ShowGTGoods1);
+  shown(QStringLiteral(u"积分金额"), "F_INTEGRAL", false);
+  shown(QStringLiteral(u"首次消费"), "F_FIRSTDATE", false);
+  shown(QStringLiteral(u"最后消费"), "F_LASTDATE", false);
+  shown(QStringLiteral(u"欠款"), "F_ARREARAGEMONEY", true);
+  shown(QStringLiteral(u"挂账金额"), "F_CREDITMONEY", true);
+  shown(QStringLiteral(u"赠送金额"), "F_PRESENTMONEY", true, sp.EnableClientPresentMoney);
   moneyForm->addRow(QStringLiteral(u"实际折扣"), dbeRabate);
   pgcSet->addTab(money, QStringLiteral(u"会员余额折扣"));
   auto* password = new QWidget(pgcSet);
@@ -356,6 +381,18 @@ void TClientEdiTForm::ShowRecord() {
   Currency balance = c.FieldByName(QStringLiteral("F_CANCOSTMONEY"))->AsCurrency();
   if (!HasPopedom(108)) balance = balance * Currency(ShopParameter.BusinessPercentage) / Currency(100);
   lblMoney->setText(balance.toString());
+  for (const TShown& v : FShown) {
+    TField* f = c.FindField(QLatin1String(v.field));
+    if (!f || f->IsNull()) {
+      v.label->clear();
+    } else if (v.money) {
+      Currency m = f->AsCurrency();
+      if (!HasPopedom(108)) m = m * Currency(ShopParameter.BusinessPercentage) / Currency(100);
+      v.label->setText(m.toString());
+    } else {
+      v.label->setText(f->DisplayText());
+    }
+  }
   imgMember->clear();
   const QString photo = c.FieldByName(QStringLiteral("F_PHOTOPATH"))->AsString();
   if (!photo.isEmpty()) {

@@ -142,4 +142,10 @@ class TClientEdiTForm : public TBaseForm {
   QPointer<QWidget> FCasePhotos;
   std::unique_ptr<TClientEditor> FEditor;
   std::vector<TBox> FBoxes;
+  struct TShown {
+    QLabel* label;
+    const char* field;
+    bool money;  // scaled without right 108, as the balance
+  };
+  std::vector<TShown> FShown;  // the read-only values of "会员余额折扣"
 };
