@@ -27,6 +27,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/message_box_host.h"
+#include "proxies/members/supplement_rule_client.h"
 #include "reportengine/report.h"
 #include "tests/members/members_fixture.h"
 #include "tests/support/cloud_login.h"
@@ -162,6 +163,25 @@ TEST_F(MemberOverview, TaskReadsEveryHistoryAndReportsFailedReads) {
   for (const QString& f : failed) EXPECT_TRUE(f.startsWith(Q("TMemberAmplyForm."))) << f.toStdString();
   EXPECT_NE(std::find(filled.begin(), filled.end(), int(MemberAmply::MsgMemberByTime)), filled.end());
   EXPECT_NE(std::find(filled.begin(), filled.end(), int(MemberAmply::MsgCaseHistory)), filled.end());
+}
+
+// The recharge page's rows: the stored value each recharge added (not the
+// money received), the balance after it and the card type it sold.
+TEST_F(MemberOverview, RechargeRowsShowWhatEachRechargeAdded) {
+  Sql(Q("INSERT INTO T_CARDTYPE (F_ID, F_NAME) VALUES ('MTK1', '银卡'), ('MTK2', '金卡');"
+        "UPDATE T_CLIENT SET F_CARDTYPEID = 'MTK1', F_CANCOSTMONEY = 4000 WHERE F_ID = 'MT-O1';"
+        "INSERT INTO T_SUPPLEMENT (F_ID, F_SHOPID, F_CLIENTID, F_DATETIME, F_MONEY, F_CANCOSTMONEY, F_FACTMONEY, "
+        "F_CLIENTCANCOSTMONEY, F_CARDTYPEID, F_WORKERDEDUCT) VALUES ('MT-S1', '001', 'MT-O1', '2026-11-03 10:00:00', "
+        "2000, 2500, 1800, 3300, 'MTK2', '101:业绩100%提成100元')"));
+  TClientDataSet rows;
+  rows.SetData(TSupplementRuleClient().GetVByDateID(Q("2026-11-01 00:00:00"), Q("2026-11-30 23:59:59"), Q("MT-O1")));
+  Sql(Q("DELETE FROM T_SUPPLEMENT WHERE F_ID = 'MT-S1'; DELETE FROM T_CARDTYPE WHERE F_ID LIKE 'MTK%'"));
+  ASSERT_EQ(rows.RecordCount(), 1);
+  EXPECT_EQ(rows.FieldByName(Q("F_MONEY"))->AsCurrency(), Currency(2000));
+  EXPECT_EQ(rows.FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency(), Currency(2500));
+  EXPECT_EQ(rows.FieldByName(Q("F_CLIENTCANCOSTMONEY"))->AsCurrency(), Currency(3300));
+  EXPECT_EQ(rows.FieldByName(Q("F_CARDTYPENAME"))->AsString(), Q("金卡"));
+  EXPECT_EQ(rows.FieldByName(Q("F_WORKERDEDUCT"))->AsString(), Q("101:业绩100%提成100元"));
 }
 
 // The window by a member's mobile: the id replaces it, the pages fill, the

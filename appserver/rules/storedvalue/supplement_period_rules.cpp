@@ -40,13 +40,15 @@ Variant srv::TSupplementRule::GetGroupByShopIDByDate(const QString& aStartDate, 
                    {CrossShopTime(db, aStartDate), CrossShopTime(db, aEndDate)}, {QStringLiteral("F_MONEY")});
 }
 
-// The member's recharges with the member's name and card type.
+// The member's recharges with the member's name: each with the stored value
+// it added, the balance after it, its shares' summary and its card type
+// (the member's when the recharge chose none).
 Variant srv::TSupplementRule::GetVByDateID(const QString& aStartDate, const QString& aEndDate, const QString& aID) {
   return Packets().Query(
       QStringLiteral("SELECT s.F_ID, s.F_CLIENTID, c.F_NAME, t.F_NAME AS F_CARDTYPENAME, s.F_DATETIME, s.F_MONEY, "
-                     "s.F_FACTMONEY AS F_CANCOSTMONEY, c.F_CANCOSTMONEY AS F_CLIENTCANCOSTMONEY, 0 AS F_WORKERDEDUCT, "
+                     "s.F_CANCOSTMONEY, s.F_CLIENTCANCOSTMONEY, s.F_WORKERDEDUCT, "
                      "s.F_REMARK, s.F_SHOPID, s.F_USERID FROM T_SUPPLEMENT s LEFT JOIN T_CLIENT c ON c.F_ID = s.F_CLIENTID "
-                     "LEFT JOIN T_CARDTYPE t ON t.F_ID = c.F_CARDTYPEID "
+                     "LEFT JOIN T_CARDTYPE t ON t.F_ID = COALESCE(NULLIF(s.F_CARDTYPEID, ''), c.F_CARDTYPEID) "
                      "WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND s.F_CLIENTID = ? ORDER BY s.F_DATETIME, s.F_ID"),
       HistoryParams(aStartDate, aEndDate, aID));
 }
