@@ -118,6 +118,14 @@ TEST_F(SupplementLogic, RefusalsChangeNothing) {
          Sql(Q("UPDATE T_CLIENT SET F_REBATE = 200 WHERE F_ID = 'SV1'"));
        },
        TErrorType::etRebate, "会员实际折扣出现异常(小于0或大于100)"},
+      {"negative money",
+       [](StoredValueTest& t, TUIValue&) {
+         TClientDataSet& s = *t.cdsSupplement;
+         if (s.State() != dsEdit && s.State() != dsInsert) s.Edit();
+         s.FieldByName(Q("F_MONEY"))->SetAsCurrency(Currency::fromInt64(-500));
+         s.FieldByName(Q("F_CANCOSTMONEY"))->SetAsCurrency(Currency::fromInt64(-500));
+       },
+       TErrorType::etExitProcs, "请确认您输入的数据大于0!"},
       {"stopped card", [](StoredValueTest&, TUIValue&) { Sql(Q("UPDATE T_CLIENT SET F_STATE = '停用' WHERE F_ID = 'SV1'")); },
        TErrorType::etCheckUsedIsStop, "该会员已停用，不能进行充值操作！"},
   };

@@ -331,6 +331,10 @@ std::optional<TResultValue> TSupplementLogic::PrepareAdd(const TSupplementDataSe
                                                        Currency& arrears) {
   TClientDataSet* client = d.cdsClient;
   TClientDataSet* sup = d.cdsSupplement;
+  // A negative recharge would take money off the card as a payment in.
+  if (Money(sup, "F_MONEY") < Currency() || Money(sup, "F_CANCOSTMONEY") < Currency() ||
+      Money(sup, "F_PRESENTMONEY") < Currency())
+    return Result(TErrorType::etExitProcs, QStringLiteral(u"请确认您输入的数据大于0!"));
   // 1. The card's shop.
   const QString memberShop = Text(client, "F_SHOPID");
   if (!memberShop.isEmpty() && memberShop != ComputerShopID) {
