@@ -284,9 +284,6 @@ TAccountDetailBrowseForm::TAccountDetailBrowseForm(QWidget* aOwner)
     FSearched = FList.get();
     frmSearch->SetTable(QStringLiteral("V_ACCOUNTDETAIL"), FSearched);
   });
-  // The moments of the list whole too (kept when it is read again).
-  for (int c = 0; c < FModel->columnCount(); ++c)
-    if (FModel->FieldAt(c) && FModel->FieldAt(c)->DataType() == ftDateTime) grid->setColumnWidth(c, momentWidth);
 }
 
 TAccountDetailBrowseForm::~TAccountDetailBrowseForm() { FModel->SetDataSet(nullptr); }

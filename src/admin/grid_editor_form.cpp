@@ -123,11 +123,25 @@ QTableView* EditorGrid(QWidget* owner, TDataSetModel* model, const QString& name
   };
   QObject::connect(g->horizontalHeader(), &QHeaderView::sectionResized, g, keep);
   QObject::connect(g->horizontalHeader(), &QHeaderView::sectionMoved, g, keep);
-  QObject::connect(model, &QAbstractItemModel::modelReset, g, [g, model, kept, titles, keep] {
+  // New columns show their moments and days whole.
+  const auto fitMoments = [g, model] {
+    const int moment = g->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16;
+    const int day = g->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 16;
+    for (int c = 0; c < model->columnCount(); ++c) {
+      const TField* f = model->FieldAt(c);
+      const int width = !f ? 0 : f->DataType() == ftDateTime ? moment : f->DataType() == ftDate ? day : 0;
+      if (width > g->columnWidth(c)) g->setColumnWidth(c, width);
+    }
+  };
+  QObject::connect(model, &QAbstractItemModel::modelReset, g, [g, model, kept, titles, keep, fitMoments] {
     if (model->columnCount() == 0) return;
-    if (titles() == kept->titles) g->horizontalHeader()->restoreState(kept->header);
+    if (titles() == kept->titles)
+      g->horizontalHeader()->restoreState(kept->header);
+    else
+      fitMoments();
     keep();
   });
+  fitMoments();
   QObject::connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
                    [model](const QModelIndex& current) {
                      if (current.isValid() && current.row() != model->CurrentRow()) model->SetCurrentRow(current.row());

@@ -132,6 +132,10 @@ TEST_F(OfficeBookTest, TheListReadsItsPeriodAndARefusedDeleteKeepsTheRow) {
   list.bbtnRefresh->click();
   ASSERT_EQ(list.cdsAccountDetail()->RecordCount(), 2);
   EXPECT_EQ(list.cdsAccountDetail()->FieldByName(QStringLiteral("F_ACCOUNTTYPENAME"))->AsString(), QStringLiteral(u"房租"));
+  // The entry's moment is shown whole.
+  const QModelIndex at = list.grid->model()->index(0, 2);
+  EXPECT_GE(list.grid->columnWidth(2), list.grid->fontMetrics().horizontalAdvance(at.data().toString()))
+      << at.data().toString().toStdString();
   // A reversed period is swapped.
   list.edtStart->setText(QStringLiteral("2025/12/31 00:00:00"));
   list.edtEnd->setText(QStringLiteral("2024/12/31 00:00:00"));
