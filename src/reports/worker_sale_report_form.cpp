@@ -443,10 +443,6 @@ void TWorkerSaleReporTForm::SetPrintModal(TPrintModal aValue) {
   }
   lblHeadShip->setVisible(!j);
   chkHeadShip->setVisible(!j);
-  if (h) {
-    pnlMain->setFixedHeight(89 / 2 + 20);
-    FitBarHeight();
-  }
   const TDateTime today = TDateTime::Date();
   auto setText = [](QDateTimeEdit* e, TDateTime day, const char* time) {
     e->setDateTime(TDateTime::StrToDateTime(day.toDateString() + u' ' + QString::fromLatin1(time)).toQDateTime());
@@ -522,6 +518,10 @@ void TWorkerSaleReporTForm::SetPrintModal(TPrintModal aValue) {
     default:
       break;
   }
+  // The designed height, or what the kind's controls need when more: none
+  // is squeezed.
+  pnlMain->setFixedHeight(std::max(h ? 89 / 2 + 20 : 89, pnlMain->layout()->minimumSize().height()));
+  FitBarHeight();
   if (*Kinds[k].layout) GridIniFile = WexoAppFile(QString::fromLatin1(Kinds[k].layout));
   UpdateCaption();
   setWindowTitle(KindCaption(k) + windowTitle().mid(windowTitle().indexOf(KindCaption(k)) + KindCaption(k).size()));

@@ -3,7 +3,9 @@
 // commands and the background loads.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
@@ -398,6 +400,28 @@ TEST_F(ReportWindow, TheDailyAndGoodsTypeKindsLoadInTheBackgroundAndShowTheirPre
     if (kind == cTakingDaily) {
       // Message 137: the recharges by pay type into cdsMain.
       ASSERT_TRUE(w.cdsMain()->Locate(QStringLiteral("F_PAYMENT"), {Variant(QStringLiteral("现金"))}));
+    }
+  }
+}
+
+// The filter bar of every kind is tall enough for the controls it shows:
+// none is squeezed below its least height or cut at the bar's edge.
+TEST_F(ReportWindow, EveryKindsFilterBarShowsItsControlsWhole) {
+  for (int k = cReportByWorker; k <= cTakingDailyByUserID; ++k) {
+    TWorkerSaleReporTForm w;
+    w.SetPrintModal(TPrintModal(k));
+    w.show();
+    QApplication::processEvents();
+    auto* bar = w.findChild<QWidget*>(QStringLiteral("pnlMain"));
+    ASSERT_TRUE(bar);
+    for (QWidget* c : bar->findChildren<QWidget*>()) {
+      // A box's own parts are sized by the box.
+      if (!c->isVisibleTo(&w) || c->objectName().startsWith(QLatin1String("qt_")) ||
+          qobject_cast<QComboBox*>(c->parentWidget()) || qobject_cast<QAbstractSpinBox*>(c->parentWidget()))
+        continue;
+      const QRect r(c->mapTo(bar, QPoint(0, 0)), c->size());
+      EXPECT_GE(c->height(), c->minimumSizeHint().height()) << k << " " << c->metaObject()->className() << " " << c->objectName().toStdString();
+      EXPECT_TRUE(bar->rect().contains(r)) << k << " " << c->metaObject()->className() << " " << c->objectName().toStdString();
     }
   }
 }
