@@ -261,7 +261,13 @@ TReportArgs TReportWindow::Args() const {
   using TShops = TReportDefinition::TShops;
   TReportArgs a;
   if (FDef.shops == TShops::Quoted) a.shops = TAppInfo::GetShopID(cxccbShop);
-  if (FDef.shops == TShops::Shown) a.shops = cxccbShop->CheckedText();
+  if (FDef.shops == TShops::Shown) {
+    // The checked shops' ids joined by ";", not their captions.
+    QStringList ids;
+    for (int i = 0; i < cxccbShop->ItemCount(); ++i)
+      if (cxccbShop->Checked(i)) ids << cxccbShop->ShortDescription(i);
+    a.shops = ids.join(u';');
+  }
   if (FDef.shops == TShops::Single) a.shops = cbbShop->currentData().toString();
   if (dbdtehStart && dbdtehEnd) {
     if (FDef.period == TReportDefinition::TPeriod::Pickers) {

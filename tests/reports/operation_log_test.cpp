@@ -262,6 +262,17 @@ TEST_F(OperationLog, DeletedCheckoutInFourListsWithoutTheBillsPassword) {
   EXPECT_EQ(w.Receive()->DataSet()->RecordCount(), 0);
   w.dbdtehStart->setDate(QDate::currentDate());
   w.dbdtehEnd->setDate(QDate::currentDate().addDays(1));
+  // Checked shops go as their ids, not as the captions the box shows.
+  w.cxccbShop->AddItem(QStringLiteral("001 总店"), QStringLiteral("001"), true);
+  w.cxccbShop->AddItem(QStringLiteral("002 分店"), QStringLiteral("002"), true);
+  w.LoadReport();
+  EXPECT_EQ(w.Args().shops, QStringLiteral("001;002"));
+  EXPECT_EQ(w.cdsCheckOut()->RecordCount(), 1);
+  EXPECT_EQ(w.Receive()->DataSet()->RecordCount(), 2);
+  w.cxccbShop->SetChecked(0, false);
+  w.LoadReport();
+  EXPECT_EQ(w.cdsCheckOut()->RecordCount(), 0);
+  w.cxccbShop->SetChecked(0, true);
   w.LoadReport();
   Screenshot(&w, QStringLiteral("营业数据删除日志"));
 }
