@@ -129,6 +129,9 @@ TEST_F(StockWindowsTest, LedgerRunsTheBalanceFromTheOpening) {
             QStringLiteral(u"月结月份:%1    店号:001    仓库:总仓|||,|||,产品编号(D011)|||,期初结存|||10,"
                            u"入库单|48|0|58,出库单|0|6|52,调拨出库|0|12|40,期末结存|||40,|||")
                 .arg(CurrentMonth));
+  // The footer sums the movements.
+  EXPECT_EQ(ledger.FooterText(), QStringLiteral(u"入库数量:48    出库数量:18"));
+  EXPECT_EQ(ledger.lblFooter->text(), ledger.FooterText());
   SaveScreenshot(&ledger, S("storage_detail"));
 }
 

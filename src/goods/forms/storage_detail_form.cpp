@@ -87,6 +87,9 @@ TStorageDetailForm::TStorageDetailForm(QWidget* aOwner)
   auto* all = new QVBoxLayout(this);
   all->addLayout(filters);
   all->addWidget(grdDetail, 1);
+  lblFooter = new QLabel(this);
+  lblFooter->setObjectName(S("lblFooter"));
+  all->addWidget(lblFooter);
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
   connect(bbtnClose, &QPushButton::clicked, this, [this] { reject(); });
 
@@ -191,4 +194,16 @@ void TStorageDetailForm::Build() {
   FRows->MergeChangeLog();
   FRows->First();
   FModel->Refresh();
+  lblFooter->setText(FooterText());
+}
+
+QString TStorageDetailForm::FooterText() const {
+  QStringList parts;
+  for (const auto& [field, caption] : {std::pair{"F_STOCKINAMOUNT", u"入库数量"}, std::pair{"F_TAKEOUTAMOUNT", u"出库数量"}}) {
+    Currency sum;
+    for (FRows->First(); !FRows->Eof(); FRows->Next()) sum += Amount(*FRows, field);
+    parts << QString::fromUtf16(caption) + u':' + sum.toString();
+  }
+  FRows->First();
+  return parts.join(QStringLiteral("    "));
 }

@@ -8,6 +8,7 @@
 #include "foundation/base_form.h"
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTableView;
 class TCheckComboBox;
@@ -27,12 +28,15 @@ class TStorageDetailForm : public TBaseForm {
   void Refresh();
   // "导出Excel": the ledger as shown, as a workbook.
   bool ExportExcel();
+  // The footer: the sums of 入库数量 and 出库数量 over the ledger.
+  QString FooterText() const;
 
   QString StartMonth, EndMonth, ShopID, DepotID, GoodsID;
   TClientDataSet* cdsDetail() const { return FRows.get(); }
   TCheckComboBox* ccbShop;
   QComboBox *cbbStartMonth, *cbbEndMonth, *cbbDepot, *cbbGoods;
   QTableView* grdDetail;
+  QLabel* lblFooter;
   QPushButton *bbtnRefresh, *bbtnClose;
 
  private:
