@@ -519,7 +519,9 @@ void TWorkerSaleReporTForm::SetPrintModal(TPrintModal aValue) {
       break;
   }
   // The designed height, or what the kind's controls need when more: none
-  // is squeezed.
+  // is squeezed. The layouts still hold the sizes from before the kind's
+  // controls were shown and hidden.
+  for (QLayout* l : pnlMain->findChildren<QLayout*>()) l->invalidate();
   pnlMain->setFixedHeight(std::max(h ? 89 / 2 + 20 : 89, pnlMain->layout()->minimumSize().height()));
   FitBarHeight();
   if (*Kinds[k].layout) GridIniFile = WexoAppFile(QString::fromLatin1(Kinds[k].layout));

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLayout>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QProcess>
@@ -405,7 +406,8 @@ TEST_F(ReportWindow, TheDailyAndGoodsTypeKindsLoadInTheBackgroundAndShowTheirPre
 }
 
 // The filter bar of every kind is tall enough for the controls it shows:
-// none is squeezed below its least height or cut at the bar's edge.
+// none is squeezed below its least height or cut at the bar's edge, and
+// the bar is no taller than they need.
 TEST_F(ReportWindow, EveryKindsFilterBarShowsItsControlsWhole) {
   for (int k = cReportByWorker; k <= cTakingDailyByUserID; ++k) {
     TWorkerSaleReporTForm w;
@@ -414,6 +416,7 @@ TEST_F(ReportWindow, EveryKindsFilterBarShowsItsControlsWhole) {
     QApplication::processEvents();
     auto* bar = w.findChild<QWidget*>(QStringLiteral("pnlMain"));
     ASSERT_TRUE(bar);
+    EXPECT_LE(bar->height(), std::max(89, bar->layout()->minimumSize().height())) << k;
     for (QWidget* c : bar->findChildren<QWidget*>()) {
       // A box's own parts are sized by the box.
       if (!c->isVisibleTo(&w) || c->objectName().startsWith(QLatin1String("qt_")) ||
