@@ -79,6 +79,11 @@ void ClientAnalysis::DaysHoursAndDormantCards() {
   EXPECT_EQ(Count(days, "F_TOTAL"), 2);
   EXPECT_EQ(days.FieldByName(QStringLiteral("F_AVG"))->AsCurrency(), Currency(1));
   EXPECT_EQ(days.FieldByName(QStringLiteral("F_31"))->DisplayLabel(), QStringLiteral("31"));
+  // At its opening size the card number box holds a whole card number.
+  w.show();
+  QApplication::processEvents();
+  EXPECT_GE(w.edtClientID->width(), w.edtClientID->fontMetrics().horizontalAdvance(QStringLiteral("8800000001")));
+  EXPECT_LE(w.width(), 1024);
   w.resize(1024, 768);
   w.show();
   Screenshot(&w, QStringLiteral("client_analysis_days"));

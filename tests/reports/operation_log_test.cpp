@@ -7,6 +7,7 @@
 
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -24,6 +25,7 @@
 #include "reports/operation_log_forms.h"
 #include "reports/reports_module.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/support/window_fit.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/window_keys.h"
 
@@ -304,6 +306,13 @@ TEST_F(OperationLog, RoomLogOfThePickedBusinessDayAndTheBillLookup) {
   EXPECT_EQ(Ids(*w.SmartLog()->DataSet()), QStringList{QStringLiteral("S1")});
   EXPECT_EQ(w.SmartLog()->DataSet()->FieldByName(QStringLiteral("F_RoomShowID"))->AsString(), QStringLiteral("801"));
   EXPECT_EQ(w.SmartLog()->DataSet()->FieldByName(QStringLiteral("F_WorkerShowID"))->AsString(), QStringLiteral("01"));
+  // On the screen it is maximised to, the two boxes show their hints.
+  w.resize(1024, 768);
+  w.show();
+  QApplication::processEvents();
+  for (QLineEdit* e : {w.edtRoomID, w.edtReceiveID})
+    EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(e->placeholderText())) << e->placeholderText().toStdString();
+  EXPECT_TRUE(FitProblems(&w, true).isEmpty()) << FitProblems(&w, true).join(u'\n').toStdString();
   // One room by its shown number.
   w.edtRoomID->setText(QStringLiteral("801"));
   w.bbtnRefresh->click();
