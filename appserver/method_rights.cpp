@@ -80,7 +80,33 @@ const std::vector<TMethodRight> Table = {
     {u"TDayLockRule.LockData", 278},
     {u"TDayLockRule.UnlockData", 279},
     {u"TLoginLogRule.Save", AnyOperator},
+    // Stock: the notes and transfers need the rights of their windows, by
+    // the kind and what the packet does (below); the stock list's deletion
+    // 66. A take-out needs a logged-in operator only: checkouts, gift
+    // exchanges and bill corrections write it.
+    {u"TStockInDetailRule.Save", AnyOperator},
+    {u"TStockInDetailRule.SaveByAllDelta", AnyOperator},
+    {u"TStockInDetailRule.DeleteByAutoID", AnyOperator},
+    {u"TAttemperRule.Save", AnyOperator},
+    {u"TAttemperRule.DeleteByAutoID", 88},
+    {u"TStorageRule.DeleteByAutoID", 66},
 };
+
+// A stock note kind by its table name: its line table and the rights of
+// entering lines ("入库单" 44, "调整单" 50) and of deleting them from the
+// list (45, 51); 0 where a logged-in operator will do.
+struct TStockNoteRights {
+  const char16_t* kind;
+  const char16_t* lines;
+  int enter;
+  int remove;
+};
+constexpr TStockNoteRights StockNoteRights[] = {{u"STOCKINDETAIL", u"T_STOCKINDETAIL", 44, 45},
+                                                {u"ADJUSTDETAIL", u"T_ADJUSTDETAIL", 50, 51},
+                                                {u"TAKEOUTDETAIL", u"T_TAKEOUTDETAIL", 0, 0}};
+// The transfers: "调拨单" 86 enters them, its list (88) deletes them.
+constexpr int TransferEnterRight = 86;
+constexpr int TransferRemoveRight = 88;
 
 // A recharge packet (TSupplementRule.SaveByAllDelta) carries a new
 // recharge, a card return, a correction or a reversal; the last two of
@@ -128,6 +154,55 @@ QStringList RechargeActions(const TDataPacket& all) {
   return found;
 }
 
+// Whether a delta only deletes rows (and deletes some).
+bool OnlyDeletes(const TDataPacket& aDelta) {
+  bool any = false;
+  for (const TPacketRow& row : aDelta.Rows) {
+    if (row.State == TPacketRowState::Deleted) any = true;
+    else if (row.State == TPacketRowState::Inserted || row.State == TPacketRowState::Modified) return false;
+  }
+  return any;
+}
+
+const TStockNoteRights* StockNoteOf(const std::vector<TDBXValue>& values) {
+  if (values.empty() || values[0].IsNull() || !values[0].IsAssigned()) return nullptr;
+  const QString kind = values[0].GetWideString().trimmed().toUpper();
+  for (const TStockNoteRights& k : StockNoteRights)
+    if (kind == QString::fromUtf16(k.kind)) return &k;
+  return nullptr;  // the rule refuses a kind it does not know
+}
+
+// The right a stock note or transfer call needs: deleting lines the
+// list's, anything else the editor's; 0 when none.
+int StockRight(const QString& methodName, const std::vector<TDBXValue>& values, bool transfer) {
+  int enter = TransferEnterRight, remove = TransferRemoveRight;
+  const TStockNoteRights* note = nullptr;
+  if (!transfer) {
+    note = StockNoteOf(values);
+    if (!note) return 0;
+    enter = note->enter;
+    remove = note->remove;
+  }
+  if (methodName == u"DeleteByAutoID") return remove;
+  // The transfer's lines delta; the note's save-all packet or lines delta.
+  const size_t at = transfer ? 0 : 1;
+  if (values.size() <= at || values[at].IsNull() || !values[at].IsAssigned()) return enter;
+  try {
+    const TDataPacket packet = TDataPacket::Parse(values[at].AsVariant().toBytes());
+    if (transfer || methodName != u"SaveByAllDelta") return OnlyDeletes(packet) ? remove : enter;
+    bool deletes = false;
+    for (const TSaveAllRow& entry : SaveAllRows(packet)) {
+      if (entry.delta.isEmptyOrNull() || entry.table.compare(QString::fromUtf16(note->lines), Qt::CaseInsensitive) != 0)
+        continue;
+      if (!OnlyDeletes(entry.Parse())) return enter;
+      deletes = true;
+    }
+    return deletes ? remove : enter;
+  } catch (const std::exception&) {
+    return enter;  // the rule refuses what does not read
+  }
+}
+
 const QHash<QString, const TMethodRight*>& ByName() {
   static const QHash<QString, const TMethodRight*> byName = [] {
     QHash<QString, const TMethodRight*> h;
@@ -155,6 +230,10 @@ const std::vector<TActionRight>& ActionRights() { return Actions; }
 std::vector<int> CallActionRights(const QString& className, const QString& methodName,
                                   const std::vector<TDBXValue>& values) {
   std::vector<int> rights;
+  if (className == u"TStockInDetailRule" || className == u"TAttemperRule") {
+    if (const int right = StockRight(methodName, values, className == u"TAttemperRule")) rights.push_back(right);
+    return rights;
+  }
   if (className != u"TSupplementRule" || methodName != u"SaveByAllDelta" || values.empty()) return rights;
   const TDBXValue& packet = values[0];
   if (packet.IsNull() || !packet.IsAssigned()) return rights;

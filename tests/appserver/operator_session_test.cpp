@@ -311,6 +311,77 @@ TEST_P(OperatorSessionTest, MoneyActionsNeedTheirWindowsRights) {
   EXPECT_EQ(save("TBatchMemberSupplementRule.SaveByAllDelta", Variant::Null()), QString());
 }
 
+// Stock notes and transfers need their windows' rights on the server too:
+// entering lines the editor's, deleting them the list's; a take-out (the
+// checkout's) only a logged-in operator.
+TEST_P(OperatorSessionTest, StockNotesAndTransfersNeedTheirWindowsRights) {
+  using namespace save_all_packet;
+  const Variant line = Inserted({{{"F_AUTOID", Variant(-1)}, {"F_GOODSID", Variant("G1")}}});
+  const Variant gone = [] {
+    TClientDataSet ds;
+    ds.AddField("F_AUTOID", ftInteger);
+    ds.CreateDataSet();
+    ds.AppendRecord({Variant(7)});
+    ds.MergeChangeLog();
+    ds.First();
+    ds.Delete();
+    return ds.Delta();
+  }();
+  auto note = [&](const char* kind, const char* lines, const Variant& delta) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QStringLiteral("TStockInDetailRule.SaveByAllDelta"));
+      Value(*cmd, 0)->SetWideString(QString::fromLatin1(kind));
+      Value(*cmd, 1)->SetAsVariant(SaveAllPacket({{QString::fromLatin1(lines), delta}}));
+      cmd->ExecuteUpdate();
+    });
+  };
+  auto transfer = [&](const Variant& delta) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QStringLiteral("TAttemperRule.Save"));
+      Value(*cmd, 0)->SetAsVariant(delta);
+      Value(*cmd, 1)->SetAsVariant(Variant::Null());
+      Value(*cmd, 2)->SetAsVariant(Variant::Null());
+      cmd->ExecuteUpdate();
+    });
+  };
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  EXPECT_EQ(note("STOCKINDETAIL", "T_STOCKINDETAIL", line), MissingRightText(44));
+  EXPECT_EQ(note("stockindetail", "T_STOCKINDETAIL", gone), MissingRightText(45));
+  EXPECT_EQ(note("ADJUSTDETAIL", "T_ADJUSTDETAIL", line), MissingRightText(50));
+  EXPECT_EQ(note("ADJUSTDETAIL", "T_ADJUSTDETAIL", gone), MissingRightText(51));
+  EXPECT_EQ(transfer(line), MissingRightText(86));
+  EXPECT_EQ(transfer(gone), MissingRightText(88));
+  EXPECT_EQ(Refusal([&] {
+              auto cmd = MakeCommand(*conn, QStringLiteral("TStockInDetailRule.DeleteByAutoID"));
+              Value(*cmd, 0)->SetWideString(QStringLiteral("STOCKINDETAIL"));
+              Value(*cmd, 1)->SetInt32(7);
+              cmd->ExecuteUpdate();
+            }),
+            MissingRightText(45));
+  EXPECT_EQ(Refusal([&] {
+              auto cmd = MakeCommand(*conn, QStringLiteral("TStorageRule.DeleteByAutoID"));
+              Value(*cmd, 0)->SetInt32(7);
+              Value(*cmd, 1)->SetBoolean(false);
+              cmd->ExecuteUpdate();
+            }),
+            MissingRightText(66));
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_STOCKINDETAIL")).toInt(), 0);
+  // The take-out of a checkout is the cashier's.
+  const QString takeOut = note("TAKEOUTDETAIL", "T_TAKEOUTDETAIL", line);
+  for (int right : {44, 47, 48}) EXPECT_NE(takeOut, MissingRightText(right));
+  // With the editor's right the list's deletion is still refused.
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 44, 86}), QStringLiteral("收银员")));
+  });
+  EXPECT_NE(note("STOCKINDETAIL", "T_STOCKINDETAIL", line), MissingRightText(44));
+  EXPECT_EQ(note("STOCKINDETAIL", "T_STOCKINDETAIL", gone), MissingRightText(45));
+  EXPECT_NE(transfer(line), MissingRightText(86));
+  EXPECT_EQ(transfer(gone), MissingRightText(88));
+  // Without a session nothing of it runs.
+  SetOperatorSession(QString());
+  EXPECT_EQ(note("TAKEOUTDETAIL", "T_TAKEOUTDETAIL", line), NoSessionText);
+}
+
 TEST_P(OperatorSessionTest, AnOperatorsFingerprintNeedsThatOperatorsPasswordOrAnOperatorManager) {
   // The cashier may enrol fingerprints (277) but not manage operators.
   ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
