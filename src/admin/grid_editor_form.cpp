@@ -105,43 +105,7 @@ QTableView* EditorGrid(QWidget* owner, TDataSetModel* model, const QString& name
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   g->setSelectionMode(QAbstractItemView::SingleSelection);
   g->horizontalHeader()->setStretchLastSection(true);
-  // A list read again over the same columns keeps their widths and order.
-  // They are taken as they change: before a reset the model's old fields
-  // may be gone already.
-  struct TKept {
-    QStringList titles;
-    QByteArray header;
-  };
-  auto kept = std::make_shared<TKept>();
-  const auto titles = [model] {
-    QStringList t;
-    for (int c = 0; c < model->columnCount(); ++c) t << model->headerData(c, Qt::Horizontal).toString();
-    return t;
-  };
-  const auto keep = [g, kept, titles] {
-    if (QStringList now = titles(); !now.isEmpty()) *kept = {std::move(now), g->horizontalHeader()->saveState()};
-  };
-  QObject::connect(g->horizontalHeader(), &QHeaderView::sectionResized, g, keep);
-  QObject::connect(g->horizontalHeader(), &QHeaderView::sectionMoved, g, keep);
-  // New columns show their moments and days whole.
-  const auto fitMoments = [g, model] {
-    const int moment = g->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16;
-    const int day = g->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 16;
-    for (int c = 0; c < model->columnCount(); ++c) {
-      const TField* f = model->FieldAt(c);
-      const int width = !f ? 0 : f->DataType() == ftDateTime ? moment : f->DataType() == ftDate ? day : 0;
-      if (width > g->columnWidth(c)) g->setColumnWidth(c, width);
-    }
-  };
-  QObject::connect(model, &QAbstractItemModel::modelReset, g, [g, model, kept, titles, keep, fitMoments] {
-    if (model->columnCount() == 0) return;
-    if (titles() == kept->titles)
-      g->horizontalHeader()->restoreState(kept->header);
-    else
-      fitMoments();
-    keep();
-  });
-  fitMoments();
+  KeepGridColumns(g, model);
   QObject::connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
                    [model](const QModelIndex& current) {
                      if (current.isValid() && current.row() != model->CurrentRow()) model->SetCurrentRow(current.row());

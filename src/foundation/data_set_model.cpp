@@ -1,10 +1,14 @@
 #include "foundation/data_set_model.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
+#include <QTableView>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <memory>
 
 #include "platform/client_data_set.h"
+#include "platform/field.h"
 #include "platform/message_box_host.h"
 
 namespace {
@@ -303,4 +307,42 @@ void TDataSetSelectionSync::viewCurrentChanged(const QModelIndex& current) {
   // Refused, or moved elsewhere by the dataset's own handlers: the view
   // follows the dataset.
   showDataSetRow();
+}
+
+// The columns are taken as they change: before a reset the model's old
+// fields may be gone already.
+void KeepGridColumns(QTableView* aGrid, TDataSetModel* aModel) {
+  struct TKept {
+    QStringList titles;
+    QByteArray header;
+  };
+  auto kept = std::make_shared<TKept>();
+  const auto titles = [aModel] {
+    QStringList t;
+    for (int c = 0; c < aModel->columnCount(); ++c) t << aModel->headerData(c, Qt::Horizontal).toString();
+    return t;
+  };
+  const auto keep = [aGrid, kept, titles] {
+    if (QStringList now = titles(); !now.isEmpty()) *kept = {std::move(now), aGrid->horizontalHeader()->saveState()};
+  };
+  const auto fitMoments = [aGrid, aModel] {
+    const int moment = aGrid->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16;
+    const int day = aGrid->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 16;
+    for (int c = 0; c < aModel->columnCount(); ++c) {
+      const TField* f = aModel->FieldAt(c);
+      const int width = !f ? 0 : f->DataType() == ftDateTime ? moment : f->DataType() == ftDate ? day : 0;
+      if (width > aGrid->columnWidth(c)) aGrid->setColumnWidth(c, width);
+    }
+  };
+  QObject::connect(aGrid->horizontalHeader(), &QHeaderView::sectionResized, aGrid, keep);
+  QObject::connect(aGrid->horizontalHeader(), &QHeaderView::sectionMoved, aGrid, keep);
+  QObject::connect(aModel, &QAbstractItemModel::modelReset, aGrid, [aGrid, aModel, kept, titles, keep, fitMoments] {
+    if (aModel->columnCount() == 0) return;  // closed on the way to being read again
+    if (titles() == kept->titles)
+      aGrid->horizontalHeader()->restoreState(kept->header);
+    else
+      fitMoments();
+    keep();
+  });
+  fitMoments();
 }

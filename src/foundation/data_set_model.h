@@ -29,6 +29,7 @@
 #include <vector>
 
 class QAbstractItemView;
+class QTableView;
 class TClientDataSet;
 class TField;
 
@@ -109,6 +110,11 @@ class TDataSetModel : public QAbstractTableModel {
   bool FInserting = false;  // a pending insert shows as one more row
   int FCurrentRow = -1;
 };
+
+// A grid over the model keeps its columns' widths, order and hidden ones
+// when the model is read again over the same columns, and shows the moments
+// and days of new columns whole.
+void KeepGridColumns(QTableView* aGrid, TDataSetModel* aModel);
 
 // Keeps a view's current row and its model's dataset cursor in step both
 // ways: moving the cursor in code moves the view's current index (same

@@ -201,6 +201,7 @@ void TReportWindow::BuildGrid() {
   FModel->SetReadOnly(true);
   FModel->SetColumns(FDef.columns);
   cxGrid->setModel(FModel);
+  KeepGridColumns(cxGrid, FModel);
   cxGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   cxGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   report_grid::SortByHeader(cxGrid, FModel);
@@ -340,11 +341,12 @@ void TReportWindow::LoadPacket(const Variant& aPacket) {
   FData->Close();
   FData->SetData(aPacket);
   if (FDef.prepare) FDef.prepare(FData.get());
+  FModel->SetDataSet(FData.get());
+  // The saved layout once the grid has its columns.
   if (!FDefined) {
     FDefined = true;
     if (!FDef.layout.isEmpty()) report_grid::RestoreLayout(WexoAppFile(FDef.layout), cxGrid, FModel, true);
   }
-  FModel->SetDataSet(FData.get());
   if (FDef.gridFilterToDataSet) ApplyGridFilterToDataSet(cxGrid);
   UpdateFooter();
 }
@@ -474,6 +476,7 @@ TReportGridPane::TReportGridPane(const QString& aDataSet, const QString& aTitle,
   FModel->SetReadOnly(true);
   FModel->SetColumns(aColumns);
   FGrid->setModel(FModel);
+  KeepGridColumns(FGrid, FModel);
   FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   report_grid::SortByHeader(FGrid, FModel);

@@ -84,7 +84,31 @@ TEST_F(OperationLog, LoginsOfThePeriodAndShopsFromThreeMonthsBack) {
   w.dbdtehEnd->setDateTime(QDateTime(QDate(2024, 5, 2), QTime(9, 0)));
   w.LoadReport();
   EXPECT_EQ(Ids(*w.DataSet(), "F_USERNAME"), (QStringList{QStringLiteral("张三"), QStringLiteral("李四")}));
+  // The login's moment is shown whole; a width set by hand stays for the
+  // next query.
+  const QModelIndex at = w.cxGrid->model()->index(0, 2);
+  EXPECT_GE(w.cxGrid->columnWidth(2), w.cxGrid->fontMetrics().horizontalAdvance(at.data().toString()))
+      << at.data().toString().toStdString();
+  w.cxGrid->setColumnWidth(0, 171);
+  w.LoadReport();
+  EXPECT_EQ(w.cxGrid->columnWidth(0), 171);
   Screenshot(&w, QStringLiteral("登录日志"));
+  // A grid that keeps its layout shows it again on the next opening.
+  TReportDefinition kept = LoginLogDefinition();
+  kept.layout = QStringLiteral("LoginLogLayoutTest.ini");
+  const auto query = [](TReportWindow& aWindow) {
+    aWindow.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+    aWindow.dbdtehEnd->setDateTime(QDateTime(QDate(2024, 5, 2), QTime(9, 0)));
+    aWindow.LoadReport();
+  };
+  {
+    TReportWindow first(kept, nullptr);
+    query(first);
+    first.cxGrid->setColumnWidth(0, 173);
+  }
+  TReportWindow second(kept, nullptr);
+  query(second);
+  EXPECT_EQ(second.cxGrid->columnWidth(0), 173);
   w.show();
   EXPECT_TRUE(EnterMovesOnFrom(w.dbdtehStart));
   EXPECT_TRUE(EnterMovesOnFrom(w.dbdtehEnd));
