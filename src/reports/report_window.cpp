@@ -202,6 +202,7 @@ void TReportWindow::BuildGrid() {
   FModel->SetColumns(FDef.columns);
   cxGrid->setModel(FModel);
   KeepGridColumns(cxGrid, FModel);
+  cxGrid->horizontalHeader()->setStretchLastSection(true);  // the last column takes the room left
   cxGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   cxGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   report_grid::SortByHeader(cxGrid, FModel);
@@ -477,6 +478,7 @@ TReportGridPane::TReportGridPane(const QString& aDataSet, const QString& aTitle,
   FModel->SetColumns(aColumns);
   FGrid->setModel(FModel);
   KeepGridColumns(FGrid, FModel);
+  FGrid->horizontalHeader()->setStretchLastSection(true);
   FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   FGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
   report_grid::SortByHeader(FGrid, FModel);
