@@ -267,6 +267,14 @@ TEST_F(VoucherListServer, FooterCopiedNumberAndExport) {
   form.miCopyIDClick();
   EXPECT_EQ(QApplication::clipboard()->text(), U8("VL-6"));
   EXPECT_EQ(boxes.Texts(), QStringList{U8("【消费券:VL-6】已复制")});
+  // The clicked voucher is the one the commands take.
+  form.show();
+  const int other = form.Rules().Tickets()->RecNo() == 1 ? 1 : 0;
+  const QString otherID = form.grdTicket->model()->index(other, 0).data().toString();
+  form.grdTicket->setCurrentIndex(form.grdTicket->model()->index(other, 1));
+  boxes.Answer(ID::OK);
+  form.miCopyIDClick();
+  EXPECT_EQ(QApplication::clipboard()->text(), otherID);
   QTemporaryDir dir;
   boxes.AnswerSaveFile(dir.filePath(U8("消费券.xls")));
   form.miExportClick();

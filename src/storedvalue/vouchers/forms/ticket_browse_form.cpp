@@ -80,6 +80,7 @@ TTicketBrowseFrom::TTicketBrowseFrom(QWidget* aOwner) : QDialog(aOwner), FRules(
                       {QStringLiteral("F_ECOUPONMARK"), QStringLiteral(u"团购券")},
                       {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
   grdTicket->setModel(FModel.get());
+  new TDataSetSelectionSync(grdTicket, FModel.get());  // the clicked voucher is the one edited, deleted, copied
   grdTicket->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdTicket->horizontalHeader()->setStretchLastSection(true);
   grdTicket->installEventFilter(this);
