@@ -55,7 +55,7 @@ QString TCheckComboBox::CheckedText() const {
   QStringList captions;
   for (int i = 0; i < ItemCount(); ++i)
     if (Checked(i)) captions << Description(i);
-  return captions.join(u';');
+  return captions.join(FSeparator);
 }
 
 void TCheckComboBox::hidePopup() {

@@ -18,8 +18,10 @@ class TCheckComboBox : public QComboBox {
   QString ShortDescription(int index) const;
   bool Checked(int index) const;
   void SetChecked(int index, bool checked);
-  // The captions of the checked items joined by ";", as the box shows them.
+  // The captions of the checked items joined by the separator (";" unless
+  // set), as the box shows them.
   QString CheckedText() const;
+  void SetSeparator(const QString& separator) { FSeparator = separator; }
 
   void hidePopup() override;
 
@@ -32,4 +34,5 @@ class TCheckComboBox : public QComboBox {
  private:
   QStandardItemModel* FModel;
   bool FKeepPopup = false;
+  QString FSeparator = QStringLiteral(";");
 };

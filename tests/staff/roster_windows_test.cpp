@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "foundation/check_combo_box.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -107,6 +108,26 @@ TEST_F(RosterWindowsTest, TheRosterWindowRostersByHandSavesAndExports) {
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
   EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, u"dispose_form"_s).isEmpty());
+}
+
+// 职务 is a drop-down of the attendance titles: the checked names show
+// joined by "/", and the rows follow the checks.
+TEST_F(RosterWindowsTest, TheTitleFilterIsADropDownOfChecks) {
+  Sql("INSERT INTO T_HEADSHIP (F_ID, F_NAME, F_TYPE, F_ISQUEUE, F_ORDERINDEX, F_ATTENDANCE) VALUES ('H3', '领班', 0, 0, 3, 1)");
+  Sql("UPDATE T_WORKER SET F_HEADSHIPID = 'H3' WHERE F_ARCHIVESID = 'A3'");
+  SyncWorkers();
+  TDisposeForm form;
+  QAbstractItemModel* m = form.grid->model();
+  ASSERT_EQ(form.lstHeadShip->ItemCount(), 2);
+  EXPECT_EQ(m->rowCount(), 3);
+  form.lstHeadShip->SetChecked(1, true);
+  ASSERT_EQ(m->rowCount(), 1);
+  EXPECT_EQ(m->data(m->index(0, 0)).toString(), u"103 员工103"_s);
+  form.lstHeadShip->SetChecked(0, true);
+  EXPECT_EQ(m->rowCount(), 3);
+  EXPECT_EQ(form.lstHeadShip->CheckedText(), u"技师/领班"_s);
+  const QStringList unfit = FitProblems(&form, true);
+  EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
 }
 
 TEST_F(RosterWindowsTest, TheTemplateEditorEditsItemsSavesAndPreviews) {

@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -19,6 +18,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
 #include "foundation/shared/shared_routines.h"
@@ -217,9 +217,10 @@ TDisposeForm::TDisposeForm(QWidget* aOwner) : TBaseForm(aOwner) {
   chkHandEdit->setToolTip(QStringLiteral(u"可以单独修改员工当天的班次"));
   options->addWidget(chkHandEdit);
   options->addWidget(new QLabel(QStringLiteral(u"职务"), this));
-  lstHeadShip = new QListWidget(this);
-  lstHeadShip->setFlow(QListView::LeftToRight);
-  lstHeadShip->setMaximumHeight(28);
+  // A drop-down of checks: a list in the row is too narrow at 1024 wide.
+  lstHeadShip = new TCheckComboBox(this);
+  lstHeadShip->SetSeparator(QStringLiteral("/"));
+  lstHeadShip->setMinimumWidth(90);
   options->addWidget(lstHeadShip, 1);
 
   grid = new QTableView(this);
@@ -291,7 +292,7 @@ TDisposeForm::TDisposeForm(QWidget* aOwner) : TBaseForm(aOwner) {
   connect(chkHandEdit, &QCheckBox::toggled, this, [this](bool on) { FModel->HandEdit = on; });
   connect(chkByWeek, &QCheckBox::toggled, this, [this] { SaveOptions(); });
   connect(cbbWeek, &QComboBox::currentIndexChanged, this, [this] { SaveOptions(); });
-  connect(lstHeadShip, &QListWidget::itemChanged, this, [this] {
+  connect(lstHeadShip, &TCheckComboBox::CheckedChanged, this, [this] {
     if (FShown) FilterRows();
   });
   connect(cbbShop, &QComboBox::currentIndexChanged, this, [this] {
@@ -301,15 +302,14 @@ TDisposeForm::TDisposeForm(QWidget* aOwner) : TBaseForm(aOwner) {
   showMaximized();
   const QString shop = cbbShop->currentData().toString();
   FMonth.LoadBaseInfo(shop);
-  lstHeadShip->clear();
+  lstHeadShip->ClearItems();
   TClientDataSet& titles = FMonth.HeadShips();
   for (int r = 1; r <= titles.RecordCount(); ++r) {
     titles.SetRecNo(r);
     TField* att = titles.FindField(QStringLiteral("F_ATTENDANCE"));
     if (!att || att->IsNull() || att->AsInteger() != 1) continue;
-    auto* item = new QListWidgetItem(titles.FieldByName(QStringLiteral("F_NAME"))->AsString(), lstHeadShip);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
+    lstHeadShip->AddItem(titles.FieldByName(QStringLiteral("F_NAME"))->AsString(),
+                         titles.FieldByName(QStringLiteral("F_ID"))->AsString());
   }
   if (ShopParameter.IsAutoDisposeSchedule) {
     const QString errors = ProcessWorkerDisposeByDate(TDateTime::EncodeDate(1999, 12, 30));
@@ -357,8 +357,8 @@ void TDisposeForm::Refresh() {
 
 void TDisposeForm::FilterRows() {
   QStringList names;
-  for (int i = 0; i < lstHeadShip->count(); ++i)
-    if (lstHeadShip->item(i)->checkState() == Qt::Checked) names << lstHeadShip->item(i)->text();
+  for (int i = 0; i < lstHeadShip->ItemCount(); ++i)
+    if (lstHeadShip->Checked(i)) names << lstHeadShip->Description(i);
   FMonth.SetFilter(names, edtWorkerID->text());
   FMonth.ApplyFilter();
   ShowRows();

@@ -13,7 +13,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class TCheckComboBox;
 class QMenu;
 class QPushButton;
 class QTableView;
@@ -45,7 +45,7 @@ class TDisposeForm : public TBaseForm {
   QComboBox *cbbShop = nullptr, *cbbSchedule = nullptr, *cbbWeek = nullptr;
   QLineEdit* edtWorkerID = nullptr;
   QCheckBox *chkFixed = nullptr, *chkByWeek = nullptr, *chkHandEdit = nullptr;
-  QListWidget* lstHeadShip = nullptr;
+  TCheckComboBox* lstHeadShip = nullptr;
   QPushButton *btnRefresh = nullptr, *btnDelete = nullptr, *btnBatch = nullptr, *btnChange = nullptr,
               *btnSave = nullptr, *btnExport = nullptr, *btnReturn = nullptr;
   QTableView* grid = nullptr;
