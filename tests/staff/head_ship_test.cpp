@@ -129,6 +129,40 @@ TEST_F(HeadShipTest, TitlesAddOrderFlagsNamesAndTheSharedList) {
   EXPECT_FALSE(SaveScreenshot(&form, u"head_ship_browse_form"_s).isEmpty());
 }
 
+// A new title without a number or a name, or with a number in use, is
+// refused in our words (no SQL text), and the changes stay.
+TEST_F(HeadShipTest, ANewTitleNeedsAFreeNumberAndAName) {
+  THeadShipBrowseForm form;
+  TClientDataSet& titles = *form.Editor().DataSet();
+  const struct {
+    const char16_t* id;
+    const char16_t* name;
+    const char16_t* text;
+  } cases[] = {{u"", u"足疗师", u"职务编号不能为空!"},
+               {u"H8", u"", u"职务名称不能为空!"},
+               {u"H2", u"足疗师", u"职务编号[H2]已经存在!"}};
+  for (const auto& c : cases) {
+    form.bbtnCancel->click();
+    form.bbtnAdd->click();
+    if (*c.id) titles.FieldByName(u"F_ID"_s)->SetAsString(QString::fromUtf16(c.id));
+    if (*c.name) titles.FieldByName(u"F_NAME"_s)->SetAsString(QString::fromUtf16(c.name));
+    Answers.Answer(ID::OK);
+    EXPECT_FALSE(form.Editor().SaveData());
+    EXPECT_EQ(Answers.Texts().last(), u"有错误产生，请检查！"_s + QString::fromUtf16(c.text));
+    EXPECT_GT(titles.ChangeCount(), 0);
+  }
+  // Clearing a saved title's name is refused too.
+  form.bbtnCancel->click();
+  ASSERT_TRUE(titles.Locate(u"F_ID"_s, Variant(u"H2"_s)));
+  titles.Edit();
+  titles.FieldByName(u"F_NAME"_s)->SetAsString(QString());
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(form.Editor().SaveData());
+  EXPECT_EQ(Answers.Texts().last(), u"有错误产生，请检查！职务名称不能为空!"_s);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_HEADSHIP"), u"3"_s);
+  EXPECT_EQ(Value("SELECT F_NAME FROM T_HEADSHIP WHERE F_ID = 'H2'"), u"经理"_s);
+}
+
 // Only the order is typed in the grid; it goes out with the window's save.
 TEST_F(HeadShipTest, TheGridTakesOnlyTheOrder) {
   Sql("UPDATE T_HEADSHIP SET F_TYPE = 0 WHERE F_ID = 'H1'");

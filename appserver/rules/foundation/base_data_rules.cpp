@@ -13,6 +13,9 @@
 #include "appserver/packet_service.h"
 #include "appserver/rules/foundation/head_ships.h"
 #include "appserver/rules/plain_read.h"
+#include "appserver/save_skeleton.h"
+#include "appserver/server_rule.h"
+#include "platform/data_packet.h"
 #include "platform/date_time.h"
 #include "platform/dbx_error.h"
 #include "srv/frontdesk/check_out_type_rule.h"
@@ -288,7 +291,24 @@ Variant srv::TBaseInfoRule::GetAllByShopID(int aType, bool, bool aIfAll, const Q
   return ReadBaseTable(Db(), aType, aIfAll, true, aShopID);
 }
 
+// A title needs its number and name, and a new title's number is free:
+// told in our words, before the table's constraints answer in SQL's.
 void HeadShips::ApplyDelta(TDatabase& aDb, const TDataPacket& aDelta) {
+  const int id = aDelta.FieldIndex(QStringLiteral("F_ID")), name = aDelta.FieldIndex(QStringLiteral("F_NAME"));
+  auto text = [](const TPacketRow& row, int i, bool& given) {
+    given = i >= 0 && size_t(i) < row.Values.size() && !row.Values[size_t(i)].isUnassigned();
+    return given && !row.Values[size_t(i)].isNull() ? row.Values[size_t(i)].toString().trimmed() : QString();
+  };
+  for (const TPacketRow& row : aDelta.Rows) {
+    const bool inserted = row.State == TPacketRowState::Inserted;
+    if (!inserted && row.State != TPacketRowState::Modified) continue;
+    bool idGiven = false, nameGiven = false;
+    const QString number = text(row, id, idGiven), title = text(row, name, nameGiven);
+    if ((inserted || idGiven) && number.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"职务编号不能为空!"));
+    if ((inserted || nameGiven) && title.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"职务名称不能为空!"));
+    if (inserted && aDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_HEADSHIP WHERE F_ID = ?"), {number}).toInt() > 0)
+      throw ESaveRefusal(1, QStringLiteral(u"职务编号[%1]已经存在!").arg(number));
+  }
   TPacketService(aDb).ApplyDelta(QStringLiteral("T_HEADSHIP"), aDelta);
 }
 
@@ -302,6 +322,14 @@ void srv::TBaseInfoRule::Save(int aType, const Variant& aDelta, int& oErrorCount
   if (name.isEmpty()) {
     oErrorCount = 1;
     oMessage = QStringLiteral("未知的基础表类型: %1").arg(aType);
+    return;
+  }
+  if (name.compare(QString::fromUtf16(HeadShips::Table), Qt::CaseInsensitive) == 0) {
+    TDataPacket titles;
+    TSaveSteps steps;
+    steps.before = [&] { titles = DeltaOrEmpty(aDelta); };
+    steps.statements = [&] { HeadShips::ApplyDelta(Db(), titles); };
+    SaveInTransaction(steps, oErrorCount, oMessage);
     return;
   }
   SaveDelta(name, aDelta, oErrorCount, oMessage);
