@@ -667,7 +667,7 @@ void AddStaff(TDemoWriter& w, TDateTime now) {
   }
 }
 
-// The roster: shifts, a template of each kind and the default, the job
+// The roster: shifts (on and off duty), a template of each kind and the default, the job
 // titles that take part in attendance, two months of rows of the default
 // template (5 early days, 2 rest) for three technicians up to last month,
 // whose continuation the workstation's roster of this month takes up, and a
@@ -683,7 +683,7 @@ void AddRoster(TDemoWriter& w, TDateTime now) {
                 {"001-03", u"休息", nullptr, nullptr}};
   int index = 0;
   for (const auto& s : shifts)
-    w.Row("T_SCHEDULE", {{"F_ID", QString::fromLatin1(s.id)}, {"F_NAME", QString::fromUtf16(s.name)}, {"F_TYPE", QStringLiteral(u"0")},
+    w.Row("T_SCHEDULE", {{"F_ID", QString::fromLatin1(s.id)}, {"F_NAME", QString::fromUtf16(s.name)}, {"F_TYPE", QStringLiteral(u"上下班")},
                          {"F_TIME", s.on ? w.Time(TDateTime::StrToTime(QString::fromLatin1(s.on))) : QVariant()},
                          {"F_TIMEOFF", s.off ? w.Time(TDateTime::StrToTime(QString::fromLatin1(s.off))) : QVariant()},
                          {"F_QUEUEINDEX", ++index}, {"F_SHOPID", ShopID}});

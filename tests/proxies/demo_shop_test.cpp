@@ -173,6 +173,16 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
                     .contains(QStringLiteral(u"日结")));
   }
 
+  // Every shift has a kind the clock-in and the attendance sums know.
+  {
+    TDatabase& db = fixture.Server().Database();
+    EXPECT_EQ(db.Scalar(QStringLiteral(u"SELECT COUNT(*) FROM T_SCHEDULE WHERE COALESCE(F_TYPE, '') NOT IN "
+                                       u"('上班', '下班', '上下班', '外出')"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(db.Scalar("SELECT F_TYPE FROM T_SCHEDULE WHERE F_ID = '001-01'").toString(), QStringLiteral(u"上下班"));
+  }
+
   // What the shop sells together and where its tickets print.
   EXPECT_EQ(Rows(TPromotionRuleClient().GetByShopID("001")), 1);
   EXPECT_EQ(Rows(TPromotionRuleClient().GetManJianByShopID("001")), 1);
