@@ -156,6 +156,11 @@ TEST_F(AttendanceWindowTest, AManualRowTakesTheShiftOfItsOwnDate) {
   FModule.cdsSchedule()->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_SCHEDULE"_s));
   TAttendanceHandcraftAddEdiTForm form;
   form.SetAutoID(QString());
+  // No worker chosen: refused in our words, nothing saved, the window open.
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(form.Confirm());
+  EXPECT_EQ(Answers.Texts().value(0), u"保存失败:员工编号不能为空!"_s);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_ATTENDANCE"), u"0"_s);
   form.dtTime->setDateTime(QDateTime(QDate(2024, 6, 5), QTime(21, 30)));
   form.cbbWorker->setCurrentIndex(form.cbbWorker->findData(u"A1"_s));
   form.TakeRosterShift();

@@ -11,6 +11,7 @@
 #include "appserver/packet_service.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/rotation/worker_states.h"
+#include "appserver/save_skeleton.h"
 #include "appserver/server_rule.h"
 #include "platform/data_packet.h"
 #include "platform/date_time.h"
@@ -32,6 +33,26 @@ Variant DateValue(TDatabase& db, const TDateTime& dt) {
 }
 
 Variant AttendanceDate(TDatabase& db, const QString& text) { return DateValue(db, DateTimeOfText(text)); }
+
+// A row needs its worker, time and state: refused in our words before the
+// table's constraints answer in SQL's.
+void CheckAttendanceRows(const TDataPacket& aDelta) {
+  const struct {
+    const char* field;
+    const char16_t* text;
+  } required[] = {{"F_WORKERID", u"员工编号不能为空!"}, {"F_DATETIME", u"考勤时间不能为空!"}, {"F_STATE", u"考勤状态不能为空!"}};
+  for (const TPacketRow& row : aDelta.Rows) {
+    const bool inserted = row.State == TPacketRowState::Inserted;
+    if (!inserted && row.State != TPacketRowState::Modified) continue;
+    for (const auto& r : required) {
+      const int i = aDelta.FieldIndex(QLatin1String(r.field));
+      const bool given = i >= 0 && size_t(i) < row.Values.size() && !row.Values[size_t(i)].isUnassigned();
+      if (!inserted && !given) continue;
+      if (!given || row.Values[size_t(i)].isNull() || row.Values[size_t(i)].toString().trimmed().isEmpty())
+        throw ESaveRefusal(1, QString::fromUtf16(r.text));
+    }
+  }
+}
 
 QVariantList Bound(const std::vector<Variant>& p) {
   QVariantList v;
@@ -154,7 +175,15 @@ const TDeltaTables AttendanceRuleSaveDeltaTables({u"TAttendanceRule.Save", u"TAt
                                                  {u"T_ATTENDANCE"});
 
 void srv::TAttendanceRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_ATTENDANCE"), aDelta, oErrorCount, oMessage);
+  TDataPacket delta;
+  TSaveSteps steps;
+  steps.before = [&] { delta = DeltaOrEmpty(aDelta); };
+  steps.statements = [&] {
+    CheckAttendanceRows(delta);
+    if (!delta.Rows.empty()) Packets().ApplyDelta(QStringLiteral("T_ATTENDANCE"), delta);
+  };
+  steps.deltasOnly = true;
+  SaveInTransaction(steps, oErrorCount, oMessage);
 }
 
 // The row and the technician's queue state in one transaction; every
@@ -177,6 +206,7 @@ void srv::TAttendanceRule::SaveAttenDance(const Variant& aDelta, const QString& 
   const TDataPacket delta = DeltaOrEmpty(aDelta);
   TSaveSteps steps;
   steps.statements = [&] {
+    CheckAttendanceRows(delta);
     if (!delta.Rows.empty()) Packets().ApplyDelta(QStringLiteral("T_ATTENDANCE"), delta);
     ApplyWorkerState(Db(), pvWorkerID.trimmed(), state, isOut, pvIsCheckClock);
   };
