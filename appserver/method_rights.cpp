@@ -73,6 +73,22 @@ const std::vector<TMethodRight> Table = {
     {u"TAccountDetailRule.DeleteByAutoID", AnyOperator},
     {u"TMemberCostRule.Save", AnyOperator},
     {u"TMemberCostRule.DeleteByAutoID", AnyOperator},
+    // Staff settings and records, with the rights of their windows: 10 the
+    // staff browser ("职员管理"), 11 the job titles' traits, surcharges and
+    // shift rules, 169 the shifts and time windows ("班次管理", "考勤时段"),
+    // 181 the mixed rotation rules ("混排规则"), 140 the wage check of the
+    // commission report ("业绩分类统计报表").
+    {u"TWorkerRule.DeleteByID", 10},
+    {u"TWorkerRule.UpdateWorkerRecomment", 10},
+    {u"THeadShipRule.SaveTrait", 11},
+    {u"THeadShipRule.SavePlus", 11},
+    {u"THeadShipRule.SaveHeadShipSchedule", 11},
+    {u"THeadShipRule.SaveMixed", 181},
+    {u"THeadShipRule.DeleteByGOODSID", 181},
+    {u"TScheduleRule.Save", 169},
+    {u"TScheduleRule.SaveTime", 169},
+    {u"TScheduleRule.DeleteByID", 169},
+    {u"TCheckDeductRule.Save", 140},
     // History.
     {u"TMonthRule.ClearHistory", 14},
     {u"TClearHistoryRule.Save", 14},

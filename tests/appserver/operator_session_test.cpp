@@ -382,6 +382,51 @@ TEST_P(OperatorSessionTest, StockNotesAndTransfersNeedTheirWindowsRights) {
   EXPECT_EQ(note("TAKEOUTDETAIL", "T_TAKEOUTDETAIL", line), NoSessionText);
 }
 
+// The staff settings and records need the rights of their windows: a
+// cashier without them is refused by the server too, and nothing changes.
+TEST_P(OperatorSessionTest, StaffSettingsNeedTheirWindowsRights) {
+  server.Database().Exec(QStringLiteral("INSERT INTO T_SCHEDULE (F_ID, F_NAME, F_TYPE, F_SHOPID) VALUES ('S1', ?, ?, '001')"),
+                         {QStringLiteral(u"早班"), QStringLiteral(u"上下班")});
+  server.Database().ReleaseThreadConnection();
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  auto refusal = [&](const char* method, std::initializer_list<Variant> in) {
+    return Refusal([&] { Run(QString::fromLatin1(method), in); });
+  };
+  auto packet = [&](const char* method) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QString::fromLatin1(method));
+      Value(*cmd, 0)->SetAsVariant(Variant::Null());
+      cmd->ExecuteUpdate();
+    });
+  };
+  const struct {
+    const char* method;
+    QString refusal;
+    int right;
+  } refused[] = {
+      {"TWorkerRule.DeleteByID", refusal("TWorkerRule.DeleteByID", {Variant("01")}), 10},
+      {"TWorkerRule.UpdateWorkerRecomment", refusal("TWorkerRule.UpdateWorkerRecomment", {Variant("01"), Variant(true)}), 10},
+      {"THeadShipRule.SaveTrait", packet("THeadShipRule.SaveTrait"), 11},
+      {"THeadShipRule.SavePlus", packet("THeadShipRule.SavePlus"), 11},
+      {"THeadShipRule.SaveHeadShipSchedule", packet("THeadShipRule.SaveHeadShipSchedule"), 11},
+      {"THeadShipRule.SaveMixed", packet("THeadShipRule.SaveMixed"), 181},
+      {"THeadShipRule.DeleteByGOODSID", refusal("THeadShipRule.DeleteByGOODSID", {Variant("G1")}), 181},
+      {"TScheduleRule.Save", packet("TScheduleRule.Save"), 169},
+      {"TScheduleRule.SaveTime", packet("TScheduleRule.SaveTime"), 169},
+      {"TScheduleRule.DeleteByID", refusal("TScheduleRule.DeleteByID", {Variant("S1")}), 169},
+      {"TCheckDeductRule.Save", packet("TCheckDeductRule.Save"), 140},
+  };
+  for (const auto& c : refused) EXPECT_EQ(c.refusal, MissingRightText(c.right)) << c.method;
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SCHEDULE")).toInt(), 1);
+  // With the right of the shifts' window the shift goes.
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 169}), QStringLiteral("收银员")));
+  });
+  EXPECT_EQ(Refusal([&] { Run(QStringLiteral("TScheduleRule.DeleteByID"), {Variant("S1")}); }), QString());
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SCHEDULE")).toInt(), 0);
+  server.Database().ReleaseThreadConnection();
+}
+
 TEST_P(OperatorSessionTest, AnOperatorsFingerprintNeedsThatOperatorsPasswordOrAnOperatorManager) {
   // The cashier may enrol fingerprints (277) but not manage operators.
   ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
