@@ -160,11 +160,12 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
       members << id;
     }
   }
-  // A shift for the attendance records, which are on-duty clocks only.
+  // A shift for the attendance records, which are on-duty clocks only; its
+  // name is not one of the roster's shifts (the shift window refuses a name twice).
   const QString schedule = QStringLiteral("DHS1");
   if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SCHEDULE WHERE F_ID = ?"), {schedule}).toInt() == 0)
     db.Exec(QStringLiteral("INSERT INTO T_SCHEDULE (F_ID, F_NAME, F_TYPE, F_TIME, F_TIMEOFF, F_SHOPID) VALUES (?, ?, ?, ?, ?, ?)"),
-            {schedule, QStringLiteral("全天班"), QStringLiteral("上班"), time(TDateTime::EncodeTime(10, 0, 0)),
+            {schedule, QStringLiteral("白班"), QStringLiteral("上班"), time(TDateTime::EncodeTime(10, 0, 0)),
              time(TDateTime::EncodeTime(2, 0, 0)), shop});
   QString rewardType;
   {

@@ -173,7 +173,7 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
                     .contains(QStringLiteral(u"日结")));
   }
 
-  // Every shift has a kind the clock-in and the attendance sums know.
+  // Every shift has a kind the clock-in and the attendance sums know,
   {
     TDatabase& db = fixture.Server().Database();
     EXPECT_EQ(db.Scalar(QStringLiteral(u"SELECT COUNT(*) FROM T_SCHEDULE WHERE COALESCE(F_TYPE, '') NOT IN "
@@ -181,6 +181,11 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
                   .toInt(),
               0);
     EXPECT_EQ(db.Scalar("SELECT F_TYPE FROM T_SCHEDULE WHERE F_ID = '001-01'").toString(), QStringLiteral(u"上下班"));
+    // and no name twice in a shop, which the shift window would refuse to save.
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM (SELECT F_SHOPID, F_NAME FROM T_SCHEDULE GROUP BY F_SHOPID, F_NAME "
+                        "HAVING COUNT(*) > 1) twice")
+                  .toInt(),
+              0);
   }
 
   // What the shop sells together and where its tickets print.
