@@ -161,6 +161,15 @@ TEST_F(HeadShipTest, ANewTitleNeedsAFreeNumberAndAName) {
   EXPECT_EQ(Answers.Texts().last(), u"有错误产生，请检查！职务名称不能为空!"_s);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_HEADSHIP"), u"3"_s);
   EXPECT_EQ(Value("SELECT F_NAME FROM T_HEADSHIP WHERE F_ID = 'H2'"), u"经理"_s);
+  // A number deleted in the same save may be given again.
+  form.bbtnCancel->click();
+  ASSERT_TRUE(titles.Locate(u"F_ID"_s, Variant(u"H2"_s)));
+  form.bbtnDelete->click();
+  form.bbtnAdd->click();
+  titles.FieldByName(u"F_ID"_s)->SetAsString(u"H2"_s);
+  titles.FieldByName(u"F_NAME"_s)->SetAsString(u"店长"_s);
+  EXPECT_TRUE(form.Editor().SaveData()) << Answers.Texts().join(u'\n').toStdString();
+  EXPECT_EQ(Value("SELECT F_NAME FROM T_HEADSHIP WHERE F_ID = 'H2'"), u"店长"_s);
 }
 
 // Only the order is typed in the grid; it goes out with the window's save.

@@ -299,6 +299,10 @@ void HeadShips::ApplyDelta(TDatabase& aDb, const TDataPacket& aDelta) {
     given = i >= 0 && size_t(i) < row.Values.size() && !row.Values[size_t(i)].isUnassigned();
     return given && !row.Values[size_t(i)].isNull() ? row.Values[size_t(i)].toString().trimmed() : QString();
   };
+  // A number the same save deletes may be given again.
+  QStringList deleted;
+  for (const TPacketRow& row : aDelta.Rows)
+    if (row.State == TPacketRowState::Deleted) deleted << PacketRowText(aDelta, row, "F_ID").trimmed();
   for (const TPacketRow& row : aDelta.Rows) {
     const bool inserted = row.State == TPacketRowState::Inserted;
     if (!inserted && row.State != TPacketRowState::Modified) continue;
@@ -306,7 +310,7 @@ void HeadShips::ApplyDelta(TDatabase& aDb, const TDataPacket& aDelta) {
     const QString number = text(row, id, idGiven), title = text(row, name, nameGiven);
     if ((inserted || idGiven) && number.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"职务编号不能为空!"));
     if ((inserted || nameGiven) && title.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"职务名称不能为空!"));
-    if (inserted && aDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_HEADSHIP WHERE F_ID = ?"), {number}).toInt() > 0)
+    if (inserted && !deleted.contains(number) && aDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_HEADSHIP WHERE F_ID = ?"), {number}).toInt() > 0)
       throw ESaveRefusal(1, QStringLiteral(u"职务编号[%1]已经存在!").arg(number));
   }
   TPacketService(aDb).ApplyDelta(QStringLiteral("T_HEADSHIP"), aDelta);
