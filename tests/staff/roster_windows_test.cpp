@@ -4,12 +4,15 @@
 // registers, and the automatic roster at start-up.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
@@ -126,8 +129,23 @@ TEST_F(RosterWindowsTest, TheTitleFilterIsADropDownOfChecks) {
   form.lstHeadShip->SetChecked(0, true);
   EXPECT_EQ(m->rowCount(), 3);
   EXPECT_EQ(form.lstHeadShip->CheckedText(), u"技师/领班"_s);
+  // Its list shows the names whole.
+  QAbstractItemView* list = form.lstHeadShip->view();
+  EXPECT_GE(list->minimumWidth(), list->sizeHintForColumn(0));
   const QStringList unfit = FitProblems(&form, true);
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
+
+  // A right click opens the roster's own pop-up, and no other over it.
+  form.show();
+  emit form.grid->customContextMenuRequested(QPoint(5, 5));
+  QCoreApplication::processEvents();
+  QStringList menus;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* menu = qobject_cast<QMenu*>(w); menu && menu->isVisible())
+      menus << QString::number(menu->actions().size());
+  EXPECT_TRUE(form.pmDispose->isVisible());
+  EXPECT_EQ(menus.size(), 1) << menus.join(u',').toStdString();
+  form.pmDispose->hide();
 }
 
 TEST_F(RosterWindowsTest, TheTemplateEditorEditsItemsSavesAndPreviews) {

@@ -1,5 +1,6 @@
 #include "staff/forms/dispose_form.h"
 
+#include <QAbstractItemView>
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
@@ -269,6 +270,8 @@ TDisposeForm::TDisposeForm(QWidget* aOwner) : TBaseForm(aOwner) {
   connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
     if (i.column() == 0 && ShopParameter.IsAutoDisposeSchedule) ChangeWorkerDispose();
   });
+  // The grid's pop-up is the roster's own; the pool's would open over it.
+  disconnect(grid, &QWidget::customContextMenuRequested, FGridPool, nullptr);
   connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     actPaste->setEnabled(FMonth.CanPaste());
     pmDispose->popup(grid->viewport()->mapToGlobal(p));
@@ -311,6 +314,8 @@ TDisposeForm::TDisposeForm(QWidget* aOwner) : TBaseForm(aOwner) {
     lstHeadShip->AddItem(titles.FieldByName(QStringLiteral("F_NAME"))->AsString(),
                          titles.FieldByName(QStringLiteral("F_ID"))->AsString());
   }
+  // The drop-down shows whole names, wider than the box when need be.
+  lstHeadShip->view()->setMinimumWidth(lstHeadShip->view()->sizeHintForColumn(0) + 24);
   if (ShopParameter.IsAutoDisposeSchedule) {
     const QString errors = ProcessWorkerDisposeByDate(TDateTime::EncodeDate(1999, 12, 30));
     if (!errors.isEmpty()) Notes({QStringLiteral(u"自动排班错误:\r") + errors});
