@@ -21,6 +21,8 @@
 #include "proxies/members/search_condition_rule_client.h"
 #include "proxies/staff/schedule_rule_client.h"
 #include "staff/attendance/clock_in.h"
+#include "staff/head_ship.h"
+#include "serverlink/base_dssm.h"
 #include "reportengine/report.h"
 #include "staff/forms/attendance_list_forms.h"
 #include "staff/forms/attendance_setup_forms.h"
@@ -145,6 +147,26 @@ TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
 
 // A manual row of another day takes that day's shift from the roster (it
 // took today's); with the box ticked an off row suspends the technician.
+// The shift rules show their title and shift by name.
+TEST_F(AttendanceWindowTest, ShiftRulesShowTitleAndShiftByName) {
+  TBaseDSSM base;
+  BaseDSSM = &base;
+  ReloadSharedHeadShips();
+  Sql("INSERT INTO T_HEADSHIPSCHEDULE (F_ID, F_SHOPID, F_HEADSHIPID, F_SCHEDULEID, F_CONDITION, F_PLUSTURN) "
+      "VALUES ('R1', '001', 'H1', 'S2', 3, 1)");
+  {
+    THeadShipScheduleForm form;
+    QAbstractItemModel* m = form.grid->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    QStringList shown;
+    for (int c = 0; c < m->columnCount(); ++c) shown << m->data(m->index(0, c)).toString();
+    EXPECT_TRUE(shown.contains(u"技师"_s)) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.contains(u"晚班"_s)) << shown.join(u'|').toStdString();
+    EXPECT_FALSE(shown.contains(u"H1"_s));
+  }
+  BaseDSSM = nullptr;
+}
+
 TEST_F(AttendanceWindowTest, AManualRowTakesTheShiftOfItsOwnDate) {
   SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 10, 0, 0));
   Sql("INSERT INTO T_DISPOSE (F_ID, F_SHOPID, F_WORKID, F_WORKERID, F_MONTH, F_5, F_10) "

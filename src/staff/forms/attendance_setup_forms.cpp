@@ -24,6 +24,7 @@
 #include "proxies/members/time_quan_tum_rule_client.h"
 #include "proxies/staff/head_ship_rule_client.h"
 #include "proxies/staff/schedule_rule_client.h"
+#include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 #include "staff/attendance/clock_in.h"
 #include "staff/forms/attendance_list_forms.h"
@@ -332,6 +333,19 @@ THeadShipScheduleForm::THeadShipScheduleForm(QWidget* aOwner)
   });
   AttItems(cbbHeadShip, titles, "F_ID", "F_NAME");
   AttItems(cbbSchedule, shifts, "F_ID", "F_NAME");
+  // The title and the shift shown by name, from the shared lists.
+  TClientDataSet* rules = Editor().DataSet();
+  const bool titleNames = BaseDSSM && BaseDSSM->cdsT_HEADSHIP, shiftNames = CdsDSSM && CdsDSSM->cdsSchedule();
+  if (titleNames) {
+    rules->AddField(QStringLiteral("F_HEADSHIPID"), ftString, 10);
+    rules->AddLookupField(QStringLiteral("F_HEADSHIPNAME"), ftString, 20, QStringLiteral("F_HEADSHIPID"),
+                          BaseDSSM->cdsT_HEADSHIP, QStringLiteral("F_ID"), QStringLiteral("F_NAME"));
+  }
+  if (shiftNames) {
+    rules->AddField(QStringLiteral("F_SCHEDULEID"), ftString, 10);
+    rules->AddLookupField(QStringLiteral("F_SCHEDULENAME"), ftString, 50, QStringLiteral("F_SCHEDULEID"),
+                          CdsDSSM->cdsSchedule(), QStringLiteral("F_ID"), QStringLiteral("F_NAME"));
+  }
   Editor().Read = [this] { return THeadShipRuleClient().GetHeadShipSchedule(FilterShop()); };
   Editor().Send = [](const Variant& aDelta, int& oErrors, QString& oMessage) {
     THeadShipRuleClient().SaveHeadShipSchedule(aDelta, oErrors, oMessage);
@@ -341,10 +355,10 @@ THeadShipScheduleForm::THeadShipScheduleForm(QWidget* aOwner)
     d->FieldByName(QStringLiteral("F_CONDITION"))->SetAsInteger(0);
     d->FieldByName(QStringLiteral("F_PLUSTURN"))->SetAsInteger(0);
   };
-  Editor().Loaded = [this](TClientDataSet*) {
+  Editor().Loaded = [this, titleNames, shiftNames](TClientDataSet*) {
     Model()->SetColumns({{QStringLiteral("F_SHOPID"), QStringLiteral("店号")},
-                         {QStringLiteral("F_HEADSHIPID"), QStringLiteral("职务")},
-                         {QStringLiteral("F_SCHEDULEID"), QStringLiteral("班次")},
+                         {titleNames ? QStringLiteral("F_HEADSHIPNAME") : QStringLiteral("F_HEADSHIPID"), QStringLiteral("职务")},
+                         {shiftNames ? QStringLiteral("F_SCHEDULENAME") : QStringLiteral("F_SCHEDULEID"), QStringLiteral("班次")},
                          {QStringLiteral("F_CONDITION"), QStringLiteral("排第N轮之后")},
                          {QStringLiteral("F_PLUSTURN"), QStringLiteral("附加轮数")},
                          {QStringLiteral("F_ACTIVETIME"), QStringLiteral("激活时间")}});
