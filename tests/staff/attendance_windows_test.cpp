@@ -163,6 +163,13 @@ TEST_F(AttendanceWindowTest, ShiftRulesShowTitleAndShiftByName) {
     EXPECT_TRUE(shown.contains(u"技师"_s)) << shown.join(u'|').toStdString();
     EXPECT_TRUE(shown.contains(u"晚班"_s)) << shown.join(u'|').toStdString();
     EXPECT_FALSE(shown.contains(u"H1"_s));
+    // A rule without a title is refused in plain words, and nothing is saved.
+    form.bbtnAdd->click();
+    form.Editor().DataSet()->FieldByName(u"F_SCHEDULEID"_s)->SetAsString(u"S1"_s);
+    Answers.Answer(ID::OK);
+    EXPECT_FALSE(form.Editor().SaveData());
+    EXPECT_TRUE(Answers.Texts().value(0).endsWith(u"职务不能为空!"_s)) << Answers.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM T_HEADSHIPSCHEDULE"), u"1"_s);
   }
   BaseDSSM = nullptr;
 }

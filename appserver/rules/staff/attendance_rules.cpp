@@ -5,6 +5,7 @@
 // windows and the shift rules per job title. Every value reaches the SQL as
 // a bound parameter.
 #include <QSqlQuery>
+#include <initializer_list>
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
@@ -34,17 +35,19 @@ Variant DateValue(TDatabase& db, const TDateTime& dt) {
 
 Variant AttendanceDate(TDatabase& db, const QString& text) { return DateValue(db, DateTimeOfText(text)); }
 
-// A row needs its worker, time and state: refused in our words before the
-// table's constraints answer in SQL's.
-void CheckAttendanceRows(const TDataPacket& aDelta) {
-  const struct {
-    const char* field;
-    const char16_t* text;
-  } required[] = {{"F_WORKERID", u"员工编号不能为空!"}, {"F_DATETIME", u"考勤时间不能为空!"}, {"F_STATE", u"考勤状态不能为空!"}};
+// The fields a new row needs (and a changed row may not clear), each with
+// its refusal: told in our words before the table's constraints answer in
+// SQL's.
+struct TRequiredField {
+  const char* field;
+  const char16_t* text;
+};
+
+void CheckRequired(const TDataPacket& aDelta, std::initializer_list<TRequiredField> aRequired) {
   for (const TPacketRow& row : aDelta.Rows) {
     const bool inserted = row.State == TPacketRowState::Inserted;
     if (!inserted && row.State != TPacketRowState::Modified) continue;
-    for (const auto& r : required) {
+    for (const TRequiredField& r : aRequired) {
       const int i = aDelta.FieldIndex(QLatin1String(r.field));
       const bool given = i >= 0 && size_t(i) < row.Values.size() && !row.Values[size_t(i)].isUnassigned();
       if (!inserted && !given) continue;
@@ -52,6 +55,11 @@ void CheckAttendanceRows(const TDataPacket& aDelta) {
         throw ESaveRefusal(1, QString::fromUtf16(r.text));
     }
   }
+}
+
+// An attendance row needs its worker, time and state.
+void CheckAttendanceRows(const TDataPacket& aDelta) {
+  CheckRequired(aDelta, {{"F_WORKERID", u"员工编号不能为空!"}, {"F_DATETIME", u"考勤时间不能为空!"}, {"F_STATE", u"考勤状态不能为空!"}});
 }
 
 QVariantList Bound(const std::vector<Variant>& p) {
@@ -337,8 +345,17 @@ Variant srv::THeadShipRule::GetHeadShipSchedule(const QString& aShopId) {
                    u"T_HEADSHIPSCHEDULE", aShopId);
 }
 
+// A shift rule names its shop, job title and shift.
 void srv::THeadShipRule::SaveHeadShipSchedule(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_HEADSHIPSCHEDULE"), aDelta, oErrorCount, oMessage);
+  TDataPacket delta;
+  TSaveSteps steps;
+  steps.before = [&] { delta = DeltaOrEmpty(aDelta); };
+  steps.statements = [&] {
+    CheckRequired(delta, {{"F_SHOPID", u"店号不能为空!"}, {"F_HEADSHIPID", u"职务不能为空!"}, {"F_SCHEDULEID", u"班次不能为空!"}});
+    if (!delta.Rows.empty()) Packets().ApplyDelta(QStringLiteral("T_HEADSHIPSCHEDULE"), delta);
+  };
+  steps.deltasOnly = true;
+  SaveInTransaction(steps, oErrorCount, oMessage);
 }
 
 namespace {
