@@ -1,6 +1,6 @@
 // The operator right each guarded server method needs, in one table: the
 // methods that change operators, roles and rights, approvals, fingerprints,
-// parameters, money, stock and history. The endpoint checks it before the rule
+// parameters, money, stock, history and staff settings. The endpoint checks it before the rule
 // runs (TServerEndpoint::Run): a call of such a method needs the session of
 // a logged-in operator (operator_sessions.h) holding the right, or a loan
 // of it by an approval; where the packet tells apart actions of different
