@@ -343,6 +343,7 @@ bool TCardChangeEditor::CheckPassword() {
   const QString stored = Text(cdsClient.get(), "F_PASSWORD");
   if (stored.isEmpty()) return true;
   QString typed;
+  NextInputConfirmCancel();
   if (!TMessageBoxHost::Current().InputQuery(nullptr, Q(u"密码验证"), Q(u"请输入密码"), &typed, true)) typed.clear();
   return TWexoSystem::ZarnEncry(typed, SettingsKey()) == stored;
 }

@@ -56,6 +56,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/message_box_host.h"
 #include "reception/input_receive_form.h"
 #include "reception/receive_prepay.h"
 #include "rights/temp_accredit.h"
@@ -1167,9 +1168,10 @@ void TCashForm::RenameQueryButtons() {
   if (!top) return;
   if (auto* edit = top->findChild<QLineEdit*>()) edit->clear();
   for (QPushButton* b : top->findChildren<QPushButton*>()) {
+    // Qt's own captions, or the ones the program's input box shows.
     const QString t = QString(b->text()).remove(u'&');
-    if (t == u"OK") b->setText(QStringLiteral(u"确认"));
-    if (t == u"Cancel") b->setText(QStringLiteral(u"取消"));
+    if (t == u"OK" || t == MessageBoxButtonText(ID::OK)) b->setText(QStringLiteral(u"确认"));
+    if (t == u"Cancel" || t == MessageBoxButtonText(ID::CANCEL)) b->setText(QStringLiteral(u"取消"));
   }
 }
 

@@ -78,6 +78,8 @@ int TQtMessageBoxHost::MessageBox(QWidget* parent, const QString& text, const QS
 
 bool TQtMessageBoxHost::InputQuery(QWidget* parent, const QString& caption, const QString& prompt,
                                    QString* value, bool password) {
+  const std::pair<QString, QString> buttons = TakeNextInputButtons();
+  const QString ok = buttons.first, cancel = buttons.second;
   return OnUiThread([&]() -> bool {
     QInputDialog dlg(Owner(parent));
     dlg.setInputMode(QInputDialog::TextInput);
@@ -85,8 +87,8 @@ bool TQtMessageBoxHost::InputQuery(QWidget* parent, const QString& caption, cons
     dlg.setLabelText(prompt);
     dlg.setTextValue(value ? *value : QString());
     dlg.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
-    dlg.setOkButtonText(MessageBoxButtonText(ID::OK));
-    dlg.setCancelButtonText(MessageBoxButtonText(ID::CANCEL));
+    dlg.setOkButtonText(ok.isEmpty() ? MessageBoxButtonText(ID::OK) : ok);
+    dlg.setCancelButtonText(cancel.isEmpty() ? MessageBoxButtonText(ID::CANCEL) : cancel);
     if (dlg.exec() != QDialog::Accepted) return false;
     if (value) *value = dlg.textValue();
     return true;

@@ -22,6 +22,7 @@
 #include "platform/date_time.h"
 #include "platform/field.h"
 #include "platform/gbk.h"
+#include "platform/message_box_host.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/card_manger_rule_client.h"
 #include "proxies/members/client_rule_client.h"
@@ -193,6 +194,7 @@ bool TClientEditor::InputInternalCardID(const QString& aKnown) {
   QString inner = Text("F_INTERNALCARDID");
   QString prompt = QStringLiteral(u"卡内码");
   for (;;) {
+    NextInputConfirmCancel();
     if (!TMessageBoxHost::Current().InputQuery(nullptr, QStringLiteral(u"请刷卡"), prompt, &inner)) return false;
     QString holder;
     if (TClientRuleClient().CheckInternalCardID(inner, holder)) break;

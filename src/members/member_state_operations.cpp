@@ -11,6 +11,7 @@
 #include "platform/date_time.h"
 #include "platform/field.h"
 #include "platform/field_text.h"
+#include "platform/message_box_host.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 
@@ -70,6 +71,7 @@ bool AskCancel(TClientDataSet& aView) {
 // The cancellation's prefix: entered text + card number, empty when cancelled.
 QString AskPrefix(TClientDataSet& aView) {
   QString prefix = QStringLiteral("L");
+  NextInputConfirmCancel();
   if (!TMessageBoxHost::Current().InputQuery(nullptr, QStringLiteral(u"请输入前缀(可不输前缀)"),
                                              QStringLiteral(u"注销卡前缀"), &prefix))
     return QString();
@@ -181,12 +183,14 @@ bool MemberState::RewriteInternalCardId(TClientDataSet& aView) {
   const QString old = FieldText(aView, "F_INTERNALCARDID");
   const QString prompt = QStringLiteral(u"原卡内码【") + old + QStringLiteral(u"】，卡内码");
   QString inner;
+  NextInputConfirmCancel();
   if (!TMessageBoxHost::Current().InputQuery(nullptr, QStringLiteral(u"请刷卡"), prompt, &inner)) return false;
   TClientRuleClient rule;
   for (;;) {
     QString holder;
     if (rule.CheckInternalCardID(inner, holder) || holder == id) break;
     inner.clear();
+    NextInputConfirmCancel();
     if (!TMessageBoxHost::Current().InputQuery(
             nullptr, QStringLiteral(u"卡内码和卡号【") + holder + QStringLiteral(u"】重复，请重新刷卡"), prompt, &inner))
       return false;

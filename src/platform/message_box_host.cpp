@@ -57,6 +57,10 @@ TMessageBoxStyle MessageBoxStyle(unsigned flags) {
   return s;
 }
 
+void NextInputConfirmCancel() {
+  TMessageBoxHost::Current().SetNextInputButtons(QStringLiteral("确认"), QStringLiteral("取消"));
+}
+
 QString MessageBoxButtonText(int id) {
   switch (id) {
     case ID::OK:

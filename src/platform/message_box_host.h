@@ -4,6 +4,7 @@
 // (tests/support) that records each call and answers from a queue.
 #pragma once
 #include <QString>
+#include <utility>
 #include <QStringList>
 #include <vector>
 
@@ -42,6 +43,9 @@ QString MessageBoxButtonText(int id);
 // form is converted ("文本 (*.txt);;全部 (*)"), Qt's form passes through.
 QString FileDialogFilter(const QString& filter);
 
+// The next input box's buttons read "确认" and "取消".
+void NextInputConfirmCancel();
+
 class TMessageBoxHost {
  public:
   virtual ~TMessageBoxHost() = default;
@@ -52,6 +56,13 @@ class TMessageBoxHost {
   // The original's InputQuery: true and *value set when the operator confirms.
   virtual bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString* value,
                           bool password = false) = 0;
+  // The button texts of the next input box ("确认" and "取消" where the
+  // original renamed them through a window message as the box opened); the
+  // box takes them, later ones have the usual texts.
+  void SetNextInputButtons(const QString& ok, const QString& cancel) {
+    FNextInputOk = ok;
+    FNextInputCancel = cancel;
+  }
   // The original's InputQuery with several prompts in one box (values in
   // the prompts' order). By default one box per prompt, the first cancel
   // ending it with the values left as they were.
@@ -73,4 +84,16 @@ class TMessageBoxHost {
   // The host of the program's user interface (not owned): the Qt dialogs of
   // the client foundation (TQtMessageBoxHost::MakeDefault).
   static void SetDefault(TMessageBoxHost* host);
+
+ protected:
+  // The texts set for this input box (empty: the usual ones), cleared.
+  std::pair<QString, QString> TakeNextInputButtons() {
+    std::pair<QString, QString> texts{FNextInputOk, FNextInputCancel};
+    FNextInputOk.clear();
+    FNextInputCancel.clear();
+    return texts;
+  }
+
+ private:
+  QString FNextInputOk, FNextInputCancel;
 };

@@ -128,6 +128,9 @@ TEST_F(CardChange, TransferMovesMoneyPointsAndItemsInOneSave) {
   boxes.AnswerInput(Q("123")).Answer(ID::YES);
   ASSERT_TRUE(e.btnSaveClick()) << boxes.Texts().join(u'|').toStdString();
   EXPECT_TRUE(e.Closed);
+  // The member's password was asked with the buttons 确认 and 取消.
+  const TDialogAnswerer::Call asked = boxes.Calls().front();
+  EXPECT_EQ(asked.caption + u'|' + asked.okText + u'|' + asked.cancelText, Q("密码验证|确认|取消"));
   EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY || '|' || F_INTEGRAL || '|' || F_STATE FROM T_CLIENT WHERE F_ID = 'CC-A'")).remove(Q(".0")),
             Q("0|0|停用"));
   EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY || '|' || F_INTEGRAL || '|' || F_REBATE FROM T_CLIENT WHERE F_ID = 'CC-B'")).remove(Q(".0")),

@@ -156,6 +156,19 @@ TEST(QtMessageBoxHost, InputQueryConfirmsOrCancels) {
   });
   EXPECT_FALSE(host.InputQuery(nullptr, "caption", "prompt", &value, false));
   EXPECT_EQ(value, "new");
+
+  // Buttons set for the next box are that box's only.
+  QStringList buttons;
+  const auto record = [&buttons](QInputDialog* dlg) {
+    buttons << dlg->okButtonText() + u'/' + dlg->cancelButtonText();
+    dlg->reject();
+  };
+  host.SetNextInputButtons(QStringLiteral("确认"), QStringLiteral("取消"));
+  OnNextDialog<QInputDialog>(record);
+  host.InputQuery(nullptr, "caption", "prompt", &value, false);
+  OnNextDialog<QInputDialog>(record);
+  host.InputQuery(nullptr, "caption", "prompt", &value, false);
+  EXPECT_EQ(buttons, (QStringList{QStringLiteral("确认/取消"), QStringLiteral("确定/取消")}));
 }
 
 TEST(DialogAnswerer, AnswersFromTheQueueAndRecordsEveryCall) {

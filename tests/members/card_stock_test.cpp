@@ -363,6 +363,7 @@ TEST_F(CardStockTest, StockWindowOpensTheBatchOnItsKindAndChecksATypedSerial) {
     aBatch.CountdownClick();
     EXPECT_EQ(answers.Last().caption, Q("请输入倒计时限 单位(秒)"));
     EXPECT_EQ(answers.Last().value, Q("10"));
+    EXPECT_EQ(answers.Last().okText + u'/' + answers.Last().cancelText, Q("确认/取消"));
     EXPECT_EQ(aBatch.lblTime->text(), Q("3"));
     EXPECT_EQ(aBatch.CTime, 3);
   };

@@ -60,6 +60,7 @@ TEST_F(MemberStateTest, StopRestoreAndCancelWithPrefix) {
   EXPECT_EQ(One(Q("SELECT F_STATE FROM T_CLIENT WHERE F_ID = 'LMT123'")), Q("停用"));
   EXPECT_EQ(One(Q("SELECT F_CLIENTID FROM T_CLIENTSTATECHANGELOG WHERE F_CONTENT LIKE '卡注销%'")), Q("LMT123"));
   EXPECT_EQ(answers.Calls()[answers.Calls().size() - 2].value, Q("L"));
+  EXPECT_EQ(answers.Calls()[answers.Calls().size() - 2].okText, Q("确认"));
 }
 
 TEST_F(MemberStateTest, CancelWithoutPrefixAndARefusalLeavesTheRow) {

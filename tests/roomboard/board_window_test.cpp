@@ -46,6 +46,7 @@
 #include "foundation/board_fields.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
+#include "platform/message_box_host.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/roomboard/board_fixture.h"
 #include "tests/support/screenshot.h"
@@ -815,10 +816,12 @@ TEST_F(BoardWindowTest, DialogMessagesRelabelTheDialogJustOpened) {
   const auto text = [](QDialog* d, const char* aButton) {
     return d->findChild<QPushButton*>(QString::fromLatin1(aButton))->text();
   };
-  {
-    std::unique_ptr<QDialog> d(dialog(QStringLiteral("input"), QStringLiteral("OK"), QStringLiteral("Cancel")));
+  // Qt's captions and the program's input box's own.
+  for (const auto& [ok, cancel] : {std::pair{QStringLiteral("OK"), QStringLiteral("Cancel")},
+                                   std::pair{MessageBoxButtonText(ID::OK), MessageBoxButtonText(ID::CANCEL)}}) {
+    std::unique_ptr<QDialog> d(dialog(QStringLiteral("input"), ok, cancel));
     board->RelabelDialog(TRoomBoardForm::DialogButtonsMessage);
-    EXPECT_EQ(text(d.get(), "yes"), QStringLiteral("确认(&Q)"));
+    EXPECT_EQ(text(d.get(), "yes"), QStringLiteral("确认(&Q)")) << ok.toStdString();
     EXPECT_EQ(text(d.get(), "no"), QStringLiteral("取消(&C)"));
   }
   {

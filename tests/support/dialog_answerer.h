@@ -24,6 +24,8 @@ class TDialogAnswerer : public TMessageBoxHost {
     QString value;  // the input query's initial value, the chooser's folder
     QString filter;
     bool password = false;
+    QString okText;  // the input box's buttons when set for it
+    QString cancelText;
   };
 
   TDialogAnswerer();

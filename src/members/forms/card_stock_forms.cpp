@@ -322,6 +322,7 @@ void TBatchCardMangerForm::PauseClick() {
 void TBatchCardMangerForm::CountdownClick() {
   if (tmrWrite->isActive()) return;
   QString value = QString::number(CTime);
+  NextInputConfirmCancel();
   if (!TMessageBoxHost::Current().InputQuery(this, QStringLiteral(u"请输入倒计时限 单位(秒)"),
                                              QStringLiteral(u"倒计时:"), &value))
     return;

@@ -73,6 +73,7 @@ void FillCheckoutTypes(QComboBox* aTypes) {
 TCreditPrompts CreditPrompts() {
   return {[](const QString& q) { return AppAsk(q); }, [](const QString& t) { AppInfo(t); },
           [](const QString& aCaption, const QString& aPrompt, QString& oText) {
+            NextInputConfirmCancel();
             return TMessageBoxHost::Current().InputQuery(nullptr, aCaption, aPrompt, &oText, true);
           },
           [](const QString& aCardID, QString& oStoredPassword) {
