@@ -62,6 +62,22 @@ QString PacketRowText(const TDataPacket& aPacket, const TPacketRow& aRow, const 
   return i < 0 || size_t(i) >= v.size() || v[size_t(i)].isEmptyOrNull() ? QString() : v[size_t(i)].toString();
 }
 
+void RefuseEmptyFields(const TDataPacket& aDelta, const TPacketRow& aRow, std::initializer_list<TRequiredField> aRequired) {
+  const bool inserted = aRow.State == TPacketRowState::Inserted;
+  if (!inserted && aRow.State != TPacketRowState::Modified) return;
+  for (const TRequiredField& r : aRequired) {
+    const int i = aDelta.FieldIndex(QLatin1String(r.field));
+    const bool given = i >= 0 && size_t(i) < aRow.Values.size() && !aRow.Values[size_t(i)].isUnassigned();
+    if (!inserted && !given) continue;
+    if (!given || aRow.Values[size_t(i)].isNull() || aRow.Values[size_t(i)].toString().trimmed().isEmpty())
+      throw ESaveRefusal(1, QString::fromUtf16(r.text));
+  }
+}
+
+void RefuseEmptyFields(const TDataPacket& aDelta, std::initializer_list<TRequiredField> aRequired) {
+  for (const TPacketRow& row : aDelta.Rows) RefuseEmptyFields(aDelta, row, aRequired);
+}
+
 QStringList UnquotedList(const QString& text) {
   QStringList items;
   for (const QString& part : text.split(u',')) {

@@ -2,6 +2,7 @@
 // object serves one call; through its context it reaches this thread's
 // database connection, the data services and the callback channels.
 #pragma once
+#include <initializer_list>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -85,6 +86,16 @@ TDataPacket DeltaOrEmpty(const Variant& aDelta);
 // A row's text in the named field: its values, or a deleted row's original
 // ones; empty for a null value or a field the packet lacks.
 QString PacketRowText(const TDataPacket& aPacket, const TPacketRow& aRow, const char* aField);
+// A field a new row needs, and a changed row may not clear, with its
+// refusal: told in our words before the table's constraints answer in SQL's.
+struct TRequiredField {
+  const char* field;
+  const char16_t* text;
+};
+// Refuses (ESaveRefusal) the first field of aRequired that an inserted or
+// changed row leaves empty; other rows pass.
+void RefuseEmptyFields(const TDataPacket& aDelta, const TPacketRow& aRow, std::initializer_list<TRequiredField> aRequired);
+void RefuseEmptyFields(const TDataPacket& aDelta, std::initializer_list<TRequiredField> aRequired);
 // One item of such a list: the text in single quotes, a quote inside doubled.
 QString QuotedItem(const QString& text);
 

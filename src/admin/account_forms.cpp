@@ -248,8 +248,7 @@ TAccountDetailBrowseForm::TAccountDetailBrowseForm(QWidget* aOwner)
   edtStart->setText(day.Start.FormatDateTime(EntryTimeFormat));
   edtEnd->setText(day.End.FormatDateTime(EntryTimeFormat));
   // The period's moments shown whole.
-  const int momentWidth = edtStart->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16;
-  for (QLineEdit* moment : {edtStart, edtEnd}) moment->setMinimumWidth(momentWidth);
+  for (QLineEdit* moment : {edtStart, edtEnd}) moment->setMinimumWidth(MomentWidth(moment));
   frmSearch = new TSearchFrame(this);
   auto* bar = new QHBoxLayout;
   bar->addWidget(new QLabel(QStringLiteral(u"店号"), this));

@@ -333,7 +333,7 @@ TCabinetBrowseForm::TCabinetBrowseForm(QWidget* aOwner)
   edtSearch->setObjectName(QStringLiteral("edtSearch"));
   edtSearch->setPlaceholderText(QStringLiteral(u"输入卡号/手机号/姓名/储物柜编号"));
   // Wide enough for its hint beside the shops and the buttons.
-  edtSearch->setMinimumWidth(edtSearch->fontMetrics().horizontalAdvance(edtSearch->placeholderText()) + 16);
+  edtSearch->setMinimumWidth(WidthToShow(edtSearch, edtSearch->placeholderText()));
   row->addWidget(clcbShop);
   row->addWidget(edtSearch);
   bbtnSearch = CommandButton(this, row, "bbtnSearch", QStringLiteral(u"查询(&L)"));

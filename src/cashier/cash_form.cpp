@@ -1168,10 +1168,8 @@ void TCashForm::RenameQueryButtons() {
   if (!top) return;
   if (auto* edit = top->findChild<QLineEdit*>()) edit->clear();
   for (QPushButton* b : top->findChildren<QPushButton*>()) {
-    // Qt's own captions, or the ones the program's input box shows.
-    const QString t = QString(b->text()).remove(u'&');
-    if (t == u"OK" || t == MessageBoxButtonText(ID::OK)) b->setText(QStringLiteral(u"确认"));
-    if (t == u"Cancel" || t == MessageBoxButtonText(ID::CANCEL)) b->setText(QStringLiteral(u"取消"));
+    if (IsInputButton(b->text(), ID::OK)) b->setText(QStringLiteral(u"确认"));
+    if (IsInputButton(b->text(), ID::CANCEL)) b->setText(QStringLiteral(u"取消"));
   }
 }
 

@@ -401,7 +401,6 @@ void TReadCardForm::BuildBill(QGridLayout* aGrid, int aRow) {
     box->setChecked(FRules.*flag);
     connect(box, &QCheckBox::toggled, this, [this, f = flag](bool on) {
       FRules.*f = on;
-      FRules.UpdateTabStops();
       Sync();
     });
   }
@@ -610,8 +609,7 @@ void TReadCardForm::Sync() {
   dbeHandWorkId->setEnabled(r.dbeHandWorkIdEnabled);
   dbeRemark->setEnabled(r.dbeRemarkEnabled);
   // Enter stops at a bill field only while its box is checked.
-  const std::pair<QWidget*, bool> stops[] = {
-      {dbeTicket, r.dbeTicketTabStop}, {dbeHandWorkId, r.dbeHandWorkIdTabStop}, {dbeRemark, r.dbeRemarkTabStop}};
+  const std::pair<QWidget*, bool> stops[] = {{dbeTicket, r.cbTicket}, {dbeHandWorkId, r.cbHandWorkID}, {dbeRemark, r.cbRemark}};
   for (const auto& [field, stop] : stops) field->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
   for (const auto& [box, on] : {std::pair{cbTicket, r.cbTicket}, {cbHandWorkID, r.cbHandWorkID}, {cbRemark, r.cbRemark}}) {
     const QSignalBlocker block(box);
@@ -619,7 +617,19 @@ void TReadCardForm::Sync() {
   }
   ShowBill();
   if (r.PickListVisible && r.cdsPick) {
-    FPickModel = std::make_unique<TDataSetModel>(r.cdsPick.get());
+    if (FPickSerial != r.PickSerial) ShowPickList(r.cdsPick.get());
+  } else {
+    dblcehClientName->hide();
+  }
+  FSyncing = false;
+  ApplyFocus();
+}
+
+// A search's members in the pick list, the first marked.
+void TReadCardForm::ShowPickList(TClientDataSet* aRows) {
+  FPickSerial = FRules.PickSerial;
+  if (!FPickModel) {
+    FPickModel = std::make_unique<TDataSetModel>(aRows);
     FPickModel->SetColumns({{QStringLiteral("F_ID"), Q16(u"编号")},
                             {QStringLiteral("F_NAME"), Q16(u"姓名")},
                             {QStringLiteral("F_CANCOSTMONEY"), Q16(u"余额")},
@@ -628,15 +638,11 @@ void TReadCardForm::Sync() {
                             {QStringLiteral("F_TELEPHONE"), Q16(u"联系电话")},
                             {QStringLiteral("F_SHOPID"), Q16(u"店号")}});
     dblcehClientName->setModel(FPickModel.get());
-    PlacePickList();
-    dblcehClientName->show();
-    // The first member is marked: Enter takes it, the arrows step on.
-    dblcehClientName->setCurrentIndex(FPickModel->index(0, 0));
-  } else {
-    dblcehClientName->hide();
   }
-  FSyncing = false;
-  ApplyFocus();
+  PlacePickList();
+  dblcehClientName->show();
+  // The first member is marked: Enter takes it, the arrows step on.
+  dblcehClientName->setCurrentIndex(FPickModel->index(0, 0));
 }
 
 // Ten rows at most, as wide as the dialog's fields, from under the number

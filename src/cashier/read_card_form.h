@@ -72,6 +72,8 @@ class TReadCardForm : public TBaseForm {
   void ShowMember();
   // The bill's fields from the checkout row.
   void ShowBill();
+  // A search's members in the pick list, the first marked.
+  void ShowPickList(class TClientDataSet* aRows);
   // Drops the pick list down over the fields under the number box.
   void PlacePickList();
 
@@ -119,6 +121,7 @@ class TReadCardForm : public TBaseForm {
 
   TReadCardRules FRules;
   std::unique_ptr<TDataSetModel> FPickModel;
+  int FPickSerial = 0;  // the search the pick list shows
   TBillFollower* FFollow = nullptr;
   bool FShowingBill = false;
   // The exit ran since edtID last took the focus, leaving this text.

@@ -166,7 +166,6 @@ void TReadCardRules::FormCreate() {
   bbtnPriorCheckoutVisible = SystemParameter.IsPriorCheckout;
   LoadOtherPayTypes();
   FIsClientReLoad = false;
-  UpdateTabStops();
   if (!SystemParameter.IsWithTicketBrowse) {
     dbeTicketWritable = true;
     bbtnTicketVisible = false;
@@ -199,12 +198,6 @@ void TReadCardRules::SetShowType(int aShowType) {
     edtIDEnabled = true;
     edtVIPEnabled = false;
   }
-}
-
-void TReadCardRules::UpdateTabStops() {
-  dbeTicketTabStop = cbTicket;
-  dbeRemarkTabStop = cbRemark;
-  dbeHandWorkIdTabStop = cbHandWorkID;
 }
 
 void TReadCardRules::FormShow() {
@@ -355,12 +348,17 @@ bool TReadCardRules::LoadClientFrom(bool aCloud) {
       byID(Str(&found, QStringLiteral("F_ID")));
       foundByID = false;
     } else if (hits >= 2) {
-      cdsPick = std::make_unique<TClientDataSet>(QStringLiteral("cdsClient"));
+      // One list for every search: the dialog's grid stays on it.
+      if (!cdsPick) cdsPick = std::make_unique<TClientDataSet>(QStringLiteral("cdsClient"));
+      cdsPick->Close();
+      cdsPick->SetFiltered(false);
+      cdsPick->SetFilter(QString());
       cdsPick->SetData(found.Data());
       if (!HasPopedom(111)) {
         cdsPick->SetFilter(found.Filter());
         cdsPick->SetFiltered(true);
       }
+      ++PickSerial;
       client->Close();
       PickListVisible = true;
       Focus = TFocus::PickList;

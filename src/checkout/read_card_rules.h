@@ -82,6 +82,7 @@ class TReadCardRules {
   QString btnPWDCaption = QStringLiteral(u"密    码");
   TFocus Focus = TFocus::None;
   std::unique_ptr<TClientDataSet> cdsPick;  // the pick list's members
+  int PickSerial = 0;                        // counts the searches that filled it
 
   // ---- state --------------------------------------------------------
   qint64 KeydownDatetime = 0;
@@ -169,10 +170,8 @@ class TReadCardRules {
   bool dbeTicketEnabled = true, dbeTicketWritable = false;  // tickets typed as an amount
   bool dbeHandWorkIdEnabled = true, dbeRemarkEnabled = true;
   QString edtRebate = QStringLiteral("100");  // the discount ticket's discount
-  // The boxes whose fields are stops of the Enter walk (UpdateTabStops).
+  // The boxes whose fields are stops of the Enter walk while checked.
   bool cbTicket = false, cbHandWorkID = false, cbRemark = false;
-  bool dbeTicketTabStop = false, dbeHandWorkIdTabStop = false, dbeRemarkTabStop = false;
-  void UpdateTabStops();
   // Showing: the ticket button by right 294.
   void FormShow();
   // The ticket window (TTicketWindow), then its tickets applied.

@@ -145,6 +145,14 @@ QFont PointsLarger(QFont aFont, int aPoints) {
   return aFont;
 }
 
+int WidthToShow(const QWidget* aWidget, const QString& aText) {
+  return aWidget->fontMetrics().horizontalAdvance(aText) + 16;
+}
+
+int MomentWidth(const QWidget* aWidget) { return WidthToShow(aWidget, QStringLiteral("0000-00-00 00:00:00")); }
+
+int DayWidth(const QWidget* aWidget) { return WidthToShow(aWidget, QStringLiteral("0000-00-00")); }
+
 TBaseForm::TBaseForm(QWidget* aOwner) : QDialog(aOwner) {
   setObjectName(QStringLiteral("BaseForm"));
   setWindowTitle(QStringLiteral("BaseForm"));

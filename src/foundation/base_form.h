@@ -65,6 +65,13 @@ void RaiseApplicationException(const std::exception& aError);
 // an inch.
 QFont PointsLarger(QFont aFont, int aPoints);
 
+// The width that shows aText whole in aWidget's font, with room for a box's
+// frame and margins; a moment ("yyyy-MM-dd HH:mm:ss") and a day
+// ("yyyy-MM-dd") measured so.
+int WidthToShow(const QWidget* aWidget, const QString& aText);
+int MomentWidth(const QWidget* aWidget);
+int DayWidth(const QWidget* aWidget);
+
 // The error a window's background task ended with.
 class ETaskFatalException : public std::exception {
  public:

@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <memory>
 
+#include "foundation/base_form.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/message_box_host.h"
@@ -326,8 +327,7 @@ void KeepGridColumns(QTableView* aGrid, TDataSetModel* aModel) {
     if (QStringList now = titles(); !now.isEmpty()) *kept = {std::move(now), aGrid->horizontalHeader()->saveState()};
   };
   const auto fitMoments = [aGrid, aModel] {
-    const int moment = aGrid->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16;
-    const int day = aGrid->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 16;
+    const int moment = MomentWidth(aGrid), day = DayWidth(aGrid);
     for (int c = 0; c < aModel->columnCount(); ++c) {
       const TField* f = aModel->FieldAt(c);
       const int width = !f ? 0 : f->DataType() == ftDateTime ? moment : f->DataType() == ftDate ? day : 0;

@@ -57,6 +57,13 @@ TMessageBoxStyle MessageBoxStyle(unsigned flags) {
   return s;
 }
 
+bool IsInputButton(const QString& caption, int id) {
+  const QString t = QString(caption).remove(u'&');
+  if (id == ID::OK) return t == u"OK" || t == MessageBoxButtonText(ID::OK);
+  if (id == ID::CANCEL) return t == u"Cancel" || t == MessageBoxButtonText(ID::CANCEL);
+  return false;
+}
+
 void NextInputConfirmCancel() {
   TMessageBoxHost::Current().SetNextInputButtons(QStringLiteral("确认"), QStringLiteral("取消"));
 }

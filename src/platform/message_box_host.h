@@ -39,6 +39,10 @@ struct TMessageBoxStyle {
 TMessageBoxStyle MessageBoxStyle(unsigned flags);
 // "确定", "取消", "是(&Y)", "否(&N)", ... as a Chinese Windows labels them.
 QString MessageBoxButtonText(int id);
+// Whether a button's caption (its "&" ignored) is the OK or Cancel of an
+// input box: Qt's own or the one the program's box shows. For the windows
+// that relabel the box they just opened.
+bool IsInputButton(const QString& caption, int id);
 // A file-chooser filter in Qt's form; the original's "文本|*.txt|全部|*.*"
 // form is converted ("文本 (*.txt);;全部 (*)"), Qt's form passes through.
 QString FileDialogFilter(const QString& filter);

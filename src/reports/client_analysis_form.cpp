@@ -75,7 +75,7 @@ TClientAnalysisForm::TClientAnalysisForm(QWidget* aOwner)
   edtClientID = new QLineEdit(this);
   edtClientID->setMaximumWidth(120);
   // A whole card number shows beside the period and the shops.
-  edtClientID->setMinimumWidth(edtClientID->fontMetrics().horizontalAdvance(QStringLiteral("8800000001")) + 16);
+  edtClientID->setMinimumWidth(WidthToShow(edtClientID, QStringLiteral("8800000001")));
   bar->addWidget(new QLabel(QStringLiteral("店号"), this));
   bar->addWidget(cxccbShop);
   bar->addWidget(dbdtehStart);

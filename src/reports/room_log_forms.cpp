@@ -53,7 +53,7 @@ TRoomLogForm::TRoomLogForm(QWidget* aOwner) : TReportWindow(RoomLogDefinition(),
   edtReceiveID->setPlaceholderText(QStringLiteral("输入接待单查询"));
   // Each box wide enough for its hint.
   for (QLineEdit* e : {edtRoomID, edtReceiveID})
-    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(e->placeholderText()) + 16);
+    e->setMinimumWidth(WidthToShow(e, e->placeholderText()));
   int at = Bar()->indexOf(bbtnRefresh) - 1;  // before the stretch
   for (QWidget* w : std::initializer_list<QWidget*>{new QLabel(QStringLiteral("查询日期"), this), dbdtehStart,
                                                     new QLabel(QStringLiteral("房间"), this), edtRoomID,

@@ -1039,11 +1039,9 @@ void TRoomBoardForm::RelabelDialog(int msg) {
   if (!top) return;
   const bool password = msg == PasswordDialogMessage;
   for (QAbstractButton* b : top->findChildren<QAbstractButton*>()) {
-    // Qt's own captions, or the ones the program's input box shows.
-    const QString t = QString(b->text()).remove(u'&');
-    if (t == u"OK" || t == MessageBoxButtonText(ID::OK)) {
+    if (IsInputButton(b->text(), ID::OK)) {
       b->setText(password ? QStringLiteral(u"确认") : QStringLiteral(u"确认(&Q)"));
-    } else if (t == u"Cancel" || t == MessageBoxButtonText(ID::CANCEL)) {
+    } else if (IsInputButton(b->text(), ID::CANCEL)) {
       b->setText(password ? QStringLiteral(u"取消") : QStringLiteral(u"取消(&C)"));
       if (!password) b->setFocus();
     }

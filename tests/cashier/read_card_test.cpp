@@ -160,6 +160,12 @@ class ReadCard : public TReceptionTest {
       return ok;
     };
   }
+  // The dialog shown and active, as the cashier types into it.
+  static void ShowForTyping(TReadCardForm& f) {
+    f.show();
+    f.Rules().IsShowing = true;
+    QApplication::setActiveWindow(&f);
+  }
   static Currency Balance(const QString& id) {
     return Currency::fromDouble(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = '%1'").arg(id)).toDouble());
   }
@@ -717,9 +723,7 @@ TEST_F(ReadCard, EnterMovesOnFromTheNumberToThePassword) {
   OpenBill(Q("K-R7"), Q("001-R109"), QString());
   DialogDoes([&](TReadCardForm& f) {
     f.Rules().Tick = [] { return qint64(2); };
-    f.show();
-    f.Rules().IsShowing = true;
-    QApplication::setActiveWindow(&f);
+    ShowForTyping(f);
     // Enter in the empty box starts no entry (a swipe after it still
     // counts as a swipe), and leaving it empty asks for the card.
     f.edtID->setFocus();
@@ -758,9 +762,7 @@ TEST_F(ReadCard, PickListTakesTheMemberOnEnter) {
   OpenBill(Q("K-R8"), Q("001-R109"), QString());
   DialogDoes([&](TReadCardForm& f) {
     f.Rules().Tick = [] { return qint64(2); };
-    f.show();
-    f.Rules().IsShowing = true;
-    QApplication::setActiveWindow(&f);
+    ShowForTyping(f);
     f.edtID->setFocus();
     QTest::keyClicks(f.edtID, Q("199777"));
     QTest::keyClick(f.edtID, Qt::Key_Return);
@@ -776,6 +778,15 @@ TEST_F(ReadCard, PickListTakesTheMemberOnEnter) {
     EXPECT_EQ(rows->headerData(0, Qt::Horizontal).toString(), Q("编号"));
     EXPECT_GE(f.dblcehClientName->viewport()->height(), 2 * f.dblcehClientName->rowHeight(0));
     EXPECT_GE(f.dblcehClientName->geometry().top(), f.edtID->geometry().bottom());
+    // A second search fills the same list again.
+    f.edtID->setFocus();
+    f.edtID->selectAll();
+    QTest::keyClicks(f.edtID, Q("1997770"));
+    QTest::keyClick(f.edtID, Qt::Key_Return);
+    EXPECT_TRUE(f.dblcehClientName->hasFocus());
+    EXPECT_EQ(f.dblcehClientName->model(), rows);
+    EXPECT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(f.dblcehClientName->currentIndex().row(), 0);
     QTest::keyClick(f.dblcehClientName, Qt::Key_Down);
     const int row = f.dblcehClientName->currentIndex().row();
     EXPECT_EQ(row, 1);
@@ -825,9 +836,7 @@ TEST_F(ReadCard, HandWrittenNumberAndRemarkReachTheStoredCheckout) {
 TEST_F(ReadCard, BillFieldsAreEnterStopsWhileTheirBoxesAreChecked) {
   OpenBill(Q("K-R9"), Q("001-R109"), QString());
   DialogDoes([&](TReadCardForm& f) {
-    f.show();
-    f.Rules().IsShowing = true;
-    QApplication::setActiveWindow(&f);
+    ShowForTyping(f);
     const struct {
       QCheckBox* box;
       QLineEdit* field;

@@ -294,23 +294,15 @@ Variant srv::TBaseInfoRule::GetAllByShopID(int aType, bool, bool aIfAll, const Q
 // A title needs its number and name, and a new title's number is free:
 // told in our words, before the table's constraints answer in SQL's.
 void HeadShips::ApplyDelta(TDatabase& aDb, const TDataPacket& aDelta) {
-  const int id = aDelta.FieldIndex(QStringLiteral("F_ID")), name = aDelta.FieldIndex(QStringLiteral("F_NAME"));
-  auto text = [](const TPacketRow& row, int i, bool& given) {
-    given = i >= 0 && size_t(i) < row.Values.size() && !row.Values[size_t(i)].isUnassigned();
-    return given && !row.Values[size_t(i)].isNull() ? row.Values[size_t(i)].toString().trimmed() : QString();
-  };
   // A number the same save deletes may be given again.
   QStringList deleted;
   for (const TPacketRow& row : aDelta.Rows)
     if (row.State == TPacketRowState::Deleted) deleted << PacketRowText(aDelta, row, "F_ID").trimmed();
   for (const TPacketRow& row : aDelta.Rows) {
-    const bool inserted = row.State == TPacketRowState::Inserted;
-    if (!inserted && row.State != TPacketRowState::Modified) continue;
-    bool idGiven = false, nameGiven = false;
-    const QString number = text(row, id, idGiven), title = text(row, name, nameGiven);
-    if ((inserted || idGiven) && number.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"职务编号不能为空!"));
-    if ((inserted || nameGiven) && title.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"职务名称不能为空!"));
-    if (inserted && !deleted.contains(number) && aDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_HEADSHIP WHERE F_ID = ?"), {number}).toInt() > 0)
+    RefuseEmptyFields(aDelta, row, {{"F_ID", u"职务编号不能为空!"}, {"F_NAME", u"职务名称不能为空!"}});
+    if (row.State != TPacketRowState::Inserted) continue;
+    const QString number = PacketRowText(aDelta, row, "F_ID").trimmed();
+    if (!deleted.contains(number) && aDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_HEADSHIP WHERE F_ID = ?"), {number}).toInt() > 0)
       throw ESaveRefusal(1, QStringLiteral(u"职务编号[%1]已经存在!").arg(number));
   }
   TPacketService(aDb).ApplyDelta(QStringLiteral("T_HEADSHIP"), aDelta);

@@ -5,7 +5,6 @@
 // windows and the shift rules per job title. Every value reaches the SQL as
 // a bound parameter.
 #include <QSqlQuery>
-#include <initializer_list>
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
@@ -35,31 +34,9 @@ Variant DateValue(TDatabase& db, const TDateTime& dt) {
 
 Variant AttendanceDate(TDatabase& db, const QString& text) { return DateValue(db, DateTimeOfText(text)); }
 
-// The fields a new row needs (and a changed row may not clear), each with
-// its refusal: told in our words before the table's constraints answer in
-// SQL's.
-struct TRequiredField {
-  const char* field;
-  const char16_t* text;
-};
-
-void CheckRequired(const TDataPacket& aDelta, std::initializer_list<TRequiredField> aRequired) {
-  for (const TPacketRow& row : aDelta.Rows) {
-    const bool inserted = row.State == TPacketRowState::Inserted;
-    if (!inserted && row.State != TPacketRowState::Modified) continue;
-    for (const TRequiredField& r : aRequired) {
-      const int i = aDelta.FieldIndex(QLatin1String(r.field));
-      const bool given = i >= 0 && size_t(i) < row.Values.size() && !row.Values[size_t(i)].isUnassigned();
-      if (!inserted && !given) continue;
-      if (!given || row.Values[size_t(i)].isNull() || row.Values[size_t(i)].toString().trimmed().isEmpty())
-        throw ESaveRefusal(1, QString::fromUtf16(r.text));
-    }
-  }
-}
-
 // An attendance row needs its worker, time and state.
 void CheckAttendanceRows(const TDataPacket& aDelta) {
-  CheckRequired(aDelta, {{"F_WORKERID", u"员工编号不能为空!"}, {"F_DATETIME", u"考勤时间不能为空!"}, {"F_STATE", u"考勤状态不能为空!"}});
+  RefuseEmptyFields(aDelta, {{"F_WORKERID", u"员工编号不能为空!"}, {"F_DATETIME", u"考勤时间不能为空!"}, {"F_STATE", u"考勤状态不能为空!"}});
 }
 
 QVariantList Bound(const std::vector<Variant>& p) {
@@ -351,7 +328,7 @@ void srv::THeadShipRule::SaveHeadShipSchedule(const Variant& aDelta, int& oError
   TSaveSteps steps;
   steps.before = [&] { delta = DeltaOrEmpty(aDelta); };
   steps.statements = [&] {
-    CheckRequired(delta, {{"F_SHOPID", u"店号不能为空!"}, {"F_HEADSHIPID", u"职务不能为空!"}, {"F_SCHEDULEID", u"班次不能为空!"}});
+    RefuseEmptyFields(delta, {{"F_SHOPID", u"店号不能为空!"}, {"F_HEADSHIPID", u"职务不能为空!"}, {"F_SCHEDULEID", u"班次不能为空!"}});
     if (!delta.Rows.empty()) Packets().ApplyDelta(QStringLiteral("T_HEADSHIPSCHEDULE"), delta);
   };
   steps.deltasOnly = true;

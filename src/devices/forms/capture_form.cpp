@@ -105,7 +105,7 @@ TCaptureForm::TCaptureForm(QWidget* aOwner)
   edtKeyID->setFixedWidth(120);
   for (QLineEdit* e : {edtStart, edtEnd}) {
     e->setInputMask(QStringLiteral("9999-99-99 99:99:99;_"));
-    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16);
+    e->setFixedWidth(MomentWidth(e));
   }
   const auto button = [](QWidget* aOwner, const char* aName, const QString& aText) {
     auto* b = new QPushButton(aText, aOwner);

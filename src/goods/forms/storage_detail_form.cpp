@@ -177,6 +177,7 @@ void TStorageDetailForm::Build() {
   if (!GoodsID.isEmpty()) std::erase_if(goodsList, [this](const TLedgerName& g) { return g.ID != GoodsID; });
   const std::vector<TLedgerRow> ledger = BuildStockLedger(ShopID, monthNames, depotList, goodsList, lines, stock);
   FRows->EmptyDataSet();
+  Currency in, out;  // the footer's sums
   for (const TLedgerRow& r : ledger) {
     FRows->Append();
     FRows->FieldByName(S("F_RULETYPE"))->SetAsString(r.RuleType);
@@ -186,24 +187,22 @@ void TStorageDetailForm::Build() {
     FRows->FieldByName(S("F_UNITNAME"))->SetAsString(r.UnitName);
     FRows->FieldByName(S("F_SHOPID"))->SetAsString(r.ShopID);
     FRows->FieldByName(S("F_DEPOTNAME"))->SetAsString(r.DepotName);
-    if (r.In) FRows->FieldByName(S("F_STOCKINAMOUNT"))->SetAsCurrency(*r.In);
-    if (r.Out) FRows->FieldByName(S("F_TAKEOUTAMOUNT"))->SetAsCurrency(*r.Out);
+    if (r.In) {
+      FRows->FieldByName(S("F_STOCKINAMOUNT"))->SetAsCurrency(*r.In);
+      in += *r.In;
+    }
+    if (r.Out) {
+      FRows->FieldByName(S("F_TAKEOUTAMOUNT"))->SetAsCurrency(*r.Out);
+      out += *r.Out;
+    }
     if (r.Balance) FRows->FieldByName(S("F_BALANCE"))->SetAsCurrency(*r.Balance);
     FRows->Post();
   }
   FRows->MergeChangeLog();
   FRows->First();
   FModel->Refresh();
-  lblFooter->setText(FooterText());
+  lblFooter->setText(QString::fromUtf16(u"入库数量:") + in.toString() + QStringLiteral("    ") +
+                     QString::fromUtf16(u"出库数量:") + out.toString());
 }
 
-QString TStorageDetailForm::FooterText() const {
-  QStringList parts;
-  for (const auto& [field, caption] : {std::pair{"F_STOCKINAMOUNT", u"入库数量"}, std::pair{"F_TAKEOUTAMOUNT", u"出库数量"}}) {
-    Currency sum;
-    for (FRows->First(); !FRows->Eof(); FRows->Next()) sum += Amount(*FRows, field);
-    parts << QString::fromUtf16(caption) + u':' + sum.toString();
-  }
-  FRows->First();
-  return parts.join(QStringLiteral("    "));
-}
+QString TStorageDetailForm::FooterText() const { return lblFooter->text(); }

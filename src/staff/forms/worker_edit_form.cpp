@@ -339,7 +339,7 @@ QLineEdit* TWorkerEdiTForm::AddEdit(QWidget* aParent, const QString& aField, int
   e->setObjectName(QStringLiteral("dbe") + aField.mid(2));
   if (WorkerDateFields.contains(aField)) {
     e->setInputMask(QStringLiteral("9999-99-99; "));
-    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 16);
+    e->setMinimumWidth(DayWidth(e));
   } else if (aMax > 0) {
     e->setMaxLength(aMax);
   }
