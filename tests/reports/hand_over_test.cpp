@@ -274,6 +274,52 @@ TEST_F(HandOverWindow, TakingsOfOneShopAndOperatorHonourTheSkipNumberAndTheBankF
   Sql("DELETE FROM T_CHECKOUTPAYMENT WHERE F_ID = 'P1'");
 }
 
+// A prior checkout's bill is still open: its takings count the lines it paid
+// and its guests, not a line added after it; once turned into the checkout,
+// the same.
+TEST_F(HandOverWindow, TakingsOfAPriorCheckoutCountTheLinesItPaid) {
+  const TDateTime s = TDateTime::StrToDateTime(QStringLiteral("2024-05-01 10:00:00"));
+  const TDateTime e = TDateTime::StrToDateTime(QStringLiteral("2024-05-04 02:00:00"));
+  struct TSums {
+    int bills, persons;
+    Currency serve, goods, consume, cash;
+  };
+  auto takings = [&] {
+    TClientDataSet d;
+    d.SetData(TBusinessReportRuleClient().GetBusinessReport(s, e, QStringLiteral("10:00:00"), QStringLiteral("02:00:00"),
+                                                            QStringLiteral("'001'"), QStringLiteral("收银员"), QString(),
+                                                            true, true, false));
+    EXPECT_EQ(d.RecordCount(), 1);
+    return TSums{d.FieldByName(QStringLiteral("F_TAKINGAMOUNT"))->AsInteger(), d.FieldByName(QStringLiteral("F_AMOUNT"))->AsInteger(),
+                 Money(d, "F_SERVESUM"), Money(d, "F_GOODSSUM"), Money(d, "F_CONSUME"), Money(d, "F_NORMAL")};
+  };
+  const TSums base = takings();
+  Sql("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_USERID, F_TYPE, F_CONSUME, F_GATHERINGSUM, "
+      "F_REBATEMONEY, F_ODDMENT, F_TICKET) VALUES ('CP1', '001', ?, '收银员', '现金', 120, 120, 0, 0, 0)",
+      {Time("2024-05-02 12:00:00")});
+  Sql("INSERT INTO T_CHECKOUTPAYMENT (F_ID, F_CHECKOUTID, F_TYPE, F_GATHERING) VALUES ('CP1', 'CP1', '现金', 120)");
+  Sql("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_STATE, F_DATETIME, F_PERSONAMOUNT, F_ISPRIORCHECKOUT, F_PRIORCHECKOUTID) "
+      "VALUES ('RP1', '001', '未结账', ?, 3, 1, 'CP1')",
+      {Time("2024-05-02 11:00:00")});
+  for (const auto& [id, goods, sum, prior] : {std::tuple{"RP1-L1", "S1", 100, 1}, {"RP1-L2", "G1", 20, 1}, {"RP1-L3", "G1", 40, 0}})
+    Sql("INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_STATE, F_ENTERDATETIME, F_PRICE, F_AMOUNT, F_OLDSUM, "
+        "F_RECEIVABLESUM, F_GATHERINGSUM, F_ISPRIOR) VALUES (?, 'RP1', ?, '未结账', ?, ?, 1, ?, ?, ?, ?)",
+        {QString::fromLatin1(id), QString::fromLatin1(goods), Time("2024-05-02 11:00:00"), sum, sum, sum, sum, prior});
+  const TSums open = takings();
+  // Turned into the checkout, the line added after it on a bill of its own.
+  Sql("UPDATE T_CONSUME SET F_RECEIVEID = 'RP2' WHERE F_ID = 'RP1-L3'");
+  Sql("UPDATE T_RECEIVE SET F_CHECKOUTID = F_PRIORCHECKOUTID WHERE F_ID = 'RP1'");
+  const TSums turned = takings();
+  for (const TSums& t : {open, turned}) {
+    EXPECT_EQ(t.bills, base.bills + 1);
+    EXPECT_EQ(t.persons, base.persons + 3);
+    EXPECT_EQ(t.serve, base.serve + Currency(100));
+    EXPECT_EQ(t.goods, base.goods + Currency(20));
+    EXPECT_EQ(t.consume, base.consume + Currency(120));
+    EXPECT_EQ(t.cash, base.cash + Currency(120));
+  }
+}
+
 TEST_F(HandOverWindow, HandOverShowsTheReportOnceLoadedAndThenCloses) {
   TDialogAnswerer answerer;
   TWorkerSaleReporTForm w;

@@ -17,6 +17,10 @@ using namespace report_rows;
 
 namespace {
 
+// A bill paid by a prior checkout that is not yet its checkout; the open
+// bills' index covers it.
+const QString OpenPrior = QStringLiteral("(r.F_CHECKOUTID IS NULL OR r.F_CHECKOUTID = '')");
+
 const QString Cash = QStringLiteral("现金"), Bank = QStringLiteral("银行卡"), StoredGift = QStringLiteral("储值卡赠送");
 
 // The takings of one shop (and business day).
@@ -127,13 +131,17 @@ Variant srv::TBusinessReportRule::GetBusinessReport(TDateTime aStartDate, TDateT
       }
     }
     {
+      // A prior checkout not yet turned into a checkout holds the lines it
+      // paid (F_ISPRIOR) on bills still open.
       QVariantList values;
-      QSqlQuery q = Db().Exec(
-          QStringLiteral("SELECT r.F_CHECKOUTID, c.F_GATHERINGSUM, c.F_OLDSUM, COALESCE(g.F_TIMEKEEPING, 0), c.F_ISTIME, "
-                         "c.F_ISPRESENT FROM T_RECEIVE r JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID "
-                         "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID WHERE r.F_CHECKOUTID IN (") +
-              InPlaceholders(block, values) + u')',
-          values);
+      const QString lines = QStringLiteral(
+          "c.F_GATHERINGSUM, c.F_OLDSUM, COALESCE(g.F_TIMEKEEPING, 0), c.F_ISTIME, c.F_ISPRESENT FROM T_RECEIVE r "
+          "JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID WHERE ");
+      QString sql = QStringLiteral("SELECT r.F_CHECKOUTID, ") + lines + QStringLiteral("r.F_CHECKOUTID IN (") +
+                    InPlaceholders(block, values) + u')';
+      sql += QStringLiteral(" UNION ALL SELECT r.F_PRIORCHECKOUTID, ") + lines + OpenPrior +
+             QStringLiteral(" AND c.F_ISPRIOR = 1 AND r.F_PRIORCHECKOUTID IN (") + InPlaceholders(block, values) + u')';
+      QSqlQuery q = Db().Exec(sql, values);
       while (q.next()) {
         TTakings& t = bills[TextAt(q, 0)].t;
         const Currency money = MoneyAt(Db(), q, 1);
@@ -145,9 +153,11 @@ Variant srv::TBusinessReportRule::GetBusinessReport(TDateTime aStartDate, TDateT
     }
     {
       QVariantList values;
-      QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_CHECKOUTID, COALESCE(F_PERSONAMOUNT, 1) FROM T_RECEIVE WHERE F_CHECKOUTID IN (") +
-                                  InPlaceholders(block, values) + u')',
-                              values);
+      QString sql = QStringLiteral("SELECT F_CHECKOUTID, COALESCE(F_PERSONAMOUNT, 1) FROM T_RECEIVE r WHERE F_CHECKOUTID IN (") +
+                    InPlaceholders(block, values) + u')';
+      sql += QStringLiteral(" UNION ALL SELECT F_PRIORCHECKOUTID, COALESCE(F_PERSONAMOUNT, 1) FROM T_RECEIVE r WHERE ") + OpenPrior +
+             QStringLiteral(" AND F_PRIORCHECKOUTID IN (") + InPlaceholders(block, values) + u')';
+      QSqlQuery q = Db().Exec(sql, values);
       while (q.next()) bills[TextAt(q, 0)].t.persons += q.value(1).toInt();
     }
   }
