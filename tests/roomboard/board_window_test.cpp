@@ -3,6 +3,7 @@
 // kept across a restart, the refresh that callback "1" brings after another
 // workstation's save, and screenshots of both boards.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QDialog>
@@ -147,6 +148,25 @@ TEST_F(BoardWindowTest, RightClickOnATileOpensTheRoomMenu) {
     board->close();
     ASSERT_TRUE(QTest::qWaitFor([] { return RoomStateForm == nullptr && RoomStateWithFilterForm == nullptr; }, 5000));
   }
+}
+
+// Another shop picked in the selector shows that shop's rooms; the shared
+// snapshot stays this workstation's, and picking it again shows its rooms.
+TEST_F(BoardWindowTest, AnotherShopShowsItsOwnRooms) {
+  DefaultShopList = QStringLiteral("'001','002'");  // the chain's shops in the selector
+  TGetLocalDataForm().GetData();
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(Settled(board, 20));
+  ASSERT_TRUE(board->cxdblcehShop->isEnabled());
+  ASSERT_GE(board->cxdblcehShop->findData(QStringLiteral("002")), 0) << board->cxdblcehShop->count();
+  board->cxdblcehShop->setCurrentIndex(board->cxdblcehShop->findData(QStringLiteral("002")));
+  ASSERT_TRUE(Settled(board, 6)) << board->lvRoom->Count();
+  EXPECT_EQ(Tile(board, QStringLiteral("101")).State, QStringLiteral("空闲"));  // 001's 101 is in use
+  EXPECT_EQ(CdsDSSM->cdsJsonRoom()->RecordCount(), 20);
+  board->cxdblcehShop->setCurrentIndex(board->cxdblcehShop->findData(QStringLiteral("001")));
+  ASSERT_TRUE(Settled(board, 20));
+  EXPECT_EQ(Tile(board, QStringLiteral("101")).State, QStringLiteral("使用中"));
 }
 
 TEST_F(BoardWindowTest, RightTwentySevenIsTested) {
