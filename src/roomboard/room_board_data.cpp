@@ -224,6 +224,7 @@ TRoomBoardData::TRoomBoardData(TRoomBoardKind kind)
       cdsRoomMune(NewSet("cdsRoomMune")),
       cdsWorkerState(NewSet("cdsWorkerState")),
       cdsConsumeWorker(NewSet("cdsConsumeWorker")),
+      cdsOtherShopRoom(NewSet("cdsOtherShopRoom")),
       FKind(kind) {
   CreateEmpty(cdsSelectWorker.get(), {{"F_WORKERID", ftString}, {"F_HEADSHIPID", ftString}, {"F_SEX", ftString},
                                       {"F_CONSUMEWORKERID", ftString}, {"F_ISNAMED", ftInteger}, {"F_ISAUTO", ftInteger}});
@@ -307,6 +308,8 @@ void TRoomBoardData::ApplyOrThrow(int msgId, const QVariant& value, unsigned& ef
       FCloneLines.clear();
       FQueuePacket.clear();
       FSnapshotPacket.clear();
+      FOtherShop = FKind == TRoomBoardKind::Plain && !ShowsOwnShop;
+      FOtherShopRead = false;
       FMarksKept = false;
       effects |= efStarted;
       break;
@@ -486,6 +489,13 @@ void TRoomBoardData::ApplyOrThrow(int msgId, const QVariant& value, unsigned& ef
       const QVariantMap m = value.toMap();
       const QByteArray data = m.value(QStringLiteral("Data")).toByteArray();
       const QString freshTime = m.value(QStringLiteral("FreshTime")).toString();
+      if (!m.value(QStringLiteral("Shop")).toString().isEmpty()) {
+        // Another shop's rooms: the board's own copy.
+        FSnapshot.Valid = false;
+        FOtherShopRead = !data.isEmpty();
+        ReplaceBoardData(cdsOtherShopRoom.get(), data);
+        break;
+      }
       FSnapshotPacket = data;
       // The same snapshot over the shared rows as the last refresh's end left
       // them: loaded only when that end is not the same again.
@@ -538,11 +548,14 @@ void TRoomBoardData::ApplyOrThrow(int msgId, const QVariant& value, unsigned& ef
 }
 
 void TRoomBoardData::TakeRoomSnapshot() {
-  TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsJsonRoom() : nullptr;
+  TClientDataSet* shared = FOtherShop ? (FOtherShopRead ? cdsOtherShopRoom.get() : nullptr)
+                                      : CdsDSSM ? CdsDSSM->cdsJsonRoom() : nullptr;
   if (IsOpen(shared)) {
     cdsRoom->DisableControls();
     cdsRoom->CloneCursor(shared, true);
     cdsRoom->EnableControls();
+  } else if (FOtherShop) {
+    cdsRoom->Close();  // never this workstation's rooms under another shop's name
   }
   if (!IsOpen(cdsRoom.get())) return;
   bool has = false;

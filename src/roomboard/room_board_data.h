@@ -61,7 +61,7 @@ class TRoomBoardData {
   void ForgetKept();
 
   // The room snapshot: cdsRoom a cursor over the shared cdsJsonRoom (when
-  // open), its index "IndexRoom" (current when the board lists rooms), and
+  // open; over cdsOtherShopRoom while the board shows another shop), its index "IndexRoom" (current when the board lists rooms), and
   // the copy cdsRoomClone.
   void TakeRoomSnapshot();
   // Copies each open reception's F_JOINID onto its room (listing rooms) or
@@ -89,6 +89,8 @@ class TRoomBoardData {
       cdsAbnormalWorkerQueue, cdsTeaBill, cdsVConsumeStateClone, cdsVConsumeState, cdsVConsumeStateTmp,
       cdsVConsumeStateStopClock, cdsVConsumeStateStopClockOnly, cdsPriorQueueWorker, cdsRoomMune, cdsWorkerState,
       cdsConsumeWorker;
+  // The room snapshot of the shop shown when it is not this workstation's.
+  std::unique_ptr<TClientDataSet> cdsOtherShopRoom;
 
  private:
   void ApplyOrThrow(int aMsgId, const QVariant& aValue, unsigned& aEffects);
@@ -151,6 +153,8 @@ class TRoomBoardData {
   TKept FStopClock;
   QByteArray FSnapshotPacket;  // message 66 of this refresh
   bool FSnapshotHeld = false;
+  bool FOtherShop = false;      // the plain board shows another shop's rooms
+  bool FOtherShopRead = false;  // and this refresh read them
   TKept FSnapshot;  // the shared room snapshot after 997
   TKept FFinish;    // the room lists after 997
   bool FFinishListsRooms = true;

@@ -67,6 +67,10 @@ QString ClockCountText(int check, int noCheck, int all) {
          QStringLiteral(" 所有未结上钟数(不包含当日):") + QString::number(all - noCheck);
 }
 
+namespace {
+bool ShowsOtherShop(const TRoomBoardRefreshInput& in) { return !in.ShopId.isEmpty() && in.ShopId != in.WorkstationShopId; }
+}  // namespace
+
 void RunRoomBoardRefresh(TTaskContext& task, const TRoomBoardRefreshInput& in) {
   using namespace RoomBoardMsg;
   const TShopWorkerQueueParameter& p = in.Shop;
@@ -108,6 +112,7 @@ void RunRoomBoardRefresh(TTaskContext& task, const TRoomBoardRefreshInput& in) {
     Group([&] {
       TRoomRuleClient c;
       if (!filter) c.GenerateRoomFastForShow(in.WorkstationShopId);
+      if (!filter && ShowsOtherShop(in)) c.GenerateRoomFastForShow(in.ShopId);
       int total = 0;
       const Variant rooms =
           c.GetVByShopIDForRoomState(shop, in.FormatDefaultTeaTypeForSql, in.FormatDefaultGoodsForSql, total);
@@ -194,10 +199,14 @@ void RunRoomBoardRefresh(TTaskContext& task, const TRoomBoardRefreshInput& in) {
       if (filter) return;
       Variant data;
       QString freshTime;
-      const bool read = TWexoBackgroundWorker::ReadJsonRoomData(data, freshTime);
-      if (read || !freshTime.isNull())
+      // Another shop's rooms come from that shop's snapshot, kept by the
+      // board alone; the shared one stays this workstation's.
+      const QString other = ShowsOtherShop(in) ? in.ShopId : QString();
+      const bool read = TWexoBackgroundWorker::ReadJsonRoomData(data, freshTime, other);
+      if (read || !freshTime.isNull() || !other.isEmpty())
         task.Comm(RoomSnapshot, QVariantMap{{QStringLiteral("Data"), read ? PacketValue(data) : QVariant(QByteArray())},
-                                            {QStringLiteral("FreshTime"), freshTime}});
+                                            {QStringLiteral("FreshTime"), freshTime},
+                                            {QStringLiteral("Shop"), other}});
     });
   };
   Group(body);

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenu>
 
 #include "foundation/app_path.h"
 #include "platform/client_data_set.h"
@@ -56,14 +55,6 @@ void Refill(QListWidget* list, const QStringList& items) {
 
 TRoomStateForm::TRoomStateForm(QWidget* owner) : TRoomBoardForm(TRoomBoardKind::Plain, owner) {
   Init();
-  // The room menu's 显示设置 (the menu's other commands come with their windows).
-  lvRoom->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(lvRoom, &QWidget::customContextMenuRequested, this, [this](const QPoint& aPos) {
-    QMenu menu(this);
-    QAction* setup = menu.addAction(QStringLiteral(u"显示设置"));
-    setup->setObjectName(QStringLiteral("pmiSetup"));
-    if (menu.exec(lvRoom->mapToGlobal(aPos)) == setup) pmiSetupClick();
-  });
 }
 
 TRoomStateForm::~TRoomStateForm() {

@@ -1,12 +1,10 @@
 #include "roomboard/room_state_with_filter_form.h"
 
 #include <QCheckBox>
-#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QTabBar>
 
@@ -179,17 +177,6 @@ void TRoomStateWithFilterForm::SetupFilters() {
     connect(c, &QCheckBox::toggled, this, [this] { BuildRoomFilter(); });
   connect(edtFilter, &QLineEdit::textChanged, this, [this] { BuildRoomFilter(); });
 
-  lvRoom->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(lvRoom, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-    QMenu menu(this);
-    QAction* activate = menu.addAction(QStringLiteral("手牌发牌/回收"));
-    activate->setObjectName(QStringLiteral("N29"));
-    QAction* setup = menu.addAction(QStringLiteral("显示设置"));
-    setup->setObjectName(QStringLiteral("pmiSetup"));
-    QAction* chosen = menu.exec(lvRoom->mapToGlobal(pos));
-    if (chosen == activate) OpenHandBrandActivate();
-    if (chosen == setup) pmiSetupClick();
-  });
 }
 
 void TRoomStateWithFilterForm::BuildRoomFilter() {

@@ -1,6 +1,7 @@
 #include "roomboard/room_tile_list.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -358,8 +359,15 @@ void TRoomTileList::mousePressEvent(QMouseEvent* e) {
 void TRoomTileList::mouseReleaseEvent(QMouseEvent* e) {
   const int i = TileAt(e->pos());
   if (e->button() == Qt::LeftButton && i >= 0 && i == FPressed) Q_EMIT TileClicked(i);
-  if (e->button() == Qt::RightButton && !FDragged) Q_EMIT TileContextMenu(i, e->globalPosition().toPoint());
   FPressed = -1;
+}
+
+// The room menu comes with the platform's context-menu event (on X11 at the
+// press, elsewhere at the release), once, and not after a drag.
+void TRoomTileList::contextMenuEvent(QContextMenuEvent* e) {
+  e->accept();
+  if (FDragged) return;
+  Q_EMIT TileContextMenu(TileAt(e->pos()), e->globalPos());
 }
 
 void TRoomTileList::SetDragHooks(TBeginDrag begin, TDrop drop) {

@@ -3,6 +3,9 @@
 // kept across a restart, the refresh that callback "1" brings after another
 // workstation's save, and screenshots of both boards.
 #include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -39,6 +42,7 @@
 #include "roomboard/board_command_box.h"
 #include "roomboard/room_board_module.h"
 #include "roomboard/room_devices.h"
+#include "roomboard/room_menu.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
 #include "roomboard/room_tile_list.h"
@@ -115,6 +119,54 @@ TEST_F(BoardWindowTest, PlainBoardShowsTheDemoShop) {
   board->ExportWorkerQueuePicture();
   EXPECT_TRUE(QFile::exists(TRoomBoardForm::DocumentsFolder() + QStringLiteral("/岚舟当前消费数据.xml")));
   EXPECT_TRUE(QFile::exists(TRoomBoardForm::DocumentsFolder() + QStringLiteral("/岚舟员工排钟表.jpg")));
+}
+
+// A right click on a tile opens the room menu with the bill and technician
+// commands, on both boards, as the platform's context-menu event brings it.
+TEST_F(BoardWindowTest, RightClickOnATileOpensTheRoomMenu) {
+  for (const bool filter : {false, true}) {
+    ShopParameter.IsUseRoomStateWithFilter = filter;
+    TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->IndexOf(QStringLiteral("108")) >= 0; }, 20000));
+    const QPoint at = board->lvRoom->TileRect(board->lvRoom->IndexOf(QStringLiteral("108"))).center();
+    QWidget* target = board->lvRoom->viewport();
+    QTest::mousePress(target, Qt::RightButton, {}, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QCoreApplication::sendEvent(target, &event);
+    QMenu* menu = board->RoomMenu->pmFunction;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000)) << filter;
+    QStringList captions;
+    for (const QAction* a : menu->actions())
+      if (a->isVisible()) captions << a->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("免费项目"))) << captions.join(u',').toStdString();
+    EXPECT_TRUE(captions.contains(QStringLiteral("显示设置")));
+    EXPECT_EQ(board->lvRoom->SelectedIndex(), board->lvRoom->IndexOf(QStringLiteral("108")));
+    menu->hide();
+    QTest::mouseRelease(target, Qt::RightButton, {}, at);
+    EXPECT_FALSE(menu->isVisible());  // the release brings no second menu
+    board->close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return RoomStateForm == nullptr && RoomStateWithFilterForm == nullptr; }, 5000));
+  }
+}
+
+// Another shop picked in the selector shows that shop's rooms; the shared
+// snapshot stays this workstation's, and picking it again shows its rooms.
+TEST_F(BoardWindowTest, AnotherShopShowsItsOwnRooms) {
+  DefaultShopList = QStringLiteral("'001','002'");  // the chain's shops in the selector
+  TGetLocalDataForm().GetData();
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(Settled(board, 20));
+  ASSERT_TRUE(board->cxdblcehShop->isEnabled());
+  ASSERT_GE(board->cxdblcehShop->findData(QStringLiteral("002")), 0) << board->cxdblcehShop->count();
+  board->cxdblcehShop->setCurrentIndex(board->cxdblcehShop->findData(QStringLiteral("002")));
+  ASSERT_TRUE(Settled(board, 6)) << board->lvRoom->Count();
+  EXPECT_EQ(Tile(board, QStringLiteral("101")).State, QStringLiteral("空闲"));  // 001's 101 is in use
+  EXPECT_EQ(CdsDSSM->cdsJsonRoom()->RecordCount(), 20);
+  board->cxdblcehShop->setCurrentIndex(board->cxdblcehShop->findData(QStringLiteral("001")));
+  ASSERT_TRUE(Settled(board, 20));
+  EXPECT_EQ(Tile(board, QStringLiteral("101")).State, QStringLiteral("使用中"));
 }
 
 TEST_F(BoardWindowTest, RightTwentySevenIsTested) {

@@ -647,12 +647,13 @@ Variant RoomJsonToData(const QString& json) {
   return Variant(out);
 }
 
-bool TWexoBackgroundWorker::ReadJsonRoomData(Variant& aData, QString& aFreshTime) {
+bool TWexoBackgroundWorker::ReadJsonRoomData(Variant& aData, QString& aFreshTime, const QString& aShopId) {
   aData = Variant::Null();
   try {
+    const QString shop = aShopId.isEmpty() ? CurrentShopID : aShopId;
     TRoomRuleClient client;
-    const QString json = client.GetRoomJsonByShopID(CurrentShopID);
-    aFreshTime = client.GetLastFreshTimeByShopID(CurrentShopID);
+    const QString json = client.GetRoomJsonByShopID(shop);
+    aFreshTime = client.GetLastFreshTimeByShopID(shop);
     if (json.isEmpty()) throw std::runtime_error(QStringLiteral("房态未生成").toStdString());
     aData = RoomJsonToData(json);
     return true;

@@ -63,7 +63,8 @@ class TWexoBackgroundWorker {
   // Its two halves: the read (any thread; false, logged, when the server
   // has no snapshot or the read fails, aData then Null) and the install
   // (user-interface thread; a Null aData keeps the previous snapshot).
-  static bool ReadJsonRoomData(Variant& aData, QString& aFreshTime);
+  // The room snapshot of aShopId (the workstation's shop when empty).
+  static bool ReadJsonRoomData(Variant& aData, QString& aFreshTime, const QString& aShopId = QString());
   static void InstallJsonRoomData(const Variant& aData, const QString& aFreshTime);
 
   // The server's callbacks "2" and "3": call the registered handler, if any.
