@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -155,4 +156,12 @@ void InstallEnterMovesOn(QWidget* aForm, std::function<void()> aMoveOn, const QL
     HandOn(aKey, control, box);
     return true;
   });
+}
+
+void ShowKeyboardFocus(QObject* aReceiver, const QEvent* aEvent) {
+  if (aEvent->type() != QEvent::FocusIn || !aReceiver->isWidgetType()) return;
+  const Qt::FocusReason reason = static_cast<const QFocusEvent*>(aEvent)->reason();
+  if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) return;
+  QWidget* window = static_cast<QWidget*>(aReceiver)->window();
+  if (!window->testAttribute(Qt::WA_KeyboardFocusChange)) window->setAttribute(Qt::WA_KeyboardFocusChange);
 }

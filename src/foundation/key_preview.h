@@ -6,6 +6,7 @@
 #include <functional>
 
 class QEvent;
+class QObject;
 class QKeyEvent;
 class QWidget;
 
@@ -30,3 +31,7 @@ bool IsEnterPress(const QEvent* aEvent);
 // (its returnPressed comes, its editingFinished came as it was left).
 void InstallEnterMovesOn(QWidget* aForm, std::function<void()> aMoveOn, const QList<QWidget*>& aStays = {},
                          bool aKeyGoesOn = true);
+// A focus moved by the keyboard shows its frame on a button or check box as
+// after Tab, which alone marks a window so: Enter's moves (focusNextChild)
+// showed none. For every event the program delivers (its notify).
+void ShowKeyboardFocus(QObject* aReceiver, const QEvent* aEvent);

@@ -5,6 +5,7 @@
 #include <array>
 #include <iterator>
 
+#include "foundation/key_preview.h"
 #include "foundation/msg_form.h"
 #include "foundation/qt_message_box_host.h"
 #include "foundation/wexo_logger.h"
@@ -248,6 +249,7 @@ TWexoApplication::TWexoApplication(int& argc, char** argv) : QApplication(argc, 
 
 bool TWexoApplication::notify(QObject* aReceiver, QEvent* aEvent) {
   try {
+    if (aReceiver) ShowKeyboardFocus(aReceiver, aEvent);
     return QApplication::notify(aReceiver, aEvent);
   } catch (...) {
     QString location;

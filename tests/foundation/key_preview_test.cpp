@@ -3,6 +3,8 @@
 // keys of a window it opens stay that window's.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyleOption>
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -65,6 +68,43 @@ TEST(KeyPreview, LeavesTheKeysOfAnOpenedWindowAndEndsWithItsForm) {
   delete form;  // the child went with it
   QLineEdit other;
   QTest::keyClick(&other, Qt::Key_F6);  // no preview of a freed window runs
+}
+
+// The program's delivery (its notify) runs ShowKeyboardFocus for every event.
+struct TDelivery : QObject {
+  TDelivery() { qApp->installEventFilter(this); }
+  bool eventFilter(QObject* aReceiver, QEvent* aEvent) override {
+    ShowKeyboardFocus(aReceiver, aEvent);
+    return false;
+  }
+};
+
+bool ShowsFocusFrame(QWidget* aControl) {
+  QStyleOption option;
+  option.initFrom(aControl);
+  return aControl->hasFocus() && (option.state & QStyle::State_KeyboardFocusChange);
+}
+
+struct TEnterForm : QDialog {
+  void MoveOn() { focusNextChild(); }
+};
+
+TEST(KeyPreview, FocusMovedOnByEnterShowsItsFrame) {
+  TDelivery delivery;
+  TEnterForm form;
+  auto* l = new QVBoxLayout(&form);
+  auto* edit = new QLineEdit(&form);
+  auto* box = new QCheckBox(QStringLiteral("x"), &form);
+  for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(box)}) l->addWidget(w);
+  InstallEnterMovesOn(&form, [&] { form.MoveOn(); });
+  form.show();
+  QApplication::setActiveWindow(&form);
+  edit->setFocus(Qt::MouseFocusReason);
+  // As a window clicked into shows no frames yet.
+  form.setAttribute(Qt::WA_KeyboardFocusChange, false);
+  EXPECT_FALSE(ShowsFocusFrame(edit));
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_TRUE(ShowsFocusFrame(box));
 }
 
 }  // namespace
