@@ -177,7 +177,8 @@ void TPrePayForm::btnAddClick() {
     edtMoney->setFocus();
     return;
   }
-  TReceivePrepay(FBill).Add(ReceiveID, amount, cbPayType->currentText());
+  // Saved, the amount is cleared: Enter again on 增加 adds nothing more.
+  if (TReceivePrepay(FBill).Add(ReceiveID, amount, cbPayType->currentText())) edtMoney->clear();
 }
 
 void TPrePayForm::btnRemoveClick(int aRow) {

@@ -462,6 +462,28 @@ TEST_F(ReceptionWindowsTest, PrepayChooserKeysAndRowButtons) {
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'D-R0003'")), QStringLiteral("0"));
 }
 
+// A prepayment typed and added with Enter is added once: a second Enter on
+// 增加 finds the amount cleared.
+TEST_F(ReceptionWindowsTest, EnterTwiceOnAddAddsThePrepaymentOnce) {
+  TDialogAnswerer answers;
+  TPrePayForm form(FBill);
+  form.ReceiveID = QStringLiteral("D-R0004");
+  form.show();
+  QApplication::setActiveWindow(&form);
+  const int before = form.grdPrepay->model()->rowCount();
+  form.cbPayType->setCurrentText(QStringLiteral("现金"));
+  form.edtMoney->setFocus();
+  QTest::keyClicks(form.edtMoney, QStringLiteral("50"));
+  QTest::keyClick(form.edtMoney, Qt::Key_Return);
+  ASSERT_EQ(form.focusWidget(), form.btnAdd);
+  QTest::keyClick(form.btnAdd, Qt::Key_Return);
+  QTest::keyClick(form.btnAdd, Qt::Key_Return);
+  EXPECT_EQ(form.grdPrepay->model()->rowCount(), before + 1);
+  EXPECT_TRUE(form.edtMoney->text().isEmpty());
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'D-R0004'")), QString::number(before + 1));
+  Sql(QStringLiteral("DELETE FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'D-R0004'"));
+}
+
 // The prepayment window follows the bill's prepayments: one added beside
 // it shows in its list and its sum at once.
 TEST_F(ReceptionWindowsTest, ThePrepayWindowFollowsTheBillsPrepayments) {
