@@ -93,16 +93,17 @@ struct TGoods {
   const char* unit;
   int price;
   int minutes;  // service time; 0 for goods
+  const char* abc;  // spell code, as the goods editor makes it
 };
 
 const TGoods DemoGoods[] = {
-    {u"足浴", "D11", "D02", 98, 60},        {u"中药足浴", "D11", "D02", 128, 60},
-    {u"泡脚修脚", "D11", "D02", 68, 40},     {u"全身按摩", "D12", "D02", 158, 60},
-    {u"肩颈按摩", "D12", "D02", 88, 40},     {u"泰式按摩", "D12", "D02", 198, 90},
-    {u"采耳", "D12", "D02", 48, 30},        {u"绿茶", "D21", "D03", 20, 0},
-    {u"菊花茶", "D21", "D03", 18, 0},       {u"普洱茶", "D21", "D03", 38, 0},
-    {u"矿泉水", "D22", "D04", 5, 0},        {u"可乐", "D22", "D04", 8, 0},
-    {u"VIP房费", "D13", "D02", 50, 60},
+    {u"足浴", "D11", "D02", 98, 60, "ZY"},        {u"中药足浴", "D11", "D02", 128, 60, "ZYZY"},
+    {u"泡脚修脚", "D11", "D02", 68, 40, "PJXJ"},     {u"全身按摩", "D12", "D02", 158, 60, "QSAM"},
+    {u"肩颈按摩", "D12", "D02", 88, 40, "JJAM"},     {u"泰式按摩", "D12", "D02", 198, 90, "TSAM"},
+    {u"采耳", "D12", "D02", 48, 30, "CE"},        {u"绿茶", "D21", "D03", 20, 0, "LC"},
+    {u"菊花茶", "D21", "D03", 18, 0, "JHC"},       {u"普洱茶", "D21", "D03", 38, 0, "PEC"},
+    {u"矿泉水", "D22", "D04", 5, 0, "KQS"},        {u"可乐", "D22", "D04", 8, 0, "KL"},
+    {u"VIP房费", "D13", "D02", 50, 60, "VIPFF"},
 };
 const QString RoomFeeGoods = QStringLiteral("D013");
 
@@ -135,7 +136,7 @@ void AddGoods(TDemoWriter& w) {
     const QString id = Id("D", n, 3);
     const bool service = g.minutes > 0;
     w.Row("T_GOODS", {{"F_ID", id}, {"F_ShowID", Id("", n, 3)}, {"F_NAME", QString::fromUtf16(g.name)},
-                      {"F_UNITID", QString::fromLatin1(g.unit)},
+                      {"F_NAMEABC", QString::fromLatin1(g.abc)}, {"F_UNITID", QString::fromLatin1(g.unit)},
                       {"F_GOODSTYPEID", service ? QStringLiteral("1") : QStringLiteral("2")},
                       {"F_GOODSTYPE1ID", QString::fromLatin1(g.type)}, {"F_PRICE", g.price}, {"F_VIPPRICE", g.price},
                       {"F_CANREBATE", 1}, {"F_TIMEKEEPING", g.minutes}, {"F_STARTTIMES", g.minutes},
@@ -1578,7 +1579,7 @@ void AddVouchers(TDemoWriter& w, TDateTime now) {
 void AddPackageTickets(TDemoWriter& w, TDateTime now) {
   const QString goods = QStringLiteral("D090");
   w.Row("T_GOODS", {{"F_ID", goods}, {"F_ShowID", QStringLiteral("090")}, {"F_NAME", QStringLiteral(u"足浴套票")},
-                    {"F_UNITID", QStringLiteral("D01")}, {"F_GOODSTYPEID", QStringLiteral("2")},
+                    {"F_NAMEABC", QStringLiteral("ZYTP")}, {"F_UNITID", QStringLiteral("D01")}, {"F_GOODSTYPEID", QStringLiteral("2")},
                     {"F_GOODSTYPE1ID", QStringLiteral("D11")}, {"F_PRICE", 168}, {"F_VIPPRICE", 168}, {"F_CANREBATE", 0},
                     {"F_TIMEKEEPING", 0}, {"F_STARTTIMES", 0}, {"F_HUMANAMOUNT", 0}, {"F_HEADSHIPTRAIT", 0},
                     {"F_SHOPID", ShopID}, {"F_AVAILABLE", 1}, {"F_ISSHOW", 1}});
