@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QInputDialog>
 #include <QLabel>
@@ -169,6 +170,28 @@ TEST(QtMessageBoxHost, InputQueryConfirmsOrCancels) {
   OnNextDialog<QInputDialog>(record);
   host.InputQuery(nullptr, "caption", "prompt", &value, false);
   EXPECT_EQ(buttons, (QStringList{QStringLiteral("确认/取消"), QStringLiteral("确定/取消")}));
+}
+
+// A box of several fields: Enter moves from a field to the next, and in the
+// last one confirms what was typed.
+TEST(QtMessageBoxHost, InputQueriesEnterMovesToTheNextFieldThenConfirms) {
+  TQtMessageBoxHost host;
+  OnNextDialog<QDialog>([](QDialog* dlg) {
+    const QList<QLineEdit*> edits = dlg->findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 2);
+    QApplication::setActiveWindow(dlg);
+    edits[0]->setFocus();
+    QTest::keyClick(edits[0], Qt::Key_Return);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(edits[1]->hasFocus());
+    QTest::keyClicks(edits[1], QStringLiteral("05"));
+    QTest::keyClick(edits[1], Qt::Key_Return);
+    EXPECT_FALSE(dlg->isVisible());
+  });
+  QStringList values{QStringLiteral("挂单"), QString()};
+  EXPECT_TRUE(host.InputQueries(nullptr, QStringLiteral("请输入挂单原因"), {QStringLiteral("挂单原因"), QStringLiteral("工号")},
+                                &values));
+  EXPECT_EQ(values, (QStringList{QStringLiteral("挂单"), QStringLiteral("05")}));
 }
 
 TEST(DialogAnswerer, AnswersFromTheQueueAndRecordsEveryCall) {
