@@ -99,7 +99,7 @@ void THangReceivePanel::Reload(bool aByDate) {
   const QString worker = cbWorker->currentData().toString();
   const bool checkedOut = FLink.checkedOutView && FLink.checkedOutView();
   {
-    // Loaded and captioned with the controls off: the grid is built once.
+    // Loaded with the controls off: the grid is built once.
     const checkout::TControlsOff quiet(FHangs.Rows());
     if (!checkedOut)
       FHangs.LoadShop(worker);
@@ -109,23 +109,6 @@ void THangReceivePanel::Reload(bool aByDate) {
       FHangs.LoadShop(worker);
     else
       FHangs.LoadBill(FLink.selectedReceiveID ? FLink.selectedReceiveID() : QString());
-    ApplyReceptionCaptions(
-        FHangs.Rows(),
-        {QStringLiteral("F_ID"), QStringLiteral("F_RECEIVEID"), QStringLiteral("F_WORKER"),
-         QStringLiteral("F_REASON"), QStringLiteral("F_REMARK"), QStringLiteral("F_USERID"),
-         QStringLiteral("F_DATETIME"), QStringLiteral("F_ISCANCELED"), QStringLiteral("F_CANCELID"),
-         QStringLiteral("F_ROOMID"), QStringLiteral("F_HANDBRANDID"), QStringLiteral("F_SHOPID")});
-    static const struct {
-      const char* field;
-      const char16_t* caption;
-    } own[] = {{"F_ID", u"编号"},
-               {"F_DATETIME", u"时间"},
-               {"F_ROOMID", u"房间"},
-               {"F_HANDBRANDID", u"手牌"},
-               {"F_SHOPID", u"挂单店号"}};
-    for (const auto& c : own)
-      if (TField* f = FHangs.Rows()->FindField(QString::fromLatin1(c.field)))
-        f->SetDisplayLabel(QString::fromUtf16(c.caption));
   }
   UpdateActions();
 }

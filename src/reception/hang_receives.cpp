@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
@@ -25,6 +26,21 @@ QString Text(TClientDataSet* ds, const char* field) {
   return f == nullptr ? QString() : f->AsString();
 }
 
+// The hang grid's columns and captions, set by every load: the list is
+// read again after a cancel or an edit as after the panel's query.
+void CaptionHangRows(TClientDataSet* ds) {
+  ApplyReceptionCaptions(ds, {QStringLiteral("F_ID"), QStringLiteral("F_RECEIVEID"), QStringLiteral("F_WORKER"),
+                              QStringLiteral("F_REASON"), QStringLiteral("F_REMARK"), QStringLiteral("F_USERID"),
+                              QStringLiteral("F_DATETIME"), QStringLiteral("F_ISCANCELED"), QStringLiteral("F_CANCELID"),
+                              QStringLiteral("F_ROOMID"), QStringLiteral("F_HANDBRANDID"), QStringLiteral("F_SHOPID")});
+  static const struct {
+    const char* field;
+    const char16_t* caption;
+  } own[] = {{"F_ID", u"编号"}, {"F_DATETIME", u"时间"}, {"F_ROOMID", u"房间"}, {"F_HANDBRANDID", u"手牌"}, {"F_SHOPID", u"挂单店号"}};
+  for (const auto& c : own)
+    if (TField* f = ds->FindField(QString::fromLatin1(c.field))) f->SetDisplayLabel(QString::fromUtf16(c.caption));
+}
+
 void RefreshBoards() {
   TRoomRuleClient().GenerateRoomFastForShow(CurrentShopID);
   TWexoBackgroundWorker::Schedule(1005);
@@ -37,7 +53,11 @@ THangReceives::~THangReceives() = default;
 
 void THangReceives::LoadShop(const QString& aWorker) {
   FRows->Close();
-  FRows->SetData(TReceiveRuleClient().GetPartHanged(CurrentShopID));
+  {
+    const checkout::TControlsOff quiet(FRows.get());  // the grid shows the captions
+    FRows->SetData(TReceiveRuleClient().GetPartHanged(CurrentShopID));
+    CaptionHangRows(FRows.get());
+  }
   if (!aWorker.isEmpty()) {
     FRows->SetFilter(QStringLiteral("F_WORKER=") + QuotedFilterText(aWorker));
     FRows->SetFiltered(true);
@@ -46,7 +66,11 @@ void THangReceives::LoadShop(const QString& aWorker) {
 
 void THangReceives::LoadShopByDate(const QString& aStart, const QString& aEnd, const QString& aWorker) {
   FRows->Close();
-  FRows->SetData(TReceiveRuleClient().GetPartHangedByDateTime(CurrentShopID, aStart, aEnd));
+  {
+    const checkout::TControlsOff quiet(FRows.get());  // the grid shows the captions
+    FRows->SetData(TReceiveRuleClient().GetPartHangedByDateTime(CurrentShopID, aStart, aEnd));
+    CaptionHangRows(FRows.get());
+  }
   if (!aWorker.isEmpty()) {
     FRows->SetFilter(QStringLiteral("F_WORKER=") + QuotedFilterText(aWorker));
     FRows->SetFiltered(true);
@@ -55,7 +79,11 @@ void THangReceives::LoadShopByDate(const QString& aStart, const QString& aEnd, c
 
 bool THangReceives::LoadBill(const QString& aReceiveID) {
   FRows->Close();
-  FRows->SetData(TReceiveRuleClient().GetHangReceiveByReceiveID(aReceiveID));
+  {
+    const checkout::TControlsOff quiet(FRows.get());  // the grid shows the captions
+    FRows->SetData(TReceiveRuleClient().GetHangReceiveByReceiveID(aReceiveID));
+    CaptionHangRows(FRows.get());
+  }
   bool valid = false;
   for (FRows->First(); !FRows->Eof(); FRows->Next()) valid = valid || CurrentIsValid();
   FRows->First();

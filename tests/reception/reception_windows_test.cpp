@@ -281,6 +281,8 @@ TEST_F(ReceptionWindowsTest, HangPanel) {
   EXPECT_FALSE(SaveScreenshot(&panel, QStringLiteral("reception_hang_panel")).isEmpty());
   answers.AnswerInput(QStringLiteral("误挂")).Answer(ID::OK);
   EXPECT_TRUE(panel.Hangs().Cancel());
+  // The list read again by the cancel keeps its captions.
+  EXPECT_EQ(panel.grdHang->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("编号"));
   panel.Reload();
   EXPECT_EQ(panel.lblCount->text(), QStringLiteral("数量:0"));
   Sql(QStringLiteral("DELETE FROM T_HANGRECEIVE WHERE F_RECEIVEID = 'D-R0003'; UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '0' "
