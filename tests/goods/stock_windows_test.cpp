@@ -13,6 +13,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
+#include "foundation/system_parameter.h"
 #include "goods/forms/depot_form.h"
 #include "goods/forms/goods_module.h"
 #include "goods/forms/storage_browse_form.h"
@@ -59,6 +60,9 @@ TEST_F(StockWindowsTest, StockListShowsMoneyUnitsAndTheSafetyFilters) {
   EXPECT_EQ(rows.FieldByName(S("F_AMOUNT"))->AsCurrency(), Currency(40));
   EXPECT_EQ(rows.FieldByName(S("F_TEXTAMOUNT"))->AsString(), QStringLiteral(u"1箱16瓶"));
   EXPECT_EQ(rows.FieldByName(S("F_AMONEY"))->AsCurrency(), Currency(200));
+  // 类别: the system parameters' name of the goods type.
+  EXPECT_EQ(rows.FieldByName(S("F_GoodsShowCaption"))->AsString(), SystemParameter.GTGoods);
+  EXPECT_FALSE(SystemParameter.GTGoods.isEmpty());
   // The goods' display id; the footer counts and sums what is shown.
   EXPECT_EQ(rows.FieldByName(S("F_GOODSID"))->DisplayText(), S("011"));
   Currency money;

@@ -24,6 +24,7 @@
 #include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
 #include "foundation/popedom.h"
+#include "foundation/system_parameter.h"
 #include "goods/goods_editor.h"
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
@@ -274,6 +275,14 @@ QString ListFooterText(TClientDataSet* aRows, const std::vector<TFooterSum>& aSu
 }
 
 QString ChosenID(const QComboBox* aBox) { return aBox->currentIndex() < 0 ? QString() : aBox->currentData().toString(); }
+
+QString GoodsTypeCaption(const QString& aTypeID) {
+  const QString* captions[] = {&SystemParameter.GTServe,  &SystemParameter.GTGoods,  &SystemParameter.GTServe1,
+                               &SystemParameter.GTServe2, &SystemParameter.GTServe3, &SystemParameter.GTGoods1};
+  bool ok = false;
+  const int n = aTypeID.toInt(&ok);
+  return ok && n >= 1 && n <= 6 ? *captions[n - 1] : QString();
+}
 
 bool ExportGridXlsx(QWidget* aOwner, TcxGridMenuPool* aGrid, const QString& aDefaultName) {
   const QString file = TMessageBoxHost::Current().SaveFileName(aOwner, QStringLiteral(u"导出Excel"), aDefaultName,

@@ -99,6 +99,9 @@ struct TFooterSum {
 QString ListFooterText(TClientDataSet* aRows, const std::vector<TFooterSum>& aSums);
 // The data of the box's chosen item; empty when none is chosen.
 QString ChosenID(const QComboBox* aBox);
+// 类别: the caption the system parameters give a system goods type ("1" to
+// "6"); empty for any other id.
+QString GoodsTypeCaption(const QString& aTypeID);
 // "导出Excel": the grid as shown into the chosen workbook (.xlsx), the working
 // folder back to the program's; false when cancelled or failed (shown).
 bool ExportGridXlsx(QWidget* aOwner, TcxGridMenuPool* aGrid, const QString& aDefaultName);
