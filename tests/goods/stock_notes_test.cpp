@@ -418,6 +418,39 @@ TEST_F(StockNotesTest, LedgerTakesTheTickedShopAndExports) {
 }
 
 // Every stock window opens within a 1,024x768 screen.
+// The goods boxes of a note and a transfer show each unit's price and the
+// stock of the depot chosen now, and keep the chosen unit when it changes.
+TEST_F(StockNotesTest, GoodsBoxesShowTheStockOfTheChosenDepot) {
+  auto item = [](QComboBox* box, const QString& unit) {
+    for (int i = 0; i < box->count(); ++i)
+      if (box->itemText(i).contains(QStringLiteral(u"矿泉水 ") + unit)) return i;
+    return -1;
+  };
+  auto stock = [](const char* depot) {
+    Currency c;
+    for (const char* column : {"F_INITIAL", "F_IN", "F_ADJUST", "F_ATTEMPER"}) c += Column("D011", depot, column);
+    return QStringLiteral(u"库存:") + (c - Column("D011", depot, "F_OUT")).toString();
+  };
+  TStockInDetailEdiTForm note;
+  OpenNew(note, "STOCKINDETAIL", "001");
+  const int bottle = item(note.cbbGoods, QStringLiteral(u"瓶"));
+  ASSERT_GE(bottle, 0);
+  EXPECT_TRUE(note.cbbGoods->itemText(bottle).endsWith(QStringLiteral(u"矿泉水 瓶 5 ") + stock("001")))
+      << note.cbbGoods->itemText(bottle).toStdString();
+  note.cbbGoods->setCurrentIndex(bottle);
+  note.cbbDepot->setCurrentIndex(note.cbbDepot->findData(S("002")));
+  EXPECT_TRUE(note.cbbGoods->itemText(bottle).endsWith(stock("002"))) << note.cbbGoods->itemText(bottle).toStdString();
+  EXPECT_EQ(note.cbbGoods->currentIndex(), bottle);
+  UserPopedom[174] = u'5';
+  TAttemperEdiTForm transfer;
+  const int box = item(transfer.cbbGoods, QStringLiteral(u"箱"));
+  ASSERT_GE(box, 0);
+  EXPECT_TRUE(transfer.cbbGoods->itemText(box).endsWith(QStringLiteral(u"矿泉水 箱 *** ") + stock("001")))
+      << transfer.cbbGoods->itemText(box).toStdString();
+  transfer.cbbDepotFrom->setCurrentIndex(transfer.cbbDepotFrom->findData(S("002")));
+  EXPECT_TRUE(transfer.cbbGoods->itemText(box).endsWith(stock("002"))) << transfer.cbbGoods->itemText(box).toStdString();
+}
+
 TEST_F(StockNotesTest, WindowsFitTheSmallScreen) {
   TStockInDetailEdiTForm note;
   TStockInDetailBrowseForm list;

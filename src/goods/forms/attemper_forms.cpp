@@ -197,13 +197,7 @@ void TAttemperEdiTForm::StartNew() {
   cbbDepotFrom->setCurrentIndex(cbbDepotFrom->count() ? 0 : -1);
   cbbDepotTo->setCurrentIndex(-1);
   cbbWorker->setCurrentIndex(0);
-  TClientDataSet& units = FNote->Units();
   cbbGoods->clear();
-  for (units.First(); !units.Eof(); units.Next())
-    cbbGoods->addItem(units.FieldByName(S("F_GOODNAMEABC"))->AsString() + u' ' + units.FieldByName(S("F_GOODNAME"))->AsString() +
-                          u' ' + units.FieldByName(S("F_UNITNAME"))->AsString(),
-                      units.FieldByName(S("F_AUTOID"))->AsInteger());
-  cbbGoods->setCurrentIndex(-1);
   LockNoteLineFields(FNote->Lines());
   FLineModel->Refresh();
   ShowDepotStock();
@@ -222,6 +216,10 @@ void TAttemperEdiTForm::ShowDepotStock() {
                   .arg(ChosenID(cbbDepotFrom).replace(u'\'', S("''")), FNote->FromShop.replace(u'\'', S("''"))));
   s.SetFiltered(true);
   FStockModel->Refresh();
+  // The goods box shows the stock of the source depot.
+  if (FNote->Units().Active())
+    ShowGoodsUnits(cbbGoods, FNote->Units(),
+                   [this](const QString& g) { return FNote->StockOf(g, FNote->FromShop, ChosenID(cbbDepotFrom)); });
 }
 
 void TAttemperEdiTForm::AppendLine() {

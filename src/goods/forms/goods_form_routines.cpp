@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -275,6 +276,29 @@ QString ListFooterText(TClientDataSet* aRows, const std::vector<TFooterSum>& aSu
 }
 
 QString ChosenID(const QComboBox* aBox) { return aBox->currentIndex() < 0 ? QString() : aBox->currentData().toString(); }
+
+void ShowGoodsUnits(QComboBox* aBox, TClientDataSet& aUnits, const std::function<Currency(const QString&)>& aStock) {
+  QStringList texts;
+  QList<int> keys;
+  for (aUnits.First(); !aUnits.Eof(); aUnits.Next()) {
+    texts << aUnits.FieldByName(QStringLiteral("F_GOODNAMEABC"))->AsString() + u' ' +
+                 aUnits.FieldByName(QStringLiteral("F_GOODNAME"))->AsString() + u' ' +
+                 aUnits.FieldByName(QStringLiteral("F_UNITNAME"))->AsString() + u' ' +
+                 (HasPopedom(175) ? aUnits.FieldByName(QStringLiteral("F_UNITPRICE"))->AsCurrency().toString()
+                                  : QStringLiteral("***")) +
+                 QStringLiteral(u" 库存:") + aStock(aUnits.FieldByName(QStringLiteral("F_GOODID"))->AsString()).toString();
+    keys << aUnits.FieldByName(QStringLiteral("F_AUTOID"))->AsInteger();
+  }
+  bool same = aBox->count() == keys.size();
+  for (int i = 0; same && i < keys.size(); ++i) same = aBox->itemData(i).toInt() == keys[i];
+  if (same) {
+    for (int i = 0; i < keys.size(); ++i) aBox->setItemText(i, texts[i]);
+    return;
+  }
+  aBox->clear();
+  for (int i = 0; i < keys.size(); ++i) aBox->addItem(texts[i], keys[i]);
+  aBox->setCurrentIndex(-1);
+}
 
 QString GoodsTypeCaption(const QString& aTypeID) {
   const QString* captions[] = {&SystemParameter.GTServe,  &SystemParameter.GTGoods,  &SystemParameter.GTServe1,
