@@ -14,9 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 #include "checkout/bill_session.h"
@@ -200,6 +202,13 @@ TEST_F(StockNotesTest, TakeOutNoteAndTheListKeepsHistory) {
   EXPECT_EQ(rows.FieldByName(S("F_GOODSID"))->DisplayText(), S("011"));
   EXPECT_TRUE(list.FooterText().startsWith(QStringLiteral(u"合计:%1    数量:").arg(before))) << list.FooterText().toStdString();
   EXPECT_TRUE(list.FooterText().contains(QStringLiteral(u"金额:")));
+  // A date with its time is shown whole.
+  const QAbstractItemModel* model = list.grdStockInDetail->model();
+  for (int c = 0; c < model->columnCount(); ++c)
+    if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral(u"日期"))
+      for (int r = 0; r < model->rowCount(); ++r)
+        EXPECT_GT(list.grdStockInDetail->columnWidth(c),
+                  QFontMetrics(list.grdStockInDetail->font()).horizontalAdvance(model->index(r, c).data().toString()));
   Answers.Answer(ID::YES);
   ASSERT_TRUE(list.Delete());
   EXPECT_TRUE(list.FooterText().startsWith(QStringLiteral(u"合计:%1").arg(before - 1)));

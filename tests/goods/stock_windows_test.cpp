@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -136,6 +137,19 @@ TEST_F(StockWindowsTest, LedgerRunsTheBalanceFromTheOpening) {
   // The footer sums the movements.
   EXPECT_EQ(ledger.FooterText(), QStringLiteral(u"入库数量:48    出库数量:18"));
   EXPECT_EQ(ledger.lblFooter->text(), ledger.FooterText());
+  // No text is cut: a heading spans the ledger, a goods name the columns
+  // after 操作, and 操作 and 日期 are as wide as their longest texts.
+  QTableView* grid = ledger.grdDetail;
+  const QFontMetrics metrics(grid->font());
+  for (int r = 0; r < grid->model()->rowCount(); ++r)
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+      const QString text = grid->model()->index(r, c).data().toString();
+      if (text.isEmpty()) continue;
+      int width = 0;
+      for (int k = c; k < c + grid->columnSpan(r, c); ++k) width += grid->columnWidth(k);
+      EXPECT_GT(width, metrics.horizontalAdvance(text) + 4) << r << ',' << c << ' ' << text.toStdString();
+    }
+  EXPECT_EQ(grid->columnSpan(0, 0), grid->model()->columnCount());
   SaveScreenshot(&ledger, S("storage_detail"));
 }
 

@@ -382,6 +382,7 @@ void TAttemperBrowseForm::Refresh() {
     FRows->SetData(rule.GetVByBetweenMonth(cbbStartMonth->currentText(), cbbEndMonth->currentText(), shops));
   ShowStockLines(FRows.get());
   FModel->Refresh();
+  WidenColumnToTexts(grdAttemper, QStringLiteral(u"日期"));
   UpdateFooter();
 }
 

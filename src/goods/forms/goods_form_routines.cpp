@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -298,6 +299,19 @@ void ShowGoodsUnits(QComboBox* aBox, TClientDataSet& aUnits, const std::function
   aBox->clear();
   for (int i = 0; i < keys.size(); ++i) aBox->addItem(texts[i], keys[i]);
   aBox->setCurrentIndex(-1);
+}
+
+void WidenColumnToTexts(QTableView* aGrid, const QString& aCaption) {
+  const QAbstractItemModel* model = aGrid->model();
+  if (!model) return;
+  for (int c = 0; c < model->columnCount(); ++c) {
+    if (model->headerData(c, Qt::Horizontal).toString() != aCaption) continue;
+    const QFontMetrics metrics(aGrid->font());
+    int width = 0;
+    for (int r = 0; r < model->rowCount(); ++r)
+      width = std::max(width, metrics.horizontalAdvance(model->index(r, c).data().toString()));
+    if (width > 0) aGrid->setColumnWidth(c, std::max(aGrid->columnWidth(c), width + 16));
+  }
 }
 
 QString GoodsTypeCaption(const QString& aTypeID) {

@@ -104,6 +104,9 @@ QString ChosenID(const QComboBox* aBox);
 // goods. The same units keep the chosen item and only have their texts
 // renewed; other units fill the box anew, nothing chosen.
 void ShowGoodsUnits(QComboBox* aBox, TClientDataSet& aUnits, const std::function<Currency(const QString&)>& aStock);
+// Widens the grid's column of that caption to its longest text (a date
+// with its time), never narrowing it.
+void WidenColumnToTexts(QTableView* aGrid, const QString& aCaption);
 // 类别: the caption the system parameters give a system goods type ("1" to
 // "6"); empty for any other id.
 QString GoodsTypeCaption(const QString& aTypeID);
