@@ -47,6 +47,7 @@
 #include "proxies/staff/attemper_rule_client.h"
 #include "proxies/staff/stock_in_detail_rule_client.h"
 #include "proxies/staff/storage_rule_client.h"
+#include "proxies/staff/supplier_rule_client.h"
 #include "reportengine/report.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/goods/goods_fixture.h"
@@ -294,12 +295,23 @@ TEST_F(StockNotesTest, MenuOpensTheNoteWindowsAndSuppliers) {
   EXPECT_EQ(suppliers->cdsSupplier()->RecordCount(), 3);
   suppliers->close();
 
+  // The editor's shop box starts on this shop; a supplier of the other
+  // shop is not offered in this shop's notes.
   TSupplierEdiTForm editor;
+  EXPECT_EQ(editor.cbbShop->currentData().toString(), S("001"));
   editor.edtName->setText(QStringLiteral(u"新鲜果蔬"));
   ASSERT_TRUE(editor.Save());
+  editor.edtName->setText(QStringLiteral(u"分店茶叶"));
+  editor.cbbShop->setCurrentIndex(editor.cbbShop->findData(S("002")));
+  ASSERT_TRUE(editor.Save());
+  EXPECT_EQ(editor.cbbShop->currentData().toString(), S("001"));
   TStockInDetailEdiTForm note;
   OpenNew(note, "STOCKINDETAIL", "001");
   EXPECT_GE(note.cbbSupplier->findText(QStringLiteral(u"新鲜果蔬")), 0);
+  EXPECT_LT(note.cbbSupplier->findText(QStringLiteral(u"分店茶叶")), 0);
+  TClientDataSet other;
+  other.SetData(TSupplierRuleClient().GetVAllByShopID(S("'002'")));
+  EXPECT_TRUE(other.Locate(S("F_NAME"), Variant(QStringLiteral(u"分店茶叶"))));
 }
 
 // A transfer to the second shop's depot lowers the source row and makes

@@ -7,6 +7,7 @@
 #include "foundation/base_form.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -27,6 +28,7 @@ class TSupplierEdiTForm : public TBaseForm {
   bool Save();
   TClientDataSet* cdsSupplier() const { return FRow.get(); }
   QLineEdit *edtName, *edtLinkman, *edtTelephone, *edtMoveTel, *edtFax, *edtAddress, *edtRemark;
+  QComboBox* cbbShop;
   QCheckBox* chkStop;
   QPushButton *bbtnSave, *bbtnClose;
 
