@@ -299,6 +299,10 @@ TEST_F(StockNotesTest, MenuOpensTheNoteWindowsAndSuppliers) {
   // shop is not offered in this shop's notes.
   TSupplierEdiTForm editor;
   EXPECT_EQ(editor.cbbShop->currentData().toString(), S("001"));
+  // A supplier without a name is refused in the program's words.
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(editor.Save());
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"保存信息时有错误产生，请检查！供应商名称不能为空!"));
   editor.edtName->setText(QStringLiteral(u"新鲜果蔬"));
   ASSERT_TRUE(editor.Save());
   editor.edtName->setText(QStringLiteral(u"分店茶叶"));

@@ -170,6 +170,13 @@ TEST_F(StockWindowsTest, DepotsWindowAddsAndRefusesToDeleteADepotInUse) {
   EXPECT_EQ(rows.FieldByName(S("F_ID"))->AsString(), S("003"));
   EXPECT_EQ(rows.FieldByName(S("F_AVAILABLE"))->DisplayText(), QStringLiteral(u"√"));
   EXPECT_EQ(rows.FieldByName(S("F_ORDERINDEX"))->AsInteger(), 999);
+  // A blank name is refused in the program's words, the row kept.
+  rows.FieldByName(S("F_NAME"))->SetAsString(S(" "));
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(depots.Save());
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"有错误产生，请检查！仓库名称不能为空!"));
+  ASSERT_TRUE(rows.Locate(S("F_ID"), Variant(S("003"))));
+  rows.Edit();
   rows.FieldByName(S("F_NAME"))->SetAsString(QStringLiteral(u"冷库"));
   Answers.Answer(ID::OK);
   ASSERT_TRUE(depots.Save());
