@@ -362,6 +362,23 @@ TEST_F(StockNotesTest, TransferToAnotherShopAndBack) {
   EXPECT_EQ(list.lblFooter->text(), QStringLiteral(u"合计:%1    数量:%2    金额:%3")
                                         .arg(rows.RecordCount())
                                         .arg(amounts.toCurrency().toString(), money.toCurrency().toFixed(2)));
+  // "打印表格" prints the grid as shown.
+  QPushButton* printGrid = nullptr;
+  for (QPushButton* b : list.findChildren<QPushButton*>())
+    if (b->text() == QStringLiteral(u"打印表格")) printGrid = b;
+  ASSERT_NE(printGrid, nullptr);
+  QAction* gridPrint = nullptr;
+  for (QMenu* m : list.findChildren<QMenu*>())
+    for (QAction* a : m->actions())
+      if (a->text() == QStringLiteral(u"打印表格")) gridPrint = a;
+  ASSERT_NE(gridPrint, nullptr);
+  int printed = 0;
+  QObject::connect(gridPrint, &QAction::triggered, [&] { ++printed; });
+  QTimer::singleShot(0, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  printGrid->click();
+  EXPECT_EQ(printed, 1);
   ASSERT_TRUE(rows.Locate(S("F_GOODSID;F_SHOPIDTO"), std::vector<Variant>{S("D011"), S("002")}));
   Answers.Answer(ID::YES);
   ASSERT_TRUE(list.Delete());

@@ -1,5 +1,6 @@
 #include "goods/forms/attemper_forms.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -344,6 +345,7 @@ TAttemperBrowseForm::TAttemperBrowseForm(QWidget* aOwner)
   bbtnDelete = AddGoodsButton(buttons, QStringLiteral(u"删除(&D)"), this);
   bbtnRefresh = AddGoodsButton(buttons, QStringLiteral(u"刷新(&F)"), this);
   bbtnPrint = AddGoodsButton(buttons, QStringLiteral(u"打印(&P)"), this);
+  bbtnPrintGrid = AddGoodsButton(buttons, QStringLiteral(u"打印表格"), this);
   bbtnSet = AddGoodsButton(buttons, QStringLiteral(u"设置(&S)"), this);
   bbtnClose = AddGoodsButton(buttons, QStringLiteral(u"返回(&R)"), this);
   bbtnAdd->setEnabled(HasPopedom(86));
@@ -360,6 +362,9 @@ TAttemperBrowseForm::TAttemperBrowseForm(QWidget* aOwner)
   connect(bbtnDelete, &QPushButton::clicked, this, [this] { Delete(); });
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
   connect(bbtnPrint, &QPushButton::clicked, this, [this] { Print(); });
+  connect(bbtnPrintGrid, &QPushButton::clicked, this, [this] {
+    if (FLayout->PrintGrid) FLayout->PrintGrid->trigger();
+  });
   connect(bbtnSet, &QPushButton::clicked, this, [this] { ChooseGridColumns(grdAttemper, this); });
   connect(bbtnClose, &QPushButton::clicked, this, [this] { reject(); });
   Refresh();
