@@ -316,6 +316,15 @@ TEST_F(StockNotesTest, MenuOpensTheNoteWindowsAndSuppliers) {
   TClientDataSet other;
   other.SetData(TSupplierRuleClient().GetVAllByShopID(S("'002'")));
   EXPECT_TRUE(other.Locate(S("F_NAME"), Variant(QStringLiteral(u"分店茶叶"))));
+  // A supplier of a shop the box lacks keeps that shop when edited.
+  FFixture->Server().Database().Exec(S("UPDATE T_SUPPLIER SET F_SHOPID = '009' WHERE F_AUTOID = ?"),
+                                     {other.FieldByName(S("F_AUTOID"))->AsInteger()});
+  TSupplierEdiTForm old;
+  old.SetAutoID(other.FieldByName(S("F_AUTOID"))->AsInteger());
+  old.edtLinkman->setText(QStringLiteral(u"王经理"));
+  ASSERT_TRUE(old.Save());
+  EXPECT_EQ(old.cdsSupplier()->FieldByName(S("F_SHOPID"))->AsString(), S("009"));
+  EXPECT_EQ(old.cdsSupplier()->FieldByName(S("F_LINKMAN"))->AsString(), QStringLiteral(u"王经理"));
 }
 
 // A transfer to the second shop's depot lowers the source row and makes

@@ -91,6 +91,7 @@ void TSupplierEdiTForm::ShowRow() {
                                                     : FRow->FieldByName(S::fromLatin1(SupplierTexts[i]))->AsString());
   const bool row = FRow->State() == dsInsert || !FRow->IsEmpty();
   cbbShop->setCurrentIndex(std::max(0, cbbShop->findData(row ? FRow->FieldByName(S("F_SHOPID"))->AsString() : QString())));
+  FShownShop = ChosenID(cbbShop);
   chkStop->setChecked(FRow->State() == dsInsert || !FRow->IsEmpty() ? FRow->FieldByName(S("F_ISSTOP"))->AsInteger() == 1
                                                                      : false);
 }
@@ -109,11 +110,14 @@ void TSupplierEdiTForm::WriteRow() {
       f->SetAsString(boxes[i]->text());
   }
   FRow->FieldByName(S("F_ISSTOP"))->SetAsInteger(chkStop->isChecked() ? 1 : 0);
-  TField* shop = FRow->FieldByName(S("F_SHOPID"));
-  if (ChosenID(cbbShop).isEmpty())
-    shop->Clear();
-  else if (shop->AsString() != ChosenID(cbbShop))
-    shop->SetAsString(ChosenID(cbbShop));
+  // The shop only when chosen anew: a shop the list lacks stays.
+  if (ChosenID(cbbShop) != FShownShop) {
+    TField* shop = FRow->FieldByName(S("F_SHOPID"));
+    if (ChosenID(cbbShop).isEmpty())
+      shop->Clear();
+    else
+      shop->SetAsString(ChosenID(cbbShop));
+  }
 }
 
 bool TSupplierEdiTForm::Save() {

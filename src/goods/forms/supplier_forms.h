@@ -2,6 +2,7 @@
 // TSupplierEdiTForm "供应商编辑" (one supplier).
 #pragma once
 #include <QPointer>
+#include <QString>
 #include <memory>
 
 #include "foundation/base_form.h"
@@ -36,6 +37,7 @@ class TSupplierEdiTForm : public TBaseForm {
   void ShowRow();
   void WriteRow();
   int FAutoID = -1;
+  QString FShownShop;  // the shop box's id as the row showed it
   std::unique_ptr<TClientDataSet> FRow;
 };
 
