@@ -106,6 +106,11 @@ const std::vector<TMethodRight> Table = {
     {u"TAttemperRule.Save", AnyOperator},
     {u"TAttemperRule.DeleteByAutoID", 88},
     {u"TStorageRule.DeleteByAutoID", 66},
+    // The month-end closing ("月结") 13, the depots ("仓库管理") 11, a
+    // supplier's deletion 133.
+    {u"TMonthRule.SaveMonthFinished", 13},
+    {u"TDepotRule.Save", 11},
+    {u"TSupplierRule.DeleteByID", 133},
 };
 
 // A stock note kind by its table name: its line table and the rights of

@@ -69,6 +69,14 @@ void TTransferNote::AppendLine(const QString& aFromDepot) {
 
 void TTransferNote::SetLineUnit(int aUnitAutoID) { SetNoteLineUnit(*FLines, *FUnits, aUnitAutoID); }
 
+Currency TTransferNote::StockOf(const QString& aGoodsID, const QString& aShopID, const QString& aDepotID) const {
+  TClientDataSet rows;
+  rows.CloneCursor(FStorage.get());
+  if (!rows.Locate(QStringLiteral("F_GOODSID;F_SHOPID;F_DEPOTID"), std::vector<Variant>{aGoodsID, aShopID, aDepotID}))
+    return Currency();
+  return CurrentStock(rows);
+}
+
 Currency TTransferNote::SumMoney() const { return NoteLinesMoney(FLines.get()); }
 
 // One side of a line: a found row is logged, a missing one made.

@@ -36,6 +36,8 @@ class TTransferNote {
   void AppendLine(const QString& aFromDepot);
   void SetLineUnit(int aUnitAutoID);
   Currency SumMoney() const;
+  // The current stock of a goods in a shop's depot this month (0 without a row).
+  Currency StockOf(const QString& aGoodsID, const QString& aShopID, const QString& aDepotID) const;
 
   enum class TSaveOutcome { Saved, Refused, Raised, Nothing };
   TSaveOutcome Save(const TTransferHeader& aHeader, bool aIsDataUpLoad, QString& oMessage);

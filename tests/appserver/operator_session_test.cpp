@@ -365,6 +365,23 @@ TEST_P(OperatorSessionTest, StockNotesAndTransfersNeedTheirWindowsRights) {
               cmd->ExecuteUpdate();
             }),
             MissingRightText(66));
+  // The month-end closing, the depots and a supplier's deletion need their
+  // windows' rights too.
+  auto packet = [&](const char* method) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QString::fromLatin1(method));
+      Value(*cmd, 0)->SetAsVariant(Variant::Null());
+      cmd->ExecuteUpdate();
+    });
+  };
+  EXPECT_EQ(packet("TMonthRule.SaveMonthFinished"), MissingRightText(13));
+  EXPECT_EQ(packet("TDepotRule.Save"), MissingRightText(11));
+  EXPECT_EQ(Refusal([&] {
+              auto cmd = MakeCommand(*conn, QStringLiteral("TSupplierRule.DeleteByID"));
+              Value(*cmd, 0)->SetInt32(7);
+              cmd->ExecuteUpdate();
+            }),
+            MissingRightText(133));
   EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_STOCKINDETAIL")).toInt(), 0);
   // The take-out of a checkout is the cashier's.
   const QString takeOut = note("TAKEOUTDETAIL", "T_TAKEOUTDETAIL", line);

@@ -14,9 +14,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 #include "checkout/bill_session.h"
@@ -45,6 +47,7 @@
 #include "proxies/staff/attemper_rule_client.h"
 #include "proxies/staff/stock_in_detail_rule_client.h"
 #include "proxies/staff/storage_rule_client.h"
+#include "proxies/staff/supplier_rule_client.h"
 #include "reportengine/report.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/goods/goods_fixture.h"
@@ -200,6 +203,13 @@ TEST_F(StockNotesTest, TakeOutNoteAndTheListKeepsHistory) {
   EXPECT_EQ(rows.FieldByName(S("F_GOODSID"))->DisplayText(), S("011"));
   EXPECT_TRUE(list.FooterText().startsWith(QStringLiteral(u"合计:%1    数量:").arg(before))) << list.FooterText().toStdString();
   EXPECT_TRUE(list.FooterText().contains(QStringLiteral(u"金额:")));
+  // A date with its time is shown whole.
+  const QAbstractItemModel* model = list.grdStockInDetail->model();
+  for (int c = 0; c < model->columnCount(); ++c)
+    if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral(u"日期"))
+      for (int r = 0; r < model->rowCount(); ++r)
+        EXPECT_GT(list.grdStockInDetail->columnWidth(c),
+                  QFontMetrics(list.grdStockInDetail->font()).horizontalAdvance(model->index(r, c).data().toString()));
   Answers.Answer(ID::YES);
   ASSERT_TRUE(list.Delete());
   EXPECT_TRUE(list.FooterText().startsWith(QStringLiteral(u"合计:%1").arg(before - 1)));
@@ -285,12 +295,36 @@ TEST_F(StockNotesTest, MenuOpensTheNoteWindowsAndSuppliers) {
   EXPECT_EQ(suppliers->cdsSupplier()->RecordCount(), 3);
   suppliers->close();
 
+  // The editor's shop box starts on this shop; a supplier of the other
+  // shop is not offered in this shop's notes.
   TSupplierEdiTForm editor;
+  EXPECT_EQ(editor.cbbShop->currentData().toString(), S("001"));
+  // A supplier without a name is refused in the program's words.
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(editor.Save());
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"保存信息时有错误产生，请检查！供应商名称不能为空!"));
   editor.edtName->setText(QStringLiteral(u"新鲜果蔬"));
   ASSERT_TRUE(editor.Save());
+  editor.edtName->setText(QStringLiteral(u"分店茶叶"));
+  editor.cbbShop->setCurrentIndex(editor.cbbShop->findData(S("002")));
+  ASSERT_TRUE(editor.Save());
+  EXPECT_EQ(editor.cbbShop->currentData().toString(), S("001"));
   TStockInDetailEdiTForm note;
   OpenNew(note, "STOCKINDETAIL", "001");
   EXPECT_GE(note.cbbSupplier->findText(QStringLiteral(u"新鲜果蔬")), 0);
+  EXPECT_LT(note.cbbSupplier->findText(QStringLiteral(u"分店茶叶")), 0);
+  TClientDataSet other;
+  other.SetData(TSupplierRuleClient().GetVAllByShopID(S("'002'")));
+  EXPECT_TRUE(other.Locate(S("F_NAME"), Variant(QStringLiteral(u"分店茶叶"))));
+  // A supplier of a shop the box lacks keeps that shop when edited.
+  FFixture->Server().Database().Exec(S("UPDATE T_SUPPLIER SET F_SHOPID = '009' WHERE F_AUTOID = ?"),
+                                     {other.FieldByName(S("F_AUTOID"))->AsInteger()});
+  TSupplierEdiTForm old;
+  old.SetAutoID(other.FieldByName(S("F_AUTOID"))->AsInteger());
+  old.edtLinkman->setText(QStringLiteral(u"王经理"));
+  ASSERT_TRUE(old.Save());
+  EXPECT_EQ(old.cdsSupplier()->FieldByName(S("F_SHOPID"))->AsString(), S("009"));
+  EXPECT_EQ(old.cdsSupplier()->FieldByName(S("F_LINKMAN"))->AsString(), QStringLiteral(u"王经理"));
 }
 
 // A transfer to the second shop's depot lowers the source row and makes
@@ -337,6 +371,23 @@ TEST_F(StockNotesTest, TransferToAnotherShopAndBack) {
   EXPECT_EQ(list.lblFooter->text(), QStringLiteral(u"合计:%1    数量:%2    金额:%3")
                                         .arg(rows.RecordCount())
                                         .arg(amounts.toCurrency().toString(), money.toCurrency().toFixed(2)));
+  // "打印表格" prints the grid as shown.
+  QPushButton* printGrid = nullptr;
+  for (QPushButton* b : list.findChildren<QPushButton*>())
+    if (b->text() == QStringLiteral(u"打印表格")) printGrid = b;
+  ASSERT_NE(printGrid, nullptr);
+  QAction* gridPrint = nullptr;
+  for (QMenu* m : list.findChildren<QMenu*>())
+    for (QAction* a : m->actions())
+      if (a->text() == QStringLiteral(u"打印表格")) gridPrint = a;
+  ASSERT_NE(gridPrint, nullptr);
+  int printed = 0;
+  QObject::connect(gridPrint, &QAction::triggered, [&] { ++printed; });
+  QTimer::singleShot(0, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  printGrid->click();
+  EXPECT_EQ(printed, 1);
   ASSERT_TRUE(rows.Locate(S("F_GOODSID;F_SHOPIDTO"), std::vector<Variant>{S("D011"), S("002")}));
   Answers.Answer(ID::YES);
   ASSERT_TRUE(list.Delete());
@@ -418,6 +469,39 @@ TEST_F(StockNotesTest, LedgerTakesTheTickedShopAndExports) {
 }
 
 // Every stock window opens within a 1,024x768 screen.
+// The goods boxes of a note and a transfer show each unit's price and the
+// stock of the depot chosen now, and keep the chosen unit when it changes.
+TEST_F(StockNotesTest, GoodsBoxesShowTheStockOfTheChosenDepot) {
+  auto item = [](QComboBox* box, const QString& unit) {
+    for (int i = 0; i < box->count(); ++i)
+      if (box->itemText(i).contains(QStringLiteral(u"矿泉水 ") + unit)) return i;
+    return -1;
+  };
+  auto stock = [](const char* depot) {
+    Currency c;
+    for (const char* column : {"F_INITIAL", "F_IN", "F_ADJUST", "F_ATTEMPER"}) c += Column("D011", depot, column);
+    return QStringLiteral(u"库存:") + (c - Column("D011", depot, "F_OUT")).toString();
+  };
+  TStockInDetailEdiTForm note;
+  OpenNew(note, "STOCKINDETAIL", "001");
+  const int bottle = item(note.cbbGoods, QStringLiteral(u"瓶"));
+  ASSERT_GE(bottle, 0);
+  EXPECT_TRUE(note.cbbGoods->itemText(bottle).endsWith(QStringLiteral(u"矿泉水 瓶 5 ") + stock("001")))
+      << note.cbbGoods->itemText(bottle).toStdString();
+  note.cbbGoods->setCurrentIndex(bottle);
+  note.cbbDepot->setCurrentIndex(note.cbbDepot->findData(S("002")));
+  EXPECT_TRUE(note.cbbGoods->itemText(bottle).endsWith(stock("002"))) << note.cbbGoods->itemText(bottle).toStdString();
+  EXPECT_EQ(note.cbbGoods->currentIndex(), bottle);
+  UserPopedom[174] = u'5';
+  TAttemperEdiTForm transfer;
+  const int box = item(transfer.cbbGoods, QStringLiteral(u"箱"));
+  ASSERT_GE(box, 0);
+  EXPECT_TRUE(transfer.cbbGoods->itemText(box).endsWith(QStringLiteral(u"矿泉水 箱 *** ") + stock("001")))
+      << transfer.cbbGoods->itemText(box).toStdString();
+  transfer.cbbDepotFrom->setCurrentIndex(transfer.cbbDepotFrom->findData(S("002")));
+  EXPECT_TRUE(transfer.cbbGoods->itemText(box).endsWith(stock("002"))) << transfer.cbbGoods->itemText(box).toStdString();
+}
+
 TEST_F(StockNotesTest, WindowsFitTheSmallScreen) {
   TStockInDetailEdiTForm note;
   TStockInDetailBrowseForm list;

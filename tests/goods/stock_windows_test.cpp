@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
+#include "foundation/system_parameter.h"
 #include "goods/forms/depot_form.h"
 #include "goods/forms/goods_module.h"
 #include "goods/forms/storage_browse_form.h"
@@ -59,6 +61,9 @@ TEST_F(StockWindowsTest, StockListShowsMoneyUnitsAndTheSafetyFilters) {
   EXPECT_EQ(rows.FieldByName(S("F_AMOUNT"))->AsCurrency(), Currency(40));
   EXPECT_EQ(rows.FieldByName(S("F_TEXTAMOUNT"))->AsString(), QStringLiteral(u"1箱16瓶"));
   EXPECT_EQ(rows.FieldByName(S("F_AMONEY"))->AsCurrency(), Currency(200));
+  // 类别: the system parameters' name of the goods type.
+  EXPECT_EQ(rows.FieldByName(S("F_GoodsShowCaption"))->AsString(), SystemParameter.GTGoods);
+  EXPECT_FALSE(SystemParameter.GTGoods.isEmpty());
   // The goods' display id; the footer counts and sums what is shown.
   EXPECT_EQ(rows.FieldByName(S("F_GOODSID"))->DisplayText(), S("011"));
   Currency money;
@@ -132,6 +137,19 @@ TEST_F(StockWindowsTest, LedgerRunsTheBalanceFromTheOpening) {
   // The footer sums the movements.
   EXPECT_EQ(ledger.FooterText(), QStringLiteral(u"入库数量:48    出库数量:18"));
   EXPECT_EQ(ledger.lblFooter->text(), ledger.FooterText());
+  // No text is cut: a heading spans the ledger, a goods name the columns
+  // after 操作, and 操作 and 日期 are as wide as their longest texts.
+  QTableView* grid = ledger.grdDetail;
+  const QFontMetrics metrics(grid->font());
+  for (int r = 0; r < grid->model()->rowCount(); ++r)
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+      const QString text = grid->model()->index(r, c).data().toString();
+      if (text.isEmpty()) continue;
+      int width = 0;
+      for (int k = c; k < c + grid->columnSpan(r, c); ++k) width += grid->columnWidth(k);
+      EXPECT_GT(width, metrics.horizontalAdvance(text) + 4) << r << ',' << c << ' ' << text.toStdString();
+    }
+  EXPECT_EQ(grid->columnSpan(0, 0), grid->model()->columnCount());
   SaveScreenshot(&ledger, S("storage_detail"));
 }
 
@@ -152,6 +170,13 @@ TEST_F(StockWindowsTest, DepotsWindowAddsAndRefusesToDeleteADepotInUse) {
   EXPECT_EQ(rows.FieldByName(S("F_ID"))->AsString(), S("003"));
   EXPECT_EQ(rows.FieldByName(S("F_AVAILABLE"))->DisplayText(), QStringLiteral(u"√"));
   EXPECT_EQ(rows.FieldByName(S("F_ORDERINDEX"))->AsInteger(), 999);
+  // A blank name is refused in the program's words, the row kept.
+  rows.FieldByName(S("F_NAME"))->SetAsString(S(" "));
+  Answers.Answer(ID::OK);
+  EXPECT_FALSE(depots.Save());
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"有错误产生，请检查！仓库名称不能为空!"));
+  ASSERT_TRUE(rows.Locate(S("F_ID"), Variant(S("003"))));
+  rows.Edit();
   rows.FieldByName(S("F_NAME"))->SetAsString(QStringLiteral(u"冷库"));
   Answers.Answer(ID::OK);
   ASSERT_TRUE(depots.Save());

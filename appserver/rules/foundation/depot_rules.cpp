@@ -5,6 +5,7 @@
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/save_skeleton.h"
+#include "appserver/server_rule.h"
 #include "platform/data_packet.h"
 #include "srv/staff/depot_rule.h"
 
@@ -43,8 +44,9 @@ Variant srv::TDepotRule::GetAllByShopID(const QString& aShopID) {
 
 const TDeltaTables DepotSaveDeltaTables({u"TDepotRule.Save"}, {u"T_DEPOT"});
 
-// The depots' delta in one transaction; a deleted depot that stock rows or
-// note lines still name refuses the whole save.
+// The depots' delta in one transaction; a depot needs its id and name, and a
+// deleted depot that stock rows or note lines still name refuses the whole
+// save.
 void srv::TDepotRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   oErrorCount = 0;
   oMessage.clear();
@@ -53,6 +55,7 @@ void srv::TDepotRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMe
   TSaveSteps steps;
   steps.before = [&] { delta = TDataPacket::Parse(aDelta.toBytes()); };
   steps.statements = [&] {
+    RefuseEmptyFields(delta, {{"F_ID", u"仓库编号不能为空!"}, {"F_NAME", u"仓库名称不能为空!"}});
     const int id = delta.FieldIndex(QStringLiteral("F_ID")), shop = delta.FieldIndex(QStringLiteral("F_SHOPID"));
     for (const TPacketRow& row : delta.Rows) {
       if (row.State != TPacketRowState::Deleted || id < 0) continue;

@@ -28,8 +28,17 @@ Variant srv::TSupplierRule::GetByAutoID(int aAutoID) {
                          {QStringLiteral("T_SUPPLIER")});
 }
 
+// A supplier needs its name.
 void srv::TSupplierRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_SUPPLIER"), aDelta, oErrorCount, oMessage);
+  TDataPacket delta;
+  TSaveSteps steps;
+  steps.before = [&] { delta = DeltaOrEmpty(aDelta); };
+  steps.statements = [&] {
+    RefuseEmptyFields(delta, {{"F_NAME", u"供应商名称不能为空!"}});
+    if (!delta.Rows.empty()) Packets().ApplyDelta(QStringLiteral("T_SUPPLIER"), delta);
+  };
+  steps.deltasOnly = true;
+  SaveInTransaction(steps, oErrorCount, oMessage);
 }
 
 // Refused while a note line names the supplier.

@@ -1,5 +1,6 @@
 #include "goods/forms/attemper_forms.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
@@ -197,13 +198,7 @@ void TAttemperEdiTForm::StartNew() {
   cbbDepotFrom->setCurrentIndex(cbbDepotFrom->count() ? 0 : -1);
   cbbDepotTo->setCurrentIndex(-1);
   cbbWorker->setCurrentIndex(0);
-  TClientDataSet& units = FNote->Units();
   cbbGoods->clear();
-  for (units.First(); !units.Eof(); units.Next())
-    cbbGoods->addItem(units.FieldByName(S("F_GOODNAMEABC"))->AsString() + u' ' + units.FieldByName(S("F_GOODNAME"))->AsString() +
-                          u' ' + units.FieldByName(S("F_UNITNAME"))->AsString(),
-                      units.FieldByName(S("F_AUTOID"))->AsInteger());
-  cbbGoods->setCurrentIndex(-1);
   LockNoteLineFields(FNote->Lines());
   FLineModel->Refresh();
   ShowDepotStock();
@@ -222,6 +217,10 @@ void TAttemperEdiTForm::ShowDepotStock() {
                   .arg(ChosenID(cbbDepotFrom).replace(u'\'', S("''")), FNote->FromShop.replace(u'\'', S("''"))));
   s.SetFiltered(true);
   FStockModel->Refresh();
+  // The goods box shows the stock of the source depot.
+  if (FNote->Units().Active())
+    ShowGoodsUnits(cbbGoods, FNote->Units(),
+                   [this](const QString& g) { return FNote->StockOf(g, FNote->FromShop, ChosenID(cbbDepotFrom)); });
 }
 
 void TAttemperEdiTForm::AppendLine() {
@@ -346,6 +345,7 @@ TAttemperBrowseForm::TAttemperBrowseForm(QWidget* aOwner)
   bbtnDelete = AddGoodsButton(buttons, QStringLiteral(u"删除(&D)"), this);
   bbtnRefresh = AddGoodsButton(buttons, QStringLiteral(u"刷新(&F)"), this);
   bbtnPrint = AddGoodsButton(buttons, QStringLiteral(u"打印(&P)"), this);
+  bbtnPrintGrid = AddGoodsButton(buttons, QStringLiteral(u"打印表格"), this);
   bbtnSet = AddGoodsButton(buttons, QStringLiteral(u"设置(&S)"), this);
   bbtnClose = AddGoodsButton(buttons, QStringLiteral(u"返回(&R)"), this);
   bbtnAdd->setEnabled(HasPopedom(86));
@@ -362,6 +362,9 @@ TAttemperBrowseForm::TAttemperBrowseForm(QWidget* aOwner)
   connect(bbtnDelete, &QPushButton::clicked, this, [this] { Delete(); });
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
   connect(bbtnPrint, &QPushButton::clicked, this, [this] { Print(); });
+  connect(bbtnPrintGrid, &QPushButton::clicked, this, [this] {
+    if (FLayout->PrintGrid) FLayout->PrintGrid->trigger();
+  });
   connect(bbtnSet, &QPushButton::clicked, this, [this] { ChooseGridColumns(grdAttemper, this); });
   connect(bbtnClose, &QPushButton::clicked, this, [this] { reject(); });
   Refresh();
@@ -384,6 +387,7 @@ void TAttemperBrowseForm::Refresh() {
     FRows->SetData(rule.GetVByBetweenMonth(cbbStartMonth->currentText(), cbbEndMonth->currentText(), shops));
   ShowStockLines(FRows.get());
   FModel->Refresh();
+  WidenColumnToTexts(grdAttemper, QStringLiteral(u"日期"));
   UpdateFooter();
 }
 

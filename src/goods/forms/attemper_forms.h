@@ -87,7 +87,7 @@ class TAttemperBrowseForm : public TBaseForm {
   TSearchFrame* frmSearch;
   QTableView* grdAttemper;
   QLabel* lblFooter;
-  QPushButton *bbtnAdd, *bbtnDelete, *bbtnRefresh, *bbtnPrint, *bbtnSet, *bbtnClose;
+  QPushButton *bbtnAdd, *bbtnDelete, *bbtnRefresh, *bbtnPrint, *bbtnPrintGrid, *bbtnSet, *bbtnClose;
 
  private:
   void UpdateFooter();

@@ -49,14 +49,6 @@ using S = QString;
 
 QString ChecksFile() { return WexoAppFile(QStringLiteral("GridIni/GoodsBrowse.Ini")); }
 
-// 类别: the caption the system parameters give the goods type.
-QString GoodsTypeCaption(const QString& aTypeID) {
-  const QString* captions[] = {&SystemParameter.GTServe,  &SystemParameter.GTGoods,  &SystemParameter.GTServe1,
-                               &SystemParameter.GTServe2, &SystemParameter.GTServe3, &SystemParameter.GTGoods1};
-  bool ok = false;
-  const int n = aTypeID.toInt(&ok);
-  return ok && n >= 1 && n <= 6 ? *captions[n - 1] : QString();
-}
 // The rows of the current shop's goods white, the others grey, stopped
 // ones red (the text stays black).
 class TGoodsRowsModel : public TDataSetModel {

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -24,6 +26,7 @@
 #include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
 #include "foundation/popedom.h"
+#include "foundation/system_parameter.h"
 #include "goods/goods_editor.h"
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
@@ -274,6 +277,50 @@ QString ListFooterText(TClientDataSet* aRows, const std::vector<TFooterSum>& aSu
 }
 
 QString ChosenID(const QComboBox* aBox) { return aBox->currentIndex() < 0 ? QString() : aBox->currentData().toString(); }
+
+void ShowGoodsUnits(QComboBox* aBox, TClientDataSet& aUnits, const std::function<Currency(const QString&)>& aStock) {
+  QStringList texts;
+  QList<int> keys;
+  for (aUnits.First(); !aUnits.Eof(); aUnits.Next()) {
+    texts << aUnits.FieldByName(QStringLiteral("F_GOODNAMEABC"))->AsString() + u' ' +
+                 aUnits.FieldByName(QStringLiteral("F_GOODNAME"))->AsString() + u' ' +
+                 aUnits.FieldByName(QStringLiteral("F_UNITNAME"))->AsString() + u' ' +
+                 (HasPopedom(175) ? aUnits.FieldByName(QStringLiteral("F_UNITPRICE"))->AsCurrency().toString()
+                                  : QStringLiteral("***")) +
+                 QStringLiteral(u" 库存:") + aStock(aUnits.FieldByName(QStringLiteral("F_GOODID"))->AsString()).toString();
+    keys << aUnits.FieldByName(QStringLiteral("F_AUTOID"))->AsInteger();
+  }
+  bool same = aBox->count() == keys.size();
+  for (int i = 0; same && i < keys.size(); ++i) same = aBox->itemData(i).toInt() == keys[i];
+  if (same) {
+    for (int i = 0; i < keys.size(); ++i) aBox->setItemText(i, texts[i]);
+    return;
+  }
+  aBox->clear();
+  for (int i = 0; i < keys.size(); ++i) aBox->addItem(texts[i], keys[i]);
+  aBox->setCurrentIndex(-1);
+}
+
+void WidenColumnToTexts(QTableView* aGrid, const QString& aCaption) {
+  const QAbstractItemModel* model = aGrid->model();
+  if (!model) return;
+  for (int c = 0; c < model->columnCount(); ++c) {
+    if (model->headerData(c, Qt::Horizontal).toString() != aCaption) continue;
+    const QFontMetrics metrics(aGrid->font());
+    int width = 0;
+    for (int r = 0; r < model->rowCount(); ++r)
+      width = std::max(width, metrics.horizontalAdvance(model->index(r, c).data().toString()));
+    if (width > 0) aGrid->setColumnWidth(c, std::max(aGrid->columnWidth(c), width + 16));
+  }
+}
+
+QString GoodsTypeCaption(const QString& aTypeID) {
+  const QString* captions[] = {&SystemParameter.GTServe,  &SystemParameter.GTGoods,  &SystemParameter.GTServe1,
+                               &SystemParameter.GTServe2, &SystemParameter.GTServe3, &SystemParameter.GTGoods1};
+  bool ok = false;
+  const int n = aTypeID.toInt(&ok);
+  return ok && n >= 1 && n <= 6 ? *captions[n - 1] : QString();
+}
 
 bool ExportGridXlsx(QWidget* aOwner, TcxGridMenuPool* aGrid, const QString& aDefaultName) {
   const QString file = TMessageBoxHost::Current().SaveFileName(aOwner, QStringLiteral(u"导出Excel"), aDefaultName,

@@ -99,6 +99,17 @@ struct TFooterSum {
 QString ListFooterText(TClientDataSet* aRows, const std::vector<TFooterSum>& aSums);
 // The data of the box's chosen item; empty when none is chosen.
 QString ChosenID(const QComboBox* aBox);
+// The goods-unit box of a note: spell code, goods name, unit name, unit price
+// ("***" without right 175) and "库存:" with the stock aStock gives the unit's
+// goods. The same units keep the chosen item and only have their texts
+// renewed; other units fill the box anew, nothing chosen.
+void ShowGoodsUnits(QComboBox* aBox, TClientDataSet& aUnits, const std::function<Currency(const QString&)>& aStock);
+// Widens the grid's column of that caption to its longest text (a date
+// with its time), never narrowing it.
+void WidenColumnToTexts(QTableView* aGrid, const QString& aCaption);
+// 类别: the caption the system parameters give a system goods type ("1" to
+// "6"); empty for any other id.
+QString GoodsTypeCaption(const QString& aTypeID);
 // "导出Excel": the grid as shown into the chosen workbook (.xlsx), the working
 // folder back to the program's; false when cancelled or failed (shown).
 bool ExportGridXlsx(QWidget* aOwner, TcxGridMenuPool* aGrid, const QString& aDefaultName);

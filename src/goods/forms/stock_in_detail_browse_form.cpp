@@ -194,6 +194,7 @@ void TStockInDetailBrowseForm::Refresh() {
     FRows->SetData(lines.GetVByBetweenMonth(FTableName, cbbStartMonth->currentText(), cbbEndMonth->currentText(), shop, depot));
   ShowStockLines(FRows.get());
   FModel->Refresh();
+  WidenColumnToTexts(grdStockInDetail, QStringLiteral(u"日期"));
   UpdateFooter();
 }
 

@@ -228,16 +228,7 @@ void TStockInDetailEdiTForm::LoadLists() {
                          FWorkers->FieldByName(S("F_ARCHIVESID"))->AsString());
   }
   // The goods units with their stock in the note's depot, by spell code.
-  TClientDataSet& units = FNote->Units();
-  cbbGoods->clear();
-  for (units.First(); !units.Eof(); units.Next())
-    cbbGoods->addItem(units.FieldByName(S("F_GOODNAMEABC"))->AsString() + u' ' +
-                          units.FieldByName(S("F_GOODNAME"))->AsString() + u' ' +
-                          units.FieldByName(S("F_UNITNAME"))->AsString() + u' ' +
-                          (HasPopedom(175) ? units.FieldByName(S("F_UNITPRICE"))->AsCurrency().toString() : S("***")) +
-                          QStringLiteral(u" 库存:") +
-                          FNote->StockOf(units.FieldByName(S("F_GOODID"))->AsString(), ChosenID(cbbDepot)).toString(),
-                      units.FieldByName(S("F_AUTOID"))->AsInteger());
+  ShowGoodsUnits(cbbGoods, FNote->Units(), [this](const QString& g) { return FNote->StockOf(g, ChosenID(cbbDepot)); });
   cbbGoods->setCurrentIndex(-1);
   LockNoteLineFields(FNote->Lines());
   FLineModel->Refresh();
@@ -304,6 +295,8 @@ void TStockInDetailEdiTForm::ShowDepotStock() {
   s.SetFilter(S("F_DEPOTID = '%1'").arg(ChosenID(cbbDepot).replace(u'\'', S("''"))));
   s.SetFiltered(true);
   FStockModel->Refresh();
+  if (FNote->Units().Active())
+    ShowGoodsUnits(cbbGoods, FNote->Units(), [this](const QString& g) { return FNote->StockOf(g, ChosenID(cbbDepot)); });
 }
 
 void TStockInDetailEdiTForm::ShowSum() {

@@ -184,6 +184,8 @@ void TStorageBrowseForm::CalcRow(TClientDataSet* d) {
       UnitCost(price, Optional(d->FindField(S("F_COST"))), d->FieldByName(S("F_COSTTYPE"))->AsString());
   if (unitCost) cost->SetAsCurrency(*unitCost);
   if (unitCost && amount) total->SetAsCurrency(*unitCost * *amount);
+  if (TField* type = d->FindField(S("F_GOODSTYPEID")))
+    d->FieldByName(S("F_GoodsShowCaption"))->SetAsString(GoodsTypeCaption(type->AsString()));
   const auto units = FUnits.find(d->FieldByName(S("F_GOODSID"))->AsString());
   if (amount && units != FUnits.end()) d->FieldByName(S("F_TEXTAMOUNT"))->SetAsString(StockUnitsText(*amount, units->second));
 }

@@ -1,12 +1,15 @@
 #include "goods/forms/storage_detail_form.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -201,8 +204,35 @@ void TStorageDetailForm::Build() {
   FRows->MergeChangeLog();
   FRows->First();
   FModel->Refresh();
+  ShowWholeTexts(ledger);
   lblFooter->setText(QString::fromUtf16(u"入库数量:") + in.toString() + QStringLiteral("    ") +
                      QString::fromUtf16(u"出库数量:") + out.toString());
+}
+
+void TStorageDetailForm::ShowWholeTexts(const std::vector<TLedgerRow>& aLedger) {
+  // A month and depot heading spans the ledger, a goods name all but 操作;
+  // 操作 and 日期 widen to the longest of the other texts.
+  grdDetail->clearSpans();
+  const int columns = FModel->columnCount();
+  const QFontMetrics metrics(grdDetail->font());
+  int operation = 0, date = 0;
+  for (int row = 0; row < int(aLedger.size()); ++row) {
+    const TLedgerRow& r = aLedger[size_t(row)];
+    const bool heading = !r.RuleType.isEmpty() && r.Date.isEmpty() && !r.Balance;
+    const bool goods = !r.Date.isEmpty() && !r.AutoID && !r.In && !r.Out && !r.Balance;
+    if (heading) {
+      grdDetail->setSpan(row, 0, 1, columns);
+      continue;
+    }
+    operation = std::max(operation, metrics.horizontalAdvance(r.RuleType));
+    if (goods)
+      grdDetail->setSpan(row, 1, 1, columns - 1);
+    else
+      date = std::max(date, metrics.horizontalAdvance(r.Date));
+  }
+  const int padding = 2 * grdDetail->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdDetail) + 12;
+  for (const auto& [column, width] : {std::pair{0, operation}, {1, date}})
+    if (width > 0) grdDetail->setColumnWidth(column, std::max(grdDetail->columnWidth(column), width + padding));
 }
 
 QString TStorageDetailForm::FooterText() const { return lblFooter->text(); }

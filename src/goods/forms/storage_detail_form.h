@@ -4,6 +4,7 @@
 #pragma once
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "foundation/base_form.h"
 
@@ -15,6 +16,7 @@ class TCheckComboBox;
 class TcxGridMenuPool;
 class TClientDataSet;
 class TDataSetModel;
+struct TLedgerRow;
 
 class TStorageDetailForm : public TBaseForm {
   Q_OBJECT
@@ -41,6 +43,7 @@ class TStorageDetailForm : public TBaseForm {
 
  private:
   void ShowProperties();
+  void ShowWholeTexts(const std::vector<TLedgerRow>& aLedger);
   std::unique_ptr<TClientDataSet> FRows;
   TDataSetModel* FModel;
   TcxGridMenuPool* FLayout;

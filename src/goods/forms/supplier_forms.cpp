@@ -1,6 +1,7 @@
 #include "goods/forms/supplier_forms.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -22,6 +24,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/members/auto_id_rule_client.h"
+#include "proxies/members/shop_rule_client.h"
 #include "proxies/staff/supplier_rule_client.h"
 
 namespace {
@@ -42,6 +45,14 @@ TSupplierEdiTForm::TSupplierEdiTForm(QWidget* aOwner)
     *boxes[i] = new QLineEdit(this);
     form->addRow(QString::fromUtf16(labels[i]), *boxes[i]);
   }
+  // The supplier's shop, shown by name.
+  cbbShop = new QComboBox(this);
+  TClientDataSet shops;
+  shops.SetData(TShopRuleClient().GetAll(false));
+  cbbShop->addItem(QString(), QString());
+  for (shops.First(); !shops.Eof(); shops.Next())
+    cbbShop->addItem(shops.FieldByName(S("F_NAME"))->AsString(), shops.FieldByName(S("F_ID"))->AsString());
+  form->addRow(QStringLiteral(u"店号"), cbbShop);
   chkStop = new QCheckBox(QStringLiteral(u"停用"), this);
   form->addRow(QString(), chkStop);
   auto* buttons = new QHBoxLayout;
@@ -78,6 +89,9 @@ void TSupplierEdiTForm::ShowRow() {
   for (int i = 0; i < 7; ++i) boxes[i]->setText(FRow->IsEmpty() && FRow->State() != dsInsert
                                                     ? QString()
                                                     : FRow->FieldByName(S::fromLatin1(SupplierTexts[i]))->AsString());
+  const bool row = FRow->State() == dsInsert || !FRow->IsEmpty();
+  cbbShop->setCurrentIndex(std::max(0, cbbShop->findData(row ? FRow->FieldByName(S("F_SHOPID"))->AsString() : QString())));
+  FShownShop = ChosenID(cbbShop);
   chkStop->setChecked(FRow->State() == dsInsert || !FRow->IsEmpty() ? FRow->FieldByName(S("F_ISSTOP"))->AsInteger() == 1
                                                                      : false);
 }
@@ -96,6 +110,14 @@ void TSupplierEdiTForm::WriteRow() {
       f->SetAsString(boxes[i]->text());
   }
   FRow->FieldByName(S("F_ISSTOP"))->SetAsInteger(chkStop->isChecked() ? 1 : 0);
+  // The shop only when chosen anew: a shop the list lacks stays.
+  if (ChosenID(cbbShop) != FShownShop) {
+    TField* shop = FRow->FieldByName(S("F_SHOPID"));
+    if (ChosenID(cbbShop).isEmpty())
+      shop->Clear();
+    else
+      shop->SetAsString(ChosenID(cbbShop));
+  }
 }
 
 bool TSupplierEdiTForm::Save() {

@@ -2,11 +2,13 @@
 // TSupplierEdiTForm "供应商编辑" (one supplier).
 #pragma once
 #include <QPointer>
+#include <QString>
 #include <memory>
 
 #include "foundation/base_form.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -27,6 +29,7 @@ class TSupplierEdiTForm : public TBaseForm {
   bool Save();
   TClientDataSet* cdsSupplier() const { return FRow.get(); }
   QLineEdit *edtName, *edtLinkman, *edtTelephone, *edtMoveTel, *edtFax, *edtAddress, *edtRemark;
+  QComboBox* cbbShop;
   QCheckBox* chkStop;
   QPushButton *bbtnSave, *bbtnClose;
 
@@ -34,6 +37,7 @@ class TSupplierEdiTForm : public TBaseForm {
   void ShowRow();
   void WriteRow();
   int FAutoID = -1;
+  QString FShownShop;  // the shop box's id as the row showed it
   std::unique_ptr<TClientDataSet> FRow;
 };
 
