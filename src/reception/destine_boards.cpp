@@ -198,10 +198,8 @@ std::vector<TDestineWorkerCell> TDestineBoards::WorkerCells(TDateTime aNow) {
         c.TopTime = QStringLiteral(u"未起钟");
       else if (awoke.toInt() < 0)
         c.TopTime = QStringLiteral(u"已完成");
-      else if (c.State == QStringLiteral(u"催钟"))
+      else  // F_Awoke is the minutes left: the planned end
         c.TopTime = HourMinute(aNow.IncMinute(awoke.toInt()));
-      else
-        c.TopTime = HourMinute(BoardTime(cdsWorker, r, "F_STARTDATETIME").IncMinute(awoke.toInt()));
     }
     c.Times = reserved.Of(c.WorkerID);
     c.FirstRoom = reserved.FirstRoom.value(c.WorkerID);

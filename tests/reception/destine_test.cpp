@@ -629,6 +629,13 @@ TEST_F(DestineBookTest, BoardsShowTheDaysReservations) {
   EXPECT_EQ(cell("001-R108").State, QStringLiteral(u"空闲"));
   EXPECT_EQ(cell("001-R108").CheckIn, QStringLiteral("0/2"));
   const std::vector<TDestineWorkerCell> workers = boards.WorkerCells(now);
+  // The demo's 01 is on a started job: its end, not "未起钟"; 03 is called
+  // to room 104 and not started yet.
+  const auto technician = [&](const char* id) {
+    return *std::find_if(workers.begin(), workers.end(), [&](const TDestineWorkerCell& c) { return c.WorkerID == QLatin1String(id); });
+  };
+  EXPECT_EQ(technician("001-DA01").TopTime.size(), 5) << technician("001-DA01").TopTime.toStdString();
+  EXPECT_EQ(technician("001-DA03").TopTime, QStringLiteral(u"未起钟"));
   const auto worker = std::find_if(workers.begin(), workers.end(), [](const TDestineWorkerCell& c) { return c.WorkerID == u"001-DA08"; });
   ASSERT_NE(worker, workers.end());
   EXPECT_EQ(worker->Times, QStringList{later.FormatDateTime(QStringLiteral("hh:nn"))});
