@@ -22,10 +22,7 @@ void TCashListModel::SetColumns(const QStringList& aColumns) {
   }
 }
 
-QString TCashListModel::FieldNameAt(int aColumn) const {
-  TField* f = FieldAt(aColumn);
-  return f ? f->FieldName().toUpper() : QString();
-}
+QString TCashListModel::FieldNameAt(int aColumn) const { return TDataSetModel::FieldNameAt(aColumn).toUpper(); }
 
 void TCashListModel::Arrange(QTableView* aView) const {
   QHeaderView* header = aView->horizontalHeader();

@@ -73,6 +73,8 @@ void TDataSetModel::SetReadOnly(bool readOnly) {
 
 void TDataSetModel::rebuild() {
   FColumns = visibleFields();
+  FColumnNames.clear();
+  for (const TField* f : FColumns) FColumnNames << f->FieldName();
   FRowCount = 0;
   FInserting = false;
   FCurrentRow = -1;
@@ -142,9 +144,13 @@ int TDataSetModel::ColumnOf(const TField* field) const {
 }
 
 int TDataSetModel::ColumnOf(const QString& fieldName) const {
-  for (size_t i = 0; i < FColumns.size(); ++i)
-    if (FColumns[i]->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0) return int(i);
+  for (qsizetype i = 0; i < FColumnNames.size(); ++i)
+    if (FColumnNames[i].compare(fieldName, Qt::CaseInsensitive) == 0) return int(i);
   return -1;
+}
+
+QString TDataSetModel::FieldNameAt(int column) const {
+  return column >= 0 && column < FColumnNames.size() ? FColumnNames[column] : QString();
 }
 
 int TDataSetModel::CurrentRow() const {

@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -59,7 +60,11 @@ class TDataSetModel : public QAbstractTableModel {
   // The field shown in a column, and the column of a field (-1 when not shown).
   TField* FieldAt(int column) const;
   int ColumnOf(const TField* field) const;
+  // By the names the columns were built with: safe also while the
+  // dataset's fields were freed and the model is not yet built anew (a
+  // reload with the controls off, read in modelAboutToBeReset).
   int ColumnOf(const QString& fieldName) const;  // letter case ignored
+  QString FieldNameAt(int column) const;
 
   // The dataset's current row (0-based), -1 when closed or empty; the last
   // row while a row is being inserted.
@@ -106,6 +111,7 @@ class TDataSetModel : public QAbstractTableModel {
   std::vector<std::pair<QString, QString>> FShownColumns;
   bool isCheckBox(const TField* f) const;
   std::vector<TField*> FColumns;
+  QStringList FColumnNames;  // FColumns' names
   int FRowCount = 0;        // rows of the dataset's view
   bool FInserting = false;  // a pending insert shows as one more row
   int FCurrentRow = -1;

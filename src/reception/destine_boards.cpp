@@ -29,7 +29,17 @@ TDateTime BoardTime(TClientDataSet& ds, int row, const char* field) {
   TField* f = ds.FindField(QString::fromLatin1(field));
   if (!f) return TDateTime();
   const Variant v = ds.ValueAt(row, f->Index());
-  return v.isEmptyOrNull() || v.type() != TVarType::DateTime ? TDateTime() : v.toDateTime();
+  if (v.isEmptyOrNull()) return TDateTime();
+  if (v.type() == TVarType::DateTime) return v.toDateTime();
+  TDateTime t;
+  return TDateTime::TryStrToDateTime(v.toString(), &t) ? t : TDateTime();
+}
+// The first of the fields the rows carry: the room-state rows the room
+// board reads name some values otherwise (F_RoomAwokeTime for F_Awoke,
+// F_ENDDATETIME for F_FINISHDATE, the standard persons F_ROOMAMOUNT with
+// the guests in F_AMOUNT).
+const char* BoardField(TClientDataSet& ds, const char* first, const char* other) {
+  return ds.FindField(QString::fromLatin1(first)) ? first : other;
 }
 bool BoardHasTime(TClientDataSet& ds, int row, const char* field) {
   TField* f = ds.FindField(QString::fromLatin1(field));
@@ -140,19 +150,25 @@ std::vector<TDestineRoomCell> TDestineBoards::RoomCells(TDateTime aNow) {
     c.CellState = Destine::RoomCellState(state, checkIn, over);
     c.Colour = Destine::RoomColour(c.State);
     c.Times = reserved.Of(c.ID);
-    c.CheckIn = QString::number(BoardInt(cdsRoom, r, "F_CHECKINAMOUNT")) + u'/' + QString::number(BoardInt(cdsRoom, r, "F_AMOUNT"));
+    const bool roomStateRows = cdsRoom.FindField(QStringLiteral("F_ROOMAMOUNT")) != nullptr;
+    const int guests = cdsRoom.FindField(QStringLiteral("F_CHECKINAMOUNT")) || !roomStateRows
+                           ? BoardInt(cdsRoom, r, "F_CHECKINAMOUNT")
+                           : BoardInt(cdsRoom, r, "F_AMOUNT");
+    const int standard = BoardInt(cdsRoom, r, roomStateRows ? "F_ROOMAMOUNT" : "F_AMOUNT");
+    c.CheckIn = QString::number(guests) + u'/' + QString::number(standard);
     if (take == 1) {
       c.HoldWorker = BoardText(cdsRoom, r, "F_WORKERID");
       if (BoardHasTime(cdsRoom, r, "F_DESTINEDATETIME")) c.HoldTime = HourMinute(BoardTime(cdsRoom, r, "F_DESTINEDATETIME"));
     }
     if (c.CellState == QStringLiteral(u"占用")) {
-      const QString awoke = BoardText(cdsRoom, r, "F_Awoke");
+      const QString awoke = BoardText(cdsRoom, r, BoardField(cdsRoom, "F_Awoke", "F_RoomAwokeTime"));
+      const char* finish = BoardField(cdsRoom, "F_FINISHDATE", "F_ENDDATETIME");
       if (awoke.toInt() < 0)
         c.TopTime = HourMinute(aNow);
-      else if (BoardHasTime(cdsRoom, r, "F_FINISHDATE"))
-        c.TopTime = HourMinute(BoardTime(cdsRoom, r, "F_FINISHDATE"));
-      else
-        c.TopTime = aNow.IncMinute(awoke.toInt()).toDateTimeString();
+      else if (BoardHasTime(cdsRoom, r, finish))
+        c.TopTime = HourMinute(BoardTime(cdsRoom, r, finish));
+      else  // the end as the other times, a whole date would not fit the cell
+        c.TopTime = HourMinute(aNow.IncMinute(awoke.toInt()));
     } else if (c.State == QStringLiteral(u"未点单") && BoardHasTime(cdsRoom, r, "F_NODOTIME")) {
       c.TopTime = QStringLiteral(u"未起钟");
     }
@@ -182,10 +198,8 @@ std::vector<TDestineWorkerCell> TDestineBoards::WorkerCells(TDateTime aNow) {
         c.TopTime = QStringLiteral(u"未起钟");
       else if (awoke.toInt() < 0)
         c.TopTime = QStringLiteral(u"已完成");
-      else if (c.State == QStringLiteral(u"催钟"))
+      else  // F_Awoke is the minutes left: the planned end
         c.TopTime = HourMinute(aNow.IncMinute(awoke.toInt()));
-      else
-        c.TopTime = HourMinute(BoardTime(cdsWorker, r, "F_STARTDATETIME").IncMinute(awoke.toInt()));
     }
     c.Times = reserved.Of(c.WorkerID);
     c.FirstRoom = reserved.FirstRoom.value(c.WorkerID);

@@ -345,7 +345,9 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   });
   connect(mniDelay, &QAction::triggered, this, [this] { OpenTimePanel(true); });
   connect(mniCancel, &QAction::triggered, this, [this] {
-    if (FBook->CancelCurrent()) RefreshList();
+    if (!FBook->CancelCurrent()) return;
+    RefreshList();
+    RefreshBoards();
   });
   connect(mniComplete, &QAction::triggered, this, [this] {
     if (FBook->CompleteCurrent()) close();
@@ -390,10 +392,13 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   });
   grdRoom->OnDoubleClick = [this](int i) {
     const int room = cbRoom->findData(grdRoom->RoomCells()[size_t(i)].ID);
-    if (room >= 0) cbRoom->setCurrentIndex(room);
+    if (room < 0) return;
+    cbRoom->setCurrentIndex(room);
+    Hint(QStringLiteral(u"添加房间成功"));
   };
   grdWorker->OnDoubleClick = [this](int i) {
     edtWorker->setText(Destine::AddWorkerNumber(edtWorker->text().trimmed(), grdWorker->WorkerCells()[size_t(i)].Text));
+    Hint(QStringLiteral(u"添加员工成功"));
   };
   {
     const TIniFile ini(DestineSettingsFile());
@@ -408,6 +413,8 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   holder->setParent(this);
   FBook->LoadDestineList();
   RefreshList();
+  // The times and numbers read whole; a stored layout keeps its widths.
+  grdList->resizeColumnsToContents();
   FListLayout.Apply(grdList, grdList->Model());
   pgcBoards->setVisible(FBoards->IsUseWorkerQueue);
   // Enter moves on; Esc goes back to the telephone box.
@@ -588,6 +595,7 @@ void TDestineForm::Save() {
   edtWorker->setText(workers);
   ShowDestine();
   RefreshList();
+  RefreshBoards();
   Hint(QStringLiteral(u"恭喜,保存成功"));
 }
 
@@ -659,6 +667,7 @@ void TDestineForm::ConfirmTimePanel() {
     tabPages->setEnabled(true);
     pnlTime->hide();
     RefreshList();
+    RefreshBoards();
     return;
   }
   TakeEntries();

@@ -87,20 +87,26 @@ QString AddWorkerNumber(const QString& aText, const QString& aNumber) {
   return aText + u'/' + aNumber;
 }
 
+namespace {
+// Rooms are stored as "使用中" or "占用" alike while a bill is open on them.
+bool IsOccupied(const QString& aState) { return aState == QStringLiteral(u"占用") || aState == QStringLiteral(u"使用中"); }
+}  // namespace
+
 QString RoomState(const QString& aState, int aCheckIn, int aNoDoAmount, int aOverAmount, int aIsTake) {
-  if (aState == QStringLiteral(u"占用")) {
+  if (IsOccupied(aState)) {
     if (aCheckIn != 0 && aNoDoAmount < 1 && aOverAmount == aCheckIn) return QStringLiteral(u"已完成");
     if (aCheckIn == 0 || aNoDoAmount >= 1) return QStringLiteral(u"未点单");
+    return QStringLiteral(u"占用");
   }
   if (aState == QStringLiteral(u"空闲") && aIsTake == 1) return QStringLiteral(u"空闲占用");
   return aState;
 }
 
 QString RoomCellState(const QString& aState, int aCheckIn, int aOverAmount) {
-  if (aState != QStringLiteral(u"占用")) return aState;
+  if (!IsOccupied(aState)) return aState;
   if (aCheckIn == 0) return QStringLiteral(u"未点单");
   if (aOverAmount == aCheckIn) return QStringLiteral(u"已完成");
-  return aState;
+  return QStringLiteral(u"占用");
 }
 
 QString WorkerState(int aState, int aIsWorker, const QString& aAwoke, bool aCombineQueue, int aConsumeAwokeTime,

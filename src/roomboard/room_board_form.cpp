@@ -1128,6 +1128,20 @@ void TRoomBoardForm::FormCloseQuery(bool& canClose) {
   if (BaseTask()) delete BaseTask();
 }
 
+namespace {
+
+// A board shown modal is modeless again once hidden.
+class TBoardModalityReset : public QObject {
+ public:
+  explicit TBoardModalityReset(QWidget* aBoard) : QObject(aBoard) { setObjectName(QStringLiteral("TBoardModalityReset")); }
+  bool eventFilter(QObject* aObject, QEvent* aEvent) override {
+    if (aEvent->type() == QEvent::Hide) static_cast<QWidget*>(aObject)->setWindowModality(Qt::NonModal);
+    return false;
+  }
+};
+
+}  // namespace
+
 TRoomBoardForm* OpenRoomStateBoard(QWidget* owner, bool fromMainWindow) {
   QString refusal;
   if (!CheckPopedom(UserPopedom, 27, refusal)) {
@@ -1143,6 +1157,18 @@ TRoomBoardForm* OpenRoomStateBoard(QWidget* owner, bool fromMainWindow) {
     if (!RoomStateForm) RoomStateForm = new TRoomStateForm(fromMainWindow ? owner : nullptr);
     board = RoomStateForm;
   }
+  // Opened while a modal window is up (the cashier shown over the
+  // reservation window), a modeless board would take no input: it is
+  // modal too until it is hidden.
+  QWidget* modal = QApplication::activeModalWidget();
+  const Qt::WindowModality wanted = modal && modal != board ? Qt::ApplicationModal : Qt::NonModal;
+  if (board->windowModality() != wanted) {
+    if (board->isVisible()) board->hide();
+    board->setWindowModality(wanted);
+  }
+  if (wanted != Qt::NonModal &&
+      !board->findChild<QObject*>(QStringLiteral("TBoardModalityReset"), Qt::FindDirectChildrenOnly))
+    board->installEventFilter(new TBoardModalityReset(board));
   if (fromMainWindow && board->Kind() == TRoomBoardKind::Plain)
     board->showMaximized();
   else

@@ -25,15 +25,20 @@
 
 namespace {
 
-// Labels of the list's columns.
+// The list's columns in their order, with their labels.
+const std::pair<const char*, const char*> ListColumns[] = {
+    {"F_AUTOID", "序号"},          {"F_SHOWWORKERID", "工号"},     {"F_LINKWORKERNAME", "姓名"},
+    {"F_SHOPID", "店号"},          {"F_BEGINTIME", "请假开始时间"}, {"F_ENDTIME", "请假结束时间"},
+    {"F_ENDLEAVETIME", "销假时间"}, {"F_DAYCOUNT", "请假天数"},     {"F_STATE", "类型"},
+    {"F_REASON", "原因"},          {"F_REMARK", "备注"},           {"F_USERID", "操作员"},
+    {"F_ISLEAVE", "算入请假"}};
+
 void Label(TClientDataSet& d) {
-  static const std::pair<const char*, const char*> labels[] = {
-      {"F_AUTOID", "序号"},          {"F_SHOWWORKERID", "工号"},     {"F_LINKWORKERNAME", "姓名"},
-      {"F_SHOPID", "店号"},          {"F_BEGINTIME", "请假开始时间"}, {"F_ENDTIME", "请假结束时间"},
-      {"F_ENDLEAVETIME", "销假时间"}, {"F_DAYCOUNT", "请假天数"},     {"F_STATE", "类型"},
-      {"F_REASON", "原因"},          {"F_REMARK", "备注"},           {"F_USERID", "操作员"},
-      {"F_ISLEAVE", "算入请假"}};
-  ShowOnlyFields(d, labels);
+  ShowOnlyFields(d, ListColumns);
+  if (TField* f = d.FindField(QStringLiteral("F_ISLEAVE")))
+    f->OnGetText = [](TField* sender, QString& text, bool) {
+      text = sender->AsInteger() == 1 ? QStringLiteral("是") : QStringLiteral("否");
+    };
 }
 
 }  // namespace
@@ -83,6 +88,12 @@ TWorkerLeaveForm::TWorkerLeaveForm(QWidget* aOwner) : TBaseForm(aOwner) {
   root->addWidget(grid, 1);
   FModel = new TDataSetModel(&FList.Rows(), this);
   FModel->SetReadOnly(true);
+  {
+    // Whose request it is stands first.
+    std::vector<std::pair<QString, QString>> columns;
+    for (const auto& [name, label] : ListColumns) columns.emplace_back(QString::fromLatin1(name), QString::fromUtf8(label));
+    FModel->SetColumns(columns);
+  }
   grid->setModel(FModel);
   new TDataSetSelectionSync(grid, FModel);
   connect(btnNew, &QPushButton::clicked, this, [this] { NewLeave(); });
@@ -111,6 +122,7 @@ void TWorkerLeaveForm::LoadDataSource() {
   FList.Load(p);
   Label(FList.Rows());
   FModel->Refresh();
+  grid->resizeColumnsToContents();
 }
 
 bool TWorkerLeaveForm::Allowed(int right) {

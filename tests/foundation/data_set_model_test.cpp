@@ -323,3 +323,24 @@ TEST_F(DataSetModelTest, TheModelFollowsInsertsDeletesAndReloads) {
 }
 
 }  // namespace
+
+// A reload with the controls off frees the fields made for the packet;
+// what listens for the reset still asks the model for its columns by name
+// before the model is built anew.
+TEST_F(DataSetModelTest, ColumnsAskedForBeforeAResetAfterAReloadWithTheControlsOff) {
+  const Variant packet = ds.Data();
+  TClientDataSet lines;
+  lines.SetData(packet);
+  TDataSetModel shown(&lines);
+  QStringList asked;
+  QObject::connect(&shown, &QAbstractItemModel::modelAboutToBeReset, [&] {
+    asked << QString::number(shown.ColumnOf(QStringLiteral("F_NAME"))) + QStringLiteral("/F_NAME");
+  });
+  lines.DisableControls();
+  lines.Close();
+  lines.SetData(packet);
+  lines.EnableControls();
+  EXPECT_EQ(asked, QStringList{QStringLiteral("1/F_NAME")});
+  EXPECT_EQ(shown.ColumnOf(QStringLiteral("F_NAME")), 1);
+  EXPECT_EQ(shown.index(3, 1).data().toString(), QStringLiteral("VIP1"));
+}

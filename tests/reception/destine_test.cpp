@@ -140,7 +140,10 @@ TEST(DestineRules, BoardStatesAndColours) {
   } rooms[] = {{u"占用", 2, 0, 2, 0, u"已完成", u"已完成", 0x008080}, {u"占用", 2, 1, 2, 0, u"未点单", u"已完成", 0x008000},
                {u"占用", 0, 0, 0, 0, u"未点单", u"未点单", 0x008000}, {u"占用", 2, 0, 1, 0, u"占用", u"占用", 0x008000},
                {u"空闲", 0, 0, 0, 1, u"空闲占用", u"空闲", 0x008000}, {u"空闲", 0, 0, 0, 0, u"空闲", u"空闲", 0xFFFFFF},
-               {u"已结账", 0, 0, 0, 0, u"已结账", u"已结账", 0x008080}, {u"维修", 0, 0, 0, 0, u"维修", u"维修", 0xFFFFFF}};
+               {u"已结账", 0, 0, 0, 0, u"已结账", u"已结账", 0x008080}, {u"维修", 0, 0, 0, 0, u"维修", u"维修", 0xFFFFFF},
+               // "使用中" is an occupied room as "占用" is.
+               {u"使用中", 2, 0, 1, 0, u"占用", u"占用", 0x008000}, {u"使用中", 2, 0, 2, 0, u"已完成", u"已完成", 0x008080},
+               {u"使用中", 0, 0, 0, 0, u"未点单", u"未点单", 0x008000}};
   for (const auto& r : rooms) {
     const QString derived = Destine::RoomState(QString::fromUtf16(r.state), r.checkIn, r.noDo, r.over, r.take);
     EXPECT_EQ(derived, QString::fromUtf16(r.colourState));
@@ -615,7 +618,24 @@ TEST_F(DestineBookTest, BoardsShowTheDaysReservations) {
   const auto room = std::find_if(rooms.begin(), rooms.end(), [](const TDestineRoomCell& c) { return c.ID == u"001-R105"; });
   ASSERT_NE(room, rooms.end());
   EXPECT_EQ(room->Times, (QStringList{first.FormatDateTime(QStringLiteral("hh:nn")), later.FormatDateTime(QStringLiteral("hh:nn"))}));
+  // The demo's rooms as the room board has them: 101 taken by two guests
+  // (one standard person), its end as a time; 108 free for two.
+  const auto cell = [&](const char* id) {
+    return *std::find_if(rooms.begin(), rooms.end(), [&](const TDestineRoomCell& c) { return c.ID == QLatin1String(id); });
+  };
+  EXPECT_NE(cell("001-R101").Colour, 0xFFFFFFu) << cell("001-R101").State.toStdString();
+  EXPECT_EQ(cell("001-R101").CheckIn, QStringLiteral("2/1"));
+  EXPECT_EQ(cell("001-R101").TopTime.size(), 5) << cell("001-R101").TopTime.toStdString();
+  EXPECT_EQ(cell("001-R108").State, QStringLiteral(u"空闲"));
+  EXPECT_EQ(cell("001-R108").CheckIn, QStringLiteral("0/2"));
   const std::vector<TDestineWorkerCell> workers = boards.WorkerCells(now);
+  // The demo's 01 is on a started job: its end, not "未起钟"; 03 is called
+  // to room 104 and not started yet.
+  const auto technician = [&](const char* id) {
+    return *std::find_if(workers.begin(), workers.end(), [&](const TDestineWorkerCell& c) { return c.WorkerID == QLatin1String(id); });
+  };
+  EXPECT_EQ(technician("001-DA01").TopTime.size(), 5) << technician("001-DA01").TopTime.toStdString();
+  EXPECT_EQ(technician("001-DA03").TopTime, QStringLiteral(u"未起钟"));
   const auto worker = std::find_if(workers.begin(), workers.end(), [](const TDestineWorkerCell& c) { return c.WorkerID == u"001-DA08"; });
   ASSERT_NE(worker, workers.end());
   EXPECT_EQ(worker->Times, QStringList{later.FormatDateTime(QStringLiteral("hh:nn"))});
@@ -647,7 +667,32 @@ TEST_F(DestineBookTest, BoardsShowTheDaysReservations) {
     form.edtWorker->setText(QStringLiteral("09"));
     form.grdWorker->OnDoubleClick(index);
     EXPECT_EQ(form.edtWorker->text(), QStringLiteral("09/") + worker->Text);
+    EXPECT_EQ(form.lblHint->text(), QStringLiteral(u"添加员工成功"));
     SaveScreenshot(&form, QStringLiteral("destine_form_boards"));
+    // The list's times read whole at the screen's size.
+    for (int c = 0; c < form.grdList->model()->columnCount(); ++c)
+      if (form.grdList->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral(u"预定时间"))
+        EXPECT_GE(form.grdList->columnWidth(c), static_cast<QAbstractItemView*>(form.grdList)->sizeHintForColumn(c));
+    // A reservation saved from the window shows on the boards at once.
+    const TDateTime booked = later.IncMinute(65);
+    form.edtName->setText(QStringLiteral(u"看板客人"));
+    form.edtWorker->setText(worker->Text);
+    form.dtpTimeDate->setDate(booked.toQDate());
+    form.cbHour->setCurrentText(booked.FormatDateTime(QStringLiteral("hh")));
+    form.cbMinute->setCurrentText(booked.FormatDateTime(QStringLiteral("nn")));
+    form.ConfirmTimePanel();
+    form.Save();
+    const auto shows = [&] {
+      for (const TDestineWorkerCell& c : form.grdWorker->WorkerCells())
+        if (c.WorkerID == u"001-DA08") return c.Times.contains(booked.FormatDateTime(QStringLiteral("hh:nn")));
+      return false;
+    };
+    for (int i = 0; i < 200 && (form.BoardsRefreshing() || !shows()); ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      QThread::msleep(10);
+    }
+    EXPECT_TRUE(shows());
+    FAnswerer.Clear();
     form.pgcBoards->setCurrentIndex(1);
     EXPECT_TRUE(form.Timer1->isActive());
     EXPECT_EQ(form.lblWorkerTotal->text(), QStringLiteral(u"合计:%1").arg(form.WorkerStates().RecordCount()));
@@ -659,8 +704,9 @@ TEST_F(DestineBookTest, BoardsShowTheDaysReservations) {
     form.hide();
   }
   ShopParameter.IsUseWorkerQueue = queue;
-  Sql(QStringLiteral("DELETE FROM T_DESTINEWORKER WHERE F_AUTOID = -501"));
-  Sql(QStringLiteral("DELETE FROM T_DESTINE WHERE F_ID LIKE 'BT-%%'"));
+  Sql(QStringLiteral("DELETE FROM T_DESTINEWORKER WHERE F_AUTOID = -501 OR F_DESTINEID IN (SELECT F_ID FROM T_DESTINE "
+                     "WHERE F_NAME = '看板客人')"));
+  Sql(QStringLiteral("DELETE FROM T_DESTINE WHERE F_ID LIKE 'BT-%%' OR F_NAME = '看板客人'"));
 }
 
 }  // namespace

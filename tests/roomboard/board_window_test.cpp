@@ -2,6 +2,7 @@
 // after the first refresh, the hand-tag list, the filter board's switches
 // kept across a restart, the refresh that callback "1" brings after another
 // workstation's save, and screenshots of both boards.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -104,6 +105,22 @@ TEST_F(BoardWindowTest, PlainBoardShowsTheDemoShop) {
   EXPECT_EQ(board->lblAmount->text(), QStringLiteral("客数:11"));
   SaveScreenshot(board, QStringLiteral("room_state_form"));
   EXPECT_EQ(OpenRoomStateBoard(nullptr, false), board);  // the cashier's opener finds the same board
+  EXPECT_EQ(board->windowModality(), Qt::NonModal);
+  {
+    // The cashier shown modal (over the reservation window) opens a board
+    // that takes input; hidden, the board is modeless again.
+    QWidget cashier;
+    cashier.setWindowModality(Qt::ApplicationModal);
+    cashier.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &cashier);
+    EXPECT_EQ(OpenRoomStateBoard(&cashier, false), board);
+    EXPECT_EQ(board->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), board);
+    board->hide();
+    EXPECT_EQ(board->windowModality(), Qt::NonModal);
+    cashier.hide();
+    board->show();
+  }
 
   board->rbHandBrand->click();
   ASSERT_TRUE(Settled(board, 30));

@@ -212,6 +212,16 @@ TEST_F(LeaveOnServerTest, TheListWindowOpensTheEditorForEndOfLeave) {
   list.LoadDataSource();
   ASSERT_EQ(list.Rows().RecordCount(), 1);
   EXPECT_EQ(list.Rows().FieldByName(QStringLiteral("F_SHOWWORKERID"))->AsString(), QStringLiteral("01"));
+  // Whose request stands first; 算入请假 reads 是 or 否; the times read whole.
+  const QAbstractItemModel* m = list.grid->model();
+  EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("工号"));
+  EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), QStringLiteral("姓名"));
+  for (int c = 0; c < m->columnCount(); ++c) {
+    const QString header = m->headerData(c, Qt::Horizontal).toString();
+    if (header == QStringLiteral("算入请假")) EXPECT_EQ(m->index(0, c).data().toString(), QStringLiteral("否"));  // not counted
+    if (header == QStringLiteral("请假开始时间"))
+      EXPECT_GE(list.grid->columnWidth(c), static_cast<QAbstractItemView*>(list.grid)->sizeHintForColumn(c));
+  }
   bool shown = false;
   list.ShowEdit = [&](TWorkerLeaveEdiTForm& edit) {
     shown = true;

@@ -27,3 +27,10 @@ qint64 JobSecondsLeft(const TRunningJob& aJob, TDateTime aNow);
 // one (so a technician past his time still follows the free ones), 0
 // without one.
 Variant WithRemainSeconds(TDatabase& aDb, const Variant& aQueue, const QString& aShopID, TDateTime aNow);
+
+// The same packet with what the reservation window's technician board
+// draws: per technician on an open line not ended, F_STARTDATETIME (the
+// start of the job that ends last), F_Awoke (its whole minutes left,
+// negative once it ran over; 0 while not started) and F_IsWorker (1
+// started, 0 not yet); empty for the others.
+Variant WithJobStarts(TDatabase& aDb, const Variant& aQueue, const QString& aShopID, TDateTime aNow);

@@ -55,3 +55,51 @@ Variant WithRemainSeconds(TDatabase& aDb, const Variant& aQueue, const QString& 
   }
   return Variant(p.ToJson());
 }
+
+Variant WithJobStarts(TDatabase& aDb, const Variant& aQueue, const QString& aShopID, TDateTime aNow) {
+  if (aQueue.isEmptyOrNull()) return aQueue;
+  TDataPacket p = TDataPacket::Parse(aQueue.toBytes());
+  const int fWorker = p.FieldIndex(QStringLiteral("F_WORKERID"));
+  if (fWorker < 0) return aQueue;
+  struct TJob {
+    std::optional<TDateTime> start;
+    qint64 left = 0;
+  };
+  std::map<QString, TJob> jobs;
+  for (const TOpenLine& l : LoadOpenLines(aDb, aShopID)) {
+    const bool technician = !l.worker.isEmpty() && l.worker != u"男" && l.worker != u"女" && l.worker != u"随意";
+    if (!technician || l.end || l.goods == u"StopClock") continue;
+    TJob j;
+    if (l.start && l.startTimes > 0) {
+      j.start = *l.start;
+      j.left = JobSecondsLeft({l.worker, l.headship, *l.start, l.startTimes * l.amount + l.delay}, aNow);
+    }
+    auto [it, added] = jobs.emplace(l.worker, j);
+    // A started job outweighs one waiting; of two started, the later end.
+    if (!added && j.start && (!it->second.start || j.left > it->second.left)) it->second = j;
+  }
+  const auto add = [&](const char* aName, TFieldType aType) {
+    TPacketField f;
+    f.Name = QString::fromLatin1(aName);
+    f.DataType = aType;
+    p.Fields.push_back(f);
+  };
+  add("F_STARTDATETIME", ftDateTime);
+  add("F_Awoke", ftInteger);
+  add("F_IsWorker", ftInteger);
+  for (TPacketRow& row : p.Rows) {
+    if (row.Values.empty()) continue;
+    const auto it = jobs.find(row.Values[size_t(fWorker)].toString());
+    if (it == jobs.end()) {
+      row.Values.insert(row.Values.end(), {Variant::Null(), Variant::Null(), Variant::Null()});
+      continue;
+    }
+    const TJob& j = it->second;
+    // Whole minutes left, rounded up while some remain.
+    const qint64 minutes = j.left > 0 ? (j.left + 59) / 60 : j.left / 60;
+    row.Values.push_back(j.start ? Variant(*j.start) : Variant::Null());
+    row.Values.push_back(Variant(int(std::clamp<qint64>(j.start ? minutes : 0, INT32_MIN, INT32_MAX))));
+    row.Values.push_back(Variant(j.start ? 1 : 0));
+  }
+  return Variant(p.ToJson());
+}

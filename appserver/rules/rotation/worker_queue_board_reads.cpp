@@ -158,7 +158,7 @@ void srv::TWorkerQueueRule::GetOneDayTotalAmountByShop(const QString& aShopID, i
 }
 
 Variant srv::TWorkerQueueRule::GetWorkerQueueDataForRoomStateMonitor(const QString& aShopID, bool, bool) {
-  return MonitorWorkers(Db(), Packets(), aShopID, true);
+  return WithJobStarts(Db(), MonitorWorkers(Db(), Packets(), aShopID, true), aShopID, ServerNow());
 }
 
 Variant srv::TWorkerQueueRule::GetNoWorkerQueueStateData(const QString& aShopId) {
