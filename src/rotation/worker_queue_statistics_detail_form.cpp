@@ -148,6 +148,9 @@ TWorkerQueueStatisticsDetailForm::TWorkerQueueStatisticsDetailForm(QWidget* aOwn
   FMixedModel = new TDataSetModel(FMixed.get(), this);
   FMixedModel->SetReadOnly(true);
   gridMixed->setModel(FMixedModel);
+  // Dates and times read whole; widths kept from one query to the next.
+  KeepGridColumns(grid, FModel);
+  KeepGridColumns(gridMixed, FMixedModel);
   gridMixed->setVisible(ShopParameter.IsUseHeadShipMixed);
 
   pmGrid = new QMenu(this);

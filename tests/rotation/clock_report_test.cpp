@@ -15,7 +15,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "foundation/base_form.h"
 #include "foundation/check_combo_box.h"
+#include "foundation/data_set_model.h"
 #include "foundation/xlsx_reader.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -194,6 +196,11 @@ TEST_F(ClockReportServerTest, StatisticsDetailCountsAllAndShowsEachTechniciansLa
   Job("4", "001", "A2", 20, false, 2);
   TWorkerQueueStatisticsDetailForm form;
   ASSERT_EQ(form.Rows().RecordCount(), 4);
+  form.show();
+  // The date and time read whole.
+  const int date = static_cast<TDataSetModel*>(form.grid->model())->ColumnOf(QStringLiteral("F_DATETIME"));
+  ASSERT_GE(date, 0);
+  EXPECT_GE(form.grid->columnWidth(date), MomentWidth(form.grid));
   form.cbOnlyLastOne->setChecked(true);
   form.Refresh();
   EXPECT_EQ(form.Rows().RecordCount(), 2);
