@@ -201,6 +201,8 @@ void TInputCheckOuTForm::Build() {
   cbPriorCheckout->setVisible(false);
   bbtnCheckoutType = new QPushButton(QStringLiteral("+"), main);
   bbtnCheckoutType->setObjectName(QStringLiteral("bbtnCheckoutType"));
+  // Clicked only: Enter walking on to 结账 would press it and open the split.
+  bbtnCheckoutType->setFocusPolicy(Qt::ClickFocus);
   bbtnOK = new QPushButton(QStringLiteral(u"结账(&O)"), main);
   bbtnOK->setObjectName(QStringLiteral("bbtnOK"));
   bbtnPriorCheckout = new QPushButton(QStringLiteral(u"预结帐(&P)"), main);
@@ -292,8 +294,12 @@ void TInputCheckOuTForm::Build() {
   });
   connect(chkCheckOutPrint, &QCheckBox::toggled, this, [this](bool on) { FRules.SetCheckOutPrint(on); });
   connect(edtPrintPages, &QLineEdit::editingFinished, this, [this] { FRules.SetPrintPages(edtPrintPages->text()); });
-  for (QCheckBox* b : {cbCheckOutType, cbRebate, cbOddment, cbTicket, cbEffect, cbOtherInfo, cbRemark, cbHandWorkID})
+  // The eight boxes choose the fields Enter walks through; they are clicked,
+  // not walked through themselves.
+  for (QCheckBox* b : {cbCheckOutType, cbRebate, cbOddment, cbTicket, cbEffect, cbOtherInfo, cbRemark, cbHandWorkID}) {
+    b->setFocusPolicy(Qt::ClickFocus);
     connect(b, &QCheckBox::toggled, this, [this] { SetInputTabStops(); });
+  }
   connect(bbtnOK, &QPushButton::clicked, this, [this] { bbtnOKClick(); });
   connect(bbtnPriorCheckout, &QPushButton::clicked, this, [this] { bbtnPriorCheckoutClick(); });
   connect(bbtnReturn, &QPushButton::clicked, this, [this] { bbtnReturnClick(); });

@@ -390,6 +390,37 @@ TEST_F(InputCheckOutTest, AChangedBillShowsInTheOpenPaymentWindow) {
   EXPECT_EQ(form.dbeOddment->text(), QStringLiteral("5"));
 }
 
+// Enter walks from the amount to 结账 through the fields the eight boxes
+// choose, not through the boxes, and leaves the split panel closed.
+TEST_F(InputCheckOutTest, EnterWalksTheChosenFieldsOnToTheCheckout) {
+  Amounts("120");
+  TInputCheckOutRules rules(Bill.Bill());
+  rules.FormCreate(QStringLiteral(u"现金"));
+  TInputCheckOuTForm form(rules);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  const QList<QWidget*> boxes{form.cbCheckOutType, form.cbRebate, form.cbOddment, form.cbTicket,
+                              form.cbEffect,       form.cbOtherInfo, form.cbRemark, form.cbHandWorkID};
+  auto walk = [&] {
+    QList<QWidget*> stops;
+    form.edtGathering->setFocus();
+    for (int i = 0; i < 20 && QApplication::focusWidget() != form.bbtnOK; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      stops << QApplication::focusWidget();
+    }
+    return stops;
+  };
+  QList<QWidget*> stops = walk();
+  ASSERT_TRUE(stops.contains(form.bbtnOK));
+  for (QWidget* b : boxes) EXPECT_FALSE(stops.contains(b)) << b->objectName().toStdString();
+  EXPECT_FALSE(stops.contains(form.dbeRemark));
+  EXPECT_FALSE(form.pnlPayType->isVisible());
+  form.cbRemark->click();
+  stops = walk();
+  EXPECT_TRUE(stops.contains(form.dbeRemark));
+  EXPECT_TRUE(stops.contains(form.bbtnOK));
+}
+
 TEST_F(InputCheckOutTest, TheWindowTakesTheAmountAndShowsTheChange) {
   Amounts("120");
   TCashFormState cash;
