@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QTableView>
 #include <QTabWidget>
@@ -80,6 +81,10 @@ TWorkerQueueForm::TWorkerQueueForm(QWidget* aOwner)
   for (auto* p : {&FWorkerAppend, &FWorkerNameList, &FChangeFiles, &FStartLog, &FEndLog, &FChangeTemp})
     *p = std::make_unique<TClientDataSet>();
   setWindowTitle(QStringLiteral("员工排钟"));
+  // Of the screen's size and maximised before it is first shown, so that it
+  // fills the screen also where no window manager maximises it.
+  if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
+  setWindowState(Qt::WindowMaximized);
   TAutoWorkerQueueTimeModule& m = *FModule;
   m.UseProcessValues();
   m.ResetStatisticsAndLog();
@@ -902,7 +907,6 @@ void TWorkerQueueForm::ToggleIndexList() {
 
 void TWorkerQueueForm::showEvent(QShowEvent* e) {
   TBaseForm::showEvent(e);
-  setWindowState(windowState() | Qt::WindowMaximized);
   BuildQueueGrid(OriginalOrderChosen());
 }
 

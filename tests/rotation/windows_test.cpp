@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -80,12 +81,15 @@ class RotationWindowsTest : public RotationServerTest {
 TEST_F(RotationWindowsTest, QueueWindowShowsBlocksStatesAndMarks) {
   TwelveTechnicians();
   TWorkerQueueForm form;
-  form.resize(1100, 600);
   form.show();
   form.BuildQueueGrid(false);
   TWorkerQueueGrid* g = form.sgWorkerQueue;
   EXPECT_EQ(form.windowTitle(), QStringLiteral("员工排钟"));
   EXPECT_TRUE(form.isMaximized());
+  // It fills the screen though no window manager maximises it here.
+  const QSize screen = form.screen()->availableGeometry().size();
+  EXPECT_GE(form.width(), screen.width());
+  EXPECT_GE(form.height(), screen.height());
   const auto [r3, c3] = CellOf(g, QStringLiteral("A3"));
   ASSERT_GE(r3, 0);
   const TQueueGridCell* on = g->CellAt(r3, c3);
