@@ -610,7 +610,11 @@ void TWorkerQueueForm::ArrangeOrder() {
   if (p.IsAttendanceJoinWorkerQueue && p.AttendanceMode) {
     ShowStartLabels();
     pnlStart->show();
-    for (QPushButton* b : {btnStart, btnSelectWorker, btnArrange, btnSave}) b->setEnabled(false);
+    // The whole tool bar waits for the panel: no shift check, leave or
+    // closing half-way through a restart.
+    for (QPushButton* b : {btnStart, btnSelectWorker, btnArrange, btnSave, btnCheckSchedule, btnLeave, btnExport, btnPrint,
+                           btnReturn})
+      b->setEnabled(false);
     sgWorkerQueue->setEnabled(false);
     sgWorkerQueue->setStyleSheet(QStringLiteral("background: silver"));
     return;
@@ -636,7 +640,7 @@ void TWorkerQueueForm::ShowStartLabels() {
 void TWorkerQueueForm::CloseStartPanel() {
   pnlStart->hide();
   SetEditing(FEditing);
-  btnStart->setEnabled(true);
+  for (QPushButton* b : {btnStart, btnCheckSchedule, btnLeave, btnExport, btnPrint, btnReturn}) b->setEnabled(true);
   Changed();
   sgWorkerQueue->setEnabled(true);
   sgWorkerQueue->setStyleSheet(QString());
