@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QTableView>
 #include <QTabWidget>
@@ -80,6 +81,10 @@ TWorkerQueueForm::TWorkerQueueForm(QWidget* aOwner)
   for (auto* p : {&FWorkerAppend, &FWorkerNameList, &FChangeFiles, &FStartLog, &FEndLog, &FChangeTemp})
     *p = std::make_unique<TClientDataSet>();
   setWindowTitle(QStringLiteral("员工排钟"));
+  // Of the screen's size and maximised before it is first shown, so that it
+  // fills the screen also where no window manager maximises it.
+  if (const QScreen* s = screen()) setGeometry(s->availableGeometry());
+  setWindowState(Qt::WindowMaximized);
   TAutoWorkerQueueTimeModule& m = *FModule;
   m.UseProcessValues();
   m.ResetStatisticsAndLog();
@@ -605,7 +610,11 @@ void TWorkerQueueForm::ArrangeOrder() {
   if (p.IsAttendanceJoinWorkerQueue && p.AttendanceMode) {
     ShowStartLabels();
     pnlStart->show();
-    for (QPushButton* b : {btnStart, btnSelectWorker, btnArrange, btnSave}) b->setEnabled(false);
+    // The whole tool bar waits for the panel: no shift check, leave or
+    // closing half-way through a restart.
+    for (QPushButton* b : {btnStart, btnSelectWorker, btnArrange, btnSave, btnCheckSchedule, btnLeave, btnExport, btnPrint,
+                           btnReturn})
+      b->setEnabled(false);
     sgWorkerQueue->setEnabled(false);
     sgWorkerQueue->setStyleSheet(QStringLiteral("background: silver"));
     return;
@@ -631,7 +640,7 @@ void TWorkerQueueForm::ShowStartLabels() {
 void TWorkerQueueForm::CloseStartPanel() {
   pnlStart->hide();
   SetEditing(FEditing);
-  btnStart->setEnabled(true);
+  for (QPushButton* b : {btnStart, btnCheckSchedule, btnLeave, btnExport, btnPrint, btnReturn}) b->setEnabled(true);
   Changed();
   sgWorkerQueue->setEnabled(true);
   sgWorkerQueue->setStyleSheet(QString());
@@ -902,7 +911,6 @@ void TWorkerQueueForm::ToggleIndexList() {
 
 void TWorkerQueueForm::showEvent(QShowEvent* e) {
   TBaseForm::showEvent(e);
-  setWindowState(windowState() | Qt::WindowMaximized);
   BuildQueueGrid(OriginalOrderChosen());
 }
 

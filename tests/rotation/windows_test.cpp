@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -80,12 +81,15 @@ class RotationWindowsTest : public RotationServerTest {
 TEST_F(RotationWindowsTest, QueueWindowShowsBlocksStatesAndMarks) {
   TwelveTechnicians();
   TWorkerQueueForm form;
-  form.resize(1100, 600);
   form.show();
   form.BuildQueueGrid(false);
   TWorkerQueueGrid* g = form.sgWorkerQueue;
   EXPECT_EQ(form.windowTitle(), QStringLiteral("员工排钟"));
   EXPECT_TRUE(form.isMaximized());
+  // It fills the screen though no window manager maximises it here.
+  const QSize screen = form.screen()->availableGeometry().size();
+  EXPECT_GE(form.width(), screen.width());
+  EXPECT_GE(form.height(), screen.height());
   const auto [r3, c3] = CellOf(g, QStringLiteral("A3"));
   ASSERT_GE(r3, 0);
   const TQueueGridCell* on = g->CellAt(r3, c3);
@@ -234,6 +238,38 @@ TEST_F(RotationWindowsTest, RestartingAFixedQueueFromTheWindow) {
   form.btnStart->click();  // 取消排钟
   EXPECT_EQ(form.sgWorkerQueue->Title(), QStringLiteral("当前顺序"));
   EXPECT_EQ(QueueValue(*form.Module().cdsWorkerQueue, "A1", "H1", "F_TRUNTIMES"), 2);
+}
+
+// In attendance mode "整理顺序" opens the start panel: the tool bar and the
+// grid wait for it, its day's window reads whole on the design screen, and
+// "X" gives everything back.
+TEST_F(RotationWindowsTest, TheStartPanelHoldsTheToolBarAndFitsTheScreen) {
+  TShopWorkerQueueParameter p = ShopParameterCopy();
+  p.IsAttendanceJoinWorkerQueue = true;
+  p.AttendanceMode = true;
+  ReplaceShopParameter(std::move(p));
+  TwelveTechnicians();
+  TWorkerQueueForm form;
+  form.show();
+  form.btnStart->click();
+  form.btnArrange->click();
+  ASSERT_TRUE(form.pnlStart->isVisible());
+  form.rbToday->setChecked(true);
+  EXPECT_FALSE(form.lblStart->text().isEmpty());
+  const std::vector<QPushButton*> bar{form.btnStart,        form.btnSelectWorker, form.btnArrange,
+                                      form.btnSave,         form.btnCheckSchedule, form.btnLeave,
+                                      form.btnExport,       form.btnPrint,        form.btnReturn};
+  for (QPushButton* b : bar) EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+  EXPECT_FALSE(form.sgWorkerQueue->isEnabled());
+  const QStringList unfit = FitProblems(&form, true);
+  EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
+  form.btnStartClose->click();
+  EXPECT_FALSE(form.pnlStart->isVisible());
+  for (QPushButton* b : {form.btnStart, form.btnSelectWorker, form.btnArrange, form.btnCheckSchedule, form.btnLeave,
+                         form.btnExport, form.btnPrint, form.btnReturn})
+    EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+  EXPECT_FALSE(form.btnSave->isEnabled());  // nothing changed yet
+  EXPECT_TRUE(form.sgWorkerQueue->isEnabled());
 }
 
 TEST_F(RotationWindowsTest, EveningCombineFromThePanelZeroesTheTurns) {
