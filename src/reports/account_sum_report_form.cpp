@@ -134,5 +134,5 @@ void TAccountSumReporTForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, 
 }
 
 void TAccountSumReporTForm::bbtnPrintClick() {
-  report_grid::PrintGrid(this, cxGrid1DBTableView1, FModel);
+  report_grid::PrintGrid(this, cxGrid1DBTableView1, FModel, QStringLiteral("收支统计"), QPageSize::A4);
 }

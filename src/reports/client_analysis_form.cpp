@@ -184,6 +184,16 @@ void TClientAnalysisForm::LoadReport() {
     }
   }
   model->SetDataSet(data);
+  if (tab < 2) {
+    // The card number, total and average show whole beside the narrow
+    // day and hour columns.
+    QTableView* grid = tab == 0 ? grdDay : grdTime;
+    for (int c = 0; c < model->columnCount(); ++c) {
+      bool number = false;
+      model->FieldNameAt(c).mid(2).toInt(&number);
+      if (!number) grid->resizeColumnToContents(c);
+    }
+  }
   if (tab == 2) FControlFooter->setText(ControlLogFooter());
 }
 

@@ -78,6 +78,8 @@ TConsumeDetailReporTForm::TConsumeDetailReporTForm(QWidget* aOwner) : TLineRepor
 
   FilterBar()->addWidget(new QLabel(QStringLiteral("结帐单号"), this));
   edtCheckOutID = new QLineEdit(this);
+  // A whole checkout id shows.
+  edtCheckOutID->setMinimumWidth(WidthToShow(edtCheckOutID, QStringLiteral("DHC00000000")));
   FilterBar()->addWidget(edtCheckOutID);
   cbPriceChange = new QCheckBox(QStringLiteral("只显示价格已变动"), this);
   FilterBar()->addWidget(cbPriceChange);

@@ -186,8 +186,11 @@ QString GridHtml(QTableView* aGrid, TDataSetModel* aModel, const QString& aTitle
   return html + QStringLiteral("</table></body></html>\n");
 }
 
-void PrintGrid(QWidget* aParent, QTableView* aGrid, TDataSetModel* aModel, const QString& aTitle) {
+void PrintGrid(QWidget* aParent, QTableView* aGrid, TDataSetModel* aModel, const QString& aTitle,
+               QPageSize::PageSizeId aPage) {
   QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(aPage));
+  if (!aTitle.isEmpty()) printer.setDocName(aTitle);
   printer.setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
   QPrintPreviewDialog preview(&printer, aParent);
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, aParent, [aGrid, aModel, aTitle](QPrinter* p) {

@@ -4,6 +4,7 @@
 // and the pop-up commands 导出Excel, 全选, 复制, 设置 and 还原表格.
 #pragma once
 #include <QGroupBox>
+#include <QPageSize>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -68,9 +69,11 @@ void CopyRows(QTableView* aGrid, TDataSetModel* aModel);
 void ExportToExcel(QWidget* aParent, QTableView* aGrid, TDataSetModel* aModel, const QString& aDefaultName);
 
 // "打印表格": the visible columns of every row as a table, under aTitle when
-// given, shown in the print preview; GridHtml is the document printed.
+// given (also the print job's name), on aPage, shown in the print preview;
+// GridHtml is the document printed.
 QString GridHtml(QTableView* aGrid, TDataSetModel* aModel, const QString& aTitle = QString());
-void PrintGrid(QWidget* aParent, QTableView* aGrid, TDataSetModel* aModel, const QString& aTitle = QString());
+void PrintGrid(QWidget* aParent, QTableView* aGrid, TDataSetModel* aModel, const QString& aTitle = QString(),
+               QPageSize::PageSizeId aPage = QPageSize::Letter);
 
 // "设置": the column chooser "请选择要查看/打印的列". Without aColumns it
 // lists the model's columns. With the grid's designed columns (field,

@@ -15,6 +15,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/receive_rule_client.h"
+#include "reports/report_grid.h"
 #include "reports/report_period.h"
 
 TRoomUsageReporTForm::TRoomUsageReporTForm(QWidget* aOwner)
@@ -36,8 +37,6 @@ TRoomUsageReporTForm::TRoomUsageReporTForm(QWidget* aOwner)
   bar->addStretch();
   bbtnRefresh = new QPushButton(QStringLiteral("刷新(&R)"), this);
   bbtnPrint = new QPushButton(QStringLiteral("打印报表"), this);
-  // The grid's own print preview is not built yet.
-  bbtnPrint->hide();
   bbtnReturn = new QPushButton(QStringLiteral("返回(&R)"), this);
   for (QPushButton* b : {bbtnRefresh, bbtnPrint, bbtnReturn}) bar->addWidget(b);
   cxgrdRoomUsage = new QTableView(this);
@@ -55,6 +54,7 @@ TRoomUsageReporTForm::TRoomUsageReporTForm(QWidget* aOwner)
   cxgrdRoomUsage->setEditTriggers(QAbstractItemView::NoEditTriggers);
   root->addWidget(cxgrdRoomUsage, 1);
   connect(bbtnRefresh, &QPushButton::clicked, this, &TRoomUsageReporTForm::LoadData);
+  connect(bbtnPrint, &QPushButton::clicked, this, [this] { report_grid::PrintGrid(this, cxgrdRoomUsage, FModel); });
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
 
   FillShopCheckCombo(cxccbShop);
@@ -86,4 +86,6 @@ void TRoomUsageReporTForm::LoadData() {
     if (TField* f = FData->FindField(QString::fromLatin1(name))) f->DisplayFormat = QStringLiteral("0.00");
   FData->SetIndexFieldNames(QStringLiteral("F_SHOPID"));
   FModel->SetDataSet(FData.get());
+  // The captions and figures show whole.
+  cxgrdRoomUsage->resizeColumnsToContents();
 }

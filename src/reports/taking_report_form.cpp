@@ -120,6 +120,7 @@ TTakingReporTForm::TTakingReporTForm(QWidget* aOwner)
   FModel = std::make_unique<TTakingModel>(FJournal.get(), this);
   FModel->SetReadOnly(true);
   dxgdbbtvMain->setModel(FModel.get());
+  KeepGridColumns(dxgdbbtvMain, FModel.get());
   new TDataSetSelectionSync(dxgdbbtvMain, FModel.get());
   root->addWidget(dxgdbbtvMain, 1);
   lblFooter = new QLabel(this);

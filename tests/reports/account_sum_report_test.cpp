@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +21,7 @@
 #include "proxies/members/account_detail_rule_client.h"
 #include "reports/account_sum_report_form.h"
 #include "reports/reports_module.h"
+#include "tests/foundation/msg_form_capture.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/screenshot.h"
 
@@ -170,6 +173,24 @@ TEST_F(AccountSumReport, ASecondReadReplacesTheFirst) {
   w.StartAccountSumLoad();
   ASSERT_TRUE(Settled(w));
   EXPECT_EQ(w.cdsVAccountDetail()->RecordCount(), 3);
+}
+
+// 打印 previews the list on A4 under the title "收支统计".
+TEST_F(AccountSumReport, PrintsOnA4UnderItsTitle) {
+  TAccountSumReporTForm w;
+  May(w);
+  w.StartAccountSumLoad();
+  ASSERT_TRUE(Settled(w));
+  QString title;
+  QSizeF page;
+  EXPECT_TRUE(RunWhileShown<QPrintPreviewDialog>([&] { w.bbtnPrint->click(); },
+                                                 [&](QPrintPreviewDialog* preview) {
+                                                   title = preview->printer()->docName();
+                                                   page = preview->printer()->pageLayout().pageSize().size(QPageSize::Millimeter);
+                                                   preview->reject();
+                                                 }));
+  EXPECT_EQ(title, QStringLiteral("收支统计"));
+  EXPECT_EQ(page, QSizeF(210, 297));
 }
 
 TEST_F(AccountSumReport, TheMenuItemOpensItWithRight72) {

@@ -9,6 +9,8 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -42,6 +44,9 @@ class ClientAnalysis : public ReportServerTest {
     Sql("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_CARDTYPEID) VALUES ('M002', '李女士', '001', 'K1')");
     const QByteArray yesterday = TDateTime::Now().IncDay(-1).FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss")).toLatin1();
     Bill("B8", "001", yesterday.constData(), {{"G1", 1, 20, "", false, 0}}, "M002");
+    // A long card number, not dormant.
+    Sql("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_CARDTYPEID) VALUES ('DM00012345', '赵先生', '001', 'K1')");
+    Bill("B9", "001", yesterday.constData(), {{"G1", 1, 20, "", false, 0}}, "DM00012345");
     Sql("INSERT INTO T_CLIENTSTATECHANGELOG (F_AUTOID, F_CLIENTID, F_USERID, F_CONTENT, F_DATETIME, F_SHOPID) "
         "VALUES (1, 'M001', '收银员', '挂失', ?, '001')",
         {Time("2024-05-03 09:00:00")});
@@ -84,6 +89,20 @@ void ClientAnalysis::DaysHoursAndDormantCards() {
   QApplication::processEvents();
   EXPECT_GE(w.edtClientID->width(), w.edtClientID->fontMetrics().horizontalAdvance(QStringLiteral("8800000001")));
   EXPECT_LE(w.width(), 1024);
+  // The card number, total and average cells show whole.
+  w.dbdtehStart->setDateTime(QDateTime(QDate::currentDate().addDays(-2), QTime(0, 0)));
+  w.dbdtehEnd->setDateTime(QDateTime(QDate::currentDate(), QTime(23, 59, 59)));
+  w.LoadReport();
+  ASSERT_TRUE(Find(days, QStringLiteral("F_CLIENTID"), {Variant(QStringLiteral("DM00012345"))}));
+  for (int r = 0; r < w.grdDay->model()->rowCount(); ++r)
+    for (int c : {0, 32, 33}) {
+      QStyleOptionViewItem option;
+      option.initFrom(w.grdDay);
+      const QModelIndex cell = w.grdDay->model()->index(r, c);
+      EXPECT_GE(w.grdDay->columnWidth(c), w.grdDay->itemDelegate()->sizeHint(option, cell).width()) << r << c;
+    }
+  w.dbdtehStart->setDateTime(QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+  w.dbdtehEnd->setDateTime(QDateTime(QDate(2024, 5, 3), QTime(23, 59, 59)));
   w.resize(1024, 768);
   w.show();
   Screenshot(&w, QStringLiteral("client_analysis_days"));

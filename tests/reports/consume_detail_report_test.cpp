@@ -101,6 +101,11 @@ TEST_F(ConsumeDetailReport, ADrillDownLoadsThePeriodAndShowsOnlyTheBill) {
   EXPECT_TRUE(w.FooterText().startsWith(QStringLiteral("合计:5    金额:440.00"))) << w.FooterText().toStdString();
   // The footer wraps: its one line is not the window's least width.
   EXPECT_LT(w.minimumSizeHint().width(), QFontMetrics(w.font()).horizontalAdvance(w.FooterText()));
+  // Shown, the checkout id box holds a whole id, and the window fits 1024 pixels.
+  w.show();
+  QApplication::processEvents();
+  EXPECT_GE(w.edtCheckOutID->width(), w.edtCheckOutID->fontMetrics().horizontalAdvance(QStringLiteral("DHC00890033")));
+  EXPECT_LE(w.width(), 1024);
 }
 
 // A period longer than a day shows its first day's lines first: the head

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QDateEdit>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QTableView>
 
 #include "platform/client_data_set.h"
 #include "reports/room_usage_report_form.h"
+#include "tests/foundation/msg_form_capture.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/screenshot.h"
 
@@ -56,6 +59,13 @@ TEST_F(RoomUsageReport, EachRoomOfTheShopsWithItsUseGuestsAndOccupancy) {
   EXPECT_EQ(d->FieldByName("F_ShowID")->AsString(), QStringLiteral("102"));
   EXPECT_EQ(d->FieldByName("F_Count")->AsInteger(), 0);
   EXPECT_EQ(d->FieldByName("F_Amount")->AsInteger(), 0);
+  // The captions show whole; 打印报表 previews the grid.
+  w.show();
+  EXPECT_GE(w.cxgrdRoomUsage->columnWidth(5),
+            w.cxgrdRoomUsage->fontMetrics().horizontalAdvance(QStringLiteral("平均客流（人/天）")));
+  ASSERT_TRUE(w.bbtnPrint->isVisible());
+  EXPECT_TRUE(RunWhileShown<QPrintPreviewDialog>([&] { w.bbtnPrint->click(); },
+                                                 [](QPrintPreviewDialog* preview) { preview->reject(); }));
   // The default period: thirty days before the business day to the day.
   TRoomUsageReporTForm fresh;
   EXPECT_EQ(fresh.dbdtehStart->date().daysTo(fresh.dbdtehEnd->date()), 30);

@@ -13,11 +13,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include "cards/card_dataset_fields.h"
 #include "devices/device_services.h"
 #include "foundation/app_path.h"
+#include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "reportengine/report.h"
@@ -99,6 +101,12 @@ TEST_F(TakingJournal, OneRowPerBillWithItsPayTypes) {
   EXPECT_TRUE(form.FooterText().contains(Q("实收:180.00"))) << form.FooterText().toStdString();
   EXPECT_TRUE(form.FooterText().contains(Q("现金:150.00"))) << form.FooterText().toStdString();
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
+  // The checkout moment shows whole.
+  const auto* model = static_cast<const TDataSetModel*>(form.dxgdbbtvMain->model());
+  const int at = model->ColumnOf(journal->FieldByName(Q("F_DATETIME")));
+  ASSERT_GE(at, 0);
+  EXPECT_GE(form.dxgdbbtvMain->columnWidth(at),
+            form.dxgdbbtvMain->fontMetrics().horizontalAdvance(model->index(0, at).data().toString()));
   EXPECT_FALSE(SaveScreenshot(&form, Q("taking_report")).isEmpty());
 }
 
