@@ -130,13 +130,16 @@ constexpr int TransferEnterRight = 86;
 constexpr int TransferRemoveRight = 88;
 
 // A recharge packet (TSupplementRule.SaveByAllDelta) carries a new
-// recharge, a card return, a correction or a reversal; the last two of
-// these have rights of their own.
+// recharge, a card return, a correction or a reversal; all but the
+// correction have rights of their own: a new recharge that of every window
+// that takes one ("充值续卡").
 const QString ReversalText = QStringLiteral("反充值");
 const QString CardReturnText = QStringLiteral("退卡返现");
+const QString NewRechargeText = QStringLiteral("充值");
 const std::vector<TActionRight> Actions = {
     {u"TSupplementRule.SaveByAllDelta", u"反充值", 19},
     {u"TSupplementRule.SaveByAllDelta", u"退卡返现", 252},
+    {u"TSupplementRule.SaveByAllDelta", u"充值", 9},
 };
 
 // The actions of a recharge packet: a reversal's own entries (their names
@@ -168,8 +171,10 @@ QStringList RechargeActions(const TDataPacket& all) {
     for (const TPacketRow& row : rows.Rows) {
       if (row.State != TPacketRowState::Inserted && row.State != TPacketRowState::Modified) continue;
       const QString kind = at(row, type);
-      if (kind == ReversalText || !at(row, reversed).isEmpty()) note(ReversalText);
+      const bool reversal = kind == ReversalText || !at(row, reversed).isEmpty();
+      if (reversal) note(ReversalText);
       if (kind == CardReturnText) note(CardReturnText);
+      if (row.State == TPacketRowState::Inserted && !reversal && kind != CardReturnText) note(NewRechargeText);
     }
   }
   return found;

@@ -1388,18 +1388,20 @@ void AddBoundHandTag(TDemoWriter& w) {
 constexpr int LendableRights[] = {17,  19,  32,  35,  67,  68,  73,  74,  80,  89,  117, 118, 120, 163,
                                   166, 194, 209, 216, 217, 228, 235, 260, 270, 291, 292, 295, 303};
 
+// aRebateMax: the lowest checkout discount the operator may give (100 none).
 void AddOperator(TDemoWriter& w, const char* id, const QString& name, const QString& passwordHash,
-                 const QString& own, const QString& grant, int state, const QString& role, const QString& shop) {
+                 const QString& own, const QString& grant, int state, const QString& role, const QString& shop,
+                 int aRebateMax = 100) {
   w.Row("T_USER", {{"F_ID", QString::fromLatin1(id)}, {"F_USERNAME", name}, {"F_PASSWORD", passwordHash},
                    {"F_POPEDOMVALUE", own.isEmpty() ? QString() : StoredRights(own, name)},
                    {"F_AccreditValue", grant.isEmpty() ? QString() : StoredRights(grant, name)},
-                   {"F_TYPE", name}, {"F_SHOPID", shop}, {"F_CHECKOUTREBATEMAX", 100},
+                   {"F_TYPE", name}, {"F_SHOPID", shop}, {"F_CHECKOUTREBATEMAX", aRebateMax},
                    {"F_ISOBSOLETE", state == UsefulStopped ? 1 : 0}, {"F_USEFULSTATE", state}, {"F_ROLENAME", role}});
 }
 
 // The administrator and the cashier; a front-desk role with two users, an
-// approver who may lend the lendable rights, and a disabled operator (the
-// extra operators have the cashier's password).
+// approver who may lend the lendable rights and gives discounts down to 70,
+// and a disabled operator (the extra operators have the cashier's password).
 void AddOperators(TDemoWriter& w, const TDemoPasswords& passwords) {
   const int rights = std::max({MinRightsLength, w.Count(QStringLiteral("SELECT COUNT(*) FROM T_POPEDOM")),
                                w.Count(QStringLiteral("SELECT COALESCE(MAX(F_ID), 0) FROM T_POPEDOM"))});
@@ -1415,7 +1417,8 @@ void AddOperators(TDemoWriter& w, const TDemoPasswords& passwords) {
   AddOperator(w, "D03", role, QStringLiteral("role"), cashier, QString(), UsefulRole, QString(), QString());
   AddOperator(w, "D04", QStringLiteral("前台小王"), cashierHash, QString(), QString(), UsefulNormal, role, ShopID);
   AddOperator(w, "D05", QStringLiteral("前台小李"), cashierHash, QString(), QString(), UsefulNormal, role, ShopID);
-  AddOperator(w, "D06", QStringLiteral("值班经理"), cashierHash, cashier, grant, UsefulNormal, QString(), ShopID);
+  // The approver's discount floor is what an approved checkout discount goes down to.
+  AddOperator(w, "D06", QStringLiteral("值班经理"), cashierHash, cashier, grant, UsefulNormal, QString(), ShopID, 70);
   AddOperator(w, "D07", QStringLiteral("离职收银"), cashierHash, cashier, QString(), UsefulStopped, QString(), ShopID);
   // The approver's fingerprint, and a floor manager (staff) who approves by
   // card "M0001" or fingerprint: the demo's simulated readers give these

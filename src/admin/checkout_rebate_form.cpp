@@ -102,11 +102,16 @@ TCheckoutRebateForm::TCheckoutRebateForm(QWidget* aOwner)
     edtName->setText(FUsers->FieldByName(QStringLiteral("F_USERNAME"))->AsString());
     edtRebate->setText(FUsers->FieldByName(RebateField)->AsString());
   };
+  // The operator picked in the grid is the one the edits above change.
+  new TDataSetSelectionSync(grid, FModel);
   connect(FModel, &TDataSetModel::currentRowChanged, this, show);
+  // A minimum typed in the grid, or put back by the checks, shows above too.
+  connect(FModel, &QAbstractItemModel::dataChanged, this, show);
   connect(edtRebate, &QLineEdit::editingFinished, this, [this] {
-    if (!FUsers->Active() || FUsers->IsEmpty() || edtRebate->text() == FUsers->FieldByName(RebateField)->AsString()) return;
+    const QString typed = edtRebate->text();  // the edit shows the record again as it changes
+    if (!FUsers->Active() || FUsers->IsEmpty() || typed == FUsers->FieldByName(RebateField)->AsString()) return;
     FUsers->Edit();
-    FUsers->FieldByName(RebateField)->SetAsString(edtRebate->text());
+    FUsers->FieldByName(RebateField)->SetAsString(typed);
     FUsers->Post();
   });
   show();

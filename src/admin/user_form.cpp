@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -218,6 +219,13 @@ TUserForm::TUserForm(QWidget* aOwner)
   if (CurrentShopID.isEmpty()) btnShop->hide();
 
   connect(tabUser, &QTabBar::currentChanged, this, [this](int aTab) { SetTab(aTab); });
+  // The record picked in the grid, by mouse or keys, is the one shown and
+  // changed.
+  new TDataSetSelectionSync(grid, FModel);
+  connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    FCurViewUser = CurrentName();
+    ShowRights();
+  });
   connect(grid, &QTableView::clicked, this, [this](const QModelIndex& i) {
     FModel->SetCurrentRow(i.row());
     FCurViewUser = CurrentName();

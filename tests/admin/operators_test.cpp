@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableView>
+#include <QTest>
 
 #include "admin/temp_accredit_log.h"
 #include "admin/user_form.h"
@@ -327,6 +329,50 @@ TEST_F(OperatorsTest, TheMinimumDiscountIsCheckedAndSavedWithALogRowPerOperator)
   ASSERT_TRUE(users->Locate(QStringLiteral("F_USERNAME"), Variant(QStringLiteral("roleuser"))));
   EXPECT_EQ(users->FieldByName(QStringLiteral("F_CHECKOUTREBATEMAX"))->AsInteger(), 0);
   EXPECT_FALSE(users->Filtered());
+}
+
+// The operator picked in the grid, by mouse or keys, is the one whose
+// minimum the edit above shows and changes; a minimum typed in the grid
+// shows above too.
+TEST_F(OperatorsTest, TheMinimumDiscountEditFollowsTheOperatorPickedInTheGrid) {
+  CdsDSSM->cdsUser()->SetData(TUserRuleClient().GetAll(true));
+  TCheckoutRebateForm w;
+  w.show();
+  TClientDataSet* users = CdsDSSM->cdsUser();
+  const auto rowOf = [&](const QString& aName) {
+    TClientDataSet rows;
+    rows.CloneCursor(users);
+    int row = 0;
+    for (rows.First(); !rows.Eof(); rows.Next(), ++row)
+      if (rows.FieldByName(QStringLiteral("F_USERNAME"))->AsString() == aName) return row;
+    return -1;
+  };
+  const int roleuser = rowOf(QStringLiteral("roleuser"));
+  ASSERT_GT(roleuser, 0);
+  const QModelIndex cell = w.grid->model()->index(roleuser, 0);
+  QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, {}, w.grid->visualRect(cell).center());
+  EXPECT_EQ(w.edtName->text(), QStringLiteral("roleuser"));
+  w.edtRebate->setFocus();
+  w.edtRebate->selectAll();
+  QTest::keyClicks(w.edtRebate, QStringLiteral("90"));
+  QTest::keyClick(w.edtRebate, Qt::Key_Return);
+  const auto minimum = [&](const char* aName) {
+    return users->Lookup(QStringLiteral("F_USERNAME"), Variant(QString::fromUtf8(aName)),
+                         QStringLiteral("F_CHECKOUTREBATEMAX")).toInt();
+  };
+  EXPECT_EQ(minimum("roleuser"), 90);
+  EXPECT_EQ(minimum("admin"), 100);
+  // Keys: up to the row above.
+  w.grid->setFocus();
+  QTest::keyClick(w.grid, Qt::Key_Up);
+  EXPECT_EQ(w.edtName->text(), users->FieldByName(QStringLiteral("F_USERNAME"))->AsString());
+  EXPECT_NE(w.edtName->text(), QStringLiteral("roleuser"));
+  // Typed in the grid's cell.
+  const int column = w.grid->model()->columnCount() - 1;
+  ASSERT_TRUE(w.grid->model()->setData(w.grid->model()->index(roleuser, column), QStringLiteral("85")));
+  EXPECT_EQ(w.edtName->text(), QStringLiteral("roleuser"));
+  EXPECT_EQ(w.edtRebate->text(), QStringLiteral("85"));
+  w.reject();
 }
 
 }  // namespace

@@ -261,8 +261,8 @@ TEST_P(OperatorSessionTest, ChangedRightsHoldFromTheNextCall) {
 
 // Money methods need the rights of the windows that call them; one that
 // serves two windows takes either right, and a recharge packet that
-// carries a reversal or a card return needs that action's right, which an
-// approval may lend once. A refused call saves nothing.
+// carries a new recharge, a reversal or a card return needs that action's
+// right, which an approval may lend once. A refused call saves nothing.
 TEST_P(OperatorSessionTest, MoneyActionsNeedTheirWindowsRights) {
   using namespace save_all_packet;
   auto recharge = [](const char* type) {
@@ -293,22 +293,25 @@ TEST_P(OperatorSessionTest, MoneyActionsNeedTheirWindowsRights) {
       {"TSupplementRule.SaveByAllDelta", reversalEntries, 19},
       {"TSupplementRule.SaveByAllDelta", reversing, 19},
       {"TSupplementRule.SaveByAllDelta", cardReturn, 252},
+      {"TSupplementRule.SaveByAllDelta", plain, 9},
       {"TCardChangeRule.Save", Variant::Null(), 117},
       {"TBatchMemberSupplementRule.SaveByAllDelta", Variant::Null(), 7},
   };
   for (const auto& c : refused) EXPECT_EQ(save(c.method, c.packet), MissingRightText(c.right)) << c.method;
   EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SUPPLEMENT")).toInt(), 0);
-  EXPECT_NE(save("TSupplementRule.SaveByAllDelta", plain), MissingRightText(19));
   // An approval of the reversal admits one.
   ASSERT_TRUE(Approve(QStringLiteral("店长"), QStringLiteral("boss-pw"), 19));
   EXPECT_EQ(save("TSupplementRule.SaveByAllDelta", cardReturn), MissingRightText(252));
   EXPECT_EQ(save("TSupplementRule.SaveByAllDelta", reversal), QString());
   EXPECT_EQ(save("TSupplementRule.SaveByAllDelta", reversal), MissingRightText(19));
-  // The batch window opens with right 7 or right 9.
+  // The batch window opens with right 7 or right 9; right 9 takes a new
+  // recharge but not a reversal.
   SaveOperators([&](TClientDataSet& ds) {
     Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 9}), QStringLiteral("收银员")));
   });
   EXPECT_EQ(save("TBatchMemberSupplementRule.SaveByAllDelta", Variant::Null()), QString());
+  EXPECT_EQ(save("TSupplementRule.SaveByAllDelta", plain), QString());
+  EXPECT_EQ(save("TSupplementRule.SaveByAllDelta", reversal), MissingRightText(19));
 }
 
 // Stock notes and transfers need their windows' rights on the server too:

@@ -27,7 +27,7 @@ void RegisterStoredValueModule(TModuleRegistry& aRegistry) {
                            {9, QString(), [](QWidget* aOwner) {
                               ShowSupplementEditForm(aOwner, QString(), TSupplementType::TSTDefault);
                             }});
-  aRegistry.AddMenuCommand({QStringLiteral("mmiSupplementOnline")}, {0, QString(), [](QWidget* aOwner) {
+  aRegistry.AddMenuCommand({QStringLiteral("mmiSupplementOnline")}, {9, QString(), [](QWidget* aOwner) {
                               TSupplementEdiTOnlineForm form(aOwner);
                               form.exec();
                             }});
