@@ -6,11 +6,13 @@
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -252,9 +254,12 @@ void TInputCheckOuTForm::Build() {
   Fill(dblcehCheckOutType, FRules.CheckoutTypeNames);
   for (const auto& [caption, id] : TInputCheckOutRules::ShopItems(FRules.ShopText)) dblcehShop->addItem(caption, id);
 
+  // Every leaving runs the box's exit, Enter's move on too (Qt's
+  // editingFinished skips a leaving after the box was refilled, which left a
+  // refused discount unrecalculated).
   for (QLineEdit* e : {dbeConsume, dbeRebate, dbeOddment, dbeTicket}) {
     connect(e, &QLineEdit::textEdited, this, [this, e] { AmountEdited(e); });
-    connect(e, &QLineEdit::editingFinished, this, [this, e] { AmountLeft(e); });
+    e->installEventFilter(this);
   }
   connect(edtGathering, &QLineEdit::textEdited, this, [this] {
     TBillFollower::TAction act(*FFollow);
@@ -401,6 +406,7 @@ void TInputCheckOuTForm::WriteField(const char* aField, const QString& aText) {
 }
 
 void TInputCheckOuTForm::AmountEdited(QLineEdit* aEdit) {
+  FAmountEdited = aEdit;
   const char* field = aEdit == dbeConsume ? "F_CONSUME" : aEdit == dbeRebate ? "F_REBATE"
                       : aEdit == dbeOddment ? "F_ODDMENT" : "F_TICKET";
   WriteField(field, aEdit->text());
@@ -409,16 +415,32 @@ void TInputCheckOuTForm::AmountEdited(QLineEdit* aEdit) {
   DBText1->setText(FRules.CheckOutText("F_Gatheringed"));
 }
 
-void TInputCheckOuTForm::AmountLeft(QLineEdit* aEdit) {
-  if (QApplication::focusWidget() == bbtnReturn) return;
+bool TInputCheckOuTForm::AmountLeft(QLineEdit* aEdit) {
+  if (FLeaving || QApplication::focusWidget() == bbtnReturn) return true;
   const TAmountEdit which = aEdit == dbeConsume ? TAmountEdit::Consume : aEdit == dbeRebate ? TAmountEdit::Rebate
                             : aEdit == dbeOddment ? TAmountEdit::Oddment : TAmountEdit::Ticket;
   bool ok = false;
   {
+    const QScopedValueRollback<bool> leaving(FLeaving, true);
     TBillFollower::TAction act(*FFollow);
     ok = FRules.AmountEditExit(which);
   }
   if (!ok) aEdit->setFocus();
+  return ok;
+}
+
+bool TInputCheckOuTForm::PendingAmountLeft() {
+  return !FRules.IsChanged || !FAmountEdited || AmountLeft(FAmountEdited);
+}
+
+bool TInputCheckOuTForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  // Leaving for another control; not a box or menu opening over the window.
+  if (aEvent->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(aEvent)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+      AmountLeft(static_cast<QLineEdit*>(aWatched));
+  }
+  return TBaseForm::eventFilter(aWatched, aEvent);
 }
 
 void TInputCheckOuTForm::ApplyFocus(int aFocus) {
@@ -436,6 +458,7 @@ void TInputCheckOuTForm::ApplyFocus(int aFocus) {
 }
 
 void TInputCheckOuTForm::bbtnOKClick() {
+  if (!PendingAmountLeft()) return;
   TFocus focus = TFocus::None;
   int result = InputCheckOutNone;
   {
@@ -450,6 +473,7 @@ void TInputCheckOuTForm::bbtnOKClick() {
 }
 
 void TInputCheckOuTForm::bbtnPriorCheckoutClick() {
+  if (!PendingAmountLeft()) return;
   TFocus focus = TFocus::None;
   int result = InputCheckOutNone;
   {

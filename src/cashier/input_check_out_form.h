@@ -58,13 +58,21 @@ class TInputCheckOuTForm : public TBaseForm {
   void Fill(QComboBox* aBox, const QStringList& aItems);
   void WriteField(const char* aField, const QString& aText);
   void AmountEdited(QLineEdit* aEdit);
-  void AmountLeft(QLineEdit* aEdit);
+  // The amount boxes' exit, run on every leaving as the box's own: false
+  // when the box refused and keeps the focus.
+  bool AmountLeft(QLineEdit* aEdit);
+  // The exit of the box last edited when the bill was not yet recalculated
+  // from it (a box refused and refilled is left unedited): before 结账.
+  bool PendingAmountLeft();
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
   void ApplyFocus(int aFocus);
   void SetInputTabStops();
 
   TInputCheckOutRules& FRules;
   TBillFollower* FFollow;
   bool FRefreshing = false;
+  QLineEdit* FAmountEdited = nullptr;  // the amount box edited last
+  bool FLeaving = false;               // an exit's own message is up
 };
 
 // The payment entry shown modally over the rules, placed as the cashier

@@ -381,6 +381,7 @@ TEST_F(InputCheckOutTest, AChangedBillShowsInTheOpenPaymentWindow) {
   EXPECT_EQ(form.DBText1->text(), QStringLiteral("200"));
   EXPECT_EQ(form.PayTypeEdits.at(QStringLiteral(u"现金"))->text(), QStringLiteral("200"));
   form.show();
+  QApplication::setActiveWindow(&form);
   form.dbeOddment->setFocus();
   form.dbeOddment->selectAll();
   QTest::keyClicks(form.dbeOddment, QStringLiteral("5"));
@@ -388,6 +389,32 @@ TEST_F(InputCheckOutTest, AChangedBillShowsInTheOpenPaymentWindow) {
   EXPECT_EQ(form.DBText1->text(), QStringLiteral("195"));
   EXPECT_EQ(form.PayTypeEdits.at(QStringLiteral(u"现金"))->text(), QStringLiteral("195"));
   EXPECT_EQ(form.dbeOddment->text(), QStringLiteral("5"));
+}
+
+// A discount below the operator's floor is refused and set back to the
+// floor; 结账 asks for the bill recalculated at the floor, also when the box
+// was not edited again.
+TEST_F(InputCheckOutTest, ARefusedDiscountIsChargedAtTheFloorItWasSetBackTo) {
+  Amounts("100");
+  Bill.Row(Bill.Module().cdsUser(), {{"F_USERNAME", QStringLiteral("cashier")}, {"F_CHECKOUTREBATEMAX", Currency(90)}});
+  TInputCheckOutRules rules(Bill.Bill());
+  rules.FormCreate(QStringLiteral(u"现金"));
+  TInputCheckOuTForm form(rules);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  form.dbeRebate->setFocus();
+  form.dbeRebate->selectAll();
+  QTest::keyClicks(form.dbeRebate, QStringLiteral("80"));
+  Answers.Answer(ID::OK).Answer(ID::NO).Answer(ID::NO);
+  QTest::mouseClick(form.bbtnOK, Qt::LeftButton);  // leaves the box: refused
+  ASSERT_EQ(Answers.Calls().size(), 2u);
+  EXPECT_EQ(Answers.Calls().at(0).text, QStringLiteral(u"更改的折扣超过权限,当前最低折扣权限为:90!"));
+  EXPECT_EQ(form.dbeRebate->text(), QStringLiteral("90"));
+  EXPECT_EQ(Answers.Calls().at(1).text, QStringLiteral(u"确定用【 现金90 】结帐吗？"));
+  EXPECT_EQ(Bill.CheckOutMoney("F_REBATEMONEY"), Currency(10));
+  // The box left unedited and 结账 clicked again: the same bill.
+  QTest::mouseClick(form.bbtnOK, Qt::LeftButton);
+  EXPECT_EQ(Answers.Calls().at(2).text, QStringLiteral(u"确定用【 现金90 】结帐吗？"));
 }
 
 // Enter walks from the amount to 结账 through the fields the eight boxes
