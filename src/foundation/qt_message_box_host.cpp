@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <algorithm>
+
+#include "foundation/key_preview.h"
 
 namespace {
 
@@ -27,27 +29,6 @@ auto OnUiThread(F f) -> decltype(f()) {
       app, [&] { result = f(); }, Qt::BlockingQueuedConnection);
   return result;
 }
-
-// Enter in a box of several fields moves to the next one; in the last it
-// confirms.
-class TEnterToNextField : public QObject {
- public:
-  TEnterToNextField(QObject* aParent, QLineEdit* aNext) : QObject(aParent), FNext(aNext) {}
-
- protected:
-  bool eventFilter(QObject* aWatched, QEvent* aEvent) override {
-    if (aEvent->type() != QEvent::KeyPress) return QObject::eventFilter(aWatched, aEvent);
-    const auto* key = static_cast<QKeyEvent*>(aEvent);
-    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier))
-      return false;
-    FNext->setFocus(Qt::TabFocusReason);
-    FNext->selectAll();
-    return true;
-  }
-
- private:
-  QLineEdit* FNext;
-};
 
 QMessageBox::Icon QtIcon(TMsgIcon icon) {
   switch (icon) {
@@ -127,9 +108,19 @@ bool TQtMessageBoxHost::InputQueries(QWidget* parent, const QString& caption, co
     for (int i = 0; i < prompts.size(); ++i) {
       auto* edit = new QLineEdit(values && i < values->size() ? values->at(i) : QString(), &dlg);
       form->addRow(prompts[i], edit);
-      if (!edits.empty()) edits.back()->installEventFilter(new TEnterToNextField(&dlg, edit));
       edits.push_back(edit);
     }
+    // Enter moves from a field to the next; in the last it confirms.
+    if (!edits.empty())
+      InstallEnterMovesOn(
+          &dlg,
+          [&edits] {
+            const auto at = std::find(edits.begin(), edits.end(), QApplication::focusWidget());
+            if (at == edits.end() || at + 1 == edits.end()) return;
+            (*(at + 1))->setFocus(Qt::TabFocusReason);
+            (*(at + 1))->selectAll();
+          },
+          {edits.back()}, false);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
     buttons->button(QDialogButtonBox::Ok)->setText(MessageBoxButtonText(ID::OK));
     buttons->button(QDialogButtonBox::Cancel)->setText(MessageBoxButtonText(ID::CANCEL));

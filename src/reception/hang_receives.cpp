@@ -49,15 +49,17 @@ void RefreshBoards() {
 }  // namespace
 
 THangReceives::THangReceives() : FRows(std::make_unique<TClientDataSet>()) {}
+
+void THangReceives::Fill(const Variant& aRows) {
+  const checkout::TControlsOff quiet(FRows.get());  // the grid shows the captions
+  FRows->SetData(aRows);
+  CaptionHangRows(FRows.get());
+}
 THangReceives::~THangReceives() = default;
 
 void THangReceives::LoadShop(const QString& aWorker) {
   FRows->Close();
-  {
-    const checkout::TControlsOff quiet(FRows.get());  // the grid shows the captions
-    FRows->SetData(TReceiveRuleClient().GetPartHanged(CurrentShopID));
-    CaptionHangRows(FRows.get());
-  }
+  Fill(TReceiveRuleClient().GetPartHanged(CurrentShopID));
   if (!aWorker.isEmpty()) {
     FRows->SetFilter(QStringLiteral("F_WORKER=") + QuotedFilterText(aWorker));
     FRows->SetFiltered(true);
@@ -66,11 +68,7 @@ void THangReceives::LoadShop(const QString& aWorker) {
 
 void THangReceives::LoadShopByDate(const QString& aStart, const QString& aEnd, const QString& aWorker) {
   FRows->Close();
-  {
-    const checkout::TControlsOff quiet(FRows.get());  // the grid shows the captions
-    FRows->SetData(TReceiveRuleClient().GetPartHangedByDateTime(CurrentShopID, aStart, aEnd));
-    CaptionHangRows(FRows.get());
-  }
+  Fill(TReceiveRuleClient().GetPartHangedByDateTime(CurrentShopID, aStart, aEnd));
   if (!aWorker.isEmpty()) {
     FRows->SetFilter(QStringLiteral("F_WORKER=") + QuotedFilterText(aWorker));
     FRows->SetFiltered(true);
@@ -79,11 +77,7 @@ void THangReceives::LoadShopByDate(const QString& aStart, const QString& aEnd, c
 
 bool THangReceives::LoadBill(const QString& aReceiveID) {
   FRows->Close();
-  {
-    const checkout::TControlsOff quiet(FRows.get());  // the grid shows the captions
-    FRows->SetData(TReceiveRuleClient().GetHangReceiveByReceiveID(aReceiveID));
-    CaptionHangRows(FRows.get());
-  }
+  Fill(TReceiveRuleClient().GetHangReceiveByReceiveID(aReceiveID));
   bool valid = false;
   for (FRows->First(); !FRows->Eof(); FRows->Next()) valid = valid || CurrentIsValid();
   FRows->First();

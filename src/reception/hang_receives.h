@@ -7,6 +7,7 @@
 #include <memory>
 
 class TClientDataSet;
+class Variant;
 
 class THangReceives {
  public:
@@ -46,5 +47,7 @@ class THangReceives {
   static QString WorkerRefusal(const QString& aWorker);
 
  private:
+  // The list read anew with its columns and captions, the grid built once.
+  void Fill(const Variant& aRows);
   std::unique_ptr<TClientDataSet> FRows;
 };

@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -22,6 +21,7 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "foundation/base_form.h"
 #include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
@@ -306,11 +306,9 @@ void WidenColumnToTexts(QTableView* aGrid, const QString& aCaption) {
   if (!model) return;
   for (int c = 0; c < model->columnCount(); ++c) {
     if (model->headerData(c, Qt::Horizontal).toString() != aCaption) continue;
-    const QFontMetrics metrics(aGrid->font());
     int width = 0;
-    for (int r = 0; r < model->rowCount(); ++r)
-      width = std::max(width, metrics.horizontalAdvance(model->index(r, c).data().toString()));
-    if (width > 0) aGrid->setColumnWidth(c, std::max(aGrid->columnWidth(c), width + 16));
+    for (int r = 0; r < model->rowCount(); ++r) width = std::max(width, WidthToShow(aGrid, model->index(r, c).data().toString()));
+    aGrid->setColumnWidth(c, std::max(aGrid->columnWidth(c), width));
   }
 }
 
