@@ -80,6 +80,10 @@ TCheckoutRebateForm::TCheckoutRebateForm(QWidget* aOwner)
   top->addLayout(edits);
   top->addWidget(pnlAWoke);
   top->addWidget(grid);
+  // The count of operators listed, under the shop column's side.
+  auto* lblFooter = new QLabel(QStringLiteral(u"合计:0"), this);
+  lblFooter->setObjectName(QStringLiteral("lblFooter"));
+  top->addWidget(lblFooter);
   connect(btnSave, &QPushButton::clicked, this, &TCheckoutRebateForm::SaveData);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
   if (!FUsers || !FUsers->Active()) return;
@@ -96,6 +100,7 @@ TCheckoutRebateForm::TCheckoutRebateForm(QWidget* aOwner)
     }
   if (TField* f = FUsers->FindField(QStringLiteral("F_USERNAME"))) f->ReadOnly = true;
   FModel->Refresh();
+  lblFooter->setText(QStringLiteral(u"合计:%1").arg(FUsers->RecordCount()));
   FUsers->FieldByName(RebateField)->OnChange = [this](TField*) { RebateChanged(); };
   const auto show = [this] {
     if (!FUsers->Active() || FUsers->IsEmpty()) return;

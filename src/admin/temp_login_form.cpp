@@ -118,6 +118,8 @@ TTempLoginForm::TTempLoginForm(QWidget* aOwner) : TBaseForm(aOwner), FLog(std::m
     edtPassword->setMinimumWidth(NarrowEdit);
     StartFinger();
   }
+  // Of its fields' size, not the base window's.
+  adjustSize();
 }
 
 TTempLoginForm::~TTempLoginForm() {

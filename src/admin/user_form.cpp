@@ -199,7 +199,8 @@ TUserForm::TUserForm(QWidget* aOwner)
   auto* left = new QVBoxLayout;
   left->addWidget(grid);
   left->addWidget(lstSelected);
-  left->addWidget(new QLabel(QStringLiteral(u"状态"), this));
+  lblState = new QLabel(QStringLiteral(u"状态"), this);
+  left->addWidget(lblState);
   left->addWidget(cbbState);
   left->addWidget(chkBatch);
   left->addWidget(chkHideStopped);
@@ -413,7 +414,11 @@ void TUserForm::ApplyFilter() {
     };
   btnShop->setEnabled(!roles);
   btnRole->setEnabled(!roles);
+  // Roles have no state: its editor goes with the state column.
+  lblState->setVisible(!roles);
+  cbbState->setVisible(!roles);
   FModel->Refresh();
+  grid->resizeColumnsToContents();
 }
 
 void TUserForm::LoadData() {

@@ -121,6 +121,7 @@ class TUserForm : public TBaseForm {
   QCheckBox* chkBatch;
   QCheckBox* chkHideStopped;
   QComboBox* cbbState;
+  QLabel* lblState;
   QPushButton *btnAdd, *btnDelete, *btnSave, *btnRename, *btnClose, *btnCopy, *btnReset, *btnShop, *btnRefresh,
       *btnRole, *btnCopyToGrant;
   QFrame* pnlAWoke;

@@ -126,7 +126,7 @@ class TFitMaximizedToScreen : public QObject {
     const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!screen) return false;
     const QRect available = screen->availableGeometry();
-    if (!available.contains(w->geometry())) w->setGeometry(available);
+    if (w->geometry() != available) w->setGeometry(available);
     return false;
   }
 };

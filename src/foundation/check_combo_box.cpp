@@ -1,6 +1,8 @@
 #include "foundation/check_combo_box.h"
 
+#include <algorithm>
 #include <QAbstractItemView>
+#include <QStyle>
 #include <QStandardItemModel>
 #include <QStylePainter>
 
@@ -24,7 +26,9 @@ TCheckComboBox::TCheckComboBox(QWidget* parent) : QComboBox(parent), FModel(new 
 void TCheckComboBox::AddItem(const QString& description, const QString& shortDescription, bool checked) {
   auto* item = new QStandardItem(description);
   item->setData(shortDescription, kShortDescriptionRole);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+  // Not user-checkable: the list's own delegate would toggle it again on
+  // the release of the click that toggled it on the press.
+  item->setFlags(Qt::ItemIsEnabled);
   item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
   FModel->appendRow(item);
 }
@@ -56,6 +60,17 @@ QString TCheckComboBox::CheckedText() const {
   for (int i = 0; i < ItemCount(); ++i)
     if (Checked(i)) captions << Description(i);
   return captions.join(FSeparator);
+}
+
+void TCheckComboBox::showPopup() {
+  // The list is as wide as its widest item, also when the box is narrower.
+  int widest = 0;
+  for (int i = 0; i < FModel->rowCount(); ++i)
+    widest = std::max(widest, view()->sizeHintForIndex(FModel->index(i, 0)).width());
+  const int checkColumn = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) +
+                          style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, this);
+  view()->setMinimumWidth(widest + checkColumn + 2 * view()->frameWidth() + 8);
+  QComboBox::showPopup();
 }
 
 void TCheckComboBox::hidePopup() {

@@ -23,6 +23,7 @@ class TCheckComboBox : public QComboBox {
   QString CheckedText() const;
   void SetSeparator(const QString& separator) { FSeparator = separator; }
 
+  void showPopup() override;
   void hidePopup() override;
 
  signals:

@@ -143,8 +143,10 @@ TEST_F(OperatorsTest, TheWindowBuildsItsPanelFromTheRightsTableAndLocksRoleUsers
   w->BoxesOf(35)->grant->click();
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"您不能修改角色用户,若需修改,请修改对应角色的权限！"));
   EXPECT_EQ(w->Users()->ChangeCount(), 0);
+  EXPECT_FALSE(w->cbbState->isHidden());
   w->SetTab(1);
   EXPECT_EQ(w->Users()->RecordCount(), 1);
+  EXPECT_TRUE(w->cbbState->isHidden());  // roles have no state
   ASSERT_TRUE(w->ShowUser(QStringLiteral("前台角色")));
   FAnswerer.Answer(ID::OK);
   w->DeleteRecord();
@@ -300,6 +302,7 @@ TEST_F(OperatorsTest, TheMinimumDiscountIsCheckedAndSavedWithALogRowPerOperator)
   EXPECT_EQ(w.windowTitle(), QStringLiteral(u"结帐打折权限"));
   TClientDataSet* users = CdsDSSM->cdsUser();
   EXPECT_EQ(users->RecordCount(), 3);  // admin, roleuser, stopped: no role, no device operator
+  EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblFooter"))->text(), QStringLiteral(u"合计:3"));
   ASSERT_TRUE(users->Locate(QStringLiteral("F_USERNAME"), Variant(QStringLiteral("roleuser"))));
   const auto set = [&](int aValue) {
     users->Edit();

@@ -3,6 +3,7 @@
 // and the pole display.
 #include "foundation/shared/shared_routines.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <map>
 #include <memory>
 #include <thread>
@@ -284,6 +286,29 @@ TEST_F(SharedRoutinesTest, DatasetChores) {
   ClearCDS(&fromPacket);
   EXPECT_TRUE(fromPacket.Active());
   EXPECT_EQ(fromPacket.RecordCount(), 0);
+}
+
+// A click on an item of the open list ticks it, a second click clears it,
+// and the list stays open; the list is wide enough for its captions also
+// when the box is narrow.
+TEST_F(SharedRoutinesTest, AClickInACheckListTogglesTheItemOnce) {
+  TCheckComboBox box;
+  box.resize(40, box.sizeHint().height());
+  box.AddItem(QStringLiteral(u"足浴按摩"), QStringLiteral("1"));
+  box.AddItem(QStringLiteral(u"饮料"), QStringLiteral("2"));
+  box.show();
+  box.showPopup();
+  QAbstractItemView* list = box.view();
+  ASSERT_TRUE(list->isVisible());
+  EXPECT_GT(list->width(), list->fontMetrics().horizontalAdvance(QStringLiteral(u"足浴按摩")));
+  const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_TRUE(box.Checked(0));
+  EXPECT_FALSE(box.Checked(1));
+  EXPECT_TRUE(list->isVisible());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_FALSE(box.Checked(0));
+  box.hidePopup();
 }
 
 TEST_F(SharedRoutinesTest, CheckCombosAndDateEditors) {
