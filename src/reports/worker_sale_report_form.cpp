@@ -585,6 +585,10 @@ void TWorkerSaleReporTForm::LoadReportData(TPrintModal aKind) {
   const bool attendance = ShopParameter.AttendanceMode;
   const bool dimission = chkDimission->isChecked(), noYeji = chkNoYeji->isChecked();
   TClientDataSet* m = FMain.get();
+  // A job-title filter of the last load must not narrow this one's rows.
+  m->SetFiltered(false);
+  m->SetFilter(QString());
+  FLoadFilter.clear();
   if (IsTaskKind(aKind)) {
     const QString bs = BusinessStartTime(), be = BusinessEndTime();
     const QString user = aKind == cTakingDailyByUserID || aKind == cHandOverReport
@@ -813,6 +817,9 @@ void TWorkerSaleReporTForm::LoadReportData(TPrintModal aKind) {
     default:
       break;
   }
+  // The technicians and the performance the engines chose; the job titles
+  // narrow it further.
+  FLoadFilter = m->Filtered() ? m->Filter() : QString();
   Present();
 }
 
@@ -995,27 +1002,30 @@ void TWorkerSaleReporTForm::PrintReport(TPrintModal aKind, bool aDesign) {
 void TWorkerSaleReporTForm::ApplyHeadShipFilter() {
   if (!FMain->Active()) return;
   const QString text = chkHeadShip->CheckedText();
-  if (!FMain->FindField(QStringLiteral("F_HeadshipName")) || text.isEmpty()) {
-    if (!FMain->FindField(QStringLiteral("F_HeadshipName")) || chkHeadShip->isHidden()) return;
-    FMain->SetFiltered(false);
-    return;
-  }
-  QString filter;
-  const QStringList pieces = text.split(u';');
-  if (pieces.size() == 1) {
-    filter = QStringLiteral("F_HeadshipName = ") + Quoted(text);
-  } else {
-    for (const QString& p : pieces) {
-      if (p.trimmed().isEmpty()) continue;
-      if (!filter.isEmpty()) filter += QStringLiteral(" OR ");
-      filter += QStringLiteral("(F_HeadshipName = ") + Quoted(p.trimmed()) + u')';
+  QString headship;
+  if (FMain->FindField(QStringLiteral("F_HeadshipName")) && !text.isEmpty()) {
+    const QStringList pieces = text.split(u';');
+    if (pieces.size() == 1) {
+      headship = QStringLiteral("F_HeadshipName = ") + Quoted(text);
+    } else {
+      for (const QString& p : pieces) {
+        if (p.trimmed().isEmpty()) continue;
+        if (!headship.isEmpty()) headship += QStringLiteral(" OR ");
+        headship += QStringLiteral("(F_HeadshipName = ") + Quoted(p.trimmed()) + u')';
+      }
     }
   }
+  QString filter = FLoadFilter;
+  if (!headship.isEmpty())
+    filter = filter.isEmpty() ? headship : u'(' + filter + QStringLiteral(") AND (") + headship + u')';
+  const bool changed = filter != (FMain->Filtered() ? FMain->Filter() : QString());
   FMain->SetFiltered(false);
   FMain->SetFilter(filter);
-  FMain->SetFiltered(true);
-  if (cxgrd1->isHidden()) ShowReportData(FPrintModal);
-  else UpdateFooter();
+  FMain->SetFiltered(!filter.isEmpty());
+  if (!cxgrd1->isHidden())
+    UpdateFooter();
+  else if (changed)
+    ShowReportData(FPrintModal);
 }
 
 void TWorkerSaleReporTForm::RestoreGridLayout() { report_grid::RestoreLayout(GridIniFile, cxgrd1, FModel, true); }

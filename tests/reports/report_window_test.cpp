@@ -146,6 +146,41 @@ TEST_F(ReportWindow, TotalsShowInTheGridWithFootersAndKeepTheLayout) {
   EXPECT_FALSE(QFile::exists(layout));
 }
 
+// The job-title box narrows the rows the load chose: unticked "显示业绩为零的员工"
+// keeps technicians without performance hidden whether a job title is
+// ticked or not, and the footer counts the rows the grid shows.
+TEST_F(ReportWindow, JobTitlesNarrowTheTechniciansTheLoadChose) {
+  for (TPrintModal kind : {cTotalReport, cWorkerOrder}) {
+    TWorkerSaleReporTForm w;
+    w.SetPrintModal(kind);
+    ASSERT_FALSE(w.chkHeadShip->isHidden());
+    ASSERT_GT(w.chkHeadShip->ItemCount(), 0);
+    // 05-02's business day: 01 and 02 of shop 001 served nobody in it.
+    w.dbdtehStart->setDateTime(QDateTime::fromString(QStringLiteral("2024-05-02 10:00:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    w.dbdtehEnd->setDateTime(QDateTime::fromString(QStringLiteral("2024-05-03 02:00:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    w.chkNoYeji->setChecked(false);
+    w.bbtnRefsh->click();
+    EXPECT_EQ(w.cdsMain()->RecordCount(), 0) << kind;
+    EXPECT_EQ(w.cxgrd1->model()->rowCount(), 0) << kind;
+    EXPECT_EQ(w.FooterText(QStringLiteral("F_ShopId")), QStringLiteral("合计:0")) << kind;
+    w.chkHeadShip->SetChecked(0, true);
+    EXPECT_EQ(w.cdsMain()->RecordCount(), 0) << kind;
+    w.chkHeadShip->SetChecked(0, false);
+    EXPECT_EQ(w.cdsMain()->RecordCount(), 0) << kind;
+    w.chkNoYeji->setChecked(true);
+    w.bbtnRefsh->click();
+    EXPECT_EQ(w.cdsMain()->RecordCount(), 2) << kind;
+    w.chkHeadShip->SetChecked(0, true);
+    EXPECT_EQ(w.cdsMain()->RecordCount(), 2) << kind;
+    // A reload keeps the ticked title and drops the last load's filter.
+    w.chkNoYeji->setChecked(false);
+    Period(w);
+    w.bbtnRefsh->click();
+    EXPECT_EQ(w.cdsMain()->RecordCount(), 2) << kind;
+    EXPECT_EQ(w.FooterText(QStringLiteral("F_ShopId")), QStringLiteral("合计:2")) << kind;
+  }
+}
+
 TEST_F(ReportWindow, ReportKindsShowTheirPreviewAndEveryKindPrintsItsTemplate) {
   const struct {
     TPrintModal kind;
