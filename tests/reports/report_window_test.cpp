@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLayout>
 #include <QListWidget>
+#include <QSet>
 #include <QTreeWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include "reportengine/report.h"
 #include "reportengine/report_assistant_form.h"
 #include "reportengine/report_preview_form.h"
+#include "reportengine/report_template.h"
 #include "reports/worker_sale_report_form.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/reports/report_fixture.h"
@@ -213,6 +215,34 @@ TEST_F(ReportWindow, ReportKindsShowTheirPreviewAndEveryKindPrintsItsTemplate) {
       SaveScreenshot(&w, QStringLiteral("report_window_by_worker"));
     }
     if (k.kind == cWorkerCrossReport) { EXPECT_FALSE(w.frxprvw4->isHidden()); }
+  }
+}
+
+// No two texts of one band of a template the window prints overlap: a
+// header whose shop line lay over the earlier period printed both
+// unreadable.
+TEST_F(ReportWindow, NoTwoTextsOfABandOfItsTemplatesOverlap) {
+  QSet<QString> files;
+  for (int k = cReportByWorker; k <= cTakingDailyByUserID; ++k) {
+    TWorkerSaleReporTForm w;
+    w.SetPrintModal(TPrintModal(k));
+    if (!w.TemplateFile().isEmpty()) files.insert(w.TemplateFile());
+  }
+  ASSERT_GT(files.size(), 10);
+  for (const QString& file : files) {
+    TReportTemplate t;
+    t.LoadFromFile(FFixture->Folder() + u'/' + file);
+    for (const TReportPage& page : t.Pages)
+      for (const TReportBand& band : page.Bands)
+        for (size_t i = 0; i < band.Objects.size(); ++i)
+          for (size_t j = i + 1; j < band.Objects.size(); ++j) {
+            const TReportObject &a = band.Objects[i], &b = band.Objects[j];
+            if (a.Kind != TObjectKind::Text || b.Kind != TObjectKind::Text) continue;
+            // Frames drawn edge to edge may share half a millimetre.
+            const QRectF common = a.Rect.intersected(b.Rect);
+            EXPECT_FALSE(common.width() > 0.5 && common.height() > 0.5)
+                << file.toStdString() << ": " << a.Name.toStdString() << " / " << b.Name.toStdString();
+          }
   }
 }
 
