@@ -24,7 +24,9 @@ TCheckComboBox::TCheckComboBox(QWidget* parent) : QComboBox(parent), FModel(new 
 void TCheckComboBox::AddItem(const QString& description, const QString& shortDescription, bool checked) {
   auto* item = new QStandardItem(description);
   item->setData(shortDescription, kShortDescriptionRole);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+  // Not user-checkable: the list's own delegate would toggle the item again
+  // on the release of the click that the press toggled.
+  item->setFlags(Qt::ItemIsEnabled);
   item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
   FModel->appendRow(item);
 }
@@ -56,6 +58,14 @@ QString TCheckComboBox::CheckedText() const {
   for (int i = 0; i < ItemCount(); ++i)
     if (Checked(i)) captions << Description(i);
   return captions.join(FSeparator);
+}
+
+void TCheckComboBox::showPopup() {
+  QAbstractItemView* list = view();
+  int width = list->sizeHintForColumn(0) + 2 * list->frameWidth();
+  if (count() > maxVisibleItems()) width += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  list->setMinimumWidth(width);
+  QComboBox::showPopup();
 }
 
 void TCheckComboBox::hidePopup() {

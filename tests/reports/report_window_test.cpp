@@ -3,6 +3,7 @@
 // commands and the background loads.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,6 +175,21 @@ TEST_F(ReportWindow, JobTitlesNarrowTheTechniciansTheLoadChose) {
     EXPECT_EQ(w.cdsMain()->RecordCount(), 2) << kind;
     w.chkHeadShip->SetChecked(0, true);
     EXPECT_EQ(w.cdsMain()->RecordCount(), 2) << kind;
+    // The job titles' list shows every title whole, however narrow the box.
+    w.show();
+    w.chkHeadShip->AddItem(QStringLiteral(u"高级理疗技师（夜班）"), QStringLiteral("H9"));
+    w.chkHeadShip->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* list = w.chkHeadShip->view();
+    for (int i = 0; i < w.chkHeadShip->ItemCount(); ++i)
+      EXPECT_GE(list->viewport()->width(), list->sizeHintForIndex(list->model()->index(i, 0)).width()) << kind << " " << i;
+    // A click on a title in the open list ticks it, and the list stays open.
+    const int last = w.chkHeadShip->ItemCount() - 1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(last, 0)).center());
+    EXPECT_TRUE(w.chkHeadShip->Checked(last)) << kind;
+    EXPECT_TRUE(list->isVisible()) << kind;
+    w.chkHeadShip->SetChecked(last, false);
+    w.chkHeadShip->hidePopup();
     // A reload keeps the ticked title and drops the last load's filter.
     w.chkNoYeji->setChecked(false);
     Period(w);
