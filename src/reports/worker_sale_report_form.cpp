@@ -233,20 +233,6 @@ void TWorkerSaleReporTForm::BuildControls() {
   gw->addWidget(rbWorkerShopid);
   gw->addWidget(rbCheckOutShopId);
   top->addWidget(grpWorker);
-  auto* checks = new QVBoxLayout();
-  chkDimission = new QCheckBox(QStringLiteral("显示离职员工"), pnlMain);
-  chkNoYeji = new QCheckBox(QStringLiteral("显示业绩为零的员工"), pnlMain);
-  cbIsShowZero = new QCheckBox(QStringLiteral("不显示结算金额为零"), pnlMain);
-  auto* rank = new QWidget(pnlMain);
-  auto* rl = new QHBoxLayout(rank);
-  rl->setContentsMargins(0, 0, 0, 0);
-  rbMoney = new QRadioButton(QStringLiteral("按业绩排行"), rank);
-  rbDuct = new QRadioButton(QStringLiteral("按提成排行"), rank);
-  rbDuct->setChecked(true);
-  rl->addWidget(rbMoney);
-  rl->addWidget(rbDuct);
-  for (QWidget* w : std::initializer_list<QWidget*>{chkDimission, chkNoYeji, cbIsShowZero, rank}) checks->addWidget(w);
-  top->addLayout(checks);
   lblReportFile = new QLabel(QStringLiteral("报表样式"), pnlMain);
   cbReportFile = new QComboBox(pnlMain);
   cbReportFile->setObjectName(QStringLiteral("cbReportFile"));
@@ -256,7 +242,20 @@ void TWorkerSaleReporTForm::BuildControls() {
   top->addWidget(lblWorkerDetialText);
   top->addStretch();
   // The commands stay in view on a row of their own: the bar above scrolls.
+  // The options sit at its left, in view on a 1024-pixel screen too.
   auto* commands = new QHBoxLayout;
+  chkDimission = new QCheckBox(QStringLiteral("显示离职员工"), this);
+  chkNoYeji = new QCheckBox(QStringLiteral("显示业绩为零的员工"), this);
+  cbIsShowZero = new QCheckBox(QStringLiteral("不显示结算金额为零"), this);
+  auto* rank = new QWidget(this);
+  auto* rl = new QHBoxLayout(rank);
+  rl->setContentsMargins(0, 0, 0, 0);
+  rbMoney = new QRadioButton(QStringLiteral("按业绩排行"), rank);
+  rbDuct = new QRadioButton(QStringLiteral("按提成排行"), rank);
+  rbDuct->setChecked(true);
+  rl->addWidget(rbMoney);
+  rl->addWidget(rbDuct);
+  for (QWidget* w : std::initializer_list<QWidget*>{chkDimission, chkNoYeji, cbIsShowZero, rank}) commands->addWidget(w);
   commands->addStretch();
   auto button = [&](const QString& text, const char* name) {
     auto* b = new QPushButton(text, this);
