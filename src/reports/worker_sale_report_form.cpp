@@ -215,8 +215,10 @@ void TWorkerSaleReporTForm::BuildControls() {
   col->addWidget(cxccbShop, 0, 1);
   col->addWidget(lblTitle, 1, 0);
   col->addWidget(edtWorkerID, 1, 1);
-  col->addWidget(dblcehUser, 1, 2);
-  col->addWidget(cbbUsers, 1, 3);
+  // The operator boxes of the cashier kinds stand where the technician's id
+  // does in the others, right of their caption.
+  col->addWidget(dblcehUser, 1, 1);
+  col->addWidget(cbbUsers, 1, 1);
   col->addWidget(lblHeadShip, 0, 2);
   col->addWidget(chkHeadShip, 0, 3);
   col->addWidget(lblClientId, 0, 4);
