@@ -1,8 +1,6 @@
 #include "foundation/check_combo_box.h"
 
-#include <algorithm>
 #include <QAbstractItemView>
-#include <QStyle>
 #include <QStandardItemModel>
 #include <QStylePainter>
 
@@ -26,8 +24,8 @@ TCheckComboBox::TCheckComboBox(QWidget* parent) : QComboBox(parent), FModel(new 
 void TCheckComboBox::AddItem(const QString& description, const QString& shortDescription, bool checked) {
   auto* item = new QStandardItem(description);
   item->setData(shortDescription, kShortDescriptionRole);
-  // Not user-checkable: the list's own delegate would toggle it again on
-  // the release of the click that toggled it on the press.
+  // Not user-checkable: the list's own delegate would toggle the item again
+  // on the release of the click that the press toggled.
   item->setFlags(Qt::ItemIsEnabled);
   item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
   FModel->appendRow(item);
@@ -63,13 +61,10 @@ QString TCheckComboBox::CheckedText() const {
 }
 
 void TCheckComboBox::showPopup() {
-  // The list is as wide as its widest item, also when the box is narrower.
-  int widest = 0;
-  for (int i = 0; i < FModel->rowCount(); ++i)
-    widest = std::max(widest, view()->sizeHintForIndex(FModel->index(i, 0)).width());
-  const int checkColumn = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) +
-                          style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, this);
-  view()->setMinimumWidth(widest + checkColumn + 2 * view()->frameWidth() + 8);
+  QAbstractItemView* list = view();
+  int width = list->sizeHintForColumn(0) + 2 * list->frameWidth();
+  if (count() > maxVisibleItems()) width += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  list->setMinimumWidth(width);
   QComboBox::showPopup();
 }
 

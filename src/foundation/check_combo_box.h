@@ -23,6 +23,7 @@ class TCheckComboBox : public QComboBox {
   QString CheckedText() const;
   void SetSeparator(const QString& separator) { FSeparator = separator; }
 
+  // The list is as wide as its widest caption, however narrow the box.
   void showPopup() override;
   void hidePopup() override;
 

@@ -79,7 +79,10 @@ QString PriorCorrected(const TMonitorRoom& r) {
 
 QString RoomColourState(const TMonitorRoom& r) {
   QString state = PriorCorrected(r);
-  if (state == u"占用") {
+  // The server marks every room with an open bill 使用中: its lines tell
+  // whether nothing is ordered, a line waits or all are finished, as on
+  // the room board.
+  if (state == u"占用" || state == u"使用中") {
     if (r.CheckIn != 0) {
       if (r.NoDoAmount > 0)
         state = QStringLiteral(u"未点单");

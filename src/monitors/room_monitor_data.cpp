@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "foundation/shared/shared_routines.h"
 #include "foundation/wexo_logger.h"
@@ -406,6 +407,7 @@ void TRoomMonitorData::ApplyOrThrow(int id, const QVariant& value, bool showing,
       take("ApproachingTheOffDutyTimeCount", ApproachingTheOffDutyTimeCount);
       if (WorkCount.isEmpty()) WorkCount = QStringLiteral("0");
       LoadWorkers();
+      CountFreeAndWorking();
       if (Settings.ShowTopCui) {
         RebuildCuiStrip();
         effects |= efCuiStrip;
@@ -428,6 +430,19 @@ void TRoomMonitorData::ApplyOrThrow(int id, const QVariant& value, bool showing,
     default:
       break;
   }
+}
+
+// The free and working counts of the rows the board shows, each technician
+// once (the queue's counts take one called to or working in a room for free
+// while his queue place still reads so).
+void TRoomMonitorData::CountFreeAndWorking() {
+  std::set<QString> free, working;
+  for (const TMonitorWorker& w : Workers) {
+    if (w.State == 1) free.insert(w.WorkerId);
+    if (w.State == 2) working.insert(w.WorkerId);
+  }
+  FreeCount = QString::number(free.size());
+  WorkCount = QString::number(working.size());
 }
 
 void TRoomMonitorData::LoadWorkers() {

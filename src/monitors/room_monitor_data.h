@@ -142,6 +142,7 @@ class TRoomMonitorData {
  private:
   void ApplyOrThrow(int aMsgId, const QVariant& aValue, bool aShowing, TDateTime aNow, unsigned& aEffects);
   void LoadWorkers();
+  void CountFreeAndWorking();
   void ApplyConsumeLines(TDateTime aNow);
 };
 

@@ -215,8 +215,10 @@ void TWorkerSaleReporTForm::BuildControls() {
   col->addWidget(cxccbShop, 0, 1);
   col->addWidget(lblTitle, 1, 0);
   col->addWidget(edtWorkerID, 1, 1);
-  col->addWidget(dblcehUser, 1, 2);
-  col->addWidget(cbbUsers, 1, 3);
+  // The operator boxes of the cashier kinds stand where the technician's id
+  // does in the others, right of their caption.
+  col->addWidget(dblcehUser, 1, 1);
+  col->addWidget(cbbUsers, 1, 1);
   col->addWidget(lblHeadShip, 0, 2);
   col->addWidget(chkHeadShip, 0, 3);
   col->addWidget(lblClientId, 0, 4);
@@ -233,20 +235,6 @@ void TWorkerSaleReporTForm::BuildControls() {
   gw->addWidget(rbWorkerShopid);
   gw->addWidget(rbCheckOutShopId);
   top->addWidget(grpWorker);
-  auto* checks = new QVBoxLayout();
-  chkDimission = new QCheckBox(QStringLiteral("显示离职员工"), pnlMain);
-  chkNoYeji = new QCheckBox(QStringLiteral("显示业绩为零的员工"), pnlMain);
-  cbIsShowZero = new QCheckBox(QStringLiteral("不显示结算金额为零"), pnlMain);
-  auto* rank = new QWidget(pnlMain);
-  auto* rl = new QHBoxLayout(rank);
-  rl->setContentsMargins(0, 0, 0, 0);
-  rbMoney = new QRadioButton(QStringLiteral("按业绩排行"), rank);
-  rbDuct = new QRadioButton(QStringLiteral("按提成排行"), rank);
-  rbDuct->setChecked(true);
-  rl->addWidget(rbMoney);
-  rl->addWidget(rbDuct);
-  for (QWidget* w : std::initializer_list<QWidget*>{chkDimission, chkNoYeji, cbIsShowZero, rank}) checks->addWidget(w);
-  top->addLayout(checks);
   lblReportFile = new QLabel(QStringLiteral("报表样式"), pnlMain);
   cbReportFile = new QComboBox(pnlMain);
   cbReportFile->setObjectName(QStringLiteral("cbReportFile"));
@@ -256,7 +244,20 @@ void TWorkerSaleReporTForm::BuildControls() {
   top->addWidget(lblWorkerDetialText);
   top->addStretch();
   // The commands stay in view on a row of their own: the bar above scrolls.
+  // The options sit at its left, in view on a 1024-pixel screen too.
   auto* commands = new QHBoxLayout;
+  chkDimission = new QCheckBox(QStringLiteral("显示离职员工"), this);
+  chkNoYeji = new QCheckBox(QStringLiteral("显示业绩为零的员工"), this);
+  cbIsShowZero = new QCheckBox(QStringLiteral("不显示结算金额为零"), this);
+  auto* rank = new QWidget(this);
+  auto* rl = new QHBoxLayout(rank);
+  rl->setContentsMargins(0, 0, 0, 0);
+  rbMoney = new QRadioButton(QStringLiteral("按业绩排行"), rank);
+  rbDuct = new QRadioButton(QStringLiteral("按提成排行"), rank);
+  rbDuct->setChecked(true);
+  rl->addWidget(rbMoney);
+  rl->addWidget(rbDuct);
+  for (QWidget* w : std::initializer_list<QWidget*>{chkDimission, chkNoYeji, cbIsShowZero, rank}) commands->addWidget(w);
   commands->addStretch();
   auto button = [&](const QString& text, const char* name) {
     auto* b = new QPushButton(text, this);
@@ -585,6 +586,10 @@ void TWorkerSaleReporTForm::LoadReportData(TPrintModal aKind) {
   const bool attendance = ShopParameter.AttendanceMode;
   const bool dimission = chkDimission->isChecked(), noYeji = chkNoYeji->isChecked();
   TClientDataSet* m = FMain.get();
+  // A job-title filter of the last load must not narrow this one's rows.
+  m->SetFiltered(false);
+  m->SetFilter(QString());
+  FLoadFilter.clear();
   if (IsTaskKind(aKind)) {
     const QString bs = BusinessStartTime(), be = BusinessEndTime();
     const QString user = aKind == cTakingDailyByUserID || aKind == cHandOverReport
@@ -813,6 +818,9 @@ void TWorkerSaleReporTForm::LoadReportData(TPrintModal aKind) {
     default:
       break;
   }
+  // The technicians and the performance the engines chose; the job titles
+  // narrow it further.
+  FLoadFilter = m->Filtered() ? m->Filter() : QString();
   Present();
 }
 
@@ -995,27 +1003,30 @@ void TWorkerSaleReporTForm::PrintReport(TPrintModal aKind, bool aDesign) {
 void TWorkerSaleReporTForm::ApplyHeadShipFilter() {
   if (!FMain->Active()) return;
   const QString text = chkHeadShip->CheckedText();
-  if (!FMain->FindField(QStringLiteral("F_HeadshipName")) || text.isEmpty()) {
-    if (!FMain->FindField(QStringLiteral("F_HeadshipName")) || chkHeadShip->isHidden()) return;
-    FMain->SetFiltered(false);
-    return;
-  }
-  QString filter;
-  const QStringList pieces = text.split(u';');
-  if (pieces.size() == 1) {
-    filter = QStringLiteral("F_HeadshipName = ") + Quoted(text);
-  } else {
-    for (const QString& p : pieces) {
-      if (p.trimmed().isEmpty()) continue;
-      if (!filter.isEmpty()) filter += QStringLiteral(" OR ");
-      filter += QStringLiteral("(F_HeadshipName = ") + Quoted(p.trimmed()) + u')';
+  QString headship;
+  if (FMain->FindField(QStringLiteral("F_HeadshipName")) && !text.isEmpty()) {
+    const QStringList pieces = text.split(u';');
+    if (pieces.size() == 1) {
+      headship = QStringLiteral("F_HeadshipName = ") + Quoted(text);
+    } else {
+      for (const QString& p : pieces) {
+        if (p.trimmed().isEmpty()) continue;
+        if (!headship.isEmpty()) headship += QStringLiteral(" OR ");
+        headship += QStringLiteral("(F_HeadshipName = ") + Quoted(p.trimmed()) + u')';
+      }
     }
   }
+  QString filter = FLoadFilter;
+  if (!headship.isEmpty())
+    filter = filter.isEmpty() ? headship : u'(' + filter + QStringLiteral(") AND (") + headship + u')';
+  const bool changed = filter != (FMain->Filtered() ? FMain->Filter() : QString());
   FMain->SetFiltered(false);
   FMain->SetFilter(filter);
-  FMain->SetFiltered(true);
-  if (cxgrd1->isHidden()) ShowReportData(FPrintModal);
-  else UpdateFooter();
+  FMain->SetFiltered(!filter.isEmpty());
+  if (!cxgrd1->isHidden())
+    UpdateFooter();
+  else if (changed)
+    ShowReportData(FPrintModal);
 }
 
 void TWorkerSaleReporTForm::RestoreGridLayout() { report_grid::RestoreLayout(GridIniFile, cxgrd1, FModel, true); }

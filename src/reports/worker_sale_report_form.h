@@ -198,4 +198,5 @@ class TWorkerSaleReporTForm : public TBaseForm {
   QLabel* lblReportFile = nullptr;
   QLabel* lblWorkerDetialText = nullptr;
   std::vector<TFooterFieldsItem> FFooterItems;
+  QString FLoadFilter;  // the filter the last load set on cdsMain
 };

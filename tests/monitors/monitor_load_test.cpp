@@ -88,6 +88,17 @@ TEST_F(MonitorLoadTest, ARoomScreenLoadDeliversItsMessagesInOrderAndTheBoardsSho
   const std::vector<TWorkerTile> wt = data.WorkerTiles(10, workers);
   EXPECT_EQ(wt.size(), 11u);  // the eleven queue technicians
   EXPECT_GE(workers.NotStarted, 1);
+  // The counters follow the tiles: 03, called while his queue place reads
+  // free, counts as on a job (未起钟), not as free.
+  int free = 0, working = 0, plain = 0;
+  for (const TMonitorWorker& w : data.Workers) {
+    free += w.State == 1;
+    working += w.State == 2;
+    plain += WorkerStateNames(w, 10, false).Colour == u"上钟";
+  }
+  EXPECT_EQ(data.FreeCount, QString::number(free));
+  EXPECT_EQ(data.WorkCount, QString::number(working));
+  EXPECT_EQ(workers.WorkText(data.WorkCount), QStringLiteral(u"上钟:") + QString::number(plain));
   data.Settings.ShowWithHeadShip = true;
   data.HeadShips = {{QStringLiteral("D1"), QStringLiteral(u"技师")}, {QStringLiteral("D2"), QStringLiteral(u"高级技师")},
                     {QStringLiteral("D3"), QStringLiteral(u"修脚师")}};

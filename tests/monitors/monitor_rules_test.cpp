@@ -25,8 +25,11 @@ TEST(MonitorRules, RoomStatesAreCorrectedForColourAndDrawing) {
       {u"占用", false, false, 2, 0, 1, u"未点单", u"占用"},     // a line not started
       {u"占用", false, false, 2, 2, 0, u"已完成", u"已完成"},
       {u"占用", false, false, 0, 0, 0, u"未点单", u"未点单"},
-      {u"使用中", false, false, 2, 2, 0, u"使用中", u"已完成"},
-      {u"使用中", false, false, 0, 0, 0, u"使用中", u"未点单"},
+      // An open bill's room as the server sends it: coloured by its lines.
+      {u"使用中", false, false, 2, 2, 0, u"已完成", u"已完成"},
+      {u"使用中", false, false, 0, 0, 0, u"未点单", u"未点单"},
+      {u"使用中", false, false, 2, 0, 1, u"未点单", u"使用中"},
+      {u"使用中", false, false, 2, 1, 0, u"使用中", u"使用中"},
       {u"空闲", false, true, 0, 0, 0, u"空闲占用", u"空闲占用"},
       {u"空闲", false, false, 0, 0, 0, u"空闲", u"空闲"},
   };

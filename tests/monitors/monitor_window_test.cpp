@@ -3,6 +3,7 @@
 // layout file, placement, the set-up dialog, and their screenshots.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -519,6 +520,36 @@ TEST_F(MonitorWindowTest, SetUpDialogWritesMonitorSetupAndTellsOfAReadOnlyFile) 
   TMonitorsSetupForm reread;
   EXPECT_TRUE(reread.Check(TAppInfoKey::IsShowMonitorByRoomState)->isChecked());
   EXPECT_EQ(reread.DisplayList(TAppInfoKey::MonitorByRoomState)->currentText(), QStringLiteral("2"));
+  // Each wall screen's display list has its own "显示" right beside it.
+  auto* grid = qobject_cast<QGridLayout*>(form.layout());
+  ASSERT_TRUE(grid);
+  const auto place = [&](QWidget* w) {
+    int r = -1, c = -1, rs = 0, cs = 0;
+    grid->getItemPosition(grid->indexOf(w), &r, &c, &rs, &cs);
+    return std::pair{r, c};
+  };
+  using K = TAppInfoKey;
+  const std::pair<K, K> beside[] = {{K::MonitorByRoomState, K::IsShowMonitorByRoomState},
+                                    {K::MonitorByRoomState1, K::IsShowMonitorByRoomState1},
+                                    {K::MonitorByTeaState, K::IsShowMonitorByTeaState},
+                                    {K::MonitorByTeaState1, K::IsShowMonitorByTeaState1},
+                                    {K::MonitorByPKState, K::IsShowMonitorByPKState},
+                                    {K::MonitorByPKState1, K::IsShowMonitorByPKState1}};
+  for (const auto& [listKey, boxKey] : beside) {
+    const auto l = place(form.DisplayList(listKey)), b = place(form.Check(boxKey));
+    EXPECT_EQ(b.first, l.first);
+    EXPECT_EQ(b.second, l.second + 1);
+  }
+  // An emptied display list: the message says so in Chinese.
+  {
+    TDialogAnswerer answerer;
+    answerer.Answer(1);
+    list->setCurrentText(QString());
+    EXPECT_FALSE(form.bbtnSaveSMSSetupClick());
+    ASSERT_EQ(answerer.Texts().size(), 1);
+    EXPECT_EQ(answerer.Texts()[0], QStringLiteral(u"保存发生异常 请检查文件属性是否是只读\"\"不是有效的整数"));
+    list->setCurrentText(QStringLiteral("2"));
+  }
 
   // A file that cannot be written (the tests run as root, for whom a
   // read-only file is writable: a folder in its place).

@@ -3,6 +3,7 @@
 // commands and the background loads.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QGroupBox>
 #include <QLayout>
 #include <QListWidget>
+#include <QSet>
 #include <QTreeWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -27,6 +29,7 @@
 #include "reportengine/report.h"
 #include "reportengine/report_assistant_form.h"
 #include "reportengine/report_preview_form.h"
+#include "reportengine/report_template.h"
 #include "reports/worker_sale_report_form.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/reports/report_fixture.h"
@@ -146,6 +149,56 @@ TEST_F(ReportWindow, TotalsShowInTheGridWithFootersAndKeepTheLayout) {
   EXPECT_FALSE(QFile::exists(layout));
 }
 
+// The job-title box narrows the rows the load chose: unticked "显示业绩为零的员工"
+// keeps technicians without performance hidden whether a job title is
+// ticked or not, and the footer counts the rows the grid shows.
+TEST_F(ReportWindow, JobTitlesNarrowTheTechniciansTheLoadChose) {
+  for (TPrintModal kind : {cTotalReport, cWorkerOrder}) {
+    TWorkerSaleReporTForm w;
+    w.SetPrintModal(kind);
+    ASSERT_FALSE(w.chkHeadShip->isHidden());
+    ASSERT_GT(w.chkHeadShip->ItemCount(), 0);
+    // 05-02's business day: 01 and 02 of shop 001 served nobody in it.
+    w.dbdtehStart->setDateTime(QDateTime::fromString(QStringLiteral("2024-05-02 10:00:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    w.dbdtehEnd->setDateTime(QDateTime::fromString(QStringLiteral("2024-05-03 02:00:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    w.chkNoYeji->setChecked(false);
+    w.bbtnRefsh->click();
+    EXPECT_EQ(w.cdsMain()->RecordCount(), 0) << kind;
+    EXPECT_EQ(w.cxgrd1->model()->rowCount(), 0) << kind;
+    EXPECT_EQ(w.FooterText(QStringLiteral("F_ShopId")), QStringLiteral("合计:0")) << kind;
+    w.chkHeadShip->SetChecked(0, true);
+    EXPECT_EQ(w.cdsMain()->RecordCount(), 0) << kind;
+    w.chkHeadShip->SetChecked(0, false);
+    EXPECT_EQ(w.cdsMain()->RecordCount(), 0) << kind;
+    w.chkNoYeji->setChecked(true);
+    w.bbtnRefsh->click();
+    EXPECT_EQ(w.cdsMain()->RecordCount(), 2) << kind;
+    w.chkHeadShip->SetChecked(0, true);
+    EXPECT_EQ(w.cdsMain()->RecordCount(), 2) << kind;
+    // The job titles' list shows every title whole, however narrow the box.
+    w.show();
+    w.chkHeadShip->AddItem(QStringLiteral(u"高级理疗技师（夜班）"), QStringLiteral("H9"));
+    w.chkHeadShip->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* list = w.chkHeadShip->view();
+    for (int i = 0; i < w.chkHeadShip->ItemCount(); ++i)
+      EXPECT_GE(list->viewport()->width(), list->sizeHintForIndex(list->model()->index(i, 0)).width()) << kind << " " << i;
+    // A click on a title in the open list ticks it, and the list stays open.
+    const int last = w.chkHeadShip->ItemCount() - 1;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(last, 0)).center());
+    EXPECT_TRUE(w.chkHeadShip->Checked(last)) << kind;
+    EXPECT_TRUE(list->isVisible()) << kind;
+    w.chkHeadShip->SetChecked(last, false);
+    w.chkHeadShip->hidePopup();
+    // A reload keeps the ticked title and drops the last load's filter.
+    w.chkNoYeji->setChecked(false);
+    Period(w);
+    w.bbtnRefsh->click();
+    EXPECT_EQ(w.cdsMain()->RecordCount(), 2) << kind;
+    EXPECT_EQ(w.FooterText(QStringLiteral("F_ShopId")), QStringLiteral("合计:2")) << kind;
+  }
+}
+
 TEST_F(ReportWindow, ReportKindsShowTheirPreviewAndEveryKindPrintsItsTemplate) {
   const struct {
     TPrintModal kind;
@@ -178,6 +231,34 @@ TEST_F(ReportWindow, ReportKindsShowTheirPreviewAndEveryKindPrintsItsTemplate) {
       SaveScreenshot(&w, QStringLiteral("report_window_by_worker"));
     }
     if (k.kind == cWorkerCrossReport) { EXPECT_FALSE(w.frxprvw4->isHidden()); }
+  }
+}
+
+// No two texts of one band of a template the window prints overlap: a
+// header whose shop line lay over the earlier period printed both
+// unreadable.
+TEST_F(ReportWindow, NoTwoTextsOfABandOfItsTemplatesOverlap) {
+  QSet<QString> files;
+  for (int k = cReportByWorker; k <= cTakingDailyByUserID; ++k) {
+    TWorkerSaleReporTForm w;
+    w.SetPrintModal(TPrintModal(k));
+    if (!w.TemplateFile().isEmpty()) files.insert(w.TemplateFile());
+  }
+  ASSERT_GT(files.size(), 10);
+  for (const QString& file : files) {
+    TReportTemplate t;
+    t.LoadFromFile(FFixture->Folder() + u'/' + file);
+    for (const TReportPage& page : t.Pages)
+      for (const TReportBand& band : page.Bands)
+        for (size_t i = 0; i < band.Objects.size(); ++i)
+          for (size_t j = i + 1; j < band.Objects.size(); ++j) {
+            const TReportObject &a = band.Objects[i], &b = band.Objects[j];
+            if (a.Kind != TObjectKind::Text || b.Kind != TObjectKind::Text) continue;
+            // Frames drawn edge to edge may share half a millimetre.
+            const QRectF common = a.Rect.intersected(b.Rect);
+            EXPECT_FALSE(common.width() > 0.5 && common.height() > 0.5)
+                << file.toStdString() << ": " << a.Name.toStdString() << " / " << b.Name.toStdString();
+          }
   }
 }
 

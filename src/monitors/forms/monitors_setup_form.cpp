@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "foundation/app_message_box.h"
 #include "foundation/module_registry.h"
@@ -53,6 +54,34 @@ bool IsShowBox(K key) {
   return key == K::IsShowMonitorByRoomState || key == K::IsShowMonitorByRoomState1 || key == K::IsShowMonitorByTeaState ||
          key == K::IsShowMonitorByTeaState1 || key == K::IsShowMonitorByPKState || key == K::IsShowMonitorByPKState1;
 }
+// Where each setting sits: two halves of label, field and "显示" box, so
+// each display list has its own "显示" beside it (the second display's
+// in the right half).
+struct TPlace {
+  K key;
+  int row, column;
+};
+const TPlace kPlaces[] = {
+    {K::IsShowCheckOut, 0, 0},           {K::IsOnlyShowADByCheckOut, 0, 3},
+    {K::MonitorByCheckOut, 1, 0},        {K::IsLockScreen, 1, 3},
+    {K::MonitorByRoomState, 2, 0},       {K::IsShowMonitorByRoomState, 2, 2},
+    {K::MonitorByRoomState1, 2, 3},      {K::IsShowMonitorByRoomState1, 2, 5},
+    {K::MonitorByTeaState, 3, 0},        {K::IsShowMonitorByTeaState, 3, 2},
+    {K::MonitorByTeaState1, 3, 3},       {K::IsShowMonitorByTeaState1, 3, 5},
+    {K::MonitorByPKState, 4, 0},         {K::IsShowMonitorByPKState, 4, 2},
+    {K::MonitorByPKState1, 4, 3},        {K::IsShowMonitorByPKState1, 4, 5},
+    {K::IsShowTitleByCheckOut, 5, 0},    {K::ImgTimerByCheckOut, 5, 3},
+    {K::ImgWidthByCheckOut, 6, 0},       {K::ImgHeightByCheckOut, 6, 3},
+    {K::TitleByCheckOut, 7, 0},          {K::IsShowEffectByCheckOut, 7, 3},
+    {K::EffectTimerByCheckOut, 8, 0},    {K::BtnEffectWidthByCheckOut, 8, 3},
+    {K::BtnEffectHeightByCheckOut, 9, 0}, {K::IsViewClientBirthday, 9, 3},
+    {K::ClientBirthdayInfo, 10, 0},
+};
+TPlace PlaceOf(K key) {
+  for (const TPlace& p : kPlaces)
+    if (p.key == key) return p;
+  return {key, 0, 0};
+}
 bool IsFlag(K key) {
   const TSettingKind k = AppInfoKeyRow(key).Kind;
   return k == TSettingKind::FlagIsOne || k == TSettingKind::FlagNonZero;
@@ -64,13 +93,15 @@ TMonitorsSetupForm::TMonitorsSetupForm(QWidget* aOwner) : QDialog(aOwner) {
   setWindowTitle(QStringLiteral(u"扩展屏设置"));
   auto* grid = new QGridLayout(this);
   const TAppInfo info;
-  int row = 0;
+  int rows = 0;
   for (const TSetupItem& i : kItems) {
+    const TPlace at = PlaceOf(i.key);
+    rows = std::max(rows, at.row + 1);
     if (IsFlag(i.key)) {
       auto* box = new QCheckBox(QString::fromUtf16(i.caption), this);
       box->setObjectName(QString::fromLatin1(AppInfoKeyRow(i.key).Property));
       box->setChecked(info.ReadFlag(i.key));
-      grid->addWidget(box, row / 2, (row % 2) * 2, 1, 2);
+      grid->addWidget(box, at.row, at.column, 1, IsShowBox(i.key) ? 1 : 2);
       FChecks[i.key] = box;
       if (IsShowBox(i.key)) connect(box, &QCheckBox::clicked, this, [this] { FIsChecked = true; });
     } else if (const char* name = DisplayListName(i.key)) {
@@ -78,8 +109,8 @@ TMonitorsSetupForm::TMonitorsSetupForm(QWidget* aOwner) : QDialog(aOwner) {
       list->setObjectName(QString::fromLatin1(name));
       list->setEditable(true);  // a stored display that is not present still shows
       list->setValidator(new QIntValidator(0, 99, list));
-      grid->addWidget(new QLabel(QString::fromUtf16(i.caption), this), row / 2, (row % 2) * 2);
-      grid->addWidget(list, row / 2, (row % 2) * 2 + 1);
+      grid->addWidget(new QLabel(QString::fromUtf16(i.caption), this), at.row, at.column);
+      grid->addWidget(list, at.row, at.column + 1);
       FLists[i.key] = list;
     } else {
       auto* edit = new QLineEdit(this);
@@ -87,11 +118,10 @@ TMonitorsSetupForm::TMonitorsSetupForm(QWidget* aOwner) : QDialog(aOwner) {
       const bool number = AppInfoKeyRow(i.key).Kind == TSettingKind::Integer;
       edit->setText(number ? QString::number(info.ReadInteger(i.key)) : info.ReadText(i.key));
       if (number) edit->setValidator(new QIntValidator(0, 99999, edit));  // digits only
-      grid->addWidget(new QLabel(QString::fromUtf16(i.caption), this), row / 2, (row % 2) * 2);
-      grid->addWidget(edit, row / 2, (row % 2) * 2 + 1);
+      grid->addWidget(new QLabel(QString::fromUtf16(i.caption), this), at.row, at.column);
+      grid->addWidget(edit, at.row, at.column + 1, 1, 2);
       FEdits[i.key] = edit;
     }
-    ++row;
   }
   FillDisplayLists();
   for (const auto& [key, list] : FLists) list->setCurrentText(QString::number(info.ReadInteger(key)));
@@ -103,13 +133,13 @@ TMonitorsSetupForm::TMonitorsSetupForm(QWidget* aOwner) : QDialog(aOwner) {
   save->setObjectName(QStringLiteral("bbtnSaveSMSSetup"));
   auto* back = new QPushButton(QStringLiteral(u"返回(&R)"), this);
   back->setObjectName(QStringLiteral("bbtnReturn"));
-  const int last = (row + 1) / 2 + 1;
+  const int last = rows + 1;
   grid->addWidget(hint, last, 0, 1, 2);
-  grid->addWidget(save, last, 2);
-  grid->addWidget(back, last, 3);
+  grid->addWidget(save, last, 3);
+  grid->addWidget(back, last, 4, 1, 2);
   auto* preview = new QPushButton(QStringLiteral(u"预览扩展屏"), this);
   preview->setObjectName(QStringLiteral("btnShowMonitor"));
-  grid->addWidget(preview, last + 1, 2);
+  grid->addWidget(preview, last + 1, 3);
   connect(preview, &QPushButton::clicked, this, [this] { btnShowMonitorClick(); });
   connect(save, &QPushButton::clicked, this, [this] { bbtnSaveSMSSetupClick(); });
   connect(back, &QPushButton::clicked, this, &QDialog::reject);
@@ -163,7 +193,7 @@ bool TMonitorsSetupForm::bbtnSaveSMSSetupClick() {
         const QString text = FLists.count(i.key) ? FLists[i.key]->currentText() : FEdits[i.key]->text();
         bool ok = false;
         const int n = text.toInt(&ok);
-        if (!ok) throw std::runtime_error(QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
+        if (!ok) throw std::runtime_error(QStringLiteral(u"\"%1\"不是有效的整数").arg(text).toStdString());
         info.WriteInteger(i.key, n);
       } else {
         info.WriteText(i.key, FEdits[i.key]->text());
