@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QTest>
+#include <QListWidget>
+#include <QApplication>
 
 #include "foundation/shared/common_routines.h"
 #include "platform/client_data_set.h"
@@ -358,6 +361,51 @@ TEST_F(DispatchServerTest, TheDialogStaysOpenWhenTheSaveFails) {
 }  // namespace
 
 namespace {
+
+// The item field as the operator types in it: Up and Down go through the
+// list, Enter takes the row and goes on to the job title when the item's
+// commission names one, and leaving the field takes the row as well.
+TEST_F(DispatchServerTest, TheItemFieldTakesItsRowWithEnterOrWhenLeft) {
+  TClientDataSet sale;
+  FillTable(&sale, {{"F_ID", ftString}, {"F_ShowID", ftString}, {"F_NAME", ftString}, {"F_NAMEABC", ftString},
+                    {"F_PRICE", ftFloat}, {"F_ISSMALL", ftInteger}},
+            {{"G1", "001", "足浴", "ZY", 98.0, 0}, {"G2", "002", "中药足浴", "ZYZY", 128.0, 0}});
+  FModule.cdsVGoodsIsSale()->SetData(sale.Data());
+  TDispatchForm form;
+  form.show();
+  QApplication::setActiveWindow(&form);
+  form.edtHeadShip->setCurrentIndex(form.edtHeadShip->findData(QStringLiteral("H2")));
+  form.edtGoodsNew->setFocus();
+  QTest::keyClicks(form.edtGoodsNew, QStringLiteral("zy"));
+  ASSERT_EQ(form.grdGoodsList->count(), 2);
+  QTest::keyClick(form.edtGoodsNew, Qt::Key_Down);
+  EXPECT_EQ(form.grdGoodsList->currentRow(), 1);
+  QTest::keyClick(form.edtGoodsNew, Qt::Key_Down);
+  EXPECT_EQ(form.grdGoodsList->currentRow(), 1);
+  QTest::keyClick(form.edtGoodsNew, Qt::Key_Up);
+  EXPECT_EQ(form.grdGoodsList->currentRow(), 0);
+  QTest::keyClick(form.edtGoodsNew, Qt::Key_Return);
+  EXPECT_EQ(form.GoodsId, "G1");
+  EXPECT_EQ(form.edtGoodsNew->text(), "001");
+  EXPECT_EQ(form.edtHeadShip->currentData().toString(), "H1");
+  EXPECT_TRUE(form.edtHeadShip->hasFocus());
+  // An item without commission: taken, and the field keeps the focus.
+  form.edtGoodsNew->setFocus();
+  form.edtGoodsNew->clear();
+  QTest::keyClicks(form.edtGoodsNew, QStringLiteral("zyzy"));
+  QTest::keyClick(form.edtGoodsNew, Qt::Key_Return);
+  EXPECT_EQ(form.GoodsId, "G2");
+  EXPECT_TRUE(form.edtGoodsNew->hasFocus());
+  // Typed, the second row chosen, then the women's count clicked.
+  form.edtGoodsNew->clear();
+  QTest::keyClicks(form.edtGoodsNew, QStringLiteral("zy"));
+  QTest::keyClick(form.edtGoodsNew, Qt::Key_Down);
+  QTest::keyClick(form.edtGoodsNew, Qt::Key_Up);
+  form.edtFemale->setFocus();
+  EXPECT_EQ(form.GoodsId, "G1");
+  EXPECT_EQ(form.edtGoodsNew->text(), "001");
+  EXPECT_FALSE(form.grdGoodsList->isVisible());
+}
 
 // Waiting slots filled by smart dispatch: the typed number becomes the
 // archive id, and the named mark stays in the line's text.
