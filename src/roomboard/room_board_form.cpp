@@ -324,6 +324,7 @@ void TRoomBoardForm::Init() {
   bbtnCheckOut->setEnabled(HasPopedomIn(UserPopedom, 34));
   btnOpenCheckout->setEnabled(HasPopedomIn(UserPopedom, 34));
   bbtnInputWorker->setEnabled(shop.IsUseWorkerQueue);
+  pgcPriorQueueWorker->setTabVisible(pgcPriorQueueWorker->indexOf(PriorQueuePage), shop.IsUseWorkerQueue);
   bbtnReceiveBrowse->setEnabled(HasPopedomIn(UserPopedom, 3));
   bbtnClientFind->setEnabled(HasPopedomIn(UserPopedom, 6));
   bbtnMemberAmply->setEnabled(HasPopedomIn(UserPopedom, 6));
