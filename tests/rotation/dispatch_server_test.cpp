@@ -138,7 +138,7 @@ class DispatchServerTest : public RotationServerTest {
 // not: the next dispatch takes the next free one, and the board's view
 // and counts show him on a job; he is free again once his line is over. A
 // named request from the room bell leaves its technician free until the
-// front desk confirms it.
+// front desk confirms it; on a named line his clock state is 点钟.
 void DispatchServerTest::SentTechnicianIsOnAJobUntilHisLineIsOver() {
   Sql("INSERT INTO T_ROOM (F_ID, F_SHOWID, F_SHOPID) VALUES ('RM2', '102', '001')");
   QString first, second;
@@ -171,6 +171,13 @@ void DispatchServerTest::SentTechnicianIsOnAJobUntilHisLineIsOver() {
   ASSERT_TRUE(TConsumeRuleClient().ConfirmConsumeOperatorByCard("BELL1", "K1", "admin", message)) << message.toStdString();
   ASSERT_TRUE(TWorkerQueueRuleClient().UpdateState(QStringLiteral("001")));
   EXPECT_EQ(Queue("A2", "H1", "F_WORKERSTATE"), 2);
+  // On a named clock (the queue shows 点), 排钟 again once it is over.
+  EXPECT_EQ(Queue("A2", "H1", "F_QUEUESTATE"), 3);
+  EXPECT_EQ(Queue("A3", "H1", "F_QUEUESTATE"), 2);
+  Clock("A2", true);
+  Clock("A2", false);
+  EXPECT_EQ(Queue("A2", "H1", "F_WORKERSTATE"), 1);
+  EXPECT_EQ(Queue("A2", "H1", "F_QUEUESTATE"), 2);
 }
 
 TEST_F(DispatchServerTest, ASentTechnicianIsOnAJobUntilHisLineIsOver) { SentTechnicianIsOnAJobUntilHisLineIsOver(); }

@@ -19,8 +19,9 @@ constexpr const char16_t* DispatchedLineCondition =
 
 // Within the caller's write transaction: a free, suspended, overtime or
 // reserved technician on a dispatched line of an open bill (above) is on a
-// job (2); one on a job without such a line is free again (1). An empty
-// shop: the rows without a shop. Answers the rows changed.
+// job (2); one on a job without such a line is free again (1). While on a
+// named line his clock state 排钟 (2) becomes 点钟 (3), and back after it.
+// An empty shop: the rows without a shop. Answers the rows changed.
 int SettleWorkerStates(TDatabase& aDb, const QString& aShopID);
 
 // Within the caller's write transaction: the state and out flag of every
