@@ -237,6 +237,9 @@ void TRoomBoardForm::Init() {
   cbIsOnlyShowOverTime = new QCheckBox(QStringLiteral("未起钟(0)"), this);
   cbIsOnlyShowOverTime->setObjectName(QStringLiteral("cbIsOnlyShowOverTime"));
   lblClockCount = Label("lblClockCount", QString(), this);
+  // The day's job counts wrap rather than widen the board past its screen
+  // (with the queue's check boxes beside the counters).
+  lblClockCount->setWordWrap(true);
   lblClockCount->hide();
   for (QWidget* w : std::initializer_list<QWidget*>{lblAmount, lblRoomFree, lblRoomUse, lblHandBrandFree, lblHandBrandUse,
                                                     cbIsOnlyShowWait, cbIsOnlyShowOverTime})
@@ -324,6 +327,7 @@ void TRoomBoardForm::Init() {
   bbtnCheckOut->setEnabled(HasPopedomIn(UserPopedom, 34));
   btnOpenCheckout->setEnabled(HasPopedomIn(UserPopedom, 34));
   bbtnInputWorker->setEnabled(shop.IsUseWorkerQueue);
+  pgcPriorQueueWorker->setTabVisible(pgcPriorQueueWorker->indexOf(PriorQueuePage), shop.IsUseWorkerQueue);
   bbtnReceiveBrowse->setEnabled(HasPopedomIn(UserPopedom, 3));
   bbtnClientFind->setEnabled(HasPopedomIn(UserPopedom, 6));
   bbtnMemberAmply->setEnabled(HasPopedomIn(UserPopedom, 6));

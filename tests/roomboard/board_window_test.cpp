@@ -270,13 +270,17 @@ TEST_F(BoardWindowTest, BoardsFitTheDesignScreen) {
     QString From, To;
     ~TRename() { Sql(QStringLiteral("UPDATE T_GOODS SET F_NAME = '%1' WHERE F_NAME = '%2'").arg(To, From)); }
   } rename{item, name};
+  // With the rotation queue its legend and the counters' check boxes are
+  // there too.
+  for (const bool queue : {false, true})
   for (const bool filter : {false, true}) {
+    ShopParameter.IsUseWorkerQueue = queue;
     ShopParameter.IsUseRoomStateWithFilter = filter;
     TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
     ASSERT_NE(board, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() > 0; }, 20000));
     const QStringList unfit = FitProblems(board, true);
-    EXPECT_TRUE(unfit.isEmpty()) << filter << unfit.join(u'\n').toStdString();
+    EXPECT_TRUE(unfit.isEmpty()) << queue << filter << unfit.join(u'\n').toStdString();
     // The day's job counts are read whole, in the legend or beside the counters.
     const QString counts = board->Data().FCLOCKMsg.trimmed();
     ASSERT_TRUE(counts.contains(QStringLiteral("当日未结上钟数")));
@@ -290,7 +294,8 @@ TEST_F(BoardWindowTest, BoardsFitTheDesignScreen) {
     for (int r = 0; r < lines->model()->rowCount(); ++r) shown = shown || lines->model()->index(r, 2).data().toString() == item;
     EXPECT_TRUE(shown);
     EXPECT_GE(lines->columnWidth(2), lines->fontMetrics().horizontalAdvance(item) + 6) << filter;
-    SaveScreenshot(board, filter ? QStringLiteral("room_state_with_filter_form_1024x768") : QStringLiteral("room_state_form_1024x768"));
+    SaveScreenshot(board, (filter ? QStringLiteral("room_state_with_filter_form_1024x768") : QStringLiteral("room_state_form_1024x768")) +
+                              (queue ? QStringLiteral("_queue") : QString()));
     EXPECT_TRUE(GrowsWith(board)) << filter;
     delete board;
   }

@@ -70,7 +70,8 @@ TEST_F(PriorQueueBoardTest, BothBoardsShowTheWaitingLinesWithTheirNextTechnician
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(board->pgcPriorQueueWorker->tabText(board->pgcPriorQueueWorker->indexOf(page)), QStringLiteral("预排"));
     EXPECT_EQ(Shown(board), (QStringList{"107 男 1", "102 女 2"}));
-    // The free man 张伟 (03) for the man; a woman for the woman.
+    // 张伟 (03), sent to 104 but with no running job, for the man; a woman
+    // for the woman.
     QTableWidget* grid = page->cxgrdbtblvwPriorQueueWorker;
     EXPECT_EQ(grid->item(0, 4)->text(), QStringLiteral("03"));
     EXPECT_FALSE(grid->item(1, 4)->text().isEmpty());

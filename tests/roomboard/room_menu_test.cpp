@@ -26,6 +26,7 @@
 #include "foundation/board_fields.h"
 #include "roomboard/board_note_panel.h"
 #include "roomboard/hand_brand_activate_form.h"
+#include "roomboard/prior_queue_page.h"
 #include "roomboard/room_board_cashier.h"
 #include "roomboard/room_board_module.h"
 #include "roomboard/room_menu.h"
@@ -401,7 +402,10 @@ TEST_F(RoomMenuTest, BoardButtonsFollowTheirRightsAndRunTheMenuCommands) {
   UserPopedom = QString(400, u'6');
   for (bool queue : {false, true}) {
     ShopParameter.IsUseWorkerQueue = queue;
-    EXPECT_EQ(std::make_unique<TRoomStateForm>()->bbtnInputWorker->isEnabled(), queue);
+    const auto plain = std::make_unique<TRoomStateForm>();
+    EXPECT_EQ(plain->bbtnInputWorker->isEnabled(), queue);
+    // The page "预排" only with the queue.
+    EXPECT_EQ(plain->pgcPriorQueueWorker->isTabVisible(plain->pgcPriorQueueWorker->indexOf(plain->PriorQueuePage)), queue);
   }
   TRoomBoardForm* board = Board();
   // Through the menu's commands: the right, then the window of its module

@@ -38,18 +38,19 @@ class RotationPanelServerTest : public TBoardTest {
   }
 };
 
-// A fresh demo shop: the technicians on its running lines are on a job in
-// the queue view the rotation grid draws, as its counters say.
+// A fresh demo shop: the technicians on its running lines, and the one
+// sent to room 104 who has not started, are on a job in the queue view the
+// rotation grid draws, as its counters say.
 class DemoQueueStatesTest : public RotationPanelServerTest {};
 
-TEST_F(DemoQueueStatesTest, TechniciansOnRunningLinesAreOnAJobFromTheStart) {
+TEST_F(DemoQueueStatesTest, TechniciansOnOpenLinesAreOnAJobFromTheStart) {
   TWorkerQueueRuleClient c;
   const auto view = Open(c.GetVByShopID(QStringLiteral("001"), true));
   QStringList working;
   for (view->First(); !view->Eof(); view->Next())
     if (Text(view.get(), QStringLiteral("F_WORKERSTATE")) == u"2") working << Text(view.get(), QStringLiteral("F_WORKERID"));
   working.sort();
-  EXPECT_EQ(working, (QStringList{"001-DA01", "001-DA04", "001-DA05", "001-DA07"}));
+  EXPECT_EQ(working, (QStringList{"001-DA01", "001-DA03", "001-DA04", "001-DA05", "001-DA07"}));
   QString free, work, rest, leave, stop, destine, approaching;
   c.GetWorkerCount(QStringLiteral("001"), free, work, rest, leave, stop, destine, approaching);
   EXPECT_EQ(work, QString::number(working.size()));
@@ -85,13 +86,13 @@ TEST_F(SettledStatesTest, TileAndLegendAgreeOnASuspendedOrStoppedTechnicianOnAJo
   auto states = States(work);
   EXPECT_EQ(states["001-DA01"], u"2");
   EXPECT_EQ(states["001-DA04"], u"4");
-  EXPECT_EQ(work, QStringLiteral("3"));  // 01, 05 and 07
+  EXPECT_EQ(work, QStringLiteral("4"));  // 01, 03 (sent to 104), 05 and 07
   // 01's line ends: free again, and the legend counts one fewer.
   Sql(QStringLiteral("UPDATE T_CONSUME SET F_ENDDATETIME = F_STARTDATETIME WHERE F_ID IN (SELECT F_CONSUMEID FROM "
                      "T_CONSUMEWORKER WHERE F_WORKERID = '001-DA01') AND F_ENDDATETIME IS NULL"));
   states = States(work);
   EXPECT_EQ(states["001-DA01"], u"1");
-  EXPECT_EQ(work, QStringLiteral("2"));
+  EXPECT_EQ(work, QStringLiteral("3"));
 }
 
 // The break flag of the queue view and the legend's counts of leave and

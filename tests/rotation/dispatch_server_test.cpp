@@ -6,6 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QTest>
+#include <QListWidget>
+#include <QApplication>
 
 #include "foundation/shared/common_routines.h"
 #include "platform/client_data_set.h"
@@ -88,7 +91,104 @@ class DispatchServerTest : public RotationServerTest {
 
   TClientDataSet QueueView, ConsumeView, Selection;
   std::vector<TWorkerClockMessage> Messages;
+
+  // One woman from the head of the queue dispatched to a room, not
+  // started; the job number taken.
+  QString DispatchWoman(const char* room, QString& oReceiveID) {
+    ReadBoard();
+    Selection.Close();
+    TDispatchSelection selection(Sources());
+    TDispatchProposal p;
+    p.HeadShipID = "H1";
+    p.HeadShipName = QStringLiteral(u"足疗");
+    p.Female = 1;
+    p.GoodsID = "G1";
+    p.WithSex = true;
+    const TDispatchProposalResult proposed = selection.Propose(p);
+    EXPECT_TRUE(proposed.Ok);
+    TDispatchBill bill;
+    bill.RoomID = room;
+    bill.GoodsID = "G1";
+    Selection.SetFiltered(false);
+    const TDispatchSaveResult saved = TDispatchSave::Save(bill, Selection);
+    EXPECT_TRUE(saved.Ok) << saved.Message.toStdString();
+    oReceiveID = saved.ReceiveID;
+    return proposed.AutoNumbers;
+  }
+  static QString WorkCount() {
+    QString free, work, rest, leave, stop, destine, nearEnd;
+    TWorkerQueueRuleClient().GetWorkerCount(QStringLiteral("001"), free, work, rest, leave, stop, destine, nearEnd);
+    return work;
+  }
+  static QString LineOf(const char* worker) {
+    return Value(QStringLiteral("SELECT F_CONSUMEID FROM T_CONSUMEWORKER WHERE F_WORKERID = '%1'").arg(QLatin1String(worker)));
+  }
+  // The board's 起钟 or 下钟 of the technician's line, then the states.
+  static void Clock(const char* worker, bool start) {
+    QString message;
+    ASSERT_TRUE(TConsumeRuleClient().UpdateTimeByAutoIdList(u'\'' + LineOf(worker) + u'\'', QLatin1String(worker), start,
+                                                            false, message))
+        << message.toStdString();
+    ASSERT_TRUE(TWorkerQueueRuleClient().UpdateState(QStringLiteral("001")));
+  }
+  void SentTechnicianIsOnAJobUntilHisLineIsOver();
 };
+
+// A technician sent to a room is on a job from the save on, started or
+// not: the next dispatch takes the next free one, and the board's view
+// and counts show him on a job; he is free again once his line is over. A
+// named request from the room bell leaves its technician free until the
+// front desk confirms it; on a named line his clock state is 点钟.
+void DispatchServerTest::SentTechnicianIsOnAJobUntilHisLineIsOver() {
+  Sql("INSERT INTO T_ROOM (F_ID, F_SHOWID, F_SHOPID) VALUES ('RM2', '102', '001')");
+  QString first, second;
+  EXPECT_EQ(DispatchWoman("RM1", first), "01");
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_CONSUME WHERE F_STARTDATETIME IS NULL"), "1");
+  EXPECT_EQ(Queue("A1", "H1", "F_WORKERSTATE"), 2);
+  EXPECT_EQ(WorkCount(), "1");
+  EXPECT_EQ(DispatchWoman("RM2", second), "03");
+  ReadBoard();
+  ASSERT_TRUE(QueueView.Locate(QStringLiteral("F_WORKERID"), Variant(QStringLiteral("A1"))));
+  EXPECT_EQ(QueueView.FieldByName(QStringLiteral("F_WORKERSTATE"))->AsInteger(), 2);
+  EXPECT_EQ(WorkCount(), "2");
+  // 01 starts and ends her clock: free again; 03 has not started.
+  Clock("A1", true);
+  EXPECT_EQ(Queue("A1", "H1", "F_WORKERSTATE"), 2);
+  Clock("A1", false);
+  EXPECT_EQ(Queue("A1", "H1", "F_WORKERSTATE"), 1);
+  EXPECT_EQ(Queue("A3", "H1", "F_WORKERSTATE"), 2);
+
+  // The guest of 102 asks for 02 by name from the room bell.
+  Sql("INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_AMOUNT, F_STATE, F_ENTERDATETIME, F_USERID) VALUES "
+      "('BELL1', '" + second + "', 'G1', 1, '正常', '2024-05-10 19:55:00.000', '沐铃匣1')");
+  Sql("INSERT INTO T_CONSUMEWORKER (F_ID, F_CONSUMEID, F_RECEIVEID, F_HEADSHIPID, F_WORKERID, F_ISNAMED, F_MONEYFACTOR, "
+      "F_DEDUCTFACTOR, F_DEDUCTTYPE) VALUES ('BELLW1', 'BELL1', '" + second + "', 'H1', 'A2', 1, 100, 0, '%')");
+  ASSERT_TRUE(TWorkerQueueRuleClient().UpdateState(QStringLiteral("001")));
+  EXPECT_EQ(Queue("A2", "H1", "F_WORKERSTATE"), 1);
+  // Confirmed with a manager's card: on his way to 102.
+  Sql("UPDATE T_WORKER SET F_CARDID = 'K1', F_POPEDOMVALUE = '66666' WHERE F_ARCHIVESID = 'A3'");
+  QString message;
+  ASSERT_TRUE(TConsumeRuleClient().ConfirmConsumeOperatorByCard("BELL1", "K1", "admin", message)) << message.toStdString();
+  ASSERT_TRUE(TWorkerQueueRuleClient().UpdateState(QStringLiteral("001")));
+  EXPECT_EQ(Queue("A2", "H1", "F_WORKERSTATE"), 2);
+  // On a named clock (the queue shows 点), 排钟 again once it is over.
+  EXPECT_EQ(Queue("A2", "H1", "F_QUEUESTATE"), 3);
+  EXPECT_EQ(Queue("A3", "H1", "F_QUEUESTATE"), 2);
+  Clock("A2", true);
+  Clock("A2", false);
+  EXPECT_EQ(Queue("A2", "H1", "F_WORKERSTATE"), 1);
+  EXPECT_EQ(Queue("A2", "H1", "F_QUEUESTATE"), 2);
+}
+
+TEST_F(DispatchServerTest, ASentTechnicianIsOnAJobUntilHisLineIsOver) { SentTechnicianIsOnAJobUntilHisLineIsOver(); }
+
+// The same on PostgreSQL.
+class DispatchServerPgTest : public DispatchServerTest {
+ protected:
+  static void SetUpTestSuite() { FFixture = new TProxyFixture({}, 8, {}, TSqlDialect::Kind::PostgreSQL); }
+};
+
+TEST_F(DispatchServerPgTest, ASentTechnicianIsOnAJobUntilHisLineIsOver) { SentTechnicianIsOnAJobUntilHisLineIsOver(); }
 
 TEST_F(DispatchServerTest, DispatchTwoThenChangeOneOnTheRunningService) {
   ReadBoard();
@@ -268,6 +368,51 @@ TEST_F(DispatchServerTest, TheDialogStaysOpenWhenTheSaveFails) {
 }  // namespace
 
 namespace {
+
+// The item field as the operator types in it: Up and Down go through the
+// list, Enter takes the row and goes on to the job title when the item's
+// commission names one, and leaving the field takes the row as well.
+TEST_F(DispatchServerTest, TheItemFieldTakesItsRowWithEnterOrWhenLeft) {
+  TClientDataSet sale;
+  FillTable(&sale, {{"F_ID", ftString}, {"F_ShowID", ftString}, {"F_NAME", ftString}, {"F_NAMEABC", ftString},
+                    {"F_PRICE", ftFloat}, {"F_ISSMALL", ftInteger}},
+            {{"G1", "001", "足浴", "ZY", 98.0, 0}, {"G2", "002", "中药足浴", "ZYZY", 128.0, 0}});
+  FModule.cdsVGoodsIsSale()->SetData(sale.Data());
+  TDispatchForm form;
+  form.show();
+  QApplication::setActiveWindow(&form);
+  form.edtHeadShip->setCurrentIndex(form.edtHeadShip->findData(QStringLiteral("H2")));
+  form.edtGoodsNew->setFocus();
+  QTest::keyClicks(form.edtGoodsNew, QStringLiteral("zy"));
+  ASSERT_EQ(form.grdGoodsList->count(), 2);
+  QTest::keyClick(form.edtGoodsNew, Qt::Key_Down);
+  EXPECT_EQ(form.grdGoodsList->currentRow(), 1);
+  QTest::keyClick(form.edtGoodsNew, Qt::Key_Down);
+  EXPECT_EQ(form.grdGoodsList->currentRow(), 1);
+  QTest::keyClick(form.edtGoodsNew, Qt::Key_Up);
+  EXPECT_EQ(form.grdGoodsList->currentRow(), 0);
+  QTest::keyClick(form.edtGoodsNew, Qt::Key_Return);
+  EXPECT_EQ(form.GoodsId, "G1");
+  EXPECT_EQ(form.edtGoodsNew->text(), "001");
+  EXPECT_EQ(form.edtHeadShip->currentData().toString(), "H1");
+  EXPECT_TRUE(form.edtHeadShip->hasFocus());
+  // An item without commission: taken, and the field keeps the focus.
+  form.edtGoodsNew->setFocus();
+  form.edtGoodsNew->clear();
+  QTest::keyClicks(form.edtGoodsNew, QStringLiteral("zyzy"));
+  QTest::keyClick(form.edtGoodsNew, Qt::Key_Return);
+  EXPECT_EQ(form.GoodsId, "G2");
+  EXPECT_TRUE(form.edtGoodsNew->hasFocus());
+  // Typed, the second row chosen, then the women's count clicked.
+  form.edtGoodsNew->clear();
+  QTest::keyClicks(form.edtGoodsNew, QStringLiteral("zy"));
+  QTest::keyClick(form.edtGoodsNew, Qt::Key_Down);
+  QTest::keyClick(form.edtGoodsNew, Qt::Key_Up);
+  form.edtFemale->setFocus();
+  EXPECT_EQ(form.GoodsId, "G1");
+  EXPECT_EQ(form.edtGoodsNew->text(), "001");
+  EXPECT_FALSE(form.grdGoodsList->isVisible());
+}
 
 // Waiting slots filled by smart dispatch: the typed number becomes the
 // archive id, and the named mark stays in the line's text.

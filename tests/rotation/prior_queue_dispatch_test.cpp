@@ -11,6 +11,7 @@
 
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
+#include "proxies/staff/worker_queue_rule_client.h"
 #include "foundation/board_fields.h"
 #include "roomboard/prior_queue_page.h"
 #include "roomboard/room_state_form.h"
@@ -33,6 +34,11 @@ class PriorQueueDispatchTest : public TBoardTest {
 
 TEST_F(PriorQueueDispatchTest, ALineDispatchedFromThePriorQueueGetsItsTechnician) {
   if (!ModuleRegistry().HasCommand(PriorQueueDispatchCommand)) RegisterRotationDispatchModule(ModuleRegistry());
+  // 03 is on his way to room 104; once that job is over he is the free
+  // man the line of 107 is given.
+  Sql(QStringLiteral("UPDATE T_CONSUME SET F_STARTDATETIME = F_ENTERDATETIME, F_ENDDATETIME = F_ENTERDATETIME "
+                     "WHERE F_ID = 'D-C0003'"));
+  ASSERT_TRUE(TWorkerQueueRuleClient().UpdateState(QStringLiteral("001")));
   TRoomBoardForm* board = OpenRoomStateBoard(nullptr, false);
   ASSERT_NE(board, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing() && board->lvRoom->Count() > 0; }, 20000));
@@ -88,8 +94,11 @@ TEST_F(PriorQueueDispatchTest, ALineDispatchedFromThePriorQueueGetsItsTechnician
   ASSERT_TRUE(QTest::qWaitFor([&] { return !board->IsRefreshing(); }, 20000));
   EXPECT_EQ(prior->RecordCount(), 0);
   EXPECT_EQ(page->cxgrdbtblvwPriorQueueWorker->rowCount(), 0);
-  // The demo's waiting line waits again for the next test.
+  // The demo's waiting line waits again for the next test, and 03 is on
+  // his way to 104 again.
   Sql(QStringLiteral("UPDATE T_CONSUMEWORKER SET F_WORKERID = '男' WHERE F_ID = 'D-W0006'"));
+  Sql(QStringLiteral("UPDATE T_CONSUME SET F_STARTDATETIME = NULL, F_ENDDATETIME = NULL WHERE F_ID = 'D-C0003'"));
+  EXPECT_TRUE(TWorkerQueueRuleClient().UpdateState(QStringLiteral("001")));
 }
 
 // Enter walks down the job numbers of the grid, and from the last to 确认.

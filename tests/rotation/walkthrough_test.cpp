@@ -6,6 +6,7 @@
 
 #include "appserver/rules/server_now.h"
 #include "platform/client_data_set.h"
+#include "proxies/staff/worker_queue_rule_client.h"
 #include "rotation/queue/worker_queue_statistics_rule.h"
 #include "tests/rotation/server_fixture.h"
 #include "tests/support/table_fill.h"
@@ -192,9 +193,12 @@ TEST_F(WalkthroughTest, TheBatchFormLeavesOutStoppedJobTitlesAndHeldBackRows) {
   EXPECT_EQ(Holder("W4"), "A1");
   EXPECT_EQ(log, QStringLiteral("【技师:01】  自动预排:请01号到101房间排钟做足浴"));
   EXPECT_EQ(Told, (QStringList{QStringLiteral("A1/排钟"), QStringLiteral("A1/自动预排-排钟")}));
+  // Sent to room 101, he is on a job until that line is over.
+  EXPECT_EQ(Queue("A1", "H1", "F_WORKERSTATE"), 2);
 
   // A failed save ends the run with its text in the log only.
   Sql("UPDATE T_CONSUMEWORKER SET F_WORKERID = '男' WHERE F_ID = 'W4'");
+  ASSERT_TRUE(TWorkerQueueRuleClient().UpdateState(QStringLiteral("001")));
   Sql("CREATE TRIGGER WalkthroughRefuse BEFORE UPDATE ON T_CONSUMEWORKER BEGIN SELECT RAISE(ABORT, 'refused'); END");
   const QString failed = Batch();
   EXPECT_TRUE(failed.startsWith(QStringLiteral("自动预排-失败:保存数据失败 "))) << failed.toStdString();

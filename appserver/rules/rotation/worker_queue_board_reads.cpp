@@ -57,8 +57,8 @@ Variant MonitorWorkers(TDatabase& aDb, TPacketService aPackets, const QString& a
       aQueue ? QStringLiteral("SELECT q.F_WORKERID, w.F_NAME AS F_WORKERNAME, w.F_HEADSHIPID AS f_headshipid, "
                               "h.F_NAME AS F_HEADSHIPNAME, w.F_SEX, CASE WHEN EXISTS (SELECT 1 FROM T_CONSUMEWORKER cw "
                               "JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
-                              "WHERE cw.F_WORKERID = q.F_WORKERID AND c.F_ENDDATETIME IS NULL AND ") +
-                   QString::fromUtf16(WEXO_OPEN_BILL) +
+                              "WHERE cw.F_WORKERID = q.F_WORKERID AND ") +
+                   QString::fromUtf16(DispatchedLineCondition) + QStringLiteral(" AND ") + QString::fromUtf16(WEXO_OPEN_BILL) +
                    QStringLiteral(") THEN 2 ELSE COALESCE(q.F_WORKERSTATE, 1) END AS F_WORKERSTATE, "
                               "q.F_CURRENTINDEX, q.F_ORIGINALINDEX, 0 AS F_REMAINSECOND, q.F_ISTHEWATCH, q.F_SCHEDULEID, "
                               "w.F_WORKERROOMID AS f_workerroomid, ") +
@@ -72,8 +72,8 @@ Variant MonitorWorkers(TDatabase& aDb, TPacketService aPackets, const QString& a
              : QStringLiteral("SELECT w.F_ARCHIVESID AS F_WORKERID, w.F_NAME AS F_WORKERNAME, w.F_HEADSHIPID AS f_headshipid, "
                               "h.F_NAME AS F_HEADSHIPNAME, w.F_SEX, CASE WHEN EXISTS (SELECT 1 FROM T_CONSUMEWORKER cw "
                               "JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
-                              "WHERE cw.F_WORKERID = w.F_ARCHIVESID AND c.F_ENDDATETIME IS NULL AND ") +
-                   QString::fromUtf16(WEXO_OPEN_BILL) +
+                              "WHERE cw.F_WORKERID = w.F_ARCHIVESID AND ") +
+                   QString::fromUtf16(DispatchedLineCondition) + QStringLiteral(" AND ") + QString::fromUtf16(WEXO_OPEN_BILL) +
                    QStringLiteral(") THEN 2 ELSE 1 END AS F_WORKERSTATE, w.F_INDEX AS F_CURRENTINDEX, w.F_INDEX AS "
                                   "F_ORIGINALINDEX, 0 AS F_REMAINSECOND, 0 AS F_ISTHEWATCH, '' AS F_SCHEDULEID, "
                                   "w.F_WORKERROOMID AS f_workerroomid, ") +

@@ -297,18 +297,26 @@ QString srv::TWorkerQueueRule::GetFirstWorkerByHeadShip(const QString& aReceiveI
 
 // ---- States ----
 
-// On a job while a started, unfinished line of an open bill holds him
-// (a free, suspended, overtime or reserved technician); free again when
-// none does. A stopped technician (on leave) stays.
+// On a job while an unfinished line of an open bill holds him, started or
+// only dispatched to its room (a free, suspended, overtime or reserved
+// technician); free again when none does. A stopped technician (on leave)
+// stays. On a named line his clock state is 点钟.
 int SettleWorkerStates(TDatabase& db, const QString& aShopID) {
   std::vector<Variant> p;
   const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
-  const QString busy = QStringLiteral("SELECT cw.F_WORKERID ") + QString::fromUtf16(OpenLineJoin) +
-                       QStringLiteral("AND c.F_STARTDATETIME IS NOT NULL AND c.F_ENDDATETIME IS NULL AND cw.F_WORKERID IS NOT NULL");
+  const QString busy = QStringLiteral("SELECT cw.F_WORKERID ") + QString::fromUtf16(OpenLineJoin) + QStringLiteral("AND ") +
+                       QString::fromUtf16(DispatchedLineCondition);
   int n = Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 2 WHERE F_WORKERSTATE IN (1, 3, 5, 6) AND ") + c +
                            QStringLiteral(" AND F_WORKERID IN (") + busy + u')', p);
   n += Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 1 WHERE F_WORKERSTATE = 2 AND ") + c +
                         QStringLiteral(" AND F_WORKERID NOT IN (") + busy + u')', p);
+  // The clock state follows a named job: 点钟 (3) while he is on one, 排钟
+  // (2) again after it; a priority (1) stays for his next job.
+  const QString named = busy + QStringLiteral(" AND COALESCE(cw.F_ISNAMED, 0) = 1");
+  n += Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_QUEUESTATE = 3 WHERE F_WORKERSTATE = 2 AND F_QUEUESTATE = 2 AND ") +
+                        c + QStringLiteral(" AND F_WORKERID IN (") + named + u')', p);
+  n += Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_QUEUESTATE = 2 WHERE F_QUEUESTATE = 3 AND ") + c +
+                        QStringLiteral(" AND (F_WORKERSTATE <> 2 OR F_WORKERID NOT IN (") + named + QStringLiteral("))"), p);
   return n;
 }
 

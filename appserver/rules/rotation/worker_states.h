@@ -9,10 +9,19 @@
 
 class TDatabase;
 
+// A line technician cw of a line c that holds its technician: the line is
+// not finished, and it is no request from the room bell that still waits
+// for the front desk's confirmation (named, entered by the bell's
+// operator). Started or not: a technician sent to a room is on his way.
+constexpr const char16_t* DispatchedLineCondition =
+    u"c.F_ENDDATETIME IS NULL AND cw.F_WORKERID IS NOT NULL "
+    u"AND NOT (COALESCE(cw.F_ISNAMED, 0) = 1 AND COALESCE(c.F_USERID, '') = '沐铃匣1')";
+
 // Within the caller's write transaction: a free, suspended, overtime or
-// reserved technician on a started, unfinished line of an open bill is on a job (2);
-// one on a job without such a line is free again (1). An empty shop: the
-// rows without a shop. Answers the rows changed.
+// reserved technician on a dispatched line of an open bill (above) is on a
+// job (2); one on a job without such a line is free again (1). While on a
+// named line his clock state 排钟 (2) becomes 点钟 (3), and back after it.
+// An empty shop: the rows without a shop. Answers the rows changed.
 int SettleWorkerStates(TDatabase& aDb, const QString& aShopID);
 
 // Within the caller's write transaction: the state and out flag of every

@@ -177,8 +177,8 @@ QString DataText(const TWexoJobData& data, const char* key) {
 void UpdateWorkerState() {
   try {
     TWorkerQueueRuleClient client;
-    // Serving or free from the open bills' started lines (a checkout frees
-    // its technicians).
+    // Serving or free from the open bills' lines not finished, started or
+    // only dispatched (a checkout frees its technicians).
     client.UpdateState(CurrentShopID);
     client.UpdateWorkerOverTimeByStartDateTime(CurrentShopID);
     if (client.UpdateWorkerQueue(CurrentShopID) && ShopParameterCopy().IsUseTheWatch)

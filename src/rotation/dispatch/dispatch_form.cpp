@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
@@ -144,7 +145,9 @@ TDispatchForm::TDispatchForm(QWidget* aOwner)
   connect(edtRoomID, &QLineEdit::editingFinished, this, [this] { CheckRoom(); });
   connect(edtHandBrand, &QLineEdit::editingFinished, this, [this] { CheckHandBrand(); });
   connect(edtGoodsNew, &QLineEdit::textEdited, this, [this](const QString& t) { FilterGoods(t); });
-  connect(edtGoodsNew, &QLineEdit::returnPressed, this, [this] {
+  // Leaving the search field for anything but the list takes its row.
+  FLeaveGoods = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (old != edtGoodsNew || now == grdGoodsList || !grdGoodsList->isVisible()) return;
     if (QListWidgetItem* i = grdGoodsList->currentItem()) SelectGoods(i->data(Qt::UserRole).toString());
   });
   connect(grdGoodsList, &QListWidget::itemDoubleClicked, this,
@@ -162,7 +165,7 @@ TDispatchForm::TDispatchForm(QWidget* aOwner)
     });
 }
 
-TDispatchForm::~TDispatchForm() = default;
+TDispatchForm::~TDispatchForm() { disconnect(FLeaveGoods); }
 
 void TDispatchForm::SaveChecks() {
   TIniFile ini(IniPath());
@@ -231,8 +234,17 @@ void TDispatchForm::showEvent(QShowEvent* e) {
 
 void TDispatchForm::keyPressEvent(QKeyEvent* e) {
   const bool search = focusWidget() == edtGoodsNew;
-  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !search) {
-    focusNextChild();
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    // In the search field Enter takes the list's row and goes on only when
+    // the item names its job title.
+    QListWidgetItem* row = search ? grdGoodsList->currentItem() : nullptr;
+    if (!search || (row && SelectGoods(row->data(Qt::UserRole).toString()))) focusNextChild();
+    return;
+  }
+  if ((e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && search && grdGoodsList->count() > 0) {
+    const int row = grdGoodsList->currentRow() + (e->key() == Qt::Key_Down ? 1 : -1);
+    grdGoodsList->setCurrentRow(std::clamp(row, 0, grdGoodsList->count() - 1));
+    grdGoodsList->show();
     return;
   }
   if (e->key() == Qt::Key_Escape && search) {
@@ -269,17 +281,18 @@ void TDispatchForm::FilterGoods(const QString& text) {
   grdGoodsList->show();
 }
 
-void TDispatchForm::SelectGoods(const QString& goods) {
+bool TDispatchForm::SelectGoods(const QString& goods) {
   grdGoodsList->hide();
-  if (goods.isEmpty()) return;
+  if (goods.isEmpty()) return false;
   GoodsId = goods;
   const QString shown = LookupText(FGoods.get(), QStringLiteral("F_ID"), goods, QStringLiteral("F_ShowID"));
   edtGoodsNew->setText(shown.isEmpty() ? goods : shown);
-  if (!CdsDSSM) return;
+  if (!CdsDSSM) return false;
   const QString headShip = LookupText(CdsDSSM->cdsVGoodsDeductDetailIsSale(), QStringLiteral("F_GoodsID"), goods,
                                       QStringLiteral("F_HEADSHIPID"));
   const int i = headShip.isEmpty() ? -1 : edtHeadShip->findData(headShip);
   if (i >= 0) edtHeadShip->setCurrentIndex(i);
+  return i >= 0;
 }
 
 QString TDispatchForm::HeadShipID() const { return edtHeadShip->currentData().toString(); }

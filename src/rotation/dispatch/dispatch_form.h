@@ -32,8 +32,9 @@ class TDispatchForm : public TBaseForm {
   // new bill), the room or tag shown number of the board's selection.
   void PrepareOpen(const QString& aReceiveID, const QString& aRoomShowID, const QString& aHandBrandShowID);
 
-  // Takes the item (and its commission job title).
-  void SelectGoods(const QString& aGoodsID);
+  // Takes the item (and its commission job title); true when the
+  // commission names a job title of the list.
+  bool SelectGoods(const QString& aGoodsID);
   // The proposal of the selection; aSex empty when the job-number or group
   // field was left, else the sex word of the count field left.
   void ProposeWorkers(const QString& aSex);
@@ -72,4 +73,5 @@ class TDispatchForm : public TBaseForm {
 
   TRoomBoardForm* FBoard = nullptr;
   std::unique_ptr<TClientDataSet> FGoods, FHeadShips;
+  QMetaObject::Connection FLeaveGoods;
 };
