@@ -577,6 +577,14 @@ TEST_F(SupplementWindow, MixedAndMobilePaymentThroughThePaymentDialog) {
   form.SaveClick();
   ASSERT_TRUE(form.Saved()) << answers.Texts().join(u'|').toStdString();
   EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENT")), Q("现金:600|微信:400"));
+  // The confirmation ends with the payments the dialog took.
+  auto confirmation = [&] {
+    QString last;
+    for (const QString& t : answers.Texts())
+      if (t.contains(Q("充值确认"))) last = t;
+    return last;
+  };
+  EXPECT_TRUE(confirmation().endsWith(Q("金额：1000\r现金600微信400"))) << confirmation().toStdString();
   EXPECT_EQ(One(Q("SELECT COUNT(*) || ':' || SUM(F_MONEY) FROM T_SUPPLEMENTPAYMENT")), Q("2:1000"));
 
   Sql(Q("DELETE FROM T_SUPPLEMENT; DELETE FROM T_SUPPLEMENTPAYMENT; DELETE FROM T_MICROPAY;"
@@ -600,6 +608,7 @@ TEST_F(SupplementWindow, MixedAndMobilePaymentThroughThePaymentDialog) {
   answers.Answer(ID::YES);
   mobile.SaveClick();
   ASSERT_TRUE(mobile.Saved()) << answers.Texts().join(u'|').toStdString();
+  EXPECT_TRUE(confirmation().endsWith(Q("金额：1000\r微支付1000"))) << confirmation().toStdString();
   EXPECT_FALSE(mobile.isVisible());
   const QString id = One(Q("SELECT F_ID FROM T_SUPPLEMENT"));
   EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENT")), Q("微信支付"));

@@ -1233,7 +1233,7 @@ void TSupplementEdiTForm::SaveSupplement() {
       }
     }
     const QString oldType = lblCardTypeName->text();
-    const QString q = QStringLiteral(u"          充值确认         ") + QStringLiteral("\r\r") + QStringLiteral(u"卡号：") +
+    QString q = QStringLiteral(u"          充值确认         ") + QStringLiteral("\r\r") + QStringLiteral(u"卡号：") +
                       number + u'\r' + QStringLiteral(u"姓名：") + name + QStringLiteral("\r\r") +
                       QStringLiteral(u"-----------充值前-----------") + QStringLiteral("\r\r") + QStringLiteral(u"卡类型：") +
                       oldType + u'\r' + QStringLiteral(u"余额：") + balance.toString() + QStringLiteral("\r\r") +
@@ -1243,6 +1243,10 @@ void TSupplementEdiTForm::SaveSupplement() {
                       (balance + Money(s, "F_CANCOSTMONEY")).toString() + QStringLiteral("\r\r") +
                       QStringLiteral(u"-----------收  款-----------") + QStringLiteral("\r\r") + QStringLiteral(u"金额：") +
                       Money(s, "F_MONEY").toString();
+    if (SystemParameter.EnableClientPresentMoney)
+      q += QStringLiteral("\r\r") + QStringLiteral(u"----------赠送金额----------") + QStringLiteral("\r\r") +
+           QStringLiteral(u"赠送金额: ") + Money(s, "F_PRESENTMONEY").toString() + u'\r';
+    if (edtMorePay->isVisibleTo(this)) q += u'\r' + edtMorePay->text();
     if (!AppAsk(q)) return;
   }
   if ((SystemParameter.IsMoneySaveCard == 1 || (SystemParameter.IsMoneySaveCard == 3 && IsReadICCard)) && !CheckCard())
