@@ -344,6 +344,10 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   });
   connect(dbedtMoney, &QLineEdit::editingFinished, this, &TSupplementEdiTForm::MoneyEntered);
   connect(dbedtCanCostMoney, &QLineEdit::editingFinished, this, &TSupplementEdiTForm::StoredValueChanged);
+  for (QLineEdit* e : {dbedtMoney, dbedtCanCostMoney})
+    connect(e, &QLineEdit::editingFinished, this, [this] { ShowFrozenMoney(); });
+  connect(edtArrearageMoney, &QLineEdit::editingFinished, this, &TSupplementEdiTForm::ArrearsEntered);
+  connect(dbedtNotCanCostMoney, &QLineEdit::editingFinished, this, [this] { ShowFrozenMoney(true); });
   connect(edtPrintPages, &QLineEdit::editingFinished, this, [this] {
     bool ok = false;
     if (edtPrintPages->text().trimmed().isEmpty()) edtPrintPages->setText(QStringLiteral("1"));
@@ -409,6 +413,7 @@ void TSupplementEdiTForm::NewSupplement() {
     e->setText(QStringLiteral("0"));
   edtArrearageMoney->clear();
   dbedtNotCanCostMoney->setText(QStringLiteral("0"));
+  FFrozenTyped = false;
   dbedtRemark->clear();
   grdWorker->setRowCount(1);
   grdWorker->setItem(0, 1, new QTableWidgetItem(QStringLiteral("100")));
@@ -436,6 +441,7 @@ void TSupplementEdiTForm::LoadSaved() {
   dbedtCreditMoney->setText(MoneyBoxText(Money(cdsSupplement.get(), "F_CREDITMONEY")));
   edtArrearageMoney->setText(
       MoneyBoxText(Money(cdsSupplement.get(), "F_MONEY") - Money(cdsSupplement.get(), "F_FACTMONEY")));
+  dbedtNotCanCostMoney->setText(MoneyBoxText(Money(cdsSupplement.get(), "F_NOTCANCOSTMONEY")));
   dbedtRemark->setText(Text(cdsSupplement.get(), "F_REMARK"));
   const int type = dbcbType->findText(Text(cdsSupplement.get(), "F_TYPE"));
   if (type >= 0) dbcbType->setCurrentIndex(type);
@@ -857,6 +863,7 @@ void TSupplementEdiTForm::ChooseCardType(const QString& aCardTypeID) {
   if (Text(t, "F_ISCOPYMONEYWITHSCALE") == u"1") dbedtCanCostMoney->setReadOnly(true);
   dbedtCreditMoney->setText(Money(t, "F_CREDITMONEY").toString());
   cdsSupplement->Post();
+  ShowFrozenMoney();
   if (SystemParameter.IsAerageRebate && !FIsTmpAddSupplement)
     StoredValueChanged();
   else if (Text(t, "F_ISTIME") != u"1")
@@ -918,9 +925,9 @@ bool TSupplementEdiTForm::TakeEdits() {
   PutMoney(s, "F_PRESENTMONEY", BoxMoney(dbedtPresentMoney));
   PutMoney(s, "F_INTEGRAL", BoxMoney(dbedtIntegral));
   PutMoney(s, "F_CREDITMONEY", BoxMoney(dbedtCreditMoney));
-  if (!arrears.isZero()) {
-    Currency frozen = stored - (money - arrears);
-    PutMoney(s, "F_NOTCANCOSTMONEY", frozen < Currency() ? Currency() : frozen);
+  if (FAutoID.isEmpty()) {
+    if (!FFrozenTyped) ShowFrozenMoney();
+    PutMoney(s, "F_NOTCANCOSTMONEY", arrears.isZero() ? Currency() : BoxMoney(dbedtNotCanCostMoney));
   }
   Put(s, "F_REMARK", Variant(dbedtRemark->text()));
   Put(s, "F_TYPE", Variant(dbcbType->currentText()));
@@ -1458,6 +1465,29 @@ void TSupplementEdiTForm::MoneyEntered() {
     return;
   }
   StoredValueChanged();
+}
+
+void TSupplementEdiTForm::ShowFrozenMoney(bool aTyped) {
+  if (FLoading || !FAutoID.isEmpty() || dbcbType->currentText().isEmpty()) return;
+  const Currency arrears = BoxMoney(edtArrearageMoney);
+  dbedtNotCanCostMoney->setEnabled(!arrears.isZero());
+  FFrozenTyped = aTyped && !arrears.isZero();
+  if (FFrozenTyped) return;
+  const Currency frozen =
+      arrears.isZero() ? Currency() : BoxMoney(dbedtCanCostMoney) - (BoxMoney(dbedtMoney) - arrears);
+  dbedtNotCanCostMoney->setText(MoneyBoxText(frozen < Currency() ? Currency() : frozen));
+}
+
+void TSupplementEdiTForm::ArrearsEntered() {
+  const QString text = edtArrearageMoney->text().trimmed();
+  bool ok = true;
+  const Currency arrears = BoxMoney(edtArrearageMoney, &ok);
+  if (!text.isEmpty() && (!ok || arrears < Currency())) {
+    AppInfo(ok ? QStringLiteral(u"请确认您输入的数据大于0!") : QStringLiteral(u"您输入的数据不合法,请检查!"));
+    edtArrearageMoney->setFocus();
+    return;
+  }
+  ShowFrozenMoney();
 }
 
 void TSupplementEdiTForm::StoredValueChanged() {
