@@ -176,6 +176,11 @@ TEST_F(SupplementWindow, CashBackWindowPaysTheBalanceBack) {
   form.edtID->setText(Q("SV1"));
   form.CheckMember(true);
   EXPECT_EQ(form.windowTitle(), Q("退卡返现"));
+  // One page: the return's time, the pay type where the card type was, no sellers.
+  EXPECT_EQ(form.lblDateTime->text(), Q("返现时间"));
+  EXPECT_EQ(form.dbcbType->geometry().top(), form.dtpDateTime->geometry().top());
+  EXPECT_FALSE(form.lblSellers->isVisible());
+  EXPECT_LT(form.height(), 480);
   EXPECT_EQ(form.dbedtMoney->text(), Q("-240"));
   EXPECT_EQ(form.dbedtCanCostMoney->text(), Q("-300"));
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();

@@ -199,7 +199,9 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
     ++r;
   };
   auto label = [&](const QString& t) { return new QLabel(t, page); };
-  row2(label(QStringLiteral(u"卡类型")), dbcbCardType, label(QStringLiteral(u"充值时间")), dtpDateTime);
+  lblCardType = label(QStringLiteral(u"卡类型"));
+  lblDateTime = label(QStringLiteral(u"充值时间"));
+  row2(lblCardType, dbcbCardType, lblDateTime, dtpDateTime);
   row2(lblMoney, dbedtMoney, lblCanCostMoney, dbedtCanCostMoney);
   row2(label(QStringLiteral(u"赠送金额")), dbedtPresentMoney, label(QStringLiteral(u"积分")), dbedtIntegral);
   row2(lblGoods, dbedtGoodsRebate, lblServe, dbedtServeRebate);
@@ -208,7 +210,8 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   row2(label(QStringLiteral(u"欠款金额")), edtArrearageMoney, label(QStringLiteral(u"不可消费金额")), dbedtNotCanCostMoney);
   QLabel* lblCreditMoney = label(QStringLiteral(u"信用额度"));
   lblCreditMoney->setVisible(SystemParameter.IsUseCredit);
-  row2(lblCreditMoney, dbedtCreditMoney, label(QStringLiteral(u"充值类型")), dbcbType);
+  lblPayType = label(QStringLiteral(u"充值类型"));
+  row2(lblCreditMoney, dbedtCreditMoney, lblPayType, dbcbType);
   // "+" and the mixed payment's summary beside the pay type.
   g->addWidget(btnPayment, r - 1, 4);
   g->addWidget(edtMorePay, r, 3);
@@ -218,7 +221,8 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   grdWorker->setHorizontalHeaderLabels({QStringLiteral(u"工号"), QStringLiteral(u"业绩比例(%)")});
   grdWorker->horizontalHeader()->setStretchLastSection(true);
   grdWorker->setMaximumHeight(130);
-  g->addWidget(new QLabel(QStringLiteral(u"销售人员"), page), r, 0);
+  lblSellers = label(QStringLiteral(u"销售人员"));
+  g->addWidget(lblSellers, r, 0);
   g->addWidget(grdWorker, r, 1, 1, 3);
   pcMain->addTab(page, QStringLiteral(u"充值"));
   auto* timed = new QWidget(pcMain);
@@ -482,11 +486,21 @@ void TSupplementEdiTForm::SetSupplementType(TSupplementType aType) {
   lblCanCostMoney->setText(QStringLiteral(u"会员余额"));
   lblMoney->setText(QStringLiteral(u"返现金额"));
   cbAutoPrint->setText(QStringLiteral(u"返现打印"));
+  lblDateTime->setText(QStringLiteral(u"返现时间"));
   dbcbCardType->setEnabled(false);
   dbcbCardType->hide();
+  // The pay type takes the card type's place; the window keeps one page.
+  lblCardType->hide();
+  if (auto* g = qobject_cast<QGridLayout*>(dbcbType->parentWidget()->layout())) {
+    g->addWidget(lblPayType, 0, 0);
+    g->addWidget(dbcbType, 0, 1);
+    g->addWidget(btnPayment, 0, 4);
+  }
   grdWorker->hide();
+  lblSellers->hide();
   cbViewCard->hide();
   dbedtCanCostMoney->setEnabled(false);
+  resize(width(), minimumSizeHint().height());
 }
 
 void TSupplementEdiTForm::SetMorePayment(const QString& aText) {

@@ -88,6 +88,10 @@ class TSupplementEdiTForm : public TBaseForm {
   QLineEdit* dbedtPresentMoney;
   QLabel* lblMoney;
   QLabel* lblCanCostMoney;
+  QLabel* lblCardType;
+  QLabel* lblDateTime;
+  QLabel* lblPayType;
+  QLabel* lblSellers;
   QLabel* lblGoods;
   QLabel* lblServe;
   QLabel* lblGoods1;
