@@ -132,14 +132,17 @@ constexpr int TransferRemoveRight = 88;
 // A recharge packet (TSupplementRule.SaveByAllDelta) carries a new
 // recharge, a card return, a correction or a reversal; all but the
 // correction have rights of their own: a new recharge that of every window
-// that takes one ("充值续卡").
+// that takes one ("充值续卡"). A correction may change the shares freely,
+// its pay type or recharge type only with the right of "修改付款方式".
 const QString ReversalText = QStringLiteral("反充值");
 const QString CardReturnText = QStringLiteral("退卡返现");
 const QString NewRechargeText = QStringLiteral("充值");
+const QString PayTypeChangeText = QStringLiteral("修改付款方式");
 const std::vector<TActionRight> Actions = {
     {u"TSupplementRule.SaveByAllDelta", u"反充值", 19},
     {u"TSupplementRule.SaveByAllDelta", u"退卡返现", 252},
     {u"TSupplementRule.SaveByAllDelta", u"充值", 9},
+    {u"TSupplementRule.SaveByAllDelta", u"修改付款方式", 207},
 };
 
 // The actions of a recharge packet: a reversal's own entries (their names
@@ -154,9 +157,11 @@ QStringList RechargeActions(const TDataPacket& all) {
     if (entry.delta.isEmptyOrNull()) continue;
     for (const char* reversal : {"T_SUPPLEMENTBYTIME1", "T_SUPPLEMENTWORKER1", "T_ARREARAGE1"})
       if (entry.table.compare(QLatin1String(reversal), Qt::CaseInsensitive) == 0) note(ReversalText);
-    if (entry.table.compare(QStringLiteral("T_SUPPLEMENT"), Qt::CaseInsensitive) != 0) continue;
+    const bool payments = entry.table.compare(QStringLiteral("T_SUPPLEMENTPAYMENT"), Qt::CaseInsensitive) == 0;
+    if (!payments && entry.table.compare(QStringLiteral("T_SUPPLEMENT"), Qt::CaseInsensitive) != 0) continue;
     const TDataPacket rows = entry.Parse();
     const int type = rows.FieldIndex(QStringLiteral("F_SUPPLEMENTTYPE"));
+    const int payType = rows.FieldIndex(QStringLiteral("F_TYPE"));
     int reversed = rows.FieldIndex(QStringLiteral("F_UNSUPPLEMENTID"));
     if (reversed < 0) reversed = rows.FieldIndex(QStringLiteral("F_UNSUPPLEMENTIID"));
     // A new row's value, or a changed row's new one ("" where unchanged).
@@ -170,6 +175,10 @@ QStringList RechargeActions(const TDataPacket& all) {
     };
     for (const TPacketRow& row : rows.Rows) {
       if (row.State != TPacketRowState::Inserted && row.State != TPacketRowState::Modified) continue;
+      // A saved recharge or payment row paid or typed otherwise.
+      if (row.State == TPacketRowState::Modified && (!at(row, payType).isEmpty() || !at(row, type).isEmpty()))
+        note(PayTypeChangeText);
+      if (payments) continue;
       const QString kind = at(row, type);
       const bool reversal = kind == ReversalText || !at(row, reversed).isEmpty();
       if (reversal) note(ReversalText);

@@ -135,6 +135,7 @@ TSupplementBrowseForm::TSupplementBrowseForm(QWidget* aOwner)
   lblFooter->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   root->addWidget(lblFooter);
   connect(FModel.get(), &TDataSetModel::currentRowChanged, this, [this] { ShowTimedItems(); });
+  resize(1000, 680);  // the list shows its rows on a 1024x768 screen
 
   // The reversal's date panel, over the grid.
   pnlDate = new QFrame(this);

@@ -283,6 +283,22 @@ TEST_P(OperatorSessionTest, MoneyActionsNeedTheirWindowsRights) {
                                                                        {"F_UNSUPPLEMENTID", Variant("S1")}}})}});
   const Variant cardReturn = SaveAllPacket({{"T_SUPPLEMENT", recharge("退卡返现")}});
   const Variant plain = SaveAllPacket({{"T_SUPPLEMENT", recharge("充值")}});
+  // A saved recharge, or its payment row, paid or typed otherwise.
+  auto changed = [](const char* column, const char* before, const char* after) {
+    TClientDataSet ds;
+    ds.AddField("F_ID", ftWideString, 20);
+    ds.AddField(column, ftWideString, 50);
+    ds.CreateDataSet();
+    ds.AppendRecord({Variant("S1"), Variant(before)});
+    ds.MergeChangeLog();
+    ds.Edit();
+    ds.FieldByName(column)->SetAsString(QString::fromUtf8(after));
+    ds.Post();
+    return ds.Delta();
+  };
+  const Variant payType = SaveAllPacket({{"T_SUPPLEMENT", changed("F_TYPE", "现金", "银行卡")}});
+  const Variant rechargeType = SaveAllPacket({{"T_SUPPLEMENT", changed("F_SUPPLEMENTTYPE", "续充", "新增")}});
+  const Variant paymentRow = SaveAllPacket({{"T_SUPPLEMENTPAYMENT", changed("F_TYPE", "现金", "银行卡")}});
   ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
   const struct {
     const char* method;
@@ -294,11 +310,18 @@ TEST_P(OperatorSessionTest, MoneyActionsNeedTheirWindowsRights) {
       {"TSupplementRule.SaveByAllDelta", reversing, 19},
       {"TSupplementRule.SaveByAllDelta", cardReturn, 252},
       {"TSupplementRule.SaveByAllDelta", plain, 9},
+      {"TSupplementRule.SaveByAllDelta", payType, 207},
+      {"TSupplementRule.SaveByAllDelta", rechargeType, 207},
+      {"TSupplementRule.SaveByAllDelta", paymentRow, 207},
       {"TCardChangeRule.Save", Variant::Null(), 117},
       {"TBatchMemberSupplementRule.SaveByAllDelta", Variant::Null(), 7},
   };
   for (const auto& c : refused) EXPECT_EQ(save(c.method, c.packet), MissingRightText(c.right)) << c.method;
   EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SUPPLEMENT")).toInt(), 0);
+  // The shares of a saved recharge change without a right of their own.
+  EXPECT_FALSE(save("TSupplementRule.SaveByAllDelta",
+                    SaveAllPacket({{"T_SUPPLEMENTWORKER", changed("F_WORKERID", "W1", "W2")}}))
+                   .contains(QStringLiteral("没有该权限")));
   // An approval of the reversal admits one.
   ASSERT_TRUE(Approve(QStringLiteral("店长"), QStringLiteral("boss-pw"), 19));
   EXPECT_EQ(save("TSupplementRule.SaveByAllDelta", cardReturn), MissingRightText(252));

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -93,8 +94,11 @@ TEST_F(SupplementJournal, ListedOnceAndReversedInOneSave) {
   // The search conditions as the start-up download keeps them.
   FModule.cdsSearchCondition()->SetData(TSearchConditionRuleClient().GetAll(true));
   TSupplementBrowseForm form;
-  form.resize(1024, 700);
   form.show();
+  // It opens at a size that fits the screen and shows the list's rows.
+  EXPECT_LE(form.frameGeometry().width(), 1024);
+  EXPECT_LE(form.frameGeometry().height(), 768);
+  EXPECT_GE(form.cxGrid1->height(), 10 * form.cxGrid1->verticalHeader()->defaultSectionSize());
   Period(form);
   TClientDataSet* list = form.cdsVSupplement();
   ASSERT_EQ(list->RecordCount(), 1);

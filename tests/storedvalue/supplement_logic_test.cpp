@@ -291,6 +291,10 @@ TEST_F(SupplementLogic, CashBackEmptiesTheBalanceAtFullDiscount) {
   EXPECT_EQ(camera.Keys, (QStringList{Q("snap"), id + Q(":充值"), Q("snap"), Q("end:saved")}));
   EXPECT_EQ(One(Q("SELECT F_SUPPLEMENTTYPE || ':' || F_MONEY || ':' || F_REMARK FROM T_SUPPLEMENT")),
             Q("退卡返现:-240:会员实际折扣[80]"));
+  // The money actually paid out, as the payment row has it.
+  EXPECT_EQ(One(Q("SELECT s.F_FACTMONEY || ':' || p.F_Money FROM T_SUPPLEMENT s "
+                  "JOIN T_SUPPLEMENTPAYMENT p ON p.F_SupplementID = s.F_ID")),
+            Q("-240:-240"));
   EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY || ':' || F_REBATE || ':' || F_GOODSREBATE FROM T_CLIENT WHERE F_ID = 'SV1'")),
             Q("0:100:100"));
   EXPECT_EQ(One(Q("SELECT F_UNSUPPLEMENTID || ':' || COALESCE(F_KEYID, '') || ':' || F_ACTION FROM T_MONEYLOG")),

@@ -118,6 +118,56 @@ TEST_F(SupplementWindow, ARefusedRechargeKeepsTheWindowAndItsNumbers) {
   EXPECT_EQ(answers.Texts().last(), Q("本卡型不允许充值金额小于最低充值额500"));
 }
 
+// The frozen money follows the arrears as the boxes are left; the
+// operator's own frozen money is the one saved.
+TEST_F(SupplementWindow, FrozenMoneyFollowsTheArrears) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  TSupplementEdiTForm form;
+  form.show();
+  form.edtID->setText(Q("SV1"));
+  form.CheckMember(true);
+  form.dbcbCardType->setCurrentIndex(form.dbcbCardType->findData(Q("S1")));
+  EXPECT_FALSE(form.dbedtNotCanCostMoney->isEnabled());
+  TDialogAnswerer answers;
+  const std::pair<const char*, const char*> refused[] = {{"abc", "您输入的数据不合法,请检查!"},
+                                                         {"-5", "请确认您输入的数据大于0!"}};
+  for (const auto& [text, message] : refused) {
+    answers.Answer(ID::OK);
+    form.edtArrearageMoney->setText(Q(text));
+    Q_EMIT form.edtArrearageMoney->editingFinished();
+    EXPECT_EQ(answers.Texts().last(), Q(message));
+  }
+  form.edtArrearageMoney->setText(Q("200"));
+  Q_EMIT form.edtArrearageMoney->editingFinished();
+  EXPECT_TRUE(form.dbedtNotCanCostMoney->isEnabled());
+  EXPECT_EQ(form.dbedtNotCanCostMoney->text(), Q("450"));  // 1250 - (1000 - 200)
+  form.dbedtNotCanCostMoney->setText(Q("300"));
+  Q_EMIT form.dbedtNotCanCostMoney->editingFinished();
+  EXPECT_EQ(form.dbedtNotCanCostMoney->text(), Q("300"));
+  answers.Answer(ID::YES);
+  form.SaveClick();
+  ASSERT_TRUE(form.Saved()) << answers.Texts().join(u'|').toStdString();
+  EXPECT_EQ(One(Q("SELECT F_FACTMONEY || ':' || F_NOTCANCOSTMONEY FROM T_SUPPLEMENT")), Q("800:300"));
+
+  // Without arrears there is no frozen money.
+  Sql(Q("DELETE FROM T_SUPPLEMENT"));
+  TSupplementEdiTForm again;
+  again.show();
+  again.edtID->setText(Q("SV1"));
+  again.CheckMember(true);
+  again.dbcbCardType->setCurrentIndex(again.dbcbCardType->findData(Q("S1")));
+  again.edtArrearageMoney->setText(Q("200"));
+  Q_EMIT again.edtArrearageMoney->editingFinished();
+  again.edtArrearageMoney->clear();
+  Q_EMIT again.edtArrearageMoney->editingFinished();
+  EXPECT_FALSE(again.dbedtNotCanCostMoney->isEnabled());
+  EXPECT_EQ(again.dbedtNotCanCostMoney->text(), Q("0"));
+  answers.Answer(ID::YES);
+  again.SaveClick();
+  ASSERT_TRUE(again.Saved()) << answers.Texts().join(u'|').toStdString();
+  EXPECT_EQ(One(Q("SELECT F_FACTMONEY || ':' || F_NOTCANCOSTMONEY FROM T_SUPPLEMENT")), Q("1000:0"));
+}
+
 TEST_F(SupplementWindow, CashBackWindowPaysTheBalanceBack) {
   AddMember(Q("SV1"), Q("300"), Q("80"));
   TSupplementEdiTForm form;
@@ -126,6 +176,11 @@ TEST_F(SupplementWindow, CashBackWindowPaysTheBalanceBack) {
   form.edtID->setText(Q("SV1"));
   form.CheckMember(true);
   EXPECT_EQ(form.windowTitle(), Q("退卡返现"));
+  // One page: the return's time, the pay type where the card type was, no sellers.
+  EXPECT_EQ(form.lblDateTime->text(), Q("返现时间"));
+  EXPECT_EQ(form.dbcbType->geometry().top(), form.dtpDateTime->geometry().top());
+  EXPECT_FALSE(form.lblSellers->isVisible());
+  EXPECT_LT(form.height(), 480);
   EXPECT_EQ(form.dbedtMoney->text(), Q("-240"));
   EXPECT_EQ(form.dbedtCanCostMoney->text(), Q("-300"));
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
@@ -577,6 +632,14 @@ TEST_F(SupplementWindow, MixedAndMobilePaymentThroughThePaymentDialog) {
   form.SaveClick();
   ASSERT_TRUE(form.Saved()) << answers.Texts().join(u'|').toStdString();
   EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENT")), Q("现金:600|微信:400"));
+  // The confirmation ends with the payments the dialog took.
+  auto confirmation = [&] {
+    QString last;
+    for (const QString& t : answers.Texts())
+      if (t.contains(Q("充值确认"))) last = t;
+    return last;
+  };
+  EXPECT_TRUE(confirmation().endsWith(Q("金额：1000\r现金600微信400"))) << confirmation().toStdString();
   EXPECT_EQ(One(Q("SELECT COUNT(*) || ':' || SUM(F_MONEY) FROM T_SUPPLEMENTPAYMENT")), Q("2:1000"));
 
   Sql(Q("DELETE FROM T_SUPPLEMENT; DELETE FROM T_SUPPLEMENTPAYMENT; DELETE FROM T_MICROPAY;"
@@ -600,6 +663,7 @@ TEST_F(SupplementWindow, MixedAndMobilePaymentThroughThePaymentDialog) {
   answers.Answer(ID::YES);
   mobile.SaveClick();
   ASSERT_TRUE(mobile.Saved()) << answers.Texts().join(u'|').toStdString();
+  EXPECT_TRUE(confirmation().endsWith(Q("金额：1000\r微支付1000"))) << confirmation().toStdString();
   EXPECT_FALSE(mobile.isVisible());
   const QString id = One(Q("SELECT F_ID FROM T_SUPPLEMENT"));
   EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENT")), Q("微信支付"));

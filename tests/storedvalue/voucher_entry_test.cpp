@@ -194,6 +194,9 @@ TEST_F(VoucherEntry, LookupsAndRefusals) {
   entry.Add();
   EXPECT_TRUE(boxes.Texts().isEmpty()) << boxes.Texts().join(u'\n').toStdString();
   EXPECT_EQ(Ids(FBill.cdsTicketEdit), Q("001-TK0001"));
+  // The grid names the type.
+  ASSERT_EQ(entry.Grid()->RecordCount(), 1);
+  EXPECT_EQ(entry.Grid()->FieldByName(Q("F_TYPE"))->DisplayText(), Q("足浴抵金券50元"));
   EXPECT_EQ(entry.TotalText(), Q("50"));
   EXPECT_EQ(entry.RebateText(), Q("100"));
   // As the server has it: the checkout marks it used from there.
@@ -240,6 +243,8 @@ TEST_F(VoucherEntry, CreatedVouchersAndTheirAmounts) {
   EXPECT_EQ(checkout::Money(edit, Q("F_MONEY")), Currency(50));
   EXPECT_EQ(checkout::Str(edit, Q("F_REMARK")), Q("结账界面录入抵金劵"));
   EXPECT_EQ(checkout::Str(edit, Q("F_ConsumeID")), Q("V-R2-L1"));  // the foot bath fits the type best
+  entry.Grid()->First();
+  EXPECT_EQ(entry.Grid()->FieldByName(Q("F_ConsumeID"))->DisplayText(), Q("足浴"));  // the grid names the line
   edit->Next();
   EXPECT_EQ(checkout::Str(edit, Q("F_ID")), Q("-10001"));
   EXPECT_EQ(checkout::Money(edit, Q("F_MONEY")), Currency(30));

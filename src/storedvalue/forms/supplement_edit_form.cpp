@@ -199,7 +199,9 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
     ++r;
   };
   auto label = [&](const QString& t) { return new QLabel(t, page); };
-  row2(label(QStringLiteral(u"卡类型")), dbcbCardType, label(QStringLiteral(u"充值时间")), dtpDateTime);
+  lblCardType = label(QStringLiteral(u"卡类型"));
+  lblDateTime = label(QStringLiteral(u"充值时间"));
+  row2(lblCardType, dbcbCardType, lblDateTime, dtpDateTime);
   row2(lblMoney, dbedtMoney, lblCanCostMoney, dbedtCanCostMoney);
   row2(label(QStringLiteral(u"赠送金额")), dbedtPresentMoney, label(QStringLiteral(u"积分")), dbedtIntegral);
   row2(lblGoods, dbedtGoodsRebate, lblServe, dbedtServeRebate);
@@ -208,7 +210,8 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   row2(label(QStringLiteral(u"欠款金额")), edtArrearageMoney, label(QStringLiteral(u"不可消费金额")), dbedtNotCanCostMoney);
   QLabel* lblCreditMoney = label(QStringLiteral(u"信用额度"));
   lblCreditMoney->setVisible(SystemParameter.IsUseCredit);
-  row2(lblCreditMoney, dbedtCreditMoney, label(QStringLiteral(u"充值类型")), dbcbType);
+  lblPayType = label(QStringLiteral(u"充值类型"));
+  row2(lblCreditMoney, dbedtCreditMoney, lblPayType, dbcbType);
   // "+" and the mixed payment's summary beside the pay type.
   g->addWidget(btnPayment, r - 1, 4);
   g->addWidget(edtMorePay, r, 3);
@@ -218,7 +221,8 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   grdWorker->setHorizontalHeaderLabels({QStringLiteral(u"工号"), QStringLiteral(u"业绩比例(%)")});
   grdWorker->horizontalHeader()->setStretchLastSection(true);
   grdWorker->setMaximumHeight(130);
-  g->addWidget(new QLabel(QStringLiteral(u"销售人员"), page), r, 0);
+  lblSellers = label(QStringLiteral(u"销售人员"));
+  g->addWidget(lblSellers, r, 0);
   g->addWidget(grdWorker, r, 1, 1, 3);
   pcMain->addTab(page, QStringLiteral(u"充值"));
   auto* timed = new QWidget(pcMain);
@@ -344,6 +348,10 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   });
   connect(dbedtMoney, &QLineEdit::editingFinished, this, &TSupplementEdiTForm::MoneyEntered);
   connect(dbedtCanCostMoney, &QLineEdit::editingFinished, this, &TSupplementEdiTForm::StoredValueChanged);
+  for (QLineEdit* e : {dbedtMoney, dbedtCanCostMoney})
+    connect(e, &QLineEdit::editingFinished, this, [this] { ShowFrozenMoney(); });
+  connect(edtArrearageMoney, &QLineEdit::editingFinished, this, &TSupplementEdiTForm::ArrearsEntered);
+  connect(dbedtNotCanCostMoney, &QLineEdit::editingFinished, this, [this] { ShowFrozenMoney(true); });
   connect(edtPrintPages, &QLineEdit::editingFinished, this, [this] {
     bool ok = false;
     if (edtPrintPages->text().trimmed().isEmpty()) edtPrintPages->setText(QStringLiteral("1"));
@@ -409,6 +417,7 @@ void TSupplementEdiTForm::NewSupplement() {
     e->setText(QStringLiteral("0"));
   edtArrearageMoney->clear();
   dbedtNotCanCostMoney->setText(QStringLiteral("0"));
+  FFrozenTyped = false;
   dbedtRemark->clear();
   grdWorker->setRowCount(1);
   grdWorker->setItem(0, 1, new QTableWidgetItem(QStringLiteral("100")));
@@ -436,6 +445,7 @@ void TSupplementEdiTForm::LoadSaved() {
   dbedtCreditMoney->setText(MoneyBoxText(Money(cdsSupplement.get(), "F_CREDITMONEY")));
   edtArrearageMoney->setText(
       MoneyBoxText(Money(cdsSupplement.get(), "F_MONEY") - Money(cdsSupplement.get(), "F_FACTMONEY")));
+  dbedtNotCanCostMoney->setText(MoneyBoxText(Money(cdsSupplement.get(), "F_NOTCANCOSTMONEY")));
   dbedtRemark->setText(Text(cdsSupplement.get(), "F_REMARK"));
   const int type = dbcbType->findText(Text(cdsSupplement.get(), "F_TYPE"));
   if (type >= 0) dbcbType->setCurrentIndex(type);
@@ -476,11 +486,21 @@ void TSupplementEdiTForm::SetSupplementType(TSupplementType aType) {
   lblCanCostMoney->setText(QStringLiteral(u"会员余额"));
   lblMoney->setText(QStringLiteral(u"返现金额"));
   cbAutoPrint->setText(QStringLiteral(u"返现打印"));
+  lblDateTime->setText(QStringLiteral(u"返现时间"));
   dbcbCardType->setEnabled(false);
   dbcbCardType->hide();
+  // The pay type takes the card type's place; the window keeps one page.
+  lblCardType->hide();
+  if (auto* g = qobject_cast<QGridLayout*>(dbcbType->parentWidget()->layout())) {
+    g->addWidget(lblPayType, 0, 0);
+    g->addWidget(dbcbType, 0, 1);
+    g->addWidget(btnPayment, 0, 4);
+  }
   grdWorker->hide();
+  lblSellers->hide();
   cbViewCard->hide();
   dbedtCanCostMoney->setEnabled(false);
+  resize(width(), minimumSizeHint().height());
 }
 
 void TSupplementEdiTForm::SetMorePayment(const QString& aText) {
@@ -857,6 +877,7 @@ void TSupplementEdiTForm::ChooseCardType(const QString& aCardTypeID) {
   if (Text(t, "F_ISCOPYMONEYWITHSCALE") == u"1") dbedtCanCostMoney->setReadOnly(true);
   dbedtCreditMoney->setText(Money(t, "F_CREDITMONEY").toString());
   cdsSupplement->Post();
+  ShowFrozenMoney();
   if (SystemParameter.IsAerageRebate && !FIsTmpAddSupplement)
     StoredValueChanged();
   else if (Text(t, "F_ISTIME") != u"1")
@@ -918,9 +939,9 @@ bool TSupplementEdiTForm::TakeEdits() {
   PutMoney(s, "F_PRESENTMONEY", BoxMoney(dbedtPresentMoney));
   PutMoney(s, "F_INTEGRAL", BoxMoney(dbedtIntegral));
   PutMoney(s, "F_CREDITMONEY", BoxMoney(dbedtCreditMoney));
-  if (!arrears.isZero()) {
-    Currency frozen = stored - (money - arrears);
-    PutMoney(s, "F_NOTCANCOSTMONEY", frozen < Currency() ? Currency() : frozen);
+  if (FAutoID.isEmpty()) {
+    if (!FFrozenTyped) ShowFrozenMoney();
+    PutMoney(s, "F_NOTCANCOSTMONEY", arrears.isZero() ? Currency() : BoxMoney(dbedtNotCanCostMoney));
   }
   Put(s, "F_REMARK", Variant(dbedtRemark->text()));
   Put(s, "F_TYPE", Variant(dbcbType->currentText()));
@@ -1233,7 +1254,7 @@ void TSupplementEdiTForm::SaveSupplement() {
       }
     }
     const QString oldType = lblCardTypeName->text();
-    const QString q = QStringLiteral(u"          充值确认         ") + QStringLiteral("\r\r") + QStringLiteral(u"卡号：") +
+    QString q = QStringLiteral(u"          充值确认         ") + QStringLiteral("\r\r") + QStringLiteral(u"卡号：") +
                       number + u'\r' + QStringLiteral(u"姓名：") + name + QStringLiteral("\r\r") +
                       QStringLiteral(u"-----------充值前-----------") + QStringLiteral("\r\r") + QStringLiteral(u"卡类型：") +
                       oldType + u'\r' + QStringLiteral(u"余额：") + balance.toString() + QStringLiteral("\r\r") +
@@ -1243,6 +1264,10 @@ void TSupplementEdiTForm::SaveSupplement() {
                       (balance + Money(s, "F_CANCOSTMONEY")).toString() + QStringLiteral("\r\r") +
                       QStringLiteral(u"-----------收  款-----------") + QStringLiteral("\r\r") + QStringLiteral(u"金额：") +
                       Money(s, "F_MONEY").toString();
+    if (SystemParameter.EnableClientPresentMoney)
+      q += QStringLiteral("\r\r") + QStringLiteral(u"----------赠送金额----------") + QStringLiteral("\r\r") +
+           QStringLiteral(u"赠送金额: ") + Money(s, "F_PRESENTMONEY").toString() + u'\r';
+    if (edtMorePay->isVisibleTo(this)) q += u'\r' + edtMorePay->text();
     if (!AppAsk(q)) return;
   }
   if ((SystemParameter.IsMoneySaveCard == 1 || (SystemParameter.IsMoneySaveCard == 3 && IsReadICCard)) && !CheckCard())
@@ -1454,6 +1479,29 @@ void TSupplementEdiTForm::MoneyEntered() {
     return;
   }
   StoredValueChanged();
+}
+
+void TSupplementEdiTForm::ShowFrozenMoney(bool aTyped) {
+  if (FLoading || !FAutoID.isEmpty() || dbcbType->currentText().isEmpty()) return;
+  const Currency arrears = BoxMoney(edtArrearageMoney);
+  dbedtNotCanCostMoney->setEnabled(!arrears.isZero());
+  FFrozenTyped = aTyped && !arrears.isZero();
+  if (FFrozenTyped) return;
+  const Currency frozen =
+      arrears.isZero() ? Currency() : BoxMoney(dbedtCanCostMoney) - (BoxMoney(dbedtMoney) - arrears);
+  dbedtNotCanCostMoney->setText(MoneyBoxText(frozen < Currency() ? Currency() : frozen));
+}
+
+void TSupplementEdiTForm::ArrearsEntered() {
+  const QString text = edtArrearageMoney->text().trimmed();
+  bool ok = true;
+  const Currency arrears = BoxMoney(edtArrearageMoney, &ok);
+  if (!text.isEmpty() && (!ok || arrears < Currency())) {
+    AppInfo(ok ? QStringLiteral(u"请确认您输入的数据大于0!") : QStringLiteral(u"您输入的数据不合法,请检查!"));
+    edtArrearageMoney->setFocus();
+    return;
+  }
+  ShowFrozenMoney();
 }
 
 void TSupplementEdiTForm::StoredValueChanged() {

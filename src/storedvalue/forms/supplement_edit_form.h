@@ -55,6 +55,11 @@ class TSupplementEdiTForm : public TBaseForm {
   void MoneyEntered();
   // The stored value changed: the discounts shown follow it.
   void StoredValueChanged();
+  // The frozen money follows the money, the stored value and the arrears;
+  // it is typed (aTyped) only while there are arrears.
+  void ShowFrozenMoney(bool aTyped = false);
+  // The arrears box left: a number of 0 or more, else it keeps the cursor.
+  void ArrearsEntered();
   void SaveClick();  // "保存(&S)"
   // "+": the mixed payment through the online services' dialog.
   void PaymentClick();
@@ -83,6 +88,10 @@ class TSupplementEdiTForm : public TBaseForm {
   QLineEdit* dbedtPresentMoney;
   QLabel* lblMoney;
   QLabel* lblCanCostMoney;
+  QLabel* lblCardType;
+  QLabel* lblDateTime;
+  QLabel* lblPayType;
+  QLabel* lblSellers;
   QLabel* lblGoods;
   QLabel* lblServe;
   QLabel* lblGoods1;
@@ -199,6 +208,7 @@ class TSupplementEdiTForm : public TBaseForm {
   QStringList ICardContentItems;
   QString FLastSmsText;
   bool FLoading = false;
+  bool FFrozenTyped = false;  // the frozen money is the operator's own
   bool IsReadICCard = false;
   bool FFingerArmed = false;
   QElapsedTimer FHundredClock;

@@ -683,6 +683,9 @@ TResultValue TSupplementLogic::SaveDataByDiscount(const TSupplementDataSets& d, 
     Put(sup, "F_SUPPLEMENTTYPE", Variant(kSupplementTypeCashBack));
     Put(sup, "F_REMARK", Variant(QStringLiteral(u"会员实际折扣[") + Money(client, "F_REBATE").toString() + u']'));
     PutMoney(sup, "F_PRESENTMONEY", Currency());
+    // The money paid back is the money this record moved, as its payment
+    // rows say (a reversal records its negative money alike).
+    PutMoney(sup, "F_FACTMONEY", Money(sup, "F_MONEY"));
     sup->Post();
   }
   // A cash-back without its member would pay money out of no balance.

@@ -77,6 +77,21 @@ TInputTicket::TInputTicket(TBillSession& aBill)
   FGrid->SetData(tickets->Data());
   FAllTypes->SetData(TBaseInfoRuleClient().GetAll(14, false, false));
   RebuildLines();
+  NameGridCells();
+}
+
+void TInputTicket::NameGridCells() {
+  auto name = [](TClientDataSet* aFrom, const QString& aKey, const QString& aField) {
+    return [aFrom, aKey, aField](TField* f, QString& aText, bool) {
+      aText = f->AsString();
+      if (f->IsNull() || !aFrom->Active()) return;
+      const Variant v = aFrom->Lookup(aKey, Variant(f->AsString()), aField);
+      if (!v.isEmptyOrNull()) aText = v.toString();
+    };
+  };
+  if (TField* line = FGrid->FindField(N("F_ConsumeID")))
+    line->OnGetText = name(FLines.get(), N("F_ID"), N("F_GOODSNAME"));
+  if (TField* type = FGrid->FindField(N("F_TYPE"))) type->OnGetText = name(FAllTypes.get(), N("F_ID"), N("F_NAME"));
 }
 
 TInputTicket::~TInputTicket() {
@@ -461,6 +476,7 @@ void TInputTicket::Recalculate() {
   else LineText = text;
   FGrid->Close();
   if (TClientDataSet* edit = FBill.cdsTicketEdit; edit && edit->Active()) FGrid->SetData(edit->Data());
+  NameGridCells();
 }
 
 QString TInputTicket::TotalText() const {

@@ -78,6 +78,8 @@ class TInputTicket {
   void AppendFound(TClientDataSet* aRows);
   void Recalculate();
   void RebuildLines();
+  // The grid shows a voucher's line by its goods and its type by name.
+  void NameGridCells();
 
   std::unique_ptr<TClientDataSet> FLines, FGrid, FAllTypes;
   QString FOldTypeFilter;

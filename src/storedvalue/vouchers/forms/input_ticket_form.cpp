@@ -84,11 +84,11 @@ TInputTicketFrom::TInputTicketFrom(TBillSession& aBill, QWidget* aOwner)
   grdTicket->setObjectName(QStringLiteral("grdTicket"));
   FGridModel = std::make_unique<TDataSetModel>(FRules->Grid());
   FGridModel->SetReadOnly(true);
-  FGridModel->SetColumns({{QStringLiteral("F_SNID"), QStringLiteral(u"券号")},
+  FGridModel->SetColumns({{QStringLiteral("F_ConsumeID"), QStringLiteral(u"抵券消费项目")},
+                          {QStringLiteral("F_SNID"), QStringLiteral(u"消费券号")},
                           {QStringLiteral("F_TYPE"), QStringLiteral(u"类型")},
                           {QStringLiteral("F_MONEY"), QStringLiteral(u"金额/折扣%")},
-                          {QStringLiteral("F_NAME"), QStringLiteral(u"持券人")},
-                          {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
+                          {QStringLiteral("F_CLIENTID"), QStringLiteral(u"所属卡号")}});
   grdTicket->setModel(FGridModel.get());
   grdTicket->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdTicket->setSelectionMode(QAbstractItemView::SingleSelection);
