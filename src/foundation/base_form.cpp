@@ -112,8 +112,9 @@ QTabWidget* OwningTabWidget(QWidget* aControl) {
   return stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
 }
 
-// A maximised window fits its screen even where no window manager
-// maximises it (a workstation that runs the program alone on X).
+// A maximised window takes its screen even where no window manager
+// maximises it (a workstation that runs the program alone on X): one larger
+// than the screen fits it, one smaller fills it.
 class TFitMaximizedToScreen : public QObject {
  public:
   using QObject::QObject;
@@ -126,7 +127,7 @@ class TFitMaximizedToScreen : public QObject {
     const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!screen) return false;
     const QRect available = screen->availableGeometry();
-    if (!available.contains(w->geometry())) w->setGeometry(available);
+    if (w->geometry() != available) w->setGeometry(available);
     return false;
   }
 };

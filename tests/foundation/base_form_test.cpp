@@ -114,21 +114,23 @@ class BaseFormTest : public ProgramFolderTest {
   QString FUser, FComputer, FShopID;
 };
 
-// A maximised window larger than its screen fits the screen when shown,
-// also where no window manager maximises it; others keep their size.
-TEST_F(BaseFormTest, AMaximisedWindowFitsItsScreenWhenShown) {
+// A maximised window takes its screen when shown, also where no window
+// manager maximises it: one larger than the screen fits it, one smaller
+// fills it (it stayed at its size); others keep their size.
+TEST_F(BaseFormTest, AMaximisedWindowTakesItsScreenWhenShown) {
   const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-  for (const bool maximised : {true, false}) {
-    TBaseForm form;
-    form.resize(available.width() + 156, available.height() + 40);
-    if (maximised) form.setWindowState(Qt::WindowMaximized);
-    QShowEvent show;
-    QApplication::sendEvent(&form, &show);
-    if (maximised)
-      EXPECT_TRUE(available.contains(form.geometry())) << form.x() << "," << form.y() << " " << form.width() << "x" << form.height();
-    else
-      EXPECT_EQ(form.width(), available.width() + 156);
-  }
+  for (const int grow : {156, -300})
+    for (const bool maximised : {true, false}) {
+      TBaseForm form;
+      form.resize(available.width() + grow, available.height() + grow / 4);
+      if (maximised) form.setWindowState(Qt::WindowMaximized);
+      QShowEvent show;
+      QApplication::sendEvent(&form, &show);
+      if (maximised)
+        EXPECT_EQ(form.geometry(), available) << form.x() << "," << form.y() << " " << form.width() << "x" << form.height();
+      else
+        EXPECT_EQ(form.width(), available.width() + grow);
+    }
 }
 
 // Enter in a box presses no button the window did not make its default
