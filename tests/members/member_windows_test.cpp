@@ -199,6 +199,21 @@ TEST_F(MemberWindows, CareAndCardListsShowAPageOfRowsOnTheDesignScreen) {
                                                           << FitProblems(form.get(), false).join(u'\n').toStdString();
     EXPECT_GE(grid->viewport()->height(), 8 * grid->verticalHeader()->defaultSectionSize()) << c.Name;
   }
+  // The stock's columns take their texts' width: the date and time whole.
+  Sql(Q("DELETE FROM T_CARDMANGER WHERE F_ID = 'MTK1';"
+        "INSERT INTO T_CARDMANGER (F_ID, F_DATETIME, F_TYPE, F_STATE, F_SHOPID, F_USERID) "
+        "VALUES ('MTK1', '2027-01-01 20:39:57', 'ID卡', '正常', '001', '管理员')"));
+  TCardMangerForm stock;
+  stock.show();
+  stock.LoadCardStock();
+  const QAbstractItemModel* cells = stock.grdStock->model();
+  ASSERT_GT(cells->rowCount(), 0);
+  for (int row = 0; row < cells->rowCount(); ++row)
+    for (int column = 0; column < cells->columnCount(); ++column) {
+      const QString text = cells->index(row, column).data().toString();
+      EXPECT_GE(stock.grdStock->columnWidth(column), stock.grdStock->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    }
+  Sql(Q("DELETE FROM T_CARDMANGER WHERE F_ID = 'MTK1'"));
 }
 
 }  // namespace

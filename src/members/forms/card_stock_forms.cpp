@@ -468,6 +468,7 @@ void TCardMangerForm::ApplyFilter() {
     s.SetFiltered(false);
   }
   FModel->SetDataSet(&s);
+  grdStock->resizeColumnsToContents();  // the whole date and time of each card
   ShowCount();
   ShowRow();
 }
