@@ -144,6 +144,11 @@ void TReadCardForm::BuildControls() {
   edtID->installEventFilter(this);
   bbtnReadICard = new QPushButton(Q16(u"读IC卡F12"), this);
   btnSlashCode = new QPushButton(Q16(u"扫码(&F11)"), this);
+  // Reached by a click or their keys only: leaving the number box for them
+  // takes no member, so Enter after a typed number must not land on them
+  // (it did whenever the password box was closed, as under 刷卡).
+  bbtnReadICard->setFocusPolicy(Qt::ClickFocus);
+  btnSlashCode->setFocusPolicy(Qt::ClickFocus);
   lblIDCount = new QLabel(QStringLiteral("0"), this);
   label(u"卡    号", row, 0);
   grid->addWidget(edtID, row, 1, 1, 2);

@@ -112,8 +112,9 @@ QTabWidget* OwningTabWidget(QWidget* aControl) {
   return stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
 }
 
-// A maximised window fits its screen even where no window manager
-// maximises it (a workstation that runs the program alone on X).
+// A maximised window takes its screen even where no window manager
+// maximises it (a workstation that runs the program alone on X): one larger
+// than the screen fits it, one smaller fills it.
 class TFitMaximizedToScreen : public QObject {
  public:
   using QObject::QObject;

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
+#include <algorithm>
+#include <vector>
 
 #include "devices/client_finger_verify_zk_form.h"
 #include "foundation/app_info.h"
@@ -186,7 +188,11 @@ void TMainForm::RefreshReminderLabels() {
     QLabel* l = ReminderLabels.value(aName);
     return l && !l->text().isEmpty() ? l : nullptr;
   };
-  const auto place = [](QLabel* aLabel, int aTop) { aLabel->move(aLabel->x(), aTop); };
+  std::vector<QLabel*> placed;
+  const auto place = [&placed](QLabel* aLabel, int aTop) {
+    aLabel->move(aLabel->x(), aTop);
+    placed.push_back(aLabel);
+  };
   int top = pictureTop;
   if (QLabel* promote = filled(QStringLiteral("lblPromoteClient"))) {
     top += 40;
@@ -204,6 +210,13 @@ void TMainForm::RefreshReminderLabels() {
   for (const QString& name : std::as_const(stack))
     if (QLabel* l = filled(name)) place(l, top += 20);
   if (QLabel* last = filled(QStringLiteral("lblClientVisitiorsAnalysis"))) place(last, top + 20);
+  // More reminders than the picture is high would run past the panel's
+  // foot, out of sight (on 1024x768 from the fourth on): the column rises
+  // as far as it must, in its order and steps.
+  int bottom = 0;
+  for (const QLabel* l : placed) bottom = std::max(bottom, l->y() + l->sizeHint().height());
+  if (const int over = bottom - pnlMain->height(); over > 0)
+    for (QLabel* l : placed) l->move(l->x(), std::max(0, l->y() - over));
 }
 
 void TMainForm::ShowAffiche() {

@@ -754,6 +754,28 @@ TEST_F(ReadCard, EnterMovesOnFromTheNumberToThePassword) {
   EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
 }
 
+// 刷卡 on an open bill keeps the password closed: Enter after the typed
+// number still takes the member (it went on to 扫码, which takes nothing).
+TEST_F(ReadCard, EnterTakesTheTypedNumberWhileThePasswordIsClosed) {
+  Member(Q("K-M8"));
+  OpenBill(Q("K-R8"), Q("001-R110"), QString());
+  bool shown = false;
+  DialogDoes([&](TReadCardForm& f) {
+    shown = true;
+    ShowForTyping(f);
+    EXPECT_FALSE(f.edtPassword->isEnabled());
+    f.edtID->setFocus();
+    QTest::keyClicks(f.edtID, Q("K-M8"));
+    QTest::keyClick(f.edtID, Qt::Key_Return);
+    EXPECT_EQ(f.lblName->text(), Q("李四"));
+    EXPECT_FALSE(f.btnSlashCode->hasFocus());
+    EXPECT_FALSE(f.bbtnReadICard->hasFocus());
+    return false;
+  });
+  host.InputClient(false, false, 1, true);
+  EXPECT_TRUE(shown);
+}
+
 // A search finding several members drops the pick list; Enter on a row
 // takes that member, as a double click does.
 TEST_F(ReadCard, PickListTakesTheMemberOnEnter) {

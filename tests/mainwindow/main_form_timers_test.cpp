@@ -264,6 +264,22 @@ TEST_F(MainFormTimersTest, ReminderLabelsStackFromThePictureAndAFailingCountIsRe
   EXPECT_EQ(form.ReminderLabels.value(QStringLiteral("lblReceive"))->y(), top + 60);
   SaveScreenshot(form.pnlMain, QStringLiteral("main_form_reminder_labels"));
 
+  // A column longer than the picture rises so that its last reminders stay
+  // inside the panel, in their order and steps.
+  for (const char* name : {"lblStorage", "lblDyeBurn", "lblConnectDate", "lblNotComeDays", "lblMemberIdea"})
+    ModuleRegistry().AddReminder({QString::fromLatin1(name), 10, [] { return QStringLiteral(u"提醒"); }});
+  form.RefreshReminderLabels();
+  const QStringList column{QStringLiteral("lblBirthday"),    QStringLiteral("lblStorage"),
+                           QStringLiteral("lblReceive"),     QStringLiteral("lblDyeBurn"),
+                           QStringLiteral("lblConnectDate"), QStringLiteral("lblNotComeDays"),
+                           QStringLiteral("lblMemberIdea")};
+  for (int i = 0; i < column.size(); ++i) {
+    const QLabel* l = form.ReminderLabels.value(column[i]);
+    ASSERT_NE(l, nullptr) << column[i].toStdString();
+    EXPECT_LE(l->y() + l->sizeHint().height(), form.pnlMain->height()) << column[i].toStdString();
+    if (i > 0) EXPECT_EQ(l->y(), form.ReminderLabels.value(column[i - 1])->y() + 20) << column[i].toStdString();
+  }
+
   // A failing count: the message, and what was filled before it is laid out.
   fail = true;
   receive.clear();

@@ -88,14 +88,17 @@ TEST_F(ReminderCounts, ServedKindsCountOnTheServer) {
         "UPDATE T_CLIENT SET F_LASTDATE = '%2' WHERE F_ID IN ('MT-A2', 'MT-A3');"
         "INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_CLIENTID) VALUES "
         "('MT-C1', '001', '%3', 'MT-A1'), ('MT-C2', '001', '%3', 'MT-A1'), ('MT-C3', '001', '%3', 'MT-A2');"
-        "INSERT INTO T_MEMBERIDEA (F_SHOPID, F_CLIENTID, F_IDEA, F_DATE) VALUES ('001', 'MT-A1', '太冷', '%3')")
+        // Three not replied, two of them with their handler told; one replied.
+        "INSERT INTO T_MEMBERIDEA (F_SHOPID, F_CLIENTID, F_IDEA, F_DATE, F_STATE, F_ISHANDLEUSERSEND) VALUES "
+        "('001', 'MT-A1', '太冷', '%3', 0, 0), ('001', 'MT-A2', '太吵', '%3', 0, 1), ('001', 'MT-A2', '太暗', '%3', 0, 1), "
+        "('001', 'MT-A3', '太慢', '%3', 1, 0)")
           .arg(day(today.addDays(1).addYears(-30)), day(today.addDays(-40)) + Q(" 10:00:00"),
                day(today) + Q(" 00:00:01")));
   const auto count = [](const char* k) { return Awoke::GetAwokeCount(Q(k)); };
   EXPECT_EQ(count("AworkClientBirthday"), 1);
   EXPECT_EQ(count("AworkClientNotComeDays"), 1);
   EXPECT_EQ(count("AworkClientConsumeCountData"), 1);
-  EXPECT_EQ(count("AwokeMemberIdeaData"), 1);
+  EXPECT_EQ(count("AwokeMemberIdeaData"), 3);  // as many as the list shows under "未回复"
   for (const QString& kind : Awoke::ServedKinds()) EXPECT_NO_THROW(Awoke::GetAwokeCount(kind)) << kind.toStdString();
 }
 

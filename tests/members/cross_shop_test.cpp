@@ -28,6 +28,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_fit.h"
 
 namespace {
 
@@ -281,6 +282,10 @@ class CrossShopServer : public MembersTest {
     EXPECT_EQ(Cell(d, "充值|甲店"), M("200"));
     EXPECT_EQ(Cell(d, "消费|甲店"), M("30.1"));
     EXPECT_TRUE(w.FooterText().contains(Q("充值|甲店:") + M("300").toString())) << w.FooterText().toStdString();
+    // The footer's two sums a shop wrap: a chain of long shop names once
+    // widened the window past the screen.
+    EXPECT_LT(w.lblFooter->minimumSizeHint().width(), w.lblFooter->fontMetrics().horizontalAdvance(w.lblFooter->text()));
+    EXPECT_TRUE(FitProblems(&w, true).isEmpty()) << FitProblems(&w, true).join(u'\n').toStdString();
     SaveScreenshot(&w, Q("client_consume_by_shop"));
     const QString grid = w.GridPrintHtml();  // "打印表格" is titled with the caption
     EXPECT_TRUE(grid.contains(Q("各店会员消费分析")) && grid.contains(Q("欧阳娜娜娜娜娜娜娜娜娜娜"))) << grid.toStdString();

@@ -166,10 +166,13 @@ TEST_F(DataCards, ListFiltersBirthdaysSendsAndCopiesNumbersAndDeletes) {
   list.Cards().SetFilter(Q("F_NAME = '王二'"));
   list.Cards().SetFiltered(true);
   ASSERT_EQ(list.Cards().RecordCount(), 1);
+  const int nameWidth = list.grdDyeBurn->columnWidth(3);
   list.cbOnlyBirthday->click();
   ASSERT_EQ(list.Cards().RecordCount(), 1);
   EXPECT_EQ(list.Cards().FieldByName(Q("F_NAME"))->AsString(), Q("王一"));
   EXPECT_EQ(list.lblCount->text(), Q("数量:1"));
+  // The columns keep the width of their texts (they fell back to 100).
+  EXPECT_EQ(list.grdDyeBurn->columnWidth(3), nameWidth);
   list.cbOnlyBirthday->click();
   EXPECT_EQ(list.Cards().RecordCount(), 3);
   EXPECT_TRUE(list.grdDyeBurn->isColumnHidden(0));  // 序号 and 店号 stay hidden

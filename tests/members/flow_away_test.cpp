@@ -11,7 +11,10 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
+#include <QtCharts/QChart>
 #include <QtCharts/QChartView>
+#include <QtCharts/QValueAxis>
+#include <cmath>
 
 #include "members/forms/flow_away_forms.h"
 #include "platform/field.h"
@@ -80,6 +83,21 @@ TEST_F(FlowAwayWindows, EditorIdsZeroQuestionListAndShares) {
   int hourPeople = 0;
   for (const auto& b : report.HourBars()) hourPeople += b.Human;
   EXPECT_EQ(hourPeople, 4);
+  // The axis labels count whole people: ticks at whole numbers from 0, the
+  // top one above the highest bar (the labels once read 0 0 1 2 3).
+  for (QChartView* view : {report.chtDate, report.chtTime}) {
+    const QList<QAbstractAxis*> axes = view->chart()->axes(Qt::Vertical);
+    ASSERT_EQ(axes.size(), 1);
+    const auto* y = qobject_cast<const QValueAxis*>(axes.first());
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(y->tickType(), QValueAxis::TicksDynamic);
+    EXPECT_EQ(y->tickAnchor(), 0.0);
+    EXPECT_GE(y->tickInterval(), 1.0);
+    EXPECT_EQ(y->tickInterval(), std::floor(y->tickInterval()));
+    EXPECT_EQ(y->min(), 0.0);
+    EXPECT_EQ(std::fmod(y->max(), y->tickInterval()), 0.0);
+    EXPECT_GE(y->max(), 3.0);
+  }
   report.resize(900, 500);
   report.show();
   EXPECT_FALSE(SaveScreenshot(&report, Q("member_flow_away_chart")).isEmpty());

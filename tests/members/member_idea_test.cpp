@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -208,11 +209,16 @@ TEST_F(MemberIdeas, VoucherGiftAndHistoryByValues) {
   EXPECT_TRUE(gift.edtSNID->text().startsWith(u'Z'));
   EXPECT_EQ(gift.edtSNID->text().size(), 8);
   EXPECT_TRUE(gift.edtSNID->isReadOnly());
+  gift.show();
+  const int without = gift.height();
   // Only the name filled: every voucher with that name.
   gift.edtClientID->clear();
   gift.edtPhone->clear();
   gift.chkShowHistory->setChecked(true);
   EXPECT_EQ(gift.History().RecordCount(), 1);
+  // The dialog grows by the history and shows its six columns whole.
+  EXPECT_GE(gift.height(), without + 150);
+  EXPECT_LE(gift.grdHistory->horizontalHeader()->length(), gift.grdHistory->viewport()->width());
   gift.edtName->setText(Q("x' OR '1'='1"));
   gift.LoadHistory();
   EXPECT_EQ(gift.History().RecordCount(), 1);  // the value, not query text
@@ -228,6 +234,9 @@ TEST_F(MemberIdeas, VoucherGiftAndHistoryByValues) {
   }
   gift.cbType->setCurrentIndex(gift.cbType->findText(Q("致歉券")));
   gift.edtMoney->setText(Q("50"));
+  gift.chkShowHistory->setChecked(false);
+  EXPECT_EQ(gift.height(), without);
+  gift.chkShowHistory->setChecked(true);
   gift.resize(gift.sizeHint());
   gift.show();
   EXPECT_FALSE(SaveScreenshot(&gift, Q("member_idea_gift")).isEmpty());

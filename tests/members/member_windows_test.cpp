@@ -1,22 +1,32 @@
 // The member windows under the offscreen platform: the editor's pages with
 // a member of the server (screenshots), the masks of the copied text, a new
-// member saved from the window, and the key renumbering dialog with its
-// refusals, reached through the set-up editors' slot.
+// member saved from the window, the key renumbering dialog with its
+// refusals, reached through the set-up editors' slot, and the care and card
+// lists at their opening sizes.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "admin/grid_editor_form.h"
 #include "cashier/cash_check_out_commands.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "members/client_editor.h"
+#include "members/forms/card_password_forms.h"
+#include "members/forms/card_stock_forms.h"
+#include "members/forms/card_upgrade_form.h"
 #include "members/forms/change_primary_key_form.h"
 #include "members/forms/client_edit_form.h"
+#include "members/forms/member_idea_forms.h"
 #include "members/forms/members_module.h"
 #include "platform/field.h"
 #include "tests/members/members_fixture.h"
@@ -160,6 +170,50 @@ TEST_F(MemberWindows, RenumberingDialogThroughTheSetUpEditorsSlot) {
   RegisterMembersModule(ModuleRegistry());
   EXPECT_NE(FindService<TChangePrimaryKeyService>(), nullptr);
   EXPECT_NE(FindService<TCashierMemberWindows>(), nullptr);
+}
+
+// The lists of member care and of the card stock at the size they open
+// with on the design screen: inside it, nothing cut, and each list shows a
+// page of rows (the batch list of cards once showed one and a half).
+TEST_F(MemberWindows, CareAndCardListsShowAPageOfRowsOnTheDesignScreen) {
+  struct TCase {
+    const char* Name;
+    std::function<std::unique_ptr<QWidget>(QTableView*&)> Open;
+  };
+  const auto open = [](auto* aForm, QTableView* aGrid, QTableView*& oGrid) {
+    oGrid = aGrid;
+    return std::unique_ptr<QWidget>(aForm);
+  };
+  const std::vector<TCase> cases = {
+      {"card stock", [&](QTableView*& g) { auto* f = new TCardMangerForm; return open(f, f->grdStock, g); }},
+      {"batch issue", [&](QTableView*& g) { auto* f = new TBatchCardMangerForm; return open(f, f->grdList, g); }},
+      {"complaints", [&](QTableView*& g) { auto* f = new TMemberIdeaBrowseForm; return open(f, f->grdIdea, g); }},
+      {"upgrade", [&](QTableView*& g) { auto* f = new TPromoteClientForm; return open(f, f->grdPromote, g); }},
+      {"card keys", [&](QTableView*& g) { auto* f = new TCardPassWordForm; return open(f, f->grdKeys, g); }},
+  };
+  for (const TCase& c : cases) {
+    QTableView* grid = nullptr;
+    const std::unique_ptr<QWidget> form = c.Open(grid);
+    form->show();
+    EXPECT_TRUE(FitProblems(form.get(), false).isEmpty()) << c.Name << '\n'
+                                                          << FitProblems(form.get(), false).join(u'\n').toStdString();
+    EXPECT_GE(grid->viewport()->height(), 8 * grid->verticalHeader()->defaultSectionSize()) << c.Name;
+  }
+  // The stock's columns take their texts' width: the date and time whole.
+  Sql(Q("DELETE FROM T_CARDMANGER WHERE F_ID = 'MTK1';"
+        "INSERT INTO T_CARDMANGER (F_ID, F_DATETIME, F_TYPE, F_STATE, F_SHOPID, F_USERID) "
+        "VALUES ('MTK1', '2027-01-01 20:39:57', 'ID卡', '正常', '001', '管理员')"));
+  TCardMangerForm stock;
+  stock.show();
+  stock.LoadCardStock();
+  const QAbstractItemModel* cells = stock.grdStock->model();
+  ASSERT_GT(cells->rowCount(), 0);
+  for (int row = 0; row < cells->rowCount(); ++row)
+    for (int column = 0; column < cells->columnCount(); ++column) {
+      const QString text = cells->index(row, column).data().toString();
+      EXPECT_GE(stock.grdStock->columnWidth(column), stock.grdStock->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    }
+  Sql(Q("DELETE FROM T_CARDMANGER WHERE F_ID = 'MTK1'"));
 }
 
 }  // namespace

@@ -62,12 +62,13 @@ Variant srv::TClientRule::GetAwokeVByBetweenDate(const QString& aShopId, const Q
                    {AwokeTime(aStartDate, false), AwokeTime(aEndDate, true), Variant(int32_t(std::max(aConsumeCount, 1)))});
 }
 
-// The shop's complaints of the period whose handler has not answered.
+// The shop's complaints of the period not replied yet (the list's "未回复"),
+// whatever their notices.
 Variant srv::TMemberIdeaRule::GetAwokeByBetweenDate(const QString& aStartDate, const QString& aEndDate,
                                                     const QString& aShopID) {
   return PlainRead(Packets(),
                    QStringLiteral("SELECT * FROM T_MEMBERIDEA WHERE F_DATE >= ? AND F_DATE <= ? AND {shop:F_SHOPID} "
-                                  "AND COALESCE(F_ISHANDLEUSERSEND, 0) = 0 ORDER BY F_DATE, F_AUTOID"),
+                                  "AND COALESCE(F_STATE, 0) = 0 ORDER BY F_DATE, F_AUTOID"),
                    QStringLiteral("T_MEMBERIDEA"), NotNullText(aShopID),
                    {AwokeTime(aStartDate, false), AwokeTime(aEndDate, true)});
 }

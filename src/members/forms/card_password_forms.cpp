@@ -189,6 +189,7 @@ TCardPassWordForm::TCardPassWordForm(QWidget* aOwner)
   connect(btnRefresh, &QPushButton::clicked, this, &TCardPassWordForm::LoadKeys);
   connect(btnImport, &QPushButton::clicked, this, &TCardPassWordForm::OpenImport);
   connect(btnReturn, &QPushButton::clicked, this, &QDialog::close);
+  resize(960, 600);  // every column of both pages
   LoadKeys();
 }
 

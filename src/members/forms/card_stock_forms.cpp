@@ -178,6 +178,7 @@ TBatchCardMangerForm::TBatchCardMangerForm(QWidget* aOwner)
   connect(cbbKind, &QComboBox::currentIndexChanged, this, &TBatchCardMangerForm::ShowKind);
   edtWrite->installEventFilter(this);
   ShowKind();
+  resize(720, 720);  // the batch list shows a run of cards, not one and a half
 }
 
 TBatchCardMangerForm::~TBatchCardMangerForm() { FModel->SetDataSet(nullptr); }
@@ -428,6 +429,7 @@ TCardMangerForm::TCardMangerForm(QWidget* aOwner)
     if (Stock().State() == dsEdit || Stock().State() == dsInsert || Stock().UpdateStatus() == usInserted)
       edtID->setFocus();
   });
+  resize(960, 600);  // every column and a page of cards; room for the saved hint
 }
 
 TCardMangerForm::~TCardMangerForm() { FModel->SetDataSet(nullptr); }
@@ -466,6 +468,7 @@ void TCardMangerForm::ApplyFilter() {
     s.SetFiltered(false);
   }
   FModel->SetDataSet(&s);
+  grdStock->resizeColumnsToContents();  // the whole date and time of each card
   ShowCount();
   ShowRow();
 }

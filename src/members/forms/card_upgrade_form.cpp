@@ -53,6 +53,7 @@ TPromoteClientForm::TPromoteClientForm(QWidget* aOwner) : TBaseForm(aOwner), FMo
   connect(btnPromote, &QPushButton::clicked, this, &TPromoteClientForm::PromoteAll);
   connect(btnRefresh, &QPushButton::clicked, this, &TPromoteClientForm::LoadCandidates);
   connect(btnReturn, &QPushButton::clicked, this, &QDialog::close);
+  resize(1000, 600);  // the eleven columns with both amounts
   LoadCandidates();
 }
 

@@ -93,6 +93,9 @@ TClientConsumeByShopForm::TClientConsumeByShopForm(QWidget* aOwner)
   root->addWidget(grdClientConsume, 1);
   lblFooter = new QLabel(this);
   lblFooter->setObjectName(QStringLiteral("lblFooter"));
+  // Two sums a shop: the line wraps rather than widen the window past the
+  // screen.
+  lblFooter->setWordWrap(true);
   root->addWidget(lblFooter);
   ListTemplates();
   if (CdsDSSM && CdsDSSM->cdsShop() && CdsDSSM->cdsShop()->Active()) {

@@ -330,13 +330,14 @@ void TDyeBurnBrowseForm::LoadCards() {
   if (cbOnlyBirthday->isChecked())
     DataCard::ApplyBirthdayFilter(*cdsDyeBurn, true, dtpBirthdayStart->date(), dtpBirthdayEnd->date());
   BindGrid();
-  grdDyeBurn->resizeColumnsToContents();
 }
 
-// The list into the grid again, its key and shop hidden.
+// The list into the grid again, its key and shop hidden, its columns as
+// wide as their texts (after the birthday box too).
 void TDyeBurnBrowseForm::BindGrid() {
   FModel->SetDataSet(cdsDyeBurn.get());
   for (int column : {0, 13}) grdDyeBurn->setColumnHidden(column, true);
+  grdDyeBurn->resizeColumnsToContents();
   ShowCount();
 }
 

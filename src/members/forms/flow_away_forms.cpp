@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+#include <cmath>
+
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
@@ -62,8 +64,15 @@ void DrawFlowBars(QChartView* aView, const QString& aTitle, const std::vector<Fl
   chart->addSeries(series);
   auto* x = new QBarCategoryAxis;
   x->append(labels);
+  // Whole numbers of people and events: the ticks stand on whole numbers
+  // from 0, so that each label names the height it stands at.
+  const int peak = std::max(1, int(std::ceil(top * 1.2)));
+  const int step = std::max(1, (peak + 4) / 5);
   auto* y = new QValueAxis;
-  y->setRange(0, top > 0 ? top * 1.2 : 1);
+  y->setRange(0, step * ((peak + step - 1) / step));
+  y->setTickType(QValueAxis::TicksDynamic);
+  y->setTickAnchor(0);
+  y->setTickInterval(step);
   y->setLabelFormat(QStringLiteral("%d"));
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
@@ -334,6 +343,7 @@ TFlowAwayReporTForm::TFlowAwayReporTForm(QWidget* aOwner)
   root->addWidget(tabs, 1);
   connect(btnRefresh, &QPushButton::clicked, this, &TFlowAwayReporTForm::Refresh);
   connect(btnReturn, &QPushButton::clicked, this, &QDialog::close);
+  resize(960, 600);  // a month of day bars with their shares
   Refresh();
 }
 

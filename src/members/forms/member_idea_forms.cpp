@@ -329,9 +329,12 @@ TGiveTickeTForm::TGiveTickeTForm(QWidget* aOwner)
                              {QStringLiteral("F_STATE"), IdeaQ(u"状态")}});
   grdHistory->setModel(FHistoryModel.get());
   root->addWidget(grdHistory);
-  adjustSize();
-  FormHeight = sizeHint().height();
+  // Wide enough for the history's six columns.
+  resize(640, height());
+  FitHeight();
+  FormHeight = height();
   grdHistory->hide();
+  FitHeight();
   cdsTicketType->SetData(TBaseInfoRuleClient().GetAll(int(TBaseInfoType::T_TICKETTYPE), true, false));
   cbType->addItem(QString(), QString());
   for (cdsTicketType->First(); !cdsTicketType->Eof(); cdsTicketType->Next())
@@ -342,7 +345,7 @@ TGiveTickeTForm::TGiveTickeTForm(QWidget* aOwner)
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
   connect(chkShowHistory, &QCheckBox::toggled, this, [this](bool aOn) {
     grdHistory->setVisible(aOn);
-    adjustSize();
+    FitHeight();
     if (aOn) LoadHistory();
   });
   connect(edtClientID, &QLineEdit::editingFinished, this, [this] {
@@ -357,6 +360,11 @@ TGiveTickeTForm::TGiveTickeTForm(QWidget* aOwner)
 }
 
 TGiveTickeTForm::~TGiveTickeTForm() { FHistoryModel->SetDataSet(nullptr); }
+
+void TGiveTickeTForm::FitHeight() {
+  layout()->activate();
+  resize(width(), layout()->totalSizeHint().height());
+}
 
 void TGiveTickeTForm::SetValue(const QString& aClientId, const QString& aName, const QString& aPhone) {
   MemberIdea::AppendGift(*cdsTicket, aClientId, aName, aPhone);
@@ -393,6 +401,7 @@ void TGiveTickeTForm::LoadHistory() {
   cdsTicketList->Close();
   cdsTicketList->SetData(TTicketRuleClient().GetByCondition(condition));
   FHistoryModel->SetDataSet(cdsTicketList.get());
+  grdHistory->resizeColumnsToContents();
 }
 
 bool TGiveTickeTForm::SaveTicket() {
@@ -531,6 +540,7 @@ TMemberIdeaBrowseForm::TMemberIdeaBrowseForm(QWidget* aOwner)
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
   connect(chkReplied, &QCheckBox::clicked, this, &TMemberIdeaBrowseForm::ApplyFilter);
   connect(chkNotReplied, &QCheckBox::clicked, this, &TMemberIdeaBrowseForm::ApplyFilter);
+  resize(1000, 600);  // the complaint, the reply and the notices side by side
   LoadIdeas();
 }
 

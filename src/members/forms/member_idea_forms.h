@@ -81,6 +81,9 @@ class TGiveTickeTForm : public TBaseForm {
   int FormHeight = 0;
 
  private:
+  // The dialog's height follows its controls: with the history or without.
+  void FitHeight();
+
   std::unique_ptr<TClientDataSet> cdsTicket, cdsTicketType, cdsTicketList;
   std::unique_ptr<TDataSetModel> FHistoryModel;
 };
