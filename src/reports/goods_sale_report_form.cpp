@@ -149,9 +149,6 @@ void TGoodsSaleReporTForm::BuildControls() {
   edtGoodsID = new QLineEdit(this);
   cccbGoodsType = new TCheckComboBox(this);
   cccbGoodsType1 = new TCheckComboBox(this);
-  // Wide enough for a few checked captions.
-  for (TCheckComboBox* box : {cccbGoodsType, cccbGoodsType1})
-    box->setMinimumWidth(WidthToShow(box, QStringLiteral(u"足浴;按摩;茶水")) + 20);
   lblUser = new QLabel(QStringLiteral("操作员"), this);
   DBLookupComboboxEh1 = new QComboBox(this);
   DBLookupComboboxEh1->setEditable(true);
