@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "devices/keyboard_wedge_reader.h"
+#include "foundation/base_form.h"
 #include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/search_frame.h"
@@ -215,6 +216,31 @@ TEST_F(AttendanceWindowTest, AManualRowTakesTheShiftOfItsOwnDate) {
   list.ShowPrint = [&](TReport& r) { printed = r.MemoLines(u"MemoBetweenDate"_s); };
   list.Print();
   EXPECT_EQ(printed, QStringList{u"2024-06-01~"_s});
+}
+
+// A new manual row keeps the whole seconds the editor shows; the manual
+// list's footer counts the rows of every load, not only of 刷新.
+TEST_F(AttendanceWindowTest, ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad) {
+  SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 10, 0, 0).IncMilliSecond(750));
+  FModule.cdsWorkerNameList()->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_WORKER"_s));
+  FModule.cdsSchedule()->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_SCHEDULE"_s));
+  TAttendanceHandcraftAddForm manual;
+  manual.chkStart->setChecked(false);
+  manual.chkEnd->setChecked(false);
+  manual.LoadData();
+  EXPECT_EQ(manual.lblCount->text(), u"合计:0"_s);
+  TAttendanceHandcraftAddEdiTForm form;
+  form.SetAutoID(QString());
+  form.cbbWorker->setCurrentIndex(form.cbbWorker->findData(u"A1"_s));
+  ASSERT_TRUE(form.Confirm());
+  EXPECT_EQ(Value("SELECT F_DATETIME FROM T_ATTENDANCE"), u"2024-06-10 10:00:00.000"_s);
+  manual.LoadData();  // as after the edit window closes
+  EXPECT_EQ(manual.lblCount->text(), u"合计:1"_s);
+  // Its moments read whole.
+  QAbstractItemModel* m = manual.grid->model();
+  for (int c = 0; c < m->columnCount(); ++c)
+    if (m->headerData(c, Qt::Horizontal).toString() == u"时间"_s)
+      EXPECT_GE(manual.grid->columnWidth(c), MomentWidth(manual.grid));
 }
 
 // The report's search frame narrows the loaded rows; a state other than
