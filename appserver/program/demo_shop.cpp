@@ -251,6 +251,8 @@ QVariant CommissionOf(const QString& goods, const QString& title) {
 }
 
 void AddCommissions(TDemoWriter& w) {
+  // The service of a bill opened by completing a reservation: the foot bath.
+  w.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = 'D001' WHERE F_ID = 'DefaultGoodsId'"), {});
   int n = 900000;
   for (const auto& r : DemoCommissions)
     w.Row("T_GOODSDEDUCTDETAIL", {{"F_AUTOID", ++n}, {"F_GOODSID", QString::fromLatin1(r.goods)},
@@ -1217,7 +1219,8 @@ void AddMemberBase(TDemoWriter& w, TDateTime now) {
 }
 
 // Points exchanges of both kinds with their balance rows, a balance row of
-// each kind of action on M101, a birthday this week and an absence.
+// each kind of action on M101 after its first recharge (AddStoredValue),
+// a birthday this week and an absence.
 void AddMemberPoints(TDemoWriter& w, TDateTime now) {
   w.Exec(QStringLiteral("DELETE FROM T_INTEGRALPROJECT"), {});
   w.Row("T_INTEGRALPROJECT", {{"F_ID", 1}, {"F_INTEGRALTYPE", QStringLiteral("0")}, {"F_INTEGRALMONEY", 10},
@@ -1233,7 +1236,7 @@ void AddMemberPoints(TDemoWriter& w, TDateTime now) {
     const char16_t* action;
     int before, after, day;
     const char* key;
-  } moves[] = {{u"会员充值", 0, 300, -60, "S900001"}, {u"刷卡消费", 300, 212, -40, "C900001"},
+  } moves[] = {{u"刷卡消费", 300, 212, -40, "C900001"},
                {u"兑换充值", 212, 217, -30, "900001"},  {u"反充值", 217, 117, -20, "S900002"},
                {u"转卡转入", 117, 167, -10, "900003"},  {u"储值卡还账", 167, 50, -5, "R900004"}};
   int n = 0;
@@ -1255,9 +1258,11 @@ void AddMemberPoints(TDemoWriter& w, TDateTime now) {
 // workstation's demo cards: M120 with gift money and credit, M103 in
 // arrears, M111 a member of another shop; and consumption cards: E001 the
 // master of E002, E003 free to bind with its balance of 30.
-// Stored value: recharges of two members with their pay, seller and
-// balance rows, the gold card's timed item, a credit from a checkout, and
-// arrears: one still due (M103's), one paid off.
+// Stored value: recharges of three members with their pay, seller and
+// balance rows, each agreeing with the member's balance (M101's first one
+// starts the log AddMemberPoints goes on with; M113's top-up of yesterday
+// earns the seller's team its PK score), the gold card's timed item, a
+// credit from a checkout, and arrears: one still due (M103's), one paid off.
 void AddStoredValue(TDemoWriter& w, TDateTime now) {
   w.Exec(QStringLiteral("UPDATE T_CARDTYPE SET F_DEDUCT = 5, F_ISLEASTMONEY = 1, F_LEASTMONEY = 500, "
                         "F_FIRSTLIMITMONEY = 200, F_CANCHANGEMONEY = 1 WHERE F_ID IN ('D1', 'D2')"),
@@ -1268,20 +1273,24 @@ void AddStoredValue(TDemoWriter& w, TDateTime now) {
     const char* id;
     const char* client;
     const char* card;
-    int money, stored, before;
-  } recharges[] = {{"001-SV000001", "M101", "D2", 2000, 2500, 0}, {"001-SV000002", "M102", "D1", 1000, 1000, 0}};
+    int money, stored, before, hours;
+    const char16_t* kind;
+    bool last;  // the member's last move: the balance is what it left
+  } recharges[] = {{"001-SV000001", "M101", "D2", 240, 300, 0, -60 * 24, u"新增", false},
+                   {"001-SV000003", "M113", "D2", 2000, 2500, 650, -30, u"续充", true},
+                   {"001-SV000002", "M102", "D1", 1000, 1000, 0, -54, u"新增", true}};
   int row = 0;
   for (const auto& r : recharges) {
     const QString id = QString::fromLatin1(r.id), client = QString::fromLatin1(r.client);
-    const TDateTime at = now.IncHour(-30 - 24 * row);
+    const TDateTime at = now.IncHour(r.hours);
     w.Row("T_SUPPLEMENT", {{"F_ID", id}, {"F_SHOPID", ShopID}, {"F_DATETIME", w.Time(at)}, {"F_CLIENTID", client},
                            {"F_USERID", QStringLiteral(u"管理员")}, {"F_MONEY", r.money}, {"F_FACTMONEY", r.money},
-                           {"F_CANCOSTMONEY", r.stored}, {"F_SUPPLEMENTTYPE", QStringLiteral(u"新增")},
+                           {"F_CANCOSTMONEY", r.stored}, {"F_SUPPLEMENTTYPE", QString::fromUtf16(r.kind)},
                            {"F_TYPE", QStringLiteral(u"现金")}, {"F_CARDTYPEID", QString::fromLatin1(r.card)},
                            {"F_DEDUCT", r.money / 20}, {"F_CLIENTCANCOSTMONEY", r.before + r.stored}});
     w.Row("T_SUPPLEMENTPAYMENT", {{"F_ID", QStringLiteral("001-SP%1").arg(++row)}, {"F_SupplementID", id},
                                   {"F_TYPE", QStringLiteral(u"现金")}, {"F_Money", r.money}});
-    if (QLatin1String(r.card) == QLatin1String("D2"))
+    if (row == 1)  // the gold card's timed items come with its first recharge
       w.Row("T_SUPPLEMENTBYTIME", {{"F_ID", QStringLiteral("001-ST%1").arg(row)}, {"F_SUPPLEMENTID", id},
                                    {"F_GOODSID", QStringLiteral("D001")}, {"F_PRICE", 88}, {"F_AMOUNT", 2}});
     w.Row("T_SUPPLEMENTWORKER", {{"F_ID", QStringLiteral("001-SW%1").arg(row)}, {"F_SUPPLEMENTID", id},
@@ -1291,6 +1300,8 @@ void AddStoredValue(TDemoWriter& w, TDateTime now) {
                          {"F_ACTION", QStringLiteral(u"会员充值")}, {"F_USERID", QStringLiteral(u"管理员")},
                          {"F_OLDMONEY", r.before}, {"F_CURMONEY", r.before + r.stored}, {"F_KEYID", id},
                          {"F_SHOPID", ShopID}, {"F_MEMBERID", client}});
+    if (r.last)
+      w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_CANCOSTMONEY = ? WHERE F_ID = ?"), {r.before + r.stored, client});
   }
   w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_CREDITMONEY = 120 WHERE F_ID = 'M104'"), {});
   w.Row("T_CREDIT", {{"F_ID", QStringLiteral("001-SC1")}, {"F_CLIENTID", QStringLiteral("M104")},
