@@ -251,6 +251,8 @@ QVariant CommissionOf(const QString& goods, const QString& title) {
 }
 
 void AddCommissions(TDemoWriter& w) {
+  // The service of a bill opened by completing a reservation: the foot bath.
+  w.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = 'D001' WHERE F_ID = 'DefaultGoodsId'"), {});
   int n = 900000;
   for (const auto& r : DemoCommissions)
     w.Row("T_GOODSDEDUCTDETAIL", {{"F_AUTOID", ++n}, {"F_GOODSID", QString::fromLatin1(r.goods)},
@@ -668,11 +670,57 @@ void AddStaff(TDemoWriter& w, TDateTime now) {
   }
 }
 
+// The demo roster's day of technician n: 01 the full-day shift every day,
+// 07 to 09 their own templates, the rest the default (5 early days, 2 rest),
+// each starting the rotation on another day of the first rostered month;
+// with where the day stands in the template.
+struct TDemoRosterDay {
+  QString shift, continuation, remark;
+};
+
+TDemoRosterDay DemoRosterDay(int aWorker, TDateTime aDay, TDateTime aNow) {
+  const TDateTime first = TDateTime::EncodeDate(aNow.Year(), aNow.Month(), 1).IncMonth(-1);
+  const int index = int(std::lround(aDay.DatePart().value() - first.value()));
+  const QString early = QStringLiteral("001-01"), late = QStringLiteral("001-02");
+  TDemoRosterDay r;
+  switch (aWorker) {
+    case 1:
+      r.shift = QStringLiteral("001-04");
+      r.remark = QStringLiteral(u"手工排班:全天班");
+      break;
+    case 7: {  // 两班倒: two early days, two late
+      const int c = (aWorker - 1 + index) % 4 + 1;
+      r.shift = c <= 2 ? early : late;
+      r.continuation = c <= 2 ? QStringLiteral("001-01:%1:1").arg(c) : QStringLiteral("001-02:%1:2").arg(c - 2);
+      r.remark = QStringLiteral(u"自动排班:按天数排");
+      break;
+    }
+    case 8: {  // 周末休息
+      const bool weekday = aDay.DayOfTheWeek() <= 5;
+      r.shift = weekday ? early : QString();
+      r.continuation = weekday ? QStringLiteral("001-01:-1:1") : QStringLiteral("001-03:-1:2");
+      r.remark = QStringLiteral(u"自动排班:按周几排");
+      break;
+    }
+    case 9:  // 月中换班
+      r.shift = aDay.Day() <= 15 ? early : late;
+      r.continuation = QStringLiteral("001-02:-1:2");
+      r.remark = QStringLiteral(u"自动排班:固定日期");
+      break;
+    default: {
+      const int c = (aWorker - 1 + index) % 7 + 1;
+      r.shift = c <= 5 ? early : QString();
+      r.continuation = c <= 5 ? QStringLiteral("001-01:%1:1").arg(c) : QStringLiteral("001-03:%1:2").arg(c - 5);
+      r.remark = QStringLiteral(u"自动排班:按天数排");
+    }
+  }
+  return r;
+}
+
 // The roster: shifts (on and off duty), a template of each kind and the default, the job
-// titles that take part in attendance, two months of rows of the default
-// template (5 early days, 2 rest) for three technicians up to last month,
-// whose continuation the workstation's roster of this month takes up, and a
-// worker's contacts.
+// titles that take part in attendance, the technicians' rows from last month
+// to the next, whose continuation the workstation's automatic roster takes
+// up, and a worker's contacts.
 void AddRoster(TDemoWriter& w, TDateTime now) {
   const struct {
     const char* id;
@@ -707,28 +755,31 @@ void AddRoster(TDemoWriter& w, TDateTime now) {
                                        std::pair{"001-DA09", "001-0004"}})
     w.Exec(QStringLiteral(u"UPDATE T_WORKER SET F_DISPOSEOPTIONID = ? WHERE F_ARCHIVESID = ?"),
            {QString::fromLatin1(option), QString::fromLatin1(worker)});
-  // Two months of the default template, the second continuing the first.
+  // Three months of rows around the day the demo is made (last month, this
+  // one and the next), each continuing the one before, for every technician
+  // of the queue.
+  static const char* dayFields[] = {"F_1",  "F_2",  "F_3",  "F_4",  "F_5",  "F_6",  "F_7",  "F_8",
+                                    "F_9",  "F_10", "F_11", "F_12", "F_13", "F_14", "F_15", "F_16",
+                                    "F_17", "F_18", "F_19", "F_20", "F_21", "F_22", "F_23", "F_24",
+                                    "F_25", "F_26", "F_27", "F_28", "F_29", "F_30", "F_31"};
   const TDateTime thisMonth = TDateTime::EncodeDate(now.Year(), now.Month(), 1);
-  const TDateTime lastMonth = thisMonth.IncMonth(-1);
   int row = 0;
-  for (int n = 4; n <= 6; ++n) {
-    int counter = n - 1;  // each technician starts the rotation on another day
-    for (const TDateTime month : {lastMonth.IncMonth(-1), lastMonth}) {
+  for (int n = 1; n <= 11; ++n) {
+    QString lastShift;
+    for (const TDateTime month : {thisMonth.IncMonth(-1), thisMonth, thisMonth.IncMonth(1)}) {
       const int days = TDateTime::DaysInAMonth(month.Year(), month.Month());
       TValues values{{"F_ID", Id("001-PB", ++row, 4)}, {"F_SHOPID", ShopID}, {"F_WORKID", Id("001-DA", n, 2)},
-                     {"F_WORKERID", Id("", n, 2)}, {"F_MONTH", w.Time(month)},
-                     {"F_REMARK", QStringLiteral(u"自动排班:按天数排")}, {"F_USER", QStringLiteral(u"admin")},
+                     {"F_WORKERID", Id("", n, 2)}, {"F_MONTH", w.Time(month)}, {"F_USER", QStringLiteral(u"admin")},
                      {"F_LASTPROCESSDATE", w.Time(now)}};
-      static const char* dayFields[] = {"F_1",  "F_2",  "F_3",  "F_4",  "F_5",  "F_6",  "F_7",  "F_8",
-                                        "F_9",  "F_10", "F_11", "F_12", "F_13", "F_14", "F_15", "F_16",
-                                        "F_17", "F_18", "F_19", "F_20", "F_21", "F_22", "F_23", "F_24",
-                                        "F_25", "F_26", "F_27", "F_28", "F_29", "F_30", "F_31"};
+      if (!lastShift.isEmpty()) values.push_back({"F_LASTSCHEDULEID", lastShift});
+      TDemoRosterDay day;
       for (int d = 1; d <= days; ++d) {
-        counter = counter % 7 + 1;
-        if (counter <= 5) values.push_back({dayFields[d - 1], QStringLiteral(u"001-01")});
+        day = DemoRosterDay(n, month.IncDay(d - 1), now);
+        if (!day.shift.isEmpty()) values.push_back({dayFields[d - 1], day.shift});
       }
-      values.push_back({"F_LASTDISPOSEOPTION", counter <= 5 ? QStringLiteral("001-01:%1:1").arg(counter)
-                                                            : QStringLiteral("001-03:%1:2").arg(counter - 5)});
+      lastShift = day.shift;
+      values.push_back({"F_REMARK", day.remark});
+      if (!day.continuation.isEmpty()) values.push_back({"F_LASTDISPOSEOPTION", day.continuation});
       w.Row("T_DISPOSE", values);
     }
   }
@@ -830,8 +881,8 @@ void AddPkRules(TDemoWriter& w) {
 }
 
 // A month of clocks for technicians 04 to 06 (on at 09:00, off at 17:00 on
-// weekdays; some late, some early, an outing), a leave of two days and the
-// clock machine's records of the first technician.
+// their roster days; some late, some early, an outing), a leave of two days
+// and the clock machine's records of the first technician.
 void AddAttendance(TDemoWriter& w, TDateTime now) {
   const TDateTime thisMonth = TDateTime::EncodeDate(now.Year(), now.Month(), 1);
   int n = 0;
@@ -845,8 +896,8 @@ void AddAttendance(TDemoWriter& w, TDateTime now) {
   const QString leaver = Id("001-DA", 5, 2);
   const TDateTime leaveDay = thisMonth.IncMonth(-1).IncDay(9);  // the 10th of last month
   for (TDateTime day = thisMonth.IncMonth(-1); day.value() < now.DatePart().value(); day = day.IncDay(1)) {
-    if (day.DayOfWeek() == 1 || day.DayOfWeek() == 7) continue;  // Sunday and Saturday
     for (int t = 4; t <= 6; ++t) {
+      if (DemoRosterDay(t, day, now).shift.isEmpty()) continue;  // a rest day of the roster
       const QString worker = Id("001-DA", t, 2);
       if (worker == leaver && (day.value() == leaveDay.value() || day.value() == leaveDay.IncDay(1).value())) continue;
       const TDateTime on = day.IncHour(9), off = day.IncHour(17);
@@ -1168,7 +1219,8 @@ void AddMemberBase(TDemoWriter& w, TDateTime now) {
 }
 
 // Points exchanges of both kinds with their balance rows, a balance row of
-// each kind of action on M101, a birthday this week and an absence.
+// each kind of action on M101 after its first recharge (AddStoredValue),
+// a birthday this week and an absence.
 void AddMemberPoints(TDemoWriter& w, TDateTime now) {
   w.Exec(QStringLiteral("DELETE FROM T_INTEGRALPROJECT"), {});
   w.Row("T_INTEGRALPROJECT", {{"F_ID", 1}, {"F_INTEGRALTYPE", QStringLiteral("0")}, {"F_INTEGRALMONEY", 10},
@@ -1184,7 +1236,7 @@ void AddMemberPoints(TDemoWriter& w, TDateTime now) {
     const char16_t* action;
     int before, after, day;
     const char* key;
-  } moves[] = {{u"会员充值", 0, 300, -60, "S900001"}, {u"刷卡消费", 300, 212, -40, "C900001"},
+  } moves[] = {{u"刷卡消费", 300, 212, -40, "C900001"},
                {u"兑换充值", 212, 217, -30, "900001"},  {u"反充值", 217, 117, -20, "S900002"},
                {u"转卡转入", 117, 167, -10, "900003"},  {u"储值卡还账", 167, 50, -5, "R900004"}};
   int n = 0;
@@ -1206,9 +1258,11 @@ void AddMemberPoints(TDemoWriter& w, TDateTime now) {
 // workstation's demo cards: M120 with gift money and credit, M103 in
 // arrears, M111 a member of another shop; and consumption cards: E001 the
 // master of E002, E003 free to bind with its balance of 30.
-// Stored value: recharges of two members with their pay, seller and
-// balance rows, the gold card's timed item, a credit from a checkout, and
-// arrears: one still due (M103's), one paid off.
+// Stored value: recharges of three members with their pay, seller and
+// balance rows, each agreeing with the member's balance (M101's first one
+// starts the log AddMemberPoints goes on with; M113's top-up of yesterday
+// earns the seller's team its PK score), the gold card's timed item, a
+// credit from a checkout, and arrears: one still due (M103's), one paid off.
 void AddStoredValue(TDemoWriter& w, TDateTime now) {
   w.Exec(QStringLiteral("UPDATE T_CARDTYPE SET F_DEDUCT = 5, F_ISLEASTMONEY = 1, F_LEASTMONEY = 500, "
                         "F_FIRSTLIMITMONEY = 200, F_CANCHANGEMONEY = 1 WHERE F_ID IN ('D1', 'D2')"),
@@ -1219,20 +1273,24 @@ void AddStoredValue(TDemoWriter& w, TDateTime now) {
     const char* id;
     const char* client;
     const char* card;
-    int money, stored, before;
-  } recharges[] = {{"001-SV000001", "M101", "D2", 2000, 2500, 0}, {"001-SV000002", "M102", "D1", 1000, 1000, 0}};
+    int money, stored, before, hours;
+    const char16_t* kind;
+    bool last;  // the member's last move: the balance is what it left
+  } recharges[] = {{"001-SV000001", "M101", "D2", 240, 300, 0, -60 * 24, u"新增", false},
+                   {"001-SV000003", "M113", "D2", 2000, 2500, 650, -30, u"续充", true},
+                   {"001-SV000002", "M102", "D1", 1000, 1000, 0, -54, u"新增", true}};
   int row = 0;
   for (const auto& r : recharges) {
     const QString id = QString::fromLatin1(r.id), client = QString::fromLatin1(r.client);
-    const TDateTime at = now.IncHour(-30 - 24 * row);
+    const TDateTime at = now.IncHour(r.hours);
     w.Row("T_SUPPLEMENT", {{"F_ID", id}, {"F_SHOPID", ShopID}, {"F_DATETIME", w.Time(at)}, {"F_CLIENTID", client},
                            {"F_USERID", QStringLiteral(u"管理员")}, {"F_MONEY", r.money}, {"F_FACTMONEY", r.money},
-                           {"F_CANCOSTMONEY", r.stored}, {"F_SUPPLEMENTTYPE", QStringLiteral(u"新增")},
+                           {"F_CANCOSTMONEY", r.stored}, {"F_SUPPLEMENTTYPE", QString::fromUtf16(r.kind)},
                            {"F_TYPE", QStringLiteral(u"现金")}, {"F_CARDTYPEID", QString::fromLatin1(r.card)},
                            {"F_DEDUCT", r.money / 20}, {"F_CLIENTCANCOSTMONEY", r.before + r.stored}});
     w.Row("T_SUPPLEMENTPAYMENT", {{"F_ID", QStringLiteral("001-SP%1").arg(++row)}, {"F_SupplementID", id},
                                   {"F_TYPE", QStringLiteral(u"现金")}, {"F_Money", r.money}});
-    if (QLatin1String(r.card) == QLatin1String("D2"))
+    if (row == 1)  // the gold card's timed items come with its first recharge
       w.Row("T_SUPPLEMENTBYTIME", {{"F_ID", QStringLiteral("001-ST%1").arg(row)}, {"F_SUPPLEMENTID", id},
                                    {"F_GOODSID", QStringLiteral("D001")}, {"F_PRICE", 88}, {"F_AMOUNT", 2}});
     w.Row("T_SUPPLEMENTWORKER", {{"F_ID", QStringLiteral("001-SW%1").arg(row)}, {"F_SUPPLEMENTID", id},
@@ -1242,6 +1300,8 @@ void AddStoredValue(TDemoWriter& w, TDateTime now) {
                          {"F_ACTION", QStringLiteral(u"会员充值")}, {"F_USERID", QStringLiteral(u"管理员")},
                          {"F_OLDMONEY", r.before}, {"F_CURMONEY", r.before + r.stored}, {"F_KEYID", id},
                          {"F_SHOPID", ShopID}, {"F_MEMBERID", client}});
+    if (r.last)
+      w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_CANCOSTMONEY = ? WHERE F_ID = ?"), {r.before + r.stored, client});
   }
   w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_CREDITMONEY = 120 WHERE F_ID = 'M104'"), {});
   w.Row("T_CREDIT", {{"F_ID", QStringLiteral("001-SC1")}, {"F_CLIENTID", QStringLiteral("M104")},

@@ -295,8 +295,49 @@ QLineEdit* TEditGroup::BindEdit(const char* aName, const QString& aCaption, cons
   edit->setObjectName(QLatin1String(aName));
   AddControl(aCaption, edit);
   FBound.push_back({edit, nullptr, aField, true});
-  connect(edit, &QLineEdit::textEdited, this,
-          [this, aField](const QString& aText) { Write(aField, [&aText](TField* f) { f->SetText(aText); }); });
+  // A date or time reads whole only once typed to its end: it is written
+  // when it shows as the box will show it, or when the box is left (a text
+  // that is no date or time is refused then); other fields as they are typed.
+  const auto isMoment = [this, aField] {
+    const TField* f = FData->FindField(aField);
+    return f && (f->DataType() == ftDate || f->DataType() == ftTime || f->DataType() == ftDateTime);
+  };
+  const auto parse = [this, aField](const QString& aText, TDateTime& oValue) {
+    const TField* f = FData->FindField(aField);
+    return f->DataType() == ftDate   ? TDateTime::TryStrToDate(aText, &oValue)
+           : f->DataType() == ftTime ? TDateTime::TryStrToTime(aText, &oValue)
+                                     : TDateTime::TryStrToDateTime(aText, &oValue);
+  };
+  connect(edit, &QLineEdit::textEdited, this, [this, aField, isMoment, parse](const QString& aText) {
+    if (!isMoment()) {
+      Write(aField, [&aText](TField* f) { f->SetText(aText); });
+      return;
+    }
+    const TField* f = FData->FindField(aField);
+    TDateTime value;
+    if (!parse(aText, value)) return;
+    const QString shown = !f->EditFormat.isEmpty() ? value.FormatDateTime(f->EditFormat)
+                          : f->DataType() == ftDate ? value.toDateString()
+                          : f->DataType() == ftTime ? value.toTimeString()
+                                                    : value.toString();
+    if (shown == aText) Write(aField, [&aText](TField* f) { f->SetText(aText); });
+  });
+  connect(edit, &QLineEdit::editingFinished, this, [this, edit, aField, isMoment, parse] {
+    if (!isMoment() || !edit->isModified()) return;
+    edit->setModified(false);
+    const QString text = edit->text().trimmed();
+    const TField* f = FData->FindField(aField);
+    TDateTime value;
+    const bool ok = text.isEmpty() || parse(text, value);
+    if (!ok) {
+      ShowRow();
+      AppMessageBox(f->DataType() == ftDate ? QStringLiteral(u"日期格式不正确，请重新输入！")
+                                            : QStringLiteral(u"时间格式不正确，请重新输入！"),
+                    AppCaption, MB::ICONINFORMATION);
+      return;
+    }
+    Write(aField, [&text](TField* f) { f->SetText(text); });
+  });
   ShowRow();
   return edit;
 }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "appserver/app_server.h"
+#include "appserver/database.h"
 #include "appserver/program/demo_shop.h"
 #include "platform/client_data_set.h"
 #include "platform/computer_identity.h"
@@ -214,6 +216,36 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
   EXPECT_EQ(Rows(TShopRuleClient().GetAll(true)), 3);
   EXPECT_TRUE(users.Login("收银员", "env-cashier", message, popedom, shop));
   qunsetenv("WEXO_DEMO_CASHIER_PASSWORD");
+}
+
+// The demo's recharged members: each one's balance log chains on to the
+// balance the member has, and each recharge names the balance it
+// left; completing a reservation opens its bill with the foot bath, which
+// a technician's commission covers.
+TEST_F(DemoShopTest, BalanceLogsEndAtTheBalancesAndReservationsHaveAnItem) {
+  ASSERT_TRUE(InitDemoShopFromSettings(Settings(true)).created);
+  TDatabase& db = fixture.Server().Database();
+  for (const char* member : {"M101", "M102", "M113"}) {
+    SCOPED_TRACE(member);
+    QSqlQuery log = db.Exec("SELECT F_OLDMONEY, F_CURMONEY FROM T_MONEYLOG WHERE F_MEMBERID = ? ORDER BY F_DATETIME",
+                            {QString::fromLatin1(member)});
+    double balance = -1;  // the first row starts from the balance before the log
+    int rows = 0;
+    for (; log.next(); ++rows) {
+      if (balance >= 0) EXPECT_DOUBLE_EQ(log.value(0).toDouble(), balance) << rows;
+      balance = log.value(1).toDouble();
+    }
+    EXPECT_GE(rows, 1);
+    EXPECT_DOUBLE_EQ(db.Scalar("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = ?", {QString::fromLatin1(member)}).toDouble(),
+                     balance);
+    QSqlQuery recharge = db.Exec("SELECT s.F_CLIENTCANCOSTMONEY, l.F_CURMONEY FROM T_SUPPLEMENT s JOIN T_MONEYLOG l "
+                                 "ON l.F_KEYID = s.F_ID WHERE s.F_CLIENTID = ?",
+                                 {QString::fromLatin1(member)});
+    ASSERT_TRUE(recharge.next());
+    EXPECT_DOUBLE_EQ(recharge.value(0).toDouble(), recharge.value(1).toDouble());
+  }
+  EXPECT_EQ(db.Scalar("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = 'DefaultGoodsId'").toString(), "D001");
+  EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM T_GOODSDEDUCTDETAIL WHERE F_GOODSID = 'D001' AND F_HEADSHIPID = 'D1'").toInt(), 1);
 }
 
 }  // namespace

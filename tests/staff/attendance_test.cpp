@@ -525,12 +525,21 @@ TEST(DemoAttendanceTest, TheDemoShopsMonthOfClocksRewardsAndDeviceRecords) {
     calendar.edtDateEhMonth->setDate(QDate(2024, 5, 1));
     calendar.Refresh();
     const TAttendanceCalendar& c = calendar.Calendar();
-    ASSERT_EQ(c.Workers().size(), 3u);  // the three rostered technicians
-    // Technician 05 is late on the weekdays 15, 20 and 30 (on leave the 10th and 11th).
-    EXPECT_EQ(c.Cell(0, 32).LaterCount + c.Cell(1, 32).LaterCount + c.Cell(2, 32).LaterCount, 3);
-    EXPECT_EQ(c.Cell(1, 10).Mark, TAttendanceMark::Leave);
-    EXPECT_EQ(c.Cell(1, 11).Mark, TAttendanceMark::Leave);
-    EXPECT_EQ(c.Cell(0, 32).AttendanceCount, 46);  // 23 weekdays, on and off
+    ASSERT_EQ(c.Workers().size(), 11u);  // the technicians of the queue, all rostered
+    auto row = [&](const char* aNumber) {
+      for (size_t r = 0; r < c.Workers().size(); ++r)
+        if (c.Workers()[r].Number == QString::fromLatin1(aNumber)) return int(r);
+      ADD_FAILURE() << aNumber;
+      return 0;
+    };
+    const int t04 = row("04"), t05 = row("05"), t06 = row("06");
+    // On their roster days only: 05 late on the 5th, 15th, 20th and 25th
+    // (the 10th and 30th are rest days; on leave the 10th and 11th), 06 early
+    // on the 7th, 14th, 21st and 28th.
+    EXPECT_EQ(c.Cell(t05, 32).LaterCount, 4);
+    EXPECT_EQ(c.Cell(t06, 32).EarlyCount, 4);
+    EXPECT_EQ(c.Cell(t05, 11).Mark, TAttendanceMark::Leave);
+    EXPECT_EQ(c.Cell(t04, 32).AttendanceCount, 44);  // 22 roster days, on and off
   }
   TATTLogForm log;
   EXPECT_EQ(log.Rows().RecordCount(), 6);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "devices/keyboard_wedge_reader.h"
+#include "foundation/base_form.h"
 #include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/search_frame.h"
@@ -119,6 +121,19 @@ TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
   emit form.edtKey->textEdited(u"S9"_s);
   form.edtName->setText(u"早班"_s);
   emit form.edtName->textEdited(u"早班"_s);
+  // A time typed key by key stays as typed and is written once whole; a
+  // half-typed one left is refused and shows the field's time again.
+  form.edtTime->setFocus();
+  form.edtTime->selectAll();
+  QTest::keyClicks(form.edtTime, u"12:30:00"_s);
+  EXPECT_EQ(form.edtTime->text(), u"12:30:00"_s);
+  form.edtTime->selectAll();
+  QTest::keyClicks(form.edtTime, u"25:3"_s);
+  EXPECT_EQ(form.edtTime->text(), u"25:3"_s);
+  Answers.Answer(ID::OK);
+  emit form.edtTime->editingFinished();
+  EXPECT_EQ(Answers.Last().text, u"时间格式不正确，请重新输入！"_s);
+  EXPECT_EQ(form.edtTime->text(), u"12:30:00"_s);
   Answers.Answer(ID::OK);
   form.bbtnSave->click();
   EXPECT_EQ(Answers.Last().text, u"当前记录是重复的名称!请修改后再保存."_s);
@@ -128,6 +143,7 @@ TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
   form.bbtnSave->click();
   EXPECT_EQ(Value("SELECT F_NAME || '|' || F_TYPE || '|' || F_DISTANCEMINUTE FROM T_SCHEDULE WHERE F_ID = 'S9'"),
             u"夜班|上班|60"_s);
+  EXPECT_EQ(Value("SELECT strftime('%H:%M:%S', F_TIME) FROM T_SCHEDULE WHERE F_ID = 'S9'"), u"12:30:00"_s);
   // The list names each shift's time window.
   TDataSetModel* m = form.Model();
   const int window = m->ColumnOf(u"F_ScheduleTimename"_s);
@@ -217,6 +233,31 @@ TEST_F(AttendanceWindowTest, AManualRowTakesTheShiftOfItsOwnDate) {
   EXPECT_EQ(printed, QStringList{u"2024-06-01~"_s});
 }
 
+// A new manual row keeps the whole seconds the editor shows; the manual
+// list's footer counts the rows of every load, not only of 刷新.
+TEST_F(AttendanceWindowTest, ManualRowsKeepWholeSecondsAndTheListCountsEveryLoad) {
+  SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 10, 0, 0).IncMilliSecond(750));
+  FModule.cdsWorkerNameList()->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_WORKER"_s));
+  FModule.cdsSchedule()->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_SCHEDULE"_s));
+  TAttendanceHandcraftAddForm manual;
+  manual.chkStart->setChecked(false);
+  manual.chkEnd->setChecked(false);
+  manual.LoadData();
+  EXPECT_EQ(manual.lblCount->text(), u"合计:0"_s);
+  TAttendanceHandcraftAddEdiTForm form;
+  form.SetAutoID(QString());
+  form.cbbWorker->setCurrentIndex(form.cbbWorker->findData(u"A1"_s));
+  ASSERT_TRUE(form.Confirm());
+  EXPECT_EQ(Value("SELECT F_DATETIME FROM T_ATTENDANCE"), u"2024-06-10 10:00:00.000"_s);
+  manual.LoadData();  // as after the edit window closes
+  EXPECT_EQ(manual.lblCount->text(), u"合计:1"_s);
+  // Its moments read whole.
+  QAbstractItemModel* m = manual.grid->model();
+  for (int c = 0; c < m->columnCount(); ++c)
+    if (m->headerData(c, Qt::Horizontal).toString() == u"时间"_s)
+      EXPECT_GE(manual.grid->columnWidth(c), MomentWidth(manual.grid));
+}
+
 // The report's search frame narrows the loaded rows; a state other than
 // "正常" is drawn on red in its own cell only.
 TEST_F(AttendanceWindowTest, ReportSearchesItsRowsAndReddensOtherStates) {
@@ -277,6 +318,15 @@ TEST_F(AttendanceWindowTest, AttendanceWindowsFitA1024By768Screen) {
   windows.emplace_back("handcraftList", std::make_unique<TAttendanceHandcraftAddForm>());
   windows.emplace_back("handcraftEdit", std::make_unique<TAttendanceHandcraftAddEdiTForm>());
   for (auto& [name, w] : windows) ExpectFitsSmallScreen(*w, name);
+  // The shift window's thirteen fields leave its list room for five shifts.
+  {
+    auto& schedule = static_cast<TScheduleForm&>(*windows.front().second);
+    schedule.show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(schedule.height(), 768);
+    EXPECT_GE(schedule.grid->viewport()->height(), 5 * schedule.grid->verticalHeader()->defaultSectionSize());
+    schedule.close();
+  }
   TAttendanceForm* clockIn = TAttendanceForm::ShowSingle();
   ASSERT_TRUE(clockIn);
   ExpectFitsSmallScreen(*clockIn, "clockIn");

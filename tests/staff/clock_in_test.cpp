@@ -478,10 +478,11 @@ TEST(ClockInDemoTest, TheDemoCardFreesTheTechnicianOnEveryBoard) {
   ReplaceShopParameter(TShopWorkerQueueParameter(p));
   TDatabase& db = fixture.Server().Database();
   db.Exec(u"UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 3 WHERE F_WORKERID = '001-DA01'"_s);
-  // Technician 01 rostered on the demo's full-day shift (09:00 to 21:00 with its time window).
-  db.Exec(u"INSERT INTO T_DISPOSE (F_ID, F_SHOPID, F_WORKID, F_WORKERID, F_MONTH, F_12, F_13) "
-          "VALUES ('T61-1', '001', '001-DA01', '01', ?, '001-04', '001-04')"_s,
-          {db.ToDb(Variant(TDateTime::EncodeDate(2024, 6, 1)), TColumnKind::DateTime)});
+  // The demo rosters technician 01 on its full-day shift (09:00 to 21:00 with its time window).
+  EXPECT_EQ(db.Scalar(u"SELECT F_12 || '/' || F_13 FROM T_DISPOSE WHERE F_WORKID = '001-DA01' AND F_MONTH = ?"_s,
+                      {db.ToDb(Variant(TDateTime::EncodeDate(2024, 6, 1)), TColumnKind::DateTime)})
+                .toString(),
+            u"001-04/001-04"_s);
 
   std::atomic<int> told{0};
   TDSClientCallbackChannelManager channel;

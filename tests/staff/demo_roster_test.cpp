@@ -1,6 +1,6 @@
-// The demo shop's staff: shifts, templates of each kind and the default, two
-// months of roster continuing one another, and the next month rostered by
-// the engine from where the demo's month ends.
+// The demo shop's staff: shifts, templates of each kind and the default, the
+// roster from last month to the next continuing one another, and the month
+// after rostered by the engine from where the demo's roster ends.
 #include <gtest/gtest.h>
 
 #include "appserver/packet_service.h"
@@ -28,11 +28,12 @@ TEST(DemoRosterTest, TheDemoShopsRosterContinuesIntoTheNextMonth) {
   TCdsDSSM module;
   ASSERT_TRUE(OpenDemoShop(fixture, module, [now] { return now; }));
   TDialogAnswerer answers;
-
-  // The start-up run of June (the main window's job) continues May's rows.
   module.cdsSchedule()->SetData(TPacketService(fixture.Server().Database())
                                   .Query(u"SELECT F_ID, F_NAME, F_TYPE FROM T_SCHEDULE"_s));
-  EXPECT_EQ(ProcessWorkerDisposeByDate(now), QString());
+
+  // The demo's month: every technician of the queue rostered, the month
+  // continuing May's; on the demo's day (a Monday) only 02 rests, so that
+  // the queue restarted in attendance mode suspends no one else.
   TRosterMonth june;
   june.LoadBaseInfo(u"001"_s);
   june.LoadWorkers(u"001"_s);
@@ -43,25 +44,48 @@ TEST(DemoRosterTest, TheDemoShopsRosterContinuesIntoTheNextMonth) {
   EXPECT_TRUE(kinds.contains(DisposeByDayKind) && kinds.contains(DisposeByWeekdayKind) &&
               kinds.contains(DisposeByFixedDateKind));
   EXPECT_TRUE(options.Locate(u"F_NAME"_s, Variant(DefaultDisposeOptionName)));
-  // Technician 04 began the rotation on its 4th day on April 1st: May 31st
-  // is the 1st day of a block, so June 1st to 4th are early, 5th and 6th rest.
-  ASSERT_TRUE(june.Rows().Locate(u"F_WORKID"_s, Variant(u"001-DA04"_s)));
-  EXPECT_EQ(june.Rows().FieldByName(u"F_LASTSCHEDULEID"_s)->AsString(), u"001-01"_s);
-  EXPECT_EQ(june.Rows().FieldByName(u"F_4"_s)->AsString(), u"001-01"_s);
-  EXPECT_TRUE(june.Rows().FieldByName(u"F_5"_s)->IsNull());
-  EXPECT_TRUE(june.Rows().FieldByName(u"F_6"_s)->IsNull());
-  EXPECT_EQ(june.Rows().FieldByName(u"F_7"_s)->AsString(), u"001-01"_s);
-  EXPECT_EQ(june.Rows().FieldByName(u"F_REMARK"_s)->AsString(), u"自动排班:按天数排"_s);
-  ASSERT_TRUE(june.Rows().Locate(u"F_WORKID"_s, Variant(u"001-DA08"_s)));
-  EXPECT_EQ(june.Rows().FieldByName(u"F_REMARK"_s)->AsString(), u"自动排班:按周几排"_s);
-  // In its last ten days the main window prepares July too.
-  EXPECT_EQ(ProcessWorkerDisposeByDate(TDateTime::EncodeDate(2024, 7, 4)), QString());
-  TRosterMonth july;
-  july.LoadBaseInfo(u"001"_s);
-  july.LoadWorkers(u"001"_s);
-  july.LoadDataSource(u"001"_s, TDateTime::EncodeDate(2024, 7, 1));
-  ASSERT_TRUE(july.Rows().Locate(u"F_WORKID"_s, Variant(u"001-DA04"_s)));
-  EXPECT_EQ(july.Rows().FieldByName(u"F_LASTSCHEDULEID"_s)->AsString(), u"001-01"_s);  // June 30th
+  TClientDataSet& rows = june.Rows();
+  QStringList rostered, resting;
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    const QString worker = rows.FieldByName(u"F_WORKID"_s)->AsString();
+    if (rows.FieldByName(u"F_REMARK"_s)->AsString().startsWith(u"自动排班"_s) ||
+        rows.FieldByName(u"F_24"_s)->AsString() == u"001-04"_s)
+      rostered << worker;
+    if (rows.FieldByName(u"F_24"_s)->AsString().isEmpty()) resting << worker;
+  }
+  EXPECT_EQ(rostered.size(), 11);
+  EXPECT_EQ(resting, QStringList{u"001-DA02"_s});
+  const struct {
+    const char* worker;
+    const char* day24;
+    const char* lastOfMay;
+  } days[] = {{"001-DA01", "001-04", "001-04"}, {"001-DA03", "001-01", "001-01"}, {"001-DA07", "001-01", "001-01"},
+              {"001-DA09", "001-02", "001-02"}};
+  for (const auto& d : days) {
+    SCOPED_TRACE(d.worker);
+    ASSERT_TRUE(rows.Locate(u"F_WORKID"_s, Variant(QString::fromLatin1(d.worker))));
+    EXPECT_EQ(rows.FieldByName(u"F_24"_s)->AsString(), QString::fromLatin1(d.day24));
+    EXPECT_EQ(rows.FieldByName(u"F_LASTSCHEDULEID"_s)->AsString(), QString::fromLatin1(d.lastOfMay));
+  }
+
+  // The demo ends with July; August is rostered by the engine from where
+  // July stops: technician 04 is on the 4th early day of a block on July
+  // 31st, so August 1st is early, the 2nd and 3rd rest, the 4th early.
+  EXPECT_EQ(ProcessWorkerDisposeByDate(TDateTime::EncodeDate(2024, 8, 1)), QString());
+  TRosterMonth august;
+  august.LoadBaseInfo(u"001"_s);
+  august.LoadWorkers(u"001"_s);
+  august.LoadDataSource(u"001"_s, TDateTime::EncodeDate(2024, 8, 1));
+  ASSERT_TRUE(august.Rows().Locate(u"F_WORKID"_s, Variant(u"001-DA04"_s)));
+  EXPECT_EQ(august.Rows().FieldByName(u"F_LASTSCHEDULEID"_s)->AsString(), u"001-01"_s);
+  EXPECT_EQ(august.Rows().FieldByName(u"F_1"_s)->AsString(), u"001-01"_s);
+  EXPECT_TRUE(august.Rows().FieldByName(u"F_2"_s)->IsNull());
+  EXPECT_TRUE(august.Rows().FieldByName(u"F_3"_s)->IsNull());
+  EXPECT_EQ(august.Rows().FieldByName(u"F_4"_s)->AsString(), u"001-01"_s);
+  EXPECT_EQ(august.Rows().FieldByName(u"F_REMARK"_s)->AsString(), u"自动排班:按天数排"_s);
+  ASSERT_TRUE(august.Rows().Locate(u"F_WORKID"_s, Variant(u"001-DA08"_s)));
+  EXPECT_EQ(august.Rows().FieldByName(u"F_REMARK"_s)->AsString(), u"自动排班:按周几排"_s);
+  EXPECT_TRUE(august.Rows().FieldByName(u"F_3"_s)->IsNull());  // a Saturday
 
   CdsDSSM = nullptr;
   CurrentShopID.clear();

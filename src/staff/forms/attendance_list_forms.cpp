@@ -65,6 +65,7 @@ QTableView* AttListGrid(QWidget* aOwner, TDataSetModel* aModel) {
   g->setSelectionMode(QAbstractItemView::SingleSelection);
   g->horizontalHeader()->setStretchLastSection(true);
   g->setModel(aModel);
+  KeepGridColumns(g, aModel);
   return g;
 }
 
@@ -504,10 +505,15 @@ TAttendanceHandcraftAddForm::TAttendanceHandcraftAddForm(QWidget* aOwner) : TAtt
   connect(bbtnEdit, &QPushButton::clicked, this, [this] { RunShowingFailure([this] { EditRow(); }); });
   connect(grid, &QTableView::doubleClicked, this, [this] { RunShowingFailure([this] { EditRow(); }); });
   connect(bbtnDelete, &QPushButton::clicked, this, [this] { RunShowingFailure([this] { DeleteRow(); }); });
-  connect(bbtnRefresh, &QPushButton::clicked, this, [this] { lblCount->setText(QStringLiteral("合计:%1").arg(FRows->RecordCount())); });
+  // The footer counts the rows of every load (also after an add, edit or delete).
+  const auto count = [this] { lblCount->setText(QStringLiteral("合计:%1").arg(FRows->Active() ? FRows->RecordCount() : 0)); };
+  connect(FModel, &QAbstractItemModel::modelReset, this, count);
   RunShowingFailure([this] { LoadData(); });
-  lblCount->setText(QStringLiteral("合计:%1").arg(FRows->Active() ? FRows->RecordCount() : 0));
+  count();
 }
+
+// The list closes with the base window: the footer no longer follows it.
+TAttendanceHandcraftAddForm::~TAttendanceHandcraftAddForm() { disconnect(FModel, nullptr, this, nullptr); }
 
 void TAttendanceHandcraftAddForm::AddRow() {
   if (!HasPopedom(242)) {
@@ -605,7 +611,9 @@ void TAttendanceHandcraftAddEdiTForm::SetAutoID(const QString& aAutoID) {
     FRow->EmptyDataSet();
     FRow->Append();
     FRow->FieldByName(QStringLiteral("F_ID"))->SetAsString(QString::number(FTmpAutoID));
-    FRow->FieldByName(QStringLiteral("F_DATETIME"))->SetAsDateTime(RoutineNow());
+    // Whole seconds, as the editor shows and the user types them.
+    const TDateTime now = RoutineNow();
+    FRow->FieldByName(QStringLiteral("F_DATETIME"))->SetAsDateTime(now.IncMilliSecond(-now.MilliSecond()));
     FRow->FieldByName(QStringLiteral("F_ISONDUTY"))->SetAsInteger(1);
     FRow->FieldByName(QStringLiteral("F_ISOUT"))->SetAsInteger(0);
     FRow->FieldByName(QStringLiteral("F_ISHANDCRAFT"))->SetAsInteger(1);

@@ -116,6 +116,7 @@ class TAttendanceHandcraftAddForm : public TAttendanceBrowseForm {
 
  public:
   explicit TAttendanceHandcraftAddForm(QWidget* aOwner = nullptr);
+  ~TAttendanceHandcraftAddForm() override;
   void AddRow();
   void EditRow();
   void DeleteRow();

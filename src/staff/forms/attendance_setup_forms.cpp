@@ -4,9 +4,12 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <set>
 
@@ -224,6 +227,12 @@ TScheduleForm::TScheduleForm(QWidget* aOwner)
     if (aEvent == deRecordChange || aEvent == deDataSetScroll) FollowType();
   });
   connect(cbbShop, &QComboBox::activated, this, [this] { Reload(); });
+  // Thirteen fields above the list: the rows close together, and the list
+  // keeps room for five shifts.
+  if (auto* form = qobject_cast<QFormLayout*>(gbEdit->layout())) form->setVerticalSpacing(2);
+  // (The header has no columns yet: it is counted as one more row.)
+  grid->setMinimumHeight(6 * grid->verticalHeader()->defaultSectionSize() + grid->horizontalScrollBar()->sizeHint().height() +
+                         2 * grid->frameWidth());
   Reload();
 }
 

@@ -114,6 +114,7 @@ TAttendanceForm::TAttendanceForm(QWidget* aOwner)
                       {QStringLiteral("F_STATE"), QStringLiteral("状态")},
                       {QStringLiteral("F_REMARK"), QStringLiteral("备注")}});
   grid->setModel(FModel);
+  KeepGridColumns(grid, FModel);
   root->addWidget(grid, 1);
 
   FWatch = new TKeyboardWedgeWatch(edtCardID, SystemParameter.ReadCardWaitMillisecond);
