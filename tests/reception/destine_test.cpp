@@ -297,6 +297,19 @@ TEST_F(DestineBookTest, TwoTechniciansSavedEditedCancelled) {
   book.SetDestinePageType(int(Destine::TPage::Cancelled));
   EXPECT_TRUE(book.cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(id)));
   EXPECT_FALSE(book.CancelCurrent());  // not open: nothing
+
+  // Completed meanwhile on another workstation: the cancel is refused and
+  // the reservation stays completed.
+  const QString done = SaveNew(book, QStringLiteral(u"已到客人"), start, QString());
+  book.LoadDestineList();
+  book.SetDestinePageType(int(Destine::TPage::Normal));
+  ASSERT_TRUE(book.cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(done)));
+  Sql(QStringLiteral("UPDATE T_DESTINE SET F_STATE = '完成' WHERE F_ID = '%1'").arg(done));
+  FAnswerer.Clear();
+  FAnswerer.Answer(ID::YES).Answer(ID::OK);
+  EXPECT_FALSE(book.CancelCurrent());
+  EXPECT_EQ(FAnswerer.Texts().value(1), QStringLiteral(u"取消预定失败!请检查!预约[%1]不存在或已不是正常状态").arg(done));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_DESTINE WHERE F_ID = '%1'").arg(done)), QStringLiteral(u"完成"));
 }
 
 TEST_F(DestineBookTest, DelayAndCompletionIntoABill) {
