@@ -112,6 +112,8 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   pgcEntry->setObjectName(QStringLiteral("pgcEntry"));
   auto* entry = new QWidget(pgcEntry);
   auto* form = new QFormLayout(entry);
+  // Each caption beside its box, the rows no taller than their boxes.
+  form->setRowWrapPolicy(QFormLayout::DontWrapRows);
   edtTelephone = FormEdit(entry, "edtTelephone");
   lblTelCount = new QLabel(QStringLiteral("0"), entry);
   auto* telRow = new QHBoxLayout;
@@ -120,6 +122,7 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   form->addRow(QStringLiteral(u"来电号码"), telRow);
   edtSureTel = FormEdit(entry, "edtSureTel");
   lblSureTelCount = new QLabel(QStringLiteral("0"), entry);
+  for (QLabel* count : {lblTelCount, lblSureTelCount}) count->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* sureRow = new QHBoxLayout;
   sureRow->addWidget(edtSureTel);
   sureRow->addWidget(lblSureTelCount);

@@ -532,6 +532,8 @@ TEST_F(DestineBookTest, PanelFollowsTheListsCommandsAndTheListReadsWhole) {
     form.SetID(QString());
     form.show();
     QApplication::processEvents();
+    // The telephone boxes stand beside their captions, one row each.
+    EXPECT_LT(form.edtSureTel->y() - form.edtTelephone->y(), 2 * form.edtTelephone->height());
     const QAbstractItemModel* m = form.grdList->model();
     ASSERT_GT(m->rowCount(), 0);
     for (int c = 0; c < m->columnCount(); ++c) {
