@@ -494,6 +494,22 @@ bool TDestineBook::DelayCurrent(TDateTime aNewStart) {
   PushWeChat(worker, BookText(cdsOneDayDestine, "F_NAME"), BookText(cdsOneDayDestine, "F_SureTel"), aNewStart.toDateTimeString(),
              QStringLiteral(u"延时预约"));
   FilterDestineList();
+  // The entry panel editing it reads the delayed row again and keeps what
+  // was typed into it: its save then neither undoes the delay nor fails.
+  if (!FID.isEmpty() && FID == id && IsEditing()) {
+    cdsDestine.CheckBrowseMode();
+    std::vector<std::pair<QString, Variant>> typed;
+    for (TField* f : cdsDestine.FieldList())
+      if (f->FieldName() != u"F_STARTDATETIME" && f->FieldName() != u"F_ENDDATETIME")
+        typed.emplace_back(f->FieldName(), f->AsVariant());
+    BookLoad(cdsDestine, TDestineRuleClient().GetByID(id));
+    if (IsEditing()) {
+      cdsDestine.Edit();
+      for (const auto& [name, value] : typed)
+        if (TField* f = cdsDestine.FindField(name); f && f->AsVariant() != value) f->SetAsVariant(value);
+      cdsDestine.Post();
+    }
+  }
   return true;
 }
 
@@ -539,6 +555,12 @@ bool TDestineBook::CancelCurrent() {
   cdsOneDayDestine.MergeChangeLog();
   if (cdsOneDayDestine.BookmarkValid(here)) cdsOneDayDestine.GotoBookmark(here);
   FilterDestineList();
+  // A cancelled reservation is no longer edited: the panel takes a new one.
+  if (!FID.isEmpty() && FID == id) {
+    RoomPreset.clear();
+    cdsMembers.Close();
+    SetID(QString());
+  }
   RefreshWorkerDestineState();
   TWexoBackgroundWorker::Schedule(1005);
   return true;

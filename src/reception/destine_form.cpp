@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,8 +15,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -109,6 +112,8 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   pgcEntry->setObjectName(QStringLiteral("pgcEntry"));
   auto* entry = new QWidget(pgcEntry);
   auto* form = new QFormLayout(entry);
+  // Each caption beside its box, the rows no taller than their boxes.
+  form->setRowWrapPolicy(QFormLayout::DontWrapRows);
   edtTelephone = FormEdit(entry, "edtTelephone");
   lblTelCount = new QLabel(QStringLiteral("0"), entry);
   auto* telRow = new QHBoxLayout;
@@ -117,6 +122,7 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   form->addRow(QStringLiteral(u"来电号码"), telRow);
   edtSureTel = FormEdit(entry, "edtSureTel");
   lblSureTelCount = new QLabel(QStringLiteral("0"), entry);
+  for (QLabel* count : {lblTelCount, lblSureTelCount}) count->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* sureRow = new QHBoxLayout;
   sureRow->addWidget(edtSureTel);
   sureRow->addWidget(lblSureTelCount);
@@ -297,12 +303,34 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   split->setStretchFactor(1, 2);
   right->setStretchFactor(1, 1);
 
-  // Rooms that may be reserved.
-  cbRoom->addItem(QString(), QString());
-  for (int r = 0; FBook->cdsDestineRoom.Active() && r < FBook->cdsDestineRoom.RecordCount(); ++r) {
+  // Rooms that may be reserved: the drop-down lists each with its state;
+  // the box shows the room, its data is the room's id.
+  {
+    auto* model = new QStandardItemModel(0, 2, cbRoom);
+    model->setHorizontalHeaderLabels({QStringLiteral(u"房间"), QStringLiteral(u"状态")});
+    const auto addRoom = [model](const QString& shown, const QString& id, const QString& state) {
+      auto* room = new QStandardItem(shown);
+      room->setData(id, Qt::UserRole);
+      model->appendRow({room, new QStandardItem(state)});
+    };
+    addRoom(QString(), QString(), QString());
     TClientDataSet& rooms = FBook->cdsDestineRoom;
-    cbRoom->addItem(rooms.ValueAt(r, rooms.FieldByName(QStringLiteral("F_SHOWID"))->Index()).toString(),
-                    rooms.ValueAt(r, rooms.FieldByName(QStringLiteral("F_ID"))->Index()).toString());
+    TField* state = rooms.Active() ? rooms.FindField(QStringLiteral("F_STATE")) : nullptr;
+    for (int r = 0; rooms.Active() && r < rooms.RecordCount(); ++r)
+      addRoom(rooms.ValueAt(r, rooms.FieldByName(QStringLiteral("F_SHOWID"))->Index()).toString(),
+              rooms.ValueAt(r, rooms.FieldByName(QStringLiteral("F_ID"))->Index()).toString(),
+              state ? rooms.ValueAt(r, state->Index()).toString() : QString());
+    auto* view = new QTableView(cbRoom);
+    view->setObjectName(QStringLiteral("cbRoomView"));
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setShowGrid(false);
+    cbRoom->setModel(model);
+    cbRoom->setView(view);
+    cbRoom->setModelColumn(0);
+    view->setMinimumWidth(160);
   }
 
   connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
@@ -345,7 +373,13 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   });
   connect(mniDelay, &QAction::triggered, this, [this] { OpenTimePanel(true); });
   connect(mniCancel, &QAction::triggered, this, [this] {
+    const QString edited = FBook->ID();
     if (!FBook->CancelCurrent()) return;
+    if (FBook->ID() != edited) {
+      // The reservation in the panel was the one cancelled.
+      edtWorker->clear();
+      ShowDestine();
+    }
     RefreshList();
     RefreshBoards();
   });
@@ -413,9 +447,10 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   holder->setParent(this);
   FBook->LoadDestineList();
   RefreshList();
-  // The times and numbers read whole; a stored layout keeps its widths.
-  grdList->resizeColumnsToContents();
+  // A stored layout keeps its places and the widths it gave, but no column
+  // narrower than its contents: the times and numbers read whole.
   FListLayout.Apply(grdList, grdList->Model());
+  FitListColumns();
   pgcBoards->setVisible(FBoards->IsUseWorkerQueue);
   // Enter moves on; Esc goes back to the telephone box.
   SetEnterMovesOn();
@@ -614,8 +649,18 @@ void TDestineForm::LoadList() {
   RefreshList();
 }
 
+void TDestineForm::FitListColumns() {
+  QHeaderView* header = grdList->horizontalHeader();
+  for (int col = 0; col < header->count(); ++col) {
+    if (header->isSectionHidden(col)) continue;
+    const int need = std::min(std::max(header->sectionSizeHint(col), static_cast<QAbstractItemView*>(grdList)->sizeHintForColumn(col)), 320);
+    if (header->sectionSize(col) < need) header->resizeSection(col, need);
+  }
+}
+
 void TDestineForm::RefreshList() {
   FBook->FilterDestineList();
+  FitListColumns();
   lblTotal->setText(QStringLiteral(u"合计:%1").arg(FBook->cdsOneDayDestine.Active() ? FBook->cdsOneDayDestine.RecordCount() : 0));
 }
 
@@ -662,10 +707,12 @@ void TDestineForm::ConfirmTimePanel() {
   const QDate d = dtpTimeDate->date();
   const TDateTime start = TDateTime::EncodeDateTime(d.year(), d.month(), d.day(), hour, minute, 0, 0);
   if (FDelay) {
+    TakeEntries();
     if (!FBook->DelayCurrent(start)) return;
     FDelay = false;
     tabPages->setEnabled(true);
     pnlTime->hide();
+    ShowDestine();
     RefreshList();
     RefreshBoards();
     return;

@@ -97,6 +97,8 @@ class TDestineForm : public TBaseForm {
   void ShowDestine();
   void TakeEntries();
   void RefreshList();
+  // Widens the list's columns that are narrower than their contents.
+  void FitListColumns();
   void Hint(const QString& aText);
   void DrawBoards();
   TDestineBook* FBook;  // in a child made last, so it goes after the grids

@@ -36,6 +36,7 @@
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/lock_form.h"
 #include "foundation/shared/shared_routines.h"
+#include "foundation/shared/system_parameter_loader.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_logger.h"
@@ -579,6 +580,20 @@ void TRoomBoardForm::LoadDataSource() {
   data.IsRoomCall = IsRoomCall;
   data.ShowsOwnShop = FCurShopId == ThisShopID;
   data.Shop = ShopParameterCopy();
+  // Another shop's rooms and queue go by that shop's parameters.
+  if (!data.ShowsOwnShop && !ThisShopID.isEmpty()) {
+    try {
+      if (FShownShopParameterID != ThisShopID) {
+        FShownShopParameter = ReadShopParameter(ThisShopID);
+        FShownShopParameterID = ThisShopID;
+      }
+      data.Shop = FShownShopParameter;
+    } catch (const std::exception& e) {
+      TWexoLogger::Error(QStringLiteral("ReadShopParameter: ") + QString::fromUtf8(e.what()));
+    }
+  } else {
+    FShownShopParameterID.clear();  // read again when picked again
+  }
   data.MarkOptions.Now = RoutineNow();
   data.MarkOptions.ListsHandBrands = !ListsRooms();
   data.MarkOptions.IsShowWaitNamedID = IsShowWaitNamedID;

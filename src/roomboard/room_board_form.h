@@ -109,6 +109,9 @@ class TRoomBoardForm : public TBaseForm {
   bool IsShowStateHintForm = false;
   bool IsShowWaitNamedID = false;
   QString ThisShopID, FCurShopId;
+  // The parameters of the other shop shown (read once per shop picked).
+  QString FShownShopParameterID;
+  TShopWorkerQueueParameter FShownShopParameter;
   QString FormatDefaultTeaTypeForSql, FormatDefaultGoodsForSql, MinisterCostHeadShipIds;
   QString SelectJoinID;
   int FCurrentSelectIndex = -1;

@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include "checkout/open_bill.h"
@@ -296,6 +297,19 @@ TEST_F(DestineBookTest, TwoTechniciansSavedEditedCancelled) {
   book.SetDestinePageType(int(Destine::TPage::Cancelled));
   EXPECT_TRUE(book.cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(id)));
   EXPECT_FALSE(book.CancelCurrent());  // not open: nothing
+
+  // Completed meanwhile on another workstation: the cancel is refused and
+  // the reservation stays completed.
+  const QString done = SaveNew(book, QStringLiteral(u"已到客人"), start, QString());
+  book.LoadDestineList();
+  book.SetDestinePageType(int(Destine::TPage::Normal));
+  ASSERT_TRUE(book.cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(done)));
+  Sql(QStringLiteral("UPDATE T_DESTINE SET F_STATE = '完成' WHERE F_ID = '%1'").arg(done));
+  FAnswerer.Clear();
+  FAnswerer.Answer(ID::YES).Answer(ID::OK);
+  EXPECT_FALSE(book.CancelCurrent());
+  EXPECT_EQ(FAnswerer.Texts().value(1), QStringLiteral(u"取消预定失败!请检查!预约[%1]不存在或已不是正常状态").arg(done));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_DESTINE WHERE F_ID = '%1'").arg(done)), QStringLiteral(u"完成"));
 }
 
 TEST_F(DestineBookTest, DelayAndCompletionIntoABill) {
@@ -491,6 +505,104 @@ TEST_F(DestineBookTest, WindowEntersAndListsAReservation) {
 }  // namespace
 
 namespace {
+
+// The entry panel follows the list's commands on the reservation it edits:
+// a delay shows (and a save keeps) the new time, a cancellation leaves the
+// panel with a new reservation. The room drop-down lists each room's state;
+// a stored list layout with narrow columns still shows the times whole.
+TEST_F(DestineBookTest, PanelFollowsTheListsCommandsAndTheListReadsWhole) {
+  const TDateTime start = TDateTime::Now().IncMinute(60);
+  {
+    TDestineBook book;
+    SaveNew(book, QStringLiteral(u"列表客人"), start, QString());
+  }
+  // A layout stored with every column 12 pixels wide.
+  QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
+  const QString layout = WexoAppPath() + QStringLiteral("GridIni/DestineFromView.Ini");
+  {
+    QFile f(layout);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    int i = 0;
+    for (const char* field : {"F_ID", "F_ShowWORKERID", "F_CLIENTID", "F_NAME", "F_SureTel", "F_STARTDATETIME",
+                              "F_ENDDATETIME", "F_ROOMSHOWID", "F_REMARK"})
+      f.write(QStringLiteral("[%1]\nIndex=%2\nWidth=12\nVisible=1\n").arg(QLatin1String(field)).arg(i++).toLatin1());
+  }
+  {
+    TDestineForm form;
+    form.SetID(QString());
+    form.show();
+    QApplication::processEvents();
+    // The telephone boxes stand beside their captions, one row each.
+    EXPECT_LT(form.edtSureTel->y() - form.edtTelephone->y(), 2 * form.edtTelephone->height());
+    const QAbstractItemModel* m = form.grdList->model();
+    ASSERT_GT(m->rowCount(), 0);
+    for (int c = 0; c < m->columnCount(); ++c) {
+      if (form.grdList->isColumnHidden(c)) continue;
+      const QString head = m->headerData(c, Qt::Horizontal).toString();
+      EXPECT_GT(form.grdList->columnWidth(c), 12) << head.toStdString();
+      if (head != QStringLiteral(u"预定时间")) continue;
+      const QString shown = m->data(m->index(0, c)).toString();
+      EXPECT_GE(form.grdList->columnWidth(c), form.grdList->fontMetrics().horizontalAdvance(shown)) << shown.toStdString();
+    }
+
+    // The room drop-down: 房间 and 状态 of every room.
+    QAbstractItemModel* rooms = form.cbRoom->model();
+    ASSERT_EQ(rooms->columnCount(), 2);
+    EXPECT_EQ(rooms->headerData(0, Qt::Horizontal).toString(), QStringLiteral(u"房间"));
+    EXPECT_EQ(rooms->headerData(1, Qt::Horizontal).toString(), QStringLiteral(u"状态"));
+    const int r101 = form.cbRoom->findData(QStringLiteral("001-R101"));
+    ASSERT_GT(r101, 0);
+    EXPECT_EQ(rooms->index(r101, 0).data().toString(), QStringLiteral("101"));
+    EXPECT_EQ(rooms->index(r101, 1).data().toString(),
+              One(QStringLiteral("SELECT F_STATE FROM T_ROOM WHERE F_ID = '001-R101'")));
+    EXPECT_FALSE(rooms->index(r101, 1).data().toString().isEmpty());
+    form.hide();
+  }
+  TDestineForm form;
+  form.SetID(QString());
+  form.Book().ListWindow = {start.IncHour(-1), start.IncHour(1)};
+  const QString id = SaveNew(form.Book(), QStringLiteral(u"面板客人"), start, QStringLiteral("09"));
+  form.SetDestinePageType(int(Destine::TPage::Normal));
+  ASSERT_TRUE(form.Book().cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(id)));
+  form.RowDoubleClicked();
+  ASSERT_EQ(form.Book().ID(), id);
+  EXPECT_EQ(form.edtName->text(), QStringLiteral(u"面板客人"));
+
+  // Delayed from the list while the panel edits it: the panel shows the
+  // new time, and its save (with a changed remark) keeps it.
+  const TDateTime later = start.IncMinute(15);
+  form.mmoRemark->setPlainText(QStringLiteral(u"靠窗"));
+  ASSERT_TRUE(form.Book().cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(id)));
+  form.OpenTimePanel(true);
+  form.dtpTimeDate->setDate(later.toQDate());
+  form.cbHour->setCurrentText(later.FormatDateTime(QStringLiteral("hh")));
+  form.cbMinute->setCurrentText(later.FormatDateTime(QStringLiteral("nn")));
+  FAnswerer.Answer(ID::YES);
+  form.ConfirmTimePanel();
+  ASSERT_TRUE(form.pnlTime->isHidden()) << FAnswerer.Texts().join(u'|').toStdString();
+  const QString laterText = later.toQDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+  EXPECT_EQ(form.edtStart->text(), laterText);
+  EXPECT_EQ(form.mmoRemark->toPlainText(), QStringLiteral(u"靠窗"));
+  FAnswerer.Clear();
+  form.btnSave->click();
+  EXPECT_TRUE(FAnswerer.Texts().isEmpty()) << FAnswerer.Texts().join(u'|').toStdString();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_STARTDATETIME FROM T_DESTINE WHERE F_ID = '%1'").arg(id)).left(16),
+            later.toDateTimeString().left(16));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_REMARK FROM T_DESTINE WHERE F_ID = '%1'").arg(id)), QStringLiteral(u"靠窗"));
+
+  // Cancelled from the list: the panel holds a new reservation, no longer it.
+  ASSERT_TRUE(form.Book().cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(id)));
+  FAnswerer.Clear();
+  FAnswerer.Answer(ID::YES);
+  form.mniCancel->trigger();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_DESTINE WHERE F_ID = '%1'").arg(id)), QStringLiteral(u"取消"));
+  EXPECT_TRUE(form.Book().ID().isEmpty());
+  EXPECT_NE(form.Book().cdsDestine.FieldByName(QStringLiteral("F_ID"))->AsString(), id);
+  EXPECT_EQ(form.Book().cdsDestine.FieldByName(QStringLiteral("F_STATE"))->AsString(), Destine::StateNormal);
+  EXPECT_TRUE(form.edtName->text().isEmpty());
+  EXPECT_TRUE(form.edtWorker->text().isEmpty());
+  QFile::remove(layout);
+}
 
 // Online reservations: processing makes the bill with its prepayment rows,
 // marks the reservation processed and uses its coupon at the pay gateway

@@ -186,6 +186,33 @@ TEST_F(BoardWindowTest, AnotherShopShowsItsOwnRooms) {
   EXPECT_EQ(Tile(board, QStringLiteral("101")).State, QStringLiteral("使用中"));
 }
 
+// The queue panel of another shop goes by that shop's queue settings, and
+// by this workstation's again when its own shop is picked.
+TEST_F(BoardWindowTest, AnotherShopsQueueGoesByItsSettings) {
+  const int own = ShopParameter.WorkerQueueType, other = own == 1 ? 0 : 1;
+  Sql(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '%1' WHERE F_SHOPID = '002' AND F_ID = 'WorkerQueueType';"
+                     "UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_SHOPID = '002' AND F_ID = 'DrawWokerModel'")
+          .arg(other));
+  ASSERT_EQ(One(QStringLiteral("SELECT F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_SHOPID = '002' AND F_ID = 'DrawWokerModel'")),
+            QStringLiteral("1"));
+  DefaultShopList = QStringLiteral("'001','002'");
+  TGetLocalDataForm().GetData();
+  TRoomBoardForm* board = OpenRoomStateBoard(nullptr, true);
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(Settled(board, 20));
+  EXPECT_EQ(board->Data().Shop.WorkerQueueType, own);
+  board->cxdblcehShop->setCurrentIndex(board->cxdblcehShop->findData(QStringLiteral("002")));
+  ASSERT_TRUE(Settled(board, 6));
+  EXPECT_EQ(board->Data().Shop.WorkerQueueType, other);
+  EXPECT_EQ(board->Data().Shop.DrawWokerModel, 1);
+  EXPECT_EQ(ShopParameter.WorkerQueueType, own);  // this workstation's stay
+  board->cxdblcehShop->setCurrentIndex(board->cxdblcehShop->findData(QStringLiteral("001")));
+  ASSERT_TRUE(Settled(board, 20));
+  EXPECT_EQ(board->Data().Shop.WorkerQueueType, own);
+  Sql(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '0' WHERE F_SHOPID = '002' AND F_ID IN "
+                     "('WorkerQueueType', 'DrawWokerModel')"));
+}
+
 TEST_F(BoardWindowTest, RightTwentySevenIsTested) {
   UserPopedom[26] = u'0';
   TDialogAnswerer answerer;

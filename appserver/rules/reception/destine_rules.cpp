@@ -97,8 +97,12 @@ bool srv::TDestineRule::UpdateState(const QString& aID, const QString& aState, Q
     QSqlQuery q = aState == QStringLiteral(u"正常")
                       ? Db().Exec(QStringLiteral("UPDATE T_DESTINE SET F_STATE = ?, F_RECEIVEID = NULL WHERE F_ID = ?"),
                                   {QVariant(aState), QVariant(id)})
-                      : Db().Exec(QStringLiteral("UPDATE T_DESTINE SET F_STATE = ? WHERE F_ID = ?"), {QVariant(aState), QVariant(id)});
-    if (q.numRowsAffected() <= 0) throw ESaveRefusal(1, QStringLiteral(u"预约[%1]不存在").arg(id));
+                      // Only an open reservation is cancelled: a completed one keeps its bill.
+                      : Db().Exec(QStringLiteral("UPDATE T_DESTINE SET F_STATE = ? WHERE F_ID = ? AND F_STATE = ?"),
+                                  {QVariant(aState), QVariant(id), QVariant(QStringLiteral(u"正常"))});
+    if (q.numRowsAffected() <= 0)
+      throw ESaveRefusal(1, aState == QStringLiteral(u"正常") ? QStringLiteral(u"预约[%1]不存在").arg(id)
+                                                             : QStringLiteral(u"预约[%1]不存在或已不是正常状态").arg(id));
   };
   steps.broadcast = QStringLiteral("1");
   int errors = 0;

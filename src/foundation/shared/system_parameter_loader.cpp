@@ -89,7 +89,7 @@ TClientDataSet* Module(TCdsDSSM* dssm, TClientDataSet* (TCdsDSSM::*ds)() const) 
 
 }  // namespace
 
-TClientDataSet* TParameterLookup::DataSet() const { return Module(FCdsDSSM, FDataSet); }
+TClientDataSet* TParameterLookup::DataSet() const { return FRows ? FRows : Module(FCdsDSSM, FDataSet); }
 bool TParameterLookup::GetBooleanByID(const QString& aID) { return ParameterAsBoolean(ValueText(DataSet(), aID)); }
 int TParameterLookup::GetIntegerByID(const QString& aID) { return ParameterAsInteger(ValueText(DataSet(), aID)); }
 Currency TParameterLookup::GetFloatByID(const QString& aID) { return ParameterAsMoney(ValueText(DataSet(), aID)); }
@@ -130,4 +130,24 @@ void LoadShopParameter(const QString& aShopID) {
   for (const auto& f : ShopParameterFields()) Fill(lookup, f, next, errors);
   ReplaceShopParameter(std::move(next));
   SaveErrorList(QStringLiteral("ShopParameterError.Log"), errors);
+}
+
+namespace {
+class TShopParameterRows : public TParameterLookup {
+ public:
+  explicit TShopParameterRows(TClientDataSet* aRows) : TParameterLookup(aRows) {}
+};
+}  // namespace
+
+TShopWorkerQueueParameter ReadShopParameter(const QString& aShopID) {
+  TClientDataSet rows;
+  {
+    TWorkerQueueParameterRuleClient client;
+    rows.SetData(client.GetByShopID(aShopID));
+  }
+  TShopParameterRows lookup(&rows);
+  TShopWorkerQueueParameter shop;
+  QStringList errors;
+  for (const auto& f : ShopParameterFields()) Fill(lookup, f, shop, errors);
+  return shop;
 }

@@ -30,11 +30,13 @@ class TParameterLookup {
  protected:
   using TDataSetMember = TClientDataSet* (TCdsDSSM::*)() const;
   TParameterLookup(TCdsDSSM* aCdsDSSM, TDataSetMember aDataSet) : FCdsDSSM(aCdsDSSM), FDataSet(aDataSet) {}
+  explicit TParameterLookup(TClientDataSet* aRows) : FCdsDSSM(nullptr), FDataSet(nullptr), FRows(aRows) {}
 
  private:
   TClientDataSet* DataSet() const;
   TCdsDSSM* FCdsDSSM;  // not owned
   TDataSetMember FDataSet;
+  TClientDataSet* FRows = nullptr;  // rows of its own, not owned
 };
 
 // Lookups over CdsDSSM->cdsSystem().
@@ -60,3 +62,8 @@ void LoadSystemParameter();
 // CdsDSSM->cdsWorkerQueueParameter() and ShopParameter, with the list in
 // LocalData/ShopParameterError.Log.
 void LoadShopParameter(const QString& aShopID);
+struct TShopWorkerQueueParameter;
+// The parameters of shop aShopID as a record of their own, for a window
+// that shows another shop; ShopParameter and the shared dataset stay as
+// they are. A failing fetch raises.
+TShopWorkerQueueParameter ReadShopParameter(const QString& aShopID);
