@@ -75,7 +75,11 @@ class TCashFormCashierHost : public TCashierHost {
   }
   bool AppendAndSaveReceive(const QString& aRoomID, const QString& aHandBrandID, const QString& aStartTime,
                             QString& oReceiveID, const QString& aJoinID) override {
-    return EnsureCashForm().Bill().AppendAndSaveReceive(aRoomID, aHandBrandID, aStartTime, oReceiveID, aJoinID);
+    TCashForm& form = EnsureCashForm();
+    // Opened for another window (quick opening, a transfer's new bill): a
+    // hidden cashier stays hidden, also after its first new bill.
+    if (!form.isVisible()) form.SetIsShowForm(false);
+    return form.Bill().AppendAndSaveReceive(aRoomID, aHandBrandID, aStartTime, oReceiveID, aJoinID);
   }
   void ClearPayOrder() override {
     if (CashForm) CashForm->State().FPayOrderID.clear();

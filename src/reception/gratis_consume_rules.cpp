@@ -1,5 +1,6 @@
 #include "reception/gratis_consume_rules.h"
 
+#include "foundation/shared/common_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "serverlink/dssm_fields.h"
@@ -40,6 +41,7 @@ TGratisConsumeEdit::TGratisConsumeEdit()
       FTeaBills(std::make_unique<TClientDataSet>(QStringLiteral("cdsTeaBill"))) {
   DefineItems(FItems.get());
   DefineTeaBills(FTeaBills.get());
+  ShowGoodsCaptions();
 }
 
 TGratisConsumeEdit::~TGratisConsumeEdit() = default;
@@ -56,9 +58,23 @@ void TGratisConsumeEdit::Load(const QString& aReceiveID, const QByteArray& aItem
   } else {
     FTeaBills->SetDataPacket(aTeaBills);
   }
+  ShowGoodsCaptions();
 }
 
 bool TGratisConsumeEdit::IsUnsaved(const QString& aID) { return aID < QStringLiteral("0"); }
+
+QString TGratisConsumeEdit::GoodsCaption(const QString& aGoodsID) {
+  if (aGoodsID.isEmpty()) return QString();
+  const QString show = GetGoodsShowID(aGoodsID);
+  return (show.isEmpty() ? aGoodsID : show) + u'-' + GetGoodsName(aGoodsID);
+}
+
+void TGratisConsumeEdit::ShowGoodsCaptions() {
+  if (TField* goods = FItems->FindField(QStringLiteral("F_GOODSID")))
+    goods->OnGetText = [](TField* aSender, QString& aText, bool aDisplay) {
+      aText = aDisplay ? GoodsCaption(aSender->AsString()) : aSender->AsString();
+    };
+}
 
 void TGratisConsumeEdit::AddGoods(const TGoods& aGoods, bool aAppend, bool aUseTeaBill,
                                   const std::function<QString()>& aNewTeaBillID, const QString& aRoomArea,

@@ -46,6 +46,11 @@ class TGratisConsumeEdit {
   // otherwise cancels its pending edit. True when deleted.
   bool DeleteCurrent(bool aMayDeleteSaved);
   static bool IsUnsaved(const QString& aID);
+  // The item as the grid shows it: display number (the id when the goods
+  // is not listed) + "-" + name.
+  static QString GoodsCaption(const QString& aGoodsID);
+  // The grid's texts: F_GOODSID shown as its caption.
+  void ShowGoodsCaptions();
 
   // What a save would send: null deltas when nothing changed.
   bool HasChanges(bool aUseTeaBill) const;

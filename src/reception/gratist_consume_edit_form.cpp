@@ -32,6 +32,7 @@
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "reception/gratis_consume_rules.h"
+#include "reception/reception_grid.h"
 #include "reception/reception_messages.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/dssm_fields.h"
@@ -166,6 +167,11 @@ TGratistConsumeEdiTForm::TGratistConsumeEdiTForm(TBillSession& aBill, QWidget* a
   FItemsModel->SetDataSet(FEdit->Items());
   grdItems->setModel(FItemsModel);
   new TDataSetSelectionSync(grdItems, FItemsModel);
+  // Lines not saved yet are green.
+  SetGridRowColor(grdItems, FItemsModel, [](TClientDataSet* ds, int row) {
+    TField* id = ds->FindField(QStringLiteral("F_ID"));
+    return id && TGratisConsumeEdit::IsUnsaved(ds->ValueAt(row, id->Index()).toString(true)) ? 0xC0DCC0 : -1;
+  });
 }
 
 TGratistConsumeEdiTForm::~TGratistConsumeEdiTForm() {

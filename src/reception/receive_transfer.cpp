@@ -101,6 +101,7 @@ TReceiveTransfer::TReceiveTransfer(TBillSession& aBill)
   FChoice->CreateDataSet();
   ApplyReceptionCaptions(FChoice.get());
   FChoice->FieldByName(QStringLiteral("F_ID"))->SetDisplayLabel(QStringLiteral("消费编号"));
+  FChoice->FieldByName(QStringLiteral("F_AMOUNT"))->SetDisplayLabel(QStringLiteral("数量"));
   for (const TCol& c : {TCol{"F_ID", ftString}, {"F_SHOPID", ftString}, {"F_DATETIME", ftDateTime},
                         {"F_CONSUMEID", ftString}, {"F_OLDRECEIVEID", ftString}, {"F_NEWRECEIVEID", ftString},
                         {"F_TYPE", ftString}, {"F_USERNAME", ftString}, {"F_REMARK", ftString}})
@@ -463,6 +464,8 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
       }
       const QString lineID = TransferT(FChoice.get(), "F_ID");
       QString priced;
+      // The line's own sum, as re-priced when it was a running room charge.
+      Currency sum = TransferF(FChoice.get(), "F_GATHERINGSUM")->AsCurrency();
       if (FLines->Locate(QStringLiteral("F_ID"), Variant(lineID))) {
         const QString goods = TransferT(FLines.get(), "F_GOODSID");
         const bool running = !HasEnd(FLines.get());
@@ -505,6 +508,7 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
         if (SystemParameter.IsRoomCost && TransferF(FLines.get(), "F_ISROOMCOST")->AsInteger() == 1 && running &&
             TransferT(FLines.get(), "F_TURNREMARK").isEmpty() && !RePriceRoomCharge(FLines.get()))
           priced = QStringLiteral(" (房费未重新计价)");
+        sum = TransferF(FLines.get(), "F_GATHERINGSUM")->AsCurrency();
         FLines->Edit();
         TransferF(FLines.get(), "F_RECEIVEID")->SetAsString(target);
         TransferF(FLines.get(), "F_TURNREMARK")->SetAsString(turnNote);
@@ -527,7 +531,7 @@ TReceiveTransfer::TResult TReceiveTransfer::Transfer(const TOptions& aOptions) {
         changed = true;
       }
       billSummary << u'[' + TransferT(FChoice.get(), "F_GOODSNAME") + QStringLiteral("  ￥") +
-                         (TransferF(FChoice.get(), "F_PRICE")->AsCurrency() * TransferF(FChoice.get(), "F_AMOUNT")->AsCurrency()).toFixed(2) +
+                         sum.toFixed(2) +
                          priced + u']';
     }
     if (billSummary.isEmpty()) continue;

@@ -101,6 +101,26 @@ TEST_F(ReceptionDialogTest, AQuicklyOpenedBillShowsTheDialog) {
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
 }
 
+// Bills opened for another window one after the other (quick opening)
+// leave a hidden cashier hidden, the second as the first.
+TEST_F(ReceptionDialogTest, QuicklyOpenedBillsKeepTheCashierHidden) {
+  TDialogAnswerer answers;
+  TCashierHost* cashier = FindService<TCashierHost>();
+  ASSERT_TRUE(cashier);
+  TCashForm& form = EnsureCashForm();
+  ASSERT_FALSE(form.isVisible());
+  QStringList ids;
+  for (const char* room : {"001-R110", "001-R205"}) {
+    QString id;
+    ASSERT_TRUE(cashier->AppendAndSaveReceive(QString::fromLatin1(room), QString(), QString(), id, QString()));
+    EXPECT_FALSE(form.isVisible()) << room;
+    ids << id;
+  }
+  EXPECT_NE(ids[0], ids[1]);
+  EXPECT_EQ(Stored(ids[1], "F_ROOMID"), QStringLiteral("001-R205"));
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+}
+
 // "不显示" turns the cashier's option off and keeps it so; the next new
 // bill opens without the dialog.
 TEST_F(ReceptionDialogTest, NotShownTurnsTheOptionOff) {

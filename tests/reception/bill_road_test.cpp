@@ -325,6 +325,8 @@ TEST_F(BillRoadTest, TransferWritesItsUploadLogAndCleaning) {
   ASSERT_EQ(OpenTestBill(QStringLiteral("S-U2"), QStringLiteral("001-R109"), QString(),
                          {{QStringLiteral("S-U2-L1"), QStringLiteral("D004"), QString()}}).first, 0);
   Sql(QStringLiteral("DELETE FROM T_DATAUPLOADLOG; DELETE FROM T_DEPURATE WHERE F_ROOMID = '001-R108'"));
+  // A discounted line: the question names the sum the guest owes for it.
+  Sql(QStringLiteral("UPDATE T_CONSUME SET F_PRICE = 158, F_AMOUNT = 2, F_REBATE = 80, F_GATHERINGSUM = 252.8 WHERE F_ID = 'S-U1-L1'"));
   SystemParameter.IsDataUpLoad = true;
   ShopParameter.IsDepurate = true;
   answers.Answer(ID::YES).Answer(ID::OK);
@@ -339,6 +341,9 @@ TEST_F(BillRoadTest, TransferWritesItsUploadLogAndCleaning) {
   SystemParameter.IsDataUpLoad = false;
   ShopParameter.IsDepurate = false;
   ASSERT_EQ(result, TReceiveTransfer::TResult::Done);
+  ASSERT_FALSE(answers.Texts().isEmpty());
+  EXPECT_TRUE(answers.Texts().first().contains(QStringLiteral("[全身按摩  ￥252.80]"))) << answers.Texts().first().toStdString();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_GATHERINGSUM FROM T_CONSUME WHERE F_ID = 'S-U1-L1'")).toDouble(), 252.8);
   EXPECT_EQ(One(QStringLiteral("SELECT F_TABLENAME || '|' || F_KEYID || '|' || F_RECEIVEID || '|' || F_CONSUMEID || '|' || "
                                "F_OLDRECEIVEID || '|' || F_OLDROOMID FROM T_DATAUPLOADLOG WHERE F_OPERATION = '消费转单'")),
             QStringLiteral("T_CONSUME|S-U1-L1|S-U2|S-U1-L1|S-U1|108"));

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QImage>
 #include <QTableView>
 #include <QProcess>
 #include <QTableWidget>
@@ -412,6 +413,38 @@ TEST_F(DoorWindowTest, FreeItemsTakeGoodsDroppedOnTheGrid) {
   EXPECT_EQ(goods(), QStringList{QStringLiteral("D009")});
   drop("008", QPoint(5, grid->height() - 2));
   EXPECT_EQ(goods(), (QStringList{QStringLiteral("D009"), QStringLiteral("D008")}));
+}
+
+// The free-item grid names each item by display number and name (the id
+// of a goods not listed) and shows unsaved lines green until they are saved.
+TEST_F(DoorWindowTest, FreeItemsGridNamesItemsAndMarksUnsavedLines) {
+  const std::unique_ptr<TGratistConsumeEdiTForm> shown = ShowFreeItemsWithTwoTeas();
+  TGratistConsumeEdiTForm& form = *shown;
+  form.Edit().AddGoods({QStringLiteral("D008"), QString(), Currency(0)}, true, false, {}, QString(), TDateTime::Now());
+  form.Edit().AddGoods({QStringLiteral("T9"), QString(), Currency(0)}, true, false, {}, QString(), TDateTime::Now());
+  QAbstractItemModel* m = form.grdItems->model();
+  ASSERT_EQ(m->rowCount(), 2);
+  int goodsColumn = -1;
+  for (int c = 0; c < m->columnCount(); ++c)
+    if (m->headerData(c, Qt::Horizontal).toString() == u"项目") goodsColumn = c;
+  ASSERT_GE(goodsColumn, 0);
+  EXPECT_EQ(m->index(0, goodsColumn).data().toString(), QStringLiteral("008-绿茶"));
+  EXPECT_EQ(m->index(1, goodsColumn).data().toString(), QStringLiteral("T9-"));
+  // The painted colour at the right end of the row's first cell, of a row
+  // that is not the current one.
+  const auto background = [&] {
+    const int row = form.grdItems->currentIndex().row() == 0 ? 1 : 0;
+    form.grdItems->doItemsLayout();
+    const QImage image = form.grdItems->viewport()->grab().toImage();
+    const QRect cell = form.grdItems->visualRect(m->index(row, 0));
+    return image.pixelColor(cell.right() - 3, cell.center().y());
+  };
+  EXPECT_EQ(background(), QColor(0xC0, 0xDC, 0xC0));
+  form.Save();
+  ASSERT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_GRATISCONSUME WHERE F_RECEIVEID = 'D-R0003'")), QStringLiteral("2"));
+  ASSERT_EQ(m->rowCount(), 2);
+  EXPECT_NE(background(), QColor(0xC0, 0xDC, 0xC0));
+  Sql(QStringLiteral("DELETE FROM T_GRATISCONSUME WHERE F_RECEIVEID = 'D-R0003'"));
 }
 
 // The same gestures as the events a drag brings to the free-item grid,

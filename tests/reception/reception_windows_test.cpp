@@ -139,6 +139,9 @@ TEST_F(ReceptionWindowsTest, TheTransferGridsFollowTheirEngine) {
                          QStringLiteral("人数"), QStringLiteral("房间"), QStringLiteral("手牌")}));
   QAbstractItemModel* lines = form.grdLines->model();
   ASSERT_EQ(lines->rowCount(), 2);
+  // A line's amount is its quantity, not a bill's head count.
+  EXPECT_TRUE(heads(form.grdLines).contains(QStringLiteral("数量")));
+  EXPECT_FALSE(heads(form.grdLines).contains(QStringLiteral("人数")));
   form.Transfer().Choice()->First();
   form.Transfer().TickLine(false);
   EXPECT_EQ(lines->index(0, 0).data().toString(), QStringLiteral("0"));
