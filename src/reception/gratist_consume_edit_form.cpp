@@ -93,7 +93,12 @@ TGratistConsumeEdiTForm::TGratistConsumeEdiTForm(TBillSession& aBill, QWidget* a
   grdItems->setObjectName(QStringLiteral("grdItems"));
   grdItems->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdItems->horizontalHeader()->setStretchLastSection(true);
-  body->addWidget(grdItems, 2);
+  auto* right = new QVBoxLayout;
+  right->addWidget(grdItems, 1);
+  lblFooter = new QLabel(QStringLiteral(u"合计:0  数量:0"), this);
+  lblFooter->setObjectName(QStringLiteral("lblFooter"));
+  right->addWidget(lblFooter);
+  body->addLayout(right, 2);
   root->addLayout(body, 1);
 
   auto* bar = new QHBoxLayout;
@@ -167,6 +172,18 @@ TGratistConsumeEdiTForm::TGratistConsumeEdiTForm(TBillSession& aBill, QWidget* a
   FItemsModel->SetDataSet(FEdit->Items());
   grdItems->setModel(FItemsModel);
   new TDataSetSelectionSync(grdItems, FItemsModel);
+  // The footer: the items and their quantity, as the lines come and change.
+  const auto count = [this] {
+    TClientDataSet* items = FEdit->Items();
+    TField* amount = items && items->Active() ? items->FindField(QStringLiteral("F_AMOUNT")) : nullptr;
+    Currency sum;
+    const int rows = items && items->Active() ? items->RecordCount() : 0;
+    for (int row = 0; amount && row < rows; ++row) sum = sum + items->ValueAt(row, amount->Index()).toCurrency(true);
+    lblFooter->setText(QStringLiteral(u"合计:%1  数量:%2").arg(rows).arg(sum.toString()));
+  };
+  connect(FItemsModel, &QAbstractItemModel::modelReset, this, count);
+  connect(FItemsModel, &QAbstractItemModel::dataChanged, this, count);
+  count();
   // Lines not saved yet are green.
   SetGridRowColor(grdItems, FItemsModel, [](TClientDataSet* ds, int row) {
     TField* id = ds->FindField(QStringLiteral("F_ID"));

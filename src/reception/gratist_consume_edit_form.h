@@ -47,7 +47,7 @@ class TGratistConsumeEdiTForm : public TBaseForm {
   // without one.
   QMimeData* GoodsDragData() const;
 
-  QLabel *lblReceiveID, *lblDestineID, *lblHandBrand, *lblRoom, *lblAmount, *lblSaved;
+  QLabel *lblReceiveID, *lblDestineID, *lblHandBrand, *lblRoom, *lblAmount, *lblSaved, *lblFooter;
   QFrame* pnlSaved;
   QLineEdit* edtSearch;
   QTableView *grdGoods, *grdItems;

@@ -424,6 +424,7 @@ TEST_F(DoorWindowTest, FreeItemsGridNamesItemsAndMarksUnsavedLines) {
   form.Edit().AddGoods({QStringLiteral("T9"), QString(), Currency(0)}, true, false, {}, QString(), TDateTime::Now());
   QAbstractItemModel* m = form.grdItems->model();
   ASSERT_EQ(m->rowCount(), 2);
+  EXPECT_EQ(form.lblFooter->text(), QStringLiteral(u"合计:2  数量:2"));
   int goodsColumn = -1;
   for (int c = 0; c < m->columnCount(); ++c)
     if (m->headerData(c, Qt::Horizontal).toString() == u"项目") goodsColumn = c;
