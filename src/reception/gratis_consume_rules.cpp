@@ -144,6 +144,14 @@ bool TGratisConsumeEdit::DeleteCurrent(bool aMayDeleteSaved) {
   return false;
 }
 
+Currency TGratisConsumeEdit::AmountSum() const {
+  Currency sum;
+  TField* amount = FItems->Active() ? FItems->FindField(QStringLiteral("F_AMOUNT")) : nullptr;
+  for (int row = 0; amount && row < FItems->RecordCount(); ++row)
+    sum = sum + FItems->ValueAt(row, amount->Index()).toCurrency(true);
+  return sum;
+}
+
 bool TGratisConsumeEdit::HasChanges(bool aUseTeaBill) const {
   return FItems->ChangeCount() > 0 || (aUseTeaBill && FTeaBills->ChangeCount() > 0);
 }

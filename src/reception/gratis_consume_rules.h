@@ -52,6 +52,9 @@ class TGratisConsumeEdit {
   // The grid's texts: F_GOODSID shown as its caption.
   void ShowGoodsCaptions();
 
+  // The sum of the lines' quantities, for the grid's footer.
+  Currency AmountSum() const;
+
   // What a save would send: null deltas when nothing changed.
   bool HasChanges(bool aUseTeaBill) const;
 

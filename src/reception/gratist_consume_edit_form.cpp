@@ -175,11 +175,9 @@ TGratistConsumeEdiTForm::TGratistConsumeEdiTForm(TBillSession& aBill, QWidget* a
   // The footer: the items and their quantity, as the lines come and change.
   const auto count = [this] {
     TClientDataSet* items = FEdit->Items();
-    TField* amount = items && items->Active() ? items->FindField(QStringLiteral("F_AMOUNT")) : nullptr;
-    Currency sum;
-    const int rows = items && items->Active() ? items->RecordCount() : 0;
-    for (int row = 0; amount && row < rows; ++row) sum = sum + items->ValueAt(row, amount->Index()).toCurrency(true);
-    lblFooter->setText(QStringLiteral(u"合计:%1  数量:%2").arg(rows).arg(sum.toString()));
+    lblFooter->setText(QStringLiteral(u"合计:%1  数量:%2")
+                           .arg(items->Active() ? items->RecordCount() : 0)
+                           .arg(FEdit->AmountSum().toString()));
   };
   connect(FItemsModel, &QAbstractItemModel::modelReset, this, count);
   connect(FItemsModel, &QAbstractItemModel::dataChanged, this, count);
