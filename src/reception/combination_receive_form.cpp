@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "foundation/data_set_model.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "reception/receive_group.h"
@@ -18,6 +19,11 @@ TCombinationReceiveForm::TCombinationReceiveForm(QWidget* aOwner)
   setWindowTitle(QStringLiteral("操作组团"));
   auto* root = new QVBoxLayout(this);
   grdReceive = new TReceptionGrid(QStringLiteral("grdReceive"), FGroup->List(), this);
+  // Only the tick takes a click; the count follows it.
+  grdReceive->Model()->SetReadOnly(false);
+  grdReceive->Model()->SetEditableFields({QStringLiteral("F_FLAG")});
+  grdReceive->Model()->SetCheckBoxFields({QStringLiteral("F_FLAG")});
+  connect(grdReceive->Model(), &QAbstractItemModel::dataChanged, this, [this] { UpdateCount(); });
   root->addWidget(grdReceive);
   lblCount = new QLabel(this);
   lblCount->setObjectName(QStringLiteral("lblCount"));
@@ -53,6 +59,7 @@ TCombinationReceiveForm::~TCombinationReceiveForm() { delete grdReceive; }
 
 void TCombinationReceiveForm::AddReceive(const QString& aID, int aModel) {
   FGroup->AddReceive(aID, aModel);
+  grdReceive->resizeColumnsToContents();
   UpdateCount();
 }
 

@@ -348,13 +348,16 @@ void TInputReceiveForm::SetIsUseHandBrand(bool aValue) {
 }
 
 void TInputReceiveForm::LoadSideList() {
-  // Loaded and captioned with the controls off: the grid is built once.
-  const checkout::TControlsOff quiet(FSide.get());
-  FSide->Close();
-  FSide->SetData(TReceiveRuleClient().GetNotCheckOut(CurrentShopID));
-  ApplyReceptionCaptions(
-      FSide.get(), {QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"), QStringLiteral("F_HANDBRANDSHOWID"),
-                    QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_JOINID")});
+  {
+    // Loaded and captioned with the controls off: the grid is built once.
+    const checkout::TControlsOff quiet(FSide.get());
+    FSide->Close();
+    FSide->SetData(TReceiveRuleClient().GetNotCheckOut(CurrentShopID));
+    ApplyReceptionCaptions(
+        FSide.get(), {QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"), QStringLiteral("F_HANDBRANDSHOWID"),
+                      QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_JOINID")});
+  }
+  grdSide->resizeColumnsToContents();
 }
 
 void TInputReceiveForm::AddToCheckOut() {
@@ -371,6 +374,7 @@ void TInputReceiveForm::ShowMergedColumns() {
   ApplyReceptionCaptions(FBill.cdsReceive, shown);
   // Captions and shown fields: no notice tells them.
   grdMerged->Reload();
+  grdMerged->resizeColumnsToContents();
 }
 
 void TInputReceiveForm::GetReceiveClick() {

@@ -25,6 +25,7 @@ TReceiveGroup::TReceiveGroup() : FList(std::make_unique<TClientDataSet>()) {
   FList->FieldByName(QStringLiteral("F_FLAG"))->SetDisplayLabel(QStringLiteral("选择"));
   FList->FieldByName(QStringLiteral("F_ID"))->SetDisplayLabel(QStringLiteral("单号"));
   FList->FieldByName(QStringLiteral("F_DATETIME"))->SetDisplayLabel(QStringLiteral("接待时间"));
+  FList->FieldByName(QStringLiteral("F_DATETIME"))->DisplayFormat = QStringLiteral("hh:nn");
   FList->FieldByName(QStringLiteral("F_AMOUNT"))->SetDisplayLabel(QStringLiteral("人数"));
   FList->FieldByName(QStringLiteral("F_ROOMSHOWID"))->SetDisplayLabel(QStringLiteral("房间"));
   FList->FieldByName(QStringLiteral("F_HANDBRANDSHOWID"))->SetDisplayLabel(QStringLiteral("手牌"));

@@ -359,14 +359,18 @@ void TRoomTileList::mousePressEvent(QMouseEvent* e) {
 void TRoomTileList::mouseReleaseEvent(QMouseEvent* e) {
   const int i = TileAt(e->pos());
   if (e->button() == Qt::LeftButton && i >= 0 && i == FPressed) Q_EMIT TileClicked(i);
+  // The mouse's room menu comes at the right button's release, so that a
+  // right drag (grouping) can start, on X11 too, where the context-menu
+  // event comes at the press.
+  if (e->button() == Qt::RightButton && FPressButton == Qt::RightButton && !FDragged)
+    Q_EMIT TileContextMenu(i, e->globalPosition().toPoint());
   FPressed = -1;
 }
 
-// The room menu comes with the platform's context-menu event (on X11 at the
-// press, elsewhere at the release), once, and not after a drag.
+// The keyboard's menu key; the mouse's menu comes at the release above.
 void TRoomTileList::contextMenuEvent(QContextMenuEvent* e) {
   e->accept();
-  if (FDragged) return;
+  if (e->reason() == QContextMenuEvent::Mouse || FDragged) return;
   Q_EMIT TileContextMenu(TileAt(e->pos()), e->globalPos());
 }
 

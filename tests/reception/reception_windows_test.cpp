@@ -20,6 +20,7 @@
 #include "devices/keyboard_wedge_reader.h"
 #include "foundation/module_registry.h"
 #include "foundation/app_path.h"
+#include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
@@ -54,6 +55,15 @@ TEST_F(ReceptionWindowsTest, GroupWindow) {
   form.CreateNewJoinID(QStringLiteral("105"), 1);
   EXPECT_EQ(form.edtJoinID->text(), QStringLiteral("D-J001"));
   EXPECT_EQ(form.lblCount->text(), QStringLiteral("2"));
+  // The tick is a check box; unticking a bill counts it out.
+  TDataSetModel* model = form.grdReceive->Model();
+  const QModelIndex tick = model->index(0, model->ColumnOf(QStringLiteral("F_FLAG")));
+  EXPECT_EQ(model->data(tick, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  EXPECT_TRUE(model->setData(tick, int(Qt::Unchecked), Qt::CheckStateRole));
+  EXPECT_EQ(form.lblCount->text(), QStringLiteral("1"));
+  EXPECT_FALSE(model->flags(model->index(0, model->ColumnOf(QStringLiteral("F_ID")))) & Qt::ItemIsEditable);
+  EXPECT_TRUE(model->setData(tick, int(Qt::Checked), Qt::CheckStateRole));
+  EXPECT_EQ(model->data(model->index(0, model->ColumnOf(QStringLiteral("F_DATETIME")))).toString().size(), 5);  // hh:mm
   form.show();
   EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral("reception_group")).isEmpty());
   EXPECT_TRUE(EnterMovesOnFrom(form.edtJoinID));

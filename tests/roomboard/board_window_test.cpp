@@ -139,7 +139,8 @@ TEST_F(BoardWindowTest, PlainBoardShowsTheDemoShop) {
 }
 
 // A right click on a tile opens the room menu with the bill and technician
-// commands, on both boards, as the platform's context-menu event brings it.
+// commands, on both boards, at the button's release: the press, which
+// brings the context-menu event on X11, leaves room for a right drag.
 TEST_F(BoardWindowTest, RightClickOnATileOpensTheRoomMenu) {
   for (const bool filter : {false, true}) {
     ShopParameter.IsUseRoomStateWithFilter = filter;
@@ -152,6 +153,9 @@ TEST_F(BoardWindowTest, RightClickOnATileOpensTheRoomMenu) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
     QCoreApplication::sendEvent(target, &event);
     QMenu* menu = board->RoomMenu->pmFunction;
+    QTest::qWait(100);
+    EXPECT_FALSE(menu->isVisible()) << filter;  // not at the press
+    QTest::mouseRelease(target, Qt::RightButton, {}, at);
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000)) << filter;
     QStringList captions;
     for (const QAction* a : menu->actions())
@@ -160,8 +164,6 @@ TEST_F(BoardWindowTest, RightClickOnATileOpensTheRoomMenu) {
     EXPECT_TRUE(captions.contains(QStringLiteral("显示设置")));
     EXPECT_EQ(board->lvRoom->SelectedIndex(), board->lvRoom->IndexOf(QStringLiteral("108")));
     menu->hide();
-    QTest::mouseRelease(target, Qt::RightButton, {}, at);
-    EXPECT_FALSE(menu->isVisible());  // the release brings no second menu
     board->close();
     ASSERT_TRUE(QTest::qWaitFor([] { return RoomStateForm == nullptr && RoomStateWithFilterForm == nullptr; }, 5000));
   }
