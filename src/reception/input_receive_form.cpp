@@ -335,6 +335,8 @@ void TInputReceiveForm::SetInputType(int aType) {
     default: break;
   }
   SetIsUseHandBrand(FMerge.IsUseHandBrand);
+  // Fetching shows only the lookup: the window takes its size.
+  if (aType == 2) adjustSize();
 }
 
 void TInputReceiveForm::SetIsUseHandBrand(bool aValue) {

@@ -71,6 +71,18 @@ class ReceiveInfoEditTest : public TReceptionTest {
 
 }  // namespace
 
+// Mode 2 fetches a bill: only the lookup shows, in a window of its size.
+TEST_F(ReceiveInfoEditTest, TheFetchModeShowsOnlyTheLookup) {
+  TInputReceiveForm form(FBill);
+  form.SetInputType(2);
+  form.show();
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("取得接待信息"));
+  EXPECT_FALSE(form.btnGetReceive->isHidden());
+  EXPECT_TRUE(form.gbCheckOut->isHidden());
+  EXPECT_TRUE(form.grdMerged->isHidden());
+  EXPECT_LE(form.height(), form.sizeHint().height());
+}
+
 // Modes 3 and 4 show the editing panel on the working bill; rights, a new
 // bill, the shop's head counting and consumption-card mode decide the boxes.
 TEST_F(ReceiveInfoEditTest, TheEditingPanelShowsTheBill) {
