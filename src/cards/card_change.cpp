@@ -539,7 +539,10 @@ bool TCardChangeEditor::SaveCardChange() {
     const Currency arrears = Money(out, "F_ARREARAGEMONEY");
     Edit(out);
     PutMoney(out, "F_CANCOSTMONEY", outBalance - money);
+    // The points and gift money go whole to the new card, as the arrears.
     PutMoney(out, "F_ARREARAGEMONEY", Currency());
+    PutMoney(out, "F_INTEGRAL", Currency());
+    PutMoney(out, "F_PRESENTMONEY", Currency());
     word(out, oldID, outBalance - money);
     if (stop) Put(out, "F_STATE", Variant(Q(u"停用")));
     out->Post();

@@ -75,7 +75,8 @@ class CardChange : public TCardsServerTest<class CardChange> {
     CdsDSSM = nullptr;
     Sql(Q("DELETE FROM T_CLIENT WHERE F_ID LIKE 'CC-%'; DELETE FROM T_MEMBERBYTIME WHERE F_MEMBERID LIKE 'CC-%';"
           "DELETE FROM T_MONEYLOG WHERE F_MEMBERID LIKE 'CC-%'; DELETE FROM T_CARDCHANGELOG WHERE F_CLIENTID LIKE 'CC-%';"
-          "DELETE FROM T_CLIENTSTATECHANGELOG WHERE F_CLIENTID LIKE 'CC-%';"));
+          "DELETE FROM T_CLIENTSTATECHANGELOG WHERE F_CLIENTID LIKE 'CC-%';"
+          "DELETE FROM T_MEMBERAMOUNT WHERE F_MEMBERID LIKE 'CC-%';"));
   }
   static void Member(const QString& id, int balance, int rebate, int points) {
     Sql(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_STATE, F_PASSWORD, F_CANCOSTMONEY, F_REBATE, F_INTEGRAL, "
@@ -206,9 +207,10 @@ TEST_F(CardChange, ReplacementMakesTheNewCardAndRow) {
   SystemParameter.IsMoneySaveCard = 1;
   ShopParameter.IsCompelVerificationClinetCanMoney = true;
   Member(Q("CC-E"), 100, 80, 30);
-  Sql(Q("UPDATE T_CLIENT SET F_ARREARAGEMONEY = 12, F_VerificationWord = '%1' WHERE F_ID = 'CC-E'")
+  Sql(Q("UPDATE T_CLIENT SET F_ARREARAGEMONEY = 12, F_PRESENTMONEY = 7, F_VerificationWord = '%1' WHERE F_ID = 'CC-E'")
           .arg(MakeVerificationWord(Q("CC-E"), Q("100"), VerificationKey())));
   Item(Q("CC-IE1"), Q("CC-E"), Q("D001"), 3);
+  Sql(Q("INSERT INTO T_MEMBERAMOUNT (F_AUTOID, F_MEMBERID, F_GOODSID, F_AMOUNT) VALUES (9701, 'CC-E', 'D001', 4)"));
   TCardChangeEditor e;
   boxes.Answer(ID::NO);  // the arrears
   Open(e, "换卡", Q("CC-E"), Q("CC-F"));
@@ -217,10 +219,16 @@ TEST_F(CardChange, ReplacementMakesTheNewCardAndRow) {
   ASSERT_TRUE(e.btnSaveClick()) << boxes.Texts().join(u'|').toStdString();
   EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) || '|' || CAST(F_INTEGRAL AS INTEGER) || '|' || "
                   "CAST(F_ARREARAGEMONEY AS INTEGER) || '|' || F_STATE FROM T_CLIENT WHERE F_ID = 'CC-E'")),
-            Q("40|30|0|停用"));
+            Q("40|0|0|停用"));
   EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) || '|' || CAST(F_INTEGRAL AS INTEGER) || '|' || "
                   "CAST(F_ARREARAGEMONEY AS INTEGER) || '|' || F_STATE || '|' || F_NAME FROM T_CLIENT WHERE F_ID = 'CC-F'")),
             Q("60|30|12|正常|赵六"));
+  // The gift money and the timed-card counts go whole to the new card.
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ID || ':' || CAST(F_PRESENTMONEY AS INTEGER), ',') FROM (SELECT * FROM "
+                  "T_CLIENT WHERE F_ID IN ('CC-E', 'CC-F') ORDER BY F_ID)")),
+            Q("CC-E:0,CC-F:7"));
+  EXPECT_EQ(One(Q("SELECT F_MEMBERID || ':' || CAST(F_AMOUNT AS INTEGER) FROM T_MEMBERAMOUNT WHERE F_AUTOID = 9701")),
+            Q("CC-F:4"));
   EXPECT_EQ(One(Q("SELECT F_VerificationWord FROM T_CLIENT WHERE F_ID = 'CC-F'")),
             MakeVerificationWord(Q("CC-F"), Q("60"), VerificationKey()));
   EXPECT_EQ(One(Q("SELECT F_MEMBERID FROM T_MEMBERBYTIME WHERE F_ID = 'CC-IE1'")), Q("CC-F"));
