@@ -750,6 +750,11 @@ bool TCardChangeEditor::RewriteCard() {
       return false;
     }
     lines = TICardContent::Split(content).mid(0, TICardContent::LineCount);
+    // Only the incoming member's card takes its new balance.
+    if (lines.value(0).trimmed() != dbeNewClientId.trimmed()) {
+      AppInfo(Q(u"不能将其他卡的信息保存到本卡上,请检查!"));
+      return false;
+    }
     while (lines.size() < TICardContent::LineCount) lines << QString();
     cdsClient->Locate(QStringLiteral("F_ID"), Variant(dbeNewClientId.trimmed()));
     lines[6] = Money(cdsClient.get(), "F_CANCOSTMONEY").toString();

@@ -200,9 +200,50 @@ TEST_F(CardChange, TransferWithoutItemsWritesNoCard) {
   EXPECT_TRUE(SimulatedCardReader().Trace.isEmpty()) << SimulatedCardReader().Trace.join(u' ').toStdString();
 }
 
-// A replacement: the old row keeps its points and the rest of its balance,
-// loses its arrears and is stopped; the new row has the amount, all points,
-// the arrears and the items; the new card holds the plain password.
+// A transfer that writes the card rewrites only the incoming member's card:
+// another card on the reader keeps its content, the window stays open.
+TEST_F(CardChange, TransferWritesOnlyTheIncomingCard) {
+  SystemParameter.IsMoneySaveCard = 3;
+  Member(Q("CC-G"), 100, 100, 0);
+  Member(Q("CC-H"), 20, 100, 0);
+  auto put = [](const QString& id, const QString& balance) {
+    QStringList lines;
+    for (int i = 0; i < TICardContent::LineCount; ++i) lines << QString();
+    lines[0] = id;
+    lines[6] = balance;
+    TICardReader reader;
+    return reader.WriteEncryptAsciiData(TICardContent::Join(lines), QString());
+  };
+  auto balanceOnCard = [] {
+    TICardReader reader;
+    QString content;
+    return reader.ReadEncryptAsciiData(content, QString()) ? TICardContent::Split(content).value(6) : Q("?");
+  };
+  ASSERT_TRUE(put(Q("CC-X"), Q("7")));
+  TCardChangeEditor e;
+  Open(e, "转卡", Q("CC-G"), Q("CC-H"));
+  e.IsSaveDataInCard = true;
+  boxes.AnswerInput(Q("123")).Answer(ID::YES).Answer(ID::OK);
+  EXPECT_FALSE(e.btnSaveClick());
+  EXPECT_EQ(boxes.Texts().last(), Q("不能将其他卡的信息保存到本卡上,请检查!"));
+  EXPECT_FALSE(e.Closed);
+  EXPECT_EQ(balanceOnCard(), Q("7"));
+  EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = 'CC-H'")), Q("120"));
+  // The incoming card takes the balance.
+  ASSERT_TRUE(put(Q("CC-H"), Q("20")));
+  TCardChangeEditor again;
+  Member(Q("CC-J"), 30, 100, 0);
+  Open(again, "转卡", Q("CC-J"), Q("CC-H"));
+  again.IsSaveDataInCard = true;
+  boxes.AnswerInput(Q("123")).Answer(ID::YES);
+  ASSERT_TRUE(again.btnSaveClick()) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(balanceOnCard(), Q("150"));
+}
+
+// A replacement: the old row keeps the rest of its balance, loses its
+// points, gift money and arrears and is stopped; the new row has the
+// amount, all points, the gift money, the arrears, the items and the
+// timed-card counts; the new card holds the plain password.
 TEST_F(CardChange, ReplacementMakesTheNewCardAndRow) {
   SystemParameter.IsMoneySaveCard = 1;
   ShopParameter.IsCompelVerificationClinetCanMoney = true;
