@@ -446,6 +446,7 @@ QStringList TCardChangeEditor::NewCardContent(Currency aMoney) const {
 
 bool TCardChangeEditor::SaveCardChange() {
   if (!AppAsk(Q(u"您真的要") + Caption + Q(u"吗？"), true)) return false;
+  if (!CardFitsTheRewrite()) return false;
   CameraRecord::TakeOne();
   TClientDataSet* log = cdsCardChangeLog.get();
   TClientDataSet* out = cdsClient.get();
@@ -729,10 +730,41 @@ void TCardChangeEditor::MakeHandTagCard(const QString& aOldCardID, const QString
   tags->Post();
 }
 
-bool TCardChangeEditor::RewriteCard() {
+bool TCardChangeEditor::WritesCard() const {
   const int kind = SystemParameter.IsMoneySaveCard;
+  return (kind == 1 && !IsTransfer()) || (kind == 3 && IsSaveDataInCard);
+}
+
+bool TCardChangeEditor::CardFitsTheRewrite() {
+  if (!WritesCard()) return true;
+  TICardReader reader;
+  QString content;
+  const bool read = reader.ReadEncryptAsciiData(content, CardContentKey(SystemParameter.CardPassword));
+  const QStringList lines = read ? TICardContent::Split(content) : QStringList();
+  const QString onCard = lines.value(0).trimmed(), newID = dbeNewClientId.trimmed();
+  if (IsTransfer()) {
+    if (!read) {
+      AppInfo(Q(u"读储值卡错误,请检查!"));
+      if (const TICardWindow* w = FindService<TICardWindow>(); w && w->ShowModal) w->ShowModal(reader);
+      return false;
+    }
+    if (onCard != newID) {
+      AppInfo(Q(u"不能将其他卡的信息保存到本卡上,请检查!"));
+      return false;
+    }
+    return true;
+  }
+  // A replacement writes a new card: another member's card is overwritten
+  // only when the operator says so.
+  if (read && TICardContent::IsReadable(lines) && !onCard.isEmpty() && onCard != newID &&
+      onCard != dbeClientId.trimmed())
+    return AppAsk(Q(u"该卡内已有会员数据，要覆盖吗？"), true);
+  return true;
+}
+
+bool TCardChangeEditor::RewriteCard() {
   const bool transfer = IsTransfer();
-  if (!((kind == 1 && !transfer) || (kind == 3 && IsSaveDataInCard))) return true;
+  if (!WritesCard()) return true;
   TICardReader reader;
   const QString key = CardContentKey(SystemParameter.CardPassword);
   auto showReader = [&reader] {

@@ -200,8 +200,10 @@ TEST_F(CardChange, TransferWithoutItemsWritesNoCard) {
   EXPECT_TRUE(SimulatedCardReader().Trace.isEmpty()) << SimulatedCardReader().Trace.join(u' ').toStdString();
 }
 
-// A transfer that writes the card rewrites only the incoming member's card:
-// another card on the reader keeps its content, the window stays open.
+// A save that writes the card looks at it before anything is saved: a
+// transfer writes only the incoming member's card (another card keeps its
+// content and nothing is saved), a replacement overwrites a third member's
+// card only when the operator says so.
 TEST_F(CardChange, TransferWritesOnlyTheIncomingCard) {
   SystemParameter.IsMoneySaveCard = 3;
   Member(Q("CC-G"), 100, 100, 0);
@@ -211,6 +213,7 @@ TEST_F(CardChange, TransferWritesOnlyTheIncomingCard) {
     for (int i = 0; i < TICardContent::LineCount; ++i) lines << QString();
     lines[0] = id;
     lines[6] = balance;
+    lines[18] = Q("0");
     TICardReader reader;
     return reader.WriteEncryptAsciiData(TICardContent::Join(lines), QString());
   };
@@ -228,16 +231,29 @@ TEST_F(CardChange, TransferWritesOnlyTheIncomingCard) {
   EXPECT_EQ(boxes.Texts().last(), Q("不能将其他卡的信息保存到本卡上,请检查!"));
   EXPECT_FALSE(e.Closed);
   EXPECT_EQ(balanceOnCard(), Q("7"));
-  EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = 'CC-H'")), Q("120"));
-  // The incoming card takes the balance.
+  EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = 'CC-H'")), Q("20"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CARDCHANGELOG WHERE F_CLIENTID = 'CC-G'")), Q("0"));
+  // The incoming card on the reader: the same window saves and the card
+  // takes the balance.
   ASSERT_TRUE(put(Q("CC-H"), Q("20")));
-  TCardChangeEditor again;
-  Member(Q("CC-J"), 30, 100, 0);
-  Open(again, "转卡", Q("CC-J"), Q("CC-H"));
-  again.IsSaveDataInCard = true;
   boxes.AnswerInput(Q("123")).Answer(ID::YES);
-  ASSERT_TRUE(again.btnSaveClick()) << boxes.Texts().join(u'|').toStdString();
-  EXPECT_EQ(balanceOnCard(), Q("150"));
+  ASSERT_TRUE(e.btnSaveClick()) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(balanceOnCard(), Q("120"));
+  EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = 'CC-H'")), Q("120"));
+  // A replacement onto a card that holds another member: No saves nothing.
+  ASSERT_TRUE(put(Q("CC-X"), Q("7")));
+  TCardChangeEditor replace;
+  Open(replace, "换卡", Q("CC-H"), Q("CC-K"));
+  replace.IsSaveDataInCard = true;
+  boxes.Clear();
+  boxes.AnswerInput(Q("123")).Answer(ID::YES).Answer(ID::NO);
+  EXPECT_FALSE(replace.btnSaveClick());
+  EXPECT_EQ(boxes.Texts().last(), Q("该卡内已有会员数据，要覆盖吗？"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENT WHERE F_ID = 'CC-K'")), Q("0"));
+  EXPECT_EQ(balanceOnCard(), Q("7"));
+  boxes.AnswerInput(Q("123")).Answer(ID::YES).Answer(ID::YES);
+  ASSERT_TRUE(replace.btnSaveClick()) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(balanceOnCard(), Q("120"));
 }
 
 // A replacement: the old row keeps the rest of its balance, loses its
