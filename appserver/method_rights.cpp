@@ -77,6 +77,11 @@ const std::vector<TMethodRight> Table = {
     // ("停卡"), 115 restoring it ("取消停卡"), 251 cancelling it ("注销卡").
     {u"TClientRule.UpdateClientState", AnyOperator},
     {u"TClientRule.UpdateClientStateWithExpenseCard", AnyOperator},
+    // A member's inner card id ("修改卡内码") 160; the import of card keys
+    // ("从Excel导入卡密钥") 263.
+    {u"TClientRule.UpdateInternalCardID", 160},
+    {u"TClientRule.UpdateAllInternalID", 160},
+    {u"TCardMangerRule.AddCardPassWord", 263},
     // Staff settings and records, with the rights of their windows: 10 the
     // staff browser ("职员管理"), 11 the job titles' traits, surcharges and
     // shift rules, 169 the shifts and time windows ("班次管理", "考勤时段"),

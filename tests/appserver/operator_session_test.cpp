@@ -338,7 +338,8 @@ TEST_P(OperatorSessionTest, MoneyActionsNeedTheirWindowsRights) {
 }
 
 // A member card's state changes with the right of its command: stopping
-// it, restoring it, cancelling it; the consumption-card twin alike.
+// it, restoring it, cancelling it; the consumption-card twin alike; the
+// inner card id and the card keys with the rights of their windows.
 TEST_P(OperatorSessionTest, CardStateChangesNeedTheirCommandsRights) {
   server.Database().Exec(QStringLiteral(u"INSERT INTO T_CLIENT (F_ID, F_NAME, F_STATE) VALUES ('M7', '张三', '正常')"));
   auto change = [&](const char* method, const QString& state) {
@@ -366,6 +367,17 @@ TEST_P(OperatorSessionTest, CardStateChangesNeedTheirCommandsRights) {
   EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT F_STATE FROM T_CLIENT WHERE F_ID = 'M7'")).toString(),
             QStringLiteral(u"停用"));
   EXPECT_EQ(change("TClientRule.UpdateClientState", QStringLiteral(u"正常")), MissingRightText(115));
+  // The inner card id and the import of card keys, with their windows' rights.
+  EXPECT_EQ(Refusal([&] { Run(QStringLiteral("TClientRule.UpdateInternalCardID"), {Variant("M7"), Variant("A1")}); }),
+            MissingRightText(160));
+  EXPECT_EQ(Refusal([&] { Run(QStringLiteral("TClientRule.UpdateAllInternalID"), {Variant("M7"), Variant("A1")}); }),
+            MissingRightText(160));
+  EXPECT_EQ(Refusal([&] {
+              Run(QStringLiteral("TCardMangerRule.AddCardPassWord"),
+                  {Variant("K1"), Variant("0123456789ABCDEF0123456789ABCDEF"), Variant("001"), Variant("D1"), Variant("")});
+            }),
+            MissingRightText(263));
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CARDPASSWORD")).toInt(), 0);
 }
 
 // Stock notes and transfers need their windows' rights on the server too:
