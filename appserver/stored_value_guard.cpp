@@ -242,12 +242,14 @@ TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<Q
         TColumnKind::Money));
     owed[debt] = std::max(Currency(), debtMoney - repaidBefore);
   }
+  std::set<QString> uses, recharged;  // members whose counted uses fall; members of a recharge row
   for (const TRow& r : ledger.rows) {
     const QString member = TextOfRow(r, QStringLiteral("F_CLIENTID"));
     if (r.table == u"T_SUPPLEMENT") {
       // A recharge, its cash-back, a change of it or its reversal (whose
       // row negates the amounts but keeps the gift money as it was).
       e.Name(member);
+      recharged.insert(member);
       const QString introducer = storedText(member, QStringLiteral("F_INTRODUCERID"));
       e.Name(introducer);
       e.Add(member, Balance, AmountOf(r, Balance));
@@ -362,12 +364,15 @@ TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<Q
         if (points > Currency()) e.spenders.insert(member);
       }
     } else if (r.table == u"T_MEMBERBYTIME") {
-      if (AmountOf(r, QStringLiteral("F_AMOUNT")) < Currency()) e.Spends(TextOfRow(r, QStringLiteral("F_MEMBERID")));
+      if (AmountOf(r, QStringLiteral("F_AMOUNT")) < Currency()) uses.insert(TextOfRow(r, QStringLiteral("F_MEMBERID")));
     } else if (r.table == u"T_SMSMONTHFEE") {
       e.Name(member);
       e.Add(member, Balance, -AmountOf(r, QStringLiteral("F_FEE")));
     }
   }
+  // Uses a recharge's reversal takes back are not spent.
+  for (const QString& member : uses)
+    if (!recharged.count(member)) e.Spends(member);
   return e;
 }
 

@@ -472,6 +472,21 @@ TEST_P(StoredValueGuardTest, AStoppedCardPaysNothing) {
   EXPECT_EQ(Count("T_CHECKOUT") + Count("T_INTEGRALCHANGE") + Count("T_CARDCHANGELOG"), 0);
   const TAnswer points = CheckoutGiving(Yuan(3), {{"F_INTEGRAL", Variant(Yuan(13))}});
   EXPECT_EQ(points.errors, 0) << points.message.toStdString();
+  // A recharge's reversal takes its uses back from the stopped card.
+  const TAnswer reversal = Save(
+      "TSupplementRule.SaveByAllDelta",
+      SaveAllPacket({{"T_SUPPLEMENT", Inserted({{{"F_ID", Variant("S9")},
+                                                 {"F_CLIENTID", Variant("M1")},
+                                                 {"F_SHOPID", Variant("001")},
+                                                 {"F_SUPPLEMENTTYPE", Variant("反充值")},
+                                                 {"F_UNSUPPLEMENTID", Variant("S1")}}})},
+                     {"T_MEMBERBYTIME", Changed("SELECT * FROM T_MEMBERBYTIME WHERE F_ID = 'T1'", "T_MEMBERBYTIME",
+                                                [](TClientDataSet& ds) {
+                                                  ds.Edit();
+                                                  ds.FieldByName("F_AMOUNT")->SetAsCurrency(Yuan(0));
+                                                  ds.Post();
+                                                })}}));
+  EXPECT_EQ(reversal.errors, 0) << reversal.message.toStdString();
   // Restored, the same card pays again.
   Exec("UPDATE T_CLIENT SET F_STATE = '正常' WHERE F_ID = 'M1'");
   const TAnswer exchange = Exchange(8, "兑换礼品", Yuan(5), Yuan(0), {{"F_INTEGRAL", Variant(Yuan(8))}});
