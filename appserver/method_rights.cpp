@@ -73,6 +73,15 @@ const std::vector<TMethodRight> Table = {
     {u"TAccountDetailRule.DeleteByAutoID", AnyOperator},
     {u"TMemberCostRule.Save", AnyOperator},
     {u"TMemberCostRule.DeleteByAutoID", AnyOperator},
+    // A member card's state by the state asked (below): 186 stopping it
+    // ("停卡"), 115 restoring it ("取消停卡"), 251 cancelling it ("注销卡").
+    {u"TClientRule.UpdateClientState", AnyOperator},
+    {u"TClientRule.UpdateClientStateWithExpenseCard", AnyOperator},
+    // A member's inner card id ("修改卡内码") 160; the import of card keys
+    // ("从Excel导入卡密钥") 263.
+    {u"TClientRule.UpdateInternalCardID", 160},
+    {u"TClientRule.UpdateAllInternalID", 160},
+    {u"TCardMangerRule.AddCardPassWord", 263},
     // Staff settings and records, with the rights of their windows: 10 the
     // staff browser ("职员管理"), 11 the job titles' traits, surcharges and
     // shift rules, 169 the shifts and time windows ("班次管理", "考勤时段"),
@@ -143,6 +152,14 @@ const std::vector<TActionRight> Actions = {
     {u"TSupplementRule.SaveByAllDelta", u"退卡返现", 252},
     {u"TSupplementRule.SaveByAllDelta", u"充值", 9},
     {u"TSupplementRule.SaveByAllDelta", u"修改付款方式", 207},
+    // A member card's state by the state asked (the rule refuses a state
+    // it does not know).
+    {u"TClientRule.UpdateClientState", u"停用", 186},
+    {u"TClientRule.UpdateClientState", u"正常", 115},
+    {u"TClientRule.UpdateClientState", u"注销", 251},
+    {u"TClientRule.UpdateClientStateWithExpenseCard", u"停用", 186},
+    {u"TClientRule.UpdateClientStateWithExpenseCard", u"正常", 115},
+    {u"TClientRule.UpdateClientStateWithExpenseCard", u"注销", 251},
 };
 
 // The actions of a recharge packet: a reversal's own entries (their names
@@ -265,6 +282,15 @@ const std::vector<TActionRight>& ActionRights() { return Actions; }
 std::vector<int> CallActionRights(const QString& className, const QString& methodName,
                                   const std::vector<TDBXValue>& values) {
   std::vector<int> rights;
+  if (className == u"TClientRule" && methodName.startsWith(u"UpdateClientState")) {
+    const QString state = values.size() > 1 && values[1].IsAssigned() && !values[1].IsNull()
+                              ? values[1].GetWideString().trimmed()
+                              : QString();
+    const QString method = className + u'.' + methodName;
+    for (const TActionRight& a : Actions)
+      if (method == QString::fromUtf16(a.method) && state == QString::fromUtf16(a.action)) rights.push_back(a.right);
+    return rights;
+  }
   if (className == u"TStockInDetailRule" || className == u"TAttemperRule") {
     if (const int right = StockRight(methodName, values, className == u"TAttemperRule")) rights.push_back(right);
     return rights;

@@ -58,6 +58,7 @@ const QString TopUp = QStringLiteral(u"补充");
 const QString CashBack = QStringLiteral(u"退卡返现");
 const QString Debt = QStringLiteral(u"欠款");
 const QString Repayment = QStringLiteral(u"还款");
+const QString StoppedState = QStringLiteral(u"停用");
 
 const std::set<QString>& Watched() {
   static const std::set<QString> tables{Client,
@@ -154,6 +155,7 @@ struct TExpected {
   std::set<QString> forged;    // members of a points-to-money exchange of another worth
   std::set<QString> named;     // members the rows name
   std::set<QString> moved;     // members a payment or recharge row moves the stored value of
+  std::set<QString> spending;  // members whose card pays: a payment, an exchange, a card change, a use
   bool unowned = false;        // a stored-value payment of a bill without a member
   void Add(const QString& member, const QString& column, Currency amount) {
     if (!member.isEmpty()) change[{member, column}] += amount;
@@ -166,6 +168,9 @@ struct TExpected {
   }
   void Name(const QString& member) {
     if (!member.isEmpty()) named.insert(member);
+  }
+  void Spends(const QString& member) {
+    if (!member.isEmpty()) spending.insert(member);
   }
 };
 
@@ -237,12 +242,14 @@ TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<Q
         TColumnKind::Money));
     owed[debt] = std::max(Currency(), debtMoney - repaidBefore);
   }
+  std::set<QString> uses, recharged;  // members whose counted uses fall; members of a recharge row
   for (const TRow& r : ledger.rows) {
     const QString member = TextOfRow(r, QStringLiteral("F_CLIENTID"));
     if (r.table == u"T_SUPPLEMENT") {
       // A recharge, its cash-back, a change of it or its reversal (whose
       // row negates the amounts but keeps the gift money as it was).
       e.Name(member);
+      recharged.insert(member);
       const QString introducer = storedText(member, QStringLiteral("F_INTRODUCERID"));
       e.Name(introducer);
       e.Add(member, Balance, AmountOf(r, Balance));
@@ -286,6 +293,7 @@ TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<Q
       e.Add(payer, type == StoredValuePay ? Balance : Gift, -paid);
       if (!paid.isZero() && payer.isEmpty()) e.unowned = true;
       if (!paid.isZero()) e.Moved(payer);
+      if (paid > Currency()) e.Spends(payer);
     } else if (r.table == u"T_CREDIT") {
       e.Name(member);
       const QString cleared = QStringLiteral("F_CLEARCREDITDATE");
@@ -322,6 +330,7 @@ TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<Q
       e.Add(member, Points, -points);
       if (!points.isZero()) e.Moved(member);
       if (points > Currency()) e.spenders.insert(member);
+      if (r.state == TPacketRowState::Inserted) e.Spends(member);
       if (TextOfRow(r, QStringLiteral("F_CHANGEMODE")) == PointsToMoney) {
         const Currency money = AmountOf(r, QStringLiteral("F_CHANGEMONEY"));
         e.Add(member, Balance, money);
@@ -334,10 +343,11 @@ TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<Q
       // A card transfer moves F_MONEY and the points from the old member to
       // the new; a new member made by a replacement takes the old one's
       // other money, points, recharge totals and arrears as they stand, the
-      // old card keeping no arrears.
+      // old card keeping no gift money, points nor arrears.
       const QString to = TextOfRow(r, QStringLiteral("F_NEWCLIENTID"));
       e.Name(member);
       e.Name(to);
+      if (r.state == TPacketRowState::Inserted) e.Spends(member);
       const Currency moved = AmountOf(r, QStringLiteral("F_MONEY"));
       e.Add(member, Balance, -moved);
       e.Add(to, Balance, moved);
@@ -346,18 +356,23 @@ TExpected ExpectedChanges(TDatabase& db, const TLedger& ledger, const std::map<Q
           to != member) {
         for (const QString& column : {Gift, Credit, Points, RechargeTotal, RechargeCount, Arrears})
           e.Add(to, column, storedMoney(member, column));
-        e.Add(member, Arrears, -storedMoney(member, Arrears));
+        for (const QString& column : {Gift, Points, Arrears}) e.Add(member, column, -storedMoney(member, column));
       } else if (to != member) {
         const Currency points = AmountOf(r, Points);
         e.Add(member, Points, -points);
         e.Add(to, Points, points);
         if (points > Currency()) e.spenders.insert(member);
       }
+    } else if (r.table == u"T_MEMBERBYTIME") {
+      if (AmountOf(r, QStringLiteral("F_AMOUNT")) < Currency()) uses.insert(TextOfRow(r, QStringLiteral("F_MEMBERID")));
     } else if (r.table == u"T_SMSMONTHFEE") {
       e.Name(member);
       e.Add(member, Balance, -AmountOf(r, QStringLiteral("F_FEE")));
     }
   }
+  // Uses a recharge's reversal takes back are not spent.
+  for (const QString& member : uses)
+    if (!recharged.count(member)) e.Spends(member);
   return e;
 }
 
@@ -452,6 +467,17 @@ void Verify(TDatabase& db, const TLedger& ledger) {
       if (!members.count(id))
         throw ESaveRefusal(1, QString::fromUtf16(MemberMoneyRefusedText).arg(MemberText(id), QStringLiteral(u"余额")));
   }
+  // A stopped or cancelled card pays nothing, whatever the workstation let
+  // through; what gives back to it (a reversal, a deletion) still saves.
+  if (!ledger.cloudCopy)
+    for (const QString& id : expected.spending) {
+      const auto it = members.find(id);
+      const QString state =
+          it != members.end() && !it->second.inserted
+              ? TextIn(it->second.before, QStringLiteral("F_STATE"))
+              : StoredText(db, QStringLiteral("SELECT F_STATE FROM T_CLIENT WHERE F_ID = ?"), id);
+      if (state == StoppedState) throw ESaveRefusal(1, QString::fromUtf16(StoppedCardText).arg(MemberText(id)));
+    }
   auto amountOf = [](const std::map<TKey, Currency>& amounts, const TKey& key) {
     const auto it = amounts.find(key);
     return it == amounts.end() ? Currency() : it->second;

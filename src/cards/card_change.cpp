@@ -446,6 +446,7 @@ QStringList TCardChangeEditor::NewCardContent(Currency aMoney) const {
 
 bool TCardChangeEditor::SaveCardChange() {
   if (!AppAsk(Q(u"您真的要") + Caption + Q(u"吗？"), true)) return false;
+  if (!CardFitsTheRewrite()) return false;
   CameraRecord::TakeOne();
   TClientDataSet* log = cdsCardChangeLog.get();
   TClientDataSet* out = cdsClient.get();
@@ -539,7 +540,10 @@ bool TCardChangeEditor::SaveCardChange() {
     const Currency arrears = Money(out, "F_ARREARAGEMONEY");
     Edit(out);
     PutMoney(out, "F_CANCOSTMONEY", outBalance - money);
+    // The points and gift money go whole to the new card, as the arrears.
     PutMoney(out, "F_ARREARAGEMONEY", Currency());
+    PutMoney(out, "F_INTEGRAL", Currency());
+    PutMoney(out, "F_PRESENTMONEY", Currency());
     word(out, oldID, outBalance - money);
     if (stop) Put(out, "F_STATE", Variant(Q(u"停用")));
     out->Post();
@@ -726,10 +730,41 @@ void TCardChangeEditor::MakeHandTagCard(const QString& aOldCardID, const QString
   tags->Post();
 }
 
-bool TCardChangeEditor::RewriteCard() {
+bool TCardChangeEditor::WritesCard() const {
   const int kind = SystemParameter.IsMoneySaveCard;
+  return (kind == 1 && !IsTransfer()) || (kind == 3 && IsSaveDataInCard);
+}
+
+bool TCardChangeEditor::CardFitsTheRewrite() {
+  if (!WritesCard()) return true;
+  TICardReader reader;
+  QString content;
+  const bool read = reader.ReadEncryptAsciiData(content, CardContentKey(SystemParameter.CardPassword));
+  const QStringList lines = read ? TICardContent::Split(content) : QStringList();
+  const QString onCard = lines.value(0).trimmed(), newID = dbeNewClientId.trimmed();
+  if (IsTransfer()) {
+    if (!read) {
+      AppInfo(Q(u"读储值卡错误,请检查!"));
+      if (const TICardWindow* w = FindService<TICardWindow>(); w && w->ShowModal) w->ShowModal(reader);
+      return false;
+    }
+    if (onCard != newID) {
+      AppInfo(Q(u"不能将其他卡的信息保存到本卡上,请检查!"));
+      return false;
+    }
+    return true;
+  }
+  // A replacement writes a new card: another member's card is overwritten
+  // only when the operator says so.
+  if (read && TICardContent::IsReadable(lines) && !onCard.isEmpty() && onCard != newID &&
+      onCard != dbeClientId.trimmed())
+    return AppAsk(Q(u"该卡内已有会员数据，要覆盖吗？"), true);
+  return true;
+}
+
+bool TCardChangeEditor::RewriteCard() {
   const bool transfer = IsTransfer();
-  if (!((kind == 1 && !transfer) || (kind == 3 && IsSaveDataInCard))) return true;
+  if (!WritesCard()) return true;
   TICardReader reader;
   const QString key = CardContentKey(SystemParameter.CardPassword);
   auto showReader = [&reader] {
@@ -747,6 +782,11 @@ bool TCardChangeEditor::RewriteCard() {
       return false;
     }
     lines = TICardContent::Split(content).mid(0, TICardContent::LineCount);
+    // Only the incoming member's card takes its new balance.
+    if (lines.value(0).trimmed() != dbeNewClientId.trimmed()) {
+      AppInfo(Q(u"不能将其他卡的信息保存到本卡上,请检查!"));
+      return false;
+    }
     while (lines.size() < TICardContent::LineCount) lines << QString();
     cdsClient->Locate(QStringLiteral("F_ID"), Variant(dbeNewClientId.trimmed()));
     lines[6] = Money(cdsClient.get(), "F_CANCOSTMONEY").toString();

@@ -143,6 +143,10 @@ class TCardChangeEditor {
   void MakeHandTagCard(const QString& aOldCardID, const QString& aNewCardID, const QString& aInternalCardID,
                        const QString& aName, const QString& aMobile);
   bool RewriteCard();
+  // Before anything is saved: the card a rewrite will write is the
+  // incoming member's (transfer), or holds no third member (replacement).
+  bool CardFitsTheRewrite();
+  bool WritesCard() const;
   void WriteVisualCardNumber();
   bool FSaveTried = false;
   QStringList FOutgoing;  // the outgoing row's values, read before the save

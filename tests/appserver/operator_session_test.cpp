@@ -337,6 +337,49 @@ TEST_P(OperatorSessionTest, MoneyActionsNeedTheirWindowsRights) {
   EXPECT_EQ(save("TSupplementRule.SaveByAllDelta", reversal), MissingRightText(19));
 }
 
+// A member card's state changes with the right of its command: stopping
+// it, restoring it, cancelling it; the consumption-card twin alike; the
+// inner card id and the card keys with the rights of their windows.
+TEST_P(OperatorSessionTest, CardStateChangesNeedTheirCommandsRights) {
+  server.Database().Exec(QStringLiteral(u"INSERT INTO T_CLIENT (F_ID, F_NAME, F_STATE) VALUES ('M7', '张三', '正常')"));
+  auto change = [&](const char* method, const QString& state) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QString::fromLatin1(method));
+      Value(*cmd, 0)->SetWideString(QStringLiteral("M7"));
+      Value(*cmd, 1)->SetWideString(state);
+      Value(*cmd, 2)->SetAsVariant(Variant::Null());
+      Value(*cmd, 4)->SetWideString(QString());
+      cmd->ExecuteUpdate();
+    });
+  };
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  for (const char* method : {"TClientRule.UpdateClientState", "TClientRule.UpdateClientStateWithExpenseCard"}) {
+    EXPECT_EQ(change(method, QStringLiteral(u"停用")), MissingRightText(186)) << method;
+    EXPECT_EQ(change(method, QStringLiteral(u"正常")), MissingRightText(115)) << method;
+    EXPECT_EQ(change(method, QStringLiteral(u"注销")), MissingRightText(251)) << method;
+  }
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT F_STATE FROM T_CLIENT WHERE F_ID = 'M7'")).toString(),
+            QStringLiteral(u"正常"));
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 186}), QStringLiteral("收银员")));
+  });
+  EXPECT_EQ(change("TClientRule.UpdateClientState", QStringLiteral(u"停用")), QString());
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT F_STATE FROM T_CLIENT WHERE F_ID = 'M7'")).toString(),
+            QStringLiteral(u"停用"));
+  EXPECT_EQ(change("TClientRule.UpdateClientState", QStringLiteral(u"正常")), MissingRightText(115));
+  // The inner card id and the import of card keys, with their windows' rights.
+  EXPECT_EQ(Refusal([&] { Run(QStringLiteral("TClientRule.UpdateInternalCardID"), {Variant("M7"), Variant("A1")}); }),
+            MissingRightText(160));
+  EXPECT_EQ(Refusal([&] { Run(QStringLiteral("TClientRule.UpdateAllInternalID"), {Variant("M7"), Variant("A1")}); }),
+            MissingRightText(160));
+  EXPECT_EQ(Refusal([&] {
+              Run(QStringLiteral("TCardMangerRule.AddCardPassWord"),
+                  {Variant("K1"), Variant("0123456789ABCDEF0123456789ABCDEF"), Variant("001"), Variant("D1"), Variant("")});
+            }),
+            MissingRightText(263));
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CARDPASSWORD")).toInt(), 0);
+}
+
 // Stock notes and transfers need their windows' rights on the server too:
 // entering lines the editor's, deleting them the list's; a take-out (the
 // checkout's) only a logged-in operator.

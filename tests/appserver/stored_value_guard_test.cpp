@@ -430,6 +430,69 @@ TEST_P(StoredValueGuardTest, CountedUsesGrowOnlyWithARecharge) {
   EXPECT_EQ(Count("T_MEMBERBYTIME"), 1);
 }
 
+// A stopped or cancelled card pays nothing: no stored value at checkout, no
+// points, no transfer out, no use of its counted items; a checkout that
+// only gives it points still saves.
+TEST_P(StoredValueGuardTest, AStoppedCardPaysNothing) {
+  Exec("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_CANCOSTMONEY, F_INTEGRAL) VALUES ('M2', '李四', '001', 0, 0)");
+  Exec("INSERT INTO T_MEMBERBYTIME (F_ID, F_MEMBERID, F_GOODSID, F_AMOUNT) VALUES ('T1', 'M1', 'G1', 3)");
+  Exec("UPDATE T_CLIENT SET F_STATE = '停用' WHERE F_ID = 'M1'");
+  const QString refused = QString::fromUtf16(StoredValueGuard::StoppedCardText).arg("M1");
+  const std::string before = Standing();
+  const std::vector<std::pair<const char*, std::function<TAnswer()>>> spends{
+      {"stored value", [&] {
+         return Save("TCheckOutRule.SaveByAllDelta",
+                     SaveAllPacket({{"T_CHECKOUT", Inserted({{{"F_ID", Variant("C1")}, {"F_CLIENTID", Variant("M1")}}})},
+                                    {"T_CHECKOUTPAYMENT", Inserted({{{"F_ID", Variant("C1P")},
+                                                                     {"F_CHECKOUTID", Variant("C1")},
+                                                                     {"F_TYPE", Variant("储值卡")},
+                                                                     {"F_GATHERING", Variant(Yuan(30))}}})},
+                                    {"T_CLIENT", MemberChange({{"F_CANCOSTMONEY", Variant(Yuan(70))}})},
+                                    {"T_MONEYLOG", Inserted({LogRow("L1", Yuan(100), Yuan(70), "C1")})}}));
+       }},
+      {"points", [&] { return Exchange(7, "兑换礼品", Yuan(5), Yuan(0), {{"F_INTEGRAL", Variant(Yuan(5))}}); }},
+      {"transfer", [&] { return Transfer(Yuan(4), Yuan(6), Yuan(4)); }},
+      {"counted use", [&] {
+         return Save("TCheckOutRule.SaveByAllDelta",
+                     SaveAllPacket({{"T_MEMBERBYTIME",
+                                     Changed("SELECT * FROM T_MEMBERBYTIME WHERE F_ID = 'T1'", "T_MEMBERBYTIME",
+                                             [](TClientDataSet& ds) {
+                                               ds.Edit();
+                                               ds.FieldByName("F_AMOUNT")->SetAsCurrency(Yuan(2));
+                                               ds.Post();
+                                             })}}));
+       }},
+  };
+  for (const auto& [what, spend] : spends) {
+    const TAnswer r = spend();
+    EXPECT_EQ(r.errors, 1) << what;
+    EXPECT_EQ(r.message, refused) << what;
+    EXPECT_EQ(Standing(), before) << what;
+  }
+  EXPECT_EQ(Count("T_CHECKOUT") + Count("T_INTEGRALCHANGE") + Count("T_CARDCHANGELOG"), 0);
+  const TAnswer points = CheckoutGiving(Yuan(3), {{"F_INTEGRAL", Variant(Yuan(13))}});
+  EXPECT_EQ(points.errors, 0) << points.message.toStdString();
+  // A recharge's reversal takes its uses back from the stopped card.
+  const TAnswer reversal = Save(
+      "TSupplementRule.SaveByAllDelta",
+      SaveAllPacket({{"T_SUPPLEMENT", Inserted({{{"F_ID", Variant("S9")},
+                                                 {"F_CLIENTID", Variant("M1")},
+                                                 {"F_SHOPID", Variant("001")},
+                                                 {"F_SUPPLEMENTTYPE", Variant("反充值")},
+                                                 {"F_UNSUPPLEMENTID", Variant("S1")}}})},
+                     {"T_MEMBERBYTIME", Changed("SELECT * FROM T_MEMBERBYTIME WHERE F_ID = 'T1'", "T_MEMBERBYTIME",
+                                                [](TClientDataSet& ds) {
+                                                  ds.Edit();
+                                                  ds.FieldByName("F_AMOUNT")->SetAsCurrency(Yuan(0));
+                                                  ds.Post();
+                                                })}}));
+  EXPECT_EQ(reversal.errors, 0) << reversal.message.toStdString();
+  // Restored, the same card pays again.
+  Exec("UPDATE T_CLIENT SET F_STATE = '正常' WHERE F_ID = 'M1'");
+  const TAnswer exchange = Exchange(8, "兑换礼品", Yuan(5), Yuan(0), {{"F_INTEGRAL", Variant(Yuan(8))}});
+  EXPECT_EQ(exchange.errors, 0) << exchange.message.toStdString();
+}
+
 // The cancellation of a settled credit gives back the credit's own amount,
 // to the balance only when it was settled from stored value, whatever the
 // call says of either.

@@ -75,7 +75,8 @@ class CardChange : public TCardsServerTest<class CardChange> {
     CdsDSSM = nullptr;
     Sql(Q("DELETE FROM T_CLIENT WHERE F_ID LIKE 'CC-%'; DELETE FROM T_MEMBERBYTIME WHERE F_MEMBERID LIKE 'CC-%';"
           "DELETE FROM T_MONEYLOG WHERE F_MEMBERID LIKE 'CC-%'; DELETE FROM T_CARDCHANGELOG WHERE F_CLIENTID LIKE 'CC-%';"
-          "DELETE FROM T_CLIENTSTATECHANGELOG WHERE F_CLIENTID LIKE 'CC-%';"));
+          "DELETE FROM T_CLIENTSTATECHANGELOG WHERE F_CLIENTID LIKE 'CC-%';"
+          "DELETE FROM T_MEMBERAMOUNT WHERE F_MEMBERID LIKE 'CC-%';"));
   }
   static void Member(const QString& id, int balance, int rebate, int points) {
     Sql(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_STATE, F_PASSWORD, F_CANCOSTMONEY, F_REBATE, F_INTEGRAL, "
@@ -199,16 +200,74 @@ TEST_F(CardChange, TransferWithoutItemsWritesNoCard) {
   EXPECT_TRUE(SimulatedCardReader().Trace.isEmpty()) << SimulatedCardReader().Trace.join(u' ').toStdString();
 }
 
-// A replacement: the old row keeps its points and the rest of its balance,
-// loses its arrears and is stopped; the new row has the amount, all points,
-// the arrears and the items; the new card holds the plain password.
+// A save that writes the card looks at it before anything is saved: a
+// transfer writes only the incoming member's card (another card keeps its
+// content and nothing is saved), a replacement overwrites a third member's
+// card only when the operator says so.
+TEST_F(CardChange, TransferWritesOnlyTheIncomingCard) {
+  SystemParameter.IsMoneySaveCard = 3;
+  Member(Q("CC-G"), 100, 100, 0);
+  Member(Q("CC-H"), 20, 100, 0);
+  auto put = [](const QString& id, const QString& balance) {
+    QStringList lines;
+    for (int i = 0; i < TICardContent::LineCount; ++i) lines << QString();
+    lines[0] = id;
+    lines[6] = balance;
+    lines[18] = Q("0");
+    TICardReader reader;
+    return reader.WriteEncryptAsciiData(TICardContent::Join(lines), QString());
+  };
+  auto balanceOnCard = [] {
+    TICardReader reader;
+    QString content;
+    return reader.ReadEncryptAsciiData(content, QString()) ? TICardContent::Split(content).value(6) : Q("?");
+  };
+  ASSERT_TRUE(put(Q("CC-X"), Q("7")));
+  TCardChangeEditor e;
+  Open(e, "转卡", Q("CC-G"), Q("CC-H"));
+  e.IsSaveDataInCard = true;
+  boxes.AnswerInput(Q("123")).Answer(ID::YES).Answer(ID::OK);
+  EXPECT_FALSE(e.btnSaveClick());
+  EXPECT_EQ(boxes.Texts().last(), Q("不能将其他卡的信息保存到本卡上,请检查!"));
+  EXPECT_FALSE(e.Closed);
+  EXPECT_EQ(balanceOnCard(), Q("7"));
+  EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = 'CC-H'")), Q("20"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CARDCHANGELOG WHERE F_CLIENTID = 'CC-G'")), Q("0"));
+  // The incoming card on the reader: the same window saves and the card
+  // takes the balance.
+  ASSERT_TRUE(put(Q("CC-H"), Q("20")));
+  boxes.AnswerInput(Q("123")).Answer(ID::YES);
+  ASSERT_TRUE(e.btnSaveClick()) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(balanceOnCard(), Q("120"));
+  EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = 'CC-H'")), Q("120"));
+  // A replacement onto a card that holds another member: No saves nothing.
+  ASSERT_TRUE(put(Q("CC-X"), Q("7")));
+  TCardChangeEditor replace;
+  Open(replace, "换卡", Q("CC-H"), Q("CC-K"));
+  replace.IsSaveDataInCard = true;
+  boxes.Clear();
+  boxes.AnswerInput(Q("123")).Answer(ID::YES).Answer(ID::NO);
+  EXPECT_FALSE(replace.btnSaveClick());
+  EXPECT_EQ(boxes.Texts().last(), Q("该卡内已有会员数据，要覆盖吗？"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENT WHERE F_ID = 'CC-K'")), Q("0"));
+  EXPECT_EQ(balanceOnCard(), Q("7"));
+  boxes.AnswerInput(Q("123")).Answer(ID::YES).Answer(ID::YES);
+  ASSERT_TRUE(replace.btnSaveClick()) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(balanceOnCard(), Q("120"));
+}
+
+// A replacement: the old row keeps the rest of its balance, loses its
+// points, gift money and arrears and is stopped; the new row has the
+// amount, all points, the gift money, the arrears, the items and the
+// timed-card counts; the new card holds the plain password.
 TEST_F(CardChange, ReplacementMakesTheNewCardAndRow) {
   SystemParameter.IsMoneySaveCard = 1;
   ShopParameter.IsCompelVerificationClinetCanMoney = true;
   Member(Q("CC-E"), 100, 80, 30);
-  Sql(Q("UPDATE T_CLIENT SET F_ARREARAGEMONEY = 12, F_VerificationWord = '%1' WHERE F_ID = 'CC-E'")
+  Sql(Q("UPDATE T_CLIENT SET F_ARREARAGEMONEY = 12, F_PRESENTMONEY = 7, F_VerificationWord = '%1' WHERE F_ID = 'CC-E'")
           .arg(MakeVerificationWord(Q("CC-E"), Q("100"), VerificationKey())));
   Item(Q("CC-IE1"), Q("CC-E"), Q("D001"), 3);
+  Sql(Q("INSERT INTO T_MEMBERAMOUNT (F_AUTOID, F_MEMBERID, F_GOODSID, F_AMOUNT) VALUES (9701, 'CC-E', 'D001', 4)"));
   TCardChangeEditor e;
   boxes.Answer(ID::NO);  // the arrears
   Open(e, "换卡", Q("CC-E"), Q("CC-F"));
@@ -217,10 +276,16 @@ TEST_F(CardChange, ReplacementMakesTheNewCardAndRow) {
   ASSERT_TRUE(e.btnSaveClick()) << boxes.Texts().join(u'|').toStdString();
   EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) || '|' || CAST(F_INTEGRAL AS INTEGER) || '|' || "
                   "CAST(F_ARREARAGEMONEY AS INTEGER) || '|' || F_STATE FROM T_CLIENT WHERE F_ID = 'CC-E'")),
-            Q("40|30|0|停用"));
+            Q("40|0|0|停用"));
   EXPECT_EQ(One(Q("SELECT CAST(F_CANCOSTMONEY AS INTEGER) || '|' || CAST(F_INTEGRAL AS INTEGER) || '|' || "
                   "CAST(F_ARREARAGEMONEY AS INTEGER) || '|' || F_STATE || '|' || F_NAME FROM T_CLIENT WHERE F_ID = 'CC-F'")),
             Q("60|30|12|正常|赵六"));
+  // The gift money and the timed-card counts go whole to the new card.
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ID || ':' || CAST(F_PRESENTMONEY AS INTEGER), ',') FROM (SELECT * FROM "
+                  "T_CLIENT WHERE F_ID IN ('CC-E', 'CC-F') ORDER BY F_ID)")),
+            Q("CC-E:0,CC-F:7"));
+  EXPECT_EQ(One(Q("SELECT F_MEMBERID || ':' || CAST(F_AMOUNT AS INTEGER) FROM T_MEMBERAMOUNT WHERE F_AUTOID = 9701")),
+            Q("CC-F:4"));
   EXPECT_EQ(One(Q("SELECT F_VerificationWord FROM T_CLIENT WHERE F_ID = 'CC-F'")),
             MakeVerificationWord(Q("CC-F"), Q("60"), VerificationKey()));
   EXPECT_EQ(One(Q("SELECT F_MEMBERID FROM T_MEMBERBYTIME WHERE F_ID = 'CC-IE1'")), Q("CC-F"));

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QApplication>
 #include <QCoreApplication>
+#include <utility>
+#include <vector>
 
 #include "appserver/packet_service.h"
 #include "foundation/module_registry.h"
@@ -20,8 +22,11 @@
 #include "members/forms/members_module.h"
 #include "members/forms/timed_card_forms.h"
 #include "members/timed_cards.h"
+#include "platform/date_time.h"
 #include "platform/field.h"
 #include "proxies/members/auto_id_rule_client.h"
+#include "proxies/members/client_rule_client.h"
+#include "proxies/members/member_cost_rule_client.h"
 #include "tests/members/members_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
@@ -175,6 +180,45 @@ TEST_F(TimedCardTest, RetryAfterRefusalCountsOnce) {
   }
   ASSERT_EQ(answers.Texts().size(), 2);
   for (const QString& text : answers.Texts()) EXPECT_TRUE(text.startsWith(Q("有错误产生，请检查！"))) << text.toStdString();
+}
+
+// A stopped card consumes nothing; a consumption whose counts move by
+// other than its uses is refused on the server, and nothing is written.
+TEST_F(TimedCardTest, StoppedCardsAndForgedCountsAreRefused) {
+  Counts(9001, "5");
+  Sql(Q("UPDATE T_CLIENT SET F_STATE = '停用' WHERE F_ID = 'MT01'"));
+  TDialogAnswerer answers;
+  {
+    ::TimedCards::TCostEditor use;
+    use.SetAutoID(-1);
+    use.Cost().FieldByName(Q("F_MEMBERID"))->SetAsString(Q("MT01"));
+    ASSERT_TRUE(use.FindMember(Q("MT01")));
+    use.SelectCount();
+    answers.Answer(ID::OK);
+    EXPECT_FALSE(use.Save());
+  }
+  EXPECT_EQ(answers.Texts(), QStringList{Q("有错误产生，请检查！会员[MT01]已停用,不能使用卡内金额、积分或次数!")});
+  Sql(Q("UPDATE T_CLIENT SET F_STATE = '正常' WHERE F_ID = 'MT01'"));
+  // One use taken, the count raised to 9.
+  TClientDataSet counts, cost;
+  counts.SetData(TClientRuleClient().GetMemberAmountByID(Q("MT01")));
+  counts.Edit();
+  counts.FieldByName(Q("F_AMOUNT"))->SetAsInteger(9);
+  counts.Post();
+  cost.SetData(TMemberCostRuleClient().GetByAutoID(-1));
+  cost.Append();
+  for (const auto& [field, value] : std::vector<std::pair<const char*, Variant>>{
+           {"F_AUTOID", Variant(9101)}, {"F_DATE", Variant(TDateTime::Now())}, {"F_MEMBERID", Variant(Q("MT01"))},
+           {"F_GOODSID", Variant(Q("MTG1"))}, {"F_AMOUNT", Variant(1)}, {"F_USERNAME", Variant(Q("管理员"))}})
+    cost.FieldByName(Q(field))->SetAsVariant(value);
+  cost.Post();
+  int errors = 0;
+  QString message;
+  TMemberCostRuleClient().Save(cost.Delta(), counts.Delta(), Variant::Null(), errors, message);
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(message, Q("会员[MT01]的次卡次数与本次保存的业务记录不符,不能保存!"));
+  EXPECT_EQ(Count(), Q("5"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MEMBERCOST")), Q("0"));
 }
 
 // Two workstations consume the same loaded count: the second is refused.

@@ -58,7 +58,8 @@ void srv::TCardChangeRule::Save(const Variant& aAllData, int& oErrorCount, QStri
 
 // A replacement: the packet as for a transfer (the new member row inserted:
 // a card id any member holds refuses the save), then the old card's
-// counted-use items go to the new card, in the same transaction.
+// counted-use items and timed-card counts go to the new card, in the same
+// transaction.
 void srv::TCardChangeRule::SaveAndModifyClient(const Variant& aAllData, const QString& aUpdateOldID,
                                                const QString& aUpdateNewId, int& oErrorCount, QString& oMessage) {
   TDataPacket all;
@@ -78,6 +79,7 @@ void srv::TCardChangeRule::SaveAndModifyClient(const Variant& aAllData, const QS
     if (Db().Scalar(QStringLiteral("SELECT F_ID FROM T_CLIENT WHERE F_ID = ?"), {newID}).isNull())
       throw ESaveRefusal(1, QStringLiteral(u"新卡会员[%1]不在保存的数据中!").arg(newID));
     Db().Exec(QStringLiteral("UPDATE T_MEMBERBYTIME SET F_MEMBERID = ? WHERE F_MEMBERID = ?"), {newID, oldID});
+    Db().Exec(QStringLiteral("UPDATE T_MEMBERAMOUNT SET F_MEMBERID = ? WHERE F_MEMBERID = ?"), {newID, oldID});
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
 }

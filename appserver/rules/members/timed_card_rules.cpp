@@ -4,11 +4,15 @@
 // since the workstation read it refuses the whole save.
 #include <QDate>
 #include <QSqlQuery>
+#include <map>
+#include <set>
+#include <utility>
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/save_skeleton.h"
+#include "appserver/stored_value_guard.h"
 #include "platform/data_packet.h"
 #include "platform/date_time.h"
 #include "srv/members/client_rule.h"
@@ -63,6 +67,82 @@ void ApplyTimedCard(TDatabase& aDb, TPacketService aPackets, const QString& aTab
   if (!aRecord.Rows.empty()) aPackets.ApplyDelta(aTable, aRecord);
   if (!aLog.Rows.empty()) aPackets.ApplyDelta(QStringLiteral("T_DATAUPLOADLOG"), aLog);
 }
+
+// A field of a delta row: its new value, else the one it was read with.
+QString RowValue(const TDataPacket& aDelta, const TPacketRow& aRow, const char* aField) {
+  const int i = aDelta.FieldIndex(QLatin1String(aField));
+  if (i < 0) return QString();
+  const size_t at = size_t(i);
+  const Variant v = at < aRow.Values.size() && !aRow.Values[at].isUnassigned()
+                        ? aRow.Values[at]
+                        : (at < aRow.Original.size() ? aRow.Original[at] : Variant::Null());
+  return v.isEmptyOrNull() ? QString() : v.toString().trimmed();
+}
+
+using TCountKey = std::pair<QString, QString>;  // (member, item)
+
+// The members' counts per item as stored.
+std::map<TCountKey, double> StoredCounts(TPacketService aPackets, const std::set<QString>& aMembers) {
+  std::map<TCountKey, double> counts;
+  for (const QString& member : aMembers) {
+    QSqlQuery q = aPackets.Rows(
+        QStringLiteral("SELECT F_GOODSID, SUM(F_AMOUNT) FROM T_MEMBERAMOUNT WHERE F_MEMBERID = ? GROUP BY F_GOODSID"),
+        {Variant(member)});
+    while (q.next()) counts[{member, q.value(0).toString().trimmed()}] += q.value(1).toDouble();
+  }
+  return counts;
+}
+
+// A consumption takes its uses off its member's count of the item, a
+// deleted one gives them back; the count rows may move by nothing else. A
+// stopped or cancelled card consumes nothing.
+class TCountCheck {
+ public:
+  TCountCheck(TDatabase& aDb, TPacketService aPackets, const TDataPacket& aCosts, const TDataPacket& aCounts)
+      : FPackets(aPackets) {
+    for (const TPacketRow& row : aCosts.Rows) {
+      if (row.State != TPacketRowState::Inserted && row.State != TPacketRowState::Deleted) continue;
+      const QString member = RowValue(aCosts, row, "F_MEMBERID");
+      const double amount = RowValue(aCosts, row, "F_AMOUNT").toDouble();
+      FExpected[{member, RowValue(aCosts, row, "F_GOODSID")}] += row.State == TPacketRowState::Inserted ? -amount : amount;
+      FMembers.insert(member);
+      if (row.State == TPacketRowState::Inserted &&
+          aDb.Scalar(QStringLiteral("SELECT F_STATE FROM T_CLIENT WHERE F_ID = ?"), {member}).toString().trimmed() ==
+              u"停用")
+        throw ESaveRefusal(1, QString::fromUtf16(StoredValueGuard::StoppedCardText).arg(member));
+    }
+    for (const TPacketRow& row : aCounts.Rows) {
+      FMembers.insert(RowValue(aCounts, row, "F_MEMBERID"));
+      if (row.State == TPacketRowState::Inserted) continue;
+      QSqlQuery q = aPackets.Rows(QStringLiteral("SELECT F_MEMBERID FROM T_MEMBERAMOUNT WHERE F_AUTOID = ?"),
+                                  {Variant(RowValue(aCounts, row, "F_AUTOID"))});
+      if (q.next()) FMembers.insert(q.value(0).toString().trimmed());
+    }
+    FMembers.erase(QString());
+    FBefore = StoredCounts(aPackets, FMembers);
+  }
+  // After the deltas: each member's counts moved by what its consumptions give.
+  void Verify() {
+    const std::map<TCountKey, double> after = StoredCounts(FPackets, FMembers);
+    std::set<TCountKey> keys;
+    for (const auto& entry : FBefore) keys.insert(entry.first);
+    for (const auto& entry : after) keys.insert(entry.first);
+    for (const auto& entry : FExpected) keys.insert(entry.first);
+    auto at = [](const std::map<TCountKey, double>& m, const TCountKey& k) {
+      const auto it = m.find(k);
+      return it == m.end() ? 0.0 : it->second;
+    };
+    for (const TCountKey& k : keys)
+      if (qAbs(at(after, k) - at(FBefore, k) - at(FExpected, k)) > 0.00001)
+        throw ESaveRefusal(1, QString::fromUtf16(StoredValueGuard::MemberMoneyRefusedText)
+                                  .arg(k.first, QStringLiteral(u"次卡次数")));
+  }
+
+ private:
+  TPacketService FPackets;
+  std::set<QString> FMembers;
+  std::map<TCountKey, double> FBefore, FExpected;
+};
 
 bool HasInsertedRow(const TDataPacket& aDelta) {
   for (const TPacketRow& row : aDelta.Rows)
@@ -132,7 +212,9 @@ void srv::TMemberCostRule::Save(const Variant& aDelta, const Variant& aDetailDel
     log = DeltaOrEmpty(aDataUpLoadLogDelta);
   };
   steps.statements = [&] {
+    TCountCheck check(Db(), Packets(), cost, counts);
     ApplyTimedCard(Db(), Packets(), QStringLiteral("T_MEMBERCOST"), cost, counts, log);
+    check.Verify();
     if (!HasInsertedRow(cost)) return;
     for (const TPacketRow& row : counts.Rows) {
       const QString id = PacketRowText(counts, row, "F_AUTOID");
