@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QApplication>
 #include <QTest>
@@ -208,6 +209,7 @@ TEST_F(AttendanceTest, TheCalendarInViewMatchesTheWholeCalendar) {
   form.chkHideNoDispose->setChecked(false);
   form.edtHeight->setText(u"60"_s);
   form.Refresh();
+  form.setWindowState(Qt::WindowNoState);
   form.resize(700, 260);
   form.show();
   QApplication::processEvents();
@@ -291,6 +293,28 @@ TEST_F(AttendanceTest, TheOverviewsTextsAndItsDetail) {
   look.OpenDetail(32);
   EXPECT_EQ(std::tuple(start, end, worker), std::tuple(At("2024-06-30 10:00"), At("2024-07-01 02:00"), u"9"_s));
   EXPECT_LE(look.minimumSizeHint().width(), 1024);
+}
+
+// The month's calendar and overview take the whole screen as they open;
+// the other report windows fit a 1024x768 one.
+TEST_F(AttendanceTest, TheReportWindowsOpenToTheScreen) {
+  MonthOfClocks();
+  {
+    TAttendanceCompositeForm calendar;
+    TAttendanceLookForm look;
+    for (TBaseForm* w : {static_cast<TBaseForm*>(&calendar), static_cast<TBaseForm*>(&look)}) {
+      EXPECT_TRUE(w->windowState() & Qt::WindowMaximized) << w->windowTitle().toStdString();
+      w->show();
+      EXPECT_EQ(w->size(), w->screen()->availableGeometry().size()) << w->windowTitle().toStdString();
+      w->close();
+    }
+  }
+  TAttendanceAmplyForm detail;
+  TAttendanceSumForm summary;
+  TATTLogForm log;
+  ExpectFitsSmallScreen(detail, "detail");
+  ExpectFitsSmallScreen(summary, "summary");
+  ExpectFitsSmallScreen(log, "deviceLog");
 }
 
 TEST_F(AttendanceTest, TheDetailOfOneWorker) {

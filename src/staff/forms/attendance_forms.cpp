@@ -309,6 +309,7 @@ TAttendanceCompositeForm::TAttendanceCompositeForm(QWidget* aOwner)
       FDispose(std::make_unique<TClientDataSet>(QStringLiteral("cdsDispose"))) {
   setObjectName(QStringLiteral("AttendanceCompositeForm"));
   setWindowTitle(QStringLiteral(u"考勤综合报表"));
+  setWindowState(windowState() | Qt::WindowMaximized);
   auto* root = new QVBoxLayout(this);
   QHBoxLayout* top = ShopMonthRow(this, root, cbbShopId, edtDateEhMonth);
   btnRefresh = new QPushButton(QStringLiteral(u"刷新"), this);
@@ -947,6 +948,7 @@ TAttendanceLookForm::TAttendanceLookForm(QWidget* aOwner)
   setObjectName(QStringLiteral("AttendanceLookForm"));
   setWindowTitle(QStringLiteral(u"考勤总报表"));
   resize(1000, 640);
+  setWindowState(windowState() | Qt::WindowMaximized);
   auto* root = new QVBoxLayout(this);
   QHBoxLayout* top = ShopMonthRow(this, root, cbbShopId, edtDateEhMonth);
   top->addWidget(new QLabel(QStringLiteral(u"职务"), this));
