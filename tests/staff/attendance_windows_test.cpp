@@ -377,6 +377,8 @@ TEST_F(AttendanceWindowTest, DefersCountTheirMinutesAndFindTheirTwin) {
   // The Delete key in the list asks first, as the button does.
   TAttenDanceDeferBrowseForm list;
   ASSERT_EQ(list.Rows().RecordCount(), 1);
+  // The worker's number shows, not the archives id the row keeps.
+  EXPECT_EQ(list.grid->model()->index(0, 0).data().toString(), u"01"_s);
   list.grid->setCurrentIndex(list.grid->model()->index(0, 0));
   Answers.Answer(ID::NO);
   QTest::keyClick(list.grid, Qt::Key_Delete);
