@@ -104,6 +104,33 @@ TEST_F(AttendanceWindowTest, OneClockInWindowTakesACardAndRefusesATypedNumber) {
   EXPECT_FALSE(TAttendanceForm::Single());
 }
 
+// An operator with right 68 types a worker number as fast as a reader
+// would: it clocks that worker; without the right only cards do.
+TEST_F(AttendanceWindowTest, AWorkerNumberTypedFastClocksWithRight68) {
+  SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 8, 55, 0));
+  TAttendanceForm* form = TAttendanceForm::ShowSingle();
+  ASSERT_TRUE(form);
+  form->HintMilliseconds = 0;
+  QApplication::setActiveWindow(form);
+  for (const bool right : {false, true}) {
+    UserPopedom = QString(300, u'6');
+    if (!right) UserPopedom[67] = u'0';
+    form->edtCardID->clear();
+    form->edtCardID->setFocus();
+    if (!right) Answers.Answer(ID::OK);
+    TSimulatedWedgeReader::Swipe(form->edtCardID, u"01"_s, true, [this](int ms) { FTicks += ms; });
+    if (right) {
+      EXPECT_EQ(Value("SELECT F_WORKERID || '|' || F_STATE FROM T_ATTENDANCE"), u"A1|正常"_s);
+      EXPECT_EQ(form->lblName->text(), u"员工01"_s);
+    } else {
+      EXPECT_EQ(Answers.Last().text, u"工号:01不存在"_s);
+      EXPECT_EQ(Value("SELECT COUNT(*) FROM T_ATTENDANCE"), u"0"_s);
+    }
+  }
+  form->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
   Sql("INSERT INTO T_SCHEDULETIME (F_AUTOID, F_NAME) VALUES (7, '白班时段')");
   Sql("UPDATE T_SCHEDULE SET F_SCHEDULETIMEAUTOID = 7 WHERE F_ID = 'S1'");
