@@ -557,13 +557,25 @@ TEST(DemoAttendanceTest, TheDemoShopsMonthOfClocksRewardsAndDeviceRecords) {
       return 0;
     };
     const int t04 = row("04"), t05 = row("05"), t06 = row("06");
-    // On their roster days only: 05 late on the 5th, 15th, 20th and 25th
-    // (the 10th and 30th are rest days; on leave the 10th and 11th), 06 early
-    // on the 7th, 14th, 21st and 28th.
-    EXPECT_EQ(c.Cell(t05, 32).LaterCount, 4);
+    // The history's clock-ins, one a day at about 10:00, count beside the
+    // roster's clocks.
+    auto history = [&](const char* aArchive, const char* aState) {
+      return fixture.Server()
+          .Database()
+          .Scalar(u"SELECT COUNT(*) FROM T_ATTENDANCE WHERE F_ID LIKE 'DHA%' AND F_WORKERID = ? AND "
+                  "F_DATETIME >= '2024-05-01' AND F_DATETIME < '2024-06-01' AND F_STATE LIKE ?"_s,
+                  {QString::fromUtf8(aArchive), QString::fromUtf8(aState)})
+          .toInt();
+    };
+    ASSERT_GT(history("001-DA04", "%"), 0);
+    // On their roster days: 05 late on the 5th, 15th, 20th and 25th (the
+    // 10th and 30th are rest days; on leave the 10th and 11th), 06 early on
+    // the 7th, 14th, 21st and 28th.
+    EXPECT_EQ(c.Cell(t05, 32).LaterCount, 4 + history("001-DA05", "迟到"));
     EXPECT_EQ(c.Cell(t06, 32).EarlyCount, 4);
     EXPECT_EQ(c.Cell(t05, 11).Mark, TAttendanceMark::Leave);
-    EXPECT_EQ(c.Cell(t04, 32).AttendanceCount, 44);  // 22 roster days, on and off
+    // 22 roster days, on and off.
+    EXPECT_EQ(c.Cell(t04, 32).AttendanceCount, 44 + history("001-DA04", "%"));
   }
   TATTLogForm log;
   EXPECT_EQ(log.Rows().RecordCount(), 6);
