@@ -146,6 +146,13 @@ TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
   EXPECT_FALSE(form.edtTimeOff->isVisible());
   form.edtKey->setText(u"S9"_s);
   emit form.edtKey->textEdited(u"S9"_s);
+  // No name: refused, the name box takes the focus.
+  QApplication::setActiveWindow(&form);
+  Answers.Answer(ID::OK);
+  form.bbtnSave->click();
+  EXPECT_EQ(Answers.Last().text, u"请输入班次名称！"_s);
+  EXPECT_TRUE(form.edtName->hasFocus());
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_SCHEDULE WHERE F_ID = 'S9'"), u"0"_s);
   form.edtName->setText(u"早班"_s);
   emit form.edtName->textEdited(u"早班"_s);
   // A time typed key by key stays as typed and is written once whole; a
