@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTableView>
 #include <QApplication>
 #include <QTest>
 
@@ -362,6 +363,11 @@ TEST_F(AttendanceTest, TheDetailOfOneWorker) {
   ASSERT_TRUE(detail.Clocks().Locate(u"F_ID"_s, Variant(u"C3"_s)));
   EXPECT_EQ(detail.Clocks().FieldByName(u"F_Minute"_s)->AsInteger(), 20);
   EXPECT_EQ(detail.Leaves().RecordCount(), 1);  // begins within the period
+  // The clock and due times show whole, the clock numbers too.
+  const QTableView* clocks = detail.grdAttendance;
+  for (int c : {3, 4}) EXPECT_GE(clocks->columnWidth(c), MomentWidth(clocks)) << c;
+  EXPECT_GE(clocks->columnWidth(0), WidthToShow(clocks, u"001-KQ00128"_s));
+  for (int c : {0, 1, 2}) EXPECT_GE(detail.grdLeave->columnWidth(c), MomentWidth(detail.grdLeave)) << c;
   EXPECT_EQ(detail.MinuteColour(u"迟到"_s), QColor(Qt::red));
   EXPECT_EQ(detail.MinuteColour(u"早退"_s), QColor(128, 0, 128));
   {
