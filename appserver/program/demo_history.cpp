@@ -200,7 +200,7 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
                        Cols("F_ID F_SHOPID F_DATETIME F_CLIENTID F_USERID F_MONEY F_FACTMONEY F_CANCOSTMONEY "
                             "F_SUPPLEMENTTYPE F_PAYMENT"));
   TInserter seller(db, "T_SUPPLEMENTWORKER", Cols("F_ID F_SUPPLEMENTID F_WORKERID F_MONEY F_DEDUCT"));
-  TInserter attendance(db, "T_ATTENDANCE", Cols("F_ID F_STATE F_SCHEDULEID F_WORKERID F_DATETIME F_SHOPID F_ISHANDCRAFT"));
+  TInserter attendance(db, "T_ATTENDANCE", Cols("F_ID F_STATE F_SCHEDULEID F_WORKERID F_DATETIME F_ONTIME F_ISONDUTY F_ISOUT F_SHOPID F_ISHANDCRAFT"));
   TInserter reward(db, "T_HORTATIVE", Cols("F_ID F_WORKERID F_HORTATIVETYPEID F_MONEY F_DATETIME F_SHOPID F_USERID F_REMARK"));
 
   // The money log's moves; card conversions drawn apart, so that the rest
@@ -278,13 +278,14 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
       seller.Row({id + QStringLiteral("W"), id, t.archive, money(amount), money(amount * Currency::fromRaw(250))});
       ++result.recharges;
     }
-    // Clock-in of every technician; now and then late.
+    // Clock-in of every technician, due at the shift's 10:00 as the clock-in
+    // writes it; now and then late.
     int n = 0;
     for (const TTech& t : techs) {
       const bool late = pick(12) == 0;
       const TDateTime at = open.IncMinute(late ? int64_t(5 + pick(40)) : -int64_t(pick(15)));
       attendance.Row({QStringLiteral("DHA") + dayTag + QString::number(n++), late ? QStringLiteral("迟到") : QStringLiteral("正常"),
-                      schedule, t.archive, time(at), shop, 0});
+                      schedule, t.archive, time(at), time(open), 1, 0, shop, 0});
       ++result.attendances;
     }
     // Now and then a member moves 100 to another card.

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -164,4 +165,24 @@ void ShowKeyboardFocus(QObject* aReceiver, const QEvent* aEvent) {
   if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) return;
   QWidget* window = static_cast<QWidget*>(aReceiver)->window();
   if (!window->testAttribute(Qt::WA_KeyboardFocusChange)) window->setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void TypeOverDateSection(QObject* aReceiver, const QEvent* aEvent) {
+  if (aEvent->type() != QEvent::KeyPress) return;
+  auto* box = qobject_cast<QDateTimeEdit*>(aReceiver);
+  if (!box || box->isReadOnly()) return;
+  const auto* key = static_cast<const QKeyEvent*>(aEvent);
+  if (key->text().size() != 1 || !key->text().at(0).isPrint() ||
+      (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    return;
+  auto* line = box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!line) return;
+  const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+  QString typed = line->text();
+  typed.replace(start, line->selectedText().size(), key->text());
+  int at = start + 1;
+  if (static_cast<const QAbstractSpinBox*>(box)->validate(typed, at) != QValidator::Invalid) return;
+  // Selected, the section takes the key as after Tab.
+  line->setCursorPosition(start);
+  box->setSelectedSection(box->currentSection());
 }

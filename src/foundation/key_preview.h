@@ -35,3 +35,8 @@ void InstallEnterMovesOn(QWidget* aForm, std::function<void()> aMoveOn, const QL
 // after Tab, which alone marks a window so: Enter's moves (focusNextChild)
 // showed none. For every event the program delivers (its notify).
 void ShowKeyboardFocus(QObject* aReceiver, const QEvent* aEvent);
+// A key typed into a date or time box where Qt refuses it (the section
+// under the cursor is full, as in a box just clicked into, or the whole text
+// is selected) types over the section it falls in, as Windows' date boxes
+// do. For every event the program delivers (its notify).
+void TypeOverDateSection(QObject* aReceiver, const QEvent* aEvent);

@@ -249,7 +249,10 @@ TWexoApplication::TWexoApplication(int& argc, char** argv) : QApplication(argc, 
 
 bool TWexoApplication::notify(QObject* aReceiver, QEvent* aEvent) {
   try {
-    if (aReceiver) ShowKeyboardFocus(aReceiver, aEvent);
+    if (aReceiver) {
+      ShowKeyboardFocus(aReceiver, aEvent);
+      TypeOverDateSection(aReceiver, aEvent);
+    }
     return QApplication::notify(aReceiver, aEvent);
   } catch (...) {
     QString location;

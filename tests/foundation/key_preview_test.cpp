@@ -70,11 +70,13 @@ TEST(KeyPreview, LeavesTheKeysOfAnOpenedWindowAndEndsWithItsForm) {
   QTest::keyClick(&other, Qt::Key_F6);  // no preview of a freed window runs
 }
 
-// The program's delivery (its notify) runs ShowKeyboardFocus for every event.
+// The program's delivery (its notify) runs ShowKeyboardFocus and
+// TypeOverDateSection for every event.
 struct TDelivery : QObject {
   TDelivery() { qApp->installEventFilter(this); }
   bool eventFilter(QObject* aReceiver, QEvent* aEvent) override {
     ShowKeyboardFocus(aReceiver, aEvent);
+    TypeOverDateSection(aReceiver, aEvent);
     return false;
   }
 };
@@ -105,6 +107,54 @@ TEST(KeyPreview, FocusMovedOnByEnterShowsItsFrame) {
   EXPECT_FALSE(ShowsFocusFrame(edit));
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_TRUE(ShowsFocusFrame(box));
+}
+
+// A box clicked into (no section selected) or wholly selected takes a
+// typed year, month or time as a box entered by Tab does; Qt alone refuses
+// every digit there.
+TEST(KeyPreview, TypingIntoADateBoxTypesOverItsSection) {
+  TDelivery delivery;
+  struct Case {
+    const char* format;
+    int cursor;  // -1: the whole text selected
+    const char* keys;
+    const char* shown;
+  };
+  const QDate day(2027, 1, 10);
+  const Case cases[] = {
+      {"yyyy/MM", 0, "202612", "2026/12"},
+      {"yyyy/MM", 2, "202612", "2026/12"},
+      {"yyyy/MM", -1, "202612", "2026/12"},
+      {"yyyy/MM", 6, "3", "2027/03"},
+      {"yyyy-MM-dd", 1, "20261231", "2026-12-31"},
+      {"yyyy-MM-dd", 9, "25", "2027-01-25"},
+      {"yyyy-MM-dd HH:mm", 12, "1830", "2027-01-10 18:30"},
+      {"yyyy-MM-dd HH:mm:ss", 0, "2026", "2026-01-10 09:05:00"},
+  };
+  for (const Case& c : cases) {
+    QWidget window;
+    auto* box = new QDateTimeEdit(QDateTime(day, QTime(9, 5, 0)), &window);
+    box->setDisplayFormat(QString::fromLatin1(c.format));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->setFocus(Qt::MouseFocusReason);
+    auto* line = box->findChild<QLineEdit*>();
+    if (c.cursor < 0)
+      line->selectAll();
+    else
+      line->setCursorPosition(c.cursor);
+    QTest::keyClicks(box, QString::fromLatin1(c.keys));
+    EXPECT_EQ(box->text(), QString::fromLatin1(c.shown)) << c.format << " at " << c.cursor;
+    EXPECT_EQ(box->dateTime().toString(box->displayFormat()), QString::fromLatin1(c.shown)) << c.format;
+  }
+  // A read-only box stays as it is.
+  QWidget window;
+  auto* box = new QDateEdit(day, &window);
+  box->setReadOnly(true);
+  window.show();
+  box->setFocus(Qt::MouseFocusReason);
+  QTest::keyClicks(box, QStringLiteral("2026"));
+  EXPECT_EQ(box->date(), day);
 }
 
 }  // namespace

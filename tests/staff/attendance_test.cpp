@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTableView>
 #include <QApplication>
 #include <QTest>
 
@@ -208,6 +210,7 @@ TEST_F(AttendanceTest, TheCalendarInViewMatchesTheWholeCalendar) {
   form.chkHideNoDispose->setChecked(false);
   form.edtHeight->setText(u"60"_s);
   form.Refresh();
+  form.setWindowState(Qt::WindowNoState);
   form.resize(700, 260);
   form.show();
   QApplication::processEvents();
@@ -293,6 +296,28 @@ TEST_F(AttendanceTest, TheOverviewsTextsAndItsDetail) {
   EXPECT_LE(look.minimumSizeHint().width(), 1024);
 }
 
+// The month's calendar and overview take the whole screen as they open;
+// the other report windows fit a 1024x768 one.
+TEST_F(AttendanceTest, TheReportWindowsOpenToTheScreen) {
+  MonthOfClocks();
+  {
+    TAttendanceCompositeForm calendar;
+    TAttendanceLookForm look;
+    for (TBaseForm* w : {static_cast<TBaseForm*>(&calendar), static_cast<TBaseForm*>(&look)}) {
+      EXPECT_TRUE(w->windowState() & Qt::WindowMaximized) << w->windowTitle().toStdString();
+      w->show();
+      EXPECT_EQ(w->size(), w->screen()->availableGeometry().size()) << w->windowTitle().toStdString();
+      w->close();
+    }
+  }
+  TAttendanceAmplyForm detail;
+  TAttendanceSumForm summary;
+  TATTLogForm log;
+  ExpectFitsSmallScreen(detail, "detail");
+  ExpectFitsSmallScreen(summary, "summary");
+  ExpectFitsSmallScreen(log, "deviceLog");
+}
+
 TEST_F(AttendanceTest, TheDetailOfOneWorker) {
   MonthOfClocks();
   // Minutes late or early.
@@ -338,6 +363,11 @@ TEST_F(AttendanceTest, TheDetailOfOneWorker) {
   ASSERT_TRUE(detail.Clocks().Locate(u"F_ID"_s, Variant(u"C3"_s)));
   EXPECT_EQ(detail.Clocks().FieldByName(u"F_Minute"_s)->AsInteger(), 20);
   EXPECT_EQ(detail.Leaves().RecordCount(), 1);  // begins within the period
+  // The clock and due times show whole, the clock numbers too.
+  const QTableView* clocks = detail.grdAttendance;
+  for (int c : {3, 4}) EXPECT_GE(clocks->columnWidth(c), MomentWidth(clocks)) << c;
+  EXPECT_GE(clocks->columnWidth(0), WidthToShow(clocks, u"001-KQ00128"_s));
+  for (int c : {0, 1, 2}) EXPECT_GE(detail.grdLeave->columnWidth(c), MomentWidth(detail.grdLeave)) << c;
   EXPECT_EQ(detail.MinuteColour(u"迟到"_s), QColor(Qt::red));
   EXPECT_EQ(detail.MinuteColour(u"早退"_s), QColor(128, 0, 128));
   {
@@ -533,13 +563,25 @@ TEST(DemoAttendanceTest, TheDemoShopsMonthOfClocksRewardsAndDeviceRecords) {
       return 0;
     };
     const int t04 = row("04"), t05 = row("05"), t06 = row("06");
-    // On their roster days only: 05 late on the 5th, 15th, 20th and 25th
-    // (the 10th and 30th are rest days; on leave the 10th and 11th), 06 early
-    // on the 7th, 14th, 21st and 28th.
-    EXPECT_EQ(c.Cell(t05, 32).LaterCount, 4);
+    // The history's clock-ins, one a day at about 10:00, count beside the
+    // roster's clocks.
+    auto history = [&](const char* aArchive, const char* aState) {
+      return fixture.Server()
+          .Database()
+          .Scalar(u"SELECT COUNT(*) FROM T_ATTENDANCE WHERE F_ID LIKE 'DHA%' AND F_WORKERID = ? AND "
+                  "F_DATETIME >= '2024-05-01' AND F_DATETIME < '2024-06-01' AND F_STATE LIKE ?"_s,
+                  {QString::fromUtf8(aArchive), QString::fromUtf8(aState)})
+          .toInt();
+    };
+    ASSERT_GT(history("001-DA04", "%"), 0);
+    // On their roster days: 05 late on the 5th, 15th, 20th and 25th (the
+    // 10th and 30th are rest days; on leave the 10th and 11th), 06 early on
+    // the 7th, 14th, 21st and 28th.
+    EXPECT_EQ(c.Cell(t05, 32).LaterCount, 4 + history("001-DA05", "迟到"));
     EXPECT_EQ(c.Cell(t06, 32).EarlyCount, 4);
     EXPECT_EQ(c.Cell(t05, 11).Mark, TAttendanceMark::Leave);
-    EXPECT_EQ(c.Cell(t04, 32).AttendanceCount, 44);  // 22 roster days, on and off
+    // 22 roster days, on and off.
+    EXPECT_EQ(c.Cell(t04, 32).AttendanceCount, 44 + history("001-DA04", "%"));
   }
   TATTLogForm log;
   EXPECT_EQ(log.Rows().RecordCount(), 6);

@@ -104,6 +104,33 @@ TEST_F(AttendanceWindowTest, OneClockInWindowTakesACardAndRefusesATypedNumber) {
   EXPECT_FALSE(TAttendanceForm::Single());
 }
 
+// An operator with right 68 types a worker number as fast as a reader
+// would: it clocks that worker; without the right only cards do.
+TEST_F(AttendanceWindowTest, AWorkerNumberTypedFastClocksWithRight68) {
+  SetNow(TDateTime::EncodeDateTime(2024, 6, 10, 8, 55, 0));
+  TAttendanceForm* form = TAttendanceForm::ShowSingle();
+  ASSERT_TRUE(form);
+  form->HintMilliseconds = 0;
+  QApplication::setActiveWindow(form);
+  for (const bool right : {false, true}) {
+    UserPopedom = QString(300, u'6');
+    if (!right) UserPopedom[67] = u'0';
+    form->edtCardID->clear();
+    form->edtCardID->setFocus();
+    if (!right) Answers.Answer(ID::OK);
+    TSimulatedWedgeReader::Swipe(form->edtCardID, u"01"_s, true, [this](int ms) { FTicks += ms; });
+    if (right) {
+      EXPECT_EQ(Value("SELECT F_WORKERID || '|' || F_STATE FROM T_ATTENDANCE"), u"A1|正常"_s);
+      EXPECT_EQ(form->lblName->text(), u"员工01"_s);
+    } else {
+      EXPECT_EQ(Answers.Last().text, u"工号:01不存在"_s);
+      EXPECT_EQ(Value("SELECT COUNT(*) FROM T_ATTENDANCE"), u"0"_s);
+    }
+  }
+  form->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
   Sql("INSERT INTO T_SCHEDULETIME (F_AUTOID, F_NAME) VALUES (7, '白班时段')");
   Sql("UPDATE T_SCHEDULE SET F_SCHEDULETIMEAUTOID = 7 WHERE F_ID = 'S1'");
@@ -119,6 +146,13 @@ TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
   EXPECT_FALSE(form.edtTimeOff->isVisible());
   form.edtKey->setText(u"S9"_s);
   emit form.edtKey->textEdited(u"S9"_s);
+  // No name: refused, the name box takes the focus.
+  QApplication::setActiveWindow(&form);
+  Answers.Answer(ID::OK);
+  form.bbtnSave->click();
+  EXPECT_EQ(Answers.Last().text, u"请输入班次名称！"_s);
+  EXPECT_TRUE(form.edtName->hasFocus());
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_SCHEDULE WHERE F_ID = 'S9'"), u"0"_s);
   form.edtName->setText(u"早班"_s);
   emit form.edtName->textEdited(u"早班"_s);
   // A time typed key by key stays as typed and is written once whole; a
@@ -377,6 +411,8 @@ TEST_F(AttendanceWindowTest, DefersCountTheirMinutesAndFindTheirTwin) {
   // The Delete key in the list asks first, as the button does.
   TAttenDanceDeferBrowseForm list;
   ASSERT_EQ(list.Rows().RecordCount(), 1);
+  // The worker's number shows, not the archives id the row keeps.
+  EXPECT_EQ(list.grid->model()->index(0, 0).data().toString(), u"01"_s);
   list.grid->setCurrentIndex(list.grid->model()->index(0, 0));
   Answers.Answer(ID::NO);
   QTest::keyClick(list.grid, Qt::Key_Delete);

@@ -3,6 +3,7 @@
 // job-title filter, template).
 #include <gtest/gtest.h>
 
+#include <QScreen>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -180,6 +181,13 @@ TEST_F(DayClockStatisticsTest, TheWindowShowsDepartedStaffWhenTickedCondensesAnd
   for (int i = 0; i < form.cbbHeadShip->ItemCount(); ++i) form.cbbHeadShip->SetChecked(i, false);
   form.ApplyHeadShipFilter();
   EXPECT_EQ(rows.RecordCount(), 3);
+  // It fills the screen as it shows, and queries again.
+  EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+  form.show();
+  const QSize screen = form.screen()->availableGeometry().size();
+  EXPECT_GE(form.width(), screen.width());
+  EXPECT_GE(form.height(), screen.height());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 20000));
 }
 
 }  // namespace

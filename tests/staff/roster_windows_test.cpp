@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "foundation/app_info.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
@@ -149,11 +150,18 @@ TEST_F(RosterWindowsTest, TheTitleFilterIsADropDownOfChecks) {
 }
 
 TEST_F(RosterWindowsTest, TheTemplateEditorEditsItemsSavesAndPreviews) {
+  FModule.cdsShop()->SetData(TPacketService(FFixture->Server().Database())
+                                 .Query(u"SELECT '001' AS F_ID, '总店' AS F_NAME UNION SELECT '002', '分店'"_s));
   TDisposeOptionEdiTForm form;
   EXPECT_EQ(form.windowTitle(), u"自动排班设置"_s);
+  // The shops are a check list with this shop ticked; the list names the
+  // shop of each template.
+  EXPECT_EQ(form.clcbShop->ItemCount(), 2);
+  EXPECT_EQ(TAppInfo::GetShopID(form.clcbShop), u"'001'"_s);
   QAbstractItemModel* t = form.grdTemplates->model();
   ASSERT_EQ(t->rowCount(), 2);
   EXPECT_EQ(t->data(t->index(0, 4)).toString(), u"早班:5,晚班:2"_s);
+  EXPECT_EQ(t->data(t->index(0, 1)).toString(), u"总店"_s);
 
   form.btnAdd->click();
   form.cbbName->setCurrentText(u"两班倒"_s);

@@ -309,6 +309,7 @@ TAttendanceCompositeForm::TAttendanceCompositeForm(QWidget* aOwner)
       FDispose(std::make_unique<TClientDataSet>(QStringLiteral("cdsDispose"))) {
   setObjectName(QStringLiteral("AttendanceCompositeForm"));
   setWindowTitle(QStringLiteral(u"考勤综合报表"));
+  setWindowState(windowState() | Qt::WindowMaximized);
   auto* root = new QVBoxLayout(this);
   QHBoxLayout* top = ShopMonthRow(this, root, cbbShopId, edtDateEhMonth);
   btnRefresh = new QPushButton(QStringLiteral(u"刷新"), this);
@@ -578,6 +579,9 @@ TAttendanceAmplyForm::TAttendanceAmplyForm(QWidget* aOwner)
                            {QStringLiteral("F_Minute"), QStringLiteral(u"迟/早分钟")},
                            {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
   grdAttendance->setModel(FClockModel);
+  KeepGridColumns(grdAttendance, FClockModel);
+  // The clock rows' numbers carry the shop and kind before the counter.
+  grdAttendance->setColumnWidth(0, WidthToShow(grdAttendance, QStringLiteral("001-KQ000000")));
   grdAttendance->setItemDelegateForColumn(5, new TMinuteDelegate(this, FVAttendance.get()));
   FLeaveModel = new TDataSetModel(FWorkerLeave.get(), this);
   FLeaveModel->SetReadOnly(true);
@@ -590,6 +594,7 @@ TAttendanceAmplyForm::TAttendanceAmplyForm(QWidget* aOwner)
                            {QStringLiteral("F_ISLEAVE"), QStringLiteral(u"算入请假")},
                            {QStringLiteral("F_USERID"), QStringLiteral(u"操作员")}});
   grdLeave->setModel(FLeaveModel);
+  KeepGridColumns(grdLeave, FLeaveModel);
   connect(dbeWorkerID, &QLineEdit::editingFinished, this, [this] {
     if (!btnReturn->hasFocus()) WorkerIDExit();
   });
@@ -947,6 +952,7 @@ TAttendanceLookForm::TAttendanceLookForm(QWidget* aOwner)
   setObjectName(QStringLiteral("AttendanceLookForm"));
   setWindowTitle(QStringLiteral(u"考勤总报表"));
   resize(1000, 640);
+  setWindowState(windowState() | Qt::WindowMaximized);
   auto* root = new QVBoxLayout(this);
   QHBoxLayout* top = ShopMonthRow(this, root, cbbShopId, edtDateEhMonth);
   top->addWidget(new QLabel(QStringLiteral(u"职务"), this));
@@ -1094,6 +1100,7 @@ TATTLogForm::TATTLogForm(QWidget* aOwner) : TBaseForm(aOwner), FRows(std::make_u
                       {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},  {QStringLiteral("F_STATE"), QStringLiteral(u"考勤状态")},
                       {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
   cxgrdMain->setModel(FModel);
+  KeepGridColumns(cxgrdMain, FModel);
   auto* pool = new TcxGridMenuPool(cxgrdMain, false, false, this);
   pool->SetIniName(QStringLiteral("ExLogForm"));
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { Refresh(); });

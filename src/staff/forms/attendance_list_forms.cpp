@@ -180,6 +180,12 @@ void TAttenDanceDeferBrowseForm::LoadData() {
   FRows->SetData(TAttendanceRuleClient().GetVAttenDanceDeferByDate(dtStart->date().toString(AttDateFormat),
                                                                    dtEnd->date().toString(AttDateFormat),
                                                                    TAppInfo::GetShopID(clcbShop), edtWorker->text()));
+  // The rows keep the worker's archives id; the operator knows the number.
+  if (TField* worker = FRows->FindField(QStringLiteral("F_WORKERID")))
+    worker->OnGetText = [](TField* f, QString& aText, bool) {
+      const QString number = GetWorkerIDByArchivesID(f->AsString().trimmed());
+      aText = number.isEmpty() ? f->AsString() : number;
+    };
   FModel->Refresh();
 }
 

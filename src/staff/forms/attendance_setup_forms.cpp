@@ -212,7 +212,10 @@ TScheduleForm::TScheduleForm(QWidget* aOwner)
     const QString refusal = SaveRefusal();
     if (!refusal.isEmpty()) {
       AppMessageBox(refusal, AppCaption, MB::ICONINFORMATION);
-      if (edtKey->text().trimmed().isEmpty()) edtKey->setFocus();
+      if (edtKey->text().trimmed().isEmpty())
+        edtKey->setFocus();
+      else if (edtName->text().trimmed().isEmpty())
+        edtName->setFocus();
       return;
     }
     Editor().SaveData();
@@ -241,6 +244,8 @@ TScheduleForm::~TScheduleForm() { Editor().DataSet()->RemoveListener(FListener);
 QString TScheduleForm::SaveRefusal() const {
   TClientDataSet* d = const_cast<TScheduleForm*>(this)->Editor().DataSet();
   if (d->State() != dsBrowse && FieldText(d, "F_ID").trimmed().isEmpty()) return QStringLiteral("请输入班次编号！");
+  // A nameless shift would show as a blank in the roster and the clock-in.
+  if (d->State() != dsBrowse && FieldText(d, "F_NAME").trimmed().isEmpty()) return QStringLiteral("请输入班次名称！");
   d->CheckBrowseMode();
   std::set<QString> names;
   const TBookmark here = d->GetBookmark();

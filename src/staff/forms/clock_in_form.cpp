@@ -202,7 +202,8 @@ void TAttendanceForm::DoAttendance(bool aFromCard) {
   Q_UNUSED(aFromCard);
   // A number typed by hand needs right 68; a card reader types fast.
   const bool typed = !FWatch->Judge();
-  if (typed && !HasPopedomIn(UserPopedom, 68)) {
+  const bool mayType = HasPopedomIn(UserPopedom, 68);
+  if (typed && !mayType) {
     ShowAutoCloseBox(QStringLiteral("对不起！您没有手工输入卡号的权限，请刷卡！"));
     edtCardID->setFocus();
     edtCardID->selectAll();
@@ -210,7 +211,8 @@ void TAttendanceForm::DoAttendance(bool aFromCard) {
   }
   FClock->ChosenShiftID = dblcbehSchedule->currentData().toString();
   QString message;
-  const bool ok = FClock->Swipe(edtCardID->text(), typed, message);
+  // With right 68 a worker number counts however fast it was typed.
+  const bool ok = FClock->Swipe(edtCardID->text(), typed || mayType, message);
   ShowWorker();
   if (FClock->SwipeTime.isValid() && !ok) lbTime->setText(FClock->SwipeTime.toString(ClockStampFormat));
   if (!ok) {

@@ -48,6 +48,8 @@ TDayClockStatisticsForm::TDayClockStatisticsForm(QWidget* aOwner)
   setObjectName(QStringLiteral("DayClockStatisticsForm"));
   setWindowTitle(QStringLiteral(u"每日钟数统计报表"));
   SetOriginCaption(windowTitle());
+  // Maximised before it shows, so that it fills the screen as it opens.
+  setWindowState(windowState() | Qt::WindowMaximized);
   auto* root = new QVBoxLayout(this);
   FTop = new QWidget(this);
   auto* topBox = new QVBoxLayout(FTop);
@@ -165,7 +167,6 @@ void TDayClockStatisticsForm::showEvent(QShowEvent* aEvent) {
   TBaseForm::showEvent(aEvent);
   if (FShown) return;
   FShown = true;
-  setWindowState(windowState() | Qt::WindowMaximized);
   bbtnSearchClick();
 }
 

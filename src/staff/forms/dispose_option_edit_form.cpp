@@ -15,10 +15,13 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "serverlink/cds_dssm.h"
 #include "staff/batch_dispose_rule.h"
 #include "staff/forms/roster_calendar.h"
 
@@ -29,15 +32,24 @@ QString TemplateText(TClientDataSet& d, const char* name) {
   return f && !f->IsNull() ? f->AsString() : QString();
 }
 
-// The template list with its items shown by shift name.
+// The template list with its items shown by shift name and its shop by
+// the shop's name.
 class TTemplatesModel : public TDataSetModel {
  public:
   TTemplatesModel(TClientDataSet* aData, TDisposeOptionEdit& aEdit, QObject* aParent)
       : TDataSetModel(aData, aParent), FEdit(aEdit) {}
   QVariant data(const QModelIndex& index, int role) const override {
     TField* f = FieldAt(index.column());
-    if (role == Qt::DisplayRole && f && f->FieldName().compare(QLatin1String("F_SCHEDULE"), Qt::CaseInsensitive) == 0)
-      return FEdit.ScheduleText(TDataSetModel::data(index, Qt::EditRole).toString());
+    if (role != Qt::DisplayRole || !f) return TDataSetModel::data(index, role);
+    const QString value = TDataSetModel::data(index, Qt::EditRole).toString();
+    if (f->FieldName().compare(QLatin1String("F_SCHEDULE"), Qt::CaseInsensitive) == 0) return FEdit.ScheduleText(value);
+    if (f->FieldName().compare(QLatin1String("F_SHOPID"), Qt::CaseInsensitive) == 0) {
+      TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr;
+      const Variant name = shops && shops->Active() ? shops->Lookup(QStringLiteral("F_ID"), Variant(value.trimmed()),
+                                                                    QStringLiteral("F_NAME"))
+                                                    : Variant();
+      return name.isEmptyOrNull() ? value : name.toString();
+    }
     return TDataSetModel::data(index, role);
   }
 
@@ -69,9 +81,10 @@ TDisposeOptionEdiTForm::TDisposeOptionEdiTForm(QWidget* aOwner) : TBaseForm(aOwn
   auto* top = new QHBoxLayout();
   root->addLayout(top);
   top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
-  edtShop = new QLineEdit(CurrentShopID.isEmpty() ? QString() : u'\'' + CurrentShopID + u'\'', this);
-  edtShop->setMaximumWidth(90);
-  top->addWidget(edtShop);
+  clcbShop = new TCheckComboBox(this);
+  clcbShop->setMinimumWidth(150);
+  FillShopCheckCombo(clcbShop);
+  top->addWidget(clcbShop);
   top->addWidget(new QLabel(QStringLiteral(u"模板名称"), this));
   cbbName = new QComboBox(this);
   cbbName->setEditable(true);
@@ -155,7 +168,7 @@ TDisposeOptionEdiTForm::TDisposeOptionEdiTForm(QWidget* aOwner) : TBaseForm(aOwn
   pnlAWoke->hide();
 
   FEdit.LoadSchedules(CurrentShopID);
-  FEdit.LoadTemplates(edtShop->text());
+  FEdit.LoadTemplates(TAppInfo::GetShopID(clcbShop));
   FItemsModel = new TItemsModel(&FEdit.Items(), FEdit, this);
   grdItems->setModel(FItemsModel);
   new TDataSetSelectionSync(grdItems, FItemsModel);
@@ -268,7 +281,7 @@ void TDisposeOptionEdiTForm::TypeChanged() {
 }
 
 void TDisposeOptionEdiTForm::Refresh() {
-  FEdit.LoadTemplates(edtShop->text());
+  FEdit.LoadTemplates(TAppInfo::GetShopID(clcbShop));
   ShowCurrent();
 }
 

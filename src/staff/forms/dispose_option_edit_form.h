@@ -12,6 +12,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableView;
+class TCheckComboBox;
 class TDataSetModel;
 class TRosterCalendar;
 
@@ -27,7 +28,7 @@ class TDisposeOptionEdiTForm : public TBaseForm {
   void Preview();  // 预 览
   TDisposeOptionEdit& Edit() { return FEdit; }
 
-  QLineEdit* edtShop = nullptr;
+  TCheckComboBox* clcbShop = nullptr;  // the shops whose templates are listed
   QComboBox *cbbName = nullptr, *cbbType = nullptr;
   QLineEdit* edtRemark = nullptr;
   QPushButton *btnAdd = nullptr, *btnSave = nullptr, *btnDelete = nullptr, *btnReturn = nullptr, *btnRefresh = nullptr;
