@@ -96,6 +96,8 @@ TEST_F(ReminderCounts, ServedKindsCountOnTheServer) {
                day(today) + Q(" 00:00:01")));
   const auto count = [](const char* k) { return Awoke::GetAwokeCount(Q(k)); };
   EXPECT_EQ(count("AworkClientBirthday"), 1);
+  ShopParameter.AworkClientBirthdayDay = 0;  // no days ahead: nobody, not the whole year
+  EXPECT_EQ(count("AworkClientBirthday"), 0);
   EXPECT_EQ(count("AworkClientNotComeDays"), 1);
   EXPECT_EQ(count("AworkClientConsumeCountData"), 1);
   EXPECT_EQ(count("AwokeMemberIdeaData"), 3);  // as many as the list shows under "未回复"

@@ -9,6 +9,6 @@
 
 // The ids (column 0) of the rows whose birthday (column 1) or lunar birthday
 // (column 2) falls in its month-day window ("MMDD" to "MMDD", which may run
-// over the new year).
+// over the new year; a window ending the day before it starts holds none).
 QStringList BirthdayIds(TDatabase& db, QSqlQuery& rows, const QString& start, const QString& end,
                         const QString& lunarStart, const QString& lunarEnd);
