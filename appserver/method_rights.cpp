@@ -116,10 +116,31 @@ const std::vector<TMethodRight> Table = {
     {u"TAttemperRule.DeleteByAutoID", 88},
     {u"TStorageRule.DeleteByAutoID", 66},
     // The month-end closing ("月结") 13, the depots ("仓库管理") 11, a
-    // supplier's deletion 133.
+    // supplier's deletion 133; a supplier's save the right of adding (131)
+    // or changing (132), by what its delta does (below).
     {u"TMonthRule.SaveMonthFinished", 13},
     {u"TDepotRule.Save", 11},
+    {u"TSupplierRule.Save", AnyOperator},
     {u"TSupplierRule.DeleteByID", 133},
+    // The clearing of history ("清空历史数据") 14, each kind on its own
+    // too; restoring it is the clearing log's (20).
+    {u"TMonthRule.ClearConsumeByTime", 14},
+    {u"TMonthRule.ClearDestine", 14},
+    {u"TMonthRule.ClearSupplement", 14},
+    {u"TMonthRule.ClearIntegralChange", 14},
+    {u"TMonthRule.ClearMemberCost", 14},
+    {u"TMonthRule.ClearSupplementAmount", 14},
+    {u"TMonthRule.ClearStopCard", 14},
+    {u"TMonthRule.ClearGathering", 14},
+    {u"TMonthRule.ClearAttendance", 14},
+    {u"TMonthRule.ClearStockIn", 14},
+    {u"TMonthRule.ClearTakeOut", 14},
+    {u"TMonthRule.ClearAdjust", 14},
+    {u"TMonthRule.ClearAttemper", 14},
+    {u"TMonthRule.ClearCardChangeData", 14},
+    {u"TMonthRule.ClearArrearage", 14},
+    {u"TMonthRule.ResumeSupplement", 20},
+    {u"TMonthRule.ResumeGathering", 20},
 };
 
 // A stock note kind by its table name: its line table and the rights of
@@ -134,6 +155,10 @@ struct TStockNoteRights {
 constexpr TStockNoteRights StockNoteRights[] = {{u"STOCKINDETAIL", u"T_STOCKINDETAIL", 44, 45},
                                                 {u"ADJUSTDETAIL", u"T_ADJUSTDETAIL", 50, 51},
                                                 {u"TAKEOUTDETAIL", u"T_TAKEOUTDETAIL", 0, 0}};
+// A supplier's save: "新增" 131 for a new supplier, "修改" 132 for a
+// changed one.
+constexpr int SupplierAddRight = 131;
+constexpr int SupplierChangeRight = 132;
 // The transfers: "调拨单" 86 enters them, its list (88) deletes them.
 constexpr int TransferEnterRight = 86;
 constexpr int TransferRemoveRight = 88;
@@ -293,6 +318,22 @@ std::vector<int> CallActionRights(const QString& className, const QString& metho
   }
   if (className == u"TStockInDetailRule" || className == u"TAttemperRule") {
     if (const int right = StockRight(methodName, values, className == u"TAttemperRule")) rights.push_back(right);
+    return rights;
+  }
+  if (className == u"TSupplierRule" && methodName == u"Save") {
+    if (values.empty() || values[0].IsNull() || !values[0].IsAssigned()) return rights;
+    try {
+      const TDataPacket delta = TDataPacket::Parse(values[0].AsVariant().toBytes());
+      bool adds = false, changes = false;
+      for (const TPacketRow& row : delta.Rows) {
+        if (row.State == TPacketRowState::Inserted) adds = true;
+        else if (row.State == TPacketRowState::Modified || row.State == TPacketRowState::Deleted) changes = true;
+      }
+      if (adds) rights.push_back(SupplierAddRight);
+      if (changes) rights.push_back(SupplierChangeRight);
+    } catch (const std::exception&) {
+      rights.push_back(SupplierAddRight);  // the rule refuses what does not read
+    }
     return rights;
   }
   if (className != u"TSupplementRule" || methodName != u"SaveByAllDelta" || values.empty()) return rights;

@@ -451,14 +451,46 @@ TEST_P(OperatorSessionTest, StockNotesAndTransfersNeedTheirWindowsRights) {
               cmd->ExecuteUpdate();
             }),
             MissingRightText(133));
+  // A supplier's save needs the right of adding or of changing, by its
+  // delta; the clearing of stock notes, kind by kind, that of the clearing.
+  const Variant supplier = Inserted({{{"F_AUTOID", Variant(900)}, {"F_NAME", Variant("S")}, {"F_ISSTOP", Variant(0)}}});
+  const Variant supplierChanged = [] {
+    TClientDataSet ds;
+    ds.AddField("F_AUTOID", ftInteger);
+    ds.AddField("F_NAME", ftWideString, 50);
+    ds.CreateDataSet();
+    ds.AppendRecord({Variant(900), Variant("S")});
+    ds.MergeChangeLog();
+    ds.Edit();
+    ds.FieldByName("F_NAME")->SetAsString(QStringLiteral("T"));
+    ds.Post();
+    return ds.Delta();
+  }();
+  auto supplierSave = [&](const Variant& delta) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QStringLiteral("TSupplierRule.Save"));
+      Value(*cmd, 0)->SetAsVariant(delta);
+      cmd->ExecuteUpdate();
+    });
+  };
+  EXPECT_EQ(supplierSave(supplier), MissingRightText(131));
+  EXPECT_EQ(supplierSave(supplierChanged), MissingRightText(132));
+  for (const char* clear : {"TMonthRule.ClearStockIn", "TMonthRule.ClearTakeOut", "TMonthRule.ClearAdjust",
+                            "TMonthRule.ClearAttemper"})
+    EXPECT_EQ(Refusal([&] { Run(QString::fromLatin1(clear), {Variant("1900-01-01"), Variant("3000-01-01"), Variant("")}); }),
+              MissingRightText(14))
+        << clear;
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SUPPLIER")).toInt(), 0);
   EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_STOCKINDETAIL")).toInt(), 0);
   // The take-out of a checkout is the cashier's.
   const QString takeOut = note("TAKEOUTDETAIL", "T_TAKEOUTDETAIL", line);
   for (int right : {44, 47, 48}) EXPECT_NE(takeOut, MissingRightText(right));
   // With the editor's right the list's deletion is still refused.
   SaveOperators([&](TClientDataSet& ds) {
-    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 44, 86}), QStringLiteral("收银员")));
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 44, 86, 131}), QStringLiteral("收银员")));
   });
+  EXPECT_EQ(supplierSave(supplier), QString());
+  EXPECT_EQ(supplierSave(supplierChanged), MissingRightText(132));
   EXPECT_NE(note("STOCKINDETAIL", "T_STOCKINDETAIL", line), MissingRightText(44));
   EXPECT_EQ(note("STOCKINDETAIL", "T_STOCKINDETAIL", gone), MissingRightText(45));
   EXPECT_NE(transfer(line), MissingRightText(86));

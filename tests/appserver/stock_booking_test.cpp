@@ -415,7 +415,8 @@ TEST_P(StockTransferTest, TransfersThatWouldLoseStockAreRefused) {
 }
 
 // A depot id may be used by two shops; a depot that stock rows or note lines
-// name cannot be deleted, an unused one can.
+// name cannot be deleted nor given another id or shop (its name can
+// change), an unused one can.
 TEST_P(StockBookingTest, DepotsInUseAreNotDeleted) {
   Sql(S("INSERT INTO T_DEPOT (F_ID, F_NAME, F_SHOPID) VALUES ('01', 'A', '001'), ('01', 'B', '002'), ('09', 'C', '001')"));
   auto in = Lines(S("STOCKINDETAIL"));
@@ -449,6 +450,24 @@ TEST_P(StockBookingTest, DepotsInUseAreNotDeleted) {
     if (c.errors) { EXPECT_TRUE(a.message.contains(QStringLiteral(u"不能删除"))) << a.message.toStdString(); }
   }
   EXPECT_EQ(Sql(S("SELECT F_SHOPID, F_ID FROM T_DEPOT ORDER BY F_SHOPID, F_ID")), S("001|01"));
+  const struct {
+    const char* field;
+    const char* value;
+    int errors;
+  } edits[] = {{"F_ID", "02", 1}, {"F_SHOPID", "002", 1}, {"F_NAME", "总仓", 0}};
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.field);
+    auto ds = depots();
+    ASSERT_TRUE(ds->Locate("F_SHOPID;F_ID", {Variant(S("001")), Variant(S("01"))}));
+    ds->Edit();
+    ds->FieldByName(S::fromLatin1(e.field))->SetAsString(QString::fromUtf8(e.value));
+    ds->Post();
+    const TAnswer a = depotSave(*ds);
+    EXPECT_EQ(a.errors, e.errors) << a.message.toStdString();
+    if (e.errors) { EXPECT_TRUE(a.message.contains(QStringLiteral(u"不能修改编号或店号"))) << a.message.toStdString(); }
+  }
+  EXPECT_EQ(Sql(S("SELECT F_SHOPID, F_ID, F_NAME FROM T_DEPOT")), QStringLiteral(u"001|01|总仓"));
+  EXPECT_EQ(Sql(S("SELECT F_DEPOTID FROM T_STORAGE")), S("01"));
 }
 
 // Suppliers listed with their shop's name by the quoted shop list; one that

@@ -116,6 +116,7 @@ TEST_F(StockNotesTest, StockInInBoxesFromNoteToListAndDeletion) {
   EXPECT_FALSE(note.edtSNID->text().isEmpty());
   note.ChooseUnit(900102);
   SetUnitAmount(note, "2");
+  EXPECT_EQ(note.Note().Lines().FieldByName(S("F_GOODSID"))->DisplayText(), S("012"));
   note.cbbSupplier->setCurrentIndex(note.cbbSupplier->findData(S("900001")));
   // Stopped suppliers are not offered.
   EXPECT_LT(note.cbbSupplier->findData(S("900003")), 0);
@@ -351,6 +352,10 @@ TEST_F(StockNotesTest, TransferToAnotherShopAndBack) {
   l.Edit();
   l.FieldByName(S("F_UNITAMOUNT"))->SetAsInteger(10);
   l.Post();
+  // The line and the source depot's stock show the goods as the shop numbers it.
+  EXPECT_EQ(l.FieldByName(S("F_GOODSID"))->DisplayText(), S("011"));
+  ASSERT_TRUE(note.Note().Storage().Locate(S("F_GOODSID"), Variant(S("D011"))));
+  EXPECT_EQ(note.Note().Storage().FieldByName(S("F_GOODSID"))->DisplayText(), S("011"));
   note.cbbDepotTo->setCurrentIndex(note.cbbDepotTo->findData(S("001")));
   Answers.Answer(ID::OK);
   EXPECT_FALSE(note.Save());

@@ -166,7 +166,14 @@ TEST_F(StockWindowsTest, DepotsWindowAddsAndRefusesToDeleteADepotInUse) {
   }
   TDepoTForm depots;
   TClientDataSet& rows = *depots.cdsDepot();
+  // The id of a saved depot is not typed over; a new depot's is.
+  auto idEditable = [&](int row) {
+    QAbstractItemModel* m = depots.grdDepot->model();
+    return bool(m->flags(m->index(row, 0)) & Qt::ItemIsEditable);
+  };
+  EXPECT_FALSE(idEditable(0));
   depots.Add();
+  EXPECT_TRUE(idEditable(rows.RecordCount() - 1));
   EXPECT_EQ(rows.FieldByName(S("F_ID"))->AsString(), S("003"));
   EXPECT_EQ(rows.FieldByName(S("F_AVAILABLE"))->DisplayText(), QStringLiteral(u"√"));
   EXPECT_EQ(rows.FieldByName(S("F_ORDERINDEX"))->AsInteger(), 999);
@@ -189,6 +196,7 @@ TEST_F(StockWindowsTest, DepotsWindowAddsAndRefusesToDeleteADepotInUse) {
       << Answers.Last().text.toStdString();
   depots.Cancel();
   EXPECT_TRUE(rows.Locate(S("F_SHOPID;F_ID"), std::vector<Variant>{S("001"), S("001")}));
+  EXPECT_FALSE(idEditable(0));
 }
 
 // Every goods window the menu opens fits a 1,024x768 screen: no control

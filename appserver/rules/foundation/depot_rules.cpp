@@ -45,8 +45,8 @@ Variant srv::TDepotRule::GetAllByShopID(const QString& aShopID) {
 const TDeltaTables DepotSaveDeltaTables({u"TDepotRule.Save"}, {u"T_DEPOT"});
 
 // The depots' delta in one transaction; a depot needs its id and name, and a
-// deleted depot that stock rows or note lines still name refuses the whole
-// save.
+// depot that stock rows or note lines still name, deleted or given another
+// id or shop, refuses the whole save (its stock would name no depot).
 void srv::TDepotRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   oErrorCount = 0;
   oMessage.clear();
@@ -57,12 +57,21 @@ void srv::TDepotRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMe
   steps.statements = [&] {
     RefuseEmptyFields(delta, {{"F_ID", u"仓库编号不能为空!"}, {"F_NAME", u"仓库名称不能为空!"}});
     const int id = delta.FieldIndex(QStringLiteral("F_ID")), shop = delta.FieldIndex(QStringLiteral("F_SHOPID"));
+    // A modified row's field as it was and as it is now (unchanged: as it was).
+    auto now = [](const TPacketRow& row, int i) {
+      if (i < 0) return QString();
+      if (size_t(i) < row.Values.size() && !row.Values[size_t(i)].isUnassigned()) return TextOf(row.Values[size_t(i)]);
+      return TextOf(row.Original[size_t(i)]);
+    };
     for (const TPacketRow& row : delta.Rows) {
-      if (row.State != TPacketRowState::Deleted || id < 0) continue;
+      if ((row.State != TPacketRowState::Deleted && row.State != TPacketRowState::Modified) || id < 0) continue;
       const QString depot = TextOf(row.Original[size_t(id)]);
       const QString shopID = shop < 0 ? QString() : TextOf(row.Original[size_t(shop)]);
+      if (row.State == TPacketRowState::Modified && now(row, id) == depot && now(row, shop) == shopID) continue;
       if (!DepotInUse(Db(), shopID, depot).isEmpty())
-        throw ESaveRefusal(1, QStringLiteral(u"仓库%1已有库存或单据,不能删除").arg(depot));
+        throw ESaveRefusal(1, row.State == TPacketRowState::Deleted
+                                  ? QStringLiteral(u"仓库%1已有库存或单据,不能删除").arg(depot)
+                                  : QStringLiteral(u"仓库%1已有库存或单据,不能修改编号或店号").arg(depot));
     }
     TPacketService(Db()).ApplyDelta(QStringLiteral("T_DEPOT"), delta);
   };

@@ -216,6 +216,7 @@ void TAttemperEdiTForm::ShowDepotStock() {
   s.SetFilter(S("F_DEPOTID = '%1' AND F_SHOPID = '%2'")
                   .arg(ChosenID(cbbDepotFrom).replace(u'\'', S("''")), FNote->FromShop.replace(u'\'', S("''"))));
   s.SetFiltered(true);
+  ShowGoodsDisplayID(&s);
   FStockModel->Refresh();
   // The goods box shows the stock of the source depot.
   if (FNote->Units().Active())

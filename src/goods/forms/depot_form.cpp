@@ -67,11 +67,19 @@ void TDepoTForm::Refresh() {
     };
     f->OnSetText = [](TField* aField, const QString& aText) { aField->SetAsInteger(aText == QStringLiteral(u"√") ? 1 : 0); };
   }
+  LockID(true);
   FModel->Refresh();
+}
+
+// The id is typed only while a new depot is entered: the stock rows and
+// notes of a saved depot name it by its id.
+void TDepoTForm::LockID(bool aLocked) {
+  if (TField* f = FRows->FindField(S("F_ID"))) f->ReadOnly = aLocked;
 }
 
 void TDepoTForm::Add() {
   const QString id = NextNumericCode(FRows.get(), S("F_ID"));
+  LockID(false);
   FRows->Append();
   FRows->FieldByName(S("F_ID"))->SetAsString(id);
   if (!CurrentShopID.isEmpty()) FRows->FieldByName(S("F_SHOPID"))->SetAsString(CurrentShopID);
@@ -88,6 +96,7 @@ void TDepoTForm::Delete() {
 
 void TDepoTForm::Cancel() {
   FRows->CancelUpdates();
+  LockID(true);
   FModel->Refresh();
 }
 

@@ -29,6 +29,7 @@ class TDepoTForm : public TBaseForm {
   QPushButton *bbtnAdd, *bbtnDelete, *bbtnSave, *bbtnRefresh, *bbtnCancel, *bbtnClose;
 
  private:
+  void LockID(bool aLocked);
   std::unique_ptr<TClientDataSet> FRows;
   TDataSetModel* FModel;
 };

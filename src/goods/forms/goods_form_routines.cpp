@@ -131,10 +131,14 @@ void AddLineMoneyField(TClientDataSet* aRows) {
   };
 }
 
-void ShowStockLines(TClientDataSet* aRows) {
+void ShowGoodsDisplayID(TClientDataSet* aRows) {
   if (CdsDSSM)
     if (TField* f = aRows->FindField(QStringLiteral("F_GOODSID")))
       f->OnGetText = [](TField* s, QString& t, bool d) { CdsDSSM->GoodsShowIDGetText(s, t, d); };
+}
+
+void ShowStockLines(TClientDataSet* aRows) {
+  ShowGoodsDisplayID(aRows);
   if (!HasPopedom(175))
     for (const char* name : {"F_GOODUNITPRICE", "F_MONEY"}) HideStockMoney(aRows->FindField(QString::fromLatin1(name)));
 }
@@ -153,6 +157,7 @@ void LockNoteLineFields(TClientDataSet& aLines) {
   if (!HasPopedom(175)) HideStockMoney(aLines.FindField(QStringLiteral("F_MONEY")));
   for (const char* locked : {"F_GOODSID", "F_GOODSNAME", "F_GOODSUNITNAME", "F_MONEY"})
     if (TField* f = aLines.FindField(QString::fromLatin1(locked))) f->ReadOnly = true;
+  ShowGoodsDisplayID(&aLines);
 }
 
 void FillMonthBoxes(QComboBox* aStart, QComboBox* aEnd) {

@@ -57,10 +57,13 @@ void AddLineMoneyField(TClientDataSet* aRows);
 // A read list of stock lines: goods ids as the shop shows them, and without
 // right 175 F_GOODUNITPRICE and F_MONEY as "***".
 void ShowStockLines(TClientDataSet* aRows);
+// F_GOODSID shown as the goods' display id of the shared goods list.
+void ShowGoodsDisplayID(TClientDataSet* aRows);
 // A list of stock lines' footer: the count, 数量 and, with right 175, 金额.
 QString StockLinesFooter(TClientDataSet* aRows);
 // A note's lines: the price editable with right 174, price and money shown
-// with right 175, the goods, unit and money never typed.
+// with right 175, the goods, unit and money never typed, the goods shown by
+// its display id.
 void LockNoteLineFields(TClientDataSet& aLines);
 // Every month the server keeps in each box, the current month chosen (added
 // when the server has none of that name).

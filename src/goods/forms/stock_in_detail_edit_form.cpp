@@ -294,6 +294,7 @@ void TStockInDetailEdiTForm::ShowDepotStock() {
   if (!s.Active()) return;
   s.SetFilter(S("F_DEPOTID = '%1'").arg(ChosenID(cbbDepot).replace(u'\'', S("''"))));
   s.SetFiltered(true);
+  ShowGoodsDisplayID(&s);
   FStockModel->Refresh();
   if (FNote->Units().Active())
     ShowGoodsUnits(cbbGoods, FNote->Units(), [this](const QString& g) { return FNote->StockOf(g, ChosenID(cbbDepot)); });
