@@ -331,7 +331,15 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   // takes a snapshot first (the preview installed last sees a key first).
   // From the number the focus goes on to the card type (F12 reads a card).
   setTabOrder(edtID, dbcbCardType);
-  SetEnterMovesOn({grdByTime}, false);
+  SetEnterMovesOn({grdByTime, grdWorker}, false);
+  // In the sellers grid Enter checks the box as leaving it does and moves
+  // on inside the grid: number, share, the next seller or the save button.
+  InstallKeyPreview(this, [this](QKeyEvent* aKey, QWidget* aControl) {
+    if (!IsEnterPress(aKey) || !aControl || (aControl != grdWorker && !grdWorker->isAncestorOf(aControl)))
+      return false;
+    ShareGridEnter();
+    return true;
+  });
   InstallKeyPreview(this, [this](QKeyEvent* aKey, QWidget* aControl) {
     if (aControl == edtID && IsEnterPress(aKey)) TakeSnapshot();
     return false;
@@ -447,8 +455,11 @@ void TSupplementEdiTForm::LoadSaved() {
       MoneyBoxText(Money(cdsSupplement.get(), "F_MONEY") - Money(cdsSupplement.get(), "F_FACTMONEY")));
   dbedtNotCanCostMoney->setText(MoneyBoxText(Money(cdsSupplement.get(), "F_NOTCANCOSTMONEY")));
   dbedtRemark->setText(Text(cdsSupplement.get(), "F_REMARK"));
-  const int type = dbcbType->findText(Text(cdsSupplement.get(), "F_TYPE"));
-  if (type >= 0) dbcbType->setCurrentIndex(type);
+  // The stored pay type stays the box's text, also when the list lacks it,
+  // so that a correction saves only a type the operator chose.
+  const QString payType = Text(cdsSupplement.get(), "F_TYPE");
+  if (!payType.isEmpty() && dbcbType->findText(payType) < 0) dbcbType->addItem(payType);
+  dbcbType->setCurrentIndex(payType.isEmpty() ? -1 : dbcbType->findText(payType));
   const int cardType = dbcbCardType->findData(Text(cdsSupplement.get(), "F_CARDTYPEID"));
   if (cardType >= 0) dbcbCardType->setCurrentIndex(cardType);
   grdWorker->setRowCount(0);
@@ -950,6 +961,14 @@ bool TSupplementEdiTForm::TakeEdits() {
   return true;
 }
 
+void TSupplementEdiTForm::ShareGridEnter() {
+  const int row = grdWorker->currentRow(), column = grdWorker->currentColumn();
+  if (row < 0 || column < 0) return;
+  // An open editor hands its text to the cell as it loses the cursor.
+  if (QApplication::focusWidget() != grdWorker) grdWorker->setFocus();
+  LeaveShareBox(row, column, row, column, nullptr);
+}
+
 void TSupplementEdiTForm::ShareGridLeft(QWidget* aTo) {
   if (!FShareCheck || FLoading) return;
   const int row = grdWorker->currentRow(), column = grdWorker->currentColumn();
@@ -1160,9 +1179,12 @@ void TSupplementEdiTForm::SaveSupplement() {
     return;
   }
   if (!FAutoID.isEmpty()) {
-    Edit(cdsSupplement.get());
-    Put(cdsSupplement.get(), "F_TYPE", Variant(dbcbType->currentText()));
-    cdsSupplement->Post();
+    // A summary of how it was paid, or a locked box, keeps the stored type.
+    if (dbcbType->isEnabled() && !edtMorePay->isVisibleTo(this) && dbcbType->currentIndex() >= 0) {
+      Edit(cdsSupplement.get());
+      Put(cdsSupplement.get(), "F_TYPE", Variant(dbcbType->currentText()));
+      cdsSupplement->Post();
+    }
     if (!TakeShares()) return;
     const TResultValue r = SaveEditRecharge();
     if (r.ErrorType == TErrorType::etSaveEditSuccess) {
