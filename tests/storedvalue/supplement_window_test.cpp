@@ -375,6 +375,36 @@ TEST_F(SupplementWindow, EnterInTheSellersGridMovesThroughItsBoxes) {
   EXPECT_EQ(answers.Texts().size(), 1);
 }
 
+// Enter from the card type walks the boxes as they stand down to the
+// sellers; it never lands on (and so never presses) the card-read, scan or
+// mixed-payment button, which would change the member or the payment.
+TEST_F(SupplementWindow, EnterWalksTheBoxesAndPressesNoButton) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  TSupplementEdiTForm form;
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.edtID->setText(Q("SV1"));
+  form.CheckMember(false);
+  form.dbcbCardType->setFocus();
+  QList<QWidget*> visited;
+  for (int i = 0; i < 20; ++i) {
+    QWidget* f = QApplication::focusWidget();
+    if (!f || f == form.grdWorker || form.grdWorker->isAncestorOf(f)) break;
+    visited << f;
+    QTest::keyClick(f, Qt::Key_Return);
+  }
+  ASSERT_GE(visited.size(), 3);
+  EXPECT_EQ(visited.value(1), form.dtpDateTime);
+  EXPECT_EQ(visited.value(2), form.dbedtMoney);
+  for (QWidget* button : {static_cast<QWidget*>(form.bbtnReadICard), static_cast<QWidget*>(form.btnSlashCode),
+                          static_cast<QWidget*>(form.btnPayment)})
+    EXPECT_FALSE(visited.contains(button));
+  EXPECT_TRUE(visited.contains(form.dbcbType));
+  EXPECT_EQ(visited.last(), form.dbedtRemark);
+  EXPECT_EQ(form.edtID->text(), Q("SV1"));
+}
+
 // Before the confirmation: a discount typed over the member's own is shown
 // and No puts his back; a pay type that needs a grant asks a manager. The
 // copies box takes integers, and the receipt ticks are kept.

@@ -330,7 +330,17 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   // Enter moves on, except in the timed-item grid; in the number box it
   // takes a snapshot first (the preview installed last sees a key first).
   // From the number the focus goes on to the card type (F12 reads a card).
-  setTabOrder(edtID, dbcbCardType);
+  // The boxes in the order they stand, the buttons that act (card read,
+  // scan, mixed payment) after the save: Enter never presses them.
+  {
+    QWidget* const order[] = {edtID, dbcbCardType, dtpDateTime, dbedtMoney, dbedtCanCostMoney, dbedtPresentMoney,
+                              dbedtIntegral, dbedtGoodsRebate, dbedtServeRebate, dbedtGoodsRebate1,
+                              dbedtServeRebate1, dbedtServeRebate2, dbedtServeRebate3, edtArrearageMoney,
+                              dbedtNotCanCostMoney, dbedtCreditMoney, dbcbType, edtMorePay, dbedtRemark, grdWorker,
+                              bbtnSave, bbtnReturn, bbtnPrint, bbtnReadICard, btnSlashCode, btnPayment,
+                              cbAutoPrint, cbViewCard, edtPrintPages};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  }
   SetEnterMovesOn({grdByTime, grdWorker}, false);
   // In the sellers grid Enter checks the box as leaving it does and moves
   // on inside the grid: number, share, the next seller or the save button.
