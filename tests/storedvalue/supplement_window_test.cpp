@@ -375,6 +375,36 @@ TEST_F(SupplementWindow, EnterInTheSellersGridMovesThroughItsBoxes) {
   EXPECT_EQ(answers.Texts().size(), 1);
 }
 
+// Tab moves through the sellers' boxes as Enter does: the second seller
+// typed after a Tab goes into the new row, the first stays.
+TEST_F(SupplementWindow, TabInTheSellersGridFillsTheNextRow) {
+  TSupplementEdiTForm form;
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTableWidget* grid = form.grdWorker;
+  const auto text = [&](int r, int c) { return grid->item(r, c) ? grid->item(r, c)->text() : QString(); };
+  const auto typeAnd = [&](const char* aText, Qt::Key aKey) {
+    for (const QChar c : Q(aText)) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    QTest::keyClick(QApplication::focusWidget(), aKey);
+  };
+  grid->setFocus();
+  grid->setCurrentCell(0, 0);
+  TDialogAnswerer answers;
+  typeAnd("101", Qt::Key_Tab);
+  EXPECT_EQ(grid->currentColumn(), 1);
+  typeAnd("60", Qt::Key_Tab);
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->currentRow(), 1);
+  EXPECT_EQ(grid->currentColumn(), 0);
+  typeAnd("102", Qt::Key_Tab);
+  EXPECT_EQ(text(0, 0), Q("101"));
+  EXPECT_EQ(text(0, 1), Q("60"));
+  EXPECT_EQ(text(1, 0), Q("102"));
+  EXPECT_EQ(text(1, 1), Q("40"));
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'\n').toStdString();
+}
+
 // Enter from the card type walks the boxes as they stand down to the
 // sellers; it never lands on (and so never presses) the card-read, scan or
 // mixed-payment button, which would change the member or the payment.

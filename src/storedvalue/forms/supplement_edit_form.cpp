@@ -342,10 +342,13 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
   }
   SetEnterMovesOn({grdByTime, grdWorker}, false);
-  // In the sellers grid Enter checks the box as leaving it does and moves
-  // on inside the grid: number, share, the next seller or the save button.
+  // In the sellers grid Enter and Tab check the box as leaving it does and
+  // move on inside the grid: number, share, the next seller or the save
+  // button (the grid's own Tab would wrap to the first row and edit it).
   InstallKeyPreview(this, [this](QKeyEvent* aKey, QWidget* aControl) {
-    if (!IsEnterPress(aKey) || !aControl || (aControl != grdWorker && !grdWorker->isAncestorOf(aControl)))
+    const bool tab = aKey->type() == QEvent::KeyPress && aKey->key() == Qt::Key_Tab &&
+                     aKey->modifiers() == Qt::NoModifier;
+    if ((!IsEnterPress(aKey) && !tab) || !aControl || (aControl != grdWorker && !grdWorker->isAncestorOf(aControl)))
       return false;
     ShareGridEnter();
     return true;
