@@ -134,6 +134,10 @@ TEST_F(Credit, CancelRefusalsAndTheStoredValueCancel) {
   EXPECT_EQ(Member("F_CREDITMONEY").toDouble(), 300);
   EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 500);
   EXPECT_EQ(One(Q("SELECT F_OLDMONEY || ':' || F_CURMONEY || ':' || F_KEYID FROM T_MONEYLOG")), Q("400:500:SVC1"));
+  // The row names the operator who gave the money back.
+  const QString operatorName = One(Q("SELECT F_USERID FROM T_MONEYLOG"));
+  EXPECT_FALSE(operatorName.isEmpty());
+  EXPECT_EQ(operatorName, One(Q("SELECT F_USERNAME FROM T_OPERATORSESSION LIMIT 1")).left(10));
   // Cancelled twice: the second finds it open and changes nothing.
   Sql(Q("UPDATE T_CREDIT SET F_CLEARCREDITDATE = '2026-01-06 10:00:00', F_TYPE = '现金' WHERE F_ID = 'SVC2'"));
   s.Load(Q("2"), Q("SV1"), QString(), QString(), QString(), false);
