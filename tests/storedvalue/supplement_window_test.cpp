@@ -901,12 +901,16 @@ TEST_F(SupplementWindow, CorrectionKeepsAPayTypeTheListLacks) {
     form.show();
     EXPECT_TRUE(form.dbcbType->isEnabled()) << type;
     EXPECT_EQ(form.dbcbType->currentText(), Q(type));
+    // The time shown is the recharge's, and the correction keeps it.
+    EXPECT_EQ(form.dtpDateTime->dateTime(), QDateTime(QDate(2026, 1, 5), QTime(10, 0)));
+    EXPECT_FALSE(form.dtpDateTime->isEnabled());
     form.grdWorker->setItem(0, 0, new QTableWidgetItem(Q("101")));
     form.grdWorker->setItem(0, 1, new QTableWidgetItem(Q("100")));
     TDialogAnswerer answers;
     form.SaveClick();
     EXPECT_TRUE(form.Saved()) << type << answers.Texts().join(u'\n').toStdString();
     EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENT")), Q(type));
+    EXPECT_TRUE(One(Q("SELECT F_DATETIME FROM T_SUPPLEMENT")).startsWith(Q("2026-01-05 10:00")));
     EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENTPAYMENT")), Q(type));
     EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENTWORKER")).toInt(), 1);
     Sql(Q("DELETE FROM T_SUPPLEMENTWORKER"));

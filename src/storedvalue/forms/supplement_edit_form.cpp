@@ -468,6 +468,9 @@ void TSupplementEdiTForm::LoadSaved() {
       MoneyBoxText(Money(cdsSupplement.get(), "F_MONEY") - Money(cdsSupplement.get(), "F_FACTMONEY")));
   dbedtNotCanCostMoney->setText(MoneyBoxText(Money(cdsSupplement.get(), "F_NOTCANCOSTMONEY")));
   dbedtRemark->setText(Text(cdsSupplement.get(), "F_REMARK"));
+  // The time it was made; a correction keeps it.
+  if (!cdsSupplement->FieldByName(QStringLiteral("F_DATETIME"))->IsNull())
+    dtpDateTime->setDateTime(cdsSupplement->FieldByName(QStringLiteral("F_DATETIME"))->AsDateTime().toQDateTime());
   // The stored pay type stays the box's text, also when the list lacks it,
   // so that a correction saves only a type the operator chose.
   const QString payType = Text(cdsSupplement.get(), "F_TYPE");
@@ -487,7 +490,8 @@ void TSupplementEdiTForm::LoadSaved() {
   for (QWidget* w : std::initializer_list<QWidget*>{edtID, dbcbCardType, dbedtMoney, dbedtCanCostMoney, dbedtPresentMoney,
                                                     dbedtIntegral, dbedtGoodsRebate, dbedtServeRebate, dbedtGoodsRebate1,
                                                     dbedtServeRebate1, dbedtServeRebate2, dbedtServeRebate3,
-                                                    edtArrearageMoney, dbedtRemark, bbtnReadICard, grdByTime})
+                                                    edtArrearageMoney, dbedtRemark, bbtnReadICard, grdByTime,
+                                                    dtpDateTime})
     w->setEnabled(false);
   dbcbType->setEnabled(HasPopedom(207) && !reversal);
   grdWorker->setEnabled(!reversal);
