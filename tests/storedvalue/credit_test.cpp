@@ -62,8 +62,8 @@ class Credit : public StoredValueTest {
     AddMember(Q("SV1"), Q("500"));
     Sql(Q("UPDATE T_CLIENT SET F_CREDITMONEY = 300 WHERE F_ID = 'SV1'"));
     for (const char* id : {"SVC1", "SVC2", "SVC3"})
-      Sql(Q("INSERT INTO T_CREDIT (F_ID, F_CHECKOUTID, F_CLIENTID, F_CREDITDATE, F_USERID, F_CREDITMONEY, F_SHOPID) "
-            "VALUES ('%1', 'CK-%1', 'SV1', '2026-01-05 10:00:00', 'u', 100, '001')")
+      Sql(Q("INSERT INTO T_CREDIT (F_ID, F_CHECKOUTID, F_CLIENTID, F_CREDITDATE, F_USERID, F_CREDITMONEY, F_SHOPID, "
+            "F_TYPE) VALUES ('%1', 'CK-%1', 'SV1', '2026-01-05 10:00:00', 'u', 100, '001', '挂账')")
               .arg(Q(id)));
   }
   void TearDown() override {
@@ -81,6 +81,8 @@ TEST_F(Credit, EachPayTypeSettlesAnOpenCreditOnce) {
   TCreditSettlement s(Yes(&told));
   s.Load(Q("2"), Q("SV1"), QString(), QString(), QString(), true);
   ASSERT_EQ(s.cdsVCredit->RecordCount(), 3);
+  // An open credit shows no pay type of a settlement.
+  EXPECT_EQ(s.cdsVCredit->FieldByName(Q("F_TYPE"))->DisplayText(), QString());
   for (const char* pay : {"现金", "银行卡", "微信"}) {
     SCOPED_TRACE(pay);
     s.cdsVCredit->First();
@@ -93,6 +95,7 @@ TEST_F(Credit, EachPayTypeSettlesAnOpenCreditOnce) {
   EXPECT_EQ(s.cdsVCredit->RecordCount(), 0);
   s.Load(Q("2"), Q("SV1"), QString(), QString(), QString(), false);
   s.cdsVCredit->First();
+  EXPECT_EQ(s.cdsVCredit->FieldByName(Q("F_TYPE"))->DisplayText(), Q("现金"));
   EXPECT_FALSE(s.Settle(Q("现金")));
   EXPECT_EQ(told.value(0), Q("当前记录已经还款！"));
 }
