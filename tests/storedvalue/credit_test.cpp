@@ -100,6 +100,21 @@ TEST_F(Credit, EachPayTypeSettlesAnOpenCreditOnce) {
   EXPECT_EQ(told.value(0), Q("当前记录已经还款！"));
 }
 
+// "储值卡" as a plain pay type would stamp a credit without taking the
+// balance, and its cancel would then give money back that was never
+// taken: the server refuses it, the balance and the credit stay.
+TEST_F(Credit, StoredValueIsNoPlainPayType) {
+  QStringList told;
+  TCreditSettlement s(Yes(&told));
+  s.Load(Q("2"), Q("SV1"), QString(), QString(), QString(), true);
+  ASSERT_TRUE(s.cdsVCredit->Locate(Q("F_ID"), Variant(Q("SVC1"))));
+  EXPECT_FALSE(s.Settle(Q("储值卡")));
+  EXPECT_EQ(One(Q("SELECT COALESCE(F_CLEARCREDITDATE, 'open') FROM T_CREDIT WHERE F_ID = 'SVC1'")), Q("open"));
+  EXPECT_EQ(Member("F_CREDITMONEY").toDouble(), 300);
+  EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 500);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG")).toInt(), 0);
+}
+
 TEST_F(Credit, TwoWorkstationsSettlingOneCreditBookOnce) {
   QStringList told;
   TCreditSettlement first(Yes(&told)), second(Yes(&told));

@@ -95,9 +95,11 @@ void srv::TCreditRule::Save(const Variant& aCreditDelta, const Variant& aClientD
 // Stamps an open credit only: a second settlement of the same credit (two
 // workstations, a resent call) changes nothing and answers false. The
 // member's credit total goes down by the credit's own amount, whatever
-// amount the call names.
+// amount the call names. "储值卡" is refused: that settlement takes the
+// balance with its balance row (Save), and its cancel gives money back.
 bool srv::TCreditRule::UpdateClearCreditDate(const QString& aID, const QString& aType, const QString& aclientId,
                                              Currency) {
+  if (aType.trimmed() == u"储值卡") return false;
   bool stamped = false;
   TSaveSteps steps;
   steps.statements = [&] {
