@@ -899,6 +899,10 @@ TEST_F(SupplementWindow, CorrectionKeepsAPayTypeTheListLacks) {
     TSupplementEdiTForm form;
     form.SetAutoID(Q("001-SVT"));
     form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    // It opens on the sellers.
+    EXPECT_EQ(QApplication::focusWidget(), form.grdWorker);
     EXPECT_TRUE(form.dbcbType->isEnabled()) << type;
     EXPECT_EQ(form.dbcbType->currentText(), Q(type));
     // The time shown is the recharge's, and the correction keeps it.

@@ -1479,6 +1479,12 @@ void TSupplementEdiTForm::keyPressEvent(QKeyEvent* aEvent) {
 
 void TSupplementEdiTForm::showEvent(QShowEvent* aEvent) {
   TBaseForm::showEvent(aEvent);
+  // A saved recharge opens on its sellers, the one thing mostly corrected.
+  if (!aEvent->spontaneous() && !FAutoID.isEmpty() && grdWorker->isEnabled() && grdWorker->rowCount() > 0) {
+    const QScopedValueRollback<bool> quiet(FShareCheck, false);
+    grdWorker->setCurrentCell(0, 0);
+    grdWorker->setFocus();
+  }
   if (aEvent->spontaneous() || FFingerArmed || !FClientID.isEmpty() || !FAutoID.isEmpty() ||
       TAppInfo::GetUseFingerDev() != 1)
     return;
