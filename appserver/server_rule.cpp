@@ -30,6 +30,10 @@ QString TServerRule::SessionRights() {
   return FContext.sessions ? FContext.sessions->Find(FContext.sessionToken).rights : QString();
 }
 
+QString TServerRule::SessionUser() {
+  return FContext.sessions ? FContext.sessions->Find(FContext.sessionToken).user : QString();
+}
+
 int TServerRule::BroadcastToChannel(const QString& message) {
   return FContext.hub.Broadcast(FContext.channelName, QJsonValue(message));
 }

@@ -54,6 +54,8 @@ class TServerRule {
   bool TakeSessionLoan(int aRight, const QString& aSubject = QString());
   // The plain rights of the caller's session; empty without one.
   QString SessionRights();
+  // The operator of the caller's session; empty without one.
+  QString SessionUser();
   // The delta saved into the table in a transaction of its own, answered
   // as the Save methods answer (0 and an empty message on success).
   void SaveDelta(const QString& table, const Variant& delta, int& oErrorCount, QString& oMessage);

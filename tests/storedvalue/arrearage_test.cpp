@@ -93,6 +93,29 @@ TEST_F(Arrearage, LimitsStateAndTotalFollowSavesAndDeletes) {
   EXPECT_EQ(One(Q("SELECT F_ARREARAGEMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 0);
 }
 
+// The arrears of a recharge and the rows of the editor share one table and
+// one numbering: with the recharge and arrears counters side by side, the
+// repayment of a recharge's arrears still saves.
+TEST_F(Arrearage, RechargeArrearsAndRepaymentsNeverShareAnID) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  Sql(Q("DELETE FROM T_AUTOID WHERE F_SHOPID = '001' AND F_COUNTER IN ('1', '35');"
+        "INSERT INTO T_AUTOID (F_COUNTER, F_SHOPID, F_LASTID) VALUES ('1', '001', 700), ('35', '001', 701)"));
+  Prepare(Q("SV1"), "1000", "1250");
+  TUIValue ui = UI();
+  ui.ArrearageMoney = Q("200");
+  TFullValue full;
+  const TResultValue r = TSupplementLogic::SaveAdd(Sets(), ui, TSupplementAddValues(), full);
+  ASSERT_EQ(r.ErrorType, TErrorType::etSuccessAndClose) << r.ErrorMsg.toStdString();
+  const QString owed = One(Q("SELECT F_ID FROM T_ARREARAGE WHERE F_TYPE = '欠款'"));
+  ASSERT_FALSE(owed.isEmpty());
+  TArrearageEditor e;
+  e.Open(Q("还款"), owed);
+  EXPECT_EQ(SaveWith(e, "200"), QString());
+  EXPECT_EQ(One(Q("SELECT COUNT(DISTINCT F_ID) FROM T_ARREARAGE")).toInt(), 2);
+  EXPECT_EQ(One(Q("SELECT F_State FROM T_ARREARAGE WHERE F_ID = '%1'").arg(owed)), Q("已还清"));
+  EXPECT_EQ(One(Q("SELECT F_ARREARAGEMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 0);
+}
+
 TEST_F(Arrearage, TwoWorkstationsRepayingOneArrearsBookOnce) {
   AddMember(Q("SV1"), Q("0"));
   const QString id = NewArrearage("100");

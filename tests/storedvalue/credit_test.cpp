@@ -62,8 +62,8 @@ class Credit : public StoredValueTest {
     AddMember(Q("SV1"), Q("500"));
     Sql(Q("UPDATE T_CLIENT SET F_CREDITMONEY = 300 WHERE F_ID = 'SV1'"));
     for (const char* id : {"SVC1", "SVC2", "SVC3"})
-      Sql(Q("INSERT INTO T_CREDIT (F_ID, F_CHECKOUTID, F_CLIENTID, F_CREDITDATE, F_USERID, F_CREDITMONEY, F_SHOPID) "
-            "VALUES ('%1', 'CK-%1', 'SV1', '2026-01-05 10:00:00', 'u', 100, '001')")
+      Sql(Q("INSERT INTO T_CREDIT (F_ID, F_CHECKOUTID, F_CLIENTID, F_CREDITDATE, F_USERID, F_CREDITMONEY, F_SHOPID, "
+            "F_TYPE) VALUES ('%1', 'CK-%1', 'SV1', '2026-01-05 10:00:00', 'u', 100, '001', '挂账')")
               .arg(Q(id)));
   }
   void TearDown() override {
@@ -81,6 +81,8 @@ TEST_F(Credit, EachPayTypeSettlesAnOpenCreditOnce) {
   TCreditSettlement s(Yes(&told));
   s.Load(Q("2"), Q("SV1"), QString(), QString(), QString(), true);
   ASSERT_EQ(s.cdsVCredit->RecordCount(), 3);
+  // An open credit shows no pay type of a settlement.
+  EXPECT_EQ(s.cdsVCredit->FieldByName(Q("F_TYPE"))->DisplayText(), QString());
   for (const char* pay : {"现金", "银行卡", "微信"}) {
     SCOPED_TRACE(pay);
     s.cdsVCredit->First();
@@ -93,8 +95,24 @@ TEST_F(Credit, EachPayTypeSettlesAnOpenCreditOnce) {
   EXPECT_EQ(s.cdsVCredit->RecordCount(), 0);
   s.Load(Q("2"), Q("SV1"), QString(), QString(), QString(), false);
   s.cdsVCredit->First();
+  EXPECT_EQ(s.cdsVCredit->FieldByName(Q("F_TYPE"))->DisplayText(), Q("现金"));
   EXPECT_FALSE(s.Settle(Q("现金")));
   EXPECT_EQ(told.value(0), Q("当前记录已经还款！"));
+}
+
+// "储值卡" as a plain pay type would stamp a credit without taking the
+// balance, and its cancel would then give money back that was never
+// taken: the server refuses it, the balance and the credit stay.
+TEST_F(Credit, StoredValueIsNoPlainPayType) {
+  QStringList told;
+  TCreditSettlement s(Yes(&told));
+  s.Load(Q("2"), Q("SV1"), QString(), QString(), QString(), true);
+  ASSERT_TRUE(s.cdsVCredit->Locate(Q("F_ID"), Variant(Q("SVC1"))));
+  EXPECT_FALSE(s.Settle(Q("储值卡")));
+  EXPECT_EQ(One(Q("SELECT COALESCE(F_CLEARCREDITDATE, 'open') FROM T_CREDIT WHERE F_ID = 'SVC1'")), Q("open"));
+  EXPECT_EQ(Member("F_CREDITMONEY").toDouble(), 300);
+  EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 500);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG")).toInt(), 0);
 }
 
 TEST_F(Credit, TwoWorkstationsSettlingOneCreditBookOnce) {
@@ -134,6 +152,10 @@ TEST_F(Credit, CancelRefusalsAndTheStoredValueCancel) {
   EXPECT_EQ(Member("F_CREDITMONEY").toDouble(), 300);
   EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 500);
   EXPECT_EQ(One(Q("SELECT F_OLDMONEY || ':' || F_CURMONEY || ':' || F_KEYID FROM T_MONEYLOG")), Q("400:500:SVC1"));
+  // The row names the operator who gave the money back.
+  const QString operatorName = One(Q("SELECT F_USERID FROM T_MONEYLOG"));
+  EXPECT_FALSE(operatorName.isEmpty());
+  EXPECT_EQ(operatorName, One(Q("SELECT F_USERNAME FROM T_OPERATORSESSION LIMIT 1")).left(10));
   // Cancelled twice: the second finds it open and changes nothing.
   Sql(Q("UPDATE T_CREDIT SET F_CLEARCREDITDATE = '2026-01-06 10:00:00', F_TYPE = '现金' WHERE F_ID = 'SVC2'"));
   s.Load(Q("2"), Q("SV1"), QString(), QString(), QString(), false);

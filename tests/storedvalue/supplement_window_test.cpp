@@ -328,6 +328,113 @@ TEST_F(SupplementWindow, SellersGridChecksEachBoxAsTheCursorLeaves) {
   EXPECT_EQ(answers.Texts().size(), 5);
 }
 
+// Typed as a cashier types: the number, Enter, the share, Enter; the grid
+// keeps the cursor until the shares are given, then the save button has it.
+TEST_F(SupplementWindow, EnterInTheSellersGridMovesThroughItsBoxes) {
+  TSupplementEdiTForm form;
+  form.show();
+  QTableWidget* grid = form.grdWorker;
+  const auto text = [&](int r, int c) { return grid->item(r, c) ? grid->item(r, c)->text() : QString(); };
+  const auto inGrid = [&] {
+    QWidget* f = QApplication::focusWidget();
+    return f && (f == grid || grid->isAncestorOf(f));
+  };
+  const auto typeAndEnter = [&](const char* aText) {
+    // Each key to the focus: the first opens the cell's editor.
+    for (const QChar c : Q(aText)) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  };
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  grid->setFocus();
+  grid->setCurrentCell(0, 0);
+  ASSERT_TRUE(inGrid());
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  typeAndEnter("999");
+  EXPECT_EQ(answers.Texts().value(0), Q("您输入的工号不存在,请检查!"));
+  EXPECT_TRUE(inGrid());
+  EXPECT_EQ(grid->currentColumn(), 0);
+  grid->item(0, 0)->setText(QString());
+  typeAndEnter("101");
+  EXPECT_EQ(text(0, 0), Q("101"));
+  EXPECT_TRUE(inGrid());
+  EXPECT_EQ(grid->currentRow(), 0);
+  EXPECT_EQ(grid->currentColumn(), 1);
+  typeAndEnter("60");
+  EXPECT_EQ(text(0, 1), Q("60"));
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(text(1, 1), Q("40"));
+  EXPECT_TRUE(inGrid());
+  EXPECT_EQ(grid->currentRow(), 1);
+  EXPECT_EQ(grid->currentColumn(), 0);
+  typeAndEnter("102");
+  EXPECT_EQ(grid->currentColumn(), 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), form.bbtnSave);
+  EXPECT_EQ(answers.Texts().size(), 1);
+}
+
+// Tab moves through the sellers' boxes as Enter does: the second seller
+// typed after a Tab goes into the new row, the first stays.
+TEST_F(SupplementWindow, TabInTheSellersGridFillsTheNextRow) {
+  TSupplementEdiTForm form;
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTableWidget* grid = form.grdWorker;
+  const auto text = [&](int r, int c) { return grid->item(r, c) ? grid->item(r, c)->text() : QString(); };
+  const auto typeAnd = [&](const char* aText, Qt::Key aKey) {
+    for (const QChar c : Q(aText)) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    QTest::keyClick(QApplication::focusWidget(), aKey);
+  };
+  grid->setFocus();
+  grid->setCurrentCell(0, 0);
+  TDialogAnswerer answers;
+  typeAnd("101", Qt::Key_Tab);
+  EXPECT_EQ(grid->currentColumn(), 1);
+  typeAnd("60", Qt::Key_Tab);
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->currentRow(), 1);
+  EXPECT_EQ(grid->currentColumn(), 0);
+  typeAnd("102", Qt::Key_Tab);
+  EXPECT_EQ(text(0, 0), Q("101"));
+  EXPECT_EQ(text(0, 1), Q("60"));
+  EXPECT_EQ(text(1, 0), Q("102"));
+  EXPECT_EQ(text(1, 1), Q("40"));
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'\n').toStdString();
+}
+
+// Enter from the card type walks the boxes as they stand down to the
+// sellers; it never lands on (and so never presses) the card-read, scan or
+// mixed-payment button, which would change the member or the payment.
+TEST_F(SupplementWindow, EnterWalksTheBoxesAndPressesNoButton) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  TSupplementEdiTForm form;
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.edtID->setText(Q("SV1"));
+  form.CheckMember(false);
+  form.dbcbCardType->setFocus();
+  QList<QWidget*> visited;
+  for (int i = 0; i < 20; ++i) {
+    QWidget* f = QApplication::focusWidget();
+    if (!f || f == form.grdWorker || form.grdWorker->isAncestorOf(f)) break;
+    visited << f;
+    QTest::keyClick(f, Qt::Key_Return);
+  }
+  ASSERT_GE(visited.size(), 3);
+  EXPECT_EQ(visited.value(1), form.dtpDateTime);
+  EXPECT_EQ(visited.value(2), form.dbedtMoney);
+  for (QWidget* button : {static_cast<QWidget*>(form.bbtnReadICard), static_cast<QWidget*>(form.btnSlashCode),
+                          static_cast<QWidget*>(form.btnPayment)})
+    EXPECT_FALSE(visited.contains(button));
+  EXPECT_TRUE(visited.contains(form.dbcbType));
+  EXPECT_EQ(visited.last(), form.dbedtRemark);
+  EXPECT_EQ(form.edtID->text(), Q("SV1"));
+}
+
 // Before the confirmation: a discount typed over the member's own is shown
 // and No puts his back; a pay type that needs a grant asks a manager. The
 // copies box takes integers, and the receipt ticks are kept.
@@ -776,6 +883,42 @@ TEST_F(SupplementWindow, SavedRechargeOpenedForCorrectionKeepsItsPayment) {
   EXPECT_FALSE(window->Show(nullptr, Q("001-SVX")));
   EXPECT_TRUE(seen);
   EXPECT_EQ(answers.Texts().value(0), Q("当前编辑充值单为微信充值，将不能进行修改!"));
+}
+
+// A correction of the sellers keeps the pay type stored with the recharge,
+// also one that the window's list of pay types does not offer.
+TEST_F(SupplementWindow, CorrectionKeepsAPayTypeTheListLacks) {
+  AddMember(Q("SV1"), Q("500"), Q("80"));
+  for (const char* type : {"微信支付", "美团", ""}) {
+    Sql(Q("DELETE FROM T_SUPPLEMENT; DELETE FROM T_SUPPLEMENTPAYMENT;"
+          "INSERT INTO T_SUPPLEMENT (F_ID, F_SHOPID, F_DATETIME, F_CLIENTID, F_USERID, F_MONEY, F_CANCOSTMONEY, F_TYPE,"
+          " F_SUPPLEMENTTYPE, F_CARDTYPEID) VALUES ('001-SVT', '001', '2026-01-05 10:00:00', 'SV1', 'u', 1000, 1000,"
+          " '%1', '续充', 'S1');"
+          "INSERT INTO T_SUPPLEMENTPAYMENT (F_ID, F_SupplementID, F_TYPE, F_Money) VALUES ('001-P1', '001-SVT', '%1', 1000)")
+            .arg(Q(type)));
+    TSupplementEdiTForm form;
+    form.SetAutoID(Q("001-SVT"));
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    // It opens on the sellers.
+    EXPECT_EQ(QApplication::focusWidget(), form.grdWorker);
+    EXPECT_TRUE(form.dbcbType->isEnabled()) << type;
+    EXPECT_EQ(form.dbcbType->currentText(), Q(type));
+    // The time shown is the recharge's, and the correction keeps it.
+    EXPECT_EQ(form.dtpDateTime->dateTime(), QDateTime(QDate(2026, 1, 5), QTime(10, 0)));
+    EXPECT_FALSE(form.dtpDateTime->isEnabled());
+    form.grdWorker->setItem(0, 0, new QTableWidgetItem(Q("101")));
+    form.grdWorker->setItem(0, 1, new QTableWidgetItem(Q("100")));
+    TDialogAnswerer answers;
+    form.SaveClick();
+    EXPECT_TRUE(form.Saved()) << type << answers.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENT")), Q(type));
+    EXPECT_TRUE(One(Q("SELECT F_DATETIME FROM T_SUPPLEMENT")).startsWith(Q("2026-01-05 10:00")));
+    EXPECT_EQ(One(Q("SELECT F_TYPE FROM T_SUPPLEMENTPAYMENT")), Q(type));
+    EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENTWORKER")).toInt(), 1);
+    Sql(Q("DELETE FROM T_SUPPLEMENTWORKER"));
+  }
 }
 
 TEST(SupplementSms, TemplatesAndCardText) {

@@ -95,9 +95,11 @@ void srv::TCreditRule::Save(const Variant& aCreditDelta, const Variant& aClientD
 // Stamps an open credit only: a second settlement of the same credit (two
 // workstations, a resent call) changes nothing and answers false. The
 // member's credit total goes down by the credit's own amount, whatever
-// amount the call names.
+// amount the call names. "储值卡" is refused: that settlement takes the
+// balance with its balance row (Save), and its cancel gives money back.
 bool srv::TCreditRule::UpdateClearCreditDate(const QString& aID, const QString& aType, const QString& aclientId,
                                              Currency) {
+  if (aType.trimmed() == u"储值卡") return false;
   bool stamped = false;
   TSaveSteps steps;
   steps.statements = [&] {
@@ -124,6 +126,8 @@ bool srv::TCreditRule::UpdateCancelClearCreditData(const QString& aCreditID, con
                                                    bool) {
   bool cancelled = false;
   QString logID, shop;
+  // The balance row names the operator who gave the money back.
+  const QString user = SessionUser().left(10);
   TSaveSteps steps;
   const QString storedValue = QStringLiteral(u"储值卡");
   steps.before = [&] {
@@ -162,9 +166,10 @@ bool srv::TCreditRule::UpdateCancelClearCreditData(const QString& aCreditID, con
     Db().Exec(QStringLiteral("UPDATE T_CLIENT SET F_CANCOSTMONEY = ?, F_VerificationWord = ? WHERE F_ID = ?"),
               {Db().ToDb(Variant(old + given), TColumnKind::Money),
                MakeVerificationWord(aClientID, (old + given).toString(), ServerVerificationKey()), aClientID});
-    Db().Exec(QStringLiteral("INSERT INTO T_MONEYLOG (F_ID, F_DATETIME, F_ACTION, F_OLDMONEY, F_CURMONEY, F_KEYID, "
-                             "F_SHOPID, F_MEMBERID, F_MEMBERNAME, F_REMARK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {logID, ServerNowValue(Db()), QStringLiteral(u"取消储值卡还账"), Db().ToDb(Variant(old), TColumnKind::Money),
+    Db().Exec(QStringLiteral("INSERT INTO T_MONEYLOG (F_ID, F_DATETIME, F_ACTION, F_USERID, F_OLDMONEY, F_CURMONEY, "
+                             "F_KEYID, F_SHOPID, F_MEMBERID, F_MEMBERNAME, F_REMARK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {logID, ServerNowValue(Db()), QStringLiteral(u"取消储值卡还账"), NotNullText(user),
+               Db().ToDb(Variant(old), TColumnKind::Money),
                Db().ToDb(Variant(old + given), TColumnKind::Money), aCreditID, shop, aClientID, name,
                QStringLiteral(u"通过[取消储值卡还账]余额从[%1]变化到[%2]").arg(old.toString(), (old + given).toString())});
   };

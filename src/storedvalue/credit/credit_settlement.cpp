@@ -37,6 +37,21 @@ TCreditSettlement::TCreditSettlement(TCreditPrompts aPrompts)
 
 TCreditSettlement::~TCreditSettlement() = default;
 
+namespace {
+
+// "还款类型" reads empty while a credit is open (the checkout's own word,
+// such as "挂账", is no settlement's pay type).
+void ShowPayTypeOfSettledOnly(TClientDataSet* aCredits) {
+  TField* type = aCredits->FindField(QStringLiteral("F_TYPE"));
+  if (!type) return;
+  type->OnGetText = [aCredits](TField* aField, QString& oText, bool aShown) {
+    const TField* cleared = aCredits->FindField(QStringLiteral("F_CLEARCREDITDATE"));
+    oText = aShown && cleared && cleared->IsNull() ? QString() : aField->AsString();
+  };
+}
+
+}  // namespace
+
 void TCreditSettlement::Load(const QString& aShowType, const QString& aClientID, const QString& aStart,
                              const QString& aEnd, const QString& aShops, bool aOnlyOpen) {
   FShowType = aShowType == u"2" ? aShowType : QStringLiteral("1");
@@ -70,6 +85,7 @@ void TCreditSettlement::Load(const QString& aShowType, const QString& aClientID,
   cdsConsume->SetFiltered(false);
   cdsConsume->SetData(HasPopedom(18) ? consume.GetVByDate(FStart, FEnd, shops)
                                      : consume.GetVByDateUserID(FStart, FEnd, shops, LoginUserName));
+  ShowPayTypeOfSettledOnly(cdsVCredit.get());
   ShowCurrentLines();
 }
 
@@ -120,6 +136,7 @@ void TCreditSettlement::LoadCloud() {
         return TConsumeRuleClient().GetVByDate(never, never, QString());
       },
       CloudRows(cloud.GetConsumes(lines)));
+  ShowPayTypeOfSettledOnly(cdsVCredit.get());
   ShowCurrentLines();
 }
 

@@ -62,12 +62,13 @@ QFrame* CheckoutTypePanel(QWidget* aOwner, QComboBox*& oTypes, QPushButton*& oOK
   return panel;
 }
 
-// The names of the shared checkout types, once.
+// The names of the shared checkout types, once. "储值卡" is left out: a
+// settlement from stored value takes the balance through its own button.
 void FillCheckoutTypes(QComboBox* aTypes) {
   if (aTypes->count() > 0 || !CdsDSSM || !CdsDSSM->cdsCheckoutTypeCheckout() || !Row(CdsDSSM->cdsCheckoutTypeCheckout())) return;
   TClientDataSet* t = CdsDSSM->cdsCheckoutTypeCheckout();
   for (t->First(); !t->Eof(); t->Next())
-    if (!Text(t, "F_NAME").isEmpty()) aTypes->addItem(Text(t, "F_NAME"));
+    if (!Text(t, "F_NAME").isEmpty() && Text(t, "F_NAME") != u"储值卡") aTypes->addItem(Text(t, "F_NAME"));
 }
 
 TCreditPrompts CreditPrompts() {

@@ -330,8 +330,29 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   // Enter moves on, except in the timed-item grid; in the number box it
   // takes a snapshot first (the preview installed last sees a key first).
   // From the number the focus goes on to the card type (F12 reads a card).
-  setTabOrder(edtID, dbcbCardType);
-  SetEnterMovesOn({grdByTime}, false);
+  // The boxes in the order they stand, the buttons that act (card read,
+  // scan, mixed payment) after the save: Enter never presses them.
+  {
+    QWidget* const order[] = {edtID, dbcbCardType, dtpDateTime, dbedtMoney, dbedtCanCostMoney, dbedtPresentMoney,
+                              dbedtIntegral, dbedtGoodsRebate, dbedtServeRebate, dbedtGoodsRebate1,
+                              dbedtServeRebate1, dbedtServeRebate2, dbedtServeRebate3, edtArrearageMoney,
+                              dbedtNotCanCostMoney, dbedtCreditMoney, dbcbType, edtMorePay, dbedtRemark, grdWorker,
+                              bbtnSave, bbtnReturn, bbtnPrint, bbtnReadICard, btnSlashCode, btnPayment,
+                              cbAutoPrint, cbViewCard, edtPrintPages};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  }
+  SetEnterMovesOn({grdByTime, grdWorker}, false);
+  // In the sellers grid Enter and Tab check the box as leaving it does and
+  // move on inside the grid: number, share, the next seller or the save
+  // button (the grid's own Tab would wrap to the first row and edit it).
+  InstallKeyPreview(this, [this](QKeyEvent* aKey, QWidget* aControl) {
+    const bool tab = aKey->type() == QEvent::KeyPress && aKey->key() == Qt::Key_Tab &&
+                     aKey->modifiers() == Qt::NoModifier;
+    if ((!IsEnterPress(aKey) && !tab) || !aControl || (aControl != grdWorker && !grdWorker->isAncestorOf(aControl)))
+      return false;
+    ShareGridEnter();
+    return true;
+  });
   InstallKeyPreview(this, [this](QKeyEvent* aKey, QWidget* aControl) {
     if (aControl == edtID && IsEnterPress(aKey)) TakeSnapshot();
     return false;
@@ -447,8 +468,14 @@ void TSupplementEdiTForm::LoadSaved() {
       MoneyBoxText(Money(cdsSupplement.get(), "F_MONEY") - Money(cdsSupplement.get(), "F_FACTMONEY")));
   dbedtNotCanCostMoney->setText(MoneyBoxText(Money(cdsSupplement.get(), "F_NOTCANCOSTMONEY")));
   dbedtRemark->setText(Text(cdsSupplement.get(), "F_REMARK"));
-  const int type = dbcbType->findText(Text(cdsSupplement.get(), "F_TYPE"));
-  if (type >= 0) dbcbType->setCurrentIndex(type);
+  // The time it was made; a correction keeps it.
+  if (!cdsSupplement->FieldByName(QStringLiteral("F_DATETIME"))->IsNull())
+    dtpDateTime->setDateTime(cdsSupplement->FieldByName(QStringLiteral("F_DATETIME"))->AsDateTime().toQDateTime());
+  // The stored pay type stays the box's text, also when the list lacks it,
+  // so that a correction saves only a type the operator chose.
+  const QString payType = Text(cdsSupplement.get(), "F_TYPE");
+  if (!payType.isEmpty() && dbcbType->findText(payType) < 0) dbcbType->addItem(payType);
+  dbcbType->setCurrentIndex(payType.isEmpty() ? -1 : dbcbType->findText(payType));
   const int cardType = dbcbCardType->findData(Text(cdsSupplement.get(), "F_CARDTYPEID"));
   if (cardType >= 0) dbcbCardType->setCurrentIndex(cardType);
   grdWorker->setRowCount(0);
@@ -463,7 +490,8 @@ void TSupplementEdiTForm::LoadSaved() {
   for (QWidget* w : std::initializer_list<QWidget*>{edtID, dbcbCardType, dbedtMoney, dbedtCanCostMoney, dbedtPresentMoney,
                                                     dbedtIntegral, dbedtGoodsRebate, dbedtServeRebate, dbedtGoodsRebate1,
                                                     dbedtServeRebate1, dbedtServeRebate2, dbedtServeRebate3,
-                                                    edtArrearageMoney, dbedtRemark, bbtnReadICard, grdByTime})
+                                                    edtArrearageMoney, dbedtRemark, bbtnReadICard, grdByTime,
+                                                    dtpDateTime})
     w->setEnabled(false);
   dbcbType->setEnabled(HasPopedom(207) && !reversal);
   grdWorker->setEnabled(!reversal);
@@ -950,6 +978,14 @@ bool TSupplementEdiTForm::TakeEdits() {
   return true;
 }
 
+void TSupplementEdiTForm::ShareGridEnter() {
+  const int row = grdWorker->currentRow(), column = grdWorker->currentColumn();
+  if (row < 0 || column < 0) return;
+  // An open editor hands its text to the cell as it loses the cursor.
+  if (QApplication::focusWidget() != grdWorker) grdWorker->setFocus();
+  LeaveShareBox(row, column, row, column, nullptr);
+}
+
 void TSupplementEdiTForm::ShareGridLeft(QWidget* aTo) {
   if (!FShareCheck || FLoading) return;
   const int row = grdWorker->currentRow(), column = grdWorker->currentColumn();
@@ -1160,9 +1196,12 @@ void TSupplementEdiTForm::SaveSupplement() {
     return;
   }
   if (!FAutoID.isEmpty()) {
-    Edit(cdsSupplement.get());
-    Put(cdsSupplement.get(), "F_TYPE", Variant(dbcbType->currentText()));
-    cdsSupplement->Post();
+    // A summary of how it was paid, or a locked box, keeps the stored type.
+    if (dbcbType->isEnabled() && !edtMorePay->isVisibleTo(this) && dbcbType->currentIndex() >= 0) {
+      Edit(cdsSupplement.get());
+      Put(cdsSupplement.get(), "F_TYPE", Variant(dbcbType->currentText()));
+      cdsSupplement->Post();
+    }
     if (!TakeShares()) return;
     const TResultValue r = SaveEditRecharge();
     if (r.ErrorType == TErrorType::etSaveEditSuccess) {
@@ -1440,6 +1479,12 @@ void TSupplementEdiTForm::keyPressEvent(QKeyEvent* aEvent) {
 
 void TSupplementEdiTForm::showEvent(QShowEvent* aEvent) {
   TBaseForm::showEvent(aEvent);
+  // A saved recharge opens on its sellers, the one thing mostly corrected.
+  if (!aEvent->spontaneous() && !FAutoID.isEmpty() && grdWorker->isEnabled() && grdWorker->rowCount() > 0) {
+    const QScopedValueRollback<bool> quiet(FShareCheck, false);
+    grdWorker->setCurrentCell(0, 0);
+    grdWorker->setFocus();
+  }
   if (aEvent->spontaneous() || FFingerArmed || !FClientID.isEmpty() || !FAutoID.isEmpty() ||
       TAppInfo::GetUseFingerDev() != 1)
     return;

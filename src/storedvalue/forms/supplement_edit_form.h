@@ -67,6 +67,8 @@ class TSupplementEdiTForm : public TBaseForm {
   void SlashCodeClick();
   // The cursor leaves the share grid for aTo (a click on another control).
   void ShareGridLeft(QWidget* aTo);
+  // Enter in the share grid: the current box checked, the cursor moved on.
+  void ShareGridEnter();
   // The confirmation timer's tick (IsUseWeChatGetClientID): the member who
   // confirmed this recharge's code on his phone becomes the recharge's.
   void WeChatConfirmTick();

@@ -35,6 +35,8 @@ namespace {
 
 const QString kSupplementTypeTopUp = QStringLiteral(u"补充");
 const QString kSupplementTypeCashBack = QStringLiteral(u"退卡返现");
+// The numbering of arrears rows (T_ARREARAGE), whoever writes them.
+constexpr int ArrearageIDKind = 35;
 
 // The camera files its next snapshots under the recharge.
 void FileSnapshotsUnder(const QString& aSupplementID) { CameraRecord::SetKeyID(aSupplementID, QStringLiteral(u"充值")); }
@@ -428,7 +430,9 @@ std::optional<TResultValue> TSupplementLogic::PrepareAdd(const TSupplementDataSe
       OpenArrearageStructure(d.cdsArrearage);
       TClientDataSet* a = d.cdsArrearage;
       a->Append();
-      Put(a, "F_ID", Variant(GetNewStringIDByShop(1)));
+      // Numbered as the editor's and the reversal's arrears rows: the
+      // recharges' own numbers would meet theirs in the one table.
+      Put(a, "F_ID", Variant(GetNewStringIDByShop(ArrearageIDKind)));
       Put(a, "F_TYPE", Variant(QStringLiteral(u"欠款")));
       Put(a, "F_State", Variant(QStringLiteral(u"未还清")));
       Put(a, "F_DATE", Variant(TDateTime::Now()));
