@@ -302,6 +302,25 @@ TEST_F(VoucherEntry, EnteredAtThePaymentAndSavedUsedWithTheCheckout) {
                    One(Q("SELECT SUM(F_GATHERINGSUM) FROM T_CONSUME WHERE F_RECEIVEID = 'V-R4'")).toDouble() - 50);
 }
 
+// A whole-bill discount voucher issued from the list keeps no use kind of
+// its own: the checkout takes its type's, 90 is a percentage and not 90
+// off, and the save marks the voucher used.
+TEST_F(VoucherEntry, ADiscountVoucherActsByItsTypesKind) {
+  OpenBill(Q("V-R7"), Q("001-R108"));
+  Sql(Q("INSERT INTO T_TICKET (F_ID, F_SNID, F_TYPE, F_MONEY, F_OLDMONEY, F_STATE, F_FACTORTYPE, F_ENDDATE) "
+        "VALUES ('V-T9', 'QJ0009', 'Q11', 90, 90, 0, 0, '3000-01-01 00:00:00')"));
+  EnterFromPayment(Q("QJ0009"));
+  ASSERT_TRUE(pipeline.SaveCheckOut(Q("现金"))) << boxes.Texts().join(u'\n').toStdString();
+  const QString id = pipeline.LastCheckOutID();
+  EXPECT_EQ(FTicketText, Q("90"));
+  EXPECT_EQ(One(Q("SELECT F_STATE || '|' || F_CHECKOUTID FROM T_TICKET WHERE F_ID = 'V-T9'")), Q("1|") + id);
+  EXPECT_DOUBLE_EQ(One(Q("SELECT SUM(F_TICKETMONEY) FROM T_CONSUME WHERE F_RECEIVEID = 'V-R7'")).toDouble(), 0);
+  const double lines = One(Q("SELECT SUM(F_PRICE * F_AMOUNT) FROM T_CONSUME WHERE F_RECEIVEID = 'V-R7'")).toDouble();
+  const double paid = One(Q("SELECT SUM(F_GATHERING) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(id)).toDouble();
+  EXPECT_DOUBLE_EQ(paid, lines * 0.9) << lines;
+  EXPECT_EQ(One(Q("SELECT F_FACTORTYPE FROM T_TICKET WHERE F_ID = 'V-T9'")).toInt(), 1);
+}
+
 // Two workstations with one voucher on two bills: the first checkout uses
 // it, the second is refused by the server and leaves its bill open, the
 // voucher on the first bill.
