@@ -1363,11 +1363,11 @@ void AddCardPaymentRows(TDemoWriter& w, TDateTime now) {
     const char* internal;
     int balance;
     const char* unique;
-  } cards[] = {{"E001", "5A300001", 200, "UE001"}, {"E002", "5A300002", 0, "UE001"}, {"E003", "5A300003", 30, ""}};
+  } cards[] = {{"E001", "5A300001", 200, "UE001"}, {"E002", "5A300002", 0, "UE001"}, {"E003", "5A300003", 30, "UE003"}};
   for (const auto& c : cards)
     w.Row("T_ExpenseCard", {{"F_ID", QString::fromLatin1(c.id)}, {"F_CARDID", QString::fromLatin1(c.id)},
                             {"F_INTERNALCARDID", QString::fromLatin1(c.internal)},
-                            {"F_UniqueCode", QString::fromLatin1(c.unique)}, {"F_TYPE", QStringLiteral(u"消费卡")},
+                            {"F_UniqueCode", QString::fromLatin1(c.unique)}, {"F_TYPE", QStringLiteral(u"散客")},
                             {"F_STATE", QStringLiteral(u"可用")}, {"F_CANCOSTMONEY", c.balance},
                             {"F_MoneyIn", c.balance}, {"F_SHOPID", ShopID}});
   w.Row("T_MASTERSLAVERELATION", {{"F_ID", QStringLiteral("DMS1")}, {"F_MasterCARDID", QStringLiteral("E001")},
