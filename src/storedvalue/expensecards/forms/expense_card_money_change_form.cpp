@@ -207,6 +207,9 @@ TExpenseCardMoneyChangeBrowseForm::TExpenseCardMoneyChangeBrowseForm(QWidget* aO
   clcbShop->setEnabled(HasPopedom(23));
   edtStart = new QLineEdit(this);
   edtEnd = new QLineEdit(this);
+  // The whole date and time stays readable in each box.
+  for (QLineEdit* e : {edtStart, edtEnd})
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:000")) + 12);
   btnChange = new QPushButton(S(u"转卡(&M)"), this);
   btnChange->setEnabled(HasPopedom(117));
   btnRefresh = new QPushButton(S(u"刷新(&F)"), this);
