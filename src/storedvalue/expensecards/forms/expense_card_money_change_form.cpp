@@ -222,11 +222,16 @@ TExpenseCardMoneyChangeBrowseForm::TExpenseCardMoneyChangeBrowseForm(QWidget* aO
   top->addWidget(edtStart);
   top->addWidget(new QLabel(S(u"到"), this));
   top->addWidget(edtEnd);
+  top->addStretch();
+  // The buttons on a row of their own: the whole bar fits a 1024-wide screen.
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
   for (QPushButton* b : {btnChange, btnRefresh, btnSetup, btnExport, btnReturn}) {
     b->setAutoDefault(false);
-    top->addWidget(b);
+    buttons->addWidget(b);
   }
   root->addLayout(top);
+  root->addLayout(buttons);
   grdList = new QTableView(this);
   grdList->setObjectName(QStringLiteral("grdExpenseCardMoneyChange"));
   FModel = std::make_unique<TDataSetModel>(FRows.get());
