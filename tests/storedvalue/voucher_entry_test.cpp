@@ -352,6 +352,8 @@ TEST_F(VoucherEntry, OneVoucherOnTwoBillsIsUsedOnce) {
   boxes.Answer(ID::OK);
   EXPECT_FALSE(pipeline.SaveCheckOut(Q("现金")));
   EXPECT_EQ(pipeline.LastResult(), TCashCheckOutPipeline::TResult::SaveFailed);
+  // In the system's words: the voucher is named as used.
+  EXPECT_TRUE(boxes.Last().text.endsWith(Q("【消费券:QJ0001】已经使用！"))) << boxes.Last().text.toStdString();
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_RECEIVEID = 'V-R6'")), 0);
   EXPECT_EQ(One(Q("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'V-R6'")), QString());
   EXPECT_EQ(One(Q("SELECT F_STATE || '|' || F_CHECKOUTID FROM T_TICKET WHERE F_ID = '001-TK0001'")), Q("1|") + first);
