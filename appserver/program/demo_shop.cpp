@@ -35,8 +35,8 @@ constexpr int MinRightsLength = 400;
 // bill grid (33), checkout (34), ending services (217) and the board's
 // counters (231); the hand-over with the cashier's own reports (141), the
 // day's journals: takings (60), consumption (61) and unpaid lines (62); and
-// the member's card read at the bill (255).
-constexpr int CashierRights[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 27, 33, 34, 60, 61, 62, 141, 217, 231, 255};
+// the member's card read at the bill (255) and the vouchers taken at checkout (294).
+constexpr int CashierRights[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 27, 33, 34, 60, 61, 62, 141, 217, 231, 255, 294};
 
 using TValues = std::vector<std::pair<const char*, QVariant>>;
 
@@ -1363,11 +1363,11 @@ void AddCardPaymentRows(TDemoWriter& w, TDateTime now) {
     const char* internal;
     int balance;
     const char* unique;
-  } cards[] = {{"E001", "5A300001", 200, "UE001"}, {"E002", "5A300002", 0, "UE001"}, {"E003", "5A300003", 30, ""}};
+  } cards[] = {{"E001", "5A300001", 200, "UE001"}, {"E002", "5A300002", 0, "UE001"}, {"E003", "5A300003", 30, "UE003"}};
   for (const auto& c : cards)
     w.Row("T_ExpenseCard", {{"F_ID", QString::fromLatin1(c.id)}, {"F_CARDID", QString::fromLatin1(c.id)},
                             {"F_INTERNALCARDID", QString::fromLatin1(c.internal)},
-                            {"F_UniqueCode", QString::fromLatin1(c.unique)}, {"F_TYPE", QStringLiteral(u"消费卡")},
+                            {"F_UniqueCode", QString::fromLatin1(c.unique)}, {"F_TYPE", QStringLiteral(u"散客")},
                             {"F_STATE", QStringLiteral(u"可用")}, {"F_CANCOSTMONEY", c.balance},
                             {"F_MoneyIn", c.balance}, {"F_SHOPID", ShopID}});
   w.Row("T_MASTERSLAVERELATION", {{"F_ID", QStringLiteral("DMS1")}, {"F_MasterCARDID", QStringLiteral("E001")},
@@ -1676,6 +1676,10 @@ void AddPackageTickets(TDemoWriter& w, TDateTime now) {
                        {"F_CHECKOUTTIME", v.state == 1 ? w.Time(now.IncDay(-2)) : QVariant()},
                        {"F_CHECKOUTSHOPID", v.state == 1 ? QVariant(ShopID) : QVariant()}});
   }
+  // Each voucher acts by its type's use kind: 90 of the 整单九折券 is a percentage.
+  w.Exec(QStringLiteral("UPDATE T_TICKET SET F_FACTORTYPE = (SELECT y.F_FACTORTYPE FROM T_TICKETTYPE y WHERE y.F_ID = "
+                        "T_TICKET.F_TYPE) WHERE F_TYPE IN (SELECT F_ID FROM T_TICKETTYPE)"),
+         {});
 }
 
 // A month of lost guests with their reasons, spread over the day.
@@ -2481,6 +2485,11 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
                         "'DestinePresetMinutes') AND F_SHOPID = ?"),
          {ShopID});
   AddClockInSetup(w, now);
+  // Vouchers entered at checkout from their list, and the card stock's 发卡管理
+  // (a stock card is taken when found; another card still makes a member).
+  w.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsWithTicketBrowse'"), {});
+  w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '2' WHERE F_ID = 'IsUseCardManger' AND F_SHOPID = ?"),
+         {ShopID});
   // The day's close (日结) in the menu, and stock taken out as consumption is entered.
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsUseDayReport' AND F_SHOPID = ?"),
          {ShopID});

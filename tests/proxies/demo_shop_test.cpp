@@ -88,10 +88,10 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
   EXPECT_EQ(popedom.left(9), "666666666");
   // Besides the front-desk rights: the room board (27), the cashier's goods pages and bill grid (33),
   // checkout (34), ending services (217), the board's counters (231), the
-  // hand-over with the cashier's reports (141), the day's journals (60-62)
-  // and the member's card read at the bill (255).
-  for (int right : {27, 33, 34, 60, 61, 62, 141, 217, 231, 255}) EXPECT_EQ(popedom[right - 1], u'6') << right;
-  EXPECT_EQ(popedom.mid(9).count(u'6'), 10);
+  // hand-over with the cashier's reports (141), the day's journals (60-62),
+  // the member's card read at the bill (255) and the vouchers at checkout (294).
+  for (int right : {27, 33, 34, 60, 61, 62, 141, 217, 231, 255, 294}) EXPECT_EQ(popedom[right - 1], u'6') << right;
+  EXPECT_EQ(popedom.mid(9).count(u'6'), 11);
   ASSERT_TRUE(users.Login("管理员", "admin-pw", message, popedom, shop));
   EXPECT_EQ(shop, "");
   EXPECT_GE(popedom.size(), 303);

@@ -522,6 +522,38 @@ TEST_F(HandTagWindows, BindingTwoTagsLogsBothThenUnbindingChecksTheBillOut) {
   EXPECT_EQ(answers.Texts(), QStringList{Q("手牌未和任何消费卡绑定,不需要解绑")});
 }
 
+// A binding the server refused (no item chosen) leaves the card to be
+// bound again in the same window: the receipt prints and the log names the
+// card's issue.
+TEST_F(HandTagWindows, ABindingAfterARefusedOnePrintsAndLogs) {
+  Sql(Q("DELETE FROM T_EXPENSECARDLOG;"));
+  PrintToPdf("BandHandBrand.frf");
+  TBandHandBrandForm form;
+  form.SetGoods(QString(), 1);
+  form.show();
+  form.edtCardID->setText(Q("IC1"));
+  form.CardExit();
+  ASSERT_EQ(form.ExpenseCard()->RecordCount(), 1);
+  form.edtHandBrand->setText(Q("H1"));
+  form.HandBrandExit();
+  {
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK);
+    form.BindHandBrand();
+    EXPECT_TRUE(answers.Last().text.startsWith(Q("手牌绑定消费卡失败!"))) << answers.Last().text.toStdString();
+  }
+  TDialogAnswerer unexpected;  // any box not scripted fails the test
+  form.SetGoods(Q("HG1"), 1);
+  form.edtHandBrand->setText(Q("H1"));
+  form.HandBrandExit();
+  form.BindHandBrand();
+  EXPECT_EQ(One(Q("SELECT F_BindExpenseCardID FROM T_HANDBRAND WHERE F_SHOWID = 'H1'")), Q("C1"));
+  EXPECT_EQ(Pdfs(), 1);
+  EXPECT_EQ(form.grdBind->rowCount(), 1);
+  EXPECT_EQ(One(Q("SELECT F_ExpenseCardID || '|' || COALESCE(F_UniqueCode, '') FROM T_EXPENSECARDLOG")),
+            Q("C1|") + One(Q("SELECT F_UniqueCode FROM T_ExpenseCard WHERE F_CARDID = 'C1'")));
+}
+
 TEST_F(HandTagWindows, AQuickSaleBySwipeOrTagThenReturnsUnderRights) {
   TDialogAnswerer unexpected;  // any box not scripted fails the test
   PrintToPdf("FastConsume.frf");

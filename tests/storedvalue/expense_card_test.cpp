@@ -251,6 +251,26 @@ TEST_F(ExpenseCardServer, CardLifeRechargeTransferRefund) {
   EXPECT_EQ(Count("T_EXPENSESUPPLEMENTPAYMENT"), Q("5"));
 }
 
+// A card's money moves only by its records: a recharge whose card row
+// says more than the record and its payments is refused whole.
+TEST_F(ExpenseCardServer, ACardMovesOnlyByItsRecords) {
+  AddCard("A", "可用", "100", "UA");
+  TExpenseSupplementEditor sup;
+  sup.SetType(Q("Supplement"));
+  sup.BeginRecord();
+  sup.edtCardID = Q("IA");
+  ASSERT_TRUE(sup.LoadCard());
+  sup.cdsExpenseCard->Edit();
+  sup.cdsExpenseCard->FieldByName(Q("F_CANCOSTMONEY"))->SetAsString(Q("600"));
+  sup.Amounts.Cash = Amount("100");
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(sup.Save());
+  EXPECT_EQ(boxes.Last().text, Q("有错误产生，请检查！消费卡[A]的余额变动与本次保存的记录不符,不能保存!"));
+  EXPECT_EQ(Card("A"), Q("可用|UA|100|100"));
+  EXPECT_EQ(Count("T_EXPENSESUPPLEMENT"), Q("0"));
+  EXPECT_EQ(Count("T_EXPENSESUPPLEMENTPAYMENT"), Q("0"));
+}
+
 // The new card's checks in order; eleven characters only in the
 // card-centred member mode.
 TEST_F(ExpenseCardServer, NewCardChecks) {

@@ -221,6 +221,10 @@ TEST_F(ExpenseCardWindow, TransferListShowsAndExportsThePeriod) {
           .arg(today));
   TExpenseCardMoneyChangeBrowseForm list;
   list.show();
+  // Each period box shows its whole date and time.
+  for (QLineEdit* e : {list.edtStart, list.edtEnd})
+    EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(e->text()) + 8) << e->text().toStdString();
+  EXPECT_LE(list.minimumSizeHint().width(), 1024);
   EXPECT_EQ(list.Rows()->RecordCount(), 1);
   EXPECT_EQ(list.lblFooter->text(), Q("合计:1  转卡金额:30"));
   const QString file = TestOutputFolder() + Q("/expense_transfers.xlsx");

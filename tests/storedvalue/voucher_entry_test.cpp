@@ -302,6 +302,25 @@ TEST_F(VoucherEntry, EnteredAtThePaymentAndSavedUsedWithTheCheckout) {
                    One(Q("SELECT SUM(F_GATHERINGSUM) FROM T_CONSUME WHERE F_RECEIVEID = 'V-R4'")).toDouble() - 50);
 }
 
+// A whole-bill discount voucher issued from the list keeps no use kind of
+// its own: the checkout takes its type's, 90 is a percentage and not 90
+// off, and the save marks the voucher used.
+TEST_F(VoucherEntry, ADiscountVoucherActsByItsTypesKind) {
+  OpenBill(Q("V-R7"), Q("001-R108"));
+  Sql(Q("INSERT INTO T_TICKET (F_ID, F_SNID, F_TYPE, F_MONEY, F_OLDMONEY, F_STATE, F_FACTORTYPE, F_ENDDATE) "
+        "VALUES ('V-T9', 'QJ0009', 'Q11', 90, 90, 0, 0, '3000-01-01 00:00:00')"));
+  EnterFromPayment(Q("QJ0009"));
+  ASSERT_TRUE(pipeline.SaveCheckOut(Q("现金"))) << boxes.Texts().join(u'\n').toStdString();
+  const QString id = pipeline.LastCheckOutID();
+  EXPECT_EQ(FTicketText, Q("90"));
+  EXPECT_EQ(One(Q("SELECT F_STATE || '|' || F_CHECKOUTID FROM T_TICKET WHERE F_ID = 'V-T9'")), Q("1|") + id);
+  EXPECT_DOUBLE_EQ(One(Q("SELECT SUM(F_TICKETMONEY) FROM T_CONSUME WHERE F_RECEIVEID = 'V-R7'")).toDouble(), 0);
+  const double lines = One(Q("SELECT SUM(F_PRICE * F_AMOUNT) FROM T_CONSUME WHERE F_RECEIVEID = 'V-R7'")).toDouble();
+  const double paid = One(Q("SELECT SUM(F_GATHERING) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(id)).toDouble();
+  EXPECT_DOUBLE_EQ(paid, lines * 0.9) << lines;
+  EXPECT_EQ(One(Q("SELECT F_FACTORTYPE FROM T_TICKET WHERE F_ID = 'V-T9'")).toInt(), 1);
+}
+
 // Two workstations with one voucher on two bills: the first checkout uses
 // it, the second is refused by the server and leaves its bill open, the
 // voucher on the first bill.
@@ -333,6 +352,8 @@ TEST_F(VoucherEntry, OneVoucherOnTwoBillsIsUsedOnce) {
   boxes.Answer(ID::OK);
   EXPECT_FALSE(pipeline.SaveCheckOut(Q("现金")));
   EXPECT_EQ(pipeline.LastResult(), TCashCheckOutPipeline::TResult::SaveFailed);
+  // In the system's words: the voucher is named as used.
+  EXPECT_TRUE(boxes.Last().text.endsWith(Q("【消费券:QJ0001】已经使用！"))) << boxes.Last().text.toStdString();
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_RECEIVEID = 'V-R6'")), 0);
   EXPECT_EQ(One(Q("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'V-R6'")), QString());
   EXPECT_EQ(One(Q("SELECT F_STATE || '|' || F_CHECKOUTID FROM T_TICKET WHERE F_ID = '001-TK0001'")), Q("1|") + first);

@@ -50,6 +50,8 @@ void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCoun
     QStringList checkouts;
     for (const TSaveAllRow& row : rows) {
       const TDataPacket delta = row.Parse();
+      if (row.table.compare(QStringLiteral("T_TICKET"), Qt::CaseInsensitive) == 0)
+        Reception::RefuseSpentTickets(Db(), delta);
       Packets().ApplyDelta(row.table, delta);
       if (row.table.compare(QStringLiteral("T_RECEIVE"), Qt::CaseInsensitive) == 0) Reception::MarkPriorCheckouts(Db(), delta);
       if (row.table.compare(QStringLiteral("T_CHECKOUT"), Qt::CaseInsensitive) == 0)

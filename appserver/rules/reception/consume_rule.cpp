@@ -142,6 +142,8 @@ void srv::TConsumeRule::Save(const Variant& aAllData, int& oErrorCount, QString&
         CollectShops(Db(), delta, shops);
         continue;
       }
+      if (row.table.compare(QStringLiteral("T_TICKET"), Qt::CaseInsensitive) == 0)
+        Reception::RefuseSpentTickets(Db(), row.Parse());
       // The lines' and technicians' deltas are applied from their cells.
       std::optional<TDeltaCells> cells;
       row.Read([&cells](const QByteArray& bytes) { cells.emplace(bytes); });

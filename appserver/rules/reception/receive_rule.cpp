@@ -14,6 +14,7 @@
 #include "appserver/rules/roomboard/room_board_rules.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
+#include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/receive_rule.h"
 
@@ -90,6 +91,22 @@ QString Reception::ShopParameter(TDatabase& db, const QString& shop, const QStri
 bool Reception::ShopParameterOn(TDatabase& db, const QString& shop, const QString& id) {
   const QString v = ShopParameter(db, shop, id);
   return v == u"1" || v.compare(u"true", Qt::CaseInsensitive) == 0;
+}
+
+void Reception::RefuseSpentTickets(TDatabase& db, const TDataPacket& aTicketDelta) {
+  const int id = aTicketDelta.FieldIndex(QStringLiteral("F_ID")), state = aTicketDelta.FieldIndex(QStringLiteral("F_STATE"));
+  if (id < 0 || state < 0) return;
+  for (const TPacketRow& r : aTicketDelta.Rows) {
+    if (r.State != TPacketRowState::Modified || size_t(std::max(id, state)) >= r.Original.size()) continue;
+    const Variant& read = r.Original[size_t(state)];
+    if (read.isEmptyOrNull() || read.toInt() != 0) continue;
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT F_STATE, COALESCE(F_SNID, F_ID) FROM T_TICKET WHERE F_ID = ?"),
+                          {r.Original[size_t(id)].toString()});
+    if (!q.next()) continue;
+    const int now = q.value(0).toInt();
+    if (now == 1) throw ESaveRefusal(1, QStringLiteral(u"【消费券:%1】已经使用！").arg(q.value(1).toString()));
+    if (now == 2) throw ESaveRefusal(1, QStringLiteral(u"【消费券:%1】已经作废！").arg(q.value(1).toString()));
+  }
 }
 
 void Reception::MarkPriorCheckouts(TDatabase& db, const TDataPacket& delta) {

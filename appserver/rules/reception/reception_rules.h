@@ -62,4 +62,10 @@ void DeleteCheckoutTechnicians(TDatabase& db, const QString& aCheckoutID);
 // reception, a room or a technician row of a line, by the id type).
 bool IsDontWorker(TDatabase& db, const QString& id, const QString& worker, const QString& type);
 
+// Refuses (ESaveRefusal) a voucher row of a save whose bill read it free
+// (F_STATE 0) when another checkout used or voided it since: told by its
+// number, before the row's original values refuse the save in the packet
+// service's words.
+void RefuseSpentTickets(TDatabase& db, const TDataPacket& aTicketDelta);
+
 }  // namespace Reception

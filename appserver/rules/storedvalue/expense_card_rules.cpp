@@ -4,6 +4,7 @@
 // with their original values, so a card changed by another workstation
 // since it was read refuses the whole save.
 #include <QSqlQuery>
+#include <map>
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
@@ -52,6 +53,35 @@ void RefuseNegativeBalance(TDatabase& aDb, const QStringList& aCards) {
     if (aDb.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_ExpenseCard WHERE F_CARDID = ? AND F_CANCOSTMONEY < 0"), {card})
             .toInt() > 0)
       throw ESaveRefusal(1, QStringLiteral(u"消费卡[%1]可用金额不足!").arg(card));
+}
+
+// The stored balance of a card, 0 for a card there is none of.
+Currency Balance(TDatabase& aDb, const QString& aCard) {
+  return MoneyOf(aDb.FromDb(aDb.Scalar(QStringLiteral("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_CARDID = ?"), {aCard}),
+                            TColumnKind::Money));
+}
+
+// A row's money in the named field, 0 when the packet lacks it.
+Currency RowMoney(const TDataPacket& aPacket, const TPacketRow& aRow, const char* aField) {
+  const int i = aPacket.FieldIndex(QLatin1String(aField));
+  return i < 0 || size_t(i) >= aRow.Values.size() ? Currency() : MoneyOf(aRow.Values[size_t(i)]);
+}
+
+// The balances of the cards before a save, to compare with the records the
+// save writes: a card's money moves only by what its records say.
+using TBalances = std::map<QString, Currency>;
+TBalances Balances(TDatabase& aDb, const QStringList& aCards) {
+  TBalances b;
+  for (const QString& card : aCards) b[card] = Balance(aDb, card);
+  return b;
+}
+Currency Moved(TDatabase& aDb, const TBalances& aBefore) {
+  Currency moved;
+  for (const auto& [card, before] : aBefore) moved += Balance(aDb, card) - before;
+  return moved;
+}
+[[noreturn]] void RefuseMismatch(const QString& aCard) {
+  throw ESaveRefusal(1, QStringLiteral(u"消费卡[%1]的余额变动与本次保存的记录不符,不能保存!").arg(aCard));
 }
 
 }  // namespace
@@ -150,10 +180,32 @@ void srv::TExpenseSupplementRule::Save(const Variant& aDelta, const Variant& aEx
   };
   steps.statements = [&] {
     TPacketService packets = Packets();
+    QStringList touched = DeltaCards(cards);
+    for (const TPacketRow& row : record.Rows)
+      if (const QString card = PacketRowText(record, row, "F_ExpenseCardID"); !card.isEmpty() && !touched.contains(card))
+        touched << card;
+    const TBalances before = Balances(Db(), touched);
     packets.ApplyDelta(QStringLiteral("T_EXPENSESUPPLEMENT"), record);
     if (!cards.Rows.empty()) packets.ApplyDelta(CardTable, cards);
     if (!payments.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_EXPENSESUPPLEMENTPAYMENT"), payments);
     RefuseNegativeBalance(Db(), DeltaCards(cards));
+    // The cards move by the record's money, which its payments make up; a
+    // refund pays back the card's whole balance.
+    Currency recorded;
+    for (const TPacketRow& row : record.Rows) {
+      if (row.State != TPacketRowState::Inserted) continue;
+      const QString id = PacketRowText(record, row, "F_ID"), card = PacketRowText(record, row, "F_ExpenseCardID");
+      const Currency money = RowMoney(record, row, "F_Money");
+      const Currency paid = MoneyOf(Db().FromDb(
+          Db().Scalar(QStringLiteral("SELECT COALESCE(SUM(F_MONEY), 0) FROM T_EXPENSESUPPLEMENTPAYMENT "
+                                     "WHERE F_ExpenseSupplementID = ?"),
+                      {id}),
+          TColumnKind::Money));
+      const bool refund = PacketRowText(record, row, "F_TYPE") == QStringLiteral(u"退款");
+      if (paid != money || (refund && (before.at(card) != money || !Balance(Db(), card).isZero()))) RefuseMismatch(card);
+      recorded += refund ? -money : money;
+    }
+    if (Moved(Db(), before) != recorded) RefuseMismatch(touched.value(0));
     if (refunded.isEmpty()) return;
     if (IsMaster) {
       Db().Exec(QStringLiteral(u"UPDATE T_ExpenseCard SET F_STATE = '禁用', F_UniqueCode = NULL WHERE F_CARDID IN "
@@ -227,9 +279,23 @@ void srv::TExpenseCardMoneyChangeRule::Save(const Variant& aDelta, const Variant
   };
   steps.statements = [&] {
     TPacketService packets = Packets();
+    const TBalances before = Balances(Db(), DeltaCards(cards));
     packets.ApplyDelta(QStringLiteral("T_EXPENSECARDMONEYCHANGE"), record);
     packets.ApplyDelta(CardTable, cards);
     RefuseNegativeBalance(Db(), DeltaCards(cards));
+    // The out-card gives the transfer's money and the in-card gets it; no
+    // other card moves.
+    TBalances moved;
+    for (const TPacketRow& row : record.Rows) {
+      if (row.State != TPacketRowState::Inserted) continue;
+      const Currency money = RowMoney(record, row, "F_Money");
+      moved[PacketRowText(record, row, "F_OutCardID")] -= money;
+      moved[PacketRowText(record, row, "F_InCardID")] += money;
+    }
+    for (const auto& [card, was] : before)
+      if (Balance(Db(), card) - was != moved[card]) RefuseMismatch(card);
+    for (const auto& [card, money] : moved)
+      if (!before.count(card) && !money.isZero()) RefuseMismatch(card);
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
 }

@@ -355,7 +355,10 @@ namespace {
 
 // Appends a row as it stands on the server: not logged, so the checkout's
 // save numbers no new id for it and sends it as a change of the stored row.
-void AppendAsStored(TClientDataSet* aFrom, TClientDataSet* aTo, const Variant& aLine) {
+// The engine reads the use kind from the row: the type's, which a stored
+// copy that differs (a voucher issued from the list keeps none) takes as a
+// change saved with the checkout.
+void AppendAsStored(TClientDataSet* aFrom, TClientDataSet* aTo, const Variant& aLine, int aKind) {
   const bool logging = aTo->LogChanges;
   aTo->LogChanges = false;
   aTo->Append();
@@ -363,6 +366,11 @@ void AppendAsStored(TClientDataSet* aFrom, TClientDataSet* aTo, const Variant& a
   Set(aTo, N("F_ConsumeID"), aLine);
   aTo->Post();
   aTo->LogChanges = logging;
+  if (aTo->FindField(N("F_FACTORTYPE")) && Int(aTo, N("F_FACTORTYPE")) != aKind) {
+    aTo->Edit();
+    Set(aTo, N("F_FACTORTYPE"), aKind);
+    aTo->Post();
+  }
 }
 
 }  // namespace
@@ -376,9 +384,9 @@ void TInputTicket::AppendFound(TClientDataSet* aRows) {
     LineText.clear();
   }
   const Variant line = kind == 0 && !LineID.isEmpty() ? Variant(LineID) : Variant::Null();
-  AppendAsStored(aRows, OpenTickets(FBill.cdsTicketEdit), line);
+  AppendAsStored(aRows, OpenTickets(FBill.cdsTicketEdit), line, kind);
   TClientDataSet* clone = OpenTickets(FBill.cdsTicketClone);
-  AppendAsStored(aRows, clone, Variant::Null());
+  AppendAsStored(aRows, clone, Variant::Null(), kind);
 }
 
 TInputTicket::TFocus TInputTicket::Create() {

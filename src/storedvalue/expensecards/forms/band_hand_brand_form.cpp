@@ -354,6 +354,9 @@ void TBandHandBrandForm::BindHandBrand() {
     return;
   }
   ShowPanelHint(pnlHint, Qt::red, 1000);
+  // A refused binding before closed the card: read again for the receipt
+  // and the log.
+  if (!FExpenseCard->Active() || FExpenseCard->IsEmpty()) FExpenseCard->SetData(TExpenseCardRuleClient().GetByCardID(card));
   if (chkAutoPrint->isChecked()) PrintBindReceipt(message);
   QString code;
   if (FExpenseCard->Active() && FExpenseCard->Locate(QStringLiteral("F_CARDID"), Variant(card)))

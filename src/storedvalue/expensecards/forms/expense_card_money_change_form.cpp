@@ -207,6 +207,9 @@ TExpenseCardMoneyChangeBrowseForm::TExpenseCardMoneyChangeBrowseForm(QWidget* aO
   clcbShop->setEnabled(HasPopedom(23));
   edtStart = new QLineEdit(this);
   edtEnd = new QLineEdit(this);
+  // The whole date and time stays readable in each box.
+  for (QLineEdit* e : {edtStart, edtEnd})
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:000")) + 12);
   btnChange = new QPushButton(S(u"转卡(&M)"), this);
   btnChange->setEnabled(HasPopedom(117));
   btnRefresh = new QPushButton(S(u"刷新(&F)"), this);
@@ -219,11 +222,16 @@ TExpenseCardMoneyChangeBrowseForm::TExpenseCardMoneyChangeBrowseForm(QWidget* aO
   top->addWidget(edtStart);
   top->addWidget(new QLabel(S(u"到"), this));
   top->addWidget(edtEnd);
+  top->addStretch();
+  // The buttons on a row of their own: the whole bar fits a 1024-wide screen.
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
   for (QPushButton* b : {btnChange, btnRefresh, btnSetup, btnExport, btnReturn}) {
     b->setAutoDefault(false);
-    top->addWidget(b);
+    buttons->addWidget(b);
   }
   root->addLayout(top);
+  root->addLayout(buttons);
   grdList = new QTableView(this);
   grdList->setObjectName(QStringLiteral("grdExpenseCardMoneyChange"));
   FModel = std::make_unique<TDataSetModel>(FRows.get());

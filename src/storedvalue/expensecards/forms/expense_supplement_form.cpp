@@ -454,6 +454,9 @@ TExpenseSupplementBrowseForm::TExpenseSupplementBrowseForm(QWidget* aOwner)
   cbPreset->setEnabled(!presets.isEmpty());
   edtStart = new QLineEdit(this);
   edtEnd = new QLineEdit(this);
+  // The whole date and time stays readable in each box.
+  for (QLineEdit* e : {edtStart, edtEnd})
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:000")) + 12);
   btnRefresh = new QPushButton(S(u"刷新(&F)"), this);
   top->addWidget(new QLabel(S(u"店号"), this));
   top->addWidget(clcbShop);
