@@ -34,6 +34,49 @@
 
 namespace {
 
+// The goods cell of a charging segment: chosen among the goods on sale
+// ("id name price start minutes"), shown by its name.
+class TSegmentGoodsDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QString displayText(const QVariant& aValue, const QLocale& aLocale) const override {
+    const QString name = GoodsField(aValue.toString(), QStringLiteral("F_NAME"));
+    return name.isEmpty() ? QStyledItemDelegate::displayText(aValue, aLocale) : name;
+  }
+  QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* box = new QComboBox(aParent);
+    box->addItem(QString(), QString());
+    TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsIsSale() : nullptr;
+    if (!goods || !goods->Active()) return box;
+    TClientDataSet copy;
+    copy.CloneCursor(goods, true);
+    for (copy.First(); !copy.Eof(); copy.Next()) {
+      const QString id = copy.FieldByName(QStringLiteral("F_ID"))->AsString();
+      QStringList parts{id, copy.FieldByName(QStringLiteral("F_NAME"))->AsString(),
+                        copy.FieldByName(QStringLiteral("F_PRICE"))->AsString()};
+      if (TField* starts = copy.FindField(QStringLiteral("F_STARTTIMES"))) parts << starts->AsString();
+      box->addItem(parts.join(QLatin1Char(' ')), id);
+    }
+    return box;
+  }
+  void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override {
+    auto* box = static_cast<QComboBox*>(aEditor);
+    box->setCurrentIndex(std::max(0, box->findData(aIndex.data(Qt::EditRole).toString())));
+  }
+  void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override {
+    aModel->setData(aIndex, static_cast<QComboBox*>(aEditor)->currentData(), Qt::EditRole);
+  }
+
+ private:
+  static QString GoodsField(const QString& aID, const QString& aField) {
+    TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsIsSale() : nullptr;
+    if (aID.isEmpty() || !goods || !goods->Active()) return QString();
+    TClientDataSet copy;
+    copy.CloneCursor(goods, true);
+    return copy.Locate(QStringLiteral("F_ID"), aID) ? copy.FieldByName(aField)->AsString() : QString();
+  }
+};
+
 // The state cell of an occupied room is painted silver.
 class TRoomStateDelegate : public QStyledItemDelegate {
  public:
@@ -476,6 +519,7 @@ TRoomCostTypeEditForm::TRoomCostTypeEditForm(QWidget* aOwner)
                              {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
   grid = EditorGrid(this, FSegmentModel);
   grid->setObjectName(QStringLiteral("gridSegments"));
+  grid->setItemDelegateForColumn(0, new TSegmentGoodsDelegate(grid));
   grid->setEnabled(false);
   auto* navigator = new QHBoxLayout;
   bbtnAppend = CommandButton(this, navigator, "bbtnAppend", QStringLiteral("+"));
@@ -617,6 +661,10 @@ TRoomTypeEdiTForm::TRoomTypeEdiTForm(QWidget* aOwner)
   auto* segments = new TDataSetModel(FSegments.get(), this);
   segments->SetReadOnly(true);
   gridSegments = EditorGrid(this, segments);
+  gridSegments->setObjectName(QStringLiteral("gridSegments"));
+  lblCount = new QLabel(this);
+  lblCount->setObjectName(QStringLiteral("lblCount"));
+  layout()->addWidget(lblCount);
   layout()->addWidget(gridSegments);
   Read = [this] {
     TBaseInfoRuleClient types;
@@ -624,6 +672,25 @@ TRoomTypeEdiTForm::TRoomTypeEdiTForm(QWidget* aOwner)
     FSegments->Close();
     FSegments->SetData(TRoomRuleClient().GetRoomCostType(CurrentShopID));
     return data;
+  };
+  FTypes->AddLookupField(QStringLiteral("F_SHOPNAME"), ftString, 40, QStringLiteral("F_SHOPID"), CdsDSSM->cdsShop(),
+                         QStringLiteral("F_ID"), QStringLiteral("F_NAME"));
+  Loaded = [this, segments](TClientDataSet* aTypes) {
+    TMasterDataEditor::InstallCheckMark(aTypes->FindField(QStringLiteral("F_AVAILABLE")));
+    Model()->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"编号")},
+                         {QStringLiteral("F_NAME"), QStringLiteral(u"名称")},
+                         {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
+                         {QStringLiteral("F_SHOPNAME"), QStringLiteral(u"店名")},
+                         {QStringLiteral("F_ORDERINDEX"), QStringLiteral(u"顺序")},
+                         {QStringLiteral("F_AVAILABLE"), QStringLiteral(u"可用")}});
+    segments->SetColumns({{QStringLiteral("F_AUTOID"), QStringLiteral(u"序号")},
+                          {QStringLiteral("F_GOODSID"), QStringLiteral(u"项目编号")},
+                          {QStringLiteral("F_GOODSNAME"), QStringLiteral(u"项目名称")},
+                          {QStringLiteral("F_STARTMINUTE"), QStringLiteral(u"开始时段(分)")},
+                          {QStringLiteral("F_ENDMINUTE"), QStringLiteral(u"结束时段(分)")},
+                          {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")},
+                          {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")}});
+    lblCount->setText(QStringLiteral(u"数量:%1").arg(aTypes->RecordCount()));
   };
   Edit = [this](QWidget* aOwner, const QString& aKey) {
     TRoomCostTypeEditForm editor(aOwner);
