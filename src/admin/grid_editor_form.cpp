@@ -421,6 +421,8 @@ void TEditGroup::SetAllowed(QWidget* aControl, bool aAllowed) {
   ShowRow();
 }
 
+void TEditGroup::SetRowVisible(QWidget* aControl, bool aVisible) { FLayout->setRowVisible(aControl, aVisible); }
+
 void TEditGroup::AddControl(const QString& aCaption, QWidget* aControl) {
   aControl->setParent(this);
   FLayout->addRow(aCaption, aControl);

@@ -68,6 +68,8 @@ class TEditGroup : public QGroupBox {
   void AddControl(const QString& aCaption, QWidget* aControl);
   // A bound control kept disabled while not allowed.
   void SetAllowed(QWidget* aControl, bool aAllowed);
+  // A row shown or hidden together with its caption.
+  void SetRowVisible(QWidget* aControl, bool aVisible);
   void ShowRow();
 
  private:
