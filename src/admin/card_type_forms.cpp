@@ -169,11 +169,15 @@ TCardTypeEdiTForm::TCardTypeEdiTForm(QWidget* aOwner)
   for (size_t i = 0; i < RebatePushes().size(); ++i) {
     const TRebatePush& push = RebatePushes()[i];
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QString::fromUtf16(push.Name), sync));
+    auto* name = new QLabel(QString::fromUtf16(push.Name), sync);
+    row->addWidget(name);
     QPushButton* b = CommandButton(sync, row, push.Button, QStringLiteral(u"同步至会员"));
     connect(b, &QPushButton::clicked, this, [this, i] { Guard([this, i] { Push(int(i)); }); });
     for (size_t t = 0; t < CardGoodsTypes().size(); ++t)
-      if (qstrcmp(CardGoodsTypes()[t].RebateField, push.Field) == 0 && !CardGoodsTypeInUse(int(t))) b->setVisible(false);
+      if (qstrcmp(CardGoodsTypes()[t].RebateField, push.Field) == 0 && !CardGoodsTypeInUse(int(t))) {
+        b->setVisible(false);
+        name->setVisible(false);
+      }
     syncLayout->addLayout(row);
   }
   syncLayout->addStretch();

@@ -261,6 +261,14 @@ TEST_F(CardTypeTest, EditorFitsTheScreenAndHidesTheRowsOfUnusedTypes) {
       if (!field->widget()->isVisibleTo(&editor)) ++hidden;
     }
     if (!wide) EXPECT_GE(hidden, 2);
+    // The push page: a discount without its button shows no name either.
+    QWidget* pushes = editor.pgCardType->widget(editor.pgCardType->count() - 1);
+    int names = 0;
+    for (QLabel* l : pushes->findChildren<QLabel*>()) names += l->isVisibleTo(pushes);
+    int buttons = 0;
+    for (QPushButton* b : pushes->findChildren<QPushButton*>()) buttons += b->isVisibleTo(pushes);
+    EXPECT_EQ(names, buttons);
+    if (!wide) EXPECT_LT(buttons, 6);
   }
 }
 
