@@ -34,49 +34,6 @@
 
 namespace {
 
-// The goods cell of a charging segment: chosen among the goods on sale
-// ("id name price start minutes"), shown by its name.
-class TSegmentGoodsDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  QString displayText(const QVariant& aValue, const QLocale& aLocale) const override {
-    const QString name = GoodsField(aValue.toString(), QStringLiteral("F_NAME"));
-    return name.isEmpty() ? QStyledItemDelegate::displayText(aValue, aLocale) : name;
-  }
-  QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-    auto* box = new QComboBox(aParent);
-    box->addItem(QString(), QString());
-    TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsIsSale() : nullptr;
-    if (!goods || !goods->Active()) return box;
-    TClientDataSet copy;
-    copy.CloneCursor(goods, true);
-    for (copy.First(); !copy.Eof(); copy.Next()) {
-      const QString id = copy.FieldByName(QStringLiteral("F_ID"))->AsString();
-      QStringList parts{id, copy.FieldByName(QStringLiteral("F_NAME"))->AsString(),
-                        copy.FieldByName(QStringLiteral("F_PRICE"))->AsString()};
-      if (TField* starts = copy.FindField(QStringLiteral("F_STARTTIMES"))) parts << starts->AsString();
-      box->addItem(parts.join(QLatin1Char(' ')), id);
-    }
-    return box;
-  }
-  void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override {
-    auto* box = static_cast<QComboBox*>(aEditor);
-    box->setCurrentIndex(std::max(0, box->findData(aIndex.data(Qt::EditRole).toString())));
-  }
-  void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override {
-    aModel->setData(aIndex, static_cast<QComboBox*>(aEditor)->currentData(), Qt::EditRole);
-  }
-
- private:
-  static QString GoodsField(const QString& aID, const QString& aField) {
-    TClientDataSet* goods = CdsDSSM ? CdsDSSM->cdsVGoodsIsSale() : nullptr;
-    if (aID.isEmpty() || !goods || !goods->Active()) return QString();
-    TClientDataSet copy;
-    copy.CloneCursor(goods, true);
-    return copy.Locate(QStringLiteral("F_ID"), aID) ? copy.FieldByName(aField)->AsString() : QString();
-  }
-};
-
 // The state cell of an occupied room is painted silver.
 class TRoomStateDelegate : public QStyledItemDelegate {
  public:
@@ -519,7 +476,12 @@ TRoomCostTypeEditForm::TRoomCostTypeEditForm(QWidget* aOwner)
                              {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
   grid = EditorGrid(this, FSegmentModel);
   grid->setObjectName(QStringLiteral("gridSegments"));
-  grid->setItemDelegateForColumn(0, new TSegmentGoodsDelegate(grid));
+  // The segment's goods among the goods on sale, shown by its name.
+  grid->setItemDelegateForColumn(
+      0, new TGoodsChoiceDelegate([] { return CdsDSSM ? CdsDSSM->cdsVGoodsIsSale() : nullptr; },
+                                  {QStringLiteral("F_ID"), QStringLiteral("F_NAME"), QStringLiteral("F_PRICE"),
+                                   QStringLiteral("F_STARTTIMES")},
+                                  QStringLiteral("F_NAME"), grid));
   grid->setEnabled(false);
   auto* navigator = new QHBoxLayout;
   bbtnAppend = CommandButton(this, navigator, "bbtnAppend", QStringLiteral("+"));
