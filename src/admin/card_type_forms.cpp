@@ -137,6 +137,8 @@ TCardTypeEdiTForm::TCardTypeEdiTForm(QWidget* aOwner)
   rows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   rows->setWidget(gbEdit);
   rows->setMinimumWidth(gbEdit->sizeHint().width() + rows->verticalScrollBar()->sizeHint().width());
+  // As many rows as a 1024x768 screen holds beside the commands and tabs.
+  rows->setMinimumHeight(std::min(gbEdit->sizeHint().height(), 560));
   baseLayout->addWidget(rows, 1);
   // The consumable kinds, each captioned with its type's name.
   auto* kinds = new QVBoxLayout;
