@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -90,19 +92,18 @@ TCardTypeEdiTForm::TCardTypeEdiTForm(QWidget* aOwner)
   pgCardType->addTab(sync, QStringLiteral(u"卡类型折扣批量同步"));
   auto* baseLayout = new QHBoxLayout(base);
   gbEdit = new TEditGroup(FType.get(), [this](const std::function<void()>& aWrite) { Guard(aWrite); }, this, base);
-  baseLayout->addWidget(gbEdit);
   edtID = gbEdit->BindEdit("edtID", QStringLiteral(u"编号*"), QStringLiteral("F_ID"));
   gbEdit->BindEdit("edtName", QStringLiteral(u"名称*"), QStringLiteral("F_NAME"));
   QComboBox* shop = gbEdit->BindCombo("dblcbShop", QStringLiteral(u"店号"), QStringLiteral("f_shopid"));
   CardShopItems(shop);
-  shop->setVisible(!CurrentShopID.isEmpty());
+  gbEdit->SetRowVisible(shop, !CurrentShopID.isEmpty());
   QLineEdit* price = gbEdit->BindEdit("edtPrice", QStringLiteral(u"单价"), QStringLiteral("F_PRICE"));
   gbEdit->BindEdit("edtCanCostMoney", QStringLiteral(u"可消费金额"), QStringLiteral("F_CANCOSTMONEY"));
   for (size_t i = 0; i < CardGoodsTypes().size(); ++i) {
     const TCardGoodsType& t = CardGoodsTypes()[i];
     QLineEdit* rebate = gbEdit->BindEdit(t.RebateField, CardGoodsTypeName(int(i)) + QStringLiteral(u"折扣(%)"),
                                          QString::fromLatin1(t.RebateField));
-    rebate->setVisible(CardGoodsTypeInUse(int(i)));
+    gbEdit->SetRowVisible(rebate, CardGoodsTypeInUse(int(i)));
   }
   gbEdit->BindEdit("edtDeduct", QStringLiteral(u"提成(%)"), QStringLiteral("F_DEDUCT"));
   edtMoney = new QLineEdit(QStringLiteral("0"), this);
@@ -112,7 +113,7 @@ TCardTypeEdiTForm::TCardTypeEdiTForm(QWidget* aOwner)
     QComboBox* box = gbEdit->BindCombo(field, QString::fromUtf16(caption), QString::fromLatin1(field));
     box->addItem(CheckMark, QStringLiteral("1"));
     box->addItem(QString(), QStringLiteral("0"));
-    if (qstrcmp(field, "F_IsSpecialCard") == 0) box->setVisible(ShopParameter.IsUseRURMode);
+    if (qstrcmp(field, "F_IsSpecialCard") == 0) gbEdit->SetRowVisible(box, ShopParameter.IsUseRURMode);
   }
   QLineEdit* least = gbEdit->BindEdit("edtLeastMoney", QStringLiteral(u"最低充值"), QStringLiteral("F_LEASTMONEY"));
   QLineEdit* limit = gbEdit->BindEdit("edtFirstLimitMoney", QStringLiteral(u"当日限额"), QStringLiteral("F_FIRSTLIMITMONEY"));
@@ -123,11 +124,22 @@ TCardTypeEdiTForm::TCardTypeEdiTForm(QWidget* aOwner)
   QComboBox* integralType = gbEdit->BindCombo("cbbIntegralType", QStringLiteral(u"积分方案"), QStringLiteral("F_INTEGRALTYPE"));
   integralType->addItem(QStringLiteral(u"按积分规则"), QStringLiteral("0"));
   integralType->addItem(QStringLiteral(u"按卡积分"), QStringLiteral("1"));
-  gbEdit->BindEdit("edtCreditMoney", QStringLiteral(u"信用额度"), QStringLiteral("F_CREDITMONEY"))
-      ->setVisible(SystemParameter.IsUseCredit);
+  gbEdit->SetRowVisible(gbEdit->BindEdit("edtCreditMoney", QStringLiteral(u"信用额度"), QStringLiteral("F_CREDITMONEY")),
+                        SystemParameter.IsUseCredit);
   gbEdit->BindEdit("edtStartDateTime", QStringLiteral(u"开始时间"), QStringLiteral("F_STARTDATETIME"));
   gbEdit->BindEdit("edtEndDateTime", QStringLiteral(u"结束时间"), QStringLiteral("F_ENDDATETIME"));
   gbEdit->BindEdit("edtRemark", QStringLiteral(u"备    注"), QStringLiteral("F_REMARK"));
+  // The rows scroll where the screen is lower than they are.
+  auto* rows = new QScrollArea(base);
+  rows->setObjectName(QStringLiteral("sbEdit"));
+  rows->setFrameShape(QFrame::NoFrame);
+  rows->setWidgetResizable(true);
+  rows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  rows->setWidget(gbEdit);
+  rows->setMinimumWidth(gbEdit->sizeHint().width() + rows->verticalScrollBar()->sizeHint().width());
+  // As many rows as a 1024x768 screen holds beside the commands and tabs.
+  rows->setMinimumHeight(std::min(gbEdit->sizeHint().height(), 560));
+  baseLayout->addWidget(rows, 1);
   // The consumable kinds, each captioned with its type's name.
   auto* kinds = new QVBoxLayout;
   kinds->addWidget(new QLabel(QStringLiteral(u"可消费类型"), base));
@@ -159,11 +171,15 @@ TCardTypeEdiTForm::TCardTypeEdiTForm(QWidget* aOwner)
   for (size_t i = 0; i < RebatePushes().size(); ++i) {
     const TRebatePush& push = RebatePushes()[i];
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QString::fromUtf16(push.Name), sync));
+    auto* name = new QLabel(QString::fromUtf16(push.Name), sync);
+    row->addWidget(name);
     QPushButton* b = CommandButton(sync, row, push.Button, QStringLiteral(u"同步至会员"));
     connect(b, &QPushButton::clicked, this, [this, i] { Guard([this, i] { Push(int(i)); }); });
     for (size_t t = 0; t < CardGoodsTypes().size(); ++t)
-      if (qstrcmp(CardGoodsTypes()[t].RebateField, push.Field) == 0 && !CardGoodsTypeInUse(int(t))) b->setVisible(false);
+      if (qstrcmp(CardGoodsTypes()[t].RebateField, push.Field) == 0 && !CardGoodsTypeInUse(int(t))) {
+        b->setVisible(false);
+        name->setVisible(false);
+      }
     syncLayout->addLayout(row);
   }
   syncLayout->addStretch();

@@ -55,6 +55,11 @@ TGoodsPacketEditForm::TGoodsPacketEditForm(QWidget* aOwner)
   QPushButton* remove = CommandButton(this, navigator, "btnDeleteItem", QStringLiteral("-"));
   navigator->addStretch();
   gridItems = EditorGrid(this, FItemModel, QStringLiteral("gridItems"));
+  // The item picked among the shop's goods on sale by number, name and price.
+  gridItems->setItemDelegateForColumn(
+      0, new TGoodsChoiceDelegate([this] { return FGoods.get(); },
+                                  {QStringLiteral("F_ShowID"), QStringLiteral("F_NAME"), QStringLiteral("F_PRICE")},
+                                  QString(), gridItems));
   QHBoxLayout* buttons = SaveReturnRow(this, bbtnSave, bbtnClose);
   pnlAWoke = SavedHintPanel(this);
   auto* top = new QVBoxLayout(this);

@@ -421,11 +421,59 @@ void TEditGroup::SetAllowed(QWidget* aControl, bool aAllowed) {
   ShowRow();
 }
 
+void TEditGroup::SetRowVisible(QWidget* aControl, bool aVisible) { FLayout->setRowVisible(aControl, aVisible); }
+
 void TEditGroup::AddControl(const QString& aCaption, QWidget* aControl) {
   aControl->setParent(this);
   FLayout->addRow(aCaption, aControl);
   if (FEnterFilter) aControl->installEventFilter(FEnterFilter);
   show();
+}
+
+// ---- TGoodsChoiceDelegate ----
+
+TGoodsChoiceDelegate::TGoodsChoiceDelegate(std::function<TClientDataSet*()> aGoods, QStringList aItemFields,
+                                           QString aShownField, QObject* aParent)
+    : QStyledItemDelegate(aParent), FGoods(std::move(aGoods)), FItemFields(std::move(aItemFields)),
+      FShownField(std::move(aShownField)) {}
+
+QString TGoodsChoiceDelegate::displayText(const QVariant& aValue, const QLocale& aLocale) const {
+  TClientDataSet* goods = FGoods ? FGoods() : nullptr;
+  const QString id = aValue.toString();
+  if (!FShownField.isEmpty() && !id.isEmpty() && goods && goods->Active()) {
+    TClientDataSet copy;
+    copy.CloneCursor(goods, true);
+    if (copy.Locate(QStringLiteral("F_ID"), Variant(id))) {
+      const QString shown = copy.FieldByName(FShownField)->AsString();
+      if (!shown.isEmpty()) return shown;
+    }
+  }
+  return QStyledItemDelegate::displayText(aValue, aLocale);
+}
+
+QWidget* TGoodsChoiceDelegate::createEditor(QWidget* aParent, const QStyleOptionViewItem&, const QModelIndex&) const {
+  auto* box = new QComboBox(aParent);
+  box->addItem(QString(), QString());
+  TClientDataSet* goods = FGoods ? FGoods() : nullptr;
+  if (!goods || !goods->Active()) return box;
+  TClientDataSet copy;
+  copy.CloneCursor(goods, true);
+  for (copy.First(); !copy.Eof(); copy.Next()) {
+    QStringList parts;
+    for (const QString& name : FItemFields)
+      if (const TField* f = copy.FindField(name)) parts << f->AsString();
+    box->addItem(parts.join(QLatin1Char(' ')), copy.FieldByName(QStringLiteral("F_ID"))->AsString());
+  }
+  return box;
+}
+
+void TGoodsChoiceDelegate::setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const {
+  auto* box = static_cast<QComboBox*>(aEditor);
+  box->setCurrentIndex(std::max(0, box->findData(aIndex.data(Qt::EditRole).toString())));
+}
+
+void TGoodsChoiceDelegate::setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const {
+  aModel->setData(aIndex, static_cast<QComboBox*>(aEditor)->currentData(), Qt::EditRole);
 }
 
 // ---- TListEditForm ----

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include <QGroupBox>
+#include <QStringList>
+#include <QStyledItemDelegate>
 
 #include "admin/master_data_editor.h"
 #include "foundation/base_form.h"
@@ -68,6 +70,8 @@ class TEditGroup : public QGroupBox {
   void AddControl(const QString& aCaption, QWidget* aControl);
   // A bound control kept disabled while not allowed.
   void SetAllowed(QWidget* aControl, bool aAllowed);
+  // A row shown or hidden together with its caption.
+  void SetRowVisible(QWidget* aControl, bool aVisible);
   void ShowRow();
 
  private:
@@ -194,6 +198,25 @@ void LayImportBody(QWidget* aOwner, QVBoxLayout* aRoot, QHBoxLayout* aBar, QProg
 QHBoxLayout* PeriodRow(QWidget* aOwner, QWidget* aStartBox, QWidget* aStart, QWidget* aEndBox, QWidget* aEnd);
 // An editor's command row: 保存(&S) and 返回(&R), then the room left.
 QHBoxLayout* SaveReturnRow(QWidget* aOwner, QPushButton*& oSave, QPushButton*& oClose);
+
+// The goods cell of a detail grid: the goods picked in a list of the rows of
+// aGoods() (each item the texts of aItemFields joined by blanks, its value
+// the row's F_ID); with aShownField set the cell shows that field of its
+// goods instead of the id.
+class TGoodsChoiceDelegate : public QStyledItemDelegate {
+ public:
+  TGoodsChoiceDelegate(std::function<TClientDataSet*()> aGoods, QStringList aItemFields, QString aShownField,
+                       QObject* aParent);
+  QString displayText(const QVariant& aValue, const QLocale& aLocale) const override;
+  QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem&, const QModelIndex&) const override;
+  void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override;
+  void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override;
+
+ private:
+  std::function<TClientDataSet*()> FGoods;
+  QStringList FItemFields;
+  QString FShownField;
+};
 
 // The row grid of the set-up windows: whole rows, one at a time, the current
 // row following the selection.

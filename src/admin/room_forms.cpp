@@ -476,6 +476,12 @@ TRoomCostTypeEditForm::TRoomCostTypeEditForm(QWidget* aOwner)
                              {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
   grid = EditorGrid(this, FSegmentModel);
   grid->setObjectName(QStringLiteral("gridSegments"));
+  // The segment's goods among the goods on sale, shown by its name.
+  grid->setItemDelegateForColumn(
+      0, new TGoodsChoiceDelegate([] { return CdsDSSM ? CdsDSSM->cdsVGoodsIsSale() : nullptr; },
+                                  {QStringLiteral("F_ID"), QStringLiteral("F_NAME"), QStringLiteral("F_PRICE"),
+                                   QStringLiteral("F_STARTTIMES")},
+                                  QStringLiteral("F_NAME"), grid));
   grid->setEnabled(false);
   auto* navigator = new QHBoxLayout;
   bbtnAppend = CommandButton(this, navigator, "bbtnAppend", QStringLiteral("+"));
@@ -617,6 +623,10 @@ TRoomTypeEdiTForm::TRoomTypeEdiTForm(QWidget* aOwner)
   auto* segments = new TDataSetModel(FSegments.get(), this);
   segments->SetReadOnly(true);
   gridSegments = EditorGrid(this, segments);
+  gridSegments->setObjectName(QStringLiteral("gridSegments"));
+  lblCount = new QLabel(this);
+  lblCount->setObjectName(QStringLiteral("lblCount"));
+  layout()->addWidget(lblCount);
   layout()->addWidget(gridSegments);
   Read = [this] {
     TBaseInfoRuleClient types;
@@ -624,6 +634,25 @@ TRoomTypeEdiTForm::TRoomTypeEdiTForm(QWidget* aOwner)
     FSegments->Close();
     FSegments->SetData(TRoomRuleClient().GetRoomCostType(CurrentShopID));
     return data;
+  };
+  FTypes->AddLookupField(QStringLiteral("F_SHOPNAME"), ftString, 40, QStringLiteral("F_SHOPID"), CdsDSSM->cdsShop(),
+                         QStringLiteral("F_ID"), QStringLiteral("F_NAME"));
+  Loaded = [this, segments](TClientDataSet* aTypes) {
+    TMasterDataEditor::InstallCheckMark(aTypes->FindField(QStringLiteral("F_AVAILABLE")));
+    Model()->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"编号")},
+                         {QStringLiteral("F_NAME"), QStringLiteral(u"名称")},
+                         {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
+                         {QStringLiteral("F_SHOPNAME"), QStringLiteral(u"店名")},
+                         {QStringLiteral("F_ORDERINDEX"), QStringLiteral(u"顺序")},
+                         {QStringLiteral("F_AVAILABLE"), QStringLiteral(u"可用")}});
+    segments->SetColumns({{QStringLiteral("F_AUTOID"), QStringLiteral(u"序号")},
+                          {QStringLiteral("F_GOODSID"), QStringLiteral(u"项目编号")},
+                          {QStringLiteral("F_GOODSNAME"), QStringLiteral(u"项目名称")},
+                          {QStringLiteral("F_STARTMINUTE"), QStringLiteral(u"开始时段(分)")},
+                          {QStringLiteral("F_ENDMINUTE"), QStringLiteral(u"结束时段(分)")},
+                          {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")},
+                          {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")}});
+    lblCount->setText(QStringLiteral(u"数量:%1").arg(aTypes->RecordCount()));
   };
   Edit = [this](QWidget* aOwner, const QString& aKey) {
     TRoomCostTypeEditForm editor(aOwner);

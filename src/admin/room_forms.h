@@ -165,6 +165,7 @@ class TRoomTypeEdiTForm : public TListEditForm {
   TClientDataSet* cdsRoomCostType() const { return FSegments.get(); }
   QComboBox* cbbShopID;
   QTableView* gridSegments;
+  QLabel* lblCount;
   std::function<void(TRoomCostTypeEditForm& aEditor)> RunEditor;
 
  private:

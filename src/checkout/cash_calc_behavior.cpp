@@ -365,6 +365,7 @@ void AppendRoomChargeLine(TCashContext& context, TClientDataSet* clone, const QS
   Set(clone, F("F_ID"), id);
   Set(clone, F("F_RECEIVEID"), receiveID);
   Set(clone, F("F_GOODSID"), goodsID);
+  SetIfHas(clone, F("F_GoodsName"), found ? Str(goods, F("F_NAME")) : QString());
   Set(clone, F("F_STARTDATETIME"), Now());
   Set(clone, F("F_PRICE"), price);
   Set(clone, F("F_TRANSMITGROUP"), roomID);
@@ -422,6 +423,7 @@ bool CalcRoomChargeByTime(TCashCalcBehavior& self, TClientDataSet* clone, QStrin
     if (lineCount == 1 && Str(clone, F("F_GOODSID")) != bandGoods) {
       clone->Edit();
       Set(clone, F("F_GOODSID"), bandGoods);
+      SetIfHas(clone, F("F_GoodsName"), FindGoods(bandGoods) ? Str(Goods(), F("F_NAME")) : QString());
       Set(clone, F("F_STARTDATETIME"), start);
       changedID = Str(clone, F("F_ID"));
       clone->Post();

@@ -9,6 +9,7 @@
 
 #include "foundation/base_form.h"
 #include "platform/client_data_set.h"
+#include "platform/date_time.h"
 #include "platform/field.h"
 #include "platform/message_box_host.h"
 
@@ -30,6 +31,41 @@ bool isNumeric(TFieldType t) {
 }
 
 QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// Why a typed text was refused: a text the field's type cannot take, or a
+// whole number out of its range, in the program's words; any other reason
+// (the dataset's own checks) as it was raised.
+QString refusalText(const TField* f, const QString& text, const std::exception& e) {
+  const bool conversion = dynamic_cast<const EConvertError*>(&e) != nullptr;
+  const QString typed = QLatin1Char('"') + text + QLatin1Char('"');
+  switch (f->DataType()) {
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint:
+    case ftAutoInc:
+      if (conversion) return typed + QStringLiteral(u"不是有效的整数,请重新输入!");
+      if (errorText(e).contains(QStringLiteral("The allowed range is")))
+        return typed + QStringLiteral(u"超出了允许的范围,请重新输入!");
+      break;
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+      if (conversion) return typed + QStringLiteral(u"不是有效的数值,请重新输入!");
+      break;
+    case ftDate:
+      if (conversion) return typed + QStringLiteral(u"不是有效的日期,请重新输入!");
+      break;
+    case ftTime:
+      if (conversion) return typed + QStringLiteral(u"不是有效的时间,请重新输入!");
+      break;
+    case ftDateTime:
+      if (conversion) return typed + QStringLiteral(u"不是有效的日期时间,请重新输入!");
+      break;
+    default:
+      break;
+  }
+  return errorText(e);
+}
 
 }  // namespace
 
@@ -269,7 +305,7 @@ bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int
       } catch (const std::exception&) {
       }
     }
-    showError(errorText(e));
+    showError(refusalText(f, text, e));
     return false;
   }
   return true;

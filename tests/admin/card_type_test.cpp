@@ -4,7 +4,10 @@
 // saving one type.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -232,6 +235,41 @@ TEST_F(CardTypeTest, SecondWorkstationSavingOneTypeIsRefusedAndKeepsItsData) {
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"编号不能为空！"));
   third.resize(900, 760);
   EXPECT_FALSE(SaveScreenshot(&third, QStringLiteral(u"卡类型编辑")).isEmpty());
+}
+
+// On the 1024x768 screen every row of the editor is reached (the rows
+// scroll), with few goods types in use and with all of them, and the row of
+// a hidden goods type leaves no caption behind.
+TEST_F(CardTypeTest, EditorFitsTheScreenAndHidesTheRowsOfUnusedTypes) {
+  SystemParameter.ShowGTServe1 = false;
+  SystemParameter.ShowGTServe2 = false;
+  for (bool wide : {false, true}) {
+    std::unique_ptr<TWideningSettings> widening;
+    if (wide) widening = std::make_unique<TWideningSettings>();
+    TCardTypeEdiTForm editor;
+    editor.SetID(QString());
+    EXPECT_TRUE(FitProblems(&editor, false).isEmpty()) << FitProblems(&editor, false).join(u'\n').toStdString();
+    auto* rows = qobject_cast<QFormLayout*>(editor.gbEdit->layout());
+    ASSERT_NE(rows, nullptr);
+    int hidden = 0;
+    for (int r = 0; r < rows->rowCount(); ++r) {
+      QLayoutItem* field = rows->itemAt(r, QFormLayout::FieldRole);
+      QLayoutItem* label = rows->itemAt(r, QFormLayout::LabelRole);
+      if (!field || !label || !field->widget() || !label->widget()) continue;
+      EXPECT_EQ(label->widget()->isVisibleTo(&editor), field->widget()->isVisibleTo(&editor))
+          << qobject_cast<QLabel*>(label->widget())->text().toStdString();
+      if (!field->widget()->isVisibleTo(&editor)) ++hidden;
+    }
+    if (!wide) EXPECT_GE(hidden, 2);
+    // The push page: a discount without its button shows no name either.
+    QWidget* pushes = editor.pgCardType->widget(editor.pgCardType->count() - 1);
+    int names = 0;
+    for (QLabel* l : pushes->findChildren<QLabel*>()) names += l->isVisibleTo(pushes);
+    int buttons = 0;
+    for (QPushButton* b : pushes->findChildren<QPushButton*>()) buttons += b->isVisibleTo(pushes);
+    EXPECT_EQ(names, buttons);
+    if (!wide) EXPECT_LT(buttons, 6);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include "admin/goods_packet_forms.h"
 #include "admin/goods_packet_setup.h"
@@ -95,6 +96,30 @@ TEST_F(GoodsPacketTest, NewPackageGetsFinalNumbersOnEveryItem) {
   EXPECT_EQ(again.cdsGoodsPacket()->FieldByName(QStringLiteral("F_ID"))->AsString(), id);
   EXPECT_EQ(One(QStringLiteral("SELECT SUM(F_PREFERENTIAL) FROM T_GOODSPACKETDETAIL")), QStringLiteral("12"));
   EXPECT_FALSE(again.SavePacket());  // nothing changed: nothing sent
+}
+
+// The operator picks an item among the shop's goods on sale by number, name
+// and price instead of typing its inner id.
+TEST_F(GoodsPacketTest, AnItemIsPickedAmongTheGoodsOnSale) {
+  TGoodsPacketEditForm editor;
+  editor.SetID(QString());
+  TClientDataSet* items = editor.cdsGoodsPacketDetail();
+  if (items->State() == dsBrowse) items->Append();
+  items->Post();
+  const QModelIndex goods = editor.gridItems->model()->index(0, 0);
+  editor.gridItems->setCurrentIndex(goods);
+  editor.gridItems->edit(goods);
+  auto* box = editor.gridItems->viewport()->findChild<QComboBox*>();
+  ASSERT_NE(box, nullptr);
+  QStringList texts;
+  for (int i = 0; i < box->count(); ++i) texts << box->itemText(i);
+  EXPECT_TRUE(texts.contains(QStringLiteral(u"1 足疗 88"))) << texts.join(u'|').toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral(u"2 推拿 128")));
+  EXPECT_FALSE(texts.contains(QStringLiteral(u"3 刮痧 60")));  // another shop's
+  box->setCurrentIndex(box->findData(QStringLiteral("PK2")));
+  emit editor.gridItems->itemDelegateForColumn(0)->commitData(box);
+  EXPECT_EQ(items->FieldByName(QStringLiteral("F_GOODSID"))->AsString(), QStringLiteral("PK2"));
+  EXPECT_EQ(items->FieldByName(QStringLiteral("F_GOODSNAME"))->AsString(), QStringLiteral(u"推拿"));
 }
 
 TEST_F(GoodsPacketTest, ListHidesStoppedPackagesAndDeletesByName) {

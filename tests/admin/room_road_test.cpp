@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "admin/base_info_form.h"
@@ -316,6 +317,57 @@ TEST_F(RoomRoadTest, RoomTypeWindowSavesTypeAndSegmentsTogether) {
                                "F_STARTMINUTE)")),
             QStringLiteral("G1:0-59:001:09 G2:60-119:001:09"));
   EXPECT_EQ(One(QStringLiteral("SELECT MIN(F_AUTOID) > 0 FROM T_ROOMCOSTTYPE")), QStringLiteral("1"));
+}
+
+// The operator reads the types and segments by their captions and the
+// segments' goods by name, and picks a segment's goods from the goods on sale.
+TEST_F(RoomRoadTest, RoomTypeWindowsShowCaptionsAndGoodsNames) {
+  SystemParameter.IsRoomCost = true;
+  TClientDataSet* goods = CdsDSSM->cdsVGoodsIsSale();
+  goods->Close();
+  goods->FieldDefs().Clear();
+  goods->FieldDefs().Add(QStringLiteral("F_ID"), ftString, 30);
+  goods->FieldDefs().Add(QStringLiteral("F_NAME"), ftString, 100);
+  goods->FieldDefs().Add(QStringLiteral("F_PRICE"), ftCurrency);
+  goods->FieldDefs().Add(QStringLiteral("F_STARTTIMES"), ftInteger);
+  goods->CreateDataSet();
+  goods->AppendRecord({"G1", QStringLiteral(u"小时房费"), Currency::parse(QStringLiteral("30")), 60});
+  goods->AppendRecord({"G2", QStringLiteral(u"包夜房费"), Currency::parse(QStringLiteral("80")), 0});
+  Sql(QStringLiteral("INSERT INTO T_ROOMCOSTTYPE (F_AUTOID, F_GOODSID, F_ROOMTYPEID, F_STARTMINUTE, F_ENDMINUTE, F_SHOPID) "
+                     "VALUES (7, 'G2', '01', 0, 59, '001'); DELETE FROM T_GOODS WHERE F_ID = 'G2'; "
+                     "INSERT INTO T_GOODS (F_ID, F_NAME) VALUES ('G2', '包夜房费')"));
+  TRoomTypeEdiTForm list;
+  list.cbbShopID->setCurrentIndex(list.cbbShopID->findData(QStringLiteral("002")));
+  list.LoadTypes();
+  auto headers = [](QTableView* aGrid) {
+    QStringList texts;
+    for (int c = 0; c < aGrid->model()->columnCount(); ++c)
+      texts << aGrid->model()->headerData(c, Qt::Horizontal).toString();
+    return texts.join(u' ');
+  };
+  EXPECT_EQ(headers(list.grid), QStringLiteral(u"编号 名称 店号 店名 顺序 可用"));
+  EXPECT_EQ(list.grid->model()->index(0, 3).data().toString(), QStringLiteral(u"二店"));
+  EXPECT_EQ(headers(list.gridSegments), QStringLiteral(u"序号 项目编号 项目名称 开始时段(分) 结束时段(分) 备注 店号"));
+  ASSERT_EQ(list.gridSegments->model()->rowCount(), 1);
+  EXPECT_EQ(list.gridSegments->model()->index(0, 1).data().toString(), QStringLiteral("G2"));
+  EXPECT_EQ(list.gridSegments->model()->index(0, 2).data().toString(), QStringLiteral(u"包夜房费"));
+  EXPECT_EQ(list.lblCount->text(), QStringLiteral(u"数量:1"));
+
+  TRoomCostTypeEditForm editor;
+  editor.SetID(QStringLiteral("01"));
+  QAbstractItemDelegate* cell = editor.grid->itemDelegateForColumn(0);
+  ASSERT_NE(cell, nullptr);
+  const QModelIndex first = editor.grid->model()->index(0, 0);
+  EXPECT_EQ(static_cast<QStyledItemDelegate*>(cell)->displayText(first.data(), QLocale()), QStringLiteral(u"包夜房费"));
+  editor.grid->setCurrentIndex(first);
+  editor.grid->edit(first);
+  auto* box = editor.grid->viewport()->findChild<QComboBox*>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->itemText(1), QStringLiteral(u"G1 小时房费 30 60"));
+  EXPECT_EQ(box->currentData().toString(), QStringLiteral("G2"));
+  box->setCurrentIndex(1);
+  emit cell->commitData(box);
+  EXPECT_EQ(editor.cdsRoomCostType()->FieldByName(QStringLiteral("F_GOODSID"))->AsString(), QStringLiteral("G1"));
 }
 
 TEST_F(RoomRoadTest, ShopGroupsHoldAShopOnceAndResendTheirNumbers) {

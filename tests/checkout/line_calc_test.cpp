@@ -563,6 +563,7 @@ TEST_F(RoomCharge, FirstChargeLineStartsNowWithTheFirstBand) {
   bill.Bill().Calc().CalcRoomCharge(QString());
   ASSERT_TRUE(bill.HasLine("-10000"));
   EXPECT_EQ(bill.LineText("-10000", "F_GOODSID"), Q("B1"));
+  EXPECT_EQ(bill.LineText("-10000", "F_GoodsName"), Q("B1"));  // the bill shows the goods by name
   EXPECT_EQ(bill.LineText("-10000", "F_TRANSMITGROUP"), Q("RM1"));
   EXPECT_EQ(bill.LineText("-10000", "F_CANREBATE"), Q("0"));
   EXPECT_EQ(bill.LineMoney("-10000", "F_GATHERINGSUM"), Currency(50));
@@ -576,6 +577,7 @@ TEST_F(RoomCharge, BeyondTheLastBandTheLastBandIsCharged) {
   ChargeLine("L1", "B1", "2024-05-01 09:55:00");  // 125 minutes
   bill.Bill().Calc().CalcRoomCharge(QString());
   EXPECT_EQ(bill.LineText("L1", "F_GOODSID"), Q("B2"));
+  EXPECT_EQ(bill.LineText("L1", "F_GoodsName"), Q("B2"));
   EXPECT_EQ(bill.LineText("L1", "F_STARTDATETIME"), Q("2024-05-01 09:55:00"));
 }
 

@@ -159,7 +159,7 @@ TEST_F(DataSetModelTest, ARefusedEditIsCancelledAndTheReasonShown) {
   EXPECT_EQ(ds.FieldByName(QStringLiteral("F_PRICE"))->AsCurrency(),
             Currency::parse(QStringLiteral("1234.5")));
   EXPECT_EQ(ds.ChangeCount(), 0);
-  EXPECT_TRUE(answerer.Last().text.contains(QStringLiteral("abc"))) << answerer.Last().text.toStdString();
+  EXPECT_EQ(answerer.Last().text, QStringLiteral(u"\"abc\"不是有效的数值,请重新输入!"));
 
   model->SetReadOnly(true);
   EXPECT_FALSE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
@@ -183,6 +183,42 @@ TEST_F(DataSetModelTest, ARefusedEditIsCancelledAndTheReasonShown) {
   ds.Post();
   model->SetEditableFields({});
   EXPECT_TRUE(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+}
+
+// Text typed into a number, date or time cell that the field cannot take:
+// the reason in the program's words, the old value kept.
+TEST(DataSetModelRefusal, TextAFieldCannotTakeIsRefusedInChinese) {
+  TDialogAnswerer answerer;
+  TClientDataSet ds{QStringLiteral("cdsRoomCostType")};
+  ds.AddField(QStringLiteral("F_STARTMINUTE"), ftInteger);
+  ds.AddField(QStringLiteral("F_SMALL"), ftSmallint);
+  ds.AddField(QStringLiteral("F_DAY"), ftDate);
+  ds.AddField(QStringLiteral("F_AT"), ftTime);
+  ds.CreateDataSet();
+  ds.AppendRecord({60, 1, TDateTime::EncodeDate(2027, 1, 1), TDateTime::EncodeTime(8, 0, 0)});
+  ds.MergeChangeLog();
+  TDataSetModel model(&ds);
+  const struct {
+    int column;
+    const char* text;
+    const char16_t* shown;
+  } cases[] = {
+      {0, "abc", u"\"abc\"不是有效的整数,请重新输入!"},
+      {0, "12.5", u"\"12.5\"不是有效的整数,请重新输入!"},
+      {1, "40000", u"\"40000\"超出了允许的范围,请重新输入!"},
+      {2, "2027-02-30", u"\"2027-02-30\"不是有效的日期,请重新输入!"},
+      {3, "25:00", u"\"25:00\"不是有效的时间,请重新输入!"},
+  };
+  for (const auto& c : cases) {
+    answerer.Answer(ID::OK);
+    EXPECT_FALSE(model.setData(model.index(0, c.column), QString::fromUtf8(c.text))) << c.text;
+    EXPECT_EQ(answerer.Last().text, QString::fromUtf16(c.shown)) << c.text;
+    EXPECT_EQ(ds.State(), dsBrowse);
+    EXPECT_EQ(ds.ChangeCount(), 0);
+  }
+  EXPECT_EQ(ds.FieldByName(QStringLiteral("F_STARTMINUTE"))->AsInteger(), 60);
+  EXPECT_TRUE(model.setData(model.index(0, 0), QStringLiteral("59")));
+  EXPECT_EQ(ds.FieldByName(QStringLiteral("F_STARTMINUTE"))->AsInteger(), 59);
 }
 
 TEST_F(DataSetModelTest, ARowTheWindowIsEditingStaysInEditMode) {
