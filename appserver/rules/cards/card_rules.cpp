@@ -6,6 +6,7 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/rules/members/member_search.h"
+#include "appserver/rules/members/timed_card_counts.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/storedvalue/period_bound.h"
@@ -79,7 +80,7 @@ void srv::TCardChangeRule::SaveAndModifyClient(const Variant& aAllData, const QS
     if (Db().Scalar(QStringLiteral("SELECT F_ID FROM T_CLIENT WHERE F_ID = ?"), {newID}).isNull())
       throw ESaveRefusal(1, QStringLiteral(u"新卡会员[%1]不在保存的数据中!").arg(newID));
     Db().Exec(QStringLiteral("UPDATE T_MEMBERBYTIME SET F_MEMBERID = ? WHERE F_MEMBERID = ?"), {newID, oldID});
-    Db().Exec(QStringLiteral("UPDATE T_MEMBERAMOUNT SET F_MEMBERID = ? WHERE F_MEMBERID = ?"), {newID, oldID});
+    TimedCardCounts::MoveToMember(Db(), oldID, newID);
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
 }

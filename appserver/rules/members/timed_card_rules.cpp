@@ -10,6 +10,7 @@
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
+#include "appserver/rules/members/timed_card_counts.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/save_skeleton.h"
 #include "appserver/stored_value_guard.h"
@@ -245,4 +246,8 @@ bool srv::TClientRule::DeleteMemberAmountIsZero(QString& oMessage) {
   const TApplyResult result = SaveInTransaction(steps);
   oMessage = result.message;
   return result.errorCount == 0;
+}
+
+void TimedCardCounts::MoveToMember(TDatabase& db, const QString& aFrom, const QString& aTo) {
+  db.Exec(QStringLiteral("UPDATE T_MEMBERAMOUNT SET F_MEMBERID = ? WHERE F_MEMBERID = ?"), {aTo, aFrom});
 }
