@@ -58,7 +58,6 @@ const QString TopUp = QStringLiteral(u"补充");
 const QString CashBack = QStringLiteral(u"退卡返现");
 const QString Debt = QStringLiteral(u"欠款");
 const QString Repayment = QStringLiteral(u"还款");
-const QString StoppedState = QStringLiteral(u"停用");
 
 const std::set<QString>& Watched() {
   static const std::set<QString> tables{Client,
@@ -476,7 +475,7 @@ void Verify(TDatabase& db, const TLedger& ledger) {
           it != members.end() && !it->second.inserted
               ? TextIn(it->second.before, QStringLiteral("F_STATE"))
               : StoredText(db, QStringLiteral("SELECT F_STATE FROM T_CLIENT WHERE F_ID = ?"), id);
-      if (state == StoppedState) throw ESaveRefusal(1, QString::fromUtf16(StoppedCardText).arg(MemberText(id)));
+      if (state == QStringView(StoppedCardState)) throw ESaveRefusal(1, QString::fromUtf16(StoppedCardText).arg(MemberText(id)));
     }
   auto amountOf = [](const std::map<TKey, Currency>& amounts, const TKey& key) {
     const auto it = amounts.find(key);

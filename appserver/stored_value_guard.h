@@ -37,6 +37,8 @@ inline constexpr const char16_t* PointsShortText = u"会员[%1]的积分不够,�
 // The text of a save that spends from a stopped or cancelled card: its
 // stored value, gift money, points or counted uses.
 inline constexpr const char16_t* StoppedCardText = u"会员[%1]已停用,不能使用卡内金额、积分或次数!";
+// The state of such a card (T_CLIENT.F_STATE).
+inline constexpr const char16_t* StoppedCardState = u"停用";
 
 // The point scheme (the first row of T_INTEGRALPROJECT); without one points
 // are off.

@@ -440,13 +440,10 @@ TGoodsChoiceDelegate::TGoodsChoiceDelegate(std::function<TClientDataSet*()> aGoo
 QString TGoodsChoiceDelegate::displayText(const QVariant& aValue, const QLocale& aLocale) const {
   TClientDataSet* goods = FGoods ? FGoods() : nullptr;
   const QString id = aValue.toString();
+  // Painted for every cell: a lookup, which leaves the list's cursor be.
   if (!FShownField.isEmpty() && !id.isEmpty() && goods && goods->Active()) {
-    TClientDataSet copy;
-    copy.CloneCursor(goods, true);
-    if (copy.Locate(QStringLiteral("F_ID"), Variant(id))) {
-      const QString shown = copy.FieldByName(FShownField)->AsString();
-      if (!shown.isEmpty()) return shown;
-    }
+    const Variant shown = goods->Lookup(QStringLiteral("F_ID"), Variant(id), FShownField);
+    if (!shown.isEmptyOrNull() && !shown.toString().isEmpty()) return shown.toString();
   }
   return QStyledItemDelegate::displayText(aValue, aLocale);
 }

@@ -109,7 +109,7 @@ class TCountCheck {
       FMembers.insert(member);
       if (row.State == TPacketRowState::Inserted &&
           aDb.Scalar(QStringLiteral("SELECT F_STATE FROM T_CLIENT WHERE F_ID = ?"), {member}).toString().trimmed() ==
-              u"停用")
+              QStringView(StoredValueGuard::StoppedCardState))
         throw ESaveRefusal(1, QString::fromUtf16(StoredValueGuard::StoppedCardText).arg(member));
     }
     for (const TPacketRow& row : aCounts.Rows) {

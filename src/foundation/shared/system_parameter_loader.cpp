@@ -132,20 +132,13 @@ void LoadShopParameter(const QString& aShopID) {
   SaveErrorList(QStringLiteral("ShopParameterError.Log"), errors);
 }
 
-namespace {
-class TShopParameterRows : public TParameterLookup {
- public:
-  explicit TShopParameterRows(TClientDataSet* aRows) : TParameterLookup(aRows) {}
-};
-}  // namespace
-
 TShopWorkerQueueParameter ReadShopParameter(const QString& aShopID) {
   TClientDataSet rows;
   {
     TWorkerQueueParameterRuleClient client;
     rows.SetData(client.GetByShopID(aShopID));
   }
-  TShopParameterRows lookup(&rows);
+  TParameterLookup lookup(&rows);
   TShopWorkerQueueParameter shop;
   QStringList errors;
   for (const auto& f : ShopParameterFields()) Fill(lookup, f, shop, errors);

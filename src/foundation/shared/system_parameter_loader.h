@@ -26,11 +26,12 @@ class TParameterLookup {
   int GetIntegerByID(const QString& aID);
   Currency GetFloatByID(const QString& aID);
   QString GetStringByID(const QString& aID);
+  // Over parameter rows of the caller's own (not owned).
+  explicit TParameterLookup(TClientDataSet* aRows) : FCdsDSSM(nullptr), FDataSet(nullptr), FRows(aRows) {}
 
  protected:
   using TDataSetMember = TClientDataSet* (TCdsDSSM::*)() const;
   TParameterLookup(TCdsDSSM* aCdsDSSM, TDataSetMember aDataSet) : FCdsDSSM(aCdsDSSM), FDataSet(aDataSet) {}
-  explicit TParameterLookup(TClientDataSet* aRows) : FCdsDSSM(nullptr), FDataSet(nullptr), FRows(aRows) {}
 
  private:
   TClientDataSet* DataSet() const;
