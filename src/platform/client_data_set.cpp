@@ -111,16 +111,18 @@ class LoadSink : public packet_codec::Sink {
   LoadSink(const TClientDataSet* q, TRecordStore& st) : q(q), st(st) {}
 
   void Fields(std::vector<TPacketField> fields) override {
-    // The data fields by their case-folded names, the last of a name winning.
+    // The persistent data fields by their case-folded names, the last of a
+    // name winning; the dynamic ones belong to the data being replaced.
+    const auto bound = [](const TField* x) { return x->FieldKind() == fkData && TDataSetAccess::IsPersistent(x); };
     QHash<QString, TField*> byFolded;
     for (TField* x : q->FieldList())
-      if (x->FieldKind() == fkData) byFolded.insert(x->FieldName().toCaseFolded(), x);
+      if (bound(x)) byFolded.insert(x->FieldName().toCaseFolded(), x);
     for (const TPacketField& f : fields) {
       TField* pf = byFolded.value(f.Name.toCaseFolded(), nullptr);
       if (pf && pf->FieldName().compare(f.Name, Qt::CaseInsensitive) != 0) {
         pf = nullptr;
         for (TField* x : q->FieldList())
-          if (x->FieldKind() == fkData && x->FieldName().compare(f.Name, Qt::CaseInsensitive) == 0) pf = x;
+          if (bound(x) && x->FieldName().compare(f.Name, Qt::CaseInsensitive) == 0) pf = x;
       }
       TPacketField meta = f;
       if (pf && pf->DataType() != f.DataType) {
@@ -141,8 +143,7 @@ class LoadSink : public packet_codec::Sink {
       st.addColumn(meta);
     }
     for (TField* x : q->FieldList())
-      if (x->FieldKind() == fkData && x->DataType() != ftDataSet && st.findColumn(x->FieldName()) < 0)
-        fieldNotFound(q, x->FieldName());
+      if (bound(x) && x->DataType() != ftDataSet && st.findColumn(x->FieldName()) < 0) fieldNotFound(q, x->FieldName());
   }
   void BeginValues(bool original) override {
     cur = st.newSlot();
@@ -1354,6 +1355,8 @@ void TClientDataSet::SetRecNo(int recNo) {
   d->notify(deDataSetScroll);
   if (AfterScroll) AfterScroll(this);
 }
+
+bool TDataSetAccess::IsPersistent(const TField* aField) { return aField->FPersistent; }
 
 TDataStamp TDataSetAccess::StampOf(const TClientDataSet* ds) {
   if (!ds || !ds->Active() || !ds->d->store) return {};

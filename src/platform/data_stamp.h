@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class TClientDataSet;
+class TField;
 namespace packet_codec {
 struct Cell;
 }
@@ -24,4 +25,6 @@ struct TDataSetAccess {
   // pointing into the rows (valid until they change); false for a field
   // that is not stored, a row out of range or while a row is edited.
   static bool CellAt(const TClientDataSet& aDataSet, int aRow, int aFieldIndex, packet_codec::Cell& oCell);
+  // A field added by hand, kept over closing and reloading.
+  static bool IsPersistent(const TField* aField);
 };

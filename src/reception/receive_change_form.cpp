@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <functional>
 
+#include "foundation/data_set_model.h"
 #include "foundation/grid_layout_file.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -84,21 +86,31 @@ TReceiveChangeForm::TReceiveChangeForm(TBillSession& aBill, QWidget* aOwner)
   connect(btnChange, &QPushButton::clicked, this, [this] { btnChangeClick(); });
   connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
   connect(btnReturn, &QPushButton::clicked, this, [this] { close(); });
-  connect(grdSource, &QAbstractItemView::doubleClicked, this, [this] {
-    TClientDataSet* ds = FTransfer->Source();
-    if (ds->RecordCount() == 0) return;
-    FTransfer->TickSource(ds->FieldByName(QStringLiteral("F_FLAG"))->AsInteger() != 1);
-  });
-  connect(grdTarget, &QAbstractItemView::doubleClicked, this, [this] {
-    TClientDataSet* ds = FTransfer->Target();
-    if (ds->RecordCount() == 0) return;
-    FTransfer->TickTarget(ds->FieldByName(QStringLiteral("F_FLAG"))->AsInteger() != 1);
-  });
-  connect(grdLines, &QAbstractItemView::doubleClicked, this, [this] {
-    TClientDataSet* ds = FTransfer->Choice();
-    if (ds->RecordCount() == 0) return;
-    FTransfer->TickLine(ds->FieldByName(QStringLiteral("F_FLAG"))->AsInteger() != 1);
-  });
+  // The tick is a check box: a click on it, or a double click on its row,
+  // ticks through the engine (a source bill reloads the lines, a target
+  // bill unticks the others).
+  const auto tickOn = [this](TReceptionGrid* aGrid, std::function<TClientDataSet*()> aList,
+                             std::function<void(bool)> aTick) {
+    aGrid->Model()->SetCheckBoxFields({QStringLiteral("F_FLAG")});
+    const auto toggle = [aGrid, aList, aTick](const QModelIndex& aIndex) {
+      TClientDataSet* ds = aList();
+      if (!aIndex.isValid() || ds->RecordCount() == 0 || !aGrid->Model()->SetCurrentRow(aIndex.row())) return;
+      aTick(ds->FieldByName(QStringLiteral("F_FLAG"))->AsInteger() != 1);
+    };
+    const auto onTick = [aGrid](const QModelIndex& aIndex) {
+      const TField* f = aGrid->Model()->FieldAt(aIndex.column());
+      return f != nullptr && f->FieldName().compare(QStringLiteral("F_FLAG"), Qt::CaseInsensitive) == 0;
+    };
+    connect(aGrid, &QAbstractItemView::clicked, this, [toggle, onTick](const QModelIndex& aIndex) {
+      if (onTick(aIndex)) toggle(aIndex);
+    });
+    connect(aGrid, &QAbstractItemView::doubleClicked, this, [toggle, onTick](const QModelIndex& aIndex) {
+      if (!onTick(aIndex)) toggle(aIndex);
+    });
+  };
+  tickOn(grdSource, [this] { return FTransfer->Source(); }, [this](bool aTick) { FTransfer->TickSource(aTick); });
+  tickOn(grdTarget, [this] { return FTransfer->Target(); }, [this](bool aTick) { FTransfer->TickTarget(aTick); });
+  tickOn(grdLines, [this] { return FTransfer->Choice(); }, [this](bool aTick) { FTransfer->TickLine(aTick); });
   SetReceiveChangeModal(TReceiveChangeModal::cRMHandbrand);
   // Enter moves on (the source box still loads its bills on it).
   SetEnterMovesOn();

@@ -21,7 +21,9 @@
 #include "platform/ini_file.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "reception/cashier_host.h"
+#include "proxies/frontdesk/hand_brand_rule_client.h"
 #include "reception/input_receive_form.h"
+#include "reception/receive_transfer.h"
 #include "roomboard/room_board_cashier.h"
 #include "tests/cashier/cashier_release.h"
 #include "tests/reception/reception_fixture.h"
@@ -173,4 +175,39 @@ TEST_F(ReceptionDialogTest, ARoomChangeThroughTheDialog) {
   EXPECT_EQ(Stored(id, "F_REMARK"),
             before + QStringLiteral(" 换房间  【110】->【205】") + QStringLiteral(" 换房间【110】->【205】"));
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+}
+
+// A hand-tag transfer that keeps the tag in use opens its new bill through
+// the cashier: the working bill list the transfer filled with the source
+// bills does not get in the way, and the new bill holds the start item.
+TEST_F(ReceptionDialogTest, ATransferKeepingTheTagOpensItsNewBill) {
+  TDialogAnswerer answers;
+  const QString startGoods = SystemParameter.CheckInStartGoods;
+  SystemParameter.CheckInStartGoods = QStringLiteral("D008");
+  ASSERT_EQ(OpenTestBill(QStringLiteral("RD-T1"), QStringLiteral("001-R110"), QStringLiteral("001-H025"),
+                         {{QStringLiteral("RD-T1-L1"), QStringLiteral("D001"), QString()},
+                          {QStringLiteral("RD-T1-L2"), QStringLiteral("D008"), QString()}})
+                .first,
+            0);
+  ASSERT_EQ(OpenTestBill(QStringLiteral("RD-T2"), QString(), QStringLiteral("001-H026"), {}).first, 0);
+  answers.Answer(ID::YES).Answer(ID::YES).Answer(ID::OK);
+  QString newBill;
+  {
+    TReceiveTransfer transfer(FBill);
+    transfer.SetModal(TReceiveChangeModal::cRMHandbrand);
+    ASSERT_TRUE(transfer.SetSource(QStringLiteral("025")));
+    ASSERT_TRUE(transfer.SetTarget(QStringLiteral("026")));
+    EXPECT_EQ(transfer.Transfer({}), TReceiveTransfer::TResult::Done);
+    newBill = transfer.NewReceiveID();
+  }
+  SystemParameter.CheckInStartGoods = startGoods;
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral("转手牌操作成功!")) << answers.Texts().join(u'|').toStdString();
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'RD-T2'")), QStringLiteral("2"));
+  ASSERT_FALSE(newBill.isEmpty());
+  EXPECT_EQ(Stored(newBill, "F_HANDBRANDID"), QStringLiteral("001-H025"));
+  EXPECT_EQ(Stored(newBill, "F_ROOMID"), QStringLiteral("001-R110"));
+  EXPECT_EQ(One(QStringLiteral("SELECT F_GOODSID FROM T_CONSUME WHERE F_RECEIVEID = '%1'").arg(newBill)), QStringLiteral("D008"));
+  Sql(QStringLiteral("DELETE FROM T_CONSUMECHANGELOG WHERE F_OLDRECEIVEID = 'RD-T1'; DELETE FROM T_CONSUME WHERE F_RECEIVEID "
+                     "IN ('RD-T1', 'RD-T2'); DELETE FROM T_RECEIVE WHERE F_ID IN ('RD-T1', 'RD-T2');"));
+  THandBrandRuleClient().UpdateStateByID(QStringLiteral("'001-H025','001-H026'"));
 }

@@ -356,6 +356,42 @@ TEST(DataPacket, PersistentFieldsOfAnotherNumberKindTakeThePacketsValues) {
   EXPECT_EQ(ds.FieldByName("F_COUNT")->AsInteger(), 7);
 }
 
+// An open dataset takes a packet of other columns: its dynamic fields go
+// with the data they were made for, while a persistent field still needs
+// its column.
+TEST(DataPacket, AnOpenDataSetTakesThePacketsOwnColumns) {
+  TDataPacket first;
+  first.Fields = {{"F_FLAG", ftInteger}, {"F_ID", ftString, 10}};
+  first.Rows.push_back({TPacketRowState::Unmodified, {Variant(1), Variant(QStringLiteral("R1"))}, {}});
+  TDataPacket second;
+  second.Fields = {{"F_ID", ftString, 10}, {"F_flag", ftString, 4}};
+  second.Rows.push_back({TPacketRowState::Unmodified, {Variant(QStringLiteral("R2")), Variant(QStringLiteral("是"))}, {}});
+  TDataPacket noFlag;
+  noFlag.Fields = {{"F_ID", ftString, 10}};
+  noFlag.Rows.push_back({TPacketRowState::Unmodified, {Variant(QStringLiteral("R3"))}, {}});
+
+  TClientDataSet ds(QStringLiteral("cdsReceive"));
+  ds.SetDataPacket(first.ToJson());
+  ds.SetDataPacket(second.ToJson());
+  EXPECT_EQ(ds.FieldByName("F_FLAG")->DataType(), ftString);
+  EXPECT_EQ(ds.FieldByName("F_FLAG")->AsString(), QStringLiteral("是"));
+  ds.SetDataPacket(noFlag.ToJson());
+  EXPECT_EQ(ds.FindField("F_FLAG"), nullptr);
+  EXPECT_EQ(ds.FieldByName("F_ID")->AsString(), QStringLiteral("R3"));
+
+  TClientDataSet kept(QStringLiteral("cdsReceive"));
+  kept.AddField("F_FLAG", ftInteger);
+  kept.AddField("F_ID", ftString, 10);
+  kept.SetDataPacket(first.ToJson());
+  try {
+    kept.SetDataPacket(noFlag.ToJson());
+    ADD_FAILURE() << "a persistent field without its column was taken";
+  } catch (const std::exception& e) {
+    EXPECT_STREQ(e.what(), "cdsReceive: Field 'F_FLAG' not found");
+  }
+  EXPECT_EQ(kept.FieldByName("F_ID")->AsString(), QStringLiteral("R1"));
+}
+
 }  // namespace
 
 namespace {

@@ -154,8 +154,16 @@ TEST_F(ReceptionWindowsTest, TheTransferGridsFollowTheirEngine) {
   EXPECT_FALSE(heads(form.grdLines).contains(QStringLiteral("人数")));
   form.Transfer().Choice()->First();
   form.Transfer().TickLine(false);
-  EXPECT_EQ(lines->index(0, 0).data().toString(), QStringLiteral("0"));
-  EXPECT_EQ(lines->index(1, 0).data().toString(), QStringLiteral("1"));
+  EXPECT_EQ(lines->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+  EXPECT_EQ(lines->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  // A click on the tick ticks the line again; a double click elsewhere on
+  // the row unticks it.
+  emit form.grdLines->clicked(lines->index(0, 0));
+  EXPECT_EQ(lines->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  emit form.grdLines->doubleClicked(lines->index(0, 2));
+  EXPECT_EQ(lines->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+  emit form.grdLines->doubleClicked(lines->index(1, 0));  // the tick's own double click is its two clicks
+  EXPECT_EQ(lines->index(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
 }
 
@@ -186,7 +194,7 @@ TEST_F(ReceptionWindowsTest, TransferWindowKeepsItsGridLayouts) {
     // Unticking a line reloads the grids.
     const QModelIndex line = form.grdLines->model()->index(0, 0);
     form.grdLines->setCurrentIndex(line);
-    emit form.grdLines->doubleClicked(line);
+    emit form.grdLines->clicked(line);
     EXPECT_EQ(form.Transfer().Choice()->FieldByName(QStringLiteral("F_FLAG"))->AsInteger(), 0);
     EXPECT_EQ(form.grdSource->columnWidth(1), 123);
     EXPECT_TRUE(form.grdLines->isColumnHidden(2));
