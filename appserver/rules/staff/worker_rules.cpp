@@ -40,18 +40,42 @@ QStringList SavedArchives(const TDataPacket& delta) {
   return out;
 }
 
+// The worker delta's texts fit their columns: a longer one refuses the
+// save, named by its caption, rather than being stored cut or whole.
+void CheckWorkerTextSizes(TDatabase& db, const TDataPacket& delta) {
+  const TTableInfo* table = db.Catalog().Table(QStringLiteral("T_WORKER"));
+  if (!table) return;
+  static const std::pair<const char*, const char16_t*> captions[] = {
+      {"F_ID", u"工号"},          {"F_NAME", u"姓名"},   {"F_SEX", u"性别"},   {"F_SHOPID", u"店号"},
+      {"F_CARDID", u"卡号"},      {"F_TELEPHONE", u"联系电话"}, {"F_ADDRESS", u"地址"}, {"F_REMARK", u"备注"}};
+  for (const TPacketRow& row : delta.Rows) {
+    if (row.State != TPacketRowState::Inserted && row.State != TPacketRowState::Modified) continue;
+    for (size_t i = 0; i < delta.Fields.size() && i < row.Values.size(); ++i) {
+      const TColumnInfo* c = table->Column(delta.Fields[i].Name);
+      if (!c || c->size <= 0 || c->kind != TColumnKind::Text || row.Values[i].isEmptyOrNull()) continue;
+      const QString text = TextOf(row.Values[i]);
+      if (text.size() <= c->size) continue;
+      QString caption = c->name;
+      for (const auto& [field, name] : captions)
+        if (c->name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0) caption = QString::fromUtf16(name);
+      throw ESaveRefusal(1, QStringLiteral(u"%1超过%2个字符！").arg(caption).arg(c->size));
+    }
+  }
+}
+
 // After the delta is applied, inside its transaction: no other worker holds
 // the saved worker's number, card number or (non-zero) attendance number of
 // the same shop.
 void CheckWorkerKeys(TDatabase& db, const QString& archive) {
-  QSqlQuery q = db.Exec(QStringLiteral("SELECT F_ID, F_CARDID, F_ATTID, F_SHOPID FROM T_WORKER WHERE F_ARCHIVESID = ?"),
-                        {archive});
+  QSqlQuery q = db.Exec(
+      QStringLiteral("SELECT F_ID, F_CARDID, F_ATTID, F_SHOPID, F_NAME FROM T_WORKER WHERE F_ARCHIVESID = ?"), {archive});
   if (!q.next()) return;
   const QString number = TextOf(q.value(0)).trimmed(), card = TextOf(q.value(1)).trimmed();
   const int att = q.value(2).toInt();
-  const QString shop = TextOf(q.value(3));
+  const QString shop = TextOf(q.value(3)), name = TextOf(q.value(4)).trimmed();
   q.finish();
   if (number.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"员工工号不能为空！"));
+  if (name.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"员工姓名不能为空！"));
   if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_WORKER WHERE F_ID = ? AND F_ARCHIVESID <> ?"), {number, archive})
           .toInt() > 0)
     throw ESaveRefusal(1, QStringLiteral(u"工号:%1已经被其他员工使用！").arg(number));
@@ -102,8 +126,9 @@ Variant srv::TWorkerRule::GetContactPersonByWorkerID(const QString& aWorkerID) {
 const TDeltaTables WorkerRuleSaveDeltaTables({u"TWorkerRule.Save"}, {u"T_WORKER", u"T_WORKERCONTACTPERSON"});
 
 // The worker delta and the contact delta (either may be null) in one
-// transaction; a worker or card number another worker holds, or a non-zero
-// attendance number held in the same shop, refuses both.
+// transaction; a worker or card number another worker holds, a non-zero
+// attendance number held in the same shop, a worker without a name or a
+// text longer than its column refuses both.
 void srv::TWorkerRule::Save(const Variant& aDelta, const Variant& aContactDelta, int& oErrorCount, QString& oMessage) {
   TDataPacket workers, contacts;
   bool hasWorkers = false, hasContacts = false;
@@ -114,6 +139,7 @@ void srv::TWorkerRule::Save(const Variant& aDelta, const Variant& aContactDelta,
   };
   steps.statements = [&] {
     if (hasWorkers) {
+      CheckWorkerTextSizes(Db(), workers);
       Packets().ApplyDelta(QStringLiteral("T_WORKER"), workers);
       for (const QString& archive : SavedArchives(workers)) CheckWorkerKeys(Db(), archive);
     }
