@@ -58,8 +58,11 @@ void MemberKeys::Renumber(TDatabase& db, const QString& aOldID, const QString& a
       if (const TColumnInfo* c = table->Column(column))
         db.Exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table->name, c->name), {newId, oldId});
   }
-  // The consumption card and hand tag of a member card carry its number.
+  // The consumption card and hidden hand tag of a member card carry its
+  // number.
   db.Exec(QStringLiteral("UPDATE T_ExpenseCard SET F_CARDID = ? WHERE F_CARDID = ?"), {newId, oldId});
+  db.Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_SHOWID = ? WHERE F_SHOWID = ? AND F_TYPE = ?"),
+          {newId, oldId, QStringLiteral(u"随意")});
 }
 
 const TDeltaTables ProcedureRuleUpdateIDByTableDeltaTables({u"TProcedureRule.UpdateIDByTable"}, {u"T_DATAUPLOADLOG"});
