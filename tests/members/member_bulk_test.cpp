@@ -302,11 +302,12 @@ TEST_F(MemberImport, TakenRowsCarryCardTagAndLogRefusedOnesReimportOnceMended) {
   // The last row is taken after refused ones: each row is tried once.
   const QString file = Workbook("members.xlsx", {Row("MT101", "O'Neil", "50.5"), Row("MT001", "重号", "10"),
                                                  Row("", "无卡号", "1"), Row("MT102", "李四", "", "abc", "p'w"),
-                                                 Row("MT103", "王五", "abc"), longRemark, Row("MT105", "钱七", "3")});
+                                                 Row("MT103", "王五", "abc"), longRemark, Row("MT106", " ", "1"),
+                                                 Row("MT105", "钱七", "3")});
   TAddClientByReadxlsForm form;
   form.Open(file);
   EXPECT_EQ(form.memError->toPlainText(), Q("MT102李四生日数据不合法，请检查！"));
-  ASSERT_EQ(form.Rows().Rows().RecordCount(), 6);
+  ASSERT_EQ(form.Rows().Rows().RecordCount(), 7);
   form.resize(1000, 600);
   form.show();
   EXPECT_FALSE(SaveScreenshot(&form, Q("member_import")).isEmpty());
@@ -317,7 +318,8 @@ TEST_F(MemberImport, TakenRowsCarryCardTagAndLogRefusedOnesReimportOnceMended) {
   // Each refused row with the server's reason.
   EXPECT_EQ(form.memError->toPlainText(),
             Q("MT102李四生日数据不合法，请检查！\n(MT001)重号导入失败:会员卡号[MT001]已经存在!\n"
-              "(MT103)王五导入失败:余额[abc]不是合法的数字!\n(MT104)赵六导入失败:备注超过250个字符!\n3个会员导入失败！\n"
+              "(MT103)王五导入失败:余额[abc]不是合法的数字!\n(MT104)赵六导入失败:备注超过250个字符!\n"
+              "(MT106) 导入失败:姓名不能为空!\n4个会员导入失败！\n"
               "导入失败的会员保存到:\n") + errorFile);
   // The opening balances carry their check values.
   for (const char* id : {"MT101", "MT102", "MT105"}) {
@@ -355,24 +357,24 @@ TEST_F(MemberImport, TakenRowsCarryCardTagAndLogRefusedOnesReimportOnceMended) {
   for (const char* table : {"T_MONEYLOG WHERE F_MEMBERID IN ('MT001', 'MT103')",
                             "T_ExpenseCard WHERE F_CARDID IN ('MT001', 'MT103')"})
     EXPECT_EQ(Count(Q(table)), 0) << table;
-  EXPECT_EQ(Count(Q("T_CLIENT WHERE F_ID = 'MT104'")), 0);
-  EXPECT_EQ(form.Rows().Rows().RecordCount(), 3);  // the refused rows stay
+  EXPECT_EQ(Count(Q("T_CLIENT WHERE F_ID IN ('MT104', 'MT106')")), 0);
+  EXPECT_EQ(form.Rows().Rows().RecordCount(), 4);  // the refused rows stay
 
   // The error workbook: the headings and the refused rows as read, the
   // long remark whole.
   std::vector<QStringList> rows;
   QString error;
   ASSERT_TRUE(ReadFirstWorksheet(errorFile, rows, error)) << error.toStdString();
-  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0], ClientImportHeadings());
   EXPECT_EQ(rows[1].value(0), Q("MT001"));
   EXPECT_EQ(rows[2].value(5), Q("abc"));
   EXPECT_EQ(rows[3].value(11), longRemark[11]);
 
-  // Mended (the held number and the long remark dropped, the balance made
-  // money), it imports.
+  // Mended (the held number, the long remark and the nameless row dropped,
+  // the balance made money), it imports.
   rows.erase(rows.begin() + 1);
-  rows.pop_back();
+  rows.resize(2);
   rows[1][5] = Q("30");
   const QString mended = Workbook("mended.xlsx", rows);
   form.Open(mended);

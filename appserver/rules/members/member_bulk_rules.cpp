@@ -167,6 +167,8 @@ int srv::TClientRule::ImportClient(const Variant& aRow, const Variant& aMoneyLog
     }
     const QString id = v[0];
     if (id.trimmed().isEmpty()) BulkRefuse(QStringLiteral(u"卡号不能为空!"));
+    // A member's name is required, as in the member record.
+    if (v[1].trimmed().isEmpty()) BulkRefuse(QStringLiteral(u"姓名不能为空!"));
     // The hand tag shows the card number in its ten characters.
     if (aWithCard && id.size() > 10) BulkRefuse(QStringLiteral(u"卡号[%1]超过10个字符!").arg(id));
     const Variant balance = BulkNumberOf(v[5], Currency(0), QStringLiteral(u"余额"));
