@@ -37,7 +37,7 @@ void MemberKeys::Renumber(TDatabase& db, const QString& aOldID, const QString& a
   const QString key = StoredValueGuard::CheckKey();
   const QString newWord = CheckVerificationWord(oldId, balance, word, key) ? MakeVerificationWord(newId, balance, key) : word;
   if (db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_ID = ?, F_VerificationWord = ? WHERE F_ID = ?"),
-              {newId, newWord.isNull() ? QVariant() : QVariant(newWord), oldId})
+              {newId, newWord.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(newWord), oldId})
           .numRowsAffected() < 1)
     throw ESaveRefusal(1, QStringLiteral(u"编号[%1]不存在!").arg(oldId));
   db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_INTRODUCERID = ? WHERE F_INTRODUCERID = ?"), {newId, oldId});
