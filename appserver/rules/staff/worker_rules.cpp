@@ -41,8 +41,22 @@ QStringList SavedArchives(const TDataPacket& delta) {
 }
 
 // The worker delta's texts fit their columns: a longer one refuses the
-// save, named by its caption, rather than being stored cut or whole.
-void CheckWorkerTextSizes(TDatabase& db, const TDataPacket& delta) {
+// save, named by its caption, rather than being stored cut or whole. A new
+// worker needs a name, and a save may not clear one.
+void CheckWorkerTexts(TDatabase& db, const TDataPacket& delta) {
+  const int name = delta.FieldIndex(QStringLiteral("F_NAME"));
+  for (const TPacketRow& row : delta.Rows) {
+    if (name < 0 || size_t(name) >= row.Values.size()) {
+      if (row.State == TPacketRowState::Inserted) throw ESaveRefusal(1, QStringLiteral(u"员工姓名不能为空！"));
+      continue;
+    }
+    const Variant& now = row.Values[size_t(name)];
+    const bool cleared = row.State == TPacketRowState::Modified && !now.isUnassigned() &&
+                         TextOf(now).trimmed().isEmpty() && size_t(name) < row.Original.size() &&
+                         !TextOf(row.Original[size_t(name)]).trimmed().isEmpty();
+    if ((row.State == TPacketRowState::Inserted && TextOf(now).trimmed().isEmpty()) || cleared)
+      throw ESaveRefusal(1, QStringLiteral(u"员工姓名不能为空！"));
+  }
   const TTableInfo* table = db.Catalog().Table(QStringLiteral("T_WORKER"));
   if (!table) return;
   static const std::pair<const char*, const char16_t*> captions[] = {
@@ -67,15 +81,14 @@ void CheckWorkerTextSizes(TDatabase& db, const TDataPacket& delta) {
 // the saved worker's number, card number or (non-zero) attendance number of
 // the same shop.
 void CheckWorkerKeys(TDatabase& db, const QString& archive) {
-  QSqlQuery q = db.Exec(
-      QStringLiteral("SELECT F_ID, F_CARDID, F_ATTID, F_SHOPID, F_NAME FROM T_WORKER WHERE F_ARCHIVESID = ?"), {archive});
+  QSqlQuery q = db.Exec(QStringLiteral("SELECT F_ID, F_CARDID, F_ATTID, F_SHOPID FROM T_WORKER WHERE F_ARCHIVESID = ?"),
+                        {archive});
   if (!q.next()) return;
   const QString number = TextOf(q.value(0)).trimmed(), card = TextOf(q.value(1)).trimmed();
   const int att = q.value(2).toInt();
-  const QString shop = TextOf(q.value(3)), name = TextOf(q.value(4)).trimmed();
+  const QString shop = TextOf(q.value(3));
   q.finish();
   if (number.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"员工工号不能为空！"));
-  if (name.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"员工姓名不能为空！"));
   if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_WORKER WHERE F_ID = ? AND F_ARCHIVESID <> ?"), {number, archive})
           .toInt() > 0)
     throw ESaveRefusal(1, QStringLiteral(u"工号:%1已经被其他员工使用！").arg(number));
@@ -127,8 +140,8 @@ const TDeltaTables WorkerRuleSaveDeltaTables({u"TWorkerRule.Save"}, {u"T_WORKER"
 
 // The worker delta and the contact delta (either may be null) in one
 // transaction; a worker or card number another worker holds, a non-zero
-// attendance number held in the same shop, a worker without a name or a
-// text longer than its column refuses both.
+// attendance number held in the same shop, a new worker without a name, a
+// cleared name or a text longer than its column refuses both.
 void srv::TWorkerRule::Save(const Variant& aDelta, const Variant& aContactDelta, int& oErrorCount, QString& oMessage) {
   TDataPacket workers, contacts;
   bool hasWorkers = false, hasContacts = false;
@@ -139,7 +152,7 @@ void srv::TWorkerRule::Save(const Variant& aDelta, const Variant& aContactDelta,
   };
   steps.statements = [&] {
     if (hasWorkers) {
-      CheckWorkerTextSizes(Db(), workers);
+      CheckWorkerTexts(Db(), workers);
       Packets().ApplyDelta(QStringLiteral("T_WORKER"), workers);
       for (const QString& archive : SavedArchives(workers)) CheckWorkerKeys(Db(), archive);
     }
