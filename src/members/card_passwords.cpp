@@ -41,9 +41,10 @@ bool CardPassWords::Import(std::vector<TKeyRow>& ioRows, QStringList& oDone, QSt
   int index = 0;
   for (const TKeyRow& row : ioRows) {
     if (aProgress) aProgress(index++);
-    if (rule.AddCardPassWord(row.CardID, Digest(row.PassWord, salt), row.ShopID, row.CardTypeID,
-                             row.Remark) == -1) {
-      oErrors << u'(' + row.CardID + QStringLiteral(u")导入失败");
+    QString reason;
+    if (rule.AddCardPassWord(row.CardID, Digest(row.PassWord, salt), row.ShopID, row.CardTypeID, row.Remark,
+                             reason) == -1) {
+      oErrors << u'(' + row.CardID + QStringLiteral(u")导入失败") + (reason.isEmpty() ? QString() : u':' + reason);
       refused.push_back(row);
     } else {
       oDone << u'(' + row.CardID + QStringLiteral(u")导入成功");

@@ -52,9 +52,9 @@ QStringList ClientImportFields() {
 }
 
 TClientImport::TClientImport() : FRows(std::make_unique<TClientDataSet>(QStringLiteral("cdsClient"))) {
-  // Every cell as its text: the server checks the numbers and the sizes, so
-  // a bad cell is refused with its row, never cut or read as 0.
-  for (const char* f : ImportFields) FRows->FieldDefs().Add(QLatin1String(f), ftWideString, 250);
+  // Every cell as its whole text: the server checks the numbers and the
+  // sizes, so a bad cell is refused with its row, never cut or read as 0.
+  for (const char* f : ImportFields) FRows->FieldDefs().Add(QLatin1String(f), ftWideString, 0);
   FRows->CreateDataSet();
 }
 
@@ -113,9 +113,9 @@ QString TClientImport::ErrorFilePath() const { return QDir(WexoAppPath()).filePa
 // One row in one server call: the member, the card and tag of the
 // card-centred mode and the balance-log row, all or nothing; the server
 // numbers them.
-bool TClientImport::ImportRow(const QStringList& aValues, const QString& aKey) {
+bool TClientImport::ImportRow(const QStringList& aValues, const QString& aKey, QString& oMessage) {
   TClientDataSet row(QStringLiteral("cdsImportRow"));
-  for (const char* f : ImportFields) row.FieldDefs().Add(QLatin1String(f), ftWideString, 250);
+  for (const char* f : ImportFields) row.FieldDefs().Add(QLatin1String(f), ftWideString, 0);
   row.CreateDataSet();
   row.Append();
   for (int i = 0; i < ImportColumnCount; ++i) row.Fields(i)->SetAsString(aValues[i]);
@@ -138,9 +138,8 @@ bool TClientImport::ImportRow(const QStringList& aValues, const QString& aKey) {
   log.SetCurMoney(balance);
   log.SetRemark();
   log.StopAppend();
-  QString message;
   return TClientRuleClient().ImportClient(row.Data(), log.Delta(), CurrentShopID, ShopParameter.IsUseRURMode,
-                                          message) != -1;
+                                          oMessage) != -1;
 }
 
 void TClientImport::Import(QStringList& aDone, QStringList& aFailed, const std::function<void(int)>& aStep,
@@ -160,20 +159,24 @@ void TClientImport::Import(QStringList& aDone, QStringList& aFailed, const std::
   int taken = 0, failed = 0, step = 0;
   // The key's settings file is read once, not once a row.
   const QString key = SettingsKey();
-  FRows->First();
-  while (!FRows->Eof()) {
+  // By position: deleting the last row moves to the one before it.
+  for (int at = 1; at <= FRows->RecordCount();) {
+    FRows->SetRecNo(at);
     QStringList values;
     for (int i = 0; i < ImportColumnCount; ++i) values << FRows->Fields(i)->AsString();
     const QString who = QStringLiteral("(%1)%2").arg(values[ColID], values[ColName]);
-    if (ImportRow(values, key)) {
+    QString reason;
+    if (ImportRow(values, key, reason)) {
       aDone << who + QStringLiteral(u"导入成功");
       ++taken;
       FRows->Delete();
     } else {
-      aFailed << who + QStringLiteral(u"导入失败");
+      // The reason on the row's one line.
+      reason.remove(u'\r').remove(u'\n');
+      aFailed << who + QStringLiteral(u"导入失败") + (reason.isEmpty() ? QString() : QStringLiteral(":") + reason);
       errorRows.push_back(values);
       ++failed;
-      FRows->Next();
+      ++at;
     }
     if (aStep) aStep(++step);
   }

@@ -35,10 +35,11 @@ class TClientImport {
   // The same from a workbook; an unreadable one raises EWexoException.
   void ReadFile(const QString& aFileName, QStringList& aErrors);
 
-  // "导入": each row alone; taken rows leave the grid, refused ones stay and
-  // are written to the error workbook (aErrorFile, by default the one
-  // beside the executable), which is written even when the run ends
-  // through an error. aStep runs after each row.
+  // "导入": each row alone; taken rows leave the grid, refused ones stay,
+  // are listed with the server's reason and are written to the error
+  // workbook (aErrorFile, by default the one beside the executable), which
+  // is written even when the run ends through an error. aStep runs after
+  // each row.
   void Import(QStringList& aDone, QStringList& aFailed, const std::function<void(int)>& aStep = {},
               const QString& aErrorFile = QString());
   QString ErrorFilePath() const;
@@ -46,7 +47,8 @@ class TClientImport {
   TClientDataSet& Rows() { return *FRows; }
 
  private:
-  // aKey: the string cipher's key, read once for the run.
-  bool ImportRow(const QStringList& aValues, const QString& aKey);
+  // aKey: the string cipher's key, read once for the run; oMessage the
+  // server's reason for a refused row.
+  bool ImportRow(const QStringList& aValues, const QString& aKey, QString& oMessage);
   std::unique_ptr<TClientDataSet> FRows;
 };

@@ -14,14 +14,12 @@ namespace {
 struct TImportColumn {
   const char* Field;
   TFieldType Type;
-  int Size;
 };
 // Sheet columns A to L.
 const TImportColumn ImportColumns[] = {
-    {"F_ID", ftString, 10},       {"F_NAME", ftString, 20},      {"F_SEX", ftString, 10},
-    {"F_SHOPID", ftString, 10},   {"F_HEADSHIPID", ftString, 10}, {"F_JOINDATE", ftDateTime, 0},
-    {"F_CARDID", ftString, 50},   {"F_CARDTYPE", ftInteger, 0},  {"F_ATTID", ftInteger, 0},
-    {"F_TELEPHONE", ftString, 30}, {"F_ADDRESS", ftString, 200}, {"F_REMARK", ftString, 250}};
+    {"F_ID", ftString},        {"F_NAME", ftString},      {"F_SEX", ftString},      {"F_SHOPID", ftString},
+    {"F_HEADSHIPID", ftString}, {"F_JOINDATE", ftDateTime}, {"F_CARDID", ftString},  {"F_CARDTYPE", ftInteger},
+    {"F_ATTID", ftInteger},    {"F_TELEPHONE", ftString}, {"F_ADDRESS", ftString}, {"F_REMARK", ftString}};
 
 QString Cell(const QStringList& aRow, int aColumn) { return aColumn < aRow.size() ? aRow[aColumn] : QString(); }
 
@@ -45,7 +43,9 @@ int ImportCardType(const QString& aText) {
 TWorkerImport::TWorkerImport()
     : FRows(std::make_unique<TClientDataSet>(QStringLiteral("cdsWorker"))),
       FHeadShips(std::make_unique<TClientDataSet>(QStringLiteral("cdsHeadShip"))) {
-  for (const TImportColumn& c : ImportColumns) FRows->FieldDefs().Add(QString::fromLatin1(c.Field), c.Type, c.Size);
+  // Texts are kept whole: the server refuses one longer than its column
+  // with the row, so that nothing is saved cut.
+  for (const TImportColumn& c : ImportColumns) FRows->FieldDefs().Add(QString::fromLatin1(c.Field), c.Type, 0);
   FRows->CreateDataSet();
 }
 
@@ -76,7 +76,7 @@ void TWorkerImport::ReadRows(const std::vector<QStringList>& aSheet, QStringList
         const int v = text.trimmed().toInt(&ok);
         f->SetAsInteger(ok ? v : 0);
       } else if (!text.isEmpty()) {
-        f->SetAsString(text.left(c.Size));
+        f->SetAsString(text);
       }
     }
     FRows->Post();
@@ -97,7 +97,7 @@ bool TWorkerImport::SaveRow(QString& aMessage) {
   TClientDataSet worker(QStringLiteral("cdsNewWorker"));
   for (const char* f : {"F_ID", "F_NAME", "F_SEX", "F_SHOPID", "F_HEADSHIPID", "F_CARDID", "F_TELEPHONE", "F_ADDRESS",
                         "F_REMARK", "F_STATE", "F_ARCHIVESID"})
-    worker.FieldDefs().Add(QString::fromLatin1(f), ftString, 250);
+    worker.FieldDefs().Add(QString::fromLatin1(f), ftString, 0);
   worker.FieldDefs().Add(QStringLiteral("F_JOINDATE"), ftDateTime);
   worker.FieldDefs().Add(QStringLiteral("F_CARDTYPE"), ftInteger);
   worker.FieldDefs().Add(QStringLiteral("F_ATTID"), ftInteger);
@@ -127,25 +127,29 @@ bool TWorkerImport::SaveRow(QString& aMessage) {
 void TWorkerImport::Import(QStringList& aSucceeded, QStringList& aFailed, const std::function<void(int)>& aStep) {
   FRows->CheckBrowseMode();
   int ok = 0, failed = 0, step = 0;
-  FRows->First();
-  while (!FRows->Eof()) {
+  // By position: deleting the last row moves to the one before it.
+  for (int at = 1; at <= FRows->RecordCount();) {
+    FRows->SetRecNo(at);
     const QString who = QStringLiteral("(%1)%2").arg(FRows->FieldByName(QStringLiteral("F_ID"))->AsString(),
                                                      FRows->FieldByName(QStringLiteral("F_NAME"))->AsString());
     QString message;
     bool saved = false;
     try {
       saved = SaveRow(message);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
       saved = false;
+      message = QString::fromUtf8(e.what());
     }
     if (saved) {
       aSucceeded << who + QStringLiteral(u"导入成功");
       ++ok;
       FRows->Delete();
     } else {
-      aFailed << who + QStringLiteral(u"导入失败");
+      // The reason on the row's one line.
+      message.remove(u'\r').remove(u'\n');
+      aFailed << who + QStringLiteral(u"导入失败") + (message.isEmpty() ? QString() : QStringLiteral(":") + message);
       ++failed;
-      FRows->Next();
+      ++at;
     }
     if (aStep) aStep(++step);
   }

@@ -101,8 +101,8 @@ TEST_F(CardPassWordImport, RowsAreCheckedAndBoundAndTheRefusedStayForASecondTry)
   EXPECT_EQ(Items(form.lstDone), (QStringList{Q("(K001)导入成功"), Q("(K003)导入成功"),
                                               Q("(") + quoteCard + Q(")导入成功"), Q("3张卡导入成功！")}));
   EXPECT_EQ(Items(form.lstError),
-            (QStringList{Q("(K009)导入失败"), Q("(K0123456789012345678901234567890)导入失败"),
-                         Q("2张卡导入失败！")}));
+            (QStringList{Q("(K009)导入失败:卡号[K009]已有密钥!"),
+                         Q("(K0123456789012345678901234567890)导入失败:卡号超过30个字符!"), Q("2张卡导入失败！")}));
   ASSERT_EQ(form.grdRows->rowCount(), 2);
   EXPECT_EQ(form.grdRows->item(0, 0)->text(), Q("K009"));
   EXPECT_EQ(One(Q("SELECT F_PASSWORD || '|' || F_SHOPID || '|' || F_CARDTYPEID || '|' || F_REMARK FROM "

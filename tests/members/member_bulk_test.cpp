@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
+#include "cards/money_log.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
@@ -26,6 +27,7 @@
 #include "members/member_batch.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/verification_word.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 #include "proxies/members/system_rule_client.h"
@@ -188,6 +190,11 @@ TEST_F(MemberBatch, OnePacketWithRechargesTimedItemsPaymentsAndLogs) {
                   "(l.F_KEYID = s.F_ID), ';') FROM T_MONEYLOG l JOIN T_SUPPLEMENT s ON s.F_CLIENTID = l.F_MEMBERID "
                   "WHERE l.F_MEMBERID LIKE 'MT9%'")),
             Q("批量新增充值|0|1000|1;批量新增充值|0|1000|1;批量新增充值|0|1000|1"));
+  for (const char* id : {"MT9003", "MT9005", "MT9006"})
+    EXPECT_TRUE(CheckVerificationWord(Q(id), Q("1000"),
+                                      One(Q("SELECT F_VerificationWord FROM T_CLIENT WHERE F_ID = '%1'").arg(Q(id))),
+                                      DefaultVerificationKey()))
+        << id;
   EXPECT_TRUE(form.edtStart->text().isEmpty());
   EXPECT_TRUE(form.edtAmount->text().isEmpty());
 }
@@ -290,22 +297,38 @@ TEST_F(MemberImport, TemplateHoldsTheHeadingsAndTheNote) {
 TEST_F(MemberImport, TakenRowsCarryCardTagAndLogRefusedOnesReimportOnceMended) {
   ShopParameter.IsUseRURMode = true;
   AddMember(Q("MT001"), Q("老会员"));
+  QStringList longRemark = Row("MT104", "赵六", "7");
+  longRemark[11] = QString(251, u'备');
+  // The last row is taken after refused ones: each row is tried once.
   const QString file = Workbook("members.xlsx", {Row("MT101", "O'Neil", "50.5"), Row("MT001", "重号", "10"),
                                                  Row("", "无卡号", "1"), Row("MT102", "李四", "", "abc", "p'w"),
-                                                 Row("MT103", "王五", "abc")});
+                                                 Row("MT103", "王五", "abc"), longRemark, Row("MT106", " ", "1"),
+                                                 Row("MT105", "钱七", "3")});
   TAddClientByReadxlsForm form;
   form.Open(file);
   EXPECT_EQ(form.memError->toPlainText(), Q("MT102李四生日数据不合法，请检查！"));
-  ASSERT_EQ(form.Rows().Rows().RecordCount(), 4);
+  ASSERT_EQ(form.Rows().Rows().RecordCount(), 7);
   form.resize(1000, 600);
   form.show();
   EXPECT_FALSE(SaveScreenshot(&form, Q("member_import")).isEmpty());
   form.Import();
-  EXPECT_EQ(form.memOK->toPlainText(), Q("(MT101)O'Neil导入成功\n(MT102)李四导入成功\n2个会员导入成功！"));
+  EXPECT_EQ(form.memOK->toPlainText(),
+            Q("(MT101)O'Neil导入成功\n(MT102)李四导入成功\n(MT105)钱七导入成功\n3个会员导入成功！"));
   const QString errorFile = QDir(WexoAppPath()).filePath(Q("InportClientError.xlsx"));
+  // Each refused row with the server's reason.
   EXPECT_EQ(form.memError->toPlainText(),
-            Q("MT102李四生日数据不合法，请检查！\n(MT001)重号导入失败\n(MT103)王五导入失败\n2个会员导入失败！\n"
+            Q("MT102李四生日数据不合法，请检查！\n(MT001)重号导入失败:会员卡号[MT001]已经存在!\n"
+              "(MT103)王五导入失败:余额[abc]不是合法的数字!\n(MT104)赵六导入失败:备注超过250个字符!\n"
+              "(MT106) 导入失败:姓名不能为空!\n4个会员导入失败！\n"
               "导入失败的会员保存到:\n") + errorFile);
+  // The opening balances carry their check values.
+  for (const char* id : {"MT101", "MT102", "MT105"}) {
+    const QString balance = One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = '%1'").arg(Q(id)));
+    EXPECT_TRUE(CheckVerificationWord(Q(id), balance,
+                                      One(Q("SELECT F_VerificationWord FROM T_CLIENT WHERE F_ID = '%1'").arg(Q(id))),
+                                      DefaultVerificationKey()))
+        << id;
+  }
 
   EXPECT_EQ(One(Q("SELECT F_NAME || '|' || F_CANCOSTMONEY || '|' || F_SERVEREBATE || '|' || F_INTEGRAL || '|' || F_REBATE "
                   "|| '|' || F_STATE || '|' || F_INTERNALCARDID || '|' || COALESCE(F_CARDTYPEID, 'null') FROM T_CLIENT "
@@ -334,19 +357,24 @@ TEST_F(MemberImport, TakenRowsCarryCardTagAndLogRefusedOnesReimportOnceMended) {
   for (const char* table : {"T_MONEYLOG WHERE F_MEMBERID IN ('MT001', 'MT103')",
                             "T_ExpenseCard WHERE F_CARDID IN ('MT001', 'MT103')"})
     EXPECT_EQ(Count(Q(table)), 0) << table;
-  EXPECT_EQ(form.Rows().Rows().RecordCount(), 2);  // the refused rows stay
+  EXPECT_EQ(Count(Q("T_CLIENT WHERE F_ID IN ('MT104', 'MT106')")), 0);
+  EXPECT_EQ(form.Rows().Rows().RecordCount(), 4);  // the refused rows stay
 
-  // The error workbook: the headings and the refused rows as read.
+  // The error workbook: the headings and the refused rows as read, the
+  // long remark whole.
   std::vector<QStringList> rows;
   QString error;
   ASSERT_TRUE(ReadFirstWorksheet(errorFile, rows, error)) << error.toStdString();
-  ASSERT_EQ(rows.size(), 3u);
+  ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0], ClientImportHeadings());
   EXPECT_EQ(rows[1].value(0), Q("MT001"));
   EXPECT_EQ(rows[2].value(5), Q("abc"));
+  EXPECT_EQ(rows[3].value(11), longRemark[11]);
 
-  // Mended (the held number dropped, the balance made money), it imports.
+  // Mended (the held number, the long remark and the nameless row dropped,
+  // the balance made money), it imports.
   rows.erase(rows.begin() + 1);
+  rows.resize(2);
   rows[1][5] = Q("30");
   const QString mended = Workbook("mended.xlsx", rows);
   form.Open(mended);
@@ -403,6 +431,37 @@ TEST_F(MemberImport, ServerTakesValuesAllOrNothing) {
         << b.cell;
   }
   EXPECT_EQ(Count(Q("T_CLIENT WHERE F_ID LIKE 'MT302%'")), 0);
+  // The opening balance needs its balance-log row from 0 to it.
+  const auto logOf = [](const char* aID, const char* aOld, const char* aNew) {
+    TMoneyLog log;
+    log.StartAppend();
+    log.SetDateTime();
+    log.SetAction(Q("批量导会员"));
+    log.SetMemberID(Q(aID));
+    log.SetKeyID(Q(aID));
+    log.SetOldMoney(Currency::parse(Q(aOld)));
+    log.SetCurMoney(Currency::parse(Q(aNew)));
+    log.SetRemark();
+    log.StopAppend();
+    return log.Delta();
+  };
+  const struct {
+    const char* from;
+    const char* to;  // nullptr: no log row
+  } logs[] = {{"0", nullptr}, {"0", "50"}, {"1", "5"}};
+  for (const auto& l : logs) {
+    EXPECT_EQ(TClientRuleClient().ImportClient(rowPacket(Row("MT304", "周", "5")),
+                                               l.to ? logOf("MT304", l.from, l.to) : Variant::Null(), Q("001"), false,
+                                               message),
+              -1)
+        << (l.to ? l.to : "none");
+    EXPECT_EQ(message, Q("会员[MT304]的余额变动与余额变动记录不符,不能保存!"));
+  }
+  EXPECT_EQ(Count(Q("T_CLIENT WHERE F_ID = 'MT304'")), 0);
+  EXPECT_EQ(TClientRuleClient().ImportClient(rowPacket(Row("MT304", "周", "5")), logOf("MT304", "0", "5"), Q("001"), false,
+                                             message),
+            1)
+      << message.toStdString();
   // With card and tag the number must fit the tag's ten characters.
   EXPECT_EQ(TClientRuleClient().ImportClient(rowPacket(Row("MT30300000X", "孙", "5")), Variant::Null(), Q("001"), true,
                                              message),

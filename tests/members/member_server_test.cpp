@@ -6,6 +6,7 @@
 
 #include "appserver/packet_service.h"
 #include "platform/field.h"
+#include "platform/verification_word.h"
 #include "proxies/members/card_manger_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/client_visit_rule_client.h"
@@ -118,9 +119,18 @@ TEST_F(MemberServer, StateChangesClearTheInnerIdLogAndFollowThePrefix) {
 TEST_F(MemberServer, RenumberingMovesEveryRowAndRefusesATakenNumber) {
   AddMember(Q("MT001"), Q("张三"), Q("正常"), Q("88"));
   AddMember(Q("MT002"), Q("李四"));
+  AddMember(Q("MT003"), Q("王五"), Q("正常"), Q("20"));
+  // MT001's check value holds; MT003's balance was changed behind it.
   Sql(Q("UPDATE T_CLIENT SET F_INTRODUCERID = 'MT001' WHERE F_ID = 'MT002';"
         "INSERT INTO T_RECEIVE (F_ID, F_CLIENTID) VALUES ('MT-R1', 'MT001');"
-        "INSERT INTO T_CLIENTVISIT (F_AUTOID, F_CLIENTID, F_CONTENT) VALUES (1, 'MT001', '回访');"));
+        "INSERT INTO T_CLIENTVISIT (F_AUTOID, F_CLIENTID, F_CONTENT) VALUES (1, 'MT001', '回访');"
+        "INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_TYPE) VALUES ('MT-E1', 'MT001', '会员');"
+        "INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_TYPE, F_ISHIDE) VALUES ('MT-H1', 'MT001', '随意', 1);"
+        "INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_TYPE) VALUES ('MT-H2', 'MT001', '普通');"));
+  Sql(Q("UPDATE T_CLIENT SET F_VerificationWord = '%1' WHERE F_ID = 'MT001'")
+          .arg(MakeVerificationWord(Q("MT001"), Q("88"), DefaultVerificationKey())));
+  Sql(Q("UPDATE T_CLIENT SET F_VerificationWord = '%1' WHERE F_ID = 'MT003'")
+          .arg(MakeVerificationWord(Q("MT003"), Q("10"), DefaultVerificationKey())));
   QString message;
   TProcedureRuleClient rule;
   EXPECT_FALSE(rule.UpdateIDByTable(Variant::Null(), Q("T_Client"), Q("F_ID"), Q("MT001"), Q("MT002"), 1, message));
@@ -132,6 +142,20 @@ TEST_F(MemberServer, RenumberingMovesEveryRowAndRefusesATakenNumber) {
   EXPECT_EQ(One(Q("SELECT F_INTRODUCERID FROM T_CLIENT WHERE F_ID = 'MT002'")), Q("MT009"));
   EXPECT_EQ(One(Q("SELECT F_CLIENTID FROM T_RECEIVE WHERE F_ID = 'MT-R1'")), Q("MT009"));
   EXPECT_EQ(One(Q("SELECT F_CLIENTID FROM T_CLIENTVISIT WHERE F_AUTOID = 1")), Q("MT009"));
+  // The member's consumption card and hidden tag follow; another tag of
+  // the same number stays.
+  EXPECT_EQ(One(Q("SELECT F_CARDID FROM T_ExpenseCard WHERE F_ID = 'MT-E1'")), Q("MT009"));
+  EXPECT_EQ(One(Q("SELECT F_SHOWID FROM T_HANDBRAND WHERE F_ID = 'MT-H1'")), Q("MT009"));
+  EXPECT_EQ(One(Q("SELECT F_SHOWID FROM T_HANDBRAND WHERE F_ID = 'MT-H2'")), Q("MT001"));
+  // The check value follows the card number; a failing one keeps failing.
+  const auto checks = [](const char* aID, const char* aMoney) {
+    return CheckVerificationWord(Q(aID), Q(aMoney),
+                                 One(Q("SELECT F_VerificationWord FROM T_CLIENT WHERE F_ID = '%1'").arg(Q(aID))),
+                                 DefaultVerificationKey());
+  };
+  EXPECT_TRUE(checks("MT009", "88"));
+  ASSERT_TRUE(rule.UpdateIDByTable(Variant::Null(), Q("T_Client"), Q("F_ID"), Q("MT003"), Q("MT008"), 1, message));
+  EXPECT_FALSE(checks("MT008", "20"));
 }
 
 TEST_F(MemberServer, PagesInCardOrderWithTotalsAndTheTypedSearchBindsItsText) {

@@ -33,12 +33,15 @@ TEST_F(WorkerImportTest, ASheetReadWholeThenEachRowSavedOrKept) {
                                    dated,
                                    row({"", "无号"}),
                                    row({"62", "赵六", "女", "", "经理 ", "2024-13-01", "", "小项卡", "A12"}),
-                                   row({"63", "孙七", "女", "001", "", "", "", "", "5"})}));
+                                   row({"63", "孙七", "女", "001", "", "", "", "", "5"}),
+                                   row({"64", "", "女", "001"}),
+                                   row({"65000000000", "长号", "女", "001"}),
+                                   row({"66", "周八", "男", "001"})}));
   TAddWorkerByReadxlsForm form;
   EXPECT_EQ(form.windowTitle(), u"从Excel导入职员"_s);
   form.Open(file);
   TClientDataSet& rows = form.Rows().Rows();
-  ASSERT_EQ(rows.RecordCount(), 4);  // the heading is a row; an empty A is skipped
+  ASSERT_EQ(rows.RecordCount(), 7);  // the heading is a row; an empty A is skipped
   EXPECT_EQ(form.memError->toPlainText(), u"62赵六加盟日期不合法，请检查！"_s);
   rows.First();
   EXPECT_EQ(rows.FieldByName(u"F_ID"_s)->AsString(), u"工号"_s);
@@ -50,14 +53,22 @@ TEST_F(WorkerImportTest, ASheetReadWholeThenEachRowSavedOrKept) {
   EXPECT_EQ(rows.FieldByName(u"F_CARDTYPE"_s)->AsInteger(), 0);
   EXPECT_EQ(rows.FieldByName(u"F_ATTID"_s)->AsInteger(), 0);
 
-  // The third row's attendance number 5 is held in shop 001: refused.
+  // The third row's attendance number 5 is held in shop 001, the fourth
+  // has no name, the fifth a number longer than ten: each refused with the
+  // server's reason, the number kept whole. The last row is taken once.
   form.Import();
-  EXPECT_EQ(form.memOK->toPlainText(), u"(61)王五导入成功\n(62)赵六导入成功\n2个职员导入成功！"_s);
-  EXPECT_EQ(form.memError->toPlainText(),
-            u"62赵六加盟日期不合法，请检查！\n(63)孙七导入失败\n1个职员导入失败！"_s);
-  ASSERT_EQ(rows.RecordCount(), 1);
+  EXPECT_EQ(form.memOK->toPlainText(),
+            u"(61)王五导入成功\n(62)赵六导入成功\n(66)周八导入成功\n3个职员导入成功！"_s);
+  EXPECT_EQ(form.memError->toPlainText().toStdString(),
+            QString::fromUtf16(u"62赵六加盟日期不合法，请检查！\n(63)孙七导入失败:【店号:001】内的【考勤号:5】已经存在！请重新输入\n"
+            u"(64)导入失败:员工姓名不能为空！\n(65000000000)长号导入失败:工号超过10个字符！\n3个职员导入失败！")
+                .toStdString());
+  ASSERT_EQ(rows.RecordCount(), 3);
+  rows.First();
   EXPECT_EQ(rows.FieldByName(u"F_ID"_s)->AsString(), u"63"_s);
-  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKER WHERE F_ID = '63'"), u"0"_s);
+  rows.Last();
+  EXPECT_EQ(rows.FieldByName(u"F_ID"_s)->AsString(), u"65000000000"_s);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKER WHERE F_ID IN ('63', '64', '6500000000', '65000000000')"), u"0"_s);
   EXPECT_EQ(Value("SELECT F_HEADSHIPID || F_STATE || F_CARDID || F_ATTID FROM T_WORKER WHERE F_ID = '61'"),
             u"H2正常K617"_s);
   // A title with a trailing space is no title; an empty shop is none.
@@ -72,7 +83,7 @@ TEST_F(WorkerImportTest, ASheetReadWholeThenEachRowSavedOrKept) {
   f.write(QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(64, '\0'));
   f.close();
   EXPECT_THROW(form.Open(old), std::exception);
-  EXPECT_EQ(rows.RecordCount(), 1);
+  EXPECT_EQ(rows.RecordCount(), 3);
   const QStringList unfit = FitProblems(&form, false);
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
 }

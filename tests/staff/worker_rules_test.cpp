@@ -100,3 +100,25 @@ TEST_F(WorkerRulesTest, AWorkerAndContactsSaveTogetherAndKeepTheirKeys) {
   EXPECT_FALSE(TWorkerRuleClient().DeleteByID(u"A1"_s, message));
   EXPECT_EQ(message, u"员工记录不存在!"_s);
 }
+
+// A stored worker's edit may not clear the name; a worker stored without
+// one can still be edited otherwise.
+TEST_F(WorkerRulesTest, AnEditMayNotClearTheName) {
+  ASSERT_EQ(NewWorker(u"A1"_s, u"101"_s, QString(), 0).errors, 0);
+  Sql("INSERT INTO T_WORKER (F_ARCHIVESID, F_ID, F_SHOPID, F_STATE) VALUES ('A9', '109', '001', '正常')");
+  const auto edit = [](const QString& archive, const char* field, const QString& value) {
+    TClientDataSet w(u"cdsWorker"_s);
+    w.SetData(TWorkerRuleClient().GetRemoteByID(archive));
+    w.Edit();
+    w.FieldByName(QString::fromLatin1(field))->SetAsString(value);
+    w.Post();
+    TSave r;
+    TWorkerRuleClient().Save(w.Delta(), Variant(), r.errors, r.message);
+    return r;
+  };
+  TSave s = edit(u"A1"_s, "F_NAME", QString());
+  EXPECT_EQ(s.message, u"员工姓名不能为空！"_s);
+  EXPECT_EQ(Value("SELECT F_NAME FROM T_WORKER WHERE F_ARCHIVESID = 'A1'"), u"新员工"_s);
+  s = edit(u"A9"_s, "F_TELEPHONE", u"138"_s);
+  EXPECT_EQ(s.errors, 0) << s.message.toStdString();
+}

@@ -23,19 +23,28 @@ Variant srv::TCardMangerRule::GetVByShop(const QString& aShopID) {
                    u"T_CARDMANGER", NotNullText(aShopID).trimmed());
 }
 
-// One imported key: the values are checked and inserted bound; -1 when the
-// row is refused (a value missing or too long, a digest that is not one, a
-// card that already has a key), else 1.
+// One imported key: the values are checked and inserted bound; -1 and the
+// reason when the row is refused (a value missing or too long, a digest
+// that is not one, a card that already has a key), else 1.
 int srv::TCardMangerRule::AddCardPassWord(const QString& aCardID, const QString& aPassWord,
                                           const QString& aShopID, const QString& aCardTypeID,
-                                          const QString& aRemark) {
+                                          const QString& aRemark, QString& oMessage) {
+  oMessage.clear();
   const QString card = NotNullText(aCardID).trimmed(), digest = NotNullText(aPassWord).trimmed();
   const QString shop = NotNullText(aShopID).trimmed(), type = NotNullText(aCardTypeID).trimmed();
   const QString remark = NotNullText(aRemark);
   static const QRegularExpression digestForm(QStringLiteral("^[0-9A-F]{32}$"));
-  if (card.isEmpty() || card.size() > 30 || !digestForm.match(digest).hasMatch() || shop.size() > 10 ||
-      type.size() > 10 || remark.size() > 250)
-    return -1;
+  const struct {
+    const char16_t* name;
+    const QString& text;
+    int size;
+  } sizes[] = {{u"卡号", card, 30}, {u"店号", shop, 10}, {u"卡类型编号", type, 10}, {u"备注", remark, 250}};
+  if (card.isEmpty()) oMessage = QStringLiteral(u"卡号不能为空!");
+  for (const auto& s : sizes)
+    if (oMessage.isEmpty() && s.text.size() > s.size)
+      oMessage = QStringLiteral(u"%1超过%2个字符!").arg(QString::fromUtf16(s.name)).arg(s.size);
+  if (oMessage.isEmpty() && !digestForm.match(digest).hasMatch()) oMessage = QStringLiteral(u"卡密钥不是合法的摘要!");
+  if (!oMessage.isEmpty()) return -1;
   const auto orNull = [](const QString& a) { return a.isEmpty() ? QVariant() : QVariant(a); };
   TSaveSteps steps;
   steps.statements = [&] {
@@ -48,5 +57,7 @@ int srv::TCardMangerRule::AddCardPassWord(const QString& aCardID, const QString&
               {card, digest, orNull(shop), Db().ToDb(Variant(TDateTime::Now()), TColumnKind::DateTime),
                orNull(type), orNull(remark)});
   };
-  return SaveInTransaction(steps).errorCount == 0 ? 1 : -1;
+  const TApplyResult r = SaveInTransaction(steps);
+  oMessage = r.message;
+  return r.errorCount == 0 ? 1 : -1;
 }

@@ -10,9 +10,11 @@
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/save_skeleton.h"
+#include "appserver/stored_value_guard.h"
 #include "platform/currency.h"
 #include "platform/data_packet.h"
 #include "platform/date_time.h"
+#include "platform/verification_word.h"
 #include "srv/members/batch_member_supplement_rule.h"
 #include "srv/members/client_rule.h"
 
@@ -44,15 +46,28 @@ QStringList BulkHeldMemberIDs(TDatabase& aDb, const TDataPacket& aClients) {
   return held;
 }
 
-// The columns of an imported row as the workstation sends them: all text.
+// A new member's balance check value, from the balance stored.
+void BulkWriteCheckValue(TDatabase& aDb, const QString& aID) {
+  const QVariant stored = aDb.Scalar(QStringLiteral("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = ?"), {aID});
+  Currency balance;
+  if (!stored.isNull()) balance = aDb.FromDb(stored, TColumnKind::Money).toCurrency(true);
+  aDb.Exec(QStringLiteral("UPDATE T_CLIENT SET F_VerificationWord = ? WHERE F_ID = ?"),
+           {MakeVerificationWord(aID, balance.toString(), StoredValueGuard::CheckKey()), aID});
+}
+
+// The columns of an imported row as the workstation sends them: all text,
+// named in refusals by their headings.
 struct TBulkImportColumn {
   const char* field;
+  const char16_t* heading;
   int size;  // characters; 0: a number or date checked apart
 };
-const TBulkImportColumn BulkImportColumns[] = {{"F_ID", 20},       {"F_NAME", 20},        {"F_SEX", 10},   {"F_TELEPHONE", 30},
-                                       {"F_MOVETEL", 50},  {"F_CANCOSTMONEY", 0}, {"F_BORNDATE", 0}, {"F_SHOPID", 10},
-                                       {"F_SERVEREBATE", 0}, {"F_CARDTYPEID", 10}, {"F_INTERNALCARDID", 20},
-                                       {"F_REMARK", 250},  {"F_INTEGRAL", 0},     {"F_PASSWORD", 100}};
+const TBulkImportColumn BulkImportColumns[] = {
+    {"F_ID", u"卡号", 20},          {"F_NAME", u"姓名", 20},       {"F_SEX", u"性别", 10},
+    {"F_TELEPHONE", u"电话", 30},   {"F_MOVETEL", u"手机", 50},    {"F_CANCOSTMONEY", u"余额", 0},
+    {"F_BORNDATE", u"生日", 0},     {"F_SHOPID", u"店号", 10},     {"F_SERVEREBATE", u"服务折扣", 0},
+    {"F_CARDTYPEID", u"卡类型编号", 10}, {"F_INTERNALCARDID", u"卡内码", 20}, {"F_REMARK", u"备注", 250},
+    {"F_INTEGRAL", u"积分", 0},     {"F_PASSWORD", u"密码", 100}};
 
 // Numbering kinds of the imported rows.
 constexpr int BulkMemberKind = 33, BulkMoneyLogKind = 130, BulkExpenseCardKind = 166, BulkExpenseCardCodeKind = 169,
@@ -83,7 +98,7 @@ Variant srv::TBatchMemberSupplementRule::GetSupplementByTime() {
 }
 
 // The whole batch in one transaction; a card number a member holds refuses
-// all of it, naming the numbers.
+// all of it, naming the numbers. The new members get their check values.
 void srv::TBatchMemberSupplementRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCount, QString& oMessage) {
   oErrorCount = 0;
   oMessage.clear();
@@ -104,6 +119,10 @@ void srv::TBatchMemberSupplementRule::SaveByAllDelta(const Variant& aAllData, in
       }
     for (const auto& [table, delta] : rows)
       if (!delta.Rows.empty()) Packets().ApplyDelta(table, delta);
+    for (const auto& [table, delta] : rows)
+      if (table.compare(QStringLiteral("T_CLIENT"), Qt::CaseInsensitive) == 0)
+        for (const TPacketRow& row : delta.Rows)
+          if (row.State == TPacketRowState::Inserted) BulkWriteCheckValue(Db(), BulkRowText(delta, row, "F_ID"));
   };
   const TApplyResult r = RunSave(Db(), steps);
   oErrorCount = r.errorCount;
@@ -115,8 +134,9 @@ void srv::TBatchMemberSupplementRule::SaveByAllDelta(const Variant& aAllData, in
 // One imported member: aRow one row of the fourteen sheet columns as text
 // (the password enciphered), aMoneyLogDelta its balance-log row; with
 // aWithCard the member's consumption card and hidden hand tag of shop
-// aShopID go with it. The keys are numbered here. All or nothing: -1 and
-// the reason when refused, else 1.
+// aShopID go with it. The keys are numbered here, the balance-log row must
+// go from 0 to the balance, and the check value is written here. All or
+// nothing: -1 and the reason when refused, else 1.
 int srv::TClientRule::ImportClient(const Variant& aRow, const Variant& aMoneyLogDelta, const QString& aShopID,
                                    bool aWithCard, QString& oMessage) {
   oMessage.clear();
@@ -142,11 +162,13 @@ int srv::TClientRule::ImportClient(const Variant& aRow, const Variant& aMoneyLog
     for (const TBulkImportColumn& c : BulkImportColumns) {
       const QString t = BulkRowText(packet, row, c.field);
       if (c.size > 0 && t.size() > c.size)
-        BulkRefuse(QStringLiteral(u"%1[%2]超过%3个字符!").arg(QLatin1String(c.field), t).arg(c.size));
+        BulkRefuse(QStringLiteral(u"%1超过%2个字符!").arg(QString::fromUtf16(c.heading)).arg(c.size));
       v << t;
     }
     const QString id = v[0];
     if (id.trimmed().isEmpty()) BulkRefuse(QStringLiteral(u"卡号不能为空!"));
+    // A member's name is required, as in the member record.
+    if (v[1].trimmed().isEmpty()) BulkRefuse(QStringLiteral(u"姓名不能为空!"));
     // The hand tag shows the card number in its ten characters.
     if (aWithCard && id.size() > 10) BulkRefuse(QStringLiteral(u"卡号[%1]超过10个字符!").arg(id));
     const Variant balance = BulkNumberOf(v[5], Currency(0), QStringLiteral(u"余额"));
@@ -166,16 +188,19 @@ int srv::TClientRule::ImportClient(const Variant& aRow, const Variant& aMoneyLog
       BulkRefuse(QStringLiteral(u"会员卡号[%1]已经存在!").arg(id));
     if (aWithCard && held(QStringLiteral("SELECT F_ID FROM T_ExpenseCard WHERE F_CARDID = ?")))
       BulkRefuse(QStringLiteral(u"已经存在同样卡号的消费卡!"));
+    // The opening balance needs its one balance-log row, from 0 to it.
     TDataPacket log;
-    if (!aMoneyLogDelta.isEmptyOrNull()) {
-      log = TDataPacket::Parse(aMoneyLogDelta.toBytes());
-      const int key = log.FieldIndex(QStringLiteral("F_ID"));
-      if (key < 0 || log.Rows.size() > 1) BulkRefuse(QStringLiteral(u"余额日志与会员[%1]不符!").arg(id));
-      for (TPacketRow& r : log.Rows) {
-        if (r.State != TPacketRowState::Inserted || BulkRowText(log, r, "F_MEMBERID") != id)
-          BulkRefuse(QStringLiteral(u"余额日志与会员[%1]不符!").arg(id));
-        r.Values[size_t(key)] = Variant(logID);
-      }
+    if (!aMoneyLogDelta.isEmptyOrNull()) log = TDataPacket::Parse(aMoneyLogDelta.toBytes());
+    const int key = log.FieldIndex(QStringLiteral("F_ID"));
+    if (log.Rows.size() > 1 || (key < 0 && !log.Rows.empty()) || (log.Rows.empty() && !balance.toCurrency(true).isZero()))
+      BulkRefuse(QString::fromUtf16(StoredValueGuard::BalanceLogRefusedText).arg(id));
+    for (TPacketRow& r : log.Rows) {
+      Currency old, now;
+      if (r.State != TPacketRowState::Inserted || BulkRowText(log, r, "F_MEMBERID") != id ||
+          !Currency::tryParse(BulkRowText(log, r, "F_OLDMONEY"), &old) || !old.isZero() ||
+          !Currency::tryParse(BulkRowText(log, r, "F_CURMONEY"), &now) || now != balance.toCurrency(true))
+        BulkRefuse(QString::fromUtf16(StoredValueGuard::BalanceLogRefusedText).arg(id));
+      r.Values[size_t(key)] = Variant(logID);
     }
     Db().ExecKept(QStringLiteral("INSERT INTO T_CLIENT (F_AUTOID, F_ID, F_NAME, F_SEX, F_TELEPHONE, F_MOVETEL, F_SHOPID, "
                                  "F_CANCOSTMONEY, F_SERVEREBATE, F_CARDTYPEID, F_REMARK, F_STATE, F_REBATE, F_BORNDATE, "
@@ -197,6 +222,7 @@ int srv::TClientRule::ImportClient(const Variant& aRow, const Variant& aMoneyLog
                     {tag, QStringLiteral(u"空闲"), shop, BulkNullIfEmpty(v[10]), id, QStringLiteral(u"随意")})->finish();
     }
     if (!log.Rows.empty()) Packets().ApplyDelta(QStringLiteral("T_MONEYLOG"), log);
+    BulkWriteCheckValue(Db(), id);
   };
   int errors = 0;
   SaveInTransaction(steps, errors, oMessage);

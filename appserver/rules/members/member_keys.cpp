@@ -6,7 +6,10 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/save_skeleton.h"
+#include "appserver/stored_value_guard.h"
+#include "platform/currency.h"
 #include "platform/data_packet.h"
+#include "platform/verification_word.h"
 #include "srv/members/procedure_rule.h"
 
 namespace {
@@ -22,7 +25,20 @@ void MemberKeys::Renumber(TDatabase& db, const QString& aOldID, const QString& a
   if (newId.isEmpty()) throw ESaveRefusal(1, QStringLiteral(u"新编号不能为空!"));
   if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CLIENT WHERE F_ID = ?"), {newId}).toInt() > 0)
     throw ESaveRefusal(1, QStringLiteral(u"编号[%1]已经存在!").arg(newId));
-  if (db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_ID = ? WHERE F_ID = ?"), {newId, oldId}).numRowsAffected() < 1)
+  // The check value names the card number: one that held for the old
+  // number is made anew for the new one; one that did not still fails.
+  QSqlQuery stored = db.Exec(QStringLiteral("SELECT F_CANCOSTMONEY, F_VerificationWord FROM T_CLIENT WHERE F_ID = ?"),
+                             {oldId});
+  if (!stored.next()) throw ESaveRefusal(1, QStringLiteral(u"编号[%1]不存在!").arg(oldId));
+  const QString balance =
+      (stored.value(0).isNull() ? Currency() : db.FromDb(stored.value(0), TColumnKind::Money).toCurrency(true)).toString();
+  const QString word = stored.value(1).isNull() ? QString() : stored.value(1).toString();
+  stored.finish();
+  const QString key = StoredValueGuard::CheckKey();
+  const QString newWord = CheckVerificationWord(oldId, balance, word, key) ? MakeVerificationWord(newId, balance, key) : word;
+  if (db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_ID = ?, F_VerificationWord = ? WHERE F_ID = ?"),
+              {newId, newWord.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(newWord), oldId})
+          .numRowsAffected() < 1)
     throw ESaveRefusal(1, QStringLiteral(u"编号[%1]不存在!").arg(oldId));
   db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_INTRODUCERID = ? WHERE F_INTRODUCERID = ?"), {newId, oldId});
   const TSchemaCatalog& catalog = db.Catalog();
@@ -42,8 +58,11 @@ void MemberKeys::Renumber(TDatabase& db, const QString& aOldID, const QString& a
       if (const TColumnInfo* c = table->Column(column))
         db.Exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(table->name, c->name), {newId, oldId});
   }
-  // The consumption card and hand tag of a member card carry its number.
+  // The consumption card and hidden hand tag of a member card carry its
+  // number.
   db.Exec(QStringLiteral("UPDATE T_ExpenseCard SET F_CARDID = ? WHERE F_CARDID = ?"), {newId, oldId});
+  db.Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_SHOWID = ? WHERE F_SHOWID = ? AND F_TYPE = ?"),
+          {newId, oldId, QStringLiteral(u"随意")});
 }
 
 const TDeltaTables ProcedureRuleUpdateIDByTableDeltaTables({u"TProcedureRule.UpdateIDByTable"}, {u"T_DATAUPLOADLOG"});

@@ -40,6 +40,43 @@ QStringList SavedArchives(const TDataPacket& delta) {
   return out;
 }
 
+// The worker delta's texts fit their columns: a longer one refuses the
+// save, named by its caption, rather than being stored cut or whole. A new
+// worker needs a name, and a save may not clear one.
+void CheckWorkerTexts(TDatabase& db, const TDataPacket& delta) {
+  const int name = delta.FieldIndex(QStringLiteral("F_NAME"));
+  for (const TPacketRow& row : delta.Rows) {
+    if (name < 0 || size_t(name) >= row.Values.size()) {
+      if (row.State == TPacketRowState::Inserted) throw ESaveRefusal(1, QStringLiteral(u"员工姓名不能为空！"));
+      continue;
+    }
+    const Variant& now = row.Values[size_t(name)];
+    const bool cleared = row.State == TPacketRowState::Modified && !now.isUnassigned() &&
+                         TextOf(now).trimmed().isEmpty() && size_t(name) < row.Original.size() &&
+                         !TextOf(row.Original[size_t(name)]).trimmed().isEmpty();
+    if ((row.State == TPacketRowState::Inserted && TextOf(now).trimmed().isEmpty()) || cleared)
+      throw ESaveRefusal(1, QStringLiteral(u"员工姓名不能为空！"));
+  }
+  const TTableInfo* table = db.Catalog().Table(QStringLiteral("T_WORKER"));
+  if (!table) return;
+  static const std::pair<const char*, const char16_t*> captions[] = {
+      {"F_ID", u"工号"},          {"F_NAME", u"姓名"},   {"F_SEX", u"性别"},   {"F_SHOPID", u"店号"},
+      {"F_CARDID", u"卡号"},      {"F_TELEPHONE", u"联系电话"}, {"F_ADDRESS", u"地址"}, {"F_REMARK", u"备注"}};
+  for (const TPacketRow& row : delta.Rows) {
+    if (row.State != TPacketRowState::Inserted && row.State != TPacketRowState::Modified) continue;
+    for (size_t i = 0; i < delta.Fields.size() && i < row.Values.size(); ++i) {
+      const TColumnInfo* c = table->Column(delta.Fields[i].Name);
+      if (!c || c->size <= 0 || c->kind != TColumnKind::Text || row.Values[i].isEmptyOrNull()) continue;
+      const QString text = TextOf(row.Values[i]);
+      if (text.size() <= c->size) continue;
+      QString caption = c->name;
+      for (const auto& [field, name] : captions)
+        if (c->name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0) caption = QString::fromUtf16(name);
+      throw ESaveRefusal(1, QStringLiteral(u"%1超过%2个字符！").arg(caption).arg(c->size));
+    }
+  }
+}
+
 // After the delta is applied, inside its transaction: no other worker holds
 // the saved worker's number, card number or (non-zero) attendance number of
 // the same shop.
@@ -102,8 +139,9 @@ Variant srv::TWorkerRule::GetContactPersonByWorkerID(const QString& aWorkerID) {
 const TDeltaTables WorkerRuleSaveDeltaTables({u"TWorkerRule.Save"}, {u"T_WORKER", u"T_WORKERCONTACTPERSON"});
 
 // The worker delta and the contact delta (either may be null) in one
-// transaction; a worker or card number another worker holds, or a non-zero
-// attendance number held in the same shop, refuses both.
+// transaction; a worker or card number another worker holds, a non-zero
+// attendance number held in the same shop, a new worker without a name, a
+// cleared name or a text longer than its column refuses both.
 void srv::TWorkerRule::Save(const Variant& aDelta, const Variant& aContactDelta, int& oErrorCount, QString& oMessage) {
   TDataPacket workers, contacts;
   bool hasWorkers = false, hasContacts = false;
@@ -114,6 +152,7 @@ void srv::TWorkerRule::Save(const Variant& aDelta, const Variant& aContactDelta,
   };
   steps.statements = [&] {
     if (hasWorkers) {
+      CheckWorkerTexts(Db(), workers);
       Packets().ApplyDelta(QStringLiteral("T_WORKER"), workers);
       for (const QString& archive : SavedArchives(workers)) CheckWorkerKeys(Db(), archive);
     }

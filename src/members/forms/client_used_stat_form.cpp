@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -81,6 +82,8 @@ TClientUsedStaTForm::TClientUsedStaTForm(QWidget* aOwner)
                       {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
                       {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
   grdLog->setModel(FModel.get());
+  // The remark tells the run: it takes the rest of the width.
+  grdLog->horizontalHeader()->setStretchLastSection(true);
   connect(btnStart, &QPushButton::clicked, this, &TClientUsedStaTForm::StartStatistics);
   connect(btnStop, &QPushButton::clicked, this, &TClientUsedStaTForm::StopStatistics);
   connect(btnRefresh, &QPushButton::clicked, this, &TClientUsedStaTForm::LoadStatisticsLog);
@@ -101,4 +104,5 @@ void TClientUsedStaTForm::LoadStatisticsLog() {
   FModel->SetDataSet(nullptr);
   cdsDataUpdateLog->SetData(FRun->LoadLog(dtpStartDate->date(), dtpEndDate->date(), cxlcbShopId->currentText()));
   FModel->SetDataSet(cdsDataUpdateLog.get());
+  grdLog->resizeColumnToContents(0);
 }
