@@ -104,6 +104,17 @@ TEST_F(MasterSlave, TwoSlavesMoveTheirBalancesToTheMaster) {
   EXPECT_EQ(One(Q("SELECT F_Content FROM T_EXPENSECARDLOG WHERE F_ExpenseCardID = 'MS-M'")), e.LastLog);
   EXPECT_TRUE(e.edtMasterCardID.isEmpty());
   EXPECT_EQ(e.cdsSlaveAdd->RecordCount(), 0);
+  // Beside its bindings the master shows the balance moved in, and binds
+  // on from its new row.
+  EXPECT_EQ(e.lblCanCostMoney, Q("150"));
+  EXPECT_EQ(e.cdsMasterSlaveRelation->RecordCount(), 2);
+  Card("MS-C", 5);
+  e.edtMasterCardID = Q("MS-M");
+  boxes.Answer(ID::YES);
+  EXPECT_TRUE(Slave(e, "MS-C"));
+  EXPECT_TRUE(e.btnSaveClick());
+  EXPECT_EQ(e.lblCanCostMoney, Q("155"));
+  boxes.Clear();
   // Nothing collected: nothing saved, nothing shown.
   e.edtMasterCardID = Q("MS-M");
   EXPECT_FALSE(e.btnSaveClick());
