@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 
 #include "foundation/system_parameter.h"
 #include "members/awoke_process.h"
@@ -179,6 +180,29 @@ TEST_F(Promotions, EditorsEnterMovesOn) {
   EXPECT_TRUE(EnterMovesOnFrom(edit.grid));
   EXPECT_TRUE(EnterMovesOnFrom(edit.findChild<QComboBox*>(Q("cbbCardType"))));
   EXPECT_TRUE(EnterMovesOnFrom(edit.findChild<QLineEdit*>(Q("dbeName"))));
+}
+
+// Both grids name a rule's card and voucher types, as the editor's boxes
+// do (they showed the ids).
+TEST_F(Promotions, GridsNameTheTypes) {
+  Sql(Q("INSERT INTO T_CARDTYPE (F_ID, F_NAME) VALUES ('MC1', '测试金卡')"));
+  const auto cells = [](QTableView* aGrid) {
+    QStringList texts;
+    for (int c = 0; c < aGrid->model()->columnCount(); ++c)
+      texts << aGrid->model()->index(0, c).data().toString();
+    return texts;
+  };
+  {
+    TClientPromotionEditForm edit;
+    const QStringList row = cells(edit.grid);
+    EXPECT_TRUE(row.contains(Q("测试金卡")) && row.contains(Q("返券"))) << row.join(u'|').toStdString();
+    edit.Refresh();
+    EXPECT_TRUE(cells(edit.grid).contains(Q("测试金卡")));
+  }
+  TClientPromotionProcessForm run;
+  const QStringList row = cells(run.gridRules);
+  EXPECT_TRUE(row.contains(Q("测试金卡")) && row.contains(Q("返券"))) << row.join(u'|').toStdString();
+  Sql(Q("DELETE FROM T_CARDTYPE WHERE F_ID = 'MC1'"));
 }
 
 TEST_F(Promotions, WindowsFitTheDesignScreen) {

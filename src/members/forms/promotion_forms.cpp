@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,24 @@ void FillLookup(QComboBox* aBox, TClientDataSet& aList) {
   aList.First();
 }
 
+// A rule's card and voucher types show by their names in the grids, as in
+// the boxes.
+void ShowTypeNames(TClientDataSet& aRules, TClientDataSet& aCardTypes, TClientDataSet& aTicketTypes) {
+  if (!aRules.Active()) return;
+  const std::pair<const char*, TClientDataSet*> lookups[] = {{"F_CARDTYPEID", &aCardTypes}, {"F_TicketTypeID", &aTicketTypes}};
+  for (const auto& [field, list] : lookups) {
+    TField* f = aRules.FindField(QLatin1String(field));
+    if (!f || !list->Active()) continue;
+    QHash<QString, QString> names;
+    for (list->First(); !list->Eof(); list->Next())
+      names.insert(list->FieldByName(QStringLiteral("F_ID"))->AsString(), list->FieldByName(QStringLiteral("F_NAME"))->AsString());
+    list->First();
+    f->OnGetText = [names](TField* aSender, QString& aText, bool) {
+      aText = names.value(aSender->AsString(), aSender->AsString());
+    };
+  }
+}
+
 void FillTexts(QComboBox* aBox, std::initializer_list<const char16_t*> aTexts) {
   for (const char16_t* t : aTexts) aBox->addItem(QString::fromUtf16(t), QString::fromUtf16(t));
 }
@@ -46,6 +65,7 @@ TClientPromotionEditForm::TClientPromotionEditForm(QWidget* aOwner) : TBaseForm(
   pnlAWoke = SavedHintPanel(this);
   bar->addWidget(pnlAWoke);
   FEditor.Load();
+  ShowTypeNames(FEditor.Rules(), FEditor.CardTypes(), FEditor.TicketTypes());
   FModel = new TDataSetModel(&FEditor.Rules(), this);
   FModel->SetReadOnly(true);
   FModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"编号")},
@@ -100,6 +120,7 @@ TClientPromotionEditForm::~TClientPromotionEditForm() {
 }
 
 void TClientPromotionEditForm::Shown() {
+  ShowTypeNames(FEditor.Rules(), FEditor.CardTypes(), FEditor.TicketTypes());
   FModel->Refresh();
   gbEdit->ShowRow();
 }
@@ -198,6 +219,7 @@ TClientPromotionProcessForm::~TClientPromotionProcessForm() {
 
 void TClientPromotionProcessForm::Refresh() {
   FProcess.Load(QDate::currentDate());
+  ShowTypeNames(FProcess.Rules(), FProcess.CardTypes(), FProcess.TicketTypes());
   FRuleModel->Refresh();
 }
 
