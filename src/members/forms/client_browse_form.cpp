@@ -294,6 +294,12 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   });
   item(QStringLiteral(u"注销卡"), HasPopedom(251),
        [online](TClientDataSet& v) { return online ? MemberState::ChangeCardStateOnline(v, 2) : MemberState::CancelCard(v); });
+  item(QStringLiteral(u"退卡返现"), HasPopedom(252), [this](TClientDataSet& v) {
+    if (!MemberState::CanReturnCardWithCashBack(v)) return false;
+    const QString id = v.Active() && !v.IsEmpty() ? v.FieldByName(QStringLiteral("F_ID"))->AsString() : QString();
+    if (auto* w = ServiceOrNotice<TMemberRechargeWindow>(); w && w->ShowCashBack) w->ShowCashBack(this, id);
+    return true;
+  });
   item(QStringLiteral(u"修改卡内码"), SystemParameter.IsUseInternalCard && HasPopedom(160),
        [](TClientDataSet& v) { return MemberState::RewriteInternalCardId(v); });
   item(QStringLiteral(u"开启短信月费"), ShopParameter.IsOpenSMSMonthFee,
