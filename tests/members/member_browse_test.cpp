@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "cards/card_change.h"
 #include "foundation/data_set_model.h"
 #include "foundation/shared/search_frame.h"
 #include "foundation/system_parameter.h"
@@ -228,6 +229,15 @@ TEST_F(MemberBrowseTest, CardReturnWithCashBackOpensTheRechargeOnTheMember) {
   EXPECT_EQ(opened.size(), 1);
   Sql(Q("DELETE FROM T_HANDBRAND WHERE F_ID = 'MT-H1'"));
   ModuleRegistry().Empty<TMemberRechargeWindow>();
+  // 换卡 opens the card change window on the member taken.
+  QStringList changes;
+  ModuleRegistry().Refill<TCardChangeWindow>().Show = [&](const TCardChangeWindow::TOpen& aOpen, QWidget*) {
+    changes << aOpen.Caption + u':' + aOpen.OldCardID;
+  };
+  for (QAction* a : form.pmClient->actions())
+    if (a->text() == Q("换卡")) a->trigger();
+  EXPECT_EQ(changes, QStringList{Q("换卡:MT001")});
+  ModuleRegistry().Empty<TCardChangeWindow>();
   // Without right 252 the command is not offered.
   UserPopedom = QString(400, u'6');
   UserPopedom[251] = u'0';

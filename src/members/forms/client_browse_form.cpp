@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "admin/member_checks.h"
+#include "cards/card_change.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -284,6 +285,26 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
       if (!cdsVClient->Active() || cdsVClient->IsEmpty()) return;
       QGuiApplication::clipboard()->setText(cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString());
       AppInfo(QStringLiteral(u"会员卡号复制成功,请打开 Excel 或 记事本 进行[粘贴]"));
+    });
+  }
+  {
+    // "换卡": the card change window on the member, then the list anew.
+    QAction* change = pmClient->addAction(QStringLiteral(u"换卡"));
+    change->setObjectName(QStringLiteral("miCardChange"));
+    connect(change, &QAction::triggered, this, [this] {
+      QString refusal;
+      if (!CheckPopedom(UserPopedom, 118, refusal)) {
+        AppInfo(refusal);
+        return;
+      }
+      if (auto* w = ServiceOrNotice<TCardChangeWindow>(); w && w->Show) {
+        TCardChangeWindow::TOpen open;
+        open.Caption = QStringLiteral(u"换卡");
+        if (cdsVClient->Active() && !cdsVClient->IsEmpty())
+          open.OldCardID = cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString();
+        w->Show(open, this);
+      }
+      LoadMembers(QString());
     });
   }
   const bool online = ShopParameter.EnableOnlineMemberService;
