@@ -15,6 +15,7 @@
 #include "members/forms/promotion_forms.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "proxies/members/shop_rule_client.h"
 #include "tests/members/members_fixture.h"
 #include "tests/support/window_fit.h"
 #include "tests/support/window_keys.h"
@@ -184,7 +185,7 @@ TEST_F(Promotions, EditorsEnterMovesOn) {
 
 // Both grids name a rule's card and voucher types, as the editor's boxes
 // do (they showed the ids).
-TEST_F(Promotions, GridsNameTheTypes) {
+TEST_F(Promotions, GridsNameTheTypesAndTheShopIsPicked) {
   Sql(Q("INSERT INTO T_CARDTYPE (F_ID, F_NAME) VALUES ('MC1', '测试金卡')"));
   const auto cells = [](QTableView* aGrid) {
     QStringList texts;
@@ -192,17 +193,24 @@ TEST_F(Promotions, GridsNameTheTypes) {
       texts << aGrid->model()->index(0, c).data().toString();
     return texts;
   };
+  Sql(Q("INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('M8', '测试八店')"));
+  FModule.cdsShop()->SetData(TShopRuleClient().GetAll(true));
   {
     TClientPromotionEditForm edit;
     const QStringList row = cells(edit.grid);
     EXPECT_TRUE(row.contains(Q("测试金卡")) && row.contains(Q("返券"))) << row.join(u'|').toStdString();
+    // The shop is picked from the shops.
+    auto* shop = edit.findChild<QComboBox*>(Q("dbeShop"));
+    ASSERT_NE(shop, nullptr);
+    ASSERT_GE(shop->findData(Q("M8")), 0);
+    EXPECT_EQ(shop->itemText(shop->findData(Q("M8"))), Q("M8 测试八店"));
     edit.Refresh();
     EXPECT_TRUE(cells(edit.grid).contains(Q("测试金卡")));
   }
   TClientPromotionProcessForm run;
   const QStringList row = cells(run.gridRules);
   EXPECT_TRUE(row.contains(Q("测试金卡")) && row.contains(Q("返券"))) << row.join(u'|').toStdString();
-  Sql(Q("DELETE FROM T_CARDTYPE WHERE F_ID = 'MC1'"));
+  Sql(Q("DELETE FROM T_CARDTYPE WHERE F_ID = 'MC1'; DELETE FROM T_SHOP WHERE F_ID = 'M8'"));
 }
 
 TEST_F(Promotions, WindowsFitTheDesignScreen) {

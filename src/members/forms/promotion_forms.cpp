@@ -15,6 +15,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "serverlink/cds_dssm.h"
 
 namespace {
 
@@ -90,7 +91,19 @@ TClientPromotionEditForm::TClientPromotionEditForm(QWidget* aOwner) : TBaseForm(
   id->setMaxLength(50);
   FIdEdit = id;
   gbEdit->BindEdit("dbeName", QStringLiteral(u"方案名称"), QStringLiteral("F_NAME"))->setMaxLength(50);
-  gbEdit->BindEdit("dbeShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"))->setMaxLength(10);
+  {
+    // The shop is chosen from the shop list.
+    QComboBox* shop = gbEdit->BindCombo("dbeShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"));
+    shop->addItem(QString());
+    if (TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr; shops && shops->Active()) {
+      TClientDataSet walk;
+      walk.CloneCursor(shops, true);
+      for (walk.First(); !walk.Eof(); walk.Next()) {
+        const QString id = walk.FieldByName(QStringLiteral("F_ID"))->AsString();
+        shop->addItem(id + u' ' + walk.FieldByName(QStringLiteral("F_NAME"))->AsString(), id);
+      }
+    }
+  }
   gbEdit->BindEdit("dbeStart", QStringLiteral(u"开始日期"), QStringLiteral("F_STARTDATE"));
   gbEdit->BindEdit("dbeEnd", QStringLiteral(u"结束日期"), QStringLiteral("F_ENDDATE"));
   FillLookup(gbEdit->BindCombo("cbbCardType", QStringLiteral(u"会员卡类型"), QStringLiteral("F_CARDTYPEID")), FEditor.CardTypes());
