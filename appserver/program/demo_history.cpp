@@ -1,5 +1,6 @@
 #include "appserver/program/demo_history.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
@@ -144,9 +145,13 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
 
   // Members.
   QStringList members;
+  QHash<QString, QVariant> cardTypes;  // a recharge keeps the card type it was made on
   {
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT F_ID FROM T_CLIENT WHERE F_SHOPID = ? ORDER BY F_ID"), {shop});
-    while (q.next()) members << q.value(0).toString();
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT F_ID, F_CARDTYPEID FROM T_CLIENT WHERE F_SHOPID = ? ORDER BY F_ID"), {shop});
+    while (q.next()) {
+      members << q.value(0).toString();
+      cardTypes.insert(members.last(), q.value(1));
+    }
   }
   if (members.size() < 30) {
     static const char16_t* surnames[] = {u"王", u"李", u"张", u"刘", u"陈", u"杨", u"赵", u"黄", u"周", u"吴"};
@@ -154,10 +159,12 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
     TInserter in(db, "T_CLIENT", Cols("F_ID F_NAME F_MOVETEL F_CANCOSTMONEY F_SHOPID F_CARDTYPEID F_STATE F_FIRSTDATE"));
     for (int i = members.size(); i < 30; ++i) {
       const QString id = o.keyPrefix + QStringLiteral("DM%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+      const QString cardType = i % 3 == 0 ? QStringLiteral("D2") : QStringLiteral("D1");
       in.Row({id, QString::fromUtf16(surnames[i % 10]) + QString::fromUtf16(given[i % 4]),
               QStringLiteral("139%1").arg(10000000 + i * 7919, 8, 10, QLatin1Char('0')), money(Currency(1000)), shop,
-              i % 3 == 0 ? QStringLiteral("D2") : QStringLiteral("D1"), QStringLiteral("正常"), time(o.firstDay)});
+              cardType, QStringLiteral("正常"), time(o.firstDay)});
       members << id;
+      cardTypes.insert(id, cardType);
     }
   }
   // A shift for the attendance records, which are on-duty clocks only; its
@@ -198,7 +205,7 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
                         "F_ENTERDATETIME F_ISADDCLOCK F_GOODSDEDUCTAUTOID"));
   TInserter supplement(db, "T_SUPPLEMENT",
                        Cols("F_ID F_SHOPID F_DATETIME F_CLIENTID F_USERID F_MONEY F_FACTMONEY F_CANCOSTMONEY "
-                            "F_SUPPLEMENTTYPE F_PAYMENT"));
+                            "F_SUPPLEMENTTYPE F_PAYMENT F_CARDTYPEID"));
   TInserter seller(db, "T_SUPPLEMENTWORKER", Cols("F_ID F_SUPPLEMENTID F_WORKERID F_MONEY F_DEDUCT"));
   TInserter attendance(db, "T_ATTENDANCE", Cols("F_ID F_STATE F_SCHEDULEID F_WORKERID F_DATETIME F_ONTIME F_ISONDUTY F_ISOUT F_SHOPID F_ISHANDCRAFT"));
   TInserter reward(db, "T_HORTATIVE", Cols("F_ID F_WORKERID F_HORTATIVETYPEID F_MONEY F_DATETIME F_SHOPID F_USERID F_REMARK"));
@@ -272,7 +279,8 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
       const TDateTime at = open.IncMinute(int64_t(pick(14 * 60)));
       const QString payer = members[pick(int(members.size()))];
       supplement.Row({id, shop, time(at), payer, o.userName, money(amount), money(amount + amount / 10),
-                      money(amount + amount / 10), QStringLiteral("充值"), outsidePays[pick(int(outsidePays.size()))]});
+                      money(amount + amount / 10), QStringLiteral("充值"), outsidePays[pick(int(outsidePays.size()))],
+                      cardTypes.value(payer)});
       moves.push_back({at, payer, QStringLiteral("会员充值"), id, amount + amount / 10});
       const TTech& t = techs[size_t(pick(int(techs.size())))];
       seller.Row({id + QStringLiteral("W"), id, t.archive, money(amount), money(amount * Currency::fromRaw(250))});

@@ -301,6 +301,9 @@ bool TMasterSlaveEditor::btnSaveClick() {
   edtMasterCardID.clear();
   edtSlave.clear();
   cdsMasterSlaveRelation->SetData(TMasterSlaveRelationRuleClient().GetByMasterCardID(master));
+  // The master's information beside its bindings, with the balances moved in.
+  cdsExpenseCard->SetData(TExpenseCardRuleClient().GetByCardID(master));
+  ShowMasterInfo();
   Focus = TFocus::Master;
   return true;
 }

@@ -348,6 +348,10 @@ void TReadCardForm::BuildBill(QGridLayout* aGrid, int aRow) {
   g->addWidget(new QLabel(Q16(u"结账时间"), bill), 0, 0);
   cxdbDataDateEHCheckoutDate = named(new QDateTimeEdit(bill), "cxdbDataDateEHCheckoutDate");
   cxdbDataDateEHCheckoutDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  // Blank while the bill has no checkout time (a member entry).
+  cxdbDataDateEHCheckoutDate->setMinimumDateTime(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+  cxdbDataDateEHCheckoutDate->setSpecialValueText(QStringLiteral(" "));
+  cxdbDataDateEHCheckoutDate->setDateTime(cxdbDataDateEHCheckoutDate->minimumDateTime());
   g->addWidget(cxdbDataDateEHCheckoutDate, 0, 1, 1, 2);
   g->addWidget(new QLabel(Q16(u"店    号"), bill), 0, 3);
   dblcehShop = named(new QComboBox(bill), "dblcehShop");
@@ -425,8 +429,9 @@ void TReadCardForm::ShowBill() {
   text(dbeTicket, "F_TICKET");
   text(dbeHandWorkId, "F_HANDWORKID");
   text(dbeRemark, "F_REMARK");
-  if (const TField* f = row ? co->FindField(QStringLiteral("F_DATETIME")) : nullptr; f && !f->IsNull())
-    cxdbDataDateEHCheckoutDate->setDateTime(f->AsDateTime().toQDateTime());
+  const TField* at = row ? co->FindField(QStringLiteral("F_DATETIME")) : nullptr;
+  cxdbDataDateEHCheckoutDate->setDateTime(at && !at->IsNull() ? at->AsDateTime().toQDateTime()
+                                                              : cxdbDataDateEHCheckoutDate->minimumDateTime());
   const QString shop = row && !checkout::Str(co, QStringLiteral("F_SHOPID")).isEmpty() ? checkout::Str(co, QStringLiteral("F_SHOPID"))
                                                                                        : FRules.ShopText;
   if (const int i = dblcehShop->findData(shop); i >= 0) dblcehShop->setCurrentIndex(i);

@@ -65,6 +65,7 @@ class TClientPromotionProcess {
   QString Save();
   TClientDataSet& Rules() { return *FRules; }
   TClientDataSet& Tickets() { return *FTickets; }
+  TClientDataSet& CardTypes() { return *FCardTypes; }
   TClientDataSet& TicketTypes() { return *FTicketTypes; }
 
  private:

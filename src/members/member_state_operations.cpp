@@ -1,9 +1,11 @@
 #include "members/member_state_operations.h"
 #include <memory>
 
+#include "cards/icard_logic.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/json_converter.h"
+#include "foundation/popedom.h"
 #include "foundation/system_parameter.h"
 #include "online/quorna_client.h"
 #include "online/wexo_log.h"
@@ -12,6 +14,7 @@
 #include "platform/field.h"
 #include "platform/field_text.h"
 #include "platform/message_box_host.h"
+#include "proxies/frontdesk/hand_brand_rule_client.h"
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 
@@ -21,6 +24,30 @@ namespace {
 bool HasRow(TClientDataSet& ds) { return ds.Active() && !ds.IsEmpty(); }
 
 }  // namespace
+
+bool MemberState::CanReturnCardWithCashBack(TClientDataSet& aView) {
+  if (!HasPopedomIn(UserPopedom, 252)) {
+    AppInfo(QStringLiteral(u"对不起，您没有该权限！"));
+    return false;
+  }
+  if (!ShopParameter.IsUseRURMode || !HasRow(aView)) return true;
+  const QString id = FieldText(aView, "F_ID");
+  if (!FieldText(aView, "F_CARDTYPEID").isEmpty()) {
+    AppInfo(QStringLiteral(u"储值会员不允许退款!"));
+    return false;
+  }
+  TClientDataSet tags;
+  tags.SetData(THandBrandRuleClient().GetBandByBindExpenseCardID(id));
+  if (HasRow(tags)) {
+    AppInfo(QStringLiteral(u"未解绑[%1]手牌,不允许退款,请先解绑手牌!").arg(FieldText(tags, "F_SHOWID")));
+    return false;
+  }
+  if (IsExpenseCardAllCheckedOut(id)) return true;
+  if (!AppAsk(QStringLiteral(u"会员卡[%1] 有未转为结账的单子是否全部转为结账!").arg(id), true)) return false;
+  if (CheckOutExpenseCardOrders(id)) return true;
+  AppInfo(QStringLiteral(u"会员卡[%1] 消费单全部转为结账失败! 请检查").arg(id));
+  return false;
+}
 
 void MemberState::FillStateLog(TClientDataSet& log, int aAutoID, const QString& aClientID,
                                const QString& aContent) {

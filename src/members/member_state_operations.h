@@ -27,6 +27,12 @@ bool RewriteInternalCardId(TClientDataSet& aView);
 // stored balance not below the shop's limit; the number switched on.
 int SwitchOnSMSMonthFee(TClientDataSet& aView);
 
+// "退卡返现" before the recharge window opens in its card-return mode: right
+// 252, and in the hand-tag member mode the member's consumption card
+// settled (no card type, no hand tag bound, its open orders checked out
+// after the question); true when the window may open.
+bool CanReturnCardWithCashBack(TClientDataSet& aView);
+
 // "删除(&D)": after the question, the member deleted on the server (with
 // IsDataUpLoad a "删除会员" change-log row committed after it), then its row
 // from aView and from the shared member cache; false when not deleted.

@@ -104,6 +104,17 @@ TEST_F(MasterSlave, TwoSlavesMoveTheirBalancesToTheMaster) {
   EXPECT_EQ(One(Q("SELECT F_Content FROM T_EXPENSECARDLOG WHERE F_ExpenseCardID = 'MS-M'")), e.LastLog);
   EXPECT_TRUE(e.edtMasterCardID.isEmpty());
   EXPECT_EQ(e.cdsSlaveAdd->RecordCount(), 0);
+  // Beside its bindings the master shows the balance moved in, and binds
+  // on from its new row.
+  EXPECT_EQ(e.lblCanCostMoney, Q("150"));
+  EXPECT_EQ(e.cdsMasterSlaveRelation->RecordCount(), 2);
+  Card("MS-C", 5);
+  e.edtMasterCardID = Q("MS-M");
+  boxes.Answer(ID::YES);
+  EXPECT_TRUE(Slave(e, "MS-C"));
+  EXPECT_TRUE(e.btnSaveClick());
+  EXPECT_EQ(e.lblCanCostMoney, Q("155"));
+  boxes.Clear();
   // Nothing collected: nothing saved, nothing shown.
   e.edtMasterCardID = Q("MS-M");
   EXPECT_FALSE(e.btnSaveClick());
@@ -156,6 +167,77 @@ TEST_F(MasterSlave, ChecksOfMasterAndSlaves) {
   third.edtMasterCardID.clear();
   EXPECT_FALSE(third.btnSaveClick());
   EXPECT_EQ(boxes.Texts().value(3), Q("主卡不能为空!"));
+}
+
+// The server moves a slave's money only by the save's move rows, each the
+// slave's whole balance, and binds a card to one master only: a packet
+// saying otherwise is refused whole.
+TEST_F(MasterSlave, ServerRefusesBindingsTheCardsDoNotBear) {
+  Card("MS-M", 100, "消费卡", "可用", "U-M");
+  Card("MS-N", 0, "消费卡", "可用", "U-N");
+  Card("MS-A", 30);
+  Card("MS-B", 0);
+  const auto state = [] {
+    return One(Q("SELECT group_concat(F_ID || ':' || CAST(F_CANCOSTMONEY AS INTEGER), ',') FROM (SELECT * FROM "
+                 "T_ExpenseCard WHERE F_ID LIKE 'MS-%' ORDER BY F_ID)")) +
+           u'|' + One(Q("SELECT COUNT(*) FROM T_MASTERSLAVERELATION WHERE F_MasterCARDID LIKE 'MS-%'")) + u'|' +
+           One(Q("SELECT COUNT(*) FROM T_EXPENSECARDMONEYCHANGE WHERE F_InCardID LIKE 'MS-%'"));
+  };
+  const QString untouched = Q("MS-A:30,MS-B:0,MS-M:100,MS-N:0|0|0");
+  ASSERT_EQ(state(), untouched);
+  const QString mismatch = Q("有错误产生，请检查！消费卡[MS-A]的余额变动与本次保存的记录不符,不能保存!");
+  // The move says 300 where the slave holds 30 (the master would get 300).
+  {
+    TMasterSlaveEditor e;
+    Master(e, "MS-M");
+    boxes.Answer(ID::YES);
+    ASSERT_TRUE(Slave(e, "MS-A"));
+    e.cdsExpenseCardChange->Edit();
+    e.cdsExpenseCardChange->FieldByName(Q("F_CANCOSTMONEY"))->SetAsString(Q("300"));
+    e.cdsExpenseCardChange->Post();
+    boxes.Clear();
+    boxes.Answer(ID::OK);
+    EXPECT_FALSE(e.btnSaveClick());
+    EXPECT_EQ(boxes.Texts().value(0), mismatch);
+    EXPECT_EQ(state(), untouched);
+  }
+  // The slave's balance moved without its move row (the master gets nothing
+  // recorded).
+  {
+    TMasterSlaveEditor e;
+    Master(e, "MS-M");
+    boxes.Clear();
+    boxes.Answer(ID::YES);
+    ASSERT_TRUE(Slave(e, "MS-A"));
+    e.cdsExpenseCardChange->EmptyDataSet();
+    e.cdsExpenseCardSlave->Edit();
+    e.cdsExpenseCardSlave->FieldByName(Q("F_CANCOSTMONEY"))->SetAsString(Q("0"));
+    e.cdsExpenseCardSlave->Post();
+    boxes.Clear();
+    boxes.Answer(ID::OK);
+    EXPECT_FALSE(e.btnSaveClick());
+    EXPECT_EQ(boxes.Texts().value(0), mismatch);
+    EXPECT_EQ(state(), untouched);
+  }
+  // Two windows collect the same blank slave, and the later one a master
+  // the earlier made a slave: only the first binding is stored.
+  TMasterSlaveEditor first, second, third;
+  Master(first, "MS-M");
+  Master(second, "MS-N");
+  Master(third, "MS-B");
+  ASSERT_TRUE(Slave(first, "MS-B"));
+  ASSERT_TRUE(Slave(second, "MS-B"));
+  ASSERT_TRUE(Slave(third, "MS-N"));
+  EXPECT_TRUE(first.btnSaveClick());
+  boxes.Clear();
+  boxes.Answer(ID::OK).Answer(ID::OK);
+  EXPECT_FALSE(second.btnSaveClick());
+  EXPECT_FALSE(third.btnSaveClick());
+  EXPECT_TRUE(boxes.Texts().value(0).startsWith(Q("有错误产生，请检查！"))) << boxes.Texts().value(0).toStdString();
+  EXPECT_EQ(boxes.Texts().value(1), Q("有错误产生，请检查！消费卡[MS-B]已经是其他卡的从卡,不允许作为主卡"));
+  EXPECT_EQ(One(Q("SELECT group_concat(F_MasterCARDID || '>' || F_SlaveCARDID, ',') FROM T_MASTERSLAVERELATION "
+                  "WHERE F_MasterCARDID LIKE 'MS-%'")),
+            Q("MS-M>MS-B"));
 }
 
 // The list: search by card, a slave refused while a hand tag is bound to

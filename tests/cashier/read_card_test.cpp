@@ -708,6 +708,7 @@ TEST_F(ReadCard, DialogScreenshotWithTopUp) {
     f.Rules().edtIDExit(true);
     f.Sync();
     EXPECT_TRUE(f.lblBuXian->isVisibleTo(&f));
+    EXPECT_EQ(f.cxdbDataDateEHCheckoutDate->dateTime().date(), QDate::currentDate());
     EXPECT_EQ(FitProblems(&f, false), QStringList());
     EXPECT_FALSE(SaveScreenshot(&f, Q("read_card_top_up")).isEmpty());
     return false;
@@ -764,6 +765,9 @@ TEST_F(ReadCard, EnterTakesTheTypedNumberWhileThePasswordIsClosed) {
     shown = true;
     ShowForTyping(f);
     EXPECT_FALSE(f.edtPassword->isEnabled());
+    // A member entry has no checkout time to show (it showed 2000-01-01).
+    EXPECT_FALSE(f.cxdbDataDateEHCheckoutDate->isEnabled());
+    EXPECT_EQ(f.cxdbDataDateEHCheckoutDate->text().trimmed(), QString());
     f.edtID->setFocus();
     QTest::keyClicks(f.edtID, Q("K-M8"));
     QTest::keyClick(f.edtID, Qt::Key_Return);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -102,6 +103,8 @@ TEST_F(CardChangeLogs, WindowOnTheDesignScreen) {
   const QDate today = QDate::currentDate();
   form.ShowRecords(QDateTime(today, QTime(0, 0)), QDateTime(today, QTime(23, 59, 59)), Q("F_CLIENTID = 'MT-C1'"));
   EXPECT_EQ(form.List().RecordCount(), 1);
+  // The footer counts the rows shown and sums their money.
+  EXPECT_EQ(form.lblFooter->text(), Q("合计:1    金额:40"));
   form.show();
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, Q("card_change_log")).isEmpty());

@@ -14,11 +14,13 @@
 #include <QTableView>
 #include <QTest>
 
+#include "cards/card_change.h"
 #include "foundation/data_set_model.h"
 #include "foundation/shared/search_frame.h"
 #include "foundation/system_parameter.h"
 #include "members/client_browse.h"
 #include "members/forms/client_browse_form.h"
+#include "members/forms/client_edit_form.h"
 #include "platform/field.h"
 #include "proxies/members/search_condition_rule_client.h"
 #include "reportengine/report.h"
@@ -188,6 +190,60 @@ TEST_F(MemberBrowseTest, TheClickedRowIsTheMemberTheCommandsTake) {
   stop->trigger();
   EXPECT_EQ(One(Q("SELECT F_STATE FROM T_CLIENT WHERE F_ID = 'MT003'")), Q("停用"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENT WHERE F_ID IN ('MT001', 'MT002') AND F_STATE = '正常'")), Q("2"));
+}
+
+// 退卡返现 opens the recharge window's card-return mode on the member taken;
+// in the hand-tag member mode a member with a card type, or one whose
+// consumption card still holds a hand tag, is refused first.
+TEST_F(MemberBrowseTest, CardReturnWithCashBackOpensTheRechargeOnTheMember) {
+  AddMember(Q("MT001"), Q("会员一"));
+  Sql(Q("INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_BindExpenseCardID) VALUES ('MT-H1', 'MT9', '001', 'MT001')"));
+  QStringList opened;
+  ModuleRegistry().Refill<TMemberRechargeWindow>().ShowCashBack = [&](QWidget*, const QString& aClientID) {
+    opened << aClientID;
+  };
+  TClientBrowseForm form;
+  form.show();
+  form.chkShowAllClient->setChecked(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
+  ASSERT_TRUE(form.View().Locate(Q("F_ID"), Variant(Q("MT001"))));
+  QAction* cashBack = nullptr;
+  for (QAction* a : form.pmClient->actions())
+    if (a->text() == Q("退卡返现")) cashBack = a;
+  ASSERT_NE(cashBack, nullptr);
+  EXPECT_TRUE(cashBack->isVisible());
+  cashBack->trigger();
+  EXPECT_EQ(opened, QStringList{Q("MT001")});
+  TDialogAnswerer answers;
+  ShopParameter.IsUseRURMode = true;
+  answers.Answer(ID::OK);
+  cashBack->trigger();
+  EXPECT_EQ(answers.Texts(), QStringList{Q("未解绑[MT9]手牌,不允许退款,请先解绑手牌!")});
+  Sql(Q("UPDATE T_CLIENT SET F_CARDTYPEID = 'D1' WHERE F_ID = 'MT001'"));
+  form.View().Edit();
+  form.View().FieldByName(Q("F_CARDTYPEID"))->SetAsString(Q("D1"));
+  form.View().Post();
+  answers.Answer(ID::OK);
+  cashBack->trigger();
+  EXPECT_EQ(answers.Texts().value(1), Q("储值会员不允许退款!"));
+  EXPECT_EQ(opened.size(), 1);
+  Sql(Q("DELETE FROM T_HANDBRAND WHERE F_ID = 'MT-H1'"));
+  ModuleRegistry().Empty<TMemberRechargeWindow>();
+  // 换卡 opens the card change window on the member taken.
+  QStringList changes;
+  ModuleRegistry().Refill<TCardChangeWindow>().Show = [&](const TCardChangeWindow::TOpen& aOpen, QWidget*) {
+    changes << aOpen.Caption + u':' + aOpen.OldCardID;
+  };
+  for (QAction* a : form.pmClient->actions())
+    if (a->text() == Q("换卡")) a->trigger();
+  EXPECT_EQ(changes, QStringList{Q("换卡:MT001")});
+  ModuleRegistry().Empty<TCardChangeWindow>();
+  // Without right 252 the command is not offered.
+  UserPopedom = QString(400, u'6');
+  UserPopedom[251] = u'0';
+  TClientBrowseForm without;
+  for (QAction* a : without.pmClient->actions())
+    if (a->text() == Q("退卡返现")) EXPECT_FALSE(a->isVisible());
 }
 
 }  // namespace

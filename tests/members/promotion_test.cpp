@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 
 #include "foundation/system_parameter.h"
 #include "members/awoke_process.h"
@@ -14,6 +15,7 @@
 #include "members/forms/promotion_forms.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "proxies/members/shop_rule_client.h"
 #include "tests/members/members_fixture.h"
 #include "tests/support/window_fit.h"
 #include "tests/support/window_keys.h"
@@ -179,6 +181,36 @@ TEST_F(Promotions, EditorsEnterMovesOn) {
   EXPECT_TRUE(EnterMovesOnFrom(edit.grid));
   EXPECT_TRUE(EnterMovesOnFrom(edit.findChild<QComboBox*>(Q("cbbCardType"))));
   EXPECT_TRUE(EnterMovesOnFrom(edit.findChild<QLineEdit*>(Q("dbeName"))));
+}
+
+// Both grids name a rule's card and voucher types, as the editor's boxes
+// do (they showed the ids).
+TEST_F(Promotions, GridsNameTheTypesAndTheShopIsPicked) {
+  Sql(Q("INSERT INTO T_CARDTYPE (F_ID, F_NAME) VALUES ('MC1', '测试金卡')"));
+  const auto cells = [](QTableView* aGrid) {
+    QStringList texts;
+    for (int c = 0; c < aGrid->model()->columnCount(); ++c)
+      texts << aGrid->model()->index(0, c).data().toString();
+    return texts;
+  };
+  Sql(Q("INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('M8', '测试八店')"));
+  FModule.cdsShop()->SetData(TShopRuleClient().GetAll(true));
+  {
+    TClientPromotionEditForm edit;
+    const QStringList row = cells(edit.grid);
+    EXPECT_TRUE(row.contains(Q("测试金卡")) && row.contains(Q("返券"))) << row.join(u'|').toStdString();
+    // The shop is picked from the shops.
+    auto* shop = edit.findChild<QComboBox*>(Q("dbeShop"));
+    ASSERT_NE(shop, nullptr);
+    ASSERT_GE(shop->findData(Q("M8")), 0);
+    EXPECT_EQ(shop->itemText(shop->findData(Q("M8"))), Q("M8 测试八店"));
+    edit.Refresh();
+    EXPECT_TRUE(cells(edit.grid).contains(Q("测试金卡")));
+  }
+  TClientPromotionProcessForm run;
+  const QStringList row = cells(run.gridRules);
+  EXPECT_TRUE(row.contains(Q("测试金卡")) && row.contains(Q("返券"))) << row.join(u'|').toStdString();
+  Sql(Q("DELETE FROM T_CARDTYPE WHERE F_ID = 'MC1'; DELETE FROM T_SHOP WHERE F_ID = 'M8'"));
 }
 
 TEST_F(Promotions, WindowsFitTheDesignScreen) {

@@ -132,6 +132,16 @@ TEST_F(GeneratedHistory, RechargesKeepTheMembersTotals) {
     EXPECT_EQ(q.value(5).toString(), q.value(6).toString()) << id;
   }
   EXPECT_GT(members, 5);
+  // Each recharge keeps its member's card type (a recharge promotion picks
+  // recharges by it).
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SUPPLEMENT s JOIN T_CLIENT c ON c.F_ID = s.F_CLIENTID "
+                                     "WHERE s.F_ID LIKE 'DHS%' AND COALESCE(s.F_CARDTYPEID, '') <> COALESCE(c.F_CARDTYPEID, '')"),
+                      {})
+                .toInt(),
+            0);
+  EXPECT_GT(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SUPPLEMENT WHERE F_ID LIKE 'DHS%' AND F_CARDTYPEID IS NOT NULL"), {})
+                .toInt(),
+            0);
 }
 
 // The three performance reads sum in the statement: per technician and

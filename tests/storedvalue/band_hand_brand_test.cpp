@@ -616,6 +616,16 @@ TEST_F(HandTagWindows, AQuickSaleBySwipeOrTagThenReturnsUnderRights) {
   form.Sell();
   EXPECT_EQ(answers.Texts(), QStringList{Q("失败:消费卡[C1]余额不足! 可用余额10.00, 本次消费50.00")});
   EXPECT_EQ(form.lblBefore->text(), Q("10.00"));
+  EXPECT_EQ(form.lblAfter->text(), Q("10.00"));
+  // A sub card refused still shows its master's balance (it showed its own
+  // 0.00, and -50.00 after).
+  answers.Answer(ID::OK);
+  form.edtCardId->setText(Q("S1"));
+  form.Sell();
+  EXPECT_EQ(answers.Texts().size(), 2);
+  EXPECT_EQ(form.lblName->text(), Q("C1子卡"));
+  EXPECT_EQ(form.lblBefore->text(), Q("10.00"));
+  EXPECT_EQ(form.lblAfter->text(), Q("10.00"));
 }
 
 }  // namespace

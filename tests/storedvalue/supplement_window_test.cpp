@@ -850,6 +850,22 @@ TEST_F(SupplementWindow, MemberWindowsOpenTheRechargeThroughTheirSlot) {
   auto* slot = FindService<TMemberRechargeWindow>();
   ASSERT_NE(slot, nullptr);
   EXPECT_TRUE(bool(slot->Show));
+  // 退卡返现 of the member browser: the window in its card-return mode.
+  ASSERT_TRUE(bool(slot->ShowCashBack));
+  bool seen = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* form = qobject_cast<TSupplementEdiTForm*>(QApplication::activeModalWidget());
+    if (!form) return;
+    poll.stop();
+    seen = true;
+    EXPECT_EQ(form->windowTitle(), Q("退卡返现"));
+    form->reject();
+  });
+  poll.start();
+  slot->ShowCashBack(nullptr, QString());
+  EXPECT_TRUE(seen);
 }
 
 // A saved recharge opened for correction keeps how it was paid: a summary

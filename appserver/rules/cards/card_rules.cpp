@@ -9,6 +9,7 @@
 #include "appserver/rules/members/timed_card_counts.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
+#include "appserver/rules/storedvalue/expense_card_moves.h"
 #include "appserver/rules/storedvalue/period_bound.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
@@ -105,7 +106,9 @@ const TDeltaTables MasterSlaveRelationRuleSaveDeltaTables({u"TMasterSlaveRelatio
                                                            u"T_EXPENSECARDMONEYCHANGE"});
 
 // The bindings, the changed card rows and the balance moves together; a
-// card row changed since it was read refuses all of it.
+// card row changed since it was read refuses all of it. A bound slave's
+// whole balance goes to its master by the move rows, and by nothing else; a
+// card is the slave of one master only, and a slave is no master.
 void srv::TMasterSlaveRelationRule::Save(const Variant& aDelta, const Variant& aExpenseCardDelta,
                                          const Variant& aCardMoneyChangeDelta, int& oErrorCount, QString& oMessage) {
   TDataPacket bindings, cards, moves;
@@ -117,9 +120,22 @@ void srv::TMasterSlaveRelationRule::Save(const Variant& aDelta, const Variant& a
   };
   steps.statements = [&] {
     TPacketService packets = Packets();
+    const TExpenseCardMoves balances(Db(), cards);
     if (!bindings.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_MASTERSLAVERELATION"), bindings);
     if (!cards.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_ExpenseCard"), cards);
     if (!moves.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_EXPENSECARDMONEYCHANGE"), moves);
+    balances.Check(moves, true);
+    for (const TPacketRow& row : bindings.Rows) {
+      if (row.State != TPacketRowState::Inserted) continue;
+      const QString slave = PacketRowText(bindings, row, "F_SlaveCARDID");
+      const QString master = PacketRowText(bindings, row, "F_MasterCARDID");
+      if (slave.isEmpty() || master.isEmpty() || slave == master)
+        throw ESaveRefusal(1, QStringLiteral(u"从卡和主卡卡号不能重复!"));
+      if (Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_MASTERSLAVERELATION WHERE F_SlaveCARDID = ?"), {slave}).toInt() > 1)
+        throw ESaveRefusal(1, QStringLiteral(u"消费卡[%1]已经是[%2]的从卡,不允许重复绑定").arg(slave, GetMasterIDBySlaveID(slave)));
+      if (!Db().Scalar(QStringLiteral("SELECT F_ID FROM T_MASTERSLAVERELATION WHERE F_SlaveCARDID = ?"), {master}).isNull())
+        throw ESaveRefusal(1, QStringLiteral(u"消费卡[%1]已经是其他卡的从卡,不允许作为主卡").arg(master));
+    }
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
 }

@@ -10,6 +10,7 @@
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/row_reader.h"
+#include "appserver/rules/storedvalue/expense_card_moves.h"
 #include "appserver/rules/storedvalue/period_bound.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
@@ -85,6 +86,30 @@ Currency Moved(TDatabase& aDb, const TBalances& aBefore) {
 }
 
 }  // namespace
+
+TExpenseCardMoves::TExpenseCardMoves(TDatabase& aDb, const TDataPacket& aCards)
+    : FDb(aDb), FBefore(Balances(aDb, DeltaCards(aCards))) {}
+
+void TExpenseCardMoves::Check(const TDataPacket& aMoves, bool aWholeBalance) const {
+  QStringList cards;
+  for (const auto& [card, was] : FBefore) cards << card;
+  RefuseNegativeBalance(FDb, cards);
+  // The out-card gives the row's money and the in-card gets it; no other
+  // card moves.
+  TBalances moved;
+  for (const TPacketRow& row : aMoves.Rows) {
+    if (row.State != TPacketRowState::Inserted) continue;
+    const QString out = PacketRowText(aMoves, row, "F_OutCardID");
+    const Currency money = RowMoney(aMoves, row, "F_Money");
+    if (aWholeBalance && (!FBefore.count(out) || FBefore.at(out) != money || moved.count(out))) RefuseMismatch(out);
+    moved[out] -= money;
+    moved[PacketRowText(aMoves, row, "F_InCardID")] += money;
+  }
+  for (const auto& [card, was] : FBefore)
+    if (Balance(FDb, card) - was != moved[card]) RefuseMismatch(card);
+  for (const auto& [card, money] : moved)
+    if (!FBefore.count(card) && !money.isZero()) RefuseMismatch(card);
+}
 
 // ---- TExpenseCardRule ---------------------------------------------------
 
@@ -279,23 +304,10 @@ void srv::TExpenseCardMoneyChangeRule::Save(const Variant& aDelta, const Variant
   };
   steps.statements = [&] {
     TPacketService packets = Packets();
-    const TBalances before = Balances(Db(), DeltaCards(cards));
+    const TExpenseCardMoves balances(Db(), cards);
     packets.ApplyDelta(QStringLiteral("T_EXPENSECARDMONEYCHANGE"), record);
     packets.ApplyDelta(CardTable, cards);
-    RefuseNegativeBalance(Db(), DeltaCards(cards));
-    // The out-card gives the transfer's money and the in-card gets it; no
-    // other card moves.
-    TBalances moved;
-    for (const TPacketRow& row : record.Rows) {
-      if (row.State != TPacketRowState::Inserted) continue;
-      const Currency money = RowMoney(record, row, "F_Money");
-      moved[PacketRowText(record, row, "F_OutCardID")] -= money;
-      moved[PacketRowText(record, row, "F_InCardID")] += money;
-    }
-    for (const auto& [card, was] : before)
-      if (Balance(Db(), card) - was != moved[card]) RefuseMismatch(card);
-    for (const auto& [card, money] : moved)
-      if (!before.count(card) && !money.isZero()) RefuseMismatch(card);
+    balances.Check(record);
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
 }

@@ -227,6 +227,8 @@ void TMasterSlaveEditForm::Sync() {
   if (FAddModel->DataSet() != e.cdsSlaveAdd.get()) FAddModel->SetDataSet(e.cdsSlaveAdd.get());
   FSlaveModel->Refresh();
   FAddModel->Refresh();
+  cxGridSlave->resizeColumnsToContents();
+  cxGridSlaveAdd->resizeColumnsToContents();
   lblSlaveCount->setText(CountText(e.cdsMasterSlaveRelation.get()));
   lblAddCount->setText(CountText(e.cdsSlaveAdd.get()));
   FSyncing = false;
@@ -333,6 +335,7 @@ void TMasterSlaveRelationForm::Sync() {
   ShowBindingFields(FList.cdsMasterSlaveRelation.get(), QStringLiteral("yyyy-mm-dd hh:nn"), true);
   if (FModel->DataSet() != FList.cdsMasterSlaveRelation.get()) FModel->SetDataSet(FList.cdsMasterSlaveRelation.get());
   FModel->Refresh();
+  cxMain->resizeColumnsToContents();
   cxMain->clearSpans();
   // Cells of equal master merged.
   const int column = FModel->ColumnOf(QStringLiteral("F_MasterCARDID"));

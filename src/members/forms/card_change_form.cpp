@@ -19,6 +19,7 @@
 #include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_column_filter.h"
 #include "foundation/grid_menu_pool.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
@@ -134,11 +135,15 @@ TCardChangeForm::TCardChangeForm(QWidget* aOwner)
   cxgrdCardChange->setModel(FModel.get());
   new TDataSetSelectionSync(cxgrdCardChange, FModel.get());
   root->addWidget(cxgrdCardChange);
+  lblFooter = new QLabel(this);
+  lblFooter->setObjectName(QStringLiteral("lblFooter"));
+  root->addWidget(lblFooter);
   pnlSetup = new TColumnSetupPanel(cxgrdCardChange, this);
   root->addWidget(pnlSetup);
   FMenu = new TcxGridMenuPool(cxgrdCardChange, false, false, this);
   FMenu->SetIniName(QStringLiteral("CardChange"));
-  FilterGridByColumns(cxgrdCardChange, FMenu);
+  if (TGridColumnFilter* filter = FilterGridByColumns(cxgrdCardChange, FMenu))
+    connect(filter, &TGridColumnFilter::FilterChanged, this, &TCardChangeForm::UpdateFooter);
   const auto exportList = [this] {
     const QString file = TMessageBoxHost::Current().SaveFileName(this, Text16c(u"导出Excel"), windowTitle() + QStringLiteral(".xlsx"),
                                                                  Text16c(u"Excel文件(*.xlsx)|*.xlsx"));
@@ -181,6 +186,16 @@ void TCardChangeForm::LoadDataSource() {
                       TAppInfo::GetShopID(cxccbShop), *cdsCardChangeLog);
   FModel->SetDataSet(cdsCardChangeLog.get());
   cxgrdCardChange->resizeColumnsToContents();
+  UpdateFooter();
+}
+
+void TCardChangeForm::UpdateFooter() {
+  TClientDataSet& d = *cdsCardChangeLog;
+  const TField* money = d.Active() ? d.FindField(QStringLiteral("F_MONEY")) : nullptr;
+  const int rows = d.Active() ? d.RecordCount() : 0;
+  Currency sum;
+  for (int row = 0; money && row < rows; ++row) sum += d.ValueAt(row, money->Index()).toCurrency(true);
+  lblFooter->setText(Text16c(u"合计:%1    金额:%2").arg(rows).arg(sum.toString()));
 }
 
 // The cloud's changes of the checked shops (the default list when none is
@@ -204,6 +219,7 @@ void TCardChangeForm::LoadDataSourceOnline() {
   cdsCardChangeLog->First();
   FModel->SetDataSet(cdsCardChangeLog.get());
   cxgrdCardChange->resizeColumnsToContents();
+  UpdateFooter();
   HideDataWating();
   bbtnRefresh->setEnabled(true);
 }
@@ -288,4 +304,5 @@ void TCardChangeForm::ShowRecords(const QDateTime& aFrom, const QDateTime& aTo, 
   LoadDataSource();
   cdsCardChangeLog->SetFilter(aFilter);
   cdsCardChangeLog->SetFiltered(true);
+  UpdateFooter();
 }

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QDateTimeEdit;
+class QLabel;
 class QPushButton;
 class QTableView;
 class TCheckComboBox;
@@ -47,10 +48,13 @@ class TCardChangeForm : public TBaseForm {
   // The receipts' preview (tests look at the report instead).
   std::function<void(TReport&)> PreviewOutput;
   QTableView* cxgrdCardChange;
+  // Under the list: the number of changes and the money they moved.
+  QLabel* lblFooter;
   TColumnSetupPanel* pnlSetup;
 
  private:
   void LoadDataSourceOnline();
+  void UpdateFooter();
   std::unique_ptr<TClientDataSet> cdsCardChangeLog;
   std::unique_ptr<TDataSetModel> FModel;
   TcxGridMenuPool* FMenu = nullptr;

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "admin/member_checks.h"
+#include "cards/card_change.h"
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
@@ -286,6 +287,26 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
       AppInfo(QStringLiteral(u"会员卡号复制成功,请打开 Excel 或 记事本 进行[粘贴]"));
     });
   }
+  {
+    // "换卡": the card change window on the member, then the list anew.
+    QAction* change = pmClient->addAction(QStringLiteral(u"换卡"));
+    change->setObjectName(QStringLiteral("miCardChange"));
+    connect(change, &QAction::triggered, this, [this] {
+      QString refusal;
+      if (!CheckPopedom(UserPopedom, 118, refusal)) {
+        AppInfo(refusal);
+        return;
+      }
+      if (auto* w = ServiceOrNotice<TCardChangeWindow>(); w && w->Show) {
+        TCardChangeWindow::TOpen open;
+        open.Caption = QStringLiteral(u"换卡");
+        if (cdsVClient->Active() && !cdsVClient->IsEmpty())
+          open.OldCardID = cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString();
+        w->Show(open, this);
+      }
+      LoadMembers(QString());
+    });
+  }
   const bool online = ShopParameter.EnableOnlineMemberService;
   item(QStringLiteral(u"停卡"), HasPopedom(186),
        [online](TClientDataSet& v) { return online ? MemberState::ChangeCardStateOnline(v, 0) : MemberState::StopCard(v); });
@@ -294,6 +315,12 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   });
   item(QStringLiteral(u"注销卡"), HasPopedom(251),
        [online](TClientDataSet& v) { return online ? MemberState::ChangeCardStateOnline(v, 2) : MemberState::CancelCard(v); });
+  item(QStringLiteral(u"退卡返现"), HasPopedom(252), [this](TClientDataSet& v) {
+    if (!MemberState::CanReturnCardWithCashBack(v)) return false;
+    const QString id = v.Active() && !v.IsEmpty() ? v.FieldByName(QStringLiteral("F_ID"))->AsString() : QString();
+    if (auto* w = ServiceOrNotice<TMemberRechargeWindow>(); w && w->ShowCashBack) w->ShowCashBack(this, id);
+    return true;
+  });
   item(QStringLiteral(u"修改卡内码"), SystemParameter.IsUseInternalCard && HasPopedom(160),
        [](TClientDataSet& v) { return MemberState::RewriteInternalCardId(v); });
   item(QStringLiteral(u"开启短信月费"), ShopParameter.IsOpenSMSMonthFee,

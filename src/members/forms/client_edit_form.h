@@ -23,6 +23,8 @@ WEXO_SERVICE_SLOT(TMemberFingerPrintEnrol);
 // once).
 struct TMemberRechargeWindow {
   std::function<void(QWidget* aOwner, const QString& aClientID, bool aReadCard)> Show;
+  // The recharge window in its card-return cash-back mode ("退卡返现").
+  std::function<void(QWidget* aOwner, const QString& aClientID)> ShowCashBack;
 };
 WEXO_SERVICE_SLOT(TMemberRechargeWindow);
 

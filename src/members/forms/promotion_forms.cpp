@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "serverlink/cds_dssm.h"
 
 namespace {
 
@@ -23,6 +25,24 @@ void FillLookup(QComboBox* aBox, TClientDataSet& aList) {
   for (aList.First(); !aList.Eof(); aList.Next())
     aBox->addItem(aList.FieldByName(QStringLiteral("F_NAME"))->AsString(), aList.FieldByName(QStringLiteral("F_ID"))->AsString());
   aList.First();
+}
+
+// A rule's card and voucher types show by their names in the grids, as in
+// the boxes.
+void ShowTypeNames(TClientDataSet& aRules, TClientDataSet& aCardTypes, TClientDataSet& aTicketTypes) {
+  if (!aRules.Active()) return;
+  const std::pair<const char*, TClientDataSet*> lookups[] = {{"F_CARDTYPEID", &aCardTypes}, {"F_TicketTypeID", &aTicketTypes}};
+  for (const auto& [field, list] : lookups) {
+    TField* f = aRules.FindField(QLatin1String(field));
+    if (!f || !list->Active()) continue;
+    QHash<QString, QString> names;
+    for (list->First(); !list->Eof(); list->Next())
+      names.insert(list->FieldByName(QStringLiteral("F_ID"))->AsString(), list->FieldByName(QStringLiteral("F_NAME"))->AsString());
+    list->First();
+    f->OnGetText = [names](TField* aSender, QString& aText, bool) {
+      aText = names.value(aSender->AsString(), aSender->AsString());
+    };
+  }
 }
 
 void FillTexts(QComboBox* aBox, std::initializer_list<const char16_t*> aTexts) {
@@ -46,6 +66,7 @@ TClientPromotionEditForm::TClientPromotionEditForm(QWidget* aOwner) : TBaseForm(
   pnlAWoke = SavedHintPanel(this);
   bar->addWidget(pnlAWoke);
   FEditor.Load();
+  ShowTypeNames(FEditor.Rules(), FEditor.CardTypes(), FEditor.TicketTypes());
   FModel = new TDataSetModel(&FEditor.Rules(), this);
   FModel->SetReadOnly(true);
   FModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"编号")},
@@ -70,7 +91,19 @@ TClientPromotionEditForm::TClientPromotionEditForm(QWidget* aOwner) : TBaseForm(
   id->setMaxLength(50);
   FIdEdit = id;
   gbEdit->BindEdit("dbeName", QStringLiteral(u"方案名称"), QStringLiteral("F_NAME"))->setMaxLength(50);
-  gbEdit->BindEdit("dbeShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"))->setMaxLength(10);
+  {
+    // The shop is chosen from the shop list.
+    QComboBox* shop = gbEdit->BindCombo("dbeShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"));
+    shop->addItem(QString());
+    if (TClientDataSet* shops = CdsDSSM ? CdsDSSM->cdsShop() : nullptr; shops && shops->Active()) {
+      TClientDataSet walk;
+      walk.CloneCursor(shops, true);
+      for (walk.First(); !walk.Eof(); walk.Next()) {
+        const QString id = walk.FieldByName(QStringLiteral("F_ID"))->AsString();
+        shop->addItem(id + u' ' + walk.FieldByName(QStringLiteral("F_NAME"))->AsString(), id);
+      }
+    }
+  }
   gbEdit->BindEdit("dbeStart", QStringLiteral(u"开始日期"), QStringLiteral("F_STARTDATE"));
   gbEdit->BindEdit("dbeEnd", QStringLiteral(u"结束日期"), QStringLiteral("F_ENDDATE"));
   FillLookup(gbEdit->BindCombo("cbbCardType", QStringLiteral(u"会员卡类型"), QStringLiteral("F_CARDTYPEID")), FEditor.CardTypes());
@@ -100,6 +133,7 @@ TClientPromotionEditForm::~TClientPromotionEditForm() {
 }
 
 void TClientPromotionEditForm::Shown() {
+  ShowTypeNames(FEditor.Rules(), FEditor.CardTypes(), FEditor.TicketTypes());
   FModel->Refresh();
   gbEdit->ShowRow();
 }
@@ -198,6 +232,7 @@ TClientPromotionProcessForm::~TClientPromotionProcessForm() {
 
 void TClientPromotionProcessForm::Refresh() {
   FProcess.Load(QDate::currentDate());
+  ShowTypeNames(FProcess.Rules(), FProcess.CardTypes(), FProcess.TicketTypes());
   FRuleModel->Refresh();
 }
 

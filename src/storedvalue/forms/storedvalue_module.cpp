@@ -53,8 +53,12 @@ void RegisterStoredValueModule(TModuleRegistry& aRegistry) {
                               form.SetShowType(QStringLiteral("1"));
                               form.exec();
                             }});
-  aRegistry.Fill<TMemberRechargeWindow>().Show = [](QWidget* aOwner, const QString& aClientID, bool) {
+  TMemberRechargeWindow& recharge = aRegistry.Fill<TMemberRechargeWindow>();
+  recharge.Show = [](QWidget* aOwner, const QString& aClientID, bool) {
     ShowSupplementEditForm(aOwner, aClientID, TSupplementType::TSTDefault);
+  };
+  recharge.ShowCashBack = [](QWidget* aOwner, const QString& aClientID) {
+    ShowSupplementEditForm(aOwner, aClientID, TSupplementType::TSTDiscount);
   };
   aRegistry.Fill<TSupplementEditWindow>().Show = [](QWidget* aOwner, const QString& aAutoID) {
     std::unique_ptr<TSupplementEdiTForm> form;

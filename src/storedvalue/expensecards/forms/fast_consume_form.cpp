@@ -311,6 +311,14 @@ bool TFastConsumeForm::Sell() {
     // whether the sale was booked before swiping once more.
     FExpenseCard->SetData(TExpenseCardRuleClient().GetByCardID(card));
     ShowCard();
+    // A sub card shows its master's balance as at the swipe; nothing was
+    // sold, so the balance after is the balance.
+    if (!FExpenseCard->IsEmpty()) {
+      const TShownCard shown = ShownCardBalance(card, FExpenseCard.get(), Currency());
+      lblName->setText(shown.name);
+      lblBefore->setText(shown.balance.toFixed(2));
+      lblAfter->setText(shown.balance.toFixed(2));
+    }
     return false;
   }
   if (chkAutoPrint->isChecked()) PrintConsumeReceipt(name, QString::number(shownAmount), message, chosen, price);
