@@ -809,7 +809,10 @@ void AddStaffRecords(TDemoWriter& w, TDateTime now) {
                      {"F_STATE", QStringLiteral(u"离职")}, {"F_SHOPID", ShopID}, {"F_JOINDATE", w.Time(now.IncYear(-1))},
                      {"F_DIMISSIONDATE", w.Time(now.IncDay(-20))}, {"F_INDEX", 13}, {"F_HEADSHIPTRAIT", 0},
                      {"F_ISDEDUCTENABLE", 1}});
-  w.Row("T_WORKERDIMISSION", {{"F_AUTOID", 1}, {"F_WORKERID", QStringLiteral("001-DA13")},
+  // The leaving types the leave editor offers.
+  w.Row("T_DIMISSIONTYPE", {{"F_ID", QStringLiteral("L1")}, {"F_NAME", QStringLiteral(u"辞职")}, {"F_ORDERINDEX", 1}, {"F_AVAILABLE", 1}});
+  w.Row("T_DIMISSIONTYPE", {{"F_ID", QStringLiteral("L2")}, {"F_NAME", QStringLiteral(u"辞退")}, {"F_ORDERINDEX", 2}, {"F_AVAILABLE", 1}});
+  w.Row("T_WORKERDIMISSION", {{"F_AUTOID", 1}, {"F_WORKERID", QStringLiteral("001-DA13")}, {"F_DIMISSIONTYPE", QStringLiteral("L1")},
                               {"F_DATE", w.Time(now.IncDay(-20))}, {"F_REASON", QStringLiteral(u"回老家发展")},
                               {"F_USERID", QStringLiteral("admin")}});
   w.Row("T_WORKERCOMMEMORATE", {{"F_AUTOID", 1}, {"F_WORKERID", QStringLiteral("001-DA03")},
