@@ -85,14 +85,17 @@ const std::vector<TMethodRight> Table = {
     {u"TCardMangerRule.AddCardPassWord", 263},
     // Staff settings and records, with the rights of their windows: 10 the
     // staff browser ("职员管理"), 11 the job titles' traits, surcharges and
-    // shift rules, 169 the shifts and time windows ("班次管理", "考勤时段"),
-    // 181 the mixed rotation rules ("混排规则"), 140 the wage check of the
-    // commission report ("业绩分类统计报表").
+    // shift rules, 11 or 10 the recommending titles ("推荐职务"), 169 the
+    // shifts and time windows ("班次管理", "考勤时段"), 181 the mixed
+    // rotation rules ("混排规则"), 140 the wage check and the day-end
+    // fields of the commission report ("业绩分类统计报表").
     {u"TWorkerRule.DeleteByID", 10},
     {u"TWorkerRule.UpdateWorkerRecomment", 10},
     {u"THeadShipRule.SaveTrait", 11},
     {u"THeadShipRule.SavePlus", 11},
     {u"THeadShipRule.SaveHeadShipSchedule", 11},
+    {u"THeadShipRule.SaveMinisterHeadship", 11, 10},
+    {u"THeadShipRule.DeleteMinisterHeadShipIDByID", 11, 10},
     {u"THeadShipRule.SaveMixed", 181},
     {u"THeadShipRule.DeleteByGOODSID", 181},
     {u"TScheduleRule.Save", 169},
@@ -103,12 +106,13 @@ const std::vector<TMethodRight> Table = {
     // A worker's record and events: the rights of what the packet does
     // (below); the deletions from their lists 40 rewards and penalties
     // ("奖惩管理"), 55 training ("学习记录"), 197 income and expense items,
-    // 201 talks, 103 transfers ("工作调动"), 106 leave records ("离职管理"),
-    // the important dates and the photo with the editor's 298.
+    // 201 talks, 103 transfers ("工作调动"), 106 leave records ("离职管理");
+    // the important dates and the photo are the record editor's (298, 299
+    // for the card alone, 297 for a new worker).
     {u"TWorkerRule.Save", AnyOperator},
     {u"TWorkerRule.SaveWorkerCardChange", AnyOperator},
-    {u"TWorkerRule.SaveWorkerCommemorate", 298},
-    {u"TWorkerRule.DeleteWorkerCommemorateByAutoId", 298},
+    {u"TWorkerRule.SaveWorkerCommemorate", 298, 299},
+    {u"TWorkerRule.DeleteWorkerCommemorateByAutoId", 298, 299},
     {u"TWorkerImageRule.Save", 297, 298},
     {u"THortativeRule.Save", AnyOperator},
     {u"THortativeRule.DeleteByAutoID", 40},

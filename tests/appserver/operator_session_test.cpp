@@ -615,6 +615,7 @@ TEST_P(OperatorSessionTest, StaffRecordsAndEventsNeedTheirWindowsRights) {
       {"transfer record", one("TWorkerRedeployRule.Save", record), 102},
       {"leave record", two("TWorkerDimissionRule.Save", record), 105},
       {"card change", two("TWorkerRule.SaveWorkerCardChange", textRecord), 246},
+      {"recommending title", two("THeadShipRule.SaveMinisterHeadship", record), 11},
   };
   for (const auto& c : refused) EXPECT_EQ(c.refusal, MissingRightText(c.right)) << c.method;
   EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_WORKER")).toInt(), 1);
