@@ -851,6 +851,9 @@ void AddStaffTitlesAndEvents(TDemoWriter& w, TDateTime now) {
                           {"F_WORKERID", QStringLiteral("001-DA01")}, {"F_CONTENT", QStringLiteral(u"足部反射区进阶")},
                           {"F_USERNAME", QStringLiteral("admin")}, {"F_ISTRANSMIT", 0}});
   w.Row("T_EXPENSESTYPE", {{"F_ID", QStringLiteral("E1")}, {"F_NAME", QStringLiteral(u"工服费")}, {"F_ORDERINDEX", 1}});
+  // The talk types the talk dialog offers.
+  w.Row("T_TALKTYPE", {{"F_ID", QStringLiteral("T1")}, {"F_NAME", QStringLiteral(u"入职谈话")}, {"F_ORDERINDEX", 1}, {"F_AVAILABLE", 1}});
+  w.Row("T_TALKTYPE", {{"F_ID", QStringLiteral("T2")}, {"F_NAME", QStringLiteral(u"绩效谈话")}, {"F_ORDERINDEX", 2}, {"F_AVAILABLE", 1}});
   w.Row("T_EXPENSES", {{"F_AUTOID", 1}, {"F_SHOPID", ShopID}, {"F_EXPENSESTYPEID", QStringLiteral("E1")},
                        {"F_USERNAME", QStringLiteral("admin")}, {"F_DATE", w.Time(now.IncDay(-3))},
                        {"F_WORKERID", QStringLiteral("001-DA02")}, {"F_TRANSACTDATE", w.Time(now.IncDay(2).DatePart())},
