@@ -360,7 +360,16 @@ std::vector<TNeededRight> WorkerRights(const TDataPacket& aDelta, const QStringL
       continue;
     }
     if (OnlyAmong(changed, aFree)) continue;
-    if (OnlyAmong(changed, WorkerCardFields + aFree)) need({WorkerEditRight, WorkerCardRight});
+    // Every save clears the title traits while the rotation queue is off:
+    // the card's right may clear them.
+    QStringList cardChanged = changed;
+    for (const QString& f : {QStringLiteral("F_HEADSHIPTRAIT"), QStringLiteral("F_HEADSHIPFLAG")}) {
+      const int i = aDelta.FieldIndex(f);
+      if (i >= 0 && size_t(i) < row.Values.size() &&
+          (row.Values[size_t(i)].isNull() || row.Values[size_t(i)].toString().trimmed() == u"0"))
+        cardChanged.removeAll(f);
+    }
+    if (OnlyAmong(cardChanged, WorkerCardFields + aFree)) need({WorkerEditRight, WorkerCardRight});
     else if (OnlyAmong(changed, WorkerTransferFields + aFree)) need({WorkerEditRight, 102, 103});
     else need({WorkerEditRight});
     if (changed.contains(QStringLiteral("F_SALARY"))) need({SalaryRight});
