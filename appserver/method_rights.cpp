@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringList>
 #include <exception>
+#include <optional>
 
 #include "appserver/packet_service.h"
 #include "platform/data_packet.h"
@@ -84,20 +85,49 @@ const std::vector<TMethodRight> Table = {
     {u"TCardMangerRule.AddCardPassWord", 263},
     // Staff settings and records, with the rights of their windows: 10 the
     // staff browser ("职员管理"), 11 the job titles' traits, surcharges and
-    // shift rules, 169 the shifts and time windows ("班次管理", "考勤时段"),
-    // 181 the mixed rotation rules ("混排规则"), 140 the wage check of the
-    // commission report ("业绩分类统计报表").
+    // shift rules, 11 or 10 the recommending titles ("推荐职务"), 169 the
+    // shifts and time windows ("班次管理", "考勤时段"), 181 the mixed
+    // rotation rules ("混排规则"), 140 the wage check and the day-end
+    // fields of the commission report ("业绩分类统计报表").
     {u"TWorkerRule.DeleteByID", 10},
     {u"TWorkerRule.UpdateWorkerRecomment", 10},
     {u"THeadShipRule.SaveTrait", 11},
     {u"THeadShipRule.SavePlus", 11},
     {u"THeadShipRule.SaveHeadShipSchedule", 11},
+    {u"THeadShipRule.SaveMinisterHeadship", 11, 10},
+    {u"THeadShipRule.DeleteMinisterHeadShipIDByID", 11, 10},
     {u"THeadShipRule.SaveMixed", 181},
     {u"THeadShipRule.DeleteByGOODSID", 181},
     {u"TScheduleRule.Save", 169},
     {u"TScheduleRule.SaveTime", 169},
     {u"TScheduleRule.DeleteByID", 169},
     {u"TCheckDeductRule.Save", 140},
+    {u"TDayReportRule.SaveDayReportStructure", 140},
+    // A worker's record and events: the rights of what the packet does
+    // (below); the deletions from their lists 40 rewards and penalties
+    // ("奖惩管理"), 55 training ("学习记录"), 197 income and expense items,
+    // 201 talks, 103 transfers ("工作调动"), 106 leave records ("离职管理");
+    // the important dates and the photo are the record editor's (298, 299
+    // for the card alone, 297 for a new worker).
+    {u"TWorkerRule.Save", AnyOperator},
+    {u"TWorkerRule.SaveWorkerCardChange", AnyOperator},
+    {u"TWorkerRule.SaveWorkerCommemorate", 298, 299},
+    {u"TWorkerRule.DeleteWorkerCommemorateByAutoId", 298, 299},
+    {u"TWorkerImageRule.Save", 297, 298},
+    {u"THortativeRule.Save", AnyOperator},
+    {u"THortativeRule.DeleteByAutoID", 40},
+    {u"TWorkerStudyRule.Save", AnyOperator},
+    {u"TWorkerStudyRule.DeleteByAutoID", 55},
+    {u"TWorkerStudyRule.DeleteByAutoID1", 55},
+    {u"TExpensesRule.Save", AnyOperator},
+    {u"TExpensesRule.DelDataByAutoID", 197},
+    {u"TTalkRule.Save", AnyOperator},
+    {u"TTalkRule.DelDataByAutoID", 201},
+    {u"TTalkRule.TemplateDataSave", 11},
+    {u"TWorkerRedeployRule.Save", AnyOperator},
+    {u"TWorkerRedeployRule.DeleteByAutoID", 103},
+    {u"TWorkerDimissionRule.Save", AnyOperator},
+    {u"TWorkerDimissionRule.DeleteByAutoID", 106},
     // History.
     {u"TMonthRule.ClearHistory", 14},
     {u"TClearHistoryRule.Save", 14},
@@ -162,6 +192,39 @@ constexpr int SupplierChangeRight = 132;
 // The transfers: "调拨单" 86 enters them, its list (88) deletes them.
 constexpr int TransferEnterRight = 86;
 constexpr int TransferRemoveRight = 88;
+
+// A staff event's save by what its delta does: the rights of adding,
+// changing and deleting records in its window (rewards and penalties 39
+// and 40, training 54 and 55, income and expense items 196, 198 and 197,
+// talks 200, 202 and 201, transfers 102 and 103, leave records 105 and
+// 106, card changes 246, 247 and 248).
+struct TRecordRights {
+  const char16_t* method;
+  int add, change, remove;
+};
+constexpr TRecordRights StaffRecordRights[] = {
+    {u"THortativeRule.Save", 39, 39, 40},         {u"TWorkerStudyRule.Save", 54, 55, 55},
+    {u"TExpensesRule.Save", 196, 198, 197},       {u"TTalkRule.Save", 200, 202, 201},
+    {u"TWorkerRedeployRule.Save", 102, 103, 103}, {u"TWorkerDimissionRule.Save", 105, 106, 106},
+    {u"TWorkerRule.SaveWorkerCardChange", 246, 247, 248},
+};
+
+// A worker's row: adding one needs "新增" 297, changing it "职员编辑" 298,
+// or "修改职员卡号" 299 when only the card changes, or the transfer's 102
+// or 103 when only the number, shop and title change; the basic wage
+// needs 254 and the commission coefficients 301 besides; the roster
+// template alone is the roster's.
+constexpr int WorkerAddRight = 297;
+constexpr int WorkerEditRight = 298;
+constexpr int WorkerCardRight = 299;
+constexpr int SalaryRight = 254;
+constexpr int CoefficientRight = 301;
+const QStringList WorkerCardFields{QStringLiteral("F_CARDID"), QStringLiteral("F_CARDTYPE"), QStringLiteral("F_POPEDOMVALUE")};
+const QStringList WorkerTransferFields{QStringLiteral("F_ID"), QStringLiteral("F_SHOPID"), QStringLiteral("F_HEADSHIPID")};
+const QStringList WorkerRosterFields{QStringLiteral("F_DISPOSEOPTIONID")};
+const QStringList CoefficientFields{QStringLiteral("F_DEDUCTQUOTIETY"), QStringLiteral("F_DEDUCTQUOTIETYTYPE"),
+                                    QStringLiteral("F_NAMEDEDUCTQUOTIETY"), QStringLiteral("F_NAMEDEDUCTQUOTIETYTYPE"),
+                                    QStringLiteral("F_ISDEDUCTENABLE")};
 
 // A recharge packet (TSupplementRule.SaveByAllDelta) carries a new
 // recharge, a card return, a correction or a reversal; all but the
@@ -241,6 +304,101 @@ bool OnlyDeletes(const TDataPacket& aDelta) {
   return any;
 }
 
+// The fields a changed row changes (upper case), or those a new row sets.
+QStringList ChangedFields(const TDataPacket& aDelta, const TPacketRow& aRow) {
+  QStringList changed;
+  for (size_t i = 0; i < aDelta.Fields.size() && i < aRow.Values.size(); ++i) {
+    const Variant& v = aRow.Values[i];
+    if (v.isUnassigned()) continue;
+    if (aRow.State == TPacketRowState::Inserted) {
+      if (v.isNull()) continue;
+    } else if (i < aRow.Original.size()) {
+      const Variant& was = aRow.Original[i];
+      if (v.isNull() == was.isNull() && (v.isNull() || v.toString().trimmed() == was.toString().trimmed())) continue;
+    }
+    changed << aDelta.Fields[i].Name.toUpper();
+  }
+  return changed;
+}
+
+bool OnlyAmong(const QStringList& aFields, const QStringList& aAllowed) {
+  for (const QString& f : aFields)
+    if (!aAllowed.contains(f)) return false;
+  return true;
+}
+
+// The rights a worker delta needs; a changed row that changes only aFree
+// fields needs none beyond the method's own.
+std::vector<TNeededRight> WorkerRights(const TDataPacket& aDelta, const QStringList& aFree) {
+  std::vector<TNeededRight> rights;
+  auto need = [&rights](TNeededRight r) {
+    for (const TNeededRight& had : rights)
+      if (had.right == r.right && had.otherRight == r.otherRight && had.thirdRight == r.thirdRight) return;
+    rights.push_back(r);
+  };
+  const int salary = aDelta.FieldIndex(QStringLiteral("F_SALARY"));
+  for (const TPacketRow& row : aDelta.Rows) {
+    if (row.State == TPacketRowState::Deleted) {
+      need({WorkerEditRight});
+      continue;
+    }
+    if (row.State != TPacketRowState::Inserted && row.State != TPacketRowState::Modified) continue;
+    const QStringList changed = ChangedFields(aDelta, row);
+    if (row.State == TPacketRowState::Inserted) {
+      need({WorkerAddRight});
+      // A new worker's wage, and coefficients other than the full 100 %.
+      if (salary >= 0 && size_t(salary) < row.Values.size() && !row.Values[size_t(salary)].isEmptyOrNull() &&
+          row.Values[size_t(salary)].toDouble() != 0)
+        need({SalaryRight});
+      for (const QString& f : CoefficientFields) {
+        const int i = aDelta.FieldIndex(f);
+        if (i < 0 || size_t(i) >= row.Values.size() || row.Values[size_t(i)].isEmptyOrNull()) continue;
+        const QString v = row.Values[size_t(i)].toString().trimmed();
+        const bool full = f.endsWith(QStringLiteral("TYPE")) ? v == u"%" : f == u"F_ISDEDUCTENABLE" ? v == u"1" : row.Values[size_t(i)].toDouble() == 100;
+        if (!full) need({CoefficientRight});
+      }
+      continue;
+    }
+    if (OnlyAmong(changed, aFree)) continue;
+    // Every save clears the title traits while the rotation queue is off:
+    // the card's right may clear them.
+    QStringList cardChanged = changed;
+    for (const QString& f : {QStringLiteral("F_HEADSHIPTRAIT"), QStringLiteral("F_HEADSHIPFLAG")}) {
+      const int i = aDelta.FieldIndex(f);
+      if (i >= 0 && size_t(i) < row.Values.size() &&
+          (row.Values[size_t(i)].isNull() || row.Values[size_t(i)].toString().trimmed() == u"0"))
+        cardChanged.removeAll(f);
+    }
+    if (OnlyAmong(cardChanged, WorkerCardFields + aFree)) need({WorkerEditRight, WorkerCardRight});
+    else if (OnlyAmong(changed, WorkerTransferFields + aFree)) need({WorkerEditRight, 102, 103});
+    else need({WorkerEditRight});
+    if (changed.contains(QStringLiteral("F_SALARY"))) need({SalaryRight});
+    for (const QString& f : CoefficientFields)
+      if (changed.contains(f)) need({CoefficientRight});
+  }
+  return rights;
+}
+
+// The rights of adding, changing and deleting a staff event record.
+std::vector<TNeededRight> RecordRights(const TRecordRights& aRights, const TDataPacket& aDelta) {
+  bool adds = false, changes = false, removes = false;
+  for (const TPacketRow& row : aDelta.Rows) {
+    if (row.State == TPacketRowState::Inserted) adds = true;
+    else if (row.State == TPacketRowState::Modified) changes = true;
+    else if (row.State == TPacketRowState::Deleted) removes = true;
+  }
+  std::vector<TNeededRight> rights;
+  auto need = [&rights](bool aDoes, int aRight) {
+    for (const TNeededRight& had : rights)
+      if (had.right == aRight) return;
+    if (aDoes) rights.push_back({aRight});
+  };
+  need(adds, aRights.add);
+  need(changes, aRights.change);
+  need(removes, aRights.remove);
+  return rights;
+}
+
 const TStockNoteRights* StockNoteOf(const std::vector<TDBXValue>& values) {
   if (values.empty() || values[0].IsNull() || !values[0].IsAssigned()) return nullptr;
   const QString kind = values[0].GetWideString().trimmed().toUpper();
@@ -304,20 +462,48 @@ int MethodRight(const QString& className, const QString& methodName) {
 
 const std::vector<TActionRight>& ActionRights() { return Actions; }
 
-std::vector<int> CallActionRights(const QString& className, const QString& methodName,
-                                  const std::vector<TDBXValue>& values) {
-  std::vector<int> rights;
+std::vector<TNeededRight> CallActionRights(const QString& className, const QString& methodName,
+                                           const std::vector<TDBXValue>& values) {
+  std::vector<TNeededRight> rights;
+  // A packet parameter, or nothing for a null or one that does not read
+  // (the rule refuses it).
+  auto packetAt = [&values](size_t at) -> std::optional<TDataPacket> {
+    if (values.size() <= at || values[at].IsNull() || !values[at].IsAssigned()) return std::nullopt;
+    try {
+      return TDataPacket::Parse(values[at].AsVariant().toBytes());
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  };
+  auto add = [&rights](const std::vector<TNeededRight>& more) { rights.insert(rights.end(), more.begin(), more.end()); };
+  const QString method = className + u'.' + methodName;
+  if (method == u"TWorkerRule.Save") {
+    if (const auto worker = packetAt(0)) add(WorkerRights(*worker, WorkerRosterFields));
+    // The contacts are the editor's.
+    if (const auto contacts = packetAt(1); contacts && !contacts->Rows.empty()) add({{WorkerEditRight}});
+    return rights;
+  }
+  for (const TRecordRights& r : StaffRecordRights) {
+    if (method != QString::fromUtf16(r.method)) continue;
+    if (const auto records = packetAt(0)) add(RecordRights(r, *records));
+    // The worker row the event changes with it: its own fields are free.
+    const QStringList free = method == u"TWorkerDimissionRule.Save"
+                                 ? QStringList{QStringLiteral("F_ID"), QStringLiteral("F_STATE"), QStringLiteral("F_CARDID"),
+                                               QStringLiteral("F_ATTID"), QStringLiteral("F_DIMISSIONDATE")}
+                                 : WorkerCardFields;
+    if (const auto worker = packetAt(1)) add(WorkerRights(*worker, free));
+    return rights;
+  }
   if (className == u"TClientRule" && methodName.startsWith(u"UpdateClientState")) {
     const QString state = values.size() > 1 && values[1].IsAssigned() && !values[1].IsNull()
                               ? values[1].GetWideString().trimmed()
                               : QString();
-    const QString method = className + u'.' + methodName;
     for (const TActionRight& a : Actions)
-      if (method == QString::fromUtf16(a.method) && state == QString::fromUtf16(a.action)) rights.push_back(a.right);
+      if (method == QString::fromUtf16(a.method) && state == QString::fromUtf16(a.action)) rights.push_back({a.right});
     return rights;
   }
   if (className == u"TStockInDetailRule" || className == u"TAttemperRule") {
-    if (const int right = StockRight(methodName, values, className == u"TAttemperRule")) rights.push_back(right);
+    if (const int right = StockRight(methodName, values, className == u"TAttemperRule")) rights.push_back({right});
     return rights;
   }
   if (className == u"TSupplierRule" && methodName == u"Save") {
@@ -329,10 +515,10 @@ std::vector<int> CallActionRights(const QString& className, const QString& metho
         if (row.State == TPacketRowState::Inserted) adds = true;
         else if (row.State == TPacketRowState::Modified || row.State == TPacketRowState::Deleted) changes = true;
       }
-      if (adds) rights.push_back(SupplierAddRight);
-      if (changes) rights.push_back(SupplierChangeRight);
+      if (adds) rights.push_back({SupplierAddRight});
+      if (changes) rights.push_back({SupplierChangeRight});
     } catch (const std::exception&) {
-      rights.push_back(SupplierAddRight);  // the rule refuses what does not read
+      rights.push_back({SupplierAddRight});  // the rule refuses what does not read
     }
     return rights;
   }
@@ -346,7 +532,7 @@ std::vector<int> CallActionRights(const QString& className, const QString& metho
     return rights;  // the rule refuses what does not read
   }
   for (const TActionRight& a : Actions)
-    if (actions.contains(QString::fromUtf16(a.action))) rights.push_back(a.right);
+    if (actions.contains(QString::fromUtf16(a.action))) rights.push_back({a.right});
   return rights;
 }
 

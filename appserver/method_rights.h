@@ -38,10 +38,16 @@ struct TActionRight {
   int right;
 };
 const std::vector<TActionRight>& ActionRights();
+// A right a call needs, or one of up to two others that will do as well.
+struct TNeededRight {
+  int right;
+  int otherRight = 0;
+  int thirdRight = 0;
+};
 // The rights of the actions the call's parameters name; none for a packet
 // that does not read (the rule refuses it).
-std::vector<int> CallActionRights(const QString& className, const QString& methodName,
-                                  const std::vector<TDBXValue>& values);
+std::vector<TNeededRight> CallActionRights(const QString& className, const QString& methodName,
+                                           const std::vector<TDBXValue>& values);
 
 // The refusals.
 inline const QString NoSessionText = QStringLiteral(u"操作员未登录或登录已过期,请重新登录!");

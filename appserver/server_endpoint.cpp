@@ -304,8 +304,12 @@ QString TServerEndpoint::Refusal(const TRuleMethod& m, const std::vector<TDBXVal
   auto lent = [&](int right) { return right > 0 && Sessions->TakeLoan(s, right, QString()); };
   if (m.right != AnyOperator && !holds(m.right) && !holds(m.otherRight) && !lent(m.right) && !lent(m.otherRight))
     return MissingRightText(m.right);
-  for (int right : CallActionRights(m.className, m.methodName, values))
-    if (!holds(right) && !lent(right)) return MissingRightText(right);
+  for (const TNeededRight& r : CallActionRights(m.className, m.methodName, values)) {
+    bool had = false;
+    for (int right : {r.right, r.otherRight, r.thirdRight}) had = had || holds(right);
+    for (int right : {r.right, r.otherRight, r.thirdRight}) had = had || lent(right);
+    if (!had) return MissingRightText(r.right);
+  }
   return QString();
 }
 

@@ -433,7 +433,12 @@ void AddPlaceSetup(TDemoWriter& w, TDateTime now) {
                        {"F_STARTWORKINGDATE", w.Time(joined)},
                        {"F_INDEX", n},
                        {"F_HEADSHIPTRAIT", 0},
-                       {"F_ISDEDUCTENABLE", 1}});
+                       {"F_ISDEDUCTENABLE", 1},
+                       {"F_SALARY", 3000},
+                       {"F_DEDUCTQUOTIETY", 100},
+                       {"F_DEDUCTQUOTIETYTYPE", QStringLiteral("%")},
+                       {"F_NAMEDEDUCTQUOTIETY", 100},
+                       {"F_NAMEDEDUCTQUOTIETYTYPE", QStringLiteral("%")}});
     w.Row("T_WORKERQUEUE", {{"F_ID", Id("002-DQ", n, 2)},
                             {"F_SHOPID", SecondShopID},
                             {"F_WORKERID", archives},
@@ -804,12 +809,25 @@ void AddStaffRecords(TDemoWriter& w, TDateTime now) {
                      {"F_STATE", QStringLiteral(u"离职")}, {"F_SHOPID", ShopID}, {"F_JOINDATE", w.Time(now.IncYear(-1))},
                      {"F_DIMISSIONDATE", w.Time(now.IncDay(-20))}, {"F_INDEX", 13}, {"F_HEADSHIPTRAIT", 0},
                      {"F_ISDEDUCTENABLE", 1}});
-  w.Row("T_WORKERDIMISSION", {{"F_AUTOID", 1}, {"F_WORKERID", QStringLiteral("001-DA13")},
+  // The leaving types the leave editor offers.
+  w.Row("T_DIMISSIONTYPE", {{"F_ID", QStringLiteral("L1")}, {"F_NAME", QStringLiteral(u"辞职")}, {"F_ORDERINDEX", 1}, {"F_AVAILABLE", 1}});
+  w.Row("T_DIMISSIONTYPE", {{"F_ID", QStringLiteral("L2")}, {"F_NAME", QStringLiteral(u"辞退")}, {"F_ORDERINDEX", 2}, {"F_AVAILABLE", 1}});
+  w.Row("T_WORKERDIMISSION", {{"F_AUTOID", 1}, {"F_WORKERID", QStringLiteral("001-DA13")}, {"F_DIMISSIONTYPE", QStringLiteral("L1")},
                               {"F_DATE", w.Time(now.IncDay(-20))}, {"F_REASON", QStringLiteral(u"回老家发展")},
                               {"F_USERID", QStringLiteral("admin")}});
   w.Row("T_WORKERCOMMEMORATE", {{"F_AUTOID", 1}, {"F_WORKERID", QStringLiteral("001-DA03")},
                                 {"F_NAME", QStringLiteral(u"合同到期")}, {"F_DATE", w.Time(now.IncDay(3))},
                                 {"F_MESSAGE", QStringLiteral(u"续签劳动合同")}, {"F_SHOPID", ShopID}});
+  // Every worker's basic wage by job title (技师, 高级技师, 修脚师, 服务员)
+  // and the full commission coefficients a new worker gets.
+  w.Exec(QStringLiteral("UPDATE T_WORKER SET F_SALARY = CASE F_HEADSHIPID WHEN 'D2' THEN 3500 WHEN 'D3' THEN 3200 "
+                        "WHEN 'D4' THEN 2800 ELSE 3000 END, F_DEDUCTQUOTIETY = 100, F_DEDUCTQUOTIETYTYPE = '%', "
+                        "F_NAMEDEDUCTQUOTIETY = 100, F_NAMEDEDUCTQUOTIETYTYPE = '%'"),
+         {});
+  // The numbering goes on after the demo's keys: leave records, important
+  // dates, contact persons.
+  for (const char* counter : {"31", "99", "93"})
+    w.Exec(QStringLiteral("INSERT INTO T_AUTOID (F_COUNTER, F_SHOPID, F_LASTID) VALUES (?, '', 1)"), {QString::fromLatin1(counter)});
 }
 
 // The titles' flags, a second trait, a surcharge and a recommending title
@@ -827,10 +845,15 @@ void AddStaffTitlesAndEvents(TDemoWriter& w, TDateTime now) {
   for (const char* title : {"D1", "D2"})
     w.Row("T_MINISTERHEADSHIP", {{"F_AUTOID", ++n}, {"F_MINISTERHEADSHIPID", QStringLiteral("M1")},
                                  {"F_HEADSHIPID", QString::fromLatin1(title)}, {"F_SHOPID", ShopID}});
+  // The surcharges' and the mappings' numbering goes on after these keys.
+  w.Exec(QStringLiteral("INSERT INTO T_AUTOID (F_COUNTER, F_SHOPID, F_LASTID) VALUES ('64', '', 1), ('92', '', ?)"), {n});
   w.Row("T_WORKERSTUDY", {{"F_AUTOID", 1}, {"F_DATE", w.Time(now.IncDay(-5).DatePart())},
                           {"F_WORKERID", QStringLiteral("001-DA01")}, {"F_CONTENT", QStringLiteral(u"足部反射区进阶")},
                           {"F_USERNAME", QStringLiteral("admin")}, {"F_ISTRANSMIT", 0}});
   w.Row("T_EXPENSESTYPE", {{"F_ID", QStringLiteral("E1")}, {"F_NAME", QStringLiteral(u"工服费")}, {"F_ORDERINDEX", 1}});
+  // The talk types the talk dialog offers.
+  w.Row("T_TALKTYPE", {{"F_ID", QStringLiteral("T1")}, {"F_NAME", QStringLiteral(u"入职谈话")}, {"F_ORDERINDEX", 1}, {"F_AVAILABLE", 1}});
+  w.Row("T_TALKTYPE", {{"F_ID", QStringLiteral("T2")}, {"F_NAME", QStringLiteral(u"绩效谈话")}, {"F_ORDERINDEX", 2}, {"F_AVAILABLE", 1}});
   w.Row("T_EXPENSES", {{"F_AUTOID", 1}, {"F_SHOPID", ShopID}, {"F_EXPENSESTYPEID", QStringLiteral("E1")},
                        {"F_USERNAME", QStringLiteral("admin")}, {"F_DATE", w.Time(now.IncDay(-3))},
                        {"F_WORKERID", QStringLiteral("001-DA02")}, {"F_TRANSACTDATE", w.Time(now.IncDay(2).DatePart())},

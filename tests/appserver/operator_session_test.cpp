@@ -33,7 +33,7 @@
 namespace {
 
 QString OperatorRights(std::initializer_list<int> aRights) {
-  QString s(300, u'0');
+  QString s(310, u'0');
   for (int r : aRights) s[r - 1] = u'6';
   return s;
 }
@@ -542,6 +542,113 @@ TEST_P(OperatorSessionTest, StaffSettingsNeedTheirWindowsRights) {
   });
   EXPECT_EQ(Refusal([&] { Run(QStringLiteral("TScheduleRule.DeleteByID"), {Variant("S1")}); }), QString());
   EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SCHEDULE")).toInt(), 0);
+  server.Database().ReleaseThreadConnection();
+}
+
+// A worker's record and events with the rights of what their packets do:
+// adding, changing or deleting a record of each window; a worker's card,
+// transfer, wage and coefficients each with their own; the roster template
+// alone with none.
+TEST_P(OperatorSessionTest, StaffRecordsAndEventsNeedTheirWindowsRights) {
+  using namespace save_all_packet;
+  server.Database().Exec(QStringLiteral("INSERT INTO T_WORKER (F_ARCHIVESID, F_ID, F_NAME, F_STATE, F_SHOPID, F_HEADSHIPID, "
+                                        "F_SALARY, F_DEDUCTQUOTIETY, F_INDEX, F_INDEXTYPE, F_ISDEDUCTENABLE, F_HEADSHIPTRAIT, "
+                                        "F_ISARCHIVES, F_ISCONTRACT, F_ISMARRY, F_NAMEDEDUCTQUOTIETY) "
+                                        "VALUES ('A1', '08', ?, ?, '001', 'D1', 3000, 100, 0, 0, 1, 0, 0, 0, 0, 100)"),
+                         {QStringLiteral(u"李娜"), QStringLiteral(u"正常")});
+  server.Database().ReleaseThreadConnection();
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  auto save = [&](const char* method, const Variant& first, const Variant& second, int params) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QString::fromLatin1(method));
+      Value(*cmd, 0)->SetAsVariant(first);
+      if (params > 1) Value(*cmd, 1)->SetAsVariant(second);
+      cmd->ExecuteUpdate();
+    });
+  };
+  auto one = [&](const char* method, const Variant& delta) { return save(method, delta, Variant::Null(), 1); };
+  auto two = [&](const char* method, const Variant& delta) { return save(method, delta, Variant::Null(), 2); };
+  // The stored worker with the given fields changed.
+  auto worker = [&](std::initializer_list<std::pair<const char*, Variant>> changes) {
+    auto rows = Rows(QStringLiteral("TWorkerRule.GetByID"), {Variant("A1")});
+    rows->Edit();
+    for (const auto& [field, value] : changes) rows->FieldByName(field)->SetAsVariant(value);
+    rows->Post();
+    return rows->Delta();
+  };
+  auto gone = [&](const char* key) {
+    TClientDataSet ds;
+    ds.AddField(key, ftInteger);
+    ds.CreateDataSet();
+    ds.AppendRecord({Variant(1)});
+    ds.MergeChangeLog();
+    ds.Delete();
+    return ds.Delta();
+  };
+  const Variant newWorker = Inserted({{{"F_ARCHIVESID", Variant("A2")}, {"F_ID", Variant("09")}, {"F_NAME", Variant("x")}}});
+  const Variant paidWorker =
+      Inserted({{{"F_ARCHIVESID", Variant("A2")}, {"F_ID", Variant("09")}, {"F_SALARY", Variant(Currency(3000))}}});
+  const Variant record = Inserted({{{"F_AUTOID", Variant(5)}, {"F_WORKERID", Variant("A1")}}});
+  const Variant textRecord = Inserted({{{"F_ID", Variant("5")}, {"F_WORKERID", Variant("A1")}}});
+  const struct {
+    const char* method;
+    QString refusal;
+    int right;
+  } refused[] = {
+      {"new worker", two("TWorkerRule.Save", newWorker), 297},
+      {"renamed", two("TWorkerRule.Save", worker({{"F_NAME", Variant("y")}})), 298},
+      {"card", two("TWorkerRule.Save", worker({{"F_CARDID", Variant("C1")}})), 298},
+      {"transfer", two("TWorkerRule.Save", worker({{"F_ID", Variant("18")}, {"F_HEADSHIPID", Variant("D2")}})), 298},
+      {"contacts", save("TWorkerRule.Save", Variant::Null(), record, 2), 298},
+      {"reward", one("THortativeRule.Save", textRecord), 39},
+      {"reward gone", one("THortativeRule.Save", gone("F_ID")), 40},
+      {"reward deleted", Refusal([&] {
+         auto cmd = MakeCommand(*conn, QStringLiteral("THortativeRule.DeleteByAutoID"));
+         Value(*cmd, 0)->SetInt32(1);
+         cmd->ExecuteUpdate();
+       }),
+       40},
+      {"training", one("TWorkerStudyRule.Save", record), 54},
+      {"item", one("TExpensesRule.Save", record), 196},
+      {"item gone", one("TExpensesRule.Save", gone("F_AUTOID")), 197},
+      {"talk", one("TTalkRule.Save", record), 200},
+      {"transfer record", one("TWorkerRedeployRule.Save", record), 102},
+      {"leave record", two("TWorkerDimissionRule.Save", record), 105},
+      {"card change", two("TWorkerRule.SaveWorkerCardChange", textRecord), 246},
+      {"recommending title", two("THeadShipRule.SaveMinisterHeadship", record), 11},
+  };
+  for (const auto& c : refused) EXPECT_EQ(c.refusal, MissingRightText(c.right)) << c.method;
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_WORKER")).toInt(), 1);
+  // The roster template alone needs no right of the staff windows.
+  EXPECT_EQ(two("TWorkerRule.Save", worker({{"F_DISPOSEOPTIONID", Variant("T1")}})), QString());
+
+  // The card right changes the card, not the name; the transfer's the
+  // number, shop and title; adding a worker does not give his wage; the
+  // leaving's right does not give a wage either.
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 297, 299, 102, 105}), QStringLiteral("收银员")));
+  });
+  EXPECT_EQ(two("TWorkerRule.Save", worker({{"F_CARDID", Variant("C1")}})), QString());
+  EXPECT_EQ(two("TWorkerRule.Save", worker({{"F_NAME", Variant("y")}})), MissingRightText(298));
+  EXPECT_EQ(two("TWorkerRule.Save", worker({{"F_ID", Variant("18")}, {"F_HEADSHIPID", Variant("D2")}})), QString());
+  EXPECT_EQ(two("TWorkerRule.Save", paidWorker), MissingRightText(254));
+  EXPECT_EQ(save("TWorkerDimissionRule.Save", Variant::Null(), worker({{"F_SALARY", Variant(Currency(9000))}}), 2),
+            MissingRightText(298));
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT F_ID || F_HEADSHIPID || F_CARDID || F_NAME FROM T_WORKER")).toString(),
+            QStringLiteral(u"18D2C1李娜"));
+  // The editor's right with the wage's and the coefficients'.
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 298}), QStringLiteral("收银员")));
+  });
+  EXPECT_EQ(two("TWorkerRule.Save", worker({{"F_NAME", Variant("y")}})), QString());
+  EXPECT_EQ(two("TWorkerRule.Save", worker({{"F_SALARY", Variant(Currency(9000))}})), MissingRightText(254));
+  EXPECT_EQ(two("TWorkerRule.Save", worker({{"F_DEDUCTQUOTIETY", Variant(Currency(80))}})), MissingRightText(301));
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 298, 254, 301}), QStringLiteral("收银员")));
+  });
+  EXPECT_EQ(two("TWorkerRule.Save", worker({{"F_SALARY", Variant(Currency(3200))}, {"F_DEDUCTQUOTIETY", Variant(Currency(80))}})),
+            QString());
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT F_SALARY FROM T_WORKER")).toDouble(), 3200);
   server.Database().ReleaseThreadConnection();
 }
 

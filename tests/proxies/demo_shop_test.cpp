@@ -17,6 +17,7 @@
 #include "proxies/frontdesk/promotion_rule_client.h"
 #include "proxies/frontdesk/room_rule_client.h"
 #include "proxies/frontdesk/trade_no_rule_client.h"
+#include "proxies/members/auto_id_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/supplement_rule_client.h"
 #include "proxies/members/finger_plate_rule_client.h"
@@ -188,6 +189,29 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
                         "HAVING COUNT(*) > 1) twice")
                   .toInt(),
               0);
+  }
+
+  // The staff records' numbering goes on after the demo's keys, so that the
+  // first record a user adds is saved, and every worker has a basic wage
+  // and the full commission coefficients.
+  {
+    TDatabase& db = fixture.Server().Database();
+    const struct {
+      int kind;
+      const char* table;
+    } numbered[] = {{31, "T_WORKERDIMISSION"}, {99, "T_WORKERCOMMEMORATE"}, {93, "T_WORKERCONTACTPERSON"},
+                    {64, "T_HEADSHIPPLUS"},    {92, "T_MINISTERHEADSHIP"},  {12, "T_WORKERSTUDY"},
+                    {76, "T_EXPENSES"}};
+    for (const auto& n : numbered) {
+      const int last = db.Scalar(QStringLiteral("SELECT MAX(F_AUTOID) FROM %1").arg(QLatin1String(n.table))).toInt();
+      EXPECT_GT(last, 0) << n.table;
+      EXPECT_GT(TAutoIDRuleClient().GetNewAutoID(n.kind, 1), last) << n.table;
+    }
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM T_WORKER WHERE COALESCE(F_SALARY, 0) <= 0 OR F_DEDUCTQUOTIETY <> 100 "
+                        "OR F_NAMEDEDUCTQUOTIETY <> 100 OR F_DEDUCTQUOTIETYTYPE <> '%' OR F_NAMEDEDUCTQUOTIETYTYPE <> '%'")
+                  .toInt(),
+              0);
+    EXPECT_EQ(db.Scalar("SELECT F_SALARY FROM T_WORKER WHERE F_ARCHIVESID = '001-DA07'").toDouble(), 3500);
   }
 
   // What the shop sells together and where its tickets print.

@@ -5,8 +5,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableView>
+#include <QTimer>
 
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -113,14 +116,28 @@ TEST_F(DimissionTest, TheListShowsEditsAndPrintsTheRecords) {
     EXPECT_TRUE(EscapeGoesBackTo(edit.cbbWorker));
     edit.cbbWorker->setCurrentText(u"8"_s);
     edit.edtPrefix->clear();
+    edit.memReason->setPlainText(u"个人原因"_s);
+    // Saved: the banner shows for a second, then a fresh record for the
+    // next leaver.
+    bool banner = false;
+    QTimer::singleShot(200, &edit, [&] { banner = edit.pnlAWoke->isVisible(); });
     EXPECT_TRUE(edit.Save());
     EXPECT_EQ(edit.edtPrefix->text(), u"L"_s);
+    EXPECT_TRUE(banner);
+    EXPECT_FALSE(edit.pnlAWoke->isVisible());
+    EXPECT_TRUE(edit.Edit().IsNew());
+    EXPECT_EQ(edit.cbbWorker->currentText(), QString());
+    EXPECT_EQ(edit.memReason->toPlainText(), QString());
+    edit.cbbWorker->setCurrentText(u"L8"_s);
+    EXPECT_TRUE(edit.Save());
+    EXPECT_EQ(WorkerOf("A2", "F_ID"), u"LLL8"_s);
     const QStringList unfit = FitProblems(&edit, false);
     EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
     EXPECT_FALSE(SaveScreenshot(&edit, u"worker_dimission_edit_form"_s).isEmpty());
   };
   list.NewRecord();
-  ASSERT_EQ(list.Rows().RecordCount(), 1);
+  ASSERT_EQ(list.Rows().RecordCount(), 2);
+  list.Rows().First();
   EXPECT_EQ(list.Rows().FieldByName(u"F_SHOWWORKERID"_s)->AsString(), u"LL8"_s);
   // Editing keeps the worker's number.
   list.ShowEdit = [](TWorkerDimissionEdiTForm& edit) {

@@ -15,10 +15,13 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "appserver/rules/operator_rights.h"
+#include "appserver/rules/password_hash.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "staff/forms/worker_commemorate_form.h"
 #include "staff/forms/worker_edit_form.h"
+#include "proxies/members/user_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "staff/worker_commemorate.h"
 #include "staff/worker_edit.h"
@@ -260,6 +263,17 @@ TEST_F(WorkerEditTest, ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithConta
 
 TEST_F(WorkerEditTest, OnlyTheCardGroupForAnOperatorWhoMayChangeCards) {
   UserPopedom[298 - 1] = u'0';
+  // Logged in as such an operator: the server takes the card's saves too.
+  QString rights(UserPopedom.size(), u'6');
+  rights[298 - 1] = u'0';
+  Sql(QStringLiteral("INSERT INTO T_USER (F_ID, F_USERNAME, F_PASSWORD, F_POPEDOMVALUE, F_USEFULSTATE, F_SHOPID) "
+                     "VALUES ('U9', 'card-op', '%1', '%2', 0, '001')")
+          .arg(HashPassword(u"card-pw"_s), StoredRights(rights, u"card-op"_s)));
+  QString message, popedom, shop;
+  ASSERT_TRUE(TUserRuleClient().Login(u"card-op"_s, u"card-pw"_s, message, popedom, shop)) << message.toStdString();
+  struct TBackToTheTestSession {
+    ~TBackToTheTestSession() { TAppServerFixture::UseTestSession(); }
+  } back;
   TWorkerEdiTForm form;
   form.SetCanChangeID(true);
   form.SetID(u"A1"_s);
@@ -280,6 +294,15 @@ TEST_F(WorkerEditTest, OnlyTheCardGroupForAnOperatorWhoMayChangeCards) {
   ASSERT_TRUE(form.Save());
   EXPECT_EQ(Value("SELECT F_HEADSHIPTRAIT FROM T_WORKER WHERE F_ARCHIVESID = 'A1'"), u"0"_s);
   EXPECT_EQ(Value("SELECT COALESCE(F_HEADSHIPFLAG, 'null') FROM T_WORKER WHERE F_ARCHIVESID = 'A1'"), u"null"_s);
+  // The server refuses that operator the rest of the record.
+  TClientDataSet worker;
+  worker.SetData(TWorkerRuleClient().GetRemoteByID(u"A1"_s));
+  worker.Edit();
+  worker.FieldByName(u"F_NAME"_s)->SetAsString(u"改名"_s);
+  worker.Post();
+  int errors = 0;
+  EXPECT_THROW(TWorkerRuleClient().Save(worker.Delta(), Variant(), errors, message), std::exception);
+  EXPECT_NE(Value("SELECT F_NAME FROM T_WORKER WHERE F_ARCHIVESID = 'A1'"), u"改名"_s);
 }
 
 TEST_F(WorkerEditTest, ImportantDatesOfAWorkerAndTheReminderList) {

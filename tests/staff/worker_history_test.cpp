@@ -3,6 +3,8 @@
 // months to the wage cut-off, less leave days when the shop counts them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,4 +91,10 @@ TEST_F(WorkerHistoryTest, FiveHistoriesAtOnceAllSevenAfterARefresh) {
   EXPECT_EQ(h.History(TWorkerHistory::Leave).RecordCount(), 2);
   const QStringList unfit = FitProblems(&form, true);
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
+  // Not maximised, in a narrow window, the range's dates stay whole.
+  form.showNormal();
+  form.resize(800, 600);
+  QApplication::processEvents();
+  for (QLineEdit* e : {form.edtStart, form.edtEnd})
+    EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(e->text()) + 8) << e->text().toStdString();
 }

@@ -30,6 +30,7 @@
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
 #include "serverlink/base_dssm.h"
+#include "staff/forms/rule_list_parts.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ TWorkerDimissionEdiTForm::TWorkerDimissionEdiTForm(QWidget* aOwner)
   form->addRow(QStringLiteral(u"备注："), edtRemark);
   edtPrefix = new QLineEdit(this);
   form->addRow(QStringLiteral(u"离职后加前缀"), edtPrefix);
+  pnlAWoke = SavedBanner(this);
+  root->addWidget(pnlAWoke);
   auto* buttons = new QHBoxLayout();
   root->addLayout(buttons);
   buttons->addStretch();
@@ -153,6 +156,8 @@ bool TWorkerDimissionEdiTForm::Save() {
   }
   SetLeave(r, "F_REASON", memReason->toPlainText());
   SetLeave(r, "F_REMARK", edtRemark->text());
+  // The save gives a new record its key: whether it was new is told first.
+  const bool wasNew = FEdit.IsNew();
   QString message;
   try {
     message = FEdit.Save(number, edtPrefix->text());
@@ -164,7 +169,11 @@ bool TWorkerDimissionEdiTForm::Save() {
     if (number.isEmpty()) cbbWorker->setFocus();
     return false;
   }
-  if (FEdit.IsNew()) SetAutoID(-1);
+  ShowPanelHint(pnlAWoke, Qt::red, 1000);
+  if (wasNew) {
+    SetAutoID(-1);
+    cbbWorker->setFocus();
+  }
   return true;
 }
 

@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QDateTimeEdit;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -39,6 +40,7 @@ class TWorkerDimissionEdiTForm : public TBaseForm {
   QPlainTextEdit* memReason = nullptr;
   QLineEdit *edtRemark = nullptr, *edtPrefix = nullptr;
   QPushButton *btnSave = nullptr, *btnReturn = nullptr;
+  QFrame* pnlAWoke = nullptr;  // "恭喜,保存成功"
 
  private:
   void ShowRecord();

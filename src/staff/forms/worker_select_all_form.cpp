@@ -144,7 +144,11 @@ TWorkerSelectAllForm::TWorkerSelectAllForm(QWidget* aOwner)
   edtStart = new QLineEdit(this);
   edtEnd = new QLineEdit(this);
   const QDate today = RoutineNow().toQDate();
-  for (QLineEdit* e : {edtStart, edtEnd}) e->setInputMask(QStringLiteral("9999-99-99; "));
+  for (QLineEdit* e : {edtStart, edtEnd}) {
+    e->setInputMask(QStringLiteral("9999-99-99; "));
+    // The whole date stays readable however narrow the window.
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-000")) + 12);
+  }
   edtStart->setText(today.addMonths(-12).toString(QStringLiteral("yyyy-MM-dd")));
   edtEnd->setText(today.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
   bar->addWidget(new QLabel(QStringLiteral(u"日期"), this));
