@@ -114,16 +114,18 @@ QTabWidget* OwningTabWidget(QWidget* aControl) {
 
 // A maximised window takes its screen even where no window manager
 // maximises it (a workstation that runs the program alone on X): one larger
-// than the screen fits it, one smaller fills it.
+// than the screen fits it, one smaller fills it; also a window maximised
+// once it shows.
 class TFitMaximizedToScreen : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* aObject, QEvent* aEvent) override {
-    if (aEvent->type() != QEvent::Show || !aObject->isWidgetType()) return false;
+    if (!aObject->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(aObject);
-    if (!(w->windowState() & Qt::WindowMaximized)) return false;
+    const bool shown = aEvent->type() == QEvent::Show || (aEvent->type() == QEvent::WindowStateChange && w->isVisible());
+    if (!shown || !(w->windowState() & Qt::WindowMaximized)) return false;
     const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!screen) return false;
     const QRect available = screen->availableGeometry();

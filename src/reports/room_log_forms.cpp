@@ -11,6 +11,8 @@
 
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/shared/report_periods.h"
+#include "foundation/shared/shared_routines.h"
 #include "pay/orders/wexo_pay_library.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -43,8 +45,11 @@ TReportDefinition RoomLogDefinition() {
 }  // namespace
 
 TRoomLogForm::TRoomLogForm(QWidget* aOwner) : TReportWindow(RoomLogDefinition(), aOwner) {
-  // "查询日期": a date picker, today.
-  dbdtehStart = new QDateTimeEdit(QDateTime::currentDateTime(), this);
+  // "查询日期": a date picker on the business day in progress (after
+  // midnight of a day that runs past it, yesterday's date, whose business
+  // day goes on).
+  dbdtehStart = new QDateTimeEdit(
+      BusinessDayDate(BusinessStartTime(), BusinessEndTime(), RoutineNow()).toQDateTime(), this);
   dbdtehStart->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   dbdtehStart->setCalendarPopup(true);
   edtRoomID = new QLineEdit(this);

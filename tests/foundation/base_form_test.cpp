@@ -131,6 +131,15 @@ TEST_F(BaseFormTest, AMaximisedWindowFitsItsScreenWhenShown) {
       else
         EXPECT_EQ(form.size(), size);
     }
+  // A window that maximises itself once shown (its show handler sets the
+  // state, which no window manager acts on here).
+  TBaseForm shown;
+  shown.resize(681, 405);
+  shown.show();
+  shown.overrideWindowState(Qt::WindowMaximized);
+  QWindowStateChangeEvent change(Qt::WindowNoState);
+  QApplication::sendEvent(&shown, &change);
+  EXPECT_EQ(shown.geometry(), available);
 }
 
 // Enter in a box presses no button the window did not make its default

@@ -26,6 +26,11 @@ TEST(ReportPeriods, QuickPeriodsOfTheBusinessDay) {
       // day of the month before is still running.
       {"09:00:00", "23:00:00", 2, "2024-06-01 11:00:00", "2024-06-01 09:00:00", "2024-06-02 23:00:00"},
       {"10:00:00", "02:00:00", 2, "2024-06-01 01:00:00", "2024-05-31 10:00:00", "2024-06-01 02:00:00"},
+      // Past the 1st a day that runs past midnight keeps its own business
+      // day in the month: mid-month, and on the 2nd before the 1st has ended.
+      {"10:00:00", "02:00:00", 2, "2024-05-15 14:00:00", "2024-05-01 10:00:00", "2024-05-16 02:00:00"},
+      {"10:00:00", "02:00:00", 2, "2024-05-15 01:00:00", "2024-05-01 10:00:00", "2024-05-15 02:00:00"},
+      {"08:00:00", "08:00:00", 2, "2027-01-02 01:52:00", "2027-01-01 08:00:00", "2027-01-02 08:00:00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.now) + " " + std::to_string(c.index));

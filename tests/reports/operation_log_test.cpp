@@ -13,6 +13,7 @@
 
 #include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
+#include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "appserver/rules/reports/deleted_data.h"
@@ -323,8 +324,12 @@ TEST_F(OperationLog, RoomLogOfThePickedBusinessDayAndTheBillLookup) {
   Sql("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_CHECKOUTID, F_STATE, F_DATETIME, F_PASSWORD) VALUES "
       "('RB1', '001', 'RL1', 'CRB', '已结账', ?, 'PW'), ('RB2', '001', 'RL9', 'CRB', '已结账', ?, 'PW')",
       {Time("2024-06-01 11:00:00"), Time("2024-06-01 12:00:00")});
+  // The picker opens on the business day in progress: at 01:30 on 2 June
+  // the day of 1 June.
+  SetRoutineClock([] { return TDateTime::StrToDateTime(QStringLiteral("2024-06-02 01:30:00")); });
   TRoomLogForm w;
-  w.dbdtehStart->setDate(QDate(2024, 6, 1));
+  SetRoutineClock({});
+  EXPECT_EQ(w.dbdtehStart->date(), QDate(2024, 6, 1));
   w.bbtnRefresh->click();
   EXPECT_EQ(Ids(*w.DataSet(), "F_KEYID"), (QStringList{QStringLiteral("U2"), QStringLiteral("U3")}));
   EXPECT_EQ(Ids(*w.SmartLog()->DataSet()), QStringList{QStringLiteral("S1")});

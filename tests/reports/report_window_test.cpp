@@ -26,6 +26,7 @@
 #include "foundation/base_form.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/wexo_logger.h"
+#include "proxies/members/business_report_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_assistant_form.h"
 #include "reportengine/report_preview_form.h"
@@ -259,6 +260,47 @@ TEST_F(ReportWindow, NoTwoTextsOfABandOfItsTemplatesOverlap) {
             EXPECT_FALSE(common.width() > 0.5 && common.height() > 0.5)
                 << file.toStdString() << ": " << a.Name.toStdString() << " / " << b.Name.toStdString();
           }
+  }
+}
+
+// Over several shops the takings packet ends in the shops' total row (no
+// shop id, "合计-全部店"): every template printing it counts and sums the
+// shops' rows, not that row a second time.
+TEST_F(ReportWindow, TheTakingsTemplatesTotalTheShopsWithoutTheirTotalRow) {
+  TClientDataSet d;
+  d.SetData(TBusinessReportRuleClient().GetBusinessReport(
+      TDateTime::StrToDateTime(QStringLiteral("2024-05-01 10:00:00")), TDateTime::StrToDateTime(QStringLiteral("2024-05-04 02:00:00")),
+      QStringLiteral("10:00:00"), QStringLiteral("02:00:00"), QStringLiteral("'001','002'"), QString(), QString(), true, true, false));
+  ASSERT_EQ(d.RecordCount(), 3);
+  // A column's total over the shops' rows.
+  auto shopsSum = [&](const QString& aField) {
+    Currency sum;
+    for (d.First(); !d.Eof(); d.Next())
+      if (!d.FieldByName(QStringLiteral("F_ShopID"))->AsString().isEmpty()) sum += d.FieldByName(aField)->AsCurrency();
+    return sum;
+  };
+  ASSERT_EQ(shopsSum(QStringLiteral("F_TAKINGAMOUNT")), Currency(5));
+  for (const char* file : {"TakingDaily", "TakingReportAll", "TakingReport", "TakingReportByPercentage", "TakingDailyByUserID",
+                           "HandOverReport", "HandOverTotal", "DestineDailyReport", "ProfitAnalysisReport"}) {
+    SCOPED_TRACE(file);
+    TReport r;
+    r.LoadFromFile(QStringLiteral("%1/Report/%2.frf").arg(FFixture->Folder(), QString::fromLatin1(file)));
+    r.BindDataSet(QStringLiteral("frDBDataSet1"), &d);
+    const TPreparedReport& printed = r.Prepare();
+    const auto found = printed.Find(QStringLiteral("MemoCount"));
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front()->Text, QStringLiteral("合计:2"));
+    int sums = 0;
+    // Sum<N> of the summary totals the column Memo<N> of the rows shows.
+    for (int n = 3; n <= 13; ++n) {
+      const TReportObject* column = r.FindObject(QStringLiteral("Memo%1").arg(n));
+      const auto total = printed.Find(QStringLiteral("Sum%1").arg(n));
+      if (!column || total.empty()) continue;
+      const QString field = column->Lines.value(0).mid(1).chopped(1);
+      EXPECT_EQ(total.front()->Text, shopsSum(field).toFixed(2)) << field.toStdString();
+      ++sums;
+    }
+    EXPECT_GE(sums, 10);
   }
 }
 

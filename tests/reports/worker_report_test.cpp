@@ -79,6 +79,26 @@ TEST_F(WorkerReport, CrossReportKeepsEveryDayOfTheFirstTechnicianOnce) {
   EXPECT_EQ(r.RecordCount(), 6);  // re-marked, not appended again
 }
 
+// A business day of 24 hours ends where the next begins: its report has
+// that one day, without an empty column of the next; a period of one
+// moment still has its day.
+TEST_F(WorkerReport, AFullDaysPeriodHasNoDayAfterItsEnd) {
+  const QString day = QStringLiteral("08:00:00");
+  TClientDataSet r;
+  TWorkerReportRule::GetWorkerSale(At(QStringLiteral("2024-05-01 08:00:00")), At(QStringLiteral("2024-05-02 08:00:00")), day, day, QStringLiteral("'001'"),
+                                   QStringLiteral("02"), false, &r, QStringLiteral("F_DATE"), false, true, false, true);
+  ASSERT_EQ(r.RecordCount(), 1);
+  EXPECT_EQ(r.FieldByName("F_DATE")->AsString(), QStringLiteral("2024-05-01"));
+  TWorkerReportRule::GetWorkerSaleForCrossReport(At(QStringLiteral("2024-05-01 08:00:00")), At(QStringLiteral("2024-05-02 08:00:00")), day, day,
+                                                 QStringLiteral("'001'"), QString(), false, &r,
+                                                 QStringLiteral("F_WORKERID;F_DATE"), false, false, true, true);
+  r.SetFiltered(false);
+  EXPECT_FALSE(r.Locate(QStringLiteral("F_DATE"), V("2024-05-02")));
+  TWorkerReportRule::GetWorkerSale(At(QStringLiteral("2024-05-01 08:00:00")), At(QStringLiteral("2024-05-01 08:00:00")), day, day, QStringLiteral("'001'"),
+                                   QStringLiteral("02"), false, &r, QStringLiteral("F_DATE"), false, true, false, true);
+  EXPECT_EQ(r.RecordCount(), 1);
+}
+
 TEST_F(WorkerReport, TotalsSumEverySourceAndRoundEachCardCommission) {
   TClientDataSet r;
   TWorkerReportRule::GetWorkerSaleTotal(false, false, Start, End, DayStart, DayEnd, QStringLiteral("'001'"), QString(),

@@ -11,12 +11,13 @@ using namespace report_rows;
 Variant srv::TSmartMessageRule::GetDataByRoomIDAndDate(const QString& aShopID, const QString& aRoomID,
                                                        const QString& aStartDate, const QString& aEndDate) {
   QVariantList values{LogTime(Db(), aStartDate, false), LogTime(Db(), aEndDate, true)};
-  const QString from =
+  QString from =
       QStringLiteral("FROM T_SMARTCONTROLLOG s LEFT JOIN T_ROOM rm ON rm.F_ID = s.F_ROOMID LEFT JOIN T_HANDBRAND h ON "
                      "h.F_ID = s.F_HANDBRANDID LEFT JOIN T_WORKER w ON w.F_ARCHIVESID = s.F_WORKERID WHERE "
                      "s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND ") +
-      InIds(QStringLiteral("s.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values) +
-      RoomIs(QStringLiteral("s.F_ROOMID"), aRoomID, values) + QStringLiteral(" ORDER BY s.F_DATETIME, s.F_ID");
+      InIds(QStringLiteral("s.F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
+  // Its own statement: the values follow the marks in the text's order.
+  from += RoomIs(QStringLiteral("s.F_ROOMID"), aRoomID, values) + QStringLiteral(" ORDER BY s.F_DATETIME, s.F_ID");
   return ReadRows(Db(),
                   {{"F_RECEIVEID", 'T', 200, "s.F_RECEIVEID"}, {"F_CHECKOUTID", 'T', 200, "s.F_CHECKOUTID"},
                    {"F_CONSUMEID", 'T', 200, "s.F_CONSUMEID"}, {"F_CONSUMEWORKERID", 'T', 200, "s.F_CONSUMEWORKERID"},

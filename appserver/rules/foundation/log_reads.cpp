@@ -52,8 +52,9 @@ Variant srv::TDataUploadLogRule::GetDataByRoomIDAndDate(const QString& aShopID, 
                                                         const QString& aEndDate) {
   QVariantList values{LogText(aStartDate, false), LogText(aEndDate, true)};
   QString from = QStringLiteral("FROM T_DATAUPLOADLOG WHERE F_DATETIME >= ? AND F_DATETIME <= ? AND ") +
-                 InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values) +
-                 RoomIs(QStringLiteral("F_ROOMID"), aRoomID, values);
+                 InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
+  // Its own statement: the values follow the marks in the text's order.
+  from += RoomIs(QStringLiteral("F_ROOMID"), aRoomID, values);
   if (!NotNullText(aReceiveID).trimmed().isEmpty()) {
     from += QStringLiteral(" AND F_RECEIVEID = ?");
     values << aReceiveID.trimmed();

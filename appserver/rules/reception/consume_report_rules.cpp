@@ -279,10 +279,12 @@ Variant srv::TConsumeRule::GetGoodsSaleDetailSums(const QString& aStartDate, con
   QVariantList values;
   QString sql;
   if (lines != TGoodsLines::EnteredOpen && NotNullText(aUserID).isEmpty()) {
+    // One binding after the other: the operands of one + are evaluated in
+    // no set order, and the values must follow the text's marks.
     sql = QStringLiteral("SELECT SUM(s.F_ROWS), SUM(s.F_AMOUNT), SUM(s.F_SUM), SUM(s.F_GATHERINGSUM), SUM(s.F_PROFIT) FROM ") +
           DayShares(Db(), lines == TGoodsLines::CheckedOut ? GoodsDaySums : EntryDaySums,
-                    PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString()), nullptr, values) +
-          QStringLiteral(" WHERE ") + InIds(QStringLiteral("s.F_BILLSHOPID"), UnquotedList(NotNullText(aShopID)), values);
+                    PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString()), nullptr, values);
+    sql += QStringLiteral(" WHERE ") + InIds(QStringLiteral("s.F_BILLSHOPID"), UnquotedList(NotNullText(aShopID)), values);
   } else {
     const QString from = GoodsLinesFrom(Db(), lines, aStartDate, aEndDate, aShopID, aUserID, values);
     sql = QStringLiteral("SELECT COUNT(*), ") + MoneySum(QStringLiteral("COALESCE(c.F_AMOUNT, 0)")) + QStringLiteral(", ") +

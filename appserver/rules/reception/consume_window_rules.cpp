@@ -250,9 +250,10 @@ Variant srv::TConsumeRule::GetNonArrivalTea(const QString& aShopID, const QStrin
                                             const QString& aGoodsType1Fileter) {
   std::vector<Variant> p;
   QString sql = TeaSelect + ShopCondition(QStringLiteral("r.F_SHOPID"), NotNullText(aShopID), p) + QStringLiteral(" AND ") +
-                QString::fromUtf16(WEXO_OPEN_BILL) + QStringLiteral(" AND c.F_ENDDATETIME IS NULL AND ") +
-                TeaCondition(aChargeTeaTypeID + QLatin1Char(',') + ShopParameterValue(Db(), aShopID, QStringLiteral("DefaultTeaType")),
-                             aGoodsType1Fileter, p);
+                QString::fromUtf16(WEXO_OPEN_BILL) + QStringLiteral(" AND c.F_ENDDATETIME IS NULL AND ");
+  // Its own statement: the values follow the marks in the text's order.
+  sql += TeaCondition(aChargeTeaTypeID + QLatin1Char(',') + ShopParameterValue(Db(), aShopID, QStringLiteral("DefaultTeaType")),
+                      aGoodsType1Fileter, p);
   if (!aRoomId.isEmpty()) {
     sql += QStringLiteral(" AND r.F_ROOMID = ?");
     p.push_back(Variant(aRoomId));

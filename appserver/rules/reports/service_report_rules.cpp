@@ -28,9 +28,10 @@ const char* const TeaColumns[][4] = {
 QString TeaWhere(TDatabase& db, const QString& aStart, const QString& aEnd, const QString& aShopID,
                  const QString& aWorkerID, QVariantList& values) {
   values = BusinessPeriod(db, aStart, aEnd);
-  return QStringLiteral(" FROM V_TEABILL WHERE F_STARTDATETIME >= ? AND F_STARTDATETIME <= ? AND ") +
-         InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values) +
-         WorkerIs(QStringLiteral("F_WORKERID"), aWorkerID, values);
+  QString where = QStringLiteral(" FROM V_TEABILL WHERE F_STARTDATETIME >= ? AND F_STARTDATETIME <= ? AND ") +
+                  InIds(QStringLiteral("F_SHOPID"), UnquotedList(NotNullText(aShopID)), values);
+  // Its own statement: the values follow the marks in the text's order.
+  return where + WorkerIs(QStringLiteral("F_WORKERID"), aWorkerID, values);
 }
 
 }  // namespace

@@ -27,8 +27,12 @@ TQuickPeriod QuickReportPeriod(int aIndex, const QString& aStartTime, const QStr
     if (day == 1) {
       end = d.IncDay(1);
     } else {
+      // Up to the end of the business day in progress: a day that runs past
+      // midnight ends the next morning (at its end time on d itself the
+      // month would stop before today's takings, and be empty on the 2nd
+      // before the first day has ended).
       start = TDateTime::EncodeDate(y, m, 1);
-      end = d;
+      end = crossing ? d.IncDay(1) : d;
     }
   }
   return {TDateTime::StrToDateTime(start.toDateString() + u' ' + aStartTime),

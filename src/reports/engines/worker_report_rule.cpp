@@ -40,6 +40,14 @@ const QString Dimission = QStringLiteral("离职");
 
 void Unfilter(TClientDataSet* ds) { ds->SetFiltered(false); }
 
+// The days of a period, walked from its start in steps of 24 hours: the
+// first always, then each that starts before the end. A day starting at
+// the end itself (the next day of a 24-hour business day) has nothing in
+// the period.
+bool PeriodHasDay(TDateTime aStart, TDateTime aEnd, TDateTime aDay) {
+  return !(aDay > aStart) || aDay < aEnd;
+}
+
 // The technician list of the build protocol: the shop's technicians with
 // aSelectModel, every shop's otherwise.
 std::unique_ptr<TClientDataSet> LoadWorkerList(const QString& aShopId, bool aSelectModel) {
@@ -369,7 +377,7 @@ void TWorkerReportRule::GetWorkerSale(TDateTime StartDate, TDateTime EndDate, co
       MoneyDef(ds, QStringLiteral("F_SUPPLEMENTDEDUCT"));
       IntDef(ds, QStringLiteral("F_ISCANNTFILTERED"));
     });
-    for (TDateTime day = StartDate; !(day > EndDate); day = day.IncHour(24)) {
+    for (TDateTime day = StartDate; PeriodHasDay(StartDate, EndDate, day); day = day.IncHour(24)) {
       const QString dayText = day.toDateString();
       const QString dayFilter = QStringLiteral("F_DATE = ") + QuotedId(dayText);
       for (const TWorker& w : ChooseWorkers(list, s, aShopId, aWorkerID, aSelectModel)) {
@@ -441,7 +449,7 @@ void TWorkerReportRule::GetWorkerSaleForCrossReport(TDateTime StartDate, TDateTi
     headship = r->FieldByName(QStringLiteral("F_HEADSHIPID"))->AsString();
   }
   Refilter(r, QStringLiteral("F_WORKERID = ") + QuotedId(id));
-  for (TDateTime day = StartDate; !(day > EndDate); day = day.IncHour(24)) {
+  for (TDateTime day = StartDate; PeriodHasDay(StartDate, EndDate, day); day = day.IncHour(24)) {
     const QString dayText = day.toDateString();
     if (r->Locate(QStringLiteral("F_DATE"), Variant(dayText))) {
       r->Edit();
