@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -115,7 +116,8 @@ QTabWidget* OwningTabWidget(QWidget* aControl) {
 // A maximised window takes its screen even where no window manager
 // maximises it (a workstation that runs the program alone on X): one larger
 // than the screen fits it, one smaller fills it; also a window maximised
-// once it shows.
+// once it shows, after the platform has placed it where it can (a resize
+// would take the window out of its maximised state there).
 class TFitMaximizedToScreen : public QObject {
  public:
   using QObject::QObject;
@@ -124,13 +126,23 @@ class TFitMaximizedToScreen : public QObject {
   bool eventFilter(QObject* aObject, QEvent* aEvent) override {
     if (!aObject->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(aObject);
-    const bool shown = aEvent->type() == QEvent::Show || (aEvent->type() == QEvent::WindowStateChange && w->isVisible());
-    if (!shown || !(w->windowState() & Qt::WindowMaximized)) return false;
-    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return false;
-    const QRect available = screen->availableGeometry();
-    if (w->geometry() != available) w->setGeometry(available);
+    if (aEvent->type() == QEvent::Show) {
+      Fit(w);
+    } else if (aEvent->type() == QEvent::WindowStateChange && w->isVisible() && (w->windowState() & Qt::WindowMaximized)) {
+      QTimer::singleShot(0, w, [w] { Fit(w, true); });
+    }
     return false;
+  }
+
+ private:
+  // aPlaced: the platform had its turn; a window it gave the screen's size
+  // is left as it is.
+  static void Fit(QWidget* w, bool aPlaced = false) {
+    if (!(w->windowState() & Qt::WindowMaximized)) return;
+    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    if (aPlaced ? w->frameGeometry().size() != available.size() : w->geometry() != available) w->setGeometry(available);
   }
 };
 

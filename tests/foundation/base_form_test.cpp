@@ -139,7 +139,8 @@ TEST_F(BaseFormTest, AMaximisedWindowFitsItsScreenWhenShown) {
   shown.overrideWindowState(Qt::WindowMaximized);
   QWindowStateChangeEvent change(Qt::WindowNoState);
   QApplication::sendEvent(&shown, &change);
-  EXPECT_EQ(shown.geometry(), available);
+  QApplication::processEvents();
+  EXPECT_EQ(shown.size(), available.size());
 }
 
 // Enter in a box presses no button the window did not make its default
