@@ -120,6 +120,7 @@ TEST_F(ArrangeOnServerTest, AChangedDynamicQueueIsRetriedWithoutAWindow) {
 TEST_F(ArrangeOnServerTest, TheJobRunsADueTimeOnceADayAndRetriesAFailedSave) {
   Technician("A1", "01", "女", "H1", 2, 1);
   Technician("A2", "02", "男", "H1", 1, 0);
+  Turns("A1", "H1", 1, "2024-05-10 07:00:00.000");
   Sql("INSERT INTO T_AUTOWORKERQUEUETIME (F_ID, F_NAME, F_TIME, F_SHOPID, F_WORKERQUEUETYPE) VALUES "
       "('T1', '早上', '1899-12-30 08:00:00.000', '001', '按当前顺序(固定排流水排都适用)')");
   TAutoWorkerQueueJob job(FFixture->Folder());
@@ -134,7 +135,8 @@ TEST_F(ArrangeOnServerTest, TheJobRunsADueTimeOnceADayAndRetriesAFailedSave) {
   SetNow(at(0, 8, 10));
   EXPECT_TRUE(job.CheckTime(at(0, 8, 10)));
   ASSERT_EQ(log.size(), 1);
-  EXPECT_TRUE(log[0].startsWith(QStringLiteral("自动整理排钟顺序->返回消息|自动整理保存失败:保存信息时有错误产生，请检查！")));
+  EXPECT_TRUE(log[0].startsWith(QStringLiteral("自动整理排钟顺序->返回消息|自动整理保存失败:保存信息时有错误产生，请检查！")))
+      << log[0].toStdString();
   Sql("DROP TRIGGER refuse_queue");
   SetNow(at(0, 8, 11));
   EXPECT_TRUE(job.CheckTime(at(0, 8, 11)));  // the failed save is run again

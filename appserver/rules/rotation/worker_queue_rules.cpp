@@ -317,6 +317,15 @@ int SettleWorkerStates(TDatabase& db, const QString& aShopID) {
                         c + QStringLiteral(" AND F_WORKERID IN (") + named + u')', p);
   n += Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_QUEUESTATE = 2 WHERE F_QUEUESTATE = 3 AND ") + c +
                         QStringLiteral(" AND (F_WORKERSTATE <> 2 OR F_WORKERID NOT IN (") + named + QStringLiteral("))"), p);
+  // The turns are what the statistics rows since the last restart add up
+  // to: the clocks counted at consumption and checkout, 奖钟 and 罚钟, and
+  // the zeroing rows that cancel them.
+  const QString turns = QStringLiteral(
+      "(SELECT COALESCE(SUM(s.F_TURNTIME), 0) FROM T_WORKERQUEUESTATISTICS s "
+      "WHERE s.F_WORKERID = T_WORKERQUEUE.F_WORKERID AND s.F_HEADSHIPID = T_WORKERQUEUE.F_HEADSHIPID "
+      "AND COALESCE(s.F_SHOPID, '') = COALESCE(T_WORKERQUEUE.F_SHOPID, ''))");
+  n += Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_TRUNTIMES = ") + turns + QStringLiteral(" WHERE ") + c +
+                        QStringLiteral(" AND COALESCE(F_TRUNTIMES, 0) <> ") + turns, p);
   return n;
 }
 
