@@ -1,7 +1,6 @@
 #include "roomboard/board_duty_commands.h"
 
 #include <QAction>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -71,8 +70,7 @@ void ShowBatchWatch(TRoomBoardForm& aBoard) {
   TBatchWatchForm& form = BatchWindow(aBoard);
   QStringList names;
   BoardFields::EachRow(heads, [&] { names << Text(heads, QStringLiteral("F_NAME")); });
-  form.FillHeadShips(names);
-  if (auto* box = form.findChild<QGroupBox*>()) box->setFixedHeight(WatchHeadShipGroupHeight(int(names.size())));
+  form.FillHeadShips(names, WatchHeadShipGroupHeight(int(names.size())));
   TBoardTimerPause pause(aBoard);
   form.exec();
 }

@@ -1,6 +1,7 @@
 #include "rotation/batch_watch_form.h"
 
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,10 +33,10 @@ TBatchWatchForm::TBatchWatchForm(TWatchBoard* aBoard, QWidget* aOwner) : TBaseFo
   // Sized by its controls when first shown, not by the base window.
   setAttribute(Qt::WA_Resized, false);
   auto* root = new QVBoxLayout(this);
-  auto* box = new QGroupBox(QStringLiteral("职务"), this);
-  FHeadShipLayout = new QVBoxLayout(box);
+  FHeadShipBox = new QGroupBox(QStringLiteral("职务"), this);
+  FHeadShipLayout = new QGridLayout(FHeadShipBox);
   rgHeadShip = new QButtonGroup(this);
-  root->addWidget(box);
+  root->addWidget(FHeadShipBox);
   auto number = [&](QLineEdit*& e, const QString& label) {
     auto* row = new QHBoxLayout();
     row->addWidget(new QLabel(label, this));
@@ -65,16 +66,20 @@ TBatchWatchForm::~TBatchWatchForm() {
   if (BatchWatchForm == this) BatchWatchForm = nullptr;
 }
 
-void TBatchWatchForm::FillHeadShips(const QStringList& names) {
+void TBatchWatchForm::FillHeadShips(const QStringList& names, int aMinHeight) {
   for (QAbstractButton* b : rgHeadShip->buttons()) {
     rgHeadShip->removeButton(b);
     delete b;
   }
+  int i = 0;
   for (const QString& n : names) {
-    auto* b = new QRadioButton(n, this);
+    auto* b = new QRadioButton(n, FHeadShipBox);
     rgHeadShip->addButton(b);
-    FHeadShipLayout->addWidget(b);
+    FHeadShipLayout->addWidget(b, i / 4, i % 4);
+    ++i;
   }
+  FHeadShipBox->setMinimumHeight(aMinHeight);
+  adjustSize();
 }
 
 void TBatchWatchForm::showEvent(QShowEvent* event) {

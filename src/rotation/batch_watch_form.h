@@ -11,7 +11,8 @@
 class QButtonGroup;
 class QLineEdit;
 class QPushButton;
-class QVBoxLayout;
+class QGridLayout;
+class QGroupBox;
 class TClientDataSet;
 
 // What the window uses of the room board in use.
@@ -30,7 +31,8 @@ class TBatchWatchForm : public TBaseForm {
   ~TBatchWatchForm() override;
 
   // The board fills the job titles before showing the window.
-  void FillHeadShips(const QStringList& names);
+  // The job titles four to a row, the group at least aMinHeight high.
+  void FillHeadShips(const QStringList& names, int aMinHeight = 0);
   bool UpdateTheWatch(const QString& aWorkerIdLists, const QString& aShowWorkerIdLists, const QString& aHeadShipId,
                       bool aIsOnDuty);
   void Confirm();  // "确认(&O)"
@@ -46,7 +48,8 @@ class TBatchWatchForm : public TBaseForm {
 
  private:
   TWatchBoard* FBoard;
-  QVBoxLayout* FHeadShipLayout = nullptr;
+  QGroupBox* FHeadShipBox = nullptr;
+  QGridLayout* FHeadShipLayout = nullptr;
 };
 
 // The board's instance, made the first time it is needed.

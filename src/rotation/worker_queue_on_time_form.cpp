@@ -229,12 +229,14 @@ void TWorkerQueueOnTimeForm::Draw() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const int width = screen ? screen->geometry().width() : 1024;
   const int reserved = lstFiles->maximumWidth() + (pnlLookup->isVisible() ? pnlLookup->width() : 0) + 60;
-  const int perRow = TQueueGridLayout::PerRow(width / 2, reserved / 2, p.DefaultColWidth, p.OneRowsWorkerAmount);
+  // Without a column width of the shop's the grids take the queue window's.
+  const int colWidth = p.DefaultColWidth > 0 ? p.DefaultColWidth : 60;
+  const int perRow = TQueueGridLayout::PerRow(width / 2, reserved / 2, colWidth, p.OneRowsWorkerAmount);
   const QStringList framed = ParseOnTimeLookup(edtScan->text()).Numbers;
   const bool reservedLegend = p.IsDestineCombineWorkerQueue, waitAdd = !p.IsWorkedByApproachingTheOffDutyTime;
-  sgBefore->Fill(QStringLiteral("调整前顺序"), perRow, p.DefaultColWidth, p.DefaultRowHeight, FHeadShips,
+  sgBefore->Fill(QStringLiteral("调整前顺序"), perRow, colWidth, p.DefaultRowHeight, FHeadShips,
                  SnapshotCells(*FBefore, FOptions, framed), reservedLegend, waitAdd);
-  sgAfter->Fill(QStringLiteral("调整后顺序"), perRow, p.DefaultColWidth, p.DefaultRowHeight, FHeadShips,
+  sgAfter->Fill(QStringLiteral("调整后顺序"), perRow, colWidth, p.DefaultRowHeight, FHeadShips,
                 SnapshotCells(*FAfter, FOptions, framed), reservedLegend, waitAdd);
 }
 

@@ -176,7 +176,10 @@ class QueueSaveTest : public RoutineTest {
     RoutineTest::SetUp();
     Sql("DELETE FROM T_WORKERQUEUE; DELETE FROM T_WORKERQUEUECHANGEFILE;"
         "INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_WORKERID, F_HEADSHIPID, F_CURRENTINDEX, F_ORIGINALINDEX, "
-        "F_TRUNTIMES, F_SCHEDULEID) VALUES ('QS-1', '01', 'A1', 'H1', 1, 1, 3, 'S1'), ('QS-2', '01', 'A2', 'H1', 2, 2, 5, 'S1');");
+        "F_TRUNTIMES, F_SCHEDULEID) VALUES ('QS-1', '01', 'A1', 'H1', 1, 1, 3, 'S1'), ('QS-2', '01', 'A2', 'H1', 2, 2, 5, 'S1');"
+        "INSERT INTO T_WORKERQUEUESTATISTICS (F_ID, F_WORKERID, F_HEADSHIPID, "
+        "F_DATETIME, F_TYPE, F_QUEUESTATE, F_TURNTIME, F_SHOPID) VALUES ('QSS-1', 'A1', 'H1', '2024-05-10 12:00:00.000', "
+        "'正常', 2, 3, '01'), ('QSS-2', 'A2', 'H1', '2024-05-10 12:00:00.000', '正常', 2, 5, '01');");
     const Variant queue = TWorkerQueueRuleClient().GetByShopID(QStringLiteral("01"));
     loaded.SetData(queue);
     edited.SetData(queue);
@@ -194,7 +197,9 @@ class QueueSaveTest : public RoutineTest {
     old.write("before");
   }
   void TearDown() override {
-    Sql("DROP TRIGGER IF EXISTS QS_REFUSE; DELETE FROM T_WORKERQUEUE; DELETE FROM T_WORKERQUEUECHANGEFILE;");
+    Sql("DROP TRIGGER IF EXISTS QS_REFUSE; DELETE FROM T_WORKERQUEUE; DELETE FROM T_WORKERQUEUECHANGEFILE; "
+        "DELETE FROM T_WORKERQUEUESTATISTICS WHERE F_ID LIKE 'QSS-%'; "
+        "DELETE FROM T_WORKERQUEUESTATISTICS_H WHERE F_ID LIKE 'QSS-%';");
   }
   // Swaps the two technicians' current positions in the edited rows.
   void swap() {
@@ -222,8 +227,10 @@ TEST_F(QueueSaveTest, DynamicQueueSaveRunsEveryStepInOrder) {
   req.WorkerQueueType = 1;
   req.MovesToHistory = true;
   swap();
-  // Another workstation changed the turns meanwhile: the save carries only positions and shifts.
-  Sql("UPDATE T_WORKERQUEUE SET F_TRUNTIMES = 4 WHERE F_ID = 'QS-1'");
+  // Another workstation counted a turn meanwhile: the save carries only positions and shifts.
+  Sql("UPDATE T_WORKERQUEUE SET F_TRUNTIMES = 4 WHERE F_ID = 'QS-1'; INSERT INTO T_WORKERQUEUESTATISTICS (F_ID, "
+      "F_WORKERID, F_HEADSHIPID, F_DATETIME, F_TYPE, F_QUEUESTATE, F_TURNTIME, F_SHOPID) VALUES ('QSS-3', 'A1', 'H1', "
+      "'2024-05-10 15:00:00.000', '正常', 2, 1, '01')");
 
   const TWorkerQueueSaveResult res = SaveWorkerQueue(req);
   EXPECT_EQ(res.Outcome, TWorkerQueueSaveOutcome::Saved);

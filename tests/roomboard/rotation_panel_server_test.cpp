@@ -56,6 +56,36 @@ TEST_F(DemoQueueStatesTest, TechniciansOnOpenLinesAreOnAJobFromTheStart) {
   EXPECT_EQ(work, QString::number(working.size()));
 }
 
+// The board's job counts of the day are those of the business day (the
+// demo's runs from 08:00 to 08:00): at 02:30 a job started at 23:00 is one
+// of the day's, one started the morning before is not.
+class BusinessDayCountsTest : public RotationPanelServerTest {};
+
+TEST_F(BusinessDayCountsTest, TheDayOfTheJobCountsIsTheBusinessDay) {
+  const TDateTime now = TDateTime::Now().DatePart() + TDateTime::EncodeTime(2, 30, 0).value();
+  SetServerNow([now] { return now; });
+  const auto at = [&](int hoursBefore) {
+    return now.IncHour(-hoursBefore).FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"));
+  };
+  TWorkerQueueRuleClient c;
+  int checked = 0, today = 0, open = 0;
+  c.GetOneDayTotalAmountByShop(QStringLiteral("001"), checked, today, open);
+  Sql(QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ROOMID, F_STATE, F_DATETIME, F_PERSONAMOUNT, F_USERID) "
+                     "VALUES ('BD-R1', '001', '001-R109', '未结账', '%2', 1, '收银员');"
+                     "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_STATE, F_STARTDATETIME, F_ENTERDATETIME, "
+                     "F_PRICE, F_AMOUNT, F_RECEIVABLESUM, F_GATHERINGSUM) VALUES "
+                     "('BD-C1', 'BD-R1', 'D001', '未结账', '%1', '%1', 98, 1, 98, 98), "
+                     "('BD-C2', 'BD-R1', 'D001', '未结账', '%2', '%2', 98, 1, 98, 98);"
+                     "INSERT INTO T_CONSUMEWORKER (F_ID, F_CONSUMEID, F_RECEIVEID, F_WORKERID, F_HEADSHIPID) VALUES "
+                     "('BD-W1', 'BD-C1', 'BD-R1', '001-DA08', 'D2'), ('BD-W2', 'BD-C2', 'BD-R1', '001-DA09', 'D2')")
+          .arg(at(3), at(20)));
+  int checked2 = 0, today2 = 0, open2 = 0;
+  c.GetOneDayTotalAmountByShop(QStringLiteral("001"), checked2, today2, open2);
+  EXPECT_EQ(checked2, checked);
+  EXPECT_EQ(today2 - today, 1);
+  EXPECT_EQ(open2 - open, 2);
+}
+
 // One state for the tile and the legend: a suspended (挂牌) technician put
 // on a running line is on a job once the states are settled, and free when
 // the line ends; a stopped one (on leave) stays stopped in both.

@@ -483,18 +483,21 @@ TEST_F(WorkerOpsTest, TurnsPriorityAndZeroing) {
   Item("pmiPriorClock")->trigger();
   EXPECT_EQ(One("SELECT F_QUEUESTATE FROM T_WORKERQUEUE WHERE F_WORKERID = '001-DA03'"), QStringLiteral("1"));
 
-  // 按职务轮数清零: turns 2, 0 and 5 give two rows of -2 and -5.
+  // 按职务轮数清零: turns 2, 0 and 5 (counted clocks) give two rows of -2 and -5.
   Sql("UPDATE T_WORKERQUEUE SET F_TRUNTIMES = 0; "
       "UPDATE T_WORKERQUEUE SET F_TRUNTIMES = 2 WHERE F_WORKERID = '001-DA01'; "
       "UPDATE T_WORKERQUEUE SET F_TRUNTIMES = 5 WHERE F_WORKERID = '001-DA03'; "
-      "DELETE FROM T_WORKERQUEUELOG; DELETE FROM T_WORKERQUEUESTATISTICS");
+      "DELETE FROM T_WORKERQUEUELOG; DELETE FROM T_WORKERQUEUESTATISTICS; "
+      "INSERT INTO T_WORKERQUEUESTATISTICS (F_ID, F_WORKERID, F_HEADSHIPID, F_DATETIME, F_TYPE, F_QUEUESTATE, F_TURNTIME, "
+      "F_SHOPID) VALUES ('S1', '001-DA01', 'D1', '2024-05-10 12:00:00.000', '正常', 2, 2, '001'), "
+      "('S2', '001-DA03', 'D1', '2024-05-10 12:00:00.000', '正常', 2, 5, '001')");
   Reload();
   FAnswerer.Clear();
   FAnswerer.Answer(ID::YES).AnswerInput(QStringLiteral("新的一天"));
   Item("pmiTurnTimeToZeroByHeadShip")->trigger();
   EXPECT_EQ(FAnswerer.Texts(), QStringList{QStringLiteral("您确定要按职务清空轮数吗？")});
   EXPECT_EQ(One("SELECT GROUP_CONCAT(F_WORKERID || ':' || F_TURNTIME || ':' || F_TYPE, ',') FROM "
-                "(SELECT * FROM T_WORKERQUEUESTATISTICS ORDER BY F_WORKERID)"),
+                "(SELECT * FROM T_WORKERQUEUESTATISTICS WHERE F_TYPE = '清零' ORDER BY F_WORKERID)"),
             QStringLiteral("001-DA01:-2:清零,001-DA03:-5:清零"));
   EXPECT_EQ(One("SELECT SUM(ABS(F_TRUNTIMES)) FROM T_WORKERQUEUE WHERE F_HEADSHIPID = 'D1'"), QStringLiteral("0"));
   EXPECT_EQ(One("SELECT COUNT(*) FROM T_WORKERQUEUELOG WHERE F_OPERATION = '清零'"), QStringLiteral("2"));
@@ -504,7 +507,7 @@ TEST_F(WorkerOpsTest, TurnsPriorityAndZeroing) {
   FAnswerer.Clear();
   FAnswerer.Answer(ID::YES).AnswerInput(QString());
   Item("pmiTurnTimeToZero")->trigger();
-  EXPECT_EQ(One("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS"), QStringLiteral("2"));
+  EXPECT_EQ(One("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS WHERE F_TYPE = '清零'"), QStringLiteral("2"));
 }
 
 TEST_F(WorkerOpsTest, LeaveEndsNeedOneOpenLeave) {

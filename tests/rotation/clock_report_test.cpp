@@ -355,6 +355,10 @@ TEST_F(ClockReportServerTest, TheChangeLogFramesLookedUpTechniciansInBothGrids) 
              {"F_WORKERSTATE", ftInteger}, {"F_QUEUESTATE", ftInteger}},
             {{"A1", "H1", 1, 1, 2}, {"A3", "H1", 2, 1, 2}, {"A4", "H1", 3, 2, 3}});
   const QString text = QString::fromUtf8(snapshot.DataPacket());
+  // The shop keeps no column width of its own (as the demo shop).
+  TShopWorkerQueueParameter p = ShopParameterCopy();
+  p.DefaultColWidth = 0;
+  ReplaceShopParameter(TShopWorkerQueueParameter(p));
   Sql(QStringLiteral("INSERT INTO T_WORKERQUEUECHANGEFILE (F_ID, F_DATETIME, F_SHOPID, F_Type, F_STARTFILE, F_ENDFILE) "
                      "VALUES ('F1', '%1', '001', 1, '%2', '%2')")
           .arg(Db(FNow.IncHour(-1)), QString(text).replace(u'\'', QStringLiteral("''"))));
@@ -365,6 +369,9 @@ TEST_F(ClockReportServerTest, TheChangeLogFramesLookedUpTechniciansInBothGrids) 
   EXPECT_EQ(form.Files().FieldByName(QStringLiteral("F_TYPETEXT"))->AsString(), QStringLiteral("自动"));
   form.ShowChange(0);
   form.show();
+  // Side by side, as the queue window draws them, not one to a row.
+  EXPECT_GT(form.sgBefore->Layout().PerRowCount(), 2);
+  EXPECT_EQ(form.sgBefore->Layout().RowCount(), TQueueGridLayout::FixedRows + 1);
   form.edtScan->setText(QStringLiteral("12,15"));
   // Enter in the look-up box looks up and moves on; Esc comes back to it.
   EXPECT_TRUE(EnterMovesOnFrom(form.edtScan));

@@ -226,6 +226,9 @@ TEST_F(DispatchServerTest, DispatchTwoThenChangeOneOnTheRunningService) {
   EXPECT_EQ(Queue("A1", "H1", "F_WORKERSTATE"), 2);
   EXPECT_EQ(Queue("A2", "H1", "F_WORKERSTATE"), 2);
   EXPECT_EQ(Queue("A3", "H1", "F_WORKERSTATE"), 1);
+  // The queue counts the turn of each (the rotation grid shows it).
+  EXPECT_EQ(Queue("A1", "H1", "F_TRUNTIMES"), 1);
+  EXPECT_EQ(Queue("A2", "H1", "F_TRUNTIMES"), 1);
 
   // 02 is changed for the head of the queue on the running line.
   ReadBoard();
@@ -252,6 +255,9 @@ TEST_F(DispatchServerTest, DispatchTwoThenChangeOneOnTheRunningService) {
   EXPECT_EQ(Column("SELECT F_REMARK FROM T_WORKERQUEUESTATISTICS WHERE F_WORKERID = 'A3'"), "02->03");
   EXPECT_EQ(Queue("A2", "H1", "F_WORKERSTATE"), 1);
   EXPECT_EQ(Queue("A3", "H1", "F_WORKERSTATE"), 2);
+  // The turn goes with the line: 02 has none left, 03 has it.
+  EXPECT_EQ(Queue("A2", "H1", "F_TRUNTIMES"), 0);
+  EXPECT_EQ(Queue("A3", "H1", "F_TRUNTIMES"), 1);
   // The clock messages of the new and the returned technician, the voices.
   ASSERT_EQ(Messages.size(), 2u);
   EXPECT_EQ(Messages[0].WorkerID, "A3");
@@ -293,6 +299,7 @@ TEST_F(DispatchServerTest, PenaltyKeepsTheReturnedTurnAndASlotCountsNone) {
   EXPECT_EQ(Column("SELECT F_REMARK FROM T_WORKERQUEUESTATISTICS WHERE F_WORKERID = 'A1'"), QStringLiteral(u"罚钟:01->女"));
   EXPECT_EQ(Column("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS"), "1");
   EXPECT_EQ(Queue("A1", "H1", "F_WORKERSTATE"), 1);
+  EXPECT_EQ(Queue("A1", "H1", "F_TRUNTIMES"), 1);
 }
 
 TEST_F(DispatchServerTest, AFailedSaveLeavesNeitherBillNorLines) {

@@ -6,6 +6,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/message_box_host.h"
+#include "proxies/staff/worker_queue_rule_client.h"
 #include "rotation/auto_worker_queue_job.h"
 #include "rotation/queue/worker_queue_statistics_rule.h"
 #include "rotation/worker_queue_edit.h"
@@ -87,6 +88,37 @@ TEST_F(ArrangeOnServerTest, RestartMovesTheStatisticsToHistory) {
   EXPECT_TRUE(r.Message.isEmpty());
 }
 
+// The turns the queue shows once the states are settled: the day's
+// statistics rows and the mixed job-title rows of those clocks; a restart
+// takes both away.
+TEST_F(ArrangeOnServerTest, TurnsAreTheDaysRowsWithTheMixedTurnsOfTheirClocks) {
+  Technician("A1", "01", "女", "H1", 1);
+  Sql("INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_WORKERID, F_HEADSHIPID, F_INDEX, F_STATE, F_CURRENTINDEX, "
+      "F_ORIGINALINDEX, F_NEXTINDEX, F_TRUNTIMES, F_WORKERSTATE, F_QUEUESTATE) "
+      "VALUES ('QA1H2', '001', 'A1', 'H2', 1, 0, 1, 1, 0, 0, 1, 2)");
+  Technician("A2", "02", "男", "H1", 2);
+  Turns("A1", "H1", 1, "2024-05-10 12:00:00.000");
+  Turns("A1", "H1", 1, "2024-05-10 13:00:00.000", 5);  // 罚钟
+  Turns("A2", "H1", 2, "2024-05-10 13:00:00.000");
+  Sql("UPDATE T_WORKERQUEUESTATISTICS SET F_CONSUMEWORKERID = 'CW' || F_ID");
+  const QString clock = Value("SELECT F_CONSUMEWORKERID FROM T_WORKERQUEUESTATISTICS WHERE F_WORKERID = 'A1' "
+                              "AND F_QUEUESTATE = 2");
+  // 混排: A1's clock under H1 adds a turn to H2; a mixed row whose clock is
+  // already in the history counts no more.
+  Sql(QStringLiteral("INSERT INTO T_VIRTUALSTATISTICS (F_ID, F_WORKERID, F_HEADSHIPID, F_CONSUMEWORKERID, F_TURNTIME, "
+                     "F_SHOPID, F_TYPE) VALUES ('V1', 'A1', 'H2', '%1', 1, '001', '混排自动加一轮'), "
+                     "('V2', 'A1', 'H2', 'CWOLD', 1, '001', '混排自动加一轮')")
+          .arg(clock));
+  TWorkerQueueRuleClient c;
+  ASSERT_TRUE(c.UpdateState(QStringLiteral("001")));
+  EXPECT_EQ(Queue("A1", "H1", "F_TRUNTIMES"), 2);
+  EXPECT_EQ(Queue("A1", "H2", "F_TRUNTIMES"), 1);
+  EXPECT_EQ(Queue("A2", "H1", "F_TRUNTIMES"), 2);
+  ASSERT_TRUE(c.DevolveWorkerQueueStatisticsData(QStringLiteral("001")));
+  ASSERT_TRUE(c.UpdateState(QStringLiteral("001")));
+  EXPECT_EQ(Value("SELECT SUM(ABS(F_TRUNTIMES)) FROM T_WORKERQUEUE"), QStringLiteral("0"));
+}
+
 TEST_F(ArrangeOnServerTest, AChangedDynamicQueueIsRetriedWithoutAWindow) {
   TShopWorkerQueueParameter p = ShopParameterCopy();
   p.WorkerQueueType = 1;
@@ -120,6 +152,7 @@ TEST_F(ArrangeOnServerTest, AChangedDynamicQueueIsRetriedWithoutAWindow) {
 TEST_F(ArrangeOnServerTest, TheJobRunsADueTimeOnceADayAndRetriesAFailedSave) {
   Technician("A1", "01", "女", "H1", 2, 1);
   Technician("A2", "02", "男", "H1", 1, 0);
+  Turns("A1", "H1", 1, "2024-05-10 07:00:00.000");
   Sql("INSERT INTO T_AUTOWORKERQUEUETIME (F_ID, F_NAME, F_TIME, F_SHOPID, F_WORKERQUEUETYPE) VALUES "
       "('T1', '早上', '1899-12-30 08:00:00.000', '001', '按当前顺序(固定排流水排都适用)')");
   TAutoWorkerQueueJob job(FFixture->Folder());
@@ -134,7 +167,8 @@ TEST_F(ArrangeOnServerTest, TheJobRunsADueTimeOnceADayAndRetriesAFailedSave) {
   SetNow(at(0, 8, 10));
   EXPECT_TRUE(job.CheckTime(at(0, 8, 10)));
   ASSERT_EQ(log.size(), 1);
-  EXPECT_TRUE(log[0].startsWith(QStringLiteral("自动整理排钟顺序->返回消息|自动整理保存失败:保存信息时有错误产生，请检查！")));
+  EXPECT_TRUE(log[0].startsWith(QStringLiteral("自动整理排钟顺序->返回消息|自动整理保存失败:保存信息时有错误产生，请检查！")))
+      << log[0].toStdString();
   Sql("DROP TRIGGER refuse_queue");
   SetNow(at(0, 8, 11));
   EXPECT_TRUE(job.CheckTime(at(0, 8, 11)));  // the failed save is run again

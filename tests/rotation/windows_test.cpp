@@ -391,8 +391,15 @@ TEST_F(RotationWindowsTest, BatchDutyChoosesWomenThenMenThenEither) {
   int reloads = 0;
   TWatchBoard board{&heads, &queue, QStringLiteral("001"), [&] { ++reloads; }};
   TBatchWatchForm form(&board);
-  form.FillHeadShips({QStringLiteral("足疗")});
+  // The job titles four to a row, each readable in a group the board makes
+  // 36 high, as for three titles.
+  form.FillHeadShips({QStringLiteral("足疗"), QStringLiteral("按摩"), QStringLiteral("修脚")}, 36);
   form.show();
+  for (QAbstractButton* b : form.rgHeadShip->buttons()) {
+    EXPECT_GE(b->height(), b->sizeHint().height()) << b->text().toStdString();
+    EXPECT_EQ(b->y(), form.rgHeadShip->buttons()[0]->y());
+  }
+  form.FillHeadShips({QStringLiteral("足疗")}, 36);
   // Enter goes from number to number and confirms nothing; a negative number
   // is refused once and keeps the focus.
   EXPECT_TRUE(EnterMovesOnFrom(form.edtFemale));

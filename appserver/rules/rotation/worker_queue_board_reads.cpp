@@ -6,10 +6,12 @@
 // and the counts of leave and of the near end of duty come from the shift
 // times of the queue rows and the leave requests.
 #include <QSqlQuery>
+#include <QTime>
 #include <map>
 #include <set>
 
 #include "appserver/rules/generation_cache.h"
+#include "appserver/server_rule.h"
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/reception/reception_rules.h"
@@ -128,9 +130,27 @@ void srv::TWorkerQueueRule::GetNOQueueWorkerCount(const QString& aShopID, QStrin
   GetWorkerCount(aShopID, oFreeCount, oWorkCount, oRestCount, leave, stop, destine, approaching);
 }
 
-// Started jobs of the day, checked out or not, and the open jobs of every
-// day; kept per shop and day until a line, its technicians or its bill is
-// written (the day's checked-out jobs are a pass over every bill).
+namespace {
+
+// The start of the business day a moment belongs to (system parameters
+// BusinessStartTime and BusinessEndTime): a day that passes midnight (start
+// not before end) began the day before until its end time has passed.
+TDateTime BusinessDayStart(TDatabase& db, TDateTime aNow) {
+  const auto time = [&](const char* id) {
+    const QTime t = QTime::fromString(SystemParameterValue(db, QString::fromLatin1(id)).trimmed(), QStringLiteral("HH:mm:ss"));
+    return t.isValid() ? t : QTime(0, 0);
+  };
+  const QTime start = time("BusinessStartTime"), end = time("BusinessEndTime");
+  TDateTime day = aNow.DatePart();
+  if (start >= end && aNow.toQDateTime().time() <= end) day = day.IncDay(-1);
+  return day + TDateTime::EncodeTime(start.hour(), start.minute(), start.second()).value();
+}
+
+}  // namespace
+
+// Started jobs of the business day, checked out or not, and the open jobs
+// of every day; kept per shop and day until a line, its technicians or its
+// bill is written (the day's checked-out jobs are a pass over every bill).
 void srv::TWorkerQueueRule::GetOneDayTotalAmountByShop(const QString& aShopID, int& oOneDayCheckAount,
                                                        int& oOneDayNoCheckAmount, int& oNoCheckAmount) {
   struct TCounts {
@@ -138,8 +158,8 @@ void srv::TWorkerQueueRule::GetOneDayTotalAmountByShop(const QString& aShopID, i
   };
   static TGenerationCache<TCounts> cache(
       {QStringLiteral("T_CONSUMEWORKER"), QStringLiteral("T_CONSUME"), QStringLiteral("T_RECEIVE")});
-  const TDateTime day = ServerNow().DatePart();
-  const auto counts = cache.Current(Db(), aShopID + QLatin1Char('\n') + day.toDateString(), [&](const TCounts*) {
+  const TDateTime day = BusinessDayStart(Db(), ServerNow());
+  const auto counts = cache.Current(Db(), aShopID + QLatin1Char('\n') + day.toString(), [&](const TCounts*) {
     const Variant today(day);
     const QString base = QStringLiteral(
         "SELECT COUNT(*) FROM T_CONSUMEWORKER cw JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r ON "

@@ -5,6 +5,8 @@
 // change files, the arrangement and waiting times, the roster and the
 // don't-serve list. Every value reaches the SQL as a bound parameter.
 #include <QSqlQuery>
+#include <map>
+#include <tuple>
 #include <QUuid>
 
 #include "appserver/database.h"
@@ -297,6 +299,53 @@ QString srv::TWorkerQueueRule::GetFirstWorkerByHeadShip(const QString& aReceiveI
 
 // ---- States ----
 
+namespace {
+
+// Each queue row's turns become what the day's rows add up to since the
+// last restart (which moves the statistics to the history): the clocks
+// counted at consumption and checkout, 奖钟, 罚钟 and the zeroing rows, and
+// the mixed job-title rows ("混排自动加一轮") of those clocks, which give
+// the technician's further job titles the turn as well. Answers the rows
+// changed.
+int SettleTurns(TDatabase& db, const QString& aShopID) {
+  using TKey = std::tuple<QString, QString, QString>;
+  std::map<TKey, int> turns;
+  const auto add = [&](const QString& sql, const std::vector<Variant>& p) {
+    QSqlQuery q = db.Exec(sql, BoundValues(p));
+    while (q.next()) turns[{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}] += q.value(3).toInt();
+  };
+  std::vector<Variant> p;
+  const QString stats = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
+  add(QStringLiteral("SELECT F_WORKERID, F_HEADSHIPID, COALESCE(F_SHOPID, ''), SUM(COALESCE(F_TURNTIME, 0)) "
+                     "FROM T_WORKERQUEUESTATISTICS WHERE ") + stats + QStringLiteral(" GROUP BY F_WORKERID, F_HEADSHIPID, F_SHOPID"),
+      p);
+  std::vector<Variant> pv;
+  const QString mixed = ShopOrUnassigned(QStringLiteral("v.F_SHOPID"), aShopID, pv);
+  const QString counted = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, pv);
+  add(QStringLiteral("SELECT v.F_WORKERID, v.F_HEADSHIPID, COALESCE(v.F_SHOPID, ''), SUM(COALESCE(v.F_TURNTIME, 0)) "
+                     "FROM T_VIRTUALSTATISTICS v WHERE ") + mixed +
+          QStringLiteral(" AND v.F_CONSUMEWORKERID IN (SELECT F_CONSUMEWORKERID FROM T_WORKERQUEUESTATISTICS WHERE ") +
+          counted + QStringLiteral(") GROUP BY v.F_WORKERID, v.F_HEADSHIPID, v.F_SHOPID"),
+      pv);
+  std::vector<Variant> pq;
+  const QString rows = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, pq);
+  std::vector<std::pair<QString, int>> changes;
+  QSqlQuery q = db.Exec(QStringLiteral("SELECT F_ID, F_WORKERID, F_HEADSHIPID, COALESCE(F_SHOPID, ''), "
+                                       "COALESCE(F_TRUNTIMES, 0) FROM T_WORKERQUEUE WHERE ") + rows,
+                        BoundValues(pq));
+  while (q.next()) {
+    const auto it = turns.find({q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    const int t = it == turns.end() ? 0 : it->second;
+    if (t != q.value(4).toInt()) changes.emplace_back(q.value(0).toString(), t);
+  }
+  q.finish();
+  for (const auto& [id, t] : changes)
+    Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_TRUNTIMES = ? WHERE F_ID = ?"), {Variant(t), Variant(id)});
+  return int(changes.size());
+}
+
+}  // namespace
+
 // On a job while an unfinished line of an open bill holds him, started or
 // only dispatched to its room (a free, suspended, overtime or reserved
 // technician); free again when none does. A stopped technician (on leave)
@@ -317,6 +366,7 @@ int SettleWorkerStates(TDatabase& db, const QString& aShopID) {
                         c + QStringLiteral(" AND F_WORKERID IN (") + named + u')', p);
   n += Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_QUEUESTATE = 2 WHERE F_QUEUESTATE = 3 AND ") + c +
                         QStringLiteral(" AND (F_WORKERSTATE <> 2 OR F_WORKERID NOT IN (") + named + QStringLiteral("))"), p);
+  n += SettleTurns(db, aShopID);
   return n;
 }
 

@@ -21,6 +21,8 @@ constexpr const char16_t* DispatchedLineCondition =
 // reserved technician on a dispatched line of an open bill (above) is on a
 // job (2); one on a job without such a line is free again (1). While on a
 // named line his clock state 排钟 (2) becomes 点钟 (3), and back after it.
+// Each row's turns (F_TRUNTIMES) become the sum of its statistics rows and
+// of the mixed job-title rows of the clocks among them.
 // An empty shop: the rows without a shop. Answers the rows changed.
 int SettleWorkerStates(TDatabase& aDb, const QString& aShopID);
 
