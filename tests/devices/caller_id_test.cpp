@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -223,6 +225,32 @@ TEST_F(CallLogTest, TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember) {
   EXPECT_TRUE(QFile::exists(WexoAppFile(QStringLiteral("GridIni/PhoneLogBrowseForm.ini"))));
   EXPECT_TRUE(TPhoneLogBrowseForm::Instance()->gridLog->isColumnHidden(2));
   QFile::remove(WexoAppFile(QStringLiteral("GridIni/PhoneLogBrowseForm.ini")));
+}
+
+TEST_F(CallLogTest, TheChoicesAndTheAutoStartAreKeptForTheNextOpening) {
+  TAppInfo().SetIsAutoStartLDT(false);
+  TLDTMainForm* form = TLDTMainForm::Instance();
+  form->show();
+  form->rgDevice->setCurrentIndex(1);
+  emit form->rgDevice->activated(1);
+  form->cbRoute->setCurrentText(QStringLiteral("4"));
+  form->cbAutoStart->setChecked(true);
+  EXPECT_TRUE(TAppInfo().IsAutoStartLDT());
+  ASSERT_NE(dynamic_cast<TCallerIDSWIND*>(form->Driver()), nullptr);
+  TLDTMainForm::Free();
+
+  form = TLDTMainForm::Instance();
+  EXPECT_EQ(form->rgDevice->currentText(), QStringLiteral(u"来电盒"));
+  EXPECT_EQ(form->cbRoute->currentText(), QStringLiteral("4"));
+  EXPECT_TRUE(form->cbAutoStart->isChecked());
+  auto* driver = dynamic_cast<TCallerIDSWIND*>(form->Driver());
+  ASSERT_NE(driver, nullptr);
+  EXPECT_EQ(driver->RouteNumbers(), 4);
+  form->show();
+  form->cbAutoStart->setChecked(false);
+  EXPECT_FALSE(TAppInfo().IsAutoStartLDT());
+  TLDTMainForm::Free();
+  QFile::remove(WexoAppFile(QStringLiteral("GridIni/LDTMainForm.Ini")));
 }
 
 TEST_F(CallLogTest, WithTheCardPaymentWindowOpenTheChosenMemberIsTyped) {
