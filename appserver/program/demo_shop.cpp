@@ -2143,8 +2143,9 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
                          {"F_NAME", QStringLiteral(u"王五")}, {"F_MOVETEL", QStringLiteral("13900000001")},
                          {"F_IDEA", QStringLiteral(u"等钟时间太长")}, {"F_DATE", w.Time(now.IncMinute(-30))},
                          {"F_ISIDEAUSERSEND", 0}, {"F_ISHANDLEUSERSEND", 0}});
+  // Room 101's guest calls the front desk (a call from the room, kind 0).
   w.Row("T_ROOMCALL", {{"F_AUTOID", 900001}, {"F_SHOPID", ShopID}, {"F_ROOMID", QStringLiteral("001-R101")},
-                       {"F_TYPE", QStringLiteral("1")}, {"F_MSG", QStringLiteral("呼叫服务")}, {"F_STATE", 0},
+                       {"F_TYPE", QStringLiteral("0")}, {"F_MSG", QStringLiteral("呼叫服务")}, {"F_STATE", 0},
                        {"F_DATETIME", w.Time(now.IncMinute(-2))}});
   // The notice and advertisement the wall screens scroll.
   w.Row("T_NOTICE", {{"F_AUTOID", 900001}, {"F_TITLE", QStringLiteral("店内通知")}, {"F_CONTENT", QStringLiteral("今晚八点全体技师开会。")},
