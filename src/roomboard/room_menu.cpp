@@ -174,23 +174,25 @@ void TRoomMenu::AddStatePlusItems() {
 
 void TRoomMenu::ApplyRights() {
   const QString& r = UserPopedom;
-  const TShopWorkerQueueParameter& p = FBoard.Data().Shop;
-  const bool filter = FBoard.Kind() == TRoomBoardKind::Filter;
   for (const char* name : {"pmiEdit", "pmiNew", "pmiFastInvoice"}) Item(QLatin1String(name))->setEnabled(HasPopedomIn(r, 4));
   Item(QStringLiteral("pmiCheckOut"))->setEnabled(HasPopedomIn(r, 34));
-  const std::pair<const char*, int> transfers[] = {{"pmmiTurnReceive", 161}, {"pmmiDisconnectReceive", 191}};
-  for (const auto& [name, right] : transfers) {
-    QAction* a = Item(QLatin1String(name));
-    a->setVisible(filter || !p.IsUseRURMode);
-    a->setEnabled(HasPopedomIn(r, right));
-  }
+  const std::pair<const char*, int> rights[] = {{"pmmiTurnReceive", 161},  {"pmmiDisconnectReceive", 191},
+                                                {"pmmiIssuingCards", 259}, {"pmmiCollectCards", 256},
+                                                {"pmmiCheckoutByCabinetLock", 256}};
+  for (const auto& [name, right] : rights) Item(QLatin1String(name))->setEnabled(HasPopedomIn(r, right));
   Item(QStringLiteral("pmmiCaseHistory"))->setVisible(HasPopedomIn(r, 94) && HasPopedomIn(r, 93));
-  const std::pair<const char*, int> lockers[] = {
-      {"pmmiIssuingCards", 259}, {"pmmiCollectCards", 256}, {"pmmiCheckoutByCabinetLock", 256}};
-  for (const auto& [name, right] : lockers) {
-    Item(QLatin1String(name))->setEnabled(HasPopedomIn(r, right));
+  ApplyShopParameters();
+}
+
+// The board's parameters arrive with its first load, after ApplyRights:
+// the items they show are set again at each opening.
+void TRoomMenu::ApplyShopParameters() {
+  const TShopWorkerQueueParameter& p = FBoard.Data().Shop;
+  const bool filter = FBoard.Kind() == TRoomBoardKind::Filter;
+  for (const char* name : {"pmmiTurnReceive", "pmmiDisconnectReceive"})
+    Item(QLatin1String(name))->setVisible(filter || !p.IsUseRURMode);
+  for (const char* name : {"pmmiIssuingCards", "pmmiCollectCards", "pmmiCheckoutByCabinetLock"})
     Item(QLatin1String(name))->setVisible(p.IsUseCabinetLock);
-  }
   Item(QStringLiteral("pmmiBangWeiVisble"))->setVisible(p.IsUseBangWeiDoorLock);
   Item(QStringLiteral("pmmiBangWeiVisble1"))->setVisible(p.IsUseBangWeiDoorLock);
   Item(QStringLiteral("pmmiCoustorSeat"))->setVisible(p.IsUseRFIDDeiver);
@@ -221,6 +223,7 @@ void TRoomMenu::ResetGenerated(QMenu* sub, QAction* own) {
 }
 
 void TRoomMenu::Prepare() {
+  ApplyShopParameters();
   TRoomBoardData& data = FBoard.Data();
   TClientDataSet* menu = data.cdsRoomMune.get();
   if (!IsOpen(menu)) return;

@@ -58,7 +58,7 @@ class TRoomMenu : public QObject {
   TBoardRoomDrag Drag;
 
   QAction* Item(const QString& aName) const;
-  // The rights and parameters applied once when the board initialises.
+  // The rights applied once when the board initialises.
   void ApplyRights();
   // pmFunctionPopup: prepares the items for the selected tile.
   void Prepare();
@@ -112,6 +112,7 @@ class TRoomMenu : public QObject {
  private:
   void Build();
   void AddStatePlusItems();
+  void ApplyShopParameters();
   QAction* Add(QMenu* aMenu, const char* aName, const QString& aCaption, std::function<void()> aCommand = {});
   // The window of a module above the board; false when none is registered
   // (the operator was told).

@@ -417,14 +417,22 @@ TEST_F(RoomDevicesTest, TheSlashKeyAndACardReadInTheRoomListCheckOutTheTagRead) 
 }
 
 // The board's own room menu runs the same commands: the console window, the
-// switch submenu built at its opening, the door lock.
+// switch submenu built at its opening, the door lock; the device items show
+// by the board's parameters.
 TEST_F(RoomDevicesTest, TheBoardsRoomMenuRunsTheDeviceCommands) {
   TCompanionPeer peer;
   Link(peer);
   TDialogAnswerer answerer;
   TRoomMenu& menu = *FBoard->RoomMenu;
   Select(QStringLiteral("102"));
+  // The items of the shop's devices show by the parameters the board loaded.
   menu.Prepare();
+  EXPECT_FALSE(menu.Item(QStringLiteral("pmmiBangWeiVisble"))->isVisible());
+  FBoard->Data().Shop.IsUseBangWeiDoorLock = true;
+  FBoard->Data().Shop.IsUseCabinetLock = true;
+  menu.Prepare();
+  EXPECT_TRUE(menu.Item(QStringLiteral("pmmiBangWeiVisble"))->isVisible());
+  EXPECT_TRUE(menu.Item(QStringLiteral("pmmiIssuingCards"))->isVisible());
   QString shown;
   OnModal<TGDConsoleCenterForm>([&](TGDConsoleCenterForm& f) { shown = f.lblHeader->text() + u' ' + f.lblRoom->text(); });
   menu.Item(QStringLiteral("NRoomCenterConsoleSetting"))->trigger();
