@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -225,6 +226,18 @@ TEST_F(CallLogTest, TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember) {
   EXPECT_TRUE(QFile::exists(WexoAppFile(QStringLiteral("GridIni/PhoneLogBrowseForm.ini"))));
   EXPECT_TRUE(TPhoneLogBrowseForm::Instance()->gridLog->isColumnHidden(2));
   QFile::remove(WexoAppFile(QStringLiteral("GridIni/PhoneLogBrowseForm.ini")));
+}
+
+// Without a photo folder set, the caller's photo comes from the folder
+// beside the program, where the member windows keep it.
+TEST_F(CallLogTest, TheCallersPhotoWithoutAPhotoFolderSet) {
+  SystemParameter.LocalPhotoPath.clear();
+  QDir().mkpath(WexoAppFile(QStringLiteral("Photo")));
+  const QString file = WexoAppFile(QStringLiteral("Photo/M001.jpg"));
+  ASSERT_TRUE(QFile::copy(FFixture->Folder() + QStringLiteral("/M001.jpg"), file) || QFile::exists(file));
+  TPhoneLogBrowseForm::Instance()->InsertLog(QStringLiteral("13800000001"));
+  EXPECT_FALSE(TPhoneLogBrowseForm::Instance()->imgPhoto->pixmap().isNull());
+  QFile::remove(file);
 }
 
 TEST_F(CallLogTest, TheChoicesAndTheAutoStartAreKeptForTheNextOpening) {

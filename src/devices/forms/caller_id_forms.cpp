@@ -540,7 +540,7 @@ void TPhoneLogBrowseForm::InsertLog(const QString& aPhone) {
   const QString photo = CurrentText(cdsClient.get(), "F_PHOTOPATH");
   if (!photo.isEmpty()) {
     QPixmap picture;
-    if (picture.load(QDir(SystemParameter.LocalPhotoPath).filePath(photo))) imgPhoto->setPixmap(picture);
+    if (picture.load(QDir(LocalPhotoFolder()).filePath(photo))) imgPhoto->setPixmap(picture);
   }
   ShowClient();
   const TDateTime now = TDateTime::Now();
