@@ -109,6 +109,13 @@ TEST(CallerIDDrivers, TheSecondFamilyPollsItsLines) {
   }
   EXPECT_EQ(box->Freed, 0) << "freed only when initialised";
   box->Reset();
+  {
+    TCallerIDSWIND noBox;  // no box attached: not started, no lines claimed
+    QStringList lines;
+    noBox.ShowLog = [&](const QString& t) { lines << t; };
+    EXPECT_FALSE(noBox.StartCallerID());
+    EXPECT_TRUE(lines.isEmpty());
+  }
   box->Lines = 2;
   QStringList log, phones;
   {
