@@ -372,6 +372,16 @@ TEST_F(RoomDevicesTest, TheLockerCheckoutReadsTheCardByLockTypeAndTakesItBackFir
   SetRF003LibrarySource(nullptr);
   SimulatedCabinetLock()->Reset();
 
+  // The issuer's library missing: the items say so.
+  lockers.IssuingCards = lockers.CollectCards = [](const QString&) { TCabinetLock lock; };
+  SimulatedCabinetLock()->SetLibrary(false);
+  answerer.Answer(ID::OK).Answer(ID::OK);
+  TRoomDeviceCommands(*FBoard).IssuingCards();
+  EXPECT_EQ(answerer.Last().text, CabinetLockLoadFailedText);
+  TRoomDeviceCommands(*FBoard).CollectCards();
+  EXPECT_EQ(answerer.Last().text, CabinetLockLoadFailedText);
+  SimulatedCabinetLock()->Reset();
+
   // Without the checkout engine the locker items are not available yet.
   ModuleRegistry().Empty<TRoomBoardLockers>();
   answerer.Answer(ID::OK);
