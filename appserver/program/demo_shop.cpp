@@ -462,10 +462,11 @@ void AddPlaceSetup(TDemoWriter& w, TDateTime now) {
   for (int i = 1; i <= 2; ++i)
     w.Row("T_ROOMSEAT", {{"F_ID", Id("001-S107-", i, 1)}, {"F_SHOPID", ShopID}, {"F_SEATID", Id("107-", i, 1)},
                          {"F_SEATSHOWID", QStringLiteral("%1号座").arg(i)}, {"F_ROOMID", QStringLiteral("001-R107")}});
-  // The first ten tags answer a card; tag 001 opens its locker with a card too.
+  // The first ten tags answer a card; tag 001 opens its locker with a card too,
+  // of the 16 hexadecimal digits the locker issuer reads.
   w.Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_CARDID = '8800' || F_SHOWID WHERE F_SHOPID = ? AND F_SHOWID <= '010'"),
          {ShopID});
-  w.Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_CABINETLOCKCARDID = '7700001' WHERE F_ID = '001-H001'"), {});
+  w.Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_CABINETLOCKCARDID = '0000000007700001' WHERE F_ID = '001-H001'"), {});
   w.Row("T_CABINET", {{"F_ID", QStringLiteral("G01")}, {"F_CLIENTID", QStringLiteral("M001")},
                       {"F_NAME", QStringLiteral("张三")}, {"F_SEX", QStringLiteral("男")}, {"F_DATE", w.Time(now)},
                       {"F_SHOPID", ShopID}, {"F_USERNAME", QStringLiteral("admin")}, {"F_STATE", QStringLiteral("使用")}});
@@ -2166,8 +2167,9 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
                          {"F_NAME", QStringLiteral(u"王五")}, {"F_MOVETEL", QStringLiteral("13900000001")},
                          {"F_IDEA", QStringLiteral(u"等钟时间太长")}, {"F_DATE", w.Time(now.IncMinute(-30))},
                          {"F_ISIDEAUSERSEND", 0}, {"F_ISHANDLEUSERSEND", 0}});
+  // Room 101's guest calls the front desk (a call from the room, kind 0).
   w.Row("T_ROOMCALL", {{"F_AUTOID", 900001}, {"F_SHOPID", ShopID}, {"F_ROOMID", QStringLiteral("001-R101")},
-                       {"F_TYPE", QStringLiteral("1")}, {"F_MSG", QStringLiteral("呼叫服务")}, {"F_STATE", 0},
+                       {"F_TYPE", QStringLiteral("0")}, {"F_MSG", QStringLiteral("呼叫服务")}, {"F_STATE", 0},
                        {"F_DATETIME", w.Time(now.IncMinute(-2))}});
   // The notice and advertisement the wall screens scroll.
   w.Row("T_NOTICE", {{"F_AUTOID", 900001}, {"F_TITLE", QStringLiteral("店内通知")}, {"F_CONTENT", QStringLiteral("今晚八点全体技师开会。")},

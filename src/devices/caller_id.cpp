@@ -81,7 +81,8 @@ void TSimulatedSanduLibrary::Reset() {
   OpenPort = 0;
 }
 
-int TSimulatedSwindLibrary::SW_Init() { return InitFails ? -1 : 0; }
+// Without a box on its lines the library does not initialise.
+int TSimulatedSwindLibrary::SW_Init() { return InitFails || Lines <= 0 ? -1 : 0; }
 
 int TSimulatedSwindLibrary::SW_ReceiveCID(int aIndex, char* aBuf) {
   std::lock_guard g(FLock);

@@ -24,10 +24,11 @@ TDeviceControl::TDeviceControl(QObject* aOwner) : QObject(aOwner), FServer(new Q
 }
 
 // Listening connects the simulated devices: the reader is attached, each
-// caller-ID box has one port or line.
+// caller-ID box has one port or line, the locker issuer's library is there.
 bool TDeviceControl::Listen(quint16 aPort) {
   if (!FServer->listen(QHostAddress::LocalHost, aPort)) return false;
   SimulatedFingerReader()->Attach();
+  SimulatedCabinetLock()->SetLibrary(true);
   if (SimulatedSanduLibrary()->Boxes == 0) SimulatedSanduLibrary()->Boxes = 1;
   if (SimulatedSwindLibrary()->Lines == 0) SimulatedSwindLibrary()->Lines = 1;
   return true;

@@ -1,5 +1,7 @@
 #include "foundation/system_parameter.h"
 
+#include "foundation/app_path.h"
+
 #include <mutex>
 #include <shared_mutex>
 #include <utility>
@@ -52,4 +54,8 @@ void WorkerQueueDayTimes(QString& aStart, QString& aEnd) {
     aStart = SystemParameter.BusinessStartTime;
     aEnd = SystemParameter.BusinessEndTime;
   }
+}
+
+QString LocalPhotoFolder() {
+  return SystemParameter.LocalPhotoPath.isEmpty() ? WexoAppFile(QStringLiteral("Photo")) : SystemParameter.LocalPhotoPath;
 }

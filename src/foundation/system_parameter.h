@@ -663,3 +663,7 @@ void ReplaceShopParameter(TShopWorkerQueueParameter&& value);
 // The times of the rotation queue's day ("hh:mm:ss"): the shop's own when it
 // uses them, else the business day's.
 void WorkerQueueDayTimes(QString& aStart, QString& aEnd);
+
+// The folder of the members' photo files: LocalPhotoPath, else "Photo"
+// beside the program.
+QString LocalPhotoFolder();

@@ -188,12 +188,26 @@ void TRoomDeviceCommands::RestartSmart() {
   if (!control->Start(path, {})) BoardTechnician::Info(QStringLiteral("沐铃匣程序启动失败:") + path);
 }
 
+// A locker device that cannot be used (its library missing) is told as
+// the locker checkout tells it.
 void TRoomDeviceCommands::IssuingCards() {
-  if (const TRoomBoardLockers* lockers = ServiceOrNotice<TRoomBoardLockers>()) lockers->IssuingCards(QString());
+  const TRoomBoardLockers* lockers = ServiceOrNotice<TRoomBoardLockers>();
+  if (!lockers) return;
+  try {
+    lockers->IssuingCards(QString());
+  } catch (const std::exception& e) {
+    BoardTechnician::Info(QString::fromUtf8(e.what()));
+  }
 }
 
 void TRoomDeviceCommands::CollectCards() {
-  if (const TRoomBoardLockers* lockers = ServiceOrNotice<TRoomBoardLockers>()) lockers->CollectCards(QString());
+  const TRoomBoardLockers* lockers = ServiceOrNotice<TRoomBoardLockers>();
+  if (!lockers) return;
+  try {
+    lockers->CollectCards(QString());
+  } catch (const std::exception& e) {
+    BoardTechnician::Info(QString::fromUtf8(e.what()));
+  }
 }
 
 void TRoomDeviceCommands::CheckoutByCabinetLock() {

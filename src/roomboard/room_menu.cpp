@@ -18,6 +18,7 @@
 #include "foundation/board_fields.h"
 #include "roomboard/room_board_cashier.h"
 #include "roomboard/room_board_form.h"
+#include "roomboard/room_devices.h"
 #include "roomboard/room_menu_texts.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/dssm_fields.h"
@@ -25,10 +26,13 @@
 
 using namespace BoardFields;
 
-TRoomMenu::TRoomMenu(TRoomBoardForm& aBoard) : QObject(&aBoard), FBoard(aBoard) {
+TRoomMenu::TRoomMenu(TRoomBoardForm& aBoard)
+    : QObject(&aBoard), FBoard(aBoard), FDevices(std::make_unique<TRoomDeviceCommands>(aBoard)) {
   setObjectName(QStringLiteral("RoomMenu"));
   Build();
 }
+
+TRoomMenu::~TRoomMenu() = default;
 
 QAction* TRoomMenu::Item(const QString& name) const { return pmFunction->findChild<QAction*>(name); }
 
@@ -75,14 +79,16 @@ void TRoomMenu::Build() {
   QMenu* console = m->addMenu(QStringLiteral("中控"));
   console->menuAction()->setObjectName(QStringLiteral("NCenterConsole"));
   console->menuAction()->setParent(m);
+  TRoomDeviceCommands* devices = FDevices.get();
+  const auto consoleFor = [devices](bool alone) { return [devices, alone] { devices->RoomCenterConsole(alone); }; };
   if (!filter) {
-    Add(console, "NAllRoomCenterConsole", QStringLiteral("全房间开关控制"), window("NAllRoomCenterConsole"));
-    Add(console, "NRoomCenterConsoleControl", QStringLiteral("中控开关控制"), window("NRoomCenterConsoleControl"));
+    Add(console, "NAllRoomCenterConsole", QStringLiteral("全房间开关控制"), [devices] { devices->AllRoomCenterConsole(); });
+    Add(console, "NRoomCenterConsoleControl", QStringLiteral("中控开关控制"), consoleFor(true));
     console->addSeparator();
-    Add(console, "NRoomCenterConsoleSetting", QStringLiteral("房间中控设置"), window("NRoomCenterConsoleSetting"));
+    Add(console, "NRoomCenterConsoleSetting", QStringLiteral("房间中控设置"), consoleFor(false));
   } else {
-    Add(console, "NRoomCenterConsoleSetting", QStringLiteral("房间中控设置"), window("NRoomCenterConsoleSetting"));
-    Add(console, "NRoomCenterConsoleControl", QStringLiteral("中控开关控制"), window("NRoomCenterConsoleControl"));
+    Add(console, "NRoomCenterConsoleSetting", QStringLiteral("房间中控设置"), consoleFor(false));
+    Add(console, "NRoomCenterConsoleControl", QStringLiteral("中控开关控制"), consoleFor(true));
   }
   m->addSeparator();
   Add(m, "pmiCheckOut", QStringLiteral("结帐"), [this] { bbtnCheckOutClick(); });
@@ -123,33 +129,32 @@ void TRoomMenu::Build() {
   Add(m, "pmiRoomAudioMuting", QStringLiteral("房间静音"), [this] { pmiRoomAudioMutingClick(); })->setCheckable(true);
   Add(m, "pmiRoomHansten", QStringLiteral("催房"), [this] { pmiRoomHanstenClick(); });
   m->addSeparator();
-  // The device commands (their windows and devices are registered by the
-  // device module; the switch submenu is built there at each opening).
+  // The device commands; the switch submenu is built at each opening.
   QMenu* switches = m->addMenu(QStringLiteral("智能开关控制"));
   switches->setObjectName(QStringLiteral("pmiWexoSwitchItems"));
   switches->menuAction()->setObjectName(QStringLiteral("pmiWexoSwitch"));
   switches->menuAction()->setParent(m);
-  Add(m, "pmiSpecialSwitchState", QStringLiteral("特殊开关状态"), window("pmiSpecialSwitchState"));
+  Add(m, "pmiSpecialSwitchState", QStringLiteral("特殊开关状态"), [devices] { devices->SpecialSwitchState(); });
   m->addSeparator();
-  Add(m, "pmmiIssuingCards", QStringLiteral("锁柜发卡"), window("pmmiIssuingCards"));
-  Add(m, "pmmiCollectCards", QStringLiteral("锁柜收卡"), window("pmmiCollectCards"));
-  Add(m, "pmmiCheckoutByCabinetLock", QStringLiteral("锁柜买单"), window("pmmiCheckoutByCabinetLock"));
+  Add(m, "pmmiIssuingCards", QStringLiteral("锁柜发卡"), [devices] { devices->IssuingCards(); });
+  Add(m, "pmmiCollectCards", QStringLiteral("锁柜收卡"), [devices] { devices->CollectCards(); });
+  Add(m, "pmmiCheckoutByCabinetLock", QStringLiteral("锁柜买单"), [devices] { devices->CheckoutByCabinetLock(); });
   QAction* lockSeparator = m->addSeparator();
   lockSeparator->setObjectName(QStringLiteral("pmmiBangWeiVisble1"));
   lockSeparator->setParent(m);
   QMenu* doorLock = m->addMenu(QStringLiteral("邦威锁"));
   doorLock->menuAction()->setObjectName(QStringLiteral("pmmiBangWeiVisble"));
   doorLock->menuAction()->setParent(m);
-  Add(doorLock, "pmmiBangWeiOpen", QStringLiteral("紧急打开"), window("pmmiBangWeiOpen"));
-  Add(doorLock, "pmmiBangWeiNormal", QStringLiteral("恢复正常"), window("pmmiBangWeiNormal"));
+  Add(doorLock, "pmmiBangWeiOpen", QStringLiteral("紧急打开"), [devices] { devices->BangWei(true); });
+  Add(doorLock, "pmmiBangWeiNormal", QStringLiteral("恢复正常"), [devices] { devices->BangWei(false); });
   m->addSeparator();
   Add(m, "pmmiHandbrandOverTime", QStringLiteral("手牌超时查询(&F)"), [this] { pmmiHandbrandOverTimeClick(); });
   Add(m, "pmmiReceiveLocking", QStringLiteral("接待单超额提醒(&O)"), [this] { pmmiReceiveLockingClick(); });
   QMenu* tagLock = m->addMenu(QStringLiteral("手牌锁定"));
   tagLock->menuAction()->setObjectName(QStringLiteral("pmmiHandBrandLock"));
   tagLock->menuAction()->setParent(m);
-  Add(tagLock, "pmmiHandBrandLocking", QStringLiteral("手牌锁定"), window("pmmiHandBrandLocking"));
-  Add(tagLock, "pmmiHandBrandCanceLocking", QStringLiteral("手牌解锁"), window("pmmiHandBrandCanceLocking"));
+  Add(tagLock, "pmmiHandBrandLocking", QStringLiteral("手牌锁定"), [devices] { devices->HandBrandLocking(true); });
+  Add(tagLock, "pmmiHandBrandCanceLocking", QStringLiteral("手牌解锁"), [devices] { devices->HandBrandLocking(false); });
   Add(m, "pmmiCoustorSeat", QStringLiteral("客人位置浏览"), [this] { pmmiCoustorSeatClick(); });
   connect(pmFunction, &QMenu::aboutToShow, this, [this] { Prepare(); });
 }
@@ -169,23 +174,25 @@ void TRoomMenu::AddStatePlusItems() {
 
 void TRoomMenu::ApplyRights() {
   const QString& r = UserPopedom;
-  const TShopWorkerQueueParameter& p = FBoard.Data().Shop;
-  const bool filter = FBoard.Kind() == TRoomBoardKind::Filter;
   for (const char* name : {"pmiEdit", "pmiNew", "pmiFastInvoice"}) Item(QLatin1String(name))->setEnabled(HasPopedomIn(r, 4));
   Item(QStringLiteral("pmiCheckOut"))->setEnabled(HasPopedomIn(r, 34));
-  const std::pair<const char*, int> transfers[] = {{"pmmiTurnReceive", 161}, {"pmmiDisconnectReceive", 191}};
-  for (const auto& [name, right] : transfers) {
-    QAction* a = Item(QLatin1String(name));
-    a->setVisible(filter || !p.IsUseRURMode);
-    a->setEnabled(HasPopedomIn(r, right));
-  }
+  const std::pair<const char*, int> rights[] = {{"pmmiTurnReceive", 161},  {"pmmiDisconnectReceive", 191},
+                                                {"pmmiIssuingCards", 259}, {"pmmiCollectCards", 256},
+                                                {"pmmiCheckoutByCabinetLock", 256}};
+  for (const auto& [name, right] : rights) Item(QLatin1String(name))->setEnabled(HasPopedomIn(r, right));
   Item(QStringLiteral("pmmiCaseHistory"))->setVisible(HasPopedomIn(r, 94) && HasPopedomIn(r, 93));
-  const std::pair<const char*, int> lockers[] = {
-      {"pmmiIssuingCards", 259}, {"pmmiCollectCards", 256}, {"pmmiCheckoutByCabinetLock", 256}};
-  for (const auto& [name, right] : lockers) {
-    Item(QLatin1String(name))->setEnabled(HasPopedomIn(r, right));
+  ApplyShopParameters();
+}
+
+// The board's parameters arrive with its first load, after ApplyRights:
+// the items they show are set again at each opening.
+void TRoomMenu::ApplyShopParameters() {
+  const TShopWorkerQueueParameter& p = FBoard.Data().Shop;
+  const bool filter = FBoard.Kind() == TRoomBoardKind::Filter;
+  for (const char* name : {"pmmiTurnReceive", "pmmiDisconnectReceive"})
+    Item(QLatin1String(name))->setVisible(filter || !p.IsUseRURMode);
+  for (const char* name : {"pmmiIssuingCards", "pmmiCollectCards", "pmmiCheckoutByCabinetLock"})
     Item(QLatin1String(name))->setVisible(p.IsUseCabinetLock);
-  }
   Item(QStringLiteral("pmmiBangWeiVisble"))->setVisible(p.IsUseBangWeiDoorLock);
   Item(QStringLiteral("pmmiBangWeiVisble1"))->setVisible(p.IsUseBangWeiDoorLock);
   Item(QStringLiteral("pmmiCoustorSeat"))->setVisible(p.IsUseRFIDDeiver);
@@ -216,6 +223,7 @@ void TRoomMenu::ResetGenerated(QMenu* sub, QAction* own) {
 }
 
 void TRoomMenu::Prepare() {
+  ApplyShopParameters();
   TRoomBoardData& data = FBoard.Data();
   TClientDataSet* menu = data.cdsRoomMune.get();
   if (!IsOpen(menu)) return;
@@ -279,7 +287,7 @@ void TRoomMenu::Prepare() {
       stop->setVisible(menu->RecordCount() > 0);
       stop->setChecked(remindStop);
       stop->setProperty("shownChecked", remindStop);
-      // The smart switch submenu of the room (device module).
+      FDevices->BuildSwitchMenu(pmFunction->findChild<QMenu*>(QStringLiteral("pmiWexoSwitchItems")));
       if (ModuleRegistry().HasCommand(QStringLiteral("pmiWexoSwitchPrepare")))
         ModuleRegistry().RunCommand(QStringLiteral("pmiWexoSwitchPrepare"), &FBoard);
     }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "roomboard/board_drag.h"
 
@@ -18,6 +19,7 @@ class QMenu;
 class QMimeData;
 class QPoint;
 class TRoomBoardForm;
+class TRoomDeviceCommands;
 
 // What a command run through the registry is about.
 struct TRoomMenuArgs {
@@ -42,6 +44,7 @@ class TRoomMenu : public QObject {
 
  public:
   explicit TRoomMenu(TRoomBoardForm& aBoard);
+  ~TRoomMenu() override;
 
   QMenu* pmFunction;
   // The per-bill submenus of 开单/消费, 派工 and 免费项目 (set on their
@@ -55,7 +58,7 @@ class TRoomMenu : public QObject {
   TBoardRoomDrag Drag;
 
   QAction* Item(const QString& aName) const;
-  // The rights and parameters applied once when the board initialises.
+  // The rights applied once when the board initialises.
   void ApplyRights();
   // pmFunctionPopup: prepares the items for the selected tile.
   void Prepare();
@@ -109,6 +112,7 @@ class TRoomMenu : public QObject {
  private:
   void Build();
   void AddStatePlusItems();
+  void ApplyShopParameters();
   QAction* Add(QMenu* aMenu, const char* aName, const QString& aCaption, std::function<void()> aCommand = {});
   // The window of a module above the board; false when none is registered
   // (the operator was told).
@@ -130,4 +134,6 @@ class TRoomMenu : public QObject {
   QString BillOfItem(const QString& aItemName);
 
   TRoomBoardForm& FBoard;
+  // The room devices' items (中控, switches, lockers, door and tag locks).
+  std::unique_ptr<TRoomDeviceCommands> FDevices;
 };

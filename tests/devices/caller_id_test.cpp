@@ -6,12 +6,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -106,6 +109,13 @@ TEST(CallerIDDrivers, TheSecondFamilyPollsItsLines) {
   }
   EXPECT_EQ(box->Freed, 0) << "freed only when initialised";
   box->Reset();
+  {
+    TCallerIDSWIND noBox;  // no box attached: not started, no lines claimed
+    QStringList lines;
+    noBox.ShowLog = [&](const QString& t) { lines << t; };
+    EXPECT_FALSE(noBox.StartCallerID());
+    EXPECT_TRUE(lines.isEmpty());
+  }
   box->Lines = 2;
   QStringList log, phones;
   {
@@ -223,6 +233,44 @@ TEST_F(CallLogTest, TwoCallsInOneTickAreLoggedOneByOneWithTheCallersMember) {
   EXPECT_TRUE(QFile::exists(WexoAppFile(QStringLiteral("GridIni/PhoneLogBrowseForm.ini"))));
   EXPECT_TRUE(TPhoneLogBrowseForm::Instance()->gridLog->isColumnHidden(2));
   QFile::remove(WexoAppFile(QStringLiteral("GridIni/PhoneLogBrowseForm.ini")));
+}
+
+// Without a photo folder set, the caller's photo comes from the folder
+// beside the program, where the member windows keep it.
+TEST_F(CallLogTest, TheCallersPhotoWithoutAPhotoFolderSet) {
+  SystemParameter.LocalPhotoPath.clear();
+  QDir().mkpath(WexoAppFile(QStringLiteral("Photo")));
+  const QString file = WexoAppFile(QStringLiteral("Photo/M001.jpg"));
+  ASSERT_TRUE(QFile::copy(FFixture->Folder() + QStringLiteral("/M001.jpg"), file) || QFile::exists(file));
+  TPhoneLogBrowseForm::Instance()->InsertLog(QStringLiteral("13800000001"));
+  EXPECT_FALSE(TPhoneLogBrowseForm::Instance()->imgPhoto->pixmap().isNull());
+  QFile::remove(file);
+}
+
+TEST_F(CallLogTest, TheChoicesAndTheAutoStartAreKeptForTheNextOpening) {
+  TAppInfo().SetIsAutoStartLDT(false);
+  TLDTMainForm* form = TLDTMainForm::Instance();
+  form->show();
+  form->rgDevice->setCurrentIndex(1);
+  emit form->rgDevice->activated(1);
+  form->cbRoute->setCurrentText(QStringLiteral("4"));
+  form->cbAutoStart->setChecked(true);
+  EXPECT_TRUE(TAppInfo().IsAutoStartLDT());
+  ASSERT_NE(dynamic_cast<TCallerIDSWIND*>(form->Driver()), nullptr);
+  TLDTMainForm::Free();
+
+  form = TLDTMainForm::Instance();
+  EXPECT_EQ(form->rgDevice->currentText(), QStringLiteral(u"来电盒"));
+  EXPECT_EQ(form->cbRoute->currentText(), QStringLiteral("4"));
+  EXPECT_TRUE(form->cbAutoStart->isChecked());
+  auto* driver = dynamic_cast<TCallerIDSWIND*>(form->Driver());
+  ASSERT_NE(driver, nullptr);
+  EXPECT_EQ(driver->RouteNumbers(), 4);
+  form->show();
+  form->cbAutoStart->setChecked(false);
+  EXPECT_FALSE(TAppInfo().IsAutoStartLDT());
+  TLDTMainForm::Free();
+  QFile::remove(WexoAppFile(QStringLiteral("GridIni/LDTMainForm.Ini")));
 }
 
 TEST_F(CallLogTest, WithTheCardPaymentWindowOpenTheChosenMemberIsTyped) {

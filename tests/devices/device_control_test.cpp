@@ -16,9 +16,13 @@ TEST(DeviceControl, CommandsOverLoopbackReachTheSimulatedDevices) {
   SimulatedSanduLibrary()->Reset();
   SimulatedSwindLibrary()->Reset();
   SimulatedCabinetLock()->Reset();
+  // Before the devices are connected the locker issuer's library is missing.
+  SimulatedCabinetLock()->SetLibrary(false);
+  EXPECT_THROW(TCabinetLock(), std::exception);
   TDeviceControl control;
   ASSERT_TRUE(control.Listen(0));
   EXPECT_TRUE(SimulatedFingerReader()->IsAttached());
+  EXPECT_TRUE(SimulatedCabinetLock()->LibraryLoaded());
   EXPECT_EQ(SimulatedSanduLibrary()->Boxes, 1);
 
   QStringList fingers;

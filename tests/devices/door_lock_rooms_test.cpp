@@ -28,11 +28,13 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
+#include "serverlink/base_dssm.h"
 #include "tests/foundation/routine_test_data.h"
 #include "tests/devices/devices_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/proxy_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/table_fill.h"
 
 namespace {
 
@@ -71,8 +73,17 @@ class DoorLockRoomsTest : public TDevicesTest {
 
 TEST_F(DoorLockRoomsTest, TheChosenLockCodeIsSavedOnTheRoomAndTwoRoomsMayShareOne) {
   TDialogAnswerer answerer;
+  TBaseDSSM base;
+  BaseDSSM = &base;
+  struct TDrop {
+    ~TDrop() { BaseDSSM = nullptr; }
+  } drop;
+  FillTable(base.cdsT_ROOMTYPE, {{"F_ID", ftString, 10}, {"F_NAME", ftString, 20}}, {{"001-DT1", "普通房"}});
   TBangWeiFangHaoDuiYingForm f;
   EXPECT_EQ(f.lblRoomCount->text(), QStringLiteral("合计:20"));
+  // The room type by its name.
+  SelectRoom(f, QStringLiteral("101"));
+  EXPECT_EQ(f.cdsRoom->FieldByName(QStringLiteral("F_ROOMTYPEID"))->DisplayText(), QStringLiteral("普通房"));
   EXPECT_EQ(f.edtPassword->echoMode(), QLineEdit::Password);
   f.edtDatabase->setText(FLockFile);
   f.btnLockRooms->click();

@@ -181,9 +181,24 @@ TEST_F(PhotoFormTest, AnUnknownMemberGetsNoPhotoAndNoCameraWritesNothing) {
   TIniFile(WexoAppFile(QStringLiteral("System.ini"))).WriteBool(QStringLiteral("Camera"), QStringLiteral("Simulated"), false);
   TVideoForm video;
   if (!video.Devices().isEmpty()) GTEST_SKIP() << "this machine has a camera";
+  EXPECT_EQ(video.imgPreview->text(), QStringLiteral(u"没有找到视频设备!"));
   video.PhotoPath = FPhotos + QStringLiteral("none.jpg");
   video.Save();
   EXPECT_FALSE(QFile::exists(video.PhotoPath));
+}
+
+TEST_F(PhotoFormTest, WithoutAPhotoFolderSetThePhotosGoToTheFolderBesideTheProgram) {
+  SystemParameter.LocalPhotoPath.clear();
+  const QString folder = WexoAppFile(QStringLiteral("Photo"));
+  QDir(folder).removeRecursively();
+  TClientPhotoForm f;
+  f.edtClientID->setText(QStringLiteral("M001"));
+  {
+    const auto save = SaveWhenShown();
+    f.TakePhoto();
+  }
+  ASSERT_EQ(f.Files().GetFileCount(), 1);
+  EXPECT_EQ(QFileInfo(f.Files().Files()[0]).absolutePath(), QFileInfo(folder).absoluteFilePath());
 }
 
 }  // namespace

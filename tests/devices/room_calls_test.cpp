@@ -19,6 +19,7 @@
 #include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
+#include "platform/field_text.h"
 #include "tests/foundation/routine_test_data.h"
 #include "tests/support/companion_link.h"
 #include "tests/devices/devices_fixture.h"
@@ -191,6 +192,13 @@ TEST_F(PopRoomCallTest, EachKindIsClosedAsItIsClosedAndAReminderCanBeDelayed) {
             QStringLiteral("0,15"));
   EXPECT_EQ(f.cdsRoomCall->RecordCount(), 0);
   EXPECT_FALSE(f.isVisible());
+
+  // Closed on the server too: the next refresh brings back only the call
+  // the board clears.
+  EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_ROOMCALL WHERE F_ROOMID = '001-R105'")), QStringLiteral("1"));
+  Refresh(f);
+  ASSERT_EQ(f.cdsRoomCall->RecordCount(), 1);
+  EXPECT_EQ(FieldText(f.cdsRoomCall, "F_ROOMID"), QStringLiteral("001-R104"));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/ini_file.h"
 #include "roomboard/room_board_cashier.h"
 #include "roomboard/room_devices.h"
+#include "roomboard/room_menu.h"
 #include "roomboard/room_state_form.h"
 #include "roomboard/room_state_with_filter_form.h"
 #include "serverlink/cds_dssm.h"
@@ -371,6 +372,16 @@ TEST_F(RoomDevicesTest, TheLockerCheckoutReadsTheCardByLockTypeAndTakesItBackFir
   SetRF003LibrarySource(nullptr);
   SimulatedCabinetLock()->Reset();
 
+  // The issuer's library missing: the items say so.
+  lockers.IssuingCards = lockers.CollectCards = [](const QString&) { TCabinetLock lock; };
+  SimulatedCabinetLock()->SetLibrary(false);
+  answerer.Answer(ID::OK).Answer(ID::OK);
+  TRoomDeviceCommands(*FBoard).IssuingCards();
+  EXPECT_EQ(answerer.Last().text, CabinetLockLoadFailedText);
+  TRoomDeviceCommands(*FBoard).CollectCards();
+  EXPECT_EQ(answerer.Last().text, CabinetLockLoadFailedText);
+  SimulatedCabinetLock()->Reset();
+
   // Without the checkout engine the locker items are not available yet.
   ModuleRegistry().Empty<TRoomBoardLockers>();
   answerer.Answer(ID::OK);
@@ -413,6 +424,48 @@ TEST_F(RoomDevicesTest, TheSlashKeyAndACardReadInTheRoomListCheckOutTheTagRead) 
   }
   QTest::keyClick(FBoard->lvRoom, Qt::Key_Return);
   EXPECT_EQ(done, (QStringList{QStringLiteral("checkout:1:%1:0").arg(FBoard->lvRoom->Row(FBoard->lvRoom->SelectedIndex()).ID)}));
+}
+
+// The board's own room menu runs the same commands: the console window, the
+// switch submenu built at its opening, the door lock; the device items show
+// by the board's parameters.
+TEST_F(RoomDevicesTest, TheBoardsRoomMenuRunsTheDeviceCommands) {
+  TCompanionPeer peer;
+  Link(peer);
+  TDialogAnswerer answerer;
+  TRoomMenu& menu = *FBoard->RoomMenu;
+  Select(QStringLiteral("102"));
+  // The items of the shop's devices show by the parameters the board loaded.
+  menu.Prepare();
+  EXPECT_FALSE(menu.Item(QStringLiteral("pmmiBangWeiVisble"))->isVisible());
+  FBoard->Data().Shop.IsUseBangWeiDoorLock = true;
+  FBoard->Data().Shop.IsUseCabinetLock = true;
+  menu.Prepare();
+  EXPECT_TRUE(menu.Item(QStringLiteral("pmmiBangWeiVisble"))->isVisible());
+  EXPECT_TRUE(menu.Item(QStringLiteral("pmmiIssuingCards"))->isVisible());
+  QString shown;
+  OnModal<TGDConsoleCenterForm>([&](TGDConsoleCenterForm& f) { shown = f.lblHeader->text() + u' ' + f.lblRoom->text(); });
+  menu.Item(QStringLiteral("NRoomCenterConsoleSetting"))->trigger();
+  EXPECT_EQ(shown, QStringLiteral("房间中控修改 房间:102"));
+
+  FillTable(CdsDSSM->cdsSwitch(), {{"F_NAME", ftString, 10}, {"F_SWITCHINDEX", ftInteger}}, {{"灯", 1}, {"风扇", 2}});
+  FillTable(CdsDSSM->cdsSmartList(), {{"F_RoomId", ftString, 10}, {"F_ADDRESS", ftString, 10}}, {{"001-R101", "D101"}});
+  Select(QStringLiteral("101"));
+  menu.Prepare();
+  auto* switches = menu.pmFunction->findChild<QMenu*>(QStringLiteral("pmiWexoSwitchItems"));
+  ASSERT_NE(switches, nullptr);
+  QStringList items;
+  for (QAction* a : switches->actions()) items << a->text();
+  EXPECT_EQ(items, (QStringList{"关闭所有", "灯", "风扇"}));
+  switches->actions().front()->trigger();
+  ASSERT_TRUE(peer.WaitFor([&] { return !Reminders(peer).isEmpty(); }));
+  EXPECT_EQ(Reminders(peer), QStringList{"10|001-R101|11110000"});
+
+  FillTable(CdsDSSM->cdsRoomByShop(), {{"F_SHOWID", ftString}, {"F_BangWeiRoomCode", ftString}}, {{"101", "BW-0101"}});
+  answerer.Answer(ID::OK);
+  menu.Item(QStringLiteral("pmmiBangWeiOpen"))->trigger();
+  EXPECT_EQ(answerer.Last().text, QStringLiteral("邦威锁打开命令执行成功!"));
+  for (const auto& call : answerer.Calls()) EXPECT_NE(call.text, NotAvailableText);
 }
 
 TEST_F(RoomDevicesTest, TheRoomMenuShowsTheDeviceItemsTheShopUses) {

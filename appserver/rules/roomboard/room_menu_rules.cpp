@@ -61,13 +61,19 @@ bool srv::TDepurateRule::SetDepurateState(const QString& aRoomID, const QString&
 }
 
 // Dismisses the room's reminders of one kind (0, 1, 2: the kinds of the
-// reminder schemes) now; aMinute is kept with it.
+// reminder schemes) now; aMinute is kept with it, and the schemes remind
+// again once it has passed. The room's open reminder calls (kind 1 of the
+// room-call list) are closed with them, or the pop-up would list them again.
 bool srv::TRemindSchemeRule::CancelrccessRemindState(const QString& aRoomID, int aType, int aMinute) {
   if (aRoomID.isEmpty()) return false;
   TWriteTransaction tx(Db());
+  const QVariant now = ServerNowValue(Db());
   Db().Exec(QStringLiteral("DELETE FROM T_ROOMREMINDSTATE WHERE F_ROOMID = ? AND F_TYPE = ?"), {aRoomID, aType});
   Db().Exec(QStringLiteral("INSERT INTO T_ROOMREMINDSTATE (F_ROOMID, F_TYPE, F_MINUTE, F_CANCELTIME) VALUES (?, ?, ?, ?)"),
-            {aRoomID, aType, aMinute, ServerNowValue(Db())});
+            {aRoomID, aType, aMinute, now});
+  Db().Exec(QStringLiteral("UPDATE T_ROOMCALL SET F_STATE = 1, F_SUCCEEDTIME = ? WHERE F_ROOMID = ? AND F_TYPE = '1' "
+                           "AND F_STATE = 0"),
+            {now, aRoomID});
   tx.Commit();
   return true;
 }

@@ -144,7 +144,7 @@ TLDTMainForm::TLDTMainForm(QWidget* aOwner) : TBaseForm(aOwner) {
   connect(cbRoute, &QComboBox::currentTextChanged, this, [this] { SaveChoices(); });
   connect(cbAutoStart, &QCheckBox::toggled, this, [this](bool on) {
     SaveChoices();
-    if (isVisible()) TAppInfo().WriteText(TAppInfoKey::IsAutoStartLDT, on ? QStringLiteral("1") : QStringLiteral("0"));
+    if (isVisible()) TAppInfo().SetIsAutoStartLDT(on);
   });
   connect(btnStart, &QPushButton::clicked, this, [this] { BeginTel(); });
   connect(btnStop, &QPushButton::clicked, this, [this] {
@@ -540,7 +540,7 @@ void TPhoneLogBrowseForm::InsertLog(const QString& aPhone) {
   const QString photo = CurrentText(cdsClient.get(), "F_PHOTOPATH");
   if (!photo.isEmpty()) {
     QPixmap picture;
-    if (picture.load(QDir(SystemParameter.LocalPhotoPath).filePath(photo))) imgPhoto->setPixmap(picture);
+    if (picture.load(QDir(LocalPhotoFolder()).filePath(photo))) imgPhoto->setPixmap(picture);
   }
   ShowClient();
   const TDateTime now = TDateTime::Now();

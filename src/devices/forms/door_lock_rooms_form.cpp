@@ -23,6 +23,7 @@
 #include "platform/field.h"
 #include "platform/message_box_host.h"
 #include "proxies/frontdesk/room_rule_client.h"
+#include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 
 namespace {
@@ -147,6 +148,13 @@ void TBangWeiFangHaoDuiYingForm::LoadRooms() {
         f->Visible = true;
         f->SetDisplayLabel(QString::fromUtf16(label));
       }
+    if (TField* type = cdsRoom->FindField(QStringLiteral("F_ROOMTYPEID")))
+      type->OnGetText = [](TField* f, QString& text, bool) {
+        TClientDataSet* types = BaseDSSM ? BaseDSSM->cdsT_ROOMTYPE : nullptr;
+        if (f->IsNull() || !types || !types->Active()) return;
+        const Variant name = types->Lookup(QStringLiteral("F_ID"), Variant(f->AsString()), QStringLiteral("F_NAME"));
+        if (!name.isEmptyOrNull()) text = name.toString();
+      };
     if (TField* floor = cdsRoom->FindField(QStringLiteral("F_FLOORAUTOID")))
       floor->OnGetText = [](TField* f, QString& text, bool) {
         TClientDataSet* floors = CdsDSSM ? CdsDSSM->cdsFloor() : nullptr;

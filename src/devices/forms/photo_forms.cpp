@@ -76,7 +76,7 @@ TVideoForm::TVideoForm(QWidget* aOwner) : TBaseForm(aOwner) {
   imgPreview->setObjectName(QStringLiteral("imgPreview"));
   imgPreview->setMinimumSize(640, 480);
   imgPreview->setAlignment(Qt::AlignCenter);
-  imgPreview->setStyleSheet(QStringLiteral("background: black"));
+  imgPreview->setStyleSheet(QStringLiteral("background: black; color: white"));
   top->addWidget(imgPreview, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -93,7 +93,10 @@ TVideoForm::TVideoForm(QWidget* aOwner) : TBaseForm(aOwner) {
   if (SimulatedCameraOn()) FDevices << SimulatedCameraName;
   for (int i = 0; i < FDevices.size(); ++i)
     devices->addAction(FDevices[i], this, [this, i] { SelectDevice(i); });
-  if (!FDevices.isEmpty()) SelectDevice(0);
+  if (!FDevices.isEmpty())
+    SelectDevice(0);
+  else
+    imgPreview->setText(QStringLiteral(u"没有找到视频设备!"));
 }
 
 TVideoForm::~TVideoForm() {
@@ -236,12 +239,13 @@ bool TClientPhotoForm::CheckClient() {
 }
 
 QString TClientPhotoForm::FileName(const QString& aExtension) const {
-  return PhotoFileName(SystemParameter.LocalPhotoPath, cdsClient->FieldByName(QStringLiteral("F_ID"))->AsString(),
+  return PhotoFileName(LocalPhotoFolder(), cdsClient->FieldByName(QStringLiteral("F_ID"))->AsString(),
                        lblName->text(), edtStamp->text(), aExtension);
 }
 
 void TClientPhotoForm::TakePhoto() {
   if (!CheckClient()) return;
+  QDir().mkpath(LocalPhotoFolder());
   TakeWebcamPhoto(this, FileName(QStringLiteral(".jpg")));
   RefreshImages();
 }
@@ -251,6 +255,7 @@ void TClientPhotoForm::ImportPhoto() {
   const QString picked = TMessageBoxHost::Current().OpenFileName(
       this, QStringLiteral(u"导入"), QString(), QStringLiteral(u"图片文件 (*.jpg *.jpeg *.bmp)"));
   if (picked.isEmpty()) return;
+  QDir().mkpath(LocalPhotoFolder());
   const QString target = FileName(u'.' + QFileInfo(picked).suffix());
   QFile::remove(target);
   QFile::copy(picked, target);
@@ -259,7 +264,7 @@ void TClientPhotoForm::ImportPhoto() {
 }
 
 void TClientPhotoForm::RefreshImages() {
-  QString folder = SystemParameter.LocalPhotoPath;
+  QString folder = LocalPhotoFolder();
   while (folder.endsWith(u'\\') || folder.endsWith(u'/')) folder.chop(1);
   if (!IsRefreshImageFinshi || folder.isEmpty() || !QDir(folder).exists()) return;
   IsRefreshImageFinshi = false;
@@ -308,7 +313,7 @@ void TClientPhotoForm::ViewCurrent() {
 }
 
 void TClientPhotoForm::ViewAll() {
-  if (!SystemParameter.LocalPhotoPath.isEmpty()) OpenInViewer()(SystemParameter.LocalPhotoPath);
+  OpenInViewer()(LocalPhotoFolder());
 }
 
 void TClientPhotoForm::DeleteCurrent() {

@@ -41,6 +41,7 @@ class TSimulatedCabinetLock : public TCabinetLockDevice {
   void FailNextReading(const QString& aReason) { FFailure = aReason; }
   // The next aCount issues / collections fail.
   void FailNextWrites(int aCount) { FWriteFailures += aCount; }
+  // Present, no card, no scripted failure.
   void Reset();
   int Readings = 0;
   // What was written, in order: "issue:" or "collect:" and the card on the
@@ -49,7 +50,9 @@ class TSimulatedCabinetLock : public TCabinetLockDevice {
 
  private:
   int Write(const QString& aWhat, unsigned char* aBuffer);
-  bool FLibrary = true;
+  // Missing until the simulated devices are connected (the device control
+  // socket) or a test resets it.
+  bool FLibrary = false;
   QByteArray FCard;  // 10 bytes while a card lies on the reader
   QString FFailure;
   int FWriteFailures = 0;

@@ -428,9 +428,7 @@ void TClientEdiTForm::ShowPhoto(const QString& aFile) {
   imgMember->show();
 }
 
-QString TClientEdiTForm::PhotoFolder() {
-  return SystemParameter.LocalPhotoPath.isEmpty() ? WexoAppFile(QStringLiteral("Photo")) : SystemParameter.LocalPhotoPath;
-}
+QString TClientEdiTForm::PhotoFolder() { return LocalPhotoFolder(); }
 
 QString TClientEdiTForm::CopyText() const {
   TClientDataSet& c = FEditor->Client();
