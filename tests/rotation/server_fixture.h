@@ -37,8 +37,16 @@ class RotationServerTest : public ShopServerTest {
       Sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     Sql("INSERT INTO T_HEADSHIP (F_ID, F_NAME, F_TYPE, F_ISQUEUE, F_ORDERINDEX) VALUES ('H1', '足疗', 0, 1, 1)");
     Sql("INSERT INTO T_HEADSHIP (F_ID, F_NAME, F_TYPE, F_ISQUEUE, F_ORDERINDEX) VALUES ('H2', '按摩', 0, 1, 2)");
+    // The server counts turns only for a shop that keeps the queue.
+    QueueOnServer(true);
+  }
+  void QueueOnServer(bool aOn) {
+    Sql("DELETE FROM T_WORKERQUEUEPARAMETER WHERE F_ID = 'IsUseWorkerQueue' AND F_SHOPID = '001'");
+    Sql(QStringLiteral("INSERT INTO T_WORKERQUEUEPARAMETER (F_ID, F_SHOPID, F_VALUE) VALUES ('IsUseWorkerQueue', '001', '%1')")
+            .arg(aOn ? 1 : 0));
   }
   void TearDown() override {
+    QueueOnServer(false);
     ReplaceShopParameter(TShopWorkerQueueParameter());
     ReplaceSystemParameter(TSystemParameter());
     ShopServerTest::TearDown();

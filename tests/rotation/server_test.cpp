@@ -117,6 +117,11 @@ TEST_F(ArrangeOnServerTest, TurnsAreTheDaysRowsWithTheMixedTurnsOfTheirClocks) {
   ASSERT_TRUE(c.DevolveWorkerQueueStatisticsData(QStringLiteral("001")));
   ASSERT_TRUE(c.UpdateState(QStringLiteral("001")));
   EXPECT_EQ(Value("SELECT SUM(ABS(F_TRUNTIMES)) FROM T_WORKERQUEUE"), QStringLiteral("0"));
+  // A shop without the queue counts no clocks: its turns stay as set.
+  QueueOnServer(false);
+  Sql("UPDATE T_WORKERQUEUE SET F_TRUNTIMES = 3 WHERE F_WORKERID = 'A1'");
+  ASSERT_TRUE(c.UpdateState(QStringLiteral("001")));
+  EXPECT_EQ(Queue("A1", "H1", "F_TRUNTIMES"), 3);
 }
 
 TEST_F(ArrangeOnServerTest, AChangedDynamicQueueIsRetriedWithoutAWindow) {

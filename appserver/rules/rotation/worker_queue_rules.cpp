@@ -305,39 +305,33 @@ namespace {
 // last restart (which moves the statistics to the history): the clocks
 // counted at consumption and checkout, 奖钟, 罚钟 and the zeroing rows, and
 // the mixed job-title rows ("混排自动加一轮") of those clocks, which give
-// the technician's further job titles the turn as well. Answers the rows
-// changed.
+// the technician's further job titles the turn as well; only while the
+// shop keeps the rotation queue (IsUseWorkerQueue), without which no clock
+// is counted. Answers the rows changed.
 int SettleTurns(TDatabase& db, const QString& aShopID) {
-  using TKey = std::tuple<QString, QString, QString>;
-  std::map<TKey, int> turns;
-  const auto add = [&](const QString& sql, const std::vector<Variant>& p) {
-    QSqlQuery q = db.Exec(sql, BoundValues(p));
-    while (q.next()) turns[{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}] += q.value(3).toInt();
-  };
+  if (!Reception::ShopParameterOn(db, aShopID, QStringLiteral("IsUseWorkerQueue"))) return 0;
+  // One read: the queue rows whose turns differ from their rows' sums.
   std::vector<Variant> p;
   const QString stats = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
-  add(QStringLiteral("SELECT F_WORKERID, F_HEADSHIPID, COALESCE(F_SHOPID, ''), SUM(COALESCE(F_TURNTIME, 0)) "
-                     "FROM T_WORKERQUEUESTATISTICS WHERE ") + stats + QStringLiteral(" GROUP BY F_WORKERID, F_HEADSHIPID, F_SHOPID"),
-      p);
-  std::vector<Variant> pv;
-  const QString mixed = ShopOrUnassigned(QStringLiteral("v.F_SHOPID"), aShopID, pv);
-  const QString counted = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, pv);
-  add(QStringLiteral("SELECT v.F_WORKERID, v.F_HEADSHIPID, COALESCE(v.F_SHOPID, ''), SUM(COALESCE(v.F_TURNTIME, 0)) "
-                     "FROM T_VIRTUALSTATISTICS v WHERE ") + mixed +
-          QStringLiteral(" AND v.F_CONSUMEWORKERID IN (SELECT F_CONSUMEWORKERID FROM T_WORKERQUEUESTATISTICS WHERE ") +
-          counted + QStringLiteral(") GROUP BY v.F_WORKERID, v.F_HEADSHIPID, v.F_SHOPID"),
-      pv);
-  std::vector<Variant> pq;
-  const QString rows = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, pq);
+  const QString mixed = ShopOrUnassigned(QStringLiteral("v.F_SHOPID"), aShopID, p);
+  const QString counted = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
+  const QString rows = ShopOrUnassigned(QStringLiteral("q.F_SHOPID"), aShopID, p);
+  const QString sql =
+      QStringLiteral("SELECT q.F_ID, COALESCE(s.T, 0) + COALESCE(m.T, 0) FROM T_WORKERQUEUE q "
+                     "LEFT JOIN (SELECT F_WORKERID, F_HEADSHIPID, COALESCE(F_SHOPID, '') AS S, SUM(COALESCE(F_TURNTIME, 0)) AS T "
+                     "FROM T_WORKERQUEUESTATISTICS WHERE ") +
+      stats +
+      QStringLiteral(" GROUP BY F_WORKERID, F_HEADSHIPID, F_SHOPID) s ON s.F_WORKERID = q.F_WORKERID AND s.F_HEADSHIPID = "
+                     "q.F_HEADSHIPID AND s.S = COALESCE(q.F_SHOPID, '') "
+                     "LEFT JOIN (SELECT v.F_WORKERID, v.F_HEADSHIPID, COALESCE(v.F_SHOPID, '') AS S, "
+                     "SUM(COALESCE(v.F_TURNTIME, 0)) AS T FROM T_VIRTUALSTATISTICS v WHERE ") +
+      mixed + QStringLiteral(" AND v.F_CONSUMEWORKERID IN (SELECT F_CONSUMEWORKERID FROM T_WORKERQUEUESTATISTICS WHERE ") + counted +
+      QStringLiteral(") GROUP BY v.F_WORKERID, v.F_HEADSHIPID, v.F_SHOPID) m ON m.F_WORKERID = q.F_WORKERID AND "
+                     "m.F_HEADSHIPID = q.F_HEADSHIPID AND m.S = COALESCE(q.F_SHOPID, '') WHERE ") +
+      rows + QStringLiteral(" AND COALESCE(q.F_TRUNTIMES, 0) <> COALESCE(s.T, 0) + COALESCE(m.T, 0)");
   std::vector<std::pair<QString, int>> changes;
-  QSqlQuery q = db.Exec(QStringLiteral("SELECT F_ID, F_WORKERID, F_HEADSHIPID, COALESCE(F_SHOPID, ''), "
-                                       "COALESCE(F_TRUNTIMES, 0) FROM T_WORKERQUEUE WHERE ") + rows,
-                        BoundValues(pq));
-  while (q.next()) {
-    const auto it = turns.find({q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
-    const int t = it == turns.end() ? 0 : it->second;
-    if (t != q.value(4).toInt()) changes.emplace_back(q.value(0).toString(), t);
-  }
+  QSqlQuery q = db.Exec(sql, BoundValues(p));
+  while (q.next()) changes.emplace_back(q.value(0).toString(), q.value(1).toInt());
   q.finish();
   for (const auto& [id, t] : changes)
     Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_TRUNTIMES = ? WHERE F_ID = ?"), {Variant(t), Variant(id)});
