@@ -246,4 +246,31 @@ TEST_F(MemberBrowseTest, CardReturnWithCashBackOpensTheRechargeOnTheMember) {
     if (a->text() == Q("退卡返现")) EXPECT_FALSE(a->isVisible());
 }
 
+// A search of the frame without matches fits the columns to their captions
+// alone; the next search that finds members fits them to those members.
+TEST_F(MemberBrowseTest, ColumnsFitTheMembersAfterASearchWithoutMatches) {
+  AddMember(Q("MT001"), Q("宽列会员一号"), Q("正常"), Q("123456.78"));
+  FModule.cdsSearchCondition()->SetData(TSearchConditionRuleClient().GetAll(true));
+  TClientBrowseForm form;
+  form.resize(1000, 600);
+  form.show();
+  form.SetFindValue(QString());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
+  TSearchFrame& search = *form.SearchFrame1;
+  search.dblcSearchCondition->setCurrentIndex(search.dblcSearchCondition->findData(Q("F_ID")));
+  search.dblcSearchConditionChange();
+  for (const char* id : {"MTX", "MT001"}) {
+    search.edtContent->setText(Q(id));
+    search.bbtnFilter->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000)) << id;
+  }
+  ASSERT_EQ(form.View().RecordCount(), 1);
+  QAbstractItemModel* model = form.grdMember->model();
+  const QFontMetrics metrics = form.grdMember->fontMetrics();
+  for (int column = 0; column < model->columnCount(); ++column) {
+    const QString cell = model->index(0, column).data().toString();
+    EXPECT_GE(form.grdMember->columnWidth(column), metrics.horizontalAdvance(cell)) << cell.toStdString();
+  }
+}
+
 }  // namespace
