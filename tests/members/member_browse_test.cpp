@@ -19,6 +19,7 @@
 #include "foundation/shared/search_frame.h"
 #include "foundation/system_parameter.h"
 #include "members/client_browse.h"
+#include "members/forms/change_primary_key_form.h"
 #include "members/forms/client_browse_form.h"
 #include "members/forms/client_edit_form.h"
 #include "platform/field.h"
@@ -271,6 +272,33 @@ TEST_F(MemberBrowseTest, ColumnsFitTheMembersAfterASearchWithoutMatches) {
     const QString cell = model->index(0, column).data().toString();
     EXPECT_GE(form.grdMember->columnWidth(column), metrics.horizontalAdvance(cell)) << cell.toStdString();
   }
+}
+
+// A card renumbered in the editor shows under its new number in the open
+// browser, before any save of the editor.
+TEST_F(MemberBrowseTest, ARenumberedCardShowsItsNewNumberInTheList) {
+  AddMember(Q("MT001"), Q("改号会员"));
+  TClientBrowseForm browser;
+  browser.show();
+  browser.chkShowAllClient->setChecked(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !browser.Loading(); }, 10000));
+  ASSERT_TRUE(browser.View().Locate(Q("F_ID"), Variant(Q("MT001"))));
+  TClientEdiTForm editor;
+  editor.SetID(Q("MT001"));
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  ModalTitle([&] { editor.btnChangeID->click(); },
+             [](QWidget* w) {
+               auto* dialog = qobject_cast<TChangePrimaryKeyForm*>(w);
+               ASSERT_NE(dialog, nullptr);
+               dialog->editNewKey->setText(Q("MT009"));
+               dialog->RenumberKey();
+             });
+  EXPECT_EQ(answers.Texts(), QStringList{Q("修改成功!")});
+  EXPECT_EQ(editor.dbeID->text(), Q("MT009"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !browser.Loading(); }, 10000));
+  EXPECT_TRUE(browser.View().Locate(Q("F_ID"), Variant(Q("MT009"))));
+  EXPECT_FALSE(browser.View().Locate(Q("F_ID"), Variant(Q("MT001"))));
 }
 
 }  // namespace
