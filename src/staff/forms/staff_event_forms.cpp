@@ -136,7 +136,9 @@ void TStaffEventEdiTForm::LimitWorkers(const QString& aShopID) {
   const QString chosen = cbbWorker->currentData().toString();
   cbbWorker->clear();
   RunShowingFailure([&] {
-    for (const auto& [archives, number, name] : FKind.Workers(aShopID)) {
+    TClientDataSet& r = FEdit->Record();
+    const QString own = r.Active() && !r.IsEmpty() ? r.FieldByName(QStringLiteral("F_WORKERID"))->AsString() : QString();
+    for (const auto& [archives, number, name] : FKind.Workers(aShopID, own)) {
       cbbWorker->addItem(name, archives);
       cbbWorker->setItemData(cbbWorker->count() - 1, number, Qt::ToolTipRole);
     }
@@ -189,11 +191,14 @@ void TStaffEventEdiTForm::ShowRecord() {
 }
 
 // A known number puts his archives id into the record; an unknown one
-// empties the box, which keeps the focus.
+// empties the box, which keeps the focus; so does one who has left, after
+// the refusal.
 void TStaffEventEdiTForm::WorkerLeft() {
   if (!edtWorker) return;
   QString archives, name;
-  if (!FindEventWorker(edtWorker->text(), archives, name)) {
+  const bool found = FindEventWorker(edtWorker->text(), archives, name);
+  if (found && IsDepartedWorker(archives)) AppMessageBox(DepartedWorkerText(), AppCaption, MB::ICONINFORMATION);
+  if (!found || IsDepartedWorker(archives)) {
     edtWorker->clear();
     lblWorkerName->clear();
     edtWorker->setFocus();
