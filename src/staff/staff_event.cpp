@@ -175,6 +175,19 @@ bool IsDepartedWorker(const QString& aArchivesID) {
 
 QString DepartedWorkerText() { return QStringLiteral(u"您输入的职员已离职!"); }
 
+void ShowEventFlagTexts(TClientDataSet& aRows) {
+  if (!aRows.Active()) return;
+  if (TField* f = aRows.FindField(QStringLiteral("F_ISINCOME")))
+    f->OnGetText = [](TField* x, QString& t, bool) {
+      t = x->IsNull() ? QString() : x->AsInteger() == 1 ? QStringLiteral(u"收入") : QStringLiteral(u"支出");
+    };
+  for (const char* name : {"F_ISCOMPLETE", "F_ISCOMMIT"})
+    if (TField* f = aRows.FindField(QString::fromLatin1(name)))
+      f->OnGetText = [](TField* x, QString& t, bool) {
+        t = x->AsInteger() == 1 ? QStringLiteral(u"完成") : QStringLiteral(u"未完成");
+      };
+}
+
 TStaffEventKind StudyEventKind(const QDate& aToday) {
   TStaffEventKind k;
   k.ListCaption = QStringLiteral(u"职员进修学习查询");

@@ -103,6 +103,8 @@ QString EventWorkerNumber(const QString& aArchivesID);
 // shared worker list marks him so, and the refusal.
 bool IsDepartedWorker(const QString& aArchivesID);
 QString DepartedWorkerText();
+// The flags' texts of event rows: 收入/支出, and 完成/未完成 of items and talks.
+void ShowEventFlagTexts(TClientDataSet& aRows);
 
 class TStaffEventEdit {
  public:

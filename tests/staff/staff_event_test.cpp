@@ -551,3 +551,39 @@ TEST_F(StaffEventTest, EventDialogsRefuseAWorkerWhoHasLeft) {
   BaseDSSM = nullptr;
 }
 
+// Talks show 是否完成 as 完成 or 未完成, and their entry and talk dates as days,
+// in the list and in the dialog's grid and boxes; a day typed is kept.
+TEST_F(StaffEventTest, TalksShowTheirStateInWordsAndTheirDatesAsDays) {
+  TBaseDSSM base;
+  BaseDSSM = &base;
+  Sql("DELETE FROM T_TALK");
+  Sql("INSERT INTO T_TALK (F_AUTOID, F_SHOPID, F_DATE, F_USERNAME, F_INTERVIEWEE, F_TALKDATE, F_ISCOMMIT) VALUES "
+      "(1, '001', '2024-06-10 09:30:00', 'admin', 'A1', '2024-06-12 14:00:00', 0), "
+      "(2, '001', '2024-06-10 09:40:00', 'admin', 'A2', '2024-06-13 14:00:00', 1)");
+  TTalkBrowseForm list;
+  ASSERT_EQ(list.Rows().RecordCount(), 2);
+  list.Rows().First();
+  EXPECT_EQ(list.Rows().FieldByName(u"F_ISCOMMIT"_s)->DisplayText(), u"未完成"_s);
+  EXPECT_EQ(list.Rows().FieldByName(u"F_DATE"_s)->DisplayText(), u"2024-06-10"_s);
+  EXPECT_EQ(list.Rows().FieldByName(u"F_TALKDATE"_s)->DisplayText(), u"2024-06-12"_s);
+  list.Rows().Next();
+  EXPECT_EQ(list.Rows().FieldByName(u"F_ISCOMMIT"_s)->DisplayText(), u"完成"_s);
+
+  TTalkEdiTForm dialog;
+  dialog.SetAutoID(1);
+  QAbstractItemModel* grid = dialog.grid->model();
+  ASSERT_EQ(grid->rowCount(), 1);
+  QStringList cells;
+  for (int c = 0; c < grid->columnCount(); ++c) cells << grid->index(0, c).data().toString();
+  EXPECT_EQ(cells.mid(0, 3), (QStringList{u"2024-06-12"_s, QString(), u"未完成"_s}));
+  auto* entered = dialog.findChild<QLineEdit*>(u"edtDate"_s);
+  auto* planned = dialog.findChild<QLineEdit*>(u"edtTalkDate"_s);
+  ASSERT_TRUE(entered && planned);
+  EXPECT_EQ(entered->text(), u"2024-06-10"_s);
+  EXPECT_EQ(planned->text(), u"2024-06-12"_s);
+  planned->setText(u"2024-06-20"_s);
+  emit planned->textEdited(planned->text());
+  dialog.Save();
+  EXPECT_EQ(Value("SELECT date(F_TALKDATE) FROM T_TALK WHERE F_AUTOID = 1"), u"2024-06-20"_s);
+  BaseDSSM = nullptr;
+}

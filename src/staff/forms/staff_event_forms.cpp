@@ -350,10 +350,7 @@ TStaffEventQuery TStaffEventBrowseForm::Query() const {
 void TStaffEventBrowseForm::LoadData() {
   const TStaffEventQuery q = Query();
   RunShowingFailure([&] { FRows->SetData(FKind.Read(q)); });
-  if (TField* f = FRows->Active() ? FRows->FindField(QStringLiteral("F_ISINCOME")) : nullptr)
-    f->OnGetText = [](TField* x, QString& t, bool) { t = x->IsNull() ? QString() : x->AsInteger() == 1 ? QStringLiteral(u"收入") : QStringLiteral(u"支出"); };
-  if (TField* f = FRows->Active() ? FRows->FindField(QStringLiteral("F_ISCOMPLETE")) : nullptr)
-    f->OnGetText = [](TField* x, QString& t, bool) { t = x->AsInteger() == 1 ? QStringLiteral(u"完成") : QStringLiteral(u"未完成"); };
+  ShowEventFlagTexts(*FRows);
   if (FKind.AfterRead && FRows->Active()) FKind.AfterRead(*FRows);
   FModel->Refresh();
   if (FLayout) FLayout->Apply();

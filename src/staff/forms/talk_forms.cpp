@@ -170,7 +170,10 @@ void TTalkEdiTForm::WorkerLeft() {
   if (w && w->Locate(QStringLiteral("F_ARCHIVESID"), Variant(archives))) {
     const auto text = [w](const char* f) {
       TField* x = w->FindField(QString::fromLatin1(f));
-      return x ? x->AsString() : QString();
+      if (!x) return QString();
+      // The working and join dates are days.
+      const bool day = x->DataType() == ftDate || x->DataType() == ftDateTime;
+      return day && !x->IsNull() ? x->AsDateTime().FormatDateTime(QStringLiteral("yyyy-mm-dd")) : x->AsString();
     };
     lblWorker->setText(text("F_NAME") + u' ' + text("F_STARTWORKINGDATE") + u' ' + text("F_SHOPID") + u' ' +
                        text("F_JOINDATE") + u' ' + text("F_SEX"));
