@@ -30,6 +30,8 @@ TClientDataSet* SharedWorkers() {
   return w && w->Active() ? w : nullptr;
 }
 
+bool IsDepartedState(const QString& aState) { return aState.trimmed() == QStringLiteral(u"离职"); }
+
 void SetField(TClientDataSet& d, const char* aField, const Variant& aValue) {
   if (TField* f = d.FindField(QString::fromLatin1(aField))) f->SetAsVariant(aValue);
 }
@@ -99,7 +101,7 @@ TStaffEventKind HortativeEventKind(const QDateTime& aNow) {
               {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号"), TEventInput::Shop, 0, {}, shops, 23}};
   // Every worker with right 23, else the current shop's; then by shop.
   auto workers = std::make_shared<std::optional<TClientDataSet>>();
-  k.Workers = [workers](const QString& aShopID) {
+  k.Workers = [workers](const QString& aShopID, const QString& aKeep) {
     if (!*workers) {
       workers->emplace(QStringLiteral("cdsWorker"));
       (*workers)->SetData(HasPopedom(23) ? TWorkerRuleClient().GetAllNatural(false)
@@ -111,7 +113,9 @@ TStaffEventKind HortativeEventKind(const QDateTime& aNow) {
       if (w.FieldByName(QStringLiteral("F_SHOPID"))->AsString() != aShopID) continue;
       const QString number = w.FieldByName(QStringLiteral("F_ID"))->AsString();
       if (IsWorkerPlaceholder(number)) continue;
-      out.push_back({w.FieldByName(QStringLiteral("F_ARCHIVESID"))->AsString(), number,
+      const QString archives = w.FieldByName(QStringLiteral("F_ARCHIVESID"))->AsString();
+      if (archives != aKeep && IsDepartedState(w.FieldByName(QStringLiteral("F_STATE"))->AsString())) continue;
+      out.push_back({archives, number,
                      w.FieldByName(QStringLiteral("F_NAME"))->AsString()});
     }
     return out;
@@ -157,6 +161,31 @@ QString EventWorkerNumber(const QString& aArchivesID) {
     if (w->ValueAt(r, w->FieldByName(QStringLiteral("F_ARCHIVESID"))->Index()).toString() == aArchivesID)
       return w->ValueAt(r, w->FieldByName(QStringLiteral("F_ID"))->Index()).toString();
   return QString();
+}
+
+bool IsDepartedWorker(const QString& aArchivesID) {
+  TClientDataSet* w = SharedWorkers();
+  if (!w || aArchivesID.isEmpty()) return false;
+  TField* state = w->FindField(QStringLiteral("F_STATE"));
+  const int archives = w->FieldByName(QStringLiteral("F_ARCHIVESID"))->Index();
+  for (int r = 0; state && r < w->RecordCount(); ++r)
+    if (w->ValueAt(r, archives).toString() == aArchivesID) return IsDepartedState(w->ValueAt(r, state->Index()).toString());
+  return false;
+}
+
+QString DepartedWorkerText() { return QStringLiteral(u"您输入的职员已离职!"); }
+
+void ShowEventFlagTexts(TClientDataSet& aRows) {
+  if (!aRows.Active()) return;
+  if (TField* f = aRows.FindField(QStringLiteral("F_ISINCOME")))
+    f->OnGetText = [](TField* x, QString& t, bool) {
+      t = x->IsNull() ? QString() : x->AsInteger() == 1 ? QStringLiteral(u"收入") : QStringLiteral(u"支出");
+    };
+  for (const char* name : {"F_ISCOMPLETE", "F_ISCOMMIT"})
+    if (TField* f = aRows.FindField(QString::fromLatin1(name)))
+      f->OnGetText = [](TField* x, QString& t, bool) {
+        t = x->AsInteger() == 1 ? QStringLiteral(u"完成") : QStringLiteral(u"未完成");
+      };
 }
 
 TStaffEventKind StudyEventKind(const QDate& aToday) {

@@ -76,8 +76,9 @@ struct TStaffEventKind {
   std::function<void(TClientDataSet& aRecord)> BeforeSave;
   // After each read of the list (display texts).
   std::function<void(TClientDataSet& aRows)> AfterRead;
-  // The workers a WorkerChoice offers for a shop: archives id, number, name.
-  std::function<std::vector<std::array<QString, 3>>(const QString& aShopID)> Workers;
+  // The workers a WorkerChoice offers for a shop: archives id, number, name;
+  // those who left are offered only when aKeep names them (the record's own).
+  std::function<std::vector<std::array<QString, 3>>(const QString& aShopID, const QString& aKeep)> Workers;
 };
 
 // The kinds, their dates figured from aToday (rewards: from aNow).
@@ -98,6 +99,12 @@ QString EventRangeText(const TStaffEventKind& aKind, const QDateTime& aMoment, b
 // when unknown.
 bool FindEventWorker(const QString& aNumber, QString& oArchivesID, QString& oName);
 QString EventWorkerNumber(const QString& aArchivesID);
+// The event dialogs take no worker who has left (state "离职"): whether the
+// shared worker list marks him so, and the refusal.
+bool IsDepartedWorker(const QString& aArchivesID);
+QString DepartedWorkerText();
+// The flags' texts of event rows: 收入/支出, and 完成/未完成 of items and talks.
+void ShowEventFlagTexts(TClientDataSet& aRows);
 
 class TStaffEventEdit {
  public:

@@ -16,6 +16,13 @@ void SetTalk(TClientDataSet& d, const char* aField, const Variant& aValue) {
   d.FieldByName(QString::fromLatin1(aField))->SetAsVariant(aValue);
 }
 
+// The entry and talk dates are days: shown and typed without the time.
+void ShowTalkDays(TClientDataSet& aTalks) {
+  for (const char* name : {"F_DATE", "F_TALKDATE"})
+    if (TField* f = aTalks.Active() ? aTalks.FindField(QString::fromLatin1(name)) : nullptr)
+      f->DisplayFormat = f->EditFormat = QStringLiteral("yyyy-mm-dd");
+}
+
 }  // namespace
 
 TStaffEventKind TalkEventKind(const QDate& aToday) {
@@ -38,6 +45,7 @@ TStaffEventKind TalkEventKind(const QDate& aToday) {
                         : TTalkRuleClient().GetDataByShopID(q.ShopIDs, q.Start, q.End);
   };
   k.ReadOne = [](int aAutoID) { return TTalkRuleClient().GetDataByAutoID(aAutoID); };
+  k.AfterRead = ShowTalkDays;
   k.Delete = [](TClientDataSet& aRow, QString& oMessage) {
     oMessage.clear();
     return TTalkRuleClient().DelDataByAutoID(aRow.FieldByName(QStringLiteral("F_AUTOID"))->AsInteger());
@@ -58,6 +66,8 @@ void TTalkList::Load(int aAutoID) {
   FTempKey = -1000;
   FTalks->SetFiltered(false);
   FTalks->SetData(TTalkRuleClient().GetDataByAutoID(aAutoID < 0 ? -1 : aAutoID));
+  ShowTalkDays(*FTalks);
+  ShowEventFlagTexts(*FTalks);
 }
 
 void TTalkList::AddTalk(const QString& aInterviewee) {

@@ -9,6 +9,7 @@
 #include "proxies/members/auto_id_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "serverlink/cds_dssm.h"
+#include "staff/staff_event.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ QString TWorkerCardChange::TakeWorker(const QString& aNumber) {
   const QString number = aNumber.trimmed();
   const QString archives = GetWorkerArchivesID(number);
   if (archives.isEmpty()) return QStringLiteral(u"员工编号[") + number + QStringLiteral(u"]不存在!");
+  if (IsDepartedWorker(archives)) return DepartedWorkerText();
   SetCardText(*FRecord, "F_WORKERID", archives);
   TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsWorkerAllNatural() : nullptr;
   if (shared && shared->Active()) {

@@ -19,6 +19,7 @@
 #include "foundation/shared/search_frame.h"
 #include "foundation/system_parameter.h"
 #include "members/client_browse.h"
+#include "members/forms/change_primary_key_form.h"
 #include "members/forms/client_browse_form.h"
 #include "members/forms/client_edit_form.h"
 #include "platform/field.h"
@@ -244,6 +245,60 @@ TEST_F(MemberBrowseTest, CardReturnWithCashBackOpensTheRechargeOnTheMember) {
   TClientBrowseForm without;
   for (QAction* a : without.pmClient->actions())
     if (a->text() == Q("退卡返现")) EXPECT_FALSE(a->isVisible());
+}
+
+// A search of the frame without matches fits the columns to their captions
+// alone; the next search that finds members fits them to those members.
+TEST_F(MemberBrowseTest, ColumnsFitTheMembersAfterASearchWithoutMatches) {
+  AddMember(Q("MT001"), Q("宽列会员一号"), Q("正常"), Q("123456.78"));
+  FModule.cdsSearchCondition()->SetData(TSearchConditionRuleClient().GetAll(true));
+  TClientBrowseForm form;
+  form.resize(1000, 600);
+  form.show();
+  form.SetFindValue(QString());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
+  TSearchFrame& search = *form.SearchFrame1;
+  search.dblcSearchCondition->setCurrentIndex(search.dblcSearchCondition->findData(Q("F_ID")));
+  search.dblcSearchConditionChange();
+  for (const char* id : {"MTX", "MT001"}) {
+    search.edtContent->setText(Q(id));
+    search.bbtnFilter->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000)) << id;
+  }
+  ASSERT_EQ(form.View().RecordCount(), 1);
+  QAbstractItemModel* model = form.grdMember->model();
+  const QFontMetrics metrics = form.grdMember->fontMetrics();
+  for (int column = 0; column < model->columnCount(); ++column) {
+    const QString cell = model->index(0, column).data().toString();
+    EXPECT_GE(form.grdMember->columnWidth(column), metrics.horizontalAdvance(cell)) << cell.toStdString();
+  }
+}
+
+// A card renumbered in the editor shows under its new number in the open
+// browser, before any save of the editor.
+TEST_F(MemberBrowseTest, ARenumberedCardShowsItsNewNumberInTheList) {
+  AddMember(Q("MT001"), Q("改号会员"));
+  TClientBrowseForm browser;
+  browser.show();
+  browser.chkShowAllClient->setChecked(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !browser.Loading(); }, 10000));
+  ASSERT_TRUE(browser.View().Locate(Q("F_ID"), Variant(Q("MT001"))));
+  TClientEdiTForm editor;
+  editor.SetID(Q("MT001"));
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK);
+  ModalTitle([&] { editor.btnChangeID->click(); },
+             [](QWidget* w) {
+               auto* dialog = qobject_cast<TChangePrimaryKeyForm*>(w);
+               ASSERT_NE(dialog, nullptr);
+               dialog->editNewKey->setText(Q("MT009"));
+               dialog->RenumberKey();
+             });
+  EXPECT_EQ(answers.Texts(), QStringList{Q("修改成功!")});
+  EXPECT_EQ(editor.dbeID->text(), Q("MT009"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !browser.Loading(); }, 10000));
+  EXPECT_TRUE(browser.View().Locate(Q("F_ID"), Variant(Q("MT009"))));
+  EXPECT_FALSE(browser.View().Locate(Q("F_ID"), Variant(Q("MT001"))));
 }
 
 }  // namespace

@@ -501,3 +501,89 @@ TEST_F(StaffEventTest, RewardsAndPenaltiesThroughTheListAndTheDialog) {
   list.DeleteRecord();
   EXPECT_TRUE(Answers.Texts().last().startsWith(u"删除失败！"_s));
 }
+
+// A worker who has left is refused by every event dialog: not offered by
+// the choosers, refused with the transfer's words in the number boxes (the
+// box emptied, nothing written); a record of his own still shows him.
+TEST_F(StaffEventTest, EventDialogsRefuseAWorkerWhoHasLeft) {
+  TBaseDSSM base;
+  BaseDSSM = &base;
+  Worker("A3", "13", "H1", "", "离职");
+  for (const QString& name : {u"study"_s, u"expenses"_s}) {
+    TStaffEventEdiTForm dialog(KindOf(name));
+    Answers.Answer(ID::OK);
+    dialog.edtWorker->setText(u"13"_s);
+    dialog.WorkerLeft();
+    EXPECT_EQ(Answers.Texts().last(), u"您输入的职员已离职!"_s) << name.toStdString();
+    EXPECT_TRUE(dialog.edtWorker->text().isEmpty());
+    EXPECT_TRUE(dialog.Record().FieldByName(u"F_WORKERID"_s)->IsNull());
+    dialog.edtWorker->setText(u"8"_s);
+    dialog.WorkerLeft();
+    EXPECT_EQ(dialog.Record().FieldByName(u"F_WORKERID"_s)->AsString(), u"A1"_s);
+  }
+  {
+    THortativeEdiTForm rewards;
+    EXPECT_GE(rewards.cbbWorker->findData(u"A1"_s), 0);
+    EXPECT_LT(rewards.cbbWorker->findData(u"A3"_s), 0);
+    Sql("DELETE FROM T_HORTATIVE");
+    Sql("INSERT INTO T_HORTATIVE (F_ID, F_DATETIME, F_WORKERID, F_MONEY, F_USERID, F_SHOPID) "
+        "VALUES (5, '2024-06-01 10:00:00', 'A3', 20, 'admin', '001')");
+    rewards.SetAutoID(5);
+    EXPECT_EQ(rewards.cbbWorker->currentData().toString(), u"A3"_s);
+    Sql("DELETE FROM T_HORTATIVE");
+  }
+  TWorkerCardChange change;
+  change.Load(QString());
+  EXPECT_EQ(change.TakeWorker(u"13"_s), u"您输入的职员已离职!"_s);
+  EXPECT_TRUE(change.Record().FieldByName(u"F_WORKERID"_s)->IsNull());
+
+  TTalkEdiTForm talk;
+  auto* initiator = talk.findChild<QComboBox*>(u"cbbWorker"_s);
+  ASSERT_NE(initiator, nullptr);
+  EXPECT_GE(initiator->findData(u"A2"_s), 0);
+  EXPECT_LT(initiator->findData(u"A3"_s), 0);
+  Answers.Answer(ID::OK);
+  talk.edtWorker->setText(u"13"_s);
+  talk.WorkerLeft();
+  EXPECT_EQ(Answers.Texts().last(), u"您输入的职员已离职!"_s);
+  EXPECT_TRUE(talk.edtWorker->text().isEmpty());
+  EXPECT_EQ(talk.List().Talks().RecordCount(), 0);
+  BaseDSSM = nullptr;
+}
+
+// Talks show 是否完成 as 完成 or 未完成, and their entry and talk dates as days,
+// in the list and in the dialog's grid and boxes; a day typed is kept.
+TEST_F(StaffEventTest, TalksShowTheirStateInWordsAndTheirDatesAsDays) {
+  TBaseDSSM base;
+  BaseDSSM = &base;
+  Sql("DELETE FROM T_TALK");
+  Sql("INSERT INTO T_TALK (F_AUTOID, F_SHOPID, F_DATE, F_USERNAME, F_INTERVIEWEE, F_TALKDATE, F_ISCOMMIT) VALUES "
+      "(1, '001', '2024-06-10 09:30:00', 'admin', 'A1', '2024-06-12 14:00:00', 0), "
+      "(2, '001', '2024-06-10 09:40:00', 'admin', 'A2', '2024-06-13 14:00:00', 1)");
+  TTalkBrowseForm list;
+  ASSERT_EQ(list.Rows().RecordCount(), 2);
+  list.Rows().First();
+  EXPECT_EQ(list.Rows().FieldByName(u"F_ISCOMMIT"_s)->DisplayText(), u"未完成"_s);
+  EXPECT_EQ(list.Rows().FieldByName(u"F_DATE"_s)->DisplayText(), u"2024-06-10"_s);
+  EXPECT_EQ(list.Rows().FieldByName(u"F_TALKDATE"_s)->DisplayText(), u"2024-06-12"_s);
+  list.Rows().Next();
+  EXPECT_EQ(list.Rows().FieldByName(u"F_ISCOMMIT"_s)->DisplayText(), u"完成"_s);
+
+  TTalkEdiTForm dialog;
+  dialog.SetAutoID(1);
+  QAbstractItemModel* grid = dialog.grid->model();
+  ASSERT_EQ(grid->rowCount(), 1);
+  QStringList cells;
+  for (int c = 0; c < grid->columnCount(); ++c) cells << grid->index(0, c).data().toString();
+  EXPECT_EQ(cells.mid(0, 3), (QStringList{u"2024-06-12"_s, QString(), u"未完成"_s}));
+  auto* entered = dialog.findChild<QLineEdit*>(u"edtDate"_s);
+  auto* planned = dialog.findChild<QLineEdit*>(u"edtTalkDate"_s);
+  ASSERT_TRUE(entered && planned);
+  EXPECT_EQ(entered->text(), u"2024-06-10"_s);
+  EXPECT_EQ(planned->text(), u"2024-06-12"_s);
+  planned->setText(u"2024-06-20"_s);
+  emit planned->textEdited(planned->text());
+  dialog.Save();
+  EXPECT_EQ(Value("SELECT date(F_TALKDATE) FROM T_TALK WHERE F_AUTOID = 1"), u"2024-06-20"_s);
+  BaseDSSM = nullptr;
+}

@@ -180,6 +180,10 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   FModel->SetColumns(columns);
   FModel->SetCheckBoxFields({QStringLiteral("F_ISSLAVECARD")});
   grdMember->setModel(FModel.get());
+  // A filter that finds rows after one that found none.
+  connect(FModel.get(), &QAbstractItemModel::modelReset, this, [this] {
+    if (!FColumnsFitted) FitColumns();
+  });
   // The clicked row is the member the buttons and the menu act on.
   new TDataSetSelectionSync(grdMember, FModel.get());
 
@@ -413,6 +417,11 @@ TClientBrowseForm::~TClientBrowseForm() {
   FModel->SetDataSet(nullptr);
 }
 
+void TClientBrowseForm::FitColumns() {
+  grdMember->resizeColumnsToContents();
+  FColumnsFitted = FModel->rowCount() > 0;
+}
+
 bool TClientBrowseForm::Loading() const { return !bbtnRefresh->isEnabled(); }
 
 void TClientBrowseForm::showEvent(QShowEvent* aEvent) {
@@ -467,7 +476,7 @@ void TClientBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int 
       if (cdsVClient->Active())
         MemberBrowse::ApplyTexts(*cdsVClient, HasPopedom(91), HasPopedom(108), ShopParameter.BusinessPercentage);
       FModel->SetDataSet(cdsVClient.get());
-      grdMember->resizeColumnsToContents();
+      FitColumns();
     } else if (aMsgID == MemberBrowse::MsgTotals) {
       const bool totals = !aData.isNull();
       const std::initializer_list<QWidget*> figures{lblAllCount, lblAllMoney, lblAllIntegral,

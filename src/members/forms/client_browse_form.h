@@ -72,6 +72,10 @@ class TClientBrowseForm : public TBaseForm {
  private:
   // The server-path read of the window's state, without a search text.
   MemberBrowse::TRequest PagedRequest() const;
+  // The columns fitted to the rows shown; fitted over no rows they take
+  // their captions' widths and are fitted again when rows show.
+  void FitColumns();
+  bool FColumnsFitted = false;
   std::unique_ptr<TClientDataSet> cdsVClient, cdsVMemberByTime, cdsTotalData;
   TClientDataSet* FSearchView = nullptr;  // the search frame's dataset
   std::unique_ptr<TDataSetModel> FModel;

@@ -181,5 +181,5 @@ void TClientBrowseForm::LoadMembersOnline(const QString& aSearch) {
   cdsVClient->First();
   MemberBrowse::ApplyTexts(*cdsVClient, HasPopedom(91), HasPopedom(108), ShopParameter.BusinessPercentage);
   FModel->SetDataSet(cdsVClient.get());
-  grdMember->resizeColumnsToContents();
+  FitColumns();
 }

@@ -524,5 +524,8 @@ void TClientEdiTForm::ChangeCardID() {
   f.SetOldKey(dbeID->text());
   f.SetFormName(QStringLiteral(u"修改会员卡号"));
   f.exec();
-  if (!f.NewKey().isEmpty()) SetID(f.NewKey());
+  if (f.NewKey().isEmpty()) return;
+  SetID(f.NewKey());
+  // The browser's row still shows the old number.
+  if (FEditor->Saved) FEditor->Saved(f.NewKey());
 }

@@ -136,7 +136,9 @@ void TStaffEventEdiTForm::LimitWorkers(const QString& aShopID) {
   const QString chosen = cbbWorker->currentData().toString();
   cbbWorker->clear();
   RunShowingFailure([&] {
-    for (const auto& [archives, number, name] : FKind.Workers(aShopID)) {
+    TClientDataSet& r = FEdit->Record();
+    const QString own = r.Active() && !r.IsEmpty() ? r.FieldByName(QStringLiteral("F_WORKERID"))->AsString() : QString();
+    for (const auto& [archives, number, name] : FKind.Workers(aShopID, own)) {
       cbbWorker->addItem(name, archives);
       cbbWorker->setItemData(cbbWorker->count() - 1, number, Qt::ToolTipRole);
     }
@@ -189,11 +191,14 @@ void TStaffEventEdiTForm::ShowRecord() {
 }
 
 // A known number puts his archives id into the record; an unknown one
-// empties the box, which keeps the focus.
+// empties the box, which keeps the focus; so does one who has left, after
+// the refusal.
 void TStaffEventEdiTForm::WorkerLeft() {
   if (!edtWorker) return;
   QString archives, name;
-  if (!FindEventWorker(edtWorker->text(), archives, name)) {
+  const bool found = FindEventWorker(edtWorker->text(), archives, name);
+  if (found && IsDepartedWorker(archives)) AppMessageBox(DepartedWorkerText(), AppCaption, MB::ICONINFORMATION);
+  if (!found || IsDepartedWorker(archives)) {
     edtWorker->clear();
     lblWorkerName->clear();
     edtWorker->setFocus();
@@ -345,10 +350,7 @@ TStaffEventQuery TStaffEventBrowseForm::Query() const {
 void TStaffEventBrowseForm::LoadData() {
   const TStaffEventQuery q = Query();
   RunShowingFailure([&] { FRows->SetData(FKind.Read(q)); });
-  if (TField* f = FRows->Active() ? FRows->FindField(QStringLiteral("F_ISINCOME")) : nullptr)
-    f->OnGetText = [](TField* x, QString& t, bool) { t = x->IsNull() ? QString() : x->AsInteger() == 1 ? QStringLiteral(u"收入") : QStringLiteral(u"支出"); };
-  if (TField* f = FRows->Active() ? FRows->FindField(QStringLiteral("F_ISCOMPLETE")) : nullptr)
-    f->OnGetText = [](TField* x, QString& t, bool) { t = x->AsInteger() == 1 ? QStringLiteral(u"完成") : QStringLiteral(u"未完成"); };
+  ShowEventFlagTexts(*FRows);
   if (FKind.AfterRead && FRows->Active()) FKind.AfterRead(*FRows);
   FModel->Refresh();
   if (FLayout) FLayout->Apply();

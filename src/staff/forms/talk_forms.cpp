@@ -75,8 +75,10 @@ TTalkEdiTForm::TTalkEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FList(std::ma
   gbTalk->SetAllowed(entered, false);
   gbTalk->BindEdit("edtTalkDate", QStringLiteral(u"谈话日期:"), QStringLiteral("F_TALKDATE"));
   gbTalk->BindEdit("edtRemark", QStringLiteral(u"谈话内容:"), QStringLiteral("F_REMARK"))->setMaxLength(200);
-  Items(gbTalk->BindCombo("cbbWorker", QStringLiteral(u"发起谈话："), QStringLiteral("F_WORKERID")), AllWorkers(),
-        "F_ARCHIVESID", "F_NAME");
+  QComboBox* initiator = gbTalk->BindCombo("cbbWorker", QStringLiteral(u"发起谈话："), QStringLiteral("F_WORKERID"));
+  Items(initiator, AllWorkers(), "F_ARCHIVESID", "F_NAME");
+  for (int i = initiator->count() - 1; i > 0; --i)
+    if (IsDepartedWorker(initiator->itemData(i).toString())) initiator->removeItem(i);
   gbTalk->show();
   root->addWidget(gbTalk);
   auto* buttons = new QHBoxLayout;
@@ -152,10 +154,12 @@ void TTalkEdiTForm::SetAutoID(int aAutoID) {
 QString TTalkEdiTForm::TopWorker() const { return FTopArchives; }
 
 // A known number shows the worker; an unknown one empties the box, which
-// keeps the focus. The worker is the one talked with.
+// keeps the focus; so does one who has left, after the refusal. The worker
+// is the one talked with.
 void TTalkEdiTForm::WorkerLeft() {
   const QString archives = GetWorkerArchivesID(edtWorker->text().trimmed());
-  if (archives.isEmpty()) {
+  if (IsDepartedWorker(archives)) AppMessageBox(DepartedWorkerText(), AppCaption, MB::ICONINFORMATION);
+  if (archives.isEmpty() || IsDepartedWorker(archives)) {
     edtWorker->clear();
     lblWorker->clear();
     edtWorker->setFocus();
@@ -166,7 +170,10 @@ void TTalkEdiTForm::WorkerLeft() {
   if (w && w->Locate(QStringLiteral("F_ARCHIVESID"), Variant(archives))) {
     const auto text = [w](const char* f) {
       TField* x = w->FindField(QString::fromLatin1(f));
-      return x ? x->AsString() : QString();
+      if (!x) return QString();
+      // The working and join dates are days.
+      const bool day = x->DataType() == ftDate || x->DataType() == ftDateTime;
+      return day && !x->IsNull() ? x->AsDateTime().FormatDateTime(QStringLiteral("yyyy-mm-dd")) : x->AsString();
     };
     lblWorker->setText(text("F_NAME") + u' ' + text("F_STARTWORKINGDATE") + u' ' + text("F_SHOPID") + u' ' +
                        text("F_JOINDATE") + u' ' + text("F_SEX"));
