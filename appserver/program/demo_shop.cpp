@@ -937,6 +937,8 @@ void AddAttendance(TDemoWriter& w, TDateTime now) {
   w.Row("T_WORKERLEAVE", {{"F_AUTOID", 9001}, {"F_WORKERID", leaver}, {"F_SHOPID", ShopID}, {"F_BEGINTIME", w.Time(leaveDay.IncHour(9))},
                           {"F_ENDTIME", w.Time(leaveDay.IncDay(1).IncHour(17))}, {"F_DAYCOUNT", 2}, {"F_STATE", QStringLiteral(u"请假")},
                           {"F_REASON", QStringLiteral(u"家中有事")}, {"F_USERID", QStringLiteral("admin")}, {"F_ISLEAVE", 1}});
+  // The leave numbering goes on after the demo's request.
+  w.Exec(QStringLiteral("INSERT INTO T_AUTOID (F_COUNTER, F_SHOPID, F_LASTID) VALUES ('29', '', 9001)"), {});
   int record = 0;
   for (int d = 3; d >= 1; --d)
     for (int hour : {9, 17})
@@ -977,6 +979,9 @@ void AddClockInSetup(TDemoWriter& w, TDateTime now) {
   w.Row("T_HEADSHIPSCHEDULE", {{"F_ID", QStringLiteral("001-000001")}, {"F_SHOPID", ShopID}, {"F_HEADSHIPID", QStringLiteral("D1")},
                                {"F_SCHEDULEID", QStringLiteral("001-04")}, {"F_CONDITION", 3}, {"F_PLUSTURN", 1},
                                {"F_ACTIVETIME", QStringLiteral("18:00:00")}});
+  // The time windows' and the title shift rules' numbering goes on after
+  // the demo's keys.
+  w.Exec(QStringLiteral("INSERT INTO T_AUTOID (F_COUNTER, F_SHOPID, F_LASTID) VALUES ('115', '', 1), ('128', ?, 1)"), {ShopID});
   const TDateTime yesterday = now.DatePart().IncDay(-1);
   int n = 0;
   auto clock = [&](TDateTime at, TDateTime due, int onDuty, int isOut, const char16_t* remark, const char16_t* state) {

@@ -128,13 +128,13 @@ TWorkerRedeploy::TAnswer TWorkerRedeploy::Save() {
   const int saved = FieldText(*FRecord, "F_AUTOID").trimmed().toInt();
   FRecord->MergeChangeLog();
   // The worker takes the new number, shop and title.
+  const QString title = HeadShipIdByName(FieldText(*FRecord, "F_DUTY").trimmed());
   TClientDataSet worker;
   worker.SetData(TWorkerRuleClient().GetByID(archives));
   if (!worker.IsEmpty()) {
     worker.Edit();
     worker.FieldByName(QStringLiteral("F_ID"))->SetAsString(newNumber);
     worker.FieldByName(QStringLiteral("F_SHOPID"))->SetAsString(newShop);
-    const QString title = HeadShipIdByName(FieldText(*FRecord, "F_DUTY").trimmed());
     if (!title.isEmpty()) worker.FieldByName(QStringLiteral("F_HEADSHIPID"))->SetAsString(title);
     worker.Post();
     if (worker.ChangeCount() > 0) {
@@ -146,12 +146,13 @@ TWorkerRedeploy::TAnswer TWorkerRedeploy::Save() {
       }
     }
   }
-  // The shared worker list follows, so the new number is found at once.
+  // The shared worker list follows, so the new number and title are found at once.
   TClientDataSet* shared = CdsDSSM ? CdsDSSM->cdsWorkerAllNatural() : nullptr;
   if (shared && shared->Active() && shared->Locate(QStringLiteral("F_ARCHIVESID"), Variant(archives))) {
     shared->Edit();
     shared->FieldByName(QStringLiteral("F_ID"))->SetAsString(newNumber);
     if (TField* shop = shared->FindField(QStringLiteral("F_SHOPID"))) shop->SetAsString(newShop);
+    if (TField* f = shared->FindField(QStringLiteral("F_HEADSHIPID")); f && !title.isEmpty()) f->SetAsString(title);
     shared->Post();
     shared->MergeChangeLog();
   }

@@ -214,7 +214,19 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
     EXPECT_EQ(db.Scalar("SELECT F_SALARY FROM T_WORKER WHERE F_ARCHIVESID = '001-DA07'").toDouble(), 3500);
   }
 
-  // What the shop sells together and where its tickets print.
+  // So does the numbering of leave requests, clock-in time windows and the
+  // job titles' shift rules (by shop).
+  {
+    TDatabase& db = fixture.Server().Database();
+    for (const auto& [kind, table] : {std::pair{29, "T_WORKERLEAVE"}, std::pair{115, "T_SCHEDULETIME"}}) {
+      const int last = db.Scalar(QStringLiteral("SELECT MAX(F_AUTOID) FROM %1").arg(QLatin1String(table))).toInt();
+      EXPECT_GT(last, 0) << table;
+      EXPECT_GT(TAutoIDRuleClient().GetNewAutoID(kind, 1), last) << table;
+    }
+    const QString rule = TAutoIDRuleClient().GetNewStringIDByShop(128, QStringLiteral("001"));
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM T_HEADSHIPSCHEDULE WHERE F_ID = ?", {rule}).toInt(), 0) << rule.toStdString();
+  }
+
   EXPECT_EQ(Rows(TPromotionRuleClient().GetByShopID("001")), 1);
   EXPECT_EQ(Rows(TPromotionRuleClient().GetManJianByShopID("001")), 1);
   EXPECT_EQ(Rows(TPrinterRuleClient().GetAll("001")), 2);

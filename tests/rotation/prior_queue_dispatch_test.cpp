@@ -50,7 +50,7 @@ TEST_F(PriorQueueDispatchTest, ALineDispatchedFromThePriorQueueGetsItsTechnician
   const QString technician = Text(prior, QStringLiteral("F_PRIORWORKERID"));
   EXPECT_EQ(technician, QStringLiteral("03"));
 
-  QString caption, roomSysID;
+  QString caption, roomSysID, tagCell, roomCell;
   int lines = 0;
   QStringList picked;
   bool saved = false, toConfirm = false;
@@ -61,6 +61,8 @@ TEST_F(PriorQueueDispatchTest, ALineDispatchedFromThePriorQueueGetsItsTechnician
     caption = f->lblRoom->text();
     roomSysID = f->FRoomSysID;
     lines = f->grdDispatchWorker->rowCount();
+    tagCell = f->grdDispatchWorker->item(0, 2)->text();
+    roomCell = f->grdDispatchWorker->item(0, 3)->text();
     TClientDataSet* select = board->Data().cdsSelectWorker.get();
     EachRow(select, [&] { picked << Text(select, QStringLiteral("F_WORKERID")) + u'@' + Text(select, QStringLiteral("F_CONSUMEWORKERID")); });
     EXPECT_FALSE(board->Timer1->isActive());  // no reload under the dialog
@@ -83,6 +85,9 @@ TEST_F(PriorQueueDispatchTest, ALineDispatchedFromThePriorQueueGetsItsTechnician
   EXPECT_EQ(caption, QStringLiteral("按房间派工"));
   EXPECT_EQ(roomSysID, QStringLiteral("001-R107"));
   EXPECT_EQ(lines, 1);
+  // The bill's hand tag and room as the shop numbers them, not their ids.
+  EXPECT_EQ(tagCell, QStringLiteral("007"));
+  EXPECT_EQ(roomCell, QStringLiteral("107"));
   EXPECT_EQ(picked, QStringList{QStringLiteral("001-DA03@D-W0006")});
   EXPECT_TRUE(toConfirm);
   EXPECT_TRUE(saved);

@@ -264,6 +264,8 @@ TEST_F(StaffEventTest, ATransferRenumbersAndMovesTheWorker) {
             u"8>12 001>002 A1"_s);
   EXPECT_EQ(Value("SELECT F_ID || F_SHOPID || F_HEADSHIPID FROM T_WORKER WHERE F_ARCHIVESID = 'A1'"), u"12002H2"_s);
   EXPECT_EQ(GetWorkerArchivesID(u"12"_s), u"A1"_s);  // the shared list follows
+  ASSERT_TRUE(FModule.cdsWorkerAllNatural()->Locate(u"F_ARCHIVESID"_s, Variant(u"A1"_s)));
+  EXPECT_EQ(FModule.cdsWorkerAllNatural()->FieldByName(u"F_HEADSHIPID"_s)->AsString(), u"H2"_s);
   EXPECT_TRUE(dialog.edtWorker->text().isEmpty());     // a fresh transfer
 
   // A refused worker update keeps the transfer and tells the server's text.

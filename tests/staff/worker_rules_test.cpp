@@ -122,3 +122,59 @@ TEST_F(WorkerRulesTest, AnEditMayNotClearTheName) {
   s = edit(u"A9"_s, "F_TELEPHONE", u"138"_s);
   EXPECT_EQ(s.errors, 0) << s.message.toStdString();
 }
+
+// A worker given another job title takes his place in the rotation queue
+// with him: behind the new title's last technician, without the old
+// title's turns, his state kept; the old queue closes up. Where he already
+// stands in the new queue, or the new title has no queue, the old row
+// leaves the queue.
+TEST_F(WorkerRulesTest, AnotherJobTitleMovesTheQueueRow) {
+  Sql("INSERT INTO T_HEADSHIP (F_ID, F_NAME, F_TYPE, F_ISQUEUE, F_ORDERINDEX) VALUES ('H3', '高级技师', 1, 1, 3)");
+  const auto queue = [] {
+    return Value("SELECT GROUP_CONCAT(x, ' ') FROM (SELECT F_HEADSHIPID || ':' || F_WORKERID || '@' || F_CURRENTINDEX || '/' || "
+                 "F_ORIGINALINDEX || '/' || F_NEXTINDEX || ' t' || F_TRUNTIMES || ' s' || F_WORKERSTATE AS x FROM T_WORKERQUEUE "
+                 "ORDER BY F_HEADSHIPID, F_CURRENTINDEX, F_WORKERID)");
+  };
+  const struct {
+    const char* title;      // the worker's new job title
+    bool alreadyThere;      // he stands in the H3 queue already
+    const char* after;
+  } cases[] = {
+      {"H3", false, "H1:A1@1/1/1 t0 s1 H1:A3@2/2/2 t0 s1 H3:B1@1/1/1 t0 s1 H3:B2@2/2/2 t0 s1 H3:A2@3/3/3 t0 s2"},
+      {"H2", false, "H1:A1@1/1/1 t0 s1 H1:A3@2/2/2 t0 s1 H3:B1@1/1/1 t0 s1 H3:B2@2/2/2 t0 s1"},
+      {"H3", true, "H1:A1@1/1/1 t0 s1 H1:A3@2/2/2 t0 s1 H3:A2@1/1/1 t0 s1 H3:B1@2/2/2 t0 s1 H3:B2@3/3/3 t0 s1"},
+      {"H1", false, "H1:A1@1/1/1 t0 s1 H1:A2@2/2/2 t3 s2 H1:A3@3/3/3 t0 s1 H3:B1@1/1/1 t0 s1 H3:B2@2/2/2 t0 s1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.title) + (c.alreadyThere ? " already there" : ""));
+    for (const char* t : {"T_WORKER", "T_WORKERQUEUE"}) Sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    Worker("A1", "1");
+    Worker("A2", "2");
+    Worker("A3", "3");
+    const auto row = [](const char* id, const char* worker, const char* title, int place, int turns, int state) {
+      Sql(QStringLiteral("INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_WORKERID, F_HEADSHIPID, F_CURRENTINDEX, "
+                         "F_ORIGINALINDEX, F_NEXTINDEX, F_LASTINDEX, F_TRUNTIMES, F_LASTTURNTIME, F_WORKERSTATE, "
+                         "F_QUEUESTATE, F_ISOVERTIME, F_ISWORK) VALUES ('%1', '001', '%2', '%3', %4, %4, %4, %4, %5, 1, %6, 2, 0, 0)")
+              .arg(QLatin1String(id), QLatin1String(worker), QLatin1String(title))
+              .arg(place)
+              .arg(turns)
+              .arg(state));
+    };
+    row("Q1", "A1", "H1", 1, 0, 1);
+    row("Q2", "A2", "H1", 2, 3, 2);  // on a job, with turns
+    row("Q3", "A3", "H1", 3, 0, 1);
+    if (c.alreadyThere) row("Q4", "A2", "H3", 1, 0, 1);
+    row("Q5", "B1", "H3", c.alreadyThere ? 2 : 1, 0, 1);
+    row("Q6", "B2", "H3", c.alreadyThere ? 3 : 2, 0, 1);
+    TClientDataSet w(u"cdsWorker"_s);
+    w.SetData(TWorkerRuleClient().GetRemoteByID(u"A2"_s));
+    w.Edit();
+    w.FieldByName(u"F_HEADSHIPID"_s)->SetAsString(QString::fromLatin1(c.title));
+    w.FieldByName(u"F_TELEPHONE"_s)->SetAsString(u"138"_s);
+    w.Post();
+    TSave s;
+    TWorkerRuleClient().Save(w.Delta(), Variant(), s.errors, s.message);
+    ASSERT_EQ(s.errors, 0) << s.message.toStdString();
+    EXPECT_EQ(queue().toStdString(), c.after);
+  }
+}

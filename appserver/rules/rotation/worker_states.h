@@ -32,6 +32,14 @@ int SettleWorkerStates(TDatabase& aDb, const QString& aShopID);
 int ApplyWorkerState(TDatabase& aDb, const QString& aWorkerID, const QString& aState, const QString& aIsOut,
                      bool aKeepOnJob);
 
+// Within the caller's write transaction: the technician (archive id) whose
+// record changed his job title from aOldTitle to aNewTitle takes his queue
+// rows of the old title behind the last technician of the new title's
+// queue of their shop, without the old title's turns; where he already
+// stands in that queue, or the new title has no queue, the row leaves the
+// queue. The old queue closes up. Answers the rows moved or removed.
+int MoveQueueRowsToTitle(TDatabase& aDb, const QString& aWorkerID, const QString& aOldTitle, const QString& aNewTitle);
+
 // Within a write transaction of its own: with the shop parameter
 // IsDestineCombineWorkerQueue on, a free technician (1) with an open
 // reservation due at aCurTime ("hh:nn:ss" of today on the server's clock)

@@ -12,6 +12,7 @@
 #include "appserver/packet_service.h"
 #include "appserver/rules/members/birthday_rows.h"
 #include "appserver/rules/plain_read.h"
+#include "appserver/rules/rotation/worker_states.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
@@ -22,6 +23,11 @@ namespace {
 Variant WorkerRowOf(TPacketService packets, const QString& archive) {
   return packets.Query(QStringLiteral("SELECT * FROM T_WORKER WHERE F_ARCHIVESID = ?"), {Variant(archive)},
                        {QStringLiteral("T_WORKER")});
+}
+
+// The worker's job title as stored.
+QString TitleOf(TDatabase& db, const QString& archive) {
+  return ScalarText(db, QStringLiteral("SELECT F_HEADSHIPID FROM T_WORKER WHERE F_ARCHIVESID = ?"), {archive}).trimmed();
 }
 
 QString PacketText(const TDataPacket& p, const TPacketRow& row, const char* field) {
@@ -141,7 +147,8 @@ const TDeltaTables WorkerRuleSaveDeltaTables({u"TWorkerRule.Save"}, {u"T_WORKER"
 // The worker delta and the contact delta (either may be null) in one
 // transaction; a worker or card number another worker holds, a non-zero
 // attendance number held in the same shop, a new worker without a name, a
-// cleared name or a text longer than its column refuses both.
+// cleared name or a text longer than its column refuses both. A worker
+// given another job title takes his rotation queue rows with him.
 void srv::TWorkerRule::Save(const Variant& aDelta, const Variant& aContactDelta, int& oErrorCount, QString& oMessage) {
   TDataPacket workers, contacts;
   bool hasWorkers = false, hasContacts = false;
@@ -153,8 +160,12 @@ void srv::TWorkerRule::Save(const Variant& aDelta, const Variant& aContactDelta,
   steps.statements = [&] {
     if (hasWorkers) {
       CheckWorkerTexts(Db(), workers);
+      std::vector<std::pair<QString, QString>> titles;
+      for (const QString& archive : SavedArchives(workers))
+        titles.emplace_back(archive, TitleOf(Db(), archive));
       Packets().ApplyDelta(QStringLiteral("T_WORKER"), workers);
       for (const QString& archive : SavedArchives(workers)) CheckWorkerKeys(Db(), archive);
+      for (const auto& [archive, was] : titles) MoveQueueRowsToTitle(Db(), archive, was, TitleOf(Db(), archive));
     }
     if (hasContacts) {
       KeyContactsByArchives(Db(), contacts);

@@ -103,7 +103,11 @@ void TDispatchWorkerForm::Fill() {
   for (list.First(); !list.Eof(); list.Next(), ++row)
     for (int c = 0; c < int(std::size(Columns)); ++c) {
       QString text = Text(&list, QLatin1String(Columns[c].Field));
-      if (c == 3) text = GetRoomShowID(text).isEmpty() ? text : GetRoomShowID(text);
+      // Rooms and hand tags by the numbers the shop sees.
+      if (c == 2 || c == 3) {
+        const QString shown = c == 2 ? GetHandBrandShowID(text) : GetRoomShowID(text);
+        if (!shown.isEmpty()) text = shown;
+      }
       if (c == 9 && list.FindField(QStringLiteral("F_ENTERDATETIME")) && !list.FieldByName(QStringLiteral("F_ENTERDATETIME"))->IsNull())
         text = list.FieldByName(QStringLiteral("F_ENTERDATETIME"))->AsDateTime().FormatDateTime(QStringLiteral("hh:nn:ss"));
       auto* item = new QTableWidgetItem(text);
