@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QStandardItemModel>
 #include <QStylePainter>
+#include <algorithm>
 
 namespace {
 constexpr int kShortDescriptionRole = Qt::UserRole + 1;
@@ -16,6 +17,7 @@ TCheckComboBox::TCheckComboBox(QWidget* parent) : QComboBox(parent), FModel(new 
     FKeepPopup = true;
   });
   connect(FModel, &QStandardItemModel::itemChanged, this, [this] {
+    updateGeometry();
     update();
     emit CheckedChanged();
   });
@@ -29,6 +31,7 @@ void TCheckComboBox::AddItem(const QString& description, const QString& shortDes
   item->setFlags(Qt::ItemIsEnabled);
   item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
   FModel->appendRow(item);
+  updateGeometry();
 }
 
 void TCheckComboBox::ClearItems() { FModel->clear(); }
@@ -59,6 +62,16 @@ QString TCheckComboBox::CheckedText() const {
     if (Checked(i)) captions << Description(i);
   return captions.join(FSeparator);
 }
+
+QSize TCheckComboBox::WithCheckedText(QSize aHint) const {
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  const QSize text(fontMetrics().horizontalAdvance(CheckedText()), aHint.height());
+  const QSize need = style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this);
+  return {std::max(aHint.width(), need.width()), aHint.height()};
+}
+
+QSize TCheckComboBox::sizeHint() const { return WithCheckedText(QComboBox::sizeHint()); }
 
 void TCheckComboBox::showPopup() {
   QAbstractItemView* list = view();
