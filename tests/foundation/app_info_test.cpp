@@ -419,6 +419,7 @@ TEST(AppInfoShops, ACheckListInALayoutShowsTheWholeOfItsCheckedCaptions) {
   box->SetChecked(1, true);
   box->SetChecked(2, true);
   EXPECT_GT(shown(), 0);
+  EXPECT_EQ(box->toolTip(), box->CheckedText());
   // The list shows the whole caption of each shop, next to its tick.
   box->setFixedWidth(60);
   box->showPopup();
