@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QStandardItemModel>
 #include <QStylePainter>
+#include <algorithm>
 
 namespace {
 constexpr int kShortDescriptionRole = Qt::UserRole + 1;
@@ -16,6 +17,8 @@ TCheckComboBox::TCheckComboBox(QWidget* parent) : QComboBox(parent), FModel(new 
     FKeepPopup = true;
   });
   connect(FModel, &QStandardItemModel::itemChanged, this, [this] {
+    setToolTip(CheckedText());
+    updateGeometry();
     update();
     emit CheckedChanged();
   });
@@ -29,9 +32,15 @@ void TCheckComboBox::AddItem(const QString& description, const QString& shortDes
   item->setFlags(Qt::ItemIsEnabled);
   item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
   FModel->appendRow(item);
+  setToolTip(CheckedText());
+  updateGeometry();
 }
 
-void TCheckComboBox::ClearItems() { FModel->clear(); }
+void TCheckComboBox::ClearItems() {
+  FModel->clear();
+  setToolTip(QString());
+  updateGeometry();
+}
 int TCheckComboBox::ItemCount() const { return FModel->rowCount(); }
 
 QString TCheckComboBox::Description(int index) const {
@@ -60,12 +69,29 @@ QString TCheckComboBox::CheckedText() const {
   return captions.join(FSeparator);
 }
 
+QSize TCheckComboBox::WithCheckedText(QSize aHint) const {
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  const QSize text(fontMetrics().horizontalAdvance(CheckedText()), aHint.height());
+  const QSize need = style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this);
+  return {std::max(aHint.width(), need.width()), aHint.height()};
+}
+
+QSize TCheckComboBox::sizeHint() const { return WithCheckedText(QComboBox::sizeHint()); }
+
 void TCheckComboBox::showPopup() {
   QAbstractItemView* list = view();
-  int width = list->sizeHintForColumn(0) + 2 * list->frameWidth();
+  int text = 0;
+  for (int i = 0; i < ItemCount(); ++i) text = std::max(text, list->fontMetrics().horizontalAdvance(Description(i)));
+  // The caption beside its tick, with the margins of a menu row.
+  text += 2 * style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4 * style()->pixelMetric(QStyle::PM_MenuHMargin) + 24;
+  int width = std::max(list->sizeHintForColumn(0), text) + 2 * list->frameWidth();
   if (count() > maxVisibleItems()) width += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   list->setMinimumWidth(width);
   QComboBox::showPopup();
+  // The popup's frame is sized from the captions alone, without the ticks.
+  QWidget* frame = list->parentWidget();
+  if (frame && list->width() < width) frame->resize(frame->width() + width - list->width(), frame->height());
 }
 
 void TCheckComboBox::hidePopup() {
@@ -80,7 +106,10 @@ void TCheckComboBox::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   QStyleOptionComboBox option;
   initStyleOption(&option);
-  option.currentText = CheckedText();
+  // Cut with an ellipsis where the box cannot grow wide enough; the tip
+  // shows the whole.
+  const QRect label = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  option.currentText = fontMetrics().elidedText(CheckedText(), Qt::ElideRight, label.width());
   option.currentIcon = QIcon();
   painter.drawComplexControl(QStyle::CC_ComboBox, option);
   painter.drawControl(QStyle::CE_ComboBoxLabel, option);

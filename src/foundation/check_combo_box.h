@@ -23,6 +23,8 @@ class TCheckComboBox : public QComboBox {
   QString CheckedText() const;
   void SetSeparator(const QString& separator) { FSeparator = separator; }
 
+  // The box is wide enough for the captions it shows.
+  QSize sizeHint() const override;
   // The list is as wide as its widest caption, however narrow the box.
   void showPopup() override;
   void hidePopup() override;
@@ -34,6 +36,8 @@ class TCheckComboBox : public QComboBox {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  QSize WithCheckedText(QSize aHint) const;
+
   QStandardItemModel* FModel;
   bool FKeepPopup = false;
   QString FSeparator = QStringLiteral(";");

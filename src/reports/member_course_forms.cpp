@@ -37,7 +37,7 @@ TReportDefinition ClientCourseDefinition() {
        {"F_CLIENTMOVETEL", u"手机"}, {"F_CLIENTTELEPHONE", u"联系电话"}, {"F_NAME", u"消费项目"}, {"F_SUM", u"金额"},
        {"F_EFFECT", u"反馈意见"}, {"F_OTHERINFO", u"其它信息"}, {"F_REMARK", u"备注"}, {"F_ISPRESENT", u"是否赠送"},
        {"F_CHECKOUTID", u"结帐单号"}, {"F_RECEIVEID", u"接待单号"}, {"F_STATE", u"状态"}, {"F_SHOPID", u"分店"}});
-  d.footer = {{TKind::Sum, QStringLiteral("F_SUM"), QStringLiteral("金额:")}};
+  d.footer = {{TKind::WholeSum, QStringLiteral("F_SUM"), QStringLiteral("金额:")}};
   d.exportName = QStringLiteral("会员消费历程.xls");
   d.shops = TDef::TShops::None;
   d.day = TDef::TDay::Custom;

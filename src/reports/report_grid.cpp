@@ -88,6 +88,20 @@ void StoreLayout(const QString& aFile, QTableView* aGrid, TDataSetModel* aModel,
   if (TGridColumnFilter* f = TGridColumnFilter::Of(aGrid)) f->Store(ini);
 }
 
+void FitDateColumns(QTableView* aGrid, TDataSetModel* aModel) {
+  for (int c = 0; c < aModel->columnCount(); ++c) {
+    TField* f = aModel->FieldAt(c);
+    if (!f || (f->DataType() != ftDate && f->DataType() != ftDateTime)) continue;
+    // Only a column still at its default width; the first rows are enough,
+    // the texts of a date column being alike.
+    int width = aGrid->columnWidth(c);
+    if (width != aGrid->horizontalHeader()->defaultSectionSize()) continue;
+    for (int r = 0; r < std::min(aModel->rowCount(), 50); ++r)
+      width = std::max(width, aGrid->fontMetrics().horizontalAdvance(aModel->index(r, c).data().toString()) + 12);
+    aGrid->setColumnWidth(c, width);
+  }
+}
+
 void RestoreLayout(const QString& aFile, QTableView* aGrid, TDataSetModel* aModel, bool aFilter) {
   if (aFile.isEmpty() || !QFile::exists(aFile)) return;
   TIniFile ini(aFile);

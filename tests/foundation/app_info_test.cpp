@@ -1,4 +1,8 @@
 // TAppInfo over real ini files in a temporary program folder.
+#include <QCoreApplication>
+#include <QAbstractItemView>
+#include <QHBoxLayout>
+#include <QStyle>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -392,6 +396,37 @@ TEST(AppInfoShops, GetShopIDOfATextAndOfACheckList) {
   EXPECT_EQ(TAppInfo::GetShopID(&other), "'001','002'");
   EXPECT_EQ(TAppInfo::GetShopID(static_cast<const QObject*>(nullptr)), "'001','002'");
   DefaultShopList = saved;
+}
+
+TEST(AppInfoShops, ACheckListInALayoutShowsTheWholeOfItsCheckedCaptions) {
+  QWidget bar;
+  auto* layout = new QHBoxLayout(&bar);
+  auto* box = new TCheckComboBox(&bar);
+  layout->addWidget(box);
+  layout->addStretch();
+  for (const char* id : {"001", "002", "003"})
+    box->AddItem(QString::fromLatin1(id) + QStringLiteral(u" 岚舟足道 (演示店)"), QString::fromLatin1(id));
+  bar.resize(900, 40);
+  bar.show();
+  const auto shown = [box] {
+    QCoreApplication::sendPostedEvents();
+    box->parentWidget()->layout()->activate();
+    return box->width() - box->fontMetrics().horizontalAdvance(box->CheckedText());
+  };
+  const int one = (box->SetChecked(0, true), shown());
+  EXPECT_GT(one, 0);
+  // Ticking more shops widens the box, so its text is not cut.
+  box->SetChecked(1, true);
+  box->SetChecked(2, true);
+  EXPECT_GT(shown(), 0);
+  EXPECT_EQ(box->toolTip(), box->CheckedText());
+  // The list shows the whole caption of each shop, next to its tick.
+  box->setFixedWidth(60);
+  box->showPopup();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_GT(box->view()->viewport()->width(), box->fontMetrics().horizontalAdvance(box->Description(0)) +
+                                                  box->style()->pixelMetric(QStyle::PM_IndicatorWidth));
+  box->hidePopup();
 }
 
 TEST(AppInfoShops, ClassOperationsWithoutEffect) {

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 
 #include "foundation/check_combo_box.h"
@@ -61,6 +62,10 @@ TEST_F(ClientStrideConsume, BothDirectionsOfTheChosenShops) {
   EXPECT_TRUE(w.Report()->HasMemo(QStringLiteral("mmTitle")));
   w.resize(1100, 500);
   w.show();
+  // The date column shows its whole date and time.
+  const QModelIndex date = w.cxgdbbtvMain->model()->index(0, 0);
+  EXPECT_GT(w.cxgdbbtvMain->columnWidth(0),
+            w.cxgdbbtvMain->fontMetrics().horizontalAdvance(date.data().toString()));
   SaveScreenshot(&w, QStringLiteral("client_stride_consume"));
 }
 

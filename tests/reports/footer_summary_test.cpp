@@ -44,4 +44,18 @@ TEST_F(FooterSummary, TotalsOfTheRowsShownAndPerGroup) {
   EXPECT_EQ(footer_summary::FooterText(&FData, FItems), QStringLiteral("数量:0"));
 }
 
+TEST_F(FooterSummary, AWholeSumIsRoundedToAWholeNumber) {
+  FData.Append();
+  FData.FieldByName(QStringLiteral("F_SNID"))->SetAsString(QStringLiteral("4"));
+  FData.FieldByName(QStringLiteral("F_MONEY"))->SetAsCurrency(Currency::fromDouble(25.5));
+  FData.Post();
+  // 32.50 + 25.50 = 58.00 shows as 58; 2.50 alone as 3 (half away from zero).
+  const std::vector<footer_summary::TItem> whole{{TKind::WholeSum, QStringLiteral("F_MONEY"), QStringLiteral("金额:")}};
+  EXPECT_EQ(footer_summary::FooterText(&FData, whole), QStringLiteral("金额:58"));
+  FData.SetFilter(QStringLiteral("F_TYPE = '卡'"));
+  FData.SetFiltered(true);
+  EXPECT_EQ(footer_summary::FooterText(&FData, whole), QStringLiteral("金额:3"));
+  EXPECT_EQ(footer_summary::FooterText(&FData, whole, 2, {{QStringLiteral("F_MONEY"), 57.6}}), QStringLiteral("金额:58"));
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QTest>
+#include <cmath>
 
 #include "foundation/module_registry.h"
 #include "platform/background_task.h"
@@ -91,7 +92,8 @@ class MemberCourse : public ReportWorkstationTest {
     EXPECT_FALSE(w.headCommands);
     EXPECT_FALSE(w.headSorting);
     EXPECT_EQ(w.sumsFooter, w.FooterText());
-    EXPECT_EQ(w.FooterText(), QStringLiteral("金额:") + total.toFixed(2));
+    // The footer's sum is a whole number.
+    EXPECT_EQ(w.FooterText(), QStringLiteral("金额:") + QString::number(std::llround(total.toDouble())));
     EXPECT_TRUE(w.FirstScreenShown());
     EXPECT_TRUE(w.bbtnPrint->isEnabled() && w.bbtnSMS->isEnabled());
     EXPECT_TRUE(w.cxGrid->horizontalHeader()->sectionsClickable());

@@ -224,6 +224,43 @@ TEST_F(SupplementWindow, MoneyBoxRulesOfTheCardType) {
   EXPECT_EQ(form.dbedtServeRebate3->text(), Q("84.7"));
 }
 
+// Money typed by keys into a card type that copies it: Enter or Tab out of
+// the box fills the stored value (with present money on, the gift is 0);
+// a card type that copies nothing keeps its own stored value.
+TEST_F(SupplementWindow, TypedMoneyFillsTheStoredValueOfACopyingCardType) {
+  AddMember(Q("SV1"), Q("100"), Q("100"));
+  Sql(Q("UPDATE T_CARDTYPE SET F_ISCOPYMONEY = 1, F_CANCOSTMONEY = 1200 WHERE F_ID = 'S1'"));
+  SystemParameter.EnableClientPresentMoney = true;
+  TSupplementEdiTForm form;
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.edtID->setText(Q("SV1"));
+  form.CheckMember(true);
+  form.dbcbCardType->setCurrentIndex(form.dbcbCardType->findData(Q("S1")));
+  for (const auto key : {Qt::Key_Return, Qt::Key_Tab}) {
+    form.dbedtMoney->setFocus();
+    form.dbedtMoney->selectAll();
+    QTest::keyClicks(form.dbedtMoney, Q("800"));
+    QTest::keyClick(form.dbedtMoney, key);
+    EXPECT_EQ(form.dbedtCanCostMoney->text(), Q("800")) << key;
+    EXPECT_EQ(form.dbedtPresentMoney->text(), Q("0")) << key;
+    form.dbedtCanCostMoney->setText(Q("0"));
+  }
+  Sql(Q("UPDATE T_CARDTYPE SET F_ISCOPYMONEY = 0 WHERE F_ID = 'S1'"));
+  TSupplementEdiTForm other;
+  other.show();
+  other.edtID->setText(Q("SV1"));
+  other.CheckMember(true);
+  other.dbcbCardType->setCurrentIndex(other.dbcbCardType->findData(Q("S1")));
+  const QString stored = other.dbedtCanCostMoney->text();
+  other.dbedtMoney->setFocus();
+  other.dbedtMoney->selectAll();
+  QTest::keyClicks(other.dbedtMoney, Q("800"));
+  QTest::keyClick(other.dbedtMoney, Qt::Key_Return);
+  EXPECT_EQ(other.dbedtCanCostMoney->text(), stored);
+}
+
 // F4 asks a manager for the right the box needs; the seller's commission
 // percent follows his own rate of the card type's goods category.
 TEST_F(SupplementWindow, GrantsAndTheSellersRate) {

@@ -137,11 +137,14 @@ void RegisterDevicesModule(TModuleRegistry& aRegistry) {
                                                               TLDTMainForm* form = TLDTMainForm::Instance();
                                                               form->showNormal();
                                                               form->raise();
+                                                              form->activateWindow();
                                                             }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiPhoneLog")}, {82, QString(), [](QWidget*) {
                                                               TPhoneLogBrowseForm* form = TPhoneLogBrowseForm::Instance();
                                                               form->show();
                                                               form->raise();
+                                                              // Takes the keys at once, Esc among them.
+                                                              form->activateWindow();
                                                             }});
   // The caller-ID box starts with the main window when so set.
   aRegistry.AddJob(TMainFormPoint::StartCallerID, [](TMainFormContext&) {

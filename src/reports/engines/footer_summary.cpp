@@ -1,5 +1,6 @@
 #include "reports/engines/footer_summary.h"
 
+#include <cmath>
 #include <map>
 
 #include "platform/client_data_set.h"
@@ -20,6 +21,7 @@ QString ItemText(const TItem& aItem, TField* aField, const TTotals& aTotals, int
   const double sum = it == aTotals.sums.end() ? 0 : it->second.first;
   const int n = it == aTotals.sums.end() ? 0 : it->second.second;
   if (aItem.kind == TKind::Average) return aItem.caption + QString::number(n ? sum / n : 0.0, 'f', 2);
+  if (aItem.kind == TKind::WholeSum) return aItem.caption + QString::number(std::llround(sum));
   const bool whole = aField->DataType() == ftInteger || aField->DataType() == ftSmallint || aField->DataType() == ftLargeint;
   return aItem.caption + (whole ? QString::number(qint64(sum)) : QString::number(sum, 'f', 2));
 }

@@ -1,6 +1,6 @@
 // The footer items of the report grids, over the rows a dataset shows: a
-// row count ("合计:0", "数量:0"), sums ("0" for counts, "0.00" for money or
-// the field's own format) and averages ("0.00"); and the same items per
+// row count ("合计:0", "数量:0"), sums ("0" for counts, "0.00" for money),
+// sums rounded to a whole number ("0") and averages ("0.00"); and the same items per
 // group when the grid is grouped by a column (each group's text in the
 // order the groups first appear).
 #pragma once
@@ -14,7 +14,7 @@ class TClientDataSet;
 
 namespace footer_summary {
 
-enum class TKind { Count, Sum, Average };
+enum class TKind { Count, Sum, WholeSum, Average };
 
 struct TItem {
   TKind kind;
