@@ -2146,6 +2146,7 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
                         {"F_STATE", QStringLiteral("未结账")}, {"F_STARTDATETIME", start}, {"F_ENDDATETIME", end},
                         {"F_ENTERDATETIME", w.Time(now.IncMinute(-std::max(l.startedAgo, 0) - 5))},
                         {"F_OLDPRICE", g.price}, {"F_PRICE", g.price}, {"F_AMOUNT", 1}, {"F_DELAY", 0},
+                        {"F_CANREBATE", 1},  // as its goods, like a line the cashier adds
                         {"F_OLDSUM", g.price}, {"F_RECEIVABLESUM", g.price}, {"F_GATHERINGSUM", g.price},
                         {"F_USERID", QStringLiteral("收银员")}});
     if (!*l.worker) continue;

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "checkout/bill_session.h"
 #include "checkout/cash_form_host.h"
@@ -195,6 +196,9 @@ struct TCashCheckOutPipeline::TRun {
   Currency AwokeCanCostMoney, AwokeGathering;
   bool BillSaved = false;
   Variant SavedReceive, SavedConsume, SavedTicketClone, SavedTicketEdit;
+  // The member's windows show his money as stored: from the move of his
+  // money until the server took the checkout or the member was put back.
+  std::optional<TControlsOff> MemberShownAsStored;
 };
 
 TCashCheckOutPipeline::TCashCheckOutPipeline(TBillSession& aBill, TCashFormHost& aHost, TCheckOutPaymentHost& aPayment)
@@ -433,6 +437,7 @@ bool TCashCheckOutPipeline::Execute(TRun& r) {
   // loaded for this checkout is kept to be put back.
   r.Client = DataOf(FBill.cdsClient);
   r.MemberTouched = true;
+  r.MemberShownAsStored.emplace(FBill.cdsClient);
   if (!Str(checkout, Q("F_CLIENTID")).isEmpty()) {
     FBill.Calc().CalcIntegral();
     FBill.Assist().UpdateClientLastDate();
@@ -632,6 +637,7 @@ void TCashCheckOutPipeline::PutBillBack(TRun& r) {
     state.FAwokeCheckout.Gathering = r.AwokeGathering;
     r.MemberTouched = false;
   }
+  r.MemberShownAsStored.reset();
   PutBack(FBill.cdsMemberByTime, r.MemberByTime);
   PutBack(FBill.cdsVMemberByTime, r.VMemberByTime);
   PutBack(FBill.cdsWeiXinPayLocal, r.WeiXinPay);
@@ -806,6 +812,7 @@ bool TCashCheckOutPipeline::SaveData(TRun& r) {
     return false;
   }
   // 11. Stored.
+  r.MemberShownAsStored.reset();
   FLastCheckOutID = r.NewCheckOutID;
   FLastResult = TResult::Stored;
   AfterSave(r);

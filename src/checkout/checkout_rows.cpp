@@ -94,12 +94,58 @@ bool HasEnd(const TClientDataSet* ds) {
   return When(ds, QStringLiteral("F_ENDDATETIME")).value() != 0;
 }
 
-void Set(TClientDataSet* ds, const QString& name, const Variant& value) { ds->FieldByName(name)->SetAsVariant(value); }
+namespace {
+// The edited row's field already holds aValue; text fields take null and ""
+// as one. Values of other kinds than these count as new.
+bool Holds(const TField* f, const Variant& aValue) {
+  const TFieldType t = f->DataType();
+  if (t == ftString || t == ftWideString || t == ftMemo) {
+    const QString now = f->IsNull() ? QString() : f->AsString();
+    return aValue.type() == TVarType::String || aValue.isEmptyOrNull()
+               ? now == (aValue.isEmptyOrNull() ? QString() : aValue.toString())
+               : false;
+  }
+  if (aValue.isEmptyOrNull() || f->IsNull()) return aValue.isEmptyOrNull() && f->IsNull();
+  const TVarType v = aValue.type();
+  const bool whole = v == TVarType::Integer || v == TVarType::Int64;
+  switch (t) {
+    case ftSmallint:
+    case ftInteger:
+    case ftLargeint:
+    case ftAutoInc:
+      return whole && f->AsLargeInt() == aValue.toInt64();
+    case ftCurrency:
+    case ftBCD:
+      return (whole || v == TVarType::Currency) && f->AsCurrency() == aValue.toCurrency();
+    case ftFloat:
+      return (whole || v == TVarType::Double) && f->AsFloat() == aValue.toDouble();
+    case ftBoolean:
+      return v == TVarType::Boolean && f->AsBoolean() == aValue.toBool();
+    default:
+      return false;
+  }
+}
 
-void SetMoney(TClientDataSet* ds, const QString& name, Currency value) { ds->FieldByName(name)->SetAsCurrency(value); }
+// A saved row's field written with the value it holds stays unchanged, so
+// a recalculation that arrives at the same bill leaves no change to save.
+// A write that runs handlers is made.
+bool Unchanged(const TField* f, const Variant& aValue) {
+  return f->DataSet()->State() == dsEdit && !f->OnChange && !f->OnValidate && Holds(f, aValue);
+}
+void Write(TField* f, const Variant& aValue) {
+  if (!Unchanged(f, aValue)) f->SetAsVariant(aValue);
+}
+}  // namespace
+
+void Set(TClientDataSet* ds, const QString& name, const Variant& value) { Write(ds->FieldByName(name), value); }
+
+void SetMoney(TClientDataSet* ds, const QString& name, Currency value) {
+  TField* f = ds->FieldByName(name);
+  if (!Unchanged(f, Variant(value))) f->SetAsCurrency(value);
+}
 
 void SetIfHas(TClientDataSet* ds, const QString& name, const Variant& value) {
-  if (TField* f = ds->FindField(name)) f->SetAsVariant(value);
+  if (TField* f = ds->FindField(name)) Write(f, value);
 }
 
 void EnsureEdit(TClientDataSet* ds) {

@@ -63,7 +63,8 @@ class TPassField {
   bool FLooked = false;
 };
 
-// Writes; the field must exist.
+// Writes; the field must exist. A saved row being edited is not written
+// with the value its field already holds (null and "" are one for text).
 void Set(TClientDataSet* ds, const QString& name, const Variant& value);
 void SetMoney(TClientDataSet* ds, const QString& name, Currency value);
 // Writes when the dataset has the field.

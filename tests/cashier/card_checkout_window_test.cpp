@@ -22,9 +22,77 @@ class CardCheckoutWindow : public TReceptionTest {
   std::optional<TCardCheckoutRoad> FRoad;
 };
 
+TEST_F(CardCheckoutWindow, CardReadAtTheEntryThenPaid) { FRoad->Walk(true); }
+
+// A stored-value checkout the bill's save refuses (a bill without a room
+// where the shop wants one), the member entered by 刷卡F8 or in the payment
+// dialog: the header shows the balance the server keeps.
+// The balance the header shows as each message comes up.
+struct THeaderAtMessages : TDialogAnswerer {
+  int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags) override {
+    Shown << (CashForm ? CashForm->dbtCanCostMoney->text() : QString());
+    return TDialogAnswerer::MessageBox(parent, text, caption, flags);
+  }
+  QStringList Shown;
+};
+
+void RefusedCardCheckout(TBillSession& aBill, bool aMemberAtEntry) {
+  THeaderAtMessages answers;
+  ShopParameter.IsAllowSetRoomNull = false;
+  TCardCheckoutRoad::PutCard(QStringLiteral("M101"), QStringLiteral(u"钱强"), QStringLiteral("50"));
+  RequireService<TRoomBoardCashier>().OpenCashForm(QString(), QString(), QStringLiteral("001-H004"));
+  ASSERT_TRUE(CashForm);
+  CashForm->edtGoodsID->setText(QStringLiteral("008"));  // 绿茶 20
+  QTest::keyClick(CashForm->edtGoodsID, Qt::Key_Return);
+  ASSERT_EQ(aBill.cdsConsume->RecordCount(), 1);
+  CashForm->pmConsume->findChild<QAction*>(QStringLiteral("pmiAllDone"))->trigger();
+  auto typeMember = [](TReadCardForm& f) {
+    f.edtID->setFocus();
+    QTest::keyClicks(f.edtID, QStringLiteral("M101"));
+    QTest::keyClick(f.edtID, Qt::Key_Return);
+  };
+  bool seen = false;
+  if (aMemberAtEntry) {
+    auto entry = TCardCheckoutRoad::OnCardDialog(
+        [&](TReadCardForm& f) {
+          typeMember(f);
+          f.bbtnOK->click();
+          if (f.isVisible()) f.reject();
+        },
+        seen);
+    CashForm->bbtnReadCard->click();
+    entry->stop();
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(CashForm->dbtCanCostMoney->text(), QStringLiteral("50"));
+  }
+  seen = false;
+  auto pay = TCardCheckoutRoad::OnCardDialog(
+      [&](TReadCardForm& f) {
+        if (!aMemberAtEntry) typeMember(f);
+        f.bbtnOK->click();
+        if (f.isVisible()) f.reject();
+      },
+      seen);
+  answers.Answer(ID::YES).Answer(ID::OK);
+  CashForm->bbtnCheckOutByVIPCard->click();
+  pay->stop();
+  ASSERT_TRUE(seen);
+  ASSERT_FALSE(answers.Texts().isEmpty());
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"房号不允许设置为空,请检查!")) << answers.Texts().join(u'|').toStdString();
+  // Neither the confirmation nor the refusal shows a balance not stored.
+  EXPECT_EQ(answers.Shown, QStringList(2, QStringLiteral("50")));
+  EXPECT_EQ(TBoardTest::One(QStringLiteral("SELECT CAST(F_CANCOSTMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = 'M101'")),
+            QStringLiteral("50"));
+  EXPECT_EQ(CashForm->dbtCanCostMoney->text(), QStringLiteral("50"));
+  EXPECT_EQ(TCardCheckoutRoad::Text(aBill.cdsClient, "F_CANCOSTMONEY"), QStringLiteral("50"));
+}
+
 }  // namespace
 
-TEST_F(CardCheckoutWindow, CardReadAtTheEntryThenPaid) { FRoad->Walk(true); }
+TEST_F(CardCheckoutWindow, ARefusedCheckoutOfTheBillsMemberShowsTheStoredBalance) { RefusedCardCheckout(FBill, true); }
+TEST_F(CardCheckoutWindow, ARefusedCheckoutOfAMemberEnteredAtThePaymentShowsTheStoredBalance) {
+  RefusedCardCheckout(FBill, false);
+}
 
 // The member who confirmed the bill's code on the phone: the second screen's
 // poll finds his pay order and checks the bill out against his stored value

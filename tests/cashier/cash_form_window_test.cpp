@@ -887,6 +887,37 @@ TEST_F(CashFormWindowTest, CheckOutInANewWindowAsksForUnsavedLines) {
   EXPECT_TRUE(CashForm->State().FIsUseHandBrand);
 }
 
+// The demo's room 101 taken to the checkout from the board and left at
+// once: nothing was changed, so 返回 asks nothing and the server keeps the
+// bill; a line added asks.
+TEST_F(CashFormWindowTest, ABillOpenedAndLeftAsksNothing) {
+  TDialogAnswerer answers;
+  QTimer merge;  // the merge window that 结帐 shows, closed as the cashier does
+  merge.setInterval(20);
+  QObject::connect(&merge, &QTimer::timeout, [] {
+    if (auto* w = qobject_cast<TInputReceiveForm*>(QApplication::activeModalWidget())) w->close();
+  });
+  merge.start();
+  for (const bool addLine : {false, true}) {
+    RequireService<TRoomBoardCashier>().CheckOut(1, QStringLiteral("001-R101"), false);
+    ASSERT_TRUE(CashForm);
+    ASSERT_EQ(Field(FBill.cdsReceive, "F_ID"), QStringLiteral("D-R0001"));
+    ASSERT_EQ(FBill.cdsConsume->RecordCount(), 2);
+    if (addLine) {
+      CashForm->edtGoodsID->setText(QStringLiteral("008"));
+      QTest::keyClick(CashForm->edtGoodsID, Qt::Key_Return);
+    }
+    const QStringList before = answers.Texts();
+    if (addLine) answers.Answer(ID::NO);
+    CashForm->findChild<QPushButton*>(QStringLiteral("bbtnReturn"))->click();
+    EXPECT_EQ(answers.Texts().mid(before.size()),
+              addLine ? QStringList{QStringLiteral(u"有数据未保存,现在保存吗？")} : QStringList())
+        << addLine;
+    EXPECT_FALSE(CashForm && CashForm->isVisible());
+    EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'D-R0001'")).toInt(), 2);
+  }
+}
+
 // The reception's head counts follow the shop's way of counting guests: the
 // plain count, or the person count (IsUseInputPersonAmountFlow).
 TEST_F(CashFormWindowTest, HeadCountsFollowTheShopsCounting) {

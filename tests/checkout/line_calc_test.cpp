@@ -186,11 +186,11 @@ TEST(Tickets, AReceptionsSumFollowsEveryChangeOfItsTickets) {
   ASSERT_TRUE(tickets->Locate(Q("F_ID"), Variant(Q("T4"))));
   tickets->Delete();
   EXPECT_EQ(sum("R1", 100), Currency(70));
-  // After a merge the same value is written and logged again.
+  // After a merge the same value changes nothing to save.
   for (int i = 0; i < 2; ++i) EXPECT_EQ(sum("R1", 100), Currency(70));
   tickets->MergeChangeLog();
   EXPECT_EQ(sum("R1", 100), Currency(70));
-  EXPECT_EQ(tickets->ChangeCount(), 1);
+  EXPECT_EQ(tickets->ChangeCount(), 0);
   for (int i = 0; i < 2; ++i) EXPECT_EQ(sum("R1", 85), Currency::fromDouble(62.5));
   SystemParameter.PriceOddmentType = 1;
   EXPECT_EQ(sum("R1", 85), Currency(62));
@@ -327,6 +327,39 @@ TEST_F(Rebates, OnlineBookedLineKeepsFullPrice) {
   bill.Bill().Calc().CalcConsumeRebate(Q("-1"));
   EXPECT_EQ(bill.LineMoney("L1", "F_REBATE"), Currency(100));
   EXPECT_EQ(bill.LineText("L1", "F_REMARK"), QString());
+}
+
+// A saved bill recalculated to what it holds has nothing to save; a rule
+// that moves its money has. Lines loaded without a remark stay so.
+TEST_F(Rebates, RecalculatingASavedBillToTheSameValuesLeavesNoChange) {
+  bill.Member({"M1", "VIP", "100", "80"});
+  bill.CheckOut("现金");
+  bill.Line({"L1", "S1"});
+  bill.Line({"L2", "N1"});
+  TClientDataSet* lines = bill.Bill().cdsConsume;
+  auto recalc = [&] {
+    bill.Bill().Calc().CalcConsumeRebate(Q("-1"));
+    bill.Bill().Calc().CalcConsumeSumPrice(Q("-1"), false);
+  };
+  recalc();
+  ASSERT_EQ(bill.LineMoney("L1", "F_REBATE"), Currency(80));
+  // The bill as loaded: the line without a rebate has no remark.
+  ASSERT_TRUE(lines->Locate(Q("F_ID"), Variant(Q("L2"))));
+  ASSERT_EQ(lines->FieldByName(Q("F_REMARK"))->AsString(), QString());
+  lines->Edit();
+  lines->FieldByName(Q("F_REMARK"))->Clear();
+  lines->Post();
+  lines->MergeChangeLog();
+  recalc();
+  EXPECT_EQ(lines->ChangeCount(), 0);
+  EXPECT_TRUE(lines->Locate(Q("F_ID"), Variant(Q("L2"))) && lines->FieldByName(Q("F_REMARK"))->IsNull());
+  // The checkout rebate changes the money of both lines.
+  bill.Bill().cdsCheckOut->Edit();
+  bill.Bill().cdsCheckOut->FieldByName(Q("F_REBATE"))->SetAsCurrency(Currency(90));
+  bill.Bill().cdsCheckOut->Post();
+  recalc();
+  EXPECT_EQ(lines->ChangeCount(), 2);
+  EXPECT_EQ(bill.LineMoney("L1", "F_REBATE"), Currency(72));
 }
 
 // ---- Prices and sums ----------------------------------------------------------------
