@@ -519,12 +519,7 @@ void Verify(TDatabase& db, const TLedger& ledger) {
     }
     // The check value is the server's: written whenever a delta writes one,
     // from the balance now stored.
-    if (m.wordNamed) {
-      const QVariant stored = db.Scalar(QStringLiteral("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = ?"), {id});
-      const QString balance = stored.isNull() ? Currency().toString() : ValueMoney(db.FromDb(stored, TColumnKind::Money)).toString();
-      db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_VerificationWord = ? WHERE F_ID = ?"),
-              {MakeVerificationWord(id, balance, CheckKey()), id});
-    }
+    if (m.wordNamed) WriteCheckValue(db, id);
   }
 }
 
@@ -623,6 +618,13 @@ QString CheckKey() {
 void SetCheckKey(const QString& key) {
   std::lock_guard lock(KeyLock);
   Key() = key.isEmpty() ? DefaultVerificationKey() : key;
+}
+
+void WriteCheckValue(TDatabase& db, const QString& aMemberID) {
+  const QVariant stored = db.Scalar(QStringLiteral("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = ?"), {aMemberID});
+  const QString balance = stored.isNull() ? Currency().toString() : ValueMoney(db.FromDb(stored, TColumnKind::Money)).toString();
+  db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_VerificationWord = ? WHERE F_ID = ?"),
+          {MakeVerificationWord(aMemberID, balance, CheckKey()), aMemberID});
 }
 
 }  // namespace StoredValueGuard

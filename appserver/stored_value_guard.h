@@ -93,5 +93,7 @@ class TScope {
 // the default), never logged.
 void SetCheckKey(const QString& key);
 QString CheckKey();
+// Writes the member's check value from the balance now stored.
+void WriteCheckValue(TDatabase& db, const QString& aMemberID);
 
 }  // namespace StoredValueGuard

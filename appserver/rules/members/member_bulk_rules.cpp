@@ -14,7 +14,6 @@
 #include "platform/currency.h"
 #include "platform/data_packet.h"
 #include "platform/date_time.h"
-#include "platform/verification_word.h"
 #include "srv/members/batch_member_supplement_rule.h"
 #include "srv/members/client_rule.h"
 
@@ -44,15 +43,6 @@ QStringList BulkHeldMemberIDs(TDatabase& aDb, const TDataPacket& aClients) {
     if (!aDb.Scalar(QStringLiteral("SELECT F_ID FROM T_CLIENT WHERE F_ID = ?"), {id}).isNull()) held << id;
   }
   return held;
-}
-
-// A new member's balance check value, from the balance stored.
-void BulkWriteCheckValue(TDatabase& aDb, const QString& aID) {
-  const QVariant stored = aDb.Scalar(QStringLiteral("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = ?"), {aID});
-  Currency balance;
-  if (!stored.isNull()) balance = aDb.FromDb(stored, TColumnKind::Money).toCurrency(true);
-  aDb.Exec(QStringLiteral("UPDATE T_CLIENT SET F_VerificationWord = ? WHERE F_ID = ?"),
-           {MakeVerificationWord(aID, balance.toString(), StoredValueGuard::CheckKey()), aID});
 }
 
 // The columns of an imported row as the workstation sends them: all text,
@@ -122,7 +112,7 @@ void srv::TBatchMemberSupplementRule::SaveByAllDelta(const Variant& aAllData, in
     for (const auto& [table, delta] : rows)
       if (table.compare(QStringLiteral("T_CLIENT"), Qt::CaseInsensitive) == 0)
         for (const TPacketRow& row : delta.Rows)
-          if (row.State == TPacketRowState::Inserted) BulkWriteCheckValue(Db(), BulkRowText(delta, row, "F_ID"));
+          if (row.State == TPacketRowState::Inserted) StoredValueGuard::WriteCheckValue(Db(), BulkRowText(delta, row, "F_ID"));
   };
   const TApplyResult r = RunSave(Db(), steps);
   oErrorCount = r.errorCount;
@@ -222,7 +212,7 @@ int srv::TClientRule::ImportClient(const Variant& aRow, const Variant& aMoneyLog
                     {tag, QStringLiteral(u"空闲"), shop, BulkNullIfEmpty(v[10]), id, QStringLiteral(u"随意")})->finish();
     }
     if (!log.Rows.empty()) Packets().ApplyDelta(QStringLiteral("T_MONEYLOG"), log);
-    BulkWriteCheckValue(Db(), id);
+    StoredValueGuard::WriteCheckValue(Db(), id);
   };
   int errors = 0;
   SaveInTransaction(steps, errors, oMessage);

@@ -6,12 +6,10 @@
 // and the counts of leave and of the near end of duty come from the shift
 // times of the queue rows and the leave requests.
 #include <QSqlQuery>
-#include <QTime>
 #include <map>
 #include <set>
 
 #include "appserver/rules/generation_cache.h"
-#include "appserver/server_rule.h"
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/reception/reception_rules.h"
@@ -130,23 +128,6 @@ void srv::TWorkerQueueRule::GetNOQueueWorkerCount(const QString& aShopID, QStrin
   GetWorkerCount(aShopID, oFreeCount, oWorkCount, oRestCount, leave, stop, destine, approaching);
 }
 
-namespace {
-
-// The start of the business day a moment belongs to (system parameters
-// BusinessStartTime and BusinessEndTime): a day that passes midnight (start
-// not before end) began the day before until its end time has passed.
-TDateTime BusinessDayStart(TDatabase& db, TDateTime aNow) {
-  const auto time = [&](const char* id) {
-    const QTime t = QTime::fromString(SystemParameterValue(db, QString::fromLatin1(id)).trimmed(), QStringLiteral("HH:mm:ss"));
-    return t.isValid() ? t : QTime(0, 0);
-  };
-  const QTime start = time("BusinessStartTime"), end = time("BusinessEndTime");
-  TDateTime day = aNow.DatePart();
-  if (start >= end && aNow.toQDateTime().time() <= end) day = day.IncDay(-1);
-  return day + TDateTime::EncodeTime(start.hour(), start.minute(), start.second()).value();
-}
-
-}  // namespace
 
 // Started jobs of the business day, checked out or not, and the open jobs
 // of every day; kept per shop and day until a line, its technicians or its

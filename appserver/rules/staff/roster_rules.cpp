@@ -4,7 +4,6 @@
 // rostered.
 #include <QSqlQuery>
 #include <QStringList>
-#include <QTime>
 #include <map>
 #include <set>
 #include <vector>
@@ -229,27 +228,11 @@ Variant srv::TDisposeRule::GetByMonth(TDateTime aMonth, const QString& aShopId) 
                          p, {QStringLiteral("T_DISPOSE")});
 }
 
-namespace RunningJobRows {
-
-// The business date: with a day that passes midnight (start not before
-// end) the day before until the end time has passed.
-TDateTime BusinessDate(TDatabase& db, TDateTime now) {
-  const auto time = [&](const char* id) {
-    const QTime t = QTime::fromString(SystemParameterValue(db, QString::fromLatin1(id)).trimmed(), QStringLiteral("HH:mm:ss"));
-    return t.isValid() ? t : QTime(0, 0);
-  };
-  const QTime start = time("BusinessStartTime"), end = time("BusinessEndTime");
-  const TDateTime today = now.DatePart();
-  if (start >= end && now.toQDateTime().time() <= end) return today.IncDay(-1);
-  return today;
-}
-
-}  // namespace RunningJobRows
 
 // The technicians of the shop's rotation queue without a shift on the
 // business date: no roster row for its month, or an empty day column.
 Variant srv::TDisposeRule::GetCurDayNOScheduleData(const QString& aShopID) {
-  const TDateTime day = RunningJobRows::BusinessDate(Db(), ServerNow());
+  const TDateTime day = BusinessDate(Db(), ServerNow());
   const TDateTime month = TDateTime::EncodeDate(day.Year(), day.Month(), 1);
   // The day column is one of F_1 .. F_31, named from the date alone.
   const QString column = QStringLiteral("d.F_%1").arg(day.Day());
