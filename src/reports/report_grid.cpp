@@ -22,6 +22,7 @@
 
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/base_form.h"
 #include "foundation/data_set_model.h"
 #include "foundation/grid_column_filter.h"
 #include "platform/background_task.h"
@@ -97,7 +98,7 @@ void FitDateColumns(QTableView* aGrid, TDataSetModel* aModel) {
     int width = aGrid->columnWidth(c);
     if (width != aGrid->horizontalHeader()->defaultSectionSize()) continue;
     for (int r = 0; r < std::min(aModel->rowCount(), 50); ++r)
-      width = std::max(width, aGrid->fontMetrics().horizontalAdvance(aModel->index(r, c).data().toString()) + 12);
+      width = std::max(width, WidthToShow(aGrid, aModel->index(r, c).data().toString()));
     aGrid->setColumnWidth(c, width);
   }
 }
