@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -86,7 +87,7 @@ TEST_F(MemberBrowseTest, PagesTotalsAStepDuringALoadAndTheShownTexts) {
   TClientBrowseForm form;
   form.resize(1000, 600);
   form.show();
-  form.SetFindValue(QString());
+  form.LoadMembers(QString());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
   EXPECT_EQ(form.View().RecordCount(), 3);
   EXPECT_EQ(form.MaxPage(), 3);
@@ -159,6 +160,39 @@ TEST_F(MemberBrowseTest, SearchOnAPageFindsAMemberOfAnotherPage) {
   // Enter moves on from the search text and from the list.
   EXPECT_TRUE(EnterMovesOnFrom(search.edtContent));
   EXPECT_TRUE(EnterMovesOnFrom(form.grdMember));
+}
+
+// A find lists its members by balance, largest first, under the sort mark of
+// the balance column, and a later load keeps that order; the plain list of
+// the shops stays in card number order.
+TEST_F(MemberBrowseTest, AFoundListShowsTheLargestBalanceFirst) {
+  for (const auto& [id, money] : {std::pair{"MT001", "100"}, {"MT002", "300"}, {"MT003", "200"}, {"MT004", "300"}})
+    AddMember(Q(id), Q("会员") + Q(id), Q("正常"), Q(money));
+  TClientBrowseForm form;
+  form.resize(1000, 600);
+  form.show();
+  const auto ids = [&form] {
+    QStringList list;
+    const int column = form.grdMember->model()->columnCount();
+    for (int row = 0; row < form.grdMember->model()->rowCount(); ++row)
+      for (int c = 0; c < column; ++c)
+        if (form.grdMember->model()->headerData(c, Qt::Horizontal).toString() == Q("卡号"))
+          list << form.grdMember->model()->index(row, c).data().toString();
+    return list.filter(Q("MT"));
+  };
+  form.chkShowAllClient->setChecked(true);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
+  EXPECT_EQ(ids(), (QStringList{Q("MT001"), Q("MT002"), Q("MT003"), Q("MT004")}));
+  form.SetFindValue(Q("1390000MT"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
+  EXPECT_EQ(ids(), (QStringList{Q("MT002"), Q("MT004"), Q("MT003"), Q("MT001")}));
+  QHeaderView* header = form.grdMember->horizontalHeader();
+  EXPECT_TRUE(header->isSortIndicatorShown());
+  EXPECT_EQ(form.grdMember->model()->headerData(header->sortIndicatorSection(), Qt::Horizontal).toString(), Q("余额"));
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+  form.bbtnRefresh->click();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
+  EXPECT_EQ(ids(), (QStringList{Q("MT002"), Q("MT004"), Q("MT003"), Q("MT001")}));
 }
 
 // The row the operator clicks is the member the commands take: 停卡 from the

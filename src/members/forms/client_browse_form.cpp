@@ -2,6 +2,8 @@
 #include "foundation/popedom.h"
 #include "members/forms/member_amply_form.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QClipboard>
@@ -437,6 +439,16 @@ void TClientBrowseForm::SetFindValue(const QString& aValue) {
     cdsVMemberByTime->Close();
     return;
   }
+  // A found list shows the largest balance first, for this and later loads.
+  const QString byBalance = QStringLiteral("ByBalance");
+  const auto& indexes = cdsVClient->IndexDefs();
+  if (std::none_of(indexes.begin(), indexes.end(), [&](const TIndexDef& d) { return d.Name == byBalance; }))
+    cdsVClient->AddIndex(byBalance, QStringLiteral("F_CANCOSTMONEY"), ixDescending);
+  cdsVClient->SetIndexName(byBalance);
+  if (const int column = FModel->ColumnOf(QStringLiteral("F_CANCOSTMONEY")); column >= 0) {
+    grdMember->horizontalHeader()->setSortIndicatorShown(true);
+    grdMember->horizontalHeader()->setSortIndicator(column, Qt::DescendingOrder);
+  }
   LoadMembers(aValue);
 }
 
@@ -548,13 +560,26 @@ void TClientBrowseForm::UpdateVClient(const QString& aID) {
   LoadMembers(QString());
 }
 
-TClientBrowseForm* ShowClientBrowseForm(QWidget* aOwner, const QString& aFindValue) {
+namespace {
+
+TClientBrowseForm* ShownClientBrowseForm(QWidget* aOwner) {
   if (!ClientBrowseForm) {
     auto* form = new TClientBrowseForm(aOwner);
     form->setAttribute(Qt::WA_DeleteOnClose);
   }
   ClientBrowseForm->showMaximized();
-  ClientBrowseForm->SetFindValue(aFindValue);
+  return ClientBrowseForm;
+}
+
+}  // namespace
+
+TClientBrowseForm* ShowClientBrowseForm(QWidget* aOwner, const QString& aFindValue) {
+  ShownClientBrowseForm(aOwner)->SetFindValue(aFindValue);
+  return ClientBrowseForm;
+}
+
+TClientBrowseForm* ShowClientBrowseList(QWidget* aOwner) {
+  ShownClientBrowseForm(aOwner)->LoadMembers(QString());
   return ClientBrowseForm;
 }
 

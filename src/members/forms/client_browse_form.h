@@ -26,7 +26,8 @@ class TClientBrowseForm : public TBaseForm {
   explicit TClientBrowseForm(QWidget* aOwner = nullptr);
   ~TClientBrowseForm() override;
 
-  // "-1": nothing loaded; any other text: the list for that search text.
+  // "-1": nothing loaded; any other text: the list for that search text,
+  // sorted by balance, largest first (the sort stays for later loads).
   void SetFindValue(const QString& aValue);
   // After one member changed (nothing for an empty id): the list anew.
   void UpdateVClient(const QString& aID);
@@ -84,5 +85,9 @@ class TClientBrowseForm : public TBaseForm {
 };
 
 extern TClientBrowseForm* ClientBrowseForm;
-// "会员管理" (right 167 is the caller's); the one window, shown.
+// The one window, shown, with FindValue set: a find ("-1" first, then the
+// text entered).
 TClientBrowseForm* ShowClientBrowseForm(QWidget* aOwner, const QString& aFindValue);
+// "会员管理" (right 167 is the caller's): the one window, shown, with the
+// shops' list.
+TClientBrowseForm* ShowClientBrowseList(QWidget* aOwner);

@@ -61,7 +61,7 @@ void OpenClientFind(QWidget* aOwner) {
 
 void RegisterMembersModule(TModuleRegistry& aRegistry) {
   aRegistry.AddMenuCommand({QStringLiteral("mmiClientBrowse"), QStringLiteral("pmmiClientBrowse")},
-                           {167, QString(), [](QWidget* aOwner) { ShowClientBrowseForm(aOwner, QString()); }});
+                           {167, QString(), [](QWidget* aOwner) { ShowClientBrowseList(aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiClientFind"), QStringLiteral("pmmiClientFind"), QStringLiteral("bbtnClientFind")},
                            {6, QString(), [](QWidget* aOwner) { OpenClientFind(aOwner); }});
   aRegistry.AddMenuCommand({QStringLiteral("mmiClientAdd"), QStringLiteral("pmmiClientAdd"), QStringLiteral("pmiClientBrowse")},
