@@ -23,18 +23,9 @@ const char* const ImportFields[] = {"F_ID",          "F_NAME",   "F_SEX",       
                                     "F_CANCOSTMONEY", "F_BORNDATE", "F_SHOPID",   "F_SERVEREBATE", "F_CARDTYPEID",
                                     "F_INTERNALCARDID", "F_REMARK", "F_INTEGRAL", "F_PASSWORD"};
 constexpr int ImportColumnCount = int(std::size(ImportFields));
-enum { ColID = 0, ColName = 1, ColMoney = 5, ColBorn = 6, ColRebate = 8, ColPoints = 12, ColPassword = 13 };
+enum { ColID = 0, ColName = 1, ColMoney = 5, ColBorn = 6, ColPassword = 13 };
 
 QString Cell(const QStringList& aRow, int aColumn) { return aColumn < aRow.size() ? aRow[aColumn] : QString(); }
-
-// A number cell as text; one that is no number raises the conversion error.
-QString NumberText(const QString& aText) {
-  const QString t = aText.trimmed();
-  Currency c;
-  if (!t.isEmpty() && !Currency::tryParse(t, &c))
-    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(aText).toStdString());
-  return t;
-}
 
 }  // namespace
 
@@ -83,8 +74,6 @@ void TClientImport::ReadRows(const std::vector<QStringList>& aSheet, QStringList
     if (r == 0 && Cell(row, ColID) == headings[ColID] && Cell(row, ColName) == headings[ColName]) continue;
     QStringList values;
     for (int i = 0; i < ImportColumnCount; ++i) values << Cell(row, i);
-    values[ColRebate] = NumberText(values[ColRebate]);
-    values[ColPoints] = NumberText(values[ColPoints]);
     const QString born = values[ColBorn].trimmed();
     TDateTime d;
     if (born.isEmpty()) {

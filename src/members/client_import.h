@@ -28,9 +28,9 @@ class TClientImport {
   static bool WriteTemplate(const QString& aFileName, QString& oError);
 
   // Replaces the rows with the sheet's; aErrors gets a line per birthday
-  // that is no date. A service rebate or points cell that is no number
-  // ends the reading with the conversion error, the rows before it kept. A
-  // first row holding the headings is left out.
+  // that is no date. Number cells stay as read: one that is no number
+  // refuses its row at the import. A first row holding the headings is
+  // left out.
   void ReadRows(const std::vector<QStringList>& aSheet, QStringList& aErrors);
   // The same from a workbook; an unreadable one raises EWexoException.
   void ReadFile(const QString& aFileName, QStringList& aErrors);

@@ -1,5 +1,6 @@
 #include "members/member_batch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -23,19 +24,14 @@ void Put(TClientDataSet& d, const char* aField, const Variant& aValue) {
   if (TField* f = d.FindField(QLatin1String(aField))) f->SetAsVariant(aValue);
 }
 
-// A box's whole number; other text ends the attempt with the conversion error.
-int IntOf(const QString& aText) {
-  bool ok = false;
-  const int v = aText.trimmed().toInt(&ok);
-  if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(aText).toStdString());
-  return v;
-}
-
+// A box's money checked before the attempt; empty is 0.
 Currency RecordMoney(const QString& aText) {
   Currency c;
-  if (!Currency::tryParse(aText.trimmed(), &c))
-    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(aText).toStdString());
-  return c;
+  return Currency::tryParse(aText.trimmed(), &c) ? c : Currency(0);
+}
+
+QString NotANumber(const QString& aName, const QString& aText) {
+  return QStringLiteral(u"%1[%2]不是合法的数字!").arg(aName, aText);
 }
 
 Variant DateOf(const QString& aText) {
@@ -85,6 +81,22 @@ bool BatchCardNumbers(const QString& aPrefix, int aLength, int aStart, int aAmou
   }
   oError.clear();
   return true;
+}
+
+bool BatchNumberOf(const QString& aName, const QString& aText, Currency& oValue, QString& oError) {
+  const QString t = aText.trimmed();
+  oValue = Currency(0);
+  if (t.isEmpty() || Currency::tryParse(t, &oValue)) return true;
+  oError = NotANumber(aName, aText);
+  return false;
+}
+
+bool BatchWholeNumberOf(const QString& aName, const QString& aText, int& oValue, QString& oError) {
+  const QString t = aText.trimmed();
+  bool ok = !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  oValue = ok ? t.toInt(&ok) : 0;
+  if (!ok) oError = NotANumber(aName, aText);
+  return ok;
 }
 
 Currency BatchMemberRebate(Currency aPaid, Currency aSpendable) {
@@ -287,6 +299,31 @@ Variant TBatchMemberSupplement::Packet() const {
                                      {QStringLiteral("T_SUPPLEMENTPAYMENT"), DeltaOf(*cdsPayment)}});
 }
 
+bool TBatchMemberSupplement::CheckNumbers(QString& oError) const {
+  const TBatchMemberInput& in = Input;
+  int length = 0, start = 0, amount = 0;
+  if (!BatchWholeNumberOf(QStringLiteral(u"卡号长度"), in.Length, length, oError) ||
+      !BatchWholeNumberOf(QStringLiteral(u"起始编号"), in.Start, start, oError) ||
+      !BatchWholeNumberOf(QStringLiteral(u"数量"), in.Amount, amount, oError))
+    return false;
+  if (amount == 0) {
+    oError = QStringLiteral(u"数量必须大于0!");
+    return false;
+  }
+  Currency money;
+  if (!BatchNumberOf(QStringLiteral(u"信用额度"), in.CreditLimit, money, oError)) return false;
+  const QStringList names = RebateNames();
+  const QString* rebates[] = {&in.GoodsRebate,   &in.ServeRebate,   &in.GoodsRebate1,
+                              &in.ServeRebate1, &in.ServeRebate2, &in.ServeRebate3};
+  for (int i = 0; i < 6; ++i)
+    if (!BatchNumberOf(names[i] + QStringLiteral(u"折扣"), *rebates[i], money, oError)) return false;
+  if (in.PresentMoney < Currency(0)) {
+    oError = QStringLiteral(u"赠送金额不能为负数");
+    return false;
+  }
+  return true;
+}
+
 bool TBatchMemberSupplement::Save() {
   LoadEmpty();
   const TBatchMemberInput& in = Input;
@@ -294,11 +331,14 @@ bool TBatchMemberSupplement::Save() {
     AppInfo(QStringLiteral(u"起始编号、卡号长度和数量不能为空!"));
     return false;
   }
-  const int length = IntOf(in.Length), start = IntOf(in.Start), amount = IntOf(in.Amount);
-  RecordMoney(in.CreditLimit);
-  if (in.PresentMoney < Currency(0)) throw EConvertError(QStringLiteral(u"赠送金额不能为负数").toStdString());
-  QStringList numbers;
   QString error;
+  if (!CheckNumbers(error)) {
+    AppInfo(error);
+    return false;
+  }
+  const int length = in.Length.trimmed().toInt(), start = in.Start.trimmed().toInt(),
+            amount = in.Amount.trimmed().toInt();
+  QStringList numbers;
   if (!BatchCardNumbers(in.Prefix, length, start, amount, in.SkipDigits, in.SkipEndings, numbers, error)) {
     AppInfo(error);
     return false;

@@ -22,6 +22,12 @@ class TMoneyLog;
 bool BatchCardNumbers(const QString& aPrefix, int aLength, int aStart, int aAmount, const QStringList& aSkipDigits,
                       const QStringList& aSkipEndings, QStringList& oNumbers, QString& oError);
 
+// A number box of the batch: empty is 0; text that is no number gives
+// false with "<aName>[<aText>]不是合法的数字!". The whole numbers take
+// digits only.
+bool BatchNumberOf(const QString& aName, const QString& aText, Currency& oValue, QString& oError);
+bool BatchWholeNumberOf(const QString& aName, const QString& aText, int& oValue, QString& oError);
+
 // The member's rebate of a first recharge: paid / spendable × 100, four
 // places; 100 when the spendable amount is 0.
 Currency BatchMemberRebate(Currency aPaid, Currency aSpendable);
@@ -65,8 +71,11 @@ class TBatchMemberSupplement {
   static QStringList RebateNames();
 
   // "保存(&S)": the checks, the question and the one save. True when saved;
-  // the lists hold the rows of the last attempt.
+  // the lists hold the rows of the last attempt. A box that is no number
+  // is told by its name and nothing is saved.
   bool Save();
+  // The number boxes of Input; false with the first bad one told.
+  bool CheckNumbers(QString& oError) const;
   TBatchMemberInput Input;
 
   // The save-all packet of the rows the lists hold (those of the last

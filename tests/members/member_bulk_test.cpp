@@ -254,11 +254,47 @@ TEST_F(MemberBatch, WithoutCardTypeOnlyMembersAndBadInput) {
   form.edtLength->clear();
   EXPECT_FALSE(form.Save());
   EXPECT_EQ(answers.Texts(), QStringList{Q("起始编号、卡号长度和数量不能为空!")});
-  form.edtLength->setText(Q("6"));
-  form.edtAmount->setText(Q("1"));
-  form.edtStart->setText(Q("x1"));
-  EXPECT_THROW(form.Save(), std::exception);
   EXPECT_EQ(Count(Q("T_CLIENT WHERE F_ID LIKE 'MT9%'")), 2);
+}
+
+// A box that is no number is named in the program's words; nothing is
+// saved and the boxes keep what was typed, so the run can be mended.
+TEST_F(MemberBatch, ABoxThatIsNoNumberIsToldAndNothingIsSaved) {
+  const struct {
+    QLineEdit* TBatchMemberSupplemenTForm::*box;
+    const char* text;
+    const char* message;
+  } cases[] = {{&TBatchMemberSupplemenTForm::edtLength, "六", "卡号长度[六]不是合法的数字!"},
+               {&TBatchMemberSupplemenTForm::edtStart, "x1", "起始编号[x1]不是合法的数字!"},
+               {&TBatchMemberSupplemenTForm::edtAmount, "-2", "数量[-2]不是合法的数字!"},
+               {&TBatchMemberSupplemenTForm::edtAmount, "0", "数量必须大于0!"},
+               {&TBatchMemberSupplemenTForm::edtCreditMoney, "多", "信用额度[多]不是合法的数字!"},
+               {&TBatchMemberSupplemenTForm::edtMoney, "一千", "充值金额[一千]不是合法的数字!"},
+               {&TBatchMemberSupplemenTForm::edtPresentMoney, "-5", "赠送金额不能为负数"}};
+  for (const auto& c : cases) {
+    TBatchMemberSupplemenTForm form;
+    Fill(form, "1", "2", true);
+    (form.*c.box)->setText(Q(c.text));
+    TDialogAnswerer answers;
+    answers.Answer(ID::OK);
+    EXPECT_FALSE(form.Save()) << c.message;
+    EXPECT_EQ(answers.Texts(), QStringList{Q(c.message)});
+    EXPECT_EQ((form.*c.box)->text(), Q(c.text));
+  }
+  // A rebate and a timed item's count, by the names the shop gives them.
+  TBatchMemberSupplemenTForm form;
+  Fill(form, "1", "2", true);
+  form.edtRebates[1]->setText(Q("八折"));
+  TDialogAnswerer answers;
+  answers.Answer(ID::OK).Answer(ID::OK);
+  EXPECT_FALSE(form.Save());
+  form.edtRebates[1]->setText(Q("80"));
+  form.grdTimedItems->item(0, 4)->setText(Q("五次"));
+  EXPECT_FALSE(form.Save());
+  EXPECT_EQ(answers.Texts(), (QStringList{Q("服务折扣[八折]不是合法的数字!"),
+                                          form.grdTimedItems->item(0, 2)->text() + Q("数量[五次]不是合法的数字!")}));
+  EXPECT_EQ(Count(Q("T_CLIENT WHERE F_ID LIKE 'MT9%'")), 0);
+  EXPECT_EQ(Count(Q("T_SUPPLEMENT WHERE F_CLIENTID LIKE 'MT9%'")), 0);
 }
 
 // ---- import from a workbook ------------------------------------------------
@@ -387,13 +423,26 @@ TEST_F(MemberImport, TakenRowsCarryCardTagAndLogRefusedOnesReimportOnceMended) {
   EXPECT_EQ(rows.size(), 1u);  // only the headings
 }
 
-TEST_F(MemberImport, UnreadableNumberCellEndsTheReading) {
-  std::vector<QStringList> sheet{Row("MT201", "甲", "1"), Row("MT202", "乙", "1"), Row("MT203", "丙", "1")};
+// A service rebate or points cell that is no number refuses its row with
+// the reason; the rows after it are read and taken.
+TEST_F(MemberImport, ANumberCellThatIsNoNumberRefusesItsRow) {
+  std::vector<QStringList> sheet{Row("MT201", "甲", "1"), Row("MT202", "乙", "1"), Row("MT203", "丙", "1"),
+                                 Row("MT204", "丁", "1")};
   sheet[1][12] = Q("很多");
+  sheet[2][8] = Q("九折");
   TClientImport import;
   QStringList errors;
-  EXPECT_THROW(import.ReadRows(sheet, errors), std::exception);
-  EXPECT_EQ(import.Rows().RecordCount(), 1);
+  import.ReadRows(sheet, errors);
+  EXPECT_TRUE(errors.isEmpty());
+  ASSERT_EQ(import.Rows().RecordCount(), 4);
+  QStringList done, failed;
+  import.Import(done, failed, {}, QDir(WexoAppPath()).filePath(Q("number_errors.xlsx")));
+  EXPECT_EQ(done, (QStringList{Q("(MT201)甲导入成功"), Q("(MT204)丁导入成功"), Q("2个会员导入成功！")}));
+  EXPECT_EQ(failed.mid(0, 2), (QStringList{Q("(MT202)乙导入失败:积分[很多]不是合法的数字!"),
+                                           Q("(MT203)丙导入失败:服务折扣[九折]不是合法的数字!")}));
+  EXPECT_EQ(import.Rows().RecordCount(), 2);
+  EXPECT_EQ(Count(Q("T_CLIENT WHERE F_ID IN ('MT202', 'MT203')")), 0);
+  EXPECT_EQ(Count(Q("T_MONEYLOG WHERE F_MEMBERID IN ('MT202', 'MT203')")), 0);
 }
 
 // The server's import takes values, never statements; a row failing in its

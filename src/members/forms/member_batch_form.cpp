@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/app_info.h"
+#include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/shared_routines.h"
@@ -32,11 +33,6 @@ QLineEdit* BatchEdit(QWidget* aOwner, const QString& aName, const QString& aText
   auto* e = new QLineEdit(aText, aOwner);
   e->setObjectName(aName);
   return e;
-}
-
-Currency EditMoney(const QLineEdit* aEdit) {
-  Currency c;
-  return Currency::tryParse(aEdit->text().trimmed(), &c) ? c : Currency(0);
 }
 
 }  // namespace
@@ -252,7 +248,7 @@ void TBatchMemberSupplemenTForm::ShowRecharge() {
   }
 }
 
-void TBatchMemberSupplemenTForm::ReadInput() {
+bool TBatchMemberSupplemenTForm::ReadInput(QString& oError) {
   TBatchMemberInput& in = FBatch.Input;
   in.Prefix = edtPrefix->text();
   in.Length = edtLength->text();
@@ -271,21 +267,31 @@ void TBatchMemberSupplemenTForm::ReadInput() {
   for (int i = 0; i < 6; ++i) *rebates[i] = edtRebates[size_t(i)]->text();
   in.CreditLimit = edtCreditMoney->text();
   in.PayType = cbbPayType->currentText();
-  if (!in.CardTypeID.isEmpty()) {
-    in.Money = EditMoney(edtMoney);
-    in.CanCostMoney = EditMoney(edtCanCostMoney);
-    in.PresentMoney = EditMoney(edtPresentMoney);
-    for (int r = 0; r < grdTimedItems->rowCount() && r < int(in.TimedItems.size()); ++r) {
-      TBatchTimedItem& t = in.TimedItems[size_t(r)];
-      Currency v;
-      if (Currency::tryParse(grdTimedItems->item(r, 3)->text().trimmed(), &v)) t.Price = v;
-      if (Currency::tryParse(grdTimedItems->item(r, 4)->text().trimmed(), &v)) t.Amount = v;
+  if (in.CardTypeID.isEmpty()) return true;
+  if (!BatchNumberOf(QStringLiteral(u"充值金额"), edtMoney->text(), in.Money, oError) ||
+      !BatchNumberOf(QStringLiteral(u"可消费金额"), edtCanCostMoney->text(), in.CanCostMoney, oError) ||
+      !BatchNumberOf(QStringLiteral(u"赠送金额"), edtPresentMoney->text(), in.PresentMoney, oError))
+    return false;
+  for (int r = 0; r < grdTimedItems->rowCount() && r < int(in.TimedItems.size()); ++r) {
+    TBatchTimedItem& t = in.TimedItems[size_t(r)];
+    // An emptied cell keeps the card type's value.
+    const std::pair<const char16_t*, Currency*> cells[] = {{u"价格", &t.Price}, {u"数量", &t.Amount}};
+    for (int c = 0; c < 2; ++c) {
+      const QString text = grdTimedItems->item(r, 3 + c)->text();
+      if (!text.trimmed().isEmpty() &&
+          !BatchNumberOf(t.GoodsName + QString::fromUtf16(cells[c].first), text, *cells[c].second, oError))
+        return false;
     }
   }
+  return true;
 }
 
 bool TBatchMemberSupplemenTForm::Save() {
-  ReadInput();
+  QString error;
+  if (!ReadInput(error)) {
+    AppInfo(error);
+    return false;
+  }
   if (!FBatch.Save()) return false;
   ShowPanelHint(pnlHint, Qt::red, 1000);
   for (QLineEdit* e : {edtStart, edtName, edtAmount, edtStartDate, edtEndDate, edtRebates[0], edtRebates[1]}) e->clear();

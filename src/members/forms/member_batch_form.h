@@ -42,7 +42,9 @@ class TBatchMemberSupplemenTForm : public TBaseForm {
   void keyPressEvent(QKeyEvent* aEvent) override;  // Enter: the next control
 
  private:
-  void ReadInput();
+  // The boxes into the batch's input; false with the first amount that is
+  // no number.
+  bool ReadInput(QString& oError);
   void ShowRecharge();
   void SetAmountsEditable(bool aEditable);
   void StoreSettings() const;
