@@ -227,6 +227,41 @@ TEST_F(MemberBrowseTest, TheClickedRowIsTheMemberTheCommandsTake) {
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_CLIENT WHERE F_ID IN ('MT001', 'MT002') AND F_STATE = '正常'")), Q("2"));
 }
 
+// 停卡 and 注销卡 change the member's row alone: the found list stays as
+// found, the cancelled card under its prefixed number.
+TEST_F(MemberBrowseTest, AStateCommandKeepsTheFoundList) {
+  for (const char* id : {"MT001", "MT002", "MT003"}) AddMember(Q(id), Q("会员") + Q(id));
+  TClientBrowseForm form;
+  form.resize(1000, 600);
+  form.show();
+  form.SetFindValue(Q("1390000MT"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
+  ASSERT_EQ(form.View().RecordCount(), 3);
+  const auto run = [&form](const char* aID, const char* aCommand) {
+    ASSERT_TRUE(form.View().Locate(Q("F_ID"), Variant(Q(aID))));
+    for (QAction* a : form.pmClient->actions())
+      if (a->text() == Q(aCommand)) a->trigger();
+  };
+  {
+    TDialogAnswerer answers;
+    answers.Answer(ID::YES).Answer(ID::OK);
+    run("MT003", "停卡");
+    EXPECT_EQ(answers.Texts().value(1), Q("停卡操作成功！"));
+  }
+  {
+    TDialogAnswerer answers;
+    answers.Answer(ID::YES).AnswerInput(Q("L")).Answer(ID::OK);
+    run("MT002", "注销卡");
+    EXPECT_EQ(answers.Texts().value(1), Q("卡注销操作成功！"));
+  }
+  EXPECT_FALSE(form.Loading());
+  QTest::qWait(100);
+  ASSERT_EQ(form.View().RecordCount(), 3);
+  EXPECT_EQ(form.View().Lookup(Q("F_ID"), Variant(Q("MT003")), Q("F_STATE")).toString(), Q("停用"));
+  EXPECT_EQ(form.View().Lookup(Q("F_ID"), Variant(Q("LMT002")), Q("F_STATE")).toString(), Q("停用"));
+  EXPECT_EQ(One(Q("SELECT F_STATE FROM T_CLIENT WHERE F_ID = 'LMT002'")), Q("停用"));
+}
+
 // 退卡返现 opens the recharge window's card-return mode on the member taken;
 // in the hand-tag member mode a member with a card type, or one whose
 // consumption card still holds a hand tag, is refused first.

@@ -191,14 +191,18 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
 
   pmClient = new QMenu(this);
   pmClient->setObjectName(QStringLiteral("pmClient"));
-  const auto item = [this](const QString& aText, bool aVisible, std::function<bool(TClientDataSet&)> aRun) {
+  // aReload: the list is loaded anew after the command did its work; the
+  // state commands change the member's row alone, so a found list stays.
+  const auto item = [this](const QString& aText, bool aVisible, std::function<bool(TClientDataSet&)> aRun,
+                           bool aReload = false) {
     QAction* a = pmClient->addAction(aText);
     a->setVisible(aVisible);
-    connect(a, &QAction::triggered, this, [this, aRun] {
+    connect(a, &QAction::triggered, this, [this, aRun, aReload] {
       const QString id = cdsVClient->Active() && !cdsVClient->IsEmpty()
                              ? cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString()
                              : QString();
-      if (aRun(*cdsVClient) && !id.isEmpty()) UpdateVClient(id);
+      if (aRun(*cdsVClient) && aReload && !id.isEmpty()) UpdateVClient(id);
+      grdMember->viewport()->update();
     });
   };
   {
@@ -328,9 +332,9 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
     return true;
   });
   item(QStringLiteral(u"修改卡内码"), SystemParameter.IsUseInternalCard && HasPopedom(160),
-       [](TClientDataSet& v) { return MemberState::RewriteInternalCardId(v); });
+       [](TClientDataSet& v) { return MemberState::RewriteInternalCardId(v); }, true);
   item(QStringLiteral(u"开启短信月费"), ShopParameter.IsOpenSMSMonthFee,
-       [](TClientDataSet& v) { return MemberState::SwitchOnSMSMonthFee(v) > 0; });
+       [](TClientDataSet& v) { return MemberState::SwitchOnSMSMonthFee(v) > 0; }, true);
   connect(grdMember, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { pmClient->popup(grdMember->viewport()->mapToGlobal(p)); });
 
