@@ -228,7 +228,8 @@ TEST_F(MemberBrowseTest, TheClickedRowIsTheMemberTheCommandsTake) {
 }
 
 // 停卡 and 注销卡 change the member's row alone: the found list stays as
-// found, the cancelled card under its prefixed number.
+// found, the cancelled card under its prefixed number, the stopped ones
+// marked grey.
 TEST_F(MemberBrowseTest, AStateCommandKeepsTheFoundList) {
   for (const char* id : {"MT001", "MT002", "MT003"}) AddMember(Q(id), Q("会员") + Q(id));
   TClientBrowseForm form;
@@ -260,6 +261,18 @@ TEST_F(MemberBrowseTest, AStateCommandKeepsTheFoundList) {
   EXPECT_EQ(form.View().Lookup(Q("F_ID"), Variant(Q("MT003")), Q("F_STATE")).toString(), Q("停用"));
   EXPECT_EQ(form.View().Lookup(Q("F_ID"), Variant(Q("LMT002")), Q("F_STATE")).toString(), Q("停用"));
   EXPECT_EQ(One(Q("SELECT F_STATE FROM T_CLIENT WHERE F_ID = 'LMT002'")), Q("停用"));
+  // The stopped member's card number is drawn on grey, a normal one's not.
+  QAbstractItemModel* model = form.grdMember->model();
+  const auto cellColour = [&](const char* aID) {
+    for (int r = 0; r < model->rowCount(); ++r)
+      if (model->index(r, 0).data().toString() == Q(aID)) {
+        const QRect rect = form.grdMember->visualRect(model->index(r, 0));
+        return form.grdMember->viewport()->grab().toImage().pixelColor(rect.topLeft() + QPoint(2, 2));
+      }
+    return QColor();
+  };
+  EXPECT_EQ(cellColour("MT003"), QColor(Qt::gray));
+  EXPECT_NE(cellColour("MT001"), QColor(Qt::gray));
 }
 
 // 退卡返现 opens the recharge window's card-return mode on the member taken;

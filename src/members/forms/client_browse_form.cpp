@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -58,6 +59,25 @@ QLabel* ListLabel(QWidget* aOwner, const char* aName) {
   l->setObjectName(QLatin1String(aName));
   return l;
 }
+
+// The card number and name of a stopped member ("停用") on grey.
+class TStoppedMemberDelegate : public QStyledItemDelegate {
+ public:
+  TStoppedMemberDelegate(TDataSetModel* aModel, QObject* aParent) : QStyledItemDelegate(aParent), FModel(aModel) {}
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QString field = FModel->FieldNameAt(index.column()).toUpper();
+    if (field != u"F_ID" && field != u"F_NAME") return;
+    const int state = FModel->ColumnOf(QStringLiteral("F_STATE"));
+    if (state >= 0 && index.sibling(index.row(), state).data().toString() == u"停用")
+      option->backgroundBrush = QColor(Qt::gray);
+  }
+
+ private:
+  TDataSetModel* FModel;
+};
 
 }  // namespace
 
@@ -182,6 +202,7 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   FModel->SetColumns(columns);
   FModel->SetCheckBoxFields({QStringLiteral("F_ISSLAVECARD")});
   grdMember->setModel(FModel.get());
+  grdMember->setItemDelegate(new TStoppedMemberDelegate(FModel.get(), grdMember));
   // A filter that finds rows after one that found none.
   connect(FModel.get(), &QAbstractItemModel::modelReset, this, [this] {
     if (!FColumnsFitted) FitColumns();
