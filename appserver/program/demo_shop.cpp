@@ -1237,8 +1237,8 @@ void AddMemberBase(TDemoWriter& w, TDateTime now) {
           QStringLiteral(u"足部")});
   for (int i = 1; i <= 10; ++i)
     w.Row("T_CARDMANGER", {{"F_ID", QStringLiteral("M%1").arg(200 + i)}, {"F_INTERNALCARDID", QStringLiteral("5A2000%1").arg(i, 2, 10, QLatin1Char('0'))},
-                           {"F_DATETIME", w.Time(now)}, {"F_TYPE", QStringLiteral(u"会员卡")},
-                           {"F_STATE", QStringLiteral(u"未使用")}, {"F_SHOPID", ShopID}, {"F_USERID", QStringLiteral("admin")}});
+                           {"F_DATETIME", w.Time(now)}, {"F_TYPE", QStringLiteral(u"M1卡")},
+                           {"F_STATE", QStringLiteral(u"正常")}, {"F_SHOPID", ShopID}, {"F_USERID", QStringLiteral("admin")}});
   // The members with the SMS fee are due at once, but M106, charged ten
   // days ago.
   w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_LASTMonthFeeDateTime = ? WHERE F_ID = 'M106'"), {w.Time(now.IncDay(-10))});

@@ -250,7 +250,12 @@ TEST(DemoShopMembers, MembersOverTheCardTypesWithStoppedCancelledAndStockCards) 
   EXPECT_EQ(one("SELECT COUNT(DISTINCT F_CARDTYPEID) FROM T_CLIENT"), Q("3"));
   EXPECT_EQ(one("SELECT COUNT(*) FROM T_CLIENT WHERE F_STATE = '停用'"), Q("5"));
   EXPECT_EQ(one("SELECT COUNT(*) FROM T_CLIENT WHERE F_ID LIKE 'L%'"), Q("2"));
-  EXPECT_EQ(one("SELECT COUNT(*) FROM T_CARDMANGER WHERE F_STATE = '未使用'"), Q("10"));
+  // Blank cards in stock are of a kind and a state the stock window knows.
+  EXPECT_EQ(one("SELECT COUNT(*) FROM T_CARDMANGER WHERE F_ID LIKE 'M2%' AND F_STATE = '正常' AND F_TYPE = 'M1卡'"),
+            Q("10"));
+  EXPECT_EQ(one("SELECT COUNT(*) FROM T_CARDMANGER WHERE F_STATE NOT IN ('正常', '使用') "
+                "OR F_TYPE NOT IN ('ID卡', 'IC卡', 'M1卡')"),
+            Q("0"));
   EXPECT_GT(one("SELECT COUNT(*) FROM T_CLIENTVISIT").toInt(), 5);
   EXPECT_GT(one("SELECT COUNT(*) FROM T_MEMBERBYTIME").toInt(), 5);
   TClientDataSet totals;
