@@ -579,42 +579,20 @@ bool TIntegralChangeEditor::RewriteCard() {
 
 namespace {
 
-// The stock-out of an exchange given back: its detail rows deleted and
-// their pieces taken off the month's out column, as one save-all packet.
+// The stock-out of an exchange given back: its gift lines deleted, as a
+// save-all packet; the server takes their pieces off the out column of
+// the month each line was booked in.
 bool GiftStockReversal(const QString& aNote, Variant& oPacket) {
-  TClientDataSet detail, storage;
+  TClientDataSet detail;
   detail.SetData(TStockInDetailRuleClient().GetByID(QStringLiteral("TAKEOUTDETAIL"), aNote));
-  std::vector<Variant> goneKeys;
-  bool any = false;
-  for (detail.First(); !detail.Eof(); detail.Next())
-    any = any || Text(&detail, "F_REMARK").contains(Q(u"积分兑换礼品"));
-  if (!any) return true;
-  // The month's rows of each depot the gifts left.
-  QStringList depots;
-  for (detail.First(); !detail.Eof(); detail.Next())
-    if (!depots.contains(Text(&detail, "F_DEPOTID"))) depots << Text(&detail, "F_DEPOTID");
-  TStorageRuleClient rule;
-  for (const QString& depot : depots) {
-    TClientDataSet rows;
-    rows.SetData(rule.GetByMonthAndShopIDAndDepotID(CurrentMonth, CurrentShopID, depot));
-    AppendUnchanged(storage, rows);
-  }
   detail.First();
   while (!detail.Eof()) {
-    if (!Text(&detail, "F_REMARK").contains(Q(u"积分兑换礼品"))) {
+    if (Text(&detail, "F_REMARK").contains(Q(u"积分兑换礼品")))
+      detail.Delete();
+    else
       detail.Next();
-      continue;
-    }
-    if (storage.Active() && storage.Locate(QStringLiteral("F_GOODSID;F_DEPOTID"),
-                       std::vector<Variant>{Variant(Text(&detail, "F_GOODSID")), Variant(Text(&detail, "F_DEPOTID"))})) {
-      storage.Edit();
-      PutMoney(&storage, "F_OUT", Money(&storage, "F_OUT") - Money(&detail, "F_AMOUNT"));
-      storage.Post();
-    }
-    detail.Delete();
   }
-  oPacket = BuildSaveAllPacketOfDeltas({{QStringLiteral("T_TAKEOUTDETAIL"), detail.Delta()},
-                                        {QStringLiteral("T_STORAGE"), storage.Active() ? storage.Delta() : Variant::Null()}});
+  if (detail.ChangeCount() > 0) oPacket = BuildSaveAllPacketOfDeltas({{QStringLiteral("T_TAKEOUTDETAIL"), detail.Delta()}});
   return true;
 }
 

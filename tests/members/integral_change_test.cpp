@@ -19,7 +19,11 @@
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
 #include "platform/message_box_host.h"
+#include "proxies/members/client_rule_client.h"
 #include "proxies/members/integral_change_rule_client.h"
+#include "proxies/members/save_all_packet.h"
+#include "proxies/staff/stock_in_detail_rule_client.h"
+#include "proxies/staff/storage_rule_client.h"
 #include "reportengine/report.h"
 #include "tests/members/members_fixture.h"
 #include "tests/support/camera_keys.h"
@@ -309,6 +313,122 @@ TEST_F(PointsExchange, PointsCheckAndSchemeOfZero) {
   EXPECT_TRUE(boxes.Texts().last().contains(Q("为0"))) << boxes.Texts().last().toStdString();
   EXPECT_EQ(Member(Q("MT-P4")), Q("300|0"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_INTEGRALCHANGE WHERE F_CHANGEMODE = '兑换充值'")), Q("0"));
+}
+
+// A deleted gift exchange of an earlier month gives its gifts back to the
+// stock row of that month, where they were taken out.
+TEST_F(PointsExchange, GiftsOfAnEarlierMonthComeBackToThatMonth) {
+  ShopParameter.IsUseRURMode = true;
+  Gifts();
+  Points(Q("MT-P6"), 500, 0);
+  TIntegralChangeEditor e;
+  Open(e, Q("MT-P6"));
+  e.AddGift(Q("毛巾"), 2);
+  ASSERT_TRUE(e.Save()) << boxes.Texts().join(u'|').toStdString();
+  CurrentMonth = Q("2027-01");
+  Sql(Q("INSERT INTO T_STORAGE (F_AUTOID, F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, F_INITIAL, F_OUT) "
+        "VALUES (990002, 'GIFT1', '001', '2027-01', '001', 14, 1)"));
+  TClientDataSet list;
+  List(list, Q("MT-P6"));
+  boxes.Answer(ID::YES);
+  ASSERT_TRUE(DeleteIntegralChange(list, true)) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(Member(Q("MT-P6")), Q("500|0"));
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_MONTH || ':' || CAST(F_OUT AS INTEGER)) FROM "
+                  "(SELECT * FROM T_STORAGE WHERE F_GOODSID = 'GIFT1' ORDER BY F_MONTH)")),
+            Q("2026-12:2,2027-01:1"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL")), Q("0"));
+}
+
+// A workstation's own packets for a new gift exchange: aPoints spent by
+// the exchange and the member, aPieces of GIFT1 taken out under aNote, and
+// a stock entry raising the month's out column by aOut (none for 0).
+static void SendGiftExchange(int aNumber, int aPoints, int aPieces, const QString& aNote, int aOut, int& oErrors,
+                             QString& oMessage) {
+  TClientDataSet x;
+  x.FieldDefs().Add(Q("F_AUTOID"), ftInteger);
+  x.FieldDefs().Add(Q("F_CLIENTID"), ftWideString, 20);
+  x.FieldDefs().Add(Q("F_CHANGEMODE"), ftWideString, 50);
+  x.FieldDefs().Add(Q("F_INTEGRAL"), ftCurrency);
+  x.FieldDefs().Add(Q("F_USERNAME"), ftWideString, 20);
+  x.FieldDefs().Add(Q("F_ISSTORAGE"), ftInteger);
+  x.CreateDataSet();
+  x.AppendRecord({Variant(int32_t(aNumber)), Variant(Q("MT-P7")), Variant(Q("兑换礼品")), Variant(Currency(aPoints)),
+                  Variant(Q("管理员")), Variant(int32_t(1))});
+  TClientDataSet member;
+  member.SetData(TClientRuleClient().GetByID(Q("MT-P7")));
+  member.Edit();
+  member.FieldByName(Q("F_INTEGRAL"))->SetAsCurrency(member.FieldByName(Q("F_INTEGRAL"))->AsCurrency() - Currency(aPoints));
+  member.Post();
+  TClientDataSet lines;
+  lines.SetData(TStockInDetailRuleClient().GetByID(Q("TAKEOUTDETAIL"), Q("-1")));
+  lines.Append();
+  lines.FieldByName(Q("F_AUTOID"))->SetAsInteger(aNumber);
+  for (const auto& [field, value] : {std::pair{"F_ID", aNote}, {"F_GOODSID", Q("GIFT1")}, {"F_MONTH", Q("2026-12")},
+                                     {"F_DEPOTID", Q("001")}, {"F_SHOPID", Q("001")}, {"F_REMARK", Q("积分兑换礼品")}})
+    lines.FieldByName(Q(field))->SetAsString(value);
+  lines.FieldByName(Q("F_AMOUNT"))->SetAsCurrency(Currency(aPieces));
+  lines.Post();
+  std::vector<TSaveAllDelta> stock{{Q("T_TAKEOUTDETAIL"), lines.Delta()}};
+  if (aOut != 0) {
+    TClientDataSet rows;
+    rows.SetData(TStorageRuleClient().GetByMonthAndShopIDAndDepotID(Q("2026-12"), Q("001"), Q("001")));
+    ASSERT_TRUE(rows.Locate(Q("F_GOODSID"), Variant(Q("GIFT1"))));
+    rows.Edit();
+    rows.FieldByName(Q("F_OUT"))->SetAsCurrency(rows.FieldByName(Q("F_OUT"))->AsCurrency() + Currency(aOut));
+    rows.Post();
+    stock.push_back({Q("T_STORAGE"), rows.Delta()});
+  }
+  TIntegralChangeRuleClient().Save(x.Delta(), member.Delta(), Variant::Null(), BuildSaveAllPacketOfDeltas(stock),
+                                   oErrors, oMessage);
+}
+
+// The gifts' stock and points are the server's: a forged packet that pays
+// fewer points than the gifts cost, books more stock than its lines, or
+// slips in a line of another note is refused whole; a deletion that sends
+// no stock still brings the gifts back.
+TEST_F(PointsExchange, ServerBooksTheGiftsAndTheirPoints) {
+  Gifts();
+  Points(Q("MT-P7"), 1000, 0);
+  const struct {
+    int points, pieces;
+    const char* note;
+    int out;
+    const char16_t* refusal;
+  } refused[] = {{1, 3, nullptr, 0, u"兑换礼品的积分[1]与所选礼品的积分[300]不符,不能保存!"},
+                 {300, 3, nullptr, 10, u"商品GIFT1在仓库001的库存与单据明细不符,请重新读取库存后保存"},
+                 {300, 3, "P900001", 0, u"积分兑换礼品的出库明细与兑换记录不符,不能保存!"}};
+  int number = 990100;
+  for (const auto& c : refused) {
+    SCOPED_TRACE(QString::fromUtf16(c.refusal).toStdString());
+    int errors = 0;
+    QString message;
+    ++number;
+    SendGiftExchange(number, c.points, c.pieces, c.note ? Q(c.note) : QString::number(number), c.out, errors, message);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(message, QString::fromUtf16(c.refusal));
+    EXPECT_EQ(Member(Q("MT-P7")), Q("1000|0"));
+    EXPECT_EQ(One(Q("SELECT CAST(F_OUT AS INTEGER) FROM T_STORAGE WHERE F_AUTOID = 990001")), Q("2"));
+    EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL")) + One(Q("SELECT COUNT(*) FROM T_INTEGRALCHANGE")), Q("00"));
+  }
+  int errors = 0;
+  QString message;
+  SendGiftExchange(990200, 300, 3, Q("990200"), 3, errors, message);
+  ASSERT_EQ(errors, 0) << message.toStdString();
+  EXPECT_EQ(Member(Q("MT-P7")), Q("700|0"));
+  EXPECT_EQ(One(Q("SELECT CAST(F_OUT AS INTEGER) FROM T_STORAGE WHERE F_AUTOID = 990001")), Q("5"));
+  // The deletion with the exchange and the member only.
+  TClientDataSet x, member;
+  x.SetData(TIntegralChangeRuleClient().GetByAutoID(990200));
+  x.Delete();
+  member.SetData(TClientRuleClient().GetByID(Q("MT-P7")));
+  member.Edit();
+  member.FieldByName(Q("F_INTEGRAL"))->SetAsCurrency(Currency(1000));
+  member.Post();
+  TIntegralChangeRuleClient().Save(x.Delta(), member.Delta(), Variant::Null(), Variant::Null(), errors, message);
+  ASSERT_EQ(errors, 0) << message.toStdString();
+  EXPECT_EQ(Member(Q("MT-P7")), Q("1000|0"));
+  EXPECT_EQ(One(Q("SELECT CAST(F_OUT AS INTEGER) FROM T_STORAGE WHERE F_AUTOID = 990001")), Q("2"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL")), Q("0"));
 }
 
 // The server refuses a new exchange of no points or negative ones, whoever
