@@ -4,6 +4,11 @@
 // in the same saves; two workstations on one member; a scheme of 0 and the
 // points check.
 #include <gtest/gtest.h>
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include "cards/card_content.h"
@@ -313,6 +318,30 @@ TEST_F(PointsExchange, PointsCheckAndSchemeOfZero) {
   EXPECT_TRUE(boxes.Texts().last().contains(Q("为0"))) << boxes.Texts().last().toStdString();
   EXPECT_EQ(Member(Q("MT-P4")), Q("300|0"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_INTEGRALCHANGE WHERE F_CHANGEMODE = '兑换充值'")), Q("0"));
+}
+
+// The window's gift box lists each gift's number and points beside its
+// name; the chosen gift goes into the list with its points.
+TEST_F(PointsExchange, GiftBoxShowsEachGiftsPoints) {
+  ShopParameter.IsUseRURMode = true;
+  Gifts();
+  Sql(Q("UPDATE T_GOODS SET F_ShowID = '901' WHERE F_ID = 'GIFT1'"));
+  Points(Q("MT-P8"), 500, 0);
+  TIntegralChangeEdiTForm form;
+  form.SetAutoID(-1);
+  form.dbeID->setText(Q("MT-P8"));
+  form.MemberBoxExit();
+  QAbstractItemModel* gifts = form.cxLookupComboBox1->model();
+  ASSERT_EQ(gifts->rowCount(), 1);
+  EXPECT_EQ(Q("%1|%2|%3").arg(gifts->index(0, 0).data().toString(), gifts->index(0, 1).data().toString(),
+                              gifts->index(0, 2).data().toString()),
+            Q("毛巾|901|100"));
+  form.cxLookupComboBox1->setCurrentIndex(0);
+  EXPECT_EQ(form.cxLookupComboBox1->currentText(), Q("毛巾"));
+  form.seAmount->setValue(2);
+  form.btnAddGift->click();
+  EXPECT_EQ(form.dbeIntegral->text(), Q("200"));
+  EXPECT_EQ(form.Editor().cdsSelGift->RecordCount(), 1);
 }
 
 // A deleted gift exchange of an earlier month gives its gifts back to the
