@@ -427,7 +427,9 @@ bool TIntegralChangeEditor::BuildGiftStock(const QString& aNote, Variant& oPacke
     PutMoney(&detail, "F_AMOUNT", Currency(pieces));
     PutMoney(&detail, "F_UNITAMOUNT", Currency(pieces));
     Put(&detail, "F_DEPOTID", Variant(depot));
-    if (cdsVGoodUnit->Active() && cdsVGoodUnit->Locate(QStringLiteral("F_GOODID"), Variant(goods)))
+    // The pieces are in the gift's main unit (rate 1), not a box of them.
+    if (cdsVGoodUnit->Active() && cdsVGoodUnit->Locate(QStringLiteral("F_GOODID;F_RATE"),
+                                                       std::vector<Variant>{Variant(goods), Variant(Currency(1))}))
       Put(&detail, "F_GOODUNITAUTOID", Variant(cdsVGoodUnit->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger()));
     if (!CurrentShopID.isEmpty()) Put(&detail, "F_SHOPID", Variant(CurrentShopID));
     Put(&detail, "F_REMARK", Variant(Q(u"积分兑换礼品")));

@@ -60,7 +60,7 @@ class PointsExchange : public MembersTest {
     Sql(Q("DELETE FROM T_INTEGRALCHANGE; DELETE FROM T_MONEYLOG WHERE F_MEMBERID LIKE 'MT%';"
           "DELETE FROM T_TAKEOUTDETAIL; DELETE FROM T_STORAGE WHERE F_GOODSID LIKE 'GIFT%';"
           "DELETE FROM T_GOODS WHERE F_ID LIKE 'GIFT%'; DELETE FROM T_GOODSTYPE1 WHERE F_ID = 'GT';"
-          "DELETE FROM T_SHOPGOODS WHERE F_ID LIKE 'GIFT%';"));
+          "DELETE FROM T_SHOPGOODS WHERE F_ID LIKE 'GIFT%'; DELETE FROM T_GOODUNIT WHERE F_GOODID LIKE 'GIFT%';"));
     MembersTest::TearDown();
   }
   static void Points(const QString& aID, int aPoints, int aBalance) {
@@ -73,6 +73,8 @@ class PointsExchange : public MembersTest {
     Sql(Q("INSERT INTO T_GOODSTYPE1 (F_ID, F_NAME, F_ISSTORAGE, F_INTEGRAL) VALUES ('GT', '礼品', 1, 100);"
           "INSERT INTO T_GOODS (F_ID, F_NAME, F_GOODSTYPE1ID, F_AVAILABLE, F_PRICE) VALUES ('GIFT1', '毛巾', 'GT', 1, 15);"
           "INSERT INTO T_SHOPGOODS (F_ID, F_SHOPID, F_GOODSID) VALUES ('GIFT1', '001', 'GIFT1');"
+          "INSERT INTO T_GOODUNIT (F_AUTOID, F_GOODID, F_UNITID, F_RATE) VALUES (990001, 'GIFT1', 'U1', NULL), "
+          "(990002, 'GIFT1', 'U2', 10);"
           "INSERT INTO T_STORAGE (F_AUTOID, F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, F_IN, F_OUT) "
           "VALUES (990001, 'GIFT1', '001', '2026-12', '001', 20, 2)"));
   }
@@ -218,8 +220,10 @@ TEST_F(PointsExchange, GiftsLeaveStockWithTheExchange) {
   ASSERT_TRUE(e.Save()) << boxes.Texts().join(u'|').toStdString();
   EXPECT_EQ(Member(Q("MT-P2")), Q("200|0"));
   EXPECT_EQ(One(Q("SELECT CAST(F_OUT AS INTEGER) FROM T_STORAGE WHERE F_AUTOID = 990001")), Q("5"));
-  EXPECT_EQ(One(Q("SELECT F_ID || '|' || CAST(F_AMOUNT AS INTEGER) || '|' || F_REMARK FROM T_TAKEOUTDETAIL")),
-            One(Q("SELECT F_AUTOID FROM T_INTEGRALCHANGE")) + Q("|3|积分兑换礼品"));
+  // Three pieces in the gift's main unit, not three boxes of ten.
+  EXPECT_EQ(One(Q("SELECT F_ID || '|' || CAST(F_AMOUNT AS INTEGER) || '|' || F_REMARK || '|' || F_GOODUNITAUTOID "
+                  "FROM T_TAKEOUTDETAIL")),
+            One(Q("SELECT F_AUTOID FROM T_INTEGRALCHANGE")) + Q("|3|积分兑换礼品|990001"));
   EXPECT_EQ(One(Q("SELECT F_ISSTORAGE FROM T_INTEGRALCHANGE")), Q("1"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'MT-P2'")), Q("0"));
   {

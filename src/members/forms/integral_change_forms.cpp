@@ -189,9 +189,10 @@ TIntegralChangeEdiTForm::TIntegralChangeEdiTForm(QWidget* aOwner)
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->verticalHeader()->hide();
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->horizontalHeader()->setStretchLastSection(true);
     view->setShowGrid(false);
-    view->setMinimumWidth(240);
+    view->setMinimumWidth(260);
     cxLookupComboBox1->setModel(gifts);
     cxLookupComboBox1->setView(view);
     cxLookupComboBox1->setModelColumn(0);
