@@ -390,7 +390,9 @@ bool TIntegralChangeEditor::CheckMemberPassword() {
 }
 
 bool TIntegralChangeEditor::Save() {
-  if (GiftStockMode && (!cdsSelGift->Active() || cdsSelGift->RecordCount() == 0)) {
+  // Only an exchange for gifts needs them; one for stored value takes none.
+  const bool forGifts = Text(cdsIntegralChange.get(), "F_CHANGEMODE") == Q(IntegralChange::GiftMode);
+  if (GiftStockMode && forGifts && (!cdsSelGift->Active() || cdsSelGift->RecordCount() == 0)) {
     if (GiftBox.trimmed().isEmpty()) {
       AppInfo(Q(u"您还未添加礼品!"));
       return false;

@@ -324,6 +324,26 @@ TEST_F(PointsExchange, PointsCheckAndSchemeOfZero) {
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_INTEGRALCHANGE WHERE F_CHANGEMODE = '兑换充值'")), Q("0"));
 }
 
+// In gift-stock mode an exchange for stored value needs no gift and takes
+// nothing out of stock; one for gifts still needs a gift.
+TEST_F(PointsExchange, GiftStockModeStillExchangesForStoredValue) {
+  ShopParameter.IsUseRURMode = true;
+  Gifts();
+  Points(Q("MT-P9"), 300, 0);
+  TIntegralChangeEditor e;
+  Open(e, Q("MT-P9"));
+  Exchange(e, u"兑换礼品", 100);
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(e.Save());
+  EXPECT_EQ(boxes.Texts().last(), Q("您还未添加礼品!"));
+  Exchange(e, u"兑换充值", 100);
+  ASSERT_TRUE(e.Save()) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(Member(Q("MT-P9")), Q("200|1"));
+  EXPECT_EQ(One(Q("SELECT F_CHANGEMODE || '|' || F_ISSTORAGE FROM T_INTEGRALCHANGE")), Q("兑换充值|0"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL")), Q("0"));
+  EXPECT_EQ(One(Q("SELECT CAST(F_OUT AS INTEGER) FROM T_STORAGE WHERE F_AUTOID = 990001")), Q("2"));
+}
+
 // The window's gift box lists each gift's number and points beside its
 // name; the chosen gift goes into the list with its points.
 TEST_F(PointsExchange, GiftBoxShowsEachGiftsPoints) {
