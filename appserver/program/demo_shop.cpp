@@ -1254,6 +1254,10 @@ void AddMemberPoints(TDemoWriter& w, TDateTime now) {
   w.Exec(QStringLiteral("DELETE FROM T_INTEGRALPROJECT"), {});
   w.Row("T_INTEGRALPROJECT", {{"F_ID", 1}, {"F_INTEGRALTYPE", QStringLiteral("0")}, {"F_INTEGRALMONEY", 10},
                               {"F_INTEGRALMOD", 1}, {"F_INTEGRALTOMONEY", 10}});
+  // Gifts for points (the consumption-card mode's gift exchange): the teas
+  // at 30 points a cup, the drinks at 20 a bottle.
+  w.Exec(QStringLiteral("UPDATE T_GOODSTYPE1 SET F_INTEGRAL = 30 WHERE F_ID = 'D21'"), {});
+  w.Exec(QStringLiteral("UPDATE T_GOODSTYPE1 SET F_INTEGRAL = 20 WHERE F_ID = 'D22'"), {});
   w.Row("T_INTEGRALCHANGE", {{"F_AUTOID", 900001}, {"F_DATE", w.Time(now.IncDay(-3))}, {"F_CLIENTID", QStringLiteral("M110")},
                              {"F_CHANGEMODE", QStringLiteral(u"兑换充值")}, {"F_INTEGRAL", 50}, {"F_CHANGEMONEY", 5},
                              {"F_USERNAME", QStringLiteral(u"管理员")}, {"F_SHOPID", ShopID}, {"F_ISSTORAGE", 0}});

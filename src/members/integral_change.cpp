@@ -390,7 +390,9 @@ bool TIntegralChangeEditor::CheckMemberPassword() {
 }
 
 bool TIntegralChangeEditor::Save() {
-  if (GiftStockMode && (!cdsSelGift->Active() || cdsSelGift->RecordCount() == 0)) {
+  // Only an exchange for gifts needs them; one for stored value takes none.
+  const bool forGifts = Text(cdsIntegralChange.get(), "F_CHANGEMODE") == Q(IntegralChange::GiftMode);
+  if (GiftStockMode && forGifts && (!cdsSelGift->Active() || cdsSelGift->RecordCount() == 0)) {
     if (GiftBox.trimmed().isEmpty()) {
       AppInfo(Q(u"您还未添加礼品!"));
       return false;
@@ -427,7 +429,9 @@ bool TIntegralChangeEditor::BuildGiftStock(const QString& aNote, Variant& oPacke
     PutMoney(&detail, "F_AMOUNT", Currency(pieces));
     PutMoney(&detail, "F_UNITAMOUNT", Currency(pieces));
     Put(&detail, "F_DEPOTID", Variant(depot));
-    if (cdsVGoodUnit->Active() && cdsVGoodUnit->Locate(QStringLiteral("F_GOODID"), Variant(goods)))
+    // The pieces are in the gift's main unit (rate 1), not a box of them.
+    if (cdsVGoodUnit->Active() && cdsVGoodUnit->Locate(QStringLiteral("F_GOODID;F_RATE"),
+                                                       std::vector<Variant>{Variant(goods), Variant(Currency(1))}))
       Put(&detail, "F_GOODUNITAUTOID", Variant(cdsVGoodUnit->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger()));
     if (!CurrentShopID.isEmpty()) Put(&detail, "F_SHOPID", Variant(CurrentShopID));
     Put(&detail, "F_REMARK", Variant(Q(u"积分兑换礼品")));
@@ -579,42 +583,20 @@ bool TIntegralChangeEditor::RewriteCard() {
 
 namespace {
 
-// The stock-out of an exchange given back: its detail rows deleted and
-// their pieces taken off the month's out column, as one save-all packet.
+// The stock-out of an exchange given back: its gift lines deleted, as a
+// save-all packet; the server takes their pieces off the out column of
+// the month each line was booked in.
 bool GiftStockReversal(const QString& aNote, Variant& oPacket) {
-  TClientDataSet detail, storage;
+  TClientDataSet detail;
   detail.SetData(TStockInDetailRuleClient().GetByID(QStringLiteral("TAKEOUTDETAIL"), aNote));
-  std::vector<Variant> goneKeys;
-  bool any = false;
-  for (detail.First(); !detail.Eof(); detail.Next())
-    any = any || Text(&detail, "F_REMARK").contains(Q(u"积分兑换礼品"));
-  if (!any) return true;
-  // The month's rows of each depot the gifts left.
-  QStringList depots;
-  for (detail.First(); !detail.Eof(); detail.Next())
-    if (!depots.contains(Text(&detail, "F_DEPOTID"))) depots << Text(&detail, "F_DEPOTID");
-  TStorageRuleClient rule;
-  for (const QString& depot : depots) {
-    TClientDataSet rows;
-    rows.SetData(rule.GetByMonthAndShopIDAndDepotID(CurrentMonth, CurrentShopID, depot));
-    AppendUnchanged(storage, rows);
-  }
   detail.First();
   while (!detail.Eof()) {
-    if (!Text(&detail, "F_REMARK").contains(Q(u"积分兑换礼品"))) {
+    if (Text(&detail, "F_REMARK").contains(Q(u"积分兑换礼品")))
+      detail.Delete();
+    else
       detail.Next();
-      continue;
-    }
-    if (storage.Active() && storage.Locate(QStringLiteral("F_GOODSID;F_DEPOTID"),
-                       std::vector<Variant>{Variant(Text(&detail, "F_GOODSID")), Variant(Text(&detail, "F_DEPOTID"))})) {
-      storage.Edit();
-      PutMoney(&storage, "F_OUT", Money(&storage, "F_OUT") - Money(&detail, "F_AMOUNT"));
-      storage.Post();
-    }
-    detail.Delete();
   }
-  oPacket = BuildSaveAllPacketOfDeltas({{QStringLiteral("T_TAKEOUTDETAIL"), detail.Delta()},
-                                        {QStringLiteral("T_STORAGE"), storage.Active() ? storage.Delta() : Variant::Null()}});
+  if (detail.ChangeCount() > 0) oPacket = BuildSaveAllPacketOfDeltas({{QStringLiteral("T_TAKEOUTDETAIL"), detail.Delta()}});
   return true;
 }
 

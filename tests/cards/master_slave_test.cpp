@@ -219,6 +219,27 @@ TEST_F(MasterSlave, ServerRefusesBindingsTheCardsDoNotBear) {
     EXPECT_EQ(boxes.Texts().value(0), mismatch);
     EXPECT_EQ(state(), untouched);
   }
+  // A member's card takes no balance, even from a workstation that lets
+  // it (here one whose copy of the master says otherwise until the save).
+  {
+    Card("MS-V", 0, "消费卡", "可用", "U-V");
+    TMasterSlaveEditor e;
+    Master(e, "MS-V");
+    boxes.Clear();
+    boxes.Answer(ID::YES);
+    ASSERT_TRUE(Slave(e, "MS-A"));
+    Sql(Q("UPDATE T_ExpenseCard SET F_TYPE = '会员' WHERE F_ID = 'MS-V'"));
+    e.cdsExpenseCard->Edit();
+    e.cdsExpenseCard->FieldByName(Q("F_TYPE"))->SetAsString(Q("会员"));
+    e.cdsExpenseCard->Post();
+    e.cdsExpenseCard->MergeChangeLog();
+    boxes.Clear();
+    boxes.Answer(ID::OK);
+    EXPECT_FALSE(e.btnSaveClick());
+    EXPECT_EQ(boxes.Texts().value(0), Q("有错误产生，请检查！消费卡[MS-A]  可用金额[30],\r不允许绑定到会员卡"));
+    Sql(Q("DELETE FROM T_ExpenseCard WHERE F_ID = 'MS-V'"));
+    EXPECT_EQ(state(), untouched);
+  }
   // Two windows collect the same blank slave, and the later one a master
   // the earlier made a slave: only the first binding is stored.
   TMasterSlaveEditor first, second, third;

@@ -4,6 +4,11 @@
 // in the same saves; two workstations on one member; a scheme of 0 and the
 // points check.
 #include <gtest/gtest.h>
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include "cards/card_content.h"
@@ -19,7 +24,11 @@
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
 #include "platform/message_box_host.h"
+#include "proxies/members/client_rule_client.h"
 #include "proxies/members/integral_change_rule_client.h"
+#include "proxies/members/save_all_packet.h"
+#include "proxies/staff/stock_in_detail_rule_client.h"
+#include "proxies/staff/storage_rule_client.h"
 #include "reportengine/report.h"
 #include "tests/members/members_fixture.h"
 #include "tests/support/camera_keys.h"
@@ -51,7 +60,7 @@ class PointsExchange : public MembersTest {
     Sql(Q("DELETE FROM T_INTEGRALCHANGE; DELETE FROM T_MONEYLOG WHERE F_MEMBERID LIKE 'MT%';"
           "DELETE FROM T_TAKEOUTDETAIL; DELETE FROM T_STORAGE WHERE F_GOODSID LIKE 'GIFT%';"
           "DELETE FROM T_GOODS WHERE F_ID LIKE 'GIFT%'; DELETE FROM T_GOODSTYPE1 WHERE F_ID = 'GT';"
-          "DELETE FROM T_SHOPGOODS WHERE F_ID LIKE 'GIFT%';"));
+          "DELETE FROM T_SHOPGOODS WHERE F_ID LIKE 'GIFT%'; DELETE FROM T_GOODUNIT WHERE F_GOODID LIKE 'GIFT%';"));
     MembersTest::TearDown();
   }
   static void Points(const QString& aID, int aPoints, int aBalance) {
@@ -64,6 +73,8 @@ class PointsExchange : public MembersTest {
     Sql(Q("INSERT INTO T_GOODSTYPE1 (F_ID, F_NAME, F_ISSTORAGE, F_INTEGRAL) VALUES ('GT', '礼品', 1, 100);"
           "INSERT INTO T_GOODS (F_ID, F_NAME, F_GOODSTYPE1ID, F_AVAILABLE, F_PRICE) VALUES ('GIFT1', '毛巾', 'GT', 1, 15);"
           "INSERT INTO T_SHOPGOODS (F_ID, F_SHOPID, F_GOODSID) VALUES ('GIFT1', '001', 'GIFT1');"
+          "INSERT INTO T_GOODUNIT (F_AUTOID, F_GOODID, F_UNITID, F_RATE) VALUES (990001, 'GIFT1', 'U1', NULL), "
+          "(990002, 'GIFT1', 'U2', 10);"
           "INSERT INTO T_STORAGE (F_AUTOID, F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, F_IN, F_OUT) "
           "VALUES (990001, 'GIFT1', '001', '2026-12', '001', 20, 2)"));
   }
@@ -209,8 +220,10 @@ TEST_F(PointsExchange, GiftsLeaveStockWithTheExchange) {
   ASSERT_TRUE(e.Save()) << boxes.Texts().join(u'|').toStdString();
   EXPECT_EQ(Member(Q("MT-P2")), Q("200|0"));
   EXPECT_EQ(One(Q("SELECT CAST(F_OUT AS INTEGER) FROM T_STORAGE WHERE F_AUTOID = 990001")), Q("5"));
-  EXPECT_EQ(One(Q("SELECT F_ID || '|' || CAST(F_AMOUNT AS INTEGER) || '|' || F_REMARK FROM T_TAKEOUTDETAIL")),
-            One(Q("SELECT F_AUTOID FROM T_INTEGRALCHANGE")) + Q("|3|积分兑换礼品"));
+  // Three pieces in the gift's main unit, not three boxes of ten.
+  EXPECT_EQ(One(Q("SELECT F_ID || '|' || CAST(F_AMOUNT AS INTEGER) || '|' || F_REMARK || '|' || F_GOODUNITAUTOID "
+                  "FROM T_TAKEOUTDETAIL")),
+            One(Q("SELECT F_AUTOID FROM T_INTEGRALCHANGE")) + Q("|3|积分兑换礼品|990001"));
   EXPECT_EQ(One(Q("SELECT F_ISSTORAGE FROM T_INTEGRALCHANGE")), Q("1"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'MT-P2'")), Q("0"));
   {
@@ -309,6 +322,166 @@ TEST_F(PointsExchange, PointsCheckAndSchemeOfZero) {
   EXPECT_TRUE(boxes.Texts().last().contains(Q("为0"))) << boxes.Texts().last().toStdString();
   EXPECT_EQ(Member(Q("MT-P4")), Q("300|0"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_INTEGRALCHANGE WHERE F_CHANGEMODE = '兑换充值'")), Q("0"));
+}
+
+// In gift-stock mode an exchange for stored value needs no gift and takes
+// nothing out of stock; one for gifts still needs a gift.
+TEST_F(PointsExchange, GiftStockModeStillExchangesForStoredValue) {
+  ShopParameter.IsUseRURMode = true;
+  Gifts();
+  Points(Q("MT-P9"), 300, 0);
+  TIntegralChangeEditor e;
+  Open(e, Q("MT-P9"));
+  Exchange(e, u"兑换礼品", 100);
+  boxes.Answer(ID::OK);
+  EXPECT_FALSE(e.Save());
+  EXPECT_EQ(boxes.Texts().last(), Q("您还未添加礼品!"));
+  Exchange(e, u"兑换充值", 100);
+  ASSERT_TRUE(e.Save()) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(Member(Q("MT-P9")), Q("200|1"));
+  EXPECT_EQ(One(Q("SELECT F_CHANGEMODE || '|' || F_ISSTORAGE FROM T_INTEGRALCHANGE")), Q("兑换充值|0"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL")), Q("0"));
+  EXPECT_EQ(One(Q("SELECT CAST(F_OUT AS INTEGER) FROM T_STORAGE WHERE F_AUTOID = 990001")), Q("2"));
+}
+
+// The window's gift box lists each gift's number and points beside its
+// name; the chosen gift goes into the list with its points.
+TEST_F(PointsExchange, GiftBoxShowsEachGiftsPoints) {
+  ShopParameter.IsUseRURMode = true;
+  Gifts();
+  Sql(Q("UPDATE T_GOODS SET F_ShowID = '901' WHERE F_ID = 'GIFT1'"));
+  Points(Q("MT-P8"), 500, 0);
+  TIntegralChangeEdiTForm form;
+  form.SetAutoID(-1);
+  form.dbeID->setText(Q("MT-P8"));
+  form.MemberBoxExit();
+  QAbstractItemModel* gifts = form.cxLookupComboBox1->model();
+  ASSERT_EQ(gifts->rowCount(), 1);
+  EXPECT_EQ(Q("%1|%2|%3").arg(gifts->index(0, 0).data().toString(), gifts->index(0, 1).data().toString(),
+                              gifts->index(0, 2).data().toString()),
+            Q("毛巾|901|100"));
+  form.cxLookupComboBox1->setCurrentIndex(0);
+  EXPECT_EQ(form.cxLookupComboBox1->currentText(), Q("毛巾"));
+  form.seAmount->setValue(2);
+  form.btnAddGift->click();
+  EXPECT_EQ(form.dbeIntegral->text(), Q("200"));
+  EXPECT_EQ(form.Editor().cdsSelGift->RecordCount(), 1);
+}
+
+// A deleted gift exchange of an earlier month gives its gifts back to the
+// stock row of that month, where they were taken out.
+TEST_F(PointsExchange, GiftsOfAnEarlierMonthComeBackToThatMonth) {
+  ShopParameter.IsUseRURMode = true;
+  Gifts();
+  Points(Q("MT-P6"), 500, 0);
+  TIntegralChangeEditor e;
+  Open(e, Q("MT-P6"));
+  e.AddGift(Q("毛巾"), 2);
+  ASSERT_TRUE(e.Save()) << boxes.Texts().join(u'|').toStdString();
+  CurrentMonth = Q("2027-01");
+  Sql(Q("INSERT INTO T_STORAGE (F_AUTOID, F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, F_INITIAL, F_OUT) "
+        "VALUES (990002, 'GIFT1', '001', '2027-01', '001', 14, 1)"));
+  TClientDataSet list;
+  List(list, Q("MT-P6"));
+  boxes.Answer(ID::YES);
+  ASSERT_TRUE(DeleteIntegralChange(list, true)) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(Member(Q("MT-P6")), Q("500|0"));
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_MONTH || ':' || CAST(F_OUT AS INTEGER)) FROM "
+                  "(SELECT * FROM T_STORAGE WHERE F_GOODSID = 'GIFT1' ORDER BY F_MONTH)")),
+            Q("2026-12:2,2027-01:1"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL")), Q("0"));
+}
+
+// A workstation's own packets for a new gift exchange: aPoints spent by
+// the exchange and the member, aPieces of GIFT1 taken out under aNote, and
+// a stock entry raising the month's out column by aOut (none for 0).
+static void SendGiftExchange(int aNumber, int aPoints, int aPieces, const QString& aNote, int aOut, int& oErrors,
+                             QString& oMessage) {
+  TClientDataSet x;
+  x.FieldDefs().Add(Q("F_AUTOID"), ftInteger);
+  x.FieldDefs().Add(Q("F_CLIENTID"), ftWideString, 20);
+  x.FieldDefs().Add(Q("F_CHANGEMODE"), ftWideString, 50);
+  x.FieldDefs().Add(Q("F_INTEGRAL"), ftCurrency);
+  x.FieldDefs().Add(Q("F_USERNAME"), ftWideString, 20);
+  x.FieldDefs().Add(Q("F_ISSTORAGE"), ftInteger);
+  x.CreateDataSet();
+  x.AppendRecord({Variant(int32_t(aNumber)), Variant(Q("MT-P7")), Variant(Q("兑换礼品")), Variant(Currency(aPoints)),
+                  Variant(Q("管理员")), Variant(int32_t(1))});
+  TClientDataSet member;
+  member.SetData(TClientRuleClient().GetByID(Q("MT-P7")));
+  member.Edit();
+  member.FieldByName(Q("F_INTEGRAL"))->SetAsCurrency(member.FieldByName(Q("F_INTEGRAL"))->AsCurrency() - Currency(aPoints));
+  member.Post();
+  TClientDataSet lines;
+  lines.SetData(TStockInDetailRuleClient().GetByID(Q("TAKEOUTDETAIL"), Q("-1")));
+  lines.Append();
+  lines.FieldByName(Q("F_AUTOID"))->SetAsInteger(aNumber);
+  for (const auto& [field, value] : {std::pair{"F_ID", aNote}, {"F_GOODSID", Q("GIFT1")}, {"F_MONTH", Q("2026-12")},
+                                     {"F_DEPOTID", Q("001")}, {"F_SHOPID", Q("001")}, {"F_REMARK", Q("积分兑换礼品")}})
+    lines.FieldByName(Q(field))->SetAsString(value);
+  lines.FieldByName(Q("F_AMOUNT"))->SetAsCurrency(Currency(aPieces));
+  lines.Post();
+  std::vector<TSaveAllDelta> stock{{Q("T_TAKEOUTDETAIL"), lines.Delta()}};
+  if (aOut != 0) {
+    TClientDataSet rows;
+    rows.SetData(TStorageRuleClient().GetByMonthAndShopIDAndDepotID(Q("2026-12"), Q("001"), Q("001")));
+    ASSERT_TRUE(rows.Locate(Q("F_GOODSID"), Variant(Q("GIFT1"))));
+    rows.Edit();
+    rows.FieldByName(Q("F_OUT"))->SetAsCurrency(rows.FieldByName(Q("F_OUT"))->AsCurrency() + Currency(aOut));
+    rows.Post();
+    stock.push_back({Q("T_STORAGE"), rows.Delta()});
+  }
+  TIntegralChangeRuleClient().Save(x.Delta(), member.Delta(), Variant::Null(), BuildSaveAllPacketOfDeltas(stock),
+                                   oErrors, oMessage);
+}
+
+// The gifts' stock and points are the server's: a forged packet that pays
+// fewer points than the gifts cost, books more stock than its lines, or
+// slips in a line of another note is refused whole; a deletion that sends
+// no stock still brings the gifts back.
+TEST_F(PointsExchange, ServerBooksTheGiftsAndTheirPoints) {
+  Gifts();
+  Points(Q("MT-P7"), 1000, 0);
+  const struct {
+    int points, pieces;
+    const char* note;
+    int out;
+    const char16_t* refusal;
+  } refused[] = {{1, 3, nullptr, 0, u"兑换礼品的积分[1]与所选礼品的积分[300]不符,不能保存!"},
+                 {300, 3, nullptr, 10, u"商品GIFT1在仓库001的库存与单据明细不符,请重新读取库存后保存"},
+                 {300, 3, "P900001", 0, u"积分兑换礼品的出库明细与兑换记录不符,不能保存!"}};
+  int number = 990100;
+  for (const auto& c : refused) {
+    SCOPED_TRACE(QString::fromUtf16(c.refusal).toStdString());
+    int errors = 0;
+    QString message;
+    ++number;
+    SendGiftExchange(number, c.points, c.pieces, c.note ? Q(c.note) : QString::number(number), c.out, errors, message);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(message, QString::fromUtf16(c.refusal));
+    EXPECT_EQ(Member(Q("MT-P7")), Q("1000|0"));
+    EXPECT_EQ(One(Q("SELECT CAST(F_OUT AS INTEGER) FROM T_STORAGE WHERE F_AUTOID = 990001")), Q("2"));
+    EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL")) + One(Q("SELECT COUNT(*) FROM T_INTEGRALCHANGE")), Q("00"));
+  }
+  int errors = 0;
+  QString message;
+  SendGiftExchange(990200, 300, 3, Q("990200"), 3, errors, message);
+  ASSERT_EQ(errors, 0) << message.toStdString();
+  EXPECT_EQ(Member(Q("MT-P7")), Q("700|0"));
+  EXPECT_EQ(One(Q("SELECT CAST(F_OUT AS INTEGER) FROM T_STORAGE WHERE F_AUTOID = 990001")), Q("5"));
+  // The deletion with the exchange and the member only.
+  TClientDataSet x, member;
+  x.SetData(TIntegralChangeRuleClient().GetByAutoID(990200));
+  x.Delete();
+  member.SetData(TClientRuleClient().GetByID(Q("MT-P7")));
+  member.Edit();
+  member.FieldByName(Q("F_INTEGRAL"))->SetAsCurrency(Currency(1000));
+  member.Post();
+  TIntegralChangeRuleClient().Save(x.Delta(), member.Delta(), Variant::Null(), Variant::Null(), errors, message);
+  ASSERT_EQ(errors, 0) << message.toStdString();
+  EXPECT_EQ(Member(Q("MT-P7")), Q("1000|0"));
+  EXPECT_EQ(One(Q("SELECT CAST(F_OUT AS INTEGER) FROM T_STORAGE WHERE F_AUTOID = 990001")), Q("2"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_TAKEOUTDETAIL")), Q("0"));
 }
 
 // The server refuses a new exchange of no points or negative ones, whoever

@@ -125,6 +125,17 @@ void srv::TMasterSlaveRelationRule::Save(const Variant& aDelta, const Variant& a
     if (!cards.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_ExpenseCard"), cards);
     if (!moves.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_EXPENSECARDMONEYCHANGE"), moves);
     balances.Check(moves, true);
+    // A member's card holds no money of its own: no balance moves into it.
+    const int fMoney = moves.FieldIndex(QStringLiteral("F_Money"));
+    for (const TPacketRow& row : moves.Rows) {
+      const Currency money = fMoney < 0 || row.Values.empty() ? Currency() : MoneyOf(row.Values[size_t(fMoney)]);
+      if (row.State != TPacketRowState::Inserted || money.isZero()) continue;
+      const QVariant type = Db().Scalar(QStringLiteral("SELECT F_TYPE FROM T_ExpenseCard WHERE F_CARDID = ?"),
+                                        {PacketRowText(moves, row, "F_InCardID")});
+      if (TextOf(type) == u"会员")
+        throw ESaveRefusal(1, QStringLiteral(u"消费卡[%1]  可用金额[%2],\r不允许绑定到会员卡")
+                                  .arg(PacketRowText(moves, row, "F_OutCardID"), money.toString()));
+    }
     for (const TPacketRow& row : bindings.Rows) {
       if (row.State != TPacketRowState::Inserted) continue;
       const QString slave = PacketRowText(bindings, row, "F_SlaveCARDID");

@@ -5,15 +5,18 @@
 // against them and never stored as it stands.
 #include <QSqlQuery>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/goods/stock_booking.h"
+#include "appserver/rules/members/exchange_gift_stock.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/save_skeleton.h"
 #include "appserver/server_rule.h"
@@ -245,6 +248,77 @@ const TDeltaTables StockNoteDeltaTables({u"TStockInDetailRule.SaveByAllDelta"},
                                          u"T_DATAUPLOADLOG"},
                                         u"%1: 库存由服务器按出库单计算,不接受此表");
 
+struct Goods::TStockNote::TState {
+  TDatabase& db;
+  const TStockNoteKind& kind;
+  std::vector<std::pair<QString, TDataPacket>> tables;
+  TDataPacket lines;
+  std::map<TStockRowKey, TStockBooking> bookings;
+  std::map<TStockRowKey, int> newRows;
+};
+
+Goods::TStockNote::TStockNote(TDatabase& db, const QString& kind, const TDataPacket& all)
+    : F(new TState{db, StockNoteKind(kind), {}, {}, {}, {}}) {
+  const QString lineTable = QString::fromUtf16(F->kind.table);
+  std::optional<TDataPacket> entry;
+  for (const TSaveAllRow& row : SaveAllRows(all)) {
+    const QString table = row.table.toUpper();
+    StockNoteDeltaTables.Check(row.table);
+    TDataPacket delta = row.Parse();
+    if (table == QStringLiteral("T_STORAGE"))
+      entry = std::move(delta);
+    else if (table == lineTable || table == QStringLiteral("T_DATAUPLOADLOG"))
+      F->tables.emplace_back(table, std::move(delta));
+    else
+      throw EApplyError(RefusedNoteTable.arg(table));
+  }
+  for (const auto& [table, delta] : F->tables)
+    if (table == lineTable) {
+      CollectBookings(delta, F->bookings);
+      F->lines = delta;
+    }
+  if (entry) CheckStockEntry(*entry, QString::fromUtf16(F->kind.column), F->bookings);
+  F->newRows = ReserveStockRows(db, F->bookings);
+}
+
+Goods::TStockNote::~TStockNote() = default;
+
+void Goods::TStockNote::Apply() {
+  TPacketService packets(F->db);
+  for (const auto& [table, delta] : F->tables) packets.ApplyDelta(table, delta);
+  const QString column = QString::fromUtf16(F->kind.column);
+  for (const auto& [key, b] : F->bookings) BookStock(F->db, column, key, b, F->newRows);
+}
+
+const TDataPacket& Goods::TStockNote::Lines() const { return F->lines; }
+
+namespace {
+
+// The points exchange's gifts: a take-out note, and the lines of a deleted
+// exchange (its number, the gifts' remark) given back.
+class TGiftNote final : public ExchangeGiftStock::TNote {
+ public:
+  TGiftNote(TDatabase& db, const TDataPacket& all) : FNote(db, QStringLiteral("TAKEOUTDETAIL"), all) {}
+  const TDataPacket& Lines() const override { return FNote.Lines(); }
+  void Apply() override { FNote.Apply(); }
+
+ private:
+  Goods::TStockNote FNote;
+};
+
+[[maybe_unused]] const bool GiftStockFilled = [] {
+  ExchangeGiftStock::Slot().Read = [](TDatabase& db, const TDataPacket& all) -> std::unique_ptr<ExchangeGiftStock::TNote> {
+    return std::make_unique<TGiftNote>(db, all);
+  };
+  ExchangeGiftStock::Slot().GiveBack = [](TDatabase& db, const QString& aNumber) {
+    Goods::DeleteStockLines(db, QStringLiteral("TAKEOUTDETAIL"), QStringLiteral("F_ID = ? AND F_REMARK LIKE ?"),
+                            {aNumber, QStringLiteral(u"%积分兑换礼品%")});
+  };
+  return true;
+}();
+
+}  // namespace
+
 // The lines of one note kind and the month's stock of their goods in one
 // transaction: each line's base amount counts once in its kind's column of
 // the row of its goods, shop, month and depot.
@@ -253,38 +327,12 @@ void srv::TStockInDetailRule::SaveByAllDelta(const QString& aTableName, const Va
   oErrorCount = 0;
   oMessage.clear();
   if (aAllData.isEmptyOrNull()) return;
-  std::vector<std::pair<QString, TDataPacket>> tables;
-  std::map<TStockRowKey, TStockBooking> bookings;
-  std::map<TStockRowKey, int> newRows;
-  const TStockNoteKind* kind = nullptr;
+  std::unique_ptr<Goods::TStockNote> note;
   TSaveSteps steps;
   steps.before = [&] {
-    kind = &StockNoteKind(aTableName);
-    const QString lineTable = QString::fromUtf16(kind->table);
-    const TDataPacket all = TDataPacket::Parse(aAllData.toBytes());
-    std::optional<TDataPacket> entry;
-    for (const TSaveAllRow& row : SaveAllRows(all)) {
-      const QString table = row.table.toUpper();
-      StockNoteDeltaTables.Check(row.table);
-      TDataPacket delta = row.Parse();
-      if (table == QStringLiteral("T_STORAGE"))
-        entry = std::move(delta);
-      else if (table == QStringLiteral("T_DATAUPLOADLOG") || table == lineTable)
-        tables.emplace_back(table, std::move(delta));
-      else
-        throw EApplyError(RefusedNoteTable.arg(table));
-    }
-    for (const auto& [table, delta] : tables)
-      if (table == lineTable) CollectBookings(delta, bookings);
-    if (entry) CheckStockEntry(*entry, QString::fromUtf16(kind->column), bookings);
-    newRows = ReserveStockRows(Db(), bookings);
+    note = std::make_unique<Goods::TStockNote>(Db(), aTableName, TDataPacket::Parse(aAllData.toBytes()));
   };
-  steps.statements = [&] {
-    TPacketService packets(Db());
-    for (const auto& [table, delta] : tables) packets.ApplyDelta(table, delta);
-    const QString column = QString::fromUtf16(kind->column);
-    for (const auto& [key, b] : bookings) BookStock(Db(), column, key, b, newRows);
-  };
+  steps.statements = [&] { note->Apply(); };
   SaveInTransaction(steps, oErrorCount, oMessage);
 }
 

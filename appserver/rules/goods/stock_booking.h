@@ -1,12 +1,36 @@
-// The stock booking other rules share: lines of a note kind deleted with
-// their amounts taken off their stock rows, and a shop's current month.
+// The stock booking other rules share: a note's packet booked in the
+// caller's save, lines of a note kind deleted with their amounts taken off
+// their stock rows, and a shop's current month.
 #pragma once
 #include <QString>
 #include <QVariantList>
+#include <memory>
 
 class TDatabase;
+struct TDataPacket;
 
 namespace Goods {
+
+// A save-all packet of one note kind ("TAKEOUTDETAIL", ...): its lines,
+// the stock entry the workstation computed (checked against the lines,
+// never stored) and the change-log rows. Made before the caller's write
+// transaction (parsed, checked, numbers of new stock rows reserved);
+// Apply, inside it, stores the lines and books their amounts as
+// increments of the month's stock rows. Refusals raise EApplyError.
+class TStockNote {
+ public:
+  TStockNote(TDatabase& db, const QString& kind, const TDataPacket& all);
+  ~TStockNote();
+  TStockNote(const TStockNote&) = delete;
+  TStockNote& operator=(const TStockNote&) = delete;
+  void Apply();
+  // The lines' delta; no fields and no rows when the packet held none.
+  const TDataPacket& Lines() const;
+
+ private:
+  struct TState;
+  std::unique_ptr<TState> F;
+};
 
 // Deletes the lines of the note kind ("TAKEOUTDETAIL", ...) that `where`
 // (a condition with bound values) picks, and takes each line's base amount

@@ -1,11 +1,15 @@
 // Points exchanges (TIntegralChangeRule): the list reads and the one save of
 // an exchange or its deletion with the member row, the balance log and the
-// gifts' stock rows.
+// gifts' stock lines.
 #include <QSqlQuery>
+#include <map>
+#include <memory>
+#include <set>
 #include <stdexcept>
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
+#include "appserver/rules/members/exchange_gift_stock.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/save_skeleton.h"
@@ -31,11 +35,91 @@ const QString ExchangeListSelect = QStringLiteral(
     "i.F_ISSTORAGE FROM T_INTEGRALCHANGE i LEFT JOIN T_CLIENT c ON c.F_ID = i.F_CLIENTID "
     "WHERE i.F_DATE >= ? AND i.F_DATE <= ? AND {shop:i.F_SHOPID}");
 
+ExchangeGiftStock::TSlot& StockSlot() {
+  ExchangeGiftStock::TSlot& slot = ExchangeGiftStock::Slot();
+  if (!slot.Read || !slot.GiveBack) throw std::logic_error("the gifts' stock booking is not registered");
+  return slot;
+}
+
+const QString GiftMode = QStringLiteral(u"兑换礼品");
+const QString GiftRemark = QStringLiteral(u"积分兑换礼品");
+const QString GiftLinesRefused = QStringLiteral(u"积分兑换礼品的出库明细与兑换记录不符,不能保存!");
+const QString GiftPointsRefused = QStringLiteral(u"兑换礼品的积分[%1]与所选礼品的积分[%2]不符,不能保存!");
+
+QString CellText(const TDataPacket& p, const std::vector<Variant>& values, const char* field) {
+  const int i = p.FieldIndex(QString::fromLatin1(field));
+  return i < 0 || size_t(i) >= values.size() ? QString() : TextOf(values[size_t(i)]);
+}
+
+const std::vector<Variant>& RowSide(const TPacketRow& row) {
+  return row.State == TPacketRowState::Deleted ? row.Original : row.Values;
+}
+
+// The gifts the exchanges of a save take out of stock or give back. A new
+// exchange that took gifts out (F_ISSTORAGE 1) comes with its lines, each
+// under the exchange's number with the gifts' remark; a deleted exchange's
+// lines go with it. No other line may ride along.
+struct TExchangeGifts {
+  struct TTaken {
+    Currency points;
+    std::map<QString, Currency> pieces;  // goods -> base amount
+  };
+  std::map<QString, TTaken> taken;  // new gift exchanges out of stock, by number
+  std::set<QString> deleted;         // numbers of deleted exchanges
+
+  TExchangeGifts(const TDataPacket& exchange, const TDataPacket* lines) {
+    for (const TPacketRow& row : exchange.Rows) {
+      const std::vector<Variant>& v = RowSide(row);
+      const QString number = CellText(exchange, v, "F_AUTOID");
+      if (row.State == TPacketRowState::Deleted) deleted.insert(number);
+      if (row.State != TPacketRowState::Inserted || CellText(exchange, v, "F_ISSTORAGE") != u"1") continue;
+      if (CellText(exchange, v, "F_CHANGEMODE") != GiftMode) throw ESaveRefusal(1, GiftLinesRefused);
+      const int points = exchange.FieldIndex(QStringLiteral("F_INTEGRAL"));
+      taken[number].points = points < 0 ? Currency() : MoneyOf(v[size_t(points)]);
+    }
+    if (lines) {
+      const int amount = lines->FieldIndex(QStringLiteral("F_AMOUNT"));
+      for (const TPacketRow& row : lines->Rows) {
+        const std::vector<Variant>& v = RowSide(row);
+        const QString note = CellText(*lines, v, "F_ID");
+        const bool gift = CellText(*lines, v, "F_REMARK").contains(GiftRemark);
+        if (row.State == TPacketRowState::Inserted && gift && taken.count(note) && amount >= 0)
+          taken[note].pieces[CellText(*lines, v, "F_GOODSID")] += MoneyOf(v[size_t(amount)]);
+        else if (!(row.State == TPacketRowState::Deleted && gift && deleted.count(note)))
+          throw ESaveRefusal(1, GiftLinesRefused);
+      }
+    }
+    for (const auto& [number, t] : taken)
+      if (t.pieces.empty()) throw ESaveRefusal(1, GiftLinesRefused);
+  }
+
+  // Inside the transaction: each new exchange spends what its gifts cost
+  // now (pieces times the points of the gift's subcategory).
+  void CheckPoints(TDatabase& db) const {
+    for (const auto& [number, t] : taken) {
+      Currency due;
+      for (const auto& [goods, pieces] : t.pieces) {
+        const QVariant each = db.Scalar(QStringLiteral("SELECT t1.F_INTEGRAL FROM T_GOODS g JOIN T_GOODSTYPE1 t1 "
+                                                       "ON t1.F_ID = g.F_GOODSTYPE1ID WHERE g.F_ID = ?"),
+                                        {goods});
+        due += pieces * (each.isNull() ? Currency() : db.FromDb(each, TColumnKind::Money).toCurrency(true));
+      }
+      if (due != t.points) throw ESaveRefusal(1, GiftPointsRefused.arg(t.points.toString(), due.toString()));
+    }
+  }
+};
+
 }  // namespace
 
+ExchangeGiftStock::TSlot& ExchangeGiftStock::Slot() {
+  static TSlot slot;
+  return slot;
+}
+
+// The tables of the three deltas; the gifts' stock packet is a take-out
+// note's, checked and booked by the stock rules (ExchangeGiftStock).
 const TDeltaTables IntegralChangeRuleSaveDeltaTables({u"TIntegralChangeRule.Save"},
-                                                     {u"T_INTEGRALCHANGE", u"T_CLIENT", u"T_MONEYLOG",
-                                                      u"T_TAKEOUTDETAIL", u"T_STORAGE", u"T_DATAUPLOADLOG"});
+                                                     {u"T_INTEGRALCHANGE", u"T_CLIENT", u"T_MONEYLOG"});
 
 Variant srv::TIntegralChangeRule::GetByAutoID(int aAutoID) {
   return Packets().Query(QStringLiteral("SELECT * FROM T_INTEGRALCHANGE WHERE F_AUTOID = ?"), {Variant(aAutoID)},
@@ -58,38 +142,41 @@ Variant srv::TIntegralChangeRule::GetVByDateWithClientID(const QString& aStartDa
 }
 
 // The exchange (or its deletion), the member's points and balance, the
-// balance log row and the gifts' stock rows (a save-all packet of
-// T_TAKEOUTDETAIL, T_STORAGE and T_DATAUPLOADLOG) in one transaction: a
-// member or stock row changed since it was read refuses all of it.
+// balance log row and the gifts' take-out lines (a save-all packet of
+// T_TAKEOUTDETAIL, T_STORAGE and T_DATAUPLOADLOG) in one transaction: the
+// lines book the stock here, the gifts' points are the exchange's, a
+// deleted exchange's gifts come back with it, and a member or line changed
+// since it was read refuses all of it.
 void srv::TIntegralChangeRule::Save(const Variant& aIntegralChangeDelta, const Variant& aClientDelta,
                                     const Variant& aMoneyLogDelta, const Variant& aStockDelta, int& oErrorCount,
                                     QString& oMessage) {
-  TDataPacket exchange, client, moneyLog, stock;
+  TDataPacket exchange, client, moneyLog;
+  std::unique_ptr<ExchangeGiftStock::TNote> stock;
+  std::unique_ptr<TExchangeGifts> gifts;
   TSaveSteps steps;
   steps.before = [&] {
     exchange = DeltaOrEmpty(aIntegralChangeDelta);
     client = DeltaOrEmpty(aClientDelta);
     moneyLog = DeltaOrEmpty(aMoneyLogDelta);
-    stock = DeltaOrEmpty(aStockDelta);
-    if (!stock.Fields.empty()) IntegralChangeRuleSaveDeltaTables.CheckSaveAll(stock);
     // A new exchange spends points; none or fewer would pay the member.
     const int points = exchange.FieldIndex(QStringLiteral("F_INTEGRAL"));
     for (const TPacketRow& row : exchange.Rows)
       if (row.State == TPacketRowState::Inserted &&
           (points < 0 || row.Values[size_t(points)].toCurrency(true) <= Currency()))
         throw ESaveRefusal(1, QStringLiteral(u"请确认您输入的数据大于0!"));
+    const TDataPacket all = DeltaOrEmpty(aStockDelta);
+    if (!all.Fields.empty()) stock = StockSlot().Read(Db(), all);
+    gifts = std::make_unique<TExchangeGifts>(exchange, stock ? &stock->Lines() : nullptr);
   };
   steps.statements = [&] {
     TPacketService packets = Packets();
     if (!exchange.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_INTEGRALCHANGE"), exchange);
     if (!client.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_CLIENT"), client);
     if (!moneyLog.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_MONEYLOG"), moneyLog);
-    if (stock.Fields.empty()) return;
-    for (const TSaveAllRow& row : SaveAllRows(stock)) {
-      if (row.delta.isEmptyOrNull()) continue;
-      const TDataPacket delta = row.Parse();
-      if (!delta.Rows.empty()) packets.ApplyDelta(row.table, delta);
-    }
+    if (stock) stock->Apply();
+    gifts->CheckPoints(Db());
+    // Gifts of a deleted exchange the packet did not give back.
+    for (const QString& number : gifts->deleted) StockSlot().GiveBack(Db(), number);
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
 }

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -176,9 +177,26 @@ TIntegralChangeEdiTForm::TIntegralChangeEdiTForm(QWidget* aOwner)
   dbeID->setEnabled(SystemParameter.IsMoneySaveCard != 1);
   pnlgift->setVisible(FEditor->GiftStockMode);
   if (!FEditor->GiftStockMode) resize(460, 260);
-  if (FEditor->GiftStockMode && FEditor->cdsGift->Active())
+  if (FEditor->GiftStockMode && FEditor->cdsGift->Active()) {
+    // The list shows each gift's number and points beside its name.
+    auto* gifts = new QStandardItemModel(cxLookupComboBox1);
+    gifts->setHorizontalHeaderLabels({U(u"礼品名称"), U(u"编号"), U(u"积分")});
     for (FEditor->cdsGift->First(); !FEditor->cdsGift->Eof(); FEditor->cdsGift->Next())
-      cxLookupComboBox1->addItem(Field(*FEditor->cdsGift, "F_NAME"));
+      gifts->appendRow({new QStandardItem(Field(*FEditor->cdsGift, "F_NAME")),
+                        new QStandardItem(Field(*FEditor->cdsGift, "F_SHOWID")),
+                        new QStandardItem(Field(*FEditor->cdsGift, "F_INTEGRAL"))});
+    auto* view = new QTableView(cxLookupComboBox1);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setShowGrid(false);
+    view->setMinimumWidth(260);
+    cxLookupComboBox1->setModel(gifts);
+    cxLookupComboBox1->setView(view);
+    cxLookupComboBox1->setModelColumn(0);
+  }
   cxLookupComboBox1->setCurrentIndex(-1);
 
   connect(dbeID, &QLineEdit::editingFinished, this, &TIntegralChangeEdiTForm::MemberBoxExit);
