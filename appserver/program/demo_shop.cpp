@@ -1844,7 +1844,8 @@ void AddDataCardsAndShopMoney(TDemoWriter& w, TDateTime now) {
     const QString bill = QStringLiteral("DXC") + n;
     w.Row("T_CHECKOUT", {{"F_ID", bill}, {"F_SHOPID", QString::fromLatin1(spentIn[i])},
                          {"F_CHECKOUTDATETIME", w.Time(at.IncHour(5))}, {"F_DATETIME", w.Time(at.IncHour(5))},
-                         {"F_CLIENTID", client}, {"F_CONSUME", spent[i]}, {"F_GATHERING", spent[i]}, {"F_CLIENTREBATE", 100},
+                         {"F_CLIENTID", client}, {"F_CONSUME", spent[i]}, {"F_GATHERING", spent[i]},
+                         {"F_GATHERINGSUM", spent[i]}, {"F_CLIENTREBATE", 100},
                          {"F_TYPE", QStringLiteral(u"储值卡")}, {"F_USERID", QStringLiteral(u"管理员")}});
     w.Row("T_CHECKOUTPAYMENT", {{"F_ID", QStringLiteral("DXP") + n}, {"F_CHECKOUTID", bill},
                                 {"F_TYPE", QStringLiteral(u"储值卡")}, {"F_GATHERING", spent[i]}});

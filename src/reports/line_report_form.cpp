@@ -259,7 +259,7 @@ void TLineReportForm::ShowRows(const QByteArray& aPacket, TLoaded aPart) {
   FData->EnableControls();
   FModel->SetDataSet(FData.get());
   if (first) report_grid::RestoreLayout(LayoutFile(), cxgdbbtvMain, FModel, false);
-  report_grid::FitDateColumns(cxgdbbtvMain, FModel);
+  report_grid::FitColumns(cxgdbbtvMain, FModel);
   FLoaded = aPart;
   EnableWholeCommands(aPart == TLoaded::Whole);
   ApplyClientFilter();

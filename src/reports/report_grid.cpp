@@ -89,17 +89,15 @@ void StoreLayout(const QString& aFile, QTableView* aGrid, TDataSetModel* aModel,
   if (TGridColumnFilter* f = TGridColumnFilter::Of(aGrid)) f->Store(ini);
 }
 
-void FitDateColumns(QTableView* aGrid, TDataSetModel* aModel) {
+void FitColumns(QTableView* aGrid, TDataSetModel* aModel) {
+  const int standard = aGrid->horizontalHeader()->defaultSectionSize();
   for (int c = 0; c < aModel->columnCount(); ++c) {
-    TField* f = aModel->FieldAt(c);
-    if (!f || (f->DataType() != ftDate && f->DataType() != ftDateTime)) continue;
-    // Only a column still at its default width; the first rows are enough,
-    // the texts of a date column being alike.
-    int width = aGrid->columnWidth(c);
-    if (width != aGrid->horizontalHeader()->defaultSectionSize()) continue;
+    if (aGrid->columnWidth(c) != standard) continue;
+    // The first rows are enough: the texts of a column are alike.
+    int width = WidthToShow(aGrid->horizontalHeader(), aModel->headerData(c, Qt::Horizontal).toString());
     for (int r = 0; r < std::min(aModel->rowCount(), 50); ++r)
       width = std::max(width, WidthToShow(aGrid, aModel->index(r, c).data().toString()));
-    aGrid->setColumnWidth(c, width);
+    if (width > standard) aGrid->setColumnWidth(c, std::min(width, FitLimit * standard));
   }
 }
 

@@ -36,9 +36,12 @@ void SortByHeader(QTableView* aGrid, TDataSetModel* aModel);
 // stored in aFile and read back.
 void StoreLayout(const QString& aFile, QTableView* aGrid, TDataSetModel* aModel, bool aFilter);
 void RestoreLayout(const QString& aFile, QTableView* aGrid, TDataSetModel* aModel, bool aFilter);
-// Date and date-time columns still at the default width made wide enough
-// for their texts (a width stored or set by the operator is kept).
-void FitDateColumns(QTableView* aGrid, TDataSetModel* aModel);
+// Columns still at the default width made wide enough for their caption
+// and the texts of their first rows, so that dates, ids and phone numbers
+// show whole; a long free text widens them no further than FitLimit
+// default widths. A width stored or set by the operator is kept.
+constexpr int FitLimit = 3;
+void FitColumns(QTableView* aGrid, TDataSetModel* aModel);
 // "还原表格": asks, then deletes aFile; true when the operator said yes (the
 // window then stores no layout and closes).
 bool AskRestore(const QString& aFile);

@@ -348,6 +348,7 @@ void TReportWindow::LoadPacket(const Variant& aPacket) {
     FDefined = true;
     if (!FDef.layout.isEmpty()) report_grid::RestoreLayout(WexoAppFile(FDef.layout), cxGrid, FModel, true);
   }
+  report_grid::FitColumns(cxGrid, FModel);
   if (FDef.gridFilterToDataSet) ApplyGridFilterToDataSet(cxGrid);
   UpdateFooter();
 }

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "foundation/shared/common_routines.h"
+#include "foundation/shared/report_periods.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "platform/field.h"
@@ -152,12 +153,12 @@ std::pair<QDateTime, QDateTime> DeviceLogPeriod(const QDateTime& aNow, const QTi
 
 std::pair<QDateTime, QDateTime> DayClockPeriod(const QString& aItem, const QDateTime& aNow, const QTime& aStart,
                                                const QTime& aEnd) {
-  const QDate b = AttendanceBusinessDate(aNow, aStart, aEnd);
-  const int over = aStart >= aEnd ? 1 : 0;
-  if (aItem == u"昨日") return {QDateTime(b.addDays(-1), aStart), QDateTime(b.addDays(over - 1), aEnd)};
-  if (aItem == u"本月" && aNow.date().day() != 1)
-    return {QDateTime(QDate(aNow.date().year(), aNow.date().month(), 1), aStart), QDateTime(b, aEnd)};
-  return {QDateTime(b, aStart), QDateTime(b.addDays(over), aEnd)};
+  // The report windows' own quick periods: "本月" runs to the end of the
+  // business day in progress.
+  const int index = aItem == u"昨日" ? 1 : aItem == u"本月" ? 2 : 0;
+  const QString format = QStringLiteral("HH:mm:ss");
+  const TQuickPeriod p = QuickReportPeriod(index, aStart.toString(format), aEnd.toString(format), TDateTime::fromQDateTime(aNow));
+  return {p.Start.toQDateTime(), p.End.toQDateTime()};
 }
 
 void CondenseClockReport(TClientDataSet& aReport, TClientDataSet& aGoods, const TClockCondenseWords& aWords) {

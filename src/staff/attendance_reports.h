@@ -47,7 +47,8 @@ QDate AttendanceBusinessDate(const QDateTime& aNow, const QTime& aStart, const Q
 // The device log's default period: a month back from the business date to
 // the end of its business day.
 std::pair<QDateTime, QDateTime> DeviceLogPeriod(const QDateTime& aNow, const QTime& aStart, const QTime& aEnd);
-// The daily clock statistics' quick periods: "当日", "昨日", "本月".
+// The daily clock statistics' quick periods "当日", "昨日", "本月": those of
+// the report windows (QuickReportPeriod).
 std::pair<QDateTime, QDateTime> DayClockPeriod(const QString& aItem, const QDateTime& aNow, const QTime& aStart,
                                                const QTime& aEnd);
 

@@ -106,7 +106,21 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
   ASSERT_TRUE(shops.Locate("F_ID", Variant(QStringLiteral("001"))));
   EXPECT_EQ(shops.FieldByName("F_NAME")->AsString(), "岚舟足道 (演示店)");
   ASSERT_TRUE(shops.Locate("F_ID", Variant(QStringLiteral("002"))));
-  EXPECT_GT(Rows(TClientRuleClient().GetVClientConsumeNotShopID("1900-01-01 00:00:00", "3000-01-01 00:00:00", "'001'")), 0);
+  {
+    // Other shops' members in the demo shop: each bill paid wholly by card,
+    // its amount the amount swiped.
+    TClientDataSet strangers;
+    strangers.SetData(TClientRuleClient().GetVClientConsumeNotShopID("1900-01-01 00:00:00", "3000-01-01 00:00:00", "'001'"));
+    EXPECT_GT(strangers.RecordCount(), 0);
+    int bills = 0;
+    for (strangers.First(); !strangers.Eof(); strangers.Next()) {
+      if (strangers.FieldByName("F_TYPE")->AsString() != u"消费") continue;
+      EXPECT_EQ(strangers.FieldByName("F_MONEY")->AsCurrency(), strangers.FieldByName("F_CANCOSTMONEY")->AsCurrency())
+          << strangers.FieldByName("F_ID")->AsString().toStdString();
+      ++bills;
+    }
+    EXPECT_GT(bills, 0);
+  }
   // A report template waits for this workstation.
   EXPECT_EQ(Rows(TUpdateReportFileRuleClient().GetWaitForUpdateListByComputeId(ComputerIdentity())), 1);
   QString list;

@@ -9,6 +9,7 @@
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include "foundation/app_path.h"
+#include "foundation/base_form.h"
 #include "foundation/grid_column_filter.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/bill_consume_detail.h"
@@ -29,6 +31,7 @@
 #include "reports/consume_detail_report_form.h"
 #include "reports/consume_worker_report_form.h"
 #include "reports/engines/report_lines.h"
+#include "reports/report_grid.h"
 #include "reports/reports_module.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/dialog_answerer.h"
@@ -106,6 +109,44 @@ TEST_F(ConsumeDetailReport, ADrillDownLoadsThePeriodAndShowsOnlyTheBill) {
   QApplication::processEvents();
   EXPECT_GE(w.edtCheckOutID->width(), w.edtCheckOutID->fontMetrics().horizontalAdvance(QStringLiteral("DHC00890033")));
   EXPECT_LE(w.width(), 1024);
+}
+
+// The columns open wide enough for their texts: a bill's hand-written number
+// and the dates show whole; a long remark widens its column only so far.
+TEST_F(ConsumeDetailReport, TheColumnsOpenWideEnoughForTheirTexts) {
+  const QVariant hand0 = Db().Scalar(QStringLiteral("SELECT F_HANDWORKID FROM T_CHECKOUT WHERE F_ID = 'CB1'"));
+  const QVariant remark0 = Db().Scalar(QStringLiteral("SELECT F_REMARK FROM T_CONSUME WHERE F_ID = 'B1-L1'"));
+  Sql("UPDATE T_CHECKOUT SET F_HANDWORKID = 'SG20240501000123' WHERE F_ID = 'CB1'");
+  Sql("UPDATE T_CONSUME SET F_REMARK = ? WHERE F_ID = 'B1-L1'", {QString(40, u'备')});
+  const std::shared_ptr<void> restore(nullptr, [&](void*) {
+    Sql("UPDATE T_CHECKOUT SET F_HANDWORKID = ? WHERE F_ID = 'CB1'", {hand0});
+    Sql("UPDATE T_CONSUME SET F_REMARK = ? WHERE F_ID = 'B1-L1'", {remark0});
+  });
+  TConsumeDetailReporTForm w;
+  Load(w);
+  w.show();
+  QApplication::processEvents();
+  QTableView* grid = w.cxgdbbtvMain;
+  const TDataSetModel* model = qobject_cast<const TDataSetModel*>(grid->model());
+  ASSERT_TRUE(model);
+  const int standard = grid->horizontalHeader()->defaultSectionSize(), limit = report_grid::FitLimit * standard;
+  int fitted = 0;
+  for (int c = 0; c < model->columnCount(); ++c) {
+    int widest = 0;
+    for (int r = 0; r < model->rowCount(); ++r) widest = std::max(widest, WidthToShow(grid, model->index(r, c).data().toString()));
+    EXPECT_GE(grid->columnWidth(c), std::min(widest, limit)) << model->FieldNameAt(c).toStdString();
+    fitted += grid->columnWidth(c) > standard;
+  }
+  int remark = -1, hand = -1;
+  for (int c = 0; c < model->columnCount(); ++c) {
+    if (model->FieldNameAt(c) == u"F_REMARK") remark = c;
+    if (model->FieldNameAt(c) == u"F_HANDWORKID") hand = c;
+  }
+  ASSERT_GE(remark, 0);
+  ASSERT_GE(hand, 0);
+  EXPECT_EQ(grid->columnWidth(remark), limit);
+  EXPECT_GE(grid->columnWidth(hand), WidthToShow(grid, QStringLiteral("SG20240501000123")));
+  EXPECT_GE(fitted, 3);
 }
 
 // A period longer than a day shows its first day's lines first: the head

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "foundation/base_form.h"
 #include "foundation/module_registry.h"
 #include "platform/background_task.h"
 #include "platform/client_data_set.h"
@@ -83,6 +84,10 @@ class MemberCourse : public ReportWorkstationTest {
       total += Money(d, "F_SUM");
     }
     EXPECT_EQ(free, 1);
+    // The mobile numbers show whole.
+    for (int c = 0; c < w.Model()->columnCount(); ++c)
+      if (w.Model()->FieldNameAt(c) == u"F_CLIENTMOVETEL")
+        EXPECT_GE(w.cxGrid->columnWidth(c), WidthToShow(w.cxGrid, QStringLiteral("13900000001")));
     // Two days: the first day's two lines first, the footer waiting for the
     // server's sums and the commands over all rows off; then the whole,
     // whose footer the sums had already shown.

@@ -10,6 +10,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLayout>
 #include <QListWidget>
@@ -260,6 +261,49 @@ TEST_F(ReportWindow, NoTwoTextsOfABandOfItsTemplatesOverlap) {
             EXPECT_FALSE(common.width() > 0.5 && common.height() > 0.5)
                 << file.toStdString() << ": " << a.Name.toStdString() << " / " << b.Name.toStdString();
           }
+  }
+}
+
+// The shop line of a header names every shop chosen: over three shops it
+// prints whole on one line, not wrapped in a narrow box down under the
+// column heads.
+TEST_F(ReportWindow, TheShopLineOfItsTemplatesPrintsWholeOnOneLine) {
+  TDialogAnswerer answerer;
+  const QString shops = QStringLiteral("岚舟足道 (演示店),岚舟足道 (二店),岚舟足道 (三店)店");
+  const std::pair<TPrintModal, std::vector<const char*>> kinds[] = {
+      {cTakingReport, {"TakingReport", "TakingReportAll", "TakingReportByPercentage"}},
+      {cWorkerPayReport, {"WorkerPay"}},
+      {cClientCallIn, {"ClientCallIn"}},
+      {cClientOnDayConsume, {"ClientOnDayConsume"}},
+      {cClientPercentage, {"ClientPercentage"}},
+      {cTakingDaily, {"TakingDaily"}},
+      {cWorkerOrder, {"WorkerSaleOrder"}},
+      {cWorkerOrderGood, {"WorkerSaleOrderGood"}},
+      {cWorkerOrderService, {"WorkerSaleOrderService"}},
+      {cWorkerOrderNoService, {"WorkerSaleOrderNoService"}},
+      {cWorkerOrderSupplement, {"WorkerSaleOrderSupplement"}}};
+  for (const auto& [kind, files] : kinds) {
+    TWorkerSaleReporTForm w;
+    w.SetPrintModal(kind);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000)) << int(kind);
+    Period(w);
+    w.bbtnRefsh->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.bbtnRefsh->isEnabled() && !w.IsBusy(); }, 10000)) << int(kind);
+    w.PrintReport(kind, false);
+    for (const char* file : files) {
+      SCOPED_TRACE(file);
+      TReport& r = *w.Report();
+      r.LoadFromFile(QStringLiteral("%1/Report/%2.frf").arg(FFixture->Folder(), QString::fromLatin1(file)));
+      const QString memo = r.HasMemo(QStringLiteral("ShopId")) ? QStringLiteral("ShopId") : QStringLiteral("ShopID");
+      ASSERT_TRUE(r.SetMemoFirstLine(memo, shops));
+      const QString pdf = TestOutputFolder() + QStringLiteral("/shop_line_%1.pdf").arg(QString::fromLatin1(file));
+      r.ExportPdf(pdf);
+      const QString text = PdfText(pdf);
+      const QStringList lines = text.split(u'\n');
+      const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(shops); });
+      ASSERT_NE(line, lines.end()) << text.left(800).toStdString();
+      EXPECT_TRUE(line->contains(QStringLiteral("店号:"))) << line->toStdString();
+    }
   }
 }
 

@@ -500,11 +500,16 @@ TEST_F(AttendanceTest, TheDeviceLogWithTheSimulatedClockMachine) {
 }
 
 TEST_F(AttendanceTest, TheClockReportCondensedAndItsPeriods) {
-  for (const auto& [item, start, end] : {std::tuple{u"当日"_s, "2024-06-09 10:00", "2024-06-10 02:00"},
-                                         std::tuple{u"昨日"_s, "2024-06-08 10:00", "2024-06-09 02:00"},
-                                         std::tuple{u"本月"_s, "2024-06-01 10:00", "2024-06-09 02:00"}})
-    EXPECT_EQ(DayClockPeriod(item, At("2024-06-10 01:00"), QTime(10, 0), QTime(2, 0)), std::pair(At(start), At(end)))
-        << item.toStdString();
+  // "本月" runs to the end of the business day in progress, as in the
+  // report windows: before 02:00 the day of the 9th, after it the 10th's.
+  for (const auto& [item, now, close, start, end] :
+       {std::tuple{u"当日"_s, "2024-06-10 01:00", 2, "2024-06-09 10:00", "2024-06-10 02:00"},
+        std::tuple{u"昨日"_s, "2024-06-10 01:00", 2, "2024-06-08 10:00", "2024-06-09 02:00"},
+        std::tuple{u"本月"_s, "2024-06-10 01:00", 2, "2024-06-01 10:00", "2024-06-10 02:00"},
+        std::tuple{u"本月"_s, "2024-06-10 15:00", 2, "2024-06-01 10:00", "2024-06-11 02:00"},
+        std::tuple{u"本月"_s, "2024-06-10 15:00", 22, "2024-06-01 10:00", "2024-06-10 22:00"}})
+    EXPECT_EQ(DayClockPeriod(item, At(now), QTime(10, 0), QTime(close, 0)), std::pair(At(start), At(end)))
+        << item.toStdString() << " " << now << " " << close;
   EXPECT_EQ(DayClockPeriod(u"本月"_s, At("2024-06-01 12:00"), QTime(10, 0), QTime(2, 0)),
             DayClockPeriod(u"当日"_s, At("2024-06-01 12:00"), QTime(10, 0), QTime(2, 0)));
 
