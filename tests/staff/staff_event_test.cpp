@@ -318,6 +318,9 @@ TEST_F(StaffEventTest, TalkTemplatesPlanTalksForAWorker) {
     templates.RemoveDetail();  // the detail being typed is only cancelled
     templates.Save();
     EXPECT_EQ(Value("SELECT COUNT(*) FROM T_TALKTEMPLATEDETAIL WHERE F_TALKTYPEID = 'K1' AND F_AUTOID > 0"), u"2"_s);
+    // The grid names the type and the initiator.
+    EXPECT_EQ(templates.Details().FieldByName(u"F_TALKTYPEID"_s)->DisplayText(), u"入职谈话"_s);
+    EXPECT_EQ(templates.Details().FieldByName(u"F_WORKERID"_s)->DisplayText(), u"员工9"_s);
     Answers.Answer(ID::OK);
     templates.Save();
     EXPECT_EQ(Answers.Texts().last(), u"没有需要保存的数据!"_s);
@@ -341,6 +344,7 @@ TEST_F(StaffEventTest, TalkTemplatesPlanTalksForAWorker) {
   EXPECT_EQ(talks.FieldByName(u"F_INTERVIEWEE"_s)->AsString(), u"A1"_s);
   EXPECT_EQ(talks.FieldByName(u"F_WORKERID"_s)->AsString(), u"A2"_s);
   EXPECT_EQ(talks.FieldByName(u"F_TALKDATE"_s)->AsDateTime(), now);
+  EXPECT_EQ(talks.FieldByName(u"F_TALKTYPEID"_s)->DisplayText(), u"入职谈话"_s);  // by name in the grid
   talks.Next();
   EXPECT_EQ(talks.FieldByName(u"F_TALKDATE"_s)->AsDateTime(), now.IncDay(3));
   EXPECT_LE(dialog.minimumSizeHint().width(), 1024);
@@ -364,6 +368,7 @@ TEST_F(StaffEventTest, TalkTemplatesPlanTalksForAWorker) {
   TTalkBrowseForm list;
   EXPECT_EQ(list.windowTitle(), u"谈话浏览"_s);
   EXPECT_EQ(list.Rows().RecordCount(), 2);
+  EXPECT_EQ(list.Rows().FieldByName(u"F_TALKTYPEID"_s)->DisplayText(), u"入职谈话"_s);
   list.rbByReminder->setChecked(true);
   ASSERT_EQ(list.Rows().RecordCount(), 1);  // today's, not the one in three days
   EXPECT_EQ(list.Rows().FieldByName(u"F_INTERVIEWEENAME"_s)->AsString(), u"员工8"_s);
