@@ -289,13 +289,30 @@ TStaffEventKind ExpensesEventKind(const QDate& aToday) {
                                                         {QStringLiteral(u"收入"), QStringLiteral("1")}};
   const std::vector<std::pair<QString, QString>> complete{{QStringLiteral(u"未完成"), QStringLiteral("0")},
                                                           {QStringLiteral(u"完成"), QStringLiteral("1")}};
-  k.Fields = {{QStringLiteral("F_WORKERID"), QStringLiteral(u"员工"), TEventInput::Worker},
+  k.Fields = {{QStringLiteral("F_WORKERID"), QStringLiteral(u"员工"), TEventInput::WorkerChoice},
               {QStringLiteral("F_EXPENSESTYPEID"), QStringLiteral(u"费用类型"), TEventInput::Text, 10},
               {QStringLiteral("F_ISINCOME"), QStringLiteral(u"收入或支出"), TEventInput::Choice, 0, income},
               {QStringLiteral("F_MONEY"), QStringLiteral(u"金额"), TEventInput::Money, 15},
               {QStringLiteral("F_TRANSACTDATE"), QStringLiteral(u"执行日期"), TEventInput::Date},
               {QStringLiteral("F_ISCOMPLETE"), QStringLiteral(u"是否完成"), TEventInput::Choice, 0, complete},
               {QStringLiteral("F_REMARK"), QStringLiteral(u"原因"), TEventInput::Text, 200}};
+  // Every worker of the shared list, shown by number, name and shop.
+  k.Workers = [](const QString&, const QString& aKeep) {
+    std::vector<std::array<QString, 3>> out;
+    TClientDataSet* w = SharedWorkers();
+    const auto at = [w](int r, const char* f) { return w->ValueAt(r, w->FieldByName(QString::fromLatin1(f))->Index()).toString(); };
+    for (int r = 0; w && r < w->RecordCount(); ++r) {
+      const QString number = at(r, "F_ID"), archives = at(r, "F_ARCHIVESID");
+      if (IsWorkerPlaceholder(number)) continue;
+      if (archives != aKeep && IsDepartedState(at(r, "F_STATE"))) continue;
+      out.push_back({archives, number, number + QStringLiteral("  ") + at(r, "F_NAME") + QStringLiteral("  ") + at(r, "F_SHOPID")});
+    }
+    return out;
+  };
+  k.WorkerDetails = {{QStringLiteral("F_NAME"), QStringLiteral(u"姓名")},
+                     {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
+                     {QStringLiteral("F_JOINDATE"), QStringLiteral(u"加盟日期")},
+                     {QStringLiteral("F_SEX"), QStringLiteral(u"性别")}};
   k.Read = [](const TStaffEventQuery& q) {
     return q.ByReminder ? TExpensesRuleClient().GetDataByAwoke(CurrentShopID, ShopParameter.AworkExpenses)
                         : TExpensesRuleClient().GetDataByShopID(q.ShopIDs, q.Start, q.End);

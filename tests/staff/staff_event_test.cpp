@@ -87,16 +87,28 @@ TEST_F(StaffEventTest, RangesRightsAndDeletesOfEachKind) {
               (QStringList{u"没有可操作的数据！"_s, u"没有可删除的数据！"_s}));
 
     // A record made through the dialog; the dialog starts a new one after it.
+    // Training takes the worker's number, an item chooses the worker.
     TStaffEventEdiTForm dialog(kind);
-    dialog.edtWorker->setText(u"77"_s);  // unknown: emptied, nothing saved
-    dialog.WorkerLeft();
-    EXPECT_TRUE(dialog.edtWorker->text().isEmpty());
+    const auto takeWorker = [&dialog](const QString& number, const QString& archives) {
+      if (dialog.edtWorker) {
+        dialog.edtWorker->setText(number);
+        dialog.WorkerLeft();
+        return;
+      }
+      const int at = dialog.cbbWorker->findData(archives);
+      dialog.cbbWorker->setCurrentIndex(at);
+      emit dialog.cbbWorker->activated(at);
+    };
+    if (dialog.edtWorker) {
+      dialog.edtWorker->setText(u"77"_s);  // unknown: emptied, nothing saved
+      dialog.WorkerLeft();
+      EXPECT_TRUE(dialog.edtWorker->text().isEmpty());
+    }
     Answers.Answer(ID::OK);
     dialog.Save();
     EXPECT_EQ(Answers.Texts().last(), u"工号不能为空！"_s);
-    dialog.edtWorker->setText(u"8"_s);
-    dialog.WorkerLeft();
-    EXPECT_EQ(dialog.lblWorkerName->text(), u"员工8"_s);
+    takeWorker(u"8"_s, u"A1"_s);
+    if (dialog.edtWorker) EXPECT_EQ(dialog.lblWorkerName->text(), u"员工8"_s);
     if (c.kind == u"expenses"_s) {
       auto* type = qobject_cast<QLineEdit*>(dialog.Inputs[u"F_EXPENSESTYPEID"_s]);
       type->setText(u"E1"_s);
@@ -106,8 +118,7 @@ TEST_F(StaffEventTest, RangesRightsAndDeletesOfEachKind) {
       emit money->textEdited(u"12.5"_s);
     }
     dialog.Save();
-    dialog.edtWorker->setText(u"9"_s);
-    dialog.WorkerLeft();
+    takeWorker(u"9"_s, u"A2"_s);
     if (c.kind == u"expenses"_s) dialog.Record().FieldByName(u"F_EXPENSESTYPEID"_s)->SetAsString(u"E2"_s);
     dialog.Save();
     EXPECT_EQ(dialog.Record().FieldByName(u"F_AUTOID"_s)->AsInteger(), -997);  // the third new record
@@ -516,17 +527,42 @@ TEST_F(StaffEventTest, EventDialogsRefuseAWorkerWhoHasLeft) {
   TBaseDSSM base;
   BaseDSSM = &base;
   Worker("A3", "13", "H1", "", "离职");
-  for (const QString& name : {u"study"_s, u"expenses"_s}) {
-    TStaffEventEdiTForm dialog(KindOf(name));
+  {
+    TStaffEventEdiTForm dialog(KindOf(u"study"_s));
     Answers.Answer(ID::OK);
     dialog.edtWorker->setText(u"13"_s);
     dialog.WorkerLeft();
-    EXPECT_EQ(Answers.Texts().last(), u"您输入的职员已离职!"_s) << name.toStdString();
+    EXPECT_EQ(Answers.Texts().last(), u"您输入的职员已离职!"_s);
     EXPECT_TRUE(dialog.edtWorker->text().isEmpty());
     EXPECT_TRUE(dialog.Record().FieldByName(u"F_WORKERID"_s)->IsNull());
     dialog.edtWorker->setText(u"8"_s);
     dialog.WorkerLeft();
     EXPECT_EQ(dialog.Record().FieldByName(u"F_WORKERID"_s)->AsString(), u"A1"_s);
+  }
+  {
+    // The income and expense item chooses among all workers by number,
+    // name and shop, and shows the chosen one's name, shop, join date and sex.
+    Sql("UPDATE T_WORKER SET F_JOINDATE = '2023-03-01 00:00:00' WHERE F_ARCHIVESID = 'A1'");
+    SyncWorkers();
+    TExpensesEdiTForm dialog;
+    ASSERT_NE(dialog.cbbWorker, nullptr);
+    EXPECT_EQ(dialog.edtWorker, nullptr);
+    EXPECT_LT(dialog.cbbWorker->findData(u"A3"_s), 0);
+    const int a1 = dialog.cbbWorker->findData(u"A1"_s);
+    ASSERT_GE(a1, 0);
+    EXPECT_EQ(dialog.cbbWorker->itemText(a1), u"8  员工8  001"_s);
+    dialog.cbbWorker->setCurrentIndex(a1);
+    emit dialog.cbbWorker->activated(a1);
+    EXPECT_EQ(dialog.Record().FieldByName(u"F_WORKERID"_s)->AsString(), u"A1"_s);
+    QStringList shown;
+    for (const char* f : {"F_NAME", "F_SHOPID", "F_JOINDATE", "F_SEX"})
+      shown << dialog.findChild<QLabel*>(u"lblWorker"_s + QString::fromLatin1(f))->text();
+    EXPECT_EQ(shown, (QStringList{u"员工8"_s, u"001"_s, u"2023-03-01"_s, u"女"_s}));
+    Sql("INSERT INTO T_EXPENSES (F_AUTOID, F_SHOPID, F_EXPENSESTYPEID, F_WORKERID, F_DATE, F_MONEY, F_ISCOMPLETE) "
+        "VALUES (7, '001', 'E1', 'A3', '2024-06-01 00:00:00', 5, 0)");
+    dialog.SetAutoID(7);
+    EXPECT_EQ(dialog.cbbWorker->currentData().toString(), u"A3"_s);  // his own record still shows him
+    EXPECT_EQ(dialog.findChild<QLabel*>(u"lblWorkerF_NAME"_s)->text(), u"员工13"_s);
   }
   {
     THortativeEdiTForm rewards;
