@@ -13,6 +13,7 @@
 #include "proxies/staff/hortative_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "proxies/staff/worker_study_rule_client.h"
+#include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 #include "staff/worker_browse.h"
 
@@ -289,8 +290,17 @@ TStaffEventKind ExpensesEventKind(const QDate& aToday) {
                                                         {QStringLiteral(u"收入"), QStringLiteral("1")}};
   const std::vector<std::pair<QString, QString>> complete{{QStringLiteral(u"未完成"), QStringLiteral("0")},
                                                           {QStringLiteral(u"完成"), QStringLiteral("1")}};
+  // The item types of the shared list, by name.
+  auto types = [] {
+    TEventChoices out;
+    TClientDataSet* t = BaseDSSM ? BaseDSSM->cdsT_ExpensesType : nullptr;
+    for (int r = 0; t && t->Active() && r < t->RecordCount(); ++r)
+      out.emplace_back(t->ValueAt(r, t->FieldByName(QStringLiteral("F_NAME"))->Index()).toString(),
+                       t->ValueAt(r, t->FieldByName(QStringLiteral("F_ID"))->Index()).toString());
+    return out;
+  };
   k.Fields = {{QStringLiteral("F_WORKERID"), QStringLiteral(u"员工"), TEventInput::WorkerChoice},
-              {QStringLiteral("F_EXPENSESTYPEID"), QStringLiteral(u"费用类型"), TEventInput::Text, 10},
+              {QStringLiteral("F_EXPENSESTYPEID"), QStringLiteral(u"费用类型"), TEventInput::Choice, 0, {}, types},
               {QStringLiteral("F_ISINCOME"), QStringLiteral(u"收入或支出"), TEventInput::Choice, 0, income},
               {QStringLiteral("F_MONEY"), QStringLiteral(u"金额"), TEventInput::Money, 15},
               {QStringLiteral("F_TRANSACTDATE"), QStringLiteral(u"执行日期"), TEventInput::Date},
@@ -308,6 +318,17 @@ TStaffEventKind ExpensesEventKind(const QDate& aToday) {
       out.push_back({archives, number, number + QStringLiteral("  ") + at(r, "F_NAME") + QStringLiteral("  ") + at(r, "F_SHOPID")});
     }
     return out;
+  };
+  // "费用类型" by the type's name.
+  k.AfterRead = [](TClientDataSet& rows) {
+    if (TField* type = rows.FindField(QStringLiteral("F_EXPENSESTYPEID")))
+      type->OnGetText = [](TField* x, QString& t, bool) {
+        t = x->IsNull() ? QString() : x->AsString();
+        TClientDataSet* types = BaseDSSM ? BaseDSSM->cdsT_ExpensesType : nullptr;
+        for (int r = 0; !t.isEmpty() && types && types->Active() && r < types->RecordCount(); ++r)
+          if (types->ValueAt(r, types->FieldByName(QStringLiteral("F_ID"))->Index()).toString() == x->AsString())
+            t = types->ValueAt(r, types->FieldByName(QStringLiteral("F_NAME"))->Index()).toString();
+      };
   };
   k.WorkerDetails = {{QStringLiteral("F_NAME"), QStringLiteral(u"姓名")},
                      {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},

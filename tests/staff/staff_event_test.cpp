@@ -56,6 +56,11 @@ class StaffEventTest : public StaffServerTest {
 };
 
 TEST_F(StaffEventTest, RangesRightsAndDeletesOfEachKind) {
+  TBaseDSSM base;
+  BaseDSSM = &base;
+  Sql("DELETE FROM T_EXPENSESTYPE");
+  Sql("INSERT INTO T_EXPENSESTYPE (F_ID, F_NAME, F_ORDERINDEX) VALUES ('E1', '工服费', 1), ('E2', '奖金', 2)");
+  base.cdsT_ExpensesType->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_EXPENSESTYPE"_s));
   struct Case {
     QString kind, caption, defaultStart, emptyStart, emptyEnd, question, failure;
     int add, edit, remove;
@@ -110,9 +115,11 @@ TEST_F(StaffEventTest, RangesRightsAndDeletesOfEachKind) {
     takeWorker(u"8"_s, u"A1"_s);
     if (dialog.edtWorker) EXPECT_EQ(dialog.lblWorkerName->text(), u"员工8"_s);
     if (c.kind == u"expenses"_s) {
-      auto* type = qobject_cast<QLineEdit*>(dialog.Inputs[u"F_EXPENSESTYPEID"_s]);
-      type->setText(u"E1"_s);
-      emit type->textEdited(u"E1"_s);
+      auto* type = qobject_cast<QComboBox*>(dialog.Inputs[u"F_EXPENSESTYPEID"_s]);  // the types by name
+      ASSERT_NE(type, nullptr);
+      const int uniform = type->findText(u"工服费"_s);
+      type->setCurrentIndex(uniform);
+      emit type->activated(uniform);
       auto* money = qobject_cast<QLineEdit*>(dialog.Inputs[u"F_MONEY"_s]);
       money->setText(u"12.5"_s);
       emit money->textEdited(u"12.5"_s);
@@ -129,6 +136,12 @@ TEST_F(StaffEventTest, RangesRightsAndDeletesOfEachKind) {
     list.Rows().Next();
     EXPECT_NE(list.Rows().FieldByName(u"F_AUTOID"_s)->AsInteger(), first);  // two server keys
     EXPECT_GT(first, 0);
+    if (c.kind == u"expenses"_s) {
+      list.Rows().First();
+      EXPECT_EQ(list.Rows().FieldByName(u"F_EXPENSESTYPEID"_s)->DisplayText(), u"工服费"_s);
+      // The due date the dialog showed untouched is the one saved.
+      EXPECT_EQ(Value("SELECT COUNT(*) FROM T_EXPENSES WHERE F_TRANSACTDATE IS NULL"), u"0"_s);
+    }
 
     // Rights: disabled buttons, or a refusal at the click.
     for (int right : {c.add, c.edit, c.remove}) UserPopedom[right - 1] = u'0';
@@ -164,6 +177,7 @@ TEST_F(StaffEventTest, RangesRightsAndDeletesOfEachKind) {
     list.DeleteRecord();
     EXPECT_TRUE(Answers.Texts().last().startsWith(c.failure)) << Answers.Texts().last().toStdString();
   }
+  BaseDSSM = nullptr;
 }
 
 TEST_F(StaffEventTest, TrainingChangeLogAndTheExpensesReminder) {

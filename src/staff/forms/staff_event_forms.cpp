@@ -239,6 +239,12 @@ void TStaffEventEdiTForm::WorkerLeft() {
 
 void TStaffEventEdiTForm::Save() {
   TClientDataSet& r = FEdit->Record();
+  // A date shown for an empty field is the date saved.
+  for (const TStaffEventField& f : FKind.Fields) {
+    auto* d = qobject_cast<QDateTimeEdit*>(Inputs[f.Field]);
+    TField* field = d && r.Active() && !r.IsEmpty() ? r.FindField(f.Field) : nullptr;
+    if (field && field->IsNull()) Write(f.Field, d->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  }
   if (r.Active() && !r.IsEmpty() && r.FieldByName(QStringLiteral("F_WORKERID"))->AsString().trimmed().isEmpty()) {
     AppMessageBox(QStringLiteral(u"工号不能为空！"), AppCaption, MB::ICONERROR);
     if (edtWorker) edtWorker->setFocus();
