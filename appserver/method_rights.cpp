@@ -209,6 +209,9 @@ constexpr TRecordRights StaffRecordRights[] = {
     {u"TWorkerRule.SaveWorkerCardChange", 246, 247, 248},
 };
 
+// Leaving a worker of another shop than the operator's ("离职").
+constexpr int OtherShopLeavingRight = 290;
+
 // A worker's row: adding one needs "新增" 297, changing it "职员编辑" 298,
 // or "修改职员卡号" 299 when only the card changes, or the transfer's 102
 // or 103 when only the number, shop and title change; the basic wage
@@ -534,6 +537,44 @@ std::vector<TNeededRight> CallActionRights(const QString& className, const QStri
   for (const TActionRight& a : Actions)
     if (actions.contains(QString::fromUtf16(a.action))) rights.push_back({a.right});
   return rights;
+}
+
+std::vector<TNeededRight> CallStoredRights(const QString& className, const QString& methodName,
+                                           const std::vector<TDBXValue>& values, const TStoredRightReads& reads) {
+  if (className != u"TWorkerDimissionRule" || methodName != u"Save") return {};
+  // The workers of the leave records (F_WORKERID) and of the worker rows
+  // (F_ARCHIVESID): a row's new value, or the stored one it keeps.
+  QStringList workers;
+  for (const auto& [at, field] : {std::pair{size_t(0), "F_WORKERID"}, std::pair{size_t(1), "F_ARCHIVESID"}}) {
+    if (values.size() <= at || values[at].IsNull() || !values[at].IsAssigned()) continue;
+    TDataPacket rows;
+    try {
+      rows = TDataPacket::Parse(values[at].AsVariant().toBytes());
+    } catch (const std::exception&) {
+      continue;  // the rule refuses what does not read
+    }
+    const int i = rows.FieldIndex(QString::fromLatin1(field));
+    if (i < 0) continue;
+    for (const TPacketRow& row : rows.Rows) {
+      if (row.State != TPacketRowState::Inserted && row.State != TPacketRowState::Modified) continue;
+      const Variant& now = size_t(i) < row.Values.size() ? row.Values[size_t(i)] : Variant();
+      const Variant& was = size_t(i) < row.Original.size() ? row.Original[size_t(i)] : Variant();
+      const QString worker = (now.isUnassigned() ? was : now).toString().trimmed();
+      if (!worker.isEmpty() && !workers.contains(worker)) workers << worker;
+    }
+  }
+  QString own;
+  bool ownRead = false;
+  for (const QString& worker : workers) {
+    const QString shop = reads.workerShop(worker).trimmed();
+    if (shop.isEmpty()) continue;
+    if (!ownRead) {
+      own = reads.operatorShop().trimmed();
+      ownRead = true;
+    }
+    if (shop != own) return {{OtherShopLeavingRight}};
+  }
+  return {};
 }
 
 QString MissingRightText(int aRight) {

@@ -8,6 +8,7 @@
 // login among them, stays open to the workstation's DataSnap credentials.
 #pragma once
 #include <QString>
+#include <functional>
 #include <vector>
 
 class TDBXValue;
@@ -48,6 +49,17 @@ struct TNeededRight {
 // that does not read (the rule refuses it).
 std::vector<TNeededRight> CallActionRights(const QString& className, const QString& methodName,
                                            const std::vector<TDBXValue>& values);
+
+// What a right that depends on stored rows reads: a worker's shop by his
+// archives id, and the shop of the caller's operator ('' when none).
+struct TStoredRightReads {
+  std::function<QString(const QString& aArchivesID)> workerShop;
+  std::function<QString()> operatorShop;
+};
+// The rights a call needs by the rows it names as they are stored: the
+// leaving of a worker of another shop than the operator's ("离职", 290).
+std::vector<TNeededRight> CallStoredRights(const QString& className, const QString& methodName,
+                                           const std::vector<TDBXValue>& values, const TStoredRightReads& reads);
 
 // The refusals.
 inline const QString NoSessionText = QStringLiteral(u"操作员未登录或登录已过期,请重新登录!");

@@ -310,6 +310,15 @@ QString TServerEndpoint::Refusal(const TRuleMethod& m, const std::vector<TDBXVal
     for (int right : {r.right, r.otherRight, r.thirdRight}) had = had || lent(right);
     if (!had) return MissingRightText(r.right);
   }
+  const TStoredRightReads reads{
+      [this](const QString& aArchivesID) {
+        return FDb.Scalar(QStringLiteral("SELECT F_SHOPID FROM T_WORKER WHERE F_ARCHIVESID = ?"), {aArchivesID}).toString();
+      },
+      [this, &s] {
+        return FDb.Scalar(QStringLiteral("SELECT F_SHOPID FROM T_USER WHERE F_USERNAME = ?"), {s.user}).toString();
+      }};
+  for (const TNeededRight& r : CallStoredRights(m.className, m.methodName, values, reads))
+    if (!holds(r.right) && !lent(r.right)) return MissingRightText(r.right);
   return QString();
 }
 

@@ -13,6 +13,7 @@
 #include "proxies/staff/hortative_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "proxies/staff/worker_study_rule_client.h"
+#include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 #include "staff/worker_browse.h"
 
@@ -289,13 +290,50 @@ TStaffEventKind ExpensesEventKind(const QDate& aToday) {
                                                         {QStringLiteral(u"收入"), QStringLiteral("1")}};
   const std::vector<std::pair<QString, QString>> complete{{QStringLiteral(u"未完成"), QStringLiteral("0")},
                                                           {QStringLiteral(u"完成"), QStringLiteral("1")}};
-  k.Fields = {{QStringLiteral("F_WORKERID"), QStringLiteral(u"员工"), TEventInput::Worker},
-              {QStringLiteral("F_EXPENSESTYPEID"), QStringLiteral(u"费用类型"), TEventInput::Text, 10},
+  // The item types of the shared list, by name.
+  auto types = [] {
+    TEventChoices out;
+    TClientDataSet* t = BaseDSSM ? BaseDSSM->cdsT_ExpensesType : nullptr;
+    for (int r = 0; t && t->Active() && r < t->RecordCount(); ++r)
+      out.emplace_back(t->ValueAt(r, t->FieldByName(QStringLiteral("F_NAME"))->Index()).toString(),
+                       t->ValueAt(r, t->FieldByName(QStringLiteral("F_ID"))->Index()).toString());
+    return out;
+  };
+  k.Fields = {{QStringLiteral("F_WORKERID"), QStringLiteral(u"员工"), TEventInput::WorkerChoice},
+              {QStringLiteral("F_EXPENSESTYPEID"), QStringLiteral(u"费用类型"), TEventInput::Choice, 0, {}, types},
               {QStringLiteral("F_ISINCOME"), QStringLiteral(u"收入或支出"), TEventInput::Choice, 0, income},
               {QStringLiteral("F_MONEY"), QStringLiteral(u"金额"), TEventInput::Money, 15},
               {QStringLiteral("F_TRANSACTDATE"), QStringLiteral(u"执行日期"), TEventInput::Date},
               {QStringLiteral("F_ISCOMPLETE"), QStringLiteral(u"是否完成"), TEventInput::Choice, 0, complete},
               {QStringLiteral("F_REMARK"), QStringLiteral(u"原因"), TEventInput::Text, 200}};
+  // Every worker of the shared list, shown by number, name and shop.
+  k.Workers = [](const QString&, const QString& aKeep) {
+    std::vector<std::array<QString, 3>> out;
+    TClientDataSet* w = SharedWorkers();
+    const auto at = [w](int r, const char* f) { return w->ValueAt(r, w->FieldByName(QString::fromLatin1(f))->Index()).toString(); };
+    for (int r = 0; w && r < w->RecordCount(); ++r) {
+      const QString number = at(r, "F_ID"), archives = at(r, "F_ARCHIVESID");
+      if (IsWorkerPlaceholder(number)) continue;
+      if (archives != aKeep && IsDepartedState(at(r, "F_STATE"))) continue;
+      out.push_back({archives, number, number + QStringLiteral("  ") + at(r, "F_NAME") + QStringLiteral("  ") + at(r, "F_SHOPID")});
+    }
+    return out;
+  };
+  // "费用类型" by the type's name.
+  k.AfterRead = [](TClientDataSet& rows) {
+    if (TField* type = rows.FindField(QStringLiteral("F_EXPENSESTYPEID")))
+      type->OnGetText = [](TField* x, QString& t, bool) {
+        t = x->IsNull() ? QString() : x->AsString();
+        TClientDataSet* types = BaseDSSM ? BaseDSSM->cdsT_ExpensesType : nullptr;
+        for (int r = 0; !t.isEmpty() && types && types->Active() && r < types->RecordCount(); ++r)
+          if (types->ValueAt(r, types->FieldByName(QStringLiteral("F_ID"))->Index()).toString() == x->AsString())
+            t = types->ValueAt(r, types->FieldByName(QStringLiteral("F_NAME"))->Index()).toString();
+      };
+  };
+  k.WorkerDetails = {{QStringLiteral("F_NAME"), QStringLiteral(u"姓名")},
+                     {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
+                     {QStringLiteral("F_JOINDATE"), QStringLiteral(u"加盟日期")},
+                     {QStringLiteral("F_SEX"), QStringLiteral(u"性别")}};
   k.Read = [](const TStaffEventQuery& q) {
     return q.ByReminder ? TExpensesRuleClient().GetDataByAwoke(CurrentShopID, ShopParameter.AworkExpenses)
                         : TExpensesRuleClient().GetDataByShopID(q.ShopIDs, q.Start, q.End);

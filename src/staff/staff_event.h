@@ -76,9 +76,13 @@ struct TStaffEventKind {
   std::function<void(TClientDataSet& aRecord)> BeforeSave;
   // After each read of the list (display texts).
   std::function<void(TClientDataSet& aRows)> AfterRead;
-  // The workers a WorkerChoice offers for a shop: archives id, number, name;
-  // those who left are offered only when aKeep names them (the record's own).
+  // The workers a WorkerChoice offers for a shop: archives id, number and
+  // the text shown; those who left are offered only when aKeep names them
+  // (the record's own).
   std::function<std::vector<std::array<QString, 3>>(const QString& aShopID, const QString& aKeep)> Workers;
+  // Read-only fields of the chosen worker beside a WorkerChoice, from the
+  // shared worker list: field, caption.
+  std::vector<std::pair<QString, QString>> WorkerDetails;
 };
 
 // The kinds, their dates figured from aToday (rewards: from aNow).

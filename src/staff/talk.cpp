@@ -7,6 +7,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/staff/talk_rule_client.h"
+#include "serverlink/base_dssm.h"
 
 namespace {
 
@@ -16,14 +17,28 @@ void SetTalk(TClientDataSet& d, const char* aField, const Variant& aValue) {
   d.FieldByName(QString::fromLatin1(aField))->SetAsVariant(aValue);
 }
 
-// The entry and talk dates are days: shown and typed without the time.
+// The entry and talk dates are days: shown and typed without the time; the
+// talk type shows its name.
 void ShowTalkDays(TClientDataSet& aTalks) {
   for (const char* name : {"F_DATE", "F_TALKDATE"})
     if (TField* f = aTalks.Active() ? aTalks.FindField(QString::fromLatin1(name)) : nullptr)
       f->DisplayFormat = f->EditFormat = QStringLiteral("yyyy-mm-dd");
+  ShowTalkTypeNames(aTalks);
 }
 
 }  // namespace
+
+void ShowTalkTypeNames(TClientDataSet& aRows) {
+  TField* type = aRows.Active() ? aRows.FindField(QStringLiteral("F_TALKTYPEID")) : nullptr;
+  if (!type) return;
+  type->OnGetText = [](TField* x, QString& t, bool) {
+    t = x->IsNull() ? QString() : x->AsString();
+    TClientDataSet* types = BaseDSSM ? BaseDSSM->cdsT_TALKTYPE : nullptr;
+    if (t.isEmpty() || !types || !types->Active()) return;
+    const Variant name = types->Lookup(QStringLiteral("F_ID"), Variant(t), QStringLiteral("F_NAME"));
+    if (!name.isEmptyOrNull()) t = name.toString();
+  };
+}
 
 TStaffEventKind TalkEventKind(const QDate& aToday) {
   TStaffEventKind k = ReminderEventKind(aToday);

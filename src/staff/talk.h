@@ -12,6 +12,9 @@
 class TClientDataSet;
 
 TStaffEventKind TalkEventKind(const QDate& aToday);
+// The rows' talk type (F_TALKTYPEID) shows the name of the shared talk
+// type, or its id when the type is unknown.
+void ShowTalkTypeNames(TClientDataSet& aRows);
 
 class TTalkList {
  public:

@@ -652,6 +652,50 @@ TEST_P(OperatorSessionTest, StaffRecordsAndEventsNeedTheirWindowsRights) {
   server.Database().ReleaseThreadConnection();
 }
 
+// Leaving a worker of another shop than the operator's needs right 290
+// besides the leave record's own, by the record's worker or the worker row
+// sent with it.
+TEST_P(OperatorSessionTest, LeavingAnotherShopsWorkerNeedsItsRight) {
+  using namespace save_all_packet;
+  for (const auto& [archive, number, shop] : {std::tuple{"A1", "08", "001"}, std::tuple{"B1", "18", "002"}})
+    server.Database().Exec(QStringLiteral("INSERT INTO T_WORKER (F_ARCHIVESID, F_ID, F_SHOPID, F_NAME, F_STATE) "
+                                          "VALUES (?, ?, ?, 'x', '正常')"),
+                           {QString::fromLatin1(archive), QString::fromLatin1(number), QString::fromLatin1(shop)});
+  server.Database().ReleaseThreadConnection();
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 105}), QStringLiteral("收银员")));
+  });
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  auto leave = [&](const char* worker, int key, bool asWorkerRow) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QStringLiteral("TWorkerDimissionRule.Save"));
+      const Variant record = Inserted({{{"F_AUTOID", Variant(key)}, {"F_WORKERID", Variant(worker)}}});
+      Value(*cmd, 0)->SetAsVariant(asWorkerRow ? Variant::Null() : record);
+      if (asWorkerRow) {
+        auto rows = Rows(QStringLiteral("TWorkerRule.GetByID"), {Variant(worker)});
+        rows->Edit();
+        rows->FieldByName("F_STATE")->SetAsString(QStringLiteral("离职"));
+        rows->Post();
+        Value(*cmd, 1)->SetAsVariant(rows->Delta());
+      } else {
+        Value(*cmd, 1)->SetAsVariant(Variant::Null());
+      }
+      cmd->ExecuteUpdate();
+    });
+  };
+  EXPECT_EQ(leave("B1", 1, false), MissingRightText(290));
+  EXPECT_EQ(leave("B1", 1, true), MissingRightText(290));
+  EXPECT_EQ(leave("A1", 2, false), QString());
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_WORKERDIMISSION WHERE F_WORKERID = 'B1'")).toInt(), 0);
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 105, 290}), QStringLiteral("收银员")));
+  });
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  EXPECT_EQ(leave("B1", 3, false), QString());
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_WORKERDIMISSION WHERE F_WORKERID = 'B1'")).toInt(), 1);
+  server.Database().ReleaseThreadConnection();
+}
+
 TEST_P(OperatorSessionTest, AnOperatorsFingerprintNeedsThatOperatorsPasswordOrAnOperatorManager) {
   // The cashier may enrol fingerprints (277) but not manage operators.
   ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));

@@ -291,7 +291,7 @@ TEST_F(QueueSaveTest, RefusalsBeforeAndAtTheSave) {
   const QString refused = QStringLiteral("保存信息时有错误产生，请检查！");
   EXPECT_TRUE(res.Message.startsWith(refused) && res.Message.contains(QStringLiteral("服务器拒绝")))
       << res.Message.toStdString();
-  EXPECT_EQ(Names(), QStringList{"Save"});
+  EXPECT_EQ(Names(), (QStringList{"GetByShopID", "Save"}));  // read for a moved technician who left meanwhile
   EXPECT_GT(edited.ChangeCount(), 0);
   EXPECT_EQ(One("SELECT F_ORIGINALINDEX FROM T_WORKERQUEUE WHERE F_ID = 'QS-2'"), QStringLiteral("2"));
 }

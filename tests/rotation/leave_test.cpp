@@ -189,7 +189,9 @@ TEST_F(LeaveOnServerTest, TheEditWindowEntersSeveralRequestsInARow) {
   EXPECT_TRUE(EscapeGoesBackTo(form.edtWorkerID));
   form.edtDayCount->setText(QStringLiteral("1"));
   form.DayCountExit();
+  const QSize size = form.size();
   form.Save();
+  EXPECT_EQ(form.size(), size);  // the saved banner came and went, the window kept its size
   EXPECT_EQ(Answers.Calls().size(), 0u);
   EXPECT_EQ(Value("SELECT F_WORKERID FROM T_WORKERLEAVE"), QStringLiteral("A2"));
   EXPECT_EQ(Value("SELECT F_ISLEAVE FROM T_WORKERLEAVE"), QStringLiteral("1"));

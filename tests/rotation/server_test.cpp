@@ -7,6 +7,7 @@
 #include "platform/field.h"
 #include "platform/message_box_host.h"
 #include "proxies/staff/worker_queue_rule_client.h"
+#include "proxies/staff/worker_rule_client.h"
 #include "rotation/auto_worker_queue_job.h"
 #include "rotation/queue/worker_queue_statistics_rule.h"
 #include "rotation/worker_queue_edit.h"
@@ -216,6 +217,65 @@ TEST_F(ArrangeOnServerTest, TwoWorkstationsSavingOneDynamicQueue) {
   QString again;
   EXPECT_FALSE(first.SaveQueue(again));
   EXPECT_EQ(again, QStringLiteral("没有修改数据！"));
+}
+
+// A queue window read before a technician went to another shop or left
+// does not put him back: a fixed or dynamic queue whose moved technician
+// is gone reloads, and a row added for one is refused by the server.
+TEST_F(ArrangeOnServerTest, AQueueReadBeforeATransferDoesNotBringTheTechnicianBack) {
+  auto moveTo = [](const char* archive, const char* field, const QString& value) {
+    TClientDataSet w;
+    w.SetData(TWorkerRuleClient().GetByID(QString::fromLatin1(archive)));
+    w.Edit();
+    w.FieldByName(QString::fromLatin1(field))->SetAsString(value);
+    w.Post();
+    int errors = 0;
+    QString message;
+    TWorkerRuleClient().Save(w.Delta(), Variant::Null(), errors, message);
+    ASSERT_EQ(errors, 0) << message.toStdString();
+  };
+  for (int type : {0, 1}) {
+    SCOPED_TRACE(type);
+    for (const char* t : {"T_WORKER", "T_WORKERQUEUE"}) Sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    TShopWorkerQueueParameter p = ShopParameterCopy();
+    p.WorkerQueueType = type;
+    ReplaceShopParameter(std::move(p));
+    Technician("A1", "01", "女", "H1", 1, 0, 1, 1);
+    Technician("A2", "02", "男", "H1", 2, 0, 1, 2);
+    Technician("A3", "03", "女", "H1", 3, 0, 1, 3);
+    TWorkerQueueForm window;  // loaded before the transfer
+    moveTo("A3", "F_SHOPID", QStringLiteral("002"));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERQUEUE WHERE F_WORKERID = 'A3'"), QStringLiteral("0"));
+    TWorkerQueueEditContext c;
+    ASSERT_TRUE(TWorkerQueueEditor::MoveWorker(window.Module(), c, "A3", "H1", "A1", "H1"));
+    Answers.Answer(ID::OK);
+    QString msg;
+    EXPECT_FALSE(window.SaveQueue(msg));
+    EXPECT_EQ(Answers.Last().text, QStringLiteral("排钟表已经变动过，请重新操作"));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERQUEUE WHERE F_WORKERID = 'A3'"), QStringLiteral("0"));
+    EXPECT_EQ(Queue("A1", "H1", "F_CURRENTINDEX"), 1);
+    EXPECT_EQ(window.Module().cdsWorkerQueue->ChangeCount(), 0);  // the window shows the server's queue again
+  }
+
+  // A row added for a technician of another shop, or one who left, is refused.
+  moveTo("A2", "F_STATE", QStringLiteral("离职"));
+  for (const char* archive : {"A3", "A2"}) {
+    TClientDataSet rows;
+    rows.SetData(TWorkerQueueRuleClient().GetByShopID(QStringLiteral("001")));
+    rows.Append();
+    for (auto [field, value] : {std::pair{"F_WORKERID", archive}, std::pair{"F_HEADSHIPID", "H1"}, std::pair{"F_SHOPID", "001"}})
+      rows.FieldByName(QString::fromLatin1(field))->SetAsString(QString::fromLatin1(value));
+    for (const char* field : {"F_CURRENTINDEX", "F_ORIGINALINDEX", "F_NEXTINDEX"}) rows.FieldByName(QString::fromLatin1(field))->SetAsInteger(9);
+    rows.Post();
+    int errors = 0;
+    QString message;
+    TWorkerQueueRuleClient().Save(rows.Delta(), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(),
+                                  Variant::Null(), QStringLiteral("001"), errors, message, 0);
+    EXPECT_EQ(errors, 1) << archive;
+    EXPECT_TRUE(message.startsWith(QStringLiteral("工号:【")) && message.contains(QStringLiteral("已离职或已调离本店")))
+        << message.toStdString();
+  }
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERQUEUE"), QStringLiteral("1"));  // A1; A2 left the queue on leaving
 }
 
 }  // namespace

@@ -56,6 +56,11 @@ class StaffEventTest : public StaffServerTest {
 };
 
 TEST_F(StaffEventTest, RangesRightsAndDeletesOfEachKind) {
+  TBaseDSSM base;
+  BaseDSSM = &base;
+  Sql("DELETE FROM T_EXPENSESTYPE");
+  Sql("INSERT INTO T_EXPENSESTYPE (F_ID, F_NAME, F_ORDERINDEX) VALUES ('E1', '工服费', 1), ('E2', '奖金', 2)");
+  base.cdsT_ExpensesType->SetData(TPacketService(FFixture->Server().Database()).Query(u"SELECT * FROM T_EXPENSESTYPE"_s));
   struct Case {
     QString kind, caption, defaultStart, emptyStart, emptyEnd, question, failure;
     int add, edit, remove;
@@ -87,27 +92,40 @@ TEST_F(StaffEventTest, RangesRightsAndDeletesOfEachKind) {
               (QStringList{u"没有可操作的数据！"_s, u"没有可删除的数据！"_s}));
 
     // A record made through the dialog; the dialog starts a new one after it.
+    // Training takes the worker's number, an item chooses the worker.
     TStaffEventEdiTForm dialog(kind);
-    dialog.edtWorker->setText(u"77"_s);  // unknown: emptied, nothing saved
-    dialog.WorkerLeft();
-    EXPECT_TRUE(dialog.edtWorker->text().isEmpty());
+    const auto takeWorker = [&dialog](const QString& number, const QString& archives) {
+      if (dialog.edtWorker) {
+        dialog.edtWorker->setText(number);
+        dialog.WorkerLeft();
+        return;
+      }
+      const int at = dialog.cbbWorker->findData(archives);
+      dialog.cbbWorker->setCurrentIndex(at);
+      emit dialog.cbbWorker->activated(at);
+    };
+    if (dialog.edtWorker) {
+      dialog.edtWorker->setText(u"77"_s);  // unknown: emptied, nothing saved
+      dialog.WorkerLeft();
+      EXPECT_TRUE(dialog.edtWorker->text().isEmpty());
+    }
     Answers.Answer(ID::OK);
     dialog.Save();
     EXPECT_EQ(Answers.Texts().last(), u"工号不能为空！"_s);
-    dialog.edtWorker->setText(u"8"_s);
-    dialog.WorkerLeft();
-    EXPECT_EQ(dialog.lblWorkerName->text(), u"员工8"_s);
+    takeWorker(u"8"_s, u"A1"_s);
+    if (dialog.edtWorker) EXPECT_EQ(dialog.lblWorkerName->text(), u"员工8"_s);
     if (c.kind == u"expenses"_s) {
-      auto* type = qobject_cast<QLineEdit*>(dialog.Inputs[u"F_EXPENSESTYPEID"_s]);
-      type->setText(u"E1"_s);
-      emit type->textEdited(u"E1"_s);
+      auto* type = qobject_cast<QComboBox*>(dialog.Inputs[u"F_EXPENSESTYPEID"_s]);  // the types by name
+      ASSERT_NE(type, nullptr);
+      const int uniform = type->findText(u"工服费"_s);
+      type->setCurrentIndex(uniform);
+      emit type->activated(uniform);
       auto* money = qobject_cast<QLineEdit*>(dialog.Inputs[u"F_MONEY"_s]);
       money->setText(u"12.5"_s);
       emit money->textEdited(u"12.5"_s);
     }
     dialog.Save();
-    dialog.edtWorker->setText(u"9"_s);
-    dialog.WorkerLeft();
+    takeWorker(u"9"_s, u"A2"_s);
     if (c.kind == u"expenses"_s) dialog.Record().FieldByName(u"F_EXPENSESTYPEID"_s)->SetAsString(u"E2"_s);
     dialog.Save();
     EXPECT_EQ(dialog.Record().FieldByName(u"F_AUTOID"_s)->AsInteger(), -997);  // the third new record
@@ -118,6 +136,12 @@ TEST_F(StaffEventTest, RangesRightsAndDeletesOfEachKind) {
     list.Rows().Next();
     EXPECT_NE(list.Rows().FieldByName(u"F_AUTOID"_s)->AsInteger(), first);  // two server keys
     EXPECT_GT(first, 0);
+    if (c.kind == u"expenses"_s) {
+      list.Rows().First();
+      EXPECT_EQ(list.Rows().FieldByName(u"F_EXPENSESTYPEID"_s)->DisplayText(), u"工服费"_s);
+      // The due date the dialog showed untouched is the one saved.
+      EXPECT_EQ(Value("SELECT COUNT(*) FROM T_EXPENSES WHERE F_TRANSACTDATE IS NULL"), u"0"_s);
+    }
 
     // Rights: disabled buttons, or a refusal at the click.
     for (int right : {c.add, c.edit, c.remove}) UserPopedom[right - 1] = u'0';
@@ -153,6 +177,7 @@ TEST_F(StaffEventTest, RangesRightsAndDeletesOfEachKind) {
     list.DeleteRecord();
     EXPECT_TRUE(Answers.Texts().last().startsWith(c.failure)) << Answers.Texts().last().toStdString();
   }
+  BaseDSSM = nullptr;
 }
 
 TEST_F(StaffEventTest, TrainingChangeLogAndTheExpensesReminder) {
@@ -318,6 +343,9 @@ TEST_F(StaffEventTest, TalkTemplatesPlanTalksForAWorker) {
     templates.RemoveDetail();  // the detail being typed is only cancelled
     templates.Save();
     EXPECT_EQ(Value("SELECT COUNT(*) FROM T_TALKTEMPLATEDETAIL WHERE F_TALKTYPEID = 'K1' AND F_AUTOID > 0"), u"2"_s);
+    // The grid names the type and the initiator.
+    EXPECT_EQ(templates.Details().FieldByName(u"F_TALKTYPEID"_s)->DisplayText(), u"入职谈话"_s);
+    EXPECT_EQ(templates.Details().FieldByName(u"F_WORKERID"_s)->DisplayText(), u"员工9"_s);
     Answers.Answer(ID::OK);
     templates.Save();
     EXPECT_EQ(Answers.Texts().last(), u"没有需要保存的数据!"_s);
@@ -341,6 +369,7 @@ TEST_F(StaffEventTest, TalkTemplatesPlanTalksForAWorker) {
   EXPECT_EQ(talks.FieldByName(u"F_INTERVIEWEE"_s)->AsString(), u"A1"_s);
   EXPECT_EQ(talks.FieldByName(u"F_WORKERID"_s)->AsString(), u"A2"_s);
   EXPECT_EQ(talks.FieldByName(u"F_TALKDATE"_s)->AsDateTime(), now);
+  EXPECT_EQ(talks.FieldByName(u"F_TALKTYPEID"_s)->DisplayText(), u"入职谈话"_s);  // by name in the grid
   talks.Next();
   EXPECT_EQ(talks.FieldByName(u"F_TALKDATE"_s)->AsDateTime(), now.IncDay(3));
   EXPECT_LE(dialog.minimumSizeHint().width(), 1024);
@@ -364,6 +393,7 @@ TEST_F(StaffEventTest, TalkTemplatesPlanTalksForAWorker) {
   TTalkBrowseForm list;
   EXPECT_EQ(list.windowTitle(), u"谈话浏览"_s);
   EXPECT_EQ(list.Rows().RecordCount(), 2);
+  EXPECT_EQ(list.Rows().FieldByName(u"F_TALKTYPEID"_s)->DisplayText(), u"入职谈话"_s);
   list.rbByReminder->setChecked(true);
   ASSERT_EQ(list.Rows().RecordCount(), 1);  // today's, not the one in three days
   EXPECT_EQ(list.Rows().FieldByName(u"F_INTERVIEWEENAME"_s)->AsString(), u"员工8"_s);
@@ -511,17 +541,42 @@ TEST_F(StaffEventTest, EventDialogsRefuseAWorkerWhoHasLeft) {
   TBaseDSSM base;
   BaseDSSM = &base;
   Worker("A3", "13", "H1", "", "离职");
-  for (const QString& name : {u"study"_s, u"expenses"_s}) {
-    TStaffEventEdiTForm dialog(KindOf(name));
+  {
+    TStaffEventEdiTForm dialog(KindOf(u"study"_s));
     Answers.Answer(ID::OK);
     dialog.edtWorker->setText(u"13"_s);
     dialog.WorkerLeft();
-    EXPECT_EQ(Answers.Texts().last(), u"您输入的职员已离职!"_s) << name.toStdString();
+    EXPECT_EQ(Answers.Texts().last(), u"您输入的职员已离职!"_s);
     EXPECT_TRUE(dialog.edtWorker->text().isEmpty());
     EXPECT_TRUE(dialog.Record().FieldByName(u"F_WORKERID"_s)->IsNull());
     dialog.edtWorker->setText(u"8"_s);
     dialog.WorkerLeft();
     EXPECT_EQ(dialog.Record().FieldByName(u"F_WORKERID"_s)->AsString(), u"A1"_s);
+  }
+  {
+    // The income and expense item chooses among all workers by number,
+    // name and shop, and shows the chosen one's name, shop, join date and sex.
+    Sql("UPDATE T_WORKER SET F_JOINDATE = '2023-03-01 00:00:00' WHERE F_ARCHIVESID = 'A1'");
+    SyncWorkers();
+    TExpensesEdiTForm dialog;
+    ASSERT_NE(dialog.cbbWorker, nullptr);
+    EXPECT_EQ(dialog.edtWorker, nullptr);
+    EXPECT_LT(dialog.cbbWorker->findData(u"A3"_s), 0);
+    const int a1 = dialog.cbbWorker->findData(u"A1"_s);
+    ASSERT_GE(a1, 0);
+    EXPECT_EQ(dialog.cbbWorker->itemText(a1), u"8  员工8  001"_s);
+    dialog.cbbWorker->setCurrentIndex(a1);
+    emit dialog.cbbWorker->activated(a1);
+    EXPECT_EQ(dialog.Record().FieldByName(u"F_WORKERID"_s)->AsString(), u"A1"_s);
+    QStringList shown;
+    for (const char* f : {"F_NAME", "F_SHOPID", "F_JOINDATE", "F_SEX"})
+      shown << dialog.findChild<QLabel*>(u"lblWorker"_s + QString::fromLatin1(f))->text();
+    EXPECT_EQ(shown, (QStringList{u"员工8"_s, u"001"_s, u"2023-03-01"_s, u"女"_s}));
+    Sql("INSERT INTO T_EXPENSES (F_AUTOID, F_SHOPID, F_EXPENSESTYPEID, F_WORKERID, F_DATE, F_MONEY, F_ISCOMPLETE) "
+        "VALUES (7, '001', 'E1', 'A3', '2024-06-01 00:00:00', 5, 0)");
+    dialog.SetAutoID(7);
+    EXPECT_EQ(dialog.cbbWorker->currentData().toString(), u"A3"_s);  // his own record still shows him
+    EXPECT_EQ(dialog.findChild<QLabel*>(u"lblWorkerF_NAME"_s)->text(), u"员工13"_s);
   }
   {
     THortativeEdiTForm rewards;

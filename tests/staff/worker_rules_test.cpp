@@ -127,26 +127,33 @@ TEST_F(WorkerRulesTest, AnEditMayNotClearTheName) {
 // with him: behind the new title's last technician, without the old
 // title's turns, his state kept; the old queue closes up. Where he already
 // stands in the new queue, or the new title has no queue, the old row
-// leaves the queue.
-TEST_F(WorkerRulesTest, AnotherJobTitleMovesTheQueueRow) {
+// leaves the queue. A worker who goes to another shop, or leaves, leaves
+// every queue of his old shop, which close up.
+TEST_F(WorkerRulesTest, AnotherJobTitleMovesTheQueueRowAnotherShopTakesItOut) {
   Sql("INSERT INTO T_HEADSHIP (F_ID, F_NAME, F_TYPE, F_ISQUEUE, F_ORDERINDEX) VALUES ('H3', '高级技师', 1, 1, 3)");
   const auto queue = [] {
     return Value("SELECT GROUP_CONCAT(x, ' ') FROM (SELECT F_HEADSHIPID || ':' || F_WORKERID || '@' || F_CURRENTINDEX || '/' || "
                  "F_ORIGINALINDEX || '/' || F_NEXTINDEX || ' t' || F_TRUNTIMES || ' s' || F_WORKERSTATE AS x FROM T_WORKERQUEUE "
                  "ORDER BY F_HEADSHIPID, F_CURRENTINDEX, F_WORKERID)");
   };
+  const char* const gone = "H1:A1@1/1/1 t0 s1 H1:A3@2/2/2 t0 s1 H3:B1@1/1/1 t0 s1 H3:B2@2/2/2 t0 s1";
   const struct {
     const char* title;      // the worker's new job title
     bool alreadyThere;      // he stands in the H3 queue already
+    const char* shop;       // his new shop
+    const char* state;      // his new state
     const char* after;
   } cases[] = {
-      {"H3", false, "H1:A1@1/1/1 t0 s1 H1:A3@2/2/2 t0 s1 H3:B1@1/1/1 t0 s1 H3:B2@2/2/2 t0 s1 H3:A2@3/3/3 t0 s2"},
-      {"H2", false, "H1:A1@1/1/1 t0 s1 H1:A3@2/2/2 t0 s1 H3:B1@1/1/1 t0 s1 H3:B2@2/2/2 t0 s1"},
-      {"H3", true, "H1:A1@1/1/1 t0 s1 H1:A3@2/2/2 t0 s1 H3:A2@1/1/1 t0 s1 H3:B1@2/2/2 t0 s1 H3:B2@3/3/3 t0 s1"},
-      {"H1", false, "H1:A1@1/1/1 t0 s1 H1:A2@2/2/2 t3 s2 H1:A3@3/3/3 t0 s1 H3:B1@1/1/1 t0 s1 H3:B2@2/2/2 t0 s1"},
+      {"H3", false, "001", "正常", "H1:A1@1/1/1 t0 s1 H1:A3@2/2/2 t0 s1 H3:B1@1/1/1 t0 s1 H3:B2@2/2/2 t0 s1 H3:A2@3/3/3 t0 s2"},
+      {"H2", false, "001", "正常", gone},
+      {"H3", true, "001", "正常", "H1:A1@1/1/1 t0 s1 H1:A3@2/2/2 t0 s1 H3:A2@1/1/1 t0 s1 H3:B1@2/2/2 t0 s1 H3:B2@3/3/3 t0 s1"},
+      {"H1", false, "001", "正常", "H1:A1@1/1/1 t0 s1 H1:A2@2/2/2 t3 s2 H1:A3@3/3/3 t0 s1 H3:B1@1/1/1 t0 s1 H3:B2@2/2/2 t0 s1"},
+      {"H1", false, "002", "正常", gone},
+      {"H3", true, "002", "正常", gone},
+      {"H1", true, "001", "离职", gone},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.title) + (c.alreadyThere ? " already there" : ""));
+    SCOPED_TRACE(std::string(c.title) + (c.alreadyThere ? " already there " : " ") + c.shop + " " + c.state);
     for (const char* t : {"T_WORKER", "T_WORKERQUEUE"}) Sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     Worker("A1", "1");
     Worker("A2", "2");
@@ -171,6 +178,8 @@ TEST_F(WorkerRulesTest, AnotherJobTitleMovesTheQueueRow) {
     w.Edit();
     w.FieldByName(u"F_HEADSHIPID"_s)->SetAsString(QString::fromLatin1(c.title));
     w.FieldByName(u"F_TELEPHONE"_s)->SetAsString(u"138"_s);
+    w.FieldByName(u"F_SHOPID"_s)->SetAsString(QString::fromLatin1(c.shop));
+    w.FieldByName(u"F_STATE"_s)->SetAsString(QString::fromUtf8(c.state));
     w.Post();
     TSave s;
     TWorkerRuleClient().Save(w.Delta(), Variant(), s.errors, s.message);

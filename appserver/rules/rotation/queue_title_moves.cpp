@@ -1,5 +1,6 @@
 // A technician's queue rows follow his job title when his record changes
-// it (a transfer, the staff editor).
+// it (a transfer, the staff editor), and leave his old shop's queues when
+// he goes to another shop or leaves.
 #include <QSqlQuery>
 #include <vector>
 
@@ -69,6 +70,26 @@ int MoveQueueRowsToTitle(TDatabase& aDb, const QString& aWorkerID, const QString
                {aNewTitle, places[0], places[1], places[2], row.Id});
     }
     CloseQueueGap(aDb, row, aOldTitle);
+  }
+  return int(rows.size());
+}
+
+int RemoveQueueRowsOfShop(TDatabase& aDb, const QString& aWorkerID, const QString& aShopID) {
+  if (aWorkerID.isEmpty()) return 0;
+  std::vector<std::pair<TTitleQueueRow, QString>> rows;
+  {
+    QSqlQuery q = aDb.Exec(QStringLiteral("SELECT F_ID, COALESCE(F_SHOPID, ''), COALESCE(F_CURRENTINDEX, 0), "
+                                          "COALESCE(F_ORIGINALINDEX, 0), COALESCE(F_NEXTINDEX, 0), F_HEADSHIPID "
+                                          "FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND COALESCE(F_SHOPID, '') = ?"),
+                           {aWorkerID, aShopID});
+    while (q.next())
+      rows.push_back({{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt(),
+                       q.value(4).toInt()},
+                      q.value(5).toString()});
+  }
+  for (const auto& [row, title] : rows) {
+    aDb.Exec(QStringLiteral("DELETE FROM T_WORKERQUEUE WHERE F_ID = ?"), {row.Id});
+    CloseQueueGap(aDb, row, title);
   }
   return int(rows.size());
 }

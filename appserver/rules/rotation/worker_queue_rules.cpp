@@ -83,6 +83,27 @@ TDataPacket QueueDelta(const Variant& delta) {
   return p;
 }
 
+// A row added to a queue names a technician of the row's shop who has not
+// left: a queue read before he went to another shop or left does not put
+// him back.
+void CheckQueuedWorkers(TDatabase& db, const TDataPacket& delta) {
+  const int worker = delta.FieldIndex(QStringLiteral("F_WORKERID")), shop = delta.FieldIndex(QStringLiteral("F_SHOPID"));
+  if (worker < 0) return;
+  for (const TPacketRow& row : delta.Rows) {
+    if (row.State != TPacketRowState::Inserted) continue;
+    const QString archive = TextOf(row.Values[size_t(worker)]).trimmed();
+    const QString rowShop = shop < 0 ? QString() : TextOf(row.Values[size_t(shop)]);
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT F_ID, COALESCE(F_SHOPID, ''), F_STATE FROM T_WORKER WHERE F_ARCHIVESID = ?"),
+                          {archive});
+    if (!q.next()) continue;
+    const QString number = TextOf(q.value(0)), workerShop = TextOf(q.value(1));
+    const bool left = TextOf(q.value(2)).trimmed() == QStringLiteral(u"离职");
+    q.finish();
+    if (left || workerShop != rowShop)
+      throw ESaveRefusal(1, QStringLiteral(u"工号:【%1】已离职或已调离本店，无法参与排钟，请重新排钟！").arg(number));
+  }
+}
+
 const QString ViewSelect = QStringLiteral(
     "SELECT q.F_WORKERID, w.F_NAME AS F_WORKERNAME, w.F_SEX, q.F_WORKERSTATE, q.F_QUEUESTATE, q.F_SHOPID, "
     "q.F_CURRENTINDEX, q.F_ORIGINALINDEX, q.F_HEADSHIPID, h.F_NAME AS F_HEADSHIPNAME, w.F_HEADSHIPFLAG, "
@@ -538,7 +559,11 @@ void srv::TWorkerQueueRule::Save(const Variant& aDelta, const Variant& aStatisti
   TSaveSteps steps;
   steps.statements = [&] {
     TPacketService packets = Packets();
-    if (!aDelta.isNull()) packets.ApplyDelta(QStringLiteral("T_WORKERQUEUE"), QueueDelta(aDelta));
+    if (!aDelta.isNull()) {
+      const TDataPacket queue = QueueDelta(aDelta);
+      CheckQueuedWorkers(Db(), queue);
+      packets.ApplyDelta(QStringLiteral("T_WORKERQUEUE"), queue);
+    }
     for (const Variant* d : {&aStatisticsDelta, &aWorkerQueueStatisticsDelta})
       if (!d->isNull()) {
         packets.ApplyDelta(QStringLiteral("T_WORKERQUEUESTATISTICS"), TDataPacket::Parse(d->toBytes()));

@@ -40,6 +40,11 @@ int ApplyWorkerState(TDatabase& aDb, const QString& aWorkerID, const QString& aS
 // queue. The old queue closes up. Answers the rows moved or removed.
 int MoveQueueRowsToTitle(TDatabase& aDb, const QString& aWorkerID, const QString& aOldTitle, const QString& aNewTitle);
 
+// Within the caller's write transaction: the technician (archive id) leaves
+// every queue of the shop (aShopID, '' for the rows without a shop), which
+// close up behind him. Answers the rows removed.
+int RemoveQueueRowsOfShop(TDatabase& aDb, const QString& aWorkerID, const QString& aShopID);
+
 // Within a write transaction of its own: with the shop parameter
 // IsDestineCombineWorkerQueue on, a free technician (1) with an open
 // reservation due at aCurTime ("hh:nn:ss" of today on the server's clock)

@@ -25,9 +25,17 @@ Variant WorkerRowOf(TPacketService packets, const QString& archive) {
                        {QStringLiteral("T_WORKER")});
 }
 
-// The worker's job title as stored.
-QString TitleOf(TDatabase& db, const QString& archive) {
-  return ScalarText(db, QStringLiteral("SELECT F_HEADSHIPID FROM T_WORKER WHERE F_ARCHIVESID = ?"), {archive}).trimmed();
+// The worker's job title, shop and whether he has left, as stored.
+struct TWorkerPlace {
+  bool found = false, left = false;
+  QString title, shop;
+};
+TWorkerPlace PlaceOf(TDatabase& db, const QString& archive) {
+  QSqlQuery q = db.Exec(QStringLiteral("SELECT F_HEADSHIPID, COALESCE(F_SHOPID, ''), F_STATE FROM T_WORKER "
+                                       "WHERE F_ARCHIVESID = ?"),
+                        {archive});
+  if (!q.next()) return {};
+  return {true, TextOf(q.value(2)).trimmed() == QStringLiteral(u"离职"), TextOf(q.value(0)).trimmed(), TextOf(q.value(1))};
 }
 
 QString PacketText(const TDataPacket& p, const TPacketRow& row, const char* field) {
@@ -148,7 +156,8 @@ const TDeltaTables WorkerRuleSaveDeltaTables({u"TWorkerRule.Save"}, {u"T_WORKER"
 // transaction; a worker or card number another worker holds, a non-zero
 // attendance number held in the same shop, a new worker without a name, a
 // cleared name or a text longer than its column refuses both. A worker
-// given another job title takes his rotation queue rows with him.
+// given another job title takes his rotation queue rows with him; one who
+// goes to another shop, or leaves, leaves his old shop's queues.
 void srv::TWorkerRule::Save(const Variant& aDelta, const Variant& aContactDelta, int& oErrorCount, QString& oMessage) {
   TDataPacket workers, contacts;
   bool hasWorkers = false, hasContacts = false;
@@ -160,12 +169,15 @@ void srv::TWorkerRule::Save(const Variant& aDelta, const Variant& aContactDelta,
   steps.statements = [&] {
     if (hasWorkers) {
       CheckWorkerTexts(Db(), workers);
-      std::vector<std::pair<QString, QString>> titles;
-      for (const QString& archive : SavedArchives(workers))
-        titles.emplace_back(archive, TitleOf(Db(), archive));
+      std::vector<std::pair<QString, TWorkerPlace>> places;
+      for (const QString& archive : SavedArchives(workers)) places.emplace_back(archive, PlaceOf(Db(), archive));
       Packets().ApplyDelta(QStringLiteral("T_WORKER"), workers);
       for (const QString& archive : SavedArchives(workers)) CheckWorkerKeys(Db(), archive);
-      for (const auto& [archive, was] : titles) MoveQueueRowsToTitle(Db(), archive, was, TitleOf(Db(), archive));
+      for (const auto& [archive, was] : places) {
+        const TWorkerPlace now = PlaceOf(Db(), archive);
+        if (was.found && (now.shop != was.shop || (now.left && !was.left))) RemoveQueueRowsOfShop(Db(), archive, was.shop);
+        MoveQueueRowsToTitle(Db(), archive, was.title, now.title);
+      }
     }
     if (hasContacts) {
       KeyContactsByArchives(Db(), contacts);

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -539,6 +540,9 @@ void ShowPanelHint(QWidget* aPanel, const QColor& aColor, int aMilliseconds) {
   QWidget* save = nullptr;
   if (QWidget* parent = panel->parentWidget()) save = parent->findChild<QWidget*>(QStringLiteral("bbtnSave"));
   if (save != nullptr) save->setEnabled(false);
+  // A window that grows to show the banner takes its size back after it.
+  QWidget* window = panel->window();
+  const QSize before = window->size();
   panel->show();
   const QList<QWidget*> children = panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
   if (!children.isEmpty())
@@ -549,6 +553,11 @@ void ShowPanelHint(QWidget* aPanel, const QColor& aColor, int aMilliseconds) {
     }
   DelayProcessMessages(aMilliseconds);
   panel->hide();
+  if (window != panel && window->isVisible() && !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+      window->size() != before) {
+    if (QLayout* layout = window->layout()) layout->activate();  // the minimum without the banner
+    window->resize(before);
+  }
   if (save != nullptr) save->setEnabled(true);
 }
 

@@ -46,7 +46,9 @@ bool duplicateOriginalIndex(TClientDataSet& q) {
   return dup;
 }
 
-// Puts the edits of the queue window onto the rows as the server has them now.
+// Puts the edits of the queue window onto the rows as the server has them
+// now. An edited row the server no longer has (the technician was deleted,
+// moved to another job title or shop, or left meanwhile) stays away.
 void carryEdits(TClientDataSet& edited, TClientDataSet& fresh) {
   const TUpdateStatusSet old = edited.StatusFilter();
   edited.SetStatusFilter(usfModified | usfInserted);
@@ -58,6 +60,8 @@ void carryEdits(TClientDataSet& edited, TClientDataSet& fresh) {
         TField* dst = fresh.FindField(QLatin1String(name));
         if (src && dst) dst->SetAsVariant(src->AsVariant());
       }
+    } else if (edited.UpdateStatus() != usInserted) {
+      continue;
     } else {
       fresh.Append();
       for (TField* dst : fresh.FieldList()) {
@@ -71,6 +75,17 @@ void carryEdits(TClientDataSet& edited, TClientDataSet& fresh) {
   for (edited.First(); !edited.Eof(); edited.Next())
     if (fresh.Locate(KeyFields, keyOf(edited))) fresh.Delete();
   edited.SetStatusFilter(old);
+}
+
+// A row the window edited that the server no longer has.
+bool editedRowGone(TClientDataSet& edited, TClientDataSet& fresh) {
+  edited.CheckBrowseMode();
+  const TUpdateStatusSet old = edited.StatusFilter();
+  edited.SetStatusFilter(usfModified);
+  bool gone = false;
+  for (edited.First(); !edited.Eof() && !gone; edited.Next()) gone = !fresh.Locate(KeyFields, keyOf(edited));
+  edited.SetStatusFilter(old);
+  return gone;
 }
 
 void numberRosterRows(TClientDataSet& d, const QString& shopID) {
@@ -136,7 +151,8 @@ TWorkerQueueSaveResult SaveWorkerQueue(const TWorkerQueueSaveRequest& r) {
   if (r.WorkerQueueType == 1 && r.Loaded) {
     TClientDataSet fresh;
     readQueue(fresh);
-    if (WorkerQueueChangedElsewhere(*r.Loaded, fresh))
+    // Also when a technician the window moved has left the queue since.
+    if (WorkerQueueChangedElsewhere(*r.Loaded, fresh) || (r.Queue && editedRowGone(*r.Queue, fresh)))
       return {O::ChangedElsewhere, QStringLiteral("排钟表已经变动过，请重新操作")};
   }
   for (TClientDataSet* ds : {r.Queue, r.Statistics, r.Log, r.Dispose}) post(ds);
@@ -145,6 +161,12 @@ TWorkerQueueSaveResult SaveWorkerQueue(const TWorkerQueueSaveRequest& r) {
   if (!anyChange) return {O::NoChanges, QStringLiteral("没有修改数据！")};
   if (r.WorkerQueueType == 0 && duplicateOriginalIndex(*r.Queue))
     return {O::DuplicateOriginalIndex, QStringLiteral("排钟职务原始顺序有重复！请取消此次操作。再重新排钟")};
+  // Nor a fixed queue whose moved technician has left it since.
+  if (!(r.WorkerQueueType == 1 && r.Loaded) && r.Queue && r.Queue->Active()) {
+    TClientDataSet fresh;
+    readQueue(fresh);
+    if (editedRowGone(*r.Queue, fresh)) return {O::ChangedElsewhere, QStringLiteral("排钟表已经变动过，请重新操作")};
+  }
 
   TClientDataSet fresh;
   TClientDataSet* rows = r.Queue;

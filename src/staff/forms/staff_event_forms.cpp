@@ -28,6 +28,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "serverlink/cds_dssm.h"
 #include "staff/forms/rule_list_parts.h"
 
 namespace {
@@ -68,7 +69,10 @@ TStaffEventEdiTForm::TStaffEventEdiTForm(TStaffEventKind aKind, QWidget* aOwner)
       }
       case TEventInput::WorkerChoice: {
         cbbWorker = new QComboBox(this);
-        connect(cbbWorker, &QComboBox::activated, this, [this] { Write(QStringLiteral("F_WORKERID"), cbbWorker->currentData().toString()); });
+        connect(cbbWorker, &QComboBox::activated, this, [this] {
+          Write(QStringLiteral("F_WORKERID"), cbbWorker->currentData().toString());
+          ShowWorkerDetails(cbbWorker->currentData().toString());
+        });
         input = cbbWorker;
         break;
       }
@@ -111,6 +115,13 @@ TStaffEventEdiTForm::TStaffEventEdiTForm(TStaffEventKind aKind, QWidget* aOwner)
     input->setObjectName(f.Field);
     Inputs[f.Field] = input;
     form->addRow(f.Caption, input);
+    if (f.Input == TEventInput::WorkerChoice)
+      for (const auto& [field, caption] : FKind.WorkerDetails) {
+        auto* shown = new QLabel(this);
+        shown->setObjectName(QStringLiteral("lblWorker") + field);
+        FWorkerDetails.emplace_back(field, shown);
+        form->addRow(caption, shown);
+      }
   }
   AddSaveCloseRow(this, root, btnSave, btnClose);
   connect(btnSave, &QPushButton::clicked, this, [this] { Save(); });
@@ -146,6 +157,23 @@ void TStaffEventEdiTForm::LimitWorkers(const QString& aShopID) {
   cbbWorker->setCurrentIndex(cbbWorker->findData(chosen));
 }
 
+void TStaffEventEdiTForm::ShowWorkerDetails(const QString& aArchivesID) {
+  // Read by row, so that the shared list keeps its cursor.
+  TClientDataSet* w = CdsDSSM ? CdsDSSM->cdsWorkerAllNatural() : nullptr;
+  int row = -1;
+  if (w && w->Active() && !aArchivesID.isEmpty()) {
+    const int archives = w->FieldByName(QStringLiteral("F_ARCHIVESID"))->Index();
+    for (int r = 0; r < w->RecordCount() && row < 0; ++r)
+      if (w->ValueAt(r, archives).toString() == aArchivesID) row = r;
+  }
+  for (const auto& [field, shown] : FWorkerDetails) {
+    TField* f = row >= 0 ? w->FindField(field) : nullptr;
+    const Variant v = f ? w->ValueAt(row, f->Index()) : Variant();
+    const bool day = f && (f->DataType() == ftDate || f->DataType() == ftDateTime);
+    shown->setText(v.isEmptyOrNull() ? QString() : day ? v.toDateTime().FormatDateTime(QStringLiteral("yyyy-mm-dd")) : v.toString());
+  }
+}
+
 void TStaffEventEdiTForm::SetWorkerID(const QString& aArchivesID) {
   TClientDataSet& r = FEdit->Record();
   if (!r.Active() || r.IsEmpty() || r.FieldByName(QStringLiteral("F_WORKERID"))->AsString() != aArchivesID)
@@ -175,6 +203,7 @@ void TStaffEventEdiTForm::ShowRecord() {
     QWidget* w = Inputs[f.Field];
     if (f.Input == TEventInput::WorkerChoice) {
       cbbWorker->setCurrentIndex(cbbWorker->findData(text));
+      ShowWorkerDetails(text);
     } else if (f.Input == TEventInput::Worker) {
       edtWorker->setText(EventWorkerNumber(text));
       QString archives, name;
@@ -210,6 +239,12 @@ void TStaffEventEdiTForm::WorkerLeft() {
 
 void TStaffEventEdiTForm::Save() {
   TClientDataSet& r = FEdit->Record();
+  // A date shown for an empty field is the date saved.
+  for (const TStaffEventField& f : FKind.Fields) {
+    auto* d = qobject_cast<QDateTimeEdit*>(Inputs[f.Field]);
+    TField* field = d && r.Active() && !r.IsEmpty() ? r.FindField(f.Field) : nullptr;
+    if (field && field->IsNull()) Write(f.Field, d->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  }
   if (r.Active() && !r.IsEmpty() && r.FieldByName(QStringLiteral("F_WORKERID"))->AsString().trimmed().isEmpty()) {
     AppMessageBox(QStringLiteral(u"工号不能为空！"), AppCaption, MB::ICONERROR);
     if (edtWorker) edtWorker->setFocus();

@@ -53,6 +53,9 @@ class TStaffEventEdiTForm : public TBaseForm {
   void Write(const QString& aField, const QString& aText);
   // The chooser's workers of the shop.
   void LimitWorkers(const QString& aShopID);
+  // The read-only fields of the chosen worker (archives id).
+  void ShowWorkerDetails(const QString& aArchivesID);
+  std::vector<std::pair<QString, QLabel*>> FWorkerDetails;
   TStaffEventKind FKind;
   std::unique_ptr<TStaffEventEdit> FEdit;
   bool FShowing = false;

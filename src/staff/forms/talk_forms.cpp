@@ -299,6 +299,16 @@ void TTalkTemplateEdiTForm::LoadData() {
   RunShowingFailure([this] {
     FDetails->SetFiltered(false);
     FDetails->SetData(TTalkRuleClient().GetTemplateDetailData());
+    // The grid names the type and the initiator.
+    ShowTalkTypeNames(*FDetails);
+    if (TField* initiator = FDetails->FindField(QStringLiteral("F_WORKERID")))
+      initiator->OnGetText = [](TField* x, QString& t, bool) {
+        t = x->IsNull() ? QString() : x->AsString();
+        TClientDataSet* workers = AllWorkers();
+        if (t.isEmpty() || !workers || !workers->Active()) return;
+        const Variant name = workers->Lookup(QStringLiteral("F_ARCHIVESID"), Variant(t), QStringLiteral("F_NAME"));
+        if (!name.isEmptyOrNull()) t = name.toString();
+      };
   });
   if (!FTypeID.isEmpty()) ChooseType(lstTypes->currentRow());
   gbDetail->ShowRow();

@@ -76,6 +76,8 @@ TWorkerDimissionEdiTForm::TWorkerDimissionEdiTForm(QWidget* aOwner)
   form->addRow(QStringLiteral(u"备注："), edtRemark);
   edtPrefix = new QLineEdit(this);
   form->addRow(QStringLiteral(u"离职后加前缀"), edtPrefix);
+  // Room to spare goes below the boxes, where the saved banner shows.
+  root->addStretch(1);
   pnlAWoke = SavedBanner(this);
   root->addWidget(pnlAWoke);
   auto* buttons = new QHBoxLayout();
