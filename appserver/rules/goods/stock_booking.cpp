@@ -16,7 +16,6 @@
 #include "appserver/packet_service.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/goods/stock_booking.h"
-#include "appserver/rules/members/exchange_gift_stock.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/save_skeleton.h"
 #include "appserver/server_rule.h"
@@ -291,33 +290,6 @@ void Goods::TStockNote::Apply() {
 }
 
 const TDataPacket& Goods::TStockNote::Lines() const { return F->lines; }
-
-namespace {
-
-// The points exchange's gifts: a take-out note, and the lines of a deleted
-// exchange (its number, the gifts' remark) given back.
-class TGiftNote final : public ExchangeGiftStock::TNote {
- public:
-  TGiftNote(TDatabase& db, const TDataPacket& all) : FNote(db, QStringLiteral("TAKEOUTDETAIL"), all) {}
-  const TDataPacket& Lines() const override { return FNote.Lines(); }
-  void Apply() override { FNote.Apply(); }
-
- private:
-  Goods::TStockNote FNote;
-};
-
-[[maybe_unused]] const bool GiftStockFilled = [] {
-  ExchangeGiftStock::Slot().Read = [](TDatabase& db, const TDataPacket& all) -> std::unique_ptr<ExchangeGiftStock::TNote> {
-    return std::make_unique<TGiftNote>(db, all);
-  };
-  ExchangeGiftStock::Slot().GiveBack = [](TDatabase& db, const QString& aNumber) {
-    Goods::DeleteStockLines(db, QStringLiteral("TAKEOUTDETAIL"), QStringLiteral("F_ID = ? AND F_REMARK LIKE ?"),
-                            {aNumber, QStringLiteral(u"%积分兑换礼品%")});
-  };
-  return true;
-}();
-
-}  // namespace
 
 // The lines of one note kind and the month's stock of their goods in one
 // transaction: each line's base amount counts once in its kind's column of

@@ -1,6 +1,6 @@
-// Points exchanges (TIntegralChangeRule): the list reads and the one save of
-// an exchange or its deletion with the member row, the balance log and the
-// gifts' stock lines.
+// Points exchanges (TIntegralChangeRule): the list reads, and the members'
+// side of the one save of an exchange or its deletion (points_exchange.h):
+// the member row, the balance log and the checks of the gifts' lines.
 #include <QSqlQuery>
 #include <map>
 #include <memory>
@@ -9,7 +9,8 @@
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
-#include "appserver/rules/members/exchange_gift_stock.h"
+#include "appserver/packet_service.h"
+#include "appserver/rules/members/points_exchange.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/save_skeleton.h"
@@ -35,14 +36,7 @@ const QString ExchangeListSelect = QStringLiteral(
     "i.F_ISSTORAGE FROM T_INTEGRALCHANGE i LEFT JOIN T_CLIENT c ON c.F_ID = i.F_CLIENTID "
     "WHERE i.F_DATE >= ? AND i.F_DATE <= ? AND {shop:i.F_SHOPID}");
 
-ExchangeGiftStock::TSlot& StockSlot() {
-  ExchangeGiftStock::TSlot& slot = ExchangeGiftStock::Slot();
-  if (!slot.Read || !slot.GiveBack) throw std::logic_error("the gifts' stock booking is not registered");
-  return slot;
-}
-
 const QString GiftMode = QStringLiteral(u"兑换礼品");
-const QString GiftRemark = QStringLiteral(u"积分兑换礼品");
 const QString GiftLinesRefused = QStringLiteral(u"积分兑换礼品的出库明细与兑换记录不符,不能保存!");
 const QString GiftPointsRefused = QStringLiteral(u"兑换礼品的积分[%1]与所选礼品的积分[%2]不符,不能保存!");
 
@@ -82,7 +76,8 @@ struct TExchangeGifts {
       for (const TPacketRow& row : lines->Rows) {
         const std::vector<Variant>& v = RowSide(row);
         const QString note = CellText(*lines, v, "F_ID");
-        const bool gift = CellText(*lines, v, "F_REMARK").contains(GiftRemark);
+        const bool gift =
+            CellText(*lines, v, "F_REMARK").contains(QString::fromUtf16(PointsExchange::GiftRemark));
         if (row.State == TPacketRowState::Inserted && gift && taken.count(note) && amount >= 0)
           taken[note].pieces[CellText(*lines, v, "F_GOODSID")] += MoneyOf(v[size_t(amount)]);
         else if (!(row.State == TPacketRowState::Deleted && gift && deleted.count(note)))
@@ -111,13 +106,8 @@ struct TExchangeGifts {
 
 }  // namespace
 
-ExchangeGiftStock::TSlot& ExchangeGiftStock::Slot() {
-  static TSlot slot;
-  return slot;
-}
-
 // The tables of the three deltas; the gifts' stock packet is a take-out
-// note's, checked and booked by the stock rules (ExchangeGiftStock).
+// note's, checked and booked by the goods rules that serve the save.
 const TDeltaTables IntegralChangeRuleSaveDeltaTables({u"TIntegralChangeRule.Save"},
                                                      {u"T_INTEGRALCHANGE", u"T_CLIENT", u"T_MONEYLOG"});
 
@@ -141,42 +131,42 @@ Variant srv::TIntegralChangeRule::GetVByDateWithClientID(const QString& aStartDa
                     Variant::fromQVariant(ExchangeDay(Db(), aEndDate, true)), Variant(NotNullText(aClientID).trimmed())});
 }
 
-// The exchange (or its deletion), the member's points and balance, the
-// balance log row and the gifts' take-out lines (a save-all packet of
-// T_TAKEOUTDETAIL, T_STORAGE and T_DATAUPLOADLOG) in one transaction: the
-// lines book the stock here, the gifts' points are the exchange's, a
-// deleted exchange's gifts come back with it, and a member or line changed
-// since it was read refuses all of it.
-void srv::TIntegralChangeRule::Save(const Variant& aIntegralChangeDelta, const Variant& aClientDelta,
-                                    const Variant& aMoneyLogDelta, const Variant& aStockDelta, int& oErrorCount,
-                                    QString& oMessage) {
+struct PointsExchange::TMembersSide::TState {
   TDataPacket exchange, client, moneyLog;
-  std::unique_ptr<ExchangeGiftStock::TNote> stock;
   std::unique_ptr<TExchangeGifts> gifts;
-  TSaveSteps steps;
-  steps.before = [&] {
-    exchange = DeltaOrEmpty(aIntegralChangeDelta);
-    client = DeltaOrEmpty(aClientDelta);
-    moneyLog = DeltaOrEmpty(aMoneyLogDelta);
-    // A new exchange spends points; none or fewer would pay the member.
-    const int points = exchange.FieldIndex(QStringLiteral("F_INTEGRAL"));
-    for (const TPacketRow& row : exchange.Rows)
-      if (row.State == TPacketRowState::Inserted &&
-          (points < 0 || row.Values[size_t(points)].toCurrency(true) <= Currency()))
-        throw ESaveRefusal(1, QStringLiteral(u"请确认您输入的数据大于0!"));
-    const TDataPacket all = DeltaOrEmpty(aStockDelta);
-    if (!all.Fields.empty()) stock = StockSlot().Read(Db(), all);
-    gifts = std::make_unique<TExchangeGifts>(exchange, stock ? &stock->Lines() : nullptr);
-  };
-  steps.statements = [&] {
-    TPacketService packets = Packets();
-    if (!exchange.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_INTEGRALCHANGE"), exchange);
-    if (!client.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_CLIENT"), client);
-    if (!moneyLog.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_MONEYLOG"), moneyLog);
-    if (stock) stock->Apply();
-    gifts->CheckPoints(Db());
-    // Gifts of a deleted exchange the packet did not give back.
-    for (const QString& number : gifts->deleted) StockSlot().GiveBack(Db(), number);
-  };
-  SaveInTransaction(steps, oErrorCount, oMessage);
+};
+
+PointsExchange::TMembersSide::TMembersSide(const Variant& aIntegralChangeDelta, const Variant& aClientDelta,
+                                           const Variant& aMoneyLogDelta)
+    : F(new TState{DeltaOrEmpty(aIntegralChangeDelta), DeltaOrEmpty(aClientDelta), DeltaOrEmpty(aMoneyLogDelta),
+                   nullptr}) {
+  // A new exchange spends points; none or fewer would pay the member.
+  const int points = F->exchange.FieldIndex(QStringLiteral("F_INTEGRAL"));
+  for (const TPacketRow& row : F->exchange.Rows)
+    if (row.State == TPacketRowState::Inserted &&
+        (points < 0 || row.Values[size_t(points)].toCurrency(true) <= Currency()))
+      throw ESaveRefusal(1, QStringLiteral(u"请确认您输入的数据大于0!"));
+}
+
+PointsExchange::TMembersSide::~TMembersSide() = default;
+
+void PointsExchange::TMembersSide::CheckGiftLines(const TDataPacket* aLines) {
+  F->gifts = std::make_unique<TExchangeGifts>(F->exchange, aLines);
+}
+
+void PointsExchange::TMembersSide::Apply(TDatabase& db) {
+  TPacketService packets(db);
+  if (!F->exchange.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_INTEGRALCHANGE"), F->exchange);
+  if (!F->client.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_CLIENT"), F->client);
+  if (!F->moneyLog.Rows.empty()) packets.ApplyDelta(QStringLiteral("T_MONEYLOG"), F->moneyLog);
+}
+
+void PointsExchange::TMembersSide::CheckGiftPoints(TDatabase& db) const {
+  if (!F->gifts) throw std::logic_error("the exchange's gift lines were not checked");
+  F->gifts->CheckPoints(db);
+}
+
+const std::set<QString>& PointsExchange::TMembersSide::Deleted() const {
+  if (!F->gifts) throw std::logic_error("the exchange's gift lines were not checked");
+  return F->gifts->deleted;
 }
