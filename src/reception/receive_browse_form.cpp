@@ -87,6 +87,7 @@ QPushButton* Button(QWidget* aParent, const char* aName, const QString& aCaption
 
 TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
     : TBaseForm(aOwner),
+      FGoods(std::make_unique<TClientDataSet>(QStringLiteral("cdsGoods"))),
       FReceive(std::make_unique<TClientDataSet>(QStringLiteral("cdsReceive"))),
       FConsume(std::make_unique<TClientDataSet>(QStringLiteral("cdsConsume"))) {
   setObjectName(QStringLiteral("ReceiveBrowseForm"));
@@ -198,7 +199,7 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
   // The selected row is the dataset's current bill, whose lines show below.
   new TDataSetSelectionSync(grdReceive, FReceiveModel);
   new TDataSetSelectionSync(grdConsume, FConsumeModel);
-  if (CdsDSSM) TReceiveBrowseRules::AddGoodsNameField(FConsume.get(), CdsDSSM->cdsVGoodsList());
+  TReceiveBrowseRules::AddGoodsNameField(FConsume.get(), FGoods.get());
   SetGridRowColor(grdReceive, FReceiveModel, [](TClientDataSet* ds, int row) {
     TField* prior = ds->FindField(QStringLiteral("F_PRIORCHECKOUTID"));
     TField* continued = ds->FindField(QStringLiteral("F_ContinuousId"));
@@ -336,6 +337,7 @@ void TReceiveBrowseForm::ApplyPreset(int aIndex) {
 
 void TReceiveBrowseForm::LoadDataSource() {
   if (!bbtnRefresh->isEnabled()) return;
+  if (CdsDSSM && CdsDSSM->cdsVGoodsList()->Active()) FGoods->SetDataFrom(*CdsDSSM->cdsVGoodsList());
   bbtnRefresh->setEnabled(false);
   const QString start = dtpStart->dateTime().toString(QString::fromLatin1(BrowseDateTimeFormat));
   const QString end = dtpEnd->dateTime().toString(QString::fromLatin1(BrowseDateTimeFormat));
@@ -364,8 +366,11 @@ void TReceiveBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int
       if (FReceive->Active()) FReceiveLayout.Take(grdReceive, FReceiveModel);
       FReceiveModel->SetDataSet(nullptr);
       FReceive->SetDataPacket(aData.toByteArray());
-      TReceiveBrowseRules::ApplyBillTexts(FReceive.get(), CdsDSSM ? CdsDSSM->cdsRoom() : nullptr,
-                                          CdsDSSM ? CdsDSSM->cdsHandBrand() : nullptr);
+      // The shared lists as they are when a text is shown: the window may
+      // outlive them.
+      TReceiveBrowseRules::ApplyBillTexts(
+          FReceive.get(), [] { return CdsDSSM ? CdsDSSM->cdsRoom() : nullptr; },
+          [] { return CdsDSSM ? CdsDSSM->cdsHandBrand() : nullptr; });
       FReceiveModel->SetDataSet(FReceive.get());
       OrderColumns(grdReceive, FReceiveModel, TReceiveBrowseRules::BillFields());
       grdReceive->resizeColumnsToContents();
@@ -375,7 +380,7 @@ void TReceiveBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int
       if (FConsume->Active()) FConsumeLayout.Take(grdConsume, FConsumeModel);
       FConsumeModel->SetDataSet(nullptr);
       FConsume->SetDataPacket(aData.toByteArray());
-      TReceiveBrowseRules::ApplyLineTexts(FConsume.get(), CdsDSSM->cdsVGoodsList());
+      TReceiveBrowseRules::ApplyLineTexts(FConsume.get(), [goods = FGoods.get()] { return goods; });
       FConsumeModel->SetDataSet(FConsume.get());
       OrderColumns(grdConsume, FConsumeModel, TReceiveBrowseRules::LineFields());
       grdConsume->resizeColumnsToContents();

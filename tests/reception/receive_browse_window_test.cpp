@@ -63,4 +63,31 @@ TEST_F(ReceiveBrowseWindowTest, ReadableAtTheDesignScreenAndTheLinesFollowTheBil
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
 }
 
+// The shared lists of one session go while its browser stays open (an
+// earlier case's window, in a test process): its texts read the lists of
+// the session there is, the ids while there is none, and the goods the
+// window copied.
+TEST_F(ReceiveBrowseWindowTest, ItsTextsOutliveTheSharedListsTheyRead) {
+  TDialogAnswerer answers;
+  auto session = std::make_unique<TInstalledModules>();
+  LoadShopData(QStringLiteral("001"));
+  TReceiveBrowseForm form;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.bbtnRefresh->isEnabled() && form.cdsConsume()->Active(); }, 20000));
+  const QStringList rooms = Column(form.grdReceive, QStringLiteral("房间"));
+  const QStringList items = Column(form.grdConsume, QStringLiteral("消费项目"));
+  ASSERT_TRUE(rooms.contains(QStringLiteral("105"))) << rooms.join(u',').toStdString();
+  ASSERT_FALSE(items.isEmpty());
+
+  session.reset();
+  const QStringList ids = Column(form.grdReceive, QStringLiteral("房间"));
+  EXPECT_FALSE(ids.contains(QStringLiteral("105"))) << ids.join(u',').toStdString();
+  EXPECT_EQ(Column(form.grdConsume, QStringLiteral("消费项目")), items);
+  form.grdReceive->grab();
+
+  session = std::make_unique<TInstalledModules>();
+  LoadShopData(QStringLiteral("001"));
+  EXPECT_EQ(Column(form.grdReceive, QStringLiteral("房间")), rooms);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+}
+
 }  // namespace
