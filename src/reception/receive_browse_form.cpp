@@ -200,6 +200,7 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
   new TDataSetSelectionSync(grdReceive, FReceiveModel);
   new TDataSetSelectionSync(grdConsume, FConsumeModel);
   TReceiveBrowseRules::AddGoodsNameField(FConsume.get(), FGoods.get());
+  TReceiveBrowseRules::AddFemaleAmountField(FReceive.get());
   SetGridRowColor(grdReceive, FReceiveModel, [](TClientDataSet* ds, int row) {
     TField* prior = ds->FindField(QStringLiteral("F_PRIORCHECKOUTID"));
     TField* continued = ds->FindField(QStringLiteral("F_ContinuousId"));
@@ -375,7 +376,8 @@ void TReceiveBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int
       OrderColumns(grdReceive, FReceiveModel, TReceiveBrowseRules::BillFields());
       grdReceive->resizeColumnsToContents();
       FReceiveLayout.Apply(grdReceive, FReceiveModel);
-      SetPickUpFilter(cbOnlyBirthday->isChecked());
+      // A search's filter stays on the new rows, as the edits still show it.
+      if (cbOnlyBirthday->isChecked()) SetPickUpFilter(true);
     } else if (aMsgID == MsgLines) {
       if (FConsume->Active()) FConsumeLayout.Take(grdConsume, FConsumeModel);
       FConsumeModel->SetDataSet(nullptr);
@@ -416,7 +418,8 @@ void TReceiveBrowseForm::SetPickUpFilter(bool aOn) {
 }
 
 void TReceiveBrowseForm::bbtnSearchClick() {
-  if (!FReceive->Active()) return;
+  // Before the first rows arrive (a browser the room board just opened) the
+  // filter waits for them.
   const QString tag = TReceiveBrowseRules::ResolveHandBrand(CdsDSSM ? CdsDSSM->cdsHandBrand() : nullptr,
                                                             edtHandBrand->text().trimmed(), CurrentShopID);
   const QString room =

@@ -248,3 +248,14 @@ void TReceiveBrowseRules::AddGoodsNameField(TClientDataSet* aLines, TClientDataS
   aLines->AddLookupField(QStringLiteral("F_GoodsName"), ftWideString, 60, QStringLiteral("F_GOODSID"), aGoods,
                          QStringLiteral("F_ID"), QStringLiteral("F_NAME"));
 }
+
+void TReceiveBrowseRules::AddFemaleAmountField(TClientDataSet* aBills) {
+  if (aBills->Active() || aBills->FindField(QStringLiteral("F_FEMALEAMOUNT"))) return;
+  aBills->AddField(QStringLiteral("F_FEMALEAMOUNT"), ftInteger, 0, fkCalculated);
+  aBills->OnCalcFields = [](TClientDataSet* aData) {
+    const TField* all = aData->FindField(QStringLiteral("F_AMOUNT"));
+    const TField* male = aData->FindField(QStringLiteral("F_MALEAMOUNT"));
+    aData->FieldByName(QStringLiteral("F_FEMALEAMOUNT"))
+        ->SetAsInteger((all ? all->AsInteger() : 0) - (male ? male->AsInteger() : 0));
+  };
+}

@@ -64,6 +64,9 @@ class TReceiveBrowseRules {
   // F_GOODSID), added while the list is closed; aGoods lives as long as
   // aLines.
   static void AddGoodsNameField(TClientDataSet* aLines, TClientDataSet* aGoods);
+  // The bill list's F_FEMALEAMOUNT (F_AMOUNT − F_MALEAMOUNT, computed for
+  // each row), added while the list is closed.
+  static void AddFemaleAmountField(TClientDataSet* aBills);
   // The fields the two lists show, in their order.
   static QStringList BillFields();
   static QStringList LineFields();

@@ -63,6 +63,35 @@ TEST_F(ReceiveBrowseWindowTest, ReadableAtTheDesignScreenAndTheLinesFollowTheBil
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
 }
 
+// A search made before the bills arrive (the room board opens the browser
+// and searches at once) waits for them, and stays on them as they reload;
+// the female guests are the persons less the male ones.
+TEST_F(ReceiveBrowseWindowTest, ASearchHoldsAcrossReloadsAndTheFemaleGuestsAreCounted) {
+  TDialogAnswerer answers;
+  TReceiveBrowseForm form;
+  form.edtRoom->setText(QStringLiteral("105"));
+  form.bbtnSearchClick();
+  const auto loaded = [&] { return form.bbtnRefresh->isEnabled() && form.cdsConsume()->Active(); };
+  ASSERT_TRUE(QTest::qWaitFor(loaded, 20000));
+  EXPECT_EQ(Column(form.grdReceive, QStringLiteral("房间")), QStringList{QStringLiteral("105")});
+  form.bbtnRefresh->click();
+  EXPECT_FALSE(form.bbtnRefresh->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor(loaded, 20000));
+  EXPECT_EQ(Column(form.grdReceive, QStringLiteral("房间")), QStringList{QStringLiteral("105")});
+
+  form.edtRoom->clear();
+  form.bbtnSearchClick();
+  const QStringList persons = Column(form.grdReceive, QStringLiteral("人数")),
+                    male = Column(form.grdReceive, QStringLiteral("男宾数")),
+                    female = Column(form.grdReceive, QStringLiteral("女宾数"));
+  ASSERT_GE(persons.size(), 2);
+  ASSERT_EQ(female.size(), persons.size());
+  QStringList expected;
+  for (int i = 0; i < persons.size(); ++i) expected << QString::number(persons[i].toInt() - male[i].toInt());
+  EXPECT_EQ(female, expected);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+}
+
 // The shared lists of one session go while its browser stays open (an
 // earlier case's window, in a test process): its texts read the lists of
 // the session there is, the ids while there is none, and the goods the
