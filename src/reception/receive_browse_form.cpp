@@ -376,6 +376,8 @@ void TReceiveBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int
       OrderColumns(grdReceive, FReceiveModel, TReceiveBrowseRules::BillFields());
       grdReceive->resizeColumnsToContents();
       FReceiveLayout.Apply(grdReceive, FReceiveModel);
+      // Widths kept from other rows (the open bills' short ids) may cut these.
+      WidenColumnsToContents(grdReceive);
       // A search's filter stays on the new rows, as the edits still show it.
       if (cbOnlyBirthday->isChecked()) SetPickUpFilter(true);
     } else if (aMsgID == MsgLines) {
@@ -387,6 +389,7 @@ void TReceiveBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int
       OrderColumns(grdConsume, FConsumeModel, TReceiveBrowseRules::LineFields());
       grdConsume->resizeColumnsToContents();
       FConsumeLayout.Apply(grdConsume, FConsumeModel);
+      WidenColumnsToContents(grdConsume);
       ShowLinesOfCurrent();
     } else if (aMsgID == MsgFinish) {
       bbtnRefresh->setEnabled(true);

@@ -65,7 +65,8 @@ TEST_F(ReceiveBrowseWindowTest, ReadableAtTheDesignScreenAndTheLinesFollowTheBil
 
 // A search made before the bills arrive (the room board opens the browser
 // and searches at once) waits for them, and stays on them as they reload;
-// the female guests are the persons less the male ones.
+// a width kept from earlier rows does not cut the bill numbers; the female
+// guests are the persons less the male ones.
 TEST_F(ReceiveBrowseWindowTest, ASearchHoldsAcrossReloadsAndTheFemaleGuestsAreCounted) {
   TDialogAnswerer answers;
   TReceiveBrowseForm form;
@@ -74,10 +75,15 @@ TEST_F(ReceiveBrowseWindowTest, ASearchHoldsAcrossReloadsAndTheFemaleGuestsAreCo
   const auto loaded = [&] { return form.bbtnRefresh->isEnabled() && form.cdsConsume()->Active(); };
   ASSERT_TRUE(QTest::qWaitFor(loaded, 20000));
   EXPECT_EQ(Column(form.grdReceive, QStringLiteral("房间")), QStringList{QStringLiteral("105")});
+  QHeaderView* header = form.grdReceive->horizontalHeader();
+  const int idColumn = form.grdReceive->model()->columnCount() > 0 ? header->logicalIndex(0) : -1;
+  ASSERT_EQ(form.grdReceive->model()->headerData(idColumn, Qt::Horizontal).toString(), QStringLiteral("单号"));
+  header->resizeSection(idColumn, 12);
   form.bbtnRefresh->click();
   EXPECT_FALSE(form.bbtnRefresh->isEnabled());
   ASSERT_TRUE(QTest::qWaitFor(loaded, 20000));
   EXPECT_EQ(Column(form.grdReceive, QStringLiteral("房间")), QStringList{QStringLiteral("105")});
+  EXPECT_GE(header->sectionSize(idColumn), static_cast<QAbstractItemView*>(form.grdReceive)->sizeHintForColumn(idColumn));
 
   form.edtRoom->clear();
   form.bbtnSearchClick();
