@@ -35,6 +35,7 @@
 #include "platform/message_box_host.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
+#include "checkout/bill_session.h"
 #include "reception/cashier_host.h"
 #include "reception/hang_receive_panel.h"
 #include "reception/open_bill_deletion.h"
@@ -465,7 +466,13 @@ void TReceiveBrowseForm::bbtnCheckOutClick() {
     ReceptionInfo(QStringLiteral(u"您不能对其它店数据进行结账操作!"));
     return;
   }
-  if (TCashierHost* cashier = ServiceOrNotice<TCashierHost>()) cashier->AddToCheckOut(2, Current("F_ID"), false);
+  const QString id = Current("F_ID");
+  if (TCashierHost* cashier = ServiceOrNotice<TCashierHost>()) {
+    // The bills the cashier holds (one opened earlier, a checked-out one
+    // among them) are let go: the checkout takes this bill afresh.
+    cashier->Session().cdsReceive->Close();
+    cashier->AddToCheckOut(2, id, false);
+  }
 }
 
 void TReceiveBrowseForm::bbtnDeleteClick() {
