@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 
 #include "foundation/key_preview.h"
@@ -81,8 +82,7 @@ int TQtMessageBoxHost::MessageBox(QWidget* parent, const QString& text, const QS
 
 bool TQtMessageBoxHost::InputQuery(QWidget* parent, const QString& caption, const QString& prompt,
                                    QString* value, bool password) {
-  const std::pair<QString, QString> buttons = TakeNextInputButtons();
-  const QString ok = buttons.first, cancel = buttons.second;
+  const TInputButtons buttons = TakeNextInputButtons();
   return OnUiThread([&]() -> bool {
     QInputDialog dlg(Owner(parent));
     dlg.setInputMode(QInputDialog::TextInput);
@@ -90,8 +90,15 @@ bool TQtMessageBoxHost::InputQuery(QWidget* parent, const QString& caption, cons
     dlg.setLabelText(prompt);
     dlg.setTextValue(value ? *value : QString());
     dlg.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
-    dlg.setOkButtonText(ok.isEmpty() ? MessageBoxButtonText(ID::OK) : ok);
-    dlg.setCancelButtonText(cancel.isEmpty() ? MessageBoxButtonText(ID::CANCEL) : cancel);
+    dlg.setOkButtonText(buttons.ok.isEmpty() ? MessageBoxButtonText(ID::OK) : buttons.ok);
+    const QString cancel = buttons.cancel.isEmpty() ? MessageBoxButtonText(ID::CANCEL) : buttons.cancel;
+    dlg.setCancelButtonText(cancel);
+    if (buttons.focusCancel)
+      // The box puts the focus on its edit as it shows; Cancel takes it then.
+      QTimer::singleShot(0, &dlg, [&dlg, cancel] {
+        for (QPushButton* b : dlg.findChildren<QPushButton*>())
+          if (b->text() == cancel) b->setFocus(Qt::OtherFocusReason);
+      });
     if (dlg.exec() != QDialog::Accepted) return false;
     if (value) *value = dlg.textValue();
     return true;

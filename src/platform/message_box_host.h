@@ -61,11 +61,11 @@ class TMessageBoxHost {
   virtual bool InputQuery(QWidget* parent, const QString& caption, const QString& prompt, QString* value,
                           bool password = false) = 0;
   // The button texts of the next input box ("确认" and "取消" where the
-  // original renamed them through a window message as the box opened); the
-  // box takes them, later ones have the usual texts.
-  void SetNextInputButtons(const QString& ok, const QString& cancel) {
-    FNextInputOk = ok;
-    FNextInputCancel = cancel;
+  // original renamed them through a window message as the box opened), and
+  // whether the focus starts on its Cancel button; the box takes them, later
+  // ones have the usual texts and the focus on the edit.
+  void SetNextInputButtons(const QString& ok, const QString& cancel, bool focusCancel = false) {
+    FNextInput = {ok, cancel, focusCancel};
   }
   // The original's InputQuery with several prompts in one box (values in
   // the prompts' order). By default one box per prompt, the first cancel
@@ -90,14 +90,13 @@ class TMessageBoxHost {
   static void SetDefault(TMessageBoxHost* host);
 
  protected:
-  // The texts set for this input box (empty: the usual ones), cleared.
-  std::pair<QString, QString> TakeNextInputButtons() {
-    std::pair<QString, QString> texts{FNextInputOk, FNextInputCancel};
-    FNextInputOk.clear();
-    FNextInputCancel.clear();
-    return texts;
-  }
+  struct TInputButtons {
+    QString ok, cancel;  // empty: the usual texts
+    bool focusCancel = false;
+  };
+  // What was set for this input box, cleared.
+  TInputButtons TakeNextInputButtons() { return std::exchange(FNextInput, TInputButtons{}); }
 
  private:
-  QString FNextInputOk, FNextInputCancel;
+  TInputButtons FNextInput;
 };

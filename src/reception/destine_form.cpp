@@ -649,14 +649,7 @@ void TDestineForm::LoadList() {
   RefreshList();
 }
 
-void TDestineForm::FitListColumns() {
-  QHeaderView* header = grdList->horizontalHeader();
-  for (int col = 0; col < header->count(); ++col) {
-    if (header->isSectionHidden(col)) continue;
-    const int need = std::min(std::max(header->sectionSizeHint(col), static_cast<QAbstractItemView*>(grdList)->sizeHintForColumn(col)), 320);
-    if (header->sectionSize(col) < need) header->resizeSection(col, need);
-  }
-}
+void TDestineForm::FitListColumns() { WidenColumnsToContents(grdList); }
 
 void TDestineForm::RefreshList() {
   FBook->FilterDestineList();

@@ -35,6 +35,7 @@
 #include "platform/message_box_host.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
+#include "checkout/bill_session.h"
 #include "reception/cashier_host.h"
 #include "reception/hang_receive_panel.h"
 #include "reception/open_bill_deletion.h"
@@ -87,6 +88,7 @@ QPushButton* Button(QWidget* aParent, const char* aName, const QString& aCaption
 
 TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
     : TBaseForm(aOwner),
+      FGoods(std::make_unique<TClientDataSet>(QStringLiteral("cdsGoods"))),
       FReceive(std::make_unique<TClientDataSet>(QStringLiteral("cdsReceive"))),
       FConsume(std::make_unique<TClientDataSet>(QStringLiteral("cdsConsume"))) {
   setObjectName(QStringLiteral("ReceiveBrowseForm"));
@@ -198,7 +200,8 @@ TReceiveBrowseForm::TReceiveBrowseForm(QWidget* aOwner)
   // The selected row is the dataset's current bill, whose lines show below.
   new TDataSetSelectionSync(grdReceive, FReceiveModel);
   new TDataSetSelectionSync(grdConsume, FConsumeModel);
-  if (CdsDSSM) TReceiveBrowseRules::AddGoodsNameField(FConsume.get(), CdsDSSM->cdsVGoodsList());
+  TReceiveBrowseRules::AddGoodsNameField(FConsume.get(), FGoods.get());
+  TReceiveBrowseRules::AddFemaleAmountField(FReceive.get());
   SetGridRowColor(grdReceive, FReceiveModel, [](TClientDataSet* ds, int row) {
     TField* prior = ds->FindField(QStringLiteral("F_PRIORCHECKOUTID"));
     TField* continued = ds->FindField(QStringLiteral("F_ContinuousId"));
@@ -336,6 +339,7 @@ void TReceiveBrowseForm::ApplyPreset(int aIndex) {
 
 void TReceiveBrowseForm::LoadDataSource() {
   if (!bbtnRefresh->isEnabled()) return;
+  if (CdsDSSM && CdsDSSM->cdsVGoodsList()->Active()) FGoods->SetDataFrom(*CdsDSSM->cdsVGoodsList());
   bbtnRefresh->setEnabled(false);
   const QString start = dtpStart->dateTime().toString(QString::fromLatin1(BrowseDateTimeFormat));
   const QString end = dtpEnd->dateTime().toString(QString::fromLatin1(BrowseDateTimeFormat));
@@ -364,22 +368,29 @@ void TReceiveBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int
       if (FReceive->Active()) FReceiveLayout.Take(grdReceive, FReceiveModel);
       FReceiveModel->SetDataSet(nullptr);
       FReceive->SetDataPacket(aData.toByteArray());
-      TReceiveBrowseRules::ApplyBillTexts(FReceive.get(), CdsDSSM ? CdsDSSM->cdsRoom() : nullptr,
-                                          CdsDSSM ? CdsDSSM->cdsHandBrand() : nullptr);
+      // The shared lists as they are when a text is shown: the window may
+      // outlive them.
+      TReceiveBrowseRules::ApplyBillTexts(
+          FReceive.get(), [] { return CdsDSSM ? CdsDSSM->cdsRoom() : nullptr; },
+          [] { return CdsDSSM ? CdsDSSM->cdsHandBrand() : nullptr; });
       FReceiveModel->SetDataSet(FReceive.get());
       OrderColumns(grdReceive, FReceiveModel, TReceiveBrowseRules::BillFields());
       grdReceive->resizeColumnsToContents();
       FReceiveLayout.Apply(grdReceive, FReceiveModel);
-      SetPickUpFilter(cbOnlyBirthday->isChecked());
+      // Widths kept from other rows (the open bills' short ids) may cut these.
+      WidenColumnsToContents(grdReceive);
+      // A search's filter stays on the new rows, as the edits still show it.
+      if (cbOnlyBirthday->isChecked()) SetPickUpFilter(true);
     } else if (aMsgID == MsgLines) {
       if (FConsume->Active()) FConsumeLayout.Take(grdConsume, FConsumeModel);
       FConsumeModel->SetDataSet(nullptr);
       FConsume->SetDataPacket(aData.toByteArray());
-      TReceiveBrowseRules::ApplyLineTexts(FConsume.get(), CdsDSSM->cdsVGoodsList());
+      TReceiveBrowseRules::ApplyLineTexts(FConsume.get(), [goods = FGoods.get()] { return goods; });
       FConsumeModel->SetDataSet(FConsume.get());
       OrderColumns(grdConsume, FConsumeModel, TReceiveBrowseRules::LineFields());
       grdConsume->resizeColumnsToContents();
       FConsumeLayout.Apply(grdConsume, FConsumeModel);
+      WidenColumnsToContents(grdConsume);
       ShowLinesOfCurrent();
     } else if (aMsgID == MsgFinish) {
       bbtnRefresh->setEnabled(true);
@@ -411,7 +422,8 @@ void TReceiveBrowseForm::SetPickUpFilter(bool aOn) {
 }
 
 void TReceiveBrowseForm::bbtnSearchClick() {
-  if (!FReceive->Active()) return;
+  // Before the first rows arrive (a browser the room board just opened) the
+  // filter waits for them.
   const QString tag = TReceiveBrowseRules::ResolveHandBrand(CdsDSSM ? CdsDSSM->cdsHandBrand() : nullptr,
                                                             edtHandBrand->text().trimmed(), CurrentShopID);
   const QString room =
@@ -454,7 +466,13 @@ void TReceiveBrowseForm::bbtnCheckOutClick() {
     ReceptionInfo(QStringLiteral(u"您不能对其它店数据进行结账操作!"));
     return;
   }
-  if (TCashierHost* cashier = ServiceOrNotice<TCashierHost>()) cashier->AddToCheckOut(2, Current("F_ID"), false);
+  const QString id = Current("F_ID");
+  if (TCashierHost* cashier = ServiceOrNotice<TCashierHost>()) {
+    // The bills the cashier holds (one opened earlier, a checked-out one
+    // among them) are let go: the checkout takes this bill afresh.
+    cashier->Session().cdsReceive->Close();
+    cashier->AddToCheckOut(2, id, false);
+  }
 }
 
 void TReceiveBrowseForm::bbtnDeleteClick() {

@@ -68,6 +68,9 @@ class TReceiveBrowseForm : public TBaseForm {
   bool CurrentBill() const;
   QString Current(const char* aField) const;
 
+  // The window's copy of the shared goods view, which the lines' goods texts
+  // read; made before the lists and freed after them.
+  std::unique_ptr<TClientDataSet> FGoods;
   std::unique_ptr<TClientDataSet> FReceive, FConsume;
   TDataSetModel *FReceiveModel = nullptr, *FConsumeModel = nullptr;
   int FListener = 0;

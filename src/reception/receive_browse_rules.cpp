@@ -153,13 +153,14 @@ QStringList FieldsOf(const std::vector<TColumnCaption>& aShown) {
   return names;
 }
 
-// The shown number of a row of aList by F_ID, else the id itself.
-void ShowNumberOf(TField* aField, TClientDataSet* aList, const char* aShownField) {
+// The shown number of a row of the list by F_ID, else the id itself.
+void ShowNumberOf(TField* aField, const TReceiveBrowseRules::TListSource& aSource, const char* aShownField) {
   if (aField == nullptr) return;
-  aField->OnGetText = [aList, aShownField](TField* sender, QString& text, bool) {
+  aField->OnGetText = [aSource, aShownField](TField* sender, QString& text, bool) {
     text = sender->AsString();
-    if (text.isEmpty() || aList == nullptr || !aList->Active() || !aList->FindField(QString::fromLatin1(aShownField))) return;
-    const Variant shown = aList->Lookup(QStringLiteral("F_ID"), Variant(text), QString::fromLatin1(aShownField));
+    TClientDataSet* list = aSource ? aSource() : nullptr;
+    if (text.isEmpty() || list == nullptr || !list->Active() || !list->FindField(QString::fromLatin1(aShownField))) return;
+    const Variant shown = list->Lookup(QStringLiteral("F_ID"), Variant(text), QString::fromLatin1(aShownField));
     if (!shown.isEmptyOrNull() && !shown.toString().isEmpty()) text = shown.toString();
   };
 }
@@ -219,7 +220,8 @@ void DateForm(TClientDataSet* aList, std::initializer_list<const char*> aFields)
 
 }  // namespace
 
-void TReceiveBrowseRules::ApplyBillTexts(TClientDataSet* aBills, TClientDataSet* aRooms, TClientDataSet* aHandBrands) {
+void TReceiveBrowseRules::ApplyBillTexts(TClientDataSet* aBills, const TListSource& aRooms,
+                                         const TListSource& aHandBrands) {
   for (const char* name : {"F_IsContinuous", "F_IsChangedTheOrder", "F_ContinuousId"})
     if (TField* f = aBills->FindField(QString::fromLatin1(name)))
       f->OnGetText = [](TField* sender, QString& text, bool) { text = BillText(sender->FieldName(), sender->AsString()); };
@@ -229,7 +231,7 @@ void TReceiveBrowseRules::ApplyBillTexts(TClientDataSet* aBills, TClientDataSet*
   ShowColumns(aBills, BillColumns);
 }
 
-void TReceiveBrowseRules::ApplyLineTexts(TClientDataSet* aLines, TClientDataSet* aGoods) {
+void TReceiveBrowseRules::ApplyLineTexts(TClientDataSet* aLines, const TListSource& aGoods) {
   for (const char* name : {"F_ISPRESENT", "F_CANREBATE", "F_ISPROMOTION", "F_ISTOGO", "F_ISTIME"})
     if (TField* f = aLines->FindField(QString::fromLatin1(name)))
       f->OnGetText = [](TField* sender, QString& text, bool) { text = LineText(sender->FieldName(), sender->AsString()); };
@@ -245,4 +247,15 @@ void TReceiveBrowseRules::AddGoodsNameField(TClientDataSet* aLines, TClientDataS
   if (aGoods == nullptr || aLines->Active() || aLines->FindField(QStringLiteral("F_GoodsName"))) return;
   aLines->AddLookupField(QStringLiteral("F_GoodsName"), ftWideString, 60, QStringLiteral("F_GOODSID"), aGoods,
                          QStringLiteral("F_ID"), QStringLiteral("F_NAME"));
+}
+
+void TReceiveBrowseRules::AddFemaleAmountField(TClientDataSet* aBills) {
+  if (aBills->Active() || aBills->FindField(QStringLiteral("F_FEMALEAMOUNT"))) return;
+  aBills->AddField(QStringLiteral("F_FEMALEAMOUNT"), ftInteger, 0, fkCalculated);
+  aBills->OnCalcFields = [](TClientDataSet* aData) {
+    const TField* all = aData->FindField(QStringLiteral("F_AMOUNT"));
+    const TField* male = aData->FindField(QStringLiteral("F_MALEAMOUNT"));
+    aData->FieldByName(QStringLiteral("F_FEMALEAMOUNT"))
+        ->SetAsInteger((all ? all->AsInteger() : 0) - (male ? male->AsInteger() : 0));
+  };
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/date_time.h"
 
@@ -48,16 +49,24 @@ class TReceiveBrowseRules {
   // value itself for other columns.
   static QString BillText(const QString& aField, const QString& aValue);
   static QString LineText(const QString& aField, const QString& aValue);
+  // A list that shown numbers are looked up in, asked for each time a text
+  // is shown (null, or no source: the ids show), so that a list may go
+  // while the texts that read it stay.
+  using TListSource = std::function<TClientDataSet*()>;
   // Puts those texts, the columns' captions and the columns shown on a
   // loaded bill or line list: a bill's room and hand tag by their shown
   // numbers (F_ID → F_SHOWID of aRooms, aHandBrands), a line's goods by
   // their shown number in aGoods (F_ID → F_ShowId), dates "yyyy-MM-dd hh:mm".
-  static void ApplyBillTexts(TClientDataSet* aBills, TClientDataSet* aRooms = nullptr,
-                             TClientDataSet* aHandBrands = nullptr);
-  static void ApplyLineTexts(TClientDataSet* aLines, TClientDataSet* aGoods);
+  static void ApplyBillTexts(TClientDataSet* aBills, const TListSource& aRooms = {},
+                             const TListSource& aHandBrands = {});
+  static void ApplyLineTexts(TClientDataSet* aLines, const TListSource& aGoods);
   // The line list's goods name column (F_GoodsName, a lookup in aGoods by
-  // F_GOODSID), added while the list is closed.
+  // F_GOODSID), added while the list is closed; aGoods lives as long as
+  // aLines.
   static void AddGoodsNameField(TClientDataSet* aLines, TClientDataSet* aGoods);
+  // The bill list's F_FEMALEAMOUNT (F_AMOUNT − F_MALEAMOUNT, computed for
+  // each row), added while the list is closed.
+  static void AddFemaleAmountField(TClientDataSet* aBills);
   // The fields the two lists show, in their order.
   static QStringList BillFields();
   static QStringList LineFields();

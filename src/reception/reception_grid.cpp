@@ -112,6 +112,16 @@ void TGridLayout::Write(TIniWriteBatch& aIni) const {
   }
 }
 
+void WidenColumnsToContents(QTableView* aGrid, int aCap) {
+  QHeaderView* header = aGrid->horizontalHeader();
+  for (int col = 0; col < header->count(); ++col) {
+    if (header->isSectionHidden(col)) continue;
+    const int need = std::min(
+        std::max(header->sectionSizeHint(col), static_cast<QAbstractItemView*>(aGrid)->sizeHintForColumn(col)), aCap);
+    if (header->sectionSize(col) < need) header->resizeSection(col, need);
+  }
+}
+
 void TGridLayout::Take(QTableView* aGrid, TDataSetModel* aModel) {
   QHeaderView* header = aGrid->horizontalHeader();
   for (int col = 0; col < aModel->columnCount(); ++col) {

@@ -34,6 +34,10 @@ class TReceptionGrid : public QTableView {
 // dataset model.
 void SetGridRowColor(QTableView* aGrid, TDataSetModel* aModel, std::function<int(TClientDataSet*, int)> aColor);
 
+// Widens each shown column narrower than its caption or cells to fit them,
+// at most to aCap pixels; wider columns keep their width.
+void WidenColumnsToContents(QTableView* aGrid, int aCap = 320);
+
 // The column layout of a grid over a dataset, by field name (place, width,
 // hidden), kept in an ini file with one section per field. Take it from
 // the grid before its dataset is reloaded and Apply it after.

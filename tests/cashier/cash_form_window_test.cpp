@@ -47,6 +47,7 @@
 #include "proxies/members/client_rule_client.h"
 #include "reception/cashier_host.h"
 #include "reception/input_receive_form.h"
+#include "reception/receive_browse_form.h"
 #include "reception/receive_prepay.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/shared/wexo_background_worker.h"
@@ -553,6 +554,33 @@ class CashFormBoardTest : public CashFormWindowTest {
   }
 };
 }  // namespace
+
+// 结帐 in the open-bill browser takes its bill alone to the checkout: the
+// bill the cashier held before (opened, or a checked-out one reopened) is
+// not checked out with it.
+TEST_F(CashFormWindowTest, TheBrowsersCheckoutTakesItsBillAlone) {
+  TDialogAnswerer answers;
+  FindService<TCashierHost>()->ShowReceive(QStringLiteral("D-R0001"), false);
+  ASSERT_EQ(Field(FBill.cdsReceive, "F_ID"), QStringLiteral("D-R0001"));
+  TReceiveBrowseForm browse;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return browse.bbtnRefresh->isEnabled() && browse.cdsConsume()->Active(); }, 20000));
+  ASSERT_TRUE(browse.cdsReceive()->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("D-R0003"))));
+  QStringList taken;
+  bool asked = false;
+  QTimer::singleShot(0, [&] {
+    auto* finder = qobject_cast<TInputReceiveForm*>(QApplication::activeModalWidget());
+    if (!finder) return;
+    asked = true;
+    TClientDataSet bills;
+    bills.CloneCursor(FBill.cdsReceive, true);
+    for (bills.First(); !bills.Eof(); bills.Next()) taken << Field(&bills, "F_ID");
+    finder->reject();
+  });
+  browse.bbtnCheckOutClick();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(taken, QStringList{QStringLiteral("D-R0003")});
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+}
 
 // The board's 开单/消费 and double click reach the cashier: a room without a
 // bill starts a new bill on it, a room with a bill opens that bill.

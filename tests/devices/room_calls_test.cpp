@@ -186,8 +186,11 @@ TEST_F(PopRoomCallTest, EachKindIsClosedAsItIsClosedAndAReminderCanBeDelayed) {
   EXPECT_EQ(f.cdsRoomCall->RecordCount(), 1);
   answerer.AnswerInput(QStringLiteral("15"));
   f.actDelay->trigger();
-  EXPECT_EQ(answerer.Calls().back().caption, QStringLiteral("分钟输入"));
-  EXPECT_EQ(answerer.Calls().back().value, QStringLiteral("10"));
+  const TDialogAnswerer::Call asked = answerer.Calls().back();
+  EXPECT_EQ(asked.caption, QStringLiteral("分钟输入"));
+  EXPECT_EQ(asked.value, QStringLiteral("10"));
+  EXPECT_EQ(asked.okText + u'/' + asked.cancelText, QStringLiteral("确认(&Q)/取消(&C)"));
+  EXPECT_TRUE(asked.cancelFocused);
   EXPECT_EQ(One(QStringLiteral("SELECT F_TYPE || ',' || F_MINUTE FROM T_ROOMREMINDSTATE WHERE F_ROOMID = '001-R105'")),
             QStringLiteral("0,15"));
   EXPECT_EQ(f.cdsRoomCall->RecordCount(), 0);

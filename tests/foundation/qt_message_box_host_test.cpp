@@ -172,6 +172,39 @@ TEST(QtMessageBoxHost, InputQueryConfirmsOrCancels) {
   EXPECT_EQ(buttons, (QStringList{QStringLiteral("确认/取消"), QStringLiteral("确定/取消")}));
 }
 
+// A box opened with the focus on Cancel: Return cancels it, the value stays;
+// the next box has its focus on the edit again.
+TEST(QtMessageBoxHost, InputQueryCanOpenWithTheFocusOnCancel) {
+  TQtMessageBoxHost host;
+  const auto focused = [](QInputDialog* dlg) -> QString {
+    QWidget* w = dlg->focusWidget();
+    if (auto* b = qobject_cast<QPushButton*>(w)) return b->text();
+    return w ? QString::fromLatin1(w->metaObject()->className()) : QString();
+  };
+  QString seen;
+  host.SetNextInputButtons(QStringLiteral("确认(&Q)"), QStringLiteral("取消(&C)"), true);
+  OnNextDialog<QInputDialog>([&](QInputDialog* dlg) {
+    QApplication::setActiveWindow(dlg);
+    QCoreApplication::processEvents();  // the box as it stands once shown
+    seen = dlg->okButtonText() + u'/' + dlg->cancelButtonText() + u' ' + focused(dlg);
+    QTest::keyClick(dlg->focusWidget(), Qt::Key_Return);
+    if (dlg->isVisible()) dlg->accept();
+  });
+  QString value = QStringLiteral("10");
+  EXPECT_FALSE(host.InputQuery(nullptr, QStringLiteral("分钟输入"), QStringLiteral("请输入延迟分钟:"), &value, false));
+  EXPECT_EQ(seen, QStringLiteral("确认(&Q)/取消(&C) 取消(&C)"));
+  EXPECT_EQ(value, QStringLiteral("10"));
+
+  OnNextDialog<QInputDialog>([&](QInputDialog* dlg) {
+    QApplication::setActiveWindow(dlg);
+    QCoreApplication::processEvents();
+    seen = focused(dlg);
+    dlg->reject();
+  });
+  host.InputQuery(nullptr, "caption", "prompt", &value, false);
+  EXPECT_EQ(seen, QStringLiteral("QLineEdit"));
+}
+
 // A box of several fields: Enter moves from a field to the next, and in the
 // last one confirms what was typed.
 TEST(QtMessageBoxHost, InputQueriesEnterMovesToTheNextFieldThenConfirms) {

@@ -63,4 +63,66 @@ TEST_F(ReceiveBrowseWindowTest, ReadableAtTheDesignScreenAndTheLinesFollowTheBil
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
 }
 
+// A search made before the bills arrive (the room board opens the browser
+// and searches at once) waits for them, and stays on them as they reload;
+// a width kept from earlier rows does not cut the bill numbers; the female
+// guests are the persons less the male ones.
+TEST_F(ReceiveBrowseWindowTest, ASearchHoldsAcrossReloadsAndTheFemaleGuestsAreCounted) {
+  TDialogAnswerer answers;
+  TReceiveBrowseForm form;
+  form.edtRoom->setText(QStringLiteral("105"));
+  form.bbtnSearchClick();
+  const auto loaded = [&] { return form.bbtnRefresh->isEnabled() && form.cdsConsume()->Active(); };
+  ASSERT_TRUE(QTest::qWaitFor(loaded, 20000));
+  EXPECT_EQ(Column(form.grdReceive, QStringLiteral("房间")), QStringList{QStringLiteral("105")});
+  QHeaderView* header = form.grdReceive->horizontalHeader();
+  const int idColumn = form.grdReceive->model()->columnCount() > 0 ? header->logicalIndex(0) : -1;
+  ASSERT_EQ(form.grdReceive->model()->headerData(idColumn, Qt::Horizontal).toString(), QStringLiteral("单号"));
+  header->resizeSection(idColumn, 12);
+  form.bbtnRefresh->click();
+  EXPECT_FALSE(form.bbtnRefresh->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor(loaded, 20000));
+  EXPECT_EQ(Column(form.grdReceive, QStringLiteral("房间")), QStringList{QStringLiteral("105")});
+  EXPECT_GE(header->sectionSize(idColumn), static_cast<QAbstractItemView*>(form.grdReceive)->sizeHintForColumn(idColumn));
+
+  form.edtRoom->clear();
+  form.bbtnSearchClick();
+  const QStringList persons = Column(form.grdReceive, QStringLiteral("人数")),
+                    male = Column(form.grdReceive, QStringLiteral("男宾数")),
+                    female = Column(form.grdReceive, QStringLiteral("女宾数"));
+  ASSERT_GE(persons.size(), 2);
+  ASSERT_EQ(female.size(), persons.size());
+  QStringList expected;
+  for (int i = 0; i < persons.size(); ++i) expected << QString::number(persons[i].toInt() - male[i].toInt());
+  EXPECT_EQ(female, expected);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+}
+
+// The shared lists of one session go while its browser stays open (an
+// earlier case's window, in a test process): its texts read the lists of
+// the session there is, the ids while there is none, and the goods the
+// window copied.
+TEST_F(ReceiveBrowseWindowTest, ItsTextsOutliveTheSharedListsTheyRead) {
+  TDialogAnswerer answers;
+  auto session = std::make_unique<TInstalledModules>();
+  LoadShopData(QStringLiteral("001"));
+  TReceiveBrowseForm form;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.bbtnRefresh->isEnabled() && form.cdsConsume()->Active(); }, 20000));
+  const QStringList rooms = Column(form.grdReceive, QStringLiteral("房间"));
+  const QStringList items = Column(form.grdConsume, QStringLiteral("消费项目"));
+  ASSERT_TRUE(rooms.contains(QStringLiteral("105"))) << rooms.join(u',').toStdString();
+  ASSERT_FALSE(items.isEmpty());
+
+  session.reset();
+  const QStringList ids = Column(form.grdReceive, QStringLiteral("房间"));
+  EXPECT_FALSE(ids.contains(QStringLiteral("105"))) << ids.join(u',').toStdString();
+  EXPECT_EQ(Column(form.grdConsume, QStringLiteral("消费项目")), items);
+  form.grdReceive->grab();
+
+  session = std::make_unique<TInstalledModules>();
+  LoadShopData(QStringLiteral("001"));
+  EXPECT_EQ(Column(form.grdReceive, QStringLiteral("房间")), rooms);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+}
+
 }  // namespace

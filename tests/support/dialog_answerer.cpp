@@ -84,7 +84,7 @@ TDialogAnswerer::Call TDialogAnswerer::Last() const {
   std::lock_guard<std::mutex> lock(FMutex);
   if (FCalls.empty()) {
     ADD_FAILURE() << "no dialog was shown";
-    return Call{Kind::MessageBox, {}, {}, 0, {}, {}, false, {}, {}};
+    return Call{Kind::MessageBox, {}, {}, 0, {}, {}, false, {}, {}, false};
   }
   return FCalls.back();
 }
@@ -119,10 +119,10 @@ bool TDialogAnswerer::Take(const Call& call, Reply* reply) {
 int TDialogAnswerer::MessageBox(QWidget*, const QString& text, const QString& caption, unsigned flags) {
   const TMessageBoxStyle style = MessageBoxStyle(flags);
   Reply reply;
-  if (!Take({Kind::MessageBox, text, caption, flags, {}, {}, false, {}, {}}, &reply)) return style.refusal;
+  if (!Take({Kind::MessageBox, text, caption, flags, {}, {}, false, {}, {}, false}, &reply)) return style.refusal;
   if (std::find(style.buttons.begin(), style.buttons.end(), reply.button) == style.buttons.end()) {
     ADD_FAILURE() << "scripted answer " << reply.button << " is no button of the "
-                  << Describe({Kind::MessageBox, text, caption, flags, {}, {}, false, {}, {}});
+                  << Describe({Kind::MessageBox, text, caption, flags, {}, {}, false, {}, {}, false});
     return style.refusal;
   }
   return reply.button;
@@ -131,8 +131,10 @@ int TDialogAnswerer::MessageBox(QWidget*, const QString& text, const QString& ca
 bool TDialogAnswerer::InputQuery(QWidget*, const QString& caption, const QString& prompt, QString* value,
                                  bool password) {
   Reply reply;
-  const auto [ok, cancel] = TakeNextInputButtons();
-  if (!Take({Kind::InputQuery, prompt, caption, 0, value ? *value : QString(), {}, password, ok, cancel}, &reply))
+  const TInputButtons buttons = TakeNextInputButtons();
+  if (!Take({Kind::InputQuery, prompt, caption, 0, value ? *value : QString(), {}, password, buttons.ok, buttons.cancel,
+             buttons.focusCancel},
+            &reply))
     return false;
   if (!reply.confirmed) return false;
   if (value) *value = reply.value;
@@ -142,16 +144,16 @@ bool TDialogAnswerer::InputQuery(QWidget*, const QString& caption, const QString
 QString TDialogAnswerer::OpenFileName(QWidget*, const QString& caption, const QString& dir,
                                       const QString& filter) {
   Reply reply;
-  return Take({Kind::OpenFile, {}, caption, 0, dir, filter, false, {}, {}}, &reply) ? reply.value : QString();
+  return Take({Kind::OpenFile, {}, caption, 0, dir, filter, false, {}, {}, false}, &reply) ? reply.value : QString();
 }
 
 QString TDialogAnswerer::SaveFileName(QWidget*, const QString& caption, const QString& dir,
                                       const QString& filter) {
   Reply reply;
-  return Take({Kind::SaveFile, {}, caption, 0, dir, filter, false, {}, {}}, &reply) ? reply.value : QString();
+  return Take({Kind::SaveFile, {}, caption, 0, dir, filter, false, {}, {}, false}, &reply) ? reply.value : QString();
 }
 
 QString TDialogAnswerer::ExistingDirectory(QWidget*, const QString& caption, const QString& dir) {
   Reply reply;
-  return Take({Kind::Directory, {}, caption, 0, dir, {}, false, {}, {}}, &reply) ? reply.value : QString();
+  return Take({Kind::Directory, {}, caption, 0, dir, {}, false, {}, {}, false}, &reply) ? reply.value : QString();
 }

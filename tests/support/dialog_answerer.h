@@ -26,6 +26,7 @@ class TDialogAnswerer : public TMessageBoxHost {
     bool password = false;
     QString okText;  // the input box's buttons when set for it
     QString cancelText;
+    bool cancelFocused = false;  // the input box opened with the focus on Cancel
   };
 
   TDialogAnswerer();

@@ -252,6 +252,7 @@ void TPopRoomCallForm::FinishCurrent() {
 void TPopRoomCallForm::DelayCurrent() {
   if (!cdsRoomCall->Active() || cdsRoomCall->IsEmpty()) return;
   QString minutes = QStringLiteral("10");
+  TMessageBoxHost::Current().SetNextInputButtons(QStringLiteral("确认(&Q)"), QStringLiteral("取消(&C)"), true);
   if (!TMessageBoxHost::Current().InputQuery(this, QStringLiteral("分钟输入"), QStringLiteral("请输入延迟分钟:"), &minutes))
     return;
   bool ok = false;
