@@ -655,6 +655,11 @@ TEST_F(HandTagWindows, ABindingAfterARefusedOnePrintsAndLogs) {
 TEST_F(HandTagWindows, AQuickSaleBySwipeOrTagThenReturnsUnderRights) {
   TDialogAnswerer unexpected;  // any box not scripted fails the test
   PrintToPdf("FastConsume.frf");
+  // The item's package flag never set, as most goods of a shop have it.
+  FGoodsOnSale.First();
+  FGoodsOnSale.Edit();
+  FGoodsOnSale.FieldByName(Q("F_ISPACKAGE"))->Clear();
+  FGoodsOnSale.Post();
   TFastConsumeForm form;
   form.SetGoods(Q("HG1"), 1);
   form.show();
