@@ -254,22 +254,25 @@ TEST_F(HandTagServer, ASubCardPaysFromItsMasterWithinItsLimit) {
 // card holds back, and each checkout writes the member's balance row.
 class MemberCards : public HandTagServer {
  protected:
+  void SetUp() override {
+    HandTagServer::SetUp();
+    AddMember(Q("SVM1"), Q("1000"));
+    Sql(Q("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_INTERNALCARDID, F_NAME, F_TYPE, F_STATE, F_CANCOSTMONEY,"
+          " F_CURRENTUSEDMONEY, F_SUPPLEMENTTOTALMONEY, F_IsAvaliable, F_Version, F_UniqueCode, F_SHOPID) VALUES"
+          " ('E4', 'SVM1', 'ISVM1', '会员SVM1', '会员', '可用', 0, 0, 0, 1, 0, 'U4', '001'),"
+          " ('E5', 'S4', 'IS4', '小周', '散客', '可用', 0, 0, 0, 1, 0, 'U4', '001'),"
+          " ('E6', 'S5', 'IS5', NULL, '散客', '可用', 0, 0, 0, 1, 0, 'U4', '001');"
+          "INSERT INTO T_MASTERSLAVERELATION (F_ID, F_MasterCARDID, F_SlaveCARDID, F_LimitMoney) VALUES"
+          " ('M3', 'SVM1', 'S4', 999999), ('M4', 'SVM1', 'S5', 30);"
+          "INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_STATE, F_TYPE, F_ISHIDE) VALUES"
+          " ('K4', 'SVM1', '001', '空闲', '随意', 1), ('K5', 'S4', '001', '空闲', '随意', 1);"));
+  }
   void Spending();
 };
 
 void MemberCards::Spending() {
   auto sql = [](const char* s) { Sql(Q(s)); };
   auto money = [](const char* s) { return Currency::parse(One(Q(s))); };
-  AddMember(Q("SVM1"), Q("1000"));
-  sql("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_INTERNALCARDID, F_TYPE, F_STATE, F_CANCOSTMONEY, F_CURRENTUSEDMONEY,"
-      " F_SUPPLEMENTTOTALMONEY, F_IsAvaliable, F_Version, F_UniqueCode, F_SHOPID) VALUES"
-      " ('E4', 'SVM1', 'ISVM1', '会员', '可用', 0, 0, 0, 1, 0, 'U4', '001'),"
-      " ('E5', 'S4', 'IS4', '散客', '可用', 0, 0, 0, 1, 0, 'U4', '001'),"
-      " ('E6', 'S5', 'IS5', '散客', '可用', 0, 0, 0, 1, 0, 'U4', '001');"
-      "INSERT INTO T_MASTERSLAVERELATION (F_ID, F_MasterCARDID, F_SlaveCARDID, F_LimitMoney) VALUES"
-      " ('M3', 'SVM1', 'S4', 999999), ('M4', 'SVM1', 'S5', 30);"
-      "INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_STATE, F_TYPE, F_ISHIDE) VALUES"
-      " ('K4', 'SVM1', '001', '空闲', '随意', 1), ('K5', 'S4', '001', '空闲', '随意', 1);");
   const auto balance = [&] { return money("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SVM1'"); };
 
   const TAnswer sale = Direct("S4", "S4", 1, "50");
@@ -338,6 +341,35 @@ void MemberCards::Spending() {
 }
 
 TEST_F(MemberCards, AMembersCardAndItsSubCardsSpendTheMembersStoredValue) { Spending(); }
+
+// What a card can spend, as the member overview, the card change and the
+// card checkout receipt read it; the card's own row stays as stored.
+TEST_F(MemberCards, ACardsInfoShowsWhatItCanSpend) {
+  Sql(Q("UPDATE T_ExpenseCard SET F_CURRENTUSEDMONEY = 200 WHERE F_CARDID = 'SVM1'"));
+  struct {
+    const char *card, *balance, *name;
+  } cases[] = {
+      {"SVM1", "800", "会员SVM1"},  // the member's 1000.00 less 200.00 held back
+      {"S4", "800", "SVM1子卡(小周)"},
+      {"S5", "800", "SVM1子卡"},
+      {"C1", "300", ""},  // a guest's card as stored
+      {"S1", "300", "C1子卡"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.card);
+    TClientDataSet info;
+    info.SetData(TExpenseCardRuleClient().GetExpenseCardInfoByCardID(Q(c.card)));
+    ASSERT_EQ(info.RecordCount(), 1);
+    EXPECT_EQ(info.FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency(), M(c.balance));
+    EXPECT_EQ(info.FieldByName(Q("F_NAME"))->AsString(), Q(c.name));
+  }
+  TClientDataSet stored;
+  stored.SetData(TExpenseCardRuleClient().GetByCardID(Q("SVM1")));
+  EXPECT_EQ(stored.FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency(), Currency());
+  TClientDataSet none;
+  none.SetData(TExpenseCardRuleClient().GetExpenseCardInfoByCardID(Q("X9")));
+  EXPECT_EQ(none.RecordCount(), 0);
+}
 
 // The same on PostgreSQL.
 class MemberCardsPostgres : public MemberCards {
