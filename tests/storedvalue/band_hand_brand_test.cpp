@@ -18,6 +18,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "reportengine/report.h"
+#include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/hand_brand_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
@@ -285,6 +286,17 @@ void MemberCards::Spending() {
   EXPECT_TRUE(CheckVerificationWord(Q("SVM1"), Q("950"),
                                     One(Q("SELECT F_VerificationWord FROM T_CLIENT WHERE F_ID = 'SVM1'")),
                                     VerificationKey()));
+  // The takings journal cannot delete or edit the card's checkout: it would
+  // drop the bill and keep the money taken.
+  for (const bool change : {false, true}) {
+    int errors = -1;
+    QString message;
+    TCheckOutRuleClient().DeleteByID(change, sale.message, Q("管理员"), Q("001"), errors, message);
+    EXPECT_NE(errors, 0);
+    EXPECT_EQ(message, Q("结账单[%1]是消费卡结账,不允许改单或删单!").arg(sale.message));
+  }
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_RECEIVE WHERE F_CHECKOUTID = '%1'").arg(sale.message)), Q("1"));
+  EXPECT_EQ(balance(), Currency(950));
   // The cards themselves keep no money.
   EXPECT_EQ(money("SELECT SUM(F_CANCOSTMONEY) + SUM(F_CURRENTUSEDMONEY) FROM T_ExpenseCard WHERE F_UniqueCode = 'U4'"),
             Currency());
