@@ -449,8 +449,9 @@ TEST_F(CardChange, HandTagMemberMode) {
   ShopParameter.IsUseRURMode = true;
   Member(Q("CC-H1"), 100, 100, 0);
   Member(Q("CC-H2"), 10, 100, 0);
-  Sql(Q("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_NAME, F_STATE, F_TYPE, F_CANCOSTMONEY, F_SHOPID) VALUES "
-        "('CC-E1', 'CC-H1', '赵六', '可用', '会员', 70, '001'), ('CC-E2', 'CC-H2', '赵六', '可用', '会员', 10, '001')"));
+  // The member's card holds back 30.00 of CC-H1's 100.00 for open bills.
+  Sql(Q("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_NAME, F_STATE, F_TYPE, F_CANCOSTMONEY, F_CURRENTUSEDMONEY, F_SHOPID) "
+        "VALUES ('CC-E1', 'CC-H1', '赵六', '可用', '会员', 0, 30, '001'), ('CC-E2', 'CC-H2', '赵六', '可用', '会员', 0, 0, '001')"));
   {
     TCardChangeEditor e;
     Open(e, "换卡", Q("CC-H1"), Q("CC-H9"));

@@ -18,6 +18,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "reportengine/report.h"
+#include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/hand_brand_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
@@ -248,6 +249,147 @@ TEST_F(HandTagServer, ASubCardPaysFromItsMasterWithinItsLimit) {
   EXPECT_EQ(Card("C1"), Q("250|50"));
   EXPECT_EQ(Card("S1"), Q("0|0"));
 }
+
+// A member's card (M1) holds no money: it and its sub cards (S4 without
+// limit, S5 within 30.00) spend the member's stored value, less what the
+// card holds back, and each checkout writes the member's balance row.
+class MemberCards : public HandTagServer {
+ protected:
+  void SetUp() override {
+    HandTagServer::SetUp();
+    AddMember(Q("SVM1"), Q("1000"));
+    Sql(Q("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_INTERNALCARDID, F_NAME, F_TYPE, F_STATE, F_CANCOSTMONEY,"
+          " F_CURRENTUSEDMONEY, F_SUPPLEMENTTOTALMONEY, F_IsAvaliable, F_Version, F_UniqueCode, F_SHOPID) VALUES"
+          " ('E4', 'SVM1', 'ISVM1', '会员SVM1', '会员', '可用', 0, 0, 0, 1, 0, 'U4', '001'),"
+          " ('E5', 'S4', 'IS4', '小周', '散客', '可用', 0, 0, 0, 1, 0, 'U4', '001'),"
+          " ('E6', 'S5', 'IS5', NULL, '散客', '可用', 0, 0, 0, 1, 0, 'U4', '001');"
+          "INSERT INTO T_MASTERSLAVERELATION (F_ID, F_MasterCARDID, F_SlaveCARDID, F_LimitMoney) VALUES"
+          " ('M3', 'SVM1', 'S4', 999999), ('M4', 'SVM1', 'S5', 30);"
+          "INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_STATE, F_TYPE, F_ISHIDE) VALUES"
+          " ('K4', 'SVM1', '001', '空闲', '随意', 1), ('K5', 'S4', '001', '空闲', '随意', 1);"));
+  }
+  void Spending();
+};
+
+void MemberCards::Spending() {
+  auto sql = [](const char* s) { Sql(Q(s)); };
+  auto money = [](const char* s) { return Currency::parse(One(Q(s))); };
+  const auto balance = [&] { return money("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SVM1'"); };
+
+  const TAnswer sale = Direct("S4", "S4", 1, "50");
+  ASSERT_EQ(sale.errors, 0) << sale.message.toStdString();
+  EXPECT_EQ(balance(), Currency(950));
+  EXPECT_EQ(One(Q("SELECT F_ACTION || '|' || F_KEYID || '|' || F_MEMBERID || '|' || F_USERID FROM T_MONEYLOG")),
+            Q("刷卡消费|") + sale.message + Q("|SVM1|管理员"));
+  EXPECT_EQ(money("SELECT F_OLDMONEY FROM T_MONEYLOG"), Currency(1000));
+  EXPECT_EQ(money("SELECT F_CURMONEY FROM T_MONEYLOG"), Currency(950));
+  EXPECT_TRUE(CheckVerificationWord(Q("SVM1"), Q("950"),
+                                    One(Q("SELECT F_VerificationWord FROM T_CLIENT WHERE F_ID = 'SVM1'")),
+                                    VerificationKey()));
+  // The takings journal cannot delete or edit the card's checkout: it would
+  // drop the bill and keep the money taken.
+  for (const bool change : {false, true}) {
+    int errors = -1;
+    QString message;
+    TCheckOutRuleClient().DeleteByID(change, sale.message, Q("管理员"), Q("001"), errors, message);
+    EXPECT_NE(errors, 0);
+    EXPECT_EQ(message, Q("结账单[%1]是消费卡结账,不允许改单或删单!").arg(sale.message));
+  }
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_RECEIVE WHERE F_CHECKOUTID = '%1'").arg(sale.message)), Q("1"));
+  EXPECT_EQ(balance(), Currency(950));
+  // The cards themselves keep no money.
+  EXPECT_EQ(money("SELECT SUM(F_CANCOSTMONEY) + SUM(F_CURRENTUSEDMONEY) FROM T_ExpenseCard WHERE F_UniqueCode = 'U4'"),
+            Currency());
+
+  // The member's own card, a tag bound to a sub card checked out, a return.
+  ASSERT_EQ(Direct("SVM1", "SVM1", 2, "100").errors, 0);
+  ASSERT_EQ(Bind("S4", "T1", 1, "50").errors, 0);
+  EXPECT_EQ(balance(), Currency(850));  // billed, not paid
+  ASSERT_EQ(Unbind("T1").errors, 0);
+  ASSERT_EQ(Direct("S4", "S4", -1, "-50").errors, 0);
+  EXPECT_EQ(balance(), Currency(850));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'SVM1'")), Q("4"));
+
+  // Nobody spends more than the member holds, less what the card holds back.
+  sql("UPDATE T_ExpenseCard SET F_CURRENTUSEDMONEY = 800 WHERE F_CARDID = 'SVM1'");
+  struct {
+    const char *card;
+    int amount;
+    const char *sum, *refusal;
+  } refused[] = {
+      {"S4", 2, "100", "消费卡[SVM1]余额不足! 可用余额50.00, 本次消费100.00"},
+      {"SVM1", 2, "100", "消费卡[SVM1]余额不足! 可用余额50.00, 本次消费100.00"},
+      {"S5", 1, "50", "消费卡[S5]超出限制金额30.00!"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.refusal);
+    const TAnswer a = Direct(r.card, r.card, r.amount, r.sum);
+    EXPECT_NE(a.errors, 0);
+    EXPECT_EQ(a.message, Q(r.refusal));
+  }
+  ASSERT_EQ(Direct("S4", "S4", 1, "50").errors, 0);
+  EXPECT_EQ(balance(), Currency(800));
+  sql("UPDATE T_ExpenseCard SET F_CURRENTUSEDMONEY = 0 WHERE F_CARDID = 'SVM1';"
+      "UPDATE T_CLIENT SET F_STATE = '停用' WHERE F_ID = 'SVM1'");
+  EXPECT_EQ(Direct("S4", "S4", 1, "50").message, Q("会员[SVM1]已停用,不能使用卡内金额、积分或次数!"));
+  EXPECT_EQ(balance(), Currency(800));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'SVM1'")), Q("5"));
+
+  // Two workstations spending 600.00 of the 800.00 at once, one on the
+  // member's card, one on its sub card: one of them is refused.
+  sql("UPDATE T_CLIENT SET F_STATE = '正常' WHERE F_ID = 'SVM1'");
+  Rows(12, "600", Q("S4"));
+  const Variant lines = Billing().Consumption()->Data(), user = Billing().UserInfo()->Data();
+  TAnswer a, b;
+  auto sell = [&](const char* card, TAnswer* out) {
+    TExpenseCardRuleClient().SaveDirectOrderByExpenseCard(Q(card), lines, user, Variant(), out->errors, out->message);
+  };
+  std::thread one(sell, "S4", &a), two(sell, "SVM1", &b);
+  one.join();
+  two.join();
+  EXPECT_EQ((a.errors == 0) + (b.errors == 0), 1) << a.message.toStdString() << " / " << b.message.toStdString();
+  EXPECT_EQ(balance(), Currency(200));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'SVM1'")), Q("6"));
+}
+
+TEST_F(MemberCards, AMembersCardAndItsSubCardsSpendTheMembersStoredValue) { Spending(); }
+
+// What a card can spend, as the member overview, the card change and the
+// card checkout receipt read it; the card's own row stays as stored.
+TEST_F(MemberCards, ACardsInfoShowsWhatItCanSpend) {
+  Sql(Q("UPDATE T_ExpenseCard SET F_CURRENTUSEDMONEY = 200 WHERE F_CARDID = 'SVM1'"));
+  struct {
+    const char *card, *balance, *name;
+  } cases[] = {
+      {"SVM1", "800", "会员SVM1"},  // the member's 1000.00 less 200.00 held back
+      {"S4", "800", "SVM1子卡(小周)"},
+      {"S5", "800", "SVM1子卡"},
+      {"C1", "300", ""},  // a guest's card as stored
+      {"S1", "300", "C1子卡"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.card);
+    TClientDataSet info;
+    info.SetData(TExpenseCardRuleClient().GetExpenseCardInfoByCardID(Q(c.card)));
+    ASSERT_EQ(info.RecordCount(), 1);
+    EXPECT_EQ(info.FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency(), M(c.balance));
+    EXPECT_EQ(info.FieldByName(Q("F_NAME"))->AsString(), Q(c.name));
+  }
+  TClientDataSet stored;
+  stored.SetData(TExpenseCardRuleClient().GetByCardID(Q("SVM1")));
+  EXPECT_EQ(stored.FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency(), Currency());
+  TClientDataSet none;
+  none.SetData(TExpenseCardRuleClient().GetExpenseCardInfoByCardID(Q("X9")));
+  EXPECT_EQ(none.RecordCount(), 0);
+}
+
+// The same on PostgreSQL.
+class MemberCardsPostgres : public MemberCards {
+ public:
+  static void SetUpTestSuite() { FFixture = new TProxyFixture(nullptr, 4, {}, TSqlDialect::Kind::PostgreSQL); }
+};
+
+TEST_F(MemberCardsPostgres, AMembersCardAndItsSubCardsSpendTheMembersStoredValue) { Spending(); }
 
 TEST_F(HandTagServer, ABindingMovesOnlyToAFreeGuestTag) {
   ASSERT_EQ(Bind("C1", "T1").errors, 0);
@@ -557,6 +699,11 @@ TEST_F(HandTagWindows, ABindingAfterARefusedOnePrintsAndLogs) {
 TEST_F(HandTagWindows, AQuickSaleBySwipeOrTagThenReturnsUnderRights) {
   TDialogAnswerer unexpected;  // any box not scripted fails the test
   PrintToPdf("FastConsume.frf");
+  // The item's package flag never set, as most goods of a shop have it.
+  FGoodsOnSale.First();
+  FGoodsOnSale.Edit();
+  FGoodsOnSale.FieldByName(Q("F_ISPACKAGE"))->Clear();
+  FGoodsOnSale.Post();
   TFastConsumeForm form;
   form.SetGoods(Q("HG1"), 1);
   form.show();

@@ -2,6 +2,7 @@
 // one-call save and consumption-card checkouts. Id lists arrive plain or
 // quoted; every value is bound.
 #include <QSqlQuery>
+#include <algorithm>
 #include <map>
 
 #include "appserver/database.h"
@@ -10,11 +11,13 @@
 #include "appserver/rules/checkout/card_checkout.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/open_bill.h"
+#include "appserver/rules/operator_rights.h"
 #include "appserver/rules/reception/reception_rules.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "appserver/rules/storedvalue/package_ticket_issue.h"
 #include "platform/data_packet.h"
+#include "platform/verification_word.h"
 #include "srv/frontdesk/check_out_rule.h"
 #include "srv/frontdesk/destine_rule.h"
 #include "srv/frontdesk/room_rule.h"
@@ -80,7 +83,8 @@ const TDeltaTables ExpenseCardRuleApplyCheckoutDeltaTables({u"TExpenseCardRule.A
 
 // The receptions are checked out against the cards their lines were booked
 // on: the cards' balances move by the lines' sums (through their master
-// cards), one checkout row records it and the receptions take its id, in
+// cards; a member's card moves the member's stored value, with its
+// balance-log row), one checkout row records it and the receptions take its id, in
 // one transaction that also reads the balances. Refusals are those of
 // CheckAllowConsumptionByCash; a reception checked out meanwhile refuses
 // the whole.
@@ -115,6 +119,35 @@ void UserInfoShopAndUser(const Variant& aUserInfo, QString& shop, QString& user)
   if (fUser >= 0 && !v[size_t(fUser)].isEmptyOrNull()) user = v[size_t(fUser)].toString();
 }
 
+namespace {
+
+constexpr int MoneyLogKind = 130;
+
+// The member's stored value less what the member's card spent, with its
+// balance-log row naming the checkout and the check value renewed.
+void ChargeMember(TDatabase& db, const QString& member, Currency amount, const TCardCheckoutBooking& booking) {
+  if (amount.isZero()) return;
+  QSqlQuery q = db.Exec(QStringLiteral("SELECT F_CANCOSTMONEY, F_NAME FROM T_CLIENT WHERE F_ID = ?"), {member});
+  if (!q.next()) throw EApplyError(QStringLiteral(u"消费卡[%1]的会员不存在!").arg(member));
+  const Currency old = q.value(0).isNull() ? Currency() : db.FromDb(q.value(0), TColumnKind::Money).toCurrency(true);
+  const QString name = q.value(1).toString();
+  q.finish();
+  const Currency now = old - amount;
+  const QVariant money = db.ToDb(Variant(now), TColumnKind::Money);
+  db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_CANCOSTMONEY = ?, F_VerificationWord = ? WHERE F_ID = ?"),
+          {money, MakeVerificationWord(member, now.toString(), ServerVerificationKey()), member});
+  const QString action = QStringLiteral(u"刷卡消费");
+  const QString logID =
+      AutoID::KeyText(AutoID::ReserveBlockInTransaction(db, MoneyLogKind, booking.shop, 1), booking.shop);
+  db.Exec(QStringLiteral("INSERT INTO T_MONEYLOG (F_ID, F_DATETIME, F_ACTION, F_USERID, F_OLDMONEY, F_CURMONEY, F_KEYID, "
+                         "F_SHOPID, F_MEMBERID, F_MEMBERNAME, F_REMARK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+          {logID, booking.now, action, NotNullText(booking.user).left(10), db.ToDb(Variant(old), TColumnKind::Money), money,
+           booking.checkoutID.left(20), NotNullText(booking.shop), member, NotNullText(name),
+           QStringLiteral(u"通过[%1]余额从[%2]变化到[%3]").arg(action, old.toString(), now.toString())});
+}
+
+}  // namespace
+
 void BookCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db,
                       const TCardCheckoutBooking& booking) {
   TPacketService packets(db);
@@ -142,6 +175,19 @@ void BookCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db,
     consume += money(fReceivable);
     if (card.isEmpty()) card = lineCard;
   }
+  // What members' cards and their sub cards spend, per member; the members
+  // are held from here on, so the check below reads balances that stay.
+  std::vector<std::pair<QString, Currency>> members;
+  for (const TPacketRow& row : sums.Rows) {
+    const QString master = rule.GetMasterCardIdByCardId(TextOf(row.Values[size_t(fCard)]).trimmed());
+    if (master.isEmpty() || TextOf(db.Scalar(QStringLiteral("SELECT F_TYPE FROM T_ExpenseCard WHERE F_CARDID = ?"),
+                                             {master})) != u"会员")
+      continue;
+    auto it = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == master; });
+    if (it == members.end()) it = members.insert(members.end(), {master, Currency()});
+    it->second += MoneyOf(row.Values[size_t(fSum)]);
+  }
+  for (const auto& m : members) db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_ID = F_ID WHERE F_ID = ?"), {m.first});
   QStringList quoted;
   for (const QString& id : ids) quoted << QuotedItem(id);
   int refused = 0;
@@ -149,6 +195,7 @@ void BookCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db,
   const Variant cards = rule.CheckAllowConsumptionByCash(quoted.join(u','), Variant(sums.ToJson()), refused, refusals);
   if (refused != 0) throw ESaveRefusal(refused, refusals);
   if (!cards.isEmptyOrNull()) packets.ApplyDelta(QStringLiteral("T_ExpenseCard"), TDataPacket::Parse(cards.toBytes()));
+  for (const auto& m : members) ChargeMember(db, m.first, m.second, booking);
   QSqlQuery u = db.Prepare(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = ? WHERE F_ID = ? AND ") +
                            QString::fromUtf16(WEXO_OPEN_BILL).replace(QStringLiteral("r."), QString()));
   for (const QString& id : ids) {

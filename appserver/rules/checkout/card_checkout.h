@@ -21,7 +21,8 @@ struct TCardCheckoutBooking {
 
 // The receptions' lines summed per card (the line's card, else its
 // reception's), checked and charged to the paying cards (master cards for
-// sub cards) with the balances read in this transaction; the receptions
+// sub cards; a member's card charges the member's stored value, with its
+// balance-log row) with the balances read in this transaction; the receptions
 // take the checkout id, and the checkout and card-checkout rows are
 // written. Raises ESaveRefusal with the card check's refusals, or
 // EApplyError for a bill checked out meanwhile.

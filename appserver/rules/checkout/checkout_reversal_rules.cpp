@@ -68,8 +68,8 @@ void MoveBalance(TDatabase& db, TMemberMoney& m, Currency change, const QString&
 // credit bill, the supplementary recharge made with it (deducted), the
 // vouchers it used, the member's timed-item counts, the points the bill
 // gave the member and its introducer and the member's consumption totals.
-// Refused: a bill not there (deleted meanwhile), a mobile payment not
-// refunded, a credit bill already settled, a package with a used voucher.
+// Refused: a bill not there (deleted meanwhile), a consumption card's
+// checkout, a mobile payment not refunded, a credit bill already settled, a package with a used voucher.
 void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QString& aUserID, const QString& aShopID,
                                     int& oErrorCount, QString& oMessage) {
   const QString id = NotNullText(aID).trimmed();
@@ -88,6 +88,11 @@ void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QS
         if (shop.isEmpty()) shop = q.value(1).toString();
       }
     }
+    // A consumption card's checkout took its money from the cards (and
+    // members) of its lines, which this reversal does not give back; a
+    // card's bill is corrected by a return on the card.
+    if (!db.Scalar(QStringLiteral("SELECT 1 FROM T_EXPENSECARDCHECKOUT WHERE F_ID = ?"), {id}).isNull())
+      throw ESaveRefusal(1, QStringLiteral(u"结账单[%1]是消费卡结账,不允许改单或删单!").arg(id));
     if (!db.Scalar(QStringLiteral("SELECT 1 FROM T_MICROPAY WHERE F_CHECKOUTID = ? AND COALESCE(F_ISREFUND, 0) = 0"), {id})
              .isNull())
       throw ESaveRefusal(1, QStringLiteral(u"此结帐单支付方式为微支付,如需改删单需要先退款。"));

@@ -13,10 +13,13 @@
 #include "appserver/packet_service.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
+#include "appserver/stored_value_guard.h"
 #include "platform/data_packet.h"
 #include "srv/members/expense_card_rule.h"
 
 namespace {
+
+const QString MemberCardType = QStringLiteral(u"会员");
 
 // A sub card's limit that means "no limit".
 const Currency NoLimit = Currency(999999);
@@ -169,9 +172,11 @@ const TDeltaTables ExpenseCardRuleCheckAllowConsumptionByCashDeltaTables(
 // The cards that pay a bill (rows of F_ExpenseCardID, a card number, and
 // F_GATHERINGSUM): every reception must be open, every card usable, a sub
 // card within its expiry and limit, and each paying card's balance must
-// cover the sum of its own and its sub cards' amounts. Answers the paying
-// cards with their new balance and use in a change log, or an error count
-// with one message line per refusal.
+// cover the sum of its own and its sub cards' amounts (a member's card: the
+// member's stored value less what the card holds back). Answers the paying
+// cards with their new balance and use in a change log (a member's card
+// unchanged: its money is the member's), or an error count with one
+// message line per refusal.
 Variant srv::TExpenseCardCheckoutRule::CheckAllowConsumptionByCash(const QString& pvReceiveIds,
                                                                    const Variant& pvCardComputationData,
                                                                    int& oErrorCount, QString& oMessage) {
@@ -239,6 +244,7 @@ Variant srv::TExpenseCardCheckoutRule::CheckAllowConsumptionByCash(const QString
     const QString what = QStringLiteral(u"消费卡");
     const int fCard = NeedField(result, "F_CARDID", what), fState = NeedField(result, "F_STATE", what);
     const int fBalance = NeedField(result, "F_CANCOSTMONEY", what), fUsed = NeedField(result, "F_CURRENTUSEDMONEY", what);
+    const int fType = NeedField(result, "F_TYPE", what);
     std::map<QString, size_t> rowOf;
     for (size_t i = 0; i < result.Rows.size(); ++i) rowOf.emplace(result.Rows[i].Values[size_t(fCard)].toString(), i);
     for (const QString& card : payers) {
@@ -248,13 +254,29 @@ Variant srv::TExpenseCardCheckoutRule::CheckAllowConsumptionByCash(const QString
         continue;
       }
       TPacketRow& row = result.Rows[it->second];
-      const Currency amount = owed[card], balance = MoneyOf(row.Values[size_t(fBalance)]);
+      const bool memberCard = row.Values[size_t(fType)].toString() == MemberCardType;
+      const Currency amount = owed[card];
+      Currency balance = MoneyOf(row.Values[size_t(fBalance)]);
+      if (memberCard) {
+        // A member's card spends the member's stored value, less what the
+        // card holds back (F_CURRENTUSEDMONEY); the booking takes it off.
+        QSqlQuery m = Db().Exec(QStringLiteral("SELECT F_CANCOSTMONEY, F_STATE FROM T_CLIENT WHERE F_ID = ?"), {card});
+        if (!m.next()) {
+          refusals << QStringLiteral(u"消费卡[%1]的会员不存在!").arg(card);
+          continue;
+        }
+        if (m.value(1).toString().trimmed() == QStringView(StoredValueGuard::StoppedCardState)) {
+          refusals << QString::fromUtf16(StoredValueGuard::StoppedCardText).arg(card);
+          continue;
+        }
+        balance = Db().FromDb(m.value(0), TColumnKind::Money).toCurrency(true) - MoneyOf(row.Values[size_t(fUsed)]);
+      }
       if (row.Values[size_t(fState)].toString() != QStringLiteral(u"可用")) {
         refusals << QStringLiteral(u"消费卡[%1]已禁用,不能消费!").arg(card);
       } else if (amount > balance) {
         refusals << QStringLiteral(u"消费卡[%1]余额不足! 可用余额%2, 本次消费%3")
                         .arg(card, balance.toFixed(2), amount.toFixed(2));
-      } else if (amount != Currency()) {
+      } else if (amount != Currency() && !memberCard) {
         SetValue(row, fBalance, Variant(balance - amount));
         SetValue(row, fUsed, Variant(MoneyOf(row.Values[size_t(fUsed)]) + amount));
       }

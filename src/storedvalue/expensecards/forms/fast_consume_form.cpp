@@ -194,7 +194,7 @@ void TFastConsumeForm::BackToOne() {
 
 void TFastConsumeForm::AmountChanged(int aValue) {
   const bool isPackage = FGoods->Active() && !FGoodsId.isEmpty() &&
-                         FGoods->Lookup(QStringLiteral("F_ID"), Variant(FGoodsId), QStringLiteral("F_ISPACKAGE")).toInt() == 1;
+                         FGoods->Lookup(QStringLiteral("F_ID"), Variant(FGoodsId), QStringLiteral("F_ISPACKAGE")).toString() == u"1";
   TQuantityRights rights;
   if (aValue < 0)
     rights.canReturn = HasPopedomIn(UserPopedom, 166) || TryTempLogin(166, U("开速消费"), U("退消费操作"));
