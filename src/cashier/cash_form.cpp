@@ -789,6 +789,8 @@ void TCashForm::ApplyButtonRights() {
   bbtnPrint->setEnabled(s.Print);
   edtPrintPages->setEnabled(s.PrintPages);
   pgItem->setEnabled(s.Goods);
+  // The bill grid's panel is what the prior-checkout lock disables.
+  pnlBill->setEnabled(s.Grid);
   grdDetail->setEnabled(s.Grid);
   bbtnReceiveBrowse->setEnabled(s.ReceiveBrowse);
   bbtnRoomState->setEnabled(s.RoomState);

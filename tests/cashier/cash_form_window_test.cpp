@@ -1194,6 +1194,31 @@ TEST_F(CashFormWindowTest, CountedUsePageOfAPriorCheckedOutBillLocksTheWindow) {
   f.close();
 }
 
+// A prior-checked-out bill turned into a checkout leaves the window ready
+// for the next bill: its bill grid is no longer locked.
+TEST_F(CashFormWindowTest, TheNextBillsGridIsUnlockedAfterAPriorCheckoutIsTurnedIntoACheckout) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-C7"), QStringLiteral("001-R110"), QString(),
+                         {{QStringLiteral("S-C7-L1"), QStringLiteral("D008"), QString()}})
+                .first,
+            0);
+  Sql(QStringLiteral("UPDATE T_RECEIVE SET F_PRIORCHECKOUTID = 'S-P7' WHERE F_ID = 'S-C7'; "
+                     "UPDATE T_CONSUME SET F_ISPRIOR = 1 WHERE F_RECEIVEID = 'S-C7';"));
+  OpenCashForm(QStringLiteral("S-C7"), QString(), QString());
+  ASSERT_TRUE(CashForm);
+  TCashForm& f = *CashForm;
+  f.bbtnCheckoutByBank->click();
+  ASSERT_FALSE(f.findChild<QWidget*>(QStringLiteral("cxgrdDetail"))->isEnabled());
+  answers.Answer(ID::YES);
+  f.bbtnPriorToCheckout->click();
+  EXPECT_FALSE(f.pnlPriorNotice->isVisible());
+  EXPECT_FALSE(Db().Scalar(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'S-C7'")).toString().isEmpty());
+  EXPECT_TRUE(f.findChild<QWidget*>(QStringLiteral("cxgrdDetail"))->isEnabled());
+  EXPECT_TRUE(f.grdDetail->isEnabled());
+  EXPECT_TRUE(f.pgItem->isEnabled());
+  f.close();
+}
+
 namespace {
 // The Qt warnings and the log's lines written while it lives.
 class TLogCapture {

@@ -30,6 +30,7 @@
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/receive_rule_client.h"
 #include "proxies/members/client_rule_client.h"
+#include "proxies/members/expense_card_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 #include "reportengine/report.h"
 #include "serverlink/base_dssm.h"
@@ -749,6 +750,105 @@ TEST_F(Conversion, ARefusedLineSaveLeavesTheConsumptionCardBillAsItWas) {
   ASSERT_TRUE(bill.Bill().Cash().HandleExpenseCardToCheckout(false, true, false, true, false, 1));
   EXPECT_NE(Db1(Q("SELECT F_ENDDATETIME FROM T_CONSUME WHERE F_ID = 'EL9'")), Q("<null>"));
   EXPECT_EQ(Db1(Q("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'E9'")).toDouble(), 80.0);
+}
+
+// In consumption-card mode every save of the lines sends the cards'
+// balances as the workstation worked them out; the card's money moves
+// once, when the bill is checked out against it: a plain save before the
+// checkout and the checkout's own line save take nothing off.
+TEST_F(Conversion, InCardModeTheCashierRoadMovesTheCardOnceByTheBillsSum) {
+  struct TCase {
+    const char* name;
+    const char* key;
+    const char* card;  // F_TYPE, F_CANCOSTMONEY, F_CURRENTUSEDMONEY
+    const char* cardAfter;
+    const char* memberAfter;  // empty: no member
+  } cases[] = {
+      {"plain card", "MA", "'散客', 100, 0", "60.0|40.0", ""},
+      // A member's card spends the member's stored value less what the
+      // card holds back; the card itself stays as it was.
+      {"member's card", "MB", "'会员', 0, 10", "0.0|10.0", "160.0|刷卡消费|200.0|160.0"},
+  };
+  ShopParameter.IsUseRURMode = true;
+  struct TModeBack {
+    ~TModeBack() { ShopParameter.IsUseRURMode = false; }
+  } back;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString k = Q(c.key);  // the case's own card, member, bill and lines
+    Sql(Q("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_STATE, F_TYPE, F_CANCOSTMONEY, F_CURRENTUSEDMONEY) VALUES "
+          "('E%2', '%2', '可用', %1);"
+          "INSERT INTO T_CLIENT (F_ID, F_NAME, F_CANCOSTMONEY) VALUES ('%2', '王五', 200);"
+          "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ExpenseCardID) VALUES ('R%2', '001', '%2');"
+          "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_PRICE, F_GATHERINGSUM, F_RECEIVABLESUM, "
+          "F_ExpenseCardID) VALUES ('L1%2', 'R%2', 'G', 30, 30, 30, '%2'), ('L2%2', 'R%2', 'G', 10, 10, 10, '%2');")
+            .arg(Q(c.card), k));
+    const QString money = Q("SELECT CAST(e.F_CANCOSTMONEY AS REAL) || '|' || CAST(e.F_CURRENTUSEDMONEY AS REAL) || '|' || "
+                            "CAST(c.F_CANCOSTMONEY AS REAL) FROM T_ExpenseCard e JOIN T_CLIENT c ON c.F_ID = e.F_CARDID WHERE e.F_CARDID = '") +
+                          k + u'\'';
+    const QByteArray bills = (Q("'R") + k + u'\'').toUtf8();
+    const QString before = Db1(money);
+    LoadBill(bills.constData());
+    ASSERT_TRUE(bill.Bill().Cash().SaveConsume(false, false, false)) << boxes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(Db1(money), before);
+    LoadBill(bills.constData());
+    boxes.Answer(ID::YES);
+    ASSERT_TRUE(bill.Bill().Cash().HandleExpenseCardToCheckout(false, true, false, true, false, 1))
+        << boxes.Texts().join(u'|').toStdString();
+    EXPECT_NE(Db1(Q("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'R") + k + u'\''), QString());
+    EXPECT_EQ(Db1(Q("SELECT CAST(F_CANCOSTMONEY AS REAL) || '|' || CAST(F_CURRENTUSEDMONEY AS REAL) FROM T_ExpenseCard WHERE F_CARDID = '") + k + u'\''),
+              Q(c.cardAfter));
+    if (*c.memberAfter)
+      EXPECT_EQ(Db1(Q("SELECT CAST(c.F_CANCOSTMONEY AS REAL) || '|' || l.F_ACTION || '|' || CAST(l.F_OLDMONEY AS REAL) || "
+                      "'|' || CAST(l.F_CURMONEY AS REAL) FROM T_CLIENT c JOIN T_MONEYLOG l ON l.F_MEMBERID = c.F_ID "
+                      "WHERE c.F_ID = '") + k + u'\''),
+                Q(c.memberAfter));
+    else
+      EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = '") + k + u'\''), 0);
+  }
+}
+
+// A card balance a workstation writes into the line save is not stored;
+// the checkout then reads the card's real balance and refuses a bill it
+// does not cover.
+TEST_F(Conversion, AForgedCardBalanceInTheLineSaveIsNotStored) {
+  Sql(Q("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_STATE, F_TYPE, F_CANCOSTMONEY, F_CURRENTUSEDMONEY) VALUES "
+        "('EF', 'F1', '可用', '散客', 60, 0);"
+        "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ExpenseCardID) VALUES ('FR1', '001', 'F1');"
+        "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_PRICE, F_GATHERINGSUM, F_RECEIVABLESUM, "
+        "F_ExpenseCardID) VALUES ('FL1', 'FR1', 'G', 200, 200, 200, 'F1');"));
+  TClientDataSet lines, card;
+  {
+    TConsumeRuleClient c;
+    lines.SetData(c.GetInReceiveID(Q("'FR1'")));
+    TExpenseCardRuleClient e;
+    card.SetData(e.GetByCardID(Q("F1")));
+  }
+  ASSERT_EQ(card.RecordCount(), 1);
+  lines.Edit();
+  lines.FieldByName(Q("F_REMARK"))->SetAsString(Q("改"));
+  lines.Post();
+  card.Edit();
+  card.FieldByName(Q("F_CANCOSTMONEY"))->SetAsCurrency(Currency(1000));
+  card.Post();
+  const Variant packet =
+      BuildSaveAllPacketOfDeltas({{Q("T_CONSUME"), lines.Delta()}, {Q("T_ExpenseCard"), card.Delta()}});
+  int errors = -1;
+  QString message;
+  {
+    TConsumeRuleClient c;
+    c.Save(packet, errors, message, false);
+  }
+  ASSERT_EQ(errors, 0) << message.toStdString();
+  EXPECT_EQ(Db1(Q("SELECT F_REMARK FROM T_CONSUME WHERE F_ID = 'FL1'")), Q("改"));
+  EXPECT_EQ(Db1(Q("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'EF'")).toDouble(), 60.0);
+
+  LoadBill("'FR1'");
+  boxes.Answer(ID::YES).Answer(ID::OK);
+  EXPECT_FALSE(bill.Bill().Cash().HandleExpenseCardToCheckout(false, true, false, true, false, 1));
+  EXPECT_EQ(boxes.Texts().last(), Q("消费卡[F1]余额不足! 可用余额60.00, 本次消费200.00"));
+  EXPECT_EQ(Db1(Q("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'FR1'")), QString());
+  EXPECT_EQ(Db1(Q("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'EF'")).toDouble(), 60.0);
 }
 
 TEST_F(Conversion, ConsumptionCardBillIsCheckedOutAgainstTheCardAndItsReceiptPrinted) {

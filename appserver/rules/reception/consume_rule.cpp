@@ -118,7 +118,9 @@ const TDeltaTables ConsumeSaveDeltaTables({u"TConsumeRule.Save", u"TConsumeRule.
 // A save-all packet (T_RECEIVE, T_CONSUME, T_CONSUMEWORKER and the tables
 // saved with them) in one transaction. Without aIsSaveReceiveData a
 // T_RECEIVE table in the packet is refused: those callers change lines
-// only.
+// only. The workstation's T_ExpenseCard rows (the cards' balances as it
+// worked them out) are not stored: a card's money moves when its bills are
+// checked out against it, computed from the lines there.
 void srv::TConsumeRule::Save(const Variant& aAllData, int& oErrorCount, QString& oMessage, bool aIsSaveReceiveData) {
   oErrorCount = 0;
   oMessage.clear();
@@ -134,6 +136,7 @@ void srv::TConsumeRule::Save(const Variant& aAllData, int& oErrorCount, QString&
   steps.statements = [&] {
     for (const TSaveAllRow& row : rows) {
       if (row.delta.isEmptyOrNull()) row.Parse();  // raises: the row has no delta
+      if (row.table.compare(QStringLiteral("T_ExpenseCard"), Qt::CaseInsensitive) == 0) continue;
       const bool receptions = row.table.compare(QStringLiteral("T_RECEIVE"), Qt::CaseInsensitive) == 0;
       if (!aIsSaveReceiveData && receptions) throw EApplyError(QStringLiteral("此操作不能保存接待单"));
       if (receptions) {
