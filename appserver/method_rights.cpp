@@ -465,8 +465,44 @@ int MethodRight(const QString& className, const QString& methodName) {
 
 const std::vector<TActionRight>& ActionRights() { return Actions; }
 
+namespace {
+
+// Whether a leaving save names a worker of another shop than the operator's:
+// the workers of the leave records (F_WORKERID) and of the worker rows
+// (F_ARCHIVESID), a row's new value or the stored one it keeps.
+bool LeavesOtherShop(const std::optional<TDataPacket>& records, const std::optional<TDataPacket>& workerRows,
+                     const TStoredRightReads& reads) {
+  QStringList workers;
+  for (const auto& [rows, field] : {std::pair{&records, "F_WORKERID"}, std::pair{&workerRows, "F_ARCHIVESID"}}) {
+    if (!*rows) continue;
+    const int i = (*rows)->FieldIndex(QString::fromLatin1(field));
+    if (i < 0) continue;
+    for (const TPacketRow& row : (*rows)->Rows) {
+      if (row.State != TPacketRowState::Inserted && row.State != TPacketRowState::Modified) continue;
+      const Variant& now = size_t(i) < row.Values.size() ? row.Values[size_t(i)] : Variant();
+      const Variant& was = size_t(i) < row.Original.size() ? row.Original[size_t(i)] : Variant();
+      const QString worker = (now.isUnassigned() ? was : now).toString().trimmed();
+      if (!worker.isEmpty() && !workers.contains(worker)) workers << worker;
+    }
+  }
+  QString own;
+  bool ownRead = false;
+  for (const QString& worker : workers) {
+    const QString shop = reads.workerShop(worker).trimmed();
+    if (shop.isEmpty()) continue;
+    if (!ownRead) {
+      own = reads.operatorShop().trimmed();
+      ownRead = true;
+    }
+    if (shop != own) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::vector<TNeededRight> CallActionRights(const QString& className, const QString& methodName,
-                                           const std::vector<TDBXValue>& values) {
+                                           const std::vector<TDBXValue>& values, const TStoredRightReads& reads) {
   std::vector<TNeededRight> rights;
   // A packet parameter, or nothing for a null or one that does not read
   // (the rule refuses it).
@@ -488,13 +524,16 @@ std::vector<TNeededRight> CallActionRights(const QString& className, const QStri
   }
   for (const TRecordRights& r : StaffRecordRights) {
     if (method != QString::fromUtf16(r.method)) continue;
-    if (const auto records = packetAt(0)) add(RecordRights(r, *records));
+    const auto records = packetAt(0);
+    if (records) add(RecordRights(r, *records));
     // The worker row the event changes with it: its own fields are free.
-    const QStringList free = method == u"TWorkerDimissionRule.Save"
-                                 ? QStringList{QStringLiteral("F_ID"), QStringLiteral("F_STATE"), QStringLiteral("F_CARDID"),
-                                               QStringLiteral("F_ATTID"), QStringLiteral("F_DIMISSIONDATE")}
-                                 : WorkerCardFields;
-    if (const auto worker = packetAt(1)) add(WorkerRights(*worker, free));
+    const bool leaving = method == u"TWorkerDimissionRule.Save";
+    const QStringList free = leaving ? QStringList{QStringLiteral("F_ID"), QStringLiteral("F_STATE"), QStringLiteral("F_CARDID"),
+                                                   QStringLiteral("F_ATTID"), QStringLiteral("F_DIMISSIONDATE")}
+                                     : WorkerCardFields;
+    const auto worker = packetAt(1);
+    if (worker) add(WorkerRights(*worker, free));
+    if (leaving && LeavesOtherShop(records, worker, reads)) rights.push_back({OtherShopLeavingRight});
     return rights;
   }
   if (className == u"TClientRule" && methodName.startsWith(u"UpdateClientState")) {
@@ -537,44 +576,6 @@ std::vector<TNeededRight> CallActionRights(const QString& className, const QStri
   for (const TActionRight& a : Actions)
     if (actions.contains(QString::fromUtf16(a.action))) rights.push_back({a.right});
   return rights;
-}
-
-std::vector<TNeededRight> CallStoredRights(const QString& className, const QString& methodName,
-                                           const std::vector<TDBXValue>& values, const TStoredRightReads& reads) {
-  if (className != u"TWorkerDimissionRule" || methodName != u"Save") return {};
-  // The workers of the leave records (F_WORKERID) and of the worker rows
-  // (F_ARCHIVESID): a row's new value, or the stored one it keeps.
-  QStringList workers;
-  for (const auto& [at, field] : {std::pair{size_t(0), "F_WORKERID"}, std::pair{size_t(1), "F_ARCHIVESID"}}) {
-    if (values.size() <= at || values[at].IsNull() || !values[at].IsAssigned()) continue;
-    TDataPacket rows;
-    try {
-      rows = TDataPacket::Parse(values[at].AsVariant().toBytes());
-    } catch (const std::exception&) {
-      continue;  // the rule refuses what does not read
-    }
-    const int i = rows.FieldIndex(QString::fromLatin1(field));
-    if (i < 0) continue;
-    for (const TPacketRow& row : rows.Rows) {
-      if (row.State != TPacketRowState::Inserted && row.State != TPacketRowState::Modified) continue;
-      const Variant& now = size_t(i) < row.Values.size() ? row.Values[size_t(i)] : Variant();
-      const Variant& was = size_t(i) < row.Original.size() ? row.Original[size_t(i)] : Variant();
-      const QString worker = (now.isUnassigned() ? was : now).toString().trimmed();
-      if (!worker.isEmpty() && !workers.contains(worker)) workers << worker;
-    }
-  }
-  QString own;
-  bool ownRead = false;
-  for (const QString& worker : workers) {
-    const QString shop = reads.workerShop(worker).trimmed();
-    if (shop.isEmpty()) continue;
-    if (!ownRead) {
-      own = reads.operatorShop().trimmed();
-      ownRead = true;
-    }
-    if (shop != own) return {{OtherShopLeavingRight}};
-  }
-  return {};
 }
 
 QString MissingRightText(int aRight) {

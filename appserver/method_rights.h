@@ -45,20 +45,17 @@ struct TNeededRight {
   int otherRight = 0;
   int thirdRight = 0;
 };
-// The rights of the actions the call's parameters name; none for a packet
-// that does not read (the rule refuses it).
-std::vector<TNeededRight> CallActionRights(const QString& className, const QString& methodName,
-                                           const std::vector<TDBXValue>& values);
-
 // What a right that depends on stored rows reads: a worker's shop by his
 // archives id, and the shop of the caller's operator ('' when none).
 struct TStoredRightReads {
   std::function<QString(const QString& aArchivesID)> workerShop;
   std::function<QString()> operatorShop;
 };
-// The rights a call needs by the rows it names as they are stored: the
-// leaving of a worker of another shop than the operator's ("离职", 290).
-std::vector<TNeededRight> CallStoredRights(const QString& className, const QString& methodName,
+// The rights of the actions the call's parameters name, and of the rows it
+// names as they are stored (the leaving of a worker of another shop than
+// the operator's, "离职", 290); none for a packet that does not read (the
+// rule refuses it).
+std::vector<TNeededRight> CallActionRights(const QString& className, const QString& methodName,
                                            const std::vector<TDBXValue>& values, const TStoredRightReads& reads);
 
 // The refusals.

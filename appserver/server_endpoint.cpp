@@ -304,12 +304,6 @@ QString TServerEndpoint::Refusal(const TRuleMethod& m, const std::vector<TDBXVal
   auto lent = [&](int right) { return right > 0 && Sessions->TakeLoan(s, right, QString()); };
   if (m.right != AnyOperator && !holds(m.right) && !holds(m.otherRight) && !lent(m.right) && !lent(m.otherRight))
     return MissingRightText(m.right);
-  for (const TNeededRight& r : CallActionRights(m.className, m.methodName, values)) {
-    bool had = false;
-    for (int right : {r.right, r.otherRight, r.thirdRight}) had = had || holds(right);
-    for (int right : {r.right, r.otherRight, r.thirdRight}) had = had || lent(right);
-    if (!had) return MissingRightText(r.right);
-  }
   const TStoredRightReads reads{
       [this](const QString& aArchivesID) {
         return FDb.Scalar(QStringLiteral("SELECT F_SHOPID FROM T_WORKER WHERE F_ARCHIVESID = ?"), {aArchivesID}).toString();
@@ -317,8 +311,12 @@ QString TServerEndpoint::Refusal(const TRuleMethod& m, const std::vector<TDBXVal
       [this, &s] {
         return FDb.Scalar(QStringLiteral("SELECT F_SHOPID FROM T_USER WHERE F_USERNAME = ?"), {s.user}).toString();
       }};
-  for (const TNeededRight& r : CallStoredRights(m.className, m.methodName, values, reads))
-    if (!holds(r.right) && !lent(r.right)) return MissingRightText(r.right);
+  for (const TNeededRight& r : CallActionRights(m.className, m.methodName, values, reads)) {
+    bool had = false;
+    for (int right : {r.right, r.otherRight, r.thirdRight}) had = had || holds(right);
+    for (int right : {r.right, r.otherRight, r.thirdRight}) had = had || lent(right);
+    if (!had) return MissingRightText(r.right);
+  }
   return QString();
 }
 

@@ -166,12 +166,9 @@ QString EventWorkerNumber(const QString& aArchivesID) {
 
 bool IsDepartedWorker(const QString& aArchivesID) {
   TClientDataSet* w = SharedWorkers();
-  if (!w || aArchivesID.isEmpty()) return false;
-  TField* state = w->FindField(QStringLiteral("F_STATE"));
-  const int archives = w->FieldByName(QStringLiteral("F_ARCHIVESID"))->Index();
-  for (int r = 0; state && r < w->RecordCount(); ++r)
-    if (w->ValueAt(r, archives).toString() == aArchivesID) return IsDepartedState(w->ValueAt(r, state->Index()).toString());
-  return false;
+  if (!w || !w->Active() || aArchivesID.isEmpty() || !w->FindField(QStringLiteral("F_STATE"))) return false;
+  return IsDepartedState(
+      w->Lookup(QStringLiteral("F_ARCHIVESID"), Variant(aArchivesID), QStringLiteral("F_STATE")).toString());
 }
 
 QString DepartedWorkerText() { return QStringLiteral(u"您输入的职员已离职!"); }

@@ -10,7 +10,6 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLayout>
 #include <QListWidget>

@@ -9,15 +9,14 @@
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/checkout/card_checkout.h"
+#include "appserver/rules/checkout/member_balance_move.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/open_bill.h"
-#include "appserver/rules/operator_rights.h"
 #include "appserver/rules/reception/reception_rules.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "appserver/rules/storedvalue/package_ticket_issue.h"
 #include "platform/data_packet.h"
-#include "platform/verification_word.h"
 #include "srv/frontdesk/check_out_rule.h"
 #include "srv/frontdesk/destine_rule.h"
 #include "srv/frontdesk/room_rule.h"
@@ -121,29 +120,13 @@ void UserInfoShopAndUser(const Variant& aUserInfo, QString& shop, QString& user)
 
 namespace {
 
-constexpr int MoneyLogKind = 130;
-
 // The member's stored value less what the member's card spent, with its
-// balance-log row naming the checkout and the check value renewed.
+// balance-log row naming the checkout.
 void ChargeMember(TDatabase& db, const QString& member, Currency amount, const TCardCheckoutBooking& booking) {
   if (amount.isZero()) return;
-  QSqlQuery q = db.Exec(QStringLiteral("SELECT F_CANCOSTMONEY, F_NAME FROM T_CLIENT WHERE F_ID = ?"), {member});
-  if (!q.next()) throw EApplyError(QStringLiteral(u"消费卡[%1]的会员不存在!").arg(member));
-  const Currency old = q.value(0).isNull() ? Currency() : db.FromDb(q.value(0), TColumnKind::Money).toCurrency(true);
-  const QString name = q.value(1).toString();
-  q.finish();
-  const Currency now = old - amount;
-  const QVariant money = db.ToDb(Variant(now), TColumnKind::Money);
-  db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_CANCOSTMONEY = ?, F_VerificationWord = ? WHERE F_ID = ?"),
-          {money, MakeVerificationWord(member, now.toString(), ServerVerificationKey()), member});
-  const QString action = QStringLiteral(u"刷卡消费");
-  const QString logID =
-      AutoID::KeyText(AutoID::ReserveBlockInTransaction(db, MoneyLogKind, booking.shop, 1), booking.shop);
-  db.Exec(QStringLiteral("INSERT INTO T_MONEYLOG (F_ID, F_DATETIME, F_ACTION, F_USERID, F_OLDMONEY, F_CURMONEY, F_KEYID, "
-                         "F_SHOPID, F_MEMBERID, F_MEMBERNAME, F_REMARK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-          {logID, booking.now, action, NotNullText(booking.user).left(10), db.ToDb(Variant(old), TColumnKind::Money), money,
-           booking.checkoutID.left(20), NotNullText(booking.shop), member, NotNullText(name),
-           QStringLiteral(u"通过[%1]余额从[%2]变化到[%3]").arg(action, old.toString(), now.toString())});
+  TMemberMoney m;
+  if (!ReadMemberMoney(db, member, m)) throw EApplyError(QStringLiteral(u"消费卡[%1]的会员不存在!").arg(member));
+  MoveBalance(db, m, -amount, QStringLiteral(u"刷卡消费"), booking.checkoutID, booking.shop, booking.user, booking.now);
 }
 
 }  // namespace

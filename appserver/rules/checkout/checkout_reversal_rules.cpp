@@ -8,20 +8,18 @@
 #include <vector>
 
 #include "appserver/database.h"
+#include "appserver/rules/checkout/member_balance_move.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/members/member_points.h"
 #include "appserver/rules/reception/reception_rules.h"
 #include "appserver/rules/storedvalue/supplement_rows.h"
-#include "appserver/rules/operator_rights.h"
 #include "appserver/rules/server_now.h"
 #include "appserver/server_rule.h"
 #include "platform/currency.h"
-#include "platform/verification_word.h"
 #include "srv/frontdesk/check_out_rule.h"
 
 namespace {
 
-constexpr int ReversalMoneyLogKind = 130;
 const QString StoredValueType = QStringLiteral(u"储值卡");
 const QString StoredValueGiftType = QStringLiteral(u"储值卡赠送");
 const QString TopUpType = QStringLiteral(u"补充");
@@ -34,28 +32,6 @@ QVariant DbMoney(TDatabase& db, Currency c) { return db.ToDb(Variant(c), TColumn
 
 Currency SumOf(TDatabase& db, const QString& sql, const QVariantList& values) {
   return MoneyValue(db, db.Scalar(sql, values));
-}
-
-struct TMemberMoney {
-  QString id, name;
-  Currency balance;
-};
-
-// One balance change of the member with its row in T_MONEYLOG and the
-// check value renewed for the new balance.
-void MoveBalance(TDatabase& db, TMemberMoney& m, Currency change, const QString& action, const QString& keyID,
-                 const QString& shop, const QString& user) {
-  if (change.isZero()) return;
-  const Currency old = m.balance;
-  m.balance = old + change;
-  db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_CANCOSTMONEY = ?, F_VerificationWord = ? WHERE F_ID = ?"),
-          {DbMoney(db, m.balance), MakeVerificationWord(m.id, m.balance.toString(), ServerVerificationKey()), m.id});
-  const QString logID = AutoID::KeyText(AutoID::ReserveBlockInTransaction(db, ReversalMoneyLogKind, shop, 1), shop);
-  db.Exec(QStringLiteral("INSERT INTO T_MONEYLOG (F_ID, F_DATETIME, F_ACTION, F_USERID, F_OLDMONEY, F_CURMONEY, F_KEYID, "
-                         "F_SHOPID, F_MEMBERID, F_MEMBERNAME, F_REMARK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-          {logID, ServerNowValue(db), action, NotNullText(user).left(10), DbMoney(db, old), DbMoney(db, m.balance), keyID.left(20),
-           NotNullText(shop), m.id, NotNullText(m.name),
-           QStringLiteral(u"通过[%1]余额从[%2]变化到[%3]").arg(action, old.toString(), m.balance.toString())});
 }
 
 }  // namespace
@@ -122,16 +98,11 @@ void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QS
     }
     if (!member.isEmpty() && (!stored.isZero() || !gift.isZero() || !credit.isZero() || !topUps.isEmpty())) {
       TMemberMoney m;
-      m.id = member;
-      {
-        QSqlQuery q = db.Exec(QStringLiteral("SELECT F_CANCOSTMONEY, F_NAME FROM T_CLIENT WHERE F_ID = ?"), {member});
-        if (!q.next()) throw ESaveRefusal(1, QStringLiteral(u"该会员记录不存在，请检查！"));
-        m.balance = MoneyValue(db, q.value(0));
-        m.name = q.value(1).toString();
-      }
+      if (!ReadMemberMoney(db, member, m)) throw ESaveRefusal(1, QStringLiteral(u"该会员记录不存在，请检查！"));
       const QString action = aIsChange ? QStringLiteral(u"营业流水改单") : QStringLiteral(u"营业流水删单");
-      MoveBalance(db, m, stored, action, id, shop, aUserID);
-      MoveBalance(db, m, -topUp, QStringLiteral(u"删除补充充值"), topUps.value(0), shop, aUserID);
+      const QVariant now = ServerNowValue(db);
+      MoveBalance(db, m, stored, action, id, shop, aUserID, now);
+      MoveBalance(db, m, -topUp, QStringLiteral(u"删除补充充值"), topUps.value(0), shop, aUserID, now);
       db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_PRESENTMONEY = COALESCE(F_PRESENTMONEY, 0) + ?, "
                              "F_CREDITMONEY = COALESCE(F_CREDITMONEY, 0) - ?, "
                              "F_SUPPLEMENTTOTALMONEY = COALESCE(F_SUPPLEMENTTOTALMONEY, 0) - ? WHERE F_ID = ?"),

@@ -11,19 +11,33 @@
 namespace {
 
 struct TTitleQueueRow {
-  QString Id, Shop;
+  QString Id, Shop, Title;
   int Current = 0, Original = 0, Next = 0;
 };
 
-// The old job title's queue closes up behind the row that left it.
-void CloseQueueGap(TDatabase& db, const TTitleQueueRow& gone, const QString& title) {
+// The technician's queue rows that also match aWhere, a condition on aValue.
+std::vector<TTitleQueueRow> WorkerQueueRows(TDatabase& db, const QString& aWorkerID, const QString& aWhere,
+                                            const QString& aValue) {
+  std::vector<TTitleQueueRow> rows;
+  QSqlQuery q = db.Exec(QStringLiteral("SELECT F_ID, COALESCE(F_SHOPID, ''), F_HEADSHIPID, COALESCE(F_CURRENTINDEX, 0), "
+                                       "COALESCE(F_ORIGINALINDEX, 0), COALESCE(F_NEXTINDEX, 0) FROM T_WORKERQUEUE "
+                                       "WHERE F_WORKERID = ? AND ") + aWhere,
+                        {aWorkerID, aValue});
+  while (q.next())
+    rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt(),
+                    q.value(4).toInt(), q.value(5).toInt()});
+  return rows;
+}
+
+// The row's job title queue closes up behind the row that left it.
+void CloseQueueGap(TDatabase& db, const TTitleQueueRow& gone) {
   const QString shop = QStringLiteral(" AND COALESCE(F_SHOPID, '') = ?");
   for (const auto& [column, place] : {std::pair{QStringLiteral("F_CURRENTINDEX"), gone.Current},
                                       std::pair{QStringLiteral("F_ORIGINALINDEX"), gone.Original},
                                       std::pair{QStringLiteral("F_NEXTINDEX"), gone.Next}}) {
     if (place <= 0) continue;
     db.Exec(QStringLiteral("UPDATE T_WORKERQUEUE SET %1 = %1 - 1 WHERE F_HEADSHIPID = ? AND %1 > ?").arg(column) + shop,
-            {title, place, gone.Shop});
+            {gone.Title, place, gone.Shop});
   }
 }
 
@@ -31,15 +45,8 @@ void CloseQueueGap(TDatabase& db, const TTitleQueueRow& gone, const QString& tit
 
 int MoveQueueRowsToTitle(TDatabase& aDb, const QString& aWorkerID, const QString& aOldTitle, const QString& aNewTitle) {
   if (aWorkerID.isEmpty() || aOldTitle.isEmpty() || aOldTitle == aNewTitle) return 0;
-  std::vector<TTitleQueueRow> rows;
-  {
-    QSqlQuery q = aDb.Exec(QStringLiteral("SELECT F_ID, COALESCE(F_SHOPID, ''), COALESCE(F_CURRENTINDEX, 0), "
-                                          "COALESCE(F_ORIGINALINDEX, 0), COALESCE(F_NEXTINDEX, 0) FROM T_WORKERQUEUE "
-                                          "WHERE F_WORKERID = ? AND F_HEADSHIPID = ?"),
-                           {aWorkerID, aOldTitle});
-    while (q.next())
-      rows.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt()});
-  }
+  const std::vector<TTitleQueueRow> rows =
+      WorkerQueueRows(aDb, aWorkerID, QStringLiteral("F_HEADSHIPID = ?"), aOldTitle);
   if (rows.empty()) return 0;
   const bool queued =
       !aNewTitle.isEmpty() &&
@@ -69,27 +76,18 @@ int MoveQueueRowsToTitle(TDatabase& aDb, const QString& aWorkerID, const QString
                               "F_LASTTURNTIME = 0 WHERE F_ID = ?"),
                {aNewTitle, places[0], places[1], places[2], row.Id});
     }
-    CloseQueueGap(aDb, row, aOldTitle);
+    CloseQueueGap(aDb, row);
   }
   return int(rows.size());
 }
 
 int RemoveQueueRowsOfShop(TDatabase& aDb, const QString& aWorkerID, const QString& aShopID) {
   if (aWorkerID.isEmpty()) return 0;
-  std::vector<std::pair<TTitleQueueRow, QString>> rows;
-  {
-    QSqlQuery q = aDb.Exec(QStringLiteral("SELECT F_ID, COALESCE(F_SHOPID, ''), COALESCE(F_CURRENTINDEX, 0), "
-                                          "COALESCE(F_ORIGINALINDEX, 0), COALESCE(F_NEXTINDEX, 0), F_HEADSHIPID "
-                                          "FROM T_WORKERQUEUE WHERE F_WORKERID = ? AND COALESCE(F_SHOPID, '') = ?"),
-                           {aWorkerID, aShopID});
-    while (q.next())
-      rows.push_back({{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt(),
-                       q.value(4).toInt()},
-                      q.value(5).toString()});
-  }
-  for (const auto& [row, title] : rows) {
+  const std::vector<TTitleQueueRow> rows =
+      WorkerQueueRows(aDb, aWorkerID, QStringLiteral("COALESCE(F_SHOPID, '') = ?"), aShopID);
+  for (const TTitleQueueRow& row : rows) {
     aDb.Exec(QStringLiteral("DELETE FROM T_WORKERQUEUE WHERE F_ID = ?"), {row.Id});
-    CloseQueueGap(aDb, row, title);
+    CloseQueueGap(aDb, row);
   }
   return int(rows.size());
 }

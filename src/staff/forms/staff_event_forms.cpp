@@ -226,8 +226,9 @@ void TStaffEventEdiTForm::WorkerLeft() {
   if (!edtWorker) return;
   QString archives, name;
   const bool found = FindEventWorker(edtWorker->text(), archives, name);
-  if (found && IsDepartedWorker(archives)) AppMessageBox(DepartedWorkerText(), AppCaption, MB::ICONINFORMATION);
-  if (!found || IsDepartedWorker(archives)) {
+  const bool departed = found && IsDepartedWorker(archives);
+  if (departed) AppMessageBox(DepartedWorkerText(), AppCaption, MB::ICONINFORMATION);
+  if (!found || departed) {
     edtWorker->clear();
     lblWorkerName->clear();
     edtWorker->setFocus();

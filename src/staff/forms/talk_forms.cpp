@@ -158,8 +158,9 @@ QString TTalkEdiTForm::TopWorker() const { return FTopArchives; }
 // is the one talked with.
 void TTalkEdiTForm::WorkerLeft() {
   const QString archives = GetWorkerArchivesID(edtWorker->text().trimmed());
-  if (IsDepartedWorker(archives)) AppMessageBox(DepartedWorkerText(), AppCaption, MB::ICONINFORMATION);
-  if (archives.isEmpty() || IsDepartedWorker(archives)) {
+  const bool departed = IsDepartedWorker(archives);
+  if (departed) AppMessageBox(DepartedWorkerText(), AppCaption, MB::ICONINFORMATION);
+  if (archives.isEmpty() || departed) {
     edtWorker->clear();
     lblWorker->clear();
     edtWorker->setFocus();
