@@ -1131,9 +1131,10 @@ void AddMemberAnalysis(TDemoWriter& w) {
                         "SUBSTR(F_ID, LENGTH(F_ID), 1) IN ('1', '4', '7', '9')"),
          {ShopID});
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = CASE F_ID WHEN 'AworkClientControlLogDayCount' THEN '30' "
-                        "WHEN 'AworkClientVisitorsAnalysisDayCount' THEN '30' ELSE '3' END WHERE F_ID IN "
-                        "('AworkClientControlLogDayCount', 'AworkClientVisitorsAnalysisDayCount', "
-                        "'AworkClientVisitorsAnalysisConsumeCount') AND F_SHOPID = ?"),
+                        "WHEN 'AworkClientVisitorsAnalysisDayCount' THEN '30' WHEN 'AworkClientNotComeDays' THEN '30' "
+                        "ELSE '3' END WHERE F_ID IN ('AworkClientControlLogDayCount', "
+                        "'AworkClientVisitorsAnalysisDayCount', 'AworkClientVisitorsAnalysisConsumeCount', "
+                        "'AworkClientNotComeDays') AND F_SHOPID = ?"),
          {ShopID});
 }
 
