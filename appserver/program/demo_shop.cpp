@@ -1352,7 +1352,8 @@ void AddStoredValue(TDemoWriter& w, TDateTime now) {
   w.Row("T_ARREARAGE", {{"F_ID", QStringLiteral("001-SA3")}, {"F_TYPE", QStringLiteral(u"还款")},
                         {"F_CLIENTID", QStringLiteral("M105")}, {"F_MONEY", 50}, {"F_ARREARAGEMONEY", 0},
                         {"F_State", QStringLiteral(u"已还清")}, {"F_DATE", w.Time(now.IncHour(-48))},
-                        {"F_BACKDATE", w.Time(now.IncHour(-48))}, {"F_BACKID", QStringLiteral("001-SA2")}, {"F_USERNAME", QStringLiteral(u"管理员")},
+                        {"F_BACKDATE", w.Time(now.IncHour(-48))}, {"F_BACKID", QStringLiteral("001-SA2")},
+                        {"F_PAYTYPE", QStringLiteral(u"现金")}, {"F_USERNAME", QStringLiteral(u"管理员")},
                         {"F_SHOPID", ShopID}});
 }
 
