@@ -107,6 +107,15 @@ std::set<TAppServerFixture*>& Live() {
   static std::set<TAppServerFixture*> live;
   return live;
 }
+
+// A fixture that outlives the application object (a benchmark's shop kept
+// in a static) stops its server as the application ends, before Qt closes
+// the database connections the server's threads still use. Added after a
+// server opened its first connection, it runs before Qt's own clean-up.
+void StopLiveServers() {
+  std::lock_guard lock(LiveMutex());
+  for (TAppServerFixture* f : Live()) f->Server().Stop();
+}
 }  // namespace
 
 void TAppServerFixture::RenewTestSessions() {
@@ -187,6 +196,8 @@ void TAppServerFixture::Start() {
   FServer->Database().ReleaseThreadConnection();
   OpenTestSession();
   if (FOptions.operatorSession) UseTestSession();
+  static std::once_flag stopAtExit;
+  std::call_once(stopAtExit, [] { qAddPostRoutine(StopLiveServers); });
   std::lock_guard lock(LiveMutex());
   Live().insert(this);
 }
