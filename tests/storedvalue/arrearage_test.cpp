@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
 #include <QTemporaryDir>
+#include "foundation/shared/search_frame.h"
 #include "foundation/xlsx_reader.h"
 #include "storedvalue/credit/arrearage_editor.h"
 #include "storedvalue/forms/arrearage_forms.h"
@@ -18,6 +20,7 @@
 
 #include "cards/card_dataset_fields.h"
 #include "online/quorna_base.h"
+#include "proxies/members/search_condition_rule_client.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
 #include "tests/support/cloud_login.h"
 #include "tests/support/cloud_peer.h"
@@ -169,6 +172,8 @@ TEST_F(Arrearage, CloudShopKeepsItsArrearsInTheCloud) {
   }
   TArrearageBrowseForm list;
   EXPECT_EQ(list.cdsVArrearage->RecordCount(), 2);
+  // Both repayments are shown under the arrears they repay.
+  ASSERT_TRUE(list.cdsVArrearage->Locate(Q("F_ID"), Variant(id)));
   EXPECT_EQ(list.cdsVBackArrearage->RecordCount(), 2);
   EXPECT_EQ(list.cdsVArrearage->FieldByName(Q("F_ARREARAGETYPE"))->AsString(), Q("其它"));
   EXPECT_EQ(TArrearageEditor::DeleteRepayment(Q("B1"), Q("SV1"), Currency::parse(Q("20.25")), id), QString());
@@ -265,3 +270,76 @@ TEST_F(Arrearage, TheClickedRowIsTheArrearsTheButtonsTake) {
 }
 
 }  // namespace
+
+namespace {
+
+// Repays aMoney of the arrears aID.
+void Repay(const QString& aID, const char* aMoney) {
+  TArrearageEditor e;
+  e.Open(Q("还款"), aID);
+  ASSERT_EQ(SaveWith(e, aMoney), QString());
+}
+
+void ClickRow(QTableView* aGrid, int aRow) {
+  const QModelIndex cell = aGrid->model()->index(aRow, 0);
+  QTest::mouseClick(aGrid->viewport(), Qt::LeftButton, {}, aGrid->visualRect(cell).center());
+}
+
+}  // namespace
+
+// The repayments shown are those of the arrears row the operator is on;
+// 删除还款 takes the clicked one of them; the search frame narrows the
+// arrears by the list's own columns.
+TEST_F(Arrearage, RepaymentsFollowTheArrearsRowAndTheSearchNarrowsTheList) {
+  FModule.cdsSearchCondition()->SetData(TSearchConditionRuleClient().GetAll(true));
+  AddMember(Q("SV1"), Q("0"));
+  AddMember(Q("SV2"), Q("0"));
+  NewArrearage("100");
+  {
+    TArrearageEditor e;
+    e.Open(Q("欠款"), QString());
+    ASSERT_EQ(e.LoadMember(Q("SV2")), QString());
+    ASSERT_EQ(SaveWith(e, "30"), QString());
+  }
+  auto arrearsOf = [](const char* aMember) {
+    return One(Q("SELECT F_ID FROM T_ARREARAGE WHERE F_TYPE = '欠款' AND F_CLIENTID = '%1'").arg(Q(aMember)));
+  };
+  Repay(arrearsOf("SV1"), "40");
+  Repay(arrearsOf("SV2"), "10");
+  Repay(arrearsOf("SV2"), "5");
+  TArrearageBrowseForm list;
+  list.resize(1000, 600);
+  list.show();
+  TClientDataSet& arrears = *list.cdsVArrearage;
+  TClientDataSet& repayments = *list.cdsVBackArrearage;
+  ASSERT_EQ(arrears.RecordCount(), 2);
+  ASSERT_EQ(arrears.FieldByName(Q("F_CLIENTID"))->AsString(), Q("SV1"));
+  ASSERT_EQ(repayments.RecordCount(), 1);
+  EXPECT_EQ(repayments.FieldByName(Q("F_MONEY"))->AsCurrency(), Currency::fromInt64(40));
+  ClickRow(list.grdArrearage, 1);
+  ASSERT_EQ(arrears.FieldByName(Q("F_CLIENTID"))->AsString(), Q("SV2"));
+  ASSERT_EQ(repayments.RecordCount(), 2);
+
+  // The second of SV2's repayments goes; SV1's and SV2's first stay.
+  repayments.Last();
+  const Currency clicked = repayments.FieldByName(Q("F_MONEY"))->AsCurrency();
+  ClickRow(list.grdBackArrearage, 1);
+  TDialogAnswerer answers;
+  answers.Answer(ID::YES);
+  list.btnBackArrearageDelete->click();
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_ARREARAGE WHERE F_TYPE = '还款' AND F_CLIENTID = 'SV2'")), Q("1"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_ARREARAGE WHERE F_TYPE = '还款' AND F_CLIENTID = 'SV1'")), Q("1"));
+  EXPECT_EQ(One(Q("SELECT F_MONEY FROM T_ARREARAGE WHERE F_TYPE = '还款' AND F_CLIENTID = 'SV2'")).toDouble(),
+            clicked == Currency::fromInt64(5) ? 10 : 5);
+
+  TSearchFrame& search = *list.frmSearch;
+  search.dblcSearchCondition->setCurrentIndex(search.dblcSearchCondition->findText(Q("卡号")));
+  ASSERT_GE(search.dblcSearchCondition->currentIndex(), 0);
+  search.dblcSearchConditionChange();
+  search.edtContent->setText(Q("SV2"));
+  search.bbtnFilter->click();
+  ASSERT_EQ(arrears.RecordCount(), 1);
+  EXPECT_EQ(arrears.FieldByName(Q("F_CLIENTID"))->AsString(), Q("SV2"));
+  ASSERT_EQ(repayments.RecordCount(), 1);
+  EXPECT_EQ(repayments.FieldByName(Q("F_CLIENTID"))->AsString(), Q("SV2"));
+}

@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -19,11 +21,14 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
 #include "platform/message_box_host.h"
 #include "foundation/popedom.h"
 #include "foundation/system_parameter.h"
+#include "foundation/shared/common_routines.h"
+#include "foundation/shared/search_frame.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -212,8 +217,12 @@ TArrearageBrowseForm::TArrearageBrowseForm(QWidget* aOwner)
   cbIsBackArrearage = new QCheckBox(QStringLiteral(u"只显示到期欠款"), this);
   edtAmount = new QLineEdit(QStringLiteral("1"), this);
   edtAmount->setMaximumWidth(40);
+  cxccbShop = new TCheckComboBox(this);
+  FillShopCheckCombo(cxccbShop);
   filter->addWidget(new QLabel(QStringLiteral(u"卡号"), this));
   filter->addWidget(editClientId);
+  filter->addWidget(new QLabel(QStringLiteral(u"店号"), this));
+  filter->addWidget(cxccbShop);
   filter->addWidget(cxdtedtStart);
   filter->addWidget(new QLabel(QStringLiteral("-->"), this));
   filter->addWidget(cxdtedtEnd);
@@ -221,6 +230,8 @@ TArrearageBrowseForm::TArrearageBrowseForm(QWidget* aOwner)
   filter->addWidget(new QLabel(QStringLiteral(u"提醒天数"), this));
   filter->addWidget(edtAmount);
   root->addLayout(filter);
+  frmSearch = new TSearchFrame(this);
+  root->addWidget(frmSearch);
   grdArrearage = new QTableView(this);
   grdBackArrearage = new QTableView(this);
   FArrearageModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"编号")},
@@ -249,41 +260,62 @@ TArrearageBrowseForm::TArrearageBrowseForm(QWidget* aOwner)
   root->addWidget(grdBackArrearage, 1);
   FMenu = new TcxGridMenuPool(grdArrearage, false, false, this);
   FMenu->SetIniName(QStringLiteral("ArrearageBrowse"));
-  QMenu* menu = FMenu->GridMenu();
-  menu->addSeparator();
-  QAction* excel = menu->addAction(QStringLiteral(u"导出Excel"), this, &TArrearageBrowseForm::ExportExcel);
-  excel->setObjectName(QStringLiteral("pmmiExcel"));
   auto* buttons = new QHBoxLayout;
   btnArrearrage = new QPushButton(QStringLiteral(u"欠款(&A)"), this);
   btnBackArrearrage = new QPushButton(QStringLiteral(u"还款(&B)"), this);
   btnArrearageDelete = new QPushButton(QStringLiteral(u"删除欠款"), this);
   btnBackArrearageDelete = new QPushButton(QStringLiteral(u"删除还款"), this);
   btnRefresh = new QPushButton(QStringLiteral(u"刷新(&F)"), this);
+  btnPrint = new QPushButton(QStringLiteral(u"打印(&P)"), this);
+  bbtnOption = new QPushButton(QStringLiteral(u"设置(&O)"), this);
   btnClose = new QPushButton(QStringLiteral(u"返回(&R)"), this);
-  for (QPushButton* b : {btnArrearrage, btnBackArrearrage, btnArrearageDelete, btnBackArrearageDelete, btnRefresh, btnClose})
+  for (QPushButton* b : {btnArrearrage, btnBackArrearrage, btnArrearageDelete, btnBackArrearageDelete, btnRefresh,
+                         btnPrint, bbtnOption, btnClose})
     buttons->addWidget(b);
   root->addLayout(buttons);
   btnArrearrage->setEnabled(HasPopedom(127));
   btnBackArrearrage->setEnabled(HasPopedom(127));
   btnArrearageDelete->setEnabled(HasPopedom(129));
+  // The pop-up's commands, with their buttons' rights.
+  QMenu* menu = FMenu->GridMenu();
+  menu->addSeparator();
+  const std::pair<const char16_t*, QPushButton*> commands[] = {{u"欠款", btnArrearrage},
+                                                               {u"还款", btnBackArrearrage},
+                                                               {u"删除欠款", btnArrearageDelete},
+                                                               {u"删除还款", btnBackArrearageDelete}};
+  for (const auto& [caption, button] : commands) {
+    QAction* a = menu->addAction(QString::fromUtf16(caption));
+    a->setEnabled(button->isEnabled());
+    connect(a, &QAction::triggered, button, &QPushButton::click);
+  }
+  menu->addSeparator();
+  QAction* excel = menu->addAction(QStringLiteral(u"导出Excel"), this, &TArrearageBrowseForm::ExportExcel);
+  excel->setObjectName(QStringLiteral("pmmiExcel"));
   resize(980, 640);
   connect(btnArrearrage, &QPushButton::clicked, this, [this] { OpenEditor(QStringLiteral(u"欠款")); });
   connect(btnBackArrearrage, &QPushButton::clicked, this, [this] { OpenEditor(QStringLiteral(u"还款")); });
   connect(btnArrearageDelete, &QPushButton::clicked, this, &TArrearageBrowseForm::DeleteArrearage);
   connect(btnBackArrearageDelete, &QPushButton::clicked, this, &TArrearageBrowseForm::DeleteRepayment);
   connect(btnRefresh, &QPushButton::clicked, this, &TArrearageBrowseForm::LoadData);
+  connect(btnPrint, &QPushButton::clicked, this, &TArrearageBrowseForm::PrintGrid);
+  connect(bbtnOption, &QPushButton::clicked, this, [this] { ChooseGridColumns(grdArrearage, this); });
   connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
   connect(cbIsBackArrearage, &QCheckBox::toggled, this, &TArrearageBrowseForm::ApplyDueFilter);
   connect(edtAmount, &QLineEdit::editingFinished, this, &TArrearageBrowseForm::ApplyDueFilter);
+  cdsVArrearage->AfterScroll = [this](TClientDataSet*) { ShowCurrentRepayments(); };
   LoadData();
+  FSearched = cdsVArrearage.get();
+  frmSearch->SetTable(QStringLiteral("V_ARREARAGE"), FSearched);
+  for (QPushButton* b : {frmSearch->bbtnFilter, frmSearch->bbtnFilter1})
+    connect(b, &QPushButton::clicked, this, &TArrearageBrowseForm::ShowCurrentRepayments);
 }
 
-TArrearageBrowseForm::~TArrearageBrowseForm() = default;
+TArrearageBrowseForm::~TArrearageBrowseForm() { cdsVArrearage->AfterScroll = nullptr; }
 
 void TArrearageBrowseForm::LoadData() {
   btnRefresh->setEnabled(false);
   TArrearageRuleClient rule;
-  const QString shops = TAppInfo::GetShopID(CurrentShopID);
+  const QString shops = TAppInfo::GetShopID(cxccbShop);
   FArrearageModel->SetDataSet(nullptr);
   FBackModel->SetDataSet(nullptr);
   cdsVArrearage->Close();
@@ -338,6 +370,25 @@ void TArrearageBrowseForm::LoadData() {
   btnRefresh->setEnabled(true);
 }
 
+void TArrearageBrowseForm::ShowCurrentRepayments() {
+  if (!cdsVBackArrearage->Active()) return;
+  const QString id =
+      cdsVArrearage->Active() && !cdsVArrearage->IsEmpty() ? Text(cdsVArrearage.get(), "F_ID") : QString();
+  QString quoted = id;
+  quoted.replace(u'\'', QStringLiteral("''"));
+  cdsVBackArrearage->SetFiltered(false);
+  cdsVBackArrearage->SetFilter(QStringLiteral("F_BACKID = '%1'").arg(quoted));
+  cdsVBackArrearage->SetFiltered(true);
+}
+
+void TArrearageBrowseForm::PrintGrid() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  QPrintPreviewDialog preview(&printer, this);
+  connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { FMenu->PrintTo(p); });
+  preview.exec();
+}
+
 void TArrearageBrowseForm::ApplyDueFilter() {
   bool ok = false;
   int days = edtAmount->text().trimmed().toInt(&ok);
@@ -356,6 +407,7 @@ void TArrearageBrowseForm::ApplyDueFilter() {
   } else {
     cdsVArrearage->SetFiltered(false);
   }
+  ShowCurrentRepayments();
 }
 
 void TArrearageBrowseForm::OpenEditor(const QString& aMoneyType) {
@@ -387,13 +439,13 @@ void TArrearageBrowseForm::DeleteRepayment() {
   if (!cdsVBackArrearage->Active() || cdsVBackArrearage->RecordCount() == 0) return;
   if (AppMessageBox(QStringLiteral(u"您真的要删除吗？"), AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
     return;
+  // Read before the arrears is located: that moves the repayments' view.
+  const QString id = Text(cdsVBackArrearage.get(), "F_ID"), client = Text(cdsVBackArrearage.get(), "F_CLIENTID");
+  const Currency money = Money(cdsVBackArrearage.get(), "F_MONEY");
   const QString backID = Text(cdsVBackArrearage.get(), "F_BACKID");
   const bool listed = !backID.isEmpty() && cdsVArrearage->Active() &&
                       cdsVArrearage->Locate(QStringLiteral("F_ID"), Variant(backID));
-  const QString message = TArrearageEditor::DeleteRepayment(Text(cdsVBackArrearage.get(), "F_ID"),
-                                                            Text(cdsVBackArrearage.get(), "F_CLIENTID"),
-                                                            Money(cdsVBackArrearage.get(), "F_MONEY"),
-                                                            listed ? backID : QString());
+  const QString message = TArrearageEditor::DeleteRepayment(id, client, money, listed ? backID : QString());
   if (!message.isEmpty()) {
     AppError(message);
     return;

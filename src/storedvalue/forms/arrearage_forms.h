@@ -17,7 +17,9 @@ class QPushButton;
 class QTableView;
 class TcxGridMenuPool;
 class TArrearageEditor;
+class TCheckComboBox;
 class TDataSetModel;
+class TSearchFrame;
 
 class TArrearageEdiTForm : public TBaseForm {
   Q_OBJECT
@@ -68,10 +70,15 @@ class TArrearageBrowseForm : public TBaseForm {
   void DeleteArrearage();
   void DeleteRepayment();
   void ApplyDueFilter();
+  // The repayments grid shows those of the current arrears.
+  void ShowCurrentRepayments();
   // "导出Excel": the arrears grid as a workbook, saved where the operator says.
   void ExportExcel();
+  void PrintGrid();  // "打印(&P)": the grid's preview, landscape
 
   QLineEdit* editClientId;
+  TCheckComboBox* cxccbShop;
+  TSearchFrame* frmSearch;
   QDateEdit* cxdtedtStart;
   QDateEdit* cxdtedtEnd;
   QCheckBox* cbIsBackArrearage;
@@ -83,10 +90,13 @@ class TArrearageBrowseForm : public TBaseForm {
   QPushButton* btnArrearageDelete;
   QPushButton* btnBackArrearageDelete;
   QPushButton* btnRefresh;
+  QPushButton* btnPrint;
+  QPushButton* bbtnOption;
   QPushButton* btnClose;
   std::unique_ptr<TClientDataSet> cdsVArrearage, cdsVBackArrearage;
 
  private:
   std::unique_ptr<TDataSetModel> FArrearageModel, FBackModel;
   TcxGridMenuPool* FMenu = nullptr;
+  TClientDataSet* FSearched = nullptr;  // the search frame's dataset
 };
