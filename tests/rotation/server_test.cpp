@@ -203,11 +203,20 @@ TEST_F(ArrangeOnServerTest, TwoWorkstationsSavingOneDynamicQueue) {
   QString msg;
   ASSERT_TRUE(first.SaveQueue(msg));
   EXPECT_EQ(msg, QStringLiteral("恭喜保存排钟信息成功！"));
+  second.btnStart->click();
   ASSERT_TRUE(TWorkerQueueEditor::SwapWorkers(second.Module(), "A2", "H1", "A3", "H1"));
+  second.RestartWindowQueue(false);  // a restart's devolve goes with the edit
+  ASSERT_TRUE(second.IsDevolveData());
   Answers.Answer(ID::OK);
   EXPECT_FALSE(second.SaveQueue(msg));
   EXPECT_EQ(Answers.Last().text, QStringLiteral("排钟表已经变动过，请重新操作"));
   EXPECT_TRUE(msg.isEmpty());
+  // The second window shows the reloaded queue as after a fresh load.
+  EXPECT_EQ(second.btnStart->text(), QStringLiteral("开始排钟"));
+  EXPECT_FALSE(second.btnSelectWorker->isEnabled());
+  EXPECT_FALSE(second.btnArrange->isEnabled());
+  EXPECT_FALSE(second.btnSave->isEnabled());
+  EXPECT_FALSE(second.IsDevolveData());
   // The first save stands; the second window shows the server's queue again.
   EXPECT_EQ(Queue("A1", "H1", "F_CURRENTINDEX"), 3);
   EXPECT_EQ(Queue("A2", "H1", "F_CURRENTINDEX"), 1);
