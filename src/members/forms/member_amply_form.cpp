@@ -659,7 +659,7 @@ void TMemberAmplyForm::ShowHeader() {
 void TMemberAmplyForm::LoadMemberPhoto(const QString& aID, const QString& aPhotoPath) {
   if (aPhotoPath.trimmed().isEmpty()) return;
   imgMember->clear();
-  const QString folder = SystemParameter.LocalPhotoPath;
+  const QString folder = LocalPhotoFolder();
   QString file = MemberAmply::PhotoFile(folder, aPhotoPath);
   if (SystemParameter.SaveImageToDB && (file.isEmpty() || !QFile::exists(file))) {
     TClientDataSet image;
