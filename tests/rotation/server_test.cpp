@@ -287,6 +287,40 @@ TEST_F(ArrangeOnServerTest, AQueueReadBeforeATransferDoesNotBringTheTechnicianBa
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERQUEUE"), QStringLiteral("1"));  // A1; A2 left the queue on leaving
 }
 
+// Queue rows left behind by transfers made before a transfer took them
+// along (a technician now of another shop, or one who left): the window
+// and the boards do not show them, and the next save of the queue removes
+// them while it saves the edit.
+TEST_F(ArrangeOnServerTest, RowsLeftBehindByOldTransfersAreDroppedAndGoWithTheNextSave) {
+  for (int type : {0, 1}) {
+    SCOPED_TRACE(type);
+    for (const char* t : {"T_WORKER", "T_WORKERQUEUE"}) Sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    TShopWorkerQueueParameter p = ShopParameterCopy();
+    p.WorkerQueueType = type;
+    ReplaceShopParameter(std::move(p));
+    Technician("A1", "01", "女", "H1", 1, 0, 1, 1);
+    Technician("A2", "02", "男", "H1", 2, 0, 1, 2);
+    Technician("A3", "03", "女", "H1", 3, 0, 1, 3);
+    Technician("A4", "04", "男", "H1", 4, 0, 1, 4);
+    // Changed behind the queue's back, as the old transfers and leavings did.
+    Sql("UPDATE T_WORKER SET F_SHOPID = '002' WHERE F_ARCHIVESID = 'A2'");
+    Sql(QStringLiteral(u"UPDATE T_WORKER SET F_STATE = '离职' WHERE F_ARCHIVESID = 'A3'"));
+    SyncWorkers();
+    TClientDataSet view;
+    view.SetData(TWorkerQueueRuleClient().GetVByShopID(QStringLiteral("001"), false));
+    EXPECT_EQ(view.RecordCount(), 2);
+    TWorkerQueueForm window;
+    EXPECT_EQ(window.Module().cdsWorkerQueue->RecordCount(), 2);
+    ASSERT_TRUE(TWorkerQueueEditor::SwapWorkers(window.Module(), "A1", "H1", "A4", "H1"));
+    QString msg;
+    EXPECT_TRUE(window.SaveQueue(msg)) << msg.toStdString();
+    EXPECT_EQ(msg, QStringLiteral("恭喜保存排钟信息成功！"));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERQUEUE WHERE F_WORKERID IN ('A2', 'A3')"), QStringLiteral("0"));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERQUEUE"), QStringLiteral("2"));
+    EXPECT_LT(Queue("A4", "H1", "F_CURRENTINDEX"), Queue("A1", "H1", "F_CURRENTINDEX"));
+  }
+}
+
 }  // namespace
 
 namespace {
