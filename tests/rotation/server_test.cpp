@@ -306,9 +306,13 @@ TEST_F(ArrangeOnServerTest, RowsLeftBehindByOldTransfersAreDroppedAndGoWithTheNe
     Sql("UPDATE T_WORKER SET F_SHOPID = '002' WHERE F_ARCHIVESID = 'A2'");
     Sql(QStringLiteral(u"UPDATE T_WORKER SET F_STATE = '离职' WHERE F_ARCHIVESID = 'A3'"));
     SyncWorkers();
-    TClientDataSet view;
-    view.SetData(TWorkerQueueRuleClient().GetVByShopID(QStringLiteral("001"), false));
-    EXPECT_EQ(view.RecordCount(), 2);
+    TWorkerQueueRuleClient rule;
+    for (const Variant& read : {rule.GetVByShopID(QStringLiteral("001"), false), rule.GetWorkerQueueByDynamic(QStringLiteral("001")),
+                                rule.GetWorkerQueueDataForRoomStateMonitor(QStringLiteral("001"), false, false)}) {
+      TClientDataSet view;
+      view.SetData(read);
+      EXPECT_EQ(view.RecordCount(), 2);
+    }
     TWorkerQueueForm window;
     EXPECT_EQ(window.Module().cdsWorkerQueue->RecordCount(), 2);
     ASSERT_TRUE(TWorkerQueueEditor::SwapWorkers(window.Module(), "A1", "H1", "A4", "H1"));

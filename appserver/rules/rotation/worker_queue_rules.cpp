@@ -104,17 +104,6 @@ void CheckQueuedWorkers(TDatabase& db, const TDataPacket& delta) {
   }
 }
 
-// A queue row (of aTable) whose technician has left or now belongs to
-// another shop: left behind by transfers made before a transfer took the
-// technician's rows along. Reads drop it; a save of the shop's queue
-// removes it.
-QString LeftBehind(const QString& aTable) {
-  return QStringLiteral("EXISTS (SELECT 1 FROM T_WORKER lb WHERE lb.F_ARCHIVESID = %1.F_WORKERID AND "
-                        "(TRIM(COALESCE(lb.F_STATE, '')) = '%2' OR (COALESCE(%1.F_SHOPID, '') <> '' AND "
-                        "COALESCE(lb.F_SHOPID, '') <> %1.F_SHOPID)))")
-      .arg(aTable, QStringLiteral(u"离职"));
-}
-
 const QString ViewSelect = QStringLiteral(
     "SELECT q.F_WORKERID, w.F_NAME AS F_WORKERNAME, w.F_SEX, q.F_WORKERSTATE, q.F_QUEUESTATE, q.F_SHOPID, "
     "q.F_CURRENTINDEX, q.F_ORIGINALINDEX, q.F_HEADSHIPID, h.F_NAME AS F_HEADSHIPNAME, w.F_HEADSHIPFLAG, "
@@ -129,7 +118,7 @@ const QString ViewSelect = QStringLiteral(
 Variant QueueView(TPacketService packets, const QString& shop, const QString& extra = QString(),
                   std::vector<Variant> more = {}) {
   std::vector<Variant> p;
-  QString c = ShopOrUnassigned(QStringLiteral("q.F_SHOPID"), shop, p) + QStringLiteral(" AND NOT ") + LeftBehind(QStringLiteral("q"));
+  QString c = ShopOrUnassigned(QStringLiteral("q.F_SHOPID"), shop, p) + QStringLiteral(" AND NOT ") + QueueRowLeftBehind(QStringLiteral("q"));
   p.insert(p.end(), more.begin(), more.end());
   return packets.Query(ViewSelect + c + extra +
                            QStringLiteral(" ORDER BY h.F_ORDERINDEX, q.F_HEADSHIPID, q.F_CURRENTINDEX"),
@@ -226,7 +215,7 @@ Variant ShopRows(TPacketService packets, const QString& table, const QString& sh
 Variant srv::TWorkerQueueRule::GetByShopID(const QString& aShopID) {
   std::vector<Variant> p;
   const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p) + QStringLiteral(" AND NOT ") +
-                    LeftBehind(QStringLiteral("T_WORKERQUEUE"));
+                    QueueRowLeftBehind(QStringLiteral("T_WORKERQUEUE"));
   return Packets().Query(QStringLiteral("SELECT * FROM T_WORKERQUEUE WHERE ") + c +
                              QStringLiteral(" ORDER BY F_HEADSHIPID, F_CURRENTINDEX, F_WORKERID"),
                          p, {QStringLiteral("T_WORKERQUEUE")});
@@ -579,7 +568,7 @@ void srv::TWorkerQueueRule::Save(const Variant& aDelta, const Variant& aStatisti
       std::vector<Variant> p;
       const QString shop = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aCurShopID, p);
       Affected(Db(), QStringLiteral("DELETE FROM T_WORKERQUEUE WHERE ") + shop + QStringLiteral(" AND ") +
-                         LeftBehind(QStringLiteral("T_WORKERQUEUE")),
+                         QueueRowLeftBehind(QStringLiteral("T_WORKERQUEUE")),
                p);
       packets.ApplyDelta(QStringLiteral("T_WORKERQUEUE"), queue);
     }
