@@ -212,6 +212,7 @@ void TTalkEdiTForm::ApplyTemplate(const QString& aTypeName) {
     type = types->Lookup(QStringLiteral("F_NAME"), Variant(aTypeName), QStringLiteral("F_ID")).toString();
   if (type.isEmpty()) return;
   RunShowingFailure([&] { FList->ApplyTemplate(type, FTopArchives, RoutineNow()); });
+  WorkerItems(cbbWorker, FList->Talks());  // the talks show the initiators the template named
   gbTalk->ShowRow();
 }
 
