@@ -377,3 +377,38 @@ TEST_F(ArrangeOnServerTest, TheSevenModes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reads and the save that leave out or remove the rows old transfers
+// left behind speak PostgreSQL too.
+TEST(QueueRowsLeftBehindPostgres, ReadsDropThemAndTheSaveRemovesThem) {
+  TProxyFixture fixture(nullptr, 4, {}, TSqlDialect::Kind::PostgreSQL);
+  fixture.Server().Database().ExecuteScript(QString::fromUtf8(
+      "INSERT INTO T_WORKER (F_ARCHIVESID, F_ID, F_NAME, F_STATE, F_SHOPID) VALUES "
+      "('PA1', '01', '甲', '正常', '001'), ('PA2', '02', '乙', '正常', '002'), ('PA3', '03', '丙', '离职', '001');"
+      "INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_WORKERID, F_HEADSHIPID, F_CURRENTINDEX, F_ORIGINALINDEX, F_NEXTINDEX, "
+      "F_WORKERSTATE) VALUES ('PQ1', '001', 'PA1', 'H1', 1, 1, 1, 1), ('PQ2', '001', 'PA2', 'H1', 2, 2, 2, 1), "
+      "('PQ3', '001', 'PA3', 'H1', 3, 3, 3, 1);"));
+  const QString shop = QStringLiteral("001");
+  TWorkerQueueRuleClient rule;
+  for (const Variant& read : {rule.GetByShopID(shop), rule.GetVByShopID(shop, false), rule.GetWorkerQueueByDynamic(shop),
+                              rule.GetWorkerQueueDataForRoomStateMonitor(shop, false, false)}) {
+    TClientDataSet rows;
+    rows.SetData(read);
+    EXPECT_EQ(rows.RecordCount(), 1);
+  }
+  TClientDataSet rows;
+  rows.SetData(rule.GetByShopID(shop));
+  rows.Edit();
+  rows.FieldByName(QStringLiteral("F_ISTHEWATCH"))->SetAsInteger(1);
+  rows.Post();
+  int errors = 0;
+  QString message;
+  rule.Save(rows.Delta(), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(), shop, errors,
+            message, 0);
+  EXPECT_EQ(errors, 0) << message.toStdString();
+  EXPECT_EQ(fixture.Server().Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_WORKERQUEUE")).toInt(), 1);
+}
+
+}  // namespace

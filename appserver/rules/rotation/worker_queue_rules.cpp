@@ -118,7 +118,8 @@ const QString ViewSelect = QStringLiteral(
 Variant QueueView(TPacketService packets, const QString& shop, const QString& extra = QString(),
                   std::vector<Variant> more = {}) {
   std::vector<Variant> p;
-  QString c = ShopOrUnassigned(QStringLiteral("q.F_SHOPID"), shop, p) + QStringLiteral(" AND NOT ") + QueueRowLeftBehind(QStringLiteral("q"));
+  QString c = ShopOrUnassigned(QStringLiteral("q.F_SHOPID"), shop, p) + QStringLiteral(" AND NOT ") +
+              QueueRowLeftBehind(QStringLiteral("q"));
   p.insert(p.end(), more.begin(), more.end());
   return packets.Query(ViewSelect + c + extra +
                            QStringLiteral(" ORDER BY h.F_ORDERINDEX, q.F_HEADSHIPID, q.F_CURRENTINDEX"),
