@@ -1,6 +1,7 @@
 #include "members/member_amply.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <exception>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "proxies/members/card_change_rule_client.h"
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/integral_change_rule_client.h"
+#include "proxies/members/member_image_rule_client.h"
 #include "proxies/members/money_log_rule_client.h"
 #include "proxies/members/sms_rule_client.h"
 #include "proxies/members/supplement_rule_client.h"
@@ -211,6 +213,17 @@ QString MemberAmply::PhotoFile(const QString& aPhotoFolder, const QString& aPhot
   const QString file = QDir::cleanPath(folder + u'/' + aPhotoPath.trimmed());
   if (QFileInfo(aPhotoPath.trimmed()).isAbsolute() || !file.startsWith(folder + u'/')) return {};
   return file;
+}
+
+bool MemberAmply::FetchPhoto(const QString& aMemberID, const QString& aFile) {
+  if (aFile.isEmpty()) return false;
+  TClientDataSet image;
+  image.SetData(TMemberImageRuleClient().GetByMemberID(aMemberID));
+  const TField* bytes = image.Active() && !image.IsEmpty() ? image.FindField(QStringLiteral("F_IMAGE")) : nullptr;
+  if (!bytes || bytes->IsNull()) return false;
+  QDir().mkpath(QFileInfo(aFile).absolutePath());
+  QFile out(aFile);
+  return out.open(QIODevice::WriteOnly) && out.write(bytes->AsBytes()) >= 0;
 }
 
 namespace {

@@ -96,5 +96,8 @@ void PickList(TClientDataSet& aMatches, TClientDataSet* aCardTypes, TClientDataS
 // The photo file of a member: the photo folder + the stored path; a path
 // that leaves the folder gives "".
 QString PhotoFile(const QString& aPhotoFolder, const QString& aPhotoPath);
+// The member's photo kept on the server (T_MEMBERIMAGE) written to aFile,
+// its folder made; false when the server keeps none.
+bool FetchPhoto(const QString& aMemberID, const QString& aFile);
 
 }  // namespace MemberAmply

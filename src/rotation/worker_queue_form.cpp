@@ -525,12 +525,18 @@ void TWorkerQueueForm::StartOrCancelEditing() {
     SetEditing(true);
     return;
   }
-  FModule->cdsWorkerQueue->CancelUpdates();
-  FModule->ResetStatisticsAndLog();
+  ShowQueueAsLoaded();
+}
+
+void TWorkerQueueForm::ShowQueueAsLoaded() {
+  TAutoWorkerQueueTimeModule& m = *FModule;
+  m.cdsWorkerQueue->CancelUpdates();
+  m.ResetStatisticsAndLog();
   SetEditing(false);
   FIsDevolveData = false;
   LoadWorkerQueue();
-  rbOriginal->parentWidget()->setVisible(!FModule->Dynamic());
+  TWorkerQueueArrange::LoadDispose(m, *m.cdsDisposeNew, m.Now());
+  rbOriginal->parentWidget()->setVisible(!m.Dynamic());
   rbOriginal->parentWidget()->setEnabled(true);
   BuildQueueGrid(OriginalOrderChosen());
   btnSave->setEnabled(false);
@@ -754,8 +760,7 @@ bool TWorkerQueueForm::SaveQueue(QString& oMsg) {
       TWorkerQueueArrange::SaveData(m, roster, cbYesterdayCount->isVisible() && cbYesterdayCount->isChecked());
   if (out.ChangedElsewhere) {
     AppMessageBox(QStringLiteral("排钟表已经变动过，请重新操作"), QueueCaption, MB::ICONINFORMATION);
-    LoadWorkerQueue();
-    BuildQueueGrid(OriginalOrderChosen());
+    ShowQueueAsLoaded();
     return false;
   }
   oMsg = out.Message;

@@ -133,6 +133,9 @@ class TWorkerQueueForm : public TBaseForm {
   std::vector<std::pair<QString, QString>> HeadShips();
   TWorkerQueueEditContext Context() const;
   void SetEditing(bool on);
+  // The edit, the combine's rows and the roster's changes thrown away, the
+  // queue loaded again and shown out of the editing state.
+  void ShowQueueAsLoaded();
   void Changed();
   void FillShiftBox();
   void ExportExcel();

@@ -173,6 +173,20 @@ bool IsDepartedWorker(const QString& aArchivesID) {
 
 QString DepartedWorkerText() { return QStringLiteral(u"您输入的职员已离职!"); }
 
+std::vector<std::array<QString, 3>> EventWorkerChoices(const QStringList& aKeep) {
+  std::vector<std::array<QString, 3>> out;
+  TClientDataSet* w = SharedWorkers();
+  const auto at = [w](int r, const char* f) { return w->ValueAt(r, w->FieldByName(QString::fromLatin1(f))->Index()).toString(); };
+  const bool states = w && w->FindField(QStringLiteral("F_STATE"));
+  for (int r = 0; w && r < w->RecordCount(); ++r) {
+    const QString number = at(r, "F_ID"), archives = at(r, "F_ARCHIVESID");
+    if (IsWorkerPlaceholder(number)) continue;
+    if (states && IsDepartedState(at(r, "F_STATE")) && !aKeep.contains(archives)) continue;
+    out.push_back({archives, number, number + QStringLiteral("  ") + at(r, "F_NAME") + QStringLiteral("  ") + at(r, "F_SHOPID")});
+  }
+  return out;
+}
+
 void ShowEventFlagTexts(TClientDataSet& aRows) {
   if (!aRows.Active()) return;
   if (TField* f = aRows.FindField(QStringLiteral("F_ISINCOME")))
@@ -303,19 +317,7 @@ TStaffEventKind ExpensesEventKind(const QDate& aToday) {
               {QStringLiteral("F_TRANSACTDATE"), QStringLiteral(u"执行日期"), TEventInput::Date},
               {QStringLiteral("F_ISCOMPLETE"), QStringLiteral(u"是否完成"), TEventInput::Choice, 0, complete},
               {QStringLiteral("F_REMARK"), QStringLiteral(u"原因"), TEventInput::Text, 200}};
-  // Every worker of the shared list, shown by number, name and shop.
-  k.Workers = [](const QString&, const QString& aKeep) {
-    std::vector<std::array<QString, 3>> out;
-    TClientDataSet* w = SharedWorkers();
-    const auto at = [w](int r, const char* f) { return w->ValueAt(r, w->FieldByName(QString::fromLatin1(f))->Index()).toString(); };
-    for (int r = 0; w && r < w->RecordCount(); ++r) {
-      const QString number = at(r, "F_ID"), archives = at(r, "F_ARCHIVESID");
-      if (IsWorkerPlaceholder(number)) continue;
-      if (archives != aKeep && IsDepartedState(at(r, "F_STATE"))) continue;
-      out.push_back({archives, number, number + QStringLiteral("  ") + at(r, "F_NAME") + QStringLiteral("  ") + at(r, "F_SHOPID")});
-    }
-    return out;
-  };
+  k.Workers = [](const QString&, const QString& aKeep) { return EventWorkerChoices({aKeep}); };
   // "费用类型" by the type's name.
   k.AfterRead = [](TClientDataSet& rows) {
     if (TField* type = rows.FindField(QStringLiteral("F_EXPENSESTYPEID")))

@@ -107,6 +107,11 @@ QString EventWorkerNumber(const QString& aArchivesID);
 // shared worker list marks him so, and the refusal.
 bool IsDepartedWorker(const QString& aArchivesID);
 QString DepartedWorkerText();
+// The workers the event dialogs' choosers offer: the shared worker list but
+// its placeholders and those who left, except the ones aKeep names (a
+// record's own worker stays shown); archives id, number and the text shown
+// (number, name and shop).
+std::vector<std::array<QString, 3>> EventWorkerChoices(const QStringList& aKeep);
 // The flags' texts of event rows: 收入/支出, and 完成/未完成 of items and talks.
 void ShowEventFlagTexts(TClientDataSet& aRows);
 

@@ -1,5 +1,6 @@
 #include "staff/worker_edit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -114,7 +115,9 @@ TWorkerEdit::TWorkerEdit()
 
 TWorkerEdit::~TWorkerEdit() = default;
 
-QString TWorkerEdit::PhotoFolder() { return SystemParameter.LocalPhotoPath; }
+QString TWorkerEdit::PhotoFolder() {
+  return SystemParameter.LocalPhotoPath.isEmpty() ? LocalPhotoFolder() + u'/' : SystemParameter.LocalPhotoPath;
+}
 
 QString TWorkerEdit::StoredPhotoName() const {
   const QString stored = FWorker->Active() && !FWorker->IsEmpty() ? WorkerText(*FWorker, "F_PHOTOPATH") : QString();
@@ -167,6 +170,7 @@ void TWorkerEdit::Load(const QString& aArchivesID) {
     TClientDataSet image(QStringLiteral("cdsWorkerImage"));
     image.SetData(TWorkerImageRuleClient().GetByWorkerID(aArchivesID));
     if (!image.IsEmpty()) {
+      QDir().mkpath(QFileInfo(file).absolutePath());
       QFile out(file);
       if (out.open(QIODevice::WriteOnly)) out.write(image.FieldByName(QStringLiteral("F_IMAGE"))->AsBytes());
     }

@@ -79,9 +79,11 @@ class TWorkerEdit {
   // starts a fresh record that carries it.
   TWorkerSaveAnswer NumberLeft(const QString& aNumber);
 
-  // The photo folder and file of the record (empty when its name is not a
-  // plain file name); the file to show after loading, fetched from the
-  // server's copy when missing (empty: no picture).
+  // The photo folder, put before a photo's file name (LocalPhotoPath as the
+  // shop set it, else the photo folder beside the program, as for members),
+  // and the file of the record (empty when its name is not a plain file
+  // name); the file to show after loading, fetched from the server's copy
+  // when missing (empty: no picture).
   static QString PhotoFolder();
   QString PhotoFile() const;
   QString LoadedPhoto() const { return FLoadedPhoto; }

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +19,7 @@
 #include "devices/device_services.h"
 #include "devices/dp_finger_print_reader.h"
 #include "foundation/alert_window.h"
+#include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
@@ -27,6 +31,7 @@
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/message_box_host.h"
+#include "proxies/members/member_image_rule_client.h"
 #include "proxies/members/supplement_rule_client.h"
 #include "reportengine/report.h"
 #include "tests/members/members_fixture.h"
@@ -236,6 +241,55 @@ TEST_F(MemberOverview, WindowLoadsByMobileAndShowsTheBalanceLog) {
   boxes.Answer(ID::OK);
   form.ShowDetail();
   EXPECT_NE(boxes.Texts().last(), Q("该功能暂未开放!"));
+}
+
+// Without a photo folder set, the overview reads the photo where the editor
+// and the photo window keep it ("Photo" beside the program), and a photo
+// fetched from the server is written there, not in the current folder.
+TEST_F(MemberOverview, PhotoFromTheProgramsPhotoFolderOrTheServer) {
+  SystemParameter.LocalPhotoPath.clear();
+  Sql(Q("UPDATE T_CLIENT SET F_PHOTOPATH = 'MT-O1周八.jpg' WHERE F_ID = 'MT-O1'"));
+  const QString file = WexoAppFile(Q("Photo/MT-O1周八.jpg"));
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  QImage picture(20, 30, QImage::Format_RGB32);
+  picture.fill(Qt::green);
+  ASSERT_TRUE(picture.save(file, "JPG"));
+  const auto load = [](TMemberAmplyForm& form) {
+    form.show();
+    form.edtID->setText(Q("MT-O1"));
+    form.edtIDExit();
+    return QTest::qWaitFor([&] { return !form.Loading(); }, 20000);
+  };
+  {
+    TMemberAmplyForm form;
+    ASSERT_TRUE(load(form));
+    EXPECT_FALSE(form.imgMember->pixmap().isNull());
+  }
+  QFile bytes(file);
+  ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+  const QByteArray jpeg = bytes.readAll();
+  bytes.close();
+  ASSERT_TRUE(QFile::remove(file));
+  TClientDataSet image;
+  image.SetData(TMemberImageRuleClient().GetByMemberID(Q("MT-O1")));
+  image.Append();
+  image.FieldByName(Q("F_MEMBERID"))->SetAsString(Q("MT-O1"));
+  image.FieldByName(Q("F_IMAGE"))->SetAsBytes(jpeg);
+  image.Post();
+  int errors = 0;
+  QString message;
+  TMemberImageRuleClient().Save(image.Delta(), errors, message);
+  ASSERT_EQ(errors, 0) << message.toStdString();
+  SystemParameter.SaveImageToDB = true;
+  {
+    TMemberAmplyForm form;
+    ASSERT_TRUE(load(form));
+    EXPECT_FALSE(form.imgMember->pixmap().isNull());
+  }
+  SystemParameter.SaveImageToDB = false;
+  EXPECT_TRUE(QFile::exists(file));
+  EXPECT_FALSE(QFile::exists(QDir::current().filePath(Q("MT-O1周八.jpg"))));
+  QFile::remove(file);
 }
 
 // Several members matching the typed name open the drop-down, the card

@@ -286,8 +286,11 @@ TEST_F(MemberPlanTest, PlanPageTheWindowAndItsPrint) {
     EXPECT_TRUE(QFile::exists(pdfs.path() + Q("/MT001张三.jpg")));
   }
   // Without a photo folder set, the photo goes to "Photo" beside the
-  // program, and the saved member shows it when opened again.
+  // program, and the saved member shows it when opened again; with the
+  // photos kept on the server too, a workstation without the file fetches
+  // it into that folder.
   SystemParameter.LocalPhotoPath.clear();
+  SystemParameter.SaveImageToDB = true;
   {
     TClientEdiTForm form;
     form.SetCanChangeID(true);
@@ -296,12 +299,15 @@ TEST_F(MemberPlanTest, PlanPageTheWindowAndItsPrint) {
     EXPECT_TRUE(QFile::exists(WexoAppFile(Q("Photo/MT001张三.jpg"))));
     ASSERT_TRUE(form.SaveClient());
   }
-  {
+  for (bool missing : {false, true}) {
+    if (missing) ASSERT_TRUE(QFile::remove(WexoAppFile(Q("Photo/MT001张三.jpg"))));
     TClientEdiTForm form;
     form.SetCanChangeID(true);
     form.SetID(Q("MT001"));
-    EXPECT_FALSE(form.imgMember->pixmap().isNull());
+    EXPECT_FALSE(form.imgMember->pixmap().isNull()) << missing;
+    EXPECT_TRUE(QFile::exists(WexoAppFile(Q("Photo/MT001张三.jpg"))));
   }
+  SystemParameter.SaveImageToDB = false;
   SetNoPrinterPdfFolder(QString());
   // The plan page needs the setting and right 93 or 94.
   SystemParameter.IsShowCaseHistory = false;

@@ -203,11 +203,20 @@ TEST_F(ArrangeOnServerTest, TwoWorkstationsSavingOneDynamicQueue) {
   QString msg;
   ASSERT_TRUE(first.SaveQueue(msg));
   EXPECT_EQ(msg, QStringLiteral("恭喜保存排钟信息成功！"));
+  second.btnStart->click();
   ASSERT_TRUE(TWorkerQueueEditor::SwapWorkers(second.Module(), "A2", "H1", "A3", "H1"));
+  second.RestartWindowQueue(false);  // a restart's devolve goes with the edit
+  ASSERT_TRUE(second.IsDevolveData());
   Answers.Answer(ID::OK);
   EXPECT_FALSE(second.SaveQueue(msg));
   EXPECT_EQ(Answers.Last().text, QStringLiteral("排钟表已经变动过，请重新操作"));
   EXPECT_TRUE(msg.isEmpty());
+  // The second window shows the reloaded queue as after a fresh load.
+  EXPECT_EQ(second.btnStart->text(), QStringLiteral("开始排钟"));
+  EXPECT_FALSE(second.btnSelectWorker->isEnabled());
+  EXPECT_FALSE(second.btnArrange->isEnabled());
+  EXPECT_FALSE(second.btnSave->isEnabled());
+  EXPECT_FALSE(second.IsDevolveData());
   // The first save stands; the second window shows the server's queue again.
   EXPECT_EQ(Queue("A1", "H1", "F_CURRENTINDEX"), 3);
   EXPECT_EQ(Queue("A2", "H1", "F_CURRENTINDEX"), 1);
@@ -278,6 +287,44 @@ TEST_F(ArrangeOnServerTest, AQueueReadBeforeATransferDoesNotBringTheTechnicianBa
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERQUEUE"), QStringLiteral("1"));  // A1; A2 left the queue on leaving
 }
 
+// Queue rows left behind by transfers made before a transfer took them
+// along (a technician now of another shop, or one who left): the window
+// and the boards do not show them, and the next save of the queue removes
+// them while it saves the edit.
+TEST_F(ArrangeOnServerTest, RowsLeftBehindByOldTransfersAreDroppedAndGoWithTheNextSave) {
+  for (int type : {0, 1}) {
+    SCOPED_TRACE(type);
+    for (const char* t : {"T_WORKER", "T_WORKERQUEUE"}) Sql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    TShopWorkerQueueParameter p = ShopParameterCopy();
+    p.WorkerQueueType = type;
+    ReplaceShopParameter(std::move(p));
+    Technician("A1", "01", "女", "H1", 1, 0, 1, 1);
+    Technician("A2", "02", "男", "H1", 2, 0, 1, 2);
+    Technician("A3", "03", "女", "H1", 3, 0, 1, 3);
+    Technician("A4", "04", "男", "H1", 4, 0, 1, 4);
+    // Changed behind the queue's back, as the old transfers and leavings did.
+    Sql("UPDATE T_WORKER SET F_SHOPID = '002' WHERE F_ARCHIVESID = 'A2'");
+    Sql(QStringLiteral(u"UPDATE T_WORKER SET F_STATE = '离职' WHERE F_ARCHIVESID = 'A3'"));
+    SyncWorkers();
+    TWorkerQueueRuleClient rule;
+    for (const Variant& read : {rule.GetVByShopID(QStringLiteral("001"), false), rule.GetWorkerQueueByDynamic(QStringLiteral("001")),
+                                rule.GetWorkerQueueDataForRoomStateMonitor(QStringLiteral("001"), false, false)}) {
+      TClientDataSet view;
+      view.SetData(read);
+      EXPECT_EQ(view.RecordCount(), 2);
+    }
+    TWorkerQueueForm window;
+    EXPECT_EQ(window.Module().cdsWorkerQueue->RecordCount(), 2);
+    ASSERT_TRUE(TWorkerQueueEditor::SwapWorkers(window.Module(), "A1", "H1", "A4", "H1"));
+    QString msg;
+    EXPECT_TRUE(window.SaveQueue(msg)) << msg.toStdString();
+    EXPECT_EQ(msg, QStringLiteral("恭喜保存排钟信息成功！"));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERQUEUE WHERE F_WORKERID IN ('A2', 'A3')"), QStringLiteral("0"));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM T_WORKERQUEUE"), QStringLiteral("2"));
+    EXPECT_LT(Queue("A4", "H1", "F_CURRENTINDEX"), Queue("A1", "H1", "F_CURRENTINDEX"));
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -327,6 +374,41 @@ TEST_F(ArrangeOnServerTest, TheSevenModes) {
     EXPECT_EQ(Queue("B", "H1", "F_CURRENTINDEX"), c.bCurrent);
     EXPECT_EQ(Queue("B", "H1", "F_ORIGINALINDEX"), c.bOriginal);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The reads and the save that leave out or remove the rows old transfers
+// left behind speak PostgreSQL too.
+TEST(QueueRowsLeftBehindPostgres, ReadsDropThemAndTheSaveRemovesThem) {
+  TProxyFixture fixture(nullptr, 4, {}, TSqlDialect::Kind::PostgreSQL);
+  fixture.Server().Database().ExecuteScript(QString::fromUtf8(
+      "INSERT INTO T_WORKER (F_ARCHIVESID, F_ID, F_NAME, F_STATE, F_SHOPID) VALUES "
+      "('PA1', '01', '甲', '正常', '001'), ('PA2', '02', '乙', '正常', '002'), ('PA3', '03', '丙', '离职', '001');"
+      "INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_WORKERID, F_HEADSHIPID, F_CURRENTINDEX, F_ORIGINALINDEX, F_NEXTINDEX, "
+      "F_WORKERSTATE) VALUES ('PQ1', '001', 'PA1', 'H1', 1, 1, 1, 1), ('PQ2', '001', 'PA2', 'H1', 2, 2, 2, 1), "
+      "('PQ3', '001', 'PA3', 'H1', 3, 3, 3, 1);"));
+  const QString shop = QStringLiteral("001");
+  TWorkerQueueRuleClient rule;
+  for (const Variant& read : {rule.GetByShopID(shop), rule.GetVByShopID(shop, false), rule.GetWorkerQueueByDynamic(shop),
+                              rule.GetWorkerQueueDataForRoomStateMonitor(shop, false, false)}) {
+    TClientDataSet rows;
+    rows.SetData(read);
+    EXPECT_EQ(rows.RecordCount(), 1);
+  }
+  TClientDataSet rows;
+  rows.SetData(rule.GetByShopID(shop));
+  rows.Edit();
+  rows.FieldByName(QStringLiteral("F_ISTHEWATCH"))->SetAsInteger(1);
+  rows.Post();
+  int errors = 0;
+  QString message;
+  rule.Save(rows.Delta(), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(), shop, errors,
+            message, 0);
+  EXPECT_EQ(errors, 0) << message.toStdString();
+  EXPECT_EQ(fixture.Server().Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_WORKERQUEUE")).toInt(), 1);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,10 +18,12 @@
 #include <vector>
 
 #include "devices/keyboard_wedge_reader.h"
+#include "foundation/app_path.h"
 #include "foundation/base_form.h"
 #include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/search_frame.h"
+#include "foundation/system_parameter.h"
 #include "proxies/members/search_condition_rule_client.h"
 #include "proxies/staff/schedule_rule_client.h"
 #include "staff/attendance/clock_in.h"
@@ -84,6 +88,15 @@ TEST_F(AttendanceWindowTest, OneClockInWindowTakesACardAndRefusesATypedNumber) {
   TSimulatedWedgeReader::Swipe(form->edtCardID, u"01"_s, true, [this](int ms) { FTicks += ms; }, 400);
   EXPECT_EQ(Answers.Last().text, u"对不起！您没有手工输入卡号的权限，请刷卡！\r\r5秒后自动关闭"_s);
   EXPECT_EQ(Value("SELECT COUNT(*) FROM T_ATTENDANCE"), u"0"_s);
+  // The worker's photo where the worker editor keeps it: without a photo
+  // folder set, "Photo" beside the program.
+  SystemParameter.LocalPhotoPath.clear();
+  Sql("UPDATE T_WORKER SET F_PHOTOPATH = '01员工01.jpg' WHERE F_ARCHIVESID = 'A1'");
+  const QString photo = WexoAppFile(u"Photo/01员工01.jpg"_s);
+  QDir().mkpath(QFileInfo(photo).absolutePath());
+  QImage face(20, 30, QImage::Format_RGB32);
+  face.fill(Qt::green);
+  ASSERT_TRUE(face.save(photo, "JPG"));
   // The card reader: fast keys and Enter; the card field is ready for the
   // next card.
   QApplication::setActiveWindow(form);
@@ -92,6 +105,8 @@ TEST_F(AttendanceWindowTest, OneClockInWindowTakesACardAndRefusesATypedNumber) {
   TSimulatedWedgeReader::Swipe(form->edtCardID, u"C9"_s, true, [this](int ms) { FTicks += ms; });
   EXPECT_EQ(Value("SELECT F_WORKERID || '|' || F_STATE FROM T_ATTENDANCE"), u"A1|正常"_s);
   EXPECT_EQ(form->lblName->text(), u"员工01"_s);
+  EXPECT_TRUE(form->imgMember->isVisible());
+  QFile::remove(photo);
   EXPECT_TRUE(form->edtCardID->text().isEmpty());
   EXPECT_TRUE(form->edtCardID->hasFocus());
   // Enter elsewhere moves on; Esc goes back to the card field.

@@ -595,16 +595,36 @@ TEST_F(StaffEventTest, EventDialogsRefuseAWorkerWhoHasLeft) {
   EXPECT_TRUE(change.Record().FieldByName(u"F_WORKERID"_s)->IsNull());
 
   TTalkEdiTForm talk;
-  auto* initiator = talk.findChild<QComboBox*>(u"cbbWorker"_s);
-  ASSERT_NE(initiator, nullptr);
-  EXPECT_GE(initiator->findData(u"A2"_s), 0);
-  EXPECT_LT(initiator->findData(u"A3"_s), 0);
+  EXPECT_GE(talk.cbbWorker->findData(u"A2"_s), 0);
+  EXPECT_LT(talk.cbbWorker->findData(u"A3"_s), 0);
   Answers.Answer(ID::OK);
   talk.edtWorker->setText(u"13"_s);
   talk.WorkerLeft();
   EXPECT_EQ(Answers.Texts().last(), u"您输入的职员已离职!"_s);
   EXPECT_TRUE(talk.edtWorker->text().isEmpty());
   EXPECT_EQ(talk.List().Talks().RecordCount(), 0);
+  // The talk template's and the talk's initiator choosers offer what the
+  // others offer; a detail or talk he holds still shows him.
+  Sql("DELETE FROM T_TALKTEMPLATEDETAIL");
+  Sql("DELETE FROM T_TALK");
+  {
+    TTalkTemplateEdiTForm templates;
+    EXPECT_GE(templates.cbbWorker->findData(u"A1"_s), 0);
+    EXPECT_EQ(templates.cbbWorker->itemText(templates.cbbWorker->findData(u"A1"_s)), u"8  员工8  001"_s);
+    EXPECT_LT(templates.cbbWorker->findData(u"A3"_s), 0);
+  }
+  Sql("INSERT INTO T_TALKTEMPLATEDETAIL (F_AUTOID, F_TALKTYPEID, F_NAME, F_DAY, F_WORKERID) VALUES (3, 'K1', '回访', 1, 'A3')");
+  Sql("INSERT INTO T_TALK (F_AUTOID, F_SHOPID, F_DATE, F_WORKERID, F_INTERVIEWEE, F_ISCOMMIT) "
+      "VALUES (4, '001', '2024-06-10 09:30:00', 'A3', 'A1', 0)");
+  {
+    TTalkTemplateEdiTForm templates;
+    EXPECT_EQ(templates.cbbWorker->currentData().toString(), u"A3"_s);
+    TTalkEdiTForm held;
+    held.SetAutoID(4);
+    EXPECT_EQ(held.cbbWorker->currentData().toString(), u"A3"_s);
+  }
+  Sql("DELETE FROM T_TALKTEMPLATEDETAIL");
+  Sql("DELETE FROM T_TALK");
   BaseDSSM = nullptr;
 }
 

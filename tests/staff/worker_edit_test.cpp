@@ -241,6 +241,15 @@ TEST_F(WorkerEditTest, ANewWorkerWithPhotoRightsAndTraitsThenRenumberedWithConta
   form.SetID(archive);
   EXPECT_EQ(form.Edit().LoadedPhoto(), FPhotos + u"50张三.jpg"_s);
   EXPECT_TRUE(QFileInfo::exists(FPhotos + u"50张三.jpg"_s));
+  // Without a photo folder set, the photo is fetched into "Photo" beside the
+  // program, which is made when missing.
+  SystemParameter.LocalPhotoPath.clear();
+  QDir(WexoAppFile(u"Photo"_s)).removeRecursively();
+  form.SetID(archive);
+  EXPECT_EQ(form.Edit().LoadedPhoto(), WexoAppFile(u"Photo/50张三.jpg"_s));
+  EXPECT_TRUE(QFileInfo::exists(WexoAppFile(u"Photo/50张三.jpg"_s)));
+  QDir(WexoAppFile(u"Photo"_s)).removeRecursively();
+  SystemParameter.LocalPhotoPath = FPhotos;
   // A stored photo name that leaves the folder is not read.
   Sql(u"UPDATE T_WORKER SET F_PHOTOPATH = '..\\evil.jpg' WHERE F_ARCHIVESID = '%1'"_s.arg(archive));
   form.SetID(archive);

@@ -613,6 +613,10 @@ TEST_F(HandTagWindows, PickerEscapeAndLeavingTheBoxAndEnterMovingOn) {
     EXPECT_NE(QApplication::focusWidget(), w) << w->objectName().toStdString();
   }
   EXPECT_TRUE(form.isVisible());
+  // Esc in the card box closes the window, as in the program's other dialogs.
+  form.edtCardId->setFocus();
+  QTest::keyClick(form.edtCardId, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(HandTagWindows, BindingTwoTagsLogsBothThenUnbindingChecksTheBillOut) {

@@ -81,6 +81,13 @@ int MoveQueueRowsToTitle(TDatabase& aDb, const QString& aWorkerID, const QString
   return int(rows.size());
 }
 
+QString QueueRowLeftBehind(const QString& aTable) {
+  return QStringLiteral("EXISTS (SELECT 1 FROM T_WORKER lb WHERE lb.F_ARCHIVESID = %1.F_WORKERID AND "
+                        "(TRIM(COALESCE(lb.F_STATE, '')) = '%2' OR (COALESCE(%1.F_SHOPID, '') <> '' AND "
+                        "COALESCE(lb.F_SHOPID, '') <> %1.F_SHOPID)))")
+      .arg(aTable, QStringLiteral(u"离职"));
+}
+
 int RemoveQueueRowsOfShop(TDatabase& aDb, const QString& aWorkerID, const QString& aShopID) {
   if (aWorkerID.isEmpty()) return 0;
   const std::vector<TTitleQueueRow> rows =

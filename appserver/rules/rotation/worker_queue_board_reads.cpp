@@ -21,21 +21,25 @@
 
 namespace {
 
-const char16_t* const kQueueRows =
-    u"SELECT q.F_ID, q.F_WORKERID, wk.F_ID AS F_SHOWWORKERID, wk.F_NAME, wk.F_SEX, q.F_HEADSHIPID, "
-    u"q.F_CURRENTINDEX AS F_INDEX, q.F_CURRENTINDEX, q.F_ISOVERTIME, 0 AS F_ISBREAKTIME, "
-    u"CAST(COALESCE(q.F_WORKERSTATE, 1) AS VARCHAR(2)) AS F_WORKERSTATE, "
-    u"CAST(NULL AS VARCHAR(10)) AS F_ISDRAWQUEUESTATE, CAST(NULL AS VARCHAR(10)) AS F_AWOKE, "
-    u"CAST(NULL AS VARCHAR(10)) AS F_ISNOCHECKOUT "
-    u"FROM T_WORKERQUEUE q LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = q.F_WORKERID WHERE {shop:q.F_SHOPID} "
-    u"ORDER BY q.F_HEADSHIPID, q.F_CURRENTINDEX, q.F_ID";
+// The shop's queue rows ({shop} filled by the read), without the rows left
+// behind by old transfers.
+QString QueueRows() {
+  return QStringLiteral("SELECT q.F_ID, q.F_WORKERID, wk.F_ID AS F_SHOWWORKERID, wk.F_NAME, wk.F_SEX, q.F_HEADSHIPID, "
+                        "q.F_CURRENTINDEX AS F_INDEX, q.F_CURRENTINDEX, q.F_ISOVERTIME, 0 AS F_ISBREAKTIME, "
+                        "CAST(COALESCE(q.F_WORKERSTATE, 1) AS VARCHAR(2)) AS F_WORKERSTATE, "
+                        "CAST(NULL AS VARCHAR(10)) AS F_ISDRAWQUEUESTATE, CAST(NULL AS VARCHAR(10)) AS F_AWOKE, "
+                        "CAST(NULL AS VARCHAR(10)) AS F_ISNOCHECKOUT "
+                        "FROM T_WORKERQUEUE q LEFT JOIN T_WORKER wk ON wk.F_ARCHIVESID = q.F_WORKERID "
+                        "WHERE {shop:q.F_SHOPID} AND NOT ") +
+         QueueRowLeftBehind(QStringLiteral("q")) + QStringLiteral(" ORDER BY q.F_HEADSHIPID, q.F_CURRENTINDEX, q.F_ID");
+}
 
 // Technicians by state, each counted once; kept until a table the queue
 // rows are read from is written.
 std::map<QString, int> StateCounts(TDatabase& aDb, TPacketService aPackets, const QString& aShop) {
   static TGenerationCache<std::map<QString, int>> cache({QStringLiteral("T_WORKERQUEUE"), QStringLiteral("T_WORKER")});
   return cache.Read(aDb, aShop, [&] {
-    QSqlQuery q = PlainRows(aPackets, QString::fromUtf16(kQueueRows), aShop);
+    QSqlQuery q = PlainRows(aPackets, QueueRows(), aShop);
     std::map<QString, int> n;
     std::set<QString> seen;
     while (q.next())
@@ -67,8 +71,9 @@ Variant MonitorWorkers(TDatabase& aDb, TPacketService aPackets, const QString& a
                                   "0 AS F_ADDWORKERAMOUNT, 0 AS F_ADDCLOCK_AND_NAMED_AMOUNT, 0 AS F_AMERCEAMOUNT, "
                                   "w.F_ID AS F_ShowWORKERID, q.F_HEADSHIPID AS F_QUEUEHEADSHIPID, w.F_HEADSHIPFLAG "
                                   "FROM T_WORKERQUEUE q JOIN T_WORKER w ON w.F_ARCHIVESID = q.F_WORKERID "
-                                  "LEFT JOIN T_HEADSHIP h ON h.F_ID = q.F_HEADSHIPID WHERE {shop:q.F_SHOPID} "
-                                  "ORDER BY h.F_ORDERINDEX, q.F_HEADSHIPID, q.F_CURRENTINDEX")
+                                  "LEFT JOIN T_HEADSHIP h ON h.F_ID = q.F_HEADSHIPID WHERE {shop:q.F_SHOPID} AND NOT ") +
+                   QueueRowLeftBehind(QStringLiteral("q")) +
+                   QStringLiteral(" ORDER BY h.F_ORDERINDEX, q.F_HEADSHIPID, q.F_CURRENTINDEX")
              : QStringLiteral("SELECT w.F_ARCHIVESID AS F_WORKERID, w.F_NAME AS F_WORKERNAME, w.F_HEADSHIPID AS f_headshipid, "
                               "h.F_NAME AS F_HEADSHIPNAME, w.F_SEX, CASE WHEN EXISTS (SELECT 1 FROM T_CONSUMEWORKER cw "
                               "JOIN T_CONSUME c ON c.F_ID = cw.F_CONSUMEID JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
@@ -89,7 +94,7 @@ Variant MonitorWorkers(TDatabase& aDb, TPacketService aPackets, const QString& a
 }  // namespace
 
 Variant srv::TWorkerQueueRule::GetWorkerQueueByDynamic(const QString& aShopID) {
-  return WithBreakTimes(Db(), PlainRead(Packets(), kQueueRows, u"", aShopID), aShopID, ServerNow());
+  return WithBreakTimes(Db(), PlainRead(Packets(), QueueRows(), QString(), aShopID, {}), aShopID, ServerNow());
 }
 
 Variant srv::TWorkerQueueRule::GetWQSNotCheckOutFinished(const QString& aShopID, const QString&) {

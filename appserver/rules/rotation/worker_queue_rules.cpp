@@ -118,7 +118,8 @@ const QString ViewSelect = QStringLiteral(
 Variant QueueView(TPacketService packets, const QString& shop, const QString& extra = QString(),
                   std::vector<Variant> more = {}) {
   std::vector<Variant> p;
-  QString c = ShopOrUnassigned(QStringLiteral("q.F_SHOPID"), shop, p);
+  QString c = ShopOrUnassigned(QStringLiteral("q.F_SHOPID"), shop, p) + QStringLiteral(" AND NOT ") +
+              QueueRowLeftBehind(QStringLiteral("q"));
   p.insert(p.end(), more.begin(), more.end());
   return packets.Query(ViewSelect + c + extra +
                            QStringLiteral(" ORDER BY h.F_ORDERINDEX, q.F_HEADSHIPID, q.F_CURRENTINDEX"),
@@ -214,7 +215,8 @@ Variant ShopRows(TPacketService packets, const QString& table, const QString& sh
 
 Variant srv::TWorkerQueueRule::GetByShopID(const QString& aShopID) {
   std::vector<Variant> p;
-  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
+  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p) + QStringLiteral(" AND NOT ") +
+                    QueueRowLeftBehind(QStringLiteral("T_WORKERQUEUE"));
   return Packets().Query(QStringLiteral("SELECT * FROM T_WORKERQUEUE WHERE ") + c +
                              QStringLiteral(" ORDER BY F_HEADSHIPID, F_CURRENTINDEX, F_WORKERID"),
                          p, {QStringLiteral("T_WORKERQUEUE")});
@@ -555,13 +557,20 @@ const TDeltaTables WorkerQueueRuleSaveDeltaTables({u"TWorkerQueueRule.Save"},
 
 void srv::TWorkerQueueRule::Save(const Variant& aDelta, const Variant& aStatisticsDelta, const Variant& aLogDelta,
                                  const Variant& aDisposeDelta, const Variant& aWorkerQueueStatisticsDelta,
-                                 const Variant& aWorkerQueueLog, const QString&, int& oErrorCount, QString& oMessage, int) {
+                                 const Variant& aWorkerQueueLog, const QString& aCurShopID, int& oErrorCount,
+                                 QString& oMessage, int) {
   TSaveSteps steps;
   steps.statements = [&] {
     TPacketService packets = Packets();
     if (!aDelta.isNull()) {
       const TDataPacket queue = QueueDelta(aDelta);
       CheckQueuedWorkers(Db(), queue);
+      // The queue as read never held the rows left behind: they go with it.
+      std::vector<Variant> p;
+      const QString shop = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aCurShopID, p);
+      Affected(Db(), QStringLiteral("DELETE FROM T_WORKERQUEUE WHERE ") + shop + QStringLiteral(" AND ") +
+                         QueueRowLeftBehind(QStringLiteral("T_WORKERQUEUE")),
+               p);
       packets.ApplyDelta(QStringLiteral("T_WORKERQUEUE"), queue);
     }
     for (const Variant* d : {&aStatisticsDelta, &aWorkerQueueStatisticsDelta})

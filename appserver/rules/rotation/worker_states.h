@@ -45,6 +45,12 @@ int MoveQueueRowsToTitle(TDatabase& aDb, const QString& aWorkerID, const QString
 // close up behind him. Answers the rows removed.
 int RemoveQueueRowsOfShop(TDatabase& aDb, const QString& aWorkerID, const QString& aShopID);
 
+// The condition on a queue row (of aTable, a table or its alias) whose
+// technician has left or now belongs to another shop: rows left behind by
+// transfers made before a transfer took the technician's rows along. The
+// queue's reads drop them; a save of the shop's queue removes them.
+QString QueueRowLeftBehind(const QString& aTable);
+
 // Within a write transaction of its own: with the shop parameter
 // IsDestineCombineWorkerQueue on, a free technician (1) with an open
 // reservation due at aCurTime ("hh:nn:ss" of today on the server's clock)

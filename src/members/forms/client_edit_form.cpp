@@ -29,6 +29,7 @@
 #include "members/client_editor.h"
 #include "members/forms/change_primary_key_form.h"
 #include "members/forms/client_browse_form.h"
+#include "members/member_amply.h"
 #include "members/primary_key.h"
 #include "online/wechat_push.h"
 #include "platform/client_data_set.h"
@@ -342,6 +343,12 @@ bool TClientEdiTForm::Masked() const {
 void TClientEdiTForm::SetID(const QString& aID) {
   FEditor->SetID(aID);
   FCheckedNumber.clear();
+  // A photo taken on another workstation comes from the server's copy.
+  TClientDataSet& c = FEditor->Client();
+  const TField* photo = c.Active() && !FEditor->ID().isEmpty() ? c.FindField(QStringLiteral("F_PHOTOPATH")) : nullptr;
+  const QString file = photo ? MemberAmply::PhotoFile(PhotoFolder(), photo->AsString()) : QString();
+  if (SystemParameter.SaveImageToDB && !file.isEmpty() && !QFile::exists(file))
+    MemberAmply::FetchPhoto(FEditor->ID(), file);
   ShowState();
 }
 
@@ -395,8 +402,8 @@ void TClientEdiTForm::ShowRecord() {
   }
   imgMember->clear();
   const QString photo = c.FieldByName(QStringLiteral("F_PHOTOPATH"))->AsString();
-  if (!photo.isEmpty()) {
-    QPixmap p(QDir(PhotoFolder()).filePath(photo));
+  if (const QString file = MemberAmply::PhotoFile(PhotoFolder(), photo); !file.isEmpty()) {
+    QPixmap p(file);
     if (!p.isNull()) imgMember->setPixmap(p.scaled(imgMember->size(), Qt::KeepAspectRatio));
   }
 }

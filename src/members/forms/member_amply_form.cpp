@@ -45,7 +45,6 @@
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
 #include "proxies/members/sms_rule_client.h"
-#include "proxies/members/member_image_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
 #include "serverlink/cds_dssm.h"
@@ -659,19 +658,13 @@ void TMemberAmplyForm::ShowHeader() {
 void TMemberAmplyForm::LoadMemberPhoto(const QString& aID, const QString& aPhotoPath) {
   if (aPhotoPath.trimmed().isEmpty()) return;
   imgMember->clear();
-  const QString folder = SystemParameter.LocalPhotoPath;
+  const QString folder = LocalPhotoFolder();
   QString file = MemberAmply::PhotoFile(folder, aPhotoPath);
   if (SystemParameter.SaveImageToDB && (file.isEmpty() || !QFile::exists(file))) {
-    TClientDataSet image;
-    image.SetData(TMemberImageRuleClient().GetByMemberID(aID));
-    const TField* bytes = image.Active() && !image.IsEmpty() ? image.FindField(QStringLiteral("F_IMAGE")) : nullptr;
-    if (bytes && !bytes->IsNull()) {
-      const TField* name = cdsVClient->FindField(QStringLiteral("F_NAME"));
-      file = QDir(folder).filePath(MemberFileName(aID, name ? name->AsString() : QString(), QStringLiteral(".jpg")));
-      QDir().mkpath(folder);
-      QFile out(file);
-      if (out.open(QIODevice::WriteOnly)) out.write(bytes->AsBytes());
-    }
+    const TField* name = cdsVClient->FindField(QStringLiteral("F_NAME"));
+    const QString fetched =
+        QDir(folder).filePath(MemberFileName(aID, name ? name->AsString() : QString(), QStringLiteral(".jpg")));
+    if (MemberAmply::FetchPhoto(aID, fetched)) file = fetched;
   }
   QPixmap picture;
   if (!file.isEmpty() && QFile::exists(file) && picture.load(file)) imgMember->setPixmap(picture);

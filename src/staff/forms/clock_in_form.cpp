@@ -27,6 +27,7 @@
 #include "platform/client_data_set.h"
 #include "proxies/staff/attendance_rule_client.h"
 #include "staff/attendance/clock_in.h"
+#include "staff/worker_edit.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ void TAttendanceForm::DoAttendance(bool aFromCard) {
 void TAttendanceForm::ShowWorker() {
   lblName->setText(FClock->Worker.Name);
   if (ShopParameter.AttendanceMode) lblSchedule->setText(FClock->ScheduleLabel);
-  const QString path = FClock->Worker.PhotoPath.isEmpty() ? QString() : SystemParameter.LocalPhotoPath + FClock->Worker.PhotoPath;
+  const QString path = FClock->Worker.PhotoPath.isEmpty() ? QString() : TWorkerEdit::PhotoFolder() + FClock->Worker.PhotoPath;
   QPixmap photo;
   if (!path.isEmpty() && QFile::exists(path) && photo.load(path)) {
     imgMember->setPixmap(photo);

@@ -44,6 +44,17 @@ void Items(QComboBox* aBox, TClientDataSet* aList, const char* aKey, const char*
 TClientDataSet* TalkTypes() { return BaseDSSM ? BaseDSSM->cdsT_TALKTYPE : nullptr; }
 TClientDataSet* AllWorkers() { return CdsDSSM ? CdsDSSM->cdsWorkerAllNatural() : nullptr; }
 
+// The initiator chooser offers what the other event dialogs offer; one who
+// left stays only where a row of aRows names him.
+void WorkerItems(QComboBox* aBox, TClientDataSet& aRows) {
+  QStringList keep;
+  if (const TField* f = aRows.Active() ? aRows.FindField(QStringLiteral("F_WORKERID")) : nullptr)
+    for (int r = 0; r < aRows.RecordCount(); ++r) keep << aRows.ValueAt(r, f->Index()).toString();
+  aBox->clear();
+  aBox->addItem(QString());
+  for (const auto& [archives, number, shown] : EventWorkerChoices(keep)) aBox->addItem(shown, archives);
+}
+
 }  // namespace
 
 // ---- TTalkEdiTForm ----
@@ -75,10 +86,8 @@ TTalkEdiTForm::TTalkEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FList(std::ma
   gbTalk->SetAllowed(entered, false);
   gbTalk->BindEdit("edtTalkDate", QStringLiteral(u"谈话日期:"), QStringLiteral("F_TALKDATE"));
   gbTalk->BindEdit("edtRemark", QStringLiteral(u"谈话内容:"), QStringLiteral("F_REMARK"))->setMaxLength(200);
-  QComboBox* initiator = gbTalk->BindCombo("cbbWorker", QStringLiteral(u"发起谈话："), QStringLiteral("F_WORKERID"));
-  Items(initiator, AllWorkers(), "F_ARCHIVESID", "F_NAME");
-  for (int i = initiator->count() - 1; i > 0; --i)
-    if (IsDepartedWorker(initiator->itemData(i).toString())) initiator->removeItem(i);
+  cbbWorker = gbTalk->BindCombo("cbbWorker", QStringLiteral(u"发起谈话："), QStringLiteral("F_WORKERID"));
+  WorkerItems(cbbWorker, FList->Talks());
   gbTalk->show();
   root->addWidget(gbTalk);
   auto* buttons = new QHBoxLayout;
@@ -140,6 +149,7 @@ TTalkEdiTForm::~TTalkEdiTForm() {
 
 void TTalkEdiTForm::SetAutoID(int aAutoID) {
   RunShowingFailure([&] { FList->Load(aAutoID); });
+  WorkerItems(cbbWorker, FList->Talks());
   gbTalk->ShowRow();
   FTopArchives.clear();
   edtWorker->setEnabled(aAutoID < 0);
@@ -202,6 +212,7 @@ void TTalkEdiTForm::ApplyTemplate(const QString& aTypeName) {
     type = types->Lookup(QStringLiteral("F_NAME"), Variant(aTypeName), QStringLiteral("F_ID")).toString();
   if (type.isEmpty()) return;
   RunShowingFailure([&] { FList->ApplyTemplate(type, FTopArchives, RoutineNow()); });
+  WorkerItems(cbbWorker, FList->Talks());  // the talks show the initiators the template named
   gbTalk->ShowRow();
 }
 
@@ -263,8 +274,7 @@ TTalkTemplateEdiTForm::TTalkTemplateEdiTForm(QWidget* aOwner)
   gbDetail->BindEdit("edtName", QStringLiteral(u"说    明"), QStringLiteral("F_NAME"))->setMaxLength(20);
   gbDetail->BindEdit("edtDay", QStringLiteral(u"间隔天数"), QStringLiteral("F_DAY"))->setToolTip(QStringLiteral(u"如:0-99代表从0到99"));
   gbDetail->BindEdit("edtDetail", QStringLiteral(u"详    细"), QStringLiteral("F_DETAIL"))->setMaxLength(200);
-  Items(gbDetail->BindCombo("cbbWorker", QStringLiteral(u"发起谈话"), QStringLiteral("F_WORKERID")), AllWorkers(), "F_ARCHIVESID",
-        "F_NAME");
+  cbbWorker = gbDetail->BindCombo("cbbWorker", QStringLiteral(u"发起谈话"), QStringLiteral("F_WORKERID"));
   gbDetail->show();
   right->addWidget(gbDetail);
   grid = new QTableView(this);
@@ -311,6 +321,7 @@ void TTalkTemplateEdiTForm::LoadData() {
         if (!name.isEmptyOrNull()) t = name.toString();
       };
   });
+  WorkerItems(cbbWorker, *FDetails);
   if (!FTypeID.isEmpty()) ChooseType(lstTypes->currentRow());
   gbDetail->ShowRow();
 }

@@ -44,6 +44,7 @@ class TTalkEdiTForm : public TBaseForm {
   QPushButton *btnAdd, *btnDelete, *btnSave, *btnTemplate, *btnApply, *btnClose;
   QMenu* mnuTemplates;
   QFrame* pnlAWoke;
+  QComboBox* cbbWorker;  // "发起谈话："
   std::function<void()> ShowTemplates;
 
  private:
@@ -72,6 +73,7 @@ class TTalkTemplateEdiTForm : public TBaseForm {
   TEditGroup* gbDetail;
   QPushButton *btnAdd, *btnRemove, *btnSave, *btnRefresh, *btnClose;
   QFrame* pnlAWoke;
+  QComboBox* cbbWorker;  // "发起谈话"
 
  private:
   std::unique_ptr<TClientDataSet> FDetails;
