@@ -1,6 +1,7 @@
 // The cross-shop member consumption over the in-process server: members of
 // the chosen shops in other shops and other shops' members in the chosen
-// shops, the card payment, footer, failure prefix and print title.
+// shops, the card payment, the balance after each row, footer, failure
+// prefix and print title.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,6 +15,7 @@
 
 #include "foundation/check_combo_box.h"
 #include "platform/client_data_set.h"
+#include "proxies/members/client_rule_client.h"
 #include "reportengine/report.h"
 #include "reports/client_stride_consume_form.h"
 #include "tests/reports/report_fixture.h"
@@ -101,7 +103,8 @@ TEST_F(ClientStrideConsume, ARechargeInTheOtherShopFillsTheTopUpColumns) {
   EXPECT_TRUE(w.FooterText().contains(QStringLiteral("补充金额:200.00    补充实际金额:250.00"))) << w.FooterText().toStdString();
 }
 
-// 余额 is the member's balance after each row, not the balance of today:
+// 余额 is the member's balance after each row, not the balance of today
+// (here and in the member day report):
 // a card payment and a recharge as they stored it, a bill paid otherwise
 // as the balance log stood at its time, or, before the log's first row,
 // as that row found it.
@@ -119,6 +122,10 @@ void ClientStrideConsume::EachRowShowsTheBalanceAfterIt() {
   Sql(log, {QStringLiteral("ML3"), Time("2024-05-03 10:00:00"), QStringLiteral("刷卡消费"), 720, 600, QStringLiteral("B9")});
   TClientStrideConsumeForm w;
   Search(w);
+  // The member day report's rows of the same member in that shop.
+  TClientDataSet day;
+  day.SetData(TClientRuleClient().GetClientOneDay(QStringLiteral("2024-05-01 10:00:00"), QStringLiteral("2024-05-04 02:00:00"),
+                                                  QStringLiteral("'002'"), QStringLiteral("M001")));
   Sql("DELETE FROM T_MONEYLOG WHERE F_ID IN ('ML1', 'ML2', 'ML3')");
   Sql("DELETE FROM T_SUPPLEMENT WHERE F_ID = 'SX2'");
   for (const char* bill : {"X3", "X0"}) {
@@ -134,6 +141,10 @@ void ClientStrideConsume::EachRowShowsTheBalanceAfterIt() {
   const std::map<QString, Currency> expected = {
       {QStringLiteral("CX0"), Currency(600)}, {QStringLiteral("CX1"), Currency(520)},
       {QStringLiteral("SX2"), Currency(720)}, {QStringLiteral("CX3"), Currency(720)}};
+  EXPECT_EQ(balances, expected);
+  balances.clear();
+  for (day.First(); !day.Eof(); day.Next())
+    balances[day.FieldByName("F_ID")->AsString()] = day.FieldByName("F_CLIENTCANCOSTMONEY")->AsCurrency();
   EXPECT_EQ(balances, expected);
 }
 

@@ -20,6 +20,10 @@ namespace {
 // member's balance log stood at its time, else the balance now.
 Variant CrossShopConsume(TDatabase& db, const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
                          bool aMembersOfShops) {
+  static const QByteArray balance =
+      BalanceAfter(QStringLiteral("x.F_BALANCE"), QStringLiteral("x.F_CLIENTID"), QStringLiteral("x.F_DATETIME"),
+                   QStringLiteral("m.F_CANCOSTMONEY"))
+          .toUtf8();
   static const std::vector<TColumn> columns = {
       {"F_DATETIME", 'D', 0, "x.F_DATETIME"}, {"F_TYPE", 'T', 4, "x.F_TYPE"},
       {"F_CLIENTID", 'T', 20, "x.F_CLIENTID"}, {"F_NAME", 'T', 50, "m.F_NAME"},
@@ -27,11 +31,7 @@ Variant CrossShopConsume(TDatabase& db, const QString& aStartDate, const QString
       {"F_MONEY", 'M', 0, "x.F_MONEY"}, {"F_CANCOSTMONEY", 'M', 0, "x.F_CANCOSTMONEY"},
       {"F_USERID", 'T', 50, "x.F_USERID"}, {"F_SHOPID", 'T', 10, "x.F_SHOPID"}, {"F_SHOPNAME", 'T', 50, "cs.F_NAME"},
       {"F_ID", 'T', 30, "x.F_ID"}, {"F_REBATE", 'M', 0, "x.F_REBATE"},
-      {"F_CLIENTCANCOSTMONEY", 'M', 0,
-       "COALESCE(x.F_BALANCE, (SELECT l.F_CURMONEY FROM T_MONEYLOG l WHERE l.F_MEMBERID = x.F_CLIENTID AND "
-       "l.F_DATETIME <= x.F_DATETIME ORDER BY l.F_DATETIME DESC, l.F_ID DESC LIMIT 1), (SELECT l.F_OLDMONEY FROM "
-       "T_MONEYLOG l WHERE l.F_MEMBERID = x.F_CLIENTID AND l.F_DATETIME > x.F_DATETIME ORDER BY l.F_DATETIME, l.F_ID "
-       "LIMIT 1), m.F_CANCOSTMONEY)"}, {"F_ADDSUPPLEMENTMONEY", 'M', 0, "x.F_ADDSUPPLEMENTMONEY"},
+      {"F_CLIENTCANCOSTMONEY", 'M', 0, balance.constData()}, {"F_ADDSUPPLEMENTMONEY", 'M', 0, "x.F_ADDSUPPLEMENTMONEY"},
       {"F_ADDFACTSUPPLEMENTMONEY", 'M', 0, "x.F_ADDFACTSUPPLEMENTMONEY"}};
   const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
   QVariantList values{QStringLiteral("消费"), Stored, DbTime(db, p.start), DbTime(db, p.end),
