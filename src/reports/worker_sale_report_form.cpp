@@ -854,6 +854,8 @@ void TWorkerSaleReporTForm::ShowGridData(const std::vector<TFooterFieldsItem>& a
   FFooterItems = aFooter;
   FModel->SetDataSet(FMain.get());
   RestoreGridLayout();
+  // Columns the layout leaves at the standard width show their texts whole.
+  report_grid::FitColumns(cxgrd1, FModel);
   UpdateFooter();
 }
 

@@ -232,6 +232,13 @@ TEST_F(ReportWindow, ReportKindsShowTheirPreviewAndEveryKindPrintsItsTemplate) {
       SaveScreenshot(&w, QStringLiteral("report_window_by_worker"));
     }
     if (k.kind == cWorkerCrossReport) { EXPECT_FALSE(w.frxprvw4->isHidden()); }
+    if (k.kind == cClientOnDayConsume) {
+      // The grid shows the first column's date and time whole.
+      ASSERT_FALSE(w.cxgrd1->isHidden());
+      ASSERT_GT(w.cxgrd1->model()->rowCount(), 0);
+      const QString date = w.cxgrd1->model()->index(0, 0).data().toString();
+      EXPECT_GT(w.cxgrd1->columnWidth(0), w.cxgrd1->fontMetrics().horizontalAdvance(date)) << date.toStdString();
+    }
   }
 }
 
