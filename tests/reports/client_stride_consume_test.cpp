@@ -104,20 +104,20 @@ TEST_F(ClientStrideConsume, ARechargeInTheOtherShopFillsTheTopUpColumns) {
 }
 
 // 余额 is the member's balance after each row, not the balance of today
-// (here and in the member day report):
-// a card payment and a recharge as they stored it, a bill paid otherwise
-// as the balance log stood at its time, or, before the log's first row,
-// as that row found it.
+// (here and in the member day report): as the balance log gave it for the
+// row (over a recharge that stored none), a card payment as it stored it,
+// a bill paid otherwise as the log stood at its time, or, before the log's
+// first row, as that row found it.
 void ClientStrideConsume::EachRowShowsTheBalanceAfterIt() {
   Sql("UPDATE T_CHECKOUT SET F_CLIENTCANCOSTMONEY = 520 WHERE F_ID = 'CX1'");
   Sql("INSERT INTO T_SUPPLEMENT (F_ID, F_SHOPID, F_DATETIME, F_CLIENTID, F_USERID, F_MONEY, F_FACTMONEY, "
-      "F_CANCOSTMONEY, F_CLIENTCANCOSTMONEY) VALUES ('SX2', '002', ?, 'M001', '收银员', 200, 200, 200, 720)",
+      "F_CANCOSTMONEY, F_CLIENTCANCOSTMONEY) VALUES ('SX2', '002', ?, 'M001', '收银员', 200, 200, 200, 0)",
       {Time("2024-05-02 20:00:00")});
   Bill("X3", "002", "2024-05-02 21:00:00", {{"G1", 1, 30, "", false, 0}}, "M001");
   Bill("X0", "002", "2024-05-01 11:00:00", {{"G1", 1, 10, "", false, 0}}, "M001");
   const char* log = "INSERT INTO T_MONEYLOG (F_ID, F_DATETIME, F_ACTION, F_OLDMONEY, F_CURMONEY, F_KEYID, F_MEMBERID) "
                     "VALUES (?, ?, ?, ?, ?, ?, 'M001')";
-  Sql(log, {QStringLiteral("ML1"), Time("2024-05-02 18:00:00"), QStringLiteral("刷卡消费"), 600, 520, QStringLiteral("CX1")});
+  Sql(log, {QStringLiteral("ML1"), Time("2024-05-02 18:00:00"), QStringLiteral("刷卡消费"), 600, 520, QString()});
   Sql(log, {QStringLiteral("ML2"), Time("2024-05-02 20:00:00"), QStringLiteral("会员充值"), 520, 720, QStringLiteral("SX2")});
   Sql(log, {QStringLiteral("ML3"), Time("2024-05-03 10:00:00"), QStringLiteral("刷卡消费"), 720, 600, QStringLiteral("B9")});
   TClientStrideConsumeForm w;

@@ -16,13 +16,12 @@ namespace {
 // or members of other shops in the listed shops. A checkout carries its
 // amounts and the member's actual discount, a recharge its paid and
 // credited amounts as the top-up columns. The balance is the one after the
-// row: as the row stored it when it moved the card's money, else as the
-// member's balance log stood at its time, else the balance now.
+// row (BalanceAfter).
 Variant CrossShopConsume(TDatabase& db, const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
                          bool aMembersOfShops) {
   static const QByteArray balance =
-      BalanceAfter(QStringLiteral("x.F_BALANCE"), QStringLiteral("x.F_CLIENTID"), QStringLiteral("x.F_DATETIME"),
-                   QStringLiteral("m.F_CANCOSTMONEY"))
+      BalanceAfter(QStringLiteral("x.F_ID"), QStringLiteral("x.F_BALANCE"), QStringLiteral("x.F_CLIENTID"),
+                   QStringLiteral("x.F_DATETIME"), QStringLiteral("m.F_CANCOSTMONEY"))
           .toUtf8();
   static const std::vector<TColumn> columns = {
       {"F_DATETIME", 'D', 0, "x.F_DATETIME"}, {"F_TYPE", 'T', 4, "x.F_TYPE"},
