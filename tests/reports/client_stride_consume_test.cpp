@@ -104,10 +104,10 @@ TEST_F(ClientStrideConsume, ARechargeInTheOtherShopFillsTheTopUpColumns) {
 }
 
 // 余额 is the member's balance after each row, not the balance of today
-// (here and in the member day report): as the balance log gave it for the
-// row (over a recharge that stored none), a card payment as it stored it,
-// a bill paid otherwise as the log stood at its time, or, before the log's
-// first row, as that row found it.
+// (here and in the member day report): a card payment as it stored it, a
+// recharge that stored none as the balance log gave it for the row, a bill
+// paid otherwise as the log stood at its time, or, before the log's first
+// row, as that row found it.
 void ClientStrideConsume::EachRowShowsTheBalanceAfterIt() {
   Sql("UPDATE T_CHECKOUT SET F_CLIENTCANCOSTMONEY = 520 WHERE F_ID = 'CX1'");
   Sql("INSERT INTO T_SUPPLEMENT (F_ID, F_SHOPID, F_DATETIME, F_CLIENTID, F_USERID, F_MONEY, F_FACTMONEY, "

@@ -128,8 +128,9 @@ Variant srv::TClientRule::GetClientOneDay(const QString& aSatrtDate, const QStri
     QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
     QString sql = QStringLiteral(
         "SELECT s.F_DATETIME, s.F_CLIENTID, t.F_NAME, s.F_PAYMENT, m.F_NAME, s.F_MONEY, s.F_FACTMONEY, ") +
-        BalanceAfter(QStringLiteral("s.F_ID"), QStringLiteral("s.F_CLIENTCANCOSTMONEY"), QStringLiteral("s.F_CLIENTID"),
-                     QStringLiteral("s.F_DATETIME"), QStringLiteral("m.F_CANCOSTMONEY")) +
+        // A recharge that stored no balance holds the column's default 0.
+        BalanceAfter(QStringLiteral("s.F_ID"), QStringLiteral("NULLIF(s.F_CLIENTCANCOSTMONEY, 0)"),
+                     QStringLiteral("s.F_CLIENTID"), QStringLiteral("s.F_DATETIME"), QStringLiteral("m.F_CANCOSTMONEY")) +
         QStringLiteral(", s.F_SHOPID, m.F_SHOPID, s.F_USERID, s.F_ID FROM T_SUPPLEMENT s JOIN T_CLIENT m ON m.F_ID = s.F_CLIENTID "
         "LEFT JOIN T_CARDTYPE t ON t.F_ID = m.F_CARDTYPEID WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND ");
     sql += InIds(QStringLiteral("s.F_SHOPID"), shops, values);

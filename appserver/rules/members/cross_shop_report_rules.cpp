@@ -16,7 +16,7 @@ namespace {
 // or members of other shops in the listed shops. A checkout carries its
 // amounts and the member's actual discount, a recharge its paid and
 // credited amounts as the top-up columns. The balance is the one after the
-// row (BalanceAfter).
+// row (BalanceAfter); a recharge that stored none holds the column's 0.
 Variant CrossShopConsume(TDatabase& db, const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
                          bool aMembersOfShops) {
   static const QByteArray balance =
@@ -50,7 +50,7 @@ Variant CrossShopConsume(TDatabase& db, const QString& aStartDate, const QString
           "co.F_CLIENTCANCOSTMONEY AS F_BALANCE "
           "FROM T_CHECKOUT co WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? "
           "UNION ALL SELECT s.F_DATETIME, CAST(? AS VARCHAR(4)), s.F_CLIENTID, NULL, NULL, s.F_USERID, s.F_SHOPID, s.F_ID, "
-          "NULL, s.F_MONEY, s.F_FACTMONEY, s.F_CLIENTCANCOSTMONEY FROM T_SUPPLEMENT s WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ?) x "
+          "NULL, s.F_MONEY, s.F_FACTMONEY, NULLIF(s.F_CLIENTCANCOSTMONEY, 0) FROM T_SUPPLEMENT s WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ?) x "
           "JOIN T_CLIENT m ON m.F_ID = x.F_CLIENTID LEFT JOIN T_SHOP ms ON ms.F_ID = m.F_SHOPID "
           "LEFT JOIN T_SHOP cs ON cs.F_ID = x.F_SHOPID WHERE ") +
           where + QStringLiteral(" ORDER BY x.F_DATETIME, x.F_ID"),

@@ -160,8 +160,8 @@ QString SatisfactionLines(TDatabase& db) {
 
 QString BalanceAfter(const QString& aKey, const QString& aStored, const QString& aMember, const QString& aTime,
                      const QString& aNow) {
-  return QStringLiteral("COALESCE((SELECT l.F_CURMONEY FROM T_MONEYLOG l WHERE l.F_MEMBERID = %3 AND l.F_KEYID = %1 "
-                        "ORDER BY l.F_DATETIME DESC, l.F_ID DESC LIMIT 1), %2, (SELECT l.F_CURMONEY FROM T_MONEYLOG l "
+  return QStringLiteral("COALESCE(%2, (SELECT l.F_CURMONEY FROM T_MONEYLOG l WHERE l.F_MEMBERID = %3 AND l.F_KEYID = %1 "
+                        "ORDER BY l.F_DATETIME DESC, l.F_ID DESC LIMIT 1), (SELECT l.F_CURMONEY FROM T_MONEYLOG l "
                         "WHERE l.F_MEMBERID = %3 AND l.F_DATETIME <= %4 ORDER BY l.F_DATETIME DESC, l.F_ID DESC LIMIT 1), "
                         "(SELECT l.F_OLDMONEY FROM T_MONEYLOG l WHERE l.F_MEMBERID = %3 AND l.F_DATETIME > %4 "
                         "ORDER BY l.F_DATETIME, l.F_ID LIMIT 1), %5)")
