@@ -381,6 +381,20 @@ TEST_F(ReportWindow, TheColumnChooserHidesColumnsAndTheAssistantListsTheOpenData
   a->close();
 }
 
+// A shop of a long name shows whole in the bar of a 1024-pixel screen: the
+// bar scrolls instead.
+TEST_F(ReportWindow, TheShopBoxShowsTheShopWhole) {
+  TShopListModule shops({{"001", "岚舟足道 (演示店)"}});
+  TWorkerSaleReporTForm w;
+  w.SetPrintModal(cTotalReport);
+  w.resize(1000, 700);
+  w.show();
+  QApplication::processEvents();
+  const QString text = w.cxccbShop->CheckedText();
+  ASSERT_TRUE(text.contains(QStringLiteral("演示店"))) << text.toStdString();
+  EXPECT_GT(w.cxccbShop->width(), w.cxccbShop->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+}
+
 TEST_F(ReportWindow, RankingSortsByJobTitleAndTheChosenFigure) {
   TWorkerSaleReporTForm w;
   w.SetPrintModal(cWorkerOrderGood);
