@@ -1831,7 +1831,8 @@ void AddDataCardsAndShopMoney(TDemoWriter& w, TDateTime now) {
                        {"F_SHOPID", QString::fromLatin1(m.shop)}, {"F_STATE", QStringLiteral(u"正常")},
                        {"F_DATE", w.Time(now.IncDay(-20))}, {"F_STARTDATE", w.Time(now.IncDay(-20))}});
   // Where each recharged and spent: the second shop takes no other shop's
-  // members (its reads stay its own members').
+  // members (its reads stay its own members'). Each row keeps the balance
+  // after it, ending at the 500 the card holds.
   const char* rechargedIn[] = {"003", "001", "001"};
   const char* spentIn[] = {"003", "003", "001"};
   const int recharge[] = {600, 300, 200}, spent[] = {198, 128, 88};
@@ -1842,13 +1843,14 @@ void AddDataCardsAndShopMoney(TDemoWriter& w, TDateTime now) {
                            {"F_DATETIME", w.Time(at)}, {"F_CLIENTID", client}, {"F_USERID", QStringLiteral(u"管理员")},
                            {"F_MONEY", recharge[i]}, {"F_FACTMONEY", recharge[i]}, {"F_CANCOSTMONEY", recharge[i]},
                            {"F_SUPPLEMENTTYPE", QStringLiteral(u"续充")}, {"F_TYPE", QStringLiteral(u"现金")},
-                           {"F_DEDUCT", recharge[i] / 20}});
+                           {"F_DEDUCT", recharge[i] / 20}, {"F_CLIENTCANCOSTMONEY", 500 + spent[i]}});
     const QString bill = QStringLiteral("DXC") + n;
     w.Row("T_CHECKOUT", {{"F_ID", bill}, {"F_SHOPID", QString::fromLatin1(spentIn[i])},
                          {"F_CHECKOUTDATETIME", w.Time(at.IncHour(5))}, {"F_DATETIME", w.Time(at.IncHour(5))},
                          {"F_CLIENTID", client}, {"F_CONSUME", spent[i]}, {"F_GATHERING", spent[i]},
                          {"F_GATHERINGSUM", spent[i]}, {"F_CLIENTREBATE", 100},
-                         {"F_TYPE", QStringLiteral(u"储值卡")}, {"F_USERID", QStringLiteral(u"管理员")}});
+                         {"F_TYPE", QStringLiteral(u"储值卡")}, {"F_USERID", QStringLiteral(u"管理员")},
+                         {"F_CLIENTCANCOSTMONEY", 500}});
     w.Row("T_CHECKOUTPAYMENT", {{"F_ID", QStringLiteral("DXP") + n}, {"F_CHECKOUTID", bill},
                                 {"F_TYPE", QStringLiteral(u"储值卡")}, {"F_GATHERING", spent[i]}});
   }

@@ -333,6 +333,8 @@ void TTakingReporTForm::LoadCheckOutData(const Variant& aPacket) {
   FJournal->First();
   FJournal->EnableControls();
   UpdateColumns();
+  // Columns the layout leaves at the standard width show their texts whole.
+  report_grid::FitColumns(dxgdbbtvMain, FModel.get());
   lblFooter->setText(FooterText());
 }
 

@@ -396,6 +396,8 @@ void TWorkerSaleReporTForm::FormCreate() {
   cbYestDateTime->setCurrentIndex(0);
   report_period::Apply(dbdtehStart, dbdtehEnd, 0, BusinessStartTime(), BusinessEndTime(), TDateTime::Now());
   FillShopCheckCombo(cxccbShop);
+  // The shop shows whole: the bar scrolls rather than cut it.
+  cxccbShop->setMinimumWidth(cxccbShop->sizeHint().width());
   GridIniFile.clear();
 }
 
@@ -854,6 +856,8 @@ void TWorkerSaleReporTForm::ShowGridData(const std::vector<TFooterFieldsItem>& a
   FFooterItems = aFooter;
   FModel->SetDataSet(FMain.get());
   RestoreGridLayout();
+  // Columns the layout leaves at the standard width show their texts whole.
+  report_grid::FitColumns(cxgrd1, FModel);
   UpdateFooter();
 }
 

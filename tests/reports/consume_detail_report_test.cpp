@@ -27,6 +27,8 @@
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
 #include "proxies/frontdesk/consume_rule_client.h"
+#include "proxies/members/day_lock_rule_client.h"
+#include "serverlink/cds_dssm.h"
 #include "reportengine/report.h"
 #include "reports/consume_detail_report_form.h"
 #include "reports/consume_worker_report_form.h"
@@ -77,6 +79,7 @@ class ConsumeDetailReport : public ReportServerTest {
     w.bbtnSearchClick();
     Wait(w);
   }
+  void ClosedDaysFillTheListAndChooseThePeriod();
   static QString Shown(TConsumeDetailReporTForm& w, const char* aField) {
     TField* f = w.cdsConsume()->FindField(QString::fromLatin1(aField));
     return f ? f->DisplayText() : QStringLiteral("<none>");
@@ -388,6 +391,46 @@ TEST_F(ConsumeDetailReport, WithClosedDaysOnTheDrillDownKeepsTheCallersPeriod) {
   w.ShowWorkerDetail();
   EXPECT_TRUE(business);
   EXPECT_EQ(rows, 1);
+}
+
+// With day reports the list offers the days closed at the server (日结),
+// and a search of one reads that day's lines.
+void ConsumeDetailReport::ClosedDaysFillTheListAndChooseThePeriod() {
+  Sql("INSERT INTO T_DAYLOCK (F_AUTOID, F_DAYSTARTDATETIME, F_ISLOCKED, F_SHOPID) VALUES (990001, ?, 0, '001')",
+      {Time("2024-05-01 10:00:00")});
+  ASSERT_TRUE(TDayLockRuleClient().LockData(QStringLiteral("001"), QStringLiteral("2024-05-01 10:00:00"),
+                                            QStringLiteral("2024-05-02 10:00:00"), QStringLiteral("管理员")));
+  TShopWorkerQueueParameter p;
+  p.IsUseDayReport = true;
+  ReplaceShopParameter(std::move(p));
+  const std::shared_ptr<TCdsDSSM> module = SearchConditions();
+  module->cdsDayLockUsedTimes()->SetData(TDayLockRuleClient().GetDayLockDateTime(QStringLiteral("001")));
+  Sql("DELETE FROM T_DAYLOCK WHERE F_AUTOID >= 990001");
+  TConsumeDetailReporTForm w;
+  ASSERT_TRUE(w.rbDayReport->isChecked());
+  ASSERT_EQ(w.cbbDate->count(), 1);
+  EXPECT_EQ(w.cbbDate->currentText(), QStringLiteral("2024-05-01 10:00:00 -> 2024-05-02 10:00:00"));
+  SetPeriod(w);
+  w.bbtnSearchClick();
+  Wait(w);
+  ASSERT_TRUE(w.cdsConsume()->Active());
+  QStringList bills;
+  for (w.cdsConsume()->First(); !w.cdsConsume()->Eof(); w.cdsConsume()->Next())
+    bills << w.cdsConsume()->FieldByName(QStringLiteral("F_CHECKOUTID"))->AsString();
+  bills.removeDuplicates();
+  bills.sort();
+  EXPECT_EQ(bills, QStringList({QStringLiteral("CB1"), QStringLiteral("CB2")}));
+}
+
+TEST_F(ConsumeDetailReport, ClosedDaysFillTheListAndChooseThePeriod) { ClosedDaysFillTheListAndChooseThePeriod(); }
+
+class ConsumeDetailReportOnPostgres : public ConsumeDetailReport {
+ protected:
+  static void SetUpTestSuite() { SetUpTestSuiteOn(TSqlDialect::Kind::PostgreSQL); }
+};
+
+TEST_F(ConsumeDetailReportOnPostgres, ClosedDaysFillTheListAndChooseThePeriod) {
+  ClosedDaysFillTheListAndChooseThePeriod();
 }
 
 TEST_F(ConsumeDetailReport, PrintsItsTemplateAndExports) {

@@ -276,22 +276,33 @@ TEST_F(HandOverWindow, TakingsOfOneShopAndOperatorHonourTheSkipNumberAndTheBankF
 
 // A prior checkout's bill is still open: its takings count the lines it paid
 // and its guests, not a line added after it; once turned into the checkout,
-// the same.
+// the same. The takings by category (the consumption analysis, the
+// category reports) count the same lines.
 TEST_F(HandOverWindow, TakingsOfAPriorCheckoutCountTheLinesItPaid) {
   const TDateTime s = TDateTime::StrToDateTime(QStringLiteral("2024-05-01 10:00:00"));
   const TDateTime e = TDateTime::StrToDateTime(QStringLiteral("2024-05-04 02:00:00"));
   struct TSums {
     int bills, persons;
-    Currency serve, goods, consume, cash;
+    Currency serve, goods, consume, cash, analysed, byType, byTypeAmount;
+  };
+  auto whole = [](TClientDataSet& d, const char* field) {
+    Currency sum;
+    for (d.First(); !d.Eof(); d.Next()) sum += d.FieldByName(QString::fromLatin1(field))->AsCurrency();
+    return sum;
   };
   auto takings = [&] {
-    TClientDataSet d;
-    d.SetData(TBusinessReportRuleClient().GetBusinessReport(s, e, QStringLiteral("10:00:00"), QStringLiteral("02:00:00"),
-                                                            QStringLiteral("'001'"), QStringLiteral("收银员"), QString(),
-                                                            true, true, false));
+    TBusinessReportRuleClient rule;
+    TClientDataSet d, analysis, types;
+    d.SetData(rule.GetBusinessReport(s, e, QStringLiteral("10:00:00"), QStringLiteral("02:00:00"), QStringLiteral("'001'"),
+                                     QStringLiteral("收银员"), QString(), true, true, false));
     EXPECT_EQ(d.RecordCount(), 1);
+    analysis.SetData(rule.GetConsumeAnalyse(s, e, QStringLiteral("10:00:00"), QStringLiteral("02:00:00"),
+                                            QStringLiteral("'001'"), QStringLiteral("收银员"), true, false));
+    types.SetData(rule.GetReportForGoodsType(QStringLiteral("2024-05-01 10:00:00"), QStringLiteral("2024-05-04 02:00:00"),
+                                             QStringLiteral("'001'"), QStringLiteral("收银员"), false));
     return TSums{d.FieldByName(QStringLiteral("F_TAKINGAMOUNT"))->AsInteger(), d.FieldByName(QStringLiteral("F_AMOUNT"))->AsInteger(),
-                 Money(d, "F_SERVESUM"), Money(d, "F_GOODSSUM"), Money(d, "F_CONSUME"), Money(d, "F_NORMAL")};
+                 Money(d, "F_SERVESUM"), Money(d, "F_GOODSSUM"), Money(d, "F_CONSUME"), Money(d, "F_NORMAL"),
+                 whole(analysis, "F_MONEY"), whole(types, "F_MONEY"), whole(types, "F_AMOUNT")};
   };
   const TSums base = takings();
   Sql("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_USERID, F_TYPE, F_CONSUME, F_GATHERINGSUM, "
@@ -317,6 +328,9 @@ TEST_F(HandOverWindow, TakingsOfAPriorCheckoutCountTheLinesItPaid) {
     EXPECT_EQ(t.goods, base.goods + Currency(20));
     EXPECT_EQ(t.consume, base.consume + Currency(120));
     EXPECT_EQ(t.cash, base.cash + Currency(120));
+    EXPECT_EQ(t.analysed, base.analysed + Currency(120));
+    EXPECT_EQ(t.byType, base.byType + Currency(120));
+    EXPECT_EQ(t.byTypeAmount, base.byTypeAmount + Currency(2));
   }
 }
 

@@ -10,6 +10,8 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLayout>
 #include <QListWidget>
@@ -29,6 +31,7 @@
 #include "proxies/members/business_report_rule_client.h"
 #include "reportengine/report.h"
 #include "reportengine/report_assistant_form.h"
+#include "reportengine/report_fonts.h"
 #include "reportengine/report_preview_form.h"
 #include "reportengine/report_template.h"
 #include "reports/worker_sale_report_form.h"
@@ -232,6 +235,13 @@ TEST_F(ReportWindow, ReportKindsShowTheirPreviewAndEveryKindPrintsItsTemplate) {
       SaveScreenshot(&w, QStringLiteral("report_window_by_worker"));
     }
     if (k.kind == cWorkerCrossReport) { EXPECT_FALSE(w.frxprvw4->isHidden()); }
+    if (k.kind == cClientOnDayConsume) {
+      // The grid shows the first column's date and time whole.
+      ASSERT_FALSE(w.cxgrd1->isHidden());
+      ASSERT_GT(w.cxgrd1->model()->rowCount(), 0);
+      const QString date = w.cxgrd1->model()->index(0, 0).data().toString();
+      EXPECT_GT(w.cxgrd1->columnWidth(0), w.cxgrd1->fontMetrics().horizontalAdvance(date)) << date.toStdString();
+    }
   }
 }
 
@@ -261,6 +271,29 @@ TEST_F(ReportWindow, NoTwoTextsOfABandOfItsTemplatesOverlap) {
                 << file.toStdString() << ": " << a.Name.toStdString() << " / " << b.Name.toStdString();
           }
   }
+}
+
+// A shop's name of nine characters ("岚舟足道 (演示店)") prints whole in the
+// shop column of every takings template, within the half millimetre the
+// text keeps from each side.
+TEST_F(ReportWindow, TheShopColumnOfItsTemplatesHoldsAWholeName) {
+  const QString name = QStringLiteral("岚舟足道 (演示店)");
+  int columns = 0;
+  for (const QFileInfo& file : QDir(FFixture->Folder() + QStringLiteral("/Report")).entryInfoList({QStringLiteral("*.frf")})) {
+    TReportTemplate t;
+    t.LoadFromFile(file.filePath());
+    for (const TReportPage& page : t.Pages)
+      for (const TReportBand& band : page.Bands)
+        for (const TReportObject& o : band.Objects) {
+          if (o.Kind != TObjectKind::Text || !o.Lines.join(u' ').contains(QStringLiteral("[F_ShopName]"))) continue;
+          ++columns;
+          QFont font = ReportFont(o.Font);
+          font.setPixelSize(std::max(1, qRound(font.pointSizeF() * 25.4 / 72.0 * 10)));
+          const double width = QFontMetricsF(font, MeasureDevice()).horizontalAdvance(name) / 10;
+          EXPECT_LE(width + 1, o.Rect.width()) << file.fileName().toStdString() << " " << o.Name.toStdString();
+        }
+  }
+  EXPECT_GE(columns, 9);
 }
 
 // The shop line of a header names every shop chosen: over three shops it
@@ -372,6 +405,20 @@ TEST_F(ReportWindow, TheColumnChooserHidesColumnsAndTheAssistantListsTheOpenData
   ASSERT_GE(a->clbSetup->count(), 1);
   EXPECT_TRUE(a->clbSetup->item(0)->text().startsWith(QStringLiteral("cdsMain.\"")));
   a->close();
+}
+
+// A shop of a long name shows whole in the bar of a 1024-pixel screen: the
+// bar scrolls instead.
+TEST_F(ReportWindow, TheShopBoxShowsTheShopWhole) {
+  TShopListModule shops({{"001", "岚舟足道 (演示店)"}});
+  TWorkerSaleReporTForm w;
+  w.SetPrintModal(cTotalReport);
+  w.resize(1000, 700);
+  w.show();
+  QApplication::processEvents();
+  const QString text = w.cxccbShop->CheckedText();
+  ASSERT_TRUE(text.contains(QStringLiteral("演示店"))) << text.toStdString();
+  EXPECT_GT(w.cxccbShop->width(), w.cxccbShop->fontMetrics().horizontalAdvance(text)) << text.toStdString();
 }
 
 TEST_F(ReportWindow, RankingSortsByJobTitleAndTheChosenFigure) {

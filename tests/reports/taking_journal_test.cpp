@@ -110,6 +110,26 @@ TEST_F(TakingJournal, OneRowPerBillWithItsPayTypes) {
   EXPECT_FALSE(SaveScreenshot(&form, Q("taking_report")).isEmpty());
 }
 
+// A bill's ids as the shop numbers them show whole in their columns.
+TEST_F(TakingJournal, TheBillsIdsShowWhole) {
+  const QString at = QDateTime::currentDateTime().addSecs(-300).toString(Q("yyyy-MM-dd HH:mm:ss.zzz"));
+  Sql(Q("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_USERID, F_CONSUME, F_GATHERING, F_TYPE, F_RECEIVEID)"
+        " VALUES ('TJC00890025', '001', '%1', '管理员', 60, 60, '现金', 'TJR00890025')")
+          .arg(at));
+  TTakingReporTForm form;
+  Period(form);
+  TClientDataSet* journal = form.cdsCheckOut();
+  ASSERT_TRUE(journal->Locate(Q("F_ID"), Variant(Q("TJC00890025"))));
+  const auto* model = static_cast<const TDataSetModel*>(form.dxgdbbtvMain->model());
+  for (const char* field : {"F_ID", "F_RECEIVEID"}) {
+    const int column = model->ColumnOf(journal->FieldByName(Q(field)));
+    ASSERT_GE(column, 0) << field;
+    const QString text = model->index(journal->RecNo() - 1, column).data().toString();
+    EXPECT_EQ(text.size(), 11) << field;
+    EXPECT_GT(form.dxgdbbtvMain->columnWidth(column), form.dxgdbbtvMain->fontMetrics().horizontalAdvance(text)) << field;
+  }
+}
+
 // The skip number and the bank filter leave out of the journal the bills
 // the takings report leaves out: every N-th bill of a shop in checkout
 // order (of the operator asked for), and the bills paid by bank card.

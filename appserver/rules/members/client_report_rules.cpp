@@ -105,7 +105,10 @@ Variant srv::TClientRule::GetClientOneDay(const QString& aSatrtDate, const QStri
     QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
     QString sql = QStringLiteral(
         "SELECT co.F_CHECKOUTDATETIME, co.F_CLIENTID, t.F_NAME, co.F_TYPE, co.F_ROOMID, m.F_NAME, co.F_CONSUME, "
-        "co.F_GATHERINGSUM, co.F_CLIENTCANCOSTMONEY, co.F_SHOPID, m.F_SHOPID, co.F_USERID, co.F_ID FROM T_CHECKOUT co "
+        "co.F_GATHERINGSUM, ") +
+        BalanceAfter(QStringLiteral("co.F_ID"), QStringLiteral("co.F_CLIENTCANCOSTMONEY"), QStringLiteral("co.F_CLIENTID"),
+                     QStringLiteral("co.F_CHECKOUTDATETIME"), QStringLiteral("m.F_CANCOSTMONEY")) +
+        QStringLiteral(", co.F_SHOPID, m.F_SHOPID, co.F_USERID, co.F_ID FROM T_CHECKOUT co "
         "JOIN T_CLIENT m ON m.F_ID = co.F_CLIENTID LEFT JOIN T_CARDTYPE t ON t.F_ID = m.F_CARDTYPEID "
         "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ");
     sql += InIds(QStringLiteral("co.F_SHOPID"), shops, values);
@@ -124,8 +127,11 @@ Variant srv::TClientRule::GetClientOneDay(const QString& aSatrtDate, const QStri
   {
     QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
     QString sql = QStringLiteral(
-        "SELECT s.F_DATETIME, s.F_CLIENTID, t.F_NAME, s.F_PAYMENT, m.F_NAME, s.F_MONEY, s.F_FACTMONEY, m.F_CANCOSTMONEY, "
-        "s.F_SHOPID, m.F_SHOPID, s.F_USERID, s.F_ID FROM T_SUPPLEMENT s JOIN T_CLIENT m ON m.F_ID = s.F_CLIENTID "
+        "SELECT s.F_DATETIME, s.F_CLIENTID, t.F_NAME, s.F_PAYMENT, m.F_NAME, s.F_MONEY, s.F_FACTMONEY, ") +
+        // A recharge that stored no balance holds the column's default 0.
+        BalanceAfter(QStringLiteral("s.F_ID"), QStringLiteral("NULLIF(s.F_CLIENTCANCOSTMONEY, 0)"),
+                     QStringLiteral("s.F_CLIENTID"), QStringLiteral("s.F_DATETIME"), QStringLiteral("m.F_CANCOSTMONEY")) +
+        QStringLiteral(", s.F_SHOPID, m.F_SHOPID, s.F_USERID, s.F_ID FROM T_SUPPLEMENT s JOIN T_CLIENT m ON m.F_ID = s.F_CLIENTID "
         "LEFT JOIN T_CARDTYPE t ON t.F_ID = m.F_CARDTYPEID WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND ");
     sql += InIds(QStringLiteral("s.F_SHOPID"), shops, values);
     sql += QStringLiteral(" AND ");

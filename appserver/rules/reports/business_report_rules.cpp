@@ -56,6 +56,36 @@ std::map<QString, QString> ShopNames(TDatabase& db) {
   return names;
 }
 
+// The lines that the prior checkouts of the period paid (F_ISPRIOR) on
+// bills not yet checked out, which the checked-out lines leave out: per
+// line its checkout's shop and time, the category and subcategory names,
+// the amount and the sum received.
+struct TPriorLine {
+  QString shop;
+  TDateTime at;
+  QString type, type1;
+  Currency amount, gathering;
+};
+
+std::vector<TPriorLine> OpenPriorLines(TDatabase& db, TDateTime aStart, TDateTime aEnd, const QStringList& aShops,
+                                       const QString& aUserID) {
+  QVariantList values{DbTime(db, aStart), DbTime(db, aEnd)};
+  QSqlQuery q = db.Exec(
+      QStringLiteral("SELECT co.F_SHOPID, co.F_CHECKOUTDATETIME, COALESCE(t.F_NAME, ''), COALESCE(t1.F_NAME, ''), c.F_AMOUNT, "
+                     "c.F_GATHERINGSUM FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_PRIORCHECKOUTID = co.F_ID "
+                     "JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
+                     "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID "
+                     "WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
+          OpenPrior + QStringLiteral(" AND c.F_ISPRIOR = 1 AND ") +
+          ShopAndUser(QStringLiteral("co.F_SHOPID"), aShops, QStringLiteral("co.F_USERID"), aUserID, values),
+      values);
+  std::vector<TPriorLine> lines;
+  while (q.next())
+    lines.push_back({TextAt(q, 0), DateAt(db, q, 1).toDateTime(), TextAt(q, 2), TextAt(q, 3), MoneyAt(db, q, 4),
+                     MoneyAt(db, q, 5)});
+  return lines;
+}
+
 }  // namespace
 
 // One row per shop (per shop and business day unless aIsTotal), and with
@@ -217,7 +247,8 @@ Variant srv::TBusinessReportRule::GetBusinessReport(TDateTime aStartDate, TDateT
   return b.Packet();
 }
 
-// Amount and takings by subcategory of the items of the period's checkouts
+// Amount and takings by subcategory of the items of the period's checkouts,
+// the lines a prior checkout paid on a bill still open among them
 // (of one operator when aUserID is given), summed in the statement: with
 // aIsTotal one row per subcategory over the period and the shops; else one
 // per business day (of aStratTime to aEndTime) and subcategory, and in a
@@ -249,6 +280,12 @@ Variant srv::TBusinessReportRule::GetConsumeAnalyse(TDateTime aStartDate, TDateT
     s.first += MoneySumAt(q, 4);
     s.second += MoneySumAt(q, 5);
   }
+  // The takings count a prior checkout's lines: so do their categories.
+  for (const TPriorLine& l : OpenPriorLines(Db(), aStartDate, aEndDate, shops, NotNullText(aUserID))) {
+    auto& s = sums[{byShop ? l.shop : QString(), byDay ? day.Of(l.at) : QString(), l.type1}];
+    s.first += l.amount;
+    s.second += l.gathering;
+  }
   const auto names = ShopNames(Db());
   const auto nameOf = [&](const QString& aShop) {
     const auto name = names.find(aShop);
@@ -269,8 +306,9 @@ Variant srv::TBusinessReportRule::GetConsumeAnalyse(TDateTime aStartDate, TDateT
   return b.Packet();
 }
 
-// Takings by category and subcategory of the items; of the operator's own
-// checkouts unless aIsCanSeeAllUserReport.
+// Takings by category and subcategory of the items (a prior checkout's
+// lines among them, as in the takings); of the operator's own checkouts
+// unless aIsCanSeeAllUserReport.
 Variant srv::TBusinessReportRule::GetReportForGoodsType(const QString& aStartDate, const QString& aEndDate,
                                                         const QString& aShopId, const QString& aUserId,
                                                         bool aIsCanSeeAllUserReport) {
@@ -293,6 +331,12 @@ Variant srv::TBusinessReportRule::GetReportForGoodsType(const QString& aStartDat
     auto& s = sums[{TextAt(q, 0), TextAt(q, 1)}];
     s.first += MoneySumAt(q, 2);
     s.second += MoneySumAt(q, 3);
+  }
+  for (const TPriorLine& l : OpenPriorLines(Db(), p.start, p.end, UnquotedList(NotNullText(aShopId)),
+                                            aIsCanSeeAllUserReport ? QString() : NotNullText(aUserId))) {
+    auto& s = sums[{l.type, l.type1}];
+    s.first += l.amount;
+    s.second += l.gathering;
   }
   TPacketBuilder b;
   b.Text(QStringLiteral("F_GOODSTYPENAME"), 50).Text(QStringLiteral("F_GOODSTYPE1NAME"), 50);

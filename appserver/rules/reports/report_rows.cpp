@@ -158,6 +158,16 @@ QString SatisfactionLines(TDatabase& db) {
          QStringLiteral("T_CHECKOUT co ON co.F_ID = r.F_CHECKOUTID JOIN T_CONSUMEWORKER sw ON sw.F_ID = c.F_SATISFYCOMSUMEWORKERID ");
 }
 
+QString BalanceAfter(const QString& aKey, const QString& aStored, const QString& aMember, const QString& aTime,
+                     const QString& aNow) {
+  return QStringLiteral("COALESCE(%2, (SELECT l.F_CURMONEY FROM T_MONEYLOG l WHERE l.F_MEMBERID = %3 AND l.F_KEYID = %1 "
+                        "ORDER BY l.F_DATETIME DESC, l.F_ID DESC LIMIT 1), (SELECT l.F_CURMONEY FROM T_MONEYLOG l "
+                        "WHERE l.F_MEMBERID = %3 AND l.F_DATETIME <= %4 ORDER BY l.F_DATETIME DESC, l.F_ID DESC LIMIT 1), "
+                        "(SELECT l.F_OLDMONEY FROM T_MONEYLOG l WHERE l.F_MEMBERID = %3 AND l.F_DATETIME > %4 "
+                        "ORDER BY l.F_DATETIME, l.F_ID LIMIT 1), %5)")
+      .arg(aKey, aStored, aMember, aTime, aNow);
+}
+
 QString MoneySum(const QString& aExpression) {
   return QStringLiteral("SUM(ROUND(%1 * 10000))").arg(aExpression);
 }

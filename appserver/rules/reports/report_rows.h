@@ -188,6 +188,13 @@ void ReadTechnicians(TDatabase& db, const QString& aWhere, QVariantList aValues,
                      bool aNotDeparted, const std::function<void(const TTechnician&)>& aRow);
 
 inline QVariant DbTime(TDatabase& db, TDateTime t) { return db.ToDb(Variant(t), TColumnKind::DateTime); }
+// A member's balance after a row of his (aKey its id), in SQL: aStored
+// when the row stored it (a card payment, a recharge), else as the
+// member's balance log gave it for the row, else as the log stood at aTime
+// (the first later entry's old balance before the log's first entry),
+// else aNow.
+QString BalanceAfter(const QString& aKey, const QString& aStored, const QString& aMember, const QString& aTime,
+                     const QString& aNow);
 // "SUM(...)" of a money expression in ten-thousandths, exact on both
 // databases, and its read.
 QString MoneySum(const QString& aExpression);
