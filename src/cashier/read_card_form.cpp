@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFile>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -630,6 +631,18 @@ void TReadCardForm::Sync() {
     if (FPickSerial != r.PickSerial) ShowPickList(r.cdsPick.get());
   } else {
     dblcehClientName->hide();
+  }
+  // After a member lookup the box shows the member's photo, or nothing.
+  if (FPhotoSerial != r.PhotoSerial) {
+    FPhotoSerial = r.PhotoSerial;
+    QPixmap photo;
+    if (!r.PhotoFile.isEmpty() && QFile::exists(r.PhotoFile) && photo.load(r.PhotoFile)) {
+      imgMember->setPixmap(photo);
+      imgMember->show();
+    } else {
+      imgMember->clear();
+      imgMember->hide();
+    }
   }
   FSyncing = false;
   ApplyFocus();

@@ -122,6 +122,7 @@ class TReadCardForm : public TBaseForm {
   TReadCardRules FRules;
   std::unique_ptr<TDataSetModel> FPickModel;
   int FPickSerial = 0;  // the search the pick list shows
+  int FPhotoSerial = 0;  // the member lookup the photo box shows
   TBillFollower* FFollow = nullptr;
   bool FShowingBill = false;
   // The exit ran since edtID last took the focus, leaving this text.

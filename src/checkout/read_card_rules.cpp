@@ -380,15 +380,24 @@ bool TReadCardRules::LoadClientFrom(bool aCloud) {
     Refuse(text, false);
     if (PickListVisible) Focus = TFocus::PickList;
     if (aCloud && !IsShowing) Focus = TFocus::None;
+    ShowMemberPhoto(QString());
     return false;
   }
   FIsClientReLoad = true;
   FIsGrantCheckOutNoRebate = false;
+  // The cloud keeps no photos.
+  const TField* photo = aCloud ? nullptr : client->FindField(QStringLiteral("F_PHOTOPATH"));
+  ShowMemberPhoto(photo ? PhotoFileIn(LocalPhotoFolder(), photo->AsString()) : QString());
   if (SystemParameter.EnableClientPresentMoney && ShopParameter.IsClientPresentMoneyOnlyUsedCurShop) {
     TmpPresentMoneyDisabled = Str(client, QStringLiteral("F_SHOPID")) != CurrentShopID;
     grpPresentMoneyEnabled = !TmpPresentMoneyDisabled;
   }
   return true;
+}
+
+void TReadCardRules::ShowMemberPhoto(const QString& aFile) {
+  PhotoFile = aFile;
+  ++PhotoSerial;
 }
 
 bool TReadCardRules::LoadMember() {

@@ -83,6 +83,10 @@ class TReadCardRules {
   TFocus Focus = TFocus::None;
   std::unique_ptr<TClientDataSet> cdsPick;  // the pick list's members
   int PickSerial = 0;                        // counts the searches that filled it
+  // The member's photo file after a member lookup ("" hides the photo box),
+  // and the count of lookups that set it.
+  QString PhotoFile;
+  int PhotoSerial = 0;
 
   // ---- state --------------------------------------------------------
   qint64 KeydownDatetime = 0;
@@ -234,6 +238,7 @@ class TReadCardRules {
  private:
   bool Refuse(const QString& aText, bool aClearID);
   bool LoadClientFrom(bool aCloud);
+  void ShowMemberPhoto(const QString& aFile);
   // The member's recharge arrears, from the cloud or the server.
   Currency NotCostMoney(const QString& aClientID);
   bool HandEntryAllowed(qint64 aTick);

@@ -2,6 +2,9 @@
 
 #include "foundation/app_path.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <mutex>
 #include <shared_mutex>
 #include <utility>
@@ -58,4 +61,13 @@ void WorkerQueueDayTimes(QString& aStart, QString& aEnd) {
 
 QString LocalPhotoFolder() {
   return SystemParameter.LocalPhotoPath.isEmpty() ? WexoAppFile(QStringLiteral("Photo")) : SystemParameter.LocalPhotoPath;
+}
+
+QString PhotoFileIn(const QString& aFolder, const QString& aName) {
+  const QString name = aName.trimmed();
+  if (name.isEmpty()) return {};
+  const QString folder = QDir::cleanPath(QDir(aFolder).absolutePath());
+  const QString file = QDir::cleanPath(folder + u'/' + name);
+  if (QFileInfo(name).isAbsolute() || !file.startsWith(folder + u'/')) return {};
+  return file;
 }

@@ -667,3 +667,6 @@ void WorkerQueueDayTimes(QString& aStart, QString& aEnd);
 // The folder of the members' photo files: LocalPhotoPath, else "Photo"
 // beside the program.
 QString LocalPhotoFolder();
+// The file of a stored photo name in aFolder; "" for an empty name or one
+// that leaves the folder.
+QString PhotoFileIn(const QString& aFolder, const QString& aName);

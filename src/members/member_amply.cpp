@@ -1,5 +1,7 @@
 #include "members/member_amply.h"
 
+#include "foundation/system_parameter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -208,11 +210,7 @@ MemberAmply::TCamera MemberAmply::CameraOf(const QString& aAction) {
 }
 
 QString MemberAmply::PhotoFile(const QString& aPhotoFolder, const QString& aPhotoPath) {
-  if (aPhotoPath.trimmed().isEmpty()) return {};
-  const QString folder = QDir::cleanPath(QDir(aPhotoFolder).absolutePath());
-  const QString file = QDir::cleanPath(folder + u'/' + aPhotoPath.trimmed());
-  if (QFileInfo(aPhotoPath.trimmed()).isAbsolute() || !file.startsWith(folder + u'/')) return {};
-  return file;
+  return PhotoFileIn(aPhotoFolder, aPhotoPath);
 }
 
 bool MemberAmply::FetchPhoto(const QString& aMemberID, const QString& aFile) {

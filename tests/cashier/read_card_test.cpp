@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QFile>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QJsonObject>
 #include <QLabel>
@@ -714,6 +716,43 @@ TEST_F(ReadCard, DialogScreenshotWithTopUp) {
     return false;
   });
   EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
+}
+
+// After a member lookup the photo box shows the member's photo from the
+// photo folder; a member without one, or whose stored name leaves the
+// folder, leaves the box hidden (and the member code it held is gone).
+TEST_F(ReadCard, TheMemberPhotoShowsAfterTheLookup) {
+  const QString oldFolder = SystemParameter.LocalPhotoPath;
+  QTemporaryDir photos;
+  SystemParameter.LocalPhotoPath = photos.path();
+  QImage face(8, 8, QImage::Format_RGB32);
+  face.fill(Qt::red);
+  ASSERT_TRUE(face.save(photos.filePath(Q("K-M9.jpg")), "JPG"));
+  ASSERT_TRUE(face.save(QDir(photos.path()).filePath(Q("../K-OUT.jpg")), "JPG"));
+  Member(Q("K-M9"), Q(", F_PHOTOPATH"), Q(", 'K-M9.jpg'"));
+  Member(Q("K-M10"));
+  Member(Q("K-M11"), Q(", F_PHOTOPATH"), Q(", '../K-OUT.jpg'"));
+  OpenBill(Q("K-R9"), Q("001-R109"), QString());
+  DialogDoes([&](TReadCardForm& f) {
+    f.Rules().Tick = [] { return qint64(2); };
+    const auto lookUp = [&](const QString& aMember) {
+      f.Rules().edtID = aMember;
+      f.Rules().KeydownDatetime = 1;
+      f.Rules().edtIDExit(true);
+      f.Sync();
+    };
+    lookUp(Q("K-M9"));
+    EXPECT_TRUE(f.imgMember->isVisibleTo(&f));
+    EXPECT_FALSE(f.imgMember->pixmap().isNull());
+    lookUp(Q("K-M10"));
+    EXPECT_FALSE(f.imgMember->isVisibleTo(&f));
+    lookUp(Q("K-M11"));
+    EXPECT_FALSE(f.imgMember->isVisibleTo(&f));
+    return false;
+  });
+  EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
+  QFile::remove(QDir(photos.path()).filePath(Q("../K-OUT.jpg")));
+  SystemParameter.LocalPhotoPath = oldFolder;
 }
 
 // Enter moves on: an empty box or an unknown number is told once and keeps
