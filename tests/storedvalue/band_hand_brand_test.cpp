@@ -504,6 +504,39 @@ TEST_F(HandTagServer, PackageTicketsOfTheCardPayTheirLineOnce) {
   EXPECT_EQ(Card("C1"), Q("280|20"));
 }
 
+// A bound tag's bill keeps its voucher's part apart from what the card
+// pays, so its checkout charges the card the rest alone, whether the tag
+// is unbound or the bill is turned into a checkout at the cashier.
+TEST_F(HandTagServer, ABoundTagsVoucherIsNotChargedToTheCard) {
+  Sql(Q("INSERT INTO T_TICKETTYPEGOODS (F_ID, F_TicketTypeID, F_GOODSID) VALUES ('G1', 'TT', 'HG1');"
+        "INSERT INTO T_PACKAGETICKETISSUING (F_ID, F_ExpenseCardID, F_STATE) VALUES ('P1', 'C1', '正常');"
+        "INSERT INTO T_TICKET (F_ID, F_TYPE, F_MONEY, F_OLDMONEY, F_PackageTicketIssuingID, F_STATE) VALUES"
+        " ('V1', 'TT', 60, 60, 'P1', 0), ('V2', 'TT', 30, 30, 'P1', 0);"));
+  TClientDataSet tickets;
+  tickets.SetData(TExpenseCardRuleClient().GetPackageTicketByCardId(Q("001"), Q("T1"), Q("HG1")));
+  ASSERT_EQ(tickets.RecordCount(), 0);  // no card behind the tag yet
+  tickets.SetData(TExpenseCardRuleClient().GetPackageTicketByCardId(Q("001"), Q("K1"), Q("HG1")));
+  ASSERT_EQ(tickets.RecordCount(), 2);
+  // 100.00 for two, 60.00 of it by V1: the card pays 40.00.
+  ASSERT_EQ(Bind("C1", "T1", 2, "40", tickets.Data()).errors, 0);
+  ASSERT_EQ(Unbind("T1").errors, 0);
+  EXPECT_EQ(Card("C1"), Q("260|40"));
+  // 50.00 for one, 30.00 of it by V2, checked out as the cashier does.
+  tickets.SetData(TExpenseCardRuleClient().GetPackageTicketByCardId(Q("001"), Q("K1"), Q("HG1")));
+  ASSERT_EQ(tickets.RecordCount(), 1);
+  const TAnswer bound = Bind("C1", "T2", 1, "20", tickets.Data());
+  ASSERT_EQ(bound.errors, 0) << bound.message.toStdString();
+  TAnswer out;
+  Rows(1, "50", QString());
+  TExpenseCardRuleClient().ApplyCheckout(Q("'%1'").arg(bound.message), Billing().UserInfo()->Data(), out.errors,
+                                         out.message);
+  ASSERT_EQ(out.errors, 0) << out.message.toStdString();
+  EXPECT_EQ(Card("C1"), Q("240|60"));
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ID || ':' || F_STATE || ':' || CAST(F_MONEY AS TEXT), ',') FROM "
+                  "(SELECT * FROM T_TICKET ORDER BY F_ID)")),
+            Q("V1:1:60,V2:1:30"));
+}
+
 TEST_F(HandTagServer, TwoWorkstationsChargingOneCardAtOnceNeverOverdrawIt) {
   // 300.00 on the card, two sales of 200.00 at the same time.
   Rows(4, "200", Q("C1"));

@@ -137,12 +137,14 @@ void BookCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db,
   const QStringList& ids = booking.receiveIDs;
   QString card;
   Currency consume, gathering;
-  // The lines' sums per card: the line's card, else its reception's.
+  // What the lines leave to pay per card (their sums less the vouchers'
+  // part): the line's card, else its reception's.
   std::vector<Variant> params;
   const QString in = InCondition(QStringLiteral("r.F_ID"), ids, params);
   TDataPacket sums = TDataPacket::Parse(packets.QueryPacket(
       QStringLiteral("SELECT COALESCE(NULLIF(c.F_ExpenseCardID, ''), r.F_ExpenseCardID) AS F_ExpenseCardID, "
-                     "SUM(c.F_GATHERINGSUM) AS F_GATHERINGSUM, SUM(c.F_RECEIVABLESUM) AS F_RECEIVABLESUM "
+                     "SUM(COALESCE(c.F_GATHERINGSUM, 0) - COALESCE(c.F_TICKETMONEY, 0)) AS F_GATHERINGSUM, "
+                     "SUM(c.F_RECEIVABLESUM) AS F_RECEIVABLESUM "
                      "FROM T_RECEIVE r JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID WHERE ") +
           in + QStringLiteral(" GROUP BY COALESCE(NULLIF(c.F_ExpenseCardID, ''), r.F_ExpenseCardID) ORDER BY 1"),
       params));
