@@ -375,6 +375,19 @@ TEST_F(MemberCards, ACardsInfoShowsWhatItCanSpend) {
     EXPECT_EQ(info.FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency(), M(c.balance));
     EXPECT_EQ(info.FieldByName(Q("F_NAME"))->AsString(), Q(c.name));
   }
+  // The manager's usable list and its search show the same for a member's
+  // card; the other cards show their own balances.
+  for (const bool search : {false, true}) {
+    SCOPED_TRACE(search ? "search" : "list");
+    TClientDataSet list;
+    list.SetData(search ? TExpenseCardRuleClient().GetVByCardIDAndState(Q("SVM1"), Q("可用"))
+                        : TExpenseCardRuleClient().GetVAllByState(Q("001"), Q("可用")));
+    EXPECT_EQ(list.FieldDefs().IndexOf(Q("F_MemberMoney")), -1);
+    QStringList shown;
+    for (list.First(); !list.Eof(); list.Next())
+      shown << list.FieldByName(Q("F_CARDID"))->AsString() + u':' + list.FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency().toString();
+    EXPECT_EQ(shown.join(u','), search ? Q("SVM1:800") : Q("C1:300,S1:0,S4:0,S5:0,SVM1:800"));
+  }
   TClientDataSet stored;
   stored.SetData(TExpenseCardRuleClient().GetByCardID(Q("SVM1")));
   EXPECT_EQ(stored.FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency(), Currency());
