@@ -21,6 +21,7 @@
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/hand_brand_rule_client.h"
+#include "proxies/members/client_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
 #include "storedvalue/expensecards/band_hand_brand.h"
 #include "storedvalue/expensecards/forms/band_hand_brand_form.h"
@@ -394,6 +395,28 @@ TEST_F(MemberCards, ACardsInfoShowsWhatItCanSpend) {
   TClientDataSet none;
   none.SetData(TExpenseCardRuleClient().GetExpenseCardInfoByCardID(Q("X9")));
   EXPECT_EQ(none.RecordCount(), 0);
+}
+
+// A checkout paid from the member's stored value is the member's: the
+// member overview's history lists its lines beside the balance-log row
+// that names it, and the checkout holds what it came to and the balance
+// left. A guest's card checkout holds no member.
+TEST_F(MemberCards, AMembersCardCheckoutIsInTheMembersHistory) {
+  const TAnswer sale = Direct("S4", "S4", 2, "100");
+  ASSERT_EQ(sale.errors, 0) << sale.message.toStdString();
+  TClientDataSet history;
+  history.SetData(TClientRuleClient().GetUnionCourse(Q("2000-01-01 00:00:00"), Q("3000-01-01 00:00:00"), Q("SVM1")));
+  ASSERT_EQ(history.RecordCount(), 1);
+  EXPECT_EQ(history.FieldByName(Q("F_CheckoutID"))->AsString(), sale.message);
+  EXPECT_EQ(history.FieldByName(Q("F_SUM"))->AsCurrency(), Currency(100));
+  EXPECT_EQ(One(Q("SELECT F_KEYID FROM T_MONEYLOG WHERE F_MEMBERID = 'SVM1'")), sale.message);
+  EXPECT_EQ(One(Q("SELECT F_CLIENTID || '|' || CAST(F_CONSUME AS TEXT) || '|' || CAST(F_GATHERINGSUM AS TEXT) || '|' || "
+                  "CAST(F_CLIENTCANCOSTMONEY AS TEXT) || '|' || F_ExpenseCardID FROM T_CHECKOUT WHERE F_ID = '%1'")
+                    .arg(sale.message)),
+            Q("SVM1|100|100|900|S4"));
+  const TAnswer guest = Direct("C1", "C1", 1, "50");
+  ASSERT_EQ(guest.errors, 0) << guest.message.toStdString();
+  EXPECT_EQ(One(Q("SELECT COALESCE(F_CLIENTID, '') FROM T_CHECKOUT WHERE F_ID = '%1'").arg(guest.message)), QString());
 }
 
 // The same on PostgreSQL.

@@ -121,12 +121,12 @@ void UserInfoShopAndUser(const Variant& aUserInfo, QString& shop, QString& user)
 namespace {
 
 // The member's stored value less what the member's card spent, with its
-// balance-log row naming the checkout.
-void ChargeMember(TDatabase& db, const QString& member, Currency amount, const TCardCheckoutBooking& booking) {
-  if (amount.isZero()) return;
+// balance-log row naming the checkout; answers the balance left.
+Currency ChargeMember(TDatabase& db, const QString& member, Currency amount, const TCardCheckoutBooking& booking) {
   TMemberMoney m;
   if (!ReadMemberMoney(db, member, m)) throw EApplyError(QStringLiteral(u"消费卡[%1]的会员不存在!").arg(member));
   MoveBalance(db, m, -amount, QStringLiteral(u"刷卡消费"), booking.checkoutID, booking.shop, booking.user, booking.now);
+  return m.balance;
 }
 
 }  // namespace
@@ -144,12 +144,14 @@ void BookCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db,
   TDataPacket sums = TDataPacket::Parse(packets.QueryPacket(
       QStringLiteral("SELECT COALESCE(NULLIF(c.F_ExpenseCardID, ''), r.F_ExpenseCardID) AS F_ExpenseCardID, "
                      "SUM(COALESCE(c.F_GATHERINGSUM, 0) - COALESCE(c.F_TICKETMONEY, 0)) AS F_GATHERINGSUM, "
-                     "SUM(c.F_RECEIVABLESUM) AS F_RECEIVABLESUM "
+                     "SUM(c.F_RECEIVABLESUM) AS F_RECEIVABLESUM, SUM(COALESCE(c.F_TICKETMONEY, 0)) AS F_TICKETMONEY "
                      "FROM T_RECEIVE r JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID WHERE ") +
           in + QStringLiteral(" GROUP BY COALESCE(NULLIF(c.F_ExpenseCardID, ''), r.F_ExpenseCardID) ORDER BY 1"),
       params));
   const int fCard = sums.FieldIndex(QStringLiteral("F_ExpenseCardID")), fSum = sums.FieldIndex(QStringLiteral("F_GATHERINGSUM"));
   const int fReceivable = sums.FieldIndex(QStringLiteral("F_RECEIVABLESUM"));
+  const int fTicket = sums.FieldIndex(QStringLiteral("F_TICKETMONEY"));
+  Currency tickets;
   for (const TPacketRow& row : sums.Rows) {
     auto money = [&](int i) { return MoneyOf(row.Values[size_t(i)]); };
     const QString lineCard = TextOf(row.Values[size_t(fCard)]);
@@ -158,6 +160,7 @@ void BookCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db,
       throw EApplyError(QStringLiteral(u"消费未记在消费卡上,不能按消费卡结账!"));
     gathering += money(fSum);
     consume += money(fReceivable);
+    tickets += money(fTicket);
     if (card.isEmpty()) card = lineCard;
   }
   // What members' cards and their sub cards spend, per member; the members
@@ -180,7 +183,17 @@ void BookCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db,
   const Variant cards = rule.CheckAllowConsumptionByCash(quoted.join(u','), Variant(sums.ToJson()), refused, refusals);
   if (refused != 0) throw ESaveRefusal(refused, refusals);
   if (!cards.isEmptyOrNull()) packets.ApplyDelta(QStringLiteral("T_ExpenseCard"), TDataPacket::Parse(cards.toBytes()));
-  for (const auto& m : members) ChargeMember(db, m.first, m.second, booking);
+  // The first member paying holds the checkout, as a stored-value checkout
+  // does, so it shows in the member's history beside its balance-log row.
+  QString client;
+  Currency clientBalance;
+  for (const auto& m : members) {
+    const Currency left = ChargeMember(db, m.first, m.second, booking);
+    if (client.isEmpty()) {
+      client = m.first;
+      clientBalance = left;
+    }
+  }
   QSqlQuery u = db.Prepare(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = ? WHERE F_ID = ? AND ") +
                            QString::fromUtf16(WEXO_OPEN_BILL).replace(QStringLiteral("r."), QString()));
   for (const QString& id : ids) {
@@ -191,9 +204,19 @@ void BookCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db,
   }
   u.finish();
   const QString remark = QStringLiteral(u"消费卡结账");
-  db.Exec(QStringLiteral("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_USERID, F_REMARK) "
-                         "VALUES (?, ?, ?, ?, ?)"),
-          {booking.checkoutID, NotNullText(booking.shop), booking.now, NotNullText(booking.user), remark});
+  db.Exec(QStringLiteral("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_DATETIME, F_USERID, F_REMARK, "
+                         "F_ExpenseCardID, F_RECEIVEID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+          {booking.checkoutID, NotNullText(booking.shop), booking.now, booking.now, NotNullText(booking.user), remark,
+           NotNullText(card), ids.join(u' ').left(500)});
+  // Paid from a member's stored value: the member's checkout, with what it
+  // came to, the voucher part, what the member paid and the balance left.
+  if (!client.isEmpty()) {
+    const auto money = [&](Currency c) { return db.ToDb(Variant(c), TColumnKind::Money); };
+    db.Exec(QStringLiteral("UPDATE T_CHECKOUT SET F_CLIENTID = ?, F_CONSUME = ?, F_TICKET = ?, F_GATHERINGSUM = ?, "
+                           "F_CLIENTCANCOSTMONEY = ? WHERE F_ID = ?"),
+            {client, money(consume), money(tickets), money(gathering), money(clientBalance),
+             booking.checkoutID});
+  }
   db.Exec(QStringLiteral("INSERT INTO T_EXPENSECARDCHECKOUT (F_ID, F_SHOPID, F_DATETIME, F_USERID, F_ExpenseCardID, "
                          "F_RECEIVEID, F_CONSUME, F_GATHERINGSUM, F_REMARK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
           {booking.checkoutID, NotNullText(booking.shop), booking.now, NotNullText(booking.user), NotNullText(card),
