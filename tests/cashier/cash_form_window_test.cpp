@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTableView>
@@ -60,6 +61,7 @@
 #include "serverlink/notice_bus.h"
 #include "serverlink/wexo_service.h"
 #include "serverlink/wexo_tcp_client.h"
+#include "cashier/fast_input_ticket_form.h"
 #include "tests/cashier/cashier_release.h"
 #include "tests/cashier/payment_entry_answer.h"
 #include "tests/reception/reception_fixture.h"
@@ -327,6 +329,66 @@ TEST_F(CashFormWindowTest, PriorCheckedOutBillLocksTheWindowUntilCancelled) {
   EXPECT_EQ(f.cbCheckOutGoOn->text(), QStringLiteral(u"继续结账"));
   EXPECT_FALSE(FBill.cdsConsume->Filtered());
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  f.close();
+}
+
+// The coupon column's button opens the coupon entry on its line, and the
+// voucher chosen there is on the line; the prior-checkout lock keeps the
+// column read-only.
+TEST_F(CashFormWindowTest, TheCouponButtonOfALineOpensItsCouponEntry) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-C9"), QStringLiteral("001-R110"), QString(),
+                         {{QStringLiteral("S-C9-L1"), QStringLiteral("D008"), QString()},
+                          {QStringLiteral("S-C9-L2"), QStringLiteral("D001"), QString()}})
+                .first,
+            0);
+  OpenCashForm(QStringLiteral("S-C9"), QString(), QString());
+  ASSERT_TRUE(CashForm);
+  TCashForm& f = *CashForm;
+  f.show();
+  const int coupon = f.BillModel()->ColumnOf(QStringLiteral("F_TICKETMONEY"));
+  ASSERT_GE(coupon, 0);
+  ASSERT_FALSE(f.grdDetail->isColumnHidden(coupon));
+  int row = -1;
+  for (int r = 0; r < f.BillModel()->rowCount(); ++r)
+    if (f.BillModel()->index(r, f.BillModel()->ColumnOf(QStringLiteral("F_GOODSID"))).data().toString().contains(u"足浴"))
+      row = r;
+  ASSERT_GE(row, 0);
+  f.grdDetail->scrollTo(f.BillModel()->index(row, coupon));
+  const auto clickButton = [&] {
+    const QRect cell = f.grdDetail->visualRect(f.BillModel()->index(row, coupon));
+    QTest::mouseClick(f.grdDetail->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.right() - 4, cell.center().y()));
+  };
+  QString title, goods;
+  QTimer::singleShot(0, [&] {
+    auto* entry = qobject_cast<TFastInputTicketForm*>(QApplication::activeModalWidget());
+    if (!entry) return;
+    title = entry->windowTitle();
+    goods = entry->lblGoodsID->text();
+    entry->SetTab(TTicketTab::Base);
+    entry->cbbTicketType->setCurrentIndex(entry->cbbTicketType->findText(QStringLiteral(u"足浴抵金券50元")));
+    entry->btnSave->click();
+  });
+  clickButton();
+  EXPECT_EQ(title, QStringLiteral(u"录入消费券"));
+  EXPECT_TRUE(goods.contains(QStringLiteral("001"))) << goods.toStdString();
+  EXPECT_EQ(Field(FBill.cdsConsume, "F_GOODSID"), QStringLiteral("D001"));
+  EXPECT_EQ(FBill.cdsConsume->FieldByName(QStringLiteral("F_TICKETMONEY"))->AsCurrency(), Currency(50));
+
+  // Locked for a prior checkout: the button opens nothing.
+  f.SetTicketColumnReadOnly(true);
+  title.clear();
+  QTimer::singleShot(0, [&] {
+    if (auto* w = QApplication::activeModalWidget()) {
+      title = w->windowTitle();
+      w->close();
+    }
+  });
+  clickButton();
+  EXPECT_TRUE(title.isEmpty()) << title.toStdString();
+  f.SetTicketColumnReadOnly(false);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  answers.Answer(ID::NO);
   f.close();
 }
 
