@@ -203,6 +203,30 @@ void BookCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db,
     if (u.numRowsAffected() < 1) throw EApplyError(QStringLiteral(u"单据[%1]已结帐!").arg(id));
   }
   u.finish();
+  // The vouchers of the lines are used by this checkout, so none pays
+  // another bill; a voided one or one used by another checkout refuses.
+  {
+    std::vector<Variant> lineParams;
+    const QString lines = QStringLiteral("F_CONSUMEID IN (SELECT c.F_ID FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = "
+                                         "c.F_RECEIVEID WHERE ") +
+                          InCondition(QStringLiteral("r.F_ID"), ids, lineParams) + u')';
+    const QVariantList bound = BoundValues(lineParams);
+    QSqlQuery spent = db.Exec(QStringLiteral("SELECT COALESCE(F_SNID, F_ID), F_STATE FROM T_TICKET WHERE ") + lines +
+                                  QStringLiteral(" AND (F_STATE = 2 OR (F_STATE = 1 AND COALESCE(F_CHECKOUTID, '') <> '')) "
+                                                 "ORDER BY F_ID"),
+                              bound);
+    if (spent.next())
+      throw ESaveRefusal(1, QStringLiteral(u"【消费券:%1】%2").arg(spent.value(0).toString(),
+                                                                  spent.value(1).toInt() == 2 ? QStringLiteral(u"已经作废！")
+                                                                                              : QStringLiteral(u"已经使用！")));
+    spent.finish();
+    QVariantList values{booking.checkoutID, NotNullText(booking.shop), booking.now, NotNullText(booking.user)};
+    values += bound;
+    db.Exec(QStringLiteral("UPDATE T_TICKET SET F_STATE = 1, F_CHECKOUTID = ?, F_CHECKOUTSHOPID = COALESCE(NULLIF(F_CHECKOUTSHOPID, "
+                           "''), ?), F_CHECKOUTTIME = COALESCE(F_CHECKOUTTIME, ?), F_CHECKOUTUSER = ? WHERE ") +
+                lines,
+            values);
+  }
   const QString remark = QStringLiteral(u"消费卡结账");
   db.Exec(QStringLiteral("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_DATETIME, F_USERID, F_REMARK, "
                          "F_ExpenseCardID, F_RECEIVEID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
