@@ -382,6 +382,7 @@ void TClientDataSet::Impl::setValue(TField* f, const Variant& v) {
 // ---- Impl: structure
 
 void TClientDataSet::Impl::rebuildFieldList() {
+  ++q->FFieldListVersion;
   q->FFieldPtrs.clear();
   byName.clear();
   calcFields.clear();
