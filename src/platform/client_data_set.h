@@ -243,8 +243,8 @@ class TClientDataSet {
   void DisableControls();
   void EnableControls();  // sends deDataSetChange when something happened meanwhile
   bool ControlsDisabled() const { return FDisableCount > 0; }
-  // Rises whenever the fields are made anew (a close, an open, a field
-  // added): a TField* taken before differs from it may be gone.
+  // Rises whenever fields made for the data are freed (a close or a
+  // reload): a TField* taken at another value may be gone.
   int FieldListVersion() const { return FFieldListVersion; }
   // True while EnableControls sends the one notice of what changed while the
   // controls were off, so that a data-aware view draws the burst once.
