@@ -28,6 +28,10 @@
 #include <QDropEvent>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStyledItemDelegate>
+#include <functional>
 
 #include "cashier/cash_bill_commands.h"
 #include "cashier/cash_bill_model.h"
@@ -215,6 +219,43 @@ void OpenCashForm(const QString& aReceiveID, const QString& aRoomID, const QStri
 }
 
 namespace {
+
+// The coupon column's cell: its money with a button at the right end that
+// opens the coupon entry of the line.
+class TTicketButtonDelegate : public QStyledItemDelegate {
+ public:
+  TTicketButtonDelegate(std::function<void(int)> aClicked, QObject* aParent)
+      : QStyledItemDelegate(aParent), FClicked(std::move(aClicked)) {}
+  static QRect ButtonRect(const QRect& aCell) {
+    const int side = std::min(aCell.height(), 24);
+    return QRect(aCell.right() - side + 1, aCell.top() + (aCell.height() - side) / 2, side, side);
+  }
+  void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override {
+    QStyleOptionViewItem text = aOption;
+    text.rect.setRight(ButtonRect(aOption.rect).left() - 1);
+    QStyledItemDelegate::paint(aPainter, text, aIndex);
+    QStyleOptionButton button;
+    button.rect = ButtonRect(aOption.rect);
+    button.text = QStringLiteral("…");
+    button.state = QStyle::State_Raised | (aOption.state & QStyle::State_Enabled);
+    const QWidget* view = aOption.widget;
+    (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &button, aPainter, view);
+  }
+  bool editorEvent(QEvent* aEvent, QAbstractItemModel* aModel, const QStyleOptionViewItem& aOption,
+                   const QModelIndex& aIndex) override {
+    if (aEvent->type() == QEvent::MouseButtonRelease) {
+      auto* e = static_cast<QMouseEvent*>(aEvent);
+      if (e->button() == Qt::LeftButton && ButtonRect(aOption.rect).contains(e->position().toPoint())) {
+        FClicked(aIndex.row());
+        return true;
+      }
+    }
+    return QStyledItemDelegate::editorEvent(aEvent, aModel, aOption, aIndex);
+  }
+
+ private:
+  std::function<void(int)> FClicked;
+};
 
 // Opened from a modal window (a journal's 改单 or 修改员工), the cashier
 // takes the input on top of it until it is closed; otherwise it is an
@@ -1048,6 +1089,12 @@ void TCashForm::ArrangeBillGrid() {
   // The coupon column with right 294 only.
   const int coupon = FBillModel->ColumnOf(QStringLiteral("F_TICKETMONEY"));
   if (coupon >= 0) grdDetail->setColumnHidden(coupon, !HasPopedomIn(UserPopedom, 294));
+  if (coupon != FTicketButtonColumn) {
+    if (FTicketButtonColumn >= 0) grdDetail->setItemDelegateForColumn(FTicketButtonColumn, nullptr);
+    if (!FTicketButton) FTicketButton = new TTicketButtonDelegate([this](int row) { TicketButtonClicked(row); }, grdDetail);
+    if (coupon >= 0) grdDetail->setItemDelegateForColumn(coupon, FTicketButton);
+    FTicketButtonColumn = coupon;
+  }
   TClientDataSet* lines = CdsDSSM ? FSession->cdsConsume : nullptr;
   FDetailShowsBill = lines && lines->Active();
   FArrangingDetail = false;
@@ -1592,6 +1639,12 @@ void TCashForm::InputConsumeWorker(bool aIsCloseAfterPost) {
   FState.FAddClockWorker.clear();
   FState.FAddClockConsumeAutoID.clear();
   ResetGoodsInput();
+}
+
+void TCashForm::TicketButtonClicked(int aRow) {
+  if (FTicketColumnReadOnly || !grdDetail->isEnabled() || !FBillModel->SetCurrentRow(aRow)) return;
+  FBill->InputConsumeTicket();
+  grdDetail->setFocus();
 }
 
 void TCashForm::DetailDoubleClick() {

@@ -29,6 +29,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableView;
+class QStyledItemDelegate;
 class QTimeEdit;
 class QTimer;
 class TInputWorkerForm;
@@ -101,6 +102,9 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   TCashCheckOutPipeline& Pipeline();
   TCashCheckOutCommands& Commands() { return *FCommands; }
   bool IsTicketColumnReadOnly() const { return FTicketColumnReadOnly; }
+  // The coupon column's button of the line: the coupon entry on that line,
+  // unless the column is read-only or the grid locked.
+  void TicketButtonClicked(int aRow);
   TCashBillModel* BillModel() const { return FBillModel; }
   QCheckBox* cbPrintExpenceCard = nullptr;  // 打印 of the prior-checkout panel
 
@@ -326,6 +330,8 @@ class TCashForm : public TBaseForm, public TCashFormHost {
   std::unique_ptr<TCashBillCommands> FBill;
   std::unique_ptr<TCashCheckOutCommands> FCommands;
   bool FTicketColumnReadOnly = false;
+  int FTicketButtonColumn = -1;  // the column the coupon button is drawn in
+  QStyledItemDelegate* FTicketButton = nullptr;
 };
 
 // The process's cashier window, null when none exists.

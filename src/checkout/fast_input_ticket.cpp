@@ -11,6 +11,7 @@
 #include "pay/orders/wexo_pay_rule.h"
 #include "platform/client_data_set.h"
 #include "platform/currency.h"
+#include "platform/data_packet.h"
 #include "platform/field.h"
 #include "proxies/members/ticket_rule_client.h"
 #include "serverlink/base_dssm.h"
@@ -40,11 +41,20 @@ void AppendAll(TClientDataSet* aFrom, TClientDataSet* aTo) {
     aTo->SetData(aFrom->Data());
     return;
   }
-  for (aFrom->First(); !aFrom->Eof(); aFrom->Next()) {
-    aTo->Append();
-    CopyDataFields(aFrom, aTo);
-    aTo->Post();
+  // As read from the server, no change logged: the bill's save then updates
+  // the stored vouchers (their line, their use) instead of inserting them
+  // again. The list keeps its columns and its own changes.
+  TDataPacket to = TDataPacket::Parse(aTo->DataPacket());
+  const TDataPacket from = TDataPacket::Parse(aFrom->DataPacket());
+  for (const TPacketRow& read : from.Rows) {
+    TPacketRow row;
+    row.Values.assign(to.Fields.size(), Variant::Null());
+    for (size_t i = 0; i < to.Fields.size(); ++i)
+      if (const int f = from.FieldIndex(to.Fields[i].Name); f >= 0 && size_t(f) < read.Values.size())
+        row.Values[i] = read.Values[size_t(f)];
+    to.Rows.push_back(std::move(row));
   }
+  aTo->SetData(Variant(to.ToJson()));
 }
 
 // Opens a voucher list of the bill with the voucher columns.
@@ -330,6 +340,12 @@ TFastInputTicket::TResult TFastInputTicket::SaveLocalTicket(const QString& aNumb
     Set(t, N("F_ConsumeID"), FLineID);
     t->Post();
   }
+  // The stored voucher joins the bill's list as read, so the save keeps its
+  // id (only new vouchers are numbered) and binds it to the line.
+  TClientDataSet* bill = FBill.cdsTicketEdit;
+  EnsureTicketList(bill);
+  checked.First();
+  if (!bill->Locate(N("F_ID"), Variant(Str(&checked, N("F_ID"))))) AppendAll(&checked, bill);
   SaveTicketsToBill();
   return TResult::Close;
 }

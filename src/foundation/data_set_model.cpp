@@ -109,6 +109,7 @@ void TDataSetModel::SetReadOnly(bool readOnly) {
 
 void TDataSetModel::rebuild() {
   FColumns = visibleFields();
+  FFieldListVersion = FDataSet ? FDataSet->FieldListVersion() : -1;
   FColumnNames.clear();
   for (const TField* f : FColumns) FColumnNames << f->FieldName();
   FRowCount = 0;
@@ -169,7 +170,11 @@ void TDataSetModel::onDataEvent(int event, TField*) {
   }
 }
 
+// A dataset made anew with its notices held back (controls off) keeps the
+// model's columns until it tells: until then they are none, not the
+// fields it freed.
 TField* TDataSetModel::FieldAt(int column) const {
+  if (!FDataSet || FDataSet->FieldListVersion() != FFieldListVersion) return nullptr;
   return column >= 0 && size_t(column) < FColumns.size() ? FColumns[size_t(column)] : nullptr;
 }
 
@@ -233,8 +238,9 @@ bool TDataSetModel::isCheckBox(const TField* f) const {
 }
 
 QVariant TDataSetModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount() || size_t(index.column()) >= FColumns.size()) return {};
-  TField* f = FColumns[size_t(index.column())];
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  TField* f = FieldAt(index.column());
+  if (!f) return {};
   try {
     if (isCheckBox(f)) {
       if (role == Qt::DisplayRole || role == Qt::EditRole) return QString();

@@ -113,6 +113,7 @@ class TDataSetModel : public QAbstractTableModel {
   std::vector<TField*> FColumns;
   QStringList FColumnNames;  // FColumns' names
   int FRowCount = 0;        // rows of the dataset's view
+  int FFieldListVersion = -1;  // the dataset's field list FColumns were taken from
   bool FInserting = false;  // a pending insert shows as one more row
   int FCurrentRow = -1;
 };

@@ -403,9 +403,11 @@ void TClientDataSet::Impl::rebuildFieldList() {
 void TClientDataSet::Impl::attach(std::shared_ptr<TRecordStore> st) {
   // Dynamic fields belong to the data they were made for.
   auto& fs = q->FFields;
+  const size_t before = fs.size();
   fs.erase(
       std::remove_if(fs.begin(), fs.end(), [](const std::unique_ptr<TField>& f) { return !f->FPersistent; }),
       fs.end());
+  if (fs.size() != before) ++q->FFieldListVersion;
   std::vector<bool> bound(st->cols.size(), false);
   for (auto& f : fs) {
     if (f->FFieldKind != fkData || f->FDataType == ftDataSet) continue;
@@ -448,9 +450,11 @@ void TClientDataSet::Impl::detach() {
   keys.clear();
   exprValid = false;
   auto& fs = q->FFields;
+  const size_t before = fs.size();
   fs.erase(
       std::remove_if(fs.begin(), fs.end(), [](const std::unique_ptr<TField>& f) { return !f->FPersistent; }),
       fs.end());
+  if (fs.size() != before) ++q->FFieldListVersion;  // the fields made for the data are gone
   for (auto& f : fs)
     if (f->FFieldKind == fkData) f->FColumn = -1;
   rebuildFieldList();

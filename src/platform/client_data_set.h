@@ -243,6 +243,9 @@ class TClientDataSet {
   void DisableControls();
   void EnableControls();  // sends deDataSetChange when something happened meanwhile
   bool ControlsDisabled() const { return FDisableCount > 0; }
+  // Rises whenever fields made for the data are freed (a close or a
+  // reload): a TField* taken at another value may be gone.
+  int FieldListVersion() const { return FFieldListVersion; }
   // True while EnableControls sends the one notice of what changed while the
   // controls were off, so that a data-aware view draws the burst once.
   bool EndingControlsOff() const;
@@ -330,4 +333,5 @@ class TClientDataSet {
   bool FBof = true;
   bool FModified = false;
   int FDisableCount = 0;
+  int FFieldListVersion = 0;
 };

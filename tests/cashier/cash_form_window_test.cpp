@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTableView>
@@ -60,6 +61,7 @@
 #include "serverlink/notice_bus.h"
 #include "serverlink/wexo_service.h"
 #include "serverlink/wexo_tcp_client.h"
+#include "cashier/fast_input_ticket_form.h"
 #include "tests/cashier/cashier_release.h"
 #include "tests/cashier/payment_entry_answer.h"
 #include "tests/reception/reception_fixture.h"
@@ -328,6 +330,130 @@ TEST_F(CashFormWindowTest, PriorCheckedOutBillLocksTheWindowUntilCancelled) {
   EXPECT_FALSE(FBill.cdsConsume->Filtered());
   EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
   f.close();
+}
+
+// The coupon column's button opens the coupon entry on its line, and the
+// voucher chosen there is on the line; the prior-checkout lock keeps the
+// column read-only.
+TEST_F(CashFormWindowTest, TheCouponButtonOfALineOpensItsCouponEntry) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-C9"), QStringLiteral("001-R110"), QString(),
+                         {{QStringLiteral("S-C9-L1"), QStringLiteral("D008"), QString()},
+                          {QStringLiteral("S-C9-L2"), QStringLiteral("D001"), QString()}})
+                .first,
+            0);
+  OpenCashForm(QStringLiteral("S-C9"), QString(), QString());
+  ASSERT_TRUE(CashForm);
+  TCashForm& f = *CashForm;
+  f.show();
+  const int coupon = f.BillModel()->ColumnOf(QStringLiteral("F_TICKETMONEY"));
+  ASSERT_GE(coupon, 0);
+  ASSERT_FALSE(f.grdDetail->isColumnHidden(coupon));
+  int row = -1;
+  for (int r = 0; r < f.BillModel()->rowCount(); ++r)
+    if (f.BillModel()->index(r, f.BillModel()->ColumnOf(QStringLiteral("F_GOODSID"))).data().toString().contains(u"足浴"))
+      row = r;
+  ASSERT_GE(row, 0);
+  f.grdDetail->scrollTo(f.BillModel()->index(row, coupon));
+  const auto clickButton = [&] {
+    const QRect cell = f.grdDetail->visualRect(f.BillModel()->index(row, coupon));
+    QTest::mouseClick(f.grdDetail->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.right() - 4, cell.center().y()));
+  };
+  QString title, goods;
+  QTimer::singleShot(0, [&] {
+    auto* entry = qobject_cast<TFastInputTicketForm*>(QApplication::activeModalWidget());
+    if (!entry) return;
+    title = entry->windowTitle();
+    goods = entry->lblGoodsID->text();
+    entry->SetTab(TTicketTab::Base);
+    entry->cbbTicketType->setCurrentIndex(entry->cbbTicketType->findText(QStringLiteral(u"足浴抵金券50元")));
+    entry->btnSave->click();
+  });
+  clickButton();
+  EXPECT_EQ(title, QStringLiteral(u"录入消费券"));
+  EXPECT_TRUE(goods.contains(QStringLiteral("001"))) << goods.toStdString();
+  EXPECT_EQ(Field(FBill.cdsConsume, "F_GOODSID"), QStringLiteral("D001"));
+  EXPECT_EQ(FBill.cdsConsume->FieldByName(QStringLiteral("F_TICKETMONEY"))->AsCurrency(), Currency(50));
+
+  // Locked for a prior checkout: the button opens nothing.
+  f.SetTicketColumnReadOnly(true);
+  title.clear();
+  QTimer::singleShot(0, [&] {
+    if (auto* w = QApplication::activeModalWidget()) {
+      title = w->windowTitle();
+      w->close();
+    }
+  });
+  clickButton();
+  EXPECT_TRUE(title.isEmpty()) << title.toStdString();
+  f.SetTicketColumnReadOnly(false);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  answers.Answer(ID::NO);
+  f.close();
+}
+
+// In consumption-card mode a new bill on a card's tag with a voucher on its
+// line is saved on the card, the voucher taken by the line; turned into a
+// checkout it takes off the card what the voucher leaves.
+TEST_F(CashFormWindowTest, ACardBillWithAVoucherIsSavedAndCheckedOutAgainstTheCard) {
+  TDialogAnswerer answers;
+  ShopParameter.IsUseRURMode = true;
+  struct TModeBack {
+    ~TModeBack() { ShopParameter.IsUseRURMode = false; }
+  } back;
+  Sql(QStringLiteral("UPDATE T_ExpenseCard SET F_CANCOSTMONEY = 150, F_CURRENTUSEDMONEY = 0 WHERE F_CARDID = 'E011';"
+                     "UPDATE T_TICKET SET F_STATE = 0, F_CONSUMEID = NULL, F_RECEIVEID = NULL WHERE F_SNID = 'QJ0001';"));
+  OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
+  ASSERT_TRUE(CashForm);
+  TCashForm& f = *CashForm;
+  f.show();
+  TClientDataSet* r = FBill.cdsReceive;
+  r->Edit();
+  r->FieldByName(QStringLiteral("F_HANDBRANDID"))->SetAsString(QStringLiteral("001-EH002"));  // E011's tag
+  r->Post();
+  TCashForm::WorkerDialog() = [](TInputWorkerForm&) { return false; };
+  f.edtGoodsID->setText(QStringLiteral("001"));
+  QTest::keyClick(f.edtGoodsID, Qt::Key_Return);
+  TCashForm::WorkerDialog() = [](TInputWorkerForm& w) { return w.exec() == QDialog::Accepted; };
+  ASSERT_EQ(FBill.cdsConsume->RecordCount(), 1);
+  QTimer::singleShot(0, [&] {
+    auto* entry = qobject_cast<TFastInputTicketForm*>(QApplication::activeModalWidget());
+    if (!entry) return;
+    entry->SetTab(TTicketTab::WexoSnId);
+    entry->edtWexoSnId->setText(QStringLiteral("QJ0001"));
+    entry->btnSave->click();
+  });
+  f.TicketButtonClicked(0);
+  ASSERT_EQ(FBill.cdsConsume->FieldByName(QStringLiteral("F_TICKETMONEY"))->AsCurrency(), Currency(50));
+  f.bbtnSave->click();
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  const QString bill = One(QStringLiteral("SELECT F_ID FROM T_RECEIVE WHERE F_ExpenseCardID = 'E011' AND F_CHECKOUTID IS NULL"));
+  EXPECT_EQ(One(QStringLiteral("SELECT CAST(F_GATHERINGSUM AS TEXT) || '|' || CAST(F_TICKETMONEY AS TEXT) FROM T_CONSUME "
+                               "WHERE F_RECEIVEID = '%1'").arg(bill)),
+            QStringLiteral("98|50"));
+  EXPECT_EQ(One(QStringLiteral("SELECT t.F_STATE || '|' || COALESCE(t.F_RECEIVEID, '-') || '|' || c.F_RECEIVEID FROM T_TICKET t "
+                               "JOIN T_CONSUME c ON c.F_ID = t.F_CONSUMEID WHERE t.F_SNID = 'QJ0001'")),
+            QStringLiteral("0|") + bill + u'|' + bill);
+  f.close();
+
+  // Opened again, a checkout shows the card's bill is to be turned into a
+  // checkout.
+  OpenCashForm(bill, QString(), QString());
+  ASSERT_TRUE(CashForm);
+  TCashForm& g = *CashForm;
+  answers.Answer(ID::NO);  // the bill's group number: no joint checkout
+  g.bbtnCheckOut->click();
+  ASSERT_TRUE(g.pnlPriorNotice->isVisible()) << answers.Texts().join(u'|').toStdString();
+  answers.Answer(ID::YES);
+  g.bbtnPriorToCheckout->click();
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"您确定转为结账吗？\r确定之后未下钟的技师也将自动下钟"));
+  const QString checkout = One(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = '%1'").arg(bill));
+  EXPECT_EQ(One(QStringLiteral("SELECT CAST(F_CANCOSTMONEY AS TEXT) FROM T_ExpenseCard WHERE F_CARDID = 'E011'")),
+            QStringLiteral("102"));
+  // The voucher is used by the checkout: it pays no other bill.
+  EXPECT_EQ(One(QStringLiteral("SELECT F_STATE || '|' || F_CHECKOUTID FROM T_TICKET WHERE F_SNID = 'QJ0001'")),
+            QStringLiteral("1|") + checkout);
+  if (CashForm) CashForm->close();
 }
 
 // The bill grid keeps the operator's columns (place, width, hidden) from one

@@ -808,6 +808,75 @@ TEST_F(Conversion, InCardModeTheCashierRoadMovesTheCardOnceByTheBillsSum) {
   }
 }
 
+// A voucher's part of a line (F_TICKETMONEY) is not the card's to pay: the
+// cashier keeps the line's whole sum in F_GATHERINGSUM, and the card pays
+// what the bill leaves, whether the voucher was on the line before or the
+// card's package voucher is taken at the checkout's line save; the
+// checkout uses the voucher. A card holding less than the whole sum but
+// enough for the rest is not refused.
+TEST_F(Conversion, TheCardPaysWhatTheVouchersLeaveOfTheBill) {
+  struct TCase {
+    const char* name;
+    const char* key;
+    bool cardMode;          // package vouchers of the card are taken at the save
+    const char* ticketMoney;  // already on the line
+    const char* voucher;    // the line's voucher afterwards: F_STATE|F_MONEY
+  } cases[] = {
+      {"voucher on the line", "VA", false, "30", "1|30.0"},
+      {"card's package voucher", "VB", true, "0", "1|30.0"},
+  };
+  struct TModeBack {
+    ~TModeBack() { ShopParameter.IsUseRURMode = false; }
+  } back;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShopParameter.IsUseRURMode = c.cardMode;
+    const QString k = Q(c.key);
+    Sql(Q("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_STATE, F_TYPE, F_CANCOSTMONEY, F_CURRENTUSEDMONEY) VALUES "
+          "('E%1', '%1', '可用', '散客', 80, 0);"
+          "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ExpenseCardID) VALUES ('R%1', '001', '%1');"
+          "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_PRICE, F_AMOUNT, F_GATHERINGSUM, F_RECEIVABLESUM, "
+          "F_TICKETMONEY, F_ExpenseCardID) VALUES ('L%1', 'R%1', 'G%1', 100, 1, 100, 100, %2, '%1');"
+          "INSERT INTO T_TICKETTYPEGOODS (F_ID, F_TicketTypeID, F_GOODSID) VALUES ('TG%1', 'TT%1', 'G%1');"
+          "INSERT INTO T_PACKAGETICKETISSUING (F_ID, F_ExpenseCardID, F_STATE) VALUES ('P%1', '%1', '正常');")
+            .arg(k, Q(c.ticketMoney)));
+    if (c.cardMode)
+      Sql(Q("INSERT INTO T_TICKET (F_ID, F_TYPE, F_MONEY, F_OLDMONEY, F_PackageTicketIssuingID, F_STATE) VALUES "
+            "('V%1', 'TT%1', 30, 30, 'P%1', 0);").arg(k));
+    else
+      Sql(Q("INSERT INTO T_TICKET (F_ID, F_TYPE, F_MONEY, F_OLDMONEY, F_STATE, F_CONSUMEID, F_RECEIVEID) VALUES "
+            "('V%1', 'TX', 30, 30, 0, 'L%1', 'R%1');").arg(k));
+    LoadBill((Q("'R") + k + u'\'').toUtf8().constData());
+    boxes.Answer(ID::YES);
+    ASSERT_TRUE(bill.Bill().Cash().HandleExpenseCardToCheckout(false, true, false, true, false, 1))
+        << boxes.Texts().join(u'|').toStdString();
+    EXPECT_EQ(Db1(Q("SELECT CAST(F_CANCOSTMONEY AS REAL) || '|' || CAST(F_CURRENTUSEDMONEY AS REAL) FROM T_ExpenseCard "
+                    "WHERE F_CARDID = '") + k + u'\''),
+              Q("10.0|70.0"));
+    EXPECT_EQ(Db1(Q("SELECT F_GATHERINGSUM FROM T_EXPENSECARDCHECKOUT WHERE F_RECEIVEID = 'R") + k + u'\'').toDouble(), 70.0);
+    // The voucher is used by the card's checkout.
+    EXPECT_EQ(Db1(Q("SELECT t.F_STATE || '|' || CAST(t.F_MONEY AS REAL) || '|' || t.F_CONSUMEID || '|' || "
+                    "(t.F_CHECKOUTID = r.F_CHECKOUTID) FROM T_TICKET t JOIN T_RECEIVE r ON r.F_ID = 'R") + k +
+                  Q("' WHERE t.F_ID = 'V") + k + u'\''),
+              Q(c.voucher) + Q("|L") + k + Q("|1"));
+  }
+  // A voucher another checkout used pays nothing more: the bill is refused.
+  Sql(Q("INSERT INTO T_ExpenseCard (F_ID, F_CARDID, F_STATE, F_TYPE, F_CANCOSTMONEY, F_CURRENTUSEDMONEY) VALUES "
+        "('EVC', 'VC', '可用', '散客', 80, 0);"
+        "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ExpenseCardID) VALUES ('RVC', '001', 'VC');"
+        "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_PRICE, F_AMOUNT, F_GATHERINGSUM, F_RECEIVABLESUM, "
+        "F_TICKETMONEY, F_ExpenseCardID) VALUES ('LVC', 'RVC', 'G', 100, 1, 100, 100, 30, 'VC');"
+        "INSERT INTO T_TICKET (F_ID, F_SNID, F_TYPE, F_MONEY, F_OLDMONEY, F_STATE, F_CONSUMEID, F_CHECKOUTID) VALUES "
+        "('VVC', 'SN9', 'TX', 30, 30, 1, 'LVC', 'OTHER');"));
+  ShopParameter.IsUseRURMode = false;
+  LoadBill("'RVC'");
+  boxes.Answer(ID::YES).Answer(ID::OK);
+  EXPECT_FALSE(bill.Bill().Cash().HandleExpenseCardToCheckout(false, true, false, true, false, 1));
+  EXPECT_EQ(boxes.Texts().last(), Q("【消费券:SN9】已经使用！"));
+  EXPECT_EQ(Db1(Q("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'RVC'")), QString());
+  EXPECT_EQ(Db1(Q("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_CARDID = 'VC'")).toDouble(), 80.0);
+}
+
 // A card balance a workstation writes into the line save is not stored;
 // the checkout then reads the card's real balance and refuses a bill it
 // does not cover.

@@ -380,3 +380,25 @@ TEST_F(DataSetModelTest, ColumnsAskedForBeforeAResetAfterAReloadWithTheControlsO
   EXPECT_EQ(shown.ColumnOf(QStringLiteral("F_NAME")), 1);
   EXPECT_EQ(shown.index(3, 1).data().toString(), QStringLiteral("VIP1"));
 }
+
+// A reload with the controls off frees the fields the model shows; a view
+// painted before the controls are back (a message box's event loop in the
+// middle of a save) finds no cells instead of the freed fields, and the
+// model shows the new data once the controls are back.
+TEST_F(DataSetModelTest, AViewPaintedWhileAReloadIsHeldBackShowsNoFreedField) {
+  TClientDataSet lines;
+  lines.SetData(ds.Data());
+  TDataSetModel shown(&lines);
+  QTableView grid;
+  grid.setModel(&shown);
+  grid.resize(400, 200);
+  grid.show();
+  const Variant packet = ds.Data();
+  lines.DisableControls();
+  lines.SetData(packet);
+  EXPECT_FALSE(shown.index(0, 1).data().isValid());
+  EXPECT_EQ(shown.index(0, 1).flags() & Qt::ItemIsEditable, Qt::NoItemFlags);
+  grid.viewport()->repaint();
+  lines.EnableControls();
+  EXPECT_EQ(shown.index(3, 1).data().toString(), QStringLiteral("VIP1"));
+}

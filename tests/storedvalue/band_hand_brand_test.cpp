@@ -21,6 +21,7 @@
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/frontdesk/hand_brand_rule_client.h"
+#include "proxies/members/client_rule_client.h"
 #include "proxies/members/expense_card_rule_client.h"
 #include "storedvalue/expensecards/band_hand_brand.h"
 #include "storedvalue/expensecards/forms/band_hand_brand_form.h"
@@ -375,12 +376,47 @@ TEST_F(MemberCards, ACardsInfoShowsWhatItCanSpend) {
     EXPECT_EQ(info.FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency(), M(c.balance));
     EXPECT_EQ(info.FieldByName(Q("F_NAME"))->AsString(), Q(c.name));
   }
+  // The manager's usable list and its search show the same for a member's
+  // card; the other cards show their own balances.
+  for (const bool search : {false, true}) {
+    SCOPED_TRACE(search ? "search" : "list");
+    TClientDataSet list;
+    list.SetData(search ? TExpenseCardRuleClient().GetVByCardIDAndState(Q("SVM1"), Q("可用"))
+                        : TExpenseCardRuleClient().GetVAllByState(Q("001"), Q("可用")));
+    EXPECT_EQ(list.FieldDefs().IndexOf(Q("F_MemberMoney")), -1);
+    QStringList shown;
+    for (list.First(); !list.Eof(); list.Next())
+      shown << list.FieldByName(Q("F_CARDID"))->AsString() + u':' + list.FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency().toString();
+    EXPECT_EQ(shown.join(u','), search ? Q("SVM1:800") : Q("C1:300,S1:0,S4:0,S5:0,SVM1:800"));
+  }
   TClientDataSet stored;
   stored.SetData(TExpenseCardRuleClient().GetByCardID(Q("SVM1")));
   EXPECT_EQ(stored.FieldByName(Q("F_CANCOSTMONEY"))->AsCurrency(), Currency());
   TClientDataSet none;
   none.SetData(TExpenseCardRuleClient().GetExpenseCardInfoByCardID(Q("X9")));
   EXPECT_EQ(none.RecordCount(), 0);
+}
+
+// A checkout paid from the member's stored value is the member's: the
+// member overview's history lists its lines beside the balance-log row
+// that names it, and the checkout holds what it came to and the balance
+// left. A guest's card checkout holds no member.
+TEST_F(MemberCards, AMembersCardCheckoutIsInTheMembersHistory) {
+  const TAnswer sale = Direct("S4", "S4", 2, "100");
+  ASSERT_EQ(sale.errors, 0) << sale.message.toStdString();
+  TClientDataSet history;
+  history.SetData(TClientRuleClient().GetUnionCourse(Q("2000-01-01 00:00:00"), Q("3000-01-01 00:00:00"), Q("SVM1")));
+  ASSERT_EQ(history.RecordCount(), 1);
+  EXPECT_EQ(history.FieldByName(Q("F_CheckoutID"))->AsString(), sale.message);
+  EXPECT_EQ(history.FieldByName(Q("F_SUM"))->AsCurrency(), Currency(100));
+  EXPECT_EQ(One(Q("SELECT F_KEYID FROM T_MONEYLOG WHERE F_MEMBERID = 'SVM1'")), sale.message);
+  EXPECT_EQ(One(Q("SELECT F_CLIENTID || '|' || CAST(F_CONSUME AS TEXT) || '|' || CAST(F_GATHERINGSUM AS TEXT) || '|' || "
+                  "CAST(F_CLIENTCANCOSTMONEY AS TEXT) || '|' || F_ExpenseCardID FROM T_CHECKOUT WHERE F_ID = '%1'")
+                    .arg(sale.message)),
+            Q("SVM1|100|100|900|S4"));
+  const TAnswer guest = Direct("C1", "C1", 1, "50");
+  ASSERT_EQ(guest.errors, 0) << guest.message.toStdString();
+  EXPECT_EQ(One(Q("SELECT COALESCE(F_CLIENTID, '') FROM T_CHECKOUT WHERE F_ID = '%1'").arg(guest.message)), QString());
 }
 
 // The same on PostgreSQL.
@@ -502,6 +538,39 @@ TEST_F(HandTagServer, PackageTicketsOfTheCardPayTheirLineOnce) {
   // The same tickets sent again are refused and nothing is charged.
   EXPECT_EQ(Direct("C1", "C1", 2, "20", tickets.Data()).message, Q("套票[V1]已被使用!"));
   EXPECT_EQ(Card("C1"), Q("280|20"));
+}
+
+// A bound tag's bill keeps its voucher's part apart from what the card
+// pays, so its checkout charges the card the rest alone, whether the tag
+// is unbound or the bill is turned into a checkout at the cashier.
+TEST_F(HandTagServer, ABoundTagsVoucherIsNotChargedToTheCard) {
+  Sql(Q("INSERT INTO T_TICKETTYPEGOODS (F_ID, F_TicketTypeID, F_GOODSID) VALUES ('G1', 'TT', 'HG1');"
+        "INSERT INTO T_PACKAGETICKETISSUING (F_ID, F_ExpenseCardID, F_STATE) VALUES ('P1', 'C1', '正常');"
+        "INSERT INTO T_TICKET (F_ID, F_TYPE, F_MONEY, F_OLDMONEY, F_PackageTicketIssuingID, F_STATE) VALUES"
+        " ('V1', 'TT', 60, 60, 'P1', 0), ('V2', 'TT', 30, 30, 'P1', 0);"));
+  TClientDataSet tickets;
+  tickets.SetData(TExpenseCardRuleClient().GetPackageTicketByCardId(Q("001"), Q("T1"), Q("HG1")));
+  ASSERT_EQ(tickets.RecordCount(), 0);  // no card behind the tag yet
+  tickets.SetData(TExpenseCardRuleClient().GetPackageTicketByCardId(Q("001"), Q("K1"), Q("HG1")));
+  ASSERT_EQ(tickets.RecordCount(), 2);
+  // 100.00 for two, 60.00 of it by V1: the card pays 40.00.
+  ASSERT_EQ(Bind("C1", "T1", 2, "40", tickets.Data()).errors, 0);
+  ASSERT_EQ(Unbind("T1").errors, 0);
+  EXPECT_EQ(Card("C1"), Q("260|40"));
+  // 50.00 for one, 30.00 of it by V2, checked out as the cashier does.
+  tickets.SetData(TExpenseCardRuleClient().GetPackageTicketByCardId(Q("001"), Q("K1"), Q("HG1")));
+  ASSERT_EQ(tickets.RecordCount(), 1);
+  const TAnswer bound = Bind("C1", "T2", 1, "20", tickets.Data());
+  ASSERT_EQ(bound.errors, 0) << bound.message.toStdString();
+  TAnswer out;
+  Rows(1, "50", QString());
+  TExpenseCardRuleClient().ApplyCheckout(Q("'%1'").arg(bound.message), Billing().UserInfo()->Data(), out.errors,
+                                         out.message);
+  ASSERT_EQ(out.errors, 0) << out.message.toStdString();
+  EXPECT_EQ(Card("C1"), Q("240|60"));
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ID || ':' || F_STATE || ':' || CAST(F_MONEY AS TEXT), ',') FROM "
+                  "(SELECT * FROM T_TICKET ORDER BY F_ID)")),
+            Q("V1:1:60,V2:1:30"));
 }
 
 TEST_F(HandTagServer, TwoWorkstationsChargingOneCardAtOnceNeverOverdrawIt) {

@@ -121,12 +121,12 @@ void UserInfoShopAndUser(const Variant& aUserInfo, QString& shop, QString& user)
 namespace {
 
 // The member's stored value less what the member's card spent, with its
-// balance-log row naming the checkout.
-void ChargeMember(TDatabase& db, const QString& member, Currency amount, const TCardCheckoutBooking& booking) {
-  if (amount.isZero()) return;
+// balance-log row naming the checkout; answers the balance left.
+Currency ChargeMember(TDatabase& db, const QString& member, Currency amount, const TCardCheckoutBooking& booking) {
   TMemberMoney m;
   if (!ReadMemberMoney(db, member, m)) throw EApplyError(QStringLiteral(u"消费卡[%1]的会员不存在!").arg(member));
   MoveBalance(db, m, -amount, QStringLiteral(u"刷卡消费"), booking.checkoutID, booking.shop, booking.user, booking.now);
+  return m.balance;
 }
 
 }  // namespace
@@ -137,17 +137,21 @@ void BookCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db,
   const QStringList& ids = booking.receiveIDs;
   QString card;
   Currency consume, gathering;
-  // The lines' sums per card: the line's card, else its reception's.
+  // What the lines leave to pay per card (their sums less the vouchers'
+  // part): the line's card, else its reception's.
   std::vector<Variant> params;
   const QString in = InCondition(QStringLiteral("r.F_ID"), ids, params);
   TDataPacket sums = TDataPacket::Parse(packets.QueryPacket(
       QStringLiteral("SELECT COALESCE(NULLIF(c.F_ExpenseCardID, ''), r.F_ExpenseCardID) AS F_ExpenseCardID, "
-                     "SUM(c.F_GATHERINGSUM) AS F_GATHERINGSUM, SUM(c.F_RECEIVABLESUM) AS F_RECEIVABLESUM "
+                     "SUM(COALESCE(c.F_GATHERINGSUM, 0) - COALESCE(c.F_TICKETMONEY, 0)) AS F_GATHERINGSUM, "
+                     "SUM(c.F_RECEIVABLESUM) AS F_RECEIVABLESUM, SUM(COALESCE(c.F_TICKETMONEY, 0)) AS F_TICKETMONEY "
                      "FROM T_RECEIVE r JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID WHERE ") +
           in + QStringLiteral(" GROUP BY COALESCE(NULLIF(c.F_ExpenseCardID, ''), r.F_ExpenseCardID) ORDER BY 1"),
       params));
   const int fCard = sums.FieldIndex(QStringLiteral("F_ExpenseCardID")), fSum = sums.FieldIndex(QStringLiteral("F_GATHERINGSUM"));
   const int fReceivable = sums.FieldIndex(QStringLiteral("F_RECEIVABLESUM"));
+  const int fTicket = sums.FieldIndex(QStringLiteral("F_TICKETMONEY"));
+  Currency tickets;
   for (const TPacketRow& row : sums.Rows) {
     auto money = [&](int i) { return MoneyOf(row.Values[size_t(i)]); };
     const QString lineCard = TextOf(row.Values[size_t(fCard)]);
@@ -156,6 +160,7 @@ void BookCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db,
       throw EApplyError(QStringLiteral(u"消费未记在消费卡上,不能按消费卡结账!"));
     gathering += money(fSum);
     consume += money(fReceivable);
+    tickets += money(fTicket);
     if (card.isEmpty()) card = lineCard;
   }
   // What members' cards and their sub cards spend, per member; the members
@@ -178,7 +183,17 @@ void BookCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db,
   const Variant cards = rule.CheckAllowConsumptionByCash(quoted.join(u','), Variant(sums.ToJson()), refused, refusals);
   if (refused != 0) throw ESaveRefusal(refused, refusals);
   if (!cards.isEmptyOrNull()) packets.ApplyDelta(QStringLiteral("T_ExpenseCard"), TDataPacket::Parse(cards.toBytes()));
-  for (const auto& m : members) ChargeMember(db, m.first, m.second, booking);
+  // The first member paying holds the checkout, as a stored-value checkout
+  // does, so it shows in the member's history beside its balance-log row.
+  QString client;
+  Currency clientBalance;
+  for (const auto& m : members) {
+    const Currency left = ChargeMember(db, m.first, m.second, booking);
+    if (client.isEmpty()) {
+      client = m.first;
+      clientBalance = left;
+    }
+  }
   QSqlQuery u = db.Prepare(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = ? WHERE F_ID = ? AND ") +
                            QString::fromUtf16(WEXO_OPEN_BILL).replace(QStringLiteral("r."), QString()));
   for (const QString& id : ids) {
@@ -188,10 +203,44 @@ void BookCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db,
     if (u.numRowsAffected() < 1) throw EApplyError(QStringLiteral(u"单据[%1]已结帐!").arg(id));
   }
   u.finish();
+  // The vouchers of the lines are used by this checkout, so none pays
+  // another bill; a voided one or one used by another checkout refuses.
+  {
+    std::vector<Variant> lineParams;
+    const QString lines = QStringLiteral("F_CONSUMEID IN (SELECT c.F_ID FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = "
+                                         "c.F_RECEIVEID WHERE ") +
+                          InCondition(QStringLiteral("r.F_ID"), ids, lineParams) + u')';
+    const QVariantList bound = BoundValues(lineParams);
+    QSqlQuery spent = db.Exec(QStringLiteral("SELECT COALESCE(F_SNID, F_ID), F_STATE FROM T_TICKET WHERE ") + lines +
+                                  QStringLiteral(" AND (F_STATE = 2 OR (F_STATE = 1 AND COALESCE(F_CHECKOUTID, '') <> '')) "
+                                                 "ORDER BY F_ID"),
+                              bound);
+    if (spent.next())
+      throw ESaveRefusal(1, QStringLiteral(u"【消费券:%1】%2").arg(spent.value(0).toString(),
+                                                                  spent.value(1).toInt() == 2 ? QStringLiteral(u"已经作废！")
+                                                                                              : QStringLiteral(u"已经使用！")));
+    spent.finish();
+    QVariantList values{booking.checkoutID, NotNullText(booking.shop), booking.now, NotNullText(booking.user)};
+    values += bound;
+    db.Exec(QStringLiteral("UPDATE T_TICKET SET F_STATE = 1, F_CHECKOUTID = ?, F_CHECKOUTSHOPID = COALESCE(NULLIF(F_CHECKOUTSHOPID, "
+                           "''), ?), F_CHECKOUTTIME = COALESCE(F_CHECKOUTTIME, ?), F_CHECKOUTUSER = ? WHERE ") +
+                lines,
+            values);
+  }
   const QString remark = QStringLiteral(u"消费卡结账");
-  db.Exec(QStringLiteral("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_USERID, F_REMARK) "
-                         "VALUES (?, ?, ?, ?, ?)"),
-          {booking.checkoutID, NotNullText(booking.shop), booking.now, NotNullText(booking.user), remark});
+  db.Exec(QStringLiteral("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_DATETIME, F_USERID, F_REMARK, "
+                         "F_ExpenseCardID, F_RECEIVEID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+          {booking.checkoutID, NotNullText(booking.shop), booking.now, booking.now, NotNullText(booking.user), remark,
+           NotNullText(card), ids.join(u' ').left(500)});
+  // Paid from a member's stored value: the member's checkout, with what it
+  // came to, the voucher part, what the member paid and the balance left.
+  if (!client.isEmpty()) {
+    const auto money = [&](Currency c) { return db.ToDb(Variant(c), TColumnKind::Money); };
+    db.Exec(QStringLiteral("UPDATE T_CHECKOUT SET F_CLIENTID = ?, F_CONSUME = ?, F_TICKET = ?, F_GATHERINGSUM = ?, "
+                           "F_CLIENTCANCOSTMONEY = ? WHERE F_ID = ?"),
+            {client, money(consume), money(tickets), money(gathering), money(clientBalance),
+             booking.checkoutID});
+  }
   db.Exec(QStringLiteral("INSERT INTO T_EXPENSECARDCHECKOUT (F_ID, F_SHOPID, F_DATETIME, F_USERID, F_ExpenseCardID, "
                          "F_RECEIVEID, F_CONSUME, F_GATHERINGSUM, F_REMARK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
           {booking.checkoutID, NotNullText(booking.shop), booking.now, NotNullText(booking.user), NotNullText(card),

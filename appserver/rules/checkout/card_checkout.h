@@ -19,7 +19,8 @@ struct TCardCheckoutBooking {
   QVariant now;        // the server's time, as stored
 };
 
-// The receptions' lines summed per card (the line's card, else its
+// What the receptions' lines leave to pay (F_GATHERINGSUM less
+// F_TICKETMONEY) summed per card (the line's card, else its
 // reception's), checked and charged to the paying cards (master cards for
 // sub cards; a member's card charges the member's stored value, with its
 // balance-log row) with the balances read in this transaction; the receptions

@@ -100,7 +100,9 @@ QString UsableCardCode(TDatabase& db, const QString& card) {
 // less what it charges) lies between 0 and the sum, so a return never
 // pays back more than it returns; it is taken from the order's package
 // vouchers in their order, each up to its value (and the price for a quick
-// sale), or else from the chosen voucher type up to that type's value.
+// sale), or else from the chosen voucher type up to that type's value. As
+// at the cashier, a line keeps its whole sum in F_GATHERINGSUM and the
+// deduction in F_TICKETMONEY: the card pays the difference.
 void BookOrder(TDatabase& db, const TOrder& o) {
   const QString code = UsableCardCode(db, o.card);
   db.Exec(QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_HANDBRANDID, F_DATETIME, F_USERID, F_ExpenseCardID, "
@@ -147,7 +149,7 @@ void BookOrder(TDatabase& db, const TOrder& o) {
                            "F_ExpenseCardID, F_ExpenseCardCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {lineID, o.receiveID, line.goods, o.now, db.ToDb(Variant(line.price), TColumnKind::Money),
              db.ToDb(Variant(line.price), TColumnKind::Money), line.amount, db.ToDb(Variant(whole), TColumnKind::Money),
-             db.ToDb(Variant(whole), TColumnKind::Money), db.ToDb(Variant(line.sum), TColumnKind::Money),
+             db.ToDb(Variant(whole), TColumnKind::Money), db.ToDb(Variant(whole), TColumnKind::Money),
              db.ToDb(Variant(deduction), TColumnKind::Money), NotNullText(o.user), o.card, NotNullText(code)});
   }
 }

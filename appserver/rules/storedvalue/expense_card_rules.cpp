@@ -23,13 +23,31 @@ namespace {
 const QString CardTable = QStringLiteral("T_ExpenseCard");
 
 // The card view: every card field, the group's master card (the card's own
-// number on a master), a slave's limits and who bound it when.
+// number on a master), a slave's limits and who bound it when; the last
+// column, the balance of the member of the card's number, is read by
+// CardView and not answered.
 const QString CardViewSelect = QStringLiteral(
     "SELECT e.*, CASE WHEN s.F_MasterCARDID IS NOT NULL THEN s.F_MasterCARDID "
     "WHEN EXISTS (SELECT 1 FROM T_MASTERSLAVERELATION m WHERE m.F_MasterCARDID = e.F_CARDID) THEN e.F_CARDID "
     "ELSE NULL END AS F_MasterCARDID, s.F_LimitMoney, s.F_LimitDateTime, "
-    "s.F_UserID, s.F_DATETIME "
-    "FROM T_ExpenseCard e LEFT JOIN T_MASTERSLAVERELATION s ON s.F_SlaveCARDID = e.F_CARDID ");
+    "s.F_UserID, s.F_DATETIME, c.F_CANCOSTMONEY AS F_MemberMoney "
+    "FROM T_ExpenseCard e LEFT JOIN T_MASTERSLAVERELATION s ON s.F_SlaveCARDID = e.F_CARDID "
+    "LEFT JOIN T_CLIENT c ON c.F_ID = e.F_CARDID ");
+
+// The card view rows of the condition, each with what it can spend as
+// F_CANCOSTMONEY: a member's card spends the member's stored value less
+// what the card holds back (F_CURRENTUSEDMONEY), as its checkouts do.
+Variant CardView(TPacketService packets, const QString& condition, const std::vector<Variant>& params) {
+  TDataPacket p = packets.QueryDecoded(CardViewSelect + condition, params);
+  const int fType = p.FieldIndex(QStringLiteral("F_TYPE")), fBalance = p.FieldIndex(QStringLiteral("F_CANCOSTMONEY"));
+  const int fUsed = p.FieldIndex(QStringLiteral("F_CURRENTUSEDMONEY")), fMember = p.FieldIndex(QStringLiteral("F_MemberMoney"));
+  for (TPacketRow& row : p.Rows)
+    if (TextOf(row.Values[size_t(fType)]) == QStringView(u"会员"))
+      row.Values[size_t(fBalance)] = Variant(MoneyOf(row.Values[size_t(fMember)]) - MoneyOf(row.Values[size_t(fUsed)]));
+  p.Fields.erase(p.Fields.begin() + fMember);
+  for (TPacketRow& row : p.Rows) row.Values.erase(row.Values.begin() + fMember);
+  return Variant(p.ToJson());
+}
 
 QString Like(const QString& aText) {
   QString t = aText;
@@ -142,8 +160,8 @@ Variant srv::TExpenseCardRule::GetByUniqueCode(const QString& aUniqueCode) {
 }
 
 Variant srv::TExpenseCardRule::GetVAllByState(const QString& aShopID, const QString& aState) {
-  return Packets().Query(CardViewSelect + QStringLiteral("WHERE e.F_SHOPID = ? AND e.F_STATE = ? ORDER BY e.F_CARDID"),
-                         {Variant(NotNullText(aShopID)), Variant(NotNullText(aState))});
+  return CardView(Packets(), QStringLiteral("WHERE e.F_SHOPID = ? AND e.F_STATE = ? ORDER BY e.F_CARDID"),
+                  {Variant(NotNullText(aShopID)), Variant(NotNullText(aState))});
 }
 
 // The cards of the state whose number or inner number is the text, or whose
@@ -151,13 +169,11 @@ Variant srv::TExpenseCardRule::GetVAllByState(const QString& aShopID, const QStr
 Variant srv::TExpenseCardRule::GetVByCardIDAndState(const QString& aCardID, const QString& aState) {
   const QString text = NotNullText(aCardID).trimmed();
   if (text.isEmpty())
-    return Packets().Query(CardViewSelect + QStringLiteral("WHERE e.F_STATE = ? ORDER BY e.F_CARDID"),
-                           {Variant(NotNullText(aState))});
-  return Packets().Query(CardViewSelect + QStringLiteral("WHERE e.F_STATE = ? AND (e.F_CARDID = ? OR e.F_INTERNALCARDID = ? "
-                                                         "OR e.F_NAME LIKE ? ESCAPE '\\' OR e.F_MOVETEL LIKE ? ESCAPE '\\') "
-                                                         "ORDER BY e.F_CARDID"),
-                         {Variant(NotNullText(aState)), Variant(text), Variant(text), Variant(Like(text)),
-                          Variant(Like(text))});
+    return CardView(Packets(), QStringLiteral("WHERE e.F_STATE = ? ORDER BY e.F_CARDID"), {Variant(NotNullText(aState))});
+  return CardView(Packets(),
+                  QStringLiteral("WHERE e.F_STATE = ? AND (e.F_CARDID = ? OR e.F_INTERNALCARDID = ? "
+                                 "OR e.F_NAME LIKE ? ESCAPE '\\' OR e.F_MOVETEL LIKE ? ESCAPE '\\') ORDER BY e.F_CARDID"),
+                  {Variant(NotNullText(aState)), Variant(text), Variant(text), Variant(Like(text)), Variant(Like(text))});
 }
 
 Variant srv::TExpenseCardRule::GetLogByTime(const QString& aStartDateTime, const QString& aEndDateTime,
