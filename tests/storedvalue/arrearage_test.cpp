@@ -41,10 +41,10 @@ QString SaveWith(TArrearageEditor& e, const char* aMoney) {
   return e.Save();
 }
 
-QString NewArrearage(const char* aMoney) {
+QString NewArrearage(const char* aMoney, const char* aMember = "SV1") {
   TArrearageEditor e;
   e.Open(Q("欠款"), QString());
-  EXPECT_EQ(e.LoadMember(Q("SV1")), QString());
+  EXPECT_EQ(e.LoadMember(Q(aMember)), QString());
   EXPECT_EQ(SaveWith(e, aMoney), QString());
   return e.cdsArrearage->FieldByName(Q("F_ID"))->AsString();
 }
@@ -190,12 +190,7 @@ TEST_F(Arrearage, ListAndEditorWindows) {
   NewArrearage("100");
   Sql(Q("UPDATE T_ARREARAGE SET F_SUPPLEMENTID = '001-X' WHERE F_TYPE = '欠款'"));
   AddMember(Q("SV2"), Q("0"));
-  {
-    TArrearageEditor e;
-    e.Open(Q("欠款"), QString());
-    e.LoadMember(Q("SV2"));
-    EXPECT_EQ(SaveWith(e, "30"), QString());
-  }
+  NewArrearage("30", "SV2");
   TArrearageBrowseForm list;
   list.show();
   ASSERT_EQ(list.cdsVArrearage->RecordCount(), 2);
@@ -243,12 +238,7 @@ TEST_F(Arrearage, TheClickedRowIsTheArrearsTheButtonsTake) {
   AddMember(Q("SV1"), Q("0"));
   AddMember(Q("SV2"), Q("0"));
   NewArrearage("100");
-  {
-    TArrearageEditor e;
-    e.Open(Q("欠款"), QString());
-    ASSERT_EQ(e.LoadMember(Q("SV2")), QString());
-    ASSERT_EQ(SaveWith(e, "30"), QString());
-  }
+  NewArrearage("30", "SV2");
   TArrearageBrowseForm list;
   list.resize(1000, 600);
   list.show();
@@ -295,12 +285,7 @@ TEST_F(Arrearage, RepaymentsFollowTheArrearsRowAndTheSearchNarrowsTheList) {
   AddMember(Q("SV1"), Q("0"));
   AddMember(Q("SV2"), Q("0"));
   NewArrearage("100");
-  {
-    TArrearageEditor e;
-    e.Open(Q("欠款"), QString());
-    ASSERT_EQ(e.LoadMember(Q("SV2")), QString());
-    ASSERT_EQ(SaveWith(e, "30"), QString());
-  }
+  NewArrearage("30", "SV2");
   auto arrearsOf = [](const char* aMember) {
     return One(Q("SELECT F_ID FROM T_ARREARAGE WHERE F_TYPE = '欠款' AND F_CLIENTID = '%1'").arg(Q(aMember)));
   };
