@@ -352,7 +352,29 @@ TEST_F(GoodsSideWindowsTest, ListCaptionsHiddenPricesPrintExportAndLayout) {
   ASSERT_TRUE(list.cdsVGoods()->Locate(S("F_ID"), Variant(S("D013"))));
   EXPECT_EQ(list.grdGoods->model()->index(list.cdsVGoods()->RecNo() - 1, 0).data(Qt::BackgroundRole).value<QColor>(),
             QColor(Qt::red));
-  Sql(S("UPDATE T_GOODS SET F_AVAILABLE = 1 WHERE F_ID = 'D013'"));
+  // The columns of each show type, and "√" for a stopped goods and the switches on.
+  auto headers = [](const TGoodsBrowseForm& l) {
+    QStringList h;
+    for (int c = 0; c < l.grdGoods->model()->columnCount(); ++c) h << l.grdGoods->model()->headerData(c, Qt::Horizontal).toString();
+    return h.join(u',');
+  };
+  EXPECT_EQ(headers(list), QStringLiteral(u"类别,小类,项目编号,名称,单位,单价,会员价,可打折,是否停用,备注,小项目,计算加班,人数,职务标记,"
+                                          u"项目时间,清水,不计费时间,系统编号,项目区域,轮数,手工提成"));
+  Sql(S("UPDATE T_GOODS SET F_ISSMALL = 1, F_ISCLEANWATER = 0, F_ISOVERTIME = 1 WHERE F_ID = 'D013'"));
+  list.Refresh();
+  ASSERT_TRUE(list.cdsVGoods()->Locate(S("F_ID"), Variant(S("D013"))));
+  auto cell = [&](const char16_t* caption, int role = Qt::DisplayRole) {
+    const QString h = headers(list);
+    const int column = int(h.left(h.indexOf(QString::fromUtf16(caption))).count(u','));
+    return list.grdGoods->model()->index(list.cdsVGoods()->RecNo() - 1, column).data(role);
+  };
+  EXPECT_EQ(cell(u"是否停用").toString(), QStringLiteral(u"√"));
+  EXPECT_EQ(cell(u"小项目").toString(), QStringLiteral(u"√"));
+  EXPECT_EQ(cell(u"清水").toString(), S(""));
+  EXPECT_EQ(cell(u"计算加班", Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  ASSERT_TRUE(list.cdsVGoods()->Locate(S("F_ID"), Variant(S("D001"))));
+  EXPECT_EQ(cell(u"是否停用").toString(), S(""));
+  Sql(S("UPDATE T_GOODS SET F_AVAILABLE = 1, F_ISSMALL = NULL, F_ISCLEANWATER = NULL, F_ISOVERTIME = NULL WHERE F_ID = 'D013'"));
   list.chkShowStopped->setChecked(false);
   // 展开明细提成: the lines of every item below the list.
   const int ownLines = list.cdsGoodsDeductDetail()->RecordCount();
@@ -403,6 +425,8 @@ TEST_F(GoodsSideWindowsTest, ListCaptionsHiddenPricesPrintExportAndLayout) {
   stock.SetShowType(Goods::StockKind);
   ASSERT_TRUE(stock.cdsVGoods()->Locate(S("F_ID"), Variant(S("D011"))));
   EXPECT_EQ(stock.cdsVGoods()->FieldByName(S("F_PRICE"))->DisplayText(), S("***"));
+  EXPECT_EQ(headers(stock), QStringLiteral(u"类别,小类,项目编号,名称,单位,单价,成本,安全库存,是否停用,备注,小项目,计算加班,人数,"
+                                           u"职务标记,项目时间,清水,不计费时间,系统编号,项目区域,成本类型"));
   // 还原表格 removes the layout file and nothing is written on closing.
   const QString layout = stock.Layout()->IniFileName();
   EXPECT_TRUE(layout.endsWith(S("GridIni/GoodsBrowsebtvVGoods.ini")));
