@@ -93,6 +93,7 @@ TStorageBrowseForm::TStorageBrowseForm(QWidget* aOwner)
   new TDataSetSelectionSync(grdStorage, FModel);
   FLayout = new TcxGridMenuPool(grdStorage, false, false, this);
   FLayout->SetIniName(S("StorageBrowsebtvStorage"));
+  FLayout->GridMenu()->addAction(QStringLiteral(u"明    细"), this, [this] { ShowDetail(); });
   FLayout->GridMenu()->addAction(QStringLiteral(u"导出Excel"), this, [this] { ExportExcel(); });
   FLayout->GridMenu()->addAction(QStringLiteral(u"还原表格"), this, [this] { ResetLayout(); });
   lblFooter = new QLabel(StorageFooterShown(FFooter), this);
