@@ -17,6 +17,7 @@
 #include <QTableView>
 
 #include "foundation/app_path.h"
+#include "foundation/check_combo_box.h"
 #include "foundation/grid_menu_pool.h"
 #include "foundation/system_parameter.h"
 #include "goods/forms/batch_add_client_price_form.h"
@@ -40,6 +41,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/typing.h"
 #include "tests/support/window_keys.h"
 
 namespace {
@@ -334,6 +336,71 @@ TEST_F(GoodsSideWindowsTest, SecondUnitShownAndNotTakenAsTheMainUnit) {
   service.SetShowType(Goods::ServiceKind);
   service.SetID(S("D001"));
   EXPECT_EQ(service.edtRate->text(), S(""));
+}
+
+// The item's settings beyond price and units: shown by kind, typed, ticked
+// and chosen into the record and saved with it.
+TEST_F(GoodsSideWindowsTest, EditorSettingsShownByKindAndSaved) {
+  const bool keptTime = SystemParameter.IsUserGoodsTime, keptQueue = ShopParameter.IsUseWorkerQueue;
+  TGoodsEdiTForm stock;
+  stock.SetShowType(Goods::StockKind);
+  stock.SetID(S("D010"));
+  stock.show();
+  for (QWidget* w : std::initializer_list<QWidget*>{stock.edtFallTime, stock.edtHumanAmount, stock.chkIsSmall, stock.chkIsOverTime,
+                                                     stock.ccbHeadShipTrait})
+    EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
+  ASSERT_TRUE(stock.edtSafeAmount->isVisible());
+  EXPECT_EQ(stock.edtSafeAmount->text().toDouble(), 10);
+  EXPECT_TRUE(stock.lblCreated->text().startsWith(QStringLiteral(u"创建时间:")));
+  TypeText(stock.edtSafeAmount, S("15"));
+  emit stock.edtSafeAmount->editingFinished();
+  stock.cbbCostType->setCurrentIndex(stock.cbbCostType->findData(S("%")));
+  emit stock.cbbCostType->activated(stock.cbbCostType->currentIndex());
+  TypeText(stock.edtCost, S("40"));
+  emit stock.edtCost->editingFinished();
+  stock.chkStopped->click();
+  stock.Save();
+  EXPECT_EQ(One(S("SELECT F_SAFEAMOUNT || '|' || F_COSTTYPE || '|' || F_COST || '|' || F_AVAILABLE FROM T_GOODS WHERE F_ID = 'D010'")),
+            S("15|%|40|0"));
+  EXPECT_TRUE(stock.chkStopped->isChecked());
+  EXPECT_TRUE(stock.lblModified->text().contains(S("admin"))) << stock.lblModified->text().toStdString();
+  Sql(S("UPDATE T_GOODS SET F_SAFEAMOUNT = 10, F_COSTTYPE = NULL, F_COST = NULL, F_AVAILABLE = 1 WHERE F_ID = 'D010'"));
+  // A service item: no safety stock; turns and marks with the rotation
+  // queue; the periods with time prices.
+  SystemParameter.IsUserGoodsTime = false;
+  ShopParameter.IsUseWorkerQueue = true;
+  TGoodsEdiTForm service;
+  service.SetShowType(Goods::ServiceKind);
+  service.SetID(S("D002"));
+  service.show();
+  EXPECT_FALSE(service.edtSafeAmount->isVisible());
+  EXPECT_FALSE(service.grdTime->isVisible());
+  EXPECT_TRUE(service.edtFallTime->isVisible());
+  EXPECT_TRUE(service.ccbHeadShipTrait->isVisible());
+  ASSERT_GT(service.ccbArea->ItemCount(), 1);
+  service.ccbArea->SetChecked(1, true);
+  service.chkIsCleanWater->click();
+  service.cbbTimingType->setCurrentIndex(1);
+  emit service.cbbTimingType->activated(1);
+  TypeText(service.edtTimes, S("30"));
+  emit service.edtTimes->editingFinished();
+  service.cbbCaseHistoryType->setCurrentIndex(service.cbbCaseHistoryType->findText(QStringLiteral(u"推拿")));
+  emit service.cbbCaseHistoryType->activated(service.cbbCaseHistoryType->currentIndex());
+  service.Save();
+  const QString area = service.ccbArea->Description(1);
+  EXPECT_EQ(One(S("SELECT F_SMTTypeName || '|' || F_ISCLEANWATER || '|' || F_TIMINGTYPE || '|' || F_TIMES || '|' || "
+                  "F_CASEHISTORYTYPE FROM T_GOODS WHERE F_ID = 'D002'")),
+            S(";%1:%2|1|1|30|").arg(area.size()).arg(area) + QStringLiteral(u"推拿"));
+  Sql(S("UPDATE T_GOODS SET F_SMTTypeName = NULL, F_ISCLEANWATER = NULL, F_TIMINGTYPE = NULL, F_TIMES = NULL, "
+        "F_CASEHISTORYTYPE = NULL WHERE F_ID = 'D002'"));
+  ShopParameter.IsUseWorkerQueue = false;
+  TGoodsEdiTForm plain;
+  plain.SetShowType(Goods::ServiceKind);
+  plain.show();
+  EXPECT_FALSE(plain.edtFallTime->isVisible());
+  EXPECT_FALSE(plain.ccbHeadShipTrait->isVisible());
+  SystemParameter.IsUserGoodsTime = keptTime;
+  ShopParameter.IsUseWorkerQueue = keptQueue;
 }
 
 TEST_F(GoodsSideWindowsTest, ListCaptionsHiddenPricesPrintExportAndLayout) {
