@@ -61,6 +61,7 @@ class StockWindowsTest : public TGoodsServerTest {
 
 TEST_F(StockWindowsTest, StockListShowsMoneyUnitsAndTheSafetyFilters) {
   TStorageBrowseForm list;
+  EXPECT_TRUE(list.windowState() & Qt::WindowMaximized);
   list.show();
   TClientDataSet& rows = *list.cdsStorage();
   ASSERT_TRUE(rows.Locate(S("F_GOODSID;F_DEPOTID"), std::vector<Variant>{S("D011"), S("001")}));
@@ -146,6 +147,7 @@ TEST_F(StockWindowsTest, LedgerRunsTheBalanceFromTheOpening) {
   ledger.DepotID = S("001");
   ledger.GoodsID = S("D011");
   ledger.Build();
+  EXPECT_TRUE(ledger.windowState() & Qt::WindowMaximized);
   ledger.resize(1000, 600);
   ledger.show();
   EXPECT_EQ(Rows(*ledger.cdsDetail(), {"F_RULETYPE", "F_STOCKINAMOUNT", "F_TAKEOUTAMOUNT", "F_BALANCE"}),

@@ -59,6 +59,7 @@ TStorageBrowseForm::TStorageBrowseForm(QWidget* aOwner)
   setObjectName(S("StorageBrowseForm"));
   setWindowTitle(QStringLiteral(u"库存查询"));
   resize(1000, 700);
+  setWindowState(windowState() | Qt::WindowMaximized);  // shown maximised
   for (const auto& [name, size] : {std::pair{"F_GoodsShowCaption", 20}, {"F_AMONEY", 0}, {"F_ACOST", 0},
                                    {"F_TOTALCOST", 0}, {"F_TEXTAMOUNT", 50}})
     FRows->AddField(S::fromLatin1(name), size ? ftString : ftCurrency, size, fkCalculated);
