@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
 
@@ -22,6 +23,7 @@
 #include "foundation/system_parameter.h"
 #include "goods/forms/batch_add_client_price_form.h"
 #include "goods/forms/client_price_form.h"
+#include "goods/forms/duct_model_forms.h"
 #include "goods/forms/goods_area_forms.h"
 #include "goods/forms/goods_browse_form.h"
 #include "goods/forms/goods_detail_edit_form.h"
@@ -336,6 +338,33 @@ TEST_F(GoodsSideWindowsTest, SecondUnitShownAndNotTakenAsTheMainUnit) {
   service.SetShowType(Goods::ServiceKind);
   service.SetID(S("D001"));
   EXPECT_EQ(service.edtRate->text(), S(""));
+}
+
+// The commission grids of an item and of a template show the job title by
+// name and take the one chosen by name.
+TEST_F(GoodsSideWindowsTest, CommissionGridsShowAndTakeJobTitlesByName) {
+  TGoodsEdiTForm editor;
+  editor.SetShowType(Goods::ServiceKind);
+  editor.SetID(S("D001"));
+  TDuctModelEdiTForm model;
+  model.SetFID(900001);
+  for (QTableView* grid : {editor.grdDeduct, model.grdRows}) {
+    QAbstractItemModel* m = grid->model();
+    ASSERT_GT(m->rowCount(), 0);
+    const QModelIndex cell = m->index(0, 0);
+    QAbstractItemDelegate* titles = grid->itemDelegateForColumn(0);
+    ASSERT_TRUE(titles);
+    auto* shown = static_cast<QStyledItemDelegate*>(titles);
+    EXPECT_EQ(shown->displayText(cell.data(), QLocale()), QStringLiteral(u"技师"));
+    std::unique_ptr<QWidget> box(titles->createEditor(grid->viewport(), QStyleOptionViewItem(), cell));
+    auto* choice = qobject_cast<QComboBox*>(box.get());
+    ASSERT_TRUE(choice);
+    titles->setEditorData(choice, cell);
+    EXPECT_EQ(choice->currentText(), QStringLiteral(u"技师"));
+    choice->setCurrentIndex(choice->findText(QStringLiteral(u"高级技师")));
+    titles->setModelData(choice, m, cell);
+    EXPECT_EQ(cell.data(Qt::EditRole).toString(), S("D2"));
+  }
 }
 
 // The item's settings beyond price and units: shown by kind, typed, ticked

@@ -21,6 +21,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "goods/forms/duct_model_forms.h"
+#include "goods/forms/goods_form_routines.h"
 #include "goods/forms/client_price_form.h"
 #include "goods/goods_editor.h"
 #include "goods/goods_texts.h"
@@ -176,6 +177,7 @@ TGoodsEdiTForm::TGoodsEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEditor(std
                             {S("F_ADDDEDUCT"), QStringLiteral(u"加钟")}, {S("F_ADDDEDUCTTYPE"), QStringLiteral(u"类型")},
                             {S("F_SelDeduct"), QStringLiteral(u"选钟")}, {S("F_SelDeductType"), QStringLiteral(u"类型")}});
   grdDeduct->setModel(FDeductModel);
+  grdDeduct->setItemDelegateForColumn(0, new TIdNameDelegate(BaseDSSM ? BaseDSSM->cdsT_HEADSHIP : nullptr, grdDeduct));
   new TDataSetSelectionSync(grdDeduct, FDeductModel);
   bbtnTemplate = new QPushButton(QStringLiteral(u"选择提成模板"), deductPage);
   dl->addWidget(grdDeduct);
