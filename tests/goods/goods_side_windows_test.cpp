@@ -13,14 +13,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
 
 #include "foundation/app_path.h"
+#include "foundation/check_combo_box.h"
 #include "foundation/grid_menu_pool.h"
 #include "foundation/system_parameter.h"
 #include "goods/forms/batch_add_client_price_form.h"
 #include "goods/forms/client_price_form.h"
+#include "goods/forms/duct_model_forms.h"
 #include "goods/forms/goods_area_forms.h"
 #include "goods/forms/goods_browse_form.h"
 #include "goods/forms/goods_detail_edit_form.h"
@@ -40,6 +43,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/typing.h"
 #include "tests/support/window_keys.h"
 
 namespace {
@@ -336,6 +340,98 @@ TEST_F(GoodsSideWindowsTest, SecondUnitShownAndNotTakenAsTheMainUnit) {
   EXPECT_EQ(service.edtRate->text(), S(""));
 }
 
+// The commission grids of an item and of a template show the job title by
+// name and take the one chosen by name.
+TEST_F(GoodsSideWindowsTest, CommissionGridsShowAndTakeJobTitlesByName) {
+  TGoodsEdiTForm editor;
+  editor.SetShowType(Goods::ServiceKind);
+  editor.SetID(S("D001"));
+  TDuctModelEdiTForm model;
+  model.SetFID(900001);
+  for (QTableView* grid : {editor.grdDeduct, model.grdRows}) {
+    QAbstractItemModel* m = grid->model();
+    ASSERT_GT(m->rowCount(), 0);
+    const QModelIndex cell = m->index(0, 0);
+    QAbstractItemDelegate* titles = grid->itemDelegateForColumn(0);
+    ASSERT_TRUE(titles);
+    auto* shown = static_cast<QStyledItemDelegate*>(titles);
+    EXPECT_EQ(shown->displayText(cell.data(), QLocale()), QStringLiteral(u"技师"));
+    std::unique_ptr<QWidget> box(titles->createEditor(grid->viewport(), QStyleOptionViewItem(), cell));
+    auto* choice = qobject_cast<QComboBox*>(box.get());
+    ASSERT_TRUE(choice);
+    titles->setEditorData(choice, cell);
+    EXPECT_EQ(choice->currentText(), QStringLiteral(u"技师"));
+    choice->setCurrentIndex(choice->findText(QStringLiteral(u"高级技师")));
+    titles->setModelData(choice, m, cell);
+    EXPECT_EQ(cell.data(Qt::EditRole).toString(), S("D2"));
+  }
+}
+
+// The item's settings beyond price and units: shown by kind, typed, ticked
+// and chosen into the record and saved with it.
+TEST_F(GoodsSideWindowsTest, EditorSettingsShownByKindAndSaved) {
+  const bool keptTime = SystemParameter.IsUserGoodsTime, keptQueue = ShopParameter.IsUseWorkerQueue;
+  TGoodsEdiTForm stock;
+  stock.SetShowType(Goods::StockKind);
+  stock.SetID(S("D010"));
+  stock.show();
+  for (QWidget* w : std::initializer_list<QWidget*>{stock.edtFallTime, stock.edtHumanAmount, stock.chkIsSmall, stock.chkIsOverTime,
+                                                     stock.ccbHeadShipTrait})
+    EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
+  ASSERT_TRUE(stock.edtSafeAmount->isVisible());
+  EXPECT_EQ(stock.edtSafeAmount->text().toDouble(), 10);
+  EXPECT_TRUE(stock.lblCreated->text().startsWith(QStringLiteral(u"创建时间:")));
+  TypeText(stock.edtSafeAmount, S("15"));
+  emit stock.edtSafeAmount->editingFinished();
+  stock.cbbCostType->setCurrentIndex(stock.cbbCostType->findData(S("%")));
+  emit stock.cbbCostType->activated(stock.cbbCostType->currentIndex());
+  TypeText(stock.edtCost, S("40"));
+  emit stock.edtCost->editingFinished();
+  stock.chkStopped->click();
+  stock.Save();
+  EXPECT_EQ(One(S("SELECT F_SAFEAMOUNT || '|' || F_COSTTYPE || '|' || F_COST || '|' || F_AVAILABLE FROM T_GOODS WHERE F_ID = 'D010'")),
+            S("15|%|40|0"));
+  EXPECT_TRUE(stock.chkStopped->isChecked());
+  EXPECT_TRUE(stock.lblModified->text().contains(S("admin"))) << stock.lblModified->text().toStdString();
+  Sql(S("UPDATE T_GOODS SET F_SAFEAMOUNT = 10, F_COSTTYPE = NULL, F_COST = NULL, F_AVAILABLE = 1 WHERE F_ID = 'D010'"));
+  // A service item: no safety stock; turns and marks with the rotation
+  // queue; the periods with time prices.
+  SystemParameter.IsUserGoodsTime = false;
+  ShopParameter.IsUseWorkerQueue = true;
+  TGoodsEdiTForm service;
+  service.SetShowType(Goods::ServiceKind);
+  service.SetID(S("D002"));
+  service.show();
+  EXPECT_FALSE(service.edtSafeAmount->isVisible());
+  EXPECT_FALSE(service.grdTime->isVisible());
+  EXPECT_TRUE(service.edtFallTime->isVisible());
+  EXPECT_TRUE(service.ccbHeadShipTrait->isVisible());
+  ASSERT_GT(service.ccbArea->ItemCount(), 1);
+  service.ccbArea->SetChecked(1, true);
+  service.chkIsCleanWater->click();
+  service.cbbTimingType->setCurrentIndex(1);
+  emit service.cbbTimingType->activated(1);
+  TypeText(service.edtTimes, S("30"));
+  emit service.edtTimes->editingFinished();
+  service.cbbCaseHistoryType->setCurrentIndex(service.cbbCaseHistoryType->findText(QStringLiteral(u"推拿")));
+  emit service.cbbCaseHistoryType->activated(service.cbbCaseHistoryType->currentIndex());
+  service.Save();
+  const QString area = service.ccbArea->Description(1);
+  EXPECT_EQ(One(S("SELECT F_SMTTypeName || '|' || F_ISCLEANWATER || '|' || F_TIMINGTYPE || '|' || F_TIMES || '|' || "
+                  "F_CASEHISTORYTYPE FROM T_GOODS WHERE F_ID = 'D002'")),
+            S(";%1:%2|1|1|30|").arg(area.size()).arg(area) + QStringLiteral(u"推拿"));
+  Sql(S("UPDATE T_GOODS SET F_SMTTypeName = NULL, F_ISCLEANWATER = NULL, F_TIMINGTYPE = NULL, F_TIMES = NULL, "
+        "F_CASEHISTORYTYPE = NULL WHERE F_ID = 'D002'"));
+  ShopParameter.IsUseWorkerQueue = false;
+  TGoodsEdiTForm plain;
+  plain.SetShowType(Goods::ServiceKind);
+  plain.show();
+  EXPECT_FALSE(plain.edtFallTime->isVisible());
+  EXPECT_FALSE(plain.ccbHeadShipTrait->isVisible());
+  SystemParameter.IsUserGoodsTime = keptTime;
+  ShopParameter.IsUseWorkerQueue = keptQueue;
+}
+
 TEST_F(GoodsSideWindowsTest, ListCaptionsHiddenPricesPrintExportAndLayout) {
   const QString kept = SystemParameter.GTServe;
   SystemParameter.GTServe = QStringLiteral(u"足道");
@@ -352,7 +448,29 @@ TEST_F(GoodsSideWindowsTest, ListCaptionsHiddenPricesPrintExportAndLayout) {
   ASSERT_TRUE(list.cdsVGoods()->Locate(S("F_ID"), Variant(S("D013"))));
   EXPECT_EQ(list.grdGoods->model()->index(list.cdsVGoods()->RecNo() - 1, 0).data(Qt::BackgroundRole).value<QColor>(),
             QColor(Qt::red));
-  Sql(S("UPDATE T_GOODS SET F_AVAILABLE = 1 WHERE F_ID = 'D013'"));
+  // The columns of each show type, and "√" for a stopped goods and the switches on.
+  auto headers = [](const TGoodsBrowseForm& l) {
+    QStringList h;
+    for (int c = 0; c < l.grdGoods->model()->columnCount(); ++c) h << l.grdGoods->model()->headerData(c, Qt::Horizontal).toString();
+    return h.join(u',');
+  };
+  EXPECT_EQ(headers(list), QStringLiteral(u"类别,小类,项目编号,名称,单位,单价,会员价,可打折,是否停用,备注,小项目,计算加班,人数,职务标记,"
+                                          u"项目时间,清水,不计费时间,系统编号,项目区域,轮数,手工提成"));
+  Sql(S("UPDATE T_GOODS SET F_ISSMALL = 1, F_ISCLEANWATER = 0, F_ISOVERTIME = 1 WHERE F_ID = 'D013'"));
+  list.Refresh();
+  ASSERT_TRUE(list.cdsVGoods()->Locate(S("F_ID"), Variant(S("D013"))));
+  auto cell = [&](const char16_t* caption, int role = Qt::DisplayRole) {
+    const QString h = headers(list);
+    const int column = int(h.left(h.indexOf(QString::fromUtf16(caption))).count(u','));
+    return list.grdGoods->model()->index(list.cdsVGoods()->RecNo() - 1, column).data(role);
+  };
+  EXPECT_EQ(cell(u"是否停用").toString(), QStringLiteral(u"√"));
+  EXPECT_EQ(cell(u"小项目").toString(), QStringLiteral(u"√"));
+  EXPECT_EQ(cell(u"清水").toString(), S(""));
+  EXPECT_EQ(cell(u"计算加班", Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  ASSERT_TRUE(list.cdsVGoods()->Locate(S("F_ID"), Variant(S("D001"))));
+  EXPECT_EQ(cell(u"是否停用").toString(), S(""));
+  Sql(S("UPDATE T_GOODS SET F_AVAILABLE = 1, F_ISSMALL = NULL, F_ISCLEANWATER = NULL, F_ISOVERTIME = NULL WHERE F_ID = 'D013'"));
   list.chkShowStopped->setChecked(false);
   // 展开明细提成: the lines of every item below the list.
   const int ownLines = list.cdsGoodsDeductDetail()->RecordCount();
@@ -403,6 +521,8 @@ TEST_F(GoodsSideWindowsTest, ListCaptionsHiddenPricesPrintExportAndLayout) {
   stock.SetShowType(Goods::StockKind);
   ASSERT_TRUE(stock.cdsVGoods()->Locate(S("F_ID"), Variant(S("D011"))));
   EXPECT_EQ(stock.cdsVGoods()->FieldByName(S("F_PRICE"))->DisplayText(), S("***"));
+  EXPECT_EQ(headers(stock), QStringLiteral(u"类别,小类,项目编号,名称,单位,单价,成本,安全库存,是否停用,备注,小项目,计算加班,人数,"
+                                           u"职务标记,项目时间,清水,不计费时间,系统编号,项目区域,成本类型"));
   // 还原表格 removes the layout file and nothing is written on closing.
   const QString layout = stock.Layout()->IniFileName();
   EXPECT_TRUE(layout.endsWith(S("GridIni/GoodsBrowsebtvVGoods.ini")));

@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -16,17 +19,20 @@
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "goods/forms/depot_form.h"
+#include "goods/forms/goods_form_routines.h"
 #include "goods/forms/goods_module.h"
 #include "goods/forms/storage_browse_form.h"
 #include "goods/forms/storage_detail_form.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/system_rule_client.h"
+#include "proxies/staff/depot_rule_client.h"
 #include "reportengine/report.h"
 #include "tests/goods/goods_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/modal_watch.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/typing.h"
 #include "tests/support/window_fit.h"
 
 namespace {
@@ -55,6 +61,7 @@ class StockWindowsTest : public TGoodsServerTest {
 
 TEST_F(StockWindowsTest, StockListShowsMoneyUnitsAndTheSafetyFilters) {
   TStorageBrowseForm list;
+  EXPECT_TRUE(list.windowState() & Qt::WindowMaximized);
   list.show();
   TClientDataSet& rows = *list.cdsStorage();
   ASSERT_TRUE(rows.Locate(S("F_GOODSID;F_DEPOTID"), std::vector<Variant>{S("D011"), S("001")}));
@@ -72,6 +79,18 @@ TEST_F(StockWindowsTest, StockListShowsMoneyUnitsAndTheSafetyFilters) {
       << list.FooterText().toStdString();
   EXPECT_TRUE(list.FooterText().contains(QStringLiteral(u"金额:") + money.toFixed(2))) << list.FooterText().toStdString();
   SaveScreenshot(&list, S("storage_browse"));
+  // The pop-up's "明    细" opens the ledger of the row, as the button does.
+  QStringList opened;
+  list.OpenDetail = [&](const QString& m, const QString& s, const QString& d, const QString& g) { opened = {m, s, d, g}; };
+  QMenu* popup = list.grdStorage->findChild<QMenu*>();
+  ASSERT_TRUE(popup);
+  QAction* detail = nullptr;
+  for (QAction* a : popup->actions())
+    if (a->text() == QStringLiteral(u"明    细")) detail = a;
+  ASSERT_TRUE(detail);
+  ASSERT_TRUE(rows.Locate(S("F_GOODSID;F_DEPOTID"), std::vector<Variant>{S("D011"), S("002")}));
+  detail->trigger();
+  EXPECT_EQ(opened, (QStringList{CurrentMonth, S("001"), S("002"), S("D011")}));
   list.chkLess->setChecked(true);
   EXPECT_EQ(Rows(rows, {"F_GOODSID", "F_DEPOTID", "F_AMOUNT"}), S("009|001|2,012|001|18"));
   EXPECT_TRUE(list.FooterText().startsWith(QStringLiteral(u"合计:2"))) << list.FooterText().toStdString();
@@ -128,6 +147,7 @@ TEST_F(StockWindowsTest, LedgerRunsTheBalanceFromTheOpening) {
   ledger.DepotID = S("001");
   ledger.GoodsID = S("D011");
   ledger.Build();
+  EXPECT_TRUE(ledger.windowState() & Qt::WindowMaximized);
   ledger.resize(1000, 600);
   ledger.show();
   EXPECT_EQ(Rows(*ledger.cdsDetail(), {"F_RULETYPE", "F_STOCKINAMOUNT", "F_TAKEOUTAMOUNT", "F_BALANCE"}),
@@ -165,29 +185,48 @@ TEST_F(StockWindowsTest, DepotsWindowAddsAndRefusesToDeleteADepotInUse) {
     EXPECT_EQ(shown, QString::fromUtf16(title));
   }
   TDepoTForm depots;
+  depots.show();
   TClientDataSet& rows = *depots.cdsDepot();
-  // The id of a saved depot is not typed over; a new depot's is.
-  auto idEditable = [&](int row) {
-    QAbstractItemModel* m = depots.grdDepot->model();
-    return bool(m->flags(m->index(row, 0)) & Qt::ItemIsEditable);
-  };
-  EXPECT_FALSE(idEditable(0));
+  // The grid only lists; the boxes above it show the current depot, and a
+  // saved depot's id is not typed over, a new depot's is.
+  EXPECT_FALSE(depots.grdDepot->model()->flags(depots.grdDepot->model()->index(0, 1)) & Qt::ItemIsEditable);
+  depots.grdDepot->selectRow(2);
+  EXPECT_EQ(depots.edtID->text(), rows.FieldByName(S("F_ID"))->AsString());
+  EXPECT_EQ(depots.edtName->text(), rows.FieldByName(S("F_NAME"))->AsString());
+  EXPECT_EQ(ChosenID(depots.cbbShop), rows.FieldByName(S("F_SHOPID"))->AsString());
+  EXPECT_TRUE(depots.edtID->isReadOnly());
+  EXPECT_TRUE(depots.cbbShop->isEnabled());
   depots.Add();
-  EXPECT_TRUE(idEditable(rows.RecordCount() - 1));
-  EXPECT_EQ(rows.FieldByName(S("F_ID"))->AsString(), S("003"));
+  EXPECT_FALSE(depots.edtID->isReadOnly());
+  EXPECT_EQ(depots.edtID->text(), S("003"));
+  EXPECT_EQ(depots.edtOrder->text(), S("999"));
+  EXPECT_EQ(ChosenID(depots.cbbShop), S("001"));
+  EXPECT_TRUE(depots.chkAvailable->isChecked());
   EXPECT_EQ(rows.FieldByName(S("F_AVAILABLE"))->DisplayText(), QStringLiteral(u"√"));
   EXPECT_EQ(rows.FieldByName(S("F_ORDERINDEX"))->AsInteger(), 999);
   // A blank name is refused in the program's words, the row kept.
-  rows.FieldByName(S("F_NAME"))->SetAsString(S(" "));
+  TypeText(depots.edtName, S(" "));
   Answers.Answer(ID::OK);
   EXPECT_FALSE(depots.Save());
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"有错误产生，请检查！仓库名称不能为空!"));
   ASSERT_TRUE(rows.Locate(S("F_ID"), Variant(S("003"))));
-  rows.Edit();
-  rows.FieldByName(S("F_NAME"))->SetAsString(QStringLiteral(u"冷库"));
+  TypeText(depots.edtName, QStringLiteral(u"冷库"));
+  TypeText(depots.edtOrder, S("5"));
+  depots.chkAvailable->click();
   Answers.Answer(ID::OK);
   ASSERT_TRUE(depots.Save());
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"保存成功！"));
+  TClientDataSet saved;
+  saved.SetData(TDepotRuleClient().GetAll());
+  ASSERT_TRUE(saved.Locate(S("F_SHOPID;F_ID"), std::vector<Variant>{S("001"), S("003")}));
+  EXPECT_EQ(saved.FieldByName(S("F_NAME"))->AsString(), QStringLiteral(u"冷库"));
+  EXPECT_EQ(saved.FieldByName(S("F_ORDERINDEX"))->AsInteger(), 5);
+  EXPECT_EQ(saved.FieldByName(S("F_AVAILABLE"))->AsInteger(), 0);
+  // The depot's shop only with right 113.
+  UserPopedom[112] = u'5';
+  TDepoTForm limited;
+  EXPECT_FALSE(limited.cbbShop->isEnabled());
+  UserPopedom[112] = u'6';
   ASSERT_TRUE(rows.Locate(S("F_SHOPID;F_ID"), std::vector<Variant>{S("001"), S("001")}));
   depots.Delete();
   Answers.Answer(ID::OK);
@@ -196,7 +235,7 @@ TEST_F(StockWindowsTest, DepotsWindowAddsAndRefusesToDeleteADepotInUse) {
       << Answers.Last().text.toStdString();
   depots.Cancel();
   EXPECT_TRUE(rows.Locate(S("F_SHOPID;F_ID"), std::vector<Variant>{S("001"), S("001")}));
-  EXPECT_FALSE(idEditable(0));
+  EXPECT_TRUE(depots.edtID->isReadOnly());
 }
 
 // Every goods window the menu opens fits a 1,024x768 screen: no control

@@ -1,10 +1,14 @@
-// TDepoTForm "仓库管理": the depots of every shop, added with the next
-// numeric id, deleted and saved in one delta.
+// TDepoTForm "仓库管理": the depots of every shop in a read-only grid with
+// the current depot's boxes above it; added with the next numeric id,
+// deleted and saved in one delta.
 #pragma once
 #include <memory>
 
 #include "foundation/base_form.h"
 
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 class TClientDataSet;
@@ -26,10 +30,17 @@ class TDepoTForm : public TBaseForm {
 
   TClientDataSet* cdsDepot() const { return FRows.get(); }
   QTableView* grdDepot;
+  // 编号 (typed only for a new depot), 名称, 店号 (right 113), 顺序, 是否可用.
+  QLineEdit *edtID, *edtName, *edtOrder;
+  QComboBox* cbbShop;
+  QCheckBox* chkAvailable;
   QPushButton *bbtnAdd, *bbtnDelete, *bbtnSave, *bbtnRefresh, *bbtnCancel, *bbtnClose;
 
  private:
-  void LockID(bool aLocked);
+  // The boxes show the current row; a box the operator changes writes its field.
+  void ShowRow();
+  void WriteField(const QString& aField, const QString& aText);
+  bool FShowing = false;
   std::unique_ptr<TClientDataSet> FRows;
   TDataSetModel* FModel;
 };

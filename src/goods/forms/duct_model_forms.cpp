@@ -11,8 +11,10 @@
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
 #include "goods/duct_model_editor.h"
+#include "goods/forms/goods_form_routines.h"
 #include "platform/client_data_set.h"
 #include "proxies/staff/duct_model_rule_client.h"
+#include "proxies/staff/head_ship_rule_client.h"
 
 namespace {
 using S = QString;
@@ -161,6 +163,9 @@ TDuctModelEdiTForm::TDuctModelEdiTForm(QWidget* aOwner) : TBaseForm(aOwner), FEd
                       {S("F_DEDUCTTYPE"), QStringLiteral(u"类型")}, {S("F_NAMEDEDUCT"), QStringLiteral(u"指定")}, {S("F_NAMEDEDUCTTYPE"), QStringLiteral(u"类型")},
                       {S("F_ADDDEDUCT"), QStringLiteral(u"加钟")}, {S("F_ADDDEDUCTTYPE"), QStringLiteral(u"类型")}});
   grdRows->setModel(FModel);
+  FHeadShips = std::make_unique<TClientDataSet>(S("cdsHeadShip"));
+  FHeadShips->SetData(THeadShipRuleClient().GetByQueue(true, false));
+  grdRows->setItemDelegateForColumn(0, new TIdNameDelegate(FHeadShips.get(), grdRows));
   new TDataSetSelectionSync(grdRows, FModel);
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral(u"名称"), edtName);

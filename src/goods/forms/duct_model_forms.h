@@ -53,6 +53,7 @@ class TDuctModelEdiTForm : public TBaseForm {
   QPushButton *bbtnAdd, *bbtnSave, *bbtnClose;
 
  private:
+  std::unique_ptr<TClientDataSet> FHeadShips;  // the job titles of the rotation queue
   std::unique_ptr<TDuctModelEditor> FEditor;
   TDataSetModel* FModel;
 };

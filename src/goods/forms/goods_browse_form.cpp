@@ -94,7 +94,7 @@ TGoodsBrowseForm::TGoodsBrowseForm(QWidget* aOwner)
   grdGoods->setObjectName(S("btvVGoods"));
   FGoodsModel = new TGoodsRowsModel(FGoods.get(), &FShopGoods, grdGoods);
   FGoodsModel->SetReadOnly(true);
-  FGoodsModel->SetCheckBoxFields({QStringLiteral("F_CANREBATE"), QStringLiteral("F_ISINPUTDEDUCT")});
+  FGoodsModel->SetCheckBoxFields({QStringLiteral("F_ISOVERTIME")});
   grdGoods->setModel(FGoodsModel);
   grdGoods->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdGoods->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -285,18 +285,24 @@ void TGoodsBrowseForm::SetShowType(const QString& aKind) {
   bbtnAdd->setEnabled(HasPopedom(service ? 24 : 172));
   bbtnEdit->setEnabled(HasPopedom(service ? 181 : 183));
   bbtnDelete->setEnabled(HasPopedom(service ? 182 : 184));
+  // The columns of the other show type are left out.
   std::vector<std::pair<QString, QString>> columns = {
       {S("F_GoodsShowCaption"), QStringLiteral(u"类别")}, {S("F_GOODSTYPE1NAME"), QStringLiteral(u"小类")}, {S("F_ShowID"), QStringLiteral(u"项目编号")},
       {S("F_NAME"), QStringLiteral(u"名称")},          {S("F_UNITNAME"), QStringLiteral(u"单位")},       {S("F_PRICE"), QStringLiteral(u"单价")}};
   if (service)
-    columns.insert(columns.end(), {{S("F_VIPPRICE"), QStringLiteral(u"会员价")}, {S("F_CANREBATE"), QStringLiteral(u"可打折")},
-                                   {S("F_FALLTIME"), QStringLiteral(u"轮数")}, {S("F_ISINPUTDEDUCT"), QStringLiteral(u"手工提成")}});
+    columns.insert(columns.end(), {{S("F_VIPPRICE"), QStringLiteral(u"会员价")}, {S("F_CANREBATE"), QStringLiteral(u"可打折")}});
   else
-    columns.insert(columns.end(), {{S("F_COST"), QStringLiteral(u"成本")}, {S("F_COSTTYPE"), QStringLiteral(u"成本类型")},
-                                   {S("F_SAFEAMOUNT"), QStringLiteral(u"安全库存")}});
-  columns.insert(columns.end(), {{S("F_HEADSHIPFLAG"), QStringLiteral(u"职务标记")}, {S("F_STARTTIMES"), QStringLiteral(u"项目时间")},
+    columns.insert(columns.end(), {{S("F_COST"), QStringLiteral(u"成本")}, {S("F_SAFEAMOUNT"), QStringLiteral(u"安全库存")}});
+  columns.insert(columns.end(), {{S("F_AVAILABLE"), QStringLiteral(u"是否停用")}, {S("F_REMARK"), QStringLiteral(u"备注")},
+                                 {S("F_ISSMALL"), QStringLiteral(u"小项目")},     {S("F_ISOVERTIME"), QStringLiteral(u"计算加班")},
+                                 {S("F_HUMANAMOUNT"), QStringLiteral(u"人数")},   {S("F_HEADSHIPFLAG"), QStringLiteral(u"职务标记")},
+                                 {S("F_STARTTIMES"), QStringLiteral(u"项目时间")}, {S("F_ISCLEANWATER"), QStringLiteral(u"清水")},
                                  {S("F_TIMEKEEPING"), QStringLiteral(u"不计费时间")}, {S("F_ID"), QStringLiteral(u"系统编号")},
-                                 {S("F_SMTTypeName"), QStringLiteral(u"项目区域")}, {S("F_REMARK"), QStringLiteral(u"备注")}});
+                                 {S("F_SMTTypeName"), QStringLiteral(u"项目区域")}});
+  if (service)
+    columns.insert(columns.end(), {{S("F_FALLTIME"), QStringLiteral(u"轮数")}, {S("F_ISINPUTDEDUCT"), QStringLiteral(u"手工提成")}});
+  else
+    columns.insert(columns.end(), {{S("F_COSTTYPE"), QStringLiteral(u"成本类型")}});
   FGoodsModel->SetColumns(columns);
   Refresh();
 }
@@ -317,6 +323,16 @@ void TGoodsBrowseForm::Refresh() {
     area->OnGetText = [](TField* f, QString& aText, bool aDisplay) {
       aText = aDisplay ? Goods::AreaDisplay(f->AsString()) : f->AsString();
     };
+  // "√" marks a stopped goods and the switches that are on.
+  for (const auto& [name, on] : {std::pair{"F_AVAILABLE", 0}, {"F_CANREBATE", 1}, {"F_ISCLEANWATER", 1}, {"F_ISINPUTDEDUCT", 1},
+                                 {"F_ISSHOW", 1}, {"F_ISSMALL", 1}})
+    if (TField* f = FGoods->FindField(QString::fromLatin1(name)))
+      f->OnGetText = [marked = on](TField* aField, QString& aText, bool aDisplay) {
+        if (!aDisplay)
+          aText = aField->AsString();
+        else
+          aText = !aField->IsNull() && aField->AsInteger() == marked ? QStringLiteral(u"√") : QString();
+      };
   // Stock prices and costs only with right 175.
   if (FShowType == Goods::StockKind && !HasPopedom(175))
     for (const char* name : {"F_PRICE", "F_COST"})

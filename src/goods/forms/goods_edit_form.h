@@ -7,13 +7,17 @@
 #include <vector>
 
 #include "foundation/base_form.h"
+#include "platform/variant.h"
 
+class QCheckBox;
 class QComboBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class TCheckComboBox;
 class TClientDataSet;
 class TDataSetModel;
 class TGoodsEditor;
@@ -37,6 +41,16 @@ class TGoodsEdiTForm : public TBaseForm {
   QLineEdit *edtShowID, *edtName, *edtPrice, *edtVipPrice, *edtCost, *edtStartTimes, *edtBarcode, *edtRemark,
       *edtNewCategory;
   QComboBox *cbbUnit, *cbbType, *cbbType1, *cbbK5Type, *cbbK5Category;
+  // The item's other settings: voice text, cost kind, safety stock, therapy
+  // kind, technicians, turns, time pricing, free minutes, job-title marks,
+  // areas, the switches, and who created and last changed it.
+  QLineEdit *edtPolyphone, *edtSafeAmount, *edtHumanAmount, *edtFallTime, *edtStartTimes2, *edtStartTimesPrice, *edtTimes,
+      *edtTimesPrice, *edtTimeKeeping;
+  QComboBox *cbbCostType, *cbbTimingType, *cbbCaseHistoryType;
+  TCheckComboBox *ccbHeadShipTrait, *ccbArea;
+  QCheckBox *chkCanRebate, *chkStopped, *chkIsPackage, *chkIsSmall, *chkIsOverTime, *chkIsInputDeduct, *chkIsCleanWater,
+      *chkIsExternalSound, *chkIsHastenClock;
+  QLabel *lblCreated, *lblModified, *lblTimeCaption;
   // The secondary unit's boxes (not shown; the editor keeps that row).
   QComboBox* cbbUnit2;
   QLineEdit *edtRate, *edtBarcode2;
@@ -55,4 +69,15 @@ class TGoodsEdiTForm : public TBaseForm {
   bool FShowing = false;
   std::vector<std::pair<QLineEdit*, QString>> FEdits;
   std::vector<std::pair<QComboBox*, QString>> FCombos;
+  // A tick box, its field and the value a tick stores (the other is 1 - it).
+  struct TCheck {
+    QCheckBox* Box;
+    QString Field;
+    int On;
+  };
+  std::vector<TCheck> FChecks;
+  // The caption beside each box, hidden with it.
+  std::vector<std::pair<QWidget*, QLabel*>> FLabels;
+  void SetShown(QWidget* aBox, bool aShown);
+  void WriteGoods(const QString& aField, const Variant& aValue);
 };

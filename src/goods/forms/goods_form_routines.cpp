@@ -367,3 +367,36 @@ bool MayCloseNote(bool& ioClosing, TClientDataSet& aLines, const std::function<b
   ioClosing = true;
   return true;
 }
+
+TIdNameDelegate::TIdNameDelegate(TClientDataSet* aList, QObject* aParent) : QStyledItemDelegate(aParent) {
+  if (!aList || !aList->Active()) return;
+  TClientDataSet view;
+  view.CloneCursor(aList);
+  for (view.First(); !view.Eof(); view.Next()) {
+    const QString id = view.FieldByName(QStringLiteral("F_ID"))->AsString();
+    const QString name = view.FieldByName(QStringLiteral("F_NAME"))->AsString();
+    FItems.emplace_back(id, name);
+    FNames.insert(id, name);
+  }
+}
+
+QString TIdNameDelegate::displayText(const QVariant& aValue, const QLocale& aLocale) const {
+  const QString id = aValue.toString();
+  return FNames.contains(id) ? FNames.value(id) : QStyledItemDelegate::displayText(aValue, aLocale);
+}
+
+QWidget* TIdNameDelegate::createEditor(QWidget* aParent, const QStyleOptionViewItem&, const QModelIndex&) const {
+  auto* box = new QComboBox(aParent);
+  for (const auto& [id, name] : FItems) box->addItem(name, id);
+  return box;
+}
+
+void TIdNameDelegate::setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const {
+  auto* box = static_cast<QComboBox*>(aEditor);
+  box->setCurrentIndex(box->findData(aIndex.data(Qt::EditRole).toString()));
+}
+
+void TIdNameDelegate::setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const {
+  auto* box = static_cast<QComboBox*>(aEditor);
+  if (box->currentIndex() >= 0) aModel->setData(aIndex, box->currentData(), Qt::EditRole);
+}

@@ -1,6 +1,8 @@
 // Small routines the goods windows share.
 #pragma once
+#include <QHash>
 #include <QString>
+#include <QStyledItemDelegate>
 #include <functional>
 #include <vector>
 
@@ -122,3 +124,18 @@ void FillShopBox(QComboBox* aBox, TClientDataSet* aRows);
 // false keeps it open (Cancel, or Yes with a failed save). Once it closes
 // (ioClosing set) it is not asked again.
 bool MayCloseNote(bool& ioClosing, TClientDataSet& aLines, const std::function<bool()>& aSave);
+
+// A grid column holding the F_ID of a list (the job titles): it shows the
+// row's F_NAME and is chosen by name from the list.
+class TIdNameDelegate : public QStyledItemDelegate {
+ public:
+  TIdNameDelegate(TClientDataSet* aList, QObject* aParent);
+  QString displayText(const QVariant& aValue, const QLocale& aLocale) const override;
+  QWidget* createEditor(QWidget* aParent, const QStyleOptionViewItem&, const QModelIndex&) const override;
+  void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override;
+  void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override;
+
+ private:
+  std::vector<std::pair<QString, QString>> FItems;  // id, name in list order
+  QHash<QString, QString> FNames;
+};

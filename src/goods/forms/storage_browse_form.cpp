@@ -59,6 +59,7 @@ TStorageBrowseForm::TStorageBrowseForm(QWidget* aOwner)
   setObjectName(S("StorageBrowseForm"));
   setWindowTitle(QStringLiteral(u"库存查询"));
   resize(1000, 700);
+  setWindowState(windowState() | Qt::WindowMaximized);  // shown maximised
   for (const auto& [name, size] : {std::pair{"F_GoodsShowCaption", 20}, {"F_AMONEY", 0}, {"F_ACOST", 0},
                                    {"F_TOTALCOST", 0}, {"F_TEXTAMOUNT", 50}})
     FRows->AddField(S::fromLatin1(name), size ? ftString : ftCurrency, size, fkCalculated);
@@ -93,6 +94,7 @@ TStorageBrowseForm::TStorageBrowseForm(QWidget* aOwner)
   new TDataSetSelectionSync(grdStorage, FModel);
   FLayout = new TcxGridMenuPool(grdStorage, false, false, this);
   FLayout->SetIniName(S("StorageBrowsebtvStorage"));
+  FLayout->GridMenu()->addAction(QStringLiteral(u"明    细"), this, [this] { ShowDetail(); });
   FLayout->GridMenu()->addAction(QStringLiteral(u"导出Excel"), this, [this] { ExportExcel(); });
   FLayout->GridMenu()->addAction(QStringLiteral(u"还原表格"), this, [this] { ResetLayout(); });
   lblFooter = new QLabel(StorageFooterShown(FFooter), this);

@@ -49,6 +49,7 @@ TStorageDetailForm::TStorageDetailForm(QWidget* aOwner)
   setObjectName(S("StorageDetailForm"));
   setWindowTitle(QStringLiteral(u"库存明细"));
   resize(1000, 650);
+  setWindowState(windowState() | Qt::WindowMaximized);  // shown maximised
   FRows->AddField(S("F_RULETYPE"), ftWideString, 50);
   FRows->AddField(S("F_DATE"), ftWideString, 50);
   FRows->AddField(S("F_AUTOID"), ftInteger);
