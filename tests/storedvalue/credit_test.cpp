@@ -24,6 +24,7 @@
 #include "checkout/read_card_rules.h"
 #include "devices/device_services.h"
 #include "foundation/app_path.h"
+#include "foundation/check_combo_box.h"
 #include "online/quorna_base.h"
 #include "foundation/shared/bill_consume_detail.h"
 #include "foundation/system_parameter.h"
@@ -656,3 +657,60 @@ TEST_F(Credit, StoredValueSettlementChecksPasswordAndBalance) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shop box's row of aShopID ticked or not.
+void TickShop(TCheckComboBox* aBox, const QString& aShopID, bool aOn) {
+  for (int i = 0; i < aBox->count(); ++i)
+    if (aBox->ShortDescription(i) == aShopID) aBox->SetChecked(i, aOn);
+}
+
+QStringList Listed(TCrediTForm& aForm) {
+  QStringList ids;
+  TClientDataSet* c = aForm.Settlement().cdsVCredit.get();
+  for (c->First(); !c->Eof(); c->Next()) ids << c->FieldByName(Q("F_ID"))->AsString();
+  ids.sort();
+  return ids;
+}
+
+}  // namespace
+
+// The search takes the shops ticked in the shop box; a member's open
+// credits are those of every shop; show type "2" locks the box.
+TEST_F(Credit, TheShopBoxChoosesTheShopsSearched) {
+  TClientDataSet* shops = FModule.cdsShop();
+  shops->FieldDefs().Add(Q("F_ID"), ftString, 10);
+  shops->FieldDefs().Add(Q("F_NAME"), ftString, 30);
+  shops->CreateDataSet();
+  shops->AppendRecord({Variant(Q("001")), Variant(Q("总店"))});
+  shops->AppendRecord({Variant(Q("002")), Variant(Q("二店"))});
+  Sql(Q("UPDATE T_CREDIT SET F_SHOPID = '002' WHERE F_ID = 'SVC3'"));
+  TCrediTForm form;
+  ASSERT_EQ(form.cxccbShop->count(), 2);
+  EXPECT_TRUE(form.cxccbShop->isEnabled());
+  form.dtpStart->setDateTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+  form.dtpEnd->setDateTime(QDateTime(QDate(2026, 1, 31), QTime(0, 0)));
+  {
+    const QSignalBlocker block(form.cbIsOnlyShowCredit);
+    form.cbIsOnlyShowCredit->setChecked(false);
+  }
+  form.bbtnSearch->click();
+  EXPECT_EQ(Listed(form), QStringList({Q("SVC1"), Q("SVC2")}));
+  TickShop(form.cxccbShop, Q("002"), true);
+  form.bbtnSearch->click();
+  EXPECT_EQ(Listed(form), QStringList({Q("SVC1"), Q("SVC2"), Q("SVC3")}));
+  TickShop(form.cxccbShop, Q("001"), false);
+  form.bbtnSearch->click();
+  EXPECT_EQ(Listed(form), QStringList({Q("SVC3")}));
+  // Open credits of a typed member: every shop, whatever is ticked.
+  form.edtClientId->setText(Q("SV1"));
+  form.cbIsOnlyShowCredit->setChecked(true);
+  EXPECT_EQ(Listed(form), QStringList({Q("SVC1"), Q("SVC2"), Q("SVC3")}));
+
+  TCrediTForm member;
+  member.SetClientID(Q("SV1"));
+  member.SetShowType(Q("2"));
+  EXPECT_FALSE(member.cxccbShop->isEnabled());
+  EXPECT_EQ(Listed(member), QStringList({Q("SVC1"), Q("SVC2"), Q("SVC3")}));
+}

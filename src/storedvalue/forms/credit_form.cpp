@@ -24,8 +24,10 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/base_form.h"
+#include "foundation/check_combo_box.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/bill_consume_detail.h"
+#include "foundation/shared/common_routines.h"
 #include "devices/device_services.h"
 #include "foundation/data_set_model.h"
 #include "foundation/popedom.h"
@@ -121,6 +123,10 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
   cbIsOnlyShowCredit->setToolTip(QStringLiteral(u"勾选则开始时间无效"));
   cbIsOnlyShowCredit->setChecked(true);
   bbtnSearch = new QPushButton(QStringLiteral(u"刷新(&S)"), this);
+  cxccbShop = new TCheckComboBox(this);
+  FillShopCheckCombo(cxccbShop);
+  top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
+  top->addWidget(cxccbShop);
   top->addWidget(dtpStart);
   top->addWidget(new QLabel(QStringLiteral("-->"), this));
   top->addWidget(dtpEnd);
@@ -342,7 +348,7 @@ void TCrediTForm::SetClientID(const QString& aClientID) {
 void TCrediTForm::SetShowType(const QString& aShowType) {
   FShowType = aShowType == u"2" ? aShowType : QStringLiteral("1");
   if (FShowType == u"2") {
-    for (QWidget* w : std::initializer_list<QWidget*>{dtpStart, dtpEnd, edtClientId}) w->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{dtpStart, dtpEnd, cxccbShop, edtClientId}) w->setEnabled(false);
     const QSignalBlocker block(cbIsOnlyShowCredit);
     cbIsOnlyShowCredit->setChecked(true);
   }
@@ -353,7 +359,7 @@ void TCrediTForm::LoadData() {
   FModel->SetDataSet(nullptr);
   const QString client = FShowType == u"2" ? FClientID : edtClientId->text().trimmed();
   FSettlement->Load(FShowType, client, dtpStart->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                    dtpEnd->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), TAppInfo::GetShopID(CurrentShopID),
+                    dtpEnd->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), TAppInfo::GetShopID(cxccbShop),
                     cbIsOnlyShowCredit->isChecked());
   FModel->SetDataSet(FSettlement->cdsVCredit.get());
   if (!FListLayoutRestored && FSettlement->cdsVCredit->Active()) {
