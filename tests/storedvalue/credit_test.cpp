@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "checkout/read_card_rules.h"
@@ -178,6 +179,10 @@ TEST_F(Credit, WindowSettlesAndPrintsOnlyAStampedCredit) {
   form.SetShowType(Q("2"));
   form.chkAutoPrintReport->setChecked(true);
   form.show();
+  // The copies box takes digits only.
+  form.edtPages->clear();
+  QTest::keyClicks(form.edtPages, Q("2x-"));
+  EXPECT_EQ(form.edtPages->text(), Q("2"));
   EXPECT_FALSE(form.edtClientId->isEnabled());
   EXPECT_TRUE(form.bbtnBatchClearCredit->isEnabled());
   form.ShowPayPanel();

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTableView>
@@ -119,11 +120,13 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
     dtpEnd->setDateTime(QDateTime(base, e));
   }
   edtClientId = new QLineEdit(this);
+  edtClientId->setMinimumWidth(edtClientId->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 12);
   cbIsOnlyShowCredit = new QCheckBox(QStringLiteral(u"只显示未还账数据"), this);
   cbIsOnlyShowCredit->setToolTip(QStringLiteral(u"勾选则开始时间无效"));
   cbIsOnlyShowCredit->setChecked(true);
   bbtnSearch = new QPushButton(QStringLiteral(u"刷新(&S)"), this);
   cxccbShop = new TCheckComboBox(this);
+  cxccbShop->setMaximumWidth(220);
   FillShopCheckCombo(cxccbShop);
   top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
   top->addWidget(cxccbShop);
@@ -192,6 +195,7 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
   chkAutoPrintReport = new QCheckBox(QStringLiteral(u"打印"), this);
   edtPages = new QLineEdit(QStringLiteral("1"), this);
   edtPages->setMaximumWidth(40);
+  edtPages->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), edtPages));
   bbtnReturn = new QPushButton(QStringLiteral(u"返回(&R)"), this);
   bbtnBatchClearCredit = new QPushButton(QStringLiteral(u"批量还帐"), this);
   bbtnReport = new QPushButton(QStringLiteral(u"打印报表"), this);
