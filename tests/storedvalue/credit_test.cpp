@@ -256,7 +256,18 @@ TEST_F(Credit, ReportsOfTheCreditWindow) {
   form.dtpStart->setDateTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
   form.dtpEnd->setDateTime(QDateTime(QDate(2026, 1, 31), QTime(0, 0)));
   form.edtClientId->setText(Q("SV1"));
+  EXPECT_EQ(form.chkAutoPrintReport->toolTip(), Q("自动打印单据已关闭"));
+  form.chkAutoPrintReport->setChecked(true);
+  EXPECT_FALSE(form.cbViewCardPrint->isChecked());  // not yet shown
+  form.chkAutoPrintReport->setChecked(false);
   form.show();
+  // "打印" on a shown window carries the visual card along, with its hint.
+  form.chkAutoPrintReport->setChecked(true);
+  EXPECT_TRUE(form.cbViewCardPrint->isChecked());
+  EXPECT_EQ(form.chkAutoPrintReport->toolTip(), Q("自动打印单据已开启"));
+  form.chkAutoPrintReport->setChecked(false);
+  EXPECT_FALSE(form.cbViewCardPrint->isChecked());
+  EXPECT_EQ(form.chkAutoPrintReport->toolTip(), Q("自动打印单据已关闭"));
   form.cbIsOnlyShowCredit->setChecked(false);
   TCreditSettlement& s = form.Settlement();
   ASSERT_EQ(s.cdsVCredit->RecordCount(), 3);

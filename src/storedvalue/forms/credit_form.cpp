@@ -278,7 +278,19 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
     PrepareDetailReport(report);
     TReportPreviewForm::ShowReport(report, this);
   });
+  // The receipt tick: its hint, and the visual card follows it (ticked
+  // along only on a shown window).
+  connect(chkAutoPrintReport, &QCheckBox::toggled, this, [this](bool aOn) {
+    ShowAutoPrintHint();
+    if (ShopParameter.IsUseViewCard && (!aOn || isVisible())) cbViewCardPrint->setChecked(aOn);
+  });
   RestoreProperties();
+  ShowAutoPrintHint();
+}
+
+void TCrediTForm::ShowAutoPrintHint() {
+  chkAutoPrintReport->setToolTip(chkAutoPrintReport->isChecked() ? QStringLiteral(u"自动打印单据已开启")
+                                                                 : QStringLiteral(u"自动打印单据已关闭"));
 }
 
 // The ticks and copies of the receipt, kept between openings.

@@ -103,6 +103,7 @@ class TCrediTForm : public TBaseForm {
  private:
   void ShowCurrentLines();
   void RestoreProperties();
+  void ShowAutoPrintHint();  // "打印"'s hint: on or off
   bool FListLayoutRestored = false, FDetailLayoutRestored = false;
   int FConsumeHeight = 0;  // kept height, applied once the window is laid out
   void BindViewCard(TReport& aReport) const;
