@@ -47,7 +47,7 @@ class TExpenseCardManageForm : public TBaseForm {
       *btnFastConsume, *btnPackageTickets, *btnRefresh, *btnSearch, *btnFindMember, *btnNewMember, *btnMemberAmply,
       *btnMemberRecharge, *btnMemberRechargeList, *btnMemberTransfer, *btnReturn, *btnRefundSearch;
   QTableView *grdUsable, *grdDisabled, *grdHandBrand, *grdConsume, *grdMember, *grdRefundConsume;
-  QLabel *lblUsableFooter, *lblDisabledFooter, *lblHandFooter, *lblConsumeFooter, *lblRefundFooter;
+  QLabel *lblUsableFooter, *lblDisabledFooter, *lblHandFooter, *lblConsumeFooter, *lblRefundFooter, *lblMemberFooter;
   QMenu *pmUsable, *pmMember;
 
  protected:
