@@ -375,3 +375,17 @@ TEST_F(ExpenseCardWindow, MemberTabShowsTheGridOfItsMode) {
   EXPECT_EQ(Cell(m, 1, "剩余实际金额").toDouble(), 640);
   EXPECT_FALSE(form.lblMemberFooter->isVisible());
 }
+
+// Coming to the refunded-card tab starts again from the business day.
+TEST_F(ExpenseCardWindow, RefundedCardTabResetsItsRange) {
+  TExpenseCardManageForm form;
+  form.show();
+  const QString start = form.edtRefundStart->text(), end = form.edtRefundEnd->text();
+  form.tabs->setCurrentIndex(5);
+  form.edtRefundStart->setText(Q("2020-01-01 00:00:00"));
+  form.edtRefundEnd->setText(Q("2020-01-02 00:00:00"));
+  form.tabs->setCurrentIndex(0);
+  form.tabs->setCurrentIndex(5);
+  EXPECT_EQ(form.edtRefundStart->text(), start);
+  EXPECT_EQ(form.edtRefundEnd->text(), end);
+}

@@ -402,7 +402,13 @@ TExpenseCardManageForm::TExpenseCardManageForm(QWidget* aOwner)
     tabs->setCurrentIndex(ini.value(QStringLiteral("Set/Tab"), 0).toInt());
   }
   connect(edtWarning, &QLineEdit::textChanged, this, [this] { grdUsable->viewport()->update(); });
-  // The refunded-card range: the current business day.
+  SetRefundRange();
+  resize(1100, 700);
+  SetEnterMovesOn();
+}
+
+// The refunded-card range: the current business day.
+void TExpenseCardManageForm::SetRefundRange() {
   const QString s = SystemParameter.BusinessStartTime.isEmpty() ? QStringLiteral("00:00:00") : SystemParameter.BusinessStartTime;
   const QString e = SystemParameter.BusinessEndTime.isEmpty() ? QStringLiteral("23:59:59") : SystemParameter.BusinessEndTime;
   const bool crossing = s >= e;
@@ -411,8 +417,6 @@ TExpenseCardManageForm::TExpenseCardManageForm(QWidget* aOwner)
                                                                                        : QDate::currentDate();
   edtRefundStart->setText(day.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + s);
   edtRefundEnd->setText((crossing ? day.addDays(1) : day).toString(QStringLiteral("yyyy-MM-dd")) + u' ' + e);
-  resize(1100, 700);
-  SetEnterMovesOn();
 }
 
 TExpenseCardManageForm::~TExpenseCardManageForm() {
@@ -562,11 +566,13 @@ void TExpenseCardManageForm::TabChanged(int aIndex) {
   }
   cdsMember->Close();
   FMemberModel->Refresh();
+  lblMemberFooter->setText(S(u"数量:0"));
   edtSearch->clear();
   lblCaption->setText(S(u"查 询 消 费 卡"));
   if (aIndex == TabConsume) FManage->cdsConsume->Close();
   if (aIndex == TabRefund) {
     FManage->cdsRefundConsume->Close();
+    SetRefundRange();
     edtRefundCard->clear();
   }
   FConsumeModel->Refresh();

@@ -35,6 +35,7 @@ class TExpenseCardManageForm : public TBaseForm {
   void SearchEnter();
   void TabChanged(int aIndex);
   void SearchMembers(const QString& aText);
+  void SetRefundRange();  // the refunded-card tab's range: the current business day
   void RefundCardEnter();
   // The limit panel: "延时天数" or "限制金额"; the number confirmed, or -1.
   void AskLimitDays();
