@@ -368,8 +368,8 @@ TEST_F(SupplementWindow, SellersGridChecksEachBoxAsTheCursorLeaves) {
   EXPECT_EQ(answers.Texts().size(), 5);
 }
 
-// The sellers' navigator deletes the current seller; the last one gone
-// leaves an empty row with the whole share.
+// The sellers' navigator deletes the current seller; the share it held
+// waits in a new row, the whole share once the last one is gone.
 TEST_F(SupplementWindow, TheNavigatorDeletesTheCurrentSeller) {
   TSupplementEdiTForm form;
   form.show();
@@ -383,8 +383,9 @@ TEST_F(SupplementWindow, TheNavigatorDeletesTheCurrentSeller) {
   }
   grid->setCurrentCell(0, 0);
   form.btnDeleteSeller->click();
-  ASSERT_EQ(grid->rowCount(), 1);
+  ASSERT_EQ(grid->rowCount(), 2);
   EXPECT_EQ(grid->item(0, 0)->text(), Q("102"));
+  EXPECT_EQ(grid->item(1, 1)->text(), Q("60"));
   grid->setCurrentCell(0, 1);
   form.btnDeleteSeller->click();
   ASSERT_EQ(grid->rowCount(), 1);

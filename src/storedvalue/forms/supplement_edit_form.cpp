@@ -225,6 +225,7 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   lblSellers = label(QStringLiteral(u"销售人员:  输入工号，按回车。    多个售卡员工的业绩之和 = 100%"));
   g->addWidget(lblSellers, r++, 0, 1, 4);
   g->addWidget(grdWorker, r, 0, 1, 4);
+  g->setRowStretch(r, 1);  // the sellers' grid takes the free height, its hint stays above it
   // The sellers' navigator: its delete button.
   btnDeleteSeller = new QToolButton(page);
   btnDeleteSeller->setText(QStringLiteral("-"));
@@ -1091,7 +1092,8 @@ bool TSupplementEdiTForm::LeaveShareValueBox(int aRow, QWidget* aTo) {
   return true;
 }
 
-// The current seller's row goes; an empty row stays for the next seller.
+// The current seller's row goes; the share it held waits in a new row
+// for the next seller.
 void TSupplementEdiTForm::DeleteSeller() {
   const int row = grdWorker->currentRow();
   if (row < 0 || !grdWorker->isEnabled()) return;
@@ -1099,7 +1101,13 @@ void TSupplementEdiTForm::DeleteSeller() {
     const QScopedValueRollback<bool> quiet(FShareCheck, false);
     grdWorker->removeRow(row);
   }
-  if (grdWorker->rowCount() == 0) AppendShareRow();
+  const int last = grdWorker->rowCount() - 1;
+  if (last < 0 || !CellText(grdWorker, last, 0).isEmpty()) {
+    AppendShareRow();
+  } else {
+    const Currency rest = Currency::fromInt64(100) - GivenShares(last);
+    grdWorker->setItem(last, 1, new QTableWidgetItem(rest.toString()));
+  }
 }
 
 // A new seller's row with the share still free (100 for the first).
