@@ -366,6 +366,7 @@ TEST_F(ExpenseCardWindow, MemberTabShowsTheGridOfItsMode) {
   EXPECT_FALSE(Cell(m, 0, "首次消费").isEmpty());
   EXPECT_TRUE(form.lblMemberFooter->isVisible());
   EXPECT_EQ(form.lblMemberFooter->text(), Q("数量:2  余额:1300"));
+  SaveScreenshot(&form, Q("expense_card_members"));
 
   ShopParameter.IsUseRURMode = true;
   form.SearchMembers(Q("会员SV"));

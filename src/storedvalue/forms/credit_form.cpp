@@ -120,13 +120,13 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
     dtpEnd->setDateTime(QDateTime(base, e));
   }
   edtClientId = new QLineEdit(this);
-  edtClientId->setMinimumWidth(edtClientId->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 12);
+  edtClientId->setMinimumWidth(edtClientId->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
   cbIsOnlyShowCredit = new QCheckBox(QStringLiteral(u"只显示未还账数据"), this);
   cbIsOnlyShowCredit->setToolTip(QStringLiteral(u"勾选则开始时间无效"));
   cbIsOnlyShowCredit->setChecked(true);
   bbtnSearch = new QPushButton(QStringLiteral(u"刷新(&S)"), this);
   cxccbShop = new TCheckComboBox(this);
-  cxccbShop->setMaximumWidth(220);
+  cxccbShop->setMaximumWidth(160);
   FillShopCheckCombo(cxccbShop);
   top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
   top->addWidget(cxccbShop);
