@@ -271,6 +271,20 @@ TEST_F(Credit, ReportsOfTheCreditWindow) {
   form.cbIsOnlyShowCredit->setChecked(false);
   TCreditSettlement& s = form.Settlement();
   ASSERT_EQ(s.cdsVCredit->RecordCount(), 3);
+  // "已还账" is ticked on the settled credit only.
+  {
+    const QAbstractItemModel* m = form.grdCredit->model();
+    int cleared = -1, id = -1;
+    for (int c = 0; c < m->columnCount(); ++c) {
+      if (m->headerData(c, Qt::Horizontal).toString() == Q("已还账")) cleared = c;
+      if (m->headerData(c, Qt::Horizontal).toString() == Q("编号")) id = c;
+    }
+    ASSERT_GE(cleared, 0);
+    for (int r = 0; r < m->rowCount(); ++r)
+      EXPECT_EQ(m->index(r, cleared).data(Qt::CheckStateRole).toInt(),
+                m->index(r, id).data().toString() == Q("SVC3") ? Qt::Checked : Qt::Unchecked)
+          << r;
+  }
   s.cdsVCredit->First();
   EXPECT_EQ(form.grdConsume->model()->rowCount(), 2);
   TClientDataSet open, cleared, lines;

@@ -33,7 +33,14 @@ TCreditSettlement::TCreditSettlement(TCreditPrompts aPrompts)
       cdsClient(std::make_unique<TClientDataSet>()),
       cdsClearCredit(std::make_unique<TClientDataSet>()),
       cdsConsume(std::make_unique<TClientDataSet>()),
-      FPrompts(std::move(aPrompts)) {}
+      FPrompts(std::move(aPrompts)) {
+  // "已还账": the credit has its settlement time.
+  cdsVCredit->AddField(QStringLiteral("F_ISCLEARED"), ftSmallint, 0, fkCalculated);
+  cdsVCredit->OnCalcFields = [](TClientDataSet* d) {
+    const TField* cleared = d->FindField(QStringLiteral("F_CLEARCREDITDATE"));
+    d->FieldByName(QStringLiteral("F_ISCLEARED"))->SetAsInteger(cleared && !cleared->IsNull() ? 1 : 0);
+  };
+}
 
 TCreditSettlement::~TCreditSettlement() = default;
 

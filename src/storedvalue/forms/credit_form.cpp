@@ -149,7 +149,10 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
                       {QStringLiteral("F_CLEARCREDITDATE"), QStringLiteral(u"还账日期")},
                       {QStringLiteral("F_TYPE"), QStringLiteral(u"还款类型")},
                       {QStringLiteral("F_USERID"), QStringLiteral(u"操作员")},
-                      {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")}});
+                      {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
+                      {QStringLiteral("F_ISCLEARED"), QStringLiteral(u"已还账")}});
+  FModel->SetCheckBoxFields({QStringLiteral("F_ISCLEARED")});
+  FModel->SetReadOnly(true);
   grdCredit->setModel(FModel.get());
   splGrids = new QSplitter(Qt::Vertical, this);
   splGrids->addWidget(grdCredit);
