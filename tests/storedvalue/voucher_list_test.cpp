@@ -269,6 +269,7 @@ TEST_F(VoucherListServer, TheEditorShowsTheUseKindAndTakesTheIssuingShop) {
   {
     TTicketEdiTForm form;
     form.SeTFormModel(TTicketEditMode::BatchAdd, QString());
+    EXPECT_FALSE(form.btnPreview->isHidden());
     ASSERT_TRUE(form.cbbShop->isEnabled());
     EXPECT_EQ(form.cbbShop->currentData().toString(), U8("001"));
     EXPECT_FALSE(form.cbbFactorType->isEnabled());
@@ -294,6 +295,7 @@ TEST_F(VoucherListServer, TheEditorShowsTheUseKindAndTakesTheIssuingShop) {
     TTicketEdiTForm form;
     form.SeTFormModel(TTicketEditMode::Add, One(U8("SELECT F_ID FROM T_TICKET WHERE F_SNID = 'VP01'")));
     EXPECT_EQ(form.cbbShop->currentData().toString(), U8("002"));
+    EXPECT_TRUE(form.btnPreview->isHidden());
     form.edtRemark->setText(U8("改"));
     form.btnSaveClick();
     EXPECT_EQ(One(U8("SELECT F_SENDSHOPID || F_REMARK FROM T_TICKET WHERE F_SNID = 'VP01'")), U8("002改"));

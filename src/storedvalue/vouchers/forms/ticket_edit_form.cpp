@@ -150,6 +150,7 @@ void TTicketEdiTForm::SeTFormModel(TTicketEditMode aValue, const QString& aAutoI
   const bool batch = aValue == TTicketEditMode::BatchAdd, next = aValue == TTicketEditMode::Continuation;
   gbBatch->setVisible(batch);
   gbPreview->setVisible(batch);
+  btnPreview->setVisible(batch);  // the batch's numbers only
   FForm->setRowVisible(edtEntry, next);
   btnSave->setVisible(!next);
   FForm->setRowVisible(edtNumber, aValue == TTicketEditMode::Add);
