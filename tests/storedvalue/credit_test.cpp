@@ -388,6 +388,24 @@ TEST_F(Credit, CloudCreditsListedAndSettledInTheCloud) {
   // The server keeps the copy the cloud read gave it, and books nothing.
   EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 80);
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_KEYID = 'CC3'")).toInt(), 0);
+  // A cloud save that fails in the batch: its own word, the row unmarked.
+  cloud.Put(Q("credits"), QJsonObject{{"id", "CC4"}, {"checkoutId", "CK-CC4"}, {"clientId", "SV1"}, {"creditMoney", 10},
+                                      {"creditDate", "2026-01-07T10:00:00"}, {"shopId", "001"}});
+  stored.Load(Q("2"), Q("SV1"), QString(), QString(), Q("'001'"), true);
+  ASSERT_EQ(stored.cdsVCredit->RecordCount(), 1);
+  TBatchCreditSettlement batch({[](const QString&) { return true; }, [&](const QString& t) { told << t; },
+                                [](const QString&, const QString&, QString& oText) {
+                                  oText = Q("1234");
+                                  return true;
+                                },
+                                nullptr});
+  batch.Open(*stored.cdsVCredit);
+  batch.SelectAll(true);
+  cloud.Peer().SetScript("/member/credit/save", {200, std::string(), {}, {}, true});
+  told.clear();
+  EXPECT_EQ(batch.SettleByStoredValue(), 0);
+  EXPECT_EQ(told, QStringList{Q("保存挂账信息失败!")});
+  EXPECT_EQ(batch.cdsVCredit->FieldByName(Q("F_IsSucceed"))->AsInteger(), 0);
   ResetQuornaToken();
 }
 

@@ -255,7 +255,7 @@ bool ReadCreditCard(const QString& aCard, const TCreditPrompts& aPrompts, QStrin
 // IsMoneySaveCard 1 the member's card is read first, reconciled with the
 // system and rewritten after the save; oClose: the operator chose to leave.
 bool SettleRowFromStoredValue(const TClientDataSet* aCredits, TClientDataSet* aClient, const TCreditPrompts& aPrompts,
-                              QString aTyped, bool* oClose = nullptr) {
+                              QString aTyped, bool* oClose = nullptr, bool aBatch = false) {
   const QString card = Text(aCredits, "F_CLIENTID").trimmed();
   const QString creditID = Text(aCredits, "F_ID");
   const Currency amount = Money(aCredits, "F_CREDITMONEY");
@@ -320,7 +320,8 @@ bool SettleRowFromStoredValue(const TClientDataSet* aCredits, TClientDataSet* aC
   if (cloud) {
     if (!TQuornaClient().SaveCredit(DataSetToJSONObjectText(aClient), DataSetToJSONObjectText(&credit),
                                     log.JsonString().toString())) {
-      aPrompts.Tell(QStringLiteral(u"更新挂账信息有错误产生，请检查！"));
+      // The batch window's own word for a refused cloud save.
+      aPrompts.Tell(aBatch ? QStringLiteral(u"保存挂账信息失败!") : QStringLiteral(u"更新挂账信息有错误产生，请检查！"));
       aClient->CancelUpdates();
       return false;
     }
@@ -536,7 +537,7 @@ int TBatchCreditSettlement::SettleByStoredValue() {
     // A refusal or a cancelled prompt skips this row only; in card mode
     // each row's own card is read.
     bool close = false;
-    if (!SettleRowFromStoredValue(c, cdsClient.get(), FPrompts, typed, &close)) {
+    if (!SettleRowFromStoredValue(c, cdsClient.get(), FPrompts, typed, &close, true)) {
       if (close) break;
       continue;
     }
