@@ -3,6 +3,7 @@
 // line, a card bound to a tag, billed, checked out and unbound, a sub card
 // within its master's limits, tags exchanged, quick sales saved or refused
 // and two workstations charging one card at once.
+#include <QGroupBox>
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
@@ -726,6 +727,9 @@ TEST_F(HandTagWindows, BindingTwoTagsLogsBothThenUnbindingChecksTheBillOut) {
   form.edtUnbindHandBrand->setText(Q("H1"));
   form.UnbindTagExit();
   EXPECT_EQ(form.grdUnbind->rowCount(), 2);  // the tags sharing the card
+  const auto* group = qobject_cast<const QGroupBox*>(form.grdUnbind->parentWidget());
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->title(), Q("消费卡未解绑的手牌"));
   form.UnbindHandBrand();
   EXPECT_EQ(Card("C1"), Q("200|100"));
   EXPECT_EQ(form.grdUnbind->rowCount(), 1);

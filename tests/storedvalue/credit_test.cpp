@@ -19,11 +19,13 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "checkout/read_card_rules.h"
 #include "devices/device_services.h"
 #include "foundation/app_path.h"
+#include "foundation/check_combo_box.h"
 #include "online/quorna_base.h"
 #include "foundation/shared/bill_consume_detail.h"
 #include "foundation/system_parameter.h"
@@ -177,6 +179,10 @@ TEST_F(Credit, WindowSettlesAndPrintsOnlyAStampedCredit) {
   form.SetShowType(Q("2"));
   form.chkAutoPrintReport->setChecked(true);
   form.show();
+  // The copies box takes digits only.
+  form.edtPages->clear();
+  QTest::keyClicks(form.edtPages, Q("2x-"));
+  EXPECT_EQ(form.edtPages->text(), Q("2"));
   EXPECT_FALSE(form.edtClientId->isEnabled());
   EXPECT_TRUE(form.bbtnBatchClearCredit->isEnabled());
   form.ShowPayPanel();
@@ -250,10 +256,35 @@ TEST_F(Credit, ReportsOfTheCreditWindow) {
   form.dtpStart->setDateTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
   form.dtpEnd->setDateTime(QDateTime(QDate(2026, 1, 31), QTime(0, 0)));
   form.edtClientId->setText(Q("SV1"));
+  EXPECT_EQ(form.chkAutoPrintReport->toolTip(), Q("自动打印单据已关闭"));
+  form.chkAutoPrintReport->setChecked(true);
+  EXPECT_FALSE(form.cbViewCardPrint->isChecked());  // not yet shown
+  form.chkAutoPrintReport->setChecked(false);
   form.show();
+  // "打印" on a shown window carries the visual card along, with its hint.
+  form.chkAutoPrintReport->setChecked(true);
+  EXPECT_TRUE(form.cbViewCardPrint->isChecked());
+  EXPECT_EQ(form.chkAutoPrintReport->toolTip(), Q("自动打印单据已开启"));
+  form.chkAutoPrintReport->setChecked(false);
+  EXPECT_FALSE(form.cbViewCardPrint->isChecked());
+  EXPECT_EQ(form.chkAutoPrintReport->toolTip(), Q("自动打印单据已关闭"));
   form.cbIsOnlyShowCredit->setChecked(false);
   TCreditSettlement& s = form.Settlement();
   ASSERT_EQ(s.cdsVCredit->RecordCount(), 3);
+  // "已还账" is ticked on the settled credit only.
+  {
+    const QAbstractItemModel* m = form.grdCredit->model();
+    int cleared = -1, id = -1;
+    for (int c = 0; c < m->columnCount(); ++c) {
+      if (m->headerData(c, Qt::Horizontal).toString() == Q("已还账")) cleared = c;
+      if (m->headerData(c, Qt::Horizontal).toString() == Q("编号")) id = c;
+    }
+    ASSERT_GE(cleared, 0);
+    for (int r = 0; r < m->rowCount(); ++r)
+      EXPECT_EQ(m->index(r, cleared).data(Qt::CheckStateRole).toInt(),
+                m->index(r, id).data().toString() == Q("SVC3") ? Qt::Checked : Qt::Unchecked)
+          << r;
+  }
   s.cdsVCredit->First();
   EXPECT_EQ(form.grdConsume->model()->rowCount(), 2);
   TClientDataSet open, cleared, lines;
@@ -357,6 +388,24 @@ TEST_F(Credit, CloudCreditsListedAndSettledInTheCloud) {
   // The server keeps the copy the cloud read gave it, and books nothing.
   EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 80);
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_KEYID = 'CC3'")).toInt(), 0);
+  // A cloud save that fails in the batch: its own word, the row unmarked.
+  cloud.Put(Q("credits"), QJsonObject{{"id", "CC4"}, {"checkoutId", "CK-CC4"}, {"clientId", "SV1"}, {"creditMoney", 10},
+                                      {"creditDate", "2026-01-07T10:00:00"}, {"shopId", "001"}});
+  stored.Load(Q("2"), Q("SV1"), QString(), QString(), Q("'001'"), true);
+  ASSERT_EQ(stored.cdsVCredit->RecordCount(), 1);
+  TBatchCreditSettlement batch({[](const QString&) { return true; }, [&](const QString& t) { told << t; },
+                                [](const QString&, const QString&, QString& oText) {
+                                  oText = Q("1234");
+                                  return true;
+                                },
+                                nullptr});
+  batch.Open(*stored.cdsVCredit);
+  batch.SelectAll(true);
+  cloud.Peer().SetScript("/member/credit/save", {200, std::string(), {}, {}, true});
+  told.clear();
+  EXPECT_EQ(batch.SettleByStoredValue(), 0);
+  EXPECT_EQ(told, QStringList{Q("保存挂账信息失败!")});
+  EXPECT_EQ(batch.cdsVCredit->FieldByName(Q("F_IsSucceed"))->AsInteger(), 0);
   ResetQuornaToken();
 }
 
@@ -656,3 +705,60 @@ TEST_F(Credit, StoredValueSettlementChecksPasswordAndBalance) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shop box's row of aShopID ticked or not.
+void TickShop(TCheckComboBox* aBox, const QString& aShopID, bool aOn) {
+  for (int i = 0; i < aBox->count(); ++i)
+    if (aBox->ShortDescription(i) == aShopID) aBox->SetChecked(i, aOn);
+}
+
+QStringList Listed(TCrediTForm& aForm) {
+  QStringList ids;
+  TClientDataSet* c = aForm.Settlement().cdsVCredit.get();
+  for (c->First(); !c->Eof(); c->Next()) ids << c->FieldByName(Q("F_ID"))->AsString();
+  ids.sort();
+  return ids;
+}
+
+}  // namespace
+
+// The search takes the shops ticked in the shop box; a member's open
+// credits are those of every shop; show type "2" locks the box.
+TEST_F(Credit, TheShopBoxChoosesTheShopsSearched) {
+  TClientDataSet* shops = FModule.cdsShop();
+  shops->FieldDefs().Add(Q("F_ID"), ftString, 10);
+  shops->FieldDefs().Add(Q("F_NAME"), ftString, 30);
+  shops->CreateDataSet();
+  shops->AppendRecord({Variant(Q("001")), Variant(Q("总店"))});
+  shops->AppendRecord({Variant(Q("002")), Variant(Q("二店"))});
+  Sql(Q("UPDATE T_CREDIT SET F_SHOPID = '002' WHERE F_ID = 'SVC3'"));
+  TCrediTForm form;
+  ASSERT_EQ(form.cxccbShop->count(), 2);
+  EXPECT_TRUE(form.cxccbShop->isEnabled());
+  form.dtpStart->setDateTime(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+  form.dtpEnd->setDateTime(QDateTime(QDate(2026, 1, 31), QTime(0, 0)));
+  {
+    const QSignalBlocker block(form.cbIsOnlyShowCredit);
+    form.cbIsOnlyShowCredit->setChecked(false);
+  }
+  form.bbtnSearch->click();
+  EXPECT_EQ(Listed(form), QStringList({Q("SVC1"), Q("SVC2")}));
+  TickShop(form.cxccbShop, Q("002"), true);
+  form.bbtnSearch->click();
+  EXPECT_EQ(Listed(form), QStringList({Q("SVC1"), Q("SVC2"), Q("SVC3")}));
+  TickShop(form.cxccbShop, Q("001"), false);
+  form.bbtnSearch->click();
+  EXPECT_EQ(Listed(form), QStringList({Q("SVC3")}));
+  // Open credits of a typed member: every shop, whatever is ticked.
+  form.edtClientId->setText(Q("SV1"));
+  form.cbIsOnlyShowCredit->setChecked(true);
+  EXPECT_EQ(Listed(form), QStringList({Q("SVC1"), Q("SVC2"), Q("SVC3")}));
+
+  TCrediTForm member;
+  member.SetClientID(Q("SV1"));
+  member.SetShowType(Q("2"));
+  EXPECT_FALSE(member.cxccbShop->isEnabled());
+  EXPECT_EQ(Listed(member), QStringList({Q("SVC1"), Q("SVC2"), Q("SVC3")}));
+}

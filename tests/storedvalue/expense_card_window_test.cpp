@@ -4,6 +4,7 @@
 // tones; the recharge list's pivot and change of pay type; screenshots.
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -330,3 +331,62 @@ TEST_F(ExpenseCardWindow, ManagerTonesRowsByTheirRemainingTime) {
 }
 
 }  // namespace
+
+namespace {
+
+QStringList Headers(const QAbstractItemModel* aModel) {
+  QStringList h;
+  for (int c = 0; c < aModel->columnCount(); ++c) h << aModel->headerData(c, Qt::Horizontal).toString();
+  return h;
+}
+
+QString Cell(const QAbstractItemModel* aModel, int aRow, const char* aHeader) {
+  return aModel->index(aRow, int(Headers(aModel).indexOf(Q(aHeader)))).data().toString();
+}
+
+}  // namespace
+
+// The member tab: the plain grid with visits, plate and join date, the
+// largest balance first, its count and balance sum; with members on
+// consumption cards the grid of their real money, held money and slave mark.
+TEST_F(ExpenseCardWindow, MemberTabShowsTheGridOfItsMode) {
+  AddMember(Q("SV1"), Q("500"));
+  AddMember(Q("SV2"), Q("800"), Q("80"));
+  Sql(Q("UPDATE T_CLIENT SET F_CARID = '粤A12345', F_FIRSTDATE = '2026-01-02 10:00:00' WHERE F_ID = 'SV2'"));
+  TExpenseCardManageForm form;
+  form.show();
+  form.tabs->setCurrentIndex(4);
+  form.SearchMembers(Q("会员SV"));
+  const QAbstractItemModel* m = form.grdMember->model();
+  ASSERT_EQ(m->rowCount(), 2);
+  EXPECT_EQ(Headers(m), (QStringList{Q("卡号"), Q("姓名"), Q("性别"), Q("店号"), Q("手机"), Q("开始日期"), Q("结束日期"),
+                                     Q("首次消费"), Q("最后消费"), Q("卡类型"), Q("车牌"), Q("余额"), Q("加入日期")}));
+  EXPECT_EQ(Cell(m, 0, "卡号"), Q("SV2"));
+  EXPECT_EQ(Cell(m, 0, "车牌"), Q("粤A12345"));
+  EXPECT_FALSE(Cell(m, 0, "首次消费").isEmpty());
+  EXPECT_TRUE(form.lblMemberFooter->isVisible());
+  EXPECT_EQ(form.lblMemberFooter->text(), Q("数量:2  余额:1300"));
+  SaveScreenshot(&form, Q("expense_card_members"));
+
+  ShopParameter.IsUseRURMode = true;
+  form.SearchMembers(Q("会员SV"));
+  ASSERT_EQ(m->rowCount(), 2);
+  EXPECT_EQ(Headers(m).mid(10), (QStringList{Q("车牌"), Q("剩余实际金额"), Q("余额"), Q("预付"), Q("从卡")}));
+  EXPECT_EQ(Cell(m, 1, "卡号"), Q("SV2"));
+  EXPECT_EQ(Cell(m, 1, "剩余实际金额").toDouble(), 640);
+  EXPECT_FALSE(form.lblMemberFooter->isVisible());
+}
+
+// Coming to the refunded-card tab starts again from the business day.
+TEST_F(ExpenseCardWindow, RefundedCardTabResetsItsRange) {
+  TExpenseCardManageForm form;
+  form.show();
+  const QString start = form.edtRefundStart->text(), end = form.edtRefundEnd->text();
+  form.tabs->setCurrentIndex(5);
+  form.edtRefundStart->setText(Q("2020-01-01 00:00:00"));
+  form.edtRefundEnd->setText(Q("2020-01-02 00:00:00"));
+  form.tabs->setCurrentIndex(0);
+  form.tabs->setCurrentIndex(5);
+  EXPECT_EQ(form.edtRefundStart->text(), start);
+  EXPECT_EQ(form.edtRefundEnd->text(), end);
+}

@@ -3,6 +3,8 @@
 // window; the member windows' slot; the SMS text of a recharge.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -363,6 +366,31 @@ TEST_F(SupplementWindow, SellersGridChecksEachBoxAsTheCursorLeaves) {
   EXPECT_EQ(text(1, 1), QString());
   EXPECT_EQ(grid->currentColumn(), 0);
   EXPECT_EQ(answers.Texts().size(), 5);
+}
+
+// The sellers' navigator deletes the current seller; the share it held
+// waits in a new row, the whole share once the last one is gone.
+TEST_F(SupplementWindow, TheNavigatorDeletesTheCurrentSeller) {
+  TSupplementEdiTForm form;
+  form.show();
+  QTableWidget* grid = form.grdWorker;
+  EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), Q("员工编号"));
+  EXPECT_EQ(form.btnDeleteSeller->toolTip(), Q("增加\\删除销售人员"));
+  grid->setRowCount(2);
+  for (const auto& [row, job, share] : {std::tuple{0, "101", "60"}, std::tuple{1, "102", "40"}}) {
+    grid->setItem(row, 0, new QTableWidgetItem(Q(job)));
+    grid->setItem(row, 1, new QTableWidgetItem(Q(share)));
+  }
+  grid->setCurrentCell(0, 0);
+  form.btnDeleteSeller->click();
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->item(0, 0)->text(), Q("102"));
+  EXPECT_EQ(grid->item(1, 1)->text(), Q("60"));
+  grid->setCurrentCell(0, 1);
+  form.btnDeleteSeller->click();
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(grid->item(0, 0), nullptr);
+  EXPECT_EQ(grid->item(0, 1)->text(), Q("100"));
 }
 
 // Typed as a cashier types: the number, Enter, the share, Enter; the grid

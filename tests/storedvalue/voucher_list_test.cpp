@@ -9,12 +9,15 @@
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QTableView>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 
 #include "checkout/checkout_rows.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/members/ticket_rule_client.h"
+#include "serverlink/cds_dssm.h"
 #include "storedvalue/vouchers/forms/ticket_browse_form.h"
 #include "storedvalue/vouchers/forms/ticket_edit_form.h"
 #include "storedvalue/vouchers/ticket_browse.h"
@@ -249,6 +252,60 @@ TEST_F(VoucherListServer, TheBatchWindowSavesItsPreview) {
   EXPECT_EQ(One(U8("SELECT COUNT(*) FROM T_TICKET WHERE F_SNID IN ('VW01', 'VW02')")), U8("2"));
   EXPECT_TRUE(form.edtPrefix->text().isEmpty());
   Sql(U8("DELETE FROM T_TICKET WHERE F_SNID LIKE 'VW%';"));
+}
+
+// The editor shows the chosen type's use kind; the issuing shop is the
+// current one, another one chosen goes with every voucher of a batch, and
+// without right 23 the box cannot be changed.
+TEST_F(VoucherListServer, TheEditorShowsTheUseKindAndTakesTheIssuingShop) {
+  Sql(U8("DELETE FROM T_TICKET WHERE F_SNID LIKE 'VP%';"));
+  TClientDataSet* shops = CdsDSSM->cdsShop();
+  if (!shops->Locate(U8("F_ID"), Variant(U8("002")))) {
+    shops->Append();
+    shops->FieldByName(U8("F_ID"))->SetAsString(U8("002"));
+    shops->FieldByName(U8("F_NAME"))->SetAsString(U8("二店"));
+    shops->Post();
+  }
+  {
+    TTicketEdiTForm form;
+    form.SeTFormModel(TTicketEditMode::BatchAdd, QString());
+    EXPECT_FALSE(form.btnPreview->isHidden());
+    ASSERT_TRUE(form.cbbShop->isEnabled());
+    EXPECT_EQ(form.cbbShop->currentData().toString(), U8("001"));
+    EXPECT_FALSE(form.cbbFactorType->isEnabled());
+    form.cbbType->setCurrentIndex(form.cbbType->findData(U8("Q11")));
+    emit form.cbbType->activated(form.cbbType->currentIndex());
+    EXPECT_EQ(form.cbbFactorType->currentText(), U8("折扣"));
+    EXPECT_EQ(form.lblAmount->text(), U8("折扣%:"));
+    form.cbbType->setCurrentIndex(form.cbbType->findData(U8("Q10")));
+    emit form.cbbType->activated(form.cbbType->currentIndex());
+    EXPECT_EQ(form.cbbFactorType->currentText(), U8("金额"));
+    form.cbbShop->setCurrentIndex(form.cbbShop->findData(U8("002")));
+    ASSERT_GE(form.cbbShop->currentIndex(), 0);
+    form.edtPrefix->setText(U8("VP"));
+    form.edtLength->setText(U8("4"));
+    form.edtFirst->setText(U8("1"));
+    form.edtCount->setText(U8("2"));
+    boxes.Answer(ID::YES);
+    form.btnSaveClick();
+    EXPECT_EQ(One(U8("SELECT COUNT(*) FROM T_TICKET WHERE F_SNID LIKE 'VP%' AND F_SENDSHOPID = '002'")), U8("2"));
+  }
+  // An edited voucher keeps the shop it was issued at.
+  {
+    TTicketEdiTForm form;
+    form.SeTFormModel(TTicketEditMode::Add, One(U8("SELECT F_ID FROM T_TICKET WHERE F_SNID = 'VP01'")));
+    EXPECT_EQ(form.cbbShop->currentData().toString(), U8("002"));
+    EXPECT_TRUE(form.btnPreview->isHidden());
+    form.edtRemark->setText(U8("改"));
+    form.btnSaveClick();
+    EXPECT_EQ(One(U8("SELECT F_SENDSHOPID || F_REMARK FROM T_TICKET WHERE F_SNID = 'VP01'")), U8("002改"));
+  }
+  UserPopedom[22] = u'0';
+  TTicketEdiTForm locked;
+  locked.SeTFormModel(TTicketEditMode::Add, QString());
+  EXPECT_FALSE(locked.cbbShop->isEnabled());
+  EXPECT_EQ(locked.cbbShop->currentData().toString(), U8("001"));
+  Sql(U8("DELETE FROM T_TICKET WHERE F_SNID LIKE 'VP%';"));
 }
 
 // The footer's count and sums, the copied number, and the export to

@@ -33,7 +33,14 @@ TCreditSettlement::TCreditSettlement(TCreditPrompts aPrompts)
       cdsClient(std::make_unique<TClientDataSet>()),
       cdsClearCredit(std::make_unique<TClientDataSet>()),
       cdsConsume(std::make_unique<TClientDataSet>()),
-      FPrompts(std::move(aPrompts)) {}
+      FPrompts(std::move(aPrompts)) {
+  // "已还账": the credit has its settlement time.
+  cdsVCredit->AddField(QStringLiteral("F_ISCLEARED"), ftSmallint, 0, fkCalculated);
+  cdsVCredit->OnCalcFields = [](TClientDataSet* d) {
+    const TField* cleared = d->FindField(QStringLiteral("F_CLEARCREDITDATE"));
+    d->FieldByName(QStringLiteral("F_ISCLEARED"))->SetAsInteger(cleared && !cleared->IsNull() ? 1 : 0);
+  };
+}
 
 TCreditSettlement::~TCreditSettlement() = default;
 
@@ -248,7 +255,7 @@ bool ReadCreditCard(const QString& aCard, const TCreditPrompts& aPrompts, QStrin
 // IsMoneySaveCard 1 the member's card is read first, reconciled with the
 // system and rewritten after the save; oClose: the operator chose to leave.
 bool SettleRowFromStoredValue(const TClientDataSet* aCredits, TClientDataSet* aClient, const TCreditPrompts& aPrompts,
-                              QString aTyped, bool* oClose = nullptr) {
+                              QString aTyped, bool* oClose = nullptr, bool aBatch = false) {
   const QString card = Text(aCredits, "F_CLIENTID").trimmed();
   const QString creditID = Text(aCredits, "F_ID");
   const Currency amount = Money(aCredits, "F_CREDITMONEY");
@@ -313,7 +320,8 @@ bool SettleRowFromStoredValue(const TClientDataSet* aCredits, TClientDataSet* aC
   if (cloud) {
     if (!TQuornaClient().SaveCredit(DataSetToJSONObjectText(aClient), DataSetToJSONObjectText(&credit),
                                     log.JsonString().toString())) {
-      aPrompts.Tell(QStringLiteral(u"更新挂账信息有错误产生，请检查！"));
+      // The batch window's own word for a refused cloud save.
+      aPrompts.Tell(aBatch ? QStringLiteral(u"保存挂账信息失败!") : QStringLiteral(u"更新挂账信息有错误产生，请检查！"));
       aClient->CancelUpdates();
       return false;
     }
@@ -529,7 +537,7 @@ int TBatchCreditSettlement::SettleByStoredValue() {
     // A refusal or a cancelled prompt skips this row only; in card mode
     // each row's own card is read.
     bool close = false;
-    if (!SettleRowFromStoredValue(c, cdsClient.get(), FPrompts, typed, &close)) {
+    if (!SettleRowFromStoredValue(c, cdsClient.get(), FPrompts, typed, &close, true)) {
       if (close) break;
       continue;
     }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTableView>
@@ -24,8 +25,10 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/base_form.h"
+#include "foundation/check_combo_box.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/bill_consume_detail.h"
+#include "foundation/shared/common_routines.h"
 #include "devices/device_services.h"
 #include "foundation/data_set_model.h"
 #include "foundation/popedom.h"
@@ -117,10 +120,16 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
     dtpEnd->setDateTime(QDateTime(base, e));
   }
   edtClientId = new QLineEdit(this);
+  edtClientId->setMinimumWidth(edtClientId->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
   cbIsOnlyShowCredit = new QCheckBox(QStringLiteral(u"只显示未还账数据"), this);
   cbIsOnlyShowCredit->setToolTip(QStringLiteral(u"勾选则开始时间无效"));
   cbIsOnlyShowCredit->setChecked(true);
   bbtnSearch = new QPushButton(QStringLiteral(u"刷新(&S)"), this);
+  cxccbShop = new TCheckComboBox(this);
+  cxccbShop->setMaximumWidth(160);
+  FillShopCheckCombo(cxccbShop);
+  top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
+  top->addWidget(cxccbShop);
   top->addWidget(dtpStart);
   top->addWidget(new QLabel(QStringLiteral("-->"), this));
   top->addWidget(dtpEnd);
@@ -140,7 +149,10 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
                       {QStringLiteral("F_CLEARCREDITDATE"), QStringLiteral(u"还账日期")},
                       {QStringLiteral("F_TYPE"), QStringLiteral(u"还款类型")},
                       {QStringLiteral("F_USERID"), QStringLiteral(u"操作员")},
-                      {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")}});
+                      {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
+                      {QStringLiteral("F_ISCLEARED"), QStringLiteral(u"已还账")}});
+  FModel->SetCheckBoxFields({QStringLiteral("F_ISCLEARED")});
+  FModel->SetReadOnly(true);
   grdCredit->setModel(FModel.get());
   splGrids = new QSplitter(Qt::Vertical, this);
   splGrids->addWidget(grdCredit);
@@ -186,6 +198,7 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
   chkAutoPrintReport = new QCheckBox(QStringLiteral(u"打印"), this);
   edtPages = new QLineEdit(QStringLiteral("1"), this);
   edtPages->setMaximumWidth(40);
+  edtPages->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), edtPages));
   bbtnReturn = new QPushButton(QStringLiteral(u"返回(&R)"), this);
   bbtnBatchClearCredit = new QPushButton(QStringLiteral(u"批量还帐"), this);
   bbtnReport = new QPushButton(QStringLiteral(u"打印报表"), this);
@@ -268,7 +281,19 @@ TCrediTForm::TCrediTForm(QWidget* aOwner)
     PrepareDetailReport(report);
     TReportPreviewForm::ShowReport(report, this);
   });
+  // The receipt tick: its hint, and the visual card follows it (ticked
+  // along only on a shown window).
+  connect(chkAutoPrintReport, &QCheckBox::toggled, this, [this](bool aOn) {
+    ShowAutoPrintHint();
+    if (ShopParameter.IsUseViewCard && (!aOn || isVisible())) cbViewCardPrint->setChecked(aOn);
+  });
   RestoreProperties();
+  ShowAutoPrintHint();
+}
+
+void TCrediTForm::ShowAutoPrintHint() {
+  chkAutoPrintReport->setToolTip(chkAutoPrintReport->isChecked() ? QStringLiteral(u"自动打印单据已开启")
+                                                                 : QStringLiteral(u"自动打印单据已关闭"));
 }
 
 // The ticks and copies of the receipt, kept between openings.
@@ -342,7 +367,7 @@ void TCrediTForm::SetClientID(const QString& aClientID) {
 void TCrediTForm::SetShowType(const QString& aShowType) {
   FShowType = aShowType == u"2" ? aShowType : QStringLiteral("1");
   if (FShowType == u"2") {
-    for (QWidget* w : std::initializer_list<QWidget*>{dtpStart, dtpEnd, edtClientId}) w->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{dtpStart, dtpEnd, cxccbShop, edtClientId}) w->setEnabled(false);
     const QSignalBlocker block(cbIsOnlyShowCredit);
     cbIsOnlyShowCredit->setChecked(true);
   }
@@ -353,7 +378,7 @@ void TCrediTForm::LoadData() {
   FModel->SetDataSet(nullptr);
   const QString client = FShowType == u"2" ? FClientID : edtClientId->text().trimmed();
   FSettlement->Load(FShowType, client, dtpStart->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                    dtpEnd->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), TAppInfo::GetShopID(CurrentShopID),
+                    dtpEnd->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), TAppInfo::GetShopID(cxccbShop),
                     cbIsOnlyShowCredit->isChecked());
   FModel->SetDataSet(FSettlement->cdsVCredit.get());
   if (!FListLayoutRestored && FSettlement->cdsVCredit->Active()) {

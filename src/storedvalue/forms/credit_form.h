@@ -20,6 +20,7 @@ class QPushButton;
 class QSplitter;
 class QTableView;
 class TBatchCreditSettlement;
+class TCheckComboBox;
 class TClientDataSet;
 class TCreditSettlement;
 class TDataSetModel;
@@ -63,6 +64,7 @@ class TCrediTForm : public TBaseForm {
 
   QDateTimeEdit* dtpStart;
   QDateTimeEdit* dtpEnd;
+  TCheckComboBox* cxccbShop;  // the shops searched (show type "1")
   QLineEdit* edtClientId;
   QCheckBox* cbIsOnlyShowCredit;
   QTableView* grdCredit;
@@ -101,6 +103,7 @@ class TCrediTForm : public TBaseForm {
  private:
   void ShowCurrentLines();
   void RestoreProperties();
+  void ShowAutoPrintHint();  // "打印"'s hint: on or off
   bool FListLayoutRestored = false, FDetailLayoutRestored = false;
   int FConsumeHeight = 0;  // kept height, applied once the window is laid out
   void BindViewCard(TReport& aReport) const;

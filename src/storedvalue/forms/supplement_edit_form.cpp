@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QApplication>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -218,12 +219,20 @@ TSupplementEdiTForm::TSupplementEdiTForm(QWidget* aOwner) : TBaseForm(aOwner) {
   row2(label(QStringLiteral(u"备注")), dbedtRemark, nullptr, nullptr);
   grdWorker = new QTableWidget(0, 2, page);
   grdWorker->setObjectName(QStringLiteral("grdWorker"));
-  grdWorker->setHorizontalHeaderLabels({QStringLiteral(u"工号"), QStringLiteral(u"业绩比例(%)")});
+  grdWorker->setHorizontalHeaderLabels({QStringLiteral(u"员工编号"), QStringLiteral(u"业绩比例(%)")});
   grdWorker->horizontalHeader()->setStretchLastSection(true);
   grdWorker->setMaximumHeight(130);
-  lblSellers = label(QStringLiteral(u"销售人员"));
-  g->addWidget(lblSellers, r, 0);
-  g->addWidget(grdWorker, r, 1, 1, 3);
+  lblSellers = label(QStringLiteral(u"销售人员:  输入工号，按回车。    多个售卡员工的业绩之和 = 100%"));
+  g->addWidget(lblSellers, r++, 0, 1, 4);
+  g->addWidget(grdWorker, r, 0, 1, 4);
+  g->setRowStretch(r, 1);  // the sellers' grid takes the free height, its hint stays above it
+  // The sellers' navigator: its delete button.
+  btnDeleteSeller = new QToolButton(page);
+  btnDeleteSeller->setText(QStringLiteral("-"));
+  btnDeleteSeller->setToolTip(QStringLiteral(u"增加\\删除销售人员"));
+  btnDeleteSeller->setFocusPolicy(Qt::NoFocus);
+  g->addWidget(btnDeleteSeller, r, 4, Qt::AlignTop);
+  connect(btnDeleteSeller, &QToolButton::clicked, this, &TSupplementEdiTForm::DeleteSeller);
   pcMain->addTab(page, QStringLiteral(u"充值"));
   auto* timed = new QWidget(pcMain);
   auto* tl = new QVBoxLayout(timed);
@@ -495,6 +504,7 @@ void TSupplementEdiTForm::LoadSaved() {
     w->setEnabled(false);
   dbcbType->setEnabled(HasPopedom(207) && !reversal);
   grdWorker->setEnabled(!reversal);
+  btnDeleteSeller->setEnabled(!reversal);
   dbedtCreditMoney->setEnabled(!reversal && HasPopedom(159));
   FLoading = false;
 }
@@ -526,6 +536,7 @@ void TSupplementEdiTForm::SetSupplementType(TSupplementType aType) {
   }
   grdWorker->hide();
   lblSellers->hide();
+  btnDeleteSeller->hide();
   cbViewCard->hide();
   dbedtCanCostMoney->setEnabled(false);
   resize(width(), minimumSizeHint().height());
@@ -1079,6 +1090,24 @@ bool TSupplementEdiTForm::LeaveShareValueBox(int aRow, QWidget* aTo) {
     grdWorker->setCurrentCell(aRow + 1, 0);
   }
   return true;
+}
+
+// The current seller's row goes; the share it held waits in a new row
+// for the next seller.
+void TSupplementEdiTForm::DeleteSeller() {
+  const int row = grdWorker->currentRow();
+  if (row < 0 || !grdWorker->isEnabled()) return;
+  {
+    const QScopedValueRollback<bool> quiet(FShareCheck, false);
+    grdWorker->removeRow(row);
+  }
+  const int last = grdWorker->rowCount() - 1;
+  if (last < 0 || !CellText(grdWorker, last, 0).isEmpty()) {
+    AppendShareRow();
+  } else {
+    const Currency rest = Currency::fromInt64(100) - GivenShares(last);
+    grdWorker->setItem(last, 1, new QTableWidgetItem(rest.toString()));
+  }
 }
 
 // A new seller's row with the share still free (100 for the first).

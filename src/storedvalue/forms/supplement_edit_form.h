@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class QToolButton;
 class QTabWidget;
 class QTimer;
 
@@ -69,6 +70,7 @@ class TSupplementEdiTForm : public TBaseForm {
   void ShareGridLeft(QWidget* aTo);
   // Enter in the share grid: the current box checked, the cursor moved on.
   void ShareGridEnter();
+  void DeleteSeller();  // the navigator's delete: the current seller's row
   // The confirmation timer's tick (IsUseWeChatGetClientID): the member who
   // confirmed this recharge's code on his phone becomes the recharge's.
   void WeChatConfirmTick();
@@ -115,6 +117,7 @@ class TSupplementEdiTForm : public TBaseForm {
   QLineEdit* dbedtRemark;
   QDateTimeEdit* dtpDateTime;
   QTableWidget* grdWorker;
+  QToolButton* btnDeleteSeller;  // the sellers' navigator: "-"
   QTableWidget* grdByTime;
   QTabWidget* pcMain;
   QCheckBox* cbAutoPrint;

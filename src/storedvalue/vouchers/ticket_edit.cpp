@@ -88,11 +88,12 @@ void TTicketEdit::ChooseType(const QString& aTypeID) {
   Set(t, Fd("F_GivingCount"), found ? Int(FTypes.get(), Fd("F_GivingCount")) : 0);
 }
 
-QString TTicketEdit::AmountLabel() const {
+bool TTicketEdit::DiscountType() const {
   const QString type = Str(FTicket.get(), Fd("F_TYPE"));
-  const bool discount = !type.isEmpty() && FTypes->Locate(Fd("F_ID"), Variant(type)) && Int(FTypes.get(), Fd("F_FACTORTYPE")) != 0;
-  return discount ? QStringLiteral(u"折扣%:") : QStringLiteral(u"金额:");
+  return !type.isEmpty() && FTypes->Locate(Fd("F_ID"), Variant(type)) && Int(FTypes.get(), Fd("F_FACTORTYPE")) != 0;
 }
+
+QString TTicketEdit::AmountLabel() const { return DiscountType() ? QStringLiteral(u"折扣%:") : QStringLiteral(u"金额:"); }
 
 bool TTicketEdit::CardEntered(const QString& aCard) {
   TClientDataSet* t = FTicket.get();

@@ -32,6 +32,7 @@ class TTicketEdit {
   // Another type: its amount and giving count; the amount label.
   void ChooseType(const QString& aTypeID);
   QString AmountLabel() const;
+  bool DiscountType() const;  // the chosen type takes a discount percentage
   // The card box left: the member's id, name and phone, or "卡号不存在！".
   bool CardEntered(const QString& aCard);
 

@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,6 +51,13 @@ QTableWidget* Grid(QWidget* parent) {
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   return g;
+}
+
+// The tag list in its group, under its caption.
+QGroupBox* Framed(QTableWidget* aGrid, const char* aCaption, QWidget* aParent) {
+  auto* box = new QGroupBox(Utf8(aCaption), aParent);
+  (new QVBoxLayout(box))->addWidget(aGrid);
+  return box;
 }
 
 }  // namespace
@@ -101,7 +109,7 @@ TBandHandBrandForm::TBandHandBrandForm(QWidget* aOwner)
   auto* back1 = new QPushButton(Utf8("返回(&R)"), bind);
   g->addWidget(back1, 7, 2);
   grdBind = Grid(bind);
-  g->addWidget(grdBind, 8, 0, 1, 3);
+  g->addWidget(Framed(grdBind, "手牌号", bind), 8, 0, 1, 3);
   pcMain->addTab(bind, Utf8("绑定手牌"));
 
   auto* unbind = new QWidget(pcMain);
@@ -114,7 +122,7 @@ TBandHandBrandForm::TBandHandBrandForm(QWidget* aOwner)
   auto* back2 = new QPushButton(Utf8("返回(&R)"), unbind);
   u->addWidget(back2, 1, 2);
   grdUnbind = Grid(unbind);
-  u->addWidget(grdUnbind, 2, 0, 1, 3);
+  u->addWidget(Framed(grdUnbind, "消费卡未解绑的手牌", unbind), 2, 0, 1, 3);
   pcMain->addTab(unbind, Utf8("解绑手牌"));
 
   auto* change = new QWidget(pcMain);

@@ -1,5 +1,7 @@
 #include "storedvalue/expensecards/forms/expense_card_manage_form.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -136,6 +138,13 @@ TExpenseCardManageForm::TExpenseCardManageForm(QWidget* aOwner)
       cdsMember(std::make_unique<TClientDataSet>(QStringLiteral("cdsMember"))) {
   setObjectName(QStringLiteral("ExpenseCardManageForm"));
   setWindowTitle(S(u"消费卡管理"));
+  // "剩余实际金额": the balance at the member's discount.
+  cdsMember->AddField(QStringLiteral("F_REALMONEY"), ftCurrency, 0, fkCalculated);
+  cdsMember->OnCalcFields = [](TClientDataSet* d) {
+    const TField* rebate = d->FindField(QStringLiteral("F_REBATE"));
+    d->FieldByName(QStringLiteral("F_REALMONEY"))
+        ->SetAsCurrency(rebate ? Money(d, "F_CANCOSTMONEY") * rebate->AsCurrency() / 100 : Money(d, "F_CANCOSTMONEY"));
+  };
   auto* root = new QVBoxLayout(this);
   auto* search = new QHBoxLayout;
   lblCaption = new QLabel(S(u"查 询 消 费 卡"), this);
@@ -218,6 +227,7 @@ TExpenseCardManageForm::TExpenseCardManageForm(QWidget* aOwner)
   lblHandFooter = new QLabel(this);
   lblConsumeFooter = new QLabel(S(u"合计:0"), this);
   lblRefundFooter = new QLabel(S(u"合计:0"), this);
+  lblMemberFooter = new QLabel(S(u"数量:0"), this);
   auto* refundBar = new QWidget(this);
   {
     auto* h = new QHBoxLayout(refundBar);
@@ -239,7 +249,7 @@ TExpenseCardManageForm::TExpenseCardManageForm(QWidget* aOwner)
   tabs->addTab(page(grdDisabled, lblDisabledFooter), S(u"禁用消费卡"));
   tabs->addTab(page(grdHandBrand, lblHandFooter), S(u"在用手牌"));
   tabs->addTab(page(grdConsume, lblConsumeFooter), S(u"消费卡明细"));
-  tabs->addTab(page(grdMember, nullptr), S(u"会员信息"));
+  tabs->addTab(page(grdMember, lblMemberFooter), S(u"会员信息"));
   tabs->addTab(page(grdRefundConsume, lblRefundFooter, refundBar), S(u"退卡消费明细"));
   root->addWidget(tabs, 1);
 
@@ -392,7 +402,13 @@ TExpenseCardManageForm::TExpenseCardManageForm(QWidget* aOwner)
     tabs->setCurrentIndex(ini.value(QStringLiteral("Set/Tab"), 0).toInt());
   }
   connect(edtWarning, &QLineEdit::textChanged, this, [this] { grdUsable->viewport()->update(); });
-  // The refunded-card range: the current business day.
+  SetRefundRange();
+  resize(1100, 700);
+  SetEnterMovesOn();
+}
+
+// The refunded-card range: the current business day.
+void TExpenseCardManageForm::SetRefundRange() {
   const QString s = SystemParameter.BusinessStartTime.isEmpty() ? QStringLiteral("00:00:00") : SystemParameter.BusinessStartTime;
   const QString e = SystemParameter.BusinessEndTime.isEmpty() ? QStringLiteral("23:59:59") : SystemParameter.BusinessEndTime;
   const bool crossing = s >= e;
@@ -401,8 +417,6 @@ TExpenseCardManageForm::TExpenseCardManageForm(QWidget* aOwner)
                                                                                        : QDate::currentDate();
   edtRefundStart->setText(day.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + s);
   edtRefundEnd->setText((crossing ? day.addDays(1) : day).toString(QStringLiteral("yyyy-MM-dd")) + u' ' + e);
-  resize(1100, 700);
-  SetEnterMovesOn();
 }
 
 TExpenseCardManageForm::~TExpenseCardManageForm() {
@@ -501,15 +515,47 @@ void TExpenseCardManageForm::SearchEnter() {
 
 void TExpenseCardManageForm::SearchMembers(const QString& aText) {
   const bool others = HasPopedom(111);
-  cdsMember->SetData(ShopParameter.IsUseRURMode
-                         ? TExpenseCardRuleClient().GetVByIDNamePhoneMoveTelOtherShop(aText, CurrentShopID, others)
-                         : TClientRuleClient().GetVByIDNamePhoneMoveTelOtherShop(aText, CurrentShopID, others));
-  FMemberModel->SetColumns({{QStringLiteral("F_ID"), S(u"卡号")},        {QStringLiteral("F_NAME"), S(u"姓名")},
-                            {QStringLiteral("F_SEX"), S(u"性别")},       {QStringLiteral("F_SHOPID"), S(u"店号")},
-                            {QStringLiteral("F_MOVETEL"), S(u"手机")},   {QStringLiteral("F_STARTDATE"), S(u"开始日期")},
-                            {QStringLiteral("F_ENDDATE"), S(u"结束日期")}, {QStringLiteral("F_CARDTYPENAME"), S(u"卡类型")},
-                            {QStringLiteral("F_CANCOSTMONEY"), S(u"余额")}});
+  const bool cards = ShopParameter.IsUseRURMode;  // members with their consumption card
+  FMemberModel->SetDataSet(nullptr);
+  cdsMember->SetIndexFieldNames(QString());
+  cdsMember->SetData(cards ? TExpenseCardRuleClient().GetVByIDNamePhoneMoveTelOtherShop(aText, CurrentShopID, others)
+                           : TClientRuleClient().GetVByIDNamePhoneMoveTelOtherShop(aText, CurrentShopID, others));
+  std::vector<std::pair<QString, QString>> columns = {
+      {QStringLiteral("F_ID"), S(u"卡号")},                    {QStringLiteral("F_NAME"), S(u"姓名")},
+      {QStringLiteral("F_SEX"), S(u"性别")},                    {QStringLiteral("F_SHOPID"), S(u"店号")},
+      {QStringLiteral("F_MOVETEL"), S(u"手机")},                {QStringLiteral("F_STARTDATE"), S(u"开始日期")},
+      {QStringLiteral("F_ENDDATE"), S(u"结束日期")},            {QStringLiteral("F_FIRSTDATE"), S(u"首次消费")},
+      {QStringLiteral("F_LASTDATE"), S(u"最后消费")},           {QStringLiteral("F_CARDTYPENAME"), S(u"卡类型")},
+      {QStringLiteral("F_CARID"), S(u"车牌")}};
+  if (cards) {
+    columns.emplace_back(QStringLiteral("F_REALMONEY"), S(u"剩余实际金额"));
+    columns.emplace_back(QStringLiteral("F_CANCOSTMONEY"), S(u"余额"));
+    columns.emplace_back(QStringLiteral("F_CURRENTUSEDMONEY"), S(u"预付"));
+    columns.emplace_back(QStringLiteral("F_ISSLAVECARD"), S(u"从卡"));
+  } else {
+    // The largest balances first.
+    const auto& defs = cdsMember->IndexDefs();
+    if (std::none_of(defs.begin(), defs.end(), [](const TIndexDef& d) { return d.Name == u"BalanceDesc"; }))
+      cdsMember->AddIndex(QStringLiteral("BalanceDesc"), QStringLiteral("F_CANCOSTMONEY"), ixDescending);
+    cdsMember->SetIndexName(QStringLiteral("BalanceDesc"));
+    cdsMember->First();
+    columns.emplace_back(QStringLiteral("F_CANCOSTMONEY"), S(u"余额"));
+    columns.emplace_back(QStringLiteral("F_DATE"), S(u"加入日期"));
+  }
+  FMemberModel->SetCheckBoxFields(cards ? QStringList{QStringLiteral("F_ISSLAVECARD")} : QStringList());
+  FMemberModel->SetDataSet(cdsMember.get());
+  FMemberModel->SetColumns(columns);
   FMemberModel->Refresh();
+  // The plain grid's count and balance sum.
+  lblMemberFooter->setVisible(!cards);
+  Currency balance;
+  int n = 0;
+  if (cdsMember->Active()) {
+    TClientDataSet walk;
+    walk.CloneCursor(cdsMember.get(), true);
+    for (walk.First(); !walk.Eof(); walk.Next(), ++n) balance += Money(&walk, "F_CANCOSTMONEY");
+  }
+  lblMemberFooter->setText(S(u"数量:") + QString::number(n) + S(u"  余额:") + MoneyText(balance));
 }
 
 void TExpenseCardManageForm::TabChanged(int aIndex) {
@@ -520,11 +566,13 @@ void TExpenseCardManageForm::TabChanged(int aIndex) {
   }
   cdsMember->Close();
   FMemberModel->Refresh();
+  lblMemberFooter->setText(S(u"数量:0"));
   edtSearch->clear();
   lblCaption->setText(S(u"查 询 消 费 卡"));
   if (aIndex == TabConsume) FManage->cdsConsume->Close();
   if (aIndex == TabRefund) {
     FManage->cdsRefundConsume->Close();
+    SetRefundRange();
     edtRefundCard->clear();
   }
   FConsumeModel->Refresh();

@@ -35,6 +35,7 @@ class TExpenseCardManageForm : public TBaseForm {
   void SearchEnter();
   void TabChanged(int aIndex);
   void SearchMembers(const QString& aText);
+  void SetRefundRange();  // the refunded-card tab's range: the current business day
   void RefundCardEnter();
   // The limit panel: "延时天数" or "限制金额"; the number confirmed, or -1.
   void AskLimitDays();
@@ -47,7 +48,7 @@ class TExpenseCardManageForm : public TBaseForm {
       *btnFastConsume, *btnPackageTickets, *btnRefresh, *btnSearch, *btnFindMember, *btnNewMember, *btnMemberAmply,
       *btnMemberRecharge, *btnMemberRechargeList, *btnMemberTransfer, *btnReturn, *btnRefundSearch;
   QTableView *grdUsable, *grdDisabled, *grdHandBrand, *grdConsume, *grdMember, *grdRefundConsume;
-  QLabel *lblUsableFooter, *lblDisabledFooter, *lblHandFooter, *lblConsumeFooter, *lblRefundFooter;
+  QLabel *lblUsableFooter, *lblDisabledFooter, *lblHandFooter, *lblConsumeFooter, *lblRefundFooter, *lblMemberFooter;
   QMenu *pmUsable, *pmMember;
 
  protected:

@@ -14,9 +14,12 @@
 
 #include "checkout/checkout_rows.h"
 #include "foundation/app_path.h"
+#include "foundation/popedom.h"
+#include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "platform/ini_file.h"
+#include "storedvalue/vouchers/forms/voucher_form_parts.h"
 
 using namespace checkout;
 
@@ -35,6 +38,14 @@ TTicketEdiTForm::TTicketEdiTForm(QWidget* aOwner) : QDialog(aOwner), FRules(std:
   QFormLayout* form = FForm;
   edtNumber = new QLineEdit(this);
   cbbType = new QComboBox(this);
+  // The type's use kind, shown only.
+  cbbFactorType = new QComboBox(this);
+  cbbFactorType->addItems({QStringLiteral(u"金额"), QStringLiteral(u"折扣")});
+  cbbFactorType->setEnabled(false);
+  // The issuing shop: the current one, changed only with right 23.
+  cbbShop = new QComboBox(this);
+  FillShopBox(cbbShop, true);
+  cbbShop->setEnabled(HasPopedomIn(UserPopedom, 23) && !CurrentShopID.isEmpty());
   lblAmount = new QLabel(QStringLiteral(u"金额:"), this);
   edtAmount = new QLineEdit(this);
   edtStart = new QLineEdit(this);
@@ -47,6 +58,7 @@ TTicketEdiTForm::TTicketEdiTForm(QWidget* aOwner) : QDialog(aOwner), FRules(std:
   edtEntry = new QLineEdit(this);
   form->addRow(QStringLiteral(u"消费券号"), edtNumber);
   form->addRow(QStringLiteral(u"券 类 型"), cbbType);
+  form->addRow(QStringLiteral(u"使用方式"), cbbFactorType);
   form->addRow(lblAmount, edtAmount);
   form->addRow(QStringLiteral(u"开始时间"), edtStart);
   form->addRow(QStringLiteral(u"过期时间"), edtEnd);
@@ -55,6 +67,7 @@ TTicketEdiTForm::TTicketEdiTForm(QWidget* aOwner) : QDialog(aOwner), FRules(std:
   form->addRow(QStringLiteral(u"姓名"), edtName);
   form->addRow(QStringLiteral(u"电话"), edtPhone);
   form->addRow(QStringLiteral(u"备注"), edtRemark);
+  form->addRow(QStringLiteral(u"发出店号"), cbbShop);
   form->addRow(QStringLiteral(u"消费券号"), edtEntry);
   left->addLayout(form);
   gbBatch = new QGroupBox(this);
@@ -137,6 +150,7 @@ void TTicketEdiTForm::SeTFormModel(TTicketEditMode aValue, const QString& aAutoI
   const bool batch = aValue == TTicketEditMode::BatchAdd, next = aValue == TTicketEditMode::Continuation;
   gbBatch->setVisible(batch);
   gbPreview->setVisible(batch);
+  btnPreview->setVisible(batch);  // the batch's numbers only
   FForm->setRowVisible(edtEntry, next);
   btnSave->setVisible(!next);
   FForm->setRowVisible(edtNumber, aValue == TTicketEditMode::Add);
@@ -159,6 +173,11 @@ void TTicketEdiTForm::ToRules() {
     const QDateTime dt = QDateTime::fromString(edit->text().trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (dt.isValid()) Set(t, Fe(field), Variant(TDateTime::fromQDateTime(dt)));
   }
+  // A shop the list lacks is kept as it is.
+  if (cbbShop->currentIndex() >= 0) {
+    const QString shop = cbbShop->currentData().toString();
+    Set(t, Fe("F_SENDSHOPID"), shop.isEmpty() ? Variant::Null() : Variant(shop));
+  }
   Set(t, Fe("F_NAME"), edtName->text());
   Set(t, Fe("F_PHONE"), edtPhone->text());
   Set(t, Fe("F_REMARK"), edtRemark->text());
@@ -172,6 +191,8 @@ void TTicketEdiTForm::FromRules() {
   TClientDataSet* t = FRules->Ticket();
   edtNumber->setText(Str(t, Fe("F_SNID")));
   cbbType->setCurrentIndex(cbbType->findData(Str(t, Fe("F_TYPE"))));
+  cbbFactorType->setCurrentIndex(FRules->DiscountType() ? 1 : 0);
+  SelectData(cbbShop, Str(t, Fe("F_SENDSHOPID")));
   lblAmount->setText(FRules->AmountLabel());
   edtAmount->setText(Money(t, Fe("F_MONEY")).toString());
   edtStart->setText(TicketTimeText(t, Fe("F_STARTDATE")));

@@ -30,6 +30,8 @@ class TTicketEdiTForm : public QDialog {
   void NumberEntered();
 
   QComboBox* cbbType;
+  QComboBox* cbbFactorType;  // "使用方式": "金额" or "折扣", shown only
+  QComboBox* cbbShop;        // the issuing shop (F_SENDSHOPID)
   QLabel* lblAmount;
   QLineEdit *edtNumber, *edtAmount, *edtStart, *edtEnd, *edtSendDate, *edtCard, *edtName, *edtPhone, *edtRemark;
   QLineEdit *edtPrefix, *edtLength, *edtFirst, *edtCount, *edtEntry;
