@@ -36,7 +36,7 @@ TBaseDSSM::TBaseDSSM() {
       {&cdsT_LEVEL, u"cdsT_LEVEL", LIST_FIELDS},
       {&cdsT_TICKETTYPE, u"cdsT_TICKETTYPE", "F_ID:s;F_NAME:s;F_ISCHECKSHOPID:i;F_MONEY:m;F_COSTTYPE:s;F_FACTORTYPE:i;F_CONSUMETYPE:i;"
        "F_ISMONEYCANREBATE:i;F_ISGIFTVOUCHER:i;F_GoodsType1ID:s;F_MONEYREBATETYPE:i;F_Remark:s;F_IsStop:i;"
-       "F_ShopID:s;F_UseDayCount:i;F_AskForEndDate:i;F_AskForStartDate:i;F_UseEndDate:d;F_UseStartDate:d;"
+       "F_ShopID:s;F_UseDayCount:i;F_AskForEndDate:d;F_AskForStartDate:d;F_UseEndDate:d;F_UseStartDate:d;"
        "F_LimitedCount:i;F_GivingCount:i;F_OnceMore:i;F_SelfApply:i;F_FollowAdd:i;F_IsVirtualCard:i"},
       {&cdsT_ExpensesType, u"cdsT_ExpensesType", LIST_FIELDS},
       {&cdsT_TALKTYPE, u"cdsT_TALKTYPE", LIST_FIELDS},

@@ -147,6 +147,8 @@ TEST_F(VoucherTypeServer, EditorAndGoodsWindow) {
   EXPECT_EQ(boxes.Texts(), QStringList{U("名称不能为空!")});
   editor.edtName->setText(U("套餐券"));
   editor.edtMoney->setText(U("80"));
+  editor.edtAskForStart->setText(U("2027-01-01"));
+  editor.edtAskForEnd->setText(U("2027-01-31"));
   editor.cbFactor->setCurrentIndex(2);
   emit editor.cbFactor->activated(2);
   EXPECT_EQ(editor.cbConsume->currentText(), U("用券时不能享受会员价和折扣"));
@@ -155,12 +157,17 @@ TEST_F(VoucherTypeServer, EditorAndGoodsWindow) {
   EXPECT_EQ(One(U("SELECT F_NAME || '|' || F_FACTORTYPE || '|' || F_CONSUMETYPE || '|' || F_MONEYREBATETYPE || '|' || F_ShopID "
                   "FROM T_TICKETTYPE WHERE F_ID = 'VT5'")),
             U("套餐券|2|1|1|001"));
+  // The claim period is kept as the two dates typed.
+  EXPECT_EQ(One(U("SELECT SUBSTR(F_AskForStartDate, 1, 10) || '|' || SUBSTR(F_AskForEndDate, 1, 10) FROM T_TICKETTYPE "
+                  "WHERE F_ID = 'VT5'")),
+            U("2027-01-01|2027-01-31"));
   // Saved from "-1", the window starts a fresh type with the same id.
   EXPECT_EQ(editor.edtName->text(), QString());
   TTicketTypeEditForm again;
   again.SetID(U("VT5"));
   EXPECT_TRUE(again.edtID->isReadOnly());
   EXPECT_EQ(again.edtName->text(), U("套餐券"));
+  EXPECT_TRUE(again.edtAskForEnd->text().contains(U("2027"))) << again.edtAskForEnd->text().toStdString();
   EXPECT_THROW(again.Rules().Save(), EWexoException);
   editor.show();
   QApplication::processEvents();

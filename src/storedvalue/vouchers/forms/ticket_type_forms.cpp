@@ -238,6 +238,8 @@ const TTypeText TypeTexts[] = {
     {&TTicketTypeEditForm::edtUseDayCount, "F_UseDayCount"},
     {&TTicketTypeEditForm::edtUseStart, "F_UseStartDate"},
     {&TTicketTypeEditForm::edtUseEnd, "F_UseEndDate"},
+    {&TTicketTypeEditForm::edtAskForStart, "F_AskForStartDate"},
+    {&TTicketTypeEditForm::edtAskForEnd, "F_AskForEndDate"},
     {&TTicketTypeEditForm::edtRemark, "F_Remark"},
 };
 
@@ -320,6 +322,8 @@ TTicketTypeEditForm::TTicketTypeEditForm(QWidget* aOwner) : TBaseForm(aOwner), F
   edtLimitedCount = line(virtualTab);
   edtUseStart = line(virtualTab);
   edtUseEnd = line(virtualTab);
+  edtAskForStart = line(virtualTab);
+  edtAskForEnd = line(virtualTab);
   edtUseDayCount = line(virtualTab);
   edtRemark = line(virtualTab);
   for (QCheckBox* c : {chkVirtual, chkFollowAdd, chkSelfApply, chkOnceMore}) vf->addRow(QString(), c);
@@ -327,6 +331,8 @@ TTicketTypeEditForm::TTicketTypeEditForm(QWidget* aOwner) : TBaseForm(aOwner), F
   vf->addRow(QStringLiteral(u"限量赠送张数"), edtLimitedCount);
   vf->addRow(QStringLiteral(u"使用开始日期"), edtUseStart);
   vf->addRow(QStringLiteral(u"使用结束日期"), edtUseEnd);
+  vf->addRow(QStringLiteral(u"申领开始日期"), edtAskForStart);
+  vf->addRow(QStringLiteral(u"申领结束日期"), edtAskForEnd);
   auto* days = new QHBoxLayout();
   days->addWidget(new QLabel(QStringLiteral(u"领券后"), virtualTab));
   days->addWidget(edtUseDayCount);

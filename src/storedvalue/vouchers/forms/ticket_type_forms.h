@@ -68,7 +68,7 @@ class TTicketTypeEditForm : public TBaseForm {
 
   QTabWidget* pcMain;
   QLineEdit *edtID, *edtName, *edtMoney, *edtGivingCount, *edtLimitedCount, *edtUseDayCount, *edtUseStart, *edtUseEnd,
-      *edtRemark;
+      *edtAskForStart, *edtAskForEnd, *edtRemark;
   QComboBox *cbStyle, *cbShop, *cbFactor, *cbCostType, *cbConsume, *cbRebateType, *cbGoodsType;
   QCheckBox *chkMoneyCanRebate, *chkGift, *chkCheckShop, *chkStop, *chkVirtual, *chkFollowAdd, *chkSelfApply, *chkOnceMore;
   QLabel* lblRebateType;
