@@ -8,12 +8,20 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableView>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "foundation/grid_menu_pool.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -493,6 +501,26 @@ TEST_F(StaffEventTest, RewardsAndPenaltiesThroughTheListAndTheDialog) {
   EXPECT_NE(list.Rows().FieldByName(u"F_AUTOID"_s)->AsInteger(), first);
   EXPECT_EQ(list.lblCount->text(), u"合计:2  金额:60.00  积分:0.00"_s);
   EXPECT_EQ(Value("SELECT F_HORTATIVETYPEID FROM T_HORTATIVE WHERE F_WORKERID = 'A2'"), u"J2"_s);
+
+  // The pop-up's 还原表格 brings hidden and moved columns back; 导出Excel writes the rows.
+  QStringList commands;
+  for (QAction* a : list.findChild<TcxGridMenuPool*>()->GridMenu()->actions()) commands << a->text();
+  EXPECT_TRUE(commands.contains(u"还原表格"_s) && commands.contains(u"导出Excel"_s)) << commands.join(u',').toStdString();
+  list.grid->setColumnHidden(2, true);
+  list.grid->horizontalHeader()->moveSection(0, 3);
+  Answers.Answer(ID::NO);
+  list.ResetGrid();
+  EXPECT_TRUE(list.grid->isColumnHidden(2));
+  Answers.Answer(ID::YES);
+  list.ResetGrid();
+  EXPECT_EQ(Answers.Texts().last(), u"您真的要还原表格吗？"_s);
+  EXPECT_FALSE(list.grid->isColumnHidden(2));
+  EXPECT_EQ(list.grid->horizontalHeader()->visualIndex(0), 0);
+  const QString exported = QDir::temp().filePath(u"wexo_rewards_%1.xlsx"_s.arg(QCoreApplication::applicationPid()));
+  list.AskExportFile = [&] { return exported; };
+  list.ExportExcel();
+  EXPECT_GT(QFileInfo(exported).size(), 0);
+  QFile::remove(exported);
 
   // The worker text reaches the server as a bound value.
   list.edtWorker->setText(u"9"_s);
