@@ -29,6 +29,7 @@
 #include "serverlink/base_dssm.h"
 #include "staff/forms/staff_event_forms.h"
 #include "staff/forms/talk_forms.h"
+#include "staff/forms/worker_card_change_forms.h"
 #include "staff/forms/worker_redeploy_forms.h"
 #include "staff/head_ship.h"
 #include "staff/staff_event.h"
@@ -423,10 +424,20 @@ TEST_F(StaffEventTest, ACardChangeGivesTheWorkerTheNewCardInOneSave) {
   EXPECT_EQ(change.CheckNewCard(u"C9"_s), u"卡号:C9已经被9号员工使用！"_s);
   EXPECT_TRUE(change.CheckNewCard(u"C2"_s).isEmpty());
   change.Record().FieldByName(u"F_NEWCARDID"_s)->SetAsString(u"C2"_s);
+  change.Record().FieldByName(u"F_MONEY"_s)->SetAsString(u"20.5"_s);
   QString refusal;
   ASSERT_TRUE(change.Save(refusal)) << refusal.toStdString();
   EXPECT_EQ(Value("SELECT F_WORKERID || ' ' || F_OLDCARDID || '>' || F_NEWCARDID FROM T_WORKERCARDCHANGE"), u"A1 C1>C2"_s);
   EXPECT_EQ(Value("SELECT F_CARDID FROM T_WORKER WHERE F_ARCHIVESID = 'A1'"), u"C2"_s);
+  {
+    // The list's footer counts the changes and sums their fees.
+    Sql("INSERT INTO T_WORKERCARDCHANGE (F_ID, F_SHOPID, F_DATETIME, F_WORKERID, F_OLDCARDID, F_NEWCARDID, F_MONEY) "
+        "SELECT 'X2', F_SHOPID, F_DATETIME, 'A2', 'C9', 'C8', 10 FROM T_WORKERCARDCHANGE");
+    TWorkerCardChangeBrowseForm list;
+    EXPECT_EQ(list.Rows().RecordCount(), 2);
+    EXPECT_EQ(list.lblCount->text(), u"合计:2  换卡费:30.50"_s);
+    Sql("DELETE FROM T_WORKERCARDCHANGE WHERE F_ID = 'X2'");
+  }
 
   // The server refuses a hand tag's card: neither the change nor the card is kept.
   TWorkerCardChange second;
