@@ -104,7 +104,9 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
   UserPopedom[253] = u'0';  // no right 254: the base wage shows 0
   // The clock words as the parameter load copies them.
   const QString namedWas = ClockNamedText, rankWas = ClockRankText;
-  ClockNamedText = u"点钟"_s;
+  // Clock words alike make two columns of one name: the window is refused whole.
+  ClockNamedText = ClockRankText = u"点钟"_s;
+  EXPECT_ANY_THROW(TWorkerDeductDetailForm{});
   ClockRankText = u"排钟"_s;
   const QString startWas = SystemParameter.BusinessStartTime, endWas = SystemParameter.BusinessEndTime;
   SystemParameter.BusinessStartTime = u"08:00:00"_s;
@@ -240,7 +242,9 @@ TEST(WorkerDeductDetailDemoTest, PeriodWithinTheReportLimitAndTheConsumablesGrid
   const int limitWas = ShopParameter.ReportLimitDay;
   ShopParameter.ReportLimitDay = 0;
   const QString namedWas = ClockNamedText, rankWas = ClockRankText;
-  ClockNamedText = u"点钟"_s;
+  // Clock words alike make two columns of one name: the window is refused whole.
+  ClockNamedText = ClockRankText = u"点钟"_s;
+  EXPECT_ANY_THROW(TWorkerDeductDetailForm{});
   ClockRankText = u"排钟"_s;
   const QString startWas = SystemParameter.BusinessStartTime, endWas = SystemParameter.BusinessEndTime;
   SystemParameter.BusinessStartTime = u"08:00:00"_s;

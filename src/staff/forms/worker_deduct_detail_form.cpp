@@ -179,7 +179,14 @@ TWorkerDeductDetailForm::TWorkerDeductDetailForm(QWidget* aOwner)
   QStringList goodsTypes;
   if (CdsDSSM && CdsDSSM->cdsGoodsType1()) goodsTypes = DeductNames(*CdsDSSM->cdsGoodsType1(), "F_NAME");
   // The clock words of the loaded parameters, the ones the ladder writes through.
-  BuildReportFields(*FMain, goodsTypes, DeductNames(*FHortativeType, "F_NAME"), {ClockNamedText, ClockRankText});
+  try {
+    BuildReportFields(*FMain, goodsTypes, DeductNames(*FHortativeType, "F_NAME"), {ClockNamedText, ClockRankText});
+  } catch (...) {
+    // Two names alike (the clock words equal or empty): the window is not
+    // made, and its grid must not outlive the report's rows.
+    FModel->SetDataSet(nullptr);
+    throw;
+  }
   {
     TIniFile ini(DeductIni());
     const QString s = QStringLiteral("Options");
