@@ -56,6 +56,7 @@ TStaffEventKind HortativeEventKind(const QDateTime& aNow) {
   k.ListName = QStringLiteral("HortativeBrowseForm");
   k.EditName = QStringLiteral("HortativeEdiTForm");
   k.GridIni = QStringLiteral("HortativeBrowse.ini");
+  k.ExportFile = QStringLiteral(u"奖惩管理.xlsx");
   k.AddRight = k.EditRight = 39;
   k.DeleteRight = 40;
   k.DateTimes = true;

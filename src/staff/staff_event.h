@@ -43,6 +43,8 @@ struct TStaffEventField {
 struct TStaffEventKind {
   QString ListCaption, EditCaption, ListName, EditName;
   QString GridIni;          // GridIni/<name> of the list's layout
+  // The list's pop-up adds "还原表格" and "导出Excel" (proposing this file).
+  QString ExportFile;
   int AddRight = 0, EditRight = 0, DeleteRight = 0;
   bool RightsOnClick = false;  // tested at the click ("对不起，您没有该权限！"), else buttons disabled
   bool CheckedDates = false;   // the range pickers carry check boxes

@@ -4,7 +4,11 @@
 // condensing.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
 #include <QComboBox>
 #include <QLabel>
 #include <QDateTimeEdit>
@@ -21,6 +25,7 @@
 #include "appserver/rules/server_now.h"
 #include "devices/attendance_device.h"
 #include "foundation/check_combo_box.h"
+#include "foundation/grid_menu_pool.h"
 #include "staff/forms/staff_event_forms.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -497,6 +502,16 @@ TEST_F(AttendanceTest, TheDeviceLogWithTheSimulatedClockMachine) {
   log.edtWorkerId->setText(u"8"_s);
   log.Refresh();
   EXPECT_EQ(log.Rows().RecordCount(), 1);
+  // The pop-up's 导出Excel writes the list as the button does.
+  QAction* excel = nullptr;
+  for (QAction* a : log.findChild<TcxGridMenuPool*>()->GridMenu()->actions())
+    if (a->text() == u"导出Excel"_s) excel = a;
+  ASSERT_TRUE(excel);
+  const QString file = QDir::temp().filePath(u"wexo_attlog_%1.xlsx"_s.arg(QCoreApplication::applicationPid()));
+  log.AskExportFile = [&] { return file; };
+  excel->trigger();
+  EXPECT_GT(QFileInfo(file).size(), 0);
+  QFile::remove(file);
 }
 
 TEST_F(AttendanceTest, TheClockReportCondensedAndItsPeriods) {

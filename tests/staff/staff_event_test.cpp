@@ -8,12 +8,20 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableView>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "foundation/grid_menu_pool.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -21,6 +29,7 @@
 #include "serverlink/base_dssm.h"
 #include "staff/forms/staff_event_forms.h"
 #include "staff/forms/talk_forms.h"
+#include "staff/forms/worker_card_change_forms.h"
 #include "staff/forms/worker_redeploy_forms.h"
 #include "staff/head_ship.h"
 #include "staff/staff_event.h"
@@ -415,10 +424,20 @@ TEST_F(StaffEventTest, ACardChangeGivesTheWorkerTheNewCardInOneSave) {
   EXPECT_EQ(change.CheckNewCard(u"C9"_s), u"卡号:C9已经被9号员工使用！"_s);
   EXPECT_TRUE(change.CheckNewCard(u"C2"_s).isEmpty());
   change.Record().FieldByName(u"F_NEWCARDID"_s)->SetAsString(u"C2"_s);
+  change.Record().FieldByName(u"F_MONEY"_s)->SetAsString(u"20.5"_s);
   QString refusal;
   ASSERT_TRUE(change.Save(refusal)) << refusal.toStdString();
   EXPECT_EQ(Value("SELECT F_WORKERID || ' ' || F_OLDCARDID || '>' || F_NEWCARDID FROM T_WORKERCARDCHANGE"), u"A1 C1>C2"_s);
   EXPECT_EQ(Value("SELECT F_CARDID FROM T_WORKER WHERE F_ARCHIVESID = 'A1'"), u"C2"_s);
+  {
+    // The list's footer counts the changes and sums their fees.
+    Sql("INSERT INTO T_WORKERCARDCHANGE (F_ID, F_SHOPID, F_DATETIME, F_WORKERID, F_OLDCARDID, F_NEWCARDID, F_MONEY) "
+        "SELECT 'X2', F_SHOPID, F_DATETIME, 'A2', 'C9', 'C8', 10 FROM T_WORKERCARDCHANGE");
+    TWorkerCardChangeBrowseForm list;
+    EXPECT_EQ(list.Rows().RecordCount(), 2);
+    EXPECT_EQ(list.lblCount->text(), u"合计:2  换卡费:30.50"_s);
+    Sql("DELETE FROM T_WORKERCARDCHANGE WHERE F_ID = 'X2'");
+  }
 
   // The server refuses a hand tag's card: neither the change nor the card is kept.
   TWorkerCardChange second;
@@ -493,6 +512,26 @@ TEST_F(StaffEventTest, RewardsAndPenaltiesThroughTheListAndTheDialog) {
   EXPECT_NE(list.Rows().FieldByName(u"F_AUTOID"_s)->AsInteger(), first);
   EXPECT_EQ(list.lblCount->text(), u"合计:2  金额:60.00  积分:0.00"_s);
   EXPECT_EQ(Value("SELECT F_HORTATIVETYPEID FROM T_HORTATIVE WHERE F_WORKERID = 'A2'"), u"J2"_s);
+
+  // The pop-up's 还原表格 brings hidden and moved columns back; 导出Excel writes the rows.
+  QStringList commands;
+  for (QAction* a : list.findChild<TcxGridMenuPool*>()->GridMenu()->actions()) commands << a->text();
+  EXPECT_TRUE(commands.contains(u"还原表格"_s) && commands.contains(u"导出Excel"_s)) << commands.join(u',').toStdString();
+  list.grid->setColumnHidden(2, true);
+  list.grid->horizontalHeader()->moveSection(0, 3);
+  Answers.Answer(ID::NO);
+  list.ResetGrid();
+  EXPECT_TRUE(list.grid->isColumnHidden(2));
+  Answers.Answer(ID::YES);
+  list.ResetGrid();
+  EXPECT_EQ(Answers.Texts().last(), u"您真的要还原表格吗？"_s);
+  EXPECT_FALSE(list.grid->isColumnHidden(2));
+  EXPECT_EQ(list.grid->horizontalHeader()->visualIndex(0), 0);
+  const QString exported = QDir::temp().filePath(u"wexo_rewards_%1.xlsx"_s.arg(QCoreApplication::applicationPid()));
+  list.AskExportFile = [&] { return exported; };
+  list.ExportExcel();
+  EXPECT_GT(QFileInfo(exported).size(), 0);
+  QFile::remove(exported);
 
   // The worker text reaches the server as a bound value.
   list.edtWorker->setText(u"9"_s);

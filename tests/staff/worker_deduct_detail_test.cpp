@@ -10,9 +10,13 @@
 #include <QFile>
 
 #include "foundation/check_combo_box.h"
+#include "foundation/grid_menu_pool.h"
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include "admin/scripts/cal_cyc_money_rule.h"
@@ -100,8 +104,13 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
   UserPopedom[253] = u'0';  // no right 254: the base wage shows 0
   // The clock words as the parameter load copies them.
   const QString namedWas = ClockNamedText, rankWas = ClockRankText;
-  ClockNamedText = u"点钟"_s;
+  // Clock words alike make two columns of one name: the window is refused whole.
+  ClockNamedText = ClockRankText = u"点钟"_s;
+  EXPECT_ANY_THROW(TWorkerDeductDetailForm{});
   ClockRankText = u"排钟"_s;
+  const QString startWas = SystemParameter.BusinessStartTime, endWas = SystemParameter.BusinessEndTime;
+  SystemParameter.BusinessStartTime = u"08:00:00"_s;
+  SystemParameter.BusinessEndTime = u"02:00:00"_s;
   TModuleRegistry host;
   RegisterScriptHostModule(host);
   ModuleRegistry().Refill<TCalMoneyScript>(host.Find<TCalMoneyScript>());
@@ -210,6 +219,94 @@ TEST(WorkerDeductDetailDemoTest, TheDemoMonthSignedOffOnceWithItsDayEndFields) {
     EXPECT_LE(expend.Rows().RecordCount(), lines);
   }
   ModuleRegistry().Empty<TCalMoneyScript>();
+  SystemParameter.BusinessStartTime = startWas;
+  SystemParameter.BusinessEndTime = endWas;
+  ClockNamedText = namedWas;
+  ClockRankText = rankWas;
+  CdsDSSM = nullptr;
+  CurrentShopID.clear();
+  SetRoutineClock(nullptr);
+  SetServerNow(nullptr);
+}
+
+// The period of the two staff reports: the shop's report limit holds when a
+// box is changed or a quick period chosen, the last period's bounds do not
+// clip the next, the wage check only for a period under a day, and the
+// consumables grid keeps a column the operator hid across queries.
+TEST(WorkerDeductDetailDemoTest, PeriodWithinTheReportLimitAndTheConsumablesGridLayout) {
+  const TDateTime now = TDateTime::EncodeDateTime(2024, 6, 24, 12, 0, 0);
+  TProxyFixture fixture({}, 4);
+  TCdsDSSM module;
+  ASSERT_TRUE(OpenDemoShop(fixture, module, [now] { return now; }));
+  UserPopedom = QString(300, u'6');
+  const int limitWas = ShopParameter.ReportLimitDay;
+  ShopParameter.ReportLimitDay = 0;
+  const QString namedWas = ClockNamedText, rankWas = ClockRankText;
+  // Clock words alike make two columns of one name: the window is refused whole.
+  ClockNamedText = ClockRankText = u"点钟"_s;
+  EXPECT_ANY_THROW(TWorkerDeductDetailForm{});
+  ClockRankText = u"排钟"_s;
+  const QString startWas = SystemParameter.BusinessStartTime, endWas = SystemParameter.BusinessEndTime;
+  SystemParameter.BusinessStartTime = u"08:00:00"_s;
+  SystemParameter.BusinessEndTime = u"02:00:00"_s;
+  TModuleRegistry host;
+  RegisterScriptHostModule(host);
+  ModuleRegistry().Refill<TCalMoneyScript>(host.Find<TCalMoneyScript>());
+  TPacketService packets(fixture.Server().Database());
+  module.cdsShop()->SetData(packets.Query(u"SELECT * FROM T_SHOP"_s));
+  TDialogAnswerer answers;
+  SetWexoAppPath(fixture.Folder());
+  const auto choose = [](QComboBox* aBox, int aIndex) {
+    aBox->setCurrentIndex(aIndex);
+    emit aBox->activated(aIndex);
+  };
+  {
+    TWorkerDeductDetailForm form;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 30000));
+    EXPECT_TRUE(form.btnShenHe->isEnabled());
+    choose(form.cbYestDateTime, 2);  // 本月
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 30000));
+    EXPECT_EQ(form.dbdtehStart->date(), QDate(2024, 6, 1));
+    EXPECT_FALSE(form.btnShenHe->isEnabled());
+    choose(form.cbYestDateTime, 0);  // 当日
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 30000));
+    EXPECT_TRUE(form.btnShenHe->isEnabled());
+    // A limit of 7 days: the end cannot go further, 本月 comes down to it.
+    ShopParameter.ReportLimitDay = 7;
+    const QDateTime start = form.dbdtehStart->dateTime();
+    form.dbdtehEnd->setDateTime(start.addDays(30));
+    EXPECT_EQ(form.dbdtehEnd->dateTime(), start.addDays(7));
+    choose(form.cbYestDateTime, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 30000));
+    EXPECT_LE(form.dbdtehStart->dateTime().daysTo(form.dbdtehEnd->dateTime()), 7);
+    ShopParameter.ReportLimitDay = 0;
+    choose(form.cbYestDateTime, 1);  // 昨日, not clipped by the 本月 bounds
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 30000));
+    EXPECT_EQ(form.dbdtehStart->dateTime(), QDateTime(QDate(2024, 6, 23), QTime(8, 0)));
+  }
+  {
+    ShopParameter.ReportLimitDay = 7;
+    TWorkerExpendGoodsReportFrom expend;
+    expend.dbdtehStart->setDateTime(expend.dbdtehEnd->dateTime().addDays(-30));
+    EXPECT_LE(expend.dbdtehStart->dateTime().daysTo(expend.dbdtehEnd->dateTime()), 7);
+    expend.dbdtehEnd->setDateTime(expend.dbdtehStart->dateTime().addDays(30));
+    EXPECT_LE(expend.dbdtehStart->dateTime().daysTo(expend.dbdtehEnd->dateTime()), 7);
+    ShopParameter.ReportLimitDay = 0;
+    expend.dblcehShop->setCurrentText(QString());
+    expend.SetWorkerExpendGoodsModal(TWorkerExpendGoodsModal::cWorkerExpendGoodsDetail);
+    auto* pool = expend.findChild<TcxGridMenuPool*>();
+    ASSERT_TRUE(pool);
+    EXPECT_FALSE(pool->GridMenu()->actions().isEmpty());
+    const int column = expend.Rows().FieldByName(u"会员卡号"_s)->Index();
+    pool->HideColumn(column);
+    expend.RunQuery();
+    EXPECT_TRUE(expend.dbgehMain->isColumnHidden(column));
+    EXPECT_FALSE(expend.dbgehMain->isColumnHidden(0));
+  }
+  ShopParameter.ReportLimitDay = limitWas;
+  ModuleRegistry().Empty<TCalMoneyScript>();
+  SystemParameter.BusinessStartTime = startWas;
+  SystemParameter.BusinessEndTime = endWas;
   ClockNamedText = namedWas;
   ClockRankText = rankWas;
   CdsDSSM = nullptr;

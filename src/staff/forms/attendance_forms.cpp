@@ -1105,13 +1105,17 @@ TATTLogForm::TATTLogForm(QWidget* aOwner) : TBaseForm(aOwner), FRows(std::make_u
   pool->SetIniName(QStringLiteral("ExLogForm"));
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
-  connect(bbtnImportExcel, &QPushButton::clicked, this, [this, pool] {
-    const QString file = QFileDialog::getSaveFileName(this, QString(), QStringLiteral(u"考勤日志.xlsx"),
-                                                      QStringLiteral(u"Excel文件(*.xlsx)"));
+  const auto exportExcel = [this, pool] {
+    const QString file = AskExportFile ? AskExportFile()
+                                       : QFileDialog::getSaveFileName(this, QString(), QStringLiteral(u"考勤日志.xlsx"),
+                                                                      QStringLiteral(u"Excel文件(*.xlsx)"));
     QString error;
     if (!file.isEmpty() && !pool->ExportXlsx(file, &error)) AppMessageBox(error, AppCaption, MB::ICONERROR);
     QDir::setCurrent(WexoAppPath());
-  });
+  };
+  connect(bbtnImportExcel, &QPushButton::clicked, this, exportExcel);
+  pool->GridMenu()->addSeparator();
+  pool->GridMenu()->addAction(QStringLiteral(u"导出Excel"), this, exportExcel);
   Refresh();
 }
 

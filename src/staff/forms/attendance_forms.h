@@ -226,6 +226,8 @@ class TATTLogForm : public TBaseForm {
 
   void Refresh();
   TClientDataSet& Rows() { return *FRows; }
+  // The export file of "导出Excel" (a save dialog unless replaced).
+  std::function<QString()> AskExportFile;
 
   TCheckComboBox* cxccbShop;
   QDateTimeEdit *dbDateEhStart, *dbDateEhEnd;

@@ -5,11 +5,14 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -342,6 +345,12 @@ TStaffEventBrowseForm::TStaffEventBrowseForm(TStaffEventKind aKind, QWidget* aOw
     FLayout = new TGridLayoutFile(grid, QStringLiteral("GridIni/") + FKind.GridIni);
     FLayout->Load();
   }
+  if (!FKind.ExportFile.isEmpty()) {
+    QMenu* menu = FPool->GridMenu();
+    menu->addSeparator();
+    menu->addAction(QStringLiteral(u"还原表格"), this, [this] { ResetGrid(); });
+    menu->addAction(QStringLiteral(u"导出Excel"), this, [this] { ExportExcel(); });
+  }
   if (!FKind.RightsOnClick) {
     btnAdd->setEnabled(HasPopedom(FKind.AddRight));
     btnEdit->setEnabled(HasPopedom(FKind.EditRight));
@@ -448,6 +457,29 @@ void TStaffEventBrowseForm::DeleteRecord() {
   }
   if (!FKind.DeleteSuccess.isEmpty()) AppMessageBox(FKind.DeleteSuccess, AppCaption, MB::ICONINFORMATION);
   LoadData();
+}
+
+void TStaffEventBrowseForm::ExportExcel() {
+  const QString file = AskExportFile ? AskExportFile()
+                                     : QFileDialog::getSaveFileName(this, QString(), FKind.ExportFile,
+                                                                    QStringLiteral(u"Excel文件(*.xlsx)"));
+  QDir::setCurrent(WexoAppPath());
+  if (file.isEmpty()) return;
+  QString error;
+  if (!FPool->ExportXlsx(file, &error)) AppMessageBox(error, AppCaption, MB::ICONERROR);
+}
+
+void TStaffEventBrowseForm::ResetGrid() {
+  if (AppMessageBox(QStringLiteral(u"您真的要还原表格吗？"), AppCaption, MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) !=
+      ID::YES)
+    return;
+  // Every column shown again, at its own place and the grid's own width.
+  QHeaderView* header = grid->horizontalHeader();
+  for (int c = 0; c < FModel->columnCount(); ++c) {
+    grid->setColumnHidden(c, false);
+    header->moveSection(header->visualIndex(c), c);
+    header->resizeSection(c, header->defaultSectionSize());
+  }
 }
 
 void TStaffEventBrowseForm::FormCloseQuery(bool& CanClose) {

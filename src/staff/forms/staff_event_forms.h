@@ -77,6 +77,10 @@ class TStaffEventBrowseForm : public TBaseForm {
   const TStaffEventKind& Kind() const { return FKind; }
   // The dialog, modal (tests replace it): -1 for a new record.
   std::function<void(int aAutoID, const QString& aArchivesID)> ShowEdit;
+  // The export file of the pop-up's "导出Excel" (a save dialog unless replaced).
+  std::function<QString()> AskExportFile;
+  void ExportExcel();
+  void ResetGrid();  // "还原表格"
 
   QCheckBox *chkStart = nullptr, *chkEnd = nullptr;
   // Date edits; a kind of moments empties one by its minimum.

@@ -199,6 +199,7 @@ TWorkerCardChangeBrowseForm::TWorkerCardChangeBrowseForm(QWidget* aOwner)
   grid->setModel(FModel);
   new TDataSetSelectionSync(grid, FModel);
   FPool = new TcxGridMenuPool(grid, false, false, this);
+  FPool->SetIniName(QStringLiteral("grdWorkerCardChangeBrowse"));
   ShowEdit = [this](const QString& aID) {
     TWorkerCardChangeForm form(this);
     form.SetID(aID);
@@ -225,7 +226,14 @@ void TWorkerCardChangeBrowseForm::LoadData() {
                                                                       QStringLiteral(" 23:59:59")));
   });
   FModel->Refresh();
-  lblCount->setText(QStringLiteral(u"合计:%1").arg(FRows->Active() ? FRows->RecordCount() : 0));
+  // The rows and the fees they took.
+  Currency fees;
+  TField* money = FRows->Active() ? FRows->FindField(QStringLiteral("F_MONEY")) : nullptr;
+  if (money)
+    for (int r = 0; r < FRows->RecordCount(); ++r) fees += FRows->ValueAt(r, money->Index()).toCurrency(true);
+  lblCount->setText(QStringLiteral(u"合计:%1  换卡费:%2")
+                        .arg(FRows->Active() ? FRows->RecordCount() : 0)
+                        .arg(fees.toFixed(2)));
 }
 
 void TWorkerCardChangeBrowseForm::AddRecord() {

@@ -179,7 +179,14 @@ TWorkerDeductDetailForm::TWorkerDeductDetailForm(QWidget* aOwner)
   QStringList goodsTypes;
   if (CdsDSSM && CdsDSSM->cdsGoodsType1()) goodsTypes = DeductNames(*CdsDSSM->cdsGoodsType1(), "F_NAME");
   // The clock words of the loaded parameters, the ones the ladder writes through.
-  BuildReportFields(*FMain, goodsTypes, DeductNames(*FHortativeType, "F_NAME"), {ClockNamedText, ClockRankText});
+  try {
+    BuildReportFields(*FMain, goodsTypes, DeductNames(*FHortativeType, "F_NAME"), {ClockNamedText, ClockRankText});
+  } catch (...) {
+    // Two names alike (the clock words equal or empty): the window is not
+    // made, and its grid must not outlive the report's rows.
+    FModel->SetDataSet(nullptr);
+    throw;
+  }
   {
     TIniFile ini(DeductIni());
     const QString s = QStringLiteral("Options");
@@ -196,14 +203,21 @@ TWorkerDeductDetailForm::TWorkerDeductDetailForm(QWidget* aOwner)
   });
   connect(cbYestDateTime, &QComboBox::activated, this, [this](int aIndex) {
     const TQuickPeriod p = QuickReportPeriod(aIndex, BusinessStartTime(), BusinessEndTime(), RoutineNow());
-    const QSignalBlocker a(dbdtehStart), b(dbdtehEnd);
-    dbdtehStart->setDateTime(p.Start.toQDateTime());
-    dbdtehEnd->setDateTime(p.End.toQDateTime());
+    {
+      // The bounds of the last period must not clip the new one.
+      const QSignalBlocker a(dbdtehStart), b(dbdtehEnd);
+      dbdtehStart->clearMinimumDateTime();
+      dbdtehEnd->clearMaximumDateTime();
+      dbdtehStart->setDateTime(p.Start.toQDateTime());
+      dbdtehEnd->setDateTime(p.End.toQDateTime());
+    }
+    UpdateShenHe();
+    LimitDateRange(dbdtehStart, dbdtehEnd, ShopParameter.ReportLimitDay, false);
     StartReportQuery();
   });
-  connect(dbdtehStart, &QDateTimeEdit::dateTimeChanged, this, [this] {
-    btnShenHe->setEnabled(std::llabs(dbdtehStart->dateTime().secsTo(dbdtehEnd->dateTime())) / 3600 < 24);
-  });
+  connect(dbdtehStart, &QDateTimeEdit::dateTimeChanged, this, [this] { UpdateShenHe(); });
+  connect(dbdtehEnd, &QDateTimeEdit::dateTimeChanged, this,
+          [this] { LimitDateRange(dbdtehStart, dbdtehEnd, ShopParameter.ReportLimitDay, false); });
   connect(cbbHeadShip, &TCheckComboBox::currentTextChanged, this, [this] { ApplyReportFilter(); });
   connect(dblcTeam, &QComboBox::currentTextChanged, this, [this] { ApplyReportFilter(); });
   connect(chkNoYeji, &QCheckBox::clicked, this, [this] { ApplyReportFilter(); });
@@ -257,6 +271,11 @@ void TWorkerDeductDetailForm::closeEvent(QCloseEvent* aEvent) {
 }
 
 bool TWorkerDeductDetailForm::Loading() const { return !bbtnSearch->isEnabled(); }
+
+// A wage check signs off one business day: the button only for a period under 24 hours.
+void TWorkerDeductDetailForm::UpdateShenHe() {
+  btnShenHe->setEnabled(std::llabs(dbdtehStart->dateTime().secsTo(dbdtehEnd->dateTime())) / 3600 < 24);
+}
 
 void TWorkerDeductDetailForm::StartReportQuery() {
   if (!bbtnSearch->isEnabled()) return;

@@ -64,6 +64,7 @@ class TWorkerDeductDetailForm : public TBaseForm {
  private:
   bool LoadTemplate();
   void ShowReport();
+  void UpdateShenHe();
   std::unique_ptr<TClientDataSet> FMain, FTaking, FHortativeType, FHeadship, FTeam;
   std::unique_ptr<TReport> FReport;
   TDataSetModel* FModel;

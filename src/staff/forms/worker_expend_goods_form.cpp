@@ -17,10 +17,12 @@
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_menu_pool.h"
 #include "foundation/module_registry.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/report_periods.h"
 #include "foundation/shared/shared_routines.h"
+#include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "reportengine/auto_create_report_fields_temp.h"
@@ -124,10 +126,21 @@ TWorkerExpendGoodsReportFrom::TWorkerExpendGoodsReportFrom(QWidget* aOwner)
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
   connect(cbYestDateTime, &QComboBox::activated, this, [this](int aIndex) {
     const TQuickPeriod p = QuickReportPeriod(aIndex, BusinessStartTime(), BusinessEndTime(), RoutineNow());
-    dbdtehStart->setDateTime(p.Start.toQDateTime());
-    dbdtehEnd->setDateTime(p.End.toQDateTime());
+    {
+      // The bounds of the last period must not clip the new one.
+      const QSignalBlocker a(dbdtehStart), b(dbdtehEnd);
+      dbdtehStart->clearMinimumDateTime();
+      dbdtehEnd->clearMaximumDateTime();
+      dbdtehStart->setDateTime(p.Start.toQDateTime());
+      dbdtehEnd->setDateTime(p.End.toQDateTime());
+    }
+    LimitDateRange(dbdtehStart, dbdtehEnd, ShopParameter.ReportLimitDay, false);
     RunShowingFailure([this] { RunQuery(); });
   });
+  // Either box keeps the period within the shop's report limit.
+  for (QDateTimeEdit* d : {dbdtehStart, dbdtehEnd})
+    connect(d, &QDateTimeEdit::dateTimeChanged, this,
+            [this] { LimitDateRange(dbdtehStart, dbdtehEnd, ShopParameter.ReportLimitDay, false); });
   connect(bbtnSetup, &QPushButton::clicked, this, [this] {
     clbSetup->clear();
     for (int c = 0; c < FModel->columnCount(); ++c) {
@@ -175,6 +188,7 @@ void TWorkerExpendGoodsReportFrom::SetWorkerExpendGoodsModal(TWorkerExpendGoodsM
 }
 
 void TWorkerExpendGoodsReportFrom::RunQuery() {
+  if (FPool) FPool->SaveIni();
   QString start = dbdtehStart->text().trimmed(), end = dbdtehEnd->text().trimmed();
   if (start.isEmpty()) start = QStringLiteral("1900-01-01 00:00:00");
   if (end.isEmpty()) end = QStringLiteral("3000-01-01 00:00:00");
@@ -196,6 +210,10 @@ void TWorkerExpendGoodsReportFrom::RunQuery() {
   for (TField* f : FMain->FieldList()) f->DisplayWidth = 10;
   FModel->SetColumns({});
   FModel->Refresh();
+  if (FPool)
+    FPool->LoadIni();
+  else
+    FPool = new TcxGridMenuPool(dbgehMain, false, false, this);
 }
 
 bool TWorkerExpendGoodsReportFrom::LoadTemplate(TReport& aReport) {

@@ -20,6 +20,7 @@ class TClientDataSet;
 class TDataSetModel;
 class TModuleRegistry;
 class TReport;
+class TcxGridMenuPool;
 
 enum class TWorkerExpendGoodsModal { cWorkerExpendGoodsDetail = 0, cWorkerExpendGoodsCollect = 1 };
 
@@ -55,6 +56,8 @@ class TWorkerExpendGoodsReportFrom : public TBaseForm {
   QString FMinisterCostHeadShipIds;
   std::unique_ptr<TClientDataSet> FMain;
   TDataSetModel* FModel;
+  // Made after the first query, over the columns it gave.
+  TcxGridMenuPool* FPool = nullptr;
 };
 
 void RegisterWorkerExpendGoods(TModuleRegistry& aRegistry);
