@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "cards/card_change.h"
+#include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/shared/search_frame.h"
 #include "foundation/system_parameter.h"
@@ -23,8 +24,10 @@
 #include "members/forms/change_primary_key_form.h"
 #include "members/forms/client_browse_form.h"
 #include "members/forms/client_edit_form.h"
+#include "members/forms/member_form_parts.h"
 #include "platform/field.h"
 #include "proxies/members/search_condition_rule_client.h"
+#include "proxies/members/shop_rule_client.h"
 #include "reportengine/report.h"
 #include "tests/members/members_fixture.h"
 #include "tests/support/dialog_answerer.h"
@@ -381,6 +384,82 @@ TEST_F(MemberBrowseTest, ARenumberedCardShowsItsNewNumberInTheList) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !browser.Loading(); }, 10000));
   EXPECT_TRUE(browser.View().Locate(Q("F_ID"), Variant(Q("MT009"))));
   EXPECT_FALSE(browser.View().Locate(Q("F_ID"), Variant(Q("MT001"))));
+}
+
+// The list and its totals take the shops ticked in the shop box; under the
+// list the count and the sums of the members shown (the count and the
+// balance need right 108); the member menu prints the grid, chooses the
+// columns and gives the layout back.
+TEST_F(MemberBrowseTest, ShopBoxFooterAndGridCommands) {
+  // Two shops of their own: this workstation's X1 and X2.
+  Sql(Q("DELETE FROM T_SHOP WHERE F_ID IN ('X1', 'X2');"
+        "INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('X1', '甲店'), ('X2', '乙店')"));
+  FModule.cdsShop()->SetData(TShopRuleClient().GetAll(true));
+  const QString shop = std::exchange(CurrentShopID, Q("X1"));
+  DefaultShopList = Q("'X1','X2'");
+  AddMember(Q("MT001"), Q("本店会员"), Q("正常"), Q("100"), Q("X1"));
+  AddMember(Q("MT002"), Q("乙店会员"), Q("正常"), Q("200"), Q("X2"));
+  Sql(Q("UPDATE T_CLIENT SET F_INTEGRAL = 5, F_ARREARAGEMONEY = 12.5 WHERE F_ID LIKE 'MT00_'"));
+  {
+    TClientBrowseForm form;
+    form.resize(1000, 600);
+    form.show();
+    ASSERT_TRUE(form.cxccbShop->isEnabled());
+    ASSERT_GE(form.cxccbShop->ItemCount(), 2);
+    const auto tick = [&form] {
+      for (int i = 0; i < form.cxccbShop->ItemCount(); ++i)
+        form.cxccbShop->SetChecked(i, form.cxccbShop->ShortDescription(i).startsWith(u'X'));
+    };
+    const auto load = [&form] {
+      form.bbtnRefresh->click();
+      return QTest::qWaitFor([&] { return !form.Loading(); }, 10000);
+    };
+    ASSERT_TRUE(load());
+    EXPECT_EQ(form.View().RecordCount(), 1);  // the current shop's only
+    EXPECT_EQ(form.lblAllCount->text(), Q("1"));
+    EXPECT_EQ(form.lblFooter->text(), Q("数量:1    余额:100    欠款:12.5    充值总额:0    消费总额:0    积分:5"));
+    tick();
+    ASSERT_TRUE(load());
+    EXPECT_EQ(form.View().RecordCount(), 2);
+    EXPECT_EQ(form.lblAllCount->text(), Q("2"));
+    EXPECT_EQ(form.lblFooter->text(), Q("数量:2    余额:300    欠款:25    充值总额:0    消费总额:0    积分:10"));
+    QTest::qWait(50);
+    EXPECT_FALSE(SaveScreenshot(&form, Q("client_browse_shops")).isEmpty());
+
+    QStringList commands;
+    for (QAction* a : form.pmClient->actions()) commands << a->text();
+    for (const char* command : {"打印表格", "设置", "还原表格"})
+      EXPECT_TRUE(commands.contains(Q(command))) << command;
+    form.findChild<QAction*>(Q("miSetup"))->trigger();
+    ASSERT_TRUE(form.pnlSetup->isVisible());
+    ASSERT_EQ(int(form.pnlSetup->Checks.size()), form.grdMember->model()->columnCount());
+    {
+      TDialogAnswerer answers;
+      answers.Answer(ID::NO);
+      form.findChild<QAction*>(Q("miRenewGrid"))->trigger();
+      EXPECT_EQ(answers.Texts(), QStringList{Q("你真的要还原表格吗？\r还原后窗体会自动关闭!")});
+    }
+    EXPECT_TRUE(form.isVisible());
+    {
+      TDialogAnswerer answers;
+      answers.Answer(ID::YES);
+      form.findChild<QAction*>(Q("miRenewGrid"))->trigger();
+    }
+    EXPECT_FALSE(form.isVisible());
+  }
+  {
+    // Without right 108 the whole list, no count and no balance or arrears sums.
+    UserPopedom[107] = u'0';
+    TClientBrowseForm form;
+    form.show();
+    for (int i = 0; i < form.cxccbShop->ItemCount(); ++i)
+      form.cxccbShop->SetChecked(i, form.cxccbShop->ShortDescription(i).startsWith(u'X'));
+    form.bbtnRefresh->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
+    EXPECT_EQ(form.lblFooter->text(), Q("充值总额:0    消费总额:0    积分:10"));
+  }
+  CurrentShopID = shop;
+  Sql(Q("DELETE FROM T_SHOP WHERE F_ID IN ('X1', 'X2')"));
 }
 
 }  // namespace

@@ -24,7 +24,9 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_menu_pool.h"
 #include "foundation/key_preview.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/search_frame.h"
@@ -35,6 +37,7 @@
 #include "members/forms/client_finger_prints_form.h"
 #include "members/forms/client_visit_forms.h"
 #include "members/forms/excel_file.h"
+#include "members/forms/member_form_parts.h"
 #include "members/member_state_operations.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -111,6 +114,10 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   cbIsShowMonthFee->setVisible(ShopParameter.IsOpenSMSMonthFee);
   chkShowAllClient->setObjectName(QStringLiteral("chkShowAllClient"));
   cbStopCard->setObjectName(QStringLiteral("cbStopCard"));
+  cxccbShop = new TCheckComboBox(this);
+  cxccbShop->setObjectName(QStringLiteral("cxccbShop"));
+  cxccbShop->setMinimumWidth(120);
+  FillShopCheckCombo(cxccbShop);
   for (QWidget* w : std::initializer_list<QWidget*>{bbtnAdd, bbtnEdit, bbtnDelete, bbtnSupplement, bbtnPassword, bbtnPrint, bbtnSMS, bbtnRefresh})
     top->addWidget(w);
   top->addWidget(btnFingerPrints);
@@ -118,6 +125,8 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   top->addWidget(bbtnReturn);
   root->addLayout(top);
   auto* checks = new QHBoxLayout;
+  checks->addWidget(new QLabel(QStringLiteral(u"店号"), this));
+  checks->addWidget(cxccbShop);
   for (QWidget* w : std::initializer_list<QWidget*>{chkShowAllClient, cbStopCard, cbIsShowMonthFee}) checks->addWidget(w);
   checks->addStretch();
   root->addLayout(checks);
@@ -180,7 +189,39 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
                       {QStringLiteral("F_STATE"), QStringLiteral(u"状态")},
                       {QStringLiteral("F_ISSMSAWOKE"), QStringLiteral(u"短信")},
                       {QStringLiteral("F_PASSWORD"), QStringLiteral(u"是否设置密码")},
-                      {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
+                      {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")},
+                      {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
+                      {QStringLiteral("F_TELEPHONE"), QStringLiteral(u"联系电话")},
+                      {QStringLiteral("F_ADDRESS"), QStringLiteral(u"地址")},
+                      {QStringLiteral("F_BORNDATE"), QStringLiteral(u"出生日期")},
+                      {QStringLiteral("F_LUNARYBORNDATE"), QStringLiteral(u"农历生日")},
+                      {QStringLiteral("F_DATE"), QStringLiteral(u"加入日期")},
+                      {QStringLiteral("F_STARTDATE"), QStringLiteral(u"开始日期")},
+                      {QStringLiteral("F_ENDDATE"), QStringLiteral(u"结束日期")},
+                      {QStringLiteral("F_FIRSTDATE"), QStringLiteral(u"第一次")},
+                      {QStringLiteral("F_LASTDATE"), QStringLiteral(u"上一次")},
+                      {QStringLiteral("F_AREANAME"),
+                       SystemParameter.IsShowCaseHistory ? QStringLiteral(u"调理类型") : QStringLiteral(u"地区")},
+                      {QStringLiteral("F_SOURCENAME"), QStringLiteral(u"来源")},
+                      {QStringLiteral("F_INTRODUCERID"), QStringLiteral(u"介绍人")},
+                      {QStringLiteral("F_INTRODUCERNAME"), QStringLiteral(u"介绍人姓名")},
+                      {QStringLiteral("F_WORKERNAME"), QStringLiteral(u"销售人员")},
+                      {QStringLiteral("F_CARID"), QStringLiteral(u"车牌")},
+                      {QStringLiteral("F_QQ"), QStringLiteral(u"QQ")},
+                      {QStringLiteral("F_GOODSREBATE"), SystemParameter.GTGoods + QStringLiteral(u"折扣")},
+                      {QStringLiteral("F_SERVEREBATE"), SystemParameter.GTServe + QStringLiteral(u"折扣")},
+                      {QStringLiteral("F_LASTVISITCONNECT"), QStringLiteral(u"回访时间")},
+                      {QStringLiteral("F_ARREARAGEMONEY"), QStringLiteral(u"欠款")},
+                      {QStringLiteral("F_SUPPLEMENTTOTALMONEY"), QStringLiteral(u"充值总额")},
+                      {QStringLiteral("F_SUPPLEMENTTOTALTIME"), QStringLiteral(u"充值次数")},
+                      {QStringLiteral("F_CONSUMETOTALMONEY"), QStringLiteral(u"消费总额")},
+                      {QStringLiteral("F_CONSUMETOTALTIME"), QStringLiteral(u"消费次数")},
+                      {QStringLiteral("F_CREDITMONEY"), QStringLiteral(u"挂账")},
+                      {QStringLiteral("F_LIMITMONEY"), QStringLiteral(u"充值当天限制消费金额")},
+                      {QStringLiteral("F_LASTSUPPLEMENTDATETIME"), QStringLiteral(u"最后充值时间")}});
+  if (SystemParameter.IsUseInternalCard) columns.push_back({QStringLiteral("F_INTERNALCARDID"), QStringLiteral(u"卡内码")});
+  if (SystemParameter.EnableClientPresentMoney)
+    columns.push_back({QStringLiteral("F_PRESENTMONEY"), QStringLiteral(u"赠送金额")});
   // Columns by the settings: hair and allergy for hair salons (technique and
   // treatment type for foot-bath houses), the plan's points with the case
   // history and right 94, the credit limit and the SMS month fee.
@@ -209,6 +250,18 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   });
   // The clicked row is the member the buttons and the menu act on.
   new TDataSetSelectionSync(grdMember, FModel.get());
+  lblFooter = new QLabel(this);
+  lblFooter->setObjectName(QStringLiteral("lblFooter"));
+  root->addWidget(lblFooter);
+  pnlSetup = new TColumnSetupPanel(grdMember, this);
+  root->addWidget(pnlSetup);
+  // The layout, the grid print and the header menu; the grid's own menu is
+  // the member menu below.
+  FMenu = new TcxGridMenuPool(grdMember, false, false, this);
+  FMenu->SetIniName(QStringLiteral("ClientBrowseForm"));
+  disconnect(grdMember, &QWidget::customContextMenuRequested, FMenu, nullptr);
+  connect(FModel.get(), &QAbstractItemModel::modelReset, this, [this] { UpdateFooter(); });
+  connect(FModel.get(), &QAbstractItemModel::rowsRemoved, this, [this] { UpdateFooter(); });
 
   pmClient = new QMenu(this);
   pmClient->setObjectName(QStringLiteral("pmClient"));
@@ -286,6 +339,10 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
       }
       ShowClientVisitBrowseForm(this, current());
     });
+    QAction* printGrid = pmClient->addAction(QStringLiteral(u"打印表格"));
+    printGrid->setObjectName(QStringLiteral("miPrintGrid"));
+    printGrid->setEnabled(HasPopedom(79));
+    connect(printGrid, &QAction::triggered, FMenu, &TcxGridMenuPool::DoPrintGrid);
     QAction* selectAll = pmClient->addAction(QStringLiteral(u"全选"));
     selectAll->setEnabled(HasPopedom(79));
     connect(selectAll, &QAction::triggered, grdMember, &QTableView::selectAll);
@@ -311,6 +368,12 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
       QGuiApplication::clipboard()->setText(mobiles.join(u'\n'));
       AppInfo(QStringLiteral(u"手机号码复制成功,请打开 Excel 或 记事本 进行[粘贴]"));
     });
+    QAction* setup = pmClient->addAction(QStringLiteral(u"设置"));
+    setup->setObjectName(QStringLiteral("miSetup"));
+    connect(setup, &QAction::triggered, pnlSetup, &TColumnSetupPanel::Open);
+    QAction* renew = pmClient->addAction(QStringLiteral(u"还原表格"));
+    renew->setObjectName(QStringLiteral("miRenewGrid"));
+    connect(renew, &QAction::triggered, this, &TClientBrowseForm::RenewGrid);
     QAction* copyId = pmClient->addAction(QStringLiteral(u"复制卡号"));
     connect(copyId, &QAction::triggered, this, [this] {
       if (!cdsVClient->Active() || cdsVClient->IsEmpty()) return;
@@ -444,6 +507,41 @@ TClientBrowseForm::~TClientBrowseForm() {
   FModel->SetDataSet(nullptr);
 }
 
+// "还原表格": after a yes the layout file goes and the window closes.
+void TClientBrowseForm::RenewGrid() {
+  if (AppMessageBox(QStringLiteral(u"你真的要还原表格吗？\r还原后窗体会自动关闭!"), AppCaption,
+                    MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
+    return;
+  FMenu->DropIni();
+  close();
+}
+
+// Under the list: the number of members (right 108) and the sums of the
+// money columns of the rows shown; the balance and arrears sums need
+// right 108 too.
+void TClientBrowseForm::UpdateFooter() {
+  TClientDataSet& d = *cdsVClient;
+  const bool open = d.Active();
+  const bool right108 = HasPopedom(108);
+  const int rows = open ? d.RecordCount() : 0;
+  QStringList parts;
+  if (right108) parts << QStringLiteral(u"数量:%1").arg(rows);
+  const std::pair<const char*, const char16_t*> sums[] = {{"F_CANCOSTMONEY", u"余额"},
+                                                          {"F_ARREARAGEMONEY", u"欠款"},
+                                                          {"F_SUPPLEMENTTOTALMONEY", u"充值总额"},
+                                                          {"F_CONSUMETOTALMONEY", u"消费总额"},
+                                                          {"F_INTEGRAL", u"积分"}};
+  for (const auto& [name, caption] : sums) {
+    const QString field = QLatin1String(name);
+    if (!right108 && (field == u"F_CANCOSTMONEY" || field == u"F_ARREARAGEMONEY")) continue;
+    const TField* f = open ? d.FindField(field) : nullptr;
+    Currency sum;
+    for (int row = 0; f && row < rows; ++row) sum += d.ValueAt(row, f->Index()).toCurrency(true);
+    parts << QString::fromUtf16(caption) + u':' + sum.toString();
+  }
+  lblFooter->setText(parts.join(QStringLiteral("    ")));
+}
+
 void TClientBrowseForm::FitColumns() {
   grdMember->resizeColumnsToContents();
   FColumnsFitted = FModel->rowCount() > 0;
@@ -496,7 +594,7 @@ MemberBrowse::TRequest TClientBrowseForm::PagedRequest() const {
   r.TopCount = FTopCount;
   r.NextPageCount = FNextPageCount;
   r.IsOnlyNormal = cbStopCard->isChecked();
-  r.Shops = DefaultShopList.isEmpty() ? TAppInfo::GetShopID(CurrentShopID) : DefaultShopList;
+  r.Shops = TAppInfo::GetShopID(cxccbShop);
   r.CurrentShop = CurrentShopID;
   r.Rights = UserPopedom;
   r.ExpenseCards = ShopParameter.IsUseRURMode;

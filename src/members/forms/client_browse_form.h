@@ -15,7 +15,10 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableView;
+class TCheckComboBox;
 class TClientDataSet;
+class TColumnSetupPanel;
+class TcxGridMenuPool;
 class TDataSetModel;
 class TSearchFrame;
 
@@ -65,6 +68,13 @@ class TClientBrowseForm : public TBaseForm {
   QCheckBox *chkShowAllClient, *cbStopCard, *cbIsShowMonthFee;
   QMenu* pmClient;
   TSearchFrame* SearchFrame1;
+  // The shops whose members the list and the totals take.
+  TCheckComboBox* cxccbShop;
+  // Under the list: the count and the sums of the shown members.
+  QLabel* lblFooter;
+  TColumnSetupPanel* pnlSetup;
+  // "还原表格": after a yes the layout goes and the window closes.
+  void RenewGrid();
 
  protected:
   void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override;
@@ -76,7 +86,9 @@ class TClientBrowseForm : public TBaseForm {
   // The columns fitted to the rows shown; fitted over no rows they take
   // their captions' widths and are fitted again when rows show.
   void FitColumns();
+  void UpdateFooter();
   bool FColumnsFitted = false;
+  TcxGridMenuPool* FMenu = nullptr;
   std::unique_ptr<TClientDataSet> cdsVClient, cdsVMemberByTime, cdsTotalData;
   TClientDataSet* FSearchView = nullptr;  // the search frame's dataset
   std::unique_ptr<TDataSetModel> FModel;

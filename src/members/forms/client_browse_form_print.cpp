@@ -22,6 +22,7 @@
 #include "members/forms/client_browse_form.h"
 #include "online/clients_query.h"
 #include "foundation/json_converter.h"
+#include "online/quorna_base.h"
 #include "online/quorna_client.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/client_rule_client.h"
@@ -110,6 +111,7 @@ void TClientBrowseForm::SetLocalFilter(const QString& aFilter) {
   cdsVClient->SetFiltered(false);
   cdsVClient->SetFilter(aFilter);
   cdsVClient->SetFiltered(true);
+  UpdateFooter();
 }
 
 QString TClientBrowseForm::SelectionText() const {
@@ -129,8 +131,7 @@ QString TClientBrowseForm::SelectionText() const {
 // The cloud path (EnableOnlineMemberService), on the user-interface thread:
 // the totals, then the search's members or one page of the shops' members.
 void TClientBrowseForm::LoadMembersOnline(const QString& aSearch) {
-  const QString quoted = DefaultShopList.isEmpty() ? TAppInfo::GetShopID(CurrentShopID) : DefaultShopList;
-  QStringList shops = QString(quoted).remove(u'\'').split(u',', Qt::SkipEmptyParts);
+  const QStringList shops = TQuornaBase::GetShopID(cxccbShop);
   const bool seeAll = HasPopedom(111);
   TQuornaClient cloud;
   const TJsonResult totals = cloud.GetTotalData(ClientsQuery::BuildQuery(shops, seeAll, cbStopCard->isChecked()));
