@@ -433,6 +433,15 @@ TEST_F(MemberBrowseTest, ShopBoxFooterAndGridCommands) {
     form.findChild<QAction*>(Q("miSetup"))->trigger();
     ASSERT_TRUE(form.pnlSetup->isVisible());
     ASSERT_EQ(int(form.pnlSetup->Checks.size()), form.grdMember->model()->columnCount());
+    // An unticked column stays hidden when the list is loaded again.
+    const int mobile = form.grdMember->model()->columnCount() > 3 ? 3 : 0;
+    ASSERT_EQ(form.pnlSetup->Checks[size_t(mobile)]->text(), Q("手机"));
+    form.pnlSetup->Checks[size_t(mobile)]->setChecked(false);
+    form.pnlSetup->Apply();
+    EXPECT_TRUE(form.grdMember->isColumnHidden(mobile));
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(form.grdMember->isColumnHidden(mobile));
+    EXPECT_FALSE(form.grdMember->isColumnHidden(mobile + 1));
     {
       TDialogAnswerer answers;
       answers.Answer(ID::NO);
@@ -448,9 +457,12 @@ TEST_F(MemberBrowseTest, ShopBoxFooterAndGridCommands) {
     EXPECT_FALSE(form.isVisible());
   }
   {
-    // Without right 108 the whole list, no count and no balance or arrears sums.
+    // Without right 108 the whole list, no count and no balance or arrears
+    // sums; without right 79 one row at a time.
     UserPopedom[107] = u'0';
+    UserPopedom[78] = u'0';
     TClientBrowseForm form;
+    EXPECT_EQ(form.grdMember->selectionMode(), QAbstractItemView::SingleSelection);
     form.show();
     for (int i = 0; i < form.cxccbShop->ItemCount(); ++i)
       form.cxccbShop->SetChecked(i, form.cxccbShop->ShortDescription(i).startsWith(u'X'));

@@ -260,6 +260,8 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   FMenu = new TcxGridMenuPool(grdMember, false, false, this);
   FMenu->SetIniName(QStringLiteral("ClientBrowseForm"));
   disconnect(grdMember, &QWidget::customContextMenuRequested, FMenu, nullptr);
+  // Several rows and cells are taken only with right 79 (the pool allows them).
+  grdMember->setSelectionMode(HasPopedom(79) ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
   connect(FModel.get(), &QAbstractItemModel::modelReset, this, [this] { UpdateFooter(); });
   connect(FModel.get(), &QAbstractItemModel::rowsRemoved, this, [this] { UpdateFooter(); });
 
