@@ -33,6 +33,7 @@
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_fit.h"
 #include "tests/support/window_keys.h"
 
 namespace {
@@ -402,8 +403,7 @@ TEST_F(MemberBrowseTest, ShopBoxFooterAndGridCommands) {
   Sql(Q("UPDATE T_CLIENT SET F_INTEGRAL = 5, F_ARREARAGEMONEY = 12.5 WHERE F_ID LIKE 'MT00_'"));
   {
     TClientBrowseForm form;
-    form.resize(1000, 600);
-    form.show();
+    EXPECT_TRUE(FitProblems(&form, true).isEmpty()) << FitProblems(&form, true).join(u'\n').toStdString();
     ASSERT_TRUE(form.cxccbShop->isEnabled());
     ASSERT_GE(form.cxccbShop->ItemCount(), 2);
     const auto tick = [&form] {

@@ -21,6 +21,7 @@
 #include "tests/members/members_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/window_fit.h"
 #include "tests/support/window_keys.h"
 
 namespace {
@@ -101,8 +102,8 @@ TEST_F(MemberVisits, ShopBoxDoubleClickAndPopUp) {
             .arg(today, Q(shop)));
 
   TClientVisitBrowseForm list;
-  list.resize(1100, 500);
   list.show();
+  EXPECT_TRUE(FitProblems(&list, false).isEmpty()) << FitProblems(&list, false).join(u'\n').toStdString();
   ASSERT_TRUE(list.cxccbShop->isEnabled());
   ASSERT_EQ(list.cxccbShop->ItemCount(), 2);
   list.SetFindValue(QString());

@@ -222,8 +222,14 @@ TClientVisitBrowseForm::TClientVisitBrowseForm(QWidget* aOwner)
   top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
   top->addWidget(cxccbShop);
   top->addWidget(cbConnectDate);
-  for (QPushButton* b : {bbtnAdd, bbtnEdit, bbtnDelete, bbtnRefresh, bbtnExport, bbtnReturn}) top->addWidget(b);
+  top->addStretch();
   root->addLayout(top);
+  // The commands in a row of their own, so the window fits the screen.
+  auto* commands = new QHBoxLayout;
+  for (QPushButton* b : {bbtnAdd, bbtnEdit, bbtnDelete, bbtnRefresh, bbtnExport}) commands->addWidget(b);
+  commands->addStretch();
+  commands->addWidget(bbtnReturn);
+  root->addLayout(commands);
   SearchFrame1 = new TSearchFrame(this);
   SearchFrame1->setObjectName(QStringLiteral("SearchFrame1"));
   FSearchView = cdsVClientVisit.get();
