@@ -401,6 +401,9 @@ TEST_F(MemberBrowseTest, ShopBoxFooterAndGridCommands) {
   AddMember(Q("MT001"), Q("本店会员"), Q("正常"), Q("100"), Q("X1"));
   AddMember(Q("MT002"), Q("乙店会员"), Q("正常"), Q("200"), Q("X2"));
   Sql(Q("UPDATE T_CLIENT SET F_INTEGRAL = 5, F_ARREARAGEMONEY = 12.5 WHERE F_ID LIKE 'MT00_'"));
+  Sql(Q("DELETE FROM T_MEMBERBYTIME WHERE F_ID LIKE 'MTT%';"
+        "INSERT INTO T_MEMBERBYTIME (F_ID, F_MEMBERID, F_GOODSID, F_AMOUNT, F_PRICE, F_STATE) VALUES "
+        "('MTT1', 'MT001', 'G1', 3, 10, '正常'), ('MTT2', 'MT002', 'G1', 5, 10, '正常'), ('MTT3', 'MT002', 'G2', 1, 20, '正常')"));
   {
     TClientBrowseForm form;
     EXPECT_TRUE(FitProblems(&form, true).isEmpty()) << FitProblems(&form, true).join(u'\n').toStdString();
@@ -423,6 +426,18 @@ TEST_F(MemberBrowseTest, ShopBoxFooterAndGridCommands) {
     EXPECT_EQ(form.View().RecordCount(), 2);
     EXPECT_EQ(form.lblAllCount->text(), Q("2"));
     EXPECT_EQ(form.lblFooter->text(), Q("数量:2    余额:300    欠款:25    充值总额:0    消费总额:0    积分:10"));
+    // The timed items shown are those of the member the operator clicks.
+    for (const auto& [member, items] : {std::pair{"MT002", 2}, std::pair{"MT001", 1}}) {
+      int row = 0;
+      while (row < form.grdMember->model()->rowCount() &&
+             form.grdMember->model()->index(row, 0).data().toString() != Q(member))
+        ++row;
+      ASSERT_LT(row, form.grdMember->model()->rowCount()) << member;
+      const QModelIndex cell = form.grdMember->model()->index(row, 1);
+      QTest::mouseClick(form.grdMember->viewport(), Qt::LeftButton, {}, form.grdMember->visualRect(cell).center());
+      ASSERT_EQ(form.grdMemberByTime->model()->rowCount(), items) << member;
+      for (int r = 0; r < items; ++r) EXPECT_EQ(form.grdMemberByTime->model()->index(r, 1).data().toString(), Q(member));
+    }
     QTest::qWait(50);
     EXPECT_FALSE(SaveScreenshot(&form, Q("client_browse_shops")).isEmpty());
 
@@ -472,6 +487,7 @@ TEST_F(MemberBrowseTest, ShopBoxFooterAndGridCommands) {
   }
   CurrentShopID = shop;
   Sql(Q("DELETE FROM T_SHOP WHERE F_ID IN ('X1', 'X2')"));
+  Sql(Q("DELETE FROM T_MEMBERBYTIME WHERE F_ID LIKE 'MTT%'"));
 }
 
 }  // namespace

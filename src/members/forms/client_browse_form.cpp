@@ -43,6 +43,7 @@
 #include "platform/field.h"
 #include "proxies/members/client_rule_client.h"
 #include "reportengine/report.h"
+#include "serverlink/cds_dssm.h"
 #include "reportengine/report_preview_form.h"
 #include "rights/temp_accredit.h"
 
@@ -89,7 +90,8 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
       cdsVClient(std::make_unique<TClientDataSet>()),
       cdsVMemberByTime(std::make_unique<TClientDataSet>()),
       cdsTotalData(std::make_unique<TClientDataSet>()),
-      FModel(std::make_unique<TDataSetModel>()) {
+      FModel(std::make_unique<TDataSetModel>()),
+      FTimedModel(std::make_unique<TDataSetModel>()) {
   ClientBrowseForm = this;
   setObjectName(QStringLiteral("ClientBrowseForm"));
   setWindowTitle(QStringLiteral(u"会员管理 当前取的可能是缓存中的数据，如果您要查看实时数据请按刷新！"));
@@ -173,7 +175,25 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   grdMember->setSelectionMode(HasPopedom(79) ? QAbstractItemView::ExtendedSelection
                                              : QAbstractItemView::SingleSelection);
   grdMember->setContextMenuPolicy(Qt::CustomContextMenu);
-  root->addWidget(grdMember);
+  root->addWidget(grdMember, 3);
+  lblFooter = new QLabel(this);
+  lblFooter->setObjectName(QStringLiteral("lblFooter"));
+  root->addWidget(lblFooter);
+  // The current member's timed items.
+  grdMemberByTime = new QTableView(this);
+  grdMemberByTime->setObjectName(QStringLiteral("grdMemberByTime"));
+  grdMemberByTime->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FTimedModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"序号")},
+                           {QStringLiteral("F_MEMBERID"), QStringLiteral(u"会员编号")},
+                           {QStringLiteral("F_GOODSID"), QStringLiteral(u"项目编号")},
+                           {QStringLiteral("F_GOODSNAME"), QStringLiteral(u"项目名称")},
+                           {QStringLiteral("F_STATE"), QStringLiteral(u"状态")},
+                           {QStringLiteral("F_PRICE"), QStringLiteral(u"价格")},
+                           {QStringLiteral("F_AMOUNT"), QStringLiteral(u"数量")}});
+  FTimedModel->SetReadOnly(true);
+  grdMemberByTime->setModel(FTimedModel.get());
+  root->addWidget(grdMemberByTime, 1);
+  cdsVClient->AfterScroll = [this](TClientDataSet*) { ShowCurrentTimedItems(); };
   std::vector<std::pair<QString, QString>> columns;
   if (ShopParameter.IsUseRURMode)
     columns = {{QStringLiteral("F_CURRENTUSEDMONEY"), QStringLiteral(u"预扣")},
@@ -250,15 +270,14 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   });
   // The clicked row is the member the buttons and the menu act on.
   new TDataSetSelectionSync(grdMember, FModel.get());
-  lblFooter = new QLabel(this);
-  lblFooter->setObjectName(QStringLiteral("lblFooter"));
-  root->addWidget(lblFooter);
   pnlSetup = new TColumnSetupPanel(grdMember, this);
   root->addWidget(pnlSetup);
   // The layout, the grid print and the header menu; the grid's own menu is
   // the member menu below.
   FMenu = new TcxGridMenuPool(grdMember, false, false, this);
   FMenu->SetIniName(QStringLiteral("ClientBrowseForm"));
+  FTimedMenu = new TcxGridMenuPool(grdMemberByTime, false, false, this);
+  FTimedMenu->SetIniName(QStringLiteral("ClientBrowseForm1"));
   disconnect(grdMember, &QWidget::customContextMenuRequested, FMenu, nullptr);
   // Several rows and cells are taken only with right 79 (the pool allows them).
   grdMember->setSelectionMode(HasPopedom(79) ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
@@ -506,7 +525,23 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
 
 TClientBrowseForm::~TClientBrowseForm() {
   if (ClientBrowseForm == this) ClientBrowseForm = nullptr;
+  cdsVClient->AfterScroll = nullptr;
   FModel->SetDataSet(nullptr);
+  FTimedModel->SetDataSet(nullptr);
+}
+
+// The timed items of the member the list is on.
+void TClientBrowseForm::ShowCurrentTimedItems() {
+  if (!cdsVMemberByTime->Active()) return;
+  QString id = cdsVClient->Active() && !cdsVClient->IsEmpty() ? cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString()
+                                                              : QString();
+  id.replace(u'\'', QStringLiteral("''"));
+  cdsVMemberByTime->SetFiltered(false);
+  cdsVMemberByTime->SetFilter(QStringLiteral("F_MEMBERID = '%1'").arg(id));
+  cdsVMemberByTime->SetFiltered(true);
+  if (TField* goods = cdsVMemberByTime->FindField(QStringLiteral("F_GOODSID")); goods && CdsDSSM)
+    goods->OnGetText = [](TField* aField, QString& aText, bool aDisplay) { CdsDSSM->GoodsShowIDGetText(aField, aText, aDisplay); };
+  if (FTimedModel->DataSet() != cdsVMemberByTime.get()) FTimedModel->SetDataSet(cdsVMemberByTime.get());
 }
 
 // "还原表格": after a yes the layout file goes and the window closes.
@@ -515,6 +550,7 @@ void TClientBrowseForm::RenewGrid() {
                     MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
     return;
   FMenu->DropIni();
+  FTimedMenu->DropIni();
   close();
 }
 
@@ -560,6 +596,7 @@ void TClientBrowseForm::SetFindValue(const QString& aValue) {
   FFindValue = aValue;
   if (aValue == u"-1") {
     FModel->SetDataSet(nullptr);
+    FTimedModel->SetDataSet(nullptr);
     cdsVClient->Close();
     cdsVMemberByTime->Close();
     return;
@@ -614,6 +651,7 @@ void TClientBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int 
         MemberBrowse::ApplyTexts(*cdsVClient, HasPopedom(91), HasPopedom(108), ShopParameter.BusinessPercentage);
       FModel->SetDataSet(cdsVClient.get());
       FitColumns();
+      ShowCurrentTimedItems();
     } else if (aMsgID == MemberBrowse::MsgTotals) {
       const bool totals = !aData.isNull();
       const std::initializer_list<QWidget*> figures{lblAllCount, lblAllMoney, lblAllIntegral,
@@ -635,8 +673,10 @@ void TClientBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int 
                                      cbStopCard->isChecked());
       lblTotalPage->setText(QStringLiteral(u"共 %1 页").arg(FMaxPage));
     } else if (aMsgID == MemberBrowse::MsgTimed) {
+      FTimedModel->SetDataSet(nullptr);
       cdsVMemberByTime->Close();
       if (!aData.isNull()) cdsVMemberByTime->SetDataPacket(aData.toByteArray());
+      ShowCurrentTimedItems();
     } else if (aMsgID == MemberBrowse::MsgFinish) {
       bbtnRefresh->setEnabled(true);
     }

@@ -61,6 +61,8 @@ class TClientBrowseForm : public TBaseForm {
   int MaxPage() const { return FMaxPage; }
 
   QTableView* grdMember;
+  // Under the list: the timed items of the member the list is on.
+  QTableView* grdMemberByTime;
   QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnSupplement, *bbtnSMS, *bbtnPassword, *bbtnPrint, *bbtnRefresh, *bbtnReturn, *btnPrevious, *btnNext;
   QPushButton* btnFingerPrints;
   QLineEdit* edtPage;
@@ -87,11 +89,13 @@ class TClientBrowseForm : public TBaseForm {
   // their captions' widths and are fitted again when rows show.
   void FitColumns();
   void UpdateFooter();
+  void ShowCurrentTimedItems();
   bool FColumnsFitted = false;
   TcxGridMenuPool* FMenu = nullptr;
+  TcxGridMenuPool* FTimedMenu = nullptr;
   std::unique_ptr<TClientDataSet> cdsVClient, cdsVMemberByTime, cdsTotalData;
   TClientDataSet* FSearchView = nullptr;  // the search frame's dataset
-  std::unique_ptr<TDataSetModel> FModel;
+  std::unique_ptr<TDataSetModel> FModel, FTimedModel;
   QString FFindValue;
   int FTopCount = 50, FNextPageCount = 0, FMaxPage = 1;
 };

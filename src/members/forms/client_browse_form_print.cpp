@@ -147,6 +147,7 @@ void TClientBrowseForm::LoadMembersOnline(const QString& aSearch) {
   lblStopIntegral->setText(total("stopIntegral"));
   // The shops' timed items, in the columns of the server's list.
   const TJsonResult timed = cloud.GetByTime(ClientsQuery::BuildQuery(shops, 1, 0, false, false));
+  FTimedModel->SetDataSet(nullptr);
   cdsVMemberByTime->Close();
   cdsVMemberByTime->SetData(TClientRuleClient().GetVMemberByTimeByID(QString()));
   cdsVMemberByTime->EmptyDataSet();
@@ -183,4 +184,5 @@ void TClientBrowseForm::LoadMembersOnline(const QString& aSearch) {
   MemberBrowse::ApplyTexts(*cdsVClient, HasPopedom(91), HasPopedom(108), ShopParameter.BusinessPercentage);
   FModel->SetDataSet(cdsVClient.get());
   FitColumns();
+  ShowCurrentTimedItems();
 }
