@@ -400,7 +400,9 @@ TEST_F(MemberBrowseTest, ShopBoxFooterAndGridCommands) {
   DefaultShopList = Q("'X1','X2'");
   AddMember(Q("MT001"), Q("本店会员"), Q("正常"), Q("100"), Q("X1"));
   AddMember(Q("MT002"), Q("乙店会员"), Q("正常"), Q("200"), Q("X2"));
-  Sql(Q("UPDATE T_CLIENT SET F_INTEGRAL = 5, F_ARREARAGEMONEY = 12.5 WHERE F_ID LIKE 'MT00_'"));
+  Sql(Q("UPDATE T_CLIENT SET F_INTEGRAL = 5, F_ARREARAGEMONEY = 12.5, F_REBATE = 100 WHERE F_ID LIKE 'MT00_';"
+        "UPDATE T_CLIENT SET F_REBATE = 80, F_LASTDATE = '%1' WHERE F_ID = 'MT002'")
+          .arg(QDate::currentDate().addDays(-10).toString(Q("yyyy-MM-dd")) + Q(" 00:00:00.000")));
   Sql(Q("DELETE FROM T_MEMBERBYTIME WHERE F_ID LIKE 'MTT%';"
         "INSERT INTO T_MEMBERBYTIME (F_ID, F_MEMBERID, F_GOODSID, F_AMOUNT, F_PRICE, F_STATE) VALUES "
         "('MTT1', 'MT001', 'G1', 3, 10, '正常'), ('MTT2', 'MT002', 'G1', 5, 10, '正常'), ('MTT3', 'MT002', 'G2', 1, 20, '正常')"));
@@ -420,12 +422,12 @@ TEST_F(MemberBrowseTest, ShopBoxFooterAndGridCommands) {
     ASSERT_TRUE(load());
     EXPECT_EQ(form.View().RecordCount(), 1);  // the current shop's only
     EXPECT_EQ(form.lblAllCount->text(), Q("1"));
-    EXPECT_EQ(form.lblFooter->text(), Q("数量:1    余额:100    欠款:12.5    充值总额:0    消费总额:0    积分:5"));
+    EXPECT_EQ(form.lblFooter->text(), Q("数量:1    余额:100    剩余实际金额:100    欠款:12.5    充值总额:0    消费总额:0    积分:5"));
     tick();
     ASSERT_TRUE(load());
     EXPECT_EQ(form.View().RecordCount(), 2);
     EXPECT_EQ(form.lblAllCount->text(), Q("2"));
-    EXPECT_EQ(form.lblFooter->text(), Q("数量:2    余额:300    欠款:25    充值总额:0    消费总额:0    积分:10"));
+    EXPECT_EQ(form.lblFooter->text(), Q("数量:2    余额:300    剩余实际金额:260    欠款:25    充值总额:0    消费总额:0    积分:10"));
     // The timed items shown are those of the member the operator clicks.
     for (const auto& [member, items] : {std::pair{"MT002", 2}, std::pair{"MT001", 1}}) {
       int row = 0;
@@ -438,6 +440,11 @@ TEST_F(MemberBrowseTest, ShopBoxFooterAndGridCommands) {
       ASSERT_EQ(form.grdMemberByTime->model()->rowCount(), items) << member;
       for (int r = 0; r < items; ++r) EXPECT_EQ(form.grdMemberByTime->model()->index(r, 1).data().toString(), Q(member));
     }
+    // MT002 is the current member: its balance at its rebate and its days away.
+    ASSERT_EQ(form.View().FieldByName(Q("F_ID"))->AsString(), Q("MT001"));
+    form.View().Locate(Q("F_ID"), Variant(Q("MT002")));
+    EXPECT_EQ(form.View().FieldByName(Q("F_Money"))->AsCurrency(), Currency::fromInt64(160));
+    EXPECT_EQ(form.View().FieldByName(Q("F_NotComeDays"))->AsInteger(), 10);
     QTest::qWait(50);
     EXPECT_FALSE(SaveScreenshot(&form, Q("client_browse_shops")).isEmpty());
 
@@ -483,7 +490,7 @@ TEST_F(MemberBrowseTest, ShopBoxFooterAndGridCommands) {
       form.cxccbShop->SetChecked(i, form.cxccbShop->ShortDescription(i).startsWith(u'X'));
     form.bbtnRefresh->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
-    EXPECT_EQ(form.lblFooter->text(), Q("充值总额:0    消费总额:0    积分:10"));
+    EXPECT_EQ(form.lblFooter->text(), Q("剩余实际金额:260    充值总额:0    消费总额:0    积分:10"));
   }
   CurrentShopID = shop;
   Sql(Q("DELETE FROM T_SHOP WHERE F_ID IN ('X1', 'X2')"));

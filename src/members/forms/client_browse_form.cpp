@@ -194,6 +194,7 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   grdMemberByTime->setModel(FTimedModel.get());
   root->addWidget(grdMemberByTime, 1);
   cdsVClient->AfterScroll = [this](TClientDataSet*) { ShowCurrentTimedItems(); };
+  MemberBrowse::AddCalcFields(*cdsVClient);
   std::vector<std::pair<QString, QString>> columns;
   if (ShopParameter.IsUseRURMode)
     columns = {{QStringLiteral("F_CURRENTUSEDMONEY"), QStringLiteral(u"预扣")},
@@ -220,6 +221,8 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
                       {QStringLiteral("F_ENDDATE"), QStringLiteral(u"结束日期")},
                       {QStringLiteral("F_FIRSTDATE"), QStringLiteral(u"第一次")},
                       {QStringLiteral("F_LASTDATE"), QStringLiteral(u"上一次")},
+                      {QStringLiteral("F_NotComeDays"), QStringLiteral(u"未到天数")},
+                      {QStringLiteral("F_Money"), QStringLiteral(u"剩余实际金额")},
                       {QStringLiteral("F_AREANAME"),
                        SystemParameter.IsShowCaseHistory ? QStringLiteral(u"调理类型") : QStringLiteral(u"地区")},
                       {QStringLiteral("F_SOURCENAME"), QStringLiteral(u"来源")},
@@ -565,6 +568,7 @@ void TClientBrowseForm::UpdateFooter() {
   QStringList parts;
   if (right108) parts << QStringLiteral(u"数量:%1").arg(rows);
   const std::pair<const char*, const char16_t*> sums[] = {{"F_CANCOSTMONEY", u"余额"},
+                                                          {"F_Money", u"剩余实际金额"},
                                                           {"F_ARREARAGEMONEY", u"欠款"},
                                                           {"F_SUPPLEMENTTOTALMONEY", u"充值总额"},
                                                           {"F_CONSUMETOTALMONEY", u"消费总额"},
