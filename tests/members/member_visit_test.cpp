@@ -151,4 +151,19 @@ TEST_F(MemberVisits, ShopBoxDoubleClickAndPopUp) {
   if (!had001) Sql(Q("DELETE FROM T_SHOP WHERE F_ID = '001'"));
 }
 
+// The one list window, shown again from another member, starts on the
+// coming week and that member's visits.
+TEST_F(MemberVisits, ShowingAgainStartsOnTheComingWeek) {
+  AddMember(Q("MT001"), Q("张三"));
+  TClientVisitBrowseForm* list = ShowClientVisitBrowseForm(nullptr, Q("MT001"));
+  ASSERT_NE(list, nullptr);
+  list->dtehStartDate->setDate(QDate(2020, 1, 1));
+  list->dtehEndDate->setDate(QDate(2020, 1, 2));
+  EXPECT_EQ(ShowClientVisitBrowseForm(nullptr, Q("MT001")), list);
+  EXPECT_EQ(list->dtehStartDate->date(), QDate::currentDate());
+  EXPECT_EQ(list->dtehEndDate->date(), QDate::currentDate().addDays(7));
+  delete list;
+  EXPECT_EQ(ClientVisitBrowseForm, nullptr);
+}
+
 }  // namespace

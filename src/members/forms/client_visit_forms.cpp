@@ -364,7 +364,11 @@ TClientVisitBrowseForm* ShowClientVisitBrowseForm(QWidget* aOwner, const QString
     auto* form = new TClientVisitBrowseForm(aOwner);
     form->setAttribute(Qt::WA_DeleteOnClose);
   }
+  // Each showing starts on the coming week.
+  ClientVisitBrowseForm->dtehStartDate->setDate(QDate::currentDate());
+  ClientVisitBrowseForm->dtehEndDate->setDate(QDate::currentDate().addDays(7));
   ClientVisitBrowseForm->show();
+  ClientVisitBrowseForm->grdVisit->setFocus();
   ClientVisitBrowseForm->SetFindValue(aFindValue);
   return ClientVisitBrowseForm;
 }
