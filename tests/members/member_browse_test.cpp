@@ -492,6 +492,19 @@ TEST_F(MemberBrowseTest, ShopBoxFooterAndGridCommands) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
     EXPECT_EQ(form.lblFooter->text(), Q("剩余实际金额:260    充值总额:0    消费总额:0    积分:10"));
   }
+  {
+    // "打开时只取得缓存数据" and "不显示停用卡" keep their state for the next opening.
+    auto form = std::make_unique<TClientBrowseForm>();
+    EXPECT_EQ(form->cbNotReGet->text(), Q("打开时只取得缓存数据"));
+    EXPECT_FALSE(form->cbNotReGet->isChecked());
+    form->cbNotReGet->setChecked(true);
+    form->cbStopCard->setChecked(true);
+    form = std::make_unique<TClientBrowseForm>();
+    EXPECT_TRUE(form->cbNotReGet->isChecked());
+    EXPECT_TRUE(form->cbStopCard->isChecked());
+    form->cbNotReGet->setChecked(false);
+    form->cbStopCard->setChecked(false);
+  }
   CurrentShopID = shop;
   Sql(Q("DELETE FROM T_SHOP WHERE F_ID IN ('X1', 'X2')"));
   Sql(Q("DELETE FROM T_MEMBERBYTIME WHERE F_ID LIKE 'MTT%'"));

@@ -41,6 +41,7 @@
 #include "members/member_state_operations.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/ini_file.h"
 #include "proxies/members/client_rule_client.h"
 #include "reportengine/report.h"
 #include "serverlink/cds_dssm.h"
@@ -114,6 +115,21 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   cbIsShowMonthFee = new QCheckBox(QStringLiteral(u"只显示短信月费会员"), this);
   cbIsShowMonthFee->setObjectName(QStringLiteral("cbIsShowMonthFee"));
   cbIsShowMonthFee->setVisible(ShopParameter.IsOpenSMSMonthFee);
+  // Every load reads the server whatever this box says; its state is kept.
+  cbNotReGet = new QCheckBox(QStringLiteral(u"打开时只取得缓存数据"), this);
+  cbNotReGet->setObjectName(QStringLiteral("cbNotReGet"));
+  cbNotReGet->setToolTip(QStringLiteral(u"取缓存数据快速，但有可能不是最新的数据！您可以按刷新取得最新数据！"));
+  {
+    const TIniFile ini(WexoAppPath() + QStringLiteral("GridIni/ClientBrowse.ini"));
+    cbNotReGet->setChecked(ini.ReadBool(QStringLiteral("ClientBrowse"), QStringLiteral("cbNotReGet"), false));
+    cbStopCard->setChecked(ini.ReadBool(QStringLiteral("ClientBrowse"), QStringLiteral("cbStopCard"), false));
+  }
+  for (QCheckBox* box : {cbNotReGet, cbStopCard})
+    connect(box, &QCheckBox::toggled, this, [box](bool aOn) {
+      QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
+      TIniFile(WexoAppPath() + QStringLiteral("GridIni/ClientBrowse.ini"))
+          .WriteBool(QStringLiteral("ClientBrowse"), box->objectName(), aOn);
+    });
   chkShowAllClient->setObjectName(QStringLiteral("chkShowAllClient"));
   cbStopCard->setObjectName(QStringLiteral("cbStopCard"));
   cxccbShop = new TCheckComboBox(this);
@@ -129,7 +145,8 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   auto* checks = new QHBoxLayout;
   checks->addWidget(new QLabel(QStringLiteral(u"店号"), this));
   checks->addWidget(cxccbShop);
-  for (QWidget* w : std::initializer_list<QWidget*>{chkShowAllClient, cbStopCard, cbIsShowMonthFee}) checks->addWidget(w);
+  for (QWidget* w : std::initializer_list<QWidget*>{chkShowAllClient, cbStopCard, cbIsShowMonthFee, cbNotReGet})
+    checks->addWidget(w);
   checks->addStretch();
   root->addLayout(checks);
   auto* totals = new QHBoxLayout;

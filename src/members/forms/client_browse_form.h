@@ -68,6 +68,8 @@ class TClientBrowseForm : public TBaseForm {
   QLineEdit* edtPage;
   QLabel *lblTotalPage, *lblAllCount, *lblAllMoney, *lblStopCount, *lblStopMoney, *lblAllIntegral, *lblStopIntegral;
   QCheckBox *chkShowAllClient, *cbStopCard, *cbIsShowMonthFee;
+  // "打开时只取得缓存数据": shown and kept, as the shop knows it.
+  QCheckBox* cbNotReGet;
   QMenu* pmClient;
   TSearchFrame* SearchFrame1;
   // The shops whose members the list and the totals take.
