@@ -94,6 +94,15 @@ void MemberBrowse::ApplyTexts(TClientDataSet& aView, bool aInfoBrowse, bool aRig
   for (const char* f : {"F_ISSMSAWOKE", "F_ISSMSMonthFee", "F_ISVIPPRICE"})
     if (TField* field = aView.FindField(QLatin1String(f)))
       field->OnGetText = [](TField* s, QString& text, bool) { text = s->AsString() == u"1" ? QStringLiteral(u"√") : QString(); };
+  if (TField* field = aView.FindField(QStringLiteral("F_IsAllowWeiXinCheckConsume")))
+    field->OnGetText = [](TField* s, QString& text, bool) {
+      switch (s->IsNull() ? -1 : s->AsInteger()) {
+        case 0: text = QStringLiteral(u"微信不能访问消费明细"); break;
+        case 1: text = QStringLiteral(u"微信可以访问消费明细"); break;
+        case 2: text = QStringLiteral(u"微信凭密码访问消费明细"); break;
+        default: text = QStringLiteral(u"其它");
+      }
+    };
   if (TField* field = aView.FindField(QStringLiteral("F_PASSWORD")))
     field->OnGetText = [](TField* s, QString& text, bool) {
       text = s->AsString().isEmpty() ? QStringLiteral(u"未设置") : QStringLiteral(u"已设置");

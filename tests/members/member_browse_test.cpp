@@ -445,6 +445,15 @@ TEST_F(MemberBrowseTest, ShopBoxFooterAndGridCommands) {
     form.View().Locate(Q("F_ID"), Variant(Q("MT002")));
     EXPECT_EQ(form.View().FieldByName(Q("F_Money"))->AsCurrency(), Currency::fromInt64(160));
     EXPECT_EQ(form.View().FieldByName(Q("F_NotComeDays"))->AsInteger(), 10);
+    // 微信查询消费 in words, by its value.
+    TField* weixin = form.View().FieldByName(Q("F_IsAllowWeiXinCheckConsume"));
+    for (const auto& [value, text] : {std::pair{0, "微信不能访问消费明细"}, std::pair{1, "微信可以访问消费明细"},
+                                      std::pair{2, "微信凭密码访问消费明细"}, std::pair{7, "其它"}}) {
+      form.View().Edit();
+      weixin->SetAsInteger(value);
+      form.View().Post();
+      EXPECT_EQ(weixin->DisplayText(), Q(text)) << value;
+    }
     QTest::qWait(50);
     EXPECT_FALSE(SaveScreenshot(&form, Q("client_browse_shops")).isEmpty());
 

@@ -258,7 +258,9 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
                       {QStringLiteral("F_CONSUMETOTALTIME"), QStringLiteral(u"消费次数")},
                       {QStringLiteral("F_CREDITMONEY"), QStringLiteral(u"挂账")},
                       {QStringLiteral("F_LIMITMONEY"), QStringLiteral(u"充值当天限制消费金额")},
-                      {QStringLiteral("F_LASTSUPPLEMENTDATETIME"), QStringLiteral(u"最后充值时间")}});
+                      {QStringLiteral("F_LASTSUPPLEMENTDATETIME"), QStringLiteral(u"最后充值时间")},
+                      {QStringLiteral("F_ISVIPPRICE"), QStringLiteral(u"会员价")},
+                      {QStringLiteral("F_IsAllowWeiXinCheckConsume"), QStringLiteral(u"微信查询消费")}});
   if (SystemParameter.IsUseInternalCard) columns.push_back({QStringLiteral("F_INTERNALCARDID"), QStringLiteral(u"卡内码")});
   if (SystemParameter.EnableClientPresentMoney)
     columns.push_back({QStringLiteral("F_PRESENTMONEY"), QStringLiteral(u"赠送金额")});
