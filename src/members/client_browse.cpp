@@ -6,6 +6,7 @@
 #include "foundation/popedom.h"
 #include "platform/background_task.h"
 #include "platform/client_data_set.h"
+#include "platform/date_time.h"
 #include "platform/currency.h"
 #include "platform/field.h"
 #include "proxies/members/client_rule_client.h"
@@ -93,6 +94,15 @@ void MemberBrowse::ApplyTexts(TClientDataSet& aView, bool aInfoBrowse, bool aRig
   for (const char* f : {"F_ISSMSAWOKE", "F_ISSMSMonthFee", "F_ISVIPPRICE"})
     if (TField* field = aView.FindField(QLatin1String(f)))
       field->OnGetText = [](TField* s, QString& text, bool) { text = s->AsString() == u"1" ? QStringLiteral(u"√") : QString(); };
+  if (TField* field = aView.FindField(QStringLiteral("F_IsAllowWeiXinCheckConsume")))
+    field->OnGetText = [](TField* s, QString& text, bool) {
+      switch (s->IsNull() ? -1 : s->AsInteger()) {
+        case 0: text = QStringLiteral(u"微信不能访问消费明细"); break;
+        case 1: text = QStringLiteral(u"微信可以访问消费明细"); break;
+        case 2: text = QStringLiteral(u"微信凭密码访问消费明细"); break;
+        default: text = QStringLiteral(u"其它");
+      }
+    };
   if (TField* field = aView.FindField(QStringLiteral("F_PASSWORD")))
     field->OnGetText = [](TField* s, QString& text, bool) {
       text = s->AsString().isEmpty() ? QStringLiteral(u"未设置") : QStringLiteral(u"已设置");
@@ -148,4 +158,23 @@ void MemberBrowse::CreateOnlineView(TClientDataSet& aView) {
   aView.CreateDataSet();
   for (const TDef& d : defs)
     if (d.key) aView.FieldByName(QLatin1String(d.name))->ConstraintErrorMessage = QLatin1String(d.key);
+}
+
+void MemberBrowse::AddCalcFields(TClientDataSet& aView) {
+  aView.AddField(QStringLiteral("F_Money"), ftCurrency, 0, fkCalculated);
+  aView.AddField(QStringLiteral("F_NotComeDays"), ftInteger, 0, fkCalculated);
+  aView.OnCalcFields = [](TClientDataSet* d) {
+    const TField* money = d->FindField(QStringLiteral("F_CANCOSTMONEY"));
+    const TField* rebate = d->FindField(QStringLiteral("F_REBATE"));
+    if (money && rebate)
+      d->FieldByName(QStringLiteral("F_Money"))->SetAsCurrency(money->AsCurrency() * rebate->AsCurrency() / Currency(100));
+    for (const char* name : {"F_LASTDATE", "F_LASTSUPPLEMENTDATETIME"}) {
+      const TField* f = d->FindField(QLatin1String(name));
+      if (f && !f->IsNull()) {
+        d->FieldByName(QStringLiteral("F_NotComeDays"))
+            ->SetAsInteger(int(std::floor(TDateTime::Now().value() - f->AsDateTime().value())));
+        return;
+      }
+    }
+  };
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QTableView>
 
 #include "foundation/system_parameter.h"
@@ -32,11 +33,14 @@ class BirthdayLists : public MembersTest {
     AddMember(Q("MT-B3"), Q("久未到"), Q("正常"), Q("0"));
     Sql(Q("UPDATE T_CLIENT SET F_BORNDATE = '%1', F_ISSMSAWOKE = 1 WHERE F_ID = 'MT-B1';"
           "UPDATE T_CLIENT SET F_BORNDATE = '%1', F_ISSMSAWOKE = 0 WHERE F_ID = 'MT-B2';"
-          "UPDATE T_CLIENT SET F_LASTDATE = '%2' WHERE F_ID = 'MT-B3';")
+          "UPDATE T_CLIENT SET F_LASTDATE = '%2', F_WORKERID = 'MTW-B' WHERE F_ID = 'MT-B3';"
+          "DELETE FROM T_WORKER WHERE F_ARCHIVESID = 'MTW-B';"
+          "INSERT INTO T_WORKER (F_ARCHIVESID, F_ID, F_NAME) VALUES ('MTW-B', '901', '小周');")
             .arg(today.addDays(2).addYears(-40).toString(Q("yyyy-MM-dd")),
                  today.addDays(-45).toString(Q("yyyy-MM-dd")) + Q(" 00:00:00")));
   }
   void TearDown() override {
+    Sql(Q("DELETE FROM T_WORKER WHERE F_ARCHIVESID = 'MTW-B'"));
     ShopParameter = FShop;
     MembersTest::TearDown();
   }
@@ -69,6 +73,7 @@ TEST_F(BirthdayLists, ListsMobilesAndCounts) {
   BirthdayList::Load(TFormType::NotComeDays, BirthdayList::PeriodOf(TFormType::NotComeDays, today, 7, 30), Q("'001'"), absent);
   ASSERT_EQ(absent.RecordCount(), 1);
   EXPECT_EQ(absent.FieldByName(Q("F_NotComeDays"))->AsInteger(), 45);
+  EXPECT_EQ(absent.FieldByName(Q("F_WORKERNAME"))->AsString(), Q("小周"));
   EXPECT_EQ(BirthdayList::NotComeNumbers(today.addDays(-30)), QStringList{Q("1390000MT-B3")});
   EXPECT_TRUE(BirthdayList::NotComeNumbers(today.addDays(-50)).isEmpty());
 }
@@ -82,6 +87,22 @@ TEST_F(BirthdayLists, WindowOnTheDesignScreen) {
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
   EXPECT_TRUE(UnreadableColumnsAndDates(&form).isEmpty()) << UnreadableColumnsAndDates(&form).join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, Q("birthday_list")).isEmpty());
+  // The list's columns, the SMS flag as a tick, the count under the list.
+  QStringList captions;
+  QAbstractItemModel* grid = form.cxgrdBirthday->model();
+  for (int c = 0; c < grid->columnCount(); ++c) captions << grid->headerData(c, Qt::Horizontal).toString();
+  for (const char* caption : {"编号", "姓名", "出生日期", "农历生日", "联系电话", "手机", "地址", "余额", "实际折扣", "销售人员",
+                              "加入日期", "备注", "店号", "上一次", "最后充值时间", "短信", "未到天数"})
+    EXPECT_TRUE(captions.contains(Q(caption))) << caption;
+  const int sms = captions.indexOf(Q("短信"));
+  QStringList ticks;
+  for (int r = 0; r < grid->rowCount(); ++r) ticks << grid->index(r, sms).data().toString();
+  EXPECT_EQ(ticks, (QStringList{Q("√"), QString()}));
+  EXPECT_EQ(form.lblFooter->text(), Q("合计:2"));
+  form.SetFormType(TFormType::NotComeDays);
+  EXPECT_EQ(form.lblFooter->text(), Q("合计:1"));
+  EXPECT_EQ(grid->index(0, captions.indexOf(Q("销售人员"))).data().toString(), Q("小周"));
+  form.SetFormType(TFormType::Birthday);
 
   // "设置": every column ticked as shown; unticked ones hide on "确定" and
   // stay ticked off the next time.

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "cards/card_change.h"
+#include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/shared/search_frame.h"
 #include "foundation/system_parameter.h"
@@ -23,13 +24,16 @@
 #include "members/forms/change_primary_key_form.h"
 #include "members/forms/client_browse_form.h"
 #include "members/forms/client_edit_form.h"
+#include "members/forms/member_form_parts.h"
 #include "platform/field.h"
 #include "proxies/members/search_condition_rule_client.h"
+#include "proxies/members/shop_rule_client.h"
 #include "reportengine/report.h"
 #include "tests/members/members_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/window_fit.h"
 #include "tests/support/window_keys.h"
 
 namespace {
@@ -381,6 +385,138 @@ TEST_F(MemberBrowseTest, ARenumberedCardShowsItsNewNumberInTheList) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !browser.Loading(); }, 10000));
   EXPECT_TRUE(browser.View().Locate(Q("F_ID"), Variant(Q("MT009"))));
   EXPECT_FALSE(browser.View().Locate(Q("F_ID"), Variant(Q("MT001"))));
+}
+
+// The list and its totals take the shops ticked in the shop box; under the
+// list the count and the sums of the members shown (the count and the
+// balance need right 108); the member menu prints the grid, chooses the
+// columns and gives the layout back.
+TEST_F(MemberBrowseTest, ShopBoxFooterAndGridCommands) {
+  // Two shops of their own: this workstation's X1 and X2.
+  Sql(Q("DELETE FROM T_SHOP WHERE F_ID IN ('X1', 'X2');"
+        "INSERT INTO T_SHOP (F_ID, F_NAME) VALUES ('X1', '甲店'), ('X2', '乙店')"));
+  FModule.cdsShop()->SetData(TShopRuleClient().GetAll(true));
+  const QString shop = std::exchange(CurrentShopID, Q("X1"));
+  DefaultShopList = Q("'X1','X2'");
+  AddMember(Q("MT001"), Q("本店会员"), Q("正常"), Q("100"), Q("X1"));
+  AddMember(Q("MT002"), Q("乙店会员"), Q("正常"), Q("200"), Q("X2"));
+  Sql(Q("UPDATE T_CLIENT SET F_INTEGRAL = 5, F_ARREARAGEMONEY = 12.5, F_REBATE = 100 WHERE F_ID LIKE 'MT00_';"
+        "UPDATE T_CLIENT SET F_REBATE = 80, F_LASTDATE = '%1' WHERE F_ID = 'MT002'")
+          .arg(QDate::currentDate().addDays(-10).toString(Q("yyyy-MM-dd")) + Q(" 00:00:00.000")));
+  Sql(Q("DELETE FROM T_MEMBERBYTIME WHERE F_ID LIKE 'MTT%';"
+        "INSERT INTO T_MEMBERBYTIME (F_ID, F_MEMBERID, F_GOODSID, F_AMOUNT, F_PRICE, F_STATE) VALUES "
+        "('MTT1', 'MT001', 'G1', 3, 10, '正常'), ('MTT2', 'MT002', 'G1', 5, 10, '正常'), ('MTT3', 'MT002', 'G2', 1, 20, '正常')"));
+  {
+    TClientBrowseForm form;
+    EXPECT_TRUE(FitProblems(&form, true).isEmpty()) << FitProblems(&form, true).join(u'\n').toStdString();
+    ASSERT_TRUE(form.cxccbShop->isEnabled());
+    ASSERT_GE(form.cxccbShop->ItemCount(), 2);
+    const auto tick = [&form] {
+      for (int i = 0; i < form.cxccbShop->ItemCount(); ++i)
+        form.cxccbShop->SetChecked(i, form.cxccbShop->ShortDescription(i).startsWith(u'X'));
+    };
+    const auto load = [&form] {
+      form.bbtnRefresh->click();
+      return QTest::qWaitFor([&] { return !form.Loading(); }, 10000);
+    };
+    ASSERT_TRUE(load());
+    EXPECT_EQ(form.View().RecordCount(), 1);  // the current shop's only
+    EXPECT_EQ(form.lblAllCount->text(), Q("1"));
+    EXPECT_EQ(form.lblFooter->text(), Q("数量:1    余额:100    剩余实际金额:100    欠款:12.5    充值总额:0    消费总额:0    积分:5"));
+    tick();
+    ASSERT_TRUE(load());
+    EXPECT_EQ(form.View().RecordCount(), 2);
+    EXPECT_EQ(form.lblAllCount->text(), Q("2"));
+    EXPECT_EQ(form.lblFooter->text(), Q("数量:2    余额:300    剩余实际金额:260    欠款:25    充值总额:0    消费总额:0    积分:10"));
+    // The timed items shown are those of the member the operator clicks.
+    for (const auto& [member, items] : {std::pair{"MT002", 2}, std::pair{"MT001", 1}}) {
+      int row = 0;
+      while (row < form.grdMember->model()->rowCount() &&
+             form.grdMember->model()->index(row, 0).data().toString() != Q(member))
+        ++row;
+      ASSERT_LT(row, form.grdMember->model()->rowCount()) << member;
+      const QModelIndex cell = form.grdMember->model()->index(row, 1);
+      QTest::mouseClick(form.grdMember->viewport(), Qt::LeftButton, {}, form.grdMember->visualRect(cell).center());
+      ASSERT_EQ(form.grdMemberByTime->model()->rowCount(), items) << member;
+      for (int r = 0; r < items; ++r) EXPECT_EQ(form.grdMemberByTime->model()->index(r, 1).data().toString(), Q(member));
+    }
+    // MT002 is the current member: its balance at its rebate and its days away.
+    ASSERT_EQ(form.View().FieldByName(Q("F_ID"))->AsString(), Q("MT001"));
+    form.View().Locate(Q("F_ID"), Variant(Q("MT002")));
+    EXPECT_EQ(form.View().FieldByName(Q("F_Money"))->AsCurrency(), Currency::fromInt64(160));
+    EXPECT_EQ(form.View().FieldByName(Q("F_NotComeDays"))->AsInteger(), 10);
+    // 微信查询消费 in words, by its value.
+    TField* weixin = form.View().FieldByName(Q("F_IsAllowWeiXinCheckConsume"));
+    for (const auto& [value, text] : {std::pair{0, "微信不能访问消费明细"}, std::pair{1, "微信可以访问消费明细"},
+                                      std::pair{2, "微信凭密码访问消费明细"}, std::pair{7, "其它"}}) {
+      form.View().Edit();
+      weixin->SetAsInteger(value);
+      form.View().Post();
+      EXPECT_EQ(weixin->DisplayText(), Q(text)) << value;
+    }
+    QTest::qWait(50);
+    EXPECT_FALSE(SaveScreenshot(&form, Q("client_browse_shops")).isEmpty());
+
+    QStringList commands;
+    for (QAction* a : form.pmClient->actions()) commands << a->text();
+    for (const char* command : {"打印表格", "设置", "还原表格"})
+      EXPECT_TRUE(commands.contains(Q(command))) << command;
+    form.findChild<QAction*>(Q("miSetup"))->trigger();
+    ASSERT_TRUE(form.pnlSetup->isVisible());
+    ASSERT_EQ(int(form.pnlSetup->Checks.size()), form.grdMember->model()->columnCount());
+    // An unticked column stays hidden when the list is loaded again.
+    const int mobile = form.grdMember->model()->columnCount() > 3 ? 3 : 0;
+    ASSERT_EQ(form.pnlSetup->Checks[size_t(mobile)]->text(), Q("手机"));
+    form.pnlSetup->Checks[size_t(mobile)]->setChecked(false);
+    form.pnlSetup->Apply();
+    EXPECT_TRUE(form.grdMember->isColumnHidden(mobile));
+    ASSERT_TRUE(load());
+    EXPECT_TRUE(form.grdMember->isColumnHidden(mobile));
+    EXPECT_FALSE(form.grdMember->isColumnHidden(mobile + 1));
+    {
+      TDialogAnswerer answers;
+      answers.Answer(ID::NO);
+      form.findChild<QAction*>(Q("miRenewGrid"))->trigger();
+      EXPECT_EQ(answers.Texts(), QStringList{Q("你真的要还原表格吗？\r还原后窗体会自动关闭!")});
+    }
+    EXPECT_TRUE(form.isVisible());
+    {
+      TDialogAnswerer answers;
+      answers.Answer(ID::YES);
+      form.findChild<QAction*>(Q("miRenewGrid"))->trigger();
+    }
+    EXPECT_FALSE(form.isVisible());
+  }
+  {
+    // Without right 108 the whole list, no count and no balance or arrears
+    // sums; without right 79 one row at a time.
+    UserPopedom[107] = u'0';
+    UserPopedom[78] = u'0';
+    TClientBrowseForm form;
+    EXPECT_EQ(form.grdMember->selectionMode(), QAbstractItemView::SingleSelection);
+    form.show();
+    for (int i = 0; i < form.cxccbShop->ItemCount(); ++i)
+      form.cxccbShop->SetChecked(i, form.cxccbShop->ShortDescription(i).startsWith(u'X'));
+    form.bbtnRefresh->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 10000));
+    EXPECT_EQ(form.lblFooter->text(), Q("剩余实际金额:260    充值总额:0    消费总额:0    积分:10"));
+  }
+  {
+    // "打开时只取得缓存数据" and "不显示停用卡" keep their state for the next opening.
+    auto form = std::make_unique<TClientBrowseForm>();
+    EXPECT_EQ(form->cbNotReGet->text(), Q("打开时只取得缓存数据"));
+    EXPECT_FALSE(form->cbNotReGet->isChecked());
+    form->cbNotReGet->setChecked(true);
+    form->cbStopCard->setChecked(true);
+    form = std::make_unique<TClientBrowseForm>();
+    EXPECT_TRUE(form->cbNotReGet->isChecked());
+    EXPECT_TRUE(form->cbStopCard->isChecked());
+    form->cbNotReGet->setChecked(false);
+    form->cbStopCard->setChecked(false);
+  }
+  CurrentShopID = shop;
+  Sql(Q("DELETE FROM T_SHOP WHERE F_ID IN ('X1', 'X2')"));
+  Sql(Q("DELETE FROM T_MEMBERBYTIME WHERE F_ID LIKE 'MTT%'"));
 }
 
 }  // namespace

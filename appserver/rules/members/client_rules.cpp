@@ -86,8 +86,9 @@ Variant srv::TClientRule::GetVBirthDayAwoke(const QString& aStartMmDd, const QSt
   const QStringList ids = BirthdayIds(Db(), rows, start, end, lunarStart, lunarEnd);
   std::vector<Variant> params;
   const QString members = ids.isEmpty() ? QStringLiteral("1 = 0") : InCondition(QStringLiteral("F_ID"), ids, params);
-  return Packets().Query(QStringLiteral("SELECT * FROM T_CLIENT WHERE %1 ORDER BY F_ID").arg(members), params,
-                         {QStringLiteral("T_CLIENT")});
+  return Packets().Query(QStringLiteral("SELECT T_CLIENT.*, %1 FROM T_CLIENT WHERE %2 ORDER BY F_ID")
+                             .arg(ClientWorkerNameColumn(), members),
+                         params, {QStringLiteral("T_CLIENT")});
 }
 
 // The number of such members.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "appserver/database.h"
+#include "appserver/rules/members/birthday_rows.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "srv/members/client_rule.h"
@@ -23,7 +24,9 @@ const QString NotComeWhere = QStringLiteral(
 // Members of cards in use whose last visit lies in the period.
 Variant srv::TClientRule::GetNotComeDaysByClient(const QString& aLastStartDate, const QString& aLastEndDate,
                                                  const QString& aShopID) {
-  return PlainRead(Packets(), QStringLiteral("SELECT * FROM T_CLIENT ") + NotComeWhere + QStringLiteral(" ORDER BY F_LASTDATE, F_ID"),
+  return PlainRead(Packets(),
+                   QStringLiteral("SELECT T_CLIENT.*, ") + ClientWorkerNameColumn() + QStringLiteral(" FROM T_CLIENT ") +
+                       NotComeWhere + QStringLiteral(" ORDER BY F_LASTDATE, F_ID"),
                    QStringLiteral("T_CLIENT"), NotNullText(aShopID),
                    {AwokeTime(aLastStartDate, false), AwokeTime(aLastEndDate, true)});
 }

@@ -18,6 +18,7 @@
 #include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_column_filter.h"
 #include "foundation/grid_menu_pool.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
@@ -63,20 +64,36 @@ TBirthdayForm::TBirthdayForm(QWidget* aOwner)
   cxgrdBirthday->setObjectName(QStringLiteral("cxgrdBirthday"));
   cxgrdBirthday->setSelectionBehavior(QAbstractItemView::SelectRows);
   cxgrdBirthday->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  FModel->SetColumns({{QStringLiteral("F_ID"), Text16(u"编号")},           {QStringLiteral("F_NAME"), Text16(u"姓名")},
-                      {QStringLiteral("F_BORNDATE"), Text16(u"出生日期")},  {QStringLiteral("F_LUNARYBORNDATE"), Text16(u"农历生日")},
-                      {QStringLiteral("F_MOVETEL"), Text16(u"手机")},       {QStringLiteral("F_TELEPHONE"), Text16(u"联系电话")},
-                      {QStringLiteral("F_CANCOSTMONEY"), Text16(u"余额")},  {QStringLiteral("F_NotComeDays"), Text16(u"未到天数")},
-                      {QStringLiteral("F_LASTDATE"), Text16(u"上一次")},    {QStringLiteral("F_ISSMSAWOKE"), Text16(u"短信")},
-                      {QStringLiteral("F_SHOPID"), Text16(u"店号")},        {QStringLiteral("F_REMARK"), Text16(u"备注")}});
+  FModel->SetColumns({{QStringLiteral("F_ID"), Text16(u"编号")},
+                      {QStringLiteral("F_NAME"), Text16(u"姓名")},
+                      {QStringLiteral("F_BORNDATE"), Text16(u"出生日期")},
+                      {QStringLiteral("F_LUNARYBORNDATE"), Text16(u"农历生日")},
+                      {QStringLiteral("F_MOVETEL"), Text16(u"手机")},
+                      {QStringLiteral("F_TELEPHONE"), Text16(u"联系电话")},
+                      {QStringLiteral("F_ADDRESS"), Text16(u"地址")},
+                      {QStringLiteral("F_CANCOSTMONEY"), Text16(u"余额")},
+                      {QStringLiteral("F_REBATE"), Text16(u"实际折扣")},
+                      {QStringLiteral("F_WORKERNAME"), Text16(u"销售人员")},
+                      {QStringLiteral("F_DATE"), Text16(u"加入日期")},
+                      {QStringLiteral("F_NotComeDays"), Text16(u"未到天数")},
+                      {QStringLiteral("F_LASTDATE"), Text16(u"上一次")},
+                      {QStringLiteral("F_LASTSUPPLEMENTDATETIME"), Text16(u"最后充值时间")},
+                      {QStringLiteral("F_ISSMSAWOKE"), Text16(u"短信")},
+                      {QStringLiteral("F_SHOPID"), Text16(u"店号")},
+                      {QStringLiteral("F_REMARK"), Text16(u"备注")}});
   FModel->SetReadOnly(true);
   cxgrdBirthday->setModel(FModel.get());
   new TDataSetSelectionSync(cxgrdBirthday, FModel.get());
   root->addWidget(cxgrdBirthday);
+  lblFooter = new QLabel(this);
+  lblFooter->setObjectName(QStringLiteral("lblFooter"));
+  root->addWidget(lblFooter);
   pnlSetup = new TColumnSetupPanel(cxgrdBirthday, this);
   root->addWidget(pnlSetup);
   FMenu = new TcxGridMenuPool(cxgrdBirthday, false, false, this);
   FMenu->SetIniName(QStringLiteral("Birthday"));
+  if (TGridColumnFilter* filter = FilterGridByColumns(cxgrdBirthday, FMenu))
+    connect(filter, &TGridColumnFilter::FilterChanged, this, &TBirthdayForm::UpdateFooter);
   QMenu* menu = FMenu->GridMenu();
   menu->addSeparator();
   menu->addAction(Text16(u"复制手机"), this, &TBirthdayForm::CopyMobiles);
@@ -155,9 +172,15 @@ void TBirthdayForm::bbtnRefreshClick() {
   FModel->SetDataSet(nullptr);
   cdsVClient->Close();
   BirthdayList::Load(FFormType, {dtpStartDate->date(), dtpEndDate->date()}, TAppInfo::GetShopID(cxccbShop), *cdsVClient);
+  if (TField* sms = cdsVClient->FindField(QStringLiteral("F_ISSMSAWOKE")))
+    sms->OnGetText = [](TField* aField, QString& aText, bool) { aText = aField->AsInteger() == 1 ? Text16(u"√") : QString(); };
   FModel->SetDataSet(cdsVClient.get());
   cxgrdBirthday->resizeColumnsToContents();
+  UpdateFooter();
 }
+
+// Under the list: the number of members shown.
+void TBirthdayForm::UpdateFooter() { lblFooter->setText(Text16(u"合计:%1").arg(FModel->rowCount())); }
 
 void TBirthdayForm::bbtnSMSClick() {
   const TAppInfo info;

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QDateEdit;
+class QLabel;
 class TColumnSetupPanel;
 class QPushButton;
 class QTableView;
@@ -45,10 +46,13 @@ class TBirthdayForm : public TBaseForm {
   TCheckComboBox* cxccbShop;
   QPushButton *bbtnRefresh, *bbtnSMS, *bbtnPrint, *bbtnReturn;
   QTableView* cxgrdBirthday;
+  // Under the list: "合计:" and the number of members shown.
+  QLabel* lblFooter;
   TColumnSetupPanel* pnlSetup;
   std::vector<QCheckBox*> clbSetup;
 
  private:
+  void UpdateFooter();
   std::unique_ptr<TClientDataSet> cdsVClient;
   std::unique_ptr<TDataSetModel> FModel;
   TcxGridMenuPool* FMenu = nullptr;

@@ -24,7 +24,9 @@
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
 #include "foundation/app_path.h"
+#include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_menu_pool.h"
 #include "foundation/key_preview.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/search_frame.h"
@@ -35,11 +37,14 @@
 #include "members/forms/client_finger_prints_form.h"
 #include "members/forms/client_visit_forms.h"
 #include "members/forms/excel_file.h"
+#include "members/forms/member_form_parts.h"
 #include "members/member_state_operations.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "platform/ini_file.h"
 #include "proxies/members/client_rule_client.h"
 #include "reportengine/report.h"
+#include "serverlink/cds_dssm.h"
 #include "reportengine/report_preview_form.h"
 #include "rights/temp_accredit.h"
 
@@ -86,7 +91,8 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
       cdsVClient(std::make_unique<TClientDataSet>()),
       cdsVMemberByTime(std::make_unique<TClientDataSet>()),
       cdsTotalData(std::make_unique<TClientDataSet>()),
-      FModel(std::make_unique<TDataSetModel>()) {
+      FModel(std::make_unique<TDataSetModel>()),
+      FTimedModel(std::make_unique<TDataSetModel>()) {
   ClientBrowseForm = this;
   setObjectName(QStringLiteral("ClientBrowseForm"));
   setWindowTitle(QStringLiteral(u"会员管理 当前取的可能是缓存中的数据，如果您要查看实时数据请按刷新！"));
@@ -109,8 +115,27 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   cbIsShowMonthFee = new QCheckBox(QStringLiteral(u"只显示短信月费会员"), this);
   cbIsShowMonthFee->setObjectName(QStringLiteral("cbIsShowMonthFee"));
   cbIsShowMonthFee->setVisible(ShopParameter.IsOpenSMSMonthFee);
+  // Every load reads the server whatever this box says; its state is kept.
+  cbNotReGet = new QCheckBox(QStringLiteral(u"打开时只取得缓存数据"), this);
+  cbNotReGet->setObjectName(QStringLiteral("cbNotReGet"));
+  cbNotReGet->setToolTip(QStringLiteral(u"取缓存数据快速，但有可能不是最新的数据！您可以按刷新取得最新数据！"));
+  {
+    const TIniFile ini(WexoAppPath() + QStringLiteral("GridIni/ClientBrowse.ini"));
+    cbNotReGet->setChecked(ini.ReadBool(QStringLiteral("ClientBrowse"), QStringLiteral("cbNotReGet"), false));
+    cbStopCard->setChecked(ini.ReadBool(QStringLiteral("ClientBrowse"), QStringLiteral("cbStopCard"), false));
+  }
+  for (QCheckBox* box : {cbNotReGet, cbStopCard})
+    connect(box, &QCheckBox::toggled, this, [box](bool aOn) {
+      QDir().mkpath(WexoAppPath() + QStringLiteral("GridIni"));
+      TIniFile(WexoAppPath() + QStringLiteral("GridIni/ClientBrowse.ini"))
+          .WriteBool(QStringLiteral("ClientBrowse"), box->objectName(), aOn);
+    });
   chkShowAllClient->setObjectName(QStringLiteral("chkShowAllClient"));
   cbStopCard->setObjectName(QStringLiteral("cbStopCard"));
+  cxccbShop = new TCheckComboBox(this);
+  cxccbShop->setObjectName(QStringLiteral("cxccbShop"));
+  cxccbShop->setMinimumWidth(120);
+  FillShopCheckCombo(cxccbShop);
   for (QWidget* w : std::initializer_list<QWidget*>{bbtnAdd, bbtnEdit, bbtnDelete, bbtnSupplement, bbtnPassword, bbtnPrint, bbtnSMS, bbtnRefresh})
     top->addWidget(w);
   top->addWidget(btnFingerPrints);
@@ -118,7 +143,10 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   top->addWidget(bbtnReturn);
   root->addLayout(top);
   auto* checks = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{chkShowAllClient, cbStopCard, cbIsShowMonthFee}) checks->addWidget(w);
+  checks->addWidget(new QLabel(QStringLiteral(u"店号"), this));
+  checks->addWidget(cxccbShop);
+  for (QWidget* w : std::initializer_list<QWidget*>{chkShowAllClient, cbStopCard, cbIsShowMonthFee, cbNotReGet})
+    checks->addWidget(w);
   checks->addStretch();
   root->addLayout(checks);
   auto* totals = new QHBoxLayout;
@@ -164,7 +192,26 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   grdMember->setSelectionMode(HasPopedom(79) ? QAbstractItemView::ExtendedSelection
                                              : QAbstractItemView::SingleSelection);
   grdMember->setContextMenuPolicy(Qt::CustomContextMenu);
-  root->addWidget(grdMember);
+  root->addWidget(grdMember, 3);
+  lblFooter = new QLabel(this);
+  lblFooter->setObjectName(QStringLiteral("lblFooter"));
+  root->addWidget(lblFooter);
+  // The current member's timed items.
+  grdMemberByTime = new QTableView(this);
+  grdMemberByTime->setObjectName(QStringLiteral("grdMemberByTime"));
+  grdMemberByTime->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FTimedModel->SetColumns({{QStringLiteral("F_ID"), QStringLiteral(u"序号")},
+                           {QStringLiteral("F_MEMBERID"), QStringLiteral(u"会员编号")},
+                           {QStringLiteral("F_GOODSID"), QStringLiteral(u"项目编号")},
+                           {QStringLiteral("F_GOODSNAME"), QStringLiteral(u"项目名称")},
+                           {QStringLiteral("F_STATE"), QStringLiteral(u"状态")},
+                           {QStringLiteral("F_PRICE"), QStringLiteral(u"价格")},
+                           {QStringLiteral("F_AMOUNT"), QStringLiteral(u"数量")}});
+  FTimedModel->SetReadOnly(true);
+  grdMemberByTime->setModel(FTimedModel.get());
+  root->addWidget(grdMemberByTime, 1);
+  cdsVClient->AfterScroll = [this](TClientDataSet*) { ShowCurrentTimedItems(); };
+  MemberBrowse::AddCalcFields(*cdsVClient);
   std::vector<std::pair<QString, QString>> columns;
   if (ShopParameter.IsUseRURMode)
     columns = {{QStringLiteral("F_CURRENTUSEDMONEY"), QStringLiteral(u"预扣")},
@@ -180,7 +227,43 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
                       {QStringLiteral("F_STATE"), QStringLiteral(u"状态")},
                       {QStringLiteral("F_ISSMSAWOKE"), QStringLiteral(u"短信")},
                       {QStringLiteral("F_PASSWORD"), QStringLiteral(u"是否设置密码")},
-                      {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
+                      {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")},
+                      {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
+                      {QStringLiteral("F_TELEPHONE"), QStringLiteral(u"联系电话")},
+                      {QStringLiteral("F_ADDRESS"), QStringLiteral(u"地址")},
+                      {QStringLiteral("F_BORNDATE"), QStringLiteral(u"出生日期")},
+                      {QStringLiteral("F_LUNARYBORNDATE"), QStringLiteral(u"农历生日")},
+                      {QStringLiteral("F_DATE"), QStringLiteral(u"加入日期")},
+                      {QStringLiteral("F_STARTDATE"), QStringLiteral(u"开始日期")},
+                      {QStringLiteral("F_ENDDATE"), QStringLiteral(u"结束日期")},
+                      {QStringLiteral("F_FIRSTDATE"), QStringLiteral(u"第一次")},
+                      {QStringLiteral("F_LASTDATE"), QStringLiteral(u"上一次")},
+                      {QStringLiteral("F_NotComeDays"), QStringLiteral(u"未到天数")},
+                      {QStringLiteral("F_Money"), QStringLiteral(u"剩余实际金额")},
+                      {QStringLiteral("F_AREANAME"),
+                       SystemParameter.IsShowCaseHistory ? QStringLiteral(u"调理类型") : QStringLiteral(u"地区")},
+                      {QStringLiteral("F_SOURCENAME"), QStringLiteral(u"来源")},
+                      {QStringLiteral("F_INTRODUCERID"), QStringLiteral(u"介绍人")},
+                      {QStringLiteral("F_INTRODUCERNAME"), QStringLiteral(u"介绍人姓名")},
+                      {QStringLiteral("F_WORKERNAME"), QStringLiteral(u"销售人员")},
+                      {QStringLiteral("F_CARID"), QStringLiteral(u"车牌")},
+                      {QStringLiteral("F_QQ"), QStringLiteral(u"QQ")},
+                      {QStringLiteral("F_GOODSREBATE"), SystemParameter.GTGoods + QStringLiteral(u"折扣")},
+                      {QStringLiteral("F_SERVEREBATE"), SystemParameter.GTServe + QStringLiteral(u"折扣")},
+                      {QStringLiteral("F_LASTVISITCONNECT"), QStringLiteral(u"回访时间")},
+                      {QStringLiteral("F_ARREARAGEMONEY"), QStringLiteral(u"欠款")},
+                      {QStringLiteral("F_SUPPLEMENTTOTALMONEY"), QStringLiteral(u"充值总额")},
+                      {QStringLiteral("F_SUPPLEMENTTOTALTIME"), QStringLiteral(u"充值次数")},
+                      {QStringLiteral("F_CONSUMETOTALMONEY"), QStringLiteral(u"消费总额")},
+                      {QStringLiteral("F_CONSUMETOTALTIME"), QStringLiteral(u"消费次数")},
+                      {QStringLiteral("F_CREDITMONEY"), QStringLiteral(u"挂账")},
+                      {QStringLiteral("F_LIMITMONEY"), QStringLiteral(u"充值当天限制消费金额")},
+                      {QStringLiteral("F_LASTSUPPLEMENTDATETIME"), QStringLiteral(u"最后充值时间")},
+                      {QStringLiteral("F_ISVIPPRICE"), QStringLiteral(u"会员价")},
+                      {QStringLiteral("F_IsAllowWeiXinCheckConsume"), QStringLiteral(u"微信查询消费")}});
+  if (SystemParameter.IsUseInternalCard) columns.push_back({QStringLiteral("F_INTERNALCARDID"), QStringLiteral(u"卡内码")});
+  if (SystemParameter.EnableClientPresentMoney)
+    columns.push_back({QStringLiteral("F_PRESENTMONEY"), QStringLiteral(u"赠送金额")});
   // Columns by the settings: hair and allergy for hair salons (technique and
   // treatment type for foot-bath houses), the plan's points with the case
   // history and right 94, the credit limit and the SMS month fee.
@@ -209,6 +292,19 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
   });
   // The clicked row is the member the buttons and the menu act on.
   new TDataSetSelectionSync(grdMember, FModel.get());
+  pnlSetup = new TColumnSetupPanel(grdMember, this);
+  root->addWidget(pnlSetup);
+  // The layout, the grid print and the header menu; the grid's own menu is
+  // the member menu below.
+  FMenu = new TcxGridMenuPool(grdMember, false, false, this);
+  FMenu->SetIniName(QStringLiteral("ClientBrowseForm"));
+  FTimedMenu = new TcxGridMenuPool(grdMemberByTime, false, false, this);
+  FTimedMenu->SetIniName(QStringLiteral("ClientBrowseForm1"));
+  disconnect(grdMember, &QWidget::customContextMenuRequested, FMenu, nullptr);
+  // Several rows and cells are taken only with right 79 (the pool allows them).
+  grdMember->setSelectionMode(HasPopedom(79) ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  connect(FModel.get(), &QAbstractItemModel::modelReset, this, [this] { UpdateFooter(); });
+  connect(FModel.get(), &QAbstractItemModel::rowsRemoved, this, [this] { UpdateFooter(); });
 
   pmClient = new QMenu(this);
   pmClient->setObjectName(QStringLiteral("pmClient"));
@@ -286,6 +382,10 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
       }
       ShowClientVisitBrowseForm(this, current());
     });
+    QAction* printGrid = pmClient->addAction(QStringLiteral(u"打印表格"));
+    printGrid->setObjectName(QStringLiteral("miPrintGrid"));
+    printGrid->setEnabled(HasPopedom(79));
+    connect(printGrid, &QAction::triggered, FMenu, &TcxGridMenuPool::DoPrintGrid);
     QAction* selectAll = pmClient->addAction(QStringLiteral(u"全选"));
     selectAll->setEnabled(HasPopedom(79));
     connect(selectAll, &QAction::triggered, grdMember, &QTableView::selectAll);
@@ -311,6 +411,12 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
       QGuiApplication::clipboard()->setText(mobiles.join(u'\n'));
       AppInfo(QStringLiteral(u"手机号码复制成功,请打开 Excel 或 记事本 进行[粘贴]"));
     });
+    QAction* setup = pmClient->addAction(QStringLiteral(u"设置"));
+    setup->setObjectName(QStringLiteral("miSetup"));
+    connect(setup, &QAction::triggered, pnlSetup, &TColumnSetupPanel::Open);
+    QAction* renew = pmClient->addAction(QStringLiteral(u"还原表格"));
+    renew->setObjectName(QStringLiteral("miRenewGrid"));
+    connect(renew, &QAction::triggered, this, &TClientBrowseForm::RenewGrid);
     QAction* copyId = pmClient->addAction(QStringLiteral(u"复制卡号"));
     connect(copyId, &QAction::triggered, this, [this] {
       if (!cdsVClient->Active() || cdsVClient->IsEmpty()) return;
@@ -441,7 +547,60 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
 
 TClientBrowseForm::~TClientBrowseForm() {
   if (ClientBrowseForm == this) ClientBrowseForm = nullptr;
+  cdsVClient->AfterScroll = nullptr;
   FModel->SetDataSet(nullptr);
+  FTimedModel->SetDataSet(nullptr);
+}
+
+// The timed items of the member the list is on.
+void TClientBrowseForm::ShowCurrentTimedItems() {
+  if (!cdsVMemberByTime->Active()) return;
+  QString id = cdsVClient->Active() && !cdsVClient->IsEmpty() ? cdsVClient->FieldByName(QStringLiteral("F_ID"))->AsString()
+                                                              : QString();
+  id.replace(u'\'', QStringLiteral("''"));
+  cdsVMemberByTime->SetFiltered(false);
+  cdsVMemberByTime->SetFilter(QStringLiteral("F_MEMBERID = '%1'").arg(id));
+  cdsVMemberByTime->SetFiltered(true);
+  if (TField* goods = cdsVMemberByTime->FindField(QStringLiteral("F_GOODSID")); goods && CdsDSSM)
+    goods->OnGetText = [](TField* aField, QString& aText, bool aDisplay) { CdsDSSM->GoodsShowIDGetText(aField, aText, aDisplay); };
+  if (FTimedModel->DataSet() != cdsVMemberByTime.get()) FTimedModel->SetDataSet(cdsVMemberByTime.get());
+}
+
+// "还原表格": after a yes the layout file goes and the window closes.
+void TClientBrowseForm::RenewGrid() {
+  if (AppMessageBox(QStringLiteral(u"你真的要还原表格吗？\r还原后窗体会自动关闭!"), AppCaption,
+                    MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
+    return;
+  FMenu->DropIni();
+  FTimedMenu->DropIni();
+  close();
+}
+
+// Under the list: the number of members (right 108) and the sums of the
+// money columns of the rows shown; the balance and arrears sums need
+// right 108 too.
+void TClientBrowseForm::UpdateFooter() {
+  TClientDataSet& d = *cdsVClient;
+  const bool open = d.Active();
+  const bool right108 = HasPopedom(108);
+  const int rows = open ? d.RecordCount() : 0;
+  QStringList parts;
+  if (right108) parts << QStringLiteral(u"数量:%1").arg(rows);
+  const std::pair<const char*, const char16_t*> sums[] = {{"F_CANCOSTMONEY", u"余额"},
+                                                          {"F_Money", u"剩余实际金额"},
+                                                          {"F_ARREARAGEMONEY", u"欠款"},
+                                                          {"F_SUPPLEMENTTOTALMONEY", u"充值总额"},
+                                                          {"F_CONSUMETOTALMONEY", u"消费总额"},
+                                                          {"F_INTEGRAL", u"积分"}};
+  for (const auto& [name, caption] : sums) {
+    const QString field = QLatin1String(name);
+    if (!right108 && (field == u"F_CANCOSTMONEY" || field == u"F_ARREARAGEMONEY")) continue;
+    const TField* f = open ? d.FindField(field) : nullptr;
+    Currency sum;
+    for (int row = 0; f && row < rows; ++row) sum += d.ValueAt(row, f->Index()).toCurrency(true);
+    parts << QString::fromUtf16(caption) + u':' + sum.toString();
+  }
+  lblFooter->setText(parts.join(QStringLiteral("    ")));
 }
 
 void TClientBrowseForm::FitColumns() {
@@ -460,6 +619,7 @@ void TClientBrowseForm::SetFindValue(const QString& aValue) {
   FFindValue = aValue;
   if (aValue == u"-1") {
     FModel->SetDataSet(nullptr);
+    FTimedModel->SetDataSet(nullptr);
     cdsVClient->Close();
     cdsVMemberByTime->Close();
     return;
@@ -496,7 +656,7 @@ MemberBrowse::TRequest TClientBrowseForm::PagedRequest() const {
   r.TopCount = FTopCount;
   r.NextPageCount = FNextPageCount;
   r.IsOnlyNormal = cbStopCard->isChecked();
-  r.Shops = DefaultShopList.isEmpty() ? TAppInfo::GetShopID(CurrentShopID) : DefaultShopList;
+  r.Shops = TAppInfo::GetShopID(cxccbShop);
   r.CurrentShop = CurrentShopID;
   r.Rights = UserPopedom;
   r.ExpenseCards = ShopParameter.IsUseRURMode;
@@ -514,6 +674,7 @@ void TClientBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int 
         MemberBrowse::ApplyTexts(*cdsVClient, HasPopedom(91), HasPopedom(108), ShopParameter.BusinessPercentage);
       FModel->SetDataSet(cdsVClient.get());
       FitColumns();
+      ShowCurrentTimedItems();
     } else if (aMsgID == MemberBrowse::MsgTotals) {
       const bool totals = !aData.isNull();
       const std::initializer_list<QWidget*> figures{lblAllCount, lblAllMoney, lblAllIntegral,
@@ -535,8 +696,10 @@ void TClientBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int 
                                      cbStopCard->isChecked());
       lblTotalPage->setText(QStringLiteral(u"共 %1 页").arg(FMaxPage));
     } else if (aMsgID == MemberBrowse::MsgTimed) {
+      FTimedModel->SetDataSet(nullptr);
       cdsVMemberByTime->Close();
       if (!aData.isNull()) cdsVMemberByTime->SetDataPacket(aData.toByteArray());
+      ShowCurrentTimedItems();
     } else if (aMsgID == MemberBrowse::MsgFinish) {
       bbtnRefresh->setEnabled(true);
     }

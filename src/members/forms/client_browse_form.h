@@ -15,7 +15,10 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableView;
+class TCheckComboBox;
 class TClientDataSet;
+class TColumnSetupPanel;
+class TcxGridMenuPool;
 class TDataSetModel;
 class TSearchFrame;
 
@@ -58,13 +61,24 @@ class TClientBrowseForm : public TBaseForm {
   int MaxPage() const { return FMaxPage; }
 
   QTableView* grdMember;
+  // Under the list: the timed items of the member the list is on.
+  QTableView* grdMemberByTime;
   QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnSupplement, *bbtnSMS, *bbtnPassword, *bbtnPrint, *bbtnRefresh, *bbtnReturn, *btnPrevious, *btnNext;
   QPushButton* btnFingerPrints;
   QLineEdit* edtPage;
   QLabel *lblTotalPage, *lblAllCount, *lblAllMoney, *lblStopCount, *lblStopMoney, *lblAllIntegral, *lblStopIntegral;
   QCheckBox *chkShowAllClient, *cbStopCard, *cbIsShowMonthFee;
+  // "打开时只取得缓存数据": shown and kept, as the shop knows it.
+  QCheckBox* cbNotReGet;
   QMenu* pmClient;
   TSearchFrame* SearchFrame1;
+  // The shops whose members the list and the totals take.
+  TCheckComboBox* cxccbShop;
+  // Under the list: the count and the sums of the shown members.
+  QLabel* lblFooter;
+  TColumnSetupPanel* pnlSetup;
+  // "还原表格": after a yes the layout goes and the window closes.
+  void RenewGrid();
 
  protected:
   void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override;
@@ -76,10 +90,14 @@ class TClientBrowseForm : public TBaseForm {
   // The columns fitted to the rows shown; fitted over no rows they take
   // their captions' widths and are fitted again when rows show.
   void FitColumns();
+  void UpdateFooter();
+  void ShowCurrentTimedItems();
   bool FColumnsFitted = false;
+  TcxGridMenuPool* FMenu = nullptr;
+  TcxGridMenuPool* FTimedMenu = nullptr;
   std::unique_ptr<TClientDataSet> cdsVClient, cdsVMemberByTime, cdsTotalData;
   TClientDataSet* FSearchView = nullptr;  // the search frame's dataset
-  std::unique_ptr<TDataSetModel> FModel;
+  std::unique_ptr<TDataSetModel> FModel, FTimedModel;
   QString FFindValue;
   int FTopCount = 50, FNextPageCount = 0, FMaxPage = 1;
 };

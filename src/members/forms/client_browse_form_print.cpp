@@ -22,6 +22,7 @@
 #include "members/forms/client_browse_form.h"
 #include "online/clients_query.h"
 #include "foundation/json_converter.h"
+#include "online/quorna_base.h"
 #include "online/quorna_client.h"
 #include "platform/client_data_set.h"
 #include "proxies/members/client_rule_client.h"
@@ -110,6 +111,7 @@ void TClientBrowseForm::SetLocalFilter(const QString& aFilter) {
   cdsVClient->SetFiltered(false);
   cdsVClient->SetFilter(aFilter);
   cdsVClient->SetFiltered(true);
+  UpdateFooter();
 }
 
 QString TClientBrowseForm::SelectionText() const {
@@ -129,8 +131,7 @@ QString TClientBrowseForm::SelectionText() const {
 // The cloud path (EnableOnlineMemberService), on the user-interface thread:
 // the totals, then the search's members or one page of the shops' members.
 void TClientBrowseForm::LoadMembersOnline(const QString& aSearch) {
-  const QString quoted = DefaultShopList.isEmpty() ? TAppInfo::GetShopID(CurrentShopID) : DefaultShopList;
-  QStringList shops = QString(quoted).remove(u'\'').split(u',', Qt::SkipEmptyParts);
+  const QStringList shops = TQuornaBase::GetShopID(cxccbShop);
   const bool seeAll = HasPopedom(111);
   TQuornaClient cloud;
   const TJsonResult totals = cloud.GetTotalData(ClientsQuery::BuildQuery(shops, seeAll, cbStopCard->isChecked()));
@@ -146,6 +147,7 @@ void TClientBrowseForm::LoadMembersOnline(const QString& aSearch) {
   lblStopIntegral->setText(total("stopIntegral"));
   // The shops' timed items, in the columns of the server's list.
   const TJsonResult timed = cloud.GetByTime(ClientsQuery::BuildQuery(shops, 1, 0, false, false));
+  FTimedModel->SetDataSet(nullptr);
   cdsVMemberByTime->Close();
   cdsVMemberByTime->SetData(TClientRuleClient().GetVMemberByTimeByID(QString()));
   cdsVMemberByTime->EmptyDataSet();
@@ -182,4 +184,5 @@ void TClientBrowseForm::LoadMembersOnline(const QString& aSearch) {
   MemberBrowse::ApplyTexts(*cdsVClient, HasPopedom(91), HasPopedom(108), ShopParameter.BusinessPercentage);
   FModel->SetDataSet(cdsVClient.get());
   FitColumns();
+  ShowCurrentTimedItems();
 }

@@ -10,7 +10,15 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <QCloseEvent>
+#include <QDir>
+#include <QMenu>
+#include <QSignalBlocker>
+
 #include "foundation/app_info.h"
+#include "foundation/app_path.h"
+#include "foundation/check_combo_box.h"
+#include "foundation/shared/common_routines.h"
 #include "foundation/shared/search_frame.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
@@ -197,6 +205,10 @@ TClientVisitBrowseForm::TClientVisitBrowseForm(QWidget* aOwner)
   dtehEndDate = DateBox(this, "dtehEndDate");
   dtehEndDate->setDate(QDate::currentDate().addDays(7));
   cbConnectDate = new QCheckBox(QStringLiteral(u"回访提醒"), this);
+  cxccbShop = new TCheckComboBox(this);
+  cxccbShop->setObjectName(QStringLiteral("cxccbShop"));
+  cxccbShop->setMinimumWidth(120);
+  FillShopCheckCombo(cxccbShop);
   bbtnAdd = VisitButton(this, "bbtnAdd", QStringLiteral(u"新增(&A)"));
   bbtnEdit = VisitButton(this, "bbtnEdit", QStringLiteral(u"修改(&E)"));
   bbtnDelete = VisitButton(this, "bbtnDelete", QStringLiteral(u"删除(&D)"));
@@ -207,9 +219,17 @@ TClientVisitBrowseForm::TClientVisitBrowseForm(QWidget* aOwner)
   top->addWidget(dtehStartDate);
   top->addWidget(new QLabel(QStringLiteral(u"到"), this));
   top->addWidget(dtehEndDate);
+  top->addWidget(new QLabel(QStringLiteral(u"店号"), this));
+  top->addWidget(cxccbShop);
   top->addWidget(cbConnectDate);
-  for (QPushButton* b : {bbtnAdd, bbtnEdit, bbtnDelete, bbtnRefresh, bbtnExport, bbtnReturn}) top->addWidget(b);
+  top->addStretch();
   root->addLayout(top);
+  // The commands in a row of their own, so the window fits the screen.
+  auto* commands = new QHBoxLayout;
+  for (QPushButton* b : {bbtnAdd, bbtnEdit, bbtnDelete, bbtnRefresh, bbtnExport}) commands->addWidget(b);
+  commands->addStretch();
+  commands->addWidget(bbtnReturn);
+  root->addLayout(commands);
   SearchFrame1 = new TSearchFrame(this);
   SearchFrame1->setObjectName(QStringLiteral("SearchFrame1"));
   FSearchView = cdsVClientVisit.get();
@@ -234,27 +254,15 @@ TClientVisitBrowseForm::TClientVisitBrowseForm(QWidget* aOwner)
   new TDataSetSelectionSync(grdVisit, FModel.get());  // the clicked visit is the one edited or deleted
   FMenu = new TcxGridMenuPool(grdVisit, false, false, this);
   connect(bbtnAdd, &QPushButton::clicked, this, &TClientVisitBrowseForm::AddClientVisit);
-  connect(bbtnEdit, &QPushButton::clicked, this, [this] {
-    if (!HasPopedom(124)) {
-      AppInfo(QStringLiteral(u"对不起，您没有该权限！"));
-      return;
-    }
-    if (!cdsVClientVisit->Active() || cdsVClientVisit->IsEmpty()) return;
-    TClientVisitEdiTForm editor(this);
-    editor.SetAutoID(cdsVClientVisit->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger());
-    editor.exec();
-    LoadClientVisits(FFindValue);
-  });
+  FMenu->SetIniName(QStringLiteral("ClientVisitBrowseForm"));
+  connect(bbtnEdit, &QPushButton::clicked, this, &TClientVisitBrowseForm::EditClientVisit);
+  connect(grdVisit, &QTableView::doubleClicked, this, &TClientVisitBrowseForm::EditClientVisit);
   connect(bbtnDelete, &QPushButton::clicked, this, &TClientVisitBrowseForm::DeleteClientVisit);
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { LoadClientVisits(FFindValue); });
-  connect(bbtnExport, &QPushButton::clicked, this, [this] {
-    const QString file = TMessageBoxHost::Current().SaveFileName(this, QStringLiteral(u"导出Excel"),
-                                                                 windowTitle() + QStringLiteral(".xlsx"),
-                                                                 QStringLiteral(u"Excel文件(*.xlsx)|*.xlsx"));
-    if (file.isEmpty()) return;
-    QString error;
-    if (!FMenu->ExportXlsx(file, &error)) AppInfo(error);
-  });
+  connect(bbtnExport, &QPushButton::clicked, this, &TClientVisitBrowseForm::ExportExcel);
+  QMenu* menu = FMenu->GridMenu();
+  menu->addSeparator();
+  menu->addAction(QStringLiteral(u"导出Excel"), this, &TClientVisitBrowseForm::ExportExcel);
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::close);
   connect(cbConnectDate, &QCheckBox::toggled, this, [this](bool aOn) {
     FFindValue = aOn ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) : QString();
@@ -267,13 +275,48 @@ TClientVisitBrowseForm::~TClientVisitBrowseForm() {
   FModel->SetDataSet(nullptr);
 }
 
+// Closing unticks the reminder box (without a load).
+void TClientVisitBrowseForm::closeEvent(QCloseEvent* aEvent) {
+  const QSignalBlocker quiet(cbConnectDate);
+  cbConnectDate->setChecked(false);
+  TBaseForm::closeEvent(aEvent);
+}
+
+void TClientVisitBrowseForm::ExportExcel() {
+  const QString file = TMessageBoxHost::Current().SaveFileName(this, QStringLiteral(u"导出Excel"),
+                                                               windowTitle() + QStringLiteral(".xlsx"),
+                                                               QStringLiteral(u"Excel文件(*.xlsx)|*.xlsx"));
+  if (file.isEmpty()) return;
+  QString error;
+  if (!FMenu->ExportXlsx(file, &error)) AppInfo(error);
+  QDir::setCurrent(WexoAppPath());
+}
+
+// "修改(&E)" and a double click: the visit in the editor, then the list
+// again on that visit.
+void TClientVisitBrowseForm::EditClientVisit() {
+  if (!HasPopedom(124)) {
+    AppInfo(QStringLiteral(u"对不起，您没有该权限！"));
+    return;
+  }
+  if (!cdsVClientVisit->Active() || cdsVClientVisit->IsEmpty()) return;
+  const int id = cdsVClientVisit->FieldByName(QStringLiteral("F_AUTOID"))->AsInteger();
+  {
+    TClientVisitEdiTForm editor(this);
+    editor.SetAutoID(id);
+    editor.exec();
+  }
+  LoadClientVisits(FFindValue);
+  cdsVClientVisit->Locate(QStringLiteral("F_AUTOID"), Variant(int32_t(id)));
+}
+
 void TClientVisitBrowseForm::SetFindValue(const QString& aValue) {
   FFindValue = aValue;
   if (aValue != u"-1") LoadClientVisits(aValue);
 }
 
 void TClientVisitBrowseForm::LoadClientVisits(const QString& aValue) {
-  const QString shops = DefaultShopList.isEmpty() ? TAppInfo::GetShopID(CurrentShopID) : DefaultShopList;
+  const QString shops = TAppInfo::GetShopID(cxccbShop);
   TClientVisitRuleClient rule;
   FModel->SetDataSet(nullptr);
   cdsVClientVisit->Close();
@@ -321,7 +364,11 @@ TClientVisitBrowseForm* ShowClientVisitBrowseForm(QWidget* aOwner, const QString
     auto* form = new TClientVisitBrowseForm(aOwner);
     form->setAttribute(Qt::WA_DeleteOnClose);
   }
+  // Each showing starts on the coming week.
+  ClientVisitBrowseForm->dtehStartDate->setDate(QDate::currentDate());
+  ClientVisitBrowseForm->dtehEndDate->setDate(QDate::currentDate().addDays(7));
   ClientVisitBrowseForm->show();
+  ClientVisitBrowseForm->grdVisit->setFocus();
   ClientVisitBrowseForm->SetFindValue(aFindValue);
   return ClientVisitBrowseForm;
 }

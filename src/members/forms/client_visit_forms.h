@@ -8,11 +8,13 @@
 #include "foundation/base_form.h"
 
 class QCheckBox;
+class QCloseEvent;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class TCheckComboBox;
 class TClientDataSet;
 class TDataSetModel;
 class TSearchFrame;
@@ -54,15 +56,23 @@ class TClientVisitBrowseForm : public TBaseForm {
   void SetFindValue(const QString& aValue);
   void LoadClientVisits(const QString& aValue);
   void AddClientVisit();
+  // "修改(&E)", a double click: right 124, the editor, the list on that visit.
+  void EditClientVisit();
   void DeleteClientVisit();
+  void ExportExcel();
   TClientDataSet& Visits() { return *cdsVClientVisit; }
   TcxGridMenuPool* GridMenu() const { return FMenu; }
 
   QTableView* grdVisit;
   QDateEdit *dtehStartDate, *dtehEndDate;
   QCheckBox* cbConnectDate;
+  // The shops whose visits the period and the reminder list take.
+  TCheckComboBox* cxccbShop;
   QPushButton *bbtnAdd, *bbtnEdit, *bbtnDelete, *bbtnRefresh, *bbtnReturn, *bbtnExport;
   TSearchFrame* SearchFrame1;
+
+ protected:
+  void closeEvent(QCloseEvent* aEvent) override;
 
  private:
   std::unique_ptr<TClientDataSet> cdsVClientVisit;

@@ -83,6 +83,11 @@ TColumnSetupPanel::TColumnSetupPanel(QTableView* aGrid, QWidget* aOwner)
   buttons->addWidget(cancel);
   root->addLayout(buttons);
   hide();
+  // A reload of the list keeps the columns chosen here.
+  if (QAbstractItemModel* model = aGrid->model())
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+      for (int c = 0; c < int(FHidden.size()); ++c) FGrid->setColumnHidden(c, FHidden[size_t(c)]);
+    });
   connect(ok, &QPushButton::clicked, this, &TColumnSetupPanel::Apply);
   connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
 }
@@ -101,7 +106,9 @@ void TColumnSetupPanel::Open() {
 }
 
 void TColumnSetupPanel::Apply() {
-  for (int c = 0; c < int(Checks.size()); ++c) FGrid->setColumnHidden(c, !Checks[size_t(c)]->isChecked());
+  FHidden.clear();
+  for (QCheckBox* box : Checks) FHidden.push_back(!box->isChecked());
+  for (int c = 0; c < int(FHidden.size()); ++c) FGrid->setColumnHidden(c, FHidden[size_t(c)]);
   hide();
 }
 

@@ -48,4 +48,5 @@ class TColumnSetupPanel : public QGroupBox {
  private:
   QTableView* FGrid;
   QGridLayout* FChecks;
+  std::vector<bool> FHidden;  // the columns "确定" hid, by model column
 };
