@@ -714,5 +714,39 @@ void ChooseGridColumns(QTableView* aGrid, QWidget* aOwner) {
   QObject::connect(buttons, &QDialogButtonBox::accepted, &panel, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &panel, &QDialog::reject);
   if (panel.exec() != QDialog::Accepted) return;
-  for (int c = 0; c < int(boxes.size()); ++c) aGrid->setColumnHidden(c, !boxes[size_t(c)]->isChecked());
+  std::vector<bool> hidden;
+  for (QCheckBox* box : boxes) hidden.push_back(!box->isChecked());
+  KeepGridColumnsHidden(aGrid, hidden);
+}
+
+namespace {
+
+// The columns chosen hidden of one grid, hidden again after each reset of
+// its model.
+class TKeptHiddenColumns : public QObject {
+ public:
+  explicit TKeptHiddenColumns(QTableView* aGrid) : QObject(aGrid), FGrid(aGrid) {
+    setObjectName(QStringLiteral("KeptHiddenColumns"));
+    if (QAbstractItemModel* model = aGrid->model())
+      connect(model, &QAbstractItemModel::modelReset, this, [this] { Apply(); });
+  }
+  void Set(const std::vector<bool>& aHidden) {
+    FHidden = aHidden;
+    Apply();
+  }
+
+ private:
+  void Apply() {
+    for (int c = 0; c < int(FHidden.size()); ++c) FGrid->setColumnHidden(c, FHidden[size_t(c)]);
+  }
+  QTableView* FGrid;
+  std::vector<bool> FHidden;
+};
+
+}  // namespace
+
+void KeepGridColumnsHidden(QTableView* aGrid, const std::vector<bool>& aHidden) {
+  QObject* found = aGrid->findChild<QObject*>(QStringLiteral("KeptHiddenColumns"), Qt::FindDirectChildrenOnly);
+  auto* kept = found ? static_cast<TKeptHiddenColumns*>(found) : new TKeptHiddenColumns(aGrid);
+  kept->Set(aHidden);
 }

@@ -194,3 +194,7 @@ class TClientDataSet;
 bool ExportDataSetXlsx(TClientDataSet* aDataSet, const QString& aFileName, QString* aError);
 // "设置(&S)": the panel "请选择要查看/打印的列" ticks the grid's visible columns.
 void ChooseGridColumns(QTableView* aGrid, QWidget* aOwner);
+// Hides the grid's columns marked in aHidden (by model column), and again
+// whenever its model is reset (a reload), so that a choice made under 设置
+// stays.
+void KeepGridColumnsHidden(QTableView* aGrid, const std::vector<bool>& aHidden);

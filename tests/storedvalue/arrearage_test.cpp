@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <QTemporaryDir>
+#include "foundation/grid_menu_pool.h"
 #include "foundation/shared/search_frame.h"
 #include "foundation/xlsx_reader.h"
 #include "storedvalue/credit/arrearage_editor.h"
@@ -316,6 +317,14 @@ TEST_F(Arrearage, RepaymentsFollowTheArrearsRowAndTheSearchNarrowsTheList) {
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_ARREARAGE WHERE F_TYPE = '还款' AND F_CLIENTID = 'SV1'")), Q("1"));
   EXPECT_EQ(One(Q("SELECT F_MONEY FROM T_ARREARAGE WHERE F_TYPE = '还款' AND F_CLIENTID = 'SV2'")).toDouble(),
             clicked == Currency::fromInt64(5) ? 10 : 5);
+
+  // A column hidden under 设置 stays hidden when the list is loaded again.
+  std::vector<bool> hidden(size_t(list.grdArrearage->model()->columnCount()), false);
+  hidden[1] = true;
+  KeepGridColumnsHidden(list.grdArrearage, hidden);
+  list.LoadData();
+  EXPECT_TRUE(list.grdArrearage->isColumnHidden(1));
+  EXPECT_FALSE(list.grdArrearage->isColumnHidden(0));
 
   TSearchFrame& search = *list.frmSearch;
   search.dblcSearchCondition->setCurrentIndex(search.dblcSearchCondition->findText(Q("卡号")));
