@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -378,7 +379,11 @@ TEST_F(RoomRoadTest, ShopGroupsHoldAShopOnceAndResendTheirNumbers) {
       out << form.lstShops->item(i)->text() + (form.lstShops->item(i)->checkState() == Qt::Checked ? "+" : "");
     return out;
   };
+  form.show();
+  QApplication::setActiveWindow(&form);
   form.AddGroup();
+  // A new group is named first.
+  EXPECT_EQ(QApplication::focusWidget(), form.edtName);
   CdsDSSM->cdsShopGroup()->Edit();
   CdsDSSM->cdsShopGroup()->FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral(u"甲组"));
   CdsDSSM->cdsShopGroup()->Post();
@@ -429,7 +434,11 @@ TEST_F(RoomRoadTest, FloorsAreNumberedInRowOrderAndShopsProposeTheNextId) {
     TFloorForm floors;
     EXPECT_EQ(floors.cbbQueryShop->currentData().toString(), QStringLiteral("001"));
     EXPECT_EQ(floors.Editor().DataSet()->RecordCount(), 1);
+    floors.show();
+    QApplication::setActiveWindow(&floors);
     floors.bbtnAdd->click();
+    // A new floor is named first.
+    EXPECT_EQ(QApplication::focusWidget(), floors.gbEdit->findChild<QLineEdit*>(QStringLiteral("edtName")));
     floors.Editor().DataSet()->FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral(u"三楼"));
     floors.bbtnAdd->click();
     floors.Editor().DataSet()->FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral(u"四楼"));
