@@ -150,6 +150,9 @@ TRemindSchemeBrowseForm::TRemindSchemeBrowseForm(QWidget* aOwner)
                        {QStringLiteral("F_ROOMID"), QStringLiteral(u"房间")},
                        {QStringLiteral("F_STATE"), QStringLiteral(u"是否启用")},
                        {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
+  lblFooter = new QLabel(QStringLiteral(u"合计:0"), this);
+  lblFooter->setObjectName(QStringLiteral("lblFooter"));
+  static_cast<QBoxLayout*>(layout())->addWidget(lblFooter);
   GridMenu = new TcxGridMenuPool(grid, false, false, this);
   GridMenu->SetIniName(QStringLiteral("RemindSchemeBrowse"), false);
   GridMenu->ColumnFilter();
@@ -187,6 +190,7 @@ void TRemindSchemeBrowseForm::ShowRow() {
     lstRoom->item(i)->setCheckState(ids.contains(lstRoom->item(i)->data(Qt::UserRole).toString()) ? Qt::Checked : Qt::Unchecked);
   lstRoom->setEnabled(type == 1);
   ShowFlag(chkState, d, QStringLiteral("F_STATE"));
+  if (lblFooter) lblFooter->setText(QStringLiteral(u"合计:%1").arg(d->Active() ? d->RecordCount() : 0));
   FShowing = false;
 }
 

@@ -147,6 +147,7 @@ TEST_F(OfficeTest, ReminderKindsKeepTheirRoomListsAndSaveServerNumbered) {
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_REMINDSCHEME WHERE F_AUTOID > 0 AND F_SHOPID = '001'")), QStringLiteral("2"));
   EXPECT_EQ(One(QStringLiteral("SELECT F_ROOMID FROM T_REMINDSCHEME WHERE F_TYPE = 1")), QStringLiteral("'001-R2'"));
   EXPECT_EQ(schemes->RecordCount(), 2);  // read again
+  EXPECT_EQ(form.lblFooter->text(), QStringLiteral(u"合计:2"));
   // A refusal keeps the changes: the prefix and the information icon.
   schemes->First();
   schemes->Edit();
@@ -162,6 +163,7 @@ TEST_F(OfficeTest, ReminderKindsKeepTheirRoomListsAndSaveServerNumbered) {
   EXPECT_EQ(schemes->ChangeCount(), 1);
   form.bbtnRefresh->click();
   EXPECT_EQ(schemes->RecordCount(), 1);
+  EXPECT_EQ(form.lblFooter->text(), QStringLiteral(u"合计:1"));
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
 }
 
