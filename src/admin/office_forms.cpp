@@ -153,6 +153,11 @@ TRemindSchemeBrowseForm::TRemindSchemeBrowseForm(QWidget* aOwner)
   lblFooter = new QLabel(QStringLiteral(u"合计:0"), this);
   lblFooter->setObjectName(QStringLiteral("lblFooter"));
   static_cast<QBoxLayout*>(layout())->addWidget(lblFooter);
+  // The rows as the grid shows them, a scheme being added among them.
+  const auto count = [this] { lblFooter->setText(QStringLiteral(u"合计:%1").arg(Model()->rowCount())); };
+  connect(Model(), &QAbstractItemModel::rowsInserted, lblFooter, count);
+  connect(Model(), &QAbstractItemModel::rowsRemoved, lblFooter, count);
+  connect(Model(), &QAbstractItemModel::modelReset, lblFooter, count);
   GridMenu = new TcxGridMenuPool(grid, false, false, this);
   GridMenu->SetIniName(QStringLiteral("RemindSchemeBrowse"), false);
   GridMenu->ColumnFilter();
@@ -177,7 +182,10 @@ TRemindSchemeBrowseForm::TRemindSchemeBrowseForm(QWidget* aOwner)
   });
 }
 
-TRemindSchemeBrowseForm::~TRemindSchemeBrowseForm() { FSchemes->RemoveListener(FListener); }
+TRemindSchemeBrowseForm::~TRemindSchemeBrowseForm() {
+  FSchemes->RemoveListener(FListener);
+  Model()->disconnect(lblFooter);
+}
 
 void TRemindSchemeBrowseForm::ShowRow() {
   FShowing = true;
@@ -190,7 +198,6 @@ void TRemindSchemeBrowseForm::ShowRow() {
     lstRoom->item(i)->setCheckState(ids.contains(lstRoom->item(i)->data(Qt::UserRole).toString()) ? Qt::Checked : Qt::Unchecked);
   lstRoom->setEnabled(type == 1);
   ShowFlag(chkState, d, QStringLiteral("F_STATE"));
-  if (lblFooter) lblFooter->setText(QStringLiteral(u"合计:%1").arg(d->Active() ? d->RecordCount() : 0));
   FShowing = false;
 }
 

@@ -136,6 +136,7 @@ TEST_F(OfficeTest, ReminderKindsKeepTheirRoomListsAndSaveServerNumbered) {
   // A hurry-up scheme: the room box is enabled on choosing it, disabled on
   // coming back to the row.
   form.bbtnAdd->click();
+  EXPECT_EQ(form.lblFooter->text(), QStringLiteral(u"合计:2"));  // the new one counted as it is entered
   form.TypeChosen(2);
   EXPECT_TRUE(form.lstRoom->isEnabled());
   schemes->First();
