@@ -148,6 +148,8 @@ TFloorForm::TFloorForm(QWidget* aOwner)
   Editor().Defaults = [](TClientDataSet* aFloor) {
     aFloor->FieldByName(QStringLiteral("F_IndependentVoice"))->SetAsInteger(0);
   };
+  // The floor's own voice shows as a check box in the grid.
+  Model()->SetCheckBoxFields({QStringLiteral("F_IndependentVoice")});
   Editor().Loaded = [this](TClientDataSet*) {
     Model()->SetColumns({{QStringLiteral("F_NAME"), QStringLiteral(u"楼层")},
                          {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
