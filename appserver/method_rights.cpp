@@ -70,6 +70,8 @@ const std::vector<TMethodRight> Table = {
     {u"TClientRule.AddIntegral", AnyOperator},
     {u"TMoneyLogRule.SaveData", 271},
     {u"TMoneyLogRule.DeleteDataByClientID", AnyOperator},
+    // The income and expense book: an entry's save by what its delta does
+    // (below).
     {u"TAccountDetailRule.Save", AnyOperator},
     {u"TAccountDetailRule.DeleteByAutoID", AnyOperator},
     {u"TMemberCostRule.Save", AnyOperator},
@@ -171,6 +173,19 @@ const std::vector<TMethodRight> Table = {
     {u"TMonthRule.ClearArrearage", 14},
     {u"TMonthRule.ResumeSupplement", 20},
     {u"TMonthRule.ResumeGathering", 20},
+    // Set-up tables with the rights of their windows: 20 the shops and shop
+    // groups ("分店管理", "店组管理"), 27 the floors ("楼层管理"), 11 the
+    // hand-tag types and the reminder schemes, 134 the notices ("公告管理"),
+    // 69 the income and expense types ("收支类型").
+    {u"TShopRule.Save", 20},
+    {u"TShopGroupRule.Save", 20},
+    {u"TFloorRule.Save", 27},
+    {u"THandBrandTypeRule.Save", 11},
+    {u"TRemindSchemeRule.Save", 11},
+    {u"TNoticeRule.Save", 134},
+    {u"TNoticeRule.DeleteByAutoId", 134},
+    {u"TNoticeRule.DeleteByNowTime", 134},
+    {u"TAccountTypeRule.Save", 69},
 };
 
 // A stock note kind by its table name: its line table and the rights of
@@ -192,6 +207,10 @@ constexpr int SupplierChangeRight = 132;
 // The transfers: "调拨单" 86 enters them, its list (88) deletes them.
 constexpr int TransferEnterRight = 86;
 constexpr int TransferRemoveRight = 88;
+// An income and expense entry: "收支新增" 70 enters it, "收支管理" deletes
+// it (71).
+constexpr int AccountEntryRight = 70;
+constexpr int AccountRemoveRight = 71;
 
 // A staff event's save by what its delta does: the rights of adding,
 // changing and deleting records in its window (rewards and penalties 39
@@ -546,6 +565,22 @@ std::vector<TNeededRight> CallActionRights(const QString& className, const QStri
   }
   if (className == u"TStockInDetailRule" || className == u"TAttemperRule") {
     if (const int right = StockRight(methodName, values, className == u"TAttemperRule")) rights.push_back({right});
+    return rights;
+  }
+  if (className == u"TAccountDetailRule" && methodName == u"Save") {
+    if (values.empty() || values[0].IsNull() || !values[0].IsAssigned()) return rights;
+    try {
+      const TDataPacket delta = TDataPacket::Parse(values[0].AsVariant().toBytes());
+      bool enters = false, removes = false;
+      for (const TPacketRow& row : delta.Rows) {
+        if (row.State == TPacketRowState::Deleted) removes = true;
+        else if (row.State == TPacketRowState::Inserted || row.State == TPacketRowState::Modified) enters = true;
+      }
+      if (enters) rights.push_back({AccountEntryRight});
+      if (removes) rights.push_back({AccountRemoveRight});
+    } catch (const std::exception&) {
+      rights.push_back({AccountEntryRight});  // the rule refuses what does not read
+    }
     return rights;
   }
   if (className == u"TSupplierRule" && methodName == u"Save") {

@@ -161,7 +161,10 @@ TGridEditorForm::TGridEditorForm(TClientDataSet* aDataSet, TEditorVariant aVaria
   };
   connect(bbtnAdd, &QPushButton::clicked, this, [this] {
     Guard([this] { FEditor->Add(); });
-    if (FEditor->KeyEditable()) edtKey->setFocus();
+    if (FEditor->KeyEditable())
+      edtKey->setFocus();
+    else
+      gbEdit->FocusFirst();
   });
   connect(bbtnDelete, &QPushButton::clicked, this, [this] { Guard([this] { FEditor->Delete(); }); });
   connect(bbtnSave, &QPushButton::clicked, this, [this] { Guard([this] { FEditor->SaveData(); }); });
@@ -419,6 +422,19 @@ void TEditGroup::SetAllowed(QWidget* aControl, bool aAllowed) {
   for (TBound& b : FBound)
     if (b.Edit == aControl || b.Combo == aControl || b.Check == aControl || b.Date == aControl) b.Allowed = aAllowed;
   ShowRow();
+}
+
+void TEditGroup::FocusFirst() {
+  for (const TBound& b : FBound) {
+    QWidget* w = b.Check ? static_cast<QWidget*>(b.Check)
+                 : b.Date ? static_cast<QWidget*>(b.Date)
+                 : b.Edit ? static_cast<QWidget*>(b.Edit)
+                          : static_cast<QWidget*>(b.Combo);
+    if (w && w->isEnabled() && !w->isHidden()) {
+      w->setFocus();
+      return;
+    }
+  }
 }
 
 void TEditGroup::SetRowVisible(QWidget* aControl, bool aVisible) { FLayout->setRowVisible(aControl, aVisible); }

@@ -73,6 +73,8 @@ class TEditGroup : public QGroupBox {
   // A row shown or hidden together with its caption.
   void SetRowVisible(QWidget* aControl, bool aVisible);
   void ShowRow();
+  // Focuses the first bound control that takes input.
+  void FocusFirst();
 
  private:
   struct TBound {

@@ -70,7 +70,17 @@ THandBrandEditForm::THandBrandEditForm(QWidget* aOwner)
   QComboBox* state = gbEdit->BindCombo("cbbState", QStringLiteral(u"状态"), QStringLiteral("F_STATE"));
   ListItems(state, {QStringLiteral(u"空闲"), QStringLiteral(u"占用")});
   edtCardID = gbEdit->BindEdit("edtCardID", QStringLiteral(u"卡号"), QStringLiteral("F_CARDID"));
-  gbEdit->BindTextBox("cbbType", QStringLiteral(u"类型"), QStringLiteral("F_HANDBRANDTYPEID"));
+  // The types of the workstation's shop, chosen by name.
+  QComboBox* type = gbEdit->BindCombo("cbbType", QStringLiteral(u"类型"), QStringLiteral("F_HANDBRANDTYPEID"));
+  type->addItem(QString(), QString());
+  if (TClientDataSet* types = CdsDSSM->cdsHandBrandType(); types->Active()) {
+    TClientDataSet copy;
+    copy.CloneCursor(types, true);
+    for (copy.First(); !copy.Eof(); copy.Next())
+      type->addItem(copy.FieldByName(QStringLiteral("F_NAME"))->AsString(),
+                    copy.FieldByName(QStringLiteral("F_ID"))->AsString());
+  }
+  gbEdit->ShowRow();
   QComboBox* gender = gbEdit->BindCombo("cbbGender", QStringLiteral(u"性别"), QStringLiteral("F_TYPE"));
   ListItems(gender, {QStringLiteral(u"随意"), QStringLiteral(u"男"), QStringLiteral(u"女")});
   edtLockerCard = gbEdit->BindEdit("edtLockerCard", QStringLiteral(u"锁柜号码"), QStringLiteral("F_CABINETLOCKCARDID"));
@@ -235,13 +245,26 @@ THandBrandForm::THandBrandForm(QWidget* aOwner)
     CdsDSSM->cdsHandBrand()->SetData(client.GetByShopIDForSearch(shop));
     return ShopParameter.IsUseRURMode ? client.GetByShopIDForShow(shop) : CdsDSSM->cdsHandBrand()->Data();
   };
-  Loaded = [this](TClientDataSet*) {
+  lblFooter = new QLabel(QStringLiteral(u"合计:0"), this);
+  lblFooter->setObjectName(QStringLiteral("lblFooter"));
+  static_cast<QVBoxLayout*>(layout())->addWidget(lblFooter);
+  Loaded = [this](TClientDataSet* aTags) {
+    // The shop by name (its id when the name is not known).
+    if (TField* shop = aTags->FindField(QStringLiteral("F_SHOPID")))
+      shop->OnGetText = [](TField* f, QString& aText, bool) {
+        aText = f->AsString();
+        TClientDataSet* shops = CdsDSSM->cdsShop();
+        if (aText.isEmpty() || !shops->Active()) return;
+        const Variant name = shops->Lookup(QStringLiteral("F_ID"), Variant(aText), QStringLiteral("F_NAME"));
+        if (!name.isNull() && !name.toString().isEmpty()) aText = name.toString();
+      };
+    lblFooter->setText(QStringLiteral(u"合计:%1").arg(aTags->Active() ? aTags->RecordCount() : 0));
     Model()->SetColumns({{QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
                          {QStringLiteral("F_STATE"), QStringLiteral(u"状态")},
                          {QStringLiteral("F_CARDID"), QStringLiteral(u"卡号")},
                          {QStringLiteral("F_SHOWID"), QStringLiteral(u"编号")},
                          {QStringLiteral("F_TYPE"), QStringLiteral(u"性别")},
-                         {QStringLiteral("F_HANDBRANDTYPEID"), QStringLiteral(u"手牌类型")},
+                         {QStringLiteral("F_HANDBRANDTYPENAME"), QStringLiteral(u"手牌类型")},
                          {QStringLiteral("F_CABINETLOCKCARDID"), QStringLiteral(u"锁牌卡号")}});
   };
   Edit = [this](QWidget* aOwner, const QString& aKey) {

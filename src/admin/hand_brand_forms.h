@@ -58,6 +58,7 @@ class THandBrandForm : public TListEditForm {
   explicit THandBrandForm(QWidget* aOwner = nullptr);
   ~THandBrandForm() override;
   QComboBox* cbbShop;
+  QLabel* lblFooter;  // "合计:n" under 编号
   std::function<void(THandBrandEditForm& aEditor)> RunEditor;
 
  protected:

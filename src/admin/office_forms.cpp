@@ -150,6 +150,14 @@ TRemindSchemeBrowseForm::TRemindSchemeBrowseForm(QWidget* aOwner)
                        {QStringLiteral("F_ROOMID"), QStringLiteral(u"房间")},
                        {QStringLiteral("F_STATE"), QStringLiteral(u"是否启用")},
                        {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
+  lblFooter = new QLabel(QStringLiteral(u"合计:0"), this);
+  lblFooter->setObjectName(QStringLiteral("lblFooter"));
+  static_cast<QBoxLayout*>(layout())->addWidget(lblFooter);
+  // The rows as the grid shows them, a scheme being added among them.
+  const auto count = [this] { lblFooter->setText(QStringLiteral(u"合计:%1").arg(Model()->rowCount())); };
+  connect(Model(), &QAbstractItemModel::rowsInserted, lblFooter, count);
+  connect(Model(), &QAbstractItemModel::rowsRemoved, lblFooter, count);
+  connect(Model(), &QAbstractItemModel::modelReset, lblFooter, count);
   GridMenu = new TcxGridMenuPool(grid, false, false, this);
   GridMenu->SetIniName(QStringLiteral("RemindSchemeBrowse"), false);
   GridMenu->ColumnFilter();
@@ -174,7 +182,10 @@ TRemindSchemeBrowseForm::TRemindSchemeBrowseForm(QWidget* aOwner)
   });
 }
 
-TRemindSchemeBrowseForm::~TRemindSchemeBrowseForm() { FSchemes->RemoveListener(FListener); }
+TRemindSchemeBrowseForm::~TRemindSchemeBrowseForm() {
+  FSchemes->RemoveListener(FListener);
+  Model()->disconnect(lblFooter);
+}
 
 void TRemindSchemeBrowseForm::ShowRow() {
   FShowing = true;

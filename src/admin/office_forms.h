@@ -42,6 +42,7 @@ class TRemindSchemeBrowseForm : public TGridEditorForm {
   QComboBox* cbbType;
   QListWidget* lstRoom;
   QCheckBox* chkState;
+  QLabel* lblFooter;  // "合计:n" under 方案名称
   TcxGridMenuPool* GridMenu;
 
  protected:

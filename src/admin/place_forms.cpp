@@ -148,6 +148,8 @@ TFloorForm::TFloorForm(QWidget* aOwner)
   Editor().Defaults = [](TClientDataSet* aFloor) {
     aFloor->FieldByName(QStringLiteral("F_IndependentVoice"))->SetAsInteger(0);
   };
+  // The floor's own voice shows as a check box in the grid.
+  Model()->SetCheckBoxFields({QStringLiteral("F_IndependentVoice")});
   Editor().Loaded = [this](TClientDataSet*) {
     Model()->SetColumns({{QStringLiteral("F_NAME"), QStringLiteral(u"楼层")},
                          {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
@@ -227,7 +229,7 @@ TShopGroupForm::TShopGroupForm(QWidget* aOwner)
   QPushButton* close = button("bbtnClose", u"返回(&R)");
   buttons->addStretch();
   gbEdit = new TEditGroup(FGroups, [this](const std::function<void()>& aWrite) { Guard(aWrite); }, nullptr, this);
-  gbEdit->BindEdit("edtName", QStringLiteral(u"店组名称"), QStringLiteral("F_NAME"));
+  edtName = gbEdit->BindEdit("edtName", QStringLiteral(u"店组名称"), QStringLiteral("F_NAME"));
   QComboBox* kind = gbEdit->BindCombo("cbbUniversallyType", QStringLiteral(u"卡通用类型"), QStringLiteral("F_UNIVERSALLYTYPE"));
   kind->addItem(QStringLiteral(u"所有店通用"), QStringLiteral("0"));
   kind->addItem(QStringLiteral(u"店组内通用"), QStringLiteral("1"));
@@ -348,6 +350,7 @@ void TShopGroupForm::AddGroup() {
   FGroups->FieldByName(QStringLiteral("F_UNIVERSALLYTYPE"))->SetAsInteger(0);
   FGroups->Post();
   RebuildShopList();
+  edtName->setFocus();
 }
 
 void TShopGroupForm::DeleteGroup() {

@@ -7,6 +7,7 @@
 #include "admin/grid_editor_form.h"
 
 class QComboBox;
+class QLineEdit;
 class QListWidget;
 class TClientDataSet;
 
@@ -62,6 +63,7 @@ class TShopGroupForm : public TBaseForm {
   QListWidget* lstShops;
   QTableView* grid;
   TEditGroup* gbEdit;
+  QLineEdit* edtName;
 
  protected:
   void done(int aResult) override;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,10 +15,12 @@
 #include "admin/hand_brand_setup.h"
 #include "devices/lockers/cabinet_lock.h"
 #include "foundation/check_combo_box.h"
+#include "foundation/data_set_model.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/hand_brand_rule_client.h"
+#include "proxies/frontdesk/hand_brand_type_rule_client.h"
 #include "proxies/members/shop_rule_client.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/admin/admin_fixture.h"
@@ -143,6 +146,43 @@ TEST_F(HandBrandTest, ContinuousEntryWithTheLockerCard) {
   EXPECT_TRUE(FitProblems(&editor, false).isEmpty()) << FitProblems(&editor, false).join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&editor, QStringLiteral(u"手牌编辑")).isEmpty());
   SetCabinetLockSource(previous);
+}
+
+// The list names each tag's shop and type and counts its tags; the editor
+// offers the types by name and stores the chosen type's id.
+TEST_F(HandBrandTest, TagsShowTheirShopAndTypeByName) {
+  TwoShops();
+  Sql(QStringLiteral("INSERT INTO T_HANDBRANDTYPE (F_ID, F_NAME, F_MONEY, F_SHOPID) VALUES "
+                     "('001-000001', '成人', 30, '001'), ('001-000002', '儿童', 10, '001'); "
+                     "UPDATE T_HANDBRAND SET F_HANDBRANDTYPEID = '001-000002' WHERE F_ID = '001-H1'"));
+  CdsDSSM->cdsHandBrandType()->Close();
+  CdsDSSM->cdsHandBrandType()->SetData(THandBrandTypeRuleClient().GetByShopID(QStringLiteral("001")));
+  THandBrandForm list;
+  auto cell = [&](const QString& aField) {
+    return list.Model()->index(0, list.Model()->ColumnOf(aField)).data().toString();
+  };
+  EXPECT_EQ(cell(QStringLiteral("F_SHOPID")), QStringLiteral(u"总店"));
+  EXPECT_EQ(cell(QStringLiteral("F_HANDBRANDTYPENAME")), QStringLiteral(u"儿童"));
+  EXPECT_EQ(list.Model()->headerData(list.Model()->ColumnOf(QStringLiteral("F_HANDBRANDTYPENAME")), Qt::Horizontal)
+                .toString(),
+            QStringLiteral(u"手牌类型"));
+  EXPECT_EQ(list.lblFooter->text(), QStringLiteral(u"合计:1"));
+  bool edited = false;
+  list.RunEditor = [&](THandBrandEditForm& aEditor) {
+    auto* type = aEditor.gbEdit->findChild<QComboBox*>(QStringLiteral("cbbType"));
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->currentText(), QStringLiteral(u"儿童"));
+    const int adult = type->findText(QStringLiteral(u"成人"));
+    type->setCurrentIndex(adult);
+    emit type->activated(adult);
+    EXPECT_TRUE(aEditor.SaveTag());
+    edited = true;
+  };
+  list.bbtnEdit->click();
+  EXPECT_TRUE(edited);
+  EXPECT_EQ(One(QStringLiteral("SELECT F_HANDBRANDTYPEID FROM T_HANDBRAND WHERE F_ID = '001-H1'")),
+            QStringLiteral("001-000001"));
+  EXPECT_EQ(cell(QStringLiteral("F_HANDBRANDTYPENAME")), QStringLiteral(u"成人"));
 }
 
 TEST_F(HandBrandTest, TypesAreNumberedByShop) {

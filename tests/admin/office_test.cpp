@@ -136,6 +136,7 @@ TEST_F(OfficeTest, ReminderKindsKeepTheirRoomListsAndSaveServerNumbered) {
   // A hurry-up scheme: the room box is enabled on choosing it, disabled on
   // coming back to the row.
   form.bbtnAdd->click();
+  EXPECT_EQ(form.lblFooter->text(), QStringLiteral(u"合计:2"));  // the new one counted as it is entered
   form.TypeChosen(2);
   EXPECT_TRUE(form.lstRoom->isEnabled());
   schemes->First();
@@ -147,6 +148,7 @@ TEST_F(OfficeTest, ReminderKindsKeepTheirRoomListsAndSaveServerNumbered) {
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_REMINDSCHEME WHERE F_AUTOID > 0 AND F_SHOPID = '001'")), QStringLiteral("2"));
   EXPECT_EQ(One(QStringLiteral("SELECT F_ROOMID FROM T_REMINDSCHEME WHERE F_TYPE = 1")), QStringLiteral("'001-R2'"));
   EXPECT_EQ(schemes->RecordCount(), 2);  // read again
+  EXPECT_EQ(form.lblFooter->text(), QStringLiteral(u"合计:2"));
   // A refusal keeps the changes: the prefix and the information icon.
   schemes->First();
   schemes->Edit();
@@ -162,6 +164,7 @@ TEST_F(OfficeTest, ReminderKindsKeepTheirRoomListsAndSaveServerNumbered) {
   EXPECT_EQ(schemes->ChangeCount(), 1);
   form.bbtnRefresh->click();
   EXPECT_EQ(schemes->RecordCount(), 1);
+  EXPECT_EQ(form.lblFooter->text(), QStringLiteral(u"合计:1"));
   EXPECT_TRUE(FitProblems(&form, false).isEmpty()) << FitProblems(&form, false).join(u'\n').toStdString();
 }
 

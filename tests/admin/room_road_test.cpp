@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -378,7 +379,11 @@ TEST_F(RoomRoadTest, ShopGroupsHoldAShopOnceAndResendTheirNumbers) {
       out << form.lstShops->item(i)->text() + (form.lstShops->item(i)->checkState() == Qt::Checked ? "+" : "");
     return out;
   };
+  form.show();
+  QApplication::setActiveWindow(&form);
   form.AddGroup();
+  // A new group is named first.
+  EXPECT_EQ(QApplication::focusWidget(), form.edtName);
   CdsDSSM->cdsShopGroup()->Edit();
   CdsDSSM->cdsShopGroup()->FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral(u"甲组"));
   CdsDSSM->cdsShopGroup()->Post();
@@ -429,7 +434,17 @@ TEST_F(RoomRoadTest, FloorsAreNumberedInRowOrderAndShopsProposeTheNextId) {
     TFloorForm floors;
     EXPECT_EQ(floors.cbbQueryShop->currentData().toString(), QStringLiteral("001"));
     EXPECT_EQ(floors.Editor().DataSet()->RecordCount(), 1);
+    floors.show();
+    QApplication::setActiveWindow(&floors);
     floors.bbtnAdd->click();
+    // A new floor is named first; its own voice is a check box in the grid.
+    EXPECT_EQ(QApplication::focusWidget(), floors.gbEdit->findChild<QLineEdit*>(QStringLiteral("edtName")));
+    const QModelIndex voice =
+        floors.Model()->index(floors.Model()->rowCount() - 1, floors.Model()->ColumnOf(QStringLiteral("F_IndependentVoice")));
+    EXPECT_EQ(voice.data().toString(), QString());
+    EXPECT_EQ(voice.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_TRUE(floors.Model()->setData(voice, int(Qt::Checked), Qt::CheckStateRole));
+    EXPECT_EQ(floors.Editor().DataSet()->FieldByName(QStringLiteral("F_IndependentVoice"))->AsInteger(), 1);
     floors.Editor().DataSet()->FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral(u"三楼"));
     floors.bbtnAdd->click();
     floors.Editor().DataSet()->FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral(u"四楼"));
@@ -439,6 +454,7 @@ TEST_F(RoomRoadTest, FloorsAreNumberedInRowOrderAndShopsProposeTheNextId) {
     EXPECT_EQ(b.toInt(), a.toInt() + 1);
     EXPECT_GT(a.toInt(), 0);
     EXPECT_EQ(One(QStringLiteral("SELECT F_SHOPID FROM T_FLOOR WHERE F_NAME = '四楼'")), QStringLiteral("001"));
+    EXPECT_EQ(One(QStringLiteral("SELECT F_IndependentVoice FROM T_FLOOR WHERE F_NAME = '三楼'")), QStringLiteral("1"));
   }
   Sql(QStringLiteral("DELETE FROM T_MONTHFINANCIAL"));
   Sql(QStringLiteral("INSERT INTO T_MONTHFINANCIAL (F_NAME, F_ISCURMONTH, F_LASTMONTH, F_SHOPID) VALUES "

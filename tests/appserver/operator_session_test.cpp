@@ -545,6 +545,85 @@ TEST_P(OperatorSessionTest, StaffSettingsNeedTheirWindowsRights) {
   server.Database().ReleaseThreadConnection();
 }
 
+// The set-up tables need the rights of their windows; an income and
+// expense entry the right of entering it, its deletion that of the list.
+TEST_P(OperatorSessionTest, SetUpTablesNeedTheirWindowsRights) {
+  using namespace save_all_packet;
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  auto packet = [&](const char* method) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QString::fromLatin1(method));
+      Value(*cmd, 0)->SetAsVariant(Variant::Null());
+      cmd->ExecuteUpdate();
+    });
+  };
+  auto byNumber = [&](const char* method) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QString::fromLatin1(method));
+      Value(*cmd, 0)->SetInt32(7);
+      cmd->ExecuteUpdate();
+    });
+  };
+  const struct {
+    const char* method;
+    QString refusal;
+    int right;
+  } refused[] = {
+      {"TShopRule.Save", packet("TShopRule.Save"), 20},
+      {"TShopGroupRule.Save", Refusal([&] {
+         auto cmd = MakeCommand(*conn, QStringLiteral("TShopGroupRule.Save"));
+         Value(*cmd, 0)->SetAsVariant(Variant::Null());
+         Value(*cmd, 1)->SetAsVariant(Variant::Null());
+         cmd->ExecuteUpdate();
+       }),
+       20},
+      {"TFloorRule.Save", packet("TFloorRule.Save"), 27},
+      {"THandBrandTypeRule.Save", packet("THandBrandTypeRule.Save"), 11},
+      {"TRemindSchemeRule.Save", packet("TRemindSchemeRule.Save"), 11},
+      {"TNoticeRule.Save", packet("TNoticeRule.Save"), 134},
+      {"TNoticeRule.DeleteByAutoId", byNumber("TNoticeRule.DeleteByAutoId"), 134},
+      {"TNoticeRule.DeleteByNowTime",
+       Refusal([&] {
+         Run(QStringLiteral("TNoticeRule.DeleteByNowTime"), {Variant("2027-01-01 00:00:00"), Variant("收银员")});
+       }),
+       134},
+      {"TAccountTypeRule.Save", packet("TAccountTypeRule.Save"), 69},
+  };
+  for (const auto& c : refused) EXPECT_EQ(c.refusal, MissingRightText(c.right)) << c.method << " " << c.refusal.toStdString();
+  const Variant entry = Inserted({{{"F_AUTOID", Variant(900)}, {"F_ID", Variant("A1")}, {"F_ACCOUNTTYPEID", Variant("01")},
+                                   {"F_AMOUNT", Variant(10)}, {"F_HANDLEID", Variant("W1")},
+                                   {"F_USERNAME", Variant("收银员")}, {"F_DATETIME", Variant("2027-01-01 10:00:00")}}});
+  const Variant gone = [] {
+    TClientDataSet ds;
+    ds.AddField("F_AUTOID", ftInteger);
+    ds.CreateDataSet();
+    ds.AppendRecord({Variant(900)});
+    ds.MergeChangeLog();
+    ds.First();
+    ds.Delete();
+    return ds.Delta();
+  }();
+  auto entrySave = [&](const Variant& delta) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QStringLiteral("TAccountDetailRule.Save"));
+      Value(*cmd, 0)->SetAsVariant(delta);
+      cmd->ExecuteUpdate();
+    });
+  };
+  EXPECT_EQ(entrySave(entry), MissingRightText(70));
+  EXPECT_EQ(entrySave(gone), MissingRightText(71));
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_ACCOUNTDETAIL")).toInt(), 0);
+  // With the entry window's right the entry goes in; its deletion from the
+  // list is still refused.
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 70}), QStringLiteral("收银员")));
+  });
+  EXPECT_EQ(entrySave(entry), QString());
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_ACCOUNTDETAIL")).toInt(), 1);
+  EXPECT_EQ(entrySave(gone), MissingRightText(71));
+  server.Database().ReleaseThreadConnection();
+}
+
 // A worker's record and events with the rights of what their packets do:
 // adding, changing or deleting a record of each window; a worker's card,
 // transfer, wage and coefficients each with their own; the roster template
