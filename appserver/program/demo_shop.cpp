@@ -464,7 +464,7 @@ void AddPlaceSetup(TDemoWriter& w, TDateTime now) {
                          {"F_SEATSHOWID", QStringLiteral("%1号座").arg(i)}, {"F_ROOMID", QStringLiteral("001-R107")}});
   // The first ten tags answer a card; tag 001 opens its locker with a card too,
   // of the 16 hexadecimal digits the locker issuer reads.
-  w.Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_CARDID = '8800' || F_SHOWID WHERE F_SHOPID = ? AND F_SHOWID <= '010'"),
+  w.Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_CARDID = '8800000' || F_SHOWID WHERE F_SHOPID = ? AND F_SHOWID <= '010'"),
          {ShopID});
   w.Exec(QStringLiteral("UPDATE T_HANDBRAND SET F_CABINETLOCKCARDID = '0000000007700001' WHERE F_ID = '001-H001'"), {});
   w.Row("T_CABINET", {{"F_ID", QStringLiteral("G01")}, {"F_CLIENTID", QStringLiteral("M001")},
