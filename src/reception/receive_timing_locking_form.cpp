@@ -5,6 +5,7 @@
 
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
+#include "foundation/grid_layout_file.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/receive_rule_client.h"
@@ -36,9 +37,14 @@ TReceiveTimingLockingForm::TReceiveTimingLockingForm(QWidget* aOwner)
     return f == nullptr ? -1 : int(TReceiveLocks::LockStateColor(ds->ValueAt(row, f->Index()).toInt(true)));
   });
   root->addWidget(grdReceive);
+  FLayout = new TGridLayoutFile(grdReceive, QStringLiteral("GridIni/ReceiveTimingLockingForm.Ini"));
+  FLayout->Load();
 }
 
-TReceiveTimingLockingForm::~TReceiveTimingLockingForm() { delete grdReceive; }
+TReceiveTimingLockingForm::~TReceiveTimingLockingForm() {
+  FLayout->Save();
+  delete grdReceive;
+}
 
 void TReceiveTimingLockingForm::LoadData() {
   TReceiveRuleClient client;
@@ -56,6 +62,17 @@ void TReceiveTimingLockingForm::LoadData() {
        QStringLiteral("F_EARNEST"), QStringLiteral("F_CLIENTID"), QStringLiteral("F_USERID"),
        QStringLiteral("F_IsContinuous"), QStringLiteral("F_ContinuousId"),
        QStringLiteral("F_IsChangedTheOrder")});
+  // The lock state reads as a word; normal stays blank.
+  if (TField* f = FRows->FindField(QStringLiteral("F_RecieveLockingState")))
+    f->OnGetText = [](TField* aSender, QString& aText, bool aDisplay) {
+      const int state = aSender->IsNull() ? rlsNormal : aSender->AsInteger();
+      if (!aDisplay)
+        aText = aSender->AsString();
+      else
+        aText = state == rlsLocked     ? QStringLiteral("锁定")
+                : state == rlsUnlocked ? QStringLiteral("解锁")
+                                       : QString();
+    };
 }
 
 void TReceiveTimingLockingForm::showEvent(QShowEvent* aEvent) {
