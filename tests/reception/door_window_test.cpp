@@ -119,6 +119,16 @@ TEST_F(DoorWindowTest, GuestFlowWindowCountsAndFilters) {
   EXPECT_EQ(form.lblTotal->text(), QStringLiteral(u"合计:") + QString::number(form.cdsEntryStatistic()->RecordCount()));
   EXPECT_NE(form.edtStaySum->text(), QStringLiteral("0"));
   SaveScreenshot(&form, QStringLiteral("entry_statistic_form"));
+  // A box ticked after the period changed counts that period: nobody
+  // entered in it, and only the entered rows are left.
+  EXPECT_NE(form.edtEnterSum->text(), QStringLiteral("0"));
+  form.cbOnScene->setChecked(false);
+  form.dtpStart->setDateTime(form.dtpEnd->dateTime().addYears(5));
+  form.dtpEnd->setDateTime(form.dtpStart->dateTime().addDays(1));
+  form.cbEnter->setChecked(true);
+  EXPECT_EQ(form.edtEnterSum->text(), QStringLiteral("0"));
+  EXPECT_EQ(form.cdsEntryStatistic()->RecordCount(), 0);
+  EXPECT_EQ(form.lblTotal->text(), QStringLiteral(u"合计:0"));
 }
 
 TEST_F(DoorWindowTest, QuickOpeningGroupsAndTellsOpenTagsByExactNumber) {
