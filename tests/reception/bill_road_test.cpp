@@ -227,7 +227,8 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
       if (model->FieldAt(c)->FieldName().compare(QStringLiteral("F_RecieveLockingState"),
                                                  Qt::CaseInsensitive) == 0)
         column = c;
-    ASSERT_GE(column, 0);
+    ASSERT_EQ(column, 0);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("锁定状态"));
     const QModelIndex cell = model->index(form.cdsReceive()->RecNo() - 1, column);
     EXPECT_EQ(model->data(cell).toString(), QStringLiteral("锁定"));
     answers.Answer(ID::OK);
