@@ -140,7 +140,14 @@ TEntryStatisticForm::TEntryStatisticForm(QWidget* aOwner)
   });
   connect(btnPrint, &QPushButton::clicked, this, &TEntryStatisticForm::PrintHandBrands);
   connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-  for (QCheckBox* box : {cbEnter, cbOnScene}) connect(box, &QCheckBox::toggled, this, [this] { ApplyFilter(); });
+  // A box queries again, with the period in the boxes, and filters.
+  for (QCheckBox* box : {cbEnter, cbOnScene})
+    connect(box, &QCheckBox::toggled, this, [this] {
+      if (isVisible())
+        Query();
+      else
+        ApplyFilter();
+    });
   Query();
 }
 

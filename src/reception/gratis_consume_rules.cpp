@@ -74,6 +74,16 @@ void TGratisConsumeEdit::ShowGoodsCaptions() {
     goods->OnGetText = [](TField* aSender, QString& aText, bool aDisplay) {
       aText = aDisplay ? GoodsCaption(aSender->AsString()) : aSender->AsString();
     };
+  // The leader by job number; order and delivery by the clock.
+  if (TField* leader = FItems->FindField(QStringLiteral("F_MINISTERID")))
+    leader->OnGetText = [](TField* aSender, QString& aText, bool aDisplay) {
+      const QString id = aSender->AsString();
+      const QString job = aDisplay && !id.isEmpty() ? GetWorkerIDByArchivesID(id) : QString();
+      aText = job.isEmpty() ? id : job;
+    };
+  for (const char* name : {"F_STARTDATETIME", "F_ENDDATETIME"})
+    if (TField* time = FItems->FindField(QString::fromLatin1(name)))
+      time->DisplayFormat = QStringLiteral("hh:nn");
 }
 
 void TGratisConsumeEdit::AddGoods(const TGoods& aGoods, bool aAppend, bool aUseTeaBill,

@@ -1,5 +1,6 @@
 #include "reception/receive_change_form.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -79,10 +80,15 @@ TReceiveChangeForm::TReceiveChangeForm(TBillSession& aBill, QWidget* aOwner)
   connect(cbPrint, &QCheckBox::toggled, this, [this] { UpdatePrintHint(); });
   UpdatePrintHint();
   root->addLayout(options, 5, 0, 1, 5);
-  connect(edtId, &QLineEdit::returnPressed, this, [this] {
-    if (edtId->text().trimmed() != FTransfer->SourceText()) SetHandBrandAndRoomId(edtId->text());
+  // Both boxes load on Enter and on leaving them, but not for 返回(&R).
+  const auto leavingForReturn = [this] { return QApplication::focusWidget() == btnReturn; };
+  connect(edtId, &QLineEdit::editingFinished, this, [this, leavingForReturn] {
+    if (!leavingForReturn() && edtId->text().trimmed() != FTransfer->SourceText())
+      SetHandBrandAndRoomId(edtId->text());
   });
-  connect(edtInId, &QLineEdit::editingFinished, this, [this] { edtInIdExit(); });
+  connect(edtInId, &QLineEdit::editingFinished, this, [this, leavingForReturn] {
+    if (!leavingForReturn()) edtInIdExit();
+  });
   connect(btnChange, &QPushButton::clicked, this, [this] { btnChangeClick(); });
   connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
   connect(btnReturn, &QPushButton::clicked, this, [this] { close(); });

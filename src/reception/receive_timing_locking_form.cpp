@@ -5,6 +5,7 @@
 
 #include "checkout/checkout_rows.h"
 #include "foundation/app_info.h"
+#include "foundation/grid_layout_file.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "proxies/frontdesk/receive_rule_client.h"
@@ -35,10 +36,34 @@ TReceiveTimingLockingForm::TReceiveTimingLockingForm(QWidget* aOwner)
     TField* f = ds->FindField(QStringLiteral("F_RecieveLockingState"));
     return f == nullptr ? -1 : int(TReceiveLocks::LockStateColor(ds->ValueAt(row, f->Index()).toInt(true)));
   });
+  // The lock first, then the bill, the room and tag by their shown numbers.
+  grdReceive->Model()->SetColumns({{QStringLiteral("F_RecieveLockingState"), QStringLiteral("锁定状态")},
+                                   {QStringLiteral("F_RecieveLockingTime"), QStringLiteral("锁定时间")},
+                                   {QStringLiteral("F_ID"), QStringLiteral("单号")},
+                                   {QStringLiteral("F_DATETIME"), QStringLiteral("接待时间")},
+                                   {QStringLiteral("F_HANDBRANDSHOWID"), QStringLiteral("手牌")},
+                                   {QStringLiteral("F_ROOMSHOWID"), QStringLiteral("房间")},
+                                   {QStringLiteral("F_SINGELHANDID"), QStringLiteral("手工单号")},
+                                   {QStringLiteral("F_PRIORCHECKOUTID"), QStringLiteral("预结账")},
+                                   {QStringLiteral("F_MEMORANDUM"), QStringLiteral("备忘")},
+                                   {QStringLiteral("F_JOINID"), QStringLiteral("团体号")},
+                                   {QStringLiteral("F_DESTINEID"), QStringLiteral("预定单号")},
+                                   {QStringLiteral("F_EARNEST"), QStringLiteral("定金")},
+                                   {QStringLiteral("F_CLIENTID"), QStringLiteral("会员卡号")},
+                                   {QStringLiteral("F_USERID"), QStringLiteral("操作员")},
+                                   {QStringLiteral("F_IsContinuous"), QStringLiteral("是否续单")},
+                                   {QStringLiteral("F_ContinuousId"), QStringLiteral("续单编号")},
+                                   {QStringLiteral("F_IsChangedTheOrder"), QStringLiteral("是否改单")}});
   root->addWidget(grdReceive);
+  resize(900, 420);
+  FLayout = new TGridLayoutFile(grdReceive, QStringLiteral("GridIni/ReceiveTimingLockingForm.Ini"));
+  FLayout->Load();
 }
 
-TReceiveTimingLockingForm::~TReceiveTimingLockingForm() { delete grdReceive; }
+TReceiveTimingLockingForm::~TReceiveTimingLockingForm() {
+  FLayout->Save();
+  delete grdReceive;
+}
 
 void TReceiveTimingLockingForm::LoadData() {
   TReceiveRuleClient client;
@@ -47,15 +72,17 @@ void TReceiveTimingLockingForm::LoadData() {
   const checkout::TControlsOff quiet(FRows.get());
   FRows->Close();
   FRows->SetData(client.GetRecieveTimingMoneyOutnumberLockingData(CurrentShopID));
-  ApplyReceptionCaptions(
-      FRows.get(),
-      {QStringLiteral("F_RecieveLockingState"), QStringLiteral("F_RecieveLockingTime"),
-       QStringLiteral("F_ID"), QStringLiteral("F_DATETIME"), QStringLiteral("F_HANDBRANDSHOWID"),
-       QStringLiteral("F_ROOMSHOWID"), QStringLiteral("F_SINGELHANDID"), QStringLiteral("F_PRIORCHECKOUTID"),
-       QStringLiteral("F_MEMORANDUM"), QStringLiteral("F_JOINID"), QStringLiteral("F_DESTINEID"),
-       QStringLiteral("F_EARNEST"), QStringLiteral("F_CLIENTID"), QStringLiteral("F_USERID"),
-       QStringLiteral("F_IsContinuous"), QStringLiteral("F_ContinuousId"),
-       QStringLiteral("F_IsChangedTheOrder")});
+  // The lock state reads as a word; normal stays blank.
+  if (TField* f = FRows->FindField(QStringLiteral("F_RecieveLockingState")))
+    f->OnGetText = [](TField* aSender, QString& aText, bool aDisplay) {
+      const int state = aSender->IsNull() ? rlsNormal : aSender->AsInteger();
+      if (!aDisplay)
+        aText = aSender->AsString();
+      else
+        aText = state == rlsLocked     ? QStringLiteral("锁定")
+                : state == rlsUnlocked ? QStringLiteral("解锁")
+                                       : QString();
+    };
 }
 
 void TReceiveTimingLockingForm::showEvent(QShowEvent* aEvent) {

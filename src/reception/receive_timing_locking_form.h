@@ -5,6 +5,7 @@
 #include <memory>
 
 class TClientDataSet;
+class TGridLayoutFile;
 class TReceptionGrid;
 
 class TReceiveTimingLockingForm : public QDialog {
@@ -23,4 +24,5 @@ class TReceiveTimingLockingForm : public QDialog {
 
  private:
   std::unique_ptr<TClientDataSet> FRows;
+  TGridLayoutFile* FLayout = nullptr;
 };

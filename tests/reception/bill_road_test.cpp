@@ -3,8 +3,12 @@
 // found by room, tag and group, merged for checkout, lines transferred,
 // hung and restored, locked and unlocked, prepaid; after each step the rows
 // and the board's room states are checked.
-#include "checkout/cash_base_behavior.h"
+#include <QFile>
+
 #include "checkout/bill_session.h"
+#include "checkout/cash_base_behavior.h"
+#include "foundation/app_info.h"
+#include "foundation/data_set_model.h"
 #include "foundation/shared/common_routines.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -17,7 +21,9 @@
 #include "reception/receive_locks.h"
 #include "reception/receive_merge.h"
 #include "reception/receive_prepay.h"
+#include "reception/receive_timing_locking_form.h"
 #include "reception/receive_transfer.h"
+#include "reception/reception_grid.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/reception/reception_fixture.h"
 
@@ -208,6 +214,30 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
   TReceiveRuleClient receive;
   receive.CheckAllReceiveTimingMoneyOutnumberLocking(CurrentShopID);
   Sql(QStringLiteral("UPDATE T_GOODS SET F_TIMINGTYPE = %1 WHERE F_ID = 'D001'").arg(timing));
+  // The list window reads the state as a word and keeps its layout.
+  const QString lockLayout = WexoAppPath() + QStringLiteral("GridIni/ReceiveTimingLockingForm.Ini");
+  QFile::remove(lockLayout);
+  {
+    TReceiveTimingLockingForm form;
+    form.show();
+    ASSERT_TRUE(form.cdsReceive()->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("S-H1"))));
+    TDataSetModel* model = form.grdReceive->Model();
+    int column = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+      if (model->FieldAt(c)->FieldName().compare(QStringLiteral("F_RecieveLockingState"),
+                                                 Qt::CaseInsensitive) == 0)
+        column = c;
+    ASSERT_EQ(column, 0);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("锁定状态"));
+    const QModelIndex cell = model->index(form.cdsReceive()->RecNo() - 1, column);
+    EXPECT_EQ(model->data(cell).toString(), QStringLiteral("锁定"));
+    answers.Answer(ID::OK);
+    form.grdReceive->actions().at(0)->trigger();
+    EXPECT_EQ(answers.Texts().last(), QStringLiteral("重置成功!"));
+    EXPECT_EQ(model->data(cell).toString(), QStringLiteral("解锁"));
+  }
+  EXPECT_TRUE(QFile::exists(lockLayout));
+  Sql(QStringLiteral("UPDATE T_RECEIVE SET F_RecieveLockingState = 1 WHERE F_ID = 'S-H1'"));
   {
     TClientDataSet rows;
     rows.SetData(receive.GetRecieveTimingMoneyOutnumberLockingData(CurrentShopID));

@@ -119,6 +119,16 @@ TEST_F(DoorWindowTest, GuestFlowWindowCountsAndFilters) {
   EXPECT_EQ(form.lblTotal->text(), QStringLiteral(u"合计:") + QString::number(form.cdsEntryStatistic()->RecordCount()));
   EXPECT_NE(form.edtStaySum->text(), QStringLiteral("0"));
   SaveScreenshot(&form, QStringLiteral("entry_statistic_form"));
+  // A box ticked after the period changed counts that period: nobody
+  // entered in it, and only the entered rows are left.
+  EXPECT_NE(form.edtEnterSum->text(), QStringLiteral("0"));
+  form.cbOnScene->setChecked(false);
+  form.dtpStart->setDateTime(form.dtpEnd->dateTime().addYears(5));
+  form.dtpEnd->setDateTime(form.dtpStart->dateTime().addDays(1));
+  form.cbEnter->setChecked(true);
+  EXPECT_EQ(form.edtEnterSum->text(), QStringLiteral("0"));
+  EXPECT_EQ(form.cdsEntryStatistic()->RecordCount(), 0);
+  EXPECT_EQ(form.lblTotal->text(), QStringLiteral(u"合计:0"));
 }
 
 TEST_F(DoorWindowTest, QuickOpeningGroupsAndTellsOpenTagsByExactNumber) {
@@ -431,6 +441,21 @@ TEST_F(DoorWindowTest, FreeItemsGridNamesItemsAndMarksUnsavedLines) {
   ASSERT_GE(goodsColumn, 0);
   EXPECT_EQ(m->index(0, goodsColumn).data().toString(), QStringLiteral("008-绿茶"));
   EXPECT_EQ(m->index(1, goodsColumn).data().toString(), QStringLiteral("T9-"));
+  // The leader reads as his job number, the order time as the clock.
+  TClientDataSet* items = form.Edit().Items();
+  items->First();
+  const TDateTime ordered = items->FieldByName(QStringLiteral("F_STARTDATETIME"))->AsDateTime();
+  items->Edit();
+  items->FieldByName(QStringLiteral("F_MINISTERID"))->SetAsString(QStringLiteral("001-DA01"));
+  items->Post();
+  const auto cell = [&](const char16_t* aHead) {
+    for (int c = 0; c < m->columnCount(); ++c)
+      if (m->headerData(c, Qt::Horizontal).toString() == QString::fromUtf16(aHead))
+        return m->index(0, c).data().toString();
+    return QStringLiteral("?");
+  };
+  EXPECT_EQ(cell(u"领班"), QStringLiteral("01"));
+  EXPECT_EQ(cell(u"点单时间"), ordered.toQDateTime().toString(QStringLiteral("hh:mm")));
   // The painted colour at the right end of the row's first cell, of a row
   // that is not the current one.
   const auto background = [&] {

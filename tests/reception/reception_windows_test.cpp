@@ -121,6 +121,30 @@ TEST_F(ReceptionWindowsTest, TransferWindow) {
   EXPECT_EQ(answers.Texts().last(), QStringLiteral("原房间编号 和转入房间编号 不能相同!"));
 }
 
+// The operator types the source and clicks on: leaving the source box
+// loads its bills; leaving the target box for 返回(&R) loads nothing.
+TEST_F(ReceptionWindowsTest, TransferBoxesLoadWhenLeft) {
+  TDialogAnswerer answers;
+  TReceiveChangeForm form(FBill);
+  form.SetReceiveChangeModal(TReceiveChangeModal::cRMRoom);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.edtId->setFocus();
+  QTest::keyClicks(form.edtId, QStringLiteral("101"));
+  form.edtInId->setFocus();
+  EXPECT_EQ(form.Transfer().Source()->RecordCount(), 1);
+  EXPECT_EQ(form.Transfer().Choice()->RecordCount(), 2);
+  QTest::keyClicks(form.edtInId, QStringLiteral("101"));
+  form.btnReturn->setFocus();
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  form.edtInId->setFocus();
+  form.edtInId->setText(QStringLiteral("102"));
+  form.edtCopies->setFocus();
+  EXPECT_EQ(form.Transfer().Target()->RecordCount(), 1);
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+}
+
 // The transfer window's grids follow its engine's lists: a source and a
 // target set through the engine show at once with their captions and only
 // their shown fields, and a line unticked there shows unticked, with no
