@@ -1,5 +1,7 @@
 #include "appserver/method_rights.h"
 
+#include <algorithm>
+
 #include <QHash>
 #include <QStringList>
 #include <exception>
@@ -518,6 +520,30 @@ bool LeavesOtherShop(const std::optional<TDataPacket>& records, const std::optio
   return false;
 }
 
+// The rights of a save by what the rows of its delta (the first value) do:
+// adding, changing and deleting rows; a delta that does not read needs the
+// adding right (the rule then refuses it).
+std::vector<TNeededRight> DeltaRights(const std::vector<TDBXValue>& values, int aAdds, int aChanges, int aDeletes) {
+  std::vector<TNeededRight> rights;
+  if (values.empty() || values[0].IsNull() || !values[0].IsAssigned()) return rights;
+  bool adds = false, changes = false, deletes = false;
+  try {
+    for (const TPacketRow& row : TDataPacket::Parse(values[0].AsVariant().toBytes()).Rows) {
+      adds |= row.State == TPacketRowState::Inserted;
+      changes |= row.State == TPacketRowState::Modified;
+      deletes |= row.State == TPacketRowState::Deleted;
+    }
+  } catch (const std::exception&) {
+    adds = true;
+  }
+  for (const std::pair<bool, int>& kind : {std::pair{adds, aAdds}, std::pair{changes, aChanges}, std::pair{deletes, aDeletes}}) {
+    const int right = kind.second;
+    if (kind.first && std::none_of(rights.begin(), rights.end(), [right](const TNeededRight& n) { return n.right == right; }))
+      rights.push_back({right});
+  }
+  return rights;
+}
+
 }  // namespace
 
 std::vector<TNeededRight> CallActionRights(const QString& className, const QString& methodName,
@@ -568,36 +594,12 @@ std::vector<TNeededRight> CallActionRights(const QString& className, const QStri
     return rights;
   }
   if (className == u"TAccountDetailRule" && methodName == u"Save") {
-    if (values.empty() || values[0].IsNull() || !values[0].IsAssigned()) return rights;
-    try {
-      const TDataPacket delta = TDataPacket::Parse(values[0].AsVariant().toBytes());
-      bool enters = false, removes = false;
-      for (const TPacketRow& row : delta.Rows) {
-        if (row.State == TPacketRowState::Deleted) removes = true;
-        else if (row.State == TPacketRowState::Inserted || row.State == TPacketRowState::Modified) enters = true;
-      }
-      if (enters) rights.push_back({AccountEntryRight});
-      if (removes) rights.push_back({AccountRemoveRight});
-    } catch (const std::exception&) {
-      rights.push_back({AccountEntryRight});  // the rule refuses what does not read
-    }
-    return rights;
+    // Entering and changing an entry need 70, deleting one 71.
+    return DeltaRights(values, AccountEntryRight, AccountEntryRight, AccountRemoveRight);
   }
   if (className == u"TSupplierRule" && methodName == u"Save") {
-    if (values.empty() || values[0].IsNull() || !values[0].IsAssigned()) return rights;
-    try {
-      const TDataPacket delta = TDataPacket::Parse(values[0].AsVariant().toBytes());
-      bool adds = false, changes = false;
-      for (const TPacketRow& row : delta.Rows) {
-        if (row.State == TPacketRowState::Inserted) adds = true;
-        else if (row.State == TPacketRowState::Modified || row.State == TPacketRowState::Deleted) changes = true;
-      }
-      if (adds) rights.push_back({SupplierAddRight});
-      if (changes) rights.push_back({SupplierChangeRight});
-    } catch (const std::exception&) {
-      rights.push_back({SupplierAddRight});  // the rule refuses what does not read
-    }
-    return rights;
+    // Adding a supplier needs 131, changing or deleting one 132.
+    return DeltaRights(values, SupplierAddRight, SupplierChangeRight, SupplierChangeRight);
   }
   if (className != u"TSupplementRule" || methodName != u"SaveByAllDelta" || values.empty()) return rights;
   const TDBXValue& packet = values[0];

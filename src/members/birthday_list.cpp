@@ -41,16 +41,18 @@ int BirthdayList::Count(TFormType aType, const TPeriod& p, const QString& aShops
 
 void BirthdayList::AddNotComeDays(TClientDataSet& aList) {
   aList.AddField(QStringLiteral("F_NotComeDays"), ftInteger, 0, fkCalculated);
-  aList.OnCalcFields = [](TClientDataSet* d) {
-    for (const char* name : {"F_LASTDATE", "F_LASTSUPPLEMENTDATETIME"}) {
-      const TField* f = d->FindField(QLatin1String(name));
-      if (f && !f->IsNull()) {
-        d->FieldByName(QStringLiteral("F_NotComeDays"))
-            ->SetAsInteger(int(std::floor(TDateTime::Now().value() - f->AsDateTime().value())));
-        return;
-      }
+  aList.OnCalcFields = [](TClientDataSet* d) { CalcNotComeDays(d); };
+}
+
+void BirthdayList::CalcNotComeDays(TClientDataSet* aRow) {
+  for (const char* name : {"F_LASTDATE", "F_LASTSUPPLEMENTDATETIME"}) {
+    const TField* f = aRow->FindField(QLatin1String(name));
+    if (f && !f->IsNull()) {
+      aRow->FieldByName(QStringLiteral("F_NotComeDays"))
+          ->SetAsInteger(int(std::floor(TDateTime::Now().value() - f->AsDateTime().value())));
+      return;
     }
-  };
+  }
 }
 
 QString BirthdayList::SmsNumbers(TClientDataSet& aList, bool aOnlyAbove, Currency aLimit) {

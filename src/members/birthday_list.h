@@ -25,6 +25,9 @@ void Load(TFormType aType, const TPeriod& aPeriod, const QString& aShops, TClien
 int Count(TFormType aType, const TPeriod& aPeriod, const QString& aShops);
 // F_NotComeDays, a calculated field, added before the packet is loaded.
 void AddNotComeDays(TClientDataSet& aList);
+// Fills the row's F_NotComeDays: the days since the last visit, else since
+// the last recharge; unset when the member has neither.
+void CalcNotComeDays(TClientDataSet* aRow);
 // The mobiles of the members who take system SMS (with aOnlyAbove, only
 // those whose balance exceeds aLimit), ";"-joined in row order.
 QString SmsNumbers(TClientDataSet& aList, bool aOnlyAbove, Currency aLimit);

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "foundation/popedom.h"
+#include "members/birthday_list.h"
 #include "platform/background_task.h"
 #include "platform/client_data_set.h"
 #include "platform/date_time.h"
@@ -168,13 +169,6 @@ void MemberBrowse::AddCalcFields(TClientDataSet& aView) {
     const TField* rebate = d->FindField(QStringLiteral("F_REBATE"));
     if (money && rebate)
       d->FieldByName(QStringLiteral("F_Money"))->SetAsCurrency(money->AsCurrency() * rebate->AsCurrency() / Currency(100));
-    for (const char* name : {"F_LASTDATE", "F_LASTSUPPLEMENTDATETIME"}) {
-      const TField* f = d->FindField(QLatin1String(name));
-      if (f && !f->IsNull()) {
-        d->FieldByName(QStringLiteral("F_NotComeDays"))
-            ->SetAsInteger(int(std::floor(TDateTime::Now().value() - f->AsDateTime().value())));
-        return;
-      }
-    }
+    BirthdayList::CalcNotComeDays(d);
   };
 }
