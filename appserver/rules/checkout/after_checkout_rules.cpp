@@ -228,19 +228,20 @@ void BookCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db,
             values);
   }
   const QString remark = QStringLiteral(u"消费卡结账");
-  db.Exec(QStringLiteral("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_DATETIME, F_USERID, F_REMARK, "
-                         "F_ExpenseCardID, F_RECEIVEID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-          {booking.checkoutID, NotNullText(booking.shop), booking.now, booking.now, NotNullText(booking.user), remark,
-           NotNullText(card), ids.join(u' ').left(500)});
+  QString columns = QStringLiteral("F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_DATETIME, F_USERID, F_REMARK, F_ExpenseCardID, "
+                                   "F_RECEIVEID");
+  QVariantList values{booking.checkoutID, NotNullText(booking.shop), booking.now, booking.now, NotNullText(booking.user),
+                      remark, NotNullText(card), ids.join(u' ').left(500)};
   // Paid from a member's stored value: the member's checkout, with what it
   // came to, the voucher part, what the member paid and the balance left.
   if (!client.isEmpty()) {
     const auto money = [&](Currency c) { return db.ToDb(Variant(c), TColumnKind::Money); };
-    db.Exec(QStringLiteral("UPDATE T_CHECKOUT SET F_CLIENTID = ?, F_CONSUME = ?, F_TICKET = ?, F_GATHERINGSUM = ?, "
-                           "F_CLIENTCANCOSTMONEY = ? WHERE F_ID = ?"),
-            {client, money(consume), money(tickets), money(gathering), money(clientBalance),
-             booking.checkoutID});
+    columns += QStringLiteral(", F_CLIENTID, F_CONSUME, F_TICKET, F_GATHERINGSUM, F_CLIENTCANCOSTMONEY");
+    values << client << money(consume) << money(tickets) << money(gathering) << money(clientBalance);
   }
+  QStringList marks;
+  for (qsizetype i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
+  db.Exec(QStringLiteral("INSERT INTO T_CHECKOUT (%1) VALUES (%2)").arg(columns, marks.join(QStringLiteral(", "))), values);
   db.Exec(QStringLiteral("INSERT INTO T_EXPENSECARDCHECKOUT (F_ID, F_SHOPID, F_DATETIME, F_USERID, F_ExpenseCardID, "
                          "F_RECEIVEID, F_CONSUME, F_GATHERINGSUM, F_REMARK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
           {booking.checkoutID, NotNullText(booking.shop), booking.now, NotNullText(booking.user), NotNullText(card),
