@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <memory>
+#include <tuple>
 
 #include "foundation/app_path.h"
 #include "foundation/base_form.h"
@@ -80,6 +82,7 @@ class ConsumeDetailReport : public ReportServerTest {
     Wait(w);
   }
   void ClosedDaysFillTheListAndChooseThePeriod();
+  void APendingPriorCheckoutShowsTheLinesItPaid();
   static QString Shown(TConsumeDetailReporTForm& w, const char* aField) {
     TField* f = w.cdsConsume()->FindField(QString::fromLatin1(aField));
     return f ? f->DisplayText() : QStringLiteral("<none>");
@@ -113,6 +116,55 @@ TEST_F(ConsumeDetailReport, ADrillDownLoadsThePeriodAndShowsOnlyTheBill) {
   EXPECT_GE(w.edtCheckOutID->width(), w.edtCheckOutID->fontMetrics().horizontalAdvance(QStringLiteral("DHC00890033")));
   EXPECT_LE(w.width(), 1024);
 }
+
+// A prior checkout of the period on a bill still open holds the lines it
+// paid: the drill-down on it shows them and the footer's sums count them
+// once, also after the bill is checked out.
+void ConsumeDetailReport::APendingPriorCheckoutShowsTheLinesItPaid() {
+  Sql("INSERT INTO T_CHECKOUT (F_ID, F_SHOPID, F_CHECKOUTDATETIME, F_USERID, F_TYPE, F_CONSUME, F_GATHERINGSUM) "
+      "VALUES ('CP1', '001', ?, '收银员', '现金', 120, 120)",
+      {Time("2024-05-02 12:00:00")});
+  Sql("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_STATE, F_DATETIME, F_ISPRIORCHECKOUT, F_PRIORCHECKOUTID) "
+      "VALUES ('RP1', '001', '未结账', ?, 1, 'CP1')",
+      {Time("2024-05-02 11:00:00")});
+  for (const auto& [id, sum, prior] : {std::tuple{"RP1-L1", 100, 1}, {"RP1-L2", 20, 1}, {"RP1-L3", 40, 0}})
+    Sql("INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_STATE, F_ENTERDATETIME, F_PRICE, F_OLDPRICE, F_AMOUNT, "
+        "F_COST, F_OLDSUM, F_RECEIVABLESUM, F_GATHERINGSUM, F_ISPRIOR) VALUES (?, 'RP1', 'G1', '未结账', ?, ?, ?, 1, 2, ?, ?, ?, ?)",
+        {QString::fromLatin1(id), Time("2024-05-02 11:00:00"), sum, sum, sum, sum, sum, prior});
+  const std::shared_ptr<void> restore(nullptr, [](void*) {
+    Sql("DELETE FROM T_CONSUME WHERE F_RECEIVEID = 'RP1'");
+    Sql("DELETE FROM T_RECEIVE WHERE F_ID = 'RP1'");
+    Sql("DELETE FROM T_CHECKOUT WHERE F_ID = 'CP1'");
+  });
+  const QString start = QStringLiteral("2024-05-01 10:00:00"), end = QStringLiteral("2024-05-04 02:00:00");
+  const auto footerMatchesLines = [&] {
+    TClientDataSet lines, sums;
+    lines.SetData(TConsumeRuleClient().GetVByDate(start, end, QStringLiteral("'001'")));
+    sums.SetData(TConsumeRuleClient().GetVByDateSums(start, end, QStringLiteral("'001'"), QString()));
+    ExpectFooterOfTheRows(lines, sums);
+  };
+  const auto drill = [&] {
+    TConsumeDetailReporTForm w;
+    SetPeriod(w);
+    w.edtCheckOutID->setText(QStringLiteral("CP1"));
+    w.bbtnSearchClick();
+    Wait(w);
+    QStringList ids;
+    for (w.cdsConsume()->First(); !w.cdsConsume()->Eof(); w.cdsConsume()->Next())
+      ids << w.cdsConsume()->FieldByName(QStringLiteral("F_ID"))->AsString();
+    return std::pair{ids, w.FooterText()};
+  };
+  const auto [open, openFooter] = drill();
+  EXPECT_EQ(open, QStringList({QStringLiteral("RP1-L1"), QStringLiteral("RP1-L2")}));
+  EXPECT_TRUE(openFooter.startsWith(QStringLiteral("合计:2    金额:120.00    成本:4.00"))) << openFooter.toStdString();
+  footerMatchesLines();
+  // Turned into the checkout: the bill's lines once each.
+  Sql("UPDATE T_RECEIVE SET F_CHECKOUTID = F_PRIORCHECKOUTID WHERE F_ID = 'RP1'");
+  EXPECT_EQ(drill().first.size(), 3);
+  footerMatchesLines();
+}
+
+TEST_F(ConsumeDetailReport, APendingPriorCheckoutShowsTheLinesItPaid) { APendingPriorCheckoutShowsTheLinesItPaid(); }
 
 // The columns open wide enough for their texts: a bill's hand-written number
 // and the dates show whole; a long remark widens its column only so far.
@@ -431,6 +483,10 @@ class ConsumeDetailReportOnPostgres : public ConsumeDetailReport {
 
 TEST_F(ConsumeDetailReportOnPostgres, ClosedDaysFillTheListAndChooseThePeriod) {
   ClosedDaysFillTheListAndChooseThePeriod();
+}
+
+TEST_F(ConsumeDetailReportOnPostgres, APendingPriorCheckoutShowsTheLinesItPaid) {
+  APendingPriorCheckoutShowsTheLinesItPaid();
 }
 
 TEST_F(ConsumeDetailReport, PrintsItsTemplateAndExports) {

@@ -299,15 +299,22 @@ Variant srv::TConsumeRule::GetGoodsSaleDetailSums(const QString& aStartDate, con
 namespace {
 
 // The consumption detail: the checked-out lines of the period (by checkout
-// time) in the shops, of one operator's checkouts when aUserID is given.
-// The lines' FROM and WHERE, their values bound; with aLookups the tables
-// of the lines' names and numbers, each joined on its primary key (so the
-// lines are the same rows without them).
+// time) in the shops, of one operator's checkouts when aUserID is given,
+// and the lines that a prior checkout of the period paid (F_ISPRIOR) on a
+// bill still open, under that prior checkout. The lines' FROM and WHERE,
+// their values bound: aPrior the open prior checkouts' lines, else the
+// checked-out ones; with aLookups the tables of the lines' names and
+// numbers, each joined on its primary key (so the lines are the same rows
+// without them).
+const QString OpenPriorReception = QStringLiteral("(r.F_CHECKOUTID IS NULL OR r.F_CHECKOUTID = '')");
+
 QString ConsumeLinesFrom(TDatabase& db, const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
-                         const QString& aUserID, bool aLookups, QVariantList& values) {
+                         const QString& aUserID, bool aPrior, bool aLookups, QVariantList& values) {
   const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
   values << DbTime(db, p.start) << DbTime(db, p.end);
-  return QStringLiteral("FROM T_CHECKOUT co JOIN T_RECEIVE r ON r.F_CHECKOUTID = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID ") +
+  return QStringLiteral("FROM T_CHECKOUT co JOIN T_RECEIVE r ON ") +
+         (aPrior ? QStringLiteral("r.F_PRIORCHECKOUTID") : QStringLiteral("r.F_CHECKOUTID")) +
+         QStringLiteral(" = co.F_ID JOIN T_CONSUME c ON c.F_RECEIVEID = r.F_ID ") +
          (aLookups ? QStringLiteral(
                          "LEFT JOIN T_GOODS g ON g.F_ID = c.F_GOODSID LEFT JOIN T_UNIT u ON u.F_ID = g.F_UNITID "
                          "LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID LEFT JOIN T_GOODSTYPE t ON t.F_ID = g.F_GOODSTYPEID "
@@ -316,6 +323,7 @@ QString ConsumeLinesFrom(TDatabase& db, const QString& aStartDate, const QString
                          "LEFT JOIN T_WORKER mw ON mw.F_ARCHIVESID = c.F_MINISTERID ")
                    : QString()) +
          QStringLiteral("WHERE co.F_CHECKOUTDATETIME >= ? AND co.F_CHECKOUTDATETIME <= ? AND ") +
+         (aPrior ? OpenPriorReception + QStringLiteral(" AND c.F_ISPRIOR = 1 AND ") : QString()) +
          ShopAndUser(QStringLiteral("co.F_SHOPID"), UnquotedList(NotNullText(aShopID)), QStringLiteral("co.F_USERID"),
                      NotNullText(aUserID), values);
 }
@@ -347,10 +355,19 @@ Variant ConsumeLines(TDatabase& db, const QString& aStartDate, const QString& aE
       {"F_TICKETMONEY", 'M', 0, "c.F_TICKETMONEY"}, {"F_HANDBRANDSHOWID", 'T', 10, "hb.F_SHOWID"},
       {"F_ROOMSHOWID", 'T', 10, "rm.F_SHOWID"}, {"F_GOODSSHOWID", 'T', 30, "g.F_ShowID"},
       {"F_MINISTERSHOWID", 'T', 10, "mw.F_ID"}};
+  // Ordered by the places of F_DATETIME, F_CHECKOUTID and F_ID in the list.
+  const auto place = [&](const char* aName) {
+    const auto it = std::find_if(columns.begin(), columns.end(),
+                                 [&](const TColumn& c) { return qstrcmp(c.name, aName) == 0; });
+    return QString::number(it - columns.begin() + 1);
+  };
   QVariantList values;
-  const QString sql = ConsumeLinesFrom(db, aStartDate, aEndDate, aShopID, aUserID, true, values) +
-                      QStringLiteral(" ORDER BY co.F_CHECKOUTDATETIME, co.F_ID, c.F_ID");
-  return ReadRows(db, columns, sql, values);
+  const QString select = QStringLiteral("SELECT ") + SelectList(columns) + u' ';
+  QString sql = select + ConsumeLinesFrom(db, aStartDate, aEndDate, aShopID, aUserID, false, true, values);
+  sql += QStringLiteral(" UNION ALL ") + select + ConsumeLinesFrom(db, aStartDate, aEndDate, aShopID, aUserID, true, true, values);
+  sql += QStringLiteral(" ORDER BY ") + place("F_DATETIME") + QStringLiteral(", ") + place("F_CHECKOUTID") +
+         QStringLiteral(", ") + place("F_ID");
+  return ReadStatement(db, columns, sql, values);
 }
 
 }  // namespace
@@ -376,10 +393,29 @@ Variant srv::TConsumeRule::GetVByDateSums(const QString& aStartDate, const QStri
                                  "F_TICKETMONEY, F_OLDPRICE, F_PRICE"};
   QVariantList values;
   const TPeriod p = PeriodOf(NotNullText(aStartDate), NotNullText(aEndDate), QString(), QString());
+  // The open prior checkouts' lines as the day sums' view gives a line:
+  // ten-thousandths, the cost times the amount rounded half to even.
+  const QString product = QStringLiteral(
+      "(CAST(ROUND(COALESCE(c.F_COST, 0) * 10000) AS BIGINT) * CAST(ROUND(COALESCE(c.F_AMOUNT, 0) * 10000) AS BIGINT))");
+  const QString cut = product + QStringLiteral(" / 10000"), rest = QStringLiteral("ABS(%1 - %2 * 10000)").arg(product, cut);
+  const QString cost = QStringLiteral("%2 + CASE WHEN %3 > 5000 OR (%3 = 5000 AND %2 % 2 <> 0) "
+                                      "THEN CASE WHEN %1 < 0 THEN -1 ELSE 1 END ELSE 0 END")
+                           .arg(product, cut, rest);
   QString sql = QStringLiteral(
                     "SELECT SUM(s.F_ROWS), SUM(s.F_SUM), SUM(s.F_COST), SUM(s.F_GATHERINGSUM), SUM(s.F_PRACTICESUM), "
-                    "SUM(s.F_AMOUNT), SUM(s.F_TICKETMONEY), SUM(s.F_OLDPRICE), SUM(s.F_PRICE) FROM ") +
+                    "SUM(s.F_AMOUNT), SUM(s.F_TICKETMONEY), SUM(s.F_OLDPRICE), SUM(s.F_PRICE) FROM (SELECT * FROM ") +
                 DayShares(Db(), lineSums, p, nullptr, values);
+  sql += QStringLiteral(
+             " UNION ALL SELECT '' AS F_DATE, 0 AS F_BEFORE, COALESCE(co.F_SHOPID, '') AS F_SHOPID, "
+             "COALESCE(co.F_USERID, '') AS F_USERID, COALESCE(ROUND(c.F_PRICE * c.F_AMOUNT * 10000), 0) AS F_SUM, ") +
+         cost +
+         QStringLiteral(
+             " AS F_COST, COALESCE(ROUND(c.F_GATHERINGSUM * 10000), 0) AS F_GATHERINGSUM, "
+             "COALESCE(ROUND((c.F_GATHERINGSUM - c.F_TICKETMONEY) * 10000), 0) AS F_PRACTICESUM, "
+             "COALESCE(ROUND(c.F_AMOUNT * 10000), 0) AS F_AMOUNT, COALESCE(ROUND(c.F_TICKETMONEY * 10000), 0) AS F_TICKETMONEY, "
+             "COALESCE(ROUND(c.F_OLDPRICE * 10000), 0) AS F_OLDPRICE, COALESCE(ROUND(c.F_PRICE * 10000), 0) AS F_PRICE, "
+             "1 AS F_ROWS ") +
+         ConsumeLinesFrom(Db(), aStartDate, aEndDate, aShopID, QString(), true, false, values) + QStringLiteral(") s");
   sql += QStringLiteral(" WHERE ") + ShopAndUser(QStringLiteral("s.F_SHOPID"), UnquotedList(NotNullText(aShopID)),
                                                  QStringLiteral("s.F_USERID"), NotNullText(aUserID), values);
   QSqlQuery q = Db().Exec(sql, values);
