@@ -90,15 +90,16 @@ TEST_F(SmallWindowsTest, DayLockListsPreselectionAndTheDayInProgress) {
 
   form.rbUnLock->click();
   ASSERT_EQ(form.cbbDate->count(), 3);
-  EXPECT_EQ(form.cbbDate->currentIndex(), 0);  // the first closed day
+  EXPECT_EQ(form.cbbDate->currentIndex(), 0);  // the latest closed day, listed first
+  EXPECT_EQ(form.cbbDate->itemText(2), QStringLiteral("2026-12-12 08:00:00 -> 2026-12-13 08:00:00"));
   // Reopened meanwhile at another workstation: the server refuses.
-  Sql("UPDATE T_DAYLOCK SET F_ISLOCKED = 0 WHERE F_AUTOID = 1");
+  Sql("UPDATE T_DAYLOCK SET F_ISLOCKED = 0 WHERE F_AUTOID = 4");
   Answers.Clear();
   Answers.Answer(ID::YES).Answer(ID::OK);
   form.btnEnterClick();
   calls = Answers.Calls();
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].text, QStringLiteral(u"确认反日结时间[2026-12-12 08:00:00 -> 2026-12-13 08:00:00]的数据吗?"));
+  EXPECT_EQ(calls[0].text, QStringLiteral(u"确认反日结时间[2026-12-15 08:00:00 -> 2026-12-16 10:00:00]的数据吗?"));
   EXPECT_EQ(calls[1].text, QStringLiteral(u"反日结失败!"));
 
   // No at the question sends nothing.

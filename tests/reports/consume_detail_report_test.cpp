@@ -446,12 +446,13 @@ TEST_F(ConsumeDetailReport, WithClosedDaysOnTheDrillDownKeepsTheCallersPeriod) {
 }
 
 // With day reports the list offers the days closed at the server (日结),
-// and a search of one reads that day's lines.
+// the latest first and chosen, and a search of one reads that day's lines.
 void ConsumeDetailReport::ClosedDaysFillTheListAndChooseThePeriod() {
   Sql("INSERT INTO T_DAYLOCK (F_AUTOID, F_DAYSTARTDATETIME, F_ISLOCKED, F_SHOPID) VALUES (990001, ?, 0, '001')",
       {Time("2024-05-01 10:00:00")});
-  ASSERT_TRUE(TDayLockRuleClient().LockData(QStringLiteral("001"), QStringLiteral("2024-05-01 10:00:00"),
-                                            QStringLiteral("2024-05-02 10:00:00"), QStringLiteral("管理员")));
+  for (const auto& [from, to] : {std::pair{"2024-05-01 10:00:00", "2024-05-02 10:00:00"}, {"2024-05-02 10:00:00", "2024-05-03 10:00:00"}})
+    ASSERT_TRUE(TDayLockRuleClient().LockData(QStringLiteral("001"), QString::fromLatin1(from), QString::fromLatin1(to),
+                                              QStringLiteral("管理员")));
   TShopWorkerQueueParameter p;
   p.IsUseDayReport = true;
   ReplaceShopParameter(std::move(p));
@@ -460,8 +461,9 @@ void ConsumeDetailReport::ClosedDaysFillTheListAndChooseThePeriod() {
   Sql("DELETE FROM T_DAYLOCK WHERE F_AUTOID >= 990001");
   TConsumeDetailReporTForm w;
   ASSERT_TRUE(w.rbDayReport->isChecked());
-  ASSERT_EQ(w.cbbDate->count(), 1);
-  EXPECT_EQ(w.cbbDate->currentText(), QStringLiteral("2024-05-01 10:00:00 -> 2024-05-02 10:00:00"));
+  ASSERT_EQ(w.cbbDate->count(), 2);
+  EXPECT_EQ(w.cbbDate->currentText(), QStringLiteral("2024-05-02 10:00:00 -> 2024-05-03 10:00:00"));
+  EXPECT_EQ(w.cbbDate->itemText(1), QStringLiteral("2024-05-01 10:00:00 -> 2024-05-02 10:00:00"));
   SetPeriod(w);
   w.bbtnSearchClick();
   Wait(w);
@@ -471,7 +473,7 @@ void ConsumeDetailReport::ClosedDaysFillTheListAndChooseThePeriod() {
     bills << w.cdsConsume()->FieldByName(QStringLiteral("F_CHECKOUTID"))->AsString();
   bills.removeDuplicates();
   bills.sort();
-  EXPECT_EQ(bills, QStringList({QStringLiteral("CB1"), QStringLiteral("CB2")}));
+  EXPECT_EQ(bills, QStringList({QStringLiteral("CB3"), QStringLiteral("CB5")}));
 }
 
 TEST_F(ConsumeDetailReport, ClosedDaysFillTheListAndChooseThePeriod) { ClosedDaysFillTheListAndChooseThePeriod(); }

@@ -100,10 +100,12 @@ Variant srv::TDayLockRule::GetWorkablenessDateTime(const QString& aShopID) {
       u"T_DAYLOCK", aShopID);
 }
 
+// The closed days, the latest first: the lists of closed days choose their
+// first entry.
 Variant srv::TDayLockRule::GetDayLockDateTime(const QString& aShopID) {
   return PlainRead(
       Packets(),
-      u"SELECT * FROM T_DAYLOCK WHERE F_ISLOCKED = 1 AND {shop:F_SHOPID} ORDER BY F_DAYSTARTDATETIME",
+      u"SELECT * FROM T_DAYLOCK WHERE F_ISLOCKED = 1 AND {shop:F_SHOPID} ORDER BY F_DAYSTARTDATETIME DESC",
       u"T_DAYLOCK", aShopID);
 }
 
