@@ -164,6 +164,8 @@ void MemberBrowse::CreateOnlineView(TClientDataSet& aView) {
 void MemberBrowse::AddCalcFields(TClientDataSet& aView) {
   aView.AddField(QStringLiteral("F_Money"), ftCurrency, 0, fkCalculated);
   aView.AddField(QStringLiteral("F_NotComeDays"), ftInteger, 0, fkCalculated);
+  // Declared for its column; nothing fills it.
+  aView.AddField(QStringLiteral("F_ISREGFINGER"), ftString, 10, fkCalculated);
   aView.OnCalcFields = [](TClientDataSet* d) {
     const TField* money = d->FindField(QStringLiteral("F_CANCOSTMONEY"));
     const TField* rebate = d->FindField(QStringLiteral("F_REBATE"));

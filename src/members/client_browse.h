@@ -44,8 +44,9 @@ void ApplyTexts(TClientDataSet& aView, bool aInfoBrowse, bool aRight108, int aPe
 // The member view of the cloud path, empty, with the cloud's JSON keys.
 void CreateOnlineView(TClientDataSet& aView);
 // The view's calculated fields, added to the closed view once: F_Money,
-// the balance at the member's rebate, and F_NotComeDays, the whole days
-// since the last visit (or the last recharge).
+// the balance at the member's rebate, F_NotComeDays, the whole days since
+// the last visit (or the last recharge), and F_ISREGFINGER (指纹), left
+// empty.
 void AddCalcFields(TClientDataSet& aView);
 
 }  // namespace MemberBrowse

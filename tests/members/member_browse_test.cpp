@@ -14,8 +14,11 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <memory>
+#include <utility>
 
 #include "cards/card_change.h"
+#include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/shared/search_frame.h"
@@ -355,9 +358,70 @@ TEST_F(MemberBrowseTest, ColumnsFitTheMembersAfterASearchWithoutMatches) {
   QAbstractItemModel* model = form.grdMember->model();
   const QFontMetrics metrics = form.grdMember->fontMetrics();
   for (int column = 0; column < model->columnCount(); ++column) {
+    if (form.grdMember->isColumnHidden(column)) continue;
     const QString cell = model->index(0, column).data().toString();
     EXPECT_GE(form.grdMember->columnWidth(column), metrics.horizontalAdvance(cell)) << cell.toStdString();
   }
+}
+
+// The rebate columns of the item types the shop shows, captioned with the
+// types' names, and 指纹; the columns chosen under 设置 stay for the next
+// opening, through the grid's saved layout.
+TEST_F(MemberBrowseTest, TheRebateColumnsAndTheColumnsChosenForTheNextOpening) {
+  AddMember(Q("MT001"), Q("折扣会员"), Q("正常"), Q("100"));
+  TSystemParameter s = SystemParameter;
+  s.GTGoods1 = Q("酒水");
+  s.GTServe1 = Q("足疗");
+  s.GTServe2 = Q("按摩");
+  s.GTServe3 = Q("桑拿");
+  s.ShowGTGoods1 = false;
+  s.ShowGTServe1 = true;
+  s.ShowGTServe2 = false;
+  s.ShowGTServe3 = true;
+  const TSystemParameter kept = SystemParameter;
+  ReplaceSystemParameter(std::move(s));
+  const QString layout = WexoAppFile(Q("GridIni/ClientBrowseForm.ini"));
+  QFile::remove(layout);
+  const std::shared_ptr<void> restore(nullptr, [&](void*) {
+    ReplaceSystemParameter(TSystemParameter(kept));
+    QFile::remove(layout);
+  });
+  const auto column = [](TClientBrowseForm& f, const QString& caption) {
+    QAbstractItemModel* m = f.grdMember->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+      if (m->headerData(c, Qt::Horizontal).toString() == caption) return c;
+    return -1;
+  };
+  const auto load = [](TClientBrowseForm& f) {
+    f.bbtnRefresh->click();
+    return QTest::qWaitFor([&] { return !f.Loading(); }, 10000);
+  };
+  int mobile = -1;
+  {
+    TClientBrowseForm form;
+    form.show();
+    ASSERT_TRUE(load(form));
+    for (const auto& [caption, shown] : {std::pair{"酒水折扣", false}, {"足疗折扣", true}, {"按摩折扣", false},
+                                         {"桑拿折扣", true}, {"指纹", true}}) {
+      const int c = column(form, Q(caption));
+      ASSERT_GE(c, 0) << caption;
+      EXPECT_EQ(!form.grdMember->isColumnHidden(c), shown) << caption;
+    }
+    EXPECT_EQ(form.grdMember->model()->index(0, column(form, Q("指纹"))).data().toString(), QString());
+    mobile = column(form, Q("手机"));
+    ASSERT_GE(mobile, 0);
+    form.findChild<QAction*>(Q("miSetup"))->trigger();
+    form.pnlSetup->Checks[size_t(mobile)]->setChecked(false);
+    form.pnlSetup->Apply();
+  }
+  TClientBrowseForm form;
+  form.show();
+  ASSERT_TRUE(load(form));
+  EXPECT_TRUE(form.grdMember->isColumnHidden(mobile));
+  EXPECT_FALSE(form.grdMember->isColumnHidden(column(form, Q("卡号"))));
+  EXPECT_FALSE(form.grdMember->isColumnHidden(column(form, Q("足疗折扣"))));
+  ASSERT_TRUE(load(form));
+  EXPECT_TRUE(form.grdMember->isColumnHidden(mobile));
 }
 
 // A card renumbered in the editor shows under its new number in the open

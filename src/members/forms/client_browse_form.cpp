@@ -249,13 +249,18 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
                       {QStringLiteral("F_CARID"), QStringLiteral(u"车牌")},
                       {QStringLiteral("F_QQ"), QStringLiteral(u"QQ")},
                       {QStringLiteral("F_GOODSREBATE"), SystemParameter.GTGoods + QStringLiteral(u"折扣")},
+                      {QStringLiteral("F_GOODSREBATE1"), SystemParameter.GTGoods1 + QStringLiteral(u"折扣")},
                       {QStringLiteral("F_SERVEREBATE"), SystemParameter.GTServe + QStringLiteral(u"折扣")},
+                      {QStringLiteral("F_SERVEREBATE1"), SystemParameter.GTServe1 + QStringLiteral(u"折扣")},
+                      {QStringLiteral("F_SERVEREBATE2"), SystemParameter.GTServe2 + QStringLiteral(u"折扣")},
+                      {QStringLiteral("F_SERVEREBATE3"), SystemParameter.GTServe3 + QStringLiteral(u"折扣")},
                       {QStringLiteral("F_LASTVISITCONNECT"), QStringLiteral(u"回访时间")},
                       {QStringLiteral("F_ARREARAGEMONEY"), QStringLiteral(u"欠款")},
                       {QStringLiteral("F_SUPPLEMENTTOTALMONEY"), QStringLiteral(u"充值总额")},
                       {QStringLiteral("F_SUPPLEMENTTOTALTIME"), QStringLiteral(u"充值次数")},
                       {QStringLiteral("F_CONSUMETOTALMONEY"), QStringLiteral(u"消费总额")},
                       {QStringLiteral("F_CONSUMETOTALTIME"), QStringLiteral(u"消费次数")},
+                      {QStringLiteral("F_ISREGFINGER"), QStringLiteral(u"指纹")},
                       {QStringLiteral("F_CREDITMONEY"), QStringLiteral(u"挂账")},
                       {QStringLiteral("F_LIMITMONEY"), QStringLiteral(u"充值当天限制消费金额")},
                       {QStringLiteral("F_LASTSUPPLEMENTDATETIME"), QStringLiteral(u"最后充值时间")},
@@ -548,6 +553,9 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
 TClientBrowseForm::~TClientBrowseForm() {
   if (ClientBrowseForm == this) ClientBrowseForm = nullptr;
   cdsVClient->AfterScroll = nullptr;
+  // The layouts before the grids lose their columns.
+  FMenu->SaveIni();
+  FTimedMenu->SaveIni();
   FModel->SetDataSet(nullptr);
   FTimedModel->SetDataSet(nullptr);
 }
@@ -673,6 +681,19 @@ void TClientBrowseForm::OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int 
       if (cdsVClient->Active())
         MemberBrowse::ApplyTexts(*cdsVClient, HasPopedom(91), HasPopedom(108), ShopParameter.BusinessPercentage);
       FModel->SetDataSet(cdsVClient.get());
+      if (!FLayoutTaken && cdsVClient->Active()) {
+        // The first columns got the saved layout; the rebate columns show
+        // for the item types the shop shows, and the hidden ones stay
+        // hidden through the loads.
+        FLayoutTaken = true;
+        for (const auto& [field, shown] : {std::pair{"F_GOODSREBATE1", SystemParameter.ShowGTGoods1},
+                                           {"F_SERVEREBATE1", SystemParameter.ShowGTServe1},
+                                           {"F_SERVEREBATE2", SystemParameter.ShowGTServe2},
+                                           {"F_SERVEREBATE3", SystemParameter.ShowGTServe3}})
+          if (const int column = FModel->ColumnOf(QString::fromLatin1(field)); column >= 0)
+            grdMember->setColumnHidden(column, !shown);
+        pnlSetup->KeepHiddenColumns();
+      }
       FitColumns();
       ShowCurrentTimedItems();
     } else if (aMsgID == MemberBrowse::MsgTotals) {

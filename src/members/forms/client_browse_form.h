@@ -93,6 +93,7 @@ class TClientBrowseForm : public TBaseForm {
   void UpdateFooter();
   void ShowCurrentTimedItems();
   bool FColumnsFitted = false;
+  bool FLayoutTaken = false;  // the first members' columns were set up
   TcxGridMenuPool* FMenu = nullptr;
   TcxGridMenuPool* FTimedMenu = nullptr;
   std::unique_ptr<TClientDataSet> cdsVClient, cdsVMemberByTime, cdsTotalData;

@@ -112,6 +112,12 @@ void TColumnSetupPanel::Apply() {
   hide();
 }
 
+void TColumnSetupPanel::KeepHiddenColumns() {
+  FHidden.clear();
+  const QAbstractItemModel* model = FGrid->model();
+  for (int c = 0; model && c < model->columnCount(); ++c) FHidden.push_back(FGrid->isColumnHidden(c));
+}
+
 void ShowListCaptureCentre(QWidget* aOwner, TClientDataSet* aRows, int aActionType) {
   QString refusal;
   if (!CheckPopedom(UserPopedom, 273, refusal)) {

@@ -43,6 +43,9 @@ class TColumnSetupPanel : public QGroupBox {
   TColumnSetupPanel(QTableView* aGrid, QWidget* aOwner);
   void Open();
   void Apply();
+  // The columns hidden now (a restored layout) are kept hidden as if
+  // chosen here.
+  void KeepHiddenColumns();
   std::vector<QCheckBox*> Checks;
 
  private:
