@@ -432,6 +432,8 @@ void TGoodsSaleReporTForm::ShowWhenShown(TClientDataSet* aData) {
     report_grid::RestoreLayout(GridIniFile, cxgrdbtvGoodsSaleReport, FModel, false);
     FLayoutShown = GridIniFile;
   }
+  // The columns no layout sized open wide enough for their texts.
+  report_grid::FitColumns(cxgrdbtvGoodsSaleReport, FModel);
   ShowModeColumns();
 }
 

@@ -22,6 +22,7 @@
 
 #include "appserver/rule_registry.h"
 #include "appserver/server_rule.h"
+#include "foundation/base_form.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
@@ -96,6 +97,15 @@ TEST_F(GoodsSaleReport, TheDetailListsTheCheckedOutLinesWithGrossProfitAndCaptio
   EXPECT_EQ(d->FieldByName("F_GOODSCUSTOMTYPENAME")->AsString(), QStringLiteral("饮品"));
   EXPECT_EQ(w.FooterText(), QStringLiteral("合计:5    数量:6.00    金额:440.00    实收金额:440.00    毛利:310.00"));
   EXPECT_FALSE(w.cxgrdbtvGoodsSaleReport->isColumnHidden(2));
+  // The times of entry and checkout show whole.
+  QTableView* grid = w.cxgrdbtvGoodsSaleReport;
+  const TDataSetModel* model = qobject_cast<const TDataSetModel*>(grid->model());
+  ASSERT_TRUE(model);
+  for (const char* field : {"f_enterdatetime", "F_DATETIME"}) {
+    const int c = model->ColumnOf(QString::fromLatin1(field));
+    ASSERT_GE(c, 0) << field;
+    EXPECT_GE(grid->columnWidth(c), WidthToShow(grid, model->index(0, c).data().toString())) << field;
+  }
   // "显示所有未结账": the lines entered in the period, open ones too.
   w.cbShowAllNoCheckout->setChecked(true);
   w.bbtnSearchClick();
