@@ -3,6 +3,7 @@
 // texts, and the window with a member list (screenshot).
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -410,7 +411,13 @@ TEST_F(MemberBrowseTest, TheRebateColumnsAndTheColumnsChosenForTheNextOpening) {
     EXPECT_EQ(form.grdMember->model()->index(0, column(form, Q("指纹"))).data().toString(), QString());
     mobile = column(form, Q("手机"));
     ASSERT_GE(mobile, 0);
+    // On a 1024 × 768 screen the list of every column leaves "确定" in view.
+    form.resize(1024, 740);
     form.findChild<QAction*>(Q("miSetup"))->trigger();
+    QApplication::processEvents();
+    const QPushButton* ok = form.pnlSetup->findChild<QPushButton*>(Q("btnSetupOk"));
+    ASSERT_TRUE(ok);
+    EXPECT_LE(ok->mapTo(&form, QPoint(0, ok->height())).y(), 740);
     form.pnlSetup->Checks[size_t(mobile)]->setChecked(false);
     form.pnlSetup->Apply();
   }

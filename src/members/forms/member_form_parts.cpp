@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -74,7 +75,15 @@ TColumnSetupPanel::TColumnSetupPanel(QTableView* aGrid, QWidget* aOwner)
     : QGroupBox(QStringLiteral(u"请选择要查看/打印的列"), aOwner), FGrid(aGrid), FChecks(new QGridLayout) {
   setObjectName(QStringLiteral("pnlSetup"));
   auto* root = new QVBoxLayout(this);
-  root->addLayout(FChecks);
+  // Many columns scroll: "确定" and "取消" stay in the window.
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("scrSetup"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* checks = new QWidget(scroll);
+  checks->setLayout(FChecks);
+  scroll->setWidget(checks);
+  root->addWidget(scroll, 1);
   auto* buttons = new QHBoxLayout;
   QPushButton* ok = MemberFormButton(this, "btnSetupOk", QStringLiteral(u"确定"));
   QPushButton* cancel = MemberFormButton(this, "btnSetupCancel", QStringLiteral(u"取消"));
@@ -97,7 +106,7 @@ void TColumnSetupPanel::Open() {
   Checks.clear();
   const QAbstractItemModel* model = FGrid->model();
   for (int c = 0; model && c < model->columnCount(); ++c) {
-    auto* box = new QCheckBox(model->headerData(c, Qt::Horizontal).toString(), this);
+    auto* box = new QCheckBox(model->headerData(c, Qt::Horizontal).toString(), FChecks->parentWidget());
     box->setChecked(!FGrid->isColumnHidden(c));
     FChecks->addWidget(box, c / 3, c % 3);
     Checks.push_back(box);
