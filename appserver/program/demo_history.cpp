@@ -205,7 +205,8 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
                         "F_ENTERDATETIME F_ISADDCLOCK F_GOODSDEDUCTAUTOID"));
   TInserter supplement(db, "T_SUPPLEMENT",
                        Cols("F_ID F_SHOPID F_DATETIME F_CLIENTID F_USERID F_MONEY F_FACTMONEY F_CANCOSTMONEY "
-                            "F_SUPPLEMENTTYPE F_PAYMENT F_CARDTYPEID"));
+                            "F_SUPPLEMENTTYPE F_PAYMENT F_TYPE F_CARDTYPEID"));
+  TInserter supplementPayment(db, "T_SUPPLEMENTPAYMENT", Cols("F_ID F_SupplementID F_TYPE F_Money"));
   TInserter seller(db, "T_SUPPLEMENTWORKER", Cols("F_ID F_SUPPLEMENTID F_WORKERID F_MONEY F_DEDUCT"));
   TInserter attendance(db, "T_ATTENDANCE", Cols("F_ID F_STATE F_SCHEDULEID F_WORKERID F_DATETIME F_ONTIME F_ISONDUTY F_ISOUT F_SHOPID F_ISHANDCRAFT"));
   TInserter reward(db, "T_HORTATIVE", Cols("F_ID F_WORKERID F_HORTATIVETYPEID F_MONEY F_DATETIME F_SHOPID F_USERID F_REMARK"));
@@ -278,9 +279,12 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
       const Currency amount = Currency(500 * (1 + pick(4)));
       const TDateTime at = open.IncMinute(int64_t(pick(14 * 60)));
       const QString payer = members[pick(int(members.size()))];
+      // Paid one way, as the recharge window records it: the type on the
+      // recharge and its payment row.
+      const QString paidBy = outsidePays[pick(int(outsidePays.size()))];
       supplement.Row({id, shop, time(at), payer, o.userName, money(amount), money(amount + amount / 10),
-                      money(amount + amount / 10), QStringLiteral("充值"), outsidePays[pick(int(outsidePays.size()))],
-                      cardTypes.value(payer)});
+                      money(amount + amount / 10), QStringLiteral("充值"), paidBy, paidBy, cardTypes.value(payer)});
+      supplementPayment.Row({id + QStringLiteral("P"), id, paidBy, money(amount)});
       moves.push_back({at, payer, QStringLiteral("会员充值"), id, amount + amount / 10});
       const TTech& t = techs[size_t(pick(int(techs.size())))];
       seller.Row({id + QStringLiteral("W"), id, t.archive, money(amount), money(amount * Currency::fromRaw(250))});
@@ -316,6 +320,11 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
   DaySumBulk::NoteDays(db, QStringLiteral("F_COID LIKE ?"), {QStringLiteral("DHC") + o.keyPrefix + u'%'});
   DaySumBulk::End(db);
   WriteMoneyLog(db, moves, o.shopId, o.userName, o.keyPrefix);
+  // Each recharge keeps the balance it left, as the money log has it.
+  db.Exec(QStringLiteral("UPDATE T_SUPPLEMENT SET F_CLIENTCANCOSTMONEY = (SELECT MAX(l.F_CURMONEY) FROM T_MONEYLOG l "
+                         "WHERE l.F_KEYID = T_SUPPLEMENT.F_ID AND l.F_MEMBERID = T_SUPPLEMENT.F_CLIENTID) "
+                         "WHERE F_ID LIKE ?"),
+          {QStringLiteral("DHS") + o.keyPrefix + u'%'});
   // The members' recharge totals, count and last time, as a recharge keeps them.
   const QString mine = QStringLiteral("FROM T_SUPPLEMENT s WHERE s.F_CLIENTID = T_CLIENT.F_ID AND s.F_ID LIKE ?");
   const QString pattern = QStringLiteral("DHS") + o.keyPrefix + u'%';

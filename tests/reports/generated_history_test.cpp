@@ -142,6 +142,17 @@ TEST_F(GeneratedHistory, RechargesKeepTheMembersTotals) {
   EXPECT_GT(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SUPPLEMENT WHERE F_ID LIKE 'DHS%' AND F_CARDTYPEID IS NOT NULL"), {})
                 .toInt(),
             0);
+  // As the recharge journal lists them: the way it was paid on the
+  // recharge and in one payment row of its amount, and the balance it left
+  // as the money log has it.
+  EXPECT_EQ(db.Scalar(QStringLiteral(
+                          "SELECT COUNT(*) FROM T_SUPPLEMENT s WHERE s.F_ID LIKE 'DHS%' AND (COALESCE(s.F_TYPE, '') = '' "
+                          "OR (SELECT COUNT(*) FROM T_SUPPLEMENTPAYMENT p WHERE p.F_SupplementID = s.F_ID AND p.F_TYPE = s.F_TYPE "
+                          "AND ROUND(p.F_Money * 100) = ROUND(s.F_MONEY * 100)) <> 1 OR NOT EXISTS (SELECT 1 FROM T_MONEYLOG l "
+                          "WHERE l.F_KEYID = s.F_ID AND ROUND(l.F_CURMONEY * 100) = ROUND(s.F_CLIENTCANCOSTMONEY * 100)))"),
+                      {})
+                .toInt(),
+            0);
 }
 
 // The three performance reads sum in the statement: per technician and
