@@ -356,6 +356,8 @@ void TSupplementBrowseForm::LoadData() {
     report_grid::RestoreLayout(SupplementLayoutFile(), cxGrid1, FModel.get(), true);
     FLayoutRestored = true;
   }
+  // The columns no layout sized open wide enough for their texts.
+  report_grid::FitColumns(cxGrid1, FModel.get());
   if (!current.isEmpty()) Locate(current);
   lblFooter->setText(FooterText());
   ShowTimedItems();

@@ -16,6 +16,8 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
+#include "foundation/base_form.h"
+#include "foundation/data_set_model.h"
 #include "reportengine/report.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -108,6 +110,15 @@ TEST_F(SupplementJournal, ListedOnceAndReversedInOneSave) {
   EXPECT_EQ(list->FieldByName(Q("银行卡"))->AsCurrency(), Currency::fromInt64(400));
   EXPECT_EQ(list->FieldByName(Q("F_MOVETEL"))->AsString(), Q("13900000000"));
   EXPECT_GE(form.SearchFrame1->dblcSearchCondition->count(), 7);
+  // The recharge time shows whole.
+  {
+    QTableView* grid = form.cxGrid1;
+    const auto* model = qobject_cast<const TDataSetModel*>(grid->model());
+    ASSERT_TRUE(model);
+    const int at = model->ColumnOf(Q("F_DATETIME"));
+    ASSERT_GE(at, 0);
+    EXPECT_GE(grid->columnWidth(at), WidthToShow(grid, model->index(0, at).data().toString()));
+  }
   // Under the row: its timed items; the footer counts and sums.
   ASSERT_EQ(form.cdsVSupplementByTime()->RecordCount(), 1);
   EXPECT_EQ(form.cdsVSupplementByTime()->FieldByName(Q("F_GOODSID"))->AsString(), Q("G1"));
