@@ -315,6 +315,8 @@ void TClientVisitorsAnalysisForm::LoadData() {
   FModel->SetColumns({});
   FModel->SetDataSet(FData.get());
   report_grid::RestoreLayout(LayoutFile(), cxgrdbndtblvwSmartLogClientVisitorsAnalysisbtv, FModel, true);
+  // The columns no layout sized open wide enough for their texts.
+  report_grid::FitColumns(cxgrdbndtblvwSmartLogClientVisitorsAnalysisbtv, FModel);
   FFooter->setText(FooterText());
 }
 

@@ -15,7 +15,9 @@
 #include <QTimer>
 
 #include "appserver/program/demo_shop.h"
+#include "foundation/base_form.h"
 #include "foundation/check_combo_box.h"
+#include "foundation/data_set_model.h"
 #include "foundation/module_registry.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -184,6 +186,15 @@ TEST_F(ClientAnalysis, VisitorsOverTheLeastCount) {
   EXPECT_EQ(w.GetAWokeCount(), 1);
   EXPECT_TRUE(w.FooterText().startsWith(QStringLiteral("合计:1"))) << w.FooterText().toStdString();
   EXPECT_TRUE(w.FooterText().contains(QStringLiteral(":240.00"))) << w.FooterText().toStdString();
+  {
+    // The last visit's time shows whole on one line.
+    QTableView* grid = w.cxgrdbndtblvwSmartLogClientVisitorsAnalysisbtv;
+    const auto* model = qobject_cast<const TDataSetModel*>(grid->model());
+    ASSERT_TRUE(model);
+    const int last = model->ColumnOf(QStringLiteral("F_LASTDATETIME"));
+    ASSERT_GE(last, 0);
+    EXPECT_GE(grid->columnWidth(last), WidthToShow(grid, model->index(0, last).data().toString()));
+  }
   EXPECT_EQ(w.ShopLine(), QStringLiteral("001店"));
   QString page;
   {
