@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -216,6 +217,81 @@ TEST_F(RoomRoadTest, EditedRoomIsReloadedAndDeletionTakesItsSeats) {
   list.bbtnDelete->click();
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_ROOM")), QStringLiteral("0"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_ROOMSEAT")), QStringLiteral("0"));
+}
+
+// The editor offers the goods on sale and the areas of the room's shop by
+// name, and the flags as check boxes; what is chosen is what is stored.
+TEST_F(RoomRoadTest, RoomEditorOffersGoodsAndAreasByNameAndFlagsAsBoxes) {
+  TClientDataSet* goods = CdsDSSM->cdsVGoodsIsSale();
+  goods->Close();
+  goods->FieldDefs().Clear();
+  goods->FieldDefs().Add(QStringLiteral("F_ID"), ftString, 30);
+  goods->FieldDefs().Add(QStringLiteral("F_NAME"), ftString, 100);
+  goods->CreateDataSet();
+  goods->AppendRecord({"G1", QStringLiteral(u"足浴")});
+  goods->AppendRecord({"G2", QStringLiteral(u"清洁费")});
+  Sql(QStringLiteral("DELETE FROM T_ROOMAREA; INSERT INTO T_ROOMAREA (F_ID, F_NAME, F_SHOPID) VALUES "
+                     "('002-A1', '东区', '002'), ('001-A1', '大厅', '001'); "
+                     "INSERT INTO T_ROOM (F_ID, F_SHOWID, F_ROOMTYPEID, F_STATE, F_AMOUNT, F_SHOPID, F_ISCHARGE, "
+                     "F_ISSEAT, F_ISAUTOTEAREMIND, F_ISCHECKOUTALL) "
+                     "VALUES ('002-000001', 'B1', '01', '空闲', 4, '002', 1, 0, 0, 0)"));
+  TRoomEdiTForm editor;
+  editor.CanChangeID = true;
+  editor.SetID(QStringLiteral("002-000001"));
+  auto texts = [](QComboBox* aBox) {
+    QStringList out;
+    for (int i = 0; i < aBox->count(); ++i) out << aBox->itemText(i);
+    return out;
+  };
+  EXPECT_EQ(texts(editor.cbbGoodsID), (QStringList{QString(), QStringLiteral(u"足浴"), QStringLiteral(u"清洁费")}));
+  EXPECT_EQ(texts(editor.cbbRoomArea), (QStringList{QString(), QStringLiteral(u"东区")}));  // shop 002's
+  auto* charged = editor.findChild<QCheckBox*>(QStringLiteral("chkIsCharge"));
+  auto* tea = editor.findChild<QCheckBox*>(QStringLiteral("chkAutoTea"));
+  ASSERT_NE(charged, nullptr);
+  ASSERT_NE(tea, nullptr);
+  EXPECT_TRUE(charged->isChecked());
+  EXPECT_FALSE(tea->isChecked());
+  Choose(editor.cbbGoodsID, QStringLiteral("G1"));
+  Choose(editor.cbbCleanGoodsID, QStringLiteral("G2"));
+  Choose(editor.cbbRoomArea, QStringLiteral(u"东区"));
+  charged->click();
+  tea->click();
+  EXPECT_TRUE(editor.SaveRoom());
+  EXPECT_EQ(One(QStringLiteral("SELECT F_GOODSID || '/' || F_CLEANGOODSID || '/' || F_ROOMAREANAME || '/' || F_ISCHARGE "
+                               "|| F_ISAUTOTEAREMIND FROM T_ROOM")),
+            QStringLiteral(u"G1/G2/东区/01"));
+  // The empty item clears the default goods.
+  editor.cbbGoodsID->setCurrentIndex(0);
+  emit editor.cbbGoodsID->activated(0);
+  EXPECT_TRUE(editor.SaveRoom());
+  EXPECT_EQ(One(QStringLiteral("SELECT COALESCE(F_GOODSID, 'null') FROM T_ROOM")), QStringLiteral("null"));
+}
+
+// The seats are counted under the grid; a seat the server refuses is not
+// sent again with the next one.
+TEST_F(RoomRoadTest, RefusedSeatIsNotSentAgainWithTheNext) {
+  TRoomSeatEditForm seats;
+  seats.RoomId = QStringLiteral("001-000001");
+  seats.RoomShowId = QStringLiteral("A1");
+  seats.LoadDataSource();
+  EXPECT_EQ(seats.lblCount->text(), QStringLiteral(u"数量:0"));
+  // Another workstation took code S1 meanwhile.
+  Sql(QStringLiteral("INSERT INTO T_ROOMSEAT (F_ID, F_SHOPID, F_SEATID, F_SEATSHOWID, F_ROOMID) "
+                     "VALUES ('001-X', '001', 'S1', '别号', '001-000001')"));
+  seats.AddSeat();
+  seats.edtSeatShowID->setText(QStringLiteral(u"一号"));
+  seats.edtSeatID->setText(QStringLiteral("S1"));
+  FAnswerer.Answer(ID::OK);
+  seats.ConfirmSeat();
+  EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"增加失败:当前房间存在重复的座位号!"));
+  EXPECT_TRUE(seats.pnlEdit->isVisibleTo(&seats));
+  EXPECT_EQ(seats.edtSeatShowID->text(), QStringLiteral(u"一号"));  // what was typed stays
+  seats.edtSeatID->setText(QStringLiteral("S2"));
+  seats.ConfirmSeat();
+  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_SEATID || F_SEATSHOWID, ',') FROM (SELECT * FROM T_ROOMSEAT "
+                               "ORDER BY F_SEATID)")),
+            QStringLiteral(u"S1别号,S2一号"));
+  EXPECT_EQ(seats.lblCount->text(), QStringLiteral(u"数量:2"));
 }
 
 TEST_F(RoomRoadTest, SegmentRulesAsTheEditorAndTheServerCheckThem) {
