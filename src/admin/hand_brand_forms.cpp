@@ -369,7 +369,7 @@ TCabinetBrowseForm::TCabinetBrowseForm(QWidget* aOwner)
   pnlEdit = new QFrame(this);
   auto* panel = new QVBoxLayout(pnlEdit);
   gbEdit = new TEditGroup(FCabinet.get(), nullptr, nullptr, pnlEdit);
-  gbEdit->BindEdit("edtID", QStringLiteral(u"物柜编号"), QStringLiteral("F_ID"));
+  edtID = gbEdit->BindEdit("edtID", QStringLiteral(u"物柜编号"), QStringLiteral("F_ID"));
   gbEdit->BindEdit("edtClientID", QStringLiteral(u"卡号"), QStringLiteral("F_CLIENTID"))->installEventFilter(this);
   gbEdit->BindEdit("edtName", QStringLiteral(u"姓名"), QStringLiteral("F_NAME"));
   QComboBox* sex = gbEdit->BindCombo("cbbSex", QStringLiteral(u"性别"), QStringLiteral("F_SEX"));
@@ -460,6 +460,7 @@ void TCabinetBrowseForm::Register() {
                      static_cast<QWidget*>(grid)})
     w->setEnabled(false);
   Defaults();
+  edtID->setFocus();
 }
 
 void TCabinetBrowseForm::Change() {
@@ -471,6 +472,7 @@ void TCabinetBrowseForm::Change() {
 
 bool TCabinetBrowseForm::SaveRegistration() {
   if (FCabinet->IsEmpty() || FCabinet->FieldByName(QStringLiteral("F_ID"))->AsString().trimmed().isEmpty()) {
+    edtID->setFocus();
     AppMessageBox(QStringLiteral(u"请输入储物柜编号！"), AppCaption, MB::ICONINFORMATION);
     return false;
   }
@@ -487,6 +489,7 @@ bool TCabinetBrowseForm::SaveRegistration() {
   LoadData();
   ShowPanelHint(pnlAWoke, Qt::red, 1000);
   if (FIsAdd) Defaults();
+  edtID->setFocus();
   return true;
 }
 

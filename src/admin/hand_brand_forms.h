@@ -103,6 +103,7 @@ class TCabinetBrowseForm : public TBaseForm {
   QPushButton* bbtnClosePanel;
   QFrame* pnlEdit;
   TEditGroup* gbEdit;
+  QLineEdit* edtID;  // 物柜编号
   QPushButton* bbtnAdd;
   QPushButton* bbtnEdit;
   QPushButton* bbtnDelete;

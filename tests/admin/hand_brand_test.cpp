@@ -3,6 +3,7 @@
 // the server, and the locker search.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "admin/hand_brand_forms.h"
 #include "admin/hand_brand_setup.h"
@@ -245,6 +247,29 @@ TEST_F(HandBrandTest, LockerTakesTheMemberOfTheCard) {
   EXPECT_FALSE(lockers.ClientIDLeft(nullptr));
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"卡号不存在！"));
   EXPECT_EQ(ds->FieldByName(QStringLiteral("F_NAME"))->AsString(), QStringLiteral(u"李梅"));
+}
+
+// After "登记(&A)" and after each save the keys go into 物柜编号, so the
+// next locker is typed straight in (and Enter does not press a button).
+TEST_F(HandBrandTest, LockerNumberTakesTheKeysAfterRegisterAndSave) {
+  TCabinetBrowseForm lockers;
+  lockers.show();
+  QApplication::setActiveWindow(&lockers);
+  lockers.bbtnAdd->click();
+  for (const QString& number : {QStringLiteral("G03"), QStringLiteral("G04")}) {
+    ASSERT_EQ(QApplication::focusWidget(), lockers.edtID);
+    QTest::keyClicks(QApplication::focusWidget(), number);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(lockers.SaveRegistration());
+  }
+  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID, ' ') FROM (SELECT * FROM T_CABINET ORDER BY F_ID)")),
+            QStringLiteral("G03 G04"));
+  // An empty number is asked for where it is typed.
+  lockers.edtSearch->setFocus();
+  FAnswerer.Answer(ID::OK);
+  EXPECT_FALSE(lockers.SaveRegistration());
+  EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"请输入储物柜编号！"));
+  EXPECT_EQ(QApplication::focusWidget(), lockers.edtID);
 }
 
 // 存放日期: today on a new registration, the picked day saved, shown
