@@ -1,5 +1,7 @@
 #include "admin/hand_brand_forms.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -228,9 +230,12 @@ THandBrandForm::THandBrandForm(QWidget* aOwner)
     : TListEditForm(new TClientDataSet(QStringLiteral("cdsHandBrandList")), QStringLiteral("F_ID"), aOwner) {
   OwnDataSet();
   setWindowTitle(QStringLiteral(u"手牌管理"));
+  // The shops of the shared list, by id and name; the workstation's first.
   cbbShop = new QComboBox(this);
-  cbbShop->setEditable(true);
-  cbbShop->setCurrentText(CurrentShopID);
+  cbbShop->setObjectName(QStringLiteral("cbbShop"));
+  ShopIdItems(cbbShop, true);
+  cbbShop->setCurrentIndex(std::max(0, cbbShop->findData(CurrentShopID)));
+  cbbShop->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   cbbShop->setEnabled(HasPopedom(23));
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral(u"店号"), this));
@@ -240,7 +245,7 @@ THandBrandForm::THandBrandForm(QWidget* aOwner)
   static_cast<QVBoxLayout*>(layout())->insertLayout(0, row);
   Read = [this] {
     THandBrandRuleClient client;
-    const QString shop = cbbShop->currentText().trimmed();
+    const QString shop = cbbShop->currentData().toString();
     CdsDSSM->cdsHandBrand()->Close();
     CdsDSSM->cdsHandBrand()->SetData(client.GetByShopIDForSearch(shop));
     return ShopParameter.IsUseRURMode ? client.GetByShopIDForShow(shop) : CdsDSSM->cdsHandBrand()->Data();

@@ -150,6 +150,28 @@ TEST_F(HandBrandTest, ContinuousEntryWithTheLockerCard) {
   SetCabinetLockSource(previous);
 }
 
+// The query shop is picked from the shop list (id and name), the
+// workstation's at first; the list follows it on 刷新(&F).
+TEST_F(HandBrandTest, QueryShopIsPickedFromTheShops) {
+  TwoShops();
+  Sql(QStringLiteral("INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_STATE) VALUES "
+                     "('002-H1', '201', '002', '空闲'), ('002-H2', '202', '002', '空闲')"));
+  THandBrandForm list;
+  EXPECT_FALSE(list.cbbShop->isEditable());
+  EXPECT_EQ(list.cbbShop->currentText(), QStringLiteral(u"001 总店"));
+  EXPECT_EQ(list.lblFooter->text(), QStringLiteral(u"合计:1"));
+  list.cbbShop->setCurrentIndex(list.cbbShop->findData(QStringLiteral("002")));
+  list.bbtnRefresh->click();
+  EXPECT_EQ(list.lblFooter->text(), QStringLiteral(u"合计:2"));
+  EXPECT_EQ(list.Model()->index(0, list.Model()->ColumnOf(QStringLiteral("F_SHOPID"))).data().toString(),
+            QStringLiteral(u"二店"));
+  // Without right 23 the box stays on the workstation's shop.
+  UserPopedom = Rights({253});
+  THandBrandForm own;
+  EXPECT_FALSE(own.cbbShop->isEnabled());
+  EXPECT_EQ(own.cbbShop->currentData().toString(), QStringLiteral("001"));
+}
+
 // The list names each tag's shop and type and counts its tags; the editor
 // offers the types by name and stores the chosen type's id.
 TEST_F(HandBrandTest, TagsShowTheirShopAndTypeByName) {
