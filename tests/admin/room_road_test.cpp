@@ -557,6 +557,47 @@ TEST_F(RoomRoadTest, FloorsAreNumberedInRowOrderAndShopsProposeTheNextId) {
   EXPECT_THROW(shops.Editor().SaveData(), EWexoException);  // nothing changed: "您未进行任何数据修改!"
 }
 
+// The base-data editor: the next id and order proposed, "↑" and "↓" trade
+// order numbers, a second save without changes is refused; room types list
+// the workstation's shop until 显示所有店, and their shop is picked by name.
+TEST_F(RoomRoadTest, BaseDataEditorProposesMovesAndPicksTheShop) {
+  Sql(QStringLiteral("DELETE FROM T_UNIT; INSERT INTO T_UNIT (F_ID, F_NAME, F_ORDERINDEX, F_AVAILABLE) VALUES "
+                     "('01', '个', 1, 1), ('02', '瓶', 5, 1)"));
+  {
+    TBaseInfoForm units(TBaseInfoType::T_UNIT);
+    TClientDataSet* ds = units.Editor().DataSet();
+    ASSERT_TRUE(ds->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("01"))));
+    units.MoveUp();  // the first row: nothing
+    EXPECT_EQ(ds->ChangeCount(), 0);
+    units.MoveDown();
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("01"));  // still on it
+    units.bbtnAdd->click();
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("03"));
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("F_ORDERINDEX"))->AsInteger(), 6);
+    ds->FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral(u"箱"));
+    units.bbtnSave->click();
+    EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID || ':' || F_ORDERINDEX, ' ') FROM (SELECT * FROM T_UNIT "
+                                 "ORDER BY F_ID)")),
+              QStringLiteral("01:5 02:1 03:6"));
+    EXPECT_THROW(units.Editor().SaveData(), EWexoException);  // "您未进行任何数据修改!"
+  }
+  TBaseInfoForm types(TBaseInfoType::T_ROOMTYPE);
+  TClientDataSet* ds = types.Editor().DataSet();
+  CurrentShopID = QStringLiteral("002");
+  types.bbtnRefresh->click();
+  EXPECT_FALSE(ds->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("03"))));  // shop 003's
+  types.chkAllShop->setChecked(true);
+  types.bbtnRefresh->click();
+  EXPECT_TRUE(ds->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("03"))));
+  ASSERT_NE(types.cbbShop, nullptr);
+  EXPECT_FALSE(types.cbbShop->isEditable());
+  const int second = types.cbbShop->findText(QStringLiteral(u"002 二店"));
+  ASSERT_GE(second, 0);
+  Choose(types.cbbShop, QStringLiteral("002"));
+  types.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_SHOPID FROM T_ROOMTYPE WHERE F_ID = '03'")), QStringLiteral("002"));
+}
+
 // Enter moves on from the grid of the shop, floor and base-data editors;
 // the area window leaves Enter to its grid.
 TEST_F(RoomRoadTest, EnterMovesOnFromTheEditorGridsButTheAreas) {
