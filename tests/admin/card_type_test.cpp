@@ -119,8 +119,13 @@ TEST_F(CardTypeTest, CardTypeRoadFromEditorToMembers) {
     Set(type, "F_PRICE", QStringLiteral("300"));
     Set(type, "F_CANCOSTMONEY", QStringLiteral("360"));
     Set(type, "F_SERVEREBATE", QStringLiteral("85"));
-    Set(type, "F_ISCOPYMONEY", QStringLiteral("1"));
-    Set(type, "F_ISCOPYMONEYWITHSCALE", QStringLiteral("1"));
+    // The flags are check boxes: both recharge-sync boxes ticked.
+    for (const char* flag : {"F_ISCOPYMONEY", "F_ISCOPYMONEYWITHSCALE", "F_ISROOMCOSTFREE"}) {
+      auto* box = editor.gbEdit->findChild<QCheckBox*>(QString::fromLatin1(flag));
+      ASSERT_NE(box, nullptr) << flag;
+      EXPECT_FALSE(box->isChecked()) << flag;
+      box->click();
+    }
     editor.PriceLeft();
     EXPECT_EQ(type->FieldByName(QStringLiteral("F_LEASTMONEY"))->AsCurrency(), C("300"));
     editor.edtMoney->setText(QStringLiteral("50"));
@@ -143,8 +148,9 @@ TEST_F(CardTypeTest, CardTypeRoadFromEditorToMembers) {
     items->Append();  // a second row left empty is dropped
     EXPECT_TRUE(editor.SaveCardType());
     EXPECT_EQ(One(QStringLiteral("SELECT F_CANGOODSTYPE || '/' || F_REBATE || '/' || F_ISCOPYMONEY || "
-                                 "F_ISCOPYMONEYWITHSCALE || '/' || f_shopid FROM T_CARDTYPE WHERE F_ID = 'K1'")),
-              QStringLiteral("34526/83.33/01/001"));
+                                 "F_ISCOPYMONEYWITHSCALE || F_ISROOMCOSTFREE || '/' || f_shopid FROM T_CARDTYPE "
+                                 "WHERE F_ID = 'K1'")),
+              QStringLiteral("34526/83.33/011/001"));
     EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) || '/' || MIN(F_AUTOID > 0) || '/' || MIN(F_CARDTYPEID) || '/' || "
                                  "SUM(F_AMOUNT) FROM T_CARDTYPEBYTIME")),
               QStringLiteral("1/1/K1/10"));
