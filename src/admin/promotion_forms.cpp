@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -363,6 +364,14 @@ TPromotionBrowseForm::TPromotionBrowseForm(QWidget* aOwner)
     RunOrExec(RunEditor, editor);
   };
   Remove = [](const QString& aKey, QString& oMessage) { return TPromotionRuleClient().DeleteByID(aKey, oMessage); };
+  // The promotions as the grid shows them, counted under it.
+  lblFooter = new QLabel(QStringLiteral(u"合计:0"), this);
+  lblFooter->setObjectName(QStringLiteral("lblFooter"));
+  layout()->addWidget(lblFooter);
+  // Not through this: the list's dataset may go while the window is destroyed.
+  const auto count = [label = lblFooter, model = Model()] { label->setText(QStringLiteral(u"合计:%1").arg(model->rowCount())); };
+  connect(Model(), &QAbstractItemModel::rowsRemoved, lblFooter, count);
+  connect(Model(), &QAbstractItemModel::modelReset, lblFooter, count);
   RunShowingFailure([this] {
     FCardTypes->SetData(TCardTypeRuleClient().GetByState(0));
     FilterVisibleCardTypes(FCardTypes.get());

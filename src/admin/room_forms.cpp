@@ -402,6 +402,11 @@ TRoomBrowseForm::TRoomBrowseForm(QWidget* aOwner) : TListEditForm(CdsDSSM->cdsVR
   lblCount = new QLabel(this);
   lblCount->setObjectName(QStringLiteral("lblCount"));
   layout()->addWidget(lblCount);
+  // A deleted room leaves the count too.
+  // Not through this: the list's dataset may go while the window is destroyed.
+  const auto count = [label = lblCount, model = Model()] { label->setText(QStringLiteral(u"合计:%1").arg(model->rowCount())); };
+  connect(Model(), &QAbstractItemModel::rowsRemoved, lblCount, count);
+  connect(Model(), &QAbstractItemModel::modelReset, lblCount, count);
   Read = [this] { return TRoomRuleClient().GetVByShopIDList(TAppInfo::GetShopID(cbbShop)); };
   Loaded = [this](TClientDataSet* aRooms) {
     for (const char* flag : {"F_ISCHARGE", "F_ISLEAST", "F_ISAUDIOMUTING", "F_ISAUTOTEAREMIND"})

@@ -195,9 +195,11 @@ TEST_F(PromotionTest, PromotionListShowsNamesEditsAndDeletes) {
   list.DeleteRecord();
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"您真的要删除吗？"));
   EXPECT_EQ(rows->RecordCount(), 2);
+  EXPECT_EQ(list.lblFooter->text(), QStringLiteral(u"合计:2"));
   FAnswerer.Answer(ID::YES);
   list.DeleteRecord();
   EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID) FROM T_PROMOTION")), QStringLiteral("002-1"));
+  EXPECT_EQ(list.lblFooter->text(), QStringLiteral(u"合计:1"));
   // Without right 23 the workstation's shop only; an empty list says so.
   UserPopedom = Rights({84, 85});
   list.LoadData();

@@ -216,6 +216,7 @@ TEST_F(RoomRoadTest, EditedRoomIsReloadedAndDeletionTakesItsSeats) {
   FAnswerer.Answer(ID::YES);
   list.bbtnDelete->click();
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_ROOM")), QStringLiteral("0"));
+  EXPECT_EQ(list.lblCount->text(), QStringLiteral(u"合计:0"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_ROOMSEAT")), QStringLiteral("0"));
 }
 
