@@ -1,5 +1,6 @@
 #include "admin/promotion_forms.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -37,10 +38,9 @@ void Formatted(TClientDataSet* aData, const char* aField, const QString& aFormat
   }
 }
 
-QComboBox* FlagBox(TEditGroup* aGroup, const QString& aName, const QString& aCaption, const QString& aField) {
-  QComboBox* box = aGroup->BindCombo(aName.toLatin1().constData(), aCaption, aField);
-  box->addItem(CheckMark, QStringLiteral("1"));
-  box->addItem(QString(), QStringLiteral("0"));
+// A flag of 0 or 1 as a tick box captioned aCaption.
+QCheckBox* FlagBox(TEditGroup* aGroup, const QString& aName, const QString& aCaption, const QString& aField) {
+  QCheckBox* box = aGroup->BindCheck(aName.toLatin1().constData(), aCaption, aField);
   aGroup->ShowRow();
   return box;
 }
@@ -182,7 +182,7 @@ TPromotionEdiTForm::TPromotionEdiTForm(QWidget* aOwner)
     const TCardGoodsType& t = CardGoodsTypes()[size_t(i)];
     const QString rebate = QString::fromLatin1(t.RebateField);
     const QString name = CardGoodsTypeName(i);
-    QComboBox* use = FlagBox(gbRebate, QString::fromLatin1(t.Box).replace(QStringLiteral("cbSever"), QStringLiteral("cbServe")),
+    QCheckBox* use = FlagBox(gbRebate, QString::fromLatin1(t.Box).replace(QStringLiteral("cbSever"), QStringLiteral("cbServe")),
                              name + QStringLiteral(u"折扣(%)"), QStringLiteral("F_ISUSE") + rebate.mid(2));
     QLineEdit* edit = gbRebate->BindEdit(("cxdb" + rebate.toLatin1()).constData(), name + QStringLiteral(u"折扣"), rebate);
     if (!CardGoodsTypeInUse(i)) {

@@ -4,6 +4,7 @@
 // refusals that keep the edits, and the window on the design screen.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -127,7 +128,17 @@ TEST_F(PromotionTest, NewPromotionsSaveDefaultsOneAfterAnother) {
   EXPECT_EQ(editor.findChild<QLineEdit*>(QStringLiteral("cxdbtedtStartPeriod"))->text(), QStringLiteral("00:00:00"));
   TypeText(editor.findChild<QLineEdit*>(QStringLiteral("cxdbtedtEndPeriod")), QStringLiteral("22:30:00"));
   TypeText(editor.cxdbedtName, QStringLiteral(u"夜场"));
+  // The weekdays and the use of each discount are tick boxes, ticked at first.
+  for (const char* box : {"cbSUN", "cbGoods"}) {
+    auto* tick = editor.findChild<QCheckBox*>(QString::fromLatin1(box));
+    ASSERT_NE(tick, nullptr) << box;
+    EXPECT_TRUE(tick->isChecked()) << box;
+    tick->click();
+  }
   ASSERT_TRUE(editor.SaveOffer());
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ISSUNDAYTOUSE || F_ISSATURDAYTOUSE || F_ISUSEGOODSREBATE || F_ISUSESERVEREBATE "
+                               "FROM T_PROMOTION WHERE F_NAME = '夜场'")),
+            QStringLiteral("0101"));
   stored.SetData(TPromotionRuleClient().GetByShopID(QStringLiteral("001")));
   ASSERT_TRUE(stored.Locate(QStringLiteral("F_NAME"), Variant(QStringLiteral(u"夜场"))));
   EXPECT_EQ(stored.FieldByName(QStringLiteral("F_ENDPERIODTIME"))->AsDateTime().FormatDateTime(QStringLiteral("hh:nn:ss")),
