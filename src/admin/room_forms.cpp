@@ -314,6 +314,7 @@ void TRoomSeatEditForm::AddSeat() {
   edtSeatID->clear();
   edtRemark->clear();
   pnlEdit->show();
+  edtSeatShowID->setFocus();
 }
 
 void TRoomSeatEditForm::EditSeat() {
@@ -323,6 +324,7 @@ void TRoomSeatEditForm::EditSeat() {
   edtSeatID->setText(FSeats->FieldByName(QStringLiteral("F_SEATID"))->AsString());
   edtRemark->setText(FSeats->FieldByName(QStringLiteral("F_REMARK"))->AsString());
   pnlEdit->show();
+  edtSeatShowID->setFocus();
 }
 
 void TRoomSeatEditForm::ConfirmSeat() {

@@ -268,8 +268,8 @@ TEST_F(RoomRoadTest, RoomEditorOffersGoodsAndAreasByNameAndFlagsAsBoxes) {
   EXPECT_EQ(One(QStringLiteral("SELECT COALESCE(F_GOODSID, 'null') FROM T_ROOM")), QStringLiteral("null"));
 }
 
-// The seats are counted under the grid; a seat the server refuses is not
-// sent again with the next one.
+// The seats are counted under the grid; 新增座位 puts the keys into 座位; a
+// seat the server refuses is not sent again with the next one.
 TEST_F(RoomRoadTest, RefusedSeatIsNotSentAgainWithTheNext) {
   TRoomSeatEditForm seats;
   seats.RoomId = QStringLiteral("001-000001");
@@ -279,7 +279,10 @@ TEST_F(RoomRoadTest, RefusedSeatIsNotSentAgainWithTheNext) {
   // Another workstation took code S1 meanwhile.
   Sql(QStringLiteral("INSERT INTO T_ROOMSEAT (F_ID, F_SHOPID, F_SEATID, F_SEATSHOWID, F_ROOMID) "
                      "VALUES ('001-X', '001', 'S1', '别号', '001-000001')"));
-  seats.AddSeat();
+  seats.show();
+  QApplication::setActiveWindow(&seats);
+  seats.findChild<QPushButton*>(QStringLiteral("bbtnAdd"))->click();
+  EXPECT_EQ(QApplication::focusWidget(), seats.edtSeatShowID);  // the seat is typed at once
   seats.edtSeatShowID->setText(QStringLiteral(u"一号"));
   seats.edtSeatID->setText(QStringLiteral("S1"));
   FAnswerer.Answer(ID::OK);
