@@ -24,6 +24,7 @@
 #include "foundation/shared/common_routines.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_menu_pool.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/shared_memory_data_rule.h"
 #include "foundation/shared/shared_routines.h"
@@ -407,11 +408,15 @@ TCabinetBrowseForm::TCabinetBrowseForm(QWidget* aOwner)
   // "查询(&L)" also searches as it takes the focus (Enter in the search box).
   bbtnSearch->installEventFilter(this);
   FailureShown([this] { LoadData(); })();
+  // The grid's layout lives in GridIni/CabinetBrowseForm.ini.
+  GridMenu = new TcxGridMenuPool(grid, false, false, this);
+  GridMenu->SetIniName(QStringLiteral("CabinetBrowseForm"));
   SetEnterMovesOn();
   edtSearch->setFocus();
 }
 
 TCabinetBrowseForm::~TCabinetBrowseForm() {
+  GridMenu->SaveIni();  // while the grid still shows its columns
   FModel->SetDataSet(nullptr);
   delete gbEdit;
 }

@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class TCheckComboBox;
+class TcxGridMenuPool;
 
 class THandBrandEditForm : public TBaseForm {
   Q_OBJECT
@@ -109,6 +110,7 @@ class TCabinetBrowseForm : public TBaseForm {
   QPushButton* bbtnDelete;
   QTableView* grid;
   QFrame* pnlAWoke;
+  TcxGridMenuPool* GridMenu;
 
  private:
   void Defaults();

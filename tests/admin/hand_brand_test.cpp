@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +18,7 @@
 #include "admin/hand_brand_forms.h"
 #include "admin/hand_brand_setup.h"
 #include "devices/lockers/cabinet_lock.h"
+#include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/system_parameter.h"
@@ -292,6 +295,21 @@ TEST_F(HandBrandTest, LockerNumberTakesTheKeysAfterRegisterAndSave) {
   EXPECT_FALSE(lockers.SaveRegistration());
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"请输入储物柜编号！"));
   EXPECT_EQ(QApplication::focusWidget(), lockers.edtID);
+}
+
+// The grid keeps its layout in GridIni/CabinetBrowseForm.ini: a column
+// made narrow is narrow again the next time the window opens.
+TEST_F(HandBrandTest, LockerGridKeepsItsLayout) {
+  const QString file = WexoAppFile(QStringLiteral("GridIni/CabinetBrowseForm.ini"));
+  QFile::remove(file);
+  {
+    TCabinetBrowseForm lockers;
+    lockers.grid->horizontalHeader()->resizeSection(1, 57);
+  }
+  EXPECT_TRUE(QFile::exists(file));
+  TCabinetBrowseForm again;
+  EXPECT_EQ(again.grid->horizontalHeader()->sectionSize(1), 57);
+  QFile::remove(file);
 }
 
 // 存放日期: today on a new registration, the picked day saved, shown

@@ -4,8 +4,12 @@
 // refusals that keep the edits, and the window on the design screen.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +20,7 @@
 #include "admin/promotion_forms.h"
 #include "admin/therapy_forms.h"
 #include "admin/promotion_setup.h"
+#include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -221,6 +226,25 @@ TEST_F(PromotionTest, PromotionListShowsNamesEditsAndDeletes) {
   FAnswerer.Answer(ID::OK);
   list.DeleteRecord();
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"没有可删除的数据！"));
+}
+
+// The promotion and offer lists keep their grids' layouts in GridIni: a
+// column made narrow is narrow again the next time the list opens.
+TEST_F(PromotionTest, OfferListsKeepTheirLayouts) {
+  auto narrowed = [](auto aMake, const char* aFile) {
+    const QString file = WexoAppFile(QStringLiteral("GridIni/") + QString::fromLatin1(aFile));
+    QFile::remove(file);
+    {
+      auto list = aMake();
+      list->grid->horizontalHeader()->resizeSection(1, 61);
+    }
+    const bool stored = QFile::exists(file);
+    const int width = aMake()->grid->horizontalHeader()->sectionSize(1);
+    QFile::remove(file);
+    return stored && width == 61;
+  };
+  EXPECT_TRUE(narrowed([] { return std::make_unique<TPromotionBrowseForm>(); }, "PromotionBrowseForm.ini"));
+  EXPECT_TRUE(narrowed([] { return std::make_unique<TManJianHouDongBrowseForm>(); }, "ManJianHouDongBrowseForm.ini"));
 }
 
 TEST_F(PromotionTest, OffersKeepNamesOfSoldSubcategoriesAndDeleteExactlyOne) {
