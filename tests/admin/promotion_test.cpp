@@ -9,8 +9,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -304,6 +306,18 @@ TEST_F(PromotionTest, PointsSchemeRefusesZeroPointsPerYuan) {
   auto* toMoney = form.findChild<QLineEdit*>(QStringLiteral("edtToMoney"));
   ASSERT_NE(toMoney, nullptr);
   EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("edtIntegralMoney"))->maxLength(), 15);
+  // Each edit reads within its sentence: "店内消费获得积分" "1 分/" 10 "元".
+  auto sentence = [&](const char* aEdit) {
+    QWidget* line = form.findChild<QLineEdit*>(QString::fromLatin1(aEdit))->parentWidget();
+    auto* rows = qobject_cast<QFormLayout*>(line->parentWidget()->layout());
+    QStringList texts{qobject_cast<QLabel*>(rows->labelForField(line))->text()};
+    for (QObject* part : line->children())
+      if (auto* label = qobject_cast<QLabel*>(part)) texts << label->text();
+    return texts;
+  };
+  EXPECT_EQ(sentence("edtIntegralMoney"), (QStringList{QStringLiteral(u"店内消费获得积分"), QStringLiteral(u"1 分/"), QStringLiteral(u"元")}));
+  EXPECT_EQ(sentence("edtFirstBonusRate"), (QStringList{QStringLiteral(u"第一次充值推荐人所得奖励积分百分比"), QStringLiteral(u"%")}));
+  EXPECT_EQ(sentence("edtToMoney"), (QStringList{QStringLiteral(u"积分兑换现金："), QStringLiteral(u"分等于1元")}));
   TypeText(toMoney, QStringLiteral("0"));
   FAnswerer.Answer(ID::OK);
   EXPECT_FALSE(form.SaveProject());
