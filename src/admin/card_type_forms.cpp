@@ -434,6 +434,8 @@ TCardTypeBrowseForm::TCardTypeBrowseForm(QWidget* aOwner)
   if (!CurrentShopID.isEmpty()) dblcehShop->setCurrentIndex(std::max(0, dblcehShop->findData(CurrentShopID)));
   GridMenu = new TcxGridMenuPool(grid, false, false, this);
   GridMenu->SetIniName(QStringLiteral("CardTypeBrowse"));
+  ItemsMenu = new TcxGridMenuPool(gridItems, false, false, this);
+  ItemsMenu->SetIniName(QStringLiteral("CardTypeBrowse1"));
   Read = [] { return TCardTypeRuleClient().GetVAll(true); };
   Loaded = [this](TClientDataSet* aTypes) {
     for (const char* flag : {"F_CANCHANGEMONEY", "F_ISFIXED", "F_ISGENERAL", "F_ISLEASTMONEY", "F_ISROOMCOSTFREE",
@@ -513,6 +515,7 @@ TCardTypeBrowseForm::TCardTypeBrowseForm(QWidget* aOwner)
 
 TCardTypeBrowseForm::~TCardTypeBrowseForm() {
   disconnect(Model(), nullptr, this, nullptr);
+  ItemsMenu->SaveIni();  // while the items' grid still shows its columns
   FItemModel->SetDataSet(nullptr);
 }
 

@@ -7,14 +7,18 @@
 #include <memory>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "admin/card_type_forms.h"
 #include "admin/card_type_setup.h"
+#include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -207,6 +211,25 @@ TEST_F(CardTypeTest, CardTypeRoadFromEditorToMembers) {
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"您真的要删除【白金卡2】该卡类型吗？"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CARDTYPE")) + One(QStringLiteral("SELECT COUNT(*) FROM T_CARDTYPEBYTIME")),
             QStringLiteral("00"));
+}
+
+// Both grids of the list keep their layouts, the card types in
+// CardTypeBrowse.ini and their timed items in CardTypeBrowse1.ini.
+TEST_F(CardTypeTest, ListKeepsTheLayoutsOfBothGrids) {
+  const QString types = WexoAppFile(QStringLiteral("GridIni/CardTypeBrowse.ini"));
+  const QString items = WexoAppFile(QStringLiteral("GridIni/CardTypeBrowse1.ini"));
+  QFile::remove(types);
+  QFile::remove(items);
+  {
+    TCardTypeBrowseForm list;
+    list.grid->horizontalHeader()->resizeSection(1, 63);
+    list.gridItems->horizontalHeader()->resizeSection(1, 64);
+  }
+  TCardTypeBrowseForm again;
+  EXPECT_EQ(again.grid->horizontalHeader()->sectionSize(1), 63);
+  EXPECT_EQ(again.gridItems->horizontalHeader()->sectionSize(1), 64);
+  QFile::remove(types);
+  QFile::remove(items);
 }
 
 TEST_F(CardTypeTest, SecondWorkstationSavingOneTypeIsRefusedAndKeepsItsData) {
