@@ -411,6 +411,8 @@ TCabinetBrowseForm::TCabinetBrowseForm(QWidget* aOwner)
   // The grid's layout lives in GridIni/CabinetBrowseForm.ini.
   GridMenu = new TcxGridMenuPool(grid, false, false, this);
   GridMenu->SetIniName(QStringLiteral("CabinetBrowseForm"));
+  // Tall enough for a few rows under the open panel.
+  resize(1000, 600);
   SetEnterMovesOn();
   edtSearch->setFocus();
 }
