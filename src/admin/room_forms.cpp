@@ -432,6 +432,8 @@ TRoomBrowseForm::TRoomBrowseForm(QWidget* aOwner) : TListEditForm(CdsDSSM->cdsVR
     lblCount->setText(QStringLiteral(u"合计:%1").arg(aRooms->Active() ? aRooms->RecordCount() : 0));
   };
   grid->setItemDelegateForColumn(3, new TRoomStateDelegate(grid));
+  // Room enough for the sixteen columns and a floor of rooms.
+  resize(1000, 600);
   Edit = [this](QWidget* aOwner, const QString& aKey) {
     TRoomEdiTForm editor(aOwner);
     editor.CanChangeID = !aKey.isEmpty();

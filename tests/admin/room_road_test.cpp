@@ -623,6 +623,10 @@ TEST_F(RoomRoadTest, RoomEditorFitsTheScreen) {
   editor.SetID(QString());
   EXPECT_TRUE(FitProblems(&editor, false).isEmpty()) << FitProblems(&editor, false).join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&editor, QStringLiteral(u"房间编辑")).isEmpty());
+  // The list opens wide enough for most of its columns, within the screen.
+  TRoomBrowseForm list;
+  EXPECT_GE(list.width(), 1000);
+  EXPECT_TRUE(FitProblems(&list, false).isEmpty()) << FitProblems(&list, false).join(u'\n').toStdString();
 }
 
 }  // namespace
