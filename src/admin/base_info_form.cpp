@@ -121,6 +121,8 @@ TBaseInfoForm::TBaseInfoForm(TBaseInfoType aType, QWidget* aOwner)
   connect(bbtnUp, &QPushButton::clicked, this, &TBaseInfoForm::MoveUp);
   connect(bbtnDown, &QPushButton::clicked, this, &TBaseInfoForm::MoveDown);
   e.LoadData();
+  // Tall enough for ten rows under the edits.
+  resize(800, 680);
 }
 
 TBaseInfoForm::~TBaseInfoForm() {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QJsonObject>
@@ -586,6 +587,11 @@ TEST_F(RoomRoadTest, BaseDataEditorProposesMovesAndPicksTheShop) {
     EXPECT_THROW(units.Editor().SaveData(), EWexoException);  // "您未进行任何数据修改!"
   }
   TBaseInfoForm types(TBaseInfoType::T_ROOMTYPE);
+  // The grid shows ten rows under the edits, within the screen.
+  types.show();
+  EXPECT_GE(types.grid->viewport()->height(), 10 * types.grid->verticalHeader()->defaultSectionSize());
+  EXPECT_TRUE(FitProblems(&types, false).isEmpty()) << FitProblems(&types, false).join(u'\n').toStdString();
+  types.hide();
   TClientDataSet* ds = types.Editor().DataSet();
   CurrentShopID = QStringLiteral("002");
   types.bbtnRefresh->click();
