@@ -68,7 +68,8 @@ THandBrandEditForm::THandBrandEditForm(QWidget* aOwner)
   setWindowTitle(QStringLiteral(u"手牌编辑"));
   gbEdit = new TEditGroup(FTag.get(), [this](const std::function<void()>& aWrite) { Guard(aWrite); }, this, this);
   edtShowID = gbEdit->BindEdit("edtShowID", QStringLiteral(u"编号"), QStringLiteral("F_SHOWID"));
-  QComboBox* shop = gbEdit->BindTextBox("cbbShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"));
+  QComboBox* shop = gbEdit->BindCombo("cbbShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"));
+  ShopIdItems(shop, false);
   gbEdit->SetAllowed(shop, HasPopedom(23));
   QComboBox* state = gbEdit->BindCombo("cbbState", QStringLiteral(u"状态"), QStringLiteral("F_STATE"));
   ListItems(state, {QStringLiteral(u"空闲"), QStringLiteral(u"占用")});
@@ -324,7 +325,8 @@ THandBrandTypeEdiTForm::THandBrandTypeEdiTForm(QWidget* aOwner)
   gbEdit->BindEdit("edtName", QStringLiteral(u"名称"), QStringLiteral("F_NAME"));
   gbEdit->BindEdit("edtMoney", QStringLiteral(u"最低消费"), QStringLiteral("F_MONEY"))->setMaxLength(15);
   gbEdit->BindEdit("edtRemark", QStringLiteral(u"备注"), QStringLiteral("F_REMARK"));
-  QComboBox* shop = gbEdit->BindTextBox("cbbShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"));
+  QComboBox* shop = gbEdit->BindCombo("cbbShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"));
+  ShopIdItems(shop, false);
   gbEdit->SetAllowed(shop, !CurrentShopID.isEmpty());
   clcbShop = AddShopCheckRow();
   Editor().Read = [this] { return THandBrandTypeRuleClient().GetByShopID(TAppInfo::GetShopID(clcbShop)); };

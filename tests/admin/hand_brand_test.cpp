@@ -154,7 +154,8 @@ TEST_F(HandBrandTest, ContinuousEntryWithTheLockerCard) {
 }
 
 // The query shop is picked from the shop list (id and name), the
-// workstation's at first; the list follows it on 刷新(&F).
+// workstation's at first; the list follows it on 刷新(&F). The editors'
+// 店号 lists the shops too.
 TEST_F(HandBrandTest, QueryShopIsPickedFromTheShops) {
   TwoShops();
   Sql(QStringLiteral("INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_STATE) VALUES "
@@ -168,6 +169,17 @@ TEST_F(HandBrandTest, QueryShopIsPickedFromTheShops) {
   EXPECT_EQ(list.lblFooter->text(), QStringLiteral(u"合计:2"));
   EXPECT_EQ(list.Model()->index(0, list.Model()->ColumnOf(QStringLiteral("F_SHOPID"))).data().toString(),
             QStringLiteral(u"二店"));
+  // A tag's and a tag type's 店号 are picked from the shops as well.
+  THandBrandEditForm editor;
+  editor.SetID(QStringLiteral("001-H1"));
+  THandBrandTypeEdiTForm types;
+  for (QComboBox* shop : {editor.gbEdit->findChild<QComboBox*>(QStringLiteral("cbbShop")),
+                          types.gbEdit->findChild<QComboBox*>(QStringLiteral("cbbShop"))}) {
+    ASSERT_NE(shop, nullptr);
+    EXPECT_FALSE(shop->isEditable());
+    EXPECT_GE(shop->findData(QStringLiteral("002")), 0);
+  }
+  EXPECT_EQ(editor.gbEdit->findChild<QComboBox*>(QStringLiteral("cbbShop"))->currentText(), QStringLiteral("001"));
   // Without right 23 the box stays on the workstation's shop.
   UserPopedom = Rights({253});
   THandBrandForm own;
