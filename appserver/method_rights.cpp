@@ -188,7 +188,46 @@ const std::vector<TMethodRight> Table = {
     {u"TNoticeRule.DeleteByAutoId", 134},
     {u"TNoticeRule.DeleteByNowTime", 134},
     {u"TAccountTypeRule.Save", 69},
+    // 27 the rooms and their seats ("房间查询", "门锁"), 26 a room's
+    // deletion, 6 the lockers ("储物柜"), 21 the card types ("卡类型") and
+    // 280 the push of a card type's discount into its members, 84 the
+    // promotions and spend-and-save offers ("促销活动新增", "满减活动新增"),
+    // 20 the points scheme ("积分方案设置"). The base tables need the right
+    // of the table's window (BaseInfoKindRight).
+    {u"TRoomRule.Save", 27},
+    {u"TRoomRule.SaveRoomSeat", 27},
+    {u"TRoomRule.DeleteByID", 26},
+    {u"TClientRule.SaveCabinet", 6},
+    {u"TClientRule.DeleteCabinetByID", 6},
+    {u"TCardTypeRule.Save", 21},
+    {u"TCardTypeRule.DeleteByID", 21},
+    {u"TClientRule.ModifyClientRebateByCardTypeAndRebateFieldName", 280},
+    {u"TPromotionRule.Save", 84},
+    {u"TPromotionRule.DeleteByID", 84},
+    {u"TPromotionRule.SaveManJian", 84},
+    {u"TPromotionRule.DeleteManJianByID", 84},
+    {u"TIntegralProjectRule.Save", 20},
+    {u"TBaseInfoRule.Save", AnyOperator},
 };
+
+// The right of the window that edits a base table, by its kind (the
+// ordinal of TBaseInfoType); 0 for the kinds no window of their own edits.
+int BaseInfoKindRight(int aKind) {
+  switch (aKind) {
+    case 6:   // T_SOURCE
+    case 7:   // T_AREA
+    case 20:  // T_FLOWAWAYTYPE
+    case 23:  // T_MUSICLIST
+      return 7;
+    case 22:  // T_HORTATIVETYPE
+      return 38;
+    case 1: case 3: case 4: case 5: case 8: case 11: case 12: case 13: case 15: case 16: case 18: case 19:
+    case 21: case 24: case 25: case 26: case 27: case 28: case 29: case 30: case 31:
+      return 11;
+    default:
+      return 0;
+  }
+}
 
 // A stock note kind by its table name: its line table and the rights of
 // entering lines ("入库单" 44, "调整单" 50) and of deleting them from the
@@ -591,6 +630,11 @@ std::vector<TNeededRight> CallActionRights(const QString& className, const QStri
   }
   if (className == u"TStockInDetailRule" || className == u"TAttemperRule") {
     if (const int right = StockRight(methodName, values, className == u"TAttemperRule")) rights.push_back({right});
+    return rights;
+  }
+  if (className == u"TBaseInfoRule" && methodName == u"Save") {
+    const int kind = !values.empty() && values[0].IsAssigned() && !values[0].IsNull() ? values[0].GetInt32() : -1;
+    if (const int right = BaseInfoKindRight(kind)) rights.push_back({right});
     return rights;
   }
   if (className == u"TAccountDetailRule" && methodName == u"Save") {

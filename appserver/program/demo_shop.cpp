@@ -1065,7 +1065,13 @@ void AddCardAndPayTypes(TDemoWriter& w) {
                          {"F_PRICE", c.price}, {"F_CANCOSTMONEY", c.credit},
                          {"F_REBATE", double(c.price) * 100.0 / c.credit}, {"F_SERVEREBATE", 100},
                          {"F_SERVEREBATE1", 100}, {"F_SERVEREBATE2", 100}, {"F_SERVEREBATE3", 100},
-                         {"F_GOODSREBATE", 100}, {"F_GOODSREBATE1", 100}, {"F_ISTIME", c.isTime}, {"F_ISGENERAL", 1}, {"F_STATE", 0}});
+                         {"F_GOODSREBATE", 100}, {"F_GOODSREBATE1", 100}, {"F_ISTIME", c.isTime}, {"F_ISGENERAL", 1}, {"F_STATE", 0},
+                         // As 卡类型编辑 saves a new type: every goods kind, the whole day, no limits.
+                         {"F_CANGOODSTYPE", QStringLiteral("134526")}, {"F_DEDUCT", 0}, {"F_ISVIPPRICE", 0},
+                         {"F_ISVIPPRICEBYNOCASH", 0}, {"F_ISFIXED", 0}, {"F_CANCHANGEMONEY", 0}, {"F_ISLEASTMONEY", 0},
+                         {"F_LEASTMONEY", 0}, {"F_FIRSTLIMITMONEY", 0}, {"F_INTEGRAL", 0}, {"F_INTEGRALTYPE", 0},
+                         {"F_CREDITMONEY", 0}, {"F_STARTPERIODTIME", w.Time(TDateTime::EncodeTime(0, 0, 0))},
+                         {"F_ENDPERIODTIME", w.Time(TDateTime::EncodeTime(23, 59, 59))}});
   w.Row("T_CARDTYPEBYTIME", {{"F_AUTOID", 900001}, {"F_CARDTYPEID", QStringLiteral("D3")},
                              {"F_GOODSID", QStringLiteral("D001")}, {"F_AMOUNT", 10}, {"F_PRICE", 88}});
   const struct {

@@ -54,7 +54,9 @@ TBaseInfoForm::TBaseInfoForm(TBaseInfoType aType, QWidget* aOwner)
   gbEdit->AddControl(QString(), bbtnDown);
   const bool roomTypes = aType == TBaseInfoType::T_ROOMTYPE;
   if (roomTypes) {
-    gbEdit->BindTextBox("cbbShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"));
+    // The shared shop list by id and name; the empty item: no shop.
+    cbbShop = gbEdit->BindCombo("cbbShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"));
+    ShopIdItems(cbbShop, true);
     chkAllShop = new QCheckBox(QStringLiteral(u"显示所有店"), this);
     chkAllShop->setObjectName(QStringLiteral("chkAllShop"));
     gbEdit->AddControl(QString(), chkAllShop);
@@ -119,6 +121,8 @@ TBaseInfoForm::TBaseInfoForm(TBaseInfoType aType, QWidget* aOwner)
   connect(bbtnUp, &QPushButton::clicked, this, &TBaseInfoForm::MoveUp);
   connect(bbtnDown, &QPushButton::clicked, this, &TBaseInfoForm::MoveDown);
   e.LoadData();
+  // Tall enough for ten rows under the edits.
+  resize(800, 680);
 }
 
 TBaseInfoForm::~TBaseInfoForm() {

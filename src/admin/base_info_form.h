@@ -29,6 +29,7 @@ class TBaseInfoForm : public TGridEditorForm {
   QPushButton* bbtnUp;
   QPushButton* bbtnDown;
   QCheckBox* chkAllShop = nullptr;
+  QComboBox* cbbShop = nullptr;  // room types: the row's shop
 
   // The opener: the kind with its caption, shown modally.
   static void Run(QWidget* aOwner, TBaseInfoType aType, const QString& aCaption);

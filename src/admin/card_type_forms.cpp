@@ -35,7 +35,7 @@
 
 namespace {
 
-// The flags of a card type as "√" lists.
+// The flags of a card type, each a check box storing 1 or 0.
 const std::pair<const char*, const char16_t*> CardTypeFlags[] = {
     {"F_ISTIME", u"是否为次卡"},
     {"F_ISVIPPRICE", u"储值卡结账享受会员价"},
@@ -110,9 +110,7 @@ TCardTypeEdiTForm::TCardTypeEdiTForm(QWidget* aOwner)
   edtMoney->setObjectName(QStringLiteral("edtMoney"));
   gbEdit->AddControl(QStringLiteral(u"提成(元)"), edtMoney);
   for (const auto& [field, caption] : CardTypeFlags) {
-    QComboBox* box = gbEdit->BindCombo(field, QString::fromUtf16(caption), QString::fromLatin1(field));
-    box->addItem(CheckMark, QStringLiteral("1"));
-    box->addItem(QString(), QStringLiteral("0"));
+    QCheckBox* box = gbEdit->BindCheck(field, QString::fromUtf16(caption), QString::fromLatin1(field));
     if (qstrcmp(field, "F_IsSpecialCard") == 0) gbEdit->SetRowVisible(box, ShopParameter.IsUseRURMode);
   }
   QLineEdit* least = gbEdit->BindEdit("edtLeastMoney", QStringLiteral(u"最低充值"), QStringLiteral("F_LEASTMONEY"));
@@ -436,6 +434,8 @@ TCardTypeBrowseForm::TCardTypeBrowseForm(QWidget* aOwner)
   if (!CurrentShopID.isEmpty()) dblcehShop->setCurrentIndex(std::max(0, dblcehShop->findData(CurrentShopID)));
   GridMenu = new TcxGridMenuPool(grid, false, false, this);
   GridMenu->SetIniName(QStringLiteral("CardTypeBrowse"));
+  ItemsMenu = new TcxGridMenuPool(gridItems, false, false, this);
+  ItemsMenu->SetIniName(QStringLiteral("CardTypeBrowse1"));
   Read = [] { return TCardTypeRuleClient().GetVAll(true); };
   Loaded = [this](TClientDataSet* aTypes) {
     for (const char* flag : {"F_CANCHANGEMONEY", "F_ISFIXED", "F_ISGENERAL", "F_ISLEASTMONEY", "F_ISROOMCOSTFREE",
@@ -515,6 +515,7 @@ TCardTypeBrowseForm::TCardTypeBrowseForm(QWidget* aOwner)
 
 TCardTypeBrowseForm::~TCardTypeBrowseForm() {
   disconnect(Model(), nullptr, this, nullptr);
+  ItemsMenu->SaveIni();  // while the items' grid still shows its columns
   FItemModel->SetDataSet(nullptr);
 }
 

@@ -112,6 +112,7 @@ class TCardTypeBrowseForm : public TListEditForm {
   QTableView* gridItems;
   QLabel* lblCount;  // footer "共:n"
   TcxGridMenuPool* GridMenu;
+  TcxGridMenuPool* ItemsMenu;  // the timed items' grid
   // Shows the editor (tests answer it themselves).
   std::function<void(TCardTypeEdiTForm& aEditor)> RunEditor;
 

@@ -1,5 +1,7 @@
 #include "admin/hand_brand_forms.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +24,7 @@
 #include "foundation/shared/common_routines.h"
 #include "foundation/app_message_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_menu_pool.h"
 #include "foundation/popedom.h"
 #include "foundation/shared/shared_memory_data_rule.h"
 #include "foundation/shared/shared_routines.h"
@@ -65,7 +68,8 @@ THandBrandEditForm::THandBrandEditForm(QWidget* aOwner)
   setWindowTitle(QStringLiteral(u"手牌编辑"));
   gbEdit = new TEditGroup(FTag.get(), [this](const std::function<void()>& aWrite) { Guard(aWrite); }, this, this);
   edtShowID = gbEdit->BindEdit("edtShowID", QStringLiteral(u"编号"), QStringLiteral("F_SHOWID"));
-  QComboBox* shop = gbEdit->BindTextBox("cbbShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"));
+  QComboBox* shop = gbEdit->BindCombo("cbbShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"));
+  ShopIdItems(shop, false);
   gbEdit->SetAllowed(shop, HasPopedom(23));
   QComboBox* state = gbEdit->BindCombo("cbbState", QStringLiteral(u"状态"), QStringLiteral("F_STATE"));
   ListItems(state, {QStringLiteral(u"空闲"), QStringLiteral(u"占用")});
@@ -228,9 +232,12 @@ THandBrandForm::THandBrandForm(QWidget* aOwner)
     : TListEditForm(new TClientDataSet(QStringLiteral("cdsHandBrandList")), QStringLiteral("F_ID"), aOwner) {
   OwnDataSet();
   setWindowTitle(QStringLiteral(u"手牌管理"));
+  // The shops of the shared list, by id and name; the workstation's first.
   cbbShop = new QComboBox(this);
-  cbbShop->setEditable(true);
-  cbbShop->setCurrentText(CurrentShopID);
+  cbbShop->setObjectName(QStringLiteral("cbbShop"));
+  ShopIdItems(cbbShop, true);
+  cbbShop->setCurrentIndex(std::max(0, cbbShop->findData(CurrentShopID)));
+  cbbShop->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   cbbShop->setEnabled(HasPopedom(23));
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral(u"店号"), this));
@@ -240,7 +247,7 @@ THandBrandForm::THandBrandForm(QWidget* aOwner)
   static_cast<QVBoxLayout*>(layout())->insertLayout(0, row);
   Read = [this] {
     THandBrandRuleClient client;
-    const QString shop = cbbShop->currentText().trimmed();
+    const QString shop = cbbShop->currentData().toString();
     CdsDSSM->cdsHandBrand()->Close();
     CdsDSSM->cdsHandBrand()->SetData(client.GetByShopIDForSearch(shop));
     return ShopParameter.IsUseRURMode ? client.GetByShopIDForShow(shop) : CdsDSSM->cdsHandBrand()->Data();
@@ -318,7 +325,8 @@ THandBrandTypeEdiTForm::THandBrandTypeEdiTForm(QWidget* aOwner)
   gbEdit->BindEdit("edtName", QStringLiteral(u"名称"), QStringLiteral("F_NAME"));
   gbEdit->BindEdit("edtMoney", QStringLiteral(u"最低消费"), QStringLiteral("F_MONEY"))->setMaxLength(15);
   gbEdit->BindEdit("edtRemark", QStringLiteral(u"备注"), QStringLiteral("F_REMARK"));
-  QComboBox* shop = gbEdit->BindTextBox("cbbShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"));
+  QComboBox* shop = gbEdit->BindCombo("cbbShop", QStringLiteral(u"店号"), QStringLiteral("F_SHOPID"));
+  ShopIdItems(shop, false);
   gbEdit->SetAllowed(shop, !CurrentShopID.isEmpty());
   clcbShop = AddShopCheckRow();
   Editor().Read = [this] { return THandBrandTypeRuleClient().GetByShopID(TAppInfo::GetShopID(clcbShop)); };
@@ -369,7 +377,7 @@ TCabinetBrowseForm::TCabinetBrowseForm(QWidget* aOwner)
   pnlEdit = new QFrame(this);
   auto* panel = new QVBoxLayout(pnlEdit);
   gbEdit = new TEditGroup(FCabinet.get(), nullptr, nullptr, pnlEdit);
-  gbEdit->BindEdit("edtID", QStringLiteral(u"物柜编号"), QStringLiteral("F_ID"));
+  edtID = gbEdit->BindEdit("edtID", QStringLiteral(u"物柜编号"), QStringLiteral("F_ID"));
   gbEdit->BindEdit("edtClientID", QStringLiteral(u"卡号"), QStringLiteral("F_CLIENTID"))->installEventFilter(this);
   gbEdit->BindEdit("edtName", QStringLiteral(u"姓名"), QStringLiteral("F_NAME"));
   QComboBox* sex = gbEdit->BindCombo("cbbSex", QStringLiteral(u"性别"), QStringLiteral("F_SEX"));
@@ -402,11 +410,17 @@ TCabinetBrowseForm::TCabinetBrowseForm(QWidget* aOwner)
   // "查询(&L)" also searches as it takes the focus (Enter in the search box).
   bbtnSearch->installEventFilter(this);
   FailureShown([this] { LoadData(); })();
+  // The grid's layout lives in GridIni/CabinetBrowseForm.ini.
+  GridMenu = new TcxGridMenuPool(grid, false, false, this);
+  GridMenu->SetIniName(QStringLiteral("CabinetBrowseForm"));
+  // Tall enough for a few rows under the open panel.
+  resize(1000, 600);
   SetEnterMovesOn();
   edtSearch->setFocus();
 }
 
 TCabinetBrowseForm::~TCabinetBrowseForm() {
+  GridMenu->SaveIni();  // while the grid still shows its columns
   FModel->SetDataSet(nullptr);
   delete gbEdit;
 }
@@ -460,6 +474,7 @@ void TCabinetBrowseForm::Register() {
                      static_cast<QWidget*>(grid)})
     w->setEnabled(false);
   Defaults();
+  edtID->setFocus();
 }
 
 void TCabinetBrowseForm::Change() {
@@ -471,6 +486,7 @@ void TCabinetBrowseForm::Change() {
 
 bool TCabinetBrowseForm::SaveRegistration() {
   if (FCabinet->IsEmpty() || FCabinet->FieldByName(QStringLiteral("F_ID"))->AsString().trimmed().isEmpty()) {
+    edtID->setFocus();
     AppMessageBox(QStringLiteral(u"请输入储物柜编号！"), AppCaption, MB::ICONINFORMATION);
     return false;
   }
@@ -487,6 +503,7 @@ bool TCabinetBrowseForm::SaveRegistration() {
   LoadData();
   ShowPanelHint(pnlAWoke, Qt::red, 1000);
   if (FIsAdd) Defaults();
+  edtID->setFocus();
   return true;
 }
 

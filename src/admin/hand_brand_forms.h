@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class TCheckComboBox;
+class TcxGridMenuPool;
 
 class THandBrandEditForm : public TBaseForm {
   Q_OBJECT
@@ -103,11 +104,13 @@ class TCabinetBrowseForm : public TBaseForm {
   QPushButton* bbtnClosePanel;
   QFrame* pnlEdit;
   TEditGroup* gbEdit;
+  QLineEdit* edtID;  // 物柜编号
   QPushButton* bbtnAdd;
   QPushButton* bbtnEdit;
   QPushButton* bbtnDelete;
   QTableView* grid;
   QFrame* pnlAWoke;
+  TcxGridMenuPool* GridMenu;
 
  private:
   void Defaults();

@@ -1,11 +1,13 @@
 #include "admin/promotion_forms.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -36,10 +38,9 @@ void Formatted(TClientDataSet* aData, const char* aField, const QString& aFormat
   }
 }
 
-QComboBox* FlagBox(TEditGroup* aGroup, const QString& aName, const QString& aCaption, const QString& aField) {
-  QComboBox* box = aGroup->BindCombo(aName.toLatin1().constData(), aCaption, aField);
-  box->addItem(CheckMark, QStringLiteral("1"));
-  box->addItem(QString(), QStringLiteral("0"));
+// A flag of 0 or 1 as a tick box captioned aCaption.
+QCheckBox* FlagBox(TEditGroup* aGroup, const QString& aName, const QString& aCaption, const QString& aField) {
+  QCheckBox* box = aGroup->BindCheck(aName.toLatin1().constData(), aCaption, aField);
   aGroup->ShowRow();
   return box;
 }
@@ -181,7 +182,7 @@ TPromotionEdiTForm::TPromotionEdiTForm(QWidget* aOwner)
     const TCardGoodsType& t = CardGoodsTypes()[size_t(i)];
     const QString rebate = QString::fromLatin1(t.RebateField);
     const QString name = CardGoodsTypeName(i);
-    QComboBox* use = FlagBox(gbRebate, QString::fromLatin1(t.Box).replace(QStringLiteral("cbSever"), QStringLiteral("cbServe")),
+    QCheckBox* use = FlagBox(gbRebate, QString::fromLatin1(t.Box).replace(QStringLiteral("cbSever"), QStringLiteral("cbServe")),
                              name + QStringLiteral(u"折扣(%)"), QStringLiteral("F_ISUSE") + rebate.mid(2));
     QLineEdit* edit = gbRebate->BindEdit(("cxdb" + rebate.toLatin1()).constData(), name + QStringLiteral(u"折扣"), rebate);
     if (!CardGoodsTypeInUse(i)) {
@@ -363,6 +364,14 @@ TPromotionBrowseForm::TPromotionBrowseForm(QWidget* aOwner)
     RunOrExec(RunEditor, editor);
   };
   Remove = [](const QString& aKey, QString& oMessage) { return TPromotionRuleClient().DeleteByID(aKey, oMessage); };
+  // The promotions as the grid shows them, counted under it.
+  lblFooter = new QLabel(QStringLiteral(u"合计:0"), this);
+  lblFooter->setObjectName(QStringLiteral("lblFooter"));
+  layout()->addWidget(lblFooter);
+  // Not through this: the list's dataset may go while the window is destroyed.
+  const auto count = [label = lblFooter, model = Model()] { label->setText(QStringLiteral(u"合计:%1").arg(model->rowCount())); };
+  connect(Model(), &QAbstractItemModel::rowsRemoved, lblFooter, count);
+  connect(Model(), &QAbstractItemModel::modelReset, lblFooter, count);
   RunShowingFailure([this] {
     FCardTypes->SetData(TCardTypeRuleClient().GetByState(0));
     FilterVisibleCardTypes(FCardTypes.get());
@@ -413,18 +422,38 @@ TIntegralProjecTForm::TIntegralProjecTForm(QWidget* aOwner)
       FRecord(FData.get()) {
   setWindowTitle(QStringLiteral(u"积分方案设置"));
   gbEdit = new TEditGroup(FData.get(), RunShowingFailure, nullptr, this);
-  const auto money = [this](const char* aName, const QString& aCaption, const char* aField) {
-    gbEdit->BindEdit(aName, aCaption, QString::fromLatin1(aField))->setMaxLength(15);
+  // An edit of its row between the texts before and after it ("1 分/" 10 "元").
+  const auto framed = [this](const char* aName, const QString& aCaption, const char* aField, const QString& aBefore,
+                             const QString& aAfter) {
+    QLineEdit* edit = gbEdit->BindEdit(aName, aCaption, QString::fromLatin1(aField));
+    auto* rows = static_cast<QFormLayout*>(gbEdit->layout());
+    int row = -1;
+    QFormLayout::ItemRole role;
+    rows->getWidgetPosition(edit, &row, &role);
+    auto* line = new QWidget(gbEdit);
+    auto* parts = new QHBoxLayout(line);
+    parts->setContentsMargins(0, 0, 0, 0);
+    if (!aBefore.isEmpty()) parts->addWidget(new QLabel(aBefore, line));
+    rows->removeWidget(edit);
+    parts->addWidget(edit, 1);
+    if (!aAfter.isEmpty()) parts->addWidget(new QLabel(aAfter, line));
+    rows->setWidget(row, QFormLayout::FieldRole, line);
+    return edit;
   };
-  money("edtIntegralMoney", QStringLiteral(u"店内消费获得积分 1 分/元"), "F_INTEGRALMONEY");
-  money("edtSupplementMoney", QStringLiteral(u"店内充值获得积分 1 分/元"), "F_INTEGRALSUPPLEMENTMONEY");
-  money("edtBonusRate", QStringLiteral(u"推荐人所得奖励积分百分比 %"), "F_INTRODUCERBONUSRATE");
-  money("edtFirstBonusRate", QStringLiteral(u"第一次充值推荐人所得奖励积分百分比 %"), "F_INTRODUCERFIRSTBONUSRATE");
+  const auto money = [framed](const char* aName, const QString& aCaption, const char* aField, const QString& aBefore,
+                              const QString& aAfter) { framed(aName, aCaption, aField, aBefore, aAfter)->setMaxLength(15); };
+  money("edtIntegralMoney", QStringLiteral(u"店内消费获得积分"), "F_INTEGRALMONEY", QStringLiteral(u"1 分/"),
+        QStringLiteral(u"元"));
+  money("edtSupplementMoney", QStringLiteral(u"店内充值获得积分"), "F_INTEGRALSUPPLEMENTMONEY", QStringLiteral(u"1 分/"),
+        QStringLiteral(u"元"));
+  money("edtBonusRate", QStringLiteral(u"推荐人所得奖励积分百分比"), "F_INTRODUCERBONUSRATE", QString(), QStringLiteral("%"));
+  money("edtFirstBonusRate", QStringLiteral(u"第一次充值推荐人所得奖励积分百分比"), "F_INTRODUCERFIRSTBONUSRATE", QString(),
+        QStringLiteral("%"));
   FlagBox(gbEdit, QStringLiteral("chkIntegralMod"), QStringLiteral(u"积分是否取整"), QStringLiteral("F_INTEGRALMOD"));
   QComboBox* type = gbEdit->BindCombo("cbbIntegralType", QStringLiteral(u"消费积分方式"), QStringLiteral("F_INTEGRALTYPE"));
   type->addItem(QStringLiteral(u"所有结账方式 "), QStringLiteral("0"));
   type->addItem(QStringLiteral(u"非储值卡结账方式"), QStringLiteral("1"));
-  gbEdit->BindEdit("edtToMoney", QStringLiteral(u"积分兑换现金：分等于1元"), QStringLiteral("F_INTEGRALTOMONEY"));
+  framed("edtToMoney", QStringLiteral(u"积分兑换现金："), "F_INTEGRALTOMONEY", QString(), QStringLiteral(u"分等于1元"));
   SaveReturnLayout(this, gbEdit, bbtnSave, bbtnClose, pnlAWoke);
   connect(bbtnSave, &QPushButton::clicked, this, [this] { RunShowingFailure([this] { SaveProject(); }); });
   InstallFilter(this);

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -107,6 +108,7 @@ class TPromotionBrowseForm : public TOfferBrowseForm {
   explicit TPromotionBrowseForm(QWidget* aOwner = nullptr);
   TClientDataSet* cdsVCardType() const { return FCardTypes.get(); }
   std::function<void(TPromotionEdiTForm& aEditor)> RunEditor;
+  QLabel* lblFooter;  // "合计:n"
 
  private:
   std::unique_ptr<TClientDataSet> FCardTypes;

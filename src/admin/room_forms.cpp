@@ -14,6 +14,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <string_view>
+#include <tuple>
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -78,24 +80,28 @@ TRoomEdiTForm::TRoomEdiTForm(QWidget* aOwner)
   for (const QString& state : {QStringLiteral(u"空闲"), QStringLiteral(u"占用"), QStringLiteral(u"已结账")})
     cbbState->addItem(state, state);
   gbEdit->BindEdit("edtAmount", QStringLiteral(u"标准席位"), QStringLiteral("F_AMOUNT"));
-  gbEdit->BindEdit("edtRoomArea", QStringLiteral(u"房间区域"), QStringLiteral("F_ROOMAREANAME"));
+  cbbRoomArea = gbEdit->BindCombo("cbbRoomArea", QStringLiteral(u"房间区域"), QStringLiteral("F_ROOMAREANAME"));
   gbEdit->BindEdit("edtHomophony", QStringLiteral(u"语音播报"), QStringLiteral("F_HOMOPHONY"))
       ->setToolTip(QStringLiteral(u"房间名称有些字语音播报时会发音不准,所以需要另设一个同音字代替"));
-  gbEdit->BindEdit("edtGoodsID", QStringLiteral(u"默认项目"), QStringLiteral("F_GOODSID"));
-  gbEdit->BindEdit("edtCleanGoodsID", QStringLiteral(u"清洁项目"), QStringLiteral("F_CLEANGOODSID"));
+  // The goods on sale by name; the first, empty item clears the field.
+  TClientDataSet* onSale = CdsDSSM->cdsVGoodsIsSale();
+  for (const auto& [name, caption, field] :
+       {std::tuple{"cbbGoodsID", u"默认项目", "F_GOODSID"}, std::tuple{"cbbCleanGoodsID", u"清洁项目", "F_CLEANGOODSID"}}) {
+    QComboBox* goods = gbEdit->BindCombo(name, QString::fromUtf16(caption), QString::fromLatin1(field));
+    FillItems(goods, onSale, QStringLiteral("F_ID"), QStringLiteral("F_NAME"));
+    goods->insertItem(0, QString());
+    (field == std::string_view("F_GOODSID") ? cbbGoodsID : cbbCleanGoodsID) = goods;
+  }
   gbEdit->BindEdit("edtBangWei", QStringLiteral(u"邦威房号"), QStringLiteral("F_BangWeiRoomCode"));
   auto flag = [this](const char* aName, const QString& aCaption, const QString& aField) {
-    QComboBox* box = gbEdit->BindCombo(aName, aCaption, aField);
-    box->addItem(CheckMark, QStringLiteral("1"));
-    box->addItem(QString(), QStringLiteral("0"));
-    return box;
+    return gbEdit->BindCheck(aName, aCaption, aField);
   };
   flag("chkIsCharge", QStringLiteral(u"房间是否计费"), QStringLiteral("F_ISCHARGE"));
   flag("chkIsSeat", QStringLiteral(u"是否座位"), QStringLiteral("F_ISSEAT"));
   flag("chkAutoTea", QStringLiteral(u"启用自动茶水提醒"), QStringLiteral("F_ISAUTOTEAREMIND"));
   flag("chkCheckoutAll", QStringLiteral(u"结账时房间加载全部单子"), QStringLiteral("F_ISCHECKOUTALL"))
       ->setToolTip(QStringLiteral(u"勾选后店内参数【房间是否加载全部手牌】无效"));
-  QComboBox* least = flag("chkIsLeast", QStringLiteral(u"启用最低消费"), QStringLiteral("F_ISLEAST"));
+  QCheckBox* least = flag("chkIsLeast", QStringLiteral(u"启用最低消费"), QStringLiteral("F_ISLEAST"));
   edtLeast = gbEdit->BindEdit("edtLeast", QStringLiteral(u"最低金额"), QStringLiteral("F_LEAST"));
   auto* rows = static_cast<QFormLayout*>(gbEdit->layout());
   rows->setRowVisible(least, ShopParameter.RoomIsLeast);
@@ -156,6 +162,11 @@ void TRoomEdiTForm::FillFloors() {
                                             : QStringLiteral("F_SHOPID = ") + QuotedFilterText(shop));
   floors->SetFiltered(true);
   FillItems(cbbFloor, floors, QStringLiteral("F_AUTOID"), QStringLiteral("F_NAME"));
+  // The areas of the room's shop, by name.
+  TClientDataSet areas;
+  if (!CurrentShopID.isEmpty() && !shop.isEmpty()) areas.SetData(TRoomRuleClient().GetRoomArea(shop));
+  FillItems(cbbRoomArea, &areas, QStringLiteral("F_NAME"), QStringLiteral("F_NAME"));
+  cbbRoomArea->insertItem(0, QString());
   gbEdit->ShowRow();
 }
 
@@ -272,6 +283,9 @@ TRoomSeatEditForm::TRoomSeatEditForm(QWidget* aOwner)
   top->addWidget(pnlEdit);
   top->addWidget(pnlAWoke);
   top->addWidget(grid);
+  lblCount = new QLabel(QStringLiteral(u"数量:0"), this);
+  lblCount->setObjectName(QStringLiteral("lblCount"));
+  top->addWidget(lblCount);
   connect(add, &QPushButton::clicked, this, FailureShown([this] { AddSeat(); }));
   connect(edit, &QPushButton::clicked, this, FailureShown([this] { EditSeat(); }));
   connect(remove, &QPushButton::clicked, this, FailureShown([this] { DeleteSeat(); }));
@@ -291,6 +305,7 @@ void TRoomSeatEditForm::LoadDataSource() {
   if (!RoomShowId.trimmed().isEmpty()) lblRoom->setText(QStringLiteral(u"当前设置房间:") + RoomShowId);
   FSeats->Close();
   FSeats->SetData(TRoomRuleClient().GetRoomSeat(CurrentShopID, RoomId));
+  lblCount->setText(QStringLiteral(u"数量:%1").arg(FSeats->RecordCount()));
 }
 
 void TRoomSeatEditForm::AddSeat() {
@@ -299,6 +314,7 @@ void TRoomSeatEditForm::AddSeat() {
   edtSeatID->clear();
   edtRemark->clear();
   pnlEdit->show();
+  edtSeatShowID->setFocus();
 }
 
 void TRoomSeatEditForm::EditSeat() {
@@ -308,6 +324,7 @@ void TRoomSeatEditForm::EditSeat() {
   edtSeatID->setText(FSeats->FieldByName(QStringLiteral("F_SEATID"))->AsString());
   edtRemark->setText(FSeats->FieldByName(QStringLiteral("F_REMARK"))->AsString());
   pnlEdit->show();
+  edtSeatShowID->setFocus();
 }
 
 void TRoomSeatEditForm::ConfirmSeat() {
@@ -339,6 +356,9 @@ void TRoomSeatEditForm::ConfirmSeat() {
   QString message;
   TRoomRuleClient().SaveRoomSeat(FSeats->Delta(), errors, message);
   if (FAdding ? errors != 0 : errors > 0) {
+    // The panel keeps what was typed; the grid the stored seats, so the
+    // next 确认 sends this seat alone.
+    FSeats->CancelUpdates();
     AppMessageBox((FAdding ? QStringLiteral(u"增加失败:") : QStringLiteral(u"修改失败:")) + message, AppCaption,
                   MB::ICONERROR);
     return;
@@ -384,6 +404,11 @@ TRoomBrowseForm::TRoomBrowseForm(QWidget* aOwner) : TListEditForm(CdsDSSM->cdsVR
   lblCount = new QLabel(this);
   lblCount->setObjectName(QStringLiteral("lblCount"));
   layout()->addWidget(lblCount);
+  // A deleted room leaves the count too.
+  // Not through this: the list's dataset may go while the window is destroyed.
+  const auto count = [label = lblCount, model = Model()] { label->setText(QStringLiteral(u"合计:%1").arg(model->rowCount())); };
+  connect(Model(), &QAbstractItemModel::rowsRemoved, lblCount, count);
+  connect(Model(), &QAbstractItemModel::modelReset, lblCount, count);
   Read = [this] { return TRoomRuleClient().GetVByShopIDList(TAppInfo::GetShopID(cbbShop)); };
   Loaded = [this](TClientDataSet* aRooms) {
     for (const char* flag : {"F_ISCHARGE", "F_ISLEAST", "F_ISAUDIOMUTING", "F_ISAUTOTEAREMIND"})
@@ -407,6 +432,8 @@ TRoomBrowseForm::TRoomBrowseForm(QWidget* aOwner) : TListEditForm(CdsDSSM->cdsVR
     lblCount->setText(QStringLiteral(u"合计:%1").arg(aRooms->Active() ? aRooms->RecordCount() : 0));
   };
   grid->setItemDelegateForColumn(3, new TRoomStateDelegate(grid));
+  // Room enough for the sixteen columns and a floor of rooms.
+  resize(1000, 600);
   Edit = [this](QWidget* aOwner, const QString& aKey) {
     TRoomEdiTForm editor(aOwner);
     editor.CanChangeID = !aKey.isEmpty();

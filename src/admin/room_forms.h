@@ -44,6 +44,9 @@ class TRoomEdiTForm : public TBaseForm {
   QComboBox* cbbState;
   QComboBox* cbbShop;
   QComboBox* cbbFloor;
+  QComboBox* cbbRoomArea;
+  QComboBox* cbbGoodsID;
+  QComboBox* cbbCleanGoodsID;
   QLineEdit* edtLeast;
   QPushButton* bbtnSave;
   QPushButton* bbtnClose;
@@ -78,6 +81,7 @@ class TRoomSeatEditForm : public TBaseForm {
 
   TClientDataSet* cdsRoomSeat() const { return FSeats.get(); }
   QLabel* lblRoom;
+  QLabel* lblCount;  // the footer "数量:n"
   QTableView* grid;
   QFrame* pnlEdit;
   QLineEdit* edtSeatShowID;

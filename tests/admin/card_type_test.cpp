@@ -7,14 +7,18 @@
 #include <memory>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "admin/card_type_forms.h"
 #include "admin/card_type_setup.h"
+#include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -119,8 +123,13 @@ TEST_F(CardTypeTest, CardTypeRoadFromEditorToMembers) {
     Set(type, "F_PRICE", QStringLiteral("300"));
     Set(type, "F_CANCOSTMONEY", QStringLiteral("360"));
     Set(type, "F_SERVEREBATE", QStringLiteral("85"));
-    Set(type, "F_ISCOPYMONEY", QStringLiteral("1"));
-    Set(type, "F_ISCOPYMONEYWITHSCALE", QStringLiteral("1"));
+    // The flags are check boxes: both recharge-sync boxes ticked.
+    for (const char* flag : {"F_ISCOPYMONEY", "F_ISCOPYMONEYWITHSCALE", "F_ISROOMCOSTFREE"}) {
+      auto* box = editor.gbEdit->findChild<QCheckBox*>(QString::fromLatin1(flag));
+      ASSERT_NE(box, nullptr) << flag;
+      EXPECT_FALSE(box->isChecked()) << flag;
+      box->click();
+    }
     editor.PriceLeft();
     EXPECT_EQ(type->FieldByName(QStringLiteral("F_LEASTMONEY"))->AsCurrency(), C("300"));
     editor.edtMoney->setText(QStringLiteral("50"));
@@ -143,8 +152,9 @@ TEST_F(CardTypeTest, CardTypeRoadFromEditorToMembers) {
     items->Append();  // a second row left empty is dropped
     EXPECT_TRUE(editor.SaveCardType());
     EXPECT_EQ(One(QStringLiteral("SELECT F_CANGOODSTYPE || '/' || F_REBATE || '/' || F_ISCOPYMONEY || "
-                                 "F_ISCOPYMONEYWITHSCALE || '/' || f_shopid FROM T_CARDTYPE WHERE F_ID = 'K1'")),
-              QStringLiteral("34526/83.33/01/001"));
+                                 "F_ISCOPYMONEYWITHSCALE || F_ISROOMCOSTFREE || '/' || f_shopid FROM T_CARDTYPE "
+                                 "WHERE F_ID = 'K1'")),
+              QStringLiteral("34526/83.33/011/001"));
     EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) || '/' || MIN(F_AUTOID > 0) || '/' || MIN(F_CARDTYPEID) || '/' || "
                                  "SUM(F_AMOUNT) FROM T_CARDTYPEBYTIME")),
               QStringLiteral("1/1/K1/10"));
@@ -201,6 +211,25 @@ TEST_F(CardTypeTest, CardTypeRoadFromEditorToMembers) {
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"您真的要删除【白金卡2】该卡类型吗？"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CARDTYPE")) + One(QStringLiteral("SELECT COUNT(*) FROM T_CARDTYPEBYTIME")),
             QStringLiteral("00"));
+}
+
+// Both grids of the list keep their layouts, the card types in
+// CardTypeBrowse.ini and their timed items in CardTypeBrowse1.ini.
+TEST_F(CardTypeTest, ListKeepsTheLayoutsOfBothGrids) {
+  const QString types = WexoAppFile(QStringLiteral("GridIni/CardTypeBrowse.ini"));
+  const QString items = WexoAppFile(QStringLiteral("GridIni/CardTypeBrowse1.ini"));
+  QFile::remove(types);
+  QFile::remove(items);
+  {
+    TCardTypeBrowseForm list;
+    list.grid->horizontalHeader()->resizeSection(1, 63);
+    list.gridItems->horizontalHeader()->resizeSection(1, 64);
+  }
+  TCardTypeBrowseForm again;
+  EXPECT_EQ(again.grid->horizontalHeader()->sectionSize(1), 63);
+  EXPECT_EQ(again.gridItems->horizontalHeader()->sectionSize(1), 64);
+  QFile::remove(types);
+  QFile::remove(items);
 }
 
 TEST_F(CardTypeTest, SecondWorkstationSavingOneTypeIsRefusedAndKeepsItsData) {

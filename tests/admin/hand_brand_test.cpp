@@ -3,17 +3,22 @@
 // the server, and the locker search.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "admin/hand_brand_forms.h"
 #include "admin/hand_brand_setup.h"
 #include "devices/lockers/cabinet_lock.h"
+#include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
 #include "foundation/system_parameter.h"
@@ -148,6 +153,40 @@ TEST_F(HandBrandTest, ContinuousEntryWithTheLockerCard) {
   SetCabinetLockSource(previous);
 }
 
+// The query shop is picked from the shop list (id and name), the
+// workstation's at first; the list follows it on 刷新(&F). The editors'
+// 店号 lists the shops too.
+TEST_F(HandBrandTest, QueryShopIsPickedFromTheShops) {
+  TwoShops();
+  Sql(QStringLiteral("INSERT INTO T_HANDBRAND (F_ID, F_SHOWID, F_SHOPID, F_STATE) VALUES "
+                     "('002-H1', '201', '002', '空闲'), ('002-H2', '202', '002', '空闲')"));
+  THandBrandForm list;
+  EXPECT_FALSE(list.cbbShop->isEditable());
+  EXPECT_EQ(list.cbbShop->currentText(), QStringLiteral(u"001 总店"));
+  EXPECT_EQ(list.lblFooter->text(), QStringLiteral(u"合计:1"));
+  list.cbbShop->setCurrentIndex(list.cbbShop->findData(QStringLiteral("002")));
+  list.bbtnRefresh->click();
+  EXPECT_EQ(list.lblFooter->text(), QStringLiteral(u"合计:2"));
+  EXPECT_EQ(list.Model()->index(0, list.Model()->ColumnOf(QStringLiteral("F_SHOPID"))).data().toString(),
+            QStringLiteral(u"二店"));
+  // A tag's and a tag type's 店号 are picked from the shops as well.
+  THandBrandEditForm editor;
+  editor.SetID(QStringLiteral("001-H1"));
+  THandBrandTypeEdiTForm types;
+  for (QComboBox* shop : {editor.gbEdit->findChild<QComboBox*>(QStringLiteral("cbbShop")),
+                          types.gbEdit->findChild<QComboBox*>(QStringLiteral("cbbShop"))}) {
+    ASSERT_NE(shop, nullptr);
+    EXPECT_FALSE(shop->isEditable());
+    EXPECT_GE(shop->findData(QStringLiteral("002")), 0);
+  }
+  EXPECT_EQ(editor.gbEdit->findChild<QComboBox*>(QStringLiteral("cbbShop"))->currentText(), QStringLiteral("001"));
+  // Without right 23 the box stays on the workstation's shop.
+  UserPopedom = Rights({253});
+  THandBrandForm own;
+  EXPECT_FALSE(own.cbbShop->isEnabled());
+  EXPECT_EQ(own.cbbShop->currentData().toString(), QStringLiteral("001"));
+}
+
 // The list names each tag's shop and type and counts its tags; the editor
 // offers the types by name and stores the chosen type's id.
 TEST_F(HandBrandTest, TagsShowTheirShopAndTypeByName) {
@@ -245,6 +284,44 @@ TEST_F(HandBrandTest, LockerTakesTheMemberOfTheCard) {
   EXPECT_FALSE(lockers.ClientIDLeft(nullptr));
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"卡号不存在！"));
   EXPECT_EQ(ds->FieldByName(QStringLiteral("F_NAME"))->AsString(), QStringLiteral(u"李梅"));
+}
+
+// After "登记(&A)" and after each save the keys go into 物柜编号, so the
+// next locker is typed straight in (and Enter does not press a button).
+TEST_F(HandBrandTest, LockerNumberTakesTheKeysAfterRegisterAndSave) {
+  TCabinetBrowseForm lockers;
+  lockers.show();
+  QApplication::setActiveWindow(&lockers);
+  lockers.bbtnAdd->click();
+  for (const QString& number : {QStringLiteral("G03"), QStringLiteral("G04")}) {
+    ASSERT_EQ(QApplication::focusWidget(), lockers.edtID);
+    QTest::keyClicks(QApplication::focusWidget(), number);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(lockers.SaveRegistration());
+  }
+  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID, ' ') FROM (SELECT * FROM T_CABINET ORDER BY F_ID)")),
+            QStringLiteral("G03 G04"));
+  // An empty number is asked for where it is typed.
+  lockers.edtSearch->setFocus();
+  FAnswerer.Answer(ID::OK);
+  EXPECT_FALSE(lockers.SaveRegistration());
+  EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"请输入储物柜编号！"));
+  EXPECT_EQ(QApplication::focusWidget(), lockers.edtID);
+}
+
+// The grid keeps its layout in GridIni/CabinetBrowseForm.ini: a column
+// made narrow is narrow again the next time the window opens.
+TEST_F(HandBrandTest, LockerGridKeepsItsLayout) {
+  const QString file = WexoAppFile(QStringLiteral("GridIni/CabinetBrowseForm.ini"));
+  QFile::remove(file);
+  {
+    TCabinetBrowseForm lockers;
+    lockers.grid->horizontalHeader()->resizeSection(1, 57);
+  }
+  EXPECT_TRUE(QFile::exists(file));
+  TCabinetBrowseForm again;
+  EXPECT_EQ(again.grid->horizontalHeader()->sectionSize(1), 57);
+  QFile::remove(file);
 }
 
 // 存放日期: today on a new registration, the picked day saved, shown

@@ -4,8 +4,15 @@
 // refusals that keep the edits, and the window on the design screen.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,6 +22,7 @@
 #include "admin/promotion_forms.h"
 #include "admin/therapy_forms.h"
 #include "admin/promotion_setup.h"
+#include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
@@ -127,7 +135,17 @@ TEST_F(PromotionTest, NewPromotionsSaveDefaultsOneAfterAnother) {
   EXPECT_EQ(editor.findChild<QLineEdit*>(QStringLiteral("cxdbtedtStartPeriod"))->text(), QStringLiteral("00:00:00"));
   TypeText(editor.findChild<QLineEdit*>(QStringLiteral("cxdbtedtEndPeriod")), QStringLiteral("22:30:00"));
   TypeText(editor.cxdbedtName, QStringLiteral(u"夜场"));
+  // The weekdays and the use of each discount are tick boxes, ticked at first.
+  for (const char* box : {"cbSUN", "cbGoods"}) {
+    auto* tick = editor.findChild<QCheckBox*>(QString::fromLatin1(box));
+    ASSERT_NE(tick, nullptr) << box;
+    EXPECT_TRUE(tick->isChecked()) << box;
+    tick->click();
+  }
   ASSERT_TRUE(editor.SaveOffer());
+  EXPECT_EQ(One(QStringLiteral("SELECT F_ISSUNDAYTOUSE || F_ISSATURDAYTOUSE || F_ISUSEGOODSREBATE || F_ISUSESERVEREBATE "
+                               "FROM T_PROMOTION WHERE F_NAME = '夜场'")),
+            QStringLiteral("0101"));
   stored.SetData(TPromotionRuleClient().GetByShopID(QStringLiteral("001")));
   ASSERT_TRUE(stored.Locate(QStringLiteral("F_NAME"), Variant(QStringLiteral(u"夜场"))));
   EXPECT_EQ(stored.FieldByName(QStringLiteral("F_ENDPERIODTIME"))->AsDateTime().FormatDateTime(QStringLiteral("hh:nn:ss")),
@@ -195,9 +213,11 @@ TEST_F(PromotionTest, PromotionListShowsNamesEditsAndDeletes) {
   list.DeleteRecord();
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"您真的要删除吗？"));
   EXPECT_EQ(rows->RecordCount(), 2);
+  EXPECT_EQ(list.lblFooter->text(), QStringLiteral(u"合计:2"));
   FAnswerer.Answer(ID::YES);
   list.DeleteRecord();
   EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID) FROM T_PROMOTION")), QStringLiteral("002-1"));
+  EXPECT_EQ(list.lblFooter->text(), QStringLiteral(u"合计:1"));
   // Without right 23 the workstation's shop only; an empty list says so.
   UserPopedom = Rights({84, 85});
   list.LoadData();
@@ -208,6 +228,25 @@ TEST_F(PromotionTest, PromotionListShowsNamesEditsAndDeletes) {
   FAnswerer.Answer(ID::OK);
   list.DeleteRecord();
   EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"没有可删除的数据！"));
+}
+
+// The promotion and offer lists keep their grids' layouts in GridIni: a
+// column made narrow is narrow again the next time the list opens.
+TEST_F(PromotionTest, OfferListsKeepTheirLayouts) {
+  auto narrowed = [](auto aMake, const char* aFile) {
+    const QString file = WexoAppFile(QStringLiteral("GridIni/") + QString::fromLatin1(aFile));
+    QFile::remove(file);
+    {
+      auto list = aMake();
+      list->grid->horizontalHeader()->resizeSection(1, 61);
+    }
+    const bool stored = QFile::exists(file);
+    const int width = aMake()->grid->horizontalHeader()->sectionSize(1);
+    QFile::remove(file);
+    return stored && width == 61;
+  };
+  EXPECT_TRUE(narrowed([] { return std::make_unique<TPromotionBrowseForm>(); }, "PromotionBrowseForm.ini"));
+  EXPECT_TRUE(narrowed([] { return std::make_unique<TManJianHouDongBrowseForm>(); }, "ManJianHouDongBrowseForm.ini"));
 }
 
 TEST_F(PromotionTest, OffersKeepNamesOfSoldSubcategoriesAndDeleteExactlyOne) {
@@ -267,6 +306,18 @@ TEST_F(PromotionTest, PointsSchemeRefusesZeroPointsPerYuan) {
   auto* toMoney = form.findChild<QLineEdit*>(QStringLiteral("edtToMoney"));
   ASSERT_NE(toMoney, nullptr);
   EXPECT_EQ(form.findChild<QLineEdit*>(QStringLiteral("edtIntegralMoney"))->maxLength(), 15);
+  // Each edit reads within its sentence: "店内消费获得积分" "1 分/" 10 "元".
+  auto sentence = [&](const char* aEdit) {
+    QWidget* line = form.findChild<QLineEdit*>(QString::fromLatin1(aEdit))->parentWidget();
+    auto* rows = qobject_cast<QFormLayout*>(line->parentWidget()->layout());
+    QStringList texts{qobject_cast<QLabel*>(rows->labelForField(line))->text()};
+    for (QObject* part : line->children())
+      if (auto* label = qobject_cast<QLabel*>(part)) texts << label->text();
+    return texts;
+  };
+  EXPECT_EQ(sentence("edtIntegralMoney"), (QStringList{QStringLiteral(u"店内消费获得积分"), QStringLiteral(u"1 分/"), QStringLiteral(u"元")}));
+  EXPECT_EQ(sentence("edtFirstBonusRate"), (QStringList{QStringLiteral(u"第一次充值推荐人所得奖励积分百分比"), QStringLiteral(u"%")}));
+  EXPECT_EQ(sentence("edtToMoney"), (QStringList{QStringLiteral(u"积分兑换现金："), QStringLiteral(u"分等于1元")}));
   TypeText(toMoney, QStringLiteral("0"));
   FAnswerer.Answer(ID::OK);
   EXPECT_FALSE(form.SaveProject());

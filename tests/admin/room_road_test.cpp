@@ -8,7 +8,9 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QJsonObject>
@@ -215,7 +217,86 @@ TEST_F(RoomRoadTest, EditedRoomIsReloadedAndDeletionTakesItsSeats) {
   FAnswerer.Answer(ID::YES);
   list.bbtnDelete->click();
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_ROOM")), QStringLiteral("0"));
+  EXPECT_EQ(list.lblCount->text(), QStringLiteral(u"合计:0"));
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_ROOMSEAT")), QStringLiteral("0"));
+}
+
+// The editor offers the goods on sale and the areas of the room's shop by
+// name, and the flags as check boxes; what is chosen is what is stored.
+TEST_F(RoomRoadTest, RoomEditorOffersGoodsAndAreasByNameAndFlagsAsBoxes) {
+  TClientDataSet* goods = CdsDSSM->cdsVGoodsIsSale();
+  goods->Close();
+  goods->FieldDefs().Clear();
+  goods->FieldDefs().Add(QStringLiteral("F_ID"), ftString, 30);
+  goods->FieldDefs().Add(QStringLiteral("F_NAME"), ftString, 100);
+  goods->CreateDataSet();
+  goods->AppendRecord({"G1", QStringLiteral(u"足浴")});
+  goods->AppendRecord({"G2", QStringLiteral(u"清洁费")});
+  Sql(QStringLiteral("DELETE FROM T_ROOMAREA; INSERT INTO T_ROOMAREA (F_ID, F_NAME, F_SHOPID) VALUES "
+                     "('002-A1', '东区', '002'), ('001-A1', '大厅', '001'); "
+                     "INSERT INTO T_ROOM (F_ID, F_SHOWID, F_ROOMTYPEID, F_STATE, F_AMOUNT, F_SHOPID, F_ISCHARGE, "
+                     "F_ISSEAT, F_ISAUTOTEAREMIND, F_ISCHECKOUTALL) "
+                     "VALUES ('002-000001', 'B1', '01', '空闲', 4, '002', 1, 0, 0, 0)"));
+  TRoomEdiTForm editor;
+  editor.CanChangeID = true;
+  editor.SetID(QStringLiteral("002-000001"));
+  auto texts = [](QComboBox* aBox) {
+    QStringList out;
+    for (int i = 0; i < aBox->count(); ++i) out << aBox->itemText(i);
+    return out;
+  };
+  EXPECT_EQ(texts(editor.cbbGoodsID), (QStringList{QString(), QStringLiteral(u"足浴"), QStringLiteral(u"清洁费")}));
+  EXPECT_EQ(texts(editor.cbbRoomArea), (QStringList{QString(), QStringLiteral(u"东区")}));  // shop 002's
+  auto* charged = editor.findChild<QCheckBox*>(QStringLiteral("chkIsCharge"));
+  auto* tea = editor.findChild<QCheckBox*>(QStringLiteral("chkAutoTea"));
+  ASSERT_NE(charged, nullptr);
+  ASSERT_NE(tea, nullptr);
+  EXPECT_TRUE(charged->isChecked());
+  EXPECT_FALSE(tea->isChecked());
+  Choose(editor.cbbGoodsID, QStringLiteral("G1"));
+  Choose(editor.cbbCleanGoodsID, QStringLiteral("G2"));
+  Choose(editor.cbbRoomArea, QStringLiteral(u"东区"));
+  charged->click();
+  tea->click();
+  EXPECT_TRUE(editor.SaveRoom());
+  EXPECT_EQ(One(QStringLiteral("SELECT F_GOODSID || '/' || F_CLEANGOODSID || '/' || F_ROOMAREANAME || '/' || F_ISCHARGE "
+                               "|| F_ISAUTOTEAREMIND FROM T_ROOM")),
+            QStringLiteral(u"G1/G2/东区/01"));
+  // The empty item clears the default goods.
+  editor.cbbGoodsID->setCurrentIndex(0);
+  emit editor.cbbGoodsID->activated(0);
+  EXPECT_TRUE(editor.SaveRoom());
+  EXPECT_EQ(One(QStringLiteral("SELECT COALESCE(F_GOODSID, 'null') FROM T_ROOM")), QStringLiteral("null"));
+}
+
+// The seats are counted under the grid; 新增座位 puts the keys into 座位; a
+// seat the server refuses is not sent again with the next one.
+TEST_F(RoomRoadTest, RefusedSeatIsNotSentAgainWithTheNext) {
+  TRoomSeatEditForm seats;
+  seats.RoomId = QStringLiteral("001-000001");
+  seats.RoomShowId = QStringLiteral("A1");
+  seats.LoadDataSource();
+  EXPECT_EQ(seats.lblCount->text(), QStringLiteral(u"数量:0"));
+  // Another workstation took code S1 meanwhile.
+  Sql(QStringLiteral("INSERT INTO T_ROOMSEAT (F_ID, F_SHOPID, F_SEATID, F_SEATSHOWID, F_ROOMID) "
+                     "VALUES ('001-X', '001', 'S1', '别号', '001-000001')"));
+  seats.show();
+  QApplication::setActiveWindow(&seats);
+  seats.findChild<QPushButton*>(QStringLiteral("bbtnAdd"))->click();
+  EXPECT_EQ(QApplication::focusWidget(), seats.edtSeatShowID);  // the seat is typed at once
+  seats.edtSeatShowID->setText(QStringLiteral(u"一号"));
+  seats.edtSeatID->setText(QStringLiteral("S1"));
+  FAnswerer.Answer(ID::OK);
+  seats.ConfirmSeat();
+  EXPECT_EQ(FAnswerer.Last().text, QStringLiteral(u"增加失败:当前房间存在重复的座位号!"));
+  EXPECT_TRUE(seats.pnlEdit->isVisibleTo(&seats));
+  EXPECT_EQ(seats.edtSeatShowID->text(), QStringLiteral(u"一号"));  // what was typed stays
+  seats.edtSeatID->setText(QStringLiteral("S2"));
+  seats.ConfirmSeat();
+  EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_SEATID || F_SEATSHOWID, ',') FROM (SELECT * FROM T_ROOMSEAT "
+                               "ORDER BY F_SEATID)")),
+            QStringLiteral(u"S1别号,S2一号"));
+  EXPECT_EQ(seats.lblCount->text(), QStringLiteral(u"数量:2"));
 }
 
 TEST_F(RoomRoadTest, SegmentRulesAsTheEditorAndTheServerCheckThem) {
@@ -481,6 +562,52 @@ TEST_F(RoomRoadTest, FloorsAreNumberedInRowOrderAndShopsProposeTheNextId) {
   EXPECT_THROW(shops.Editor().SaveData(), EWexoException);  // nothing changed: "您未进行任何数据修改!"
 }
 
+// The base-data editor: the next id and order proposed, "↑" and "↓" trade
+// order numbers, a second save without changes is refused; room types list
+// the workstation's shop until 显示所有店, and their shop is picked by name.
+TEST_F(RoomRoadTest, BaseDataEditorProposesMovesAndPicksTheShop) {
+  Sql(QStringLiteral("DELETE FROM T_UNIT; INSERT INTO T_UNIT (F_ID, F_NAME, F_ORDERINDEX, F_AVAILABLE) VALUES "
+                     "('01', '个', 1, 1), ('02', '瓶', 5, 1)"));
+  {
+    TBaseInfoForm units(TBaseInfoType::T_UNIT);
+    TClientDataSet* ds = units.Editor().DataSet();
+    ASSERT_TRUE(ds->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("01"))));
+    units.MoveUp();  // the first row: nothing
+    EXPECT_EQ(ds->ChangeCount(), 0);
+    units.MoveDown();
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("01"));  // still on it
+    units.bbtnAdd->click();
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("F_ID"))->AsString(), QStringLiteral("03"));
+    EXPECT_EQ(ds->FieldByName(QStringLiteral("F_ORDERINDEX"))->AsInteger(), 6);
+    ds->FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral(u"箱"));
+    units.bbtnSave->click();
+    EXPECT_EQ(One(QStringLiteral("SELECT group_concat(F_ID || ':' || F_ORDERINDEX, ' ') FROM (SELECT * FROM T_UNIT "
+                                 "ORDER BY F_ID)")),
+              QStringLiteral("01:5 02:1 03:6"));
+    EXPECT_THROW(units.Editor().SaveData(), EWexoException);  // "您未进行任何数据修改!"
+  }
+  TBaseInfoForm types(TBaseInfoType::T_ROOMTYPE);
+  // The grid shows ten rows under the edits, within the screen.
+  types.show();
+  EXPECT_GE(types.grid->viewport()->height(), 10 * types.grid->verticalHeader()->defaultSectionSize());
+  EXPECT_TRUE(FitProblems(&types, false).isEmpty()) << FitProblems(&types, false).join(u'\n').toStdString();
+  types.hide();
+  TClientDataSet* ds = types.Editor().DataSet();
+  CurrentShopID = QStringLiteral("002");
+  types.bbtnRefresh->click();
+  EXPECT_FALSE(ds->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("03"))));  // shop 003's
+  types.chkAllShop->setChecked(true);
+  types.bbtnRefresh->click();
+  EXPECT_TRUE(ds->Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("03"))));
+  ASSERT_NE(types.cbbShop, nullptr);
+  EXPECT_FALSE(types.cbbShop->isEditable());
+  const int second = types.cbbShop->findText(QStringLiteral(u"002 二店"));
+  ASSERT_GE(second, 0);
+  Choose(types.cbbShop, QStringLiteral("002"));
+  types.bbtnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_SHOPID FROM T_ROOMTYPE WHERE F_ID = '03'")), QStringLiteral("002"));
+}
+
 // Enter moves on from the grid of the shop, floor and base-data editors;
 // the area window leaves Enter to its grid.
 TEST_F(RoomRoadTest, EnterMovesOnFromTheEditorGridsButTheAreas) {
@@ -502,6 +629,10 @@ TEST_F(RoomRoadTest, RoomEditorFitsTheScreen) {
   editor.SetID(QString());
   EXPECT_TRUE(FitProblems(&editor, false).isEmpty()) << FitProblems(&editor, false).join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&editor, QStringLiteral(u"房间编辑")).isEmpty());
+  // The list opens wide enough for most of its columns, within the screen.
+  TRoomBrowseForm list;
+  EXPECT_GE(list.width(), 1000);
+  EXPECT_TRUE(FitProblems(&list, false).isEmpty()) << FitProblems(&list, false).join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -624,6 +624,66 @@ TEST_P(OperatorSessionTest, SetUpTablesNeedTheirWindowsRights) {
   server.Database().ReleaseThreadConnection();
 }
 
+// Rooms, seats, lockers, card types, promotions, spend-and-save offers,
+// the points scheme and the base tables need the rights of their windows;
+// a refused deletion leaves the row.
+TEST_P(OperatorSessionTest, RoomsCardTypesAndPromotionsNeedTheirWindowsRights) {
+  server.Database().Exec(QStringLiteral("INSERT INTO T_ROOM (F_ID, F_SHOWID, F_SHOPID) VALUES ('001-000001', 'A1', '001')"));
+  server.Database().ReleaseThreadConnection();
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  // The call with every input null but the given texts in front.
+  auto call = [&](const char* method, std::initializer_list<QString> texts, int nulls) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QString::fromLatin1(method));
+      int i = 0;
+      for (const QString& t : texts) Value(*cmd, i++)->SetWideString(t);
+      while (nulls-- > 0) Value(*cmd, i++)->SetAsVariant(Variant::Null());
+      cmd->ExecuteUpdate();
+    });
+  };
+  auto baseSave = [&](int kind) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QStringLiteral("TBaseInfoRule.Save"));
+      Value(*cmd, 0)->SetInt32(kind);
+      Value(*cmd, 1)->SetAsVariant(Variant::Null());
+      cmd->ExecuteUpdate();
+    });
+  };
+  const struct {
+    const char* what;
+    QString refusal;
+    int right;
+  } refused[] = {
+      {"TRoomRule.Save", call("TRoomRule.Save", {}, 1), 27},
+      {"TRoomRule.SaveRoomSeat", call("TRoomRule.SaveRoomSeat", {}, 1), 27},
+      {"TRoomRule.DeleteByID", call("TRoomRule.DeleteByID", {QStringLiteral("001-000001")}, 0), 26},
+      {"TClientRule.SaveCabinet", call("TClientRule.SaveCabinet", {}, 1), 6},
+      {"TClientRule.DeleteCabinetByID", call("TClientRule.DeleteCabinetByID", {QStringLiteral("A1")}, 0), 6},
+      {"TCardTypeRule.Save", call("TCardTypeRule.Save", {}, 2), 21},
+      {"TCardTypeRule.DeleteByID", call("TCardTypeRule.DeleteByID", {QStringLiteral("01")}, 0), 21},
+      {"TPromotionRule.Save", call("TPromotionRule.Save", {}, 1), 84},
+      {"TPromotionRule.DeleteByID", call("TPromotionRule.DeleteByID", {QStringLiteral("001-1")}, 0), 84},
+      {"TPromotionRule.SaveManJian", call("TPromotionRule.SaveManJian", {}, 1), 84},
+      {"TPromotionRule.DeleteManJianByID", call("TPromotionRule.DeleteManJianByID", {QStringLiteral("001-1")}, 0), 84},
+      {"TIntegralProjectRule.Save", call("TIntegralProjectRule.Save", {}, 1), 20},
+      {"units (kind 3)", baseSave(3), 11},
+      {"member sources (kind 6)", baseSave(6), 7},
+      {"reward types (kind 22)", baseSave(22), 38},
+  };
+  for (const auto& c : refused) EXPECT_EQ(c.refusal, MissingRightText(c.right)) << c.what << " " << c.refusal.toStdString();
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_ROOM")).toInt(), 1);
+  // A kind without a window of its own (the job titles, 2) is the staff
+  // windows'; the room window's right saves a room but deletes none.
+  EXPECT_EQ(baseSave(2), QString());
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 27}), QStringLiteral("收银员")));
+  });
+  EXPECT_EQ(call("TRoomRule.Save", {}, 1), QString());
+  EXPECT_EQ(call("TRoomRule.DeleteByID", {QStringLiteral("001-000001")}, 0), MissingRightText(26));
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_ROOM")).toInt(), 1);
+  server.Database().ReleaseThreadConnection();
+}
+
 // A worker's record and events with the rights of what their packets do:
 // adding, changing or deleting a record of each window; a worker's card,
 // transfer, wage and coefficients each with their own; the roster template
