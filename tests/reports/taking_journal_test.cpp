@@ -32,8 +32,10 @@
 #include "reports/member_journal_windows.h"
 #include "reports/reports_module.h"
 #include "foundation/shared/search_frame.h"
+#include "foundation/shared/system_parameter_loader.h"
 #include "platform/gbk.h"
 #include "proxies/members/search_condition_rule_client.h"
+#include "proxies/staff/worker_queue_parameter_rule_client.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/storedvalue/storedvalue_fixture.h"
 #include "tests/support/dialog_answerer.h"
@@ -272,6 +274,24 @@ TEST_F(TakingJournal, ShareOfTheTakingsWithoutRight108) {
   form.WaitForLoad();
   ASSERT_TRUE(journal->Locate(Q("F_ID"), Variant(Q("TJ1"))));
   EXPECT_EQ(journal->FieldByName(Q("F_GATHERING"))->AsCurrency(), Currency::fromInt64(100));
+}
+
+// A shop whose share was never set shows a cashier without right 108 the
+// takings whole: the start-up download gives the shop its parameters from
+// the defaults and reads them.
+TEST_F(TakingJournal, NewShopShowsTheCashierTheWholeTakings) {
+  Sql(Q("DELETE FROM T_WORKERQUEUEPARAMETER WHERE F_SHOPID = '001'"));
+  TWorkerQueueParameterRuleClient().InitWorkerQueueByShopID(Q("001"));
+  LoadShopParameter(Q("001"));
+  EXPECT_EQ(ShopParameter.BusinessPercentage, 100);
+  UserPopedom[107] = u'0';
+  TTakingReporTForm form;
+  Period(form);
+  TClientDataSet* journal = form.cdsCheckOut();
+  ASSERT_TRUE(journal->Locate(Q("F_ID"), Variant(Q("TJ1"))));
+  EXPECT_EQ(journal->FieldByName(Q("F_CONSUME"))->AsCurrency(), Currency::fromInt64(100));
+  EXPECT_EQ(journal->FieldByName(Q("F_GATHERING"))->AsCurrency(), Currency::fromInt64(100));
+  EXPECT_EQ(journal->FieldByName(Q("现金"))->AsCurrency(), Currency::fromInt64(100));
 }
 
 // "修改结账类型": a bill paid one way gets the chosen type with its payment

@@ -12,7 +12,8 @@
 -- Default values: switches, numbers and amounts "0", texts empty, except
 -- the system parameters ProjectCaption, BusinessStartTime/BusinessEndTime
 -- (a business day from 08:00 to 08:00 the next morning), ClockNamed,
--- ClockRank, ReadCardWaitMillisecond and ReConnectTime below.
+-- ClockRank, ReadCardWaitMillisecond and ReConnectTime below, and the shop
+-- parameter BusinessPercentage (100: whole figures).
 
 CREATE TABLE IF NOT EXISTS T_SYSTEMPARAMETER (
   F_ID VARCHAR(50) NOT NULL,
@@ -456,7 +457,7 @@ INSERT INTO T_WORKERQUEUEPARAMETERDEFAULT (F_ID, F_VALUE) VALUES
   ('InputDeleteCheckOutDays', '0'),
   ('InputSaveBusinessDataMinute', '0'),
   ('InputSaveNotBusinessDataMinute', '0'),
-  ('BusinessPercentage', '0'),
+  ('BusinessPercentage', '100'),
   ('SkipNum', '0'),
   ('IsOverTimeByNonDuty', '0'),
   ('DelayOffDutyMinute', '0'),
