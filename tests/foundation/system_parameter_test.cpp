@@ -153,9 +153,11 @@ TEST_F(SystemParameterTest, ServerHoldsARowForEveryFieldWithItsDefault) {
   for (const auto& f : ShopParameterFields()) {
     const QString id = QString::fromUtf16(f.Name);
     ASSERT_TRUE(rows.Locate(QStringLiteral("F_ID"), Variant(id))) << id.toStdString();
-    EXPECT_EQ(rows.FieldByName(QStringLiteral("F_VALUE"))->AsString(),
-              f.Kind == TParameterKind::Text ? QString() : QStringLiteral("0"))
-        << id.toStdString();
+    // BusinessPercentage: the whole figures for operators without right 108.
+    const QString expected = id == u"BusinessPercentage"           ? QStringLiteral("100")
+                             : f.Kind == TParameterKind::Text ? QString()
+                                                              : QStringLiteral("0");
+    EXPECT_EQ(rows.FieldByName(QStringLiteral("F_VALUE"))->AsString(), expected) << id.toStdString();
     EXPECT_EQ(rows.FieldByName(QStringLiteral("F_SHOPID"))->AsString(), QStringLiteral("001"));
     EXPECT_EQ(rows.FieldByName(QStringLiteral("F_ISHIDE"))->AsInteger(), 0);
   }
