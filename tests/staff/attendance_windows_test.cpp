@@ -367,14 +367,29 @@ TEST_F(AttendanceWindowTest, AttendanceWindowsFitA1024By768Screen) {
   windows.emplace_back("handcraftList", std::make_unique<TAttendanceHandcraftAddForm>());
   windows.emplace_back("handcraftEdit", std::make_unique<TAttendanceHandcraftAddEdiTForm>());
   for (auto& [name, w] : windows) ExpectFitsSmallScreen(*w, name);
-  // The shift window's thirteen fields leave its list room for five shifts.
-  {
-    auto& schedule = static_cast<TScheduleForm&>(*windows.front().second);
-    schedule.show();
+  // Below their fields the set-up lists keep room for five rows (the time
+  // windows' list showed one).
+  for (size_t i = 0; i < 4; ++i) {
+    auto& setUp = static_cast<TGridEditorForm&>(*windows[i].second);
+    setUp.show();
     QCoreApplication::processEvents();
-    EXPECT_LE(schedule.height(), 768);
-    EXPECT_GE(schedule.grid->viewport()->height(), 5 * schedule.grid->verticalHeader()->defaultSectionSize());
-    schedule.close();
+    EXPECT_LE(setUp.height(), 768) << windows[i].first;
+    EXPECT_GE(setUp.grid->viewport()->height(), 5 * setUp.grid->verticalHeader()->defaultSectionSize()) << windows[i].first;
+    setUp.close();
+  }
+  // The time windows' count follows the rows added and removed before the
+  // save (it kept the count of the last load).
+  {
+    auto& times = static_cast<TScheduleTimeForm&>(*windows[1].second);
+    TClientDataSet* d = times.Editor().DataSet();
+    const int rows = d->RecordCount();
+    EXPECT_EQ(times.lblCount->text(), u"合计:%1"_s.arg(rows));
+    times.bbtnAdd->click();
+    d->FieldByName(u"F_NAME"_s)->SetAsString(u"夜班时段"_s);
+    d->Post();
+    EXPECT_EQ(times.lblCount->text(), u"合计:%1"_s.arg(rows + 1));
+    d->Delete();
+    EXPECT_EQ(times.lblCount->text(), u"合计:%1"_s.arg(rows));
   }
   TAttendanceForm* clockIn = TAttendanceForm::ShowSingle();
   ASSERT_TRUE(clockIn);

@@ -129,6 +129,12 @@ void TShopFilteredEditorForm::DeleteOnServer(const QString& aKeyField,
     AppMessageBox(QStringLiteral("删除失败！") + message, AppCaption, MB::ICONERROR);
 }
 
+void TShopFilteredEditorForm::KeepListRows(int aRows) {
+  // (The header has no columns yet: it is counted as one more row.)
+  grid->setMinimumHeight((aRows + 1) * grid->verticalHeader()->defaultSectionSize() +
+                         grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth());
+}
+
 void TShopFilteredEditorForm::Reload() { RunShowingFailure([this] { Editor().LoadData(); }); }
 
 // ---- TScheduleForm ----
@@ -233,9 +239,7 @@ TScheduleForm::TScheduleForm(QWidget* aOwner)
   // Thirteen fields above the list: the rows close together, and the list
   // keeps room for five shifts.
   if (auto* form = qobject_cast<QFormLayout*>(gbEdit->layout())) form->setVerticalSpacing(2);
-  // (The header has no columns yet: it is counted as one more row.)
-  grid->setMinimumHeight(6 * grid->verticalHeader()->defaultSectionSize() + grid->horizontalScrollBar()->sizeHint().height() +
-                         2 * grid->frameWidth());
+  KeepListRows(5);
   Reload();
 }
 
@@ -320,8 +324,16 @@ TScheduleTimeForm::TScheduleTimeForm(QWidget* aOwner)
   });
   connect(bbtnAdd, &QPushButton::clicked, this, [this] { edtName->setFocus(); });
   connect(cbbShop, &QComboBox::activated, this, [this] { Reload(); });
+  // The count follows the rows added and removed before the save.
+  FListener = d->AddListener([this, d](TDataEvent aEvent, TField*) {
+    if (aEvent != deActiveChanged)
+      lblCount->setText(QStringLiteral("合计:%1").arg(d->Active() ? d->RecordCount() : 0));
+  });
+  KeepListRows(5);
   Reload();
 }
+
+TScheduleTimeForm::~TScheduleTimeForm() { Editor().DataSet()->RemoveListener(FListener); }
 
 // ---- THeadShipScheduleForm ----
 
@@ -377,6 +389,7 @@ THeadShipScheduleForm::THeadShipScheduleForm(QWidget* aOwner)
                          {QStringLiteral("F_PLUSTURN"), QStringLiteral("附加轮数")},
                          {QStringLiteral("F_ACTIVETIME"), QStringLiteral("激活时间")}});
   };
+  KeepListRows(5);
   Reload();
 }
 
@@ -428,6 +441,7 @@ TTimeQuantumForm::TTimeQuantumForm(QWidget* aOwner)
   });
   connect(bbtnAdd, &QPushButton::clicked, this, [this] { edtName->setFocus(); });
   connect(cbbShop, &QComboBox::activated, this, [this] { Reload(); });
+  KeepListRows(5);
   Reload();
 }
 

@@ -33,6 +33,8 @@ class TShopFilteredEditorForm : public TGridEditorForm {
   // Deletes the current row on the server after the question.
   void DeleteOnServer(const QString& aKeyField, std::function<bool(const QString&, QString&)> aDelete);
   void Reload();
+  // The list keeps room for that many rows below the edit group.
+  void KeepListRows(int aRows);
 };
 
 class TScheduleForm : public TShopFilteredEditorForm {
@@ -61,8 +63,12 @@ class TScheduleTimeForm : public TShopFilteredEditorForm {
 
  public:
   explicit TScheduleTimeForm(QWidget* aOwner = nullptr);
+  ~TScheduleTimeForm() override;
   QLineEdit* edtName;
   QLabel* lblCount;
+
+ private:
+  int FListener = 0;
 };
 
 class THeadShipScheduleForm : public TShopFilteredEditorForm {
