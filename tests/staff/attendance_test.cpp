@@ -349,9 +349,10 @@ TEST_F(AttendanceTest, TheDetailOfOneWorker) {
   detail.edtEndDate->setDateTime(At("2024-06-11 10:00"));
   // A number is looked up once as Enter leaves it: an unknown one keeps the
   // focus, a known one loads and the focus moves on.
+  Sql("UPDATE T_WORKER SET F_TRUENAME = '王小八', F_STARTWORKINGDATE = '2024-06-01 00:00:00.000' WHERE F_ARCHIVESID = 'A1'");
   detail.show();
   QApplication::setActiveWindow(&detail);
-  detail.dbeWorkerID->setFocus();
+  EXPECT_TRUE(detail.dbeWorkerID->hasFocus()) << "the number box has the focus as the window shows";
   QTest::keyClicks(detail.dbeWorkerID, u"77"_s);
   Answers.Clear();
   Answers.Answer(ID::OK);
@@ -364,6 +365,9 @@ TEST_F(AttendanceTest, TheDetailOfOneWorker) {
   EXPECT_FALSE(detail.dbeWorkerID->hasFocus());
   EXPECT_EQ(Answers.Texts().size(), 1);
   EXPECT_EQ(detail.lblName->text(), u"员工8"_s);
+  // The record's true name, sex and days since the start of work.
+  EXPECT_EQ(std::tuple(detail.lblTrueName->text(), detail.lblSex->text(), detail.lblWorkerDay->text()),
+            std::tuple(u"王小八"_s, u"女"_s, u"9"_s));
   EXPECT_EQ(detail.Clocks().RecordCount(), 5);
   ASSERT_TRUE(detail.Clocks().Locate(u"F_ID"_s, Variant(u"C3"_s)));
   EXPECT_EQ(detail.Clocks().FieldByName(u"F_Minute"_s)->AsInteger(), 20);

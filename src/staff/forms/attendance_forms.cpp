@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
+#include <tuple>
 
 #include "admin/grid_editor_form.h"
 #include "foundation/app_info.h"
@@ -530,14 +531,19 @@ TAttendanceAmplyForm::TAttendanceAmplyForm(QWidget* aOwner)
   top->addStretch();
   auto* info = new QHBoxLayout;
   root->addLayout(info);
-  for (auto [label, caption] : {std::pair{&lblShop, u"店    号"}, std::pair{&lblName, u"姓名"},
-                                std::pair{&lblHeadShip, u"职务"}, std::pair{&lblState, u"状态"},
-                                std::pair{&lblAttID, u"考 勤 号"}}) {
-    info->addWidget(new QLabel(QString::fromUtf16(caption), this));
+  auto* more = new QHBoxLayout;
+  root->addLayout(more);
+  for (auto [row, label, caption] :
+       {std::tuple{info, &lblShop, u"店    号"}, std::tuple{info, &lblName, u"姓名"}, std::tuple{info, &lblHeadShip, u"职务"},
+        std::tuple{info, &lblState, u"状态"}, std::tuple{info, &lblAttID, u"考 勤 号"},
+        std::tuple{more, &lblTrueName, u"真实姓名"}, std::tuple{more, &lblSex, u"性别"},
+        std::tuple{more, &lblWorkerDay, u"工作天数"}}) {
+    row->addWidget(new QLabel(QString::fromUtf16(caption), this));
     *label = new QLabel(this);
     (*label)->setMinimumWidth(60);
-    info->addWidget(*label);
+    row->addWidget(*label);
   }
+  more->addStretch();
   info->addWidget(new QLabel(QStringLiteral(u"工龄(月)"), this));
   edtSyc = new QLineEdit(this);
   edtSyc->setReadOnly(true);
@@ -634,6 +640,13 @@ void TAttendanceAmplyForm::WorkerIDExit() {
   lblName->setText(text("F_NAME"));
   lblState->setText(text("F_STATE"));
   lblAttID->setText(text("F_ATTID"));
+  lblTrueName->setText(text("F_TRUENAME"));
+  lblSex->setText(text("F_SEX"));
+  // Whole days since the start of work, empty without a start.
+  TField* started = FWorker->FindField(QStringLiteral("F_STARTWORKINGDATE"));
+  lblWorkerDay->setText(started && !started->IsNull() && started->AsDateTime().toQDate().isValid()
+                            ? QString::number(started->AsDateTime().toQDate().daysTo(RoutineNow().toQDate()))
+                            : QString());
   RunShowingFailure([&] {
     TClientDataSet title;
     title.SetData(THeadShipRuleClient().GetHeadShipByID(text("F_HEADSHIPID")));
@@ -684,6 +697,11 @@ void TAttendanceAmplyForm::LoadRows() {
     months = int((cut.value() - started->AsDateTime().value()) / 30.4375);
   }
   edtSyc->setText(QString::number(months));
+}
+
+void TAttendanceAmplyForm::showEvent(QShowEvent* aEvent) {
+  TBaseForm::showEvent(aEvent);
+  dbeWorkerID->setFocus();
 }
 
 void TAttendanceAmplyForm::Refresh() {

@@ -139,10 +139,13 @@ class TAttendanceAmplyForm : public TBaseForm {
 
   QDateTimeEdit *edtStartDate, *edtEndDate;
   QLineEdit *dbeWorkerID, *edtSyc;
-  QLabel *lblName, *lblShop, *lblHeadShip, *lblState, *lblAttID;
+  QLabel *lblName, *lblShop, *lblHeadShip, *lblState, *lblAttID, *lblTrueName, *lblSex, *lblWorkerDay;
   QTableView *grdAttendance, *grdLeave;
   QLabel *lblClockCount, *lblLeaveCount;
   QPushButton *btnRefresh, *btnReturn;
+
+ protected:
+  void showEvent(QShowEvent* aEvent) override;
 
  private:
   void LoadRows();
