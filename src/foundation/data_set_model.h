@@ -123,6 +123,12 @@ class TDataSetModel : public QAbstractTableModel {
 // and days of new columns whole.
 void KeepGridColumns(QTableView* aGrid, TDataSetModel* aModel);
 
+// The grid's first aCount columns stay at its left as it scrolls sideways:
+// a view of them (named after the grid + "Frozen") over the grid, on the
+// same model and selection, following its rows, widths and double clicks.
+// Call it once the grid has its model.
+QTableView* FreezeLeadingColumns(QTableView* aGrid, int aCount);
+
 // Keeps a view's current row and its model's dataset cursor in step both
 // ways: moving the cursor in code moves the view's current index (same
 // column), and moving the current index in the view moves the cursor. When

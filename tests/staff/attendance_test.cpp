@@ -299,6 +299,31 @@ TEST_F(AttendanceTest, TheOverviewsTextsAndItsDetail) {
   look.OpenDetail(32);
   EXPECT_EQ(std::tuple(start, end, worker), std::tuple(At("2024-06-30 10:00"), At("2024-07-01 02:00"), u"9"_s));
   EXPECT_LE(look.minimumSizeHint().width(), 1024);
+  // 工号, 姓名 and 合计 stay at the left as the days scroll by (they
+  // scrolled away), and a double click on them opens the month's detail.
+  look.show();
+  QCoreApplication::processEvents();
+  QTableView* grid = look.cxgrdDispose;
+  auto* frozen = look.findChild<QTableView*>(u"cxgrdDisposeFrozen"_s);
+  ASSERT_TRUE(frozen);
+  grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+  grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+  QCoreApplication::processEvents();
+  ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0);
+  EXPECT_TRUE(frozen->isVisible());
+  QStringList shown;
+  for (int c = 0; c < frozen->model()->columnCount(); ++c)
+    if (!frozen->isColumnHidden(c)) shown << frozen->model()->headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(shown, (QStringList{u"工号"_s, u"姓名"_s, u"合计"_s}));
+  EXPECT_EQ(frozen->width(), grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2));
+  EXPECT_EQ(frozen->geometry().left(), grid->viewport()->geometry().left());
+  EXPECT_EQ(frozen->verticalScrollBar()->value(), grid->verticalScrollBar()->value());
+  start = end = QDateTime();
+  const QModelIndex name = frozen->model()->index(0, 1);
+  QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(name).center());
+  QTest::mouseDClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(name).center());
+  EXPECT_EQ(std::tuple(start, end), std::tuple(At("2024-06-01 10:00"), At("2024-07-01 02:00")));
+  look.close();
 }
 
 // The month's calendar and overview take the whole screen as they open;

@@ -992,6 +992,9 @@ TAttendanceLookForm::TAttendanceLookForm(QWidget* aOwner)
   for (int d = 1; d <= 31; ++d) columns.emplace_back(QStringLiteral("F_%1").arg(d), QStringLiteral(u"%1日").arg(d));
   FModel->SetColumns(columns);
   cxgrdDispose->setModel(FModel);
+  cxgrdDispose->setObjectName(QStringLiteral("cxgrdDispose"));
+  // 工号, 姓名 and 合计 stay at the left beside the days.
+  FreezeLeadingColumns(cxgrdDispose, 3);
   auto* pool = new TcxGridMenuPool(cxgrdDispose, false, false, this);
   ShowDetail = [this](const QDateTime& aStart, const QDateTime& aEnd, const QString& aWorkerID) {
     ShowAttendanceDetail(this, aStart, aEnd, aWorkerID);
