@@ -565,12 +565,15 @@ TEST_F(AttendanceTest, TheClockReportCondensedAndItsPeriods) {
   goods.CreateDataSet();
   goods.AppendRecord({Variant(u"G1"_s), Variant(u"足疗"_s), Variant(60), Variant(0)});
   goods.AppendRecord({Variant(u"G2"_s), Variant(u"修甲"_s), Variant(30), Variant(1)});
+  // An item without its small-item mark counts (the condensing stopped at it).
+  goods.AppendRecord({Variant(u"G3"_s), Variant(u"采耳"_s), Variant(20), Variant()});
   TClientDataSet report;
   for (const QString& f : {u"工号"_s, u"姓名"_s}) report.FieldDefs().Add(f, ftString, 10);
-  for (const QString& f : {u"G1|点钟"_s, u"G1|排钟"_s, u"G2|点钟"_s, u"G1|推荐"_s, u"G1|推荐排钟"_s, u"售卡|次数"_s})
+  for (const QString& f : {u"G1|点钟"_s, u"G1|排钟"_s, u"G2|点钟"_s, u"G1|推荐"_s, u"G1|推荐排钟"_s, u"售卡|次数"_s, u"G3|加钟"_s})
     report.FieldDefs().Add(f, ftFloat);
   report.CreateDataSet();
-  report.AppendRecord({Variant(u"8"_s), Variant(u"员工8"_s), Variant(1.), Variant(2.), Variant(1.), Variant(1.), Variant(1.), Variant(3.)});
+  report.AppendRecord({Variant(u"8"_s), Variant(u"员工8"_s), Variant(1.), Variant(2.), Variant(1.), Variant(1.), Variant(1.), Variant(3.),
+                       Variant(1.)});
   for (bool multi : {false, true}) {
     SCOPED_TRACE(multi);
     TClientDataSet r;
@@ -578,12 +581,14 @@ TEST_F(AttendanceTest, TheClockReportCondensedAndItsPeriods) {
     CondenseClockReport(r, goods, {u"点钟"_s, u"排钟"_s, multi});
     ASSERT_EQ(r.RecordCount(), 1);
     EXPECT_EQ(r.FieldByName(u"工号"_s)->AsString(), u"8"_s);
-    EXPECT_EQ(r.FieldByName(u"总钟数"_s)->AsFloat(), 3.);  // the small item only in the text
+    EXPECT_EQ(r.FieldByName(u"总钟数"_s)->AsFloat(), 4.);  // the small item only in the text
     EXPECT_EQ(r.FieldByName(u"总点钟数"_s)->AsFloat(), 1.);
     EXPECT_EQ(r.FieldByName(u"总排钟数"_s)->AsFloat(), 2.);
+    EXPECT_EQ(r.FieldByName(u"总加钟数"_s)->AsFloat(), 1.);
     EXPECT_EQ(r.FieldByName(u"售卡|次数"_s)->AsFloat(), 3.);
     EXPECT_EQ(r.FieldByName(u"钟数明细"_s)->AsString(),
-              multi ? u"足疗-点(1),足疗-排(2),修甲-点(1),足疗-推排(1)"_s : u"足疗-点(1),足疗-排(2),修甲-点(1),足疗-推(1)"_s);
+              multi ? u"足疗-点(1),足疗-排(2),修甲-点(1),足疗-推排(1),采耳-加(1)"_s
+                    : u"足疗-点(1),足疗-排(2),修甲-点(1),足疗-推(1),采耳-加(1)"_s);
   }
 }
 
