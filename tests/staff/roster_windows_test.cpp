@@ -83,6 +83,12 @@ TEST_F(RosterWindowsTest, TheRosterWindowRostersByHandSavesAndExports) {
   form.SaveData();
   EXPECT_EQ(Value("SELECT F_5 FROM T_DISPOSE WHERE F_WORKID = 'A2'"), u"S3"_s);
   EXPECT_TRUE(Answers.Texts().isEmpty()) << Answers.Texts().join(u'\n').toStdString();
+  // Who changed the row, when and why are read whole (they were cut off).
+  for (int c : {3 + 31, 3 + 32, 3 + 33}) {
+    const QString text = m->data(m->index(1, c)).toString();
+    ASSERT_FALSE(text.isEmpty()) << c;
+    EXPECT_GE(form.grid->columnWidth(c), form.grid->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+  }
 
   // The batch change refuses a day outside the month shown.
   TBatchChangeDisposeForm batch(&form);
