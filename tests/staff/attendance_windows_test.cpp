@@ -219,8 +219,10 @@ TEST_F(AttendanceWindowTest, ShiftRulesShowTitleAndShiftByName) {
   ReloadSharedHeadShips();
   Sql("INSERT INTO T_HEADSHIPSCHEDULE (F_ID, F_SHOPID, F_HEADSHIPID, F_SCHEDULEID, F_CONDITION, F_PLUSTURN) "
       "VALUES ('R1', '001', 'H1', 'S2', 3, 1)");
+  Sql("UPDATE T_HEADSHIPSCHEDULE SET F_ACTIVETIME = '18:00:00' WHERE F_ID = 'R1'");
   {
     THeadShipScheduleForm form;
+    form.HintMilliseconds = 0;
     QAbstractItemModel* m = form.grid->model();
     ASSERT_EQ(m->rowCount(), 1);
     QStringList shown;
@@ -228,6 +230,14 @@ TEST_F(AttendanceWindowTest, ShiftRulesShowTitleAndShiftByName) {
     EXPECT_TRUE(shown.contains(u"技师"_s)) << shown.join(u'|').toStdString();
     EXPECT_TRUE(shown.contains(u"晚班"_s)) << shown.join(u'|').toStdString();
     EXPECT_FALSE(shown.contains(u"H1"_s));
+    // Delete clears the activation time whole (it took one character), and
+    // the save stores none.
+    EXPECT_EQ(form.edtActiveTime->text(), u"18:00:00"_s);
+    form.edtActiveTime->setCursorPosition(0);
+    QTest::keyClick(form.edtActiveTime, Qt::Key_Delete);
+    EXPECT_TRUE(form.edtActiveTime->text().isEmpty());
+    ASSERT_TRUE(form.Editor().SaveData());
+    EXPECT_EQ(Value("SELECT COALESCE(F_ACTIVETIME, '') FROM T_HEADSHIPSCHEDULE WHERE F_ID = 'R1'"), QString());
     // A rule without a title is refused in plain words, and nothing is saved.
     form.bbtnAdd->click();
     form.Editor().DataSet()->FieldByName(u"F_SCHEDULEID"_s)->SetAsString(u"S1"_s);

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -350,7 +351,8 @@ THeadShipScheduleForm::THeadShipScheduleForm(QWidget* aOwner)
   cbbSchedule = gbEdit->BindCombo("cbbSchedule", QStringLiteral("班次"), QStringLiteral("F_SCHEDULEID"));
   gbEdit->BindEdit("edtCondition", QStringLiteral("排    第(轮之后自动附加)"), QStringLiteral("F_CONDITION"));
   gbEdit->BindEdit("edtPlusTurn", QStringLiteral("附加轮数(轮)"), QStringLiteral("F_PLUSTURN"));
-  gbEdit->BindEdit("edtActiveTime", QStringLiteral("激活时间"), QStringLiteral("F_ACTIVETIME"));
+  edtActiveTime = gbEdit->BindEdit("edtActiveTime", QStringLiteral("激活时间"), QStringLiteral("F_ACTIVETIME"));
+  edtActiveTime->installEventFilter(this);
   TClientDataSet titles, shifts;
   RunShowingFailure([&] {
     titles.SetData(THeadShipRuleClient().GetByQueue(true, false));
@@ -391,6 +393,17 @@ THeadShipScheduleForm::THeadShipScheduleForm(QWidget* aOwner)
   };
   KeepListRows(5);
   Reload();
+}
+
+// Delete clears the activation time whole.
+bool THeadShipScheduleForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == edtActiveTime && aEvent->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Delete && !edtActiveTime->isReadOnly()) {
+    edtActiveTime->clear();
+    emit edtActiveTime->textEdited(QString());
+    return true;
+  }
+  return TShopFilteredEditorForm::eventFilter(aWatched, aEvent);
 }
 
 // ---- TTimeQuantumForm ----

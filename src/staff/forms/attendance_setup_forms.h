@@ -78,6 +78,10 @@ class THeadShipScheduleForm : public TShopFilteredEditorForm {
   explicit THeadShipScheduleForm(QWidget* aOwner = nullptr);
   QComboBox* cbbHeadShip;
   QComboBox* cbbSchedule;
+  QLineEdit* edtActiveTime;
+
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 };
 
 class TTimeQuantumForm : public TShopFilteredEditorForm {
