@@ -147,6 +147,14 @@ void TDataSetModel::SetColumns(const std::vector<std::pair<QString, QString>>& a
   Refresh();
 }
 
+void TDataSetModel::SetColumnTitle(const QString& aField, const QString& aTitle) {
+  for (auto& c : FShownColumns)
+    if (c.first.compare(aField, Qt::CaseInsensitive) == 0 && c.second != aTitle) {
+      c.second = aTitle;
+      if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
+}
+
 void TDataSetModel::onDataEvent(int event, TField*) {
   const int rows = FDataSet->Active() ? FDataSet->RecordCount() : 0;
   const bool inserting = FDataSet->State() == dsInsert;

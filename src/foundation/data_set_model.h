@@ -83,6 +83,8 @@ class TDataSetModel : public QAbstractTableModel {
   // missing from the data are left out. Empty: the dataset's visible fields
   // with their display labels.
   void SetColumns(const std::vector<std::pair<QString, QString>>& aColumns);
+  // One shown column's caption changed, the rows kept.
+  void SetColumnTitle(const QString& aField, const QString& aTitle);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

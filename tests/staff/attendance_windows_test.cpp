@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QFormLayout>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -159,6 +160,18 @@ TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
   form.bbtnAdd->click();
   EXPECT_EQ(form.Editor().DataSet()->FieldByName(u"F_TYPE"_s)->AsString(), u"上班"_s);
   EXPECT_FALSE(form.edtTimeOff->isVisible());
+  // The time is captioned by the type: the on time of an on-and-off shift.
+  auto timeCaptions = [&form] {
+    auto* label = qobject_cast<QLabel*>(qobject_cast<QFormLayout*>(form.gbEdit->layout())->labelForField(form.edtTime));
+    const int c = form.Model()->ColumnOf(u"F_TIME"_s);
+    return std::pair(label ? label->text() : QString(), form.Model()->headerData(c, Qt::Horizontal).toString());
+  };
+  EXPECT_EQ(timeCaptions(), std::pair(u"时间"_s, u"时间"_s));
+  form.Editor().DataSet()->FieldByName(u"F_TYPE"_s)->SetAsString(u"上下班"_s);
+  EXPECT_TRUE(form.edtTimeOff->isVisible());
+  EXPECT_EQ(timeCaptions(), std::pair(u"上班时间"_s, u"上班时间"_s));
+  form.Editor().DataSet()->FieldByName(u"F_TYPE"_s)->SetAsString(u"上班"_s);
+  EXPECT_EQ(timeCaptions(), std::pair(u"时间"_s, u"时间"_s));
   form.edtKey->setText(u"S9"_s);
   emit form.edtKey->textEdited(u"S9"_s);
   // No name: refused, the name box takes the focus.

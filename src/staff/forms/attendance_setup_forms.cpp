@@ -260,13 +260,18 @@ QString TScheduleForm::SaveRefusal() const {
   return twice ? QStringLiteral("当前记录是重复的名称!请修改后再保存.") : QString();
 }
 
-// Outside roster mode only an on-and-off shift shows its off time.
+// Outside roster mode only an on-and-off shift shows its off time, and
+// its time is the on time.
 void TScheduleForm::FollowType() {
   if (ShopParameter.AttendanceMode) return;
   const bool both = FieldText(Editor().DataSet(), "F_TYPE").trimmed() == QStringLiteral("上下班");
+  const QString caption = both ? QStringLiteral("上班时间") : QStringLiteral("时间");
   edtTimeOff->setVisible(both);
-  if (auto* form = qobject_cast<QFormLayout*>(gbEdit->layout()))
+  if (auto* form = qobject_cast<QFormLayout*>(gbEdit->layout())) {
     if (QWidget* label = form->labelForField(edtTimeOff)) label->setVisible(both);
+    if (auto* label = qobject_cast<QLabel*>(form->labelForField(edtTime))) label->setText(caption);
+  }
+  Model()->SetColumnTitle(QStringLiteral("F_TIME"), caption);
 }
 
 // ---- TScheduleTimeForm ----
