@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScreen>
@@ -230,7 +231,14 @@ TEST_F(AttendanceTest, TheCalendarInViewMatchesTheWholeCalendar) {
     v->setValue(y);
     QWidget* port = form.scroll->viewport();
     const QImage shown = port->grab().toImage();
-    const QImage want = whole.copy(QRect(QPoint(x, y), port->size())).convertToFormat(QImage::Format_RGB32);
+    QImage want = whole.copy(QRect(QPoint(x, y), port->size())).convertToFormat(QImage::Format_RGB32);
+    // The heading rows, the worker column and their corner stay in sight.
+    {
+      QPainter over(&want);
+      if (y > 0) over.drawImage(0, 0, whole.copy(QRect(x, 0, port->width(), 2 * 26)));
+      if (x > 0) over.drawImage(0, 0, whole.copy(QRect(0, y, 90, port->height())));
+      if (x > 0 || y > 0) over.drawImage(0, 0, whole.copy(QRect(0, 0, 90, 2 * 26)));
+    }
     const QImage got = shown.convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(got.size(), want.size());
     QRect differ;
@@ -240,6 +248,16 @@ TEST_F(AttendanceTest, TheCalendarInViewMatchesTheWholeCalendar) {
     EXPECT_TRUE(differ.isNull()) << "pixels differ in " << differ.x() << "," << differ.y() << " " << differ.width() << "x"
                                  << differ.height();
   }
+  // Scrolled to the month's end, a double click on the worker's name in
+  // sight opens his month.
+  int openedCol = -1, openedRow = -1;
+  form.advsgMain->CellDoubleClicked = [&](int aCol, int aRow) { openedCol = aCol, openedRow = aRow; };
+  h->setValue(h->maximum());
+  v->setValue(0);
+  const QPoint name(h->maximum() + 20, form.advsgMain->CellRect(0, 2).center().y());
+  QTest::mouseClick(form.advsgMain, Qt::LeftButton, {}, name);
+  QTest::mouseDClick(form.advsgMain, Qt::LeftButton, {}, name);
+  EXPECT_EQ(std::pair(openedCol, openedRow), std::pair(0, 2));
 }
 
 TEST_F(AttendanceTest, ALeapFebruaryAndALeaveOverTheMonthEnd) {

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -164,8 +165,19 @@ std::pair<int, int> TAttendanceCalendarView::CellAt(const QPoint& aPoint) const 
   return {col, row};
 }
 
+QPoint TAttendanceCalendarView::Scrolled() const { return QPoint(std::max(0, -pos().x()), std::max(0, -pos().y())); }
+
+std::pair<int, int> TAttendanceCalendarView::ShownCellAt(const QPoint& aPoint) const {
+  // The worker column and the two heading rows lie over the scrolled cells.
+  const QPoint off = Scrolled();
+  QPoint at = aPoint;
+  if (at.x() - off.x() < FirstColumnWidth) at.setX(at.x() - off.x());
+  if (at.y() - off.y() < 2 * HeadRowHeight) at.setY(at.y() - off.y());
+  return CellAt(at);
+}
+
 void TAttendanceCalendarView::mousePressEvent(QMouseEvent* aEvent) {
-  const auto [col, row] = CellAt(aEvent->position().toPoint());
+  const auto [col, row] = ShownCellAt(aEvent->position().toPoint());
   FFromCol = std::max(0, col);
   FFromRow = std::max(0, row);
 }
@@ -189,6 +201,28 @@ void TAttendanceCalendarView::paintEvent(QPaintEvent* aEvent) {
   for (int row = fromRow; row <= toRow; ++row)
     for (int col = fromCol; col <= toCol; ++col)
       if (col > 0 || row > 1) PaintCell(p, col, row, CellRect(col, row));
+  // The heading rows, the worker column and their corner stay in sight as
+  // the days and workers scroll by.
+  const QPoint off = Scrolled();
+  if (off.y() > 0) {
+    p.save();
+    p.translate(0, off.y());
+    for (int col = std::max(1, fromCol); col <= toCol; ++col)
+      for (int row = 0; row < 2; ++row) PaintCell(p, col, row, CellRect(col, row));
+    p.restore();
+  }
+  if (off.x() > 0) {
+    p.save();
+    p.translate(off.x(), 0);
+    for (int row = std::max(2, fromRow); row <= toRow; ++row) PaintCell(p, 0, row, CellRect(0, row));
+    p.restore();
+  }
+  if (!off.isNull()) {
+    p.save();
+    p.translate(off);
+    PaintCell(p, 0, 0, CellRect(0, 0));
+    p.restore();
+  }
 }
 
 void TAttendanceCalendarView::PaintCell(QPainter& p, int aCol, int aRow, const QRect& r) {
@@ -350,6 +384,9 @@ TAttendanceCompositeForm::TAttendanceCompositeForm(QWidget* aOwner)
   scroll = new QScrollArea(this);
   advsgMain = new TAttendanceCalendarView(scroll);
   scroll->setWidget(advsgMain);
+  // The fixed column and rows are painted where the scrolled view shows.
+  for (QScrollBar* bar : {scroll->horizontalScrollBar(), scroll->verticalScrollBar()})
+    connect(bar, &QScrollBar::valueChanged, advsgMain, [this] { advsgMain->update(); });
   root->addWidget(scroll, 1);
 
   // The settings file; a white swatch takes its default.
