@@ -92,7 +92,11 @@ const std::vector<TMethodRight> Table = {
     // shift rules, 11 or 10 the recommending titles ("推荐职务"), 169 the
     // shifts and time windows ("班次管理", "考勤时段"), 181 the mixed
     // rotation rules ("混排规则"), 140 the wage check and the day-end
-    // fields of the commission report ("业绩分类统计报表").
+    // fields of the commission report ("业绩分类统计报表"), 11 the time
+    // periods ("时段管理") and the PK score rules ("PK积分设置浏览"), 31
+    // the roster templates ("自动排班设置"). The roster's rows are saved
+    // by every operator's start-up (the automatic roster) and by the staff
+    // record editor besides the roster window.
     {u"TWorkerRule.DeleteByID", 10},
     {u"TWorkerRule.UpdateWorkerRecomment", 10},
     {u"THeadShipRule.SaveTrait", 11},
@@ -105,6 +109,15 @@ const std::vector<TMethodRight> Table = {
     {u"TScheduleRule.Save", 169},
     {u"TScheduleRule.SaveTime", 169},
     {u"TScheduleRule.DeleteByID", 169},
+    {u"TTimeQuanTumRule.Save", 11},
+    {u"TTimeQuanTumRule.DeleteByID", 11},
+    {u"TPKScoreRule.SaveGoodsScore", 11},
+    {u"TPKScoreRule.DeleteGoodsScoreByID", 11},
+    {u"TPKScoreRule.SaveSupplementScore", 11},
+    {u"TPKScoreRule.DeleteSupplementScoreByID", 11},
+    {u"TBatchDisposeOptionRule.Save", 31},
+    {u"TDisposeRule.Save", AnyOperator},
+    {u"TDisposeRule.SaveToLocal", AnyOperator},
     {u"TCheckDeductRule.Save", 140},
     {u"TDayReportRule.SaveDayReportStructure", 140},
     // A worker's record and events: the rights of what the packet does

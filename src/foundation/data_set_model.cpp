@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <memory>
 
 #include "foundation/base_form.h"
@@ -144,6 +145,14 @@ std::vector<TField*> TDataSetModel::visibleFields() const {
 void TDataSetModel::SetColumns(const std::vector<std::pair<QString, QString>>& aColumns) {
   FShownColumns = aColumns;
   Refresh();
+}
+
+void TDataSetModel::SetColumnTitle(const QString& aField, const QString& aTitle) {
+  for (auto& c : FShownColumns)
+    if (c.first.compare(aField, Qt::CaseInsensitive) == 0 && c.second != aTitle) {
+      c.second = aTitle;
+      if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
 }
 
 void TDataSetModel::onDataEvent(int event, TField*) {
@@ -393,4 +402,79 @@ void KeepGridColumns(QTableView* aGrid, TDataSetModel* aModel) {
     keep();
   });
   fitMoments();
+}
+
+namespace {
+
+// Keeps the frozen view over the grid's left columns.
+class TFrozenColumns : public QObject {
+ public:
+  TFrozenColumns(QTableView* aGrid, QTableView* aView, int aCount) : QObject(aGrid), FGrid(aGrid), FView(aView), FCount(aCount) {
+    aGrid->installEventFilter(this);
+  }
+  void Columns() {
+    for (int c = 0; c < FView->model()->columnCount(); ++c) {
+      FView->setColumnHidden(c, c >= FCount || FGrid->isColumnHidden(c));
+      if (c < FCount) FView->setColumnWidth(c, FGrid->columnWidth(c));
+    }
+    Place();
+  }
+  void Place() {
+    int width = 0;
+    for (int c = 0; c < FCount && c < FGrid->model()->columnCount(); ++c)
+      if (!FGrid->isColumnHidden(c)) width += FGrid->columnWidth(c);
+    const int left = FGrid->frameWidth() + (FGrid->verticalHeader()->isVisible() ? FGrid->verticalHeader()->width() : 0);
+    FView->setGeometry(left, FGrid->frameWidth(), width,
+                       FGrid->viewport()->height() + (FGrid->horizontalHeader()->isVisible() ? FGrid->horizontalHeader()->height() : 0));
+  }
+
+ protected:
+  bool eventFilter(QObject* aObject, QEvent* aEvent) override {
+    if (aObject == FGrid && (aEvent->type() == QEvent::Resize || aEvent->type() == QEvent::Show ||
+                             aEvent->type() == QEvent::LayoutRequest))
+      Place();
+    return false;
+  }
+
+ private:
+  QTableView *FGrid, *FView;
+  int FCount;
+};
+
+}  // namespace
+
+QTableView* FreezeLeadingColumns(QTableView* aGrid, int aCount) {
+  auto* view = new QTableView(aGrid);
+  view->setObjectName(aGrid->objectName() + QStringLiteral("Frozen"));
+  view->setModel(aGrid->model());
+  view->setSelectionModel(aGrid->selectionModel());
+  view->setItemDelegate(aGrid->itemDelegate());
+  view->setSelectionBehavior(aGrid->selectionBehavior());
+  view->setSelectionMode(aGrid->selectionMode());
+  view->setEditTriggers(aGrid->editTriggers());
+  view->setFocusPolicy(Qt::NoFocus);
+  view->setFrameShape(QFrame::NoFrame);
+  view->verticalHeader()->hide();
+  view->verticalHeader()->setDefaultSectionSize(aGrid->verticalHeader()->defaultSectionSize());
+  view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setVerticalScrollMode(aGrid->verticalScrollMode());
+  // The other columns slide under the frozen ones, so each can be reached.
+  aGrid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  aGrid->viewport()->stackUnder(view);
+  auto* keeper = new TFrozenColumns(aGrid, view, aCount);
+  QObject::connect(aGrid->horizontalHeader(), &QHeaderView::sectionResized, keeper, [keeper](int, int, int) { keeper->Columns(); });
+  QObject::connect(aGrid->verticalHeader(), &QHeaderView::sectionResized, view,
+                   [view](int aRow, int, int aHeight) { view->setRowHeight(aRow, aHeight); });
+  QObject::connect(aGrid->verticalScrollBar(), &QAbstractSlider::valueChanged, view->verticalScrollBar(), &QAbstractSlider::setValue);
+  QObject::connect(view->verticalScrollBar(), &QAbstractSlider::valueChanged, aGrid->verticalScrollBar(), &QAbstractSlider::setValue);
+  QObject::connect(view, &QAbstractItemView::doubleClicked, aGrid, &QAbstractItemView::doubleClicked);
+  QObject::connect(view, &QAbstractItemView::clicked, aGrid, &QAbstractItemView::clicked);
+  QObject::connect(aGrid->model(), &QAbstractItemModel::modelReset, keeper, [keeper] { keeper->Columns(); });
+  QObject::connect(aGrid->model(), &QAbstractItemModel::layoutChanged, keeper, [keeper] { keeper->Columns(); });
+  QObject::connect(aGrid->model(), &QAbstractItemModel::columnsInserted, keeper, [keeper] { keeper->Columns(); });
+  keeper->Columns();
+  view->show();
+  return view;
 }

@@ -83,6 +83,8 @@ class TDataSetModel : public QAbstractTableModel {
   // missing from the data are left out. Empty: the dataset's visible fields
   // with their display labels.
   void SetColumns(const std::vector<std::pair<QString, QString>>& aColumns);
+  // One shown column's caption changed, the rows kept.
+  void SetColumnTitle(const QString& aField, const QString& aTitle);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -122,6 +124,12 @@ class TDataSetModel : public QAbstractTableModel {
 // when the model is read again over the same columns, and shows the moments
 // and days of new columns whole.
 void KeepGridColumns(QTableView* aGrid, TDataSetModel* aModel);
+
+// The grid's first aCount columns stay at its left as it scrolls sideways:
+// a view of them (named after the grid + "Frozen") over the grid, on the
+// same model and selection, following its rows, widths and double clicks.
+// Call it once the grid has its model.
+QTableView* FreezeLeadingColumns(QTableView* aGrid, int aCount);
 
 // Keeps a view's current row and its model's dataset cursor in step both
 // ways: moving the cursor in code moves the view's current index (same

@@ -172,7 +172,7 @@ void CondenseClockReport(TClientDataSet& aReport, TClientDataSet& aGoods, const 
               fall = FieldAt(aGoods, QStringLiteral("F_FALLTIME")), small = FieldAt(aGoods, QStringLiteral("F_ISSMALL"));
     for (int r = 0; aGoods.Active() && r < aGoods.RecordCount(); ++r)
       goods[SumValue(aGoods, r, id).toString()] = {SumValue(aGoods, r, name).toString(),
-                                                   SumValue(aGoods, r, small).toInt() != 1 && SumValue(aGoods, r, fall).toDouble(true) > 0};
+                                                   SumValue(aGoods, r, small).toInt(true) != 1 && SumValue(aGoods, r, fall).toDouble(true) > 0};
   }
   TClientDataSet source(QStringLiteral("cdsClockReport"));
   source.SetData(aReport.Data());

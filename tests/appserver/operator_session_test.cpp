@@ -533,9 +533,22 @@ TEST_P(OperatorSessionTest, StaffSettingsNeedTheirWindowsRights) {
       {"TScheduleRule.SaveTime", packet("TScheduleRule.SaveTime"), 169},
       {"TScheduleRule.DeleteByID", refusal("TScheduleRule.DeleteByID", {Variant("S1")}), 169},
       {"TCheckDeductRule.Save", packet("TCheckDeductRule.Save"), 140},
+      {"TTimeQuanTumRule.Save", packet("TTimeQuanTumRule.Save"), 11},
+      {"TTimeQuanTumRule.DeleteByID", refusal("TTimeQuanTumRule.DeleteByID", {Variant("1")}), 11},
+      {"TPKScoreRule.SaveGoodsScore", packet("TPKScoreRule.SaveGoodsScore"), 11},
+      {"TPKScoreRule.DeleteGoodsScoreByID", refusal("TPKScoreRule.DeleteGoodsScoreByID", {Variant("P1")}), 11},
+      {"TPKScoreRule.SaveSupplementScore", packet("TPKScoreRule.SaveSupplementScore"), 11},
+      {"TPKScoreRule.DeleteSupplementScoreByID", refusal("TPKScoreRule.DeleteSupplementScoreByID", {Variant("P1")}), 11},
+      {"TBatchDisposeOptionRule.Save", packet("TBatchDisposeOptionRule.Save"), 31},
   };
   for (const auto& c : refused) EXPECT_EQ(c.refusal, MissingRightText(c.right)) << c.method;
   EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SCHEDULE")).toInt(), 1);
+  // The roster's rows are every operator's (the start-up's automatic
+  // roster), but not a caller's without a session.
+  EXPECT_EQ(packet("TDisposeRule.Save"), QString());
+  SetOperatorSession(QString());
+  EXPECT_EQ(packet("TDisposeRule.Save"), NoSessionText);
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
   // With the right of the shifts' window the shift goes.
   SaveOperators([&](TClientDataSet& ds) {
     Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 169}), QStringLiteral("收银员")));

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScreen>
@@ -230,7 +231,14 @@ TEST_F(AttendanceTest, TheCalendarInViewMatchesTheWholeCalendar) {
     v->setValue(y);
     QWidget* port = form.scroll->viewport();
     const QImage shown = port->grab().toImage();
-    const QImage want = whole.copy(QRect(QPoint(x, y), port->size())).convertToFormat(QImage::Format_RGB32);
+    QImage want = whole.copy(QRect(QPoint(x, y), port->size())).convertToFormat(QImage::Format_RGB32);
+    // The heading rows, the worker column and their corner stay in sight.
+    {
+      QPainter over(&want);
+      if (y > 0) over.drawImage(0, 0, whole.copy(QRect(x, 0, port->width(), 2 * 26)));
+      if (x > 0) over.drawImage(0, 0, whole.copy(QRect(0, y, 90, port->height())));
+      if (x > 0 || y > 0) over.drawImage(0, 0, whole.copy(QRect(0, 0, 90, 2 * 26)));
+    }
     const QImage got = shown.convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(got.size(), want.size());
     QRect differ;
@@ -240,6 +248,16 @@ TEST_F(AttendanceTest, TheCalendarInViewMatchesTheWholeCalendar) {
     EXPECT_TRUE(differ.isNull()) << "pixels differ in " << differ.x() << "," << differ.y() << " " << differ.width() << "x"
                                  << differ.height();
   }
+  // Scrolled to the month's end, a double click on the worker's name in
+  // sight opens his month.
+  int openedCol = -1, openedRow = -1;
+  form.advsgMain->CellDoubleClicked = [&](int aCol, int aRow) { openedCol = aCol, openedRow = aRow; };
+  h->setValue(h->maximum());
+  v->setValue(0);
+  const QPoint name(h->maximum() + 20, form.advsgMain->CellRect(0, 2).center().y());
+  QTest::mouseClick(form.advsgMain, Qt::LeftButton, {}, name);
+  QTest::mouseDClick(form.advsgMain, Qt::LeftButton, {}, name);
+  EXPECT_EQ(std::pair(openedCol, openedRow), std::pair(0, 2));
 }
 
 TEST_F(AttendanceTest, ALeapFebruaryAndALeaveOverTheMonthEnd) {
@@ -299,6 +317,31 @@ TEST_F(AttendanceTest, TheOverviewsTextsAndItsDetail) {
   look.OpenDetail(32);
   EXPECT_EQ(std::tuple(start, end, worker), std::tuple(At("2024-06-30 10:00"), At("2024-07-01 02:00"), u"9"_s));
   EXPECT_LE(look.minimumSizeHint().width(), 1024);
+  // 工号, 姓名 and 合计 stay at the left as the days scroll by (they
+  // scrolled away), and a double click on them opens the month's detail.
+  look.show();
+  QCoreApplication::processEvents();
+  QTableView* grid = look.cxgrdDispose;
+  auto* frozen = look.findChild<QTableView*>(u"cxgrdDisposeFrozen"_s);
+  ASSERT_TRUE(frozen);
+  grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+  grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+  QCoreApplication::processEvents();
+  ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0);
+  EXPECT_TRUE(frozen->isVisible());
+  QStringList shown;
+  for (int c = 0; c < frozen->model()->columnCount(); ++c)
+    if (!frozen->isColumnHidden(c)) shown << frozen->model()->headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(shown, (QStringList{u"工号"_s, u"姓名"_s, u"合计"_s}));
+  EXPECT_EQ(frozen->width(), grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2));
+  EXPECT_EQ(frozen->geometry().left(), grid->viewport()->geometry().left());
+  EXPECT_EQ(frozen->verticalScrollBar()->value(), grid->verticalScrollBar()->value());
+  start = end = QDateTime();
+  const QModelIndex name = frozen->model()->index(0, 1);
+  QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(name).center());
+  QTest::mouseDClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(name).center());
+  EXPECT_EQ(std::tuple(start, end), std::tuple(At("2024-06-01 10:00"), At("2024-07-01 02:00")));
+  look.close();
 }
 
 // The month's calendar and overview take the whole screen as they open;
@@ -349,9 +392,10 @@ TEST_F(AttendanceTest, TheDetailOfOneWorker) {
   detail.edtEndDate->setDateTime(At("2024-06-11 10:00"));
   // A number is looked up once as Enter leaves it: an unknown one keeps the
   // focus, a known one loads and the focus moves on.
+  Sql("UPDATE T_WORKER SET F_TRUENAME = '王小八', F_STARTWORKINGDATE = '2024-06-01 00:00:00.000' WHERE F_ARCHIVESID = 'A1'");
   detail.show();
   QApplication::setActiveWindow(&detail);
-  detail.dbeWorkerID->setFocus();
+  EXPECT_TRUE(detail.dbeWorkerID->hasFocus()) << "the number box has the focus as the window shows";
   QTest::keyClicks(detail.dbeWorkerID, u"77"_s);
   Answers.Clear();
   Answers.Answer(ID::OK);
@@ -364,6 +408,9 @@ TEST_F(AttendanceTest, TheDetailOfOneWorker) {
   EXPECT_FALSE(detail.dbeWorkerID->hasFocus());
   EXPECT_EQ(Answers.Texts().size(), 1);
   EXPECT_EQ(detail.lblName->text(), u"员工8"_s);
+  // The record's true name, sex and days since the start of work.
+  EXPECT_EQ(std::tuple(detail.lblTrueName->text(), detail.lblSex->text(), detail.lblWorkerDay->text()),
+            std::tuple(u"王小八"_s, u"女"_s, u"9"_s));
   EXPECT_EQ(detail.Clocks().RecordCount(), 5);
   ASSERT_TRUE(detail.Clocks().Locate(u"F_ID"_s, Variant(u"C3"_s)));
   EXPECT_EQ(detail.Clocks().FieldByName(u"F_Minute"_s)->AsInteger(), 20);
@@ -536,12 +583,15 @@ TEST_F(AttendanceTest, TheClockReportCondensedAndItsPeriods) {
   goods.CreateDataSet();
   goods.AppendRecord({Variant(u"G1"_s), Variant(u"足疗"_s), Variant(60), Variant(0)});
   goods.AppendRecord({Variant(u"G2"_s), Variant(u"修甲"_s), Variant(30), Variant(1)});
+  // An item without its small-item mark counts (the condensing stopped at it).
+  goods.AppendRecord({Variant(u"G3"_s), Variant(u"采耳"_s), Variant(20), Variant()});
   TClientDataSet report;
   for (const QString& f : {u"工号"_s, u"姓名"_s}) report.FieldDefs().Add(f, ftString, 10);
-  for (const QString& f : {u"G1|点钟"_s, u"G1|排钟"_s, u"G2|点钟"_s, u"G1|推荐"_s, u"G1|推荐排钟"_s, u"售卡|次数"_s})
+  for (const QString& f : {u"G1|点钟"_s, u"G1|排钟"_s, u"G2|点钟"_s, u"G1|推荐"_s, u"G1|推荐排钟"_s, u"售卡|次数"_s, u"G3|加钟"_s})
     report.FieldDefs().Add(f, ftFloat);
   report.CreateDataSet();
-  report.AppendRecord({Variant(u"8"_s), Variant(u"员工8"_s), Variant(1.), Variant(2.), Variant(1.), Variant(1.), Variant(1.), Variant(3.)});
+  report.AppendRecord({Variant(u"8"_s), Variant(u"员工8"_s), Variant(1.), Variant(2.), Variant(1.), Variant(1.), Variant(1.), Variant(3.),
+                       Variant(1.)});
   for (bool multi : {false, true}) {
     SCOPED_TRACE(multi);
     TClientDataSet r;
@@ -549,12 +599,14 @@ TEST_F(AttendanceTest, TheClockReportCondensedAndItsPeriods) {
     CondenseClockReport(r, goods, {u"点钟"_s, u"排钟"_s, multi});
     ASSERT_EQ(r.RecordCount(), 1);
     EXPECT_EQ(r.FieldByName(u"工号"_s)->AsString(), u"8"_s);
-    EXPECT_EQ(r.FieldByName(u"总钟数"_s)->AsFloat(), 3.);  // the small item only in the text
+    EXPECT_EQ(r.FieldByName(u"总钟数"_s)->AsFloat(), 4.);  // the small item only in the text
     EXPECT_EQ(r.FieldByName(u"总点钟数"_s)->AsFloat(), 1.);
     EXPECT_EQ(r.FieldByName(u"总排钟数"_s)->AsFloat(), 2.);
+    EXPECT_EQ(r.FieldByName(u"总加钟数"_s)->AsFloat(), 1.);
     EXPECT_EQ(r.FieldByName(u"售卡|次数"_s)->AsFloat(), 3.);
     EXPECT_EQ(r.FieldByName(u"钟数明细"_s)->AsString(),
-              multi ? u"足疗-点(1),足疗-排(2),修甲-点(1),足疗-推排(1)"_s : u"足疗-点(1),足疗-排(2),修甲-点(1),足疗-推(1)"_s);
+              multi ? u"足疗-点(1),足疗-排(2),修甲-点(1),足疗-推排(1),采耳-加(1)"_s
+                    : u"足疗-点(1),足疗-排(2),修甲-点(1),足疗-推(1),采耳-加(1)"_s);
   }
 }
 

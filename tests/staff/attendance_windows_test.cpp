@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QFormLayout>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -159,6 +160,18 @@ TEST_F(AttendanceWindowTest, ShiftWindowRefusesTwiceANameAndSaves) {
   form.bbtnAdd->click();
   EXPECT_EQ(form.Editor().DataSet()->FieldByName(u"F_TYPE"_s)->AsString(), u"上班"_s);
   EXPECT_FALSE(form.edtTimeOff->isVisible());
+  // The time is captioned by the type: the on time of an on-and-off shift.
+  auto timeCaptions = [&form] {
+    auto* label = qobject_cast<QLabel*>(qobject_cast<QFormLayout*>(form.gbEdit->layout())->labelForField(form.edtTime));
+    const int c = form.Model()->ColumnOf(u"F_TIME"_s);
+    return std::pair(label ? label->text() : QString(), form.Model()->headerData(c, Qt::Horizontal).toString());
+  };
+  EXPECT_EQ(timeCaptions(), std::pair(u"时间"_s, u"时间"_s));
+  form.Editor().DataSet()->FieldByName(u"F_TYPE"_s)->SetAsString(u"上下班"_s);
+  EXPECT_TRUE(form.edtTimeOff->isVisible());
+  EXPECT_EQ(timeCaptions(), std::pair(u"上班时间"_s, u"上班时间"_s));
+  form.Editor().DataSet()->FieldByName(u"F_TYPE"_s)->SetAsString(u"上班"_s);
+  EXPECT_EQ(timeCaptions(), std::pair(u"时间"_s, u"时间"_s));
   form.edtKey->setText(u"S9"_s);
   emit form.edtKey->textEdited(u"S9"_s);
   // No name: refused, the name box takes the focus.
@@ -219,8 +232,10 @@ TEST_F(AttendanceWindowTest, ShiftRulesShowTitleAndShiftByName) {
   ReloadSharedHeadShips();
   Sql("INSERT INTO T_HEADSHIPSCHEDULE (F_ID, F_SHOPID, F_HEADSHIPID, F_SCHEDULEID, F_CONDITION, F_PLUSTURN) "
       "VALUES ('R1', '001', 'H1', 'S2', 3, 1)");
+  Sql("UPDATE T_HEADSHIPSCHEDULE SET F_ACTIVETIME = '18:00:00' WHERE F_ID = 'R1'");
   {
     THeadShipScheduleForm form;
+    form.HintMilliseconds = 0;
     QAbstractItemModel* m = form.grid->model();
     ASSERT_EQ(m->rowCount(), 1);
     QStringList shown;
@@ -228,6 +243,14 @@ TEST_F(AttendanceWindowTest, ShiftRulesShowTitleAndShiftByName) {
     EXPECT_TRUE(shown.contains(u"技师"_s)) << shown.join(u'|').toStdString();
     EXPECT_TRUE(shown.contains(u"晚班"_s)) << shown.join(u'|').toStdString();
     EXPECT_FALSE(shown.contains(u"H1"_s));
+    // Delete clears the activation time whole (it took one character), and
+    // the save stores none.
+    EXPECT_EQ(form.edtActiveTime->text(), u"18:00:00"_s);
+    form.edtActiveTime->setCursorPosition(0);
+    QTest::keyClick(form.edtActiveTime, Qt::Key_Delete);
+    EXPECT_TRUE(form.edtActiveTime->text().isEmpty());
+    ASSERT_TRUE(form.Editor().SaveData());
+    EXPECT_EQ(Value("SELECT COALESCE(F_ACTIVETIME, '') FROM T_HEADSHIPSCHEDULE WHERE F_ID = 'R1'"), QString());
     // A rule without a title is refused in plain words, and nothing is saved.
     form.bbtnAdd->click();
     form.Editor().DataSet()->FieldByName(u"F_SCHEDULEID"_s)->SetAsString(u"S1"_s);
@@ -367,14 +390,29 @@ TEST_F(AttendanceWindowTest, AttendanceWindowsFitA1024By768Screen) {
   windows.emplace_back("handcraftList", std::make_unique<TAttendanceHandcraftAddForm>());
   windows.emplace_back("handcraftEdit", std::make_unique<TAttendanceHandcraftAddEdiTForm>());
   for (auto& [name, w] : windows) ExpectFitsSmallScreen(*w, name);
-  // The shift window's thirteen fields leave its list room for five shifts.
-  {
-    auto& schedule = static_cast<TScheduleForm&>(*windows.front().second);
-    schedule.show();
+  // Below their fields the set-up lists keep room for five rows (the time
+  // windows' list showed one).
+  for (size_t i = 0; i < 4; ++i) {
+    auto& setUp = static_cast<TGridEditorForm&>(*windows[i].second);
+    setUp.show();
     QCoreApplication::processEvents();
-    EXPECT_LE(schedule.height(), 768);
-    EXPECT_GE(schedule.grid->viewport()->height(), 5 * schedule.grid->verticalHeader()->defaultSectionSize());
-    schedule.close();
+    EXPECT_LE(setUp.height(), 768) << windows[i].first;
+    EXPECT_GE(setUp.grid->viewport()->height(), 5 * setUp.grid->verticalHeader()->defaultSectionSize()) << windows[i].first;
+    setUp.close();
+  }
+  // The time windows' count follows the rows added and removed before the
+  // save (it kept the count of the last load).
+  {
+    auto& times = static_cast<TScheduleTimeForm&>(*windows[1].second);
+    TClientDataSet* d = times.Editor().DataSet();
+    const int rows = d->RecordCount();
+    EXPECT_EQ(times.lblCount->text(), u"合计:%1"_s.arg(rows));
+    times.bbtnAdd->click();
+    d->FieldByName(u"F_NAME"_s)->SetAsString(u"夜班时段"_s);
+    d->Post();
+    EXPECT_EQ(times.lblCount->text(), u"合计:%1"_s.arg(rows + 1));
+    d->Delete();
+    EXPECT_EQ(times.lblCount->text(), u"合计:%1"_s.arg(rows));
   }
   TAttendanceForm* clockIn = TAttendanceForm::ShowSingle();
   ASSERT_TRUE(clockIn);

@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include "foundation/app_info.h"
+#include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/module_registry.h"
 #include "platform/client_data_set.h"
@@ -83,6 +84,12 @@ TEST_F(RosterWindowsTest, TheRosterWindowRostersByHandSavesAndExports) {
   form.SaveData();
   EXPECT_EQ(Value("SELECT F_5 FROM T_DISPOSE WHERE F_WORKID = 'A2'"), u"S3"_s);
   EXPECT_TRUE(Answers.Texts().isEmpty()) << Answers.Texts().join(u'\n').toStdString();
+  // Who changed the row, when and why are read whole (they were cut off).
+  for (int c : {3 + 31, 3 + 32, 3 + 33}) {
+    const QString text = m->data(m->index(1, c)).toString();
+    ASSERT_FALSE(text.isEmpty()) << c;
+    EXPECT_GE(form.grid->columnWidth(c), form.grid->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+  }
 
   // The batch change refuses a day outside the month shown.
   TBatchChangeDisposeForm batch(&form);
@@ -206,6 +213,27 @@ TEST_F(RosterWindowsTest, TheTemplateEditorEditsItemsSavesAndPreviews) {
   EXPECT_TRUE(unfit.isEmpty()) << unfit.join(u'\n').toStdString();
   EXPECT_TRUE(unreadable.isEmpty()) << unreadable.join(u'\n').toStdString();
   EXPECT_FALSE(SaveScreenshot(&form, u"dispose_option_edit_form"_s).isEmpty());
+}
+
+// The template list shows its shops, kinds and items whole (they were cut
+// off), and keeps the operator's column widths for the next time.
+TEST_F(RosterWindowsTest, TheTemplateListReadsWholeAndKeepsItsLayout) {
+  FModule.cdsShop()->SetData(TPacketService(FFixture->Server().Database())
+                                 .Query(u"SELECT '001' AS F_ID, '岚舟足道总店' AS F_NAME"_s));
+  QFile::remove(WexoAppPath() + u"GridIni/DisposeOptionEdit.Ini"_s);
+  {
+    TDisposeOptionEdiTForm form;
+    const QTableView* grid = form.grdTemplates;
+    QAbstractItemModel* t = grid->model();
+    ASSERT_GE(t->rowCount(), 1);
+    for (int c : {1, 3, 4}) {
+      const QString text = t->data(t->index(0, c)).toString();
+      EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    }
+    form.grdTemplates->setColumnWidth(2, 173);
+  }
+  TDisposeOptionEdiTForm again;
+  EXPECT_EQ(again.grdTemplates->columnWidth(2), 173);
 }
 
 // The main window's start-up job rosters the month, and the next one in its

@@ -158,6 +158,15 @@ TEST_F(StaffSettingsTest, MixedRuleSavedListedAndUsedByTheNextStatisticsWithoutA
   EXPECT_EQ(rules.FieldByName(u"F_GOODSSHOWID"_s)->AsString(), u"SG1"_s);
   EXPECT_EQ(rules.FieldByName(u"F_CASCADENAMES"_s)->AsString(), u"经理,技师"_s);
   EXPECT_EQ(browse.lblCount->text(), u"合计:2"_s);
+  // Long joined titles are read whole (the column cut them off).
+  Sql("UPDATE T_HEADSHIPMIXED SET F_CASCADEHEADSHIP = 'H2,H1,H2,H1,H2' WHERE F_GOODSID = 'G1'");
+  browse.LoadMixed();
+  const int titles = 2;
+  ASSERT_EQ(browse.grid->model()->headerData(titles, Qt::Horizontal).toString(), u"关联职务"_s);
+  EXPECT_GE(browse.grid->columnWidth(titles), browse.grid->fontMetrics().horizontalAdvance(u"经理,技师,经理,技师,经理"_s));
+  Sql("UPDATE T_HEADSHIPMIXED SET F_CASCADEHEADSHIP = 'H2,H1' WHERE F_GOODSID = 'G1'");
+  browse.LoadMixed();
+  ASSERT_TRUE(rules.Locate(u"F_GOODSID"_s, Variant(u"G1"_s)));
   // An edit loads the rule; deleting goes by the item, after the question.
   THeadShipMixedEdiTForm change;
   change.SetID(u"G1"_s);

@@ -17,11 +17,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
+#include <tuple>
 
 #include "admin/grid_editor_form.h"
 #include "foundation/app_info.h"
@@ -163,8 +165,19 @@ std::pair<int, int> TAttendanceCalendarView::CellAt(const QPoint& aPoint) const 
   return {col, row};
 }
 
+QPoint TAttendanceCalendarView::Scrolled() const { return QPoint(std::max(0, -pos().x()), std::max(0, -pos().y())); }
+
+std::pair<int, int> TAttendanceCalendarView::ShownCellAt(const QPoint& aPoint) const {
+  // The worker column and the two heading rows lie over the scrolled cells.
+  const QPoint off = Scrolled();
+  QPoint at = aPoint;
+  if (at.x() - off.x() < FirstColumnWidth) at.setX(at.x() - off.x());
+  if (at.y() - off.y() < 2 * HeadRowHeight) at.setY(at.y() - off.y());
+  return CellAt(at);
+}
+
 void TAttendanceCalendarView::mousePressEvent(QMouseEvent* aEvent) {
-  const auto [col, row] = CellAt(aEvent->position().toPoint());
+  const auto [col, row] = ShownCellAt(aEvent->position().toPoint());
   FFromCol = std::max(0, col);
   FFromRow = std::max(0, row);
 }
@@ -188,6 +201,28 @@ void TAttendanceCalendarView::paintEvent(QPaintEvent* aEvent) {
   for (int row = fromRow; row <= toRow; ++row)
     for (int col = fromCol; col <= toCol; ++col)
       if (col > 0 || row > 1) PaintCell(p, col, row, CellRect(col, row));
+  // The heading rows, the worker column and their corner stay in sight as
+  // the days and workers scroll by.
+  const QPoint off = Scrolled();
+  if (off.y() > 0) {
+    p.save();
+    p.translate(0, off.y());
+    for (int col = std::max(1, fromCol); col <= toCol; ++col)
+      for (int row = 0; row < 2; ++row) PaintCell(p, col, row, CellRect(col, row));
+    p.restore();
+  }
+  if (off.x() > 0) {
+    p.save();
+    p.translate(off.x(), 0);
+    for (int row = std::max(2, fromRow); row <= toRow; ++row) PaintCell(p, 0, row, CellRect(0, row));
+    p.restore();
+  }
+  if (!off.isNull()) {
+    p.save();
+    p.translate(off);
+    PaintCell(p, 0, 0, CellRect(0, 0));
+    p.restore();
+  }
 }
 
 void TAttendanceCalendarView::PaintCell(QPainter& p, int aCol, int aRow, const QRect& r) {
@@ -349,6 +384,9 @@ TAttendanceCompositeForm::TAttendanceCompositeForm(QWidget* aOwner)
   scroll = new QScrollArea(this);
   advsgMain = new TAttendanceCalendarView(scroll);
   scroll->setWidget(advsgMain);
+  // The fixed column and rows are painted where the scrolled view shows.
+  for (QScrollBar* bar : {scroll->horizontalScrollBar(), scroll->verticalScrollBar()})
+    connect(bar, &QScrollBar::valueChanged, advsgMain, [this] { advsgMain->update(); });
   root->addWidget(scroll, 1);
 
   // The settings file; a white swatch takes its default.
@@ -530,14 +568,19 @@ TAttendanceAmplyForm::TAttendanceAmplyForm(QWidget* aOwner)
   top->addStretch();
   auto* info = new QHBoxLayout;
   root->addLayout(info);
-  for (auto [label, caption] : {std::pair{&lblShop, u"店    号"}, std::pair{&lblName, u"姓名"},
-                                std::pair{&lblHeadShip, u"职务"}, std::pair{&lblState, u"状态"},
-                                std::pair{&lblAttID, u"考 勤 号"}}) {
-    info->addWidget(new QLabel(QString::fromUtf16(caption), this));
+  auto* more = new QHBoxLayout;
+  root->addLayout(more);
+  for (auto [row, label, caption] :
+       {std::tuple{info, &lblShop, u"店    号"}, std::tuple{info, &lblName, u"姓名"}, std::tuple{info, &lblHeadShip, u"职务"},
+        std::tuple{info, &lblState, u"状态"}, std::tuple{info, &lblAttID, u"考 勤 号"},
+        std::tuple{more, &lblTrueName, u"真实姓名"}, std::tuple{more, &lblSex, u"性别"},
+        std::tuple{more, &lblWorkerDay, u"工作天数"}}) {
+    row->addWidget(new QLabel(QString::fromUtf16(caption), this));
     *label = new QLabel(this);
     (*label)->setMinimumWidth(60);
-    info->addWidget(*label);
+    row->addWidget(*label);
   }
+  more->addStretch();
   info->addWidget(new QLabel(QStringLiteral(u"工龄(月)"), this));
   edtSyc = new QLineEdit(this);
   edtSyc->setReadOnly(true);
@@ -634,6 +677,13 @@ void TAttendanceAmplyForm::WorkerIDExit() {
   lblName->setText(text("F_NAME"));
   lblState->setText(text("F_STATE"));
   lblAttID->setText(text("F_ATTID"));
+  lblTrueName->setText(text("F_TRUENAME"));
+  lblSex->setText(text("F_SEX"));
+  // Whole days since the start of work, empty without a start.
+  TField* started = FWorker->FindField(QStringLiteral("F_STARTWORKINGDATE"));
+  lblWorkerDay->setText(started && !started->IsNull() && started->AsDateTime().toQDate().isValid()
+                            ? QString::number(started->AsDateTime().toQDate().daysTo(RoutineNow().toQDate()))
+                            : QString());
   RunShowingFailure([&] {
     TClientDataSet title;
     title.SetData(THeadShipRuleClient().GetHeadShipByID(text("F_HEADSHIPID")));
@@ -684,6 +734,11 @@ void TAttendanceAmplyForm::LoadRows() {
     months = int((cut.value() - started->AsDateTime().value()) / 30.4375);
   }
   edtSyc->setText(QString::number(months));
+}
+
+void TAttendanceAmplyForm::showEvent(QShowEvent* aEvent) {
+  TBaseForm::showEvent(aEvent);
+  dbeWorkerID->setFocus();
 }
 
 void TAttendanceAmplyForm::Refresh() {
@@ -974,6 +1029,9 @@ TAttendanceLookForm::TAttendanceLookForm(QWidget* aOwner)
   for (int d = 1; d <= 31; ++d) columns.emplace_back(QStringLiteral("F_%1").arg(d), QStringLiteral(u"%1日").arg(d));
   FModel->SetColumns(columns);
   cxgrdDispose->setModel(FModel);
+  cxgrdDispose->setObjectName(QStringLiteral("cxgrdDispose"));
+  // 工号, 姓名 and 合计 stay at the left beside the days.
+  FreezeLeadingColumns(cxgrdDispose, 3);
   auto* pool = new TcxGridMenuPool(cxgrdDispose, false, false, this);
   ShowDetail = [this](const QDateTime& aStart, const QDateTime& aEnd, const QString& aWorkerID) {
     ShowAttendanceDetail(this, aStart, aEnd, aWorkerID);

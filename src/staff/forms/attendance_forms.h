@@ -44,6 +44,9 @@ class TAttendanceCalendarView : public QWidget {
                    const TAttendanceColours& aColours);
   // The cell at a point: column and row (-1 when outside).
   std::pair<int, int> CellAt(const QPoint& aPoint) const;
+  // The cell shown at a point, the fixed worker column and heading rows
+  // lying over the scrolled cells.
+  std::pair<int, int> ShownCellAt(const QPoint& aPoint) const;
   QRect CellRect(int aCol, int aRow) const;
   int ColumnCount() const;
   int RowCount() const;
@@ -55,6 +58,8 @@ class TAttendanceCalendarView : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* aEvent) override;
 
  private:
+  // How far the view is scrolled in its scroll area.
+  QPoint Scrolled() const;
   // A cell's texts laid out once, placed relative to the cell's top left.
   struct TCellText {
     QStaticText Text;
@@ -139,10 +144,13 @@ class TAttendanceAmplyForm : public TBaseForm {
 
   QDateTimeEdit *edtStartDate, *edtEndDate;
   QLineEdit *dbeWorkerID, *edtSyc;
-  QLabel *lblName, *lblShop, *lblHeadShip, *lblState, *lblAttID;
+  QLabel *lblName, *lblShop, *lblHeadShip, *lblState, *lblAttID, *lblTrueName, *lblSex, *lblWorkerDay;
   QTableView *grdAttendance, *grdLeave;
   QLabel *lblClockCount, *lblLeaveCount;
   QPushButton *btnRefresh, *btnReturn;
+
+ protected:
+  void showEvent(QShowEvent* aEvent) override;
 
  private:
   void LoadRows();

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,6 +130,12 @@ void TShopFilteredEditorForm::DeleteOnServer(const QString& aKeyField,
     AppMessageBox(QStringLiteral("删除失败！") + message, AppCaption, MB::ICONERROR);
 }
 
+void TShopFilteredEditorForm::KeepListRows(int aRows) {
+  // (The header has no columns yet: it is counted as one more row.)
+  grid->setMinimumHeight((aRows + 1) * grid->verticalHeader()->defaultSectionSize() +
+                         grid->horizontalScrollBar()->sizeHint().height() + 2 * grid->frameWidth());
+}
+
 void TShopFilteredEditorForm::Reload() { RunShowingFailure([this] { Editor().LoadData(); }); }
 
 // ---- TScheduleForm ----
@@ -233,9 +240,7 @@ TScheduleForm::TScheduleForm(QWidget* aOwner)
   // Thirteen fields above the list: the rows close together, and the list
   // keeps room for five shifts.
   if (auto* form = qobject_cast<QFormLayout*>(gbEdit->layout())) form->setVerticalSpacing(2);
-  // (The header has no columns yet: it is counted as one more row.)
-  grid->setMinimumHeight(6 * grid->verticalHeader()->defaultSectionSize() + grid->horizontalScrollBar()->sizeHint().height() +
-                         2 * grid->frameWidth());
+  KeepListRows(5);
   Reload();
 }
 
@@ -255,13 +260,18 @@ QString TScheduleForm::SaveRefusal() const {
   return twice ? QStringLiteral("当前记录是重复的名称!请修改后再保存.") : QString();
 }
 
-// Outside roster mode only an on-and-off shift shows its off time.
+// Outside roster mode only an on-and-off shift shows its off time, and
+// its time is the on time.
 void TScheduleForm::FollowType() {
   if (ShopParameter.AttendanceMode) return;
   const bool both = FieldText(Editor().DataSet(), "F_TYPE").trimmed() == QStringLiteral("上下班");
+  const QString caption = both ? QStringLiteral("上班时间") : QStringLiteral("时间");
   edtTimeOff->setVisible(both);
-  if (auto* form = qobject_cast<QFormLayout*>(gbEdit->layout()))
+  if (auto* form = qobject_cast<QFormLayout*>(gbEdit->layout())) {
     if (QWidget* label = form->labelForField(edtTimeOff)) label->setVisible(both);
+    if (auto* label = qobject_cast<QLabel*>(form->labelForField(edtTime))) label->setText(caption);
+  }
+  Model()->SetColumnTitle(QStringLiteral("F_TIME"), caption);
 }
 
 // ---- TScheduleTimeForm ----
@@ -320,8 +330,16 @@ TScheduleTimeForm::TScheduleTimeForm(QWidget* aOwner)
   });
   connect(bbtnAdd, &QPushButton::clicked, this, [this] { edtName->setFocus(); });
   connect(cbbShop, &QComboBox::activated, this, [this] { Reload(); });
+  // The count follows the rows added and removed before the save.
+  FListener = d->AddListener([this, d](TDataEvent aEvent, TField*) {
+    if (aEvent != deActiveChanged)
+      lblCount->setText(QStringLiteral("合计:%1").arg(d->Active() ? d->RecordCount() : 0));
+  });
+  KeepListRows(5);
   Reload();
 }
+
+TScheduleTimeForm::~TScheduleTimeForm() { Editor().DataSet()->RemoveListener(FListener); }
 
 // ---- THeadShipScheduleForm ----
 
@@ -338,7 +356,8 @@ THeadShipScheduleForm::THeadShipScheduleForm(QWidget* aOwner)
   cbbSchedule = gbEdit->BindCombo("cbbSchedule", QStringLiteral("班次"), QStringLiteral("F_SCHEDULEID"));
   gbEdit->BindEdit("edtCondition", QStringLiteral("排    第(轮之后自动附加)"), QStringLiteral("F_CONDITION"));
   gbEdit->BindEdit("edtPlusTurn", QStringLiteral("附加轮数(轮)"), QStringLiteral("F_PLUSTURN"));
-  gbEdit->BindEdit("edtActiveTime", QStringLiteral("激活时间"), QStringLiteral("F_ACTIVETIME"));
+  edtActiveTime = gbEdit->BindEdit("edtActiveTime", QStringLiteral("激活时间"), QStringLiteral("F_ACTIVETIME"));
+  edtActiveTime->installEventFilter(this);
   TClientDataSet titles, shifts;
   RunShowingFailure([&] {
     titles.SetData(THeadShipRuleClient().GetByQueue(true, false));
@@ -377,7 +396,19 @@ THeadShipScheduleForm::THeadShipScheduleForm(QWidget* aOwner)
                          {QStringLiteral("F_PLUSTURN"), QStringLiteral("附加轮数")},
                          {QStringLiteral("F_ACTIVETIME"), QStringLiteral("激活时间")}});
   };
+  KeepListRows(5);
   Reload();
+}
+
+// Delete clears the activation time whole.
+bool THeadShipScheduleForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aWatched == edtActiveTime && aEvent->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Delete && !edtActiveTime->isReadOnly()) {
+    edtActiveTime->clear();
+    emit edtActiveTime->textEdited(QString());
+    return true;
+  }
+  return TShopFilteredEditorForm::eventFilter(aWatched, aEvent);
 }
 
 // ---- TTimeQuantumForm ----
@@ -428,6 +459,7 @@ TTimeQuantumForm::TTimeQuantumForm(QWidget* aOwner)
   });
   connect(bbtnAdd, &QPushButton::clicked, this, [this] { edtName->setFocus(); });
   connect(cbbShop, &QComboBox::activated, this, [this] { Reload(); });
+  KeepListRows(5);
   Reload();
 }
 

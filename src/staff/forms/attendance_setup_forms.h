@@ -33,6 +33,8 @@ class TShopFilteredEditorForm : public TGridEditorForm {
   // Deletes the current row on the server after the question.
   void DeleteOnServer(const QString& aKeyField, std::function<bool(const QString&, QString&)> aDelete);
   void Reload();
+  // The list keeps room for that many rows below the edit group.
+  void KeepListRows(int aRows);
 };
 
 class TScheduleForm : public TShopFilteredEditorForm {
@@ -61,8 +63,12 @@ class TScheduleTimeForm : public TShopFilteredEditorForm {
 
  public:
   explicit TScheduleTimeForm(QWidget* aOwner = nullptr);
+  ~TScheduleTimeForm() override;
   QLineEdit* edtName;
   QLabel* lblCount;
+
+ private:
+  int FListener = 0;
 };
 
 class THeadShipScheduleForm : public TShopFilteredEditorForm {
@@ -72,6 +78,10 @@ class THeadShipScheduleForm : public TShopFilteredEditorForm {
   explicit THeadShipScheduleForm(QWidget* aOwner = nullptr);
   QComboBox* cbbHeadShip;
   QComboBox* cbbSchedule;
+  QLineEdit* edtActiveTime;
+
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 };
 
 class TTimeQuantumForm : public TShopFilteredEditorForm {

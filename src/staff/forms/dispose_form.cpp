@@ -15,6 +15,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
@@ -380,6 +381,14 @@ void TDisposeForm::LoadDataSource() {
 
 void TDisposeForm::ShowRows() {
   FModel->Reset();
+  // Who changed a row, when and why are read whole (the model's reads move
+  // the rows' cursor: it is put back).
+  TClientDataSet& rows = FMonth.Rows();
+  const int here = rows.Active() ? rows.RecNo() : -1;
+  grid->resizeColumnToContents(UserColumn);
+  grid->setColumnWidth(UserColumn + 1, std::max(grid->columnWidth(UserColumn + 1), MomentWidth(grid)));
+  grid->resizeColumnToContents(UserColumn + 2);
+  if (here > 0 && rows.RecNo() != here) rows.SetRecNo(here);
   lblFooter->setText(QStringLiteral(u"合计:%1").arg(FModel->rowCount()));
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/app_message_box.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/grid_layout_file.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "platform/client_data_set.h"
@@ -182,6 +183,11 @@ TDisposeOptionEdiTForm::TDisposeOptionEdiTForm(QWidget* aOwner) : TBaseForm(aOwn
                                {QStringLiteral("F_REMARK"), QStringLiteral(u"备注")}});
   grdTemplates->setModel(FTemplatesModel);
   grdTemplates->horizontalHeader()->setStretchLastSection(true);
+  // The shops, kinds and shift items read whole, unless the operator's
+  // stored layout says otherwise.
+  grdTemplates->resizeColumnsToContents();
+  FLayout = new TGridLayoutFile(grdTemplates, QStringLiteral("GridIni/DisposeOptionEdit.Ini"));
+  FLayout->Load();
   new TDataSetSelectionSync(grdTemplates, FTemplatesModel);
   TClientDataSet& shifts = FEdit.Shifts();
   for (int r = 1; r <= shifts.RecordCount(); ++r) {
@@ -234,6 +240,7 @@ TDisposeOptionEdiTForm::TDisposeOptionEdiTForm(QWidget* aOwner) : TBaseForm(aOwn
 }
 
 TDisposeOptionEdiTForm::~TDisposeOptionEdiTForm() {
+  FLayout->Save();
   FItemsModel->SetDataSet(nullptr);
   FTemplatesModel->SetDataSet(nullptr);
 }

@@ -12,6 +12,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableView;
+class TGridLayoutFile;
 class TCheckComboBox;
 class TDataSetModel;
 class TRosterCalendar;
@@ -47,5 +48,6 @@ class TDisposeOptionEdiTForm : public TBaseForm {
   void TypeChanged();
   TDisposeOptionEdit FEdit;
   TDataSetModel *FItemsModel = nullptr, *FTemplatesModel = nullptr;
+  TGridLayoutFile* FLayout = nullptr;
   bool FShowing = false;
 };

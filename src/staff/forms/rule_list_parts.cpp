@@ -74,6 +74,8 @@ void TRuleListForm::Start(const std::vector<std::pair<QString, QString>>& aColum
 
 void TRuleListForm::ShowRows() {
   FModel->Refresh();
+  // Joined titles and long item names are read whole.
+  grid->resizeColumnsToContents();
   lblCount->setText(QStringLiteral(u"合计:%1").arg(FRows->Active() ? FRows->RecordCount() : 0));
 }
 
