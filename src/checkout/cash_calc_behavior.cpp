@@ -12,6 +12,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/data_stamp.h"
+#include "platform/voucher_money.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/wexo_service.h"
 
@@ -71,8 +72,13 @@ TLineTickets LineTickets(TCashCalcBehavior& aCalc, const QString& aConsumeID, co
   TLineTickets t;
   aCalc.GetConsumeTicketMoney(aConsumeID, t.Money, t.ConsumeType, aRebate);
   aCalc.GetConsumeTicketRebate(aConsumeID, t.Rate, t.BillTicket);
-  if (t.Rate != Currency(100) || t.BillTicket) t.Money = Currency();
-  if (t.BillTicket) aCalc.GetReceiveTicketMoney(aReceiveID, t.Money, t.ConsumeType, aRebate);
+  TVoucherSum line, reception;
+  line.Money = t.Money;
+  TVoucherRate rate;
+  rate.Rate = t.Rate;
+  rate.BillSeen = t.BillTicket;
+  if (t.BillTicket) aCalc.GetReceiveTicketMoney(aReceiveID, reception.Money, t.ConsumeType, aRebate);
+  t.Money = LineVoucherMoney(line, rate, reception);
   return t;
 }
 
@@ -271,6 +277,8 @@ void TicketMoneyOf(TClientDataSet* tickets, const QString& field, const QString&
   bool first = true, byIndex = false, wrote = false;
   // The fields, found on the first row: a walk reads the same dataset.
   const TField *consumeType = nullptr, *factorType = nullptr, *followsRebate = nullptr, *oldMoney = nullptr;
+  TVoucherSum walked;
+  const int oddment = SystemParameter.PriceOddmentType;
   WalkTickets(tickets, [&](TClientDataSet* ds) { return !IsNull(ds, field) && Str(ds, field) == id; },
               [&](TClientDataSet* ds) {
                 if (first) {
@@ -278,26 +286,22 @@ void TicketMoneyOf(TClientDataSet* tickets, const QString& field, const QString&
                   factorType = ds->FindField(F("F_FACTORTYPE"));
                   followsRebate = ds->FindField(F("F_ISMONEYCANREBATE"));
                   oldMoney = ds->FindField(F("F_OLDMONEY"));
-                  oConsumeType = Int(consumeType);
                 }
                 first = false;
-                if (Int(consumeType) > 0) oConsumeType = 1;
-                if (Int(factorType) != 0) return true;
-                if (Int(followsRebate) == 1) {
-                  const Currency v = TicketValue(Money(oldMoney), true, r);
-                  if (!HoldsLoggedMoney(ds, F("F_MONEY"), v)) {
-                    ds->Edit();
-                    SetMoney(ds, F("F_MONEY"), v);
-                    ds->Post();
-                    wrote = true;
-                  }
-                  oMoney += v;
-                } else {
-                  oMoney += Money(oldMoney);
+                const TVoucherWorth voucher{Int(factorType), Currency(), Money(oldMoney), Int(followsRebate) == 1,
+                                            Int(consumeType), true};
+                Currency v;
+                if (AddVoucherMoney(walked, voucher, r, oddment, &v) && !HoldsLoggedMoney(ds, F("F_MONEY"), v)) {
+                  ds->Edit();
+                  SetMoney(ds, F("F_MONEY"), v);
+                  ds->Post();
+                  wrote = true;
                 }
                 return true;
               },
               field, id, false, &byIndex);
+  oMoney = walked.Money;
+  oConsumeType = walked.ConsumeType;
   // Remembered only when the walk wrote nothing: another would not either.
   if (!aRemember || !browsing || !byIndex || wrote || tickets->State() != dsBrowse) return;
   TTicketSum sum = TicketSumKey(tickets, field, id, r);
@@ -804,13 +808,11 @@ void CalcLineSums(TCashCalcBehavior& self, TClientDataSet* ds, Currency M) {
   const Currency G = Currency(1 - isTime) * p * amount;
   const QString id = Str(ds, F("F_ID"));
   const Currency r = Rebate(ds, F("F_REBATE"));
-  if (M > G) {
+  if (M > G)
     self.TrimConsumeTicketMoney(id, r, M, G);
-    SetMoney(ds, F("F_TICKETMONEY"), G < Currency() ? Currency() : G);
-  } else {
+  else
     self.TrimConsumeTicketMoney(id, r, Currency(), Currency());
-    SetMoney(ds, F("F_TICKETMONEY"), M);
-  }
+  SetMoney(ds, F("F_TICKETMONEY"), SettledVoucherMoney(M, G));
   SetMoney(ds, F("F_GATHERINGSUM"), G * f);
   ds->Post();
 }
@@ -834,10 +836,7 @@ bool IsLeastLineSkipped(const QString& goodsID) {
 }  // namespace
 
 Currency TicketValue(Currency aOldMoney, bool aFollowsRebate, Currency aRebate) {
-  if (!aFollowsRebate) return aOldMoney;
-  const Currency v = aOldMoney * aRebate / 100;
-  const Currency rounded = RoundAmount(SystemParameter.PriceOddmentType, v < Currency() ? -v : v);
-  return v < Currency() ? -rounded : rounded;
+  return VoucherValue(aOldMoney, aFollowsRebate, aRebate, SystemParameter.PriceOddmentType);
 }
 
 // ---- Bracket ------------------------------------------------------------------
@@ -938,25 +937,18 @@ void TCashCalcBehavior::GetTicketInfo(Currency& oTicketRebate) {
 }
 
 void TCashCalcBehavior::GetConsumeTicketRebate(const QString& aConsumeID, Currency& oRate, bool& oIsBillTicket) {
-  oRate = 100;
-  bool sawBill = false, single = false;
+  TVoucherRate rate;
   const bool walked =
       WalkTickets(Context().TicketEdit(), [&](TClientDataSet* ds) { return IsNull(ds, F("F_CONSUMEID")) || BoundTo(ds, aConsumeID); },
                   [&](TClientDataSet* ds) {
                     const int factor = Int(ds, F("F_FACTORTYPE"));
-                    if (factor == 2) {
-                      oRate = Money(ds, F("F_MONEY"));
-                      single = true;
-                      return false;
-                    }
-                    if (factor == 1 && IsNull(ds, F("F_CONSUMEID"))) {
-                      oRate = Money(ds, F("F_MONEY"));
-                      sawBill = true;
-                    }
-                    return true;
+                    const TVoucherWorth voucher{factor, factor != 0 ? Money(ds, F("F_MONEY")) : Currency(), Currency(),
+                                                false, 0, !IsNull(ds, F("F_CONSUMEID"))};
+                    return AddVoucherRate(rate, voucher);
                   },
                   F("F_CONSUMEID"), aConsumeID, true);
-  if (walked) oIsBillTicket = sawBill && !single;
+  oRate = rate.Rate;
+  if (walked) oIsBillTicket = rate.BillTicket();
 }
 
 void TCashCalcBehavior::GetConsumeTicketMoney(const QString& aConsumeID, Currency& oMoney, int& oConsumeType,
