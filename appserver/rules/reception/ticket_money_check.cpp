@@ -26,9 +26,9 @@ void Reception::RefuseForgedTicketMoney(TDatabase& db, const QStringList& aRecei
   QStringList receptions = aReceiveIDs;
   if (!aLineIDs.isEmpty()) {
     std::vector<Variant> params;
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT DISTINCT F_RECEIVEID FROM T_CONSUME WHERE ") +
-                              InCondition(QStringLiteral("F_ID"), aLineIDs, params),
-                          BoundValues(params));
+    const QString sql =
+        QStringLiteral("SELECT DISTINCT F_RECEIVEID FROM T_CONSUME WHERE ") + InCondition(QStringLiteral("F_ID"), aLineIDs, params);
+    QSqlQuery q = db.Exec(sql, BoundValues(params));
     while (q.next())
       if (!receptions.contains(q.value(0).toString())) receptions << q.value(0).toString();
   }
