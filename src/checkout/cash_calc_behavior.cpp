@@ -77,7 +77,7 @@ TLineTickets LineTickets(TCashCalcBehavior& aCalc, const QString& aConsumeID, co
   TVoucherRate rate;
   rate.Rate = t.Rate;
   rate.BillSeen = t.BillTicket;
-  if (t.BillTicket) aCalc.GetReceiveTicketMoney(aReceiveID, reception.Money, t.ConsumeType, aRebate);
+  if (t.BillTicket) aCalc.GetReceiveTicketMoney(aReceiveID, reception.Money, t.ConsumeType, aRebate, aConsumeID);
   t.Money = LineVoucherMoney(line, rate, reception);
   return t;
 }
@@ -219,7 +219,7 @@ struct TTicketSum {
   const TClientDataSet* tickets = nullptr;
   TDataStamp version;
   int changeCount = 0, oddment = 0;
-  QString field, id;
+  QString field, id, line;
   Currency rebate, money;
   int consumeType = 0;
 };
@@ -227,7 +227,8 @@ std::vector<TTicketSum>& TicketSums() {
   thread_local std::vector<TTicketSum> sums;
   return sums;
 }
-TTicketSum TicketSumKey(TClientDataSet* tickets, const QString& field, const QString& id, Currency r) {
+TTicketSum TicketSumKey(TClientDataSet* tickets, const QString& field, const QString& id, Currency r,
+                        const QString& line) {
   TTicketSum k;
   k.tickets = tickets;
   if (k.tickets && k.tickets->Active()) {
@@ -237,16 +238,18 @@ TTicketSum TicketSumKey(TClientDataSet* tickets, const QString& field, const QSt
   k.oddment = SystemParameter.PriceOddmentType;
   k.field = field;
   k.id = id;
+  k.line = line;
   k.rebate = r;
   return k;
 }
 bool SameSum(const TTicketSum& a, const TTicketSum& b) {
   return a.tickets == b.tickets && a.version == b.version && a.changeCount == b.changeCount &&
-         a.oddment == b.oddment && a.rebate == b.rebate && a.field == b.field && a.id == b.id;
+         a.oddment == b.oddment && a.rebate == b.rebate && a.field == b.field && a.id == b.id && a.line == b.line;
 }
 
+// With aLine, the vouchers bound to another line are left out.
 void TicketMoneyOf(TClientDataSet* tickets, const QString& field, const QString& id, Currency& oMoney, int& oConsumeType,
-                   Currency r, bool aRemember = false) {
+                   Currency r, bool aRemember = false, const QString& aLine = QString()) {
   oMoney = Currency();
   oConsumeType = 0;
   // Only walks through the index, in the rows' own order.
@@ -254,7 +257,7 @@ void TicketMoneyOf(TClientDataSet* tickets, const QString& field, const QString&
                         tickets->IndexFieldNames().isEmpty() && tickets->IndexName().isEmpty() &&
                         !tickets->FilterOptions().testFlag(foCaseInsensitive) && !id.endsWith(u'*');
   if (aRemember && browsing) {
-    const TTicketSum key = TicketSumKey(tickets, field, id, r);
+    const TTicketSum key = TicketSumKey(tickets, field, id, r, aLine);
     for (const TTicketSum& s : TicketSums()) {
       if (!SameSum(s, key)) continue;
       // The cursor the walk leaves: on the first row, unfiltered. Without
@@ -287,6 +290,9 @@ void TicketMoneyOf(TClientDataSet* tickets, const QString& field, const QString&
                   followsRebate = ds->FindField(F("F_ISMONEYCANREBATE"));
                   oldMoney = ds->FindField(F("F_OLDMONEY"));
                 }
+                if (!aLine.isEmpty() && !IsNull(ds, F("F_CONSUMEID")) && !Str(ds, F("F_CONSUMEID")).isEmpty() &&
+                    Str(ds, F("F_CONSUMEID")) != aLine)
+                  return true;
                 first = false;
                 const TVoucherWorth voucher{Int(factorType), Currency(), Money(oldMoney), Int(followsRebate) == 1,
                                             Int(consumeType), true};
@@ -304,7 +310,7 @@ void TicketMoneyOf(TClientDataSet* tickets, const QString& field, const QString&
   oConsumeType = walked.ConsumeType;
   // Remembered only when the walk wrote nothing: another would not either.
   if (!aRemember || !browsing || !byIndex || wrote || tickets->State() != dsBrowse) return;
-  TTicketSum sum = TicketSumKey(tickets, field, id, r);
+  TTicketSum sum = TicketSumKey(tickets, field, id, r, aLine);
   sum.money = oMoney;
   sum.consumeType = oConsumeType;
   std::vector<TTicketSum>& sums = TicketSums();
@@ -514,7 +520,7 @@ void CalcLineRebate(TCashCalcBehavior& self, TClientDataSet* ds, Currency ck, Cu
     M = Currency();
     if (s != Currency(100) && flag) tk = s;
   }
-  if (flag) self.GetReceiveTicketMoney(Str(ds, F("F_RECEIVEID")), M, K, Currency(100));
+  if (flag) self.GetReceiveTicketMoney(Str(ds, F("F_RECEIVEID")), M, K, Currency(100), id);
 
   TClientDataSet* client = self.Bill().cdsClient;
   const QString className = FindGoods(Str(ds, F("F_GOODSID"))) ? Str(Goods(), F("F_GOODSTYPENAME")) : QString();
@@ -957,8 +963,8 @@ void TCashCalcBehavior::GetConsumeTicketMoney(const QString& aConsumeID, Currenc
 }
 
 void TCashCalcBehavior::GetReceiveTicketMoney(const QString& aReceiveID, Currency& oMoney, int& oConsumeType,
-                                              Currency aRebate) {
-  TicketMoneyOf(Context().TicketEdit(), F("F_RECEIVEID"), aReceiveID, oMoney, oConsumeType, aRebate, true);
+                                              Currency aRebate, const QString& aConsumeID) {
+  TicketMoneyOf(Context().TicketEdit(), F("F_RECEIVEID"), aReceiveID, oMoney, oConsumeType, aRebate, true, aConsumeID);
 }
 
 void TCashCalcBehavior::TrimConsumeTicketMoney(const QString& aConsumeID, Currency aRebate, Currency aTicketMoney,

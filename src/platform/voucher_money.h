@@ -53,7 +53,7 @@ bool AddVoucherRate(TVoucherRate& aRate, const TVoucherWorth& aVoucher);
 
 // The money-off part of a line before it meets the line's sum: the line's
 // own vouchers, none under a discount voucher, and those of the line's
-// reception under a whole-bill discount.
+// reception bound to it or to no line under a whole-bill discount.
 Currency LineVoucherMoney(const TVoucherSum& aLine, const TVoucherRate& aRate, const TVoucherSum& aReception);
 
 // What of voucher money M a line of gathering sum G absorbs (F_TICKETMONEY).
@@ -61,7 +61,8 @@ Currency SettledVoucherMoney(Currency aVoucherMoney, Currency aGatheringSum);
 
 // A line's F_TICKETMONEY from the vouchers: aLine those bound to it,
 // aUnbound the bill's of no line, aReception those entered on its
-// reception (bound or not), each in the bill's order.
+// reception that are bound to it or to no line (a voucher counts on its own
+// line only), each in the bill's order.
 Currency LineTicketMoney(const std::vector<TVoucherWorth>& aLine, const std::vector<TVoucherWorth>& aUnbound,
                          const std::vector<TVoucherWorth>& aReception, Currency aRebate, Currency aGatheringSum,
                          int aOddment);

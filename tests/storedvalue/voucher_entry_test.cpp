@@ -339,7 +339,7 @@ TEST_F(VoucherEntry, ADiscountVoucherActsByItsTypesKind) {
 }
 
 // A cash voucher read onto the foot bath and a whole-bill discount read
-// after it: the lines take the discount and the foot bath keeps the
+// after it: the lines take the discount and the foot bath alone keeps the
 // voucher's part, so the checkout the server checks adds up and is saved.
 TEST_F(VoucherEntry, ACashVoucherUnderAWholeBillDiscountStaysOnItsLine) {
   OpenBill(Q("V-R8"), Q("001-R108"));
@@ -350,6 +350,8 @@ TEST_F(VoucherEntry, ACashVoucherUnderAWholeBillDiscountStaysOnItsLine) {
   const double ticket = One(Q("SELECT F_TICKETMONEY FROM T_CONSUME WHERE F_ID = 'V-R8-L1'")).toDouble();
   EXPECT_GT(ticket, 0);
   EXPECT_DOUBLE_EQ(One(Q("SELECT F_TICKET FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)).toDouble(), ticket);
+  // The tea carries no part of the foot bath's voucher.
+  EXPECT_DOUBLE_EQ(One(Q("SELECT F_TICKETMONEY FROM T_CONSUME WHERE F_ID = 'V-R8-L2'")).toDouble(), 0);
   const double lines = One(Q("SELECT SUM(F_GATHERINGSUM) FROM T_CONSUME WHERE F_RECEIVEID = 'V-R8'")).toDouble();
   const double whole = One(Q("SELECT SUM(F_PRICE * F_AMOUNT) FROM T_CONSUME WHERE F_RECEIVEID = 'V-R8'")).toDouble();
   const double paid = One(Q("SELECT SUM(F_GATHERING) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(id)).toDouble();

@@ -39,7 +39,8 @@ void Reception::RefuseForgedTicketMoney(TDatabase& db, const QStringList& aRecei
 
   // The bill's vouchers in their order (voided ones count for nothing),
   // with the use kind and rebate rule of their type.
-  std::map<QString, std::vector<TVoucherWorth>> byLine, byReception;
+  std::map<QString, std::vector<TVoucherWorth>> byLine;
+  std::map<QString, std::vector<std::pair<QString, TVoucherWorth>>> byReception;
   std::vector<TVoucherWorth> unbound;
   {
     std::vector<Variant> params;
@@ -62,7 +63,7 @@ void Reception::RefuseForgedTicketMoney(TDatabase& db, const QStringList& aRecei
         byLine[line].push_back(v);
       else
         unbound.push_back(v);
-      byReception[q.value(1).toString()].push_back(v);
+      byReception[q.value(1).toString()].push_back({line, v});
     }
   }
 
@@ -82,9 +83,13 @@ void Reception::RefuseForgedTicketMoney(TDatabase& db, const QStringList& aRecei
   while (q.next()) {
     const QString line = q.value(0).toString();
     const Currency rebate = q.value(2).isNull() ? Currency(100) : MoneyColumn(db, q.value(2));
-    const Currency owed = LineTicketMoney(of(byLine, line), unbound, of(byReception, q.value(1).toString()), rebate,
-                                          MoneyColumn(db, q.value(3)), oddment)
-                              .roundTo(2);
+    // The reception's vouchers but those bound to another line.
+    std::vector<TVoucherWorth> reception;
+    if (const auto it = byReception.find(q.value(1).toString()); it != byReception.end())
+      for (const auto& [bound, v] : it->second)
+        if (bound.isEmpty() || bound == line) reception.push_back(v);
+    const Currency owed =
+        LineTicketMoney(of(byLine, line), unbound, reception, rebate, MoneyColumn(db, q.value(3)), oddment).roundTo(2);
     const Currency stated = MoneyColumn(db, q.value(4)).roundTo(2);
     if (owed != stated)
       throw ESaveRefusal(1, QStringLiteral(u"消费[%1]的券金额%2与所用消费券不符,应为%3,请重新计算后再结账!")
