@@ -1346,12 +1346,12 @@ void AddStoredValue(TDemoWriter& w, TDateTime now) {
   w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_CREDITMONEY = 120 WHERE F_ID = 'M104'"), {});
   w.Row("T_CREDIT", {{"F_ID", QStringLiteral("001-SC1")}, {"F_CLIENTID", QStringLiteral("M104")},
                      {"F_CREDITDATE", w.Time(now.IncHour(-5))}, {"F_USERID", QStringLiteral(u"管理员")},
-                     {"F_TYPE", QStringLiteral(u"挂账")}, {"F_CREDITMONEY", 120}, {"F_SHOPID", ShopID}});
+                     {"F_TYPE", QStringLiteral(u"储值卡")}, {"F_CREDITMONEY", 120}, {"F_SHOPID", ShopID}});
   // A credit taken at the second shop: the credit list's shop box finds it.
   w.Exec(QStringLiteral("UPDATE T_CLIENT SET F_CREDITMONEY = 60 WHERE F_ID = 'DM0005'"), {});
   w.Row("T_CREDIT", {{"F_ID", QStringLiteral("002-SC1")}, {"F_CLIENTID", QStringLiteral("DM0005")},
                      {"F_CREDITDATE", w.Time(now.IncHour(-3))}, {"F_USERID", QStringLiteral(u"管理员")},
-                     {"F_TYPE", QStringLiteral(u"挂账")}, {"F_CREDITMONEY", 60}, {"F_SHOPID", QStringLiteral("002")}});
+                     {"F_TYPE", QStringLiteral(u"储值卡")}, {"F_CREDITMONEY", 60}, {"F_SHOPID", QStringLiteral("002")}});
   w.Row("T_ARREARAGE", {{"F_ID", QStringLiteral("001-SA1")}, {"F_TYPE", QStringLiteral(u"欠款")},
                         {"F_CLIENTID", QStringLiteral("M103")}, {"F_MONEY", 80}, {"F_ARREARAGEMONEY", 80},
                         {"F_State", QStringLiteral(u"未还清")}, {"F_DATE", w.Time(now.IncHour(-72))},

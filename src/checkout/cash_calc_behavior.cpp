@@ -12,6 +12,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/data_stamp.h"
+#include "platform/voucher_money.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/wexo_service.h"
 
@@ -71,8 +72,13 @@ TLineTickets LineTickets(TCashCalcBehavior& aCalc, const QString& aConsumeID, co
   TLineTickets t;
   aCalc.GetConsumeTicketMoney(aConsumeID, t.Money, t.ConsumeType, aRebate);
   aCalc.GetConsumeTicketRebate(aConsumeID, t.Rate, t.BillTicket);
-  if (t.Rate != Currency(100) || t.BillTicket) t.Money = Currency();
-  if (t.BillTicket) aCalc.GetReceiveTicketMoney(aReceiveID, t.Money, t.ConsumeType, aRebate);
+  TVoucherSum line, reception;
+  line.Money = t.Money;
+  TVoucherRate rate;
+  rate.Rate = t.Rate;
+  rate.BillSeen = t.BillTicket;
+  if (t.BillTicket) aCalc.GetReceiveTicketMoney(aReceiveID, reception.Money, t.ConsumeType, aRebate, aConsumeID);
+  t.Money = LineVoucherMoney(line, rate, reception);
   return t;
 }
 
@@ -213,7 +219,7 @@ struct TTicketSum {
   const TClientDataSet* tickets = nullptr;
   TDataStamp version;
   int changeCount = 0, oddment = 0;
-  QString field, id;
+  QString field, id, line;
   Currency rebate, money;
   int consumeType = 0;
 };
@@ -221,7 +227,8 @@ std::vector<TTicketSum>& TicketSums() {
   thread_local std::vector<TTicketSum> sums;
   return sums;
 }
-TTicketSum TicketSumKey(TClientDataSet* tickets, const QString& field, const QString& id, Currency r) {
+TTicketSum TicketSumKey(TClientDataSet* tickets, const QString& field, const QString& id, Currency r,
+                        const QString& line) {
   TTicketSum k;
   k.tickets = tickets;
   if (k.tickets && k.tickets->Active()) {
@@ -231,16 +238,18 @@ TTicketSum TicketSumKey(TClientDataSet* tickets, const QString& field, const QSt
   k.oddment = SystemParameter.PriceOddmentType;
   k.field = field;
   k.id = id;
+  k.line = line;
   k.rebate = r;
   return k;
 }
 bool SameSum(const TTicketSum& a, const TTicketSum& b) {
   return a.tickets == b.tickets && a.version == b.version && a.changeCount == b.changeCount &&
-         a.oddment == b.oddment && a.rebate == b.rebate && a.field == b.field && a.id == b.id;
+         a.oddment == b.oddment && a.rebate == b.rebate && a.field == b.field && a.id == b.id && a.line == b.line;
 }
 
+// With aLine, the vouchers bound to another line are left out.
 void TicketMoneyOf(TClientDataSet* tickets, const QString& field, const QString& id, Currency& oMoney, int& oConsumeType,
-                   Currency r, bool aRemember = false) {
+                   Currency r, bool aRemember = false, const QString& aLine = QString()) {
   oMoney = Currency();
   oConsumeType = 0;
   // Only walks through the index, in the rows' own order.
@@ -248,7 +257,7 @@ void TicketMoneyOf(TClientDataSet* tickets, const QString& field, const QString&
                         tickets->IndexFieldNames().isEmpty() && tickets->IndexName().isEmpty() &&
                         !tickets->FilterOptions().testFlag(foCaseInsensitive) && !id.endsWith(u'*');
   if (aRemember && browsing) {
-    const TTicketSum key = TicketSumKey(tickets, field, id, r);
+    const TTicketSum key = TicketSumKey(tickets, field, id, r, aLine);
     for (const TTicketSum& s : TicketSums()) {
       if (!SameSum(s, key)) continue;
       // The cursor the walk leaves: on the first row, unfiltered. Without
@@ -271,6 +280,8 @@ void TicketMoneyOf(TClientDataSet* tickets, const QString& field, const QString&
   bool first = true, byIndex = false, wrote = false;
   // The fields, found on the first row: a walk reads the same dataset.
   const TField *consumeType = nullptr, *factorType = nullptr, *followsRebate = nullptr, *oldMoney = nullptr;
+  TVoucherSum walked;
+  const int oddment = SystemParameter.PriceOddmentType;
   WalkTickets(tickets, [&](TClientDataSet* ds) { return !IsNull(ds, field) && Str(ds, field) == id; },
               [&](TClientDataSet* ds) {
                 if (first) {
@@ -278,29 +289,28 @@ void TicketMoneyOf(TClientDataSet* tickets, const QString& field, const QString&
                   factorType = ds->FindField(F("F_FACTORTYPE"));
                   followsRebate = ds->FindField(F("F_ISMONEYCANREBATE"));
                   oldMoney = ds->FindField(F("F_OLDMONEY"));
-                  oConsumeType = Int(consumeType);
                 }
+                if (!aLine.isEmpty() && !IsNull(ds, F("F_CONSUMEID")) && !Str(ds, F("F_CONSUMEID")).isEmpty() &&
+                    Str(ds, F("F_CONSUMEID")) != aLine)
+                  return true;
                 first = false;
-                if (Int(consumeType) > 0) oConsumeType = 1;
-                if (Int(factorType) != 0) return true;
-                if (Int(followsRebate) == 1) {
-                  const Currency v = TicketValue(Money(oldMoney), true, r);
-                  if (!HoldsLoggedMoney(ds, F("F_MONEY"), v)) {
-                    ds->Edit();
-                    SetMoney(ds, F("F_MONEY"), v);
-                    ds->Post();
-                    wrote = true;
-                  }
-                  oMoney += v;
-                } else {
-                  oMoney += Money(oldMoney);
+                const TVoucherWorth voucher{Int(factorType), Currency(), Money(oldMoney), Int(followsRebate) == 1,
+                                            Int(consumeType), true};
+                Currency v;
+                if (AddVoucherMoney(walked, voucher, r, oddment, &v) && !HoldsLoggedMoney(ds, F("F_MONEY"), v)) {
+                  ds->Edit();
+                  SetMoney(ds, F("F_MONEY"), v);
+                  ds->Post();
+                  wrote = true;
                 }
                 return true;
               },
               field, id, false, &byIndex);
+  oMoney = walked.Money;
+  oConsumeType = walked.ConsumeType;
   // Remembered only when the walk wrote nothing: another would not either.
   if (!aRemember || !browsing || !byIndex || wrote || tickets->State() != dsBrowse) return;
-  TTicketSum sum = TicketSumKey(tickets, field, id, r);
+  TTicketSum sum = TicketSumKey(tickets, field, id, r, aLine);
   sum.money = oMoney;
   sum.consumeType = oConsumeType;
   std::vector<TTicketSum>& sums = TicketSums();
@@ -510,7 +520,7 @@ void CalcLineRebate(TCashCalcBehavior& self, TClientDataSet* ds, Currency ck, Cu
     M = Currency();
     if (s != Currency(100) && flag) tk = s;
   }
-  if (flag) self.GetReceiveTicketMoney(Str(ds, F("F_RECEIVEID")), M, K, Currency(100));
+  if (flag) self.GetReceiveTicketMoney(Str(ds, F("F_RECEIVEID")), M, K, Currency(100), id);
 
   TClientDataSet* client = self.Bill().cdsClient;
   const QString className = FindGoods(Str(ds, F("F_GOODSID"))) ? Str(Goods(), F("F_GOODSTYPENAME")) : QString();
@@ -804,13 +814,11 @@ void CalcLineSums(TCashCalcBehavior& self, TClientDataSet* ds, Currency M) {
   const Currency G = Currency(1 - isTime) * p * amount;
   const QString id = Str(ds, F("F_ID"));
   const Currency r = Rebate(ds, F("F_REBATE"));
-  if (M > G) {
+  if (M > G)
     self.TrimConsumeTicketMoney(id, r, M, G);
-    SetMoney(ds, F("F_TICKETMONEY"), G < Currency() ? Currency() : G);
-  } else {
+  else
     self.TrimConsumeTicketMoney(id, r, Currency(), Currency());
-    SetMoney(ds, F("F_TICKETMONEY"), M);
-  }
+  SetMoney(ds, F("F_TICKETMONEY"), SettledVoucherMoney(M, G));
   SetMoney(ds, F("F_GATHERINGSUM"), G * f);
   ds->Post();
 }
@@ -834,10 +842,7 @@ bool IsLeastLineSkipped(const QString& goodsID) {
 }  // namespace
 
 Currency TicketValue(Currency aOldMoney, bool aFollowsRebate, Currency aRebate) {
-  if (!aFollowsRebate) return aOldMoney;
-  const Currency v = aOldMoney * aRebate / 100;
-  const Currency rounded = RoundAmount(SystemParameter.PriceOddmentType, v < Currency() ? -v : v);
-  return v < Currency() ? -rounded : rounded;
+  return VoucherValue(aOldMoney, aFollowsRebate, aRebate, SystemParameter.PriceOddmentType);
 }
 
 // ---- Bracket ------------------------------------------------------------------
@@ -938,25 +943,18 @@ void TCashCalcBehavior::GetTicketInfo(Currency& oTicketRebate) {
 }
 
 void TCashCalcBehavior::GetConsumeTicketRebate(const QString& aConsumeID, Currency& oRate, bool& oIsBillTicket) {
-  oRate = 100;
-  bool sawBill = false, single = false;
+  TVoucherRate rate;
   const bool walked =
       WalkTickets(Context().TicketEdit(), [&](TClientDataSet* ds) { return IsNull(ds, F("F_CONSUMEID")) || BoundTo(ds, aConsumeID); },
                   [&](TClientDataSet* ds) {
                     const int factor = Int(ds, F("F_FACTORTYPE"));
-                    if (factor == 2) {
-                      oRate = Money(ds, F("F_MONEY"));
-                      single = true;
-                      return false;
-                    }
-                    if (factor == 1 && IsNull(ds, F("F_CONSUMEID"))) {
-                      oRate = Money(ds, F("F_MONEY"));
-                      sawBill = true;
-                    }
-                    return true;
+                    const TVoucherWorth voucher{factor, factor != 0 ? Money(ds, F("F_MONEY")) : Currency(), Currency(),
+                                                false, 0, !IsNull(ds, F("F_CONSUMEID"))};
+                    return AddVoucherRate(rate, voucher);
                   },
                   F("F_CONSUMEID"), aConsumeID, true);
-  if (walked) oIsBillTicket = sawBill && !single;
+  oRate = rate.Rate;
+  if (walked) oIsBillTicket = rate.BillTicket();
 }
 
 void TCashCalcBehavior::GetConsumeTicketMoney(const QString& aConsumeID, Currency& oMoney, int& oConsumeType,
@@ -965,8 +963,8 @@ void TCashCalcBehavior::GetConsumeTicketMoney(const QString& aConsumeID, Currenc
 }
 
 void TCashCalcBehavior::GetReceiveTicketMoney(const QString& aReceiveID, Currency& oMoney, int& oConsumeType,
-                                              Currency aRebate) {
-  TicketMoneyOf(Context().TicketEdit(), F("F_RECEIVEID"), aReceiveID, oMoney, oConsumeType, aRebate, true);
+                                              Currency aRebate, const QString& aConsumeID) {
+  TicketMoneyOf(Context().TicketEdit(), F("F_RECEIVEID"), aReceiveID, oMoney, oConsumeType, aRebate, true, aConsumeID);
 }
 
 void TCashCalcBehavior::TrimConsumeTicketMoney(const QString& aConsumeID, Currency aRebate, Currency aTicketMoney,

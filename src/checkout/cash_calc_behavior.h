@@ -48,7 +48,10 @@ class TCashCalcBehavior : public TCashBaseBehavior {
   void GetTicketInfo(Currency& oTicketRebate);
   void GetConsumeTicketRebate(const QString& aConsumeID, Currency& oRate, bool& oIsBillTicket);
   void GetConsumeTicketMoney(const QString& aConsumeID, Currency& oMoney, int& oConsumeType, Currency aRebate);
-  void GetReceiveTicketMoney(const QString& aReceiveID, Currency& oMoney, int& oConsumeType, Currency aRebate);
+  // With aConsumeID, the vouchers bound to another line than that one are
+  // left out: a voucher counts on its own line only.
+  void GetReceiveTicketMoney(const QString& aReceiveID, Currency& oMoney, int& oConsumeType, Currency aRebate,
+                             const QString& aConsumeID = QString());
   void TrimConsumeTicketMoney(const QString& aConsumeID, Currency aRebate, Currency aTicketMoney,
                                      Currency aGatheringSum);
 

@@ -9,6 +9,7 @@
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
+#include "platform/voucher_money.h"
 #include "serverlink/cds_dssm.h"
 #include "serverlink/wexo_service.h"
 
@@ -219,13 +220,11 @@ void PriceTimedLeastLine(TCashCalcBehavior& self, const TLeastContext& c, const 
   const Currency g = Money(ds, F("F_GATHERINGSUM"));
   const QString id = Str(ds, F("F_ID"));
   const Currency r = Rebate(ds, F("F_REBATE"));
-  if (t.Money > g) {
+  if (t.Money > g)
     self.TrimConsumeTicketMoney(id, r, t.Money, g);
-    SetIfHas(ds, F("F_TICKETMONEY"), g < Currency() ? Currency() : g);
-  } else {
+  else
     self.TrimConsumeTicketMoney(id, r, Currency(), Currency());
-    SetIfHas(ds, F("F_TICKETMONEY"), t.Money);
-  }
+  SetIfHas(ds, F("F_TICKETMONEY"), SettledVoucherMoney(t.Money, g));
   ds->Post();
 }
 

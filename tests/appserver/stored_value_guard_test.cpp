@@ -509,6 +509,12 @@ TEST_P(StoredValueGuardTest, ACancelledSettlementGivesBackWhatTheCreditHeld) {
     return Value(*cmd, 4)->GetBoolean();
   };
   ASSERT_TRUE(cancel("K1"));
+  // Open again with the type a checkout writes a credit with.
+  EXPECT_EQ(server.Database()
+                .Scalar(QStringLiteral("SELECT F_TYPE || CASE WHEN F_CLEARCREDITDATE IS NULL THEN '|open' ELSE '|settled' END "
+                                       "FROM T_CREDIT WHERE F_ID = 'K1'"))
+                .toString(),
+            QString::fromUtf8("储值卡|open"));
   EXPECT_EQ(Balance(), Yuan(100));
   EXPECT_EQ(Money("SELECT F_CREDITMONEY FROM T_CLIENT WHERE F_ID = 'M1'"), Yuan(20));
   EXPECT_EQ(Count("T_MONEYLOG"), 0);

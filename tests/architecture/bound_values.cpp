@@ -11,6 +11,8 @@ namespace {
 // The names the rules give their lists of bound values.
 const QRegularExpression Appended(QStringLiteral(R"([,(]\s*&?\s*(values|aValues|oValues|params|p|args)\s*\))"));
 // The reads that take the whole list once the text is built.
+// A copy of the list taken while the expression is evaluated.
+const QRegularExpression Copied(QStringLiteral(R"(\bBoundValues\s*\(\s*(values|aValues|oValues|params|p|args)\s*\))"));
 const QRegularExpression Reader(QStringLiteral(R"(\b(Exec|Scalar|Query|ReadRows|ReadStatement|PlainRows|Read)\s*\()"));
 const QRegularExpression LineComment(QStringLiteral(R"(//[^\n]*)"));
 const QRegularExpression Literal(QStringLiteral(R"("(?:[^"\\\n]|\\.)*")"));
@@ -53,7 +55,11 @@ QStringList TwiceBoundStatements(const QString& root) {
         }
         qsizetype readers = 0;
         for (auto m = Reader.globalMatch(statement); m.hasNext(); m.next()) ++readers;
-        if (appended - readers >= 2)
+        // A list copied beside an append in one expression may be copied
+        // before it.
+        qsizetype copied = 0;
+        for (auto m = Copied.globalMatch(statement); m.hasNext(); m.next()) ++copied;
+        if (appended - readers >= 2 || (copied > 0 && appended - copied > 0))
           found << QDir(root).relativeFilePath(path) + u':' + QString::number(code.left(from).count(u'\n') + 1);
       }
       from = end + 1;

@@ -30,7 +30,15 @@ TEST(BoundValues, TwoAppendsInOneExpressionAreFoundAndStatementsInTurnPass) {
                    "void C(QVariantList& values) {\n"
                    "  sql = DayShares(db, a ? T::X : T::Y, nullptr, values) + InIds(b, values);\n"
                    "}\n");
-  EXPECT_EQ(TwiceBoundStatements(dir.path()), (QStringList{QStringLiteral("rules/a.cpp:1"), QStringLiteral("rules/c.cpp:1")}));
+  // A copy of the list beside an append: the copy may be taken first.
+  WriteFixtureFile(dir.path(), QStringLiteral("rules/d.cpp"),
+                   "void D(std::vector<Variant>& params) {\n"
+                   "  const QString sql = QStringLiteral(\"a\") + InCondition(c, ids, params);\n"
+                   "  Db().Exec(sql, BoundValues(params));\n"
+                   "  Db().Exec(QStringLiteral(\"b\") + InCondition(c, ids, params), BoundValues(params));\n"
+                   "}\n");
+  EXPECT_EQ(TwiceBoundStatements(dir.path()), (QStringList{QStringLiteral("rules/a.cpp:1"), QStringLiteral("rules/c.cpp:1"),
+                                                           QStringLiteral("rules/d.cpp:3")}));
 }
 
 TEST(BoundValues, TheServersRulesBindInTheOrderOfTheirText) {

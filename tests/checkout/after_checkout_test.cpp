@@ -926,9 +926,11 @@ TEST_F(Conversion, ConsumptionCardBillIsCheckedOutAgainstTheCardAndItsReceiptPri
         "INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_ExpenseCardID) VALUES ('ER1', '001', 'EC1'), ('ER2', '001', 'EC1'), "
         "('ER3', '001', 'EC1');"
         "INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_PRICE, F_GATHERINGSUM, F_RECEIVABLESUM, F_ENDDATETIME, "
-        "F_ExpenseCardID) VALUES ('EL1', 'ER1', 'G', 30, 30, 30, '2024-05-01 11:00:00.000', 'EC1'), "
-        "('EL2', 'ER1', 'G', 10, 10, 10, NULL, 'EC1'), ('EL3', 'ER2', 'G', 200, 200, 200, NULL, 'EC1'), "
-        "('EL4', 'ER3', 'G', 5, 5, 5, NULL, 'EC1');"));
+        "F_ExpenseCardID, F_TICKETMONEY) VALUES ('EL1', 'ER1', 'G', 30, 30, 30, '2024-05-01 11:00:00.000', 'EC1', 0), "
+        "('EL2', 'ER1', 'G', 10, 10, 10, NULL, 'EC1', 4), ('EL3', 'ER2', 'G', 200, 200, 200, NULL, 'EC1', 0), "
+        "('EL4', 'ER3', 'G', 5, 5, 5, NULL, 'EC1', 0);"
+        "INSERT INTO T_TICKET (F_ID, F_TYPE, F_MONEY, F_OLDMONEY, F_STATE, F_CONSUMEID, F_RECEIVEID) VALUES "
+        "('EV2', 'TX', 4, 4, 0, 'EL2', 'ER1');"));
   QDir().mkpath(QDir(WexoAppPath()).filePath(Q("Report")));
   const QString report = QDir(WexoAppPath()).filePath(Q("Report/ExpenseCardCheckOut.frf"));
   QFile::remove(report);
@@ -945,20 +947,25 @@ TEST_F(Conversion, ConsumptionCardBillIsCheckedOutAgainstTheCardAndItsReceiptPri
   const QString checkout = Db1(Q("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = 'ER1'"));
   EXPECT_TRUE(checkout.startsWith(Q("001-"))) << checkout.toStdString();
   EXPECT_EQ(Count(Q("SELECT COUNT(*) FROM T_CHECKOUT WHERE F_ID = '") + checkout + u'\''), 1);
-  EXPECT_EQ(Db1(Q("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'E1'")).toDouble(), 60.0);
+  EXPECT_EQ(Db1(Q("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'E1'")).toDouble(), 64.0);
   // An ended line keeps its end; the others end now.
   EXPECT_EQ(Db1(Q("SELECT F_ENDDATETIME FROM T_CONSUME WHERE F_ID = 'EL1'")).left(16), Q("2024-05-01 11:00"));
   EXPECT_EQ(Db1(Q("SELECT F_ENDDATETIME FROM T_CONSUME WHERE F_ID = 'EL2'")).left(16), Q("2024-05-01 12:00"));
   EXPECT_EQ(copies, 2);
   EXPECT_TRUE(printed.contains(Q("卡号：EC1"))) << printed.join(u'|').toStdString();
-  EXPECT_TRUE(printed.contains(Q("本次消费：40.00"))) << printed.join(u'|').toStdString();
+  // The receipt adds up to what the card paid: each line's sum, its
+  // voucher part and the rest, the totals of both and the charge.
+  const QString texts = printed.join(u'|');
+  EXPECT_TRUE(texts.contains(Q("10.00|4.00|6.00"))) << texts.toStdString();
+  for (const char* line : {"消费金额：40.00", "券金额：4.00", "本次消费：36.00"})
+    EXPECT_TRUE(printed.contains(Q(line))) << line << ' ' << texts.toStdString();
   EXPECT_FALSE(bill.Bill().cdsReceiveExpenseCard->Active());
 
   // More than the card holds: the server's refusal, nothing checked out.
   LoadBill("'ER2'");
   boxes.Answer(ID::YES).Answer(ID::OK);
   EXPECT_FALSE(bill.Bill().Cash().HandleExpenseCardToCheckout(false, true, false, true, true, 1));
-  EXPECT_EQ(boxes.Texts().last(), Q("消费卡[EC1]余额不足! 可用余额60.00, 本次消费200.00"));
+  EXPECT_EQ(boxes.Texts().last(), Q("消费卡[EC1]余额不足! 可用余额64.00, 本次消费200.00"));
   EXPECT_EQ(Db1(Q("SELECT COALESCE(F_CHECKOUTID, '') FROM T_RECEIVE WHERE F_ID = 'ER2'")), Q(""));
 
   // Without its template the checkout stands and the cashier is told.
@@ -969,7 +976,7 @@ TEST_F(Conversion, ConsumptionCardBillIsCheckedOutAgainstTheCardAndItsReceiptPri
   EXPECT_TRUE(bill.Bill().Cash().HandleExpenseCardToCheckout(false, true, false, true, true, 1));
   EXPECT_EQ(boxes.Texts().last(), Q("报表文件不存在:Report\\ExpenseCardCheckOut.frf"));
   EXPECT_TRUE(printed.isEmpty());
-  EXPECT_EQ(Db1(Q("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'E1'")).toDouble(), 55.0);
+  EXPECT_EQ(Db1(Q("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_ID = 'E1'")).toDouble(), 59.0);
   TCashBehavior::ExpenseCardPrinter() = [](TReport& r, int n) { r.Print(n, true); };
 }
 

@@ -150,7 +150,10 @@ TEST_F(Credit, CancelRefusalsAndTheStoredValueCancel) {
   s.cdsVCredit->First();
   EXPECT_TRUE(s.CanReprint());
   EXPECT_TRUE(s.CancelSettlement());
-  EXPECT_EQ(One(Q("SELECT COALESCE(F_TYPE, 'open') FROM T_CREDIT WHERE F_ID = 'SVC1'")), Q("open"));
+  // Open again, of the type a checkout writes a credit with.
+  EXPECT_EQ(One(Q("SELECT COALESCE(F_TYPE, '') || '|' || COALESCE(F_CLEARCREDITDATE, 'open') FROM T_CREDIT "
+                  "WHERE F_ID = 'SVC1'")),
+            Q("储值卡|open"));
   EXPECT_EQ(Member("F_CREDITMONEY").toDouble(), 300);
   EXPECT_EQ(Member("F_CANCOSTMONEY").toDouble(), 500);
   EXPECT_EQ(One(Q("SELECT F_OLDMONEY || ':' || F_CURMONEY || ':' || F_KEYID FROM T_MONEYLOG")), Q("400:500:SVC1"));

@@ -145,6 +145,23 @@ class VoucherEntry : public TReceptionTest {
       FTicketText = rules.TicketRebateText;
     };
   }
+  // Several vouchers entered in turn in one opening of the window.
+  void EnterAllFromPayment(const QStringList& aNumbers) {
+    host.AtPayment = [this, aNumbers] {
+      TInputCheckOutRules rules(FBill, &host.state);
+      rules.FormCreate(Q("现金"));
+      QTimer::singleShot(0, [aNumbers] {
+        auto* form = qobject_cast<TInputTicketFrom*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        for (const QString& number : aNumbers) {
+          form->edtNumber->setText(number);
+          form->btnAddClick();
+        }
+        form->btnOKClick();
+      });
+      rules.TicketClick();
+    };
+  }
   // The bill's datasets closed, as a new bill starts.
   void NewBill() {
     for (TClientDataSet* ds : {FBill.cdsReceive, FBill.cdsConsume, FBill.cdsConsumeWorker, FBill.cdsCheckOut,
@@ -319,6 +336,27 @@ TEST_F(VoucherEntry, ADiscountVoucherActsByItsTypesKind) {
   const double paid = One(Q("SELECT SUM(F_GATHERING) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(id)).toDouble();
   EXPECT_DOUBLE_EQ(paid, lines * 0.9) << lines;
   EXPECT_EQ(One(Q("SELECT F_FACTORTYPE FROM T_TICKET WHERE F_ID = 'V-T9'")).toInt(), 1);
+}
+
+// A cash voucher read onto the foot bath and a whole-bill discount read
+// after it: the lines take the discount and the foot bath alone keeps the
+// voucher's part, so the checkout the server checks adds up and is saved.
+TEST_F(VoucherEntry, ACashVoucherUnderAWholeBillDiscountStaysOnItsLine) {
+  OpenBill(Q("V-R8"), Q("001-R108"));
+  EnterAllFromPayment({Q("QJ0001"), Q("QJ0002")});
+  ASSERT_TRUE(pipeline.SaveCheckOut(Q("现金"))) << boxes.Texts().join(u'\n').toStdString();
+  const QString id = pipeline.LastCheckOutID();
+  EXPECT_EQ(One(Q("SELECT F_STATE || '|' || F_RECEIVEID FROM T_TICKET WHERE F_ID = '001-TK0001'")), Q("1|V-R8"));
+  const double ticket = One(Q("SELECT F_TICKETMONEY FROM T_CONSUME WHERE F_ID = 'V-R8-L1'")).toDouble();
+  EXPECT_GT(ticket, 0);
+  EXPECT_DOUBLE_EQ(One(Q("SELECT F_TICKET FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)).toDouble(), ticket);
+  // The tea carries no part of the foot bath's voucher.
+  EXPECT_DOUBLE_EQ(One(Q("SELECT F_TICKETMONEY FROM T_CONSUME WHERE F_ID = 'V-R8-L2'")).toDouble(), 0);
+  const double lines = One(Q("SELECT SUM(F_GATHERINGSUM) FROM T_CONSUME WHERE F_RECEIVEID = 'V-R8'")).toDouble();
+  const double whole = One(Q("SELECT SUM(F_PRICE * F_AMOUNT) FROM T_CONSUME WHERE F_RECEIVEID = 'V-R8'")).toDouble();
+  const double paid = One(Q("SELECT SUM(F_GATHERING) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(id)).toDouble();
+  EXPECT_DOUBLE_EQ(lines, whole * 0.9);
+  EXPECT_DOUBLE_EQ(paid, lines - ticket);
 }
 
 // Two workstations with one voucher on two bills: the first checkout uses

@@ -49,13 +49,22 @@ void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCoun
     CheckoutPacketDeltaTables.CheckSaveAll(all);
   };
   steps.statements = [&] {
-    QStringList checkouts;
+    QStringList checkouts, receptions, lines;
     for (const TSaveAllRow& row : rows) {
       const TDataPacket delta = row.Parse();
-      if (row.table.compare(QStringLiteral("T_TICKET"), Qt::CaseInsensitive) == 0)
-        Reception::RefuseSpentTickets(Db(), delta);
+      const bool tickets = row.table.compare(QStringLiteral("T_TICKET"), Qt::CaseInsensitive) == 0;
+      if (tickets) Reception::RefuseSpentTickets(Db(), delta);
       Packets().ApplyDelta(row.table, delta);
-      if (row.table.compare(QStringLiteral("T_RECEIVE"), Qt::CaseInsensitive) == 0) Reception::MarkPriorCheckouts(Db(), delta);
+      if (tickets) {
+        Reception::CollectDeltaTexts(delta, "F_CONSUMEID", lines);
+        Reception::CollectDeltaTexts(delta, "F_RECEIVEID", receptions);
+      }
+      if (row.table.compare(QStringLiteral("T_CONSUME"), Qt::CaseInsensitive) == 0)
+        Reception::CollectDeltaTexts(delta, "F_ID", lines);
+      if (row.table.compare(QStringLiteral("T_RECEIVE"), Qt::CaseInsensitive) == 0) {
+        Reception::MarkPriorCheckouts(Db(), delta);
+        Reception::CollectDeltaTexts(delta, "F_ID", receptions);
+      }
       if (row.table.compare(QStringLiteral("T_CHECKOUT"), Qt::CaseInsensitive) == 0)
         for (const TPacketRow& r : delta.Rows)
           if (r.State == TPacketRowState::Inserted) checkouts << PacketRowText(delta, r, "F_ID");
@@ -68,6 +77,9 @@ void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCoun
                     {id})
           ->finish();
     IssueSoldPackageTickets(Db(), checkouts);
+    // The money of the checkout stands on the lines' voucher parts: each
+    // must be what its vouchers come to.
+    Reception::RefuseForgedTicketMoney(Db(), receptions, lines);
   };
   const TApplyResult r = RunSave(Db(), steps);
   oErrorCount = r.errorCount;
@@ -93,6 +105,7 @@ void srv::TExpenseCardCheckoutRule::ApplyCheckout(const QString& aReceiveIDs, co
   oMessage.clear();
   TCardCheckoutBooking booking;
   booking.receiveIDs = UnquotedList(aReceiveIDs);
+  booking.checkVouchers = true;
   if (booking.receiveIDs.isEmpty()) {
     oErrorCount = 1;
     oMessage = QStringLiteral(u"没有需要结账的接待单!");
@@ -135,6 +148,7 @@ void BookCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db,
                       const TCardCheckoutBooking& booking) {
   TPacketService packets(db);
   const QStringList& ids = booking.receiveIDs;
+  if (booking.checkVouchers) Reception::RefuseForgedTicketMoney(db, ids);
   QString card;
   Currency consume, gathering;
   // What the lines leave to pay per card (their sums less the vouchers'

@@ -17,9 +17,13 @@ struct TCardCheckoutBooking {
   QString shop, user;
   QString checkoutID;  // reserved before the transaction (numbering kind 28)
   QVariant now;        // the server's time, as stored
+  // The lines' voucher parts checked against their vouchers: for lines the
+  // workstation saved, not for those a card order booked in this server.
+  bool checkVouchers = false;
 };
 
-// What the receptions' lines leave to pay (F_GATHERINGSUM less
+// What the receptions' lines leave to pay (with checkVouchers, each line's
+// voucher part first checked against its vouchers) (F_GATHERINGSUM less
 // F_TICKETMONEY) summed per card (the line's card, else its
 // reception's), checked and charged to the paying cards (master cards for
 // sub cards; a member's card charges the member's stored value, with its

@@ -8,6 +8,7 @@
 #include "appserver/delta_tables.h"
 #include "appserver/rules/reception/reception_rules.h"
 #include "appserver/rules/roomboard/room_board_rules.h"
+#include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
 #include "srv/frontdesk/consume_rule.h"
 
@@ -115,13 +116,18 @@ const TDeltaTables ConsumeSaveDeltaTables({u"TConsumeRule.Save", u"TConsumeRule.
                                            u"T_SYN_BUSINESS_M", u"T_DESTINE", u"T_TICKET", u"T_BathAmount",
                                            u"T_OverNightAmount", u"T_ExpenseCard"});
 
+namespace {
+
 // A save-all packet (T_RECEIVE, T_CONSUME, T_CONSUMEWORKER and the tables
 // saved with them) in one transaction. Without aIsSaveReceiveData a
 // T_RECEIVE table in the packet is refused: those callers change lines
 // only. The workstation's T_ExpenseCard rows (the cards' balances as it
 // worked them out) are not stored: a card's money moves when its bills are
-// checked out against it, computed from the lines there.
-void srv::TConsumeRule::Save(const Variant& aAllData, int& oErrorCount, QString& oMessage, bool aIsSaveReceiveData) {
+// checked out against it, computed from the lines there. With aCheckTickets
+// (a checkout's save) the lines saved and those the saved vouchers are bound
+// to must hold the voucher part their vouchers come to.
+void SaveConsumption(TDatabase& db, TRuleContext& context, const Variant& aAllData, int& oErrorCount, QString& oMessage,
+                     bool aIsSaveReceiveData, bool aCheckTickets) {
   oErrorCount = 0;
   oMessage.clear();
   if (aAllData.isEmptyOrNull()) return;
@@ -134,6 +140,8 @@ void srv::TConsumeRule::Save(const Variant& aAllData, int& oErrorCount, QString&
     ConsumeSaveDeltaTables.CheckSaveAll(all);
   };
   steps.statements = [&] {
+    TPacketService packets(db);
+    QStringList lines;
     for (const TSaveAllRow& row : rows) {
       if (row.delta.isEmptyOrNull()) row.Parse();  // raises: the row has no delta
       if (row.table.compare(QStringLiteral("T_ExpenseCard"), Qt::CaseInsensitive) == 0) continue;
@@ -141,23 +149,39 @@ void srv::TConsumeRule::Save(const Variant& aAllData, int& oErrorCount, QString&
       if (!aIsSaveReceiveData && receptions) throw EApplyError(QStringLiteral("此操作不能保存接待单"));
       if (receptions) {
         const TDataPacket delta = row.Parse();
-        ApplyReceiveDelta(Db(), Packets(), delta);
-        CollectShops(Db(), delta, shops);
+        ApplyReceiveDelta(db, packets, delta);
+        CollectShops(db, delta, shops);
         continue;
       }
-      if (row.table.compare(QStringLiteral("T_TICKET"), Qt::CaseInsensitive) == 0)
-        Reception::RefuseSpentTickets(Db(), row.Parse());
+      const bool tickets = row.table.compare(QStringLiteral("T_TICKET"), Qt::CaseInsensitive) == 0;
+      if (tickets) Reception::RefuseSpentTickets(db, row.Parse());
+      if (aCheckTickets && (tickets || row.table.compare(QStringLiteral("T_CONSUME"), Qt::CaseInsensitive) == 0))
+        CollectDeltaTexts(row.Parse(), tickets ? "F_CONSUMEID" : "F_ID", lines);
       // The lines' and technicians' deltas are applied from their cells.
       std::optional<TDeltaCells> cells;
       row.Read([&cells](const QByteArray& bytes) { cells.emplace(bytes); });
-      Packets().ApplyDelta(row.table, *cells);
-      CollectShops(Db(), *cells, shops);
+      packets.ApplyDelta(row.table, *cells);
+      CollectShops(db, *cells, shops);
     }
+    if (aCheckTickets) RefuseForgedTicketMoney(db, {}, lines);
   };
   steps.afterCommit = [&] {
-    if (!shops.isEmpty()) RoomsChangedAfterAnswer(Context(), shops);
+    if (!shops.isEmpty()) RoomsChangedAfterAnswer(context, shops);
   };
-  SaveInTransaction(steps, oErrorCount, oMessage);
+  const TApplyResult r = RunSave(db, steps);
+  oErrorCount = r.errorCount;
+  oMessage = r.message;
+}
+
+}  // namespace
+
+void srv::TConsumeRule::Save(const Variant& aAllData, int& oErrorCount, QString& oMessage, bool aIsSaveReceiveData) {
+  SaveConsumption(Db(), Context(), aAllData, oErrorCount, oMessage, aIsSaveReceiveData, false);
+}
+
+void srv::TConsumeRule::SaveByCheckout(const Variant& aAllData, int& oErrorCount, QString& oMessage,
+                                       bool aIsSaveReceiveData) {
+  SaveConsumption(Db(), Context(), aAllData, oErrorCount, oMessage, aIsSaveReceiveData, true);
 }
 
 const TDeltaTables ConsumeRuleSaveTurnDataDeltaTables({u"TConsumeRule.SaveTurnData"},

@@ -120,12 +120,6 @@ Variant srv::TConsumeRule::GetStopConsumeByAutoID(const QString& aAutoID) {
                 QStringLiteral("t.F_STARTDATETIME, t.F_ID"));
 }
 
-// The same packet and rules as Save; the checkout's consumption.
-void srv::TConsumeRule::SaveByCheckout(const Variant& aAllData, int& oErrorCount, QString& oMessage,
-                                       bool aIsSaveReceiveData) {
-  Save(aAllData, oErrorCount, oMessage, aIsSaveReceiveData);
-}
-
 // The started, unfinished jobs of the shop's open bills by technicians of
 // the listed job titles (all titles when the list is empty).
 Variant srv::TConsumeRule::GetStartUnfinishedList(const QString& aShopId, const QString& aMinisterCostHeadShipId) {

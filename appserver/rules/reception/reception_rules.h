@@ -68,4 +68,13 @@ bool IsDontWorker(TDatabase& db, const QString& id, const QString& worker, const
 // service's words.
 void RefuseSpentTickets(TDatabase& db, const TDataPacket& aTicketDelta);
 
+// Refuses (ESaveRefusal) the first line whose voucher part (F_TICKETMONEY)
+// is not what the vouchers bound to it, or to its bill, come to by the
+// rule of platform/voucher_money.h: the lines of the receptions given and
+// the lines given, read as stored within the caller's transaction.
+void RefuseForgedTicketMoney(TDatabase& db, const QStringList& aReceiveIDs, const QStringList& aLineIDs = {});
+// The values of a field in the rows a delta inserts or changes (a changed
+// row's value as it was when the delta leaves it), added once each.
+void CollectDeltaTexts(const TDataPacket& aDelta, const char* aField, QStringList& oTexts);
+
 }  // namespace Reception

@@ -118,7 +118,8 @@ bool srv::TCreditRule::UpdateClearCreditDate(const QString& aID, const QString& 
   return RunSave(Db(), steps).errorCount == 0 && stamped;
 }
 
-// The credit open again and the member's credit total back; a settlement
+// The credit open again, of type "储值卡" as the checkout wrote it, and the
+// member's credit total back; a settlement
 // from stored value gives its money back to the balance, with its row. The
 // amount and the kind of the settlement are the credit's as stored, not
 // the call's.
@@ -148,9 +149,11 @@ bool srv::TCreditRule::UpdateCancelClearCreditData(const QString& aCreditID, con
         fromBalance = c.value(1).toString().trimmed() == storedValue && !logID.isEmpty();
       }
     }
-    QSqlQuery u = Db().Exec(QStringLiteral("UPDATE T_CREDIT SET F_CLEARCREDITDATE = NULL, F_TYPE = NULL "
+    // Open again, the credit is of the kind a checkout's credit is written
+    // with.
+    QSqlQuery u = Db().Exec(QStringLiteral("UPDATE T_CREDIT SET F_CLEARCREDITDATE = NULL, F_TYPE = ? "
                                            "WHERE F_ID = ? AND F_CLIENTID = ? AND F_CLEARCREDITDATE IS NOT NULL"),
-                            {aCreditID, aClientID});
+                            {storedValue, aCreditID, aClientID});
     cancelled = u.numRowsAffected() > 0;
     u.finish();
     if (!cancelled) return;

@@ -308,36 +308,6 @@ bool IsRecentGatheringOver(TClientDataSet* aDataSet, const QString& aReceiveID, 
 
 // ---- Amounts ----
 
-Currency RoundAmount(int aMode, Currency aAmount) {
-  const int64_t raw = aAmount.raw();
-  const int64_t scale = Currency::Scale;
-  int64_t q = raw / scale;  // toward zero
-  const int64_t r = raw % scale;
-  switch (aMode) {
-    case 1:
-      if (r < 0) --q;
-      break;
-    case 2:
-      if (r > 0) ++q;
-      break;
-    case 3: {
-      // Half up on the value: floor, plus one when the fraction is >= 0.5.
-      int64_t f = q, frac = r;
-      if (frac < 0) {
-        --f;
-        frac += scale;
-      }
-      q = frac * 2 >= scale ? f + 1 : f;
-      break;
-    }
-    case 4:
-      break;
-    default:
-      return aAmount;
-  }
-  return Currency::fromInt64(q);
-}
-
 // ---- Datasets ----
 
 bool FillCdsData(TClientDataSet* aDataSet, const Variant& aData) {

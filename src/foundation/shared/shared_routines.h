@@ -15,6 +15,7 @@
 #include "platform/currency.h"
 #include "platform/date_time.h"
 #include "platform/variant.h"
+#include "platform/voucher_money.h"  // RoundAmount
 
 class QWidget;
 class TClientDataSet;
@@ -68,11 +69,6 @@ int DiffMinutes(TDateTime aFrom, TDateTime aTo, int aMode);
 void LimitDateRange(QWidget* aStartEdit, QWidget* aEndEdit, int aDays, bool aStartChanged);
 // Whether the takings of a bill in the last aMinutes reach aLimit.
 bool IsRecentGatheringOver(TClientDataSet* aDataSet, const QString& aReceiveID, Currency aLimit, int aMinutes);
-
-// ---- Amounts -----------------------------------------------------------
-// To whole units: 1 floor, 2 ceiling, 3 half up, 4 toward zero; other modes
-// leave the amount.
-Currency RoundAmount(int aMode, Currency aAmount);
 
 // ---- Datasets ----------------------------------------------------------
 // Loads a packet; false (and an error in the log) when it does not load.

@@ -358,12 +358,14 @@ namespace {
 // The engine reads the use kind from the row: the type's, which a stored
 // copy that differs (a voucher issued from the list keeps none) takes as a
 // change saved with the checkout.
-void AppendAsStored(TClientDataSet* aFrom, TClientDataSet* aTo, const Variant& aLine, int aKind) {
+void AppendAsStored(TClientDataSet* aFrom, TClientDataSet* aTo, const Variant& aLine, int aKind,
+                    const QString& aReceiveID = QString()) {
   const bool logging = aTo->LogChanges;
   aTo->LogChanges = false;
   aTo->Append();
   CopyDataFields(aFrom, aTo);
   Set(aTo, N("F_ConsumeID"), aLine);
+  if (!aReceiveID.isEmpty()) Set(aTo, N("F_RECEIVEID"), aReceiveID);
   aTo->Post();
   aTo->LogChanges = logging;
   if (aTo->FindField(N("F_FACTORTYPE")) && Int(aTo, N("F_FACTORTYPE")) != aKind) {
@@ -376,7 +378,10 @@ void AppendAsStored(TClientDataSet* aFrom, TClientDataSet* aTo, const Variant& a
 }  // namespace
 
 // The voucher read goes into the bill's list and into the saved list; the
-// checkout binds it to its line and marks it used from there.
+// checkout binds it to its line and marks it used from there. In the
+// bill's list it is entered on the current reception, as a voucher created
+// here is, so a whole-bill discount counts it on the reception's lines as
+// the checkout's save (and the server) will.
 void TInputTicket::AppendFound(TClientDataSet* aRows) {
   const int kind = KindOf(aRows);
   if (kind != 0) {
@@ -384,7 +389,8 @@ void TInputTicket::AppendFound(TClientDataSet* aRows) {
     LineText.clear();
   }
   const Variant line = kind == 0 && !LineID.isEmpty() ? Variant(LineID) : Variant::Null();
-  AppendAsStored(aRows, OpenTickets(FBill.cdsTicketEdit), line, kind);
+  TClientDataSet* receive = FBill.cdsReceive;
+  AppendAsStored(aRows, OpenTickets(FBill.cdsTicketEdit), line, kind, HasRow(receive) ? Str(receive, N("F_ID")) : QString());
   TClientDataSet* clone = OpenTickets(FBill.cdsTicketClone);
   AppendAsStored(aRows, clone, Variant::Null(), kind);
 }
