@@ -155,11 +155,15 @@ void SaveConsumption(TDatabase& db, TRuleContext& context, const Variant& aAllDa
       }
       const bool tickets = row.table.compare(QStringLiteral("T_TICKET"), Qt::CaseInsensitive) == 0;
       if (tickets) Reception::RefuseSpentTickets(db, row.Parse());
-      if (aCheckTickets && (tickets || row.table.compare(QStringLiteral("T_CONSUME"), Qt::CaseInsensitive) == 0))
-        CollectDeltaTexts(row.Parse(), tickets ? "F_CONSUMEID" : "F_ID", lines);
+      if (aCheckTickets && tickets) CollectDeltaTexts(row.Parse(), "F_CONSUMEID", lines);
       // The lines' and technicians' deltas are applied from their cells.
       std::optional<TDeltaCells> cells;
       row.Read([&cells](const QByteArray& bytes) { cells.emplace(bytes); });
+      // The lines' ids from their cells (a deleted line's is found nowhere).
+      if (aCheckTickets && row.table.compare(QStringLiteral("T_CONSUME"), Qt::CaseInsensitive) == 0)
+        if (const int id = cells->FieldIndex(QStringLiteral("F_ID")); id >= 0)
+          for (const QString& text : cells->Texts(id))
+            if (!lines.contains(text)) lines << text;
       packets.ApplyDelta(row.table, *cells);
       CollectShops(db, *cells, shops);
     }

@@ -22,20 +22,30 @@ Currency MoneyColumn(TDatabase& db, const QVariant& v) {
 
 void Reception::RefuseForgedTicketMoney(TDatabase& db, const QStringList& aReceiveIDs, const QStringList& aLineIDs) {
   if (aReceiveIDs.isEmpty() && aLineIDs.isEmpty()) return;
-  // The bill: the receptions named and those of the lines named.
+  // The lines: those of the receptions named and those named. The bill:
+  // the receptions named and those of the lines.
+  struct TLine {
+    QString id, reception;
+    QVariant rebate, gathering, stated;
+  };
+  std::vector<TLine> lines;
   QStringList receptions = aReceiveIDs;
-  if (!aLineIDs.isEmpty()) {
+  {
     std::vector<Variant> params;
-    const QString sql =
-        QStringLiteral("SELECT DISTINCT F_RECEIVEID FROM T_CONSUME WHERE ") + InCondition(QStringLiteral("F_ID"), aLineIDs, params);
-    QSqlQuery q = db.Exec(sql, BoundValues(params));
-    while (q.next())
-      if (!receptions.contains(q.value(0).toString())) receptions << q.value(0).toString();
+    QStringList where;
+    if (!aReceiveIDs.isEmpty()) where << InCondition(QStringLiteral("F_RECEIVEID"), aReceiveIDs, params);
+    if (!aLineIDs.isEmpty()) where << InCondition(QStringLiteral("F_ID"), aLineIDs, params);
+    const TDatabase::TKeptQuery q(
+        db.ExecKept(QStringLiteral("SELECT F_ID, F_RECEIVEID, F_REBATE, F_GATHERINGSUM, F_TICKETMONEY FROM T_CONSUME "
+                                   "WHERE ") +
+                        where.join(QStringLiteral(" OR ")) + QStringLiteral(" ORDER BY F_ID"),
+                    BoundValues(params)));
+    while (q->next()) {
+      lines.push_back({q->value(0).toString(), q->value(1).toString(), q->value(2), q->value(3), q->value(4)});
+      if (!receptions.contains(lines.back().reception)) receptions << lines.back().reception;
+    }
   }
-  if (receptions.isEmpty()) return;
-  const int oddment = ScalarText(db, QStringLiteral("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = 'PriceOddmentType'"))
-                          .trimmed()
-                          .toInt();
+  if (lines.empty()) return;
 
   // The bill's vouchers in their order (voided ones count for nothing),
   // with the use kind and rebate rule of their type.
@@ -45,55 +55,54 @@ void Reception::RefuseForgedTicketMoney(TDatabase& db, const QStringList& aRecei
   {
     std::vector<Variant> params;
     const QString in = InCondition(QStringLiteral("t.F_RECEIVEID"), receptions, params);
-    const QString lines = InCondition(QStringLiteral("c.F_RECEIVEID"), receptions, params);
-    QSqlQuery q = db.Exec(
+    const QString ofLines = InCondition(QStringLiteral("c.F_RECEIVEID"), receptions, params);
+    const TDatabase::TKeptQuery q(db.ExecKept(
         QStringLiteral("SELECT COALESCE(t.F_CONSUMEID, ''), COALESCE(t.F_RECEIVEID, ''), "
                        "COALESCE(y.F_FACTORTYPE, t.F_FACTORTYPE, 0), t.F_MONEY, t.F_OLDMONEY, "
                        "COALESCE(y.F_ISMONEYCANREBATE, 0), COALESCE(y.F_CONSUMETYPE, 0) "
                        "FROM T_TICKET t LEFT JOIN T_TICKETTYPE y ON y.F_ID = t.F_TYPE "
                        "WHERE COALESCE(t.F_STATE, 0) <> 2 AND (") +
-            in + QStringLiteral(" OR t.F_CONSUMEID IN (SELECT c.F_ID FROM T_CONSUME c WHERE ") + lines +
+            in + QStringLiteral(" OR t.F_CONSUMEID IN (SELECT c.F_ID FROM T_CONSUME c WHERE ") + ofLines +
             QStringLiteral(")) ORDER BY t.F_ID"),
-        BoundValues(params));
-    while (q.next()) {
-      const QString line = q.value(0).toString();
-      const TVoucherWorth v{q.value(2).toInt(), MoneyColumn(db, q.value(3)), MoneyColumn(db, q.value(4)),
-                            q.value(5).toInt() == 1, q.value(6).toInt(), !line.isEmpty()};
+        BoundValues(params)));
+    while (q->next()) {
+      const QString line = q->value(0).toString();
+      const TVoucherWorth v{q->value(2).toInt(), MoneyColumn(db, q->value(3)), MoneyColumn(db, q->value(4)),
+                            q->value(5).toInt() == 1, q->value(6).toInt(), !line.isEmpty()};
       if (v.Bound)
         byLine[line].push_back(v);
       else
         unbound.push_back(v);
-      byReception[q.value(1).toString()].push_back({line, v});
+      byReception[q->value(1).toString()].push_back({line, v});
     }
   }
-
-  std::vector<Variant> params;
-  QString where = InCondition(QStringLiteral("F_RECEIVEID"), aReceiveIDs.isEmpty() ? QStringList{QString()} : aReceiveIDs,
-                              params);
-  if (!aLineIDs.isEmpty()) where += QStringLiteral(" OR ") + InCondition(QStringLiteral("F_ID"), aLineIDs, params);
-  QSqlQuery q = db.Exec(QStringLiteral("SELECT F_ID, F_RECEIVEID, F_REBATE, F_GATHERINGSUM, F_TICKETMONEY FROM T_CONSUME "
-                                       "WHERE ") +
-                            where + QStringLiteral(" ORDER BY F_ID"),
-                        BoundValues(params));
+  // Without vouchers every line's part is 0.
+  const int oddment =
+      byReception.empty()
+          ? 0
+          : ScalarText(db, QStringLiteral("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = 'PriceOddmentType'"))
+                .trimmed()
+                .toInt();
   static const std::vector<TVoucherWorth> none;
   auto of = [](const std::map<QString, std::vector<TVoucherWorth>>& m, const QString& key) -> const std::vector<TVoucherWorth>& {
     const auto it = m.find(key);
     return it == m.end() ? none : it->second;
   };
-  while (q.next()) {
-    const QString line = q.value(0).toString();
-    const Currency rebate = q.value(2).isNull() ? Currency(100) : MoneyColumn(db, q.value(2));
-    // The reception's vouchers but those bound to another line.
-    std::vector<TVoucherWorth> reception;
-    if (const auto it = byReception.find(q.value(1).toString()); it != byReception.end())
-      for (const auto& [bound, v] : it->second)
-        if (bound.isEmpty() || bound == line) reception.push_back(v);
-    const Currency owed =
-        LineTicketMoney(of(byLine, line), unbound, reception, rebate, MoneyColumn(db, q.value(3)), oddment).roundTo(2);
-    const Currency stated = MoneyColumn(db, q.value(4)).roundTo(2);
+  for (const TLine& l : lines) {
+    const Currency stated = MoneyColumn(db, l.stated).roundTo(2);
+    Currency owed;
+    if (!byReception.empty()) {
+      const Currency rebate = l.rebate.isNull() ? Currency(100) : MoneyColumn(db, l.rebate);
+      // The reception's vouchers but those bound to another line.
+      std::vector<TVoucherWorth> reception;
+      if (const auto it = byReception.find(l.reception); it != byReception.end())
+        for (const auto& [bound, v] : it->second)
+          if (bound.isEmpty() || bound == l.id) reception.push_back(v);
+      owed = LineTicketMoney(of(byLine, l.id), unbound, reception, rebate, MoneyColumn(db, l.gathering), oddment).roundTo(2);
+    }
     if (owed != stated)
       throw ESaveRefusal(1, QStringLiteral(u"消费[%1]的券金额%2与所用消费券不符,应为%3,请重新计算后再结账!")
-                                .arg(line, stated.toFixed(2), owed.toFixed(2)));
+                                .arg(l.id, stated.toFixed(2), owed.toFixed(2)));
   }
 }
 
