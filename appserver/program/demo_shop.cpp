@@ -2561,6 +2561,29 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   history.firstDay = TDateTime(std::floor(now.IncHour(-3).value()) - history.days);
   GenerateDemoHistory(db, history);
   {
+    // Over the roster's months the history clocks in only the technicians
+    // on a shift that day whose clocks the demo does not write itself, so
+    // no one clocks more than the roster expects.
+    TWriteTransaction clocks(db);
+    TDemoWriter cw(db);
+    const TDateTime yesterday = now.DatePart().IncDay(-1);
+    for (TDateTime day = TDateTime::EncodeDate(now.Year(), now.Month(), 1).IncMonth(-1); day.value() <= now.value();
+         day = day.IncDay(1)) {
+      QStringList marks;
+      QVariantList values{cw.Time(day), cw.Time(day.IncDay(1))};
+      for (int t = 1; t <= 11; ++t) {
+        const bool ownClocks = (t >= 4 && t <= 6) || (t == 1 && day.value() == yesterday.value());
+        if (ownClocks || DemoRosterDay(t, day, now).shift.isEmpty()) continue;
+        marks << QStringLiteral("?");
+        values << Id("001-DA", t, 2);
+      }
+      cw.Exec(QStringLiteral("DELETE FROM T_ATTENDANCE WHERE F_ID LIKE 'DHA%' AND F_DATETIME >= ? AND F_DATETIME < ?") +
+                  (marks.isEmpty() ? QString() : QStringLiteral(" AND F_WORKERID NOT IN (%1)").arg(marks.join(u','))),
+              values);
+    }
+    clocks.Commit();
+  }
+  {
     TWriteTransaction members(db);
     TDemoWriter mw(db);
     AddMemberBase(mw, now);

@@ -346,6 +346,7 @@ THandBrandTypeEdiTForm::THandBrandTypeEdiTForm(QWidget* aOwner)
   } catch (const std::exception& e) {
     RaiseApplicationException(e);
   }
+  resize(1000, 600);
 }
 
 // ---- TCabinetBrowseForm ----

@@ -116,6 +116,8 @@ TShopForm::TShopForm(QWidget* aOwner)
   } catch (const std::exception& e) {
     RaiseApplicationException(e);
   }
+  // Room for several shops under the ten edit rows, within 1024x768.
+  resize(1000, 700);
 }
 
 TShopForm::~TShopForm() = default;
@@ -160,6 +162,7 @@ TFloorForm::TFloorForm(QWidget* aOwner)
   } catch (const std::exception& e) {
     RaiseApplicationException(e);
   }
+  resize(1000, 600);
 }
 
 // ---- TRoomAreaForm ----

@@ -21,6 +21,7 @@
 #include <QTableView>
 
 #include "admin/base_info_form.h"
+#include "admin/hand_brand_forms.h"
 #include "admin/place_forms.h"
 #include "admin/room_forms.h"
 #include "admin/room_setup.h"
@@ -622,6 +623,24 @@ TEST_F(RoomRoadTest, EnterMovesOnFromTheEditorGridsButTheAreas) {
   EXPECT_FALSE(EnterMovesOnFrom(areas.grid));
   EXPECT_TRUE(areas.grid->hasFocus());
   EXPECT_FALSE(EnterMovesOnFrom(areas.edtKey));
+}
+
+// The shop, floor and tag-type editors open on the screen with room in the
+// grid for several rows under their edit boxes.
+TEST_F(RoomRoadTest, TheShopFloorAndTagTypeEditorsShowSeveralRows) {
+  const std::vector<std::pair<const char*, std::function<std::unique_ptr<TGridEditorForm>()>>> windows{
+      {"shops", [] { return std::make_unique<TShopForm>(); }},
+      {"floors", [] { return std::make_unique<TFloorForm>(); }},
+      {"tag types", [] { return std::make_unique<THandBrandTypeEdiTForm>(); }},
+  };
+  for (const auto& [name, make] : windows) {
+    const std::unique_ptr<TGridEditorForm> form = make();
+    const QStringList unfit = FitProblems(form.get(), false);
+    EXPECT_TRUE(unfit.isEmpty()) << name << ": " << unfit.join(u'\n').toStdString();
+    const int rows = form->grid->viewport()->height() / form->grid->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(rows, 7) << name << ": " << rows;
+    EXPECT_GE(form->width(), 900) << name;
+  }
 }
 
 TEST_F(RoomRoadTest, RoomEditorFitsTheScreen) {

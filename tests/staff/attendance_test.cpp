@@ -635,25 +635,38 @@ TEST(DemoAttendanceTest, TheDemoShopsMonthOfClocksRewardsAndDeviceRecords) {
       return 0;
     };
     const int t04 = row("04"), t05 = row("05"), t06 = row("06");
-    // The history's clock-ins, one a day at about 10:00, count beside the
-    // roster's clocks.
-    auto history = [&](const char* aArchive, const char* aState) {
-      return fixture.Server()
-          .Database()
-          .Scalar(u"SELECT COUNT(*) FROM T_ATTENDANCE WHERE F_ID LIKE 'DHA%' AND F_WORKERID = ? AND "
-                  "F_DATETIME >= '2024-05-01' AND F_DATETIME < '2024-06-01' AND F_STATE LIKE ?"_s,
-                  {QString::fromUtf8(aArchive), QString::fromUtf8(aState)})
-          .toInt();
-    };
-    ASSERT_GT(history("001-DA04", "%"), 0);
     // On their roster days: 05 late on the 5th, 15th, 20th and 25th (the
     // 10th and 30th are rest days; on leave the 10th and 11th), 06 early on
-    // the 7th, 14th, 21st and 28th.
-    EXPECT_EQ(c.Cell(t05, 32).LaterCount, 4 + history("001-DA05", "迟到"));
+    // the 7th, 14th, 21st and 28th; the history clocks in none of them.
+    EXPECT_EQ(c.Cell(t05, 32).LaterCount, 4);
     EXPECT_EQ(c.Cell(t06, 32).EarlyCount, 4);
     EXPECT_EQ(c.Cell(t05, 11).Mark, TAttendanceMark::Leave);
     // 22 roster days, on and off.
-    EXPECT_EQ(c.Cell(t04, 32).AttendanceCount, 44 + history("001-DA04", "%"));
+    EXPECT_EQ(c.Cell(t04, 32).AttendanceCount, 44);
+  }
+  {
+    // The summary of the last 31 days against the roster: the history
+    // clocks in the others on their shift days only, so no one has clocked
+    // more than expected.
+    TPacketService db(fixture.Server().Database());
+    TClientDataSet workers, clocks, roster;
+    workers.SetData(db.Query(u"SELECT F_ID, F_NAME, F_SHOPID, F_ARCHIVESID FROM T_WORKER WHERE F_SHOPID = '001' "
+                             "AND F_STATE = '正常' ORDER BY F_ID"_s));
+    clocks.SetData(db.Query(u"SELECT * FROM T_ATTENDANCE WHERE F_DATETIME >= '2024-05-25' ORDER BY F_DATETIME"_s));
+    roster.SetData(TDisposeRuleClient().GetByBetweenMonth(TDateTime::EncodeDate(2024, 5, 25), TDateTime::EncodeDate(2024, 6, 24)));
+    TAttendanceSumInput in;
+    in.AttendanceMode = true;
+    in.Start = QDateTime(QDate(2024, 5, 25), QTime(0, 0));
+    in.End = QDateTime(QDate(2024, 6, 24), QTime(23, 59, 59));
+    in.Now = now.toQDateTime();
+    const std::vector<TAttendanceSumRow> rows = FillAttendanceSum(in, workers, clocks, roster);
+    ASSERT_GE(rows.size(), 11u);
+    double worked = 0;
+    for (const TAttendanceSumRow& r : rows) {
+      EXPECT_GE(r.NotWorkTimes, 0.) << r.WorkerID.toStdString() << " " << r.WorkTimes;
+      worked += r.WorkTimes;
+    }
+    EXPECT_GT(worked, 200.);
   }
   TATTLogForm log;
   EXPECT_EQ(log.Rows().RecordCount(), 6);

@@ -1,5 +1,7 @@
 #include "staff/forms/worker_browse_form.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -109,7 +111,8 @@ TWorkerBrowseForm::TWorkerBrowseForm(QWidget* aOwner)
   dtEnd = new QDateEdit(this);
   const QDate today = RoutineNow().toQDate();
   dtStart->setDate(today);
-  dtEnd->setDate(today.addDays(ShopParameter.AworkWorkerBirthdayDay - 1));
+  // The range holds today at least, also when no days ahead are set.
+  dtEnd->setDate(today.addDays(std::max(ShopParameter.AworkWorkerBirthdayDay, 1) - 1));
   for (QDateEdit* d : {dtStart, dtEnd}) d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   cbbShop = new TCheckComboBox(this);
   cbbShop->setMinimumWidth(140);
