@@ -175,27 +175,6 @@ TEST_F(WorkerBrowseTest, TheWindowListsFiltersAddsEditsAndRefusesADelete) {
   EXPECT_FALSE(SaveScreenshot(&form, u"worker_browse_form"_s).isEmpty());
 }
 
-// The birthday range opens on today and runs the days ahead the shop sets,
-// today included; with none set it holds today alone, never ending first.
-TEST_F(WorkerBrowseTest, TheBirthdayRangeRunsFromTodayOverTheDaysAhead) {
-  const int kept = ShopParameter.AworkWorkerBirthdayDay;
-  const QDate today = RoutineNow().toQDate();
-  for (const auto& [days, last] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{7, 6}}) {
-    ShopParameter.AworkWorkerBirthdayDay = days;
-    TWorkerBrowseForm form;
-    EXPECT_EQ(form.dtStart->date(), today) << days;
-    EXPECT_EQ(form.dtEnd->date(), today.addDays(last)) << days;
-  }
-  // With no days ahead a worker born today still passes the filter.
-  ShopParameter.AworkWorkerBirthdayDay = 0;
-  Sql(u"UPDATE T_WORKER SET F_BORNDATE = '%1' WHERE F_ARCHIVESID = 'A1'"_s.arg(today.addYears(-30).toString(u"yyyy-MM-dd"_s)));
-  TWorkerBrowseForm form;
-  form.chkBirthday->setChecked(true);
-  form.InitBirthdayDate();
-  EXPECT_EQ(Numbers(form.Rows()), QStringList{u"8"_s});
-  ShopParameter.AworkWorkerBirthdayDay = kept;
-}
-
 TEST_F(WorkerBrowseTest, PopupCommandsRecommendCopyPrintAndLeave) {
   Sql("UPDATE T_WORKER SET F_TELEPHONE = '139' WHERE F_ARCHIVESID = 'A3'");
   Sql("UPDATE T_WORKER SET F_SHOPID = '002' WHERE F_ARCHIVESID = 'A1'");

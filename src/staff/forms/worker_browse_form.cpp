@@ -1,7 +1,5 @@
 #include "staff/forms/worker_browse_form.h"
 
-#include <algorithm>
-
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -111,8 +109,7 @@ TWorkerBrowseForm::TWorkerBrowseForm(QWidget* aOwner)
   dtEnd = new QDateEdit(this);
   const QDate today = RoutineNow().toQDate();
   dtStart->setDate(today);
-  // The range holds today at least, also when no days ahead are set.
-  dtEnd->setDate(today.addDays(std::max(ShopParameter.AworkWorkerBirthdayDay, 1) - 1));
+  dtEnd->setDate(today.addDays(ShopParameter.AworkWorkerBirthdayDay - 1));
   for (QDateEdit* d : {dtStart, dtEnd}) d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   cbbShop = new TCheckComboBox(this);
   cbbShop->setMinimumWidth(140);
