@@ -515,7 +515,6 @@ TCardTypeBrowseForm::TCardTypeBrowseForm(QWidget* aOwner)
 
 TCardTypeBrowseForm::~TCardTypeBrowseForm() {
   disconnect(Model(), nullptr, this, nullptr);
-  ItemsMenu->SaveIni();  // while the items' grid still shows its columns
   FItemModel->SetDataSet(nullptr);
 }
 

@@ -22,7 +22,6 @@
 #include "foundation/app_message_box.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
-#include "foundation/grid_menu_pool.h"
 #include "foundation/module_registry.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
@@ -516,11 +515,7 @@ TListEditForm::TListEditForm(TClientDataSet* aDataSet, const QString& aKeyField,
   });
 }
 
-TListEditForm::~TListEditForm() {
-  // The grid's layout is written while the grid still shows its columns.
-  for (TcxGridMenuPool* pool : findChildren<TcxGridMenuPool*>(Qt::FindDirectChildrenOnly)) pool->SaveIni();
-  FModel->SetDataSet(nullptr);
-}
+TListEditForm::~TListEditForm() { FModel->SetDataSet(nullptr); }
 
 void TListEditForm::OwnDataSet() { FOwned.reset(FData); }
 

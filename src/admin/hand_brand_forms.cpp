@@ -421,7 +421,6 @@ TCabinetBrowseForm::TCabinetBrowseForm(QWidget* aOwner)
 }
 
 TCabinetBrowseForm::~TCabinetBrowseForm() {
-  GridMenu->SaveIni();  // while the grid still shows its columns
   FModel->SetDataSet(nullptr);
   delete gbEdit;
 }

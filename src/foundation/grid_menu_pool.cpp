@@ -185,6 +185,8 @@ void TcxGridMenuPool::attach() {
   });
   connect(header, &QHeaderView::sectionMoved, this, [this] { takeSnapshot(); });
   if (QAbstractItemModel* model = grid->model()) {
+    // The layout as it stands before a reset takes the columns away.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { takeSnapshot(); });
     // A grid whose columns come later gets its layout then.
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
       if (!FLoaded) LoadIni();
@@ -265,6 +267,9 @@ TGridColumnLayout TcxGridMenuPool::ColumnLayout(int aColumn) const {
 void TcxGridMenuPool::takeSnapshot() {
   if (!FGrid || !FGrid->model()) return;
   const int count = FGrid->model()->columnCount();
+  // A model that let its columns go (its dataset taken away as the window
+  // closes) holds no layout: the last one stays to be written.
+  if (count == 0) return;
   if (FState.size() != size_t(count)) {
     FState.resize(size_t(count));
     for (int c = 0; c < count; ++c) FState[size_t(c)].Width = FGrid->horizontalHeader()->sectionSize(c);

@@ -154,8 +154,11 @@ void SaveConsumption(TDatabase& db, TRuleContext& context, const Variant& aAllDa
         continue;
       }
       const bool tickets = row.table.compare(QStringLiteral("T_TICKET"), Qt::CaseInsensitive) == 0;
-      if (tickets) Reception::RefuseSpentTickets(db, row.Parse());
-      if (aCheckTickets && tickets) CollectDeltaTexts(row.Parse(), "F_CONSUMEID", lines);
+      if (tickets) {
+        const TDataPacket delta = row.Parse();
+        Reception::RefuseSpentTickets(db, delta);
+        if (aCheckTickets) CollectDeltaTexts(delta, "F_CONSUMEID", lines);
+      }
       // The lines' and technicians' deltas are applied from their cells.
       std::optional<TDeltaCells> cells;
       row.Read([&cells](const QByteArray& bytes) { cells.emplace(bytes); });

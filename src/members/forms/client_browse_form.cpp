@@ -553,9 +553,6 @@ TClientBrowseForm::TClientBrowseForm(QWidget* aOwner)
 TClientBrowseForm::~TClientBrowseForm() {
   if (ClientBrowseForm == this) ClientBrowseForm = nullptr;
   cdsVClient->AfterScroll = nullptr;
-  // The layouts before the grids lose their columns.
-  FMenu->SaveIni();
-  FTimedMenu->SaveIni();
   FModel->SetDataSet(nullptr);
   FTimedModel->SetDataSet(nullptr);
 }
