@@ -140,22 +140,12 @@ bool srv::TPackageTicketRule::SetPackageNormalByID(const QString& aID, QString& 
 
 void IssueSoldPackageTickets(TDatabase& db, const QStringList& aCheckOutIDs) {
   if (aCheckOutIDs.isEmpty()) return;
-  std::vector<Variant> params;
-  const QString in = InCondition(QStringLiteral("r.F_CHECKOUTID"), aCheckOutIDs, params);
   struct TLine {
     QString id, package, shop, card, tag, client, user;
     int units, days;
   };
   std::vector<TLine> lines;
-  {
-    QSqlQuery q = TPacketService(db).Rows(
-        QStringLiteral("SELECT c.F_ID, p.F_ID, r.F_SHOPID, r.F_ExpenseCardID, r.F_HANDBRANDID, r.F_CLIENTID, c.F_AMOUNT, "
-                       "p.F_ValidityDay FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
-                       "JOIN T_PACKAGETICKET p ON p.F_GOODSID = c.F_GOODSID AND COALESCE(p.F_AVAILABLE, 1) = 1 "
-                       "AND (p.F_SHOPID IS NULL OR p.F_SHOPID = '' OR p.F_SHOPID = r.F_SHOPID) WHERE ") +
-            in + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM T_PACKAGETICKETISSUING i WHERE i.F_CONSUMEID = c.F_ID) "
-                                "ORDER BY c.F_ID, p.F_ID"),
-        params);
+  const auto read = [&lines](QSqlQuery& q) {
     QString last;
     while (q.next()) {
       const QString line = q.value(0).toString();
@@ -164,6 +154,25 @@ void IssueSoldPackageTickets(TDatabase& db, const QStringList& aCheckOutIDs) {
       lines.push_back({line, q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
                        q.value(5).toString(), QString(), int(q.value(6).toDouble()), std::max(1, q.value(7).toInt())});
     }
+  };
+  const auto sql = [](const QString& checkouts) {
+    return QStringLiteral("SELECT c.F_ID, p.F_ID, r.F_SHOPID, r.F_ExpenseCardID, r.F_HANDBRANDID, r.F_CLIENTID, c.F_AMOUNT, "
+                          "p.F_ValidityDay FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID "
+                          "JOIN T_PACKAGETICKET p ON p.F_GOODSID = c.F_GOODSID AND COALESCE(p.F_AVAILABLE, 1) = 1 "
+                          "AND (p.F_SHOPID IS NULL OR p.F_SHOPID = '' OR p.F_SHOPID = r.F_SHOPID) WHERE ") +
+           checkouts +
+           QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM T_PACKAGETICKETISSUING i WHERE i.F_CONSUMEID = c.F_ID) "
+                          "ORDER BY c.F_ID, p.F_ID");
+  };
+  if (aCheckOutIDs.size() == 1) {
+    // A checkout's own call: the statement stays prepared.
+    const TDatabase::TKeptQuery q(db.ExecKept(sql(QStringLiteral("r.F_CHECKOUTID = ?")), {aCheckOutIDs.front()}));
+    read(*q);
+  } else {
+    std::vector<Variant> params;
+    const QString in = InCondition(QStringLiteral("r.F_CHECKOUTID"), aCheckOutIDs, params);
+    QSqlQuery q = TPacketService(db).Rows(sql(in), params);
+    read(q);
   }
   if (lines.empty()) return;
   const QVariant nowValue = ServerNowValue(db);
