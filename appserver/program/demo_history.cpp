@@ -48,28 +48,78 @@ class TInserter {
 QStringList Cols(const char* text) { return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts); }
 
 // A change of a member's stored value, written to the money log in time
-// order once the history is made.
+// order once the history is made. A recharge points at its row of the
+// recharges still to write.
 struct TMoneyMove {
   TDateTime at;
   QString member, action, key;
   Currency change;
+  int recharge = -1;
+  bool dropped = false;
 };
 
-// The money log of the moves: per member a chain (each row's old balance
-// the one before's new) that ends at the balance the member has now.
-void WriteMoneyLog(TDatabase& db, std::vector<TMoneyMove>& moves, const QString& shop, const QString& user,
-                   const QString& prefix) {
+// A recharge, written once the money log says it fits.
+struct TRecharge {
+  QString id;
+  TDateTime at;
+  QString payer, paidBy, seller;
+  Currency amount;
+  bool dropped = false;
+};
+
+// Fits the moves to the balances the members have now, from the last move
+// back: a move that adds money must leave a balance before it of at least
+// zero. A recharge that does not fit goes to the member with the most
+// money before it, or is left out when it fits no one; a card conversion
+// that does not fit is left out with its other half. Answers each member's
+// balance before his first move.
+std::map<QString, Currency> FitMoves(TDatabase& db, std::vector<TMoneyMove>& moves, std::vector<TRecharge>& recharges,
+                                     const QStringList& members) {
   std::stable_sort(moves.begin(), moves.end(), [](const TMoneyMove& a, const TMoneyMove& b) { return a.at < b.at; });
   std::map<QString, Currency> balance;
-  for (const TMoneyMove& m : moves) balance[m.member] -= m.change;
-  for (auto& [member, start] : balance) {
+  for (const QString& member : members) {
     const QVariant v = db.Scalar(QStringLiteral("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = ?"), {member});
-    if (!v.isNull()) start += db.FromDb(v, TColumnKind::Money).toCurrency(true);
+    balance[member] = v.isNull() ? Currency() : db.FromDb(v, TColumnKind::Money).toCurrency(true);
   }
+  QStringList droppedConversions;
+  for (auto m = moves.rbegin(); m != moves.rend(); ++m) {
+    if (m->change < Currency() && m->action == u"转卡转出" && droppedConversions.contains(m->key)) {
+      m->dropped = true;
+      continue;
+    }
+    Currency& b = balance[m->member];
+    if (m->change <= b) {
+      b -= m->change;
+      continue;
+    }
+    if (m->recharge >= 0) {
+      const auto richest = std::max_element(members.begin(), members.end(), [&balance](const QString& x, const QString& y) {
+        return balance[x] < balance[y];
+      });
+      if (richest != members.end() && m->change <= balance[*richest]) {
+        m->member = recharges[size_t(m->recharge)].payer = *richest;
+        balance[*richest] -= m->change;
+        continue;
+      }
+      recharges[size_t(m->recharge)].dropped = true;
+    } else {
+      droppedConversions << m->key;
+    }
+    m->dropped = true;
+  }
+  return balance;
+}
+
+// The money log of the moves: per member a chain from the balance before
+// his first move (each row's old balance the one before's new) that ends at
+// the balance the member has now.
+void WriteMoneyLog(TDatabase& db, const std::vector<TMoneyMove>& moves, std::map<QString, Currency> balance,
+                   const QString& shop, const QString& user, const QString& prefix) {
   TInserter log(db, "T_MONEYLOG",
                 Cols("F_ID F_DATETIME F_ACTION F_USERID F_OLDMONEY F_CURMONEY F_KEYID F_SHOPID F_MEMBERID F_REMARK"));
   int n = 0;
   for (const TMoneyMove& m : moves) {
+    if (m.dropped) continue;
     Currency& b = balance[m.member];
     const Currency before = b, after = before + m.change;
     b = after;
@@ -214,6 +264,7 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
   // The money log's moves; card conversions drawn apart, so that the rest
   // of the history stays as the seed makes it.
   std::vector<TMoneyMove> moves;
+  std::vector<TRecharge> recharges;
   std::mt19937 conversions(o.seed + 1);
   const double day0 = std::floor(o.firstDay.value());
   int lineNo = 0;
@@ -270,10 +321,11 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
                     money(Currency()), money(Currency()), money(total), money(total),
                     member ? money(Currency(500)) : QVariant()});
       payment.Row({QStringLiteral("DHP") + tag, checkoutId, pay, money(total)});
-      if (member) moves.push_back({paid, client, QStringLiteral("刷卡消费"), checkoutId, -total});
+      if (member) moves.push_back({paid, client, QStringLiteral("刷卡消费"), checkoutId, -total, -1, false});
       ++result.bills;
     }
-    // Recharges, each sold by a technician.
+    // Recharges, each sold by a technician; written once the money log
+    // has fitted them to the members' balances.
     for (int r = 0; r < 3; ++r) {
       const QString id = QStringLiteral("DHS") + dayTag + QString::number(r);
       const Currency amount = Currency(500 * (1 + pick(4)));
@@ -282,13 +334,9 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
       // Paid one way, as the recharge window records it: the type on the
       // recharge and its payment row.
       const QString paidBy = outsidePays[pick(int(outsidePays.size()))];
-      supplement.Row({id, shop, time(at), payer, o.userName, money(amount), money(amount + amount / 10),
-                      money(amount + amount / 10), QStringLiteral("充值"), paidBy, paidBy, cardTypes.value(payer)});
-      supplementPayment.Row({id + QStringLiteral("P"), id, paidBy, money(amount)});
-      moves.push_back({at, payer, QStringLiteral("会员充值"), id, amount + amount / 10});
+      moves.push_back({at, payer, QStringLiteral("会员充值"), id, amount + amount / 10, int(recharges.size()), false});
       const TTech& t = techs[size_t(pick(int(techs.size())))];
-      seller.Row({id + QStringLiteral("W"), id, t.archive, money(amount), money(amount * Currency::fromRaw(250))});
-      ++result.recharges;
+      recharges.push_back({id, at, payer, paidBy, t.archive, amount, false});
     }
     // Clock-in of every technician, due at the shift's 10:00 as the clock-in
     // writes it; now and then late.
@@ -306,8 +354,8 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
       const QString to = members[int(conversions() % uint32_t(members.size()))];
       const TDateTime at = open.IncHour(3);
       if (from != to) {
-        moves.push_back({at, from, QStringLiteral("转卡转出"), QStringLiteral("DHT") + dayTag, Currency(-100)});
-        moves.push_back({at, to, QStringLiteral("转卡转入"), QStringLiteral("DHT") + dayTag, Currency(100)});
+        moves.push_back({at, from, QStringLiteral("转卡转出"), QStringLiteral("DHT") + dayTag, Currency(-100), -1, false});
+        moves.push_back({at, to, QStringLiteral("转卡转入"), QStringLiteral("DHT") + dayTag, Currency(100), -1, false});
       }
     }
     if (d % 3 == 0) {
@@ -319,12 +367,26 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
   }
   DaySumBulk::NoteDays(db, QStringLiteral("F_COID LIKE ?"), {QStringLiteral("DHC") + o.keyPrefix + u'%'});
   DaySumBulk::End(db);
-  WriteMoneyLog(db, moves, o.shopId, o.userName, o.keyPrefix);
+  WriteMoneyLog(db, moves, FitMoves(db, moves, recharges, members), o.shopId, o.userName, o.keyPrefix);
+  for (const TRecharge& r : recharges) {
+    if (r.dropped) continue;
+    const Currency stored = r.amount + r.amount / 10;
+    supplement.Row({r.id, shop, time(r.at), r.payer, o.userName, money(r.amount), money(stored), money(stored),
+                    QStringLiteral("充值"), r.paidBy, r.paidBy, cardTypes.value(r.payer)});
+    supplementPayment.Row({r.id + QStringLiteral("P"), r.id, r.paidBy, money(r.amount)});
+    seller.Row({r.id + QStringLiteral("W"), r.id, r.seller, money(r.amount), money(r.amount * Currency::fromRaw(250))});
+    ++result.recharges;
+  }
   // Each recharge keeps the balance it left, as the money log has it.
   db.Exec(QStringLiteral("UPDATE T_SUPPLEMENT SET F_CLIENTCANCOSTMONEY = (SELECT MAX(l.F_CURMONEY) FROM T_MONEYLOG l "
                          "WHERE l.F_KEYID = T_SUPPLEMENT.F_ID AND l.F_MEMBERID = T_SUPPLEMENT.F_CLIENTID) "
                          "WHERE F_ID LIKE ?"),
           {QStringLiteral("DHS") + o.keyPrefix + u'%'});
+  // Each member bill keeps the balance it left.
+  db.Exec(QStringLiteral("UPDATE T_CHECKOUT SET F_CLIENTCANCOSTMONEY = (SELECT MIN(l.F_CURMONEY) FROM T_MONEYLOG l "
+                         "WHERE l.F_KEYID = T_CHECKOUT.F_ID AND l.F_MEMBERID = T_CHECKOUT.F_CLIENTID) "
+                         "WHERE F_ID LIKE ? AND F_CLIENTID IS NOT NULL"),
+          {QStringLiteral("DHC") + o.keyPrefix + u'%'});
   // The members' recharge totals, count and last time, as a recharge keeps them.
   const QString mine = QStringLiteral("FROM T_SUPPLEMENT s WHERE s.F_CLIENTID = T_CLIENT.F_ID AND s.F_ID LIKE ?");
   const QString pattern = QStringLiteral("DHS") + o.keyPrefix + u'%';

@@ -68,6 +68,12 @@ class TDemoWriter {
     TDatabase::Exec(q);
     return q.next() ? q.value(0).toInt() : 0;
   }
+  double Number(const QString& sql, const QVariantList& values) {
+    QSqlQuery q = FDb.Prepare(sql);
+    for (const QVariant& v : values) q.addBindValue(v);
+    TDatabase::Exec(q);
+    return q.next() ? q.value(0).toDouble() : 0;
+  }
 
  private:
   TDatabase& FDb;
@@ -1375,9 +1381,14 @@ void AddReversedRecharge(TDemoWriter& w, TDateTime now) {
   const QString member = QStringLiteral("M003"), id = QStringLiteral("001-SV000010"),
                 reversal = QStringLiteral("001-SV000011");
   const TDateTime at = now.IncHour(-50), back = now.IncHour(-49);
-  const int before = 200, money = 500, stored = 600;
+  const int money = 500, stored = 600;
+  // The balance M003 had then, as its balance log has it.
+  const double before = w.Number(QStringLiteral("SELECT COALESCE((SELECT F_CURMONEY FROM T_MONEYLOG WHERE F_MEMBERID = ? AND "
+                                                "F_DATETIME < ? ORDER BY F_DATETIME DESC LIMIT 1), (SELECT F_CANCOSTMONEY "
+                                                "FROM T_CLIENT WHERE F_ID = ?))"),
+                                 {member, w.Time(at), member});
   const auto recharge = [&](const QString& aID, TDateTime aAt, int aSign, const QString& aType,
-                            const QString& aLink, int aAfter) {
+                            const QString& aLink, double aAfter) {
     w.Row("T_SUPPLEMENT", {{"F_ID", aID}, {"F_SHOPID", ShopID}, {"F_DATETIME", w.Time(aAt)}, {"F_CLIENTID", member},
                            {"F_USERID", QStringLiteral(u"管理员")}, {"F_MONEY", aSign * money},
                            {"F_FACTMONEY", aSign * money}, {"F_CANCOSTMONEY", aSign * stored},

@@ -77,8 +77,7 @@ TRoomEdiTForm::TRoomEdiTForm(QWidget* aOwner)
   cbbRoomType = gbEdit->BindCombo("cbbRoomType", QStringLiteral(u"房间类型"), QStringLiteral("F_ROOMTYPEID"));
   cbbFloor = gbEdit->BindCombo("cbbFloor", QStringLiteral(u"楼层"), QStringLiteral("F_FLOORAUTOID"));
   cbbState = gbEdit->BindCombo("cbbState", QStringLiteral(u"状态"), QStringLiteral("F_STATE"));
-  for (const QString& state : {QStringLiteral(u"空闲"), QStringLiteral(u"占用"), QStringLiteral(u"已结账")})
-    cbbState->addItem(state, state);
+  FillStates();
   gbEdit->BindEdit("edtAmount", QStringLiteral(u"标准席位"), QStringLiteral("F_AMOUNT"));
   cbbRoomArea = gbEdit->BindCombo("cbbRoomArea", QStringLiteral(u"房间区域"), QStringLiteral("F_ROOMAREANAME"));
   gbEdit->BindEdit("edtHomophony", QStringLiteral(u"语音播报"), QStringLiteral("F_HOMOPHONY"))
@@ -170,6 +169,18 @@ void TRoomEdiTForm::FillFloors() {
   gbEdit->ShowRow();
 }
 
+// The three states a room is set to, and the room's own when the board
+// left another (使用中, 未点单 ...), so that the editor shows it.
+void TRoomEdiTForm::FillStates() {
+  QStringList states{QStringLiteral(u"空闲"), QStringLiteral(u"占用"), QStringLiteral(u"已结账")};
+  const QString stored = FRoom->Active() && !FRoom->IsEmpty() ? FRoom->FieldByName(QStringLiteral("F_STATE"))->AsString()
+                                                              : QString();
+  if (!stored.isEmpty() && !states.contains(stored)) states << stored;
+  cbbState->clear();
+  for (const QString& state : states) cbbState->addItem(state, state);
+  gbEdit->ShowRow();
+}
+
 void TRoomEdiTForm::ShopChosen() {
   FillRoomTypes();
   FillFloors();
@@ -188,6 +199,7 @@ void TRoomEdiTForm::SetID(const QString& aID) {
       firstType = types->FieldByName(QStringLiteral("F_ID"))->AsString();
     }
     FRecord.SetID(aID, firstType);
+    FillStates();
     FillRoomTypes();
     FillFloors();
   });

@@ -58,6 +58,7 @@ class TRoomEdiTForm : public TBaseForm {
  private:
   void FillRoomTypes();
   void FillFloors();
+  void FillStates();
   void Guard(const std::function<void()>& aCommand);
   TClientDataSet* FRoom;
   TRoomRecord FRecord;

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QFontInfo>
 #include <QMimeData>
 
 #include "roomboard/board_drag.h"
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr int Gap = 6;
+// The smallest size a group number is drawn in to fit beside the guest count.
+constexpr int MinJoinPixels = 8;
 
 int Round(double x) { return int(std::nearbyint(x)); }
 
@@ -205,10 +208,13 @@ void TRoomTileList::PaintTile(QPainter& p, const QRect& box, const TTileFace& f,
   text(left, T + 2, f.Number);
   if (room && !f.RoomType.isEmpty()) text(L + Round(W * 0.75) - Tw(p, f.RoomType) / 2, T + 2, f.RoomType);
 
+  int guestsRight = L;
   if (room) {
     use(fonts.Guest);
     const int mid = T + Round((H - Th(p)) / 2.0);
-    text(L + Round((W - Tw(p, f.Guests)) / 2.0), mid + 2, f.Guests);
+    const int left = L + Round((W - Tw(p, f.Guests)) / 2.0);
+    text(left, mid + 2, f.Guests);
+    if (!f.Guests.isEmpty()) guestsRight = left + Tw(p, f.Guests);
   }
 
   use(f.StateLineInFreeFont ? FSettings.FontsOf(TTileFontSet::Free).State : fonts.State);
@@ -219,6 +225,14 @@ void TRoomTileList::PaintTile(QPainter& p, const QRect& box, const TTileFace& f,
 
   if (!f.Join.isEmpty()) {
     use(fonts.Join);
+    // A group number too long for the room right of the guest count is
+    // drawn smaller, down to a size still read, so it leaves the count free.
+    const int room = L + W - 7 - (guestsRight + 3);
+    QFont font = p.font();
+    for (int px = QFontInfo(font).pixelSize(); Tw(p, f.Join) > room && px > MinJoinPixels;) {
+      font.setPixelSize(--px);
+      p.setFont(font);
+    }
     text(L + W - Tw(p, f.Join) - 7, T + Round((H - Th(p)) / 2.0) + (FFilterBoard ? 0 : 10), f.Join);
   }
   p.setFont(fonts.Guest.Font);

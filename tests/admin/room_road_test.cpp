@@ -222,6 +222,29 @@ TEST_F(RoomRoadTest, EditedRoomIsReloadedAndDeletionTakesItsSeats) {
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_ROOMSEAT")), QStringLiteral("0"));
 }
 
+// A room the board left in a state the editor does not set (使用中) shows
+// it, beside the three it offers, and keeps it when saved; the next new
+// room is offered the three again.
+TEST_F(RoomRoadTest, RoomEditorShowsTheStateTheBoardLeft) {
+  Sql(QStringLiteral("INSERT INTO T_ROOM (F_ID, F_SHOWID, F_ROOMTYPEID, F_STATE, F_AMOUNT, F_SHOPID) "
+                     "VALUES ('001-000001', 'A1', '02', '使用中', 4, '001')"));
+  const QStringList three{QStringLiteral(u"空闲"), QStringLiteral(u"占用"), QStringLiteral(u"已结账")};
+  const auto items = [](QComboBox* aBox) {
+    QStringList out;
+    for (int i = 0; i < aBox->count(); ++i) out << aBox->itemText(i);
+    return out;
+  };
+  TRoomEdiTForm editor;
+  editor.SetID(QStringLiteral("001-000001"));
+  EXPECT_EQ(editor.cbbState->currentText(), QStringLiteral(u"使用中"));
+  EXPECT_EQ(items(editor.cbbState), three + QStringList{QStringLiteral(u"使用中")});
+  TypeText(editor.edtShowID, QStringLiteral("A2"));
+  EXPECT_TRUE(editor.SaveRoom());  // a new room next
+  EXPECT_EQ(One(QStringLiteral("SELECT F_SHOWID || '/' || F_STATE FROM T_ROOM")), QStringLiteral(u"A2/使用中"));
+  EXPECT_EQ(items(editor.cbbState), three);
+  EXPECT_EQ(editor.cbbState->currentText(), QStringLiteral(u"空闲"));
+}
+
 // The editor offers the goods on sale and the areas of the room's shop by
 // name, and the flags as check boxes; what is chosen is what is stored.
 TEST_F(RoomRoadTest, RoomEditorOffersGoodsAndAreasByNameAndFlagsAsBoxes) {

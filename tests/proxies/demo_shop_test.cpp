@@ -268,31 +268,48 @@ TEST_F(DemoShopTest, MadeOnceAndUsableFromAWorkstation) {
   qunsetenv("WEXO_DEMO_CASHIER_PASSWORD");
 }
 
-// The demo's recharged members: each one's balance log chains on to the
-// balance the member has, and each recharge names the balance it
-// left; completing a reservation opens its bill with the foot bath, which
-// a technician's commission covers.
+// The demo's members with a balance log, the history's among them: each
+// one's log chains on (each row's old balance the one before's new), never
+// falls below zero and ends at the balance the member has; each recharge
+// and each bill paid by card names the balance it left. Completing a
+// reservation opens its bill with the foot bath, which a technician's
+// commission covers.
 TEST_F(DemoShopTest, BalanceLogsEndAtTheBalancesAndReservationsHaveAnItem) {
   ASSERT_TRUE(InitDemoShopFromSettings(Settings(true)).created);
   TDatabase& db = fixture.Server().Database();
-  for (const char* member : {"M101", "M102", "M113"}) {
-    SCOPED_TRACE(member);
-    QSqlQuery log = db.Exec("SELECT F_OLDMONEY, F_CURMONEY FROM T_MONEYLOG WHERE F_MEMBERID = ? ORDER BY F_DATETIME",
-                            {QString::fromLatin1(member)});
-    double balance = -1;  // the first row starts from the balance before the log
-    int rows = 0;
-    for (; log.next(); ++rows) {
-      if (balance >= 0) EXPECT_DOUBLE_EQ(log.value(0).toDouble(), balance) << rows;
-      balance = log.value(1).toDouble();
+  const auto cents = [](const QVariant& aValue) { return qRound64(aValue.toDouble() * 100); };
+  QSqlQuery log = db.Exec("SELECT l.F_MEMBERID, l.F_OLDMONEY, l.F_CURMONEY, c.F_CANCOSTMONEY FROM T_MONEYLOG l "
+                          "JOIN T_CLIENT c ON c.F_ID = l.F_MEMBERID ORDER BY l.F_MEMBERID, l.F_DATETIME",
+                          {});
+  QString member;
+  qint64 balance = 0, now = 0;
+  int members = 0, rows = 0;
+  const auto endMember = [&] {
+    if (!member.isEmpty()) EXPECT_EQ(balance, now) << member.toStdString();
+  };
+  for (; log.next(); ++rows) {
+    if (log.value(0).toString() != member) {
+      endMember();
+      member = log.value(0).toString();
+      now = cents(log.value(3));
+      ++members;
+    } else {
+      EXPECT_EQ(cents(log.value(1)), balance) << member.toStdString() << " row " << rows;
     }
-    EXPECT_GE(rows, 1);
-    EXPECT_DOUBLE_EQ(db.Scalar("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = ?", {QString::fromLatin1(member)}).toDouble(),
-                     balance);
-    QSqlQuery recharge = db.Exec("SELECT s.F_CLIENTCANCOSTMONEY, l.F_CURMONEY FROM T_SUPPLEMENT s JOIN T_MONEYLOG l "
-                                 "ON l.F_KEYID = s.F_ID WHERE s.F_CLIENTID = ?",
-                                 {QString::fromLatin1(member)});
-    ASSERT_TRUE(recharge.next());
-    EXPECT_DOUBLE_EQ(recharge.value(0).toDouble(), recharge.value(1).toDouble());
+    EXPECT_GE(cents(log.value(1)), 0) << member.toStdString() << " row " << rows;
+    balance = cents(log.value(2));
+    EXPECT_GE(balance, 0) << member.toStdString() << " row " << rows;
+  }
+  endMember();
+  EXPECT_GT(members, 20);
+  for (const char* table : {"T_SUPPLEMENT", "T_CHECKOUT"}) {
+    QSqlQuery left = db.Exec(QStringLiteral("SELECT t.F_ID, t.F_CLIENTCANCOSTMONEY, l.F_CURMONEY FROM %1 t JOIN T_MONEYLOG l "
+                                            "ON l.F_KEYID = t.F_ID AND l.F_MEMBERID = t.F_CLIENTID WHERE l.F_ACTION <> '反充值'")
+                                 .arg(QString::fromLatin1(table)),
+                             {});
+    int n = 0;
+    for (; left.next(); ++n) EXPECT_EQ(cents(left.value(1)), cents(left.value(2))) << left.value(0).toString().toStdString();
+    EXPECT_GT(n, 10) << table;
   }
   EXPECT_EQ(db.Scalar("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = 'DefaultGoodsId'").toString(), "D001");
   EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM T_GOODSDEDUCTDETAIL WHERE F_GOODSID = 'D001' AND F_HEADSHIPID = 'D1'").toInt(), 1);

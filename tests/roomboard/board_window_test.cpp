@@ -802,6 +802,45 @@ TEST(TileListPaintTest, ATextWiderThanItsTileRunsOnPastIt) {
   EXPECT_GT(pixels, 0);
 }
 
+// A long group number (the demo's, the numbering service's) is drawn small
+// enough to leave the guest count in the middle free, within the tile, on
+// both boards; a short one keeps the set font.
+TEST(TileListPaintTest, AGroupNumberLeavesTheGuestCountReadable) {
+  // The pixels in which two shots of one tile differ.
+  const auto differ = [](const QImage& a, const QImage& b, const QRect& tile) {
+    QRect ink;
+    for (int y = tile.top(); y <= tile.bottom(); ++y)
+      for (int x = tile.left(); x < a.width(); ++x)
+        if (a.pixel(x, y) != b.pixel(x, y)) ink |= QRect(x, y, 1, 1);
+    return ink;
+  };
+  const auto shot = [](const char* aGuests, const char* aJoin, bool aFilterBoard) {
+    TTileRow r = TileRow("106", "使用中");
+    r.Amount = QString::fromLatin1(aGuests);
+    r.JoinID = QString::fromLatin1(aJoin);
+    TShownTiles tiles({r});
+    tiles.List.SetFilterBoard(aFilterBoard);
+    return std::pair{tiles.Shot(), tiles.List.TileRect(0)};
+  };
+  for (const bool filterBoard : {false, true})
+    for (const char* guests : {"2", "12"}) {
+      const auto [plain, tile] = shot(guests, "", filterBoard);
+      const QRect guestInk = differ(plain, shot("", "", filterBoard).first, tile);
+      ASSERT_FALSE(guestInk.isEmpty());
+      int shortHeight = 0;
+      for (const char* join : {"12", "D-J001", "001-0001"}) {
+        SCOPED_TRACE(std::string(guests) + " " + join + (filterBoard ? " filter board" : ""));
+        const QRect joinInk = differ(shot(guests, join, filterBoard).first, plain, tile);
+        ASSERT_FALSE(joinInk.isEmpty());
+        EXPECT_FALSE(joinInk.intersects(guestInk.adjusted(-1, -1, 1, 1)));
+        EXPECT_TRUE(tile.adjusted(3, 3, -3, -3).contains(joinInk));
+        if (shortHeight == 0) shortHeight = joinInk.height();
+      }
+      // "12" in the set font, taller than the small print of the long ones.
+      EXPECT_GT(shortHeight, 12);
+    }
+}
+
 TEST(StateHintPositionTest, MovesLeftOrUpWhereThePopupWouldLeaveTheBoard) {
   const QSize popup(360, 223), board(1000, 700);
   const struct {
