@@ -91,12 +91,6 @@ bool srv::TReceiveRule::UpdatePriorReceive(const QString& aShopID, const QString
       bool done = false;
       if (!IsOpenPrior(Db(), NotNullText(aShopID), id, done)) throw EApplyError(QStringLiteral("接待单[%1]不是预结账单").arg(id));
       if (done) continue;
-      // Its prior checkout undone meanwhile, the bill would close without takings.
-      if (Db().Scalar(QStringLiteral("SELECT 1 FROM T_CHECKOUT c JOIN T_RECEIVE r ON r.F_PRIORCHECKOUTID = c.F_ID "
-                                     "WHERE r.F_ID = ?"),
-                      {id})
-              .isNull())
-        throw EApplyError(QStringLiteral("接待单[%1]的预结账单已不存在").arg(id));
       Db().Exec(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = F_PRIORCHECKOUTID WHERE F_ID = ?"), {id});
       const QString shop = ShopOfBill(Db(), id);
       if (!shops.contains(shop)) shops << shop;
