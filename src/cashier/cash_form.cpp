@@ -132,6 +132,7 @@ QString ShownNumber(TClientDataSet* list, const QString& id) {
 
 }  // namespace
 
+#include "pay/orders/wexo_pay_rule.h"
 #include "proxies/frontdesk/awoke_checkout_rule_client.h"
 #include "proxies/frontdesk/check_out_rule_client.h"
 #include "proxies/frontdesk/consume_rule_client.h"
@@ -632,7 +633,7 @@ void TCashForm::CreateSteps() {
   // The stop records have the lines' columns; filled with each bill.
   FConsumeStop->Close();
   FState.FIsFilterGoodsFlag = false;
-  btnMicroPay->setEnabled(!ShopParameter.ShouQianBaVendor_sn.isEmpty());
+  btnMicroPay->setEnabled(!ShopParameter.ShouQianBaVendor_sn.isEmpty() || TWexoPayRule::WexoPayCheckIsUse());
   if (!TPrinterSelection::Printers().isEmpty()) FState.DefaultPrinterIndex = TPrinterSelection::PrinterIndex();
   {
     TAppInfo info;

@@ -496,6 +496,7 @@ void TRoomBoardForm::Init() {
       CdsDSSM->cdsFloor()->SetFiltered(true);
       CdsDSSM->cdsFloor()->EnableControls();
     }
+    ShownShopChanged();
     if (isVisible()) LoadDataSource();
   });
   tmrRoomCallColor->start();

@@ -229,6 +229,8 @@ class TRoomBoardForm : public TBaseForm {
   virtual void ShowStateCounts(const TBoardCounters&) {}
   // Called by the subclasses' destructors.
   virtual void SaveFilters() {}
+  // Another shop picked in the shop selector, before the board reloads.
+  virtual void ShownShopChanged() {}
 
   void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override;
   void FormCloseQuery(bool& CanClose) override;

@@ -415,11 +415,16 @@ void TRoomMenu::btnOpenCheckoutClick() {
   if (const TRoomBoardCashier* cashier = ServiceOrNotice<TRoomBoardCashier>()) cashier->CheckOut(0, QString(), true);
 }
 
+// Guarded: the windows find rooms and hand tags among this shop's only,
+// so another shop's tile named a room that "does not exist", or this
+// shop's room of the same number.
 void TRoomMenu::pmmiTurnReceiveClick() {
+  if (!FBoard.CheckShop()) return;
   if (RunWindow(QStringLiteral("pmmiTurnReceive"))) TWexoBackgroundWorker::Schedule(1005);
 }
 
 void TRoomMenu::pmmiDisconnectReceiveClick() {
+  if (!FBoard.CheckShop()) return;
   if (RunWindow(QStringLiteral("pmmiDisconnectReceive"))) FBoard.LoadDataSource();
 }
 

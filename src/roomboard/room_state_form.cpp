@@ -8,6 +8,9 @@
 #include "foundation/app_path.h"
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
+#include "proxies/frontdesk/floor_rule_client.h"
+#include "proxies/members/base_info_rule_client.h"
+#include "proxies/members/base_info_type.h"
 #include "foundation/board_fields.h"
 #include "roomboard/room_board_filter.h"
 #include "serverlink/base_dssm.h"
@@ -92,23 +95,12 @@ void TRoomStateForm::SetupFilters() {
   SetCheckListValue(chklstState, ini.ReadInteger(QStringLiteral("chklstState"), QStringLiteral("EditValue"), 0));
   // Floors of the board's shop.
   TClientDataSet* floors = CdsDSSM ? CdsDSSM->cdsFloor() : nullptr;
-  QStringList floorNames;
   if (IsOpen(floors)) {
     const QString shop = cxdblcehShop->currentData().toString();
     floors->SetFilter(shop.isEmpty() ? QStringLiteral("F_SHOPID is null") : QStringLiteral("F_SHOPID = ") + QuotedFilterText(shop));
     floors->SetFiltered(true);
-    floorNames = Names(floors);
   }
-  Refill(chklstFloor, floorNames);
-  SetCheckListValue(chklstFloor, ini.ReadInteger(QStringLiteral("chklstFloor"), QStringLiteral("EditValue"), 0));
-  lblFloor->setVisible(floorNames.size() >= 2);
-  chklstFloor->setVisible(floorNames.size() >= 2);
-  TClientDataSet* types = BaseDSSM ? BaseDSSM->cdsT_ROOMTYPE : nullptr;
-  const QStringList typeNames = IsOpen(types) ? Names(types) : QStringList();
-  Refill(chklstType, typeNames);
-  SetCheckListValue(chklstType, ini.ReadInteger(QStringLiteral("chklstType"), QStringLiteral("EditValue"), 0));
-  lblType->setVisible(typeNames.size() >= 2);
-  chklstType->setVisible(typeNames.size() >= 2);
+  FillFloorsAndTypes(&ini);
   for (QListWidget* l : {chklstState, chklstFloor, chklstType})
     connect(l, &QListWidget::itemChanged, this, [this] {
       if (!ListsRooms()) return;
@@ -118,12 +110,55 @@ void TRoomStateForm::SetupFilters() {
   if (!ListsRooms()) lblRoomState->setText(QStringLiteral("手牌"));
 }
 
+void TRoomStateForm::FillFloorsAndTypes(const TIniFile* aTicks) {
+  TClientDataSet* floors = Floors();
+  const QStringList floorNames = IsOpen(floors) ? Names(floors) : QStringList();
+  TClientDataSet* types = RoomTypes();
+  const QStringList typeNames = IsOpen(types) ? Names(types) : QStringList();
+  const auto fill = [aTicks](QListWidget* list, QLabel* label, const QStringList& names, const char* key) {
+    if (!aTicks) SetCheckListValue(list, 0);
+    Refill(list, names);
+    if (aTicks) SetCheckListValue(list, aTicks->ReadInteger(QLatin1String(key), QStringLiteral("EditValue"), 0));
+    label->setVisible(names.size() >= 2);
+    list->setVisible(names.size() >= 2);
+  };
+  fill(chklstFloor, lblFloor, floorNames, "chklstFloor");
+  fill(chklstType, lblType, typeNames, "chklstType");
+}
+
+TClientDataSet* TRoomStateForm::Floors() const {
+  if (FShownShopFloors) return FShownShopFloors.get();
+  return CdsDSSM ? CdsDSSM->cdsFloor() : nullptr;
+}
+
+TClientDataSet* TRoomStateForm::RoomTypes() const {
+  if (FShownShopTypes) return FShownShopTypes.get();
+  return BaseDSSM ? BaseDSSM->cdsT_ROOMTYPE : nullptr;
+}
+
+// The shared lists hold this shop's floors and room types only: another
+// shop's are read. The ticks of the former shop's items go.
+void TRoomStateForm::ShownShopChanged() {
+  if (!chklstType) return;
+  const QString shop = cxdblcehShop->currentData().toString();
+  if (shop == FCurShopId || shop.isEmpty()) {
+    FShownShopFloors.reset();
+    FShownShopTypes.reset();
+  } else {
+    FShownShopFloors = std::make_unique<TClientDataSet>();
+    FShownShopFloors->SetData(TFloorRuleClient().GetByShopID(shop));
+    FShownShopTypes = std::make_unique<TClientDataSet>();
+    FShownShopTypes->SetData(TBaseInfoRuleClient().GetAllByShopID(int(TBaseInfoType::T_ROOMTYPE), true, false, shop));
+  }
+  FillFloorsAndTypes(nullptr);
+}
+
 QString TRoomStateForm::RoomFilterText() const {
   if (!chklstType) return QStringLiteral("1=1");
   const QStringList floors = !chklstFloor->isHidden()
-                                 ? IdsOf(CdsDSSM ? CdsDSSM->cdsFloor() : nullptr, CheckedItems(chklstFloor), QStringLiteral("F_AUTOID"))
+                                 ? IdsOf(Floors(), CheckedItems(chklstFloor), QStringLiteral("F_AUTOID"))
                                  : QStringList();
-  const QStringList types = IdsOf(BaseDSSM ? BaseDSSM->cdsT_ROOMTYPE : nullptr, CheckedItems(chklstType), QStringLiteral("F_ID"));
+  const QStringList types = IdsOf(RoomTypes(), CheckedItems(chklstType), QStringLiteral("F_ID"));
   return PlainRoomFilterText(floors, types, CheckedItems(chklstState));
 }
 

@@ -1,10 +1,14 @@
 // TRoomStateForm: the plain room state board ("房态/手牌查询") with its
 // filter bar of check lists (states, floors, room types).
 #pragma once
+#include <memory>
+
 #include "roomboard/room_board_form.h"
 
 class QLabel;
 class QListWidget;
+class TClientDataSet;
+class TIniFile;
 
 class TRoomStateForm : public TRoomBoardForm {
   Q_OBJECT
@@ -25,4 +29,15 @@ class TRoomStateForm : public TRoomBoardForm {
   void ApplyRoomFilter() override;
   void ShowFilterControls(bool aRooms) override;
   void SaveFilters() override;
+  void ShownShopChanged() override;
+
+ private:
+  // Floors and room types of the shop shown: the floor and type lists
+  // refilled (hidden below two items), their ticks from aTicks or cleared.
+  void FillFloorsAndTypes(const TIniFile* aTicks);
+  // The floors and room types of the shop shown: this shop's shared
+  // lists, or those of the other shop shown, read when it is picked.
+  TClientDataSet* Floors() const;
+  TClientDataSet* RoomTypes() const;
+  std::unique_ptr<TClientDataSet> FShownShopFloors, FShownShopTypes;
 };

@@ -4,7 +4,8 @@
 // credit gone, a used-up timed item back, the member's and the introducer's
 // points and the consumption totals taken back; two connections deleting the bill
 // at once: one does it, the other is told it is gone; an edit keeps the
-// bill's receptions and lines, open again.
+// bill's receptions and lines, open again, a prior checkout's as a plain
+// bill; a prior checkout whose bill is still open is refused.
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
@@ -107,6 +108,31 @@ TEST_P(CheckoutReversalTest, AnEditKeepsTheBillOpenWithItsLines) {
   ExpectMoneyBack();
   EXPECT_EQ(Sql(QStringLiteral("SELECT COALESCE(F_CHECKOUTID, '-') FROM T_RECEIVE WHERE F_ID = 'R1'")), QStringLiteral("-"));
   EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'R1'")), QStringLiteral("2"));
+}
+
+// A bill checked out from its prior checkout opens again as a plain open
+// bill; a prior checkout whose bill is still open is refused whole (its
+// bill would later be turned under a checkout that is gone).
+TEST_P(CheckoutReversalTest, APriorCheckoutOpensAsAPlainBillAndIsRefusedWhilePending) {
+  TDatabase& db = server.Database();
+  db.Exec(QStringLiteral("UPDATE T_RECEIVE SET F_PRIORCHECKOUTID = 'C1', F_ISPRIORCHECKOUT = 1 WHERE F_ID = 'R1'"));
+  db.Exec(QStringLiteral("UPDATE T_CONSUME SET F_ISPRIOR = 1"));
+  db.Exec(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = NULL WHERE F_ID = 'R1'"));
+  for (bool edit : {false, true}) {
+    const auto r = Reverse(edit);
+    EXPECT_EQ(r.first, 1);
+    EXPECT_EQ(r.second, QStringLiteral("请先把预结账单转为结账单再进行改单删单操作！"));
+  }
+  EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM T_CHECKOUT")) + Sql(QStringLiteral("SELECT COUNT(*) FROM T_MONEYLOG")),
+            QStringLiteral("10"));
+
+  db.Exec(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = 'C1' WHERE F_ID = 'R1'"));
+  const auto r = Reverse(true);
+  ASSERT_EQ(r.first, 0) << r.second.toStdString();
+  EXPECT_EQ(Sql(QStringLiteral("SELECT COALESCE(F_CHECKOUTID, '-'), COALESCE(F_PRIORCHECKOUTID, '-'), F_ISPRIORCHECKOUT "
+                               "FROM T_RECEIVE WHERE F_ID = 'R1'")),
+            QStringLiteral("-|-|0"));
+  EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'R1' AND F_ISPRIOR = 0")), QStringLiteral("2"));
 }
 
 // A settled credit bill is refused: its settlement's money would be lost.

@@ -42,6 +42,7 @@
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_logger.h"
 #include "platform/field.h"
+#include "pay/orders/wexo_pay_rule.h"
 #include "platform/ini_file.h"
 #include "reportengine/report.h"
 #include "proxies/frontdesk/room_rule_client.h"
@@ -544,6 +545,24 @@ TEST_F(CashFormWindowTest, OptionsAreStoredAndADamagedFileIsReplaced) {
   }
   ASSERT_FALSE(answers.Texts().isEmpty());
   EXPECT_EQ(answers.Texts().first(), QStringLiteral(u"加载配置文件GridIni\\CashForm.ini失败，请关闭并重新打开开单界面！"));
+}
+
+// 微支付 opens the payment aggregator's window or the shop's own gateway's:
+// it is enabled when either is set up.
+TEST_F(CashFormWindowTest, TheMobilePayButtonNeedsAnAggregatorOrTheShopsGateway) {
+  const QString vendor = ShopParameter.ShouQianBaVendor_sn;
+  const struct {
+    const char* vendor;
+    bool gateway, enabled;
+  } cases[] = {{"", false, false}, {"V-1", false, true}, {"", true, true}};
+  for (const auto& c : cases) {
+    ShopParameter.ShouQianBaVendor_sn = QString::fromLatin1(c.vendor);
+    TWexoPayRule::WexoPayCheckIsUse(c.gateway ? QStringLiteral("true") : QStringLiteral("false"));
+    TCashForm form(FBill);
+    EXPECT_EQ(form.btnMicroPay->isEnabled(), c.enabled) << c.vendor << ' ' << c.gateway;
+  }
+  ShopParameter.ShouQianBaVendor_sn = vendor;
+  TWexoPayRule::WexoPayCheckIsUse(QStringLiteral("false"));
 }
 
 // The window follows what the engine does to its bill, with no call from the

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <QLabel>
@@ -186,6 +187,45 @@ TEST_F(BoardWindowTest, AnotherShopShowsItsOwnRooms) {
   board->cxdblcehShop->setCurrentIndex(board->cxdblcehShop->findData(QStringLiteral("001")));
   ASSERT_TRUE(Settled(board, 20));
   EXPECT_EQ(Tile(board, QStringLiteral("101")).State, QStringLiteral("使用中"));
+}
+
+// The filter bar of another shop lists that shop's floors and room types,
+// and a tick filters its rooms by them; this shop's come back with it.
+TEST_F(BoardWindowTest, AnotherShopsFloorsAndRoomTypesFilterItsRooms) {
+  Sql(QStringLiteral("INSERT INTO T_FLOOR (F_AUTOID, F_NAME, F_SHOPID) VALUES (900009, '三楼', '002');"
+                     "INSERT INTO T_ROOMTYPE (F_ID, F_NAME, F_SHOPID, F_ORDERINDEX, F_AVAILABLE) "
+                     "VALUES ('002-DT9', '茶室', '002', 2, 1);"
+                     "UPDATE T_ROOM SET F_ROOMTYPEID = '002-DT9', F_FLOORAUTOID = 900009 WHERE F_ID = '002-R106'"));
+  DefaultShopList = QStringLiteral("'001','002'");
+  TGetLocalDataForm().GetData();
+  auto* board = qobject_cast<TRoomStateForm*>(OpenRoomStateBoard(nullptr, true));
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(Settled(board, 20));
+  const auto items = [](QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+  };
+  const QStringList ownFloors = items(board->chklstFloor), ownTypes = items(board->chklstType);
+  board->cxdblcehShop->setCurrentIndex(board->cxdblcehShop->findData(QStringLiteral("002")));
+  ASSERT_TRUE(Settled(board, 6));
+  EXPECT_EQ(items(board->chklstFloor), (QStringList{QStringLiteral("一楼"), QStringLiteral("三楼")}));
+  EXPECT_EQ(items(board->chklstType), (QStringList{QStringLiteral("普通房"), QStringLiteral("茶室")}));
+  EXPECT_FALSE(board->chklstType->isHidden());
+  // 普通房 is 002's own type: its five rooms, not none (001's type id).
+  const struct {
+    QListWidget* list;
+    int item, tiles;
+  } ticks[] = {{board->chklstType, 0, 5}, {board->chklstType, 1, 1}, {board->chklstFloor, 1, 1}};
+  for (const auto& t : ticks) {
+    t.list->item(t.item)->setCheckState(Qt::Checked);
+    EXPECT_EQ(board->lvRoom->Count(), t.tiles) << t.list->objectName().toStdString() << ' ' << t.item;
+    t.list->item(t.item)->setCheckState(Qt::Unchecked);
+  }
+  board->cxdblcehShop->setCurrentIndex(board->cxdblcehShop->findData(QStringLiteral("001")));
+  ASSERT_TRUE(Settled(board, 20));
+  EXPECT_EQ(items(board->chklstFloor), ownFloors);
+  EXPECT_EQ(items(board->chklstType), ownTypes);
 }
 
 // The queue panel of another shop goes by that shop's queue settings, and

@@ -303,6 +303,26 @@ TEST_F(RoomMenuTest, ExtraStatesAreSetOnTheServerAndShownAtOnce) {
             QStringLiteral("null"));
 }
 
+// Transfer and split find rooms among this shop's only: on another shop's
+// board they are refused before a window opens.
+TEST_F(RoomMenuTest, TransferAndSplitAreRefusedOnAnotherShopsBoard) {
+  TRoomBoardForm* board = Board();
+  int opened = 0;
+  for (const char* name : {"pmmiTurnReceive", "pmmiDisconnectReceive"})
+    ModuleRegistry().AddMenuCommand({QString::fromLatin1(name)}, {0, QString(), [&](QWidget*) { ++opened; }});
+  Over(board, QStringLiteral("102")).pmmiTurnReceiveClick();
+  Over(board, QStringLiteral("102")).pmmiDisconnectReceiveClick();
+  EXPECT_EQ(opened, 2);
+  board->ThisShopID = QStringLiteral("002");
+  FAnswerer.Answer(ID::OK);
+  Over(board, QStringLiteral("102")).pmmiTurnReceiveClick();
+  EXPECT_EQ(FAnswerer.Last().text, QStringLiteral("您不能对其它店数据进行操作!"));
+  FAnswerer.Answer(ID::OK);
+  Over(board, QStringLiteral("102")).pmmiDisconnectReceiveClick();
+  EXPECT_EQ(FAnswerer.Texts().count(QStringLiteral("您不能对其它店数据进行操作!")), 2);
+  EXPECT_EQ(opened, 2);
+}
+
 TEST_F(RoomMenuTest, SetFreeWritesCleaningOnlyForARoomSetFree) {
   ShopParameter.IsDepurate = true;
   TRoomBoardForm* board = Board();

@@ -45,7 +45,8 @@ Currency SumOf(TDatabase& db, const QString& sql, const QVariantList& values) {
 // vouchers it used, the member's timed-item counts, the points the bill
 // gave the member and its introducer and the member's consumption totals.
 // Refused: a bill not there (deleted meanwhile), a consumption card's
-// checkout, a mobile payment not refunded, a credit bill already settled, a package with a used voucher.
+// checkout, a mobile payment not refunded, a credit bill already settled, a package with a used voucher,
+// a prior checkout whose bill is still open.
 void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QString& aUserID, const QString& aShopID,
                                     int& oErrorCount, QString& oMessage) {
   const QString id = NotNullText(aID).trimmed();
@@ -75,6 +76,11 @@ void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QS
     if (!db.Scalar(QStringLiteral("SELECT 1 FROM T_CREDIT WHERE F_CHECKOUTID = ? AND F_CLEARCREDITDATE IS NOT NULL"), {id})
              .isNull())
       throw ESaveRefusal(1, QStringLiteral(u"结账单[%1]的挂账单已还款,不能删除!").arg(id));
+    // A prior checkout not yet turned into its checkout: undone, its bill
+    // would be turned later under a checkout that is gone.
+    if (!db.Scalar(QStringLiteral("SELECT 1 FROM T_RECEIVE WHERE F_PRIORCHECKOUTID = ? AND COALESCE(F_CHECKOUTID, '') = ''"), {id})
+             .isNull())
+      throw ESaveRefusal(1, QStringLiteral(u"请先把预结账单转为结账单再进行改单删单操作！"));
     const QString lines =
         QStringLiteral("SELECT c.F_ID FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID WHERE r.F_CHECKOUTID = ?");
 
@@ -173,7 +179,12 @@ void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QS
             {id});
     if (aIsChange) {
       db.Exec(QStringLiteral("DELETE FROM T_BATHAMOUNT WHERE F_CONSUMEID IN (") + lines + u')', {id});
-      db.Exec(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = NULL WHERE F_CHECKOUTID = ?"), {id});
+      // A bill checked out from its prior checkout opens as a plain open
+      // bill, its lines editable, to be checked out anew.
+      db.Exec(QStringLiteral("UPDATE T_CONSUME SET F_ISPRIOR = 0 WHERE F_ISPRIOR = 1 AND F_ID IN (") + lines + u')', {id});
+      db.Exec(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = NULL, F_PRIORCHECKOUTID = NULL, F_ISPRIORCHECKOUT = 0 "
+                             "WHERE F_CHECKOUTID = ?"),
+              {id});
     } else {
       const QString issued = QStringLiteral("SELECT F_ID FROM T_PACKAGETICKETISSUING WHERE F_CONSUMEID IN (") + lines + u')';
       if (!db.Scalar(QStringLiteral("SELECT 1 FROM T_TICKET WHERE F_STATE = 1 AND F_PackageTicketIssuingID IN (") + issued + u')',
