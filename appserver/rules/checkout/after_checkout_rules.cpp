@@ -149,6 +149,7 @@ void BookCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db,
   TPacketService packets(db);
   const QStringList& ids = booking.receiveIDs;
   if (booking.checkVouchers) Reception::RefuseForgedTicketMoney(db, ids);
+  if (booking.workOutVouchers) Reception::WorkOutTicketMoney(db, ids);
   QString card;
   Currency consume, gathering;
   // What the lines leave to pay per card (their sums less the vouchers'

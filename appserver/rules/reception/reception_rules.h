@@ -73,6 +73,10 @@ void RefuseSpentTickets(TDatabase& db, const TDataPacket& aTicketDelta);
 // rule of platform/voucher_money.h: the lines of the receptions given and
 // the lines given, read as stored within the caller's transaction.
 void RefuseForgedTicketMoney(TDatabase& db, const QStringList& aReceiveIDs, const QStringList& aLineIDs = {});
+// Sets the voucher part of every line of the receptions to what its
+// vouchers come to by the same rule, for a checkout no workstation
+// recalculated (a hand tag's unbinding, a card's open orders).
+void WorkOutTicketMoney(TDatabase& db, const QStringList& aReceiveIDs);
 // The values of a field in the rows a delta inserts or changes (a changed
 // row's value as it was when the delta leaves it), added once each.
 void CollectDeltaTexts(const TDataPacket& aDelta, const char* aField, QStringList& oTexts);

@@ -20,8 +20,17 @@ Currency MoneyColumn(TDatabase& db, const QVariant& v) {
 
 }  // namespace
 
-void Reception::RefuseForgedTicketMoney(TDatabase& db, const QStringList& aReceiveIDs, const QStringList& aLineIDs) {
-  if (aReceiveIDs.isEmpty() && aLineIDs.isEmpty()) return;
+namespace {
+
+// A line's voucher part as stored and as its vouchers make it.
+struct TLinePart {
+  QString id;
+  Currency stated, owed;
+};
+
+std::vector<TLinePart> LineParts(TDatabase& db, const QStringList& aReceiveIDs, const QStringList& aLineIDs) {
+  std::vector<TLinePart> parts;
+  if (aReceiveIDs.isEmpty() && aLineIDs.isEmpty()) return parts;
   // The lines: those of the receptions named and those named. The bill:
   // the receptions named and those of the lines.
   struct TLine {
@@ -45,7 +54,7 @@ void Reception::RefuseForgedTicketMoney(TDatabase& db, const QStringList& aRecei
       if (!receptions.contains(lines.back().reception)) receptions << lines.back().reception;
     }
   }
-  if (lines.empty()) return;
+  if (lines.empty()) return parts;
 
   // The bill's vouchers in their order (voided ones count for nothing),
   // with the use kind and rebate rule of their type.
@@ -100,10 +109,26 @@ void Reception::RefuseForgedTicketMoney(TDatabase& db, const QStringList& aRecei
           if (bound.isEmpty() || bound == l.id) reception.push_back(v);
       owed = LineTicketMoney(of(byLine, l.id), unbound, reception, rebate, MoneyColumn(db, l.gathering), oddment).roundTo(2);
     }
-    if (owed != stated)
-      throw ESaveRefusal(1, QStringLiteral(u"消费[%1]的券金额%2与所用消费券不符,应为%3,请重新计算后再结账!")
-                                .arg(l.id, stated.toFixed(2), owed.toFixed(2)));
+    parts.push_back({l.id, stated, owed});
   }
+  return parts;
+}
+
+}  // namespace
+
+void Reception::RefuseForgedTicketMoney(TDatabase& db, const QStringList& aReceiveIDs, const QStringList& aLineIDs) {
+  for (const TLinePart& p : LineParts(db, aReceiveIDs, aLineIDs))
+    if (p.owed != p.stated)
+      throw ESaveRefusal(1, QStringLiteral(u"消费[%1]的券金额%2与所用消费券不符,应为%3,请重新计算后再结账!")
+                                .arg(p.id, p.stated.toFixed(2), p.owed.toFixed(2)));
+}
+
+void Reception::WorkOutTicketMoney(TDatabase& db, const QStringList& aReceiveIDs) {
+  for (const TLinePart& p : LineParts(db, aReceiveIDs, {}))
+    if (p.owed != p.stated)
+      db.ExecKept(QStringLiteral("UPDATE T_CONSUME SET F_TICKETMONEY = ? WHERE F_ID = ?"),
+                  {db.ToDb(Variant(p.owed), TColumnKind::Money), p.id})
+          ->finish();
 }
 
 void Reception::CollectDeltaTexts(const TDataPacket& aDelta, const char* aField, QStringList& oTexts) {
