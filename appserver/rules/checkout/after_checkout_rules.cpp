@@ -53,7 +53,10 @@ void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCoun
     for (const TSaveAllRow& row : rows) {
       const TDataPacket delta = row.Parse();
       const bool tickets = row.table.compare(QStringLiteral("T_TICKET"), Qt::CaseInsensitive) == 0;
-      if (tickets) Reception::RefuseSpentTickets(Db(), delta);
+      if (tickets) {
+        Reception::RefuseSpentTickets(Db(), delta);
+        Reception::RefuseVoucherWorth(Db(), delta);
+      }
       Packets().ApplyDelta(row.table, delta);
       if (tickets) {
         Reception::CollectDeltaTexts(delta, "F_CONSUMEID", lines);

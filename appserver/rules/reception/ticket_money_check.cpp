@@ -131,6 +131,57 @@ void Reception::WorkOutTicketMoney(TDatabase& db, const QStringList& aReceiveIDs
           ->finish();
 }
 
+void Reception::RefuseVoucherWorth(TDatabase& db, const TDataPacket& aTicketDelta) {
+  const int fID = aTicketDelta.FieldIndex(QStringLiteral("F_ID")), fOld = aTicketDelta.FieldIndex(QStringLiteral("F_OLDMONEY"));
+  if (fID < 0 || fOld < 0) return;
+  const int fType = aTicketDelta.FieldIndex(QStringLiteral("F_TYPE"));
+  const int fCoupon = aTicketDelta.FieldIndex(QStringLiteral("F_IsECoupon"));
+  const int fPackage = aTicketDelta.FieldIndex(QStringLiteral("F_PackageTicketIssuingID"));
+  // A field's value as the row leaves it (a changed row's unassigned
+  // fields keep their original).
+  auto value = [](const TPacketRow& r, int i) -> Variant {
+    if (i < 0) return Variant::Null();
+    if (size_t(i) < r.Values.size() && !r.Values[size_t(i)].isUnassigned()) return r.Values[size_t(i)];
+    return size_t(i) < r.Original.size() ? r.Original[size_t(i)] : Variant::Null();
+  };
+  for (const TPacketRow& r : aTicketDelta.Rows) {
+    if (r.State != TPacketRowState::Inserted && r.State != TPacketRowState::Modified) continue;
+    const bool inserted = r.State == TPacketRowState::Inserted;
+    if (!inserted && (size_t(fOld) >= r.Values.size() || r.Values[size_t(fOld)].isUnassigned())) continue;
+    const Currency face = MoneyOf(value(r, fOld));
+    QString type = TextOf(value(r, fType)).trimmed();
+    bool own = TextOf(value(r, fCoupon)) == u"1" || !TextOf(value(r, fPackage)).trimmed().isEmpty();
+    QString number;
+    if (!inserted) {
+      // A stored voucher keeps what it was issued for; one entered at the
+      // checkout may take another amount by its type's rule.
+      QSqlQuery q = db.Exec(QStringLiteral("SELECT COALESCE(F_SNID, ''), F_OLDMONEY, F_TYPE, COALESCE(F_IsECoupon, 0), "
+                                           "COALESCE(F_PackageTicketIssuingID, '') FROM T_TICKET WHERE F_ID = ?"),
+                            {TextOf(value(r, fID))});
+      if (!q.next()) continue;
+      number = TextOf(q.value(0)).trimmed();
+      if (!number.isEmpty() && MoneyColumn(db, q.value(1)) != face)
+        throw ESaveRefusal(1, QStringLiteral(u"【消费券:%1】的金额不能修改!").arg(number));
+      if (type.isEmpty()) type = TextOf(q.value(2)).trimmed();
+      own = own || q.value(3).toInt() == 1 || !TextOf(q.value(4)).trimmed().isEmpty();
+    }
+    // Online coupons and package vouchers are worth what they were bought
+    // or issued for.
+    if (own || !number.isEmpty()) continue;
+    QSqlQuery t = db.Exec(QStringLiteral("SELECT F_NAME, F_MONEY, F_COSTTYPE FROM T_TICKETTYPE WHERE F_ID = ?"),
+                          {type});
+    const QString name = t.next() && !TextOf(t.value(0)).isEmpty() ? TextOf(t.value(0)) : type;
+    if (face <= Currency()) throw ESaveRefusal(1, QStringLiteral(u"消费券[%1]的金额必须大于0!").arg(name));
+    if (!t.isValid()) continue;  // a type not known sets no rule
+    const Currency typeMoney = MoneyColumn(db, t.value(1)).roundTo(2);
+    const int rule = TextOf(t.value(2)).trimmed().toInt();
+    if (rule == 1 && face != typeMoney)
+      throw ESaveRefusal(1, QStringLiteral(u"消费券类型[%1]不准改金额,金额应为%2!").arg(name, typeMoney.toFixed(2)));
+    if (rule == 2 && face > typeMoney)
+      throw ESaveRefusal(1, QStringLiteral(u"消费券类型[%1]只能改小金额,金额不能大于%2!").arg(name, typeMoney.toFixed(2)));
+  }
+}
+
 void Reception::CollectDeltaTexts(const TDataPacket& aDelta, const char* aField, QStringList& oTexts) {
   const int i = aDelta.FieldIndex(QLatin1String(aField));
   if (i < 0) return;
