@@ -456,6 +456,42 @@ TEST_F(CashFormWindowTest, ACardBillWithAVoucherIsSavedAndCheckedOutAgainstTheCa
   if (CashForm) CashForm->close();
 }
 
+// A whole-bill discount voucher read by its number on a line is entered on
+// the bill's reception, bound to no line, so it discounts the bill instead
+// of doing nothing while its checkout uses it.
+TEST_F(CashFormWindowTest, AWholeBillVoucherReadOnALineDiscountsTheBill) {
+  TDialogAnswerer answers;
+  Sql(QStringLiteral("UPDATE T_TICKET SET F_STATE = 0, F_CONSUMEID = NULL, F_RECEIVEID = NULL WHERE F_SNID = 'QJ0002';"));
+  OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
+  ASSERT_TRUE(CashForm);
+  TCashForm& f = *CashForm;
+  f.show();
+  TCashForm::WorkerDialog() = [](TInputWorkerForm&) { return false; };
+  f.edtGoodsID->setText(QStringLiteral("001"));
+  QTest::keyClick(f.edtGoodsID, Qt::Key_Return);
+  TCashForm::WorkerDialog() = [](TInputWorkerForm& w) { return w.exec() == QDialog::Accepted; };
+  ASSERT_EQ(FBill.cdsConsume->RecordCount(), 1);
+  QTimer::singleShot(0, [&] {
+    auto* entry = qobject_cast<TFastInputTicketForm*>(QApplication::activeModalWidget());
+    if (!entry) return;
+    entry->SetTab(TTicketTab::WexoSnId);
+    entry->edtWexoSnId->setText(QStringLiteral("QJ0002"));
+    entry->btnSave->click();
+  });
+  f.TicketButtonClicked(0);
+  EXPECT_EQ(FBill.cdsConsume->FieldByName(QStringLiteral("F_REBATE"))->AsCurrency(), Currency(90));
+  EXPECT_EQ(FBill.cdsConsume->FieldByName(QStringLiteral("F_TICKETMONEY"))->AsCurrency(), Currency());
+  f.bbtnSave->click();
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  const QString bill =
+      One(QStringLiteral("SELECT F_ID FROM T_RECEIVE WHERE F_ROOMID = '001-R108' AND F_CHECKOUTID IS NULL"));
+  ASSERT_FALSE(bill.isEmpty());
+  EXPECT_EQ(One(QStringLiteral("SELECT COALESCE(F_CONSUMEID, '-') || '|' || COALESCE(F_RECEIVEID, '-') FROM T_TICKET "
+                               "WHERE F_SNID = 'QJ0002'")),
+            QStringLiteral("-|") + bill);
+  f.close();
+}
+
 // The bill grid keeps the operator's columns (place, width, hidden) from one
 // window to the next; a damaged layout file is reported and deleted, and the
 // grid opens as designed.
