@@ -243,7 +243,9 @@ void TFastInputTicket::AddTicketRow(const QString& aType, const QString& aNumber
   Set(t, N("F_TYPE"), aType);
   const int factor = found ? Int(FTypes.get(), N("F_FACTORTYPE")) : 0;
   Set(t, N("F_REMARK"), TicketRemark(factor));
-  Set(t, N("F_RECEIVEID"), factor == 1 ? Variant(FReceiveID) : Variant(QString()));
+  // Every voucher is entered on the reception: under a whole-bill discount
+  // a line counts the reception's vouchers.
+  Set(t, N("F_RECEIVEID"), FReceiveID);
   Set(t, N("F_ConsumeID"), factor == 1 ? Variant::Null() : Variant(FLineID));
   // The line rebates read the type's use of the voucher from the row.
   SetIfHas(t, N("F_FACTORTYPE"), factor);
@@ -337,11 +339,11 @@ TFastInputTicket::TResult TFastInputTicket::SaveLocalTicket(const QString& aNumb
   for (checked.First(); !checked.Eof(); checked.Next()) {
     t->Append();
     CopyDataFields(&checked, t);
-    // A whole-bill discount voucher acts on the bill only when it is bound
-    // to no line: it is entered on the reception, as a new one is.
+    // Entered on the reception, as a new voucher is; a whole-bill discount
+    // voucher acts on the bill only when it is bound to no line.
+    Set(t, N("F_RECEIVEID"), FReceiveID);
     if (WholeBillType(Str(&checked, N("F_TYPE")), checked)) {
       Set(t, N("F_ConsumeID"), Variant::Null());
-      Set(t, N("F_RECEIVEID"), FReceiveID);
       SetIfHas(t, N("F_FACTORTYPE"), 1);
     } else {
       Set(t, N("F_ConsumeID"), FLineID);
