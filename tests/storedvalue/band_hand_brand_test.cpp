@@ -639,6 +639,11 @@ TEST_F(HandTagServer, AChosenVoucherTypeBecomesTheLinesVoucherWorthItsAmount) {
   ASSERT_EQ(sale.errors, 0) << sale.message.toStdString();
   EXPECT_EQ(Card("C1"), Q("120|180"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_TICKET WHERE F_CHECKOUTID = '%1' AND F_TYPE = 'HT10'").arg(sale.message)), Q("1"));
+  // A return leaves a type still chosen alone.
+  const TAnswer back = Direct("C1", "C1", -1, "-50", Variant(), Q("HTD"));
+  ASSERT_EQ(back.errors, 0) << back.message.toStdString();
+  EXPECT_EQ(Card("C1"), Q("170|130"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_TICKET WHERE F_TYPE = 'HTD'")), Q("0"));
 }
 
 // No workstation recalculates a bill that the server checks out from the

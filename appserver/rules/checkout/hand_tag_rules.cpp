@@ -5,7 +5,6 @@
 // one transaction; the card's balance is read and charged inside it.
 #include <QSqlQuery>
 #include <algorithm>
-#include <optional>
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
@@ -177,8 +176,6 @@ void BookOrder(TDatabase& db, const TOrder& o) {
                          "F_ExpenseCardCode) VALUES (?, ?, ?, ?, ?, ?, ?)"),
           {o.receiveID, NotNullText(o.shop), o.tag.isEmpty() ? QVariant() : QVariant(o.tag), o.now, NotNullText(o.user),
            o.card, NotNullText(code)});
-  std::optional<TVoucherWorth> typeVoucher;
-  if (!o.typeTicketID.isEmpty()) typeVoucher = TypeVoucher(db, o);
   const int oddment =
       ScalarText(db, QStringLiteral("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = 'PriceOddmentType'")).trimmed().toInt();
   const auto money = [&](Currency c) { return db.ToDb(Variant(c), TColumnKind::Money); };
@@ -208,13 +205,16 @@ void BookOrder(TDatabase& db, const TOrder& o) {
         deduction = LineTicketMoney({v.worth}, {}, {}, Currency(100), whole, oddment);
         pays.push_back({v.id, deduction});
       }
-      if (pays.empty() && typeVoucher && !typeUsed) {
-        deduction = LineTicketMoney({*typeVoucher}, {}, {}, Currency(100), whole, oddment);
+      // The chosen type pays the first line no package voucher pays (a
+      // return leaves the type alone).
+      if (pays.empty() && !o.typeTicketID.isEmpty() && !typeUsed) {
+        const TVoucherWorth typeVoucher = TypeVoucher(db, o);
+        deduction = LineTicketMoney({typeVoucher}, {}, {}, Currency(100), whole, oddment);
         typeUsed = true;
         db.Exec(QStringLiteral("INSERT INTO T_TICKET (F_ID, F_TYPE, F_MONEY, F_OLDMONEY, F_FACTORTYPE, F_STATE, F_STARTDATE, "
                                "F_ENDDATE, F_SENDUSER, F_SENDDATE, F_SENDSHOPID, F_CHECKOUTSHOPID, F_CHECKOUTTIME, "
                                "F_RECEIVEID, F_CONSUMEID, F_REMARK) VALUES (?, ?, ?, ?, 0, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {o.typeTicketID, o.ticketType, money(deduction), money(typeVoucher->FaceValue), o.now, o.now,
+                {o.typeTicketID, o.ticketType, money(deduction), money(typeVoucher.FaceValue), o.now, o.now,
                  NotNullText(o.user), o.now, NotNullText(o.shop), NotNullText(o.shop), o.now, o.receiveID, lineID,
                  o.voucherPerUnit ? QStringLiteral(u"快速消费录入抵金劵") : QStringLiteral(u"手牌绑定录入抵金劵")});
       }
