@@ -551,6 +551,16 @@ TEST_F(HandTagServer, PackageTicketsOfTheCardPayTheirLineOnce) {
   EXPECT_EQ(Direct("C1", "C1", 1, "40", tickets.Data()).message, Q("消费金额不正确!"));
   EXPECT_EQ(Card("C1"), Q("280|20"));
   EXPECT_EQ(One(Q("SELECT F_STATE FROM T_TICKET WHERE F_ID = 'V4'")), Q("0"));
+  // A package held by the card's own tag pays a swiped sale.
+  Sql(Q("UPDATE T_TICKET SET F_STATE = 2 WHERE F_ID = 'V4';"
+        "INSERT INTO T_PACKAGETICKETISSUING (F_ID, F_HANDBRANDID, F_STATE) VALUES ('P2', 'K1', '正常');"
+        "INSERT INTO T_TICKET (F_ID, F_TYPE, F_MONEY, F_OLDMONEY, F_PackageTicketIssuingID, F_STATE) VALUES"
+        " ('V5', 'TT', 30, 30, 'P2', 0);"));
+  tickets.SetData(TExpenseCardRuleClient().GetPackageTicketByCardId(Q("001"), Q("K1"), Q("HG1")));
+  ASSERT_EQ(tickets.RecordCount(), 1);
+  const TAnswer held = Direct("C1", "C1", 1, "20", tickets.Data());
+  ASSERT_EQ(held.errors, 0) << held.message.toStdString();
+  EXPECT_EQ(Card("C1"), Q("260|40"));
 }
 
 // A bound tag's bill keeps its voucher's part apart from what the card

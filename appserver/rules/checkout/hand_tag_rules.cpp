@@ -130,13 +130,19 @@ Currency Money(TDatabase& db, const QVariant& v) {
 
 // The package voucher sent, if the card or tag may spend it on the goods.
 TOrderVoucher PackageVoucher(TDatabase& db, const TOrder& o, const QString& ticket, const QString& goods) {
+  // Without a guest's tag, the card's own hidden tag holds its packages.
+  const QString tag = o.tag.isEmpty() ? ScalarText(db,
+                                                   QStringLiteral("SELECT F_ID FROM T_HANDBRAND WHERE COALESCE(F_ISHIDE, 0) = 1 "
+                                                                  "AND F_SHOWID = ? ORDER BY F_ID"),
+                                                   {o.card})
+                                      : o.tag;
   QSqlQuery q = db.Exec(
       QStringLiteral("SELECT COALESCE(y.F_FACTORTYPE, t.F_FACTORTYPE, 0), t.F_OLDMONEY, COALESCE(y.F_ISMONEYCANREBATE, 0), "
                      "COALESCE(y.F_CONSUMETYPE, 0) FROM T_TICKET t JOIN T_PACKAGETICKETISSUING i ON "
                      "i.F_ID = t.F_PackageTicketIssuingID LEFT JOIN T_TICKETTYPE y ON y.F_ID = t.F_TYPE "
                      "WHERE t.F_ID = ? AND ") +
           UsablePackageTicket,
-      QVariantList{ticket} + UsablePackageTicketValues(o.card, o.tag, o.shop, goods, o.now));
+      QVariantList{ticket} + UsablePackageTicketValues(o.card, tag, o.shop, goods, o.now));
   if (!q.next()) {
     const QVariant state = db.Scalar(QStringLiteral("SELECT F_STATE FROM T_TICKET WHERE F_ID = ?"), {ticket});
     if (!state.isNull() && state.toInt() != 0) throw EApplyError(QStringLiteral(u"套票[%1]已被使用!").arg(ticket));
