@@ -694,6 +694,35 @@ TEST_F(HandTagServer, ACheckoutFromTheCardChargesWhatTheVouchersLeave) {
   EXPECT_EQ(One(Q("SELECT F_STATE FROM T_TICKET WHERE F_ID = 'VL2'")), Q("1"));
 }
 
+// The server's own vouchers of a card order on PostgreSQL: the chosen
+// type's voucher written and worked out again at the unbinding, a package
+// voucher checked and spent by a quick sale.
+class HandTagServerPostgres : public HandTagServer {
+ public:
+  static void SetUpTestSuite() { FFixture = new TProxyFixture(nullptr, 4, {}, TSqlDialect::Kind::PostgreSQL); }
+};
+
+TEST_F(HandTagServerPostgres, TheOrdersVouchersAreWorkedOutOnTheServer) {
+  Sql(Q("DELETE FROM T_TICKETTYPE WHERE F_ID = 'HT10';"
+        "INSERT INTO T_TICKETTYPE (F_ID, F_NAME, F_MONEY, F_FACTORTYPE, F_IsStop) VALUES ('HT10', '十元券', 10, 0, 0);"
+        "INSERT INTO T_TICKETTYPEGOODS (F_ID, F_TicketTypeID, F_GOODSID) VALUES ('G1', 'TT', 'HG1');"
+        "INSERT INTO T_PACKAGETICKETISSUING (F_ID, F_ExpenseCardID, F_STATE) VALUES ('P1', 'C1', '正常');"
+        "INSERT INTO T_TICKET (F_ID, F_TYPE, F_MONEY, F_OLDMONEY, F_PackageTicketIssuingID, F_STATE) VALUES"
+        " ('V1', 'TT', 60, 60, 'P1', 0);"));
+  const TAnswer bound = Bind("C1", "T1", 2, "90", Variant(), Q("HT10"));
+  ASSERT_EQ(bound.errors, 0) << bound.message.toStdString();
+  Sql(Q("UPDATE T_CONSUME SET F_TICKETMONEY = 100 WHERE F_RECEIVEID = '%1'").arg(bound.message));
+  ASSERT_EQ(Unbind("T1").errors, 0);
+  EXPECT_EQ(Money("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_CARDID = 'C1'"), Currency(210));
+  TClientDataSet tickets;
+  tickets.SetData(TExpenseCardRuleClient().GetPackageTicketByCardId(Q("001"), Q("K1"), Q("HG1")));
+  ASSERT_EQ(tickets.RecordCount(), 1);
+  const TAnswer sale = Direct("C1", "C1", 2, "50", tickets.Data());
+  ASSERT_EQ(sale.errors, 0) << sale.message.toStdString();
+  EXPECT_EQ(Money("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_CARDID = 'C1'"), Currency(160));
+  EXPECT_EQ(Money("SELECT F_MONEY FROM T_TICKET WHERE F_ID = 'V1'"), Currency(50));
+}
+
 TEST_F(HandTagServer, TwoWorkstationsChargingOneCardAtOnceNeverOverdrawIt) {
   // 300.00 on the card, two sales of 200.00 at the same time.
   Rows(4, "200", Q("C1"));
