@@ -243,7 +243,9 @@ void TFastInputTicket::AddTicketRow(const QString& aType, const QString& aNumber
   Set(t, N("F_TYPE"), aType);
   const int factor = found ? Int(FTypes.get(), N("F_FACTORTYPE")) : 0;
   Set(t, N("F_REMARK"), TicketRemark(factor));
-  Set(t, N("F_RECEIVEID"), factor == 1 ? Variant(FReceiveID) : Variant(QString()));
+  // Every voucher is entered on the reception: under a whole-bill discount
+  // a line counts the reception's vouchers.
+  Set(t, N("F_RECEIVEID"), FReceiveID);
   Set(t, N("F_ConsumeID"), factor == 1 ? Variant::Null() : Variant(FLineID));
   // The line rebates read the type's use of the voucher from the row.
   SetIfHas(t, N("F_FACTORTYPE"), factor);
@@ -337,7 +339,15 @@ TFastInputTicket::TResult TFastInputTicket::SaveLocalTicket(const QString& aNumb
   for (checked.First(); !checked.Eof(); checked.Next()) {
     t->Append();
     CopyDataFields(&checked, t);
-    Set(t, N("F_ConsumeID"), FLineID);
+    // Entered on the reception, as a new voucher is; a whole-bill discount
+    // voucher acts on the bill only when it is bound to no line.
+    Set(t, N("F_RECEIVEID"), FReceiveID);
+    if (WholeBillType(Str(&checked, N("F_TYPE")), checked)) {
+      Set(t, N("F_ConsumeID"), Variant::Null());
+      SetIfHas(t, N("F_FACTORTYPE"), 1);
+    } else {
+      Set(t, N("F_ConsumeID"), FLineID);
+    }
     t->Post();
   }
   // The stored voucher joins the bill's list as read, so the save keeps its
@@ -371,6 +381,18 @@ bool TFastInputTicket::CheckLocalTicket(const QString& aNumber, TClientDataSet& 
   if (bill.Locate(N("F_ID"), Variant(Str(&oRows, N("F_ID")))))
     return refuse(head + aNumber + QStringLiteral(u"】已加入，请不要重复使用消费券！"));
   return true;
+}
+
+bool TFastInputTicket::WholeBillType(const QString& aType, const TClientDataSet& aTicket) {
+  // The window's own types leave the whole-bill ones out.
+  TClientDataSet* base = BaseDSSM ? BaseDSSM->cdsT_TICKETTYPE : nullptr;
+  if (base && base->Active()) {
+    TClientDataSet all;
+    all.CloneCursor(base, true);
+    const Variant factor = all.Lookup(N("F_ID"), Variant(aType), N("F_FACTORTYPE"));
+    if (!factor.isEmptyOrNull()) return factor.toInt() == 1;
+  }
+  return Int(&aTicket, N("F_FACTORTYPE")) == 1;
 }
 
 QString TFastInputTicket::TicketTypeRefusal(const QString& aType, const TClientDataSet& aTicket) {

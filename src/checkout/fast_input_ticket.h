@@ -58,6 +58,9 @@ class TFastInputTicket {
   void RemoveLineTicket();
   bool CheckLocalTicket(const QString& aNumber, TClientDataSet& oRows);
   QString TicketTypeRefusal(const QString& aType, const TClientDataSet& aTicket);
+  // Whether the voucher's type (the base table's, else the row's use kind)
+  // is a whole-bill discount.
+  bool WholeBillType(const QString& aType, const TClientDataSet& aTicket);
   void SaveTicketsToBill();
 
   TBillSession& FBill;

@@ -4,6 +4,7 @@
 // card's; nothing of a refused checkout stays.
 #include <gtest/gtest.h>
 
+#include "appserver/packet_service.h"
 #include "tests/appserver/rule_call_fixture.h"
 #include "tests/appserver/save_all_packet.h"
 
@@ -34,7 +35,7 @@ class VoucherPartTest : public TRuleCallTest {
   TAnswer Call(const char* method, const Variant& packet) {
     auto cmd = MakeCommand(*conn, QString::fromLatin1(method));
     Value(*cmd, 0)->SetAsVariant(packet);
-    if (QString::fromLatin1(method).endsWith(QStringLiteral("SaveByCheckout"))) Value(*cmd, 3)->SetBoolean(false);
+    if (QString::fromLatin1(method).startsWith(QStringLiteral("TConsumeRule."))) Value(*cmd, 3)->SetBoolean(false);
     cmd->ExecuteUpdate();
     return {Value(*cmd, 1)->GetInt32(), Value(*cmd, 2)->GetWideString()};
   }
@@ -132,6 +133,66 @@ TEST_P(VoucherPartTest, TheConsumptionCardCheckoutReadsTheVouchersNotTheLine) {
   EXPECT_EQ(One("SELECT CAST(F_CANCOSTMONEY AS INTEGER) || '|' || t.F_STATE FROM T_ExpenseCard, T_TICKET t "
                 "WHERE F_CARDID = '9' AND t.F_ID = 'V9'"),
             QStringLiteral("130|1"));
+}
+
+// A voucher entered at the checkout is worth what its type allows: a type
+// that may not change its amount takes its own, one that may only lower
+// it takes no more; a stored voucher keeps the amount it was issued for.
+// Online coupons come with the price they were bought for.
+TEST_P(VoucherPartTest, ACheckoutEntersAVoucherOnlyAtTheWorthItsTypeAllows) {
+  Exec("INSERT INTO T_TICKETTYPE (F_ID, F_NAME, F_MONEY, F_FACTORTYPE, F_COSTTYPE) VALUES ('FIX', '定额券', 30, 0, 1), "
+       "('LOW', '限额券', 30, 0, 2)");
+  Exec("INSERT INTO T_TICKET (F_ID, F_SNID, F_TYPE, F_MONEY, F_OLDMONEY, F_STATE) VALUES ('S1', 'QJ0001', 'CASH', 30, 30, 0)");
+  struct TCase {
+    const char* name;
+    const char* method;
+    const char* type;
+    int face;
+    int coupon;
+    const char* refusal;  // empty: saved
+  } cases[] = {
+      {"a fixed type at its amount", "TConsumeRule.Save", "FIX", 30, 0, ""},
+      {"a fixed type at another", "TConsumeRule.Save", "FIX", 50, 0, "消费券类型[定额券]不准改金额,金额应为30.00!"},
+      {"a lowered amount", "TConsumeRule.SaveByCheckout", "LOW", 20, 0, ""},
+      {"a raised amount", "TConsumeRule.SaveByCheckout", "LOW", 40, 0,
+       "消费券类型[限额券]只能改小金额,金额不能大于30.00!"},
+      {"the checkout's save", "TCheckOutRule.SaveByAllDelta", "FIX", 29, 0, "消费券类型[定额券]不准改金额,金额应为30.00!"},
+      {"no amount", "TConsumeRule.Save", "CASH", 0, 0, "消费券[抵金券]的金额必须大于0!"},
+      {"an online coupon", "TConsumeRule.Save", "FIX", 45, 1, ""},
+  };
+  int n = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString k = QString::number(++n);
+    const Variant face = Variant(Yuan(c.face));
+    const Variant ticket = Inserted({{{"F_ID", Variant("N" + k)},
+                                      {"F_TYPE", Variant(c.type)},
+                                      {"F_MONEY", face},
+                                      {"F_OLDMONEY", face},
+                                      {"F_STATE", Variant(0)},
+                                      {"F_IsECoupon", Variant(c.coupon)},
+                                      {"F_RECEIVEID", Variant("R" + k)}}});
+    const TAnswer r = Call(c.method, SaveAllPacket({{"T_TICKET", ticket}}));
+    if (*c.refusal) {
+      EXPECT_EQ(r.errors, 1);
+      EXPECT_EQ(r.message, QString::fromUtf8(c.refusal));
+    } else {
+      EXPECT_EQ(r.errors, 0) << r.message.toStdString();
+    }
+    EXPECT_EQ(One("SELECT COUNT(*) FROM T_TICKET WHERE F_ID = 'N" + k + "'"), QLatin1String(*c.refusal ? "0" : "1"));
+  }
+
+  // The stored voucher QJ0001 raised to 300 at the checkout.
+  TClientDataSet stored;
+  stored.SetData(TPacketService(server.Database())
+                     .Query("SELECT F_ID, F_OLDMONEY, F_STATE FROM T_TICKET WHERE F_ID = 'S1'", {}, {"T_TICKET"}));
+  stored.Edit();
+  stored.FieldByName("F_OLDMONEY")->SetAsCurrency(Yuan(300));
+  stored.Post();
+  const TAnswer raised = Call("TConsumeRule.Save", SaveAllPacket({{"T_TICKET", stored.Delta()}}));
+  EXPECT_EQ(raised.errors, 1);
+  EXPECT_EQ(raised.message, QStringLiteral(u"【消费券:QJ0001】的金额不能修改!"));
+  EXPECT_EQ(One("SELECT CAST(F_OLDMONEY AS INTEGER) FROM T_TICKET WHERE F_ID = 'S1'"), QStringLiteral("30"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, VoucherPartTest,

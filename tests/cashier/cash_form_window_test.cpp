@@ -457,6 +457,56 @@ TEST_F(CashFormWindowTest, ACardBillWithAVoucherIsSavedAndCheckedOutAgainstTheCa
   if (CashForm) CashForm->close();
 }
 
+// Vouchers read by their number on a line are entered on the bill's
+// reception, and a whole-bill discount one is bound to no line: it
+// discounts the bill instead of doing nothing while its checkout uses it,
+// and the line keeps its money-off voucher under that discount.
+TEST_F(CashFormWindowTest, AWholeBillVoucherReadOnALineDiscountsTheBillBesideItsCashVoucher) {
+  TDialogAnswerer answers;
+  Sql(QStringLiteral("UPDATE T_TICKET SET F_STATE = 0, F_CONSUMEID = NULL, F_RECEIVEID = NULL "
+                     "WHERE F_SNID IN ('QJ0001', 'QJ0002');"));
+  OpenCashForm(QString(), QStringLiteral("001-R108"), QString());
+  ASSERT_TRUE(CashForm);
+  TCashForm& f = *CashForm;
+  f.show();
+  TCashForm::WorkerDialog() = [](TInputWorkerForm&) { return false; };
+  for (const char* goods : {"001", "008"}) {
+    f.edtGoodsID->setText(QString::fromLatin1(goods));
+    QTest::keyClick(f.edtGoodsID, Qt::Key_Return);
+  }
+  TCashForm::WorkerDialog() = [](TInputWorkerForm& w) { return w.exec() == QDialog::Accepted; };
+  ASSERT_EQ(FBill.cdsConsume->RecordCount(), 2);
+  // 足浴 98 with QJ0001 (50 off), 绿茶 20 with QJ0002 (九折 of the bill).
+  for (const auto& [row, number] : {std::pair{0, "QJ0001"}, std::pair{1, "QJ0002"}}) {
+    const char* typed = number;
+    QTimer::singleShot(0, [typed] {
+      auto* entry = qobject_cast<TFastInputTicketForm*>(QApplication::activeModalWidget());
+      if (!entry) return;
+      entry->SetTab(TTicketTab::WexoSnId);
+      entry->edtWexoSnId->setText(QString::fromLatin1(typed));
+      entry->btnSave->click();
+    });
+    f.TicketButtonClicked(row);
+  }
+  QStringList lines;
+  TClientDataSet* c = FBill.cdsConsume;
+  for (c->First(); !c->Eof(); c->Next())
+    lines << c->FieldByName(QStringLiteral("F_REBATE"))->AsCurrency().toString() + u'|' +
+                 c->FieldByName(QStringLiteral("F_GATHERINGSUM"))->AsCurrency().toString() + u'|' +
+                 c->FieldByName(QStringLiteral("F_TICKETMONEY"))->AsCurrency().toString();
+  EXPECT_EQ(lines.join(u','), QStringLiteral("90|88.2|50,90|18|0"));
+  f.bbtnSave->click();
+  EXPECT_TRUE(answers.Texts().isEmpty()) << answers.Texts().join(u'|').toStdString();
+  const QString bill =
+      One(QStringLiteral("SELECT F_ID FROM T_RECEIVE WHERE F_ROOMID = '001-R108' AND F_CHECKOUTID IS NULL"));
+  ASSERT_FALSE(bill.isEmpty());
+  EXPECT_EQ(One(QStringLiteral("SELECT GROUP_CONCAT(F_SNID || ':' || CASE WHEN F_CONSUMEID IS NULL THEN '-' ELSE 'line' END "
+                               "|| ':' || COALESCE(F_RECEIVEID, '-'), ',') FROM (SELECT * FROM T_TICKET WHERE F_SNID "
+                               "IN ('QJ0001', 'QJ0002') ORDER BY F_SNID)")),
+            QStringLiteral("QJ0001:line:%1,QJ0002:-:%1").arg(bill));
+  f.close();
+}
+
 // The bill grid keeps the operator's columns (place, width, hidden) from one
 // window to the next; a damaged layout file is reported and deleted, and the
 // grid opens as designed.

@@ -172,8 +172,8 @@ class HandTagServer : public StoredValueTest {
     QString message;
   };
   static TAnswer Bind(const char* card, const char* tagID, int amount = 2, const char* sum = "100",
-                      const Variant& tickets = Variant()) {
-    Rows(amount, sum, Q(tagID));
+                      const Variant& tickets = Variant(), const QString& ticketType = QString()) {
+    Rows(amount, sum, Q(tagID), ticketType);
     TAnswer a;
     TExpenseCardRuleClient().BillingByHandBrandId(Q(card), Q(tagID), Billing().Consumption()->Data(),
                                                   Billing().UserInfo()->Data(), tickets, a.errors, a.message);
@@ -539,6 +539,28 @@ TEST_F(HandTagServer, PackageTicketsOfTheCardPayTheirLineOnce) {
   // The same tickets sent again are refused and nothing is charged.
   EXPECT_EQ(Direct("C1", "C1", 2, "20", tickets.Data()).message, Q("套票[V1]已被使用!"));
   EXPECT_EQ(Card("C1"), Q("280|20"));
+  // Another card's ticket, and a sum that leaves less than the ticket pays.
+  Sql(Q("INSERT INTO T_PACKAGETICKETISSUING (F_ID, F_ExpenseCardID, F_STATE) VALUES ('P9', 'S1', '正常');"
+        "INSERT INTO T_TICKET (F_ID, F_TYPE, F_MONEY, F_OLDMONEY, F_PackageTicketIssuingID, F_STATE) VALUES"
+        " ('V9', 'TT', 30, 30, 'P9', 0), ('V4', 'TT', 30, 30, 'P1', 0);"));
+  TClientDataSet other;
+  other.SetData(TExpenseCardRuleClient().GetPackageTicketByCardId(Q("001"), Q("K2"), Q("HG1")));
+  ASSERT_EQ(other.RecordCount(), 1);
+  EXPECT_EQ(Direct("C1", "C1", 1, "20", other.Data()).message, Q("套票[V9]不能用于此消费!"));
+  tickets.SetData(TExpenseCardRuleClient().GetPackageTicketByCardId(Q("001"), Q("K1"), Q("HG1")));
+  EXPECT_EQ(Direct("C1", "C1", 1, "40", tickets.Data()).message, Q("消费金额不正确!"));
+  EXPECT_EQ(Card("C1"), Q("280|20"));
+  EXPECT_EQ(One(Q("SELECT F_STATE FROM T_TICKET WHERE F_ID = 'V4'")), Q("0"));
+  // A package held by the card's own tag pays a swiped sale.
+  Sql(Q("UPDATE T_TICKET SET F_STATE = 2 WHERE F_ID = 'V4';"
+        "INSERT INTO T_PACKAGETICKETISSUING (F_ID, F_HANDBRANDID, F_STATE) VALUES ('P2', 'K1', '正常');"
+        "INSERT INTO T_TICKET (F_ID, F_TYPE, F_MONEY, F_OLDMONEY, F_PackageTicketIssuingID, F_STATE) VALUES"
+        " ('V5', 'TT', 30, 30, 'P2', 0);"));
+  tickets.SetData(TExpenseCardRuleClient().GetPackageTicketByCardId(Q("001"), Q("K1"), Q("HG1")));
+  ASSERT_EQ(tickets.RecordCount(), 1);
+  const TAnswer held = Direct("C1", "C1", 1, "20", tickets.Data());
+  ASSERT_EQ(held.errors, 0) << held.message.toStdString();
+  EXPECT_EQ(Card("C1"), Q("260|40"));
 }
 
 // A bound tag's bill keeps its voucher's part apart from what the card
@@ -572,6 +594,133 @@ TEST_F(HandTagServer, ABoundTagsVoucherIsNotChargedToTheCard) {
   EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ID || ':' || F_STATE || ':' || CAST(F_MONEY AS TEXT), ',') FROM "
                   "(SELECT * FROM T_TICKET ORDER BY F_ID)")),
             Q("V1:1:60,V2:1:30"));
+}
+
+// The vouchers a binding takes: the chosen type is a voucher of the line,
+// worth the type's amount up to the bill, written used on the line so a
+// checkout reads it as it reads any voucher; the server refuses a type the
+// shop cannot use, a discount type and a sum that leaves another deduction.
+TEST_F(HandTagServer, AChosenVoucherTypeBecomesTheLinesVoucherWorthItsAmount) {
+  Sql(Q("DELETE FROM T_TICKETTYPE WHERE F_ID LIKE 'HT%';"
+        "INSERT INTO T_TICKETTYPE (F_ID, F_NAME, F_MONEY, F_FACTORTYPE, F_IsStop, F_ShopID) VALUES"
+        " ('HT10', '十元券', 10, 0, 0, '001'), ('HT100', '百元券', 100, 0, 0, NULL), ('HTD', '九折券', 90, 2, 0, NULL),"
+        " ('HTS', '停用券', 10, 0, 1, NULL), ('HTO', '他店券', 10, 0, 0, '002');"));
+  const TAnswer bound = Bind("C1", "T1", 2, "90", Variant(), Q("HT10"));
+  ASSERT_EQ(bound.errors, 0) << bound.message.toStdString();
+  EXPECT_EQ(One(Q("SELECT t.F_TYPE || '|' || CAST(t.F_OLDMONEY AS INTEGER) || '|' || CAST(t.F_MONEY AS INTEGER) || '|' || "
+                  "t.F_STATE || '|' || t.F_RECEIVEID || '|' || CAST(c.F_TICKETMONEY AS INTEGER) FROM T_TICKET t "
+                  "JOIN T_CONSUME c ON c.F_ID = t.F_CONSUMEID")),
+            Q("HT10|10|10|1|%1|10").arg(bound.message));
+  // Turned into a checkout at the cashier, the bill is not refused for it.
+  TAnswer out;
+  Rows(1, "50", QString());
+  TExpenseCardRuleClient().ApplyCheckout(Q("'%1'").arg(bound.message), Billing().UserInfo()->Data(), out.errors,
+                                         out.message);
+  ASSERT_EQ(out.errors, 0) << out.message.toStdString();
+  EXPECT_EQ(Card("C1"), Q("210|90"));
+  // A type worth more than the bill takes the whole bill.
+  ASSERT_EQ(Bind("C1", "T2", 1, "0", Variant(), Q("HT100")).errors, 0);
+  ASSERT_EQ(Unbind("T2").errors, 0);
+  EXPECT_EQ(Card("C1"), Q("210|90"));
+
+  struct {
+    const char *sum, *type, *refusal;
+  } refused[] = {
+      {"100", "HT10", "消费金额不正确!"},  // the voucher taken off nothing
+      {"80", "HT10", "消费金额不正确!"},   // more than the voucher
+      {"90", "HTD", "消费券类型[九折券]是折扣券,不能抵扣消费金额!"},
+      {"90", "HTS", "消费券类型[停用券]已停用!"},
+      {"90", "HTO", "消费券类型[他店券]不能在本店使用!"},
+      {"90", "HTX", "消费券类型[HTX]不存在!"},
+  };
+  const QString bills = One(Q("SELECT COUNT(*) FROM T_RECEIVE")), tickets = One(Q("SELECT COUNT(*) FROM T_TICKET"));
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.refusal);
+    const TAnswer a = Bind("C1", "T3", 2, r.sum, Variant(), Q(r.type));
+    EXPECT_NE(a.errors, 0);
+    EXPECT_EQ(a.message, Q(r.refusal));
+  }
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_RECEIVE")), bills);
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_TICKET")), tickets);
+  EXPECT_EQ(One(Q("SELECT COALESCE(F_BindExpenseCardID, '') FROM T_HANDBRAND WHERE F_ID = 'T3'")), Q(""));
+
+  // A quick sale takes the type off the same way and is paid at once.
+  const TAnswer sale = Direct("C1", "C1", 2, "90", Variant(), Q("HT10"));
+  ASSERT_EQ(sale.errors, 0) << sale.message.toStdString();
+  EXPECT_EQ(Card("C1"), Q("120|180"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_TICKET WHERE F_CHECKOUTID = '%1' AND F_TYPE = 'HT10'").arg(sale.message)), Q("1"));
+  // A return leaves a type still chosen alone.
+  const TAnswer back = Direct("C1", "C1", -1, "-50", Variant(), Q("HTD"));
+  ASSERT_EQ(back.errors, 0) << back.message.toStdString();
+  EXPECT_EQ(Card("C1"), Q("170|130"));
+  EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_TICKET WHERE F_TYPE = 'HTD'")), Q("0"));
+}
+
+// No workstation recalculates a bill that the server checks out from the
+// card (a tag's unbinding, the card's open orders): the lines' voucher
+// parts are the server's, whatever a save left on them.
+TEST_F(HandTagServer, ACheckoutFromTheCardChargesWhatTheVouchersLeave) {
+  Sql(Q("DELETE FROM T_TICKETTYPE WHERE F_ID = 'HTC';"
+        "INSERT INTO T_TICKETTYPE (F_ID, F_NAME, F_MONEY, F_FACTORTYPE) VALUES ('HTC', '抵金券', 30, 0);"));
+  // A line saved on the tag's bill with a voucher of 30 and 40 off it, and
+  // the binding's line saved with 100 off it and no voucher.
+  auto forge = [](const QString& bill, const char* line) {
+    Sql(Q("INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_PRICE, F_AMOUNT, F_REBATE, F_GATHERINGSUM, "
+          "F_RECEIVABLESUM, F_TICKETMONEY, F_ExpenseCardID) VALUES ('%1', '%2', 'HG1', 50, 1, 100, 50, 50, 40, 'C1');"
+          "INSERT INTO T_TICKET (F_ID, F_TYPE, F_MONEY, F_OLDMONEY, F_STATE, F_CONSUMEID, F_RECEIVEID) VALUES"
+          " ('V%1', 'HTC', 30, 30, 0, '%1', '%2');"
+          "UPDATE T_CONSUME SET F_TICKETMONEY = 100 WHERE F_RECEIVEID = '%2' AND F_ID <> '%1';")
+            .arg(Q(line), bill));
+  };
+  const TAnswer first = Bind("C1", "T1");
+  ASSERT_EQ(first.errors, 0) << first.message.toStdString();
+  forge(first.message, "L1");
+  ASSERT_EQ(Unbind("T1").errors, 0);
+  // 100 and 50 less the voucher's 30.
+  EXPECT_EQ(Card("C1"), Q("180|120"));
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(CAST(F_TICKETMONEY AS INTEGER), ',') FROM (SELECT * FROM T_CONSUME WHERE "
+                  "F_RECEIVEID = '%1' ORDER BY F_ID)")
+                    .arg(first.message)),
+            Q("0,30"));
+
+  const TAnswer second = Bind("C1", "T2");
+  ASSERT_EQ(second.errors, 0) << second.message.toStdString();
+  forge(second.message, "L2");
+  Rows(1, "50", Q("C1"));
+  TAnswer orders;
+  TExpenseCardRuleClient().CheckOutByExpenseCard(Q("C1"), Billing().UserInfo()->Delta(), orders.errors, orders.message);
+  ASSERT_EQ(orders.errors, 0) << orders.message.toStdString();
+  EXPECT_EQ(Card("C1"), Q("60|240"));
+  EXPECT_EQ(One(Q("SELECT F_STATE FROM T_TICKET WHERE F_ID = 'VL2'")), Q("1"));
+}
+
+// The server's own vouchers of a card order on PostgreSQL: the chosen
+// type's voucher written and worked out again at the unbinding, a package
+// voucher checked and spent by a quick sale.
+class HandTagServerPostgres : public HandTagServer {
+ public:
+  static void SetUpTestSuite() { FFixture = new TProxyFixture(nullptr, 4, {}, TSqlDialect::Kind::PostgreSQL); }
+};
+
+TEST_F(HandTagServerPostgres, TheOrdersVouchersAreWorkedOutOnTheServer) {
+  Sql(Q("DELETE FROM T_TICKETTYPE WHERE F_ID = 'HT10';"
+        "INSERT INTO T_TICKETTYPE (F_ID, F_NAME, F_MONEY, F_FACTORTYPE, F_IsStop) VALUES ('HT10', '十元券', 10, 0, 0);"
+        "INSERT INTO T_TICKETTYPEGOODS (F_ID, F_TicketTypeID, F_GOODSID) VALUES ('G1', 'TT', 'HG1');"
+        "INSERT INTO T_PACKAGETICKETISSUING (F_ID, F_ExpenseCardID, F_STATE) VALUES ('P1', 'C1', '正常');"
+        "INSERT INTO T_TICKET (F_ID, F_TYPE, F_MONEY, F_OLDMONEY, F_PackageTicketIssuingID, F_STATE) VALUES"
+        " ('V1', 'TT', 60, 60, 'P1', 0);"));
+  const TAnswer bound = Bind("C1", "T1", 2, "90", Variant(), Q("HT10"));
+  ASSERT_EQ(bound.errors, 0) << bound.message.toStdString();
+  Sql(Q("UPDATE T_CONSUME SET F_TICKETMONEY = 100 WHERE F_RECEIVEID = '%1'").arg(bound.message));
+  ASSERT_EQ(Unbind("T1").errors, 0);
+  EXPECT_EQ(Money("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_CARDID = 'C1'"), Currency(210));
+  TClientDataSet tickets;
+  tickets.SetData(TExpenseCardRuleClient().GetPackageTicketByCardId(Q("001"), Q("K1"), Q("HG1")));
+  ASSERT_EQ(tickets.RecordCount(), 1);
+  const TAnswer sale = Direct("C1", "C1", 2, "50", tickets.Data());
+  ASSERT_EQ(sale.errors, 0) << sale.message.toStdString();
+  EXPECT_EQ(Money("SELECT F_CANCOSTMONEY FROM T_ExpenseCard WHERE F_CARDID = 'C1'"), Currency(160));
+  EXPECT_EQ(Money("SELECT F_MONEY FROM T_TICKET WHERE F_ID = 'V1'"), Currency(50));
 }
 
 TEST_F(HandTagServer, TwoWorkstationsChargingOneCardAtOnceNeverOverdrawIt) {

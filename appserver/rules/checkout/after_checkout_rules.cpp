@@ -53,7 +53,10 @@ void srv::TCheckOutRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCoun
     for (const TSaveAllRow& row : rows) {
       const TDataPacket delta = row.Parse();
       const bool tickets = row.table.compare(QStringLiteral("T_TICKET"), Qt::CaseInsensitive) == 0;
-      if (tickets) Reception::RefuseSpentTickets(Db(), delta);
+      if (tickets) {
+        Reception::RefuseSpentTickets(Db(), delta);
+        Reception::RefuseVoucherWorth(Db(), delta);
+      }
       Packets().ApplyDelta(row.table, delta);
       if (tickets) {
         Reception::CollectDeltaTexts(delta, "F_CONSUMEID", lines);
@@ -149,6 +152,7 @@ void BookCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db,
   TPacketService packets(db);
   const QStringList& ids = booking.receiveIDs;
   if (booking.checkVouchers) Reception::RefuseForgedTicketMoney(db, ids);
+  if (booking.workOutVouchers) Reception::WorkOutTicketMoney(db, ids);
   QString card;
   Currency consume, gathering;
   // What the lines leave to pay per card (their sums less the vouchers'

@@ -20,10 +20,14 @@ struct TCardCheckoutBooking {
   // The lines' voucher parts checked against their vouchers: for lines the
   // workstation saved, not for those a card order booked in this server.
   bool checkVouchers = false;
+  // The lines' voucher parts worked out from their vouchers and written,
+  // for a checkout no workstation recalculated first.
+  bool workOutVouchers = false;
 };
 
 // What the receptions' lines leave to pay (with checkVouchers, each line's
-// voucher part first checked against its vouchers) (F_GATHERINGSUM less
+// voucher part first checked against its vouchers, with workOutVouchers
+// set from them) (F_GATHERINGSUM less
 // F_TICKETMONEY) summed per card (the line's card, else its
 // reception's), checked and charged to the paying cards (master cards for
 // sub cards; a member's card charges the member's stored value, with its

@@ -6,8 +6,11 @@
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
+#include "appserver/rules/checkout/card_checkout.h"
+#include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/row_reader.h"
+#include "appserver/rules/server_now.h"
 #include "appserver/server_rule.h"
 #include "platform/data_packet.h"
 #include "srv/members/expense_card_rule.h"
@@ -43,9 +46,19 @@ void srv::TExpenseCardCheckoutRule::CheckOutByExpenseCard(const QString& aCardID
     values << shop.trimmed();
   }
   QSqlQuery q = Db().Exec(sql + QStringLiteral(" ORDER BY r.F_ID"), values);
-  QStringList ids;
-  while (q.next()) ids << QuotedItem(q.value(0).toString());
+  TCardCheckoutBooking booking;
+  while (q.next()) booking.receiveIDs << q.value(0).toString();
   q.finish();
-  if (ids.isEmpty()) return;
-  ApplyCheckout(ids.join(u','), aUserInfo, oErrorCount, oMessage);
+  if (booking.receiveIDs.isEmpty()) return;
+  // No workstation recalculated these bills: their voucher parts are the
+  // server's.
+  booking.workOutVouchers = true;
+  UserInfoShopAndUser(aUserInfo, booking.shop, booking.user);
+  TSaveSteps steps;
+  steps.before = [&] {
+    booking.checkoutID = AutoID::KeyText(AutoID::ReserveBlock(Db(), CardCheckoutIDKind, booking.shop, 1), booking.shop);
+    booking.now = ServerNowValue(Db());
+  };
+  steps.statements = [&] { BookCardCheckout(*this, Db(), booking); };
+  SaveInTransaction(steps, oErrorCount, oMessage);
 }

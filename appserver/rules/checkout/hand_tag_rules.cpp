@@ -15,6 +15,7 @@
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/server_now.h"
 #include "platform/data_packet.h"
+#include "platform/voucher_money.h"
 #include "srv/frontdesk/hand_brand_rule.h"
 #include "srv/members/expense_card_rule.h"
 
@@ -66,7 +67,7 @@ QStringList TicketIDs(const Variant& aTicket) {
 }
 
 // The order as it is booked: a reception with its lines on the card, the
-// package vouchers taking the lines' deductions.
+// package vouchers or the chosen voucher type taking the lines' deductions.
 struct TOrder {
   QString card, tag, shop, user, ticketType;
   // A quick sale's vouchers pay one unit each, up to the price; a binding's
@@ -76,8 +77,11 @@ struct TOrder {
   QStringList tickets;
   QString receiveID;
   QStringList lineIDs;
+  QString typeTicketID;  // the voucher of the chosen type, when no package voucher pays
   QVariant now;
 };
+
+constexpr int TicketIDKind = 44;
 
 void ReserveOrder(TDatabase& db, TOrder& o) {
   if (o.lines.empty()) throw EApplyError(QStringLiteral(u"没有消费项目!"));
@@ -85,6 +89,8 @@ void ReserveOrder(TDatabase& db, TOrder& o) {
   const int last = AutoID::ReserveBlock(db, ConsumeIDKind, o.shop, int(o.lines.size()));
   for (int i = 0; i < int(o.lines.size()); ++i)
     o.lineIDs << AutoID::KeyText(last - int(o.lines.size()) + 1 + i, o.shop);
+  if (o.tickets.isEmpty() && !o.ticketType.isEmpty())
+    o.typeTicketID = AutoID::KeyText(AutoID::ReserveBlock(db, TicketIDKind, o.shop, 1), o.shop);
   o.now = ServerNowValue(db);
 }
 
@@ -96,61 +102,146 @@ QString UsableCardCode(TDatabase& db, const QString& card) {
   return TextOf(q.value(1));
 }
 
-// Writes the reception and its lines. A line's deduction (its whole sum
-// less what it charges) lies between 0 and the sum, so a return never
-// pays back more than it returns; it is taken from the order's package
-// vouchers in their order, each up to its value (and the price for a quick
-// sale), or else from the chosen voucher type up to that type's value. As
-// at the cashier, a line keeps its whole sum in F_GATHERINGSUM and the
-// deduction in F_TICKETMONEY: the card pays the difference.
+// The free package vouchers t (issuing i) of card or tag (each bound
+// twice, the card first) that cover the goods (bound once) and are valid
+// at the time (bound twice), in the shop (bound once after the state).
+const QString UsablePackageTicket = QStringLiteral(
+    "((? <> '' AND i.F_ExpenseCardID = ?) OR (? <> '' AND i.F_HANDBRANDID = ?)) "
+    "AND COALESCE(i.F_STATE, '') IN ('', ?) AND COALESCE(i.F_SHOPID, '') IN ('', ?) AND t.F_STATE = 0 "
+    "AND COALESCE(t.F_CONSUMEID, '') = '' "
+    "AND EXISTS (SELECT 1 FROM T_TICKETTYPEGOODS g WHERE g.F_TicketTypeID = t.F_TYPE AND g.F_GOODSID = ?) "
+    "AND (t.F_STARTDATE IS NULL OR t.F_STARTDATE <= ?) AND (t.F_ENDDATE IS NULL OR t.F_ENDDATE >= ?)");
+
+QVariantList UsablePackageTicketValues(const QString& card, const QString& tag, const QString& shop,
+                                       const QString& goods, const QVariant& now) {
+  return {card, card, tag, tag, QStringLiteral(u"正常"), NotNullText(shop), NotNullText(goods), now, now};
+}
+
+// A voucher as the order takes it: its worth by the rules of
+// platform/voucher_money.h and, for a package voucher, its id.
+struct TOrderVoucher {
+  QString id;
+  TVoucherWorth worth;
+};
+
+Currency Money(TDatabase& db, const QVariant& v) {
+  return v.isNull() ? Currency() : db.FromDb(v, TColumnKind::Money).toCurrency(true);
+}
+
+// The package voucher sent, if the card or tag may spend it on the goods.
+TOrderVoucher PackageVoucher(TDatabase& db, const TOrder& o, const QString& ticket, const QString& goods) {
+  // Without a guest's tag, the card's own hidden tag holds its packages.
+  const QString tag = o.tag.isEmpty() ? ScalarText(db,
+                                                   QStringLiteral("SELECT F_ID FROM T_HANDBRAND WHERE COALESCE(F_ISHIDE, 0) = 1 "
+                                                                  "AND F_SHOWID = ? ORDER BY F_ID"),
+                                                   {o.card})
+                                      : o.tag;
+  QSqlQuery q = db.Exec(
+      QStringLiteral("SELECT COALESCE(y.F_FACTORTYPE, t.F_FACTORTYPE, 0), t.F_OLDMONEY, COALESCE(y.F_ISMONEYCANREBATE, 0), "
+                     "COALESCE(y.F_CONSUMETYPE, 0) FROM T_TICKET t JOIN T_PACKAGETICKETISSUING i ON "
+                     "i.F_ID = t.F_PackageTicketIssuingID LEFT JOIN T_TICKETTYPE y ON y.F_ID = t.F_TYPE "
+                     "WHERE t.F_ID = ? AND ") +
+          UsablePackageTicket,
+      QVariantList{ticket} + UsablePackageTicketValues(o.card, tag, o.shop, goods, o.now));
+  if (!q.next()) {
+    const QVariant state = db.Scalar(QStringLiteral("SELECT F_STATE FROM T_TICKET WHERE F_ID = ?"), {ticket});
+    if (!state.isNull() && state.toInt() != 0) throw EApplyError(QStringLiteral(u"套票[%1]已被使用!").arg(ticket));
+    throw EApplyError(QStringLiteral(u"套票[%1]不能用于此消费!").arg(ticket));
+  }
+  return {ticket, {q.value(0).toInt(), Currency(), Money(db, q.value(1)), q.value(2).toInt() == 1, q.value(3).toInt(), true}};
+}
+
+// The voucher type chosen for the order, a money-off type the shop may use.
+TVoucherWorth TypeVoucher(TDatabase& db, const TOrder& o) {
+  QSqlQuery q = db.Exec(QStringLiteral("SELECT F_NAME, F_MONEY, COALESCE(F_FACTORTYPE, 0), COALESCE(F_ISMONEYCANREBATE, 0), "
+                                       "COALESCE(F_CONSUMETYPE, 0), COALESCE(F_IsStop, 0), COALESCE(F_ShopID, '') "
+                                       "FROM T_TICKETTYPE WHERE F_ID = ?"),
+                        {o.ticketType});
+  if (!q.next()) throw EApplyError(QStringLiteral(u"消费券类型[%1]不存在!").arg(o.ticketType));
+  const QString name = TextOf(q.value(0)).isEmpty() ? o.ticketType : TextOf(q.value(0));
+  if (q.value(5).toInt() != 0) throw EApplyError(QStringLiteral(u"消费券类型[%1]已停用!").arg(name));
+  const QString typeShop = TextOf(q.value(6)).trimmed();
+  if (!typeShop.isEmpty() && typeShop != o.shop)
+    throw EApplyError(QStringLiteral(u"消费券类型[%1]不能在本店使用!").arg(name));
+  if (q.value(2).toInt() != 0) throw EApplyError(QStringLiteral(u"消费券类型[%1]是折扣券,不能抵扣消费金额!").arg(name));
+  return {0, Currency(), Money(db, q.value(1)), q.value(3).toInt() == 1, q.value(4).toInt(), true};
+}
+
+// Writes the reception and its lines. A line's deduction is the server's:
+// a binding's first package voucher, or a voucher of the chosen type,
+// counts as a voucher bound to the line does at the checkout; a quick
+// sale's package vouchers pay one unit each, up to the price, one per unit
+// sold. The sum the workstation sent must leave that deduction. A return
+// takes no voucher and lies between its sum and 0, so it never pays back
+// more than it returns. As at the cashier, a line keeps its whole sum in
+// F_GATHERINGSUM and the deduction in F_TICKETMONEY: the card pays the
+// difference. The chosen type's voucher is written, used on the line.
 void BookOrder(TDatabase& db, const TOrder& o) {
   const QString code = UsableCardCode(db, o.card);
   db.Exec(QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID, F_HANDBRANDID, F_DATETIME, F_USERID, F_ExpenseCardID, "
                          "F_ExpenseCardCode) VALUES (?, ?, ?, ?, ?, ?, ?)"),
           {o.receiveID, NotNullText(o.shop), o.tag.isEmpty() ? QVariant() : QVariant(o.tag), o.now, NotNullText(o.user),
            o.card, NotNullText(code)});
-  const Currency typeMoney =
-      o.ticketType.isEmpty()
-          ? Currency()
-          : db.FromDb(db.Scalar(QStringLiteral("SELECT F_MONEY FROM T_TICKETTYPE WHERE F_ID = ?"), {o.ticketType}),
-                      TColumnKind::Money)
-                .toCurrency(true);
+  const int oddment =
+      ScalarText(db, QStringLiteral("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = 'PriceOddmentType'")).trimmed().toInt();
+  const auto money = [&](Currency c) { return db.ToDb(Variant(c), TColumnKind::Money); };
   int nextTicket = 0;
+  bool typeUsed = false;
   for (size_t i = 0; i < o.lines.size(); ++i) {
     const TOrderLine& line = o.lines[i];
     if (line.goods.isEmpty()) throw EApplyError(QStringLiteral(u"消费项目不能为空!"));
     if (db.Scalar(QStringLiteral("SELECT 1 FROM T_GOODS WHERE F_ID = ?"), {line.goods}).isNull())
       throw EApplyError(QStringLiteral(u"消费项目[%1]不存在!").arg(line.goods));
     const Currency whole = line.price * line.amount;
-    const Currency deduction = whole - line.sum;
-    const bool inRange = whole >= Currency() ? (line.sum >= Currency() && line.sum <= whole)
-                                             : (line.sum >= whole && line.sum <= Currency());
-    if (!inRange) throw EApplyError(QStringLiteral(u"消费金额不正确!"));
     const QString lineID = o.lineIDs[int(i)];
-    Currency left = deduction > Currency() ? deduction : Currency();
-    while (left > Currency() && nextTicket < o.tickets.size()) {
-      const QString ticket = o.tickets[nextTicket++];
-      const Currency value =
-          db.FromDb(db.Scalar(QStringLiteral("SELECT F_OLDMONEY FROM T_TICKET WHERE F_ID = ?"), {ticket}), TColumnKind::Money)
-              .toCurrency(true);
-      const Currency pays = std::min(o.voucherPerUnit ? std::min(value, line.price) : value, left);
+    Currency deduction;
+    // What each voucher of the line pays: (package voucher id, money).
+    std::vector<std::pair<QString, Currency>> pays;
+    if (whole > Currency()) {
+      if (o.voucherPerUnit) {
+        for (int unit = 0; unit < std::max(line.amount, 1) && nextTicket < o.tickets.size(); ++unit) {
+          const TOrderVoucher v = PackageVoucher(db, o, o.tickets[nextTicket++], line.goods);
+          const Currency value = std::min(v.worth.FaceValue, line.price);
+          pays.push_back({v.id, value});
+          deduction += value;
+        }
+        deduction = std::min(deduction, whole);
+      } else if (nextTicket < o.tickets.size()) {
+        const TOrderVoucher v = PackageVoucher(db, o, o.tickets[nextTicket++], line.goods);
+        deduction = LineTicketMoney({v.worth}, {}, {}, Currency(100), whole, oddment);
+        pays.push_back({v.id, deduction});
+      }
+      // The chosen type pays the first line no package voucher pays (a
+      // return leaves the type alone).
+      if (pays.empty() && !o.typeTicketID.isEmpty() && !typeUsed) {
+        const TVoucherWorth typeVoucher = TypeVoucher(db, o);
+        deduction = LineTicketMoney({typeVoucher}, {}, {}, Currency(100), whole, oddment);
+        typeUsed = true;
+        db.Exec(QStringLiteral("INSERT INTO T_TICKET (F_ID, F_TYPE, F_MONEY, F_OLDMONEY, F_FACTORTYPE, F_STATE, F_STARTDATE, "
+                               "F_ENDDATE, F_SENDUSER, F_SENDDATE, F_SENDSHOPID, F_CHECKOUTSHOPID, F_CHECKOUTTIME, "
+                               "F_RECEIVEID, F_CONSUMEID, F_REMARK) VALUES (?, ?, ?, ?, 0, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {o.typeTicketID, o.ticketType, money(deduction), money(typeVoucher.FaceValue), o.now, o.now,
+                 NotNullText(o.user), o.now, NotNullText(o.shop), NotNullText(o.shop), o.now, o.receiveID, lineID,
+                 o.voucherPerUnit ? QStringLiteral(u"快速消费录入抵金劵") : QStringLiteral(u"手牌绑定录入抵金劵")});
+      }
+      if (line.sum != whole - deduction) throw EApplyError(QStringLiteral(u"消费金额不正确!"));
+    } else {
+      deduction = whole - line.sum;
+      if (line.sum < whole || line.sum > Currency()) throw EApplyError(QStringLiteral(u"消费金额不正确!"));
+    }
+    for (const auto& [ticket, paid] : pays) {
       QSqlQuery u = db.Exec(
           QStringLiteral("UPDATE T_TICKET SET F_STATE = 1, F_MONEY = ?, F_CONSUMEID = ?, F_RECEIVEID = ?, "
                          "F_CHECKOUTSHOPID = ?, F_CHECKOUTTIME = ? WHERE F_ID = ? AND F_STATE = 0 "
                          "AND COALESCE(F_CONSUMEID, '') = '' AND COALESCE(F_PackageTicketIssuingID, '') <> ''"),
-          {db.ToDb(Variant(pays), TColumnKind::Money), lineID, o.receiveID, NotNullText(o.shop), o.now, ticket});
+          {money(paid), lineID, o.receiveID, NotNullText(o.shop), o.now, ticket});
       if (u.numRowsAffected() < 1) throw EApplyError(QStringLiteral(u"套票[%1]已被使用!").arg(ticket));
-      left -= pays;
     }
-    if (left > Currency() && (o.ticketType.isEmpty() || deduction > typeMoney))
-      throw EApplyError(QStringLiteral(u"消费金额不正确!"));
     db.Exec(QStringLiteral("INSERT INTO T_CONSUME (F_ID, F_RECEIVEID, F_GOODSID, F_ENTERDATETIME, F_OLDPRICE, F_PRICE, "
                            "F_AMOUNT, F_OLDSUM, F_RECEIVABLESUM, F_GATHERINGSUM, F_TICKETMONEY, F_USERID, "
                            "F_ExpenseCardID, F_ExpenseCardCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {lineID, o.receiveID, line.goods, o.now, db.ToDb(Variant(line.price), TColumnKind::Money),
-             db.ToDb(Variant(line.price), TColumnKind::Money), line.amount, db.ToDb(Variant(whole), TColumnKind::Money),
-             db.ToDb(Variant(whole), TColumnKind::Money), db.ToDb(Variant(whole), TColumnKind::Money),
-             db.ToDb(Variant(deduction), TColumnKind::Money), NotNullText(o.user), o.card, NotNullText(code)});
+            {lineID, o.receiveID, line.goods, o.now, money(line.price), money(line.price), line.amount, money(whole),
+             money(whole), money(whole), money(deduction), NotNullText(o.user), o.card, NotNullText(code)});
   }
 }
 
@@ -205,17 +296,15 @@ Variant srv::TExpenseCardCheckoutRule::GetPackageTicketByCardId(const QString& p
     if (q.next()) card = TextOf(q.value(0)).trimmed();
   }
   const QVariant now = ServerNowValue(Db());
+  std::vector<Variant> values;
+  for (const QVariant& v : UsablePackageTicketValues(card, tag, pvShopId.trimmed(), pvGoodsId.trimmed(), now))
+    values.push_back(Variant::fromQVariant(v));
   return Packets().Query(
       QStringLiteral("SELECT t.* FROM T_TICKET t JOIN T_PACKAGETICKETISSUING i ON i.F_ID = t.F_PackageTicketIssuingID "
-                     "WHERE ((? <> '' AND i.F_ExpenseCardID = ?) OR (? <> '' AND i.F_HANDBRANDID = ?)) "
-                     "AND COALESCE(i.F_STATE, '') IN ('', ?) AND COALESCE(i.F_SHOPID, '') IN ('', ?) AND t.F_STATE = 0 "
-                     "AND COALESCE(t.F_CONSUMEID, '') = '' "
-                     "AND EXISTS (SELECT 1 FROM T_TICKETTYPEGOODS g WHERE g.F_TicketTypeID = t.F_TYPE AND g.F_GOODSID = ?) "
-                     "AND (t.F_STARTDATE IS NULL OR t.F_STARTDATE <= ?) AND (t.F_ENDDATE IS NULL OR t.F_ENDDATE >= ?) "
-                     "ORDER BY CASE WHEN t.F_ENDDATE IS NULL THEN 1 ELSE 0 END, t.F_ENDDATE, t.F_ID"),
-      {Variant(card), Variant(card), Variant(tag), Variant(tag), Variant(QStringLiteral(u"正常")),
-       Variant(NotNullText(pvShopId.trimmed())), Variant(NotNullText(pvGoodsId.trimmed())), Variant::fromQVariant(now),
-       Variant::fromQVariant(now)},
+                     "WHERE ") +
+          UsablePackageTicket +
+          QStringLiteral(" ORDER BY CASE WHEN t.F_ENDDATE IS NULL THEN 1 ELSE 0 END, t.F_ENDDATE, t.F_ID"),
+      values,
       {QStringLiteral("T_TICKET")});
 }
 
@@ -261,6 +350,7 @@ void srv::TExpenseCardCheckoutRule::CheckOutByHandBrandId(const QString& aHandBr
                                                           const Variant& aUserInfo, int& oErrorCount,
                                                           QString& oMessage) {
   TCardCheckoutBooking booking;
+  booking.workOutVouchers = true;
   const QString tagID = aHandBrandId.trimmed();
   TSaveSteps steps;
   steps.before = [&] {

@@ -157,6 +157,7 @@ void SaveConsumption(TDatabase& db, TRuleContext& context, const Variant& aAllDa
       if (tickets) {
         const TDataPacket delta = row.Parse();
         Reception::RefuseSpentTickets(db, delta);
+        Reception::RefuseVoucherWorth(db, delta);
         if (aCheckTickets) CollectDeltaTexts(delta, "F_CONSUMEID", lines);
       }
       // The lines' and technicians' deltas are applied from their cells.

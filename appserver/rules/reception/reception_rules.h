@@ -73,6 +73,16 @@ void RefuseSpentTickets(TDatabase& db, const TDataPacket& aTicketDelta);
 // rule of platform/voucher_money.h: the lines of the receptions given and
 // the lines given, read as stored within the caller's transaction.
 void RefuseForgedTicketMoney(TDatabase& db, const QStringList& aReceiveIDs, const QStringList& aLineIDs = {});
+// Refuses (ESaveRefusal) a voucher a checkout's save enters at another
+// worth than its type allows (a type that may not change its amount, or
+// only lower it; no voucher is worth 0 or less) or a stored numbered
+// voucher whose amount it changes. Online coupons and package vouchers
+// keep the worth they came with.
+void RefuseVoucherWorth(TDatabase& db, const TDataPacket& aTicketDelta);
+// Sets the voucher part of every line of the receptions to what its
+// vouchers come to by the same rule, for a checkout no workstation
+// recalculated (a hand tag's unbinding, a card's open orders).
+void WorkOutTicketMoney(TDatabase& db, const QStringList& aReceiveIDs);
 // The values of a field in the rows a delta inserts or changes (a changed
 // row's value as it was when the delta leaves it), added once each.
 void CollectDeltaTexts(const TDataPacket& aDelta, const char* aField, QStringList& oTexts);

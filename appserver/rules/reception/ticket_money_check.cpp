@@ -20,8 +20,17 @@ Currency MoneyColumn(TDatabase& db, const QVariant& v) {
 
 }  // namespace
 
-void Reception::RefuseForgedTicketMoney(TDatabase& db, const QStringList& aReceiveIDs, const QStringList& aLineIDs) {
-  if (aReceiveIDs.isEmpty() && aLineIDs.isEmpty()) return;
+namespace {
+
+// A line's voucher part as stored and as its vouchers make it.
+struct TLinePart {
+  QString id;
+  Currency stated, owed;
+};
+
+std::vector<TLinePart> LineParts(TDatabase& db, const QStringList& aReceiveIDs, const QStringList& aLineIDs) {
+  std::vector<TLinePart> parts;
+  if (aReceiveIDs.isEmpty() && aLineIDs.isEmpty()) return parts;
   // The lines: those of the receptions named and those named. The bill:
   // the receptions named and those of the lines.
   struct TLine {
@@ -45,7 +54,7 @@ void Reception::RefuseForgedTicketMoney(TDatabase& db, const QStringList& aRecei
       if (!receptions.contains(lines.back().reception)) receptions << lines.back().reception;
     }
   }
-  if (lines.empty()) return;
+  if (lines.empty()) return parts;
 
   // The bill's vouchers in their order (voided ones count for nothing),
   // with the use kind and rebate rule of their type.
@@ -100,9 +109,76 @@ void Reception::RefuseForgedTicketMoney(TDatabase& db, const QStringList& aRecei
           if (bound.isEmpty() || bound == l.id) reception.push_back(v);
       owed = LineTicketMoney(of(byLine, l.id), unbound, reception, rebate, MoneyColumn(db, l.gathering), oddment).roundTo(2);
     }
-    if (owed != stated)
+    parts.push_back({l.id, stated, owed});
+  }
+  return parts;
+}
+
+}  // namespace
+
+void Reception::RefuseForgedTicketMoney(TDatabase& db, const QStringList& aReceiveIDs, const QStringList& aLineIDs) {
+  for (const TLinePart& p : LineParts(db, aReceiveIDs, aLineIDs))
+    if (p.owed != p.stated)
       throw ESaveRefusal(1, QStringLiteral(u"消费[%1]的券金额%2与所用消费券不符,应为%3,请重新计算后再结账!")
-                                .arg(l.id, stated.toFixed(2), owed.toFixed(2)));
+                                .arg(p.id, p.stated.toFixed(2), p.owed.toFixed(2)));
+}
+
+void Reception::WorkOutTicketMoney(TDatabase& db, const QStringList& aReceiveIDs) {
+  for (const TLinePart& p : LineParts(db, aReceiveIDs, {}))
+    if (p.owed != p.stated)
+      db.ExecKept(QStringLiteral("UPDATE T_CONSUME SET F_TICKETMONEY = ? WHERE F_ID = ?"),
+                  {db.ToDb(Variant(p.owed), TColumnKind::Money), p.id})
+          ->finish();
+}
+
+void Reception::RefuseVoucherWorth(TDatabase& db, const TDataPacket& aTicketDelta) {
+  const int fID = aTicketDelta.FieldIndex(QStringLiteral("F_ID")), fOld = aTicketDelta.FieldIndex(QStringLiteral("F_OLDMONEY"));
+  if (fID < 0 || fOld < 0) return;
+  const int fType = aTicketDelta.FieldIndex(QStringLiteral("F_TYPE"));
+  const int fCoupon = aTicketDelta.FieldIndex(QStringLiteral("F_IsECoupon"));
+  const int fPackage = aTicketDelta.FieldIndex(QStringLiteral("F_PackageTicketIssuingID"));
+  // A field's value as the row leaves it (a changed row's unassigned
+  // fields keep their original).
+  auto value = [](const TPacketRow& r, int i) -> Variant {
+    if (i < 0) return Variant::Null();
+    if (size_t(i) < r.Values.size() && !r.Values[size_t(i)].isUnassigned()) return r.Values[size_t(i)];
+    return size_t(i) < r.Original.size() ? r.Original[size_t(i)] : Variant::Null();
+  };
+  for (const TPacketRow& r : aTicketDelta.Rows) {
+    if (r.State != TPacketRowState::Inserted && r.State != TPacketRowState::Modified) continue;
+    const bool inserted = r.State == TPacketRowState::Inserted;
+    if (!inserted && (size_t(fOld) >= r.Values.size() || r.Values[size_t(fOld)].isUnassigned())) continue;
+    const Currency face = MoneyOf(value(r, fOld));
+    QString type = TextOf(value(r, fType)).trimmed();
+    bool own = TextOf(value(r, fCoupon)) == u"1" || !TextOf(value(r, fPackage)).trimmed().isEmpty();
+    QString number;
+    if (!inserted) {
+      // A stored voucher keeps what it was issued for; one entered at the
+      // checkout may take another amount by its type's rule.
+      QSqlQuery q = db.Exec(QStringLiteral("SELECT COALESCE(F_SNID, ''), F_OLDMONEY, F_TYPE, COALESCE(F_IsECoupon, 0), "
+                                           "COALESCE(F_PackageTicketIssuingID, '') FROM T_TICKET WHERE F_ID = ?"),
+                            {TextOf(value(r, fID))});
+      if (!q.next()) continue;
+      number = TextOf(q.value(0)).trimmed();
+      if (!number.isEmpty() && MoneyColumn(db, q.value(1)) != face)
+        throw ESaveRefusal(1, QStringLiteral(u"【消费券:%1】的金额不能修改!").arg(number));
+      if (type.isEmpty()) type = TextOf(q.value(2)).trimmed();
+      own = own || q.value(3).toInt() == 1 || !TextOf(q.value(4)).trimmed().isEmpty();
+    }
+    // Online coupons and package vouchers are worth what they were bought
+    // or issued for.
+    if (own || !number.isEmpty()) continue;
+    QSqlQuery t = db.Exec(QStringLiteral("SELECT F_NAME, F_MONEY, F_COSTTYPE FROM T_TICKETTYPE WHERE F_ID = ?"),
+                          {type});
+    const QString name = t.next() && !TextOf(t.value(0)).isEmpty() ? TextOf(t.value(0)) : type;
+    if (face <= Currency()) throw ESaveRefusal(1, QStringLiteral(u"消费券[%1]的金额必须大于0!").arg(name));
+    if (!t.isValid()) continue;  // a type not known sets no rule
+    const Currency typeMoney = MoneyColumn(db, t.value(1)).roundTo(2);
+    const int rule = TextOf(t.value(2)).trimmed().toInt();
+    if (rule == 1 && face != typeMoney)
+      throw ESaveRefusal(1, QStringLiteral(u"消费券类型[%1]不准改金额,金额应为%2!").arg(name, typeMoney.toFixed(2)));
+    if (rule == 2 && face > typeMoney)
+      throw ESaveRefusal(1, QStringLiteral(u"消费券类型[%1]只能改小金额,金额不能大于%2!").arg(name, typeMoney.toFixed(2)));
   }
 }
 
