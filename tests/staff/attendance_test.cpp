@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMenu>
 #include <QComboBox>
 #include <QLabel>
@@ -493,6 +494,18 @@ TEST_F(AttendanceTest, TheSummaryWindowInReminderMode) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 20000));
   EXPECT_EQ(form.edtTimes->text(), u"31"_s);
   EXPECT_EQ(form.Sum().RecordCount(), 3);
+  {
+    // Every column reads whole, the last one too, within the window as it opens.
+    form.show();
+    const QHeaderView* header = form.grid->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c) {
+      const QString caption = form.grid->model()->headerData(c, Qt::Horizontal).toString();
+      EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
+    }
+    EXPECT_EQ(header->model()->headerData(header->count() - 1, Qt::Horizontal).toString(), u"距上次考勤(天)"_s);
+    EXPECT_LE(header->length(), form.grid->viewport()->width());
+    form.hide();
+  }
   form.IsAWokeShow = true;
   form.edtDay->setText(u"1"_s);
   form.ApplyReminder();

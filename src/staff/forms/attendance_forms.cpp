@@ -835,6 +835,7 @@ TAttendanceSumForm::TAttendanceSumForm(QWidget* aOwner)
                       {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
                       {QStringLiteral("F_NotAttendanceDays"), QStringLiteral(u"距上次考勤(天)")}});
   grid->setModel(FModel);
+  grid->resizeColumnsToContents();
   connect(dtpStartDate, &QDateTimeEdit::dateTimeChanged, this, [this] { RangeChanged(); });
   connect(dtpEndDate, &QDateTimeEdit::dateTimeChanged, this, [this] { RangeChanged(); });
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { LoadDataSource(); });
@@ -934,6 +935,9 @@ void TAttendanceSumForm::FillSum() {
                         Variant(r.EarlyTimes), Variant(r.LaterTimes), Variant(r.WorkingDay),
                         r.ShopID.isEmpty() ? Variant() : Variant(r.ShopID), Variant(r.NotAttendanceDays)});
   FModel->Refresh();
+  // The columns take the width of their captions and figures, so the last
+  // one ("距上次考勤(天)") is not cut off at the window's edge.
+  grid->resizeColumnsToContents();
   double sums[4] = {0, 0, 0, 0};
   const char* names[] = {"F_WorkTimes", "F_NotWorkTimes", "F_EarlyTimes", "F_LaterTimes"};
   for (FSum->First(); !FSum->Eof(); FSum->Next())
