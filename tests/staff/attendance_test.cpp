@@ -526,6 +526,8 @@ TEST_F(AttendanceTest, TheSummaryWindowInReminderMode) {
 
 TEST_F(AttendanceTest, TheDeviceLogWithTheSimulatedClockMachine) {
   Sql("UPDATE T_WORKER SET F_ATTID = 7 WHERE F_ARCHIVESID = 'A1'");
+  // The same device number at another shop is another worker's.
+  Sql("INSERT INTO T_WORKER (F_ARCHIVESID, F_ID, F_NAME, F_STATE, F_SHOPID, F_ATTID) VALUES ('B1', '31', '他店员工', '正常', '002', 7)");
   QString message;
   TIniFile(WexoAppPath() + u"System.ini"_s).WriteBool(u"Attendance"_s, u"Simulated"_s, false);
   EXPECT_EQ(SendAttendanceRecords(u"001"_s, message), -1);
@@ -549,7 +551,7 @@ TEST_F(AttendanceTest, TheDeviceLogWithTheSimulatedClockMachine) {
 
   TATTLogForm log;
   EXPECT_EQ(log.windowTitle(), u"考勤日志浏览"_s);
-  ASSERT_EQ(log.Rows().RecordCount(), 2);
+  ASSERT_EQ(log.Rows().RecordCount(), 2);  // each record once
   log.Rows().First();
   EXPECT_EQ(log.Rows().FieldByName(u"F_WORKERID"_s)->AsString(), u"8"_s);
   EXPECT_EQ(log.Rows().FieldByName(u"F_STATE"_s)->DisplayText(), u"成功"_s);
