@@ -27,6 +27,7 @@
 #include "appserver/rules/server_now.h"
 #include "devices/attendance_device.h"
 #include "foundation/check_combo_box.h"
+#include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
 #include "staff/forms/staff_event_forms.h"
 #include "platform/client_data_set.h"
@@ -549,9 +550,20 @@ TEST_F(AttendanceTest, TheDeviceLogWithTheSimulatedClockMachine) {
   EXPECT_EQ(DeviceLogPeriod(At("2024-06-15 08:00"), QTime(9, 0), QTime(22, 0)),
             std::pair(At("2024-05-15 09:00"), At("2024-06-15 22:00")));
 
+  QFile::remove(WexoAppPath() + u"GridIni/ExLogForm.ini"_s);
   TATTLogForm log;
   EXPECT_EQ(log.windowTitle(), u"考勤日志浏览"_s);
   ASSERT_EQ(log.Rows().RecordCount(), 2);  // each record once
+  {
+    // Without a stored layout every column, the state and the remark too,
+    // reads within the window as it opens; the time whole.
+    log.show();
+    const QHeaderView* header = log.cxgrdMain->horizontalHeader();
+    EXPECT_LE(header->length(), log.cxgrdMain->viewport()->width());
+    const int time = qobject_cast<const TDataSetModel*>(log.cxgrdMain->model())->ColumnOf(u"F_DATETIME"_s);
+    EXPECT_GE(header->sectionSize(time), WidthToShow(log.cxgrdMain, u"2024-06-09 10:05:00"_s));
+    log.hide();
+  }
   log.Rows().First();
   EXPECT_EQ(log.Rows().FieldByName(u"F_WORKERID"_s)->AsString(), u"8"_s);
   EXPECT_EQ(log.Rows().FieldByName(u"F_STATE"_s)->DisplayText(), u"成功"_s);

@@ -8,6 +8,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -1165,6 +1167,8 @@ TATTLogForm::TATTLogForm(QWidget* aOwner) : TBaseForm(aOwner), FRows(std::make_u
   KeepGridColumns(cxgrdMain, FModel);
   auto* pool = new TcxGridMenuPool(cxgrdMain, false, false, this);
   pool->SetIniName(QStringLiteral("ExLogForm"));
+  // Without a stored layout the first list read sizes the columns.
+  FFitColumns = !QFileInfo::exists(pool->IniFileName());
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
   const auto exportExcel = [this, pool] {
@@ -1195,5 +1199,13 @@ void TATTLogForm::Refresh() {
       t = x->IsNull() ? QString() : x->AsInteger() == 1 ? QStringLiteral(u"成功") : x->AsInteger() == 0 ? QStringLiteral(u"失败") : QString();
     };
   FModel->Refresh();
+  if (FFitColumns && FRows->Active()) {
+    // The columns take the width of their captions and texts (a time
+    // whole), so the state and the remark are not cut at the window's edge.
+    FFitColumns = false;
+    cxgrdMain->resizeColumnsToContents();
+    if (const int time = FModel->ColumnOf(QStringLiteral("F_DATETIME")); time >= 0)
+      cxgrdMain->setColumnWidth(time, std::max(cxgrdMain->columnWidth(time), MomentWidth(cxgrdMain)));
+  }
   lblCount->setText(QStringLiteral(u"合计:%1").arg(FRows->Active() ? FRows->RecordCount() : 0));
 }
