@@ -115,6 +115,9 @@ const std::vector<TMethodRight> Table = {
     {u"TPKScoreRule.DeleteGoodsScoreByID", 11},
     {u"TPKScoreRule.SaveSupplementScore", 11},
     {u"TPKScoreRule.DeleteSupplementScoreByID", 11},
+    // The PK board's "重新计算": every operator's (the board has no right),
+    // not a caller's without a session.
+    {u"TPKScoreRule.SaveTeamDailyScore", AnyOperator},
     {u"TBatchDisposeOptionRule.Save", 31},
     {u"TDisposeRule.Save", AnyOperator},
     {u"TDisposeRule.SaveToLocal", AnyOperator},

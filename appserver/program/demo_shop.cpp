@@ -951,6 +951,9 @@ void AddAttendance(TDemoWriter& w, TDateTime now) {
       w.Row("T_ATTLOG", {{"F_ID", QString::number(++record)}, {"F_NO", QStringLiteral("1")}, {"F_ATTID", 1},
                          {"F_DATETIME", w.Time(now.DatePart().IncDay(-d).IncHour(hour))}, {"F_SHOPID", ShopID},
                          {"F_STATE", hour == 17 && d == 2 ? 0 : 1}});
+  // The other technicians have their numbers on the clock machine too.
+  for (int t = 2; t <= 12; ++t)
+    w.Exec(QStringLiteral("UPDATE T_WORKER SET F_ATTID = ? WHERE F_ARCHIVESID = ?"), {t, Id("001-DA", t, 2)});
 }
 
 // The clock-in's set-up: a time window, shifts of each type (the full-day
@@ -1010,6 +1013,8 @@ void AddClockInSetup(TDemoWriter& w, TDateTime now) {
                         "ELSE '1' END WHERE F_ID IN ('IsAttendanceJoinWorkerQueue', 'AttendanceMode', 'IsChangedStopState', "
                         "'AttendanceDeferMinutes') AND F_SHOPID = ?"),
          {ShopID});
+  // The shop uses its clock machine: the menu shows the machine's log.
+  w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsUseATT' AND F_SHOPID = ?"), {ShopID});
 }
 
 // Reservations on every page of the list (open with two technicians, due,

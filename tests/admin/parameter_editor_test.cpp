@@ -393,4 +393,39 @@ TEST_F(ParameterEditorTest, ConsumptiveGiftSavesTheParametersTheShopHas) {
   EXPECT_FALSE(ShopParameter.EnableConsumptiveGift);  // the workstation's record refreshed
 }
 
+// A shop whose gift offer was never set: the boxes stand empty, an unchanged
+// window sends nothing, and switching the offer on leaves the period unset
+// (the boxes' lowest date and midnight were stored as the period).
+TEST_F(ParameterEditorTest, ConsumptiveGiftLeavesUnsetParametersUnset) {
+  Sql(QStringLiteral("INSERT INTO T_WORKERQUEUEPARAMETER (F_ID, F_SHOPID, F_VALUE, F_REMARK, F_ISHIDE) VALUES "
+                     "('EnableConsumptiveGift', '001', '0', '返优惠', 0), "
+                     "('ConsumptiveGiftStartDateTime', '001', '', '开始', 0), "
+                     "('ConsumptiveGiftEndtDateTime', '001', '', '结束', 0), "
+                     "('ConsumptiveGiftTimeNode', '001', '', '时间点', 0)"));
+  ShopParameter.EnableConsumptiveGift = false;
+  ShopParameter.ConsumptiveGiftStartDateTime.clear();
+  ShopParameter.ConsumptiveGiftEndtDateTime.clear();
+  ShopParameter.ConsumptiveGiftTimeNode.clear();
+  TConsumptiveGiftForm form;
+  EXPECT_EQ(form.cxdeStartTime->text().trimmed(), QString());
+  EXPECT_EQ(form.cxdeEndTime->text().trimmed(), QString());
+  EXPECT_FALSE(form.SaveGift());
+  EXPECT_TRUE(FAnswerer.Texts().isEmpty());
+  const QString stored = QStringLiteral(
+      "SELECT group_concat(F_ID || '=' || F_VALUE, ' ') FROM (SELECT * FROM T_WORKERQUEUEPARAMETER "
+      "WHERE F_SHOPID = '001' AND F_ID LIKE '%Consumptive%' ORDER BY F_ID)");
+  form.chkEnableConsumptiveGift->setChecked(true);
+  FAnswerer.Answer(ID::OK);
+  EXPECT_TRUE(form.SaveGift());
+  EXPECT_EQ(One(stored), QStringLiteral("ConsumptiveGiftEndtDateTime= ConsumptiveGiftStartDateTime= ConsumptiveGiftTimeNode= "
+                                        "EnableConsumptiveGift=1"));
+  // Dates and a time point typed in are stored as shown.
+  form.cxdeStartTime->setDate(QDate(2027, 1, 5));
+  form.cxteTimeNode->setTime(QTime(0, 0, 30));
+  FAnswerer.Answer(ID::OK);
+  EXPECT_TRUE(form.SaveGift());
+  EXPECT_EQ(One(stored), QStringLiteral("ConsumptiveGiftEndtDateTime= ConsumptiveGiftStartDateTime=2027-01-05 "
+                                        "ConsumptiveGiftTimeNode=00:00:30 EnableConsumptiveGift=1"));
+}
+
 }  // namespace

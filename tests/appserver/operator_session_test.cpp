@@ -21,6 +21,7 @@
 #include "appserver/operator_sessions.h"
 #include "appserver/rules/operator_rights.h"
 #include "appserver/rules/password_hash.h"
+#include "platform/data_packet.h"
 #include "platform/dbx_connection.h"
 #include "platform/dbx_error.h"
 #include "platform/field.h"
@@ -548,6 +549,16 @@ TEST_P(OperatorSessionTest, StaffSettingsNeedTheirWindowsRights) {
   EXPECT_EQ(packet("TDisposeRule.Save"), QString());
   SetOperatorSession(QString());
   EXPECT_EQ(packet("TDisposeRule.Save"), NoSessionText);
+  // So is the PK board's recalculation, which replaces the stored days.
+  EXPECT_EQ(Refusal([&] {
+              auto cmd = MakeCommand(*conn, QStringLiteral("TPKScoreRule.SaveTeamDailyScore"));
+              Value(*cmd, 0)->SetWideString(QStringLiteral("2024-06-01 10:00:00"));
+              Value(*cmd, 1)->SetWideString(QStringLiteral("2024-06-02 02:00:00"));
+              Value(*cmd, 2)->SetWideString(QStringLiteral("'001'"));
+              Value(*cmd, 3)->SetAsVariant(Variant(TDataPacket().ToJson()));
+              cmd->ExecuteUpdate();
+            }),
+            NoSessionText);
   ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
   // With the right of the shifts' window the shift goes.
   SaveOperators([&](TClientDataSet& ds) {

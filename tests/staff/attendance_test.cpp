@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMenu>
 #include <QComboBox>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include "appserver/rules/server_now.h"
 #include "devices/attendance_device.h"
 #include "foundation/check_combo_box.h"
+#include "foundation/data_set_model.h"
 #include "foundation/grid_menu_pool.h"
 #include "staff/forms/staff_event_forms.h"
 #include "platform/client_data_set.h"
@@ -493,6 +495,18 @@ TEST_F(AttendanceTest, TheSummaryWindowInReminderMode) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.Loading(); }, 20000));
   EXPECT_EQ(form.edtTimes->text(), u"31"_s);
   EXPECT_EQ(form.Sum().RecordCount(), 3);
+  {
+    // Every column reads whole, the last one too, within the window as it opens.
+    form.show();
+    const QHeaderView* header = form.grid->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c) {
+      const QString caption = form.grid->model()->headerData(c, Qt::Horizontal).toString();
+      EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
+    }
+    EXPECT_EQ(header->model()->headerData(header->count() - 1, Qt::Horizontal).toString(), u"距上次考勤(天)"_s);
+    EXPECT_LE(header->length(), form.grid->viewport()->width());
+    form.hide();
+  }
   form.IsAWokeShow = true;
   form.edtDay->setText(u"1"_s);
   form.ApplyReminder();
@@ -513,6 +527,8 @@ TEST_F(AttendanceTest, TheSummaryWindowInReminderMode) {
 
 TEST_F(AttendanceTest, TheDeviceLogWithTheSimulatedClockMachine) {
   Sql("UPDATE T_WORKER SET F_ATTID = 7 WHERE F_ARCHIVESID = 'A1'");
+  // The same device number at another shop is another worker's.
+  Sql("INSERT INTO T_WORKER (F_ARCHIVESID, F_ID, F_NAME, F_STATE, F_SHOPID, F_ATTID) VALUES ('B1', '31', '他店员工', '正常', '002', 7)");
   QString message;
   TIniFile(WexoAppPath() + u"System.ini"_s).WriteBool(u"Attendance"_s, u"Simulated"_s, false);
   EXPECT_EQ(SendAttendanceRecords(u"001"_s, message), -1);
@@ -534,9 +550,20 @@ TEST_F(AttendanceTest, TheDeviceLogWithTheSimulatedClockMachine) {
   EXPECT_EQ(DeviceLogPeriod(At("2024-06-15 08:00"), QTime(9, 0), QTime(22, 0)),
             std::pair(At("2024-05-15 09:00"), At("2024-06-15 22:00")));
 
+  QFile::remove(WexoAppPath() + u"GridIni/ExLogForm.ini"_s);
   TATTLogForm log;
   EXPECT_EQ(log.windowTitle(), u"考勤日志浏览"_s);
-  ASSERT_EQ(log.Rows().RecordCount(), 2);
+  ASSERT_EQ(log.Rows().RecordCount(), 2);  // each record once
+  {
+    // Without a stored layout every column, the state and the remark too,
+    // reads within the window as it opens; the time whole.
+    log.show();
+    const QHeaderView* header = log.cxgrdMain->horizontalHeader();
+    EXPECT_LE(header->length(), log.cxgrdMain->viewport()->width());
+    const int time = qobject_cast<const TDataSetModel*>(log.cxgrdMain->model())->ColumnOf(u"F_DATETIME"_s);
+    EXPECT_GE(header->sectionSize(time), WidthToShow(log.cxgrdMain, u"2024-06-09 10:05:00"_s));
+    log.hide();
+  }
   log.Rows().First();
   EXPECT_EQ(log.Rows().FieldByName(u"F_WORKERID"_s)->AsString(), u"8"_s);
   EXPECT_EQ(log.Rows().FieldByName(u"F_STATE"_s)->DisplayText(), u"成功"_s);

@@ -11,6 +11,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
+#include "proxies/staff/attendance_rule_client.h"
 #include "proxies/staff/worker_rule_client.h"
 #include "serverlink/cds_dssm.h"
 #include "staff/batch_dispose_rule.h"
@@ -122,4 +123,24 @@ TEST(DemoRosterTest, TheDemoShopsStaffRecords) {
   SetServerNow(nullptr);
   SetRoutineClock(nullptr);
   CurrentShopID.clear();
+}
+
+// The demo's first shop uses its clock machine: the menu item of the
+// machine's log shows, and the log names the technician of each record.
+TEST(DemoRosterTest, TheFirstShopsClockMachineLogIsShown) {
+  const TDateTime now = TDateTime::EncodeDateTime(2024, 6, 24, 10, 0, 0);
+  TProxyFixture fixture({}, 4);
+  TCdsDSSM module;
+  ASSERT_TRUE(OpenDemoShop(fixture, module, [now] { return now; }));
+  TDatabase& db = fixture.Server().Database();
+  EXPECT_EQ(db.Scalar(u"SELECT F_SHOPID || '=' || F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_ID = 'IsUseATT' ORDER BY F_SHOPID"_s)
+                .toString(),
+            u"001=1"_s);
+  TClientDataSet log;
+  log.SetData(TAttendanceRuleClient().GetExDataByDateID(u"2024-06-20 00:00:00"_s, u"2024-06-24 23:59:59"_s, u"'001'"_s, QString()));
+  ASSERT_EQ(log.RecordCount(), 6);
+  for (log.First(); !log.Eof(); log.Next()) EXPECT_EQ(log.FieldByName(u"F_WORKERID"_s)->AsString(), u"01"_s);
+  CdsDSSM = nullptr;
+  SetServerNow(nullptr);
+  SetRoutineClock(nullptr);
 }

@@ -275,6 +275,30 @@ TEST(PkScoresTest, TheDemoWeekScoredAndRecalculatedTwice) {
     EXPECT_NEAR(sum, inDays, 1e-6);
   }
   EXPECT_EQ(PkChartSeries(teams, totals).size(), 2u);
+  {
+    // A recalculation's rows are its shops' and its days': a row of another
+    // shop or day is refused, and the stored days stay as they were.
+    const QString stored = u"SELECT COUNT(*) || ' ' || SUM(F_TotalScore) FROM T_TEAMDAILYSCORE"_s;
+    const QString kept = fixture.Server().Database().Scalar(stored).toString();
+    for (const auto& [shop, day] : {std::pair{"002", from.date()}, std::pair{"001", from.date().addDays(-1)},
+                                    std::pair{"001", to.date().addDays(1)}}) {
+      TClientDataSet daily;
+      daily.AddField(u"F_ID"_s, ftString, 20);
+      daily.AddField(u"F_Date"_s, ftDateTime);
+      daily.AddField(u"F_ShopID"_s, ftString, 10);
+      daily.AddField(u"F_TEAMID"_s, ftString, 10);
+      daily.AddField(u"F_TEAMNAME"_s, ftString, 30);
+      daily.AddField(u"F_TotalScore"_s, ftCurrency);
+      daily.CreateDataSet();
+      daily.AppendRecord({Variant(u"X1"_s), Variant(TDateTime::fromQDate(day)), Variant(QString::fromLatin1(shop)),
+                          Variant(teams.FieldByName(u"F_ID"_s)->AsString()), Variant(u"红队"_s), Variant(Currency(999))});
+      int errors = 0;
+      TPKScoreRuleClient().SaveTeamDailyScore(f, t, u"001"_s, daily.Delta(), errors, message);
+      EXPECT_GT(errors, 0) << shop << " " << day.toString().toStdString();
+      EXPECT_TRUE(message.contains(u"不在重新计算的日期或店号内"_s)) << message.toStdString();
+      EXPECT_EQ(fixture.Server().Database().Scalar(stored).toString(), kept);
+    }
+  }
   CdsDSSM = nullptr;
   SetServerNow(nullptr);
   SetRoutineClock(nullptr);

@@ -20,13 +20,14 @@ Variant AttLogMoment(TDatabase& db, const QString& text) {
 }  // namespace
 
 // The records of the shops (a quoted comma list) in the period; aWorkerId,
-// when given, a worker's number.
+// when given, a worker's number. A device number is a worker's within his
+// shop: another shop's worker of the same number is not the record's.
 Variant srv::TAttendanceRule::GetExDataByDateID(const QString& aStartDate, const QString& aEndDate, const QString& aShopID,
                                                 const QString& aWorkerId) {
   std::vector<Variant> values{AttLogMoment(Db(), aStartDate), AttLogMoment(Db(), aEndDate)};
   QString sql = QStringLiteral(
       "SELECT l.F_ID, l.F_NO, l.F_ATTID, wk.F_ID AS F_WORKERID, wk.F_NAME, l.F_DATETIME, l.F_SHOPID, l.F_STATE, "
-      "l.F_REMARK FROM T_ATTLOG l LEFT JOIN T_WORKER wk ON wk.F_ATTID = l.F_ATTID "
+      "l.F_REMARK FROM T_ATTLOG l LEFT JOIN T_WORKER wk ON wk.F_ATTID = l.F_ATTID AND wk.F_SHOPID = l.F_SHOPID "
       "WHERE l.F_DATETIME >= ? AND l.F_DATETIME <= ? AND {shop:l.F_SHOPID} ");
   if (!aWorkerId.trimmed().isEmpty()) {
     sql += QStringLiteral("AND wk.F_ID = ? ");

@@ -523,10 +523,27 @@ Variant srv::TPKScoreRule::GetPKDailyScoreData(const QString& aStartDateTime, co
 const TDeltaTables TeamDailyScoreSaveDeltaTables({u"TPKScoreRule.SaveTeamDailyScore"}, {u"T_TEAMDAILYSCORE"});
 
 // The period's daily rows of the shops are replaced by the delta's, in one
-// transaction: a recalculation never doubles.
+// transaction: a recalculation never doubles. The delta only adds rows, each
+// of one of the shops on a day of the period: it cannot reach other rows.
 void srv::TPKScoreRule::SaveTeamDailyScore(const QString& aStartDateTime, const QString& aEndDateTime, const QString& aShopID,
                                            const Variant& aDelta, int& oErrorCount, QString& oMessage) {
   TSaveSteps steps;
+  steps.before = [&] {
+    const TDataPacket delta = DeltaOrEmpty(aDelta);
+    const QStringList shops = UnquotedList(NotNullText(aShopID));
+    const double first = PkMoment(aStartDateTime, false).DatePart().value(), last = PkMoment(aEndDateTime, true).DatePart().value();
+    const int date = delta.FieldIndex(QStringLiteral("F_Date"));
+    for (const TPacketRow& row : delta.Rows) {
+      const bool inPeriod = row.State == TPacketRowState::Inserted && date >= 0 && size_t(date) < row.Values.size() &&
+                            !row.Values[size_t(date)].isEmptyOrNull() &&
+                            row.Values[size_t(date)].toDateTime().DatePart().value() >= first &&
+                            row.Values[size_t(date)].toDateTime().DatePart().value() <= last;
+      if (!inPeriod || !shops.contains(PacketRowText(delta, row, "F_ShopID")))
+        throw std::runtime_error(QStringLiteral(u"队伍得分[%1]不在重新计算的日期或店号内！")
+                                     .arg(PacketRowText(delta, row, "F_TEAMNAME"))
+                                     .toStdString());
+    }
+  };
   steps.statements = [&] {
     QVariantList values;
     const QString where = PkDailyWhere(Db(), aStartDateTime, aEndDateTime, aShopID, values);

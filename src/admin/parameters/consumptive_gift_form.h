@@ -22,6 +22,12 @@ class TConsumptiveGiftForm : public QDialog {
   QDateEdit* cxdeEndTime;
   QTimeEdit* cxteTimeNode;
 
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+
  private:
+  // The box's date, empty while the box stands empty.
+  static QString DateText(const QDateEdit* aBox);
   TParameterLists FLists;
+  bool FTimeNodeSet = false;
 };

@@ -8,6 +8,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -835,6 +837,7 @@ TAttendanceSumForm::TAttendanceSumForm(QWidget* aOwner)
                       {QStringLiteral("F_SHOPID"), QStringLiteral(u"店号")},
                       {QStringLiteral("F_NotAttendanceDays"), QStringLiteral(u"距上次考勤(天)")}});
   grid->setModel(FModel);
+  grid->resizeColumnsToContents();
   connect(dtpStartDate, &QDateTimeEdit::dateTimeChanged, this, [this] { RangeChanged(); });
   connect(dtpEndDate, &QDateTimeEdit::dateTimeChanged, this, [this] { RangeChanged(); });
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { LoadDataSource(); });
@@ -934,6 +937,9 @@ void TAttendanceSumForm::FillSum() {
                         Variant(r.EarlyTimes), Variant(r.LaterTimes), Variant(r.WorkingDay),
                         r.ShopID.isEmpty() ? Variant() : Variant(r.ShopID), Variant(r.NotAttendanceDays)});
   FModel->Refresh();
+  // The columns take the width of their captions and figures, so the last
+  // one ("距上次考勤(天)") is not cut off at the window's edge.
+  grid->resizeColumnsToContents();
   double sums[4] = {0, 0, 0, 0};
   const char* names[] = {"F_WorkTimes", "F_NotWorkTimes", "F_EarlyTimes", "F_LaterTimes"};
   for (FSum->First(); !FSum->Eof(); FSum->Next())
@@ -1161,6 +1167,8 @@ TATTLogForm::TATTLogForm(QWidget* aOwner) : TBaseForm(aOwner), FRows(std::make_u
   KeepGridColumns(cxgrdMain, FModel);
   auto* pool = new TcxGridMenuPool(cxgrdMain, false, false, this);
   pool->SetIniName(QStringLiteral("ExLogForm"));
+  // Without a stored layout the first list read sizes the columns.
+  FFitColumns = !QFileInfo::exists(pool->IniFileName());
   connect(bbtnRefresh, &QPushButton::clicked, this, [this] { Refresh(); });
   connect(bbtnReturn, &QPushButton::clicked, this, &QDialog::reject);
   const auto exportExcel = [this, pool] {
@@ -1191,5 +1199,13 @@ void TATTLogForm::Refresh() {
       t = x->IsNull() ? QString() : x->AsInteger() == 1 ? QStringLiteral(u"成功") : x->AsInteger() == 0 ? QStringLiteral(u"失败") : QString();
     };
   FModel->Refresh();
+  if (FFitColumns && FRows->Active()) {
+    // The columns take the width of their captions and texts (a time
+    // whole), so the state and the remark are not cut at the window's edge.
+    FFitColumns = false;
+    cxgrdMain->resizeColumnsToContents();
+    if (const int time = FModel->ColumnOf(QStringLiteral("F_DATETIME")); time >= 0)
+      cxgrdMain->setColumnWidth(time, std::max(cxgrdMain->columnWidth(time), MomentWidth(cxgrdMain)));
+  }
   lblCount->setText(QStringLiteral(u"合计:%1").arg(FRows->Active() ? FRows->RecordCount() : 0));
 }

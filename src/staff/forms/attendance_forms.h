@@ -247,4 +247,5 @@ class TATTLogForm : public TBaseForm {
  private:
   std::unique_ptr<TClientDataSet> FRows;
   TDataSetModel* FModel;
+  bool FFitColumns = false;
 };
