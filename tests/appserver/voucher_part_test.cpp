@@ -159,6 +159,7 @@ TEST_P(VoucherPartTest, ACheckoutEntersAVoucherOnlyAtTheWorthItsTypeAllows) {
       {"the checkout's save", "TCheckOutRule.SaveByAllDelta", "FIX", 29, 0, "消费券类型[定额券]不准改金额,金额应为30.00!"},
       {"no amount", "TConsumeRule.Save", "CASH", 0, 0, "消费券[抵金券]的金额必须大于0!"},
       {"an online coupon", "TConsumeRule.Save", "FIX", 45, 1, ""},
+      {"a type not known", "TCheckOutRule.SaveByAllDelta", "NONE", 500, 0, "消费券类型[NONE]不存在!"},
   };
   int n = 0;
   for (const TCase& c : cases) {

@@ -172,7 +172,8 @@ void Reception::RefuseVoucherWorth(TDatabase& db, const TDataPacket& aTicketDelt
                           {type});
     const QString name = t.next() && !TextOf(t.value(0)).isEmpty() ? TextOf(t.value(0)) : type;
     if (face <= Currency()) throw ESaveRefusal(1, QStringLiteral(u"消费券[%1]的金额必须大于0!").arg(name));
-    if (!t.isValid()) continue;  // a type not known sets no rule
+    // A voucher of no known type has no worth the server can vouch for.
+    if (!t.isValid()) throw ESaveRefusal(1, QStringLiteral(u"消费券类型[%1]不存在!").arg(type));
     const Currency typeMoney = MoneyColumn(db, t.value(1)).roundTo(2);
     const int rule = TextOf(t.value(2)).trimmed().toInt();
     if (rule == 1 && face != typeMoney)
