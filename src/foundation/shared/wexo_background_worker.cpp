@@ -424,6 +424,7 @@ void Execute(TTaskContext& ctx) {
       if (w.Stopping) return;
       item = std::move(w.Queue.front());
       w.Queue.pop_front();
+      if (item.Counted) --w.RoomRefreshesWaiting;
     }
     int result = -1;
     try {
