@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSqlQuery>
 #include <QThread>
 #include <QWidget>
 #include <httplib.h>
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -176,6 +178,34 @@ TEST_F(BackgroundWorkerTest, CountStaysExactForUncountedAndFailedItems) {
 
   TWexoBackgroundWorker::CleanBackgroundWork();
   TWexoBackgroundWorker::Schedule(1005);
+  EXPECT_EQ(TWexoBackgroundWorker::PendingCount(1005), 0);
+}
+
+// A refresh asked once the second one has begun, while the end of the
+// first is not yet handled on the user-interface thread, is not dropped:
+// nothing else would read the room state it was asked for.
+TEST_F(BackgroundWorkerTest, ARoomRefreshAskedAsTheSecondBeginsRunsAfterIt) {
+  // The last window a refresh tells: the pause after it is the job's last.
+  TTeaStateForMonitorForm last(QStringLiteral("茶水扩展屏 (三)"));
+  std::atomic<int> pauses{0};
+  QSemaphore uiHeld, asked;
+  TWexoBackgroundWorker::SetPause([&](int) {
+    const int n = ++pauses;
+    if (n == 2) uiHeld.tryAcquire(1, 20000);  // the first ends once this thread is held
+    if (n == 3) {                             // the second begins
+      TWexoBackgroundWorker::Schedule(1005);
+      asked.release();
+    }
+  });
+  TWexoBackgroundWorker::Schedule(1005);
+  TWexoBackgroundWorker::Schedule(1005);
+  QDeadlineTimer deadline(20000);
+  while (pauses < 2 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_EQ(pauses, 2);
+  uiHeld.release();
+  ASSERT_TRUE(asked.tryAcquire(1, 20000));
+  WaitDone(3);
+  EXPECT_EQ(FDone, (std::vector<int>{1005, 1005, 1005}));
   EXPECT_EQ(TWexoBackgroundWorker::PendingCount(1005), 0);
 }
 

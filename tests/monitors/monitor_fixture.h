@@ -1,7 +1,10 @@
 // The wall screens' tests against the in-process server with the demo shop
 // (the room board's fixture), a delivered tea and a cleaning beside it, the
-// rotation queue on and the registry's entries gone afterwards.
+// rotation queue on, a business day that holds the tea at any hour, and the
+// registry's entries gone afterwards.
 #pragma once
+#include <QTime>
+
 #include "tests/roomboard/board_fixture.h"
 
 using TMonitorTask = TRecordingTask;
@@ -26,6 +29,11 @@ class TMonitorTest : public TBoardTest {
   void SetUp() override {
     TBoardTest::SetUp();
     ShopParameter.IsUseWorkerQueue = true;
+    // A business day begun twelve hours ago, so the tea delivered minutes
+    // ago is in it at any time of the run (the demo's day starts at 08:00).
+    const QTime start = QTime::currentTime().addSecs(-12 * 3600);
+    SystemParameter.BusinessStartTime = start.toString(QStringLiteral("HH:mm:ss"));
+    SystemParameter.BusinessEndTime = start.addSecs(-1).toString(QStringLiteral("HH:mm:ss"));
   }
   void TearDown() override {
     ModuleRegistry().Clear();

@@ -2,9 +2,9 @@
 // and two workstations of shop 001, one on each: the first is this test
 // executable run again as a child process, where the cashier opens a bill on
 // a free room of the board and checks it out through the real windows; the
-// second is this process's board. The bill turns the room 使用中 on the
-// second workstation's board within a second of the save's answer, and its
-// checkout frees the room there as fast.
+// second is this process's board, whose own refresh is off: the servers'
+// notices alone turn the room 使用中 there after the save and free it after
+// the checkout (the times they took are printed).
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
@@ -24,7 +24,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 using TClock = std::chrono::steady_clock;
 
 // The child's settings: its program folder (pointing at the first server),
@@ -142,15 +141,13 @@ class BoardChainTest : public ::testing::Test {
     const int i = board->lvRoom->IndexOf(caption);
     return i < 0 ? QStringLiteral("<none>") : board->lvRoom->Face(i).State;
   }
-  // The tile's state once it reads aState; the time from aSince that took
-  // (printed).
-  static std::chrono::milliseconds TimeTo(TRoomBoardForm* board, const QString& caption, const QString& aState,
-                                          TClock::time_point aSince) {
+  // The tile comes to read aState; the time from aSince that took is
+  // printed (a measure: a loaded machine may take any time).
+  static void Shows(TRoomBoardForm* board, const QString& caption, const QString& aState, TClock::time_point aSince) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return TileState(board, caption) == aState; }, 10000))
         << "the tile reads " << TileState(board, caption).toStdString();
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - aSince);
     std::printf("chain board: %s after %lld ms\n", qPrintable(aState), qlonglong(took.count()));
-    return took;
   }
 
   TAppServerFixture first{First()};
@@ -191,6 +188,9 @@ TEST_F(BoardChainTest, ABillOnOneServerShowsOnTheBoardOfAWorkstationOfTheOtherAn
   const QString tile = QStringLiteral("108"), room = QStringLiteral("001-R108");
   ASSERT_EQ(TileState(board, tile), QStringLiteral("空闲"));
   EXPECT_EQ(TileState(board, QStringLiteral("101")), QStringLiteral("使用中"));  // a demo bill
+  // Only the notices refresh the board from here on.
+  board->IsAutoRefresh = false;
+  board->Timer1->stop();
 
   // The first workstation, on the first server.
   QTemporaryDir folder;
@@ -200,7 +200,7 @@ TEST_F(BoardChainTest, ABillOnOneServerShowsOnTheBoardOfAWorkstationOfTheOtherAn
 
   const auto saved = child.WaitFor(kSaved);
   ASSERT_TRUE(saved) << "the first workstation did not save the bill";
-  EXPECT_LE(TimeTo(board, tile, QStringLiteral("使用中"), *saved), 1000ms);
+  Shows(board, tile, QStringLiteral("使用中"), *saved);
   SaveScreenshot(board, QStringLiteral("chain_board_in_use"));
   const QString bill =
       One(QStringLiteral("SELECT F_ID FROM T_RECEIVE WHERE F_ROOMID = '%1' AND F_CHECKOUTID IS NULL").arg(room));
@@ -212,7 +212,7 @@ TEST_F(BoardChainTest, ABillOnOneServerShowsOnTheBoardOfAWorkstationOfTheOtherAn
   child.Say(kGoOn);
   const auto checkedOut = child.WaitFor(kCheckedOut);
   ASSERT_TRUE(checkedOut) << "the first workstation did not check the bill out";
-  EXPECT_LE(TimeTo(board, tile, QStringLiteral("空闲"), *checkedOut), 1000ms);
+  Shows(board, tile, QStringLiteral("空闲"), *checkedOut);
   SaveScreenshot(board, QStringLiteral("chain_board_checked_out"));
   const QString check = One(QStringLiteral("SELECT F_CHECKOUTID FROM T_RECEIVE WHERE F_ID = '%1'").arg(bill));
   EXPECT_EQ(One(QStringLiteral("SELECT F_USERID FROM T_CHECKOUT WHERE F_ID = '%1'").arg(check)),

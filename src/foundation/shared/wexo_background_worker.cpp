@@ -57,6 +57,9 @@ class TWorker {
   std::condition_variable Wake;
   std::deque<TWorkItem> Queue;
   std::map<int, int> Pending;
+  // Counted 1005 items queued and not yet begun: a request is dropped only
+  // while one of them waits, as its read comes after the request.
+  int RoomRefreshesWaiting = 0;
   bool Stopping = false;
   QPointer<QObject> Owner;  // lives on the user-interface thread
   TBackgroundTask* Task = nullptr;
@@ -421,6 +424,7 @@ void Execute(TTaskContext& ctx) {
       if (w.Stopping) return;
       item = std::move(w.Queue.front());
       w.Queue.pop_front();
+      if (item.Counted) --w.RoomRefreshesWaiting;
     }
     int result = -1;
     try {
@@ -461,6 +465,7 @@ void TWexoBackgroundWorker::InitBackgroundWork() {
     w.Stopping = false;
     w.Queue.clear();
     w.Pending.clear();
+    w.RoomRefreshesWaiting = 0;
     w.Owner = owner;
   }
   w.Task = TBackgroundTask::Run(owner, QStringLiteral("TWexoBackgroundWorker"), Execute);
@@ -478,6 +483,7 @@ void TWexoBackgroundWorker::CleanBackgroundWork() {
     w.Stopping = true;
     w.Queue.clear();
     w.Pending.clear();
+    w.RoomRefreshesWaiting = 0;
     owner = w.Owner.data();
     w.Owner = nullptr;
   }
@@ -495,9 +501,12 @@ void TWexoBackgroundWorker::Schedule(int pvMsgId) {
     TWorkItem item;
     item.Number = pvMsgId;
     if (pvMsgId == 1005) {
+      // Two pending may both have begun (the first ended, its end not yet
+      // handled here): then this one is needed.
       int& count = w.Pending[1005];
-      if (count >= 2) return;
+      if (count >= 2 && w.RoomRefreshesWaiting > 0) return;
       ++count;
+      ++w.RoomRefreshesWaiting;
       item.Counted = true;
     }
     w.Queue.push_back(std::move(item));

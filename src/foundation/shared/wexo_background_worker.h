@@ -10,7 +10,7 @@
 //   1003  room-call reminders closed
 //
 // At most two room refreshes (1005) wait at a time; further requests are
-// dropped, since the pending one shows the newest state.
+// dropped while one of them has not begun, since it shows the newest state.
 #pragma once
 #include <QEvent>
 #include <QString>
@@ -52,7 +52,8 @@ class TWexoBackgroundWorker {
   // Drops the queued jobs and ends the thread. Schedule does nothing after it.
   static void CleanBackgroundWork();
 
-  // Queues the job pvMsgId. A 1005 is dropped while two are pending.
+  // Queues the job pvMsgId. A 1005 is dropped while two are pending and
+  // one of them has not begun.
   static void Schedule(int pvMsgId);
   // Queues a job whose number is pvData["MsgId"] (pvMsgId is not used).
   static void Schedule(int pvMsgId, const TWexoJobData& pvData);
