@@ -141,6 +141,29 @@ TEST_F(GeneratedHistory, BillsKeepTheMembersConsumptionTotals) {
             0);
 }
 
+// Each card conversion of the money log has its change record, as 换卡/转卡管理
+// lists it: the two rows name the record, and the record keeps the
+// balances those rows leave.
+TEST_F(GeneratedHistory, CardConversionsKeepTheirChangeRecords) {
+  TDatabase& db = FFixture->Server().Database();
+  EXPECT_GT(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CARDCHANGELOG WHERE F_TYPE = '转卡'"), {}).toInt(), 0);
+  EXPECT_EQ(db.Scalar(QStringLiteral(
+                          "SELECT COUNT(*) FROM T_MONEYLOG l WHERE l.F_ACTION IN ('转卡转出', '转卡转入') AND NOT EXISTS "
+                          "(SELECT 1 FROM T_CARDCHANGELOG c WHERE CAST(c.F_AUTOID AS VARCHAR(20)) = l.F_KEYID AND "
+                          "((l.F_ACTION = '转卡转出' AND l.F_MEMBERID = c.F_CLIENTID AND ROUND(l.F_OLDMONEY * 100) = "
+                          "ROUND(c.F_OLDCANCOSTMONEY * 100)) OR (l.F_ACTION = '转卡转入' AND l.F_MEMBERID = c.F_NEWCLIENTID AND "
+                          "ROUND(l.F_CURMONEY * 100) = ROUND(c.F_CLIENTCANCOSTMONEY * 100))) AND "
+                          "ROUND(ABS(l.F_CURMONEY - l.F_OLDMONEY) * 100) = ROUND(c.F_MONEY * 100))"),
+                      {})
+                .toInt(),
+            0);
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CARDCHANGELOG c WHERE (SELECT COUNT(*) FROM T_MONEYLOG l "
+                                     "WHERE l.F_KEYID = CAST(c.F_AUTOID AS VARCHAR(20))) <> 2"),
+                      {})
+                .toInt(),
+            0);
+}
+
 // Each member's recharge total, count and last time agree with the
 // recharges the history wrote for the member, as the member overview shows
 // them beside its list.
