@@ -421,17 +421,16 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
                          "ELSE F_LASTSUPPLEMENTDATETIME END WHERE EXISTS (SELECT 1 %1)")
               .arg(mine),
           {pattern, pattern, pattern, pattern, pattern});
-  // The members' consumption totals, count, first and last visit, as a checkout keeps them.
-  const QString billsOf = QStringLiteral(
-      "FROM T_CHECKOUT co WHERE co.F_CLIENTID = T_CLIENT.F_ID AND co.F_ID LIKE ?");
+  // The members' consumption totals and counts, as a checkout keeps them.
+  // Their last visit stays: the demo's member cards carry none, and a card
+  // without the visit the shop has is reported at every swipe.
+  const QString billsOf = QStringLiteral("FROM T_CHECKOUT co WHERE co.F_CLIENTID = T_CLIENT.F_ID AND co.F_ID LIKE ?");
   const QString bills = QStringLiteral("DHC") + o.keyPrefix + u'%';
   db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_CONSUMETOTALMONEY = COALESCE(F_CONSUMETOTALMONEY, 0) + "
                          "(SELECT SUM(co.F_GATHERINGSUM) %1), F_CONSUMETOTALTIME = COALESCE(F_CONSUMETOTALTIME, 0) + "
-                         "(SELECT COUNT(*) %1), F_FIRSTDATE = COALESCE(F_FIRSTDATE, (SELECT MIN(co.F_CHECKOUTDATETIME) %1)), "
-                         "F_LASTDATE = CASE WHEN F_LASTDATE IS NULL OR F_LASTDATE < (SELECT MAX(co.F_CHECKOUTDATETIME) %1) "
-                         "THEN (SELECT MAX(co.F_CHECKOUTDATETIME) %1) ELSE F_LASTDATE END WHERE EXISTS (SELECT 1 %1)")
+                         "(SELECT COUNT(*) %1) WHERE EXISTS (SELECT 1 %1)")
               .arg(billsOf),
-          {bills, bills, bills, bills, bills, bills});
+          {bills, bills, bills});
   tx.Commit();
   return result;
 }

@@ -111,16 +111,15 @@ TEST_F(GeneratedHistory, TotalsAndDaysAddUpToTheSavedRows) {
   EXPECT_EQ(Column(days, "F_SUPPLEMENT"), sold);
 }
 
-// Each member's consumption total, count and last visit agree with the
-// bills the history checked out for the member, as a checkout keeps them
-// (the member list's 消费总额 and 消费次数).
+// Each member's consumption total and count agree with the bills the
+// history checked out for the member, as a checkout keeps them (the member
+// list's 消费总额 and 消费次数).
 TEST_F(GeneratedHistory, BillsKeepTheMembersConsumptionTotals) {
   TDatabase& db = FFixture->Server().Database();
   QSqlQuery q = db.Exec(QStringLiteral(
       "SELECT c.F_ID, ROUND(COALESCE(c.F_CONSUMETOTALMONEY, 0) * 100), ROUND(SUM(co.F_GATHERINGSUM) * 100), "
-      "c.F_CONSUMETOTALTIME, COUNT(*), c.F_LASTDATE, MAX(co.F_CHECKOUTDATETIME), c.F_FIRSTDATE "
-      "FROM T_CLIENT c JOIN T_CHECKOUT co ON co.F_CLIENTID = c.F_ID GROUP BY c.F_ID, c.F_CONSUMETOTALMONEY, "
-      "c.F_CONSUMETOTALTIME, c.F_LASTDATE, c.F_FIRSTDATE"),
+      "c.F_CONSUMETOTALTIME, COUNT(*) FROM T_CLIENT c JOIN T_CHECKOUT co ON co.F_CLIENTID = c.F_ID "
+      "GROUP BY c.F_ID, c.F_CONSUMETOTALMONEY, c.F_CONSUMETOTALTIME"),
       {});
   int members = 0;
   while (q.next()) {
@@ -129,8 +128,6 @@ TEST_F(GeneratedHistory, BillsKeepTheMembersConsumptionTotals) {
     EXPECT_GT(q.value(2).toLongLong(), 0) << id;
     EXPECT_EQ(q.value(1).toLongLong(), q.value(2).toLongLong()) << id;
     EXPECT_EQ(q.value(3).toInt(), q.value(4).toInt()) << id;
-    EXPECT_EQ(q.value(5).toString(), q.value(6).toString()) << id;
-    EXPECT_FALSE(q.value(7).isNull()) << id;
   }
   EXPECT_GT(members, 20);
   // A member without a bill keeps no total.
