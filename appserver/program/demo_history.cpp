@@ -112,20 +112,44 @@ std::map<QString, Currency> FitMoves(TDatabase& db, std::vector<TMoneyMove>& mov
 
 // The money log of the moves: per member a chain from the balance before
 // his first move (each row's old balance the one before's new) that ends at
-// the balance the member has now.
+// the balance the member has now. A card conversion gets its change record
+// (换卡/转卡管理), numbered apart from the ones the window numbers, and its
+// two rows name it.
 void WriteMoneyLog(TDatabase& db, const std::vector<TMoneyMove>& moves, std::map<QString, Currency> balance,
                    const QString& shop, const QString& user, const QString& prefix) {
   TInserter log(db, "T_MONEYLOG",
                 Cols("F_ID F_DATETIME F_ACTION F_USERID F_OLDMONEY F_CURMONEY F_KEYID F_SHOPID F_MEMBERID F_REMARK"));
+  TInserter change(db, "T_CARDCHANGELOG",
+                   Cols("F_AUTOID F_CLIENTID F_NEWCLIENTID F_DATETIME F_TYPE F_USERID F_REMARK F_CLIENTCANCOSTMONEY F_OLDNAME "
+                        "F_NEWNAME F_CURSHOPID F_EXPENSE F_MONEY F_ISOLDSTOP F_OLDCANCOSTMONEY F_FACTMONEY F_Integral"));
+  int changeNo = db.Scalar(QStringLiteral("SELECT COALESCE(MAX(F_AUTOID), 800000) FROM T_CARDCHANGELOG WHERE F_AUTOID >= 800000"))
+                     .toInt();
+  auto nameOf = [&](const QString& member) {
+    return db.Scalar(QStringLiteral("SELECT F_NAME FROM T_CLIENT WHERE F_ID = ?"), {member}).toString();
+  };
+  auto money = [&](Currency c) { return db.ToDb(Variant(c), TColumnKind::Money); };
+  const TMoneyMove* out = nullptr;
+  Currency outBefore;
+  QString key;
   int n = 0;
   for (const TMoneyMove& m : moves) {
     if (m.dropped) continue;
     Currency& b = balance[m.member];
     const Currency before = b, after = before + m.change;
     b = after;
+    const bool conversion = m.action == u"转卡转出" || m.action == u"转卡转入";
+    if (m.action == u"转卡转出") {
+      out = &m;
+      outBefore = before;
+      key = QString::number(++changeNo);
+    } else if (m.action == u"转卡转入" && out && out->key == m.key) {
+      change.Row({changeNo, out->member, m.member, db.ToDb(Variant(m.at), TColumnKind::DateTime), QStringLiteral("转卡"), user,
+                  QString(), money(after), nameOf(out->member), nameOf(m.member), shop, money(Currency()), money(m.change), 0,
+                  money(outBefore), money(m.change), money(Currency())});
+      out = nullptr;
+    }
     log.Row({QStringLiteral("DHM") + prefix + QString::number(++n), db.ToDb(Variant(m.at), TColumnKind::DateTime), m.action,
-             user, db.ToDb(Variant(before), TColumnKind::Money), db.ToDb(Variant(after), TColumnKind::Money), m.key, shop,
-             m.member,
+             user, money(before), money(after), conversion ? key : m.key, shop, m.member,
              QStringLiteral("通过[%1]余额从[%2]变化到[%3]").arg(m.action, before.toString(), after.toString())});
   }
 }
@@ -397,6 +421,16 @@ TDemoHistoryResult GenerateDemoHistory(TDatabase& db, const TDemoHistoryOptions&
                          "ELSE F_LASTSUPPLEMENTDATETIME END WHERE EXISTS (SELECT 1 %1)")
               .arg(mine),
           {pattern, pattern, pattern, pattern, pattern});
+  // The members' consumption totals and counts, as a checkout keeps them.
+  // Their last visit stays: the demo's member cards carry none, and a card
+  // without the visit the shop has is reported at every swipe.
+  const QString billsOf = QStringLiteral("FROM T_CHECKOUT co WHERE co.F_CLIENTID = T_CLIENT.F_ID AND co.F_ID LIKE ?");
+  const QString bills = QStringLiteral("DHC") + o.keyPrefix + u'%';
+  db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_CONSUMETOTALMONEY = COALESCE(F_CONSUMETOTALMONEY, 0) + "
+                         "(SELECT SUM(co.F_GATHERINGSUM) %1), F_CONSUMETOTALTIME = COALESCE(F_CONSUMETOTALTIME, 0) + "
+                         "(SELECT COUNT(*) %1) WHERE EXISTS (SELECT 1 %1)")
+              .arg(billsOf),
+          {bills, bills, bills});
   tx.Commit();
   return result;
 }

@@ -36,6 +36,7 @@
 #include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
+#include "proxies/frontdesk/credit_rule_client.h"
 #include "platform/client_data_set.h"
 #include "platform/ini_file.h"
 #include "platform/message_box_host.h"
@@ -300,6 +301,37 @@ TEST_F(CardChange, ReplacementMakesTheNewCardAndRow) {
   EXPECT_EQ(lines[0], Q("CC-F"));
   EXPECT_EQ(lines[2], Q("123"));
   EXPECT_EQ(lines[6], Q("60"));
+}
+
+// A replacement takes the old card's open credit and arrears along, rows
+// and totals, so that the new card settles them; what is settled stays
+// with the old card.
+TEST_F(CardChange, ReplacementTakesTheOpenCreditAndArrearsAlong) {
+  Member(Q("CC-G"), 100, 100, 0);
+  Sql(Q("UPDATE T_CLIENT SET F_CREDITMONEY = 30, F_ARREARAGEMONEY = 12 WHERE F_ID = 'CC-G';"
+        "INSERT INTO T_CREDIT (F_ID, F_CLIENTID, F_CREDITDATE, F_CLEARCREDITDATE, F_TYPE, F_CREDITMONEY) VALUES "
+        "('CC-C1', 'CC-G', '2024-05-01 10:00:00', NULL, '储值卡', 30), "
+        "('CC-C2', 'CC-G', '2024-04-01 10:00:00', '2024-04-02 10:00:00', '现金', 25);"
+        "INSERT INTO T_ARREARAGE (F_ID, F_TYPE, F_CLIENTID, F_MONEY, F_State, F_BACKID) VALUES "
+        "('CC-A1', '欠款', 'CC-G', 20, '未还清', NULL), ('CC-A2', '还款', 'CC-G', 8, '已还清', 'CC-A1'), "
+        "('CC-A3', '欠款', 'CC-G', 5, '已还清', NULL), ('CC-A4', '还款', 'CC-G', 5, '已还清', 'CC-A3');"));
+  TCardChangeEditor e;
+  boxes.Answer(ID::NO).Answer(ID::NO);  // settle the credit and the arrears now
+  Open(e, "换卡", Q("CC-G"), Q("CC-H"));
+  boxes.AnswerInput(Q("123")).Answer(ID::YES);
+  ASSERT_TRUE(e.btnSaveClick()) << boxes.Texts().join(u'|').toStdString();
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ID || ':' || CAST(F_CREDITMONEY AS INTEGER) || '/' || "
+                  "CAST(F_ARREARAGEMONEY AS INTEGER), ',') FROM (SELECT * FROM T_CLIENT WHERE F_ID IN ('CC-G', 'CC-H') "
+                  "ORDER BY F_ID)")),
+            Q("CC-G:0/0,CC-H:30/12"));
+  EXPECT_EQ(One(Q("SELECT GROUP_CONCAT(F_ID || ':' || F_CLIENTID, ',') FROM (SELECT F_ID, F_CLIENTID FROM T_CREDIT "
+                  "WHERE F_ID LIKE 'CC-%' UNION ALL SELECT F_ID, F_CLIENTID FROM T_ARREARAGE WHERE F_ID LIKE 'CC-%' "
+                  "ORDER BY F_ID)")),
+            Q("CC-A1:CC-H,CC-A2:CC-H,CC-A3:CC-G,CC-A4:CC-G,CC-C1:CC-H,CC-C2:CC-G"));
+  // The new card settles the credit it holds.
+  EXPECT_TRUE(TCreditRuleClient().UpdateClearCreditDate(Q("CC-C1"), Q("现金"), Q("CC-H"), Currency(30)));
+  EXPECT_EQ(One(Q("SELECT CAST(F_CREDITMONEY AS INTEGER) FROM T_CLIENT WHERE F_ID = 'CC-H'")), Q("0"));
+  Sql(Q("DELETE FROM T_CREDIT WHERE F_ID LIKE 'CC-%'; DELETE FROM T_ARREARAGE WHERE F_ID LIKE 'CC-%';"));
 }
 
 // A new id that a member holds is refused at the lookup and at the save,

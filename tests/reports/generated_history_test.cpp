@@ -111,6 +111,56 @@ TEST_F(GeneratedHistory, TotalsAndDaysAddUpToTheSavedRows) {
   EXPECT_EQ(Column(days, "F_SUPPLEMENT"), sold);
 }
 
+// Each member's consumption total and count agree with the bills the
+// history checked out for the member, as a checkout keeps them (the member
+// list's 消费总额 and 消费次数).
+TEST_F(GeneratedHistory, BillsKeepTheMembersConsumptionTotals) {
+  TDatabase& db = FFixture->Server().Database();
+  QSqlQuery q = db.Exec(QStringLiteral(
+      "SELECT c.F_ID, ROUND(COALESCE(c.F_CONSUMETOTALMONEY, 0) * 100), ROUND(SUM(co.F_GATHERINGSUM) * 100), "
+      "c.F_CONSUMETOTALTIME, COUNT(*) FROM T_CLIENT c JOIN T_CHECKOUT co ON co.F_CLIENTID = c.F_ID "
+      "GROUP BY c.F_ID, c.F_CONSUMETOTALMONEY, c.F_CONSUMETOTALTIME"),
+      {});
+  int members = 0;
+  while (q.next()) {
+    ++members;
+    const std::string id = q.value(0).toString().toStdString();
+    EXPECT_GT(q.value(2).toLongLong(), 0) << id;
+    EXPECT_EQ(q.value(1).toLongLong(), q.value(2).toLongLong()) << id;
+    EXPECT_EQ(q.value(3).toInt(), q.value(4).toInt()) << id;
+  }
+  EXPECT_GT(members, 20);
+  // A member without a bill keeps no total.
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CLIENT c WHERE COALESCE(c.F_CONSUMETOTALMONEY, 0) <> 0 AND NOT "
+                                     "EXISTS (SELECT 1 FROM T_CHECKOUT co WHERE co.F_CLIENTID = c.F_ID)"),
+                      {})
+                .toInt(),
+            0);
+}
+
+// Each card conversion of the money log has its change record, as 换卡/转卡管理
+// lists it: the two rows name the record, and the record keeps the
+// balances those rows leave.
+TEST_F(GeneratedHistory, CardConversionsKeepTheirChangeRecords) {
+  TDatabase& db = FFixture->Server().Database();
+  EXPECT_GT(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CARDCHANGELOG WHERE F_TYPE = '转卡'"), {}).toInt(), 0);
+  EXPECT_EQ(db.Scalar(QStringLiteral(
+                          "SELECT COUNT(*) FROM T_MONEYLOG l WHERE l.F_ACTION IN ('转卡转出', '转卡转入') AND NOT EXISTS "
+                          "(SELECT 1 FROM T_CARDCHANGELOG c WHERE CAST(c.F_AUTOID AS VARCHAR(20)) = l.F_KEYID AND "
+                          "((l.F_ACTION = '转卡转出' AND l.F_MEMBERID = c.F_CLIENTID AND ROUND(l.F_OLDMONEY * 100) = "
+                          "ROUND(c.F_OLDCANCOSTMONEY * 100)) OR (l.F_ACTION = '转卡转入' AND l.F_MEMBERID = c.F_NEWCLIENTID AND "
+                          "ROUND(l.F_CURMONEY * 100) = ROUND(c.F_CLIENTCANCOSTMONEY * 100))) AND "
+                          "ROUND(ABS(l.F_CURMONEY - l.F_OLDMONEY) * 100) = ROUND(c.F_MONEY * 100))"),
+                      {})
+                .toInt(),
+            0);
+  EXPECT_EQ(db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CARDCHANGELOG c WHERE (SELECT COUNT(*) FROM T_MONEYLOG l "
+                                     "WHERE l.F_KEYID = CAST(c.F_AUTOID AS VARCHAR(20))) <> 2"),
+                      {})
+                .toInt(),
+            0);
+}
+
 // Each member's recharge total, count and last time agree with the
 // recharges the history wrote for the member, as the member overview shows
 // them beside its list.

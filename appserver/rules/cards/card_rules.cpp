@@ -10,6 +10,7 @@
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/rules/storedvalue/expense_card_moves.h"
+#include "appserver/rules/storedvalue/member_debts.h"
 #include "appserver/rules/storedvalue/period_bound.h"
 #include "appserver/save_skeleton.h"
 #include "platform/data_packet.h"
@@ -60,8 +61,8 @@ void srv::TCardChangeRule::Save(const Variant& aAllData, int& oErrorCount, QStri
 
 // A replacement: the packet as for a transfer (the new member row inserted:
 // a card id any member holds refuses the save), then the old card's
-// counted-use items and timed-card counts go to the new card, in the same
-// transaction.
+// counted-use items, timed-card counts, open credits and arrears go to the
+// new card, in the same transaction.
 void srv::TCardChangeRule::SaveAndModifyClient(const Variant& aAllData, const QString& aUpdateOldID,
                                                const QString& aUpdateNewId, int& oErrorCount, QString& oMessage) {
   TDataPacket all;
@@ -82,6 +83,7 @@ void srv::TCardChangeRule::SaveAndModifyClient(const Variant& aAllData, const QS
       throw ESaveRefusal(1, QStringLiteral(u"新卡会员[%1]不在保存的数据中!").arg(newID));
     Db().Exec(QStringLiteral("UPDATE T_MEMBERBYTIME SET F_MEMBERID = ? WHERE F_MEMBERID = ?"), {newID, oldID});
     TimedCardCounts::MoveToMember(Db(), oldID, newID);
+    MemberDebts::MoveOpenToMember(Db(), oldID, newID);
   };
   SaveInTransaction(steps, oErrorCount, oMessage);
 }

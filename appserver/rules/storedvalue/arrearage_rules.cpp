@@ -11,6 +11,7 @@
 #include "appserver/packet_service.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/reports/report_rows.h"
+#include "appserver/rules/storedvalue/member_debts.h"
 #include "appserver/save_skeleton.h"
 #include "appserver/server_rule.h"
 #include "platform/data_packet.h"
@@ -195,4 +196,28 @@ Variant srv::TArrearageRule::GetSupplementDataBySupplementID(const QString& aSup
                                         "AND COALESCE(F_State, '') <> ? ORDER BY F_ID"),
                          {Variant(aSupplementID), Variant(QStringLiteral(u"欠款")), Variant(QStringLiteral(u"已还清"))},
                          {QStringLiteral("T_ARREARAGE")});
+}
+
+void MemberDebts::MoveOpenToMember(TDatabase& db, const QString& aFrom, const QString& aTo) {
+  const QString debt = QStringLiteral(u"欠款");
+  const QString open = QStringLiteral("SELECT d.F_ID FROM T_ARREARAGE d WHERE d.F_CLIENTID = ? AND d.F_TYPE = ? "
+                                      "AND COALESCE(d.F_State, '') <> ?");
+  // The repayments of an open debt first, while the debt still names aFrom.
+  db.Exec(QStringLiteral("UPDATE T_ARREARAGE SET F_CLIENTID = ? WHERE F_CLIENTID = ? AND F_BACKID IN (%1)").arg(open),
+          {aTo, aFrom, aFrom, debt, RepaidText});
+  db.Exec(QStringLiteral("UPDATE T_ARREARAGE SET F_CLIENTID = ? WHERE F_CLIENTID = ? AND F_TYPE = ? "
+                         "AND COALESCE(F_State, '') <> ?"),
+          {aTo, aFrom, debt, RepaidText});
+  db.Exec(QStringLiteral("UPDATE T_CREDIT SET F_CLIENTID = ? WHERE F_CLIENTID = ? AND F_CLEARCREDITDATE IS NULL"),
+          {aTo, aFrom});
+  // A total still on aFrom goes whole to aTo (one a copy of aFrom's row
+  // holds already is not counted twice).
+  for (const char* column : {"F_CREDITMONEY", "F_ARREARAGEMONEY"}) {
+    const QString c = QString::fromLatin1(column);
+    db.Exec(QStringLiteral("UPDATE T_CLIENT SET %1 = (SELECT f.%1 FROM T_CLIENT f WHERE f.F_ID = ?) WHERE F_ID = ? AND "
+                           "COALESCE((SELECT f.%1 FROM T_CLIENT f WHERE f.F_ID = ?), 0) <> 0")
+                .arg(c),
+            {aFrom, aTo, aFrom});
+    db.Exec(QStringLiteral("UPDATE T_CLIENT SET %1 = 0 WHERE F_ID = ? AND COALESCE(%1, 0) <> 0").arg(c), {aFrom});
+  }
 }
