@@ -2566,10 +2566,12 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
                         "'DestinePresetMinutes') AND F_SHOPID = ?"),
          {ShopID});
   // The front desk works with the rotation queue (排钟) and may check out a
-  // bill whose technician is still on the clock, advised to a prior checkout.
+  // bill whose technician is still on the clock, advised to a prior
+  // checkout (预结帐), which the payment windows offer.
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsUseWorkerQueue' AND F_SHOPID = ?"),
          {ShopID});
-  w.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '1' WHERE F_ID = 'CanCheckBeforeEndConsume'"), {});
+  w.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '1' WHERE F_ID IN ('CanCheckBeforeEndConsume', 'IsPriorCheckout')"),
+         {});
   AddClockInSetup(w, now);
   // Vouchers entered at checkout from their list, and the card stock's 发卡管理
   // (a stock card is taken when found; another card still makes a member).

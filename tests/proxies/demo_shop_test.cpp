@@ -379,7 +379,8 @@ TEST_F(DemoShopTest, OpenBillsCarryWhatTheFrontDeskWrites) {
   EXPECT_EQ(db.Scalar("SELECT F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_ID = 'IsUseWorkerQueue' AND F_SHOPID = '001'")
                 .toString(),
             "1");
-  EXPECT_EQ(db.Scalar("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = 'CanCheckBeforeEndConsume'").toString(), "1");
+  for (const char* on : {"CanCheckBeforeEndConsume", "IsPriorCheckout"})
+    EXPECT_EQ(db.Scalar("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = ?", {QString::fromLatin1(on)}).toString(), "1") << on;
 }
 
 }  // namespace
