@@ -680,6 +680,15 @@ void AddStaff(TDemoWriter& w, TDateTime now) {
                             {"F_ISOVERTIME", 0}, {"F_CURRENTINDEX", place}, {"F_ORIGINALINDEX", place},
                             {"F_NEXTINDEX", place}, {"F_WORKERSTATE", 1}, {"F_QUEUESTATE", 2}});
   }
+  // The placeholders a guest's wish is dispatched as (any man, any woman,
+  // anyone: the cashier's 男, 女 and 随意); lists of real people leave them out.
+  for (const char16_t* word : {u"男", u"女", u"随意"}) {
+    const QString w16 = QString::fromUtf16(word);
+    w.Row("T_WORKER", {{"F_ARCHIVESID", w16}, {"F_ID", w16}, {"F_NAME", w16},
+                       {"F_SEX", w16 == u"随意" ? QVariant() : w16}, {"F_STATE", QStringLiteral("正常")},
+                       {"F_SHOPID", ShopID}, {"F_JOINDATE", w.Time(joined)}, {"F_INDEX", 0}, {"F_HEADSHIPTRAIT", 0},
+                       {"F_ISDEDUCTENABLE", 0}});
+  }
 }
 
 // The demo roster's day of technician n: 01 the full-day shift every day,
@@ -2205,6 +2214,15 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
                               {"F_GOODSDEDUCTAUTOID", commission}, {"F_MONEYFACTOR", 100}, {"F_DEDUCTFACTOR", deduct},
                               {"F_DEDUCTTYPE", QStringLiteral("元")}, {"F_DEDUCT", deduct}, {"F_MONEY", g.price},
                               {"F_ENTERDATETIME", w.Time(now.IncMinute(-std::max(l.startedAgo, 0) - 3))}});
+    // The rotation's record of the clock (one turn; 点钟 when named), as the
+    // save keeps it with the queue on.
+    w.Row("T_WORKERQUEUESTATISTICS", {{"F_ID", Id("D-QS", n, 4)}, {"F_WORKERID", worker}, {"F_HEADSHIPID", title},
+                                      {"F_DATETIME", w.Time(now.IncMinute(-bill.openedAgo))}, {"F_TYPE", QStringLiteral("正常")},
+                                      {"F_TYPE_REPORT", QStringLiteral("正常")}, {"F_QUEUESTATE", l.named ? 3 : 2},
+                                      {"F_TURNTIME", 1}, {"F_GOODSFULLTIME", 1}, {"F_CONSUMEWORKERID", Id("D-W", n, 4)},
+                                      {"F_SHOPID", ShopID}, {"F_USERID", QStringLiteral("收银员")}, {"F_GOODSID", goods},
+                                      {"F_STARTTIMEBYPLAN", w.Time(now.IncMinute(-std::max(l.startedAgo, 0) - 3))},
+                                      {"F_STARTTIMEBYGOODS", start}, {"F_ENDDATETIME", end}});
   }
   w.Row("T_TEABILL", {{"F_ID", QStringLiteral("D-T0001")}, {"F_SHOPID", ShopID}, {"F_RECEIVEID", QStringLiteral("D-R0002")},
                       {"F_HANDBRANDID", QStringLiteral("001-H002")}, {"F_STARTDATETIME", w.Time(now.IncMinute(-9))}, {"F_STATE", 0}});
@@ -2572,6 +2590,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
          {ShopID});
   w.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '1' WHERE F_ID IN ('CanCheckBeforeEndConsume', 'IsPriorCheckout')"),
          {});
+  SettleWorkerStates(db, ShopID);  // the turns of the open bills' clocks
   AddClockInSetup(w, now);
   // Vouchers entered at checkout from their list, and the card stock's 发卡管理
   // (a stock card is taken when found; another card still makes a member).
