@@ -2583,10 +2583,12 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '30' WHERE F_ID IN ('DestineDelayMinutes', "
                         "'DestinePresetMinutes') AND F_SHOPID = ?"),
          {ShopID});
-  // The front desk works with the rotation queue (排钟) and may check out a
-  // bill whose technician is still on the clock, advised to a prior
-  // checkout (预结帐), which the payment windows offer.
-  w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsUseWorkerQueue' AND F_SHOPID = ?"),
+  // The front desk works with the rotation queue (排钟), its save starting
+  // the clocks it enters as before, and may check out a bill whose
+  // technician is still on the clock, advised to a prior checkout (预结帐),
+  // which the payment windows offer.
+  w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID IN ('IsUseWorkerQueue', "
+                        "'IsForegroundUsingStartTime') AND F_SHOPID = ?"),
          {ShopID});
   w.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '1' WHERE F_ID IN ('CanCheckBeforeEndConsume', 'IsPriorCheckout')"),
          {});

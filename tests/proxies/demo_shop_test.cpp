@@ -387,9 +387,11 @@ TEST_F(DemoShopTest, OpenBillsCarryWhatTheFrontDeskWrites) {
                 .toInt(),
             3);
   EXPECT_EQ(db.Scalar("SELECT F_STATE FROM T_ROOM WHERE F_ID = '001-R104'").toString(), QStringLiteral(u"使用中"));
-  EXPECT_EQ(db.Scalar("SELECT F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_ID = 'IsUseWorkerQueue' AND F_SHOPID = '001'")
-                .toString(),
-            "1");
+  for (const char* on : {"IsUseWorkerQueue", "IsForegroundUsingStartTime"})
+    EXPECT_EQ(db.Scalar("SELECT F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_ID = ? AND F_SHOPID = '001'", {QString::fromLatin1(on)})
+                  .toString(),
+              "1")
+        << on;
   for (const char* on : {"CanCheckBeforeEndConsume", "IsPriorCheckout"})
     EXPECT_EQ(db.Scalar("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = ?", {QString::fromLatin1(on)}).toString(), "1") << on;
 }
