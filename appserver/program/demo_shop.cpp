@@ -2214,15 +2214,6 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
                               {"F_GOODSDEDUCTAUTOID", commission}, {"F_MONEYFACTOR", 100}, {"F_DEDUCTFACTOR", deduct},
                               {"F_DEDUCTTYPE", QStringLiteral("元")}, {"F_DEDUCT", deduct}, {"F_MONEY", g.price},
                               {"F_ENTERDATETIME", w.Time(now.IncMinute(-std::max(l.startedAgo, 0) - 3))}});
-    // The rotation's record of the clock (one turn; 点钟 when named), as the
-    // save keeps it with the queue on.
-    w.Row("T_WORKERQUEUESTATISTICS", {{"F_ID", Id("D-QS", n, 4)}, {"F_WORKERID", worker}, {"F_HEADSHIPID", title},
-                                      {"F_DATETIME", w.Time(now.IncMinute(-bill.openedAgo))}, {"F_TYPE", QStringLiteral("正常")},
-                                      {"F_TYPE_REPORT", QStringLiteral("正常")}, {"F_QUEUESTATE", l.named ? 3 : 2},
-                                      {"F_TURNTIME", 1}, {"F_GOODSFULLTIME", 1}, {"F_CONSUMEWORKERID", Id("D-W", n, 4)},
-                                      {"F_SHOPID", ShopID}, {"F_USERID", QStringLiteral("收银员")}, {"F_GOODSID", goods},
-                                      {"F_STARTTIMEBYPLAN", w.Time(now.IncMinute(-std::max(l.startedAgo, 0) - 3))},
-                                      {"F_STARTTIMEBYGOODS", start}, {"F_ENDDATETIME", end}});
   }
   w.Row("T_TEABILL", {{"F_ID", QStringLiteral("D-T0001")}, {"F_SHOPID", ShopID}, {"F_RECEIVEID", QStringLiteral("D-R0002")},
                       {"F_HANDBRANDID", QStringLiteral("001-H002")}, {"F_STARTDATETIME", w.Time(now.IncMinute(-9))}, {"F_STATE", 0}});
@@ -2583,16 +2574,6 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '30' WHERE F_ID IN ('DestineDelayMinutes', "
                         "'DestinePresetMinutes') AND F_SHOPID = ?"),
          {ShopID});
-  // The front desk works with the rotation queue (排钟), its save starting
-  // the clocks it enters as before, and may check out a bill whose
-  // technician is still on the clock, advised to a prior checkout (预结帐),
-  // which the payment windows offer.
-  w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID IN ('IsUseWorkerQueue', "
-                        "'IsForegroundUsingStartTime') AND F_SHOPID = ?"),
-         {ShopID});
-  w.Exec(QStringLiteral("UPDATE T_SYSTEMPARAMETER SET F_VALUE = '1' WHERE F_ID IN ('CanCheckBeforeEndConsume', 'IsPriorCheckout')"),
-         {});
-  SettleWorkerStates(db, ShopID);  // the turns of the open bills' clocks
   AddClockInSetup(w, now);
   // Vouchers entered at checkout from their list, and the card stock's 发卡管理
   // (a stock card is taken when found; another card still makes a member).

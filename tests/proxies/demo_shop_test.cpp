@@ -324,9 +324,8 @@ namespace {
 // technicians as one text (number, "+" when named, job title, money factor,
 // "%"; one part a technician row); each technician row its commission
 // worked out from the goods' row (the named one when named) on the line's
-// sum. Room 104's technician is on the clock, and the shop runs the
-// rotation queue and lets such a bill be checked out, advised to a prior
-// checkout.
+// sum. Room 104's technician is on the clock, as the checkout's warning
+// about one looks for him.
 TEST_F(DemoShopTest, OpenBillsCarryWhatTheFrontDeskWrites) {
   ASSERT_TRUE(InitDemoShopFromSettings(Settings(true)).created);
   TDatabase& db = fixture.Server().Database();
@@ -346,11 +345,9 @@ TEST_F(DemoShopTest, OpenBillsCarryWhatTheFrontDeskWrites) {
     QStringList parts;
     QSqlQuery rows = db.Exec(
         "SELECT COALESCE(w.F_ID, cw.F_WORKERID), cw.F_ISNAMED, h.F_NAME, cw.F_MONEYFACTOR, cw.F_DEDUCTFACTOR, cw.F_DEDUCT, "
-        "cw.F_DEDUCTTYPE, cw.F_MONEY, d.F_DEDUCT, d.F_NAMEDEDUCT, d.F_DEDUCTTYPE, s.F_QUEUESTATE, s.F_TURNTIME "
-        "FROM T_CONSUMEWORKER cw LEFT JOIN T_WORKER w ON w.F_ARCHIVESID = cw.F_WORKERID "
-        "JOIN T_HEADSHIP h ON h.F_ID = cw.F_HEADSHIPID JOIN T_GOODSDEDUCTDETAIL d ON d.F_AUTOID = cw.F_GOODSDEDUCTAUTOID "
-        "LEFT JOIN T_WORKERQUEUESTATISTICS s ON s.F_CONSUMEWORKERID = cw.F_ID AND s.F_WORKERID = cw.F_WORKERID "
-        "WHERE cw.F_CONSUMEID = ? ORDER BY cw.F_ID",
+        "cw.F_DEDUCTTYPE, cw.F_MONEY, d.F_DEDUCT, d.F_NAMEDEDUCT, d.F_DEDUCTTYPE FROM T_CONSUMEWORKER cw "
+        "LEFT JOIN T_WORKER w ON w.F_ARCHIVESID = cw.F_WORKERID JOIN T_HEADSHIP h ON h.F_ID = cw.F_HEADSHIPID "
+        "JOIN T_GOODSDEDUCTDETAIL d ON d.F_AUTOID = cw.F_GOODSDEDUCTAUTOID WHERE cw.F_CONSUMEID = ? ORDER BY cw.F_ID",
         {id});
     while (rows.next()) {
       const bool named = rows.value(1).toInt() == 1;
@@ -361,9 +358,6 @@ TEST_F(DemoShopTest, OpenBillsCarryWhatTheFrontDeskWrites) {
       EXPECT_EQ(rows.value(5).toDouble(), deduct);
       EXPECT_EQ(rows.value(6).toString(), rows.value(10).toString());
       EXPECT_EQ(rows.value(7).toDouble(), lines.value(7).toDouble());
-      // its clock in the rotation's record: one turn, 点钟 (3) when named
-      EXPECT_EQ(rows.value(11).toInt(), named ? 3 : 2);
-      EXPECT_EQ(rows.value(12).toInt(), 1);
     }
     if (!parts.isEmpty()) ++withTechnician;
     EXPECT_EQ(lines.value(6).toString(), parts.join(u'|'));
@@ -374,26 +368,18 @@ TEST_F(DemoShopTest, OpenBillsCarryWhatTheFrontDeskWrites) {
   EXPECT_EQ(db.Scalar("SELECT F_WORKERDEDUCT FROM T_CONSUME WHERE F_ID = 'D-C0006'").toString(), QStringLiteral(u"男技师100%"));
 
   // Room 104: a timed service not ended with its technician, whom the queue
-  // has on a job, as the checkout's warning looks for it.
+  // has on a job.
   EXPECT_GT(db.Scalar("SELECT g.F_STARTTIMES FROM T_CONSUME c JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
                       "WHERE c.F_RECEIVEID = 'D-R0004' AND c.F_ENDDATETIME IS NULL AND c.F_WORKERDEDUCT <> ''")
                 .toInt(),
             0);
   EXPECT_EQ(db.Scalar("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_WORKERID = '001-DA03'").toInt(), 2);
-  EXPECT_EQ(db.Scalar("SELECT F_TRUNTIMES FROM T_WORKERQUEUE WHERE F_WORKERID = '001-DA03'").toInt(), 1);
   // The cashier's 男, 女 and 随意 buttons find their placeholder technicians.
   EXPECT_EQ(db.Scalar(QStringLiteral(u"SELECT COUNT(*) FROM T_WORKER WHERE F_SHOPID = '001' AND F_ID IN ('男', '女', '随意') "
                                      u"AND F_ARCHIVESID = F_ID"))
                 .toInt(),
             3);
   EXPECT_EQ(db.Scalar("SELECT F_STATE FROM T_ROOM WHERE F_ID = '001-R104'").toString(), QStringLiteral(u"使用中"));
-  for (const char* on : {"IsUseWorkerQueue", "IsForegroundUsingStartTime"})
-    EXPECT_EQ(db.Scalar("SELECT F_VALUE FROM T_WORKERQUEUEPARAMETER WHERE F_ID = ? AND F_SHOPID = '001'", {QString::fromLatin1(on)})
-                  .toString(),
-              "1")
-        << on;
-  for (const char* on : {"CanCheckBeforeEndConsume", "IsPriorCheckout"})
-    EXPECT_EQ(db.Scalar("SELECT F_VALUE FROM T_SYSTEMPARAMETER WHERE F_ID = ?", {QString::fromLatin1(on)}).toString(), "1") << on;
 }
 
 }  // namespace
