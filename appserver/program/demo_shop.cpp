@@ -680,6 +680,15 @@ void AddStaff(TDemoWriter& w, TDateTime now) {
                             {"F_ISOVERTIME", 0}, {"F_CURRENTINDEX", place}, {"F_ORIGINALINDEX", place},
                             {"F_NEXTINDEX", place}, {"F_WORKERSTATE", 1}, {"F_QUEUESTATE", 2}});
   }
+  // The placeholders a guest's wish is dispatched as (any man, any woman,
+  // anyone: the cashier's 男, 女 and 随意); lists of real people leave them out.
+  for (const char16_t* word : {u"男", u"女", u"随意"}) {
+    const QString w16 = QString::fromUtf16(word);
+    w.Row("T_WORKER", {{"F_ARCHIVESID", w16}, {"F_ID", w16}, {"F_NAME", w16},
+                       {"F_SEX", w16 == u"随意" ? QVariant() : w16}, {"F_STATE", QStringLiteral("正常")},
+                       {"F_SHOPID", ShopID}, {"F_JOINDATE", w.Time(joined)}, {"F_INDEX", 0}, {"F_HEADSHIPTRAIT", 0},
+                       {"F_ISDEDUCTENABLE", 0}});
+  }
 }
 
 // The demo roster's day of technician n: 01 the full-day shift every day,
@@ -2145,8 +2154,9 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
     const QString room = *b.room ? QStringLiteral("001-R") + QString::fromLatin1(b.room) : QString();
     const QString tag = b.tag ? Id("001-H", b.tag, 3) : QString();
     w.Row("T_RECEIVE", {{"F_ID", QString::fromLatin1(b.id)}, {"F_SHOPID", ShopID}, {"F_ROOMID", room.isEmpty() ? QVariant() : room},
-                        {"F_HANDBRANDID", tag.isEmpty() ? QVariant() : tag}, {"F_STATE", QStringLiteral("未结账")},
-                        {"F_DATETIME", w.Time(now.IncMinute(-b.openedAgo))}, {"F_JOINID", *b.join ? QString::fromLatin1(b.join) : QVariant()},
+                        {"F_HANDBRANDID", tag.isEmpty() ? QVariant() : tag},
+                        {"F_DATETIME", w.Time(now.IncMinute(-b.openedAgo))}, {"F_UPDATETIME", w.Time(now.IncMinute(-b.openedAgo))},
+                        {"F_JOINID", *b.join ? QString::fromLatin1(b.join) : QVariant()},
                         {"F_AMOUNT", b.persons}, {"F_PERSONAMOUNT", b.persons}, {"F_MALEAMOUNT", b.men}, {"F_ISPRIORCHECKOUT", b.prior},
                         {"F_PRIORCHECKOUTID", b.prior ? QStringLiteral("D-P0001") : QVariant()}, {"F_ISLOCKING", b.locking},
                         {"F_USERID", QStringLiteral("收银员")}});
@@ -2178,18 +2188,36 @@ void AddOpenBills(TDemoWriter& w, TDateTime now) {
     const TGoods& g = DemoGoods[goods.mid(1).toInt() - 1];
     const QVariant start = l.startedAgo >= 0 ? w.Time(now.IncMinute(-l.startedAgo)) : QVariant();
     const QVariant end = l.endedAgo >= 0 ? w.Time(now.IncMinute(-l.endedAgo)) : QVariant();
+    const TBill& bill = *std::find_if(std::begin(bills), std::end(bills), [&](const TBill& b) { return !qstrcmp(b.id, l.bill); });
+    const QString worker = QString::fromUtf8(l.worker), title = QString::fromLatin1(l.title);
+    const QVariant commission = CommissionOf(goods, title);
+    // As the cashier's save leaves a line: the goods' state and stock flag,
+    // the room it was entered for and its technicians as one text (number,
+    // "+" when named, job title, money factor; a placeholder stands as itself).
+    const QString technician = !*l.worker ? QString()
+                               : (worker.startsWith(QLatin1String("001-DA")) ? worker.right(2) : worker) +
+                                     (l.named ? QStringLiteral("+") : QString()) +
+                                     (title == u"D2" ? QStringLiteral(u"高级技师") : QStringLiteral(u"技师")) + QStringLiteral("100%");
     w.Row("T_CONSUME", {{"F_ID", QString::fromLatin1(l.id)}, {"F_RECEIVEID", QString::fromLatin1(l.bill)}, {"F_GOODSID", goods},
-                        {"F_STATE", QStringLiteral("未结账")}, {"F_STARTDATETIME", start}, {"F_ENDDATETIME", end},
+                        {"F_STATE", QStringLiteral("正常")}, {"F_STARTDATETIME", start}, {"F_ENDDATETIME", end},
                         {"F_ENTERDATETIME", w.Time(now.IncMinute(-std::max(l.startedAgo, 0) - 5))},
                         {"F_OLDPRICE", g.price}, {"F_PRICE", g.price}, {"F_AMOUNT", 1}, {"F_DELAY", 0},
                         {"F_CANREBATE", 1},  // as its goods, like a line the cashier adds
+                        {"F_ISSTORAGE", QByteArray(g.type).startsWith("D2") ? 1 : 0},
                         {"F_OLDSUM", g.price}, {"F_RECEIVABLESUM", g.price}, {"F_GATHERINGSUM", g.price},
+                        {"F_WORKERDEDUCT", technician.isEmpty() ? QVariant() : technician},
+                        {"F_INPUTROOMID", *bill.room ? QString::fromLatin1(bill.room) : QVariant()},
                         {"F_USERID", QStringLiteral("收银员")}});
     if (!*l.worker) continue;
+    // The commission the save works out from the goods' row: per clock in
+    // 元, the named one for a named technician, on the line's whole sum.
+    const auto& rate = DemoCommissions[commission.toInt() - 900001];
+    const int deduct = rate.deduct + (l.named ? 5 : 0);
     w.Row("T_CONSUMEWORKER", {{"F_ID", Id("D-W", n, 4)}, {"F_CONSUMEID", QString::fromLatin1(l.id)},
-                              {"F_RECEIVEID", QString::fromLatin1(l.bill)}, {"F_HEADSHIPID", QString::fromLatin1(l.title)},
-                              {"F_WORKERID", QString::fromUtf8(l.worker)}, {"F_ISNAMED", l.named},
-                              {"F_GOODSDEDUCTAUTOID", CommissionOf(goods, QString::fromLatin1(l.title))},
+                              {"F_RECEIVEID", QString::fromLatin1(l.bill)}, {"F_HEADSHIPID", title},
+                              {"F_WORKERID", worker}, {"F_ISNAMED", l.named},
+                              {"F_GOODSDEDUCTAUTOID", commission}, {"F_MONEYFACTOR", 100}, {"F_DEDUCTFACTOR", deduct},
+                              {"F_DEDUCTTYPE", QStringLiteral("元")}, {"F_DEDUCT", deduct}, {"F_MONEY", g.price},
                               {"F_ENTERDATETIME", w.Time(now.IncMinute(-std::max(l.startedAgo, 0) - 3))}});
   }
   w.Row("T_TEABILL", {{"F_ID", QStringLiteral("D-T0001")}, {"F_SHOPID", ShopID}, {"F_RECEIVEID", QStringLiteral("D-R0002")},

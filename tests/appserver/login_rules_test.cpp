@@ -239,7 +239,8 @@ TEST_P(LoginRulesTest, DemoShopOperatorsLogInAndTheShopIsMadeOnce) {
   std::vector<int> before;
   for (const char* t : tables) before.push_back(count(t));
   EXPECT_EQ(before[1], 26);  // twenty of the first shop, six of the second
-  EXPECT_EQ(before[2], 15);  // the first shop's twelve at work and one who has left, the second's two
+  // the first shop's twelve at work, one who has left and the placeholders 男, 女 and 随意; the second's two
+  EXPECT_EQ(before[2], 18);
   EXPECT_FALSE(InitDemoShop(server.Database(), {"x", "y"}).created);
   for (std::size_t i = 0; i < std::size(tables); ++i) EXPECT_EQ(count(tables[i]), before[i]) << tables[i];
   EXPECT_TRUE(Login("收银员", "cashier-pw").ok);

@@ -316,3 +316,70 @@ TEST_F(DemoShopTest, BalanceLogsEndAtTheBalancesAndReservationsHaveAnItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo's open bills carry what the cashier's save writes: each line its
+// goods' state and stock flag, the room it was entered for and its
+// technicians as one text (number, "+" when named, job title, money factor,
+// "%"; one part a technician row); each technician row its commission
+// worked out from the goods' row (the named one when named) on the line's
+// sum. Room 104's technician is on the clock, as the checkout's warning
+// about one looks for him.
+TEST_F(DemoShopTest, OpenBillsCarryWhatTheFrontDeskWrites) {
+  ASSERT_TRUE(InitDemoShopFromSettings(Settings(true)).created);
+  TDatabase& db = fixture.Server().Database();
+  QSqlQuery lines = db.Exec(
+      "SELECT c.F_ID, c.F_STATE, c.F_ISSTORAGE, t.F_ISSTORAGE, c.F_INPUTROOMID, rm.F_SHOWID, COALESCE(c.F_WORKERDEDUCT, ''), "
+      "c.F_GATHERINGSUM FROM T_CONSUME c JOIN T_RECEIVE r ON r.F_ID = c.F_RECEIVEID JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
+      "JOIN T_GOODSTYPE1 t ON t.F_ID = g.F_GOODSTYPE1ID LEFT JOIN T_ROOM rm ON rm.F_ID = r.F_ROOMID "
+      "WHERE r.F_ID LIKE 'D-R%' ORDER BY c.F_ID",
+      {});
+  int n = 0, withTechnician = 0;
+  for (; lines.next(); ++n) {
+    const QString id = lines.value(0).toString();
+    SCOPED_TRACE(id.toStdString());
+    EXPECT_EQ(lines.value(1).toString(), QStringLiteral(u"正常"));
+    EXPECT_EQ(lines.value(2).toInt(), lines.value(3).toInt());
+    EXPECT_EQ(lines.value(4).toString(), lines.value(5).toString());
+    QStringList parts;
+    QSqlQuery rows = db.Exec(
+        "SELECT COALESCE(w.F_ID, cw.F_WORKERID), cw.F_ISNAMED, h.F_NAME, cw.F_MONEYFACTOR, cw.F_DEDUCTFACTOR, cw.F_DEDUCT, "
+        "cw.F_DEDUCTTYPE, cw.F_MONEY, d.F_DEDUCT, d.F_NAMEDEDUCT, d.F_DEDUCTTYPE FROM T_CONSUMEWORKER cw "
+        "LEFT JOIN T_WORKER w ON w.F_ARCHIVESID = cw.F_WORKERID JOIN T_HEADSHIP h ON h.F_ID = cw.F_HEADSHIPID "
+        "JOIN T_GOODSDEDUCTDETAIL d ON d.F_AUTOID = cw.F_GOODSDEDUCTAUTOID WHERE cw.F_CONSUMEID = ? ORDER BY cw.F_ID",
+        {id});
+    while (rows.next()) {
+      const bool named = rows.value(1).toInt() == 1;
+      parts << rows.value(0).toString() + (named ? "+" : "") + rows.value(2).toString() +
+                   QString::number(rows.value(3).toInt()) + "%";
+      const double deduct = rows.value(named ? 9 : 8).toDouble();
+      EXPECT_EQ(rows.value(4).toDouble(), deduct);
+      EXPECT_EQ(rows.value(5).toDouble(), deduct);
+      EXPECT_EQ(rows.value(6).toString(), rows.value(10).toString());
+      EXPECT_EQ(rows.value(7).toDouble(), lines.value(7).toDouble());
+    }
+    if (!parts.isEmpty()) ++withTechnician;
+    EXPECT_EQ(lines.value(6).toString(), parts.join(u'|'));
+  }
+  EXPECT_EQ(n, 8);
+  EXPECT_EQ(withTechnician, 7);
+  EXPECT_EQ(db.Scalar("SELECT F_WORKERDEDUCT FROM T_CONSUME WHERE F_ID = 'D-C0003'").toString(), QStringLiteral(u"03+技师100%"));
+  EXPECT_EQ(db.Scalar("SELECT F_WORKERDEDUCT FROM T_CONSUME WHERE F_ID = 'D-C0006'").toString(), QStringLiteral(u"男技师100%"));
+
+  // Room 104: a timed service not ended with its technician, whom the queue
+  // has on a job.
+  EXPECT_GT(db.Scalar("SELECT g.F_STARTTIMES FROM T_CONSUME c JOIN T_GOODS g ON g.F_ID = c.F_GOODSID "
+                      "WHERE c.F_RECEIVEID = 'D-R0004' AND c.F_ENDDATETIME IS NULL AND c.F_WORKERDEDUCT <> ''")
+                .toInt(),
+            0);
+  EXPECT_EQ(db.Scalar("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_WORKERID = '001-DA03'").toInt(), 2);
+  // The cashier's 男, 女 and 随意 buttons find their placeholder technicians.
+  EXPECT_EQ(db.Scalar(QStringLiteral(u"SELECT COUNT(*) FROM T_WORKER WHERE F_SHOPID = '001' AND F_ID IN ('男', '女', '随意') "
+                                     u"AND F_ARCHIVESID = F_ID"))
+                .toInt(),
+            3);
+  EXPECT_EQ(db.Scalar("SELECT F_STATE FROM T_ROOM WHERE F_ID = '001-R104'").toString(), QStringLiteral(u"使用中"));
+}
+
+}  // namespace

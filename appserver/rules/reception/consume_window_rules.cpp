@@ -223,7 +223,8 @@ Variant srv::TConsumeRule::GetNotCheckoutRoomListByShopID(const QString& aShopID
                    u"", aShopID);
 }
 
-// Technicians of open bills called to a timed line that has not started.
+// Technicians of open bills called to a timed line that has not started (a
+// guest's wish, 男, 女 or 随意, is no technician yet).
 Variant srv::TConsumeRule::GetNotStartWorkerList(const QString& aShopId, const QString& aMinisterCostHeadShipId) {
   std::vector<Variant> p;
   const QString titles = ListOrAll(QStringLiteral("cw.F_HEADSHIPID"), aMinisterCostHeadShipId, p);
@@ -234,7 +235,7 @@ Variant srv::TConsumeRule::GetNotStartWorkerList(const QString& aShopId, const Q
                                   "WHERE {shop:r.F_SHOPID} AND ") +
                        QString::fromUtf16(WEXO_OPEN_BILL) +
                        QStringLiteral(" AND c.F_STARTDATETIME IS NULL AND c.F_ENDDATETIME IS NULL AND "
-                                      "COALESCE(g.F_STARTTIMES, 0) > 0 AND ") +
+                                      "COALESCE(g.F_STARTTIMES, 0) > 0 AND cw.F_WORKERID NOT IN ('男', '女', '随意') AND ") +
                        titles + QStringLiteral(" ORDER BY cw.F_WORKERID"),
                    QString(), aShopId, p);
 }
