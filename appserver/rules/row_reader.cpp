@@ -17,6 +17,10 @@ QVariantList BoundValues(const std::vector<Variant>& params) {
 
 Currency MoneyOf(const Variant& v) { return v.isEmptyOrNull() ? Currency() : v.toCurrency(); }
 
+Currency MoneyColumn(TDatabase& db, const QVariant& v) {
+  return v.isNull() ? Currency() : db.FromDb(v, TColumnKind::Money).toCurrency(true);
+}
+
 int ChangedRows(TDatabase& db, const QString& sql, const QVariantList& values) {
   TWriteTransaction tx(db);
   const int n = db.Exec(sql, values).numRowsAffected();

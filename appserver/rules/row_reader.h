@@ -32,6 +32,8 @@ int ChangedRows(TDatabase& db, const QString& sql, const QVariantList& values);
 bool DeleteByKey(TDatabase& aDb, const QString& aSql, const QString& aKey, const QString& aMissing, QString& oMessage);
 // A packet value as money, 0 when it is null or unassigned.
 Currency MoneyOf(const Variant& v);
+// A money column's value as the database gives it, as money; 0 when null.
+Currency MoneyColumn(TDatabase& db, const QVariant& v);
 
 // The latest time of a shop in a table; day 0 (1899-12-30) when there is
 // none, which never lies ahead of a local clock.

@@ -115,13 +115,20 @@ void srv::TExpenseCardCheckoutRule::ApplyCheckout(const QString& aReceiveIDs, co
     return;
   }
   UserInfoShopAndUser(aUserInfo, booking.shop, booking.user);
+  SaveCardCheckout(*this, Db(), booking, oErrorCount, oMessage);
+}
+
+void SaveCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db, TCardCheckoutBooking& booking,
+                      int& oErrorCount, QString& oMessage) {
   TSaveSteps steps;
   steps.before = [&] {
-    booking.checkoutID = AutoID::KeyText(AutoID::ReserveBlock(Db(), CardCheckoutIDKind, booking.shop, 1), booking.shop);
-    booking.now = ServerNowValue(Db());
+    booking.checkoutID = AutoID::KeyText(AutoID::ReserveBlock(db, CardCheckoutIDKind, booking.shop, 1), booking.shop);
+    booking.now = ServerNowValue(db);
   };
-  steps.statements = [&] { BookCardCheckout(*this, Db(), booking); };
-  SaveInTransaction(steps, oErrorCount, oMessage);
+  steps.statements = [&] { BookCardCheckout(rule, db, booking); };
+  const TApplyResult r = RunSave(db, steps);
+  oErrorCount = r.errorCount;
+  oMessage = r.message;
 }
 
 void UserInfoShopAndUser(const Variant& aUserInfo, QString& shop, QString& user) {

@@ -38,6 +38,11 @@ struct TCardCheckoutBooking {
 void BookCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db,
                       const TCardCheckoutBooking& booking);
 
+// The booking in a write transaction of its own, its checkout id reserved
+// and the server's time read before it: answered as the Save methods answer.
+void SaveCardCheckout(srv::TExpenseCardCheckoutRule& rule, TDatabase& db, TCardCheckoutBooking& booking,
+                      int& oErrorCount, QString& oMessage);
+
 // The text fields F_SHOPID and F_USERID of a user-info packet's first row.
 void UserInfoShopAndUser(const Variant& aUserInfo, QString& shop, QString& user);
 

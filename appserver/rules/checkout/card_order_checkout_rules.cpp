@@ -7,10 +7,8 @@
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
 #include "appserver/rules/checkout/card_checkout.h"
-#include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/open_bill.h"
 #include "appserver/rules/row_reader.h"
-#include "appserver/rules/server_now.h"
 #include "appserver/server_rule.h"
 #include "platform/data_packet.h"
 #include "srv/members/expense_card_rule.h"
@@ -54,11 +52,5 @@ void srv::TExpenseCardCheckoutRule::CheckOutByExpenseCard(const QString& aCardID
   // server's.
   booking.workOutVouchers = true;
   UserInfoShopAndUser(aUserInfo, booking.shop, booking.user);
-  TSaveSteps steps;
-  steps.before = [&] {
-    booking.checkoutID = AutoID::KeyText(AutoID::ReserveBlock(Db(), CardCheckoutIDKind, booking.shop, 1), booking.shop);
-    booking.now = ServerNowValue(Db());
-  };
-  steps.statements = [&] { BookCardCheckout(*this, Db(), booking); };
-  SaveInTransaction(steps, oErrorCount, oMessage);
+  SaveCardCheckout(*this, Db(), booking, oErrorCount, oMessage);
 }

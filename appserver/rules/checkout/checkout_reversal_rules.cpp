@@ -24,14 +24,10 @@ const QString StoredValueType = QStringLiteral(u"储值卡");
 const QString StoredValueGiftType = QStringLiteral(u"储值卡赠送");
 const QString TopUpType = QStringLiteral(u"补充");
 
-Currency MoneyValue(TDatabase& db, const QVariant& v) {
-  return v.isNull() ? Currency() : db.FromDb(v, TColumnKind::Money).toCurrency(true);
-}
-
 QVariant DbMoney(TDatabase& db, Currency c) { return db.ToDb(Variant(c), TColumnKind::Money); }
 
 Currency SumOf(TDatabase& db, const QString& sql, const QVariantList& values) {
-  return MoneyValue(db, db.Scalar(sql, values));
+  return MoneyColumn(db, db.Scalar(sql, values));
 }
 
 }  // namespace
@@ -99,7 +95,7 @@ void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QS
                             {id, TopUpType});
       while (q.next()) {
         topUps << q.value(0).toString();
-        topUp += MoneyValue(db, q.value(1));
+        topUp += MoneyColumn(db, q.value(1));
       }
     }
     if (!member.isEmpty() && (!stored.isZero() || !gift.isZero() || !credit.isZero() || !topUps.isEmpty())) {
@@ -125,8 +121,8 @@ void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QS
         QSqlQuery q =
             db.Exec(QStringLiteral("SELECT F_INTEGRAL, F_GATHERINGSUM FROM T_CHECKOUT WHERE F_ID = ?"), {id});
         if (q.next()) {
-          points = MoneyValue(db, q.value(0));
-          gathering = MoneyValue(db, q.value(1));
+          points = MoneyColumn(db, q.value(0));
+          gathering = MoneyColumn(db, q.value(1));
         }
       }
       db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_INTEGRAL = COALESCE(F_INTEGRAL, 0) - ?, "
@@ -140,7 +136,7 @@ void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QS
       QSqlQuery q = db.Exec(
           QStringLiteral("SELECT F_CLIENTID, F_INTEGRAL FROM T_INTRODUCERINTEGRAL WHERE F_CHECKOUTID = ?"),
           {id});
-      while (q.next()) shares.emplace_back(q.value(0).toString(), MoneyValue(db, q.value(1)));
+      while (q.next()) shares.emplace_back(q.value(0).toString(), MoneyColumn(db, q.value(1)));
       q.finish();
       for (const auto& [introducer, share] : shares)
         db.Exec(QStringLiteral("UPDATE T_CLIENT SET F_INTEGRAL = COALESCE(F_INTEGRAL, 0) - ? WHERE F_ID = ?"),

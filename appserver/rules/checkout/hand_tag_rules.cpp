@@ -124,10 +124,6 @@ struct TOrderVoucher {
   TVoucherWorth worth;
 };
 
-Currency Money(TDatabase& db, const QVariant& v) {
-  return v.isNull() ? Currency() : db.FromDb(v, TColumnKind::Money).toCurrency(true);
-}
-
 // The package voucher sent, if the card or tag may spend it on the goods.
 TOrderVoucher PackageVoucher(TDatabase& db, const TOrder& o, const QString& ticket, const QString& goods) {
   // Without a guest's tag, the card's own hidden tag holds its packages.
@@ -148,7 +144,7 @@ TOrderVoucher PackageVoucher(TDatabase& db, const TOrder& o, const QString& tick
     if (!state.isNull() && state.toInt() != 0) throw EApplyError(QStringLiteral(u"套票[%1]已被使用!").arg(ticket));
     throw EApplyError(QStringLiteral(u"套票[%1]不能用于此消费!").arg(ticket));
   }
-  return {ticket, {q.value(0).toInt(), Currency(), Money(db, q.value(1)), q.value(2).toInt() == 1, q.value(3).toInt(), true}};
+  return {ticket, {q.value(0).toInt(), Currency(), MoneyColumn(db, q.value(1)), q.value(2).toInt() == 1, q.value(3).toInt(), true}};
 }
 
 // The voucher type chosen for the order, a money-off type the shop may use.
@@ -164,7 +160,7 @@ TVoucherWorth TypeVoucher(TDatabase& db, const TOrder& o) {
   if (!typeShop.isEmpty() && typeShop != o.shop)
     throw EApplyError(QStringLiteral(u"消费券类型[%1]不能在本店使用!").arg(name));
   if (q.value(2).toInt() != 0) throw EApplyError(QStringLiteral(u"消费券类型[%1]是折扣券,不能抵扣消费金额!").arg(name));
-  return {0, Currency(), Money(db, q.value(1)), q.value(3).toInt() == 1, q.value(4).toInt(), true};
+  return {0, Currency(), MoneyColumn(db, q.value(1)), q.value(3).toInt() == 1, q.value(4).toInt(), true};
 }
 
 // Writes the reception and its lines. A line's deduction is the server's:

@@ -14,13 +14,14 @@
 
 namespace {
 
-Currency MoneyColumn(TDatabase& db, const QVariant& v) {
-  return v.isNull() ? Currency() : db.FromDb(v, TColumnKind::Money).toCurrency(true);
+// A field's value as the row leaves it (a changed row's unassigned fields
+// keep their original); null when the row has none.
+const Variant& LeftValue(const TPacketRow& r, int i) {
+  static const Variant null = Variant::Null();
+  if (i < 0) return null;
+  if (size_t(i) < r.Values.size() && !r.Values[size_t(i)].isUnassigned()) return r.Values[size_t(i)];
+  return size_t(i) < r.Original.size() ? r.Original[size_t(i)] : null;
 }
-
-}  // namespace
-
-namespace {
 
 // A line's voucher part as stored and as its vouchers make it.
 struct TLinePart {
@@ -137,45 +138,40 @@ void Reception::RefuseVoucherWorth(TDatabase& db, const TDataPacket& aTicketDelt
   const int fType = aTicketDelta.FieldIndex(QStringLiteral("F_TYPE"));
   const int fCoupon = aTicketDelta.FieldIndex(QStringLiteral("F_IsECoupon"));
   const int fPackage = aTicketDelta.FieldIndex(QStringLiteral("F_PackageTicketIssuingID"));
-  // A field's value as the row leaves it (a changed row's unassigned
-  // fields keep their original).
-  auto value = [](const TPacketRow& r, int i) -> Variant {
-    if (i < 0) return Variant::Null();
-    if (size_t(i) < r.Values.size() && !r.Values[size_t(i)].isUnassigned()) return r.Values[size_t(i)];
-    return size_t(i) < r.Original.size() ? r.Original[size_t(i)] : Variant::Null();
-  };
   for (const TPacketRow& r : aTicketDelta.Rows) {
     if (r.State != TPacketRowState::Inserted && r.State != TPacketRowState::Modified) continue;
     const bool inserted = r.State == TPacketRowState::Inserted;
     if (!inserted && (size_t(fOld) >= r.Values.size() || r.Values[size_t(fOld)].isUnassigned())) continue;
-    const Currency face = MoneyOf(value(r, fOld));
-    QString type = TextOf(value(r, fType)).trimmed();
-    bool own = TextOf(value(r, fCoupon)) == u"1" || !TextOf(value(r, fPackage)).trimmed().isEmpty();
+    const Currency face = MoneyOf(LeftValue(r, fOld));
+    QString type = TextOf(LeftValue(r, fType)).trimmed();
+    bool own = TextOf(LeftValue(r, fCoupon)) == u"1" || !TextOf(LeftValue(r, fPackage)).trimmed().isEmpty();
     QString number;
     if (!inserted) {
       // A stored voucher keeps what it was issued for; one entered at the
       // checkout may take another amount by its type's rule.
-      QSqlQuery q = db.Exec(QStringLiteral("SELECT COALESCE(F_SNID, ''), F_OLDMONEY, F_TYPE, COALESCE(F_IsECoupon, 0), "
-                                           "COALESCE(F_PackageTicketIssuingID, '') FROM T_TICKET WHERE F_ID = ?"),
-                            {TextOf(value(r, fID))});
-      if (!q.next()) continue;
-      number = TextOf(q.value(0)).trimmed();
-      if (!number.isEmpty() && MoneyColumn(db, q.value(1)) != face)
+      const TDatabase::TKeptQuery q(db.ExecKept(
+          QStringLiteral("SELECT COALESCE(F_SNID, ''), F_OLDMONEY, F_TYPE, COALESCE(F_IsECoupon, 0), "
+                         "COALESCE(F_PackageTicketIssuingID, '') FROM T_TICKET WHERE F_ID = ?"),
+          {TextOf(LeftValue(r, fID))}));
+      if (!q->next()) continue;
+      number = TextOf(q->value(0)).trimmed();
+      if (!number.isEmpty() && MoneyColumn(db, q->value(1)) != face)
         throw ESaveRefusal(1, QStringLiteral(u"【消费券:%1】的金额不能修改!").arg(number));
-      if (type.isEmpty()) type = TextOf(q.value(2)).trimmed();
-      own = own || q.value(3).toInt() == 1 || !TextOf(q.value(4)).trimmed().isEmpty();
+      if (type.isEmpty()) type = TextOf(q->value(2)).trimmed();
+      own = own || q->value(3).toInt() == 1 || !TextOf(q->value(4)).trimmed().isEmpty();
     }
     // Online coupons and package vouchers are worth what they were bought
     // or issued for.
     if (own || !number.isEmpty()) continue;
-    QSqlQuery t = db.Exec(QStringLiteral("SELECT F_NAME, F_MONEY, F_COSTTYPE FROM T_TICKETTYPE WHERE F_ID = ?"),
-                          {type});
-    const QString name = t.next() && !TextOf(t.value(0)).isEmpty() ? TextOf(t.value(0)) : type;
+    const TDatabase::TKeptQuery t(
+        db.ExecKept(QStringLiteral("SELECT F_NAME, F_MONEY, F_COSTTYPE FROM T_TICKETTYPE WHERE F_ID = ?"), {type}));
+    const bool known = t->next();
+    const QString name = known && !TextOf(t->value(0)).isEmpty() ? TextOf(t->value(0)) : type;
     if (face <= Currency()) throw ESaveRefusal(1, QStringLiteral(u"消费券[%1]的金额必须大于0!").arg(name));
     // A voucher of no known type has no worth the server can vouch for.
-    if (!t.isValid()) throw ESaveRefusal(1, QStringLiteral(u"消费券类型[%1]不存在!").arg(type));
-    const Currency typeMoney = MoneyColumn(db, t.value(1)).roundTo(2);
-    const int rule = TextOf(t.value(2)).trimmed().toInt();
+    if (!known) throw ESaveRefusal(1, QStringLiteral(u"消费券类型[%1]不存在!").arg(type));
+    const Currency typeMoney = MoneyColumn(db, t->value(1)).roundTo(2);
+    const int rule = TextOf(t->value(2)).trimmed().toInt();
     if (rule == 1 && face != typeMoney)
       throw ESaveRefusal(1, QStringLiteral(u"消费券类型[%1]不准改金额,金额应为%2!").arg(name, typeMoney.toFixed(2)));
     if (rule == 2 && face > typeMoney)
@@ -188,10 +184,9 @@ void Reception::CollectDeltaTexts(const TDataPacket& aDelta, const char* aField,
   if (i < 0) return;
   for (const TPacketRow& r : aDelta.Rows) {
     if (r.State != TPacketRowState::Inserted && r.State != TPacketRowState::Modified) continue;
-    const Variant* v = size_t(i) < r.Values.size() && !r.Values[size_t(i)].isUnassigned() ? &r.Values[size_t(i)] : nullptr;
-    if (!v && size_t(i) < r.Original.size()) v = &r.Original[size_t(i)];
-    if (!v || v->isEmptyOrNull()) continue;
-    const QString text = v->toString();
+    const Variant& v = LeftValue(r, i);
+    if (v.isEmptyOrNull()) continue;
+    const QString text = v.toString();
     if (!text.isEmpty() && !oTexts.contains(text)) oTexts << text;
   }
 }
