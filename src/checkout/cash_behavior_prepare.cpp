@@ -137,6 +137,13 @@ void CopyTicketFields(TClientDataSet* from, TClientDataSet* to, bool withIssuing
   if (TField* issuing = from->FindField(PrepareName("F_PackageTicketIssuingID")); withIssuing && issuing)
     SetIfHas(to, PrepareName("F_PackageTicketIssuingID"), issuing->AsVariant());
   SetIfHas(to, PrepareName("F_GivingCount"), GivingCountOf(Str(from, PrepareName("F_TYPE"))));
+  // A voucher created at the bill holds the flags the database stores for
+  // it (0 for none), so the checkout that marks it used finds it as stored.
+  if (Str(from, PrepareName("F_SNID")).isEmpty())
+    for (const char* name : {"F_FACTORTYPE", "F_IsECoupon"}) {
+      const TField* flag = from->FindField(PrepareName(name));
+      SetIfHas(to, PrepareName(name), !flag || flag->IsNull() ? Variant(0) : flag->AsVariant());
+    }
 }
 
 }  // namespace

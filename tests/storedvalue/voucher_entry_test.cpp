@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <QRadioButton>
 #include <QTimer>
 
 #include "checkout/cash_check_out_pipeline.h"
@@ -317,6 +318,33 @@ TEST_F(VoucherEntry, EnteredAtThePaymentAndSavedUsedWithTheCheckout) {
   EXPECT_DOUBLE_EQ(One(Q("SELECT F_TICKETMONEY FROM T_CONSUME WHERE F_ID = 'V-R4-L1'")).toDouble(), 50);
   EXPECT_DOUBLE_EQ(One(Q("SELECT SUM(F_GATHERING) FROM T_CHECKOUTPAYMENT WHERE F_CHECKOUTID = '%1'").arg(id)).toDouble(),
                    One(Q("SELECT SUM(F_GATHERINGSUM) FROM T_CONSUME WHERE F_RECEIVEID = 'V-R4'")).toDouble() - 50);
+}
+
+// A voucher created in the payment's entry (新增, a type and its amount)
+// is saved with the bill and then used by the checkout.
+TEST_F(VoucherEntry, ACreatedVoucherIsSavedUsedWithTheCheckout) {
+  OpenBill(Q("V-R9"), Q("001-R108"));
+  host.AtPayment = [this] {
+    TInputCheckOutRules rules(FBill, &host.state);
+    rules.FormCreate(Q("现金"));
+    QTimer::singleShot(0, [] {
+      auto* form = qobject_cast<TInputTicketFrom*>(QApplication::activeModalWidget());
+      ASSERT_NE(form, nullptr);
+      form->rbNew->click();
+      form->cbbType->setCurrentIndex(form->cbbType->findText(Q("足浴抵金券50元")));
+      form->edtAmount->setText(Q("50"));
+      form->btnAddClick();
+      form->rbNumber->click();  // the window keeps its mode for the next opening
+      form->btnOKClick();
+    });
+    rules.TicketClick();
+  };
+  ASSERT_TRUE(pipeline.SaveCheckOut(Q("现金"))) << boxes.Texts().join(u'\n').toStdString();
+  const QString id = pipeline.LastCheckOutID();
+  EXPECT_EQ(One(Q("SELECT F_STATE || '|' || F_CHECKOUTID || '|' || CAST(F_OLDMONEY AS INTEGER) FROM T_TICKET "
+                  "WHERE F_RECEIVEID = 'V-R9'")),
+            Q("1|") + id + Q("|50"));
+  EXPECT_DOUBLE_EQ(One(Q("SELECT F_TICKET FROM T_CHECKOUT WHERE F_ID = '%1'").arg(id)).toDouble(), 50);
 }
 
 // A whole-bill discount voucher issued from the list keeps no use kind of
