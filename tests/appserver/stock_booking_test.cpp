@@ -209,6 +209,51 @@ TEST_P(StockBookingTest, AStockEntryThatDisagreesWithTheLinesIsRefused) {
   }
 }
 
+// The base amount the server books is the unit amount times the rate of the
+// line's unit: a line that states another amount, or names a unit of
+// another goods, is refused with nothing stored; a line without a unit
+// counts in base units.
+TEST_P(StockBookingTest, LineAmountsFollowTheirUnitsRate) {
+  Sql(S("INSERT INTO T_GOODUNIT (F_AUTOID, F_GOODID, F_UNITID, F_RATE) VALUES (7, 'G1', 'BOX', 12), (8, 'G2', 'BOX', 6), "
+        "(9, 'G1', 'CUP', 0.3333)"));
+  Sql(S("INSERT INTO T_GOODS (F_ID, F_NAME) VALUES ('G1', 'Water')"));
+  struct TCase {
+    const char* name;
+    Variant unit;
+    const char* unitAmount;
+    const char* amount;
+    bool books;
+  };
+  const TCase cases[] = {
+      {"two boxes of twelve", Variant(7), "2", "24", true},
+      {"a tenth of a third, rounded", Variant(9), "0.1", "0.0333", true},
+      {"no unit", Variant::Null(), "5", "5", true},
+      {"amount of one box only", Variant(7), "2", "12", false},
+      {"a unit of another goods", Variant(8), "2", "12", false},
+  };
+  int id = 1;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString before = Stock();
+    auto in = Lines(S("STOCKINDETAIL"));
+    AddLine(*in, id++, "G1", "01", Currency::parse(S::fromLatin1(c.amount)));
+    in->Edit();
+    in->FieldByName("F_GOODUNITAUTOID")->SetAsVariant(c.unit);
+    in->FieldByName("F_UNITAMOUNT")->SetAsCurrency(Currency::parse(S::fromLatin1(c.unitAmount)));
+    in->Post();
+    const TAnswer a = BookLines(S("STOCKINDETAIL"), *in);
+    if (c.books) {
+      EXPECT_EQ(a.errors, 0) << a.message.toStdString();
+      continue;
+    }
+    EXPECT_EQ(a.errors, 1);
+    EXPECT_EQ(a.message, QStringLiteral(u"产品Water 计算库存出现异常！\n请检查，或重新保存。"));
+    EXPECT_EQ(Stock(), before);
+  }
+  EXPECT_EQ(Stock(), S("G1|01|29|0|0"));
+  EXPECT_EQ(Sql(S("SELECT COUNT(*) FROM T_STOCKINDETAIL")), S("3"));
+}
+
 // A packet whose lines are of another kind than it names, or an unknown
 // kind, is refused with nothing stored.
 TEST_P(StockBookingTest, LinesOfAnotherKindAreRefused) {
@@ -740,11 +785,20 @@ TEST_P(MonthEndTest, ASecondClosingIsRefusedAndAForcedOneReplacesTheOpening) {
   EXPECT_EQ(again.errors, 1);
   EXPECT_TRUE(again.message.contains(QStringLiteral(u"已经月结过"))) << again.message.toStdString();
   EXPECT_EQ(Sql(S("SELECT * FROM T_STORAGE ORDER BY F_AUTOID")) + Sql(S("SELECT * FROM T_MONTHFINANCIAL")), after);
-  // A late stock-in of the closed month, then the forced closing.
+  // A late stock-in of the closed month (a workstation still in March) is
+  // refused; a line given back from it (a bill's take-out undone) is not,
+  // and the forced closing carries that.
   AddLine(*in, 2, "G1", "01", Currency(4));
+  const TAnswer late = BookLines(S("STOCKINDETAIL"), *in);
+  EXPECT_EQ(late.errors, 1);
+  EXPECT_EQ(late.message, QStringLiteral(u"店号001的202603月份已经月结，不能再修改该月的库存，请退出本系统重新登陆！"));
+  EXPECT_EQ(Sql(S("SELECT * FROM T_STORAGE ORDER BY F_AUTOID")) + Sql(S("SELECT * FROM T_MONTHFINANCIAL")), after);
+  in = Lines(S("STOCKINDETAIL"));
+  in->First();
+  in->Delete();
   ASSERT_EQ(BookLines(S("STOCKINDETAIL"), *in).errors, 0);
   ASSERT_EQ(Close(Closing("202603", "202604")).errors, 0);
-  EXPECT_EQ(Opening("202604"), S("G1|001|01|10"));
+  EXPECT_EQ(Opening("202604"), S("G1|001|01|0"));
   EXPECT_EQ(Sql(S("SELECT COUNT(*) FROM T_STORAGE")), S("2"));
   EXPECT_EQ(Sql(S("SELECT F_NAME FROM T_MONTHFINANCIAL WHERE F_SHOPID = '001' AND F_ISCURMONTH = 1")), S("202604"));
 }

@@ -113,6 +113,64 @@ void CollectBookings(const TDataPacket& lines, std::map<TStockRowKey, TStockBook
   }
 }
 
+// The shop's month marked current; empty when the shop keeps no months.
+QString MarkedMonth(TDatabase& db, const QString& shop) {
+  return ScalarText(db, QStringLiteral("SELECT MAX(F_NAME) FROM T_MONTHFINANCIAL WHERE F_SHOPID = ? AND F_ISCURMONTH = 1"),
+                    {NotNullText(shop).trimmed()});
+}
+
+// New and changed lines belong to their shop's current month: a month the
+// shop has closed was carried forward as it stood, so a line booked there
+// later (a workstation still in the month it read before the closing) is
+// lost from the stock of the months after it. Deleted lines are not
+// checked here: a bill's take-out is given back from the month it left.
+void RefuseClosedMonths(TDatabase& db, const TDataPacket& lines, const QString& shopField) {
+  const int month = lines.FieldIndex(QStringLiteral("F_MONTH")), shop = lines.FieldIndex(shopField);
+  if (month < 0) return;
+  std::map<QString, QString> marked;
+  auto check = [&](const std::vector<Variant>& v) {
+    const QString shopID = shop < 0 ? QString() : NotNullText(TextOf(v[size_t(shop)]));
+    auto it = marked.find(shopID);
+    if (it == marked.end()) it = marked.emplace(shopID, MarkedMonth(db, shopID)).first;
+    const QString lineMonth = TextOf(v[size_t(month)]);
+    if (!it->second.isEmpty() && lineMonth < it->second)
+      throw ESaveRefusal(1, QStringLiteral(u"店号%1的%2月份已经月结，不能再修改该月的库存，请退出本系统重新登陆！")
+                                .arg(shopID, lineMonth));
+  };
+  for (const TPacketRow& row : lines.Rows) {
+    if (row.State == TPacketRowState::Inserted) check(row.Values);
+    if (row.State == TPacketRowState::Modified) {
+      check(row.Original);
+      check(CurrentValues(row));
+    }
+  }
+}
+
+// A line's base amount is its unit amount times the rate of its goods unit
+// (rounded to four places, as the workstation multiplies): a line whose
+// amount says otherwise, or whose unit is another goods', would book stock
+// the note does not show. Lines without a unit count in base units.
+void CheckUnitAmounts(TDatabase& db, const TDataPacket& lines) {
+  const int goods = lines.FieldIndex(QStringLiteral("F_GOODSID")), unit = lines.FieldIndex(QStringLiteral("F_GOODUNITAUTOID")),
+            unitAmount = lines.FieldIndex(QStringLiteral("F_UNITAMOUNT")), amount = lines.FieldIndex(QStringLiteral("F_AMOUNT"));
+  if (goods < 0 || unit < 0 || unitAmount < 0 || amount < 0) return;
+  for (const TPacketRow& row : lines.Rows) {
+    if (row.State != TPacketRowState::Inserted && row.State != TPacketRowState::Modified) continue;
+    const std::vector<Variant> now = CurrentValues(row);
+    if (now[size_t(unit)].isEmptyOrNull() || now[size_t(unitAmount)].isEmptyOrNull()) continue;
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT F_GOODID, F_RATE FROM T_GOODUNIT WHERE F_AUTOID = ?"),
+                          {now[size_t(unit)].toInt()});
+    if (!q.next()) continue;  // a unit deleted since: the amount as saved
+    const QString goodsID = TextOf(now[size_t(goods)]);
+    const bool sameGoods = TextOf(q.value(0)) == goodsID;
+    const Currency rate = db.FromDb(q.value(1), TColumnKind::Money).toCurrency(true);
+    q.finish();
+    if (sameGoods && MoneyOf(now[size_t(unitAmount)]) * rate == MoneyOf(now[size_t(amount)])) continue;
+    const QString name = ScalarText(db, QStringLiteral("SELECT F_NAME FROM T_GOODS WHERE F_ID = ?"), {goodsID});
+    throw ESaveRefusal(1, QStringLiteral(u"产品%1 计算库存出现异常！\n请检查，或重新保存。").arg(name.isEmpty() ? goodsID : name));
+  }
+}
+
 const char16_t* const StockQuantityColumns[] = {u"F_INITIAL", u"F_IN", u"F_OUT", u"F_ADJUST", u"F_ATTEMPER"};
 
 QString StockMismatch(const TStockRowKey& key) {
@@ -274,6 +332,7 @@ Goods::TStockNote::TStockNote(TDatabase& db, const QString& kind, const TDataPac
   for (const auto& [table, delta] : F->tables)
     if (table == lineTable) {
       CollectBookings(delta, F->bookings);
+      CheckUnitAmounts(db, delta);
       F->lines = delta;
     }
   if (entry) CheckStockEntry(*entry, QString::fromUtf16(F->kind.column), F->bookings);
@@ -303,6 +362,7 @@ void srv::TStockInDetailRule::SaveByAllDelta(const QString& aTableName, const Va
   TSaveSteps steps;
   steps.before = [&] {
     note = std::make_unique<Goods::TStockNote>(Db(), aTableName, TDataPacket::Parse(aAllData.toBytes()));
+    RefuseClosedMonths(Db(), note->Lines(), QStringLiteral("F_SHOPID"));
   };
   steps.statements = [&] { note->Apply(); };
   SaveInTransaction(steps, oErrorCount, oMessage);
@@ -418,6 +478,7 @@ void srv::TAttemperRule::Save(const Variant& aDelta, const Variant& aDetailDelta
     CollectTransferBookings(lines, bookings);
     if (!aDetailDelta.isEmptyOrNull())
       CheckStockEntry(TDataPacket::Parse(aDetailDelta.toBytes()), QStringLiteral("F_ATTEMPER"), bookings);
+    RefuseClosedMonths(Db(), lines, QStringLiteral("F_SHOPID"));
     CheckTransferMonths(Db(), lines);
     newRows = ReserveStockRows(Db(), bookings);
   };
