@@ -803,6 +803,28 @@ TEST_P(MonthEndTest, ASecondClosingIsRefusedAndAForcedOneReplacesTheOpening) {
   EXPECT_EQ(Sql(S("SELECT F_NAME FROM T_MONTHFINANCIAL WHERE F_SHOPID = '001' AND F_ISCURMONTH = 1")), S("202604"));
 }
 
+// A closing into a month not after the one it closes, or from a month that
+// is not the shop's current one, is refused and changes nothing.
+TEST_P(MonthEndTest, AClosingMustGoFromTheCurrentMonthForward) {
+  Sql(S("INSERT INTO T_STORAGE (F_AUTOID, F_GOODSID, F_SHOPID, F_MONTH, F_DEPOTID, F_INITIAL, F_IN, F_OUT, F_ADJUST, "
+        "F_ATTEMPER) VALUES (901, 'G1', '001', '202603', '01', 10, 5, 0, 0, 0), "
+        "(902, 'G1', '001', '202602', '01', 3, 0, 0, 0, 0)"));
+  const QString before = Sql(S("SELECT * FROM T_STORAGE ORDER BY F_AUTOID")) + Sql(S("SELECT * FROM T_MONTHFINANCIAL"));
+  const struct {
+    const char *last, *next, *message;
+  } cases[] = {
+      {"202603", "202602", "下个月份不能比当前月份小"},
+      {"202602", "202604", "已经月结过"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.next);
+    const TAnswer a = Close(Closing(c.last, c.next));
+    EXPECT_EQ(a.errors, 1);
+    EXPECT_TRUE(a.message.contains(QString::fromUtf8(c.message))) << a.message.toStdString();
+    EXPECT_EQ(Sql(S("SELECT * FROM T_STORAGE ORDER BY F_AUTOID")) + Sql(S("SELECT * FROM T_MONTHFINANCIAL")), before);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, MonthEndTest,
                          ::testing::Values(TSqlDialect::Kind::SQLite, TSqlDialect::Kind::PostgreSQL), DatabaseName);
 

@@ -52,8 +52,13 @@ std::vector<TClosing> ClosingsOf(const TDataPacket& months) {
       c.seen = it->second;
       c.sawNone = false;
     }
-    if (c.next.isEmpty() || c.next == c.last)
+    // Month N follows the month it closes, which is the shop's current one
+    // unless the closing is forced over a month closed already (N not after
+    // the current month).
+    if (c.next.isEmpty() || c.next <= c.last)
       throw ESaveRefusal(1, QStringLiteral(u"店号%1:下个月份不能比当前月份小！").arg(c.shop));
+    if (!c.sawNone && c.last != c.seen && c.next > c.seen)
+      throw ESaveRefusal(1, QStringLiteral(u"店号%1:已经月结过,请重新读取月份后再月结").arg(c.shop));
   }
   if (out.empty()) throw EApplyError(QStringLiteral(u"月结数据缺少月份"));
   return out;
