@@ -133,7 +133,7 @@ void RefuseClosedMonths(TDatabase& db, const TDataPacket& lines, const QString& 
     auto it = marked.find(shopID);
     if (it == marked.end()) it = marked.emplace(shopID, MarkedMonth(db, shopID)).first;
     const QString lineMonth = TextOf(v[size_t(month)]);
-    if (!it->second.isEmpty() && lineMonth < it->second)
+    if (!it->second.isEmpty() && !lineMonth.isEmpty() && lineMonth < it->second)
       throw ESaveRefusal(1, QStringLiteral(u"店号%1的%2月份已经月结，不能再修改该月的库存，请退出本系统重新登陆！")
                                 .arg(shopID, lineMonth));
   };
@@ -149,7 +149,7 @@ void RefuseClosedMonths(TDatabase& db, const TDataPacket& lines, const QString& 
 // A line's base amount is its unit amount times the rate of its goods unit
 // (rounded to four places, as the workstation multiplies): a line whose
 // amount says otherwise, or whose unit is another goods', would book stock
-// the note does not show. Lines without a unit count in base units.
+// the note does not show. Lines without a unit count in base units, a unit without a rate as 1.
 void CheckUnitAmounts(TDatabase& db, const TDataPacket& lines) {
   const int goods = lines.FieldIndex(QStringLiteral("F_GOODSID")), unit = lines.FieldIndex(QStringLiteral("F_GOODUNITAUTOID")),
             unitAmount = lines.FieldIndex(QStringLiteral("F_UNITAMOUNT")), amount = lines.FieldIndex(QStringLiteral("F_AMOUNT"));
@@ -158,7 +158,7 @@ void CheckUnitAmounts(TDatabase& db, const TDataPacket& lines) {
     if (row.State != TPacketRowState::Inserted && row.State != TPacketRowState::Modified) continue;
     const std::vector<Variant> now = CurrentValues(row);
     if (now[size_t(unit)].isEmptyOrNull() || now[size_t(unitAmount)].isEmptyOrNull()) continue;
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT F_GOODID, F_RATE FROM T_GOODUNIT WHERE F_AUTOID = ?"),
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT F_GOODID, COALESCE(F_RATE, 1) FROM T_GOODUNIT WHERE F_AUTOID = ?"),
                           {now[size_t(unit)].toInt()});
     if (!q.next()) continue;  // a unit deleted since: the amount as saved
     const QString goodsID = TextOf(now[size_t(goods)]);
