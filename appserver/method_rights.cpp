@@ -246,17 +246,19 @@ int BaseInfoKindRight(int aKind) {
 }
 
 // A stock note kind by its table name: its line table and the rights of
-// entering lines ("入库单" 44, "调整单" 50) and of deleting them from the
-// list (45, 51); 0 where a logged-in operator will do.
+// entering lines ("入库单" 44, "出库单" 47, "调整单" 50) and of deleting
+// them from the list (45, 48, 51); the take-out lines a checkout books for
+// its bill are the cashier's (CheckoutTakeOut).
 struct TStockNoteRights {
   const char16_t* kind;
   const char16_t* lines;
   int enter;
   int remove;
+  bool checkout;
 };
-constexpr TStockNoteRights StockNoteRights[] = {{u"STOCKINDETAIL", u"T_STOCKINDETAIL", 44, 45},
-                                                {u"ADJUSTDETAIL", u"T_ADJUSTDETAIL", 50, 51},
-                                                {u"TAKEOUTDETAIL", u"T_TAKEOUTDETAIL", 0, 0}};
+constexpr TStockNoteRights StockNoteRights[] = {{u"STOCKINDETAIL", u"T_STOCKINDETAIL", 44, 45, false},
+                                                {u"ADJUSTDETAIL", u"T_ADJUSTDETAIL", 50, 51, false},
+                                                {u"TAKEOUTDETAIL", u"T_TAKEOUTDETAIL", 47, 48, true}};
 // A supplier's save: "新增" 131 for a new supplier, "修改" 132 for a
 // changed one.
 constexpr int SupplierAddRight = 131;
@@ -486,9 +488,37 @@ const TStockNoteRights* StockNoteOf(const std::vector<TDBXValue>& values) {
   return nullptr;  // the rule refuses a kind it does not know
 }
 
+// The remarks the checkout gives the take-out lines it books.
+bool AutomaticTakeOut(const QString& aRemark) {
+  return aRemark == QStringLiteral(u"结账时自动出库") || aRemark == QStringLiteral(u"免费项目结算库存");
+}
+
+// A take-out delta the checkout sends: new lines of a stored reception or
+// checkout, and deletions of lines stored as the checkout booked them (a
+// bill's take-out given back); nothing else.
+bool CheckoutTakeOut(const TDataPacket& aLines, const TStoredRightReads& aReads) {
+  const int id = aLines.FieldIndex(QStringLiteral("F_ID")), key = aLines.FieldIndex(QStringLiteral("F_AUTOID"));
+  bool any = false;
+  for (const TPacketRow& row : aLines.Rows) {
+    if (row.State == TPacketRowState::Unmodified) continue;
+    if (row.State == TPacketRowState::Inserted) {
+      const Variant bill = id < 0 || size_t(id) >= row.Values.size() ? Variant() : row.Values[size_t(id)];
+      if (bill.isEmptyOrNull() || !aReads.isBill(bill.toString().trimmed())) return false;
+    } else if (row.State == TPacketRowState::Deleted) {
+      const Variant line = key < 0 || size_t(key) >= row.Original.size() ? Variant() : row.Original[size_t(key)];
+      if (line.isEmptyOrNull() || !AutomaticTakeOut(aReads.takeOutRemark(line.toInt()))) return false;
+    } else {
+      return false;
+    }
+    any = true;
+  }
+  return any;
+}
+
 // The right a stock note or transfer call needs: deleting lines the
 // list's, anything else the editor's; 0 when none.
-int StockRight(const QString& methodName, const std::vector<TDBXValue>& values, bool transfer) {
+int StockRight(const QString& methodName, const std::vector<TDBXValue>& values, bool transfer,
+               const TStoredRightReads& reads) {
   int enter = TransferEnterRight, remove = TransferRemoveRight;
   const TStockNoteRights* note = nullptr;
   if (!transfer) {
@@ -497,21 +527,35 @@ int StockRight(const QString& methodName, const std::vector<TDBXValue>& values, 
     enter = note->enter;
     remove = note->remove;
   }
-  if (methodName == u"DeleteByAutoID") return remove;
+  if (methodName == u"DeleteByAutoID") {
+    const bool checkoutLine = note && note->checkout && values.size() > 1 && values[1].IsAssigned() &&
+                              !values[1].IsNull() && AutomaticTakeOut(reads.takeOutRemark(values[1].GetInt32()));
+    return checkoutLine ? 0 : remove;
+  }
   // The transfer's lines delta; the note's save-all packet or lines delta.
   const size_t at = transfer ? 0 : 1;
   if (values.size() <= at || values[at].IsNull() || !values[at].IsAssigned()) return enter;
   try {
     const TDataPacket packet = TDataPacket::Parse(values[at].AsVariant().toBytes());
-    if (transfer || methodName != u"SaveByAllDelta") return OnlyDeletes(packet) ? remove : enter;
-    bool deletes = false;
+    if (transfer) return OnlyDeletes(packet) ? remove : enter;
+    if (methodName != u"SaveByAllDelta") {
+      if (note->checkout && CheckoutTakeOut(packet, reads)) return 0;
+      return OnlyDeletes(packet) ? remove : enter;
+    }
+    bool deletes = false, checkout = false;
     for (const TSaveAllRow& entry : SaveAllRows(packet)) {
       if (entry.delta.isEmptyOrNull() || entry.table.compare(QString::fromUtf16(note->lines), Qt::CaseInsensitive) != 0)
         continue;
-      if (!OnlyDeletes(entry.Parse())) return enter;
+      const TDataPacket lines = entry.Parse();
+      if (note->checkout && CheckoutTakeOut(lines, reads)) {
+        checkout = true;
+        continue;
+      }
+      if (!OnlyDeletes(lines)) return enter;
       deletes = true;
     }
-    return deletes ? remove : enter;
+    if (deletes) return remove;
+    return checkout ? 0 : enter;
   } catch (const std::exception&) {
     return enter;  // the rule refuses what does not read
   }
@@ -645,7 +689,7 @@ std::vector<TNeededRight> CallActionRights(const QString& className, const QStri
     return rights;
   }
   if (className == u"TStockInDetailRule" || className == u"TAttemperRule") {
-    if (const int right = StockRight(methodName, values, className == u"TAttemperRule")) rights.push_back({right});
+    if (const int right = StockRight(methodName, values, className == u"TAttemperRule", reads)) rights.push_back({right});
     return rights;
   }
   if (className == u"TBaseInfoRule" && methodName == u"Save") {

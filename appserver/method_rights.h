@@ -50,6 +50,10 @@ struct TNeededRight {
 struct TStoredRightReads {
   std::function<QString(const QString& aArchivesID)> workerShop;
   std::function<QString()> operatorShop;
+  // Whether a reception or checkout of that id is stored; the stored remark
+  // of a take-out line (empty when there is none).
+  std::function<bool(const QString& aBillID)> isBill;
+  std::function<QString(int aAutoID)> takeOutRemark;
 };
 // The rights of the actions the call's parameters name, and of the rows it
 // names as they are stored (the leaving of a worker of another shop than

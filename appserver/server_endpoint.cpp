@@ -310,6 +310,15 @@ QString TServerEndpoint::Refusal(const TRuleMethod& m, const std::vector<TDBXVal
       },
       [this, &s] {
         return FDb.Scalar(QStringLiteral("SELECT F_SHOPID FROM T_USER WHERE F_USERNAME = ?"), {s.user}).toString();
+      },
+      [this](const QString& aBillID) {
+        return !FDb.Scalar(QStringLiteral("SELECT 1 FROM T_RECEIVE WHERE F_ID = ? UNION ALL "
+                                          "SELECT 1 FROM T_CHECKOUT WHERE F_ID = ?"),
+                           {aBillID, aBillID})
+                    .isNull();
+      },
+      [this](int aAutoID) {
+        return FDb.Scalar(QStringLiteral("SELECT F_REMARK FROM T_TAKEOUTDETAIL WHERE F_AUTOID = ?"), {aAutoID}).toString();
       }};
   for (const TNeededRight& r : CallActionRights(m.className, m.methodName, values, reads)) {
     bool had = false;

@@ -382,8 +382,8 @@ TEST_P(OperatorSessionTest, CardStateChangesNeedTheirCommandsRights) {
 }
 
 // Stock notes and transfers need their windows' rights on the server too:
-// entering lines the editor's, deleting them the list's; a take-out (the
-// checkout's) only a logged-in operator.
+// entering lines the editor's, deleting them the list's; the checkout's
+// take-out only a logged-in operator.
 TEST_P(OperatorSessionTest, StockNotesAndTransfersNeedTheirWindowsRights) {
   using namespace save_all_packet;
   const Variant line = Inserted({{{"F_AUTOID", Variant(-1)}, {"F_GOODSID", Variant("G1")}}});
@@ -483,9 +483,31 @@ TEST_P(OperatorSessionTest, StockNotesAndTransfersNeedTheirWindowsRights) {
         << clear;
   EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SUPPLIER")).toInt(), 0);
   EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_STOCKINDETAIL")).toInt(), 0);
-  // The take-out of a checkout is the cashier's.
-  const QString takeOut = note("TAKEOUTDETAIL", "T_TAKEOUTDETAIL", line);
-  for (int right : {44, 47, 48}) EXPECT_NE(takeOut, MissingRightText(right));
+  // A take-out note needs its window's rights (47 to enter a line, 48 to
+  // delete one); the checkout's take-out of a stored bill, and giving back a
+  // line the checkout booked, are the cashier's.
+  EXPECT_EQ(note("TAKEOUTDETAIL", "T_TAKEOUTDETAIL", line), MissingRightText(47));
+  EXPECT_EQ(note("TAKEOUTDETAIL", "T_TAKEOUTDETAIL", gone), MissingRightText(48));
+  server.Database().Exec(QStringLiteral("INSERT INTO T_RECEIVE (F_ID, F_SHOPID) VALUES ('R1', '001')"));
+  server.Database().Exec(QStringLiteral("INSERT INTO T_TAKEOUTDETAIL (F_AUTOID, F_GOODSID, F_ID, F_REMARK) VALUES "
+                                        "(7, 'G1', 'R1', ?), (8, 'G1', 'P1', ?)"),
+                         {QStringLiteral(u"结账时自动出库"), QStringLiteral(u"报损")});
+  server.Database().ReleaseThreadConnection();
+  auto deleteTakeOut = [&](int key) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QStringLiteral("TStockInDetailRule.DeleteByAutoID"));
+      Value(*cmd, 0)->SetWideString(QStringLiteral("TAKEOUTDETAIL"));
+      Value(*cmd, 1)->SetInt32(key);
+      cmd->ExecuteUpdate();
+    });
+  };
+  EXPECT_EQ(deleteTakeOut(8), MissingRightText(48));
+  const Variant billLine =
+      Inserted({{{"F_AUTOID", Variant(-1)}, {"F_GOODSID", Variant("G1")}, {"F_ID", Variant("R1")}}});
+  for (const Variant& delta : {billLine, gone}) {
+    const QString takeOut = note("TAKEOUTDETAIL", "T_TAKEOUTDETAIL", delta);
+    for (int right : {44, 47, 48}) EXPECT_NE(takeOut, MissingRightText(right));
+  }
   // With the editor's right the list's deletion is still refused.
   SaveOperators([&](TClientDataSet& ds) {
     Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 44, 86, 131}), QStringLiteral("收银员")));
