@@ -769,6 +769,19 @@ TEST_P(MonthEndTest, ClosingOpensTheNextMonthFromEveryRowAsItStands) {
   EXPECT_EQ(Text(S("TSystemRule.GetCurMonthByShopId"), {Variant(S("002"))}), S("202603"));
   EXPECT_EQ(Sql(S("SELECT F_NAME, F_LASTMONTH FROM T_MONTH ORDER BY F_NAME")), S("202603|202602,202604|202603"));
   EXPECT_EQ(Sql(S("SELECT COUNT(*) FROM T_STORAGE WHERE F_MONTH = '202603'")), S("5"));
+  // A stock row of the closed month is history and stays; one of the new
+  // month may be deleted.
+  auto deleteRow = [&](const char* month) {
+    auto cmd = MakeCommand(*conn, "TStorageRule.DeleteByAutoID");
+    Value(*cmd, 0)->SetInt32(
+        Sql(S("SELECT F_AUTOID FROM T_STORAGE WHERE F_GOODSID = 'G3' AND F_MONTH = '%1'").arg(S::fromLatin1(month))).toInt());
+    Value(*cmd, 1)->SetBoolean(false);
+    cmd->ExecuteUpdate();
+    return std::pair{Value(*cmd, 3)->GetBoolean(), Value(*cmd, 2)->GetWideString()};
+  };
+  EXPECT_EQ(deleteRow("202603"), std::pair(false, QStringLiteral(u"历史数据不能删除，请检查！")));
+  EXPECT_EQ(deleteRow("202604"), std::pair(true, QString()));
+  EXPECT_EQ(Sql(S("SELECT F_MONTH FROM T_STORAGE WHERE F_GOODSID = 'G3'")), S("202603"));
 }
 
 // The same closing sent twice (a second workstation, or a retry) is refused

@@ -113,12 +113,6 @@ void CollectBookings(const TDataPacket& lines, std::map<TStockRowKey, TStockBook
   }
 }
 
-// The shop's month marked current; empty when the shop keeps no months.
-QString MarkedMonth(TDatabase& db, const QString& shop) {
-  return ScalarText(db, QStringLiteral("SELECT MAX(F_NAME) FROM T_MONTHFINANCIAL WHERE F_SHOPID = ? AND F_ISCURMONTH = 1"),
-                    {NotNullText(shop).trimmed()});
-}
-
 // New and changed lines belong to their shop's current month: a month the
 // shop has closed was carried forward as it stood, so a line booked there
 // later (a workstation still in the month it read before the closing) is
@@ -127,13 +121,10 @@ QString MarkedMonth(TDatabase& db, const QString& shop) {
 void RefuseClosedMonths(TDatabase& db, const TDataPacket& lines, const QString& shopField) {
   const int month = lines.FieldIndex(QStringLiteral("F_MONTH")), shop = lines.FieldIndex(shopField);
   if (month < 0) return;
-  std::map<QString, QString> marked;
   auto check = [&](const std::vector<Variant>& v) {
     const QString shopID = shop < 0 ? QString() : NotNullText(TextOf(v[size_t(shop)]));
-    auto it = marked.find(shopID);
-    if (it == marked.end()) it = marked.emplace(shopID, MarkedMonth(db, shopID)).first;
     const QString lineMonth = TextOf(v[size_t(month)]);
-    if (!it->second.isEmpty() && !lineMonth.isEmpty() && lineMonth < it->second)
+    if (Goods::StockMonthClosed(db, shopID, lineMonth))
       throw ESaveRefusal(1, QStringLiteral(u"店号%1的%2月份已经月结，不能再修改该月的库存，请退出本系统重新登陆！")
                                 .arg(shopID, lineMonth));
   };
@@ -260,6 +251,13 @@ void BookStock(TDatabase& db, const QString& column, const TStockRowKey& key, co
 }
 
 }  // namespace
+
+bool Goods::StockMonthClosed(TDatabase& db, const QString& shopID, const QString& month) {
+  const QString marked = ScalarText(
+      db, QStringLiteral("SELECT MAX(F_NAME) FROM T_MONTHFINANCIAL WHERE F_SHOPID = ? AND F_ISCURMONTH = 1"),
+      {NotNullText(shopID).trimmed()});
+  return !marked.isEmpty() && !month.isEmpty() && month < marked;
+}
 
 void Goods::DeleteStockLines(TDatabase& db, const QString& kind, const QString& where, const QVariantList& values) {
   const TStockNoteKind& k = StockNoteKind(kind);

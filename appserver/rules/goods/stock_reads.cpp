@@ -6,6 +6,7 @@
 
 #include "appserver/database.h"
 #include "appserver/packet_service.h"
+#include "appserver/rules/goods/stock_booking.h"
 #include "appserver/rules/plain_read.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/save_skeleton.h"
@@ -199,6 +200,11 @@ bool srv::TStorageRule::DeleteByAutoID(int aAutoID, bool, QString& oMessage) {
   oMessage.clear();
   TSaveSteps steps;
   steps.statements = [&] {
+    // A row of a closed month is history the months after it were opened from.
+    QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_SHOPID, F_MONTH FROM T_STORAGE WHERE F_AUTOID = ?"), {aAutoID});
+    const bool closed = q.next() && Goods::StockMonthClosed(Db(), TextOf(q.value(0)), TextOf(q.value(1)));
+    q.finish();
+    if (closed) throw ESaveRefusal(1, QStringLiteral(u"历史数据不能删除，请检查！"));
     if (Db().Exec(QStringLiteral("DELETE FROM T_STORAGE WHERE F_AUTOID = ?"), {aAutoID}).numRowsAffected() == 0)
       throw ESaveRefusal(1, QStringLiteral(u"该库存记录已被删除"));
   };
