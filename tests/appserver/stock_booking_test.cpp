@@ -791,27 +791,37 @@ TEST_P(MonthEndTest, ASecondClosingIsRefusedAndAForcedOneReplacesTheOpening) {
   auto in = Lines(S("STOCKINDETAIL"));
   AddLine(*in, 1, "G1", "01", Currency(6));
   ASSERT_EQ(BookLines(S("STOCKINDETAIL"), *in).errors, 0);
+  auto out = Lines(S("TAKEOUTDETAIL"));
+  AddLine(*out, 3, "G1", "01", Currency(2));
+  ASSERT_EQ(BookLines(S("TAKEOUTDETAIL"), *out).errors, 0);
   const Variant packet = Closing("202603", "202604");
   ASSERT_EQ(Close(packet).errors, 0);
+  EXPECT_EQ(Opening("202604"), S("G1|001|01|4"));
   const QString after = Sql(S("SELECT * FROM T_STORAGE ORDER BY F_AUTOID")) + Sql(S("SELECT * FROM T_MONTHFINANCIAL"));
   const TAnswer again = Close(packet);
   EXPECT_EQ(again.errors, 1);
   EXPECT_TRUE(again.message.contains(QStringLiteral(u"已经月结过"))) << again.message.toStdString();
   EXPECT_EQ(Sql(S("SELECT * FROM T_STORAGE ORDER BY F_AUTOID")) + Sql(S("SELECT * FROM T_MONTHFINANCIAL")), after);
-  // A late stock-in of the closed month (a workstation still in March) is
-  // refused; a line given back from it (a bill's take-out undone) is not,
-  // and the forced closing carries that.
+  // A late stock-in of the closed month (a workstation still in March), or
+  // the deletion of one of its lines, is refused; a take-out given back from
+  // it (a bill's take-out undone) is not, and the forced closing carries that.
   AddLine(*in, 2, "G1", "01", Currency(4));
+  const QString closed = QStringLiteral(u"店号001的202603月份已经月结，不能再修改该月的库存，请退出本系统重新登陆！");
   const TAnswer late = BookLines(S("STOCKINDETAIL"), *in);
   EXPECT_EQ(late.errors, 1);
-  EXPECT_EQ(late.message, QStringLiteral(u"店号001的202603月份已经月结，不能再修改该月的库存，请退出本系统重新登陆！"));
-  EXPECT_EQ(Sql(S("SELECT * FROM T_STORAGE ORDER BY F_AUTOID")) + Sql(S("SELECT * FROM T_MONTHFINANCIAL")), after);
+  EXPECT_EQ(late.message, closed);
   in = Lines(S("STOCKINDETAIL"));
   in->First();
   in->Delete();
-  ASSERT_EQ(BookLines(S("STOCKINDETAIL"), *in).errors, 0);
+  const TAnswer gone = BookLines(S("STOCKINDETAIL"), *in);
+  EXPECT_EQ(gone.errors, 1);
+  EXPECT_EQ(gone.message, closed);
+  EXPECT_EQ(Sql(S("SELECT * FROM T_STORAGE ORDER BY F_AUTOID")) + Sql(S("SELECT * FROM T_MONTHFINANCIAL")), after);
+  out->First();
+  out->Delete();
+  ASSERT_EQ(BookLines(S("TAKEOUTDETAIL"), *out).errors, 0);
   ASSERT_EQ(Close(Closing("202603", "202604")).errors, 0);
-  EXPECT_EQ(Opening("202604"), S("G1|001|01|0"));
+  EXPECT_EQ(Opening("202604"), S("G1|001|01|6"));
   EXPECT_EQ(Sql(S("SELECT COUNT(*) FROM T_STORAGE")), S("2"));
   EXPECT_EQ(Sql(S("SELECT F_NAME FROM T_MONTHFINANCIAL WHERE F_SHOPID = '001' AND F_ISCURMONTH = 1")), S("202604"));
 }

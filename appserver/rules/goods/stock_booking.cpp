@@ -113,23 +113,26 @@ void CollectBookings(const TDataPacket& lines, std::map<TStockRowKey, TStockBook
   }
 }
 
-// New and changed lines belong to their shop's current month: a month the
-// shop has closed was carried forward as it stood, so a line booked there
-// later (a workstation still in the month it read before the closing) is
-// lost from the stock of the months after it. Deleted lines are not
-// checked here: a bill's take-out is given back from the month it left.
-void RefuseClosedMonths(TDatabase& db, const TDataPacket& lines, const QString& shopField) {
+const QString ClosedMonthText = QStringLiteral(u"店号%1的%2月份已经月结，不能再修改该月的库存，请退出本系统重新登陆！");
+
+// New, changed and (with `deletions`) deleted lines belong to their shop's
+// current month: a month the shop has closed was carried forward as it
+// stood, so a line booked there later (a workstation still in the month it
+// read before the closing) is lost from the stock of the months after it.
+// A bill's take-out is given back from the month it left, so take-outs
+// leave their deletions unchecked.
+void RefuseClosedMonths(TDatabase& db, const TDataPacket& lines, const QString& shopField, bool deletions) {
   const int month = lines.FieldIndex(QStringLiteral("F_MONTH")), shop = lines.FieldIndex(shopField);
   if (month < 0) return;
   auto check = [&](const std::vector<Variant>& v) {
     const QString shopID = shop < 0 ? QString() : NotNullText(TextOf(v[size_t(shop)]));
     const QString lineMonth = TextOf(v[size_t(month)]);
     if (Goods::StockMonthClosed(db, shopID, lineMonth))
-      throw ESaveRefusal(1, QStringLiteral(u"店号%1的%2月份已经月结，不能再修改该月的库存，请退出本系统重新登陆！")
-                                .arg(shopID, lineMonth));
+      throw ESaveRefusal(1, ClosedMonthText.arg(shopID, lineMonth));
   };
   for (const TPacketRow& row : lines.Rows) {
     if (row.State == TPacketRowState::Inserted) check(row.Values);
+    if (row.State == TPacketRowState::Deleted && deletions) check(row.Original);
     if (row.State == TPacketRowState::Modified) {
       check(row.Original);
       check(CurrentValues(row));
@@ -360,7 +363,8 @@ void srv::TStockInDetailRule::SaveByAllDelta(const QString& aTableName, const Va
   TSaveSteps steps;
   steps.before = [&] {
     note = std::make_unique<Goods::TStockNote>(Db(), aTableName, TDataPacket::Parse(aAllData.toBytes()));
-    RefuseClosedMonths(Db(), note->Lines(), QStringLiteral("F_SHOPID"));
+    RefuseClosedMonths(Db(), note->Lines(), QStringLiteral("F_SHOPID"),
+                       QString::fromUtf16(StockNoteKind(aTableName).table) != QStringLiteral("T_TAKEOUTDETAIL"));
   };
   steps.statements = [&] { note->Apply(); };
   SaveInTransaction(steps, oErrorCount, oMessage);
@@ -476,7 +480,7 @@ void srv::TAttemperRule::Save(const Variant& aDelta, const Variant& aDetailDelta
     CollectTransferBookings(lines, bookings);
     if (!aDetailDelta.isEmptyOrNull())
       CheckStockEntry(TDataPacket::Parse(aDetailDelta.toBytes()), QStringLiteral("F_ATTEMPER"), bookings);
-    RefuseClosedMonths(Db(), lines, QStringLiteral("F_SHOPID"));
+    RefuseClosedMonths(Db(), lines, QStringLiteral("F_SHOPID"), true);
     CheckTransferMonths(Db(), lines);
     newRows = ReserveStockRows(Db(), bookings);
   };
@@ -506,8 +510,11 @@ bool srv::TStockInDetailRule::DeleteByAutoID(const QString& aTableName, int aAut
   TSaveSteps steps;
   steps.statements = [&] {
     const QString table = QString::fromUtf16(StockNoteKind(aTableName).table);
-    if (Db().Scalar(QStringLiteral("SELECT F_AUTOID FROM %1 WHERE F_AUTOID = ?").arg(table), {aAutoID}).isNull())
-      throw ESaveRefusal(1, QStringLiteral(u"该单据已被删除"));
+    QSqlQuery line = Db().Exec(QStringLiteral("SELECT F_SHOPID, F_MONTH FROM %1 WHERE F_AUTOID = ?").arg(table), {aAutoID});
+    if (!line.next()) throw ESaveRefusal(1, QStringLiteral(u"该单据已被删除"));
+    const QString shop = TextOf(line.value(0)), month = TextOf(line.value(1));
+    line.finish();
+    if (Goods::StockMonthClosed(Db(), shop, month)) throw ESaveRefusal(1, ClosedMonthText.arg(shop, month));
     Goods::DeleteStockLines(Db(), aTableName, QStringLiteral("F_AUTOID = ?"), {aAutoID});
   };
   const TApplyResult r = SaveInTransaction(steps);
@@ -529,6 +536,8 @@ bool srv::TAttemperRule::DeleteByAutoID(int aAutoID, QString& oMessage) {
     const TStockRowKey target{goods, TextOf(q.value(4)), month, TextOf(q.value(5))};
     const Currency amount = Db().FromDb(q.value(6), TColumnKind::Money).toCurrency(true);
     q.finish();
+    if (Goods::StockMonthClosed(Db(), std::get<1>(source), month))
+      throw ESaveRefusal(1, ClosedMonthText.arg(std::get<1>(source), month));
     BookStock(Db(), QStringLiteral("F_ATTEMPER"), source, {Currency(), amount}, {});
     BookStock(Db(), QStringLiteral("F_ATTEMPER"), target, {Currency(), Currency() - amount}, {});
     Db().Exec(QStringLiteral("DELETE FROM T_ATTEMPER WHERE F_AUTOID = ?"), {aAutoID});
