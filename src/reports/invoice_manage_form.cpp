@@ -99,6 +99,9 @@ TInvoiceManageForm::TInvoiceManageForm(QWidget* aOwner)
     box->setObjectName(QString::fromLatin1(field));
     if (QLatin1String(field) == QLatin1String("F_CREATEDATETIME") || QLatin1String(field) == QLatin1String("F_USERNAME"))
       box->setReadOnly(true);
+    // A whole moment ("2027-01-02 16:34:38") fits the time box.
+    if (QLatin1String(field) == QLatin1String("F_CREATEDATETIME"))
+      box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16);
     g->addWidget(new QLabel(QString::fromUtf16(caption), pnlContent), i / 3, (i % 3) * 2);
     g->addWidget(box, i / 3, (i % 3) * 2 + 1);
     FBoxes.emplace_back(field, box);
@@ -219,6 +222,7 @@ void TInvoiceManageForm::ShowCurrent() {
   for (const auto& [field, box] : FBoxes) {
     const TField* f = row ? FInvoice->FindField(QString::fromLatin1(field)) : nullptr;
     box->setText(f ? f->DisplayText() : QString());
+    box->setCursorPosition(0);  // a long value is read from its start
   }
   edtIsVat->setChecked(row && Text(FInvoice.get(), "F_ISVAT") == u"1");
   edtIsObsolete->setChecked(row && Text(FInvoice.get(), "F_ISOBSOLETE") == u"1");

@@ -9,6 +9,8 @@
 #include <QScrollArea>
 #include <QSqlQuery>
 #include <QTest>
+#include <map>
+#include <tuple>
 
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
@@ -16,8 +18,10 @@
 #include "foundation/wexo_logger.h"
 #include "platform/client_data_set.h"
 #include "platform/gbk.h"
+#include "reportengine/report.h"
 #include "reportengine/report_preview_form.h"
 #include "proxies/members/business_report_rule_client.h"
+#include "proxies/members/supplement_rule_client.h"
 #include "foundation/shared/common_routines.h"
 #include "reports/hand_over.h"
 #include "reports/worker_sale_report_form.h"
@@ -237,8 +241,11 @@ TEST_F(HandOverWindow, WithThePushTableTheAnomalyMessageIsStoredForEachReceiver)
     w.resize(1024, 700);
     w.show();
     SaveScreenshot(&w, QStringLiteral("report_window_hand_over"));
+    // A window still busy with its task would stay open: wait it out, then
+    // "No" to the SMS and to the exit.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.IsBusy(); }, 10000));
     answerer.Answer(ID::NO).Answer(ID::NO);
-    w.close();
+    EXPECT_TRUE(w.close());
   }
   QSqlQuery q = Db().Exec(QStringLiteral("SELECT Msg, ShopId, State FROM T_WECHATPUSHMSG"), {});
   ASSERT_TRUE(q.next());
@@ -332,6 +339,68 @@ TEST_F(HandOverWindow, TakingsOfAPriorCheckoutCountTheLinesItPaid) {
     EXPECT_EQ(t.byType, base.byType + Currency(120));
     EXPECT_EQ(t.byTypeAmount, base.byTypeAmount + Currency(2));
   }
+}
+
+// A recharge's pay types are its payment rows, as the recharge window saves
+// them (F_TYPE "现金|银行卡", no F_PAYMENT); the fixture's recharges carry
+// only F_PAYMENT. The takings' card-sale cash and bank card, the recharges by
+// pay type and the hand-over's recharge list follow them.
+TEST_F(HandOverWindow, RechargeCashAndBankCardComeFromItsPaymentRows) {
+  Sql("INSERT INTO T_SUPPLEMENT (F_ID, F_SHOPID, F_DATETIME, F_CLIENTID, F_USERID, F_MONEY, F_FACTMONEY, F_SUPPLEMENTTYPE, "
+      "F_TYPE) VALUES ('S03', '001', ?, 'M001', '收银员', 500, 600, '续充', '现金|银行卡')",
+      {Time("2024-05-02 12:00:00")});
+  Sql("INSERT INTO T_SUPPLEMENTPAYMENT (F_ID, F_SupplementID, F_TYPE, F_Money) VALUES ('S03-1', 'S03', '现金', 300), "
+      "('S03-2', 'S03', '银行卡', 200)");
+  TClientDataSet d, byType, list;
+  d.SetData(TBusinessReportRuleClient().GetBusinessReport(
+      TDateTime::StrToDateTime(QStringLiteral("2024-05-01 10:00:00")), TDateTime::StrToDateTime(QStringLiteral("2024-05-04 02:00:00")),
+      QStringLiteral("10:00:00"), QStringLiteral("02:00:00"), QStringLiteral("'001'"), QStringLiteral("收银员"), QString(), true, true, false));
+  TSupplementRuleClient recharges;
+  const QString start = QStringLiteral("2024-05-01 10:00:00"), end = QStringLiteral("2024-05-04 02:00:00");
+  byType.SetData(recharges.GetSupplementAnalyse(start, end, QStringLiteral("'001'"), QStringLiteral("收银员")));
+  list.SetData(recharges.GetVSupplementByDateAndUserId(start, end, QStringLiteral("'001'"), QStringLiteral("收银员")));
+  // The printed hand-over counts the cash in hand: the bills' and the
+  // recharges' cash.
+  QString printedCash, printedSale, printedBank;
+  Currency billCash;
+  {
+    TDialogAnswerer answerer;
+    TWorkerSaleReporTForm w;
+    Load(w, cHandOverReport);
+    for (w.cdsMain()->First(); !w.cdsMain()->Eof(); w.cdsMain()->Next())
+      billCash += Money(*w.cdsMain(), "F_NORMAL") + Money(*w.cdsMain(), "F_EARNESTSUM") + Money(*w.cdsMain(), "F_SUPPLEMENTAMOUNT");
+    const TPreparedReport& printed = w.Report()->Prepare();
+    auto cell = [&](const char* aName) {
+      const auto found = printed.Find(QString::fromLatin1(aName));
+      return found.empty() ? QStringLiteral("(none)") : found.front()->Text;
+    };
+    printedCash = cell("CashIn");
+    printedSale = cell("CashSale");
+    printedBank = cell("BankSale");
+  }
+  Sql("DELETE FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = 'S03'");
+  Sql("DELETE FROM T_SUPPLEMENT WHERE F_ID = 'S03'");
+
+  ASSERT_EQ(d.RecordCount(), 1);
+  EXPECT_EQ(Money(d, "F_CARDSALESUM"), Currency(1500));
+  EXPECT_EQ(Money(d, "F_CARDSALENORMAL"), Currency(1300));
+  EXPECT_EQ(Money(d, "售卡银行卡"), Currency(200));
+  EXPECT_EQ(Money(d, "F_CARDCANCOSTMONEY"), Currency(1700));
+  // 现金: the two cash recharges and the cash part of S03; its credited 600
+  // shared 360 / 240.
+  std::map<QString, std::tuple<int, Currency, Currency>> types;
+  for (byType.First(); !byType.Eof(); byType.Next())
+    types[byType.FieldByName(QStringLiteral("F_PAYMENT"))->AsString()] = {
+        byType.FieldByName(QStringLiteral("F_COUNT"))->AsInteger(), Money(byType, "F_MONEY"), Money(byType, "F_FACTMONEY")};
+  const std::map<QString, std::tuple<int, Currency, Currency>> want{
+      {QStringLiteral("现金"), {3, Currency(1300), Currency(1460)}}, {QStringLiteral("银行卡"), {1, Currency(200), Currency(240)}}};
+  EXPECT_EQ(types, want);
+  ASSERT_TRUE(list.Locate(QStringLiteral("F_ID"), Variant(QStringLiteral("S03"))));
+  EXPECT_EQ(list.FieldByName(QStringLiteral("F_PAYMENT"))->AsString(), QStringLiteral("现金|银行卡"));
+  EXPECT_GT(billCash, Currency());
+  EXPECT_EQ(printedSale, QStringLiteral("1300.00"));
+  EXPECT_EQ(printedBank, QStringLiteral("200.00"));
+  EXPECT_EQ(printedCash, (billCash + Currency(1300)).toFixed(2));
 }
 
 TEST_F(HandOverWindow, HandOverShowsTheReportOnceLoadedAndThenCloses) {

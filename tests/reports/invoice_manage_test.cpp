@@ -64,6 +64,13 @@ TEST_F(InvoiceManage, RechargeInvoiceEnteredContinuouslyAndFiltered) {
   TInvoiceManageForm list;
   list.show();
   EXPECT_EQ(list.cdsInvoice()->RecordCount(), 3);
+  {
+    // At the size the window opens with, the entry time reads whole.
+    QLineEdit* time = list.Box("F_CREATEDATETIME");
+    ASSERT_EQ(time->text().size(), 19) << time->text().toStdString();
+    const QRect inner = time->contentsRect().marginsRemoved(time->textMargins());
+    EXPECT_LE(time->fontMetrics().horizontalAdvance(time->text()), inner.width() - 4) << inner.width();
+  }
   list.cbObsolete->setChecked(true);
   list.LoadData();
   EXPECT_EQ(list.cdsInvoice()->RecordCount(), 2);

@@ -127,7 +127,8 @@ Variant srv::TClientRule::GetClientOneDay(const QString& aSatrtDate, const QStri
   {
     QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
     QString sql = QStringLiteral(
-        "SELECT s.F_DATETIME, s.F_CLIENTID, t.F_NAME, s.F_PAYMENT, m.F_NAME, s.F_MONEY, s.F_FACTMONEY, ") +
+        "SELECT s.F_DATETIME, s.F_CLIENTID, t.F_NAME, COALESCE(NULLIF(s.F_TYPE, ''), s.F_PAYMENT), m.F_NAME, s.F_MONEY, "
+        "s.F_FACTMONEY, ") +
         // A recharge that stored no balance holds the column's default 0.
         BalanceAfter(QStringLiteral("s.F_ID"), QStringLiteral("NULLIF(s.F_CLIENTCANCOSTMONEY, 0)"),
                      QStringLiteral("s.F_CLIENTID"), QStringLiteral("s.F_DATETIME"), QStringLiteral("m.F_CANCOSTMONEY")) +

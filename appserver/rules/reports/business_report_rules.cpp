@@ -201,17 +201,29 @@ Variant srv::TBusinessReportRule::GetBusinessReport(TDateTime aStartDate, TDateT
     // Card sales: the recharges of the period.
     QVariantList values{DbTime(Db(), aStartDate), DbTime(Db(), aEndDate)};
     QSqlQuery q = Db().Exec(
-        QStringLiteral("SELECT F_SHOPID, F_DATETIME, F_MONEY, F_FACTMONEY, F_PAYMENT FROM T_SUPPLEMENT WHERE F_DATETIME >= ? AND "
+        QStringLiteral("SELECT F_SHOPID, F_DATETIME, F_MONEY, F_FACTMONEY FROM T_SUPPLEMENT WHERE F_DATETIME >= ? AND "
                        "F_DATETIME <= ? AND ") +
             ShopAndUser(QStringLiteral("F_SHOPID"), shops, QStringLiteral("F_USERID"), NotNullText(aUserID), values),
         values);
     while (q.next()) {
       TTakings& t = rows[{TextAt(q, 0), aIsTotal ? QString() : day.Of(DateAt(Db(), q, 1).toDateTime())}];
-      const Currency money = MoneyAt(Db(), q, 2);
-      t.cardSale += money;
+      t.cardSale += MoneyAt(Db(), q, 2);
       t.canCost += MoneyAt(Db(), q, 3);
-      if (TextAt(q, 4) == Cash) t.cardSaleCash += money;
-      else if (TextAt(q, 4) == Bank) t.cardSaleBank += money;
+    }
+  }
+  {
+    // Their cash and bank card parts, by their payment rows.
+    QVariantList values{DbTime(Db(), aStartDate), DbTime(Db(), aEndDate)};
+    QSqlQuery q = Db().Exec(QStringLiteral("SELECT s.F_SHOPID, s.F_DATETIME, ") + RechargePayMoney() + QStringLiteral(", ") +
+                                RechargePayType() + u' ' + RechargePaysFrom() +
+                                QStringLiteral(" WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND ") +
+                                ShopAndUser(QStringLiteral("s.F_SHOPID"), shops, QStringLiteral("s.F_USERID"), NotNullText(aUserID), values),
+                            values);
+    while (q.next()) {
+      const QString type = TextAt(q, 3);
+      if (type != Cash && type != Bank) continue;
+      TTakings& t = rows[{TextAt(q, 0), aIsTotal ? QString() : day.Of(DateAt(Db(), q, 1).toDateTime())}];
+      (type == Cash ? t.cardSaleCash : t.cardSaleBank) += MoneyAt(Db(), q, 2);
     }
   }
   const auto names = ShopNames(Db());
@@ -372,10 +384,10 @@ Variant srv::TBusinessReportRule::GetShopCheckOutReport(const QString& aStartDat
                            "co.F_CHECKOUTDATETIME <= ? AND pay.F_TYPE = ? AND m.F_SHOPID <> co.F_SHOPID "
                            "GROUP BY co.F_SHOPID, m.F_SHOPID"),
         &TShare::spentHere, &TShare::spentElsewhere);
-  pairs(QStringLiteral("SELECT s.F_SHOPID, m.F_SHOPID, ") + MoneySum(QStringLiteral("s.F_MONEY")) +
-            QStringLiteral(" FROM T_SUPPLEMENT s JOIN T_CLIENT m ON m.F_ID = s.F_CLIENTID WHERE s.F_DATETIME >= ? AND "
-                           "s.F_DATETIME <= ? AND COALESCE(s.F_PAYMENT, '') <> ? AND m.F_SHOPID <> s.F_SHOPID "
-                           "GROUP BY s.F_SHOPID, m.F_SHOPID"),
+  pairs(QStringLiteral("SELECT s.F_SHOPID, m.F_SHOPID, ") + MoneySum(RechargePayMoney()) + u' ' + RechargePaysFrom() +
+            QStringLiteral(" JOIN T_CLIENT m ON m.F_ID = s.F_CLIENTID WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND "
+                           "COALESCE(") + RechargePayType() +
+            QStringLiteral(", '') <> ? AND m.F_SHOPID <> s.F_SHOPID GROUP BY s.F_SHOPID, m.F_SHOPID"),
         &TShare::rechargedHere, &TShare::rechargedElsewhere);
   TPacketBuilder b;
   b.Text(QStringLiteral("店号"), 10).Text(QStringLiteral("店名"), 50);

@@ -1079,6 +1079,12 @@ std::vector<Variant> LogParams(const QVariantList& aValues) {
 
 const QString Stored = QStringLiteral("储值卡");
 
+QString RechargePaysFrom() {
+  return QStringLiteral("FROM T_SUPPLEMENT s LEFT JOIN T_SUPPLEMENTPAYMENT p ON p.F_SupplementID = s.F_ID");
+}
+QString RechargePayType() { return QStringLiteral("COALESCE(p.F_TYPE, NULLIF(s.F_TYPE, ''), s.F_PAYMENT)"); }
+QString RechargePayMoney() { return QStringLiteral("CASE WHEN p.F_ID IS NULL THEN s.F_MONEY ELSE p.F_Money END"); }
+
 namespace {
 
 QString UserCondition(const QString& aColumn, const QString& aUser, QVariantList& values) {

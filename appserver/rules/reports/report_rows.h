@@ -240,6 +240,14 @@ std::vector<Variant> LogParams(const QVariantList& aValues);
 
 // The pay type of a card's stored value.
 extern const QString Stored;
+
+// The pays of the recharges (T_SUPPLEMENT s): FROM the recharges joined to
+// their payment rows (p), which split a recharge by pay type; the pay type
+// and the money of a row of that join. A recharge without payment rows is
+// paid whole in its F_TYPE, or else its F_PAYMENT.
+QString RechargePaysFrom();
+QString RechargePayType();
+QString RechargePayMoney();
 // The shop and operator conditions, their values appended in this order
 // (two calls in one expression would append them in either order): the
 // shops as InIds, the operator's "COL = ?" or "1 = 1" for none.

@@ -18,7 +18,7 @@ Variant srv::TSupplementRule::GetVByDate(const QString& aStartDate, const QStrin
       {"F_DATETIME", 'D', 0, "s.F_DATETIME"}, {"F_SHOPID", 'T', 10, "s.F_SHOPID"},
       {"F_MONEY", 'M', 0, "s.F_MONEY"},      {"F_FACTMONEY", 'M', 0, "s.F_FACTMONEY"},
       {"F_DEDUCT", 'M', 0, "s.F_DEDUCT"},    {"F_SUPPLEMENTTYPE", 'T', 20, "s.F_SUPPLEMENTTYPE"},
-      {"F_PAYMENT", 'T', 50, "s.F_PAYMENT"}, {"F_USERID", 'T', 20, "s.F_USERID"},
+      {"F_PAYMENT", 'T', 50, "COALESCE(NULLIF(s.F_TYPE, ''), s.F_PAYMENT)"}, {"F_USERID", 'T', 20, "s.F_USERID"},
   };
   TDatabase& db = Db();
   QVariantList values;

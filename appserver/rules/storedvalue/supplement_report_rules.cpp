@@ -30,7 +30,7 @@ QSqlQuery Recharges(TDatabase& db, const QString& aStart, const QString& aEnd, c
   QVariantList values;
   const QString from = RechargesFrom(db, aStart, aEnd, aShopID, aUserID, aExtra, values);
   return db.Exec(QStringLiteral("SELECT F_ID, F_DATETIME, F_CLIENTID, F_USERID, F_MONEY, F_FACTMONEY, F_SUPPLEMENTTYPE, "
-                                "F_PAYMENT, F_SHOPID ") +
+                                "COALESCE(NULLIF(F_TYPE, ''), F_PAYMENT), F_SHOPID ") +
                      from + QStringLiteral(" ORDER BY F_DATETIME, F_ID"),
                  values);
 }
@@ -50,23 +50,42 @@ const QString Reversal = QStringLiteral("F_SUPPLEMENTTYPE = '反充值'");
 
 }  // namespace
 
-// Recharges by pay type: count, paid and credited.
+// Recharges by pay type: count, paid and credited. A recharge paid in
+// several ways counts under each; its credited amount is shared by what
+// each way paid, the rest of the rounding on its last way.
 Variant srv::TSupplementRule::GetSupplementAnalyse(const QString& aStartDate, const QString& aEndDate,
                                                    const QString& aShopID, const QString& aUserID) {
-  QVariantList values;
-  const QString from = RechargesFrom(Db(), aStartDate, aEndDate, aShopID, aUserID, QString(), values);
-  QSqlQuery q = Db().Exec(QStringLiteral("SELECT F_PAYMENT, COUNT(*), ") + MoneySum(QStringLiteral("F_MONEY")) +
-                              QStringLiteral(", ") + MoneySum(QStringLiteral("F_FACTMONEY")) + u' ' + from +
-                              QStringLiteral(" GROUP BY F_PAYMENT"),
+  const TPeriod p = PeriodOf(aStartDate, aEndDate, QString(), QString());
+  QVariantList values{DbTime(Db(), p.start), DbTime(Db(), p.end)};
+  QSqlQuery q = Db().Exec(QStringLiteral("SELECT s.F_ID, ") + RechargePayType() + QStringLiteral(", ") + RechargePayMoney() +
+                              QStringLiteral(", s.F_MONEY, s.F_FACTMONEY ") + RechargePaysFrom() +
+                              QStringLiteral(" WHERE s.F_DATETIME >= ? AND s.F_DATETIME <= ? AND ") +
+                              ShopAndUser(QStringLiteral("s.F_SHOPID"), UnquotedList(NotNullText(aShopID)),
+                                          QStringLiteral("s.F_USERID"), NotNullText(aUserID), values) +
+                              QStringLiteral(" ORDER BY s.F_ID, p.F_ID"),
                           values);
   // A null and an empty pay type are one, in name order.
   std::map<QString, std::tuple<int, Currency, Currency>> sums;
+  QString recharge;
+  Currency credited, shared;
+  std::tuple<int, Currency, Currency>* last = nullptr;
   while (q.next()) {
-    auto& s = sums[TextAt(q, 0)];
-    std::get<0>(s) += q.value(1).toInt();
-    std::get<1>(s) += MoneySumAt(q, 2);
-    std::get<2>(s) += MoneySumAt(q, 3);
+    if (TextAt(q, 0) != recharge) {
+      if (last) std::get<2>(*last) += credited - shared;
+      recharge = TextAt(q, 0);
+      credited = MoneyAt(Db(), q, 4);
+      shared = Currency();
+    }
+    auto& s = sums[TextAt(q, 1)];
+    const Currency paid = MoneyAt(Db(), q, 2), whole = MoneyAt(Db(), q, 3);
+    const Currency share = whole.isZero() ? Currency() : credited * paid / whole;
+    std::get<0>(s) += 1;
+    std::get<1>(s) += paid;
+    std::get<2>(s) += share;
+    shared += share;
+    last = &s;
   }
+  if (last) std::get<2>(*last) += credited - shared;
   TPacketBuilder b;
   b.Text(QStringLiteral("F_PAYMENT"), 50).Integer(QStringLiteral("F_COUNT")).Money(QStringLiteral("F_MONEY"));
   b.Money(QStringLiteral("F_FACTMONEY"));
