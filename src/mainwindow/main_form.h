@@ -151,6 +151,9 @@ class TMainForm : public TBaseForm {
   static std::function<int()>& ScreenHeight();
   // Ends the program (the message loop stops); tests replace it.
   static std::function<void()>& ApplicationTerminate();
+  // Quits as 退出 does, without the question (the operator was asked
+  // elsewhere), once the events at hand are handled.
+  void EndWithoutAsking();
 
  protected:
   void FormCloseQuery(bool& CanClose) override;
@@ -178,6 +181,7 @@ class TMainForm : public TBaseForm {
 
   bool FIsUnlock = true;
   bool FShown = false;
+  bool FEndWithoutAsking = false;
   int FUpdateParameterTag = 0;
   QString FProjectNameByParameter;
   QString FSoftwareVersion;

@@ -272,17 +272,31 @@ void TMainForm::ReconnectDatabase() {
 
 void TMainForm::mmiQuitClick() { close(); }
 
+void TMainForm::EndWithoutAsking() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FEndWithoutAsking = true;
+        close();
+        FEndWithoutAsking = false;
+      },
+      Qt::QueuedConnection);
+}
+
 void TMainForm::mmiDayLockClick() { ShowModalForm(DayLockForm, nullptr); }
 
 void TMainForm::FormCloseQuery(bool& CanClose) {
   TBaseForm::FormCloseQuery(CanClose);
   if (!CanClose) return;
   CanClose = false;
-  PostMessageTimer->start();
-  const int answer = AppMessageBox(QStringLiteral(u"您确定要退出本系统吗？") + QStringLiteral("\r\n\r\n") +
-                                       QStringLiteral(u"请将您的重要数据每天做好备份或使用[守仓翁]进行自动备份!"),
-                                   QuitCaption, MB::YESNOCANCEL | MB::ICONINFORMATION | MB::DEFBUTTON3);
-  PostMessageTimer->stop();
+  int answer = ID::YES;
+  if (!FEndWithoutAsking) {
+    PostMessageTimer->start();
+    answer = AppMessageBox(QStringLiteral(u"您确定要退出本系统吗？") + QStringLiteral("\r\n\r\n") +
+                               QStringLiteral(u"请将您的重要数据每天做好备份或使用[守仓翁]进行自动备份!"),
+                           QuitCaption, MB::YESNOCANCEL | MB::ICONINFORMATION | MB::DEFBUTTON3);
+    PostMessageTimer->stop();
+  }
   if (answer == ID::NO) {
     if (AppMessageBox(QStringLiteral(u"您确定要关闭您的电脑吗？"), AppCaption, MB::YESNO | MB::ICONQUESTION) != ID::YES)
       return;

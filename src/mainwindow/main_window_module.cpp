@@ -1,11 +1,13 @@
 #include "mainwindow/main_window_module.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include "devices/client_finger_verify_zk_form.h"
 #include "devices/zk_finger_engine.h"
 #include "foundation/app_info.h"
 #include "foundation/module_registry.h"
+#include "foundation/program_end.h"
 #include "foundation/shared/lock_form.h"
 #include "mainwindow/awoke_checkout_form.h"
 #include "mainwindow/complaint_notices.h"
@@ -71,4 +73,8 @@ void RegisterMainWindowModule(TModuleRegistry& aRegistry) {
     ProcessComplaintSMS({form->IsSendMemberIdea, form->IsSendHandle}, CurrentShopID);
   });
   aRegistry.Fill<TWelcomeHooks>(ProgramWelcomeHooks());
+  aRegistry.Fill<TProgramEnd>().End = [] {
+    if (TMainForm* form = OpenMainForm()) form->EndWithoutAsking();
+    else QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+  };
 }

@@ -25,6 +25,8 @@
 #include "foundation/app_path.h"
 #include "foundation/check_combo_box.h"
 #include "foundation/data_set_model.h"
+#include "foundation/module_registry.h"
+#include "foundation/program_end.h"
 #include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
@@ -1216,19 +1218,15 @@ void TWorkerSaleReporTForm::FormCloseQuery(bool& CanClose) {
   }
 }
 
-std::function<void()>& TWorkerSaleReporTForm::EndProgram() {
-  static std::function<void()> end = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
-  return end;
-}
-
 int TWorkerSaleReporTForm::ReCheckoutCount() const { return FCounts ? FCounts->ReCheckout.load() : 0; }
 int TWorkerSaleReporTForm::DelCheckoutCount() const { return FCounts ? FCounts->DelCheckout.load() : 0; }
 int TWorkerSaleReporTForm::UnSupplementCount() const { return FCounts ? FCounts->UnSupplement.load() : 0; }
 
 void TWorkerSaleReporTForm::AskExit() {
   if (AppMessageBox(QStringLiteral("交班完成，退出系统吗？"), QStringLiteral("岚舟软件提示"),
-                    MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) == ID::YES)
-    EndProgram()();
+                    MB::YESNO | MB::ICONQUESTION | MB::DEFBUTTON2) != ID::YES)
+    return;
+  if (TProgramEnd* end = ServiceOrNotice<TProgramEnd>()) end->End();
 }
 
 void TWorkerSaleReporTForm::HandOver() {

@@ -131,8 +131,6 @@ class TWorkerSaleReporTForm : public TBaseForm {
   int ReCheckoutCount() const;
   int DelCheckoutCount() const;
   int UnSupplementCount() const;
-  // Ends the program (replaceable for tests).
-  static std::function<void()>& EndProgram();
 
   // The grid's commands.
   void ExportToExcel();

@@ -13,6 +13,9 @@
 #include "foundation/system_parameter.h"
 #include "foundation/notice_texts.h"
 #include "foundation/affiche_form.h"
+#include "foundation/module_registry.h"
+#include "foundation/program_end.h"
+#include "mainwindow/main_window_module.h"
 #include "foundation/shared/wexo_background_worker.h"
 #include "serverlink/data_base_file.h"
 #include "tests/support/screenshot.h"
@@ -174,6 +177,31 @@ TEST_F(MainFormTimersTest, QuitQuestionAndItsAnswers) {
     if (calls.size() > 1) { EXPECT_EQ(calls[1].text, QStringLiteral(u"您确定要关闭您的电脑吗？")); }
     EXPECT_FALSE(form.PostMessageTimer->isActive());
   }
+}
+
+// The hand-over's "交班完成，退出系统吗？" answered Yes ends the program
+// through the main window's quit, without its question again.
+TEST_F(MainFormTimersTest, TheProgramEndQuitsWithoutAskingAgain) {
+  RegisterMainWindowModule(ModuleRegistry());
+  const TProgramEnd* end = FindService<TProgramEnd>();
+  ASSERT_TRUE(end && end->End);
+  TMainForm form;
+  form.show();
+  TBaseForm other;
+  other.show();
+  Answers.Clear();
+  end->End();
+  QApplication::processEvents();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_FALSE(other.isVisible());  // the quit's own closing of the other windows
+  EXPECT_TRUE(Answers.Calls().empty());
+  // The menu's 退出 still asks.
+  TMainForm again;
+  again.show();
+  Answers.Answer(ID::CANCEL);
+  again.MenuItem(QStringLiteral("mmiQuit"))->trigger();
+  EXPECT_TRUE(again.isVisible());
+  EXPECT_EQ(Answers.Calls().size(), 1u);
 }
 
 TEST_F(MainFormTimersTest, Message1235RelabelsTheOpenQuitQuestion) {

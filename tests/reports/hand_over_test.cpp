@@ -15,6 +15,7 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
+#include "foundation/program_end.h"
 #include "foundation/wexo_logger.h"
 #include "platform/client_data_set.h"
 #include "platform/gbk.h"
@@ -108,12 +109,13 @@ class HandOverWindow : public ReportServerTest {
     FPosted.clear();
     ModuleRegistry().Refill<TReportTemplateMessage>().PushMessage = [this](const QString& m) { FPosted << m; };
     FEnded = 0;
-    TWorkerSaleReporTForm::EndProgram() = [this] { ++FEnded; };
+    ModuleRegistry().Refill<TProgramEnd>().End = [this] { ++FEnded; };
   }
   void TearDown() override {
     ModuleRegistry().Empty<TMsgFunctionScript>();
     ModuleRegistry().Empty<TReportPettyCash>();
     ModuleRegistry().Empty<TReportTemplateMessage>();
+    ModuleRegistry().Empty<TProgramEnd>();
     LeaveWorkstation();
     ReportServerTest::TearDown();
   }
