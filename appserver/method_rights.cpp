@@ -204,6 +204,22 @@ const std::vector<TMethodRight> Table = {
     {u"TNoticeRule.DeleteByAutoId", 134},
     {u"TNoticeRule.DeleteByNowTime", 134},
     {u"TAccountTypeRule.Save", 69},
+    // 11 the checkout types ("结账方式"), the room types ("房间类型"),
+    // the technicians' rooms ("技师房编辑"), the voice broadcasts
+    // ("声音播报设置") and the network printers with their routing
+    // ("打印配置管理"); 11 or 171 the goods sub-types ("产品小类",
+    // "库存产品小类"); 20 the room call buttons ("呼叫管理"); 189 the
+    // ladder and custom scripts with their parameters ("阶梯和自定义短信设置").
+    {u"TCheckOutTypeRule.Save", 11},
+    {u"TRoomRule.SaveRoomType", 11},
+    {u"TWorkerRoomRule.Save", 11},
+    {u"TSoundRule.Save", 11},
+    {u"TPrinterRule.Save", 11},
+    {u"TPrinterRule.SavePrinterSetUp", 11},
+    {u"TGoodsType1Rule.Save", 11, 171},
+    {u"TRoomRule.SaveCall", 20},
+    {u"TCalMoneyRule.Save", 189},
+    {u"TCalMoneyRule.SaveParameterList", 189},
     // 27 the rooms and their seats ("房间查询", "门锁"), 26 a room's
     // deletion, 6 the lockers ("储物柜"), 21 the card types ("卡类型") and
     // 280 the push of a card type's discount into its members, 84 the
