@@ -628,6 +628,21 @@ TEST_P(OperatorSessionTest, SetUpTablesNeedTheirWindowsRights) {
       {"TRoomRule.SaveCall", packet("TRoomRule.SaveCall"), 20},
       {"TCalMoneyRule.Save", packet("TCalMoneyRule.Save"), 189},
       {"TCalMoneyRule.SaveParameterList", packet("TCalMoneyRule.SaveParameterList"), 189},
+      {"TSwitchRule.Save", packet("TSwitchRule.Save"), 11},
+      {"TSmartExternalVoiceRule.Save", packet("TSmartExternalVoiceRule.Save"), 11},
+      {"TRoomRule.SaveXunling", packet("TRoomRule.SaveXunling"), 20},
+      {"TSmartListRule.Save", packet("TSmartListRule.Save"), 20},
+      {"TSmartListRule.SaveCAN", packet("TSmartListRule.SaveCAN"), 20},
+      {"TGoodsRule.SaveGoodsPacket", Refusal([&] {
+         auto cmd = MakeCommand(*conn, QStringLiteral("TGoodsRule.SaveGoodsPacket"));
+         Value(*cmd, 0)->SetAsVariant(Variant::Null());
+         Value(*cmd, 1)->SetAsVariant(Variant::Null());
+         cmd->ExecuteUpdate();
+       }),
+       25},
+      {"TGoodsRule.DeleteGoodsPacketByID",
+       Refusal([&] { Run(QStringLiteral("TGoodsRule.DeleteGoodsPacketByID"), {Variant("P1")}); }), 25},
+      {"THandBrandRule.Save", packet("THandBrandRule.Save"), 253},
   };
   for (const auto& c : refused) EXPECT_EQ(c.refusal, MissingRightText(c.right)) << c.method << " " << c.refusal.toStdString();
   const Variant entry = Inserted({{{"F_AUTOID", Variant(900)}, {"F_ID", Variant("A1")}, {"F_ACCOUNTTYPEID", Variant("01")},
