@@ -119,6 +119,10 @@ const std::vector<TMethodRight> Table = {
     // not a caller's without a session.
     {u"TPKScoreRule.SaveTeamDailyScore", AnyOperator},
     {u"TBatchDisposeOptionRule.Save", 31},
+    // The satisfaction cards' commissions ("满意卡提成设置") 181; the
+    // awards given on the floor need none.
+    {u"TSatisfyCardRule.Save", 181},
+    {u"TSatisfyCardRule.DeleteByID", 181},
     {u"TDisposeRule.Save", AnyOperator},
     {u"TDisposeRule.SaveToLocal", AnyOperator},
     {u"TCheckDeductRule.Save", 140},

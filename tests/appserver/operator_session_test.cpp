@@ -541,6 +541,8 @@ TEST_P(OperatorSessionTest, StaffSettingsNeedTheirWindowsRights) {
       {"TPKScoreRule.SaveSupplementScore", packet("TPKScoreRule.SaveSupplementScore"), 11},
       {"TPKScoreRule.DeleteSupplementScoreByID", refusal("TPKScoreRule.DeleteSupplementScoreByID", {Variant("P1")}), 11},
       {"TBatchDisposeOptionRule.Save", packet("TBatchDisposeOptionRule.Save"), 31},
+      {"TSatisfyCardRule.Save", packet("TSatisfyCardRule.Save"), 181},
+      {"TSatisfyCardRule.DeleteByID", refusal("TSatisfyCardRule.DeleteByID", {Variant("M1")}), 181},
   };
   for (const auto& c : refused) EXPECT_EQ(c.refusal, MissingRightText(c.right)) << c.method;
   EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SCHEDULE")).toInt(), 1);
