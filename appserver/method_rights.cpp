@@ -119,6 +119,10 @@ const std::vector<TMethodRight> Table = {
     // not a caller's without a session.
     {u"TPKScoreRule.SaveTeamDailyScore", AnyOperator},
     {u"TBatchDisposeOptionRule.Save", 31},
+    // The satisfaction cards' commissions ("满意卡提成设置") 181; the
+    // awards given on the floor need none.
+    {u"TSatisfyCardRule.Save", 181},
+    {u"TSatisfyCardRule.DeleteByID", 181},
     {u"TDisposeRule.Save", AnyOperator},
     {u"TDisposeRule.SaveToLocal", AnyOperator},
     {u"TCheckDeductRule.Save", 140},
@@ -204,6 +208,34 @@ const std::vector<TMethodRight> Table = {
     {u"TNoticeRule.DeleteByAutoId", 134},
     {u"TNoticeRule.DeleteByNowTime", 134},
     {u"TAccountTypeRule.Save", 69},
+    // 11 the checkout types ("结账方式"), the room types ("房间类型"),
+    // the technicians' rooms ("技师房编辑"), the voice broadcasts
+    // ("声音播报设置"), the network printers with their routing
+    // ("打印配置管理"), the switches ("智能开关管理") and the external
+    // voices ("智能语音设置"); 11 or 171 the goods sub-types ("产品小类",
+    // "库存产品小类"); 20 the room call buttons ("呼叫管理"), the call
+    // devices ("呼叫设备配置") and the devices' set-up ("设备配置",
+    // "CAN配置"); 25 the goods packages ("套餐管理"); 253 the hand tags
+    // ("手牌管理"); 189 the ladder and custom scripts with their
+    // parameters ("阶梯和自定义短信设置").
+    {u"TCheckOutTypeRule.Save", 11},
+    {u"TRoomRule.SaveRoomType", 11},
+    {u"TWorkerRoomRule.Save", 11},
+    {u"TSoundRule.Save", 11},
+    {u"TPrinterRule.Save", 11},
+    {u"TPrinterRule.SavePrinterSetUp", 11},
+    {u"TGoodsType1Rule.Save", 11, 171},
+    {u"TRoomRule.SaveCall", 20},
+    {u"TCalMoneyRule.Save", 189},
+    {u"TCalMoneyRule.SaveParameterList", 189},
+    {u"TSwitchRule.Save", 11},
+    {u"TSmartExternalVoiceRule.Save", 11},
+    {u"TRoomRule.SaveXunling", 20},
+    {u"TSmartListRule.Save", 20},
+    {u"TSmartListRule.SaveCAN", 20},
+    {u"TGoodsRule.SaveGoodsPacket", 25},
+    {u"TGoodsRule.DeleteGoodsPacketByID", 25},
+    {u"THandBrandRule.Save", 253},
     // 27 the rooms and their seats ("房间查询", "门锁"), 26 a room's
     // deletion, 6 the lockers ("储物柜"), 21 the card types ("卡类型") and
     // 280 the push of a card type's discount into its members, 84 the

@@ -563,6 +563,8 @@ TEST_P(OperatorSessionTest, StaffSettingsNeedTheirWindowsRights) {
       {"TPKScoreRule.SaveSupplementScore", packet("TPKScoreRule.SaveSupplementScore"), 11},
       {"TPKScoreRule.DeleteSupplementScoreByID", refusal("TPKScoreRule.DeleteSupplementScoreByID", {Variant("P1")}), 11},
       {"TBatchDisposeOptionRule.Save", packet("TBatchDisposeOptionRule.Save"), 31},
+      {"TSatisfyCardRule.Save", packet("TSatisfyCardRule.Save"), 181},
+      {"TSatisfyCardRule.DeleteByID", refusal("TSatisfyCardRule.DeleteByID", {Variant("M1")}), 181},
   };
   for (const auto& c : refused) EXPECT_EQ(c.refusal, MissingRightText(c.right)) << c.method;
   EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_SCHEDULE")).toInt(), 1);
@@ -634,6 +636,37 @@ TEST_P(OperatorSessionTest, SetUpTablesNeedTheirWindowsRights) {
        }),
        134},
       {"TAccountTypeRule.Save", packet("TAccountTypeRule.Save"), 69},
+      {"TCheckOutTypeRule.Save", packet("TCheckOutTypeRule.Save"), 11},
+      {"TRoomRule.SaveRoomType", Refusal([&] {
+         auto cmd = MakeCommand(*conn, QStringLiteral("TRoomRule.SaveRoomType"));
+         Value(*cmd, 0)->SetAsVariant(Variant::Null());
+         Value(*cmd, 1)->SetAsVariant(Variant::Null());
+         cmd->ExecuteUpdate();
+       }),
+       11},
+      {"TWorkerRoomRule.Save", packet("TWorkerRoomRule.Save"), 11},
+      {"TSoundRule.Save", packet("TSoundRule.Save"), 11},
+      {"TPrinterRule.Save", packet("TPrinterRule.Save"), 11},
+      {"TPrinterRule.SavePrinterSetUp", packet("TPrinterRule.SavePrinterSetUp"), 11},
+      {"TGoodsType1Rule.Save", packet("TGoodsType1Rule.Save"), 11},
+      {"TRoomRule.SaveCall", packet("TRoomRule.SaveCall"), 20},
+      {"TCalMoneyRule.Save", packet("TCalMoneyRule.Save"), 189},
+      {"TCalMoneyRule.SaveParameterList", packet("TCalMoneyRule.SaveParameterList"), 189},
+      {"TSwitchRule.Save", packet("TSwitchRule.Save"), 11},
+      {"TSmartExternalVoiceRule.Save", packet("TSmartExternalVoiceRule.Save"), 11},
+      {"TRoomRule.SaveXunling", packet("TRoomRule.SaveXunling"), 20},
+      {"TSmartListRule.Save", packet("TSmartListRule.Save"), 20},
+      {"TSmartListRule.SaveCAN", packet("TSmartListRule.SaveCAN"), 20},
+      {"TGoodsRule.SaveGoodsPacket", Refusal([&] {
+         auto cmd = MakeCommand(*conn, QStringLiteral("TGoodsRule.SaveGoodsPacket"));
+         Value(*cmd, 0)->SetAsVariant(Variant::Null());
+         Value(*cmd, 1)->SetAsVariant(Variant::Null());
+         cmd->ExecuteUpdate();
+       }),
+       25},
+      {"TGoodsRule.DeleteGoodsPacketByID",
+       Refusal([&] { Run(QStringLiteral("TGoodsRule.DeleteGoodsPacketByID"), {Variant("P1")}); }), 25},
+      {"THandBrandRule.Save", packet("THandBrandRule.Save"), 253},
   };
   for (const auto& c : refused) EXPECT_EQ(c.refusal, MissingRightText(c.right)) << c.method << " " << c.refusal.toStdString();
   const Variant entry = Inserted({{{"F_AUTOID", Variant(900)}, {"F_ID", Variant("A1")}, {"F_ACCOUNTTYPEID", Variant("01")},
@@ -662,9 +695,11 @@ TEST_P(OperatorSessionTest, SetUpTablesNeedTheirWindowsRights) {
   // With the entry window's right the entry goes in; its deletion from the
   // list is still refused.
   SaveOperators([&](TClientDataSet& ds) {
-    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 70}), QStringLiteral("收银员")));
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 70, 171}), QStringLiteral("收银员")));
   });
   EXPECT_EQ(entrySave(entry), QString());
+  // The stock goods' sub-types window's right saves sub-types too.
+  EXPECT_NE(packet("TGoodsType1Rule.Save"), MissingRightText(11));
   EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_ACCOUNTDETAIL")).toInt(), 1);
   EXPECT_EQ(entrySave(gone), MissingRightText(71));
   server.Database().ReleaseThreadConnection();

@@ -160,6 +160,29 @@ TEST_F(MainMenuTest, OperatorRightsShowAndHideItemsWhenSwitchedOn) {
   EXPECT_FALSE(TMIVisiable::HasVisibleChildItem(form.MenuItem(QStringLiteral("mmiClientAdd"))));
 }
 
+// A cashier with right 8 but not 108: the set-up hides 充值管理, which the
+// operator's rights show again only when switched on; 换卡/转卡 and
+// 微信充值浏览 show with the form unless the operator's rights decide.
+TEST_F(MainMenuTest, TheCashiersMemberMenuBySwitchAndRights) {
+  QString rights(300, QLatin1Char('5'));
+  for (int r : {3, 6, 7, 8, 9}) rights[r - 1] = QLatin1Char('6');
+  UserPopedom = rights;
+  const struct {
+    int mode;
+    bool supplement, cardChange, tradeNo;
+  } cases[] = {{0, false, true, true}, {1, true, false, false}};
+  for (const auto& c : cases) {
+    SystemParameter.ShowNoPopedomMenu = c.mode;
+    TMainForm form;
+    const auto visible = [&](const char* aName) { return form.MenuItem(QString::fromLatin1(aName))->isVisible(); };
+    EXPECT_EQ(visible("mmiSupplement"), c.supplement) << c.mode;
+    EXPECT_EQ(visible("pmmiSupplement"), c.supplement) << c.mode;
+    EXPECT_EQ(visible("mmiCardChange"), c.cardChange) << c.mode;
+    EXPECT_EQ(visible("mmiTradeNoBrowse"), c.tradeNo) << c.mode;
+    EXPECT_TRUE(visible("mmiSupplementAdd")) << c.mode;
+  }
+}
+
 TEST_F(MainMenuTest, OwnCommandsStartOnlyPlainFilesOfTheProgramFolder) {
   TMainForm form;
   QAction* drawer = form.MenuItem(QStringLiteral("mmiOpenDoor"));
