@@ -317,6 +317,41 @@ TEST_F(BillRoadTest, ACheckedOutBillsPrepaymentsStay) {
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'S-P1'")), QStringLiteral("0"));
 }
 
+// An open bill that holds a prepayment is not deleted, neither by a bill
+// save nor by the open-bill deletion: the money taken would be set off
+// against no checkout. Without the prepayment the same delete goes through.
+TEST_F(BillRoadTest, APrepaidBillIsNotDeleted) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-P2"), QString(), QString(),
+                         {{QStringLiteral("S-P2-L1"), QStringLiteral("D001"), QString()}}).first, 0);
+  ASSERT_TRUE(TReceivePrepay(FBill).Add(QStringLiteral("S-P2"), Currency(80), QStringLiteral("现金")));
+  const auto deleted = [] {
+    TClientDataSet bill;
+    bill.SetData(TReceiveRuleClient().GetByID(QStringLiteral("S-P2")));
+    EXPECT_EQ(bill.RecordCount(), 1);
+    bill.Delete();
+    return bill.Delta();
+  };
+  const QString refused = QStringLiteral(u"接待单[S-P2]已有消费预付,请先移除预付再删除!");
+  int errors = 0;
+  QString message;
+  TReceiveRuleClient().Save(deleted(), Variant::Null(), errors, message);
+  EXPECT_GT(errors, 0);
+  EXPECT_TRUE(message.contains(refused)) << message.toStdString();
+  errors = 0;
+  TReceiveRuleClient().SaveByDeleteNew(Variant::Null(), deleted(), Variant::Null(), Variant::Null(), errors, message);
+  EXPECT_GT(errors, 0);
+  EXPECT_TRUE(message.contains(refused)) << message.toStdString();
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'S-P2'")), QStringLiteral("1"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'S-P2'")), QStringLiteral("1"));
+
+  ASSERT_EQ(TReceivePrepay(FBill).GetReceivePrepayOuterCall(QStringLiteral("S-P2")), 1);
+  ASSERT_TRUE(TReceivePrepay(FBill).RemoveReceivePrepayOuterCall(QStringLiteral("S-P2")));
+  TReceiveRuleClient().SaveByDeleteNew(Variant::Null(), deleted(), Variant::Null(), Variant::Null(), errors, message);
+  EXPECT_EQ(errors, 0) << message.toStdString();
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'S-P2'")), QStringLiteral("0"));
+}
+
 // A timed start item of 60 minutes and step 30, started 100 minutes ago,
 // starts the new bill at start + 120; without a step the charge ends with
 // the start minutes (no division by a step of 0).

@@ -130,7 +130,19 @@ void Reception::MarkPriorCheckouts(TDatabase& db, const TDataPacket& delta) {
   }
 }
 
+void Reception::RefusePrepaidDeletes(TDatabase& db, const TDataPacket& delta) {
+  const int key = delta.FieldIndex(QStringLiteral("F_ID"));
+  if (key < 0) return;
+  for (const TPacketRow& row : delta.Rows) {
+    if (row.State != TPacketRowState::Deleted || size_t(key) >= row.Original.size()) continue;
+    const QString id = row.Original[size_t(key)].toString();
+    if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = ?"), {id}).toInt() > 0)
+      throw EApplyError(QStringLiteral(u"接待单[%1]已有消费预付,请先移除预付再删除!").arg(id));
+  }
+}
+
 void Reception::ApplyReceiveDelta(TDatabase& db, TPacketService packets, const TDataPacket& delta) {
+  RefusePrepaidDeletes(db, delta);
   TDataPacket p = delta;
   const int pw = p.FieldIndex(QStringLiteral("F_PASSWORD"));
   const int tag = p.FieldIndex(QStringLiteral("F_HANDBRANDID"));
