@@ -72,6 +72,12 @@ const std::vector<TMethodRight> Table = {
     {u"TClientRule.AddIntegral", AnyOperator},
     {u"TMoneyLogRule.SaveData", 271},
     {u"TMoneyLogRule.DeleteDataByClientID", AnyOperator},
+    // A bill's prepayments ("消费预付"); the locks of hand tags and of
+    // bills over their money limit ("手牌锁定", "超额锁定解锁") 270.
+    {u"TReceiveRule.SaveReceivePrepay", AnyOperator},
+    {u"TReceiveRule.SetHandBrandLockingState", 270},
+    {u"TReceiveRule.CancelReceiveTimingMoneyOutnumberLocking", 270},
+    {u"TReceiveRule.ResetReceiveTimingMoneyOutnumberLocking", 270},
     // The income and expense book: an entry's save by what its delta does
     // (below).
     {u"TAccountDetailRule.Save", AnyOperator},

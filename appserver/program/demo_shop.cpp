@@ -1707,6 +1707,18 @@ void AddVouchers(TDemoWriter& w, TDateTime now) {
                        {"F_CHECKOUTSHOPID", t.state == 1 ? QVariant(ShopID) : QVariant()}});
 }
 
+// A tea served free of charge (priced 0), the goods of the free-item window
+// (免费项目 on the board).
+void AddFreeTea(TDemoWriter& w) {
+  const QString goods = QStringLiteral("D091");
+  w.Row("T_GOODS", {{"F_ID", goods}, {"F_ShowID", QStringLiteral("091")}, {"F_NAME", QStringLiteral(u"免费茶水")},
+                    {"F_NAMEABC", QStringLiteral("MFCS")}, {"F_UNITID", QStringLiteral("D03")}, {"F_GOODSTYPEID", QStringLiteral("2")},
+                    {"F_GOODSTYPE1ID", QStringLiteral("D21")}, {"F_PRICE", 0}, {"F_VIPPRICE", 0}, {"F_CANREBATE", 0},
+                    {"F_TIMEKEEPING", 0}, {"F_STARTTIMES", 0}, {"F_HUMANAMOUNT", 0}, {"F_HEADSHIPTRAIT", 0},
+                    {"F_SHOPID", ShopID}, {"F_AVAILABLE", 1}, {"F_ISSHOW", 1}});
+  w.Row("T_SHOPGOODS", {{"F_ID", QStringLiteral("001-DG091")}, {"F_SHOPID", ShopID}, {"F_GOODSID", goods}});
+}
+
 // A package goods (two foot-bath vouchers and a whole-bill discount for 30
 // days), the goods the foot-bath voucher covers, and one package issued to
 // M001 a week ago, one of its vouchers used.
@@ -2553,6 +2565,7 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddEvaluationMoney(w);
   AddVouchers(w, now);
   AddPackageTickets(w, now);
+  AddFreeTea(w);
   AddDeviceTrail(w, now);
   AddStaffSettings(w);
   // Technicians on a running line are on a job, as a started clock leaves them.
@@ -2564,11 +2577,12 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   AddTimedCardsOfTechnician(w, now);
   AddDefaultShopParameters(db, SecondShopID);
   AddParameterCategories(w);
-  // Guests of the demo's rooms get no hand tag: a bill on a room is enough.
+  // Guests of the demo's rooms get no hand tag: a bill on a room is enough;
+  // and a guest at the door a hand tag without a room (快速开单 by tag).
   for (const QString& shop : {ShopID, SecondShopID})
     w.Exec(QStringLiteral(
-               "UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsAllowSetHandBrandNull' "
-               "AND F_SHOPID = ?"),
+               "UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID IN ('IsAllowSetHandBrandNull', "
+               "'IsAllowSetRoomNull') AND F_SHOPID = ?"),
            {shop});
   // Satisfaction cards on: commissions, and the ear cleaning as the item of a statistic card.
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = CASE F_ID WHEN 'IsUseSatisfyCard' THEN '1' "
@@ -2578,6 +2592,9 @@ TDemoShopResult InitDemoShop(TDatabase& db, const TDemoPasswords& passwords) {
   // The reservations' due and overdue windows.
   w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '30' WHERE F_ID IN ('DestineDelayMinutes', "
                         "'DestinePresetMinutes') AND F_SHOPID = ?"),
+         {ShopID});
+  // Hand tags locked and unlocked from the board (tag 011's bill is shown locked).
+  w.Exec(QStringLiteral("UPDATE T_WORKERQUEUEPARAMETER SET F_VALUE = '1' WHERE F_ID = 'IsHandbrandLocking' AND F_SHOPID = ?"),
          {ShopID});
   AddClockInSetup(w, now);
   // Vouchers entered at checkout from their list, and the card stock's 发卡管理

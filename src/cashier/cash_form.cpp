@@ -950,8 +950,11 @@ void TCashForm::AppendNewReceive() {
 }
 
 void TCashForm::LoadReceive(const QString& aReceiveID) {
+  // A reservation taken up by a bill that was never saved leaves with it:
+  // the next bill's save must not store it.
   for (TClientDataSet* ds : {FSession->cdsReceive, FSession->cdsConsume, FSession->cdsConsumeWorker, FSession->cdsTicketEdit, FSession->cdsTicketClone,
-                             FSession->cdsBathAmount, FSession->cdsOverNightAmount, FSession->cdsReceivePrepay})
+                             FSession->cdsBathAmount, FSession->cdsOverNightAmount, FSession->cdsReceivePrepay,
+                             FSession->cdsDestine})
     Empty(ds);
   FState.FCurReceiveID.clear();
   if (!aReceiveID.isEmpty()) {

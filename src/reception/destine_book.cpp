@@ -597,16 +597,20 @@ bool TDestineBook::CompleteCurrent() {
   TBillSession* bill = FindOpenBill();
   if (!bill) RaiseNotAvailable();
   const QString id = BookText(cdsOneDayDestine, "F_ID");
-  TClientDataSet* taken = bill->cdsDestine;
-  taken->Close();
-  taken->SetData(TDestineRuleClient().GetByID(id));
-  if (taken->IsEmpty() || taken->FieldByName(QStringLiteral("F_STATE"))->AsString() != Destine::StateNormal) {
-    taken->Close();
+  TClientDataSet read;
+  read.SetData(TDestineRuleClient().GetByID(id));
+  if (read.IsEmpty() || read.FieldByName(QStringLiteral("F_STATE"))->AsString() != Destine::StateNormal) {
     LoadDestineList();
     FilterDestineList();
     AppInfo(QStringLiteral(u"预约状态已被其他人更新"));
     return false;
   }
+  // The new bill first: starting it lets go of what the last bill held.
+  cashier.StartReservationBill(read.FieldByName(QStringLiteral("F_CLIENTID"))->AsString(),
+                               read.FieldByName(QStringLiteral("F_ROOMID"))->AsString());
+  TClientDataSet* taken = bill->cdsDestine;
+  taken->Close();
+  taken->SetData(read.Data());
   taken->Edit();
   taken->FieldByName(QStringLiteral("F_COMEDATETIME"))->SetAsDateTime(Now());
   taken->FieldByName(QStringLiteral("F_STATE"))->SetAsString(Destine::StateDone);
@@ -618,8 +622,6 @@ bool TDestineBook::CompleteCurrent() {
     if (BookText(cdsOneDayDestine, "F_ID") == id && !BookText(cdsOneDayDestine, "F_WORKERID").isEmpty())
       workers << BookText(cdsOneDayDestine, "F_WORKERID");
   FilterDestineList();
-  cashier.StartReservationBill(taken->FieldByName(QStringLiteral("F_CLIENTID"))->AsString(),
-                               taken->FieldByName(QStringLiteral("F_ROOMID"))->AsString());
   for (const QString& w : workers) cashier.AppendConsume(goods, true, w, headship, true, false, false, QString());
   cashier.ShowNewBill();
   return true;

@@ -352,8 +352,11 @@ TDestineForm::TDestineForm(QWidget* aOwner) : TBaseForm(aOwner) {
   connect(edtSureTel, &QLineEdit::textChanged, this, [this](const QString& t) { lblSureTelCount->setNum(int(t.size())); });
   connect(edtTelephone, &QLineEdit::editingFinished, this, [this] {
     TakeEntries();
-    if (FBook->FindMemberByPhone(edtTelephone->text().trimmed()) && !FBook->cdsMember.IsEmpty())
-      edtName->setText(FormField(FBook->cdsMember, "F_NAME"));
+    const bool member = FBook->FindMemberByPhone(edtTelephone->text().trimmed()) && !FBook->cdsMember.IsEmpty();
+    // A guest who is no member takes the name of the number's last
+    // reservation, which the search wrote into the row.
+    if (FBook->IsEditing()) edtName->setText(FormField(FBook->cdsDestine, "F_NAME"));
+    if (member) edtName->setText(FormField(FBook->cdsMember, "F_NAME"));
     // The telephone is the number to confirm; both go into the row before
     // the boxes are shown from it again.
     if (FBook->IsEditing()) edtSureTel->setText(edtTelephone->text().trimmed());

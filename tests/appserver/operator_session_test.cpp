@@ -381,6 +381,47 @@ TEST_P(OperatorSessionTest, CardStateChangesNeedTheirCommandsRights) {
   EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_CARDPASSWORD")).toInt(), 0);
 }
 
+// The locks of hand tags and bills need right 270 on the server as in
+// their windows, and a bill's prepayments a logged-in operator; a refused
+// call changes nothing.
+TEST_P(OperatorSessionTest, LocksAndPrepaymentsNeedTheirRights) {
+  server.Database().Exec(QStringLiteral(
+      u"INSERT INTO T_RECEIVE (F_ID, F_DATETIME, F_SHOPID, F_HANDBRANDID, F_USERID, F_ISLOCKING, F_RecieveLockingState) "
+      u"VALUES ('R7', '2026-03-10 08:00:00', '001', 'H7', '收银员', 0, 1)"));
+  const auto state = [&] {
+    return server.Database()
+        .Scalar(QStringLiteral("SELECT F_ISLOCKING || '/' || F_RecieveLockingState FROM T_RECEIVE WHERE F_ID = 'R7'"))
+        .toString();
+  };
+  const auto prepay = [&] {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QStringLiteral("TReceiveRule.SaveReceivePrepay"));
+      Value(*cmd, 0)->SetAsVariant(save_all_packet::Inserted(
+          {{{"F_ID", Variant("P7")}, {"F_RECEIVEID", Variant("R7")}, {"F_TYPE", Variant("0")},
+            {"F_PAYMENTTYPE", Variant("现金")}, {"F_GATHERING", Variant(Currency(50))}}}));
+      cmd->ExecuteUpdate();
+    });
+  };
+  const auto locks = [&] {
+    return QStringList{
+        Refusal([&] { Run(QStringLiteral("TReceiveRule.SetHandBrandLockingState"), {Variant("H7"), Variant(true)}); }),
+        Refusal([&] { Run(QStringLiteral("TReceiveRule.CancelReceiveTimingMoneyOutnumberLocking"), {Variant("R7")}); }),
+        Refusal([&] { Run(QStringLiteral("TReceiveRule.ResetReceiveTimingMoneyOutnumberLocking"), {Variant("R7")}); })};
+  };
+  SetOperatorSession(QString());
+  EXPECT_EQ(prepay(), NoSessionText);
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVEPREPAY")).toInt(), 0);
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  EXPECT_EQ(locks(), QStringList(3, MissingRightText(270)));
+  EXPECT_EQ(state(), QStringLiteral("0/1"));
+  EXPECT_EQ(prepay(), QString());
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 270}), QStringLiteral("收银员")));
+  });
+  EXPECT_EQ(locks(), QStringList(3, QString()));
+  EXPECT_EQ(state(), QStringLiteral("1/0"));
+}
+
 // Stock notes and transfers need their windows' rights on the server too:
 // entering lines the editor's, deleting them the list's; the checkout's
 // take-out only a logged-in operator.

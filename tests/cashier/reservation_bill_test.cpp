@@ -74,3 +74,53 @@ TEST_F(ReservationBillTest, TheArrivedGuestsBillIsSavedWithTheReservation) {
                     .arg(bill)),
             QStringLiteral("2"));
 }
+
+// A completed reservation whose bill is dropped unsaved stays open: the
+// next bill the cashier starts and saves does not take it up, and it can
+// be completed again.
+TEST_F(ReservationBillTest, AReservationWhoseBillWasDroppedStaysOpen) {
+  TDialogAnswerer answers;
+  TDestineBook book;
+  book.SetID(QString());
+  const QString id = book.cdsDestine.FieldByName(QStringLiteral("F_ID"))->AsString();
+  book.cdsDestine.Edit();
+  book.cdsDestine.FieldByName(QStringLiteral("F_NAME"))->SetAsString(QStringLiteral(u"改天客人"));
+  book.cdsDestine.Post();
+  QString text;
+  ASSERT_TRUE(book.Save(QStringLiteral("06"), text)) << answers.Texts().join(u'|').toStdString();
+  book.LoadDestineList();
+  book.FilterDestineList();
+  ASSERT_TRUE(book.cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(id)));
+  const auto okReceptionDialog = [] {
+    QTimer::singleShot(0, [] {
+      if (auto* d = qobject_cast<TInputReceiveForm*>(QApplication::activeModalWidget())) d->btnOK->click();
+    });
+  };
+  okReceptionDialog();
+  ASSERT_TRUE(book.CompleteCurrent()) << answers.Texts().join(u'|').toStdString();
+  TCashForm* form = CashForm;
+  ASSERT_TRUE(form);
+
+  // The bill is dropped; another guest's bill, on no room, is started and saved.
+  const bool roomNull = ShopParameter.IsAllowSetRoomNull;
+  ShopParameter.IsAllowSetRoomNull = true;
+  okReceptionDialog();
+  form->SetReceiveID(QString());
+  form->Bill().AppendConsume(QStringLiteral("D011"), true, QString(), QString(), false, false, false, QString());
+  form->bbtnSave->click();
+  QCoreApplication::processEvents();
+  ShopParameter.IsAllowSetRoomNull = roomNull;
+  ASSERT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_USERID = 'rbill'")), QStringLiteral("1"))
+      << answers.Texts().join(u'|').toStdString();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_STATE || '/' || COALESCE(F_RECEIVEID, '') FROM T_DESTINE WHERE F_ID = '%1'").arg(id)),
+            QStringLiteral(u"正常/"));
+
+  book.LoadDestineList();
+  book.FilterDestineList();
+  ASSERT_TRUE(book.cdsOneDayDestine.Locate(QStringLiteral("F_ID"), Variant(id)));
+  okReceptionDialog();
+  ASSERT_TRUE(book.CompleteCurrent()) << answers.Texts().join(u'|').toStdString();
+  form->bbtnSave->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_STATE FROM T_DESTINE WHERE F_ID = '%1'").arg(id)), QStringLiteral(u"完成"));
+}

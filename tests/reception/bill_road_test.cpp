@@ -274,6 +274,84 @@ TEST_F(BillRoadTest, FromTheDoorToTheCashDesk) {
   EXPECT_EQ(One(QStringLiteral("SELECT SUM(F_GATHERING) FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'S-H1'")).toDouble(), 130.0);
 }
 
+// Once a bill is checked out its prepayments stay as the checkout set them
+// off: removing one, changing its amount or adding another is refused by
+// the server with the reason, and nothing is stored.
+TEST_F(BillRoadTest, ACheckedOutBillsPrepaymentsStay) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-P1"), QString(), QString(),
+                         {{QStringLiteral("S-P1-L1"), QStringLiteral("D001"), QString()}}).first, 0);
+  ASSERT_TRUE(TReceivePrepay(FBill).Add(QStringLiteral("S-P1"), Currency(50), QStringLiteral("现金")));
+  Sql(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = 'S-C1' WHERE F_ID = 'S-P1'"));
+  const QString refused = QStringLiteral("接待单[S-P1]不存在或已结账");
+  const auto stored = [] { return One(QStringLiteral("SELECT COUNT(*) || '/' || SUM(F_GATHERING) FROM T_RECEIVEPREPAY "
+                                                     "WHERE F_RECEIVEID = 'S-P1'")); };
+  const QString before = stored();
+
+  ASSERT_EQ(TReceivePrepay(FBill).GetReceivePrepayOuterCall(QStringLiteral("S-P1")), 1);
+  answers.Answer(ID::YES).Answer(ID::OK);
+  EXPECT_FALSE(TReceivePrepay(FBill).RemoveCurrent());
+  EXPECT_TRUE(answers.Texts().last().contains(refused)) << answers.Texts().last().toStdString();
+  ASSERT_EQ(TReceivePrepay(FBill).GetReceivePrepayOuterCall(QStringLiteral("S-P1")), 1);
+  EXPECT_FALSE(TReceivePrepay(FBill).RemoveReceivePrepayOuterCall(QStringLiteral("S-P1")));
+  {
+    TClientDataSet rows;
+    rows.SetData(TReceiveRuleClient().GetReceivePerpayByID(QStringLiteral("S-P1")));
+    rows.Edit();
+    rows.FieldByName(QStringLiteral("F_GATHERING"))->SetAsCurrency(Currency(5));
+    rows.Post();
+    int errors = 0;
+    QString message;
+    TReceiveRuleClient().SaveReceivePrepay(rows.Delta(), errors, message);
+    EXPECT_GT(errors, 0);
+    EXPECT_TRUE(message.contains(refused)) << message.toStdString();
+  }
+  answers.Answer(ID::OK);
+  EXPECT_FALSE(TReceivePrepay(FBill).Add(QStringLiteral("S-P1"), Currency(20), QStringLiteral("现金")));
+  EXPECT_EQ(stored(), before);
+
+  // While the bill is open the same removal goes through.
+  Sql(QStringLiteral("UPDATE T_RECEIVE SET F_CHECKOUTID = NULL WHERE F_ID = 'S-P1'"));
+  ASSERT_EQ(TReceivePrepay(FBill).GetReceivePrepayOuterCall(QStringLiteral("S-P1")), 1);
+  EXPECT_TRUE(TReceivePrepay(FBill).RemoveReceivePrepayOuterCall(QStringLiteral("S-P1")));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = 'S-P1'")), QStringLiteral("0"));
+}
+
+// An open bill that holds a prepayment is not deleted, neither by a bill
+// save nor by the open-bill deletion: the money taken would be set off
+// against no checkout. Without the prepayment the same delete goes through.
+TEST_F(BillRoadTest, APrepaidBillIsNotDeleted) {
+  TDialogAnswerer answers;
+  ASSERT_EQ(OpenTestBill(QStringLiteral("S-P2"), QString(), QString(),
+                         {{QStringLiteral("S-P2-L1"), QStringLiteral("D001"), QString()}}).first, 0);
+  ASSERT_TRUE(TReceivePrepay(FBill).Add(QStringLiteral("S-P2"), Currency(80), QStringLiteral("现金")));
+  const auto deleted = [] {
+    TClientDataSet bill;
+    bill.SetData(TReceiveRuleClient().GetByID(QStringLiteral("S-P2")));
+    EXPECT_EQ(bill.RecordCount(), 1);
+    bill.Delete();
+    return bill.Delta();
+  };
+  const QString refused = QStringLiteral(u"接待单[S-P2]已有消费预付,请先移除预付再删除!");
+  int errors = 0;
+  QString message;
+  TReceiveRuleClient().Save(deleted(), Variant::Null(), errors, message);
+  EXPECT_GT(errors, 0);
+  EXPECT_TRUE(message.contains(refused)) << message.toStdString();
+  errors = 0;
+  TReceiveRuleClient().SaveByDeleteNew(Variant::Null(), deleted(), Variant::Null(), Variant::Null(), errors, message);
+  EXPECT_GT(errors, 0);
+  EXPECT_TRUE(message.contains(refused)) << message.toStdString();
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'S-P2'")), QStringLiteral("1"));
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_CONSUME WHERE F_RECEIVEID = 'S-P2'")), QStringLiteral("1"));
+
+  ASSERT_EQ(TReceivePrepay(FBill).GetReceivePrepayOuterCall(QStringLiteral("S-P2")), 1);
+  ASSERT_TRUE(TReceivePrepay(FBill).RemoveReceivePrepayOuterCall(QStringLiteral("S-P2")));
+  TReceiveRuleClient().SaveByDeleteNew(Variant::Null(), deleted(), Variant::Null(), Variant::Null(), errors, message);
+  EXPECT_EQ(errors, 0) << message.toStdString();
+  EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE WHERE F_ID = 'S-P2'")), QStringLiteral("0"));
+}
+
 // A timed start item of 60 minutes and step 30, started 100 minutes ago,
 // starts the new bill at start + 120; without a step the charge ends with
 // the start minutes (no division by a step of 0).

@@ -502,6 +502,24 @@ TEST_F(DestineBookTest, WindowEntersAndListsAReservation) {
   ModuleRegistry().Clear();
 }
 
+// A number that reserved before and is no member's brings the name of its
+// last reservation into the name box, and it is the name saved.
+TEST_F(DestineBookTest, ANumberThatReservedBeforeBringsItsName) {
+  TDestineForm form;
+  form.SetID(QString());
+  const QString id = form.Book().cdsDestine.FieldByName(QStringLiteral("F_ID"))->AsString();
+  const QString tel = One(QStringLiteral("SELECT F_TELEPHONE FROM T_DESTINE WHERE F_ID = 'D-Y0001'"));
+  ASSERT_FALSE(tel.isEmpty());
+  form.edtTelephone->setText(tel);
+  emit form.edtTelephone->editingFinished();
+  EXPECT_EQ(form.edtName->text(), QStringLiteral(u"王先生"));
+  EXPECT_EQ(form.pgcEntry->tabText(1), form.Book().HistoryCaption());
+  EXPECT_NE(form.Book().HistoryCaption(), QStringLiteral(u"历史记录(0)"));
+  form.Book().ListWindow = {TDateTime::Now().IncHour(-1), TDateTime::Now().IncHour(1)};
+  form.btnSave->click();
+  EXPECT_EQ(One(QStringLiteral("SELECT F_NAME FROM T_DESTINE WHERE F_ID = '%1'").arg(id)), QStringLiteral(u"王先生"));
+}
+
 }  // namespace
 
 namespace {

@@ -160,7 +160,8 @@ bool srv::TReceiveRule::DeleteCheckoutBusinessDataToBackup(const QString& aShopI
 // refuses the whole delete), their lines, line technicians and free items,
 // the reservations they took up released, and, when stock is taken out at
 // entry (AutoUpdateStorageType 1), the take-out rows of the bills given
-// back to the month's stock and removed. The deleted bill ids.
+// back to the month's stock and removed; a bill with prepayments refuses
+// the whole. The deleted bill ids.
 QStringList Reception::DeleteOpenBills(TDatabase& db, const Variant& aReceiveDelta, const Variant& aDestineDelta) {
   TPacketService packets(db);
   const bool stock = SystemParameterValue(db, QStringLiteral("AutoUpdateStorageType")).trimmed() == QStringLiteral("1");
@@ -168,6 +169,7 @@ QStringList Reception::DeleteOpenBills(TDatabase& db, const Variant& aReceiveDel
   if (!aReceiveDelta.isEmptyOrNull()) {
     const TDataPacket delta = Parsed(aReceiveDelta);
     bills = DeletedKeys(delta, QStringLiteral("F_ID"));
+    RefusePrepaidDeletes(db, delta);
     packets.ApplyDelta(QStringLiteral("T_RECEIVE"), delta);
   }
   const std::map<QString, QString> remarks =

@@ -130,7 +130,19 @@ void Reception::MarkPriorCheckouts(TDatabase& db, const TDataPacket& delta) {
   }
 }
 
+void Reception::RefusePrepaidDeletes(TDatabase& db, const TDataPacket& delta) {
+  const int key = delta.FieldIndex(QStringLiteral("F_ID"));
+  if (key < 0) return;
+  for (const TPacketRow& row : delta.Rows) {
+    if (row.State != TPacketRowState::Deleted || size_t(key) >= row.Original.size()) continue;
+    const QString id = row.Original[size_t(key)].toString();
+    if (db.Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVEPREPAY WHERE F_RECEIVEID = ?"), {id}).toInt() > 0)
+      throw EApplyError(QStringLiteral(u"接待单[%1]已有消费预付,请先移除预付再删除!").arg(id));
+  }
+}
+
 void Reception::ApplyReceiveDelta(TDatabase& db, TPacketService packets, const TDataPacket& delta) {
+  RefusePrepaidDeletes(db, delta);
   TDataPacket p = delta;
   const int pw = p.FieldIndex(QStringLiteral("F_PASSWORD"));
   const int tag = p.FieldIndex(QStringLiteral("F_HANDBRANDID"));
@@ -394,27 +406,52 @@ Variant srv::TReceiveRule::GetReceivePerpayByID(const QString& aID) {
 const TDeltaTables ReceiveRuleSaveReceivePrepayDeltaTables({u"TReceiveRule.SaveReceivePrepay"},
                                                            {u"T_RECEIVEPREPAY"});
 
-// Prepayments only on open bills; an amount of 0 is refused.
+// Prepayments only on open bills: a new one, and the change or removal of
+// a stored one, whose bill has been checked out (or is gone) is refused,
+// so the money a checkout set off stays as it was; an amount of 0 is
+// refused.
 void srv::TReceiveRule::SaveReceivePrepay(const Variant& delta, int& oErrorCount, QString& oMessage) {
   oErrorCount = 0;
   oMessage.clear();
   if (delta.isEmptyOrNull()) return;
   TDataPacket p;
-  int bill = -1, money = -1;
+  int bill = -1, money = -1, key = -1;
   TSaveSteps steps;
   steps.before = [&] {
     p = TDataPacket::Parse(delta.toBytes());
     bill = p.FieldIndex(QStringLiteral("F_RECEIVEID"));
     money = p.FieldIndex(QStringLiteral("F_GATHERING"));
+    key = p.FieldIndex(QStringLiteral("F_ID"));
+  };
+  const auto refuseClosed = [this](const QString& aBill) {
+    const QVariant open = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_ID = ? AND ") +
+                                          QString::fromUtf16(OpenBill),
+                                      {ReceiveText(aBill)});
+    if (open.toInt() == 0) throw EApplyError(QStringLiteral("接待单[%1]不存在或已结账").arg(aBill));
+  };
+  const auto value = [](const std::vector<Variant>& aValues, int aField) {
+    return aField < 0 || size_t(aField) >= aValues.size() || aValues[size_t(aField)].isEmptyOrNull()
+               ? QString()
+               : aValues[size_t(aField)].toString();
   };
   steps.statements = [&] {
     for (const TPacketRow& row : p.Rows) {
+      if (row.State == TPacketRowState::Modified || row.State == TPacketRowState::Deleted) {
+        // The bill the stored row belongs to, and, for a change, the one it moves to.
+        const QString id = value(row.Original, key);
+        const QVariant stored =
+            Db().Scalar(QStringLiteral("SELECT F_RECEIVEID FROM T_RECEIVEPREPAY WHERE F_ID = ?"), {ReceiveText(id)});
+        refuseClosed(stored.isNull() ? value(row.Original, bill) : stored.toString());
+        if (row.State == TPacketRowState::Modified) {
+          if (!value(row.Values, bill).isEmpty()) refuseClosed(value(row.Values, bill));
+          if (money >= 0 && size_t(money) < row.Values.size() && !row.Values[size_t(money)].isUnassigned() &&
+              (row.Values[size_t(money)].isNull() || row.Values[size_t(money)].toCurrency() == Currency(0)))
+            throw EApplyError(QStringLiteral("预付金额不能为0"));
+        }
+        continue;
+      }
       if (row.State != TPacketRowState::Inserted) continue;
-      const QString id = bill < 0 ? QString() : row.Values[size_t(bill)].toString();
-      const QVariant open = Db().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_RECEIVE r WHERE r.F_ID = ? AND ") +
-                                            QString::fromUtf16(OpenBill),
-                                        {ReceiveText(id)});
-      if (open.toInt() == 0) throw EApplyError(QStringLiteral("接待单[%1]不存在或已结账").arg(id));
+      refuseClosed(value(row.Values, bill));
       if (money < 0 || row.Values[size_t(money)].isEmptyOrNull() || row.Values[size_t(money)].toCurrency() == Currency(0))
         throw EApplyError(QStringLiteral("预付金额不能为0"));
     }

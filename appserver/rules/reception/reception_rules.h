@@ -38,9 +38,13 @@ QString ShopOfBill(TDatabase& db, const QString& receiveID);
 void CollectShops(TDatabase& db, const TDataPacket& delta, QStringList& shops);
 void CollectShops(TDatabase& db, const TDeltaCells& delta, QStringList& shops);
 
+// A bill that holds prepayments is not deleted (EApplyError): the money
+// taken would be set off against no checkout.
+void RefusePrepaidDeletes(TDatabase& db, const TDataPacket& delta);
 // A delta of T_RECEIVE applied within the caller's write transaction: a
-// member password becomes PasswordGivenMark, and afterwards no hand tag of
-// the delta may be held by two open bills (EApplyError otherwise).
+// bill with prepayments is not deleted, a member password becomes
+// PasswordGivenMark, and afterwards no hand tag of the delta may be held
+// by two open bills (EApplyError otherwise).
 void ApplyReceiveDelta(TDatabase& db, TPacketService packets, const TDataPacket& delta);
 // After a T_RECEIVE delta is applied: each bill whose prior-checkout id the
 // delta sets or clears gets F_ISPRIORCHECKOUT 1 or 0 to match.
