@@ -131,7 +131,31 @@ class DispatchServerTest : public RotationServerTest {
         << message.toStdString();
     ASSERT_TRUE(TWorkerQueueRuleClient().UpdateState(QStringLiteral("001")));
   }
+  // The job title's queue in its present order.
+  static QString Order(const char* headShip = "H1") {
+    QSqlQuery q = FFixture->Server().Database().Exec(
+        QStringLiteral("SELECT F_WORKERID FROM T_WORKERQUEUE WHERE F_HEADSHIPID = '%1' ORDER BY F_CURRENTINDEX")
+            .arg(QLatin1String(headShip)),
+        {});
+    QStringList ids;
+    while (q.next()) ids << q.value(0).toString();
+    return ids.join(u' ');
+  }
+  // The typed technicians sent to a room, not started.
+  void SendTyped(const char* room, const char* typed) {
+    ReadBoard();
+    Selection.Close();
+    TDispatchSelection selection(Sources());
+    ASSERT_TRUE(selection.CheckInputWorkers("H1", typed).Ok);
+    TDispatchBill bill;
+    bill.RoomID = room;
+    bill.GoodsID = "G1";
+    Selection.SetFiltered(false);
+    const TDispatchSaveResult saved = TDispatchSave::Save(bill, Selection);
+    ASSERT_TRUE(saved.Ok) << saved.Message.toStdString();
+  }
   void SentTechnicianIsOnAJobUntilHisLineIsOver();
+  void SentTechnicianGoesBehindTheLast();
 };
 
 // A technician sent to a room is on a job from the save on, started or
@@ -182,6 +206,44 @@ void DispatchServerTest::SentTechnicianIsOnAJobUntilHisLineIsOver() {
 
 TEST_F(DispatchServerTest, ASentTechnicianIsOnAJobUntilHisLineIsOver) { SentTechnicianIsOnAJobUntilHisLineIsOver(); }
 
+// The rotation: a technician sent to a job takes the last place of his job
+// title's queue, so the next dispatch takes the one who has waited
+// longest, not the one back from his job; a named job of a title whose
+// named clocks keep the place (点钟不动牌) leaves him where he stands; a
+// shop without the queue keeps its order.
+void DispatchServerTest::SentTechnicianGoesBehindTheLast() {
+  for (const char* room : {"('RM2', '102', '001')", "('RM3', '103', '001')", "('RM4', '104', '001')"})
+    Sql(QStringLiteral("INSERT INTO T_ROOM (F_ID, F_SHOWID, F_SHOPID) VALUES %1").arg(QLatin1String(room)));
+  Technician("B1", "11", "女", "H2", 1);
+  QString bill;
+  EXPECT_EQ(DispatchWoman("RM1", bill), "01");
+  EXPECT_EQ(Order(), "A2 A3 A1");
+  Clock("A1", true);
+  Clock("A1", false);
+  EXPECT_EQ(Order(), "A2 A3 A1");
+  EXPECT_EQ(DispatchWoman("RM2", bill), "03");
+  EXPECT_EQ(Order(), "A2 A1 A3");
+  EXPECT_EQ(Order("H2"), "B1");
+  // Named: 02 moves under a title that moves named clocks, and keeps his
+  // place under one that does not.
+  SendTyped("RM3", "01+");
+  EXPECT_EQ(Order(), "A2 A3 A1");
+  Sql("UPDATE T_HEADSHIP SET F_ISNAMEDSTOP = 1 WHERE F_ID = 'H1'");
+  SendTyped("RM4", "02+");
+  EXPECT_EQ(Order(), "A2 A3 A1");
+  EXPECT_EQ(Queue("A2", "H1", "F_WORKERSTATE"), 2);
+  // Without the queue the order stays as it is.
+  Clock("A2", true);
+  Clock("A2", false);
+  Sql("UPDATE T_HEADSHIP SET F_ISNAMEDSTOP = 0 WHERE F_ID = 'H1'");
+  QueueOnServer(false);
+  SendTyped("RM4", "02");
+  EXPECT_EQ(Queue("A2", "H1", "F_WORKERSTATE"), 2);
+  EXPECT_EQ(Order(), "A2 A3 A1");
+}
+
+TEST_F(DispatchServerTest, ASentTechnicianGoesBehindTheLast) { SentTechnicianGoesBehindTheLast(); }
+
 // The same on PostgreSQL.
 class DispatchServerPgTest : public DispatchServerTest {
  protected:
@@ -189,6 +251,7 @@ class DispatchServerPgTest : public DispatchServerTest {
 };
 
 TEST_F(DispatchServerPgTest, ASentTechnicianIsOnAJobUntilHisLineIsOver) { SentTechnicianIsOnAJobUntilHisLineIsOver(); }
+TEST_F(DispatchServerPgTest, ASentTechnicianGoesBehindTheLast) { SentTechnicianGoesBehindTheLast(); }
 
 TEST_F(DispatchServerTest, DispatchTwoThenChangeOneOnTheRunningService) {
   ReadBoard();
