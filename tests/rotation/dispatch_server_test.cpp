@@ -384,6 +384,25 @@ TEST_F(DispatchServerTest, AFailedSaveLeavesNeitherBillNorLines) {
   EXPECT_TRUE(Messages.empty());
 }
 
+// A technician of a job title the item pays no commission to would leave
+// a line without him: the dispatch is refused before anything is saved.
+TEST_F(DispatchServerTest, ATitleWithoutTheItemsCommissionIsRefused) {
+  Technician("B1", "11", "女", "H2", 1);
+  ReadBoard();
+  TDispatchSelection selection(Sources());
+  ASSERT_TRUE(selection.CheckInputWorkers("H2", "11+").Ok);
+  TDispatchBill bill;
+  bill.RoomID = "RM1";
+  bill.GoodsID = "G1";
+  Answers.Answer(ID::OK);
+  const TDispatchSaveResult saved = TDispatchSave::Save(bill, Selection);
+  EXPECT_FALSE(saved.Ok);
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"当前项目没有设置提成，无法自动填入员工！请检查！"));
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_RECEIVE"), "0");
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_CONSUME"), "0");
+  EXPECT_EQ(Queue("B1", "H2", "F_WORKERSTATE"), 1);
+}
+
 }  // namespace
 
 namespace {
