@@ -321,6 +321,8 @@ TEST_F(DispatchServerTest, DispatchTwoThenChangeOneOnTheRunningService) {
   // The turn goes with the line: 02 has none left, 03 has it.
   EXPECT_EQ(Queue("A2", "H1", "F_TRUNTIMES"), 0);
   EXPECT_EQ(Queue("A3", "H1", "F_TRUNTIMES"), 1);
+  // And the place: 03 goes behind the last, 02 back to the head.
+  EXPECT_EQ(Order(), "A2 A1 A3");
   // The clock messages of the new and the returned technician, the voices.
   ASSERT_EQ(Messages.size(), 2u);
   EXPECT_EQ(Messages[0].WorkerID, "A3");
@@ -348,6 +350,7 @@ TEST_F(DispatchServerTest, PenaltyKeepsTheReturnedTurnAndASlotCountsNone) {
   bill.GoodsID = "G1";
   bill.StartTime = "19:50";
   ASSERT_TRUE(TDispatchSave::Save(bill, Selection).Ok);
+  EXPECT_EQ(Order(), "A2 A3 A1");
   ReadBoard();
   TChangeWorkerSources cs;
   cs.Consume = &ConsumeView;
@@ -363,6 +366,8 @@ TEST_F(DispatchServerTest, PenaltyKeepsTheReturnedTurnAndASlotCountsNone) {
   EXPECT_EQ(Column("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS"), "1");
   EXPECT_EQ(Queue("A1", "H1", "F_WORKERSTATE"), 1);
   EXPECT_EQ(Queue("A1", "H1", "F_TRUNTIMES"), 1);
+  // ... and the place behind the last.
+  EXPECT_EQ(Order(), "A2 A3 A1");
 }
 
 TEST_F(DispatchServerTest, AFailedSaveLeavesNeitherBillNorLines) {

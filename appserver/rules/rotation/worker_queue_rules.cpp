@@ -417,6 +417,32 @@ int QueueBehindTheLast(TDatabase& db, const QString& aShopID) {
 
 }  // namespace
 
+int QueueAtTheHead(TDatabase& aDb, const QString& aShopID, const QString& aWorkerID, const QString& aHeadShipID) {
+  if (!Reception::ShopParameterOn(aDb, aShopID, QStringLiteral("IsUseWorkerQueue"))) return 0;
+  std::vector<Variant> p{Variant(NotNullText(aHeadShipID))};
+  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
+  QSqlQuery r = aDb.Exec(QStringLiteral("SELECT F_ID, F_CURRENTINDEX, F_WORKERID FROM T_WORKERQUEUE WHERE F_HEADSHIPID = ? AND ") +
+                             c + QStringLiteral(" ORDER BY F_CURRENTINDEX, F_ID"),
+                         BoundValues(p));
+  std::vector<std::pair<QString, int>> order;
+  while (r.next()) {
+    const std::pair<QString, int> row{r.value(0).toString(), r.value(1).toInt()};
+    if (r.value(2).toString() == aWorkerID)
+      order.insert(order.begin(), row);
+    else
+      order.push_back(row);
+  }
+  r.finish();
+  int n = 0;
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (order[i].second == int(i) + 1) continue;
+    Affected(aDb, QStringLiteral("UPDATE T_WORKERQUEUE SET F_CURRENTINDEX = ? WHERE F_ID = ?"),
+             {Variant(int(i) + 1), Variant(order[i].first)});
+    ++n;
+  }
+  return n;
+}
+
 // On a job while an unfinished line of an open bill holds him, started or
 // only dispatched to its room (a free, suspended, overtime or reserved
 // technician); free again when none does. A stopped technician (on leave)

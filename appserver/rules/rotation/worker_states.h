@@ -24,7 +24,17 @@ constexpr const char16_t* DispatchedLineCondition =
 // Each row's turns (F_TRUNTIMES) become the sum of its statistics rows and
 // of the mixed job-title rows of the clocks among them.
 // An empty shop: the rows without a shop. Answers the rows changed.
+// A technician sent to a job of his job title goes behind the last of
+// that title's queue, unless the title keeps the place of a named job (点钟
+// 不动牌) or of overtime (加班不动牌); only while the shop keeps the queue.
 int SettleWorkerStates(TDatabase& aDb, const QString& aShopID);
+
+// Within the caller's write transaction: the technician takes the first
+// place of the job title's queue of the shop, which closes up behind him
+// (a technician taken off a job through no fault of his own, who went to
+// the end when he was sent); only while the shop keeps the queue. Answers
+// the rows moved.
+int QueueAtTheHead(TDatabase& aDb, const QString& aShopID, const QString& aWorkerID, const QString& aHeadShipID);
 
 // Within the caller's write transaction: the state and out flag of every
 // queue row of the technician (aKeepOnJob: a row on a job, state 2, keeps
