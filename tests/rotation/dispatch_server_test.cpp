@@ -244,6 +244,30 @@ void DispatchServerTest::SentTechnicianGoesBehindTheLast() {
 
 TEST_F(DispatchServerTest, ASentTechnicianGoesBehindTheLast) { SentTechnicianGoesBehindTheLast(); }
 
+// 优钟 is for one job: that clock is a priority one, the next is not. A
+// title that gives priority after a named job (点钟下钟优先) makes the clock
+// after a named one a priority clock.
+TEST_F(DispatchServerTest, APriorityIsForOneJob) {
+  Sql("INSERT INTO T_ROOM (F_ID, F_SHOWID, F_SHOPID) VALUES ('RM2', '102', '001')");
+  ASSERT_TRUE(TWorkerQueueRuleClient().UpdateQueueState("001", "admin", "A1", "H1", "1", 1));
+  QString bill;
+  EXPECT_EQ(DispatchWoman("RM1", bill), "01");
+  EXPECT_EQ(Column("SELECT F_TYPE FROM T_WORKERQUEUESTATISTICS WHERE F_WORKERID = 'A1' AND F_CONSUMEWORKERID IS NOT NULL"),
+            QStringLiteral(u"优钟"));
+  EXPECT_EQ(Queue("A1", "H1", "F_QUEUESTATE"), 1);
+  Clock("A1", true);
+  Clock("A1", false);
+  EXPECT_EQ(Queue("A1", "H1", "F_QUEUESTATE"), 2);
+
+  Sql("UPDATE T_HEADSHIP SET F_ISNAMEDPRIOR = 1 WHERE F_ID = 'H1'");
+  SendTyped("RM2", "03+");
+  EXPECT_EQ(Queue("A3", "H1", "F_QUEUESTATE"), 3);
+  Clock("A3", true);
+  EXPECT_EQ(Queue("A3", "H1", "F_QUEUESTATE"), 3);
+  Clock("A3", false);
+  EXPECT_EQ(Queue("A3", "H1", "F_QUEUESTATE"), 1);
+}
+
 // The same on PostgreSQL.
 class DispatchServerPgTest : public DispatchServerTest {
  protected:

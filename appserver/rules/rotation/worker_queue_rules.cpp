@@ -455,10 +455,18 @@ int SettleWorkerStates(TDatabase& db, const QString& aShopID) {
                        QString::fromUtf16(DispatchedLineCondition);
   n += Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 2 WHERE F_WORKERSTATE IN (1, 3, 5, 6) AND ") + c +
                            QStringLiteral(" AND F_WORKERID IN (") + busy + u')', p);
+  // A priority (1) is for one job: used up when that job is over. A named
+  // job (3) over, the title that gives priority after one (点钟下钟优先)
+  // makes his next clock a priority one.
+  n += Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_QUEUESTATE = CASE WHEN F_QUEUESTATE = 3 AND F_HEADSHIPID IN "
+                                   "(SELECT F_ID FROM T_HEADSHIP WHERE F_ISNAMEDPRIOR = 1) THEN 1 ELSE 2 END "
+                                   "WHERE F_WORKERSTATE = 2 AND F_QUEUESTATE IN (1, 3) AND ") +
+                        c + QStringLiteral(" AND F_WORKERID NOT IN (") + busy + u')',
+                p);
   n += Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 1 WHERE F_WORKERSTATE = 2 AND ") + c +
                         QStringLiteral(" AND F_WORKERID NOT IN (") + busy + u')', p);
   // The clock state follows a named job: 点钟 (3) while he is on one, 排钟
-  // (2) again after it; a priority (1) stays for his next job.
+  // (2) again after it; a priority (1) stays through his next job.
   const QString named = busy + QStringLiteral(" AND COALESCE(cw.F_ISNAMED, 0) = 1");
   n += Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_QUEUESTATE = 3 WHERE F_WORKERSTATE = 2 AND F_QUEUESTATE = 2 AND ") +
                         c + QStringLiteral(" AND F_WORKERID IN (") + named + u')', p);

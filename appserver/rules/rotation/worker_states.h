@@ -20,7 +20,9 @@ constexpr const char16_t* DispatchedLineCondition =
 // Within the caller's write transaction: a free, suspended, overtime or
 // reserved technician on a dispatched line of an open bill (above) is on a
 // job (2); one on a job without such a line is free again (1). While on a
-// named line his clock state 排钟 (2) becomes 点钟 (3), and back after it.
+// named line his clock state 排钟 (2) becomes 点钟 (3), and back after it,
+// or to 优钟 (1) where the title gives priority after a named job; a
+// priority (1) is over with the job it was used on.
 // Each row's turns (F_TRUNTIMES) become the sum of its statistics rows and
 // of the mixed job-title rows of the clocks among them.
 // An empty shop: the rows without a shop. Answers the rows changed.
