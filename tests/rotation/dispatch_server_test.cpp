@@ -156,6 +156,7 @@ class DispatchServerTest : public RotationServerTest {
   }
   void SentTechnicianIsOnAJobUntilHisLineIsOver();
   void SentTechnicianGoesBehindTheLast();
+  void PriorityIsForOneJob();
 };
 
 // A technician sent to a room is on a job from the save on, started or
@@ -247,7 +248,7 @@ TEST_F(DispatchServerTest, ASentTechnicianGoesBehindTheLast) { SentTechnicianGoe
 // 优钟 is for one job: that clock is a priority one, the next is not. A
 // title that gives priority after a named job (点钟下钟优先) makes the clock
 // after a named one a priority clock.
-TEST_F(DispatchServerTest, APriorityIsForOneJob) {
+void DispatchServerTest::PriorityIsForOneJob() {
   Sql("INSERT INTO T_ROOM (F_ID, F_SHOWID, F_SHOPID) VALUES ('RM2', '102', '001')");
   ASSERT_TRUE(TWorkerQueueRuleClient().UpdateQueueState("001", "admin", "A1", "H1", "1", 1));
   QString bill;
@@ -268,6 +269,8 @@ TEST_F(DispatchServerTest, APriorityIsForOneJob) {
   EXPECT_EQ(Queue("A3", "H1", "F_QUEUESTATE"), 1);
 }
 
+TEST_F(DispatchServerTest, APriorityIsForOneJob) { PriorityIsForOneJob(); }
+
 // The same on PostgreSQL.
 class DispatchServerPgTest : public DispatchServerTest {
  protected:
@@ -276,6 +279,7 @@ class DispatchServerPgTest : public DispatchServerTest {
 
 TEST_F(DispatchServerPgTest, ASentTechnicianIsOnAJobUntilHisLineIsOver) { SentTechnicianIsOnAJobUntilHisLineIsOver(); }
 TEST_F(DispatchServerPgTest, ASentTechnicianGoesBehindTheLast) { SentTechnicianGoesBehindTheLast(); }
+TEST_F(DispatchServerPgTest, APriorityIsForOneJob) { PriorityIsForOneJob(); }
 
 TEST_F(DispatchServerTest, DispatchTwoThenChangeOneOnTheRunningService) {
   ReadBoard();
