@@ -245,7 +245,8 @@ void DispatchServerTest::SentTechnicianGoesBehindTheLast() {
 
 TEST_F(DispatchServerTest, ASentTechnicianGoesBehindTheLast) { SentTechnicianGoesBehindTheLast(); }
 
-// 优钟 is for one job: that clock is a priority one, the next is not. A
+// 优钟 is for one job: that clock is a priority one and leaves his place,
+// the next is not. A
 // title that gives priority after a named job (点钟下钟优先) makes the clock
 // after a named one a priority clock.
 void DispatchServerTest::PriorityIsForOneJob() {
@@ -256,6 +257,7 @@ void DispatchServerTest::PriorityIsForOneJob() {
   EXPECT_EQ(Column("SELECT F_TYPE FROM T_WORKERQUEUESTATISTICS WHERE F_WORKERID = 'A1' AND F_CONSUMEWORKERID IS NOT NULL"),
             QStringLiteral(u"优钟"));
   EXPECT_EQ(Queue("A1", "H1", "F_QUEUESTATE"), 1);
+  EXPECT_EQ(Order(), "A1 A2 A3");  // taken out of turn, without a turn: his place stays
   Clock("A1", true);
   Clock("A1", false);
   EXPECT_EQ(Queue("A1", "H1", "F_QUEUESTATE"), 2);

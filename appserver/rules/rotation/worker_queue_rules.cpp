@@ -367,31 +367,35 @@ int SettleTurns(TDatabase& db, const QString& aShopID) {
 // who have waited longest come first: the free ones who go on a job now,
 // in their present order, behind those already on one. A job on named
 // lines only, of a title whose named clocks keep the place (点钟不动牌),
-// and overtime (5) of a title whose overtime keeps it (加班不动牌), leave
-// him where he stands. A line without a job title moves him in each of
+// overtime (5) of a title whose overtime keeps it (加班不动牌), and a
+// priority clock (优钟) that counts no turn (IsWorkerPriorAddTrunTime
+// off) leave him where he stands: taken out of turn, he keeps his place.
+// A line without a job title moves him in each of
 // his queues. Only while the shop keeps the rotation queue; before the
 // states are settled. Answers the rows moved.
 int QueueBehindTheLast(TDatabase& db, const QString& aShopID) {
   if (!Reception::ShopParameterOn(db, aShopID, QStringLiteral("IsUseWorkerQueue"))) return 0;
+  const bool priorCounts = Reception::ShopParameterOn(db, aShopID, QStringLiteral("IsWorkerPriorAddTrunTime"));
   std::vector<Variant> p;
   const QString lines = QStringLiteral("SELECT cw.F_WORKERID, cw.F_HEADSHIPID, COALESCE(cw.F_ISNAMED, 0) AS N ") +
                         QString::fromUtf16(OpenLineJoin) + QStringLiteral("AND ") + QString::fromUtf16(DispatchedLineCondition);
   const QString rows = ShopOrUnassigned(QStringLiteral("q.F_SHOPID"), aShopID, p);
   QSqlQuery q = db.Exec(
       QStringLiteral("SELECT q.F_ID, q.F_HEADSHIPID, q.F_WORKERSTATE, COALESCE(h.F_ISNAMEDSTOP, 0), "
-                     "COALESCE(h.F_ISOVERTIMESTOP, 0), MIN(l.N) FROM T_WORKERQUEUE q JOIN (") +
+                     "COALESCE(h.F_ISOVERTIMESTOP, 0), MIN(l.N), q.F_QUEUESTATE FROM T_WORKERQUEUE q JOIN (") +
           lines +
           QStringLiteral(") l ON l.F_WORKERID = q.F_WORKERID AND (l.F_HEADSHIPID = q.F_HEADSHIPID OR "
                          "COALESCE(l.F_HEADSHIPID, '') = '') LEFT JOIN T_HEADSHIP h ON h.F_ID = q.F_HEADSHIPID "
                          "WHERE q.F_WORKERSTATE IN (1, 3, 5, 6) AND ") +
           rows +
-          QStringLiteral(" GROUP BY q.F_ID, q.F_HEADSHIPID, q.F_WORKERSTATE, h.F_ISNAMEDSTOP, h.F_ISOVERTIMESTOP"),
+          QStringLiteral(" GROUP BY q.F_ID, q.F_HEADSHIPID, q.F_WORKERSTATE, h.F_ISNAMEDSTOP, h.F_ISOVERTIMESTOP, q.F_QUEUESTATE"),
       BoundValues(p));
   std::map<QString, std::set<QString>> moving;  // job title -> queue rows
   while (q.next()) {
     const bool named = q.value(5).toInt() == 1 && q.value(3).toInt() == 1;
     const bool overtime = q.value(2).toInt() == 5 && q.value(4).toInt() == 1;
-    if (!named && !overtime) moving[q.value(1).toString()].insert(q.value(0).toString());
+    const bool prior = q.value(6).toInt() == 1 && !priorCounts;
+    if (!named && !overtime && !prior) moving[q.value(1).toString()].insert(q.value(0).toString());
   }
   q.finish();
   int n = 0;

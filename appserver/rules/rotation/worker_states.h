@@ -28,7 +28,8 @@ constexpr const char16_t* DispatchedLineCondition =
 // An empty shop: the rows without a shop. Answers the rows changed.
 // A technician sent to a job of his job title goes behind the last of
 // that title's queue, unless the title keeps the place of a named job (点钟
-// 不动牌) or of overtime (加班不动牌); only while the shop keeps the queue.
+// 不动牌) or of overtime (加班不动牌), or his clock is a priority one that
+// counts no turn; only while the shop keeps the queue.
 int SettleWorkerStates(TDatabase& aDb, const QString& aShopID);
 
 // Within the caller's write transaction: the technician takes the first
