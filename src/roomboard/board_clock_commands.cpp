@@ -196,6 +196,16 @@ void ShowChangeWorker(TRoomBoardForm& aBoard, const QString& aReturnWorkerId, co
   aBoard.setProperty("ChangeWorkerHeadShipID", QVariant());
 }
 
+bool ClockRightGranted(bool aIsStart, const QString& aShowWorkerId) {
+  const int right = aIsStart ? 216 : 217;
+  QString refusal;
+  if (CheckPopedom(UserPopedom, right, refusal)) return true;
+  if (TryTempLogin(right, aIsStart ? QStringLiteral("起钟") : QStringLiteral("下钟"), QStringLiteral("员工:") + aShowWorkerId))
+    return true;
+  BoardTechnician::Info(refusal);
+  return false;
+}
+
 void AddClockWorkerMenuItems(TRoomBoardForm& aBoard, QMenu* aMenu, std::function<TBoardWorkerTarget()> aPressed) {
   struct TItem {
     const char* name;
@@ -220,15 +230,7 @@ void AddClockWorkerMenuItems(TRoomBoardForm& aBoard, QMenu* aMenu, std::function
         return;
       }
       if (t.HeadShipID.isEmpty()) return;
-      if (item.right) {
-        QString refusal;
-        if (!CheckPopedom(UserPopedom, item.right, refusal)) {
-          if (!TryTempLogin(item.right, QString::fromUtf16(item.caption), QStringLiteral("员工:") + t.ShowWorkerID)) {
-            BoardTechnician::Info(refusal);
-            return;
-          }
-        }
-      }
+      if (item.right && !ClockRightGranted(item.start, t.ShowWorkerID)) return;
       ChangeWorkerClock(aBoard, t.ShowWorkerID, item.start, item.endStop);
     });
   }

@@ -27,5 +27,10 @@ void ShowChangeWorker(TRoomBoardForm& aBoard, const QString& aReturnWorkerId, co
 // when the technician's queue state is "1", else "排钟".
 QString LineClockType(bool aIsNamed, const QString& aQueueState);
 
+// Whether the operator may 起钟 (216) or 下钟 (217) the technician: his
+// own right, else another operator's temporary authorisation; refused, the
+// refusal is shown.
+bool ClockRightGranted(bool aIsStart, const QString& aShowWorkerId);
+
 // The worker-menu items 起钟, 下钟, 结束停钟 and 报钟.
 void AddClockWorkerMenuItems(TRoomBoardForm& aBoard, QMenu* aMenu, std::function<TBoardWorkerTarget()> aPressed);

@@ -25,7 +25,7 @@
 namespace {
 
 // The right of the worker-menu item each key stands for (0: none here;
-// the clock keys' rights are the clock operations' own).
+// the clock keys ask as the menu's 起钟 and 下钟 do, below).
 int CommandKeyRight(QChar key) {
   switch (key.unicode()) {
     case '+': return 220;
@@ -201,6 +201,7 @@ bool TBoardCommandBox::RunKey(QChar aKey, const QString& aShow, const QString& a
     case 'V': FOps->ChangeQueueStateAt(target, QStringLiteral("2"), QStringLiteral("取消优钟"), 1); return true;
     case 'Q':
     case 'W':
+      if (!ClockRightGranted(aKey == u'Q', aShow)) return false;
       ChangeWorkerClock(FBoard, aShow, aKey == u'Q', false);
       return true;
     case 'E':

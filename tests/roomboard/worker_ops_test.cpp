@@ -638,6 +638,17 @@ TEST_F(CommandBoxTest, KeysRunTheirOperationsAfterTheirChecks) {
     ASSERT_EQ(FAnswerer.Texts().size(), 1);
     EXPECT_TRUE(FAnswerer.Texts().front().startsWith(QStringLiteral("对不起，您没有")));
     UserPopedom[219] = u'6';
+    // So do the clock keys: 起钟 216, 下钟 217.
+    for (const auto& [right, typed] : {std::pair{216, "03q"}, std::pair{217, "03w"}}) {
+      UserPopedom[right - 1] = u'0';  // 1-based rights
+      FAnswerer.Clear();
+      FAnswerer.Answer(ID::OK);
+      Type(QString::fromLatin1(typed));
+      ASSERT_EQ(FAnswerer.Texts().size(), 1) << typed;
+      EXPECT_TRUE(FAnswerer.Texts().front().startsWith(QStringLiteral("对不起，您没有"))) << typed;
+      EXPECT_EQ(Box()->edtCommandValue->text(), QString::fromLatin1(typed));
+      UserPopedom[right - 1] = u'6';
+    }
     // A number alone and a single character run nothing; Enter on an empty box hides it.
     Box()->edtCommandValue->clear();
     QString highlighted;

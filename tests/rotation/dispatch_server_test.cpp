@@ -131,7 +131,32 @@ class DispatchServerTest : public RotationServerTest {
         << message.toStdString();
     ASSERT_TRUE(TWorkerQueueRuleClient().UpdateState(QStringLiteral("001")));
   }
+  // The job title's queue in its present order.
+  static QString Order(const char* headShip = "H1") {
+    QSqlQuery q = FFixture->Server().Database().Exec(
+        QStringLiteral("SELECT F_WORKERID FROM T_WORKERQUEUE WHERE F_HEADSHIPID = '%1' ORDER BY F_CURRENTINDEX")
+            .arg(QLatin1String(headShip)),
+        {});
+    QStringList ids;
+    while (q.next()) ids << q.value(0).toString();
+    return ids.join(u' ');
+  }
+  // The typed technicians sent to a room, not started.
+  void SendTyped(const char* room, const char* typed) {
+    ReadBoard();
+    Selection.Close();
+    TDispatchSelection selection(Sources());
+    ASSERT_TRUE(selection.CheckInputWorkers("H1", typed).Ok);
+    TDispatchBill bill;
+    bill.RoomID = room;
+    bill.GoodsID = "G1";
+    Selection.SetFiltered(false);
+    const TDispatchSaveResult saved = TDispatchSave::Save(bill, Selection);
+    ASSERT_TRUE(saved.Ok) << saved.Message.toStdString();
+  }
   void SentTechnicianIsOnAJobUntilHisLineIsOver();
+  void SentTechnicianGoesBehindTheLast();
+  void PriorityIsForOneJob();
 };
 
 // A technician sent to a room is on a job from the save on, started or
@@ -182,6 +207,72 @@ void DispatchServerTest::SentTechnicianIsOnAJobUntilHisLineIsOver() {
 
 TEST_F(DispatchServerTest, ASentTechnicianIsOnAJobUntilHisLineIsOver) { SentTechnicianIsOnAJobUntilHisLineIsOver(); }
 
+// The rotation: a technician sent to a job takes the last place of his job
+// title's queue, so the next dispatch takes the one who has waited
+// longest, not the one back from his job; a named job of a title whose
+// named clocks keep the place (点钟不动牌) leaves him where he stands; a
+// shop without the queue keeps its order.
+void DispatchServerTest::SentTechnicianGoesBehindTheLast() {
+  for (const char* room : {"('RM2', '102', '001')", "('RM3', '103', '001')", "('RM4', '104', '001')"})
+    Sql(QStringLiteral("INSERT INTO T_ROOM (F_ID, F_SHOWID, F_SHOPID) VALUES %1").arg(QLatin1String(room)));
+  Technician("B1", "11", "女", "H2", 1);
+  QString bill;
+  EXPECT_EQ(DispatchWoman("RM1", bill), "01");
+  EXPECT_EQ(Order(), "A2 A3 A1");
+  Clock("A1", true);
+  Clock("A1", false);
+  EXPECT_EQ(Order(), "A2 A3 A1");
+  EXPECT_EQ(DispatchWoman("RM2", bill), "03");
+  EXPECT_EQ(Order(), "A2 A1 A3");
+  EXPECT_EQ(Order("H2"), "B1");
+  // Named: 02 moves under a title that moves named clocks, and keeps his
+  // place under one that does not.
+  SendTyped("RM3", "01+");
+  EXPECT_EQ(Order(), "A2 A3 A1");
+  Sql("UPDATE T_HEADSHIP SET F_ISNAMEDSTOP = 1 WHERE F_ID = 'H1'");
+  SendTyped("RM4", "02+");
+  EXPECT_EQ(Order(), "A2 A3 A1");
+  EXPECT_EQ(Queue("A2", "H1", "F_WORKERSTATE"), 2);
+  // Without the queue the order stays as it is.
+  Clock("A2", true);
+  Clock("A2", false);
+  Sql("UPDATE T_HEADSHIP SET F_ISNAMEDSTOP = 0 WHERE F_ID = 'H1'");
+  QueueOnServer(false);
+  SendTyped("RM4", "02");
+  EXPECT_EQ(Queue("A2", "H1", "F_WORKERSTATE"), 2);
+  EXPECT_EQ(Order(), "A2 A3 A1");
+}
+
+TEST_F(DispatchServerTest, ASentTechnicianGoesBehindTheLast) { SentTechnicianGoesBehindTheLast(); }
+
+// 优钟 is for one job: that clock is a priority one and leaves his place,
+// the next is not. A
+// title that gives priority after a named job (点钟下钟优先) makes the clock
+// after a named one a priority clock.
+void DispatchServerTest::PriorityIsForOneJob() {
+  Sql("INSERT INTO T_ROOM (F_ID, F_SHOWID, F_SHOPID) VALUES ('RM2', '102', '001')");
+  ASSERT_TRUE(TWorkerQueueRuleClient().UpdateQueueState("001", "admin", "A1", "H1", "1", 1));
+  QString bill;
+  EXPECT_EQ(DispatchWoman("RM1", bill), "01");
+  EXPECT_EQ(Column("SELECT F_TYPE FROM T_WORKERQUEUESTATISTICS WHERE F_WORKERID = 'A1' AND F_CONSUMEWORKERID IS NOT NULL"),
+            QStringLiteral(u"优钟"));
+  EXPECT_EQ(Queue("A1", "H1", "F_QUEUESTATE"), 1);
+  EXPECT_EQ(Order(), "A1 A2 A3");  // taken out of turn, without a turn: his place stays
+  Clock("A1", true);
+  Clock("A1", false);
+  EXPECT_EQ(Queue("A1", "H1", "F_QUEUESTATE"), 2);
+
+  Sql("UPDATE T_HEADSHIP SET F_ISNAMEDPRIOR = 1 WHERE F_ID = 'H1'");
+  SendTyped("RM2", "03+");
+  EXPECT_EQ(Queue("A3", "H1", "F_QUEUESTATE"), 3);
+  Clock("A3", true);
+  EXPECT_EQ(Queue("A3", "H1", "F_QUEUESTATE"), 3);
+  Clock("A3", false);
+  EXPECT_EQ(Queue("A3", "H1", "F_QUEUESTATE"), 1);
+}
+
+TEST_F(DispatchServerTest, APriorityIsForOneJob) { PriorityIsForOneJob(); }
+
 // The same on PostgreSQL.
 class DispatchServerPgTest : public DispatchServerTest {
  protected:
@@ -189,6 +280,8 @@ class DispatchServerPgTest : public DispatchServerTest {
 };
 
 TEST_F(DispatchServerPgTest, ASentTechnicianIsOnAJobUntilHisLineIsOver) { SentTechnicianIsOnAJobUntilHisLineIsOver(); }
+TEST_F(DispatchServerPgTest, ASentTechnicianGoesBehindTheLast) { SentTechnicianGoesBehindTheLast(); }
+TEST_F(DispatchServerPgTest, APriorityIsForOneJob) { PriorityIsForOneJob(); }
 
 TEST_F(DispatchServerTest, DispatchTwoThenChangeOneOnTheRunningService) {
   ReadBoard();
@@ -258,6 +351,8 @@ TEST_F(DispatchServerTest, DispatchTwoThenChangeOneOnTheRunningService) {
   // The turn goes with the line: 02 has none left, 03 has it.
   EXPECT_EQ(Queue("A2", "H1", "F_TRUNTIMES"), 0);
   EXPECT_EQ(Queue("A3", "H1", "F_TRUNTIMES"), 1);
+  // And the place: 03 goes behind the last, 02 back to the head.
+  EXPECT_EQ(Order(), "A2 A1 A3");
   // The clock messages of the new and the returned technician, the voices.
   ASSERT_EQ(Messages.size(), 2u);
   EXPECT_EQ(Messages[0].WorkerID, "A3");
@@ -285,6 +380,7 @@ TEST_F(DispatchServerTest, PenaltyKeepsTheReturnedTurnAndASlotCountsNone) {
   bill.GoodsID = "G1";
   bill.StartTime = "19:50";
   ASSERT_TRUE(TDispatchSave::Save(bill, Selection).Ok);
+  EXPECT_EQ(Order(), "A2 A3 A1");
   ReadBoard();
   TChangeWorkerSources cs;
   cs.Consume = &ConsumeView;
@@ -300,6 +396,8 @@ TEST_F(DispatchServerTest, PenaltyKeepsTheReturnedTurnAndASlotCountsNone) {
   EXPECT_EQ(Column("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS"), "1");
   EXPECT_EQ(Queue("A1", "H1", "F_WORKERSTATE"), 1);
   EXPECT_EQ(Queue("A1", "H1", "F_TRUNTIMES"), 1);
+  // ... and the place behind the last.
+  EXPECT_EQ(Order(), "A2 A3 A1");
 }
 
 TEST_F(DispatchServerTest, AFailedSaveLeavesNeitherBillNorLines) {
@@ -319,6 +417,25 @@ TEST_F(DispatchServerTest, AFailedSaveLeavesNeitherBillNorLines) {
   EXPECT_EQ(Column("SELECT COUNT(*) FROM T_CONSUME"), "0");
   EXPECT_EQ(Column("SELECT COUNT(*) FROM T_WORKERQUEUESTATISTICS"), "0");
   EXPECT_TRUE(Messages.empty());
+}
+
+// A technician of a job title the item pays no commission to would leave
+// a line without him: the dispatch is refused before anything is saved.
+TEST_F(DispatchServerTest, ATitleWithoutTheItemsCommissionIsRefused) {
+  Technician("B1", "11", "女", "H2", 1);
+  ReadBoard();
+  TDispatchSelection selection(Sources());
+  ASSERT_TRUE(selection.CheckInputWorkers("H2", "11+").Ok);
+  TDispatchBill bill;
+  bill.RoomID = "RM1";
+  bill.GoodsID = "G1";
+  Answers.Answer(ID::OK);
+  const TDispatchSaveResult saved = TDispatchSave::Save(bill, Selection);
+  EXPECT_FALSE(saved.Ok);
+  EXPECT_EQ(Answers.Last().text, QStringLiteral(u"当前项目没有设置提成，无法自动填入员工！请检查！"));
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_RECEIVE"), "0");
+  EXPECT_EQ(Column("SELECT COUNT(*) FROM T_CONSUME"), "0");
+  EXPECT_EQ(Queue("B1", "H2", "F_WORKERSTATE"), 1);
 }
 
 }  // namespace

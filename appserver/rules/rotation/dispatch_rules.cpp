@@ -134,6 +134,21 @@ bool srv::TWorkerQueueRule::ChangeWorker(const QString& aShopID, const QString& 
       }
     }
     SettleWorkerStates(Db(), aShopID);
+    // Taken off without a penalty he loses the turn, and the place he gave
+    // up for the job comes back: the head of the queue, which he held as the
+    // one to go next. A place the title kept for the job is kept still.
+    if (!punish) {
+      QSqlQuery back = Db().Exec(
+          QStringLiteral("SELECT q.F_WORKERSTATE, COALESCE(q.F_ISOVERTIME, 0), COALESCE(h.F_ISNAMEDSTOP, 0), "
+                         "COALESCE(h.F_ISOVERTIMESTOP, 0) FROM T_WORKERQUEUE q LEFT JOIN T_HEADSHIP h ON h.F_ID = "
+                         "q.F_HEADSHIPID WHERE q.F_WORKERID = ? AND q.F_HEADSHIPID = ? AND q.F_SHOPID = ?"),
+          {S(aReturnWorkerID), rows.front().HeadShip, S(aShopID)});
+      const bool free = back.next() && back.value(0).toInt() != 2;
+      const bool kept = free && ((rows.front().Named && back.value(2).toInt() == 1) ||
+                                 (back.value(1).toInt() == 1 && back.value(3).toInt() == 1));
+      back.finish();
+      if (free && !kept) QueueAtTheHead(Db(), aShopID, aReturnWorkerID, rows.front().HeadShip);
+    }
   };
   steps.afterCommit = [&] { RegenerateRoomSnapshot(Db(), aShopID); };
   steps.broadcast = QStringLiteral("1");

@@ -6,6 +6,7 @@
 // don't-serve list. Every value reaches the SQL as a bound parameter.
 #include <QSqlQuery>
 #include <map>
+#include <set>
 #include <tuple>
 #include <QUuid>
 
@@ -361,23 +362,115 @@ int SettleTurns(TDatabase& db, const QString& aShopID) {
   return int(changes.size());
 }
 
+// A technician sent to a job of his job title takes the last place of that
+// title's queue, which closes up in front of him, so that the technicians
+// who have waited longest come first: the free ones who go on a job now,
+// in their present order, behind those already on one. A job on named
+// lines only, of a title whose named clocks keep the place (点钟不动牌),
+// overtime (5) of a title whose overtime keeps it (加班不动牌), and a
+// priority clock (优钟) that counts no turn (IsWorkerPriorAddTrunTime
+// off) leave him where he stands: taken out of turn, he keeps his place.
+// A line without a job title moves him in each of
+// his queues. Only while the shop keeps the rotation queue; before the
+// states are settled. Answers the rows moved.
+int QueueBehindTheLast(TDatabase& db, const QString& aShopID) {
+  if (!Reception::ShopParameterOn(db, aShopID, QStringLiteral("IsUseWorkerQueue"))) return 0;
+  const bool priorCounts = Reception::ShopParameterOn(db, aShopID, QStringLiteral("IsWorkerPriorAddTrunTime"));
+  std::vector<Variant> p;
+  const QString lines = QStringLiteral("SELECT cw.F_WORKERID, cw.F_HEADSHIPID, COALESCE(cw.F_ISNAMED, 0) AS N ") +
+                        QString::fromUtf16(OpenLineJoin) + QStringLiteral("AND ") + QString::fromUtf16(DispatchedLineCondition);
+  const QString rows = ShopOrUnassigned(QStringLiteral("q.F_SHOPID"), aShopID, p);
+  QSqlQuery q = db.Exec(
+      QStringLiteral("SELECT q.F_ID, q.F_HEADSHIPID, q.F_WORKERSTATE, COALESCE(h.F_ISNAMEDSTOP, 0), "
+                     "COALESCE(h.F_ISOVERTIMESTOP, 0), MIN(l.N), q.F_QUEUESTATE FROM T_WORKERQUEUE q JOIN (") +
+          lines +
+          QStringLiteral(") l ON l.F_WORKERID = q.F_WORKERID AND (l.F_HEADSHIPID = q.F_HEADSHIPID OR "
+                         "COALESCE(l.F_HEADSHIPID, '') = '') LEFT JOIN T_HEADSHIP h ON h.F_ID = q.F_HEADSHIPID "
+                         "WHERE q.F_WORKERSTATE IN (1, 3, 5, 6) AND ") +
+          rows +
+          QStringLiteral(" GROUP BY q.F_ID, q.F_HEADSHIPID, q.F_WORKERSTATE, h.F_ISNAMEDSTOP, h.F_ISOVERTIMESTOP, q.F_QUEUESTATE"),
+      BoundValues(p));
+  std::map<QString, std::set<QString>> moving;  // job title -> queue rows
+  while (q.next()) {
+    const bool named = q.value(5).toInt() == 1 && q.value(3).toInt() == 1;
+    const bool overtime = q.value(2).toInt() == 5 && q.value(4).toInt() == 1;
+    const bool prior = q.value(6).toInt() == 1 && !priorCounts;
+    if (!named && !overtime && !prior) moving[q.value(1).toString()].insert(q.value(0).toString());
+  }
+  q.finish();
+  int n = 0;
+  for (const auto& [headShip, movers] : moving) {
+    std::vector<Variant> t{Variant(headShip)};
+    const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, t);
+    QSqlQuery r = db.Exec(QStringLiteral("SELECT F_ID, F_CURRENTINDEX FROM T_WORKERQUEUE WHERE F_HEADSHIPID = ? AND ") + c +
+                              QStringLiteral(" ORDER BY F_CURRENTINDEX, F_ID"),
+                          BoundValues(t));
+    std::vector<std::pair<QString, int>> stay, go;
+    while (r.next()) (movers.count(r.value(0).toString()) ? go : stay).emplace_back(r.value(0).toString(), r.value(1).toInt());
+    r.finish();
+    stay.insert(stay.end(), go.begin(), go.end());
+    for (size_t i = 0; i < stay.size(); ++i) {
+      if (stay[i].second == int(i) + 1) continue;
+      Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_CURRENTINDEX = ? WHERE F_ID = ?"),
+               {Variant(int(i) + 1), Variant(stay[i].first)});
+      ++n;
+    }
+  }
+  return n;
+}
+
 }  // namespace
+
+int QueueAtTheHead(TDatabase& aDb, const QString& aShopID, const QString& aWorkerID, const QString& aHeadShipID) {
+  if (!Reception::ShopParameterOn(aDb, aShopID, QStringLiteral("IsUseWorkerQueue"))) return 0;
+  std::vector<Variant> p{Variant(NotNullText(aHeadShipID))};
+  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
+  QSqlQuery r = aDb.Exec(QStringLiteral("SELECT F_ID, F_CURRENTINDEX, F_WORKERID FROM T_WORKERQUEUE WHERE F_HEADSHIPID = ? AND ") +
+                             c + QStringLiteral(" ORDER BY F_CURRENTINDEX, F_ID"),
+                         BoundValues(p));
+  std::vector<std::pair<QString, int>> order;
+  while (r.next()) {
+    const std::pair<QString, int> row{r.value(0).toString(), r.value(1).toInt()};
+    if (r.value(2).toString() == aWorkerID)
+      order.insert(order.begin(), row);
+    else
+      order.push_back(row);
+  }
+  r.finish();
+  int n = 0;
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (order[i].second == int(i) + 1) continue;
+    Affected(aDb, QStringLiteral("UPDATE T_WORKERQUEUE SET F_CURRENTINDEX = ? WHERE F_ID = ?"),
+             {Variant(int(i) + 1), Variant(order[i].first)});
+    ++n;
+  }
+  return n;
+}
 
 // On a job while an unfinished line of an open bill holds him, started or
 // only dispatched to its room (a free, suspended, overtime or reserved
 // technician); free again when none does. A stopped technician (on leave)
 // stays. On a named line his clock state is 点钟.
 int SettleWorkerStates(TDatabase& db, const QString& aShopID) {
+  int n = QueueBehindTheLast(db, aShopID);
   std::vector<Variant> p;
   const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
   const QString busy = QStringLiteral("SELECT cw.F_WORKERID ") + QString::fromUtf16(OpenLineJoin) + QStringLiteral("AND ") +
                        QString::fromUtf16(DispatchedLineCondition);
-  int n = Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 2 WHERE F_WORKERSTATE IN (1, 3, 5, 6) AND ") + c +
+  n += Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 2 WHERE F_WORKERSTATE IN (1, 3, 5, 6) AND ") + c +
                            QStringLiteral(" AND F_WORKERID IN (") + busy + u')', p);
+  // A priority (1) is for one job: used up when that job is over. A named
+  // job (3) over, the title that gives priority after one (点钟下钟优先)
+  // makes his next clock a priority one.
+  n += Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_QUEUESTATE = CASE WHEN F_QUEUESTATE = 3 AND F_HEADSHIPID IN "
+                                   "(SELECT F_ID FROM T_HEADSHIP WHERE F_ISNAMEDPRIOR = 1) THEN 1 ELSE 2 END "
+                                   "WHERE F_WORKERSTATE = 2 AND F_QUEUESTATE IN (1, 3) AND ") +
+                        c + QStringLiteral(" AND F_WORKERID NOT IN (") + busy + u')',
+                p);
   n += Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_WORKERSTATE = 1 WHERE F_WORKERSTATE = 2 AND ") + c +
                         QStringLiteral(" AND F_WORKERID NOT IN (") + busy + u')', p);
   // The clock state follows a named job: 点钟 (3) while he is on one, 排钟
-  // (2) again after it; a priority (1) stays for his next job.
+  // (2) again after it; a priority (1) stays through his next job.
   const QString named = busy + QStringLiteral(" AND COALESCE(cw.F_ISNAMED, 0) = 1");
   n += Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_QUEUESTATE = 3 WHERE F_WORKERSTATE = 2 AND F_QUEUESTATE = 2 AND ") +
                         c + QStringLiteral(" AND F_WORKERID IN (") + named + u')', p);

@@ -20,11 +20,24 @@ constexpr const char16_t* DispatchedLineCondition =
 // Within the caller's write transaction: a free, suspended, overtime or
 // reserved technician on a dispatched line of an open bill (above) is on a
 // job (2); one on a job without such a line is free again (1). While on a
-// named line his clock state 排钟 (2) becomes 点钟 (3), and back after it.
+// named line his clock state 排钟 (2) becomes 点钟 (3), and back after it,
+// or to 优钟 (1) where the title gives priority after a named job; a
+// priority (1) is over with the job it was used on.
 // Each row's turns (F_TRUNTIMES) become the sum of its statistics rows and
 // of the mixed job-title rows of the clocks among them.
 // An empty shop: the rows without a shop. Answers the rows changed.
+// A technician sent to a job of his job title goes behind the last of
+// that title's queue, unless the title keeps the place of a named job (点钟
+// 不动牌) or of overtime (加班不动牌), or his clock is a priority one that
+// counts no turn; only while the shop keeps the queue.
 int SettleWorkerStates(TDatabase& aDb, const QString& aShopID);
+
+// Within the caller's write transaction: the technician takes the first
+// place of the job title's queue of the shop, which closes up behind him
+// (a technician taken off a job through no fault of his own, who went to
+// the end when he was sent); only while the shop keeps the queue. Answers
+// the rows moved.
+int QueueAtTheHead(TDatabase& aDb, const QString& aShopID, const QString& aWorkerID, const QString& aHeadShipID);
 
 // Within the caller's write transaction: the state and out flag of every
 // queue row of the technician (aKeepOnJob: a row on a job, state 2, keeps

@@ -380,6 +380,13 @@ TInputWorkerResult TInputWorkerEntry::FillFirstWorker(const QString& worker, con
         break;
       }
   }
+  // A technician sent for a job title the item pays no commission to would
+  // be dropped from the line without a word.
+  if (!found && !worker.isEmpty() && !headShip.isEmpty()) {
+    const QString m = QStringLiteral(u"当前项目没有设置提成，无法自动填入员工！请检查！");
+    ReceptionInfo(m);
+    return {false, m};
+  }
   if (found) {
     w->Edit();
     Set(w, InputFWorker, worker);

@@ -75,7 +75,8 @@ class TInputWorkerEntry {
   bool PrepareConsumeWorker();
   // Puts the dispatched technician (archive id or sex word) on the row of
   // the job title (else on the first row of a type-1 job title) and
-  // finishes the entry.
+  // finishes the entry; refused, with the message shown, when the line has
+  // no row for the job title given.
   TInputWorkerResult FillFirstWorker(const QString& aWorker, const QString& aHeadShipID, bool aNamed);
   // A job number typed into the grid's cell of the current technician row:
   // "+" named, "*" added clock.
