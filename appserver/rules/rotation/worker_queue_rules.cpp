@@ -362,6 +362,19 @@ int SettleTurns(TDatabase& db, const QString& aShopID) {
   return int(changes.size());
 }
 
+// Gives a job title's queue rows (id, place) the places 1, 2, 3 ... in the
+// order given; answers the rows moved.
+int PlaceInOrder(TDatabase& db, const std::vector<std::pair<QString, int>>& order) {
+  int n = 0;
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (order[i].second == int(i) + 1) continue;
+    Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_CURRENTINDEX = ? WHERE F_ID = ?"),
+             {Variant(int(i) + 1), Variant(order[i].first)});
+    ++n;
+  }
+  return n;
+}
+
 // A technician sent to a job of his job title takes the last place of that
 // title's queue, which closes up in front of him, so that the technicians
 // who have waited longest come first: the free ones who go on a job now,
@@ -409,12 +422,7 @@ int QueueBehindTheLast(TDatabase& db, const QString& aShopID) {
     while (r.next()) (movers.count(r.value(0).toString()) ? go : stay).emplace_back(r.value(0).toString(), r.value(1).toInt());
     r.finish();
     stay.insert(stay.end(), go.begin(), go.end());
-    for (size_t i = 0; i < stay.size(); ++i) {
-      if (stay[i].second == int(i) + 1) continue;
-      Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_CURRENTINDEX = ? WHERE F_ID = ?"),
-               {Variant(int(i) + 1), Variant(stay[i].first)});
-      ++n;
-    }
+    n += PlaceInOrder(db, stay);
   }
   return n;
 }
@@ -437,14 +445,7 @@ int QueueAtTheHead(TDatabase& aDb, const QString& aShopID, const QString& aWorke
       order.push_back(row);
   }
   r.finish();
-  int n = 0;
-  for (size_t i = 0; i < order.size(); ++i) {
-    if (order[i].second == int(i) + 1) continue;
-    Affected(aDb, QStringLiteral("UPDATE T_WORKERQUEUE SET F_CURRENTINDEX = ? WHERE F_ID = ?"),
-             {Variant(int(i) + 1), Variant(order[i].first)});
-    ++n;
-  }
-  return n;
+  return PlaceInOrder(aDb, order);
 }
 
 // On a job while an unfinished line of an open bill holds him, started or
