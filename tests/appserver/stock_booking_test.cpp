@@ -215,8 +215,8 @@ TEST_P(StockBookingTest, AStockEntryThatDisagreesWithTheLinesIsRefused) {
 // counts in base units.
 TEST_P(StockBookingTest, LineAmountsFollowTheirUnitsRate) {
   Sql(S("INSERT INTO T_GOODUNIT (F_AUTOID, F_GOODID, F_UNITID, F_RATE) VALUES (7, 'G1', 'BOX', 12), (8, 'G2', 'BOX', 6), "
-        "(9, 'G1', 'CUP', 0.3333)"));
-  Sql(S("INSERT INTO T_GOODS (F_ID, F_NAME) VALUES ('G1', 'Water')"));
+        "(9, 'G1', 'CUP', 0.3333), (10, 'G1', 'BTL', 24), (11, 'G1', 'PACK', 0)"));
+  Sql(S("INSERT INTO T_GOODS (F_ID, F_NAME, F_UNITID) VALUES ('G1', 'Water', 'BTL')"));
   struct TCase {
     const char* name;
     Variant unit;
@@ -228,6 +228,9 @@ TEST_P(StockBookingTest, LineAmountsFollowTheirUnitsRate) {
       {"two boxes of twelve", Variant(7), "2", "24", true},
       {"a tenth of a third, rounded", Variant(9), "0.1", "0.0333", true},
       {"no unit", Variant::Null(), "5", "5", true},
+      // The goods' own unit and a unit stored without a rate count as 1.
+      {"the main unit's row", Variant(10), "3", "3", true},
+      {"a rate of 0", Variant(11), "2", "2", true},
       {"amount of one box only", Variant(7), "2", "12", false},
       {"a unit of another goods", Variant(8), "2", "12", false},
   };
@@ -250,8 +253,8 @@ TEST_P(StockBookingTest, LineAmountsFollowTheirUnitsRate) {
     EXPECT_EQ(a.message, QStringLiteral(u"产品Water 计算库存出现异常！\n请检查，或重新保存。"));
     EXPECT_EQ(Stock(), before);
   }
-  EXPECT_EQ(Stock(), S("G1|01|29|0|0"));
-  EXPECT_EQ(Sql(S("SELECT COUNT(*) FROM T_STOCKINDETAIL")), S("3"));
+  EXPECT_EQ(Stock(), S("G1|01|34|0|0"));
+  EXPECT_EQ(Sql(S("SELECT COUNT(*) FROM T_STOCKINDETAIL")), S("5"));
 }
 
 // A packet whose lines are of another kind than it names, or an unknown

@@ -152,7 +152,10 @@ void CheckUnitAmounts(TDatabase& db, const TDataPacket& lines) {
     if (row.State != TPacketRowState::Inserted && row.State != TPacketRowState::Modified) continue;
     const std::vector<Variant> now = CurrentValues(row);
     if (now[size_t(unit)].isEmptyOrNull() || now[size_t(unitAmount)].isEmptyOrNull()) continue;
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT F_GOODID, COALESCE(F_RATE, 1) FROM T_GOODUNIT WHERE F_AUTOID = ?"),
+    // The rate as the goods' unit lists give it the workstation.
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT gu.F_GOODID, CASE WHEN gu.F_UNITID = g.F_UNITID OR gu.F_RATE IS NULL OR "
+                                         "gu.F_RATE = 0 THEN 1 ELSE gu.F_RATE END FROM T_GOODUNIT gu "
+                                         "LEFT JOIN T_GOODS g ON g.F_ID = gu.F_GOODID WHERE gu.F_AUTOID = ?"),
                           {now[size_t(unit)].toInt()});
     if (!q.next()) continue;  // a unit deleted since: the amount as saved
     const QString goodsID = TextOf(now[size_t(goods)]);
