@@ -10,6 +10,7 @@
 #include "appserver/packet_service.h"
 #include "platform/data_packet.h"
 #include "platform/server_method_wire.h"
+#include "platform/take_out_remarks.h"
 
 namespace {
 
@@ -528,7 +529,7 @@ const TStockNoteRights* StockNoteOf(const std::vector<TDBXValue>& values) {
 
 // The remarks the checkout gives the take-out lines it books.
 bool AutomaticTakeOut(const QString& aRemark) {
-  return aRemark == QStringLiteral(u"结账时自动出库") || aRemark == QStringLiteral(u"免费项目结算库存");
+  return aRemark == CheckoutTakeOutRemark() || aRemark == FreeItemsTakeOutRemark();
 }
 
 // A take-out delta the checkout sends: new lines of a stored reception or

@@ -12,6 +12,7 @@
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
 #include "platform/message_box_host.h"
+#include "platform/take_out_remarks.h"
 #include "proxies/frontdesk/consume_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 #include "proxies/staff/goods_rule_client.h"
@@ -208,7 +209,7 @@ void TCashStorageBehavior::CalcStorage(bool aIsAddReceive) {
         Set(out, F("F_GOODUNITAUTOID"), details->FieldByName(F("F_GOODUNITAUTOID"))->AsVariant());
         SetMoney(out, F("F_UNITAMOUNT"), amount * perGoods);
         if (!worker.isEmpty()) Set(out, F("F_WORKERID"), worker);
-        Set(out, F("F_REMARK"), QStringLiteral(u"结账时自动出库"));
+        Set(out, F("F_REMARK"), CheckoutTakeOutRemark());
         out->Post();
       }
     if (hasComponents || Int(consume, F("F_ISSTORAGE")) != 1) continue;
@@ -223,7 +224,7 @@ void TCashStorageBehavior::CalcStorage(bool aIsAddReceive) {
     }
     SetMoney(out, F("F_UNITAMOUNT"), amount);
     if (!worker.isEmpty()) Set(out, F("F_WORKERID"), worker);
-    Set(out, F("F_REMARK"), QStringLiteral(u"结账时自动出库"));
+    Set(out, F("F_REMARK"), CheckoutTakeOutRemark());
     out->Post();
   }
   if (SaveTakeOut(out, QStringLiteral(u"计算库存信息时有错误产生，请检查！"), upload ? log.Delta() : Variant::Null()))
@@ -266,7 +267,7 @@ bool TCashStorageBehavior::CalcStorageByGratistTea(TClientDataSet* cdsReceive, T
         SetMoney(&out, F("F_AMOUNT"), amount * perGoods * rate);
         Set(&out, F("F_GOODUNITAUTOID"), details.FieldByName(F("F_GOODUNITAUTOID"))->AsVariant());
         SetMoney(&out, F("F_UNITAMOUNT"), amount * perGoods);
-        Set(&out, F("F_REMARK"), QStringLiteral(u"免费项目结算库存"));
+        Set(&out, F("F_REMARK"), FreeItemsTakeOutRemark());
         out.Post();
       }
       if (hasComponents || !FindGoods(goods, cdsVGoods) || Int(cdsVGoods, F("F_ISSTORAGE")) != 1) continue;
@@ -280,7 +281,7 @@ bool TCashStorageBehavior::CalcStorageByGratistTea(TClientDataSet* cdsReceive, T
         SetMoney(&out, F("F_GOODUNITPRICE"), Currency());
         Set(&out, F("F_GOODUNITAUTOID"), unit);
       }
-      Set(&out, F("F_REMARK"), QStringLiteral(u"免费项目结算库存"));
+      Set(&out, F("F_REMARK"), FreeItemsTakeOutRemark());
       out.Post();
     }
   }

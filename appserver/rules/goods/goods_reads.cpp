@@ -124,9 +124,8 @@ Variant srv::TGoodsRule::GetVAllGoodUnit(const QString& aShopID, bool aIfAll) {
       Packets(),
       u"SELECT x.* FROM (SELECT gu.F_AUTOID, gu.F_GOODID, g.F_NAME AS F_GOODNAME, g.F_NAMEABC AS F_GOODNAMEABC, "
       u"gu.F_UNITID, u.F_NAME AS F_UNITNAME, gu.F_BARCODE, "
-      u"CASE WHEN gu.F_UNITID = g.F_UNITID OR gu.F_RATE IS NULL OR gu.F_RATE = 0 THEN 1 ELSE gu.F_RATE END AS F_RATE, "
-      u"g.F_PRICE * CASE WHEN gu.F_UNITID = g.F_UNITID OR gu.F_RATE IS NULL OR gu.F_RATE = 0 THEN 1 ELSE gu.F_RATE END "
-      u"AS F_UNITPRICE, COALESCE(t1.F_ISSTORAGE, 0) AS F_ISSTORAGE, g.F_SHOPID "
+      WEXO_GOODS_UNIT_RATE(u"gu", u"g") u" AS F_RATE, "
+      u"g.F_PRICE * " WEXO_GOODS_UNIT_RATE(u"gu", u"g") u" AS F_UNITPRICE, COALESCE(t1.F_ISSTORAGE, 0) AS F_ISSTORAGE, g.F_SHOPID "
       u"FROM T_GOODUNIT gu JOIN T_GOODS g ON g.F_ID = gu.F_GOODID LEFT JOIN T_UNIT u ON u.F_ID = gu.F_UNITID "
       u"LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
       u"WHERE {avail:g.F_AVAILABLE = 1} AND {goods:g.F_ID}) x ORDER BY x.F_GOODID, x.F_RATE DESC, x.F_AUTOID",
@@ -138,10 +137,8 @@ Variant srv::TGoodsRule::GetVAllGoodUnit(const QString& aShopID, bool aIfAll) {
 #define WEXO_GOODS_DETAIL_VIEW                                                                                     \
   u"SELECT d.*, p.F_NAME AS F_GOODSNAME, uu.F_NAME AS F_GOODSUNITNAME, gu.F_UNITID AS F_GOODUNIT, "                  \
   u"gu.F_GOODID AS F_GOODUNITGOODID, "                                                                               \
-  u"CASE WHEN gu.F_AUTOID IS NULL THEN NULL WHEN gu.F_UNITID = p.F_UNITID OR gu.F_RATE IS NULL OR gu.F_RATE = 0 "    \
-  u"THEN 1 ELSE gu.F_RATE END AS F_GOODUNITRATE, "                                                                   \
-  u"p.F_PRICE * CASE WHEN gu.F_UNITID = p.F_UNITID OR gu.F_RATE IS NULL OR gu.F_RATE = 0 THEN 1 ELSE gu.F_RATE END " \
-  u"AS F_UNITPRICE FROM T_GOODSDETAIL d LEFT JOIN T_GOODS p ON p.F_ID = d.F_GOODSDetailID "                          \
+  u"CASE WHEN gu.F_AUTOID IS NULL THEN NULL ELSE " WEXO_GOODS_UNIT_RATE(u"gu", u"p") u" END AS F_GOODUNITRATE, "    \
+  u"p.F_PRICE * " WEXO_GOODS_UNIT_RATE(u"gu", u"p") u" AS F_UNITPRICE FROM T_GOODSDETAIL d LEFT JOIN T_GOODS p ON p.F_ID = d.F_GOODSDetailID "                          \
   u"LEFT JOIN T_GOODUNIT gu ON gu.F_AUTOID = d.F_GOODUNITAUTOID LEFT JOIN T_UNIT uu ON uu.F_ID = gu.F_UNITID "
 
 Variant srv::TGoodsRule::GetDetailByGoodsID(const QString& aGoodsID) {

@@ -15,5 +15,10 @@
   u"h.F_NAME AS F_HEADSHIPNAME FROM T_GOODSDEDUCTDETAIL d JOIN T_GOODS g ON g.F_ID = d.F_GOODSID "             \
   u"LEFT JOIN T_HEADSHIP h ON h.F_ID = d.F_HEADSHIPID LEFT JOIN T_GOODSTYPE1 t1 ON t1.F_ID = g.F_GOODSTYPE1ID "
 
+// The rate of unit row U of goods G as the unit lists give it: 1 for the
+// goods' own unit and for a unit stored without a rate (or with 0).
+#define WEXO_GOODS_UNIT_RATE(U, G) \
+  u"CASE WHEN " U u".F_UNITID = " G u".F_UNITID OR " U u".F_RATE IS NULL OR " U u".F_RATE = 0 THEN 1 ELSE " U u".F_RATE END"
+
 // A shop selector's ";"-joined ids as the comma list the plain reads take.
 inline QString GoodsShopList(const QString& aShops) { return QString(aShops).replace(u';', u','); }

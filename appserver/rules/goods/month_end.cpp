@@ -108,13 +108,17 @@ void MoveMonth(TDatabase& db, const TClosing& c) {
 
 }  // namespace
 
+QString Goods::MarkedStockMonth(TDatabase& db, const QString& shopID) {
+  return ScalarText(db, QStringLiteral("SELECT MAX(F_NAME) FROM T_MONTHFINANCIAL WHERE F_SHOPID = ? AND F_ISCURMONTH = 1"),
+                    {NotNullText(shopID).trimmed()});
+}
+
 // The shop's row marked current; without one the server's calendar month.
 // An empty shop id takes the months kept without shop, else the latest of
 // the month list.
 QString Goods::CurrentStockMonth(TDatabase& db, const QString& shopID) {
   const QString shop = NotNullText(shopID).trimmed();
-  QString month = ScalarText(
-      db, QStringLiteral("SELECT MAX(F_NAME) FROM T_MONTHFINANCIAL WHERE F_SHOPID = ? AND F_ISCURMONTH = 1"), {shop});
+  QString month = MarkedStockMonth(db, shop);
   if (month.isEmpty() && shop.isEmpty())
     month = ScalarText(db, QStringLiteral("SELECT MAX(F_NAME) FROM T_MONTH WHERE F_ISCURMONTH = 1"));
   return month.isEmpty() ? CalendarMonth() : month;

@@ -15,6 +15,7 @@
 #include "appserver/delta_tables.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
+#include "appserver/rules/goods/goods_views.h"
 #include "appserver/rules/goods/stock_booking.h"
 #include "appserver/rules/row_reader.h"
 #include "appserver/save_skeleton.h"
@@ -113,6 +114,11 @@ void CollectBookings(const TDataPacket& lines, std::map<TStockRowKey, TStockBook
   }
 }
 
+// A month before the one the shop marks current is closed.
+bool ClosedBefore(const QString& marked, const QString& month) {
+  return !marked.isEmpty() && !month.isEmpty() && month < marked;
+}
+
 const QString ClosedMonthText = QStringLiteral(u"店号%1的%2月份已经月结，不能再修改该月的库存，请退出本系统重新登陆！");
 
 // New, changed and (with `deletions`) deleted lines belong to their shop's
@@ -124,11 +130,13 @@ const QString ClosedMonthText = QStringLiteral(u"店号%1的%2月份已经月结
 void RefuseClosedMonths(TDatabase& db, const TDataPacket& lines, const QString& shopField, bool deletions) {
   const int month = lines.FieldIndex(QStringLiteral("F_MONTH")), shop = lines.FieldIndex(shopField);
   if (month < 0) return;
+  std::map<QString, QString> marked;  // shop -> its current month, read once
   auto check = [&](const std::vector<Variant>& v) {
     const QString shopID = shop < 0 ? QString() : NotNullText(TextOf(v[size_t(shop)]));
     const QString lineMonth = TextOf(v[size_t(month)]);
-    if (Goods::StockMonthClosed(db, shopID, lineMonth))
-      throw ESaveRefusal(1, ClosedMonthText.arg(shopID, lineMonth));
+    auto it = marked.find(shopID);
+    if (it == marked.end()) it = marked.emplace(shopID, Goods::MarkedStockMonth(db, shopID)).first;
+    if (ClosedBefore(it->second, lineMonth)) throw ESaveRefusal(1, ClosedMonthText.arg(shopID, lineMonth));
   };
   for (const TPacketRow& row : lines.Rows) {
     if (row.State == TPacketRowState::Inserted) check(row.Values);
@@ -153,9 +161,8 @@ void CheckUnitAmounts(TDatabase& db, const TDataPacket& lines) {
     const std::vector<Variant> now = CurrentValues(row);
     if (now[size_t(unit)].isEmptyOrNull() || now[size_t(unitAmount)].isEmptyOrNull()) continue;
     // The rate as the goods' unit lists give it the workstation.
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT gu.F_GOODID, CASE WHEN gu.F_UNITID = g.F_UNITID OR gu.F_RATE IS NULL OR "
-                                         "gu.F_RATE = 0 THEN 1 ELSE gu.F_RATE END FROM T_GOODUNIT gu "
-                                         "LEFT JOIN T_GOODS g ON g.F_ID = gu.F_GOODID WHERE gu.F_AUTOID = ?"),
+    QSqlQuery q = db.Exec(QString::fromUtf16(u"SELECT gu.F_GOODID, " WEXO_GOODS_UNIT_RATE(u"gu", u"g") u" FROM T_GOODUNIT gu "
+                                             u"LEFT JOIN T_GOODS g ON g.F_ID = gu.F_GOODID WHERE gu.F_AUTOID = ?"),
                           {now[size_t(unit)].toInt()});
     if (!q.next()) continue;  // a unit deleted since: the amount as saved
     const QString goodsID = TextOf(now[size_t(goods)]);
@@ -259,10 +266,7 @@ void BookStock(TDatabase& db, const QString& column, const TStockRowKey& key, co
 }  // namespace
 
 bool Goods::StockMonthClosed(TDatabase& db, const QString& shopID, const QString& month) {
-  const QString marked = ScalarText(
-      db, QStringLiteral("SELECT MAX(F_NAME) FROM T_MONTHFINANCIAL WHERE F_SHOPID = ? AND F_ISCURMONTH = 1"),
-      {NotNullText(shopID).trimmed()});
-  return !marked.isEmpty() && !month.isEmpty() && month < marked;
+  return ClosedBefore(MarkedStockMonth(db, shopID), month);
 }
 
 void Goods::DeleteStockLines(TDatabase& db, const QString& kind, const QString& where, const QVariantList& values) {

@@ -42,6 +42,8 @@ void DeleteStockLines(TDatabase& db, const QString& kind, const QString& where, 
 // months of every shop.
 QString CurrentStockMonth(TDatabase& db, const QString& shopID);
 
+// The month the shop's month rows mark current, empty when none does.
+QString MarkedStockMonth(TDatabase& db, const QString& shopID);
 // Whether the shop has closed the month: it is before the month the shop
 // keeps as its current one (false for a shop without months or no month).
 bool StockMonthClosed(TDatabase& db, const QString& shopID, const QString& month);

@@ -434,6 +434,10 @@ void srv::TReceiveRule::SaveReceivePrepay(const Variant& delta, int& oErrorCount
                ? QString()
                : aValues[size_t(aField)].toString();
   };
+  const auto refuseZero = [&money](const Variant& aMoney) {
+    if (money < 0 || aMoney.isEmptyOrNull() || aMoney.toCurrency() == Currency(0))
+      throw EApplyError(QStringLiteral("预付金额不能为0"));
+  };
   steps.statements = [&] {
     for (const TPacketRow& row : p.Rows) {
       if (row.State == TPacketRowState::Modified || row.State == TPacketRowState::Deleted) {
@@ -444,16 +448,14 @@ void srv::TReceiveRule::SaveReceivePrepay(const Variant& delta, int& oErrorCount
         refuseClosed(stored.isNull() ? value(row.Original, bill) : stored.toString());
         if (row.State == TPacketRowState::Modified) {
           if (!value(row.Values, bill).isEmpty()) refuseClosed(value(row.Values, bill));
-          if (money >= 0 && size_t(money) < row.Values.size() && !row.Values[size_t(money)].isUnassigned() &&
-              (row.Values[size_t(money)].isNull() || row.Values[size_t(money)].toCurrency() == Currency(0)))
-            throw EApplyError(QStringLiteral("预付金额不能为0"));
+          if (money >= 0 && size_t(money) < row.Values.size() && !row.Values[size_t(money)].isUnassigned())
+            refuseZero(row.Values[size_t(money)]);
         }
         continue;
       }
       if (row.State != TPacketRowState::Inserted) continue;
       refuseClosed(value(row.Values, bill));
-      if (money < 0 || row.Values[size_t(money)].isEmptyOrNull() || row.Values[size_t(money)].toCurrency() == Currency(0))
-        throw EApplyError(QStringLiteral("预付金额不能为0"));
+      refuseZero(money < 0 ? Variant() : row.Values[size_t(money)]);
     }
     Packets().ApplyDelta(QStringLiteral("T_RECEIVEPREPAY"), p);
   };

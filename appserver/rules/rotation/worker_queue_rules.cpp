@@ -5,6 +5,7 @@
 // change files, the arrangement and waiting times, the roster and the
 // don't-serve list. Every value reaches the SQL as a bound parameter.
 #include <QSqlQuery>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -362,14 +363,30 @@ int SettleTurns(TDatabase& db, const QString& aShopID) {
   return int(changes.size());
 }
 
-// Gives a job title's queue rows (id, place) the places 1, 2, 3 ... in the
-// order given; answers the rows moved.
-int PlaceInOrder(TDatabase& db, const std::vector<std::pair<QString, int>>& order) {
+// A job title's queue rows of the shop in their order.
+struct TQueuePlace {
+  QString id, worker;
+  int place;
+};
+std::vector<TQueuePlace> TitleQueue(TDatabase& db, const QString& aShopID, const QString& aHeadShipID) {
+  std::vector<Variant> p{Variant(NotNullText(aHeadShipID))};
+  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
+  QSqlQuery r = db.Exec(QStringLiteral("SELECT F_ID, F_WORKERID, F_CURRENTINDEX FROM T_WORKERQUEUE WHERE F_HEADSHIPID = ? AND ") +
+                            c + QStringLiteral(" ORDER BY F_CURRENTINDEX, F_ID"),
+                        BoundValues(p));
+  std::vector<TQueuePlace> rows;
+  while (r.next()) rows.push_back({r.value(0).toString(), r.value(1).toString(), r.value(2).toInt()});
+  return rows;
+}
+
+// Gives a job title's queue rows the places 1, 2, 3 ... in the order given;
+// answers the rows moved.
+int PlaceInOrder(TDatabase& db, const std::vector<TQueuePlace>& order) {
   int n = 0;
   for (size_t i = 0; i < order.size(); ++i) {
-    if (order[i].second == int(i) + 1) continue;
+    if (order[i].place == int(i) + 1) continue;
     Affected(db, QStringLiteral("UPDATE T_WORKERQUEUE SET F_CURRENTINDEX = ? WHERE F_ID = ?"),
-             {Variant(int(i) + 1), Variant(order[i].first)});
+             {Variant(int(i) + 1), Variant(order[i].id)});
     ++n;
   }
   return n;
@@ -413,14 +430,8 @@ int QueueBehindTheLast(TDatabase& db, const QString& aShopID) {
   q.finish();
   int n = 0;
   for (const auto& [headShip, movers] : moving) {
-    std::vector<Variant> t{Variant(headShip)};
-    const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, t);
-    QSqlQuery r = db.Exec(QStringLiteral("SELECT F_ID, F_CURRENTINDEX FROM T_WORKERQUEUE WHERE F_HEADSHIPID = ? AND ") + c +
-                              QStringLiteral(" ORDER BY F_CURRENTINDEX, F_ID"),
-                          BoundValues(t));
-    std::vector<std::pair<QString, int>> stay, go;
-    while (r.next()) (movers.count(r.value(0).toString()) ? go : stay).emplace_back(r.value(0).toString(), r.value(1).toInt());
-    r.finish();
+    std::vector<TQueuePlace> stay, go;
+    for (TQueuePlace& row : TitleQueue(db, aShopID, headShip)) (movers.count(row.id) ? go : stay).push_back(std::move(row));
     stay.insert(stay.end(), go.begin(), go.end());
     n += PlaceInOrder(db, stay);
   }
@@ -431,20 +442,8 @@ int QueueBehindTheLast(TDatabase& db, const QString& aShopID) {
 
 int QueueAtTheHead(TDatabase& aDb, const QString& aShopID, const QString& aWorkerID, const QString& aHeadShipID) {
   if (!Reception::ShopParameterOn(aDb, aShopID, QStringLiteral("IsUseWorkerQueue"))) return 0;
-  std::vector<Variant> p{Variant(NotNullText(aHeadShipID))};
-  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
-  QSqlQuery r = aDb.Exec(QStringLiteral("SELECT F_ID, F_CURRENTINDEX, F_WORKERID FROM T_WORKERQUEUE WHERE F_HEADSHIPID = ? AND ") +
-                             c + QStringLiteral(" ORDER BY F_CURRENTINDEX, F_ID"),
-                         BoundValues(p));
-  std::vector<std::pair<QString, int>> order;
-  while (r.next()) {
-    const std::pair<QString, int> row{r.value(0).toString(), r.value(1).toInt()};
-    if (r.value(2).toString() == aWorkerID)
-      order.insert(order.begin(), row);
-    else
-      order.push_back(row);
-  }
-  r.finish();
+  std::vector<TQueuePlace> order = TitleQueue(aDb, aShopID, aHeadShipID);
+  std::stable_partition(order.begin(), order.end(), [&aWorkerID](const TQueuePlace& row) { return row.worker == aWorkerID; });
   return PlaceInOrder(aDb, order);
 }
 
