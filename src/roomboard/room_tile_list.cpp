@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -208,13 +209,16 @@ void TRoomTileList::PaintTile(QPainter& p, const QRect& box, const TTileFace& f,
   text(left, T + 2, f.Number);
   if (room && !f.RoomType.isEmpty()) text(L + Round(W * 0.75) - Tw(p, f.RoomType) / 2, T + 2, f.RoomType);
 
-  int guestsRight = L;
+  int guestsRight = L, guestsBottom = T;
   if (room) {
     use(fonts.Guest);
     const int mid = T + Round((H - Th(p)) / 2.0);
     const int left = L + Round((W - Tw(p, f.Guests)) / 2.0);
     text(left, mid + 2, f.Guests);
-    if (!f.Guests.isEmpty()) guestsRight = left + Tw(p, f.Guests);
+    if (!f.Guests.isEmpty()) {
+      guestsRight = left + Tw(p, f.Guests);
+      guestsBottom = mid + 2 + Th(p);
+    }
   }
 
   use(f.StateLineInFreeFont ? FSettings.FontsOf(TTileFontSet::Free).State : fonts.State);
@@ -233,7 +237,10 @@ void TRoomTileList::PaintTile(QPainter& p, const QRect& box, const TTileFace& f,
       font.setPixelSize(--px);
       p.setFont(font);
     }
-    text(L + W - Tw(p, f.Join) - 7, T + Round((H - Th(p)) / 2.0) + (FFilterBoard ? 0 : 10), f.Join);
+    int top = T + Round((H - Th(p)) / 2.0) + (FFilterBoard ? 0 : 10);
+    // Still too long in the smallest size: below the count.
+    if (Tw(p, f.Join) > room) top = std::max(top, guestsBottom + 1);
+    text(L + W - Tw(p, f.Join) - 7, top, f.Join);
   }
   p.setFont(fonts.Guest.Font);
   const int mid = T + Round((H - Th(p)) / 2.0);

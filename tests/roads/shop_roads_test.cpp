@@ -224,7 +224,10 @@ TEST_P(ShopRoads, TheDayOfTheCashierAndOfTheAdministrator) {
   }
 
   // The administrator closes the day in progress: its bills are then in a
-  // locked day, and the next day is open from the lock's end.
+  // locked day, and the next day is open from the lock's end. The day ends
+  // at the second the window lists, so a bill checked out earlier within that
+  // second would fall in the next day: the clock moves past it first.
+  QTest::qWait(1000);
   TDialogAnswerer answers;
   TDayLockForm lock;
   ASSERT_TRUE(lock.rbLock->isEnabled());
