@@ -351,6 +351,37 @@ TEST_F(FingerPrintFormTest, AnOperatorEnrolsOnlyWithThePasswordTheServerAccepts)
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_FINGERPLATE")), QStringLiteral("0"));
 }
 
+// As a user enrols: picks a finger in the dialog and lays it on the
+// reader, which the window's own finger test does not hear meanwhile; a
+// press without a finger picked enrols nothing.
+TEST_F(FingerPrintFormTest, TheDialogEnrolsTheFingerPickedFromTheReader) {
+  TDialogAnswerer answerer;
+  TFingerPrinTForm f;
+  answerer.AnswerInput(QStringLiteral("admin-pw"));
+  QString hint;
+  TDPFingerPrintEnroll::WhenShown() = [&hint](TDPEnrollForm& form) {
+    SimulatedFingerReader()->Capture(QStringLiteral("unpicked"));
+    hint = form.findChild<QLabel*>(QStringLiteral("lblHint"))->text();
+    form.findChild<QPushButton*>(QStringLiteral("btnFinger8"))->click();  // right middle
+    SimulatedFingerReader()->Capture(QStringLiteral("U-RM"));
+    auto* taken = form.findChild<QPushButton*>(QStringLiteral("btnFinger8"));
+    EXPECT_FALSE(taken->isEnabled());
+    EXPECT_EQ(taken->text(), QStringLiteral(u"右手中指(已登记)"));
+    form.accept();
+  };
+  f.btnEnroll->click();
+  EXPECT_EQ(hint, QStringLiteral(u"请选择要登记的手指"));
+  ASSERT_EQ(f.cdsFingerPrint->RecordCount(), 1);
+  EXPECT_EQ(f.cdsFingerPrint->FieldByName(QStringLiteral("F_FINGER"))->AsString(), QStringLiteral(u"右手中指"));
+  EXPECT_EQ(FingerHasher().Decrypt(f.cdsFingerPrint->FieldByName(QStringLiteral("F_FINGERPRINT"))->AsString()),
+            QStringLiteral("U-RM"));
+  EXPECT_FALSE(f.memLog->toPlainText().contains(QStringLiteral(u"认证"))) << "the window's test heard the enrolment";
+  // Once the dialog is closed the window tests fingers again.
+  SimulatedFingerReader()->Capture(QStringLiteral("nobody"));
+  EXPECT_TRUE(f.memLog->toPlainText().endsWith(QStringLiteral(u"认证失败")));
+  f.cdsFingerPrint->CancelUpdates();
+}
+
 TEST_F(FingerPrintFormTest, WithoutAReaderNothingIsEnrolled) {
   SimulatedFingerReader()->Detach();
   TDialogAnswerer answerer;
