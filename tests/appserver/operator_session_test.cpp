@@ -748,7 +748,7 @@ TEST_P(OperatorSessionTest, SetUpTablesNeedTheirWindowsRights) {
 
 // The call log's deletion and the broadcast and switch-pattern lists need
 // their windows' rights, the touch consoles' set-up a logged-in operator;
-// a refused deletion leaves the log.
+// a refused deletion leaves the log, whose save only adds calls.
 TEST_P(OperatorSessionTest, DeviceSetUpAndTheCallLogNeedTheirRights) {
   server.Database().Exec(QStringLiteral("INSERT INTO T_PHONELOG (F_ID, F_DATE, F_TIME, F_PHONE, F_SHOPID) "
                                         "VALUES ('P1', ?, ?, '13800000001', '001')"),
@@ -786,7 +786,28 @@ TEST_P(OperatorSessionTest, DeviceSetUpAndTheCallLogNeedTheirRights) {
   EXPECT_EQ(call("TSoundRule.SavePlaySound", 1), MissingRightText(11));
   EXPECT_EQ(call("TSwitchRule.SavePlaySwitch", 1), MissingRightText(11));
   for (const auto& c : console) EXPECT_EQ(call(c.method, c.packets, c.texts), QString()) << c.method;
-  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_PHONELOG")).toInt(), 1);
+  // The call log's save only adds calls: it deletes none.
+  auto logSave = [&](const Variant& delta) {
+    auto cmd = MakeCommand(*conn, QStringLiteral("TPhoneLogRule.Save"));
+    Value(*cmd, 0)->SetAsVariant(delta);
+    cmd->ExecuteUpdate();
+    return std::pair{Value(*cmd, 1)->GetInt32(), Value(*cmd, 2)->GetWideString()};
+  };
+  TClientDataSet calls;
+  calls.SetData(Rows(QStringLiteral("TPhoneLogRule.GetByShopIDBetweenDate"), {Variant(""), Variant("2026-03-01"),
+                                                                             Variant("2026-03-31")})->Data());
+  ASSERT_EQ(calls.RecordCount(), 1);
+  calls.Delete();
+  EXPECT_EQ(logSave(calls.Delta()), std::pair(1, QStringLiteral(u"来电记录只能新增!")));
+  calls.CancelUpdates();
+  calls.Append();
+  calls.FieldByName("F_ID")->SetAsString(QStringLiteral("P2"));
+  calls.FieldByName("F_DATE")->SetAsDateTime(TDateTime::EncodeDate(2026, 3, 10));
+  calls.FieldByName("F_TIME")->SetAsDateTime(now);
+  calls.FieldByName("F_PHONE")->SetAsString(QStringLiteral("13800000002"));
+  calls.Post();
+  EXPECT_EQ(logSave(calls.Delta()).first, 0);
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_PHONELOG")).toInt(), 2);
 
   SaveOperators([&](TClientDataSet& ds) {
     Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 11, 83}), QStringLiteral("收银员")));
