@@ -229,6 +229,7 @@ const std::vector<TMethodRight> Table = {
     {u"TRoomRule.SaveRoomType", 11},
     {u"TWorkerRoomRule.Save", 11},
     {u"TSoundRule.Save", 11},
+    {u"TSoundRule.SavePlaySound", 11},
     {u"TPrinterRule.Save", 11},
     {u"TPrinterRule.SavePrinterSetUp", 11},
     {u"TGoodsType1Rule.Save", 11, 171},
@@ -236,6 +237,7 @@ const std::vector<TMethodRight> Table = {
     {u"TCalMoneyRule.Save", 189},
     {u"TCalMoneyRule.SaveParameterList", 189},
     {u"TSwitchRule.Save", 11},
+    {u"TSwitchRule.SavePlaySwitch", 11},
     {u"TSmartExternalVoiceRule.Save", 11},
     {u"TRoomRule.SaveXunling", 20},
     {u"TSmartListRule.Save", 20},
@@ -263,6 +265,22 @@ const std::vector<TMethodRight> Table = {
     {u"TPromotionRule.DeleteManJianByID", 84},
     {u"TIntegralProjectRule.Save", 20},
     {u"TBaseInfoRule.Save", AnyOperator},
+    // The call log's deletion ("会员来电日志" 83); the touch consoles' set-up
+    // (goods, cards, custom codes, QR codes, scenes and states), whose
+    // windows test no right, needs a logged-in operator.
+    {u"TPhoneLogRule.DeleteByBetween", 83},
+    {u"TGlanceDeskRule.SaveGoodsData", AnyOperator},
+    {u"TGlanceDeskRule.SaveCardData", AnyOperator},
+    {u"TGlanceDeskRule.SaveCustomCodeData", AnyOperator},
+    {u"TGlanceDeskRule.SaveQrCode", AnyOperator},
+    {u"TGlanceDeskRule.SaveGDCState", AnyOperator},
+    {u"TGlanceDeskRule.SaveMode", AnyOperator},
+    {u"TGlanceDeskRule.UploadGoodsDataToRemote", AnyOperator},
+    {u"TGlanceDeskRule.DownloadGoodsDataToLocal", AnyOperator},
+    {u"TGlanceDeskRule.UploadCardDataToRemote", AnyOperator},
+    {u"TGlanceDeskRule.DownloadCardDataToLocal", AnyOperator},
+    {u"TGlanceDeskRule.UploadCustomCodeDataToRemote", AnyOperator},
+    {u"TGlanceDeskRule.DownloadCustomCodeDataToLocal", AnyOperator},
 };
 
 // The right of the window that edits a base table, by its kind (the

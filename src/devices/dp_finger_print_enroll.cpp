@@ -1,7 +1,10 @@
 #include "devices/dp_finger_print_enroll.h"
 
+#include <QButtonGroup>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -10,6 +13,7 @@
 #include <bit>
 #include <optional>
 
+#include "devices/dp_finger_print_reader.h"
 #include "devices/finger_hasher.h"
 
 namespace {
@@ -49,6 +53,69 @@ QByteArray SimulatedTemplateBytes(const QString& aFeatures) {
     bytes.append(char(c.unicode() >> 8));
   }
   return bytes;
+}
+
+TSimulatedEnrollmentControl::TSimulatedEnrollmentControl(QWidget* aParent) : QWidget(aParent) {
+  auto* layout = new QVBoxLayout(this);
+  FHint = new QLabel(this);
+  FHint->setObjectName(QStringLiteral("lblHint"));
+  FHint->setAlignment(Qt::AlignCenter);
+  layout->addWidget(FHint);
+  // The left hand's fingers above, the right hand's below.
+  auto* hands = new QGridLayout;
+  auto* group = new QButtonGroup(this);
+  for (int i = 0; i < FingerCount; ++i) {
+    auto* button = new QPushButton(FingerNameToText(TFinger(i)), this);
+    button->setObjectName(QStringLiteral("btnFinger%1").arg(i + 1));
+    button->setCheckable(true);
+    group->addButton(button, i);
+    hands->addWidget(button, i / 5, i % 5);
+    FButtons[size_t(i)] = button;
+  }
+  layout->addLayout(hands);
+  layout->addStretch(1);
+  connect(group, &QButtonGroup::idClicked, this, [this] { ShowFingers(); });
+}
+
+void TSimulatedEnrollmentControl::showEvent(QShowEvent* aEvent) {
+  QWidget::showEvent(aEvent);
+  // No finger is picked at first.
+  QButtonGroup* group = FButtons[0]->group();
+  group->setExclusive(false);
+  for (QAbstractButton* b : FButtons) b->setChecked(false);
+  group->setExclusive(true);
+  ShowFingers();
+  HoldFingerReaders(true);
+  if (TFingerReaderDevice* reader = AttachedFingerReader())
+    FReaderLink = connect(reader, &TFingerReaderDevice::Captured, this, &TSimulatedEnrollmentControl::Captured);
+}
+
+void TSimulatedEnrollmentControl::hideEvent(QHideEvent* aEvent) {
+  disconnect(FReaderLink);
+  HoldFingerReaders(false);
+  QWidget::hideEvent(aEvent);
+}
+
+// A press on the reader enrols the finger picked.
+void TSimulatedEnrollmentControl::Captured(const QString& aFeatures) {
+  for (int i = 0; i < FingerCount; ++i)
+    if (FButtons[size_t(i)]->isChecked() && FButtons[size_t(i)]->isEnabled()) {
+      if (!aFeatures.isEmpty()) Enroll(i + 1, SimulatedTemplateBytes(aFeatures));
+      break;
+    }
+  ShowFingers();
+}
+
+void TSimulatedEnrollmentControl::ShowFingers() {
+  bool picked = false;
+  for (int i = 0; i < FingerCount; ++i) {
+    QAbstractButton* b = FButtons[size_t(i)];
+    const bool taken = (EnrolledFingersMask & (1u << i)) != 0;
+    b->setEnabled(!taken);
+    b->setText(FingerNameToText(TFinger(i)) + (taken ? QStringLiteral(u"(已登记)") : QString()));
+    picked = picked || (b->isChecked() && !taken);
+  }
+  FHint->setText(picked ? QStringLiteral(u"请将手指放在指纹仪上") : QStringLiteral(u"请选择要登记的手指"));
 }
 
 bool TSimulatedEnrollmentControl::Enroll(int aFingerNumber, const QByteArray& aTemplateBytes) {

@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <functional>
 
+class QAbstractButton;
+class QLabel;
+
 enum class TFinger {
   LeftLittleFinger,
   LeftRingFinger,
@@ -37,11 +40,13 @@ QString FingerNameToText(TFinger aFinger);
 
 // The enrolment control: raises Enrolled and Deleted as the user scans or
 // removes a finger.
+// On screen it shows the ten fingers: the user picks a free one and lays
+// it on the attached reader, which the control holds meanwhile.
 class TSimulatedEnrollmentControl : public QWidget {
   Q_OBJECT
 
  public:
-  using QWidget::QWidget;
+  explicit TSimulatedEnrollmentControl(QWidget* aParent = nullptr);
   int MaxEnrollFingerCount = 10;
   uint32_t EnrolledFingersMask = 0;
   // A finger scanned: its template object's serialised bytes. Refused
@@ -52,6 +57,17 @@ class TSimulatedEnrollmentControl : public QWidget {
  signals:
   void Enrolled(int aFingerNumber, const QByteArray& aTemplateBytes);
   void Deleted(int aFingerNumber);
+
+ protected:
+  void showEvent(QShowEvent* aEvent) override;
+  void hideEvent(QHideEvent* aEvent) override;
+
+ private:
+  void Captured(const QString& aFeatures);
+  void ShowFingers();
+  std::array<QAbstractButton*, FingerCount> FButtons{};
+  QLabel* FHint = nullptr;
+  QMetaObject::Connection FReaderLink;
 };
 
 // The serialised template object of the simulated reader for a capture's

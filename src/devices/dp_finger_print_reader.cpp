@@ -13,6 +13,11 @@ TFingerReaderSource& FingerSource() {
   return source;
 }
 
+bool& ReadersHeld() {
+  static bool held = false;
+  return held;
+}
+
 }  // namespace
 
 void TSimulatedFingerReader::Touch() {
@@ -53,6 +58,8 @@ TDPFingerPrintReader* StartFingerReader(QWidget* aWindow, const std::function<vo
   }
 }
 
+void HoldFingerReaders(bool aHeld) { ReadersHeld() = aHeld; }
+
 TSimulatedFingerReader* SimulatedFingerReader() {
   static TSimulatedFingerReader reader;
   return &reader;
@@ -73,13 +80,13 @@ TDPFingerPrintReader::TDPFingerPrintReader(QObject* aOwner)
     : QObject(aOwner), FDevice(AttachedFingerReader()) {
   if (FDevice == nullptr) throw EWexoException(FingerReaderMissingText);
   connect(FDevice, &TFingerReaderDevice::Touched, this, [this] {
-    if (FCapturing && OnFingerTouch) OnFingerTouch();
+    if (FCapturing && !ReadersHeld() && OnFingerTouch) OnFingerTouch();
   });
   connect(FDevice, &TFingerReaderDevice::Gone, this, [this] {
-    if (FCapturing && OnFingerGone) OnFingerGone();
+    if (FCapturing && !ReadersHeld() && OnFingerGone) OnFingerGone();
   });
   connect(FDevice, &TFingerReaderDevice::Captured, this, [this](const QString& features) {
-    if (FCapturing && OnCaptured) OnCaptured(TFingerComparer(features));
+    if (FCapturing && !ReadersHeld() && OnCaptured) OnCaptured(TFingerComparer(features));
   });
 }
 

@@ -79,6 +79,10 @@ class TFingerComparer {
   QString FFeatures;
 };
 
+// An enrolment scanning on the reader holds it: meanwhile the readers
+// below pass on none of its events.
+void HoldFingerReaders(bool aHeld);
+
 // The wrapper of one fingerprint reader: raises EWexoException "指纹仪未连接"
 // when no reader is attached; destroying it stops capturing.
 class TDPFingerPrintReader : public QObject {

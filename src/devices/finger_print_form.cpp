@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "devices/dp_finger_print_reader.h"
 #include "foundation/app_info.h"
@@ -75,6 +76,15 @@ TFingerPrinTForm::TFingerPrinTForm(QWidget* aOwner, bool aWithReader)
   setWindowTitle(FingerPrintCaption);
   SetOriginCaption(FingerPrintCaption);
   resize(900, 600);
+  // The operator's name and the worker's number and name of each row,
+  // beside its type.
+  cdsFingerPrint->AddField(QStringLiteral("F_TYPE"), ftString, 10);
+  cdsFingerPrint->AddLookupField(QStringLiteral("F_UserID"), ftString, 20, QStringLiteral("F_IDENTITYID"), cdsUser.get(),
+                                 QStringLiteral("F_USERNAME"), QStringLiteral("F_USERNAME"));
+  cdsFingerPrint->AddLookupField(QStringLiteral("F_WORKERID"), ftString, 20, QStringLiteral("F_IDENTITYID"),
+                                 cdsWorker.get(), QStringLiteral("F_ARCHIVESID"), QStringLiteral("F_ID"));
+  cdsFingerPrint->AddLookupField(QStringLiteral("F_WORKERNAME"), ftString, 50, QStringLiteral("F_IDENTITYID"),
+                                 cdsWorker.get(), QStringLiteral("F_ARCHIVESID"), QStringLiteral("F_NAME"));
   FingerModel = new TDataSetModel(cdsFingerPrint.get(), this);
   FingerModel->SetReadOnly(true);
 
@@ -213,23 +223,19 @@ void TFingerPrinTForm::LoadData() {
   FillCdsData(cdsFingerPrint.get(), TFingerPlateRuleClient().GetAll(TypeText(), cbShop->currentData().toString()));
   FShownType = cbType->currentIndex();
   if (cdsFingerPrint->Active()) {
-    const std::pair<const char*, const char16_t*> shown[] = {{"F_TYPE", u"类型"},        {"F_IDENTITYID", u"身份"},
-                                                             {"F_FINGER", u"手指"},      {"F_ADDTIME", u"时间"},
-                                                             {"F_SHOPID", u"店号"}};
+    // The operator column for operators, the worker's number and name for
+    // workers.
+    const bool worker = WorkerType();
+    const std::tuple<const char*, const char16_t*, bool> shown[] = {
+        {"F_TYPE", u"类型", true},          {"F_UserID", u"操作员", !worker}, {"F_WORKERID", u"工号", worker},
+        {"F_WORKERNAME", u"姓名", worker}, {"F_FINGER", u"手指", true},      {"F_ADDTIME", u"时间", true},
+        {"F_SHOPID", u"店号", true},        {"F_IDENTITYID", u"身份", true}};
     for (TField* f : cdsFingerPrint->FieldList()) f->Visible = false;
-    for (const auto& [name, label] : shown)
+    for (const auto& [name, label, visible] : shown)
       if (TField* f = cdsFingerPrint->FindField(QLatin1String(name))) {
-        f->Visible = true;
+        f->Visible = visible;
         f->SetDisplayLabel(QString::fromUtf16(label));
       }
-    if (TField* id = cdsFingerPrint->FindField(QStringLiteral("F_IDENTITYID")))
-      id->OnGetText = [this](TField* f, QString& text, bool) {
-        text = f->AsString();
-        if (cbType->currentIndex() == 1) {
-          const QString name = WorkerName(f->AsString());
-          if (!name.isEmpty()) text = f->AsString() + QStringLiteral("  ") + name;
-        }
-      };
   }
   FingerModel->Refresh();
 }

@@ -746,6 +746,78 @@ TEST_P(OperatorSessionTest, SetUpTablesNeedTheirWindowsRights) {
   server.Database().ReleaseThreadConnection();
 }
 
+// The call log's deletion and the broadcast and switch-pattern lists need
+// their windows' rights, the touch consoles' set-up a logged-in operator;
+// a refused deletion leaves the log, whose save only adds calls.
+TEST_P(OperatorSessionTest, DeviceSetUpAndTheCallLogNeedTheirRights) {
+  server.Database().Exec(QStringLiteral("INSERT INTO T_PHONELOG (F_ID, F_DATE, F_TIME, F_PHONE, F_SHOPID) "
+                                        "VALUES ('P1', ?, ?, '13800000001', '001')"),
+                         {server.Database().ToDb(Variant(TDateTime::EncodeDate(2026, 3, 10)), TColumnKind::DateTime),
+                          server.Database().ToDb(Variant(now), TColumnKind::DateTime)});
+  server.Database().ReleaseThreadConnection();
+  // A call with its packets null and its texts given, in front.
+  auto call = [&](const char* method, int packets, std::initializer_list<const char*> texts = {}) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QString::fromLatin1(method));
+      int i = 0;
+      for (; i < packets; ++i) Value(*cmd, i)->SetAsVariant(Variant::Null());
+      for (const char* t : texts) Value(*cmd, i++)->SetWideString(QString::fromUtf8(t));
+      cmd->ExecuteUpdate();
+    });
+  };
+  auto deleteLog = [&] { return call("TPhoneLogRule.DeleteByBetween", 0, {"2026-03-01", "2026-03-31"}); };
+  const struct {
+    const char* method;
+    int packets;
+    std::initializer_list<const char*> texts;
+  } console[] = {
+      {"TGlanceDeskRule.SaveGoodsData", 2, {}},          {"TGlanceDeskRule.SaveCardData", 2, {}},
+      {"TGlanceDeskRule.SaveCustomCodeData", 1, {}},     {"TGlanceDeskRule.SaveQrCode", 1, {}},
+      {"TGlanceDeskRule.SaveGDCState", 1, {}},           {"TGlanceDeskRule.SaveMode", 1, {}},
+      {"TGlanceDeskRule.UploadCardDataToRemote", 0, {"001"}},
+      {"TGlanceDeskRule.DownloadCustomCodeDataToLocal", 0, {"001"}},
+  };
+  SetOperatorSession(QString());
+  EXPECT_EQ(deleteLog(), NoSessionText);
+  for (const auto& c : console) EXPECT_EQ(call(c.method, c.packets, c.texts), NoSessionText) << c.method;
+
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  EXPECT_EQ(deleteLog(), MissingRightText(83));
+  EXPECT_EQ(call("TSoundRule.SavePlaySound", 1), MissingRightText(11));
+  EXPECT_EQ(call("TSwitchRule.SavePlaySwitch", 1), MissingRightText(11));
+  for (const auto& c : console) EXPECT_EQ(call(c.method, c.packets, c.texts), QString()) << c.method;
+  // The call log's save only adds calls: it deletes none.
+  auto logSave = [&](const Variant& delta) {
+    auto cmd = MakeCommand(*conn, QStringLiteral("TPhoneLogRule.Save"));
+    Value(*cmd, 0)->SetAsVariant(delta);
+    cmd->ExecuteUpdate();
+    return std::pair{Value(*cmd, 1)->GetInt32(), Value(*cmd, 2)->GetWideString()};
+  };
+  TClientDataSet calls;
+  calls.SetData(Rows(QStringLiteral("TPhoneLogRule.GetByShopIDBetweenDate"), {Variant(""), Variant("2026-03-01"),
+                                                                             Variant("2026-03-31")})->Data());
+  ASSERT_EQ(calls.RecordCount(), 1);
+  calls.Delete();
+  EXPECT_EQ(logSave(calls.Delta()), std::pair(1, QStringLiteral(u"来电记录只能新增!")));
+  calls.CancelUpdates();
+  calls.Append();
+  calls.FieldByName("F_ID")->SetAsString(QStringLiteral("P2"));
+  calls.FieldByName("F_DATE")->SetAsDateTime(TDateTime::EncodeDate(2026, 3, 10));
+  calls.FieldByName("F_TIME")->SetAsDateTime(now);
+  calls.FieldByName("F_PHONE")->SetAsString(QStringLiteral("13800000002"));
+  calls.Post();
+  EXPECT_EQ(logSave(calls.Delta()).first, 0);
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_PHONELOG")).toInt(), 2);
+
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 11, 83}), QStringLiteral("收银员")));
+  });
+  EXPECT_EQ(deleteLog(), QString());
+  EXPECT_EQ(call("TSoundRule.SavePlaySound", 1), QString());
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT COUNT(*) FROM T_PHONELOG")).toInt(), 0);
+  server.Database().ReleaseThreadConnection();
+}
+
 // Rooms, seats, lockers, card types, promotions, spend-and-save offers,
 // the points scheme and the base tables need the rights of their windows;
 // a refused deletion leaves the row.

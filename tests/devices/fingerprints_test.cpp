@@ -294,6 +294,18 @@ TEST_F(FingerPrintFormTest, WorkerPrintsAreEnrolledOverwrittenOnlyWhenAskedAndSa
             QStringLiteral("2"));
   EXPECT_FALSE(f.SaveData(reason));
   EXPECT_TRUE(reason.isEmpty()) << "nothing pending";
+  // Worker rows show the worker's number and name, and no operator.
+  auto headers = [&f] {
+    QStringList out;
+    for (int c = 0; c < f.FingerModel->columnCount(); ++c)
+      out << f.FingerModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    return out;
+  };
+  EXPECT_EQ(headers(), (QStringList{u"类型"_qs, u"工号"_qs, u"姓名"_qs, u"身份"_qs, u"手指"_qs, u"时间"_qs, u"店号"_qs}));
+  EXPECT_EQ(f.FingerModel->data(f.FingerModel->index(0, 1)).toString(),
+            One(QStringLiteral("SELECT F_ID FROM T_WORKER WHERE F_ARCHIVESID = '%1'").arg(archives)));
+  EXPECT_EQ(f.FingerModel->data(f.FingerModel->index(0, 2)).toString(),
+            One(QStringLiteral("SELECT F_NAME FROM T_WORKER WHERE F_ARCHIVESID = '%1'").arg(archives)));
 
   // The same finger again: No keeps the old template, Yes replaces it.
   answerer.Answer(ID::NO);
@@ -342,6 +354,8 @@ TEST_F(FingerPrintFormTest, AnOperatorEnrolsOnlyWithThePasswordTheServerAccepts)
   f.btnEnroll->click();
   ASSERT_EQ(f.cdsFingerPrint->RecordCount(), 1);
   EXPECT_EQ(f.cdsFingerPrint->FieldByName(QStringLiteral("F_IDENTITYID"))->AsString(), QStringLiteral("管理员"));
+  EXPECT_EQ(f.FingerModel->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral(u"操作员"));
+  EXPECT_EQ(f.FingerModel->data(f.FingerModel->index(0, 1)).toString(), QStringLiteral("管理员"));
   EXPECT_EQ(f.cdsFingerPrint->FieldByName(QStringLiteral("F_SHOPID"))->AsString(), QStringLiteral("001"));
   // Switching the type with the row pending and answering No drops it.
   answerer.Answer(ID::NO);
@@ -349,6 +363,37 @@ TEST_F(FingerPrintFormTest, AnOperatorEnrolsOnlyWithThePasswordTheServerAccepts)
   emit f.cbType->activated(1);
   EXPECT_EQ(f.cdsFingerPrint->RecordCount(), 0);
   EXPECT_EQ(One(QStringLiteral("SELECT COUNT(*) FROM T_FINGERPLATE")), QStringLiteral("0"));
+}
+
+// As a user enrols: picks a finger in the dialog and lays it on the
+// reader, which the window's own finger test does not hear meanwhile; a
+// press without a finger picked enrols nothing.
+TEST_F(FingerPrintFormTest, TheDialogEnrolsTheFingerPickedFromTheReader) {
+  TDialogAnswerer answerer;
+  TFingerPrinTForm f;
+  answerer.AnswerInput(QStringLiteral("admin-pw"));
+  QString hint;
+  TDPFingerPrintEnroll::WhenShown() = [&hint](TDPEnrollForm& form) {
+    SimulatedFingerReader()->Capture(QStringLiteral("unpicked"));
+    hint = form.findChild<QLabel*>(QStringLiteral("lblHint"))->text();
+    form.findChild<QPushButton*>(QStringLiteral("btnFinger8"))->click();  // right middle
+    SimulatedFingerReader()->Capture(QStringLiteral("U-RM"));
+    auto* taken = form.findChild<QPushButton*>(QStringLiteral("btnFinger8"));
+    EXPECT_FALSE(taken->isEnabled());
+    EXPECT_EQ(taken->text(), QStringLiteral(u"右手中指(已登记)"));
+    form.accept();
+  };
+  f.btnEnroll->click();
+  EXPECT_EQ(hint, QStringLiteral(u"请选择要登记的手指"));
+  ASSERT_EQ(f.cdsFingerPrint->RecordCount(), 1);
+  EXPECT_EQ(f.cdsFingerPrint->FieldByName(QStringLiteral("F_FINGER"))->AsString(), QStringLiteral(u"右手中指"));
+  EXPECT_EQ(FingerHasher().Decrypt(f.cdsFingerPrint->FieldByName(QStringLiteral("F_FINGERPRINT"))->AsString()),
+            QStringLiteral("U-RM"));
+  EXPECT_FALSE(f.memLog->toPlainText().contains(QStringLiteral(u"认证"))) << "the window's test heard the enrolment";
+  // Once the dialog is closed the window tests fingers again.
+  SimulatedFingerReader()->Capture(QStringLiteral("nobody"));
+  EXPECT_TRUE(f.memLog->toPlainText().endsWith(QStringLiteral(u"认证失败")));
+  f.cdsFingerPrint->CancelUpdates();
 }
 
 TEST_F(FingerPrintFormTest, WithoutAReaderNothingIsEnrolled) {

@@ -3,6 +3,9 @@
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
+#include "appserver/packet_service.h"
+#include "appserver/save_skeleton.h"
+#include "platform/data_packet.h"
 #include "platform/date_time.h"
 #include "srv/members/phone_log_rule.h"
 
@@ -35,8 +38,18 @@ Variant srv::TPhoneLogRule::GetByShopIDBetweenDate(const QString& aID, const QSt
                          {QStringLiteral("T_PHONELOG")});
 }
 
+// Calls are only logged: a delta that changes or deletes a logged call is
+// refused (deleting is DeleteByBetween's, under its right).
 void srv::TPhoneLogRule::Save(const Variant& aDelta, int& oErrorCount, QString& oMessage) {
-  SaveDelta(QStringLiteral("T_PHONELOG"), aDelta, oErrorCount, oMessage);
+  TDataPacket delta;
+  TSaveSteps steps;
+  steps.before = [&] {
+    delta = TDataPacket::Parse(aDelta.toBytes());
+    for (const TPacketRow& row : delta.Rows)
+      if (row.State != TPacketRowState::Inserted) throw ESaveRefusal(1, QStringLiteral(u"来电记录只能新增!"));
+  };
+  steps.statements = [&] { Packets().ApplyDelta(QStringLiteral("T_PHONELOG"), delta); };
+  SaveInTransaction(steps, oErrorCount, oMessage);
 }
 
 Variant srv::TPhoneLogRule::GetStruct() {
