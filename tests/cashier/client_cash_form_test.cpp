@@ -367,6 +367,11 @@ TEST_F(ClientCashScreenTest, MadeAtStartOnItsMonitorWithoutTakingTheFocus) {
   EXPECT_FALSE(ClientCashForm->Values[1]->text().isEmpty());
   EXPECT_TRUE(ClientCashForm->dbgehDetail->isVisible());  // the cashier shows its lines
   EXPECT_EQ(ClientCashForm->dbgehDetail->model()->rowCount(), 2);
+  // The guest reads the lines under the cashier's captions, never field names.
+  QStringList captions;
+  for (int c = 0; c < ClientCashForm->dbgehDetail->model()->columnCount(); ++c)
+    captions << ClientCashForm->dbgehDetail->model()->headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(captions, QStringList({CS("项目"), CS("单价"), CS("数量"), CS("折扣%"), CS("金额"), CS("转单备注")}));
   // The bill's pay code, then the notice; both go away again.
   ClientCashForm->ShowQRCode(QRCodeImage(CS("https://pay.example/order/EV-R")), QString());
   EXPECT_TRUE(ClientCashForm->pnlWeiXin->isVisible());
