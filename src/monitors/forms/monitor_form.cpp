@@ -73,14 +73,34 @@ void TMonitorForm::TypedWhileShown(QWidget* aPanel) {
   UpdateFocusTaking();
 }
 
+void TMonitorForm::TypedOnClick(QWidget* aField) {
+  aField->setProperty("wexoTypedOnClick", true);
+  aField->installEventFilter(this);
+}
+
 bool TMonitorForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
   if (aEvent->type() == QEvent::ShowToParent || aEvent->type() == QEvent::HideToParent) UpdateFocusTaking();
+  if (aEvent->type() == QEvent::MouseButtonPress && aWatched->property("wexoTypedOnClick").toBool() &&
+      testAttribute(Qt::WA_ShowWithoutActivating)) {
+    FTypingAfterClick = true;
+    UpdateFocusTaking();
+    activateWindow();
+    static_cast<QWidget*>(aWatched)->setFocus(Qt::MouseFocusReason);
+  }
   return QWidget::eventFilter(aWatched, aEvent);
+}
+
+bool TMonitorForm::event(QEvent* aEvent) {
+  if (aEvent->type() == QEvent::WindowDeactivate && FTypingAfterClick && !FSwitchingFocus) {
+    FTypingAfterClick = false;
+    UpdateFocusTaking();
+  }
+  return QWidget::event(aEvent);
 }
 
 void TMonitorForm::UpdateFocusTaking() {
   if (FSwitchingFocus) return;
-  bool take = LayoutDesigning();
+  bool take = LayoutDesigning() || FTypingAfterClick;
   for (const QPointer<QWidget>& p : FTypedPanels) take = take || (p && !p->isHidden());
   if (take == !testAttribute(Qt::WA_ShowWithoutActivating)) return;
   FSwitchingFocus = true;

@@ -43,9 +43,13 @@ class TMonitorForm : public QWidget {
   // A settings panel with fields to type in: the screen takes the focus
   // while the panel is shown, so that the keys reach its fields.
   void TypedWhileShown(QWidget* aPanel);
+  // A field always shown: a click on it gives the screen the focus until
+  // another window takes it.
+  void TypedOnClick(QWidget* aField);
 
  protected:
   bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  bool event(QEvent* aEvent) override;
 
  protected:
   // Every task message; the base logs 999.
@@ -65,7 +69,7 @@ class TMonitorForm : public QWidget {
   QString FBusinessStartTime, FBusinessEndTime, FWorkerQueueStartTime, FWorkerQueueEndTime;
   QPointer<TBackgroundTask> FBaseTask;
   std::vector<QPointer<QWidget>> FTypedPanels;
-  bool FSwitchingFocus = false;
+  bool FSwitchingFocus = false, FTypingAfterClick = false;
   // Takes the focus exactly while the screen designs or a typed panel shows.
   void UpdateFocusTaking();
 };
