@@ -12,6 +12,28 @@ namespace {
 QColor Bgr(int c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 }  // namespace
 
+const QStringList& CashBillColumns() {
+  static const QStringList columns{QStringLiteral(u"F_GOODSID=项目"),       QStringLiteral(u"F_PRICE=单价"),
+      QStringLiteral(u"F_AMOUNT=数量"),        QStringLiteral(u"F_REBATE=折扣%"),
+      QStringLiteral(u"F_GATHERINGSUM=金额"),  QStringLiteral(u"F_WORKERDEDUCT=员工"),
+      QStringLiteral(u"F_STARTDATETIME=开始"), QStringLiteral(u"F_ENDDATETIME=完成"),
+      QStringLiteral(u"F_HandBrandID=手牌"),   QStringLiteral(u"F_RoomID=房间"),
+      QStringLiteral(u"F_CANREBATE=打折"),     QStringLiteral(u"F_STATE=状态"),
+      QStringLiteral(u"F_REMARK=备注"),        QStringLiteral(u"F_ISPRESENT=赠送"),
+      QStringLiteral(u"F_ISTIME=按次"),        QStringLiteral(u"F_USERID=操作员"),
+      QStringLiteral(u"F_ISSTORAGE=算库存"),   QStringLiteral(u"F_OLDPRICE=原价"),
+      QStringLiteral(u"F_TURNREMARK=转单备注"), QStringLiteral(u"F_MINISTERID=领班"),
+      QStringLiteral(u"F_ISONLINEDESTINE=线上预约"), QStringLiteral(u"F_TICKETREBATE=券折扣"),
+      QStringLiteral(u"F_TICKETMONEY=券")};
+  return columns;
+}
+
+QString CashBillCaption(const QString& aFieldName) {
+  for (const QString& c : CashBillColumns())
+    if (c.section(u'=', 0, 0).compare(aFieldName, Qt::CaseInsensitive) == 0) return c.section(u'=', 1);
+  return aFieldName;
+}
+
 void TCashListModel::SetColumns(const QStringList& aColumns) {
   FOrder.clear();
   FCaptions.clear();

@@ -12,6 +12,11 @@
 class QTableView;
 class TCashForm;
 
+// The columns of the cashier's bill grid, "F_NAME=名称" in the order shown,
+// and the caption of one of them (the name itself when it is not listed).
+const QStringList& CashBillColumns();
+QString CashBillCaption(const QString& aFieldName);
+
 // A grid of the cashier over a shared dataset: only the listed fields show,
 // in the listed order and under the listed captions (the shared fields
 // themselves are left as other windows see them).

@@ -437,18 +437,7 @@ void TCashForm::BuildWindow() {
   FGoodsModel->SetColumns({QStringLiteral(u"F_ShowID=编号"), QStringLiteral(u"F_NAME=名称"), QStringLiteral(u"F_PRICE=单价")});
   FTimeGoodsModel->SetColumns(
       {QStringLiteral(u"F_GOODSID=编号"), QStringLiteral(u"F_GOODSNAME=名称"), QStringLiteral(u"F_AMOUNT=次数")});
-  FBillModel->SetColumns({QStringLiteral(u"F_GOODSID=项目"),       QStringLiteral(u"F_PRICE=单价"),
-                          QStringLiteral(u"F_AMOUNT=数量"),        QStringLiteral(u"F_REBATE=折扣%"),
-                          QStringLiteral(u"F_GATHERINGSUM=金额"),  QStringLiteral(u"F_WORKERDEDUCT=员工"),
-                          QStringLiteral(u"F_STARTDATETIME=开始"), QStringLiteral(u"F_ENDDATETIME=完成"),
-                          QStringLiteral(u"F_HandBrandID=手牌"),   QStringLiteral(u"F_RoomID=房间"),
-                          QStringLiteral(u"F_CANREBATE=打折"),     QStringLiteral(u"F_STATE=状态"),
-                          QStringLiteral(u"F_REMARK=备注"),        QStringLiteral(u"F_ISPRESENT=赠送"),
-                          QStringLiteral(u"F_ISTIME=按次"),        QStringLiteral(u"F_USERID=操作员"),
-                          QStringLiteral(u"F_ISSTORAGE=算库存"),   QStringLiteral(u"F_OLDPRICE=原价"),
-                          QStringLiteral(u"F_TURNREMARK=转单备注"), QStringLiteral(u"F_MINISTERID=领班"),
-                          QStringLiteral(u"F_ISONLINEDESTINE=线上预约"), QStringLiteral(u"F_TICKETREBATE=券折扣"),
-                          QStringLiteral(u"F_TICKETMONEY=券")});
+  FBillModel->SetColumns(CashBillColumns());
   auto arrange = [](TCashListModel* m, QTableView* v, std::function<void()> after = {}) {
     connect(m, &QAbstractItemModel::modelReset, v, [m, v, after] {
       m->Arrange(v);

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "cards/forms/select_card_id_form.h"
+#include "cashier/cash_bill_model.h"
 #include "cashier/cash_form.h"
 #include "cashier/read_card_form.h"
 #include "cashier/wait_evaluation_form.h"
@@ -380,10 +381,9 @@ void TClientCashForm::SetShowPriceList(bool aShow) {
   if (aShow && CdsDSSM && FBill) {
     TClientDataSet* lines = FBill->cdsConsume;
     std::vector<std::pair<QString, QString>> columns;
-    for (const char* name : {"F_GOODSID", "F_PRICE", "F_AMOUNT", "F_REBATE", "F_GATHERINGSUM", "F_TURNREMARK"}) {
-      const TField* f = lines->Active() ? lines->FindField(QString::fromLatin1(name)) : nullptr;
-      columns.emplace_back(QString::fromLatin1(name), f ? f->DisplayLabel() : QString::fromLatin1(name));
-    }
+    // The guest reads the cashier's captions, not the field names.
+    for (const char* name : {"F_GOODSID", "F_PRICE", "F_AMOUNT", "F_REBATE", "F_GATHERINGSUM", "F_TURNREMARK"})
+      columns.emplace_back(QString::fromLatin1(name), CashBillCaption(QString::fromLatin1(name)));
     FDetailModel->SetColumns(columns);
     FDetailModel->SetDataSet(lines);
   }

@@ -37,6 +37,7 @@
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
 #include "proxies/frontdesk/receive_rule_client.h"
+#include "proxies/members/satisfy_card_rule_client.h"
 #include "serverlink/base_dssm.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/cashier/cashier_release.h"
@@ -285,7 +286,12 @@ class ClientCashScreenTest : public TReceptionTest {
     Sql(CS("UPDATE T_RECEIVE SET F_CHECKOUTID = 'EV-CO' WHERE F_ID = 'EV-R';"
           "INSERT INTO T_CHECKOUT (F_ID, F_SHOPID) VALUES ('EV-CO', '001');"
           "UPDATE T_CONSUMEWORKER SET F_ID = 'EV-' || F_ID WHERE F_RECEIVEID = 'EV-R';"));
-    // Satisfaction money by evaluation and item.
+    // Satisfaction money by evaluation and item, on the server and as the
+    // workstation downloaded it.
+    Sql(CS("DELETE FROM T_SATISFYCARD WHERE F_ID LIKE 'EV-S%';"
+          "INSERT INTO T_SATISFYCARD (F_ID, F_NAME, F_CONTACTITEM, F_EFFECT, F_MONEY, F_ORDERINDEX, F_SHOPID) VALUES "
+          "('EV-S1', '评价', 'D001&D008', '满意', 6, 21, '001'), ('EV-S2', '评价', 'D002', '满意', 4, 22, '001'), "
+          "('EV-S3', '评价', 'D001&D002', '不满意', -2, 23, '001');"));
     TClientDataSet* cards = CdsDSSM->cdsSatisfyCard();
     cards->Close();
     cards->FieldDefs().Clear();
@@ -367,6 +373,11 @@ TEST_F(ClientCashScreenTest, MadeAtStartOnItsMonitorWithoutTakingTheFocus) {
   EXPECT_FALSE(ClientCashForm->Values[1]->text().isEmpty());
   EXPECT_TRUE(ClientCashForm->dbgehDetail->isVisible());  // the cashier shows its lines
   EXPECT_EQ(ClientCashForm->dbgehDetail->model()->rowCount(), 2);
+  // The guest reads the lines under the cashier's captions, never field names.
+  QStringList captions;
+  for (int c = 0; c < ClientCashForm->dbgehDetail->model()->columnCount(); ++c)
+    captions << ClientCashForm->dbgehDetail->model()->headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(captions, QStringList({CS("项目"), CS("单价"), CS("数量"), CS("折扣%"), CS("金额"), CS("转单备注")}));
   // The bill's pay code, then the notice; both go away again.
   ClientCashForm->ShowQRCode(QRCodeImage(CS("https://pay.example/order/EV-R")), QString());
   EXPECT_TRUE(ClientCashForm->pnlWeiXin->isVisible());
@@ -539,6 +550,19 @@ TEST_F(ClientCashScreenTest, WholeBillAndPerTechnicianEvaluationsWriteTheMoney) 
   SaveScreenshot(ClientCashForm, CS("client_cash_form_evaluation"));
   ClientCashForm->SetCheckOutID(QString());
   EXPECT_FALSE(ClientCashForm->pnlEffect->isVisible());
+
+  // The server books only money a satisfaction rule of the line's item
+  // gives (or none): a forged amount is refused and nothing changes.
+  TSatisfyCardRuleClient rule;
+  QString message;
+  EXPECT_FALSE(rule.UpdateWorkerSatisfied(CS("EV-EV-L2-W"), Currency(500), message));
+  EXPECT_EQ(message, CS("满意提成金额[500]不是该项目满意卡的提成金额"));
+  EXPECT_FALSE(rule.UpdateWorkerSatisfied(CS("EV-EV-L2-W"), Currency(6), message));  // the foot bath's, not the massage's
+  EXPECT_EQ(Money("EV-L2"), CS("-2"));
+  EXPECT_TRUE(rule.UpdateWorkerSatisfied(CS("EV-EV-L2-W"), Currency(4), message)) << message.toStdString();
+  EXPECT_EQ(Money("EV-L2"), CS("4"));
+  EXPECT_TRUE(rule.UpdateWorkerSatisfied(CS("EV-EV-L2-W"), Currency(), message)) << message.toStdString();
+  EXPECT_EQ(Money("EV-L2"), CS("0"));
 }
 
 TEST_F(ClientCashScreenTest, TheLayoutDesignerKeepsPositionsAndFonts) {

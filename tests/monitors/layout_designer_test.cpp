@@ -5,8 +5,10 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -280,6 +282,33 @@ TEST(WallScreenLayoutDesign, AScreenTakesTheFocusOnlyWhileItDesigns) {
   EXPECT_FALSE(screen->LayoutDesigning());
   EXPECT_TRUE(screen->windowFlags() & Qt::WindowDoesNotAcceptFocus);
   EXPECT_FALSE(IsDesigning(label));
+  delete screen;
+}
+
+// A panel with fields, or a field clicked, takes the keys: the screen takes
+// the focus while the panel shows or until another window takes it.
+TEST(WallScreenLayoutDesign, TypedPanelsAndFieldsTakeTheFocusForTheirTime) {
+  auto* screen = new TMonitorForm();
+  auto* panel = new QFrame(screen);
+  auto* field = new QLineEdit(screen);
+  panel->hide();
+  screen->TypedWhileShown(panel);
+  screen->TypedOnClick(field);
+  screen->show();
+  const auto takesFocus = [screen] { return !(screen->windowFlags() & Qt::WindowDoesNotAcceptFocus); };
+  EXPECT_FALSE(takesFocus());
+  panel->show();
+  EXPECT_TRUE(takesFocus());
+  EXPECT_TRUE(screen->isVisible());
+  panel->hide();
+  EXPECT_FALSE(takesFocus());
+  QTest::mouseClick(field, Qt::LeftButton);
+  EXPECT_TRUE(takesFocus());
+  EXPECT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 2000));
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QCoreApplication::sendEvent(screen, &deactivate);
+  EXPECT_FALSE(takesFocus());
+  EXPECT_TRUE(screen->isVisible());
   delete screen;
 }
 

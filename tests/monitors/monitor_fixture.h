@@ -11,8 +11,9 @@ using TMonitorTask = TRecordingTask;
 
 class TMonitorTest : public TBoardTest {
  protected:
-  static void SetUpTestSuite() {
-    TBoardTest::SetUpTestSuite();
+  static void SetUpTestSuite() { SetUpMonitorSuiteOn(TSqlDialect::Kind::SQLite); }
+  static void SetUpMonitorSuiteOn(TSqlDialect::Kind aKind) {
+    TBoardTest::SetUpTestSuiteOn(aKind);
     TDatabase& db = FFixture->Server().Database();
     // Beside the demo shop: a tea delivered four minutes ago on bill
     // D-R0001 (room 101), and the cleaning of checked-out room 201.

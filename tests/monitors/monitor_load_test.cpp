@@ -14,7 +14,17 @@
 
 namespace {
 
-using MonitorLoadTest = TMonitorTest;
+// Each case on both database kinds: the suite's first case makes the
+// server of its kind, the suite's end stops it.
+class MonitorLoadTest : public TMonitorTest, public ::testing::WithParamInterface<TSqlDialect::Kind> {
+ protected:
+  static void SetUpTestSuite() {}
+  void SetUp() override {
+    if (!FFixture) SetUpMonitorSuiteOn(GetParam());
+    ASSERT_EQ(FFixture->Server().Database().Settings().kind, GetParam());
+    TMonitorTest::SetUp();
+  }
+};
 namespace M = RoomMonitorMsg;
 
 TRoomMonitorLoadInput DemoInput() {
@@ -36,17 +46,22 @@ const TRoomTile* TileOf(const std::vector<TRoomTile>& tiles, const QString& room
   return nullptr;
 }
 
-TEST_F(MonitorLoadTest, ARoomScreenLoadDeliversItsMessagesInOrderAndTheBoardsShowTheDemo) {
+TEST_P(MonitorLoadTest, ARoomScreenLoadDeliversItsMessagesInOrderAndTheBoardsShowTheDemo) {
   TMonitorTask task;
   TRoomMonitorLoadInput in = DemoInput();
   in.IsUseTeaBill = true;
+  in.IsDestineCombineWorkerQueue = true;
+  const TDateTime start = TDateTime::Now().IncHour(-12);
+  in.StartDate = start.FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"));
+  in.EndDate = start.IncDay(1).FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"));
   RunRoomMonitorLoad(task, in);
-  EXPECT_EQ(task.Ids(), (QList<int>{M::Start, M::NotCheckoutData, M::RoomList, M::Depurate, M::RoomCall, M::Workers,
-                                     M::TeaBill, M::ConsumeState, M::Finish}));
+  EXPECT_EQ(task.Ids(), (QList<int>{M::Start, M::NotCheckoutData, M::RoomList, M::Depurate, M::RoomCall, M::OneDayDestine,
+                                     M::Workers, M::TeaBill, M::ConsumeState, M::Finish}));
 
   TWexoBackgroundWorker::GetJsonRoomData();
   TRoomMonitorData data;
   data.IsUseWorkerQueue = true;
+  data.IsDestineCombineWorkerQueue = true;
   data.ConsumeAwokeTime = 10;
   data.WorkerIDDefaultLength = 2;
   data.Settings.ShowVacancy = true;
@@ -83,6 +98,15 @@ TEST_F(MonitorLoadTest, ARoomScreenLoadDeliversItsMessagesInOrderAndTheBoardsSho
   EXPECT_EQ(zhang->WaitRoomId, QStringLiteral(u"104点"));
   EXPECT_EQ(WorkerStateNames(*zhang, 10, false).Colour, QStringLiteral(u"未起钟"));
   EXPECT_EQ(data.FreeCount.isEmpty(), false);
+  // Reservations of the day: 09 and 10 share room 202's; 11's open one, not
+  // the earlier finished one; 01 has none.
+  const auto destineTime = [](const char* id) {
+    return One(QStringLiteral("SELECT F_STARTDATETIME FROM T_DESTINE WHERE F_ID = '%1'").arg(QLatin1String(id))).mid(11, 5);
+  };
+  EXPECT_EQ(data.FindWorker(QStringLiteral("001-DA09"))->DestineTime, destineTime("D-Y0001"));
+  EXPECT_EQ(data.FindWorker(QStringLiteral("001-DA10"))->DestineTime, destineTime("D-Y0001"));
+  EXPECT_EQ(data.FindWorker(QStringLiteral("001-DA11"))->DestineTime, destineTime("D-Y0002"));
+  EXPECT_TRUE(li->DestineTime.isEmpty());
 
   TWorkerCounters workers;
   const std::vector<TWorkerTile> wt = data.WorkerTiles(10, workers);
@@ -117,7 +141,7 @@ TEST_F(MonitorLoadTest, ARoomScreenLoadDeliversItsMessagesInOrderAndTheBoardsSho
   EXPECT_EQ(cleanings[0].Workers, QStringLiteral("12"));
 }
 
-TEST_F(MonitorLoadTest, AFailingReadLogs999AndTheFinishAllowsTheNextLoad) {
+TEST_P(MonitorLoadTest, AFailingReadLogs999AndTheFinishAllowsTheNextLoad) {
   Sql(QStringLiteral("ALTER TABLE T_DEPURATE RENAME TO T_DEPURATE_AWAY"));
   TMonitorTask task;
   RunRoomMonitorLoad(task, DemoInput());
@@ -134,7 +158,7 @@ TEST_F(MonitorLoadTest, AFailingReadLogs999AndTheFinishAllowsTheNextLoad) {
   EXPECT_FALSE(hidden.IsCanLoadDataSource);
 }
 
-TEST_F(MonitorLoadTest, WithoutTheQueueTheOtherCountersKeepTheirValues) {
+TEST_P(MonitorLoadTest, WithoutTheQueueTheOtherCountersKeepTheirValues) {
   TMonitorTask task;
   TRoomMonitorLoadInput in = DemoInput();
   in.IsUseWorkerQueue = false;
@@ -153,7 +177,7 @@ TEST_F(MonitorLoadTest, WithoutTheQueueTheOtherCountersKeepTheirValues) {
   EXPECT_EQ(quiet.cdsVRoomCall->RecordCount(), 0);
 }
 
-TEST_F(MonitorLoadTest, TeaScreenListsWaitingAndDeliveredTea) {
+TEST_P(MonitorLoadTest, TeaScreenListsWaitingAndDeliveredTea) {
   TWexoBackgroundWorker::GetJsonRoomData();
   TTeaMonitorData tea;
   tea.ShopId = QStringLiteral("001");
@@ -190,7 +214,7 @@ TEST_F(MonitorLoadTest, TeaScreenListsWaitingAndDeliveredTea) {
   EXPECT_EQ(tea.Waiting.size(), 1u);
 }
 
-TEST_F(MonitorLoadTest, NoticesBirthdaysAndTechniciansNotStarted) {
+TEST_P(MonitorLoadTest, NoticesBirthdaysAndTechniciansNotStarted) {
   const QString now = TDateTime::Now().FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"));
   EXPECT_EQ(TNoticeRuleClient().GetShowData(QStringLiteral("001"), now, QStringLiteral(u"店内通知")),
             QStringLiteral(u"今晚八点全体技师开会。"));
@@ -208,5 +232,10 @@ TEST_F(MonitorLoadTest, NoticesBirthdaysAndTechniciansNotStarted) {
   ASSERT_EQ(waiting.RecordCount(), 1);
   EXPECT_EQ(waiting.Fields(0)->AsString(), QStringLiteral("001-DA03"));
 }
+
+INSTANTIATE_TEST_SUITE_P(SQLite, MonitorLoadTest, ::testing::Values(TSqlDialect::Kind::SQLite),
+                         [](const auto&) { return std::string("SQLite"); });
+INSTANTIATE_TEST_SUITE_P(PostgreSQL, MonitorLoadTest, ::testing::Values(TSqlDialect::Kind::PostgreSQL),
+                         [](const auto&) { return std::string("PostgreSQL"); });
 
 }  // namespace

@@ -177,13 +177,18 @@ TEST_F(MonitorWindowTest, SettingsPanelWritesOnOKKeepsOnCloseAndTheNextStartRest
   EXPECT_TRUE(QTest::qWaitFor([f] { return !f->NoticeLine().isEmpty(); }, 5000));
   EXPECT_EQ(f->NoticeLine(), QStringLiteral(u"今晚八点全体技师开会。    恭祝技师◆01☆李娜◆生日快乐。"));
 
+  EXPECT_TRUE(f->windowFlags() & Qt::WindowDoesNotAcceptFocus);
   f->pmiSetupClick();
   EXPECT_TRUE(f->SetupPanel()->isVisible());
+  // The panel's fields take keys: the screen takes the focus while it shows.
+  EXPECT_FALSE(f->windowFlags() & Qt::WindowDoesNotAcceptFocus);
   SaveScreenshot(f, QStringLiteral("room_state_for_monitor_form_settings"));
   f->Check(QStringLiteral("chkHideWorker"))->click();
   f->bbtnCloseSetupClick();  // in effect, not written
   EXPECT_TRUE(f->Data().Settings.HideWorker);
   EXPECT_FALSE(f->SetupPanel()->isVisible());
+  EXPECT_TRUE(f->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+  EXPECT_TRUE(f->isVisible());
   {
     TRoomMonitorSettings stored;
     stored.Read(FFixture->Folder() + QStringLiteral("/") + QString(MonitorLayoutFile(caption)).replace(QLatin1Char('\\'), QLatin1Char('/')));
@@ -404,8 +409,11 @@ TEST_F(MonitorWindowTest, TheTeaScreenListsTheDemoTea) {
   SaveScreenshot(f, QStringLiteral("tea_state_for_monitor_form"));
   f->pmiListSetupClick();
   EXPECT_TRUE(f->ListSetupPanel()->isVisible());
+  EXPECT_FALSE(f->windowFlags() & Qt::WindowDoesNotAcceptFocus);  // its font size is typed
   SaveScreenshot(f, QStringLiteral("tea_state_for_monitor_form_list_settings"));
   f->bbtnCloseClick();
+  EXPECT_TRUE(f->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+  EXPECT_TRUE(f->isVisible());
 }
 
 TEST_F(MonitorWindowTest, TheTeaScreensSettingsPaintTheTilesAndListsAndAreKeptInTheirStores) {

@@ -1,5 +1,6 @@
 #include "monitors/forms/monitor_form.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -55,22 +56,61 @@ QRect TMonitorForm::DisplayRect(int aIndex) {
 }
 
 void TMonitorForm::BeginLayoutDesign(QWidget* aRoot) {
-  const bool shown = isVisible();
-  setWindowFlag(Qt::WindowDoesNotAcceptFocus, false);
-  setFocusPolicy(Qt::StrongFocus);
-  if (shown) show();
   BeginDesign(this, aRoot);
+  UpdateFocusTaking();
 }
 
 void TMonitorForm::EndLayoutDesign() {
   EndDesign(this);
-  const bool shown = isVisible();
-  setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
-  setFocusPolicy(Qt::NoFocus);
-  if (shown) show();
+  UpdateFocusTaking();
 }
 
 bool TMonitorForm::LayoutDesigning() const { return DesignerOf(this) != nullptr; }
+
+void TMonitorForm::TypedWhileShown(QWidget* aPanel) {
+  FTypedPanels.emplace_back(aPanel);
+  aPanel->installEventFilter(this);
+  UpdateFocusTaking();
+}
+
+void TMonitorForm::TypedOnClick(QWidget* aField) {
+  aField->setProperty("wexoTypedOnClick", true);
+  aField->installEventFilter(this);
+}
+
+bool TMonitorForm::eventFilter(QObject* aWatched, QEvent* aEvent) {
+  if (aEvent->type() == QEvent::ShowToParent || aEvent->type() == QEvent::HideToParent) UpdateFocusTaking();
+  if (aEvent->type() == QEvent::MouseButtonPress && aWatched->property("wexoTypedOnClick").toBool() &&
+      testAttribute(Qt::WA_ShowWithoutActivating)) {
+    FTypingAfterClick = true;
+    UpdateFocusTaking();
+    activateWindow();
+    static_cast<QWidget*>(aWatched)->setFocus(Qt::MouseFocusReason);
+  }
+  return QWidget::eventFilter(aWatched, aEvent);
+}
+
+bool TMonitorForm::event(QEvent* aEvent) {
+  if (aEvent->type() == QEvent::WindowDeactivate && FTypingAfterClick && !FSwitchingFocus) {
+    FTypingAfterClick = false;
+    UpdateFocusTaking();
+  }
+  return QWidget::event(aEvent);
+}
+
+void TMonitorForm::UpdateFocusTaking() {
+  if (FSwitchingFocus) return;
+  bool take = LayoutDesigning() || FTypingAfterClick;
+  for (const QPointer<QWidget>& p : FTypedPanels) take = take || (p && !p->isHidden());
+  if (take == !testAttribute(Qt::WA_ShowWithoutActivating)) return;
+  FSwitchingFocus = true;
+  const bool shown = isVisible();
+  setWindowFlag(Qt::WindowDoesNotAcceptFocus, !take);
+  setAttribute(Qt::WA_ShowWithoutActivating, !take);
+  setFocusPolicy(take ? Qt::StrongFocus : Qt::NoFocus);
+  if (shown) show();
+  FSwitchingFocus = false;
+}
 
 void TMonitorForm::OmniEventMonitorTaskMessage(int aMsgId, const QVariant& aValue) {
   if (aMsgId != 999) return;

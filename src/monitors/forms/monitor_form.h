@@ -40,6 +40,16 @@ class TMonitorForm : public QWidget {
   void BeginLayoutDesign(QWidget* aRoot);
   void EndLayoutDesign();
   bool LayoutDesigning() const;
+  // A settings panel with fields to type in: the screen takes the focus
+  // while the panel is shown, so that the keys reach its fields.
+  void TypedWhileShown(QWidget* aPanel);
+  // A field always shown: a click on it gives the screen the focus until
+  // another window takes it.
+  void TypedOnClick(QWidget* aField);
+
+ protected:
+  bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
+  bool event(QEvent* aEvent) override;
 
  protected:
   // Every task message; the base logs 999.
@@ -58,6 +68,10 @@ class TMonitorForm : public QWidget {
  private:
   QString FBusinessStartTime, FBusinessEndTime, FWorkerQueueStartTime, FWorkerQueueEndTime;
   QPointer<TBackgroundTask> FBaseTask;
+  std::vector<QPointer<QWidget>> FTypedPanels;
+  bool FSwitchingFocus = false, FTypingAfterClick = false;
+  // Takes the focus exactly while the screen designs or a typed panel shows.
+  void UpdateFocusTaking();
 };
 
 // Texts drawn at a top edge y: from x, ending at right, centred in a cell.

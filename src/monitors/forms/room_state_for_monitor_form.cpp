@@ -448,6 +448,7 @@ void TRoomStateForMonitorForm::BuildSetupPanel() {
   connect(close, &QPushButton::clicked, this, &TRoomStateForMonitorForm::bbtnCloseSetupClick);
   pnlSetup->adjustSize();
   pnlSetup->hide();
+  TypedWhileShown(pnlSetup);
 
   pnlLookUp = new QFrame(this);
   pnlLookUp->setObjectName(QStringLiteral("pnlLookUp"));

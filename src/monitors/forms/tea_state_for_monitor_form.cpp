@@ -164,6 +164,8 @@ TTeaStateForMonitorForm::TTeaStateForMonitorForm(QWidget* aOwner) : TMonitorForm
 
   BuildSetupPanel();
   BuildListSetupPanel();
+  TypedWhileShown(pnlSetup);
+  TypedWhileShown(pnlListSetup);
   pmFunction = new QMenu(this);
   pmFunction->addAction(QStringLiteral(u"显示设置"), this, &TTeaStateForMonitorForm::pmiSetupClick);
   pmFunction->addAction(QStringLiteral(u"列表显示设置"), this, &TTeaStateForMonitorForm::pmiListSetupClick);

@@ -192,6 +192,7 @@ TPKForMonitorForm::TPKForMonitorForm(QWidget* aOwner)
   bar->addWidget(cbbShowType);
   bar->addWidget(new QLabel(QStringLiteral(u"刷新时间"), top));
   edtRefresh = new QLineEdit(QStringLiteral("5"), top);
+  for (QLineEdit* e : {edtStart, edtEnd, edtRefresh}) TypedOnClick(e);
   edtRefresh->setObjectName(QStringLiteral("edtRefresh"));
   edtRefresh->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), edtRefresh));
   edtRefresh->setMaximumWidth(60);
