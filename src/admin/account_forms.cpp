@@ -128,14 +128,18 @@ void TAccountDetailEdiTForm::SetAutoID(int aAutoID) {
   cbbHandle->addItem(QString());
   if (staff && staff->Active()) {
     FHandlers->SetData(staff->Data());
+    // The placeholders go first: deleting the last row steps back onto the
+    // row before it, which a listing loop would take twice.
     for (FHandlers->First(); !FHandlers->Eof();) {
       const QString id = FHandlers->FieldByName(QStringLiteral("F_ID"))->AsString();
-      if (id == QStringLiteral(u"男") || id == QStringLiteral(u"女") || id == QStringLiteral(u"随意")) {
+      if (id == QStringLiteral(u"男") || id == QStringLiteral(u"女") || id == QStringLiteral(u"随意"))
         FHandlers->Delete();
-        continue;
-      }
+      else
+        FHandlers->Next();
+    }
+    for (FHandlers->First(); !FHandlers->Eof(); FHandlers->Next()) {
+      const QString id = FHandlers->FieldByName(QStringLiteral("F_ID"))->AsString();
       cbbHandle->addItem(id + QStringLiteral("  ") + FHandlers->FieldByName(QStringLiteral("F_NAME"))->AsString(), id);
-      FHandlers->Next();
     }
   }
   FDetail->Close();

@@ -26,13 +26,15 @@ TLockSoftWareForm::TLockSoftWareForm(QWidget* aOwner) : TBaseForm(aOwner) {
   imgMain->setGeometry(0, 0, area.width(), area.height());
   imgMain->setScaledContents(true);
   QPixmap pic;
-  if (TPictureResource().FillJpgRes(pic, QStringLiteral("Password_JPG"))) imgMain->setPixmap(pic);
+  // The login's picture: the password panel's one reads "修改密码".
+  if (TPictureResource().FillJpgRes(pic, QStringLiteral("Login_JPG"))) imgMain->setPixmap(pic);
 
   // The design places, moved down 52 (box) and 54 (buttons) pixels.
   const int cx = area.width() / 2, cy = area.height() / 2;
   edtPwd = new QLineEdit(this);
   edtPwd->setObjectName(QStringLiteral("edtPwd"));
   edtPwd->setEchoMode(QLineEdit::Password);
+  edtPwd->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // "*"
   edtPwd->setGeometry(cx - 100, cy - 12 + 52, 200, 24);
   btnEnter = new QPushButton(QStringLiteral(u"确定"), this);
   btnEnter->setObjectName(QStringLiteral("btnEnter"));

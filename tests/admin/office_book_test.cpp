@@ -119,6 +119,25 @@ TEST_F(OfficeBookTest, AnExpenseRefusedThenSavedIsStoredNegativeOnceWithItsDaily
   EXPECT_FALSE(SaveScreenshot(&form, QStringLiteral(u"收支新增")).isEmpty());
 }
 
+// The handlers are the staff without the guest's wishes, each once, also
+// when the wishes close the list (as the server orders them).
+TEST_F(OfficeBookTest, TheHandlersListEachStaffMemberOnceWithoutTheWishes) {
+  TClientDataSet* staff = CdsDSSM->cdsVWorkerNatural();
+  staff->Close();
+  staff->FieldDefs().Clear();
+  staff->FieldDefs().Add(QStringLiteral("F_ID"), ftString, 10);
+  staff->FieldDefs().Add(QStringLiteral("F_NAME"), ftString, 20);
+  staff->CreateDataSet();
+  for (const char* id : {"01", "男", "02", "女", "随意"})
+    staff->AppendRecord({QString::fromUtf8(id), QStringLiteral(u"名") + QString::fromUtf8(id)});
+  staff->MergeChangeLog();
+  TAccountDetailEdiTForm form;
+  form.SetAutoID(-1);
+  QStringList items;
+  for (int i = 0; i < form.cbbHandle->count(); ++i) items << form.cbbHandle->itemText(i);
+  EXPECT_EQ(items.join(u'|'), QStringLiteral(u"|01  名01|02  名02"));
+}
+
 TEST_F(OfficeBookTest, TheListReadsItsPeriodAndARefusedDeleteKeepsTheRow) {
   UserPopedom = Rights({23, 70, 71, 72});
   Sql(QStringLiteral("INSERT INTO T_ACCOUNTDETAIL (F_AUTOID, F_ID, F_DATETIME, F_ACCOUNTTYPEID, F_AMOUNT, F_HANDLEID, F_USERNAME, "

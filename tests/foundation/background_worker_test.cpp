@@ -293,26 +293,31 @@ TEST_F(BackgroundWorkerTest, MobilePaymentIsMarkedProcessed) {
 }
 
 TEST_F(BackgroundWorkerTest, TechnicianStatesAreUpdated) {
+  // The shop keeps the queue and suspends technicians off duty; W2's shift,
+  // one second at midnight, is over at any other time of the day.
   Sql(QStringLiteral(
-      "INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_HEADSHIPID, F_INDEX, F_STATE, F_ENDDATETIME, F_OFFDUTYTIME) "
-      "VALUES ('Q1', '001', 'H1', 3, 1, '2000-01-01 10:00:00.000', '');"
-      "INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_HEADSHIPID, F_INDEX, F_STATE, F_OFFDUTYTIME) "
-      "VALUES ('Q2', '001', 'H1', 7, 0, '00:00:00');"
-      "INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_HEADSHIPID, F_INDEX, F_STATE) VALUES ('Q3', '002', 'H1', 9, 0);"));
+      "INSERT INTO T_WORKERQUEUEPARAMETER (F_ID, F_SHOPID, F_VALUE) VALUES ('IsUseWorkerQueue', '001', '1');"
+      "INSERT INTO T_WORKERQUEUEPARAMETER (F_ID, F_SHOPID, F_VALUE) VALUES ('IsSuspendOffDutyWorker', '001', '1');"
+      "INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_WORKERID, F_HEADSHIPID, F_CURRENTINDEX, F_WORKERSTATE) "
+      "VALUES ('Q1', '001', 'W1', 'H1', 3, 1);"
+      "INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_WORKERID, F_HEADSHIPID, F_CURRENTINDEX, F_WORKERSTATE, F_STARTTIME, "
+      "F_ENDTIME) VALUES ('Q2', '001', 'W2', 'H1', 7, 1, '1899-12-30 23:59:59.000', '1899-12-30 00:00:00.000');"
+      "INSERT INTO T_WORKERQUEUE (F_ID, F_SHOPID, F_WORKERID, F_HEADSHIPID, F_CURRENTINDEX, F_WORKERSTATE) "
+      "VALUES ('Q3', '002', 'W3', 'H1', 9, 1);"));
   TWexoBackgroundWorker::Schedule(1000);
   WaitDone(1);
-  EXPECT_EQ(Value(QStringLiteral("SELECT F_ISOVERTIME FROM T_WORKERQUEUE WHERE F_ID = 'Q1'")), QStringLiteral("1"));
-  EXPECT_EQ(Value(QStringLiteral("SELECT F_INDEX FROM T_WORKERQUEUE WHERE F_ID = 'Q1'")), QStringLiteral("1"));
-  EXPECT_EQ(Value(QStringLiteral("SELECT F_INDEX FROM T_WORKERQUEUE WHERE F_ID = 'Q2'")), QStringLiteral("2"));
-  EXPECT_EQ(Value(QStringLiteral("SELECT F_INDEX FROM T_WORKERQUEUE WHERE F_ID = 'Q3'")), QStringLiteral("9"));
+  // The shop's queue closes its gaps.
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_CURRENTINDEX FROM T_WORKERQUEUE WHERE F_ID = 'Q1'")), QStringLiteral("1"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_CURRENTINDEX FROM T_WORKERQUEUE WHERE F_ID = 'Q2'")), QStringLiteral("2"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_CURRENTINDEX FROM T_WORKERQUEUE WHERE F_ID = 'Q3'")), QStringLiteral("9"));
   // The watch is off: nobody goes off duty.
-  EXPECT_EQ(Value(QStringLiteral("SELECT F_STATE FROM T_WORKERQUEUE WHERE F_ID = 'Q2'")), QStringLiteral("0"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_ID = 'Q2'")), QStringLiteral("1"));
 
   ShopParameter.IsUseTheWatch = true;
-  Sql(QStringLiteral("UPDATE T_WORKERQUEUE SET F_INDEX = 5 WHERE F_ID = 'Q2';"));
+  Sql(QStringLiteral("UPDATE T_WORKERQUEUE SET F_CURRENTINDEX = 5 WHERE F_ID = 'Q2';"));
   TWexoBackgroundWorker::Schedule(1000);
   WaitDone(2);
-  EXPECT_EQ(Value(QStringLiteral("SELECT F_STATE FROM T_WORKERQUEUE WHERE F_ID = 'Q2'")), QStringLiteral("3"));
+  EXPECT_EQ(Value(QStringLiteral("SELECT F_WORKERSTATE FROM T_WORKERQUEUE WHERE F_ID = 'Q2'")), QStringLiteral("3"));
 }
 
 TEST_F(BackgroundWorkerTest, ReportFilesAreInstalledInsideTheProgramFolderOnly) {

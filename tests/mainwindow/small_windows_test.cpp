@@ -15,6 +15,7 @@
 #include "appserver/rules/password_hash.h"
 #include "mainwindow/day_lock_form.h"
 #include "mainwindow/lock_soft_ware_form.h"
+#include "foundation/picture_resource.h"
 #include "mainwindow/update_parameter_form.h"
 #include "platform/field.h"
 #include "tests/mainwindow/main_form_fixture.h"
@@ -36,6 +37,10 @@ TEST_F(SmallWindowsTest, LockOpensOnlyForTheLoggedInOperatorsPasswordCheckedByTh
   TLockSoftWareForm lock;
   EXPECT_EQ(lock.windowTitle(), QStringLiteral(u"锁定"));
   EXPECT_EQ(lock.edtPwd->echoMode(), QLineEdit::Password);
+  // The lock shows the login's picture, not the one of changing a password.
+  QPixmap login;
+  ASSERT_TRUE(TPictureResource().FillJpgRes(login, QStringLiteral("Login_JPG")));
+  EXPECT_EQ(lock.imgMain->pixmap().toImage(), login.toImage());
   lock.show();
   for (const char* wrong : {"pass-b2", "PASS-A1"}) {  // another operator's password is refused
     lock.edtPwd->setText(QString::fromLatin1(wrong));

@@ -147,6 +147,16 @@ TEST_F(DispatchSelectionTest, TypedAndQueuedTechniciansInOrder) {
   EXPECT_EQ(Propose("101", 1, "G1", false).Total, 1);
 }
 
+// A technician selected for two job titles stays once, also when the
+// repeat is the last row.
+TEST_F(DispatchSelectionTest, ATechnicianOfTwoTitlesStaysOnce) {
+  TDispatchSelection s(Sources);
+  ASSERT_TRUE(s.CheckInputWorkers("H1", "101/102").Ok);
+  ASSERT_TRUE(s.CheckInputWorkers("H2", "101").Ok);
+  s.RemoveDuplicateWorkers();
+  EXPECT_EQ(Selected(), (QStringList{"A1", "A2"}));
+}
+
 TEST_F(DispatchSelectionTest, FreeBeforeOvertimeAndTraitsOfTheItem) {
   Propose("", 3);
   EXPECT_EQ(Selected(), (QStringList{"A1*", "A2*", "A3*"}));

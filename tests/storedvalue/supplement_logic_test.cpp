@@ -28,6 +28,7 @@ TEST_F(SupplementLogic, RechargeBooksEveryRowWithTheBalance) {
   Prepare(Q("SV1"), "1000", "1250");
   AddShare("A101", "60");
   AddShare("A102", "40");
+  AddShare("", "0");  // an empty row left at the end of the grid is dropped
   TUIValue ui = UI();
   ui.ArrearageMoney = Q("200");
   TSupplementAddValues v;

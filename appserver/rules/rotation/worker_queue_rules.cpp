@@ -447,6 +447,24 @@ int QueueAtTheHead(TDatabase& aDb, const QString& aShopID, const QString& aWorke
   return PlaceInOrder(aDb, order);
 }
 
+int CloseQueueGaps(TDatabase& aDb, const QString& aShopID) {
+  if (!Reception::ShopParameterOn(aDb, aShopID, QStringLiteral("IsUseWorkerQueue"))) return 0;
+  std::vector<Variant> p;
+  const QString c = ShopOrUnassigned(QStringLiteral("F_SHOPID"), aShopID, p);
+  QSqlQuery q = aDb.Exec(QStringLiteral("SELECT DISTINCT F_HEADSHIPID FROM T_WORKERQUEUE WHERE ") + c, BoundValues(p));
+  QStringList titles;
+  while (q.next()) titles << q.value(0).toString();
+  q.finish();
+  int n = 0;
+  for (const QString& title : titles) {
+    std::vector<TQueuePlace> placed = TitleQueue(aDb, aShopID, title);
+    placed.erase(std::remove_if(placed.begin(), placed.end(), [](const TQueuePlace& row) { return row.place <= 0; }),
+                 placed.end());
+    n += PlaceInOrder(aDb, placed);
+  }
+  return n;
+}
+
 // On a job while an unfinished line of an open bill holds him, started or
 // only dispatched to its room (a free, suspended, overtime or reserved
 // technician); free again when none does. A stopped technician (on leave)

@@ -39,6 +39,12 @@ int SettleWorkerStates(TDatabase& aDb, const QString& aShopID);
 // the rows moved.
 int QueueAtTheHead(TDatabase& aDb, const QString& aShopID, const QString& aWorkerID, const QString& aHeadShipID);
 
+// Within the caller's write transaction: each job title's queue of the
+// shop closes its gaps, the placed rows (place above 0) taking 1, 2, 3 ...
+// in their present order; only while the shop keeps the queue. Answers the
+// rows moved.
+int CloseQueueGaps(TDatabase& aDb, const QString& aShopID);
+
 // Within the caller's write transaction: the state and out flag of every
 // queue row of the technician (aKeepOnJob: a row on a job, state 2, keeps
 // its state). Answers the rows changed.

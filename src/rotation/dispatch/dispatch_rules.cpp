@@ -1,6 +1,7 @@
 #include "rotation/dispatch/dispatch_rules.h"
 
 #include <QSet>
+#include <vector>
 
 #include "platform/field.h"
 #include "reception/reception_messages.h"
@@ -222,16 +223,18 @@ void TDispatchSelection::RemoveDuplicateWorkers() {
   TClientDataSet* s = FS.Selection;
   s->SetFiltered(false);
   QSet<QString> seen;
-  s->First();
-  while (!s->Eof()) {
+  // Found first, deleted after: deleting the last row steps back onto a
+  // row already seen, which would count as its own duplicate.
+  std::vector<TBookmark> again;
+  for (s->First(); !s->Eof(); s->Next()) {
     const QString w = Text(s, DispatchFWorker);
     // Unfilled slots carry a sex word, never a technician: each one stays.
-    if (!Dispatch::IsSexWord(w) && seen.contains(w)) {
-      s->Delete();
-      continue;
-    }
+    if (!Dispatch::IsSexWord(w) && seen.contains(w)) again.push_back(s->GetBookmark());
     seen.insert(w);
-    s->Next();
+  }
+  for (const TBookmark& b : again) {
+    s->GotoBookmark(b);
+    s->Delete();
   }
 }
 

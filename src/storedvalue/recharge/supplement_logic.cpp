@@ -124,12 +124,16 @@ bool ComputeShares(const TSupplementDataSets& d, const TUIValue& ui, bool aAddSt
   Currency total;
   QStringList summary;
   std::set<QString> workers;
+  // The empty rows go first: deleting the last row steps back onto a row
+  // already counted, whose worker would then seem repeated.
+  for (shares->First(); !shares->Eof();) {
+    if (Text(shares, "F_WORKERID").isEmpty() || IsNull(shares, "F_DEDUCTFACTOR"))
+      shares->Delete();
+    else
+      shares->Next();
+  }
   shares->First();
   while (!shares->Eof()) {
-    if (Text(shares, "F_WORKERID").isEmpty() || IsNull(shares, "F_DEDUCTFACTOR")) {
-      shares->Delete();
-      continue;
-    }
     const QString worker = Text(shares, "F_WORKERID");
     if (!workers.insert(worker).second) {
       aMessage = QStringLiteral(u"请确认销售人员没有重复");
