@@ -263,6 +263,16 @@ const std::vector<TMethodRight> Table = {
     {u"TPromotionRule.DeleteManJianByID", 84},
     {u"TIntegralProjectRule.Save", 20},
     {u"TBaseInfoRule.Save", AnyOperator},
+    // Member care with the rights of their windows: the card-type upgrade
+    // ("升卡操作") 289; the data cards, the churn records and the follow-up
+    // visits by what the delta does (below), their deletions from the lists
+    // 77 ("资料卡查询") and 125 ("会员回访管理").
+    {u"TPromotePlanRule.SavePromoteLogAndClient", 289},
+    {u"TDyeBurnRule.Save", AnyOperator},
+    {u"TDyeBurnRule.DeleteByAutoID", 77},
+    {u"TFlowAwayRule.Save", AnyOperator},
+    {u"TClientVisitRule.Save", AnyOperator},
+    {u"TClientVisitRule.DeleteByID", 125},
 };
 
 // The right of the window that edits a base table, by its kind (the
@@ -324,6 +334,16 @@ constexpr TRecordRights StaffRecordRights[] = {
     {u"TExpensesRule.Save", 196, 198, 197},       {u"TTalkRule.Save", 200, 202, 201},
     {u"TWorkerRedeployRule.Save", 102, 103, 103}, {u"TWorkerDimissionRule.Save", 105, 106, 106},
     {u"TWorkerRule.SaveWorkerCardChange", 246, 247, 248},
+};
+
+// A member care record's save by what its delta does: the rights of adding,
+// changing and deleting one in its windows (data cards "资料卡新增" 75 and
+// "修改" 77, churn records 237, 238 and 239, follow-up visits 123, 124 and
+// 125).
+constexpr TRecordRights CareRecordRights[] = {
+    {u"TDyeBurnRule.Save", 75, 77, 77},
+    {u"TFlowAwayRule.Save", 237, 238, 239},
+    {u"TClientVisitRule.Save", 123, 124, 125},
 };
 
 // Leaving a worker of another shop than the operator's ("离职").
@@ -743,6 +763,10 @@ std::vector<TNeededRight> CallActionRights(const QString& className, const QStri
   if (className == u"TSupplierRule" && methodName == u"Save") {
     // Adding a supplier needs 131, changing or deleting one 132.
     return DeltaRights(values, SupplierAddRight, SupplierChangeRight, SupplierChangeRight);
+  }
+  if (methodName == u"Save") {
+    for (const TRecordRights& r : CareRecordRights)
+      if (method == QString::fromUtf16(r.method)) return DeltaRights(values, r.add, r.change, r.remove);
   }
   if (className != u"TSupplementRule" || methodName != u"SaveByAllDelta" || values.empty()) return rights;
   const TDBXValue& packet = values[0];
