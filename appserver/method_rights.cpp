@@ -83,8 +83,11 @@ const std::vector<TMethodRight> Table = {
     // (below).
     {u"TAccountDetailRule.Save", AnyOperator},
     {u"TAccountDetailRule.DeleteByAutoID", AnyOperator},
+    // The timed cards' purchases and consumptions by what the delta does
+    // (below).
+    {u"TSupplementAmountRule.Save", AnyOperator},
     {u"TMemberCostRule.Save", AnyOperator},
-    {u"TMemberCostRule.DeleteByAutoID", AnyOperator},
+    {u"TMemberCostRule.DeleteByAutoID", 42},
     // A member card's state by the state asked (below): 186 stopping it
     // ("停卡"), 115 restoring it ("取消停卡"), 251 cancelling it ("注销卡").
     {u"TClientRule.UpdateClientState", AnyOperator},
@@ -336,14 +339,18 @@ constexpr TRecordRights StaffRecordRights[] = {
     {u"TWorkerRule.SaveWorkerCardChange", 246, 247, 248},
 };
 
-// A member care record's save by what its delta does: the rights of adding,
+// A member record's save by what its delta does: the rights of adding,
 // changing and deleting one in its windows (data cards "资料卡新增" 75 and
 // "修改" 77, churn records 237, 238 and 239, follow-up visits 123, 124 and
-// 125).
+// 125, timed-card purchases "次卡购买" 96 and their deletion 97, timed-card
+// consumptions "次卡消费" 41 and their deletion 42; no window changes a
+// stored purchase or consumption).
 constexpr TRecordRights CareRecordRights[] = {
     {u"TDyeBurnRule.Save", 75, 77, 77},
     {u"TFlowAwayRule.Save", 237, 238, 239},
     {u"TClientVisitRule.Save", 123, 124, 125},
+    {u"TSupplementAmountRule.Save", 96, 97, 97},
+    {u"TMemberCostRule.Save", 41, 42, 42},
 };
 
 // Leaving a worker of another shop than the operator's ("离职").

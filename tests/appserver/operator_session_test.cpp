@@ -958,8 +958,9 @@ TEST_P(OperatorSessionTest, LeavingAnotherShopsWorkerNeedsItsRight) {
 }
 
 // The member care records need the rights of their windows: a data card,
-// a churn record and a follow-up visit the right of adding, changing or
-// deleting one by what the delta does, their lists' deletions the list's;
+// a churn record, a follow-up visit and a timed card's purchase or
+// consumption the right of adding, changing or deleting one by what the
+// delta does, their lists' deletions the list's;
 // the card-type upgrade its window's, and it changes nothing of a member
 // but the card type and its discounts.
 TEST_P(OperatorSessionTest, MemberCareRecordsNeedTheirWindowsRights) {
@@ -968,13 +969,15 @@ TEST_P(OperatorSessionTest, MemberCareRecordsNeedTheirWindowsRights) {
                                         u"VALUES ('M8', '王五', '01', 100, '正常')"));
   server.Database().ReleaseThreadConnection();
   ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
-  auto save = [&](const char* method, const Variant& delta) {
+  // The delta, then aNulls null packets (the count rows, the change log).
+  auto save = [&](const char* method, const Variant& delta, int aNulls = 0) {
     return Refusal([&] {
       auto cmd = MakeCommand(*conn, QString::fromLatin1(method));
       Value(*cmd, 0)->SetAsVariant(delta);
+      for (int i = 1; i <= aNulls; ++i) Value(*cmd, i)->SetAsVariant(Variant::Null());
       cmd->ExecuteUpdate();
-      const int errors = Value(*cmd, 1)->GetInt32();
-      if (errors != 0) throw TDBXError(Value(*cmd, 2)->GetWideString());
+      const int errors = Value(*cmd, 1 + aNulls)->GetInt32();
+      if (errors != 0) throw TDBXError(Value(*cmd, 2 + aNulls)->GetWideString());
     });
   };
   auto byNumber = [&](const char* method) {
@@ -1022,6 +1025,16 @@ TEST_P(OperatorSessionTest, MemberCareRecordsNeedTheirWindowsRights) {
                                   {"F_USERNAME", Variant("收银员")}}});
   const Variant lost = Inserted({{{"F_ID", Variant("001-1")}, {"F_AMOUNT", Variant(2)}}});
   const Variant visit = Inserted({{{"F_AUTOID", Variant(1)}, {"F_CLIENTID", Variant("M8")}}});
+  const Variant purchase = Inserted({{{"F_AUTOID", Variant(1)}, {"F_MEMBERID", Variant("M8")}, {"F_AMOUNT", Variant(5)}}});
+  const Variant gone = [] {
+    TClientDataSet ds;
+    ds.AddField("F_AUTOID", ftInteger);
+    ds.CreateDataSet();
+    ds.AppendRecord({Variant(1)});
+    ds.MergeChangeLog();
+    ds.Delete();
+    return ds.Delta();
+  }();
   const struct {
     const char* what;
     QString refusal;
@@ -1033,6 +1046,10 @@ TEST_P(OperatorSessionTest, MemberCareRecordsNeedTheirWindowsRights) {
       {"new visit", save("TClientVisitRule.Save", visit), 123},
       {"visit deleted", byNumber("TClientVisitRule.DeleteByID"), 125},
       {"upgrade", upgrade({{"F_CARDTYPEID", Variant("02")}}), 289},
+      {"timed-card purchase", save("TSupplementAmountRule.Save", purchase, 1), 96},
+      {"timed-card purchase deleted", save("TSupplementAmountRule.Save", gone, 1), 97},
+      {"timed-card consumption", save("TMemberCostRule.Save", purchase, 2), 41},
+      {"timed-card consumption deleted", save("TMemberCostRule.Save", gone, 2), 42},
   };
   for (const auto& c : refused) EXPECT_EQ(c.refusal, MissingRightText(c.right)) << c.what << " " << c.refusal.toStdString();
   const QString counts = QStringLiteral(
