@@ -276,6 +276,10 @@ const std::vector<TMethodRight> Table = {
     {u"TFlowAwayRule.Save", AnyOperator},
     {u"TClientVisitRule.Save", AnyOperator},
     {u"TClientVisitRule.DeleteByID", 125},
+    // Complaints by what the delta does (below); their deletion from the list
+    // ("编辑", "删除") 58.
+    {u"TMemberIdeaRule.Save", AnyOperator},
+    {u"TMemberIdeaRule.DeleteByAutoID", 58},
 };
 
 // The right of the window that edits a base table, by its kind (the
@@ -352,6 +356,14 @@ constexpr TRecordRights CareRecordRights[] = {
     {u"TSupplementAmountRule.Save", 96, 97, 97},
     {u"TMemberCostRule.Save", 41, 42, 42},
 };
+
+// A complaint's save: a new one the right of "新增" (57), a change that of
+// "编辑" (58), a reply alone that of the list (59, "客户投诉") or 58; the
+// main window's notices set the sent flags for every operator.
+constexpr int ComplaintAddRight = 57, ComplaintEditRight = 58, ComplaintListRight = 59;
+const QStringList ComplaintReplyFields{QStringLiteral("F_STATE"), QStringLiteral("F_REPLYMSG"), QStringLiteral("F_REPLYDATE"),
+                                       QStringLiteral("F_USERNAME")};
+const QStringList ComplaintSentFields{QStringLiteral("F_ISIDEAUSERSEND"), QStringLiteral("F_ISHANDLEUSERSEND")};
 
 // Leaving a worker of another shop than the operator's ("离职").
 constexpr int OtherShopLeavingRight = 290;
@@ -770,6 +782,24 @@ std::vector<TNeededRight> CallActionRights(const QString& className, const QStri
   if (className == u"TSupplierRule" && methodName == u"Save") {
     // Adding a supplier needs 131, changing or deleting one 132.
     return DeltaRights(values, SupplierAddRight, SupplierChangeRight, SupplierChangeRight);
+  }
+  if (method == u"TMemberIdeaRule.Save") {
+    const auto delta = packetAt(0);
+    if (!delta) return rights;
+    auto need = [&rights](TNeededRight aRight) {
+      for (const TNeededRight& had : rights)
+        if (had.right == aRight.right && had.otherRight == aRight.otherRight) return;
+      rights.push_back(aRight);
+    };
+    for (const TPacketRow& row : delta->Rows) {
+      if (row.State == TPacketRowState::Inserted) need({ComplaintAddRight});
+      else if (row.State == TPacketRowState::Deleted) need({ComplaintEditRight});
+      else if (row.State != TPacketRowState::Modified) continue;
+      else if (const QStringList changed = ChangedFields(*delta, row); OnlyAmong(changed, ComplaintSentFields)) continue;
+      else if (OnlyAmong(changed, ComplaintReplyFields + ComplaintSentFields)) need({ComplaintEditRight, ComplaintListRight});
+      else need({ComplaintEditRight});
+    }
+    return rights;
   }
   if (methodName == u"Save") {
     for (const TRecordRights& r : CareRecordRights)

@@ -958,15 +958,18 @@ TEST_P(OperatorSessionTest, LeavingAnotherShopsWorkerNeedsItsRight) {
 }
 
 // The member care records need the rights of their windows: a data card,
-// a churn record, a follow-up visit and a timed card's purchase or
-// consumption the right of adding, changing or deleting one by what the
-// delta does, their lists' deletions the list's;
+// a churn record, a follow-up visit, a timed card's purchase or consumption
+// and a complaint the right of adding, changing or deleting one by what the
+// delta does (a complaint's reply the list's, its sent flags none), their
+// lists' deletions the list's;
 // the card-type upgrade its window's, and it changes nothing of a member
 // but the card type and its discounts.
 TEST_P(OperatorSessionTest, MemberCareRecordsNeedTheirWindowsRights) {
   using namespace save_all_packet;
   server.Database().Exec(QStringLiteral(u"INSERT INTO T_CLIENT (F_ID, F_NAME, F_CARDTYPEID, F_REBATE, F_STATE) "
                                         u"VALUES ('M8', '王五', '01', 100, '正常')"));
+  server.Database().Exec(QStringLiteral(u"INSERT INTO T_MEMBERIDEA (F_AUTOID, F_IDEA, F_STATE, F_ISIDEAUSERSEND) "
+                                        u"VALUES (5, '太冷', 0, 0)"));
   server.Database().ReleaseThreadConnection();
   ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
   // The delta, then aNulls null packets (the count rows, the change log).
@@ -988,7 +991,8 @@ TEST_P(OperatorSessionTest, MemberCareRecordsNeedTheirWindowsRights) {
     });
   };
   // The stored row read back, changed or deleted.
-  auto stored = [&](const char* read, const Variant& key, bool remove) {
+  auto stored = [&](const char* read, const Variant& key, bool remove,
+                    std::initializer_list<std::pair<const char*, Variant>> changes = {{"F_REMARK", Variant("改")}}) {
     auto cmd = MakeCommand(*conn, QString::fromLatin1(read));
     if (key.type() == TVarType::Integer) Value(*cmd, 0)->SetInt32(key.toInt());
     else Value(*cmd, 0)->SetWideString(key.toString());
@@ -1000,7 +1004,7 @@ TEST_P(OperatorSessionTest, MemberCareRecordsNeedTheirWindowsRights) {
       rows->Delete();
     } else {
       rows->Edit();
-      rows->FieldByName("F_REMARK")->SetAsString(QStringLiteral("改"));
+      for (const auto& [field, value] : changes) rows->FieldByName(field)->SetAsVariant(value);
       rows->Post();
     }
     return rows->Delta();
@@ -1050,6 +1054,20 @@ TEST_P(OperatorSessionTest, MemberCareRecordsNeedTheirWindowsRights) {
       {"timed-card purchase deleted", save("TSupplementAmountRule.Save", gone, 1), 97},
       {"timed-card consumption", save("TMemberCostRule.Save", purchase, 2), 41},
       {"timed-card consumption deleted", save("TMemberCostRule.Save", gone, 2), 42},
+      {"new complaint", save("TMemberIdeaRule.Save", Inserted({{{"F_AUTOID", Variant(6)}, {"F_IDEA", Variant("x")}}})), 57},
+      {"complaint changed",
+       save("TMemberIdeaRule.Save", stored("TMemberIdeaRule.GetByAutoID", Variant(5), false, {{"F_IDEA", Variant("热")}})), 58},
+      {"complaint replied",
+       save("TMemberIdeaRule.Save",
+            stored("TMemberIdeaRule.GetByAutoID", Variant(5), false, {{"F_STATE", Variant(1)}, {"F_REPLYMSG", Variant("已调")}})),
+       58},
+      {"complaint deleted", Refusal([&] {
+         auto cmd = MakeCommand(*conn, QStringLiteral("TMemberIdeaRule.DeleteByAutoID"));
+         Value(*cmd, 0)->SetInt32(5);
+         Value(*cmd, 1)->SetAsVariant(Variant::Null());
+         cmd->ExecuteUpdate();
+       }),
+       58},
   };
   for (const auto& c : refused) EXPECT_EQ(c.refusal, MissingRightText(c.right)) << c.what << " " << c.refusal.toStdString();
   const QString counts = QStringLiteral(
@@ -1058,10 +1076,22 @@ TEST_P(OperatorSessionTest, MemberCareRecordsNeedTheirWindowsRights) {
       "|| (SELECT F_CARDTYPEID FROM T_CLIENT WHERE F_ID = 'M8')");
   EXPECT_EQ(server.Database().Scalar(counts).toString(), QStringLiteral("000001"));
 
-  // The adding rights add; changing and deleting stay refused.
+  // The main window's notices mark a complaint sent for every operator.
+  EXPECT_EQ(save("TMemberIdeaRule.Save", stored("TMemberIdeaRule.GetByAutoID", Variant(5), false, {{"F_ISIDEAUSERSEND", Variant(1)}})),
+            QString());
+
+  // The adding rights add; changing and deleting stay refused; the
+  // complaint list's right replies.
   SaveOperators([&](TClientDataSet& ds) {
-    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 75, 237, 123, 289}), QStringLiteral("收银员")));
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 75, 237, 123, 289, 59}), QStringLiteral("收银员")));
   });
+  EXPECT_EQ(save("TMemberIdeaRule.Save",
+                 stored("TMemberIdeaRule.GetByAutoID", Variant(5), false, {{"F_STATE", Variant(1)}, {"F_REPLYMSG", Variant("已调")}})),
+            QString());
+  EXPECT_EQ(save("TMemberIdeaRule.Save", stored("TMemberIdeaRule.GetByAutoID", Variant(5), false, {{"F_IDEA", Variant("热")}})),
+            MissingRightText(58));
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT F_IDEA || F_STATE || F_ISIDEAUSERSEND FROM T_MEMBERIDEA")).toString(),
+            QStringLiteral(u"太冷11"));
   EXPECT_EQ(save("TDyeBurnRule.Save", card), QString());
   EXPECT_EQ(save("TFlowAwayRule.Save", lost), QString());
   EXPECT_EQ(save("TClientVisitRule.Save", visit), QString());
