@@ -72,6 +72,7 @@ const std::vector<TMethodRight> Table = {
     {u"TIntegralChangeRule.Save", 30},
     {u"TClientRule.AddIntegral", AnyOperator},
     {u"TMoneyLogRule.SaveData", 271},
+    {u"TClientRule.ImportClient", 271},
     {u"TMoneyLogRule.DeleteDataByClientID", AnyOperator},
     // A bill's prepayments ("消费预付"); the locks of hand tags and of
     // bills over their money limit ("手牌锁定", "超额锁定解锁") 270.

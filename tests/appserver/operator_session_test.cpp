@@ -961,7 +961,7 @@ TEST_P(OperatorSessionTest, LeavingAnotherShopsWorkerNeedsItsRight) {
 // a churn record, a follow-up visit, a timed card's purchase or consumption
 // and a complaint the right of adding, changing or deleting one by what the
 // delta does (a complaint's reply the list's, its sent flags none), their
-// lists' deletions the list's;
+// lists' deletions the list's, the member import its window's;
 // the card-type upgrade its window's, and it changes nothing of a member
 // but the card type and its discounts.
 TEST_P(OperatorSessionTest, MemberCareRecordsNeedTheirWindowsRights) {
@@ -1061,6 +1061,15 @@ TEST_P(OperatorSessionTest, MemberCareRecordsNeedTheirWindowsRights) {
        save("TMemberIdeaRule.Save",
             stored("TMemberIdeaRule.GetByAutoID", Variant(5), false, {{"F_STATE", Variant(1)}, {"F_REPLYMSG", Variant("已调")}})),
        58},
+      {"member imported", Refusal([&] {
+         auto cmd = MakeCommand(*conn, QStringLiteral("TClientRule.ImportClient"));
+         Value(*cmd, 0)->SetAsVariant(Variant::Null());
+         Value(*cmd, 1)->SetAsVariant(Variant::Null());
+         Value(*cmd, 2)->SetWideString(QStringLiteral("001"));
+         Value(*cmd, 3)->SetBoolean(false);
+         cmd->ExecuteUpdate();
+       }),
+       271},
       {"complaint deleted", Refusal([&] {
          auto cmd = MakeCommand(*conn, QStringLiteral("TMemberIdeaRule.DeleteByAutoID"));
          Value(*cmd, 0)->SetInt32(5);
