@@ -72,6 +72,7 @@ const std::vector<TMethodRight> Table = {
     {u"TIntegralChangeRule.Save", 30},
     {u"TClientRule.AddIntegral", AnyOperator},
     {u"TMoneyLogRule.SaveData", 271},
+    {u"TClientRule.ImportClient", 271},
     {u"TMoneyLogRule.DeleteDataByClientID", AnyOperator},
     // A bill's prepayments ("消费预付"); the locks of hand tags and of
     // bills over their money limit ("手牌锁定", "超额锁定解锁") 270.
@@ -83,8 +84,11 @@ const std::vector<TMethodRight> Table = {
     // (below).
     {u"TAccountDetailRule.Save", AnyOperator},
     {u"TAccountDetailRule.DeleteByAutoID", AnyOperator},
+    // The timed cards' purchases and consumptions by what the delta does
+    // (below).
+    {u"TSupplementAmountRule.Save", AnyOperator},
     {u"TMemberCostRule.Save", AnyOperator},
-    {u"TMemberCostRule.DeleteByAutoID", AnyOperator},
+    {u"TMemberCostRule.DeleteByAutoID", 42},
     // A member card's state by the state asked (below): 186 stopping it
     // ("停卡"), 115 restoring it ("取消停卡"), 251 cancelling it ("注销卡").
     {u"TClientRule.UpdateClientState", AnyOperator},
@@ -281,6 +285,20 @@ const std::vector<TMethodRight> Table = {
     {u"TGlanceDeskRule.DownloadCardDataToLocal", AnyOperator},
     {u"TGlanceDeskRule.UploadCustomCodeDataToRemote", AnyOperator},
     {u"TGlanceDeskRule.DownloadCustomCodeDataToLocal", AnyOperator},
+    // Member care with the rights of their windows: the card-type upgrade
+    // ("升卡操作") 289; the data cards, the churn records and the follow-up
+    // visits by what the delta does (below), their deletions from the lists
+    // 77 ("资料卡查询") and 125 ("会员回访管理").
+    {u"TPromotePlanRule.SavePromoteLogAndClient", 289},
+    {u"TDyeBurnRule.Save", AnyOperator},
+    {u"TDyeBurnRule.DeleteByAutoID", 77},
+    {u"TFlowAwayRule.Save", AnyOperator},
+    {u"TClientVisitRule.Save", AnyOperator},
+    {u"TClientVisitRule.DeleteByID", 125},
+    // Complaints by what the delta does (below); their deletion from the list
+    // ("编辑", "删除") 58.
+    {u"TMemberIdeaRule.Save", AnyOperator},
+    {u"TMemberIdeaRule.DeleteByAutoID", 58},
 };
 
 // The right of the window that edits a base table, by its kind (the
@@ -343,6 +361,28 @@ constexpr TRecordRights StaffRecordRights[] = {
     {u"TWorkerRedeployRule.Save", 102, 103, 103}, {u"TWorkerDimissionRule.Save", 105, 106, 106},
     {u"TWorkerRule.SaveWorkerCardChange", 246, 247, 248},
 };
+
+// A member record's save by what its delta does: the rights of adding,
+// changing and deleting one in its windows (data cards "资料卡新增" 75 and
+// "修改" 77, churn records 237, 238 and 239, follow-up visits 123, 124 and
+// 125, timed-card purchases "次卡购买" 96 and their deletion 97, timed-card
+// consumptions "次卡消费" 41 and their deletion 42; no window changes a
+// stored purchase or consumption).
+constexpr TRecordRights CareRecordRights[] = {
+    {u"TDyeBurnRule.Save", 75, 77, 77},
+    {u"TFlowAwayRule.Save", 237, 238, 239},
+    {u"TClientVisitRule.Save", 123, 124, 125},
+    {u"TSupplementAmountRule.Save", 96, 97, 97},
+    {u"TMemberCostRule.Save", 41, 42, 42},
+};
+
+// A complaint's save: a new one the right of "新增" (57), a change that of
+// "编辑" (58), a reply alone that of the list (59, "客户投诉") or 58; the
+// main window's notices set the sent flags for every operator.
+constexpr int ComplaintAddRight = 57, ComplaintEditRight = 58, ComplaintListRight = 59;
+const QStringList ComplaintReplyFields{QStringLiteral("F_STATE"), QStringLiteral("F_REPLYMSG"), QStringLiteral("F_REPLYDATE"),
+                                       QStringLiteral("F_USERNAME")};
+const QStringList ComplaintSentFields{QStringLiteral("F_ISIDEAUSERSEND"), QStringLiteral("F_ISHANDLEUSERSEND")};
 
 // Leaving a worker of another shop than the operator's ("离职").
 constexpr int OtherShopLeavingRight = 290;
@@ -761,6 +801,28 @@ std::vector<TNeededRight> CallActionRights(const QString& className, const QStri
   if (className == u"TSupplierRule" && methodName == u"Save") {
     // Adding a supplier needs 131, changing or deleting one 132.
     return DeltaRights(values, SupplierAddRight, SupplierChangeRight, SupplierChangeRight);
+  }
+  if (method == u"TMemberIdeaRule.Save") {
+    const auto delta = packetAt(0);
+    if (!delta) return rights;
+    auto need = [&rights](TNeededRight aRight) {
+      for (const TNeededRight& had : rights)
+        if (had.right == aRight.right && had.otherRight == aRight.otherRight) return;
+      rights.push_back(aRight);
+    };
+    for (const TPacketRow& row : delta->Rows) {
+      if (row.State == TPacketRowState::Inserted) need({ComplaintAddRight});
+      else if (row.State == TPacketRowState::Deleted) need({ComplaintEditRight});
+      else if (row.State != TPacketRowState::Modified) continue;
+      else if (const QStringList changed = ChangedFields(*delta, row); OnlyAmong(changed, ComplaintSentFields)) continue;
+      else if (OnlyAmong(changed, ComplaintReplyFields + ComplaintSentFields)) need({ComplaintEditRight, ComplaintListRight});
+      else need({ComplaintEditRight});
+    }
+    return rights;
+  }
+  if (methodName == u"Save") {
+    for (const TRecordRights& r : CareRecordRights)
+      if (method == QString::fromUtf16(r.method)) return DeltaRights(values, r.add, r.change, r.remove);
   }
   if (className != u"TSupplementRule" || methodName != u"SaveByAllDelta" || values.empty()) return rights;
   const TDBXValue& packet = values[0];

@@ -1029,6 +1029,175 @@ TEST_P(OperatorSessionTest, LeavingAnotherShopsWorkerNeedsItsRight) {
   server.Database().ReleaseThreadConnection();
 }
 
+// The member care records need the rights of their windows: a data card,
+// a churn record, a follow-up visit, a timed card's purchase or consumption
+// and a complaint the right of adding, changing or deleting one by what the
+// delta does (a complaint's reply the list's, its sent flags none), their
+// lists' deletions the list's, the member import its window's;
+// the card-type upgrade its window's, and it changes nothing of a member
+// but the card type and its discounts.
+TEST_P(OperatorSessionTest, MemberCareRecordsNeedTheirWindowsRights) {
+  using namespace save_all_packet;
+  server.Database().Exec(QStringLiteral(u"INSERT INTO T_CLIENT (F_ID, F_NAME, F_CARDTYPEID, F_REBATE, F_STATE) "
+                                        u"VALUES ('M8', '王五', '01', 100, '正常')"));
+  server.Database().Exec(QStringLiteral(u"INSERT INTO T_MEMBERIDEA (F_AUTOID, F_IDEA, F_STATE, F_ISIDEAUSERSEND) "
+                                        u"VALUES (5, '太冷', 0, 0)"));
+  server.Database().ReleaseThreadConnection();
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  // The delta, then aNulls null packets (the count rows, the change log).
+  auto save = [&](const char* method, const Variant& delta, int aNulls = 0) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QString::fromLatin1(method));
+      Value(*cmd, 0)->SetAsVariant(delta);
+      for (int i = 1; i <= aNulls; ++i) Value(*cmd, i)->SetAsVariant(Variant::Null());
+      cmd->ExecuteUpdate();
+      const int errors = Value(*cmd, 1 + aNulls)->GetInt32();
+      if (errors != 0) throw TDBXError(Value(*cmd, 2 + aNulls)->GetWideString());
+    });
+  };
+  auto byNumber = [&](const char* method) {
+    return Refusal([&] {
+      auto cmd = MakeCommand(*conn, QString::fromLatin1(method));
+      Value(*cmd, 0)->SetInt32(1);
+      cmd->ExecuteUpdate();
+    });
+  };
+  // The stored row read back, changed or deleted.
+  auto stored = [&](const char* read, const Variant& key, bool remove,
+                    std::initializer_list<std::pair<const char*, Variant>> changes = {{"F_REMARK", Variant("改")}}) {
+    auto cmd = MakeCommand(*conn, QString::fromLatin1(read));
+    if (key.type() == TVarType::Integer) Value(*cmd, 0)->SetInt32(key.toInt());
+    else Value(*cmd, 0)->SetWideString(key.toString());
+    cmd->ExecuteUpdate();
+    auto rows = std::make_unique<TClientDataSet>();
+    rows->SetData(Value(*cmd, 1)->AsVariant());
+    EXPECT_EQ(rows->RecordCount(), 1) << read;
+    if (remove) {
+      rows->Delete();
+    } else {
+      rows->Edit();
+      for (const auto& [field, value] : changes) rows->FieldByName(field)->SetAsVariant(value);
+      rows->Post();
+    }
+    return rows->Delta();
+  };
+  auto upgrade = [&](std::initializer_list<std::pair<const char*, Variant>> changes) {
+    return Refusal([&] {
+      auto member = Rows(QStringLiteral("TClientRule.GetByID"), {Variant("M8")});
+      member->Edit();
+      for (const auto& [field, value] : changes) member->FieldByName(field)->SetAsVariant(value);
+      member->Post();
+      const Variant log = Inserted({{{"F_ID", Variant("001-1")}, {"F_CLIENTID", Variant("M8")},
+                                     {"F_OLDCARDID", Variant("01")}, {"F_NEWCARDID", Variant("02")}}});
+      auto cmd = MakeCommand(*conn, QStringLiteral("TPromotePlanRule.SavePromoteLogAndClient"));
+      Value(*cmd, 0)->SetAsVariant(log);
+      Value(*cmd, 1)->SetAsVariant(member->Delta());
+      cmd->ExecuteUpdate();
+      if (Value(*cmd, 2)->GetInt32() != 0) throw TDBXError(Value(*cmd, 3)->GetWideString());
+    });
+  };
+  const Variant card = Inserted({{{"F_AUTOID", Variant(1)}, {"F_DATE", Variant("2027-01-01 10:00:00")},
+                                  {"F_NAME", Variant("x")}, {"F_MONEY", Variant(Currency(0))},
+                                  {"F_USERNAME", Variant("收银员")}}});
+  const Variant lost = Inserted({{{"F_ID", Variant("001-1")}, {"F_AMOUNT", Variant(2)}}});
+  const Variant visit = Inserted({{{"F_AUTOID", Variant(1)}, {"F_CLIENTID", Variant("M8")}}});
+  const Variant purchase = Inserted({{{"F_AUTOID", Variant(1)}, {"F_MEMBERID", Variant("M8")}, {"F_AMOUNT", Variant(5)}}});
+  const Variant gone = [] {
+    TClientDataSet ds;
+    ds.AddField("F_AUTOID", ftInteger);
+    ds.CreateDataSet();
+    ds.AppendRecord({Variant(1)});
+    ds.MergeChangeLog();
+    ds.Delete();
+    return ds.Delta();
+  }();
+  const struct {
+    const char* what;
+    QString refusal;
+    int right;
+  } refused[] = {
+      {"new data card", save("TDyeBurnRule.Save", card), 75},
+      {"data card deleted", byNumber("TDyeBurnRule.DeleteByAutoID"), 77},
+      {"new churn record", save("TFlowAwayRule.Save", lost), 237},
+      {"new visit", save("TClientVisitRule.Save", visit), 123},
+      {"visit deleted", byNumber("TClientVisitRule.DeleteByID"), 125},
+      {"upgrade", upgrade({{"F_CARDTYPEID", Variant("02")}}), 289},
+      {"timed-card purchase", save("TSupplementAmountRule.Save", purchase, 1), 96},
+      {"timed-card purchase deleted", save("TSupplementAmountRule.Save", gone, 1), 97},
+      {"timed-card consumption", save("TMemberCostRule.Save", purchase, 2), 41},
+      {"timed-card consumption deleted", save("TMemberCostRule.Save", gone, 2), 42},
+      {"new complaint", save("TMemberIdeaRule.Save", Inserted({{{"F_AUTOID", Variant(6)}, {"F_IDEA", Variant("x")}}})), 57},
+      {"complaint changed",
+       save("TMemberIdeaRule.Save", stored("TMemberIdeaRule.GetByAutoID", Variant(5), false, {{"F_IDEA", Variant("热")}})), 58},
+      {"complaint replied",
+       save("TMemberIdeaRule.Save",
+            stored("TMemberIdeaRule.GetByAutoID", Variant(5), false, {{"F_STATE", Variant(1)}, {"F_REPLYMSG", Variant("已调")}})),
+       58},
+      {"member imported", Refusal([&] {
+         auto cmd = MakeCommand(*conn, QStringLiteral("TClientRule.ImportClient"));
+         Value(*cmd, 0)->SetAsVariant(Variant::Null());
+         Value(*cmd, 1)->SetAsVariant(Variant::Null());
+         Value(*cmd, 2)->SetWideString(QStringLiteral("001"));
+         Value(*cmd, 3)->SetBoolean(false);
+         cmd->ExecuteUpdate();
+       }),
+       271},
+      {"complaint deleted", Refusal([&] {
+         auto cmd = MakeCommand(*conn, QStringLiteral("TMemberIdeaRule.DeleteByAutoID"));
+         Value(*cmd, 0)->SetInt32(5);
+         Value(*cmd, 1)->SetAsVariant(Variant::Null());
+         cmd->ExecuteUpdate();
+       }),
+       58},
+  };
+  for (const auto& c : refused) EXPECT_EQ(c.refusal, MissingRightText(c.right)) << c.what << " " << c.refusal.toStdString();
+  const QString counts = QStringLiteral(
+      "SELECT CAST((SELECT COUNT(*) FROM T_DYEBURN) AS VARCHAR(5)) || CAST((SELECT COUNT(*) FROM T_FLOWAWAY) AS VARCHAR(5)) "
+      "|| CAST((SELECT COUNT(*) FROM T_CLIENTVISIT) AS VARCHAR(5)) || CAST((SELECT COUNT(*) FROM T_PROMOTELOG) AS VARCHAR(5)) "
+      "|| (SELECT F_CARDTYPEID FROM T_CLIENT WHERE F_ID = 'M8')");
+  EXPECT_EQ(server.Database().Scalar(counts).toString(), QStringLiteral("000001"));
+
+  // The main window's notices mark a complaint sent for every operator.
+  EXPECT_EQ(save("TMemberIdeaRule.Save", stored("TMemberIdeaRule.GetByAutoID", Variant(5), false, {{"F_ISIDEAUSERSEND", Variant(1)}})),
+            QString());
+
+  // The adding rights add; changing and deleting stay refused; the
+  // complaint list's right replies.
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 75, 237, 123, 289, 59}), QStringLiteral("收银员")));
+  });
+  EXPECT_EQ(save("TMemberIdeaRule.Save",
+                 stored("TMemberIdeaRule.GetByAutoID", Variant(5), false, {{"F_STATE", Variant(1)}, {"F_REPLYMSG", Variant("已调")}})),
+            QString());
+  EXPECT_EQ(save("TMemberIdeaRule.Save", stored("TMemberIdeaRule.GetByAutoID", Variant(5), false, {{"F_IDEA", Variant("热")}})),
+            MissingRightText(58));
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT F_IDEA || F_STATE || F_ISIDEAUSERSEND FROM T_MEMBERIDEA")).toString(),
+            QStringLiteral(u"太冷11"));
+  EXPECT_EQ(save("TDyeBurnRule.Save", card), QString());
+  EXPECT_EQ(save("TFlowAwayRule.Save", lost), QString());
+  EXPECT_EQ(save("TClientVisitRule.Save", visit), QString());
+  const struct {
+    const char* method;
+    Variant delta;
+    int right;
+  } changes[] = {
+      {"TDyeBurnRule.Save", stored("TDyeBurnRule.GetByAutoID", Variant(1), false), 77},
+      {"TDyeBurnRule.Save", stored("TDyeBurnRule.GetByAutoID", Variant(1), true), 77},
+      {"TFlowAwayRule.Save", stored("TFlowAwayRule.GetByID", Variant("001-1"), false), 238},
+      {"TFlowAwayRule.Save", stored("TFlowAwayRule.GetByID", Variant("001-1"), true), 239},
+      {"TClientVisitRule.Save", stored("TClientVisitRule.GetByAutoID", Variant(1), false), 124},
+      {"TClientVisitRule.Save", stored("TClientVisitRule.GetByAutoID", Variant(1), true), 125},
+  };
+  for (const auto& c : changes) EXPECT_EQ(save(c.method, c.delta), MissingRightText(c.right)) << c.method << " " << c.right;
+  // The upgrade's right changes the card type and discounts, not the name.
+  EXPECT_EQ(upgrade({{"F_CARDTYPEID", Variant("02")}, {"F_NAME", Variant("赵六")}}), QStringLiteral(u"会员卡升级只能修改会员的卡类型和折扣!"));
+  EXPECT_EQ(server.Database().Scalar(counts).toString(), QStringLiteral("111001"));
+  EXPECT_EQ(upgrade({{"F_CARDTYPEID", Variant("02")}, {"F_REBATE", Variant(Currency(90))}}), QString());
+  EXPECT_EQ(server.Database().Scalar(counts).toString(), QStringLiteral("111102"));
+  EXPECT_EQ(server.Database().Scalar(QStringLiteral("SELECT F_NAME FROM T_CLIENT WHERE F_ID = 'M8'")).toString(), QStringLiteral(u"王五"));
+  server.Database().ReleaseThreadConnection();
+}
+
 TEST_P(OperatorSessionTest, AnOperatorsFingerprintNeedsThatOperatorsPasswordOrAnOperatorManager) {
   // The cashier may enrol fingerprints (277) but not manage operators.
   ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));

@@ -497,6 +497,10 @@ TEST_F(SharedRoutinesTest, HintsAndHintPanel) {
   EXPECT_TRUE(panel->isHidden());
   EXPECT_TRUE(save->isEnabled());
   EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::red));
+  // A hint that is itself the label takes the colour too.
+  QLabel* bare = new QLabel(QStringLiteral("恭喜,保存成功"), &form);
+  ShowPanelHint(bare, Qt::red, 0);
+  EXPECT_EQ(bare->palette().color(QPalette::WindowText), QColor(Qt::red));
 }
 
 // A report with the memos it was designed with.

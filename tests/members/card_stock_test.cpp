@@ -376,6 +376,17 @@ TEST_F(CardStockTest, StockWindowOpensTheBatchOnItsKindAndChecksATypedSerial) {
   form.edtSerial->clear();
   form.SerialExit();
   EXPECT_EQ(answers.Texts(), (QStringList{Q("序列号已存在！请检查"), Q("序列号不能为空！")}));
+  // A serial typed and saved is the saved card's own: leaving the field
+  // after the save does not call it taken.
+  TDialogAnswerer saved;
+  form.AddRow();
+  form.edtID->setText(Q("MT4002"));
+  form.edtSerial->setText(Q("SN-5"));
+  form.edtSerial->setModified(true);
+  form.SaveCardStock();
+  EXPECT_EQ(One(Q("SELECT F_INTERNALCARDID FROM T_CARDMANGER WHERE F_ID = 'MT4002'")), Q("SN-5"));
+  emit form.edtSerial->editingFinished();
+  EXPECT_TRUE(saved.Texts().isEmpty()) << saved.Texts().join(u'|').toStdString();
 }
 
 TEST_F(CardStockTest, StockCheckFindsNumbersAndSerialsAndTheOpenersAreRegistered) {

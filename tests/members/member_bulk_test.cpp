@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
+#include "appserver/rules/operator_rights.h"
+#include "appserver/rules/password_hash.h"
 #include "cards/money_log.h"
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
@@ -31,6 +34,7 @@
 #include "proxies/members/client_rule_client.h"
 #include "proxies/members/save_all_packet.h"
 #include "proxies/members/system_rule_client.h"
+#include "proxies/members/user_rule_client.h"
 #include "tests/members/members_fixture.h"
 #include "tests/support/dialog_answerer.h"
 #include "tests/support/screenshot.h"
@@ -197,6 +201,68 @@ TEST_F(MemberBatch, OnePacketWithRechargesTimedItemsPaymentsAndLogs) {
         << id;
   EXPECT_TRUE(form.edtStart->text().isEmpty());
   EXPECT_TRUE(form.edtAmount->text().isEmpty());
+}
+
+// Logged in without the right of the discount and amount fields (73) and of
+// the credit limit (159): the server takes the card type's values and
+// refuses a packet whose discounts, amounts, credit limit or fixed timed
+// items differ from them, saving nothing.
+TEST_F(MemberBatch, WithoutTheFieldsRightTheServerKeepsTheCardTypesValues) {
+  QString rights(400, u'6');
+  rights[73 - 1] = u'0';
+  rights[159 - 1] = u'0';
+  UserPopedom = rights;
+  Sql(Q("INSERT INTO T_USER (F_ID, F_USERNAME, F_PASSWORD, F_POPEDOMVALUE, F_USEFULSTATE, F_SHOPID) "
+        "VALUES ('MTU', 'batch-op', '%1', '%2', 0, '001')")
+          .arg(HashPassword(Q("batch-pw")), StoredRights(rights, Q("batch-op"))));
+  struct TBack {
+    ~TBack() {
+      TAppServerFixture::UseTestSession();
+      Sql(Q("DELETE FROM T_USER WHERE F_ID = 'MTU'"));
+    }
+  } back;
+  QString message, popedom, shop;
+  ASSERT_TRUE(TUserRuleClient().Login(Q("batch-op"), Q("batch-pw"), message, popedom, shop)) << message.toStdString();
+  const struct {
+    const char* what;
+    std::function<void(TBatchMemberSupplemenTForm&)> tamper;
+    const char* refusal;  // "" when saved
+  } cases[] = {
+      {"the card type's values", [](TBatchMemberSupplemenTForm&) {}, ""},
+      {"spendable amount", [](TBatchMemberSupplemenTForm& f) { f.edtCanCostMoney->setText(Q("5000")); }, "充值金额"},
+      {"service discount", [](TBatchMemberSupplemenTForm& f) { f.edtRebates[1]->setText(Q("50")); }, "折扣"},
+      {"credit limit", [](TBatchMemberSupplemenTForm& f) { f.edtCreditMoney->setText(Q("800")); }, "信用额度"},
+      {"timed item of a fixed card type",
+       [](TBatchMemberSupplemenTForm& f) {
+         Sql(Q("UPDATE T_CARDTYPE SET F_CANCHANGEMONEY = 0 WHERE F_ID = 'MTK'"));
+         f.grdTimedItems->item(1, 4)->setText(Q("9"));
+       },
+       "按次项目"},
+  };
+  int start = 10;
+  for (const auto& c : cases) {
+    if (start % 10 == 4) ++start;  // Fill skips the ending 4
+    TBatchMemberSupplemenTForm form;
+    Fill(form, QByteArray::number(start).constData(), "1", true);
+    EXPECT_TRUE(form.edtCanCostMoney->isReadOnly());
+    c.tamper(form);
+    const bool saves = QString::fromUtf8(c.refusal).isEmpty();
+    TDialogAnswerer answers;
+    answers.Answer(ID::YES);
+    if (!saves) answers.Answer(ID::OK);
+    const QString number = Q("MT9%1").arg(start, 3, 10, QLatin1Char('0'));
+    EXPECT_EQ(form.Save(), saves) << c.what;
+    if (saves) {
+      EXPECT_EQ(Count(Q("T_CLIENT WHERE F_ID = '%1'").arg(number)), 1) << c.what;
+    } else {
+      ASSERT_EQ(answers.Texts().size(), 2) << c.what;
+      EXPECT_EQ(answers.Texts()[1],
+                Q("有错误产生,请检查!会员[%1]的%2与卡类型不符,您没有修改的权限!").arg(number, QString::fromUtf8(c.refusal)));
+      EXPECT_EQ(Count(Q("T_CLIENT WHERE F_ID = '%1'").arg(number)), 0) << c.what;
+      EXPECT_EQ(Count(Q("T_SUPPLEMENT WHERE F_CLIENTID = '%1'").arg(number)), 0) << c.what;
+    }
+    start += 1;
+  }
 }
 
 TEST_F(MemberBatch, AHeldNumberRefusesTheWholeRun) {

@@ -2,10 +2,15 @@
 // recharge in one save-all packet, and the spreadsheet import, one member
 // (with its consumption card, hand tag and balance-log row) per call, its
 // values checked here and inserted bound.
+#include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "appserver/database.h"
 #include "appserver/delta_tables.h"
+#include "appserver/operator_sessions.h"
 #include "appserver/packet_service.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
 #include "appserver/rules/plain_read.h"
@@ -76,6 +81,137 @@ Variant BulkNumberOf(const QString& aText, Currency aEmpty, const QString& aName
   return Variant(c);
 }
 
+// The right of the batch window's discount and amount fields; without it
+// they hold the card type's values. The amounts and the timed items' prices
+// and numbers change only where the card type lets them change
+// (F_CANCHANGEMONEY), the amounts with the right besides. The credit limit
+// field is the card type's without its own right.
+constexpr int BatchValuesRight = 73;
+constexpr int BatchCreditRight = 159;
+const char* const BatchRebates[] = {"F_GOODSREBATE",  "F_SERVEREBATE",  "F_GOODSREBATE1",
+                                    "F_SERVEREBATE1", "F_SERVEREBATE2", "F_SERVEREBATE3"};
+
+double BulkRowNumber(const TDataPacket& aPacket, const TPacketRow& aRow, const char* aField) {
+  const int i = aPacket.FieldIndex(QLatin1String(aField));
+  if (i < 0 || size_t(i) >= aRow.Values.size() || aRow.Values[size_t(i)].isEmptyOrNull()) return 0;
+  return aRow.Values[size_t(i)].toDouble();
+}
+
+bool SameNumber(double a, double b) { return qAbs(a - b) < 0.00005; }
+
+// A card type's values as the batch window takes them.
+struct TBatchCardType {
+  double price = 0, spendable = 0, credit = 0;
+  bool canChange = false;
+  std::map<QString, double> rebates;  // a null discount reads 100
+  std::vector<std::tuple<QString, double, double>> timedItems;  // goods, price, number
+};
+
+TBatchCardType ReadBatchCardType(TPacketService aPackets, const QString& aID) {
+  TBatchCardType t;
+  for (const char* f : BatchRebates) t.rebates[QLatin1String(f)] = 100;
+  if (aID.isEmpty()) return t;
+  QString columns = QStringLiteral("F_PRICE, F_CANCOSTMONEY, F_CANCHANGEMONEY, F_CREDITMONEY");
+  for (const char* f : BatchRebates) columns += QStringLiteral(", ") + QLatin1String(f);
+  QSqlQuery q = aPackets.Rows(QStringLiteral("SELECT %1 FROM T_CARDTYPE WHERE F_ID = ?").arg(columns), {Variant(aID)});
+  if (q.next()) {
+    t.price = q.value(0).toDouble();
+    t.spendable = q.value(1).toDouble();
+    t.canChange = q.value(2).toInt() == 1;
+    t.credit = q.value(3).toDouble();
+    int at = 4;
+    for (const char* f : BatchRebates) {
+      if (!q.value(at).isNull()) t.rebates[QLatin1String(f)] = q.value(at).toDouble();
+      ++at;
+    }
+  }
+  QSqlQuery items = aPackets.Rows(
+      QStringLiteral("SELECT F_GOODSID, F_PRICE, F_AMOUNT FROM T_CARDTYPEBYTIME WHERE F_CARDTYPEID = ?"), {Variant(aID)});
+  while (items.next())
+    t.timedItems.emplace_back(items.value(0).toString().trimmed(), items.value(1).toDouble(), items.value(2).toDouble());
+  return t;
+}
+
+// Refuses a batch whose new members, recharges or timed items carry other
+// discounts, amounts or timed items than their card types give, where the
+// operator may not change them.
+void RefuseChangedBatchValues(TPacketService aPackets, const std::vector<std::pair<QString, TDataPacket>>& aRows,
+                              bool aMayChange, bool aMayChangeCredit) {
+  std::map<QString, TBatchCardType> types;
+  auto type = [&](const QString& aID) -> const TBatchCardType& {
+    auto it = types.find(aID);
+    if (it == types.end()) it = types.emplace(aID, ReadBatchCardType(aPackets, aID)).first;
+    return it->second;
+  };
+  auto of = [&](const char* aTable) -> const TDataPacket* {
+    for (const auto& [table, delta] : aRows)
+      if (table.compare(QLatin1String(aTable), Qt::CaseInsensitive) == 0) return &delta;
+    return nullptr;
+  };
+  const QString refused = QStringLiteral(u"会员[%1]的%2与卡类型不符,您没有修改的权限!");
+  // The card type of each new member and of each recharge.
+  std::map<QString, QString> memberType, rechargeType, rechargeMember;
+  std::map<QString, std::pair<double, double>> paid;  // member: paid and spendable
+  if (const TDataPacket* recharges = of("T_SUPPLEMENT"))
+    for (const TPacketRow& row : recharges->Rows) {
+      if (row.State != TPacketRowState::Inserted) continue;
+      const QString card = BulkRowText(*recharges, row, "F_CARDTYPEID").trimmed();
+      rechargeType[BulkRowText(*recharges, row, "F_ID")] = card;
+      rechargeMember[BulkRowText(*recharges, row, "F_ID")] = BulkRowText(*recharges, row, "F_CLIENTID");
+      paid[BulkRowText(*recharges, row, "F_CLIENTID")] = {BulkRowNumber(*recharges, row, "F_MONEY"),
+                                                          BulkRowNumber(*recharges, row, "F_CANCOSTMONEY")};
+      const TBatchCardType& t = type(card);
+      if (aMayChange && t.canChange) continue;
+      if (!SameNumber(BulkRowNumber(*recharges, row, "F_MONEY"), t.price) ||
+          !SameNumber(BulkRowNumber(*recharges, row, "F_CANCOSTMONEY") + BulkRowNumber(*recharges, row, "F_PRESENTMONEY"),
+                      t.spendable))
+        BulkRefuse(refused.arg(BulkRowText(*recharges, row, "F_CLIENTID"), QStringLiteral(u"充值金额")));
+    }
+  // A new member's discounts; its actual discount is the paid amount's share
+  // of the spendable one.
+  if (const TDataPacket* members = of("T_CLIENT"))
+    for (const TPacketRow& row : members->Rows) {
+      if (row.State != TPacketRowState::Inserted) continue;
+      const QString id = BulkRowText(*members, row, "F_ID"), card = BulkRowText(*members, row, "F_CARDTYPEID").trimmed();
+      memberType[id] = card;
+      if (!aMayChangeCredit && !SameNumber(BulkRowNumber(*members, row, "F_CANDEBTMONEY"), type(card).credit))
+        BulkRefuse(refused.arg(id, QStringLiteral(u"信用额度")));
+      const auto recharge = paid.find(id);
+      if (recharge != paid.end() || !aMayChange) {
+        const auto [money, spendable] = recharge == paid.end() ? std::pair{0.0, 0.0} : recharge->second;
+        const double actual = SameNumber(spendable, 0) ? 100 : qRound64(money * 100 / spendable * 10000) / 10000.0;
+        if (qAbs(BulkRowNumber(*members, row, "F_REBATE") - actual) > 0.00015)
+          BulkRefuse(refused.arg(id, QStringLiteral(u"折扣")));
+      }
+      if (aMayChange) continue;
+      for (const char* f : BatchRebates)
+        if (!SameNumber(BulkRowNumber(*members, row, f), type(card).rebates.at(QLatin1String(f))))
+          BulkRefuse(refused.arg(id, QStringLiteral(u"折扣")));
+    }
+  // A timed item is one of its card type's, at its price and number.
+  const std::pair<const char*, const char*> timed[] = {{"T_SUPPLEMENTBYTIME", "F_SUPPLEMENTID"},
+                                                       {"T_MEMBERBYTIME", "F_MEMBERID"}};
+  for (const auto& [table, owner] : timed) {
+    const TDataPacket* items = of(table);
+    if (!items) continue;
+    const bool recharge = QLatin1String(table) == QLatin1String("T_SUPPLEMENTBYTIME");
+    for (const TPacketRow& row : items->Rows) {
+      if (row.State != TPacketRowState::Inserted) continue;
+      const QString key = BulkRowText(*items, row, owner);
+      const std::map<QString, QString>& owners = recharge ? rechargeType : memberType;
+      const auto found = owners.find(key);
+      const TBatchCardType& t = type(found == owners.end() ? QString() : found->second);
+      if (t.canChange) continue;
+      const QString goods = BulkRowText(*items, row, "F_GOODSID").trimmed();
+      const double price = BulkRowNumber(*items, row, "F_PRICE"), number = BulkRowNumber(*items, row, "F_AMOUNT");
+      const bool listed = std::any_of(t.timedItems.begin(), t.timedItems.end(), [&](const auto& item) {
+        return std::get<0>(item) == goods && SameNumber(std::get<1>(item), price) && SameNumber(std::get<2>(item), number);
+      });
+      if (!listed) BulkRefuse(refused.arg(recharge ? rechargeMember[key] : key, QStringLiteral(u"按次项目")));
+    }
+  }
+}
+
 }  // namespace
 
 // ---- TBatchMemberSupplementRule -----------------------------------------
@@ -102,6 +238,9 @@ void srv::TBatchMemberSupplementRule::SaveByAllDelta(const Variant& aAllData, in
       if (!row.delta.isEmptyOrNull()) rows.emplace_back(row.table, row.Parse());
   };
   steps.statements = [&] {
+    const QString rights = SessionRights();
+    RefuseChangedBatchValues(Packets(), rows, TOperatorSessions::HasRight(rights, BatchValuesRight),
+                             TOperatorSessions::HasRight(rights, BatchCreditRight));
     for (const auto& [table, delta] : rows)
       if (table.compare(QStringLiteral("T_CLIENT"), Qt::CaseInsensitive) == 0) {
         const QStringList held = BulkHeldMemberIDs(Db(), delta);

@@ -23,6 +23,28 @@ QString PromoteShops(const QString& aShopID) {
   return shops.join(u',');
 }
 
+// What an upgrade changes of a member: the card type and its discounts.
+const QStringList UpgradeFields{QStringLiteral("F_CARDTYPEID"),   QStringLiteral("F_REBATE"),
+                                QStringLiteral("F_SERVEREBATE"),  QStringLiteral("F_GOODSREBATE"),
+                                QStringLiteral("F_GOODSREBATE1"), QStringLiteral("F_SERVEREBATE1"),
+                                QStringLiteral("F_SERVEREBATE2"), QStringLiteral("F_SERVEREBATE3")};
+
+// Whether every member row of the delta is a stored member with only the
+// upgrade's fields changed.
+bool OnlyUpgrades(const TDataPacket& aDelta) {
+  for (const TPacketRow& row : aDelta.Rows) {
+    if (row.State == TPacketRowState::Unmodified) continue;
+    if (row.State != TPacketRowState::Modified) return false;
+    for (size_t i = 0; i < aDelta.Fields.size() && i < row.Values.size(); ++i) {
+      const Variant& now = row.Values[i];
+      if (now.isUnassigned() || UpgradeFields.contains(aDelta.Fields[i].Name.toUpper())) continue;
+      const Variant was = i < row.Original.size() ? row.Original[i] : Variant::Null();
+      if (now.isNull() != was.isNull() || (!now.isNull() && now.toString() != was.toString())) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 // Members in use of a plan's source type whose consumption since the card
@@ -56,7 +78,9 @@ void srv::TPromotePlanRule::SavePromoteLogAndClient(const Variant& aPromoteLogDe
   steps.statements = [&] {
     if (aPromoteLogDelta.isEmptyOrNull() || aClientDelta.isEmptyOrNull())
       throw ESaveRefusal(1, QStringLiteral(u"会员数据或日志未生成成功!"));
-    Packets().ApplyDelta(QStringLiteral("T_CLIENT"), TDataPacket::Parse(aClientDelta.toBytes()));
+    const TDataPacket members = TDataPacket::Parse(aClientDelta.toBytes());
+    if (!OnlyUpgrades(members)) throw ESaveRefusal(1, QStringLiteral(u"会员卡升级只能修改会员的卡类型和折扣!"));
+    Packets().ApplyDelta(QStringLiteral("T_CLIENT"), members);
     Packets().ApplyDelta(QStringLiteral("T_PROMOTELOG"), TDataPacket::Parse(aPromoteLogDelta.toBytes()));
   };
   SaveInTransaction(steps, oErrorCount, oErrorMsg);

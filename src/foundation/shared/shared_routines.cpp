@@ -514,13 +514,17 @@ void ShowPanelHint(QWidget* aPanel, const QColor& aColor, int aMilliseconds) {
   QWidget* window = panel->window();
   const QSize before = window->size();
   panel->show();
-  const QList<QWidget*> children = panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-  if (!children.isEmpty())
-    if (auto* label = qobject_cast<QLabel*>(children.first())) {
-      QPalette p = label->palette();
-      p.setColor(QPalette::WindowText, aColor);
-      label->setPalette(p);
-    }
+  // The panel's text: the panel itself when it is a label, else its first child.
+  auto* label = qobject_cast<QLabel*>(panel);
+  if (label == nullptr) {
+    const QList<QWidget*> children = panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!children.isEmpty()) label = qobject_cast<QLabel*>(children.first());
+  }
+  if (label != nullptr) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, aColor);
+    label->setPalette(p);
+  }
   DelayProcessMessages(aMilliseconds);
   panel->hide();
   if (window != panel && window->isVisible() && !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&

@@ -590,6 +590,7 @@ void TCardMangerForm::OpenBatch() {
 
 void TCardMangerForm::Saved() {
   isDelete = false;
+  edtSerial->setModified(false);  // the saved serial is this card's own
   pnlHint->setText(QStringLiteral(u"恭喜,保存成功"));
   ShowPanelHint(pnlHint, Qt::red, 1000);
   ShowCount();
