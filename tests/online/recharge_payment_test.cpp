@@ -13,6 +13,7 @@
 #include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
 #include "online/forms/payment_form.h"
+#include "pay/orders/pay_amount.h"
 #include "pay/orders/shouqianba_api.h"
 #include "pay/orders/wexo_pay_rule.h"
 #include "pay/recharge_payment.h"
@@ -23,6 +24,7 @@
 #include "tests/online/payment_peers.h"
 #include "tests/online/qstring_print.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/free_port.h"
 #include "tests/support/proxy_suite.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/shouqianba_peer.h"
@@ -148,6 +150,25 @@ TEST_F(RechargePayment, AggregatorScannedCodeAndAnExpiringThenPaidQrCode) {
   EXPECT_EQ(Journal(FPayID, "F_PAYCOMPANY"), QStringLiteral("WECHAT"));
   EXPECT_EQ(Journals(), 2);
   EXPECT_EQ(FAggregator.BadSignatures(), 0);
+}
+
+// With the aggregator out of reach the cashier is told why and nothing is
+// recorded as paid.
+TEST_F(RechargePayment, AnUnreachableAggregatorIsToldAndNothingIsPaid) {
+  UseAggregator();
+  TShouQianBaApi::SetApiBase(QStringLiteral("http://127.0.0.1:%1").arg(FreePort()));
+  TDialogAnswerer boxes;
+  TRechargePayment pay(FRequest);
+  boxes.Answer(ID::OK);
+  pay.ScanPayCode(4, QStringLiteral("2880001"));
+  EXPECT_EQ(boxes.Texts().last(), PayEmptyReplyText());
+  boxes.Answer(ID::OK);
+  pay.CreateQRCode(2);
+  EXPECT_EQ(boxes.Texts().last(), QStringLiteral(u"申请预支付失败:") + PayEmptyReplyText());
+  EXPECT_EQ(pay.StateText(), QStringLiteral(u"申请预支付失败"));
+  EXPECT_FALSE(pay.Paid());
+  EXPECT_TRUE(FPayID.isEmpty());
+  EXPECT_EQ(Journals(), 0);
 }
 
 TEST_F(RechargePayment, GatewayWaitingCodeAndAPaidOrderFoundByTheRetry) {
