@@ -66,6 +66,47 @@ class RechargePayment : public ProxyServerSuite {
   }
   QString Order() { return CdsDSSM->cdsMicroPay()->FieldByName(QStringLiteral("F_RECEIVEID"))->AsString(); }
 
+  // A scanned code paid at once, then a QR code polled, replaced while it
+  // waits and paid: each payment one journal row on the server.
+  void AggregatorRoad() {
+    UseAggregator();
+    TDialogAnswerer boxes;
+    {
+      TRechargePayment pay(FRequest);
+      EXPECT_FALSE(pay.UseWexoPay());
+      pay.ScanPayCode(3, QStringLiteral("2880001"));
+      ASSERT_TRUE(pay.Paid());
+      EXPECT_EQ(Journal(FPayID, "F_CarrierOperator"), QStringLiteral("ShouQianBa"));
+      EXPECT_EQ(Journal(FPayID, "F_STATE"), QStringLiteral(u"支付成功"));
+      EXPECT_EQ(Journal(FPayID, "F_PAYTYPE"), QStringLiteral(u"扫描枪"));
+      EXPECT_FALSE(Journal(FPayID, "F_BUYORDERID").isEmpty());
+      EXPECT_TRUE(Journal(FPayID, "F_RECEIVEID").startsWith(QStringLiteral("001-M0001_")));
+      TRechargePaymentAnswer answer;
+      ASSERT_TRUE(pay.Confirm(answer));
+      EXPECT_EQ(answer.PayType, QStringLiteral(u"微信支付"));
+      ASSERT_EQ(FPay.RecordCount(), 1);
+    }
+    // A QR code: polled, then a retry while it waits cancels it at the
+    // aggregator, and the second one is paid.
+    TRechargePayment pay(FRequest);
+    pay.CreateQRCode(1);
+    ASSERT_TRUE(pay.Polling()) << pay.StateText().toStdString();
+    EXPECT_FALSE(pay.QRCode().isNull());
+    const QString first = FAggregator.LastClientSn();
+    pay.PollTick();
+    EXPECT_FALSE(pay.Paid());
+    pay.CreateQRCode(2);
+    EXPECT_EQ(FAggregator.OrderStatus(first), QStringLiteral("CANCELED"));
+    const QString second = FAggregator.LastClientSn();
+    ASSERT_NE(second, first);
+    FAggregator.Pay(second);
+    pay.PollTick();
+    ASSERT_TRUE(pay.Paid());
+    EXPECT_EQ(Journal(FPayID, "F_PAYCOMPANY"), QStringLiteral("WECHAT"));
+    EXPECT_EQ(Journals(), 2);
+    EXPECT_EQ(FAggregator.BadSignatures(), 0);
+  }
+
   TShopWorkerQueueParameter FSaved;
   std::unique_ptr<TCdsDSSM> FModule;
   TRechargePaymentRequest FRequest;
@@ -73,6 +114,14 @@ class RechargePayment : public ProxyServerSuite {
   TClientDataSet FPay;
   TShouQianBaPeer FAggregator{QStringLiteral("vendor-1"), QStringLiteral("vkey-1"), QStringLiteral("code-1")};
   TWexoPayPeer FGateway;
+};
+
+// The same server on PostgreSQL.
+class RechargePaymentPostgres : public RechargePayment {
+ public:
+  static void SetUpTestSuite() {
+    FServer = new TProxyFixture([](TRuleRegistry&) {}, 4, {}, TSqlDialect::Kind::PostgreSQL);
+  }
 };
 
 }  // namespace
@@ -113,44 +162,9 @@ TEST_F(RechargePayment, ASplitHandsOverItsRowsAndSummary) {
   EXPECT_TRUE(answer.MorePayment.isEmpty());
 }
 
-TEST_F(RechargePayment, AggregatorScannedCodeAndAnExpiringThenPaidQrCode) {
-  UseAggregator();
-  TDialogAnswerer boxes;
-  {
-    TRechargePayment pay(FRequest);
-    EXPECT_FALSE(pay.UseWexoPay());
-    pay.ScanPayCode(3, QStringLiteral("2880001"));
-    ASSERT_TRUE(pay.Paid());
-    EXPECT_EQ(Journal(FPayID, "F_CarrierOperator"), QStringLiteral("ShouQianBa"));
-    EXPECT_EQ(Journal(FPayID, "F_STATE"), QStringLiteral(u"支付成功"));
-    EXPECT_EQ(Journal(FPayID, "F_PAYTYPE"), QStringLiteral(u"扫描枪"));
-    EXPECT_FALSE(Journal(FPayID, "F_BUYORDERID").isEmpty());
-    EXPECT_TRUE(Journal(FPayID, "F_RECEIVEID").startsWith(QStringLiteral("001-M0001_")));
-    TRechargePaymentAnswer answer;
-    ASSERT_TRUE(pay.Confirm(answer));
-    EXPECT_EQ(answer.PayType, QStringLiteral(u"微信支付"));
-    ASSERT_EQ(FPay.RecordCount(), 1);
-  }
-  // A QR code: polled, then a retry while it waits cancels it at the
-  // aggregator, and the second one is paid.
-  TRechargePayment pay(FRequest);
-  pay.CreateQRCode(1);
-  ASSERT_TRUE(pay.Polling()) << pay.StateText().toStdString();
-  EXPECT_FALSE(pay.QRCode().isNull());
-  const QString first = FAggregator.LastClientSn();
-  pay.PollTick();
-  EXPECT_FALSE(pay.Paid());
-  pay.CreateQRCode(2);
-  EXPECT_EQ(FAggregator.OrderStatus(first), QStringLiteral("CANCELED"));
-  const QString second = FAggregator.LastClientSn();
-  ASSERT_NE(second, first);
-  FAggregator.Pay(second);
-  pay.PollTick();
-  ASSERT_TRUE(pay.Paid());
-  EXPECT_EQ(Journal(FPayID, "F_PAYCOMPANY"), QStringLiteral("WECHAT"));
-  EXPECT_EQ(Journals(), 2);
-  EXPECT_EQ(FAggregator.BadSignatures(), 0);
-}
+TEST_F(RechargePayment, AggregatorScannedCodeAndAnExpiringThenPaidQrCode) { AggregatorRoad(); }
+
+TEST_F(RechargePaymentPostgres, AggregatorScannedCodeAndAnExpiringThenPaidQrCode) { AggregatorRoad(); }
 
 // With the aggregator out of reach the cashier is told why and nothing is
 // recorded as paid.
