@@ -232,3 +232,35 @@ TEST_F(RechargePayment, TheDialogKeepsAPaidRechargeUntilOK) {
   EXPECT_TRUE(form.Answer().Mobile);
   EXPECT_EQ(form.Answer().PayType, QStringLiteral(u"支付宝支付"));
 }
+
+// Closing the dialog while a QR code waits: the order is cancelled at the
+// aggregator, so that the guest cannot pay it unrecorded; one the guest has
+// paid meanwhile is taken, and only OK closes the dialog then.
+TEST_F(RechargePayment, ClosingWhileAnOrderWaitsSettlesIt) {
+  UseAggregator();
+  TDialogAnswerer boxes;
+  {
+    TPaymentForm form(FRequest);
+    form.show();
+    form.ChoosePayMode(2);
+    ASSERT_TRUE(form.Rules().Polling());
+    const QString order = FAggregator.LastClientSn();
+    form.reject();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(FAggregator.OrderStatus(order), QStringLiteral("CANCELED"));
+    EXPECT_EQ(Journals(), 0);
+  }
+  TPaymentForm form(FRequest);
+  form.show();
+  form.ChoosePayMode(1);
+  FAggregator.Pay(FAggregator.LastClientSn());
+  boxes.Answer(ID::OK);
+  form.reject();
+  EXPECT_EQ(boxes.Texts().last(), QStringLiteral(u"客人已经支付成功，必须买单或者预结帐!"));
+  EXPECT_TRUE(form.isVisible());
+  ASSERT_TRUE(form.Rules().Paid());
+  EXPECT_EQ(Journal(FPayID, "F_STATE"), QStringLiteral(u"支付成功"));
+  form.btnOKClick();
+  EXPECT_EQ(form.result(), int(QDialog::Accepted));
+  EXPECT_EQ(form.Answer().PayType, QStringLiteral(u"支付宝支付"));
+}
