@@ -256,12 +256,7 @@ class MicroPayBrowse : public ProxyServerSuite {
 TEST_F(MicroPayBrowse, EachRowIsRefundedThroughItsOwnCarrier) { RefundRoad(); }
 
 // The same server on PostgreSQL.
-class MicroPayBrowsePostgres : public MicroPayBrowse {
- public:
-  static void SetUpTestSuite() {
-    FServer = new TProxyFixture([](TRuleRegistry&) {}, 4, {}, TSqlDialect::Kind::PostgreSQL);
-  }
-};
+using MicroPayBrowsePostgres = PostgresSuite<MicroPayBrowse>;
 
 TEST_F(MicroPayBrowsePostgres, EachRowIsRefundedThroughItsOwnCarrier) { RefundRoad(); }
 

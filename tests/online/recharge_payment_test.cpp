@@ -117,12 +117,7 @@ class RechargePayment : public ProxyServerSuite {
 };
 
 // The same server on PostgreSQL.
-class RechargePaymentPostgres : public RechargePayment {
- public:
-  static void SetUpTestSuite() {
-    FServer = new TProxyFixture([](TRuleRegistry&) {}, 4, {}, TSqlDialect::Kind::PostgreSQL);
-  }
-};
+using RechargePaymentPostgres = PostgresSuite<RechargePayment>;
 
 }  // namespace
 

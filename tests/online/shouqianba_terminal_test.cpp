@@ -76,12 +76,7 @@ class ShouQianBaTerminal : public ProxyServerSuite {
 };
 
 // The same server on PostgreSQL.
-class ShouQianBaTerminalPostgres : public ShouQianBaTerminal {
- public:
-  static void SetUpTestSuite() {
-    FServer = new TProxyFixture([](TRuleRegistry&) {}, 4, {}, TSqlDialect::Kind::PostgreSQL);
-  }
-};
+using ShouQianBaTerminalPostgres = PostgresSuite<ShouQianBaTerminal>;
 
 }  // namespace
 

@@ -133,12 +133,7 @@ TEST_F(WeiXinPushTest, EachOperationsEnvelopeIsReadAndItsAttemptRecorded) {
 TEST_F(WeiXinPushTest, AnUnreachableServiceRecordsMinusOneAndTheRowIsSentAgain) { ResendRoad(); }
 
 // The same server on PostgreSQL.
-class WeiXinPushPostgres : public WeiXinPushTest {
- public:
-  static void SetUpTestSuite() {
-    FServer = new TProxyFixture([](TRuleRegistry&) {}, 4, {}, TSqlDialect::Kind::PostgreSQL);
-  }
-};
+using WeiXinPushPostgres = PostgresSuite<WeiXinPushTest>;
 
 TEST_F(WeiXinPushPostgres, AnUnreachableServiceRecordsMinusOneAndTheRowIsSentAgain) { ResendRoad(); }
 
