@@ -23,6 +23,7 @@
 #include "platform/field.h"
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
+#include "proxies/frontdesk/micro_pay_rule_client.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/online/payment_peers.h"
 #include "tests/online/qstring_print.h"
@@ -188,7 +189,10 @@ class MicroPayBrowse : public ProxyServerSuite {
     Row("MP4", "WEXO", "WECHAT", "3", "", "R-DONE", "退款成功");
     Db().Exec(Q("INSERT INTO T_MICROPAY (F_ID, F_SHOPID, F_MONEY, F_DATETIME, F_STATE) VALUES ('OTHER', '002', 1, ?, ?)"),
               {Now(), Q("支付成功")});
-
+    // MP1 paid a checkout, which may be changed once the payment is
+    // refunded, not before.
+    Db().Exec(Q("UPDATE T_MICROPAY SET F_CHECKOUTID = 'C-GW' WHERE F_ID = 'MP1'"));
+    EXPECT_FALSE(TMicroPayRuleClient().CheckCheckoutIDIsRefund(Q("C-GW"), Q("001")));
     TMicroPayBrowseForm form;
     EXPECT_EQ(form.windowTitle(), Q("移动支付浏览"));
     ASSERT_EQ(form.cdsMicroPay->RecordCount(), 4);  // the other shop's row stays out
@@ -205,6 +209,7 @@ class MicroPayBrowse : public ProxyServerSuite {
     EXPECT_NE(refund.find("ST1"), std::string::npos) << refund;
     EXPECT_NE(refund.find("AL1"), std::string::npos) << refund;
     EXPECT_EQ(Journal("MP1", "F_STATE"), Q("退款成功"));
+    EXPECT_TRUE(TMicroPayRuleClient().CheckCheckoutIDIsRefund(Q("C-GW"), Q("001")));
     EXPECT_EQ(Journal("MP1", "F_UpdateState"), Q("2"));
     EXPECT_DOUBLE_EQ(Db().Scalar(Q("SELECT F_REFUNDMONEY FROM T_MICROPAY WHERE F_ID = 'MP1'")).toDouble(), 12.34);
 
