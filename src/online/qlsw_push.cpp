@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "online/wechat_push.h"
 #include "platform/http_get.h"
@@ -35,7 +36,13 @@ QString TWexoQLSWPush::ExceptionDes() const {
 }
 QString TWexoQLSWPush::Remark() const { return Read(Template, QStringLiteral("Remark"), QStringLiteral(u"请及时检查设备和网络状况")); }
 int TWexoQLSWPush::ConfigId() const { return Read(Account, QStringLiteral("ConfigId"), QStringLiteral("3")).toInt(); }
-QString TWexoQLSWPush::ConfigPassword() const { return Read(Account, QStringLiteral("ConfigPassword"), QStringLiteral("tevilmor")); }
+// The installation's password (System.ini [QLSWAccount]) unless the shop
+// set one of its own.
+QString TWexoQLSWPush::ConfigPassword() const {
+  const QString installed =
+      TIniFile(TAppInfo().SystemFile()).ReadString(Account, QStringLiteral("ConfigPassword"), QString());
+  return Read(Account, QStringLiteral("ConfigPassword"), installed);
+}
 QString TWexoQLSWPush::TemplateId() const { return Read(Account, QStringLiteral("TemplateId"), QString()); }
 void TWexoQLSWPush::SetTitle(const QString& aValue) { Write(QStringLiteral("Title"), aValue); }
 void TWexoQLSWPush::SetShopName(const QString& aValue) { Write(QStringLiteral("ShopName"), aValue); }

@@ -1,7 +1,8 @@
 // TWexoQLSWPush: the camera monitor's outage alert as a WeChat template
 // message, posted to the template-message service and waited for. The
 // alert's texts are settings of "QLSWMsg.ini" [QLSWTemplate]; the alert
-// account (its id, password and template id) of [QLSWAccount], never logged.
+// account (its id, password and template id) of [QLSWAccount], never logged;
+// the password defaults to the installation's System.ini [QLSWAccount].
 #pragma once
 #include <QString>
 #include <QStringList>
@@ -21,7 +22,7 @@ class TWexoQLSWPush {
   QString ExceptionDes() const;
   QString Remark() const;
   int ConfigId() const;          // default 3
-  QString ConfigPassword() const;  // default "tevilmor"
+  QString ConfigPassword() const;
   QString TemplateId() const;
   void SetTitle(const QString& aValue);
   void SetShopName(const QString& aValue);

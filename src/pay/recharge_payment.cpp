@@ -265,6 +265,12 @@ bool TRechargePayment::SettleWaitingOrder() {
   return true;
 }
 
+bool TRechargePayment::Close() {
+  if (FPaid || SettleWaitingOrder()) return false;
+  FPolling = false;
+  return true;
+}
+
 void TRechargePayment::CreateQRCode(int aMode) {
   if (FPaid || SettleWaitingOrder()) return;
   FPolling = false;

@@ -71,6 +71,10 @@ class TRechargePayment {
   void PollTick();
   bool Paid() const { return FPaid; }
   bool Polling() const { return FPolling; }
+  // Closing the dialog unpaid: an order still open at the carrier is
+  // settled first, so that the guest cannot pay it unrecorded; false keeps
+  // the dialog open (paid meanwhile, or not cancelled, with the message).
+  bool Close();
   QString StateText() const { return FState; }
   QImage QRCode() const { return FQRCode; }
   // The order number: shop, "-", member, "_", "yyMMddHHmmsszzz".

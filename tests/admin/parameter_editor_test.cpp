@@ -255,7 +255,7 @@ TEST_F(ParameterEditorTest, WorkstationSettingsDefaultsLockSecondsAndRestart) {
 }
 
 // The pay gateway group: "重新激活" saves the terminal number and activation
-// key (never shown) and checks the terminal in at the gateway; the
+// key (neither key is shown) and checks the terminal in at the gateway; the
 // payment terminal's reset tells how it went.
 TEST_F(ParameterEditorTest, PayGatewayTerminalCheckedInAgainAndTheTerminalReset) {
   TWexoPayPeer gateway;
@@ -275,6 +275,8 @@ TEST_F(ParameterEditorTest, PayGatewayTerminalCheckedInAgainAndTheTerminalReset)
   EXPECT_TRUE(TWexoPayRule::WexoPayCheckIsUse());
   EXPECT_EQ(TWexoPayRule::WexoPayTerminalSn(), QStringLiteral("T9"));
   EXPECT_EQ(TWexoPayRule::WexoPayPayKey(), gateway.TerminalKey(QStringLiteral("T9")));
+  // The issued signing key is never shown, only that there is one.
+  EXPECT_EQ(TSystemParameterEdiTForm().lblpayKey->text(), QStringLiteral(u"当前激活号：********"));
   TWexoPayRule::WexoPayCheckIsUse(QStringLiteral("false"));
 
   // Without the aggregator's vendor the new activation fails, and says so.

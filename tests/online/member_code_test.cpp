@@ -3,8 +3,10 @@
 // message replies, a missing address and the window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include "foundation/app_message_box.h"
 #include "foundation/system_parameter.h"
@@ -98,9 +100,11 @@ TEST_F(MemberCode, TheWindowStaysOpenAfterAFailureAndClosesWithTheMember) {
   EXPECT_TRUE(form.isVisible());
   EXPECT_TRUE(form.cxTextEdit1->text().isEmpty());
   EXPECT_TRUE(form.ClientID.isEmpty());
-  // The second scan asks for its own code.
+  // The second scan asks for its own code; the scanner ends it with Enter.
   form.cxTextEdit1->setText(QStringLiteral("good/1+2"));
-  form.cxButton1Click();
+  QApplication::setActiveWindow(&form);
+  form.cxTextEdit1->setFocus();
+  QTest::keyClick(form.cxTextEdit1, Qt::Key_Return);
   EXPECT_EQ(form.result(), int(QDialog::Accepted));
   EXPECT_EQ(form.ClientID, QStringLiteral("AC1"));
   EXPECT_EQ(form.lblName->text(), QStringLiteral(u"王五"));

@@ -23,6 +23,7 @@
 #include "platform/field.h"
 #include "platform/gbk.h"
 #include "platform/ini_file.h"
+#include "proxies/frontdesk/micro_pay_rule_client.h"
 #include "serverlink/cds_dssm.h"
 #include "tests/online/payment_peers.h"
 #include "tests/online/qstring_print.h"
@@ -176,6 +177,79 @@ class MicroPayBrowse : public ProxyServerSuite {
     }
     ADD_FAILURE() << aID;
   }
+  // The journal's rows of the period refunded each through its carrier and
+  // saved; a refunded row and a missing right refund nothing.
+  void RefundRoad() {
+    PaidAtGateway("R-GW", "1234", TPayWay::pwAliPay);
+    PaidAtGateway("R-NONE", "500", TPayWay::pwWeiXin);
+    const QString sqb = PaidAtAggregator("RSQB", "880");
+    Row("MP1", "WEXO", "ALIPAY", "12.34", "", "R-GW");
+    Row("MP2", "ShouQianBa", "WECHAT", "8.8", sqb.toUtf8().constData(), "R-SQB");
+    Row("MP3", "", "WECHAT", "5", "", "R-NONE");
+    Row("MP4", "WEXO", "WECHAT", "3", "", "R-DONE", "退款成功");
+    Db().Exec(Q("INSERT INTO T_MICROPAY (F_ID, F_SHOPID, F_MONEY, F_DATETIME, F_STATE) VALUES ('OTHER', '002', 1, ?, ?)"),
+              {Now(), Q("支付成功")});
+    // MP1 paid a checkout, which may be changed once the payment is
+    // refunded, not before.
+    Db().Exec(Q("UPDATE T_MICROPAY SET F_CHECKOUTID = 'C-GW' WHERE F_ID = 'MP1'"));
+    EXPECT_FALSE(TMicroPayRuleClient().CheckCheckoutIDIsRefund(Q("C-GW"), Q("001")));
+    TMicroPayBrowseForm form;
+    EXPECT_EQ(form.windowTitle(), Q("移动支付浏览"));
+    ASSERT_EQ(form.cdsMicroPay->RecordCount(), 4);  // the other shop's row stays out
+    EXPECT_TRUE(form.lblFooter->text().startsWith(Q("合计：4")));
+
+    // The gateway's row: the amount in fen, Alipay with both store ids.
+    Select(form, "MP1");
+    FBoxes.Answer(ID::OK);
+    form.btnRefundClick();
+    EXPECT_EQ(FBoxes.Texts().last(), Q("保存成功!"));
+    EXPECT_EQ(FGateway.OrderStatus(Q("R-GW")), Q("REFUNDED"));
+    const std::string refund = FGateway.Peer().LastRequest()->body;
+    EXPECT_NE(refund.find("\"refund_free\":\"1234\""), std::string::npos) << refund;
+    EXPECT_NE(refund.find("ST1"), std::string::npos) << refund;
+    EXPECT_NE(refund.find("AL1"), std::string::npos) << refund;
+    EXPECT_EQ(Journal("MP1", "F_STATE"), Q("退款成功"));
+    EXPECT_TRUE(TMicroPayRuleClient().CheckCheckoutIDIsRefund(Q("C-GW"), Q("001")));
+    EXPECT_EQ(Journal("MP1", "F_UpdateState"), Q("2"));
+    EXPECT_DOUBLE_EQ(Db().Scalar(Q("SELECT F_REFUNDMONEY FROM T_MICROPAY WHERE F_ID = 'MP1'")).toDouble(), 12.34);
+
+    // The aggregator's row, though this workstation uses the gateway.
+    Select(form, "MP2");
+    FBoxes.Answer(ID::OK);
+    form.btnRefundClick();
+    EXPECT_EQ(FAggregator.OrderStatus(Q("RSQB")), Q("REFUNDED"));
+    EXPECT_EQ(Journal("MP2", "F_STATE"), Q("退款成功"));
+    EXPECT_EQ(Journal("MP2", "F_REFUNDID"), sqb);
+
+    // A row without a carrier: the workstation's gateway; WeChat without store ids.
+    Select(form, "MP3");
+    FBoxes.Answer(ID::OK);
+    form.btnRefundClick();
+    EXPECT_EQ(FGateway.OrderStatus(Q("R-NONE")), Q("REFUNDED"));
+    EXPECT_EQ(FGateway.Peer().LastRequest()->body.find("ST1"), std::string::npos);
+
+    // A refunded row again: nothing; without right 266: the rights box.
+    const int boxes = FBoxes.Texts().size();
+    Select(form, "MP4");
+    form.btnRefundClick();
+    Select(form, "MP1");
+    form.btnRefundClick();
+    EXPECT_EQ(FBoxes.Texts().size(), boxes);
+    Row("MP5", "WEXO", "WECHAT", "1", "", "R-X");
+    form.LoadData();
+    Select(form, "MP5");
+    UserPopedom[265] = u'0';
+    FBoxes.Answer(ID::OK);
+    form.btnRefundClick();
+    EXPECT_EQ(FBoxes.Last().caption, Q("岚舟软件提示"));
+    EXPECT_EQ(Journal("MP5", "F_STATE"), Q("支付成功"));
+    // A refused refund: the carrier's message, the row unchanged.
+    UserPopedom[265] = u'6';
+    FBoxes.Answer(ID::OK);
+    form.btnRefundClick();
+    EXPECT_TRUE(FBoxes.Texts().last().startsWith(Q("退款失败:"))) << FBoxes.Texts().last().toStdString();
+    EXPECT_EQ(Journal("MP5", "F_STATE"), Q("支付成功"));
+  }
 
   TShopWorkerQueueParameter FSaved;
   std::unique_ptr<TCdsDSSM> FModule;
@@ -184,73 +258,12 @@ class MicroPayBrowse : public ProxyServerSuite {
   TDialogAnswerer FBoxes;
 };
 
-TEST_F(MicroPayBrowse, EachRowIsRefundedThroughItsOwnCarrier) {
-  PaidAtGateway("R-GW", "1234", TPayWay::pwAliPay);
-  PaidAtGateway("R-NONE", "500", TPayWay::pwWeiXin);
-  const QString sqb = PaidAtAggregator("RSQB", "880");
-  Row("MP1", "WEXO", "ALIPAY", "12.34", "", "R-GW");
-  Row("MP2", "ShouQianBa", "WECHAT", "8.8", sqb.toUtf8().constData(), "R-SQB");
-  Row("MP3", "", "WECHAT", "5", "", "R-NONE");
-  Row("MP4", "WEXO", "WECHAT", "3", "", "R-DONE", "退款成功");
-  Db().Exec(Q("INSERT INTO T_MICROPAY (F_ID, F_SHOPID, F_MONEY, F_DATETIME, F_STATE) VALUES ('OTHER', '002', 1, ?, ?)"),
-            {Now(), Q("支付成功")});
+TEST_F(MicroPayBrowse, EachRowIsRefundedThroughItsOwnCarrier) { RefundRoad(); }
 
-  TMicroPayBrowseForm form;
-  EXPECT_EQ(form.windowTitle(), Q("移动支付浏览"));
-  ASSERT_EQ(form.cdsMicroPay->RecordCount(), 4);  // the other shop's row stays out
-  EXPECT_TRUE(form.lblFooter->text().startsWith(Q("合计：4")));
+// The same server on PostgreSQL.
+using MicroPayBrowsePostgres = PostgresSuite<MicroPayBrowse>;
 
-  // The gateway's row: the amount in fen, Alipay with both store ids.
-  Select(form, "MP1");
-  FBoxes.Answer(ID::OK);
-  form.btnRefundClick();
-  EXPECT_EQ(FBoxes.Texts().last(), Q("保存成功!"));
-  EXPECT_EQ(FGateway.OrderStatus(Q("R-GW")), Q("REFUNDED"));
-  const std::string refund = FGateway.Peer().LastRequest()->body;
-  EXPECT_NE(refund.find("\"refund_free\":\"1234\""), std::string::npos) << refund;
-  EXPECT_NE(refund.find("ST1"), std::string::npos) << refund;
-  EXPECT_NE(refund.find("AL1"), std::string::npos) << refund;
-  EXPECT_EQ(Journal("MP1", "F_STATE"), Q("退款成功"));
-  EXPECT_EQ(Journal("MP1", "F_UpdateState"), Q("2"));
-  EXPECT_DOUBLE_EQ(Db().Scalar(Q("SELECT F_REFUNDMONEY FROM T_MICROPAY WHERE F_ID = 'MP1'")).toDouble(), 12.34);
-
-  // The aggregator's row, though this workstation uses the gateway.
-  Select(form, "MP2");
-  FBoxes.Answer(ID::OK);
-  form.btnRefundClick();
-  EXPECT_EQ(FAggregator.OrderStatus(Q("RSQB")), Q("REFUNDED"));
-  EXPECT_EQ(Journal("MP2", "F_STATE"), Q("退款成功"));
-  EXPECT_EQ(Journal("MP2", "F_REFUNDID"), sqb);
-
-  // A row without a carrier: the workstation's gateway; WeChat without store ids.
-  Select(form, "MP3");
-  FBoxes.Answer(ID::OK);
-  form.btnRefundClick();
-  EXPECT_EQ(FGateway.OrderStatus(Q("R-NONE")), Q("REFUNDED"));
-  EXPECT_EQ(FGateway.Peer().LastRequest()->body.find("ST1"), std::string::npos);
-
-  // A refunded row again: nothing; without right 266: the rights box.
-  const int boxes = FBoxes.Texts().size();
-  Select(form, "MP4");
-  form.btnRefundClick();
-  Select(form, "MP1");
-  form.btnRefundClick();
-  EXPECT_EQ(FBoxes.Texts().size(), boxes);
-  Row("MP5", "WEXO", "WECHAT", "1", "", "R-X");
-  form.LoadData();
-  Select(form, "MP5");
-  UserPopedom[265] = u'0';
-  FBoxes.Answer(ID::OK);
-  form.btnRefundClick();
-  EXPECT_EQ(FBoxes.Last().caption, Q("岚舟软件提示"));
-  EXPECT_EQ(Journal("MP5", "F_STATE"), Q("支付成功"));
-  // A refused refund: the carrier's message, the row unchanged.
-  UserPopedom[265] = u'6';
-  FBoxes.Answer(ID::OK);
-  form.btnRefundClick();
-  EXPECT_TRUE(FBoxes.Texts().last().startsWith(Q("退款失败:"))) << FBoxes.Texts().last().toStdString();
-  EXPECT_EQ(Journal("MP5", "F_STATE"), Q("支付成功"));
-}
+TEST_F(MicroPayBrowsePostgres, EachRowIsRefundedThroughItsOwnCarrier) { RefundRoad(); }
 
 TEST_F(MicroPayBrowse, TheAggregatorGivesStatesAndPayersAndUnknownRowsStayAsTheyAre) {
   const QString paid = PaidAtAggregator("RPAID", "1500");

@@ -13,6 +13,7 @@
 #include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
 #include "online/forms/payment_form.h"
+#include "pay/orders/pay_amount.h"
 #include "pay/orders/shouqianba_api.h"
 #include "pay/orders/wexo_pay_rule.h"
 #include "pay/recharge_payment.h"
@@ -23,6 +24,7 @@
 #include "tests/online/payment_peers.h"
 #include "tests/online/qstring_print.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/free_port.h"
 #include "tests/support/proxy_suite.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/shouqianba_peer.h"
@@ -64,6 +66,47 @@ class RechargePayment : public ProxyServerSuite {
   }
   QString Order() { return CdsDSSM->cdsMicroPay()->FieldByName(QStringLiteral("F_RECEIVEID"))->AsString(); }
 
+  // A scanned code paid at once, then a QR code polled, replaced while it
+  // waits and paid: each payment one journal row on the server.
+  void AggregatorRoad() {
+    UseAggregator();
+    TDialogAnswerer boxes;
+    {
+      TRechargePayment pay(FRequest);
+      EXPECT_FALSE(pay.UseWexoPay());
+      pay.ScanPayCode(3, QStringLiteral("2880001"));
+      ASSERT_TRUE(pay.Paid());
+      EXPECT_EQ(Journal(FPayID, "F_CarrierOperator"), QStringLiteral("ShouQianBa"));
+      EXPECT_EQ(Journal(FPayID, "F_STATE"), QStringLiteral(u"支付成功"));
+      EXPECT_EQ(Journal(FPayID, "F_PAYTYPE"), QStringLiteral(u"扫描枪"));
+      EXPECT_FALSE(Journal(FPayID, "F_BUYORDERID").isEmpty());
+      EXPECT_TRUE(Journal(FPayID, "F_RECEIVEID").startsWith(QStringLiteral("001-M0001_")));
+      TRechargePaymentAnswer answer;
+      ASSERT_TRUE(pay.Confirm(answer));
+      EXPECT_EQ(answer.PayType, QStringLiteral(u"微信支付"));
+      ASSERT_EQ(FPay.RecordCount(), 1);
+    }
+    // A QR code: polled, then a retry while it waits cancels it at the
+    // aggregator, and the second one is paid.
+    TRechargePayment pay(FRequest);
+    pay.CreateQRCode(1);
+    ASSERT_TRUE(pay.Polling()) << pay.StateText().toStdString();
+    EXPECT_FALSE(pay.QRCode().isNull());
+    const QString first = FAggregator.LastClientSn();
+    pay.PollTick();
+    EXPECT_FALSE(pay.Paid());
+    pay.CreateQRCode(2);
+    EXPECT_EQ(FAggregator.OrderStatus(first), QStringLiteral("CANCELED"));
+    const QString second = FAggregator.LastClientSn();
+    ASSERT_NE(second, first);
+    FAggregator.Pay(second);
+    pay.PollTick();
+    ASSERT_TRUE(pay.Paid());
+    EXPECT_EQ(Journal(FPayID, "F_PAYCOMPANY"), QStringLiteral("WECHAT"));
+    EXPECT_EQ(Journals(), 2);
+    EXPECT_EQ(FAggregator.BadSignatures(), 0);
+  }
+
   TShopWorkerQueueParameter FSaved;
   std::unique_ptr<TCdsDSSM> FModule;
   TRechargePaymentRequest FRequest;
@@ -72,6 +115,9 @@ class RechargePayment : public ProxyServerSuite {
   TShouQianBaPeer FAggregator{QStringLiteral("vendor-1"), QStringLiteral("vkey-1"), QStringLiteral("code-1")};
   TWexoPayPeer FGateway;
 };
+
+// The same server on PostgreSQL.
+using RechargePaymentPostgres = PostgresSuite<RechargePayment>;
 
 }  // namespace
 
@@ -111,43 +157,27 @@ TEST_F(RechargePayment, ASplitHandsOverItsRowsAndSummary) {
   EXPECT_TRUE(answer.MorePayment.isEmpty());
 }
 
-TEST_F(RechargePayment, AggregatorScannedCodeAndAnExpiringThenPaidQrCode) {
+TEST_F(RechargePayment, AggregatorScannedCodeAndAnExpiringThenPaidQrCode) { AggregatorRoad(); }
+
+TEST_F(RechargePaymentPostgres, AggregatorScannedCodeAndAnExpiringThenPaidQrCode) { AggregatorRoad(); }
+
+// With the aggregator out of reach the cashier is told why and nothing is
+// recorded as paid.
+TEST_F(RechargePayment, AnUnreachableAggregatorIsToldAndNothingIsPaid) {
   UseAggregator();
+  TShouQianBaApi::SetApiBase(QStringLiteral("http://127.0.0.1:%1").arg(FreePort()));
   TDialogAnswerer boxes;
-  {
-    TRechargePayment pay(FRequest);
-    EXPECT_FALSE(pay.UseWexoPay());
-    pay.ScanPayCode(3, QStringLiteral("2880001"));
-    ASSERT_TRUE(pay.Paid());
-    EXPECT_EQ(Journal(FPayID, "F_CarrierOperator"), QStringLiteral("ShouQianBa"));
-    EXPECT_EQ(Journal(FPayID, "F_STATE"), QStringLiteral(u"支付成功"));
-    EXPECT_EQ(Journal(FPayID, "F_PAYTYPE"), QStringLiteral(u"扫描枪"));
-    EXPECT_FALSE(Journal(FPayID, "F_BUYORDERID").isEmpty());
-    EXPECT_TRUE(Journal(FPayID, "F_RECEIVEID").startsWith(QStringLiteral("001-M0001_")));
-    TRechargePaymentAnswer answer;
-    ASSERT_TRUE(pay.Confirm(answer));
-    EXPECT_EQ(answer.PayType, QStringLiteral(u"微信支付"));
-    ASSERT_EQ(FPay.RecordCount(), 1);
-  }
-  // A QR code: polled, then a retry while it waits cancels it at the
-  // aggregator, and the second one is paid.
   TRechargePayment pay(FRequest);
-  pay.CreateQRCode(1);
-  ASSERT_TRUE(pay.Polling()) << pay.StateText().toStdString();
-  EXPECT_FALSE(pay.QRCode().isNull());
-  const QString first = FAggregator.LastClientSn();
-  pay.PollTick();
-  EXPECT_FALSE(pay.Paid());
+  boxes.Answer(ID::OK);
+  pay.ScanPayCode(4, QStringLiteral("2880001"));
+  EXPECT_EQ(boxes.Texts().last(), PayEmptyReplyText());
+  boxes.Answer(ID::OK);
   pay.CreateQRCode(2);
-  EXPECT_EQ(FAggregator.OrderStatus(first), QStringLiteral("CANCELED"));
-  const QString second = FAggregator.LastClientSn();
-  ASSERT_NE(second, first);
-  FAggregator.Pay(second);
-  pay.PollTick();
-  ASSERT_TRUE(pay.Paid());
-  EXPECT_EQ(Journal(FPayID, "F_PAYCOMPANY"), QStringLiteral("WECHAT"));
-  EXPECT_EQ(Journals(), 2);
-  EXPECT_EQ(FAggregator.BadSignatures(), 0);
+  EXPECT_EQ(boxes.Texts().last(), QStringLiteral(u"申请预支付失败:") + PayEmptyReplyText());
+  EXPECT_EQ(pay.StateText(), QStringLiteral(u"申请预支付失败"));
+  EXPECT_FALSE(pay.Paid());
+  EXPECT_TRUE(FPayID.isEmpty());
+  EXPECT_EQ(Journals(), 0);
 }
 
 TEST_F(RechargePayment, GatewayWaitingCodeAndAPaidOrderFoundByTheRetry) {
@@ -195,5 +225,37 @@ TEST_F(RechargePayment, TheDialogKeepsAPaidRechargeUntilOK) {
   form.btnOK->click();
   EXPECT_EQ(form.result(), int(QDialog::Accepted));
   EXPECT_TRUE(form.Answer().Mobile);
+  EXPECT_EQ(form.Answer().PayType, QStringLiteral(u"支付宝支付"));
+}
+
+// Closing the dialog while a QR code waits: the order is cancelled at the
+// aggregator, so that the guest cannot pay it unrecorded; one the guest has
+// paid meanwhile is taken, and only OK closes the dialog then.
+TEST_F(RechargePayment, ClosingWhileAnOrderWaitsSettlesIt) {
+  UseAggregator();
+  TDialogAnswerer boxes;
+  {
+    TPaymentForm form(FRequest);
+    form.show();
+    form.ChoosePayMode(2);
+    ASSERT_TRUE(form.Rules().Polling());
+    const QString order = FAggregator.LastClientSn();
+    form.reject();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(FAggregator.OrderStatus(order), QStringLiteral("CANCELED"));
+    EXPECT_EQ(Journals(), 0);
+  }
+  TPaymentForm form(FRequest);
+  form.show();
+  form.ChoosePayMode(1);
+  FAggregator.Pay(FAggregator.LastClientSn());
+  boxes.Answer(ID::OK);
+  form.reject();
+  EXPECT_EQ(boxes.Texts().last(), QStringLiteral(u"客人已经支付成功，必须买单或者预结帐!"));
+  EXPECT_TRUE(form.isVisible());
+  ASSERT_TRUE(form.Rules().Paid());
+  EXPECT_EQ(Journal(FPayID, "F_STATE"), QStringLiteral(u"支付成功"));
+  form.btnOKClick();
+  EXPECT_EQ(form.result(), int(QDialog::Accepted));
   EXPECT_EQ(form.Answer().PayType, QStringLiteral(u"支付宝支付"));
 }

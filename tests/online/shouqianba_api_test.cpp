@@ -122,7 +122,8 @@ TEST_F(ShouQianBa, SuccessIsReadFromTheReplyText) {
        false, false, false, ":"},
       {R"({"result_code":"200","biz_response":{"result_code":"SUCCESS","data":{"order_status":"PAY_CANCELED","sn":"s9","client_sn":"c9"}}})",
        false, true, false, ""},
-      {"", false, false, false, ""},
+      // No reply says so.
+      {"", false, false, false, "返回数据为空,服务器可能处理升级状态,请稍后重试."},
   };
   for (const auto& c : cases) {
     FPeer.Peer().SetScript("", {std::nullopt, c.body});
@@ -138,7 +139,7 @@ TEST_F(ShouQianBa, SuccessIsReadFromTheReplyText) {
       EXPECT_TRUE(state.client_no.isEmpty() && state.sn.isEmpty());
     }
     EXPECT_EQ(TShouQianBaApi::cancel(FSn, FKey, QString(), QStringLiteral("s9"), FError), c.cancel);
-    EXPECT_EQ(FError, QString::fromLatin1(c.error)) << c.body;
+    EXPECT_EQ(FError, QString::fromUtf8(c.error)) << c.body;
   }
   FPeer.Peer().ClearScripts();
 }

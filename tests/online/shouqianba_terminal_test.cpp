@@ -17,6 +17,8 @@
 
 namespace {
 
+const QString Shop = QStringLiteral("001"), Cpu = QStringLiteral("CPU-1");
+
 class ShouQianBaTerminal : public ProxyServerSuite {
  protected:
   void SetUp() override {
@@ -38,42 +40,49 @@ class ShouQianBaTerminal : public ProxyServerSuite {
   }
   static QString One(const QString& sql) { return FServer->Server().Database().Scalar(sql).toString(); }
 
+  // Activated once, checked in once a day and loaded, one set of rows per
+  // workstation.
+  void StartUpRoad() {
+    RunShouQianBaStartUp(Shop, Cpu);
+    EXPECT_EQ(FPeer.Activations(), 1);
+    EXPECT_EQ(FPeer.CheckIns(), 1);
+    EXPECT_EQ(Rows("T_SHOUQIANBACOMPUTERLIST"), 1);
+    EXPECT_EQ(Rows("T_SHOUQIANBA_TERMINAL"), 1);
+    EXPECT_EQ(Rows("T_SHOUQIANBACOMPUTERCHECKIN"), 1);
+    const QString sn = One(QStringLiteral("SELECT terminal_sn FROM T_SHOUQIANBA_TERMINAL"));
+    // The stored key is the one the check-in renewed, and it is loaded.
+    EXPECT_EQ(One(QStringLiteral("SELECT terminal_key FROM T_SHOUQIANBA_TERMINAL")), FPeer.TerminalKey(sn));
+    EXPECT_EQ(ShouQianBaTerminalSn, sn);
+    EXPECT_EQ(ShouQianBaTerminalKey, FPeer.TerminalKey(sn));
+    EXPECT_EQ(ShouQianBaDeviceID, Cpu);
+    // A second start-up the same day sends nothing.
+    RunShouQianBaStartUp(Shop, Cpu);
+    EXPECT_EQ(FPeer.Activations(), 1);
+    EXPECT_EQ(FPeer.CheckIns(), 1);
+    // Yesterday's check-in is renewed in place.
+    Sql(QStringLiteral("UPDATE T_SHOUQIANBACOMPUTERCHECKIN SET F_CHECKINTIME = '2020-01-01 00:00:00'"));
+    EXPECT_TRUE(CheckInShouQianBaTerminal(Shop, Cpu));
+    EXPECT_EQ(FPeer.CheckIns(), 2);
+    EXPECT_EQ(Rows("T_SHOUQIANBACOMPUTERCHECKIN"), 1);
+    EXPECT_EQ(One(QStringLiteral("SELECT terminal_key FROM T_SHOUQIANBA_TERMINAL")), FPeer.TerminalKey(sn));
+    // Another workstation of the shop is a terminal of its own.
+    EXPECT_TRUE(ActivateShouQianBaTerminal(Shop, QStringLiteral("CPU-2")));
+    EXPECT_EQ(Rows("T_SHOUQIANBA_TERMINAL"), 2);
+    EXPECT_EQ(FPeer.BadSignatures(), 0);
+  }
+
   TShouQianBaPeer FPeer{QStringLiteral("vendor-1"), QStringLiteral("vkey-1"), QStringLiteral("code-1")};
   TShopWorkerQueueParameter FSaved;
 };
 
-const QString Shop = QStringLiteral("001"), Cpu = QStringLiteral("CPU-1");
+// The same server on PostgreSQL.
+using ShouQianBaTerminalPostgres = PostgresSuite<ShouQianBaTerminal>;
 
 }  // namespace
 
-TEST_F(ShouQianBaTerminal, ActivatedOnceCheckedInOnceADayAndLoaded) {
-  RunShouQianBaStartUp(Shop, Cpu);
-  EXPECT_EQ(FPeer.Activations(), 1);
-  EXPECT_EQ(FPeer.CheckIns(), 1);
-  EXPECT_EQ(Rows("T_SHOUQIANBACOMPUTERLIST"), 1);
-  EXPECT_EQ(Rows("T_SHOUQIANBA_TERMINAL"), 1);
-  EXPECT_EQ(Rows("T_SHOUQIANBACOMPUTERCHECKIN"), 1);
-  const QString sn = One(QStringLiteral("SELECT terminal_sn FROM T_SHOUQIANBA_TERMINAL"));
-  // The stored key is the one the check-in renewed, and it is loaded.
-  EXPECT_EQ(One(QStringLiteral("SELECT terminal_key FROM T_SHOUQIANBA_TERMINAL")), FPeer.TerminalKey(sn));
-  EXPECT_EQ(ShouQianBaTerminalSn, sn);
-  EXPECT_EQ(ShouQianBaTerminalKey, FPeer.TerminalKey(sn));
-  EXPECT_EQ(ShouQianBaDeviceID, Cpu);
-  // A second start-up the same day sends nothing.
-  RunShouQianBaStartUp(Shop, Cpu);
-  EXPECT_EQ(FPeer.Activations(), 1);
-  EXPECT_EQ(FPeer.CheckIns(), 1);
-  // Yesterday's check-in is renewed in place.
-  Sql(QStringLiteral("UPDATE T_SHOUQIANBACOMPUTERCHECKIN SET F_CHECKINTIME = '2020-01-01 00:00:00'"));
-  EXPECT_TRUE(CheckInShouQianBaTerminal(Shop, Cpu));
-  EXPECT_EQ(FPeer.CheckIns(), 2);
-  EXPECT_EQ(Rows("T_SHOUQIANBACOMPUTERCHECKIN"), 1);
-  EXPECT_EQ(One(QStringLiteral("SELECT terminal_key FROM T_SHOUQIANBA_TERMINAL")), FPeer.TerminalKey(sn));
-  // Another workstation of the shop is a terminal of its own.
-  EXPECT_TRUE(ActivateShouQianBaTerminal(Shop, QStringLiteral("CPU-2")));
-  EXPECT_EQ(Rows("T_SHOUQIANBA_TERMINAL"), 2);
-  EXPECT_EQ(FPeer.BadSignatures(), 0);
-}
+TEST_F(ShouQianBaTerminal, ActivatedOnceCheckedInOnceADayAndLoaded) { StartUpRoad(); }
+
+TEST_F(ShouQianBaTerminalPostgres, ActivatedOnceCheckedInOnceADayAndLoaded) { StartUpRoad(); }
 
 TEST_F(ShouQianBaTerminal, FailuresAreToldAndResetStartsAfresh) {
   TDialogAnswerer boxes;

@@ -56,7 +56,8 @@ TEST(SMSMonthFeeTest, AMemberIsDueOneMonthAfterTheLastFee) {
 }
 
 struct SMSMonthFeeServerTest : ::testing::Test {
-  TProxyFixture Fixture{{}, 4};
+  explicit SMSMonthFeeServerTest(TSqlDialect::Kind aKind = TSqlDialect::Kind::SQLite) : Fixture({}, 4, {}, aKind) {}
+  TProxyFixture Fixture;
   TDatabase& Db = Fixture.Server().Database();
   QStringList Logged;
   TDateTime Now = TDateTime::EncodeDateTime(2026, 12, 17, 9, 30, 0, 0);
@@ -92,6 +93,8 @@ struct SMSMonthFeeServerTest : ::testing::Test {
     return Db.Scalar(Q("SELECT %1 FROM T_CLIENT WHERE F_ID = ?").arg(Q(aColumns)), {Q(aID)}).toString();
   }
   int FeeRows() { return Db.Scalar(Q("SELECT COUNT(*) FROM T_SMSMONTHFEE")).toInt(); }
+  // The member's fee and reminder switches, as "11" when both are on.
+  QString Switches(const char* aID) { return Member(aID, "F_ISSMSMONTHFEE") + Member(aID, "F_ISSMSAWOKE"); }
 };
 
 TEST_F(SMSMonthFeeServerTest, DueMembersPayInOneSaveWithTheirCheckValueAndOnlyOnce) {
@@ -133,7 +136,7 @@ TEST_F(SMSMonthFeeServerTest, DueMembersPayInOneSaveWithTheirCheckValueAndOnlyOn
                 .replace(Q(".0/"), Q("/")),
             Q("5/001/admin/自动扣除"));
   // K2 at the limit loses the SMS service; the others are untouched.
-  EXPECT_EQ(Member("K2", "F_ISSMSMONTHFEE || F_ISSMSAWOKE"), Q("00"));
+  EXPECT_EQ(Switches("K2"), Q("00"));
   EXPECT_EQ(Member("K2", "F_CANCOSTMONEY").toDouble(), 10.0);
   for (const char* untouched : {"K3", "K5", "K6"}) EXPECT_EQ(Member(untouched, "F_CANCOSTMONEY").toDouble(), 100.0);
   EXPECT_TRUE(Member("K3", "F_VerificationWord").isEmpty());
@@ -178,10 +181,11 @@ TEST_F(SMSMonthFeeServerTest, ABalanceChangedMeanwhileRefusesTheWholeSave) {
   EXPECT_EQ(FeeRows(), 0);
   EXPECT_EQ(Member("K1", "F_CANCOSTMONEY").toDouble(), 60.0);
   EXPECT_EQ(Member("K4", "F_CANCOSTMONEY").toDouble(), 20.5);
-  EXPECT_EQ(Member("K2", "F_ISSMSMONTHFEE || F_ISSMSAWOKE"), Q("11"));
+  EXPECT_EQ(Switches("K2"), Q("11"));
 }
 
 struct SMSMonthFeeWindowTest : SMSMonthFeeServerTest {
+  using SMSMonthFeeServerTest::SMSMonthFeeServerTest;
   online::TMonthFeeTerms Terms() {
     online::TMonthFeeTerms terms;
     terms.Fee = Currency(5);
@@ -193,58 +197,68 @@ struct SMSMonthFeeWindowTest : SMSMonthFeeServerTest {
     return terms;
   }
   void Read(TClientDataSet& aClients) { aClients.SetData(TClientRuleClient().GetMonthFeeDataByShopID(Q("001"))); }
+  // A charge run with its balance-log rows, the period's list, and a
+  // deleted fee given back once.
+  void ChargeAndDeleteRoad() {
+    // K7 is above the limit but cannot pay the fee: out, never below zero.
+    Db.Exec(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_CANCOSTMONEY, F_ISSMSMONTHFEE, F_ISSMSAWOKE) "
+                "VALUES ('K7', '庚', '001', 12, 1, 1)"));
+    TClientDataSet clients;
+    Read(clients);
+    online::TMonthFeeTerms terms = Terms();
+    terms.Fee = Currency(15);
+    ASSERT_TRUE(online::DeductSMSMonthFee(clients, terms, Now, nullptr));
+    EXPECT_EQ(Switches("K7"), Q("00"));
+    EXPECT_EQ(Member("K7", "F_CANCOSTMONEY").toDouble(), 12.0);
+    EXPECT_EQ(Member("K4", "F_CANCOSTMONEY").toDouble(), 5.5);
+    EXPECT_EQ(Member("K1", "F_CANCOSTMONEY").toDouble(), 85.0);
+    EXPECT_EQ(Db.Scalar(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'K1' AND F_ACTION = '短信月费扣除' "
+                            "AND F_OLDMONEY = 100 AND F_CURMONEY = 85 AND F_MEMBERNAME = '甲'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(Db.Scalar(Q("SELECT COUNT(*) FROM T_MONEYLOG")).toInt(), 2);
+
+    // The period's list names the member.
+    TClientDataSet list;
+    list.SetData(TSMSRuleClient().GetVMonthFeeByDateTime(Q("2026-12-01 00:00:00"), Q("2026-12-17 23:59:59"), Q("001")));
+    ASSERT_EQ(list.RecordCount(), 2);
+    ASSERT_TRUE(list.Locate(Q("F_CLIENTID"), Variant(Q("K1"))));
+    EXPECT_EQ(list.FieldByName(Q("F_NAME"))->AsString(), Q("甲"));
+    EXPECT_EQ(list.FieldByName(Q("f_movetel"))->AsString(), Q("13900000001"));
+    list.SetData(TSMSRuleClient().GetVMonthFeeByDateTime(Q("2026-12-18 00:00:00"), Q("2026-12-31 23:59:59"), Q("001")));
+    EXPECT_EQ(list.RecordCount(), 0);
+
+    // K1 switched out meanwhile is no longer in the list: the delete still
+    // gives the fee back, with the check value and the first of all times.
+    Db.Exec(Q("UPDATE T_CLIENT SET F_ISSMSMONTHFEE = 0 WHERE F_ID = 'K1'"));
+    Read(clients);
+    QString message;
+    const int fee = Db.Scalar(Q("SELECT F_AUTOID FROM T_SMSMONTHFEE WHERE F_CLIENTID = 'K1'")).toInt();
+    ASSERT_TRUE(online::DeleteSMSMonthFee(clients, fee, Q("K1"), Currency(15), true, message)) << message.toStdString();
+    EXPECT_EQ(Member("K1", "F_CANCOSTMONEY").toDouble(), 100.0);
+    EXPECT_TRUE(Member("K1", "F_LASTMonthFeeDateTime").startsWith(Q("1900-01-01")));
+    EXPECT_TRUE(CheckVerificationWord(Q("K1"), Q("100"), Member("K1", "F_VerificationWord"), VerificationKey()) ||
+                CheckVerificationWord(Q("K1"), Q("100.00"), Member("K1", "F_VerificationWord"), VerificationKey()));
+    EXPECT_EQ(FeeRows(), 1);
+    EXPECT_EQ(Db.Scalar(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'K1' AND F_ACTION = '删除短信月费记录' "
+                            "AND F_OLDMONEY = 85 AND F_CURMONEY = 100"))
+                  .toInt(),
+              1);
+    // A row deleted already: refused, nothing given back twice.
+    EXPECT_FALSE(online::DeleteSMSMonthFee(clients, fee, Q("K1"), Currency(15), true, message));
+    EXPECT_EQ(Member("K1", "F_CANCOSTMONEY").toDouble(), 100.0);
+  }
   int Next = 900;
 };
 
-TEST_F(SMSMonthFeeWindowTest, ChargesLeaveLogRowsAndADeleteGivesTheFeeBack) {
-  // K7 is above the limit but cannot pay the fee: out, never below zero.
-  Db.Exec(Q("INSERT INTO T_CLIENT (F_ID, F_NAME, F_SHOPID, F_CANCOSTMONEY, F_ISSMSMONTHFEE, F_ISSMSAWOKE) "
-              "VALUES ('K7', '庚', '001', 12, 1, 1)"));
-  TClientDataSet clients;
-  Read(clients);
-  online::TMonthFeeTerms terms = Terms();
-  terms.Fee = Currency(15);
-  ASSERT_TRUE(online::DeductSMSMonthFee(clients, terms, Now, nullptr));
-  EXPECT_EQ(Member("K7", "F_ISSMSMONTHFEE || F_ISSMSAWOKE"), Q("00"));
-  EXPECT_EQ(Member("K7", "F_CANCOSTMONEY").toDouble(), 12.0);
-  EXPECT_EQ(Member("K4", "F_CANCOSTMONEY").toDouble(), 5.5);
-  EXPECT_EQ(Member("K1", "F_CANCOSTMONEY").toDouble(), 85.0);
-  EXPECT_EQ(Db.Scalar(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'K1' AND F_ACTION = '短信月费扣除' "
-                          "AND F_OLDMONEY = 100 AND F_CURMONEY = 85 AND F_MEMBERNAME = '甲'"))
-                .toInt(),
-            1);
-  EXPECT_EQ(Db.Scalar(Q("SELECT COUNT(*) FROM T_MONEYLOG")).toInt(), 2);
+TEST_F(SMSMonthFeeWindowTest, ChargesLeaveLogRowsAndADeleteGivesTheFeeBack) { ChargeAndDeleteRoad(); }
 
-  // The period's list names the member.
-  TClientDataSet list;
-  list.SetData(TSMSRuleClient().GetVMonthFeeByDateTime(Q("2026-12-01 00:00:00"), Q("2026-12-17 23:59:59"), Q("001")));
-  ASSERT_EQ(list.RecordCount(), 2);
-  ASSERT_TRUE(list.Locate(Q("F_CLIENTID"), Variant(Q("K1"))));
-  EXPECT_EQ(list.FieldByName(Q("F_NAME"))->AsString(), Q("甲"));
-  EXPECT_EQ(list.FieldByName(Q("f_movetel"))->AsString(), Q("13900000001"));
-  list.SetData(TSMSRuleClient().GetVMonthFeeByDateTime(Q("2026-12-18 00:00:00"), Q("2026-12-31 23:59:59"), Q("001")));
-  EXPECT_EQ(list.RecordCount(), 0);
+// The same server on PostgreSQL.
+struct SMSMonthFeeWindowPostgres : SMSMonthFeeWindowTest {
+  SMSMonthFeeWindowPostgres() : SMSMonthFeeWindowTest(TSqlDialect::Kind::PostgreSQL) {}
+};
 
-  // K1 switched out meanwhile is no longer in the list: the delete still
-  // gives the fee back, with the check value and the first of all times.
-  Db.Exec(Q("UPDATE T_CLIENT SET F_ISSMSMONTHFEE = 0 WHERE F_ID = 'K1'"));
-  Read(clients);
-  QString message;
-  const int fee = Db.Scalar(Q("SELECT F_AUTOID FROM T_SMSMONTHFEE WHERE F_CLIENTID = 'K1'")).toInt();
-  ASSERT_TRUE(online::DeleteSMSMonthFee(clients, fee, Q("K1"), Currency(15), true, message)) << message.toStdString();
-  EXPECT_EQ(Member("K1", "F_CANCOSTMONEY").toDouble(), 100.0);
-  EXPECT_TRUE(Member("K1", "F_LASTMonthFeeDateTime").startsWith(Q("1900-01-01")));
-  EXPECT_TRUE(CheckVerificationWord(Q("K1"), Q("100"), Member("K1", "F_VerificationWord"), VerificationKey()) ||
-              CheckVerificationWord(Q("K1"), Q("100.00"), Member("K1", "F_VerificationWord"), VerificationKey()));
-  EXPECT_EQ(FeeRows(), 1);
-  EXPECT_EQ(Db.Scalar(Q("SELECT COUNT(*) FROM T_MONEYLOG WHERE F_MEMBERID = 'K1' AND F_ACTION = '删除短信月费记录' "
-                          "AND F_OLDMONEY = 85 AND F_CURMONEY = 100"))
-                .toInt(),
-            1);
-  // A row deleted already: refused, nothing given back twice.
-  EXPECT_FALSE(online::DeleteSMSMonthFee(clients, fee, Q("K1"), Currency(15), true, message));
-  EXPECT_EQ(Member("K1", "F_CANCOSTMONEY").toDouble(), 100.0);
-}
+TEST_F(SMSMonthFeeWindowPostgres, ChargesLeaveLogRowsAndADeleteGivesTheFeeBack) { ChargeAndDeleteRoad(); }
 
 TEST_F(SMSMonthFeeWindowTest, OneMemberAtTheLimitPaysAndTwoWorkstationsChargeOnce) {
   // The single charge switches out only below the limit.

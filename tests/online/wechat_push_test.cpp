@@ -10,10 +10,12 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
+#include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/system_parameter.h"
 #include "online/qlsw_push.h"
 #include "online/wechat_push.h"
+#include "platform/ini_file.h"
 #include "tests/online/qstring_print.h"
 #include "tests/support/push_peer.h"
 
@@ -194,7 +196,13 @@ TEST_F(WeChatPush, TheCameraOutageAlertCarriesItsTextsAndTheAlertAccount) {
   EXPECT_EQ(m.value(Q("type")).toString(), Q("异常通知"));
   EXPECT_TRUE(m.value(Q("configId")).isDouble());
   EXPECT_EQ(m.value(Q("configId")).toInt(), 3);
-  EXPECT_EQ(m.value(Q("configPassword")).toString(), Q("tevilmor"));
+  // No password is built in: the installation's, or the shop's own.
+  EXPECT_EQ(m.value(Q("configPassword")).toString(), QString());
+  TIniFile(TAppInfo().SystemFile()).WriteString(Q("QLSWAccount"), Q("ConfigPassword"), Q("tevilmor"));
+  EXPECT_EQ(Json(alert.Message({}, Q("一号店"))).value(Q("configPassword")).toString(), Q("tevilmor"));
+  TIniFile(online::TWexoQLSWPush::FileName()).WriteString(Q("QLSWAccount"), Q("ConfigPassword"), Q("own"));
+  EXPECT_EQ(alert.ConfigPassword(), Q("own"));
+  TIniFile(online::TWexoQLSWPush::FileName()).DeleteKey(Q("QLSWAccount"), Q("ConfigPassword"));
   EXPECT_FALSE(m.contains(Q("messageTypeId")));
   QStringList items;
   for (const auto& i : m.value(Q("templateMessageDataAddDTOList")).toArray())

@@ -51,6 +51,32 @@ class WeiXinPushTest : public ProxyServerSuite {
   static int Rows(const char* aWhere = "1 = 1") {
     return Db().Scalar(Q("SELECT COUNT(*) FROM T_WEIXINPUSHMSG WHERE %1").arg(Q(aWhere))).toInt();
   }
+  // A call the service never got is recorded as -1 and sent again, under
+  // its GUID, once the service is back; another shop's row stays.
+  void ResendRoad() {
+    TIniFile(WexoAppFile(Q("System.ini"))).WriteString(Q("WeiXinPush"), Q("Port"), Q("1"));
+    TWeiXinPush::ResetAddress();
+    EXPECT_EQ(TWeiXinPush::SendMessage(Q("SN1"), Q("open-1"), Q("m1")), -1);
+    EXPECT_EQ(Rows("State = -1"), 1);
+    Db().Exec(Q("INSERT INTO T_WEIXINPUSHMSG (GUID, OpenId, SnId, Msg, State, ShopId) VALUES ('g2', 'o2', 'S', 'x', -1, '002')"));
+    // Empty texts (the builders' own) go nowhere.
+    EXPECT_TRUE(TWeiXinPush::GetCheckoutMsg({}).isEmpty());
+    EXPECT_EQ(TWeiXinPush::SendMessage(Q("SN2"), Q("open-1"), TWeiXinPush::GetSupplementMsg({})), -1);
+    EXPECT_EQ(TWeiXinPush::SendMultipleMessage(Q("SN3"), {{Q("o1"), QString()}}), -1);
+    EXPECT_EQ(Rows(), 2);
+
+    // Back on line: this shop's failed row goes again under its GUID.
+    FPeer.Use();
+    FPeer.SetResult(1);
+    TWeiXinPush::SendToBeMessage();
+    ASSERT_EQ(FPeer.Calls().size(), 1u);
+    EXPECT_EQ(FPeer.Calls()[0].Param(Q("msg")), Q("m1"));
+    EXPECT_EQ(Rows("State = 1 AND SnId = 'SN1'"), 1);
+    EXPECT_EQ(Rows("GUID = 'g2' AND State = -1"), 1);  // another shop's
+    TWeiXinPush::SendToBeMessage();
+    EXPECT_EQ(FPeer.Calls().size(), 1u);  // nothing left to send
+  }
+
   TIPushPeer FPeer;
 };
 
@@ -104,28 +130,11 @@ TEST_F(WeiXinPushTest, EachOperationsEnvelopeIsReadAndItsAttemptRecorded) {
   EXPECT_EQ(Rows("SnId = 'SN5' AND State = -1"), 1);
 }
 
-TEST_F(WeiXinPushTest, AnUnreachableServiceRecordsMinusOneAndTheRowIsSentAgain) {
-  TIniFile(WexoAppFile(Q("System.ini"))).WriteString(Q("WeiXinPush"), Q("Port"), Q("1"));
-  TWeiXinPush::ResetAddress();
-  EXPECT_EQ(TWeiXinPush::SendMessage(Q("SN1"), Q("open-1"), Q("m1")), -1);
-  EXPECT_EQ(Rows("State = -1"), 1);
-  Db().Exec(Q("INSERT INTO T_WEIXINPUSHMSG (GUID, OpenId, SnId, Msg, State, ShopId) VALUES ('g2', 'o2', 'S', 'x', -1, '002')"));
-  // Empty texts (the builders' own) go nowhere.
-  EXPECT_TRUE(TWeiXinPush::GetCheckoutMsg({}).isEmpty());
-  EXPECT_EQ(TWeiXinPush::SendMessage(Q("SN2"), Q("open-1"), TWeiXinPush::GetSupplementMsg({})), -1);
-  EXPECT_EQ(TWeiXinPush::SendMultipleMessage(Q("SN3"), {{Q("o1"), QString()}}), -1);
-  EXPECT_EQ(Rows(), 2);
+TEST_F(WeiXinPushTest, AnUnreachableServiceRecordsMinusOneAndTheRowIsSentAgain) { ResendRoad(); }
 
-  // Back on line: this shop's failed row goes again under its GUID.
-  FPeer.Use();
-  FPeer.SetResult(1);
-  TWeiXinPush::SendToBeMessage();
-  ASSERT_EQ(FPeer.Calls().size(), 1u);
-  EXPECT_EQ(FPeer.Calls()[0].Param(Q("msg")), Q("m1"));
-  EXPECT_EQ(Rows("State = 1 AND SnId = 'SN1'"), 1);
-  EXPECT_EQ(Rows("GUID = 'g2' AND State = -1"), 1);  // another shop's
-  TWeiXinPush::SendToBeMessage();
-  EXPECT_EQ(FPeer.Calls().size(), 1u);  // nothing left to send
-}
+// The same server on PostgreSQL.
+using WeiXinPushPostgres = PostgresSuite<WeiXinPushTest>;
+
+TEST_F(WeiXinPushPostgres, AnUnreachableServiceRecordsMinusOneAndTheRowIsSentAgain) { ResendRoad(); }
 
 }  // namespace weixin_push_test

@@ -16,3 +16,12 @@ class ProxyServerSuite : public ::testing::Test {
   }
   static inline TProxyFixture* FServer = nullptr;
 };
+
+// A suite of ProxyServerSuite again with the server on PostgreSQL.
+template <class TSuite>
+class PostgresSuite : public TSuite {
+ public:
+  static void SetUpTestSuite() {
+    TSuite::FServer = new TProxyFixture([](TRuleRegistry&) {}, 4, {}, TSqlDialect::Kind::PostgreSQL);
+  }
+};

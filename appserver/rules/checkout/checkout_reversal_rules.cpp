@@ -10,6 +10,7 @@
 #include "appserver/database.h"
 #include "appserver/rules/checkout/member_balance_move.h"
 #include "appserver/rules/foundation/auto_id_rule.h"
+#include "appserver/rules/foundation/micro_pay_orders.h"
 #include "appserver/rules/members/member_points.h"
 #include "appserver/rules/reception/reception_rules.h"
 #include "appserver/rules/storedvalue/supplement_rows.h"
@@ -66,8 +67,7 @@ void srv::TCheckOutRule::DeleteByID(bool aIsChange, const QString& aID, const QS
     // card's bill is corrected by a return on the card.
     if (!db.Scalar(QStringLiteral("SELECT 1 FROM T_EXPENSECARDCHECKOUT WHERE F_ID = ?"), {id}).isNull())
       throw ESaveRefusal(1, QStringLiteral(u"结账单[%1]是消费卡结账,不允许改单或删单!").arg(id));
-    if (!db.Scalar(QStringLiteral("SELECT 1 FROM T_MICROPAY WHERE F_CHECKOUTID = ? AND COALESCE(F_ISREFUND, 0) = 0"), {id})
-             .isNull())
+    if (CheckoutHoldsUnrefundedMicroPay(db, id, QString()))
       throw ESaveRefusal(1, QStringLiteral(u"此结帐单支付方式为微支付,如需改删单需要先退款。"));
     if (!db.Scalar(QStringLiteral("SELECT 1 FROM T_CREDIT WHERE F_CHECKOUTID = ? AND F_CLEARCREDITDATE IS NOT NULL"), {id})
              .isNull())

@@ -573,7 +573,9 @@ void TSystemParameterEdiTForm::LoadLocal() {
   edtWexoPayTerminalSN->setText(TWexoPayRule::WexoPayTerminalSn());
   edtWexoPayTerminalKey->setText(TWexoPayRule::WexoPayTerminalKey());
   edtWexoPayBaseURI->setText(TWexoPayRule::Decry(ShopParameter.WexoPayBaseURI));
-  lblpayKey->setText(QStringLiteral(u"当前激活号：") + TWexoPayRule::WexoPayPayKey());
+  // The signing key is a secret: the label tells only whether there is one.
+  lblpayKey->setText(QStringLiteral(u"当前激活号：") +
+                     (TWexoPayRule::WexoPayPayKey().isEmpty() ? QString() : QStringLiteral("********")));
   lblKeyTime->setText(QStringLiteral(u"当前激活过期时间：") + TWexoPayRule::WexoPayKeyTime());
 }
 

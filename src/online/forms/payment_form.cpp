@@ -193,9 +193,11 @@ void TPaymentForm::keyPressEvent(QKeyEvent* aEvent) {
 }
 
 void TPaymentForm::done(int r) {
-  // A guest who has paid: only OK hands the payment over.
-  if (!IsPushOK && FRules->Paid()) {
-    AppMessageBox(QStringLiteral(u"客人已经支付成功，必须买单或者预结帐!"), AppCaption, MB::OK | MB::ICONINFORMATION);
+  // A guest who has paid: only OK hands the payment over. An order still
+  // open at the carrier is settled before the dialog goes.
+  if (!IsPushOK && (FRules->Paid() || !FRules->Close())) {
+    if (FRules->Paid())
+      AppMessageBox(QStringLiteral(u"客人已经支付成功，必须买单或者预结帐!"), AppCaption, MB::OK | MB::ICONINFORMATION);
     return;
   }
   tmrGetPayState->stop();

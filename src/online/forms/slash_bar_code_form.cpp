@@ -51,16 +51,20 @@ TSlashBarCodeForm::TSlashBarCodeForm(QWidget* aOwner) : TBaseForm(aOwner), cdsCl
   pnlAWoke->hide();
   v->addWidget(pnlAWoke);
   connect(cxButton1, &QPushButton::clicked, this, [this] { cxButton1Click(); });
+  cxTextEdit1->installEventFilter(this);
 }
 
 TSlashBarCodeForm::~TSlashBarCodeForm() { delete cdsClient; }
 
-void TSlashBarCodeForm::keyReleaseEvent(QKeyEvent* aEvent) {
-  if (focusWidget() == cxTextEdit1 && (aEvent->key() == Qt::Key_Return || aEvent->key() == Qt::Key_Enter)) {
-    cxButton1->click();
-    return;
+bool TSlashBarCodeForm::eventFilter(QObject* aObject, QEvent* aEvent) {
+  if (aObject == cxTextEdit1 && aEvent->type() == QEvent::KeyRelease) {
+    const int key = static_cast<QKeyEvent*>(aEvent)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      cxButton1->click();
+      return true;
+    }
   }
-  TBaseForm::keyReleaseEvent(aEvent);
+  return TBaseForm::eventFilter(aObject, aEvent);
 }
 
 void TSlashBarCodeForm::ShowClient() {

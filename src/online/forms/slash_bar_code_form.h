@@ -32,7 +32,9 @@ class TSlashBarCodeForm : public TBaseForm {
   TClientDataSet* cdsClient;
 
  protected:
-  void keyReleaseEvent(QKeyEvent* aEvent) override;
+  // Enter released in the code box (as a scanner ends a code) verifies it;
+  // the box takes the key itself, so it is watched there.
+  bool eventFilter(QObject* aObject, QEvent* aEvent) override;
 
  private:
   void ShowClient();

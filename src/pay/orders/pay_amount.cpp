@@ -19,3 +19,5 @@ QString PayFenText(const QString& aYuan) {
   if (rest > 50 || (rest == 50 && fen % 2 == 1)) ++fen;
   return QString::number(negative ? -fen : fen);
 }
+
+QString PayEmptyReplyText() { return QStringLiteral(u"返回数据为空,服务器可能处理升级状态,请稍后重试."); }

@@ -8,6 +8,7 @@
 #include "foundation/app_path.h"
 #include "foundation/wexo_system.h"
 #include "foundation/json_value.h"
+#include "pay/orders/pay_amount.h"
 #include "platform/http_get.h"
 #include "platform/ini_file.h"
 
@@ -68,6 +69,13 @@ QString ErrorText(const QString& aReply) {
   const TJsonValue* code = FirstNamed(*root, QStringLiteral("error_code"));
   const TJsonValue* message = FirstNamed(*root, QStringLiteral("error_message"));
   return (code ? code->Text() : QString()) + u':' + (message ? message->Text() : QString());
+}
+
+// A call that got no reply says so in oError.
+bool NoReply(const QString& aReply, QString& oError) {
+  if (!aReply.isEmpty()) return false;
+  oError = PayEmptyReplyText();
+  return true;
 }
 
 QString Pinyin(const QString& aText) { return GetPinyinText(aText, 1, 0); }
@@ -161,6 +169,7 @@ bool TShouQianBaApi::Pay(const QString& terminal_sn, const QString& terminal_key
                               {QStringLiteral("extended"), _extended},
                               {QStringLiteral("reflect"), Pinyin(_reflect)}},
                              terminal_sn, terminal_key);
+  if (NoReply(reply, ErrorMsg)) return false;
   if (reply.contains(QStringLiteral("PAY_FAIL"))) {
     ErrorMsg = ErrorText(reply);
     return false;
@@ -194,6 +203,7 @@ bool TShouQianBaApi::precreate(const QString& terminal_sn, const QString& termin
                               {QStringLiteral("extended"), _extended},
                               {QStringLiteral("reflect"), Pinyin(_reflect)}},
                              terminal_sn, terminal_key);
+  if (NoReply(reply, ErrorMsg)) return false;
   for (const char* word : {"FAIL", "ILLEGAL_SIGN", "INVALID_TERMINAL", "INVALID_PARAMS", "UNKNOWN_SYSTEM_ERROR"})
     if (reply.contains(QString::fromLatin1(word))) {
       ErrorMsg = ErrorText(reply);
@@ -221,6 +231,7 @@ bool TShouQianBaApi::query(const QString& terminal_sn, const QString& terminal_k
                               {QStringLiteral("client_sn"), client_no},
                               {QStringLiteral("sn"), sn}},
                              terminal_sn, terminal_key);
+  if (NoReply(reply, ErrorMsg)) return false;
   if (reply.contains(QStringLiteral("FAIL")) || reply.contains(QStringLiteral("ERROR"))) {
     ErrorMsg = ErrorText(reply);
     return false;
@@ -261,6 +272,7 @@ bool TShouQianBaApi::refund(const QString& terminal_sn, const QString& terminal_
                               {QStringLiteral("operator"), Pinyin(operator_)},
                               {QStringLiteral("refund_amount"), refund_amount}},
                              terminal_sn, terminal_key);
+  if (NoReply(reply, ErrorMsg)) return false;
   const std::optional<TJsonValue> root = Object(reply);
   if (!reply.contains(QStringLiteral("REFUND_SUCCESS")) || !root) {
     ErrorMsg = ErrorText(reply);
@@ -278,6 +290,7 @@ bool TShouQianBaApi::cancel(const QString& terminal_sn, const QString& terminal_
                               {QStringLiteral("client_sn"), client_no},
                               {QStringLiteral("sn"), sn}},
                              terminal_sn, terminal_key);
+  if (NoReply(reply, ErrorMsg)) return false;
   if (reply.contains(QStringLiteral("FAIL"))) {
     ErrorMsg = ErrorText(reply);
     return false;

@@ -3,7 +3,8 @@
 // posts one JSON request, signed for the Authorization header with the MD5
 // of the body followed by the key (the vendor's for an activation, the
 // terminal's otherwise), and reads the reply; the HTTP status is not
-// looked at. Empty arguments are left out of the request. Calls block.
+// looked at. Empty arguments are left out of the request; a call that gets
+// no reply fails with PayEmptyReplyText() as its error. Calls block.
 #pragma once
 #include <QByteArray>
 #include <QString>

@@ -10,6 +10,7 @@
 
 #include "foundation/app_info.h"
 #include "foundation/app_message_box.h"
+#include "pay/orders/pay_amount.h"
 #include "foundation/app_path.h"
 #include "foundation/wexo_system.h"
 #include "online/cloud_http.h"
@@ -23,7 +24,6 @@
 namespace {
 
 const QString Section = QStringLiteral("WexoPay");
-const QString EmptyReplyText = QStringLiteral(u"返回数据为空,服务器可能处理升级状态,请稍后重试.");
 const QString DateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 TIniFile Settings() { return TIniFile(WexoAppPath() + QStringLiteral("System.ini")); }
@@ -229,7 +229,7 @@ TWexoPayRule::TReply TWexoPayRule::Evaluate(const QString& aPath, const TPayMemb
     return r;
   }
   if (text.isEmpty()) {
-    r.Error = EmptyReplyText;
+    r.Error = PayEmptyReplyText();
     return r;
   }
   r.Root = TJsonValue::Parse(text.toUtf8());
@@ -415,7 +415,7 @@ bool TWexoPayRule::TerminalCheckin(const QString& os_info) {
     return false;
   }
   if (reply.trimmed().isEmpty()) {
-    AppInfo(EmptyReplyText, 0);
+    AppInfo(PayEmptyReplyText(), 0);
     return false;
   }
   if (reply.contains(QStringLiteral("405 Not Allowed"))) {
