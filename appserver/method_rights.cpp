@@ -281,6 +281,8 @@ const std::vector<TMethodRight> Table = {
     {u"TGlanceDeskRule.DownloadCardDataToLocal", AnyOperator},
     {u"TGlanceDeskRule.UploadCustomCodeDataToRemote", AnyOperator},
     {u"TGlanceDeskRule.DownloadCustomCodeDataToLocal", AnyOperator},
+    // The shop's own queries read any table: the window's right "自定义报表".
+    {u"TCustomBrowseRule.GetData", 142},
 };
 
 // The right of the window that edits a base table, by its kind (the
