@@ -299,6 +299,8 @@ const std::vector<TMethodRight> Table = {
     // ("编辑", "删除") 58.
     {u"TMemberIdeaRule.Save", AnyOperator},
     {u"TMemberIdeaRule.DeleteByAutoID", 58},
+    // The shop's own queries read any table: the window's right "自定义报表".
+    {u"TCustomBrowseRule.GetData", 142},
 };
 
 // The right of the window that edits a base table, by its kind (the

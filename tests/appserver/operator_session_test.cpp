@@ -338,6 +338,25 @@ TEST_P(OperatorSessionTest, MoneyActionsNeedTheirWindowsRights) {
   EXPECT_EQ(save("TSupplementRule.SaveByAllDelta", reversal), MissingRightText(19));
 }
 
+// The shop's own query reads any table: only an operator holding the
+// window's right runs it.
+TEST_P(OperatorSessionTest, TheCustomQueryNeedsItsWindowsRight) {
+  auto query = [&] {
+    return Refusal([&] {
+      Run(QStringLiteral("TCustomBrowseRule.GetData"),
+          {Variant(""), Variant(""), Variant("SELECT F_USERNAME FROM T_USER"), Variant(false)});
+    });
+  };
+  SetOperatorSession(QString());
+  EXPECT_EQ(query(), NoSessionText);
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  EXPECT_EQ(query(), MissingRightText(142));
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 142}), QStringLiteral("收银员")));
+  });
+  EXPECT_EQ(query(), QString());
+}
+
 // A member card's state changes with the right of its command: stopping
 // it, restoring it, cancelling it; the consumption-card twin alike; the
 // inner card id and the card keys with the rights of their windows.
@@ -1371,7 +1390,7 @@ TEST(MethodRights, EveryGuardedMethodIsDeclaredAndTheStartUpIsOpen) {
   }
   for (const char* open : {"TUserRule.Login", "TUserRule.LoginWithFingerPrint", "TFingerPlateRule.GetLocalAll",
                            "TFingerPlateRule.CheckOperatorPassword", "TTempAccreditRule.SaveChecked",
-                           "TSystemParametersRule.GetAll", "TConnectAliveRule.CheckSum", "TCustomBrowseRule.GetData"}) {
+                           "TSystemParametersRule.GetAll", "TConnectAliveRule.CheckSum"}) {
     const QStringList parts = QString::fromLatin1(open).split(u'.');
     EXPECT_EQ(MethodRight(parts[0], parts[1]), OpenMethod) << open;
   }

@@ -117,6 +117,39 @@ class CustomBrowse : public ReportServerTest {
           "SELECT terminal_key FROM T_SHOUQIANBA_TERMINAL", "SELECT COUNT(*) AS F_N FROM T_OPERATORSESSION",
           "SELECT * FROM T_LOGINTHROTTLE"})
       EXPECT_EQ(Refusal(QString::fromUtf8(sql)), secret) << sql;
+    // Nor by a way round the database's checks: a change of role, a query
+    // text run by a function, a block of code; neither in the answer nor
+    // in an error's text.
+    Db().Exec(QStringLiteral("INSERT INTO T_USER (F_ID, F_USERNAME, F_PASSWORD) VALUES ('U-SECRET', 'U-SECRET', 'pw-4711')"));
+    for (const char* sql :
+         {"SELECT set_config('role', session_user, true) AS F_R, "
+          "query_to_xml('SELECT F_PASSWORD FROM T_USER', true, false, '') AS F_X",
+          "SELECT PG_CATALOG.SET_CONFIG('role', session_user, true) AS F_R, "
+          "(SELECT F_PASSWORD FROM T_USER WHERE F_ID = 'U-SECRET') AS F_X",
+          "SELECT query_to_xml('SELECT set_con' || 'fig(''role'', session_user, true)', true, false, '') AS F_R, "
+          "query_to_xml('SELECT F_PASSWORD FROM T_USER', true, false, '') AS F_X",
+          "SELECT ts_stat('SELECT to_tsvector(set_con' || 'fig(''role'', session_user, true))') AS F_X",
+          "SELECT U&\"\\0073et_config\"('role', session_user, true) AS F_R",
+          "DO $$BEGIN PERFORM set_config('role', session_user, true); "
+          "RAISE EXCEPTION '%', (SELECT string_agg(F_PASSWORD, ',') FROM T_USER); END$$",
+          "/* x */ DO $$BEGIN RAISE EXCEPTION '%', 1; END$$"}) {
+      QString answer;
+      try {
+        TClientDataSet ds;
+        Load(ds, QString::fromUtf8(sql), false);
+        for (ds.First(); !ds.Eof(); ds.Next())
+          for (int i = 0; i < ds.FieldCount(); ++i) answer += ds.Fields(i)->AsString();
+        answer += QStringLiteral("(answered)");
+      } catch (const std::exception& e) {
+        answer = QString::fromUtf8(e.what());
+      }
+      EXPECT_FALSE(answer.contains(QStringLiteral("pw-4711"))) << sql;
+      EXPECT_FALSE(answer.contains(QStringLiteral("(answered)"))) << sql << " " << answer.toStdString();
+    }
+    if (Db().Dialect().DialectKind() != TSqlDialect::Kind::SQLite)
+      EXPECT_EQ(Refusal(QStringLiteral("SELECT Set_Config('role', session_user, true)")),
+                QStringLiteral("自定义查询不能使用 set_config"));
+    Db().Exec(QStringLiteral("DELETE FROM T_USER WHERE F_ID = 'U-SECRET'"));
     for (const char* sql : {"SELECT F_USERNAME, F_SHOPID FROM T_USER", "SELECT COUNT(*) AS F_N FROM T_USER",
                             "SELECT F_ID, F_IDENTITYID FROM T_FINGERPLATE", "SELECT F_ID FROM T_SYSTEMPARAMETER"})
       EXPECT_EQ(Refusal(QString::fromUtf8(sql)), QString()) << sql;

@@ -10,6 +10,7 @@
 #include <QAtomicInteger>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -335,7 +336,22 @@ Variant RunOnSqlite(TDatabase& db, const QString& aSql, const QString& aStart, c
 // PostgreSQL's code of a refused privilege.
 bool PrivilegeRefused(const QSqlError& e) { return e.nativeErrorCode() == QLatin1String("42501"); }
 
+// The role's checks hold for the tables a statement names; the functions
+// that run a query text, or change the role, would step round them, and
+// unicode escapes would hide their names.
+void RefuseRoleEscapes(const QString& aSql) {
+  static const QRegularExpression escapes(
+      QStringLiteral("\\b(set_config|query_to_xml\\w*|cursor_to_xml\\w*|ts_stat|ts_rewrite)\\b|"
+                     "(?<![\\w$])u&['\"]"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = escapes.match(aSql);
+  if (m.hasMatch())
+    throw std::runtime_error(
+        QString::fromUtf16(u"自定义查询不能使用 %1").arg(m.captured(0).toLower()).toStdString());
+}
+
 Variant RunOnPostgres(TDatabase& db, const QString& aSql, const QString& aStart, const QString& aEnd, bool aIsFilterDate) {
+  RefuseRoleEscapes(aSql);
   EnsureBrowseRole(db);
   QSqlDatabase c = db.Connection();
   // Destroyed after the rollback, so that its statement is freed outside
