@@ -429,6 +429,7 @@ bool TCashBehavior::AppendConsumeWorker(const QString& aReceivedID, const QStrin
   for (const char* f : {"F_CLIENTREBATE", "F_CLIENTGOODSREBATE", "F_PROMOTIONREBATE", "F_TICKETREBATE", "F_CHECKOUTREBATE"})
     SetIfHas(aConsume, QString::fromLatin1(f), Currency(100));
   Set(aConsume, F("F_GOODSID"), aGoodsID);
+  SetIfHas(aConsume, F("F_GoodsName"), GoodsNameOf(aGoodsID));
   Set(aConsume, F("F_ISTIME"), 0);
   Set(aConsume, F("F_TIMEMEMBERID"), Variant::Null());
   SetMoney(aConsume, F("F_PRICE"), price);

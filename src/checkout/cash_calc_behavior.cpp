@@ -8,6 +8,7 @@
 #include "checkout/cash_assist_behavior.h"
 #include "checkout/cash_calc_steps.h"
 #include "foundation/app_info.h"
+#include "foundation/shared/common_routines.h"
 #include "foundation/shared/shared_routines.h"
 #include "foundation/system_parameter.h"
 #include "platform/client_data_set.h"
@@ -45,6 +46,14 @@ TClientDataSet* TCashBaseBehavior::FillClone() const {
 }
 
 namespace checkout {
+
+QString GoodsNameOf(const QString& aGoodsID) {
+  TClientDataSet* goods = Goods();
+  const Variant v = goods && goods->Active() && goods->FindField(F("F_NAME"))
+                        ? goods->Lookup(F("F_ID"), Variant(aGoodsID), F("F_NAME"))
+                        : Variant();
+  return v.isEmptyOrNull() ? GetGoodsName(aGoodsID) : v.toString();
+}
 
 bool FindGoods(const QString& aGoodsID, TClientDataSet* aGoods) {
   TClientDataSet* goods = aGoods ? aGoods : Goods();
@@ -375,7 +384,7 @@ void AppendRoomChargeLine(TCashContext& context, TClientDataSet* clone, const QS
   Set(clone, F("F_ID"), id);
   Set(clone, F("F_RECEIVEID"), receiveID);
   Set(clone, F("F_GOODSID"), goodsID);
-  SetIfHas(clone, F("F_GoodsName"), found ? Str(goods, F("F_NAME")) : QString());
+  SetIfHas(clone, F("F_GoodsName"), GoodsNameOf(goodsID));
   Set(clone, F("F_STARTDATETIME"), Now());
   Set(clone, F("F_PRICE"), price);
   Set(clone, F("F_TRANSMITGROUP"), roomID);
@@ -433,7 +442,7 @@ bool CalcRoomChargeByTime(TCashCalcBehavior& self, TClientDataSet* clone, QStrin
     if (lineCount == 1 && Str(clone, F("F_GOODSID")) != bandGoods) {
       clone->Edit();
       Set(clone, F("F_GOODSID"), bandGoods);
-      SetIfHas(clone, F("F_GoodsName"), FindGoods(bandGoods) ? Str(Goods(), F("F_NAME")) : QString());
+      SetIfHas(clone, F("F_GoodsName"), GoodsNameOf(bandGoods));
       Set(clone, F("F_STARTDATETIME"), start);
       changedID = Str(clone, F("F_ID"));
       clone->Post();

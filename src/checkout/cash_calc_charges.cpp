@@ -38,6 +38,7 @@ void AppendChargeLine(TClientDataSet* ds, const QString& id, const QString& rece
   Set(ds, F("F_ID"), id);
   Set(ds, F("F_RECEIVEID"), receiveID);
   Set(ds, F("F_GOODSID"), goodsID);
+  SetIfHas(ds, F("F_GoodsName"), GoodsNameOf(goodsID));
   Set(ds, F("F_ISPRIOR"), 0);
   Set(ds, F("F_USERID"), LoginUserName);
   Set(ds, F("F_STATE"), NormalState);

@@ -515,6 +515,7 @@ void TCashCalcBehavior::CalWokerHeadShipGoodsPlusMoney_singer(TClientDataSet* cd
     Set(cdsConsume, F("F_ENTERDATETIME"), Now());
     Set(cdsConsume, F("F_STARTDATETIME"), Now());
     Set(cdsConsume, F("F_GOODSID"), plusGoods);
+    SetIfHas(cdsConsume, F("F_GoodsName"), GoodsNameOf(plusGoods));
     if (found) {
       SetMoney(cdsConsume, F("F_PRICE"), price);
       SetIfHas(cdsConsume, F("F_OLDPRICE"), price);

@@ -28,6 +28,10 @@ TClientDataSet* Goods();
 // it is not there.
 bool FindGoods(const QString& aGoodsID, TClientDataSet* aGoods = nullptr);
 
+// The name a new line of the goods shows (cdsVGoods, else the goods
+// list); the cursors do not move.
+QString GoodsNameOf(const QString& aGoodsID);
+
 // A rebate percentage; a null or missing field counts as 100.
 Currency Rebate(const TClientDataSet* ds, const QString& name);
 

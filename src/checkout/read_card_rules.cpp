@@ -520,7 +520,12 @@ void TReadCardRules::edtIDExit(bool aHasSender, TExitTarget aTarget) {
       VerifyFinger();
     }
     if (!HasRow(client)) return;
-    if (HasRow(readcard::CheckOut(FBill))) FBill.Calc().CalcRoomCharge(Str(client, QStringLiteral("F_ID")));
+    if (HasRow(readcard::CheckOut(FBill))) {
+      // The member may make the room free: the sums and the amount due
+      // follow before the split is shown.
+      FBill.Calc().CalcRoomCharge(Str(client, QStringLiteral("F_ID")));
+      Recalculate();
+    }
     if (!FIsCredit) InitPayDetail();
   }
 }

@@ -794,6 +794,38 @@ TEST_F(ReadCard, EnterMovesOnFromTheNumberToThePassword) {
   EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
 }
 
+// A member whose card type uses rooms free: the room fee leaves the bill
+// as the member is entered, and the card pays what is left.
+TEST_F(ReadCard, RoomFreeMemberPaysTheBillWithoutTheRoomFee) {
+  SystemParameter.IsRoomCost = true;
+  TClientDataSet* types = CdsDSSM->cdsVCardType();
+  ASSERT_TRUE(types->Locate(Q("F_ID"), Variant(Q("D2"))));
+  types->Edit();
+  types->FieldByName(Q("F_ISROOMCOSTFREE"))->SetAsInteger(1);
+  types->Post();
+  Member(Q("K-M9"), Q(", F_CARDTYPEID"), Q(", 'D2'"));
+  Sql(Q("UPDATE T_CLIENT SET F_CANCOSTMONEY = 500 WHERE F_ID = 'K-M9'"));
+  OpenBill(Q("K-R9"), Q("001-R207"), QString());
+  QString due, paid;
+  DialogDoes([&](TReadCardForm& f) {
+    due = Session().cdsCheckOut->FieldByName(Q("F_GATHERING"))->AsString();
+    ShowForTyping(f);
+    f.edtID->setFocus();
+    QTest::keyClicks(f.edtID, Q("K-M9"));
+    QTest::keyClick(f.edtID, Qt::Key_Return);
+    paid = f.Rules().edtVIP;
+    EXPECT_EQ(Session().cdsCheckOut->FieldByName(Q("F_GATHERING"))->AsString(), Q("100"));
+    return false;
+  });
+  EXPECT_FALSE(pipeline.SaveCheckOut(Q("储值卡")));
+  types->Edit();
+  types->FieldByName(Q("F_ISROOMCOSTFREE"))->SetAsInteger(0);
+  types->Post();
+  SystemParameter.IsRoomCost = false;
+  EXPECT_EQ(due, Q("150"));  // two lines of 50 and the VIP room's fee 50
+  EXPECT_EQ(paid, Q("100"));
+}
+
 // 刷卡 on an open bill keeps the password closed: Enter after the typed
 // number still takes the member (it went on to 扫码, which takes nothing).
 TEST_F(ReadCard, EnterTakesTheTypedNumberWhileThePasswordIsClosed) {

@@ -35,6 +35,8 @@ TEST_F(RoomMinimum, MakesUpTheBillAndGoesOnceReached) {
   bill.Recalc();
   ASSERT_EQ(bill.LinesOf("MIN"), 1);
   EXPECT_EQ(bill.LineMoney("-10000", "F_GATHERINGSUM"), Currency(50));
+  // The bill and the receipt show the item's name before the bill is saved.
+  EXPECT_EQ(bill.LineText("-10000", "F_GoodsName"), Q("MIN"));
   bill.Recalc();
   EXPECT_EQ(bill.LineMoney("-10000", "F_GATHERINGSUM"), Currency(50));
   bill.Line({"L2", "S2"});
@@ -71,6 +73,7 @@ TEST(HandBrandOvertime, AddedOnceAfterTheAllowedStay) {
   EXPECT_EQ(bill.LinesOf("OT"), 1);
   EXPECT_EQ(bill.LineText("-10000", "F_RECEIVEID"), Q("R1"));
   EXPECT_EQ(bill.LineMoney("-10000", "F_GATHERINGSUM"), Currency(30));
+  EXPECT_EQ(bill.LineText("-10000", "F_GoodsName"), Q("OT"));
 }
 
 TEST(BathFee, ByMode) {

@@ -256,6 +256,7 @@ TEST_F(Lines, AppendConsumeWorkerAddsItsLineWhenMissing) {
   EXPECT_EQ(bill.LineText("-10000", "F_WORKERDEDUCT"), Q("007+技师100%"));
   EXPECT_EQ(bill.LineMoney("-10000", "F_GATHERINGSUM"), Currency(80));
   EXPECT_EQ(bill.LineText("-10000", "F_RECEIVEID"), Q("R1"));
+  EXPECT_EQ(bill.LineText("-10000", "F_GoodsName"), Q("G1"));
   // A second technician on that line: the summary is his part.
   bill.Bill().Cash().AppendConsumeWorker("R1", "G1", "A2", "H1", "-10000", QString(), QString(), bill.Bill().cdsConsume,
                                      workers, false, false);

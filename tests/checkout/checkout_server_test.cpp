@@ -150,6 +150,7 @@ TEST_F(Surcharge, OneLineForTheWorkersOfTheLevelAndNeverTwice) {
   ASSERT_FALSE(plus.isEmpty());
   EXPECT_EQ(bill.LineText(plus.toUtf8().constData(), "F_WORKERDEDUCT"), QStringLiteral(u"101技师100%"));
   EXPECT_EQ(bill.LineText(parent.toUtf8().constData(), "F_GOODSPLUSPARENTID"), plus);
+  EXPECT_EQ(bill.LineText(plus.toUtf8().constData(), "F_GoodsName"), Q("PLUS"));
   Run();
   EXPECT_EQ(bill.LinesOf("PLUS"), 1);
 }
