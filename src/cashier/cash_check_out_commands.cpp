@@ -179,6 +179,8 @@ int TCashCheckOutCommands::ShowMobilePay() {
     Info(QStringLiteral(u"请先保存接待单,再进行微支付."));
     return 0;
   }
+  // The gateway's key that signs the payments is renewed by the daily check-in.
+  if (gateway) TWexoPayRule::CheckInSettingsTerminal();
   TInputCheckOutRules rules(FBill, &State());
   rules.FormCreate(cashier::Cash);
   rules.chkIsRoomCheckoutVisible = FBill.Assist().CheckIsRoomCheckout();

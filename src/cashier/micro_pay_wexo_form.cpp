@@ -272,11 +272,20 @@ void TMicroPayWindow::keyPressEvent(QKeyEvent* aEvent) {
 
 void TMicroPayWindow::done(int r) {
   if (!FIsPushOK) {
+    // Unpaid, the waiting order is cancelled at the carrier before the
+    // window goes; one the guest has paid meanwhile is taken, and only
+    // checkout closes then.
+    bool keep = false;
+    if (!FRules->Paid()) {
+      if (!AppAsk(QStringLiteral(u"请确认客人不再支付再关闭此窗口,如窗口关闭后客人付款将导致结帐单无法生成!"), true)) return;
+      TBillFollower::TAction act(*FFollow);
+      keep = !FRules->Close();
+    }
     if (FRules->Paid()) {
       AppMessageBox(QStringLiteral(u"客人已经支付成功，必须买单或者预结帐!"), AppCaption, MB::OK | MB::ICONINFORMATION);
       return;
     }
-    if (!AppAsk(QStringLiteral(u"请确认客人不再支付再关闭此窗口,如窗口关闭后客人付款将导致结帐单无法生成!"), true)) return;
+    if (keep) return;
   }
   tmrGetPayState->stop();
   SaveMicroPayMode(FPayMode, FBill);

@@ -19,8 +19,10 @@ class TMicroPayAggregator : public TMicroPayCarrier {
   QString QRCodeFile() const override { return FQRCodeFile; }
   static QString QRCodeFolder();
 
+ protected:
+  bool SettleWaitingOrder() override;
+
  private:
-  bool SettleWaitingOrder();
   void Complete(const struct TPaySuccessInfo& aInfo);
 
   QString FQRCodeFile;

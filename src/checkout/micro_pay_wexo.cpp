@@ -161,6 +161,12 @@ bool TMicroPayWexo::SettleWaitingOrder() {
   return false;
 }
 
+bool TMicroPayCarrier::Close() {
+  if (FPaid || SettleWaitingOrder()) return false;
+  FPolling = false;
+  return true;
+}
+
 void TMicroPayWexo::CreatePrecreateOrder(int aMode) {
   if (FPaid) {
     Info(QStringLiteral(u"已经支付成功,请勿再申请支付！"));

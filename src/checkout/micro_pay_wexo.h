@@ -44,6 +44,10 @@ class TMicroPayCarrier {
   TPayCode QRCode() const { return FQRCode; }
   // The code's picture file, when the carrier gave one.
   virtual QString QRCodeFile() const { return QString(); }
+  // Closing the window unpaid: an order still open at the carrier is
+  // settled first, so that the guest cannot pay it unrecorded; false keeps
+  // the window open (paid meanwhile, or not cancelled, with the message).
+  bool Close();
   std::function<void()> OnChanged;  // state, QR code or payment changed
 
  protected:
@@ -54,6 +58,10 @@ class TMicroPayCarrier {
   // ("微信支付"/"支付宝支付", one row of cdsCheckOutPay).
   void PaymentReceived();
   QString Subject() const;
+  // The order still open at the carrier before a new one or the window's
+  // end: paid, the bill completes with it (true); otherwise it is cancelled.
+  // One that can be neither keeps the window on it (true).
+  virtual bool SettleWaitingOrder() { return false; }
 
   TBillSession& FBill;  // the bill paid
   QString* FMicroPayID = nullptr;
@@ -92,8 +100,9 @@ class TMicroPayWexo : public TMicroPayCarrier {
 
   void PaymentReceived();
 
- private:
-  bool SettleWaitingOrder();
+ protected:
+  bool SettleWaitingOrder() override;
 
+ private:
   std::unique_ptr<TWexoPayRule> FWexoPay;
 };

@@ -94,11 +94,7 @@ TRechargePayment::TRechargePayment(const TRechargePaymentRequest& aRequest) : FR
   }
   FState = QStringLiteral(u"点图标生成支付码");
   if (!TWexoPayRule::WexoPayCheckIsUse()) return;
-  {
-    TWexoPayRule checkIn(TWexoPayRule::WexoPayTerminalSn(), TWexoPayRule::WexoPayTerminalKey(),
-                         ShopParameter.WexoPayBaseURI);
-    checkIn.TerminalCheckin(QString());
-  }
+  TWexoPayRule::CheckInSettingsTerminal();
   FIsUseWexoPay = true;
   FWexoPay = std::make_unique<TWexoPayRule>(TWexoPayRule::WexoPayTerminalSn(), TWexoPayRule::WexoPayTerminalKey(),
                                             ShopParameter.WexoPayBaseURI);

@@ -12,12 +12,15 @@
 #include "foundation/app_info.h"
 #include "foundation/app_path.h"
 #include "foundation/module_registry.h"
+#include "foundation/system_parameter.h"
 #include "pay/orders/wexo_pay_rule.h"
 #include "platform/client_data_set.h"
 #include "platform/field.h"
 #include "tests/cashier/check_out_commands_host.h"
 #include "tests/checkout/bill_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/modal_watch.h"
+#include "tests/support/wexo_pay_peer.h"
 
 namespace {
 
@@ -339,4 +342,25 @@ TEST_F(CashCheckOutCommandsTest, MobilePayNeedsASavedReceptionOnTheShopsGateway)
   Answers.Answer(ID::OK);
   EXPECT_EQ(Commands.ShowMobilePay(), 0);
   EXPECT_EQ(Answers.Last().text, QStringLiteral(u"请先保存接待单,再进行微支付."));
+}
+
+// A saved reception: the workstation checks in at the gateway for the key
+// that signs its payments before the mobile payment window opens.
+TEST_F(CashCheckOutCommandsTest, MobilePayChecksTheTerminalInAtTheShopsGatewayFirst) {
+  TWexoPayPeer peer;
+  peer.AddTerminal(QStringLiteral("T9"), QStringLiteral("act-9"));
+  const QString oldUri = ShopParameter.WexoPayBaseURI;
+  ShopParameter.WexoPayBaseURI = TWexoPayRule::Encry(peer.BaseUrl());
+  TWexoPayRule::WexoPayCheckIsUse(QStringLiteral("1"));
+  TWexoPayRule::WexoPayTerminalSn(QStringLiteral("T9"));
+  TWexoPayRule::WexoPayTerminalKey(QStringLiteral("act-9"));
+  Host.Form.FReceiveID = QStringLiteral("R1");
+  Answers.Answer(ID::YES);  // closing the window unpaid
+  int result = 0;
+  const QString title = ModalTitle([&] { result = Commands.ShowMobilePay(); });
+  EXPECT_EQ(title, QStringLiteral(u"岚舟 移动支付 请使用手机刷旁边的二维码支付"));
+  EXPECT_EQ(result, 2);
+  EXPECT_EQ(peer.CheckIns(), 1);
+  EXPECT_EQ(TWexoPayRule::WexoPayPayKey(), peer.TerminalKey(QStringLiteral("T9")));
+  ShopParameter.WexoPayBaseURI = oldUri;
 }

@@ -18,6 +18,7 @@
 #include "checkout/bill_session.h"
 #include "checkout/client_cash_screen.h"
 #include "foundation/module_registry.h"
+#include "pay/orders/pay_amount.h"
 #include "pay/orders/shouqianba_api.h"
 #include "pay/shouqianba_terminal.h"
 #include "cashier/micro_pay_wexo_form.h"
@@ -29,6 +30,7 @@
 #include "tests/cashier/micro_pay_bill.h"
 #include "tests/reception/reception_fixture.h"
 #include "tests/support/dialog_answerer.h"
+#include "tests/support/free_port.h"
 #include "tests/support/screenshot.h"
 #include "tests/support/shouqianba_peer.h"
 #include "tests/support/wexo_pay_peer.h"
@@ -319,6 +321,26 @@ TEST_F(MicroPayWexo, AChangedDueAmountMakesANewCodeAndTheBillGuardsHold) {
   EXPECT_EQ(answers.Pending(), 0u);
 }
 
+// Closing the window while a code waits cancels the order at the gateway,
+// so that the guest cannot pay it unrecorded, and forgets the kept order.
+TEST_F(MicroPayWexo, ClosingTheWindowCancelsTheWaitingOrder) {
+  TDialogAnswerer answers;
+  TInputCheckOutRules bill(FBill);
+  bill.FormCreate(cashier::Cash);
+  TMicroPayWexoForm form(bill, &FPayID);
+  form.show();
+  form.ChoosePayMode(2);
+  const QString order = Order();
+  answers.Answer(ID::YES);
+  form.reject();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(FPeer.OrderStatus(order), QStringLiteral("PAY_CANCELED"));
+  EXPECT_FALSE(QFile::exists(TMicroPayWexo::PendingFile(QStringLiteral("R-A"))));
+  EXPECT_EQ(Journals(), 0);
+  EXPECT_TRUE(FPayID.isEmpty());
+  EXPECT_EQ(answers.Pending(), 0u);
+}
+
 namespace {
 
 // The same bill paid through the payment aggregator.
@@ -406,4 +428,79 @@ TEST_F(MicroPayAggregator, TheWindowShowsTheCodeOnTheSecondScreenAndChecksOut) {
   }
   ExpectPaidBy(FPayID, QStringLiteral(u"微信支付"), QStringLiteral("ShouQianBa"));
   ModuleRegistry().Empty<TClientCashScreenWindow>();
+}
+
+// Closing the window while a code waits: the order is cancelled at the
+// aggregator; one the guest has paid meanwhile is taken, and only checkout
+// closes the window then.
+TEST_F(MicroPayAggregator, ClosingTheWindowWhileAnOrderWaitsSettlesIt) {
+  TDialogAnswerer answers;
+  TInputCheckOutRules bill(FBill);
+  bill.FormCreate(cashier::Cash);
+  {
+    TMicroPayForm form(bill, &FPayID);
+    form.show();
+    form.ChoosePayMode(2);
+    ASSERT_TRUE(form.Rules().Polling());
+    const QString order = FAggregator.LastClientSn();
+    answers.Answer(ID::YES);
+    form.reject();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(FAggregator.OrderStatus(order), QStringLiteral("CANCELED"));
+    EXPECT_EQ(Aggregated(), 0);
+  }
+  TMicroPayForm form(bill, &FPayID);
+  form.show();
+  form.ChoosePayMode(1);
+  FAggregator.Pay(FAggregator.LastClientSn());
+  answers.Answer(ID::YES).Answer(ID::OK);
+  form.reject();
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"客人已经支付成功，必须买单或者预结帐!"));
+  EXPECT_TRUE(form.isVisible());
+  ASSERT_TRUE(form.Rules().Paid());
+  EXPECT_TRUE(form.bbtnOK->isEnabled());
+  EXPECT_FALSE(form.bbtnCancel->isEnabled());
+  ExpectPaidBy(FPayID, QStringLiteral(u"支付宝支付"), QStringLiteral("ShouQianBa"));
+  form.bbtnOK->click();
+  EXPECT_EQ(form.result(), int(QDialog::Accepted));
+  EXPECT_EQ(Aggregated(), 1);
+  EXPECT_EQ(answers.Pending(), 0u);
+}
+
+// The aggregator out of reach: the cashier is told why, nothing is booked
+// as paid, and a waiting order that cannot be cancelled keeps the window
+// until the aggregator answers again.
+TEST_F(MicroPayAggregator, AnUnreachableAggregatorIsToldAndNothingIsPaid) {
+  TDialogAnswerer answers;
+  TInputCheckOutRules bill(FBill);
+  bill.FormCreate(cashier::Cash);
+  const QString reachable = FAggregator.BaseUrl();
+  const QString away = QStringLiteral("http://127.0.0.1:%1").arg(FreePort());
+  TMicroPayForm form(bill, &FPayID);
+  form.show();
+  TShouQianBaApi::SetApiBase(away);
+  answers.Answer(ID::OK);
+  form.ChoosePayMode(2);
+  EXPECT_EQ(answers.Texts().last(), QStringLiteral(u"申请预支付失败:") + PayEmptyReplyText());
+  EXPECT_EQ(form.lblState->text(), QStringLiteral(u"申请预支付失败"));
+  TShouQianBaApi::SetApiBase(reachable);
+  form.ChoosePayMode(1);
+  const QString order = FAggregator.LastClientSn();
+  TShouQianBaApi::SetApiBase(away);
+  answers.Answer(ID::YES).Answer(ID::OK);
+  form.reject();
+  EXPECT_EQ(answers.Texts().last(),
+            QStringLiteral(u"上一笔支付订单未能撤销,请稍后重试：") + u'\n' + PayEmptyReplyText());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(form.Rules().Paid());
+  EXPECT_FALSE(form.bbtnOK->isEnabled());
+  EXPECT_FALSE(PayField(FBill.cdsCheckOut, "F_REMARK").contains(QStringLiteral(u"移动支付单号")));
+  EXPECT_TRUE(FPayID.isEmpty());
+  EXPECT_EQ(Aggregated(), 0);
+  TShouQianBaApi::SetApiBase(reachable);
+  answers.Answer(ID::YES);
+  form.reject();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(FAggregator.OrderStatus(order), QStringLiteral("CANCELED"));
+  EXPECT_EQ(answers.Pending(), 0u);
 }

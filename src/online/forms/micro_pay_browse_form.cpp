@@ -130,11 +130,7 @@ TMicroPayBrowseForm::TMicroPayBrowseForm(QWidget* aOwner)
   FillShopCheckCombo(cbbShop);
   LoadData();
   FPool->SetIniName(QStringLiteral("MicroPayBrowse"));
-  if (TWexoPayRule::WexoPayCheckIsUse()) {
-    TWexoPayRule checkIn(TWexoPayRule::WexoPayTerminalSn(), TWexoPayRule::WexoPayTerminalKey(),
-                         ShopParameter.WexoPayBaseURI);
-    checkIn.TerminalCheckin(QString());
-  }
+  if (TWexoPayRule::WexoPayCheckIsUse()) TWexoPayRule::CheckInSettingsTerminal();
 }
 
 TMicroPayBrowseForm::~TMicroPayBrowseForm() { FModel->SetDataSet(nullptr); }

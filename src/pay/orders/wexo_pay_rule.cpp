@@ -12,6 +12,7 @@
 #include "foundation/app_message_box.h"
 #include "pay/orders/pay_amount.h"
 #include "foundation/app_path.h"
+#include "foundation/system_parameter.h"
 #include "foundation/wexo_system.h"
 #include "online/cloud_http.h"
 #include "foundation/json_value.h"
@@ -396,6 +397,10 @@ TTicketInfo TWexoPayRule::VerityECoupon(TVerityECouponType pvType, const QString
       {&TTicketInfo::useShopName, "useShopName"}};
   for (const auto& [field, name] : fields) info.*field = Member(d, name);
   return info;
+}
+
+bool TWexoPayRule::CheckInSettingsTerminal() {
+  return TWexoPayRule(WexoPayTerminalSn(), WexoPayTerminalKey(), ShopParameter.WexoPayBaseURI).TerminalCheckin(QString());
 }
 
 bool TWexoPayRule::TerminalCheckin(const QString& os_info) {

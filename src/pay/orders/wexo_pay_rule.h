@@ -81,6 +81,9 @@ class TWexoPayRule {
   static QString Sign(const TPayMembers& aMembers, const QString& aKey);
 
   bool TerminalCheckin(const QString& os_info);
+  // The terminal of the settings checked in at the shop's gateway
+  // (ShopParameter.WexoPayBaseURI), as a payment window does before use.
+  static bool CheckInSettingsTerminal();
   TScanPayOrderInfo ScanPay(const QString& aOrderID, const QString& aMoney, const QString& aDynamicID,
                             const QString& aSubject, const QString& aOperator, const QString& aDescription,
                             TPayWay aPayWay, const QString& store_id, const QString& alipay_store_id);
