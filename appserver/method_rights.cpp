@@ -301,6 +301,10 @@ const std::vector<TMethodRight> Table = {
     {u"TMemberIdeaRule.DeleteByAutoID", 58},
     // The shop's own queries read any table: the window's right "自定义报表".
     {u"TCustomBrowseRule.GetData", 142},
+    // Vouchers are saved by their windows and the gift dialogs, a logged-in
+    // operator's; deleted from the voucher list ("删除" 147).
+    {u"TTicketRule.Save", AnyOperator},
+    {u"TTicketRule.DeleteByID", 147},
 };
 
 // The right of the window that edits a base table, by its kind (the

@@ -357,6 +357,26 @@ TEST_P(OperatorSessionTest, TheCustomQueryNeedsItsWindowsRight) {
   EXPECT_EQ(query(), QString());
 }
 
+// Vouchers are a logged-in operator's to save; deleting one takes the
+// voucher list's right.
+TEST_P(OperatorSessionTest, VouchersNeedASessionAndTheirDeletionItsRight) {
+  const auto remove = [&] { return Refusal([&] { Run(QStringLiteral("TTicketRule.DeleteByID"), {Variant("T1")}); }); };
+  SetOperatorSession(QString());
+  EXPECT_EQ(Refusal([&] {
+              auto cmd = MakeCommand(*conn, QStringLiteral("TTicketRule.Save"));
+              Value(*cmd, 0)->SetAsVariant(Variant::Null());
+              cmd->ExecuteUpdate();
+            }),
+            NoSessionText);
+  EXPECT_EQ(remove(), NoSessionText);
+  ASSERT_TRUE(Login(QStringLiteral("收银员"), QStringLiteral("cash-pw")));
+  EXPECT_EQ(remove(), MissingRightText(147));
+  SaveOperators([&](TClientDataSet& ds) {
+    Set(ds, QStringLiteral("收银员"), "F_POPEDOMVALUE", StoredRights(OperatorRights({3, 147}), QStringLiteral("收银员")));
+  });
+  EXPECT_EQ(remove(), QString());
+}
+
 // A member card's state changes with the right of its command: stopping
 // it, restoring it, cancelling it; the consumption-card twin alike; the
 // inner card id and the card keys with the rights of their windows.
