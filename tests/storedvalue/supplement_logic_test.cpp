@@ -55,6 +55,9 @@ TEST_F(SupplementLogic, RechargeBooksEveryRowWithTheBalance) {
   EXPECT_EQ(One(Q("SELECT F_DEDUCT FROM T_SUPPLEMENT")).toDouble(), 50);
   EXPECT_EQ(One(Q("SELECT F_WORKERDEDUCT FROM T_SUPPLEMENT")), Q("101:业绩60%提成30元|102:业绩40%提成20元"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) FROM T_SUPPLEMENTWORKER WHERE F_SUPPLEMENTIID = '%1'").arg(id)).toInt(), 2);
+  // Each seller's card-sale takings: the paid money times the share.
+  EXPECT_EQ(One(Q("SELECT F_MONEY FROM T_SUPPLEMENTWORKER WHERE F_WORKERID = 'A101'")).toDouble(), 600);
+  EXPECT_EQ(One(Q("SELECT F_MONEY FROM T_SUPPLEMENTWORKER WHERE F_WORKERID = 'A102'")).toDouble(), 400);
   EXPECT_EQ(One(Q("SELECT F_MONEY FROM T_ARREARAGE WHERE F_SUPPLEMENTID = '%1'").arg(id)).toDouble(), 200);
   EXPECT_EQ(One(Q("SELECT F_State FROM T_ARREARAGE")), Q("未还清"));
   EXPECT_EQ(One(Q("SELECT COUNT(*) || ':' || SUM(F_Money) FROM T_SUPPLEMENTPAYMENT WHERE F_SupplementID = '%1'").arg(id)),
@@ -365,6 +368,27 @@ TEST_F(SupplementLogic, TypedPointsAndAddedCostsStandInForTheMoneyRule) {
     EXPECT_EQ(One(Q("SELECT F_INTEGRAL FROM T_CLIENT WHERE F_ID = '%1'").arg(Q(c.member))).toDouble(), c.earned);
     EXPECT_EQ(One(Q("SELECT F_INTEGRAL FROM T_SUPPLEMENT WHERE F_CLIENTID = '%1'").arg(Q(c.member))).toDouble(), c.earned);
   }
+}
+
+// On PostgreSQL: the sellers' takings and commissions of a recharge.
+class SupplementLogicPg : public StoredValueTest {
+ public:
+  static void SetUpTestSuite() { FFixture = new TProxyFixture(nullptr, 4, {}, TSqlDialect::Kind::PostgreSQL); }
+};
+
+TEST_F(SupplementLogicPg, SellersTakeTheirShareOfTheRecharge) {
+  AddMember(Q("SV1"), Q("0"));
+  Prepare(Q("SV1"), "1000", "1250");
+  AddShare("A101", "70");
+  AddShare("A102", "30");
+  TFullValue full;
+  const TResultValue r = TSupplementLogic::SaveAdd(Sets(), UI(), TSupplementAddValues{}, full);
+  ASSERT_EQ(r.ErrorType, TErrorType::etSuccessAndClose) << r.ErrorMsg.toStdString();
+  EXPECT_EQ(One(Q("SELECT F_CANCOSTMONEY FROM T_CLIENT WHERE F_ID = 'SV1'")).toDouble(), 1250);
+  EXPECT_EQ(One(Q("SELECT F_MONEY || ':' || F_DEDUCT FROM T_SUPPLEMENTWORKER WHERE F_WORKERID = 'A101'")).toStdString(),
+            "700.0000:35.0000");
+  EXPECT_EQ(One(Q("SELECT F_MONEY || ':' || F_DEDUCT FROM T_SUPPLEMENTWORKER WHERE F_WORKERID = 'A102'")).toStdString(),
+            "300.0000:15.0000");
 }
 
 TEST(SupplementRules, LeastMoneyAndMemberUse) {

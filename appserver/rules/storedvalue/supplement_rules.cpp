@@ -69,6 +69,23 @@ std::vector<TInsertedSupplement> InsertedSupplements(const std::vector<TSuppleme
   return found;
 }
 
+// The keys of the share rows the packet inserts or changes.
+QStringList ChangedShareIds(const std::vector<TSupplementPacketRow>& aRows) {
+  QStringList ids;
+  for (const TSupplementPacketRow& r : aRows) {
+    if (r.table.compare(QStringLiteral("T_SUPPLEMENTWORKER"), Qt::CaseInsensitive) != 0) continue;
+    const int f = r.delta.FieldIndex(QStringLiteral("F_ID"));
+    if (f < 0) continue;
+    for (const TPacketRow& row : r.delta.Rows) {
+      if (row.State != TPacketRowState::Inserted && row.State != TPacketRowState::Modified) continue;
+      Variant id = size_t(f) < row.Values.size() ? row.Values[size_t(f)] : Variant();
+      if (id.isEmptyOrNull() && size_t(f) < row.Original.size()) id = row.Original[size_t(f)];
+      if (!id.isEmptyOrNull()) ids << id.toString();
+    }
+  }
+  return ids;
+}
+
 }  // namespace
 
 // ---- TSupplementRule ----------------------------------------------------
@@ -95,6 +112,13 @@ void srv::TSupplementRule::SaveByAllDelta(const Variant& aAllData, int& oErrorCo
       if (!Db().Scalar(QStringLiteral("SELECT F_ID FROM T_SUPPLEMENT WHERE F_ID = ?"), {s.id}).isNull()) return;
     for (const TSupplementPacketRow& r : rows)
       if (!r.delta.Rows.empty()) Packets().ApplyDelta(r.table, r.delta);
+    // A seller's card-sale takings: the recharge's money times the seller's
+    // share, worked out here with the rows that record it.
+    for (const QString& share : ChangedShareIds(rows))
+      Db().Exec(QStringLiteral("UPDATE T_SUPPLEMENTWORKER SET F_MONEY = ROUND((SELECT s.F_MONEY FROM T_SUPPLEMENT s "
+                               "WHERE s.F_ID = T_SUPPLEMENTWORKER.F_SUPPLEMENTID) * F_MONEYFACTOR / 100, 4) "
+                               "WHERE F_ID = ? AND F_MONEYFACTOR IS NOT NULL"),
+                {share});
     for (const TInsertedSupplement& s : added)
       if (!s.tradeNo.isEmpty()) MarkMicroPayProcessed(Db(), s.tradeNo, s.id, QString());
   };
