@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -67,6 +68,8 @@ void TJournalPeriodForm::BuildSearchFrame(QBoxLayout* aRoot, const QString& aTab
   aRoot->addWidget(SearchFrame1);
   FSearched = aList;
   SearchFrame1->SetTable(aTable, FSearched);
+  for (QPushButton* b : {SearchFrame1->bbtnFilter, SearchFrame1->bbtnFilter1})
+    connect(b, &QPushButton::clicked, this, [this] { SearchFiltered(); });
 }
 
 bool TJournalPeriodForm::DayLockPeriod(QString& oStart, QString& oEnd) const {

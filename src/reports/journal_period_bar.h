@@ -45,6 +45,8 @@ class TJournalPeriodForm : public TBaseForm {
   // The search frame in its own row of aRoot, over aList by the stored
   // conditions of aTable.
   void BuildSearchFrame(QBoxLayout* aRoot, const QString& aTable, TClientDataSet* aList);
+  // The frame's search ran over the list: the footer shows the rows left.
+  virtual void SearchFiltered() {}
 
  private:
   TClientDataSet* FSearched = nullptr;

@@ -369,6 +369,8 @@ void TSupplementBrowseForm::ShowTimedItems() {
   FByTime->SetFiltered(true);
 }
 
+void TSupplementBrowseForm::SearchFiltered() { lblFooter->setText(FooterText()); }
+
 QString TSupplementBrowseForm::FooterText() const {
   using footer_summary::TKind;
   std::vector<footer_summary::TItem> items{{TKind::Count, QStringLiteral("F_CLIENTID"), QStringLiteral(u"数量：")},

@@ -86,6 +86,7 @@ class TSupplementBrowseForm : public TJournalPeriodForm {
 
  protected:
   void closeEvent(QCloseEvent* aEvent) override;
+  void SearchFiltered() override;
 
  private:
   void PeriodTexts(QString& oStart, QString& oEnd) const;

@@ -347,6 +347,8 @@ void TTakingReporTForm::UpdateColumns() {
   FModel->SetColumns(columns);
 }
 
+void TTakingReporTForm::SearchFiltered() { lblFooter->setText(FooterText()); }
+
 QString TTakingReporTForm::FooterText() const {
   if (FLoaded == TLoaded::Head) return QStringLiteral(u"数据加载中,合计稍后显示...");
   using footer_summary::TKind;

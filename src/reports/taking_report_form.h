@@ -110,6 +110,7 @@ class TTakingReporTForm : public TJournalPeriodForm {
 
  protected:
   void OmniEventMonitorTaskMessage(TBackgroundTask* aTask, int aMsgID, const QVariant& aData) override;
+  void SearchFiltered() override;
 
  private:
   void LoadCheckOutData(const Variant& aPacket);

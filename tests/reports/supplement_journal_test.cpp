@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -124,6 +125,17 @@ TEST_F(SupplementJournal, ListedOnceAndReversedInOneSave) {
   EXPECT_EQ(form.cdsVSupplementByTime()->FieldByName(Q("F_GOODSID"))->AsString(), Q("G1"));
   EXPECT_TRUE(form.FooterText().startsWith(Q("数量：1"))) << form.FooterText().toStdString();
   EXPECT_TRUE(form.FooterText().contains(Q("银行卡:400.00"))) << form.FooterText().toStdString();
+  // The frame's search: the footer follows the rows left; an empty value shows them all again.
+  {
+    TSearchFrame& search = *form.SearchFrame1;
+    search.dblcSearchCondition->setCurrentIndex(search.dblcSearchCondition->findText(Q("会员卡号")));
+    search.dblcSearchConditionChange();
+    for (const auto& [member, footer] : {std::pair{"NOSUCH", "数量：0"}, std::pair{"", "数量：1"}}) {
+      search.edtContent->setText(Q(member));
+      search.bbtnFilter->click();
+      EXPECT_TRUE(form.lblFooter->text().startsWith(Q(footer))) << form.lblFooter->text().toStdString();
+    }
+  }
 
   // A reversal time in the future is refused.
   TDialogAnswerer answers;

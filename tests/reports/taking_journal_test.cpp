@@ -110,6 +110,16 @@ TEST_F(TakingJournal, OneRowPerBillWithItsPayTypes) {
   EXPECT_GE(form.dxgdbbtvMain->columnWidth(at),
             form.dxgdbbtvMain->fontMetrics().horizontalAdvance(model->index(0, at).data().toString()));
   EXPECT_FALSE(SaveScreenshot(&form, Q("taking_report")).isEmpty());
+  // The frame's search: the footer counts and sums the bills left, none for no match.
+  TSearchFrame& search = *form.SearchFrame1;
+  search.dblcSearchCondition->setCurrentIndex(search.dblcSearchCondition->findText(Q("结账单号")));
+  search.dblcSearchConditionChange();
+  for (const auto& [bill, footer] : {std::pair{"TJ1", "数量:1"}, std::pair{"NOSUCH", "数量:0"}}) {
+    search.edtContent->setText(Q(bill));
+    search.bbtnFilter->click();
+    EXPECT_TRUE(form.lblFooter->text().startsWith(Q(footer))) << form.lblFooter->text().toStdString();
+  }
+  EXPECT_TRUE(form.lblFooter->text().contains(Q("实收:0.00"))) << form.lblFooter->text().toStdString();
 }
 
 // A bill's ids as the shop numbers them show whole in their columns.
